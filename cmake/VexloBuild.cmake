@@ -1,0 +1,72 @@
+# Compiler settings shared by every target, and helpers to declare the
+# system's libraries, deliverables and test executables.
+
+# Unicode Win32, the Microsoft C runtime's printf rules (mingw's C99 stdio
+# would read a wide "%s" as a narrow string), Windows 7 API level.
+add_compile_definitions(
+  UNICODE _UNICODE NOMINMAX STRICT
+  _WIN32_WINNT=0x0601 WINVER=0x0601 _WIN32_IE=0x0800
+  __USE_MINGW_ANSI_STDIO=0)
+add_compile_options(
+  $<$<COMPILE_LANGUAGE:CXX>:-Wall>
+  $<$<COMPILE_LANGUAGE:CXX>:-Wextra>
+  $<$<COMPILE_LANGUAGE:CXX>:-Wno-unused-parameter>
+  $<$<COMPILE_LANGUAGE:CXX>:-Wno-missing-field-initializers>
+  $<$<COMPILE_LANGUAGE:CXX>:-Wno-cast-function-type>)
+
+# Every executable and DLL carries its own C and C++ runtime: Wine does not
+# find the mingw runtime DLLs otherwise.
+set(VEXLO_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
+
+# vexlo_library(<name> [DEPENDS <targets>...] [SYSTEM_LIBS <libs>...])
+# A static library from every .cpp under the current folder, with the public
+# include folder "include".
+function(vexlo_library name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;SYSTEM_LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    set(scope PUBLIC)
+  else()
+    add_library(${name} INTERFACE)   # headers only, so far
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${name} ${scope} ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  target_link_libraries(${name} ${scope} ${ARG_DEPENDS} ${ARG_SYSTEM_LIBS})
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/res)
+    # Resource fragments (string tables, bitmaps) of the library: the .rc of
+    # each deliverable that links it includes them.
+    set_property(TARGET ${name} APPEND PROPERTY INTERFACE_VEXLO_RC_DIRS ${CMAKE_CURRENT_SOURCE_DIR}/res)
+    set_property(TARGET ${name} APPEND PROPERTY EXPORT_PROPERTIES INTERFACE_VEXLO_RC_DIRS)
+  endif()
+endfunction()
+
+# The resource folders of a target's libraries, for windres include paths.
+function(vexlo_resource_includes target)
+  cmake_parse_arguments(ARG "" "" "LIBRARIES" ${ARGN})
+  foreach(lib ${ARG_LIBRARIES})
+    get_target_property(dirs ${lib} INTERFACE_VEXLO_RC_DIRS)
+    if(dirs)
+      foreach(dir ${dirs})
+        target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:RC>:-I${dir}>)
+      endforeach()
+    endif()
+  endforeach()
+endfunction()
+
+# vexlo_test(<name> LIBRARIES <targets>... [SOURCES ...])
+# One test executable per library, run by CTest through Wine as one test.
+function(vexlo_test name)
+  cmake_parse_arguments(ARG "GUI" "" "LIBRARIES;SOURCES" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.rc)
+  add_executable(${name} ${sources} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} vexlo_test_support ${VEXLO_STATIC_RUNTIME})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  vexlo_resource_includes(${name} LIBRARIES ${ARG_LIBRARIES})
+  add_test(NAME ${name} COMMAND ${name} --gtest_color=no
+           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 900
+    ENVIRONMENT "WINEDEBUG=-all;VEXLO_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
+endfunction()

@@ -1,0 +1,16 @@
+# Sourced by the scripts that run Windows programs: a dedicated Wine prefix
+# for this checkout, 64-bit only, quiet, without the Mono and Gecko prompts.
+export WINEPREFIX=${VEXLO_WINEPREFIX:-$HOME/.cache/vexlo-wine/$(echo "$root" | md5sum | cut -c1-12)}
+export WINEARCH=win64
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+# Starts a persistent wineserver for the prefix (each Wine process then
+# starts in a fraction of a second) and creates the prefix on first use.
+wine_start() {
+  mkdir -p "$WINEPREFIX"
+  wineserver -p </dev/null >/dev/null 2>&1
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wineboot -i </dev/null >/dev/null 2>&1 || true
+  fi
+}

@@ -1,0 +1,44 @@
+#include "core/ResourceModules.h"
+
+#include <algorithm>
+
+HINSTANCE GetCodeModule()
+{
+    HMODULE module = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&GetCodeModule), &module);
+    return module;
+}
+
+CResourceModules& CResourceModules::Instance()
+{
+    static CResourceModules instance;
+    return instance;
+}
+
+const std::vector<HINSTANCE>& CResourceModules::Modules()
+{
+    if (m_modules.empty()) m_modules.push_back(GetCodeModule());
+    return m_modules;
+}
+
+void CResourceModules::Add(HINSTANCE module)
+{
+    Modules();
+    if (module && std::find(m_modules.begin(), m_modules.end(), module) == m_modules.end())
+        m_modules.push_back(module);
+}
+
+void CResourceModules::Remove(HINSTANCE module)
+{
+    if (module == GetCodeModule()) return;
+    m_modules.erase(std::remove(m_modules.begin(), m_modules.end(), module), m_modules.end());
+}
+
+HINSTANCE CResourceModules::FindResourceModule(LPCWSTR name, LPCWSTR type)
+{
+    for (HINSTANCE module : Modules()) {
+        if (FindResourceW(module, name, type)) return module;
+    }
+    return Modules().front();
+}

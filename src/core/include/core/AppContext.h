@@ -1,0 +1,95 @@
+#pragma once
+// The process-wide registry of the host's services. The host fills one
+// context and hands it to every plug-in; each deliverable keeps its own
+// pointer to it (the context singleton).
+
+#include <objbase.h>
+#include <string>
+
+#include "core/HostServices.h"
+#include "platform/com/ComObject.h"
+
+MIDL_INTERFACE("36987EB4-2069-43C3-BE3C-81F0CEE08645")
+IAppContext : public IUnknown {
+    virtual LCID STDMETHODCALLTYPE GetLocale() = 0;
+    virtual IErrorMgr* STDMETHODCALLTYPE GetErrorMgr() = 0;
+    virtual void STDMETHODCALLTYPE SetErrorMgr(IErrorMgr* mgr) = 0;
+    virtual ILogMgr* STDMETHODCALLTYPE GetLogMgr() = 0;
+    virtual void STDMETHODCALLTYPE SetLogMgr(ILogMgr* mgr) = 0;
+    virtual IPrefsMgr* STDMETHODCALLTYPE GetPrefsMgr() = 0;
+    virtual void STDMETHODCALLTYPE SetPrefsMgr(IPrefsMgr* mgr) = 0;
+    virtual IFontMgr* STDMETHODCALLTYPE GetFontMgr() = 0;
+    virtual void STDMETHODCALLTYPE SetFontMgr(IFontMgr* mgr) = 0;
+    virtual HWND STDMETHODCALLTYPE GetMainWindow() = 0;
+    virtual void STDMETHODCALLTYPE SetMainWindow(HWND window) = 0;
+    virtual IConsole* STDMETHODCALLTYPE GetMainFrame() = 0;
+    virtual void STDMETHODCALLTYPE SetMainFrame(IConsole* frame) = 0;
+    virtual CVxlCommandBar* STDMETHODCALLTYPE GetMenuBar() = 0;
+    virtual void STDMETHODCALLTYPE SetMenuBar(CVxlCommandBar* bar) = 0;
+    virtual IVxlReBar* STDMETHODCALLTYPE GetReBar() = 0;
+    virtual void STDMETHODCALLTYPE SetReBar(IVxlReBar* bar) = 0;
+    virtual IVxlStatusBar* STDMETHODCALLTYPE GetStatusBar() = 0;
+    virtual void STDMETHODCALLTYPE SetStatusBar(IVxlStatusBar* bar) = 0;
+    virtual CDataTypeRegistry* STDMETHODCALLTYPE GetDataTypeRegistry() = 0;
+    virtual void STDMETHODCALLTYPE SetDataTypeRegistry(CDataTypeRegistry* registry) = 0;
+    virtual IVxlPrinter* STDMETHODCALLTYPE GetPrinter() = 0;
+    virtual void STDMETHODCALLTYPE SetPrinter(IVxlPrinter* printer) = 0;
+    virtual const wchar_t* STDMETHODCALLTYPE GetRegistryKey() = 0;
+    virtual void STDMETHODCALLTYPE SetRegistryKey(const wchar_t* key) = 0;
+};
+__CRT_UUID_DECL(IAppContext, 0x36987eb4, 0x2069, 0x43c3, 0xbe, 0x3c, 0x81, 0xf0, 0xce, 0xe0, 0x86, 0x45)
+
+class CAppContext : public platform::ComObject<IAppContext> {
+public:
+    CAppContext();
+
+    LCID STDMETHODCALLTYPE GetLocale() override { return m_locale; }
+    IErrorMgr* STDMETHODCALLTYPE GetErrorMgr() override { return m_errorMgr.Get(); }
+    void STDMETHODCALLTYPE SetErrorMgr(IErrorMgr* mgr) override { m_errorMgr = mgr; }
+    ILogMgr* STDMETHODCALLTYPE GetLogMgr() override { return m_logMgr.Get(); }
+    void STDMETHODCALLTYPE SetLogMgr(ILogMgr* mgr) override { m_logMgr = mgr; }
+    IPrefsMgr* STDMETHODCALLTYPE GetPrefsMgr() override { return m_prefsMgr.Get(); }
+    void STDMETHODCALLTYPE SetPrefsMgr(IPrefsMgr* mgr) override { m_prefsMgr = mgr; }
+    IFontMgr* STDMETHODCALLTYPE GetFontMgr() override { return m_fontMgr; }
+    void STDMETHODCALLTYPE SetFontMgr(IFontMgr* mgr) override;
+    HWND STDMETHODCALLTYPE GetMainWindow() override { return m_mainWindow; }
+    void STDMETHODCALLTYPE SetMainWindow(HWND window) override { m_mainWindow = window; }
+    IConsole* STDMETHODCALLTYPE GetMainFrame() override { return m_mainFrame; }
+    void STDMETHODCALLTYPE SetMainFrame(IConsole* frame) override { m_mainFrame = frame; }
+    CVxlCommandBar* STDMETHODCALLTYPE GetMenuBar() override { return m_menuBar; }
+    void STDMETHODCALLTYPE SetMenuBar(CVxlCommandBar* bar) override { m_menuBar = bar; }
+    IVxlReBar* STDMETHODCALLTYPE GetReBar() override { return m_reBar; }
+    void STDMETHODCALLTYPE SetReBar(IVxlReBar* bar) override { m_reBar = bar; }
+    IVxlStatusBar* STDMETHODCALLTYPE GetStatusBar() override { return m_statusBar; }
+    void STDMETHODCALLTYPE SetStatusBar(IVxlStatusBar* bar) override { m_statusBar = bar; }
+    CDataTypeRegistry* STDMETHODCALLTYPE GetDataTypeRegistry() override { return m_dataTypeRegistry; }
+    void STDMETHODCALLTYPE SetDataTypeRegistry(CDataTypeRegistry* registry) override { m_dataTypeRegistry = registry; }
+    IVxlPrinter* STDMETHODCALLTYPE GetPrinter() override { return m_printer; }
+    void STDMETHODCALLTYPE SetPrinter(IVxlPrinter* printer) override;
+    const wchar_t* STDMETHODCALLTYPE GetRegistryKey() override { return m_registryKey.c_str(); }
+    void STDMETHODCALLTYPE SetRegistryKey(const wchar_t* key) override { m_registryKey = key ? key : L""; }
+
+private:
+    ~CAppContext() override;
+
+    LCID m_locale;
+    platform::ComPtr<IErrorMgr> m_errorMgr;
+    platform::ComPtr<ILogMgr> m_logMgr;
+    platform::ComPtr<IPrefsMgr> m_prefsMgr;
+    IFontMgr* m_fontMgr = nullptr;             // owned
+    HWND m_mainWindow = nullptr;               // not owned
+    IConsole* m_mainFrame = nullptr;           // not owned
+    CVxlCommandBar* m_menuBar = nullptr;       // not owned
+    IVxlReBar* m_reBar = nullptr;              // not owned
+    IVxlStatusBar* m_statusBar = nullptr;      // not owned
+    CDataTypeRegistry* m_dataTypeRegistry = nullptr; // not owned
+    IVxlPrinter* m_printer = nullptr;          // owned
+    std::wstring m_registryKey;
+};
+
+// Holds the given context as this deliverable's singleton (null releases
+// it). Returns whether a context is held afterwards.
+bool SetAppContext(IAppContext* context);
+// The singleton, without a reference for the caller; creates a private empty
+// context when none is held. Null only when that cannot be made.
+IAppContext* GetAppContext();

@@ -1,0 +1,84 @@
+#pragma once
+// The host's services as the application context holds them. The host
+// program implements them; the libraries reach them through IAppContext.
+
+#include <objbase.h>
+#include <string>
+
+class ISubject;
+class IVxlDockWindow;
+class IVxlPagedDialog;
+class IVxlString;
+
+// Error manager: reference counted, single-threaded.
+MIDL_INTERFACE("401C59CD-AA3D-4530-A314-46EE19C38AEE")
+IErrorMgr : public IUnknown {
+};
+__CRT_UUID_DECL(IErrorMgr, 0x401c59cd, 0xaa3d, 0x4530, 0xa3, 0x14, 0x46, 0xee, 0x19, 0xc3, 0x8a, 0xee)
+
+// Log manager: reference counted, single-threaded.
+MIDL_INTERFACE("A94AA02D-CE34-4464-A1E4-BAD0E9D76075")
+ILogMgr : public IUnknown {
+};
+__CRT_UUID_DECL(ILogMgr, 0xa94aa02d, 0xce34, 0x4464, 0xa1, 0xe4, 0xba, 0xd0, 0xe9, 0xd7, 0x60, 0x75)
+
+// Preferences manager: reference counted, single-threaded.
+MIDL_INTERFACE("8DDC80E0-409A-4664-A797-5F5E9815302E")
+IPrefsMgr : public IUnknown {
+};
+__CRT_UUID_DECL(IPrefsMgr, 0x8ddc80e0, 0x409a, 0x4664, 0xa7, 0x97, 0x5f, 0x5e, 0x98, 0x15, 0x30, 0x2e)
+
+// The host's registry of named fonts; owned by the application context,
+// which destroys it through Delete.
+class IFontMgr {
+public:
+    virtual void SetFont(const std::string& name, HFONT font) = 0;
+    virtual void CreateFont(const std::string& name, int pointSizeTenths, const std::wstring& faceName) = 0;
+    virtual void CreateFontIndirect(const std::string& name, const LOGFONTW* logFont) = 0;
+    virtual void RemoveFont(const std::string& name) = 0;
+    virtual HFONT GetFont(const std::string& name) = 0;
+    virtual ISubject* GetSubject() = 0;
+    virtual void Delete() = 0;
+
+protected:
+    ~IFontMgr() = default;
+};
+
+// The shared printer settings; owned by the application context, which
+// destroys them through Delete.
+class IVxlPrinter {
+public:
+    virtual bool PrintDialog(HWND owner, HDC* dc, DWORD flags) = 0;
+    virtual HGLOBAL GetDevNames() = 0;
+    virtual HGLOBAL GetDevMode() = 0;
+    virtual void SetOrientation(int orientation) = 0;
+    virtual int GetOrientation() = 0;
+    virtual void SetFitToPage(bool fit) = 0;
+    virtual bool GetFitToPage() = 0;
+    virtual int GetPaperRect(RECT* rect) = 0;
+    virtual int GetPrintableRect(RECT* rect) = 0;
+    virtual int GetMarginRect(RECT* rect) = 0;
+    virtual int GetResolution(SIZE* resolution) = 0;
+    virtual void Delete() = 0;
+
+protected:
+    ~IVxlPrinter() = default;
+};
+
+// The main frame's services for plug-ins; lives as long as the frame.
+class IConsole {
+public:
+    virtual bool CreateDockWindow(const wchar_t* name, IVxlDockWindow** window) = 0;
+    virtual void AddPreferencePages(IVxlPagedDialog* sheet) = 0;
+    virtual IVxlString* GetPrintLogo() = 0;
+    // A negative id opens the help contents.
+    virtual void ShowHelp(int topicId) = 0;
+
+protected:
+    ~IConsole() = default;
+};
+
+class CVxlCommandBar;
+class IVxlReBar;
+class IVxlStatusBar;
+class CDataTypeRegistry;
