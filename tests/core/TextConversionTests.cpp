@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "core/TextConversion.h"
+
+namespace {
+
+TEST(TextConversion, Utf8AndAnsi)
+{
+    CWCharUTF8Conv utf8(L"\u00e9");
+    EXPECT_STREQ(utf8.GetNarrow(), "\xC3\xA9");
+    CWCharANSIConv ansi(L"\u00e9");
+    EXPECT_EQ(std::string(ansi.GetNarrow()).size(), 1u);   // one byte in a Western code page
+    CWCharUTF8Conv back("\xC3\xA9t\xC3\xA9");
+    EXPECT_STREQ(back.GetWide(), L"\u00e9t\u00e9");
+    EXPECT_EQ(back.GetWideString(), L"\u00e9t\u00e9");
+    EXPECT_EQ(ToUtf8(L"\u20ac1"), "\xE2\x82\xAC" "1");
+    EXPECT_EQ(FromUtf8(std::string("\xE2\x82\xAC")), L"\u20ac");
+}
+
+TEST(TextConversion, EmptyAndNullGiveEmptyText)
+{
+    CWCharUTF8Conv none;
+    EXPECT_STREQ(none.GetWide(), L"");
+    EXPECT_STREQ(none.GetNarrow(), "");
+    CWCharUTF8Conv conv;
+    conv.SetNarrow(nullptr);
+    EXPECT_STREQ(conv.GetWide(), L"");
+    conv.SetWide(L"x");
+    conv.SetNarrow("y");            // setting either side drops both
+    EXPECT_STREQ(conv.GetWide(), L"y");
+    CWCharUTF8Conv invalid("\xFF\xFE");
+    EXPECT_NE(invalid.GetWide(), nullptr);
+}
+
+TEST(TextConversion, CopyWideAndNarrow)
+{
+    CWCharUTF8Conv conv(L"0123456789");
+    size_t size = 0;
+    EXPECT_EQ(conv.CopyWide(nullptr, size), nullptr);
+    EXPECT_EQ(size, 11u);
+    wchar_t buffer[4] = {L'x', L'x', L'x', L'x'};
+    size = 4;
+    EXPECT_EQ(conv.CopyWide(buffer, size), buffer);
+    EXPECT_STREQ(buffer, L"012");
+    char narrow[4];
+    size = 4;
+    conv.CopyNarrow(narrow, size);
+    EXPECT_STREQ(narrow, "012");
+    size = 0;
+    conv.CopyNarrow(nullptr, size);
+    EXPECT_EQ(size, 11u);
+}
+
+TEST(QualifiedName, SplitsAtTheLastColon)
+{
+    struct Case { const char* text; const char* qualifier; const char* name; bool valid; } cases[] = {
+        {"Corr Speed", "", "Corr Speed", true},
+        {"Maths:Corr Speed", "Maths", "Corr Speed", true},
+        {"a:b:c", "a:b", "c", true},
+        {"Speed:", "Speed", "", false},
+        {":x", "", "x", true},
+    };
+    for (const auto& c : cases) {
+        CQualifiedName name(c.text);
+        EXPECT_EQ(name.GetQualifier(), c.qualifier) << c.text;
+        EXPECT_STREQ(name.GetNameA(), c.name) << c.text;
+        EXPECT_EQ(name.IsValid(), c.valid) << c.text;
+    }
+    CQualifiedName cleared("a:b");
+    cleared.Set(nullptr);
+    EXPECT_FALSE(cleared.IsValid());
+    EXPECT_TRUE(cleared.GetQualifier().empty());
+}
+
+TEST(QualifiedName, WideForms)
+{
+    CQualifiedName name;
+    name.SetW(L"Maths:Vitesse \u00e9");
+    tstring wide;
+    EXPECT_TRUE(name.GetName(wide));
+    EXPECT_EQ(wide, L"Vitesse \u00e9");
+    EXPECT_EQ(name.GetQualifier(), "Maths");
+    CQualifiedName ansi(L"Group:Engine RPM");
+    EXPECT_STREQ(ansi.GetNameA(), "Engine RPM");
+    std::string copy;
+    EXPECT_TRUE(ansi.GetNameString(copy));
+    EXPECT_EQ(copy, "Engine RPM");
+}
+
+TEST(QualifiedName, Comparisons)
+{
+    EXPECT_TRUE(IsNameLess("Corr Dist", "corr speed"));
+    EXPECT_FALSE(IsNameLess("corr speed", "Corr Dist"));
+    EXPECT_TRUE(IsSameName("Lap Distance", "LAP DISTANCE"));
+    EXPECT_FALSE(IsDifferentName("Lap Distance", "LAP DISTANCE"));
+    EXPECT_TRUE(IsDifferentName("Lap", "Laps"));
+}
+
+TEST(FieldText, CleansFixedWidthFields)
+{
+    const std::string venue = "Venue" + std::string(27, ' ');
+    EXPECT_STREQ(MakeFieldText(venue.data(), 32), "Venue");
+    const std::string padded = std::string("Venue  ") + std::string(25, '\0');
+    EXPECT_STREQ(MakeFieldText(padded.data(), 32), "Venue  ");
+    const std::string blanks(32, ' ');
+    EXPECT_STREQ(MakeFieldText(blanks.data(), 32), " ");
+    EXPECT_STREQ(MakeFieldText(std::string("O'Brien")), "OBrien");
+    EXPECT_STREQ(MakeFieldText(tstring(L"caf\u00e9 ")), "caf\xC3\xA9");
+    EXPECT_STREQ(MakeFieldText(std::string()), "");
+}
+
+} // namespace
