@@ -284,30 +284,6 @@ TEST_F(NotifierTest, ObserverDroppedDuringDeferredBatchIsNotCalled)
     }
 }
 
-TEST_F(NotifierTest, SubjectDestroyedDuringDeferredBatch)
-{
-    auto subject = std::make_unique<TestSubject>();
-    ISubject* raw = subject.get();
-    TestObserver observers[2];
-    for (TestObserver& observer : observers) {
-        observer.react = [&subject, self = &observer, raw](ISubject*, DWORD events) {
-            if (events == 0x10) subject.reset();
-            else if (events == kNotifyDestroyed) self->Dispose(raw);
-        };
-        subject->Subscribe(&observer, 0xFF);
-    }
-    subject->Raise(0x10);
-    PumpMessages();
-    EXPECT_FALSE(subject);
-    // The first called destroyed the subject; the other heard of it at once
-    // and of nothing else.
-    const bool firstActed = !observers[0].calls.empty() && observers[0].calls[0].events == 0x10;
-    TestObserver& actor = observers[firstActed ? 0 : 1];
-    TestObserver& other = observers[firstActed ? 1 : 0];
-    EXPECT_EQ(actor.Take(), (std::vector<Call>{{raw, 0x10, 0}, {raw, 0x4, 0}}));
-    EXPECT_EQ(other.Take(), (std::vector<Call>{{raw, 0x4, 0}}));
-}
-
 TEST_F(NotifierTest, ImmediateWalkSurvivesChangesToTheTable)
 {
     TestSubject subject;
@@ -330,28 +306,35 @@ TEST_F(NotifierTest, ImmediateWalkSurvivesChangesToTheTable)
     subject.Unsubscribe(&newcomer, 0);
 }
 
-TEST_F(NotifierTest, SubjectDestroyedDuringImmediateWalk)
+// The first observer called destroys the subject; every observer hears of
+// the end at once and then of nothing more, neither from the running walk
+// nor from the batch.
+TEST_F(NotifierTest, SubjectDestroyedByAnObserverDuringDelivery)
 {
-    auto subject = std::make_unique<TestSubject>();
-    ISubject* raw = subject.get();
-    TestObserver observers[3];
-    for (TestObserver& observer : observers) {
-        observer.react = [&](ISubject*, DWORD events) {
-            if (events == 0x10) subject.reset();
-        };
-        subject->Subscribe(&observer, 0xFF);
+    for (DWORD raised : {DWORD{0x10}, DWORD{0x11}}) {
+        SCOPED_TRACE(raised);
+        auto subject = std::make_unique<TestSubject>();
+        ISubject* raw = subject.get();
+        TestObserver observers[3];
+        for (TestObserver& observer : observers) {
+            observer.react = [&subject, self = &observer, raw](ISubject*, DWORD events) {
+                if (events == 0x10) subject.reset();
+                else if (events == kNotifyDestroyed) self->Dispose(raw);
+            };
+            subject->Subscribe(&observer, 0xFF);
+        }
+        subject->Raise(raised);
+        PumpMessages();
+        EXPECT_FALSE(subject);
+        int withEvent = 0;
+        for (TestObserver& observer : observers) {
+            std::vector<Call> calls = observer.Take();
+            ASSERT_FALSE(calls.empty());
+            if (calls[0].events == 0x10) ++withEvent;
+            EXPECT_EQ(calls.back(), (Call{raw, kNotifyDestroyed, 0}));
+        }
+        EXPECT_EQ(withEvent, 1);
     }
-    subject->Raise(0x11);
-    EXPECT_FALSE(subject);
-    // One observer was called with 0x10; after that, everyone heard only the end.
-    int withEvent = 0;
-    for (TestObserver& observer : observers) {
-        std::vector<Call> calls = observer.Take();
-        ASSERT_FALSE(calls.empty());
-        if (calls[0].events == 0x10) ++withEvent;
-        EXPECT_EQ(calls.back(), (Call{raw, 0x4, 0}));
-    }
-    EXPECT_EQ(withEvent, 1);
 }
 
 TEST_F(NotifierTest, DeferredDeliveryNeedsNoMainWindow)
