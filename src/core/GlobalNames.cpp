@@ -1,30 +1,36 @@
 #include "core/GlobalNames.h"
 
+namespace {
+
 // The groups are deliberately never destroyed: code that runs while the
 // process or library shuts down may still look names up.
+template <class Group>
+const Group& KeptGroup()
+{
+    static const Group* group = new Group;
+    return *group;
+}
+
+} // namespace
 
 const CChannelNames& ChannelNames()
 {
-    static const CChannelNames* names = new CChannelNames;
-    return *names;
+    return KeptGroup<CChannelNames>();
 }
 
 const CChannelNameLists& ChannelNameLists()
 {
-    static const CChannelNameLists* lists = new CChannelNameLists;
-    return *lists;
+    return KeptGroup<CChannelNameLists>();
 }
 
 const CDetailNames& DetailNames()
 {
-    static const CDetailNames* names = new CDetailNames;
-    return *names;
+    return KeptGroup<CDetailNames>();
 }
 
 const CFixedTexts& FixedTexts()
 {
-    static const CFixedTexts* texts = new CFixedTexts;
-    return *texts;
+    return KeptGroup<CFixedTexts>();
 }
 
 const CSharedCursors& SharedCursors()
