@@ -5,10 +5,11 @@
 #include <objbase.h>
 #include <string>
 
+#include "core/tstring.h"
+
 class ISubject;
 class IVxlDockWindow;
 class IVxlPagedDialog;
-class IVxlString;
 
 // Error manager: reference counted, single-threaded.
 MIDL_INTERFACE("401C59CD-AA3D-4530-A314-46EE19C38AEE")
@@ -16,15 +17,51 @@ IErrorMgr : public IUnknown {
 };
 __CRT_UUID_DECL(IErrorMgr, 0x401c59cd, 0xaa3d, 0x4530, 0xa3, 0x14, 0x46, 0xee, 0x19, 0xc3, 0x8a, 0xee)
 
-// Log manager: reference counted, single-threaded.
+struct ILogger;
+
+// Log manager: reference counted, single-threaded. Log formats its text with
+// FormatMessage inserts ("%1!s!") from the variable arguments and hands it to
+// every sink; level 0 error, 1 warning, 2 information, 3 plain text.
 MIDL_INTERFACE("A94AA02D-CE34-4464-A1E4-BAD0E9D76075")
 ILogMgr : public IUnknown {
+    virtual void STDMETHODCALLTYPE AddLogger(ILogger* logger) = 0;
+    virtual void STDMETHODCALLTYPE RemoveLogger(ILogger* logger) = 0;
+    virtual void Log(int level, const wchar_t* format, ...) = 0;
 };
 __CRT_UUID_DECL(ILogMgr, 0xa94aa02d, 0xce34, 0x4464, 0xa1, 0xe4, 0xba, 0xd0, 0xe9, 0xd7, 0x60, 0x75)
 
-// Preferences manager: reference counted, single-threaded.
+// A heap text handed out by the host; the receiver deletes it.
+class IVxlString {
+public:
+    virtual const wchar_t* GetText() = 0;
+    virtual void Delete() = 0;
+
+protected:
+    ~IVxlString() = default;
+};
+
+// Preferences manager: reference counted, single-threaded. Preferences and
+// groups are named by wide ids; hive selector 1 is HKEY_CURRENT_USER, 2
+// HKEY_LOCAL_MACHINE.
 MIDL_INTERFACE("8DDC80E0-409A-4664-A797-5F5E9815302E")
 IPrefsMgr : public IUnknown {
+    virtual void STDMETHODCALLTYPE LoadGroup(const wchar_t* groupId) = 0;
+    virtual void STDMETHODCALLTYPE LoadAll() = 0;
+    virtual void STDMETHODCALLTYPE UnloadGroup(const wchar_t* groupId) = 0;
+    virtual void STDMETHODCALLTYPE UnloadAll() = 0;
+    virtual IVxlString* STDMETHODCALLTYPE GetStringOr(const wchar_t* id, const tstring& defaultValue) = 0;
+    virtual int STDMETHODCALLTYPE GetIntOr(const wchar_t* id, int defaultValue) = 0;
+    virtual void STDMETHODCALLTYPE GetRect(const wchar_t* id, RECT* rect) = 0;
+    virtual void STDMETHODCALLTYPE GetPoint(const wchar_t* id, POINT* point) = 0;
+    virtual bool STDMETHODCALLTYPE GetInt(const wchar_t* id, int* value) = 0;
+    virtual bool STDMETHODCALLTYPE GetString(const wchar_t* id, IVxlString** value) = 0;
+    virtual void STDMETHODCALLTYPE SetPoint(const wchar_t* id, const POINT* point) = 0;
+    virtual void STDMETHODCALLTYPE SetRect(const wchar_t* id, const RECT* rect) = 0;
+    virtual void STDMETHODCALLTYPE SetInt(const wchar_t* id, int value) = 0;
+    virtual void STDMETHODCALLTYPE SetString(const wchar_t* id, const tstring& value) = 0;
+    virtual void STDMETHODCALLTYPE GetRegistryPath(const wchar_t* id, wchar_t* buffer, int size) = 0;
+    virtual bool STDMETHODCALLTYPE SavePref(const wchar_t* id, int hive) = 0;
+    virtual bool STDMETHODCALLTYPE DeletePref(const wchar_t* id, int hive) = 0;
 };
 __CRT_UUID_DECL(IPrefsMgr, 0x8ddc80e0, 0x409a, 0x4664, 0xa7, 0x97, 0x5f, 0x5e, 0x98, 0x15, 0x30, 0x2e)
 
