@@ -1,5 +1,7 @@
 #include "platform/window/Window.h"
 
+#include <algorithm>
+
 #include "platform/window/ModuleInstance.h"
 
 namespace platform {
@@ -14,6 +16,16 @@ HWND Window::Create(const wchar_t* className, HWND parent, const RECT* rect, con
                                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ModuleInstance(), createParam);
     if (hwnd) m_hWnd = hwnd;
     return hwnd;
+}
+
+std::wstring ReadKeyedText(HWND hwnd, UINT lengthMessage, UINT textMessage, WPARAM key)
+{
+    const LRESULT length = ::SendMessageW(hwnd, lengthMessage, key, 0);
+    if (length <= 0) return {};
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    const LRESULT copied = ::SendMessageW(hwnd, textMessage, key, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(copied > 0 ? std::min(static_cast<size_t>(copied), static_cast<size_t>(length)) : 0);
+    return text;
 }
 
 std::wstring Window::GetWindowText() const

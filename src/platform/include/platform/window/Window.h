@@ -40,6 +40,10 @@ R SendAs(HWND hwnd, UINT message, W wParam = W(), L lParam = L())
     }
 }
 
+// Text that a control hands out in two steps: lengthMessage (key, 0) answers
+// its length, textMessage (key, buffer) copies it. Empty when there is none.
+std::wstring ReadKeyedText(HWND hwnd, UINT lengthMessage, UINT textMessage, WPARAM key);
+
 class Window {
 public:
     HWND m_hWnd = nullptr;
