@@ -48,4 +48,4 @@ bool Window::ModifyLong(int index, DWORD remove, DWORD add, UINT swpFlags)
     return true;
 }
 
-}   // namespace platform
+} // namespace platform

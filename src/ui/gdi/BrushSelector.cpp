@@ -4,7 +4,7 @@ namespace {
 
 constexpr COLORREF kNoFill = 0xFFFFFFFF;
 
-}   // namespace
+} // namespace
 
 CBrushSelector::CBrushSelector(HDC dc, COLORREF color) : SelectedObject(dc) { SetColor(color); }
 

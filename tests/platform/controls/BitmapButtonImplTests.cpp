@@ -158,4 +158,4 @@ TEST_F(BitmapButtonTest, MouseClickGoesThroughTheSystemButton)
     EXPECT_FALSE(button.HasCapture());
 }
 
-}   // namespace
+} // namespace

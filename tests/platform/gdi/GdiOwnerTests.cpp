@@ -166,4 +166,4 @@ TEST(Font, PointSizeFollowsTheScreenResolution)
     EXPECT_STREQ(description.lfFaceName, L"Tahoma");
 }
 
-}   // namespace
+} // namespace

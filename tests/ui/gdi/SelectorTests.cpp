@@ -144,4 +144,4 @@ TEST(OffscreenDC, ExcludesTheBandsOutsideTheRectangle)
     EXPECT_EQ(clip.bottom, 30);
 }
 
-}   // namespace
+} // namespace

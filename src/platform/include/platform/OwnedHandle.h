@@ -51,4 +51,4 @@ private:
     H m_handle = nullptr;
 };
 
-}   // namespace platform
+} // namespace platform

@@ -48,4 +48,4 @@ public:
 
 using ComboBox = ComboBoxT<Window>;
 
-}   // namespace platform
+} // namespace platform

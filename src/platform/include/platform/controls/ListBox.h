@@ -43,4 +43,4 @@ public:
 
 using ListBox = ListBoxT<Window>;
 
-}   // namespace platform
+} // namespace platform

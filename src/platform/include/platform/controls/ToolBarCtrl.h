@@ -65,4 +65,4 @@ public:
 
 using ToolBarCtrl = ToolBarCtrlT<Window>;
 
-}   // namespace platform
+} // namespace platform

@@ -118,4 +118,4 @@ public:
 using DC = DCT<OwnedDCTraits>;
 using DCHandle = DCT<BorrowedDCTraits>;
 
-}   // namespace platform
+} // namespace platform

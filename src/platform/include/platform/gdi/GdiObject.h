@@ -23,4 +23,4 @@ public:
     int GetObject(int size, void* out) const noexcept { return ::GetObjectW(this->Handle(), size, out); }
 };
 
-}   // namespace platform
+} // namespace platform

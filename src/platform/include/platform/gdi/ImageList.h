@@ -55,4 +55,4 @@ public:
     static void EndDrag() { ::ImageList_EndDrag(); }
 };
 
-}   // namespace platform
+} // namespace platform

@@ -34,4 +34,4 @@ private:
     HGDIOBJ m_previous = nullptr;
 };
 
-}   // namespace platform
+} // namespace platform

@@ -37,4 +37,4 @@ private:
 using ClientDC = ReleasedDC<false>;
 using WindowDC = ReleasedDC<true>;
 
-}   // namespace platform
+} // namespace platform

@@ -20,7 +20,7 @@ LPARAM MessageArg(V value)
         return static_cast<LPARAM>(value);
     }
 }
-}   // namespace detail
+} // namespace detail
 
 // SendMessage with typed arguments (integers, flags, pointers, handles) and a
 // typed answer (an integer, bool, pointer or handle, or nothing).
@@ -161,4 +161,4 @@ private:
     bool ModifyLong(int index, DWORD remove, DWORD add, UINT swpFlags);
 };
 
-}   // namespace platform
+} // namespace platform
