@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "platform/window/ModuleInstance.h"
+#include "platform/ModuleInstance.h"
 
 namespace platform {
 namespace {

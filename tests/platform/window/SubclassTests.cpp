@@ -12,7 +12,7 @@
 #include "TestHost.h"
 #include "platform/controls/Button.h"
 #include "platform/window/ContainedWindow.h"
-#include "platform/window/ModuleInstance.h"
+#include "platform/ModuleInstance.h"
 #include "platform/window/WindowImpl.h"
 
 namespace {
