@@ -1,0 +1,8 @@
+#include "ui/CtrlFactory.h"
+
+// The framework's window classes that layouts name; each control class is
+// added here as it is built.
+void RegisterFrameworkWindowClasses(CVxlCtrlFactoryImpl& factory)
+{
+    (void)factory;
+}
