@@ -5,8 +5,7 @@
 
 #include "platform/window/WindowImpl.h"
 
-class TestHost : public platform::WindowImpl<TestHost, platform::Window,
-                                             platform::WindowTraits<WS_OVERLAPPEDWINDOW>> {
+class TestHost : public platform::WindowImpl<TestHost, platform::Window, platform::WindowTraits<WS_OVERLAPPEDWINDOW>> {
 public:
     static platform::WindowClassInfo GetWndClassInfo() { return {L"PlatformTests.Host"}; }
 

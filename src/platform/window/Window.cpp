@@ -36,4 +36,4 @@ bool Window::ModifyLong(int index, DWORD remove, DWORD add, UINT swpFlags)
     return true;
 }
 
-} // namespace platform
+}   // namespace platform

@@ -17,7 +17,7 @@ void ReportHandlerException(const MSG& message, const char* what)
     ::OutputDebugStringA(text);
 }
 
-} // namespace
+}   // namespace
 
 WindowRouter::~WindowRouter()
 {
@@ -74,8 +74,8 @@ LRESULT WindowRouter::DefWindowProc()
     return DefWindowProc(m_current->message, m_current->wParam, m_current->lParam);
 }
 
-LRESULT WindowRouter::ClassWindowProc(const RegisteredWindowClass& windowClass, HWND hwnd, UINT message,
-                                      WPARAM wParam, LPARAM lParam)
+LRESULT WindowRouter::ClassWindowProc(const RegisteredWindowClass& windowClass, HWND hwnd, UINT message, WPARAM wParam,
+                                      LPARAM lParam)
 {
     auto* router = reinterpret_cast<WindowRouter*>(::GetWindowLongPtrW(hwnd, windowClass.ObjectSlot()));
     if (!router && message == WM_NCCREATE) {
@@ -159,4 +159,4 @@ void WindowRouter::Unbind()
     m_unbindPending = false;
 }
 
-} // namespace platform
+}   // namespace platform

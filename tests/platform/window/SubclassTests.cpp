@@ -256,4 +256,4 @@ TEST(Superclass, FailsForAClassThatDoesNotExist)
     EXPECT_EQ(missing.Create(host), nullptr);
 }
 
-} // namespace
+}   // namespace

@@ -182,12 +182,11 @@ TEST(WindowImpl, ChainsToTheBaseClassAndMemberMaps)
         LRESULT expected;
     };
     const Case cases[] = {
-        {kShared, 20},       // the derived map comes first
-        {kDerivedOnly, 21},
-        {kBaseOnly, 11},     // chained to the base class
-        {kMemberOnly, 30},   // chained to a member
-        {kSeenByBoth, 12},   // a handler that leaves the message to the chain
-        {WM_APP + 99, 0},    // nobody: DefWindowProc
+        {kShared, 20},                         // the derived map comes first
+        {kDerivedOnly, 21}, {kBaseOnly, 11},   // chained to the base class
+        {kMemberOnly, 30},                     // chained to a member
+        {kSeenByBoth, 12},                     // a handler that leaves the message to the chain
+        {WM_APP + 99, 0},                      // nobody: DefWindowProc
     };
     for (const Case& c : cases) {
         EXPECT_EQ(::SendMessageW(window, c.message, 0, 0), c.expected) << "message " << c.message;
@@ -324,4 +323,4 @@ TEST(WindowImpl, ExceptionsStopAtTheWindowProcedure)
     EXPECT_EQ(refusing.m_hWnd, nullptr);
 }
 
-} // namespace
+}   // namespace

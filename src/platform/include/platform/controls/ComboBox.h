@@ -22,7 +22,10 @@ public:
     int GetCurSel() const { return SendAs<int>(this->m_hWnd, CB_GETCURSEL); }
     int SetCurSel(int index) { return SendAs<int>(this->m_hWnd, CB_SETCURSEL, index); }
     DWORD_PTR GetItemData(int index) const { return SendAs<DWORD_PTR>(this->m_hWnd, CB_GETITEMDATA, index); }
-    int SetItemData(int index, DWORD_PTR data) { return SendAs<int>(this->m_hWnd, CB_SETITEMDATA, index, data); }
+    bool SetItemData(int index, DWORD_PTR data)
+    {
+        return SendAs<int>(this->m_hWnd, CB_SETITEMDATA, index, data) != CB_ERR;
+    }
     int FindStringExact(int startAfter, const wchar_t* text) const
     {
         return SendAs<int>(this->m_hWnd, CB_FINDSTRINGEXACT, startAfter, text);
@@ -50,4 +53,4 @@ public:
 
 using ComboBox = ComboBoxT<Window>;
 
-} // namespace platform
+}   // namespace platform

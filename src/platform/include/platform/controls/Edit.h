@@ -34,7 +34,10 @@ public:
     }
     void ScrollCaret() { SendAs<void>(this->m_hWnd, EM_SCROLLCARET); }
     bool SetReadOnly(bool readOnly) { return SendAs<bool>(this->m_hWnd, EM_SETREADONLY, readOnly); }
-    bool SetTabStops(int count, const int* tabStops) { return SendAs<bool>(this->m_hWnd, EM_SETTABSTOPS, count, tabStops); }
+    bool SetTabStops(int count, const int* tabStops)
+    {
+        return SendAs<bool>(this->m_hWnd, EM_SETTABSTOPS, count, tabStops);
+    }
     int GetLineCount() const { return SendAs<int>(this->m_hWnd, EM_GETLINECOUNT); }
     bool GetModify() const { return SendAs<bool>(this->m_hWnd, EM_GETMODIFY); }
     void SetModify(bool modified) { SendAs<void>(this->m_hWnd, EM_SETMODIFY, modified); }
@@ -49,4 +52,4 @@ public:
 
 using Edit = EditT<Window>;
 
-} // namespace platform
+}   // namespace platform

@@ -22,7 +22,10 @@ public:
     int GetCurSel() const { return SendAs<int>(this->m_hWnd, LB_GETCURSEL); }
     int SetCurSel(int index) { return SendAs<int>(this->m_hWnd, LB_SETCURSEL, index); }
     DWORD_PTR GetItemData(int index) const { return SendAs<DWORD_PTR>(this->m_hWnd, LB_GETITEMDATA, index); }
-    int SetItemData(int index, DWORD_PTR data) { return SendAs<int>(this->m_hWnd, LB_SETITEMDATA, index, data); }
+    bool SetItemData(int index, DWORD_PTR data)
+    {
+        return SendAs<int>(this->m_hWnd, LB_SETITEMDATA, index, data) != LB_ERR;
+    }
     int FindString(int startAfter, const wchar_t* text) const
     {
         return SendAs<int>(this->m_hWnd, LB_FINDSTRING, startAfter, text);
@@ -48,4 +51,4 @@ public:
 
 using ListBox = ListBoxT<Window>;
 
-} // namespace platform
+}   // namespace platform

@@ -65,7 +65,10 @@ public:
     }
     int GetNextItem(int start, UINT flags) const { return SendAs<int>(this->m_hWnd, LVM_GETNEXTITEM, start, flags); }
     UINT GetSelectedCount() const { return SendAs<UINT>(this->m_hWnd, LVM_GETSELECTEDCOUNT); }
-    bool EnsureVisible(int index, bool partialOk) { return SendAs<bool>(this->m_hWnd, LVM_ENSUREVISIBLE, index, partialOk); }
+    bool EnsureVisible(int index, bool partialOk)
+    {
+        return SendAs<bool>(this->m_hWnd, LVM_ENSUREVISIBLE, index, partialOk);
+    }
     bool GetItemRect(int index, RECT* rect, UINT code) const
     {
         rect->left = static_cast<LONG>(code);
@@ -93,8 +96,14 @@ public:
         return SendAs<int>(this->m_hWnd, LVM_INSERTCOLUMNW, index, column);
     }
     bool DeleteColumn(int index) { return SendAs<bool>(this->m_hWnd, LVM_DELETECOLUMN, index); }
-    bool GetColumn(int index, LVCOLUMNW* column) const { return SendAs<bool>(this->m_hWnd, LVM_GETCOLUMNW, index, column); }
-    bool SetColumn(int index, const LVCOLUMNW* column) { return SendAs<bool>(this->m_hWnd, LVM_SETCOLUMNW, index, column); }
+    bool GetColumn(int index, LVCOLUMNW* column) const
+    {
+        return SendAs<bool>(this->m_hWnd, LVM_GETCOLUMNW, index, column);
+    }
+    bool SetColumn(int index, const LVCOLUMNW* column)
+    {
+        return SendAs<bool>(this->m_hWnd, LVM_SETCOLUMNW, index, column);
+    }
     int GetColumnWidth(int index) const { return SendAs<int>(this->m_hWnd, LVM_GETCOLUMNWIDTH, index); }
     bool SetColumnWidth(int index, int width)
     {
@@ -134,10 +143,13 @@ public:
         return SendAs<bool>(this->m_hWnd, LVM_SORTITEMSEX, data, reinterpret_cast<LPARAM>(compare));
     }
     int EnableGroupView(bool enable) { return SendAs<int>(this->m_hWnd, LVM_ENABLEGROUPVIEW, enable); }
-    int InsertGroup(int index, const LVGROUP* group) { return SendAs<int>(this->m_hWnd, LVM_INSERTGROUP, index, group); }
+    int InsertGroup(int index, const LVGROUP* group)
+    {
+        return SendAs<int>(this->m_hWnd, LVM_INSERTGROUP, index, group);
+    }
     void RemoveAllGroups() { SendAs<void>(this->m_hWnd, LVM_REMOVEALLGROUPS); }
 };
 
 using ListViewCtrl = ListViewCtrlT<Window>;
 
-} // namespace platform
+}   // namespace platform

@@ -70,4 +70,4 @@ public:
 
 using ToolBarCtrl = ToolBarCtrlT<Window>;
 
-} // namespace platform
+}   // namespace platform

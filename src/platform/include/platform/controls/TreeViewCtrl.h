@@ -16,7 +16,10 @@ public:
     TreeViewCtrlT(HWND hwnd = nullptr) : TBase(hwnd) {}
     static const wchar_t* GetWndClassName() { return WC_TREEVIEWW; }
 
-    HTREEITEM InsertItem(const TVINSERTSTRUCTW* item) { return SendAs<HTREEITEM>(this->m_hWnd, TVM_INSERTITEMW, 0, item); }
+    HTREEITEM InsertItem(const TVINSERTSTRUCTW* item)
+    {
+        return SendAs<HTREEITEM>(this->m_hWnd, TVM_INSERTITEMW, 0, item);
+    }
     HTREEITEM InsertItem(const wchar_t* text, int image, int selectedImage, HTREEITEM parent, HTREEITEM after,
                          LPARAM data = 0)
     {
@@ -46,7 +49,10 @@ public:
     bool Select(HTREEITEM item, UINT code) { return SendAs<bool>(this->m_hWnd, TVM_SELECTITEM, code, item); }
     bool SelectItem(HTREEITEM item) { return Select(item, TVGN_CARET); }
     bool EnsureVisible(HTREEITEM item) { return SendAs<bool>(this->m_hWnd, TVM_ENSUREVISIBLE, 0, item); }
-    bool Expand(HTREEITEM item, UINT action = TVE_EXPAND) { return SendAs<bool>(this->m_hWnd, TVM_EXPAND, action, item); }
+    bool Expand(HTREEITEM item, UINT action = TVE_EXPAND)
+    {
+        return SendAs<bool>(this->m_hWnd, TVM_EXPAND, action, item);
+    }
 
     bool GetItem(TVITEMW* item) const { return SendAs<bool>(this->m_hWnd, TVM_GETITEMW, 0, item); }
     bool SetItem(const TVITEMW* item) { return SendAs<bool>(this->m_hWnd, TVM_SETITEMW, 0, item); }
@@ -115,4 +121,4 @@ public:
 
 using TreeViewCtrl = TreeViewCtrlT<Window>;
 
-} // namespace platform
+}   // namespace platform

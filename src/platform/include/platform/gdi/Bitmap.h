@@ -9,10 +9,7 @@ class Bitmap : public GdiObject<HBITMAP> {
 public:
     using GdiObject::GdiObject;
 
-    HBITMAP LoadBitmap(HINSTANCE instance, UINT id)
-    {
-        return Adopt(::LoadBitmapW(instance, MAKEINTRESOURCEW(id)));
-    }
+    HBITMAP LoadBitmap(HINSTANCE instance, UINT id) { return Adopt(::LoadBitmapW(instance, MAKEINTRESOURCEW(id))); }
     HBITMAP LoadImage(HINSTANCE instance, UINT id, UINT flags = LR_CREATEDIBSECTION)
     {
         return Adopt(static_cast<HBITMAP>(::LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, flags)));
@@ -32,4 +29,4 @@ public:
     }
 };
 
-} // namespace platform
+}   // namespace platform

@@ -84,7 +84,10 @@ public:
         return ::Rectangle(m_hDC, left, top, right, bottom) != FALSE;
     }
     bool Rectangle(const RECT& rect) { return Rectangle(rect.left, rect.top, rect.right, rect.bottom); }
-    bool Ellipse(int left, int top, int right, int bottom) { return ::Ellipse(m_hDC, left, top, right, bottom) != FALSE; }
+    bool Ellipse(int left, int top, int right, int bottom)
+    {
+        return ::Ellipse(m_hDC, left, top, right, bottom) != FALSE;
+    }
     bool FillRect(const RECT& rect, HBRUSH brush) { return ::FillRect(m_hDC, &rect, brush) != 0; }
     bool FillRect(const RECT& rect, int sysColorIndex) { return FillRect(rect, ::GetSysColorBrush(sysColorIndex)); }
     // Fills with a colour without a brush (ExtTextOut's opaque background).
@@ -138,4 +141,4 @@ protected:
 using DC = DCT<true>;
 using DCHandle = DCT<false>;
 
-} // namespace platform
+}   // namespace platform

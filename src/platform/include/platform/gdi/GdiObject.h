@@ -56,4 +56,4 @@ private:
     H m_handle = nullptr;
 };
 
-} // namespace platform
+}   // namespace platform

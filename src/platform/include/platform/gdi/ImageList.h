@@ -76,4 +76,4 @@ private:
     HIMAGELIST m_list = nullptr;
 };
 
-} // namespace platform
+}   // namespace platform

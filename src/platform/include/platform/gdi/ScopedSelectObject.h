@@ -13,8 +13,7 @@ public:
     // Selecting none selects nothing.
     ScopedSelectObject(HDC dc, HGDIOBJ object) noexcept
         : m_dc(dc), m_previous(object ? ::SelectObject(dc, object) : nullptr)
-    {
-    }
+    {}
     ~ScopedSelectObject()
     {
         if (m_previous) ::SelectObject(m_dc, m_previous);
@@ -29,4 +28,4 @@ private:
     HGDIOBJ m_previous;
 };
 
-} // namespace platform
+}   // namespace platform

@@ -51,4 +51,4 @@ private:
     HWND m_hwnd;   // not owned
 };
 
-} // namespace platform
+}   // namespace platform

@@ -17,8 +17,7 @@ public:
     ContainedWindow(MessageMap* owner, DWORD mapId) noexcept : m_owner(owner), m_mapId(mapId) {}
     ~ContainedWindow() = default;
 
-    bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                              DWORD) override
+    bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD) override
     {
         return m_owner && m_owner->ProcessWindowMessage(hwnd, message, wParam, lParam, result, m_mapId);
     }
@@ -28,4 +27,4 @@ private:
     DWORD m_mapId;
 };
 
-} // namespace platform
+}   // namespace platform

@@ -10,4 +10,4 @@ namespace platform {
 
 inline HINSTANCE ModuleInstance() noexcept { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
 
-} // namespace platform
+}   // namespace platform

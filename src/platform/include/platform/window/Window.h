@@ -20,15 +20,15 @@ LPARAM MessageArg(V value)
         return static_cast<LPARAM>(value);
     }
 }
-} // namespace detail
+}   // namespace detail
 
 // SendMessage with typed arguments (integers, flags, pointers, handles) and a
 // typed answer (an integer, bool, pointer or handle, or nothing).
 template <class R = LRESULT, class W = WPARAM, class L = LPARAM>
 R SendAs(HWND hwnd, UINT message, W wParam = W(), L lParam = L())
 {
-    const LRESULT result = ::SendMessageW(hwnd, message, static_cast<WPARAM>(detail::MessageArg(wParam)),
-                                          detail::MessageArg(lParam));
+    const LRESULT result =
+        ::SendMessageW(hwnd, message, static_cast<WPARAM>(detail::MessageArg(wParam)), detail::MessageArg(lParam));
     if constexpr (std::is_void_v<R>) {
         return;
     } else if constexpr (std::is_pointer_v<R>) {
@@ -90,8 +90,14 @@ public:
     DWORD GetExStyle() const { return static_cast<DWORD>(GetWindowLongPtr(GWL_EXSTYLE)); }
     // Both return true when the style changed; a non-zero swpFlags also
     // refreshes the frame through SetWindowPos.
-    bool ModifyStyle(DWORD remove, DWORD add, UINT swpFlags = 0) { return ModifyLong(GWL_STYLE, remove, add, swpFlags); }
-    bool ModifyStyleEx(DWORD remove, DWORD add, UINT swpFlags = 0) { return ModifyLong(GWL_EXSTYLE, remove, add, swpFlags); }
+    bool ModifyStyle(DWORD remove, DWORD add, UINT swpFlags = 0)
+    {
+        return ModifyLong(GWL_STYLE, remove, add, swpFlags);
+    }
+    bool ModifyStyleEx(DWORD remove, DWORD add, UINT swpFlags = 0)
+    {
+        return ModifyLong(GWL_EXSTYLE, remove, add, swpFlags);
+    }
 
     BOOL SetWindowText(const wchar_t* text) { return ::SetWindowTextW(m_hWnd, text); }
     int GetWindowTextLength() const { return ::GetWindowTextLengthW(m_hWnd); }
@@ -151,4 +157,4 @@ private:
     bool ModifyLong(int index, DWORD remove, DWORD add, UINT swpFlags);
 };
 
-} // namespace platform
+}   // namespace platform

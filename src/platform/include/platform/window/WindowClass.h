@@ -9,12 +9,12 @@
 namespace platform {
 
 struct WindowClassInfo {
-    const wchar_t* name = nullptr;          // none: a name is made up
-    const wchar_t* superclassOf = nullptr;  // none: a class of its own
+    const wchar_t* name = nullptr;           // none: a name is made up
+    const wchar_t* superclassOf = nullptr;   // none: a class of its own
     // For a class of its own only; a superclass keeps those of its base.
     UINT style = CS_DBLCLKS;
-    const wchar_t* cursor = IDC_ARROW;      // a system cursor
-    int background = COLOR_WINDOW + 1;      // a system colour + 1, or 0 for none
+    const wchar_t* cursor = IDC_ARROW;   // a system cursor
+    int background = COLOR_WINDOW + 1;   // a system colour + 1, or 0 for none
 };
 
 class RegisteredWindowClass {
@@ -44,4 +44,4 @@ private:
     std::wstring m_name;
 };
 
-} // namespace platform
+}   // namespace platform

@@ -80,4 +80,4 @@ private:
     bool m_finalPending = false;
 };
 
-} // namespace platform
+}   // namespace platform
