@@ -1,5 +1,7 @@
 #include "ui/VxlWindow.h"
 
+#include "ui/VxlTheme.h"
+
 CVxlWindow::CVxlWindow(HWND hwnd)
     : platform::Window(hwnd),
       m_componentName("ComponentName", "", &m_properties),
@@ -53,6 +55,8 @@ HWND CVxlWindow::Create()
     if (m_hWnd) {
         SetWindowText(GetLabel());
         SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetHandle()), FALSE);
+        CVxlTheme& theme = GetTheme();
+        if (theme.IsThemed()) theme.SetWindowTheme(m_hWnd, nullptr, nullptr);
     }
     m_flags &= ~kInCreate;
     return m_hWnd;
