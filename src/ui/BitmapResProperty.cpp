@@ -18,15 +18,8 @@ CBitmapResProperty::~CBitmapResProperty()
 HBITMAP CBitmapResProperty::GetBitmap()
 {
     if (m_bitmap || m_value < 0) return m_bitmap;
-    auto* bitmap = static_cast<HBITMAP>(
-        LoadImageW(m_module, MAKEINTRESOURCEW(m_value), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (!bitmap) return nullptr;
-    BITMAP info{};
-    GetObjectW(bitmap, sizeof(info), &info);
-    m_bitmap = bitmap;
-    m_owned = true;
-    m_width = info.bmWidth;
-    m_height = info.bmHeight;
+    TakeLoaded(static_cast<HBITMAP>(
+        LoadImageW(m_module, MAKEINTRESOURCEW(m_value), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     return m_bitmap;
 }
 
@@ -47,18 +40,22 @@ void CBitmapResProperty::SetBitmap(HBITMAP bitmap)
 void CBitmapResProperty::LoadFromFile(const tstring& path)
 {
     ReleaseBitmap();
-    auto* bitmap = static_cast<HBITMAP>(
-        LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE));
-    if (bitmap) {
-        BITMAP info{};
-        GetObjectW(bitmap, sizeof(info), &info);
-        m_bitmap = bitmap;
-        m_owned = true;
-        m_width = info.bmWidth;
-        m_height = info.bmHeight;
+    if (TakeLoaded(static_cast<HBITMAP>(
+            LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE))))
         m_value = -1;
-    }
     InvokeChangeCallback();
+}
+
+bool CBitmapResProperty::TakeLoaded(HBITMAP bitmap)
+{
+    if (!bitmap) return false;
+    BITMAP info{};
+    GetObjectW(bitmap, sizeof(info), &info);
+    m_bitmap = bitmap;
+    m_owned = true;
+    m_width = info.bmWidth;
+    m_height = info.bmHeight;
+    return true;
 }
 
 void CBitmapResProperty::ReleaseBitmap()

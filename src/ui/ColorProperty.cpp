@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "PropertyText.h"
+#include "core/tstring.h"
 
 CCOLORREFProperty::CCOLORREFProperty(COLORREF initial)
     : CPropertyT<unsigned long>(initial), CNamedPropertyMixin("", nullptr)
@@ -36,7 +37,7 @@ void CCOLORREFProperty::SetFromInt(int value)
 
 std::string CCOLORREFProperty::ToString()
 {
-    return property_text::Format("%d,%d,%d", GetRValue(m_value), GetGValue(m_value), GetBValue(m_value));
+    return FormatNarrow("%d,%d,%d", GetRValue(m_value), GetGValue(m_value), GetBValue(m_value));
 }
 
 int ReadCommaField(const tstring& text, int position)

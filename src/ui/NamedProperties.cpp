@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "PropertyText.h"
+#include "core/tstring.h"
 #include "core/TextConversion.h"
 
-using property_text::Format;
 using property_text::ParseInt32;
 
 CIntProperty::CIntProperty(const char* name, int initial, CNamedPropertyMap* map)
@@ -21,7 +21,7 @@ CIntProperty& CIntProperty::operator=(const CIntProperty& other)
 
 void CIntProperty::SetFromString(const std::string& text) { m_value = ParseInt32(text.c_str()); }
 void CIntProperty::SetFromInt(int value) { m_value = value; }
-std::string CIntProperty::ToString() { return Format("%i", m_value); }
+std::string CIntProperty::ToString() { return FormatNarrow("%i", m_value); }
 
 CUINTProperty::CUINTProperty(const char* name, unsigned int initial, CNamedPropertyMap* map)
     : CPropertyT<unsigned int>(initial), CNamedPropertyMixin(name, map)
@@ -36,7 +36,7 @@ CUINTProperty& CUINTProperty::operator=(const CUINTProperty& other)
 
 void CUINTProperty::SetFromString(const std::string& text) { m_value = static_cast<unsigned int>(ParseInt32(text.c_str())); }
 void CUINTProperty::SetFromInt(int value) { m_value = static_cast<unsigned int>(value); }
-std::string CUINTProperty::ToString() { return Format("%u", m_value); }
+std::string CUINTProperty::ToString() { return FormatNarrow("%u", m_value); }
 
 CLongProperty::CLongProperty(const char* name, long initial, CNamedPropertyMap* map)
     : CPropertyT<long>(initial), CNamedPropertyMixin(name, map)
@@ -51,7 +51,7 @@ CLongProperty& CLongProperty::operator=(const CLongProperty& other)
 
 void CLongProperty::SetFromString(const std::string& text) { m_value = ParseInt32(text.c_str()); }
 void CLongProperty::SetFromInt(int value) { m_value = value; }
-std::string CLongProperty::ToString() { return Format("%ld", m_value); }
+std::string CLongProperty::ToString() { return FormatNarrow("%ld", m_value); }
 
 CDWORDProperty::CDWORDProperty(const char* name, unsigned long initial, CNamedPropertyMap* map)
     : CPropertyT<unsigned long>(initial), CNamedPropertyMixin(name, map)
@@ -66,7 +66,7 @@ CDWORDProperty& CDWORDProperty::operator=(const CDWORDProperty& other)
 
 void CDWORDProperty::SetFromString(const std::string& text) { m_value = static_cast<unsigned long>(static_cast<unsigned int>(ParseInt32(text.c_str()))); }
 void CDWORDProperty::SetFromInt(int value) { m_value = static_cast<unsigned long>(static_cast<unsigned int>(value)); }
-std::string CDWORDProperty::ToString() { return Format("%ld", static_cast<long>(m_value)); }
+std::string CDWORDProperty::ToString() { return FormatNarrow("%ld", static_cast<long>(m_value)); }
 
 CFloatProperty::CFloatProperty(const char* name, float initial, CNamedPropertyMap* map)
     : CPropertyT<float>(initial), CNamedPropertyMixin(name, map)
@@ -81,7 +81,7 @@ CFloatProperty& CFloatProperty::operator=(const CFloatProperty& other)
 
 void CFloatProperty::SetFromString(const std::string& text) { m_value = static_cast<float>(std::atof(text.c_str())); }
 void CFloatProperty::SetFromInt(int value) { m_value = static_cast<float>(value); }
-std::string CFloatProperty::ToString() { return Format("%f", static_cast<double>(m_value)); }
+std::string CFloatProperty::ToString() { return FormatNarrow("%f", static_cast<double>(m_value)); }
 
 CBoolProperty::CBoolProperty(const char* name, bool initial, CNamedPropertyMap* map)
     : CPropertyT<bool>(initial), CNamedPropertyMixin(name, map)
@@ -136,5 +136,5 @@ CAsciiStringProperty& CAsciiStringProperty::operator=(const CAsciiStringProperty
 }
 
 void CAsciiStringProperty::SetFromString(const std::string& text) { m_value = text; }
-void CAsciiStringProperty::SetFromInt(int value) { m_value = Format("%d", value); }
+void CAsciiStringProperty::SetFromInt(int value) { m_value = FormatNarrow("%d", value); }
 std::string CAsciiStringProperty::ToString() { return m_value; }

@@ -1,10 +1,8 @@
 #pragma once
-// Text forms of the named properties: the C library's atoi rules with a
-// guaranteed wrap modulo 2^32 (runtimes differ on overflow), and narrow
-// printf-style output with the Microsoft runtime's rules.
+// Integer texts of the named properties: the C library's atoi rules with a
+// guaranteed wrap modulo 2^32 (runtimes differ on overflow).
 
 #include <cstdint>
-#include <string>
 
 namespace property_text {
 
@@ -36,7 +34,5 @@ int ParseInt32(const Char* text, const Char* end = nullptr)
     if (negative) value = 0u - value;
     return static_cast<int>(value);
 }
-
-std::string Format(const char* format, ...);
 
 } // namespace property_text

@@ -1,22 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "ChangeCounter.h"
+
 #include <cmath>
 #include <limits>
 
 #include "ui/NamedProperties.h"
 
 namespace {
-
-struct Counter {
-    int calls = 0;
-    int OnChange() { return ++calls; }
-};
-
-template <class P>
-void Watch(P& property, Counter& counter)
-{
-    property.SetChangeCallback(MakeNotifyEvent(&counter, &Counter::OnChange));
-}
 
 TEST(NamedProperties, MapFindsByExactNameAndFirstRegistrationWins)
 {
@@ -42,10 +33,10 @@ TEST(NamedProperties, MapFindsByExactNameAndFirstRegistrationWins)
 
 TEST(NamedProperties, CallbacksFireOnlyOnChangesThroughAssign)
 {
-    Counter counter;
+    ChangeCounter counter;
     CNamedPropertyMap map;
     CIntProperty x("X", 0, &map);
-    Watch(x, counter);
+    counter.Watch(x);
     x.SetFromInt(5);
     x.SetFromString("6");
     EXPECT_EQ(counter.calls, 0);
@@ -67,9 +58,9 @@ TEST(NamedProperties, CallbacksFireOnlyOnChangesThroughAssign)
     x.SetFromInt(1);                  // never, even when always-notify is on
     EXPECT_EQ(counter.calls, 4);
 
-    Counter floats;
+    ChangeCounter floats;
     CFloatProperty f("F", 1.5f);
-    Watch(f, floats);
+    floats.Watch(f);
     f.Assign(std::numeric_limits<float>::quiet_NaN());
     f.Assign(std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(floats.calls, 2);
@@ -77,9 +68,9 @@ TEST(NamedProperties, CallbacksFireOnlyOnChangesThroughAssign)
     f.Assign(-0.0f);
     EXPECT_EQ(floats.calls, 3);
 
-    Counter bits;
+    ChangeCounter bits;
     CDWORDProperty mode("Mode", 0x30);
-    Watch(mode, bits);
+    bits.Watch(mode);
     mode.SetBits(0x01);
     EXPECT_EQ(mode.GetValue(), 0x31u);
     mode.ClearBits(0x10);

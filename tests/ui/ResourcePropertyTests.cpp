@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ChangeCounter.h"
+
 #include "TestResources.h"
 #include "ui/BitmapResProperty.h"
 #include "ui/ColorProperty.h"
@@ -9,17 +11,6 @@
 
 namespace {
 
-struct Counter {
-    int calls = 0;
-    int OnChange() { return ++calls; }
-};
-
-template <class P>
-void Watch(P& property, Counter& counter)
-{
-    property.SetChangeCallback(MakeNotifyEvent(&counter, &Counter::OnChange));
-}
-
 // Whether the handle still names a live GDI object.
 bool IsLiveGdiObject(HGDIOBJ object)
 {
@@ -28,10 +19,10 @@ bool IsLiveGdiObject(HGDIOBJ object)
 
 TEST(StringResProperty, LoadsLazilyAndFollowsTheId)
 {
-    Counter counter;
+    ChangeCounter counter;
     CNamedPropertyMap map;
     CStringResProperty label("Label", -1, &map);
-    Watch(label, counter);
+    counter.Watch(label);
     EXPECT_FALSE(label.HasValue());
     EXPECT_EQ(label.GetText(), L"");
 
@@ -62,9 +53,9 @@ TEST(StringResProperty, LoadsLazilyAndFollowsTheId)
 
 TEST(StringResProperty, AssignText)
 {
-    Counter counter;
+    ChangeCounter counter;
     CStringResProperty label("Label", IDS_TEST_NAME);
-    Watch(label, counter);
+    counter.Watch(label);
     EXPECT_EQ(label.GetText(), L"&Name :");
     label.AssignText(L"&Name :");     // the text held already: no callback, but literal now
     EXPECT_EQ(counter.calls, 0);
@@ -125,9 +116,9 @@ TEST(BitmapResProperty, LoadsOwnsAndReleases)
 
 TEST(BitmapResProperty, LoadFromFile)
 {
-    Counter counter;
+    ChangeCounter counter;
     CBitmapResProperty bitmap("Bitmap", IDB_TEST_5X3);
-    Watch(bitmap, counter);
+    counter.Watch(bitmap);
     bitmap.LoadFromFile(L"data\\test5x3.bmp");   // tests run beside their data folder
     EXPECT_EQ(counter.calls, 1);
     EXPECT_EQ(bitmap.GetValue(), -1);

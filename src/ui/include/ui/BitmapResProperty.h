@@ -23,6 +23,9 @@ public:
     bool HasValue() override { return m_value >= 0 || m_bitmap; }
 
 private:
+    // Holds a bitmap this property loaded and records its size.
+    bool TakeLoaded(HBITMAP bitmap);
+
     HBITMAP m_bitmap = nullptr;
     bool m_owned = false;
     int m_width = 0;
