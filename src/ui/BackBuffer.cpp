@@ -9,8 +9,8 @@ void CBackBuffer::Free()
 {
     if (!m_dc.IsNull() && m_previous) m_dc.SelectObject(m_previous);
     m_previous = nullptr;
-    m_dc.DeleteDC();
-    m_bitmap.DeleteObject();
+    m_dc.Reset();
+    m_bitmap.Reset();
 }
 
 void CBackBuffer::Resize(HDC reference, int cx, int cy)

@@ -119,7 +119,7 @@ COLORREF CVxlWindow::GetBackgroundColor()
 void CVxlWindow::SetBackgroundColor(COLORREF color)
 {
     m_backgroundColor = color;
-    m_backgroundBrush.DeleteObject();
+    m_backgroundBrush.Reset();
     m_transparent.Assign(false);
     m_flags &= ~kInheritBackground;
     if (m_hWnd) Invalidate(true);

@@ -23,7 +23,7 @@ public:
     ~CountedGroup() override { --g_liveWindows; }
 };
 
-class TestComponents : public IComponentFactory {
+class TestComponents final : public IComponentFactory {
 public:
     explicit TestComponents(bool* deleted = nullptr) : m_deleted(deleted) {}
     void Delete() override
