@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/Module.h"
+
 HINSTANCE GetCodeModule()
 {
-    HMODULE module = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&GetCodeModule), &module);
-    return module;
+    return platform::CodeModule();
 }
 
 CResourceModules& CResourceModules::Instance()
