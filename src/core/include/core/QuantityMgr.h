@@ -10,6 +10,19 @@
 
 class CQuantityMgr : public IQuantityMgr {
 public:
+    // Tells objects that may outlive a manager (the automation wrappers)
+    // whether it is gone. A watch of no manager never reports it gone.
+    class CWatch {
+    public:
+        CWatch() = default;
+        explicit CWatch(const CQuantityMgr& manager) : m_lifetime(manager.m_lifetime), m_bound(true) {}
+        bool IsGone() const { return m_bound && m_lifetime.expired(); }
+
+    private:
+        std::weak_ptr<const void> m_lifetime;
+        bool m_bound = false;
+    };
+
     CQuantityMgr();
     virtual ~CQuantityMgr();
     CQuantityMgr(const CQuantityMgr&) = delete;
@@ -27,11 +40,8 @@ public:
     CQuantity* FindOwnQuantity(const std::string& symbol) const;
     // Copies the symbol -> quantity map.
     void GetQuantities(std::map<std::string, CQuantity*>& quantities) const;
-    // Expires when the manager is destroyed: objects that outlive it (the
-    // automation wrappers) check it before they touch the model.
-    std::weak_ptr<const void> GetLifetime() const { return m_lifetime; }
 
 private:
     std::map<std::string, std::unique_ptr<CQuantity>> m_quantities;
-    std::shared_ptr<const void> m_lifetime;
+    std::shared_ptr<const void> m_lifetime;   // ends with the manager
 };
