@@ -5,7 +5,6 @@
 #include "core/ComUnit.h"
 #include "core/TextConversion.h"
 #include "platform/com/Automation.h"
-#include "platform/com/EnumVariant.h"
 
 CComUnits::CComUnits() = default;
 
@@ -41,39 +40,10 @@ void CComUnits::SetOwner(CComQty* owner)
     m_owner = owner;
 }
 
-STDMETHODIMP CComUnits::get_Count(LONG* count)
-{
-    if (!count) return E_POINTER;
-    *count = 0;
-    if (IsGone()) return RPC_E_DISCONNECTED;
-    *count = static_cast<LONG>(m_items.size());
-    return S_OK;
-}
-
-STDMETHODIMP CComUnits::_NewEnum(IUnknown** enumerator)
-{
-    if (!enumerator) return E_POINTER;
-    *enumerator = nullptr;
-    if (IsGone()) return RPC_E_DISCONNECTED;
-    return platform::Guarded([&] { return platform::EnumVariant::Enumerate(m_items, enumerator); });
-}
-
 STDMETHODIMP CComUnits::get_Item(BSTR symbol, IVxlUnit** unit)
 {
-    if (!unit) return E_POINTER;
-    *unit = nullptr;
-    if (IsGone()) return RPC_E_DISCONNECTED;
     return platform::Guarded([&] {
         const std::string wanted = ToUtf8(platform::FromBstr(symbol));
-        return platform::FirstItem(
-            m_items, [&](CComUnit& item) { return item.GetUnit()->GetSymbol() == wanted; }, unit);
+        return FindItem([&](CComUnit& item) { return item.GetUnit()->GetSymbol() == wanted; }, unit);
     });
-}
-
-STDMETHODIMP CComUnits::get_Index(LONG index, IVxlUnit** unit)
-{
-    if (!unit) return E_POINTER;
-    *unit = nullptr;
-    if (IsGone()) return RPC_E_DISCONNECTED;
-    return platform::ItemAt(m_items, index, unit);
 }
