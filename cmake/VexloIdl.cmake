@@ -7,7 +7,8 @@
 #     libraries. Each gives the library a header of the same name
 #     ("VxlUnits.h") and its IID definitions. With TYPELIB, the interfaces of
 #     the files also go into that type library wherever it is embedded in a
-#     module that links the library.
+#     module that links the library: the library statement lists every
+#     "interface <Name> : <Base>" that begins a line of the files.
 #
 #   vexlo_typelib(<name> UUID <libid> VERSION <major.minor> HELPSTRING <text>)
 #     Declares a type library of the system.

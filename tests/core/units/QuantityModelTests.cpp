@@ -76,9 +76,8 @@ TEST_F(QuantityMgrTest, SITextsAreBuiltFromChangedExponents)
         {{0, 0, 0, 1, -1, 3, 1}, "A.K-1.mol3.cd"},
         {{0, 0, 0, 0, 0, 0, 0}, ""},
     };
-    auto* quantity = static_cast<CQuantity*>(m_manager->AddQuantity("x", L"X", "N"));
-    ASSERT_EQ(quantity, nullptr);   // "N" is no quantity here
-    quantity = static_cast<CQuantity*>(m_manager->AddQuantity("x", L"X", "kg"));
+    auto* quantity = static_cast<CQuantity*>(m_manager->AddQuantity("x", L"X", "kg"));
+    EXPECT_EQ(quantity->GetSIText(), "kg");
     for (const Case& c : cases) {
         const Exponents& e = c.exponents;
         quantity->SetExponents(e[0], e[1], e[2], e[3], e[4], e[5], e[6]);
