@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/Module.h"
+#include "platform/ModuleInstance.h"
 
-HINSTANCE GetCodeModule()
-{
-    return platform::CodeModule();
-}
+HINSTANCE GetCodeModule() { return platform::ModuleInstance(); }
 
 CResourceModules& CResourceModules::Instance()
 {

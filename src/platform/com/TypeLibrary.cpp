@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/Module.h"
+#include "platform/ModuleInstance.h"
 #include "platform/com/ComPtr.h"
 
 namespace platform {
@@ -41,7 +41,7 @@ private:
         if (m_library) return S_OK;
         std::wstring path(MAX_PATH, L'\0');
         for (;;) {
-            const DWORD length = GetModuleFileNameW(CodeModule(), path.data(), static_cast<DWORD>(path.size()));
+            const DWORD length = GetModuleFileNameW(ModuleInstance(), path.data(), static_cast<DWORD>(path.size()));
             if (length == 0) return HRESULT_FROM_WIN32(GetLastError());
             if (length < path.size()) {
                 path.resize(length);
