@@ -4,6 +4,7 @@
 
 #include "LdTestImage.h"
 #include "TempFolder.h"
+#include "TestUnits.h"
 #include "data/LdRecordChain.h"
 #include "data/LdTextFields.h"
 
@@ -167,6 +168,25 @@ TEST(LdTextFields, SizesDevicesAndVersions)
     EXPECT_EQ(DefaultInterpolationMode(""), 1);
     EXPECT_EQ(DefaultInterpolationMode("s"), 1);
     EXPECT_EQ(DefaultInterpolationMode("Pa"), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LdTextFields, LookupUnitFindsTheUnitInAnyQuantity)
+{
+    TestUnits units;
+    ASSERT_EQ(units.Get()->GetCount(), 7);
+    std::string quantity = "q", unit = "u";
+    ASSERT_TRUE(LookupUnit(units.Get(), "kPa", quantity, unit));
+    EXPECT_EQ(quantity, "Pa");
+    EXPECT_EQ(unit, "kPa");
+    EXPECT_TRUE(LookupUnit(units.Get(), "C", quantity, unit));
+    EXPECT_EQ(quantity, "K");
+    EXPECT_FALSE(LookupUnit(units.Get(), "furlong", quantity, unit));
+    EXPECT_EQ(unit, "C");   // unchanged
+    EXPECT_FALSE(LookupUnit(nullptr, "kPa", quantity, unit));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/NumberHelpers.h"
 #include "core/TextConversion.h"
+#include "core/Units.h"
 #include "core/ValueText.h"
 
 namespace {
@@ -124,6 +125,16 @@ uint16_t ParseDeviceVersion(const tstring& text)
     const double scaled = RoundToNearest(version * 100.0);
     if (scaled < 0 || scaled > 65535) return 0;
     return static_cast<uint16_t>(scaled);
+}
+
+bool LookupUnit(IQuantityMgr* manager, const std::string& text, std::string& quantitySymbol, std::string& unitSymbol)
+{
+    IUnit* unit = manager ? manager->FindUnit(text) : nullptr;
+    if (!unit) return false;
+    IQuantity* quantity = unit->GetQuantity();
+    quantitySymbol = quantity ? quantity->GetSymbol() : std::string();
+    unitSymbol = unit->GetSymbol();
+    return true;
 }
 
 int DefaultInterpolationMode(const std::string& quantitySymbol)

@@ -8,6 +8,8 @@
 
 #include "core/tstring.h"
 
+class IQuantityMgr;
+
 // The field's bytes up to the first zero byte (at most length), decoded as
 // UTF-8.
 tstring ReadUtf8Text(const char* field, size_t length);
@@ -35,6 +37,11 @@ tstring MapDeviceType(const tstring& storedType);
 // The "Device Version" text (such as "1.13") as version x 100, rounded to
 // the nearest whole number; 0 for an empty or unreadable text.
 uint16_t ParseDeviceVersion(const tstring& text);
+
+// The unit of that symbol in any quantity of the manager: its quantity's
+// symbol and its own symbol. False (both left as they were) without a
+// manager or when no unit has the symbol.
+bool LookupUnit(IQuantityMgr* manager, const std::string& text, std::string& quantitySymbol, std::string& unitSymbol);
 
 // 1 (previous) for a quantity symbol that is empty or "s", else 3 (linear).
 int DefaultInterpolationMode(const std::string& quantitySymbol);
