@@ -1,0 +1,223 @@
+#include "core/XmlFile.h"
+
+#include <windows.h>
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlmemory.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+
+#include "core/TextConversion.h"
+#include "../res/ChunkStrings.h"
+
+namespace {
+
+class ScopedHandle {
+public:
+    explicit ScopedHandle(HANDLE handle) : m_handle(handle) {}
+    ~ScopedHandle() { Close(); }
+    ScopedHandle(const ScopedHandle&) = delete;
+    ScopedHandle& operator=(const ScopedHandle&) = delete;
+    bool IsValid() const { return m_handle != INVALID_HANDLE_VALUE && m_handle != nullptr; }
+    HANDLE Get() const { return m_handle; }
+    bool Close()
+    {
+        if (!IsValid()) return true;
+        const bool closed = CloseHandle(m_handle) != FALSE;
+        m_handle = INVALID_HANDLE_VALUE;
+        return closed;
+    }
+
+private:
+    HANDLE m_handle;
+};
+
+struct ParserContextDeleter {
+    void operator()(xmlParserCtxtPtr context) const { xmlFreeParserCtxt(context); }
+};
+
+struct XmlBufferDeleter {
+    void operator()(xmlChar* buffer) const { xmlFree(buffer); }
+};
+
+// Restores libxml2's indentation switch (a library global) when it goes.
+class ScopedTreeIndentation {
+public:
+    ScopedTreeIndentation() : m_previous(xmlIndentTreeOutput) { xmlIndentTreeOutput = 1; }
+    ~ScopedTreeIndentation() { xmlIndentTreeOutput = m_previous; }
+    ScopedTreeIndentation(const ScopedTreeIndentation&) = delete;
+    ScopedTreeIndentation& operator=(const ScopedTreeIndentation&) = delete;
+
+private:
+    int m_previous;
+};
+
+void SetError(tstring* error, const tstring& text)
+{
+    if (error) *error = text;
+}
+
+bool ReadWholeFile(const tstring& path, std::string& bytes, tstring* error)
+{
+    ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid()) {
+        SetError(error, FormatResourceString(IDS_XML_CANNOT_OPEN, path.c_str(), SystemErrorText(GetLastError()).c_str()));
+        return false;
+    }
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.Get(), &size)) {
+        SetError(error, FormatResourceString(IDS_XML_CANNOT_OPEN, path.c_str(), SystemErrorText(GetLastError()).c_str()));
+        return false;
+    }
+    if (size.QuadPart > INT_MAX) {
+        SetError(error, FormatResourceString(IDS_XML_TOO_LARGE, path.c_str()));
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(size.QuadPart));
+    DWORD total = 0;
+    while (total < bytes.size()) {
+        DWORD read = 0;
+        if (!ReadFile(file.Get(), bytes.data() + total, static_cast<DWORD>(bytes.size() - total), &read, nullptr)) {
+            SetError(error, FormatResourceString(IDS_XML_CANNOT_OPEN, path.c_str(), SystemErrorText(GetLastError()).c_str()));
+            return false;
+        }
+        if (read == 0) break;   // the file shrank while it was read
+        total += read;
+    }
+    bytes.resize(total);
+    return true;
+}
+
+tstring ParserErrorText(xmlParserCtxtPtr context, int& line)
+{
+    line = 0;
+    const xmlError* last = xmlCtxtGetLastError(context);
+    if (!last || !last->message) return tstring();
+    line = last->line;
+    tstring text = FromUtf8(last->message);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
+    return text;
+}
+
+tstring FolderOf(const tstring& path)
+{
+    const size_t slash = path.find_last_of(L"\\/");
+    if (slash == tstring::npos) return tstring(L".");
+    if (slash == 0 || (slash == 2 && path[1] == L':')) return tstring(path, 0, slash + 1);
+    return tstring(path, 0, slash);
+}
+
+bool WriteAll(HANDLE file, const void* bytes, size_t size)
+{
+    const char* next = static_cast<const char*>(bytes);
+    while (size > 0) {
+        const DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+        DWORD written = 0;
+        if (!WriteFile(file, next, chunk, &written, nullptr)) return false;
+        if (written == 0) {
+            SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
+        next += written;
+        size -= written;
+    }
+    return true;
+}
+
+} // namespace
+
+tstring SystemErrorText(unsigned long errorCode)
+{
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, errorCode, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    tstring text;
+    if (length > 0 && buffer) text.assign(buffer, length);
+    if (buffer) LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
+    if (text.empty()) text.Format(L"error %lu", errorCode);
+    return text;
+}
+
+xmlDocPtr LoadXmlFile(const tstring& path, tstring* error)
+{
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes, error)) return nullptr;
+    std::unique_ptr<xmlParserCtxt, ParserContextDeleter> context(xmlNewParserCtxt());
+    if (!context) {
+        SetError(error, FormatResourceString(IDS_XML_CANNOT_OPEN, path.c_str(), SystemErrorText(ERROR_OUTOFMEMORY).c_str()));
+        return nullptr;
+    }
+    // No network, no external DTD, no entity substitution; errors are
+    // collected in the context instead of going to stderr.
+    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    xmlDocPtr doc = xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, options);
+    if (!doc) {
+        int line = 0;
+        const tstring reason = ParserErrorText(context.get(), line);
+        SetError(error, FormatResourceString(IDS_XML_CANNOT_PARSE, path.c_str(), line, reason.c_str()));
+        return nullptr;
+    }
+    return doc;
+}
+
+bool WriteFileSafely(const tstring& path, const void* bytes, size_t size, unsigned long& errorCode)
+{
+    errorCode = ERROR_SUCCESS;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+        errorCode = ERROR_ACCESS_DENIED;
+        return false;
+    }
+    wchar_t temporary[MAX_PATH + 1];
+    if (!GetTempFileNameW(FolderOf(path).c_str(), L"vxl", 0, temporary)) {
+        errorCode = GetLastError();
+        return false;
+    }
+    bool written = false;
+    {
+        ScopedHandle file(CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        written = file.IsValid() && WriteAll(file.Get(), bytes, size) && FlushFileBuffers(file.Get());
+        if (!written) errorCode = GetLastError();
+        if (!file.Close() && written) {
+            written = false;
+            errorCode = GetLastError();
+        }
+    }
+    if (written) {
+        if (MoveFileExW(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+        errorCode = GetLastError();
+    }
+    DeleteFileW(temporary);
+    if (errorCode == ERROR_SUCCESS) errorCode = ERROR_WRITE_FAULT;
+    return false;
+}
+
+bool SaveXmlFile(xmlDocPtr doc, const tstring& path, const char* encoding, tstring* error)
+{
+    if (!doc) {
+        SetError(error, FormatResourceString(IDS_XML_CANNOT_SAVE, path.c_str(), SystemErrorText(ERROR_INVALID_PARAMETER).c_str()));
+        return false;
+    }
+    xmlChar* text = nullptr;
+    int size = 0;
+    {
+        ScopedTreeIndentation indentation;
+        xmlDocDumpFormatMemoryEnc(doc, &text, &size, encoding, 1);
+    }
+    std::unique_ptr<xmlChar, XmlBufferDeleter> owned(text);
+    if (!text || size < 0) {
+        SetError(error, FormatResourceString(IDS_XML_CANNOT_SAVE, path.c_str(), SystemErrorText(ERROR_OUTOFMEMORY).c_str()));
+        return false;
+    }
+    unsigned long code = ERROR_SUCCESS;
+    if (!WriteFileSafely(path, text, static_cast<size_t>(size), code)) {
+        SetError(error, FormatResourceString(IDS_XML_CANNOT_SAVE, path.c_str(), SystemErrorText(code).c_str()));
+        return false;
+    }
+    return true;
+}
