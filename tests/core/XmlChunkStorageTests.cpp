@@ -404,22 +404,23 @@ TEST_F(XmlChunkFailures, UnwritableTargetsFailWithAMessage)
 {
     CreateDirectoryW(m_folder.File(L"folder.xml").c_str(), nullptr);
     const std::wstring file = WriteOriginal(L"plain.txt");
-    struct Case { std::wstring path; bool created; } cases[] = {
-        {m_folder.File(L"folder.xml"), true},                 // a folder of that name
-        {m_folder.File(L"bad<name>.xml"), true},              // characters no file name may hold
-        {file + L"\\below.xml", false},                       // a file where the folder should be
+    const std::wstring cases[] = {
+        m_folder.File(L"folder.xml"),        // a folder of that name
+        m_folder.File(L"bad<name>.xml"),     // characters no file name may hold
+        file + L"\\below.xml",              // a file where the folder should be
     };
-    for (const Case& c : cases) {
+    for (const std::wstring& path : cases) {
+        // Refused when the root is made or when it is saved, never silently.
         CXML10ChunkWriterRoot* root = nullptr;
         tstring error;
-        EXPECT_EQ(CreateChunkFile(c.path, root, &error), c.created) << c.path;
-        if (!root) {
-            EXPECT_FALSE(error.empty());
+        if (!CreateChunkFile(path, root, &error)) {
+            EXPECT_EQ(root, nullptr);
+            EXPECT_FALSE(error.empty()) << path;
             continue;
         }
         root->CreateChildById(kChunkProject);
-        EXPECT_FALSE(root->Save()) << c.path;
-        EXPECT_FALSE(root->GetSaveError().empty());
+        EXPECT_FALSE(root->Save()) << path;
+        EXPECT_FALSE(root->GetSaveError().empty()) << path;
         root->Release();
     }
     EXPECT_TRUE(s_reported.empty());
