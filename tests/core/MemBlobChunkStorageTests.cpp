@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "ChunkTestFont.h"
 #include "core/ChunkNameTable.h"
 #include "core/MemBlobChunkReader.h"
 #include "core/MemBlobChunkWriter.h"
@@ -69,16 +70,6 @@ HGLOBAL BlockOf(const std::string& bytes)
     return block;
 }
 
-LOGFONTW SomeFont()
-{
-    LOGFONTW font{};
-    font.lfHeight = -11;
-    font.lfWeight = 400;
-    font.lfCharSet = 1;
-    wcscpy(font.lfFaceName, L"Tahoma");
-    return font;
-}
-
 TEST(MemBlobChunkStorage, OneIntegerChunkIsTheDocumentedBytes)
 {
     CMemBlobStream stream;
@@ -102,7 +93,7 @@ TEST(MemBlobChunkStorage, EveryValueTypeHasItsRawBytesAndReadsBack)
     const SIZE size{640, 480};
     const POINT point{-3, 7};
     const RECT rect{1, 2, 3, 4};
-    const LOGFONTW font = SomeFont();
+    const LOGFONTW font = ChunkTestFont();
     const COLORREF colour = RGB(255, 128, 0);
     const double precise = 123.456789;
     const float scale = 0.1f;

@@ -10,6 +10,7 @@
 
 #include "TempFolder.h"
 #include "core/ChunkFile.h"
+#include "ChunkTestFont.h"
 #include "core/ChunkNameTable.h"
 #include "core/XML10ChunkReader.h"
 #include "core/XML10ChunkWriter.h"
@@ -46,20 +47,6 @@ std::vector<std::wstring> FilesIn(const std::wstring& folder)
     return names;
 }
 
-LOGFONTW TestFont()
-{
-    LOGFONTW font{};
-    font.lfHeight = -12;
-    font.lfWeight = 700;
-    font.lfItalic = 1;
-    font.lfOutPrecision = 3;
-    font.lfClipPrecision = 2;
-    font.lfQuality = 1;
-    font.lfPitchAndFamily = 34;
-    wcscpy(font.lfFaceName, L"Arial");
-    return font;
-}
-
 // Writes the document of the golden file AllValues.xml.
 void WriteAllValues(IChunkWriter* root)
 {
@@ -78,7 +65,7 @@ void WriteAllValues(IChunkWriter* root)
     project->WriteColor("Colour", RGB(255, 128, 0));
     project->WriteBool("Active", true);
     project->WriteBool("Hidden", false);
-    project->WriteFont("Font", TestFont());
+    project->WriteFont("Font", ChunkTestFont());
     project->WriteBlob("Blob", 3, "abc");
     project->WriteString("Quote", "a<b & \"c\"");
     project->WriteInt("Twice", 1);
@@ -160,7 +147,7 @@ TEST_F(XmlChunkStorage, EveryValueTypeReadsBack)
     EXPECT_FALSE(hidden);
     LOGFONTW font{};
     EXPECT_TRUE(project->ReadFont("Font", font));
-    const LOGFONTW expected = TestFont();
+    const LOGFONTW expected = ChunkTestFont();
     EXPECT_EQ(std::memcmp(&font, &expected, sizeof(font)), 0);
     std::string quote;
     EXPECT_TRUE(project->ReadString("Quote", quote));
@@ -183,7 +170,7 @@ TEST_F(XmlChunkStorage, EveryValueTypeReadsBack)
     SIZE partial{5, 6};
     EXPECT_FALSE(project->ReadSize("Version", partial));   // only one number
     EXPECT_TRUE(partial.cx == 5 && partial.cy == 6);
-    LOGFONTW untouched = TestFont();
+    LOGFONTW untouched = ChunkTestFont();
     EXPECT_FALSE(project->ReadFont("Size", untouched));
     EXPECT_EQ(std::memcmp(&untouched, &expected, sizeof(untouched)), 0);
 

@@ -149,22 +149,25 @@ bool CXML10ChunkReader::ReadRect(const char* key, RECT& value)
     return true;
 }
 
-bool CXML10ChunkReader::ReadSize(const char* key, SIZE& value)
+bool CXML10ChunkReader::ReadIntPair(const char* key, int& first, int& second)
 {
     tstring text;
     if (!ReadTString(key, text, true)) return false;
+    return swscanf(text.c_str(), L"%d,%d", &first, &second) == 2;
+}
+
+bool CXML10ChunkReader::ReadSize(const char* key, SIZE& value)
+{
     int cx = 0, cy = 0;
-    if (swscanf(text.c_str(), L"%d,%d", &cx, &cy) != 2) return false;
+    if (!ReadIntPair(key, cx, cy)) return false;
     value = SIZE{cx, cy};
     return true;
 }
 
 bool CXML10ChunkReader::ReadPoint(const char* key, POINT& value)
 {
-    tstring text;
-    if (!ReadTString(key, text, true)) return false;
     int x = 0, y = 0;
-    if (swscanf(text.c_str(), L"%d,%d", &x, &y) != 2) return false;
+    if (!ReadIntPair(key, x, y)) return false;
     value = POINT{x, y};
     return true;
 }

@@ -10,28 +10,20 @@
 #include <string>
 
 #include "core/TextConversion.h"
+#include "core/tpath.h"
+#include "platform/OwnedHandle.h"
 #include "../res/ChunkStrings.h"
 
 namespace {
 
-class ScopedHandle {
-public:
-    explicit ScopedHandle(HANDLE handle) : m_handle(handle) {}
-    ~ScopedHandle() { Close(); }
-    ScopedHandle(const ScopedHandle&) = delete;
-    ScopedHandle& operator=(const ScopedHandle&) = delete;
-    bool IsValid() const { return m_handle != INVALID_HANDLE_VALUE && m_handle != nullptr; }
-    HANDLE Get() const { return m_handle; }
-    bool Close()
-    {
-        if (!IsValid()) return true;
-        const bool closed = CloseHandle(m_handle) != FALSE;
-        m_handle = INVALID_HANDLE_VALUE;
-        return closed;
-    }
+struct FileHandleTraits {
+    static bool Free(HANDLE file) { return CloseHandle(file) != FALSE; }
+};
 
-private:
-    HANDLE m_handle;
+// Null rather than INVALID_HANDLE_VALUE when the file cannot be opened.
+class FileHandle : public platform::OwnedHandle<HANDLE, FileHandleTraits> {
+public:
+    explicit FileHandle(HANDLE file) : OwnedHandle(file == INVALID_HANDLE_VALUE ? nullptr : file) {}
 };
 
 struct ParserContextDeleter {
@@ -61,14 +53,14 @@ void SetError(tstring* error, const tstring& text)
 
 bool ReadWholeFile(const tstring& path, std::string& bytes, tstring* error)
 {
-    ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsValid()) {
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.IsNull()) {
         SetError(error, FormatResourceString(IDS_XML_CANNOT_OPEN, path.c_str(), SystemErrorText(GetLastError()).c_str()));
         return false;
     }
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.Get(), &size)) {
+    if (!GetFileSizeEx(file.Handle(), &size)) {
         SetError(error, FormatResourceString(IDS_XML_CANNOT_OPEN, path.c_str(), SystemErrorText(GetLastError()).c_str()));
         return false;
     }
@@ -80,7 +72,7 @@ bool ReadWholeFile(const tstring& path, std::string& bytes, tstring* error)
     DWORD total = 0;
     while (total < bytes.size()) {
         DWORD read = 0;
-        if (!ReadFile(file.Get(), bytes.data() + total, static_cast<DWORD>(bytes.size() - total), &read, nullptr)) {
+        if (!ReadFile(file.Handle(), bytes.data() + total, static_cast<DWORD>(bytes.size() - total), &read, nullptr)) {
             SetError(error, FormatResourceString(IDS_XML_CANNOT_OPEN, path.c_str(), SystemErrorText(GetLastError()).c_str()));
             return false;
         }
@@ -100,14 +92,6 @@ tstring ParserErrorText(xmlParserCtxtPtr context, int& line)
     tstring text = FromUtf8(last->message);
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
     return text;
-}
-
-tstring FolderOf(const tstring& path)
-{
-    const size_t slash = path.find_last_of(L"\\/");
-    if (slash == tstring::npos) return tstring(L".");
-    if (slash == 0 || (slash == 2 && path[1] == L':')) return tstring(path, 0, slash + 1);
-    return tstring(path, 0, slash);
 }
 
 bool WriteAll(HANDLE file, const void* bytes, size_t size)
@@ -174,16 +158,17 @@ bool WriteFileSafely(const tstring& path, const void* bytes, size_t size, unsign
         return false;
     }
     wchar_t temporary[MAX_PATH + 1];
-    if (!GetTempFileNameW(FolderOf(path).c_str(), L"vxl", 0, temporary)) {
+    if (!GetTempFileNameW(tpath(path).GetFolder().GetString().c_str(), L"vxl", 0, temporary)) {
         errorCode = GetLastError();
         return false;
     }
     bool written = false;
     {
-        ScopedHandle file(CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        written = file.IsValid() && WriteAll(file.Get(), bytes, size) && FlushFileBuffers(file.Get());
-        if (!written) errorCode = GetLastError();
-        if (!file.Close() && written) {
+        FileHandle file(CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        written = !file.IsNull() && WriteAll(file.Handle(), bytes, size) && FlushFileBuffers(file.Handle());
+        if (!written) {
+            errorCode = GetLastError();
+        } else if (!file.Reset()) {
             written = false;
             errorCode = GetLastError();
         }

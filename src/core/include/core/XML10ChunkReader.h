@@ -38,6 +38,8 @@ protected:
 
 private:
     IChunkReader* ReaderAtPosition();
+    // Two numbers of "%d,%d"; both are needed.
+    bool ReadIntPair(const char* key, int& first, int& second);
 
     CXML10ChunkReader* m_parent;                   // not owned
     xmlNodePtr m_element;                          // not owned
