@@ -272,6 +272,30 @@ TEST_F(XmlChunkStorage, ConvertsAttributeTexts)
     root->Release();
 }
 
+TEST_F(XmlChunkStorage, TextsXmlCannotHoldNeverSpoilTheDocument)
+{
+    const std::wstring path = m_folder.File(L"odd.xml");
+    IChunkWriter* root = nullptr;
+    ASSERT_TRUE(CreateChunkFile(path, root));
+    IChunkWriter* top = root->CreateChild("Project");
+    top->WriteStringA("Control", "a\x01" "b\x1F");
+    top->WriteStringA("Latin1", "caf\xE9");
+    top->WriteTString("Wide", tstring(L"x\x0By\tz"));
+    root->Release();
+    IChunkReader* reader = nullptr;
+    tstring error;
+    ASSERT_TRUE(OpenChunkFile(path, reader, &error)) << error.c_str();
+    std::string text;
+    EXPECT_TRUE(reader->GetFirstChild()->ReadString("Control", text));
+    EXPECT_EQ(text, "ab");
+    EXPECT_TRUE(reader->GetFirstChild()->ReadString("Latin1", text));
+    EXPECT_EQ(text, "caf\xEF\xBF\xBD");
+    tstring wide;
+    EXPECT_TRUE(reader->GetFirstChild()->ReadTString("Wide", wide));
+    EXPECT_EQ(wide, L"xy\tz");
+    reader->Release();
+}
+
 TEST_F(XmlChunkStorage, NonAsciiPathsWork)
 {
     const std::wstring path = m_folder.Path() + L"\\Saison \u2603 \u65e5\u672c\\Runde \u0141\u00f3d\u017a.vxlwkb";

@@ -44,7 +44,8 @@ void CXML10ChunkWriter::WriteString(const char* key, const std::string& value)
     xmlNodePtr element = GetNode();
     if (!element || !key) return;
     MarkChanged();
-    xmlSetProp(element, reinterpret_cast<const xmlChar*>(key), reinterpret_cast<const xmlChar*>(value.c_str()));
+    const std::string text = MakeXmlText(value.c_str());
+    xmlSetProp(element, reinterpret_cast<const xmlChar*>(key), reinterpret_cast<const xmlChar*>(text.c_str()));
 }
 
 void CXML10ChunkWriter::WriteStringA(const char* key, const char* value)

@@ -111,7 +111,66 @@ bool WriteAll(HANDLE file, const void* bytes, size_t size)
     return true;
 }
 
+// Length of the UTF-8 sequence at text and its code point; 0 when the bytes
+// are not a well-formed sequence (overlong forms and surrogates included).
+int DecodeUtf8(const unsigned char* text, unsigned long& codePoint)
+{
+    const unsigned char lead = text[0];
+    int length = 0;
+    unsigned long minimum = 0;
+    if (lead < 0x80) {
+        codePoint = lead;
+        return 1;
+    }
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        minimum = 0x80;
+        codePoint = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        minimum = 0x800;
+        codePoint = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        minimum = 0x10000;
+        codePoint = lead & 0x07;
+    } else {
+        return 0;
+    }
+    for (int i = 1; i < length; ++i) {
+        if ((text[i] & 0xC0) != 0x80) return 0;   // also stops at the terminator
+        codePoint = codePoint << 6 | (text[i] & 0x3F);
+    }
+    if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
+    return length;
+}
+
+bool IsXmlChar(unsigned long codePoint)
+{
+    if (codePoint < 0x20) return codePoint == 0x9 || codePoint == 0xA || codePoint == 0xD;
+    return codePoint != 0xFFFE && codePoint != 0xFFFF;
+}
+
 } // namespace
+
+std::string MakeXmlText(const char* utf8)
+{
+    std::string text;
+    if (!utf8) return text;
+    const auto* next = reinterpret_cast<const unsigned char*>(utf8);
+    while (*next) {
+        unsigned long codePoint = 0;
+        const int length = DecodeUtf8(next, codePoint);
+        if (length == 0) {
+            text += "\xEF\xBF\xBD";
+            ++next;
+            continue;
+        }
+        if (IsXmlChar(codePoint)) text.append(reinterpret_cast<const char*>(next), static_cast<size_t>(length));
+        next += length;
+    }
+    return text;
+}
 
 tstring SystemErrorText(unsigned long errorCode)
 {
