@@ -458,6 +458,19 @@ TEST_F(XmlChunkFailures, FileHeldOpenByAnotherProgramIsKept)
     EXPECT_TRUE(s_reported.empty());
 }
 
+TEST_F(XmlChunkFailures, AnEmptyDocumentNeverReplacesAFile)
+{
+    const std::wstring path = WriteOriginal(L"kept.vxlprj");
+    const std::string original = ReadBytes(path);
+    IChunkWriter* root = nullptr;
+    ASSERT_TRUE(CreateChunkFile(path, root));
+    root->WriteInt("Version", 2);   // no top chunk to hold it
+    root->Release();
+    EXPECT_EQ(ReadBytes(path), original);
+    ASSERT_EQ(s_reported.size(), 1u);
+    EXPECT_NE(s_reported[0].find(L"kept.vxlprj"), tstring::npos);
+}
+
 TEST_F(XmlChunkFailures, SaveThenReleaseWritesOnlyWhatChanged)
 {
     const std::wstring path = m_folder.File(L"twice.xml");

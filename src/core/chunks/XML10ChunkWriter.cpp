@@ -7,6 +7,7 @@
 #include "core/TextConversion.h"
 #include "core/ValueText.h"
 #include "core/XmlFile.h"
+#include "../res/ChunkStrings.h"
 
 CXML10ChunkWriter::~CXML10ChunkWriter() = default;
 
@@ -143,5 +144,11 @@ bool CXML10ChunkWriterRoot::Save()
 {
     m_savePending = false;
     m_saveError.clear();
+    // A document without its top chunk could not be read back: never let
+    // it replace a file.
+    if (m_doc && !GetNode()) {
+        m_saveError = FormatResourceString(IDS_CHUNK_EMPTY_DOCUMENT, m_path.c_str());
+        return false;
+    }
     return SaveXmlFile(m_doc, m_path, nullptr, &m_saveError);
 }

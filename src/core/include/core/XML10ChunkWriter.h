@@ -58,7 +58,8 @@ public:
     xmlNodePtr GetNode() override;
 
     // Writes the document to its file now. False when it could not be
-    // written (GetSaveError says why); the previous file is then intact.
+    // written or holds no top chunk (GetSaveError says why); the previous
+    // file is then intact.
     bool Save();
     const tstring& GetSaveError() const { return m_saveError; }
     const tstring& GetPath() const { return m_path; }
