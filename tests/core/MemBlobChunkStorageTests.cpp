@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "ChunkTestFont.h"
+#include "ChunkTestSupport.h"
 #include "core/ChunkNameTable.h"
 #include "core/MemBlobChunkReader.h"
 #include "core/MemBlobChunkWriter.h"

@@ -3,31 +3,17 @@
 #include <windows.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ChunkTestSupport.h"
 #include "TempFolder.h"
 #include "core/ChunkFile.h"
-#include "ChunkTestFont.h"
 #include "core/ChunkNameTable.h"
 #include "core/XML10ChunkReader.h"
 #include "core/XML10ChunkWriter.h"
 
 namespace {
-
-std::string ReadBytes(const std::wstring& path)
-{
-    std::string bytes;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return bytes;
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) bytes.append(buffer, read);
-    CloseHandle(file);
-    return bytes;
-}
 
 std::wstring DataFile(const wchar_t* name)
 {
@@ -91,9 +77,9 @@ TEST_F(XmlChunkStorage, SavedDocumentMatchesTheGoldenFile)
     EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);   // nothing written before the release
     WriteAllValues(root);
     root->Release();
-    const std::string golden = ReadBytes(DataFile(L"AllValues.xml"));
+    const std::string golden = ReadFileBytes(DataFile(L"AllValues.xml"));
     ASSERT_FALSE(golden.empty());
-    EXPECT_EQ(ReadBytes(path), golden);
+    EXPECT_EQ(ReadFileBytes(path), golden);
     EXPECT_EQ(FilesIn(m_folder.Path()).size(), 1u);   // no temporary file left behind
 }
 
@@ -324,7 +310,7 @@ TEST_F(XmlChunkStorage, ASecondTopChunkReplacesTheFirst)
     root->WriteInt("OnTop", 2);
     ASSERT_TRUE(root->Save());
     root->Release();
-    EXPECT_EQ(ReadBytes(path), "<?xml version=\"1.0\"?>\n<Second OnTop=\"2\"/>\n");
+    EXPECT_EQ(ReadFileBytes(path), "<?xml version=\"1.0\"?>\n<Second OnTop=\"2\"/>\n");
 }
 
 TEST_F(XmlChunkStorage, NodeWrappersLeaveTheElementsToTheirDocument)
@@ -388,7 +374,7 @@ std::vector<tstring> XmlChunkFailures::s_reported;
 TEST_F(XmlChunkFailures, ReadOnlyTargetIsReportedAndKept)
 {
     const std::wstring path = WriteOriginal(L"locked.vxlprj");
-    const std::string original = ReadBytes(path);
+    const std::string original = ReadFileBytes(path);
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
 
     CXML10ChunkWriterRoot* root = nullptr;
@@ -398,7 +384,7 @@ TEST_F(XmlChunkFailures, ReadOnlyTargetIsReportedAndKept)
     EXPECT_NE(root->GetSaveError().find(L"locked.vxlprj"), tstring::npos) << root->GetSaveError().c_str();
     root->Release();                   // the caller was told: no second report
     EXPECT_TRUE(s_reported.empty());
-    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(ReadFileBytes(path), original);
 
     IChunkWriter* plain = nullptr;     // released without a Save: the failure is reported there
     ASSERT_TRUE(CreateChunkFile(path, plain));
@@ -406,7 +392,7 @@ TEST_F(XmlChunkFailures, ReadOnlyTargetIsReportedAndKept)
     plain->Release();
     ASSERT_EQ(s_reported.size(), 1u);
     EXPECT_NE(s_reported[0].find(L"locked.vxlprj"), tstring::npos);
-    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(ReadFileBytes(path), original);
     EXPECT_EQ(FilesIn(m_folder.Path()).size(), 1u);
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
@@ -441,7 +427,7 @@ TEST_F(XmlChunkFailures, UnwritableTargetsFailWithAMessage)
 TEST_F(XmlChunkFailures, FileHeldOpenByAnotherProgramIsKept)
 {
     const std::wstring path = WriteOriginal(L"busy.vxlwkb");
-    const std::string original = ReadBytes(path);
+    const std::string original = ReadFileBytes(path);
     HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     CXML10ChunkWriterRoot* root = nullptr;
@@ -450,23 +436,23 @@ TEST_F(XmlChunkFailures, FileHeldOpenByAnotherProgramIsKept)
     EXPECT_FALSE(root->Save());
     EXPECT_NE(root->GetSaveError().find(L"busy.vxlwkb"), tstring::npos);
     CloseHandle(held);
-    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(ReadFileBytes(path), original);
     EXPECT_EQ(FilesIn(m_folder.Path()).size(), 1u);
     EXPECT_TRUE(root->Save());   // once the file is free the same document can be saved
     root->Release();
-    EXPECT_EQ(ReadBytes(path), "<?xml version=\"1.0\"?>\n<Workbook Version=\"9\"/>\n");
+    EXPECT_EQ(ReadFileBytes(path), "<?xml version=\"1.0\"?>\n<Workbook Version=\"9\"/>\n");
     EXPECT_TRUE(s_reported.empty());
 }
 
 TEST_F(XmlChunkFailures, AnEmptyDocumentNeverReplacesAFile)
 {
     const std::wstring path = WriteOriginal(L"kept.vxlprj");
-    const std::string original = ReadBytes(path);
+    const std::string original = ReadFileBytes(path);
     IChunkWriter* root = nullptr;
     ASSERT_TRUE(CreateChunkFile(path, root));
     root->WriteInt("Version", 2);   // no top chunk to hold it
     root->Release();
-    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(ReadFileBytes(path), original);
     ASSERT_EQ(s_reported.size(), 1u);
     EXPECT_NE(s_reported[0].find(L"kept.vxlprj"), tstring::npos);
 }
@@ -479,10 +465,10 @@ TEST_F(XmlChunkFailures, SaveThenReleaseWritesOnlyWhatChanged)
     IChunkWriter* top = root->CreateChild("Workbook");
     top->WriteInt("Version", 1);
     ASSERT_TRUE(root->Save());
-    EXPECT_EQ(ReadBytes(path), "<?xml version=\"1.0\"?>\n<Workbook Version=\"1\"/>\n");
+    EXPECT_EQ(ReadFileBytes(path), "<?xml version=\"1.0\"?>\n<Workbook Version=\"1\"/>\n");
     top->CreateChild("Worksheets")->WriteInt("Count", 0);
     root->Release();
-    EXPECT_EQ(ReadBytes(path), "<?xml version=\"1.0\"?>\n<Workbook Version=\"1\">\n  <Worksheets Count=\"0\"/>\n</Workbook>\n");
+    EXPECT_EQ(ReadFileBytes(path), "<?xml version=\"1.0\"?>\n<Workbook Version=\"1\">\n  <Worksheets Count=\"0\"/>\n</Workbook>\n");
 
     // Saved and unchanged: the release leaves the file alone (read-only now, so a
     // second write would be reported).

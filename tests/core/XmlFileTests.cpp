@@ -6,23 +6,12 @@
 
 #include <string>
 
+#include "ChunkTestSupport.h"
 #include "TempFolder.h"
 #include "core/XmlAttribute.h"
 #include "core/XmlFile.h"
 
 namespace {
-
-std::string ReadBytes(const std::wstring& path)
-{
-    std::string bytes;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return bytes;
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) bytes.append(buffer, read);
-    CloseHandle(file);
-    return bytes;
-}
 
 TEST(XmlFile, SavesWithAndWithoutAnEncodingDeclaration)
 {
@@ -37,11 +26,11 @@ TEST(XmlFile, SavesWithAndWithoutAnEncodingDeclaration)
     const std::wstring declared = folder.File(L"units.xml");
     tstring error;
     ASSERT_TRUE(SaveXmlFile(doc, declared, "utf-8", &error)) << error.c_str();
-    EXPECT_EQ(ReadBytes(declared),
+    EXPECT_EQ(ReadFileBytes(declared),
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Units Name=\"\xC2\xB0" "C\">\n  <Quantity/>\n</Units>\n");
     const std::wstring plain = folder.File(L"plain.xml");
     ASSERT_TRUE(SaveXmlFile(doc, plain, nullptr, &error)) << error.c_str();
-    EXPECT_EQ(ReadBytes(plain), "<?xml version=\"1.0\"?>\n<Units Name=\"&#xB0;C\">\n  <Quantity/>\n</Units>\n");
+    EXPECT_EQ(ReadFileBytes(plain), "<?xml version=\"1.0\"?>\n<Units Name=\"&#xB0;C\">\n  <Quantity/>\n</Units>\n");
     EXPECT_EQ(xmlIndentTreeOutput, indentation);   // restored after each save
     xmlFreeDoc(doc);
 
