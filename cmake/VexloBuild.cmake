@@ -43,16 +43,26 @@ function(vexlo_library name)
 endfunction()
 
 # The resource folders of a target's libraries, for windres include paths.
+# windres writes no dependency file, so the target's .rc files are made to
+# depend on every file of those folders.
 function(vexlo_resource_includes target)
   cmake_parse_arguments(ARG "" "" "LIBRARIES" ${ARGN})
+  set(fragments)
   foreach(lib ${ARG_LIBRARIES})
     get_target_property(dirs ${lib} INTERFACE_VEXLO_RC_DIRS)
     if(dirs)
       foreach(dir ${dirs})
         target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:RC>:-I${dir}>)
+        file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/*)
+        list(APPEND fragments ${files})
       endforeach()
     endif()
   endforeach()
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.rc$")
+  if(sources AND fragments)
+    set_property(SOURCE ${sources} APPEND PROPERTY OBJECT_DEPENDS ${fragments})
+  endif()
 endfunction()
 
 # vexlo_test(<name> LIBRARIES <targets>... [SOURCES ...])

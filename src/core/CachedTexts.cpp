@@ -1,0 +1,111 @@
+#include "core/CachedTexts.h"
+
+#include <windows.h>
+
+#include <array>
+
+namespace {
+
+// An empty text has not been filled yet.
+const tstring& FilledFromStringTable(tstring& text, unsigned int id)
+{
+    if (text.empty()) text.LoadFromResource(id);
+    return text;
+}
+
+struct ComponentTextIds {
+    unsigned int displayName;
+    unsigned int nameFormat;
+};
+
+constexpr ComponentTextIds kComponentTextIds[ComponentKindCount] = {
+    {6230, 6236},   // bar gauge
+    {6231, 6237},   // dial gauge
+    {6232, 6238},   // wheel gauge
+    {6233, 6239},   // status light gauge
+    {6234, 6240},   // numeric list gauge
+    {6235, 6241},   // numeric gauge
+    {11051, 11024}, // time/distance graph
+    {11062, 11042}, // outing graph
+    {11052, 11026}, // scatter plot
+    {11057, 11031}, // histogram
+    {11060, 11041}, // FFT
+    {11053, 11027}, // mixture map
+    {11058, 12920}, // suspension histogram
+    {11061, 11033}, // video
+    {11150, 11151}, // track position graph
+    {11059, 11029}, // rainbow track map
+    {11056, 11030}, // track report
+    {0, 11040},     // playback
+    {0, 11131},     // channels window
+    {0, 11155},     // track position window
+    {0, 11700},     // graph cursor values
+};
+
+struct ComponentTexts {
+    std::array<tstring, ComponentKindCount> displayNames;
+    std::array<tstring, ComponentKindCount> nameFormats;
+};
+
+ComponentTexts& CachedComponentTexts()
+{
+    static ComponentTexts* texts = new ComponentTexts;
+    return *texts;
+}
+
+bool IsComponentKind(EComponentKind kind)
+{
+    return kind >= 0 && kind < ComponentKindCount;
+}
+
+const tstring& EmptyText()
+{
+    static const tstring* empty = new tstring;
+    return *empty;
+}
+
+} // namespace
+
+const tstring& ControlClipboardFormatName()
+{
+    static tstring* name = new tstring;
+    if (name->empty()) name->Format(L"Vexlo.Control.%d", static_cast<int>(GetCurrentProcessId()));
+    return *name;
+}
+
+tstring& LoggedDataFolderText()
+{
+    static tstring* folder = new tstring;
+    return *folder;
+}
+
+tstring& LastChannelSelectionText()
+{
+    static tstring* selection = new tstring;
+    return *selection;
+}
+
+const tstring& ScaleModeText(int mode)
+{
+    static std::array<tstring, 3>* texts = new std::array<tstring, 3>;
+    if (mode < 0 || mode >= static_cast<int>(texts->size())) return EmptyText();
+    return FilledFromStringTable((*texts)[static_cast<size_t>(mode)], 6634 + static_cast<unsigned int>(mode));
+}
+
+const tstring& NotAvailableText()
+{
+    static tstring* text = new tstring;
+    return FilledFromStringTable(*text, 6400);
+}
+
+const tstring& ComponentDisplayName(EComponentKind kind)
+{
+    if (!IsComponentKind(kind)) return EmptyText();
+    return FilledFromStringTable(CachedComponentTexts().displayNames[kind], kComponentTextIds[kind].displayName);
+}
+
+const tstring& ComponentNameFormat(EComponentKind kind)
+{
+    if (!IsComponentKind(kind)) return EmptyText();
+    return FilledFromStringTable(CachedComponentTexts().nameFormats[kind], kComponentTextIds[kind].nameFormat);
+}

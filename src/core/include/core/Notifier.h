@@ -1,0 +1,145 @@
+#pragma once
+// The observer machinery. A subject owns a notifier; observers subscribe to
+// the subject with a mask of event bits. Events carrying bit 0x1 or 0x4 reach
+// the observers at once; all others are merged per observer and subject and
+// delivered later from the UI thread's message loop.
+
+#include <windows.h>
+
+#include <map>
+#include <utility>
+
+class ISubject;
+class INotifier;
+
+// Event bits with a meaning to the notifier itself.
+constexpr DWORD kNotifyImmediate = 0x1;   // deliver at once; never reaches an observer
+constexpr DWORD kNotifyDestroyed = 0x4;   // the subject is going away; always at once
+
+class IObserver {
+public:
+    virtual void OnNotify(ISubject* subject, DWORD events) = 0;
+
+protected:
+    ~IObserver() = default;
+};
+
+class ISubject {
+public:
+    // A number that identifies the subject's class.
+    virtual int GetTypeId() = 0;
+    virtual INotifier* GetNotifier() = 0;
+    virtual void Subscribe(IObserver* observer, DWORD mask) = 0;
+    virtual void Unsubscribe(IObserver* observer, DWORD mask) = 0;
+    virtual bool IsSubscribed(IObserver* observer, DWORD mask) = 0;
+
+protected:
+    ~ISubject() = default;
+};
+
+class INotifier {
+public:
+    // Destroys the notifier.
+    virtual void Release() = 0;
+    virtual void Subscribe(IObserver* observer, ISubject* subject, DWORD mask) = 0;
+    virtual void Unsubscribe(IObserver* observer, ISubject* subject, DWORD mask) = 0;
+    virtual bool IsSubscribed(IObserver* observer, ISubject* subject, DWORD mask) = 0;
+    virtual void ResumeObserver(IObserver* observer, ISubject* subject) = 0;
+    virtual void SuspendObserver(IObserver* observer, ISubject* subject) = 0;
+    virtual bool IsEnabled() = 0;
+    virtual void Enable(bool enable) = 0;
+    virtual void Notify(ISubject* subject, DWORD events) = 0;
+
+protected:
+    ~INotifier() = default;
+};
+
+// Forwards subscriptions to the notifier of GetNotifier with itself as the
+// subject. A subject class creates its notifier with CreateNotifier and, in
+// its destructor, notifies kNotifyDestroyed and then calls ReleaseNotifier.
+class CSubject : public ISubject {
+public:
+    void Subscribe(IObserver* observer, DWORD mask) override;
+    void Unsubscribe(IObserver* observer, DWORD mask) override;
+    bool IsSubscribed(IObserver* observer, DWORD mask) override;
+
+    void ResumeObserver(IObserver* observer);
+    void SuspendObserver(IObserver* observer);
+
+    virtual ~CSubject() = default;
+};
+
+class CNotifierWin;
+
+class CNotifier : public INotifier {
+public:
+    CNotifier() = default;
+    CNotifier(const CNotifier&) = delete;
+    CNotifier& operator=(const CNotifier&) = delete;
+
+    void Release() override;
+    void Subscribe(IObserver* observer, ISubject* subject, DWORD mask) override;
+    void Unsubscribe(IObserver* observer, ISubject* subject, DWORD mask) override;
+    bool IsSubscribed(IObserver* observer, ISubject* subject, DWORD mask) override;
+    void ResumeObserver(IObserver* observer, ISubject* subject) override;
+    void SuspendObserver(IObserver* observer, ISubject* subject) override;
+    bool IsEnabled() override { return m_enabled; }
+    void Enable(bool enable) override { m_enabled = enable; }
+    void Notify(ISubject* subject, DWORD events) override;
+
+    virtual ~CNotifier();
+
+private:
+    friend class CNotifierWin;
+
+    struct Entry {
+        DWORD mask;
+        bool active;
+        // Tells a subscription apart from a later one of the same observer.
+        unsigned long long serial;
+    };
+    using ObserverTable = std::map<IObserver*, Entry>;
+    using PairKey = std::pair<IObserver*, ISubject*>;
+    struct Pending {
+        unsigned long long serial;
+        DWORD events;
+    };
+    using PendingTable = std::map<PairKey, Pending>;
+
+    // Marks the walks running over this notifier, so that each can tell
+    // whether an observer destroyed the notifier under it.
+    struct WalkGuard {
+        explicit WalkGuard(CNotifier* notifier);
+        ~WalkGuard();
+        WalkGuard(const WalkGuard&) = delete;
+        WalkGuard& operator=(const WalkGuard&) = delete;
+
+        CNotifier* notifier;
+        WalkGuard* outer;
+        bool alive = true;
+    };
+
+    Entry* FindEntry(IObserver* observer, ISubject* subject);
+    void NotifyAtOnce(ObserverTable& observers, ISubject* subject, DWORD events);
+    void Defer(const ObserverTable& observers, ISubject* subject, DWORD events);
+    // Called by the notifier window when this notifier's delivery message
+    // arrives, or with false when the message was lost.
+    void OnDeliveryMessage(bool arrived);
+    void DeliverPending();
+
+    bool m_enabled = true;
+    std::map<ISubject*, ObserverTable> m_subjects;
+    PendingTable m_pending;
+    unsigned long long m_nextSerial = 0;
+    // Ticket of the delivery message on its way, 0 when none.
+    ULONG_PTR m_ticket = 0;
+    WalkGuard* m_walks = nullptr;
+};
+
+INotifier* CreateNotifier();
+void ReleaseNotifier(INotifier* notifier);
+
+// Destroys the hidden window that carries deferred deliveries. A plug-in
+// calls it before its module is unloaded; deliveries still queued are sent
+// with the next deferred event of their notifier.
+void DestroyNotifierWindow();

@@ -1,0 +1,198 @@
+#include "core/Notifier.h"
+
+#include "../notifierwin/NotifierWin.h"
+
+INotifier* CreateNotifier()
+{
+    return new CNotifier;
+}
+
+void ReleaseNotifier(INotifier* notifier)
+{
+    if (notifier) notifier->Release();
+}
+
+void DestroyNotifierWindow()
+{
+    CNotifierWin::Destroy();
+}
+
+void CSubject::Subscribe(IObserver* observer, DWORD mask)
+{
+    if (INotifier* notifier = GetNotifier()) notifier->Subscribe(observer, this, mask);
+}
+
+void CSubject::Unsubscribe(IObserver* observer, DWORD mask)
+{
+    if (INotifier* notifier = GetNotifier()) notifier->Unsubscribe(observer, this, mask);
+}
+
+bool CSubject::IsSubscribed(IObserver* observer, DWORD mask)
+{
+    INotifier* notifier = GetNotifier();
+    return notifier && notifier->IsSubscribed(observer, this, mask);
+}
+
+void CSubject::ResumeObserver(IObserver* observer)
+{
+    if (INotifier* notifier = GetNotifier()) notifier->ResumeObserver(observer, this);
+}
+
+void CSubject::SuspendObserver(IObserver* observer)
+{
+    if (INotifier* notifier = GetNotifier()) notifier->SuspendObserver(observer, this);
+}
+
+// The guards form a stack through the walks' frames: each guard leaves it
+// in its destructor, unless the notifier has gone first.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+CNotifier::WalkGuard::WalkGuard(CNotifier* owner) : notifier(owner), outer(owner->m_walks)
+{
+    owner->m_walks = this;
+}
+#pragma GCC diagnostic pop
+
+CNotifier::WalkGuard::~WalkGuard()
+{
+    if (alive) notifier->m_walks = outer;
+}
+
+void CNotifier::Release()
+{
+    delete this;
+}
+
+// Pending records die with the notifier: they are never delivered.
+CNotifier::~CNotifier()
+{
+    for (WalkGuard* walk = m_walks; walk; walk = walk->outer) walk->alive = false;
+    if (m_ticket != 0) {
+        if (CNotifierWin* window = CNotifierWin::Get()) window->Cancel(m_ticket);
+    }
+}
+
+CNotifier::Entry* CNotifier::FindEntry(IObserver* observer, ISubject* subject)
+{
+    const auto table = m_subjects.find(subject);
+    if (table == m_subjects.end()) return nullptr;
+    const auto entry = table->second.find(observer);
+    return entry == table->second.end() ? nullptr : &entry->second;
+}
+
+void CNotifier::Subscribe(IObserver* observer, ISubject* subject, DWORD mask)
+{
+    ObserverTable& observers = m_subjects[subject];
+    const auto [entry, added] = observers.try_emplace(observer, Entry{mask, true, 0});
+    if (added)
+        entry->second.serial = ++m_nextSerial;
+    else
+        entry->second.mask |= mask;
+}
+
+void CNotifier::Unsubscribe(IObserver* observer, ISubject* subject, DWORD mask)
+{
+    const auto table = m_subjects.find(subject);
+    if (table == m_subjects.end()) return;
+    const auto entry = table->second.find(observer);
+    if (entry == table->second.end()) return;
+    if (mask != 0 && mask != entry->second.mask) {
+        entry->second.mask &= ~mask;
+        return;
+    }
+    table->second.erase(entry);
+    m_pending.erase(PairKey(observer, subject));
+}
+
+bool CNotifier::IsSubscribed(IObserver* observer, ISubject* subject, DWORD mask)
+{
+    const Entry* entry = FindEntry(observer, subject);
+    if (!entry) return false;
+    return mask == 0 || (entry->mask & mask) != 0;
+}
+
+void CNotifier::ResumeObserver(IObserver* observer, ISubject* subject)
+{
+    if (Entry* entry = FindEntry(observer, subject)) entry->active = true;
+}
+
+void CNotifier::SuspendObserver(IObserver* observer, ISubject* subject)
+{
+    if (Entry* entry = FindEntry(observer, subject)) entry->active = false;
+}
+
+void CNotifier::Notify(ISubject* subject, DWORD events)
+{
+    if (!m_enabled) return;
+    const auto table = m_subjects.find(subject);
+    if (table == m_subjects.end()) return;
+    if (events & (kNotifyImmediate | kNotifyDestroyed))
+        NotifyAtOnce(table->second, subject, events);
+    else
+        Defer(table->second, subject, events);
+}
+
+// Observers may subscribe, unsubscribe or destroy the subject from inside
+// OnNotify, so after each call the walk finds its place again by key. An
+// observer table lives as long as its notifier.
+void CNotifier::NotifyAtOnce(ObserverTable& observers, ISubject* subject, DWORD events)
+{
+    const DWORD delivered = events & ~kNotifyImmediate;
+    WalkGuard walk(this);
+    auto next = observers.begin();
+    while (next != observers.end()) {
+        IObserver* observer = next->first;
+        const Entry& entry = next->second;
+        if (!entry.active || (entry.mask & events) == 0) {
+            ++next;
+            continue;
+        }
+        observer->OnNotify(subject, delivered);
+        if (!walk.alive) return;
+        next = observers.upper_bound(observer);
+    }
+}
+
+void CNotifier::Defer(const ObserverTable& observers, ISubject* subject, DWORD events)
+{
+    for (const auto& [observer, entry] : observers) {
+        if (!entry.active || (entry.mask & events) == 0) continue;
+        const auto [record, added] = m_pending.try_emplace(PairKey(observer, subject), Pending{entry.serial, events});
+        if (!added) record->second.events |= events;
+    }
+    // One message per batch; a message that could not be posted is tried
+    // again with the next event instead of leaving the batch stranded.
+    if (m_pending.empty() || m_ticket != 0) return;
+    if (CNotifierWin* window = CNotifierWin::GetOrCreate()) m_ticket = window->Post(this);
+}
+
+void CNotifier::OnDeliveryMessage(bool arrived)
+{
+    m_ticket = 0;
+    if (arrived) DeliverPending();
+}
+
+// The batch leaves the pending table before the first call, so events raised
+// during delivery start a new batch with a message of its own. Each record is
+// checked against the live subscription first: an observer unsubscribed or
+// destroyed during the batch is not called, nor is any once the notifier
+// itself has gone.
+void CNotifier::DeliverPending()
+{
+    if (m_pending.empty()) return;
+    PendingTable batch;
+    batch.swap(m_pending);
+    WalkGuard walk(this);
+    for (const auto& [key, record] : batch) {
+        if (!walk.alive) return;
+        const auto [observer, subject] = key;
+        const Entry* entry = FindEntry(observer, subject);
+        if (!entry || entry->serial != record.serial) continue;
+        try {
+            observer->OnNotify(subject, record.events);
+        } catch (...) {
+            // Delivery runs from the window procedure: one failing observer
+            // must not cost the others their calls.
+        }
+    }
+}

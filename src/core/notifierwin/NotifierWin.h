@@ -1,0 +1,43 @@
+#pragma once
+// The hidden window, one per module, that carries the notifiers' deferred
+// deliveries through the UI thread's message loop.
+
+#include <windows.h>
+
+#include <unordered_map>
+#include <utility>
+
+class CNotifier;
+
+class CNotifierWin {
+public:
+    static constexpr UINT kDeliverMessage = WM_APP + 1;
+
+    // The module's window, null when none was made yet.
+    static CNotifierWin* Get();
+    // The module's window, made when needed; null when it cannot be made.
+    static CNotifierWin* GetOrCreate();
+    static void Destroy();
+
+    // Posts a delivery message for the notifier. Returns its ticket, 0 when
+    // nothing could be posted.
+    ULONG_PTR Post(CNotifier* notifier);
+    // Forgets the message of a notifier that goes away; a message still in
+    // the queue then finds nothing to deliver.
+    void Cancel(ULONG_PTR ticket) { m_waiting.erase(ticket); }
+
+private:
+    CNotifierWin() = default;
+    ~CNotifierWin();
+    CNotifierWin(const CNotifierWin&) = delete;
+    CNotifierWin& operator=(const CNotifierWin&) = delete;
+
+    bool CreateHwnd();
+    void DropWaiting();
+    void OnDeliver(ULONG_PTR ticket);
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    HWND m_hwnd = nullptr;
+    ULONG_PTR m_lastTicket = 0;
+    std::unordered_map<ULONG_PTR, CNotifier*> m_waiting;
+};
