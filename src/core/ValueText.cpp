@@ -1,0 +1,84 @@
+#include "core/ValueText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cwctype>
+#include <string>
+
+namespace {
+
+// The number's ASCII characters after leading blanks, with a '+' sign
+// dropped (from_chars takes only '-').
+std::string NumberChars(const wchar_t* text)
+{
+    std::string chars;
+    if (!text) return chars;
+    while (*text && iswspace(*text)) ++text;
+    if (*text == L'+') {
+        ++text;
+        if (*text == L'-') return chars;
+    }
+    for (; *text && *text < 0x80; ++text) chars.push_back(static_cast<char>(*text));
+    return chars;
+}
+
+template <typename T>
+bool ParseNumber(const wchar_t* text, T& value)
+{
+    const std::string chars = NumberChars(text);
+    T parsed{};
+    const auto result = std::from_chars(chars.data(), chars.data() + chars.size(), parsed, std::chars_format::general);
+    if (result.ec != std::errc()) return false;
+    value = parsed;
+    return true;
+}
+
+// The shortest "%.Ng" (N from 6 up) that reads back as the same value.
+template <typename T>
+tstring FormatRoundTrip(T value, int maxDigits)
+{
+    tstring text;
+    if (!std::isfinite(value)) return text.Format(L"%g", static_cast<double>(value));
+    for (int digits = 6; digits < maxDigits; ++digits) {
+        text.Format(L"%.*g", digits, static_cast<double>(value));
+        T back{};
+        if (ParseNumber(text.c_str(), back) && back == value) return text;
+    }
+    return text.Format(L"%.*g", maxDigits, static_cast<double>(value));
+}
+
+} // namespace
+
+tstring FormatDoubleText(double value)
+{
+    return FormatRoundTrip(value, 17);
+}
+
+tstring FormatFloatText(float value)
+{
+    return FormatRoundTrip(value, 9);
+}
+
+bool ParseDoubleText(const wchar_t* text, double& value)
+{
+    return ParseNumber(text, value);
+}
+
+bool ParseFloatText(const wchar_t* text, float& value)
+{
+    return ParseNumber(text, value);
+}
+
+tstring FormatColorText(COLORREF color)
+{
+    return FormatString(L"%d,%d,%d", GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+bool ParseColorText(const wchar_t* text, COLORREF& color)
+{
+    if (!text) return false;
+    int red = 0, green = 0, blue = 0;
+    if (swscanf(text, L"%d,%d,%d", &red, &green, &blue) != 3) return false;
+    color = RGB(red & 0xFF, green & 0xFF, blue & 0xFF);
+    return true;
+}

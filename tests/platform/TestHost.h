@@ -1,0 +1,31 @@
+#pragma once
+// A visible top-level window that the window tests put their children in.
+
+#include <windows.h>
+
+#include "platform/window/WindowImpl.h"
+
+class TestHost : public platform::WindowImpl<TestHost, platform::Window, platform::WindowTraits<WS_OVERLAPPEDWINDOW>> {
+public:
+    static platform::WindowClassInfo GetWndClassInfo() { return {L"PlatformTests.Host"}; }
+
+    TestHost()
+    {
+        RECT place{20, 20, 420, 320};
+        Create(nullptr, &place, L"Platform tests");
+    }
+    ~TestHost()
+    {
+        if (m_hWnd) ::DestroyWindow(m_hWnd);
+    }
+};
+
+// Delivers what is queued for this thread (posted messages, paints).
+inline void PumpMessages()
+{
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+}
