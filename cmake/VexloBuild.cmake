@@ -65,10 +65,12 @@ function(vexlo_resource_includes target)
   endif()
 endfunction()
 
-# vexlo_test(<name> LIBRARIES <targets>... [SOURCES ...])
+# vexlo_test(<name> LIBRARIES <targets>... [SOURCES ...] [TYPELIB <name>])
 # One test executable per library, run by CTest through Wine as one test.
+# TYPELIB embeds that automation type library, built from the interfaces of
+# the libraries tested.
 function(vexlo_test name)
-  cmake_parse_arguments(ARG "GUI" "" "LIBRARIES;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "TYPELIB" "LIBRARIES;SOURCES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.rc)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
@@ -81,6 +83,9 @@ function(vexlo_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} vexlo_test_support ${VEXLO_STATIC_RUNTIME})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   vexlo_resource_includes(${name} LIBRARIES ${ARG_LIBRARIES})
+  if(ARG_TYPELIB)
+    vexlo_embed_typelib(${name} ${ARG_TYPELIB})
+  endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   set_tests_properties(${name} PROPERTIES TIMEOUT 900

@@ -83,16 +83,6 @@ uint32_t BigEndianWord(const unsigned char* bytes)
     return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
 }
 
-std::string FormatNarrow(const char* format, ...)
-{
-    char text[64];
-    va_list args;
-    va_start(args, format);
-    FormatToBuffer(text, sizeof(text), format, args);
-    va_end(args);
-    return text;
-}
-
 } // namespace
 
 const CMD5Digest& CMD5Digest::FromFile(const tpath& path)

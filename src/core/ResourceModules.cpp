@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-HINSTANCE GetCodeModule()
-{
-    HMODULE module = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&GetCodeModule), &module);
-    return module;
-}
+#include "platform/ModuleInstance.h"
+
+HINSTANCE GetCodeModule() { return platform::ModuleInstance(); }
 
 CResourceModules& CResourceModules::Instance()
 {

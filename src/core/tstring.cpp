@@ -55,6 +55,16 @@ int FormatToBuffer(char* buffer, int capacity, const char* format, va_list args)
     return written;
 }
 
+std::string FormatNarrow(const char* format, ...)
+{
+    char text[tstring::kFormatCapacity];
+    va_list args;
+    va_start(args, format);
+    FormatToBuffer(text, sizeof(text), format, args);
+    va_end(args);
+    return text;
+}
+
 tstring& tstring::LoadFromResource(unsigned int id)
 {
     if (id == 0) {

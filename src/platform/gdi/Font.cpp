@@ -18,4 +18,4 @@ HFONT Font::CreatePointFont(int tenthsOfPoint, const wchar_t* faceName, HDC dc, 
     return CreateFontIndirect(font);
 }
 
-}   // namespace platform
+} // namespace platform

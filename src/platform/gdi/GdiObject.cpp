@@ -11,4 +11,4 @@ bool IsStockObject(HGDIOBJ object) noexcept
     return false;
 }
 
-}   // namespace platform
+} // namespace platform

@@ -30,7 +30,7 @@ bool IsReflectable(UINT message)
     }
 }
 
-}   // namespace
+} // namespace
 
 HWND ReflectionTarget(HWND parent, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -77,4 +77,4 @@ bool DefaultReflectionHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     return true;
 }
 
-}   // namespace platform
+} // namespace platform

@@ -1,6 +1,8 @@
 #include "platform/window/Window.h"
 
-#include "platform/window/ModuleInstance.h"
+#include <algorithm>
+
+#include "platform/ModuleInstance.h"
 
 namespace platform {
 
@@ -14,6 +16,16 @@ HWND Window::Create(const wchar_t* className, HWND parent, const RECT* rect, con
                                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ModuleInstance(), createParam);
     if (hwnd) m_hWnd = hwnd;
     return hwnd;
+}
+
+std::wstring ReadKeyedText(HWND hwnd, UINT lengthMessage, UINT textMessage, WPARAM key)
+{
+    const LRESULT length = ::SendMessageW(hwnd, lengthMessage, key, 0);
+    if (length <= 0) return {};
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    const LRESULT copied = ::SendMessageW(hwnd, textMessage, key, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(copied > 0 ? std::min(static_cast<size_t>(copied), static_cast<size_t>(length)) : 0);
+    return text;
 }
 
 std::wstring Window::GetWindowText() const
@@ -36,4 +48,4 @@ bool Window::ModifyLong(int index, DWORD remove, DWORD add, UINT swpFlags)
     return true;
 }
 
-}   // namespace platform
+} // namespace platform

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "platform/window/ModuleInstance.h"
+#include "platform/ModuleInstance.h"
 
 namespace platform {
 namespace {
@@ -18,7 +18,7 @@ std::wstring MadeUpClassName(const void* key)
     return name;
 }
 
-}   // namespace
+} // namespace
 
 RegisteredWindowClass::~RegisteredWindowClass()
 {
@@ -55,4 +55,4 @@ ATOM RegisteredWindowClass::Register(const WindowClassInfo& info)
     return m_atom;
 }
 
-}   // namespace platform
+} // namespace platform

@@ -17,7 +17,22 @@ void ReportHandlerException(const MSG& message, const char* what)
     ::OutputDebugStringA(text);
 }
 
-}   // namespace
+// Runs a handler; false, after reporting, when it threw.
+template <class Handler>
+bool RunGuarded(const MSG& message, Handler&& handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (const std::exception& error) {
+        ReportHandlerException(message, error.what());
+    } catch (...) {
+        ReportHandlerException(message, nullptr);
+    }
+    return false;
+}
+
+} // namespace
 
 WindowRouter::~WindowRouter()
 {
@@ -118,27 +133,26 @@ LRESULT WindowRouter::Route(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     if (m_unbindPending) Unbind();
     if (m_finalPending) {
         m_finalPending = false;
-        OnFinalMessage(hwnd);   // last: the object may be gone after it
+        FinalMessage(current);   // last: the object may be gone after it
     }
     return result;
+}
+
+void WindowRouter::FinalMessage(const MSG& message)
+{
+    RunGuarded(message, [&] { OnFinalMessage(message.hwnd); });
 }
 
 LRESULT WindowRouter::Dispatch(const MSG& message)
 {
     LRESULT result = 0;
-    bool failed = false;
-    try {
-        if (ProcessWindowMessage(message.hwnd, message.message, message.wParam, message.lParam, result, 0))
-            return result;
-    } catch (const std::exception& error) {
-        ReportHandlerException(message, error.what());
-        failed = true;
-    } catch (...) {
-        ReportHandlerException(message, nullptr);
-        failed = true;
-    }
-    if (failed && message.message == WM_NCCREATE) return FALSE;
-    if (failed && message.message == WM_CREATE) return -1;
+    bool handled = false;
+    const bool ran = RunGuarded(message, [&] {
+        handled = ProcessWindowMessage(message.hwnd, message.message, message.wParam, message.lParam, result, 0);
+    });
+    if (handled) return result;
+    if (!ran && message.message == WM_NCCREATE) return FALSE;
+    if (!ran && message.message == WM_CREATE) return -1;
     // A window destroyed inside its own handler gets no default processing
     // of the outer message.
     if (!m_bound) return result;
@@ -159,4 +173,4 @@ void WindowRouter::Unbind()
     m_unbindPending = false;
 }
 
-}   // namespace platform
+} // namespace platform

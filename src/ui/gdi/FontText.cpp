@@ -15,7 +15,7 @@ const wchar_t kFontTextFormat[] = L"%ld,%ld,%ld,%ld,%ld,%d,%d,%d,%d,%d,%d,%d,%d,
 const wchar_t kFontTextScan[] = L"%ld,%ld,%ld,%ld,%ld,%d,%d,%d,%d,%d,%d,%d,%d,%31l[^\"]";
 static_assert(LF_FACESIZE == 32, "the face name width in kFontTextScan");
 
-}   // namespace
+} // namespace
 
 void LogFontToText(LOGFONTW font, tstring& text)
 {

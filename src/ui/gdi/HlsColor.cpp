@@ -18,7 +18,7 @@ int AdjustByte(int value, int percent)
     return value;
 }
 
-}   // namespace
+} // namespace
 
 DWORD RGBToHLS(COLORREF color)
 {

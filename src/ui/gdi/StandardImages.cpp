@@ -15,7 +15,7 @@ std::map<WORD, HWND>& StandardImageToolBars()
 
 constexpr DWORD kStandardImageToolBarStyle = 0x5600094C;
 
-}   // namespace
+} // namespace
 
 platform::ToolBarCtrl GetStandardImageToolBar(unsigned id)
 {

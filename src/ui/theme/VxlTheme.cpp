@@ -17,7 +17,7 @@ HMODULE LoadSystemLibrary(const wchar_t* name)
     return ::LoadLibraryW(path.c_str());
 }
 
-}   // namespace
+} // namespace
 
 CVxlTheme::CVxlTheme() : CVxlTheme(L"uxtheme.dll") {}
 

@@ -7,10 +7,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "MemorySurface.h"
 #include "TestHost.h"
 #include "platform/controls/BitmapButtonImpl.h"
 #include "platform/gdi/Bitmap.h"
-#include "platform/gdi/DC.h"
 #include "platform/gdi/ImageList.h"
 
 namespace {
@@ -46,41 +46,20 @@ platform::ImageList MakeImages()
 {
     platform::ImageList list;
     list.Create(16, 16, ILC_COLOR32, 4, 0);
-    HDC screen = ::GetDC(nullptr);
     for (COLORREF color : {kNormal, kPushed, kFocus, kDisabled}) {
-        platform::Bitmap bitmap;
-        bitmap.CreateCompatibleBitmap(screen, 16, 16);
-        platform::DC dc;
-        dc.CreateCompatibleDC(screen);
-        HGDIOBJ previous = dc.SelectObject(bitmap);
-        dc.FillSolidRect(RECT{0, 0, 16, 16}, color);
-        dc.SelectObject(previous);
-        list.Add(bitmap);
+        platform::Bitmap image(MemorySurface(16, 16, color).ReleaseBitmap());
+        list.Add(image);
     }
-    ::ReleaseDC(nullptr, screen);
     return list;
 }
 
-// What the button draws, read back from a memory surface.
-class Snapshot {
-public:
-    explicit Snapshot(HWND button)
-    {
-        HDC screen = ::GetDC(nullptr);
-        m_dc.CreateCompatibleDC(screen);
-        m_bitmap.CreateCompatibleBitmap(screen, kSize, kSize);
-        ::ReleaseDC(nullptr, screen);
-        m_previous = m_dc.SelectObject(m_bitmap);
-        ::SendMessageW(button, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(m_dc.Handle()), PRF_CLIENT);
-    }
-    ~Snapshot() { m_dc.SelectObject(m_previous); }
-    COLORREF At(int x, int y) const { return m_dc.GetPixel(x, y); }
-
-private:
-    platform::Bitmap m_bitmap;
-    platform::DC m_dc;
-    HGDIOBJ m_previous = nullptr;
-};
+// What the button draws.
+COLORREF PixelOf(HWND button, int x, int y)
+{
+    MemorySurface surface(kSize, kSize, RGB(1, 2, 3));
+    ::SendMessageW(button, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(static_cast<HDC>(surface)), PRF_CLIENT);
+    return surface.Pixel(x, y);
+}
 
 class BitmapButtonTest : public ::testing::Test {
 protected:
@@ -92,7 +71,7 @@ protected:
         RECT place{0, 0, kSize, kSize};
         ASSERT_NE(button.Create(parent, &place, nullptr, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 0, 9), nullptr);
     }
-    COLORREF Centre() { return Snapshot(button).At(15, 15); }
+    COLORREF Centre() { return PixelOf(button, 15, 15); }
 
     TestHost host;
     ClickCounter parent;
@@ -122,7 +101,7 @@ TEST_F(BitmapButtonTest, BecomesOwnerDrawnWithAToolTip)
 TEST_F(BitmapButtonTest, DrawsTheImageOfItsState)
 {
     EXPECT_EQ(Centre(), kNormal);
-    EXPECT_EQ(Snapshot(button).At(5, 15), ::GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(PixelOf(button, 5, 15), ::GetSysColor(COLOR_BTNFACE));
 
     ::SendMessageW(button, WM_KEYDOWN, VK_SPACE, 0);
     EXPECT_TRUE(button.IsPushed());
@@ -146,20 +125,20 @@ TEST_F(BitmapButtonTest, DrawsTheImageOfItsState)
     plain.SetImages(0);
     RECT place{0, 0, kSize, kSize};
     ASSERT_NE(plain.Create(parent, &place, nullptr, WS_CHILD | WS_VISIBLE), nullptr);
-    EXPECT_EQ(Snapshot(plain).At(7, 7), kNormal);
+    EXPECT_EQ(PixelOf(plain, 7, 7), kNormal);
     ::SendMessageW(plain, WM_KEYDOWN, VK_SPACE, 0);
-    EXPECT_EQ(Snapshot(plain).At(7, 7), ::GetSysColor(COLOR_BTNFACE));
-    EXPECT_EQ(Snapshot(plain).At(8, 8), kNormal);
+    EXPECT_EQ(PixelOf(plain, 7, 7), ::GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(PixelOf(plain, 8, 8), kNormal);
 }
 
 TEST_F(BitmapButtonTest, EdgesFollowTheRestingAndDefaultFlags)
 {
-    EXPECT_EQ(Snapshot(button).At(0, 0), ::GetSysColor(COLOR_3DHILIGHT));
+    EXPECT_EQ(PixelOf(button, 0, 0), ::GetSysColor(COLOR_3DHILIGHT));
     button.drawAsDefault = true;
-    EXPECT_EQ(Snapshot(button).At(0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(PixelOf(button, 0, 0), RGB(0, 0, 0));
     button.drawAsDefault = false;
     button.restingEdge = false;
-    EXPECT_EQ(Snapshot(button).At(0, 0), ::GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(PixelOf(button, 0, 0), ::GetSysColor(COLOR_BTNFACE));
 }
 
 TEST_F(BitmapButtonTest, MouseClickGoesThroughTheSystemButton)
@@ -179,4 +158,4 @@ TEST_F(BitmapButtonTest, MouseClickGoesThroughTheSystemButton)
     EXPECT_FALSE(button.HasCapture());
 }
 
-}   // namespace
+} // namespace

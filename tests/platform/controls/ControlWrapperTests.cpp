@@ -275,4 +275,4 @@ TEST(ControlWrappers, StaticShowsABitmap)
     ::DeleteObject(bitmap);
 }
 
-}   // namespace
+} // namespace

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "MemorySurface.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/DC.h"
@@ -115,55 +116,34 @@ TEST(GdiOwners, ScopedSelectionPutsThePreviousObjectBack)
     EXPECT_EQ(dc.GetCurrentObject(OBJ_PEN), before);
 }
 
-// A 16 x 16 memory surface filled with one colour.
-struct Surface {
-    explicit Surface(COLORREF fill)
-    {
-        HDC screen = ::GetDC(nullptr);
-        dc.CreateCompatibleDC(screen);
-        bitmap.CreateCompatibleBitmap(screen, 16, 16);
-        ::ReleaseDC(nullptr, screen);
-        previous = dc.SelectObject(bitmap);
-        dc.FillSolidRect(RECT{0, 0, 16, 16}, fill);
-    }
-    ~Surface() { dc.SelectObject(previous); }
-
-    platform::Bitmap bitmap;
-    platform::DC dc;
-    HGDIOBJ previous = nullptr;
-};
-
 TEST(GdiOwners, DrawingThroughTheContextWrapper)
 {
-    Surface surface(kWhite);
+    MemorySurface surface(16, 16, kWhite);
     platform::Brush red;
     red.CreateSolidBrush(kRed);
-    EXPECT_TRUE(surface.dc.FillRect(RECT{0, 0, 4, 4}, red));
-    EXPECT_EQ(surface.dc.GetPixel(3, 3), kRed);
-    EXPECT_EQ(surface.dc.GetPixel(4, 4), kWhite);
-    EXPECT_EQ(surface.bitmap.GetSize().cx, 16);
+    EXPECT_TRUE(surface.Dc().FillRect(RECT{0, 0, 4, 4}, red));
+    EXPECT_EQ(surface.Pixel(3, 3), kRed);
+    EXPECT_EQ(surface.Pixel(4, 4), kWhite);
 }
 
 TEST(ImageList, MaskedImagesDrawTheirMaskColourTransparent)
 {
     platform::ImageList list;
     ASSERT_TRUE(list.Create(16, 16, ILC_COLOR32 | ILC_MASK, 0, 10));
-    {
-        Surface image(kCyan);
-        image.dc.FillSolidRect(RECT{0, 0, 8, 16}, kRed);
-        image.dc.SelectObject(image.previous);   // a bitmap is added while no context holds it
-        EXPECT_EQ(list.AddMasked(image.bitmap, kCyan), 0);
-        image.dc.SelectObject(image.bitmap);
-    }
+    MemorySurface image(16, 16, kCyan);
+    image.Dc().FillSolidRect(RECT{0, 0, 8, 16}, kRed);
+    platform::Bitmap bitmap(image.ReleaseBitmap());
+    EXPECT_EQ(bitmap.GetSize().cx, 16);
+    EXPECT_EQ(list.AddMasked(bitmap, kCyan), 0);
     EXPECT_EQ(list.GetImageCount(), 1);
     int cx = 0, cy = 0;
     EXPECT_TRUE(list.GetIconSize(cx, cy));
     EXPECT_EQ(cx, 16);
 
-    Surface target(kWhite);
-    EXPECT_TRUE(list.Draw(target.dc, 0, 0, 0));
-    EXPECT_EQ(target.dc.GetPixel(2, 2), kRed);
-    EXPECT_EQ(target.dc.GetPixel(12, 2), kWhite);
+    MemorySurface target(16, 16, kWhite);
+    EXPECT_TRUE(list.Draw(target, 0, 0, 0));
+    EXPECT_EQ(target.Pixel(2, 2), kRed);
+    EXPECT_EQ(target.Pixel(12, 2), kWhite);
 
     HIMAGELIST handed = list.Detach();
     EXPECT_TRUE(list.IsNull());
@@ -186,4 +166,4 @@ TEST(Font, PointSizeFollowsTheScreenResolution)
     EXPECT_STREQ(description.lfFaceName, L"Tahoma");
 }
 
-}   // namespace
+} // namespace

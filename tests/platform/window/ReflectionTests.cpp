@@ -162,4 +162,4 @@ TEST(Reflection, FindsTheChildEachMessageConcerns)
     }
 }
 
-}   // namespace
+} // namespace

@@ -12,7 +12,7 @@
 #include "TestHost.h"
 #include "platform/controls/Button.h"
 #include "platform/window/ContainedWindow.h"
-#include "platform/window/ModuleInstance.h"
+#include "platform/ModuleInstance.h"
 #include "platform/window/WindowImpl.h"
 
 namespace {
@@ -256,4 +256,4 @@ TEST(Superclass, FailsForAClassThatDoesNotExist)
     EXPECT_EQ(missing.Create(host), nullptr);
 }
 
-}   // namespace
+} // namespace

@@ -291,7 +291,13 @@ public:
         }
         return false;
     }
+    void OnFinalMessage(HWND) override
+    {
+        if (throwOnFinal) throw std::runtime_error("final message failed");
+    }
+
     bool throwOnCreate = false;
+    bool throwOnFinal = false;
     int paints = 0;
 };
 
@@ -317,10 +323,20 @@ TEST(WindowImpl, ExceptionsStopAtTheWindowProcedure)
     EXPECT_EQ(window.paints, 1);
     EXPECT_FALSE(::GetUpdateRect(window, nullptr, FALSE));
 
+    // Nor does an exception from the final message.
+    {
+        Throwing failingFinal;
+        failingFinal.throwOnFinal = true;
+        HWND hwnd = failingFinal.Create(host);
+        ASSERT_NE(hwnd, nullptr);
+        EXPECT_TRUE(::DestroyWindow(hwnd));
+        EXPECT_EQ(failingFinal.m_hWnd, nullptr);
+    }
+
     Throwing refusing;
     refusing.throwOnCreate = true;
     EXPECT_EQ(refusing.Create(host), nullptr);
     EXPECT_EQ(refusing.m_hWnd, nullptr);
 }
 
-}   // namespace
+} // namespace

@@ -254,4 +254,4 @@ TEST(StandardImages, AreMadeAgainForANewMainWindow)
     EXPECT_EQ(again.GetParent(), next.Handle());
 }
 
-}   // namespace
+} // namespace

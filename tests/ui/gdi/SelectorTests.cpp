@@ -4,8 +4,7 @@
 
 #include <windows.h>
 
-#include "platform/gdi/Bitmap.h"
-#include "platform/gdi/DC.h"
+#include "MemorySurface.h"
 #include "platform/gdi/Font.h"
 #include "ui/BoldFontSelector.h"
 #include "ui/BrushSelector.h"
@@ -18,75 +17,54 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
-// A memory surface of 40 x 40 pixels, white.
-class Canvas {
-public:
-    Canvas()
-    {
-        HDC screen = ::GetDC(nullptr);
-        dc.CreateCompatibleDC(screen);
-        m_bitmap.CreateCompatibleBitmap(screen, 40, 40);
-        ::ReleaseDC(nullptr, screen);
-        m_previous = dc.SelectObject(m_bitmap);
-        dc.FillSolidRect(RECT{0, 0, 40, 40}, kWhite);
-    }
-    ~Canvas() { dc.SelectObject(m_previous); }
-
-    platform::DC dc;
-
-private:
-    platform::Bitmap m_bitmap;
-    HGDIOBJ m_previous = nullptr;
-};
-
 TEST(PenSelector, DrawsWithItsColourAndPutsThePreviousPenBack)
 {
-    Canvas canvas;
-    HGDIOBJ before = canvas.dc.GetCurrentObject(OBJ_PEN);
+    MemorySurface canvas(40, 40, kWhite);
+    HGDIOBJ before = canvas.Dc().GetCurrentObject(OBJ_PEN);
     HGDIOBJ first = nullptr;
     HGDIOBJ second = nullptr;
     {
-        CPenSelector pen(canvas.dc, kRed);
+        CPenSelector pen(canvas, kRed);
         first = pen.Handle();
-        EXPECT_EQ(canvas.dc.GetCurrentObject(OBJ_PEN), first);
+        EXPECT_EQ(canvas.Dc().GetCurrentObject(OBJ_PEN), first);
         EXPECT_EQ(pen.GetColor(), kRed);
-        canvas.dc.MoveTo(0, 5);
-        canvas.dc.LineTo(40, 5);
+        canvas.Dc().MoveTo(0, 5);
+        canvas.Dc().LineTo(40, 5);
 
         pen.SetColor(kBlue);
         second = pen.Handle();
         EXPECT_EQ(::GetObjectType(first), 0u);   // the first pen went
-        EXPECT_EQ(canvas.dc.GetCurrentObject(OBJ_PEN), second);
+        EXPECT_EQ(canvas.Dc().GetCurrentObject(OBJ_PEN), second);
         EXPECT_EQ(pen.GetColor(), kBlue);
-        canvas.dc.MoveTo(0, 9);
-        canvas.dc.LineTo(40, 9);
+        canvas.Dc().MoveTo(0, 9);
+        canvas.Dc().LineTo(40, 9);
     }
-    EXPECT_EQ(canvas.dc.GetCurrentObject(OBJ_PEN), before);
+    EXPECT_EQ(canvas.Dc().GetCurrentObject(OBJ_PEN), before);
     EXPECT_EQ(::GetObjectType(second), 0u);
-    EXPECT_EQ(canvas.dc.GetPixel(20, 5), kRed);
-    EXPECT_EQ(canvas.dc.GetPixel(20, 9), kBlue);
+    EXPECT_EQ(canvas.Dc().GetPixel(20, 5), kRed);
+    EXPECT_EQ(canvas.Dc().GetPixel(20, 9), kBlue);
 }
 
 TEST(BrushSelector, FillsWithItsColourOrNotAtAll)
 {
-    Canvas canvas;
-    HGDIOBJ before = canvas.dc.GetCurrentObject(OBJ_BRUSH);
+    MemorySurface canvas(40, 40, kWhite);
+    HGDIOBJ before = canvas.Dc().GetCurrentObject(OBJ_BRUSH);
     HGDIOBJ made = nullptr;
     {
-        CBrushSelector brush(canvas.dc, kRed);
+        CBrushSelector brush(canvas, kRed);
         made = brush.Handle();
         EXPECT_EQ(brush.GetColor(), kRed);
-        canvas.dc.Rectangle(0, 0, 20, 20);
+        canvas.Dc().Rectangle(0, 0, 20, 20);
         brush.SetColor(0xFFFFFFFF);
         EXPECT_EQ(::GetObjectType(made), 0u);
         EXPECT_EQ(brush.GetColor(), 0xFFFFFFFF);
-        canvas.dc.Rectangle(20, 20, 40, 40);
+        canvas.Dc().Rectangle(20, 20, 40, 40);
     }
-    EXPECT_EQ(canvas.dc.GetCurrentObject(OBJ_BRUSH), before);
+    EXPECT_EQ(canvas.Dc().GetCurrentObject(OBJ_BRUSH), before);
     EXPECT_EQ(::GetObjectType(::GetStockObject(NULL_BRUSH)), DWORD(OBJ_BRUSH));
-    EXPECT_EQ(canvas.dc.GetPixel(10, 10), kRed);
-    EXPECT_EQ(canvas.dc.GetPixel(30, 30), kWhite);   // outlined, not filled
-    EXPECT_EQ(canvas.dc.GetPixel(20, 30), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.Dc().GetPixel(10, 10), kRed);
+    EXPECT_EQ(canvas.Dc().GetPixel(30, 30), kWhite);   // outlined, not filled
+    EXPECT_EQ(canvas.Dc().GetPixel(20, 30), RGB(0, 0, 0));
 }
 
 LONG CurrentWeight(HDC dc)
@@ -98,66 +76,66 @@ LONG CurrentWeight(HDC dc)
 
 TEST(BoldFontSelector, SwitchesTheWeightOnlyWhenNeeded)
 {
-    Canvas canvas;
+    MemorySurface canvas(40, 40, kWhite);
     platform::Font normal;
     normal.CreatePointFont(90, L"Tahoma");
     platform::Font bold;
     bold.CreatePointFont(90, L"Tahoma", nullptr, true);
 
-    canvas.dc.SelectObject(normal);
+    canvas.Dc().SelectObject(normal);
     {
-        CBoldFontSelector select(canvas.dc, true);
-        EXPECT_EQ(CurrentWeight(canvas.dc), FW_BOLD);
-        EXPECT_EQ(canvas.dc.GetCurrentObject(OBJ_FONT), select.Handle());
+        CBoldFontSelector select(canvas, true);
+        EXPECT_EQ(CurrentWeight(canvas), FW_BOLD);
+        EXPECT_EQ(canvas.Dc().GetCurrentObject(OBJ_FONT), select.Handle());
         {
-            CBoldFontSelector again(canvas.dc, true);   // already bold: nothing made
+            CBoldFontSelector again(canvas, true);   // already bold: nothing made
             EXPECT_TRUE(again.IsNull());
-            EXPECT_EQ(canvas.dc.GetCurrentObject(OBJ_FONT), select.Handle());
+            EXPECT_EQ(canvas.Dc().GetCurrentObject(OBJ_FONT), select.Handle());
         }
-        EXPECT_EQ(canvas.dc.GetCurrentObject(OBJ_FONT), select.Handle());
+        EXPECT_EQ(canvas.Dc().GetCurrentObject(OBJ_FONT), select.Handle());
     }
-    EXPECT_EQ(canvas.dc.GetCurrentObject(OBJ_FONT), normal.Handle());
+    EXPECT_EQ(canvas.Dc().GetCurrentObject(OBJ_FONT), normal.Handle());
 
-    canvas.dc.SelectObject(bold);
+    canvas.Dc().SelectObject(bold);
     HGDIOBJ made = nullptr;
     {
-        CBoldFontSelector select(canvas.dc, false);
+        CBoldFontSelector select(canvas, false);
         made = select.Handle();
-        EXPECT_EQ(CurrentWeight(canvas.dc), FW_NORMAL);
+        EXPECT_EQ(CurrentWeight(canvas), FW_NORMAL);
     }
-    EXPECT_EQ(canvas.dc.GetCurrentObject(OBJ_FONT), bold.Handle());
+    EXPECT_EQ(canvas.Dc().GetCurrentObject(OBJ_FONT), bold.Handle());
     EXPECT_EQ(::GetObjectType(made), 0u);
-    canvas.dc.SelectObject(::GetStockObject(SYSTEM_FONT));
+    canvas.Dc().SelectObject(::GetStockObject(SYSTEM_FONT));
 }
 
 TEST(OffscreenDC, CopiesItsRectangleToTheTargetWhenItGoes)
 {
-    Canvas canvas;
+    MemorySurface canvas(40, 40, kWhite);
     {
         const RECT rect{10, 10, 30, 30};
-        COffscreenDC offscreen(canvas.dc, &rect);
+        COffscreenDC offscreen(canvas, &rect);
         offscreen.FillSolidRect(RECT{0, 0, 40, 40}, kRed);   // clipped to the rectangle
-        EXPECT_EQ(canvas.dc.GetPixel(15, 15), kWhite);       // nothing shows before the copy
+        EXPECT_EQ(canvas.Dc().GetPixel(15, 15), kWhite);     // nothing shows before the copy
     }
-    EXPECT_EQ(canvas.dc.GetPixel(10, 10), kRed);
-    EXPECT_EQ(canvas.dc.GetPixel(29, 29), kRed);
-    EXPECT_EQ(canvas.dc.GetPixel(9, 15), kWhite);
-    EXPECT_EQ(canvas.dc.GetPixel(15, 30), kWhite);
+    EXPECT_EQ(canvas.Dc().GetPixel(10, 10), kRed);
+    EXPECT_EQ(canvas.Dc().GetPixel(29, 29), kRed);
+    EXPECT_EQ(canvas.Dc().GetPixel(9, 15), kWhite);
+    EXPECT_EQ(canvas.Dc().GetPixel(15, 30), kWhite);
 
     // Without a rectangle the target's clip box is used: the whole surface.
     {
-        COffscreenDC offscreen(canvas.dc, nullptr);
+        COffscreenDC offscreen(canvas, nullptr);
         offscreen.FillSolidRect(RECT{0, 0, 40, 40}, kBlue);
     }
-    EXPECT_EQ(canvas.dc.GetPixel(0, 0), kBlue);
-    EXPECT_EQ(canvas.dc.GetPixel(39, 39), kBlue);
+    EXPECT_EQ(canvas.Dc().GetPixel(0, 0), kBlue);
+    EXPECT_EQ(canvas.Dc().GetPixel(39, 39), kBlue);
 }
 
 TEST(OffscreenDC, ExcludesTheBandsOutsideTheRectangle)
 {
-    Canvas canvas;
+    MemorySurface canvas(40, 40, kWhite);
     RECT rect{10, 10, 30, 30};
-    COffscreenDC offscreen(canvas.dc, &rect);
+    COffscreenDC offscreen(canvas, &rect);
     RECT clip{};
     offscreen.GetClipBox(&clip);
     EXPECT_EQ(clip.left, 10);
@@ -166,4 +144,4 @@ TEST(OffscreenDC, ExcludesTheBandsOutsideTheRectangle)
     EXPECT_EQ(clip.bottom, 30);
 }
 
-}   // namespace
+} // namespace

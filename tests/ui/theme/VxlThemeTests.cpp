@@ -96,4 +96,4 @@ TEST(VxlTheme, ForwardsToTheLibrary)
     window.DestroyWindow();
 }
 
-}   // namespace
+} // namespace

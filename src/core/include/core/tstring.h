@@ -75,3 +75,6 @@ int IndexOfStringNoCase(const tstring_list& list, const tstring& text);
 // number of characters written.
 int FormatToBuffer(wchar_t* buffer, int capacity, const wchar_t* format, va_list args);
 int FormatToBuffer(char* buffer, int capacity, const char* format, va_list args);
+// Narrow text formatted with the same rules, at most kFormatCapacity - 1
+// characters.
+std::string FormatNarrow(const char* format, ...);

@@ -6,15 +6,9 @@
 #include <windows.h>
 
 #include "platform/gdi/Font.h"
+#include "platform/gdi/SelectedObject.h"
 
-class CBoldFontSelector : public platform::Font {
+class CBoldFontSelector : public platform::SelectedObject<platform::Font> {
 public:
     CBoldFontSelector(HDC dc, bool bold);
-    ~CBoldFontSelector();
-    CBoldFontSelector(const CBoldFontSelector&) = delete;
-    CBoldFontSelector& operator=(const CBoldFontSelector&) = delete;
-
-private:
-    HDC m_dc;   // not owned
-    HGDIOBJ m_previous = nullptr;
 };

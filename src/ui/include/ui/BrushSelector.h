@@ -6,23 +6,14 @@
 #include <windows.h>
 
 #include "platform/gdi/Brush.h"
+#include "platform/gdi/SelectedObject.h"
 
-class CBrushSelector : public platform::Brush {
+class CBrushSelector : public platform::SelectedObject<platform::Brush> {
 public:
     CBrushSelector(HDC dc, COLORREF color);
-    ~CBrushSelector();
-    CBrushSelector(const CBrushSelector&) = delete;
-    CBrushSelector& operator=(const CBrushSelector&) = delete;
 
     // Replaces the brush by one of another colour.
     void SetColor(COLORREF color);
     // The brush's colour; 0xFFFFFFFF for the null brush.
     COLORREF GetColor() const;
-
-private:
-    void Select(COLORREF color);
-    void Restore();
-
-    HDC m_dc;   // not owned
-    HGDIOBJ m_previous = nullptr;
 };

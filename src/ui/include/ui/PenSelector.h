@@ -5,22 +5,13 @@
 #include <windows.h>
 
 #include "platform/gdi/Pen.h"
+#include "platform/gdi/SelectedObject.h"
 
-class CPenSelector : public platform::Pen {
+class CPenSelector : public platform::SelectedObject<platform::Pen> {
 public:
     CPenSelector(HDC dc, COLORREF color);
-    ~CPenSelector();
-    CPenSelector(const CPenSelector&) = delete;
-    CPenSelector& operator=(const CPenSelector&) = delete;
 
     // Replaces the pen by one of another colour.
     void SetColor(COLORREF color);
     COLORREF GetColor() const;
-
-private:
-    void Select(COLORREF color);
-    void Restore();
-
-    HDC m_dc;   // not owned
-    HGDIOBJ m_previous = nullptr;
 };

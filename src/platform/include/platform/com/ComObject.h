@@ -5,11 +5,14 @@
 //   platform::ComPtr<CThing> thing = platform::MakeComObject<CThing>(args...);
 //
 // QueryInterface answers IUnknown and each listed interface; ComAlso<I, Bases...>
-// derives from I and also answers for the interfaces I derives from. A class
-// that answers further interfaces (tear-offs, aggregates) overrides
+// derives from I and also answers for the interfaces I derives from. Any entry
+// with a nested Interface type and a static Answers(iid) is taken the same way
+// (Dual<I, Bases...> in Dispatch.h implements IDispatch too). A class that
+// answers further interfaces (tear-offs, aggregates) overrides
 // QueryExtraInterface. The object deletes itself when its count drops to 0.
 
 #include <objbase.h>
+#include <concepts>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -27,14 +30,20 @@ struct ComAlso : public I {
 namespace detail {
 
 template <class Entry>
+concept ComEntryWithAnswers = requires(REFIID iid) {
+    typename Entry::Interface;
+    { Entry::Answers(iid) } -> std::convertible_to<bool>;
+};
+
+template <class Entry>
 struct ComEntryTraits {
     using Interface = Entry;
     static bool Answers(REFIID iid) { return IsEqualIID(iid, __uuidof(Entry)); }
 };
-template <class I, class... Bases>
-struct ComEntryTraits<ComAlso<I, Bases...>> {
-    using Interface = I;
-    static bool Answers(REFIID iid) { return ComAlso<I, Bases...>::Answers(iid); }
+template <ComEntryWithAnswers Entry>
+struct ComEntryTraits<Entry> {
+    using Interface = typename Entry::Interface;
+    static bool Answers(REFIID iid) { return Entry::Answers(iid); }
 };
 
 template <class First, class... Rest>
@@ -95,7 +104,7 @@ private:
     {
         using Traits = detail::ComEntryTraits<Entry>;
         if (!Traits::Answers(iid)) return false;
-        *out = static_cast<typename Traits::Interface*>(this);
+        *out = static_cast<typename Traits::Interface*>(static_cast<Entry*>(this));
         return true;
     }
 

@@ -2,6 +2,7 @@
 // Owning pointer to a COM interface: one reference per non-null pointer.
 
 #include <objbase.h>
+#include <memory>
 #include <utility>
 
 namespace platform {
@@ -20,7 +21,7 @@ public:
     ComPtr& operator=(const ComPtr& other) noexcept { return *this = other.m_p; }
     ComPtr& operator=(ComPtr&& other) noexcept
     {
-        if (this != &other) {
+        if (this != std::addressof(other)) {
             Reset();
             m_p = std::exchange(other.m_p, nullptr);
         }

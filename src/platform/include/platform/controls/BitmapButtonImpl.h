@@ -309,4 +309,4 @@ private:
     }
 };
 
-}   // namespace platform
+} // namespace platform

@@ -26,4 +26,4 @@ public:
 
 using Button = ButtonT<Window>;
 
-}   // namespace platform
+} // namespace platform

@@ -38,12 +38,7 @@ public:
     // The item's text; empty for an index out of range.
     std::wstring GetLBText(int index) const
     {
-        const int length = GetLBTextLen(index);
-        if (length <= 0) return {};
-        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-        const int copied = SendAs<int>(this->m_hWnd, CB_GETLBTEXT, index, text.data());
-        text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
-        return text;
+        return ReadKeyedText(this->m_hWnd, CB_GETLBTEXTLEN, CB_GETLBTEXT, index);
     }
     bool SetEditSel(int start, int end) { return SendAs<bool>(this->m_hWnd, CB_SETEDITSEL, 0, MAKELPARAM(start, end)); }
     void LimitText(int maxChars) { SendAs<void>(this->m_hWnd, CB_LIMITTEXT, maxChars); }
@@ -53,4 +48,4 @@ public:
 
 using ComboBox = ComboBoxT<Window>;
 
-}   // namespace platform
+} // namespace platform

@@ -25,4 +25,4 @@ public:
 
 using DateTimePickerCtrl = DateTimePickerCtrlT<Window>;
 
-}   // namespace platform
+} // namespace platform

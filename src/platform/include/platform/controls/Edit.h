@@ -52,4 +52,4 @@ public:
 
 using Edit = EditT<Window>;
 
-}   // namespace platform
+} // namespace platform

@@ -22,4 +22,4 @@ public:
 
 using HeaderCtrl = HeaderCtrlT<Window>;
 
-}   // namespace platform
+} // namespace platform

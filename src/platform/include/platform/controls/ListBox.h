@@ -36,19 +36,11 @@ public:
     }
     int GetTextLen(int index) const { return SendAs<int>(this->m_hWnd, LB_GETTEXTLEN, index); }
     // The item's text; empty for an index out of range.
-    std::wstring GetText(int index) const
-    {
-        const int length = GetTextLen(index);
-        if (length <= 0) return {};
-        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-        const int copied = SendAs<int>(this->m_hWnd, LB_GETTEXT, index, text.data());
-        text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
-        return text;
-    }
+    std::wstring GetText(int index) const { return ReadKeyedText(this->m_hWnd, LB_GETTEXTLEN, LB_GETTEXT, index); }
     int GetTopIndex() const { return SendAs<int>(this->m_hWnd, LB_GETTOPINDEX); }
     int SetTopIndex(int index) { return SendAs<int>(this->m_hWnd, LB_SETTOPINDEX, index); }
 };
 
 using ListBox = ListBoxT<Window>;
 
-}   // namespace platform
+} // namespace platform

@@ -152,4 +152,4 @@ public:
 
 using ListViewCtrl = ListViewCtrlT<Window>;
 
-}   // namespace platform
+} // namespace platform

@@ -25,4 +25,4 @@ public:
 
 using ProgressBarCtrl = ProgressBarCtrlT<Window>;
 
-}   // namespace platform
+} // namespace platform

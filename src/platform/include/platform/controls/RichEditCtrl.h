@@ -34,4 +34,4 @@ public:
 
 using RichEditCtrl = RichEditCtrlT<Window>;
 
-}   // namespace platform
+} // namespace platform

@@ -21,4 +21,4 @@ public:
 
 using Static = StaticT<Window>;
 
-}   // namespace platform
+} // namespace platform

@@ -42,4 +42,4 @@ public:
 
 using TabCtrl = TabCtrlT<Window>;
 
-}   // namespace platform
+} // namespace platform

@@ -48,12 +48,7 @@ public:
     }
     std::wstring GetButtonText(UINT id) const
     {
-        const int length = SendAs<int>(this->m_hWnd, TB_GETBUTTONTEXTW, id, nullptr);
-        if (length <= 0) return {};
-        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-        const int copied = SendAs<int>(this->m_hWnd, TB_GETBUTTONTEXTW, id, text.data());
-        text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
-        return text;
+        return ReadKeyedText(this->m_hWnd, TB_GETBUTTONTEXTW, TB_GETBUTTONTEXTW, id);
     }
     bool GetItemRect(int index, RECT* rect) const { return SendAs<bool>(this->m_hWnd, TB_GETITEMRECT, index, rect); }
     bool GetMaxSize(SIZE* size) const { return SendAs<bool>(this->m_hWnd, TB_GETMAXSIZE, 0, size); }
@@ -70,4 +65,4 @@ public:
 
 using ToolBarCtrl = ToolBarCtrlT<Window>;
 
-}   // namespace platform
+} // namespace platform

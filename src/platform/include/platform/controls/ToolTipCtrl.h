@@ -30,4 +30,4 @@ public:
 
 using ToolTipCtrl = ToolTipCtrlT<Window>;
 
-}   // namespace platform
+} // namespace platform

@@ -30,4 +30,4 @@ public:
 
 using TrackBarCtrl = TrackBarCtrlT<Window>;
 
-}   // namespace platform
+} // namespace platform

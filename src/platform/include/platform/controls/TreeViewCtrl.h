@@ -121,4 +121,4 @@ public:
 
 using TreeViewCtrl = TreeViewCtrlT<Window>;
 
-}   // namespace platform
+} // namespace platform

@@ -25,4 +25,4 @@ public:
 
 using UpDownCtrl = UpDownCtrlT<Window>;
 
-}   // namespace platform
+} // namespace platform

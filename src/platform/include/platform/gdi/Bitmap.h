@@ -29,4 +29,4 @@ public:
     }
 };
 
-}   // namespace platform
+} // namespace platform

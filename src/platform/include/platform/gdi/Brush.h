@@ -15,4 +15,4 @@ public:
     bool GetLogBrush(LOGBRUSH* brush) const { return GetObject(sizeof(*brush), brush) == sizeof(*brush); }
 };
 
-}   // namespace platform
+} // namespace platform

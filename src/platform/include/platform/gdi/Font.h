@@ -17,4 +17,4 @@ public:
     bool GetLogFont(LOGFONTW* font) const { return GetObject(sizeof(*font), font) == sizeof(*font); }
 };
 
-}   // namespace platform
+} // namespace platform

@@ -14,4 +14,4 @@ public:
     bool GetLogPen(LOGPEN* pen) const { return GetObject(sizeof(*pen), pen) == sizeof(*pen); }
 };
 
-}   // namespace platform
+} // namespace platform

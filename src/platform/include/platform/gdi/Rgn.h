@@ -29,4 +29,4 @@ public:
     int GetRgnBox(RECT* rect) const { return ::GetRgnBox(Handle(), rect); }
 };
 
-}   // namespace platform
+} // namespace platform

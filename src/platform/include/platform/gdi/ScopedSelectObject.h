@@ -28,4 +28,4 @@ private:
     HGDIOBJ m_previous;
 };
 
-}   // namespace platform
+} // namespace platform

@@ -11,10 +11,8 @@ namespace platform {
 
 class PaintDC : public DCHandle {
 public:
-    explicit PaintDC(HWND hwnd) : m_hwnd(hwnd) { m_hDC = ::BeginPaint(hwnd, &m_paint); }
+    explicit PaintDC(HWND hwnd) : m_hwnd(hwnd) { Attach(::BeginPaint(hwnd, &m_paint)); }
     ~PaintDC() { ::EndPaint(m_hwnd, &m_paint); }
-    PaintDC(const PaintDC&) = delete;
-    PaintDC& operator=(const PaintDC&) = delete;
 
     const PAINTSTRUCT& Paint() const noexcept { return m_paint; }
 
@@ -23,32 +21,20 @@ private:
     PAINTSTRUCT m_paint{};
 };
 
-class ClientDC : public DCHandle {
+template <bool WholeWindow>
+class ReleasedDC : public DCHandle {
 public:
-    explicit ClientDC(HWND hwnd) : m_hwnd(hwnd) { m_hDC = ::GetDC(hwnd); }
-    ~ClientDC()
+    explicit ReleasedDC(HWND hwnd) : DCHandle(WholeWindow ? ::GetWindowDC(hwnd) : ::GetDC(hwnd)), m_hwnd(hwnd) {}
+    ~ReleasedDC()
     {
-        if (m_hDC) ::ReleaseDC(m_hwnd, m_hDC);
+        if (!IsNull()) ::ReleaseDC(m_hwnd, *this);
     }
-    ClientDC(const ClientDC&) = delete;
-    ClientDC& operator=(const ClientDC&) = delete;
 
 private:
     HWND m_hwnd;   // not owned
 };
 
-class WindowDC : public DCHandle {
-public:
-    explicit WindowDC(HWND hwnd) : m_hwnd(hwnd) { m_hDC = ::GetWindowDC(hwnd); }
-    ~WindowDC()
-    {
-        if (m_hDC) ::ReleaseDC(m_hwnd, m_hDC);
-    }
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
+using ClientDC = ReleasedDC<false>;
+using WindowDC = ReleasedDC<true>;
 
-private:
-    HWND m_hwnd;   // not owned
-};
-
-}   // namespace platform
+} // namespace platform

@@ -27,4 +27,4 @@ private:
     DWORD m_mapId;
 };
 
-}   // namespace platform
+} // namespace platform

@@ -43,4 +43,4 @@ inline UINT CommandCode(WPARAM wParam) { return HIWORD(wParam); }
 inline UINT CommandId(WPARAM wParam) { return LOWORD(wParam); }
 inline const NMHDR* NotifyHeader(LPARAM lParam) { return reinterpret_cast<const NMHDR*>(lParam); }
 
-}   // namespace platform
+} // namespace platform

@@ -25,4 +25,4 @@ HWND ReflectionTarget(HWND parent, UINT message, WPARAM wParam, LPARAM lParam);
 // messages.
 bool DefaultReflectionHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
-}   // namespace platform
+} // namespace platform

@@ -20,7 +20,7 @@ LPARAM MessageArg(V value)
         return static_cast<LPARAM>(value);
     }
 }
-}   // namespace detail
+} // namespace detail
 
 // SendMessage with typed arguments (integers, flags, pointers, handles) and a
 // typed answer (an integer, bool, pointer or handle, or nothing).
@@ -39,6 +39,10 @@ R SendAs(HWND hwnd, UINT message, W wParam = W(), L lParam = L())
         return static_cast<R>(result);
     }
 }
+
+// Text that a control hands out in two steps: lengthMessage (key, 0) answers
+// its length, textMessage (key, buffer) copies it. Empty when there is none.
+std::wstring ReadKeyedText(HWND hwnd, UINT lengthMessage, UINT textMessage, WPARAM key);
 
 class Window {
 public:
@@ -157,4 +161,4 @@ private:
     bool ModifyLong(int index, DWORD remove, DWORD add, UINT swpFlags);
 };
 
-}   // namespace platform
+} // namespace platform

@@ -44,4 +44,4 @@ private:
     std::wstring m_name;
 };
 
-}   // namespace platform
+} // namespace platform

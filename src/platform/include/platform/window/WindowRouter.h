@@ -68,6 +68,7 @@ private:
     void BindClass(HWND hwnd, const RegisteredWindowClass& windowClass);
     LRESULT Route(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Dispatch(const MSG& message);
+    void FinalMessage(const MSG& message);
     void Unbind();
 
     HWND* m_handle;
@@ -80,4 +81,4 @@ private:
     bool m_finalPending = false;
 };
 
-}   // namespace platform
+} // namespace platform

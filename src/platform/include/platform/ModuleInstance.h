@@ -1,6 +1,6 @@
 #pragma once
-// The module (program or DLL) this code is linked into: window classes are
-// registered under it, so that each deliverable owns its own.
+// The module (program or DLL) this code is linked into: each deliverable
+// registers its window classes and finds its resources under its own.
 
 #include <windows.h>
 
@@ -10,4 +10,4 @@ namespace platform {
 
 inline HINSTANCE ModuleInstance() noexcept { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
 
-}   // namespace platform
+} // namespace platform

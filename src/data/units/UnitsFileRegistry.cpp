@@ -1,0 +1,87 @@
+#include "data/UnitsFileRegistry.h"
+
+#include <cwchar>
+
+#include "data/UnitsXMLExporter.h"
+#include "data/UnitsXMLImporter.h"
+
+namespace {
+
+std::unique_ptr<CUnitsFileRegistry>& Registry()
+{
+    static std::unique_ptr<CUnitsFileRegistry> registry;
+    return registry;
+}
+
+// The first entry for the path's extension (the text after its last ".").
+template <class Entry>
+Entry* FindForPath(const std::vector<std::unique_ptr<Entry>>& entries, const wchar_t* path)
+{
+    if (entries.empty()) return nullptr;
+    if (!path) return entries.front().get();
+    const wchar_t* dot = wcsrchr(path, L'.');
+    const wchar_t* extension = dot ? dot + 1 : L"";
+    for (const auto& entry : entries) {
+        if (_wcsicmp(entry->GetExtension(), extension) == 0) return entry.get();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CUnitsFileRegistry::CUnitsFileRegistry()
+{
+    m_importers.push_back(std::make_unique<CUnitsXMLImporter>());
+    m_exporters.push_back(std::make_unique<CUnitsXMLExporter>());
+}
+
+CUnitsImporter* CUnitsFileRegistry::GetDefaultImporter() const
+{
+    return m_importers.empty() ? nullptr : m_importers.front().get();
+}
+
+CUnitsExporter* CUnitsFileRegistry::GetDefaultExporter() const
+{
+    return m_exporters.empty() ? nullptr : m_exporters.front().get();
+}
+
+CUnitsImporter* CUnitsFileRegistry::FindImporter(const wchar_t* path) const
+{
+    return FindForPath(m_importers, path);
+}
+
+CUnitsExporter* CUnitsFileRegistry::FindExporter(const wchar_t* path) const
+{
+    return FindForPath(m_exporters, path);
+}
+
+IQuantityMgr* CUnitsFileRegistry::Import(const wchar_t* path) const
+{
+    CUnitsImporter* importer = FindImporter(path);
+    if (!importer) return nullptr;
+    importer->Import(path);
+    return importer->GetQuantityMgr();
+}
+
+bool CUnitsFileRegistry::Export(const wchar_t* path, IQuantityMgr* manager) const
+{
+    CUnitsExporter* exporter = FindExporter(path);
+    if (!exporter) return false;
+    exporter->SetQuantityMgr(manager);
+    return exporter->Export(path);
+}
+
+void InitialiseUnits()
+{
+    if (!Registry()) Registry() = std::make_unique<CUnitsFileRegistry>();
+}
+
+void FinaliseUnits()
+{
+    Registry().reset();
+}
+
+CUnitsFileRegistry* GetUnitsFileRegistry()
+{
+    return Registry().get();
+}

@@ -1,0 +1,9 @@
+#include "ui/CtrlFactory.h"
+#include "ui/VxlPanel.h"
+
+// The framework's window classes that layouts name; each control class is
+// added here as it is built.
+void RegisterFrameworkWindowClasses(CVxlCtrlFactoryImpl& factory)
+{
+    factory.Register<CVxlPanel>("CVxlPanel");
+}

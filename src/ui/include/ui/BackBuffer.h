@@ -1,0 +1,46 @@
+#pragma once
+// An off-screen bitmap with its memory device context: self-painting
+// windows draw into it and copy it to the screen in one step. It lives on
+// between paints and is made again only when its size changes.
+
+#include <windows.h>
+
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DC.h"
+
+class CBackBuffer {
+public:
+    CBackBuffer() = default;
+    virtual ~CBackBuffer();
+    CBackBuffer(const CBackBuffer&) = delete;
+    CBackBuffer& operator=(const CBackBuffer&) = delete;
+
+    // Copies the whole buffer to the target at x, y.
+    virtual void Blit(HDC target, int x, int y);
+
+    // A buffer of cx by cy compatible with the reference context; nothing
+    // happens for an empty size or the current size.
+    void Resize(HDC reference, int cx, int cy);
+    // The context to draw into; none before the first Resize.
+    HDC GetDC() const { return m_dc; }
+    // False when there is no bitmap.
+    bool GetSize(int* cx, int* cy) const;
+
+private:
+    void Free();
+
+    platform::DC m_dc;
+    platform::Bitmap m_bitmap;
+    HGDIOBJ m_previous = nullptr;   // selected into m_dc before our bitmap
+};
+
+// Copies the buffer with a constant transparency.
+class CAlphaBackBuffer : public CBackBuffer {
+public:
+    explicit CAlphaBackBuffer(int alpha) : m_alpha(alpha) {}
+
+    void Blit(HDC target, int x, int y) override;
+
+private:
+    int m_alpha;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// A memory surface of a given size, filled with one colour, for drawing in
+// tests and reading the pixels back.
+
+#include <windows.h>
+
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DC.h"
+
+class MemorySurface {
+public:
+    MemorySurface(int cx, int cy, COLORREF fill);
+    ~MemorySurface();
+    MemorySurface(const MemorySurface&) = delete;
+    MemorySurface& operator=(const MemorySurface&) = delete;
+
+    platform::DC& Dc() { return m_dc; }
+    operator HDC() const { return m_dc; }
+    COLORREF Pixel(int x, int y) const { return m_dc.GetPixel(x, y); }
+    // The bitmap alone, taken out of the surface (to add it to an image
+    // list); the surface draws nothing afterwards.
+    HBITMAP ReleaseBitmap();
+
+private:
+    platform::DC m_dc;
+    platform::Bitmap m_bitmap;
+    HGDIOBJ m_previous = nullptr;
+};

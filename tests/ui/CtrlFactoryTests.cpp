@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ui/CharResource.h"
+#include "ui/CtrlFactory.h"
+
+namespace {
+
+struct CountingFactory : IVxlWindowFactory {
+    int* deletions;
+    int creations = 0;
+    explicit CountingFactory(int* counter) : deletions(counter) {}
+    ~CountingFactory() override { ++*deletions; }
+    IVxlWindow* Create() override
+    {
+        ++creations;
+        return nullptr;
+    }
+};
+
+TEST(CtrlFactory, OneRegistryPerModuleUntilFreed)
+{
+    FreeCtrlFactory();
+    CVxlCtrlFactoryImpl* registry = GetCtrlFactory();
+    EXPECT_EQ(GetCtrlFactory(), registry);
+    std::vector<std::string> framework;
+    registry->GetClassNames(framework);
+
+    int deletions = 0;
+    registry->RegisterClass("CTestCtrl", new CountingFactory(&deletions));
+    FreeCtrlFactory();
+    EXPECT_EQ(deletions, 1);
+    std::vector<std::string> names{"stale"};
+    GetCtrlFactory()->GetClassNames(names);
+    std::sort(names.begin(), names.end());
+    std::sort(framework.begin(), framework.end());
+    EXPECT_EQ(names, framework);
+}
+
+TEST(CtrlFactory, NamesAreExactAndReplacingFreesTheOldFactory)
+{
+    CVxlCtrlFactoryImpl registry;
+    int deletions = 0;
+    auto* first = new CountingFactory(&deletions);
+    auto* second = new CountingFactory(&deletions);
+    registry.RegisterClass("CTestCtrl", first);
+    EXPECT_EQ(registry.FindFactory("CTestCtrl"), first);
+    EXPECT_EQ(registry.FindFactory("ctestctrl"), nullptr);
+    EXPECT_EQ(registry.FindFactory(""), nullptr);
+    EXPECT_EQ(registry.CreateWindow("CVxlCheckableButton"), nullptr);
+    EXPECT_EQ(registry.CreateWindow(""), nullptr);
+
+    registry.RegisterClass("CTestCtrl", first);   // the same factory again: kept
+    EXPECT_EQ(deletions, 0);
+    registry.RegisterClass("CTestCtrl", second);
+    EXPECT_EQ(deletions, 1);
+    registry.CreateWindow("CTestCtrl");
+    EXPECT_EQ(second->creations, 1);
+
+    std::vector<std::string> names;
+    registry.GetClassNames(names);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "CTestCtrl"), 1);
+}
+
+TEST(CharResource, LoadsTheBytesWithAFinalNul)
+{
+    CCHARResource layout(L"layoutseldlg.ui");
+    const char* text = layout.Load();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text[0], '[');
+    EXPECT_EQ(layout.GetSize(), 91u);
+    EXPECT_EQ(text[layout.GetSize() - 1], 'q');
+    EXPECT_EQ(text[layout.GetSize()], '\0');
+    EXPECT_EQ(layout.Load(), text);
+
+    CCHARResource missing(L"nosuchlayout.ui");
+    const char* empty = missing.Load();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty[0], '\0');
+    EXPECT_EQ(missing.GetSize(), 0u);
+}
+
+} // namespace
