@@ -1,23 +1,9 @@
 #include "data/PropertyBag.h"
 
-#include <cstdarg>
 #include <cstdio>
 
 #include "core/TextConversion.h"
 
-namespace {
-
-std::string FormatNarrow(const char* format, ...)
-{
-    char buffer[128];
-    va_list args;
-    va_start(args, format);
-    FormatToBuffer(buffer, static_cast<int>(sizeof(buffer)), format, args);
-    va_end(args);
-    return buffer;
-}
-
-} // namespace
 
 bool CPropertyBag::CStringProperty::FromText(const char* text)
 {
