@@ -1,6 +1,8 @@
 #include "ModelTestSupport.h"
 
 #include "TestUnits.h"
+#include "core/MemBlobChunkReader.h"
+#include "core/MemBlobChunkWriter.h"
 #include "data/ChannelDescriptor.h"
 #include "data/ChannelDescriptorBlock.h"
 #include "data/ChannelProfile.h"
@@ -244,4 +246,47 @@ TEST_F(Descriptors, CopiedBlocksCloneDescriptorsAndChildrenInOrder)
     EXPECT_EQ(found->GetDescriptorBlock(), copy.GetBlock(0));
     EXPECT_TRUE(source.FindDescriptor(CQualifiedName("B"), &found));
     EXPECT_EQ(found->GetDescriptorBlock(), source.GetBlock(0));
+}
+
+TEST_F(Descriptors, TheChunkFormKeepsTheScaleAndDisplayKeys)
+{
+    CNumericChannelDescriptor saved(CQualifiedName("Logged:Oil Pres"));
+    saved.SetDisplayDPS(1);
+    saved.SetDisplayUnitName("bar");
+    saved.SetDisplayMin(-1.5f);
+    saved.SetDisplayMax(12.0f);
+    saved.SetInterpolationMode(1);
+    saved.SetStringProperty(kPropDisplayName, L"Oil pressure");
+    saved.SetColorProperty("TraceColor", RGB(1, 2, 3));
+    CMemBlobStream stream;
+    IChunkWriter* writer = new CMemBlobChunkWriter("Descriptor", stream);
+    saved.Save(writer);
+    writer->Release();
+
+    stream.Rewind();
+    CMemBlobChunkReader reader(stream);
+    ASSERT_TRUE(reader.IsNamed("Descriptor"));
+    tstring displayName;
+    EXPECT_TRUE(reader.ReadTString(kPropDisplayName, displayName));   // written...
+    EXPECT_EQ(displayName, L"Oil pressure");
+    CChannelDescriptor loaded;
+    loaded.Load(&reader);
+    EXPECT_STREQ(loaded.GetId().GetNameA(), "Oil Pres");   // the qualifier is not written
+    EXPECT_EQ(loaded.GetDataTypeName(), kFloatTypeName);
+    EXPECT_EQ(loaded.GetDisplayDPS(), 1);
+    EXPECT_EQ(loaded.GetDisplayUnitName(), "bar");
+    EXPECT_EQ(loaded.GetDisplayMin(), -1.5f);
+    EXPECT_EQ(loaded.GetDisplayMax(), 12.0f);
+    EXPECT_EQ(loaded.GetInterpolationMode(), 1);
+    EXPECT_FALSE(loaded.HasOwnProperty(kPropDisplayName));   // ...but not read back
+    EXPECT_FALSE(loaded.HasOwnProperty("TraceColor"));
+
+    CMemBlobStream emptyStream;
+    IChunkWriter* empty = new CMemBlobChunkWriter("Descriptor", emptyStream);
+    empty->Release();
+    emptyStream.Rewind();
+    CMemBlobChunkReader emptyReader(emptyStream);
+    loaded.Load(&emptyReader);
+    EXPECT_FALSE(loaded.GetId().IsValid());
+    EXPECT_EQ(loaded.GetDataTypeName(), kFloatTypeName);
 }

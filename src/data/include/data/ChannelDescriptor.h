@@ -15,6 +15,8 @@
 
 class CAliasChannel;
 class CChannel;
+class IChunkReader;
+class IChunkWriter;
 class CChannelBlock;
 class CChannelDescriptorBlock;
 class CChannelProfile;
@@ -128,6 +130,11 @@ public:
 
     void NotifyChanged(DWORD flags);
     CAliasChannel* CreateAliasChannel(CChannelBlock* block);
+
+    // The chunk form: "Id" (name part), "Type" and every own property.
+    void Save(IChunkWriter* writer);
+    // Reads "Id", "Type" and the scale and display keys into the own bag.
+    void Load(IChunkReader* reader);
 
     // 's' wide text, 'i' integer, 'f' float, 'a' narrow text, 0 unknown.
     static char GetPropertyType(const char* name);

@@ -92,6 +92,20 @@ private:
     IEvents* m_events = nullptr;                   // not owned
 };
 
+// Writes every property under its own name into a chunk.
+class CPropChunkWriter : public CPropertyBag::IVisitor {
+public:
+    explicit CPropChunkWriter(IChunkWriter* writer) : m_writer(writer) {}
+    void VisitString(CPropertyBag::CStringProperty& property) override;
+    void VisitAscii(CPropertyBag::CAsciiProperty& property) override;
+    void VisitInt(CPropertyBag::CIntProperty& property) override;
+    void VisitFloat(CPropertyBag::CFloatProperty& property) override;
+    void VisitColor(CPropertyBag::CColorProperty& property) override;
+
+private:
+    IChunkWriter* m_writer;   // not owned
+};
+
 class CAliasBlock : public CChannelDescriptorBlock {
 public:
     using CChannelDescriptorBlock::CChannelDescriptorBlock;
