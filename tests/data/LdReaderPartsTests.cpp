@@ -4,7 +4,7 @@
 
 #include "LdTestImage.h"
 #include "TempFolder.h"
-#include "TestUnits.h"
+#include "LdTestUnits.h"
 #include "data/LdRecordChain.h"
 #include "data/LdTextFields.h"
 
@@ -176,7 +176,7 @@ namespace {
 
 TEST(LdTextFields, LookupUnitFindsTheUnitInAnyQuantity)
 {
-    TestUnits units;
+    LdTestUnits units;
     ASSERT_EQ(units.Get()->GetCount(), 7);
     std::string quantity = "q", unit = "u";
     ASSERT_TRUE(LookupUnit(units.Get(), "kPa", quantity, unit));

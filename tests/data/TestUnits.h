@@ -1,8 +1,6 @@
 #pragma once
-// A small quantity manager for the data tests: length, time, pressure,
-// temperature, speed and mass with a few units each.
+// A small quantity manager for the tests: speed, length, pressure.
 
-#include "core/TextConversion.h"
 #include "core/Units.h"
 
 class TestUnits {
@@ -10,39 +8,36 @@ public:
     TestUnits()
     {
         CreateQuantityMgr(&m_manager);
-        Add("m", L"Length", "m", {{"m", 1, 0}, {"mm", 1000, 0}, {"km", 0.001f, 0}});
-        Add("s", L"Time", "s", {{"s", 1, 0}, {"ms", 1000, 0}});
-        Add("Pa", L"Pressure", "kg.m-1.s-2", {{"Pa", 1, 0}, {"kPa", 0.001f, 0}, {"bar", 0.00001f, 0}});
-        Add("K", L"Temperature", "K", {{"K", 1, 0}, {"C", 1, -273.15f}});
-        Add("m/s", L"Speed", "m.s-1", {{"m/s", 1, 0}, {"km/h", 3.6f, 0}});
-        Add("kg", L"Mass", "kg", {{"kg", 1, 0}, {"lb", 2.2046226f, 0}});
-        Add("l", L"Volume", "m3", {{"l", 1000, 0}});
+        IQuantity* speed = m_manager->AddQuantity("speed", L"Speed", "m.s-1");
+        speed->AddUnit(L"metres per second", "m/s", L"m/s");
+        speed->AddUnit(L"kilometres per hour", "km/h", L"km/h")->SetConversion(3.6f, 0.0f);
+        IQuantity* length = m_manager->AddQuantity("length", L"Length", "m");
+        length->AddUnit(L"metre", "m", L"m");
+        length->AddUnit(L"millimetre", "mm", L"mm")->SetConversion(1000.0f, 0.0f);
+        IQuantity* pressure = m_manager->AddQuantity("pressure", L"Pressure", "kg.m-1.s-2");
+        pressure->AddUnit(L"bar", "bar", L"bar")->SetConversion(0.00001f, 0.0f);
+        pressure->AddUnit(L"kilopascal", "kPa", L"kPa")->SetConversion(0.001f, 0.0f);
+        IQuantity* temperature = m_manager->AddQuantity("temperature", L"Temperature", "K");
+        temperature->AddUnit(L"kelvin", "K", L"K");
+        temperature->AddUnit(L"degrees Celsius", "degC", L"\u00b0C")->SetConversion(1.0f, -273.15f);
     }
     ~TestUnits()
     {
-        if (m_manager) m_manager->Release();
+        if (m_manager && m_owned) m_manager->Release();
     }
     TestUnits(const TestUnits&) = delete;
     TestUnits& operator=(const TestUnits&) = delete;
 
-    IQuantityMgr* Get() const { return m_manager; }
+    IQuantityMgr* Manager() const { return m_manager; }
+    // Hands the manager to a new owner; units stay reachable through it.
+    IQuantityMgr* Release()
+    {
+        m_owned = false;
+        return m_manager;
+    }
+    IUnit* Unit(const char* symbol) const { return m_manager->FindUnit(symbol); }
 
 private:
-    struct UnitDef {
-        const char* symbol;
-        float scale;
-        float offset;
-    };
-    void Add(const char* symbol, const wchar_t* name, const char* si, std::initializer_list<UnitDef> units)
-    {
-        IQuantity* quantity = m_manager->AddQuantity(symbol, name, si);
-        if (!quantity) return;
-        for (const UnitDef& def : units) {
-            IUnit* unit = quantity->FindUnit(def.symbol);
-            if (!unit) unit = quantity->AddUnit(FromUtf8(def.symbol), def.symbol, FromUtf8(def.symbol));
-            if (unit) unit->SetConversion(def.scale, def.offset);
-        }
-    }
-
     IQuantityMgr* m_manager = nullptr;
+    bool m_owned = true;
 };
