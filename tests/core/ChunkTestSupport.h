@@ -6,6 +6,8 @@
 #include <cwchar>
 #include <string>
 
+#include "FileBytes.h"
+
 // A font record with every kind of field set.
 inline LOGFONTW ChunkTestFont()
 {
@@ -19,17 +21,4 @@ inline LOGFONTW ChunkTestFont()
     font.lfPitchAndFamily = 34;
     wcscpy(font.lfFaceName, L"Arial");
     return font;
-}
-
-// The whole content of a file; empty when it cannot be read.
-inline std::string ReadFileBytes(const std::wstring& path)
-{
-    std::string bytes;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return bytes;
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) bytes.append(buffer, read);
-    CloseHandle(file);
-    return bytes;
 }

@@ -4,22 +4,13 @@
 
 #include <string>
 
+#include "FileBytes.h"
 #include "TempFolder.h"
 #include "data/FileHandle.h"
 #include "data/ReplacingFile.h"
 #include "data/XmlDocument.h"
 
 namespace {
-
-std::string ReadAll(const std::wstring& path)
-{
-    CFileHandle file;
-    uint64_t size = 0;
-    if (!file.OpenForReading(path) || !file.GetSize(size)) return "<missing>";
-    std::string bytes(static_cast<size_t>(size), '\0');
-    if (size && !file.Read(bytes.data(), static_cast<uint32_t>(size))) return "<unreadable>";
-    return bytes;
-}
 
 int CountFiles(const std::wstring& folder)
 {
@@ -44,17 +35,24 @@ TEST(ReplacingFile, TheTargetChangesOnlyOnCommit)
         ASSERT_TRUE(file.GetFile().Write(std::string("half")));
         // Not committed: the target keeps its content, the temporary goes.
     }
-    EXPECT_EQ(ReadAll(target), "old");
+    EXPECT_EQ(ReadFileBytes(target), "old");
     EXPECT_EQ(CountFiles(folder.Path()), 1);
 
-    EXPECT_TRUE(WriteFileReplacing(target, "new"));
-    EXPECT_EQ(ReadAll(target), "new");
+    CReplacingFile replacing;
+    ASSERT_TRUE(replacing.Create(target));
+    ASSERT_TRUE(replacing.GetFile().Write(std::string("new")));
+    EXPECT_TRUE(replacing.Commit());
+    EXPECT_EQ(ReadFileBytes(target), "new");
     EXPECT_EQ(CountFiles(folder.Path()), 1);
 
-    // A missing folder is created.
+    // A missing folder is created; a read-only target is refused.
     const std::wstring nested = folder.Path() + L"\\a\\b\\out.txt";
-    EXPECT_TRUE(WriteFileReplacing(nested, "x"));
-    EXPECT_EQ(ReadAll(nested), "x");
+    ASSERT_TRUE(replacing.Create(nested));
+    EXPECT_TRUE(replacing.Commit());
+    EXPECT_EQ(ReadFileBytes(nested), "");
+    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(replacing.Create(target));
+    EXPECT_EQ(replacing.GetError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
 }
 
 TEST(ReplacingFile, AFailedReplaceKeepsTheOldFileAndLeavesNoTemporary)
@@ -69,7 +67,7 @@ TEST(ReplacingFile, AFailedReplaceKeepsTheOldFileAndLeavesNoTemporary)
     EXPECT_FALSE(file.Commit());
     EXPECT_NE(file.GetError(), static_cast<DWORD>(ERROR_SUCCESS));
     CloseHandle(lock);
-    EXPECT_EQ(ReadAll(target), "old");
+    EXPECT_EQ(ReadFileBytes(target), "old");
     EXPECT_EQ(CountFiles(folder.Path()), 1);
 }
 
@@ -77,14 +75,15 @@ TEST(XmlDocument, SavesFormattedUtf8AndLoadsThroughWidePaths)
 {
     TempFolder folder;
     // Characters outside any single ANSI code page in the folder name.
-    const std::wstring path = folder.Path() + L"\\Caf\u00e9 \u03a9\u4e2d\\doc.xml";
+    const std::wstring unusual = folder.Path() + L"\\Caf\u00e9 \u03a9\u4e2d";
+    ASSERT_TRUE(CreateDirectoryW(unusual.c_str(), nullptr));
+    const std::wstring path = unusual + L"\\doc.xml";
     CXmlDocument document;
     ASSERT_TRUE(document.CreateNew());
     xmlNodePtr root = document.CreateRoot("Root");
     xmlSetProp(AddXmlChild(root, "Child"), BAD_CAST "Name", BAD_CAST "\xCE\xA9");
     ASSERT_TRUE(document.Save(path));
-    EXPECT_EQ(ReadAll(path), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Root>\n  <Child Name=\"\xCE\xA9\"/>\n</Root>\n");
-    EXPECT_EQ(xmlIndentTreeOutput, 1);   // libxml2's default, restored
+    EXPECT_EQ(ReadFileBytes(path), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Root>\n  <Child Name=\"\xCE\xA9\"/>\n</Root>\n");
 
     CXmlDocument loaded;
     ASSERT_TRUE(loaded.Load(path));

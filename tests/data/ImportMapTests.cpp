@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "FileBytes.h"
 #include "TempFolder.h"
 #include "data/ImportMap.h"
-#include "data/XmlDocument.h"
 
 namespace {
 
@@ -34,9 +34,7 @@ TEST(ImportMap, LoadsMergesAndSavesInKeyOrder)
     map.FindOrAdd("Empty");
     const std::wstring saved = folder.File(L"saved.xml");
     ASSERT_TRUE(map.Save(saved));
-    CXmlDocument document;
-    ASSERT_TRUE(document.Load(saved));
-    EXPECT_EQ(document.Format(),
+    EXPECT_EQ(ReadFileBytes(saved),
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Items>\n"
               "  <Item From=\"Empty\" UnitlessOnly=\"1\"/>\n"
               "  <Item From=\"Oil P\" To=\"Oil Pressure\" Unit=\"bar\" UnitlessOnly=\"1\"/>\n"

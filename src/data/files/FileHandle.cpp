@@ -1,38 +1,18 @@
 #include "data/FileHandle.h"
 
-#include <utility>
-
-CFileHandle& CFileHandle::operator=(CFileHandle&& other) noexcept
-{
-    if (this != &other) {
-        Close();
-        m_handle = other.Detach();
-    }
-    return *this;
-}
 
 bool CFileHandle::OpenForReading(const std::wstring& path)
 {
-    Close();
-    m_handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    Attach(file == INVALID_HANDLE_VALUE ? nullptr : file);
     return IsOpen();
-}
-
-HANDLE CFileHandle::Detach()
-{
-    return std::exchange(m_handle, INVALID_HANDLE_VALUE);
-}
-
-void CFileHandle::Close()
-{
-    if (IsOpen()) CloseHandle(Detach());
 }
 
 bool CFileHandle::GetSize(uint64_t& size) const
 {
     LARGE_INTEGER value{};
-    if (!IsOpen() || !GetFileSizeEx(m_handle, &value)) return false;
+    if (!IsOpen() || !GetFileSizeEx(Handle(), &value)) return false;
     size = static_cast<uint64_t>(value.QuadPart);
     return true;
 }
@@ -42,7 +22,7 @@ bool CFileHandle::ReadAt(uint64_t offset, void* buffer, uint32_t length) const
     if (!IsOpen()) return false;
     LARGE_INTEGER position{};
     position.QuadPart = static_cast<LONGLONG>(offset);
-    if (offset > static_cast<uint64_t>(INT64_MAX) || !SetFilePointerEx(m_handle, position, nullptr, FILE_BEGIN))
+    if (offset > static_cast<uint64_t>(INT64_MAX) || !SetFilePointerEx(Handle(), position, nullptr, FILE_BEGIN))
         return false;
     return Read(buffer, length);
 }
@@ -50,7 +30,7 @@ bool CFileHandle::ReadAt(uint64_t offset, void* buffer, uint32_t length) const
 bool CFileHandle::Read(void* buffer, uint32_t length) const
 {
     DWORD done = 0;
-    if (!IsOpen() || !ReadFile(m_handle, buffer, length, &done, nullptr)) return false;
+    if (!IsOpen() || !ReadFile(Handle(), buffer, length, &done, nullptr)) return false;
     return done == length;
 }
 
@@ -61,7 +41,7 @@ bool CFileHandle::Write(const void* bytes, size_t length) const
     while (length > 0) {
         const DWORD chunk = length > 0x40000000 ? 0x40000000 : static_cast<DWORD>(length);
         DWORD done = 0;
-        if (!WriteFile(m_handle, p, chunk, &done, nullptr) || done != chunk) return false;
+        if (!WriteFile(Handle(), p, chunk, &done, nullptr) || done != chunk) return false;
         p += chunk;
         length -= chunk;
     }

@@ -6,6 +6,11 @@ bool CReplacingFile::Create(const std::wstring& target)
 {
     Discard();
     m_error = ERROR_SUCCESS;
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+        m_error = ERROR_ACCESS_DENIED;
+        return false;
+    }
     tpath folder = tpath(target).GetFolder();
     if (folder.GetString().empty()) folder = tpath(L".");
     if (!folder.Exists()) tpath(target).CreateParentFolder();
@@ -53,10 +58,4 @@ void CReplacingFile::Discard()
         DeleteFileW(m_temporary.c_str());
         m_temporary.clear();
     }
-}
-
-bool WriteFileReplacing(const std::wstring& target, const std::string& bytes)
-{
-    CReplacingFile file;
-    return file.Create(target) && file.GetFile().Write(bytes) && file.Commit();
 }

@@ -7,22 +7,23 @@
 #include <cstdint>
 #include <string>
 
-class CFileHandle {
+#include "platform/OwnedHandle.h"
+
+struct FileHandleTraits {
+    static bool Free(HANDLE file) { return CloseHandle(file) != FALSE; }
+};
+
+class CFileHandle : public platform::OwnedHandle<HANDLE, FileHandleTraits> {
 public:
     CFileHandle() = default;
-    explicit CFileHandle(HANDLE handle) : m_handle(handle) {}
-    ~CFileHandle() { Close(); }
-    CFileHandle(const CFileHandle&) = delete;
-    CFileHandle& operator=(const CFileHandle&) = delete;
-    CFileHandle(CFileHandle&& other) noexcept : m_handle(other.Detach()) {}
-    CFileHandle& operator=(CFileHandle&& other) noexcept;
+    // INVALID_HANDLE_VALUE is held as no handle.
+    explicit CFileHandle(HANDLE handle) : OwnedHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
 
     // An existing file, shared for reading.
     bool OpenForReading(const std::wstring& path);
-    bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return m_handle; }
-    HANDLE Detach();
-    void Close();
+    bool IsOpen() const { return !IsNull(); }
+    HANDLE Get() const { return Handle(); }
+    void Close() { Reset(); }
 
     bool GetSize(uint64_t& size) const;
     // Reads exactly length bytes at the offset.
@@ -32,7 +33,4 @@ public:
     // Writes all bytes at the current position.
     bool Write(const void* bytes, size_t length) const;
     bool Write(const std::string& bytes) const { return Write(bytes.data(), bytes.size()); }
-
-private:
-    HANDLE m_handle = INVALID_HANDLE_VALUE;
 };

@@ -18,7 +18,8 @@ public:
     CReplacingFile& operator=(const CReplacingFile&) = delete;
 
     // Creates the temporary file; missing folders of the target are created.
-    // On failure the Win32 error is kept (GetError).
+    // A read-only target is refused. On failure the Win32 error is kept
+    // (GetError).
     bool Create(const std::wstring& target);
     const CFileHandle& GetFile() const { return m_file; }
     // Closes the temporary file and moves it over the target.
@@ -32,6 +33,3 @@ private:
     CFileHandle m_file;
     DWORD m_error = ERROR_SUCCESS;
 };
-
-// The whole content written in one go through a CReplacingFile.
-bool WriteFileReplacing(const std::wstring& target, const std::string& bytes);

@@ -1,8 +1,7 @@
 #pragma once
-// An owned libxml2 document, and the loading and saving of the data model's
-// XML files. Files are read and written through wide paths by the system
-// itself (libxml2 only parses and formats), and saved through a temporary
-// file, so a failed save leaves the old file as it was.
+// An owned libxml2 document of the data model's XML files, loaded and saved
+// through the shared XML file functions (wide paths, no network, saved
+// through a temporary file).
 
 #include <libxml/tree.h>
 
@@ -24,8 +23,6 @@ public:
     // Formatted and indented, UTF-8 ("utf-8" in the declaration); true only
     // when the whole file was written.
     bool Save(const std::wstring& path) const;
-    // The formatted text that Save writes.
-    std::string Format() const;
 
     xmlDocPtr Get() const { return m_document; }
     xmlNodePtr GetRoot() const { return m_document ? xmlDocGetRootElement(m_document) : nullptr; }
