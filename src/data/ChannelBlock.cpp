@@ -20,6 +20,11 @@ CChannelBlock::~CChannelBlock()
     ReleaseNotifier(m_notifier);
 }
 
+CRange* CChannelBlock::GetLayerRange() const
+{
+    return m_layer ? m_layer->GetAllRange() : nullptr;
+}
+
 INotifier* CChannelBlock::GetNotifier()
 {
     if (!m_notifier) m_notifier = CreateNotifier();

@@ -4,6 +4,9 @@
 #include "data/ChannelDescriptorBlock.h"
 #include "data/DataSource.h"
 #include "data/DetailChannel.h"
+#include "data/Marker.h"
+#include "data/MarkerBlock.h"
+#include "data/Range.h"
 
 #include <tuple>
 #include <type_traits>
@@ -40,6 +43,12 @@ CDataLayer::~CDataLayer()
 {
     m_channelBlock.reset();
     m_descriptorBlock.reset();
+    m_markerBlock.reset();
+}
+
+COriginMarker* CDataLayer::GetOriginMarker()
+{
+    return m_source ? m_source->GetOriginMarker() : nullptr;
 }
 
 CChannelProfile* CDataLayer::GetProfile()
@@ -55,7 +64,27 @@ IRangeQualifier* CDataLayer::GetRangeQualifier()
 void CDataLayer::SetDataSource(CDataSource* source)
 {
     m_source = source;
+    m_markerBlock = std::make_unique<CMarkerBlock>(this, GetOriginMarker());
     SetFlags(GetFlags() | kFlagMarkersPending | kFlagRangesPending);
+}
+
+CRange* CDataLayer::GetAllRange() const
+{
+    return m_markerBlock ? m_markerBlock->GetAllRange() : nullptr;
+}
+
+void CDataLayer::GetTimeRange(double& start, double& end)
+{
+    CRange* all = GetAllRange();
+    if (!all) return;
+    double time = 0;
+    if (all->GetStartMarker() && all->GetStartMarker()->GetAbsoluteTime(time)) start = time;
+    if (all->GetEndMarker() && all->GetEndMarker()->GetAbsoluteTime(time)) end = time;
+}
+
+bool CDataLayer::IsModified()
+{
+    return m_markerBlock && m_markerBlock->IsModified();
 }
 
 CChannelDescriptorBlock* CDataLayer::GetDescriptorBlock()

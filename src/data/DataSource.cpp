@@ -12,8 +12,9 @@ constexpr uint64_t kHeaderDeviceWordAt = 1574;
 
 } // namespace
 
-CDataSource::CDataSource()
+CDataSource::CDataSource() : m_origin(std::make_unique<COriginMarker>())
 {
+    m_origin->SetName(L"Root");
     SetFlags(GetFlags() | kFlagDataSource);
 }
 
@@ -24,6 +25,7 @@ CDataSource::~CDataSource()
     for (auto& entry : layers) delete entry.second;
     m_setupSheet.reset();
     m_details.reset();
+    m_origin.reset();
     m_mapping.Close();
 }
 

@@ -16,6 +16,7 @@ class CChannel;
 class CChannelProfile;
 class CDataLayer;
 class CDataSource;
+class CRange;
 class IChannelAction;
 
 constexpr int kChannelBlockSubjectType = 6;
@@ -50,6 +51,9 @@ public:
     virtual void Refresh(bool recompute);
 
     CDataLayer* GetLayer() const { return m_layer; }
+    // The range "All" of the layer: computing channels work over it when
+    // no range is given.
+    CRange* GetLayerRange() const;
     CDataSource* GetDataSource() const;
     CChannelProfile* GetProfile() const;
     // Tells this block's observers (with 0x100 added) and every ancestor.

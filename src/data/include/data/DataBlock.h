@@ -12,6 +12,8 @@ class CChannelBlock;
 class CChannelDescriptorBlock;
 class CChannelProfile;
 class CDataBlock;
+class CMarkerBlock;
+class COriginMarker;
 class IRangeQualifier;
 
 constexpr int kDataBlockSubjectType = 8;
@@ -47,9 +49,11 @@ public:
     int GetTypeId() override { return kDataBlockSubjectType; }
     INotifier* GetNotifier() override;
 
+    virtual COriginMarker* GetOriginMarker() { return nullptr; }
     virtual CChannelProfile* GetProfile() { return m_profile; }
     virtual CChannelDescriptorBlock* GetDescriptorBlock();
     virtual CChannelBlock* GetChannelBlock() { return nullptr; }
+    virtual CMarkerBlock* GetMarkerBlock() { return nullptr; }
     virtual IRangeQualifier* GetRangeQualifier() { return nullptr; }
     virtual void MergeAliases(class CAliasBlock* aliases) {}
 

@@ -11,25 +11,36 @@
 
 class CAliasBlock;
 class CDataSource;
+class CMarkerBlock;
+class CRange;
 
 class CDataLayer : public CDataBlock {
 public:
     explicit CDataLayer(const tstring& layerName);
     ~CDataLayer() override;
 
+    COriginMarker* GetOriginMarker() override;
     CChannelProfile* GetProfile() override;
     CChannelDescriptorBlock* GetDescriptorBlock() override;
     CChannelBlock* GetChannelBlock() override;
+    CMarkerBlock* GetMarkerBlock() override { return m_markerBlock.get(); }
     IRangeQualifier* GetRangeQualifier() override;
     void MergeAliases(CAliasBlock* aliases) override;
     virtual void Refresh(bool recompute);
-    // The span of the log; left untouched when the layer knows none.
-    virtual void GetTimeRange(double& start, double& end) {}
-    virtual bool IsModified() { return false; }
+    // The span of the log (the range "All"); left untouched when the layer
+    // knows none.
+    virtual void GetTimeRange(double& start, double& end);
+    // A marker group changed by hand.
+    virtual bool IsModified();
 
     const tstring& GetLayerName() const { return m_layerName; }
     CDataSource* GetDataSource() const { return m_source; }
+    // Binds the layer and creates its marker block.
     void SetDataSource(CDataSource* source);
+    CMarkerBlock* PeekMarkerBlock() const { return m_markerBlock.get(); }
+    // The range "All" from the log's start to its end; null before the log
+    // reader set the limits.
+    CRange* GetAllRange() const;
 
     CChannelDescriptorBlock* GetLoggedDescriptorBlock() { return FindDescriptorBlock(L"Logged"); }
     CChannelDescriptorBlock* GetMathsDescriptorBlock() { return FindDescriptorBlock(L"Maths"); }
@@ -64,6 +75,7 @@ private:
 
     tstring m_layerName;
     CDataSource* m_source = nullptr;   // not owned
+    std::unique_ptr<CMarkerBlock> m_markerBlock;
 };
 
 class CDetailLayer : public CDataLayer {

@@ -9,6 +9,7 @@
 #include "data/DataBlock.h"
 #include "data/DataLayer.h"
 #include "data/MappedFile.h"
+#include "data/Marker.h"
 
 class CDataSource : public CDataBlock {
 public:
@@ -17,6 +18,7 @@ public:
     CDataSource();
     ~CDataSource() override;
 
+    COriginMarker* GetOriginMarker() override { return m_origin.get(); }
     CChannelDescriptorBlock* GetDescriptorBlock() override;
     IRangeQualifier* GetRangeQualifier() override { return m_rangeQualifier; }
     void MergeAliases(CAliasBlock* aliases) override;
@@ -52,6 +54,7 @@ public:
 
 private:
     LayerMap m_layers;                        // owned
+    std::unique_ptr<COriginMarker> m_origin;
     std::unique_ptr<CDetailLayer> m_details;
     std::unique_ptr<CSetupLayer> m_setupSheet;
     IRangeQualifier* m_rangeQualifier = nullptr;   // not owned

@@ -1,0 +1,69 @@
+#include "data/MarkerBlock.h"
+
+#include "data/Marker.h"
+#include "data/MarkerGroup.h"
+#include "data/Range.h"
+
+CMarkerBlock::CMarkerBlock(CDataLayer* layer, COriginMarker* origin) : m_layer(layer), m_origin(origin)
+{
+    if (m_origin) m_origin->SetMarkerBlock(this);
+}
+
+CMarkerBlock::~CMarkerBlock()
+{
+    if (m_notifier) m_notifier->Notify(this, kNotifyDestroyed);
+    if (m_origin && m_origin->GetMarkerBlock() == this) m_origin->SetMarkerBlock(nullptr);
+    // The range reads the markers: it goes first.
+    m_all.reset();
+    m_groups.clear();
+    ReleaseNotifier(m_notifier);
+}
+
+INotifier* CMarkerBlock::GetNotifier()
+{
+    if (!m_notifier) m_notifier = CreateNotifier();
+    return m_notifier;
+}
+
+void CMarkerBlock::SetLimits(CMarker* start, CMarker* end)
+{
+    m_start = start;
+    m_end = end;
+    m_all = std::make_unique<CRange>(start, end, L"All");
+    AddMarker(tstring(), start);
+    AddMarker(tstring(), end);
+}
+
+CMarkerGroup* CMarkerBlock::GetOrCreateGroup(const tstring& name)
+{
+    auto& group = m_groups[name];
+    if (!group) {
+        group = std::make_unique<CMarkerGroup>(this, name);
+        if (m_notifier) m_notifier->Notify(this, 0x100);
+    }
+    return group.get();
+}
+
+CMarkerGroup* CMarkerBlock::FindGroup(const tstring& name) const
+{
+    auto it = m_groups.find(name);
+    return it == m_groups.end() ? nullptr : it->second.get();
+}
+
+void CMarkerBlock::AddMarker(const tstring& groupName, CMarker* marker)
+{
+    if (marker) GetOrCreateGroup(groupName)->AddMarker(marker, false);
+}
+
+void CMarkerBlock::NotifyMarkerChanged(CMarker*, DWORD events)
+{
+    if (m_notifier) m_notifier->Notify(this, events);
+}
+
+bool CMarkerBlock::IsModified() const
+{
+    for (const auto& [name, group] : m_groups) {
+        if (group->IsModified()) return true;
+    }
+    return false;
+}

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "data/ChannelBlock.h"
+#include "data/DataLayer.h"
+#include "data/DataSource.h"
+#include "data/Marker.h"
+#include "data/MarkerBlock.h"
+#include "data/MarkerGroup.h"
+#include "data/Range.h"
+
+namespace {
+
+TEST(Markers, PositionsFollowTheParentChain)
+{
+    COriginMarker origin;
+    EXPECT_EQ(origin.GetFlags(), 0x0Fu);
+    CMarker* lap = origin.CreateChild(2e6);
+    EXPECT_EQ(lap->GetFlags(), 0x09u);
+    CMarker* split = lap->CreateChild(5e5);
+    double time = 0;
+    ASSERT_TRUE(split->GetAbsoluteTime(time));
+    EXPECT_EQ(time, 2.5e6);
+    ASSERT_TRUE(split->GetTime(time));
+    EXPECT_EQ(time, 5e5);
+    EXPECT_EQ(split->GetOriginMarker(), &origin);
+    // Without a distance channel, time-only markers have no distance.
+    float distance = 0;
+    EXPECT_FALSE(split->GetAbsoluteDistance(distance));
+    // A marker with neither a time nor a distance has no position (and the
+    // two conversions do not call each other for ever).
+    CMarker loose(nullptr, 0, 0);
+    loose.SetFlagWord(CMarker::kEnabled);
+    EXPECT_FALSE(loose.GetAbsoluteTime(time));
+    EXPECT_FALSE(loose.GetAbsoluteDistance(distance));
+
+    EXPECT_FALSE(split->IsTrusted());   // its parent is not trusted
+    EXPECT_TRUE(split->IsEnabled());
+    split->SetClassName(L"Split");
+    EXPECT_EQ(split->GetQualifiedName(), L"Split");
+    split->SetName(L"S1");
+    EXPECT_EQ(split->GetQualifiedName(), L"Split[S1]");
+    delete split;
+    delete lap;
+}
+
+TEST(Markers, TheLogLimitsGiveTheLayersTimeRange)
+{
+    CDataSource source;
+    auto* layer = new CDataLayer(tstring());
+    ASSERT_TRUE(source.AddLayer(layer));
+    ASSERT_NE(layer->PeekMarkerBlock(), nullptr);
+    EXPECT_EQ(layer->GetAllRange(), nullptr);
+    double start = -1, end = -1;
+    layer->GetTimeRange(start, end);
+    EXPECT_EQ(start, -1);   // untouched without limits
+
+    COriginMarker* origin = source.GetOriginMarker();
+    EXPECT_EQ(origin->GetName(), L"Root");
+    EXPECT_EQ(origin->GetMarkerBlock(), layer->PeekMarkerBlock());
+    CMarker* sol = origin->CreateChild(0.0);
+    sol->SetClassName(L"SOL");
+    sol->SetChannelBlock(layer->GetLoggedChannelBlock());
+    CMarker* eol = origin->CreateChild(12.5e6);
+    eol->SetClassName(L"EOL");
+    eol->SetEndLimit();
+    eol->SetChannelBlock(layer->GetLoggedChannelBlock());
+    layer->PeekMarkerBlock()->SetLimits(sol, eol);
+
+    CRange* all = layer->GetAllRange();
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->GetName(), L"All");
+    EXPECT_EQ(all->GetDuration(), 12.5e6);
+    EXPECT_EQ(all->GetDataLayer(), layer);
+    EXPECT_EQ(all->GetDataSource(), &source);
+    EXPECT_EQ(layer->GetLoggedChannelBlock()->GetLayerRange(), all);
+    layer->GetTimeRange(start, end);
+    EXPECT_EQ(start, 0.0);
+    EXPECT_EQ(end, 12.5e6);
+    // The details layer answers for the main layer.
+    start = end = -1;
+    source.GetDetailsLayer()->GetTimeRange(start, end);
+    EXPECT_EQ(end, 12.5e6);
+
+    CMarkerGroup* limits = layer->PeekMarkerBlock()->FindGroup(tstring());
+    ASSERT_NE(limits, nullptr);
+    EXPECT_EQ(limits->GetMarkers().size(), 2u);
+    EXPECT_EQ(eol->GetPath(), L"EOL");
+    EXPECT_FALSE(layer->IsModified());
+    limits->SetModified(true);
+    EXPECT_TRUE(layer->IsModified());
+    EXPECT_TRUE(source.IsModified());
+}
+
+}  // namespace
