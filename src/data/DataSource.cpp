@@ -3,6 +3,9 @@
 #include "core/tpath.h"
 #include "data/ChannelDescriptorBlock.h"
 #include "data/DetailChannel.h"
+#include "data/LogFileReader.h"
+#include "data/MarkerBlock.h"
+#include "data/Range.h"
 
 namespace {
 
@@ -46,6 +49,22 @@ void CDataSource::MergeAliases(CAliasBlock* aliases)
 void CDataSource::Refresh(bool recompute)
 {
     for (auto& entry : m_layers) entry.second->Refresh(recompute);
+}
+
+bool CDataSource::Open(const tstring& path, unsigned flags, IQuantityMgr* quantities, CImportMap* importMap)
+{
+    SetPath(path);
+    {
+        vxlver0::CLogFileReader reader(path, flags, quantities, importMap);
+        if (!reader.Read(this)) return false;
+    }
+    UpdateDisplayName();
+    if (flags & vxlver0::CLogFileReader::kFullRead) {
+        CDataLayer* main = GetLayer(tstring());
+        CMarkerBlock* markers = main ? main->PeekMarkerBlock() : nullptr;
+        if (markers && markers->GetAllRange()) m_origin->SetDistanceProvider(markers->GetAllRange());
+    }
+    return true;
 }
 
 bool CDataSource::AddLayer(CDataLayer* layer)

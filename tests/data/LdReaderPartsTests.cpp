@@ -177,7 +177,7 @@ namespace {
 TEST(LdTextFields, LookupUnitFindsTheUnitInAnyQuantity)
 {
     LdTestUnits units;
-    ASSERT_EQ(units.Get()->GetCount(), 7);
+    ASSERT_EQ(units.Get()->GetCount(), 8);
     std::string quantity = "q", unit = "u";
     ASSERT_TRUE(LookupUnit(units.Get(), "kPa", quantity, unit));
     EXPECT_EQ(quantity, "Pa");

@@ -11,6 +11,7 @@ public:
     LdTestUnits()
     {
         CreateQuantityMgr(&m_manager);
+        Add("", L"None", "", {{"", 1, 0}});
         Add("m", L"Length", "m", {{"m", 1, 0}, {"mm", 1000, 0}, {"km", 0.001f, 0}});
         Add("s", L"Time", "s", {{"s", 1, 0}, {"ms", 1000, 0}});
         Add("Pa", L"Pressure", "kg.m-1.s-2", {{"Pa", 1, 0}, {"kPa", 0.001f, 0}, {"bar", 0.00001f, 0}});
@@ -21,12 +22,18 @@ public:
     }
     ~LdTestUnits()
     {
-        if (m_manager) m_manager->Release();
+        if (m_manager && m_owned) m_manager->Release();
     }
     LdTestUnits(const LdTestUnits&) = delete;
     LdTestUnits& operator=(const LdTestUnits&) = delete;
 
     IQuantityMgr* Get() const { return m_manager; }
+    // Hands the manager to a new owner; its units stay reachable.
+    IQuantityMgr* Release()
+    {
+        m_owned = false;
+        return m_manager;
+    }
 
 private:
     struct UnitDef {
@@ -46,4 +53,5 @@ private:
     }
 
     IQuantityMgr* m_manager = nullptr;
+    bool m_owned = true;
 };

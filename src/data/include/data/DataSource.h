@@ -11,6 +11,9 @@
 #include "data/MappedFile.h"
 #include "data/Marker.h"
 
+class CImportMap;
+class IQuantityMgr;
+
 class CDataSource : public CDataBlock {
 public:
     using LayerMap = std::map<tstring, CDataLayer*>;
@@ -23,6 +26,10 @@ public:
     IRangeQualifier* GetRangeQualifier() override { return m_rangeQualifier; }
     void MergeAliases(CAliasBlock* aliases) override;
     virtual void Refresh(bool recompute);
+    // Reads the log file (and its side file) into the source; false when
+    // the file cannot be opened. The flags steer the log reader (0x08 full
+    // read, 0x10 lap information only, 0x20 drag-run details).
+    virtual bool Open(const tstring& path, unsigned flags, IQuantityMgr* quantities, CImportMap* importMap);
 
     // False for a layer already bound to a source; the source owns it after.
     bool AddLayer(CDataLayer* layer);

@@ -1,0 +1,319 @@
+// The channel records of a logged-data file: names, units, device tables,
+// the import map, descriptors and the measured channels.
+#include "data/LogFileReader.h"
+
+#include <algorithm>
+
+#include "DataMessages.h"
+#include "core/TextConversion.h"
+#include "data/ChannelBlock.h"
+#include "data/ChannelDescriptor.h"
+#include "data/ChannelDescriptorBlock.h"
+#include "data/DataLayer.h"
+#include "data/DataSource.h"
+#include "data/DataTypes.h"
+#include "data/DeviceBitChannelTable.h"
+#include "data/ImportMap.h"
+#include "data/LdRecordChain.h"
+#include "data/LdTextFields.h"
+#include "data/LogChannelMap.h"
+#include "data/Marker.h"
+#include "data/MarkerBlock.h"
+
+namespace vxlver0 {
+
+namespace {
+
+const char kBeaconInternal[] = "Beacon (Internal)";
+const char kBeaconCompanion[] = "Beacon";
+constexpr int kUserChannelsFromVersion = 321;
+
+bool IsMappedByNumber(const tstring& deviceType)
+{
+    return deviceType == L"Zorvik" || deviceType == L"Zorv" || deviceType == L"Quaz" || deviceType == L"Quazix";
+}
+
+bool HasEverySampleValid(const tstring& deviceType)
+{
+    return deviceType == L"Quaz" || deviceType == L"Quazix";
+}
+
+// Channel ids 22 to 25 and 165 to 168 of newer "Zorvik" devices are user
+// channels 1 to 8; 0 for any other id.
+int UserChannelNumber(int id)
+{
+    if (id >= 22 && id <= 25) return id - 21;
+    if (id >= 165 && id <= 168) return id - 160;
+    return 0;
+}
+
+CQualifiedName NameId(const std::string& name)
+{
+    return CQualifiedName(name.c_str());
+}
+
+// Takes over a new descriptor or channel, or deletes it when the block
+// refuses it (an id already held).
+template <class Block, class Item, class Added>
+Added* AddOrDelete(Block* block, Added* item, bool (Block::*add)(Item*))
+{
+    if ((block->*add)(item)) return item;
+    delete item;
+    return nullptr;
+}
+
+}  // namespace
+
+void CLogFileReader::ReadChannels(uint32_t firstOffset, CDataLayer* layer, int version, int recordCount)
+{
+    if (!(m_flags & (kFullRead | kLapInformation))) return;
+    CChannelDescriptorBlock* loggedDescriptors = layer->GetLoggedDescriptorBlock();
+    CChannelBlock* loggedChannels = layer->GetLoggedChannelBlock();
+    CChannelDescriptorBlock* statusDescriptors = layer->GetStatusDescriptorBlock();
+    CChannelBlock* statusChannels = layer->GetStatusChannelBlock();
+    if (!loggedDescriptors || !loggedChannels || !statusDescriptors || !statusChannels) return;
+    const tstring deviceType = GetDetailText(L"Device Type");
+    const tstring deviceVersion = GetDetailText(L"Device Version");
+    const int32_t serial = m_header.GetI32(ldformat::header::kSerialNumber);
+    const float timeScale = m_source->GetTimeScale();
+    const bool everySampleValid = HasEverySampleValid(deviceType);
+    bool firstRecord = true;
+    double logDuration = 0.0;
+    CMeasuredBeaconChannel* beacon = nullptr;
+    CMeasuredChannel* companion = nullptr;
+
+    CLdRecordChain chain(m_file, m_haveFileSize ? m_fileSize : 0, firstOffset);
+    CLdChannelRecord record;
+    uint32_t recordOffset = 0;
+    for (;;) {
+        if (deviceType == L"Zorv" && recordCount-- < 1) break;
+        if (!chain.Next(record, recordOffset)) break;
+        const int id = record.GetChannelId();
+        if (id == 0) continue;
+        if (record.HasEmptyName()) {
+            LogDataMessage(kLogWarning, L"%1!s!: Ignoring log entry id=%2!d!.", m_source->GetPath().c_str(), id);
+            continue;
+        }
+        const std::string nameField = record.GetNameField();
+        const tstring messageName = CleanChannelName(ReadUtf8Text(nameField.data(), nameField.size()).c_str());
+        // The samples actually read are two bytes each, whatever the size
+        // field says.
+        const int64_t count = std::max<int64_t>(record.GetSampleCount(), 0);
+        const int64_t end = static_cast<int64_t>(record.GetDataOffset()) + std::max<int64_t>(record.GetSampleSize(), 2) * count;
+        if (static_cast<uint64_t>(end) > m_fileSize) {
+            LogDataMessage(kLogWarning, L"%1!s!: Missing data (truncated file ?) for log entry id=%2!s!.",
+                           m_source->GetPath().c_str(), messageName.c_str());
+            continue;
+        }
+        if (serial == 1 && version == 121) {
+            const int32_t offset = record.GetTimeOffset();
+            if (offset < 0 ||
+                (offset > 0 && record.GetRate() > 0 && 1.0 / (timeScale * record.GetRate()) < offset * 1000000.0))
+                record.SetTimeOffset(0);
+        }
+        const bool isBeacon = record.IsBeacon();
+        const bool isStatus = record.IsStatus() && !isBeacon;
+        CChannelDescriptorBlock* descriptors = isStatus ? statusDescriptors : loggedDescriptors;
+        CChannelBlock* channels = isStatus ? statusChannels : loggedChannels;
+
+        if (firstRecord && !isBeacon) {
+            firstRecord = false;
+            if (record.GetRate() > 0) logDuration = record.GetSampleCount() * 1000000.0 / record.GetRate();
+            if (COriginMarker* origin = m_source->GetOriginMarker()) {
+                CMarker* start = origin->CreateChild(0.0);
+                start->SetClassName(L"SOL");
+                start->SetChannelBlock(channels);
+                CMarker* finish = origin->CreateChild(timeScale * logDuration);
+                finish->SetClassName(L"EOL");
+                finish->SetEndLimit();
+                finish->SetChannelBlock(channels);
+                if (CMarkerBlock* markers = layer->PeekMarkerBlock()) {
+                    markers->SetLimits(start, finish);
+                } else {
+                    delete start;
+                    delete finish;
+                }
+            }
+        }
+        if (!(m_flags & kFullRead) && !isBeacon) continue;
+
+        std::string name = MakeFieldText(nameField);
+        const std::string unitField = record.GetUnitField();
+        const std::string unitText = ReadOemText(unitField.data(), unitField.size());
+        std::string quantitySymbol;
+        std::string unitSymbol;
+        if (!LookupUnit(m_quantities, unitText, quantitySymbol, unitSymbol)) {
+            LogDataMessage(kLogWarning, IDS_UNKNOWN_UNIT, m_path.c_str(), FromUtf8(unitText).c_str(), messageName.c_str());
+        }
+        int interpolation = -1;
+        const CLogChannelMapItemList mapItems = GetLogChannelMap().FindById(id);
+        if (IsMappedByNumber(deviceType)) {
+            if (!mapItems.empty()) {
+                const CLogChannelMapItem* item = mapItems.front();
+                if (item->flags & CLogChannelMapItem::kHasXName) {
+                    const int user = UserChannelNumber(id);
+                    if (deviceType != L"Zorvik" || version < kUserChannelsFromVersion || user == 0 ||
+                        name == ToUtf8(FormatString(L"User Channel %d", user)))
+                        name = item->xName;
+                }
+                if (item->flags & CLogChannelMapItem::kHasXUnit) LookupUnit(m_quantities, item->xUnit, quantitySymbol, unitSymbol);
+                if (item->flags & CLogChannelMapItem::kHasXUpSample) interpolation = item->xUpSample;
+            }
+        } else if (const CLogChannelMapItem* item = CLogChannelMap::FindByName(mapItems, name)) {
+            if (item->flags & CLogChannelMapItem::kHasXName) name = item->xName;
+        }
+
+        const std::string loggedName = name;
+        const std::string loggedUnit = unitSymbol;
+        bool renamed = false;
+        bool unitReplaced = false;
+        if (const CImportMapItem* entry = m_importMap ? m_importMap->Lookup(name) : nullptr) {
+            if (!entry->to.empty() && entry->to != name) {
+                name = entry->to;
+                renamed = true;
+            }
+            if (!entry->unit.empty() && (!entry->unitlessOnly || unitSymbol.empty())) {
+                LookupUnit(m_quantities, entry->unit, quantitySymbol, unitSymbol);
+                unitReplaced = true;
+            }
+        }
+        if (interpolation < 0) interpolation = DefaultInterpolationMode(quantitySymbol);
+
+        CChannelDescriptor* descriptor = nullptr;
+        CChannelDescriptor* created = nullptr;
+        if (!descriptors->FindDescriptor(NameId(name), &descriptor)) {
+            descriptor = created = new CChannelDescriptor(NameId(name));
+            created->InitNumericDefaults();
+            if (isBeacon) {
+                created->SetId(NameId(kBeaconInternal));
+                created->SetDataTypeName(kBeaconTypeName);
+            } else {
+                created->SetDataTypeName(isStatus ? kIntegerTypeName : kFloatTypeName);
+            }
+            created->SetDisplayUnitName(unitSymbol);
+            created->SetDisplayDPS(std::max<int>(record.GetExponent(), 0));
+            created->SetDisplayColorIndex(DefaultColorIndexForName(id, FromUtf8(name)));
+            created->SetInterpolationMode(interpolation);
+            if (renamed) created->SetLoggedName(FromUtf8(loggedName));
+            if (unitReplaced) created->SetLoggedUnit(loggedUnit);
+        }
+
+        CChannel* channel = nullptr;
+        CMeasuredChannel* newCompanion = nullptr;
+        if (isBeacon) {
+            // A later beacon record replaces the earlier one and its companion.
+            CChannelDescriptor* internal = nullptr;
+            if (created && descriptors->FindDescriptor(NameId(kBeaconInternal), &internal)) {
+                delete created;
+                created = nullptr;
+                descriptor = internal;
+            }
+            if (beacon && loggedChannels->RemoveChannel(beacon)) delete beacon;
+            if (companion && loggedChannels->RemoveChannel(companion)) delete companion;
+            beacon = nullptr;
+            companion = nullptr;
+            channel = new CMeasuredBeaconChannel(descriptor, record);
+            if (m_flags & kFullRead) newCompanion = MakeBeaconCompanion(loggedDescriptors, descriptor, record, unitSymbol);
+        } else if (!isStatus) {
+            CLdChannelRecord copy = record;
+            if (const CDeviceBitChannelInfo* info = FindBitChannels(deviceType, deviceVersion)) {
+                if (AddBitChannels(statusDescriptors, statusChannels, info, record, everySampleValid)) {
+                    descriptor->SetDataTypeName(kIntegerTypeName);
+                    descriptor->SetInterpolationMode(1);
+                    copy.SetOffset(0);
+                }
+            }
+            channel = new CMeasuredChannel(descriptor, copy, unitSymbol);
+        } else {
+            channel = new CMeasuredBitChannel(descriptor, record, everySampleValid);
+        }
+
+        if (created && !AddOrDelete(descriptors, created, &CChannelDescriptorBlock::AddDescriptor)) {
+            // The block refused the descriptor: the channel cannot keep it.
+            delete channel;
+            delete newCompanion;
+            continue;
+        }
+        if (!AddOrDelete(channels, channel, &CChannelBlock::AddChannel)) {
+            delete newCompanion;
+            continue;
+        }
+        if (isBeacon) {
+            // A later beacon record takes over as the log's beacon channel.
+            beacon = static_cast<CMeasuredBeaconChannel*>(channel);
+            companion = newCompanion ? AddOrDelete(loggedChannels, newCompanion, &CChannelBlock::AddChannel) : nullptr;
+        }
+    }
+
+    switch (chain.GetStop()) {
+    case CLdRecordChain::Stop::OutsideFile:
+        LogDataMessage(kLogWarning, IDS_RECORD_OUTSIDE_FILE, m_path.c_str(), chain.GetStopOffset());
+        break;
+    case CLdRecordChain::Stop::Loop:
+        LogDataMessage(kLogWarning, IDS_RECORD_CHAIN_LOOPS, m_path.c_str(), chain.GetStopOffset());
+        break;
+    case CLdRecordChain::Stop::TooMany:
+        LogDataMessage(kLogWarning, IDS_TOO_MANY_RECORDS, m_path.c_str(), CLdRecordChain::kMaxRecords);
+        break;
+    default:
+        break;
+    }
+    if (beacon) {
+        beacon->FixRate(logDuration);
+        if (companion) companion->SetLoggedRate(beacon->GetLoggedRate());
+    }
+}
+
+CLogFileReader::CMeasuredChannel* CLogFileReader::MakeBeaconCompanion(CChannelDescriptorBlock* descriptors,
+                                                                     CChannelDescriptor* beaconDescriptor,
+                                                                     const CLdChannelRecord& record,
+                                                                     const std::string& unitSymbol)
+{
+    CChannelDescriptor* descriptor = nullptr;
+    if (!descriptors->FindDescriptor(NameId(kBeaconCompanion), &descriptor)) {
+        CChannelDescriptor* clone = beaconDescriptor->Clone();
+        clone->SetId(NameId(kBeaconCompanion));
+        clone->SetDataTypeName(kIntegerTypeName);
+        descriptor = AddOrDelete(descriptors, clone, &CChannelDescriptorBlock::AddDescriptor);
+        if (!descriptor) return nullptr;
+    }
+    CLdChannelRecord copy = record;
+    copy.SetLowestRaw(-32768);
+    copy.SetHighestRaw(32767);
+    return new CMeasuredChannel(descriptor, copy, unitSymbol);
+}
+
+const CDeviceBitChannelInfo* CLogFileReader::FindBitChannels(const tstring& deviceType, const tstring& deviceVersion)
+{
+    return GetDeviceBitChannelTable().Find(deviceType, ParseDeviceVersion(deviceVersion));
+}
+
+bool CLogFileReader::AddBitChannels(CChannelDescriptorBlock* descriptors, CChannelBlock* channels,
+                                    const CDeviceBitChannelInfo* info, const CLdChannelRecord& record,
+                                    bool everySampleValid)
+{
+    const int id = record.GetChannelId();
+    if (id == 0 || !info) return false;
+    bool added = false;
+    for (const CBitChannelInfo* bit : info->FindBitChannels(id)) {
+        CChannelDescriptor* descriptor = nullptr;
+        if (!descriptors->FindDescriptor(NameId(bit->name), &descriptor)) {
+            auto* created = new CChannelDescriptor(NameId(bit->name));
+            created->InitNumericDefaults();
+            created->SetDataTypeName(kIntegerTypeName);
+            created->SetDisplayDPS(0);
+            created->SetDisplayColorIndex(DefaultColorIndexForName(id, tstring()));
+            created->SetInterpolationMode(1);
+            descriptor = AddOrDelete(descriptors, created, &CChannelDescriptorBlock::AddDescriptor);
+            if (!descriptor) continue;
+        }
+        CLdChannelRecord copy = record;
+        copy.SetMultiplier(static_cast<int16_t>(bit->mask));
+        copy.SetOffset(0);
+        if (AddOrDelete(channels, new CMeasuredBitChannel(descriptor, copy, everySampleValid), &CChannelBlock::AddChannel))
+            added = true;
+    }
+    return added;
+}
+
+}  // namespace vxlver0

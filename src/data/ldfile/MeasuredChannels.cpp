@@ -1,0 +1,325 @@
+// The channels of a logged-data file's records: they keep a copy of their
+// record and load their samples from the data source's mapping of the file
+// when their data array is first asked for.
+#include "data/LogFileReader.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "DataMessages.h"
+#include "core/NumberHelpers.h"
+#include "core/Units.h"
+#include "data/ChannelDescriptor.h"
+#include "data/DataLayer.h"
+#include "data/DataSource.h"
+#include "data/IDataType.h"
+#include "data/LdBeaconStream.h"
+#include "data/LdFileView.h"
+#include "data/LdSampleScaling.h"
+
+namespace vxlver0 {
+
+namespace {
+
+// The channel's samples inside its source's mapping; empty when the mapping
+// cannot be had or the samples do not lie inside it.
+CLdSampleView MappedSamples(CChannel& channel, uint32_t offset, int32_t count)
+{
+    CDataSource* source = channel.GetDataSource();
+    if (!source || count <= 0) return {};
+    const CLdFileView view(source->GetMappedFile(), source->GetMappedSize());
+    return view.GetSamples(offset, static_cast<uint32_t>(count));
+}
+
+float TimeScaleOf(CChannel& channel)
+{
+    CDataSource* source = channel.GetDataSource();
+    return source ? source->GetTimeScale() : 1.0f;
+}
+
+tstring SourcePath(CChannel& channel)
+{
+    CDataSource* source = channel.GetDataSource();
+    return source ? source->GetPath() : tstring();
+}
+
+// The description of a measured channel's array; false (with a warning)
+// for a rate that cannot place the samples in time.
+bool DescribeArray(CChannel& channel, const CLdChannelRecord& record, DataArrayDesc& description)
+{
+    const float timeScale = TimeScaleOf(channel);
+    if (record.GetRate() <= 0 || !(timeScale > 0)) {
+        LogDataMessage(kLogWarning, IDS_INVALID_SAMPLE_RATE, SourcePath(channel).c_str(), static_cast<int>(record.GetRate()),
+                       channel.GetTitle(false).c_str());
+        return false;
+    }
+    description.rate = record.GetRate() / timeScale;
+    description.count = record.GetSampleCount();
+    description.decimalPlaces = channel.GetDescriptor()->GetDisplayDPS();
+    if (CDataLayer* layer = channel.GetLayer()) layer->GetTimeRange(description.startTime, description.endTime);
+    description.startTime += record.GetTimeOffset();
+    description.endTime += record.GetTimeOffset();
+    return true;
+}
+
+IDataArray* CreateArray(CChannel& channel, const DataArrayDesc& description)
+{
+    IDataType* type = channel.GetDescriptor()->GetDataType();
+    IDataArray* array = nullptr;
+    if (type) type->CreateArray(&description, &array);
+    return array;
+}
+
+void ReportUnknownType(CChannel& channel, IDataArray* array)
+{
+    IDataType* type = array ? array->GetDataType() : channel.GetDescriptor()->GetDataType();
+    LogDataMessage(kLogError, IDS_UNKNOWN_DATA_TYPE, SourcePath(channel).c_str(),
+                   type && type->GetDisplayName() ? type->GetDisplayName() : L"");
+}
+
+int HandOut(CChannel& channel, IDataArray* array, IDataArray** out)
+{
+    if (!out) return channel.GetStatus();
+    *out = array;
+    if (array) array->AddRef();
+    return array ? channel.GetStatus() : -1;
+}
+
+}  // namespace
+
+// CMeasuredChannel
+
+CLogFileReader::CMeasuredChannel::CMeasuredChannel(CChannelDescriptor* descriptor, const CLdChannelRecord& record,
+                                                   const std::string& unitText)
+    : CChannel(descriptor), m_record(record), m_unitText(unitText)
+{
+    m_status = descriptor && record.GetSampleCount() > 0 ? kChannelValid : kChannelInvalid;
+}
+
+CLogFileReader::CMeasuredChannel::~CMeasuredChannel()
+{
+    if (m_array) m_array->Release();
+}
+
+CLdSampleView CLogFileReader::CMeasuredChannel::GetSamples()
+{
+    return MappedSamples(*this, m_record.GetDataOffset(), m_record.GetSampleCount());
+}
+
+int CLogFileReader::CMeasuredChannel::RawToInteger(int16_t raw) const
+{
+    int32_t value = 0;
+    return ::RawToInteger(m_record, raw, value) ? value : 0;
+}
+
+double CLogFileReader::CMeasuredChannel::GetRate()
+{
+    const float timeScale = TimeScaleOf(*this);
+    return timeScale > 0 ? m_record.GetRate() / timeScale : 0.0;
+}
+
+int CLogFileReader::CMeasuredChannel::GetDataArray(CRange*, IDataArray** array)
+{
+    if (array) *array = nullptr;
+    if (!m_descriptor || m_record.GetSampleCount() <= 0) {
+        SetStatus(kChannelInvalid);
+        return -1;
+    }
+    if (!m_array && GetStatus() == kChannelValid) {
+        DataArrayDesc description;
+        if (!DescribeArray(*this, m_record, description)) {
+            SetStatus(kChannelInvalid);
+            return -1;
+        }
+        if (IQuantity* quantity = m_descriptor->GetQuantity()) description.unit = quantity->FindUnit(m_unitText);
+        if (m_record.GetDivisor() == 0) {
+            LogDataMessage(kLogWarning, IDS_INVALID_SCALING, SourcePath(*this).c_str(), GetTitle(false).c_str());
+            SetStatus(kChannelInvalid);
+            return -1;
+        }
+        const CLdSampleView samples = GetSamples();
+        if (samples.IsEmpty()) {
+            LogDataMessage(kLogWarning, L"%1!s!: Missing data (truncated file ?) for log entry id=%2!s!.",
+                           SourcePath(*this).c_str(), GetTitle(false).c_str());
+            SetStatus(kChannelInvalid);
+            return -1;
+        }
+        // The samples may start at an odd offset of the file.
+        std::vector<int16_t> aligned(samples.GetCount());
+        for (uint32_t i = 0; i < samples.GetCount(); ++i) aligned[i] = samples[i];
+        RawSampleBlock block;
+        block.samples = aligned.data();
+        block.minimum = static_cast<int16_t>(m_record.GetLowestRaw());
+        block.maximum = static_cast<int16_t>(m_record.GetHighestRaw());
+        block.count = samples.GetCount();
+        block.decimalExponent = m_record.GetExponent();
+        block.multiplier = m_record.GetMultiplier();
+        block.divisor = m_record.GetDivisor();
+        block.offset = m_record.GetOffset();
+        m_array = CreateArray(*this, description);
+        if (!m_array || !m_array->SetRawSamples(block)) {
+            ReportUnknownType(*this, m_array);
+            if (m_array) m_array->Release();
+            m_array = nullptr;
+            SetStatus(kChannelInvalid);
+            return -1;
+        }
+    }
+    if (!m_array) return -1;
+    INumericArray* numeric = nullptr;
+    if (SUCCEEDED(m_array->QueryInterface(__uuidof(INumericArray), reinterpret_cast<void**>(&numeric)))) {
+        numeric->SetInterpolation(m_descriptor->GetInterpolationMode());
+        numeric->SetDecimalPlaces(m_descriptor->GetDisplayDPS());
+        numeric->Release();
+    }
+    return HandOut(*this, m_array, array);
+}
+
+// CMeasuredBitChannel
+
+CLogFileReader::CMeasuredBitChannel::CMeasuredBitChannel(CChannelDescriptor* descriptor, const CLdChannelRecord& record,
+                                                         bool everySampleValid)
+    : CBitChannel(descriptor), m_record(record), m_everySampleValid(everySampleValid)
+{
+    m_status = descriptor && record.GetSampleCount() > 0 ? kChannelValid : kChannelInvalid;
+}
+
+CLogFileReader::CMeasuredBitChannel::~CMeasuredBitChannel()
+{
+    if (m_array) m_array->Release();
+}
+
+CLdSampleView CLogFileReader::CMeasuredBitChannel::GetSamples()
+{
+    return MappedSamples(*this, m_record.GetDataOffset(), m_record.GetSampleCount());
+}
+
+double CLogFileReader::CMeasuredBitChannel::GetRate()
+{
+    const float timeScale = TimeScaleOf(*this);
+    return timeScale > 0 ? m_record.GetRate() / timeScale : 0.0;
+}
+
+bool CLogFileReader::CMeasuredBitChannel::IsActive()
+{
+    if (m_notScanned) {
+        m_notScanned = false;
+        if (m_record.GetHighestRaw() != 0) {
+            const CLdSampleView samples = GetSamples();
+            const uint16_t mask = m_record.GetMask();
+            for (uint32_t i = 0; i < samples.GetCount() && !m_active; ++i) m_active = (samples.GetWord(i) & mask) != 0;
+        }
+    }
+    return m_active;
+}
+
+int CLogFileReader::CMeasuredBitChannel::GetDataArray(CRange*, IDataArray** array)
+{
+    if (array) *array = nullptr;
+    if (!m_descriptor || m_record.GetSampleCount() <= 0) {
+        SetStatus(kChannelInvalid);
+        return -1;
+    }
+    if (!m_array && GetStatus() == kChannelValid) {
+        DataArrayDesc description;
+        if (!DescribeArray(*this, m_record, description)) {
+            SetStatus(kChannelInvalid);
+            return -1;
+        }
+        if (IQuantity* quantity = m_descriptor->GetQuantity()) description.unit = quantity->FindUnit("");
+        const CLdSampleView samples = GetSamples();
+        IDataArray* created = samples.IsEmpty() ? nullptr : CreateArray(*this, description);
+        IIntDataArray* integers = nullptr;
+        if (!created ||
+            FAILED(created->QueryInterface(__uuidof(IIntDataArray), reinterpret_cast<void**>(&integers)))) {
+            if (created) created->Release();
+            SetStatus(kChannelInvalid);
+            return -1;
+        }
+        int32_t* values = nullptr;
+        BYTE* flags = nullptr;
+        uint32_t count = 0;
+        integers->GetBuffer(&values, &flags, &count);
+        const uint16_t mask = m_record.GetMask();
+        const int32_t lowest = m_record.GetLowestRaw();
+        const int32_t highest = m_record.GetHighestRaw();
+        for (uint32_t i = 0; i < count && i < samples.GetCount(); ++i) {
+            const int16_t raw = samples[i];
+            if (values) values[i] = (static_cast<uint16_t>(raw) & mask) != 0 ? 1 : 0;
+            if (flags) flags[i] = m_everySampleValid || (lowest <= raw && raw <= highest) ? 1 : 0;
+        }
+        integers->SetModified(values, 3);
+        integers->Release();
+        m_array = created;
+    }
+    return HandOut(*this, m_array, array);
+}
+
+// CMeasuredBeaconChannel
+
+CLogFileReader::CMeasuredBeaconChannel::CMeasuredBeaconChannel(CChannelDescriptor* descriptor,
+                                                               const CLdChannelRecord& record)
+    : CChannel(descriptor),
+      m_record(record),
+      m_dataOffset(record.GetDataOffset()),
+      m_rate(record.GetRate()),
+      m_count(record.GetSampleCount() > 0 ? static_cast<uint32_t>(record.GetSampleCount()) : 0)
+{
+    m_status = descriptor && record.GetSampleCount() > 0 ? kChannelValid : kChannelInvalid;
+    m_enabled = false;
+}
+
+CLogFileReader::CMeasuredBeaconChannel::~CMeasuredBeaconChannel()
+{
+    if (m_array) m_array->Release();
+}
+
+CLdSampleView CLogFileReader::CMeasuredBeaconChannel::GetSamples()
+{
+    return MappedSamples(*this, m_dataOffset, static_cast<int32_t>(m_count));
+}
+
+void CLogFileReader::CMeasuredBeaconChannel::FixRate(double logDuration)
+{
+    if (!(logDuration > 0)) return;
+    const double own = m_rate > 0 ? m_count * 1000000.0 / m_rate : -1.0;
+    if (std::fabs(own - logDuration) < 1e-6) return;
+    const double rate = RoundToNearest((m_count + 1.0) * 1000000.0 / logDuration);
+    m_rate = rate > 32767 ? 32767 : static_cast<int32_t>(rate);
+    LogDataMessage(kLogWarning, IDS_LOG_RATE_FIXUP, SourcePath(*this).c_str(), GetTitle(true).c_str());
+}
+
+int CLogFileReader::CMeasuredBeaconChannel::GetDataArray(CRange*, IDataArray** array)
+{
+    if (array) *array = nullptr;
+    if (!m_descriptor || m_count == 0) {
+        SetStatus(kChannelInvalid);
+        return -1;
+    }
+    if (!m_array && GetStatus() == kChannelValid) {
+        std::vector<LdBeacon> decoded;
+        if (!DecodeBeaconStream(GetSamples(), m_rate, TimeScaleOf(*this), decoded)) {
+            LogDataMessage(kLogWarning, IDS_INVALID_SAMPLE_RATE, SourcePath(*this).c_str(), static_cast<int>(m_rate),
+                           GetTitle(false).c_str());
+            SetStatus(kChannelInvalid);
+            return -1;
+        }
+        DataArrayDesc description;
+        if (CDataLayer* layer = GetLayer()) layer->GetTimeRange(description.startTime, description.endTime);
+        IDataArray* created = CreateArray(*this, description);
+        IBeaconDataArray* beacons = nullptr;
+        if (!created || FAILED(created->QueryInterface(__uuidof(IBeaconDataArray), reinterpret_cast<void**>(&beacons)))) {
+            ReportUnknownType(*this, created);
+            if (created) created->Release();
+            SetStatus(kChannelInvalid);
+            return -1;
+        }
+        for (const LdBeacon& beacon : decoded) beacons->SetValueAtTime(beacon.time, BeaconPair{beacon.count, beacon.id});
+        beacons->Release();
+        m_array = created;
+    }
+    return HandOut(*this, m_array, array);
+}
+
+}  // namespace vxlver0

@@ -1,0 +1,463 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "LdTestFile.h"
+#include "LogFileTestSupport.h"
+#include "core/TextConversion.h"
+#include "data/ChannelBlock.h"
+#include "data/ChannelDescriptor.h"
+#include "data/DataLayer.h"
+#include "data/DetailChannel.h"
+#include "data/IDataType.h"
+#include "data/ImportMap.h"
+#include "data/LdTextFields.h"
+#include "data/LogFileReader.h"
+#include "data/Marker.h"
+#include "data/Range.h"
+
+namespace {
+
+using vxlver0::CLogFileReader;
+
+tstring Detail(CDataSource* source, const wchar_t* name)
+{
+    CQualifiedName id;
+    id.SetW(name);
+    auto* detail = dynamic_cast<CDetailChannel*>(source->GetDetailsLayer()->FindChannel(id));
+    if (!detail) return L"<none>";
+    tstring text;
+    detail->FormatValue(text);
+    return text;
+}
+
+CChannel* Channel(CDataSource* source, const char* name)
+{
+    CDataLayer* main = source->GetLayer(tstring());
+    return main ? main->FindChannel(CQualifiedName(name)) : nullptr;
+}
+
+// The channel's values at its sample indices (NaN for samples not valid).
+std::vector<float> Values(CChannel* channel)
+{
+    std::vector<float> values;
+    IDataArray* array = nullptr;
+    if (!channel || channel->GetDataArray(nullptr, &array) != 0 || !array) return values;
+    IFloatDataArray* floats = nullptr;
+    if (SUCCEEDED(array->QueryInterface(__uuidof(IFloatDataArray), reinterpret_cast<void**>(&floats)))) {
+        for (uint32_t i = 0; i < floats->GetCount(); ++i) {
+            float v = 0;
+            values.push_back(floats->GetValue(i, v) ? v : std::nanf(""));
+        }
+        floats->Release();
+    }
+    array->Release();
+    return values;
+}
+
+LdTestChannel Numeric(int16_t id, const char* name, const char* unit, std::vector<int16_t> samples, int16_t rate = 10)
+{
+    LdTestChannel c;
+    c.id = id;
+    c.name = name;
+    c.unit = unit;
+    c.rate = rate;
+    c.samples = std::move(samples);
+    return c;
+}
+
+LdTestChannel Beacon(std::vector<int16_t> words, int16_t rate = 10)
+{
+    LdTestChannel c = Numeric(110, "Beacon", "", std::move(words), rate);
+    return c;
+}
+
+LdTestLog FullLog()
+{
+    LdTestLog log;
+    log.driver = "  A. Driver  ";
+    log.vehicleId = "Car 7";
+    log.engineId = "E1";
+    log.venue = "Header Venue";
+    log.session = "Header Session";
+    log.shortComment = "Shakedown";
+    log.eventName = "Test Day";
+    log.eventSession = "Practice 1";
+    log.longComment = "Dry, \xC3\xA9t\xC3\xA9";
+    log.venueName = "Silverstone";
+    log.venueComment = "National";
+    log.venueType = 1;
+    log.venueLengthMm = 2638000;
+    log.venueBestLapMs = 61234;
+    log.vehicleSection = true;
+    log.vehicleVehicleId = "Car 7b";
+    log.vehicleDesc = "Formula";
+    log.vehicleEngineId = "E2";
+    log.weight = 650;
+    log.fuelTenths = 705;
+    log.vehicleType = "Single seater";
+    log.driveType = "RWD";
+    log.diffRatio = 3500;
+    log.gears[0] = 2917;
+    log.track = 1500;
+    log.lapsPerTank = 30;
+    log.weatherSection = true;
+    log.sky = "Sunny";
+    log.airTemp = {"21.5", "C"};
+    log.trackTemp = {"warm", "C"};
+    log.windSpeed = {"3", "m/s"};
+    log.channels = {
+        Numeric(1, "Oil (Pres)", "kPa", {1234, 1240, -5, 0}),
+        Beacon(BeaconWords(5, 500, 2)),
+    };
+    log.channels[0].exponent = 1;
+    return log;
+}
+
+TEST_F(LogFileTest, FullReadGivesEveryDetail)
+{
+    CDataSource* source = Open(LdTestFile(FullLog()).Bytes());
+    ASSERT_NE(source, nullptr);
+    struct Case { const wchar_t* name; tstring text; } cases[] = {
+        {L"File Name", L"test.ld"},
+        {L"Driver", L"A. Driver"},
+        {L"Vehicle Id", L"Car 7b"},        // the vehicle section is read after the header
+        {L"Engine Id", L"E2"},
+        {L"Session", L"Practice 1"},       // the event section decides
+        {L"Venue", L"Silverstone"},
+        {L"Log Date", FormatLogDate("23/07/2006")},
+        {L"Log Time", FormatLogTime("14:05:59")},
+        {L"Log Time And Date", FormatLogDate("23/07/2006") + L"  " + FormatLogTime("14:05:59")},
+        {L"Short Comment", L"Shakedown"},
+        {L"Device Type", L"Kesh"},
+        {L"Device Serial", L"12345"},
+        {L"Device Version", L"1.50"},
+        {L"Event", L"Test Day"},
+        {L"Long Comment", L"Dry, \u00e9t\u00e9"},
+        {L"Venue Comment", L"National"},
+        {L"Venue Type", L"Cross Over"},
+        {L"Venue Length", L"2638.000 [m]"},
+        {L"Venue Best Lap", L"61.234 [s]"},
+        {L"Vehicle Desc", L"Formula"},
+        {L"Vehicle Weight", L"650.000 [kg]"},
+        {L"Fuel Tank Capacity", L"70.5 [l]"},
+        {L"Vehicle Type", L"Single seater"},
+        {L"Vehicle Drive Type", L"RWD"},
+        {L"Diff Ratio", L"3.500"},
+        {L"Gear 1", L"2.917"},
+        {L"Gear 2", L"<none>"},            // a field of 0 gives no detail
+        {L"Vehicle Track", L"1500.00 [mm]"},
+        {L"Vehicle Wheelbase", L"<none>"},
+        {L"Vehicle Laps/Tank", L"30"},
+        {L"Sky", L"Sunny"},
+        {L"Air Temp", L"21.5 [C]"},
+        {L"Track Temp", L"<none>"},        // not a number
+        {L"Wind Speed", L"3.0 [m/s]"},
+        {L"Run Name", L"<none>"},          // drag runs only on request
+    };
+    for (const auto& c : cases) EXPECT_EQ(Detail(source, c.name), c.text) << c.name;
+    EXPECT_EQ(source->GetTimeScale(), 1.0f);
+    EXPECT_EQ(source->GetName(),
+              L"Silverstone, A. Driver, " + FormatLogDate("23/07/2006") + L" " + FormatLogTime("14:05:59") + L", Shakedown [test.ld]");
+}
+
+TEST_F(LogFileTest, MeasuredChannelsLoadTheirSamplesOnDemand)
+{
+    LdTestLog log = FullLog();
+    LdTestChannel status = Numeric(2, "Flags", "", {5, 3, 4, 9}, 10);
+    status.kind = 0;
+    status.multiplier = 0x0004;
+    status.lowest = 0;
+    status.highest = 8;
+    log.channels.insert(log.channels.begin() + 1, status);
+    log.channels[0].timeOffset = 50000;
+    CDataSource* source = Open(LdTestFile(log).Bytes());
+    ASSERT_NE(source, nullptr);
+
+    // The name is cleaned of apostrophes; "(" and ")" are not.
+    CChannel* oil = Channel(source, "Oil (Pres)");
+    ASSERT_NE(oil, nullptr);
+    EXPECT_EQ(oil->GetStatus(), 0);
+    EXPECT_EQ(oil->GetRate(), 10.0);
+    EXPECT_EQ(oil->GetDescriptor()->GetDataTypeName(), "Vexlo.Float");
+    EXPECT_EQ(oil->GetDescriptor()->GetDisplayUnitName(), "kPa");
+    EXPECT_EQ(oil->GetDescriptor()->GetDisplayDPS(), 1);
+    EXPECT_EQ(oil->GetDescriptor()->GetInterpolationMode(), 3);
+    const std::vector<float> values = Values(oil);
+    ASSERT_EQ(values.size(), 4u);
+    EXPECT_FLOAT_EQ(values[0], 123.4f);
+    EXPECT_FLOAT_EQ(values[1], 124.0f);
+    EXPECT_FLOAT_EQ(values[2], -0.5f);
+    IDataArray* array = nullptr;
+    ASSERT_EQ(oil->GetDataArray(nullptr, &array), 0);
+    EXPECT_EQ(array->GetStartTime(), 50000.0);   // the record's time offset
+    EXPECT_EQ(array->GetEndTime(), 450000.0);    // 4 samples at 10 Hz from the log start
+    array->Release();
+
+    CDataLayer* main = source->GetLayer(tstring());
+    CChannel* flags = main->GetStatusChannelBlock()->GetChannelCount() ? main->FindChannel(CQualifiedName("Flags")) : nullptr;
+    ASSERT_NE(flags, nullptr);
+    EXPECT_EQ(flags->GetChannelBlock(), main->GetStatusChannelBlock());
+    EXPECT_EQ(flags->GetDescriptor()->GetDataTypeName(), "Vexlo.Integer");
+    const std::vector<float> bits = Values(flags);
+    ASSERT_EQ(bits.size(), 4u);
+    EXPECT_EQ(bits[0], 1.0f);   // 5 & 4
+    EXPECT_EQ(bits[1], 0.0f);   // 3 & 4
+    EXPECT_EQ(bits[2], 1.0f);
+    EXPECT_TRUE(std::isnan(bits[3]));   // 9 lies beyond the highest raw value
+    EXPECT_TRUE(static_cast<CBitChannel*>(flags)->IsActive());
+
+    // The beacon channel and its integer companion.
+    CChannel* beacon = Channel(source, "Beacon (Internal)");
+    ASSERT_NE(beacon, nullptr);
+    EXPECT_FALSE(beacon->IsEnabled());
+    ASSERT_EQ(beacon->GetDataArray(nullptr, &array), 0);
+    IBeaconDataArray* beacons = nullptr;
+    ASSERT_TRUE(SUCCEEDED(array->QueryInterface(__uuidof(IBeaconDataArray), reinterpret_cast<void**>(&beacons))));
+    ASSERT_EQ(beacons->GetCount(), 1u);
+    BeaconPair pair;
+    beacons->GetValue(0, pair);
+    EXPECT_EQ(pair, BeaconPair(5, 2));
+    EXPECT_EQ(beacons->GetSampleTime(0), 500000.0);
+    beacons->Release();
+    array->Release();
+    CChannel* companion = Channel(source, "Beacon");
+    ASSERT_NE(companion, nullptr);
+    EXPECT_EQ(companion->GetDescriptor()->GetDataTypeName(), "Vexlo.Integer");
+    EXPECT_EQ(Values(companion).size(), 4u);
+
+    // The start and end of the log come from the first channel that is not
+    // the beacon.
+    CRange* all = main->GetAllRange();
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->GetStartMarker()->GetClassName(), L"SOL");
+    EXPECT_EQ(all->GetEndMarker()->GetClassName(), L"EOL");
+    EXPECT_TRUE(all->GetEndMarker()->IsEndLimit());
+    EXPECT_EQ(all->GetEndTime(), 400000.0);
+    EXPECT_EQ(m_log->messages.size(), 0u) << (m_log->messages.empty() ? L"" : m_log->messages[0].text);
+}
+
+TEST_F(LogFileTest, LapInformationOnlyReadsTheBeacon)
+{
+    CDataSource* source = Open(LdTestFile(FullLog()).Bytes(), 0x10);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(Detail(source, L"Driver"), L"A. Driver");
+    EXPECT_EQ(Detail(source, L"Sky"), L"Sunny");
+    EXPECT_EQ(Detail(source, L"Vehicle Id"), L"Car 7b");
+    EXPECT_EQ(Detail(source, L"Venue Comment"), L"<none>");
+    EXPECT_EQ(Detail(source, L"Venue"), L"Header Venue");
+    EXPECT_EQ(Detail(source, L"Vehicle Weight"), L"<none>");
+    EXPECT_EQ(Channel(source, "Oil (Pres)"), nullptr);
+    EXPECT_NE(Channel(source, "Beacon (Internal)"), nullptr);
+    EXPECT_EQ(Channel(source, "Beacon"), nullptr);
+    ASSERT_NE(source->GetLayer(tstring())->GetAllRange(), nullptr);
+    EXPECT_EQ(source->GetLayer(tstring())->GetAllRange()->GetEndTime(), 400000.0);
+
+    // Without 0x08 and 0x10 no record is read at all.
+    source = Open(LdTestFile(FullLog()).Bytes(), 0x04, L"none.ld");
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(Channel(source, "Beacon (Internal)"), nullptr);
+    EXPECT_EQ(source->GetLayer(tstring())->GetAllRange(), nullptr);
+}
+
+TEST_F(LogFileTest, LapSummaryAndDragRun)
+{
+    LdTestLog log = FullLog();
+    log.lapSummaryOffset = -100;   // stands for offset 104
+    log.lapCount = 4;
+    log.fastestLap = 2;
+    log.fastestTimeMs = 83456;
+    log.dragRunSection = true;
+    log.runName = "Run 1";
+    log.t60 = "1.234";
+    log.speed1320 = {"201.25", "km/h"};
+    LdTestFile file(log);
+    CDataSource* source = Open(file.Bytes(), 0x10 | 0x20);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(Detail(source, L"Total Laps"), L"5");
+    EXPECT_EQ(Detail(source, L"Fastest Lap"), L"2");
+    EXPECT_EQ(Detail(source, L"Fastest Time"), L"1:23.456");
+    // A summary with a count clears the lap-information request.
+    EXPECT_EQ(Channel(source, "Beacon (Internal)"), nullptr);
+    EXPECT_EQ(Detail(source, L"Run Name"), L"Run 1");
+    EXPECT_EQ(Detail(source, L"Time 60 ft"), L"1.234");
+    EXPECT_EQ(Detail(source, L"Speed 1320 ft"), L"201.3 [km/h]");
+}
+
+TEST_F(LogFileTest, DeviceFixUps)
+{
+    struct Case { const char* type; int16_t version; int32_t serial; const wchar_t* shownType; const wchar_t* shownVersion; float scale; int warnings; } cases[] = {
+        {"Uvo", 150, 2, L"Zorvik", L"1.50", 1.0f, 0},
+        {"Kesh", 1050, 2, L"Lesh", L"0.50", 1.0f, 0},
+        {"kesh", 125, 2, L"kesh", L"1.25", static_cast<float>(1000000.0 / 1024000.0), 1},
+        {"Kesh", 125, 1, L"Kesh", L"1.25", 1.0f, 0},
+        {"Kesh", 130, 2, L"Kesh", L"1.30", 1.0f, 0},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        LdTestLog log;
+        log.deviceType = c.type;
+        log.version = c.version;
+        log.serial = c.serial;
+        m_log->messages.clear();
+        CDataSource* source = Open(LdTestFile(log).Bytes(), 0x0C, L"device" + std::to_wstring(n++) + L".ld");
+        ASSERT_NE(source, nullptr) << c.type;
+        EXPECT_EQ(Detail(source, L"Device Type"), c.shownType) << c.type << c.version;
+        EXPECT_EQ(Detail(source, L"Device Version"), c.shownVersion) << c.type << c.version;
+        EXPECT_EQ(source->GetTimeScale(), c.scale) << c.type << c.version;
+        EXPECT_EQ(m_log->Count(L"Rate correction fixup from '1000000' to '1024000'"), c.warnings) << c.type;
+    }
+}
+
+TEST_F(LogFileTest, ZorvLogsFollowAtMostTheRecordCount)
+{
+    LdTestLog log;
+    log.deviceType = "Wexa";
+    log.recordCount = 2;
+    log.channels = {Numeric(1, "A", "", {1}), Numeric(2, "B", "", {1}), Numeric(3, "C", "", {1})};
+    CDataSource* source = Open(LdTestFile(log).Bytes());
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(Detail(source, L"Device Type"), L"Zorv");
+    EXPECT_NE(Channel(source, "B"), nullptr);
+    EXPECT_EQ(Channel(source, "C"), nullptr);
+}
+
+TEST_F(LogFileTest, LogChannelMapAndImportMap)
+{
+    struct Case { const char* type; int16_t version; const char* field; const char* expected; } cases[] = {
+        {"Uvo", 320, "Anything", "Oil Press"},           // by number alone before 3.21
+        {"Uvo", 330, "User Channel 1", "Oil Press"},
+        {"Uvo", 330, "Oil Temp", "Oil Temp"},            // renamed by the user in the logger
+        {"Kesh", 150, "User Channel 1", "Oil Press"},    // other devices: by name
+        {"Kesh", 150, "Anything", "Anything"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        LdTestLog log;
+        log.deviceType = c.type;
+        log.version = c.version;
+        log.channels = {Numeric(22, c.field, "", {1, 2})};
+        CDataSource* source = Open(LdTestFile(log).Bytes(), 0x0C, L"map" + std::to_wstring(n++) + L".ld");
+        ASSERT_NE(source, nullptr);
+        EXPECT_NE(Channel(source, c.expected), nullptr) << c.type << " " << c.version << " " << c.field;
+    }
+
+    // XUnit and XUpSample for number-mapped devices; the import map renames
+    // and gives a unit to a channel logged without one.
+    LdTestLog log;
+    log.deviceType = "Uvo";
+    log.version = 300;
+    log.channels = {Numeric(22, "User Channel 1", "", {1}), Numeric(30, "Lambda", "", {1}), Numeric(8, "RPM", "rev", {1}),
+                    Numeric(9, "Speed", "km/h", {1})};
+    CImportMap map;
+    CImportMapItem* rpm = map.FindOrAdd("rpm");
+    rpm->to = "Engine Speed";
+    rpm->unit = "kPa";
+    CImportMapItem* speed = map.FindOrAdd("Speed");
+    speed->unit = "m/s";   // unitless only: the logged unit stays
+    CDataSource* source = Open(LdTestFile(log).Bytes(), 0x0C, L"units.ld", &map);
+    ASSERT_NE(source, nullptr);
+    CChannel* oil = Channel(source, "Oil Press");
+    ASSERT_NE(oil, nullptr);
+    EXPECT_EQ(oil->GetDescriptor()->GetDisplayUnitName(), "bar");
+    CChannel* lambda = Channel(source, "Lambda 1");
+    ASSERT_NE(lambda, nullptr);
+    EXPECT_EQ(lambda->GetDescriptor()->GetInterpolationMode(), 0);
+    CChannel* engine = Channel(source, "Engine Speed");
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engine->GetDescriptor()->GetLoggedName(), L"RPM");
+    EXPECT_EQ(engine->GetDescriptor()->GetDisplayUnitName(), "kPa");
+    EXPECT_EQ(engine->GetDescriptor()->GetInterpolationMode(), 3);
+    CChannel* kmh = Channel(source, "Speed");
+    ASSERT_NE(kmh, nullptr);
+    EXPECT_EQ(kmh->GetDescriptor()->GetDisplayUnitName(), "km/h");
+    EXPECT_EQ(m_log->Count(L"units.ld: Unknown unit 'rev' for 'RPM' channel. Assuming unitless."), 1);
+}
+
+TEST_F(LogFileTest, BitChannelTable)
+{
+    LdTestLog log;
+    log.channels = {Numeric(40, "Switches", "", {0x0001, 0x0005, 0x0004, 0})};
+    log.channels[0].offset = 7;
+    CDataSource* source = Open(LdTestFile(log).Bytes());
+    ASSERT_NE(source, nullptr);
+    CChannel* switches = Channel(source, "Switches");
+    ASSERT_NE(switches, nullptr);
+    EXPECT_EQ(switches->GetDescriptor()->GetDataTypeName(), "Vexlo.Integer");
+    EXPECT_EQ(switches->GetDescriptor()->GetInterpolationMode(), 1);
+    EXPECT_EQ(Values(switches), (std::vector<float>{1, 5, 4, 0}));   // offset dropped
+    CDataLayer* main = source->GetLayer(tstring());
+    EXPECT_EQ(main->GetStatusChannelBlock()->GetChannelCount(), 2);
+    EXPECT_EQ(Values(Channel(source, "Launch Active")), (std::vector<float>{1, 1, 0, 0}));
+    EXPECT_EQ(Values(Channel(source, "Pit Limiter")), (std::vector<float>{0, 1, 1, 0}));
+
+    // Version "1.13" is 113: beyond an entry for versions up to 1.12.
+    log.deviceType = "Uvo";
+    log.version = 113;
+    log.channels = {Numeric(41, "Status", "", {10})};
+    source = Open(LdTestFile(log).Bytes(), 0x0C, L"zorvik.ld");
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(Channel(source, "Old Bit"), nullptr);
+    EXPECT_NE(Channel(source, "New Bit"), nullptr);
+}
+
+TEST_F(LogFileTest, StatusValidityByDevice)
+{
+    LdTestChannel status = Numeric(2, "Flags", "", {4, 100});
+    status.kind = 0;
+    status.multiplier = 4;
+    status.lowest = 0;
+    status.highest = 8;
+    LdTestLog log;
+    log.deviceType = "Pell";
+    log.channels = {status};
+    CDataSource* source = Open(LdTestFile(log).Bytes());
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(Values(Channel(source, "Flags")), (std::vector<float>{1, 1}));   // "Quaz": every sample valid
+}
+
+TEST_F(LogFileTest, SkippedRecords)
+{
+    LdTestLog log;
+    log.channels = {Numeric(0, "Empty", "", {1}), Numeric(5, "", "", {1}), Numeric(6, "Cut", "", {1, 2}),
+                    Numeric(7, "Last", "", {3})};
+    LdTestFile file(log);
+    // The samples of "Last" end exactly at the end of the file; those of
+    // "Cut" are moved to end one byte past it.
+    const uint32_t end = file.Layout().samples[3] + 2;
+    ASSERT_EQ(file.Image().Size(), end);
+    file.Image().U32(file.Layout().records[2] + 8, end - 3);
+    CDataSource* source = Open(file.Bytes());
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(Channel(source, "Empty"), nullptr);
+    EXPECT_EQ(m_log->Count(L"test.ld: Ignoring log entry id=5."), 1);
+    EXPECT_EQ(Channel(source, "Cut"), nullptr);
+    EXPECT_EQ(m_log->Count(L"test.ld: Missing data (truncated file ?) for log entry id=Cut."), 1);
+    EXPECT_EQ(Values(Channel(source, "Last")), (std::vector<float>{3}));
+    EXPECT_EQ(m_log->messages.size(), 2u);
+}
+
+TEST_F(LogFileTest, TwoBeaconRecords)
+{
+    LdTestLog log;
+    std::vector<int16_t> words = BeaconWords(2, 1, 1);
+    words.resize(19, 0);
+    log.channels = {Numeric(1, "Speed", "", std::vector<int16_t>(100, 1), 10), Beacon(BeaconWords(1, 1, 1), 1),
+                    Beacon(words, 1)};
+    log.channels[2].name = "Beacon 2";
+    CDataSource* source = Open(LdTestFile(log).Bytes());
+    ASSERT_NE(source, nullptr);
+    // The log lasts 10 s; the 19 words at 1 Hz do not: the later beacon is
+    // corrected to (19 + 1) / 10 s.
+    EXPECT_EQ(m_log->Count(L"test.ld: Log rate fixup for 'Beacon (Internal)' channel."), 1);
+    auto* beacon = dynamic_cast<CLogFileReader::CMeasuredBeaconChannel*>(Channel(source, "Beacon (Internal)"));
+    ASSERT_NE(beacon, nullptr);
+    EXPECT_EQ(beacon->GetRecord().GetSampleCount(), 19);
+    EXPECT_EQ(beacon->GetLoggedRate(), 2);
+    auto* companion = dynamic_cast<CLogFileReader::CMeasuredChannel*>(Channel(source, "Beacon"));
+    ASSERT_NE(companion, nullptr);
+    EXPECT_EQ(companion->GetLoggedRate(), 2);
+    EXPECT_EQ(companion->GetSampleCount(), 19);
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#pragma once
+// What the log-file tests need of the host: a log manager that keeps the
+// messages it is given, a preferences manager that names the installation
+// folder (the device tables of tests/data/data/install), and a channel
+// profile with a quantity manager for the logs they open.
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DataTestFiles.h"
+#include "LdTestUnits.h"
+#include "ModelTestSupport.h"
+#include "TempFolder.h"
+#include "core/AppContext.h"
+#include "core/HostServices.h"
+#include "data/ChannelProfile.h"
+#include "data/DataSource.h"
+#include "platform/com/ComObject.h"
+
+struct LoggedMessage {
+    int level;
+    std::wstring text;
+};
+
+class TestLogMgr : public platform::ComObject<ILogMgr> {
+public:
+    void STDMETHODCALLTYPE AddLogger(ILogger*) override {}
+    void STDMETHODCALLTYPE RemoveLogger(ILogger*) override {}
+    void Log(int level, const wchar_t* format, ...) override
+    {
+        va_list args;
+        va_start(args, format);
+        wchar_t* text = nullptr;
+        FormatMessageW(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ALLOCATE_BUFFER, format, 0, 0,
+                       reinterpret_cast<wchar_t*>(&text), 0, &args);
+        va_end(args);
+        messages.push_back({level, text ? text : L"<unformatted>"});
+        if (text) LocalFree(text);
+    }
+    // The messages containing the text.
+    int Count(const std::wstring& part) const
+    {
+        int count = 0;
+        for (const LoggedMessage& m : messages) count += m.text.find(part) != std::wstring::npos ? 1 : 0;
+        return count;
+    }
+
+    std::vector<LoggedMessage> messages;
+};
+
+class TestString final : public IVxlString {
+public:
+    explicit TestString(std::wstring text) : m_text(std::move(text)) {}
+    const wchar_t* GetText() override { return m_text.c_str(); }
+    void Delete() override { delete this; }
+
+private:
+    std::wstring m_text;
+};
+
+class TestPrefsMgr : public platform::ComObject<IPrefsMgr> {
+public:
+    void STDMETHODCALLTYPE LoadGroup(const wchar_t*) override {}
+    void STDMETHODCALLTYPE LoadAll() override {}
+    void STDMETHODCALLTYPE UnloadGroup(const wchar_t*) override {}
+    void STDMETHODCALLTYPE UnloadAll() override {}
+    IVxlString* STDMETHODCALLTYPE GetStringOr(const wchar_t* id, const tstring& fallback) override
+    {
+        return new TestString(std::wstring(id) == L"InstallDir" ? TestDataPath(L"install") : std::wstring(fallback));
+    }
+    int STDMETHODCALLTYPE GetIntOr(const wchar_t*, int fallback) override { return fallback; }
+    void STDMETHODCALLTYPE GetRect(const wchar_t*, RECT*) override {}
+    void STDMETHODCALLTYPE GetPoint(const wchar_t*, POINT*) override {}
+    bool STDMETHODCALLTYPE GetInt(const wchar_t*, int*) override { return false; }
+    bool STDMETHODCALLTYPE GetString(const wchar_t*, IVxlString**) override { return false; }
+    void STDMETHODCALLTYPE SetPoint(const wchar_t*, const POINT*) override {}
+    void STDMETHODCALLTYPE SetRect(const wchar_t*, const RECT*) override {}
+    void STDMETHODCALLTYPE SetInt(const wchar_t*, int) override {}
+    void STDMETHODCALLTYPE SetString(const wchar_t*, const tstring&) override {}
+    void STDMETHODCALLTYPE GetRegistryPath(const wchar_t*, wchar_t* buffer, int size) override
+    {
+        if (buffer && size > 0) buffer[0] = L'\0';
+    }
+    bool STDMETHODCALLTYPE SavePref(const wchar_t*, int) override { return false; }
+    bool STDMETHODCALLTYPE DeletePref(const wchar_t*, int) override { return false; }
+};
+
+class LogFileTest : public ModelTest {
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        m_log = platform::MakeComObject<TestLogMgr>();
+        m_prefs = platform::MakeComObject<TestPrefsMgr>();
+        GetAppContext()->SetLogMgr(m_log.Get());
+        GetAppContext()->SetPrefsMgr(m_prefs.Get());
+        m_profile.SetQuantityMgr(LdTestUnits().Release());
+    }
+    void TearDown() override
+    {
+        m_sources.clear();
+        GetAppContext()->SetLogMgr(nullptr);
+        GetAppContext()->SetPrefsMgr(nullptr);
+        ModelTest::TearDown();
+    }
+
+    // Writes the bytes as a log file and opens it into a new data source of
+    // the profile; null when opening failed.
+    CDataSource* Open(const std::string& bytes, unsigned flags = 0x0C, const std::wstring& name = L"test.ld",
+                      CImportMap* importMap = nullptr)
+    {
+        return OpenPath(m_folder.WriteFile(name, bytes), flags, importMap);
+    }
+    CDataSource* OpenPath(const std::wstring& path, unsigned flags = 0x0C, CImportMap* importMap = nullptr)
+    {
+        auto source = std::make_unique<CDataSource>();
+        source->SetProfile(&m_profile);
+        if (!source->Open(path, flags, m_profile.GetQuantityMgr(), importMap)) return nullptr;
+        m_sources.push_back(std::move(source));
+        return m_sources.back().get();
+    }
+
+    TempFolder m_folder;
+    CChannelProfile m_profile;
+    platform::ComPtr<TestLogMgr> m_log;
+    platform::ComPtr<TestPrefsMgr> m_prefs;
+    std::vector<std::unique_ptr<CDataSource>> m_sources;
+};
