@@ -1,6 +1,7 @@
 #include "data/DataBlock.h"
 
 #include "data/ChannelDescriptorBlock.h"
+#include "data/DataBlockImpExpRegistry.h"
 
 CDataBlock::CDataBlock(void* pluginProvider) : m_pluginProvider(pluginProvider) {}
 
@@ -21,4 +22,20 @@ CChannelDescriptorBlock* CDataBlock::GetDescriptorBlock()
 {
     if (!m_descriptorBlock) m_descriptorBlock = std::make_unique<CChannelDescriptorBlock>(this, tstring());
     return m_descriptorBlock.get();
+}
+
+bool CDataBlock::Import(const tstring& path)
+{
+    CDataBlockImporter* importer = GetDataBlockImpExpRegistry().FindImporter(path.c_str());
+    if (!importer) return false;
+    importer->SetDataBlock(this);
+    return importer->Import(path.c_str());
+}
+
+bool CDataBlock::Export(const tstring& path)
+{
+    CDataBlockExporter* exporter = GetDataBlockImpExpRegistry().FindExporter(path.c_str());
+    if (!exporter) return false;
+    exporter->SetDataBlock(this);
+    return exporter->Export(path.c_str());
 }

@@ -1,7 +1,6 @@
 #include "data/UnitsFileRegistry.h"
 
-#include <cwchar>
-
+#include "data/ImpExpLookup.h"
 #include "data/UnitsXMLExporter.h"
 #include "data/UnitsXMLImporter.h"
 
@@ -11,20 +10,6 @@ std::unique_ptr<CUnitsFileRegistry>& Registry()
 {
     static std::unique_ptr<CUnitsFileRegistry> registry;
     return registry;
-}
-
-// The first entry for the path's extension (the text after its last ".").
-template <class Entry>
-Entry* FindForPath(const std::vector<std::unique_ptr<Entry>>& entries, const wchar_t* path)
-{
-    if (entries.empty()) return nullptr;
-    if (!path) return entries.front().get();
-    const wchar_t* dot = wcsrchr(path, L'.');
-    const wchar_t* extension = dot ? dot + 1 : L"";
-    for (const auto& entry : entries) {
-        if (_wcsicmp(entry->GetExtension(), extension) == 0) return entry.get();
-    }
-    return nullptr;
 }
 
 } // namespace

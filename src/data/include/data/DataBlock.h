@@ -56,6 +56,12 @@ public:
     virtual CMarkerBlock* GetMarkerBlock() { return nullptr; }
     virtual IRangeQualifier* GetRangeQualifier() { return nullptr; }
     virtual void MergeAliases(class CAliasBlock* aliases) {}
+    // Through the data-block file registry, chosen by the path's extension;
+    // false when no importer or exporter handles the path.
+    virtual bool Import(const tstring& path);
+    // Exports to the block's own file path.
+    virtual bool Save() { return Export(GetPath()); }
+    virtual bool Export(const tstring& path);
 
     void SetProfile(CChannelProfile* profile) { m_profile = profile; }
     const tstring& GetName() const { return m_name; }

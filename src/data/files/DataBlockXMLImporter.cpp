@@ -1,0 +1,38 @@
+#include "data/DataBlockXMLImporter.h"
+
+#include "core/XmlAttribute.h"
+#include "core/tpath.h"
+#include "data/DataBlock.h"
+#include "data/DescriptorImpExpRegistry.h"
+#include "data/DescriptorXMLImporter.h"
+#include "data/XMLImpExp.h"
+#include "data/XmlDocument.h"
+
+bool CDataBlockXMLImporter::Import(const wchar_t* path)
+{
+    if (!m_block || !path) return false;
+    m_block->SetPath(path);
+    tpath name(path);
+    name.RemoveExtension();
+    m_block->SetName(name.GetFileName());
+    CXmlDocument document;
+    if (!document.Load(path)) return false;
+    return ReadElement(document.GetRoot());
+}
+
+bool CDataBlockXMLImporter::ReadElement(xmlNodePtr element)
+{
+    if (!element || !m_block) return true;
+    CXmlAttribute flags(element, "Flags");
+    if (flags.IsPresent()) m_block->SetFlags(static_cast<unsigned>(flags.GetInt(0)));
+    for (xmlNodePtr child = element->children; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE || !XmlNodeNameEquals(child, "Descriptors")) continue;
+        auto* importer = dynamic_cast<CDescriptorXMLImporter*>(GetDescriptorImpExpRegistry().FindImporter(L".xml"));
+        if (!importer) continue;
+        importer->SetDefaultColors(true);
+        importer->SetDescriptorBlock(m_block->GetDescriptorBlock());
+        importer->ReadElement(child);
+    }
+    // "Maths" elements are read by the maths subsystem.
+    return true;
+}
