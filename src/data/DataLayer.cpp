@@ -155,7 +155,8 @@ CChannel* CDataLayer::FindChannel(const CQualifiedName& name)
 template <class Channel, class Descriptor, class... Args>
 bool CDataLayer::SetDetail(const tstring& name, const char* typeName, bool modified, Args&&... args)
 {
-    const CQualifiedName id(name.c_str());
+    CQualifiedName id;
+    id.SetW(name);
     CChannelDescriptorBlock* descriptors = GetDescriptorBlock();
     CChannelDescriptor* descriptor = nullptr;
     if (!descriptors->FindDescriptor(id, &descriptor)) {
@@ -192,7 +193,8 @@ bool CDataLayer::SetNumericDetail(const tstring& name, float value, const std::s
 
 void CDataLayer::RemoveDetail(const tstring& name)
 {
-    const CQualifiedName id(name.c_str());
+    CQualifiedName id;
+    id.SetW(name);
     CChannelDescriptor* descriptor = nullptr;
     CChannelDescriptorBlock* descriptors = GetDescriptorBlock();
     if (descriptors->FindDescriptor(id, &descriptor) && descriptors->RemoveDescriptor(descriptor)) delete descriptor;

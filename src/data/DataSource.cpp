@@ -3,6 +3,7 @@
 #include "core/tpath.h"
 #include "data/ChannelDescriptorBlock.h"
 #include "data/DetailChannel.h"
+#include "data/LdxFile.h"
 #include "data/LogFileReader.h"
 #include "data/MarkerBlock.h"
 #include "data/Range.h"
@@ -29,6 +30,7 @@ CDataSource::~CDataSource()
     m_setupSheet.reset();
     m_details.reset();
     m_origin.reset();
+    m_ldx.reset();
     m_mapping.Close();
 }
 
@@ -58,6 +60,7 @@ bool CDataSource::Open(const tstring& path, unsigned flags, IQuantityMgr* quanti
         vxlver0::CLogFileReader reader(path, flags, quantities, importMap);
         if (!reader.Read(this)) return false;
     }
+    GetLdxFile()->Read(!(flags & vxlver0::CLogFileReader::kFullRead));
     UpdateDisplayName();
     if (flags & vxlver0::CLogFileReader::kFullRead) {
         CDataLayer* main = GetLayer(tstring());
@@ -65,6 +68,22 @@ bool CDataSource::Open(const tstring& path, unsigned flags, IQuantityMgr* quanti
         if (markers && markers->GetAllRange()) m_origin->SetDistanceProvider(markers->GetAllRange());
     }
     return true;
+}
+
+bool CDataSource::Save()
+{
+    return GetLdxFile()->Write();
+}
+
+CLdxFile* CDataSource::GetLdxFile()
+{
+    if (!m_ldx) {
+        tpath path(GetPath());
+        path.RemoveExtension();
+        path.AddExtension(L".ldx");
+        m_ldx = std::make_unique<CLdxFile>(this, path);
+    }
+    return m_ldx.get();
 }
 
 bool CDataSource::AddLayer(CDataLayer* layer)

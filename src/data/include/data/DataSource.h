@@ -12,6 +12,7 @@
 #include "data/Marker.h"
 
 class CImportMap;
+class CLdxFile;
 class IQuantityMgr;
 
 class CDataSource : public CDataBlock {
@@ -30,6 +31,10 @@ public:
     // the file cannot be opened. The flags steer the log reader (0x08 full
     // read, 0x10 lap information only, 0x20 drag-run details).
     virtual bool Open(const tstring& path, unsigned flags, IQuantityMgr* quantities, CImportMap* importMap);
+    // Writes the side file; false when it could not be written.
+    bool Save() override;
+    // The side file beside the log, made on first use.
+    CLdxFile* GetLdxFile();
 
     // False for a layer already bound to a source; the source owns it after.
     bool AddLayer(CDataLayer* layer);
@@ -66,6 +71,7 @@ private:
     std::unique_ptr<CSetupLayer> m_setupSheet;
     IRangeQualifier* m_rangeQualifier = nullptr;   // not owned
     float m_timeScale = 1.0f;
+    std::unique_ptr<CLdxFile> m_ldx;
     CMappedFile m_mapping;
     bool m_mappingTried = false;
 };

@@ -1,0 +1,208 @@
+#include "data/LdxFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "core/TextConversion.h"
+#include "core/XmlAttribute.h"
+#include "data/ChannelBlock.h"
+#include "data/ChannelDescriptorBlock.h"
+#include "data/DataLayer.h"
+#include "data/DataSource.h"
+#include "data/DescriptorImpExpRegistry.h"
+#include "data/DescriptorXMLExporter.h"
+#include "data/DescriptorXMLImporter.h"
+#include "data/DetailChannel.h"
+#include "data/XMLImpExp.h"
+
+namespace {
+
+// "1.5": the newest version this system reads, and the one it writes.
+constexpr int kNewestVersion = 15;
+constexpr int kVersionWithNumericGears = 12;
+
+bool IsElement(xmlNodePtr node, const char* name)
+{
+    return node && node->type == XML_ELEMENT_NODE && XmlNodeNameEquals(node, name);
+}
+
+// In files of version 1.2 the gear and final-drive ratios were strings.
+bool WasNumericDetail(const std::string& name)
+{
+    return name.compare(0, 4, "Gear") == 0 || name == "Diff Ratio";
+}
+
+}  // namespace
+
+CLdxFile::CLdxFile(CDataSource* source, const tpath& path) : m_source(source), m_path(path) {}
+
+CLdxFile::~CLdxFile() = default;
+
+bool CLdxFile::Read(bool layersOnly)
+{
+    CXmlDocument document;
+    if (!document.Load(m_path.GetString())) return false;
+    return ReadDocument(document.GetRoot(), layersOnly ? kLayers : kDescriptorsAndMaths | kVideos | kLayers);
+}
+
+bool CLdxFile::ReadDocument(xmlNodePtr root, int sectionMask)
+{
+    if (!root || !m_source) return false;
+    CXmlAttribute version(root, "Version");
+    if (!version.IsPresent()) return false;
+    int major = 0;
+    int minor = 0;
+    if (std::sscanf(version.GetTextA(), "%d.%d", &major, &minor) != 2) return false;
+    m_versionRead = major * 10 + minor;
+    if (m_versionRead > kNewestVersion) return false;
+
+    m_kept.Reset();
+    m_keptElements.clear();
+    for (xmlNodePtr child = root->children; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE) continue;
+        if (IsElement(child, "Descriptors")) {
+            if (!(sectionMask & kDescriptorsAndMaths)) {
+                Keep(Place::Descriptors, child);
+                continue;
+            }
+            auto* importer = dynamic_cast<CDescriptorXMLImporter*>(GetDescriptorImpExpRegistry().FindImporter(L".xml"));
+            if (!importer) continue;
+            importer->SetDefaultColors(true);
+            importer->SetDescriptorBlock(m_source->GetDescriptorBlock());
+            importer->ReadElement(child);
+        } else if (IsElement(child, "Maths")) {
+            // The local maths are read by the maths subsystem once it holds them.
+            Keep(Place::Maths, child);
+        } else if (IsElement(child, "Videos")) {
+            Keep(Place::Videos, child);
+        } else if (IsElement(child, "Layers")) {
+            if (sectionMask & kLayers) ReadLayers(child);
+        } else {
+            Keep(Place::Other, child);
+        }
+    }
+    return true;
+}
+
+void CLdxFile::ReadLayers(xmlNodePtr element)
+{
+    for (xmlNodePtr child = element->children; child; child = child->next) {
+        if (IsElement(child, "Layer")) {
+            // Marker groups and range offsets stay as read until markers and
+            // ranges can be edited.
+            Keep(Place::Layer, child);
+        } else if (IsElement(child, "Details")) {
+            ReadDetails(child, m_source->GetDetailsLayer());
+        }
+    }
+}
+
+void CLdxFile::ReadDetails(xmlNodePtr element, CDataLayer* details)
+{
+    for (xmlNodePtr child = element->children; child; child = child->next) {
+        const bool numeric = IsElement(child, "Numeric");
+        if (!numeric && !IsElement(child, "String")) continue;
+        const CQualifiedName id(CXmlAttribute(child, "Id").GetTextA());
+        const std::string name = id.GetNameA();
+        CXmlAttribute value(child, "Value");
+        if (numeric || (m_versionRead == kVersionWithNumericGears && WasNumericDetail(name))) {
+            const std::string unit = numeric ? CXmlAttribute(child, "Unit").GetTextA() : std::string();
+            details->SetNumericDetail(FromUtf8(name), static_cast<float>(value.GetDouble(0.0)), unit, true);
+        } else {
+            details->SetStringDetail(FromUtf8(name), value.GetText(), true);
+        }
+    }
+}
+
+void CLdxFile::Keep(Place place, xmlNodePtr element)
+{
+    if (!m_kept.Get() && (!m_kept.CreateNew() || !m_kept.CreateRoot("Kept"))) return;
+    xmlNodePtr copy = xmlDocCopyNode(element, m_kept.Get(), 1);
+    if (!copy) return;
+    xmlAddChild(m_kept.GetRoot(), copy);
+    m_keptElements.push_back({place, copy});
+}
+
+bool CLdxFile::HasKept(Place place) const
+{
+    return std::any_of(m_keptElements.begin(), m_keptElements.end(),
+                       [place](const KeptElement& kept) { return kept.place == place; });
+}
+
+void CLdxFile::WriteKept(Place place, xmlNodePtr parent) const
+{
+    for (const KeptElement& kept : m_keptElements) {
+        if (kept.place != place) continue;
+        if (xmlNodePtr copy = xmlDocCopyNode(kept.node, parent->doc, 1)) xmlAddChild(parent, copy);
+    }
+}
+
+bool CLdxFile::HasDescriptors() const
+{
+    CChannelDescriptorBlock* descriptors = m_source->GetDescriptorBlock();
+    return descriptors && !descriptors->IsEmpty();
+}
+
+bool CLdxFile::Write()
+{
+    if (!m_source) return false;
+    const bool modified = m_source->IsModified();
+    if (!HasDescriptors() && !modified && m_keptElements.empty()) {
+        if (!m_path.Exists()) return true;
+        return m_path.Delete();
+    }
+    CXmlDocument document;
+    if (!document.CreateNew()) return false;
+    xmlNodePtr root = document.CreateRoot("LDXFile");
+    SetXmlAttribute(root, "Version", "1.5");
+    if (HasDescriptors()) {
+        auto* exporter = dynamic_cast<CDescriptorXMLExporter*>(GetDescriptorImpExpRegistry().FindExporter(L".xml"));
+        if (exporter) {
+            exporter->SetDescriptorBlock(m_source->GetDescriptorBlock());
+            exporter->WriteElement(AddXmlChild(root, "Descriptors"));
+        }
+    } else {
+        WriteKept(Place::Descriptors, root);
+    }
+    WriteKept(Place::Maths, root);
+    WriteKept(Place::Videos, root);
+    if (modified || HasKept(Place::Layer)) {
+        xmlNodePtr layers = AddXmlChild(root, "Layers");
+        WriteKept(Place::Layer, layers);
+        CDataLayer* details = m_source->GetDetailsLayer();
+        if (details->IsModified()) WriteDetails(layers);
+    }
+    WriteKept(Place::Other, root);
+    return document.Save(m_path.GetString());
+}
+
+void CLdxFile::WriteDetails(xmlNodePtr layers) const
+{
+    CChannelBlock* channels = m_source->GetDetailsLayer()->GetChannelBlock();
+    std::vector<CDetailChannel*> details;
+    for (const auto& entry : channels->GetChannelMap()) {
+        auto* detail = dynamic_cast<CDetailChannel*>(entry.second);
+        if (detail && detail->IsModified()) details.push_back(detail);
+    }
+    std::sort(details.begin(), details.end(), [](CDetailChannel* a, CDetailChannel* b) {
+        return std::strcmp(a->GetId().GetNameA(), b->GetId().GetNameA()) < 0;
+    });
+    xmlNodePtr element = AddXmlChild(layers, "Details");
+    for (CDetailChannel* detail : details) {
+        if (auto* numeric = dynamic_cast<CNumericDetailChannel*>(detail)) {
+            xmlNodePtr node = AddXmlChild(element, "Numeric");
+            tstring value;
+            numeric->GetValueText(value);
+            SetXmlAttribute(node, "Id", detail->GetId().GetNameA());
+            SetXmlAttribute(node, "Value", value);
+            SetXmlAttribute(node, "Unit", numeric->GetUnitName());
+        } else {
+            xmlNodePtr node = AddXmlChild(element, "String");
+            tstring value;
+            detail->FormatValue(value);
+            SetXmlAttribute(node, "Id", detail->GetId().GetNameA());
+            SetXmlAttribute(node, "Value", value);
+        }
+    }
+}

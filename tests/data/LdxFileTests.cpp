@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include "FileBytes.h"
+#include "LdTestFile.h"
+#include "LogFileTestSupport.h"
+#include "data/ChannelDescriptor.h"
+#include "data/ChannelDescriptorBlock.h"
+#include "data/DataLayer.h"
+#include "data/DetailChannel.h"
+#include "data/LdxFile.h"
+
+namespace {
+
+std::string SmallLog()
+{
+    LdTestLog log;
+    log.driver = "Driver";
+    log.channels.push_back({1, 1, 10, 0, 1, 1, 0, "Speed", "", -32768, 32767, 0, 2, {1, 2, 3}});
+    return LdTestFile(log).Bytes();
+}
+
+CDetailChannel* Detail(CDataSource* source, const char* name)
+{
+    return dynamic_cast<CDetailChannel*>(source->GetDetailsLayer()->FindChannel(CQualifiedName(name)));
+}
+
+class LdxFileTest : public LogFileTest {
+protected:
+    // Opens a log with the given side file beside it.
+    CDataSource* OpenWithSideFile(const std::string& ldx, unsigned flags = 0x0C, const wchar_t* name = L"run")
+    {
+        m_folder.WriteFile(std::wstring(name) + L".ldx", ldx);
+        return Open(SmallLog(), flags, std::wstring(name) + L".ld");
+    }
+    std::string SideFile(const wchar_t* name = L"run") { return ReadFileBytes(m_folder.File(std::wstring(name) + L".ldx")); }
+};
+
+TEST_F(LdxFileTest, WritesDescriptorsAndChangedDetails)
+{
+    CDataSource* source = Open(SmallLog(), 0x0C, L"run.ld");
+    ASSERT_NE(source, nullptr);
+    CDataLayer* details = source->GetDetailsLayer();
+    ASSERT_TRUE(details->SetStringDetail(L"Driver", L"Ann \"Fast\" B\u00f6", true));
+    ASSERT_TRUE(details->SetNumericDetail(L"Venue Length", 4.5f, "km", true));
+    ASSERT_TRUE(details->SetNumericDetail(L"Diff Ratio", 3.25f, "", true));
+    ASSERT_TRUE(details->SetStringDetail(L"Session", L"Not changed", false));
+    CChannelDescriptor* length = nullptr;
+    ASSERT_TRUE(details->GetDescriptorBlock()->FindDescriptor(CQualifiedName("Venue Length"), &length));
+    length->SetDisplayDPS(3);
+    auto* own = new CChannelDescriptor(CQualifiedName("Speed"));
+    own->SetDataTypeName("Vexlo.Float");
+    own->SetIntProperty("DisplayDPS", 1);
+    ASSERT_TRUE(source->GetDescriptorBlock()->AddDescriptor(own));
+    ASSERT_TRUE(source->Save());
+    EXPECT_EQ(SideFile(), ReadFileBytes(TestDataPath(L"golden\\run.ldx")));
+
+    // Reading it back restores the edited details and the descriptors.
+    CDataSource* again = OpenPath(m_folder.File(L"run.ld"));
+    ASSERT_NE(again, nullptr);
+    tstring text;
+    Detail(again, "Driver")->FormatValue(text);
+    EXPECT_EQ(text, L"Ann \"Fast\" B\u00f6");
+    EXPECT_TRUE(Detail(again, "Driver")->IsModified());
+    auto* venue = dynamic_cast<CNumericDetailChannel*>(Detail(again, "Venue Length"));
+    ASSERT_NE(venue, nullptr);
+    EXPECT_EQ(venue->GetValue(), 4.5f);
+    EXPECT_EQ(venue->GetUnitName(), "km");
+    CChannelDescriptor* speed = nullptr;
+    ASSERT_TRUE(again->GetDescriptorBlock()->FindDescriptor(CQualifiedName("Speed"), &speed));
+    EXPECT_EQ(speed->GetDisplayDPS(), 1);
+}
+
+TEST_F(LdxFileTest, VersionsAndOldStringRatios)
+{
+    struct Case { const char* version; bool read; } cases[] = {
+        {"1.5", true}, {"1.2", true}, {"1.0", true}, {"0.9", true}, {"1.6", false}, {"2.0", false}, {"1.10", false},
+        {"1", false}, {"x", false}, {nullptr, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string version = c.version ? std::string(" Version=\"") + c.version + "\"" : std::string();
+        CDataSource* source = OpenWithSideFile(
+            "<LDXFile" + version + "><Layers><Details><String Id=\"Sky\" Value=\"Clear\"/></Details></Layers></LDXFile>",
+            0x0C, (L"v" + std::to_wstring(n++)).c_str());
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(Detail(source, "Sky") != nullptr, c.read) << (c.version ? c.version : "none");
+    }
+
+    const char* ratios = R"(<LDXFile Version="%s"><Layers><Details>
+        <String Id="Gear 1" Value="2.917"/><String Id="Gear" Value="1"/><String Id="Diff Ratio" Value="3.5"/>
+        <String Id="gear 2" Value="1.9"/></Details></Layers></LDXFile>)";
+    char text[512];
+    snprintf(text, sizeof(text), ratios, "1.2");
+    CDataSource* old = OpenWithSideFile(text, 0x0C, L"old");
+    ASSERT_NE(old, nullptr);
+    for (const char* name : {"Gear 1", "Gear", "Diff Ratio"}) {
+        auto* numeric = dynamic_cast<CNumericDetailChannel*>(Detail(old, name));
+        ASSERT_NE(numeric, nullptr) << name;
+        EXPECT_EQ(numeric->GetUnitName(), "") << name;
+    }
+    EXPECT_NE(dynamic_cast<CStringDetailChannel*>(Detail(old, "gear 2")), nullptr);
+    snprintf(text, sizeof(text), ratios, "1.5");
+    CDataSource* current = OpenWithSideFile(text, 0x0C, L"current");
+    ASSERT_NE(current, nullptr);
+    EXPECT_NE(dynamic_cast<CStringDetailChannel*>(Detail(current, "Gear 1")), nullptr);
+}
+
+const char kEverySection[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<LDXFile Version="1.5">
+  <Descriptors Version="10">
+    <Descriptor Id="Speed" DataType="Vexlo.Float" DisplayDPS="1"/>
+  </Descriptors>
+  <Maths Id="Maths" Flags="184">
+    <MathItems>
+      <MathExpression Id="Double Speed" Script="2*Speed" SampleRate="10" Unit="" Active="1" Flags="0"/>
+    </MathItems>
+  </Maths>
+  <Videos>
+    <View Name="Onboard">
+      <Source FileName="C:\videos\lap.avi" TimeOrigin="1500000.000000"/>
+    </View>
+  </Videos>
+  <Layers>
+    <Layer>
+      <MarkerBlock>
+        <MarkerGroup Name="Beacons" Index="3">
+          <Marker Version="100" ClassName="Beacon" Flags="13" Time="61234000.000000"/>
+        </MarkerGroup>
+      </MarkerBlock>
+      <RangeBlock>
+        <RangeGroup Name="Laps" Offset="12.500000"/>
+      </RangeBlock>
+    </Layer>
+    <Details>
+      <String Id="Sky" Value="Clear"/>
+    </Details>
+  </Layers>
+  <Future Kind="kept"/>
+</LDXFile>
+)";
+
+TEST_F(LdxFileTest, SavingLosesNoSectionWhetherReadOrNot)
+{
+    // A full read and a layers-only read both write back every section.
+    for (unsigned flags : {0x0Cu, 0x04u}) {
+        const std::wstring name = flags == 0x0C ? L"full" : L"layers";
+        CDataSource* source = OpenWithSideFile(kEverySection, flags, name.c_str());
+        ASSERT_NE(source, nullptr);
+        EXPECT_NE(Detail(source, "Sky"), nullptr);
+        EXPECT_EQ(source->GetDescriptorBlock()->IsEmpty(), flags != 0x0C);
+        ASSERT_TRUE(source->Save());
+        // A full read gives each descriptor its default colour.
+        std::string expected = kEverySection;
+        if (flags == 0x0C) expected.replace(expected.find("DisplayDPS=\"1\""), 0, "DisplayColorIndex=\"0\" ");
+        EXPECT_EQ(SideFile(name.c_str()), expected) << flags;
+    }
+}
+
+TEST_F(LdxFileTest, NothingToKeepDeletesTheSideFile)
+{
+    CDataSource* source = OpenWithSideFile("<LDXFile Version=\"1.5\"/>");
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(source->Save());
+    EXPECT_FALSE(tpath(m_folder.File(L"run.ldx")).Exists());
+    EXPECT_TRUE(source->Save());   // and none is written
+    EXPECT_FALSE(tpath(m_folder.File(L"run.ldx")).Exists());
+}
+
+TEST_F(LdxFileTest, AFailedSaveIsReportedAndKeepsTheFile)
+{
+    CDataSource* source = OpenWithSideFile(kEverySection);
+    ASSERT_NE(source, nullptr);
+    source->GetDetailsLayer()->SetStringDetail(L"Sky", L"Rain", true);
+    const std::wstring path = m_folder.File(L"run.ldx");
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(source->Save());
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(SideFile(), kEverySection);
+}
+
+}  // namespace
