@@ -1,9 +1,13 @@
 #include "ui/CtrlFactory.h"
+#include "ui/VxlHSplitterPanel.h"
 #include "ui/VxlPanel.h"
+#include "ui/VxlVSplitterPanel.h"
 
 // The framework's window classes that layouts name; each control class is
 // added here as it is built.
 void RegisterFrameworkWindowClasses(CVxlCtrlFactoryImpl& factory)
 {
     factory.Register<CVxlPanel>("CVxlPanel");
+    factory.Register<CVxlVSplitterPanel>("CVxlVSplitterPanel");
+    factory.Register<CVxlHSplitterPanel>("CVxlHSplitterPanel");
 }
