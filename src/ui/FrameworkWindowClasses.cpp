@@ -1,7 +1,10 @@
 #include "ui/CtrlFactory.h"
 #include "ui/VxlHSplitterPanel.h"
 #include "ui/VxlPanel.h"
+#include "ui/VxlSwitchPanel.h"
+#include "ui/VxlTabPanel.h"
 #include "ui/VxlVSplitterPanel.h"
+#include "ui/VxlView.h"
 
 // The framework's window classes that layouts name; each control class is
 // added here as it is built.
@@ -10,4 +13,7 @@ void RegisterFrameworkWindowClasses(CVxlCtrlFactoryImpl& factory)
     factory.Register<CVxlPanel>("CVxlPanel");
     factory.Register<CVxlVSplitterPanel>("CVxlVSplitterPanel");
     factory.Register<CVxlHSplitterPanel>("CVxlHSplitterPanel");
+    factory.Register<CVxlView>("CVxlView");
+    factory.Register<CVxlSwitchPanel>("CVxlSwitchPanel");
+    factory.Register<CVxlTabPanel>("CVxlTabPanel");
 }
