@@ -38,6 +38,11 @@ public:
     bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                               DWORD mapId) override;
 
+    // A tool tip's TTN_GETDISPINFOW sent on to the control that owns the
+    // tool tip (the handle in the tool tip's user data) as kMsgToolTipText;
+    // false when there is none.
+    static bool ForwardToolTipRequest(WPARAM wParam, LPARAM lParam, LRESULT& result);
+
     CIntProperty m_innerEdgeStyle;
     CIntProperty m_outerEdgeStyle;
 
@@ -45,7 +50,6 @@ private:
     UINT EdgeFlags();
     int EdgeWidth();
     void OnSize();
-    bool ForwardToolTipRequest(WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     UINT m_edgeSides = BF_RECT;
 };
