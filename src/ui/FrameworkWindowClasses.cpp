@@ -1,9 +1,17 @@
 #include "ui/CtrlFactory.h"
+#include "ui/VxlBitmapButton.h"
+#include "ui/VxlButton.h"
+#include "ui/VxlCheckBox.h"
 #include "ui/VxlPanel.h"
+#include "ui/VxlRadioButton.h"
 
 // The framework's window classes that layouts name; each control class is
 // added here as it is built.
 void RegisterFrameworkWindowClasses(CVxlCtrlFactoryImpl& factory)
 {
+    factory.Register<CVxlButton>("CVxlButton");
+    factory.Register<CVxlBitmapButton>("CVxlBitmapButton");
+    factory.Register<CVxlCheckBox>("CVxlCheckBox");
     factory.Register<CVxlPanel>("CVxlPanel");
+    factory.Register<CVxlRadioButton>("CVxlRadioButton");
 }
