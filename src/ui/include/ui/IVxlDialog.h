@@ -1,5 +1,5 @@
 #pragma once
-// A modal dialog as the windows inside it see it.
+// A dialog as the windows inside it see it (IVxlWindow::GetDialog).
 
 class CVxlWindow;
 class IVxlPushButton;
@@ -8,7 +8,7 @@ class IVxlDialog {
 public:
     virtual CVxlWindow* GetWindow() = 0;
     virtual void Delete() = 0;
-    // None gives the role back to the dialog's own default.
+    // Makes the button (or none) the dialog's default button.
     virtual void SetDefaultButton(IVxlPushButton* button) = 0;
 
 protected:
