@@ -71,11 +71,22 @@ void CVxlBaseDialog::OnIconChanged()
 
 void CVxlBaseDialog::SetDefaultButton(IVxlPushButton* button)
 {
+    SetDefaultButtonOr(button, nullptr);
+}
+
+void CVxlBaseDialog::SetDefaultButtonOr(IVxlPushButton* button, IVxlPushButton* fallback)
+{
+    if (!button) button = fallback;
     if (m_defaultButton) m_defaultButton->SetDefault(false);
     m_defaultButton = button;
     if (!button) return;
     const int id = button->GetId();
-    if (m_hWnd && ::GetDlgItem(m_hWnd, id)) SendMessage(DM_SETDEFID, static_cast<WPARAM>(id));
+    if (m_hWnd && id != 0 && ::GetDlgItem(m_hWnd, id)) {
+        SendMessage(DM_SETDEFID, static_cast<WPARAM>(id));
+    } else if (fallback) {
+        if (m_hWnd) SendMessage(DM_SETDEFID, 0);
+        fallback->SetDefault(false);
+    }
     button->SetDefault(true);
 }
 

@@ -80,6 +80,10 @@ protected:
     void OnAllowResizeChanged();
     bool OnCommand(WPARAM wParam, LPARAM lParam);
     IVxlPushButton* GetDefaultButton() const { return m_defaultButton; }
+    // SetDefaultButton with a fallback for none: the fallback is told it
+    // is not the default when the dialog has no direct child with the
+    // button's id, then the button is told it is.
+    void SetDefaultButtonOr(IVxlPushButton* button, IVxlPushButton* fallback);
 
 private:
     UINT m_templateId = kFixedTemplate;
