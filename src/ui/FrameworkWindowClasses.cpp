@@ -2,7 +2,13 @@
 #include "ui/VxlBitmapButton.h"
 #include "ui/VxlButton.h"
 #include "ui/VxlCheckBox.h"
+#include "ui/VxlEdit.h"
+#include "ui/VxlFloatEdit.h"
+#include "ui/VxlFloatSpinEdit.h"
+#include "ui/VxlIntEdit.h"
+#include "ui/VxlIntSpinEdit.h"
 #include "ui/VxlPanel.h"
+#include "ui/VxlPathEdit.h"
 #include "ui/VxlRadioButton.h"
 
 // The framework's window classes that layouts name; each control class is
@@ -12,6 +18,12 @@ void RegisterFrameworkWindowClasses(CVxlCtrlFactoryImpl& factory)
     factory.Register<CVxlButton>("CVxlButton");
     factory.Register<CVxlBitmapButton>("CVxlBitmapButton");
     factory.Register<CVxlCheckBox>("CVxlCheckBox");
+    factory.Register<CVxlEdit>("CVxlEdit");
+    factory.Register<CVxlPathEdit>("CVxlPathEdit");
+    factory.Register<CVxlIntEdit>("CVxlIntEdit");
+    factory.Register<CVxlFloatEdit>("CVxlFloatEdit");
     factory.Register<CVxlPanel>("CVxlPanel");
     factory.Register<CVxlRadioButton>("CVxlRadioButton");
+    factory.Register<CVxlFloatSpinEdit>("CVxlFloatSpinEdit");
+    factory.Register<CVxlIntSpinEdit>("CVxlIntSpinEdit");
 }
