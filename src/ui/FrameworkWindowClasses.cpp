@@ -1,4 +1,5 @@
 #include "ui/CtrlFactory.h"
+#include "ui/VxlListView.h"
 #include "ui/VxlPanel.h"
 #include "ui/VxlSwitchPanel.h"
 #include "ui/VxlTabPanel.h"
@@ -12,4 +13,5 @@ void RegisterFrameworkWindowClasses(CVxlCtrlFactoryImpl& factory)
     factory.Register<CVxlView>("CVxlView");
     factory.Register<CVxlSwitchPanel>("CVxlSwitchPanel");
     factory.Register<CVxlTabPanel>("CVxlTabPanel");
+    factory.Register<CVxlListView>("CVxlListView");
 }
