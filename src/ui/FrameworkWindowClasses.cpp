@@ -3,6 +3,7 @@
 #include "ui/VxlPanel.h"
 #include "ui/VxlSwitchPanel.h"
 #include "ui/VxlTabPanel.h"
+#include "ui/VxlToolBar.h"
 #include "ui/VxlView.h"
 
 // The framework's window classes that layouts name; each control class is
@@ -14,4 +15,5 @@ void RegisterFrameworkWindowClasses(CVxlCtrlFactoryImpl& factory)
     factory.Register<CVxlSwitchPanel>("CVxlSwitchPanel");
     factory.Register<CVxlTabPanel>("CVxlTabPanel");
     factory.Register<CVxlListView>("CVxlListView");
+    factory.Register<CVxlToolBar>("CVxlToolBar");
 }
