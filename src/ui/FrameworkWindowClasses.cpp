@@ -10,11 +10,13 @@
 #include "ui/VxlHSplitterPanel.h"
 #include "ui/VxlIntEdit.h"
 #include "ui/VxlIntSpinEdit.h"
+#include "ui/VxlListView.h"
 #include "ui/VxlPanel.h"
 #include "ui/VxlPathEdit.h"
 #include "ui/VxlRadioButton.h"
 #include "ui/VxlSwitchPanel.h"
 #include "ui/VxlTabPanel.h"
+#include "ui/VxlToolBar.h"
 #include "ui/VxlTree.h"
 #include "ui/VxlVSplitterPanel.h"
 #include "ui/VxlView.h"
@@ -42,4 +44,6 @@ void RegisterFrameworkWindowClasses(CVxlCtrlFactoryImpl& factory)
     factory.Register<CVxlTree>("CVxlTree");
     factory.Register<CVxlFloatSpinEdit>("CVxlFloatSpinEdit");
     factory.Register<CVxlIntSpinEdit>("CVxlIntSpinEdit");
+    factory.Register<CVxlListView>("CVxlListView");
+    factory.Register<CVxlToolBar>("CVxlToolBar");
 }
