@@ -7,11 +7,13 @@
 #include "ui/VxlEdit.h"
 #include "ui/VxlFloatEdit.h"
 #include "ui/VxlFloatSpinEdit.h"
+#include "ui/VxlHorizontalRule.h"
 #include "ui/VxlIntEdit.h"
 #include "ui/VxlIntSpinEdit.h"
 #include "ui/VxlPanel.h"
 #include "ui/VxlPathEdit.h"
 #include "ui/VxlRadioButton.h"
+#include "ui/VxlStatic.h"
 #include "ui/VxlTree.h"
 
 // The framework's window classes that layouts name; each control class is
@@ -29,7 +31,9 @@ void RegisterFrameworkWindowClasses(CVxlCtrlFactoryImpl& factory)
     factory.Register<CVxlFloatEdit>("CVxlFloatEdit");
     factory.Register<CVxlPanel>("CVxlPanel");
     factory.Register<CVxlRadioButton>("CVxlRadioButton");
+    factory.Register<CVxlStatic>("CVxlStatic");
     factory.Register<CVxlTree>("CVxlTree");
     factory.Register<CVxlFloatSpinEdit>("CVxlFloatSpinEdit");
     factory.Register<CVxlIntSpinEdit>("CVxlIntSpinEdit");
+    factory.Register<CVxlHorizontalRule>("CVxlHorizontalRule");
 }
