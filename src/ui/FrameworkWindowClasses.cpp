@@ -8,12 +8,14 @@
 #include "ui/VxlFloatEdit.h"
 #include "ui/VxlFloatSpinEdit.h"
 #include "ui/VxlHSplitterPanel.h"
+#include "ui/VxlHorizontalRule.h"
 #include "ui/VxlIntEdit.h"
 #include "ui/VxlIntSpinEdit.h"
 #include "ui/VxlListView.h"
 #include "ui/VxlPanel.h"
 #include "ui/VxlPathEdit.h"
 #include "ui/VxlRadioButton.h"
+#include "ui/VxlStatic.h"
 #include "ui/VxlSwitchPanel.h"
 #include "ui/VxlTabPanel.h"
 #include "ui/VxlToolBar.h"
@@ -46,4 +48,9 @@ void RegisterFrameworkWindowClasses(CVxlCtrlFactoryImpl& factory)
     factory.Register<CVxlIntSpinEdit>("CVxlIntSpinEdit");
     factory.Register<CVxlListView>("CVxlListView");
     factory.Register<CVxlToolBar>("CVxlToolBar");
+    factory.Register<CVxlStatic>("CVxlStatic");
+    factory.Register<CVxlTree>("CVxlTree");
+    factory.Register<CVxlFloatSpinEdit>("CVxlFloatSpinEdit");
+    factory.Register<CVxlIntSpinEdit>("CVxlIntSpinEdit");
+    factory.Register<CVxlHorizontalRule>("CVxlHorizontalRule");
 }

@@ -193,8 +193,9 @@ int CVxlBitmapButton::Click(INT_PTR a, INT_PTR b)
 int CVxlBitmapButton::AddImage(UINT bitmapId, COLORREF mask)
 {
     LPCWSTR name = MAKEINTRESOURCEW(bitmapId);
-    platform::Bitmap bitmap(static_cast<HBITMAP>(::LoadImageW(CResourceModules::Instance().FindResourceModule(name, RT_BITMAP),
-                                                              name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    HINSTANCE module = CResourceModules::Instance().FindResourceModule(name, RT_BITMAP);
+    platform::Bitmap bitmap(
+        static_cast<HBITMAP>(::LoadImageW(module, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     if (bitmap.IsNull()) return -1;
     m_defaultSizeStale = true;
     return m_images.AddMasked(bitmap, mask);
@@ -213,7 +214,8 @@ bool CVxlBitmapButton::SetToolTipText(const wchar_t* text)
 
 void CVxlBitmapButton::CreateHwnd()
 {
-    HWND hwnd = m_impl->Create(GetParentHwnd(), nullptr, nullptr, GetWndStyle(), GetWndExStyle(), m_buttonID.GetValue());
+    HWND hwnd =
+        m_impl->Create(GetParentHwnd(), nullptr, nullptr, GetWndStyle(), GetWndExStyle(), m_buttonID.GetValue());
     if (hwnd && !SubclassWindow(hwnd)) ::DestroyWindow(hwnd);
 }
 

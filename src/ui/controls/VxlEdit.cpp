@@ -1,7 +1,7 @@
 #include "ui/VxlEdit.h"
 
 #include "ControlColors.h"
-#include "ControlStrings.h"
+#include "../res/ControlStrings.h"
 #include "SharedTextBuffer.h"
 
 namespace {
@@ -134,7 +134,7 @@ void CVxlEdit::OnTextChanged()
 void CVxlEdit::ShowErrorBalloon(const tstring& message)
 {
     if (!m_hWnd) return;
-    const tstring title = LoadResourceString(kIdsInvalidCharacters);
+    const tstring title = LoadResourceString(IDS_INVALID_CHARACTERS);
     EDITBALLOONTIP tip{sizeof(tip), title.c_str(), message.c_str(), TTI_ERROR};
     ShowBalloonTip(&tip);
 }

@@ -3,7 +3,7 @@
 #include <cfloat>
 #include <cwchar>
 
-#include "ControlStrings.h"
+#include "../res/ControlStrings.h"
 #include "core/NumberHelpers.h"
 #include "core/TextConversion.h"
 
@@ -82,7 +82,7 @@ void CVxlFloatEdit::SetBracketed(bool on)
 bool CVxlFloatEdit::IsValidChar(wchar_t ch, tstring& message)
 {
     if ((ch >= L'0' && ch <= L'9') || ch == L'+' || ch == L'-' || ch == L'.' || ch == kBackspace) return true;
-    message = LoadResourceString(kIdsFloatCharacters);
+    message = LoadResourceString(IDS_FLOAT_CHARACTERS);
     return false;
 }
 
@@ -91,7 +91,7 @@ bool CVxlFloatEdit::ValidateText(tstring& message)
     if (IsLocked()) return true;
     float value = 0.0f;
     if (!ParseValue(m_text, value)) {
-        message = LoadResourceString(kIdsInvalidFormat);
+        message = LoadResourceString(IDS_INVALID_FORMAT);
         SelectAllText();
         return false;
     }
@@ -101,7 +101,7 @@ bool CVxlFloatEdit::ValidateText(tstring& message)
         return false;
     }
     if (value > m_maximum || value < m_minimum) {
-        message = FormatResourceString(kIdsFloatRange, m_decimalPlaces, static_cast<double>(m_minimum),
+        message = FormatResourceString(IDS_FLOAT_RANGE, m_decimalPlaces, static_cast<double>(m_minimum),
                                        m_decimalPlaces, static_cast<double>(m_maximum));
         SelectAllText();
         return false;

@@ -64,9 +64,13 @@ LRESULT CVxlFloatSpinEdit::OnCreate(UINT, WPARAM, LPARAM, bool& handled)
     // The edit sets itself up first (its text among it).
     const LRESULT result = DefWindowProc();
     if (result == -1) return result;
+    // An empty text is 0; a text that is no number leaves the control's own.
     std::optional<int> position = 0;
     float value = 0.0f;
-    if (!m_text.empty()) position = swscanf(m_text.c_str(), L"%f", &value) == 1 ? std::optional(ToPosition(value)) : std::nullopt;
+    if (!m_text.empty()) {
+        position.reset();
+        if (swscanf(m_text.c_str(), L"%f", &value) == 1) position = ToPosition(value);
+    }
     m_spin.Create(m_hWnd, GetParentHwnd(), kSpinStyle, ToPosition(m_minimum), ToPosition(m_maximum), position);
     return result;
 }

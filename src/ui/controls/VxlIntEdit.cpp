@@ -1,6 +1,6 @@
 #include "ui/VxlIntEdit.h"
 
-#include "ControlStrings.h"
+#include "../res/ControlStrings.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void CVxlIntEdit::SetRange(int minimum, int maximum)
 bool CVxlIntEdit::IsValidChar(wchar_t ch, tstring& message)
 {
     if ((ch >= L'0' && ch <= L'9') || ch == L'+' || ch == L'-' || ch == kBackspace) return true;
-    message = LoadResourceString(kIdsIntCharacters);
+    message = LoadResourceString(IDS_INT_CHARACTERS);
     return false;
 }
 
@@ -54,18 +54,18 @@ bool CVxlIntEdit::ValidateText(tstring& message)
 {
     int value = 0;
     if (m_text.empty() || !ReadInt(m_text, value)) {
-        message = LoadResourceString(kIdsInvalidFormat);
+        message = LoadResourceString(IDS_INVALID_FORMAT);
         SelectAllText();
         return false;
     }
     for (wchar_t ch : m_text) {
         if (IsValidChar(ch, message)) continue;
-        message = LoadResourceString(kIdsInvalidCharacters);
+        message = LoadResourceString(IDS_INVALID_CHARACTERS);
         SelectAllText();
         return false;
     }
     if (value < m_minimum || value > m_maximum) {
-        message = FormatResourceString(kIdsIntRange, m_minimum, m_maximum);
+        message = FormatResourceString(IDS_INT_RANGE, m_minimum, m_maximum);
         SelectAllText();
         return false;
     }

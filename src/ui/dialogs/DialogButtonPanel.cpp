@@ -1,5 +1,6 @@
 #include "ui/DialogButtonPanel.h"
 
+#include "../res/DialogStrings.h"
 #include "ui/VxlBaseDialog.h"
 
 CDialogButtonPanel::CDialogButtonPanel(CVxlBaseDialog* dialog, int helpColumn)
@@ -19,7 +20,7 @@ CDialogButtonPanel::CDialogButtonPanel(CVxlBaseDialog* dialog, int helpColumn)
     m_panel->AddChild(m_row);
 
     m_help->m_buttonID.Assign(kHelpButtonId);
-    m_help->m_label.Assign(kHelpLabel);
+    m_help->m_label.Assign(IDS_BUTTON_HELP);
     m_help->m_x.Assign(helpColumn);
     m_help->ClickEvent.AppendHandler(MakeEventHandler(this, &CDialogButtonPanel::OnHelp));
 }

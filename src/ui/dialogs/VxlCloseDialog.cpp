@@ -1,8 +1,9 @@
+#include "../res/DialogStrings.h"
 #include "ui/VxlCloseDialog.h"
 
 namespace {
 
-constexpr int kCloseLabel = 14;
+constexpr int kCloseLabel = IDS_BUTTON_CLOSE;
 constexpr int kHelpColumn = 2;
 
 } // namespace

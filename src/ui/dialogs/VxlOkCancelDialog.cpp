@@ -1,9 +1,10 @@
+#include "../res/DialogStrings.h"
 #include "ui/VxlOkCancelDialog.h"
 
 namespace {
 
-constexpr int kOkLabel = 11;
-constexpr int kCancelLabel = 12;
+constexpr int kOkLabel = IDS_BUTTON_OK;
+constexpr int kCancelLabel = IDS_BUTTON_CANCEL;
 constexpr int kHelpColumn = 3;
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "ui/VxlPagedResetDialog.h"
 
+#include "../res/DialogStrings.h"
+
 CVxlPagedResetDialog::CVxlPagedResetDialog() : m_defaults(new CVxlButton)
 {
-    m_defaults->m_label.Assign(kDefaultsLabel);
+    m_defaults->m_label.Assign(IDS_BUTTON_DEFAULTS);
     m_defaults->m_x.Assign(0);
     m_defaults->m_y.Assign(0);
     m_defaults->ClickEvent.AppendHandler(MakeEventHandler(this, &CVxlPagedResetDialog::OnDefaultsClicked));

@@ -60,8 +60,7 @@ TEST(VxlButton, DefaultSizeMeasuredInTheWindowFont)
     auto* button = host.Add(new CVxlButton);
     const wchar_t* label = L"Recalculate all channels";
     button->SetLabel(label);
-    host.Show();
-    button->SetLabel(label);   // measured again, now in the window's font
+    host.Show();   // the layout measures the label in the window's font
     const SIZE text = ScreenTextExtent(label);
     const SIZE size = DefaultSizeOf(*button);
     EXPECT_EQ(size.cx, std::max<LONG>(2 * (kEdgeX + 4) + text.cx, 75));

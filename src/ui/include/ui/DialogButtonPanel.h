@@ -12,7 +12,6 @@ class CVxlBaseDialog;
 class CDialogButtonPanel {
 public:
     static constexpr UINT kHelpButtonId = 9;
-    static constexpr int kHelpLabel = 28;
 
     // The Help button goes into the given column once a help id is set.
     CDialogButtonPanel(CVxlBaseDialog* dialog, int helpColumn);

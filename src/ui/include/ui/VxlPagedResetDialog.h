@@ -6,8 +6,6 @@
 
 class CVxlPagedResetDialog : public CVxlPagedDialog {
 public:
-    static constexpr int kDefaultsLabel = 5540;
-
     CVxlPagedResetDialog();
 
     CVxlButton* GetDefaultsButton() const { return m_defaults; }
