@@ -1,0 +1,263 @@
+#include "ui/VxlEdit.h"
+
+#include "ControlColors.h"
+#include "../res/ControlStrings.h"
+#include "SharedTextBuffer.h"
+
+namespace {
+
+constexpr wchar_t kEnter = 13;
+constexpr wchar_t kEscape = 27;
+
+} // namespace
+
+platform::WindowClassInfo CVxlEdit::GetWndClassInfo()
+{
+    platform::WindowClassInfo info;
+    info.name = L"VxlEdit";
+    info.superclassOf = L"EDIT";
+    return info;
+}
+
+CVxlEdit::CVxlEdit()
+    : m_multiLine("MultiLine", false, &m_properties),
+      m_maxChars("MaxChars", 0, &m_properties),
+      m_autoHScroll("AutoHScroll", true, &m_properties),
+      m_autoVScroll("AutoVScroll", true, &m_properties),
+      m_readOnly("ReadOnly", false, &m_properties),
+      m_justify("Justify", 0, &m_properties),
+      m_numeric("Numeric", false, &m_properties),
+      m_wantReturn("WantReturn", false, &m_properties)
+{
+    m_alignY.SetFromInt(2);
+    m_defaultCX.SetFromInt(120);
+    m_defaultCY.SetFromInt(20);
+    m_clientEdge.SetFromInt(1);
+    m_tabStop.SetFromInt(1);
+    m_multiLine.SetChangeCallback(MakeNotifyEvent(this, &CVxlEdit::OnMultiLineChanged));
+    m_maxChars.SetChangeCallback(MakeNotifyEvent(this, &CVxlEdit::OnMaxCharsChanged));
+    m_autoHScroll.SetChangeCallback(MakeNotifyEvent(this, &CVxlEdit::OnAutoHScrollChanged));
+    m_autoVScroll.SetChangeCallback(MakeNotifyEvent(this, &CVxlEdit::OnAutoVScrollChanged));
+    m_readOnly.SetChangeCallback(MakeNotifyEvent(this, &CVxlEdit::OnReadOnlyChanged));
+    m_numeric.SetChangeCallback(MakeNotifyEvent(this, &CVxlEdit::OnNumericChanged));
+}
+
+HWND CVxlEdit::Create()
+{
+    if (m_hWnd) return m_hWnd;
+    if (!CVxlWindowImpl::Create(GetParentHwnd(), nullptr, m_text.c_str(), GetWndStyle(), GetWndExStyle(), 0))
+        return nullptr;
+    SetLimitText(static_cast<UINT>(m_maxChars.GetValue()));
+    SetFont(m_font.GetHandle(), false);
+    FireEnabledEvent(m_enabled.GetValue(), 0, 0);
+    return m_hWnd;
+}
+
+DWORD CVxlEdit::GetWndStyle()
+{
+    DWORD style = CVxlWindow::GetWndStyle();
+    if (m_multiLine.GetValue()) style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+    if (m_autoHScroll.GetValue()) style |= ES_AUTOHSCROLL;
+    if (m_autoVScroll.GetValue()) style |= ES_AUTOVSCROLL;
+    if (m_readOnly.GetValue()) style |= ES_READONLY;
+    if (const int justify = m_justify.GetValue(); justify != 0) style |= justify == 1 ? ES_RIGHT : ES_CENTER;
+    if (m_numeric.GetValue()) style |= ES_NUMBER;
+    return style;
+}
+
+tstring CVxlEdit::GetSelectedText(tstring& text)
+{
+    text = GetText();
+    if (!m_hWnd) return text;
+    int start = 0, end = 0;
+    GetSel(start, end);
+    if (0 <= start && start <= end) text = tstring(text, static_cast<size_t>(start), static_cast<size_t>(end - start));
+    return text;
+}
+
+tstring CVxlEdit::GetText()
+{
+    if (m_hWnd) {
+        const int length = GetWindowTextLength();
+        wchar_t* buffer = SharedTextBuffer(static_cast<size_t>(length));
+        const int copied = ::GetWindowTextW(m_hWnd, buffer, length + 1);
+        m_text.assign(buffer, static_cast<size_t>(copied > 0 ? copied : 0));
+    }
+    return m_text;
+}
+
+void CVxlEdit::SetText(const tstring& text)
+{
+    m_text = text;
+    if (m_hWnd) SetWindowText(m_text.c_str());
+}
+
+void CVxlEdit::Clear()
+{
+    SetText(tstring());
+}
+
+bool CVxlEdit::ValidateText(tstring&)
+{
+    return true;
+}
+
+bool CVxlEdit::IsValidChar(wchar_t, tstring&)
+{
+    return true;
+}
+
+void CVxlEdit::CheckChangedText()
+{
+    const tstring text = GetText();
+    tstring message;
+    if (!IsLocked()) {
+        for (wchar_t ch : text) {
+            if (IsValidChar(ch, message)) continue;
+            ShowErrorBalloon(message);
+            SetText(m_lastValidText);
+            return;
+        }
+    }
+    m_lastValidText = text;
+}
+
+void CVxlEdit::OnTextChanged()
+{
+    if (m_checkingChange) return;   // the restore raises a change of its own
+    m_checkingChange = true;
+    CheckChangedText();
+    m_checkingChange = false;
+    ChangeEvent.Fire(reinterpret_cast<INT_PTR>(this), 0, 0);
+}
+
+void CVxlEdit::ShowErrorBalloon(const tstring& message)
+{
+    if (!m_hWnd) return;
+    const tstring title = LoadResourceString(IDS_INVALID_CHARACTERS);
+    EDITBALLOONTIP tip{sizeof(tip), title.c_str(), message.c_str(), TTI_ERROR};
+    ShowBalloonTip(&tip);
+}
+
+void CVxlEdit::SelectAllText()
+{
+    if (m_hWnd) SetSel(0, -1);
+}
+
+bool CVxlEdit::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                                    DWORD mapId)
+{
+    if (mapId == 0) {
+        switch (message) {
+        case WM_CHAR:
+            if (OnChar(wParam, lParam, result)) return true;
+            break;
+        case WM_GETDLGCODE:
+            if (OnGetDlgCode(reinterpret_cast<const MSG*>(lParam), result)) return true;
+            break;
+        case OCM_CTLCOLORSTATIC:
+            result = OnCtlColorStatic(wParam, lParam);
+            return true;
+        case OCM_COMMAND:
+            if (OnCommandNotification(platform::CommandCode(wParam))) {
+                result = 0;
+                return true;
+            }
+            break;
+        case WM_LBUTTONDBLCLK:
+            if (DblClkEvent.HasHandlers() &&
+                DblClkEvent.Fire(reinterpret_cast<INT_PTR>(this), static_cast<INT_PTR>(wParam), lParam) == 0) {
+                result = 0;
+                return true;
+            }
+            break;
+        case WM_ENABLE:
+            FireEnabledEvent(wParam != FALSE, wParam, lParam);
+            break;
+        }
+    }
+    return CVxlWindowImpl::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+}
+
+bool CVxlEdit::OnChar(WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    const auto ch = static_cast<wchar_t>(wParam);
+    result = 0;
+    if (m_wantReturn.GetValue() && (ch == kEnter || ch == kEscape)) {
+        ReturnEvent.Fire(reinterpret_cast<INT_PTR>(this), 0, 0);
+        return true;
+    }
+    tstring message;
+    if (!IsValidChar(ch, message)) {
+        ShowErrorBalloon(message);
+        return true;
+    }
+    return CharEvent.Fire(reinterpret_cast<INT_PTR>(this), static_cast<INT_PTR>(wParam), lParam) != 0;
+}
+
+bool CVxlEdit::OnGetDlgCode(const MSG* asked, LRESULT& result)
+{
+    if (!asked || asked->message != WM_KEYDOWN) return false;
+    const WPARAM key = asked->wParam;
+    if (m_multiLine.GetValue()) {
+        if (key == VK_ESCAPE || (key == VK_TAB && ::GetKeyState(VK_CONTROL) >= 0)) {
+            result = 0;
+            return true;
+        }
+        return false;
+    }
+    if (m_wantReturn.GetValue() && (key == VK_RETURN || key == VK_ESCAPE)) {
+        result = DLGC_WANTALLKEYS;
+        return true;
+    }
+    return false;
+}
+
+LRESULT CVxlEdit::OnCtlColorStatic(WPARAM wParam, LPARAM lParam)
+{
+    if (GetInheritBackground()) return ParentDefaultColors(GetParentHwnd(), OCM_CTLCOLORSTATIC, wParam, lParam);
+    ::SetBkColor(reinterpret_cast<HDC>(wParam), GetBackgroundColor());
+    return reinterpret_cast<LRESULT>(GetBackgroundBrush());
+}
+
+bool CVxlEdit::OnCommandNotification(UINT code)
+{
+    const auto self = reinterpret_cast<INT_PTR>(this);
+    switch (code) {
+    case EN_SETFOCUS:
+        SetFocusEvent.Fire(self, 0, 0);
+        return true;
+    case EN_KILLFOCUS:
+        KillFocusEvent.Fire(self, 0, 0);
+        return true;
+    case EN_UPDATE:
+        UpdateEvent.Fire(self, 0, 0);
+        return true;
+    case EN_CHANGE:
+        OnTextChanged();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CVxlEdit::FireEnabledEvent(bool enabled, WPARAM wParam, LPARAM lParam)
+{
+    CEvent& event = enabled ? EnableEvent : DisableEvent;
+    event.Fire(reinterpret_cast<INT_PTR>(this), static_cast<INT_PTR>(wParam), lParam);
+}
+
+void CVxlEdit::OnMultiLineChanged() { SetStyleBit(false, ES_MULTILINE, m_multiLine.GetValue()); }
+void CVxlEdit::OnAutoHScrollChanged() { SetStyleBit(false, ES_AUTOHSCROLL, m_autoHScroll.GetValue()); }
+void CVxlEdit::OnAutoVScrollChanged() { SetStyleBit(false, ES_AUTOVSCROLL, m_autoVScroll.GetValue()); }
+void CVxlEdit::OnNumericChanged() { SetStyleBit(false, ES_NUMBER, m_numeric.GetValue()); }
+
+void CVxlEdit::OnMaxCharsChanged()
+{
+    if (m_hWnd) SetLimitText(static_cast<UINT>(m_maxChars.GetValue()));
+}
+
+void CVxlEdit::OnReadOnlyChanged()
+{
+    if (m_hWnd) SetReadOnly(m_readOnly.GetValue());
+}

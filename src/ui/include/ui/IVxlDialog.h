@@ -1,0 +1,16 @@
+#pragma once
+// A dialog as the windows inside it see it (IVxlWindow::GetDialog).
+
+class CVxlWindow;
+class IVxlPushButton;
+
+class IVxlDialog {
+public:
+    virtual CVxlWindow* GetWindow() = 0;
+    virtual void Delete() = 0;
+    // Makes the button (or none) the dialog's default button.
+    virtual void SetDefaultButton(IVxlPushButton* button) = 0;
+
+protected:
+    ~IVxlDialog() = default;
+};
