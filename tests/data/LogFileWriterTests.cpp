@@ -11,6 +11,7 @@
 #include "data/ChannelBlock.h"
 #include "data/ChannelDescriptor.h"
 #include "data/ChannelDescriptorBlock.h"
+#include "data/DataExporterCSV.h"
 #include "data/DataExporterLD.h"
 #include "data/DataLayer.h"
 #include "data/DetailChannel.h"
@@ -387,6 +388,137 @@ TEST_F(LogFileTest, PartialExportsKeepBeaconGroupsWhole)
     ASSERT_EQ(beacon->GetDataArray(nullptr, &array), 0);
     EXPECT_EQ(array->GetCount(), 1u);
     array->Release();
+}
+
+class TestExporterCSV : public CDataExporterCSV {
+public:
+    using CDataExporterCSV::CDataExporterCSV;
+    std::vector<tstring> failures;
+
+protected:
+    void ReportFailure(const tstring& text) override { failures.push_back(text); }
+};
+
+// A selection of the log between two times (microseconds).
+class Selection {
+public:
+    Selection(CDataSource* source, double from, double to, const wchar_t* name = L"Selection")
+    {
+        CMarker* origin = source->GetOriginMarker();
+        m_start.reset(origin->CreateChild(from));
+        m_end.reset(origin->CreateChild(to));
+        m_start->SetChannelBlock(source->GetLayer(tstring())->GetLoggedChannelBlock());
+        m_range = std::make_unique<CRange>(m_start.get(), m_end.get(), name);
+    }
+    CRange* Get() const { return m_range.get(); }
+
+private:
+    std::unique_ptr<CMarker> m_start;
+    std::unique_ptr<CMarker> m_end;
+    std::unique_ptr<CRange> m_range;
+};
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t at = 0;
+    for (size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) lines.push_back(text.substr(at, end - at));
+    return lines;
+}
+
+TEST_F(LogFileTest, CsvExportWritesDetailsNamesUnitsAndRows)
+{
+    LdTestLog log;
+    log.driver = "A. \"Fast\" Driver";
+    log.venue = "Silverstone";
+    log.session = "Practice";
+    log.shortComment = "Shakedown";
+    log.event = false;
+    log.channels = {{1, 1, 10, 0, 1, 1, 1, "Oil", "", -32768, 32767, 0, 2, {10, 20, 30, 40}},
+                    {2, 1, 10, 0, 1, 1, 0, "Pres", "kPa", -32768, 32767, 0, 2, {100, 200, 300, 400}},
+                    {3, 1, 10, 0, 1, 1, 0, "Corr Dist", "m", -32768, 32767, 0, 2, {5, 15, 25, 35}}};
+    CDataSource* source = Open(LdTestFile(log).Bytes(), 0x0C, L"csv.ld");
+    ASSERT_NE(source, nullptr);
+    Selection lap(source, 0, 200000);
+    TestExporterCSV exporter({Find(source, "Oil"), Find(source, "Pres")}, lap.Get(), L"Lap \"2\"", L"Book",
+                             L"Sheet", 0, CDataExporterCSV::kTimeColumn | CDataExporterCSV::kDistanceColumn);
+    const std::wstring target = m_folder.File(L"lap.csv");
+    ASSERT_TRUE(exporter.Export(target));
+    const std::string date = ToUtf8(DetailText(source, "Log Date"));
+    const std::string time = ToUtf8(DetailText(source, "Log Time"));
+    const std::string expected =
+        "\"Format\",\"Vexlo CSV\",,,\"Workbook\",\"Book\"\r\n"
+        "\"Venue\",\"Silverstone\",,,\"Worksheet\",\"Sheet\"\r\n"
+        "\"Vehicle\",,,,\"Vehicle Desc\",\r\n"
+        "\"Driver\",\"A. \"\"Fast\"\" Driver\",,,\"Engine ID\",\r\n"
+        "\"Device\",\"" + ToUtf8(DetailText(source, "Device Type")) + "\"\r\n"
+        "\"Comment\",\"Shakedown\",,,\"Session\",\"Practice\"\r\n"
+        "\"Log Date\",\"" + date + "\",,,\"Origin Time\",\"0.000\",\"s\"\r\n"
+        "\"Log Time\",\"" + time + "\",,,\"Start Time\",\"0.000\",\"s\"\r\n"
+        "\"Sample Rate\",\"10.000\",\"Hz\",,\"End Time\",\"0.200\",\"s\"\r\n"
+        "\"Duration\",\"0.200\",\"s\",,\"Start Distance\",\"5\",\"m\"\r\n"
+        "\"Range\",\"Lap \"\"2\"\"\",,,\"End Distance\",\"25\",\"m\"\r\n"
+        "\r\n"
+        "\"Time\",\"Distance\",\"Oil\",\"Pres\"\r\n"
+        "\"Time\",\"Distance\",\"Oil\",\"Pres\"\r\n"
+        "\"s\",\"m\",,\"kPa\"\r\n"
+        "\r\n"
+        "\r\n"
+        "\"0.000\",\"0\",\"1.0\",\"100\"\r\n"
+        "\"0.100\",\"10\",\"2.0\",\"200\"\r\n"
+        "\"0.200\",\"20\",\"3.0\",\"300\"\r\n";
+    EXPECT_EQ(ReadFileBytes(target), expected);
+    EXPECT_TRUE(exporter.failures.empty());
+}
+
+TEST_F(LogFileTest, CsvRowsFollowTheRateAndTheSpan)
+{
+    std::vector<int16_t> slow(11), fast(101);
+    for (int i = 0; i < 11; ++i) slow[i] = static_cast<int16_t>(i);
+    for (int i = 0; i < 101; ++i) fast[i] = static_cast<int16_t>(i);
+    LdTestLog log;
+    log.channels = {{1, 1, 10, 0, 1, 1, 0, "Slow", "", -32768, 32767, 0, 2, slow},
+                    {2, 1, 100, 0, 1, 1, 0, "Fast", "", -32768, 32767, 0, 2, fast},
+                    {3, 1, 5, 0, 1, 1, 0, "Late", "", -32768, 32767, 500000, 2, {2, 2, 2, 2}}};
+    CDataSource* source = Open(LdTestFile(log).Bytes(), 0x0C, L"rates.ld");
+    ASSERT_NE(source, nullptr);
+    CChannel* slowChannel = Find(source, "Slow");
+    CChannel* fastChannel = Find(source, "Fast");
+    CChannel* lateChannel = Find(source, "Late");
+    const unsigned timeOnly = CDataExporterCSV::kTimeColumn;
+    const struct {
+        const char* name;
+        double from, to;
+        int rate;
+        std::vector<CChannel*> channels;
+        unsigned columns;
+        const char* sampleRate;
+        size_t rows;
+        const char* firstRow;
+        const char* lastRow;
+    } cases[] = {
+        {"fastest channel", 0, 1000000, 0, {slowChannel, fastChannel}, timeOnly, "100.000", 101, "\"0.000\",\"0\",\"0\"",
+         "\"1.000\",\"10\",\"100\""},
+        {"requested rate", 0, 1000000, 20, {slowChannel}, timeOnly, "20.000", 21, "\"0.000\",\"0\"", "\"1.000\",\"10\""},
+        {"one instant", 500000, 500000, 0, {slowChannel}, timeOnly, "10.000", 1, "\"0.000\",\"5\"", "\"0.000\",\"5\""},
+        {"start after end", 600000, 500000, 0, {slowChannel}, timeOnly, "10.000", 0, "", ""},
+        {"no channels", 0, 1000000, 0, {}, timeOnly, "0.000", 1, "\"0.000\"", "\"0.000\""},
+        {"no value yet", 0, 1000000, 0, {lateChannel, slowChannel}, 0, "10.000", 11, ",\"0\"", "\"2\",\"10\""},
+    };
+    for (const auto& c : cases) {
+        Selection range(source, c.from, c.to);
+        TestExporterCSV exporter(c.channels, range.Get(), L"R", L"", L"", c.rate, c.columns);
+        const std::wstring target = m_folder.File(L"rates.csv");
+        ASSERT_TRUE(exporter.Export(target)) << c.name;
+        const std::vector<std::string> lines = Lines(ReadFileBytes(target));
+        ASSERT_GE(lines.size(), 17u) << c.name;
+        EXPECT_EQ(lines[8].substr(0, lines[8].find(",\"Hz\"")), std::string("\"Sample Rate\",\"") + c.sampleRate + "\"")
+            << c.name;
+        ASSERT_EQ(lines.size() - 17, c.rows) << c.name;
+        if (c.rows == 0) continue;
+        EXPECT_EQ(lines[17], c.firstRow) << c.name;
+        EXPECT_EQ(lines.back(), c.lastRow) << c.name;
+    }
 }
 
 }  // namespace
