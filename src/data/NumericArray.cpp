@@ -1,10 +1,18 @@
 #include "data/NumericArray.h"
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "data/UnitValueConverter.h"
 
 namespace dataarray {
+
+namespace {
+
+constexpr size_t kRawValueCount = 65536;
+
+}  // namespace
 
 bool ScaleRawSamples(const RawSampleBlock& block, float* values, BYTE* flags, size_t count)
 {
@@ -17,13 +25,20 @@ bool ScaleRawSamples(const RawSampleBlock& block, float* values, BYTE* flags, si
     const int minimum = block.minimum;
     const int maximum = block.maximum;
     const int16_t* samples = block.samples;
-    for (size_t i = 0; i < count; ++i) {
-        int raw = samples[i];
+    auto convert = [&](int raw) {
         raw = raw < minimum ? minimum : raw;
         raw = raw > maximum ? maximum : raw;
-        values[i] = static_cast<float>((multiplier * raw / divisor) * scale + offset);
-        flags[i] = 1;
+        return static_cast<float>((multiplier * raw / divisor) * scale + offset);
+    };
+    std::memset(flags, 1, count);
+    // A long channel converts each possible raw value once.
+    if (count > kRawValueCount) {
+        std::vector<float> table(kRawValueCount);
+        for (int raw = INT16_MIN; raw <= INT16_MAX; ++raw) table[raw - INT16_MIN] = convert(raw);
+        for (size_t i = 0; i < count; ++i) values[i] = table[samples[i] - INT16_MIN];
+        return true;
     }
+    for (size_t i = 0; i < count; ++i) values[i] = convert(samples[i]);
     return true;
 }
 

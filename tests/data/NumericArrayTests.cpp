@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "ArrayTestSupport.h"
 #include "TestUnits.h"
 
@@ -249,6 +252,32 @@ TEST_F(NumericArray, RawSamplesNeverOverrunOrDivideByZero)
     block.samples = raw;
     EXPECT_FALSE(irregular->SetRawSamples(block));
     EXPECT_FALSE(irregular->SetRawSamplesAlt(block));
+}
+
+// Long channels take another path through the conversion: same values.
+TEST_F(NumericArray, LongRawBlocksScaleLikeShortOnes)
+{
+    constexpr uint32_t kCount = 70000;
+    std::vector<int16_t> raw(kCount);
+    for (uint32_t i = 0; i < kCount; ++i) raw[i] = static_cast<int16_t>(i * 7 - 30000);
+    RawSampleBlock block;
+    block.samples = raw.data();
+    block.count = kCount;
+    block.minimum = -20000;
+    block.maximum = 25000;
+    block.multiplier = 9;
+    block.divisor = 5;
+    block.decimalExponent = 1;
+    block.offset = 32;
+    auto floats = MakeTestArray<IFloatDataArray>(registry, kFloatTypeName, 10.0, kCount);
+    ASSERT_TRUE(floats->SetRawSamples(block));
+    for (uint32_t i = 0; i < kCount; i += 997) {
+        const int clamped = std::clamp<int>(raw[i], -20000, 25000);
+        const float expected = static_cast<float>(9.0 * clamped / 5.0 * 0.1f + 32.0);
+        float value = 0.0f;
+        EXPECT_TRUE(floats->GetValue(i, value));
+        EXPECT_FLOAT_EQ(value, expected) << "sample " << i;
+    }
 }
 
 TEST_F(NumericArray, IntegerArraysAlsoAnswerAsFloatArrays)

@@ -75,6 +75,25 @@ void SampleSpan(IFloatDataArray* array, double start, double end, bool onePercen
     count = std::max(0, last - first + 1);
 }
 
+// The lowest and highest valid values of the samples; both 0 when none is.
+void ValidLimits(IFloatDataArray* array, int first, int count, float& lowest, float& highest)
+{
+    float* values = nullptr;
+    BYTE* flags = nullptr;
+    uint32_t size = 0;
+    array->GetBuffer(&values, &flags, &size);
+    bool any = false;
+    const uint32_t end = std::min<uint32_t>(size, static_cast<uint32_t>(first + count));
+    for (uint32_t i = static_cast<uint32_t>(first); values && flags && i < end; ++i) {
+        const float value = values[i];
+        if (!flags[i] || !std::isfinite(value)) continue;
+        lowest = any ? std::min(lowest, value) : value;
+        highest = any ? std::max(highest, value) : value;
+        any = true;
+    }
+    array->SetModified(values, 0);
+}
+
 }  // namespace
 
 CDataExporterLD::CDataExporterLD(const std::vector<CChannel*>& channels, CRange* range, int options, int profileFlags)
@@ -271,14 +290,7 @@ void CDataExporterLD::BuildRecord(size_t index, CLdChannelRecord& record)
 
     float lowest = 0;
     float highest = 0;
-    bool any = false;
-    for (int i = plan.first; plan.array && i < plan.first + plan.count; ++i) {
-        float value = 0;
-        if (!plan.array->GetValue(static_cast<uint32_t>(i), value) || !std::isfinite(value)) continue;
-        lowest = any ? std::min(lowest, value) : value;
-        highest = any ? std::max(highest, value) : value;
-        any = true;
-    }
+    if (plan.array && plan.count > 0) ValidLimits(plan.array, plan.first, plan.count, lowest, highest);
 
     if (auto* measured = dynamic_cast<CLogFileReader::CMeasuredChannel*>(channel)) {
         const CLdChannelRecord& source = measured->GetRecord();
@@ -398,9 +410,10 @@ bool CDataExporterLD::BuildSamples(size_t index, const CLdChannelRecord& record,
     BYTE* flags = nullptr;
     uint32_t count = 0;
     plan.array->GetBuffer(&values, &flags, &count);
+    const CValueToRaw toRaw(record);
     for (int i = 0; i < plan.count; ++i) {
         const uint32_t k = static_cast<uint32_t>(plan.first + i);
-        if (values && flags && k < count && flags[k]) buffer[i] = static_cast<int16_t>(ValueToRaw(record, values[k]));
+        if (values && flags && k < count && flags[k]) buffer[i] = static_cast<int16_t>(toRaw(values[k]));
     }
     plan.array->SetModified(values, 0);
     return true;

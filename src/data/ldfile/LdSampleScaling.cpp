@@ -19,16 +19,29 @@ int TruncateToRaw(float t)
 
 }  // namespace
 
+CValueToRaw::CValueToRaw(const CLdChannelRecord& record)
+    : m_status(record.IsStatus()), m_multiplier(static_cast<float>(record.GetMultiplier()))
+{
+    if (m_status) return;
+    m_offset = static_cast<float>(record.GetOffset());
+    m_power = static_cast<float>(IntPower(10.0, record.GetExponent()));
+    m_divisor = static_cast<float>(record.GetDivisor());
+}
+
+int CValueToRaw::operator()(float value) const
+{
+    if (m_status) return TruncateToRaw(value * m_multiplier);
+    if (m_multiplier == 0) return 0;
+    float t = value - m_offset;
+    t = t * m_power;
+    t = t * m_divisor;
+    t = t / m_multiplier;
+    return TruncateToRaw(t);
+}
+
 int ValueToRaw(const CLdChannelRecord& record, float value)
 {
-    if (record.IsStatus()) return TruncateToRaw(value * static_cast<float>(record.GetMultiplier()));
-    const int16_t multiplier = record.GetMultiplier();
-    if (multiplier == 0) return 0;
-    float t = value - static_cast<float>(record.GetOffset());
-    t = t * static_cast<float>(IntPower(10.0, record.GetExponent()));
-    t = t * static_cast<float>(record.GetDivisor());
-    t = t / static_cast<float>(multiplier);
-    return TruncateToRaw(t);
+    return CValueToRaw(record)(value);
 }
 
 int SnapRate(int rate)

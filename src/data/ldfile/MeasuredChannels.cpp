@@ -145,11 +145,17 @@ int CLogFileReader::CMeasuredChannel::GetDataArray(CRange*, IDataArray** array)
             SetStatus(kChannelInvalid);
             return -1;
         }
-        // The samples may start at an odd offset of the file.
-        std::vector<int16_t> aligned(samples.GetCount());
-        for (uint32_t i = 0; i < samples.GetCount(); ++i) aligned[i] = samples[i];
+        // The samples are converted straight from the mapping unless they
+        // start at an odd offset of the file.
+        std::vector<int16_t> aligned;
+        const int16_t* words = samples.GetAlignedWords();
+        if (!words) {
+            aligned.resize(samples.GetCount());
+            samples.CopyTo(aligned.data());
+            words = aligned.data();
+        }
         RawSampleBlock block;
-        block.samples = aligned.data();
+        block.samples = words;
         block.minimum = static_cast<int16_t>(m_record.GetLowestRaw());
         block.maximum = static_cast<int16_t>(m_record.GetHighestRaw());
         block.count = samples.GetCount();

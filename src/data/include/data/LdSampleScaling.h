@@ -13,6 +13,20 @@ class CLdChannelRecord;
 // not a number give 0.
 int ValueToRaw(const CLdChannelRecord& record, float value);
 
+// ValueToRaw for the many values of one record.
+class CValueToRaw {
+public:
+    explicit CValueToRaw(const CLdChannelRecord& record);
+    int operator()(float value) const;
+
+private:
+    bool m_status;
+    float m_multiplier;
+    float m_offset = 0;
+    float m_power = 1;
+    float m_divisor = 1;
+};
+
 // The nearest of the rates 1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 25, 250;
 // on a tie the earlier one in this list.
 int SnapRate(int rate);

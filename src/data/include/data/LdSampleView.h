@@ -4,6 +4,7 @@
 // byte by byte.
 
 #include <cstdint>
+#include <cstring>
 
 class CLdSampleView {
 public:
@@ -18,6 +19,19 @@ public:
         if (index >= m_count) return 0;
         const uint8_t* p = m_bytes + 2 * static_cast<uint64_t>(index);
         return static_cast<uint16_t>(p[0] | (p[1] << 8));
+    }
+
+    // The words in place when they start on an even address (the file and
+    // the machine are both little-endian); null otherwise.
+    const int16_t* GetAlignedWords() const
+    {
+        return reinterpret_cast<uintptr_t>(m_bytes) % alignof(int16_t) == 0 ? reinterpret_cast<const int16_t*>(m_bytes)
+                                                                             : nullptr;
+    }
+    // Copies all words to an aligned buffer of GetCount() words.
+    void CopyTo(int16_t* words) const
+    {
+        if (m_count > 0) std::memcpy(words, m_bytes, 2 * static_cast<size_t>(m_count));
     }
 
 private:
