@@ -58,6 +58,25 @@ INSTANTIATE_TEST_SUITE_P(Styles, ViewEdges,
                                            EdgeCase{0, 1, 1, true}, EdgeCase{2, 2, 2, true},
                                            EdgeCase{7, 0, 1, false}));
 
+TEST(View, PaintsItsColourWhereNoParentBackgroundCanShow)
+{
+    // With visual styles on, views borrow their parent's background; the
+    // chain ends at a view without a parent window, which must paint.
+    TestViewRoot top(100, 60);
+    top.SetBackgroundColor(kBackground);
+    auto* inner = new CVxlView;
+    top.AddChild(inner);
+    top.Create();
+    RECT bounds{0, 0, 100, 60};
+    inner->SetBounds(&bounds);
+    for (IVxlWindow* view : {static_cast<IVxlWindow*>(&top), static_cast<IVxlWindow*>(inner)}) {
+        Surface surface(100, 60);
+        surface.Fill(RGB(0, 0, 0), {0, 0, 100, 60});
+        SendMessageW(view->GetHwnd(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(surface.Dc()), 0);
+        EXPECT_EQ(surface.Pixel(50, 30), kBackground);
+    }
+}
+
 bool RelayoutQueued(HWND hwnd)
 {
     MSG message;
