@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/XmlAttribute.h"
+#include "core/XmlFile.h"
 
 namespace {
 
@@ -150,6 +151,23 @@ TEST_F(XmlAttributeTest, NumbersSurviveAWriteAndRead)
         SetXmlAttribute(m_element, "F", value);
         EXPECT_EQ(static_cast<float>(CXmlAttribute(m_element, "F").GetDouble(0)), value) << Text("F");
     }
+}
+
+TEST(MakeXmlText, KeepsWhatXmlCanHold)
+{
+    struct Case { const char* text; std::string expected; } cases[] = {
+        {"plain <&> \"text\"", "plain <&> \"text\""},
+        {"tab\tline\ncr\r", "tab\tline\ncr\r"},
+        {"a\x01\x08\x0B\x0C\x1F" "b", "ab"},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"caf\xE9", "caf\xEF\xBF\xBD"},                       // a Latin-1 byte
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                // an overlong form
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},   // a surrogate
+        {"x\xEF\xBF\xBEy\xEF\xBF\xBF", "xy"},                     // the non-characters
+        {"cut\xE2\x82", "cut\xEF\xBF\xBD\xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MakeXmlText(c.text), c.expected) << c.text;
+    EXPECT_EQ(MakeXmlText(nullptr), "");
 }
 
 } // namespace

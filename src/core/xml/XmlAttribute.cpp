@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/ValueText.h"
+#include "core/XmlFile.h"
 
 CXmlAttribute::CXmlAttribute(xmlNodePtr element, const char* name)
     : CXmlAttribute(element, reinterpret_cast<const xmlChar*>(name))
@@ -83,7 +84,8 @@ POINT CXmlAttribute::GetPoint(int x, int y)
 void SetXmlAttribute(xmlNodePtr element, const char* name, const char* value)
 {
     if (!element || !name || !value) return;
-    xmlSetProp(element, reinterpret_cast<const xmlChar*>(name), reinterpret_cast<const xmlChar*>(value));
+    const std::string text = MakeXmlText(value);
+    xmlSetProp(element, reinterpret_cast<const xmlChar*>(name), reinterpret_cast<const xmlChar*>(text.c_str()));
 }
 
 void SetXmlAttribute(xmlNodePtr element, const char* name, const std::string& value)

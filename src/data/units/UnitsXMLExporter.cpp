@@ -1,11 +1,10 @@
 #include "data/UnitsXMLExporter.h"
 
-#include <libxml/globals.h>
 #include <libxml/tree.h>
 
 #include <memory>
 
-#include "core/TextConversion.h"
+#include "core/XmlFile.h"
 #include "data/UnitsXMLExportVisitor.h"
 
 namespace {
@@ -14,18 +13,6 @@ void FreeDocument(xmlDocPtr document)
 {
     xmlFreeDoc(document);
 }
-
-// The library's indentation switch, on for one save.
-class ScopedTreeIndentation {
-public:
-    ScopedTreeIndentation() : m_previous(xmlIndentTreeOutput) { xmlIndentTreeOutput = 1; }
-    ~ScopedTreeIndentation() { xmlIndentTreeOutput = m_previous; }
-    ScopedTreeIndentation(const ScopedTreeIndentation&) = delete;
-    ScopedTreeIndentation& operator=(const ScopedTreeIndentation&) = delete;
-
-private:
-    int m_previous;
-};
 
 } // namespace
 
@@ -42,6 +29,5 @@ bool CUnitsXMLExporter::Export(const wchar_t* path)
         CUnitsXMLExportVisitor visitor(root);
         m_source->EnumQuantities(&visitor);
     }
-    ScopedTreeIndentation indentation;
-    return xmlSaveFormatFileEnc(ToUtf8(path).c_str(), document.get(), "utf-8", 1) >= 0;
+    return SaveXmlFile(document.get(), path, "utf-8");
 }

@@ -1,0 +1,100 @@
+#pragma once
+// The fixed table of well-known chunk names, so that code can create and
+// recognise chunks by number.
+
+// The table's ids, in table order.
+enum ChunkId : int {
+    kChunkUnknown = 0,
+    kChunkStorage = 1,
+    kChunkProject = 2,
+    kChunkPlugin = 3,
+    kChunkSession = 4,
+    kChunkAnalysis = 5,
+    kChunkWorkbooks = 6,
+    kChunkWorkbook = 7,
+    kChunkWorksheets = 8,
+    kChunkWorksheet = 9,
+    kChunkControls = 10,
+    kChunkControl = 11,
+    kChunkGraphs = 12,
+    kChunkGraph = 13,
+    kChunkTraces = 14,
+    kChunkTrace = 15,
+    kChunkCursor = 16,
+    kChunkSessionWindow = 17,
+    kChunkTrackManager = 18,
+    kChunkSctTrackMap = 19,
+    kChunkSctTrackDists = 20,
+    kChunkSctTrackAngles = 21,
+    kChunkSctTrackSectDists = 22,
+    kChunkSctTrackSectIdxs = 23,
+    kChunkSctTrackSectNames = 24,
+    kChunkDataBlock = 25,
+    kChunkDescriptors = 26,
+    kChunkDescriptor = 27,
+    kChunkCategories = 28,
+    kChunkCategory = 29,
+    kChunkAlias = 30,
+    kChunkChannelRefs = 31,
+    kChunkChannelRef = 32,
+    kChunkCategoryRefs = 33,
+    kChunkCategoryRef = 34,
+    kChunkMaths = 35,
+    kChunkConstants = 36,
+    kChunkConstant = 37,
+    kChunkModules = 38,
+    kChunkExpressions = 39,
+    kChunkExpression = 40,
+    kChunkExes = 41,
+    kChunkExe = 42,
+    kChunkUnits = 43,
+    kChunkChan = 44,
+    kChunkConst = 45,
+    kChunkInput = 46,
+    kChunkOutput = 47,
+    kChunkDockWindow = 48,
+    kChunkDockWindowState = 49,
+    kChunkDockableContainer = 50,
+    kChunkDockSite = 51,
+    kChunkDockableSite = 52,
+    kChunkDockableTab = 53,
+    kChunkAnalysisTabWindow = 54,
+    kChunkXAxis = 55,
+    kChunkYAxis = 56,
+    kChunkZAxis = 57,
+    kChunkFFTTrace = 58,
+    kChunkHistoChannel = 59,
+    kChunkHistoMainBins = 60,
+    kChunkHistoColorBands = 61,
+    kChunkHistoTrace = 62,
+    kChunkColorBand = 63,
+    kChunkColorBandGroup = 64,
+    kChunkArbitraryBandAxis = 65,
+    kChunkEvenWidthBandAxis = 66,
+    kChunkNumericGauge = 67,
+    kChunkGaugeData = 68,
+    kChunkGaugeMarker = 69,
+    kChunkLapReportGen = 70,
+    kChunkSectTimesReportGen = 71,
+    kChunkReportRange = 72,
+    kChunkChannelEntry = 73,
+    kChunkFormula = 74,
+    kChunkSummary = 75,
+    kChunkExtraChannel = 76,
+    kChunkSummaryGenerator = 77,
+    kChunkSummarySetting = 78,
+    kChunkDetailChannel = 79,
+    kChunkIdCount = 80,
+};
+
+class CChunkNameTable {
+public:
+    // Null when the id is outside the table.
+    const char* GetName(int id) const;
+    // The first id whose name equals the given one, ASCII letter case
+    // ignored; -1 when none does or the name is null.
+    int FindId(const char* name) const;
+};
+
+// The process-wide table.
+const CChunkNameTable& GetChunkNameTable();

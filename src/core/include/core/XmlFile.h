@@ -1,0 +1,35 @@
+#pragma once
+// Whole-file reading and saving of XML documents with wide paths. Parsing
+// never touches the network, loads no external DTD and substitutes no
+// entities; saving never leaves a half-written file in place of a good one.
+
+#include <libxml/tree.h>
+
+#include <cstddef>
+#include <string>
+
+#include "core/tstring.h"
+
+// The parsed document (free it with xmlFreeDoc), or null with a message in
+// error (when given) naming the file and what was wrong.
+xmlDocPtr LoadXmlFile(const tstring& path, tstring* error = nullptr);
+
+// Saves the document formatted, with libxml2's tree indentation switched on
+// for the save. A null encoding writes UTF-8 without an encoding
+// declaration. False with a message when the file could not be written; the
+// previous file is then left as it was.
+bool SaveXmlFile(xmlDocPtr doc, const tstring& path, const char* encoding = nullptr, tstring* error = nullptr);
+
+// Writes the bytes to a temporary file in the target's folder and replaces
+// the target with it only once all of it is on disk. A read-only target is
+// refused. False with the system's error code on failure.
+bool WriteFileSafely(const tstring& path, const void* bytes, size_t size, unsigned long& errorCode);
+
+// The UTF-8 text as XML 1.0 can hold it: control characters other than tab,
+// line feed and carriage return (and the non-characters U+FFFE, U+FFFF) are
+// dropped, bytes that are not UTF-8 become U+FFFD. libxml2 would write them
+// as they are and the whole document could not be read back.
+std::string MakeXmlText(const char* utf8);
+
+// The system's text for an error code, without the trailing line break.
+tstring SystemErrorText(unsigned long errorCode);

@@ -1,0 +1,154 @@
+#include "data/ChannelBlock.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "data/Channel.h"
+#include "data/ChannelDescriptor.h"
+#include "data/DataLayer.h"
+#include "data/IChannelAction.h"
+
+CChannelBlock::CChannelBlock(CDataLayer* layer, const tstring& name) : CBlockTree(name), m_layer(layer) {}
+
+CChannelBlock::~CChannelBlock()
+{
+    if (m_notifier) m_notifier->Notify(this, kNotifyDestroyed);
+    ChannelMap channels;
+    channels.swap(m_channels);
+    for (auto& entry : channels) delete entry.second;
+    DeleteChildren();
+    ReleaseNotifier(m_notifier);
+}
+
+INotifier* CChannelBlock::GetNotifier()
+{
+    if (!m_notifier) m_notifier = CreateNotifier();
+    return m_notifier;
+}
+
+bool CChannelBlock::AddBlock(CChannelBlock* block)
+{
+    return AttachChild(block);
+}
+
+bool CChannelBlock::AddChannel(CChannel* channel)
+{
+    if (!channel || channel->GetChannelBlock()) return false;
+    // Ids are distinct in a block: a second channel of an id is refused.
+    const std::string key = channel->GetId().GetNameA();
+    if (m_channels.count(key)) return false;
+    const int index = static_cast<int>(m_channels.size());
+    m_channels.emplace(key, channel);
+    channel->SetChannelBlock(this);
+    channel->SetIndex(index);
+    NotifyChanged(kEventItemAdded, channel);
+    return true;
+}
+
+bool CChannelBlock::RemoveBlock(CChannelBlock* block)
+{
+    return DetachChild(block);
+}
+
+bool CChannelBlock::RemoveChannel(CChannel* channel)
+{
+    if (!channel || channel->GetChannelBlock() != this) return false;
+    auto found = m_channels.find(channel->GetId().GetNameA());
+    if (found == m_channels.end() || found->second != channel) return false;
+    channel->SetChannelBlock(nullptr);
+    m_channels.erase(found);
+    NotifyChanged(kEventItemRemoved, channel);
+    return true;
+}
+
+bool CChannelBlock::FindBlock(const tstring& path, CChannelBlock** block)
+{
+    return FindPath(path, block);
+}
+
+bool CChannelBlock::FindChannel(const CQualifiedName& id, CChannel** channel)
+{
+    auto found = m_channels.find(id.GetNameA());
+    if (found != m_channels.end()) {
+        if (channel) *channel = found->second;
+        return true;
+    }
+    for (CChannelBlock* child : m_children) {
+        if (child->FindChannel(id, channel)) return true;
+    }
+    return false;
+}
+
+bool CChannelBlock::GetBlock(int index, CChannelBlock** block)
+{
+    if (index < 0 || index >= static_cast<int>(m_children.size())) return false;
+    if (block) *block = m_children[index];
+    return true;
+}
+
+bool CChannelBlock::GetChannel(int index, CChannel** channel)
+{
+    if (index < 0 || index >= static_cast<int>(m_channels.size())) return false;
+    auto it = std::next(m_channels.begin(), index);
+    if (channel) *channel = it->second;
+    return true;
+}
+
+void CChannelBlock::RemoveAllChannels()
+{
+    ChannelMap channels;
+    channels.swap(m_channels);
+    for (auto& entry : channels) delete entry.second;
+    NotifyChanged(kEventItemRemoved, nullptr);
+}
+
+void CChannelBlock::RemoveAllBlocks()
+{
+    DeleteChildren();
+}
+
+void CChannelBlock::CollectBlocks(std::vector<CChannelBlock*>& blocks)
+{
+    blocks.push_back(this);
+    for (CChannelBlock* child : m_children) child->CollectBlocks(blocks);
+}
+
+int CChannelBlock::Accept(IChannelAction* action)
+{
+    if (!action) return 0;
+    const int flags = action->EnterBlock(this);
+    if (flags & kVisitContents) {
+        std::vector<CChannel*> channels;
+        channels.reserve(m_channels.size());
+        for (auto& entry : m_channels) channels.push_back(entry.second);
+        if (flags & kVisitSortedByIndex)
+            std::sort(channels.begin(), channels.end(),
+                      [](CChannel* a, CChannel* b) { return a->GetIndex() < b->GetIndex(); });
+        for (CChannel* channel : channels) channel->Accept(action);
+        const std::vector<CChannelBlock*> blocks = m_children;
+        for (CChannelBlock* child : blocks) child->Accept(action);
+    }
+    return action->LeaveBlock(this);
+}
+
+void CChannelBlock::Refresh(bool recompute)
+{
+    for (auto& entry : m_channels) entry.second->Refresh(recompute);
+    for (CChannelBlock* child : m_children) child->Refresh(recompute);
+}
+
+CDataSource* CChannelBlock::GetDataSource() const
+{
+    return m_layer ? m_layer->GetDataSource() : nullptr;
+}
+
+CChannelProfile* CChannelBlock::GetProfile() const
+{
+    return m_layer ? m_layer->GetProfile() : nullptr;
+}
+
+void CChannelBlock::NotifyChanged(DWORD flags, CChannel* channel)
+{
+    if (m_notifier) m_notifier->Notify(this, flags | kEventContentChanged);
+    if (m_parent) m_parent->NotifyChanged(flags, nullptr);
+}

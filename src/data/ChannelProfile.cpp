@@ -1,0 +1,37 @@
+#include "data/ChannelProfile.h"
+
+#include "core/Units.h"
+
+CChannelProfile::~CChannelProfile()
+{
+    if (m_notifier) m_notifier->Notify(this, kNotifyDestroyed);
+    m_aliases.reset();
+    m_overrides.reset();
+    if (m_quantityMgr) m_quantityMgr->Release();
+    ReleaseNotifier(m_notifier);
+}
+
+INotifier* CChannelProfile::GetNotifier()
+{
+    if (!m_notifier) m_notifier = CreateNotifier();
+    return m_notifier;
+}
+
+CChannelProfile::COverrides* CChannelProfile::GetOverrides()
+{
+    if (!m_overrides) m_overrides = std::make_unique<COverrides>(this);
+    return m_overrides.get();
+}
+
+CChannelProfile::CAliases* CChannelProfile::GetAliases()
+{
+    if (!m_aliases) m_aliases = std::make_unique<CAliases>(this);
+    return m_aliases.get();
+}
+
+void CChannelProfile::SetQuantityMgr(IQuantityMgr* manager)
+{
+    if (manager == m_quantityMgr) return;
+    if (m_quantityMgr) m_quantityMgr->Release();
+    m_quantityMgr = manager;
+}

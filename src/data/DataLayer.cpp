@@ -1,0 +1,214 @@
+#include "data/DataLayer.h"
+
+#include "data/ChannelDescriptor.h"
+#include "data/ChannelDescriptorBlock.h"
+#include "data/DataSource.h"
+#include "data/DetailChannel.h"
+
+#include <tuple>
+#include <type_traits>
+
+namespace {
+
+// Standard blocks of a plain layer in their order of creation: name, parent.
+struct StandardBlock {
+    const wchar_t* name;
+    const wchar_t* parent;
+};
+constexpr StandardBlock kStandardBlocks[] = {
+    {L"Maths", L""}, {L"Local", L"Maths"}, {L"Logged", L""}, {L"Status", L"Logged"}, {L"Aliases", L""},
+};
+
+void MainLayerTimeRange(CDataSource* source, double& start, double& end)
+{
+    CDataLayer* main = source ? source->GetLayer(tstring()) : nullptr;
+    if (!main) {
+        start = end = 0.0;
+        return;
+    }
+    main->GetTimeRange(start, end);
+}
+
+} // namespace
+
+CDataLayer::CDataLayer(const tstring& layerName) : m_layerName(layerName)
+{
+    SetFlags(GetFlags() | kFlagMarkersPending | kFlagRangesPending);
+}
+
+CDataLayer::~CDataLayer()
+{
+    m_channelBlock.reset();
+    m_descriptorBlock.reset();
+}
+
+CChannelProfile* CDataLayer::GetProfile()
+{
+    return m_source ? m_source->GetProfile() : nullptr;
+}
+
+IRangeQualifier* CDataLayer::GetRangeQualifier()
+{
+    return m_source ? m_source->GetRangeQualifier() : nullptr;
+}
+
+void CDataLayer::SetDataSource(CDataSource* source)
+{
+    m_source = source;
+    SetFlags(GetFlags() | kFlagMarkersPending | kFlagRangesPending);
+}
+
+CChannelDescriptorBlock* CDataLayer::GetDescriptorBlock()
+{
+    if (!m_descriptorBlock) BuildDescriptorTree();
+    return m_descriptorBlock.get();
+}
+
+CChannelBlock* CDataLayer::GetChannelBlock()
+{
+    if (!m_channelBlock) BuildChannelTree();
+    return m_channelBlock.get();
+}
+
+void CDataLayer::BuildDescriptorTree()
+{
+    m_descriptorBlock = std::make_unique<CChannelDescriptorBlock>(this, tstring());
+    for (const StandardBlock& standard : kStandardBlocks) {
+        CChannelDescriptorBlock* parent = nullptr;
+        m_descriptorBlock->FindBlock(standard.parent, &parent);
+        CChannelDescriptorBlock* block = tstring(standard.name) == L"Aliases"
+                                             ? new CAliasBlock(this, standard.name)
+                                             : new CChannelDescriptorBlock(this, standard.name);
+        if (!parent || !parent->AddBlock(block)) delete block;
+    }
+}
+
+void CDataLayer::BuildChannelTree()
+{
+    m_channelBlock = std::make_unique<CChannelBlock>(this, tstring());
+    for (const StandardBlock& standard : kStandardBlocks) {
+        CChannelBlock* parent = nullptr;
+        m_channelBlock->FindBlock(standard.parent, &parent);
+        auto* block = new CChannelBlock(this, standard.name);
+        if (!parent || !parent->AddBlock(block)) delete block;
+    }
+}
+
+CChannelDescriptorBlock* CDataLayer::FindDescriptorBlock(const tstring& path)
+{
+    CChannelDescriptorBlock* block = nullptr;
+    return GetDescriptorBlock()->FindBlock(path, &block) ? block : nullptr;
+}
+
+CChannelBlock* CDataLayer::FindChannelBlock(const tstring& path)
+{
+    CChannelBlock* block = nullptr;
+    return GetChannelBlock()->FindBlock(path, &block) ? block : nullptr;
+}
+
+void CDataLayer::Refresh(bool recompute)
+{
+    if (m_channelBlock) m_channelBlock->Refresh(recompute);
+}
+
+void CDataLayer::MergeAliases(CAliasBlock* aliases)
+{
+    if (aliases) aliases->CreateAliasChannels(GetAliasesDescriptorBlock(), GetAliasesChannelBlock());
+}
+
+CChannel* CDataLayer::FindChannel(const CQualifiedName& name)
+{
+    CChannel* channel = nullptr;
+    if (!m_channelBlock || !m_channelBlock->FindChannel(name, &channel)) return nullptr;
+    return channel;
+}
+
+template <class Channel, class Descriptor, class... Args>
+bool CDataLayer::SetDetail(const tstring& name, const char* typeName, bool modified, Args&&... args)
+{
+    const CQualifiedName id(name.c_str());
+    CChannelDescriptorBlock* descriptors = GetDescriptorBlock();
+    CChannelDescriptor* descriptor = nullptr;
+    if (!descriptors->FindDescriptor(id, &descriptor)) {
+        auto created = std::make_unique<Descriptor>(id);
+        if (!descriptors->AddDescriptor(created.get())) return false;
+        descriptor = created.release();
+    }
+    descriptor->SetDataTypeName(typeName);
+    if constexpr (std::is_same_v<Channel, CNumericDetailChannel>) {
+        // The unit is the log's own: it goes into the descriptor, not an override.
+        descriptor->ModifyFlags(CChannelDescriptor::kNoOverride, 0);
+        descriptor->SetDisplayUnitName(std::get<1>(std::forward_as_tuple(args...)));
+        descriptor->ModifyFlags(0, CChannelDescriptor::kNoOverride);
+    }
+    CChannelBlock* channels = GetChannelBlock();
+    CChannel* old = nullptr;
+    if (channels->FindChannel(id, &old) && channels->RemoveChannel(old)) delete old;
+    auto channel = std::make_unique<Channel>(descriptor, std::forward<Args>(args)...);
+    channel->SetModified(modified);
+    if (!channels->AddChannel(channel.get())) return false;
+    channel.release();
+    return true;
+}
+
+bool CDataLayer::SetStringDetail(const tstring& name, const tstring& value, bool modified)
+{
+    return SetDetail<CStringDetailChannel, CChannelDescriptor>(name, kStringTypeName, modified, value);
+}
+
+bool CDataLayer::SetNumericDetail(const tstring& name, float value, const std::string& unitName, bool modified)
+{
+    return SetDetail<CNumericDetailChannel, CNumericChannelDescriptor>(name, kFloatTypeName, modified, value, unitName);
+}
+
+void CDataLayer::RemoveDetail(const tstring& name)
+{
+    const CQualifiedName id(name.c_str());
+    CChannelDescriptor* descriptor = nullptr;
+    CChannelDescriptorBlock* descriptors = GetDescriptorBlock();
+    if (descriptors->FindDescriptor(id, &descriptor) && descriptors->RemoveDescriptor(descriptor)) delete descriptor;
+    CChannel* channel = nullptr;
+    CChannelBlock* channels = GetChannelBlock();
+    if (channels->FindChannel(id, &channel) && channels->RemoveChannel(channel)) delete channel;
+}
+
+void CDetailLayer::BuildDescriptorTree()
+{
+    m_descriptorBlock = std::make_unique<CChannelDescriptorBlock>(this, L"Details");
+}
+
+void CDetailLayer::BuildChannelTree()
+{
+    m_channelBlock = std::make_unique<CChannelBlock>(this, L"Details");
+}
+
+void CDetailLayer::GetTimeRange(double& start, double& end)
+{
+    MainLayerTimeRange(GetDataSource(), start, end);
+}
+
+bool CDetailLayer::IsModified()
+{
+    if (m_channelBlock) {
+        for (const auto& entry : m_channelBlock->GetChannelMap()) {
+            auto* detail = dynamic_cast<CDetailChannel*>(entry.second);
+            if (detail && detail->IsModified()) return true;
+        }
+    }
+    return CDataLayer::IsModified();
+}
+
+void CSetupLayer::BuildDescriptorTree()
+{
+    m_descriptorBlock = std::make_unique<CChannelDescriptorBlock>(this, L"Setup Sheet");
+}
+
+void CSetupLayer::BuildChannelTree()
+{
+    m_channelBlock = std::make_unique<CChannelBlock>(this, L"Setup Sheet");
+}
+
+void CSetupLayer::GetTimeRange(double& start, double& end)
+{
+    MainLayerTimeRange(GetDataSource(), start, end);
+}

@@ -1,0 +1,54 @@
+#include "data/MappedFile.h"
+
+#include <cstring>
+
+bool CMappedFile::Open(const tstring& path)
+{
+    Close();
+    m_file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+    if (m_file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(m_file, &size) || size.QuadPart <= 0 ||
+        static_cast<unsigned long long>(size.QuadPart) > SIZE_MAX) {
+        Close();
+        return false;
+    }
+    m_mapping = CreateFileMappingW(m_file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (!m_mapping) {
+        Close();
+        return false;
+    }
+    m_view = static_cast<const BYTE*>(MapViewOfFile(m_mapping, FILE_MAP_READ, 0, 0, 0));
+    if (!m_view) {
+        Close();
+        return false;
+    }
+    m_size = static_cast<uint64_t>(size.QuadPart);
+    return true;
+}
+
+void CMappedFile::Close()
+{
+    if (m_view) UnmapViewOfFile(m_view);
+    if (m_mapping) CloseHandle(m_mapping);
+    if (m_file != INVALID_HANDLE_VALUE) CloseHandle(m_file);
+    m_view = nullptr;
+    m_mapping = nullptr;
+    m_file = INVALID_HANDLE_VALUE;
+    m_size = 0;
+}
+
+const BYTE* CMappedFile::GetRange(uint64_t offset, uint64_t length) const
+{
+    if (!m_view || offset > m_size || length > m_size - offset) return nullptr;
+    return m_view + offset;
+}
+
+bool CMappedFile::ReadUInt32(uint64_t offset, uint32_t& value) const
+{
+    const BYTE* bytes = GetRange(offset, sizeof(value));
+    if (!bytes) return false;
+    std::memcpy(&value, bytes, sizeof(value));
+    return true;
+}

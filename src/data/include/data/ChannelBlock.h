@@ -1,0 +1,63 @@
+#pragma once
+// A node of the tree of channels inside one data layer: channels keyed by id
+// and child blocks in order of addition. Every change of a channel it holds,
+// and every addition or removal, goes to its observers and its ancestors.
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Notifier.h"
+#include "core/TextConversion.h"
+#include "data/BlockTree.h"
+#include "data/NameKey.h"
+
+class CChannel;
+class CChannelProfile;
+class CDataLayer;
+class CDataSource;
+class IChannelAction;
+
+constexpr int kChannelBlockSubjectType = 6;
+
+class CChannelBlock : public CSubject, public CBlockTree<CChannelBlock> {
+public:
+    using ChannelMap = std::unordered_map<std::string, CChannel*, NameKeyHash, NameKeyEqual>;
+
+    CChannelBlock(CDataLayer* layer, const tstring& name);
+    ~CChannelBlock() override;
+    CChannelBlock(const CChannelBlock&) = delete;
+    CChannelBlock& operator=(const CChannelBlock&) = delete;
+
+    int GetTypeId() override { return kChannelBlockSubjectType; }
+    INotifier* GetNotifier() override;
+
+    virtual bool AddBlock(CChannelBlock* block);
+    // False for a channel in a block, or one whose id this block holds.
+    virtual bool AddChannel(CChannel* channel);
+    virtual bool RemoveBlock(CChannelBlock* block);
+    virtual bool RemoveChannel(CChannel* channel);
+    virtual bool FindBlock(const tstring& path, CChannelBlock** block);
+    virtual bool FindChannel(const CQualifiedName& id, CChannel** channel);
+    virtual bool GetBlock(int index, CChannelBlock** block);
+    virtual bool GetChannel(int index, CChannel** channel);
+    virtual int GetChannelCount() { return static_cast<int>(m_channels.size()); }
+    virtual void RemoveAllChannels();
+    virtual int GetBlockCount() { return static_cast<int>(m_children.size()); }
+    virtual void RemoveAllBlocks();
+    virtual void CollectBlocks(std::vector<CChannelBlock*>& blocks);
+    virtual int Accept(IChannelAction* action);
+    virtual void Refresh(bool recompute);
+
+    CDataLayer* GetLayer() const { return m_layer; }
+    CDataSource* GetDataSource() const;
+    CChannelProfile* GetProfile() const;
+    // Tells this block's observers (with 0x100 added) and every ancestor.
+    void NotifyChanged(DWORD flags, CChannel* channel);
+    const ChannelMap& GetChannelMap() const { return m_channels; }
+
+private:
+    CDataLayer* m_layer;                    // not owned
+    ChannelMap m_channels;                  // owned
+    INotifier* m_notifier = nullptr;        // owned
+};

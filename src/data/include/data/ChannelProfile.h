@@ -1,0 +1,59 @@
+#pragma once
+// The session-wide part of the channel profile that descriptors and layers
+// rely on: the override descriptors, the alias definitions and the quantity
+// manager. (The profile's items, merges and setup-sheet watcher are built
+// on top of this.)
+
+#include <memory>
+
+#include "core/Notifier.h"
+#include "data/ChannelDescriptorBlock.h"
+
+class IQuantityMgr;
+
+constexpr int kChannelProfileSubjectType = 7;
+
+class CChannelProfile : public CSubject {
+public:
+    // The blocks of the profile itself: no owning data block; their profile
+    // accessor answers this profile.
+    class COverrides : public CChannelDescriptorBlock {
+    public:
+        explicit COverrides(CChannelProfile* profile) : CChannelDescriptorBlock(nullptr, L"Overrides"), m_profile(profile) {}
+        CChannelProfile* GetProfile() override { return m_profile; }
+
+    private:
+        CChannelProfile* m_profile;   // not owned
+    };
+
+    class CAliases : public CAliasBlock {
+    public:
+        explicit CAliases(CChannelProfile* profile) : CAliasBlock(nullptr, L"Aliases"), m_profile(profile) {}
+        CChannelProfile* GetProfile() override { return m_profile; }
+
+    private:
+        CChannelProfile* m_profile;   // not owned
+    };
+
+    CChannelProfile() = default;
+    ~CChannelProfile() override;
+    CChannelProfile(const CChannelProfile&) = delete;
+    CChannelProfile& operator=(const CChannelProfile&) = delete;
+
+    int GetTypeId() override { return kChannelProfileSubjectType; }
+    INotifier* GetNotifier() override;
+
+    COverrides* GetOverrides();
+    CAliases* GetAliases();
+    // The profile holds one reference to its quantity manager.
+    IQuantityMgr* GetQuantityMgr() const { return m_quantityMgr; }
+    void SetQuantityMgr(IQuantityMgr* manager);
+    // Drops and recomputes derived data of every attached data source.
+    virtual void RefreshAll(bool recompute) {}
+
+private:
+    std::unique_ptr<CAliases> m_aliases;
+    std::unique_ptr<COverrides> m_overrides;
+    IQuantityMgr* m_quantityMgr = nullptr;   // owned
+    INotifier* m_notifier = nullptr;         // owned
+};

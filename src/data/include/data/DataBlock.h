@@ -1,0 +1,80 @@
+#pragma once
+// A data block: a named container of channel data that a channel profile can
+// hold (a data source, one of its layers, a maths source). CBlock is the base
+// of the parts a data block owns.
+
+#include <memory>
+
+#include "core/Notifier.h"
+#include "core/tstring.h"
+
+class CChannelBlock;
+class CChannelDescriptorBlock;
+class CChannelProfile;
+class CDataBlock;
+class IRangeQualifier;
+
+constexpr int kDataBlockSubjectType = 8;
+
+class CBlock {
+public:
+    explicit CBlock(CDataBlock* owner) : m_dataBlock(owner) {}
+    virtual ~CBlock() = default;
+
+    CDataBlock* GetDataBlock() const { return m_dataBlock; }
+    void SetDataBlock(CDataBlock* owner) { m_dataBlock = owner; }
+    void CopyFrom(const CBlock& other)
+    {
+        if (this != &other) m_dataBlock = other.m_dataBlock;
+    }
+
+private:
+    CDataBlock* m_dataBlock;   // not owned
+};
+
+class CDataBlock : public CSubject {
+public:
+    // Block flags.
+    static constexpr unsigned kFlagDataSource = 0x2;
+    static constexpr unsigned kFlagMarkersPending = 0x4;
+    static constexpr unsigned kFlagRangesPending = 0x8;
+
+    explicit CDataBlock(void* pluginProvider = nullptr);
+    ~CDataBlock() override;
+    CDataBlock(const CDataBlock&) = delete;
+    CDataBlock& operator=(const CDataBlock&) = delete;
+
+    int GetTypeId() override { return kDataBlockSubjectType; }
+    INotifier* GetNotifier() override;
+
+    virtual CChannelProfile* GetProfile() { return m_profile; }
+    virtual CChannelDescriptorBlock* GetDescriptorBlock();
+    virtual CChannelBlock* GetChannelBlock() { return nullptr; }
+    virtual IRangeQualifier* GetRangeQualifier() { return nullptr; }
+    virtual void MergeAliases(class CAliasBlock* aliases) {}
+
+    void SetProfile(CChannelProfile* profile) { m_profile = profile; }
+    const tstring& GetName() const { return m_name; }
+    void SetName(const tstring& name) { m_name = name; }
+    const tstring& GetPath() const { return m_path; }
+    void SetPath(const tstring& path) { m_path = path; }
+    unsigned GetFlags() const { return m_flags; }
+    void SetFlags(unsigned flags) { m_flags = flags; }
+    uint16_t GetBeaconNumber() const { return m_beaconNumber; }
+    void SetBeaconNumber(uint16_t number) { m_beaconNumber = number; }
+
+    // The descriptor block if it was ever asked for.
+    CChannelDescriptorBlock* PeekDescriptorBlock() const { return m_descriptorBlock.get(); }
+
+protected:
+    std::unique_ptr<CChannelDescriptorBlock> m_descriptorBlock;
+
+private:
+    CChannelProfile* m_profile = nullptr;   // not owned
+    unsigned m_flags = 0;
+    tstring m_name;
+    tstring m_path;
+    uint16_t m_beaconNumber = 0;
+    INotifier* m_notifier = nullptr;        // owned
+    void* m_pluginProvider;                 // not owned
+};

@@ -1,0 +1,61 @@
+#pragma once
+// One opened log file: the root data block that owns the log's layers, its
+// details and setup-sheet layers, and a read-only mapping of the file from
+// which channels load their samples on demand.
+
+#include <map>
+#include <memory>
+
+#include "data/DataBlock.h"
+#include "data/DataLayer.h"
+#include "data/MappedFile.h"
+
+class CDataSource : public CDataBlock {
+public:
+    using LayerMap = std::map<tstring, CDataLayer*>;
+
+    CDataSource();
+    ~CDataSource() override;
+
+    CChannelDescriptorBlock* GetDescriptorBlock() override;
+    IRangeQualifier* GetRangeQualifier() override { return m_rangeQualifier; }
+    void MergeAliases(CAliasBlock* aliases) override;
+    virtual void Refresh(bool recompute);
+
+    // False for a layer already bound to a source; the source owns it after.
+    bool AddLayer(CDataLayer* layer);
+    // "Details" and "SetupSheet" give (and make) the two special layers.
+    CDataLayer* GetLayer(const tstring& name);
+    const LayerMap& GetLayerMap() const { return m_layers; }
+    CDetailLayer* GetDetailsLayer();
+    CSetupLayer* GetSetupSheetLayer();
+    CChannelBlock* GetDetailsChannelBlock() { return GetDetailsLayer()->GetChannelBlock(); }
+    CChannelBlock* GetSetupSheetChannelBlock() { return GetSetupSheetLayer()->GetChannelBlock(); }
+    void SetRangeQualifier(IRangeQualifier* qualifier) { m_rangeQualifier = qualifier; }
+    bool IsModified();
+
+    // The mapped log file; null when it cannot be opened or mapped.
+    const BYTE* GetMappedFile();
+    uint64_t GetMappedSize();
+    // Bytes of the mapped file; null unless the whole range lies in it.
+    const BYTE* GetMappedRange(uint64_t offset, uint64_t length);
+    // The device block at the offset stored at byte 4, and how many bytes
+    // of the file follow it; null when absent or outside the file.
+    const BYTE* GetMappedDeviceBlock(uint64_t* available = nullptr);
+    // The word at byte 1574 of the header section; 0 when outside the file.
+    uint32_t GetMappedHeaderWord();
+
+    // "Venue, Driver, Log Date Log Time, Short Comment [file name]".
+    void UpdateDisplayName();
+    float GetTimeScale() const { return m_timeScale; }
+    void SetTimeScale(float scale) { m_timeScale = scale; }
+
+private:
+    LayerMap m_layers;                        // owned
+    std::unique_ptr<CDetailLayer> m_details;
+    std::unique_ptr<CSetupLayer> m_setupSheet;
+    IRangeQualifier* m_rangeQualifier = nullptr;   // not owned
+    float m_timeScale = 1.0f;
+    CMappedFile m_mapping;
+    bool m_mappingTried = false;
+};

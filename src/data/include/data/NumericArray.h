@@ -1,0 +1,322 @@
+#pragma once
+// The numeric layer of the arrays: unit, display decimals, up-sampling mode,
+// cached minimum and maximum, statistics, raw logged samples and unit
+// conversion.
+
+#include "data/DataArray.h"
+
+template <class Value>
+struct NumericLimits;
+template <>
+struct NumericLimits<float> {
+    static constexpr float kLowest = -3.4028235e38f;
+    static constexpr float kHighest = 3.4028235e38f;
+};
+template <>
+struct NumericLimits<int32_t> {
+    static constexpr int32_t kLowest = INT32_MIN;
+    static constexpr int32_t kHighest = INT32_MAX;
+};
+
+namespace dataarray {
+
+// Raw 16-bit samples to engineering values; false (nothing written) for a
+// scaling that cannot be applied, such as a divisor of 0.
+bool ScaleRawSamples(const RawSampleBlock& block, float* values, BYTE* flags, size_t count);
+bool ScaleRawSamples(const RawSampleBlock& block, int32_t* values, BYTE* flags, size_t count);
+
+// Both units exist and belong to one quantity.
+bool AreUnitsConvertible(IUnit* from, IUnit* to);
+// Stores every valid sample, converted, into the target (integers truncated
+// towards zero); false when no converter could be made.
+bool ConvertSamples(IUnit* from, IUnit* to, const float* values, const BYTE* flags, size_t count, IFloatDataArray* target);
+bool ConvertSamples(IUnit* from, IUnit* to, const int32_t* values, const BYTE* flags, size_t count, IIntDataArray* target);
+
+} // namespace dataarray
+
+template <class I, class Com = typename DataArrayTraits<I>::Com>
+class CNumericArray : public CDataArray<I, Com> {
+public:
+    using Base = CDataArray<I, Com>;
+    using Value = typename Base::Value;
+    using Statistics = ArrayStatistics<Value>;
+
+    // INumericArray
+    IUnit* STDMETHODCALLTYPE GetUnit() override { return m_unit; }
+    void STDMETHODCALLTYPE SetUnit(IUnit* unit) override { m_unit = unit; }
+    bool STDMETHODCALLTYPE ConvertToUnit(IUnit* unit, IDataArray** array) override;
+    int STDMETHODCALLTYPE GetInterpolation() override { return m_interpolation; }
+    void STDMETHODCALLTYPE SetInterpolation(int mode) override { m_interpolation = mode; }
+    int STDMETHODCALLTYPE GetDecimalPlaces() override { return m_decimalPlaces; }
+    void STDMETHODCALLTYPE SetDecimalPlaces(int places) override { m_decimalPlaces = places; }
+
+    // Value at a time on the fixed-rate grid, by up-sampling mode.
+    bool STDMETHODCALLTYPE GetValueAtTime(double time, Value& value) override;
+    bool STDMETHODCALLTYPE GetMinMax(Value& minimum, Value& maximum) override;
+    bool STDMETHODCALLTYPE GetStatistics(double from, double to, Statistics* statistics) override
+    {
+        return statistics && ComputeStatistics(from, to, *statistics);
+    }
+
+    bool STDMETHODCALLTYPE GetItemAtTime(double time, IDataItem** item) override
+    {
+        if (!item) return false;
+        Value value{};
+        if (!this->GetValueAtTime(time, value)) return false;
+        if (!this->EnsureItem(item)) return false;
+        FillItem(*item, value, true);
+        return true;
+    }
+    bool STDMETHODCALLTYPE Clone(IDataArray** array) override;
+
+    bool Init(IDataType* type, const DataArrayDesc* description) override
+    {
+        m_interpolation = kInterpolateClosest;
+        if (description) {
+            m_unit = description->unit;
+            m_decimalPlaces = description->decimalPlaces;
+        }
+        return Base::Init(type, description);
+    }
+    void GetDescription(DataArrayDesc& description) override
+    {
+        Base::GetDescription(description);
+        description.unit = m_unit;
+    }
+    bool EnsureItem(IDataItem** item) override
+    {
+        const bool created = !*item;
+        if (!Base::EnsureItem(item)) return false;
+        // Float items show the array's decimals.
+        if constexpr (std::is_same_v<Value, float>) {
+            if (created) {
+                platform::ComPtr<INumericItem> numeric;
+                if (SUCCEEDED((*item)->QueryInterface(__uuidof(INumericItem), reinterpret_cast<void**>(&numeric))) && numeric)
+                    numeric->SetDecimalPlaces(m_decimalPlaces);
+            }
+        }
+        return true;
+    }
+
+    virtual bool ComputeStatistics(double from, double to, Statistics& statistics);
+    virtual Value GetLowestValue() const { return NumericLimits<Value>::kLowest; }
+    virtual Value GetHighestValue() const { return NumericLimits<Value>::kHighest; }
+
+protected:
+    void FillItem(IDataItem* item, const Value& value, bool valid) override
+    {
+        Base::FillItem(item, value, valid);
+        platform::ComPtr<INumericItem> numeric;
+        if (SUCCEEDED(item->QueryInterface(__uuidof(INumericItem), reinterpret_cast<void**>(&numeric))) && numeric)
+            numeric->SetUnit(m_unit);
+    }
+
+    // Copies what only the concrete class knows (sample times) to a copy.
+    virtual void CompleteCopy(IDataArray* copy) {}
+
+    bool SetRawSamplesImpl(const RawSampleBlock& block)
+    {
+        const size_t count = std::min<size_t>(block.count, this->m_values.size());
+        if (count > 0 && !block.samples) return false;
+        if (!dataarray::ScaleRawSamples(block, this->m_values.data(), this->m_flags.data(), count)) return false;
+        this->m_changeFlags |= kArrayValuesChanged;
+        return true;
+    }
+
+    bool LinearValueAt(double position, Value& value) const;
+
+    bool SampleAt(int64_t index, Value& value) const
+    {
+        if (index < 0 || index >= static_cast<int64_t>(this->m_values.size()) || !this->m_flags[index]) return false;
+        value = this->m_values[index];
+        return true;
+    }
+
+    Value m_minimum{};
+    Value m_maximum{};
+    bool m_hasValidSample = false;
+    IUnit* m_unit = nullptr;   // not owned
+    int m_decimalPlaces = 3;
+    int m_interpolation = kInterpolateClosest;
+};
+
+template <class I, class Com>
+bool CNumericArray<I, Com>::GetValueAtTime(double time, Value& value)
+{
+    const double rate = this->m_rate;
+    if (!(rate > 0.0)) return false;
+    const double offset = time - this->m_startTime;
+    int64_t index = 0;
+    switch (m_interpolation) {
+    case kInterpolatePrevious:
+        if (!dataarray::FloorIndex((offset + 0.5) / dataarray::kMicroseconds * rate, index)) return false;
+        return SampleAt(index, value);
+    case kInterpolateNext:
+        if (!dataarray::CeilIndex(rate * (offset - 0.5) / dataarray::kMicroseconds, index)) return false;
+        return SampleAt(index, value);
+    case kInterpolateLinear:
+        return LinearValueAt(offset * rate / dataarray::kMicroseconds, value);
+    default:
+        if (!dataarray::ToIndex(RoundIndexToNearest(offset * rate / dataarray::kMicroseconds), index)) return false;
+        return SampleAt(index, value);
+    }
+}
+
+template <class I, class Com>
+bool CNumericArray<I, Com>::LinearValueAt(double position, Value& value) const
+{
+    const int64_t count = static_cast<int64_t>(this->m_values.size());
+    int64_t low = 0;
+    if (!dataarray::FloorIndex(position, low)) return false;
+    const int64_t high = static_cast<double>(low) < position ? low + 1 : low;
+    const Value* values = this->m_values.data();
+    const BYTE* flags = this->m_flags.data();
+    if (low >= 0 && high < count) {
+        if (!flags[low] || !flags[high]) return false;
+        if (low == high) {
+            value = values[low];
+            return true;
+        }
+    } else {
+        // At or just short of the end the last sample holds; nothing else
+        // outside the samples has a value.
+        if (high == count && low >= 0) return SampleAt(low == count ? count - 1 : low, value);
+        return false;
+    }
+    const double fraction = position - static_cast<double>(low);
+    if constexpr (std::is_same_v<Value, float>) {
+        value = static_cast<float>(values[low] + (values[high] - values[low]) * fraction);
+    } else {
+        const int64_t step = static_cast<int64_t>((static_cast<double>(values[high]) - values[low]) * fraction);
+        value = static_cast<Value>(std::clamp<int64_t>(values[low] + step, INT32_MIN, INT32_MAX));
+    }
+    return true;
+}
+
+template <class I, class Com>
+bool CNumericArray<I, Com>::GetMinMax(Value& minimum, Value& maximum)
+{
+    const DWORD stale = this->m_changeFlags & kArrayValuesChanged;
+    if (stale) {
+        Value low = GetHighestValue();
+        Value high = GetLowestValue();
+        const Value* values = this->m_values.data();
+        const BYTE* flags = this->m_flags.data();
+        const size_t count = this->m_values.size();
+        for (size_t i = 0; i < count; ++i) {
+            if (!flags[i]) continue;
+            const Value v = values[i];
+            if (v > high) high = v;
+            if (v < low) low = v;
+        }
+        // Any valid sample leaves low <= high; none leaves them crossed.
+        const bool any = !(low > high);
+        // Without a valid sample there is no range: answer 0 and 0, as for
+        // an empty array, rather than the search's starting values.
+        if (stale & kArrayMinimumChanged) m_minimum = any ? low : Value{};
+        if (stale & kArrayMaximumChanged) m_maximum = any ? high : Value{};
+        m_hasValidSample = any;
+        this->m_changeFlags &= ~kArrayValuesChanged;
+    }
+    minimum = m_minimum;
+    maximum = m_maximum;
+    return m_hasValidSample;
+}
+
+template <class I, class Com>
+bool CNumericArray<I, Com>::ComputeStatistics(double from, double to, Statistics& statistics)
+{
+    Value low = GetHighestValue();
+    Value high = GetLowestValue();
+    const int64_t count = static_cast<int64_t>(this->m_values.size());
+    const int64_t first = std::max<int64_t>(this->GetSampleIndex(from), 0);
+    const int64_t last = std::min<int64_t>(this->GetSampleIndex(to), count - 1);
+    statistics.minimum = Value{};
+    statistics.maximum = Value{};
+    statistics.mean = Value{};
+    statistics.minimumTime = from;
+    statistics.maximumTime = from;
+    int64_t minimumIndex = first;
+    int64_t maximumIndex = first;
+    int64_t samples = 0;
+    // Sums are exact for integers and kept in double for floats; the mean is
+    // divided once at the end.
+    std::conditional_t<std::is_same_v<Value, float>, double, int64_t> sum = 0;
+    const Value* values = this->m_values.data();
+    const BYTE* flags = this->m_flags.data();
+    auto take = [&](int64_t k, Value v) {
+        if (v > high) {
+            high = v;
+            maximumIndex = k;
+        }
+        if (v < low) {
+            low = v;
+            minimumIndex = k;
+        }
+        sum += v;
+        ++samples;
+    };
+    for (int64_t k = first; k <= last; ++k) {
+        Value v{};
+        if (k == first) {
+            if (this->GetValueAtTime(from, v)) take(k, v);
+        } else if (k == last) {
+            if (this->GetValueAtTime(to, v)) take(k, v);
+        } else {
+            // The run between the two ends, without per-sample calls.
+            const int64_t end = last;
+            for (; k < end; ++k) {
+                if (flags[k]) take(k, values[k]);
+            }
+            --k;
+        }
+    }
+    if (samples == 0) return false;
+    statistics.minimum = low;
+    statistics.maximum = high;
+    statistics.minimumTime = this->GetSampleTime(static_cast<uint32_t>(minimumIndex));
+    statistics.maximumTime = this->GetSampleTime(static_cast<uint32_t>(maximumIndex));
+    if constexpr (std::is_same_v<Value, float>) statistics.mean = static_cast<float>(sum / samples);
+    else statistics.mean = static_cast<int32_t>(sum / samples);
+    return true;
+}
+
+template <class I, class Com>
+bool CNumericArray<I, Com>::Clone(IDataArray** array)
+{
+    if (!array) return false;
+    *array = nullptr;
+    platform::ComPtr<IDataArray> copy = this->CreateEmptyCopy();
+    platform::ComPtr<I> typed;
+    if (!copy || FAILED(copy.As(typed)) || !typed) return false;
+    CompleteCopy(copy.Get());
+    const size_t count = std::min<size_t>(this->m_values.size(), typed->GetCount());
+    for (size_t i = 0; i < count; ++i) {
+        if (this->m_flags[i]) typed->SetValue(static_cast<uint32_t>(i), this->m_values[i]);
+    }
+    *array = copy.Detach();
+    return true;
+}
+
+template <class I, class Com>
+bool CNumericArray<I, Com>::ConvertToUnit(IUnit* unit, IDataArray** array)
+{
+    if (!array || !unit || !m_unit) return false;
+    if (unit == m_unit) {
+        this->AddRef();
+        *array = this->AsDataArray();
+        return true;
+    }
+    if (!dataarray::AreUnitsConvertible(m_unit, unit)) return false;
+    platform::ComPtr<IDataArray> copy = this->CreateEmptyCopy();
+    platform::ComPtr<I> typed;
+    platform::ComPtr<INumericArray> numeric;
+    if (!copy || FAILED(copy.As(typed)) || FAILED(copy.As(numeric))) return false;
+    CompleteCopy(copy.Get());
+    numeric->SetUnit(unit);
+    const size_t count = std::min<size_t>(this->m_values.size(), typed->GetCount());
+    if (!dataarray::ConvertSamples(m_unit, unit, this->m_values.data(), this->m_flags.data(), count, typed.Get()))
+        return false;
+    *array = copy.Detach();
+    return true;
+}

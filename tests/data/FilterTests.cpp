@@ -1,0 +1,118 @@
+#include "ModelTestSupport.h"
+
+#include "TestUnits.h"
+#include "data/ChannelDescriptor.h"
+#include "data/ChannelFilter.h"
+#include "data/ChannelProfile.h"
+#include "data/DataSource.h"
+#include "data/DetailChannel.h"
+
+namespace {
+
+struct NameFilter : CChannelFilter {
+    std::wstring wanted;
+    int* deletions;
+    NameFilter(const wchar_t* name, int* counter) : CChannelFilter(name), wanted(name), deletions(counter) {}
+    ~NameFilter() override { ++*deletions; }
+    bool Accepts(CChannel* channel) override { return channel->GetTitle(false) == wanted; }
+};
+
+} // namespace
+
+class Filters : public ModelTest {
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        profile.SetQuantityMgr(units.Release());
+        source.SetProfile(&profile);
+        layer = new CDataLayer(L"");
+        source.AddLayer(layer);
+        speed = Logged("Speed", "km/h");
+        speed2 = Logged("GPS Speed", "km/h");
+        pressure = Logged("Oil Pres", "bar");
+        pressure2 = Logged("Fuel Pres", "kPa");
+        CDataLayer* details = source.GetDetailsLayer();
+        details->SetStringDetail(L"Driver", L"Ann", false);
+        details->SetNumericDetail(L"Gear Ratio", 3.5f, "", false);
+        details->FindChannel(CQualifiedName("Driver"));
+        driver = details->FindChannel(CQualifiedName("Driver"));
+        ratio = details->FindChannel(CQualifiedName("Gear Ratio"));
+    }
+    CChannel* Logged(const char* name, const char* unit)
+    {
+        auto* descriptor = new CNumericChannelDescriptor(CQualifiedName(name));
+        layer->GetLoggedDescriptorBlock()->AddDescriptor(descriptor);
+        descriptor->SetDisplayUnitName(unit);
+        auto* channel = new CChannel(descriptor);
+        layer->GetLoggedChannelBlock()->AddChannel(channel);
+        return channel;
+    }
+
+    TestUnits units;
+    CChannelProfile profile;
+    CDataSource source;
+    CDataLayer* layer = nullptr;
+    CChannel *speed, *speed2, *pressure, *pressure2, *driver, *ratio;
+};
+
+TEST_F(Filters, UnitAndQuantityFiltersCompareTheResolvedObjects)
+{
+    CUnitChannelFilter bar(units.Unit("bar"));
+    CQuantityChannelFilter pressures(units.Unit("bar")->GetQuantity());
+    EXPECT_EQ(bar.GetName(), L"Filtered By: bar");
+    EXPECT_EQ(pressures.GetName(), L"Filtered By: Pressure");
+    struct Case {
+        CChannel* channel;
+        bool unit;
+        bool quantity;
+    } cases[] = {{pressure, true, true}, {pressure2, false, true}, {speed, false, false}, {driver, false, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(bar.Accepts(c.channel), c.unit) << c.channel->GetTitle(false).c_str();
+        EXPECT_EQ(pressures.Accepts(c.channel), c.quantity) << c.channel->GetTitle(false).c_str();
+    }
+    CUnitChannelFilter kmh(units.Unit("km/h"));
+    EXPECT_TRUE(kmh.Accepts(speed));
+    EXPECT_TRUE(kmh.Accepts(speed2));
+}
+
+TEST_F(Filters, DetailsFilterTakesTextChannelsOnly)
+{
+    CDetailsFilter details;
+    EXPECT_EQ(details.GetName(), L"Details");
+    EXPECT_TRUE(details.Accepts(driver));
+    EXPECT_FALSE(details.Accepts(ratio));
+    EXPECT_FALSE(details.Accepts(speed));
+}
+
+TEST_F(Filters, LogicalFiltersCombineAndOwnTheirMembers)
+{
+    int deletions = 0;
+    {
+        CLogicalAndChannelFilter none;
+        CLogicalOrChannelFilter neither;
+        EXPECT_TRUE(none.Accepts(speed));
+        EXPECT_FALSE(neither.Accepts(speed));
+
+        CLogicalAndChannelFilter onlyText(nullptr, new NameFilter(L"Speed", &deletions));
+        EXPECT_TRUE(onlyText.GetName().empty());
+        EXPECT_TRUE(onlyText.Accepts(speed));
+        EXPECT_FALSE(onlyText.Accepts(speed2));
+
+        CLogicalOrChannelFilter either(new NameFilter(L"Speed", &deletions), new NameFilter(L"Oil Pres", &deletions));
+        EXPECT_TRUE(either.Accepts(pressure));
+        EXPECT_FALSE(either.Accepts(pressure2));
+        CLogicalAndChannelFilter named(new NameFilter(L"Speed", &deletions), new CDetailsFilter());
+        EXPECT_EQ(named.GetName(), L"Speed");
+        EXPECT_FALSE(named.Accepts(speed));
+    }
+    EXPECT_EQ(deletions, 4);
+
+    NameFilter kept(L"Speed", &deletions);
+    {
+        CLogicalAndChannelFilter borrowed(&kept, nullptr);
+        borrowed.ClearFilters();
+    }
+    EXPECT_EQ(deletions, 4);
+    EXPECT_TRUE(kept.Accepts(speed));
+}

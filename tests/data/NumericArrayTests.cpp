@@ -1,0 +1,392 @@
+#include <gtest/gtest.h>
+
+#include "ArrayTestSupport.h"
+#include "TestUnits.h"
+
+using platform::ComPtr;
+
+class NumericArray : public testing::Test {
+protected:
+    CDataTypeRegistry registry;
+    TestUnits units;
+
+    ComPtr<IFloatDataArray> Floats(const std::vector<float>& values, double rate = 10.0)
+    {
+        auto array = MakeTestArray<IFloatDataArray>(registry, kFloatTypeName, rate, static_cast<int>(values.size()));
+        for (size_t i = 0; i < values.size(); ++i) array->SetValue(static_cast<uint32_t>(i), values[i]);
+        return array;
+    }
+    ComPtr<IIntDataArray> Ints(const std::vector<int32_t>& values, double rate = 10.0)
+    {
+        auto array = MakeTestArray<IIntDataArray>(registry, kIntegerTypeName, rate, static_cast<int>(values.size()));
+        for (size_t i = 0; i < values.size(); ++i) array->SetValue(static_cast<uint32_t>(i), values[i]);
+        return array;
+    }
+    static void Invalidate(IDataArray* array, const std::vector<BYTE>& flags)
+    {
+        TestSafeArray safe(VT_UI1, static_cast<ULONG>(flags.size()));
+        for (LONG i = 0; i < static_cast<LONG>(flags.size()); ++i) safe.Put<BYTE>(i, flags[i]);
+        array->SetSampleFlags(safe.Get());
+    }
+};
+
+TEST_F(NumericArray, ValuesBetweenSamplesFollowTheUpSamplingMode)
+{
+    // Rate 10: one sample every 100000 microseconds; samples 0 and 1 not valid.
+    auto array = Floats({0.0f, 0.0f, 10.0f, 20.0f, 40.0f});
+    Invalidate(array.Get(), {0, 0, 1, 1, 1});
+    struct Case {
+        int mode;
+        double time;
+        bool found;
+        float value;
+    } cases[] = {
+        {kInterpolateLinear, 225000.0, true, 12.5f},
+        {kInterpolateLinear, 300000.0, true, 20.0f},
+        {kInterpolateLinear, 450000.0, true, 40.0f},   // between the last sample and the end
+        {kInterpolateLinear, 500000.0, true, 40.0f},   // exactly at the count
+        {kInterpolateLinear, 600000.0, false, 0.0f},
+        {kInterpolateLinear, 150000.0, false, 0.0f},   // sample 1 not valid
+        {kInterpolateClosest, 250000.0, true, 10.0f},  // halves to the even index
+        {kInterpolateClosest, 350000.0, true, 40.0f},
+        {kInterpolateClosest, 149999.0, false, 0.0f},
+        {kInterpolatePrevious, 299999.6, true, 20.0f}, // within half a microsecond
+        {kInterpolatePrevious, 299999.0, true, 10.0f},
+        {kInterpolateNext, 200000.4, true, 10.0f},
+        {kInterpolateNext, 200001.0, true, 20.0f},
+        {kInterpolateNext, 400001.0, false, 0.0f},
+        {17, 250000.0, true, 10.0f},                   // unknown modes act as "Closest"
+    };
+    for (const Case& c : cases) {
+        array->SetInterpolation(c.mode);
+        float value = -1.0f;
+        EXPECT_EQ(array->GetValueAtTime(c.time, value), c.found) << c.mode << " at " << c.time;
+        if (c.found) {
+            EXPECT_FLOAT_EQ(value, c.value) << c.mode << " at " << c.time;
+        }
+    }
+}
+
+TEST_F(NumericArray, IntegerInterpolationTruncatesTheStepTowardsZero)
+{
+    struct Case {
+        int32_t low;
+        int32_t high;
+        int32_t expected;   // at a quarter of the period
+    } cases[] = {{10, 15, 11}, {10, 5, 9}, {-10, -15, -11}};
+    for (const Case& c : cases) {
+        auto array = Ints({c.low, c.high});
+        array->SetInterpolation(kInterpolateLinear);
+        int32_t value = 0;
+        EXPECT_TRUE(array->GetValueAtTime(25000.0, value));
+        EXPECT_EQ(value, c.expected) << c.low << " " << c.high;
+    }
+}
+
+TEST_F(NumericArray, ItemsAtATimeCarryTheInterpolatedValueAndUnit)
+{
+    auto array = Floats({10.0f, 20.0f});
+    array->SetInterpolation(kInterpolateLinear);
+    array->SetUnit(units.Unit("km/h"));
+    array->SetDecimalPlaces(2);
+    ComPtr<IDataItem> item;
+    ASSERT_TRUE(array->GetItemAtTime(25000.0, &item));
+    tstring text;
+    item->ToString(kItemTextWithUnit, text);
+    EXPECT_EQ(text, L"12.50 km/h");
+    ComPtr<IDataItem> none;
+    EXPECT_FALSE(array->GetItemAtTime(900000.0, &none));
+    EXPECT_FALSE(none);
+}
+
+TEST_F(NumericArray, MinimumAndMaximumCoverValidSamplesOnly)
+{
+    auto array = Floats({10.0f, -3.0f, 40.0f});
+    float low = 0.0f, high = 0.0f;
+    EXPECT_TRUE(array->GetMinMax(low, high));
+    EXPECT_EQ(low, -3.0f);
+    EXPECT_EQ(high, 40.0f);
+    array->SetValue(0, 50.0f);
+    EXPECT_TRUE(array->GetMinMax(low, high));
+    EXPECT_EQ(high, 50.0f);
+    Invalidate(array.Get(), {1, 0, 1});
+    EXPECT_TRUE(array->GetMinMax(low, high));
+    EXPECT_EQ(low, 40.0f);
+
+    // Without a valid sample there is no range, not an inverted one.
+    auto none = MakeTestArray<IFloatDataArray>(registry, kFloatTypeName, 10.0, 100);
+    low = high = 1.0f;
+    EXPECT_FALSE(none->GetMinMax(low, high));
+    EXPECT_EQ(low, 0.0f);
+    EXPECT_EQ(high, 0.0f);
+    auto empty = MakeTestArray<IIntDataArray>(registry, kIntegerTypeName, 10.0, 0);
+    int32_t ilow = 1, ihigh = 1;
+    EXPECT_FALSE(empty->GetMinMax(ilow, ihigh));
+    EXPECT_EQ(ilow, 0);
+    EXPECT_EQ(ihigh, 0);
+
+    // Writes through the buffer count once reported.
+    auto buffered = Floats({1.0f, 2.0f});
+    buffered->GetMinMax(low, high);
+    float* values = nullptr;
+    uint32_t count = 0;
+    buffered->GetBuffer(&values, nullptr, &count);
+    values[1] = 99.0f;
+    buffered->SetModified(values, kArrayValuesChanged);
+    buffered->GetMinMax(low, high);
+    EXPECT_EQ(high, 99.0f);
+}
+
+TEST_F(NumericArray, StatisticsTakeTheEndValuesAtTheRangeTimes)
+{
+    auto ints = Ints({0, 0, -4, -2, 0});
+    IntArrayStatistics stats;
+    ASSERT_TRUE(ints->GetStatistics(200000.0, 300000.0, &stats));
+    EXPECT_EQ(stats.minimum, -4);
+    EXPECT_EQ(stats.maximum, -2);
+    EXPECT_EQ(stats.mean, -3);
+    EXPECT_EQ(stats.minimumTime, 200000.0);
+    EXPECT_EQ(stats.maximumTime, 300000.0);
+
+    // The integer mean is exact, not a running mean truncated at every step.
+    ASSERT_TRUE(Ints({1, 1, 1})->GetStatistics(0.0, 200000.0, &stats));
+    EXPECT_EQ(stats.mean, 1);
+    ASSERT_TRUE(Ints({2000000000, 2000000000, 2000000000})->GetStatistics(0.0, 200000.0, &stats));
+    EXPECT_EQ(stats.mean, 2000000000);
+    ASSERT_TRUE(Ints({-7, 0})->GetStatistics(0.0, 100000.0, &stats));
+    EXPECT_EQ(stats.mean, -3);   // -3.5 truncated towards zero
+
+    // The first extreme wins; times are sample times.
+    auto floats = Floats({2.0f, 5.0f, 5.0f, 1.0f, 1.0f});
+    FloatArrayStatistics fstats;
+    ASSERT_TRUE(floats->GetStatistics(0.0, 400000.0, &fstats));
+    EXPECT_EQ(fstats.minimum, 1.0f);
+    EXPECT_EQ(fstats.maximum, 5.0f);
+    EXPECT_EQ(fstats.minimumTime, 300000.0);
+    EXPECT_EQ(fstats.maximumTime, 100000.0);
+    EXPECT_FLOAT_EQ(fstats.mean, 2.8f);
+
+    // Interpolated ends count as the first and last samples.
+    floats->SetInterpolation(kInterpolateLinear);
+    ASSERT_TRUE(floats->GetStatistics(50000.0, 250000.0, &fstats));
+    EXPECT_FLOAT_EQ(fstats.minimum, 3.0f);    // 3.5 at 50000 and 3.0 at 250000
+    EXPECT_FLOAT_EQ(fstats.mean, (3.5f + 5.0f + 3.0f) / 3.0f);
+
+    Invalidate(floats.Get(), {0, 0, 0, 0, 0});
+    fstats.mean = 7.0f;
+    EXPECT_FALSE(floats->GetStatistics(0.0, 400000.0, &fstats));
+    EXPECT_EQ(fstats.mean, 0.0f);
+}
+
+TEST_F(NumericArray, RawSamplesAreScaledClampedOrMarkedNotValid)
+{
+    const int16_t raw[] = {123, 5000, -7};
+    struct Case {
+        bool integer;
+        int16_t exponent, multiplier, divisor, offset;
+        float expected[3];
+        bool valid[3];
+    } cases[] = {
+        {false, 1, 1, 10, 0, {1.23f, 40.0f, -0.07f}, {true, true, true}},
+        {false, 0, 2, 1, 5, {251.0f, 8005.0f, -9.0f}, {true, true, true}},
+        {true, 0, 1, 2, 0, {61, 2500, -3}, {true, false, true}},
+        {true, 2, 1, 1, 0, {1, 50, 0}, {true, false, true}},
+        {true, -1, 1, 1, 1, {1231, 50001, -69}, {true, false, true}},
+    };
+    for (const Case& c : cases) {
+        RawSampleBlock block;
+        block.samples = raw;
+        block.count = 3;
+        block.minimum = -4000;
+        block.maximum = 4000;
+        block.decimalExponent = c.exponent;
+        block.multiplier = c.multiplier;
+        block.divisor = c.divisor;
+        block.offset = c.offset;
+        ComPtr<IFloatDataArray> view;
+        if (c.integer) {
+            auto ints = MakeTestArray<IIntDataArray>(registry, kIntegerTypeName, 10.0, 3);
+            ASSERT_TRUE(ints->SetRawSamples(block));
+            ints.As(view);
+        } else {
+            auto floats = MakeTestArray<IFloatDataArray>(registry, kFloatTypeName, 10.0, 3);
+            ASSERT_TRUE(floats->SetRawSamples(block));
+            floats.As(view);
+        }
+        for (uint32_t i = 0; i < 3; ++i) {
+            float value = 0.0f;
+            EXPECT_EQ(view->GetValue(i, value), c.valid[i]) << c.exponent << " sample " << i;
+            EXPECT_FLOAT_EQ(value, c.expected[i]) << c.exponent << " sample " << i;
+        }
+    }
+}
+
+TEST_F(NumericArray, RawSamplesNeverOverrunOrDivideByZero)
+{
+    const int16_t raw[] = {1, 2, 3, 4, 5, 6};
+    RawSampleBlock block;
+    block.samples = raw;
+    block.count = 6;   // more than the array holds
+    block.minimum = -100;
+    block.maximum = 100;
+    auto floats = MakeTestArray<IFloatDataArray>(registry, kFloatTypeName, 10.0, 2);
+    EXPECT_TRUE(floats->SetRawSamples(block));
+    float value = 0.0f;
+    EXPECT_TRUE(floats->GetValue(1, value));
+    EXPECT_EQ(value, 2.0f);
+
+    block.divisor = 0;
+    auto ints = MakeTestArray<IIntDataArray>(registry, kIntegerTypeName, 10.0, 2);
+    EXPECT_FALSE(ints->SetRawSamples(block));
+    EXPECT_FALSE(floats->SetRawSamples(block));
+    EXPECT_TRUE(floats->GetValue(1, value));   // unchanged
+    EXPECT_EQ(value, 2.0f);
+
+    block.divisor = 1;
+    block.samples = nullptr;
+    EXPECT_FALSE(floats->SetRawSamples(block));
+    auto irregular = MakeTestArray<IFloatDataArray>(registry, kFloatTypeName, 0.0, 0);
+    block.samples = raw;
+    EXPECT_FALSE(irregular->SetRawSamples(block));
+    EXPECT_FALSE(irregular->SetRawSamplesAlt(block));
+}
+
+TEST_F(NumericArray, IntegerArraysAlsoAnswerAsFloatArrays)
+{
+    auto ints = MakeTestArray<IIntDataArray>(registry, kIntegerTypeName, 10.0, 3);
+    ComPtr<IFloatDataArray> view;
+    ASSERT_EQ(ints.As(view), S_OK);
+    EXPECT_TRUE(view->SetValue(0, 2.5f));
+    EXPECT_TRUE(view->SetValue(1, 3.5f));
+    EXPECT_TRUE(view->SetValue(2, -2.5f));
+    const int32_t expected[] = {2, 4, -2};
+    for (uint32_t i = 0; i < 3; ++i) {
+        int32_t value = 0;
+        EXPECT_TRUE(ints->GetValue(i, value));
+        EXPECT_EQ(value, expected[i]);
+    }
+    float* values = nullptr;
+    BYTE* flags = nullptr;
+    uint32_t count = 0;
+    view->GetBuffer(&values, &flags, &count);
+    ASSERT_EQ(count, 3u);
+    EXPECT_EQ(values[1], 4.0f);
+    EXPECT_EQ(flags[1], 1);
+    values[0] = 99.0f;
+    view->SetModified(values, kArrayValuesChanged);
+    int32_t first = 0;
+    ints->GetValue(0, first);
+    EXPECT_EQ(first, 2);
+    float low = 0.0f, high = 0.0f;
+    EXPECT_TRUE(view->GetMinMax(low, high));
+    EXPECT_EQ(low, -2.0f);
+    EXPECT_EQ(high, 4.0f);
+    EXPECT_EQ(view->GetStartTime(), ints->GetStartTime());
+
+    auto irregular = MakeTestArray<IIntDataArray>(registry, kIntegerTypeName, 0.0, 0);
+    ComPtr<IFloatDataArray> none;
+    EXPECT_NE(irregular.As(none), S_OK);
+}
+
+TEST_F(NumericArray, UnitConversionMakesAConvertedCopy)
+{
+    auto speed = Floats({36.0f, 0.0f, 72.0f});
+    Invalidate(speed.Get(), {1, 0, 1});
+    speed->SetUnit(units.Unit("km/h"));
+    speed->SetDecimalPlaces(2);
+    speed->SetInterpolation(kInterpolateLinear);
+
+    ComPtr<IDataArray> same;
+    ASSERT_TRUE(speed->ConvertToUnit(units.Unit("km/h"), &same));
+    EXPECT_EQ(same.Get(), static_cast<IDataArray*>(speed.Get()));
+    ComPtr<IDataArray> refused;
+    EXPECT_FALSE(speed->ConvertToUnit(units.Unit("bar"), &refused));
+    EXPECT_FALSE(refused);
+
+    ComPtr<IDataArray> converted;
+    ASSERT_TRUE(speed->ConvertToUnit(units.Unit("m/s"), &converted));
+    ComPtr<IFloatDataArray> metres;
+    converted.As(metres);
+    EXPECT_EQ(metres->GetUnit(), units.Unit("m/s"));
+    EXPECT_EQ(metres->GetDecimalPlaces(), 0);
+    EXPECT_EQ(metres->GetInterpolation(), kInterpolateClosest);
+    float value = 0.0f;
+    EXPECT_TRUE(metres->GetValue(0, value));
+    EXPECT_FLOAT_EQ(value, 10.0f);
+    EXPECT_FALSE(metres->GetValue(1, value));
+    EXPECT_TRUE(metres->GetValue(2, value));
+    EXPECT_FLOAT_EQ(value, 20.0f);
+    speed->GetValue(0, value);
+    EXPECT_EQ(value, 36.0f);
+
+    auto kelvin = MakeTestArray<IIntDataArray>(registry, kIntegerTypeName, 10.0, 1, 0.0, 0.0, units.Unit("K"));
+    kelvin->SetValue(0, 300);
+    ComPtr<IDataArray> celsius;
+    ASSERT_TRUE(kelvin->ConvertToUnit(units.Unit("degC"), &celsius));
+    ComPtr<IIntDataArray> degrees;
+    celsius.As(degrees);
+    int32_t integer = 0;
+    degrees->GetValue(0, integer);
+    EXPECT_EQ(integer, 26);   // 26.85 truncated
+}
+
+TEST_F(NumericArray, ClonesCopyValidSamplesAndIrregularTimes)
+{
+    auto array = Floats({1.0f, 2.0f, 3.0f});
+    Invalidate(array.Get(), {1, 0, 1});
+    array->SetDecimalPlaces(2);
+    array->SetInterpolation(kInterpolateLinear);
+    ComPtr<IDataArray> copy;
+    ASSERT_TRUE(array->Clone(&copy));
+    ComPtr<IFloatDataArray> clone;
+    copy.As(clone);
+    EXPECT_NE(clone.Get(), array.Get());
+    EXPECT_EQ(clone->GetDecimalPlaces(), 0);
+    EXPECT_EQ(clone->GetInterpolation(), kInterpolateClosest);
+    EXPECT_EQ(clone->GetRate(), 10.0);
+    float value = 0.0f;
+    EXPECT_TRUE(clone->GetValue(2, value));
+    EXPECT_EQ(value, 3.0f);
+    EXPECT_FALSE(clone->GetValue(1, value));
+    clone->SetValue(0, 9.0f);
+    array->GetValue(0, value);
+    EXPECT_EQ(value, 1.0f);
+
+    auto irregular = MakeTestArray<IFloatDataArray>(registry, kFloatTypeName, 0.0, 0, 0.0, 1000.0);
+    irregular->SetValueAtTime(100.0, 1.0f);
+    irregular->SetValueAtTime(700.0, 2.0f);
+    ComPtr<IDataArray> irregularCopy;
+    ASSERT_TRUE(irregular->Clone(&irregularCopy));
+    EXPECT_EQ(irregularCopy->GetSampleTime(1), 700.0);
+    ComPtr<IFloatDataArray> typed;
+    irregularCopy.As(typed);
+    EXPECT_TRUE(typed->GetValueAtTime(650.0, value));
+    EXPECT_EQ(value, 2.0f);
+}
+
+TEST_F(NumericArray, AutomationValuesOnlyForFixedRateArraysOfTheTypesOwnKind)
+{
+    auto array = Floats({1.0f, 2.0f});
+    TestSafeArray wrongType(VT_I4, 2);
+    EXPECT_FALSE(array->SetSamples(wrongType.Get()));
+    TestSafeArray reals(VT_R4, 2);
+    reals.Put<float>(0, 5.0f);
+    reals.Put<float>(1, 6.0f);
+    ASSERT_TRUE(array->SetSamples(reals.Get()));
+    SAFEARRAY* raw = nullptr;
+    ASSERT_TRUE(array->GetSamples(&raw));
+    TestSafeArray out(raw);
+    EXPECT_EQ(out.At<float>(1), 6.0f);
+    VARTYPE type = VT_EMPTY;
+    SafeArrayGetVartype(out.Get(), &type);
+    EXPECT_EQ(type, VT_R4);
+
+    auto irregular = MakeTestArray<IFloatDataArray>(registry, kFloatTypeName, 0.0, 0);
+    SAFEARRAY* none = reinterpret_cast<SAFEARRAY*>(0x1);
+    EXPECT_FALSE(irregular->GetSamples(&none));
+    EXPECT_EQ(none, nullptr);
+    float* values = reinterpret_cast<float*>(0x1);
+    uint32_t count = 5;
+    irregular->GetBuffer(&values, nullptr, &count);
+    EXPECT_EQ(count, 0u);
+}
