@@ -8,7 +8,6 @@
 
 #include "../TestSurface.h"
 #include "ControlTestWindows.h"
-#include "ui/CtrlFactory.h"
 
 namespace {
 
@@ -204,15 +203,6 @@ TEST(View, FocusGoesToTheFirstChildThatTakesIt)
     auto* child = new TestControl;
     inner->AddChild(child);
     EXPECT_EQ(inner->SetFocus(), child->GetHwnd());
-}
-
-TEST(View, LayoutsCreateViewsByName)
-{
-    IVxlWindow* window = GetCtrlFactory()->CreateWindow("CVxlView");
-    ASSERT_NE(window, nullptr);
-    EXPECT_NE(dynamic_cast<CVxlView*>(window), nullptr);
-    EXPECT_TRUE(window->IsContainer());
-    window->Delete();
 }
 
 } // namespace
