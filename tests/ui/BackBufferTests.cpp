@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestSurface.h"
 #include "UiTestWindows.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DC.h"
@@ -12,32 +13,6 @@
 #include "ui/VxlPanel.h"
 
 namespace {
-
-// A screen-compatible drawing surface of its own.
-class Surface {
-public:
-    Surface(int cx, int cy)
-    {
-        platform::ClientDC screen(nullptr);
-        m_dc.CreateCompatibleDC(screen);
-        m_bitmap.CreateCompatibleBitmap(screen, cx, cy);
-        m_previous = m_dc.SelectObject(m_bitmap);
-    }
-    ~Surface() { m_dc.SelectObject(m_previous); }
-    HDC Dc() const { return m_dc; }
-    void Fill(COLORREF color, RECT rect)
-    {
-        platform::Brush brush;
-        brush.CreateSolidBrush(color);
-        FillRect(m_dc, &rect, brush);
-    }
-    COLORREF Pixel(int x, int y) const { return m_dc.GetPixel(x, y); }
-
-private:
-    platform::DC m_dc;
-    platform::Bitmap m_bitmap;
-    HGDIOBJ m_previous;
-};
 
 void FillBuffer(CBackBuffer& buffer, COLORREF color, int cx, int cy)
 {

@@ -36,6 +36,23 @@ std::wstring Window::GetWindowText() const
     return text;
 }
 
+BOOL Window::CenterWindow(HWND over)
+{
+    RECT window{};
+    if (!GetWindowRect(&window)) return FALSE;
+    RECT work{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT centre = work;
+    if (over && ::IsWindowVisible(over) && !::IsIconic(over)) ::GetWindowRect(over, &centre);
+    const int cx = window.right - window.left;
+    const int cy = window.bottom - window.top;
+    int x = (centre.left + centre.right) / 2 - cx / 2;
+    int y = (centre.top + centre.bottom) / 2 - cy / 2;
+    x = std::max<int>(work.left, std::min<int>(x, work.right - cx));
+    y = std::max<int>(work.top, std::min<int>(y, work.bottom - cy));
+    return SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 bool Window::ModifyLong(int index, DWORD remove, DWORD add, UINT swpFlags)
 {
     const DWORD old = static_cast<DWORD>(GetWindowLongPtr(index));

@@ -147,6 +147,9 @@ public:
         return SetWindowPos(insertAfter, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top,
                             flags);
     }
+    // Centres the window over another one when that is visible and not
+    // minimised, else in the work area, and keeps it inside the work area.
+    BOOL CenterWindow(HWND over = nullptr);
     BOOL ClientToScreen(POINT* point) const { return ::ClientToScreen(m_hWnd, point); }
     BOOL ScreenToClient(POINT* point) const { return ::ScreenToClient(m_hWnd, point); }
     int MapWindowPoints(HWND to, POINT* points, UINT count) const

@@ -1,0 +1,22 @@
+#include "ui/ActionHandler.h"
+
+CActionHandler::CActionHandler() : m_actions(std::make_unique<CActionList>()) {}
+
+CActionHandler::~CActionHandler() = default;
+
+bool CActionHandler::ExecuteAction(int commandId)
+{
+    if (CVxlAction* action = m_actions->FindAction(commandId); action && action->IsEnabled() && action->Execute())
+        return true;
+    IActionHandler* parent = GetParentHandler();
+    return parent && parent->ExecuteAction(commandId);
+}
+
+bool CActionHandler::TranslateAccelerator(MSG* message)
+{
+    HACCEL table = m_actions->GetAcceleratorTable();
+    HWND window = GetAcceleratorWindow();
+    if (message && table && window && ::TranslateAcceleratorW(window, table, message)) return true;
+    IActionHandler* parent = GetParentHandler();
+    return parent && parent->TranslateAccelerator(message);
+}

@@ -1,0 +1,14 @@
+#include "ui/VxlListViewDataSource.h"
+
+IListViewItem* CVxlListViewDataSource::GetItem(int index)
+{
+    if (!m_items || index < 0 || index >= static_cast<int>(m_items->size())) return nullptr;
+    return (*m_items)[static_cast<size_t>(index)];
+}
+
+void DeleteVectorItems(CVxlListViewItems& items)
+{
+    CVxlListViewItems rows;
+    rows.swap(items);
+    for (CVxlListViewItem* row : rows) delete row;
+}

@@ -1,0 +1,374 @@
+#include "ui/VxlBaseDialog.h"
+
+#include <commctrl.h>
+#include <uxtheme.h>
+
+#include <algorithm>
+
+#include "core/AppContext.h"
+#include "core/TextConversion.h"
+#include "platform/ModuleInstance.h"
+#include "ui/IVxlPushButton.h"
+#include "ui/VxlTheme.h"
+#include "ui/VxlView.h"
+
+namespace {
+
+constexpr DWORD kPositionCapacity = 256;
+
+// The key under HKEY_CURRENT_USER that the application keeps its settings
+// in; empty without one.
+std::wstring ApplicationKey()
+{
+    IAppContext* context = GetAppContext();
+    const wchar_t* key = context ? context->GetRegistryKey() : nullptr;
+    return key ? key : L"";
+}
+
+HWND TopLevelOwner(HWND owner)
+{
+    HWND top = owner;
+    while (top && (::GetWindowLongPtrW(top, GWL_STYLE) & WS_CHILD)) top = ::GetParent(top);
+    if (!top) {
+        IAppContext* context = GetAppContext();
+        top = context ? context->GetMainWindow() : nullptr;
+    }
+    return top;
+}
+
+} // namespace
+
+CVxlBaseDialog::CVxlBaseDialog() : m_allowResize("AllowResize", false, &m_properties), m_rootPanel(new CVxlPanel)
+{
+    m_allowResize.SetChangeCallback(MakeNotifyEvent(this, &CVxlBaseDialog::OnAllowResizeChanged));
+    m_placement.length = sizeof(m_placement);
+    m_placement.showCmd = SW_SHOWNORMAL;
+    m_defaultCX.Assign(100);
+    m_defaultCY.Assign(100);
+    SetBackgroundColor(::GetSysColor(COLOR_BTNFACE));
+    m_rootPanel->m_border.Assign(8);
+    m_rootPanel->SetParent(this);
+}
+
+CVxlBaseDialog::~CVxlBaseDialog()
+{
+    if (m_hWnd) ::DestroyWindow(m_hWnd);
+    CVxlPanel* root = m_rootPanel;
+    m_rootPanel = nullptr;
+    root->Delete();
+}
+
+void CVxlBaseDialog::OnAllowResizeChanged()
+{
+    m_templateId = m_allowResize.GetValue() ? kResizableTemplate : kFixedTemplate;
+}
+
+void CVxlBaseDialog::OnIconChanged()
+{
+    CVxlWindow::OnIconChanged();
+    if (m_hWnd) SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(GetIcon()));
+}
+
+void CVxlBaseDialog::SetDefaultButton(IVxlPushButton* button)
+{
+    SetDefaultButtonOr(button, nullptr);
+}
+
+void CVxlBaseDialog::SetDefaultButtonOr(IVxlPushButton* button, IVxlPushButton* fallback)
+{
+    if (!button) button = fallback;
+    if (m_defaultButton) m_defaultButton->SetDefault(false);
+    m_defaultButton = button;
+    if (!button) return;
+    const int id = button->GetId();
+    if (m_hWnd && id != 0 && ::GetDlgItem(m_hWnd, id)) {
+        SendMessage(DM_SETDEFID, static_cast<WPARAM>(id));
+    } else if (fallback) {
+        if (m_hWnd) SendMessage(DM_SETDEFID, 0);
+        fallback->SetDefault(false);
+    }
+    button->SetDefault(true);
+}
+
+int CVxlBaseDialog::DoModal(HWND owner)
+{
+    HWND topLevel = TopLevelOwner(owner);
+    const bool disabledOwner =
+        topLevel && topLevel != ::GetDesktopWindow() && ::IsWindowEnabled(topLevel) && !::EnableWindow(topLevel, FALSE);
+
+    m_endCode = 0;
+    if (!CreateFromTemplate(platform::ModuleInstance(), m_templateId, owner)) {
+        if (disabledOwner) ::EnableWindow(topLevel, TRUE);
+        return kEndedByQuit;
+    }
+    if (::IsRectEmpty(&m_placement.rcNormalPosition)) {
+        ShowWindow(SW_SHOWNORMAL);
+    } else {
+        ::SetWindowPlacement(m_hWnd, &m_placement);
+        if (m_placement.showCmd == SW_SHOWMINIMIZED || m_placement.showCmd == SW_SHOWMAXIMIZED) CheckPlacement();
+    }
+
+    while (m_endCode == 0 && m_hWnd) {
+        MSG message;
+        const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
+        if (got <= 0) {
+            // The outer loop must end as well.
+            if (got == 0) ::PostQuitMessage(static_cast<int>(message.wParam));
+            break;
+        }
+        if (PreTranslateMessage(&message)) continue;
+        if (m_hWnd && ::IsDialogMessageW(m_hWnd, &message)) continue;
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+
+    if (disabledOwner) ::EnableWindow(topLevel, TRUE);
+    if (m_hWnd && topLevel && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(topLevel);
+    if (m_hWnd) {
+        ShowWindow(SW_HIDE);
+        ::DestroyWindow(m_hWnd);
+    }
+    return m_endCode;
+}
+
+bool CVxlBaseDialog::OnInitDialog()
+{
+    RestorePlacement();
+    SetWindowText(GetLabel());
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(GetIcon()));
+    CreateControls();
+    return false;
+}
+
+void CVxlBaseDialog::CreateControls()
+{
+    m_rootPanel->Create();
+}
+
+void CVxlBaseDialog::DestroyControls()
+{
+    m_rootPanel->DestroyWindow();
+}
+
+bool CVxlBaseDialog::OnOK()
+{
+    if (!ValidateChanges()) return false;
+    m_endCode = kEndedByOK;
+    ApplyChanges();
+    StorePlacement();
+    return true;
+}
+
+void CVxlBaseDialog::OnCancel()
+{
+    m_endCode = kEndedByCancel;
+    StorePlacement();
+}
+
+void CVxlBaseDialog::ShowHelp(int helpId)
+{
+    // Without the host's main frame there is no help to show.
+    IAppContext* context = GetAppContext();
+    if (IConsole* frame = context ? context->GetMainFrame() : nullptr) frame->ShowHelp(helpId);
+}
+
+bool CVxlBaseDialog::PreTranslateMessage(MSG* message)
+{
+    if (!m_hWnd || !message || !::IsChild(m_hWnd, message->hwnd)) return false;
+    if (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN) return false;
+    IActionHandler* actions = GetActionHandler();
+    return actions && actions->TranslateAccelerator(message);
+}
+
+void CVxlBaseDialog::RestorePlacement()
+{
+    if (!m_allowResize.GetValue() || m_componentName.GetValue().empty()) return;
+    const std::wstring application = ApplicationKey();
+    if (application.empty()) return;
+    platform::RegKey applicationKey;
+    if (applicationKey.Open(HKEY_CURRENT_USER, application.c_str(), KEY_READ) != ERROR_SUCCESS) return;
+    platform::RegKey componentKey;
+    if (componentKey.Open(applicationKey, FromUtf8(m_componentName.GetValue()).c_str(), KEY_READ | KEY_WRITE) !=
+        ERROR_SUCCESS)
+        return;
+    LoadPlacement(componentKey);
+}
+
+void CVxlBaseDialog::LoadPlacement(platform::RegKey& key)
+{
+    std::wstring text;
+    if (key.QueryString(L"Position", text, kPositionCapacity)) {
+        RECT& normal = m_placement.rcNormalPosition;
+        swscanf(text.c_str(), L"%ld,%ld,%ld,%ld", &normal.left, &normal.top, &normal.right, &normal.bottom);
+    }
+    DWORD showCmd = 0;
+    if (!key.QueryDWORD(L"ShowCmd", showCmd)) return;
+    m_placement.showCmd = showCmd;
+    if (key.QueryString(L"MinPoint", text, kPositionCapacity))
+        swscanf(text.c_str(), L"%ld,%ld", &m_placement.ptMinPosition.x, &m_placement.ptMinPosition.y);
+    if (key.QueryString(L"MaxPoint", text, kPositionCapacity))
+        swscanf(text.c_str(), L"%ld,%ld", &m_placement.ptMaxPosition.x, &m_placement.ptMaxPosition.y);
+}
+
+void CVxlBaseDialog::StorePlacement()
+{
+    if (!m_allowResize.GetValue() || m_componentName.GetValue().empty() || !m_hWnd) return;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    if (!::GetWindowPlacement(m_hWnd, &placement)) return;
+    m_placement = placement;
+    const std::wstring application = ApplicationKey();
+    if (application.empty()) return;
+    platform::RegKey applicationKey;
+    if (applicationKey.Create(HKEY_CURRENT_USER, application.c_str()) != ERROR_SUCCESS) return;
+    platform::RegKey componentKey;
+    if (componentKey.Create(applicationKey, FromUtf8(m_componentName.GetValue()).c_str()) != ERROR_SUCCESS) return;
+    SavePlacement(componentKey);
+}
+
+void CVxlBaseDialog::SavePlacement(platform::RegKey& key)
+{
+    const RECT& normal = m_placement.rcNormalPosition;
+    key.SetString(L"Position", FormatString(L"%ld,%ld,%ld,%ld", normal.left, normal.top, normal.right, normal.bottom));
+    if (m_placement.showCmd == SW_SHOWNORMAL)
+        key.DeleteValue(L"ShowCmd");
+    else
+        key.SetDWORD(L"ShowCmd", m_placement.showCmd);
+    const DWORD style = m_hWnd ? GetStyle() : 0;
+    if (style & WS_MINIMIZEBOX)
+        key.SetString(L"MinPoint", FormatString(L"%ld,%ld", m_placement.ptMinPosition.x, m_placement.ptMinPosition.y));
+    if (style & WS_MAXIMIZEBOX)
+        key.SetString(L"MaxPoint", FormatString(L"%ld,%ld", m_placement.ptMaxPosition.x, m_placement.ptMaxPosition.y));
+}
+
+SIZE CVxlBaseDialog::GetMinTrackSize()
+{
+    SIZE content{};
+    m_rootPanel->GetDefaultSize(&content);
+    return SIZE{content.cx + 2 * ::GetSystemMetrics(SM_CXFRAME),
+                content.cy + ::GetSystemMetrics(SM_CYCAPTION) + 2 * ::GetSystemMetrics(SM_CYFRAME)};
+}
+
+void CVxlBaseDialog::CheckPlacement()
+{
+    if (!m_hWnd) return;
+    RECT window{};
+    GetWindowRect(&window);
+    m_rootPanel->CalcDefaultSize();
+    const SIZE minimum = GetMinTrackSize();
+    const int cxs = ::GetSystemMetrics(SM_CXSCREEN);
+    const int cys = ::GetSystemMetrics(SM_CYSCREEN);
+    const RECT screen{cxs - ::GetSystemMetrics(SM_CXVIRTUALSCREEN), cys - ::GetSystemMetrics(SM_CYVIRTUALSCREEN), cxs,
+                      cys};
+    // The stored rectangle is checked against the screen: the system may
+    // already have moved the window itself onto the screen.
+    RECT overlap{};
+    const RECT& stored = m_placement.rcNormalPosition;
+    const bool keep = m_allowResize.GetValue() && !::IsRectEmpty(&stored) &&
+                      window.right - window.left >= minimum.cx && window.bottom - window.top >= minimum.cy &&
+                      ::IntersectRect(&overlap, &window, &screen) && ::IntersectRect(&overlap, &stored, &screen);
+    if (!keep) SizeToContent();
+}
+
+void CVxlBaseDialog::SizeToContent()
+{
+    if (!m_hWnd) return;
+    m_rootPanel->CalcDefaultSize();
+    SIZE content{};
+    m_rootPanel->GetDefaultSize(&content);
+    const int cx = std::max<int>(content.cx, m_defaultCX.GetValue()) + 2 * ::GetSystemMetrics(SM_CXFRAME);
+    const int cy = std::max<int>(content.cy, m_defaultCY.GetValue()) + ::GetSystemMetrics(SM_CYCAPTION) +
+                   2 * ::GetSystemMetrics(SM_CYFRAME);
+    SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CenterWindow(::GetWindow(m_hWnd, GW_OWNER));
+}
+
+void CVxlBaseDialog::Layout()
+{
+    RECT client{};
+    GetClientRect(&client);
+    m_rootPanel->CalcDefaultSize();
+    m_rootPanel->SetBounds(&client);
+    if (m_templateId != kResizableTemplate) return;
+    HWND grip = ::GetDlgItem(m_hWnd, kSizeGripId);
+    if (!grip) return;
+    RECT gripRect{};
+    ::GetWindowRect(grip, &gripRect);
+    const int cx = gripRect.right - gripRect.left;
+    const int cy = gripRect.bottom - gripRect.top;
+    ::SetWindowPos(grip, HWND_BOTTOM, client.right - cx, client.bottom - cy, cx, cy, SWP_NOACTIVATE);
+}
+
+bool CVxlBaseDialog::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT code = HIWORD(wParam);
+    const UINT id = LOWORD(wParam);
+    HWND control = reinterpret_cast<HWND>(lParam);
+    if (code == 0 && id == IDOK) {
+        HWND focus = ::GetFocus();
+        if (control) ::SetFocus(control);
+        if (!OnOK() && focus && ::IsWindow(focus)) ::SetFocus(focus);
+        return true;
+    }
+    if (code == 0 && id == IDCANCEL) {
+        OnCancel();
+        return true;
+    }
+    if (code == 1 && !control) {
+        if (IActionHandler* actions = GetActionHandler()) actions->ExecuteAction(static_cast<int>(id));
+        return true;
+    }
+    return false;
+}
+
+bool CVxlBaseDialog::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                                          DWORD mapId)
+{
+    if (mapId != 0) return false;
+    switch (message) {
+    case WM_NOTIFY:
+        if (reinterpret_cast<const NMHDR*>(lParam)->code == TTN_GETDISPINFOW &&
+            CVxlView::ForwardToolTipRequest(wParam, lParam, result))
+            return true;
+        break;
+    case WM_SIZE:
+        Layout();
+        result = 0;
+        return true;
+    case WM_GETMINMAXINFO: {
+        const SIZE minimum = GetMinTrackSize();
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize = POINT{minimum.cx, minimum.cy};
+        result = 0;
+        return true;
+    }
+    case WM_COMMAND:
+        if (OnCommand(wParam, lParam)) {
+            result = 0;
+            return true;
+        }
+        break;
+    case WM_SHOWWINDOW:
+        if (wParam) CheckPlacement();
+        break;
+    case WM_INITDIALOG:
+        if (!OnInitDialog()) m_rootPanel->SetFocus();
+        if (GetTheme().IsThemed()) GetTheme().EnableThemeDialogTexture(hwnd, ETDT_ENABLE);
+        result = 0;
+        return true;
+    case WM_CREATE:
+        CreateControls();
+        result = 0;
+        return true;
+    case WM_DESTROY:
+        DestroyControls();
+        break;
+    case WM_CLOSE:
+        OnCancel();
+        result = 0;
+        return true;
+    default:
+        break;
+    }
+    return platform::ReflectNotifications(hwnd, message, wParam, lParam, result);
+}

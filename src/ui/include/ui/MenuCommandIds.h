@@ -1,0 +1,26 @@
+#pragma once
+// Command ids for menu items made without an action: counted up from 15000,
+// and ids given back are handed out again, the most recent first.
+
+#include <mutex>
+#include <vector>
+
+class CMenuCommandIds {
+public:
+    static constexpr int kFirstId = 15000;
+
+    CMenuCommandIds() = default;
+    CMenuCommandIds(const CMenuCommandIds&) = delete;
+    CMenuCommandIds& operator=(const CMenuCommandIds&) = delete;
+
+    int Take();
+    void Return(int id);
+
+private:
+    std::mutex m_lock;
+    int m_next = kFirstId;
+    std::vector<int> m_returned;
+};
+
+// The process-wide allocator.
+CMenuCommandIds& GetMenuCommandIds();

@@ -1,0 +1,105 @@
+#include "ui/VxlUIThread.h"
+
+#include "core/AppContext.h"
+
+CVxlUIThread::CVxlUIThread(HWND owner) : m_stopEvent(TRUE, FALSE), m_readyEvent(TRUE, FALSE), m_owner(owner)
+{
+    if (!m_owner) {
+        if (IAppContext* context = GetAppContext()) m_owner = context->GetMainWindow();
+    }
+    InitializeCriticalSection(&m_lock);
+}
+
+CVxlUIThread::~CVxlUIThread()
+{
+    Stop();
+    DeleteCriticalSection(&m_lock);
+}
+
+bool CVxlUIThread::Start()
+{
+    if (m_thread) return true;
+    m_readyEvent.Reset();
+    m_stopEvent.Reset();
+    m_thread = CreateThread(nullptr, 0, &CVxlUIThread::ThreadProc, this, 0, nullptr);
+    if (!m_thread) return false;
+
+    // Waits for the window, but also for the thread's end: a thread that
+    // failed early never signals ready.
+    const HANDLE handles[] = {m_readyEvent.Get(), m_thread};
+    for (;;) {
+        const DWORD result = MsgWaitForMultipleObjects(2, handles, FALSE, INFINITE, QS_ALLINPUT);
+        if (result == WAIT_OBJECT_0) return true;
+        if (result != WAIT_OBJECT_0 + 2) break;
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+            if (WaitForSingleObject(m_readyEvent.Get(), 0) == WAIT_OBJECT_0) return true;
+        }
+    }
+    Stop();
+    return false;
+}
+
+bool CVxlUIThread::Stop()
+{
+    if (!m_thread) return true;
+    m_stopEvent.Set();
+    if (WaitForSingleObject(m_thread, kStopTimeout) != WAIT_OBJECT_0) {
+        // The thread still uses this object: it is kept.
+        return false;
+    }
+    CloseHandle(m_thread);
+    m_thread = nullptr;
+    return true;
+}
+
+void CVxlUIThread::CloseAndDelete()
+{
+    if (!Stop()) return;
+    IAppContext* context = GetAppContext();
+    if (HWND main = context ? context->GetMainWindow() : nullptr) SetFocus(main);
+    delete this;
+}
+
+DWORD WINAPI CVxlUIThread::ThreadProc(void* parameter)
+{
+    try {
+        static_cast<CVxlUIThread*>(parameter)->Run();
+    } catch (...) {
+        return 1;
+    }
+    return 0;
+}
+
+void CVxlUIThread::Run()
+{
+    m_done = 0;
+    {
+        CScreenLock lock(*this);
+        CreateScreenWindow();
+    }
+    m_readyEvent.Set();
+    const HANDLE stop = m_stopEvent.Get();
+    while (!m_done) {
+        const DWORD result = MsgWaitForMultipleObjects(1, &stop, FALSE, INFINITE, QS_ALLINPUT);
+        if (result == WAIT_OBJECT_0) {
+            m_done = 1;
+            m_stopEvent.Reset();
+        } else if (result == WAIT_OBJECT_0 + 1) {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                if (message.message == WM_QUIT) {
+                    m_done = 1;
+                    break;
+                }
+                DispatchMessageW(&message);
+            }
+        } else {
+            m_done = 1;
+        }
+    }
+    CScreenLock lock(*this);
+    DestroyScreenWindow();
+}

@@ -1,0 +1,11 @@
+#include "ui/VxlHSplitterPanel.h"
+
+platform::WindowClassInfo CVxlHSplitterPanel::GetWndClassInfo()
+{
+    return ClassInfo(L"VxlHSplitterPanel");
+}
+
+CVxlHSplitterPanel::CVxlHSplitterPanel()
+{
+    m_backgroundColor = ::GetSysColor(COLOR_BTNFACE);
+}

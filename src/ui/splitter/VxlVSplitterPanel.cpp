@@ -1,0 +1,6 @@
+#include "ui/VxlVSplitterPanel.h"
+
+platform::WindowClassInfo CVxlVSplitterPanel::GetWndClassInfo()
+{
+    return ClassInfo(L"VxlVSplitterPanel");
+}

@@ -1,0 +1,350 @@
+// Menus: the command id allocator, ordering and separators in the Win32
+// menu, entries that follow their actions at once, merging and unmerging,
+// running commands and showing a popup with and without the host's bar.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "UiTestWindows.h"
+#include "core/AppContext.h"
+#include "ui/MenuCommandIds.h"
+#include "ui/VxlCommandBar.h"
+#include "ui/VxlMenuBar.h"
+#include "ui/VxlMenuItem.h"
+
+namespace {
+
+// One line per entry of a Win32 menu, nested popups indented: what a user
+// sees of it (text, id, greyed/checked state, separators).
+std::wstring Snapshot(HMENU menu, const std::wstring& indent = L"")
+{
+    std::wstring lines;
+    const int count = ::GetMenuItemCount(menu);
+    for (int position = 0; position < count; ++position) {
+        wchar_t text[128] = {};
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
+        info.dwTypeData = text;
+        info.cch = 128;
+        ::GetMenuItemInfoW(menu, position, TRUE, &info);
+        if (info.fType & MFT_SEPARATOR) {
+            lines += indent + L"----\n";
+            continue;
+        }
+        lines += indent + text;
+        if (!info.hSubMenu) lines += L" #" + std::to_wstring(info.wID);
+        if (info.fState & MFS_GRAYED) lines += L" grey";
+        if (info.fState & MFS_CHECKED) lines += L" checked";
+        lines += L"\n";
+        if (info.hSubMenu) lines += Snapshot(info.hSubMenu, indent + L"  ");
+    }
+    return lines;
+}
+
+CVxlMenuItem* Item(int id, const wchar_t* label, int order = CVxlMenu::kDefaultOrder)
+{
+    auto* item = new CVxlMenuItem(nullptr, id);
+    item->GetAction()->SetLabel(label);
+    item->SetOrder(order);
+    return item;
+}
+
+CVxlPopupMenu* Popup(const wchar_t* label, std::vector<CVxlMenu*> children)
+{
+    auto* popup = new CVxlPopupMenu(-1);
+    popup->m_label.AssignText(label);
+    for (CVxlMenu* child : children) popup->AddChild(child);
+    return popup;
+}
+
+struct Recorder {
+    std::vector<INT_PTR> calls;
+    int Record(INT_PTR a, INT_PTR b, INT_PTR c)
+    {
+        calls.push_back(b ? b : c);
+        return 1;
+    }
+    int Run(CVxlAction* action)
+    {
+        calls.push_back(action->GetId());
+        return 0;
+    }
+};
+
+} // namespace
+
+TEST(MenuCommandIds, CountsFrom15000AndReusesReturnedIds)
+{
+    CMenuCommandIds ids;
+    EXPECT_EQ(ids.Take(), 15000);
+    EXPECT_EQ(ids.Take(), 15001);
+    EXPECT_EQ(ids.Take(), 15002);
+    ids.Return(15000);                 // not the last: kept for reuse
+    ids.Return(15002);                 // the last: the counter steps back
+    EXPECT_EQ(ids.Take(), 15000);
+    EXPECT_EQ(ids.Take(), 15002);
+    EXPECT_EQ(ids.Take(), 15003);
+}
+
+TEST(VxlMenuItem, ItemWithoutActionTakesAndGivesBackAnAllocatedId)
+{
+    auto* first = new CVxlMenuItem;
+    const int id = first->GetCommandId();
+    EXPECT_GE(id, CMenuCommandIds::kFirstId);
+    delete first;
+    CVxlMenuItem second;
+    EXPECT_EQ(second.GetCommandId(), id);
+
+    // An explicit id was never the allocator's: it is not handed out later.
+    delete new CVxlMenuItem(nullptr, 31000);
+    CVxlMenuItem third;
+    EXPECT_NE(third.GetCommandId(), 31000);
+}
+
+TEST(VxlMenuItem, TextIsTheFirstLabelLineAndTheKeyText)
+{
+    CVxlAction action(300, 0, -1, 0);
+    action.SetLabel(L"&Open\nOpens a file");
+    {
+        CVxlMenuItem item(&action, 0);
+        EXPECT_EQ(item.GetText(), L"&Open");
+    }
+    action.SetKey('o');
+    action.SetModifiers(CVxlAction::kControl);
+    CVxlMenuItem item(&action, 0);
+    EXPECT_EQ(item.GetText(), tstring(L"&Open\t") + action.GetKeyText());
+    EXPECT_NE(std::wstring(action.GetKeyText()), L"");
+}
+
+TEST(VxlPopupMenu, EntriesFollowOrderAndSeparators)
+{
+    CVxlMenuBar bar;
+    CVxlPopupMenu* popup = Popup(L"&File", {Item(401, L"First"), Item(402, L"Third", 115), Item(403, L"Second")});
+    bar.AddChild(popup);
+    bar.Attach();
+    EXPECT_EQ(Snapshot(popup->GetHandle()), L"First #401\nSecond #403\nThird #402\n");
+
+    struct Case {
+        bool firstBefore, firstAfter, secondBefore, lastAfter;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {true, false, false, true, L"First #401\nSecond #403\nThird #402\n"},
+        {false, true, false, false, L"First #401\n----\nSecond #403\nThird #402\n"},
+        {false, true, true, false, L"First #401\n----\nSecond #403\nThird #402\n"},
+        {false, false, false, false, L"First #401\nSecond #403\nThird #402\n"},
+    };
+    for (const Case& c : cases) {
+        popup->GetItem(0)->SetSeparatorBefore(c.firstBefore);
+        popup->GetItem(0)->SetSeparatorAfter(c.firstAfter);
+        popup->GetItem(1)->SetSeparatorBefore(c.secondBefore);
+        popup->GetItem(2)->SetSeparatorAfter(c.lastAfter);
+        popup->UpdateSeparators();
+        EXPECT_EQ(Snapshot(popup->GetHandle()), c.expected);
+    }
+
+    // An entry added to a shown popup goes into its place at once.
+    popup->AddChild(Item(404, L"Between", 110));
+    EXPECT_EQ(Snapshot(popup->GetHandle()), L"First #401\nSecond #403\nBetween #404\nThird #402\n");
+    CVxlMenu* removed = popup->GetItem(1);
+    EXPECT_TRUE(popup->RemoveChild(removed));
+    EXPECT_FALSE(popup->RemoveChild(removed));
+    delete removed;
+    EXPECT_EQ(Snapshot(popup->GetHandle()), L"First #401\nBetween #404\nThird #402\n");
+}
+
+TEST(VxlPopupMenu, ShownEntriesFollowTheirActionsAtOnce)
+{
+    CVxlMenuBar bar;
+    CVxlAction toggle(411, 0, -1, 1);
+    toggle.SetLabel(L"Toggle");
+    CVxlMenuItem* plain = Item(410, L"Plain");
+    CVxlPopupMenu* popup = Popup(L"&View", {plain, new CVxlMenuItem(&toggle, 0)});
+    bar.AddChild(popup);
+    bar.Attach();
+    HMENU menu = popup->GetHandle();
+    ASSERT_NE(menu, nullptr);
+
+    plain->GetAction()->SetEnabled(false);
+    toggle.SetChecked(true);
+    toggle.SetLabel(L"Toggle it\nwith a tip");
+    EXPECT_EQ(Snapshot(menu), L"Plain #410 grey\nToggle it #411 checked\n");
+
+    plain->GetAction()->SetEnabled(true);
+    toggle.SetChecked(false);
+    plain->SetText(L"Renamed");
+    popup->SetLabelText(L"&Look");
+    EXPECT_EQ(Snapshot(bar.GetHandle()), L"&Look\n  Renamed #410\n  Toggle it #411\n");
+
+    // A shared action that goes away leaves the entry in place; removing
+    // the entry later still finds it.
+    auto* goes = new CVxlAction(412, 0, -1, 0);
+    goes->SetLabel(L"Goes");
+    auto* orphan = new CVxlMenuItem(goes, 0);
+    popup->AddChild(orphan);
+    delete goes;
+    EXPECT_EQ(orphan->GetAction(), nullptr);
+    delete orphan;
+    EXPECT_EQ(Snapshot(menu), L"Renamed #410\nToggle it #411\n");
+}
+
+TEST(VxlPopupMenu, UnmergeRestoresTheMenuExactly)
+{
+    Recorder recorder;
+    CVxlMenuBar bar;
+    CVxlMenuItem* close = Item(502, L"Close");
+    close->SetSeparatorBefore(true);
+    bar.AddChild(Popup(L"&File", {Item(501, L"Open"), close}));
+    CVxlMenuItem* copy = Item(511, L"Copy");
+    bar.AddChild(Popup(L"&Edit", {copy}));
+    auto* ownHandler = MakeEventHandler(&recorder, &Recorder::Record);
+    bar.OpeningEvent.AppendHandler(ownHandler);
+    bar.Attach();
+    const std::wstring before = Snapshot(bar.GetHandle());
+
+    // A component's menus: Edit with the same Copy and a new Paste, and View.
+    CVxlMenuBar component;
+    CVxlMenuItem* paste = Item(512, L"Paste");
+    paste->SetSeparatorBefore(true);
+    component.AddChild(Popup(L"&Edit", {Item(511, L"Copy"), paste}));
+    component.AddChild(Popup(L"&View", {Item(521, L"Zoom")}));
+    component.OpeningEvent.AppendHandler(MakeEventHandler(&recorder, &Recorder::Record));
+
+    bar.Merge(&component);
+    EXPECT_EQ(Snapshot(bar.GetHandle()),
+              L"&File\n  Open #501\n  ----\n  Close #502\n&Edit\n  Copy #511\n  ----\n  Paste #512\n&View\n  Zoom #521\n");
+    EXPECT_EQ(bar.OpeningEvent.GetHandlerCount(), 2);
+    EXPECT_EQ(bar.FindPopupByText(L"&Edit")->FindItemByCommand(511), copy);
+
+    // Merging the same menu twice adds nothing more, and needs two unmerges.
+    bar.Merge(&component);
+    bar.Unmerge(&component);
+    EXPECT_NE(bar.FindPopupByText(L"&View"), nullptr);
+    bar.Unmerge(&component);
+
+    EXPECT_EQ(Snapshot(bar.GetHandle()), before);
+    EXPECT_EQ(bar.GetItemCount(), 2);
+    EXPECT_EQ(bar.FindPopupByText(L"&Edit")->FindItemByCommand(511), copy);
+    EXPECT_EQ(bar.FindPopupByText(L"&View"), nullptr);
+    ASSERT_EQ(bar.OpeningEvent.GetHandlerCount(), 1);
+    EXPECT_EQ(bar.OpeningEvent.GetHandler(0), ownHandler);
+    // The component's own tree is untouched.
+    EXPECT_EQ(component.GetItemCount(), 2);
+}
+
+TEST(VxlPopupMenu, ExecuteCommandRunsHandlersOrTheEnabledAction)
+{
+    Recorder recorder;
+    CVxlMenuBar bar;
+    CVxlMenuItem* run = Item(601, L"Run");
+    run->GetAction()->SetEnabled(true);
+    static_cast<CVxlAction*>(run->GetAction())->OnExecute.SetOwned(MakeActionEvent(&recorder, &Recorder::Run));
+    CVxlMenuItem* fired = Item(602, L"Fired");
+    fired->CommandEvent.AppendHandler(MakeEventHandler(&recorder, &Recorder::Record));
+    CVxlMenuItem* off = Item(603, L"Off");
+    off->GetAction()->SetEnabled(false);
+    bar.AddChild(Popup(L"&Tools", {run, fired, off}));
+
+    int out = -1;
+    EXPECT_TRUE(bar.ExecuteCommand(601, &out, nullptr));
+    EXPECT_TRUE(bar.ExecuteCommand(602, &out, nullptr));
+    EXPECT_FALSE(bar.ExecuteCommand(603, &out, nullptr));
+    EXPECT_FALSE(bar.ExecuteCommand(699, &out, nullptr));
+    EXPECT_EQ(recorder.calls, (std::vector<INT_PTR>{601, reinterpret_cast<INT_PTR>(fired)}));
+}
+
+namespace {
+
+struct FakeCommandBar : CVxlCommandBar {
+    std::vector<CVxlMenu*> imaged;
+    HMENU shown = nullptr;
+    UINT flags = 0;
+    POINT at{};
+    int choice = 0;
+
+    void AddMenuImages(CVxlMenu* menu, bool replace) override
+    {
+        EXPECT_FALSE(replace);
+        imaged.push_back(menu);
+    }
+    int TrackPopupMenu(HMENU menu, UINT trackFlags, int x, int y, TPMPARAMS* exclude) override
+    {
+        EXPECT_EQ(exclude, nullptr);
+        shown = menu;
+        flags = trackFlags;
+        at = POINT{x, y};
+        return choice;
+    }
+};
+
+// Puts the bar into the application context for the test's duration.
+struct MenuBarInContext {
+    explicit MenuBarInContext(CVxlCommandBar* bar) { GetAppContext()->SetMenuBar(bar); }
+    ~MenuBarInContext() { GetAppContext()->SetMenuBar(nullptr); }
+};
+
+} // namespace
+
+TEST(VxlPopupMenu, TrackPopupGoesThroughTheHostBar)
+{
+    TestRoot root(200, 100);
+    ASSERT_NE(root.Create(), nullptr);
+    Recorder recorder;
+    CVxlPopupMenu popup;
+    CVxlMenuItem* item = Item(701, L"Do");
+    static_cast<CVxlAction*>(item->GetAction())->OnExecute.SetOwned(MakeActionEvent(&recorder, &Recorder::Run));
+    popup.AddChild(item);
+    popup.OpeningEvent.AppendHandler(MakeEventHandler(&recorder, &Recorder::Record));
+
+    FakeCommandBar bar;
+    MenuBarInContext inContext(&bar);
+    POINT point{5, 7};
+    bar.choice = 0;
+    EXPECT_EQ(popup.TrackPopup(&root, &point, true, false), 0);
+    POINT screen{5, 7};
+    ::ClientToScreen(root.GetHwnd(), &screen);
+    EXPECT_EQ(bar.shown, popup.GetHandle());
+    EXPECT_EQ(bar.flags, 0x102u);
+    EXPECT_EQ(bar.at.x, screen.x);
+    EXPECT_EQ(bar.at.y, screen.y);
+    EXPECT_EQ(bar.imaged, std::vector<CVxlMenu*>{&popup});
+    EXPECT_EQ(recorder.calls, std::vector<INT_PTR>{reinterpret_cast<INT_PTR>(&popup)});
+
+    bar.choice = 701;
+    EXPECT_EQ(popup.TrackPopup(&root, &point, false, true), 701);
+    EXPECT_EQ(bar.at.x, 5);
+    const CVxlAction::CInvocation* run = static_cast<CVxlAction*>(item->GetAction())->GetInvocation();
+    EXPECT_EQ(run->kind, 2);
+    EXPECT_EQ(run->point.x, 5);
+    EXPECT_EQ(recorder.calls.back(), 701);
+}
+
+TEST(VxlPopupMenu, TrackPopupWithoutHostBarShowsTheMenuItself)
+{
+    ASSERT_EQ(GetAppContext()->GetMenuBar(), nullptr);
+    TestRoot root(200, 100, true);
+    ASSERT_NE(root.Create(), nullptr);
+    Recorder recorder;
+    CVxlPopupMenu popup;
+    CVxlMenuItem* item = Item(801, L"Chosen");
+    static_cast<CVxlAction*>(item->GetAction())->OnExecute.SetOwned(MakeActionEvent(&recorder, &Recorder::Run));
+    popup.AddChild(Item(800, L"Disabled", 110));
+    popup.GetItem(0)->AsMenuItem()->GetAction()->SetEnabled(false);
+    popup.AddChild(item);
+
+    // Once the menu is up, its own loop reads the keys: the first entry,
+    // chosen.
+    ::SetTimer(root.GetHwnd(), 1, 50, [](HWND hwnd, UINT, UINT_PTR id, DWORD) {
+        ::KillTimer(hwnd, id);
+        HWND menu = ::FindWindowW(L"#32768", nullptr);
+        ::PostMessageW(menu ? menu : hwnd, WM_KEYDOWN, VK_DOWN, 0);
+        ::PostMessageW(menu ? menu : hwnd, WM_KEYDOWN, VK_RETURN, 0);
+    });
+    POINT point{10, 10};
+    EXPECT_EQ(popup.TrackPopup(&root, &point, true, false), 801);
+    EXPECT_EQ(recorder.calls, std::vector<INT_PTR>{801});
+    PumpMessages();
+}

@@ -1,0 +1,198 @@
+// Splash and progress screens on their own UI thread: the windows they
+// show, their controls, and a progress bar that keeps painting while the
+// owner thread does not pump messages.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <atomic>
+#include <thread>
+
+#include "UiTestWindows.h"
+#include "core/AppContext.h"
+#include "ui/VxlProgressScreen.h"
+#include "ui/VxlSplashScreen.h"
+
+namespace {
+
+std::wstring ClassOf(HWND hwnd)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(hwnd, name, 64);
+    return name;
+}
+
+std::wstring TextOf(HWND hwnd)
+{
+    wchar_t text[128] = {};
+    GetWindowTextW(hwnd, text, 128);
+    return text;
+}
+
+HWND ChildOfClass(HWND parent, const wchar_t* className)
+{
+    return FindWindowExW(parent, nullptr, className, nullptr);
+}
+
+RECT ChildRect(HWND child)
+{
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// A bitmap of the given size in one colour.
+HBITMAP SolidBitmap(int cx, int cy, COLORREF color)
+{
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, cx, cy);
+    HDC memory = CreateCompatibleDC(screen);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    RECT all{0, 0, cx, cy};
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(memory, &all, brush);
+    DeleteObject(brush);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return bitmap;
+}
+
+struct MainWindowInContext {
+    explicit MainWindowInContext(HWND window) { GetAppContext()->SetMainWindow(window); }
+    ~MainWindowInContext() { GetAppContext()->SetMainWindow(nullptr); }
+};
+
+// What another thread sees of the progress bar after it was covered in
+// magenta and invalidated: the position and the share of the bar's middle
+// row in the highlight colour (-1 when the bar still shows magenta, that is,
+// was never repainted).
+struct BarReading {
+    int position = -1;
+    double filled = -1;
+};
+
+BarReading ReadBarFromAnotherThread(HWND bar)
+{
+    BarReading reading;
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        RECT client{};
+        GetClientRect(bar, &client);
+        HDC dc = GetDC(bar);
+        HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+        FillRect(dc, &client, magenta);
+        DeleteObject(magenta);
+        InvalidateRect(bar, nullptr, TRUE);
+        Sleep(400);   // the screen thread's loop repaints meanwhile
+        reading.position = static_cast<int>(SendMessageW(bar, PBM_GETPOS, 0, 0));
+        const int y = client.bottom / 2;
+        int highlight = 0;
+        bool magentaLeft = false;
+        for (int x = 0; x < client.right; ++x) {
+            const COLORREF pixel = GetPixel(dc, x, y);
+            if (pixel == GetSysColor(COLOR_HIGHLIGHT)) ++highlight;
+            if (pixel == RGB(255, 0, 255)) magentaLeft = true;
+        }
+        ReleaseDC(bar, dc);
+        reading.filled = magentaLeft ? -1 : static_cast<double>(highlight) / client.right;
+        done = true;
+    });
+    // The owner thread is busy: it sleeps and pumps nothing.
+    for (int i = 0; i < 250 && !done; ++i) Sleep(20);
+    reader.join();
+    return reading;
+}
+
+} // namespace
+
+TEST(VxlProgressScreen, KeepsPaintingWhileTheOwnerThreadIsBusy)
+{
+    auto* screen = new CVxlProgressScreen(nullptr);
+    screen->SetPos(3);   // before the window exists: nothing happens
+    ASSERT_TRUE(screen->Start());
+    HWND window = screen->GetScreenHwnd();
+    ASSERT_TRUE(IsWindow(window));
+    EXPECT_NE(GetWindowThreadProcessId(window, nullptr), GetCurrentThreadId());
+    EXPECT_EQ(ClassOf(window), L"VxlProgressScreen");
+    EXPECT_EQ(TextOf(window), L"Please Wait...");
+    EXPECT_TRUE(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    EXPECT_EQ(outer.right - outer.left, 280);
+    EXPECT_EQ(outer.bottom - outer.top, 48 + GetSystemMetrics(SM_CYSMCAPTION) + GetSystemMetrics(SM_CYFRAME));
+
+    HWND bar = screen->GetProgressHwnd();
+    HWND text = ChildOfClass(window, L"Static");
+    ASSERT_TRUE(bar && text);
+    RECT client{};
+    GetClientRect(window, &client);
+    const RECT textRect = ChildRect(text);
+    const RECT barRect = ChildRect(bar);
+    EXPECT_EQ(textRect.top, client.bottom - 16);
+    EXPECT_EQ(textRect.right, client.right);
+    EXPECT_EQ(barRect.bottom, client.bottom - 16);
+    EXPECT_EQ(barRect.right, client.right);
+
+    screen->SetText(L"Generating ... ");
+    EXPECT_EQ(TextOf(text), L"Generating ... ");
+    screen->SetRange(0, 20);
+    for (int step : {5, 15}) {
+        screen->SetPos(step);
+        const BarReading reading = ReadBarFromAnotherThread(bar);
+        EXPECT_EQ(reading.position, step);
+        EXPECT_NEAR(reading.filled, step / 20.0, 0.12) << "step " << step;
+    }
+
+    screen->Close();
+    EXPECT_FALSE(IsWindow(window));
+}
+
+TEST(VxlSplashScreen, ShowsTextAndBitmapAndGivesTheFocusBack)
+{
+    TestRoot main(200, 100, true);
+    ASSERT_NE(main.Create(), nullptr);
+    MainWindowInContext inContext(main.GetHwnd());
+
+    auto* screen = new CVxlSplashScreen;
+    ASSERT_TRUE(screen->Start());
+    HWND window = screen->GetScreenHwnd();
+    ASSERT_TRUE(IsWindow(window));
+    EXPECT_EQ(ClassOf(window), L"VxlSplashScreen");
+    EXPECT_EQ(TextOf(window), L"Loading ...");
+    EXPECT_EQ(GetWindow(window, GW_OWNER), main.GetHwnd());
+
+    HWND text = ChildOfClass(window, L"Static");
+    ASSERT_NE(text, nullptr);
+    RECT client{};
+    GetClientRect(window, &client);
+    RECT textRect = ChildRect(text);
+    EXPECT_EQ(textRect.left, 0);
+    EXPECT_EQ(textRect.bottom - textRect.top, 22);
+    EXPECT_EQ(textRect.top, (client.bottom - 22) / 2);
+    screen->SetText(L"Opening project");
+    EXPECT_EQ(TextOf(text), L"Opening project");
+
+    HBITMAP first = SolidBitmap(20, 30, RGB(200, 0, 0));
+    screen->SetBitmap(first);
+    EXPECT_EQ(ChildRect(text).left, 20);
+    screen->SetBitmap(first);   // the same bitmap again stays alive
+    EXPECT_EQ(GetObjectType(first), static_cast<DWORD>(OBJ_BITMAP));
+    HBITMAP second = SolidBitmap(40, 30, RGB(0, 0, 200));
+    screen->SetBitmap(second);
+    EXPECT_EQ(GetObjectType(first), 0u);
+    EXPECT_EQ(ChildRect(text).left, 40);
+
+    // (Hidden before it closes: hiding a top-level window costs the X
+    // server a round trip, so once is enough.)
+    screen->Show(false);
+    EXPECT_FALSE(IsWindowVisible(window));
+
+    screen->Close();
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(GetObjectType(second), 0u);
+    EXPECT_EQ(GetFocus(), main.GetHwnd());
+}

@@ -1,0 +1,199 @@
+// Splitter panels: panes chosen by column (row), the bar placed by the
+// panes' preferred sizes and the proportional position, dragging, and the
+// panes' lifetime. Expected pixels come from the system metrics at run time.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "UiTestWindows.h"
+#include "ui/CtrlFactory.h"
+#include "ui/VxlHSplitterPanel.h"
+#include "ui/VxlVSplitterPanel.h"
+
+namespace {
+
+class Pane : public TestControl {
+public:
+    Pane(int cx, int cy, int column, int row, int* deletions = nullptr) : m_deletions(deletions)
+    {
+        m_defaultCX.Assign(cx);
+        m_defaultCY.Assign(cy);
+        m_x.Assign(column);
+        m_y.Assign(row);
+    }
+    ~Pane() override
+    {
+        if (m_deletions) ++*m_deletions;
+    }
+
+private:
+    int* m_deletions;
+};
+
+RECT Rect(int right, int bottom)
+{
+    return RECT{0, 0, right, bottom};
+}
+
+void ExpectPlacement(HWND hwnd, RECT expected)
+{
+    const RECT actual = PlacementOf(hwnd);
+    EXPECT_EQ(actual.left, expected.left);
+    EXPECT_EQ(actual.top, expected.top);
+    EXPECT_EQ(actual.right, expected.right);
+    EXPECT_EQ(actual.bottom, expected.bottom);
+}
+
+struct Metrics {
+    int bar = GetSystemMetrics(SM_CXSIZEFRAME);
+    int minimum = 2 * GetSystemMetrics(SM_CXEDGE);
+};
+
+} // namespace
+
+TEST(VxlSplitterPanel, BarFollowsThePanesPreferredWidths)
+{
+    const Metrics metrics;
+    int deletions = 0;
+    auto root = std::make_unique<TestRoot>(500, 300);
+    auto* splitter = new CVxlVSplitterPanel;
+    auto* left = new Pane(150, 40, 0, 0, &deletions);
+    auto* right = new Pane(100, 60, 1, 0, &deletions);
+    EXPECT_EQ(splitter->AddChild(left), 0);
+    EXPECT_EQ(splitter->AddChild(right), 0);
+    Pane third(10, 10, 2, 0);
+    EXPECT_EQ(splitter->AddChild(&third), -1);   // no third pane
+    EXPECT_EQ(third.GetParent(), nullptr);
+    EXPECT_EQ(splitter->GetChildCount(), 2);
+    root->AddChild(splitter);
+    ASSERT_NE(root->Create(), nullptr);
+    ASSERT_NE(left->GetHwnd(), nullptr);
+    EXPECT_EQ(GetParent(left->GetHwnd()), splitter->GetHwnd());
+
+    splitter->CalcDefaultSize();
+    SIZE preferred{};
+    splitter->GetDefaultSize(&preferred);
+    EXPECT_EQ(preferred.cx, 150 + 100 + metrics.bar + metrics.minimum);
+    EXPECT_EQ(preferred.cy, 60);
+
+    RECT bounds = Rect(400, 200);
+    splitter->SetBounds(&bounds);
+    EXPECT_EQ(splitter->GetPosition(), 150);
+    ExpectPlacement(left->GetHwnd(), RECT{0, 0, 150, 200});
+    ExpectPlacement(right->GetHwnd(), RECT{150 + metrics.bar, 0, 400, 200});
+
+    // Shrinking: the second pane keeps its preferred width.
+    bounds = Rect(240, 200);
+    splitter->SetBounds(&bounds);
+    const int squeezed = 240 - metrics.bar - metrics.minimum - 100;
+    EXPECT_EQ(splitter->GetPosition(), squeezed);
+    ExpectPlacement(left->GetHwnd(), RECT{0, 0, squeezed, 200});
+
+    root.reset();
+    EXPECT_EQ(deletions, 2);
+}
+
+TEST(VxlSplitterPanel, DraggingStopsAtTheSecondPaneAndStoresTheProportion)
+{
+    const Metrics metrics;
+    TestRoot root(700, 300);
+    auto* splitter = new CVxlVSplitterPanel;
+    splitter->AddChild(new Pane(50, 40, 0, 0));
+    splitter->AddChild(new Pane(100, 40, 1, 0));
+    root.AddChild(splitter);
+    ASSERT_NE(root.Create(), nullptr);
+    splitter->CalcDefaultSize();
+    RECT bounds = Rect(400, 200);
+    splitter->SetBounds(&bounds);
+    HWND hwnd = splitter->GetHwnd();
+    const int start = splitter->GetPosition();
+    EXPECT_EQ(start, 50);
+
+    const int onBar = start + metrics.bar / 2;
+    SendMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(onBar, 100));
+    EXPECT_EQ(splitter->GetPosition(), start);
+
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(onBar, 100));
+    SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(onBar + 120, 100));
+    SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(390, 100));
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(390, 100));
+    const int limit = 400 - metrics.bar - metrics.minimum - 100;
+    EXPECT_EQ(splitter->GetPosition(), limit);
+    EXPECT_EQ(splitter->GetProportionalPos(), MulDiv(limit, 10000, 400 - metrics.bar));
+    ExpectPlacement(splitter->GetSecondView()->GetHwnd(), RECT{limit + metrics.bar, 0, 400, 200});
+
+    // A later move of the mouse is no drag any more.
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(100, 100));
+    EXPECT_EQ(splitter->GetPosition(), limit);
+
+    // Growing keeps the proportion.
+    bounds = Rect(700, 200);
+    splitter->SetBounds(&bounds);
+    EXPECT_EQ(splitter->GetPosition(), MulDiv(splitter->GetProportionalPos(), 700 - metrics.bar, 10000));
+}
+
+TEST(VxlSplitterPanel, ProportionalPositionBeforeTheFirstLayout)
+{
+    const Metrics metrics;
+    TestRoot root(500, 300);
+    auto* splitter = new CVxlVSplitterPanel;
+    splitter->AddChild(new Pane(30, 20, 0, 0));
+    splitter->AddChild(new Pane(30, 20, 1, 0));
+    splitter->SetProportionalPos(5000);
+    root.AddChild(splitter);
+    ASSERT_NE(root.Create(), nullptr);
+    RECT bounds = Rect(400, 100);
+    splitter->SetBounds(&bounds);
+    EXPECT_EQ(splitter->GetPosition(), MulDiv(5000, 400 - metrics.bar, 10000));
+    EXPECT_EQ(splitter->GetProportionalPos(), 5000);
+}
+
+TEST(VxlSplitterPanel, HorizontalPanelSplitsByRows)
+{
+    const int bar = GetSystemMetrics(SM_CYSIZEFRAME);
+    TestRoot root(300, 400);
+    auto* splitter = static_cast<CVxlHSplitterPanel*>(GetCtrlFactory()->CreateWindow("CVxlHSplitterPanel"));
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_EQ(splitter->GetBackgroundColor(), GetSysColor(COLOR_BTNFACE));
+    auto* top = new Pane(80, 70, 5, 0);
+    auto* bottom = new Pane(60, 90, 0, 1);
+    splitter->AddChild(top);
+    splitter->AddChild(bottom);
+    EXPECT_EQ(splitter->GetFirstView(), top);
+    EXPECT_EQ(splitter->GetSecondView(), bottom);
+    root.AddChild(splitter);
+    ASSERT_NE(root.Create(), nullptr);
+    splitter->CalcDefaultSize();
+    RECT bounds = Rect(250, 300);
+    splitter->SetBounds(&bounds);
+    EXPECT_EQ(splitter->GetPosition(), 70);
+    ExpectPlacement(top->GetHwnd(), RECT{0, 0, 250, 70});
+    ExpectPlacement(bottom->GetHwnd(), RECT{0, 70 + bar, 250, 300});
+
+    splitter->RemoveChild(top);
+    EXPECT_EQ(splitter->GetChildCount(), 1);
+    EXPECT_EQ(top->GetHwnd(), nullptr);
+    EXPECT_EQ(top->GetParent(), nullptr);
+    delete top;
+}
+
+TEST(VxlSplitterPanel, VerticalPanelKeepsTheFrameworkBackgroundAndCreatesALonePane)
+{
+    TestRoot root(300, 200);
+    auto* splitter = static_cast<CVxlVSplitterPanel*>(GetCtrlFactory()->CreateWindow("CVxlVSplitterPanel"));
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_EQ(splitter->GetBackgroundColor(), CVxlWindow::kDefaultBackground);
+    EXPECT_EQ(splitter->GetAlignX(), 3);
+    EXPECT_EQ(splitter->GetStretchY(), 1);
+    auto* lone = new Pane(40, 40, 0, 0);
+    splitter->AddChild(lone);
+    root.AddChild(splitter);
+    ASSERT_NE(root.Create(), nullptr);
+    EXPECT_NE(lone->GetHwnd(), nullptr);
+
+    // A pane set to a panel that has its window gets its window at once.
+    auto* late = new Pane(40, 40, 1, 0);
+    splitter->AddChild(late);
+    EXPECT_NE(late->GetHwnd(), nullptr);
+}
