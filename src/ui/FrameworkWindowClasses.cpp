@@ -49,8 +49,5 @@ void RegisterFrameworkWindowClasses(CVxlCtrlFactoryImpl& factory)
     factory.Register<CVxlListView>("CVxlListView");
     factory.Register<CVxlToolBar>("CVxlToolBar");
     factory.Register<CVxlStatic>("CVxlStatic");
-    factory.Register<CVxlTree>("CVxlTree");
-    factory.Register<CVxlFloatSpinEdit>("CVxlFloatSpinEdit");
-    factory.Register<CVxlIntSpinEdit>("CVxlIntSpinEdit");
     factory.Register<CVxlHorizontalRule>("CVxlHorizontalRule");
 }
