@@ -18,6 +18,16 @@ add_compile_options(
 # find the mingw runtime DLLs otherwise.
 set(VEXLO_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
 
+# The Windows and C++ headers every source includes, parsed once per target:
+# parsing them is most of the compile time of a typical source.
+function(vexlo_precompile_windows_headers target)
+  set(headers)
+  foreach(header windows.h commctrl.h ole2.h shlwapi.h algorithm functional map memory string vector ${ARGN})
+    list(APPEND headers "$<$<COMPILE_LANGUAGE:CXX>:<${header}$<ANGLE-R>>")
+  endforeach()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
 # vexlo_library(<name> [DEPENDS <targets>...] [SYSTEM_LIBS <libs>...])
 # A static library from every .cpp under the current folder, with the public
 # include folder "include".
@@ -27,6 +37,7 @@ function(vexlo_library name)
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   if(sources)
     add_library(${name} STATIC ${sources})
+    vexlo_precompile_windows_headers(${name})
     set(scope PUBLIC)
   else()
     add_library(${name} INTERFACE)   # headers only, so far
@@ -80,6 +91,7 @@ function(vexlo_test name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.rc)
   add_executable(${name} ${sources} ${ARG_SOURCES})
+  vexlo_precompile_windows_headers(${name} gtest/gtest.h)
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} vexlo_test_support ${VEXLO_STATIC_RUNTIME})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   vexlo_resource_includes(${name} LIBRARIES ${ARG_LIBRARIES})
