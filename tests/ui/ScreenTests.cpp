@@ -196,3 +196,24 @@ TEST(VxlSplashScreen, ShowsTextAndBitmapAndGivesTheFocusBack)
     EXPECT_EQ(GetObjectType(second), 0u);
     EXPECT_EQ(GetFocus(), main.GetHwnd());
 }
+
+namespace {
+
+// A screen whose window cannot be made: its thread ends before it is ready.
+class FailingScreen : public CVxlUIThread {
+public:
+    ~FailingScreen() override { Stop(); }
+
+protected:
+    void CreateScreenWindow() override { throw E_FAIL; }
+    void DestroyScreenWindow() override {}
+};
+
+} // namespace
+
+TEST(VxlUIThread, StartReturnsWhenTheThreadEndsWithoutAWindow)
+{
+    FailingScreen screen;
+    EXPECT_FALSE(screen.Start());
+    EXPECT_FALSE(screen.IsRunning());
+}
