@@ -143,6 +143,18 @@ void CVxlWindow::SetThemedBackground(bool themed)
     if (m_hWnd) Invalidate(true);
 }
 
+void CVxlWindow::PaintBackground(HDC dc, const RECT& rect)
+{
+    CVxlTheme& theme = GetTheme();
+    if (GetThemedBackground() && theme.IsThemed()) {
+        theme.DrawThemeParentBackground(m_hWnd, dc, &rect);
+        return;
+    }
+    platform::Brush brush;
+    brush.CreateSolidBrush(GetBackgroundColor());
+    ::FillRect(dc, &rect, brush);
+}
+
 void CVxlWindow::CalcDefaultSize()
 {
     m_defaultSize = SIZE{m_defaultCX.GetValue(), m_defaultCY.GetValue()};

@@ -222,18 +222,6 @@ TEST(VxlBaseDialog, MinimumTrackingSizeFollowsTheContentAndKeysReachTheActions)
     EXPECT_EQ(actions.seen, std::vector<int>{77});
 }
 
-namespace {
-
-struct FakeConsole : IConsole {
-    std::vector<int> topics;
-    bool CreateDockWindow(const wchar_t*, IVxlDockWindow**) override { return false; }
-    void AddPreferencePages(IVxlPagedDialog*) override {}
-    IVxlString* GetPrintLogo() override { return nullptr; }
-    void ShowHelp(int topic) override { topics.push_back(topic); }
-};
-
-} // namespace
-
 TEST(VxlBaseDialog, HelpGoesToTheMainFrameWhenThereIsOne)
 {
     CVxlBaseDialog dialog;

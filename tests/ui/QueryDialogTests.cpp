@@ -26,13 +26,6 @@ void CALLBACK CloseErrorBox(HWND hwnd, UINT, UINT_PTR id, DWORD)
     PostMessageW(box, WM_COMMAND, IDOK, 0);
 }
 
-std::wstring TextOf(HWND hwnd)
-{
-    wchar_t text[128] = {};
-    GetWindowTextW(hwnd, text, 128);
-    return text;
-}
-
 } // namespace
 
 TEST(VxlQueryDialog, RefusesAnEmptyAnswerAndAcceptsSpaces)
@@ -47,8 +40,8 @@ TEST(VxlQueryDialog, RefusesAnEmptyAnswerAndAcceptsSpaces)
     bool focusInEdit = false;
     dialog.script = [&](QueryDialog& running) {
         HWND edit = running.GetEdit()->GetHwnd();
-        caption = TextOf(running.GetHwnd());
-        shown = TextOf(edit);
+        caption = WindowTextOf(running.GetHwnd());
+        shown = WindowTextOf(edit);
         selection = static_cast<DWORD>(SendMessageW(edit, EM_GETSEL, 0, 0));
         SetWindowTextW(edit, L"");
         g_boxText.clear();
