@@ -53,9 +53,6 @@ void RegisterFrameworkWindowClasses(CVxlCtrlFactoryImpl& factory)
     factory.Register<CVxlListView>("CVxlListView");
     factory.Register<CVxlToolBar>("CVxlToolBar");
     factory.Register<CVxlStatic>("CVxlStatic");
-    factory.Register<CVxlTree>("CVxlTree");
-    factory.Register<CVxlFloatSpinEdit>("CVxlFloatSpinEdit");
-    factory.Register<CVxlIntSpinEdit>("CVxlIntSpinEdit");
     factory.Register<CVxlHorizontalRule>("CVxlHorizontalRule");
     factory.Register<CUnitEditText>("CUnitEditText");
     factory.Register<CUnitCombo>("CUnitCombo");

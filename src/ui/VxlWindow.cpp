@@ -145,11 +145,13 @@ void CVxlWindow::SetThemedBackground(bool themed)
 
 void CVxlWindow::PaintBackground(HDC dc, const RECT& rect)
 {
+    // A window without a parent window has no themed background to borrow:
+    // it paints its own colour, which its children then take up.
     CVxlTheme& theme = GetTheme();
-    if (GetThemedBackground() && theme.IsThemed()) {
-        theme.DrawThemeParentBackground(m_hWnd, dc, &rect);
+    const bool child = m_hWnd && (GetStyle() & WS_CHILD) && ::GetParent(m_hWnd);
+    if (child && GetThemedBackground() && theme.IsThemed() &&
+        SUCCEEDED(theme.DrawThemeParentBackground(m_hWnd, dc, &rect)))
         return;
-    }
     platform::Brush brush;
     brush.CreateSolidBrush(GetBackgroundColor());
     ::FillRect(dc, &rect, brush);

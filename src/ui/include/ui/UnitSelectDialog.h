@@ -21,9 +21,6 @@ public:
 
     CVxlListView* GetUnitList() const { return m_list; }
 
-    // Runs the dialog over the owner's window (none without an owner).
-    int DoModalFor(IVxlWindow* owner) { return DoModal(owner ? owner->GetHwnd() : nullptr); }
-
 private:
     int OnDoubleClick(INT_PTR, INT_PTR, INT_PTR);
 
