@@ -94,16 +94,7 @@ int CVxlView::EraseBackground(HDC dc)
     RECT rect{};
     CVxlWindow::GetClientRect(&rect);
     ::DrawEdge(dc, &rect, EdgeFlags(), m_edgeSides | BF_ADJUST);
-    // A view without a parent window has no themed background to borrow:
-    // it paints its own colour, which its children then take up.
-    CVxlTheme& theme = GetTheme();
-    const bool child = (GetStyle() & WS_CHILD) && ::GetParent(m_hWnd);
-    if (child && GetThemedBackground() && theme.IsThemed() &&
-        SUCCEEDED(theme.DrawThemeParentBackground(m_hWnd, dc, &rect)))
-        return 1;
-    platform::Brush brush;
-    brush.CreateSolidBrush(GetBackgroundColor());
-    ::FillRect(dc, &rect, brush);
+    PaintBackground(dc, rect);
     return 1;
 }
 
