@@ -12,7 +12,11 @@ add_compile_options(
   $<$<COMPILE_LANGUAGE:CXX>:-Wextra>
   $<$<COMPILE_LANGUAGE:CXX>:-Wno-unused-parameter>
   $<$<COMPILE_LANGUAGE:CXX>:-Wno-missing-field-initializers>
-  $<$<COMPILE_LANGUAGE:CXX>:-Wno-cast-function-type>)
+  $<$<COMPILE_LANGUAGE:CXX>:-Wno-cast-function-type>
+  # GCC 12 reports false out-of-bounds copies inside std::string at -O2.
+  $<$<COMPILE_LANGUAGE:CXX>:-Wno-array-bounds>
+  $<$<COMPILE_LANGUAGE:CXX>:-Wno-stringop-overflow>
+  $<$<COMPILE_LANGUAGE:CXX>:-Wno-stringop-overread>)
 
 # Every executable and DLL carries its own C and C++ runtime: Wine does not
 # find the mingw runtime DLLs otherwise.

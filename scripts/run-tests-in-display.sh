@@ -8,5 +8,6 @@ export VEXLO_WINEPREFIX=${VEXLO_WINEPREFIX:-$build/wineprefix}
 source "$root/scripts/wine-env.sh"
 rm -rf "$WINEPREFIX"
 wine_start
+wine_unmanaged_windows
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 ctest --test-dir "$build" --output-on-failure "$@"

@@ -14,3 +14,14 @@ wine_start() {
     wineboot -i </dev/null >/dev/null 2>&1 || true
   fi
 }
+
+# On a display without a window manager (the tests' virtual display), Wine
+# waits up to two seconds for one each time a top-level window is hidden or
+# destroyed. Windows that Wine does not hand to a window manager skip the
+# wait. wine_managed_windows puts the default back for a real desktop.
+wine_unmanaged_windows() {
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 || true
+}
+wine_managed_windows() {
+  wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f </dev/null >/dev/null 2>&1 || true
+}

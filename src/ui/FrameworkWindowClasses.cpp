@@ -1,4 +1,8 @@
 #include "ui/CtrlFactory.h"
+#include "ui/QtyCombo.h"
+#include "ui/UnitCombo.h"
+#include "ui/UnitEditText.h"
+#include "ui/UnitsCombo.h"
 #include "ui/VxlBitmapButton.h"
 #include "ui/VxlButton.h"
 #include "ui/VxlCheckBox.h"
@@ -49,8 +53,9 @@ void RegisterFrameworkWindowClasses(CVxlCtrlFactoryImpl& factory)
     factory.Register<CVxlListView>("CVxlListView");
     factory.Register<CVxlToolBar>("CVxlToolBar");
     factory.Register<CVxlStatic>("CVxlStatic");
-    factory.Register<CVxlTree>("CVxlTree");
-    factory.Register<CVxlFloatSpinEdit>("CVxlFloatSpinEdit");
-    factory.Register<CVxlIntSpinEdit>("CVxlIntSpinEdit");
     factory.Register<CVxlHorizontalRule>("CVxlHorizontalRule");
+    factory.Register<CUnitEditText>("CUnitEditText");
+    factory.Register<CUnitCombo>("CUnitCombo");
+    factory.Register<CUnitsCombo>("CUnitsCombo");
+    factory.Register<CQtyCombo>("CQtyCombo");
 }

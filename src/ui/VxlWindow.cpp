@@ -143,6 +143,20 @@ void CVxlWindow::SetThemedBackground(bool themed)
     if (m_hWnd) Invalidate(true);
 }
 
+void CVxlWindow::PaintBackground(HDC dc, const RECT& rect)
+{
+    // A window without a parent window has no themed background to borrow:
+    // it paints its own colour, which its children then take up.
+    CVxlTheme& theme = GetTheme();
+    const bool child = m_hWnd && (GetStyle() & WS_CHILD) && ::GetParent(m_hWnd);
+    if (child && GetThemedBackground() && theme.IsThemed() &&
+        SUCCEEDED(theme.DrawThemeParentBackground(m_hWnd, dc, &rect)))
+        return;
+    platform::Brush brush;
+    brush.CreateSolidBrush(GetBackgroundColor());
+    ::FillRect(dc, &rect, brush);
+}
+
 void CVxlWindow::CalcDefaultSize()
 {
     m_defaultSize = SIZE{m_defaultCX.GetValue(), m_defaultCY.GetValue()};

@@ -222,18 +222,6 @@ TEST(VxlBaseDialog, MinimumTrackingSizeFollowsTheContentAndKeysReachTheActions)
     EXPECT_EQ(actions.seen, std::vector<int>{77});
 }
 
-namespace {
-
-struct FakeConsole : IConsole {
-    std::vector<int> topics;
-    bool CreateDockWindow(const wchar_t*, IVxlDockWindow**) override { return false; }
-    void AddPreferencePages(IVxlPagedDialog*) override {}
-    IVxlString* GetPrintLogo() override { return nullptr; }
-    void ShowHelp(int topic) override { topics.push_back(topic); }
-};
-
-} // namespace
-
 TEST(VxlBaseDialog, HelpGoesToTheMainFrameWhenThereIsOne)
 {
     CVxlBaseDialog dialog;
@@ -243,4 +231,51 @@ TEST(VxlBaseDialog, HelpGoesToTheMainFrameWhenThereIsOne)
     dialog.ShowHelp(53);
     GetAppContext()->SetMainFrame(nullptr);
     EXPECT_EQ(console.topics, std::vector<int>{53});
+}
+
+namespace {
+
+// A resizable dialog with minimise and maximise boxes.
+class BoxedDialog : public TestDialog {
+public:
+    bool OnInitDialog() override
+    {
+        const bool result = TestDialog::OnInitDialog();
+        ModifyStyle(0, WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+        return result;
+    }
+};
+
+} // namespace
+
+TEST(VxlBaseDialog, MaximisedDialogStoresItsShowCommandAndPointsAndReopensMaximised)
+{
+    TestRegistryKey registry;
+    BoxedDialog dialog;
+    dialog.m_componentName.SetFromString("TestDialog");
+    dialog.m_allowResize.Assign(true);
+    dialog.GetRootPanel()->AddChild(SizedControl(120, 60));
+    dialog.script = [](TestDialog& running) {
+        ShowWindow(running.GetHwnd(), SW_MAXIMIZE);
+        PostMessageW(running.GetHwnd(), WM_COMMAND, IDCANCEL, 0);
+    };
+    ASSERT_EQ(dialog.DoModal(), 2);
+    EXPECT_EQ(ReadValue(L"ShowCmd"), L"3");
+    const POINT max = dialog.GetPlacement().ptMaxPosition;
+    const POINT min = dialog.GetPlacement().ptMinPosition;
+    EXPECT_EQ(ReadValue(L"MaxPoint"), std::to_wstring(max.x) + L"," + std::to_wstring(max.y));
+    EXPECT_EQ(ReadValue(L"MinPoint"), std::to_wstring(min.x) + L"," + std::to_wstring(min.y));
+
+    BoxedDialog again;
+    again.m_componentName.SetFromString("TestDialog");
+    again.m_allowResize.Assign(true);
+    again.GetRootPanel()->AddChild(SizedControl(120, 60));
+    bool zoomed = false;
+    again.script = [&](TestDialog& running) {
+        zoomed = IsZoomed(running.GetHwnd()) != FALSE;
+        PostMessageW(running.GetHwnd(), WM_COMMAND, IDOK, 0);
+    };
+    ASSERT_EQ(again.DoModal(), 1);
+    EXPECT_TRUE(zoomed);
+    EXPECT_EQ(ReadValue(L"ShowCmd"), L"3");
 }

@@ -4,6 +4,8 @@
 // its own modal loop), and records validation and apply.
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "UiTestWindows.h"
 #include "core/AppContext.h"
@@ -91,3 +93,24 @@ inline RECT WindowRectOf(HWND hwnd)
     ::GetWindowRect(hwnd, &rect);
     return rect;
 }
+
+inline std::wstring WindowTextOf(HWND hwnd)
+{
+    wchar_t text[256] = {};
+    ::GetWindowTextW(hwnd, text, 256);
+    return text;
+}
+
+// The host's main frame as far as dialogs use it: the help topics asked for.
+struct FakeConsole : IConsole {
+    std::vector<int> topics;
+    bool CreateDockWindow(const wchar_t*, IVxlDockWindow**) override { return false; }
+    void AddPreferencePages(IVxlPagedDialog*) override {}
+    IVxlString* GetPrintLogo() override { return nullptr; }
+    void ShowHelp(int topic) override { topics.push_back(topic); }
+};
+
+struct MainFrameInContext {
+    explicit MainFrameInContext(IConsole* frame) { GetAppContext()->SetMainFrame(frame); }
+    ~MainFrameInContext() { GetAppContext()->SetMainFrame(nullptr); }
+};

@@ -18,7 +18,7 @@ namespace {
 
 // One line per entry of a Win32 menu, nested popups indented: what a user
 // sees of it (text, id, greyed/checked state, separators).
-std::wstring Snapshot(HMENU menu, const std::wstring& indent = L"")
+std::wstring Snapshot(HMENU menu, const std::wstring& indent = std::wstring())
 {
     std::wstring lines;
     const int count = ::GetMenuItemCount(menu);
@@ -233,6 +233,21 @@ TEST(VxlPopupMenu, UnmergeRestoresTheMenuExactly)
     EXPECT_EQ(bar.OpeningEvent.GetHandler(0), ownHandler);
     // The component's own tree is untouched.
     EXPECT_EQ(component.GetItemCount(), 2);
+}
+
+TEST(VxlPopupMenu, DetachLeavesTheParentAloneWhenItsEntryIsGone)
+{
+    CVxlMenuBar bar;
+    bar.AddChild(Popup(L"&File", {Item(551, L"Open")}));
+    CVxlPopupMenu* view = Popup(L"&View", {Item(552, L"Zoom")});
+    bar.AddChild(view);
+    bar.Attach();
+    // Someone else took the popup's entry out of the bar's menu.
+    ::RemoveMenu(bar.GetHandle(), 1, MF_BYPOSITION);
+    EXPECT_EQ(bar.PositionOf(view), -1);
+    EXPECT_TRUE(bar.RemoveChild(view));
+    delete view;
+    EXPECT_EQ(Snapshot(bar.GetHandle()), L"&File\n  Open #551\n");
 }
 
 TEST(VxlPopupMenu, ExecuteCommandRunsHandlersOrTheEnabledAction)

@@ -10,7 +10,7 @@
 #include <atomic>
 #include <thread>
 
-#include "UiTestWindows.h"
+#include "DialogTestWindows.h"
 #include "core/AppContext.h"
 #include "ui/VxlProgressScreen.h"
 #include "ui/VxlSplashScreen.h"
@@ -22,13 +22,6 @@ std::wstring ClassOf(HWND hwnd)
     wchar_t name[64] = {};
     GetClassNameW(hwnd, name, 64);
     return name;
-}
-
-std::wstring TextOf(HWND hwnd)
-{
-    wchar_t text[128] = {};
-    GetWindowTextW(hwnd, text, 128);
-    return text;
 }
 
 HWND ChildOfClass(HWND parent, const wchar_t* className)
@@ -118,7 +111,7 @@ TEST(VxlProgressScreen, KeepsPaintingWhileTheOwnerThreadIsBusy)
     ASSERT_TRUE(IsWindow(window));
     EXPECT_NE(GetWindowThreadProcessId(window, nullptr), GetCurrentThreadId());
     EXPECT_EQ(ClassOf(window), L"VxlProgressScreen");
-    EXPECT_EQ(TextOf(window), L"Please Wait...");
+    EXPECT_EQ(WindowTextOf(window), L"Please Wait...");
     EXPECT_TRUE(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
     RECT outer{};
     GetWindowRect(window, &outer);
@@ -138,7 +131,7 @@ TEST(VxlProgressScreen, KeepsPaintingWhileTheOwnerThreadIsBusy)
     EXPECT_EQ(barRect.right, client.right);
 
     screen->SetText(L"Generating ... ");
-    EXPECT_EQ(TextOf(text), L"Generating ... ");
+    EXPECT_EQ(WindowTextOf(text), L"Generating ... ");
     screen->SetRange(0, 20);
     for (int step : {5, 15}) {
         screen->SetPos(step);
@@ -162,7 +155,7 @@ TEST(VxlSplashScreen, ShowsTextAndBitmapAndGivesTheFocusBack)
     HWND window = screen->GetScreenHwnd();
     ASSERT_TRUE(IsWindow(window));
     EXPECT_EQ(ClassOf(window), L"VxlSplashScreen");
-    EXPECT_EQ(TextOf(window), L"Loading ...");
+    EXPECT_EQ(WindowTextOf(window), L"Loading ...");
     EXPECT_EQ(GetWindow(window, GW_OWNER), main.GetHwnd());
 
     HWND text = ChildOfClass(window, L"Static");
@@ -174,7 +167,7 @@ TEST(VxlSplashScreen, ShowsTextAndBitmapAndGivesTheFocusBack)
     EXPECT_EQ(textRect.bottom - textRect.top, 22);
     EXPECT_EQ(textRect.top, (client.bottom - 22) / 2);
     screen->SetText(L"Opening project");
-    EXPECT_EQ(TextOf(text), L"Opening project");
+    EXPECT_EQ(WindowTextOf(text), L"Opening project");
 
     HBITMAP first = SolidBitmap(20, 30, RGB(200, 0, 0));
     screen->SetBitmap(first);
@@ -195,4 +188,25 @@ TEST(VxlSplashScreen, ShowsTextAndBitmapAndGivesTheFocusBack)
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(GetObjectType(second), 0u);
     EXPECT_EQ(GetFocus(), main.GetHwnd());
+}
+
+namespace {
+
+// A screen whose window cannot be made: its thread ends before it is ready.
+class FailingScreen : public CVxlUIThread {
+public:
+    ~FailingScreen() override { Stop(); }
+
+protected:
+    void CreateScreenWindow() override { throw E_FAIL; }
+    void DestroyScreenWindow() override {}
+};
+
+} // namespace
+
+TEST(VxlUIThread, StartReturnsWhenTheThreadEndsWithoutAWindow)
+{
+    FailingScreen screen;
+    EXPECT_FALSE(screen.Start());
+    EXPECT_FALSE(screen.IsRunning());
 }

@@ -14,26 +14,6 @@ namespace {
 using OkCancelDialog = Scripted<CVxlOkCancelDialog>;
 using CloseDialog = Scripted<CVxlCloseDialog>;
 
-struct FakeConsole : IConsole {
-    std::vector<int> topics;
-    bool CreateDockWindow(const wchar_t*, IVxlDockWindow**) override { return false; }
-    void AddPreferencePages(IVxlPagedDialog*) override {}
-    IVxlString* GetPrintLogo() override { return nullptr; }
-    void ShowHelp(int topic) override { topics.push_back(topic); }
-};
-
-struct MainFrameInContext {
-    explicit MainFrameInContext(IConsole* frame) { GetAppContext()->SetMainFrame(frame); }
-    ~MainFrameInContext() { GetAppContext()->SetMainFrame(nullptr); }
-};
-
-std::wstring TextOf(HWND hwnd)
-{
-    wchar_t text[64] = {};
-    GetWindowTextW(hwnd, text, 64);
-    return text;
-}
-
 } // namespace
 
 TEST(VxlOkCancelDialog, ButtonRowDefaultButtonAndHelp)
@@ -54,9 +34,9 @@ TEST(VxlOkCancelDialog, ButtonRowDefaultButtonAndHelp)
         ok = PlacementOf(GetDlgItem(hwnd, IDOK));
         cancel = PlacementOf(GetDlgItem(hwnd, IDCANCEL));
         help = PlacementOf(GetDlgItem(hwnd, 9));
-        okText = TextOf(GetDlgItem(hwnd, IDOK));
-        cancelText = TextOf(GetDlgItem(hwnd, IDCANCEL));
-        helpText = TextOf(GetDlgItem(hwnd, 9));
+        okText = WindowTextOf(GetDlgItem(hwnd, IDOK));
+        cancelText = WindowTextOf(GetDlgItem(hwnd, IDCANCEL));
+        helpText = WindowTextOf(GetDlgItem(hwnd, 9));
         defaultId = SendMessageW(hwnd, DM_GETDEFID, 0, 0);
 
         okIsDefault = running.GetOkButton()->IsDefault() &&
@@ -122,7 +102,7 @@ TEST(VxlCloseDialog, CloseEndsWithOkAndHelpFollowsTheHelpId)
     std::wstring closeText;
     HWND help = nullptr;
     dialog.script = [&](CloseDialog& running) {
-        closeText = TextOf(GetDlgItem(running.GetHwnd(), IDOK));
+        closeText = WindowTextOf(GetDlgItem(running.GetHwnd(), IDOK));
         help = GetDlgItem(running.GetHwnd(), 9);
         SendMessageW(GetDlgItem(running.GetHwnd(), IDOK), BM_CLICK, 0, 0);
     };

@@ -94,14 +94,7 @@ int CVxlView::EraseBackground(HDC dc)
     RECT rect{};
     CVxlWindow::GetClientRect(&rect);
     ::DrawEdge(dc, &rect, EdgeFlags(), m_edgeSides | BF_ADJUST);
-    CVxlTheme& theme = GetTheme();
-    if (GetThemedBackground() && theme.IsThemed()) {
-        theme.DrawThemeParentBackground(m_hWnd, dc, &rect);
-    } else {
-        platform::Brush brush;
-        brush.CreateSolidBrush(GetBackgroundColor());
-        ::FillRect(dc, &rect, brush);
-    }
+    PaintBackground(dc, rect);
     return 1;
 }
 

@@ -1,5 +1,6 @@
-#include "../res/DialogStrings.h"
 #include "ui/VxlCloseDialog.h"
+
+#include "../res/DialogStrings.h"
 
 namespace {
 

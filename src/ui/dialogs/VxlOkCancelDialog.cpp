@@ -1,5 +1,6 @@
-#include "../res/DialogStrings.h"
 #include "ui/VxlOkCancelDialog.h"
+
+#include "../res/DialogStrings.h"
 
 namespace {
 

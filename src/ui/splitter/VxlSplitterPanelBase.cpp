@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/ScopedSelectObject.h"
 #include "platform/gdi/WindowDCs.h"
 #include "platform/window/MessageMap.h"
-#include "ui/VxlTheme.h"
 
 namespace {
 
@@ -308,19 +310,17 @@ void CVxlSplitterPanelBase::DrawGhostBar()
     platform::WindowDC dc(m_hWnd);
     // A halftone pattern inverted twice leaves the window as it was.
     const WORD pattern[8] = {0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA};
-    HBITMAP bits = ::CreateBitmap(8, 8, 1, 1, pattern);
-    HBRUSH brush = ::CreatePatternBrush(bits);
-    HGDIOBJ previous = ::SelectObject(dc, brush);
+    platform::Bitmap bits;
+    bits.Attach(::CreateBitmap(8, 8, 1, 1, pattern));
+    platform::Brush brush;
+    brush.Attach(::CreatePatternBrush(bits));
+    platform::ScopedSelectObject selected(dc, brush);
     POINT origin{0, 0};
     ::ClientToScreen(m_hWnd, &origin);
     RECT window{};
     GetWindowRect(&window);
     ::OffsetRect(&bar, origin.x - window.left, origin.y - window.top);
     ::PatBlt(dc, bar.left, bar.top, bar.right - bar.left, bar.bottom - bar.top, PATINVERT);
-    ::SelectObject(dc, previous);
-    ::DeleteObject(brush);
-    ::DeleteObject(bits);
-    m_ghostShown = !m_ghostShown;
 }
 
 bool CVxlSplitterPanelBase::ProcessSplitterMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
@@ -330,15 +330,7 @@ bool CVxlSplitterPanelBase::ProcessSplitterMessage(HWND hwnd, UINT message, WPAR
     case WM_ERASEBKGND: {
         RECT client{};
         GetClientRect(&client);
-        const HDC dc = reinterpret_cast<HDC>(wParam);
-        CVxlTheme& theme = GetTheme();
-        if (GetThemedBackground() && theme.IsThemed()) {
-            theme.DrawThemeParentBackground(hwnd, dc, &client);
-        } else {
-            platform::Brush brush;
-            brush.CreateSolidBrush(GetBackgroundColor());
-            ::FillRect(dc, &client, brush);
-        }
+        PaintBackground(reinterpret_cast<HDC>(wParam), client);
         result = 1;
         return true;
     }

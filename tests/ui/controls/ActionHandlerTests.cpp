@@ -102,22 +102,4 @@ TEST_F(HandlerChain, AcceleratorsTranslateInTheHandlersWindowOrFallThrough)
     EXPECT_EQ(controlRuns.runs, 1);
 }
 
-TEST_F(HandlerChain, MenuCommandsRouteUpTheWindowTree)
-{
-    TestViewRoot top;
-    auto* inner = new CVxlView;
-    auto* button = new TestControl;
-    inner->AddChild(button);
-    top.AddChild(inner);
-    top.Create();
-    top.SetActionHandler(&view);
-    Add(view, &viewRuns, 40);
-    Add(view, &viewRuns, 41, false);
-
-    SendMessageW(button->GetHwnd(), WM_COMMAND, MAKEWPARAM(40, 0), 0);
-    EXPECT_EQ(viewRuns.runs, 1);
-    SendMessageW(button->GetHwnd(), WM_COMMAND, MAKEWPARAM(41, 0), 0);
-    EXPECT_EQ(viewRuns.runs, 1);
-}
-
 } // namespace

@@ -439,6 +439,16 @@ TEST(VxlFloatSpinEdit, ATextThatIsNoNumberDoesNotStopTheWindow)
     ASSERT_NE(UpDownOf(edit->GetHwnd()), nullptr);
     Step(edit->GetHwnd(), VK_UP);
     EXPECT_EQ(TextOf(edit->GetHwnd()), L"0.001");
+
+    // A typed text that is no number yet keeps the change check working.
+    EventProbe changes;
+    edit->ChangeEvent.SetHandler(MakeEventHandler(&changes, &EventProbe::OnEvent));
+    edit->Clear();
+    Type(edit->GetHwnd(), L"-");
+    EXPECT_EQ(SendMessageW(UpDownOf(edit->GetHwnd()), UDM_GETPOS32, 0, 0), 0);
+    SendMessageW(edit->GetHwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"-x"));
+    EXPECT_EQ(TextOf(edit->GetHwnd()), L"-");
+    EXPECT_EQ(changes.calls, 3);
 }
 
 TEST(VxlIntSpinEdit, StepsPastAThousand)

@@ -6,7 +6,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <typeinfo>
+
 #include "ControlTestWindows.h"
+#include "ui/CtrlFactory.h"
 #include "ui/UiFileLoader.h"
 #include "ui/VxlListView.h"
 #include "ui/VxlSwitchPanel.h"
@@ -20,6 +23,25 @@ template <class T>
 T* Find(CUiFileLoader& loader, const char* name)
 {
     return dynamic_cast<T*>(loader.FindControl(name));
+}
+
+TEST(GalleryLists, LayoutsNameEachListControl)
+{
+    struct Case {
+        const char* name;
+        const std::type_info& type;
+    };
+    const Case cases[] = {{"CVxlView", typeid(CVxlView)},
+                          {"CVxlSwitchPanel", typeid(CVxlSwitchPanel)},
+                          {"CVxlTabPanel", typeid(CVxlTabPanel)},
+                          {"CVxlListView", typeid(CVxlListView)},
+                          {"CVxlToolBar", typeid(CVxlToolBar)}};
+    for (const Case& c : cases) {
+        IVxlWindow* window = GetCtrlFactory()->CreateWindow(c.name);
+        ASSERT_NE(window, nullptr) << c.name;
+        EXPECT_TRUE(typeid(*window) == c.type) << c.name;
+        window->Delete();
+    }
 }
 
 bool Shown(IVxlWindow* window)

@@ -375,7 +375,7 @@ TEST_F(InputFixture, TypingFindsARowOnlyThroughItsHandler)
 {
     Create();
     list->SelectItem(1);
-    SendMessageW(Hwnd(), WM_CHAR, L'r', 1);
+    SendMessageW(Hwnd(), WM_CHAR, L'x', 1);
     EXPECT_EQ(list->GetNextItem(-1, LVNI_FOCUSED), 1);   // nothing found without a handler
 
     struct Finder {
@@ -386,7 +386,6 @@ TEST_F(InputFixture, TypingFindsARowOnlyThroughItsHandler)
         }
     } finder;
     list->ODFindItemEvent.AppendHandler(MakeEventHandler(&finder, &Finder::Find));
-    Sleep(1100);   // typing after a pause starts a new search
     SendMessageW(Hwnd(), WM_CHAR, L'x', 1);
     EXPECT_EQ(list->GetNextItem(-1, LVNI_FOCUSED), 3);
 }

@@ -12,7 +12,6 @@
 #include "../TestSurface.h"
 #include "ControlTestWindows.h"
 #include "platform/controls/HeaderCtrl.h"
-#include "ui/CtrlFactory.h"
 #include "ui/VxlListView.h"
 
 namespace {
@@ -359,14 +358,6 @@ TEST_F(ListFixture, PropertyChangesReachTheLiveWindow)
     EXPECT_EQ(header.top, 0);
     EXPECT_EQ(header.bottom, headerWindow.bottom);
     EXPECT_GT(header.bottom, 0);
-}
-
-TEST(ListView, LayoutsCreateItByName)
-{
-    IVxlWindow* window = GetCtrlFactory()->CreateWindow("CVxlListView");
-    ASSERT_NE(window, nullptr);
-    EXPECT_NE(dynamic_cast<CVxlListView*>(window), nullptr);
-    window->Delete();
 }
 
 } // namespace

@@ -62,7 +62,9 @@ TEST(VxlStatic, LabelsAreMeasuredInTheWindowFont)
         label->SetLabel(c.label);
         const SIZE size = DefaultSizeOf(*label);
         EXPECT_EQ(size.cx, ScreenTextExtent(c.widest).cx) << c.label;
-        if (c.lines > 0) EXPECT_EQ(size.cy, std::max(c.lines * line, 13)) << c.label;
+        if (c.lines > 0) {
+            EXPECT_EQ(size.cy, std::max(c.lines * line, 13)) << c.label;
+        }
         host.RemoveChild(label);
         label->Delete();
     }

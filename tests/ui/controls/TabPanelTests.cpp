@@ -182,6 +182,28 @@ TEST_F(TabFixture, FocusGoesToTheSelectedPage)
     EXPECT_EQ(tabs->SetFocus(), field->GetHwnd());
 }
 
+TEST(TabPanel, OutsideAContainerItPlacesItsPagesWhenResized)
+{
+    TestRoot host;
+    host.Create();
+    CVxlTabPanel tabs;
+    tabs.SetParentHwnd(host.GetHwnd());
+    auto* page = MakePage(L"Only");
+    tabs.AddPage(page);
+    ASSERT_NE(tabs.Create(), nullptr);
+    const RECT place{20, 10, 220, 160};
+    tabs.SetWindowPos(nullptr, &place, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT expected = place;
+    tabs.AdjustRect(false, &expected);
+    expected.left += 2;
+    expected.top += 4;
+    expected.right -= 4;
+    expected.bottom -= 4;
+    const RECT placed = PlacementOf(page->GetHwnd());
+    EXPECT_TRUE(EqualRect(&placed, &expected));
+    EXPECT_TRUE(Shown(page));
+}
+
 TEST(TabPanel, PrefersTheFrameAroundItsPages)
 {
     TestViewRoot top;

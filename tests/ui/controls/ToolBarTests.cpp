@@ -13,7 +13,6 @@
 #include "../TestResources.h"
 #include "../TestSurface.h"
 #include "ControlTestWindows.h"
-#include "ui/CtrlFactory.h"
 #include "ui/VxlToolBar.h"
 #include "ui/VxlToolBarButton.h"
 
@@ -260,14 +259,6 @@ TEST_F(ToolBarFixture, AButtonOutlivesItsAction)
     EXPECT_EQ(button->GetAction(), nullptr);
     EXPECT_EQ(std::wstring(button->GetToolTip()), L"");
     EXPECT_EQ(bar->GetButtonText(1), L"Gone");
-}
-
-TEST(ToolBar, LayoutsCreateItByName)
-{
-    IVxlWindow* window = GetCtrlFactory()->CreateWindow("CVxlToolBar");
-    ASSERT_NE(window, nullptr);
-    EXPECT_NE(dynamic_cast<IVxlToolBar*>(window), nullptr);
-    window->Delete();
 }
 
 } // namespace

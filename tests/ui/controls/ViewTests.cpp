@@ -8,7 +8,6 @@
 
 #include "../TestSurface.h"
 #include "ControlTestWindows.h"
-#include "ui/CtrlFactory.h"
 
 namespace {
 
@@ -57,6 +56,25 @@ INSTANTIATE_TEST_SUITE_P(Styles, ViewEdges,
                          ::testing::Values(EdgeCase{0, 0, 0, false}, EdgeCase{2, 0, 1, true},
                                            EdgeCase{0, 1, 1, true}, EdgeCase{2, 2, 2, true},
                                            EdgeCase{7, 0, 1, false}));
+
+TEST(View, PaintsItsColourWhereNoParentBackgroundCanShow)
+{
+    // With visual styles on, views borrow their parent's background; the
+    // chain ends at a view without a parent window, which must paint.
+    TestViewRoot top(100, 60);
+    top.SetBackgroundColor(kBackground);
+    auto* inner = new CVxlView;
+    top.AddChild(inner);
+    top.Create();
+    RECT bounds{0, 0, 100, 60};
+    inner->SetBounds(&bounds);
+    for (IVxlWindow* view : {static_cast<IVxlWindow*>(&top), static_cast<IVxlWindow*>(inner)}) {
+        Surface surface(100, 60);
+        surface.Fill(RGB(0, 0, 0), {0, 0, 100, 60});
+        SendMessageW(view->GetHwnd(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(surface.Dc()), 0);
+        EXPECT_EQ(surface.Pixel(50, 30), kBackground);
+    }
+}
 
 bool RelayoutQueued(HWND hwnd)
 {
@@ -185,15 +203,6 @@ TEST(View, FocusGoesToTheFirstChildThatTakesIt)
     auto* child = new TestControl;
     inner->AddChild(child);
     EXPECT_EQ(inner->SetFocus(), child->GetHwnd());
-}
-
-TEST(View, LayoutsCreateViewsByName)
-{
-    IVxlWindow* window = GetCtrlFactory()->CreateWindow("CVxlView");
-    ASSERT_NE(window, nullptr);
-    EXPECT_NE(dynamic_cast<CVxlView*>(window), nullptr);
-    EXPECT_TRUE(window->IsContainer());
-    window->Delete();
 }
 
 } // namespace

@@ -57,6 +57,8 @@ public:
     // 1 after OK, 2 after Cancel, 0 when the thread's message loop ended
     // first (the quit message is posted again for the outer loop).
     int DoModal(HWND owner = nullptr);
+    // Runs the dialog over the owner's window (none without an owner).
+    int DoModalFor(IVxlWindow* owner) { return DoModal(owner ? owner->GetHwnd() : nullptr); }
 
     CVxlPanel* GetRootPanel() const { return m_rootPanel; }
     int GetEndCode() const { return m_endCode; }

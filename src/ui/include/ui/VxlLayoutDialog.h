@@ -25,10 +25,6 @@ public:
     }
     ~CVxlLayoutDialog() override { m_loader.reset(); }
 
-    using T::DoModal;
-    // Runs the dialog over the owner's window (none without an owner).
-    int DoModalFor(IVxlWindow* owner) { return this->DoModal(owner ? owner->GetHwnd() : nullptr); }
-
     IVxlWindow* FindControl(const std::string& name) { return m_loader->FindControl(name); }
     CUiFileLoader* GetLoader() const { return m_loader.get(); }
     CVxlPanel* GetContentPanel() const { return m_content; }

@@ -90,6 +90,5 @@ private:
     int m_activePane = -1;
     bool m_dragging = false;
     bool m_ghost = false;
-    bool m_ghostShown = false;
     int m_dragOffset = 0;
 };

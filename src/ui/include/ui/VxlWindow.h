@@ -107,6 +107,10 @@ public:
     void SetInheritBackground(bool inherit);
     bool GetThemedBackground() const { return (m_flags & kThemedBackground) != 0; }
     void SetThemedBackground(bool themed);
+    // Fills the rectangle with the parent's themed background (a child
+    // window with the themed flag, while visual styles are on), else the
+    // background colour.
+    void PaintBackground(HDC dc, const RECT& rect);
     INT_PTR GetTag() const { return m_tag; }
     void SetTag(INT_PTR tag) { m_tag = tag; }
     CNamedPropertyMap& GetPropertyMap() { return m_properties; }

@@ -1,0 +1,7 @@
+#include "ui/ComboQtyBuilder.h"
+
+bool CComboQtyBuilder::EnterQuantity(IQuantity* quantity)
+{
+    m_combo->AddItem(quantity->GetName(), quantity);
+    return true;
+}

@@ -1,0 +1,7 @@
+#include "ui/ListViewQtyBuilder.h"
+
+bool CListViewQtyBuilder::EnterQuantity(IQuantity* quantity)
+{
+    m_list->InsertItem(m_list->GetItemCount(), quantity->GetName().c_str(), reinterpret_cast<LPARAM>(quantity));
+    return true;
+}

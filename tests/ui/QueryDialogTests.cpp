@@ -1,0 +1,71 @@
+// The query dialog: the initial value shown selected, an empty answer
+// refused with an error box, spaces accepted, Cancel keeping the value.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DialogTestWindows.h"
+#include "ui/VxlQueryDialog.h"
+
+namespace {
+
+using QueryDialog = Scripted<CVxlQueryDialog>;
+
+std::wstring g_boxText;
+
+// Closes the error box once it is up, keeping its text.
+void CALLBACK CloseErrorBox(HWND hwnd, UINT, UINT_PTR id, DWORD)
+{
+    HWND box = FindWindowW(L"#32770", L"Invalid Data");
+    if (!box) return;
+    KillTimer(hwnd, id);
+    wchar_t text[128] = {};
+    GetDlgItemTextW(box, 0xFFFF, text, 128);
+    g_boxText = text;
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+} // namespace
+
+TEST(VxlQueryDialog, RefusesAnEmptyAnswerAndAcceptsSpaces)
+{
+    QueryDialog dialog;
+    dialog.SetTitle(L"New Alias");
+    dialog.SetPrompt(L"Alias name:");
+    dialog.SetValue(L"Engine");
+    std::wstring caption, shown;
+    DWORD selection = 0;
+    bool stillRunning = false;
+    bool focusInEdit = false;
+    dialog.script = [&](QueryDialog& running) {
+        HWND edit = running.GetEdit()->GetHwnd();
+        caption = WindowTextOf(running.GetHwnd());
+        shown = WindowTextOf(edit);
+        selection = static_cast<DWORD>(SendMessageW(edit, EM_GETSEL, 0, 0));
+        SetWindowTextW(edit, L"");
+        g_boxText.clear();
+        SetTimer(running.GetHwnd(), 1, 50, &CloseErrorBox);
+        SendMessageW(running.GetHwnd(), WM_COMMAND, IDOK, 0);
+        stillRunning = running.GetEndCode() == 0;
+        focusInEdit = GetFocus() == edit;
+        SetWindowTextW(edit, L"  ");
+        PostMessageW(running.GetHwnd(), WM_COMMAND, IDOK, 0);
+    };
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(caption, L"New Alias");
+    EXPECT_EQ(shown, L"Engine");
+    EXPECT_EQ(LOWORD(selection), 0);
+    EXPECT_EQ(HIWORD(selection), 6);
+    EXPECT_TRUE(stillRunning);
+    EXPECT_TRUE(focusInEdit);
+    EXPECT_EQ(g_boxText, L"Please enter a non empty value.");
+    EXPECT_EQ(dialog.GetValue(), L"  ");
+
+    dialog.script = [](QueryDialog& running) {
+        SetWindowTextW(running.GetEdit()->GetHwnd(), L"changed");
+        PostMessageW(running.GetHwnd(), WM_COMMAND, IDCANCEL, 0);
+    };
+    EXPECT_EQ(dialog.DoModal(), 2);
+    EXPECT_EQ(dialog.GetValue(), L"  ");
+}

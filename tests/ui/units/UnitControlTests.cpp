@@ -1,0 +1,253 @@
+// Unit controls and unit dialogs over a small quantity manager: combos that
+// list and select units and quantities, the unit text with its select
+// dialog, and the dialog of all quantities and units.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DialogTestWindows.h"
+#include "ui/CtrlFactory.h"
+#include "ui/QtyCombo.h"
+#include "ui/UnitCombo.h"
+#include "ui/UnitEditText.h"
+#include "ui/UnitSelectDialog.h"
+#include "ui/UnitsCombo.h"
+#include "ui/UnitsDialog.h"
+#include "ui/VxlView.h"
+
+namespace {
+
+class UnitControls : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CreateQuantityMgr(&m_manager));
+        m_length = m_manager->AddQuantity("m", L"Length", "m");
+        m_metre = m_length->AddUnit(L"Metres", "m", L"m");
+        m_kilometre = m_length->AddUnit(L"Kilometres", "km", L"km");
+        m_kilometre->SetConversion(0.001f, 0.0f);
+        m_temperature = m_manager->AddQuantity("K", L"Temperature", "K");
+        m_celsius = m_temperature->AddUnit(L"Celsius", "C", L"\u00b0C");
+        m_celsius->SetConversion(0.001f, -273.15f);
+        m_empty = m_manager->AddQuantity("e", L"Empty", "");
+        ASSERT_TRUE(m_length && m_metre && m_kilometre && m_temperature && m_celsius && m_empty);
+    }
+    void TearDown() override
+    {
+        if (m_manager) m_manager->Release();
+    }
+
+    IQuantityMgr* m_manager = nullptr;
+    IQuantity* m_length = nullptr;
+    IQuantity* m_temperature = nullptr;
+    IQuantity* m_empty = nullptr;
+    IUnit* m_metre = nullptr;
+    IUnit* m_kilometre = nullptr;
+    IUnit* m_celsius = nullptr;
+};
+
+std::vector<std::wstring> ComboTexts(HWND combo)
+{
+    std::vector<std::wstring> texts;
+    const int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[128] = {};
+        SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+// What the user does: picks an entry, which the parent reflects back.
+void UserPicks(HWND combo, int index)
+{
+    SendMessageW(combo, CB_SETCURSEL, index, 0);
+    SendMessageW(combo, OCM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+}
+
+struct SelectionLog {
+    CUnitCombo* combo = nullptr;
+    std::vector<IUnit*> seen;
+    int Heard(INT_PTR, INT_PTR, INT_PTR)
+    {
+        seen.push_back(combo->GetUnit());
+        return 0;
+    }
+};
+
+std::vector<std::wstring> RowTexts(HWND list, int column)
+{
+    std::vector<std::wstring> rows;
+    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[128] = {};
+        LVITEMW item{};
+        item.iSubItem = column;
+        item.pszText = text;
+        item.cchTextMax = 128;
+        SendMessageW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(&item));
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+void SelectRow(HWND list, int row)
+{
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = row >= 0 ? LVIS_SELECTED | LVIS_FOCUSED : 0;
+    SendMessageW(list, LVM_SETITEMSTATE, row >= 0 ? row : static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+}
+
+} // namespace
+
+TEST_F(UnitControls, UnitComboListsSortedAndFollowsTheUsersPick)
+{
+    TestRoot root(300, 200);
+    auto* combo = new CUnitCombo;
+    root.AddChild(combo);
+    ASSERT_NE(root.Create(), nullptr);
+    EXPECT_EQ(combo->m_defaultCX.GetValue(), 130);
+
+    combo->SetQuantity(m_length);
+    EXPECT_TRUE(combo->IsEnabled());
+    EXPECT_EQ(ComboTexts(combo->GetHwnd()), (std::vector<std::wstring>{L"Kilometres (km)", L"Metres (m)"}));
+    combo->SetUnit(m_metre);
+    EXPECT_EQ(combo->GetSelectedData(), m_metre);
+    combo->SetUnit(m_celsius);   // no item holds it: the selection stays
+    EXPECT_EQ(combo->GetSelectedData(), m_metre);
+
+    SelectionLog log;
+    log.combo = combo;
+    combo->SelChangeEvent.AppendHandler(MakeEventHandler(&log, &SelectionLog::Heard));
+    UserPicks(combo->GetHwnd(), 0);
+    EXPECT_EQ(log.seen, std::vector<IUnit*>{m_kilometre});
+
+    combo->SetQuantity(nullptr);
+    EXPECT_FALSE(combo->IsEnabled());
+    EXPECT_TRUE(ComboTexts(combo->GetHwnd()).empty());
+}
+
+TEST_F(UnitControls, UnitsComboAndQtyComboListTheManager)
+{
+    TestRoot root(300, 200);
+    auto* units = new CUnitsCombo;
+    auto* quantities = new CQtyCombo;
+    quantities->SetQuantityMgr(m_manager);   // before the window: adds nothing
+    quantities->m_y.Assign(1);
+    root.AddChild(units);
+    root.AddChild(quantities);
+    ASSERT_NE(root.Create(), nullptr);
+    EXPECT_TRUE(ComboTexts(quantities->GetHwnd()).empty());
+
+    units->SetQuantityMgr(m_manager);
+    EXPECT_TRUE(units->IsEnabled());
+    EXPECT_EQ(ComboTexts(units->GetHwnd()),
+              (std::vector<std::wstring>{L"Celsius (\u00b0C)", L"Kilometres (km)", L"Metres (m)"}));
+    units->SetUnit(m_metre);
+    SendMessageW(units->GetHwnd(), CB_SETCURSEL, 0, 0);
+    units->SetUnit(m_metre);   // the same unit: the selection is left alone
+    EXPECT_EQ(SendMessageW(units->GetHwnd(), CB_GETCURSEL, 0, 0), 0);
+
+    quantities->SetQuantity(m_temperature);
+    quantities->SetQuantityMgr(m_manager);
+    quantities->SetQuantityMgr(m_manager);
+    EXPECT_EQ(ComboTexts(quantities->GetHwnd()), (std::vector<std::wstring>{L"Empty", L"Empty", L"Length", L"Length",
+                                                                            L"Temperature", L"Temperature"}));
+    EXPECT_EQ(quantities->GetSelectedData(), m_temperature);
+
+    // Layouts create all four by name.
+    for (const char* name : {"CUnitEditText", "CUnitCombo", "CUnitsCombo", "CQtyCombo"}) {
+        IVxlWindow* window = GetCtrlFactory()->CreateWindow(name);
+        EXPECT_NE(window, nullptr) << name;
+        if (window) window->Delete();
+    }
+}
+
+TEST_F(UnitControls, UnitTextPicksThroughTheSelectDialog)
+{
+    // In a view, which hands the button's click back to it.
+    TestRoot root(300, 100, true);
+    auto* view = new CVxlView;
+    auto* text = new CUnitEditText;
+    view->AddChild(text);
+    root.AddChild(view);
+    ASSERT_NE(root.Create(), nullptr);
+    root.UpdateLayout();   // a button clicks only where it has a size
+    EXPECT_FALSE(text->GetEdit()->IsEnabled());
+    EXPECT_FALSE(text->GetButton()->IsEnabled());
+
+    text->SetQuantity(m_length);
+    text->SetUnit(m_kilometre);
+    EXPECT_TRUE(text->GetButton()->IsEnabled());
+    EXPECT_EQ(text->GetEdit()->GetText(), L"km");
+    EXPECT_NE(GetWindowLongPtrW(text->GetEdit()->GetHwnd(), GWL_STYLE) & ES_READONLY, 0);
+
+    // The dialog lists the units in symbol order with the current one
+    // selected; the user picks the other.
+    static std::vector<std::wstring> listed;
+    static int preselected = -2;
+    static int pick = 1;
+    auto drive = [](HWND, UINT, UINT_PTR id, DWORD) {
+        HWND dialog = FindWindowW(L"#32770", L"Select Units");
+        if (!dialog) return;
+        KillTimer(nullptr, id);
+        HWND list = FindWindowExW(dialog, nullptr, L"VxlListView", nullptr);
+        listed = RowTexts(list, 0);
+        preselected = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+        SelectRow(list, -1);
+        if (pick >= 0) SelectRow(list, pick);
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    };
+    SetTimer(nullptr, 0, 50, drive);
+    SendMessageW(text->GetButton()->GetHwnd(), BM_CLICK, 0, 0);
+    EXPECT_EQ(listed, (std::vector<std::wstring>{L"Kilometres", L"Metres"}));
+    EXPECT_EQ(preselected, 0);
+    EXPECT_EQ(text->GetUnit(), m_metre);
+    EXPECT_EQ(text->GetEdit()->GetText(), L"m");
+
+    // OK with no row selected: no unit, an empty text, disabled.
+    pick = -1;
+    SetTimer(nullptr, 0, 50, drive);
+    SendMessageW(text->GetButton()->GetHwnd(), BM_CLICK, 0, 0);
+    EXPECT_EQ(text->GetUnit(), nullptr);
+    EXPECT_EQ(text->GetEdit()->GetText(), L"");
+    EXPECT_FALSE(text->GetButton()->IsEnabled());
+}
+
+TEST_F(UnitControls, UnitsDialogShowsQuantitiesAndTheirUnitsSorted)
+{
+    Scripted<CUnitsDialog> dialog(m_manager);
+    std::vector<std::wstring> quantities, emptyUnits, symbols, displays, scales, offsets, lengthSymbols;
+    int columns = 0;
+    HWND help = nullptr;
+    dialog.script = [&](Scripted<CUnitsDialog>& running) {
+        HWND quantityList = running.GetQuantityList()->GetHwnd();
+        HWND unitList = running.GetUnitList()->GetHwnd();
+        quantities = RowTexts(quantityList, 0);
+        emptyUnits = RowTexts(unitList, 0);   // row 0, Empty, is selected
+        SelectRow(quantityList, 2);
+        symbols = RowTexts(unitList, 0);
+        displays = RowTexts(unitList, 1);
+        scales = RowTexts(unitList, 3);
+        offsets = RowTexts(unitList, 4);
+        SelectRow(quantityList, 1);
+        lengthSymbols = RowTexts(unitList, 0);
+        columns = static_cast<int>(SendMessageW(reinterpret_cast<HWND>(SendMessageW(unitList, LVM_GETHEADER, 0, 0)),
+                                                HDM_GETITEMCOUNT, 0, 0));
+        help = GetDlgItem(running.GetHwnd(), 9);
+        PostMessageW(running.GetHwnd(), WM_COMMAND, IDOK, 0);
+    };
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(quantities, (std::vector<std::wstring>{L"Empty", L"Length", L"Temperature"}));
+    EXPECT_TRUE(emptyUnits.empty());
+    EXPECT_EQ(symbols, std::vector<std::wstring>{L"C"});
+    EXPECT_EQ(displays, std::vector<std::wstring>{L"\u00b0C"});
+    EXPECT_EQ(scales, std::vector<std::wstring>{L"1.000000e-003"});
+    EXPECT_EQ(offsets, std::vector<std::wstring>{L"-273.149994"});
+    EXPECT_EQ(lengthSymbols, (std::vector<std::wstring>{L"km", L"m"}));
+    EXPECT_EQ(columns, 5);
+    EXPECT_NE(help, nullptr);
+}

@@ -1,0 +1,141 @@
+// The control gallery: every framework control kind on the pages of one
+// paged dialog, plus a page that opens the other dialogs, screens and a
+// menu. "--screenshot <prefix>" captures each page, checks it and exits
+// with 1 when a page showed too little.
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+#include "GalleryDialog.h"
+#include "LauncherPage.h"
+#include "core/Units.h"
+#include "platform/com/ScopedOle.h"
+#include "ui/QtyCombo.h"
+#include "ui/UnitCombo.h"
+#include "ui/UnitEditText.h"
+#include "ui/UnitsCombo.h"
+#include "ui/VxlListView.h"
+#include "ui/VxlPagedDialogLayoutPage.h"
+
+namespace {
+
+// A few quantities with units to show in the unit controls.
+IQuantityMgr* MakeUnits()
+{
+    IQuantityMgr* manager = nullptr;
+    if (!CreateQuantityMgr(&manager)) return nullptr;
+    IQuantity* length = manager->AddQuantity("m", L"Length", "m");
+    length->AddUnit(L"Metres", "m", L"m");
+    length->AddUnit(L"Kilometres", "km", L"km")->SetConversion(0.001f, 0.0f);
+    length->AddUnit(L"Miles", "mi", L"mi")->SetConversion(0.000621371f, 0.0f);
+    IQuantity* speed = manager->AddQuantity("m/s", L"Speed", "m.s-1");
+    speed->AddUnit(L"Metres per second", "m/s", L"m/s");
+    speed->AddUnit(L"Kilometres per hour", "km/h", L"km/h")->SetConversion(3.6f, 0.0f);
+    IQuantity* temperature = manager->AddQuantity("K", L"Temperature", "K");
+    temperature->AddUnit(L"Kelvin", "K", L"K");
+    temperature->AddUnit(L"Celsius", "C", L"\u00b0C")->SetConversion(1.0f, -273.15f);
+    return manager;
+}
+
+CVxlPagedDialogLayoutPage* LayoutPage(const wchar_t* layout, const wchar_t* label)
+{
+    auto* page = new CVxlPagedDialogLayoutPage(layout);
+    page->SetLabel(label);
+    return page;
+}
+
+void FillListPage(CVxlPagedDialogLayoutPage* page, CVxlListViewItems& rows)
+{
+    auto* list = dynamic_cast<CVxlListView*>(page->FindControl("Channels"));
+    if (!list) return;
+    for (const wchar_t* title : {L"Channel", L"Unit", L"Rate"})
+        list->GetColumns()->AddColumn(new CVxlListViewColumn(title, CVxlListViewColumn::kFitContents, 80));
+    const wchar_t* channels[][3] = {{L"Engine Speed", L"rpm", L"100 Hz"},
+                                    {L"Throttle Pos", L"%", L"50 Hz"},
+                                    {L"Ground Speed", L"km/h", L"20 Hz"},
+                                    {L"Lateral G", L"G", L"50 Hz"}};
+    for (const auto& channel : channels) {
+        auto* row = new CVxlListViewItem(channel[0], -1, nullptr, false);
+        row->SetText(channel[1], 1);
+        row->SetText(channel[2], 2);
+        rows.push_back(row);
+    }
+    list->SetItems(&rows);
+}
+
+void FillUnitsPage(CVxlPagedDialogLayoutPage* page, IQuantityMgr* manager)
+{
+    IQuantity* length = manager->FindQuantity("m");
+    if (auto* quantity = dynamic_cast<CQtyCombo*>(page->FindControl("Quantity"))) quantity->SetQuantity(length);
+    if (auto* unit = dynamic_cast<CUnitCombo*>(page->FindControl("Unit"))) {
+        unit->SetQuantity(length);
+        unit->SetUnit(length->FindUnit("km"));
+    }
+    if (auto* any = dynamic_cast<CUnitsCombo*>(page->FindControl("AnyUnit"))) any->SetQuantityMgr(manager);
+    if (auto* text = dynamic_cast<CUnitEditText*>(page->FindControl("UnitText"))) {
+        text->SetQuantity(length);
+        text->SetUnit(length->FindUnit("mi"));
+    }
+}
+
+// The quantity combo lists the manager only once its window exists.
+class CUnitsLayoutPage : public CVxlPagedDialogLayoutPage {
+public:
+    CUnitsLayoutPage(IQuantityMgr* manager) : CVxlPagedDialogLayoutPage(L"gallery-dialogs.ui"), m_manager(manager)
+    {
+        SetLabel(L"Splitters and units");
+        FillUnitsPage(this, manager);
+    }
+    void OnInitPage() override
+    {
+        CVxlPagedDialogLayoutPage::OnInitPage();
+        if (auto* quantity = dynamic_cast<CQtyCombo*>(FindControl("Quantity"))) quantity->SetQuantityMgr(m_manager);
+        IQuantity* length = m_manager->FindQuantity("m");
+        if (auto* unit = dynamic_cast<CUnitCombo*>(FindControl("Unit"))) unit->SetUnit(length->FindUnit("km"));
+        if (auto* any = dynamic_cast<CUnitsCombo*>(FindControl("AnyUnit"))) any->SetUnit(length->FindUnit("m"));
+    }
+
+private:
+    IQuantityMgr* m_manager;   // not owned
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::wstring prefix;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) == "--screenshot") prefix = std::wstring(argv[i + 1], argv[i + 1] + std::strlen(argv[i + 1]));
+    }
+    INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_USEREX_CLASSES};
+    ::InitCommonControlsEx(&classes);
+    platform::ScopedOleInit ole;
+
+    IQuantityMgr* manager = MakeUnits();
+    if (!manager) return 2;
+    CVxlListViewItems rows;
+    int blank = 0;
+    {
+        CGalleryDialog gallery;
+        gallery.SetLabel(L"Vexlo control gallery");
+        gallery.SetScreenshotPrefix(prefix);
+        auto* lists = LayoutPage(L"gallery-lists.ui", L"List controls");
+        FillListPage(lists, rows);
+        gallery.AddPage(LayoutPage(L"gallery-basic.ui", L"Basic controls"));
+        gallery.AddPage(lists);
+        gallery.AddPage(new CUnitsLayoutPage(manager));
+        gallery.AddPage(new CLauncherPage(manager));
+        gallery.DoModal();
+        blank = gallery.GetBlankPages();
+    }
+    DeleteVectorItems(rows);
+    manager->Release();
+    if (prefix.empty()) return 0;
+    if (blank != 0) std::printf("gallery screenshot: %d page(s) blank\n", blank);
+    return blank == 0 ? 0 : 1;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The gallery page that opens the framework's other dialogs and screens:
+// the query dialog, the units and unit select dialogs, a progress screen
+// and a context menu.
+
+#include "core/Units.h"
+#include "ui/VxlButton.h"
+#include "ui/VxlPagedDialogPage.h"
+#include "ui/VxlPopupMenu.h"
+
+class CLauncherPage : public CVxlPagedDialogPage {
+public:
+    explicit CLauncherPage(IQuantityMgr* manager);
+
+private:
+    CVxlButton* AddLauncher(const wchar_t* label, int row, int (CLauncherPage::*open)(INT_PTR, INT_PTR, INT_PTR));
+    int OpenQuery(INT_PTR, INT_PTR, INT_PTR);
+    int OpenUnits(INT_PTR, INT_PTR, INT_PTR);
+    int OpenUnitSelect(INT_PTR, INT_PTR, INT_PTR);
+    int ShowProgress(INT_PTR, INT_PTR, INT_PTR);
+    int ShowMenu(INT_PTR, INT_PTR, INT_PTR);
+
+    IQuantityMgr* m_manager;   // not owned
+    CVxlPopupMenu m_menu;
+};
