@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "BestTime.h"
 #include "data/DataTypeRegistry.h"
 #include "data/IDataArray.h"
 
@@ -29,16 +30,7 @@ volatile double g_sink;   // keeps results alive
 
 double Milliseconds(const std::function<void()>& work)
 {
-    LARGE_INTEGER frequency, start, stop;
-    QueryPerformanceFrequency(&frequency);
-    double best = 1e300;
-    for (int i = 0; i < kRepeats; ++i) {
-        QueryPerformanceCounter(&start);
-        work();
-        QueryPerformanceCounter(&stop);
-        best = std::min(best, (stop.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart);
-    }
-    return best;
+    return BestMilliseconds(work, kRepeats);
 }
 
 void Report(const char* name, double arrayMs, double loopMs)

@@ -15,6 +15,7 @@
 #include "LdTestImage.h"
 #include "LdTestUnits.h"
 #include "core/AppContext.h"
+#include "BestTime.h"
 #include "data/Channel.h"
 #include "data/ChannelBlock.h"
 #include "data/ChannelProfile.h"
@@ -39,16 +40,7 @@ volatile uint64_t g_sink;   // keeps results alive
 
 double Milliseconds(const std::function<void()>& work, int repeats = kRepeats)
 {
-    LARGE_INTEGER frequency, start, stop;
-    QueryPerformanceFrequency(&frequency);
-    double best = 1e300;
-    for (int i = 0; i < repeats; ++i) {
-        QueryPerformanceCounter(&start);
-        work();
-        QueryPerformanceCounter(&stop);
-        best = std::min(best, (stop.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart);
-    }
-    return best;
+    return BestMilliseconds(work, repeats);
 }
 
 struct Channel {

@@ -150,3 +150,13 @@ tstring CleanChannelName(const wchar_t* name)
     }
     return clean;
 }
+
+IFloatDataArray* GetFloatDataArray(CChannel* channel, CRange* range)
+{
+    IDataArray* array = nullptr;
+    if (!channel || channel->GetDataArray(range, &array) != 0 || !array) return nullptr;
+    IFloatDataArray* values = nullptr;
+    array->QueryInterface(__uuidof(IFloatDataArray), reinterpret_cast<void**>(&values));
+    array->Release();
+    return values;
+}

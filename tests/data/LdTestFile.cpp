@@ -152,3 +152,40 @@ LdTestFile::LdTestFile(const LdTestLog& log)
     }
     m_image.Resize(std::max<size_t>(m_image.Size(), data));
 }
+
+LdTestLog EveryDetailLog()
+{
+    LdTestLog log;
+    log.driver = "  A. Driver  ";
+    log.vehicleId = "Car 7";
+    log.engineId = "E1";
+    log.venue = "Header Venue";
+    log.session = "Header Session";
+    log.shortComment = "Shakedown";
+    log.eventName = "Test Day";
+    log.eventSession = "Practice 1";
+    log.longComment = "Dry, \xC3\xA9t\xC3\xA9";
+    log.venueName = "Silverstone";
+    log.venueComment = "National";
+    log.venueType = 1;
+    log.venueLengthMm = 2638000;
+    log.venueBestLapMs = 61234;
+    log.vehicleSection = true;
+    log.vehicleVehicleId = "Car 7b";
+    log.vehicleDesc = "Formula";
+    log.vehicleEngineId = "E2";
+    log.weight = 650;
+    log.fuelTenths = 705;
+    log.vehicleType = "Single seater";
+    log.driveType = "RWD";
+    log.diffRatio = 3500;
+    log.gears[0] = 2917;
+    log.track = 1500;
+    log.lapsPerTank = 30;
+    log.weatherSection = true;
+    log.sky = "Sunny";
+    log.airTemp = {"21.5", "C"};
+    log.trackTemp = {"warm", "C"};
+    log.windSpeed = {"3", "m/s"};
+    return log;
+}

@@ -80,6 +80,9 @@ struct LdTestLayout {
     std::vector<uint32_t> samples;
 };
 
+// A log with every header and section detail filled and no channels.
+LdTestLog EveryDetailLog();
+
 class LdTestFile {
 public:
     explicit LdTestFile(const LdTestLog& log);

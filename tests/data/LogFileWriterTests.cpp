@@ -105,30 +105,7 @@ int16_t I16(const std::string& bytes, size_t at)
 
 LdTestLog DetailedLog()
 {
-    LdTestLog log;
-    log.driver = "A. Driver";
-    log.venue = "Silverstone";
-    log.session = "Practice";
-    log.shortComment = "Shakedown";
-    log.eventName = "Test Day";
-    log.longComment = "Dry";
-    log.venueName = "Silverstone";
-    log.venueType = 2;
-    log.venueLengthMm = 2638000;
-    log.venueBestLapMs = 61234;
-    log.vehicleSection = true;
-    log.vehicleVehicleId = "Car 7";
-    log.vehicleEngineId = "E2";
-    log.weight = 650;
-    log.fuelTenths = 705;
-    log.diffRatio = 3500;
-    log.gears[0] = 2917;
-    log.track = 1500;
-    log.lapsPerTank = 30;
-    log.weatherSection = true;
-    log.sky = "Sunny";
-    log.airTemp = {"21.5", "C"};
-    log.windSpeed = {"3", "m/s"};
+    LdTestLog log = EveryDetailLog();
     LdTestChannel oil{1, 1, 10, 0, 1, 1, 1, "Oil Pres", "kPa", -32768, 32767, 0, 2, {1234, 1240, -5, 0, 17, 18}};
     LdTestChannel flags{2, 0, 10, 0, 0x0004, 1, 0, "Flags", "", 0, 8, 0, 2, {5, 3, 4, 9, 4, 0}};
     std::vector<int16_t> words = BeaconWords(5, 200, 2);

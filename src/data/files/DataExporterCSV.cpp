@@ -37,16 +37,6 @@ std::string Seconds(double microseconds)
     return Fixed(3, microseconds / kMicroseconds);
 }
 
-IFloatDataArray* FloatArrayOf(CChannel* channel, CRange* range)
-{
-    IDataArray* array = nullptr;
-    if (!channel || channel->GetDataArray(range, &array) != 0 || !array) return nullptr;
-    IFloatDataArray* values = nullptr;
-    array->QueryInterface(__uuidof(IFloatDataArray), reinterpret_cast<void**>(&values));
-    array->Release();
-    return values;
-}
-
 }  // namespace
 
 CDataExporterCSV::CDataExporterCSV(const std::vector<CChannel*>& channels, CRange* range, const tstring& rangeName,
@@ -194,7 +184,7 @@ bool CDataExporterCSV::WriteData(const CFileHandle& file)
         names.AddCell(channel->GetTitle(false));
         CChannelDescriptor* descriptor = channel->GetDescriptor();
         Column column;
-        column.array = FloatArrayOf(channel, m_range);
+        column.array = GetFloatDataArray(channel, m_range);
         column.arrayUnit = column.array ? column.array->GetUnit() : nullptr;
         column.unit = descriptor ? descriptor->GetUnit() : nullptr;
         column.places = descriptor ? descriptor->GetDisplayDPS() : 2;

@@ -75,6 +75,18 @@ void SampleSpan(IFloatDataArray* array, double start, double end, bool onePercen
     count = std::max(0, last - first + 1);
 }
 
+// The channel id, kind, sample size and scaling of the source's record.
+void CopyScaling(const CLdChannelRecord& source, CLdChannelRecord& record)
+{
+    record.SetChannelId(source.GetChannelId());
+    record.SetKind(source.GetKind());
+    record.SetSampleSize(source.GetSampleSize());
+    record.SetOffset(source.GetOffset());
+    record.SetMultiplier(source.GetMultiplier());
+    record.SetDivisor(source.GetDivisor());
+    record.SetExponent(source.GetExponent());
+}
+
 // The lowest and highest valid values of the samples; both 0 when none is.
 void ValidLimits(IFloatDataArray* array, int first, int count, float& lowest, float& highest)
 {
@@ -263,11 +275,7 @@ void CDataExporterLD::BuildRecord(size_t index, CLdChannelRecord& record)
         return;
     }
     ChannelPlan& plan = m_plans[index];
-    IDataArray* data = nullptr;
-    if (channel->GetDataArray(m_range, &data) == 0 && data) {
-        data->QueryInterface(__uuidof(IFloatDataArray), reinterpret_cast<void**>(&plan.array));
-        data->Release();
-    }
+    plan.array = GetFloatDataArray(channel, m_range);
     const bool computed = IsComputed(channel);
     int rate = 0;
     if (plan.array) {
@@ -293,14 +301,7 @@ void CDataExporterLD::BuildRecord(size_t index, CLdChannelRecord& record)
     if (plan.array && plan.count > 0) ValidLimits(plan.array, plan.first, plan.count, lowest, highest);
 
     if (auto* measured = dynamic_cast<CLogFileReader::CMeasuredChannel*>(channel)) {
-        const CLdChannelRecord& source = measured->GetRecord();
-        record.SetChannelId(source.GetChannelId());
-        record.SetKind(source.GetKind());
-        record.SetSampleSize(source.GetSampleSize());
-        record.SetOffset(source.GetOffset());
-        record.SetMultiplier(source.GetMultiplier());
-        record.SetDivisor(source.GetDivisor());
-        record.SetExponent(source.GetExponent());
+        CopyScaling(measured->GetRecord(), record);
     } else if (auto* bits = dynamic_cast<CLogFileReader::CMeasuredBitChannel*>(channel)) {
         record.SetChannelId(static_cast<int16_t>(m_nextChannelId++));
         record.SetKind(lf::kStatusKind);
@@ -368,13 +369,7 @@ void CDataExporterLD::BuildBeaconRecord(size_t index, CLdChannelRecord& record)
     plan.count = std::max(0, last - first + 1);
     record.SetRate(static_cast<int16_t>(loggedRate));
     record.SetSampleCount(plan.count);
-    record.SetChannelId(source.GetChannelId());
-    record.SetKind(source.GetKind());
-    record.SetSampleSize(source.GetSampleSize());
-    record.SetOffset(source.GetOffset());
-    record.SetMultiplier(source.GetMultiplier());
-    record.SetDivisor(source.GetDivisor());
-    record.SetExponent(source.GetExponent());
+    CopyScaling(source, record);
     const tstring title = beacon->GetTitle(true);
     record.SetText(lf::record::kName, FirstCharacters(title, 31), 31);
     record.SetText(lf::record::kShortName, FirstCharacters(title, 7), 7);

@@ -93,13 +93,7 @@ CChannel* CRange::GetDistanceChannel()
 
 IFloatDataArray* CRange::GetDistanceArray()
 {
-    CChannel* channel = GetDistanceChannel();
-    IDataArray* array = nullptr;
-    if (!channel || channel->GetDataArray(this, &array) != 0 || !array) return nullptr;
-    IFloatDataArray* values = nullptr;
-    array->QueryInterface(__uuidof(IFloatDataArray), reinterpret_cast<void**>(&values));
-    array->Release();
-    return values;
+    return GetFloatDataArray(GetDistanceChannel(), this);
 }
 
 bool CRange::TimeToDistance(double time, float& distance)

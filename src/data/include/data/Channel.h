@@ -98,6 +98,10 @@ public:
     virtual bool IsActive() { return false; }
 };
 
+// The channel's array over the range viewed as float values (integer arrays
+// answer too): a counted reference the caller releases; null without one.
+IFloatDataArray* GetFloatDataArray(CChannel* channel, CRange* range);
+
 // The log reader's names: '(' and ')' become apostrophes, letters and digits
 // stay, white space collapses to its first character (none leading), all
 // else is dropped.
