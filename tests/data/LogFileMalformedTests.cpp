@@ -159,3 +159,40 @@ TEST_F(LogFileTest, AFileCutShortAfterOpeningLoadsNoSamples)
 }
 
 }  // namespace
+
+// Beacon records are renamed on reading and bring a companion channel, so
+// names in the file can clash with those; every combination opens, keeps one
+// beacon channel and loads it.
+TEST_F(LogFileTest, BeaconRecordsWhoseNamesClash)
+{
+    struct Case { const char* what; std::vector<std::pair<int16_t, const char*>> records; } cases[] = {
+        {"two beacons, second named Beacon", {{110, "Lap"}, {110, "Beacon"}}},
+        {"two beacons, first named Beacon", {{110, "Beacon"}, {110, "Lap"}}},
+        {"two beacons, same name", {{110, "Lap"}, {110, "Lap"}}},
+        {"measured Beacon then beacon", {{5, "Beacon"}, {110, "Lap"}}},
+        {"beacon then measured Beacon", {{110, "Lap"}, {5, "Beacon"}}},
+        {"measured internal name then beacon", {{5, "Beacon (Internal)"}, {110, "Lap"}}},
+        {"beacon then measured internal name", {{110, "Lap"}, {5, "Beacon (Internal)"}}},
+        {"measured name shared with beacon", {{5, "Lap"}, {110, "Lap"}}},
+        {"three beacons", {{110, "A"}, {110, "Beacon"}, {110, "Beacon (Internal)"}}},
+    };
+    int file = 0;
+    for (unsigned flags : {0x0Cu, 0x14u}) {   // every channel; the lap information only
+        for (const Case& c : cases) {
+            LdTestLog log;
+            for (auto& [id, name] : c.records) {
+                LdTestChannel channel{id, 1, 10, 0, 1, 1, 0, name, "", -32768, 32767, 0, 2, {}};
+                channel.samples = id == 110 ? BeaconWords(1, 1, 1) : std::vector<int16_t>{1, 2, 3, 4};
+                log.channels.push_back(channel);
+            }
+            CDataSource* source = Open(LdTestFile(log).Bytes(), flags, FormatString(L"clash%d.ld", ++file));
+            ASSERT_NE(source, nullptr) << c.what;
+            CChannel* beacon = source->GetLayer(tstring())->FindChannel(CQualifiedName("Beacon (Internal)"));
+            ASSERT_NE(beacon, nullptr) << c.what;
+            IDataArray* array = nullptr;
+            EXPECT_EQ(beacon->GetDataArray(nullptr, &array), 0) << c.what;
+            if (array) array->Release();
+            EXPECT_GE(LoadEveryChannel(source), 1) << c.what;
+        }
+    }
+}

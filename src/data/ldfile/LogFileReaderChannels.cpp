@@ -179,13 +179,16 @@ void CLogFileReader::ReadChannels(uint32_t firstOffset, CDataLayer* layer, int v
         }
         if (interpolation < 0) interpolation = DefaultInterpolationMode(quantitySymbol);
 
+        // The beacon is always known by its internal name: a beacon record named
+        // like another channel (or like the beacon's companion) must not take
+        // over that channel's descriptor.
+        const std::string descriptorName = isBeacon ? std::string(kBeaconInternal) : name;
         CChannelDescriptor* descriptor = nullptr;
         CChannelDescriptor* created = nullptr;
-        if (!descriptors->FindDescriptor(NameId(name), &descriptor)) {
-            descriptor = created = new CChannelDescriptor(NameId(name));
+        if (!descriptors->FindDescriptor(NameId(descriptorName), &descriptor)) {
+            descriptor = created = new CChannelDescriptor(NameId(descriptorName));
             created->InitNumericDefaults();
             if (isBeacon) {
-                created->SetId(NameId(kBeaconInternal));
                 created->SetDataTypeName(kBeaconTypeName);
             } else {
                 created->SetDataTypeName(isStatus ? kIntegerTypeName : kFloatTypeName);
@@ -202,12 +205,6 @@ void CLogFileReader::ReadChannels(uint32_t firstOffset, CDataLayer* layer, int v
         CMeasuredChannel* newCompanion = nullptr;
         if (isBeacon) {
             // A later beacon record replaces the earlier one and its companion.
-            CChannelDescriptor* internal = nullptr;
-            if (created && descriptors->FindDescriptor(NameId(kBeaconInternal), &internal)) {
-                delete created;
-                created = nullptr;
-                descriptor = internal;
-            }
             if (beacon && loggedChannels->RemoveChannel(beacon)) delete beacon;
             if (companion && loggedChannels->RemoveChannel(companion)) delete companion;
             beacon = nullptr;
