@@ -9,5 +9,6 @@ source "$root/scripts/wine-env.sh"
 rm -rf "$WINEPREFIX"
 wine_start
 wine_unmanaged_windows
+wine_crashes_end_quietly
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 ctest --test-dir "$build" --output-on-failure "$@"

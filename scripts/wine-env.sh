@@ -25,3 +25,10 @@ wine_unmanaged_windows() {
 wine_managed_windows() {
   wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f </dev/null >/dev/null 2>&1 || true
 }
+
+# A program that crashes would otherwise wait on Wine's crash dialog, which
+# nobody answers on a virtual display: the debugger prints its backtrace and
+# the program ends with a failure code instead.
+wine_crashes_end_quietly() {
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1 || true
+}
