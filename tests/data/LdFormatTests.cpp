@@ -160,6 +160,15 @@ TEST(LdBeaconStream, IncompleteGroupsScaleAndBadRates)
     // No 0xC000 word first: no beacon.
     ASSERT_TRUE(DecodeBeaconStream(Words(storage, {0x8000, 0x4001, 0x0002}), 10, 1.0f, beacons));
     EXPECT_TRUE(beacons.empty());
+    // An untagged word inside a group ends it unfinished; the count it had
+    // gathered stays and joins the next group's (5 OR 2 = 7).
+    ASSERT_TRUE(DecodeBeaconStream(
+        Words(storage, {0xC005, 0x0000, 0x8000, 0x41F4, 0x0002, 0xC002, 0x8000, 0x4001, 0x0003}), 10, 1.0f, beacons));
+    ASSERT_EQ(beacons.size(), 1u);
+    EXPECT_EQ(beacons[0].count, 7);
+    EXPECT_EQ(beacons[0].id, 3);
+    EXPECT_EQ(beacons[0].time, 1000.0);   // 0xC002 at index 5: start 0, plus 1 ms
+    beacons.clear();
 
     // The time is scaled and rounded to a whole millisecond; negative times
     // are raised to 0.

@@ -45,10 +45,13 @@ bool DecodeBeaconStream(const CLdSampleView& words, int rate, float timeScale, s
             milliseconds = value == 0 ? 1000 : value;
             gotTime = armed = true;
             break;
-        default:
-            if (gotLow && gotHigh && gotTime) {
-                gotLow = gotHigh = gotTime = false;
-                armed = true;
+        default: {
+            // Every untagged word ends a group, complete or not: a group cut
+            // short by one never joins the parts of the next.
+            const bool complete = gotLow && gotHigh && gotTime;
+            gotLow = gotHigh = gotTime = false;
+            armed = true;
+            if (complete) {
                 double t = (start * 1000000.0 / rate + milliseconds * 1000.0) * timeScale;
                 t = std::floor(t / 1000.0 + 0.5) * 1000.0;
                 if (t < 0) t = 0;
@@ -56,6 +59,7 @@ bool DecodeBeaconStream(const CLdSampleView& words, int rate, float timeScale, s
                 count = start = milliseconds = 0;
             }
             break;
+        }
         }
     }
     return true;
