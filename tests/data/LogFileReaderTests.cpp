@@ -140,6 +140,7 @@ TEST_F(LogFileTest, MeasuredChannelsLoadTheirSamplesOnDemand)
     status.highest = 8;
     log.channels.insert(log.channels.begin() + 1, status);
     log.channels[0].timeOffset = 50000;
+    log.channels[2].timeOffset = 20000;   // the beacon's
     CDataSource* source = Open(LdTestFile(log).Bytes());
     ASSERT_NE(source, nullptr);
 
@@ -181,6 +182,8 @@ TEST_F(LogFileTest, MeasuredChannelsLoadTheirSamplesOnDemand)
     ASSERT_NE(beacon, nullptr);
     EXPECT_FALSE(beacon->IsEnabled());
     ASSERT_EQ(beacon->GetDataArray(nullptr, &array), 0);
+    EXPECT_EQ(array->GetStartTime(), 20000.0);   // the log's span moved by the record's time offset
+    EXPECT_EQ(array->GetEndTime(), 420000.0);
     IBeaconDataArray* beacons = nullptr;
     ASSERT_TRUE(SUCCEEDED(array->QueryInterface(__uuidof(IBeaconDataArray), reinterpret_cast<void**>(&beacons))));
     ASSERT_EQ(beacons->GetCount(), 1u);
@@ -239,7 +242,7 @@ TEST_F(LogFileTest, LapSummaryAndDragRun)
     log.dragRunSection = true;
     log.runName = "Run 1";
     log.t60 = "1.234";
-    log.speed1320 = {"201.25", "km/h"};
+    log.speed1320 = {"201.25", " km/h "};   // unit texts lose their blanks like every text
     LdTestFile file(log);
     CDataSource* source = Open(file.Bytes(), 0x10 | 0x20);
     ASSERT_NE(source, nullptr);

@@ -251,7 +251,10 @@ void CLogFileReader::AddValueDetail(const tstring& name, const CLdSection& secti
 {
     float number = 0.0f;
     if (std::sscanf(section.GetText(value).c_str(), "%f", &number) != 1) return;
-    AddNumericDetail(name, number, section.GetText(unit, unit.width), 1);
+    const std::string unitBytes = section.GetText(unit, unit.width);
+    tstring unitText = ReadUtf8Text(unitBytes.data(), unitBytes.size());
+    unitText.Trim();
+    AddNumericDetail(name, number, ToUtf8(unitText), 1);
 }
 
 void CLogFileReader::AddStringDetail(const tstring& name, const tstring& text)

@@ -313,6 +313,8 @@ int CLogFileReader::CMeasuredBeaconChannel::GetDataArray(CRange*, IDataArray** a
         }
         DataArrayDesc description;
         if (CDataLayer* layer = GetLayer()) layer->GetTimeRange(description.startTime, description.endTime);
+        description.startTime += m_record.GetTimeOffset();
+        description.endTime += m_record.GetTimeOffset();
         IDataArray* created = CreateArray(*this, description);
         IBeaconDataArray* beacons = nullptr;
         if (!created || FAILED(created->QueryInterface(__uuidof(IBeaconDataArray), reinterpret_cast<void**>(&beacons)))) {
