@@ -166,6 +166,23 @@ TEST_F(LdxFileTest, NothingToKeepDeletesTheSideFile)
     EXPECT_FALSE(tpath(m_folder.File(L"run.ldx")).Exists());
 }
 
+TEST_F(LdxFileTest, ASideFileThatWasNotReadIsNotDeletedOnSave)
+{
+    const char* files[] = {
+        "<LDXFile Version=\"1.6\"><Future/></LDXFile>",
+        "<LDXFile Version=\"one\"/>",
+        "<LDXFile Version=\"1.5\"><Layers>",
+    };
+    int n = 0;
+    for (const char* file : files) {
+        const std::wstring name = L"refused" + std::to_wstring(n++);
+        CDataSource* source = OpenWithSideFile(file, 0x0C, name.c_str());
+        ASSERT_NE(source, nullptr);
+        EXPECT_TRUE(source->Save()) << file;
+        EXPECT_EQ(SideFile(name.c_str()), file);
+    }
+}
+
 TEST_F(LdxFileTest, AFailedSaveIsReportedAndKeepsTheFile)
 {
     CDataSource* source = OpenWithSideFile(kEverySection);

@@ -448,6 +448,36 @@ TEST_F(LogFileTest, CsvExportWritesDetailsNamesUnitsAndRows)
     EXPECT_TRUE(exporter.failures.empty());
 }
 
+TEST_F(LogFileTest, CsvValuesAndDistancesInTheirDisplayUnits)
+{
+    LdTestLog log;
+    log.event = false;
+    log.channels = {{1, 1, 10, 0, 1, 1, 0, "Pres", "kPa", -32768, 32767, 0, 2, {100, 250, 300}},
+                    {2, 1, 10, 0, 1, 1, 0, "Corr Dist", "m", -32768, 32767, 0, 2, {20, 30, 1020}}};
+    CDataSource* source = Open(LdTestFile(log).Bytes(), 0x0C, L"units.ld");
+    ASSERT_NE(source, nullptr);
+    CChannel* pressure = Find(source, "Pres");
+    pressure->GetDescriptor()->SetDisplayUnitName("bar");
+    pressure->GetDescriptor()->SetDisplayDPS(3);
+    CChannelDescriptor* distance = Find(source, "Corr Dist")->GetDescriptor();
+    distance->SetDisplayUnitName("km");
+    distance->SetDisplayDPS(2);
+    Selection lap(source, 0, 200000);
+    TestExporterCSV exporter({pressure}, lap.Get(), L"Lap", L"", L"", 0,
+                             CDataExporterCSV::kTimeColumn | CDataExporterCSV::kDistanceColumn);
+    const std::wstring target = m_folder.File(L"units.csv");
+    ASSERT_TRUE(exporter.Export(target));
+    const std::vector<std::string> lines = Lines(ReadFileBytes(target));
+    ASSERT_EQ(lines.size(), 20u);
+    // 20 m and 1020 m are 0.02 km and 1.02 km (two places); 100 kPa is 1 bar.
+    EXPECT_EQ(lines[9], "\"Duration\",\"0.200\",\"s\",,\"Start Distance\",\"0.02\",\"km\"");
+    EXPECT_EQ(lines[10], "\"Range\",\"Lap\",,,\"End Distance\",\"1.02\",\"km\"");
+    EXPECT_EQ(lines[14], "\"s\",\"km\",\"bar\"");
+    EXPECT_EQ(lines[17], "\"0.000\",\"0.00\",\"1.000\"");
+    EXPECT_EQ(lines[18], "\"0.100\",\"0.01\",\"2.500\"");
+    EXPECT_EQ(lines[19], "\"0.200\",\"1.00\",\"3.000\"");
+}
+
 TEST_F(LogFileTest, CsvRowsFollowTheRateAndTheSpan)
 {
     std::vector<int16_t> slow(11), fast(101);

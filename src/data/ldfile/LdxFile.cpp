@@ -42,7 +42,10 @@ CLdxFile::~CLdxFile() = default;
 bool CLdxFile::Read(bool layersOnly)
 {
     CXmlDocument document;
-    if (!document.Load(m_path.GetString())) return false;
+    if (!document.Load(m_path.GetString())) {
+        m_refused = m_path.Exists();
+        return false;
+    }
     return ReadDocument(document.GetRoot(), layersOnly ? kLayers : kDescriptorsAndMaths | kVideos | kLayers);
 }
 
@@ -50,12 +53,13 @@ bool CLdxFile::ReadDocument(xmlNodePtr root, int sectionMask)
 {
     if (!root || !m_source) return false;
     CXmlAttribute version(root, "Version");
-    if (!version.IsPresent()) return false;
     int major = 0;
     int minor = 0;
-    if (std::sscanf(version.GetTextA(), "%d.%d", &major, &minor) != 2) return false;
+    m_refused = true;
+    if (!version.IsPresent() || std::sscanf(version.GetTextA(), "%d.%d", &major, &minor) != 2) return false;
     m_versionRead = major * 10 + minor;
     if (m_versionRead > kNewestVersion) return false;
+    m_refused = false;
 
     m_kept.Reset();
     m_keptElements.clear();
@@ -149,7 +153,9 @@ bool CLdxFile::Write()
     if (!m_source) return false;
     const bool modified = m_source->IsModified();
     if (!HasDescriptors() && !modified && m_keptElements.empty()) {
-        if (!m_path.Exists()) return true;
+        // Closing a log must not destroy a side file written by a newer
+        // version (or damaged by hand) just because none of it was read.
+        if (m_refused || !m_path.Exists()) return true;
         return m_path.Delete();
     }
     CXmlDocument document;

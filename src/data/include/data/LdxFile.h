@@ -40,7 +40,8 @@ public:
     bool Read(bool layersOnly);
     bool ReadDocument(xmlNodePtr root, int sectionMask);
     // Writes the file from the source, or deletes it when nothing is left to
-    // keep. False when the file could not be written or deleted.
+    // keep; a file the last read refused (newer or unparsable) is never
+    // deleted. False when the file could not be written or deleted.
     bool Write();
 
 private:
@@ -62,6 +63,7 @@ private:
     CDataSource* m_source;   // not owned
     tpath m_path;
     int m_versionRead = 0;
+    bool m_refused = false;   // the last read found a file it could not read
     CXmlDocument m_kept;
     std::vector<KeptElement> m_keptElements;
 };
