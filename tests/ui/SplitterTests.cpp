@@ -149,6 +149,54 @@ TEST(VxlSplitterPanel, ProportionalPositionBeforeTheFirstLayout)
     EXPECT_EQ(splitter->GetProportionalPos(), 5000);
 }
 
+struct RestoreCase {
+    int position;             // SetPosition, -1 for none
+    int proportionalAfter;    // SetProportionalPos after it, -1 for none
+    int expected;             // bar position at the first layout, 400 wide
+};
+
+constexpr int kFromProportion = -1;
+constexpr int kSecondPaneLimit = -2;
+
+class SplitterRestore : public ::testing::TestWithParam<RestoreCase> {};
+
+// A position restored from saved state puts the bar there at the next layout
+// (as far as the panes allow), and resizing then keeps that proportion.
+TEST_P(SplitterRestore, ARestoredPositionSurvivesTheNextLayout)
+{
+    const RestoreCase c = GetParam();
+    const Metrics metrics;
+    TestRoot root(700, 300);
+    auto* splitter = new CVxlVSplitterPanel;
+    splitter->AddChild(new Pane(50, 40, 0, 0));
+    splitter->AddChild(new Pane(100, 40, 1, 0));
+    if (c.position >= 0) splitter->SetPosition(c.position);
+    if (c.proportionalAfter >= 0) splitter->SetProportionalPos(c.proportionalAfter);
+    root.AddChild(splitter);
+    ASSERT_NE(root.Create(), nullptr);
+    splitter->CalcDefaultSize();
+    RECT bounds = Rect(400, 200);
+    splitter->SetBounds(&bounds);
+    int expected = c.expected;
+    if (c.expected == kFromProportion) expected = MulDiv(c.proportionalAfter, 400 - metrics.bar, 10000);
+    if (c.expected == kSecondPaneLimit) expected = 400 - metrics.bar - metrics.minimum - 100;
+    EXPECT_EQ(splitter->GetPosition(), expected);
+    ExpectPlacement(splitter->GetFirstView()->GetHwnd(), RECT{0, 0, expected, 200});
+    const int proportion =
+        c.expected == kFromProportion ? c.proportionalAfter : MulDiv(expected, 10000, 400 - metrics.bar);
+    EXPECT_EQ(splitter->GetProportionalPos(), proportion);
+
+    bounds = Rect(600, 200);
+    splitter->SetBounds(&bounds);
+    EXPECT_EQ(splitter->GetPosition(), MulDiv(proportion, 600 - metrics.bar, 10000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SplitterRestore,
+                         ::testing::Values(RestoreCase{200, -1, 200},     // where it was saved
+                                           RestoreCase{20, -1, 50},       // the first pane's width still wins
+                                           RestoreCase{390, -1, kSecondPaneLimit},   // saved in a wider window
+                                           RestoreCase{200, 2500, kFromProportion}));  // a later proportion wins
+
 TEST(VxlSplitterPanel, HorizontalPanelSplitsByRows)
 {
     const int bar = GetSystemMetrics(SM_CYSIZEFRAME);

@@ -96,7 +96,9 @@ IVxlWindow* CVxlTabPanel::GetActivePage()
 
 void CVxlTabPanel::SetActiveIndex(int index)
 {
-    if (index < 0) return;
+    // Past the last page the area would hide its page while the tab control
+    // kept its selection.
+    if (index < 0 || index >= m_pages->GetChildCount()) return;
     m_pages->SetActivePanel(index);
     if (m_hWnd) SetCurSel(index);
 }

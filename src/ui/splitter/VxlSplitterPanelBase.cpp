@@ -181,6 +181,18 @@ void CVxlSplitterPanelBase::CalcDefaultSize()
     m_defaultSize = IsVertical() ? SIZE{along, across} : SIZE{across, along};
 }
 
+void CVxlSplitterPanelBase::SetPosition(int position)
+{
+    m_position = position;
+    m_positionPending = true;
+}
+
+void CVxlSplitterPanelBase::SetProportionalPos(int proportional)
+{
+    m_proportional = proportional;
+    m_positionPending = false;
+}
+
 void CVxlSplitterPanelBase::SetSplitterPos(int position, bool update)
 {
     MoveTo(position, update, true);
@@ -203,6 +215,7 @@ void CVxlSplitterPanelBase::MoveTo(int position, bool update, bool storeProporti
     const bool changed = p != m_position;
     m_position = p;
     if (storeProportion) {
+        m_positionPending = false;
         const int available = extent - bar - edge;
         m_proportional = available > 0 ? ::MulDiv(p, kProportionScale, available) : 0;
     }
@@ -214,7 +227,10 @@ void CVxlSplitterPanelBase::Relayout()
     if (!m_hWnd) return;
     GetClientRect(&m_splitter);
     const int available = Extent() - GetBarThickness() - GetBarEdge();
-    if (available > 0) MoveTo(::MulDiv(m_proportional, available, kProportionScale), false, false);
+    if (available > 0) {
+        if (m_positionPending) MoveTo(m_position, false, true);
+        else MoveTo(::MulDiv(m_proportional, available, kProportionScale), false, false);
+    }
     MovePanes();
 }
 

@@ -150,8 +150,12 @@ TEST_F(TabFixture, TheUserSwitchesPagesAndTheEventFiresOnce)
     tabs->SetActivePage(pages[2]);
     EXPECT_EQ(tabs->GetCurSel(), 2);
     EXPECT_EQ(ShownPage(), 2);
-    tabs->SetActiveIndex(-1);
-    EXPECT_EQ(ShownPage(), 2);
+    for (int outside : {-1, 3}) {
+        tabs->SetActiveIndex(outside);
+        EXPECT_EQ(ShownPage(), 2) << outside;
+        EXPECT_EQ(tabs->GetActiveIndex(), 2) << outside;
+        EXPECT_EQ(tabs->GetCurSel(), 2) << outside;
+    }
     EXPECT_EQ(selections.fired.size(), 2u);
 }
 

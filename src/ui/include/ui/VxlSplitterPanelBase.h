@@ -33,12 +33,14 @@ public:
     int GetBarEdgeStyle() const { return m_barEdgeStyle; }
     void SetBarEdgeStyle(int style);
     // The bar's offset in pixels from the left (top) edge. Setting it moves
-    // nothing and keeps the proportional position.
+    // nothing now; the next layout puts the bar there (the panes' extents
+    // still apply) and takes the proportional position from it, so that a
+    // restored position survives the layout.
     int GetPosition() const { return m_position; }
-    void SetPosition(int position) { m_position = position; }
+    void SetPosition(int position);
     int GetProportionalPos() const { return m_proportional; }
     // Takes effect at the next layout.
-    void SetProportionalPos(int proportional) { m_proportional = proportional; }
+    void SetProportionalPos(int proportional);
 
     // Moves the bar, keeping the panes' preferred extents (the second pane's
     // wins) and the minimum pane extent; stores the proportional position.
@@ -86,6 +88,7 @@ private:
     int m_barEdgeStyle = 0;
     int m_position = 0;
     int m_proportional = 0;
+    bool m_positionPending = false;   // SetPosition waits for the next layout
     RECT m_splitter{};
     int m_activePane = -1;
     bool m_dragging = false;

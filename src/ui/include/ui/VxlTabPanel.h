@@ -46,7 +46,8 @@ public:
     // The page under the selected tab.
     IVxlWindow* GetActivePage();
     void SetActivePage(IVxlWindow* page) { SetActiveIndex(IndexOfPage(page)); }
-    // Shows the page and selects its tab; fires no event.
+    // Shows the page and selects its tab; fires no event. An index that is
+    // not a page's changes nothing.
     void SetActiveIndex(int index);
     CVxlSwitchPanel* GetPageArea() const { return m_pages.get(); }
 
