@@ -37,20 +37,27 @@ RECT ChildRect(HWND child)
     return rect;
 }
 
+// Paints part of a bitmap in one colour.
+void PaintBitmap(HBITMAP bitmap, RECT part, COLORREF color)
+{
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(memory, &part, brush);
+    DeleteObject(brush);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+}
+
 // A bitmap of the given size in one colour.
 HBITMAP SolidBitmap(int cx, int cy, COLORREF color)
 {
     HDC screen = GetDC(nullptr);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, cx, cy);
-    HDC memory = CreateCompatibleDC(screen);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    RECT all{0, 0, cx, cy};
-    HBRUSH brush = CreateSolidBrush(color);
-    FillRect(memory, &all, brush);
-    DeleteObject(brush);
-    SelectObject(memory, previous);
-    DeleteDC(memory);
     ReleaseDC(nullptr, screen);
+    PaintBitmap(bitmap, RECT{0, 0, cx, cy}, color);
     return bitmap;
 }
 
@@ -218,16 +225,7 @@ namespace {
 HBITMAP HalfCyanBitmap(int cx, int cy)
 {
     HBITMAP bitmap = SolidBitmap(cx, cy, RGB(200, 0, 0));
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    RECT right{cx / 2, 0, cx, cy};
-    HBRUSH cyan = CreateSolidBrush(RGB(0, 255, 255));
-    FillRect(memory, &right, cyan);
-    DeleteObject(cyan);
-    SelectObject(memory, previous);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    PaintBitmap(bitmap, RECT{cx / 2, 0, cx, cy}, RGB(0, 255, 255));
     return bitmap;
 }
 
