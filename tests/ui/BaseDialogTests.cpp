@@ -170,29 +170,35 @@ TEST(VxlBaseDialog, ResizableDialogReopensWhereItWasClosed)
     ASSERT_EQ(again.DoModal(), 1);
     EXPECT_EQ(RectText(openedAt), RectText(closedAt));
 
-    // A stored place off every screen gives the content size, centred.
-    {
-        platform::RegKey key;
-        ASSERT_EQ(key.Open(HKEY_CURRENT_USER, (std::wstring(TestRegistryKey::kKey) + L"\\TestDialog").c_str(),
-                           KEY_WRITE),
-                  ERROR_SUCCESS);
-        key.SetString(L"Position", L"-9000,-9000,-8600,-8700");
+    // A stored place off every screen, or smaller than the content, gives
+    // the content size, centred.
+    for (const wchar_t* stored : {L"-9000,-9000,-8600,-8700", L"50,60,80,80"}) {
+        {
+            platform::RegKey key;
+            ASSERT_EQ(key.Open(HKEY_CURRENT_USER, (std::wstring(TestRegistryKey::kKey) + L"\\TestDialog").c_str(),
+                               KEY_WRITE),
+                      ERROR_SUCCESS);
+            key.SetString(L"Position", stored);
+        }
+        TestDialog replaced;
+        replaced.m_componentName.SetFromString("TestDialog");
+        replaced.m_allowResize.Assign(true);
+        replaced.GetRootPanel()->AddChild(SizedControl(120, 60));
+        SIZE content{};
+        replaced.script = [&](TestDialog& running) {
+            openedAt = WindowRectOf(running.GetHwnd());
+            running.GetRootPanel()->GetDefaultSize(&content);
+            PostMessageW(running.GetHwnd(), WM_COMMAND, IDOK, 0);
+        };
+        ASSERT_EQ(replaced.DoModal(), 1) << stored;
+        const SIZE expected = FramedSize(SIZE{std::max<LONG>(content.cx, 100), std::max<LONG>(content.cy, 100)});
+        EXPECT_EQ(openedAt.right - openedAt.left, expected.cx) << stored;
+        EXPECT_EQ(openedAt.bottom - openedAt.top, expected.cy) << stored;
+        RECT work{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        EXPECT_NEAR(openedAt.left, (work.left + work.right - expected.cx) / 2, 1) << stored;
+        EXPECT_NEAR(openedAt.top, (work.top + work.bottom - expected.cy) / 2, 1) << stored;
     }
-    TestDialog offScreen;
-    offScreen.m_componentName.SetFromString("TestDialog");
-    offScreen.m_allowResize.Assign(true);
-    offScreen.GetRootPanel()->AddChild(SizedControl(120, 60));
-    SIZE content{};
-    offScreen.script = [&](TestDialog& running) {
-        openedAt = WindowRectOf(running.GetHwnd());
-        running.GetRootPanel()->GetDefaultSize(&content);
-        PostMessageW(running.GetHwnd(), WM_COMMAND, IDOK, 0);
-    };
-    ASSERT_EQ(offScreen.DoModal(), 1);
-    const SIZE expected = FramedSize(SIZE{std::max<LONG>(content.cx, 100), std::max<LONG>(content.cy, 100)});
-    EXPECT_EQ(openedAt.right - openedAt.left, expected.cx);
-    EXPECT_EQ(openedAt.bottom - openedAt.top, expected.cy);
-    EXPECT_GE(openedAt.left, 0);
 }
 
 TEST(VxlBaseDialog, MinimumTrackingSizeFollowsTheContentAndKeysReachTheActions)

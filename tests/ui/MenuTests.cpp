@@ -363,3 +363,34 @@ TEST(VxlPopupMenu, TrackPopupWithoutHostBarShowsTheMenuItself)
     EXPECT_EQ(recorder.calls, std::vector<INT_PTR>{801});
     PumpMessages();
 }
+
+TEST(VxlPopupMenu, OpeningEventAndPositionLookupFollowTheShownMenus)
+{
+    CVxlMenuBar bar;
+    CVxlPopupMenu* file = Popup(L"&File", {Item(601, L"Open"), Item(602, L"Save")});
+    CVxlPopupMenu* recent = Popup(L"&Recent", {Item(611, L"One")});
+    file->AddChild(recent);
+    file->GetItem(1)->SetSeparatorBefore(true);
+    bar.AddChild(file);
+    Recorder opened;
+    recent->OpeningEvent.AppendHandler(MakeEventHandler(&opened, &Recorder::Record));
+
+    EXPECT_FALSE(bar.OnInitMenuPopup(recent->GetHandle()));   // not shown yet: no handle
+    bar.Attach();
+    ASSERT_NE(recent->GetHandle(), nullptr);
+    EXPECT_TRUE(bar.OnInitMenuPopup(recent->GetHandle()));
+    EXPECT_TRUE(bar.OnInitMenuPopup(file->GetHandle()));      // a popup without handlers
+    HMENU other = CreatePopupMenu();
+    EXPECT_FALSE(bar.OnInitMenuPopup(other));
+    DestroyMenu(other);
+    EXPECT_EQ(opened.calls, std::vector<INT_PTR>{reinterpret_cast<INT_PTR>(recent)});
+
+    // Positions count the separator; a popup's entry is no item.
+    ASSERT_EQ(Snapshot(file->GetHandle()), L"Open #601\n----\nSave #602\n&Recent\n  One #611\n");
+    EXPECT_EQ(file->FindItemByPosition(0), file->GetItem(0));
+    EXPECT_EQ(file->FindItemByPosition(2), file->GetItem(1));
+    EXPECT_EQ(file->FindItemByPosition(1), nullptr);
+    EXPECT_EQ(file->FindItemByPosition(3), nullptr);
+    EXPECT_EQ(file->FindItemByPosition(9), nullptr);
+    EXPECT_EQ(file->PositionOf(recent), 3);
+}

@@ -119,7 +119,12 @@ TEST(VxlPagedDialog, CtrlTabGoesRoundTheTabsAndTheDialogOpensAtLeast400By380)
     std::vector<bool> handled;
     RECT window{};
     SIZE content{};
+    bool tabsFocusedAtOpen = false;
     dialog.script = [&](PagedDialog& running) {
+        // The tab panel passes the focus on to its active page.
+        HWND page = running.GetActivePage()->GetWindow()->GetHwnd();
+        HWND focus = GetFocus();
+        tabsFocusedAtOpen = focus && (focus == running.GetTabPanel()->m_hWnd || focus == page || IsChild(page, focus));
         window = WindowRectOf(running.GetHwnd());
         running.GetRootPanel()->GetDefaultSize(&content);
         visited.push_back(running.GetPageIndex(running.GetActivePage()));
@@ -139,6 +144,7 @@ TEST(VxlPagedDialog, CtrlTabGoesRoundTheTabsAndTheDialogOpensAtLeast400By380)
     // Last -> first -> second, then back: first -> last.
     EXPECT_EQ(visited, (std::vector<int>{2, 0, 1, 0, 2}));
     EXPECT_EQ(handled, (std::vector<bool>{true, true, true, true, false}));
+    EXPECT_TRUE(tabsFocusedAtOpen);
     const SIZE expected = FramedSize(SIZE{std::max<LONG>(content.cx, 400), std::max<LONG>(content.cy, 380)});
     EXPECT_EQ(window.right - window.left, expected.cx);
     EXPECT_EQ(window.bottom - window.top, expected.cy);

@@ -38,8 +38,10 @@ TEST(VxlQueryDialog, RefusesAnEmptyAnswerAndAcceptsSpaces)
     DWORD selection = 0;
     bool stillRunning = false;
     bool focusInEdit = false;
+    bool focusedAtOpen = false;
     dialog.script = [&](QueryDialog& running) {
         HWND edit = running.GetEdit()->GetHwnd();
+        focusedAtOpen = GetFocus() == edit;
         caption = WindowTextOf(running.GetHwnd());
         shown = WindowTextOf(edit);
         selection = static_cast<DWORD>(SendMessageW(edit, EM_GETSEL, 0, 0));
@@ -57,6 +59,7 @@ TEST(VxlQueryDialog, RefusesAnEmptyAnswerAndAcceptsSpaces)
     EXPECT_EQ(shown, L"Engine");
     EXPECT_EQ(LOWORD(selection), 0);
     EXPECT_EQ(HIWORD(selection), 6);
+    EXPECT_TRUE(focusedAtOpen);
     EXPECT_TRUE(stillRunning);
     EXPECT_TRUE(focusInEdit);
     EXPECT_EQ(g_boxText, L"Please enter a non empty value.");

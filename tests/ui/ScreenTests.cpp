@@ -37,20 +37,27 @@ RECT ChildRect(HWND child)
     return rect;
 }
 
+// Paints part of a bitmap in one colour.
+void PaintBitmap(HBITMAP bitmap, RECT part, COLORREF color)
+{
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(memory, &part, brush);
+    DeleteObject(brush);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+}
+
 // A bitmap of the given size in one colour.
 HBITMAP SolidBitmap(int cx, int cy, COLORREF color)
 {
     HDC screen = GetDC(nullptr);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, cx, cy);
-    HDC memory = CreateCompatibleDC(screen);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    RECT all{0, 0, cx, cy};
-    HBRUSH brush = CreateSolidBrush(color);
-    FillRect(memory, &all, brush);
-    DeleteObject(brush);
-    SelectObject(memory, previous);
-    DeleteDC(memory);
     ReleaseDC(nullptr, screen);
+    PaintBitmap(bitmap, RECT{0, 0, cx, cy}, color);
     return bitmap;
 }
 
@@ -209,4 +216,66 @@ TEST(VxlUIThread, StartReturnsWhenTheThreadEndsWithoutAWindow)
     FailingScreen screen;
     EXPECT_FALSE(screen.Start());
     EXPECT_FALSE(screen.IsRunning());
+}
+
+namespace {
+
+// A bitmap whose left half is red and right half cyan (the transparent
+// colour).
+HBITMAP HalfCyanBitmap(int cx, int cy)
+{
+    HBITMAP bitmap = SolidBitmap(cx, cy, RGB(200, 0, 0));
+    PaintBitmap(bitmap, RECT{cx / 2, 0, cx, cy}, RGB(0, 255, 255));
+    return bitmap;
+}
+
+// Pixels of the screen window read from the owner thread after the screen
+// thread repainted it.
+std::vector<COLORREF> PixelsAfterRepaint(HWND window, const std::vector<POINT>& points)
+{
+    InvalidateRect(window, nullptr, FALSE);
+    Sleep(400);   // the screen thread's loop repaints meanwhile
+    HDC dc = GetDC(window);
+    std::vector<COLORREF> pixels;
+    for (const POINT& point : points) pixels.push_back(GetPixel(dc, point.x, point.y));
+    ReleaseDC(window, dc);
+    return pixels;
+}
+
+} // namespace
+
+TEST(VxlSplashScreen, PaintsTheBitmapOnTheFaceColourCentredInTheWorkArea)
+{
+    auto* screen = new CVxlSplashScreen;
+    ASSERT_TRUE(screen->Start());
+    HWND window = screen->GetScreenHwnd();
+    ASSERT_TRUE(IsWindow(window));
+
+    WNDCLASSEXW info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(GetClassInfoExW(GetModuleHandleW(nullptr), L"VxlSplashScreen", &info));
+    EXPECT_EQ(info.style, static_cast<UINT>(CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS));
+    EXPECT_EQ(info.hbrBackground, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+    EXPECT_EQ(info.hCursor, LoadCursorW(nullptr, IDC_ARROW));
+
+    // No owner: centred in the work area.
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    EXPECT_EQ(outer.right - outer.left, 295);
+    EXPECT_EQ(outer.bottom - outer.top, 84 + GetSystemMetrics(SM_CYSMCAPTION) + GetSystemMetrics(SM_CYFRAME));
+    EXPECT_NEAR(outer.left, (work.left + work.right - 295) / 2, 1);
+    EXPECT_NEAR(outer.top, (work.top + work.bottom - (outer.bottom - outer.top)) / 2, 1);
+
+    screen->SetBitmap(HalfCyanBitmap(20, 30));
+    RECT client{};
+    GetClientRect(window, &client);
+    const int top = (client.bottom - 30) / 2;
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    // Red half, cyan half (transparent), above the bitmap, right of it.
+    const std::vector<POINT> points{{5, top + 15}, {15, top + 15}, {5, top - 3}, {30, 2}};
+    EXPECT_EQ(PixelsAfterRepaint(window, points), (std::vector<COLORREF>{RGB(200, 0, 0), face, face, face}));
+
+    screen->Close();
 }
