@@ -1,6 +1,15 @@
 #include "ui/VxlCustomListView.h"
 
+#include <vector>
+
 #include "platform/controls/HeaderCtrl.h"
+
+namespace {
+
+constexpr size_t kFirstTextBufferLength = 256;
+constexpr int kTextReadAttempts = 10;
+
+} // namespace
 
 platform::WindowClassInfo CVxlCustomListView::GetWndClassInfo()
 {
@@ -245,8 +254,24 @@ int CVxlCustomListView::AddIcon(HICON icon, int kind)
 bool CVxlCustomListView::GetItemText(int item, int subItem, tstring& text)
 {
     if (!m_hWnd) return false;
-    text = ListBase::GetItemText(item, subItem);
-    return true;
+    // One buffer for every list, kept at the size the longest text needed.
+    thread_local std::vector<wchar_t> buffer(kFirstTextBufferLength);
+    for (int attempt = 0; attempt < kTextReadAttempts; ++attempt) {
+        // A row that the source does not return fills nothing in.
+        buffer[0] = L'\0';
+        LVITEMW query{};
+        query.iSubItem = subItem;
+        query.pszText = buffer.data();
+        query.cchTextMax = static_cast<int>(buffer.size());
+        const int length = static_cast<int>(SendMessage(LVM_GETITEMTEXTW, item, reinterpret_cast<LPARAM>(&query)));
+        if (length >= 0 && length < static_cast<int>(buffer.size()) - 1) {
+            text.assign(buffer.data(), static_cast<size_t>(length));
+            return true;
+        }
+        // The text may have been cut: read again into a larger buffer.
+        std::vector<wchar_t>(buffer.size() * 2).swap(buffer);
+    }
+    return false;
 }
 
 int CVxlCustomListView::GetSubItemRect(int item, int subItem, RECT* rect, int code)

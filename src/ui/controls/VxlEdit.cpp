@@ -1,5 +1,7 @@
 #include "ui/VxlEdit.h"
 
+#include <algorithm>
+
 #include "ControlColors.h"
 #include "../res/ControlStrings.h"
 #include "SharedTextBuffer.h"
@@ -71,7 +73,12 @@ tstring CVxlEdit::GetSelectedText(tstring& text)
     if (!m_hWnd) return text;
     int start = 0, end = 0;
     GetSel(start, end);
-    if (0 <= start && start <= end) text = tstring(text, static_cast<size_t>(start), static_cast<size_t>(end - start));
+    if (start < 0 || start > end) return text;
+    // The positions count in the window text, which a derived edit's text
+    // may be shorter than (brackets left out).
+    const size_t first = std::min(static_cast<size_t>(start), text.size());
+    const size_t last = std::min(static_cast<size_t>(end), text.size());
+    text = tstring(text, first, last - first);
     return text;
 }
 

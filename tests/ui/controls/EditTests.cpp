@@ -76,6 +76,12 @@ TEST(VxlFloatEdit, FormatsTheValueAndItsBrackets)
     EXPECT_EQ(TextOf(hwnd), L"(2.500)");
     EXPECT_FLOAT_EQ(edit->GetValue(), 2.5f);
     EXPECT_EQ(edit->GetText(), L"2.500");
+    // Selections count in the window text, brackets included.
+    tstring selected;
+    SendMessageW(hwnd, EM_SETSEL, 7, 7);
+    EXPECT_EQ(edit->GetSelectedText(selected), L"");
+    SendMessageW(hwnd, EM_SETSEL, 0, -1);
+    EXPECT_EQ(edit->GetSelectedText(selected), L"2.500");
     edit->SetBracketed(false);
     EXPECT_EQ(TextOf(hwnd), L"2.500");
 

@@ -132,6 +132,19 @@ TEST_F(ListFixture, ShowsTheRowsOfItsDataSource)
     EXPECT_EQ(text, L"100 %");
 }
 
+TEST_F(ListFixture, ACellTooLongToReadLeavesTheTextAlone)
+{
+    list->GetColumns()->AddColumn(new CVxlListViewColumn(L"Name", CVxlListViewColumn::kFixed, 80));
+    rows = {Row(std::wstring(1000000, L'y').c_str()), Row(L"short")};
+    list->SetItems(&rows);
+    Create();
+    tstring text = L"unchanged";
+    EXPECT_FALSE(list->GetItemText(0, 0, text));
+    EXPECT_EQ(text, L"unchanged");
+    EXPECT_TRUE(list->GetItemText(1, 0, text));
+    EXPECT_EQ(text, L"short");
+}
+
 // A source that knows more rows than it can deliver, and tells when it goes.
 struct GappySource : IListViewDataSource {
     CVxlListViewItem row{L"only row", -1, nullptr, false};

@@ -60,6 +60,8 @@ public:
     // index, -1 on failure. Bitmaps are drawn on cyan.
     int AddImage(HBITMAP bitmap, int kind);
     int AddIcon(HICON icon, int kind);
+    // False, with the text left as it was, when the cell's text is too long
+    // to read whole.
     bool GetItemText(int item, int subItem, tstring& text);
     // Sub-item 0 ends where sub-item 1 begins.
     int GetSubItemRect(int item, int subItem, RECT* rect, int code);
