@@ -103,6 +103,8 @@ void CChannelDescriptorMergedAlias::SetTarget(CChannelDescriptor* target)
         m_target->Unsubscribe(this, 0);
     }
     m_target = target;
+    // The display unit is read through the target, so it follows it.
+    DropUnit();
     if (m_target) {
         m_target->Subscribe(this, kMergedEvents);
         SetDataTypeName(m_target->GetDataTypeName());

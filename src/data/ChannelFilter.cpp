@@ -5,6 +5,7 @@
 #include "core/Units.h"
 #include "data/Channel.h"
 #include "data/ChannelDescriptor.h"
+#include "data/LogFileReader.h"
 #include "res/DataStrings.h"
 
 CCompoundChannelFilter::~CCompoundChannelFilter()
@@ -73,4 +74,9 @@ bool CDetailsFilter::Accepts(CChannel* channel)
 {
     CChannelDescriptor* descriptor = channel ? channel->GetDescriptor() : nullptr;
     return descriptor && descriptor->GetDataTypeName() == kStringTypeName;
+}
+
+bool CMeasuredChannelFilter::Accepts(CChannel* channel)
+{
+    return dynamic_cast<vxlver0::CLogFileReader::CMeasuredChannel*>(channel) != nullptr;
 }

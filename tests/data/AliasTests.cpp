@@ -116,9 +116,11 @@ TEST_F(Aliases, MergedDescriptorsReadThroughToTheTargetAndWriteToTheSession)
     auto* other = AliasIn(layers[1])->GetDescriptor();
     EXPECT_EQ(other->GetDisplayDPS(), 4);
 
+    EXPECT_EQ(merged->GetTitle(true), L"Speed [km/h]");
     merged->SetTarget(nullptr);
     EXPECT_TRUE(merged->GetDataTypeName().empty());
     EXPECT_EQ(merged->GetDisplayUnitName(), "kPa");   // the definition again
+    EXPECT_EQ(merged->GetTitle(true), L"Speed [kPa]");
 }
 
 TEST_F(Aliases, AliasChannelsPassOnDataChangesAndOutliveTheirTarget)

@@ -125,6 +125,27 @@ TEST_F(Descriptors, OverridesHaveNoOverrideOfTheirOwn)
     EXPECT_EQ(detached.GetDisplayDPS(), 4);
 }
 
+TEST_F(Descriptors, ADeletedOverrideIsForgottenAndMadeAfresh)
+{
+    CChannelDescriptor* a = logged[0];
+    a->ModifyFlags(CChannelDescriptor::kNoOverride, 0);
+    a->SetDisplayDPS(0);
+    a->ModifyFlags(0, CChannelDescriptor::kNoOverride);
+    a->SetDisplayDPS(1);
+    CChannelDescriptor* old = Override();
+    ASSERT_NE(old, nullptr);
+    EventRecorder observer;
+    a->Subscribe(&observer, 0xFFFFFFFF);
+    ASSERT_TRUE(profile.GetOverrides()->RemoveDescriptor(old));
+    delete old;
+    EXPECT_EQ(observer.From(a), static_cast<DWORD>(kEventUnitChanged | kEventDisplayChanged));
+    EXPECT_EQ(Override(), nullptr);
+    EXPECT_EQ(a->GetDisplayDPS(), 0);   // the own value; reading makes a new, empty override
+    ASSERT_NE(Override(), nullptr);
+    EXPECT_FALSE(Override()->HasOwnProperty(kPropDisplayDPS));
+    a->Unsubscribe(&observer, 0);
+}
+
 TEST_F(Descriptors, UnitsResolveThroughTheProfileAndTitlesShowThem)
 {
     CChannelDescriptor* a = logged[0];

@@ -5,7 +5,9 @@
 #include "data/ChannelFilter.h"
 #include "data/ChannelProfile.h"
 #include "data/DataSource.h"
+#include "data/AliasChannel.h"
 #include "data/DetailChannel.h"
+#include "data/LogFileReader.h"
 
 namespace {
 
@@ -83,6 +85,24 @@ TEST_F(Filters, DetailsFilterTakesTextChannelsOnly)
     EXPECT_TRUE(details.Accepts(driver));
     EXPECT_FALSE(details.Accepts(ratio));
     EXPECT_FALSE(details.Accepts(speed));
+}
+
+TEST_F(Filters, LoggedChannelsFilterTakesPlainMeasuredChannelsOnly)
+{
+    using Reader = vxlver0::CLogFileReader;
+    CLdChannelRecord record;
+    Reader::CMeasuredChannel measured(nullptr, record, "");
+    Reader::CMeasuredBitChannel bit(nullptr, record, true);
+    Reader::CMeasuredBeaconChannel beacon(nullptr, record);
+    CAliasChannel alias(nullptr, &measured);
+    CMeasuredChannelFilter logged;
+    EXPECT_EQ(logged.GetName(), L"Logged Channels");
+    struct Case {
+        CChannel* channel;
+        bool accepted;
+    } cases[] = {{&measured, true}, {&bit, false}, {&beacon, false}, {&alias, false},
+                 {speed, false}, {driver, false}, {ratio, false}, {nullptr, false}};
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(logged.Accepts(cases[i].channel), cases[i].accepted) << i;
 }
 
 TEST_F(Filters, LogicalFiltersCombineAndOwnTheirMembers)

@@ -76,3 +76,11 @@ public:
     CDetailsFilter() : CChannelFilter(L"Details") {}
     bool Accepts(CChannel* channel) override;
 };
+
+// Plain logged channels of a log file; its bit and beacon channels, details,
+// maths and alias channels are refused.
+class CMeasuredChannelFilter : public CChannelFilter {
+public:
+    CMeasuredChannelFilter() : CChannelFilter(L"Logged Channels") {}
+    bool Accepts(CChannel* channel) override;
+};
