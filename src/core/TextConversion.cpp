@@ -35,15 +35,18 @@ void CWCharConv<CodePage>::Clear()
 template <UINT CodePage>
 void CWCharConv<CodePage>::SetNarrow(const char* narrow)
 {
+    // Copied before the old buffers go: the text may be one of them.
+    char* copy = narrow ? NewNarrow(narrow, std::strlen(narrow)) : nullptr;
     Clear();
-    if (narrow) m_narrow = NewNarrow(narrow, std::strlen(narrow));
+    m_narrow = copy;
 }
 
 template <UINT CodePage>
 void CWCharConv<CodePage>::SetWide(const wchar_t* wide)
 {
+    wchar_t* copy = wide ? NewWide(wide, wcslen(wide)) : nullptr;
     Clear();
-    if (wide) m_wide = NewWide(wide, wcslen(wide));
+    m_wide = copy;
 }
 
 template <UINT CodePage>
@@ -202,6 +205,7 @@ thread_local std::string t_fieldText;
 const char* MakeFieldText(const char* field, size_t count)
 {
     t_fieldText.clear();
+    if (!field) count = 0;
     for (size_t i = 0; i < count; ++i) {
         if (IsNotQuote(field[i])) t_fieldText.push_back(field[i]);
     }

@@ -32,6 +32,23 @@ TEST(TextConversion, EmptyAndNullGiveEmptyText)
     EXPECT_NE(invalid.GetWide(), nullptr);
 }
 
+// The converter's own text handed back to it must survive the freeing of
+// its old buffers.
+TEST(TextConversion, SettingItsOwnTextKeepsIt)
+{
+    const std::wstring text = L"Damper Vel FL \u00e9 and a text long enough to span several heap words";
+    CWCharUTF8Conv wide(text.c_str());
+    wide.SetWide(wide.GetWide());
+    EXPECT_EQ(wide.GetWideString(), text);
+    EXPECT_EQ(wide.GetNarrowString(), ToUtf8(text));
+    wide.SetNarrow(wide.GetNarrow());
+    EXPECT_EQ(wide.GetWideString(), text);
+
+    CWCharANSIConv ansi("Venue Comment with some length to it, well past a heap block header");
+    ansi.SetNarrow(ansi.GetNarrow());
+    EXPECT_STREQ(ansi.GetWide(), L"Venue Comment with some length to it, well past a heap block header");
+}
+
 TEST(TextConversion, CopyWideAndNarrow)
 {
     CWCharUTF8Conv conv(L"0123456789");
@@ -107,6 +124,7 @@ TEST(FieldText, CleansFixedWidthFields)
     EXPECT_STREQ(MakeFieldText(std::string("O'Brien")), "OBrien");
     EXPECT_STREQ(MakeFieldText(tstring(L"caf\u00e9 ")), "caf\xC3\xA9");
     EXPECT_STREQ(MakeFieldText(std::string()), "");
+    EXPECT_STREQ(MakeFieldText(nullptr, 32), "");
 }
 
 } // namespace
