@@ -38,7 +38,9 @@ template <typename T>
 tstring FormatRoundTrip(T value, int maxDigits)
 {
     tstring text;
-    if (!std::isfinite(value)) return text.Format(L"%g", static_cast<double>(value));
+    // The runtime's "1.#INF" and "1.#QNAN" would read back as 1.
+    if (std::isnan(value)) return L"nan";
+    if (std::isinf(value)) return value < 0 ? L"-inf" : L"inf";
     for (int digits = 6; digits < maxDigits; ++digits) {
         text.Format(L"%.*g", digits, static_cast<double>(value));
         T back{};

@@ -61,6 +61,21 @@ TEST(ValueText, EveryFiniteDoubleAndFloatReadsBackExactly)
     }
 }
 
+TEST(ValueText, InfinitiesAndNaNReadBackAsThemselves)
+{
+    const double doubles[] = {HUGE_VAL, -HUGE_VAL, NAN};
+    for (double value : doubles) {
+        double back = 0;
+        ASSERT_TRUE(ParseDoubleText(FormatDoubleText(value).c_str(), back)) << FormatDoubleText(value).c_str();
+        EXPECT_TRUE(std::isnan(value) ? std::isnan(back) : back == value) << FormatDoubleText(value).c_str();
+
+        const float single = static_cast<float>(value);
+        float singleBack = 0;
+        ASSERT_TRUE(ParseFloatText(FormatFloatText(single).c_str(), singleBack)) << FormatFloatText(single).c_str();
+        EXPECT_TRUE(std::isnan(single) ? std::isnan(singleBack) : singleBack == single);
+    }
+}
+
 TEST(ValueText, ParsingAcceptsWhatTheCConversionAccepts)
 {
     struct Case { const wchar_t* text; bool ok; double value; } cases[] = {

@@ -206,10 +206,14 @@ TEST_F(XmlChunkStorage, ReadsTheWrappedLayoutAndOlderNumberForms)
     EXPECT_EQ(root->GetNextChild(), nullptr);
     root->Release();
 
-    struct Case { const char* xml; const char* top; } cases[] = {
-        {"<vexlo.storage><Workbook/></vexlo.storage>", "Workbook"},
-        {"<Vexlo.Storage/>", "Vexlo.Storage"},                   // no child: the wrapper is the chunk
-        {"<!-- c --><Project Version=\"1\"/>", "Project"},
+    // version: the top chunk's "Version", 0 when it has none.
+    struct Case { const char* xml; const char* top; int version; } cases[] = {
+        {"<vexlo.storage><Workbook/></vexlo.storage>", "Workbook", 0},
+        {"<Vexlo.Storage/>", "Vexlo.Storage", 0},                   // no child: the wrapper is the chunk
+        {"<!-- c --><Project Version=\"1\"/>", "Project", 1},
+        // A document type or processing instruction is no chunk: the element is.
+        {"<!DOCTYPE Project [<!ELEMENT Project ANY>]><Project Version=\"2\"/>", "Project", 2},
+        {"<?editor tabs=\"2\"?><Project Version=\"3\"/>", "Project", 3},
     };
     for (const Case& c : cases) {
         const std::wstring path = m_folder.WriteFile(L"case.xml", c.xml);
@@ -217,6 +221,9 @@ TEST_F(XmlChunkStorage, ReadsTheWrappedLayoutAndOlderNumberForms)
         IChunkReader* top = root->GetFirstChild();
         ASSERT_NE(top, nullptr) << c.xml;
         EXPECT_TRUE(top->IsNamed(c.top)) << c.xml;
+        int version = 0;
+        EXPECT_EQ(top->ReadInt("Version", version), c.version != 0) << c.xml;
+        EXPECT_EQ(version, c.version) << c.xml;
         root->Release();
     }
 }

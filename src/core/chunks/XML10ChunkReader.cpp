@@ -234,5 +234,8 @@ xmlNodePtr CXML10ChunkReaderRoot::FirstChildNode()
         if (xmlNodePtr top = FirstElement(node->children)) return top;
         break;
     }
-    return FirstCounted(m_doc->children);
+    // The top chunk is the document element: a document type declaration
+    // before it (named like the element, but holding no values) or a
+    // processing instruction would otherwise read as an empty document.
+    return FirstElement(m_doc->children);
 }

@@ -88,7 +88,8 @@ const std::string& CSIQuantity::GetSIText()
 
 bool CSIQuantity::ParseSIText(const std::string& text)
 {
-    if (text == m_siText) return true;
+    // Once the exponents have changed, the stored text no longer tells them.
+    if (!(m_flags & kStale) && text == m_siText) return true;
     for (Term& term : m_terms) term.exponent = 0;
     bool ok = true;
     size_t start = 0;

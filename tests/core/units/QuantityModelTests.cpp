@@ -105,6 +105,10 @@ TEST_F(QuantityMgrTest, SetSITextNamesAnUnnamedQuantity)
     auto* quantity = static_cast<CQuantity*>(m_manager->AddQuantity("a", L"", ""));
     EXPECT_TRUE(quantity->SetSIText("m.s-2"));
     EXPECT_EQ(quantity->GetName(), L"m.s-2");
+    quantity->SetExponents(0, 1, 0, 0, 0, 0, 0);   // the kept text is now stale
+    EXPECT_TRUE(quantity->SetSIText("m.s-2"));
+    EXPECT_EQ(ExponentsOf(quantity), (Exponents{1, 0, -2, 0, 0, 0, 0}));
+    EXPECT_EQ(quantity->GetSIText(), "m.s-2");
     EXPECT_FALSE(quantity->SetSIText("m/s"));
     EXPECT_EQ(quantity->GetSIText(), "m/s");
     EXPECT_EQ(quantity->GetName(), L"m.s-2");

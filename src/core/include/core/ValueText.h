@@ -1,8 +1,9 @@
 #pragma once
 // Text forms of numbers and colours shared by the XML documents: numbers are
 // written with as few significant digits as still read back to the same
-// value ("%g" with six digits whenever that is enough), and read as the type
-// they were written as.
+// value ("%g" with six digits whenever that is enough; "inf", "-inf" and
+// "nan" for the values that are no numbers), and read as the type they were
+// written as.
 
 #include <windows.h>
 
