@@ -2,9 +2,20 @@
 
 #include <algorithm>
 
+// One Fire in progress. It unlinks itself however Fire ends, a handler's
+// exception included, so the event never points at a dead frame.
 struct CEvent::FireFrame {
+    CEvent* event;
     FireFrame* outer;
     bool eventGone = false;
+
+    FireFrame(CEvent* firing, FireFrame* enclosing) : event(firing), outer(enclosing) { event->m_firing = this; }
+    ~FireFrame()
+    {
+        if (!eventGone) event->m_firing = outer;
+    }
+    FireFrame(const FireFrame&) = delete;
+    FireFrame& operator=(const FireFrame&) = delete;
 };
 
 CEvent::~CEvent()
@@ -92,15 +103,13 @@ int CEvent::Fire(INT_PTR a, INT_PTR b, INT_PTR c)
     // Handlers may change the handler set (or delete this event's owner)
     // while they run: walk a copy and call only handlers still attached.
     const std::vector<CEventHandler*> snapshot = m_handlers;
-    FireFrame frame{m_firing};
-    m_firing = &frame;
+    FireFrame frame(this, m_firing);
     int result = 0;
     for (CEventHandler* handler : snapshot) {
         if (IndexOf(handler) == -1) continue;
         result = handler->Invoke(a, b, c);
         if (frame.eventGone) return result;
     }
-    m_firing = frame.outer;
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include "ui/Event.h"
@@ -179,6 +180,22 @@ TEST(Event, HandlersMayChangeTheEventWhileItFires)
     owned->AppendHandler(MakeEventHandler(&after, &Recorder::OnFire));
     EXPECT_EQ(owned->Fire(0, 0, 0), 9);
     EXPECT_EQ(log, (std::vector<int>{5}));
+}
+
+TEST(Event, AHandlerThatThrowsLeavesTheEventUsable)
+{
+    // Window procedures catch what handlers throw; the event lives on and is
+    // fired again, here by a handler that deletes it (a dialog closing).
+    std::vector<int> log;
+    auto* event = new CEvent;
+    Recorder handler{&log, 1, 7};
+    handler.action = [] { throw std::runtime_error("handler failed"); };
+    event->AppendHandler(MakeEventHandler(&handler, &Recorder::OnFire));
+    EXPECT_THROW(event->Fire(0, 0, 0), std::runtime_error);
+
+    handler.action = [&] { delete event; };
+    EXPECT_EQ(event->Fire(0, 0, 0), 7);
+    EXPECT_EQ(log, (std::vector<int>{1, 1}));
 }
 
 } // namespace
