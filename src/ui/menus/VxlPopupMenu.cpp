@@ -17,12 +17,7 @@ CVxlPopupMenu::~CVxlPopupMenu()
 {
     if (CVxlPopupMenu* parent = GetParent()) parent->RemoveChild(this);
     Detach();
-    std::vector<CVxlMenu*> children;
-    children.swap(m_children);
-    for (CVxlMenu* child : children) {
-        child->SetParent(nullptr);
-        delete child;
-    }
+    RemoveAll();
 }
 
 void CVxlPopupMenu::Attach()
