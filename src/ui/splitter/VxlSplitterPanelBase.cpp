@@ -149,6 +149,12 @@ RECT CVxlSplitterPanelBase::Band(int begin, int end) const
     return band;
 }
 
+RECT CVxlSplitterPanelBase::PaneRect(int side) const
+{
+    if (side == 0) return Band(0, m_position);
+    return Band(m_position + GetBarThickness() + GetBarEdge(), Extent());
+}
+
 RECT CVxlSplitterPanelBase::GetBarRect() const
 {
     if (!m_hWnd) return RECT{};
@@ -237,10 +243,10 @@ void CVxlSplitterPanelBase::Relayout()
 void CVxlSplitterPanelBase::MovePanes()
 {
     if (!m_hWnd) return;
-    const int secondStart = m_position + GetBarThickness() + GetBarEdge();
-    const RECT rects[2] = {Band(0, m_position), Band(secondStart, Extent())};
     for (int side = 0; side < 2; ++side) {
-        if (m_panes[side]) m_panes[side]->GetLayoutableItem()->SetBounds(&rects[side]);
+        if (!m_panes[side]) continue;
+        const RECT rect = PaneRect(side);
+        m_panes[side]->GetLayoutableItem()->SetBounds(&rect);
     }
     Invalidate(true);
 }
@@ -265,12 +271,10 @@ void CVxlSplitterPanelBase::Paint()
     platform::PaintDC dc(m_hWnd);
     DrawSplitterBar(dc);
     // An empty pane shows a sunken well.
-    const int secondStart = m_position + GetBarThickness() + GetBarEdge();
-    const RECT rects[2] = {Band(0, m_position), Band(secondStart, Extent())};
     const bool clientEdge = (GetExStyle() & WS_EX_CLIENTEDGE) != 0;
     for (int side = 0; side < 2; ++side) {
         if (m_panes[side] && m_panes[side]->GetHwnd()) continue;
-        RECT pane = rects[side];
+        RECT pane = PaneRect(side);
         if (::IsRectEmpty(&pane)) continue;
         if (!clientEdge) ::DrawEdge(dc, &pane, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
         ::FillRect(dc, &pane, ::GetSysColorBrush(COLOR_APPWORKSPACE));

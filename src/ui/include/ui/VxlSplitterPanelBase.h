@@ -77,6 +77,8 @@ private:
     int Across(SIZE size) const { return IsVertical() ? size.cy : size.cx; }
     // A band of the splitter rectangle from offset begin to end along the axis.
     RECT Band(int begin, int end) const;
+    // The first (0) or second (1) pane's band beside the bar.
+    RECT PaneRect(int side) const;
     int PreferredExtent(int side);
     bool IsOnBar(POINT client) const;
     void BeginDrag(POINT client);
