@@ -32,4 +32,14 @@ bool CreateScreen(W& window, int width, int clientHeight, HWND owner, const wcha
     return true;
 }
 
+// Destroys the window, if it was made, and deletes the window object.
+template <class W>
+void DestroyScreen(W*& window)
+{
+    if (!window) return;
+    if (window->m_hWnd) window->DestroyWindow();
+    delete window;
+    window = nullptr;
+}
+
 } // namespace screens

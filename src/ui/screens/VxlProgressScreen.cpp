@@ -106,8 +106,5 @@ void CVxlProgressScreen::CreateScreenWindow()
 
 void CVxlProgressScreen::DestroyScreenWindow()
 {
-    if (!m_window) return;
-    if (m_window->m_hWnd) m_window->DestroyWindow();
-    delete m_window;
-    m_window = nullptr;
+    screens::DestroyScreen(m_window);
 }

@@ -141,8 +141,5 @@ void CVxlSplashScreen::CreateScreenWindow()
 
 void CVxlSplashScreen::DestroyScreenWindow()
 {
-    if (!m_window) return;
-    if (m_window->m_hWnd) m_window->DestroyWindow();
-    delete m_window;
-    m_window = nullptr;
+    screens::DestroyScreen(m_window);
 }
