@@ -36,6 +36,13 @@ HWND TopLevelOwner(HWND owner)
     return top;
 }
 
+// The window size around a client area of cx x cy: frame and caption added.
+SIZE FramedSize(int cx, int cy)
+{
+    return SIZE{cx + 2 * ::GetSystemMetrics(SM_CXFRAME),
+                cy + ::GetSystemMetrics(SM_CYCAPTION) + 2 * ::GetSystemMetrics(SM_CYFRAME)};
+}
+
 } // namespace
 
 CVxlBaseDialog::CVxlBaseDialog() : m_allowResize("AllowResize", false, &m_properties), m_rootPanel(new CVxlPanel)
@@ -245,8 +252,7 @@ SIZE CVxlBaseDialog::GetMinTrackSize()
 {
     SIZE content{};
     m_rootPanel->GetDefaultSize(&content);
-    return SIZE{content.cx + 2 * ::GetSystemMetrics(SM_CXFRAME),
-                content.cy + ::GetSystemMetrics(SM_CYCAPTION) + 2 * ::GetSystemMetrics(SM_CYFRAME)};
+    return FramedSize(content.cx, content.cy);
 }
 
 void CVxlBaseDialog::CheckPlacement()
@@ -276,10 +282,9 @@ void CVxlBaseDialog::SizeToContent()
     m_rootPanel->CalcDefaultSize();
     SIZE content{};
     m_rootPanel->GetDefaultSize(&content);
-    const int cx = std::max<int>(content.cx, m_defaultCX.GetValue()) + 2 * ::GetSystemMetrics(SM_CXFRAME);
-    const int cy = std::max<int>(content.cy, m_defaultCY.GetValue()) + ::GetSystemMetrics(SM_CYCAPTION) +
-                   2 * ::GetSystemMetrics(SM_CYFRAME);
-    SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const SIZE window = FramedSize(std::max<int>(content.cx, m_defaultCX.GetValue()),
+                                   std::max<int>(content.cy, m_defaultCY.GetValue()));
+    SetWindowPos(nullptr, 0, 0, window.cx, window.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     CenterWindow(::GetWindow(m_hWnd, GW_OWNER));
 }
 
