@@ -2,10 +2,17 @@
 
 #include <charconv>
 #include <cmath>
+#include <cwchar>
 #include <cwctype>
 #include <string>
 
 namespace {
+
+const wchar_t kFontTextFormat[] = L"%ld,%ld,%ld,%ld,%ld,%d,%d,%d,%d,%d,%d,%d,%d,%s";
+// The same fields read back; the face name to a double quote, at most what a
+// LOGFONT holds (LF_FACESIZE - 1 characters).
+const wchar_t kFontTextScan[] = L"%ld,%ld,%ld,%ld,%ld,%d,%d,%d,%d,%d,%d,%d,%d,%31l[^\"]";
+static_assert(LF_FACESIZE == 32, "the face name width in kFontTextScan");
 
 // The number's ASCII characters after leading blanks, with a '+' sign
 // dropped (from_chars takes only '-').
@@ -82,5 +89,30 @@ bool ParseColorText(const wchar_t* text, COLORREF& color)
     int red = 0, green = 0, blue = 0;
     if (swscanf(text, L"%d,%d,%d", &red, &green, &blue) != 3) return false;
     color = RGB(red & 0xFF, green & 0xFF, blue & 0xFF);
+    return true;
+}
+
+tstring FormatFontText(const LOGFONTW& font)
+{
+    const tstring face(font.lfFaceName, wcsnlen(font.lfFaceName, LF_FACESIZE));
+    return FormatString(kFontTextFormat, font.lfHeight, font.lfWidth, font.lfEscapement, font.lfOrientation,
+                        font.lfWeight, font.lfItalic, font.lfUnderline, font.lfStrikeOut, font.lfCharSet,
+                        font.lfOutPrecision, font.lfClipPrecision, font.lfQuality, font.lfPitchAndFamily, face.c_str());
+}
+
+bool ParseFontText(const wchar_t* text, LOGFONTW& font)
+{
+    if (!text) return false;
+    LOGFONTW read{};
+    int bytes[8] = {};
+    if (swscanf(text, kFontTextScan, &read.lfHeight, &read.lfWidth, &read.lfEscapement, &read.lfOrientation,
+                &read.lfWeight, &bytes[0], &bytes[1], &bytes[2], &bytes[3], &bytes[4], &bytes[5], &bytes[6], &bytes[7],
+                read.lfFaceName) != 14)
+        return false;
+    BYTE* const fields[8] = {&read.lfItalic,  &read.lfUnderline,    &read.lfStrikeOut,
+                             &read.lfCharSet, &read.lfOutPrecision, &read.lfClipPrecision,
+                             &read.lfQuality, &read.lfPitchAndFamily};
+    for (int i = 0; i < 8; ++i) *fields[i] = static_cast<BYTE>(bytes[i] & 0xFF);
+    font = read;
     return true;
 }

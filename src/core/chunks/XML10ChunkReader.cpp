@@ -175,38 +175,7 @@ bool CXML10ChunkReader::ReadPoint(const char* key, POINT& value)
 bool CXML10ChunkReader::ReadFont(const char* key, LOGFONTW& value)
 {
     tstring text;
-    if (!ReadTString(key, text, true)) return false;
-    long height = 0, width = 0, escapement = 0, orientation = 0, weight = 0;
-    int bytes[8] = {};
-    int faceStart = -1;
-    const int converted = swscanf(text.c_str(), L"%ld,%ld,%ld,%ld,%ld,%d,%d,%d,%d,%d,%d,%d,%d,%n", &height, &width,
-                                  &escapement, &orientation, &weight, &bytes[0], &bytes[1], &bytes[2], &bytes[3],
-                                  &bytes[4], &bytes[5], &bytes[6], &bytes[7], &faceStart);
-    if (converted != 13 || faceStart < 0) return false;
-    // The face name runs to a double quote or the end; the record holds 31
-    // characters and the terminator.
-    const wchar_t* face = text.c_str() + faceStart;
-    size_t faceLength = wcscspn(face, L"\"");
-    if (faceLength == 0) return false;
-    if (faceLength > LF_FACESIZE - 1) faceLength = LF_FACESIZE - 1;
-
-    LOGFONTW font{};
-    font.lfHeight = height;
-    font.lfWidth = width;
-    font.lfEscapement = escapement;
-    font.lfOrientation = orientation;
-    font.lfWeight = weight;
-    font.lfItalic = static_cast<BYTE>(bytes[0]);
-    font.lfUnderline = static_cast<BYTE>(bytes[1]);
-    font.lfStrikeOut = static_cast<BYTE>(bytes[2]);
-    font.lfCharSet = static_cast<BYTE>(bytes[3]);
-    font.lfOutPrecision = static_cast<BYTE>(bytes[4]);
-    font.lfClipPrecision = static_cast<BYTE>(bytes[5]);
-    font.lfQuality = static_cast<BYTE>(bytes[6]);
-    font.lfPitchAndFamily = static_cast<BYTE>(bytes[7]);
-    wmemcpy(font.lfFaceName, face, faceLength);
-    value = font;
-    return true;
+    return ReadTString(key, text, true) && ParseFontText(text.c_str(), value);
 }
 
 CXML10ChunkReaderRoot::CXML10ChunkReaderRoot(const tstring& path)

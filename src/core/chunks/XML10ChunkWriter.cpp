@@ -1,7 +1,5 @@
 #include "core/XML10ChunkWriter.h"
 
-#include <cwchar>
-
 #include "core/ChunkFile.h"
 #include "core/ChunkNameTable.h"
 #include "core/TextConversion.h"
@@ -86,11 +84,7 @@ void CXML10ChunkWriter::WritePoint(const char* key, const POINT& value)
 
 void CXML10ChunkWriter::WriteFont(const char* key, const LOGFONTW& value)
 {
-    const tstring face(value.lfFaceName, wcsnlen(value.lfFaceName, LF_FACESIZE));
-    WriteTString(key, FormatString(L"%ld,%ld,%ld,%ld,%ld,%d,%d,%d,%d,%d,%d,%d,%d,%s", value.lfHeight, value.lfWidth,
-                                   value.lfEscapement, value.lfOrientation, value.lfWeight, value.lfItalic,
-                                   value.lfUnderline, value.lfStrikeOut, value.lfCharSet, value.lfOutPrecision,
-                                   value.lfClipPrecision, value.lfQuality, value.lfPitchAndFamily, face.c_str()));
+    WriteTString(key, FormatFontText(value));
 }
 
 void CXML10ChunkWriter::WriteColor(const char* key, COLORREF value)
