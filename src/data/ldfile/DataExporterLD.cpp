@@ -18,6 +18,7 @@
 #include "data/DeviceUnitTable.h"
 #include "data/FileHandle.h"
 #include "data/IDataType.h"
+#include "data/LdBeaconStream.h"
 #include "data/LdFileView.h"
 #include "data/LdFormat.h"
 #include "data/LdSampleScaling.h"
@@ -30,7 +31,6 @@ using vxlver0::CLogFileReader;
 namespace lf = ldformat;
 
 constexpr int kFirstOwnChannelId = 20101;
-constexpr uint16_t kBeaconTagMask = 0xC000;
 
 int16_t ClampToInt16(double value)
 {
