@@ -6,6 +6,7 @@
 #include "data/ChannelDescriptor.h"
 #include "data/DataLayer.h"
 #include "data/IChannelAction.h"
+#include "data/UnitValueConverter.h"
 #include "core/Units.h"
 
 namespace {
@@ -53,8 +54,7 @@ tstring CChannel::GetTitle(bool withUnit)
 
 tstring CChannel::GetUnitDisplay()
 {
-    IUnit* unit = m_descriptor ? m_descriptor->GetUnit() : nullptr;
-    return unit ? tstring(unit->GetDisplay()) : tstring();
+    return UnitDisplayText(m_descriptor ? m_descriptor->GetUnit() : nullptr);
 }
 
 tstring CChannel::GetLoggedName()

@@ -3,18 +3,12 @@
 #include "core/tpath.h"
 #include "data/ChannelDescriptorBlock.h"
 #include "data/DetailChannel.h"
+#include "data/LdFileView.h"
+#include "data/LdFormat.h"
 #include "data/LdxFile.h"
 #include "data/LogFileReader.h"
 #include "data/MarkerBlock.h"
 #include "data/Range.h"
-
-namespace {
-
-constexpr uint64_t kDeviceBlockOffsetAt = 4;
-constexpr uint64_t kHeaderOffsetAt = 0;
-constexpr uint64_t kHeaderDeviceWordAt = 1574;
-
-} // namespace
 
 CDataSource::CDataSource() : m_origin(std::make_unique<COriginMarker>())
 {
@@ -146,25 +140,27 @@ uint64_t CDataSource::GetMappedSize()
 
 const BYTE* CDataSource::GetMappedRange(uint64_t offset, uint64_t length)
 {
-    return GetMappedFile() ? m_mapping.GetRange(offset, length) : nullptr;
+    return CLdFileView(GetMappedFile(), GetMappedSize()).GetBytes(offset, length);
 }
 
 const BYTE* CDataSource::GetMappedDeviceBlock(uint64_t* available)
 {
     if (available) *available = 0;
+    const CLdFileView view(GetMappedFile(), GetMappedSize());
     uint32_t offset = 0;
-    if (!GetMappedFile() || !m_mapping.ReadUInt32(kDeviceBlockOffsetAt, offset) || offset == 0) return nullptr;
-    const BYTE* block = m_mapping.GetRange(offset, 1);
-    if (block && available) *available = m_mapping.GetSize() - offset;
+    if (!view.ReadU32(ldformat::head::kDeviceBlockOffset, offset) || offset == 0) return nullptr;
+    const BYTE* block = view.GetBytes(offset, 1);
+    if (block && available) *available = view.GetSize() - offset;
     return block;
 }
 
 uint32_t CDataSource::GetMappedHeaderWord()
 {
+    const CLdFileView view(GetMappedFile(), GetMappedSize());
     uint32_t header = 0;
     uint32_t word = 0;
-    if (!GetMappedFile() || !m_mapping.ReadUInt32(kHeaderOffsetAt, header)) return 0;
-    if (!m_mapping.ReadUInt32(static_cast<uint64_t>(header) + kHeaderDeviceWordAt, word)) return 0;
+    if (!view.ReadU32(ldformat::head::kHeaderOffset, header)) return 0;
+    if (!view.ReadU32(static_cast<uint64_t>(header) + ldformat::header::kDeviceBlockWord, word)) return 0;
     return word;
 }
 

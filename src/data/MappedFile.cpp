@@ -1,7 +1,5 @@
 #include "data/MappedFile.h"
 
-#include <cstring>
-
 bool CMappedFile::Open(const tstring& path)
 {
     Close();
@@ -37,18 +35,4 @@ void CMappedFile::Close()
     m_mapping = nullptr;
     m_file = INVALID_HANDLE_VALUE;
     m_size = 0;
-}
-
-const BYTE* CMappedFile::GetRange(uint64_t offset, uint64_t length) const
-{
-    if (!m_view || offset > m_size || length > m_size - offset) return nullptr;
-    return m_view + offset;
-}
-
-bool CMappedFile::ReadUInt32(uint64_t offset, uint32_t& value) const
-{
-    const BYTE* bytes = GetRange(offset, sizeof(value));
-    if (!bytes) return false;
-    std::memcpy(&value, bytes, sizeof(value));
-    return true;
 }

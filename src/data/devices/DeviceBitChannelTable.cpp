@@ -1,13 +1,12 @@
 #include "data/DeviceBitChannelTable.h"
 
+#include "core/GlobalNames.h"
 #include "core/XmlAttribute.h"
 #include "data/InstallFiles.h"
 #include "data/XMLImpExp.h"
 #include "data/XmlDocument.h"
 
 namespace {
-
-const wchar_t kDefaultDevice[] = L"DEFAULT";
 
 bool ParseChannelNumber(tstring piece, int& number)
 {
@@ -54,7 +53,7 @@ bool CDeviceBitChannelTable::Load(const tstring& path)
         m_devices.push_back(
             std::make_unique<CDeviceBitChannelInfo>(type.GetText(), CXmlAttribute(device, "UpToVersion").GetInt(0)));
         CDeviceBitChannelInfo* info = m_devices.back().get();
-        if (info->GetDeviceType() == kDefaultDevice) m_default = info;
+        if (info->GetDeviceType() == FixedTexts().DefaultBitChannelDevice) m_default = info;
         for (xmlNodePtr group = device->children; group; group = group->next) {
             if (group->type != XML_ELEMENT_NODE || !XmlNodeNameEquals(group, "Group")) continue;
             CXmlAttribute ids(group, "Id");
@@ -81,8 +80,9 @@ bool CDeviceBitChannelTable::Load(const tstring& path)
 
 const CDeviceBitChannelInfo* CDeviceBitChannelTable::Find(const tstring& deviceType, int version) const
 {
+    const tstring& defaultDevice = FixedTexts().DefaultBitChannelDevice;
     for (const auto& device : m_devices) {
-        if (device->GetDeviceType() == kDefaultDevice || device->GetDeviceType() != deviceType) continue;
+        if (device->GetDeviceType() == defaultDevice || device->GetDeviceType() != deviceType) continue;
         const int upTo = device->GetUpToVersion();
         if (upTo == 0 || (version != 0 && upTo >= version)) return device.get();
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/AppContext.h"
+#include "core/GlobalNames.h"
 #include "core/NumberHelpers.h"
 #include "core/TextConversion.h"
 #include "core/Units.h"
@@ -17,6 +18,7 @@
 #include "data/DeviceUnitTable.h"
 #include "data/FileHandle.h"
 #include "data/IDataType.h"
+#include "data/LdBeaconStream.h"
 #include "data/LdFileView.h"
 #include "data/LdFormat.h"
 #include "data/LdSampleScaling.h"
@@ -29,8 +31,6 @@ using vxlver0::CLogFileReader;
 namespace lf = ldformat;
 
 constexpr int kFirstOwnChannelId = 20101;
-const char kBeaconChannel[] = "Beacon (Internal)";
-constexpr uint16_t kBeaconTagMask = 0xC000;
 
 int16_t ClampToInt16(double value)
 {
@@ -119,11 +119,11 @@ CDataExporterLD::CDataExporterLD(const std::vector<CChannel*>& channels, CRange*
     if (m_profileFlags & kProfileBeacons) {
         CChannel* beacon = nullptr;
         for (CChannel* channel : m_channels) {
-            if (IsSameName(channel->GetId().GetNameA(), kBeaconChannel)) beacon = channel;
+            if (IsSameName(channel->GetId().GetNameA(), ChannelNames().BeaconInternal.GetNameA())) beacon = channel;
         }
         if (!beacon && m_source) {
             CDataLayer* main = m_source->GetLayer(tstring());
-            if (main && main->GetChannelBlock()->FindChannel(CQualifiedName(kBeaconChannel), &beacon))
+            if (main && main->GetChannelBlock()->FindChannel(ChannelNames().BeaconInternal, &beacon))
                 m_channels.push_back(beacon);
         }
         if (beacon) {

@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr uint16_t kTagMask = 0xC000;
 constexpr uint16_t kValueMask = 0x3FFF;
 constexpr uint16_t kCountLowTag = 0xC000;
 constexpr uint16_t kCountHighTag = 0x8000;
@@ -26,7 +25,7 @@ bool DecodeBeaconStream(const CLdSampleView& words, int rate, float timeScale, s
     for (uint32_t i = 0; i < words.GetCount(); ++i) {
         const uint16_t word = words.GetWord(i);
         const uint32_t value = word & kValueMask;
-        switch (word & kTagMask) {
+        switch (word & kBeaconTagMask) {
         case kCountLowTag:
             count |= value;
             if (armed) {

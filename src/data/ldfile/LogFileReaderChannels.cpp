@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "DataMessages.h"
+#include "core/GlobalNames.h"
 #include "core/TextConversion.h"
 #include "data/ChannelBlock.h"
 #include "data/ChannelDescriptor.h"
@@ -24,8 +25,6 @@ namespace vxlver0 {
 
 namespace {
 
-const char kBeaconInternal[] = "Beacon (Internal)";
-const char kBeaconCompanion[] = "Beacon";
 constexpr int kUserChannelsFromVersion = 321;
 
 bool IsMappedByNumber(const tstring& deviceType)
@@ -182,7 +181,7 @@ void CLogFileReader::ReadChannels(uint32_t firstOffset, CDataLayer* layer, int v
         // The beacon is always known by its internal name: a beacon record named
         // like another channel (or like the beacon's companion) must not take
         // over that channel's descriptor.
-        const std::string descriptorName = isBeacon ? std::string(kBeaconInternal) : name;
+        const std::string descriptorName = isBeacon ? std::string(ChannelNames().BeaconInternal.GetNameA()) : name;
         CChannelDescriptor* descriptor = nullptr;
         CChannelDescriptor* created = nullptr;
         if (!descriptors->FindDescriptor(NameId(descriptorName), &descriptor)) {
@@ -267,9 +266,9 @@ CLogFileReader::CMeasuredChannel* CLogFileReader::MakeBeaconCompanion(CChannelDe
                                                                      const std::string& unitSymbol)
 {
     CChannelDescriptor* descriptor = nullptr;
-    if (!descriptors->FindDescriptor(NameId(kBeaconCompanion), &descriptor)) {
+    if (!descriptors->FindDescriptor(ChannelNames().Beacon, &descriptor)) {
         CChannelDescriptor* clone = beaconDescriptor->Clone();
-        clone->SetId(NameId(kBeaconCompanion));
+        clone->SetId(ChannelNames().Beacon);
         clone->SetDataTypeName(kIntegerTypeName);
         descriptor = AddOrDelete(descriptors, clone, &CChannelDescriptorBlock::AddDescriptor);
         if (!descriptor) return nullptr;

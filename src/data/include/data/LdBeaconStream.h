@@ -10,6 +10,9 @@
 
 #include "data/LdSampleView.h"
 
+// The tag bits of a beacon word; a word without them is untagged.
+constexpr uint16_t kBeaconTagMask = 0xC000;
+
 struct LdBeacon {
     double time;      // microseconds, whole milliseconds
     int32_t count;    // the 28-bit beacon count

@@ -1,6 +1,6 @@
 #pragma once
 // A read-only mapping of a whole file. Offsets read from the file are
-// untrusted: every access goes through a bounds-checked range.
+// untrusted: read it through a bounds-checked CLdFileView.
 
 #include <windows.h>
 #include <cstdint>
@@ -20,10 +20,6 @@ public:
 
     const BYTE* GetView() const { return m_view; }
     uint64_t GetSize() const { return m_size; }
-    // Null unless [offset, offset + length) lies within the file.
-    const BYTE* GetRange(uint64_t offset, uint64_t length) const;
-    // False unless the four bytes at the offset lie within the file.
-    bool ReadUInt32(uint64_t offset, uint32_t& value) const;
 
 private:
     HANDLE m_file = INVALID_HANDLE_VALUE;
