@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "SmallImageList.h"
 #include "platform/controls/HeaderCtrl.h"
 
 namespace {
@@ -235,7 +236,7 @@ int CVxlCustomListView::AddImage(HBITMAP bitmap, int kind)
 {
     if (kind < kNormalImages || kind > kStateImages) return -1;
     platform::ImageList& images = ImageListOf(kind);
-    if (images.IsNull() && !images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 0, 4)) return -1;
+    if (!EnsureSmallImageList(images)) return -1;
     const int index = images.AddMasked(bitmap, RGB(0, 255, 255));
     if (m_hWnd && GetImageList(kind) != images.Handle()) SetImageList(images, kind);
     return index;
@@ -245,7 +246,7 @@ int CVxlCustomListView::AddIcon(HICON icon, int kind)
 {
     if (kind < kNormalImages || kind > kStateImages) return -1;
     platform::ImageList& images = ImageListOf(kind);
-    if (images.IsNull() && !images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 0, 4)) return -1;
+    if (!EnsureSmallImageList(images)) return -1;
     const int index = images.AddIcon(icon);
     if (m_hWnd && GetImageList(kind) != images.Handle()) SetImageList(images, kind);
     return index;

@@ -11,12 +11,12 @@ namespace {
 
 constexpr wchar_t kBackspace = 8;
 
-bool ReadFloat(const tstring& text, float& value)
+} // namespace
+
+bool CVxlFloatEdit::ReadFloat(const tstring& text, float& value)
 {
     return swscanf(text.c_str(), L"%f", &value) == 1;
 }
-
-} // namespace
 
 CVxlFloatEdit::CVxlFloatEdit(int decimalPlaces)
     : m_decimalPlaces(decimalPlaces), m_minimum(-FLT_MAX), m_maximum(FLT_MAX)

@@ -1,7 +1,6 @@
 #include "ui/VxlFloatSpinEdit.h"
 
 #include <cmath>
-#include <cwchar>
 
 namespace {
 
@@ -69,7 +68,7 @@ LRESULT CVxlFloatSpinEdit::OnCreate(UINT, WPARAM, LPARAM, bool& handled)
     float value = 0.0f;
     if (!m_text.empty()) {
         position.reset();
-        if (swscanf(m_text.c_str(), L"%f", &value) == 1) position = ToPosition(value);
+        if (ReadFloat(m_text, value)) position = ToPosition(value);
     }
     m_spin.Create(m_hWnd, GetParentHwnd(), kSpinStyle, ToPosition(m_minimum), ToPosition(m_maximum), position);
     return result;
@@ -115,7 +114,7 @@ void CVxlFloatSpinEdit::OnTextChanged()
     m_checkingChange = true;
     CheckChangedText();
     float value = 0.0f;
-    if (swscanf(m_lastValidText.c_str(), L"%f", &value) != 1) value = 0.0f;
+    if (!ReadFloat(m_lastValidText, value)) value = 0.0f;
     if (!m_setBySpin) m_spin.SetPos(ToPosition(value));
     m_setBySpin = false;
     m_checkingChange = false;

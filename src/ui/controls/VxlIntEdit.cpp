@@ -6,7 +6,9 @@ namespace {
 
 constexpr wchar_t kBackspace = 8;
 
-bool ReadInt(const tstring& text, int& value)
+} // namespace
+
+bool CVxlIntEdit::ReadInt(const tstring& text, int& value)
 {
     try {
         value = text.ToInt();
@@ -15,8 +17,6 @@ bool ReadInt(const tstring& text, int& value)
         return false;
     }
 }
-
-} // namespace
 
 CVxlIntEdit::CVxlIntEdit()
 {

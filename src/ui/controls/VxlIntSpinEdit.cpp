@@ -53,12 +53,10 @@ LRESULT CVxlIntSpinEdit::OnCreate(UINT, WPARAM, LPARAM, bool& handled)
     const LRESULT result = DefWindowProc();
     if (result == -1) return result;
     std::optional<int> position = 0;
+    int value = 0;
     if (!m_text.empty()) {
-        try {
-            position = m_text.ToInt();
-        } catch (const tstring::bad_format_exception&) {
-            position.reset();
-        }
+        position.reset();
+        if (ReadInt(m_text, value)) position = value;
     }
     m_spin.Create(m_hWnd, GetParentHwnd(), kSpinStyle, m_minimum, m_maximum, position);
     return result;

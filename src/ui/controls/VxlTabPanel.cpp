@@ -1,5 +1,7 @@
 #include "ui/VxlTabPanel.h"
 
+#include "SmallImageList.h"
+
 platform::WindowClassInfo CVxlTabPanel::GetWndClassInfo()
 {
     platform::WindowClassInfo info;
@@ -112,7 +114,7 @@ int CVxlTabPanel::AddTabIcon(IVxlWindow* page)
 {
     HICON icon = page->GetIcon();
     if (!icon) return -1;
-    if (m_images.IsNull() && !m_images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 0, 4)) return -1;
+    if (!EnsureSmallImageList(m_images)) return -1;
     if (GetImageList() != m_images.Handle()) SetImageList(m_images);
     return m_images.AddIcon(icon);
 }

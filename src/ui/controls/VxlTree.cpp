@@ -1,5 +1,7 @@
 #include "ui/VxlTree.h"
 
+#include "SmallImageList.h"
+
 namespace {
 
 constexpr COLORREF kTransparentColor = RGB(0, 255, 255);
@@ -65,13 +67,13 @@ DWORD CVxlTree::GetWndStyle()
 
 int CVxlTree::AddImage(HBITMAP bitmap)
 {
-    if (m_images.IsNull() && !m_images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 0, 4)) return -1;
+    if (!EnsureSmallImageList(m_images)) return -1;
     return AddToImages(m_images.AddMasked(bitmap, kTransparentColor));
 }
 
 int CVxlTree::AddIcon(HICON icon)
 {
-    if (m_images.IsNull() && !m_images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 0, 4)) return -1;
+    if (!EnsureSmallImageList(m_images)) return -1;
     return AddToImages(m_images.AddIcon(icon));
 }
 

@@ -36,6 +36,8 @@ public:
     bool IsBracketed() const { return m_bracketed; }
 
 protected:
+    // The number at the start of the text; false when there is none.
+    static bool ReadFloat(const tstring& text, float& value);
     // The number in the text as GetValue reads it; false when there is none.
     bool ParseValue(const tstring& text, float& value) const;
 

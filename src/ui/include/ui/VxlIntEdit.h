@@ -28,6 +28,9 @@ public:
     int GetMax() const { return m_maximum; }
 
 protected:
+    // The number at the start of the text; false when there is none.
+    static bool ReadInt(const tstring& text, int& value);
+
     int m_minimum = INT_MIN;
     int m_maximum = INT_MAX;
 };
