@@ -28,6 +28,17 @@ int GridKeyboardHandler::RowsPerPage() const
 
 bool GridKeyboardHandler::OnKeyDown(UINT key)
 {
+    const GridSelection& selection = m_grid.Selection();
+    if (key == VK_F2 || key == VK_RETURN) {
+        if (selection.HasFocusCell()) m_grid.EditCell(selection.FocusRow(), selection.FocusColumn(), 0);
+        return true;
+    }
+    const bool shift = IsDown(VK_SHIFT);
+    return Move(key, shift, IsDown(VK_CONTROL), shift);
+}
+
+bool GridKeyboardHandler::Move(UINT key, bool shift, bool ctrl, bool extend)
+{
     const GridModel& model = m_grid.Model();
     const int firstRow = model.FixedRowCount();
     const int firstColumn = model.FixedColumnCount();
@@ -39,9 +50,6 @@ bool GridKeyboardHandler::OnKeyDown(UINT key)
     const bool hadFocus = selection.HasFocusCell();
     int row = hadFocus ? selection.FocusRow() : firstRow;
     int column = hadFocus ? selection.FocusColumn() : firstColumn;
-    const bool shift = IsDown(VK_SHIFT);
-    const bool ctrl = IsDown(VK_CONTROL);
-    bool extend = shift;
 
     switch (key) {
     case VK_UP: row = hadFocus ? row - 1 : row; break;
@@ -84,8 +92,10 @@ bool GridKeyboardHandler::OnKeyDown(UINT key)
 
 bool GridKeyboardHandler::OnChar(wchar_t ch)
 {
-    (void)ch;
-    return false;
+    if (ch < L' ' || ch == 0x7F) return false;   // control characters come with their keys
+    const GridSelection& selection = m_grid.Selection();
+    if (selection.HasFocusCell()) m_grid.EditCell(selection.FocusRow(), selection.FocusColumn(), ch);
+    return true;
 }
 
 } // namespace platform

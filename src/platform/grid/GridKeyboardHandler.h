@@ -13,9 +13,12 @@ class GridKeyboardHandler {
 public:
     explicit GridKeyboardHandler(GridWindow& grid) noexcept : m_grid(grid) {}
 
-    // True when the key was the grid's.
+    // True when the key was the grid's. F2 and Enter edit the focus cell,
+    // a printable character replaces its text.
     bool OnKeyDown(UINT key);
     bool OnChar(wchar_t ch);
+    // Moves the focus cell as a navigation key does; false for other keys.
+    bool Move(UINT key, bool shift, bool ctrl, bool extend);
 
 private:
     int RowsPerPage() const;

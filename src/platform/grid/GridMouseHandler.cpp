@@ -29,12 +29,14 @@ void GridMouseHandler::OnLButtonDown(POINT point, UINT keys)
     if (const int column = ColumnBorderAt(point); column >= 0) {
         m_drag = Drag::SizeColumn;
         m_sizing = column;
+        m_grabOffset = m_grid.Geometry().CellRect(0, column).right - point.x;
         ::SetCapture(hwnd);
         return;
     }
     if (const int row = RowBorderAt(point); row >= 0) {
         m_drag = Drag::SizeRow;
         m_sizing = row;
+        m_grabOffset = m_grid.Geometry().CellRect(row, 0).bottom - point.y;
         ::SetCapture(hwnd);
         return;
     }
@@ -113,12 +115,12 @@ void GridMouseHandler::OnMouseMove(POINT point, UINT keys)
     GridModel& model = m_grid.Model();
     const GridGeometry& geometry = m_grid.Geometry();
     if (m_drag == Drag::SizeColumn) {
-        model.SetColumnWidth(m_sizing, std::max(0, static_cast<int>(point.x) - geometry.ColumnLeft(m_sizing)));
+        model.SetColumnWidth(m_sizing, std::max(0, static_cast<int>(point.x) + m_grabOffset - geometry.ColumnLeft(m_sizing)));
         m_grid.AfterStructureChange();
         return;
     }
     if (m_drag == Drag::SizeRow) {
-        model.SetRowHeight(m_sizing, std::max(0, static_cast<int>(point.y) - geometry.RowTop(m_sizing)));
+        model.SetRowHeight(m_sizing, std::max(0, static_cast<int>(point.y) + m_grabOffset - geometry.RowTop(m_sizing)));
         m_grid.AfterStructureChange();
         return;
     }
@@ -154,6 +156,11 @@ void GridMouseHandler::OnLButtonDblClk(POINT point)
         return;
     }
     NotifyAt(NM_DBLCLK, point);
+    int row = -1;
+    int column = -1;
+    const GridSelection& selection = m_grid.Selection();
+    if (m_grid.HitTest(point, row, column) && row == selection.FocusRow() && column == selection.FocusColumn())
+        m_grid.EditCell(row, column, 0);
 }
 
 void GridMouseHandler::OnRButtonUp(POINT point) { NotifyAt(NM_RCLICK, point); }

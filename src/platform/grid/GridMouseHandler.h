@@ -38,7 +38,8 @@ private:
 
     GridWindow& m_grid;
     Drag m_drag = Drag::None;
-    int m_sizing = -1;   // the row or column being sized
+    int m_sizing = -1;       // the row or column being sized
+    int m_grabOffset = 0;   // from the pointer to the border it took
 };
 
 } // namespace platform

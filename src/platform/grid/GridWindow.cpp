@@ -126,9 +126,14 @@ void GridWindow::AutoSize(int style)
     AfterStructureChange();
 }
 
-bool GridWindow::EditCell(int, int, wchar_t) { return false; }
-void GridWindow::EndEditing(bool) {}
-bool GridWindow::IsEditing() const noexcept { return false; }
+bool GridWindow::EditCell(int row, int column, wchar_t firstChar) { return m_editor.Edit(row, column, firstChar); }
+void GridWindow::EndEditing(bool accept) { m_editor.End(accept); }
+
+void GridWindow::MoveFocusAfterEdit(UINT key, bool shift)
+{
+    if (key == VK_ESCAPE) return;
+    m_keyboard.Move(key == VK_RETURN ? VK_DOWN : key, shift, false, false);
+}
 
 void GridWindow::Refresh()
 {
@@ -180,6 +185,8 @@ void GridWindow::ResetScrollBars()
 
 void GridWindow::ScrollTo(int x, int y)
 {
+    if (x == m_geometry.ScrollX() && y == m_geometry.ScrollY()) return;
+    EndEditing(true);   // the editor does not move with the cells
     if (!m_geometry.SetScroll(x, y)) return;
     if (!m_hWnd) return;
     ::SetScrollPos(m_hWnd, SB_HORZ, m_geometry.ScrollX(), TRUE);
@@ -370,6 +377,9 @@ bool GridWindow::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LP
     case WM_CREATE:
         ResetScrollBars();
         return false;
+    case WM_DESTROY:
+        m_editor.Abandon();
+        return false;
     case WM_SIZE:
         OnSize();
         return false;
@@ -389,7 +399,7 @@ bool GridWindow::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LP
         result = reinterpret_cast<LRESULT>(m_model.Font());
         return true;
     case WM_GETDLGCODE:
-        result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+        result = DLGC_WANTARROWS | DLGC_WANTCHARS | (IsEditing() ? DLGC_WANTALLKEYS : 0);
         return true;
     case WM_HSCROLL:
     case WM_VSCROLL:

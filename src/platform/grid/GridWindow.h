@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "GridEditor.h"
 #include "GridGeometry.h"
 #include "GridKeyboardHandler.h"
 #include "GridModel.h"
@@ -83,7 +84,10 @@ public:
 
     bool EditCell(int row, int column, wchar_t firstChar);
     void EndEditing(bool accept);
-    bool IsEditing() const noexcept;
+    bool IsEditing() const noexcept { return m_editor.IsEditing(); }
+    // After an edit ended by a key: Enter goes down, Tab and the arrows as
+    // they do in the grid.
+    void MoveFocusAfterEdit(UINT key, bool shift);
 
     // WM_NOTIFY to the parent with the cell; the parent's answer.
     LRESULT Notify(UINT code, int row, int column);
@@ -110,6 +114,7 @@ private:
     GridAppearance m_appearance;
     GridKeyboardHandler m_keyboard{*this};
     GridMouseHandler m_mouse{*this};
+    GridEditor m_editor{*this};
     bool m_redraw = true;
     bool m_editable = true;
     bool m_listMode = false;

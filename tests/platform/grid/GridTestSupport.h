@@ -5,12 +5,15 @@
 
 #include <windows.h>
 
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "TestHost.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/ScopedSelectObject.h"
+#include "platform/gdi/WindowDCs.h"
 #include "platform/grid/GridCtrl.h"
 
 class GridParent : public platform::WindowImpl<GridParent, platform::Window, platform::WindowTraits<WS_OVERLAPPEDWINDOW>> {
@@ -125,4 +128,24 @@ private:
     platform::DC m_dc;
     platform::Bitmap m_bitmap;
     HGDIOBJ m_selected = nullptr;
+};
+
+// Keys held down for the thread's key state (what GetKeyState answers)
+// while the object lives.
+class HeldKeys {
+public:
+    HeldKeys(std::initializer_list<int> keys)
+    {
+        ::GetKeyboardState(m_saved);
+        BYTE state[256];
+        ::GetKeyboardState(state);
+        for (int key : keys) state[key] = 0x80;
+        ::SetKeyboardState(state);
+    }
+    ~HeldKeys() { ::SetKeyboardState(m_saved); }
+    HeldKeys(const HeldKeys&) = delete;
+    HeldKeys& operator=(const HeldKeys&) = delete;
+
+private:
+    BYTE m_saved[256];
 };
