@@ -222,4 +222,28 @@ TEST_F(TitleTipTest, ClickGoesThroughToTheGrid)
     }
 }
 
+// Pumps messages until the tip's visibility is the expected one or a second
+// has passed (the system tracks the mouse leaving on a timer).
+bool TipBecomes(const GridTitleTip& tip, bool visible)
+{
+    for (int i = 0; i < 40 && tip.IsVisible() != visible; ++i) {
+        PumpMessages();
+        ::Sleep(25);
+    }
+    return tip.IsVisible() == visible;
+}
+
+TEST_F(TitleTipTest, FollowsTheRealMouse)
+{
+    ::SetCursorPos(cell.left + 5, cell.top + 5);
+    ASSERT_TRUE(Show(kLongText));
+    for (int i = 0; i < 8; ++i) {
+        PumpMessages();
+        ::Sleep(25);
+    }
+    EXPECT_TRUE(tip.IsVisible());
+    ::SetCursorPos(cell.left + 5, cell.bottom + 40);
+    EXPECT_TRUE(TipBecomes(tip, false));
+}
+
 } // namespace
