@@ -23,6 +23,7 @@ int GridMouseHandler::RowBorderAt(POINT point) const
 void GridMouseHandler::OnLButtonDown(POINT point, UINT keys)
 {
     HWND hwnd = m_grid.m_hWnd;
+    m_tip.Hide();
     if (::GetFocus() != hwnd) ::SetFocus(hwnd);
     const GridModel& model = m_grid.Model();
 
@@ -105,9 +106,38 @@ void GridMouseHandler::ExtendSelection(int row, int column)
     }
 }
 
+void GridMouseHandler::ShowTitleTip(POINT point)
+{
+    int row = -1;
+    int column = -1;
+    if (m_grid.IsEditing() || !m_grid.HitTest(point, row, column)) {
+        m_tip.Hide();
+        return;
+    }
+    if (row == m_tipRow && column == m_tipColumn && m_tip.IsVisible()) return;
+    m_tipRow = row;
+    m_tipColumn = column;
+    const GridModel& model = m_grid.Model();
+    const GridCell* cell = model.Cell(row, column);
+    const GridGeometry& geometry = m_grid.Geometry();
+    // The part of the cell in view: the tip lies over it.
+    RECT rect = geometry.CellRect(row, column);
+    const RECT view{column < model.FixedColumnCount() ? 0 : geometry.FixedWidth(),
+                    row < model.FixedRowCount() ? 0 : geometry.FixedHeight(), geometry.ClientWidth(),
+                    geometry.ClientHeight()};
+    ::IntersectRect(&rect, &rect, &view);
+    ::MapWindowPoints(m_grid.m_hWnd, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    const GridAppearance& appearance = m_grid.Appearance();
+    m_tip.Show(m_grid.m_hWnd, rect, cell->GetText(), model.DefaultCellAt(row, column).GetFont(), cell->GetFormat(),
+               appearance.titleTipBackColour, appearance.titleTipTextColour);
+}
+
 void GridMouseHandler::OnMouseMove(POINT point, UINT keys)
 {
-    if (m_drag == Drag::None) return;
+    if (m_drag == Drag::None) {
+        if (!(keys & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) ShowTitleTip(point);
+        return;
+    }
     if (!(keys & MK_LBUTTON)) {
         m_drag = Drag::None;
         return;
@@ -163,7 +193,11 @@ void GridMouseHandler::OnLButtonDblClk(POINT point)
         m_grid.EditCell(row, column, 0);
 }
 
-void GridMouseHandler::OnRButtonUp(POINT point) { NotifyAt(NM_RCLICK, point); }
+void GridMouseHandler::OnRButtonUp(POINT point)
+{
+    m_tip.Hide();
+    NotifyAt(NM_RCLICK, point);
+}
 
 void GridMouseHandler::NotifyAt(UINT code, POINT point)
 {

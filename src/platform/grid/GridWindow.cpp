@@ -379,6 +379,7 @@ bool GridWindow::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LP
         return false;
     case WM_DESTROY:
         m_editor.Abandon();
+        m_mouse.HideTitleTip();
         return false;
     case WM_SIZE:
         OnSize();
@@ -409,6 +410,7 @@ bool GridWindow::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LP
         OnMouseWheel(static_cast<short>(HIWORD(wParam)));
         return true;
     case WM_KEYDOWN:
+        m_mouse.HideTitleTip();
         if (m_keyboard.OnKeyDown(static_cast<UINT>(wParam))) return true;
         return false;
     case WM_CHAR:
