@@ -5,6 +5,9 @@
 
 #include "GridTestSupport.h"
 #include "platform/gdi/Font.h"
+#include "platform/window/Reflection.h"
+
+#include <utility>
 
 using platform::GridCtrl;
 
@@ -141,6 +144,58 @@ TEST(GridWindow, TrackedFocusPushesItsHeadings)
     f.grid.SetTrackFocusCell(false);
     GridCapture capture(f.hwnd);
     EXPECT_EQ(capture.At(heading.left, heading.top + 5), highlight);   // raised
+}
+
+// What a framework wrapper does to the grid: it hooks the window, keeps
+// WM_SETFOCUS to itself and sends the notifications back reflected.
+class FocusKeepingHook : public platform::WindowImplBase<platform::Window> {
+public:
+    bool ProcessWindowMessage(HWND, UINT message, WPARAM, LPARAM, LRESULT& result, DWORD mapId) override
+    {
+        if (mapId != 0 || message != WM_SETFOCUS) return false;
+        ++focusMessages;
+        result = 0;
+        return true;
+    }
+    int focusMessages = 0;
+};
+
+TEST(GridWindow, WorksUnderAHookThatKeepsTheFocusMessage)
+{
+    GridFixture f(6, 4, 1, 1);
+    FocusKeepingHook hook;
+    ASSERT_TRUE(hook.SubclassWindow(f.hwnd));
+    ::SetFocus(f.parent);
+    f.Click(f.CellCentre(2, 2));
+    EXPECT_EQ(::GetFocus(), f.hwnd);
+    EXPECT_GE(hook.focusMessages, 1);
+    EXPECT_EQ(f.Focus(), std::make_pair(2, 2));
+    f.Key(VK_RIGHT);
+    EXPECT_EQ(f.Focus(), std::make_pair(2, 3));
+    EXPECT_EQ(f.parent.Codes(NM_CLICK).size(), 1u);
+
+    platform::GridNotify reflected{{f.hwnd, kGridId, static_cast<UINT>(NM_CLICK)}, 2, 2};
+    EXPECT_EQ(::SendMessageW(f.hwnd, platform::kReflectedBase + WM_NOTIFY, kGridId,
+                             reinterpret_cast<LPARAM>(&reflected)),
+              0);
+    EXPECT_EQ(f.parent.Codes(NM_CLICK).size(), 1u);   // not sent round again
+    hook.UnsubclassWindow();
+}
+
+TEST(GridWindow, RedrawOffHoldsBackPainting)
+{
+    GridFixture f(6, 4, 1, 1);
+    PumpMessages();
+    ::ValidateRect(f.hwnd, nullptr);
+    ASSERT_FALSE(::GetUpdateRect(f.hwnd, nullptr, FALSE));
+    f.grid.SetRedraw(false);
+    EXPECT_FALSE(f.grid.GetRedraw());
+    f.grid.GetCell(1, 1)->SetText(L"later");
+    f.grid.Refresh();
+    f.grid.SetFocusCell(2, 2);
+    EXPECT_FALSE(::GetUpdateRect(f.hwnd, nullptr, FALSE));
+    f.grid.SetRedraw(true, true);
+    EXPECT_TRUE(::GetUpdateRect(f.hwnd, nullptr, FALSE));
 }
 
 } // namespace
