@@ -52,8 +52,15 @@ bool WriteFileSafely(const tstring& path, const void* bytes, size_t size, unsign
     if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
         return Fail(errorCode, ERROR_ACCESS_DENIED, failedStep, SafeWriteStep::Open);
     wchar_t temporary[MAX_PATH + 1];
-    if (!GetTempFileNameW(tpath(path).GetFolder().GetString().c_str(), L"vxl", 0, temporary))
-        return Fail(errorCode, GetLastError(), failedStep, SafeWriteStep::Open);
+    const tstring folder = tpath(path).GetFolder().GetString();
+    if (!GetTempFileNameW(folder.c_str(), L"vxl", 0, temporary)) {
+        const DWORD error = GetLastError();
+        // Said of a missing folder as opening the file there would say it,
+        // rather than as a bad folder name.
+        const DWORD folderAttributes = GetFileAttributesW(folder.c_str());
+        const bool noFolder = folderAttributes == INVALID_FILE_ATTRIBUTES || !(folderAttributes & FILE_ATTRIBUTE_DIRECTORY);
+        return Fail(errorCode, noFolder ? ERROR_PATH_NOT_FOUND : error, failedStep, SafeWriteStep::Open);
+    }
     unsigned long code = ERROR_SUCCESS;
     SafeWriteStep step = SafeWriteStep::Write;
     {
