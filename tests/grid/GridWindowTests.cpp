@@ -91,6 +91,46 @@ TEST_F(GridWindow, ArrowKeysMoveTheFocusCell)
     EXPECT_EQ(m_grid->GetSelectedCount(), 1);
 }
 
+TEST_F(GridWindow, TypingEditsInPlaceAndNumericCellsRefuseText)
+{
+    Resize(600, 400);
+    SetForegroundWindow(m_parent.Hwnd());
+    SetFocus(Hwnd());
+    ASSERT_EQ(Cell(*m_grid, 2, 2)->SetNumeric(TRUE), TRUE);
+    auto editor = [&]() -> HWND {
+        for (HWND child = GetWindow(Hwnd(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            if (IsWindowVisible(child)) return child;
+        }
+        return nullptr;
+    };
+    // Typing on the focus cell opens its editor with what was typed; Enter
+    // keeps the text.
+    auto type = [&](int row, int column, const std::wstring& text) {
+        m_grid->SelectCell(row, column);
+        SendMessageW(Hwnd(), WM_CHAR, text[0], 1);
+        const HWND edit = editor();
+        if (!edit) return;
+        for (size_t i = 1; i < text.size(); ++i) SendMessageW(edit, WM_CHAR, text[i], 1);
+        SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
+    };
+    type(2, 1, L"Lap 1");
+    EXPECT_EQ(ItemText(*m_grid, 2, 1), L"Lap 1");
+    type(2, 2, L"42");
+    EXPECT_EQ(ItemText(*m_grid, 2, 2), L"42");
+    // F2 opens the editor on the text as it is; letters typed into it are
+    // refused.
+    m_grid->SelectCell(2, 2);
+    Key(VK_F2);
+    const HWND edit = editor();
+    ASSERT_NE(edit, nullptr);
+    for (wchar_t ch : std::wstring(L"abc")) SendMessageW(edit, WM_CHAR, ch, 1);
+    SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_EQ(ItemText(*m_grid, 2, 2), L"42");
+    type(2, 2, L"x7y");
+    EXPECT_EQ(ItemText(*m_grid, 2, 2), L"7");
+    EXPECT_EQ(editor(), nullptr);
+}
+
 TEST_F(GridWindow, FillClientAreaCountsCellsFromTheClientSize)
 {
     // The ordinary default cell's size is that of a column or row the grid
