@@ -185,4 +185,58 @@ TEST(GridTips, ShowOverACutOffTextAndHideOnAKey)
     EXPECT_EQ(tipWindow(), nullptr);
 }
 
+// Presses on the tip over a cut-off cell, as the mouse does: the tip passes
+// the press on to the grid.
+void PressOnTip(GridFixture& f, POINT at)
+{
+    ::SendMessageW(f.hwnd, WM_MOUSEMOVE, 0, f.At(at));
+    HWND tip = ::FindWindowW(L"GridTitleTip", nullptr);
+    ASSERT_TRUE(tip && ::IsWindowVisible(tip));
+    POINT onTip = at;
+    ::MapWindowPoints(f.hwnd, tip, &onTip, 1);
+    ::SendMessageW(tip, WM_LBUTTONDOWN, MK_LBUTTON, f.At(onTip));
+    PumpMessages();
+}
+
+TEST(GridTips, DoubleClickOnACutOffCellGoesThroughTheTip)
+{
+    struct Case {
+        const char* name;
+        bool secondOnTip;   // else straight on the grid, the tip being gone
+        int secondRow;
+        bool doubleClick;
+    } cases[] = {
+        {"both presses on the tip", true, 2, true},
+        {"second press on the grid", false, 2, true},
+        {"second press on another cell", false, 3, false},
+    };
+    ::SetCursorPos(0, 0);   // away from the windows: only the messages sent here move the mouse
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridFixture f(5, 3, 1, 1);
+        f.grid.GetCell(2, 1)->SetText(L"a text far too long to be shown whole in this cell");
+        f.grid.GetCell(3, 1)->SetText(L"another text far too long to be shown whole in this cell");
+        const POINT first = f.CellCentre(2, 1);
+        PressOnTip(f, first);
+        ::SendMessageW(f.hwnd, WM_LBUTTONUP, 0, f.At(first));
+        EXPECT_EQ(f.Focus(), Cell(2, 1));
+
+        const POINT second = f.CellCentre(c.secondRow, 1);
+        if (c.secondOnTip) {
+            PressOnTip(f, second);
+        } else {
+            ::SendMessageW(f.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, f.At(second));
+        }
+        ::SendMessageW(f.hwnd, WM_LBUTTONUP, 0, f.At(second));
+
+        const auto doubles = f.parent.Codes(NM_DBLCLK);
+        EXPECT_EQ(f.grid.IsEditing(), c.doubleClick);
+        ASSERT_EQ(doubles.size(), c.doubleClick ? 1u : 0u);
+        if (c.doubleClick) {
+            EXPECT_EQ(Cell(doubles[0].row, doubles[0].column), Cell(2, 1));
+        }
+        EXPECT_EQ(f.parent.Codes(NM_CLICK).size(), 2u);
+    }
+}
+
 } // namespace
