@@ -49,6 +49,7 @@ public:
         case WM_CHAR: return OnChar(static_cast<wchar_t>(wParam));
         case WM_KILLFOCUS:
             result = DefWindowProc();
+            m_focusTaken = true;
             Finish(true, 0, false);
             return true;
         case WM_DESTROY:
@@ -80,6 +81,7 @@ private:
     EndHandler m_onEnd;
     bool m_finished = false;
     bool m_destroying = false;
+    bool m_focusTaken = false;   // another window has the focus now: it stays there
 };
 
 } // namespace
@@ -114,8 +116,10 @@ void Session::Finish(bool accept, UINT key, bool shift)
     EndHandler onEnd = std::move(m_onEnd);
     Unlink();
     HWND hwnd = m_hWnd;
-    // Destroying the focused edit sends WM_KILLFOCUS, which m_finished
-    // ignores. Outside the window's own messages this deletes the object.
+    // Destroying the focused edit would leave the focus nowhere: it goes back
+    // to the grid. The edit's WM_KILLFOCUS is ignored now that m_finished is set.
+    if (!m_destroying && !m_focusTaken && ::GetFocus() == hwnd) ::SetFocus(::GetParent(hwnd));
+    // Outside the window's own messages this deletes the object.
     if (!m_destroying) ::DestroyWindow(hwnd);
     if (onEnd) onEnd(result);
 }

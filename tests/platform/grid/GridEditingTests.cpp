@@ -154,6 +154,30 @@ TEST(GridEditing, ClickingElsewhereKeepsTheText)
     EXPECT_EQ(f.Focus(), Cell(4, 1));
 }
 
+TEST(GridEditing, FocusGoesBackToTheGridUnlessAnotherWindowTookIt)
+{
+    struct Case {
+        const char* name;
+        void (*end)(EditFixture&);
+        bool toGrid;
+    } cases[] = {
+        {"ended and kept", [](EditFixture& f) { f.grid.EndEditing(true); }, true},
+        {"ended and dropped", [](EditFixture& f) { f.grid.EndEditing(false); }, true},
+        {"scrolled", [](EditFixture& f) { ::SendMessageW(f.hwnd, WM_VSCROLL, SB_LINEDOWN, 0); }, true},
+        {"another window took the focus", [](EditFixture& f) { ::SetFocus(f.parent); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditFixture f;
+        ASSERT_TRUE(f.grid.SetRowCount(40));   // room to scroll
+        ASSERT_TRUE(f.grid.EditCell(2, 2));
+        ASSERT_EQ(::GetFocus(), Editor(f.hwnd));
+        c.end(f);
+        EXPECT_FALSE(f.grid.IsEditing());
+        EXPECT_EQ(::GetFocus(), c.toGrid ? f.hwnd : static_cast<HWND>(f.parent));
+    }
+}
+
 TEST(GridTips, ShowOverACutOffTextAndHideOnAKey)
 {
     GridFixture f(4, 3, 1, 1);
