@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "GridTestSupport.h"
@@ -175,6 +177,67 @@ TEST(GridEditing, FocusGoesBackToTheGridUnlessAnotherWindowTookIt)
         c.end(f);
         EXPECT_FALSE(f.grid.IsEditing());
         EXPECT_EQ(::GetFocus(), c.toGrid ? f.hwnd : static_cast<HWND>(f.parent));
+    }
+}
+
+// The bounds of what differs from the background inside the area, relative
+// to the area's top left corner.
+RECT InkBounds(const GridCapture& capture, const RECT& area, COLORREF background)
+{
+    RECT ink{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            if (capture.At(x, y) == background) continue;
+            ink = RECT{std::min<LONG>(ink.left, x - area.left), std::min<LONG>(ink.top, y - area.top),
+                       std::max<LONG>(ink.right, x - area.left), std::max<LONG>(ink.bottom, y - area.top)};
+        }
+    }
+    return ink;
+}
+
+TEST(GridEditing, EditorShowsTheTextWhereTheGridDrewIt)
+{
+    EditFixture f;
+    for (int column = 1; column < 4; ++column) ASSERT_TRUE(f.grid.SetColumnWidth(column, 60));   // all in view
+    const int heights[] = {f.grid.GetRowHeight(2), 44};
+    const UINT formats[] = {f.grid.GetCell(2, 2)->GetFormat(), DT_LEFT | DT_TOP | DT_SINGLELINE,
+                            DT_LEFT | DT_BOTTOM | DT_SINGLELINE};
+    for (int height : heights) {
+        for (UINT format : formats) {
+            SCOPED_TRACE(testing::Message() << "height " << height << ", format " << format);
+            ASSERT_TRUE(f.grid.SetRowHeight(2, height));
+            // The same text in a plain cell of the same row shows where the grid draws it.
+            for (int column : {2, 3}) {
+                f.grid.GetCell(2, column)->SetText(L"Hjg");
+                f.grid.GetCell(2, column)->SetFormat(format);
+            }
+            RECT plain{};
+            ASSERT_TRUE(f.grid.GetCellRect(2, 3, plain));
+            const GridCapture grid(f.hwnd);
+            // Inside the grid lines on the right and bottom.
+            const RECT inside{plain.left, plain.top, plain.right - 1, plain.bottom - 1};
+            const RECT drawn = InkBounds(grid, inside, grid.At(plain.left + 1, plain.top + 1));
+            ASSERT_LT(drawn.top, drawn.bottom);
+
+            ASSERT_TRUE(f.grid.EditCell(2, 2));
+            HWND editor = Editor(f.hwnd);
+            ::SendMessageW(editor, EM_SETSEL, 0, 0);   // no selection highlight
+            RECT cell{}, box{};
+            f.grid.GetCellRect(2, 2, cell);
+            ::GetWindowRect(editor, &box);
+            ::MapWindowPoints(HWND_DESKTOP, f.hwnd, reinterpret_cast<POINT*>(&box), 2);
+            EXPECT_GE(box.top, cell.top);
+            EXPECT_LE(box.bottom, cell.bottom);
+            const GridCapture edited(editor);
+            const RECT client{0, 0, box.right - box.left, box.bottom - box.top};
+            RECT shown = InkBounds(edited, client, ::GetSysColor(COLOR_WINDOW));
+            ASSERT_LT(shown.top, shown.bottom);
+            ::OffsetRect(&shown, box.left - cell.left, box.top - cell.top);
+            EXPECT_NEAR(shown.top, drawn.top, 1);
+            EXPECT_NEAR(shown.bottom, drawn.bottom, 1);
+            EXPECT_NEAR(shown.left, drawn.left, 1);
+            f.grid.EndEditing(false);
+        }
     }
 }
 
