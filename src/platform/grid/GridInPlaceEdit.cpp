@@ -1,9 +1,13 @@
 #include "platform/grid/GridInPlaceEdit.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
+#include "GridModel.h"
 #include "platform/controls/Edit.h"
+#include "platform/gdi/ScopedSelectObject.h"
+#include "platform/gdi/WindowDCs.h"
 #include "platform/grid/GridCell.h"
 #include "platform/window/WindowImpl.h"
 
@@ -18,6 +22,29 @@ DWORD AlignmentStyle(UINT format)
     if (format & DT_RIGHT) return ES_RIGHT;
     if (format & DT_CENTER) return ES_CENTER;
     return ES_LEFT;
+}
+
+// One line of text where the grid draws a single-line cell's text: an edit
+// box shows its line at its top, so a box as high as the cell would show the
+// text higher than the cell did.
+RECT TextLineRect(const RECT& cell, HFONT font, UINT format)
+{
+    TEXTMETRICW metrics{};
+    {
+        ClientDC screen(nullptr);
+        ScopedSelectObject selected(screen, font);
+        if (!screen.GetTextMetrics(&metrics)) return cell;
+    }
+    const int cellHeight = cell.bottom - cell.top;
+    const int height = std::clamp<int>(metrics.tmHeight, 0, cellHeight);
+    int top = cell.top + GridModel::kCellMarginY;
+    if ((format & DT_SINGLELINE) && (format & DT_VCENTER)) {
+        top = cell.top + (cellHeight - height) / 2;
+    } else if ((format & DT_SINGLELINE) && (format & DT_BOTTOM)) {
+        top = cell.bottom - GridModel::kCellMarginY - height;
+    }
+    top = std::clamp<int>(top, cell.top, cell.bottom - height);
+    return RECT{cell.left, top, cell.right, top + height};
 }
 
 bool ShiftDown() { return ::GetKeyState(VK_SHIFT) < 0; }
@@ -49,6 +76,7 @@ public:
         case WM_CHAR: return OnChar(static_cast<wchar_t>(wParam));
         case WM_KILLFOCUS:
             result = DefWindowProc();
+            m_focusTaken = true;
             Finish(true, 0, false);
             return true;
         case WM_DESTROY:
@@ -80,6 +108,7 @@ private:
     EndHandler m_onEnd;
     bool m_finished = false;
     bool m_destroying = false;
+    bool m_focusTaken = false;   // another window has the focus now: it stays there
 };
 
 } // namespace
@@ -114,8 +143,10 @@ void Session::Finish(bool accept, UINT key, bool shift)
     EndHandler onEnd = std::move(m_onEnd);
     Unlink();
     HWND hwnd = m_hWnd;
-    // Destroying the focused edit sends WM_KILLFOCUS, which m_finished
-    // ignores. Outside the window's own messages this deletes the object.
+    // Destroying the focused edit would leave the focus nowhere: it goes back
+    // to the grid. The edit's WM_KILLFOCUS is ignored now that m_finished is set.
+    if (!m_destroying && !m_focusTaken && ::GetFocus() == hwnd) ::SetFocus(::GetParent(hwnd));
+    // Outside the window's own messages this deletes the object.
     if (!m_destroying) ::DestroyWindow(hwnd);
     if (onEnd) onEnd(result);
 }
@@ -172,7 +203,8 @@ bool GridInPlaceEdit::Impl::Begin(HWND grid, const RECT& cellRect, HFONT font, c
 
     auto session = std::make_unique<Session>(&m_session, cell.IsNumeric(), text, std::move(onEnd));
     Edit edit;
-    if (!edit.Create(L"EDIT", grid, &cellRect, nullptr,
+    const RECT place = TextLineRect(cellRect, font, cell.GetFormat());
+    if (!edit.Create(L"EDIT", grid, &place, nullptr,
                      WS_CHILD | ES_AUTOHSCROLL | AlignmentStyle(cell.GetFormat()), 0, kEditorId))
         return false;
     edit.SetFont(font, false);

@@ -1,6 +1,7 @@
 #include "GridMouseHandler.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "GridWindow.h"
 
@@ -20,10 +21,29 @@ int GridMouseHandler::RowBorderAt(POINT point) const
     return geometry.RowBorderAt(point.y, kBorderMargin);
 }
 
+bool GridMouseHandler::IsSecondPress(POINT point) const
+{
+    if (!m_tipPress.valid) return false;
+    const DWORD elapsed = static_cast<DWORD>(::GetMessageTime()) - static_cast<DWORD>(m_tipPress.time);
+    return elapsed <= ::GetDoubleClickTime() &&
+           std::abs(point.x - m_tipPress.at.x) <= ::GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+           std::abs(point.y - m_tipPress.at.y) <= ::GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+}
+
 void GridMouseHandler::OnLButtonDown(POINT point, UINT keys)
 {
+    // The tip hides itself when it takes a press and passes it on.
+    const bool throughTip = m_tipShown && !m_tip.IsVisible();
+    const bool second = IsSecondPress(point);
+    m_tipPress = {};
+    HideTitleTip();
+    if (second) {
+        OnLButtonDblClk(point);
+        return;
+    }
+    if (throughTip) m_tipPress = {true, ::GetMessageTime(), point};
+
     HWND hwnd = m_grid.m_hWnd;
-    m_tip.Hide();
     if (::GetFocus() != hwnd) ::SetFocus(hwnd);
     const GridModel& model = m_grid.Model();
 
@@ -111,7 +131,7 @@ void GridMouseHandler::ShowTitleTip(POINT point)
     int row = -1;
     int column = -1;
     if (m_grid.IsEditing() || !m_grid.HitTest(point, row, column)) {
-        m_tip.Hide();
+        HideTitleTip();
         return;
     }
     if (row == m_tipRow && column == m_tipColumn && m_tip.IsVisible()) return;
@@ -128,8 +148,8 @@ void GridMouseHandler::ShowTitleTip(POINT point)
     ::IntersectRect(&rect, &rect, &view);
     ::MapWindowPoints(m_grid.m_hWnd, nullptr, reinterpret_cast<POINT*>(&rect), 2);
     const GridAppearance& appearance = m_grid.Appearance();
-    m_tip.Show(m_grid.m_hWnd, rect, cell->GetText(), model.DefaultCellAt(row, column).GetFont(), cell->GetFormat(),
-               appearance.titleTipBackColour, appearance.titleTipTextColour);
+    m_tipShown = m_tip.Show(m_grid.m_hWnd, rect, cell->GetText(), model.DefaultCellAt(row, column).GetFont(),
+                            cell->GetFormat(), appearance.titleTipBackColour, appearance.titleTipTextColour);
 }
 
 void GridMouseHandler::OnMouseMove(POINT point, UINT keys)
@@ -193,9 +213,15 @@ void GridMouseHandler::OnLButtonDblClk(POINT point)
         m_grid.EditCell(row, column, 0);
 }
 
-void GridMouseHandler::OnRButtonUp(POINT point)
+void GridMouseHandler::HideTitleTip()
 {
     m_tip.Hide();
+    m_tipShown = false;
+}
+
+void GridMouseHandler::OnRButtonUp(POINT point)
+{
+    HideTitleTip();
     NotifyAt(NM_RCLICK, point);
 }
 

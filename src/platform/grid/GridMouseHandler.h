@@ -24,7 +24,7 @@ public:
     void OnLButtonUp(POINT point);
     void OnLButtonDblClk(POINT point);
     void OnRButtonUp(POINT point);
-    void HideTitleTip() { m_tip.Hide(); }
+    void HideTitleTip();
     bool IsTitleTipVisible() const noexcept { return m_tip.IsVisible(); }
     // True when the cursor was set (over a heading border or while sizing).
     bool OnSetCursor();
@@ -41,6 +41,9 @@ private:
     void ExtendSelection(int row, int column);
     void NotifyAt(UINT code, POINT point);
     void ShowTitleTip(POINT point);
+    // Whether a press makes a double click with the press the tip passed on
+    // before it.
+    bool IsSecondPress(POINT point) const;
 
     GridWindow& m_grid;
     Drag m_drag = Drag::None;
@@ -49,6 +52,15 @@ private:
     GridTitleTip m_tip;
     int m_tipRow = -1;
     int m_tipColumn = -1;
+    bool m_tipShown = false;   // shown here and not hidden here since
+    // A press the tip took and passed on. Windows saw it on the tip, so it
+    // sends the next press to the grid as a plain one, not a double click.
+    struct Press {
+        bool valid = false;
+        LONG time = 0;
+        POINT at{};
+    };
+    Press m_tipPress;
 };
 
 } // namespace platform

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "GridTestSupport.h"
@@ -154,6 +156,91 @@ TEST(GridEditing, ClickingElsewhereKeepsTheText)
     EXPECT_EQ(f.Focus(), Cell(4, 1));
 }
 
+TEST(GridEditing, FocusGoesBackToTheGridUnlessAnotherWindowTookIt)
+{
+    struct Case {
+        const char* name;
+        void (*end)(EditFixture&);
+        bool toGrid;
+    } cases[] = {
+        {"ended and kept", [](EditFixture& f) { f.grid.EndEditing(true); }, true},
+        {"ended and dropped", [](EditFixture& f) { f.grid.EndEditing(false); }, true},
+        {"scrolled", [](EditFixture& f) { ::SendMessageW(f.hwnd, WM_VSCROLL, SB_LINEDOWN, 0); }, true},
+        {"another window took the focus", [](EditFixture& f) { ::SetFocus(f.parent); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditFixture f;
+        ASSERT_TRUE(f.grid.SetRowCount(40));   // room to scroll
+        ASSERT_TRUE(f.grid.EditCell(2, 2));
+        ASSERT_EQ(::GetFocus(), Editor(f.hwnd));
+        c.end(f);
+        EXPECT_FALSE(f.grid.IsEditing());
+        EXPECT_EQ(::GetFocus(), c.toGrid ? f.hwnd : static_cast<HWND>(f.parent));
+    }
+}
+
+// The bounds of what differs from the background inside the area, relative
+// to the area's top left corner.
+RECT InkBounds(const GridCapture& capture, const RECT& area, COLORREF background)
+{
+    RECT ink{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            if (capture.At(x, y) == background) continue;
+            ink = RECT{std::min<LONG>(ink.left, x - area.left), std::min<LONG>(ink.top, y - area.top),
+                       std::max<LONG>(ink.right, x - area.left), std::max<LONG>(ink.bottom, y - area.top)};
+        }
+    }
+    return ink;
+}
+
+TEST(GridEditing, EditorShowsTheTextWhereTheGridDrewIt)
+{
+    EditFixture f;
+    for (int column = 1; column < 4; ++column) ASSERT_TRUE(f.grid.SetColumnWidth(column, 60));   // all in view
+    const int heights[] = {f.grid.GetRowHeight(2), 44};
+    const UINT formats[] = {f.grid.GetCell(2, 2)->GetFormat(), DT_LEFT | DT_TOP | DT_SINGLELINE,
+                            DT_LEFT | DT_BOTTOM | DT_SINGLELINE};
+    for (int height : heights) {
+        for (UINT format : formats) {
+            SCOPED_TRACE(testing::Message() << "height " << height << ", format " << format);
+            ASSERT_TRUE(f.grid.SetRowHeight(2, height));
+            // The same text in a plain cell of the same row shows where the grid draws it.
+            for (int column : {2, 3}) {
+                f.grid.GetCell(2, column)->SetText(L"Hjg");
+                f.grid.GetCell(2, column)->SetFormat(format);
+            }
+            RECT plain{};
+            ASSERT_TRUE(f.grid.GetCellRect(2, 3, plain));
+            const GridCapture grid(f.hwnd);
+            // Inside the grid lines on the right and bottom.
+            const RECT inside{plain.left, plain.top, plain.right - 1, plain.bottom - 1};
+            const RECT drawn = InkBounds(grid, inside, grid.At(plain.left + 1, plain.top + 1));
+            ASSERT_LT(drawn.top, drawn.bottom);
+
+            ASSERT_TRUE(f.grid.EditCell(2, 2));
+            HWND editor = Editor(f.hwnd);
+            ::SendMessageW(editor, EM_SETSEL, 0, 0);   // no selection highlight
+            RECT cell{}, box{};
+            f.grid.GetCellRect(2, 2, cell);
+            ::GetWindowRect(editor, &box);
+            ::MapWindowPoints(HWND_DESKTOP, f.hwnd, reinterpret_cast<POINT*>(&box), 2);
+            EXPECT_GE(box.top, cell.top);
+            EXPECT_LE(box.bottom, cell.bottom);
+            const GridCapture edited(editor);
+            const RECT client{0, 0, box.right - box.left, box.bottom - box.top};
+            RECT shown = InkBounds(edited, client, ::GetSysColor(COLOR_WINDOW));
+            ASSERT_LT(shown.top, shown.bottom);
+            ::OffsetRect(&shown, box.left - cell.left, box.top - cell.top);
+            EXPECT_NEAR(shown.top, drawn.top, 1);
+            EXPECT_NEAR(shown.bottom, drawn.bottom, 1);
+            EXPECT_NEAR(shown.left, drawn.left, 1);
+            f.grid.EndEditing(false);
+        }
+    }
+}
+
 TEST(GridTips, ShowOverACutOffTextAndHideOnAKey)
 {
     GridFixture f(4, 3, 1, 1);
@@ -183,6 +270,60 @@ TEST(GridTips, ShowOverACutOffTextAndHideOnAKey)
 
     f.Key(VK_DOWN);
     EXPECT_EQ(tipWindow(), nullptr);
+}
+
+// Presses on the tip over a cut-off cell, as the mouse does: the tip passes
+// the press on to the grid.
+void PressOnTip(GridFixture& f, POINT at)
+{
+    ::SendMessageW(f.hwnd, WM_MOUSEMOVE, 0, f.At(at));
+    HWND tip = ::FindWindowW(L"GridTitleTip", nullptr);
+    ASSERT_TRUE(tip && ::IsWindowVisible(tip));
+    POINT onTip = at;
+    ::MapWindowPoints(f.hwnd, tip, &onTip, 1);
+    ::SendMessageW(tip, WM_LBUTTONDOWN, MK_LBUTTON, f.At(onTip));
+    PumpMessages();
+}
+
+TEST(GridTips, DoubleClickOnACutOffCellGoesThroughTheTip)
+{
+    struct Case {
+        const char* name;
+        bool secondOnTip;   // else straight on the grid, the tip being gone
+        int secondRow;
+        bool doubleClick;
+    } cases[] = {
+        {"both presses on the tip", true, 2, true},
+        {"second press on the grid", false, 2, true},
+        {"second press on another cell", false, 3, false},
+    };
+    ::SetCursorPos(0, 0);   // away from the windows: only the messages sent here move the mouse
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridFixture f(5, 3, 1, 1);
+        f.grid.GetCell(2, 1)->SetText(L"a text far too long to be shown whole in this cell");
+        f.grid.GetCell(3, 1)->SetText(L"another text far too long to be shown whole in this cell");
+        const POINT first = f.CellCentre(2, 1);
+        PressOnTip(f, first);
+        ::SendMessageW(f.hwnd, WM_LBUTTONUP, 0, f.At(first));
+        EXPECT_EQ(f.Focus(), Cell(2, 1));
+
+        const POINT second = f.CellCentre(c.secondRow, 1);
+        if (c.secondOnTip) {
+            PressOnTip(f, second);
+        } else {
+            ::SendMessageW(f.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, f.At(second));
+        }
+        ::SendMessageW(f.hwnd, WM_LBUTTONUP, 0, f.At(second));
+
+        const auto doubles = f.parent.Codes(NM_DBLCLK);
+        EXPECT_EQ(f.grid.IsEditing(), c.doubleClick);
+        ASSERT_EQ(doubles.size(), c.doubleClick ? 1u : 0u);
+        if (c.doubleClick) {
+            EXPECT_EQ(Cell(doubles[0].row, doubles[0].column), Cell(2, 1));
+        }
+        EXPECT_EQ(f.parent.Codes(NM_CLICK).size(), 2u);
+    }
 }
 
 } // namespace

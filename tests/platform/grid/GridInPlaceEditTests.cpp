@@ -11,6 +11,8 @@
 
 #include "MemorySurface.h"
 #include "TestHost.h"
+#include "platform/gdi/ScopedSelectObject.h"
+#include "platform/gdi/WindowDCs.h"
 #include "platform/grid/GridCell.h"
 #include "platform/grid/GridInPlaceEdit.h"
 
@@ -130,10 +132,17 @@ TEST_F(InPlaceEditTest, OpensOverTheCellWithTheTextSelectedAndFocused)
     RECT placed{};
     ::GetWindowRect(edit, &placed);
     ::MapWindowPoints(HWND_DESKTOP, host, reinterpret_cast<POINT*>(&placed), 2);
+    // Across the cell, one text line high, centred as the cell's text is.
+    TEXTMETRICW metrics{};
+    {
+        platform::ClientDC screen(nullptr);
+        platform::ScopedSelectObject font(screen, GuiFont());
+        ASSERT_TRUE(screen.GetTextMetrics(&metrics));
+    }
     EXPECT_EQ(placed.left, kCell.left);
-    EXPECT_EQ(placed.top, kCell.top);
     EXPECT_EQ(placed.right, kCell.right);
-    EXPECT_EQ(placed.bottom, kCell.bottom);
+    EXPECT_EQ(placed.bottom - placed.top, metrics.tmHeight);
+    EXPECT_NEAR(placed.top + placed.bottom, kCell.top + kCell.bottom, 1);
     EXPECT_TRUE(reports.empty());
 }
 
