@@ -94,7 +94,15 @@ bool GridKeyboardHandler::OnChar(wchar_t ch)
 {
     if (ch < L' ' || ch == 0x7F) return false;   // control characters come with their keys
     const GridSelection& selection = m_grid.Selection();
-    if (selection.HasFocusCell()) m_grid.EditCell(selection.FocusRow(), selection.FocusColumn(), ch);
+    if (!selection.HasFocusCell()) return true;
+    // A character the cell refuses would open an empty editor, and Enter
+    // would then clear the cell.
+    const GridCell* cell = m_grid.Model().Cell(selection.FocusRow(), selection.FocusColumn());
+    if (cell && !cell->AcceptsChar(ch)) {
+        ::MessageBeep(MB_OK);
+        return true;
+    }
+    m_grid.EditCell(selection.FocusRow(), selection.FocusColumn(), ch);
     return true;
 }
 

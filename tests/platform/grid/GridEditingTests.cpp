@@ -113,6 +113,13 @@ TEST(GridEditing, NumericCellsKeepOnlyNumbers)
         EXPECT_EQ(f.grid.GetCell(2, 2)->GetText(), c.kept);
     }
     EXPECT_EQ(f.parent.Codes(LVN_ENDLABELEDITW).size(), 1u);   // only the number was offered
+
+    // A letter typed on the cell opens no (empty) editor; a digit does.
+    ::SendMessageW(f.hwnd, WM_CHAR, L'x', 0);
+    EXPECT_FALSE(f.grid.IsEditing());
+    ::SendMessageW(f.hwnd, WM_CHAR, L'7', 0);
+    ASSERT_TRUE(f.grid.IsEditing());
+    EXPECT_EQ(TextOf(Editor(f.hwnd)), L"7");
 }
 
 TEST(GridEditing, WhatStartsAnEditAndWhatCannotBeEdited)
