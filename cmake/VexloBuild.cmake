@@ -107,3 +107,13 @@ function(vexlo_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 900
     ENVIRONMENT "WINEDEBUG=-all;VEXLO_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
 endfunction()
+
+# vexlo_copy_runtime_dlls(<target>)
+# Copies the DLLs the executable links (Vexlo.Grid.dll) next to it after each
+# build: Wine looks for them in the executable's folder.
+function(vexlo_copy_runtime_dlls target)
+  set(dlls "$<TARGET_RUNTIME_DLLS:${target}>")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E "$<IF:$<BOOL:${dlls}>,copy_if_different;${dlls};$<TARGET_FILE_DIR:${target}>,true>"
+    COMMAND_EXPAND_LISTS)
+endfunction()

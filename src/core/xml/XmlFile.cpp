@@ -10,21 +10,9 @@
 #include <string>
 
 #include "core/TextConversion.h"
-#include "core/tpath.h"
-#include "platform/OwnedHandle.h"
 #include "../res/ChunkStrings.h"
 
 namespace {
-
-struct FileHandleTraits {
-    static bool Free(HANDLE file) { return CloseHandle(file) != FALSE; }
-};
-
-// Null rather than INVALID_HANDLE_VALUE when the file cannot be opened.
-class FileHandle : public platform::OwnedHandle<HANDLE, FileHandleTraits> {
-public:
-    explicit FileHandle(HANDLE file) : OwnedHandle(file == INVALID_HANDLE_VALUE ? nullptr : file) {}
-};
 
 struct ParserContextDeleter {
     void operator()(xmlParserCtxtPtr context) const { xmlFreeParserCtxt(context); }
@@ -53,34 +41,13 @@ void SetError(tstring* error, const tstring& text)
 
 bool ReadWholeFile(const tstring& path, std::string& bytes, tstring* error)
 {
-    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.IsNull()) {
-        SetError(error, FormatResourceString(IDS_XML_CANNOT_OPEN, path.c_str(), SystemErrorText(GetLastError()).c_str()));
-        return false;
-    }
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.Handle(), &size)) {
-        SetError(error, FormatResourceString(IDS_XML_CANNOT_OPEN, path.c_str(), SystemErrorText(GetLastError()).c_str()));
-        return false;
-    }
-    if (size.QuadPart > INT_MAX) {
+    unsigned long code = ERROR_SUCCESS;
+    if (ReadFileWhole(path, bytes, code, INT_MAX)) return true;
+    if (code == ERROR_FILE_TOO_LARGE)
         SetError(error, FormatResourceString(IDS_XML_TOO_LARGE, path.c_str()));
-        return false;
-    }
-    bytes.resize(static_cast<size_t>(size.QuadPart));
-    DWORD total = 0;
-    while (total < bytes.size()) {
-        DWORD read = 0;
-        if (!ReadFile(file.Handle(), bytes.data() + total, static_cast<DWORD>(bytes.size() - total), &read, nullptr)) {
-            SetError(error, FormatResourceString(IDS_XML_CANNOT_OPEN, path.c_str(), SystemErrorText(GetLastError()).c_str()));
-            return false;
-        }
-        if (read == 0) break;   // the file shrank while it was read
-        total += read;
-    }
-    bytes.resize(total);
-    return true;
+    else
+        SetError(error, FormatResourceString(IDS_XML_CANNOT_OPEN, path.c_str(), SystemErrorText(code).c_str()));
+    return false;
 }
 
 tstring ParserErrorText(xmlParserCtxtPtr context, int& line)
@@ -92,23 +59,6 @@ tstring ParserErrorText(xmlParserCtxtPtr context, int& line)
     tstring text = FromUtf8(last->message);
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
     return text;
-}
-
-bool WriteAll(HANDLE file, const void* bytes, size_t size)
-{
-    const char* next = static_cast<const char*>(bytes);
-    while (size > 0) {
-        const DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
-        DWORD written = 0;
-        if (!WriteFile(file, next, chunk, &written, nullptr)) return false;
-        if (written == 0) {
-            SetLastError(ERROR_WRITE_FAULT);
-            return false;
-        }
-        next += written;
-        size -= written;
-    }
-    return true;
 }
 
 // Length of the UTF-8 sequence at text and its code point; 0 when the bytes
@@ -172,19 +122,6 @@ std::string MakeXmlText(const char* utf8)
     return text;
 }
 
-tstring SystemErrorText(unsigned long errorCode)
-{
-    wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, errorCode, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    tstring text;
-    if (length > 0 && buffer) text.assign(buffer, length);
-    if (buffer) LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
-    if (text.empty()) text.Format(L"error %lu", errorCode);
-    return text;
-}
-
 xmlDocPtr LoadXmlFile(const tstring& path, tstring* error)
 {
     std::string bytes;
@@ -205,40 +142,6 @@ xmlDocPtr LoadXmlFile(const tstring& path, tstring* error)
         return nullptr;
     }
     return doc;
-}
-
-bool WriteFileSafely(const tstring& path, const void* bytes, size_t size, unsigned long& errorCode)
-{
-    errorCode = ERROR_SUCCESS;
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-    if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
-        errorCode = ERROR_ACCESS_DENIED;
-        return false;
-    }
-    wchar_t temporary[MAX_PATH + 1];
-    if (!GetTempFileNameW(tpath(path).GetFolder().GetString().c_str(), L"vxl", 0, temporary)) {
-        errorCode = GetLastError();
-        return false;
-    }
-    bool written = false;
-    {
-        FileHandle file(CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        written = !file.IsNull() && WriteAll(file.Handle(), bytes, size) && FlushFileBuffers(file.Handle());
-        if (!written) {
-            errorCode = GetLastError();
-        } else if (!file.Reset()) {
-            written = false;
-            errorCode = GetLastError();
-        }
-    }
-    if (written) {
-        if (MoveFileExW(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
-        errorCode = GetLastError();
-    }
-    DeleteFileW(temporary);
-    if (errorCode == ERROR_SUCCESS) errorCode = ERROR_WRITE_FAULT;
-    return false;
 }
 
 bool SaveXmlFile(xmlDocPtr doc, const tstring& path, const char* encoding, tstring* error)

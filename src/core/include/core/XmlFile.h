@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 
+#include "core/SafeFile.h"
 #include "core/tstring.h"
 
 // The parsed document (free it with xmlFreeDoc), or null with a message in
@@ -20,16 +21,8 @@ xmlDocPtr LoadXmlFile(const tstring& path, tstring* error = nullptr);
 // previous file is then left as it was.
 bool SaveXmlFile(xmlDocPtr doc, const tstring& path, const char* encoding = nullptr, tstring* error = nullptr);
 
-// Writes the bytes to a temporary file in the target's folder and replaces
-// the target with it only once all of it is on disk. A read-only target is
-// refused. False with the system's error code on failure.
-bool WriteFileSafely(const tstring& path, const void* bytes, size_t size, unsigned long& errorCode);
-
 // The UTF-8 text as XML 1.0 can hold it: control characters other than tab,
 // line feed and carriage return (and the non-characters U+FFFE, U+FFFF) are
 // dropped, bytes that are not UTF-8 become U+FFFD. libxml2 would write them
 // as they are and the whole document could not be read back.
 std::string MakeXmlText(const char* utf8);
-
-// The system's text for an error code, without the trailing line break.
-tstring SystemErrorText(unsigned long errorCode);
