@@ -182,6 +182,11 @@ TEST_F(GridTest, AddedRowsAndColumnsTakeTheFirstOnesSize)
     EXPECT_TRUE(grid->DeleteColumn(2));
     EXPECT_EQ(grid->GetRowCount(), 11);
     EXPECT_EQ(grid->GetColumnCount(), 11);
+    // Nothing deleted is not reported as done.
+    EXPECT_FALSE(grid->DeleteRow(11));
+    EXPECT_FALSE(grid->DeleteColumn(-1));
+    EXPECT_EQ(grid->GetRowCount(), 11);
+    EXPECT_EQ(grid->GetColumnCount(), 11);
 }
 
 // A heading row dragged flat, or a heading column set to no width, gives no
