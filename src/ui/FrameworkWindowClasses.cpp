@@ -11,6 +11,7 @@
 #include "ui/VxlEdit.h"
 #include "ui/VxlFloatEdit.h"
 #include "ui/VxlFloatSpinEdit.h"
+#include "ui/VxlGrid.h"
 #include "ui/VxlHSplitterPanel.h"
 #include "ui/VxlHorizontalRule.h"
 #include "ui/VxlIntEdit.h"
@@ -58,4 +59,5 @@ void RegisterFrameworkWindowClasses(CVxlCtrlFactoryImpl& factory)
     factory.Register<CUnitCombo>("CUnitCombo");
     factory.Register<CUnitsCombo>("CUnitsCombo");
     factory.Register<CQtyCombo>("CQtyCombo");
+    factory.Register<CVxlGrid>("CVxlGrid");
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <string>
 
 #include "GalleryDialog.h"
@@ -19,6 +20,7 @@
 #include "ui/UnitCombo.h"
 #include "ui/UnitEditText.h"
 #include "ui/UnitsCombo.h"
+#include "ui/VxlGrid.h"
 #include "ui/VxlListView.h"
 #include "ui/VxlPagedDialogLayoutPage.h"
 
@@ -66,6 +68,29 @@ void FillListPage(CVxlPagedDialogLayoutPage* page, CVxlListViewItems& rows)
         rows.push_back(row);
     }
     list->SetItems(&rows);
+}
+
+void FillGridPage(CVxlPagedDialogLayoutPage* page)
+{
+    auto* table = dynamic_cast<CVxlGrid*>(page->FindControl("Table"));
+    if (!table) return;
+    const wchar_t* headings[] = {L"Sector 1", L"Sector 2", L"Sector 3", L"Lap time", L"Top speed"};
+    const wchar_t* laps[][5] = {{L"31.84", L"42.10", L"28.75", L"1:42.69", L"241"},
+                                {L"30.92", L"41.38", L"28.11", L"1:40.41", L"246"},
+                                {L"30.75", L"41.02", L"27.96", L"1:39.73", L"248"},
+                                {L"31.20", L"41.64", L"28.40", L"1:41.24", L"244"},
+                                {L"30.61", L"40.97", L"27.88", L"1:39.46", L"249"}};
+    table->SetRowCount(1 + static_cast<int>(std::size(laps)));
+    table->SetColumnCount(1 + static_cast<int>(std::size(headings)));
+    table->SetAllColumnWidths(64);
+    for (int column = 0; column < static_cast<int>(std::size(headings)); ++column)
+        table->GetCell(0, column + 1).SetText(headings[column]);
+    for (int lap = 0; lap < static_cast<int>(std::size(laps)); ++lap) {
+        table->GetCell(lap + 1, 0).SetText((L"Lap " + std::to_wstring(lap + 1)).c_str());
+        for (int column = 0; column < 5; ++column) table->GetCell(lap + 1, column + 1).SetText(laps[lap][column]);
+    }
+    table->GetCell(5, 4).SetBackColour(RGB(200, 240, 200));
+    table->SelectCell(2, 4);
 }
 
 void FillUnitsPage(CVxlPagedDialogLayoutPage* page, IQuantityMgr* manager)
@@ -126,8 +151,11 @@ int main(int argc, char** argv)
         gallery.SetScreenshotPrefix(prefix);
         auto* lists = LayoutPage(L"gallery-lists.ui", L"List controls");
         FillListPage(lists, rows);
+        auto* grid = LayoutPage(L"gallery-grid.ui", L"Grid");
+        FillGridPage(grid);
         gallery.AddPage(LayoutPage(L"gallery-basic.ui", L"Basic controls"));
         gallery.AddPage(lists);
+        gallery.AddPage(grid);
         gallery.AddPage(new CUnitsLayoutPage(manager));
         gallery.AddPage(new CLauncherPage(manager));
         gallery.DoModal();
