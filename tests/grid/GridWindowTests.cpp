@@ -126,7 +126,12 @@ TEST_F(GridWindow, TypingEditsInPlaceAndNumericCellsRefuseText)
     for (wchar_t ch : std::wstring(L"abc")) SendMessageW(edit, WM_CHAR, ch, 1);
     SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
     EXPECT_EQ(ItemText(*m_grid, 2, 2), L"42");
-    type(2, 2, L"x7y");
+    // A refused first letter opens no editor at all; a digit does, and the
+    // letters after it are refused.
+    type(2, 2, L"x");
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(ItemText(*m_grid, 2, 2), L"42");
+    type(2, 2, L"7y");
     EXPECT_EQ(ItemText(*m_grid, 2, 2), L"7");
     EXPECT_EQ(editor(), nullptr);
 }
