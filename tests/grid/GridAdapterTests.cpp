@@ -24,6 +24,32 @@ TEST(GridLibrary, ExportsOnlyTheFactory)
     EXPECT_STREQ(reinterpret_cast<const char*>(base + names[0]), "VxlCreateGrid");
 }
 
+// The slot of a virtual member, from the Itanium pointer-to-member form
+// (1 + its byte offset in the table) that this compiler uses.
+template <class F>
+ptrdiff_t SlotOf(F member)
+{
+    ptrdiff_t value = 0;
+    std::memcpy(&value, &member, sizeof(value));
+    return (value - 1) / static_cast<ptrdiff_t>(sizeof(void*));
+}
+
+// Clients built apart from the library reach its members by slot: the order
+// is the contract.
+TEST(GridLibrary, InterfaceSlotsKeepTheirOrder)
+{
+    EXPECT_EQ(SlotOf(&IVxlGrid::Release), 0);
+    EXPECT_EQ(SlotOf(&IVxlGrid::Create), 1);
+    EXPECT_EQ(SlotOf(&IVxlGrid::InsertColumn), 4);
+    EXPECT_EQ(SlotOf(&IVxlGrid::GetCell), 25);
+    EXPECT_EQ(SlotOf(&IVxlGrid::SelectCell), 34);
+    EXPECT_EQ(SlotOf(&IVxlGrid::SetTitleTipTextColour), 44);
+    EXPECT_EQ(SlotOf(&IVxlGrid::Save), 47);
+    EXPECT_EQ(SlotOf(&IVxlGridCell::Release), 0);
+    EXPECT_EQ(SlotOf(&IVxlGridCell::GetText), 3);
+    EXPECT_EQ(SlotOf(&IVxlGridCell::SetNumeric), 16);
+}
+
 TEST(GridLibrary, FreshGridHasItsStartingShapeAndNoWindow)
 {
     GridPtr grid = MakeGrid();

@@ -91,6 +91,31 @@ TEST_F(GridWindow, ArrowKeysMoveTheFocusCell)
     EXPECT_EQ(m_grid->GetSelectedCount(), 1);
 }
 
+TEST_F(GridWindow, ScrollsToFarCellsAndKeepsTheFocusCellInView)
+{
+    // 10 x 10 default cells do not fit 100 x 100 pixels.
+    EXPECT_EQ(m_grid->IsCellVisible(1, 1), TRUE);
+    EXPECT_EQ(m_grid->IsCellVisible(9, 9), FALSE);
+    m_grid->EnsureVisible(9, 9);
+    EXPECT_EQ(m_grid->IsCellVisible(9, 9), TRUE);
+    EXPECT_EQ(m_grid->IsCellVisible(1, 1), FALSE);
+    EXPECT_GT(GetScrollPos(Hwnd(), SB_VERT), 0);
+    EXPECT_GT(GetScrollPos(Hwnd(), SB_HORZ), 0);
+    EXPECT_EQ(m_grid->IsCellVisible(0, 0), TRUE) << "the fixed corner stays in view";
+
+    // Moving the focus cell with keys scrolls it back into view.
+    m_grid->SelectCell(9, 9);
+    Key(VK_HOME);
+    for (int press = 0; press < 10 && Focus().first > 1; ++press) {
+        Key(VK_PRIOR);
+        const auto [row, column] = Focus();
+        EXPECT_EQ(m_grid->IsCellVisible(row, column), TRUE) << row << "," << column;
+    }
+    EXPECT_EQ(Focus(), std::make_pair(1, 1));
+    EXPECT_EQ(m_grid->IsCellVisible(1, 1), TRUE);
+    EXPECT_EQ(GetScrollPos(Hwnd(), SB_VERT), 0);
+}
+
 TEST_F(GridWindow, TypingEditsInPlaceAndNumericCellsRefuseText)
 {
     Resize(600, 400);
