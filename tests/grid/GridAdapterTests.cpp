@@ -179,6 +179,27 @@ TEST(GridLibrary, AccessorOfAMissingCellChangesNothing)
     EXPECT_EQ(ItemText(*grid, 9, 9), L"");
 }
 
+TEST(GridLibrary, AccessorOfANegativePositionIsNoDefaultCell)
+{
+    GridPtr grid = MakeGrid();
+    CellPtr ordinaryDefault(grid->GetDefaultCell(FALSE, FALSE));
+    ordinaryDefault->SetText(L"kept");
+    const COLORREF back = ordinaryDefault->GetBackColour();
+    const struct {
+        int row;
+        int column;
+    } cases[] = {{-1, 3}, {2, -4}, {-1, -1}};
+    for (const auto& c : cases) {
+        CellPtr cell = Cell(*grid, c.row, c.column);
+        EXPECT_STREQ(cell->GetText(), L"") << c.row << "," << c.column;
+        cell->SetText(L"x");
+        cell->SetBackColour(RGB(9, 9, 9));
+        EXPECT_EQ(cell->SetNumeric(TRUE), c.row < 0 ? c.row : c.column);
+    }
+    EXPECT_STREQ(ordinaryDefault->GetText(), L"kept");
+    EXPECT_EQ(ordinaryDefault->GetBackColour(), back);
+}
+
 TEST(GridLibrary, DefaultCellsAreFourAndRefuseNumeric)
 {
     GridPtr grid = MakeGrid();

@@ -6,7 +6,7 @@ CGridCellAdapter::CGridCellAdapter(platform::GridCtrl& grid, int row, int column
 }
 
 CGridCellAdapter::CGridCellAdapter(platform::GridCtrl& grid, bool fixedRow, bool fixedColumn) noexcept
-    : m_grid(grid), m_row(-1), m_column(-1), m_fixedRow(fixedRow), m_fixedColumn(fixedColumn)
+    : m_grid(grid), m_row(-1), m_column(-1), m_defaultCell(true), m_fixedRow(fixedRow), m_fixedColumn(fixedColumn)
 {
 }
 
@@ -17,7 +17,7 @@ void CGridCellAdapter::Release()
 
 platform::GridCell* CGridCellAdapter::Cell() const noexcept
 {
-    if (IsDefaultCell()) return m_grid.GetDefaultCell(m_fixedRow, m_fixedColumn);
+    if (m_defaultCell) return m_grid.GetDefaultCell(m_fixedRow, m_fixedColumn);
     return m_grid.GetCell(m_row, m_column);
 }
 
@@ -101,7 +101,8 @@ BOOL CGridCellAdapter::IsNumeric()
 
 int CGridCellAdapter::SetNumeric(BOOL numeric)
 {
-    if (IsDefaultCell()) return m_row < 0 ? m_row : m_column;
+    // Default cells, and positions no grid has, answer the negative index.
+    if (IsBelowZero()) return m_row < 0 ? m_row : m_column;
     try {
         return m_grid.SetCellType(m_row, m_column, numeric != FALSE) ? TRUE : FALSE;
     } catch (...) {

@@ -35,12 +35,13 @@ public:
 
 private:
     ~CGridCellAdapter() = default;
-    bool IsDefaultCell() const noexcept { return m_row < 0 || m_column < 0; }
+    bool IsBelowZero() const noexcept { return m_row < 0 || m_column < 0; }
     platform::GridCell* Cell() const noexcept;
 
     platform::GridCtrl& m_grid;   // not owned
     int m_row;
     int m_column;
+    bool m_defaultCell = false;
     bool m_fixedRow = false;
     bool m_fixedColumn = false;
 };
