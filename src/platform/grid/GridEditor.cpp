@@ -38,11 +38,14 @@ void GridEditor::OnEnd(const GridInPlaceEdit::Result& result)
 {
     const int row = m_row;
     const int column = m_column;
-    GridCell* cell = m_grid.Model().Cell(row, column);
-    if (result.accept && cell && cell->AcceptsText(result.text) &&
-        m_grid.Notify(LVN_ENDLABELEDITW, row, column) == 0) {
+    const GridCell* edited = m_grid.Model().Cell(row, column);
+    const bool offered = result.accept && edited && edited->AcceptsText(result.text);
+    // The parent hears of every edit that ends, so a begin always has its
+    // end; its answer only matters for a text on offer.
+    const bool rejected = m_grid.Notify(LVN_ENDLABELEDITW, row, column) != 0;
+    if (offered && !rejected) {
         // The parent's answer may have replaced the cell.
-        if ((cell = m_grid.Model().Cell(row, column)) != nullptr) {
+        if (GridCell* cell = m_grid.Model().Cell(row, column)) {
             cell->SetText(result.text);
             cell->SetState(cell->GetState() | GridCellModified);
         }

@@ -112,7 +112,7 @@ TEST(GridEditing, NumericCellsKeepOnlyNumbers)
         EXPECT_FALSE(f.grid.IsEditing());
         EXPECT_EQ(f.grid.GetCell(2, 2)->GetText(), c.kept);
     }
-    EXPECT_EQ(f.parent.Codes(LVN_ENDLABELEDITW).size(), 1u);   // only the number was offered
+    EXPECT_EQ(f.parent.Codes(LVN_ENDLABELEDITW).size(), 3u);   // every edit that began has its end
 
     // A letter typed on the cell opens no (empty) editor; a digit does.
     ::SendMessageW(f.hwnd, WM_CHAR, L'x', 0);
@@ -132,6 +132,9 @@ TEST(GridEditing, WhatStartsAnEditAndWhatCannotBeEdited)
     EXPECT_FALSE(f.grid.IsEditing());
     EXPECT_EQ(f.grid.GetCell(2, 2)->GetText(), L"old");
     EXPECT_EQ(f.Focus(), Cell(2, 2));
+    const auto ends = f.parent.Codes(LVN_ENDLABELEDITW);
+    ASSERT_EQ(ends.size(), 1u) << "a dropped edit ends too";
+    EXPECT_EQ(Cell(ends[0].row, ends[0].column), Cell(2, 2));
 
     const POINT centre = f.CellCentre(2, 2);
     ::SendMessageW(f.hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, f.At(centre));
