@@ -86,17 +86,36 @@ bool GridWindow::IsMeasured(int row, int column, int style) const noexcept
     }
 }
 
+int GridWindow::FittingExtent(const GridCellMeasure& measure, bool column, int index, int style) const
+{
+    int extent = -1;
+    const int count = column ? m_model.RowCount() : m_model.ColumnCount();
+    for (int i = 0; i < count; ++i) {
+        const int row = column ? i : index;
+        const int col = column ? index : i;
+        if (!IsMeasured(row, col, style)) continue;
+        const SIZE size = measure.CellExtent(row, col);
+        extent = std::max<int>(extent, column ? size.cx : size.cy);
+    }
+    return extent;
+}
+
+bool GridWindow::FitLine(const GridCellMeasure& measure, bool column, int index, int style)
+{
+    const int extent = FittingExtent(measure, column, index, style);
+    if (extent < 0) return false;
+    if (column)
+        m_model.SetColumnWidth(index, extent);
+    else
+        m_model.SetRowHeight(index, extent);
+    return true;
+}
+
 bool GridWindow::AutoSizeColumn(int column, int style)
 {
     if (column < 0 || column >= m_model.ColumnCount()) return false;
     ClientDC dc(m_hWnd);   // the screen's without a window
-    const GridCellMeasure measure(dc, m_model);
-    int width = -1;
-    for (int row = 0; row < m_model.RowCount(); ++row) {
-        if (IsMeasured(row, column, style)) width = std::max<int>(width, measure.CellExtent(row, column).cx);
-    }
-    if (width < 0) return false;
-    m_model.SetColumnWidth(column, width);
+    if (!FitLine(GridCellMeasure(dc, m_model), true, column, style)) return false;
     AfterStructureChange();
     return true;
 }
@@ -105,24 +124,19 @@ bool GridWindow::AutoSizeRow(int row, int style)
 {
     if (row < 0 || row >= m_model.RowCount()) return false;
     ClientDC dc(m_hWnd);
-    const GridCellMeasure measure(dc, m_model);
-    int height = -1;
-    for (int column = 0; column < m_model.ColumnCount(); ++column) {
-        if (IsMeasured(row, column, style)) height = std::max<int>(height, measure.CellExtent(row, column).cy);
-    }
-    if (height < 0) return false;
-    m_model.SetRowHeight(row, height);
+    if (!FitLine(GridCellMeasure(dc, m_model), false, row, style)) return false;
     AfterStructureChange();
     return true;
 }
 
 void GridWindow::AutoSize(int style)
 {
-    const bool redraw = m_redraw;
-    m_redraw = false;
-    for (int column = 0; column < m_model.ColumnCount(); ++column) AutoSizeColumn(column, style);
-    for (int row = 0; row < m_model.RowCount(); ++row) AutoSizeRow(row, style);
-    m_redraw = redraw;
+    {
+        ClientDC dc(m_hWnd);
+        const GridCellMeasure measure(dc, m_model);
+        for (int column = 0; column < m_model.ColumnCount(); ++column) FitLine(measure, true, column, style);
+        for (int row = 0; row < m_model.RowCount(); ++row) FitLine(measure, false, row, style);
+    }
     AfterStructureChange();
 }
 

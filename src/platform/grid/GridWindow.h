@@ -18,6 +18,8 @@
 
 namespace platform {
 
+class GridCellMeasure;
+
 class GridWindow : public WindowImpl<GridWindow, Window, WindowTraits<WS_CHILD | WS_VISIBLE | WS_TABSTOP>> {
 public:
     static WindowClassInfo GetWndClassInfo()
@@ -107,6 +109,11 @@ private:
     void OnSetFont(HFONT font, bool redraw);
     int LineScroll(int bar, bool forward) const;
     bool IsMeasured(int row, int column, int style) const noexcept;
+    // The room the measured cells of a column (or row) need; -1 when the
+    // style measures none of them.
+    int FittingExtent(const GridCellMeasure& measure, bool column, int index, int style) const;
+    // Sizes the column (or row) to that room; false when nothing was measured.
+    bool FitLine(const GridCellMeasure& measure, bool column, int index, int style);
 
     GridModel m_model;
     GridSelection m_selection{m_model};
