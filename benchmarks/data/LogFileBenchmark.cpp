@@ -19,7 +19,7 @@
 #include "data/Channel.h"
 #include "data/ChannelBlock.h"
 #include "data/ChannelProfile.h"
-#include "data/DataExporterLD.h"
+#include "data/ldfile/DataExporterLD.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
 #include "data/DataTypeRegistry.h"

@@ -7,7 +7,7 @@
 #include "data/DataLayer.h"
 #include "data/IChannelAction.h"
 #include "data/UnitValueConverter.h"
-#include "core/Units.h"
+#include "core/units/Units.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/AppContext.h"
-#include "core/Units.h"
+#include "core/units/Units.h"
 #include "data/AliasChannel.h"
 #include "data/ChannelBlock.h"
 #include "data/ChannelDescriptorBlock.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/Units.h"
+#include "core/units/Units.h"
 #include "data/Channel.h"
 #include "data/ChannelDescriptor.h"
-#include "data/LogFileReader.h"
+#include "data/ldfile/LogFileReader.h"
 #include "res/DataStrings.h"
 
 CCompoundChannelFilter::~CCompoundChannelFilter()

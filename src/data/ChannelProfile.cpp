@@ -1,6 +1,6 @@
 #include "data/ChannelProfile.h"
 
-#include "core/Units.h"
+#include "core/units/Units.h"
 
 CChannelProfile::~CChannelProfile()
 {

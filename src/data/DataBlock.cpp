@@ -1,7 +1,7 @@
 #include "data/DataBlock.h"
 
 #include "data/ChannelDescriptorBlock.h"
-#include "data/DataBlockImpExpRegistry.h"
+#include "data/files/DataBlockImpExpRegistry.h"
 
 CDataBlock::CDataBlock(void* pluginProvider) : m_pluginProvider(pluginProvider) {}
 

@@ -4,9 +4,9 @@
 #include "data/ChannelDescriptorBlock.h"
 #include "data/DataSource.h"
 #include "data/DetailChannel.h"
-#include "data/Marker.h"
-#include "data/MarkerBlock.h"
-#include "data/Range.h"
+#include "data/markers/Marker.h"
+#include "data/markers/MarkerBlock.h"
+#include "data/markers/Range.h"
 
 #include <tuple>
 #include <type_traits>

@@ -3,12 +3,12 @@
 #include "core/tpath.h"
 #include "data/ChannelDescriptorBlock.h"
 #include "data/DetailChannel.h"
-#include "data/LdFileView.h"
-#include "data/LdFormat.h"
-#include "data/LdxFile.h"
-#include "data/LogFileReader.h"
-#include "data/MarkerBlock.h"
-#include "data/Range.h"
+#include "data/ldfile/LdFileView.h"
+#include "data/ldfile/LdFormat.h"
+#include "data/ldfile/LdxFile.h"
+#include "data/ldfile/LogFileReader.h"
+#include "data/markers/MarkerBlock.h"
+#include "data/markers/Range.h"
 
 CDataSource::CDataSource() : m_origin(std::make_unique<COriginMarker>())
 {

@@ -1,5 +1,5 @@
-#include "core/ChunkReader.h"
-#include "core/ChunkWriter.h"
+#include "core/chunks/ChunkReader.h"
+#include "core/chunks/ChunkWriter.h"
 #include "data/ChannelDescriptor.h"
 #include "data/ChannelDescriptorBlock.h"
 

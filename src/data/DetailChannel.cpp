@@ -1,6 +1,6 @@
 #include "data/DetailChannel.h"
 
-#include "core/Units.h"
+#include "core/units/Units.h"
 #include "data/ChannelDescriptor.h"
 #include "data/ChannelProfile.h"
 #include "data/DataLayer.h"

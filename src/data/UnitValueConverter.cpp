@@ -1,6 +1,6 @@
 #include "data/UnitValueConverter.h"
 
-#include "core/Units.h"
+#include "core/units/Units.h"
 
 tstring UnitDisplayText(IUnit* unit)
 {

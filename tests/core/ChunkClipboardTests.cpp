@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/ChunkClipboard.h"
-#include "core/ChunkNameTable.h"
-#include "core/MemBlobChunkReader.h"
-#include "core/MemBlobChunkWriter.h"
+#include "core/chunks/ChunkClipboard.h"
+#include "core/chunks/ChunkNameTable.h"
+#include "core/chunks/MemBlobChunkReader.h"
+#include "core/chunks/MemBlobChunkWriter.h"
 #include "../../src/core/res/ChunkStrings.h"
 
 namespace {

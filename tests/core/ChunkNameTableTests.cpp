@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/ChunkNameTable.h"
-#include "core/ChunkReader.h"
-#include "core/ChunkWriter.h"
+#include "core/chunks/ChunkNameTable.h"
+#include "core/chunks/ChunkReader.h"
+#include "core/chunks/ChunkWriter.h"
 
 namespace {
 

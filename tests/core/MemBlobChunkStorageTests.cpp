@@ -7,10 +7,10 @@
 #include <string>
 
 #include "ChunkTestSupport.h"
-#include "core/ChunkNameTable.h"
-#include "core/MemBlobChunkReader.h"
-#include "core/MemBlobChunkWriter.h"
-#include "core/MemBlobStream.h"
+#include "core/chunks/ChunkNameTable.h"
+#include "core/chunks/MemBlobChunkReader.h"
+#include "core/chunks/MemBlobChunkWriter.h"
+#include "core/chunks/MemBlobStream.h"
 
 namespace {
 

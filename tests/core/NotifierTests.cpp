@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/AppContext.h"
-#include "core/Notifier.h"
+#include "core/notifier/Notifier.h"
 
 namespace {
 

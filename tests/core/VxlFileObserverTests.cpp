@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "core/VxlFileObserver.h"
+#include "core/watcher/VxlFileObserver.h"
 
 namespace {
 

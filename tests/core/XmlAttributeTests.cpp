@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "core/XmlAttribute.h"
-#include "core/XmlFile.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlFile.h"
 
 namespace {
 

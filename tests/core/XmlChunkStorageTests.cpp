@@ -8,10 +8,10 @@
 
 #include "ChunkTestSupport.h"
 #include "TempFolder.h"
-#include "core/ChunkFile.h"
-#include "core/ChunkNameTable.h"
-#include "core/XML10ChunkReader.h"
-#include "core/XML10ChunkWriter.h"
+#include "core/chunks/ChunkFile.h"
+#include "core/chunks/ChunkNameTable.h"
+#include "core/chunks/XML10ChunkReader.h"
+#include "core/chunks/XML10ChunkWriter.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "ChunkTestSupport.h"
 #include "TempFolder.h"
-#include "core/XmlAttribute.h"
-#include "core/XmlFile.h"
+#include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlFile.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "LdTestImage.h"
 #include "TempFolder.h"
-#include "data/ChlFile.h"
-#include "data/CsvLine.h"
+#include "data/files/ChlFile.h"
+#include "data/files/CsvLine.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include "data/ChannelDescriptorAlias.h"
 #include "data/ChannelDescriptorBlock.h"
 #include "data/DataBlock.h"
-#include "data/DataBlockCHLImporter.h"
-#include "data/DataBlockImpExpRegistry.h"
-#include "data/DataBlockXMLExporter.h"
-#include "data/DataBlockXMLImporter.h"
-#include "data/DescriptorImpExpRegistry.h"
-#include "data/DescriptorXMLExporter.h"
-#include "data/DescriptorXMLImporter.h"
-#include "data/ImpExpLookup.h"
+#include "data/files/DataBlockCHLImporter.h"
+#include "data/files/DataBlockImpExpRegistry.h"
+#include "data/files/DataBlockXMLExporter.h"
+#include "data/files/DataBlockXMLImporter.h"
+#include "data/files/DescriptorImpExpRegistry.h"
+#include "data/files/DescriptorXMLExporter.h"
+#include "data/files/DescriptorXMLImporter.h"
+#include "data/files/ImpExpLookup.h"
 
 namespace {
 

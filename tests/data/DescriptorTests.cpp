@@ -1,8 +1,8 @@
 #include "ModelTestSupport.h"
 
 #include "TestUnits.h"
-#include "core/MemBlobChunkReader.h"
-#include "core/MemBlobChunkWriter.h"
+#include "core/chunks/MemBlobChunkReader.h"
+#include "core/chunks/MemBlobChunkWriter.h"
 #include "data/ChannelDescriptor.h"
 #include "data/ChannelDescriptorBlock.h"
 #include "data/ChannelProfile.h"

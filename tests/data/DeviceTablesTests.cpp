@@ -2,8 +2,8 @@
 
 #include "DataTestFiles.h"
 #include "TempFolder.h"
-#include "data/DeviceBitChannelTable.h"
-#include "data/LogChannelMap.h"
+#include "data/devices/DeviceBitChannelTable.h"
+#include "data/devices/LogChannelMap.h"
 
 namespace {
 

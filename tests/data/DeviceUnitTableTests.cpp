@@ -3,7 +3,7 @@
 #include <climits>
 #include <string>
 
-#include "data/DeviceUnitTable.h"
+#include "data/devices/DeviceUnitTable.h"
 
 namespace {
 

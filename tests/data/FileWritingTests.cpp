@@ -6,9 +6,9 @@
 
 #include "FileBytes.h"
 #include "TempFolder.h"
-#include "data/FileHandle.h"
-#include "data/ReplacingFile.h"
-#include "data/XmlDocument.h"
+#include "data/files/FileHandle.h"
+#include "data/files/ReplacingFile.h"
+#include "data/files/XmlDocument.h"
 
 namespace {
 

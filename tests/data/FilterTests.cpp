@@ -7,7 +7,7 @@
 #include "data/DataSource.h"
 #include "data/AliasChannel.h"
 #include "data/DetailChannel.h"
-#include "data/LogFileReader.h"
+#include "data/ldfile/LogFileReader.h"
 
 namespace {
 

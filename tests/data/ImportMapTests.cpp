@@ -2,7 +2,7 @@
 
 #include "FileBytes.h"
 #include "TempFolder.h"
-#include "data/ImportMap.h"
+#include "data/files/ImportMap.h"
 
 namespace {
 

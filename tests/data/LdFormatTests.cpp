@@ -4,11 +4,11 @@
 #include <cstring>
 #include <vector>
 
-#include "data/LdBeaconStream.h"
-#include "data/LdChannelRecord.h"
-#include "data/LdFileView.h"
-#include "data/LdSampleScaling.h"
-#include "data/LdSection.h"
+#include "data/ldfile/LdBeaconStream.h"
+#include "data/ldfile/LdChannelRecord.h"
+#include "data/ldfile/LdFileView.h"
+#include "data/ldfile/LdSampleScaling.h"
+#include "data/ldfile/LdSection.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "LdTestImage.h"
 #include "TempFolder.h"
 #include "LdTestUnits.h"
-#include "data/LdRecordChain.h"
-#include "data/LdTextFields.h"
+#include "data/ldfile/LdRecordChain.h"
+#include "data/ldfile/LdTextFields.h"
 
 namespace {
 

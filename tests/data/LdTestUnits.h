@@ -4,7 +4,7 @@
 // temperature, speed and mass with a few units each.
 
 #include "core/TextConversion.h"
-#include "core/Units.h"
+#include "core/units/Units.h"
 
 class LdTestUnits {
 public:

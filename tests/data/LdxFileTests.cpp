@@ -7,7 +7,7 @@
 #include "data/ChannelDescriptorBlock.h"
 #include "data/DataLayer.h"
 #include "data/DetailChannel.h"
-#include "data/LdxFile.h"
+#include "data/ldfile/LdxFile.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "data/DataLayer.h"
 #include "data/DetailChannel.h"
 #include "data/IDataType.h"
-#include "data/ImportMap.h"
-#include "data/LdTextFields.h"
-#include "data/LogFileReader.h"
-#include "data/Marker.h"
-#include "data/Range.h"
+#include "data/files/ImportMap.h"
+#include "data/ldfile/LdTextFields.h"
+#include "data/ldfile/LogFileReader.h"
+#include "data/markers/Marker.h"
+#include "data/markers/Range.h"
 
 namespace {
 

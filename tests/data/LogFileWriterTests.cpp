@@ -11,14 +11,14 @@
 #include "data/ChannelBlock.h"
 #include "data/ChannelDescriptor.h"
 #include "data/ChannelDescriptorBlock.h"
-#include "data/DataExporterCSV.h"
-#include "data/DataExporterLD.h"
+#include "data/files/DataExporterCSV.h"
+#include "data/ldfile/DataExporterLD.h"
 #include "data/DataLayer.h"
 #include "data/DetailChannel.h"
 #include "data/IDataType.h"
-#include "data/LogFileReader.h"
-#include "data/Marker.h"
-#include "data/Range.h"
+#include "data/ldfile/LogFileReader.h"
+#include "data/markers/Marker.h"
+#include "data/markers/Range.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include "data/ChannelBlock.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
-#include "data/Marker.h"
-#include "data/MarkerBlock.h"
-#include "data/MarkerGroup.h"
-#include "data/Range.h"
+#include "data/markers/Marker.h"
+#include "data/markers/MarkerBlock.h"
+#include "data/markers/MarkerGroup.h"
+#include "data/markers/Range.h"
 
 namespace {
 

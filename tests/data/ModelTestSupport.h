@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/AppContext.h"
-#include "core/Notifier.h"
+#include "core/notifier/Notifier.h"
 #include "data/DataTypeRegistry.h"
 
 inline void PumpMessages()

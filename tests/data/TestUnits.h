@@ -1,7 +1,7 @@
 #pragma once
 // A small quantity manager for the tests: speed, length, pressure.
 
-#include "core/Units.h"
+#include "core/units/Units.h"
 
 class TestUnits {
 public:

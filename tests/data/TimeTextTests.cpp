@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/TimeText.h"
+#include "data/markers/TimeText.h"
 
 namespace {
 

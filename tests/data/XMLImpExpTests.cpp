@@ -2,7 +2,7 @@
 
 #include <libxml/tree.h>
 
-#include "data/XMLImpExp.h"
+#include "data/files/XMLImpExp.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "TestResources.h"
 #include "UiTestWindows.h"
-#include "ui/ActionList.h"
+#include "ui/actions/ActionList.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/WindowDCs.h"
-#include "ui/BackBuffer.h"
-#include "ui/CtrlFactory.h"
-#include "ui/VxlCustom.h"
-#include "ui/VxlPanel.h"
+#include "ui/window/BackBuffer.h"
+#include "ui/window/CtrlFactory.h"
+#include "ui/controls/VxlCustom.h"
+#include "ui/window/VxlPanel.h"
 
 namespace {
 

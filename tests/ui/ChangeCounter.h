@@ -1,7 +1,7 @@
 #pragma once
 // Counts the change callbacks a property invokes.
 
-#include "ui/Callbacks.h"
+#include "ui/window/Callbacks.h"
 
 struct ChangeCounter {
     int calls = 0;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ui/CharResource.h"
-#include "ui/CtrlFactory.h"
+#include "ui/window/CharResource.h"
+#include "ui/window/CtrlFactory.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "UiTestWindows.h"
 #include "core/AppContext.h"
-#include "ui/VxlBaseDialog.h"
+#include "ui/dialogs/VxlBaseDialog.h"
 
 template <class TDialog>
 class Scripted : public TDialog {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "ui/Event.h"
+#include "ui/window/Event.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "LayoutTestItem.h"
-#include "ui/VxlLayout.h"
+#include "ui/window/VxlLayout.h"
 
 namespace {
 

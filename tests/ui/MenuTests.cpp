@@ -9,10 +9,10 @@
 
 #include "UiTestWindows.h"
 #include "core/AppContext.h"
-#include "ui/MenuCommandIds.h"
-#include "ui/VxlCommandBar.h"
-#include "ui/VxlMenuBar.h"
-#include "ui/VxlMenuItem.h"
+#include "ui/menus/MenuCommandIds.h"
+#include "ui/menus/VxlCommandBar.h"
+#include "ui/menus/VxlMenuBar.h"
+#include "ui/menus/VxlMenuItem.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ui/NamedProperties.h"
+#include "ui/properties/NamedProperties.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "DialogTestWindows.h"
-#include "ui/VxlPagedDialogLayoutPage.h"
-#include "ui/VxlPagedResetDialog.h"
+#include "ui/dialogs/VxlPagedDialogLayoutPage.h"
+#include "ui/dialogs/VxlPagedResetDialog.h"
 
 namespace {
 

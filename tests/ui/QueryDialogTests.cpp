@@ -6,7 +6,7 @@
 #include <string>
 
 #include "DialogTestWindows.h"
-#include "ui/VxlQueryDialog.h"
+#include "ui/dialogs/VxlQueryDialog.h"
 
 namespace {
 

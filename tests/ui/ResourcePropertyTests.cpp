@@ -3,11 +3,11 @@
 #include "ChangeCounter.h"
 
 #include "TestResources.h"
-#include "ui/BitmapResProperty.h"
-#include "ui/ColorProperty.h"
-#include "ui/FontProperty.h"
-#include "ui/IconResProperty.h"
-#include "ui/StringResProperty.h"
+#include "ui/properties/BitmapResProperty.h"
+#include "ui/properties/ColorProperty.h"
+#include "ui/properties/FontProperty.h"
+#include "ui/properties/IconResProperty.h"
+#include "ui/properties/StringResProperty.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "DialogTestWindows.h"
 #include "core/AppContext.h"
-#include "ui/VxlProgressScreen.h"
-#include "ui/VxlSplashScreen.h"
+#include "ui/screens/VxlProgressScreen.h"
+#include "ui/screens/VxlSplashScreen.h"
 
 namespace {
 

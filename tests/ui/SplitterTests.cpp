@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "UiTestWindows.h"
-#include "ui/CtrlFactory.h"
-#include "ui/VxlHSplitterPanel.h"
-#include "ui/VxlVSplitterPanel.h"
+#include "ui/window/CtrlFactory.h"
+#include "ui/splitter/VxlHSplitterPanel.h"
+#include "ui/splitter/VxlVSplitterPanel.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "DialogTestWindows.h"
-#include "ui/VxlCloseDialog.h"
-#include "ui/VxlLayoutDialog.h"
-#include "ui/VxlOkCancelDialog.h"
+#include "ui/dialogs/VxlCloseDialog.h"
+#include "ui/dialogs/VxlLayoutDialog.h"
+#include "ui/dialogs/VxlOkCancelDialog.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "UiTestWindows.h"
-#include "ui/UiFileLoader.h"
-#include "ui/VxlPanel.h"
+#include "ui/window/UiFileLoader.h"
+#include "ui/window/VxlPanel.h"
 
 namespace {
 

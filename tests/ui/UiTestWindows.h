@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/VxlContainer.h"
-#include "ui/VxlWindowImpl.h"
+#include "ui/window/VxlContainer.h"
+#include "ui/window/VxlWindowImpl.h"
 
 class TestRoot : public CVxlWindowImpl<TestRoot, CVxlContainer> {
 public:

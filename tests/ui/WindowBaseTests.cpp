@@ -8,8 +8,8 @@
 #include "UiTestWindows.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DC.h"
-#include "ui/VxlCustom.h"
-#include "ui/VxlPanel.h"
+#include "ui/controls/VxlCustom.h"
+#include "ui/window/VxlPanel.h"
 
 namespace {
 

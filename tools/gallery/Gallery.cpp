@@ -14,15 +14,15 @@
 
 #include "GalleryDialog.h"
 #include "LauncherPage.h"
-#include "core/Units.h"
+#include "core/units/Units.h"
 #include "platform/com/ScopedOle.h"
-#include "ui/QtyCombo.h"
-#include "ui/UnitCombo.h"
-#include "ui/UnitEditText.h"
-#include "ui/UnitsCombo.h"
-#include "ui/VxlGrid.h"
-#include "ui/VxlListView.h"
-#include "ui/VxlPagedDialogLayoutPage.h"
+#include "ui/units/QtyCombo.h"
+#include "ui/units/UnitCombo.h"
+#include "ui/units/UnitEditText.h"
+#include "ui/units/UnitsCombo.h"
+#include "ui/controls/VxlGrid.h"
+#include "ui/controls/VxlListView.h"
+#include "ui/dialogs/VxlPagedDialogLayoutPage.h"
 
 namespace {
 

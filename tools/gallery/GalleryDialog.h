@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ui/VxlPagedDialog.h"
+#include "ui/dialogs/VxlPagedDialog.h"
 
 class CGalleryDialog : public CVxlPagedDialog {
 public:

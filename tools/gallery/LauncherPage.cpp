@@ -1,10 +1,10 @@
 #include "LauncherPage.h"
 
-#include "ui/UnitSelectDialog.h"
-#include "ui/UnitsDialog.h"
-#include "ui/VxlMenuItem.h"
-#include "ui/VxlProgressScreen.h"
-#include "ui/VxlQueryDialog.h"
+#include "ui/units/UnitSelectDialog.h"
+#include "ui/units/UnitsDialog.h"
+#include "ui/menus/VxlMenuItem.h"
+#include "ui/screens/VxlProgressScreen.h"
+#include "ui/dialogs/VxlQueryDialog.h"
 
 CLauncherPage::CLauncherPage(IQuantityMgr* manager) : m_manager(manager)
 {

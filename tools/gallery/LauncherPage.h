@@ -3,10 +3,10 @@
 // the query dialog, the units and unit select dialogs, a progress screen
 // and a context menu.
 
-#include "core/Units.h"
-#include "ui/VxlButton.h"
-#include "ui/VxlPagedDialogPage.h"
-#include "ui/VxlPopupMenu.h"
+#include "core/units/Units.h"
+#include "ui/controls/VxlButton.h"
+#include "ui/dialogs/VxlPagedDialogPage.h"
+#include "ui/menus/VxlPopupMenu.h"
 
 class CLauncherPage : public CVxlPagedDialogPage {
 public:

@@ -1,6 +1,6 @@
-#include "core/ChunkClipboard.h"
+#include "core/chunks/ChunkClipboard.h"
 
-#include "core/XmlFile.h"
+#include "core/xml/XmlFile.h"
 #include "../res/ChunkStrings.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "core/ChunkFile.h"
+#include "core/chunks/ChunkFile.h"
 
 #include <windows.h>
 
-#include "core/XML10ChunkReader.h"
-#include "core/XML10ChunkWriter.h"
-#include "core/XmlFile.h"
+#include "core/chunks/XML10ChunkReader.h"
+#include "core/chunks/XML10ChunkWriter.h"
+#include "core/xml/XmlFile.h"
 #include "core/tpath.h"
 #include "../res/ChunkStrings.h"
 

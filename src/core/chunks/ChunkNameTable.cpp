@@ -1,4 +1,4 @@
-#include "core/ChunkNameTable.h"
+#include "core/chunks/ChunkNameTable.h"
 
 #include <cstring>
 

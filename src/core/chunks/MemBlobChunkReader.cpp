@@ -1,8 +1,8 @@
-#include "core/MemBlobChunkReader.h"
+#include "core/chunks/MemBlobChunkReader.h"
 
 #include <cstring>
 
-#include "core/ChunkNameTable.h"
+#include "core/chunks/ChunkNameTable.h"
 
 namespace {
 

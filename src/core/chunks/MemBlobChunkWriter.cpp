@@ -1,10 +1,10 @@
-#include "core/MemBlobChunkWriter.h"
+#include "core/chunks/MemBlobChunkWriter.h"
 
 #include <climits>
 #include <cstring>
 #include <cwchar>
 
-#include "core/ChunkNameTable.h"
+#include "core/chunks/ChunkNameTable.h"
 
 CMemBlobChunkWriter::CMemBlobChunkWriter(const char* name, CMemBlobStream& stream)
     : m_name(name ? name : ""), m_stream(stream)

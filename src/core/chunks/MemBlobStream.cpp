@@ -1,4 +1,4 @@
-#include "core/MemBlobStream.h"
+#include "core/chunks/MemBlobStream.h"
 
 #include <climits>
 #include <cstring>

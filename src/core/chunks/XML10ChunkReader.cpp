@@ -1,13 +1,13 @@
-#include "core/XML10ChunkReader.h"
+#include "core/chunks/XML10ChunkReader.h"
 
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
 
-#include "core/ChunkNameTable.h"
+#include "core/chunks/ChunkNameTable.h"
 #include "core/TextConversion.h"
 #include "core/ValueText.h"
-#include "core/XmlFile.h"
+#include "core/xml/XmlFile.h"
 #include "../res/ChunkStrings.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "core/XML10ChunkWriter.h"
+#include "core/chunks/XML10ChunkWriter.h"
 
-#include "core/ChunkFile.h"
-#include "core/ChunkNameTable.h"
+#include "core/chunks/ChunkFile.h"
+#include "core/chunks/ChunkNameTable.h"
 #include "core/TextConversion.h"
 #include "core/ValueText.h"
-#include "core/XmlFile.h"
+#include "core/xml/XmlFile.h"
 #include "../res/ChunkStrings.h"
 
 CXML10ChunkWriter::~CXML10ChunkWriter() = default;

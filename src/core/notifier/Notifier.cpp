@@ -1,4 +1,4 @@
-#include "core/Notifier.h"
+#include "core/notifier/Notifier.h"
 
 #include "../notifierwin/NotifierWin.h"
 

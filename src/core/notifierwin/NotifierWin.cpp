@@ -1,6 +1,6 @@
 #include "NotifierWin.h"
 
-#include "core/Notifier.h"
+#include "core/notifier/Notifier.h"
 #include "core/ResourceModules.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "core/Quantity.h"
+#include "core/units/Quantity.h"
 
-#include "core/QuantityMgr.h"
+#include "core/units/QuantityMgr.h"
 #include "core/TextConversion.h"
-#include "core/UnitConverter.h"
+#include "core/units/UnitConverter.h"
 
 CQuantity::CQuantity(const std::string& symbol, const tstring& name)
     : m_symbol(symbol), m_name(name), m_symbolW(FromUtf8(symbol))

@@ -1,4 +1,4 @@
-#include "core/QuantityMgr.h"
+#include "core/units/QuantityMgr.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "core/SIQuantity.h"
+#include "core/units/SIQuantity.h"
 
 #include <climits>
 #include <cstdarg>

@@ -1,4 +1,4 @@
-#include "core/Unit.h"
+#include "core/units/Unit.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "core/UnitConverter.h"
+#include "core/units/UnitConverter.h"
 
 // One pass over the array with the float rounding between the two steps, so
 // the result equals a conversion to SI followed by one from SI.

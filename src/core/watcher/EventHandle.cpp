@@ -1,4 +1,4 @@
-#include "core/EventHandle.h"
+#include "core/watcher/EventHandle.h"
 
 CEventHandle::CEventHandle(BOOL manualReset, BOOL initiallySignalled)
     : m_handle(CreateEventW(nullptr, manualReset, initiallySignalled, nullptr))

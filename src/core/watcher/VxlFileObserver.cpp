@@ -1,4 +1,4 @@
-#include "core/VxlFileObserver.h"
+#include "core/watcher/VxlFileObserver.h"
 
 #include <process.h>
 
@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "core/EventHandle.h"
+#include "core/watcher/EventHandle.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "core/XmlAttribute.h"
+#include "core/xml/XmlAttribute.h"
 
 #include <libxml/xmlmemory.h>
 
 #include <cstdio>
 
 #include "core/ValueText.h"
-#include "core/XmlFile.h"
+#include "core/xml/XmlFile.h"
 
 CXmlAttribute::CXmlAttribute(xmlNodePtr element, const char* name)
     : CXmlAttribute(element, reinterpret_cast<const xmlChar*>(name))

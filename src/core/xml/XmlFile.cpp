@@ -1,4 +1,4 @@
-#include "core/XmlFile.h"
+#include "core/xml/XmlFile.h"
 
 #include <windows.h>
 #include <libxml/parser.h>

@@ -1,4 +1,4 @@
-#include "data/DeviceUnitTable.h"
+#include "data/devices/DeviceUnitTable.h"
 
 #include <climits>
 #include <cstdlib>

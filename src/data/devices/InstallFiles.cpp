@@ -1,4 +1,4 @@
-#include "data/InstallFiles.h"
+#include "data/devices/InstallFiles.h"
 
 #include "core/AppContext.h"
 

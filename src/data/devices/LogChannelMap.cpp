@@ -1,10 +1,10 @@
-#include "data/LogChannelMap.h"
+#include "data/devices/LogChannelMap.h"
 
 #include "core/TextConversion.h"
-#include "core/XmlAttribute.h"
-#include "data/InstallFiles.h"
-#include "data/XMLImpExp.h"
-#include "data/XmlDocument.h"
+#include "core/xml/XmlAttribute.h"
+#include "data/devices/InstallFiles.h"
+#include "data/files/XMLImpExp.h"
+#include "data/files/XmlDocument.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "data/ChlFile.h"
+#include "data/files/ChlFile.h"
 
 #include <cstring>
 

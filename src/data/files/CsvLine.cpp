@@ -1,4 +1,4 @@
-#include "data/CsvLine.h"
+#include "data/files/CsvLine.h"
 
 #include "core/TextConversion.h"
 

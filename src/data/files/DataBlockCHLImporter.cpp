@@ -1,10 +1,10 @@
-#include "data/DataBlockCHLImporter.h"
+#include "data/files/DataBlockCHLImporter.h"
 
 #include "data/ChannelDescriptor.h"
 #include "data/ChannelDescriptorBlock.h"
-#include "data/ChlFile.h"
+#include "data/files/ChlFile.h"
 #include "data/DataBlock.h"
-#include "data/DeviceUnitTable.h"
+#include "data/devices/DeviceUnitTable.h"
 #include "data/IDataType.h"
 
 namespace {

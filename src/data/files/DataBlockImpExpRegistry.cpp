@@ -1,10 +1,10 @@
-#include "data/DataBlockImpExpRegistry.h"
+#include "data/files/DataBlockImpExpRegistry.h"
 
 #include "data/DataBlock.h"
-#include "data/DataBlockCHLImporter.h"
-#include "data/DataBlockXMLExporter.h"
-#include "data/DataBlockXMLImporter.h"
-#include "data/ImpExpLookup.h"
+#include "data/files/DataBlockCHLImporter.h"
+#include "data/files/DataBlockXMLExporter.h"
+#include "data/files/DataBlockXMLImporter.h"
+#include "data/files/ImpExpLookup.h"
 
 CDataBlockImpExpRegistry::CDataBlockImpExpRegistry()
 {

@@ -1,11 +1,11 @@
-#include "data/DataBlockXMLExporter.h"
+#include "data/files/DataBlockXMLExporter.h"
 
-#include "core/XmlAttribute.h"
+#include "core/xml/XmlAttribute.h"
 #include "data/ChannelDescriptorBlock.h"
 #include "data/DataBlock.h"
-#include "data/DescriptorImpExpRegistry.h"
-#include "data/DescriptorXMLExporter.h"
-#include "data/XmlDocument.h"
+#include "data/files/DescriptorImpExpRegistry.h"
+#include "data/files/DescriptorXMLExporter.h"
+#include "data/files/XmlDocument.h"
 
 bool CDataBlockXMLExporter::Export(const wchar_t* path)
 {

@@ -1,12 +1,12 @@
-#include "data/DataBlockXMLImporter.h"
+#include "data/files/DataBlockXMLImporter.h"
 
-#include "core/XmlAttribute.h"
+#include "core/xml/XmlAttribute.h"
 #include "core/tpath.h"
 #include "data/DataBlock.h"
-#include "data/DescriptorImpExpRegistry.h"
-#include "data/DescriptorXMLImporter.h"
-#include "data/XMLImpExp.h"
-#include "data/XmlDocument.h"
+#include "data/files/DescriptorImpExpRegistry.h"
+#include "data/files/DescriptorXMLImporter.h"
+#include "data/files/XMLImpExp.h"
+#include "data/files/XmlDocument.h"
 
 bool CDataBlockXMLImporter::Import(const wchar_t* path)
 {

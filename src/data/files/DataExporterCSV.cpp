@@ -1,20 +1,20 @@
-#include "data/DataExporterCSV.h"
+#include "data/files/DataExporterCSV.h"
 
 #include <algorithm>
 
 #include "core/TextConversion.h"
-#include "core/Units.h"
+#include "core/units/Units.h"
 #include "data/Channel.h"
 #include "data/ChannelDescriptor.h"
-#include "data/CsvLine.h"
+#include "data/files/CsvLine.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
 #include "data/DetailChannel.h"
-#include "data/FileHandle.h"
+#include "data/files/FileHandle.h"
 #include "data/IDataArray.h"
 #include "data/IDistanceProvider.h"
-#include "data/Marker.h"
-#include "data/Range.h"
+#include "data/markers/Marker.h"
+#include "data/markers/Range.h"
 #include "data/UnitValueConverter.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "data/DescriptorImpExpRegistry.h"
+#include "data/files/DescriptorImpExpRegistry.h"
 
-#include "data/DescriptorXMLExporter.h"
-#include "data/DescriptorXMLImporter.h"
-#include "data/ImpExpLookup.h"
+#include "data/files/DescriptorXMLExporter.h"
+#include "data/files/DescriptorXMLImporter.h"
+#include "data/files/ImpExpLookup.h"
 
 CDescriptorImpExpRegistry::CDescriptorImpExpRegistry()
 {

@@ -1,15 +1,15 @@
-#include "data/DescriptorXMLExporter.h"
+#include "data/files/DescriptorXMLExporter.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "core/XmlAttribute.h"
+#include "core/xml/XmlAttribute.h"
 #include "data/ChannelDescriptor.h"
 #include "data/ChannelDescriptorAlias.h"
 #include "data/ChannelDescriptorBlock.h"
-#include "data/PropertyXMLExporter.h"
-#include "data/XmlDocument.h"
+#include "data/files/PropertyXMLExporter.h"
+#include "data/files/XmlDocument.h"
 
 bool CDescriptorXMLExporter::Export(const wchar_t* path)
 {

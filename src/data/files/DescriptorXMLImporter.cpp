@@ -1,13 +1,13 @@
-#include "data/DescriptorXMLImporter.h"
+#include "data/files/DescriptorXMLImporter.h"
 
 #include <cstring>
 
-#include "core/XmlAttribute.h"
+#include "core/xml/XmlAttribute.h"
 #include "data/ChannelDescriptor.h"
 #include "data/ChannelDescriptorAlias.h"
 #include "data/ChannelDescriptorBlock.h"
-#include "data/XMLImpExp.h"
-#include "data/XmlDocument.h"
+#include "data/files/XMLImpExp.h"
+#include "data/files/XmlDocument.h"
 
 namespace {
 

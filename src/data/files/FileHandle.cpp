@@ -1,4 +1,4 @@
-#include "data/FileHandle.h"
+#include "data/files/FileHandle.h"
 
 
 bool CFileHandle::OpenForReading(const std::wstring& path)

@@ -1,10 +1,10 @@
-#include "data/ImportMap.h"
+#include "data/files/ImportMap.h"
 
 #include <cctype>
 
-#include "core/XmlAttribute.h"
-#include "data/XMLImpExp.h"
-#include "data/XmlDocument.h"
+#include "core/xml/XmlAttribute.h"
+#include "data/files/XMLImpExp.h"
+#include "data/files/XmlDocument.h"
 
 std::string CImportMap::KeyOf(const std::string& name)
 {

@@ -1,10 +1,10 @@
-#include "data/PropertyXMLExporter.h"
+#include "data/files/PropertyXMLExporter.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "core/XmlAttribute.h"
+#include "core/xml/XmlAttribute.h"
 
 void CPropertyXMLExporter::VisitString(CPropertyBag::CStringProperty& property)
 {

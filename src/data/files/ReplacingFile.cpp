@@ -1,4 +1,4 @@
-#include "data/ReplacingFile.h"
+#include "data/files/ReplacingFile.h"
 
 #include "core/tpath.h"
 

@@ -1,4 +1,4 @@
-#include "data/XMLImpExp.h"
+#include "data/files/XMLImpExp.h"
 
 #include <cstring>
 

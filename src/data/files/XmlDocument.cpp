@@ -1,6 +1,6 @@
-#include "data/XmlDocument.h"
+#include "data/files/XmlDocument.h"
 
-#include "core/XmlFile.h"
+#include "core/xml/XmlFile.h"
 
 bool CXmlDocument::CreateNew()
 {

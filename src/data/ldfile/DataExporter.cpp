@@ -1,11 +1,11 @@
-#include "data/DataExporter.h"
+#include "data/ldfile/DataExporter.h"
 
 #include <windows.h>
 
 #include "core/AppContext.h"
 #include "data/DataSource.h"
-#include "data/Range.h"
-#include "data/ReplacingFile.h"
+#include "data/markers/Range.h"
+#include "data/files/ReplacingFile.h"
 #include "res/DataStrings.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "data/DataExporterLD.h"
+#include "data/ldfile/DataExporterLD.h"
 
 #include <algorithm>
 #include <climits>
@@ -8,22 +8,22 @@
 #include "core/GlobalNames.h"
 #include "core/NumberHelpers.h"
 #include "core/TextConversion.h"
-#include "core/Units.h"
+#include "core/units/Units.h"
 #include "core/tpath.h"
 #include "data/ChannelBlock.h"
 #include "data/ChannelDescriptor.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
 #include "data/DataTypeRegistry.h"
-#include "data/DeviceUnitTable.h"
-#include "data/FileHandle.h"
+#include "data/devices/DeviceUnitTable.h"
+#include "data/files/FileHandle.h"
 #include "data/IDataType.h"
-#include "data/LdBeaconStream.h"
-#include "data/LdFileView.h"
-#include "data/LdFormat.h"
-#include "data/LdSampleScaling.h"
-#include "data/LogFileReader.h"
-#include "data/Range.h"
+#include "data/ldfile/LdBeaconStream.h"
+#include "data/ldfile/LdFileView.h"
+#include "data/ldfile/LdFormat.h"
+#include "data/ldfile/LdSampleScaling.h"
+#include "data/ldfile/LogFileReader.h"
+#include "data/markers/Range.h"
 
 namespace {
 

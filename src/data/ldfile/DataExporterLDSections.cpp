@@ -1,6 +1,6 @@
 // The header and the descriptive sections of an exported logged-data file,
 // filled from the source's details.
-#include "data/DataExporterLD.h"
+#include "data/ldfile/DataExporterLD.h"
 
 #include <windows.h>
 #include <oleauto.h>
@@ -10,14 +10,14 @@
 
 #include "core/NumberHelpers.h"
 #include "core/TextConversion.h"
-#include "core/Units.h"
+#include "core/units/Units.h"
 #include "data/ChannelDescriptor.h"
 #include "data/ChannelProfile.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
 #include "data/DetailChannel.h"
-#include "data/LdFormat.h"
-#include "data/LdTextFields.h"
+#include "data/ldfile/LdFormat.h"
+#include "data/ldfile/LdTextFields.h"
 #include "data/UnitValueConverter.h"
 #include "res/DataStrings.h"
 

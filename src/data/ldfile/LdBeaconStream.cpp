@@ -1,4 +1,4 @@
-#include "data/LdBeaconStream.h"
+#include "data/ldfile/LdBeaconStream.h"
 
 #include <cmath>
 

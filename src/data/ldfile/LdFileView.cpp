@@ -1,4 +1,4 @@
-#include "data/LdFileView.h"
+#include "data/ldfile/LdFileView.h"
 
 bool CLdFileView::ReadU32(uint64_t offset, uint32_t& value) const
 {

@@ -1,4 +1,4 @@
-#include "data/LdRecordChain.h"
+#include "data/ldfile/LdRecordChain.h"
 
 CLdRecordChain::CLdRecordChain(const CFileHandle& file, uint64_t fileSize, uint32_t firstOffset)
     : m_file(file), m_fileSize(fileSize), m_next(firstOffset)

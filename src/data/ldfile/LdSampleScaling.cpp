@@ -1,11 +1,11 @@
-#include "data/LdSampleScaling.h"
+#include "data/ldfile/LdSampleScaling.h"
 
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 
-#include "data/DeviceUnitTable.h"
-#include "data/LdChannelRecord.h"
+#include "data/devices/DeviceUnitTable.h"
+#include "data/ldfile/LdChannelRecord.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "data/LdSection.h"
+#include "data/ldfile/LdSection.h"
 
 #include <algorithm>
 #include <cstring>

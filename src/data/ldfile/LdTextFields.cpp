@@ -1,4 +1,4 @@
-#include "data/LdTextFields.h"
+#include "data/ldfile/LdTextFields.h"
 
 #include <windows.h>
 
@@ -7,7 +7,7 @@
 
 #include "core/NumberHelpers.h"
 #include "core/TextConversion.h"
-#include "core/Units.h"
+#include "core/units/Units.h"
 #include "core/ValueText.h"
 
 namespace {

@@ -1,20 +1,20 @@
-#include "data/LdxFile.h"
+#include "data/ldfile/LdxFile.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "core/TextConversion.h"
-#include "core/XmlAttribute.h"
+#include "core/xml/XmlAttribute.h"
 #include "data/ChannelBlock.h"
 #include "data/ChannelDescriptorBlock.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
-#include "data/DescriptorImpExpRegistry.h"
-#include "data/DescriptorXMLExporter.h"
-#include "data/DescriptorXMLImporter.h"
+#include "data/files/DescriptorImpExpRegistry.h"
+#include "data/files/DescriptorXMLExporter.h"
+#include "data/files/DescriptorXMLImporter.h"
 #include "data/DetailChannel.h"
-#include "data/XMLImpExp.h"
+#include "data/files/XMLImpExp.h"
 
 namespace {
 

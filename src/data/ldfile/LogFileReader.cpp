@@ -1,4 +1,4 @@
-#include "data/LogFileReader.h"
+#include "data/ldfile/LogFileReader.h"
 
 #include <cstdio>
 
@@ -11,9 +11,9 @@
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
 #include "data/DetailChannel.h"
-#include "data/LdFormat.h"
-#include "data/LdTextFields.h"
-#include "data/TimeText.h"
+#include "data/ldfile/LdFormat.h"
+#include "data/ldfile/LdTextFields.h"
+#include "data/markers/TimeText.h"
 
 namespace vxlver0 {
 

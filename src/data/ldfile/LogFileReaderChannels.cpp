@@ -1,6 +1,6 @@
 // The channel records of a logged-data file: names, units, device tables,
 // the import map, descriptors and the measured channels.
-#include "data/LogFileReader.h"
+#include "data/ldfile/LogFileReader.h"
 
 #include <algorithm>
 
@@ -13,13 +13,13 @@
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
 #include "data/DataTypes.h"
-#include "data/DeviceBitChannelTable.h"
-#include "data/ImportMap.h"
-#include "data/LdRecordChain.h"
-#include "data/LdTextFields.h"
-#include "data/LogChannelMap.h"
-#include "data/Marker.h"
-#include "data/MarkerBlock.h"
+#include "data/devices/DeviceBitChannelTable.h"
+#include "data/files/ImportMap.h"
+#include "data/ldfile/LdRecordChain.h"
+#include "data/ldfile/LdTextFields.h"
+#include "data/devices/LogChannelMap.h"
+#include "data/markers/Marker.h"
+#include "data/markers/MarkerBlock.h"
 
 namespace vxlver0 {
 

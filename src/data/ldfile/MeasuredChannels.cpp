@@ -1,7 +1,7 @@
 // The channels of a logged-data file's records: they keep a copy of their
 // record and load their samples from the data source's mapping of the file
 // when their data array is first asked for.
-#include "data/LogFileReader.h"
+#include "data/ldfile/LogFileReader.h"
 
 #include <cmath>
 #include <cstring>
@@ -9,14 +9,14 @@
 
 #include "DataMessages.h"
 #include "core/NumberHelpers.h"
-#include "core/Units.h"
+#include "core/units/Units.h"
 #include "data/ChannelDescriptor.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
 #include "data/IDataType.h"
-#include "data/LdBeaconStream.h"
-#include "data/LdFileView.h"
-#include "data/LdSampleScaling.h"
+#include "data/ldfile/LdBeaconStream.h"
+#include "data/ldfile/LdFileView.h"
+#include "data/ldfile/LdSampleScaling.h"
 
 namespace vxlver0 {
 

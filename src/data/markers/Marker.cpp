@@ -1,7 +1,7 @@
-#include "data/Marker.h"
+#include "data/markers/Marker.h"
 
 #include "data/IDistanceProvider.h"
-#include "data/MarkerGroup.h"
+#include "data/markers/MarkerGroup.h"
 
 CMarker::CMarker(CMarker* parent, double time, float distance) : m_parent(parent), m_time(time), m_distance(distance)
 {

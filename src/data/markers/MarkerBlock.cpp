@@ -1,8 +1,8 @@
-#include "data/MarkerBlock.h"
+#include "data/markers/MarkerBlock.h"
 
-#include "data/Marker.h"
-#include "data/MarkerGroup.h"
-#include "data/Range.h"
+#include "data/markers/Marker.h"
+#include "data/markers/MarkerGroup.h"
+#include "data/markers/Range.h"
 
 CMarkerBlock::CMarkerBlock(CDataLayer* layer, COriginMarker* origin) : m_layer(layer), m_origin(origin)
 {

@@ -1,9 +1,9 @@
-#include "data/MarkerGroup.h"
+#include "data/markers/MarkerGroup.h"
 
 #include <algorithm>
 
-#include "data/Marker.h"
-#include "data/MarkerBlock.h"
+#include "data/markers/Marker.h"
+#include "data/markers/MarkerBlock.h"
 
 CMarkerGroup::CMarkerGroup(CMarkerBlock* block, const tstring& name) : m_block(block), m_name(name) {}
 

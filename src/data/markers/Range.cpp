@@ -1,16 +1,16 @@
-#include "data/Range.h"
+#include "data/markers/Range.h"
 
 #include <cmath>
 
 #include "core/TextConversion.h"
-#include "core/Units.h"
+#include "core/units/Units.h"
 #include "data/Channel.h"
 #include "data/ChannelBlock.h"
 #include "data/ChannelDescriptor.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
 #include "data/IDataArray.h"
-#include "data/Marker.h"
+#include "data/markers/Marker.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "data/TimeText.h"
+#include "data/markers/TimeText.h"
 
 #include <cmath>
 

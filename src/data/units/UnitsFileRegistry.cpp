@@ -1,8 +1,8 @@
-#include "data/UnitsFileRegistry.h"
+#include "data/units/UnitsFileRegistry.h"
 
-#include "data/ImpExpLookup.h"
-#include "data/UnitsXMLExporter.h"
-#include "data/UnitsXMLImporter.h"
+#include "data/files/ImpExpLookup.h"
+#include "data/units/UnitsXMLExporter.h"
+#include "data/units/UnitsXMLImporter.h"
 
 namespace {
 

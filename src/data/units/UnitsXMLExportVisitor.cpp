@@ -1,7 +1,7 @@
-#include "data/UnitsXMLExportVisitor.h"
+#include "data/units/UnitsXMLExportVisitor.h"
 
-#include "core/Unit.h"
-#include "core/XmlAttribute.h"
+#include "core/units/Unit.h"
+#include "core/xml/XmlAttribute.h"
 
 namespace {
 

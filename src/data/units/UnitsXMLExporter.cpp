@@ -1,11 +1,11 @@
-#include "data/UnitsXMLExporter.h"
+#include "data/units/UnitsXMLExporter.h"
 
 #include <libxml/tree.h>
 
 #include <memory>
 
-#include "core/XmlFile.h"
-#include "data/UnitsXMLExportVisitor.h"
+#include "core/xml/XmlFile.h"
+#include "data/units/UnitsXMLExportVisitor.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "data/UnitsXMLImporter.h"
+#include "data/units/UnitsXMLImporter.h"
 
 #include <libxml/parser.h>
 
 #include <cmath>
 
 #include "core/TextConversion.h"
-#include "core/Unit.h"
+#include "core/units/Unit.h"
 #include "core/ValueText.h"
-#include "core/XmlAttribute.h"
-#include "data/XMLImpExp.h"
+#include "core/xml/XmlAttribute.h"
+#include "data/files/XMLImpExp.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/ActionHandler.h"
+#include "ui/controls/ActionHandler.h"
 
 CActionHandler::CActionHandler() : m_actions(std::make_unique<CActionList>()) {}
 

@@ -2,7 +2,7 @@
 
 #include "ControlColors.h"
 #include "platform/window/MessageMap.h"
-#include "ui/Event.h"
+#include "ui/window/Event.h"
 
 bool HandleButtonReflections(HWND parent, INT_PTR sender, CEvent& clickEvent, UINT message, WPARAM wParam,
                              LPARAM lParam, LRESULT& result)

@@ -1,4 +1,4 @@
-#include "ui/VxlBitmapButton.h"
+#include "ui/controls/VxlBitmapButton.h"
 
 #include <algorithm>
 #include <uxtheme.h>
@@ -7,8 +7,8 @@
 #include "core/ResourceModules.h"
 #include "platform/controls/BitmapButtonImpl.h"
 #include "platform/gdi/Bitmap.h"
-#include "ui/IVxlDialog.h"
-#include "ui/VxlTheme.h"
+#include "ui/dialogs/IVxlDialog.h"
+#include "ui/theme/VxlTheme.h"
 
 // The image-button part: the window's own class, below the framework
 // button's subclass. It draws the button and turns Enter and Space into

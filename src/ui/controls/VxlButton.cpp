@@ -1,4 +1,4 @@
-#include "ui/VxlButton.h"
+#include "ui/controls/VxlButton.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/VxlCheckBox.h"
+#include "ui/controls/VxlCheckBox.h"
 
 CVxlCheckBox::CVxlCheckBox()
 {

@@ -1,4 +1,4 @@
-#include "ui/VxlCheckableButton.h"
+#include "ui/controls/VxlCheckableButton.h"
 
 #include <algorithm>
 

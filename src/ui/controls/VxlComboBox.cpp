@@ -1,4 +1,4 @@
-#include "ui/VxlComboBox.h"
+#include "ui/controls/VxlComboBox.h"
 
 #include <algorithm>
 

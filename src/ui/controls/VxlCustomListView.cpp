@@ -1,4 +1,4 @@
-#include "ui/VxlCustomListView.h"
+#include "ui/controls/VxlCustomListView.h"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 // notifications of the control (virtual rows, custom drawing, activation,
 // changes, label editing).
 
-#include "ui/IVxlDialog.h"
-#include "ui/VxlCustomListView.h"
+#include "ui/dialogs/IVxlDialog.h"
+#include "ui/controls/VxlCustomListView.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/VxlEdit.h"
+#include "ui/controls/VxlEdit.h"
 
 #include <algorithm>
 

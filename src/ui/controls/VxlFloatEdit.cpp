@@ -1,4 +1,4 @@
-#include "ui/VxlFloatEdit.h"
+#include "ui/controls/VxlFloatEdit.h"
 
 #include <cfloat>
 #include <cwchar>

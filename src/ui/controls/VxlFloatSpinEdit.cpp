@@ -1,4 +1,4 @@
-#include "ui/VxlFloatSpinEdit.h"
+#include "ui/controls/VxlFloatSpinEdit.h"
 
 #include <cmath>
 

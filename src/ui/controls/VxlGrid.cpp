@@ -1,4 +1,4 @@
-#include "ui/VxlGrid.h"
+#include "ui/controls/VxlGrid.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "ui/VxlHorizontalRule.h"
+#include "ui/controls/VxlHorizontalRule.h"
 
 CVxlHorizontalRule::CVxlHorizontalRule()
 {

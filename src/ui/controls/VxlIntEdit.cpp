@@ -1,4 +1,4 @@
-#include "ui/VxlIntEdit.h"
+#include "ui/controls/VxlIntEdit.h"
 
 #include "../res/ControlStrings.h"
 

@@ -1,4 +1,4 @@
-#include "ui/VxlIntSpinEdit.h"
+#include "ui/controls/VxlIntSpinEdit.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/VxlListView.h"
+#include "ui/controls/VxlListView.h"
 
 CVxlListView::CVxlListView()
 {

@@ -1,6 +1,6 @@
-#include "ui/VxlListViewColumn.h"
+#include "ui/controls/VxlListViewColumn.h"
 
-#include "ui/VxlListViewColumns.h"
+#include "ui/controls/VxlListViewColumns.h"
 
 CVxlListViewColumn::CVxlListViewColumn(const tstring& title, int sizeMode, int width)
     : m_title(title), m_sizeMode(sizeMode), m_width(width)

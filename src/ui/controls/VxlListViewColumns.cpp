@@ -1,8 +1,8 @@
-#include "ui/VxlListViewColumns.h"
+#include "ui/controls/VxlListViewColumns.h"
 
 #include <algorithm>
 
-#include "ui/VxlCustomListView.h"
+#include "ui/controls/VxlCustomListView.h"
 
 CVxlListViewColumns::CVxlListViewColumns(CVxlCustomListView* list) : m_list(list) {}
 

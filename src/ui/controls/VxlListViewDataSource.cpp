@@ -1,4 +1,4 @@
-#include "ui/VxlListViewDataSource.h"
+#include "ui/controls/VxlListViewDataSource.h"
 
 IListViewItem* CVxlListViewDataSource::GetItem(int index)
 {

@@ -1,6 +1,6 @@
-#include "ui/VxlListViewItem.h"
+#include "ui/controls/VxlListViewItem.h"
 
-#include "ui/VxlCustomListView.h"
+#include "ui/controls/VxlCustomListView.h"
 
 namespace {
 const tstring kNoText;

@@ -1,4 +1,4 @@
-#include "ui/VxlPathEdit.h"
+#include "ui/controls/VxlPathEdit.h"
 
 #include <shlwapi.h>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "ui/VxlRadioButton.h"
+#include "ui/controls/VxlRadioButton.h"
 
 CVxlRadioButton::CVxlRadioButton()
 {

@@ -1,4 +1,4 @@
-#include "ui/VxlSpinButton.h"
+#include "ui/controls/VxlSpinButton.h"
 
 #include <climits>
 

@@ -1,4 +1,4 @@
-#include "ui/VxlStatic.h"
+#include "ui/controls/VxlStatic.h"
 
 #include <algorithm>
 

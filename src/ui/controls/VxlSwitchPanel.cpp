@@ -1,4 +1,4 @@
-#include "ui/VxlSwitchPanel.h"
+#include "ui/controls/VxlSwitchPanel.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/VxlTabPanel.h"
+#include "ui/controls/VxlTabPanel.h"
 
 #include "SmallImageList.h"
 

@@ -1,8 +1,8 @@
-#include "ui/VxlToolBar.h"
+#include "ui/controls/VxlToolBar.h"
 
 #include <algorithm>
 
-#include "ui/VxlAction.h"
+#include "ui/actions/VxlAction.h"
 
 platform::WindowClassInfo CVxlToolBar::GetWndClassInfo()
 {

@@ -1,4 +1,4 @@
-#include "ui/VxlToolBarButton.h"
+#include "ui/controls/VxlToolBarButton.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/VxlTree.h"
+#include "ui/controls/VxlTree.h"
 
 #include "SmallImageList.h"
 

@@ -1,9 +1,9 @@
-#include "ui/VxlView.h"
+#include "ui/controls/VxlView.h"
 
 #include <commctrl.h>
 
 #include "platform/gdi/Brush.h"
-#include "ui/VxlTheme.h"
+#include "ui/theme/VxlTheme.h"
 
 platform::WindowClassInfo CVxlView::GetWndClassInfo()
 {

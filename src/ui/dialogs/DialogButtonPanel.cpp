@@ -1,7 +1,7 @@
-#include "ui/DialogButtonPanel.h"
+#include "ui/dialogs/DialogButtonPanel.h"
 
 #include "../res/DialogStrings.h"
-#include "ui/VxlBaseDialog.h"
+#include "ui/dialogs/VxlBaseDialog.h"
 
 CDialogButtonPanel::CDialogButtonPanel(CVxlBaseDialog* dialog, int helpColumn)
     : m_dialog(dialog), m_panel(new CVxlPanel), m_spacer(new CVxlPanel), m_row(new CVxlPanel), m_help(new CVxlButton)

@@ -1,4 +1,4 @@
-#include "ui/VxlBaseDialog.h"
+#include "ui/dialogs/VxlBaseDialog.h"
 
 #include <commctrl.h>
 #include <uxtheme.h>
@@ -8,9 +8,9 @@
 #include "core/AppContext.h"
 #include "core/TextConversion.h"
 #include "platform/ModuleInstance.h"
-#include "ui/IVxlPushButton.h"
-#include "ui/VxlTheme.h"
-#include "ui/VxlView.h"
+#include "ui/controls/IVxlPushButton.h"
+#include "ui/theme/VxlTheme.h"
+#include "ui/controls/VxlView.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/VxlCloseDialog.h"
+#include "ui/dialogs/VxlCloseDialog.h"
 
 #include "../res/DialogStrings.h"
 

@@ -1,4 +1,4 @@
-#include "ui/VxlOkCancelDialog.h"
+#include "ui/dialogs/VxlOkCancelDialog.h"
 
 #include "../res/DialogStrings.h"
 

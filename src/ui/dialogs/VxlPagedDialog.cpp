@@ -1,6 +1,6 @@
-#include "ui/VxlPagedDialog.h"
+#include "ui/dialogs/VxlPagedDialog.h"
 
-#include "ui/VxlTheme.h"
+#include "ui/theme/VxlTheme.h"
 
 CVxlPagedDialog::CVxlPagedDialog() : m_tabPanel(new CVxlTabPanel)
 {

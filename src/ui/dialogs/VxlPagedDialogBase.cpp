@@ -1,4 +1,4 @@
-#include "ui/VxlPagedDialogBase.h"
+#include "ui/dialogs/VxlPagedDialogBase.h"
 
 #include <algorithm>
 

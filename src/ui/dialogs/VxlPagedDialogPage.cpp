@@ -1,8 +1,8 @@
-#include "ui/VxlPagedDialogPage.h"
+#include "ui/dialogs/VxlPagedDialogPage.h"
 
 #include <uxtheme.h>
 
-#include "ui/VxlTheme.h"
+#include "ui/theme/VxlTheme.h"
 
 void CVxlPagedDialogPage::OnInitPage()
 {

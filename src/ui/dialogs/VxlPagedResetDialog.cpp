@@ -1,4 +1,4 @@
-#include "ui/VxlPagedResetDialog.h"
+#include "ui/dialogs/VxlPagedResetDialog.h"
 
 #include "../res/DialogStrings.h"
 

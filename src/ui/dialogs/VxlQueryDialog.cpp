@@ -1,4 +1,4 @@
-#include "ui/VxlQueryDialog.h"
+#include "ui/dialogs/VxlQueryDialog.h"
 
 #include "../res/DialogStrings.h"
 

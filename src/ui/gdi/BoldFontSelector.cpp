@@ -1,4 +1,4 @@
-#include "ui/BoldFontSelector.h"
+#include "ui/gdi/BoldFontSelector.h"
 
 CBoldFontSelector::CBoldFontSelector(HDC dc, bool bold) : SelectedObject(dc)
 {

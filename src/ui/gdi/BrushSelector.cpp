@@ -1,4 +1,4 @@
-#include "ui/BrushSelector.h"
+#include "ui/gdi/BrushSelector.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/GdiUtilities.h"
+#include "ui/gdi/GdiUtilities.h"
 
 #include <cstdlib>
 

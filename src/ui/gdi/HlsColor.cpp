@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "ui/GdiUtilities.h"
+#include "ui/gdi/GdiUtilities.h"
 
 namespace {
 

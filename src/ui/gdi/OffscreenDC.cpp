@@ -1,4 +1,4 @@
-#include "ui/OffscreenDC.h"
+#include "ui/gdi/OffscreenDC.h"
 
 COffscreenDC::COffscreenDC(HDC target, const RECT* rect) : m_target(target)
 {

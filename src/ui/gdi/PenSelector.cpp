@@ -1,4 +1,4 @@
-#include "ui/PenSelector.h"
+#include "ui/gdi/PenSelector.h"
 
 CPenSelector::CPenSelector(HDC dc, COLORREF color) : SelectedObject(dc) { SetColor(color); }
 

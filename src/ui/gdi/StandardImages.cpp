@@ -1,7 +1,7 @@
 #include <map>
 
 #include "core/AppContext.h"
-#include "ui/GdiUtilities.h"
+#include "ui/gdi/GdiUtilities.h"
 
 namespace {
 

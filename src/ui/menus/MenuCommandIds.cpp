@@ -1,4 +1,4 @@
-#include "ui/MenuCommandIds.h"
+#include "ui/menus/MenuCommandIds.h"
 
 int CMenuCommandIds::Take()
 {

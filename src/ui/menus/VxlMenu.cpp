@@ -1,6 +1,6 @@
-#include "ui/VxlMenu.h"
+#include "ui/menus/VxlMenu.h"
 
-#include "ui/VxlPopupMenu.h"
+#include "ui/menus/VxlPopupMenu.h"
 
 CVxlMenu::CVxlMenu(const CVxlMenu& other)
     : m_order(other.m_order),

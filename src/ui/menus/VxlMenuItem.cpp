@@ -1,7 +1,7 @@
-#include "ui/VxlMenuItem.h"
+#include "ui/menus/VxlMenuItem.h"
 
-#include "ui/MenuCommandIds.h"
-#include "ui/VxlPopupMenu.h"
+#include "ui/menus/MenuCommandIds.h"
+#include "ui/menus/VxlPopupMenu.h"
 
 CVxlMenuItem::CVxlMenuItem(IVxlAction* action, int id) : m_action(action)
 {

@@ -1,10 +1,10 @@
-#include "ui/VxlPopupMenu.h"
+#include "ui/menus/VxlPopupMenu.h"
 
 #include <algorithm>
 
 #include "core/AppContext.h"
-#include "ui/VxlCommandBar.h"
-#include "ui/VxlMenuItem.h"
+#include "ui/menus/VxlCommandBar.h"
+#include "ui/menus/VxlMenuItem.h"
 
 CVxlPopupMenu::CVxlPopupMenu(int labelId) : m_label("Label", labelId) {}
 

@@ -1,4 +1,4 @@
-#include "ui/VxlProgressScreen.h"
+#include "ui/screens/VxlProgressScreen.h"
 
 #include <commctrl.h>
 

@@ -1,4 +1,4 @@
-#include "ui/VxlSplashScreen.h"
+#include "ui/screens/VxlSplashScreen.h"
 
 #include "platform/controls/Static.h"
 #include "platform/gdi/Bitmap.h"

@@ -1,4 +1,4 @@
-#include "ui/VxlUIThread.h"
+#include "ui/screens/VxlUIThread.h"
 
 #include "core/AppContext.h"
 

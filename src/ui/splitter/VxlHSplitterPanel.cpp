@@ -1,4 +1,4 @@
-#include "ui/VxlHSplitterPanel.h"
+#include "ui/splitter/VxlHSplitterPanel.h"
 
 platform::WindowClassInfo CVxlHSplitterPanel::GetWndClassInfo()
 {

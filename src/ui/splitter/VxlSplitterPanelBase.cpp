@@ -1,4 +1,4 @@
-#include "ui/VxlSplitterPanelBase.h"
+#include "ui/splitter/VxlSplitterPanelBase.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/VxlVSplitterPanel.h"
+#include "ui/splitter/VxlVSplitterPanel.h"
 
 platform::WindowClassInfo CVxlVSplitterPanel::GetWndClassInfo()
 {

@@ -1,4 +1,4 @@
-#include "ui/VxlTheme.h"
+#include "ui/theme/VxlTheme.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "ui/ComboQtyBuilder.h"
+#include "ui/units/ComboQtyBuilder.h"
 
 bool CComboQtyBuilder::EnterQuantity(IQuantity* quantity)
 {

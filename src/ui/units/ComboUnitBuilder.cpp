@@ -1,4 +1,4 @@
-#include "ui/ComboUnitBuilder.h"
+#include "ui/units/ComboUnitBuilder.h"
 
 bool CComboUnitBuilder::VisitUnit(IUnit* unit)
 {

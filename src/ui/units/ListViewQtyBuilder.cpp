@@ -1,4 +1,4 @@
-#include "ui/ListViewQtyBuilder.h"
+#include "ui/units/ListViewQtyBuilder.h"
 
 bool CListViewQtyBuilder::EnterQuantity(IQuantity* quantity)
 {

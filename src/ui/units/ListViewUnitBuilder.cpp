@@ -1,4 +1,4 @@
-#include "ui/ListViewUnitBuilder.h"
+#include "ui/units/ListViewUnitBuilder.h"
 
 bool CListViewUnitBuilder::VisitUnit(IUnit* unit)
 {

@@ -1,4 +1,4 @@
-#include "ui/ListViewUnitSummaryBuilder.h"
+#include "ui/units/ListViewUnitSummaryBuilder.h"
 
 #include "core/TextConversion.h"
 

@@ -1,6 +1,6 @@
-#include "ui/QtyCombo.h"
+#include "ui/units/QtyCombo.h"
 
-#include "ui/ComboQtyBuilder.h"
+#include "ui/units/ComboQtyBuilder.h"
 
 CQtyCombo::CQtyCombo()
 {

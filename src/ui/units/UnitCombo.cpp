@@ -1,6 +1,6 @@
-#include "ui/UnitCombo.h"
+#include "ui/units/UnitCombo.h"
 
-#include "ui/ComboUnitBuilder.h"
+#include "ui/units/ComboUnitBuilder.h"
 
 CUnitCombo::CUnitCombo()
 {

@@ -1,7 +1,7 @@
-#include "ui/UnitEditText.h"
+#include "ui/units/UnitEditText.h"
 
 #include "../res/DialogStrings.h"
-#include "ui/UnitSelectDialog.h"
+#include "ui/units/UnitSelectDialog.h"
 
 CUnitEditText::CUnitEditText() : m_edit(new CVxlEdit), m_button(new CVxlButton)
 {

@@ -1,8 +1,8 @@
-#include "ui/UnitSelectDialog.h"
+#include "ui/units/UnitSelectDialog.h"
 
 #include "../res/DialogStrings.h"
-#include "ui/ListViewUnitBuilder.h"
-#include "ui/VxlStatic.h"
+#include "ui/units/ListViewUnitBuilder.h"
+#include "ui/controls/VxlStatic.h"
 
 CUnitSelectDialog::CUnitSelectDialog(IQuantity* quantity) : m_quantity(quantity), m_list(new CVxlListView)
 {

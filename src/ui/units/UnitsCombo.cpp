@@ -1,6 +1,6 @@
-#include "ui/UnitsCombo.h"
+#include "ui/units/UnitsCombo.h"
 
-#include "ui/ComboUnitBuilder.h"
+#include "ui/units/ComboUnitBuilder.h"
 
 CUnitsCombo::CUnitsCombo()
 {

@@ -1,9 +1,9 @@
-#include "ui/UnitsDialog.h"
+#include "ui/units/UnitsDialog.h"
 
 #include "../res/DialogStrings.h"
-#include "ui/ListViewQtyBuilder.h"
-#include "ui/ListViewUnitSummaryBuilder.h"
-#include "ui/VxlVSplitterPanel.h"
+#include "ui/units/ListViewQtyBuilder.h"
+#include "ui/units/ListViewUnitSummaryBuilder.h"
+#include "ui/splitter/VxlVSplitterPanel.h"
 
 namespace {
 

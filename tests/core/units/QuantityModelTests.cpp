@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/QuantityMgr.h"
+#include "core/units/QuantityMgr.h"
 
 namespace {
 

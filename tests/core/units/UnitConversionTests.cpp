@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/QuantityMgr.h"
-#include "core/UnitConverter.h"
+#include "core/units/QuantityMgr.h"
+#include "core/units/UnitConverter.h"
 
 namespace {
 

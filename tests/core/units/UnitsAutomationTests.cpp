@@ -2,9 +2,9 @@
 
 #include "LateBound.h"
 #include "ScriptHost.h"
-#include "core/ComQtys.h"
-#include "core/ComUnits.h"
-#include "core/QuantityMgr.h"
+#include "core/units/automation/ComQtys.h"
+#include "core/units/automation/ComUnits.h"
+#include "core/units/QuantityMgr.h"
 
 namespace {
 

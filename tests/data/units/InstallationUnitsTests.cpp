@@ -6,9 +6,9 @@
 #include <array>
 #include <cmath>
 
-#include "core/QuantityMgr.h"
+#include "core/units/QuantityMgr.h"
 #include "core/TextConversion.h"
-#include "data/UnitsFileRegistry.h"
+#include "data/units/UnitsFileRegistry.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "core/QuantityMgr.h"
+#include "core/units/QuantityMgr.h"
 #include "core/TextConversion.h"
-#include "data/UnitsFileRegistry.h"
-#include "data/UnitsXMLImporter.h"
+#include "data/units/UnitsFileRegistry.h"
+#include "data/units/UnitsXMLImporter.h"
 
 namespace {
 

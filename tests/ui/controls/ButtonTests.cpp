@@ -8,11 +8,11 @@
 
 #include "ControlHost.h"
 #include "TestResources.h"
-#include "ui/VxlBitmapButton.h"
-#include "ui/VxlButton.h"
-#include "ui/VxlCheckBox.h"
-#include "ui/VxlPanel.h"
-#include "ui/VxlRadioButton.h"
+#include "ui/controls/VxlBitmapButton.h"
+#include "ui/controls/VxlButton.h"
+#include "ui/controls/VxlCheckBox.h"
+#include "ui/window/VxlPanel.h"
+#include "ui/controls/VxlRadioButton.h"
 
 namespace {
 

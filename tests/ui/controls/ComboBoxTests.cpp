@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ControlHost.h"
-#include "ui/VxlComboBox.h"
-#include "ui/VxlComboBoxOwnerDrawn.h"
+#include "ui/controls/VxlComboBox.h"
+#include "ui/controls/VxlComboBoxOwnerDrawn.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "MemorySurface.h"
 #include "platform/window/Reflection.h"
-#include "ui/IVxlDialog.h"
-#include "ui/IVxlPushButton.h"
-#include "ui/VxlContainer.h"
-#include "ui/VxlWindowImpl.h"
+#include "ui/dialogs/IVxlDialog.h"
+#include "ui/controls/IVxlPushButton.h"
+#include "ui/window/VxlContainer.h"
+#include "ui/window/VxlWindowImpl.h"
 
 class ControlHost : public CVxlWindowImpl<ControlHost, CVxlContainer>, public IVxlDialog {
 public:

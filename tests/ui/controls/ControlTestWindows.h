@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "UiTestWindows.h"
-#include "ui/ActionHandler.h"
-#include "ui/IVxlDialog.h"
-#include "ui/IVxlPushButton.h"
-#include "ui/VxlView.h"
+#include "ui/controls/ActionHandler.h"
+#include "ui/dialogs/IVxlDialog.h"
+#include "ui/controls/IVxlPushButton.h"
+#include "ui/controls/VxlView.h"
 
 // A view that is a top-level window of width x height client pixels.
 class TestViewRoot : public CVxlView {

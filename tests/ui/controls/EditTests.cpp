@@ -9,12 +9,12 @@
 
 #include "ControlHost.h"
 #include "UiTestWindows.h"
-#include "ui/VxlEdit.h"
-#include "ui/VxlFloatEdit.h"
-#include "ui/VxlFloatSpinEdit.h"
-#include "ui/VxlIntEdit.h"
-#include "ui/VxlIntSpinEdit.h"
-#include "ui/VxlPathEdit.h"
+#include "ui/controls/VxlEdit.h"
+#include "ui/controls/VxlFloatEdit.h"
+#include "ui/controls/VxlFloatSpinEdit.h"
+#include "ui/controls/VxlIntEdit.h"
+#include "ui/controls/VxlIntSpinEdit.h"
+#include "ui/controls/VxlPathEdit.h"
 
 namespace {
 

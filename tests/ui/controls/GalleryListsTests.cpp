@@ -9,13 +9,13 @@
 #include <typeinfo>
 
 #include "ControlTestWindows.h"
-#include "ui/CtrlFactory.h"
-#include "ui/UiFileLoader.h"
-#include "ui/VxlListView.h"
-#include "ui/VxlSwitchPanel.h"
-#include "ui/VxlTabPanel.h"
-#include "ui/VxlToolBar.h"
-#include "ui/VxlToolBarButton.h"
+#include "ui/window/CtrlFactory.h"
+#include "ui/window/UiFileLoader.h"
+#include "ui/controls/VxlListView.h"
+#include "ui/controls/VxlSwitchPanel.h"
+#include "ui/controls/VxlTabPanel.h"
+#include "ui/controls/VxlToolBar.h"
+#include "ui/controls/VxlToolBarButton.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "ControlHost.h"
 #include "MemorySurface.h"
 #include "TempFolder.h"
-#include "ui/CtrlFactory.h"
-#include "ui/UiFileLoader.h"
-#include "ui/VxlGrid.h"
+#include "ui/window/CtrlFactory.h"
+#include "ui/window/UiFileLoader.h"
+#include "ui/controls/VxlGrid.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "../TestSurface.h"
 #include "ControlTestWindows.h"
 #include "platform/controls/HeaderCtrl.h"
-#include "ui/VxlListView.h"
+#include "ui/controls/VxlListView.h"
 
 namespace {
 

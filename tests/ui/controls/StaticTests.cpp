@@ -10,8 +10,8 @@
 #include "ControlHost.h"
 #include "TestResources.h"
 #include "UiTestWindows.h"
-#include "ui/VxlHorizontalRule.h"
-#include "ui/VxlStatic.h"
+#include "ui/controls/VxlHorizontalRule.h"
+#include "ui/controls/VxlStatic.h"
 
 namespace {
 

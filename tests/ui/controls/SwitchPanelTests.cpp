@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ControlTestWindows.h"
-#include "ui/CtrlFactory.h"
-#include "ui/VxlSwitchPanel.h"
+#include "ui/window/CtrlFactory.h"
+#include "ui/controls/VxlSwitchPanel.h"
 
 namespace {
 

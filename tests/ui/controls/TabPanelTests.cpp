@@ -7,8 +7,8 @@
 
 #include "../TestResources.h"
 #include "ControlTestWindows.h"
-#include "ui/CtrlFactory.h"
-#include "ui/VxlTabPanel.h"
+#include "ui/window/CtrlFactory.h"
+#include "ui/controls/VxlTabPanel.h"
 
 namespace {
 

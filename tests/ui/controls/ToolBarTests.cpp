@@ -13,8 +13,8 @@
 #include "../TestResources.h"
 #include "../TestSurface.h"
 #include "ControlTestWindows.h"
-#include "ui/VxlToolBar.h"
-#include "ui/VxlToolBarButton.h"
+#include "ui/controls/VxlToolBar.h"
+#include "ui/controls/VxlToolBarButton.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "ControlHost.h"
 #include "MemorySurface.h"
-#include "ui/VxlTree.h"
+#include "ui/controls/VxlTree.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "core/AppContext.h"
 #include "platform/window/Window.h"
-#include "ui/GdiUtilities.h"
+#include "ui/gdi/GdiUtilities.h"
 
 namespace {
 

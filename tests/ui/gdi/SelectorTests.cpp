@@ -6,10 +6,10 @@
 
 #include "MemorySurface.h"
 #include "platform/gdi/Font.h"
-#include "ui/BoldFontSelector.h"
-#include "ui/BrushSelector.h"
-#include "ui/OffscreenDC.h"
-#include "ui/PenSelector.h"
+#include "ui/gdi/BoldFontSelector.h"
+#include "ui/gdi/BrushSelector.h"
+#include "ui/gdi/OffscreenDC.h"
+#include "ui/gdi/PenSelector.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <uxtheme.h>
 
 #include "platform/window/Window.h"
-#include "ui/VxlTheme.h"
+#include "ui/theme/VxlTheme.h"
 
 namespace {
 

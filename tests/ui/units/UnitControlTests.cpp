@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "DialogTestWindows.h"
-#include "ui/CtrlFactory.h"
-#include "ui/QtyCombo.h"
-#include "ui/UnitCombo.h"
-#include "ui/UnitEditText.h"
-#include "ui/UnitSelectDialog.h"
-#include "ui/UnitsCombo.h"
-#include "ui/UnitsDialog.h"
-#include "ui/VxlView.h"
+#include "ui/window/CtrlFactory.h"
+#include "ui/units/QtyCombo.h"
+#include "ui/units/UnitCombo.h"
+#include "ui/units/UnitEditText.h"
+#include "ui/units/UnitSelectDialog.h"
+#include "ui/units/UnitsCombo.h"
+#include "ui/units/UnitsDialog.h"
+#include "ui/controls/VxlView.h"
 
 namespace {
 

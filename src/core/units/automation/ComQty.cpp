@@ -1,6 +1,6 @@
-#include "core/ComQty.h"
+#include "core/units/automation/ComQty.h"
 
-#include "core/ComUnits.h"
+#include "core/units/automation/ComUnits.h"
 #include "platform/com/Automation.h"
 
 void CComQty::Bind(IQuantity* quantity, const CQuantityMgr::CWatch& watch)

@@ -1,6 +1,6 @@
-#include "core/ComQtys.h"
+#include "core/units/automation/ComQtys.h"
 
-#include "core/ComQty.h"
+#include "core/units/automation/ComQty.h"
 #include "core/TextConversion.h"
 #include "platform/com/Automation.h"
 

@@ -1,6 +1,6 @@
-#include "core/ComUnit.h"
+#include "core/units/automation/ComUnit.h"
 
-#include "core/ComQty.h"
+#include "core/units/automation/ComQty.h"
 #include "core/TextConversion.h"
 #include "platform/com/Automation.h"
 

@@ -1,8 +1,8 @@
-#include "core/ComUnits.h"
+#include "core/units/automation/ComUnits.h"
 
-#include "core/ComQty.h"
-#include "core/ComQtys.h"
-#include "core/ComUnit.h"
+#include "core/units/automation/ComQty.h"
+#include "core/units/automation/ComQtys.h"
+#include "core/units/automation/ComUnit.h"
 #include "core/TextConversion.h"
 #include "platform/com/Automation.h"
 

@@ -3,7 +3,7 @@
 // channel block, status, enabled flag, owned attachment and the data array
 // it hands out. A channel is a subject and observes its descriptor.
 
-#include "core/Notifier.h"
+#include "core/notifier/Notifier.h"
 #include "core/TextConversion.h"
 #include "data/IDataArray.h"
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/Notifier.h"
+#include "core/notifier/Notifier.h"
 #include "core/TextConversion.h"
 #include "data/BlockTree.h"
 #include "data/NameKey.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Notifier.h"
+#include "core/notifier/Notifier.h"
 #include "core/TextConversion.h"
 #include "data/IDataType.h"
 #include "data/PropertyBag.h"

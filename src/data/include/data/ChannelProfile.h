@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "core/Notifier.h"
+#include "core/notifier/Notifier.h"
 #include "data/ChannelDescriptorBlock.h"
 
 class IQuantityMgr;

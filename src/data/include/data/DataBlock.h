@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "core/Notifier.h"
+#include "core/notifier/Notifier.h"
 #include "core/tstring.h"
 
 class CChannelBlock;

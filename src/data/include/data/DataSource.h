@@ -9,7 +9,7 @@
 #include "data/DataBlock.h"
 #include "data/DataLayer.h"
 #include "data/MappedFile.h"
-#include "data/Marker.h"
+#include "data/markers/Marker.h"
 
 class CImportMap;
 class CLdxFile;

@@ -1,0 +1,69 @@
+#pragma once
+// The side file (.ldx) of a log: what the user or the analysis added that
+// the log file cannot hold: the log's own descriptors, its local maths, its
+// videos, the marker groups and range offsets of its layers, and edited
+// details. XML 1.0 in UTF-8, root "LDXFile" of version up to "1.5".
+//
+// Sections this system does not interpret yet (maths, videos, the marker and
+// range blocks of layers, unknown elements) and sections a layers-only read
+// skipped are kept as read and written back unchanged, so a save never
+// loses them.
+
+#include <libxml/tree.h>
+
+#include <vector>
+
+#include "core/tpath.h"
+#include "data/files/XmlDocument.h"
+
+class CDataLayer;
+class CDataSource;
+
+class CLdxFile {
+public:
+    // Section mask of a read.
+    static constexpr int kDescriptorsAndMaths = 1;
+    static constexpr int kVideos = 2;
+    static constexpr int kLayers = 4;
+
+    CLdxFile(CDataSource* source, const tpath& path);
+    ~CLdxFile();
+    CLdxFile(const CLdxFile&) = delete;
+    CLdxFile& operator=(const CLdxFile&) = delete;
+
+    const tpath& GetPath() const { return m_path; }
+    // major x 10 + minor of the last file read; 0 before any read.
+    int GetVersionRead() const { return m_versionRead; }
+
+    // Parses the file into the source: everything, or only the layers.
+    // False (nothing changed) when the file is missing, unreadable or too new.
+    bool Read(bool layersOnly);
+    bool ReadDocument(xmlNodePtr root, int sectionMask);
+    // Writes the file from the source, or deletes it when nothing is left to
+    // keep; a file the last read refused (newer or unparsable) is never
+    // deleted. False when the file could not be written or deleted.
+    bool Write();
+
+private:
+    enum class Place { Descriptors, Maths, Videos, Layer, Other };
+    struct KeptElement {
+        Place place;
+        xmlNodePtr node;   // owned by m_kept
+    };
+
+    void ReadLayers(xmlNodePtr element);
+    void ReadDetails(xmlNodePtr element, CDataLayer* details);
+    void Keep(Place place, xmlNodePtr element);
+    bool HasKept(Place place) const;
+    // Copies of the kept elements of that place under the parent.
+    void WriteKept(Place place, xmlNodePtr parent) const;
+    void WriteDetails(xmlNodePtr layers) const;
+    bool HasDescriptors() const;
+
+    CDataSource* m_source;   // not owned
+    tpath m_path;
+    int m_versionRead = 0;
+    bool m_refused = false;   // the last read found a file it could not read
+    CXmlDocument m_kept;
+    std::vector<KeptElement> m_keptElements;
+};

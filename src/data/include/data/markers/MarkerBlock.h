@@ -1,0 +1,59 @@
+#pragma once
+// The markers of one data layer in named groups, and the range "All" from
+// the log's start marker to its end marker.
+
+#include <map>
+#include <memory>
+
+#include "core/notifier/Notifier.h"
+#include "core/tstring.h"
+
+class CDataLayer;
+class CMarker;
+class CMarkerGroup;
+class COriginMarker;
+class CRange;
+
+constexpr int kMarkerBlockSubjectType = 40;
+
+class CMarkerBlock : public CSubject {
+public:
+    using GroupMap = std::map<tstring, std::unique_ptr<CMarkerGroup>>;
+
+    // Registers itself in the origin marker.
+    CMarkerBlock(CDataLayer* layer, COriginMarker* origin);
+    ~CMarkerBlock() override;
+    CMarkerBlock(const CMarkerBlock&) = delete;
+    CMarkerBlock& operator=(const CMarkerBlock&) = delete;
+
+    int GetTypeId() override { return kMarkerBlockSubjectType; }
+    INotifier* GetNotifier() override;
+    INotifier* PeekNotifier() const { return m_notifier; }
+
+    // Takes both markers over (in the group with the empty name) and builds
+    // the range "All" between them.
+    void SetLimits(CMarker* start, CMarker* end);
+    CDataLayer* GetDataLayer() const { return m_layer; }
+    COriginMarker* GetOriginMarker() const { return m_origin; }
+    // Null before SetLimits.
+    CRange* GetAllRange() const { return m_all.get(); }
+    CMarker* GetStartMarker() const { return m_start; }
+    CMarker* GetEndMarker() const { return m_end; }
+
+    CMarkerGroup* GetOrCreateGroup(const tstring& name);
+    CMarkerGroup* FindGroup(const tstring& name) const;
+    const GroupMap& GetGroups() const { return m_groups; }
+    void AddMarker(const tstring& groupName, CMarker* marker);
+    void NotifyMarkerChanged(CMarker* marker, DWORD events);
+    // True when any group was changed by hand.
+    bool IsModified() const;
+
+private:
+    CDataLayer* m_layer;          // not owned
+    COriginMarker* m_origin;      // not owned: the data source's
+    CMarker* m_start = nullptr;   // owned through the unnamed group
+    CMarker* m_end = nullptr;
+    std::unique_ptr<CRange> m_all;
+    GroupMap m_groups;
+    INotifier* m_notifier = nullptr;   // owned
+};

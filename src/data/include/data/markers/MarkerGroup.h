@@ -1,0 +1,48 @@
+#pragma once
+// A named list of markers of one marker block; the group owns its markers.
+// It has no notifier of its own: observers subscribe at the block's notifier
+// with the group as subject.
+
+#include <vector>
+
+#include "core/notifier/Notifier.h"
+#include "core/tstring.h"
+
+class CMarker;
+class CMarkerBlock;
+
+constexpr int kMarkerGroupSubjectType = 41;
+
+class CMarkerGroup : public CSubject {
+public:
+    CMarkerGroup(CMarkerBlock* block, const tstring& name);
+    ~CMarkerGroup() override;
+    CMarkerGroup(const CMarkerGroup&) = delete;
+    CMarkerGroup& operator=(const CMarkerGroup&) = delete;
+
+    int GetTypeId() override { return kMarkerGroupSubjectType; }
+    INotifier* GetNotifier() override;
+
+    CMarkerBlock* GetMarkerBlock() const { return m_block; }
+    const tstring& GetName() const { return m_name; }
+    const std::vector<CMarker*>& GetMarkers() const { return m_markers; }
+    // Takes the marker over; sorted keeps the list in order of absolute time.
+    void AddMarker(CMarker* marker, bool sorted);
+    // Deletes every marker; no notification.
+    void DeleteAllMarkers();
+    // The first marker of that name (case-sensitive); null when none.
+    CMarker* FindMarker(const tstring& name) const;
+    void NotifyMarkerChanged(CMarker* marker, DWORD events);
+
+    bool IsModified() const { return m_modified; }
+    void SetModified(bool modified) { m_modified = modified; }
+    int GetNextNumber() const { return m_nextNumber; }
+    void SetNextNumber(int number) { m_nextNumber = number; }
+
+private:
+    CMarkerBlock* m_block;            // not owned
+    tstring m_name;
+    std::vector<CMarker*> m_markers;  // owned
+    bool m_modified = false;
+    int m_nextNumber = 1;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// A combo box whose entries are drawn by the window that owns it (owner-drawn,
+// variable height), with a fixed drop-down height. Layouts create it as
+// "CVxlComboBoxOwnerDrawn".
+
+#include "ui/controls/VxlComboBox.h"
+
+class CVxlComboBoxOwnerDrawn : public CVxlComboBox {
+public:
+    CVxlComboBoxOwnerDrawn() = default;
+
+    DWORD GetWndStyle() override { return CVxlComboBox::GetWndStyle() | CBS_OWNERDRAWVARIABLE; }
+    DWORD GetWndExStyle() override { return CVxlComboBox::GetWndExStyle(); }
+
+    // Used at the next placement.
+    void SetDropHeight(int height) { m_dropHeight = height; }
+    int GetDropHeight() const { return m_dropHeight; }
+
+protected:
+    int GetWindowHeight() override { return m_dropHeight; }
+
+private:
+    int m_dropHeight = 400;
+};

@@ -1,0 +1,51 @@
+#pragma once
+// The ordered columns of one list view. While the list's window exists,
+// every change brings its header up to date and, with auto-fit on, fits the
+// columns to the list's width again.
+
+#include <vector>
+
+#include "ui/controls/VxlListViewColumn.h"
+
+class CVxlCustomListView;
+
+class CVxlListViewColumns {
+public:
+    explicit CVxlListViewColumns(CVxlCustomListView* list);
+    // The same columns, for looking at: no list view, and nothing deleted.
+    CVxlListViewColumns(const CVxlListViewColumns& other);
+    CVxlListViewColumns& operator=(const CVxlListViewColumns&) = delete;
+    // Deletes the columns when it belongs to a list view.
+    ~CVxlListViewColumns();
+
+    // The set owns the columns it holds.
+    void AddColumn(CVxlListViewColumn* column);
+    // Before the column at the position; appends past the end.
+    void InsertColumn(CVxlListViewColumn* column, int position);
+    // The column is handed back, not deleted.
+    void RemoveColumn(CVxlListViewColumn* column);
+    void RemoveAllColumns();
+    CVxlListViewColumn* GetColumn(unsigned index) const;
+    int GetCount() const { return static_cast<int>(m_columns.size()); }
+    CVxlListViewColumn* FindColumn(const tstring& title) const;
+    CVxlListViewColumn* FindColumnByUserData(void* data) const;
+    // The first column with a sort arrow.
+    CVxlListViewColumn* GetSortColumn() const;
+    void ClearFormatBits(int mask);
+
+    // Changes between the two are only recorded; EndUpdate orders the
+    // columns by their order keys and updates once.
+    void BeginUpdate() { m_locked = true; }
+    void EndUpdate();
+    void Update();
+    // Fits the columns to the list's width when auto-fit is on.
+    void FitColumns();
+    bool GetAutoFit() const { return m_autoFit; }
+    void SetAutoFit(bool autoFit) { m_autoFit = autoFit; }
+
+private:
+    CVxlCustomListView* m_list;   // not owned
+    std::vector<CVxlListViewColumn*> m_columns;
+    bool m_autoFit = true;
+    bool m_locked = false;
+};

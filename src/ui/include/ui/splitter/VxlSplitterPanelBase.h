@@ -1,0 +1,99 @@
+#pragma once
+// Two framework windows (panes) separated by a bar the user can drag: side
+// by side (vertical bar) or one above the other (horizontal bar). The panes'
+// preferred sizes are their minimum sizes; the bar keeps a proportional
+// position (ten-thousandths of the room for the panes) across resizes.
+// CVxlVSplitterPanel and CVxlHSplitterPanel fix the axis.
+
+#include "platform/window/WindowClass.h"
+#include "ui/window/VxlWindow.h"
+
+class CVxlSplitterPanelBase : public CVxlWindow {
+public:
+    CVxlSplitterPanelBase();
+    // Deletes both panes.
+    ~CVxlSplitterPanelBase() override;
+
+    // A child's "X" (horizontal panel: "Y") picks the pane: 0 the first, 1
+    // the second; any other child is refused (-1).
+    int AddChild(IVxlWindow* child) override;
+    void RemoveChild(IVxlWindow* child) override;
+    int GetChildCount() override;
+    void CalcDefaultSize() override;
+    DWORD GetWndStyle() override;
+    DWORD GetWndExStyle() override;
+
+    // Replacing a pane gives the previous one back to the caller.
+    void SetFirstView(IVxlWindow* view) { SetView(0, view); }
+    void SetSecondView(IVxlWindow* view) { SetView(1, view); }
+    IVxlWindow* GetFirstView() const { return m_panes[0]; }
+    IVxlWindow* GetSecondView() const { return m_panes[1]; }
+
+    // BF_ flags of the edge drawn on the bar (0: none).
+    int GetBarEdgeStyle() const { return m_barEdgeStyle; }
+    void SetBarEdgeStyle(int style);
+    // The bar's offset in pixels from the left (top) edge. Setting it moves
+    // nothing now; the next layout puts the bar there (the panes' extents
+    // still apply) and takes the proportional position from it, so that a
+    // restored position survives the layout.
+    int GetPosition() const { return m_position; }
+    void SetPosition(int position);
+    int GetProportionalPos() const { return m_proportional; }
+    // Takes effect at the next layout.
+    void SetProportionalPos(int proportional);
+
+    // Moves the bar, keeping the panes' preferred extents (the second pane's
+    // wins) and the minimum pane extent; stores the proportional position.
+    virtual void SetSplitterPos(int position, bool update = true);
+    virtual void DrawSplitterBar(HDC dc);
+
+    // The axis: true for side-by-side panes.
+    virtual bool IsVertical() const = 0;
+    // Pixels of the bar, of its edge and the smallest pane extent.
+    int GetBarThickness() const;
+    int GetBarEdge() const;
+    int GetMinPaneExtent() const;
+    // The bar's rectangle in client coordinates (empty without a window).
+    RECT GetBarRect() const;
+
+protected:
+    // The window class of a panel: double clicks, an arrow, no background.
+    static platform::WindowClassInfo ClassInfo(const wchar_t* name);
+    // For the concrete classes' message maps.
+    bool ProcessSplitterMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // At WM_CREATE: creates the pane windows and activates the second pane.
+    void CreatePanes();
+    void DestroyPanes();
+
+private:
+    void SetView(int side, IVxlWindow* view);
+    void MoveTo(int position, bool update, bool storeProportion);
+    void Relayout();
+    void MovePanes();
+    void Paint();
+    int Extent() const;
+    int Along(POINT point) const { return IsVertical() ? point.x : point.y; }
+    int Along(SIZE size) const { return IsVertical() ? size.cx : size.cy; }
+    int Across(SIZE size) const { return IsVertical() ? size.cy : size.cx; }
+    // A band of the splitter rectangle from offset begin to end along the axis.
+    RECT Band(int begin, int end) const;
+    // The first (0) or second (1) pane's band beside the bar.
+    RECT PaneRect(int side) const;
+    int PreferredExtent(int side);
+    bool IsOnBar(POINT client) const;
+    void BeginDrag(POINT client);
+    void DragTo(POINT client);
+    void EndDrag();
+    void DrawGhostBar();
+
+    IVxlWindow* m_panes[2] = {nullptr, nullptr};   // owned
+    int m_barEdgeStyle = 0;
+    int m_position = 0;
+    int m_proportional = 0;
+    bool m_positionPending = false;   // SetPosition waits for the next layout
+    RECT m_splitter{};
+    int m_activePane = -1;
+    bool m_dragging = false;
+    bool m_ghost = false;
+    int m_dragOffset = 0;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// Builds a window tree from a UIFILE layout resource into a root window the
+// caller supplies: windows are created by class name (the control-factory
+// registry, else the caller's component factory), their properties set by
+// name, nested, and containers that share column widths or row heights are
+// linked. Afterwards each window is found by its instance name.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ui/window/WindowInterfaces.h"
+
+class IVxlCtrlFactory;
+
+// A dialog's own window factory for classes the registry does not know.
+class IComponentFactory {
+public:
+    virtual void Delete() = 0;
+    // None for a class it does not make.
+    virtual IVxlWindow* Create(const std::string& className) = 0;
+
+protected:
+    ~IComponentFactory() = default;
+};
+
+class CUiFileLoader {
+public:
+    // Loads the whole layout at once. The loader owns the component factory.
+    CUiFileLoader(const wchar_t* layoutName, IVxlWindow* root, IComponentFactory* factory = nullptr);
+    ~CUiFileLoader();
+    CUiFileLoader(const CUiFileLoader&) = delete;
+    CUiFileLoader& operator=(const CUiFileLoader&) = delete;
+
+    // The window created under the name; "__Root" is the root window.
+    IVxlWindow* FindControl(const std::string& instanceName);
+
+private:
+    class Reader;
+
+    void Apply(const char* text, size_t size);
+    IVxlWindow* CreateByClass(const std::string& className);
+    void SetProperty(IVxlWindow* window, const std::string& key, const int* number, const std::string* text);
+    void DiscardOrphans(const std::vector<IVxlWindow*>& created);
+    void LinkContainers();
+
+    const wchar_t* m_layoutName;          // not owned; read during construction only
+    IComponentFactory* m_factory;         // owned
+    IVxlWindow* m_root;                   // not owned
+    std::map<std::string, IVxlWindow*> m_names;   // windows not owned
+    IVxlCtrlFactory* m_registry;          // not owned
+};
