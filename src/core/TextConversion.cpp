@@ -49,14 +49,22 @@ void CWCharConv<CodePage>::SetWide(const wchar_t* wide)
     m_wide = copy;
 }
 
+// Both directions convert with the explicit length and terminate the result
+// themselves: with a length of -1 the platform converter can report a size
+// with no room for the terminator when the text ends in an incomplete
+// sequence, and the text would then run on past the buffer.
 template <UINT CodePage>
 const wchar_t* CWCharConv<CodePage>::GetWide()
 {
     if (!m_wide && m_narrow) {
-        const int needed = MultiByteToWideChar(CodePage, 0, m_narrow, -1, nullptr, 0);
+        const int length = static_cast<int>(std::strlen(m_narrow));
+        const int needed = length > 0 ? MultiByteToWideChar(CodePage, 0, m_narrow, length, nullptr, 0) : 0;
         if (needed > 0) {
-            m_wide = new wchar_t[needed];
-            if (MultiByteToWideChar(CodePage, 0, m_narrow, -1, m_wide, needed) <= 0) {
+            m_wide = new wchar_t[needed + 1];
+            const int written = MultiByteToWideChar(CodePage, 0, m_narrow, length, m_wide, needed);
+            if (written > 0) {
+                m_wide[written] = L'\0';
+            } else {
                 delete[] m_wide;
                 m_wide = nullptr;
             }
@@ -70,10 +78,15 @@ template <UINT CodePage>
 const char* CWCharConv<CodePage>::GetNarrow()
 {
     if (!m_narrow && m_wide) {
-        const int needed = WideCharToMultiByte(CodePage, 0, m_wide, -1, nullptr, 0, nullptr, nullptr);
+        const int length = static_cast<int>(wcslen(m_wide));
+        const int needed = length > 0
+            ? WideCharToMultiByte(CodePage, 0, m_wide, length, nullptr, 0, nullptr, nullptr) : 0;
         if (needed > 0) {
-            m_narrow = new char[needed];
-            if (WideCharToMultiByte(CodePage, 0, m_wide, -1, m_narrow, needed, nullptr, nullptr) <= 0) {
+            m_narrow = new char[needed + 1];
+            const int written = WideCharToMultiByte(CodePage, 0, m_wide, length, m_narrow, needed, nullptr, nullptr);
+            if (written > 0) {
+                m_narrow[written] = '\0';
+            } else {
                 delete[] m_narrow;
                 m_narrow = nullptr;
             }
@@ -134,8 +147,7 @@ tstring FromUtf8(const char* narrow)
 
 CQualifiedName::CQualifiedName(const wchar_t* text)
 {
-    CWCharANSIConv conv(text);
-    Set(text ? conv.GetNarrow() : nullptr);
+    if (text) SetW(text);
 }
 
 bool CQualifiedName::Set(const char* text)

@@ -124,7 +124,8 @@ IUnit* CChannelDescriptor::GetUnit()
     std::string symbol;
     GetAsciiProperty(kPropDisplayUnit, symbol);
     IQuantityMgr* quantities = profile->GetQuantityMgr();
-    m_unit = quantities && !symbol.empty() ? quantities->FindUnit(symbol) : nullptr;
+    // An empty symbol is looked up too: it names the unit of unitless channels.
+    m_unit = quantities ? quantities->FindUnit(symbol) : nullptr;
     m_unitResolved = true;
     return m_unit;
 }

@@ -2,6 +2,11 @@
 
 #include "core/TextConversion.h"
 
+#include <algorithm>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
 namespace {
 
 TEST(TextConversion, Utf8AndAnsi)
@@ -47,6 +52,33 @@ TEST(TextConversion, SettingItsOwnTextKeepsIt)
     CWCharANSIConv ansi("Venue Comment with some length to it, well past a heap block header");
     ansi.SetNarrow(ansi.GetNarrow());
     EXPECT_STREQ(ansi.GetWide(), L"Venue Comment with some length to it, well past a heap block header");
+}
+
+// Text ending in an incomplete or broken sequence ends at the replacement
+// character: nothing from past the converted bytes follows it. Logged channel
+// names are raw bytes and reach titles this way.
+TEST(TextConversion, BrokenTailsEndWithTheReplacementCharacter)
+{
+    struct NarrowCase { const char* narrow; const wchar_t* wide; } narrowCases[] = {
+        {"Caf\xE9", L"Caf\uFFFD"},
+        {"Temp\xE9", L"Temp\uFFFD"},
+        {"\xE9", L"\uFFFD"},
+        {"Oil \xE2\x82", L"Oil \uFFFD"},
+    };
+    for (const auto& c : narrowCases) {
+        // Leave the heap blocks the converter may reuse full of non-zero bytes.
+        std::vector<std::unique_ptr<wchar_t[]>> noise;
+        for (int i = 0; i < 16; ++i) {
+            noise.emplace_back(new wchar_t[16]);
+            std::fill_n(noise.back().get(), 16, L'\x0158');
+        }
+        noise.clear();
+        CWCharUTF8Conv conv(c.narrow);
+        EXPECT_EQ(conv.GetWideString(), c.wide) << c.narrow;
+        EXPECT_EQ(FromUtf8(c.narrow), c.wide) << c.narrow;
+    }
+    CWCharUTF8Conv lone(L"A\xD800");
+    EXPECT_STREQ(lone.GetNarrow(), "A\xEF\xBF\xBD");
 }
 
 TEST(TextConversion, CopyWideAndNarrow)
@@ -97,11 +129,22 @@ TEST(QualifiedName, WideForms)
     EXPECT_TRUE(name.GetName(wide));
     EXPECT_EQ(wide, L"Vitesse \u00e9");
     EXPECT_EQ(name.GetQualifier(), "Maths");
-    CQualifiedName ansi(L"Group:Engine RPM");
-    EXPECT_STREQ(ansi.GetNameA(), "Engine RPM");
+    CQualifiedName plain(L"Group:Engine RPM");
+    EXPECT_STREQ(plain.GetNameA(), "Engine RPM");
     std::string copy;
-    EXPECT_TRUE(ansi.GetNameString(copy));
+    EXPECT_TRUE(plain.GetNameString(copy));
     EXPECT_EQ(copy, "Engine RPM");
+
+    // Wide text is stored as UTF-8, like SetW, and reads back unchanged.
+    CQualifiedName accented(L"Maths:Caf\u00e9");
+    EXPECT_STREQ(accented.GetNameA(), "Caf\xC3\xA9");
+    EXPECT_EQ(accented.GetQualifier(), "Maths");
+    EXPECT_TRUE(accented.GetName(wide));
+    EXPECT_EQ(wide, L"Caf\u00e9");
+    CQualifiedName set;
+    set.SetW(L"Maths:Caf\u00e9");
+    EXPECT_EQ(accented, set);
+    static_assert(!std::is_convertible_v<const wchar_t*, CQualifiedName>, "wide text converts only when asked");
 }
 
 TEST(QualifiedName, Comparisons)

@@ -258,12 +258,15 @@ TEST_F(LogFileTest, LapSummaryAndDragRun)
 
 TEST_F(LogFileTest, DeviceFixUps)
 {
-    struct Case { const char* type; int16_t version; int32_t serial; const wchar_t* shownType; const wchar_t* shownVersion; float scale; int warnings; } cases[] = {
-        {"Uvo", 150, 2, L"Zorvik", L"1.50", 1.0f, 0},
-        {"Kesh", 1050, 2, L"Lesh", L"0.50", 1.0f, 0},
-        {"kesh", 125, 2, L"kesh", L"1.25", static_cast<float>(1000000.0 / 1024000.0), 1},
-        {"Kesh", 125, 1, L"Kesh", L"1.25", 1.0f, 0},
-        {"Kesh", 130, 2, L"Kesh", L"1.30", 1.0f, 0},
+    // Rates and sample times in double: 10 Hz logged on a clock fixed up to
+    // 1,024,000 ticks is 10 x 1.024 = 10.24 Hz, and sample 1 lies at
+    // 1,000,000 / 10.24 = 97,656.25 microseconds.
+    struct Case { const char* type; int16_t version; int32_t serial; const wchar_t* shownType; const wchar_t* shownVersion; float scale; int warnings; double rate; double secondSample; } cases[] = {
+        {"Uvo", 150, 2, L"Zorvik", L"1.50", 1.0f, 0, 10.0, 100000.0},
+        {"Kesh", 1050, 2, L"Lesh", L"0.50", 1.0f, 0, 10.0, 100000.0},
+        {"kesh", 125, 2, L"kesh", L"1.25", static_cast<float>(1000000.0 / 1024000.0), 1, 10.24, 97656.25},
+        {"Kesh", 125, 1, L"Kesh", L"1.25", 1.0f, 0, 10.0, 100000.0},
+        {"Kesh", 130, 2, L"Kesh", L"1.30", 1.0f, 0, 10.0, 100000.0},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -271,6 +274,7 @@ TEST_F(LogFileTest, DeviceFixUps)
         log.deviceType = c.type;
         log.version = c.version;
         log.serial = c.serial;
+        log.channels = {Numeric(1, "Speed", "m/s", {1, 2, 3})};
         m_log->messages.clear();
         CDataSource* source = Open(LdTestFile(log).Bytes(), 0x0C, L"device" + std::to_wstring(n++) + L".ld");
         ASSERT_NE(source, nullptr) << c.type;
@@ -278,6 +282,14 @@ TEST_F(LogFileTest, DeviceFixUps)
         EXPECT_EQ(Detail(source, L"Device Version"), c.shownVersion) << c.type << c.version;
         EXPECT_EQ(source->GetTimeScale(), c.scale) << c.type << c.version;
         EXPECT_EQ(m_log->Count(L"Rate correction fixup from '1000000' to '1024000'"), c.warnings) << c.type;
+        CChannel* speed = Channel(source, "Speed");
+        ASSERT_NE(speed, nullptr) << c.type;
+        EXPECT_EQ(speed->GetRate(), c.rate) << c.type << c.version;
+        IDataArray* array = nullptr;
+        ASSERT_EQ(speed->GetDataArray(nullptr, &array), 0) << c.type;
+        EXPECT_EQ(array->GetRate(), c.rate) << c.type << c.version;
+        EXPECT_DOUBLE_EQ(array->GetSampleTime(1), c.secondSample) << c.type << c.version;
+        array->Release();
     }
 }
 
@@ -386,6 +398,72 @@ TEST_F(LogFileTest, StatusValidityByDevice)
     CDataSource* source = Open(LdTestFile(log).Bytes());
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(Values(Channel(source, "Flags")), (std::vector<float>{1, 1}));   // "Quaz": every sample valid
+}
+
+// Channels logged without a unit, measured or status, get the unit with the
+// empty symbol, and with it a quantity.
+TEST_F(LogFileTest, ChannelsWithoutAUnitGetTheEmptySymbolsUnit)
+{
+    LdTestChannel status = Numeric(2, "Flags", "", {4, 0});
+    status.kind = 0;
+    status.multiplier = 4;
+    LdTestLog log;
+    log.channels = {Numeric(1, "Gear", "", {1, 2}), status};
+    CDataSource* source = Open(LdTestFile(log).Bytes());
+    ASSERT_NE(source, nullptr);
+    IUnit* none = m_profile.GetQuantityMgr()->FindUnit("");
+    ASSERT_NE(none, nullptr);
+    for (const char* name : {"Gear", "Flags"}) {
+        CChannel* channel = Channel(source, name);
+        ASSERT_NE(channel, nullptr) << name;
+        EXPECT_EQ(channel->GetDescriptor()->GetUnit(), none) << name;
+        EXPECT_EQ(channel->GetDescriptor()->GetQuantity(), none->GetQuantity()) << name;
+        EXPECT_EQ(channel->GetTitle(true), FromUtf8(name)) << name;   // no "[]" for an empty unit
+        IDataArray* array = nullptr;
+        ASSERT_EQ(channel->GetDataArray(nullptr, &array), 0) << name;
+        platform::ComPtr<INumericArray> numeric;
+        ASSERT_TRUE(SUCCEEDED(array->QueryInterface(__uuidof(INumericArray), reinterpret_cast<void**>(&numeric))));
+        EXPECT_EQ(numeric->GetUnit(), none) << name;
+        array->Release();
+    }
+}
+
+// Status channels up-sample as their descriptor says: "Previous" for the
+// logged status words, so a flag holds until the next sample.
+TEST_F(LogFileTest, StatusChannelsFollowTheDescriptorsInterpolation)
+{
+    LdTestChannel status = Numeric(2, "Flags", "", {4, 0, 4});
+    status.kind = 0;
+    status.multiplier = 4;
+    LdTestLog log;
+    log.channels = {Numeric(1, "Speed", "m/s", {1, 2, 3}), status};
+    CDataSource* source = Open(LdTestFile(log).Bytes());
+    ASSERT_NE(source, nullptr);
+    CChannel* flags = Channel(source, "Flags");
+    ASSERT_NE(flags, nullptr);
+    ASSERT_EQ(flags->GetDescriptor()->GetInterpolationMode(), kInterpolatePrevious);
+    struct Case { double time; int32_t value; } cases[] = {
+        {60000.0, 1},    // closest would take sample 1 (0)
+        {160000.0, 0},
+        {250000.0, 1},   // the last half period
+    };
+    IDataArray* array = nullptr;
+    ASSERT_EQ(flags->GetDataArray(nullptr, &array), 0);
+    platform::ComPtr<IIntDataArray> ints;
+    ASSERT_TRUE(SUCCEEDED(array->QueryInterface(__uuidof(IIntDataArray), reinterpret_cast<void**>(&ints))));
+    EXPECT_EQ(ints->GetInterpolation(), kInterpolatePrevious);
+    for (const Case& c : cases) {
+        int32_t value = -1;
+        EXPECT_TRUE(ints->GetValueAtTime(c.time, value)) << c.time;
+        EXPECT_EQ(value, c.value) << c.time;
+    }
+    array->Release();
+
+    // A later change of the descriptor reaches the array at the next request.
+    flags->GetDescriptor()->SetIntProperty(kPropInterpolationMode, kInterpolateClosest);
+    ASSERT_EQ(flags->GetDataArray(nullptr, &array), 0);
+    EXPECT_EQ(ints->GetInterpolation(), kInterpolateClosest);
+    array->Release();
 }
 
 TEST_F(LogFileTest, SkippedRecords)

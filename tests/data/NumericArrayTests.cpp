@@ -181,6 +181,50 @@ TEST_F(NumericArray, StatisticsTakeTheEndValuesAtTheRangeTimes)
     EXPECT_EQ(fstats.mean, 0.0f);
 }
 
+// A range reaching past the samples is clamped to them: the end samples
+// count, and a range that meets no sample has no data. Expected values by
+// hand: 0.5 + 1.0 + 3.5 + 2.0 + 6.0 = 13, mean 2.6.
+TEST_F(NumericArray, StatisticsOfARangeBeyondTheSamplesTakeEverySample)
+{
+    struct Case {
+        std::vector<float> values;
+        int mode;
+        double from, to;
+        bool found;
+        float minimum, maximum, mean;
+        double minimumTime, maximumTime;
+    } cases[] = {
+        {{0.5f, 1.0f, 3.5f, 2.0f, 6.0f}, kInterpolateClosest, -1e6, 1e7, true, 0.5f, 6.0f, 2.6f, 0.0, 400000.0},
+        {{0.5f, 1.0f, 3.5f, 2.0f, 6.0f}, kInterpolatePrevious, -1e6, 1e7, true, 0.5f, 6.0f, 2.6f, 0.0, 400000.0},
+        {{0.5f, 1.0f, 3.5f, 2.0f, 6.0f}, kInterpolateNext, -1e6, 1e7, true, 0.5f, 6.0f, 2.6f, 0.0, 400000.0},
+        {{0.5f, 1.0f, 3.5f, 2.0f, 6.0f}, kInterpolateLinear, -1e6, 1e7, true, 0.5f, 6.0f, 2.6f, 0.0, 400000.0},
+        // The array's own span, start to one period past the last sample.
+        {{0.5f, 1.0f, 3.5f, 2.0f, 6.0f}, kInterpolateClosest, 0.0, 500000.0, true, 0.5f, 6.0f, 2.6f, 0.0, 400000.0},
+        // Linear from before the first sample to halfway between 3.5 and 2.0:
+        // 0.5, 1.0 and 2.75, mean 4.25 / 3.
+        {{0.5f, 1.0f, 3.5f, 2.0f, 6.0f}, kInterpolateLinear, -50000.0, 250000.0, true, 0.5f, 2.75f, 4.25f / 3.0f, 0.0, 200000.0},
+        {{1.0f, 3.0f}, kInterpolateClosest, -1e6, 1e6, true, 1.0f, 3.0f, 2.0f, 0.0, 100000.0},
+        {{1.0f, 3.0f}, kInterpolateLinear, -1e6, 1e6, true, 1.0f, 3.0f, 2.0f, 0.0, 100000.0},
+        {{1.0f, 3.0f}, kInterpolateClosest, -2e6, -1e6, false, 0.0f, 0.0f, 0.0f, -2e6, -2e6},
+        {{1.0f, 3.0f}, kInterpolateClosest, 2e6, 3e6, false, 0.0f, 0.0f, 0.0f, 2e6, 2e6},
+        {{}, kInterpolateClosest, -1e6, 1e6, false, 0.0f, 0.0f, 0.0f, -1e6, -1e6},
+    };
+    for (const Case& c : cases) {
+        auto array = Floats(c.values);
+        array->SetInterpolation(c.mode);
+        FloatArrayStatistics stats;
+        stats.mean = 7.0f;
+        const std::string label = std::to_string(c.values.size()) + " samples, mode " + std::to_string(c.mode) +
+                                  ", from " + std::to_string(c.from) + " to " + std::to_string(c.to);
+        EXPECT_EQ(array->GetStatistics(c.from, c.to, &stats), c.found) << label;
+        EXPECT_FLOAT_EQ(stats.minimum, c.minimum) << label;
+        EXPECT_FLOAT_EQ(stats.maximum, c.maximum) << label;
+        EXPECT_FLOAT_EQ(stats.mean, c.mean) << label;
+        EXPECT_EQ(stats.minimumTime, c.minimumTime) << label;
+        EXPECT_EQ(stats.maximumTime, c.maximumTime) << label;
+    }
+}
+
 TEST_F(NumericArray, RawSamplesAreScaledClampedOrMarkedNotValid)
 {
     const int16_t raw[] = {123, 5000, -7};

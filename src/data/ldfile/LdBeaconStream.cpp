@@ -11,7 +11,7 @@ constexpr uint16_t kMillisecondsTag = 0x4000;
 
 }  // namespace
 
-bool DecodeBeaconStream(const CLdSampleView& words, int rate, float timeScale, std::vector<LdBeacon>& beacons)
+bool DecodeBeaconStream(const CLdSampleView& words, int rate, double timeScale, std::vector<LdBeacon>& beacons)
 {
     if (rate < 1) return false;
     const uint32_t unsignedRate = static_cast<uint32_t>(rate);

@@ -74,7 +74,7 @@ void CLogFileReader::ReadChannels(uint32_t firstOffset, CDataLayer* layer, int v
     const tstring deviceType = GetDetailText(L"Device Type");
     const tstring deviceVersion = GetDetailText(L"Device Version");
     const int32_t serial = m_header.GetI32(ldformat::header::kSerialNumber);
-    const float timeScale = m_source->GetTimeScale();
+    const double timeScale = m_source->GetTimeScale();
     const bool everySampleValid = HasEverySampleValid(deviceType);
     bool firstRecord = true;
     double logDuration = 0.0;

@@ -32,10 +32,18 @@ CLdSampleView MappedSamples(CChannel& channel, uint32_t offset, int32_t count)
     return view.GetSamples(offset, static_cast<uint32_t>(count));
 }
 
-float TimeScaleOf(CChannel& channel)
+// Widened at once: rates and sample times are worked out in double, so that
+// a 16-bit rate divided by the scale of a fixed-up clock gives 10.24, not
+// the single-precision 10.2399998.
+double TimeScaleOf(CChannel& channel)
 {
     CDataSource* source = channel.GetDataSource();
-    return source ? source->GetTimeScale() : 1.0f;
+    return source ? static_cast<double>(source->GetTimeScale()) : 1.0;
+}
+
+double EffectiveRate(const CLdChannelRecord& record, double timeScale)
+{
+    return timeScale > 0 ? static_cast<double>(record.GetRate()) / timeScale : 0.0;
 }
 
 tstring SourcePath(CChannel& channel)
@@ -48,13 +56,13 @@ tstring SourcePath(CChannel& channel)
 // for a rate that cannot place the samples in time.
 bool DescribeArray(CChannel& channel, const CLdChannelRecord& record, DataArrayDesc& description)
 {
-    const float timeScale = TimeScaleOf(channel);
+    const double timeScale = TimeScaleOf(channel);
     if (record.GetRate() <= 0 || !(timeScale > 0)) {
         LogDataMessage(kLogWarning, IDS_INVALID_SAMPLE_RATE, SourcePath(channel).c_str(), static_cast<int>(record.GetRate()),
                        channel.GetTitle(false).c_str());
         return false;
     }
-    description.rate = record.GetRate() / timeScale;
+    description.rate = EffectiveRate(record, timeScale);
     description.count = record.GetSampleCount();
     description.decimalPlaces = channel.GetDescriptor()->GetDisplayDPS();
     if (CDataLayer* layer = channel.GetLayer()) layer->GetTimeRange(description.startTime, description.endTime);
@@ -76,6 +84,18 @@ void ReportUnknownType(CChannel& channel, IDataArray* array)
     IDataType* type = array ? array->GetDataType() : channel.GetDescriptor()->GetDataType();
     LogDataMessage(kLogError, IDS_UNKNOWN_DATA_TYPE, SourcePath(channel).c_str(),
                    type && type->GetDisplayName() ? type->GetDisplayName() : L"");
+}
+
+// The descriptor's interpolation and decimals, applied on every request so
+// that later changes of the descriptor reach the array.
+void ApplyDescriptor(CChannel& channel, IDataArray* array)
+{
+    INumericArray* numeric = nullptr;
+    if (!array || FAILED(array->QueryInterface(__uuidof(INumericArray), reinterpret_cast<void**>(&numeric))) || !numeric)
+        return;
+    numeric->SetInterpolation(channel.GetDescriptor()->GetInterpolationMode());
+    numeric->SetDecimalPlaces(channel.GetDescriptor()->GetDisplayDPS());
+    numeric->Release();
 }
 
 int HandOut(CChannel& channel, IDataArray* array, IDataArray** out)
@@ -115,8 +135,7 @@ int CLogFileReader::CMeasuredChannel::RawToInteger(int16_t raw) const
 
 double CLogFileReader::CMeasuredChannel::GetRate()
 {
-    const float timeScale = TimeScaleOf(*this);
-    return timeScale > 0 ? m_record.GetRate() / timeScale : 0.0;
+    return EffectiveRate(m_record, TimeScaleOf(*this));
 }
 
 int CLogFileReader::CMeasuredChannel::GetDataArray(CRange*, IDataArray** array)
@@ -173,12 +192,7 @@ int CLogFileReader::CMeasuredChannel::GetDataArray(CRange*, IDataArray** array)
         }
     }
     if (!m_array) return -1;
-    INumericArray* numeric = nullptr;
-    if (SUCCEEDED(m_array->QueryInterface(__uuidof(INumericArray), reinterpret_cast<void**>(&numeric)))) {
-        numeric->SetInterpolation(m_descriptor->GetInterpolationMode());
-        numeric->SetDecimalPlaces(m_descriptor->GetDisplayDPS());
-        numeric->Release();
-    }
+    ApplyDescriptor(*this, m_array);
     return HandOut(*this, m_array, array);
 }
 
@@ -203,8 +217,7 @@ CLdSampleView CLogFileReader::CMeasuredBitChannel::GetSamples()
 
 double CLogFileReader::CMeasuredBitChannel::GetRate()
 {
-    const float timeScale = TimeScaleOf(*this);
-    return timeScale > 0 ? m_record.GetRate() / timeScale : 0.0;
+    return EffectiveRate(m_record, TimeScaleOf(*this));
 }
 
 bool CLogFileReader::CMeasuredBitChannel::IsActive()
@@ -259,6 +272,7 @@ int CLogFileReader::CMeasuredBitChannel::GetDataArray(CRange*, IDataArray** arra
         integers->Release();
         m_array = created;
     }
+    ApplyDescriptor(*this, m_array);
     return HandOut(*this, m_array, array);
 }
 

@@ -62,8 +62,8 @@ class CQualifiedName {
 public:
     CQualifiedName() = default;
     CQualifiedName(const char* text) { Set(text); }
-    // Converts through the ANSI code page.
-    CQualifiedName(const wchar_t* text);
+    // Converts through UTF-8, as SetW and GetName do.
+    explicit CQualifiedName(const wchar_t* text);
 
     bool Set(const char* text);
     bool SetW(const tstring& text);

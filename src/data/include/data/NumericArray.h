@@ -229,13 +229,21 @@ bool CNumericArray<I, Com>::ComputeStatistics(double from, double to, Statistics
     Value low = GetHighestValue();
     Value high = GetLowestValue();
     const int64_t count = static_cast<int64_t>(this->m_values.size());
-    const int64_t first = std::max<int64_t>(this->GetSampleIndex(from), 0);
-    const int64_t last = std::min<int64_t>(this->GetSampleIndex(to), count - 1);
     statistics.minimum = Value{};
     statistics.maximum = Value{};
     statistics.mean = Value{};
     statistics.minimumTime = from;
     statistics.maximumTime = from;
+    if (count == 0) return false;
+    // The range is clamped to the samples' span: an end outside it takes the
+    // stored end sample, since no value exists at a time outside the samples.
+    const double firstTime = this->GetSampleTime(0);
+    const double lastTime = this->GetSampleTime(static_cast<uint32_t>(count - 1));
+    if (to < firstTime || from > lastTime || from > to) return false;
+    const bool fromOutside = from <= firstTime;
+    const bool toOutside = to >= lastTime;
+    const int64_t first = fromOutside ? 0 : std::max<int64_t>(this->GetSampleIndex(from), 0);
+    const int64_t last = toOutside ? count - 1 : std::min<int64_t>(this->GetSampleIndex(to), count - 1);
     int64_t minimumIndex = first;
     int64_t maximumIndex = first;
     int64_t samples = 0;
@@ -259,9 +267,9 @@ bool CNumericArray<I, Com>::ComputeStatistics(double from, double to, Statistics
     for (int64_t k = first; k <= last; ++k) {
         Value v{};
         if (k == first) {
-            if (this->GetValueAtTime(from, v)) take(k, v);
+            if (fromOutside ? SampleAt(k, v) : this->GetValueAtTime(from, v)) take(k, v);
         } else if (k == last) {
-            if (this->GetValueAtTime(to, v)) take(k, v);
+            if (toOutside ? SampleAt(k, v) : this->GetValueAtTime(to, v)) take(k, v);
         } else {
             // The run between the two ends, without per-sample calls.
             const int64_t end = last;

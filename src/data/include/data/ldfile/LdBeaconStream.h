@@ -22,4 +22,4 @@ struct LdBeacon {
 // Decodes the words at the given logged rate (samples per second) and time
 // scale. A rate below 1 gives no beacons (the stream cannot be placed in
 // time) and false.
-bool DecodeBeaconStream(const CLdSampleView& words, int rate, float timeScale, std::vector<LdBeacon>& beacons);
+bool DecodeBeaconStream(const CLdSampleView& words, int rate, double timeScale, std::vector<LdBeacon>& beacons);
