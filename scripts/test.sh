@@ -5,4 +5,5 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
+"$root/scripts/build-telvane-i686.sh"
 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$root/scripts/run-tests-in-display.sh" "$@"
