@@ -8,6 +8,7 @@
 #include "frame/commandbar/VxlCommandBarWindow.h"
 #include "ui/actions/VxlAction.h"
 #include "ui/menus/VxlMenuBar.h"
+#include "core/AppContext.h"
 #include "ui/menus/VxlMenuItem.h"
 
 namespace {
@@ -434,14 +435,63 @@ TEST(VxlCommandBar, PopupItemsAreDrawnWithTheBarsGeometry)
     EXPECT_LE(lastInk, 188);
     EXPECT_GE(lastInk, 183);
 
-    // Selected: framed in the highlight colour; a title never is.
+    // Selected: framed in the highlight colour; a title never is, and shows
+    // its name without the "@", in bold (wider ink than the plain name).
     draw(L"&Open", MFT_STRING, ODS_SELECTED);
     EXPECT_EQ(::GetPixel(dc, 0, 0), highlight);
+    const auto inkWidth = [&] {
+        int first = -1, last = -1;
+        for (int x = 23; x < 200; ++x)
+            for (int y = 2; y < 22; ++y)
+                if (::GetPixel(dc, x, y) != menu) {
+                    if (first < 0) first = x;
+                    last = x;
+                }
+        return first < 0 ? 0 : last - first + 1;
+    };
+    draw(L"Speed", MFT_STRING, 0);
+    const int plainWidth = inkWidth();
     draw(L"@Speed", MFT_STRING, ODS_SELECTED);
     EXPECT_NE(::GetPixel(dc, 0, 0), highlight);
+    EXPECT_GT(inkWidth(), plainWidth);
+    draw(L"@Speed", MFT_STRING, 0);
+    const int titleWidth = inkWidth();
+    draw(L"@Speed", MFT_STRING, 0);
+    EXPECT_EQ(inkWidth(), titleWidth);
+
+    // Checked without an icon: a frame in the highlight colour from (1, 1)
+    // to the button width less two, with the check mark inside.
+    draw(L"&Grid", MFT_STRING, ODS_CHECKED);
+    EXPECT_EQ(::GetPixel(dc, 1, 1), highlight);
+    EXPECT_EQ(::GetPixel(dc, 19, 1), highlight);
+    EXPECT_NE(::GetPixel(dc, 21, 1), highlight);
+    EXPECT_EQ(::GetPixel(dc, 1, 22), highlight);
 
     ::SelectObject(dc, oldFont);
     ::SelectObject(dc, old);
     ::DeleteObject(target);
     ::DeleteDC(dc);
+}
+
+TEST(VxlCommandBar, ContextMenusAreShownThroughTheBar)
+{
+    CommandBarFixture fixture;
+    GetAppContext()->SetMenuBar(&fixture.bar);
+    Recorder recorder;
+    CVxlPopupMenu context;
+    CVxlMenuItem* item = Item(9701, L"&Properties");
+    static_cast<CVxlAction*>(item->GetAction())->OnExecute.SetOwned(MakeActionEvent(&recorder, &Recorder::Run));
+    context.AddChild(item);
+    HWND bar = fixture.bar.m_hWnd;
+    fixture.frame.script = {[&](HMENU) {
+        PostKey(bar, VK_DOWN);
+        PostKey(bar, VK_RETURN);
+    }};
+    POINT at{40, 60};
+    EXPECT_EQ(context.TrackPopup(&fixture.frame, &at, true, false), 9701);
+    GetAppContext()->SetMenuBar(nullptr);
+    ASSERT_EQ(fixture.frame.popups.size(), 1u);
+    EXPECT_EQ(fixture.frame.popups[0], context.GetHandle());
+    EXPECT_EQ(recorder.ran, std::vector<int>{9701});
+    EXPECT_FALSE(fixture.bar.GetControl()->IsKeyboardMode());
 }

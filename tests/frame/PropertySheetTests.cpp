@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -203,6 +204,8 @@ TEST(VxlPropertySheet, TheStartPageAndTheLayoutLandInThePage)
     EXPECT_EQ(sheet.m_header.nStartPage, 1u);
 
     HWND firstShown = nullptr;
+    bool activated = false;
+    POINT centreOffset{99, 99};
     RECT welcomeBounds{}, plainBounds{};
     HWND nameWindow = nullptr, nameParent = nullptr, welcomePage = nullptr, plainPage = nullptr;
     SheetScript script(sheet, {
@@ -213,6 +216,12 @@ TEST(VxlPropertySheet, TheStartPageAndTheLayoutLandInThePage)
             plain.Activate();
         },
         [&](HWND s) {
+            activated = CurrentPage(s) == plain.m_hWnd;
+            RECT sheetRect{}, ownerRect{};
+            ::GetWindowRect(s, &sheetRect);
+            ::GetWindowRect(owner.m_hWnd, &ownerRect);
+            centreOffset.x = (sheetRect.left + sheetRect.right) / 2 - (ownerRect.left + ownerRect.right) / 2;
+            centreOffset.y = (sheetRect.top + sheetRect.bottom) / 2 - (ownerRect.top + ownerRect.bottom) / 2;
             plainBounds = plain.GetPanel()->GetBounds();
             plainPage = plain.m_hWnd;
             nameWindow = plain.FindControl("Name")->GetHwnd();
@@ -228,6 +237,10 @@ TEST(VxlPropertySheet, TheStartPageAndTheLayoutLandInThePage)
     EXPECT_NE(nameWindow, nullptr);
     EXPECT_EQ(nameParent, plainPage);
     EXPECT_EQ(sheet.GetActivePage(), &plain);
+    EXPECT_TRUE(activated);
+    // Shown centred over its owner.
+    EXPECT_LE(std::abs(centreOffset.x), 1);
+    EXPECT_LE(std::abs(centreOffset.y), 1);
 }
 
 TEST(VxlPropertySheet, APageWhoseLayoutIsMissingSaysSo)
