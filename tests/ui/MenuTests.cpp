@@ -280,7 +280,13 @@ struct FakeCommandBar : CVxlCommandBar {
     POINT at{};
     int choice = 0;
 
-    void AddMenuImages(CVxlMenu* menu, bool replace) override
+    void AddMenu(CVxlMenu*) override {}
+    void LoadActionImage(IVxlAction*, bool) override {}
+    void MergeMenu(CVxlPopupMenu*) override {}
+    void UnmergeMenu(CVxlPopupMenu*) override {}
+    CVxlMenuBar* GetMenuBar() override { return nullptr; }
+    void SetMenuBar(CVxlMenuBar*) override {}
+    void LoadImages(CVxlMenu* menu, bool replace) override
     {
         EXPECT_FALSE(replace);
         imaged.push_back(menu);

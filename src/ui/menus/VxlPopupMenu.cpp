@@ -98,7 +98,7 @@ int CVxlPopupMenu::TrackPopup(IVxlWindow* window, POINT* point, bool clientCoord
     int command = 0;
     IAppContext* context = GetAppContext();
     if (CVxlCommandBar* bar = context ? context->GetMenuBar() : nullptr) {
-        bar->AddMenuImages(this, false);
+        bar->LoadImages(this, false);
         command = bar->TrackPopupMenu(m_menu, kFlags, screen.x, screen.y, nullptr);
     } else {
         // Without the host's bar the menu is shown plainly, owned by the

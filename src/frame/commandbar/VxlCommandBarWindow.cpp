@@ -1,0 +1,151 @@
+#include "frame/commandbar/VxlCommandBarWindow.h"
+
+#include <algorithm>
+
+#include "ui/actions/VxlAction.h"
+#include "ui/menus/VxlMenuBar.h"
+#include "ui/menus/VxlMenuItem.h"
+
+namespace {
+constexpr COLORREF kImageMaskColor = RGB(0, 255, 255);
+} // namespace
+
+CVxlCommandBarWindow::CVxlCommandBarWindow()
+{
+    const int menuHeight = ::GetSystemMetrics(SM_CYMENU);
+    m_defaultCY = menuHeight;
+    m_defaultCX = menuHeight;
+}
+
+CVxlCommandBarWindow::~CVxlCommandBarWindow()
+{
+    if (m_hWnd) ::DestroyWindow(m_hWnd);
+    delete m_control;
+    delete m_menuBar;
+}
+
+void CVxlCommandBarWindow::CreateHwnd()
+{
+    if (m_hWnd) return;
+    auto* control = new CVxlCommandBarImpl;
+    control->SetAlphaImages(true);
+    control->SetImageSize(16, 16);
+    if (!control->Create(GetParentHwnd(), kControlStyle, kControlId)) {
+        delete control;
+        return;
+    }
+    delete m_control;
+    m_control = control;
+    m_control->SetCommandBarExtendedStyle(platform::kCommandBarTransparent | platform::kCommandBarShareMenu |
+                                          platform::kCommandBarAltFocusMode);
+    SubclassWindow(m_control->m_hWnd);
+    Refresh();
+}
+
+void CVxlCommandBarWindow::Refresh()
+{
+    if (!m_menuBar || !m_hWnd || !m_control) return;
+    m_menuBar->Attach();
+    m_control->AttachMenu(m_menuBar->GetHandle());
+    LoadImages(m_menuBar, true);
+    m_defaultSizeStale = true;
+}
+
+void CVxlCommandBarWindow::CalcDefaultSize()
+{
+    CVxlWindow::CalcDefaultSize();
+    const int count = m_control && m_control->m_hWnd ? m_control->GetButtonCount() : 0;
+    if (count == 0) return;
+    RECT last{};
+    if (!m_control->GetItemRect(count - 1, &last)) return;
+    m_defaultSize.cx = std::max<LONG>(m_defaultSize.cx, (last.right - last.left) * count);
+    m_defaultSize.cy = std::max<LONG>(m_defaultSize.cy, last.bottom - last.top);
+}
+
+bool CVxlCommandBarWindow::ProcessWindowMessage(HWND, UINT message, WPARAM, LPARAM, LRESULT& result, DWORD mapId)
+{
+    // Everything else goes straight on to the control.
+    if (mapId != 0 || message != kMsgRefresh) return false;
+    Refresh();
+    result = 0;
+    return true;
+}
+
+bool CVxlCommandBarWindow::ExecuteCommand(int commandId, int* result, const POINT* point)
+{
+    if (!m_menuBar) {
+        if (result) *result = -1;
+        return false;
+    }
+    return m_menuBar->ExecuteCommand(commandId, result, point);
+}
+
+bool CVxlCommandBarWindow::OnInitMenuPopup(HMENU menu)
+{
+    return m_menuBar && m_menuBar->OnInitMenuPopup(menu);
+}
+
+void CVxlCommandBarWindow::AddMenu(CVxlMenu* menu)
+{
+    if (!menu) return;
+    if (m_menuBar) m_menuBar->AddChild(menu, true);
+    LoadImages(menu, true);
+}
+
+void CVxlCommandBarWindow::LoadImages(CVxlMenu* menu, bool replace)
+{
+    if (!m_hWnd || !menu) return;
+    if (CVxlPopupMenu* popup = menu->AsPopupMenu()) {
+        for (int i = 0; i < popup->GetItemCount(); ++i) LoadImages(popup->GetItem(i), replace);
+    } else if (CVxlMenuItem* item = menu->AsMenuItem()) {
+        LoadActionImage(item->GetAction(), replace);
+    }
+}
+
+void CVxlCommandBarWindow::LoadActionImage(IVxlAction* action, bool replace)
+{
+    if (!action || !m_control) return;
+    const UINT id = static_cast<UINT>(action->GetId());
+    const bool known = m_control->FindImage(id) >= 0;
+    if (known && !replace) return;
+    HBITMAP bitmap = action->LoadBitmap();
+    if (!bitmap) return;
+    const COLORREF previous = m_control->SetImageMaskColor(kImageMaskColor);
+    if (known)
+        m_control->ReplaceBitmap(bitmap, id);
+    else
+        m_control->AddBitmap(bitmap, id);
+    m_control->SetImageMaskColor(previous);
+    ::DeleteObject(bitmap);
+}
+
+void CVxlCommandBarWindow::MergeMenu(CVxlPopupMenu* menu)
+{
+    if (!m_menuBar) return;
+    m_menuBar->Merge(menu);
+    if (m_hWnd) ::PostMessageW(m_hWnd, kMsgRefresh, 0, 0);
+}
+
+void CVxlCommandBarWindow::UnmergeMenu(CVxlPopupMenu* menu)
+{
+    if (!m_menuBar) return;
+    m_menuBar->Unmerge(menu);
+    if (m_hWnd) ::PostMessageW(m_hWnd, kMsgRefresh, 0, 0);
+}
+
+void CVxlCommandBarWindow::SetMenuBar(CVxlMenuBar* menuBar)
+{
+    if (!menuBar) return;
+    // The bar owns its menu model; one it replaces goes with it.
+    if (m_menuBar && m_menuBar != menuBar) {
+        if (m_control && m_control->m_hWnd) m_control->AttachMenu(nullptr);
+        delete m_menuBar;
+    }
+    m_menuBar = menuBar;
+    Refresh();
+}
+
+int CVxlCommandBarWindow::TrackPopupMenu(HMENU menu, UINT flags, int x, int y, TPMPARAMS* exclude)
+{
+    return m_control ? m_control->TrackPopupMenu(menu, flags, x, y, exclude) : 0;
+}

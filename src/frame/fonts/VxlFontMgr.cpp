@@ -1,0 +1,65 @@
+#include "frame/fonts/VxlFontMgr.h"
+
+#include <cstdlib>
+
+CVxlFontMgr::~CVxlFontMgr()
+{
+    if (m_notifier) {
+        m_notifier->Notify(this, kNotifyDestroyed);
+        ReleaseNotifier(m_notifier);
+    }
+}
+
+INotifier* CVxlFontMgr::GetNotifier()
+{
+    if (!m_notifier) m_notifier = CreateNotifier();
+    return m_notifier;
+}
+
+void CVxlFontMgr::Store(const std::string& name, HFONT font)
+{
+    RemoveFont(name);
+    m_fonts[name] = font;
+    GetNotifier()->Notify(this, kFontsChanged);
+}
+
+void CVxlFontMgr::SetFont(const std::string& name, HFONT font) { Store(name, font); }
+
+LONG CVxlFontMgr::ScreenHeightOfPoints(int pointSizeTenths)
+{
+    HDC screen = ::GetDC(nullptr);
+    if (!screen) return -std::abs(pointSizeTenths);
+    POINT points[2] = {{0, 0}, {0, ::GetDeviceCaps(screen, LOGPIXELSY) * pointSizeTenths / 720}};
+    ::DPtoLP(screen, points, 2);
+    ::ReleaseDC(nullptr, screen);
+    return -std::abs(points[1].y - points[0].y);
+}
+
+void CVxlFontMgr::CreateFont(const std::string& name, int pointSizeTenths, const std::wstring& faceName)
+{
+    LOGFONTW font{};
+    font.lfHeight = ScreenHeightOfPoints(pointSizeTenths);
+    font.lfCharSet = DEFAULT_CHARSET;
+    faceName.copy(font.lfFaceName, LF_FACESIZE - 1);
+    Store(name, ::CreateFontIndirectW(&font));
+}
+
+void CVxlFontMgr::CreateFontIndirect(const std::string& name, const LOGFONTW* logFont)
+{
+    Store(name, logFont ? ::CreateFontIndirectW(logFont) : nullptr);
+}
+
+void CVxlFontMgr::RemoveFont(const std::string& name)
+{
+    const auto found = m_fonts.find(name);
+    if (found == m_fonts.end()) return;
+    if (found->second) ::DeleteObject(found->second);
+    m_fonts.erase(found);
+}
+
+HFONT CVxlFontMgr::GetFont(const std::string& name)
+{
+    // An unknown name stays listed without a font, as callers have always
+    // seen it; a later store under it replaces the empty entry.
+    return m_fonts[name];
+}

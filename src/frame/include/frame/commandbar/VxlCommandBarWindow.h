@@ -1,0 +1,57 @@
+#pragma once
+// The host main frame's menu bar: shows the framework menu model as a bar
+// of buttons, one per top-level menu, with the actions' images in its
+// popups; takes plug-in menus in and out again; and, as the frame's menu
+// handler, passes menu commands and popup initialisation to the model.
+// Its window is the control's window, which it subclasses.
+
+#include "frame/commandbar/VxlCommandBarImpl.h"
+#include "ui/menus/VxlCommandBar.h"
+#include "ui/window/VxlWindowImpl.h"
+
+class CVxlCommandBarWindow : public CVxlWindowImpl<CVxlCommandBarWindow, CVxlWindow>,
+                             public IMenuHandler,
+                             public CVxlCommandBar {
+public:
+    static constexpr UINT kControlId = 0xEB00;
+    // Rebuilds the buttons after menus were merged or unmerged.
+    static constexpr UINT kMsgRefresh = 0x8006;
+    static constexpr DWORD kControlStyle =
+        WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN;
+
+    CVxlCommandBarWindow();
+    // Destroys the window, then the control (with its images), then the menu
+    // bar.
+    ~CVxlCommandBarWindow() override;
+
+    // IVxlWindow: the frame that carries the bar gives it its menu handler.
+    IMenuHandler* GetMenuHandler() override { return this; }
+
+    void CreateHwnd() override;
+    // One button's width times the number of buttons, by the button height;
+    // at least DefaultCX x DefaultCY.
+    void CalcDefaultSize() override;
+    bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                              DWORD mapId) override;
+
+    // IMenuHandler
+    bool ExecuteCommand(int commandId, int* result, const POINT* point) override;
+    bool OnInitMenuPopup(HMENU menu) override;
+
+    // CVxlCommandBar
+    void AddMenu(CVxlMenu* menu) override;
+    void LoadImages(CVxlMenu* menu, bool replace) override;
+    void LoadActionImage(IVxlAction* action, bool replace) override;
+    void MergeMenu(CVxlPopupMenu* menu) override;
+    void UnmergeMenu(CVxlPopupMenu* menu) override;
+    CVxlMenuBar* GetMenuBar() override { return m_menuBar; }
+    void SetMenuBar(CVxlMenuBar* menuBar) override;
+    int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, TPMPARAMS* exclude) override;
+
+    CVxlCommandBarImpl* GetControl() const { return m_control; }
+    void Refresh();
+
+private:
+    CVxlMenuBar* m_menuBar = nullptr;         // owned
+    CVxlCommandBarImpl* m_control = nullptr;  // owned
+};

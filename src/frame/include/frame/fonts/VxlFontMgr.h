@@ -1,0 +1,47 @@
+#pragma once
+// The host's registry of named fonts, shared with the plug-ins. Names are
+// compared exactly; the manager owns every font stored under a name and
+// tells its observers (event kFontsChanged) after each font it stores.
+
+#include <string>
+#include <unordered_map>
+
+#include "core/HostServices.h"
+#include "core/notifier/Notifier.h"
+
+class CVxlFontMgr : public CSubject, public IFontMgr {
+public:
+    static constexpr int kTypeId = 132;
+    static constexpr DWORD kFontsChanged = 0x100;
+
+    CVxlFontMgr() = default;
+    CVxlFontMgr(const CVxlFontMgr&) = delete;
+    CVxlFontMgr& operator=(const CVxlFontMgr&) = delete;
+    // Fonts still stored are left to the process's end: a client may still
+    // have one selected into a device context.
+    ~CVxlFontMgr() override;
+
+    // ISubject
+    int GetTypeId() override { return kTypeId; }
+    INotifier* GetNotifier() override;
+
+    // IFontMgr
+    void SetFont(const std::string& name, HFONT font) override;
+    // pointSizeTenths: 100 is 10 points, at the screen's resolution.
+    void CreateFont(const std::string& name, int pointSizeTenths, const std::wstring& faceName) override;
+    void CreateFontIndirect(const std::string& name, const LOGFONTW* logFont) override;
+    void RemoveFont(const std::string& name) override;
+    HFONT GetFont(const std::string& name) override;
+    ISubject* GetSubject() override { return this; }
+    void Delete() override { delete this; }
+
+    // The character height (negative) of a point size in tenths on the
+    // screen's device context.
+    static LONG ScreenHeightOfPoints(int pointSizeTenths);
+
+private:
+    void Store(const std::string& name, HFONT font);
+
+    INotifier* m_notifier = nullptr;   // owned
+    std::unordered_map<std::string, HFONT> m_fonts;   // fonts owned
+};

@@ -1,0 +1,96 @@
+#include "frame/rebar/VxlReBar.h"
+
+#include <algorithm>
+
+#include "frame/rebar/VxlReBarBand.h"
+
+namespace {
+using ReBarWindowImpl = platform::WindowImpl<CVxlReBar, platform::ReBarCtrlT<CVxlWindow>, CVxlWindowTraits>;
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+} // namespace
+
+platform::WindowClassInfo CVxlReBar::GetWndClassInfo()
+{
+    platform::WindowClassInfo info;
+    info.name = L"VxlReBar";
+    info.superclassOf = REBARCLASSNAMEW;
+    return info;
+}
+
+CVxlReBar::~CVxlReBar()
+{
+    for (CVxlReBarBand* band : m_bands) delete band;
+}
+
+IVxlReBarBand* CVxlReBar::FindBand(const std::string& name)
+{
+    for (CVxlReBarBand* band : m_bands) {
+        if (SameNameIgnoringCase(band->Name(), name)) return band;
+    }
+    m_bands.push_back(new CVxlReBarBand(this, name, static_cast<int>(m_bands.size())));
+    if (m_hWnd) InsertEmptyBand();
+    return m_bands.back();
+}
+
+void CVxlReBar::InsertEmptyBand()
+{
+    REBARBANDINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = RBBIM_STYLE;
+    info.fStyle = RBBS_NOGRIPPER | RBBS_USECHEVRON;
+    InsertBand(-1, &info);
+    ShowBand(platform::ReBarCtrlT<CVxlWindow>::GetBandCount() - 1, false);
+}
+
+void CVxlReBar::CreateHwnd()
+{
+    if (!ReBarWindowImpl::Create(GetParentHwnd(), nullptr, nullptr, GetWndStyle(), GetWndExStyle(), kControlId)) return;
+    REBARINFO info{};
+    info.cbSize = sizeof(info);
+    SetBarInfo(&info);
+    // Bands asked for before the window existed get their control bands now,
+    // in the same order, so their indices hold.
+    for (CVxlReBarBand* band : m_bands) {
+        InsertEmptyBand();
+        band->Update();
+    }
+}
+
+DWORD CVxlReBar::GetWndStyle()
+{
+    return CVxlWindow::GetWndStyle() | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | RBS_AUTOSIZE | RBS_FIXEDORDER |
+           RBS_BANDBORDERS | CCS_NODIVIDER;
+}
+
+void CVxlReBar::CalcDefaultSize()
+{
+    CVxlWindow::CalcDefaultSize();
+    if (!m_hWnd) return;
+    const LONG barHeight = static_cast<LONG>(GetBarHeight());
+    m_defaultSize.cy = std::max(m_defaultSize.cy, barHeight);
+}
+
+LRESULT CVxlReBar::ForwardToolTipRequest(WPARAM wParam, LPARAM lParam)
+{
+    const NMHDR* header = platform::NotifyHeader(lParam);
+    HWND target = reinterpret_cast<HWND>(::GetWindowLongPtrW(header->hwndFrom, GWLP_USERDATA));
+    if (!target || !::IsWindow(target)) return 0;
+    return ::SendMessageW(target, kMsgToolTipText, wParam, lParam);
+}
+
+bool CVxlReBar::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                                     DWORD mapId)
+{
+    if (mapId == 0 && message == WM_NOTIFY && lParam && platform::NotifyHeader(lParam)->code == TTN_GETDISPINFOW) {
+        result = ForwardToolTipRequest(wParam, lParam);
+        return true;
+    }
+    return ImplBase::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+}
