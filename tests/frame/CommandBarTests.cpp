@@ -101,6 +101,9 @@ struct CommandBarFixture {
         RECT place{0, 0, 500, 24};
         bar.SetBounds(&place);
         ::SetForegroundWindow(frame.m_hWnd);
+        // Away from the bar: a mouse move over a button while a menu is open
+        // switches menus.
+        ::SetCursorPos(1000, 900);
         PumpMessages();
     }
     ~CommandBarFixture() { frame.SetMenuHandler(nullptr); }
