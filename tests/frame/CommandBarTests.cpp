@@ -101,6 +101,9 @@ struct CommandBarFixture {
         RECT place{0, 0, 500, 24};
         bar.SetBounds(&place);
         ::SetForegroundWindow(frame.m_hWnd);
+        // Away from the bar: a mouse move over a button while a menu is open
+        // switches menus.
+        ::SetCursorPos(1000, 900);
         PumpMessages();
     }
     ~CommandBarFixture() { frame.SetMenuHandler(nullptr); }
@@ -494,4 +497,34 @@ TEST(VxlCommandBar, ContextMenusAreShownThroughTheBar)
     EXPECT_EQ(fixture.frame.popups[0], context.GetHandle());
     EXPECT_EQ(recorder.ran, std::vector<int>{9701});
     EXPECT_FALSE(fixture.bar.GetControl()->IsKeyboardMode());
+}
+
+TEST(VxlCommandBar, InKeyboardModeALetterOpensItsMenuAndF10LeavesTheBar)
+{
+    CommandBarFixture fixture;
+    HWND bar = fixture.bar.m_hWnd;
+    HWND frame = fixture.frame.m_hWnd;
+    ::SetFocus(frame);
+    ::PostMessageW(frame, WM_SYSKEYDOWN, VK_F10, 1);
+    ::PostMessageW(frame, WM_SYSKEYUP, VK_F10, static_cast<LPARAM>(0xC0000001u));
+    PumpMessages();
+    ASSERT_TRUE(fixture.bar.GetControl()->IsKeyboardMode());
+
+    fixture.frame.script = {[&](HMENU) { PostKey(bar, VK_ESCAPE); }};
+    ::PostMessageW(bar, WM_CHAR, L'E', 1);
+    PumpMessages();
+    ASSERT_EQ(fixture.frame.popups.size(), 1u);
+    EXPECT_EQ(fixture.frame.popups[0], fixture.edit->GetHandle());
+    EXPECT_TRUE(fixture.bar.GetControl()->IsKeyboardMode());
+    EXPECT_EQ(fixture.Hot(), 1);
+
+    // A letter of no menu opens nothing; F10 again leaves the bar.
+    ::SendMessageW(bar, WM_CHAR, L'q', 1);
+    PumpMessages();
+    EXPECT_EQ(fixture.frame.popups.size(), 1u);
+    ::PostMessageW(bar, WM_SYSKEYDOWN, VK_F10, 1);
+    ::PostMessageW(bar, WM_SYSKEYUP, VK_F10, static_cast<LPARAM>(0xC0000001u));
+    PumpMessages();
+    EXPECT_FALSE(fixture.bar.GetControl()->IsKeyboardMode());
+    EXPECT_EQ(::GetFocus(), frame);
 }

@@ -37,8 +37,10 @@ std::vector<DWORD> Capture(HWND window, int& width, int& height)
     return pixels;
 }
 
-bool SaveBmp(const std::wstring& path, const std::vector<DWORD>& pixels, int width, int height)
+bool SaveBmp(const std::wstring& path, std::vector<DWORD> pixels, int width, int height)
 {
+    // Opaque, so that viewers that honour the fourth byte show the picture.
+    for (DWORD& pixel : pixels) pixel |= 0xFF000000u;
     BITMAPINFOHEADER header{sizeof(header), width, -height, 1, 32, BI_RGB};
     BITMAPFILEHEADER file{};
     file.bfType = 0x4D42;

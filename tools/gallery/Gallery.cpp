@@ -131,6 +131,8 @@ private:
 
 } // namespace
 
+CVxlPagedDialogPage* MakeFramePage();
+
 int main(int argc, char** argv)
 {
     std::wstring prefix;
@@ -158,6 +160,7 @@ int main(int argc, char** argv)
         gallery.AddPage(grid);
         gallery.AddPage(new CUnitsLayoutPage(manager));
         gallery.AddPage(new CLauncherPage(manager));
+        gallery.AddPage(MakeFramePage());
         gallery.DoModal();
         blank = gallery.GetBlankPages();
     }

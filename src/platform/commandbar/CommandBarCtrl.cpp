@@ -331,9 +331,12 @@ bool CommandBarCtrl::OnKeyDown(UINT key)
         ::PostMessageW(m_hWnd, kMsgOpenBarMenu, hot, 1);
         return true;
     case VK_ESCAPE:
+        LeaveKeyboardMode(true);
+        return true;
     case VK_MENU:
     case VK_F10:
-        LeaveKeyboardMode(true);
+        // Alt and F10 leave the bar when they are released (the thread
+        // hook), as they enter it.
         return true;
     }
     return false;
