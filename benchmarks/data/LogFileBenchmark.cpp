@@ -248,6 +248,21 @@ uint64_t Summarise(CDataSource& source)
     return found;
 }
 
+// Adds the values in eight independent sums, so that the adding does not
+// hide the cost of getting the values.
+double AddUp(const float* values, uint32_t count)
+{
+    float sums[8] = {};
+    uint32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        for (int j = 0; j < 8; ++j) sums[j] += values[i + j];
+    }
+    for (; i < count; ++i) sums[0] += values[i];
+    double sum = 0;
+    for (float part : sums) sum += part;
+    return sum;
+}
+
 // Every value of every channel through the arrays' buffers.
 double SumEveryValue(CDataSource& source)
 {
@@ -260,7 +275,7 @@ double SumEveryValue(CDataSource& source)
             float* values = nullptr;
             uint32_t count = 0;
             floats->GetBuffer(&values, nullptr, &count);
-            for (uint32_t i = 0; values && i < count; ++i) sum += values[i];
+            if (values) sum += AddUp(values, count);
             floats->SetModified(values, 0);
             floats->Release();
         }
@@ -282,7 +297,7 @@ double SumEveryValueInBlocks(CDataSource& source)
             uint32_t copied = 0;
             for (uint32_t first = 0; (copied = floats->CopyValues(first, static_cast<uint32_t>(block.size()), block.data(), nullptr)) > 0;
                  first += copied) {
-                for (uint32_t i = 0; i < copied; ++i) sum += block[i];
+                sum += AddUp(block.data(), copied);
             }
         }
         array->Release();

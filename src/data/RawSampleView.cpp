@@ -1,6 +1,6 @@
 #include "data/RawSampleView.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -50,8 +50,60 @@ void RawMinMax(const int16_t* words, size_t count, int16_t& lowest, int16_t& hig
     highest = b;
 }
 
+namespace {
+
+__attribute__((target("avx2"))) inline __m128 ConvertFour(__m128i four, __m256d m, __m256d d, __m256d s, __m256d o)
+{
+    const __m256d x = _mm256_cvtepi32_pd(four);
+    return _mm256_cvtpd_ps(_mm256_add_pd(_mm256_mul_pd(_mm256_div_pd(_mm256_mul_pd(m, x), d), s), o));
+}
+
+// Sixteen words at a time where the processor has AVX2 (no fused
+// multiply-add: each operation rounds as the one-sample form does).
+__attribute__((target("avx2"))) size_t DecodeAvx2(const int16_t* words, size_t count, float* values, int minimum,
+                                                  int maximum, double multiplier, double divisor, double scale,
+                                                  double offset)
+{
+    const __m256i low = _mm256_set1_epi16(static_cast<int16_t>(minimum));
+    const __m256i high = _mm256_set1_epi16(static_cast<int16_t>(maximum));
+    const __m256d m = _mm256_set1_pd(multiplier);
+    const __m256d d = _mm256_set1_pd(divisor);
+    const __m256d s = _mm256_set1_pd(scale);
+    const __m256d o = _mm256_set1_pd(offset);
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + i));
+        raw = _mm256_min_epi16(_mm256_max_epi16(raw, low), high);
+        const __m256i first = _mm256_cvtepi16_epi32(_mm256_castsi256_si128(raw));
+        const __m256i second = _mm256_cvtepi16_epi32(_mm256_extracti128_si256(raw, 1));
+        _mm_storeu_ps(values + i, ConvertFour(_mm256_castsi256_si128(first), m, d, s, o));
+        _mm_storeu_ps(values + i + 4, ConvertFour(_mm256_extracti128_si256(first, 1), m, d, s, o));
+        _mm_storeu_ps(values + i + 8, ConvertFour(_mm256_castsi256_si128(second), m, d, s, o));
+        _mm_storeu_ps(values + i + 12, ConvertFour(_mm256_extracti128_si256(second, 1), m, d, s, o));
+    }
+    return i;
+}
+
+bool HasAvx2()
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+
+}  // namespace
+
 void CRawScaler::Decode(const int16_t* words, size_t count, float* values) const
 {
+    if (HasAvx2()) {
+        const size_t done =
+            DecodeAvx2(words, count, values, m_minimum, m_maximum, m_multiplier, m_divisor, m_scale, m_offset);
+        words += done;
+        values += done;
+        count -= done;
+    }
     const __m128i minimum = _mm_set1_epi16(static_cast<int16_t>(m_minimum));
     const __m128i maximum = _mm_set1_epi16(static_cast<int16_t>(m_maximum));
     const __m128d multiplier = _mm_set1_pd(m_multiplier);

@@ -326,8 +326,14 @@ bool CNumericArray<I, Com>::ComputeStatistics(double from, double to, Statistics
             bool viewed = false;
             if constexpr (std::is_same_v<Value, float>) {
                 if (m_raw) {
-                    const dataarray::CRawScaler& scaler = m_raw->scaler;
-                    for (; k < end; ++k) take(k, scaler(m_raw->words[k]));
+                    // Decoded a block at a time into storage on the stack.
+                    float block[2048];
+                    while (k < end) {
+                        const size_t count = static_cast<size_t>(std::min<int64_t>(std::size(block), end - k));
+                        m_raw->scaler.Decode(m_raw->words + k, count, block);
+                        for (size_t j = 0; j < count; ++j) take(k + static_cast<int64_t>(j), block[j]);
+                        k += static_cast<int64_t>(count);
+                    }
                     viewed = true;
                 }
             }
