@@ -200,8 +200,8 @@ uint64_t MapAndSum(const std::wstring& path)
 }
 
 // Writes the number of bytes to a new file through a reused buffer: the
-// floor of an export.
-void WriteBytes(const std::wstring& path, uint64_t bytes)
+// floor of an export; flushed to the disk as an export is, when asked.
+void WriteBytes(const std::wstring& path, uint64_t bytes, bool flush = false)
 {
     static std::vector<char> buffer(4 << 20, 1);
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -211,6 +211,7 @@ void WriteBytes(const std::wstring& path, uint64_t bytes)
         if (!WriteAll(file, buffer.data(), chunk)) break;
         done += chunk;
     }
+    if (flush) FlushFileBuffers(file);
     CloseHandle(file);
 }
 
@@ -228,23 +229,31 @@ uint64_t PrivateBytes()
     return total;
 }
 
-// Minimum, maximum and statistics over the whole span of every channel.
-uint64_t Summarise(CDataSource& source)
+// Calls the work with every channel's array that answers as floats.
+void ForEachFloatArray(CDataSource& source, const std::function<void(IFloatDataArray*)>& work)
 {
-    uint64_t found = 0;
     for (CChannel* channel : AllChannels(source)) {
         IDataArray* array = nullptr;
         if (channel->GetDataArray(nullptr, &array) != 0 || !array) continue;
         IFloatDataArray* floats = nullptr;
         if (SUCCEEDED(array->QueryInterface(__uuidof(IFloatDataArray), reinterpret_cast<void**>(&floats)))) {
-            float low = 0, high = 0;
-            found += floats->GetMinMax(low, high) ? 1 : 0;
-            FloatArrayStatistics statistics;
-            found += floats->GetStatistics(floats->GetStartTime(), floats->GetEndTime(), &statistics) ? 1 : 0;
+            work(floats);
             floats->Release();
         }
         array->Release();
     }
+}
+
+// Minimum, maximum and statistics over the whole span of every channel.
+uint64_t Summarise(CDataSource& source)
+{
+    uint64_t found = 0;
+    ForEachFloatArray(source, [&](IFloatDataArray* floats) {
+        float low = 0, high = 0;
+        found += floats->GetMinMax(low, high) ? 1 : 0;
+        FloatArrayStatistics statistics;
+        found += floats->GetStatistics(floats->GetStartTime(), floats->GetEndTime(), &statistics) ? 1 : 0;
+    });
     return found;
 }
 
@@ -267,20 +276,13 @@ double AddUp(const float* values, uint32_t count)
 double SumEveryValue(CDataSource& source)
 {
     double sum = 0;
-    for (CChannel* channel : AllChannels(source)) {
-        IDataArray* array = nullptr;
-        if (channel->GetDataArray(nullptr, &array) != 0 || !array) continue;
-        IFloatDataArray* floats = nullptr;
-        if (SUCCEEDED(array->QueryInterface(__uuidof(IFloatDataArray), reinterpret_cast<void**>(&floats)))) {
-            float* values = nullptr;
-            uint32_t count = 0;
-            floats->GetBuffer(&values, nullptr, &count);
-            if (values) sum += AddUp(values, count);
-            floats->SetModified(values, 0);
-            floats->Release();
-        }
-        array->Release();
-    }
+    ForEachFloatArray(source, [&](IFloatDataArray* floats) {
+        float* values = nullptr;
+        uint32_t count = 0;
+        floats->GetBuffer(&values, nullptr, &count);
+        if (values) sum += AddUp(values, count);
+        floats->SetModified(values, 0);
+    });
     g_sink = g_sink + static_cast<uint64_t>(sum);
     return sum;
 }
@@ -290,18 +292,15 @@ double SumEveryValueInBlocks(CDataSource& source)
 {
     static std::vector<float> block(16384);
     double sum = 0;
-    for (CChannel* channel : AllChannels(source)) {
-        IDataArray* array = nullptr;
-        if (channel->GetDataArray(nullptr, &array) != 0 || !array) continue;
-        if (auto* floats = dynamic_cast<CFloatDataArray*>(array)) {
-            uint32_t copied = 0;
-            for (uint32_t first = 0; (copied = floats->CopyValues(first, static_cast<uint32_t>(block.size()), block.data(), nullptr)) > 0;
-                 first += copied) {
-                sum += AddUp(block.data(), copied);
-            }
+    ForEachFloatArray(source, [&](IFloatDataArray* array) {
+        auto* floats = dynamic_cast<CFloatDataArray*>(array);
+        uint32_t copied = 0;
+        for (uint32_t first = 0;
+             floats && (copied = floats->CopyValues(first, static_cast<uint32_t>(block.size()), block.data(), nullptr)) > 0;
+             first += copied) {
+            sum += AddUp(block.data(), copied);
         }
-        array->Release();
-    }
+    });
     g_sink = g_sink + static_cast<uint64_t>(sum);
     return sum;
 }
@@ -423,6 +422,7 @@ int main()
     GetFileAttributesExW(copy.c_str(), GetFileExInfoStandard, &written);
     const uint64_t writtenBytes = static_cast<uint64_t>(written.nFileSizeHigh) << 32 | written.nFileSizeLow;
     const double plainWrite = Milliseconds([&] { WriteBytes(plain, writtenBytes); });
+    const double flushedWrite = Milliseconds([&] { WriteBytes(plain, writtenBytes, true); });
 
     std::printf("%llu samples read\n", static_cast<unsigned long long>(samples));
     std::printf("%-44s %10.1f ms\n", "(a) ReadFile through a 16 MB buffer", raw);
@@ -434,8 +434,9 @@ int main()
                 everyValueInBlocks / raw);
     std::printf("%-44s %10.1f ms %7.2fx (a)\n", "every value through whole buffers (warm)", everyValue, everyValue / raw);
     std::printf("%-44s %10.1f ms\n", "plain write of the export's bytes", plainWrite);
-    std::printf("%-44s %10.1f ms %7.2fx plain write (%.1f MB)\n", "export of the whole log", write, write / plainWrite,
-                writtenBytes / 1048576.0);
+    std::printf("%-44s %10.1f ms\n", "the same, flushed to the disk", flushedWrite);
+    std::printf("%-44s %10.1f ms %7.2fx plain write %7.2fx flushed (%.1f MB)\n", "export of the whole log (flushed)",
+                write, write / plainWrite, write / flushedWrite, writtenBytes / 1048576.0);
     std::printf("%-44s %10.1f MB\n", "private memory after open and min/max", privateAfterMinMax / 1048576.0);
     DeleteFileW(path.c_str());
     DeleteFileW(copy.c_str());

@@ -26,6 +26,20 @@ protected:
         for (size_t i = 0; i < values.size(); ++i) array->SetValue(static_cast<uint32_t>(i), values[i]);
         return array;
     }
+    static RawSampleBlock Block(const std::vector<int16_t>& raw, int16_t minimum, int16_t maximum, int16_t exponent,
+                                int16_t multiplier, int16_t divisor, int16_t offset = 0)
+    {
+        RawSampleBlock block;
+        block.samples = raw.data();
+        block.count = static_cast<uint32_t>(raw.size());
+        block.minimum = minimum;
+        block.maximum = maximum;
+        block.decimalExponent = exponent;
+        block.multiplier = multiplier;
+        block.divisor = divisor;
+        block.offset = offset;
+        return block;
+    }
     static void Invalidate(IDataArray* array, const std::vector<BYTE>& flags)
     {
         TestSafeArray safe(VT_UI1, static_cast<ULONG>(flags.size()));
@@ -234,14 +248,7 @@ TEST_F(NumericArray, RawBlocksScaleEverySampleInEveryLane)
     for (const uint32_t count : {40u, 23u, 7u}) {
         std::vector<int16_t> raw(count);
         for (uint32_t i = 0; i < count; ++i) raw[i] = static_cast<int16_t>(100 * (static_cast<int>(i % 40) - 20));
-        RawSampleBlock block;
-        block.samples = raw.data();
-        block.count = count;
-        block.minimum = -4000;
-        block.maximum = 1500;
-        block.decimalExponent = 1;
-        block.multiplier = 1;
-        block.divisor = 10;
+        const RawSampleBlock block = Block(raw, -4000, 1500, 1, 1, 10);
         auto floats = MakeTestArray<IFloatDataArray>(registry, kFloatTypeName, 10.0, static_cast<int>(count));
         ASSERT_TRUE(floats->SetRawSamples(block));
         for (uint32_t i = 0; i < count; ++i) {
@@ -354,15 +361,7 @@ TEST_F(NumericArray, LongRawBlocksScaleLikeShortOnes)
     constexpr uint32_t kCount = 70000;
     std::vector<int16_t> raw(kCount);
     for (uint32_t i = 0; i < kCount; ++i) raw[i] = static_cast<int16_t>(i * 7 - 30000);
-    RawSampleBlock block;
-    block.samples = raw.data();
-    block.count = kCount;
-    block.minimum = -20000;
-    block.maximum = 25000;
-    block.multiplier = 9;
-    block.divisor = 5;
-    block.decimalExponent = 1;
-    block.offset = 32;
+    const RawSampleBlock block = Block(raw, -20000, 25000, 1, 9, 5, 32);
     auto floats = MakeTestArray<IFloatDataArray>(registry, kFloatTypeName, 10.0, kCount);
     ASSERT_TRUE(floats->SetRawSamples(block));
     for (uint32_t i = 0; i < kCount; i += 997) {
