@@ -1,8 +1,12 @@
 // Opens a generated 200 MB logged-data file (400 channels at mixed rates and
-// a beacon channel) and reads every channel's samples into values, beside
-// reading the same file's bytes once with ReadFile in the same run (warm
-// cache), then writes the same log through the exporter; prints the times
-// and their ratios to the raw read.
+// a beacon channel) and works on every channel, beside two plain baselines
+// measured in the same run: (a) reading the file's bytes with ReadFile
+// through a reused buffer (warm cache) and (b) mapping the file and summing
+// every 16-bit word once (the first-touch floor of a new view). Prints the
+// times and their ratios to the baselines.
+//
+// The first open of a log in a process is measured in a child process of
+// its own ("ld_benchmark.exe first <path>"), which the main run starts.
 #include <windows.h>
 
 #include <algorithm>
@@ -20,6 +24,7 @@
 #include "data/ChannelBlock.h"
 #include "data/ChannelProfile.h"
 #include "data/ldfile/DataExporterLD.h"
+#include "data/DataArrays.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
 #include "data/DataTypeRegistry.h"
@@ -172,6 +177,172 @@ uint64_t OpenAndRead(const std::wstring& path, CChannelProfile& profile)
     return samples;
 }
 
+// Baseline (b): a new read-only view of the file, every 16-bit word summed.
+uint64_t MapAndSum(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 0;
+    LARGE_INTEGER size{};
+    GetFileSizeEx(file, &size);
+    HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    const auto* view = mapping ? static_cast<const uint16_t*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0)) : nullptr;
+    uint64_t sum = 0;
+    if (view) {
+        const size_t words = static_cast<size_t>(size.QuadPart) / 2;
+        for (size_t i = 0; i < words; ++i) sum += view[i];
+        UnmapViewOfFile(view);
+    }
+    if (mapping) CloseHandle(mapping);
+    CloseHandle(file);
+    g_sink = g_sink + sum;
+    return sum;
+}
+
+// Writes the number of bytes to a new file through a reused buffer: the
+// floor of an export; flushed to the disk as an export is, when asked.
+void WriteBytes(const std::wstring& path, uint64_t bytes, bool flush = false)
+{
+    static std::vector<char> buffer(4 << 20, 1);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    for (uint64_t done = 0; done < bytes;) {
+        const size_t chunk = static_cast<size_t>(std::min<uint64_t>(buffer.size(), bytes - done));
+        if (!WriteAll(file, buffer.data(), chunk)) break;
+        done += chunk;
+    }
+    if (flush) FlushFileBuffers(file);
+    CloseHandle(file);
+}
+
+// Committed private memory of the process, from its address space (the
+// process counters do not report it everywhere).
+uint64_t PrivateBytes()
+{
+    uint64_t total = 0;
+    MEMORY_BASIC_INFORMATION region{};
+    for (const char* at = nullptr; VirtualQuery(at, &region, sizeof(region)) == sizeof(region);
+         at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) total += region.RegionSize;
+        if (static_cast<const char*>(region.BaseAddress) + region.RegionSize <= at) break;
+    }
+    return total;
+}
+
+// Calls the work with every channel's array that answers as floats.
+void ForEachFloatArray(CDataSource& source, const std::function<void(IFloatDataArray*)>& work)
+{
+    for (CChannel* channel : AllChannels(source)) {
+        IDataArray* array = nullptr;
+        if (channel->GetDataArray(nullptr, &array) != 0 || !array) continue;
+        IFloatDataArray* floats = nullptr;
+        if (SUCCEEDED(array->QueryInterface(__uuidof(IFloatDataArray), reinterpret_cast<void**>(&floats)))) {
+            work(floats);
+            floats->Release();
+        }
+        array->Release();
+    }
+}
+
+// Minimum, maximum and statistics over the whole span of every channel.
+uint64_t Summarise(CDataSource& source)
+{
+    uint64_t found = 0;
+    ForEachFloatArray(source, [&](IFloatDataArray* floats) {
+        float low = 0, high = 0;
+        found += floats->GetMinMax(low, high) ? 1 : 0;
+        FloatArrayStatistics statistics;
+        found += floats->GetStatistics(floats->GetStartTime(), floats->GetEndTime(), &statistics) ? 1 : 0;
+    });
+    return found;
+}
+
+// Adds the values in eight independent sums, so that the adding does not
+// hide the cost of getting the values.
+double AddUp(const float* values, uint32_t count)
+{
+    float sums[8] = {};
+    uint32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        for (int j = 0; j < 8; ++j) sums[j] += values[i + j];
+    }
+    for (; i < count; ++i) sums[0] += values[i];
+    double sum = 0;
+    for (float part : sums) sum += part;
+    return sum;
+}
+
+// Every value of every channel through the arrays' buffers.
+double SumEveryValue(CDataSource& source)
+{
+    double sum = 0;
+    ForEachFloatArray(source, [&](IFloatDataArray* floats) {
+        float* values = nullptr;
+        uint32_t count = 0;
+        floats->GetBuffer(&values, nullptr, &count);
+        if (values) sum += AddUp(values, count);
+        floats->SetModified(values, 0);
+    });
+    g_sink = g_sink + static_cast<uint64_t>(sum);
+    return sum;
+}
+
+// Every value of every channel, block by block into reused storage.
+double SumEveryValueInBlocks(CDataSource& source)
+{
+    static std::vector<float> block(16384);
+    double sum = 0;
+    ForEachFloatArray(source, [&](IFloatDataArray* array) {
+        auto* floats = dynamic_cast<CFloatDataArray*>(array);
+        uint32_t copied = 0;
+        for (uint32_t first = 0;
+             floats && (copied = floats->CopyValues(first, static_cast<uint32_t>(block.size()), block.data(), nullptr)) > 0;
+             first += copied) {
+            sum += AddUp(block.data(), copied);
+        }
+    });
+    g_sink = g_sink + static_cast<uint64_t>(sum);
+    return sum;
+}
+
+// The first open of the log in this process: open, then the minimum,
+// maximum and statistics of every channel, beside baseline (b).
+int FirstOpen(const std::wstring& path, CChannelProfile& profile)
+{
+    const double mapped = BestMilliseconds([&] { MapAndSum(path); }, 1);
+    const uint64_t before = PrivateBytes();
+    CDataSource source;
+    source.SetProfile(&profile);
+    const double first = BestMilliseconds(
+        [&] {
+            if (source.Open(path, 0x0C, profile.GetQuantityMgr(), nullptr)) Summarise(source);
+        },
+        1);
+    const uint64_t after = PrivateBytes();
+    std::printf("%-44s %10.1f ms\n", "(b) map the log and sum every word", mapped);
+    std::printf("%-44s %10.1f ms %7.2fx (b)\n", "first open, min/max and statistics", first, first / mapped);
+    std::printf("%-44s %10.1f MB\n", "private memory added by it", (after - before) / 1048576.0);
+    return 0;
+}
+
+int RunFirstOpenProcess(const std::wstring& path)
+{
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(self) + L"\" first \"" + path + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return 1;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return static_cast<int>(code);
+}
+
 }  // namespace
 
 int main()
@@ -182,12 +353,21 @@ int main()
     CChannelProfile profile;
     profile.SetQuantityMgr(LdTestUnits().Release());
 
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (argc == 3 && std::wstring(argv[1]) == L"first") {
+        const int result = FirstOpen(argv[2], profile);
+        GetAppContext()->SetDataTypeRegistry(nullptr);
+        return result;
+    }
+
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     const std::wstring folder = std::wstring(temp) + L"vexlo-ld-benchmark";
     CreateDirectoryW(folder.c_str(), nullptr);
     const std::wstring path = folder + L"\\bench.ld";
     const std::wstring copy = folder + L"\\bench-copy.ld";
+    const std::wstring plain = folder + L"\\bench-plain.bin";
 
     uint64_t size = 0;
     if (!GenerateLog(path, size)) {
@@ -195,9 +375,14 @@ int main()
         return 1;
     }
     ReadRaw(path);   // warms the cache
+    std::printf("log file: %.1f MB, %d channels and a beacon channel\n", size / 1048576.0, kChannels);
+    std::fflush(stdout);
+    RunFirstOpenProcess(path);
+    std::fflush(stdout);
+
     uint64_t rawBytes = 0;
     const double raw = Milliseconds([&] { rawBytes = ReadRaw(path); });
-    const double rawWhole = Milliseconds([&] { ReadRaw(path, true); });
+    const double mapped = Milliseconds([&] { MapAndSum(path); });
     uint64_t samples = 0;
     const double openOnly = Milliseconds([&] {
         CDataSource source;
@@ -205,29 +390,57 @@ int main()
         source.Open(path, 0x0C, profile.GetQuantityMgr(), nullptr);
     });
     const double open = Milliseconds([&] { samples = OpenAndRead(path, profile); });
+    const double reopen = Milliseconds([&] {
+        CDataSource source;
+        source.SetProfile(&profile);
+        if (source.Open(path, 0x0C, profile.GetQuantityMgr(), nullptr)) Summarise(source);
+    });
+    double everyValue = 0;
+    double everyValueInBlocks = 0;
+    uint64_t privateAfterMinMax = 0;
+    {
+        CDataSource source;
+        source.SetProfile(&profile);
+        const uint64_t before = PrivateBytes();
+        if (source.Open(path, 0x0C, profile.GetQuantityMgr(), nullptr)) Summarise(source);
+        privateAfterMinMax = PrivateBytes() - before;
+        SumEveryValueInBlocks(source);
+        everyValueInBlocks = Milliseconds([&] { SumEveryValueInBlocks(source); });
+        SumEveryValue(source);   // warms whatever the values need
+        everyValue = Milliseconds([&] { SumEveryValue(source); });
+    }
+    CDataSource exported;
+    exported.SetProfile(&profile);
+    exported.Open(path, 0x0C, profile.GetQuantityMgr(), nullptr);
     const double write = Milliseconds(
         [&] {
-            CDataSource source;
-            source.SetProfile(&profile);
-            if (!source.Open(path, 0x0C, profile.GetQuantityMgr(), nullptr)) return;
-            CRange* all = source.GetLayer(tstring())->GetAllRange();
-            CDataExporterLD(AllChannels(source), all, 0, 0).Export(copy);
+            CRange* all = exported.GetLayer(tstring())->GetAllRange();
+            CDataExporterLD(AllChannels(exported), all, 0, 0).Export(copy);
         },
-        1);
+        kRepeats);
     WIN32_FILE_ATTRIBUTE_DATA written{};
     GetFileAttributesExW(copy.c_str(), GetFileExInfoStandard, &written);
+    const uint64_t writtenBytes = static_cast<uint64_t>(written.nFileSizeHigh) << 32 | written.nFileSizeLow;
+    const double plainWrite = Milliseconds([&] { WriteBytes(plain, writtenBytes); });
+    const double flushedWrite = Milliseconds([&] { WriteBytes(plain, writtenBytes, true); });
 
-    std::printf("log file: %.1f MB, %d channels and a beacon channel, %llu samples read\n", size / 1048576.0, kChannels,
-                static_cast<unsigned long long>(samples));
-    std::printf("%-40s %10.1f ms\n", "ReadFile through a 16 MB buffer (raw)", raw);
-    std::printf("%-40s %10.1f ms %7.2fx raw\n", "ReadFile into a new buffer of file size", rawWhole, rawWhole / raw);
-    std::printf("%-40s %10.1f ms %7.2fx raw\n", "open only", openOnly, openOnly / raw);
-    std::printf("%-40s %10.1f ms %7.2fx raw %7.2fx new buffer\n", "open and read every channel", open, open / raw,
-                open / rawWhole);
-    std::printf("%-40s %10.1f ms %7.2fx raw (%.1f MB written)\n", "export of the whole log", write, write / raw,
-                (static_cast<uint64_t>(written.nFileSizeHigh) << 32 | written.nFileSizeLow) / 1048576.0);
+    std::printf("%llu samples read\n", static_cast<unsigned long long>(samples));
+    std::printf("%-44s %10.1f ms\n", "(a) ReadFile through a 16 MB buffer", raw);
+    std::printf("%-44s %10.1f ms %7.2fx (a)\n", "(b) map the log and sum every word", mapped, mapped / raw);
+    std::printf("%-44s %10.1f ms %7.2fx (a)\n", "open only", openOnly, openOnly / raw);
+    std::printf("%-44s %10.1f ms %7.2fx (a)\n", "open and get every channel's array", open, open / raw);
+    std::printf("%-44s %10.1f ms %7.2fx (a)\n", "open again, min/max and statistics", reopen, reopen / raw);
+    std::printf("%-44s %10.1f ms %7.2fx (a)\n", "every value, block by block (warm)", everyValueInBlocks,
+                everyValueInBlocks / raw);
+    std::printf("%-44s %10.1f ms %7.2fx (a)\n", "every value through whole buffers (warm)", everyValue, everyValue / raw);
+    std::printf("%-44s %10.1f ms\n", "plain write of the export's bytes", plainWrite);
+    std::printf("%-44s %10.1f ms\n", "the same, flushed to the disk", flushedWrite);
+    std::printf("%-44s %10.1f ms %7.2fx plain write %7.2fx flushed (%.1f MB)\n", "export of the whole log (flushed)",
+                write, write / plainWrite, write / flushedWrite, writtenBytes / 1048576.0);
+    std::printf("%-44s %10.1f MB\n", "private memory after open and min/max", privateAfterMinMax / 1048576.0);
     DeleteFileW(path.c_str());
     DeleteFileW(copy.c_str());
+    DeleteFileW(plain.c_str());
     RemoveDirectoryW(folder.c_str());
     GetAppContext()->SetDataTypeRegistry(nullptr);
     return rawBytes == size ? 0 : 1;

@@ -51,7 +51,7 @@ private:
 };
 
 template <class T>
-bool CopyPlainFrom(SAFEARRAY* source, VARTYPE type, std::vector<T>& values)
+bool CopyPlainFrom(SAFEARRAY* source, VARTYPE type, ArrayStorage<T>& values)
 {
     if (!HasShape(source, type, values.size())) return false;
     CSafeArrayData data(source);
@@ -82,7 +82,7 @@ bool CopyPlainTo(const T* values, size_t count, VARTYPE type, SAFEARRAY** target
 
 } // namespace
 
-bool CopyFromSafeArray(SAFEARRAY* source, VARTYPE type, std::vector<tstring>& values)
+bool CopyFromSafeArray(SAFEARRAY* source, VARTYPE type, ArrayStorage<tstring>& values)
 {
     if (type != VT_BSTR || !HasShape(source, VT_BSTR, values.size())) return false;
     CSafeArrayData data(source);
@@ -93,17 +93,17 @@ bool CopyFromSafeArray(SAFEARRAY* source, VARTYPE type, std::vector<tstring>& va
     return true;
 }
 
-bool CopyFromSafeArray(SAFEARRAY* source, VARTYPE type, std::vector<float>& values)
+bool CopyFromSafeArray(SAFEARRAY* source, VARTYPE type, ArrayStorage<float>& values)
 {
     return type == VT_R4 && CopyPlainFrom(source, VT_R4, values);
 }
 
-bool CopyFromSafeArray(SAFEARRAY* source, VARTYPE type, std::vector<int32_t>& values)
+bool CopyFromSafeArray(SAFEARRAY* source, VARTYPE type, ArrayStorage<int32_t>& values)
 {
     return type == VT_I4 && CopyPlainFrom(source, VT_I4, values);
 }
 
-bool CopyToSafeArray(const std::vector<tstring>& values, VARTYPE type, SAFEARRAY** target)
+bool CopyToSafeArray(const ArrayStorage<tstring>& values, VARTYPE type, SAFEARRAY** target)
 {
     if (!target) return false;
     *target = nullptr;
@@ -128,7 +128,7 @@ bool CopyToSafeArray(const std::vector<tstring>& values, VARTYPE type, SAFEARRAY
     return true;
 }
 
-bool CopyToSafeArray(const std::vector<float>& values, VARTYPE type, SAFEARRAY** target)
+bool CopyToSafeArray(const ArrayStorage<float>& values, VARTYPE type, SAFEARRAY** target)
 {
     if (type != VT_R4) {
         if (target) *target = nullptr;
@@ -137,7 +137,7 @@ bool CopyToSafeArray(const std::vector<float>& values, VARTYPE type, SAFEARRAY**
     return CopyPlainTo(values.data(), values.size(), VT_R4, target);
 }
 
-bool CopyToSafeArray(const std::vector<int32_t>& values, VARTYPE type, SAFEARRAY** target)
+bool CopyToSafeArray(const ArrayStorage<int32_t>& values, VARTYPE type, SAFEARRAY** target)
 {
     if (type != VT_I4) {
         if (target) *target = nullptr;
@@ -146,12 +146,12 @@ bool CopyToSafeArray(const std::vector<int32_t>& values, VARTYPE type, SAFEARRAY
     return CopyPlainTo(values.data(), values.size(), VT_I4, target);
 }
 
-bool CopyFlagsFromSafeArray(SAFEARRAY* source, std::vector<BYTE>& flags)
+bool CopyFlagsFromSafeArray(SAFEARRAY* source, ArrayStorage<BYTE>& flags)
 {
     return CopyPlainFrom(source, VT_UI1, flags);
 }
 
-bool CopyFlagsToSafeArray(const std::vector<BYTE>& flags, SAFEARRAY** target)
+bool CopyFlagsToSafeArray(const ArrayStorage<BYTE>& flags, SAFEARRAY** target)
 {
     return CopyPlainTo(flags.data(), flags.size(), VT_UI1, target);
 }

@@ -1,5 +1,8 @@
 #include "data/DataArrays.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/NumberHelpers.h"
 
 namespace {
@@ -13,6 +16,32 @@ int32_t RoundToInt(float value)
 }
 
 } // namespace
+
+bool CFloatDataArray::ViewRawSamples(const RawSampleBlock& block, std::shared_ptr<const void> owner)
+{
+    if (!m_values.empty() || !block.samples || block.count == 0) return false;
+    auto view = std::make_unique<dataarray::RawSampleView>(block);
+    if (!view->scaler.IsValid() || !view->scaler.IsFinite()) return false;
+    view->owner = std::move(owner);
+    m_raw = std::move(view);
+    m_changeFlags |= kArrayValuesChanged;
+    return true;
+}
+
+uint32_t CFloatDataArray::CopyValues(uint32_t first, uint32_t count, float* values, BYTE* flags)
+{
+    const size_t total = SampleCount();
+    if (first >= total || !values) return 0;
+    const uint32_t copied = static_cast<uint32_t>(std::min<size_t>(count, total - first));
+    if (m_raw) {
+        m_raw->scaler.Decode(m_raw->words + first, copied, values);
+        if (flags) std::memset(flags, 1, copied);
+    } else {
+        std::memcpy(values, m_values.data() + first, copied * sizeof(float));
+        if (flags) std::memcpy(flags, m_flags.data() + first, copied);
+    }
+    return copied;
+}
 
 platform::ComPtr<IDataArray> CFloatAsyncDataArray::CreateFixedRateArray(const DataArrayDesc& description)
 {

@@ -25,7 +25,8 @@ CDataSource::~CDataSource()
     m_details.reset();
     m_origin.reset();
     m_ldx.reset();
-    m_mapping.Close();
+    // Closed when the last array reading samples from it goes as well.
+    m_mapping.reset();
 }
 
 CChannelDescriptorBlock* CDataSource::GetDescriptorBlock()
@@ -128,14 +129,14 @@ const BYTE* CDataSource::GetMappedFile()
 {
     if (!m_mappingTried) {
         m_mappingTried = true;
-        m_mapping.Open(GetPath());
+        m_mapping->Open(GetPath());
     }
-    return m_mapping.GetView();
+    return m_mapping->GetView();
 }
 
 uint64_t CDataSource::GetMappedSize()
 {
-    return GetMappedFile() ? m_mapping.GetSize() : 0;
+    return GetMappedFile() ? m_mapping->GetSize() : 0;
 }
 
 const BYTE* CDataSource::GetMappedRange(uint64_t offset, uint64_t length)

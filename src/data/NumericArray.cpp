@@ -8,37 +8,12 @@
 
 namespace dataarray {
 
-namespace {
-
-constexpr size_t kRawValueCount = 65536;
-
-}  // namespace
-
 bool ScaleRawSamples(const RawSampleBlock& block, float* values, BYTE* flags, size_t count)
 {
-    if (block.divisor == 0) return false;
-    // The reference runtime has no wider type than double on this platform.
-    const double scale = powf(10.0f, -static_cast<float>(block.decimalExponent));
-    const double multiplier = block.multiplier;
-    const double divisor = block.divisor;
-    const double offset = block.offset;
-    const int minimum = block.minimum;
-    const int maximum = block.maximum;
-    const int16_t* samples = block.samples;
-    auto convert = [&](int raw) {
-        raw = raw < minimum ? minimum : raw;
-        raw = raw > maximum ? maximum : raw;
-        return static_cast<float>((multiplier * raw / divisor) * scale + offset);
-    };
+    const CRawScaler scaler(block);
+    if (!scaler.IsValid()) return false;
     std::memset(flags, 1, count);
-    // A long channel converts each possible raw value once.
-    if (count > kRawValueCount) {
-        std::vector<float> table(kRawValueCount);
-        for (int raw = INT16_MIN; raw <= INT16_MAX; ++raw) table[raw - INT16_MIN] = convert(raw);
-        for (size_t i = 0; i < count; ++i) values[i] = table[samples[i] - INT16_MIN];
-        return true;
-    }
-    for (size_t i = 0; i < count; ++i) values[i] = convert(samples[i]);
+    DecodeRaw(scaler, block.samples, count, values);
     return true;
 }
 

@@ -487,6 +487,81 @@ TEST_F(LogFileTest, SkippedRecords)
     EXPECT_EQ(m_log->messages.size(), 2u);
 }
 
+// Logged numeric samples are read where they lie in the file: every answer
+// is the one of the decoded values, the array outlives its data source, and
+// writing into it works on values of its own. Values by hand: exponent 1
+// divides the raw words by 10; a multiplier of -1 turns them round.
+TEST_F(LogFileTest, LoggedSamplesReadInPlaceAnswerAsDecodedValues)
+{
+    struct Case {
+        int16_t multiplier;
+        float values[4];
+        float minimum, maximum, mean;
+        float linear;   // at 150,000 us, halfway between samples 1 and 2
+    } cases[] = {
+        {1, {123.4f, 124.0f, -0.5f, 0.0f}, -0.5f, 124.0f, 61.725f, 61.75f},
+        {-1, {-123.4f, -124.0f, 0.5f, 0.0f}, -124.0f, 0.5f, -61.725f, -61.75f},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        LdTestLog log;
+        log.channels = {Numeric(1, "Oil Pres", "kPa", {1234, 1240, -5, 0})};
+        log.channels[0].exponent = 1;
+        log.channels[0].multiplier = c.multiplier;
+        CDataSource* source = Open(LdTestFile(log).Bytes(), 0x0C, L"inplace" + std::to_wstring(n++) + L".ld");
+        ASSERT_NE(source, nullptr);
+        IDataArray* array = nullptr;
+        ASSERT_EQ(Channel(source, "Oil Pres")->GetDataArray(nullptr, &array), 0);
+        platform::ComPtr<IFloatDataArray> floats;
+        ASSERT_TRUE(SUCCEEDED(array->QueryInterface(__uuidof(IFloatDataArray), reinterpret_cast<void**>(&floats))));
+        array->Release();
+        // The source goes first: the samples stay readable through the array.
+        m_sources.clear();
+
+        ASSERT_EQ(floats->GetCount(), 4u) << c.multiplier;
+        for (uint32_t i = 0; i < 4; ++i) {
+            float value = 0;
+            EXPECT_TRUE(floats->GetValue(i, value)) << c.multiplier << " at " << i;
+            EXPECT_FLOAT_EQ(value, c.values[i]) << c.multiplier << " at " << i;
+        }
+        float value = 0;
+        EXPECT_FALSE(floats->GetValue(4, value));
+        float minimum = 0, maximum = 0;
+        EXPECT_TRUE(floats->GetMinMax(minimum, maximum));
+        EXPECT_FLOAT_EQ(minimum, c.minimum) << c.multiplier;
+        EXPECT_FLOAT_EQ(maximum, c.maximum) << c.multiplier;
+        FloatArrayStatistics stats;
+        EXPECT_TRUE(floats->GetStatistics(-1e6, 1e7, &stats));
+        EXPECT_FLOAT_EQ(stats.mean, c.mean) << c.multiplier;
+        EXPECT_FLOAT_EQ(stats.minimum, c.minimum) << c.multiplier;
+        floats->SetInterpolation(kInterpolateLinear);
+        EXPECT_TRUE(floats->GetValueAtTime(150000.0, value));
+        EXPECT_FLOAT_EQ(value, c.linear) << c.multiplier;
+        platform::ComPtr<IDataArray> copy;
+        ASSERT_TRUE(floats->Clone(&copy));
+        EXPECT_EQ(copy->GetCount(), 4u);
+
+        // Whole-buffer access and writes decode the samples into values.
+        float* values = nullptr;
+        BYTE* flags = nullptr;
+        uint32_t count = 0;
+        floats->GetBuffer(&values, &flags, &count);
+        ASSERT_EQ(count, 4u);
+        ASSERT_NE(values, nullptr);
+        ASSERT_NE(flags, nullptr);
+        for (uint32_t i = 0; i < 4; ++i) {
+            EXPECT_FLOAT_EQ(values[i], c.values[i]) << c.multiplier << " at " << i;
+            EXPECT_EQ(flags[i], 1) << i;
+        }
+        floats->SetModified(values, 0);
+        EXPECT_TRUE(floats->SetValue(1, 500.0f));
+        EXPECT_TRUE(floats->GetMinMax(minimum, maximum));
+        EXPECT_FLOAT_EQ(maximum, 500.0f) << c.multiplier;
+        EXPECT_TRUE(floats->GetValue(0, value));
+        EXPECT_FLOAT_EQ(value, c.values[0]) << c.multiplier;
+    }
+}
+
 TEST_F(LogFileTest, TwoBeaconRecords)
 {
     LdTestLog log;

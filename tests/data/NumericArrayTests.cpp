@@ -5,6 +5,7 @@
 
 #include "ArrayTestSupport.h"
 #include "TestUnits.h"
+#include "data/ArrayStorage.h"
 
 using platform::ComPtr;
 
@@ -24,6 +25,20 @@ protected:
         auto array = MakeTestArray<IIntDataArray>(registry, kIntegerTypeName, rate, static_cast<int>(values.size()));
         for (size_t i = 0; i < values.size(); ++i) array->SetValue(static_cast<uint32_t>(i), values[i]);
         return array;
+    }
+    static RawSampleBlock Block(const std::vector<int16_t>& raw, int16_t minimum, int16_t maximum, int16_t exponent,
+                                int16_t multiplier, int16_t divisor, int16_t offset = 0)
+    {
+        RawSampleBlock block;
+        block.samples = raw.data();
+        block.count = static_cast<uint32_t>(raw.size());
+        block.minimum = minimum;
+        block.maximum = maximum;
+        block.decimalExponent = exponent;
+        block.multiplier = multiplier;
+        block.divisor = divisor;
+        block.offset = offset;
+        return block;
     }
     static void Invalidate(IDataArray* array, const std::vector<BYTE>& flags)
     {
@@ -225,6 +240,48 @@ TEST_F(NumericArray, StatisticsOfARangeBeyondTheSamplesTakeEverySample)
     }
 }
 
+// Blocks are converted many samples at a time: every lane of the wide and
+// narrow steps and the tail gives the value of the formula. Raw
+// 100 x (i - 20) with divisor 10 and exponent 1 is i - 20, clamped at 15.
+TEST_F(NumericArray, RawBlocksScaleEverySampleInEveryLane)
+{
+    for (const uint32_t count : {40u, 23u, 7u}) {
+        std::vector<int16_t> raw(count);
+        for (uint32_t i = 0; i < count; ++i) raw[i] = static_cast<int16_t>(100 * (static_cast<int>(i % 40) - 20));
+        const RawSampleBlock block = Block(raw, -4000, 1500, 1, 1, 10);
+        auto floats = MakeTestArray<IFloatDataArray>(registry, kFloatTypeName, 10.0, static_cast<int>(count));
+        ASSERT_TRUE(floats->SetRawSamples(block));
+        for (uint32_t i = 0; i < count; ++i) {
+            float value = 0.0f;
+            ASSERT_TRUE(floats->GetValue(i, value)) << i;
+            ASSERT_EQ(value, static_cast<float>(std::min(static_cast<int>(i % 40) - 20, 15))) << count << " at " << i;
+        }
+    }
+}
+
+// Large sample storage freed by one array is what the next array of that
+// size gets, without going back to the system in between.
+TEST(ArrayStorage, LargeBlocksAreReused)
+{
+    const size_t bytes = 3u << 20;
+    void* first = dataarray::TakeStorage(bytes);
+    ASSERT_NE(first, nullptr);
+    const size_t kept = dataarray::GetKeptStorage();
+    dataarray::GiveBackStorage(first, bytes);
+    EXPECT_EQ(dataarray::GetKeptStorage(), kept + (3u << 20));
+    void* second = dataarray::TakeStorage(bytes);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(dataarray::GetKeptStorage(), kept);
+    static_cast<char*>(second)[bytes - 1] = 1;   // the whole block is usable
+    dataarray::GiveBackStorage(second, bytes);
+
+    // Small blocks are the heap's.
+    void* small = dataarray::TakeStorage(100);
+    ASSERT_NE(small, nullptr);
+    dataarray::GiveBackStorage(small, 100);
+    EXPECT_EQ(dataarray::GetKeptStorage(), kept + (3u << 20));
+}
+
 TEST_F(NumericArray, RawSamplesAreScaledClampedOrMarkedNotValid)
 {
     const int16_t raw[] = {123, 5000, -7};
@@ -304,15 +361,7 @@ TEST_F(NumericArray, LongRawBlocksScaleLikeShortOnes)
     constexpr uint32_t kCount = 70000;
     std::vector<int16_t> raw(kCount);
     for (uint32_t i = 0; i < kCount; ++i) raw[i] = static_cast<int16_t>(i * 7 - 30000);
-    RawSampleBlock block;
-    block.samples = raw.data();
-    block.count = kCount;
-    block.minimum = -20000;
-    block.maximum = 25000;
-    block.multiplier = 9;
-    block.divisor = 5;
-    block.decimalExponent = 1;
-    block.offset = 32;
+    const RawSampleBlock block = Block(raw, -20000, 25000, 1, 9, 5, 32);
     auto floats = MakeTestArray<IFloatDataArray>(registry, kFloatTypeName, 10.0, kCount);
     ASSERT_TRUE(floats->SetRawSamples(block));
     for (uint32_t i = 0; i < kCount; i += 997) {

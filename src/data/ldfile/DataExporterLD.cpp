@@ -14,6 +14,7 @@
 #include "data/ChannelDescriptor.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
+#include "data/DataArrays.h"
 #include "data/DataTypeRegistry.h"
 #include "data/devices/DeviceUnitTable.h"
 #include "data/files/FileHandle.h"
@@ -87,9 +88,31 @@ void CopyScaling(const CLdChannelRecord& source, CLdChannelRecord& record)
     record.SetExponent(source.GetExponent());
 }
 
+const dataarray::RawSampleView* RawViewOf(IFloatDataArray* array)
+{
+    auto* floats = dynamic_cast<CFloatDataArray*>(array);
+    return floats ? floats->GetRawView() : nullptr;
+}
+
 // The lowest and highest valid values of the samples; both 0 when none is.
 void ValidLimits(IFloatDataArray* array, int first, int count, float& lowest, float& highest)
 {
+    // Samples still read in place: every one is valid, and the extremes of
+    // the values are those of the words.
+    const dataarray::RawSampleView* view = RawViewOf(array);
+    const uint32_t viewEnd = view ? std::min<uint32_t>(view->count, static_cast<uint32_t>(first + count)) : 0;
+    if (view && static_cast<uint32_t>(first) < viewEnd) {
+        int16_t low = 0;
+        int16_t high = 0;
+        dataarray::RawMinMax(view->words + first, viewEnd - first, low, high);
+        const float a = view->scaler(low);
+        const float b = view->scaler(high);
+        if (std::isfinite(a) && std::isfinite(b)) {
+            lowest = std::min(a, b);
+            highest = std::max(a, b);
+            return;
+        }
+    }
     float* values = nullptr;
     BYTE* flags = nullptr;
     uint32_t size = 0;
@@ -401,11 +424,29 @@ bool CDataExporterLD::BuildSamples(size_t index, const CLdChannelRecord& record,
     if (record.IsStatus() && record.GetLowestRaw() > INT16_MIN) invalid = INT16_MIN;
     else if (record.IsStatus() && record.GetHighestRaw() < INT16_MAX) invalid = INT16_MAX;
     buffer.assign(static_cast<size_t>(plan.count), invalid);
+    const CValueToRaw toRaw(record);
+    // Samples still read in place are encoded straight from the words, and
+    // copied as they are when encoding gives every word in their range back.
+    if (const dataarray::RawSampleView* view = RawViewOf(plan.array)) {
+        const uint32_t first = static_cast<uint32_t>(plan.first);
+        const uint32_t count = first < view->count ? std::min<uint32_t>(plan.count, view->count - first) : 0;
+        const int16_t* words = view->words + first;
+        int16_t low = 0;
+        int16_t high = -1;
+        if (count > 0) dataarray::RawMinMax(words, count, low, high);
+        bool unchanged = true;
+        for (int raw = low; unchanged && raw <= high; ++raw) unchanged = toRaw(view->scaler(raw)) == raw;
+        if (unchanged) {
+            std::copy(words, words + count, buffer.begin());
+        } else {
+            for (uint32_t i = 0; i < count; ++i) buffer[i] = static_cast<int16_t>(toRaw(view->scaler(words[i])));
+        }
+        return true;
+    }
     float* values = nullptr;
     BYTE* flags = nullptr;
     uint32_t count = 0;
     plan.array->GetBuffer(&values, &flags, &count);
-    const CValueToRaw toRaw(record);
     for (int i = 0; i < plan.count; ++i) {
         const uint32_t k = static_cast<uint32_t>(plan.first + i);
         if (values && flags && k < count && flags[k]) buffer[i] = static_cast<int16_t>(toRaw(values[k]));

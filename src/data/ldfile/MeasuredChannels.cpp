@@ -11,6 +11,7 @@
 #include "core/NumberHelpers.h"
 #include "core/units/Units.h"
 #include "data/ChannelDescriptor.h"
+#include "data/DataArrays.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
 #include "data/IDataType.h"
@@ -79,6 +80,20 @@ IDataArray* CreateArray(CChannel& channel, const DataArrayDesc& description)
     return array;
 }
 
+// A float array that reads the samples where they lie in the mapping; null
+// when the data type makes another kind of array.
+IDataArray* CreateViewingArray(CChannel& channel, DataArrayDesc description, const RawSampleBlock& block)
+{
+    CDataSource* source = channel.GetDataSource();
+    if (!source) return nullptr;
+    description.count = 0;
+    IDataArray* array = CreateArray(channel, description);
+    auto* floats = dynamic_cast<CFloatDataArray*>(array);
+    if (floats && floats->ViewRawSamples(block, source->GetMappingOwner())) return array;
+    if (array) array->Release();
+    return nullptr;
+}
+
 void ReportUnknownType(CChannel& channel, IDataArray* array)
 {
     IDataType* type = array ? array->GetDataType() : channel.GetDescriptor()->GetDataType();
@@ -104,6 +119,12 @@ int HandOut(CChannel& channel, IDataArray* array, IDataArray** out)
     *out = array;
     if (array) array->AddRef();
     return array ? channel.GetStatus() : -1;
+}
+
+bool IsViewing(IDataArray* array)
+{
+    auto* floats = dynamic_cast<CFloatDataArray*>(array);
+    return floats && floats->GetRawView();
 }
 
 }  // namespace
@@ -182,8 +203,10 @@ int CLogFileReader::CMeasuredChannel::GetDataArray(CRange*, IDataArray** array)
         block.multiplier = m_record.GetMultiplier();
         block.divisor = m_record.GetDivisor();
         block.offset = m_record.GetOffset();
-        m_array = CreateArray(*this, description);
-        if (!m_array || !m_array->SetRawSamples(block)) {
+        // Aligned words are read in place; a copy is decoded at once.
+        m_array = aligned.empty() ? CreateViewingArray(*this, description, block) : nullptr;
+        if (!m_array) m_array = CreateArray(*this, description);
+        if (!m_array || (!IsViewing(m_array) && !m_array->SetRawSamples(block))) {
             ReportUnknownType(*this, m_array);
             if (m_array) m_array->Release();
             m_array = nullptr;

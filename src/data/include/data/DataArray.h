@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "data/ArrayStorage.h"
 #include "data/IDataArray.h"
 #include "data/IDataType.h"
 #include "platform/com/ComObject.h"
@@ -107,20 +108,20 @@ inline int CeilToInt(double position)
 }
 
 // SAFEARRAY exchange of the values; false for a value type without one.
-bool CopyFromSafeArray(SAFEARRAY* source, VARTYPE type, std::vector<tstring>& values);
-bool CopyFromSafeArray(SAFEARRAY* source, VARTYPE type, std::vector<float>& values);
-bool CopyFromSafeArray(SAFEARRAY* source, VARTYPE type, std::vector<int32_t>& values);
-inline bool CopyFromSafeArray(SAFEARRAY*, VARTYPE, std::vector<BeaconPair>&) { return false; }
-bool CopyToSafeArray(const std::vector<tstring>& values, VARTYPE type, SAFEARRAY** target);
-bool CopyToSafeArray(const std::vector<float>& values, VARTYPE type, SAFEARRAY** target);
-bool CopyToSafeArray(const std::vector<int32_t>& values, VARTYPE type, SAFEARRAY** target);
-inline bool CopyToSafeArray(const std::vector<BeaconPair>&, VARTYPE, SAFEARRAY** target)
+bool CopyFromSafeArray(SAFEARRAY* source, VARTYPE type, ArrayStorage<tstring>& values);
+bool CopyFromSafeArray(SAFEARRAY* source, VARTYPE type, ArrayStorage<float>& values);
+bool CopyFromSafeArray(SAFEARRAY* source, VARTYPE type, ArrayStorage<int32_t>& values);
+inline bool CopyFromSafeArray(SAFEARRAY*, VARTYPE, ArrayStorage<BeaconPair>&) { return false; }
+bool CopyToSafeArray(const ArrayStorage<tstring>& values, VARTYPE type, SAFEARRAY** target);
+bool CopyToSafeArray(const ArrayStorage<float>& values, VARTYPE type, SAFEARRAY** target);
+bool CopyToSafeArray(const ArrayStorage<int32_t>& values, VARTYPE type, SAFEARRAY** target);
+inline bool CopyToSafeArray(const ArrayStorage<BeaconPair>&, VARTYPE, SAFEARRAY** target)
 {
     if (target) *target = nullptr;
     return false;
 }
-bool CopyFlagsFromSafeArray(SAFEARRAY* source, std::vector<BYTE>& flags);
-bool CopyFlagsToSafeArray(const std::vector<BYTE>& flags, SAFEARRAY** target);
+bool CopyFlagsFromSafeArray(SAFEARRAY* source, ArrayStorage<BYTE>& flags);
+bool CopyFlagsToSafeArray(const ArrayStorage<BYTE>& flags, SAFEARRAY** target);
 
 } // namespace dataarray
 
@@ -287,8 +288,8 @@ public:
 
     // Direct access for the classes of this family and their kernels.
     DWORD GetChangeFlags() const { return m_changeFlags; }
-    const std::vector<Value>& Values() const { return m_values; }
-    const std::vector<BYTE>& Flags() const { return m_flags; }
+    const dataarray::ArrayStorage<Value>& Values() const { return m_values; }
+    const dataarray::ArrayStorage<BYTE>& Flags() const { return m_flags; }
 
 protected:
     IDataArray* AsDataArray() { return static_cast<I*>(this); }
@@ -323,8 +324,8 @@ protected:
     double m_startTime = 0.0;
     double m_endTime = 0.0;
     double m_rate = 0.0;
-    std::vector<Value> m_values;
-    std::vector<BYTE> m_flags;
+    dataarray::ArrayStorage<Value> m_values;
+    dataarray::ArrayStorage<BYTE> m_flags;
 };
 
 double RoundIndexToNearest(double position);

@@ -6,9 +6,94 @@
 
 #include "data/NumericArray.h"
 
+// Logged channels hand their samples over as a view of the log's mapping
+// (ViewRawSamples): values are then read from the 16-bit words on request,
+// and decoded into memory only by the operations that hand out or change
+// every value.
 class CFloatDataArray : public CSyncDataArray<CNumericArray<IFloatDataArray>> {
 public:
-    bool STDMETHODCALLTYPE SetRawSamples(const RawSampleBlock& block) override { return SetRawSamplesImpl(block); }
+    using Base = CSyncDataArray<CNumericArray<IFloatDataArray>>;
+
+    bool STDMETHODCALLTYPE SetRawSamples(const RawSampleBlock& block) override
+    {
+        return Materialize() && SetRawSamplesImpl(block);
+    }
+    // For an array made with no samples: the words (2-byte aligned) stay
+    // where they are, kept alive by the owner; false for an unusable scaling.
+    bool ViewRawSamples(const RawSampleBlock& block, std::shared_ptr<const void> owner);
+    // The view, while the values are still read from it.
+    const dataarray::RawSampleView* GetRawView() const { return m_raw.get(); }
+    // Copies the values (and valid flags) from first on, at most count, into
+    // the caller's storage without keeping a decoded copy; the number copied.
+    uint32_t CopyValues(uint32_t first, uint32_t count, float* values, BYTE* flags);
+
+    bool STDMETHODCALLTYPE GetValue(uint32_t index, float& value) override
+    {
+        if (!m_raw) return Base::GetValue(index, value);
+        if (index >= m_raw->count) return false;
+        value = m_raw->scaler(m_raw->words[index]);
+        return true;
+    }
+    bool STDMETHODCALLTYPE GetItem(uint32_t index, IDataItem** item) override
+    {
+        Materialize();
+        return Base::GetItem(index, item);
+    }
+    bool STDMETHODCALLTYPE SetItem(uint32_t index, IDataItem* item) override
+    {
+        Materialize();
+        return Base::SetItem(index, item);
+    }
+    bool STDMETHODCALLTYPE SetSamples(SAFEARRAY* values) override
+    {
+        Materialize();
+        return Base::SetSamples(values);
+    }
+    bool STDMETHODCALLTYPE GetSamples(SAFEARRAY** values) override
+    {
+        Materialize();
+        return Base::GetSamples(values);
+    }
+    bool STDMETHODCALLTYPE SetSampleFlags(SAFEARRAY* flags) override
+    {
+        Materialize();
+        return Base::SetSampleFlags(flags);
+    }
+    bool STDMETHODCALLTYPE GetSampleFlags(SAFEARRAY** flags) override
+    {
+        Materialize();
+        return Base::GetSampleFlags(flags);
+    }
+    bool STDMETHODCALLTYPE SetValue(uint32_t index, float value) override
+    {
+        Materialize();
+        return Base::SetValue(index, value);
+    }
+    bool STDMETHODCALLTYPE SetValueAtTime(double time, float value) override
+    {
+        Materialize();
+        return Base::SetValueAtTime(time, value);
+    }
+    void STDMETHODCALLTYPE GetBuffer(float** values, BYTE** flags, uint32_t* count) override
+    {
+        Materialize();
+        Base::GetBuffer(values, flags, count);
+    }
+    bool STDMETHODCALLTYPE Clone(IDataArray** array) override
+    {
+        Materialize();
+        return Base::Clone(array);
+    }
+    bool STDMETHODCALLTYPE ConvertToUnit(IUnit* unit, IDataArray** array) override
+    {
+        Materialize();
+        return Base::ConvertToUnit(unit, array);
+    }
+    void STDMETHODCALLTYPE ShiftTime(double delta) override
+    {
+        Materialize();
+        Base::ShiftTime(delta);
+    }
 };
 
 class CFloatAsyncDataArray : public CAsyncDataArray<CNumericArray<IFloatDataArray>> {

@@ -50,6 +50,9 @@ public:
 
     // The mapped log file; null when it cannot be opened or mapped.
     const BYTE* GetMappedFile();
+    // Keeps the mapping alive for views of its samples, which may outlive
+    // the source.
+    std::shared_ptr<const void> GetMappingOwner() { return m_mapping; }
     uint64_t GetMappedSize();
     // Bytes of the mapped file; null unless the whole range lies in it.
     const BYTE* GetMappedRange(uint64_t offset, uint64_t length);
@@ -72,6 +75,7 @@ private:
     IRangeQualifier* m_rangeQualifier = nullptr;   // not owned
     float m_timeScale = 1.0f;
     std::unique_ptr<CLdxFile> m_ldx;
-    CMappedFile m_mapping;
+    // Shared with the arrays that read logged samples in place.
+    std::shared_ptr<CMappedFile> m_mapping = std::make_shared<CMappedFile>();
     bool m_mappingTried = false;
 };

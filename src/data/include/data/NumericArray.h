@@ -4,6 +4,7 @@
 // conversion.
 
 #include "data/DataArray.h"
+#include "data/RawSampleView.h"
 
 template <class Value>
 struct NumericLimits;
@@ -40,6 +41,8 @@ public:
     using Base = CDataArray<I, Com>;
     using Value = typename Base::Value;
     using Statistics = ArrayStatistics<Value>;
+
+    uint32_t STDMETHODCALLTYPE GetCount() override { return static_cast<uint32_t>(SampleCount()); }
 
     // INumericArray
     IUnit* STDMETHODCALLTYPE GetUnit() override { return m_unit; }
@@ -81,6 +84,7 @@ public:
     void GetDescription(DataArrayDesc& description) override
     {
         Base::GetDescription(description);
+        description.count = static_cast<int32_t>(std::min<size_t>(SampleCount(), INT32_MAX));
         description.unit = m_unit;
     }
     bool EnsureItem(IDataItem** item) override
@@ -125,12 +129,43 @@ protected:
 
     bool LinearValueAt(double position, Value& value) const;
 
+    // Logged samples viewed in place, or the values in memory.
+    size_t SampleCount() const { return m_raw ? m_raw->count : this->m_values.size(); }
     bool SampleAt(int64_t index, Value& value) const
     {
-        if (index < 0 || index >= static_cast<int64_t>(this->m_values.size()) || !this->m_flags[index]) return false;
+        if (index < 0 || index >= static_cast<int64_t>(SampleCount())) return false;
+        if constexpr (std::is_same_v<Value, float>) {
+            if (m_raw) {
+                value = m_raw->scaler(m_raw->words[index]);
+                return true;
+            }
+        }
+        if (!this->m_flags[index]) return false;
         value = this->m_values[index];
         return true;
     }
+
+    // Decodes viewed samples into values in memory, for the operations that
+    // hand out or change every value; false when the memory cannot be had.
+    bool Materialize()
+    {
+        if (!m_raw) return true;
+        if constexpr (std::is_same_v<Value, float>) {
+            try {
+                this->m_values.resize(m_raw->count);
+                this->m_flags.assign(m_raw->count, 1);
+            } catch (const std::bad_alloc&) {
+                this->m_values.clear();
+                this->m_flags.clear();
+                return false;
+            }
+            dataarray::DecodeRaw(m_raw->scaler, m_raw->words, m_raw->count, this->m_values.data());
+        }
+        m_raw.reset();
+        return true;
+    }
+
+    std::unique_ptr<dataarray::RawSampleView> m_raw;
 
     Value m_minimum{};
     Value m_maximum{};
@@ -165,16 +200,16 @@ bool CNumericArray<I, Com>::GetValueAtTime(double time, Value& value)
 template <class I, class Com>
 bool CNumericArray<I, Com>::LinearValueAt(double position, Value& value) const
 {
-    const int64_t count = static_cast<int64_t>(this->m_values.size());
+    const int64_t count = static_cast<int64_t>(SampleCount());
     int64_t low = 0;
     if (!dataarray::FloorIndex(position, low)) return false;
     const int64_t high = static_cast<double>(low) < position ? low + 1 : low;
-    const Value* values = this->m_values.data();
-    const BYTE* flags = this->m_flags.data();
+    Value lowValue{};
+    Value highValue{};
     if (low >= 0 && high < count) {
-        if (!flags[low] || !flags[high]) return false;
+        if (!SampleAt(low, lowValue) || !SampleAt(high, highValue)) return false;
         if (low == high) {
-            value = values[low];
+            value = lowValue;
             return true;
         }
     } else {
@@ -185,10 +220,10 @@ bool CNumericArray<I, Com>::LinearValueAt(double position, Value& value) const
     }
     const double fraction = position - static_cast<double>(low);
     if constexpr (std::is_same_v<Value, float>) {
-        value = static_cast<float>(values[low] + (values[high] - values[low]) * fraction);
+        value = static_cast<float>(lowValue + (highValue - lowValue) * fraction);
     } else {
-        const int64_t step = static_cast<int64_t>((static_cast<double>(values[high]) - values[low]) * fraction);
-        value = static_cast<Value>(std::clamp<int64_t>(values[low] + step, INT32_MIN, INT32_MAX));
+        const int64_t step = static_cast<int64_t>((static_cast<double>(highValue) - lowValue) * fraction);
+        value = static_cast<Value>(std::clamp<int64_t>(lowValue + step, INT32_MIN, INT32_MAX));
     }
     return true;
 }
@@ -200,9 +235,24 @@ bool CNumericArray<I, Com>::GetMinMax(Value& minimum, Value& maximum)
     if (stale) {
         Value low = GetHighestValue();
         Value high = GetLowestValue();
+        bool viewed = false;
+        if constexpr (std::is_same_v<Value, float>) {
+            // Scaling keeps the order of the raw words (or turns it round),
+            // so the extremes come from the words' extremes.
+            if (m_raw && m_raw->count > 0) {
+                int16_t lowest = 0;
+                int16_t highest = 0;
+                dataarray::RawMinMax(m_raw->words, m_raw->count, lowest, highest);
+                const float a = m_raw->scaler(lowest);
+                const float b = m_raw->scaler(highest);
+                low = std::min(a, b);
+                high = std::max(a, b);
+            }
+            viewed = m_raw != nullptr;
+        }
         const Value* values = this->m_values.data();
         const BYTE* flags = this->m_flags.data();
-        const size_t count = this->m_values.size();
+        const size_t count = viewed ? 0 : this->m_values.size();
         for (size_t i = 0; i < count; ++i) {
             if (!flags[i]) continue;
             const Value v = values[i];
@@ -228,7 +278,7 @@ bool CNumericArray<I, Com>::ComputeStatistics(double from, double to, Statistics
 {
     Value low = GetHighestValue();
     Value high = GetLowestValue();
-    const int64_t count = static_cast<int64_t>(this->m_values.size());
+    const int64_t count = static_cast<int64_t>(SampleCount());
     statistics.minimum = Value{};
     statistics.maximum = Value{};
     statistics.mean = Value{};
@@ -273,7 +323,21 @@ bool CNumericArray<I, Com>::ComputeStatistics(double from, double to, Statistics
         } else {
             // The run between the two ends, without per-sample calls.
             const int64_t end = last;
-            for (; k < end; ++k) {
+            bool viewed = false;
+            if constexpr (std::is_same_v<Value, float>) {
+                if (m_raw) {
+                    // Decoded a block at a time into storage on the stack.
+                    float block[2048];
+                    while (k < end) {
+                        const size_t count = static_cast<size_t>(std::min<int64_t>(std::size(block), end - k));
+                        m_raw->scaler.Decode(m_raw->words + k, count, block);
+                        for (size_t j = 0; j < count; ++j) take(k + static_cast<int64_t>(j), block[j]);
+                        k += static_cast<int64_t>(count);
+                    }
+                    viewed = true;
+                }
+            }
+            for (; !viewed && k < end; ++k) {
                 if (flags[k]) take(k, values[k]);
             }
             --k;
