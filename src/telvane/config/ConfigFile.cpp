@@ -1,5 +1,6 @@
 #include "telvane/config/ConfigFile.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -74,6 +75,28 @@ std::string FormatScientific(double value)
     const int exponent = std::atoi(text.c_str() + e + 1);
     std::snprintf(buffer, sizeof buffer, "e%c%03d", exponent < 0 ? '-' : '+', std::abs(exponent));
     return text.substr(0, e) + buffer;
+}
+
+// Reads a decimal real at the start of the text (no hexadecimal reals, no
+// infinities): the end pointer says how much was read.
+double ReadDecimalReal(const std::string& text, const char** end)
+{
+    size_t i = FirstNonBlank(text);
+    const size_t start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const bool digitOrPoint = i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.');
+    if (!digitOrPoint) {
+        if (end) *end = text.c_str() + start;
+        return 0;
+    }
+    std::string number = text;
+    if (i + 1 < number.size() && number[i] == '0' && (number[i + 1] == 'x' || number[i + 1] == 'X')) {
+        number.erase(i + 1);
+    }
+    char* stop = nullptr;
+    const double value = std::strtod(number.c_str(), &stop);
+    if (end) *end = text.c_str() + (stop - number.c_str());
+    return value;
 }
 
 }  // namespace
@@ -181,16 +204,17 @@ void ConfigVariable::SetDouble(double value)
         std::snprintf(buffer, sizeof buffer, "%.16f", value);
         text = buffer;
     }
-    doubleValue = std::strtod(text.c_str(), nullptr);
+    doubleValue = ReadDecimalReal(text, nullptr);
 }
 
 void ConfigVariable::SetString(const std::string& value)
 {
     type = String;
     text = value;
+    const char* realEnd = nullptr;
+    const double d = ReadDecimalReal(value, &realEnd);
+    if (realEnd != value.c_str()) doubleValue = d;
     char* end = nullptr;
-    const double d = std::strtod(value.c_str(), &end);
-    if (end != value.c_str()) doubleValue = d;
     const long i = std::strtol(value.c_str(), &end, 10);
     if (end != value.c_str()) intValue = static_cast<int>(i);
 }
@@ -336,7 +360,7 @@ void ConfigVariable::ReadPlainValue(const std::string& line)
     }
     case Fixed:
     case Scientific:
-        doubleValue = std::strtod(value.c_str(), nullptr);
+        doubleValue = ReadDecimalReal(value, nullptr);
         SetDouble(doubleValue);
         break;
     default:

@@ -195,5 +195,12 @@ void PlayActivationSound(bool loggingActive)
 {
     const std::string& sound = loggingActive ? Settings().activatedSound : Settings().deactivatedSound;
     if (sound.empty()) return;
+    // An asynchronous sound plays on a thread of the sound library that can
+    // outlive this library: keep the sound library loaded for the process.
+    static const bool pinned = [] {
+        HMODULE module = nullptr;
+        return GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN, L"winmm.dll", &module) != FALSE;
+    }();
+    (void)pinned;
     PlaySoundA(sound.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
 }

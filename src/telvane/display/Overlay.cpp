@@ -44,6 +44,23 @@ DDPIXELFORMAT OverlayFormat(int index)
     return format;
 }
 
+// DirectDraw is loaded on first use and stays loaded for the life of the
+// process: its renderer keeps threads of its own that outlive the objects,
+// and unloading it with this library would pull their code away.
+HRESULT CreateDirectDraw(IDirectDraw7** directDraw)
+{
+    using CreateEx = HRESULT(WINAPI*)(GUID*, void**, REFIID, IUnknown*);
+    static CreateEx create = [] {
+        HMODULE module = LoadLibraryW(L"ddraw.dll");
+        if (!module) return CreateEx(nullptr);
+        HMODULE pinned = nullptr;
+        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN, L"ddraw.dll", &pinned);
+        return reinterpret_cast<CreateEx>(GetProcAddress(module, "DirectDrawCreateEx"));
+    }();
+    if (!create) return E_NOTIMPL;
+    return create(nullptr, reinterpret_cast<void**>(directDraw), IID_IDirectDraw7, nullptr);
+}
+
 }  // namespace
 
 COverlay::~COverlay()
@@ -64,7 +81,7 @@ bool COverlay::Create(int width, int height)
     m_width = width;
     m_height = height;
     if (!m_directDraw) {
-        if (FAILED(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&m_directDraw), IID_IDirectDraw7, nullptr))) {
+        if (FAILED(CreateDirectDraw(&m_directDraw))) {
             m_directDraw = nullptr;
             return false;
         }
