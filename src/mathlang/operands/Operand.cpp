@@ -13,7 +13,13 @@ bool FindDataType(const std::string& typeName, IDataType** type)
 {
     IAppContext* context = GetAppContext();
     CDataTypeRegistry* registry = context ? context->GetDataTypeRegistry() : nullptr;
-    return registry && registry->FindType(typeName.c_str(), type);
+    if (!registry) return false;
+    if (registry->FindType(typeName.c_str(), type)) return true;
+    // Type names of the maths language compare without regard to case.
+    for (const auto& [name, entry] : registry->GetEntries()) {
+        if (IsSameName(name, typeName)) return registry->FindType(name.c_str(), type);
+    }
+    return false;
 }
 
 int32_t ComputeSampleCount(double dataStart, double dataEnd, double rate)
