@@ -6,6 +6,7 @@
 #include "core/chunks/MemBlobChunkReader.h"
 #include "core/chunks/MemBlobChunkWriter.h"
 #include "core/chunks/MemBlobStream.h"
+#include "mathlang/constants/MathConstantLookup.h"
 #include "mathlang/parse/MathParseState.h"
 
 namespace {
@@ -168,7 +169,7 @@ TEST_F(MathConstants, ConstantReferencesResolveAndTakeUnits)
     auto node = dynamic_cast<CConstNode*>(outcome.tree.get());
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->GetConstant(), nullptr);
-    EXPECT_EQ(node->ResolveConstant(m_world.Block()->GetMathBlock()), FindMathConstant("Gear", nullptr, m_world.Block()));
+    EXPECT_EQ(node->ResolveConstant(m_world.Profile(), m_world.Block()), FindMathConstant("Gear", nullptr, m_world.Block()));
     EXPECT_EQ(node->GetTypeName(), "Vexlo.Float");
     std::string text;
     EXPECT_TRUE(node->GetUnitText(text, true));
@@ -183,13 +184,21 @@ TEST_F(MathConstants, ConstantReferencesResolveAndTakeUnits)
     ASSERT_NE(sum, nullptr);
     auto wrong = static_cast<CConstNode*>(sum->GetLeft());
     auto bare = static_cast<CConstNode*>(sum->GetRight());
-    wrong->ResolveConstant(m_world.Block()->GetMathBlock());
-    bare->ResolveConstant(m_world.Block()->GetMathBlock());
+    wrong->ResolveConstant(m_world.Profile(), m_world.Block());
+    bare->ResolveConstant(m_world.Profile(), m_world.Block());
     EXPECT_FALSE(wrong->HasKnownUnit());
     EXPECT_TRUE(bare->HasKnownUnit());
     EXPECT_TRUE(bare->GetUnitText(text, true));
     EXPECT_EQ(text, "m");
     EXPECT_FALSE(bare->GetUnitText(text, false));
+
+    // A global constant and one of a child block parse and resolve alike.
+    outcome = ParseMathScript("'global' + 'child'", m_world.Profile(), m_world.Block());
+    sum = dynamic_cast<CBinaryOperation*>(outcome.tree.get());
+    ASSERT_NE(sum, nullptr);
+    EXPECT_NE(static_cast<CConstNode*>(sum->GetLeft())->ResolveConstant(m_world.Profile(), m_world.Block()), nullptr);
+    EXPECT_NE(static_cast<CConstNode*>(sum->GetRight())->ResolveConstant(m_world.Profile(), m_world.Block()), nullptr);
+    EXPECT_EQ(static_cast<CConstNode*>(sum->GetLeft())->ResolveConstant(nullptr, m_world.Block()), nullptr);
 }
 
 }  // namespace

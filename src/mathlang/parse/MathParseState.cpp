@@ -9,6 +9,7 @@
 #include "data/DataBlock.h"
 #include "mathlang/constants/MathBlock.h"
 #include "mathlang/constants/MathConstant.h"
+#include "mathlang/constants/MathConstantLookup.h"
 #include "mathlang/functions/MathFunctionRegistry.h"
 #include "mathlang/parse/MathFunctionName.h"
 
@@ -166,19 +167,6 @@ void MathParseState::OnUnknownCharacter()
 std::unique_ptr<CMathNode> MathParseState::TakeResult()
 {
     return std::move(m_result);
-}
-
-CMathConstant* FindMathConstant(const std::string& name, CChannelProfile* profile, CDataBlock* dataBlock)
-{
-    if (dataBlock) {
-        if (CMathBlock* maths = dataBlock->GetMathBlock()) {
-            if (CMathConstant* constant = maths->FindConstant(name)) return constant;
-        }
-    }
-    if (profile) {
-        if (CMathBlock* maths = profile->GetMaths()) return maths->FindConstant(name);
-    }
-    return nullptr;
 }
 
 void MathExprScanString(const char* text)

@@ -8,8 +8,8 @@
 #include "data/DataSource.h"
 #include "data/DetailChannel.h"
 #include "data/IDataType.h"
-#include "mathlang/constants/MathBlock.h"
 #include "mathlang/constants/MathConstant.h"
+#include "mathlang/constants/MathConstantLookup.h"
 #include "mathlang/parse/MathFunctionName.h"
 
 const char* GetMathOperatorName(int code)
@@ -61,9 +61,9 @@ void CConstNode::Accept(CMathNodeVisitor& visitor)
     visitor.VisitConstNode(this);
 }
 
-CMathConstant* CConstNode::ResolveConstant(CMathBlock* block)
+CMathConstant* CConstNode::ResolveConstant(CChannelProfile* profile, CDataBlock* dataBlock)
 {
-    m_constant = block ? block->GetConstants().FindConstant(GetToken().text) : nullptr;
+    m_constant = FindMathConstant(GetToken().text, profile, dataBlock);
     if (m_constant) SetTypeName(m_constant->GetType());
     return m_constant;
 }

@@ -96,10 +96,6 @@ int MathExprLex(int& tokenIndex);
 // 0 accepted, 1 ended at an error, 2 the parser's stacks overflowed.
 int MathExprParse();
 
-// The constant of a name as every stage looks it up: the data block's maths
-// (the block, then its child blocks), then the profile's global maths.
-CMathConstant* FindMathConstant(const std::string& name, CChannelProfile* profile, CDataBlock* dataBlock);
-
 // What a parse leaves for its caller.
 struct MathParseOutcome {
     // Null for an empty script or at an error, except that an accepted

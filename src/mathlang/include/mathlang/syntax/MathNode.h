@@ -11,8 +11,9 @@
 #include "mathlang/syntax/MathToken.h"
 
 class CChannel;
+class CChannelProfile;
+class CDataBlock;
 class CDataLayer;
-class CMathBlock;
 class CMathConstant;
 class CMathFunctionDesc;
 class CMathNodeVisitor;
@@ -60,8 +61,9 @@ public:
     CMathConstant* GetConstant() const { return m_constant; }
     const MathToken& GetUnitToken() const { return m_unitToken; }
 
-    // The block's own constants only; letter case is ignored.
-    CMathConstant* ResolveConstant(CMathBlock* block);
+    // By the same rule as the parser (FindMathConstant), so a constant that
+    // parses also resolves; the node takes the constant's data type.
+    CMathConstant* ResolveConstant(CChannelProfile* profile, CDataBlock* dataBlock);
     bool GetUnitText(std::string& text, bool useDefault) const;
     bool GetUnit(IUnit** unit) const;
     bool HasKnownUnit() const;
