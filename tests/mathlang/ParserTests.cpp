@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "MathTestFixture.h"
 #include "TreePrinter.h"
@@ -338,6 +340,30 @@ TEST_F(MathParser, EndsTooDeepANestingWithIncompleteExpression)
     outcome = Parse(fits);
     EXPECT_EQ(outcome.errorId, 0);
     EXPECT_NE(outcome.tree, nullptr);
+}
+
+TEST_F(MathParser, SerialisesParsesFromSeveralThreads)
+{
+    // Each thread parses its own scripts; the one parse state is shared, so
+    // an unserialised parse would mix trees and errors between threads.
+    const ErrorCase scripts[] = {{"1 +", 3015, 2, 1}, {"f(1, 2", 3022, 0, 1}, {"'Speed' [", 3014, 8, 1},
+                                 {"1 + 2 * 3", 0, 8, 1}};
+    std::vector<int> mismatches(4, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 300; ++i) {
+                const ErrorCase& test = scripts[(t + i) % 4];
+                MathParseOutcome outcome = Parse(test.script);
+                const bool tree = outcome.tree != nullptr;
+                if (outcome.errorId != test.id || outcome.position != test.position ||
+                    outcome.length != test.length || tree != (test.id == 0))
+                    ++mismatches[t];
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int count : mismatches) EXPECT_EQ(count, 0);
 }
 
 TEST_F(MathParser, WorksWithoutProfileOrDataBlock)
