@@ -1,6 +1,8 @@
 // Operands and the call context that makes results.
 #include <gtest/gtest.h>
 
+#include "TestErrors.h"
+
 #include "mathlang/functions/MathCallContext.h"
 #include "mathlang/operands/Operand.h"
 
@@ -138,17 +140,6 @@ TEST(MathOperands, WrapAChannelArrayWithItsFrames)
     EXPECT_EQ(operand.GetRangeFrame().GetStart(), 1500000.0);
     EXPECT_EQ(operand.GetRangeFrame().rate, 50.0);
 }
-
-class TestErrors : public IMathError {
-public:
-    int GetError() override { return code; }
-    void SetError(int value) override { code = value; }
-    tstring GetErrorText() override { return text; }
-    void SetErrorText(const tstring& value) override { text = value; }
-
-    int code = 0;
-    tstring text;
-};
 
 TEST(MathCallContext, GathersErrorsInTheSink)
 {

@@ -3,6 +3,8 @@
 // write themselves.
 #include <gtest/gtest.h>
 
+#include "TestErrors.h"
+
 #include <windows.h>
 #include <string>
 
@@ -385,18 +387,6 @@ TEST(OutsideFunctionsMissing, LeaveTheRegistryEmpty)
     EXPECT_TRUE(ReadPluginFunctions(HKEY_CURRENT_USER, L"Software\\VexloTests\\NoSuchKey").empty());
     EXPECT_TRUE(ReadPluginFunctions(HKEY_CURRENT_USER, nullptr).empty());
 }
-
-// An error sink over two fields, as the evaluator keeps them.
-class TestErrors : public IMathError {
-public:
-    int GetError() override { return code; }
-    void SetError(int value) override { code = value; }
-    tstring GetErrorText() override { return text; }
-    void SetErrorText(const tstring& value) override { text = value; }
-
-    int code = 0;
-    tstring text;
-};
 
 TEST(OutsideFunctionCalls, ReportAClassThatIsNotInstalled)
 {
