@@ -5,6 +5,7 @@
 #include "core/TextConversion.h"
 #include "mathlang/functions/MathCallContext.h"
 #include "mathlang/operands/Operand.h"
+#include "mathlang/operands/OutsideArray.h"
 
 using platform::ComPtr;
 
@@ -48,10 +49,10 @@ COperand* CMathPluginFuncDesc::MakeResult(IMathError* errors, VARIANT& result)
         return new CScalarOperand(GetResultType().typeName, result);
     case 1:
         if (!isObject) break;
-        // Outside arrays are taken over through the automation wrappers of
-        // the data model; without them the call cannot give an array.
-        Report(errors, IDS_MATH_FUNCTION_FAILED, true);
-        return nullptr;
+        // An array the program cannot take over is a result of the wrong
+        // form, never a silent null.
+        if (CArrayOperand* array = TakeOverOutsideArray(V_DISPATCH(&result))) return array;
+        break;
     default:
         Report(errors, IDS_MATH_FUNCTION_WRONG_DIMENSION, true);
         return nullptr;
