@@ -82,6 +82,24 @@ TEST(MathOperands, RealArraysInterpolateLinearly)
     }
 }
 
+TEST(MathOperands, ArraysAndScalarsOfEveryMathsType)
+{
+    for (const char* typeName : {"Vexlo.Float", "Vexlo.Integer", "Vexlo.String"}) {
+        SCOPED_TRACE(typeName);
+        ArrayOperandSpec spec;
+        spec.typeName = typeName;
+        spec.rate = 4.0;
+        spec.dataEnd = 1000000.0;
+        CArrayOperand array(spec);
+        ASSERT_NE(array.GetArray(), nullptr);
+        EXPECT_EQ(array.GetTypeName(), typeName);
+        EXPECT_EQ(array.GetDimension(), 1);
+        CScalarOperand scalar(typeName, "");
+        ASSERT_NE(scalar.GetItem(), nullptr);
+        EXPECT_EQ(scalar.GetTypeName(), typeName);
+    }
+}
+
 TEST(MathOperands, ScalarsHoldOneTypedValue)
 {
     CScalarOperand parsed("Vexlo.Float", "2.5");
