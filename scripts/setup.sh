@@ -5,7 +5,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
 packages=(g++ g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools wine wine64 xvfb xauth
-          cmake ninja-build ccache libboost-dev googletest dpkg-dev imagemagick)
+          cmake ninja-build ccache libboost-dev googletest dpkg-dev imagemagick bison)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -35,3 +35,10 @@ void CChannelProfile::SetQuantityMgr(IQuantityMgr* manager)
     if (m_quantityMgr) m_quantityMgr->Release();
     m_quantityMgr = manager;
 }
+
+CChannelDescriptor* CChannelProfile::FindDescriptor(const CQualifiedName& name, CChannelDescriptorBlock* block)
+{
+    CChannelDescriptor* descriptor = nullptr;
+    if (block && block->FindDescriptor(name, &descriptor)) return descriptor;
+    return nullptr;
+}

@@ -9,6 +9,7 @@
 #include "core/notifier/Notifier.h"
 #include "data/ChannelDescriptorBlock.h"
 
+class CMathBlock;
 class IQuantityMgr;
 
 constexpr int kChannelProfileSubjectType = 7;
@@ -48,6 +49,11 @@ public:
     // The profile holds one reference to its quantity manager.
     IQuantityMgr* GetQuantityMgr() const { return m_quantityMgr; }
     void SetQuantityMgr(IQuantityMgr* manager);
+    // The profile's global maths; profiles that hold maths answer theirs.
+    virtual CMathBlock* GetMaths() { return nullptr; }
+    // The descriptor of a channel name in the given block (none: the
+    // profile's default block); null when none.
+    virtual CChannelDescriptor* FindDescriptor(const CQualifiedName& name, CChannelDescriptorBlock* block);
     // Drops and recomputes derived data of every attached data source.
     virtual void RefreshAll(bool recompute) {}
 

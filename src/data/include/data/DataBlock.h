@@ -13,6 +13,7 @@ class CChannelDescriptorBlock;
 class CChannelProfile;
 class CDataBlock;
 class CMarkerBlock;
+class CMathBlock;
 class COriginMarker;
 class IRangeQualifier;
 
@@ -54,6 +55,8 @@ public:
     virtual CChannelDescriptorBlock* GetDescriptorBlock();
     virtual CChannelBlock* GetChannelBlock() { return nullptr; }
     virtual CMarkerBlock* GetMarkerBlock() { return nullptr; }
+    // The block's local maths; blocks that hold maths answer theirs.
+    virtual CMathBlock* GetMathBlock() { return nullptr; }
     virtual IRangeQualifier* GetRangeQualifier() { return nullptr; }
     virtual void MergeAliases(class CAliasBlock* aliases) {}
     // Through the data-block file registry, chosen by the path's extension;
