@@ -10,26 +10,6 @@
 
 namespace {
 
-// Asks every channel of every layer for its data, as a display would.
-int LoadEveryChannel(CDataSource* source)
-{
-    int loaded = 0;
-    for (auto& [name, layer] : source->GetLayerMap()) {
-        std::vector<CChannelBlock*> blocks;
-        layer->GetChannelBlock()->CollectBlocks(blocks);
-        for (CChannelBlock* block : blocks) {
-            for (auto& [id, channel] : block->GetChannelMap()) {
-                IDataArray* array = nullptr;
-                if (channel->GetDataArray(nullptr, &array) == 0 && array) {
-                    ++loaded;
-                    array->Release();
-                }
-            }
-        }
-    }
-    return loaded;
-}
-
 int ChannelCount(CDataSource* source)
 {
     CDataLayer* main = source->GetLayer(tstring());

@@ -16,7 +16,10 @@
 #include "TempFolder.h"
 #include "core/AppContext.h"
 #include "core/HostServices.h"
+#include "data/ChannelBlock.h"
 #include "data/ChannelProfile.h"
+#include "data/DataLayer.h"
+#include "data/DetailChannel.h"
 #include "data/DataSource.h"
 #include "platform/com/ComObject.h"
 
@@ -87,6 +90,26 @@ public:
     bool STDMETHODCALLTYPE SavePref(const wchar_t*, int) override { return false; }
     bool STDMETHODCALLTYPE DeletePref(const wchar_t*, int) override { return false; }
 };
+
+// Asks every channel of every layer for its data, as a display would.
+inline int LoadEveryChannel(CDataSource* source)
+{
+    int loaded = 0;
+    for (auto& [name, layer] : source->GetLayerMap()) {
+        std::vector<CChannelBlock*> blocks;
+        layer->GetChannelBlock()->CollectBlocks(blocks);
+        for (CChannelBlock* block : blocks) {
+            for (auto& [id, channel] : block->GetChannelMap()) {
+                IDataArray* array = nullptr;
+                if (channel->GetDataArray(nullptr, &array) == 0 && array) {
+                    ++loaded;
+                    array->Release();
+                }
+            }
+        }
+    }
+    return loaded;
+}
 
 class LogFileTest : public ModelTest {
 protected:

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include "Mutations.h"
 #include "platform/com/ScopedOle.h"
 
 int main(int argc, char** argv)
@@ -13,5 +14,6 @@ int main(int argc, char** argv)
                                                        ICC_USEREX_CLASSES | ICC_COOL_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
     testing::InitGoogleTest(&argc, argv);
+    mutation::ParseCommandLine(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -159,6 +159,7 @@ TEST(UiFileLoader, DamagedLayoutsNeitherCrashNorLeak)
         EXPECT_EQ(loader.FindControl("Lost"), nullptr);
         EXPECT_EQ(loader.FindControl("LostChild"), nullptr);
         EXPECT_EQ(loader.FindControl("Last"), nullptr);
+        EXPECT_EQ(loader.GetError(), L"");   // not whole, but nothing that could not be built
         EXPECT_EQ(g_liveWindows, before + 2);
     }
     EXPECT_EQ(g_liveWindows, before);
@@ -172,6 +173,144 @@ TEST(UiFileLoader, DamagedLayoutsNeitherCrashNorLeak)
     EXPECT_EQ(group->GetLayout()->GetColumnMaster(), nullptr);
     EXPECT_EQ(group->GetLayout()->GetRowMaster(), nullptr);
     EXPECT_EQ(g_liveWindows, before + 2);
+}
+
+// Layout records written one by one, for damage no compiler would write.
+class Records {
+public:
+    Records& Open(const std::string& name, const std::string& className)
+    {
+        m_bytes += '[' + name + '\0' + className + '\0';
+        return *this;
+    }
+    Records& Close() { return Tag(']'); }
+    Records& Push() { return Tag('p'); }
+    Records& Pop() { return Tag('o'); }
+    Records& Int(const std::string& key, int32_t value)
+    {
+        m_bytes += 'i' + key + '\0';
+        for (int i = 0; i < 4; ++i) m_bytes += static_cast<char>(static_cast<uint32_t>(value) >> (8 * i));
+        return *this;
+    }
+    // Where the next record starts.
+    size_t Offset() const { return m_bytes.size(); }
+    const std::string& Bytes() const { return m_bytes; }
+
+private:
+    Records& Tag(char tag)
+    {
+        m_bytes += tag;
+        return *this;
+    }
+    std::string m_bytes;
+};
+
+TEST(UiFileLoader, LayoutsThatCannotBeBuiltAreRefusedWhole)
+{
+    struct Case {
+        const char* what;
+        Records records;
+        size_t offset;   // of the record at fault
+        const wchar_t* reason;
+    };
+    std::vector<Case> cases;
+    {
+        Records r;
+        r.Open("Switch", "CVxlSwitchPanel").Push();
+        cases.push_back({"switch panel inside itself", r, r.Offset(), L"a window is placed inside itself"});
+        cases.back().records.Close();
+    }
+    {
+        Records r;
+        r.Open("Tabs", "CVxlTabPanel").Close().Push();
+        cases.push_back({"tab panel inside itself", r, r.Offset(), L"a window is placed inside itself"});
+        cases.back().records.Close();
+    }
+    {
+        Records r;
+        r.Open("Switch", "CVxlSwitchPanel").Close().Push().Open("Page", "CTestControl").Close();
+        cases.push_back({"the same page twice", r, r.Offset(), L"a window is added a second time"});
+        cases.back().records.Close();
+    }
+    {
+        Records r;
+        r.Open("Panel", "CVxlPanel").Close().Push().Open("Far", "CTestControl").Int("X", 2147483647);
+        cases.push_back({"column far outside the grid", r, r.Offset(), L"a grid position lies outside the grid"});
+        cases.back().records.Close();
+    }
+    {
+        Records r;
+        r.Open("Panel", "CVxlPanel").Close().Push().Open("Up", "CTestControl").Int("Y", -1);
+        cases.push_back({"negative row", r, r.Offset(), L"a grid position lies outside the grid"});
+        cases.back().records.Close();
+    }
+    {
+        Records r;
+        r.Open("Tall", "CTestControl").Int("SpanY", 5000000);
+        cases.push_back({"span of five million rows", r, r.Offset(), L"a span reaches outside the grid"});
+        cases.back().records.Close();
+    }
+    {
+        // 301 columns by 302 rows: more cells than a grid holds.
+        Records r;
+        r.Open("Panel", "CVxlPanel").Close().Push().Open("Wide", "CTestControl").Int("X", 300).Close();
+        r.Open("High", "CTestControl").Int("Y", 300);
+        cases.push_back({"grid of ninety thousand cells", r, r.Offset(), L"a window does not fit its container's grid"});
+        cases.back().records.Close();
+    }
+    {
+        // The root holds the first panel and 31 more nest in it; the 33rd
+        // level is one too deep.
+        Records r;
+        for (int level = 0; level < 32; ++level) r.Open("Level" + std::to_string(level), "CVxlPanel").Close().Push();
+        r.Open("Deepest", "CVxlPanel");
+        cases.push_back({"33 levels", r, r.Offset(), L"windows nest too deep"});
+        cases.back().records.Close();
+    }
+    for (const Case& c : cases) {
+        const int before = g_liveWindows;
+        TestRoot root;
+        root.AddChild(new CountedControl);
+        {
+            CUiFileLoader loader(std::string_view(c.records.Bytes()), &root, new TestComponents);
+            const std::wstring expected =
+                L"The layout (in memory) is damaged at byte " + std::to_wstring(c.offset) + L": " + c.reason + L".";
+            EXPECT_EQ(loader.GetError().substr(0, expected.size()), expected) << c.what;
+            EXPECT_EQ(root.GetChildCount(), 1) << c.what;   // what the root had, nothing more
+            EXPECT_EQ(loader.FindControl("Panel"), nullptr) << c.what;
+            EXPECT_EQ(loader.FindControl("__Root"), &root) << c.what;
+        }
+        EXPECT_EQ(g_liveWindows, before + 1) << c.what;
+    }
+}
+
+// A column far out but inside the grid limits is placed, and the layout
+// engine keeps a damaged position from sizing its grid past memory.
+TEST(UiFileLoader, GridLimitsOfTheLayoutEngine)
+{
+    struct Case { int x, y, spanX, spanY; bool placed; } cases[] = {
+        {3151, 0, 1, 1, true},        // 3153 columns by 2 rows
+        {4094, 0, 1, 1, true},        // the last column: 4096 with the empty one after it
+        {4095, 0, 1, 1, false},
+        {0, 4093, 1, 2, true},
+        {254, 254, 1, 1, true},       // 256 x 256 = 65536 cells
+        {255, 254, 1, 1, false},
+        {0, 0, 2147483647, 1, false},
+        {-5, -5, -1, 0, true},        // clamped to the first cell
+    };
+    for (const Case& c : cases) {
+        CVxlLayout layout;
+        TestControl item;
+        item.m_x.SetFromInt(c.x);
+        item.m_y.SetFromInt(c.y);
+        item.m_spanX.SetFromInt(c.spanX);
+        item.m_spanY.SetFromInt(c.spanY);
+        layout.AddItem(&item);
+        EXPECT_EQ(layout.GetItems().size(), c.placed ? 1u : 0u) << c.x << "," << c.y;
+        if (!c.placed) {
+            EXPECT_EQ(layout.GetColumnCount() * layout.GetRowCount(), 1) << c.x << "," << c.y;
+        }
+    }
 }
 
 TEST(UiFileLoader, EmptyAndMissingLayouts)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/window/WindowTree.h"
+
 CVxlSwitchPanel::~CVxlSwitchPanel()
 {
     // A panel leaving its parent as it is deleted must find the list empty.
@@ -10,9 +12,16 @@ CVxlSwitchPanel::~CVxlSwitchPanel()
     m_active = -1;
 }
 
+bool CVxlSwitchPanel::Refuses(IVxlWindow* window) const
+{
+    // Held twice, a panel would be deleted twice; inside itself, every walk
+    // of the tree would go round for ever.
+    return !window || IndexOfPanel(window) >= 0 || WouldLoop(const_cast<CVxlSwitchPanel*>(this), window);
+}
+
 int CVxlSwitchPanel::AddChild(IVxlWindow* window)
 {
-    if (!window) return -1;
+    if (Refuses(window)) return IndexOfPanel(window);
     m_panels.push_back(Entry{std::unique_ptr<IVxlWindow, Entry::Deleter>(window)});
     const int index = static_cast<int>(m_panels.size()) - 1;
     Attach(index);
@@ -21,7 +30,7 @@ int CVxlSwitchPanel::AddChild(IVxlWindow* window)
 
 int CVxlSwitchPanel::InsertPanel(int position, IVxlWindow* window)
 {
-    if (!window) return -1;
+    if (Refuses(window)) return IndexOfPanel(window);
     IVxlWindow* active = GetActivePanel();
     const int count = static_cast<int>(m_panels.size());
     const int index = position < 0 ? 0 : std::min(position, count);

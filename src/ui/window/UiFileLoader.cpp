@@ -7,6 +7,7 @@
 #include "ui/window/CharResource.h"
 #include "ui/window/CtrlFactory.h"
 #include "ui/window/VxlContainer.h"
+#include "ui/window/WindowTree.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ public:
     Reader(const char* text, size_t size) : m_text(text), m_size(size) {}
 
     bool AtEnd() const { return m_pos >= m_size; }
+    size_t Position() const { return m_pos; }
     char Tag() { return AtEnd() ? '\0' : m_text[m_pos++]; }
 
     // False when the text runs past the end of the layout.
@@ -59,14 +61,24 @@ CUiFileLoader::CUiFileLoader(const wchar_t* layoutName, IVxlWindow* root, ICompo
     CCHARResource resource(m_layoutName);
     const char* text = resource.Load();
     if (!text) return;
-    m_names[kRootName] = m_root;
-    Apply(text, resource.GetSize());
-    LinkContainers();
+    Load(text, resource.GetSize());
+}
+
+CUiFileLoader::CUiFileLoader(std::string_view layout, IVxlWindow* root, IComponentFactory* factory)
+    : m_layoutName(L""), m_factory(factory), m_root(root), m_registry(GetCtrlFactory())
+{
+    if (m_root) Load(layout.data(), layout.size());
 }
 
 CUiFileLoader::~CUiFileLoader()
 {
     if (m_factory) m_factory->Delete();
+}
+
+void CUiFileLoader::Load(const char* text, size_t size)
+{
+    m_names[kRootName] = m_root;
+    if (Apply(text, size)) LinkContainers();
 }
 
 IVxlWindow* CUiFileLoader::FindControl(const std::string& instanceName)
@@ -93,14 +105,44 @@ void CUiFileLoader::SetProperty(IVxlWindow* window, const std::string& key, cons
     else property->SetFromString(*text);
 }
 
-void CUiFileLoader::Apply(const char* text, size_t size)
+// The reason a window cannot go where the layout puts it, or none.
+const char* CUiFileLoader::CheckPlacement(IVxlWindow* parent, IVxlWindow* child)
+{
+    if (WouldLoop(parent, child)) return "a window is placed inside itself";
+    if (child->GetParent()) return "a window is added a second time";
+    IVxlLayoutableItem* item = child->GetLayoutableItem();
+    if (!item) return nullptr;
+    constexpr int limit = CVxlLayout::kMaxAxisCount;
+    if (item->GetX() < 0 || item->GetX() >= limit || item->GetY() < 0 || item->GetY() >= limit)
+        return "a grid position lies outside the grid";
+    if (item->GetSpanX() > limit || item->GetSpanY() > limit) return "a span reaches outside the grid";
+    return nullptr;
+}
+
+// Whether a container took the child among its grid's windows but kept it
+// out of the grid (it would not fit). A switch panel's pages are not in its
+// grid at all.
+bool CUiFileLoader::LeftOutOfGrid(IVxlWindow* parent, IVxlWindow* child, int index)
+{
+    auto* container = dynamic_cast<CVxlContainer*>(parent);
+    IVxlLayoutableItem* item = child->GetLayoutableItem();
+    if (!container || !item || container->GetChild(index) != child) return false;
+    const auto& items = container->GetLayout()->GetItems();
+    return std::find(items.begin(), items.end(), item) == items.end();
+}
+
+bool CUiFileLoader::Apply(const char* text, size_t size)
 {
     Reader reader(text, size);
     std::vector<IVxlWindow*> parents{m_root};
     std::vector<IVxlWindow*> created;
+    // How many levels each window built so far holds below itself.
+    std::map<IVxlWindow*, int> heights;
     IVxlWindow* current = m_root;
+    const char* fault = nullptr;
     bool reading = true;
-    while (reading) {
+    while (reading && !fault) {
+        const size_t offset = reader.Position();
         std::string first;
         std::string second;
         int number = 0;
@@ -118,9 +160,22 @@ void CUiFileLoader::Apply(const char* text, size_t size)
                 m_names.emplace(first, current);
             }
             break;
-        case ']':
-            if (current && current != m_root && parents.back()) parents.back()->AddChild(current);
+        case ']': {
+            IVxlWindow* parent = parents.back();
+            if (!current || current == m_root || !parent) break;
+            fault = CheckPlacement(parent, current);
+            if (fault) break;
+            const int index = parent->AddChild(current);
+            if (index < 0) break;
+            if (LeftOutOfGrid(parent, current, index)) fault = "a window does not fit its container's grid";
+            else if (NestingLevel(current) + heights[current] > kMaxWindowNesting) fault = "windows nest too deep";
+            int height = heights[current];
+            for (IVxlWindow* up = current->GetParent(); up && !fault && up != m_root; up = up->GetParent()) {
+                int& known = heights[up];
+                known = std::max(known, ++height);
+            }
             break;
+        }
         case 'i':
             if (!reader.Text(first) || !reader.Int32(number)) {
                 reading = false;
@@ -136,7 +191,8 @@ void CUiFileLoader::Apply(const char* text, size_t size)
             if (current) SetProperty(current, first, nullptr, &second);
             break;
         case 'p':
-            parents.push_back(current);
+            if (parents.size() > static_cast<size_t>(kMaxWindowNesting)) fault = "windows nest too deep";
+            else parents.push_back(current);
             break;
         case 'o':
             // The root is never popped, however unbalanced the layout.
@@ -146,8 +202,50 @@ void CUiFileLoader::Apply(const char* text, size_t size)
             reading = false;
             break;
         }
+        if (fault) Report(offset, fault);
+    }
+    if (fault) {
+        DiscardAll(created);
+        return false;
     }
     DiscardOrphans(created);
+    return true;
+}
+
+void CUiFileLoader::Report(size_t offset, const char* reason)
+{
+    const std::wstring name = m_layoutName && *m_layoutName ? m_layoutName : L"(in memory)";
+    m_error = L"The layout " + name + L" is damaged at byte " + std::to_wstring(offset) + L": " +
+              std::wstring(reason, reason + strlen(reason)) + L". Nothing of it was kept.";
+    OutputDebugStringW((m_error + L"\n").c_str());
+}
+
+// The created windows that no other created window holds, each with the
+// created windows under it (a page of a tab panel lies under the panel's own
+// page area, which the layout did not create).
+std::vector<IVxlWindow*> CUiFileLoader::TopsOf(const std::vector<IVxlWindow*>& created)
+{
+    const std::set<IVxlWindow*> made(created.begin(), created.end());
+    std::vector<IVxlWindow*> tops;
+    for (IVxlWindow* window : created) {
+        IVxlWindow* top = window;
+        int steps = 0;
+        for (IVxlWindow* up = window->GetParent(); up && steps <= kMaxWindowNesting + 1; up = up->GetParent(), ++steps) {
+            if (made.count(up)) top = up;
+        }
+        if (std::find(tops.begin(), tops.end(), top) == tops.end()) tops.push_back(top);
+    }
+    return tops;
+}
+
+void CUiFileLoader::DiscardAll(const std::vector<IVxlWindow*>& created)
+{
+    for (IVxlWindow* top : TopsOf(created)) {
+        if (IVxlWindow* parent = top->GetParent()) parent->RemoveChild(top);
+        top->Delete();
+    }
+    m_names.clear();
+    m_names[kRootName] = m_root;
 }
 
 void CUiFileLoader::DiscardOrphans(const std::vector<IVxlWindow*>& created)
@@ -159,7 +257,8 @@ void CUiFileLoader::DiscardOrphans(const std::vector<IVxlWindow*>& created)
     std::vector<IVxlWindow*> tops;
     for (IVxlWindow* window : created) {
         IVxlWindow* top = window;
-        while (top != m_root && top->GetParent()) top = top->GetParent();
+        for (int steps = 0; top != m_root && top->GetParent() && steps <= kMaxWindowNesting + 1; ++steps)
+            top = top->GetParent();
         if (top == m_root) continue;
         dropped.insert(window);
         if (std::find(tops.begin(), tops.end(), top) == tops.end()) tops.push_back(top);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/window/WindowTree.h"
+
 CVxlContainer::CVxlContainer(HWND hwnd)
     : CVxlWindow(hwnd),
       m_border("Border", 0, &m_properties),
@@ -42,7 +44,9 @@ HWND CVxlContainer::SetFocus()
 
 int CVxlContainer::AddChild(IVxlWindow* child)
 {
-    if (!child || child == this) return -1;
+    if (!child || WouldLoop(this, child)) return -1;
+    if (auto it = std::find(m_children.begin(), m_children.end(), child); it != m_children.end())
+        return static_cast<int>(it - m_children.begin());
     if (IVxlWindow* parent = child->GetParent()) parent->RemoveChild(child);
     const int index = static_cast<int>(m_children.size());
     child->SetParent(this);

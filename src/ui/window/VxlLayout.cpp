@@ -111,6 +111,11 @@ void CVxlLayout::AddItem(IVxlLayoutableItem* item)
     const size_t y = static_cast<size_t>(std::max(0, item->GetY()));
     const size_t spanX = static_cast<size_t>(std::max(1, item->GetSpanX()));
     const size_t spanY = static_cast<size_t>(std::max(1, item->GetSpanY()));
+    // The empty row and column that follow count too.
+    const size_t rows = std::max(m_rows.size(), y + spanY + 1);
+    const size_t columns = std::max(m_columns.size(), x + spanX + 1);
+    constexpr size_t limit = kMaxAxisCount;
+    if (rows > limit || columns > limit || rows * columns > kMaxCellCount) return;
     // One empty row and column always follow the last item: they take the
     // surplus when nothing stretches.
     EnsureAxes(m_rows, y + spanY + 1, x + spanX + 1);
@@ -493,6 +498,8 @@ HWND CVxlLayout::FocusFirst()
 void CVxlLayout::AddColumnSlave(CVxlLayout* slave)
 {
     if (!slave || slave == this) return;
+    // A slave follows one master: the old one must not keep a pointer to it.
+    if (slave->m_columnMaster && slave->m_columnMaster != this) Unlink(slave->m_columnMaster->m_columnSlaves, slave);
     if (std::find(m_columnSlaves.begin(), m_columnSlaves.end(), slave) == m_columnSlaves.end())
         m_columnSlaves.push_back(slave);
     slave->m_columnMaster = this;
@@ -501,6 +508,7 @@ void CVxlLayout::AddColumnSlave(CVxlLayout* slave)
 void CVxlLayout::AddRowSlave(CVxlLayout* slave)
 {
     if (!slave || slave == this) return;
+    if (slave->m_rowMaster && slave->m_rowMaster != this) Unlink(slave->m_rowMaster->m_rowSlaves, slave);
     if (std::find(m_rowSlaves.begin(), m_rowSlaves.end(), slave) == m_rowSlaves.end()) m_rowSlaves.push_back(slave);
     slave->m_rowMaster = this;
 }

@@ -15,7 +15,9 @@ public:
     // Deletes every panel it still holds.
     ~CVxlSwitchPanel() override;
 
-    // Appends a panel; the first one becomes the active one.
+    // Appends a panel; the first one becomes the active one. A panel already
+    // held keeps its place (its index is answered); the switch panel itself
+    // or a window it lies inside is refused (-1).
     int AddChild(IVxlWindow* window) override;
     // The panel is handed back to the caller, not deleted.
     void RemoveChild(IVxlWindow* window) override;
@@ -52,6 +54,8 @@ private:
         bool sizePending = true;
     };
 
+    // A panel already held, none, or one that would end up inside itself.
+    bool Refuses(IVxlWindow* window) const;
     bool IsIndex(int index) const { return index >= 0 && index < static_cast<int>(m_panels.size()); }
     void Attach(int index);
     void ShowPanel(int index);

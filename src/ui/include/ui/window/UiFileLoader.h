@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/window/WindowInterfaces.h"
@@ -28,6 +29,8 @@ class CUiFileLoader {
 public:
     // Loads the whole layout at once. The loader owns the component factory.
     CUiFileLoader(const wchar_t* layoutName, IVxlWindow* root, IComponentFactory* factory = nullptr);
+    // The same for layout bytes already in memory.
+    CUiFileLoader(std::string_view layout, IVxlWindow* root, IComponentFactory* factory = nullptr);
     ~CUiFileLoader();
     CUiFileLoader(const CUiFileLoader&) = delete;
     CUiFileLoader& operator=(const CUiFileLoader&) = delete;
@@ -35,12 +38,22 @@ public:
     // The window created under the name; "__Root" is the root window.
     IVxlWindow* FindControl(const std::string& instanceName);
 
+    // Why a damaged layout was refused as a whole (the windows it had made are
+    // deleted, the root keeps what it had); empty when it was read.
+    const std::wstring& GetError() const { return m_error; }
+
 private:
     class Reader;
 
-    void Apply(const char* text, size_t size);
+    void Load(const char* text, size_t size);
+    bool Apply(const char* text, size_t size);
     IVxlWindow* CreateByClass(const std::string& className);
     void SetProperty(IVxlWindow* window, const std::string& key, const int* number, const std::string* text);
+    static const char* CheckPlacement(IVxlWindow* parent, IVxlWindow* child);
+    static bool LeftOutOfGrid(IVxlWindow* parent, IVxlWindow* child, int index);
+    void Report(size_t offset, const char* reason);
+    static std::vector<IVxlWindow*> TopsOf(const std::vector<IVxlWindow*>& created);
+    void DiscardAll(const std::vector<IVxlWindow*>& created);
     void DiscardOrphans(const std::vector<IVxlWindow*>& created);
     void LinkContainers();
 
@@ -49,4 +62,5 @@ private:
     IVxlWindow* m_root;                   // not owned
     std::map<std::string, IVxlWindow*> m_names;   // windows not owned
     IVxlCtrlFactory* m_registry;          // not owned
+    std::wstring m_error;
 };

@@ -15,7 +15,9 @@ public:
     ~CVxlContainer() override;
 
     HWND SetFocus() override;
-    // The child's index; a child of another container moves here.
+    // The child's index; a child of another container moves here, a child
+    // already here keeps its place. The container itself or a window it lies
+    // inside is refused (-1).
     int AddChild(IVxlWindow* child) override;
     // The child is not deleted: the caller owns it again.
     void RemoveChild(IVxlWindow* child) override;

@@ -38,6 +38,13 @@ public:
     // Whether surplus space is handed to the axes.
     virtual bool ShouldStretch(int minimum, int available) { return minimum < available; }
 
+    // Rows or columns, and cells, a layout holds at most: far more than a
+    // dialog needs, few enough that a damaged position cannot size the grid
+    // past memory.
+    static constexpr int kMaxAxisCount = 4096;
+    static constexpr size_t kMaxCellCount = 1 << 16;
+
+    // An item that would make the grid larger than those limits is left out.
     void AddItem(IVxlLayoutableItem* item);
     void RemoveItem(IVxlLayoutableItem* item);
     void Clear();

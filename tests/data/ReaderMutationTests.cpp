@@ -1,0 +1,160 @@
+// Damaged copies of every file the data library reads from outside: logs,
+// their side files, channel lists, descriptor and data-block files and units
+// files. None may crash, hang or run away with memory.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "FileBytes.h"
+#include "LdTestFile.h"
+#include "LogFileTestSupport.h"
+#include "Mutations.h"
+#include "data/ChannelDescriptorBlock.h"
+#include "data/DataBlock.h"
+#include "data/files/ChlFile.h"
+#include "data/files/DescriptorXMLImporter.h"
+#include "core/units/QuantityMgr.h"
+#include "data/units/UnitsFileRegistry.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+std::string RichLog()
+{
+    LdTestLog log;
+    log.driver = "Driver";
+    log.venueName = "Circuit";
+    log.vehicleSection = true;
+    log.vehicleDesc = "Car";
+    log.weatherSection = true;
+    log.sky = "Sunny";
+    log.channels.push_back({1, 1, 10, 0, 1, 1, 0, "Speed", "km/h", -32768, 32767, 0, 2, {1, 2, 3, 4}});
+    log.channels.push_back({2, 1, 100, 5, 3, 2, -1, "Throttle", "%", 0, 1000, 10, 2, {7, 8, 9, 10, 11, 12}});
+    log.channels.push_back({3, 0, 1, 0, 4, 1, 0, "Flags", "", 0, 1, 0, 2, {4, 0, 4}});
+    return LdTestFile(log).Bytes();
+}
+
+// Fields of the binary formats at their limits, and XML at its edges.
+mutation::Format BinaryFormat()
+{
+    mutation::Format format;
+    format.maxSize = 1 << 15;
+    format.tokens = {"\xFF\xFF\xFF\x7F"s, "\0\0\0\x80"s, "\xFF\xFF\xFF\xFF"s, "\0\0\0\0"s, "\x40\x4B\x4C\0"s,
+                     "CHANL_D"s, "CATEG_D"s, "\xF0\x9F\x98"s};
+    return format;
+}
+
+mutation::Format XmlFormat()
+{
+    mutation::Format format;
+    format.maxSize = 1 << 15;
+    format.tokens = {"<", ">", "/>", "</", "\"", "=", "&amp;", "&#0;", "<!--", "<![CDATA[x]]>",
+                     "<!DOCTYPE a [<!ENTITY e \"ee\">]>", "&e;", " Flags=\"-1\"", " Scalar=\"1e308\"",
+                     " Factor=\"0\"", " Offset=\"nan\"", "\xF0\x9F\x98"s, "<Units>", "</Units>", "<Descriptor>"};
+    return format;
+}
+
+class ReaderMutations : public LogFileTest {
+protected:
+    std::wstring Write(const wchar_t* name, const std::string& bytes) { return m_folder.WriteFile(name, bytes); }
+    void OpenAndLoad(const std::wstring& path)
+    {
+        CDataSource* source = OpenPath(path);
+        if (source) LoadEveryChannel(source);
+        m_sources.clear();
+        m_log->messages.clear();
+    }
+};
+
+TEST_F(ReaderMutations, LogFiles)
+{
+    mutation::Run("log-files", {RichLog()}, BinaryFormat(), 1500, mutation::FixtureFolder(L"log-files"),
+                  [&](const std::string& bytes) { OpenAndLoad(Write(L"mutated.ld", bytes)); });
+}
+
+TEST_F(ReaderMutations, SideFiles)
+{
+    const std::string log = RichLog();
+    Write(L"run.ld", log);
+    mutation::Run("side-files", {ReadFileBytes(TestDataPath(L"golden\\run.ldx"))}, XmlFormat(), 1000,
+                  mutation::FixtureFolder(L"side-files"), [&](const std::string& bytes) {
+                      Write(L"run.ldx", bytes);
+                      OpenAndLoad(m_folder.File(L"run.ld"));
+                  });
+}
+
+TEST_F(ReaderMutations, DescriptorAndDataBlockFiles)
+{
+    const std::vector<std::string> seeds{ReadFileBytes(TestDataPath(L"golden\\descriptors.xml")),
+                                         ReadFileBytes(TestDataPath(L"golden\\datablock.xml"))};
+    mutation::Run("descriptor-files", seeds, XmlFormat(), 1000, mutation::FixtureFolder(L"descriptor-files"),
+                  [&](const std::string& bytes) {
+                      const std::wstring path = Write(L"Descriptors.xml", bytes);
+                      CChannelDescriptorBlock read(nullptr, tstring());
+                      CDescriptorXMLImporter importer;
+                      importer.SetDescriptorBlock(&read);
+                      importer.Import(path.c_str());
+                  });
+    mutation::Run("data-block-files", seeds, XmlFormat(), 1000, mutation::FixtureFolder(L"data-block-files"),
+                  [&](const std::string& bytes) {
+                      CDataBlock block;
+                      block.Import(Write(L"Settings.xml", bytes));
+                  });
+}
+
+TEST_F(ReaderMutations, ChannelLists)
+{
+    // Two channel records around a category record, as the program writes them.
+    LdTestImage image(256);
+    image.I32(80, 4);
+    size_t at = 256;
+    for (const char* kind : {"CHANL_D", "CATEG_D", "CHANL_D"}) {
+        image.Text(at, kind);
+        image.I32(at + 8, 2);
+        image.Resize(at + 16);
+        at += 16;
+        if (std::string(kind) != "CHANL_D") continue;
+        image.Resize(at + 128);
+        image.I16(at, 110);
+        image.I16(at + 40, 1);
+        image.I16(at + 86, 100);
+        image.Text(at + 2, "Speed");
+        at += 128;
+    }
+    mutation::Run("channel-lists", {image.Bytes()}, BinaryFormat(), 1500, mutation::FixtureFolder(L"channel-lists"),
+                  [&](const std::string& bytes) {
+                      CDataBlock block;
+                      block.Import(Write(L"list.chl", bytes));
+                  });
+}
+
+TEST_F(ReaderMutations, UnitsFiles)
+{
+    const std::string seed = R"(<?xml version="1.0" encoding="utf-8"?>
+<Quantities>
+  <Quantity Name="Length" Symbol="m" SI="m">
+    <Units>
+      <Unit Name="Metre" Symbol="m"/>
+      <Unit Name="Kilometre" Symbol="km" Display="km"><Prefix Factor="1000"/></Unit>
+      <Unit Name="Scaled" Symbol="km2"><SI2Unit Scalar="0.001"/></Unit>
+      <Unit Name="Both" Symbol="both"><Prefix Factor="1000"/><SI2Unit Scalar="2" Offset="3"/></Unit>
+      <Unit Name="Foot" Symbol="ft"><Alias Symbol="Ft"/></Unit>
+    </Units>
+  </Quantity>
+  <Quantity Name="Temperature" Symbol="K" SI="K">
+    <Units><Unit Name="Celsius" Symbol="C"><SI2Unit Scalar="1" Offset="273.15"/></Unit></Units>
+  </Quantity>
+</Quantities>
+)";
+    InitialiseUnits();
+    mutation::Run("units-files", {seed}, XmlFormat(), 1000, mutation::FixtureFolder(L"units-files"),
+                  [&](const std::string& bytes) {
+                      if (IQuantityMgr* manager = GetUnitsFileRegistry()->Import(Write(L"units.xml", bytes).c_str()))
+                          manager->Release();
+                  });
+    FinaliseUnits();
+}
+
+} // namespace
