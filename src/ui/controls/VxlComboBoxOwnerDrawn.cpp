@@ -1,7 +1,6 @@
 #include "ui/controls/VxlComboBoxOwnerDrawn.h"
 
-#include <string>
-
+#include "platform/gdi/ScopedSelectObject.h"
 #include "platform/window/MessageMap.h"
 
 bool CVxlComboBoxOwnerDrawn::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
@@ -22,7 +21,13 @@ void CVxlComboBoxOwnerDrawn::DrawEntry(const DRAWITEMSTRUCT& item)
     RECT rect = item.rcItem;
     ::FillRect(item.hDC, &rect, ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     if (item.itemID != static_cast<UINT>(-1)) {
-        const std::wstring text = GetLBText(static_cast<int>(item.itemID));
+        // Without CBS_HASSTRINGS the control keeps no texts: the item list has them.
+        tstring text;
+        for (const auto& entry : m_items) {
+            if (entry->index == static_cast<int>(item.itemID)) text = entry->text;
+        }
+        // The context comes with no font of the control's own selected.
+        platform::ScopedSelectObject font(item.hDC, reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
         const int oldMode = ::SetBkMode(item.hDC, TRANSPARENT);
         const COLORREF oldColour = ::SetTextColor(item.hDC, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         RECT textRect = rect;
