@@ -2,16 +2,14 @@
 
 #include <cstdio>
 
+#include "LauncherPage.h"
 #include "Screenshot.h"
 
 namespace {
 
 constexpr UINT kMsgTakeScreenshots = WM_APP + 0x70;
-// What a page with controls on it shows at least: a blank or unpainted
-// window is one colour, with no edges.
-constexpr int kMinimumColours = 8;
-constexpr double kMinimumForeground = 0.03;
-constexpr int kMinimumEdgeRowsPercent = 10;
+constexpr UINT_PTR kCaptureDialogTimer = 0x71;
+constexpr UINT kCaptureDelay = 300;
 
 // Lets the page paint: its own and its children's paint messages.
 void Settle(HWND window)
@@ -25,6 +23,27 @@ void Settle(HWND window)
         }
         ::Sleep(60);
     }
+}
+
+// The visible windows inside the window, in its client coordinates.
+std::vector<std::pair<HWND, RECT>> VisibleWindowsIn(HWND top)
+{
+    struct Walk {
+        HWND top;
+        std::vector<std::pair<HWND, RECT>> found;
+        static BOOL CALLBACK Visit(HWND window, LPARAM param)
+        {
+            auto* walk = reinterpret_cast<Walk*>(param);
+            if (!::IsWindowVisible(window)) return TRUE;
+            RECT rect{};
+            ::GetWindowRect(window, &rect);
+            ::MapWindowPoints(HWND_DESKTOP, walk->top, reinterpret_cast<POINT*>(&rect), 2);
+            if (rect.right > rect.left && rect.bottom > rect.top) walk->found.emplace_back(window, rect);
+            return TRUE;
+        }
+    } walk{top, {}};
+    ::EnumChildWindows(top, &Walk::Visit, reinterpret_cast<LPARAM>(&walk));
+    return walk.found;
 }
 
 } // namespace
@@ -45,6 +64,11 @@ bool CGalleryDialog::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
         result = 0;
         return true;
     }
+    if (mapId == 0 && message == WM_TIMER && wParam == kCaptureDialogTimer) {
+        CaptureOpenDialog();
+        result = 0;
+        return true;
+    }
     return CVxlPagedDialog::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 
@@ -55,16 +79,58 @@ void CGalleryDialog::TakeScreenshots()
         SetActivePage(GetPage(index));
         ::BringWindowToTop(GetPage(index)->GetWindow()->GetHwnd());
         Settle(m_hWnd);
-        const CScreenshot shot(m_hWnd);
-        const std::wstring path = m_prefix + L"-" + std::to_wstring(index) + L".bmp";
-        const ScreenshotSummary summary = shot.Summarise();
-        const bool saved = shot.SaveBmp(path);
-        const bool blank = !saved || summary.colours < kMinimumColours || summary.foreground < kMinimumForeground ||
-                           summary.edgeRows * 100 < summary.height * kMinimumEdgeRowsPercent;
-        if (blank) ++m_blankPages;
-        std::printf("page %d (%ls): %dx%d, %d colours, %.0f%% foreground, edges in %d rows%s -> %ls\n", index,
-                    GetPage(index)->GetWindow()->GetLabel(), summary.width, summary.height, summary.colours,
-                    summary.foreground * 100.0, summary.edgeRows, blank ? " [BLANK]" : "", path.c_str());
+        if (!Capture(m_hWnd, std::to_wstring(index), GetPage(index)->GetWindow()->GetLabel())) ++m_blankPages;
+    }
+    // The dialogs of the last page, each captured once it is up (a timer of
+    // this window, served by the dialog's own loop) and then closed.
+    auto* launcher = dynamic_cast<CLauncherPage*>(GetPage(GetPageCount() - 1));
+    if (!launcher) return;
+    for (int dialog = 0; dialog < launcher->GetDialogCount(); ++dialog) {
+        m_capturedDialog = false;
+        m_dialogName = L"dialog-" + std::to_wstring(dialog);
+        SetTimer(kCaptureDialogTimer, kCaptureDelay);
+        launcher->OpenDialog(dialog);
+        KillTimer(kCaptureDialogTimer);
+        if (!m_capturedDialog) {
+            std::printf("%ls: not captured [BLANK]\n", m_dialogName.c_str());
+            ++m_blankPages;
+        }
     }
     std::fflush(stdout);
+}
+
+void CGalleryDialog::CaptureOpenDialog()
+{
+    HWND dialog = ::GetLastActivePopup(m_hWnd);
+    if (!dialog || dialog == m_hWnd || !::IsWindowVisible(dialog)) return;   // not up yet: the timer comes again
+    KillTimer(kCaptureDialogTimer);
+    Settle(dialog);
+    wchar_t title[128] = {};
+    ::GetWindowTextW(dialog, title, 128);
+    if (!Capture(dialog, m_dialogName, title)) ++m_blankPages;
+    m_capturedDialog = true;
+    ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+bool CGalleryDialog::Capture(HWND window, const std::wstring& name, const wchar_t* title)
+{
+    const CScreenshot shot(window);
+    const std::wstring path = m_prefix + L"-" + name + L".bmp";
+    const bool saved = shot.SaveBmp(path);
+    const auto windows = VisibleWindowsIn(window);
+    int drawn = 0;
+    for (const auto& [hwnd, rect] : windows) {
+        if (shot.HasContent(rect)) {
+            ++drawn;
+            continue;
+        }
+        wchar_t className[64] = {};
+        ::GetClassNameW(hwnd, className, 64);
+        std::printf("  nothing drawn in a %ls at %ld,%ld %ldx%ld\n", className, rect.left, rect.top,
+                    rect.right - rect.left, rect.bottom - rect.top);
+    }
+    const bool shown = saved && !windows.empty() && drawn == static_cast<int>(windows.size());
+    std::printf("%ls (%ls): %d of %zu windows drawn%s -> %ls\n", name.c_str(), title, drawn, windows.size(),
+                shown ? "" : " [BLANK]", path.c_str());
+    return shown;
 }
