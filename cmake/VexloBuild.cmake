@@ -117,3 +117,21 @@ function(vexlo_copy_runtime_dlls target)
     COMMAND ${CMAKE_COMMAND} -E "$<IF:$<BOOL:${dlls}>,copy_if_different;${dlls};$<TARGET_FILE_DIR:${target}>,true>"
     COMMAND_EXPAND_LISTS)
 endfunction()
+
+# vexlo_manifest(<target>)
+# Embeds the application manifest that asks for version 6 of the common
+# controls: resource 1 in a program, 2 (the one the loader reads for a DLL's
+# own windows) in a DLL.
+function(vexlo_manifest target)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    set(id 1)
+  else()
+    set(id 2)
+  endif()
+  set(rc "${CMAKE_CURRENT_BINARY_DIR}/${target}_manifest.rc")
+  file(WRITE "${rc}.new" "// The application manifest of ${target} (generated).\n${id} 24 \"${PROJECT_SOURCE_DIR}/cmake/manifest/vexlo.manifest\"\n")
+  configure_file("${rc}.new" "${rc}" COPYONLY)
+  set_source_files_properties("${rc}" PROPERTIES OBJECT_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/manifest/vexlo.manifest")
+  target_sources(${target} PRIVATE "${rc}")
+endfunction()

@@ -1,5 +1,7 @@
 #include "core/tpath.h"
 
+#include "core/FolderTree.h"
+
 #include <shlwapi.h>
 
 #include <memory>
@@ -7,26 +9,9 @@
 
 namespace {
 
-// What a folder listing keeps of each entry.
-struct FolderEntry {
-    std::wstring name;
-    DWORD attributes = 0;
-    DWORD reparseTag = 0;
-};
-
 bool IsFolderAttribute(DWORD attributes)
 {
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-// Junctions and symbolic links name another place: a tree walk must not go
-// through them. Other reparse points (cloud placeholders, deduplicated files)
-// hold the entry's own data. Where the listing gives no tag, the entry is
-// taken for a link.
-bool IsLink(DWORD attributes, DWORD reparseTag)
-{
-    if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
-    return reparseTag == 0 || IsReparseTagNameSurrogate(reparseTag);
 }
 
 bool IsDotEntry(const wchar_t* name)
@@ -38,24 +23,6 @@ struct FindCloser {
     void operator()(HANDLE find) const { FindClose(find); }
 };
 using FindHandle = std::unique_ptr<void, FindCloser>;
-
-// The entries that match the search text, without "." and ".." and without
-// entries that have any of the excluded attribute bits.
-std::vector<FolderEntry> ListEntries(const tstring& search, DWORD exclusionMask)
-{
-    std::vector<FolderEntry> entries;
-    WIN32_FIND_DATAW data;
-    HANDLE first = FindFirstFileW(search.c_str(), &data);
-    if (first == INVALID_HANDLE_VALUE) return entries;
-    FindHandle find(first);
-    do {
-        if (data.dwFileAttributes & exclusionMask) continue;
-        if (IsDotEntry(data.cFileName)) continue;
-        const DWORD tag = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? data.dwReserved0 : 0;
-        entries.push_back({data.cFileName, data.dwFileAttributes, tag});
-    } while (FindNextFileW(find.get(), &data));
-    return entries;
-}
 
 tstring WithoutTrailingSeparators(const tstring& text)
 {
@@ -71,9 +38,9 @@ bool IsLinkPath(const tstring& text)
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
     WIN32_FIND_DATAW data;
     HANDLE first = FindFirstFileW(path.c_str(), &data);
-    if (first == INVALID_HANDLE_VALUE) return IsLink(attributes, 0);
+    if (first == INVALID_HANDLE_VALUE) return IsFolderLinkEntry(attributes, 0);
     FindClose(first);
-    return IsLink(data.dwFileAttributes, data.dwReserved0);
+    return IsFolderLinkEntry(data.dwFileAttributes, data.dwReserved0);
 }
 
 bool CanonicalText(const tstring& text, tstring& canonical)
@@ -243,22 +210,7 @@ bool tpath::RemoveFolder(bool recursive)
     if (!Exists()) return false;
     // A root can never be removed: refuse before emptying a whole drive.
     if (IsRoot()) return false;
-    if (recursive && !IsLinkPath(m_text)) {
-        const tpath search(m_text, L"*.*");
-        for (const FolderEntry& entry : ListEntries(search.m_text, FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_TEMPORARY)) {
-            tpath path(m_text, entry.name);
-            bool removed = false;
-            if (IsLink(entry.attributes, entry.reparseTag)) {
-                removed = IsFolderAttribute(entry.attributes) ? RemoveDirectoryW(path.m_text.c_str()) != FALSE
-                                                              : DeleteFileW(path.m_text.c_str()) != FALSE;
-            } else if (IsFolderAttribute(entry.attributes)) {
-                removed = path.RemoveFolder(true);
-            } else {
-                removed = path.Delete();
-            }
-            if (!removed) return false;
-        }
-    }
+    if (recursive && !IsLinkPath(m_text)) return RemoveFolderTree(m_text, &ListFolderEntries);
     return RemoveDirectoryW(m_text.c_str()) != FALSE;
 }
 
@@ -270,22 +222,69 @@ void tpath::FindFiles(const tstring& pattern, tpath_list& found, bool namesOnly)
 void tpath::FindEntries(const tstring& pattern, tpath_list& found, bool namesOnly, DWORD exclusionMask) const
 {
     const tpath search(m_text, pattern);
-    for (const FolderEntry& entry : ListEntries(search.m_text, exclusionMask)) {
+    for (const FolderEntry& entry : ListFolderEntries(search.m_text, exclusionMask)) {
         found.push_back(namesOnly ? tpath(entry.name) : tpath(m_text, entry.name));
     }
 }
 
-// Each level lists its entries before it descends, so nothing is shared
-// between levels or between calls.
 void CopyFolderContents(const tpath& destination, const tpath& source)
 {
-    for (const FolderEntry& entry : ListEntries(source.GetString() + L"\\*", 0)) {
-        if (IsLink(entry.attributes, entry.reparseTag)) continue;
-        tpath from(source.GetString(), entry.name);
-        tpath to(destination.GetString(), entry.name);
+    CopyFolderTree(destination.GetString(), source.GetString(), &ListFolderEntries);
+}
+
+std::vector<FolderEntry> ListFolderEntries(const tstring& search, DWORD exclusionMask)
+{
+    std::vector<FolderEntry> entries;
+    WIN32_FIND_DATAW data;
+    HANDLE first = FindFirstFileW(search.c_str(), &data);
+    if (first == INVALID_HANDLE_VALUE) return entries;
+    FindHandle find(first);
+    do {
+        if (data.dwFileAttributes & exclusionMask) continue;
+        if (IsDotEntry(data.cFileName)) continue;
+        const DWORD tag = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? data.dwReserved0 : 0;
+        entries.push_back({data.cFileName, data.dwFileAttributes, tag});
+    } while (FindNextFileW(find.get(), &data));
+    return entries;
+}
+
+bool IsFolderLinkEntry(DWORD attributes, DWORD reparseTag)
+{
+    if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+    return reparseTag == 0 || IsReparseTagNameSurrogate(reparseTag);
+}
+
+bool RemoveFolderTree(const tstring& folder, const FolderListing& list)
+{
+    const tstring search = tpath(folder, L"*.*").GetString();
+    for (const FolderEntry& entry : list(search, FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_TEMPORARY)) {
+        const tpath path(folder, entry.name);
+        bool removed = false;
+        if (IsFolderLinkEntry(entry.attributes, entry.reparseTag)) {
+            // The link itself goes, not what it names.
+            removed = IsFolderAttribute(entry.attributes) ? RemoveDirectoryW(path.GetString().c_str()) != FALSE
+                                                          : DeleteFileW(path.GetString().c_str()) != FALSE;
+        } else if (IsFolderAttribute(entry.attributes)) {
+            removed = RemoveFolderTree(path.GetString(), list);
+        } else {
+            removed = path.Delete();
+        }
+        if (!removed) return false;
+    }
+    return RemoveDirectoryW(folder.c_str()) != FALSE;
+}
+
+// Each level lists its entries before it descends, so nothing is shared
+// between levels or between calls.
+void CopyFolderTree(const tstring& destination, const tstring& source, const FolderListing& list)
+{
+    for (const FolderEntry& entry : list(source + L"\\*", 0)) {
+        if (IsFolderLinkEntry(entry.attributes, entry.reparseTag)) continue;
+        tpath from(source, entry.name);
+        tpath to(destination, entry.name);
         if (IsFolderAttribute(entry.attributes)) {
             to.CreateFolder();
-            CopyFolderContents(to, from);
+            CopyFolderTree(to.GetString(), from.GetString(), list);
         } else {
             CopyFileW(from.GetString().c_str(), to.GetString().c_str(), FALSE);
         }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "TempFolder.h"
+#include "core/FolderTree.h"
 #include "core/tpath.h"
 
 namespace {
@@ -233,6 +234,52 @@ TEST(TPath, CopyFolderContentsCopiesTheWholeTree)
         {L"dst\\sub\\hidden.txt", "hid"}, {L"dst\\own.txt", "own"}, {L"src\\top.txt", "top"},
     };
     for (const auto& c : cases) EXPECT_EQ(ReadFileBytes(temp.File(c.name)), c.bytes) << c.name;
+}
+
+// Where the platform makes no folder links, the walks are shown one: the
+// file system's own listing, with the folder "link" reported as a reparse
+// point of the given tag. Its content stands for the place it names.
+TEST(TPath, TreeWalksLeaveFakedFolderLinksAlone)
+{
+    struct Case {
+        DWORD tag;
+        bool link;
+    };
+    const Case cases[] = {
+        {IO_REPARSE_TAG_SYMLINK, true},
+        {IO_REPARSE_TAG_MOUNT_POINT, true},
+        {0, true},                        // no tag given: taken for a link
+        {IO_REPARSE_TAG_DEDUP, false},    // holds the folder's own data
+    };
+    for (const Case& c : cases) {
+        TempFolder temp;
+        tpath(temp.File(L"tree")).CreateFolder();
+        tpath(temp.File(L"tree\\link")).CreateFolder();
+        temp.WriteFile(L"tree\\link\\precious.txt", "keep");
+        temp.WriteFile(L"tree\\own.txt", "own");
+        const FolderListing faked = [&](const tstring& search, DWORD exclusionMask) {
+            std::vector<FolderEntry> entries = ListFolderEntries(search, exclusionMask);
+            for (FolderEntry& entry : entries) {
+                if (entry.name != L"link") continue;
+                entry.attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+                entry.reparseTag = c.tag;
+            }
+            return entries;
+        };
+        EXPECT_EQ(IsFolderLinkEntry(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT, c.tag), c.link) << c.tag;
+
+        tpath(temp.File(L"copy")).CreateFolder();
+        CopyFolderTree(temp.File(L"copy"), temp.File(L"tree"), faked);
+        EXPECT_EQ(ReadFileBytes(temp.File(L"copy\\own.txt")), "own") << c.tag;
+        EXPECT_EQ(tpath(temp.File(L"copy\\link\\precious.txt")).Exists(), !c.link) << c.tag;
+
+        // A real link would go by itself; the stand-in folder, still full,
+        // stops the removal, with what it holds untouched.
+        const bool removed = RemoveFolderTree(temp.File(L"tree"), faked);
+        EXPECT_EQ(removed, !c.link) << c.tag;
+        EXPECT_EQ(tpath(temp.File(L"tree\\link\\precious.txt")).Exists(), c.link) << c.tag;
+    }
+    EXPECT_FALSE(IsFolderLinkEntry(FILE_ATTRIBUTE_DIRECTORY, IO_REPARSE_TAG_SYMLINK));
 }
 
 TEST(TPath, TreeOperationsDoNotFollowFolderLinks)

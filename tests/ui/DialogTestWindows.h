@@ -19,6 +19,11 @@ public:
     using TDialog::TDialog;
 
     std::function<void(Scripted&)> script;
+    // Run one after another after the script, a step's delay apart, with
+    // the dialog's own loop running between them: input a step sends is
+    // handled before the next step looks.
+    std::vector<std::function<void(Scripted&)>> steps;
+    UINT stepDelay = 150;
     bool refuse = false;
     int validations = 0;
     int applies = 0;
@@ -44,11 +49,23 @@ public:
     {
         if (mapId == 0 && message == kMsgRunScript) {
             if (script) script(*this);
+            if (!steps.empty()) this->SetTimer(kStepTimer, stepDelay);
+            result = 0;
+            return true;
+        }
+        if (mapId == 0 && message == WM_TIMER && wParam == kStepTimer) {
+            this->KillTimer(kStepTimer);
+            if (m_nextStep < steps.size()) steps[m_nextStep++](*this);
+            if (m_nextStep < steps.size() && this->m_hWnd) this->SetTimer(kStepTimer, stepDelay);
             result = 0;
             return true;
         }
         return TDialog::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
     }
+
+private:
+    static constexpr UINT_PTR kStepTimer = 0x5C;
+    size_t m_nextStep = 0;
 };
 
 // A plain control of the given preferred size at a grid cell.

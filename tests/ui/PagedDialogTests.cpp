@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "DialogTestWindows.h"
+#include "RealInput.h"
+#include "ui/controls/VxlButton.h"
+#include "ui/controls/VxlEdit.h"
 #include "ui/dialogs/VxlPagedDialogLayoutPage.h"
 #include "ui/dialogs/VxlPagedResetDialog.h"
 
@@ -55,7 +59,116 @@ void SetCtrlKeys(bool ctrl, bool shift)
     SetKeyboardState(keys);
 }
 
+// A page with a push button over an edit, the button counting its clicks.
+class ButtonPage : public CVxlPagedDialogPage {
+public:
+    explicit ButtonPage(const wchar_t* label) : apply(new CVxlButton), edit(new CVxlEdit)
+    {
+        SetLabel(label);
+        apply->SetLabel(L"Apply");
+        apply->m_buttonID.Assign(1001);
+        apply->ClickEvent.AppendHandler(MakeEventHandler(this, &ButtonPage::Clicked));
+        edit->m_y.Assign(1);
+        AddChild(apply);
+        AddChild(edit);
+    }
+    int Clicked(INT_PTR, INT_PTR, INT_PTR)
+    {
+        ++clicks;
+        return 0;
+    }
+
+    CVxlButton* apply;   // owned by the page
+    CVxlEdit* edit;      // owned by the page
+    int clicks = 0;
+};
+
+// Which push buttons of the dialog show the default look.
+bool LooksDefault(HWND button)
+{
+    return (SendMessageW(button, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0;
+}
+
 } // namespace
+
+// Enter presses the focused push button, or the dialog's default (OK) when
+// the focus is on any other control; the default look follows the focus
+// through Tab and through Ctrl+PageDown/PageUp between pages.
+TEST(VxlPagedDialog, DefaultButtonFollowsTheFocusThroughKeys)
+{
+    PagedDialog dialog;
+    auto* first = new ButtonPage(L"First");
+    auto* second = new ButtonPage(L"Second");
+    dialog.AddPage(first);
+    dialog.AddPage(second);
+    struct Seen {
+        char focus;   // 'a' Apply, 'e' the edit (of the page looked at), '?' other
+        bool applyDefault;
+        bool okDefault;
+        int page;
+    };
+    std::vector<Seen> seen;
+    HWND ok = nullptr;
+    int clicksAfterEnter = -1;
+    bool openAfterEnter = false;
+    const auto look = [&](PagedDialog& running, ButtonPage* page) {
+        ok = GetDlgItem(running.GetHwnd(), IDOK);
+        HWND focus = GetFocus();
+        const char kind = focus == page->apply->m_hWnd ? 'a' : focus == page->edit->m_hWnd ? 'e' : '?';
+        seen.push_back({kind, LooksDefault(page->apply->m_hWnd), ok && LooksDefault(ok),
+                        running.GetPageIndex(running.GetActivePage())});
+    };
+    dialog.steps = {
+        [&](PagedDialog& running) {
+            look(running, first);   // opened: the focus on Apply
+            PressKeys({VK_RETURN});
+        },
+        [&](PagedDialog& running) {
+            clicksAfterEnter = first->clicks;
+            openAfterEnter = running.GetEndCode() == 0;
+            PressKeys({VK_TAB});
+        },
+        [&](PagedDialog& running) {
+            look(running, first);   // on the edit
+            PressKeys({VK_CONTROL, VK_NEXT});
+        },
+        [&](PagedDialog& running) {
+            look(running, second);   // the second page's Apply
+            PressKeys({VK_CONTROL, VK_PRIOR});
+        },
+        [&](PagedDialog& running) {
+            look(running, first);
+            PressKeys({VK_CONTROL, VK_TAB});
+        },
+        [&](PagedDialog& running) {
+            look(running, second);
+            PressKeys({VK_TAB});
+        },
+        [&](PagedDialog&) { PressKeys({VK_RETURN}); },   // from the edit: OK
+        [](PagedDialog& running) {
+            if (running.GetHwnd()) PostMessageW(running.GetHwnd(), WM_COMMAND, IDCANCEL, 0);
+        },
+    };
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(clicksAfterEnter, 1);
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_EQ(second->clicks, 0);
+    ASSERT_EQ(seen.size(), 5u);
+    const Seen expected[] = {
+        {'a', true, false, 0},    // opened
+        {'e', false, true, 0},    // Tab
+        {'a', true, false, 1},    // Ctrl+PageDown
+        {'a', true, false, 0},    // Ctrl+PageUp
+        {'a', true, false, 1},    // Ctrl+Tab
+    };
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].focus, expected[i].focus);
+        EXPECT_EQ(seen[i].applyDefault, expected[i].applyDefault);
+        EXPECT_EQ(seen[i].okDefault, expected[i].okDefault);
+        EXPECT_EQ(seen[i].page, expected[i].page);
+    }
+}
 
 TEST(VxlPagedDialog, PagesValidateApplyCancelAndResetInOrder)
 {
@@ -158,4 +271,68 @@ TEST(VxlPagedDialogLayoutPage, ControlsComeFromTheLayout)
     CVxlPagedDialog dialog;
     dialog.AddPage(page);
     EXPECT_EQ(dialog.GetActivePage(), page);
+}
+
+// The pages of a paged dialog look like a property sheet's: tabs that do
+// not fit wrap to more rows instead of hiding behind scroll arrows, a click
+// on the last one shows its page, and pages fill the tab's display area with
+// their controls 7 dialog units in.
+TEST(VxlPagedDialog, TabsWrapAndPagesSitFlushWithDialogMargins)
+{
+    PagedDialog dialog;
+    const wchar_t* labels[] = {L"Display options", L"Channels and units", L"Colour bands", L"Markers and cursors",
+                               L"Printing", L"Advanced settings"};
+    std::vector<ButtonPage*> pages;
+    for (const wchar_t* label : labels) {
+        pages.push_back(new ButtonPage(label));
+        dialog.AddPage(pages.back());
+    }
+    int rows = 0, tabsPastEdge = -1, active = -1;
+    HWND arrows = nullptr;
+    RECT page{}, display{};
+    POINT buttonOffset{-1, -1};
+    RECT margin{0, 0, 7, 7};
+    dialog.steps = {
+        [&](PagedDialog& running) {
+            HWND tabs = running.GetTabPanel()->m_hWnd;
+            rows = static_cast<int>(SendMessageW(tabs, TCM_GETROWCOUNT, 0, 0));
+            arrows = FindWindowExW(tabs, nullptr, UPDOWN_CLASSW, nullptr);
+            RECT client{};
+            GetClientRect(tabs, &client);
+            tabsPastEdge = 0;
+            for (int i = 0; i < static_cast<int>(std::size(labels)); ++i) {
+                RECT item{};
+                SendMessageW(tabs, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item));
+                tabsPastEdge += item.right > client.right;
+            }
+            RECT last{};
+            SendMessageW(tabs, TCM_GETITEMRECT, std::size(labels) - 1, reinterpret_cast<LPARAM>(&last));
+            ClickAt(tabs, POINT{(last.left + last.right) / 2, (last.top + last.bottom) / 2});
+        },
+        [&](PagedDialog& running) {
+            active = running.GetPageIndex(running.GetActivePage());
+            HWND tabs = running.GetTabPanel()->m_hWnd;
+            GetClientRect(tabs, &display);
+            SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+            MapWindowPoints(tabs, HWND_DESKTOP, reinterpret_cast<POINT*>(&display), 2);
+            HWND shown = pages.back()->m_hWnd;
+            GetWindowRect(shown, &page);
+            RECT button{};
+            GetWindowRect(pages.back()->apply->m_hWnd, &button);
+            buttonOffset = POINT{button.left - page.left, button.top - page.top};
+            MapDialogRect(running.GetHwnd(), &margin);
+            PostMessageW(running.GetHwnd(), WM_COMMAND, IDCANCEL, 0);
+        },
+    };
+    EXPECT_EQ(dialog.DoModal(), 2);
+    EXPECT_GE(rows, 2);
+    EXPECT_EQ(arrows, nullptr);
+    EXPECT_EQ(tabsPastEdge, 0);
+    EXPECT_EQ(active, static_cast<int>(std::size(labels)) - 1);
+    EXPECT_EQ(page.left, display.left);
+    EXPECT_EQ(page.top, display.top);
+    EXPECT_EQ(page.right, display.right);
+    EXPECT_EQ(page.bottom, display.bottom);
+    EXPECT_EQ(buttonOffset.x, margin.right);
+    EXPECT_EQ(buttonOffset.y, margin.right);
 }

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "DialogTestWindows.h"
+#include "RealInput.h"
 #include "ui/dialogs/VxlQueryDialog.h"
 
 namespace {
@@ -71,4 +73,42 @@ TEST(VxlQueryDialog, RefusesAnEmptyAnswerAndAcceptsSpaces)
     };
     EXPECT_EQ(dialog.DoModal(), 2);
     EXPECT_EQ(dialog.GetValue(), L"  ");
+}
+
+TEST(VxlQueryDialog, OpensWithTheValueInViewAndTypingReplacesIt)
+{
+    QueryDialog dialog;
+    dialog.SetTitle(L"New Alias");
+    dialog.SetPrompt(L"Alias name:");
+    dialog.SetValue(L"Engine speed at the crank");
+    LRESULT firstVisible = -1;
+    int inkInEdit = 0;
+    std::wstring typed;
+    dialog.steps = {
+        [&](QueryDialog& running) {
+            HWND edit = running.GetEdit()->GetHwnd();
+            // For a one-line edit: the first character in view.
+            firstVisible = SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+            RECT left{};
+            GetClientRect(edit, &left);
+            left.right = std::min<LONG>(left.right, 60);
+            const ScreenPixels pixels(edit, left);
+            inkInEdit = pixels.CountOtherThan(pixels.At(0, 0));
+            PressKeys({'R'});
+            PressKeys({'P'});
+            PressKeys({'M'});
+        },
+        [&](QueryDialog& running) {
+            typed = WindowTextOf(running.GetEdit()->GetHwnd());
+            PressKeys({VK_RETURN});   // the edit has the focus: OK is the default
+        },
+        [](QueryDialog& running) {
+            if (running.GetHwnd()) PostMessageW(running.GetHwnd(), WM_COMMAND, IDCANCEL, 0);
+        },
+    };
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(firstVisible, 0);
+    EXPECT_GT(inkInEdit, 20);   // the selected start of the text is drawn
+    EXPECT_EQ(typed, L"rpm");
+    EXPECT_EQ(dialog.GetValue(), L"rpm");
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "RealInput.h"
 #include "UiTestWindows.h"
 #include "ui/window/CtrlFactory.h"
 #include "ui/splitter/VxlHSplitterPanel.h"
@@ -83,10 +84,10 @@ TEST(VxlSplitterPanel, BarFollowsThePanesPreferredWidths)
     ExpectPlacement(left->GetHwnd(), RECT{0, 0, 150, 200});
     ExpectPlacement(right->GetHwnd(), RECT{150 + metrics.bar, 0, 400, 200});
 
-    // Shrinking: the second pane keeps its preferred width.
+    // Shrunk below both preferred widths: the bar goes to the middle.
     bounds = Rect(240, 200);
     splitter->SetBounds(&bounds);
-    const int squeezed = 240 - metrics.bar - metrics.minimum - 100;
+    const int squeezed = (240 - metrics.bar) / 2;
     EXPECT_EQ(splitter->GetPosition(), squeezed);
     ExpectPlacement(left->GetHwnd(), RECT{0, 0, squeezed, 200});
 
@@ -94,7 +95,7 @@ TEST(VxlSplitterPanel, BarFollowsThePanesPreferredWidths)
     EXPECT_EQ(deletions, 2);
 }
 
-TEST(VxlSplitterPanel, DraggingStopsAtTheSecondPaneAndStoresTheProportion)
+TEST(VxlSplitterPanel, DraggingStopsAtTheMinimumPaneExtentAndStoresTheProportion)
 {
     const Metrics metrics;
     TestRoot root(700, 300);
@@ -116,9 +117,10 @@ TEST(VxlSplitterPanel, DraggingStopsAtTheSecondPaneAndStoresTheProportion)
 
     SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(onBar, 100));
     SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(onBar + 120, 100));
-    SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(390, 100));
-    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(390, 100));
-    const int limit = 400 - metrics.bar - metrics.minimum - 100;
+    SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(399, 100));
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(399, 100));
+    // The second pane's preferred width is no limit: only the minimum is.
+    const int limit = 400 - metrics.bar - metrics.minimum;
     EXPECT_EQ(splitter->GetPosition(), limit);
     EXPECT_EQ(splitter->GetProportionalPos(), MulDiv(limit, 10000, 400 - metrics.bar));
     ExpectPlacement(splitter->GetSecondView()->GetHwnd(), RECT{limit + metrics.bar, 0, 400, 200});
@@ -149,6 +151,52 @@ TEST(VxlSplitterPanel, ProportionalPositionBeforeTheFirstLayout)
     EXPECT_EQ(splitter->GetProportionalPos(), 5000);
 }
 
+// The panes' preferred widths are where the bar starts, not walls: the
+// mouse drags it into either pane, as far as the minimum pane extent.
+TEST(VxlSplitterPanel, MouseDragsTheBarPastThePanesPreferredWidths)
+{
+    const Metrics metrics;
+    TestRoot root(400, 200, true);
+    auto* splitter = new CVxlVSplitterPanel;
+    splitter->AddChild(new Pane(150, 40, 0, 0));
+    splitter->AddChild(new Pane(200, 40, 1, 0));
+    root.AddChild(splitter);
+    ASSERT_NE(root.Create(), nullptr);
+    splitter->CalcDefaultSize();
+    RECT bounds = Rect(400, 200);
+    splitter->SetBounds(&bounds);
+    ASSERT_EQ(splitter->GetPosition(), 150);
+    HWND hwnd = splitter->GetHwnd();
+
+    // Presses on the bar, moves by the offset, releases.
+    const auto drag = [&](int by) {
+        POINT at{splitter->GetPosition() + metrics.bar / 2, 100};
+        ClientToScreen(hwnd, &at);
+        const POINT points[4] = {at, at, {at.x + by / 2, at.y}, {at.x + by, at.y}};
+        const DWORD buttons[4] = {0, MOUSEEVENTF_LEFTDOWN, 0, MOUSEEVENTF_LEFTUP};
+        for (int i = 0; i < 4; ++i) {
+            INPUT input{};
+            input.type = INPUT_MOUSE;
+            input.mi.dx = points[i].x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+            input.mi.dy = points[i].y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+            input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | buttons[i];
+            SendInput(1, &input, sizeof(INPUT));
+            for (int round = 0; round < 5; ++round) {
+                PumpMessages();
+                Sleep(20);
+            }
+        }
+        // Far from this press, so that the next is no double click.
+        Sleep(GetDoubleClickTime());
+    };
+    drag(-90);   // into the first pane's preferred width
+    EXPECT_EQ(splitter->GetPosition(), 60);
+    drag(200);   // into the second's
+    EXPECT_EQ(splitter->GetPosition(), 260);
+    drag(400);   // past the edge: the minimum pane extent stays
+    EXPECT_EQ(splitter->GetPosition(), 400 - metrics.bar - metrics.minimum);
+}
+
 struct RestoreCase {
     int position;             // SetPosition, -1 for none
     int proportionalAfter;    // SetProportionalPos after it, -1 for none
@@ -156,12 +204,13 @@ struct RestoreCase {
 };
 
 constexpr int kFromProportion = -1;
-constexpr int kSecondPaneLimit = -2;
+constexpr int kMinimumLimit = -2;
 
 class SplitterRestore : public ::testing::TestWithParam<RestoreCase> {};
 
 // A position restored from saved state puts the bar there at the next layout
-// (as far as the panes allow), and resizing then keeps that proportion.
+// (as far as the minimum pane extent allows), and resizing then keeps that
+// proportion.
 TEST_P(SplitterRestore, ARestoredPositionSurvivesTheNextLayout)
 {
     const RestoreCase c = GetParam();
@@ -179,7 +228,7 @@ TEST_P(SplitterRestore, ARestoredPositionSurvivesTheNextLayout)
     splitter->SetBounds(&bounds);
     int expected = c.expected;
     if (c.expected == kFromProportion) expected = MulDiv(c.proportionalAfter, 400 - metrics.bar, 10000);
-    if (c.expected == kSecondPaneLimit) expected = 400 - metrics.bar - metrics.minimum - 100;
+    if (c.expected == kMinimumLimit) expected = 400 - metrics.bar - metrics.minimum;
     EXPECT_EQ(splitter->GetPosition(), expected);
     ExpectPlacement(splitter->GetFirstView()->GetHwnd(), RECT{0, 0, expected, 200});
     const int proportion =
@@ -193,8 +242,8 @@ TEST_P(SplitterRestore, ARestoredPositionSurvivesTheNextLayout)
 
 INSTANTIATE_TEST_SUITE_P(Cases, SplitterRestore,
                          ::testing::Values(RestoreCase{200, -1, 200},     // where it was saved
-                                           RestoreCase{20, -1, 50},       // the first pane's width still wins
-                                           RestoreCase{390, -1, kSecondPaneLimit},   // saved in a wider window
+                                           RestoreCase{20, -1, 20},       // narrower than the first pane likes
+                                           RestoreCase{398, -1, kMinimumLimit},   // saved in a wider window
                                            RestoreCase{200, 2500, kFromProportion}));  // a later proportion wins
 
 TEST(VxlSplitterPanel, HorizontalPanelSplitsByRows)

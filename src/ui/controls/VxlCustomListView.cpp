@@ -1,8 +1,11 @@
 #include "ui/controls/VxlCustomListView.h"
 
+#include <cwchar>
+#include <iterator>
 #include <vector>
 
 #include "SmallImageList.h"
+#include "TextMeasureDC.h"
 #include "platform/controls/HeaderCtrl.h"
 
 namespace {
@@ -177,6 +180,23 @@ void CVxlCustomListView::UpdateColumns()
     header.Invalidate(true);
 }
 
+int CVxlCustomListView::HeaderTextWidth(int shown)
+{
+    HWND header = reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER));
+    if (!header) return 0;
+    wchar_t text[256] = {};
+    HDITEMW item{};
+    item.mask = HDI_TEXT;
+    item.pszText = text;
+    item.cchTextMax = static_cast<int>(std::size(text));
+    if (!::SendMessageW(header, HDM_GETITEMW, shown, reinterpret_cast<LPARAM>(&item))) return 0;
+    CTextMeasureDC dc(header, reinterpret_cast<HFONT>(::SendMessageW(header, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    if (!dc.GetExtent(text, static_cast<int>(wcslen(text)), &extent)) return 0;
+    // The header draws its text three edges in from each side.
+    return extent.cx + 6 * ::GetSystemMetrics(SM_CXEDGE);
+}
+
 void CVxlCustomListView::SizeColumns(bool fill)
 {
     if (!m_hWnd) return;
@@ -195,6 +215,10 @@ void CVxlCustomListView::SizeColumns(bool fill)
             continue;
         case CVxlListViewColumn::kFitHeader:
             SetColumnWidth(shown, LVSCW_AUTOSIZE_USEHEADER);
+            // The list's own measure can leave the header a pixel short of
+            // its text and margins, which cuts the title.
+            if (const int header = HeaderTextWidth(shown); GetColumnWidth(shown) < header)
+                SetColumnWidth(shown, header);
             break;
         case CVxlListViewColumn::kFitContents:
             SetColumnWidth(shown, rows > 0 ? LVSCW_AUTOSIZE : LVSCW_AUTOSIZE_USEHEADER);

@@ -149,7 +149,8 @@ void CVxlTabPanel::CalcDefaultSize()
     m_pages->GetDefaultSize(&pages);
     RECT frame{0, 0, pages.cx, pages.cy};
     if (m_hWnd) AdjustRect(true, &frame);
-    m_defaultSize = SIZE{frame.right - frame.left + 6, frame.bottom - frame.top + 8};
+    m_defaultSize = SIZE{frame.right - frame.left + m_pageInset.left + m_pageInset.right,
+                         frame.bottom - frame.top + m_pageInset.top + m_pageInset.bottom};
     m_defaultSizeStale = false;
 }
 
@@ -159,10 +160,10 @@ void CVxlTabPanel::SetBounds(const RECT* rect)
     SetWindowRect(rect);
     RECT area = *rect;
     AdjustRect(false, &area);
-    area.left += 2;
-    area.top += 4;
-    area.right -= 4;
-    area.bottom -= 4;
+    area.left += m_pageInset.left;
+    area.top += m_pageInset.top;
+    area.right -= m_pageInset.right;
+    area.bottom -= m_pageInset.bottom;
     m_pages->SetBounds(&area);
 }
 

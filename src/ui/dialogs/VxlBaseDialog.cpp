@@ -4,6 +4,7 @@
 #include <uxtheme.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "core/AppContext.h"
 #include "core/TextConversion.h"
@@ -41,6 +42,75 @@ SIZE FramedSize(int cx, int cy)
 {
     return SIZE{cx + 2 * ::GetSystemMetrics(SM_CXFRAME),
                 cy + ::GetSystemMetrics(SM_CYCAPTION) + 2 * ::GetSystemMetrics(SM_CYFRAME)};
+}
+
+bool IsPushButton(HWND window)
+{
+    return (::SendMessageW(window, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}
+
+// Every push button in the dialog that shows the default look, but one.
+void UndefaultPushButtons(HWND dialog, HWND keep)
+{
+    struct Walk {
+        HWND keep;
+        static BOOL CALLBACK Visit(HWND window, LPARAM param)
+        {
+            const auto* walk = reinterpret_cast<const Walk*>(param);
+            if (window != walk->keep && (::SendMessageW(window, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON))
+                ::SendMessageW(window, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+            return TRUE;
+        }
+    } walk{keep};
+    ::EnumChildWindows(dialog, &Walk::Visit, reinterpret_cast<LPARAM>(&walk));
+}
+
+// The dialog's tab stops in tab order, one per radio group: its checked
+// button, or its first while none is checked (the system's own walk skips
+// an unchecked group altogether).
+void CollectTabStops(HWND parent, std::vector<HWND>& stops)
+{
+    std::vector<HWND> group;
+    const auto closeGroup = [&] {
+        if (group.empty()) return;
+        HWND chosen = group.front();
+        for (HWND radio : group) {
+            if (::SendMessageW(radio, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+                chosen = radio;
+                break;
+            }
+        }
+        stops.push_back(chosen);
+        group.clear();
+    };
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
+        if ((style & (WS_VISIBLE | WS_DISABLED)) != WS_VISIBLE) continue;
+        const bool radio = (::SendMessageW(child, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) != 0;
+        if (!radio || (style & WS_GROUP)) closeGroup();
+        if (radio) {
+            group.push_back(child);
+        } else if (::GetWindowLongPtrW(child, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) {
+            CollectTabStops(child, stops);
+        } else if (style & WS_TABSTOP) {
+            stops.push_back(child);
+        }
+    }
+    closeGroup();
+}
+
+// The tab stop after (before) the one holding the focus, round the ends.
+HWND NextTabStop(HWND dialog, HWND focus, bool previous)
+{
+    std::vector<HWND> stops;
+    CollectTabStops(dialog, stops);
+    if (stops.empty()) return nullptr;
+    const auto count = static_cast<int>(stops.size());
+    for (int i = 0; i < count; ++i) {
+        if (stops[i] == focus || ::IsChild(stops[i], focus))
+            return stops[static_cast<size_t>((i + (previous ? count - 1 : 1)) % count)];
+    }
+    return previous ? stops.back() : stops.front();
 }
 
 } // namespace
@@ -97,6 +167,45 @@ void CVxlBaseDialog::SetDefaultButtonOr(IVxlPushButton* button, IVxlPushButton* 
     button->SetDefault(true);
 }
 
+void CVxlBaseDialog::FocusControl(HWND control)
+{
+    if (m_hWnd && control) SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+}
+
+HWND CVxlBaseDialog::GetDefaultButtonWindow()
+{
+    if (auto* window = dynamic_cast<IVxlWindow*>(m_defaultButton)) {
+        if (HWND hwnd = window->GetHwnd()) return hwnd;
+    }
+    const LRESULT id = SendMessage(DM_GETDEFID);
+    return HIWORD(id) == DC_HASDEFID ? ::GetDlgItem(m_hWnd, LOWORD(id)) : nullptr;
+}
+
+void CVxlBaseDialog::FollowFocus()
+{
+    HWND focus = ::GetFocus();
+    m_followedFocus = focus;
+    if (!m_hWnd || !focus || !::IsChild(m_hWnd, focus)) return;
+    HWND target = IsPushButton(focus) ? focus : GetDefaultButtonWindow();
+    UndefaultPushButtons(m_hWnd, target);
+    if (target && (::SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON))
+        ::SendMessageW(target, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+}
+
+// The dialog manager's own handling keeps a focused button's default look
+// when the focus moves on to a control that is not a push button; here the
+// dialog's default gets it back.
+void CVxlBaseDialog::OnNextDialogControl(WPARAM target, bool isHandle)
+{
+    HWND next = isHandle ? reinterpret_cast<HWND>(target) : NextTabStop(m_hWnd, ::GetFocus(), target != 0);
+    if (next) {
+        // An edit reached this way is selected whole, as the dialog manager does.
+        if (::SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) ::SendMessageW(next, EM_SETSEL, 0, -1);
+        ::SetFocus(next);
+    }
+    FollowFocus();
+}
+
 int CVxlBaseDialog::DoModal(HWND owner)
 {
     HWND topLevel = TopLevelOwner(owner);
@@ -124,9 +233,12 @@ int CVxlBaseDialog::DoModal(HWND owner)
             break;
         }
         if (PreTranslateMessage(&message)) continue;
-        if (m_hWnd && ::IsDialogMessageW(m_hWnd, &message)) continue;
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
+        if (!m_hWnd || !::IsDialogMessageW(m_hWnd, &message)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+        // A click moves the focus without the dialog manager.
+        if (m_hWnd && ::GetFocus() != m_followedFocus) FollowFocus();
     }
 
     if (disabledOwner) ::EnableWindow(topLevel, TRUE);
@@ -356,8 +468,13 @@ bool CVxlBaseDialog::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
     case WM_SHOWWINDOW:
         if (wParam) CheckPlacement();
         break;
+    case WM_NEXTDLGCTL:
+        OnNextDialogControl(wParam, LOWORD(lParam) != 0);
+        result = 0;
+        return true;
     case WM_INITDIALOG:
         if (!OnInitDialog()) m_rootPanel->SetFocus();
+        FollowFocus();
         if (GetTheme().IsThemed()) GetTheme().EnableThemeDialogTexture(hwnd, ETDT_ENABLE);
         result = 0;
         return true;

@@ -191,17 +191,28 @@ void CVxlSplitterPanelBase::SetPosition(int position)
 {
     m_position = position;
     m_positionPending = true;
+    m_placed = true;
 }
 
 void CVxlSplitterPanelBase::SetProportionalPos(int proportional)
 {
     m_proportional = proportional;
     m_positionPending = false;
+    m_placed = true;
 }
 
 void CVxlSplitterPanelBase::SetSplitterPos(int position, bool update)
 {
+    m_placed = true;
     MoveTo(position, update, true);
+}
+
+int CVxlSplitterPanelBase::DefaultPosition(int available)
+{
+    const int first = PreferredExtent(0);
+    const int second = PreferredExtent(1);
+    if (!m_panes[1] || first + second + GetMinPaneExtent() <= available) return first;
+    return available / 2;
 }
 
 void CVxlSplitterPanelBase::MoveTo(int position, bool update, bool storeProportion)
@@ -211,11 +222,6 @@ void CVxlSplitterPanelBase::MoveTo(int position, bool update, bool storeProporti
     const int edge = GetBarEdge();
     const int minimum = GetMinPaneExtent();
     int p = position;
-    if (m_hWnd) {
-        if (m_panes[0]) p = std::max(p, PreferredExtent(0));
-        if (m_panes[1] && extent - bar - edge - minimum - p < PreferredExtent(1))
-            p = extent - bar - edge - minimum - PreferredExtent(1);
-    }
     if (p < minimum + edge) p = minimum;
     if (p > extent - bar - edge - minimum) p = extent - bar - edge - minimum;
     const bool changed = p != m_position;
@@ -235,6 +241,7 @@ void CVxlSplitterPanelBase::Relayout()
     const int available = Extent() - GetBarThickness() - GetBarEdge();
     if (available > 0) {
         if (m_positionPending) MoveTo(m_position, false, true);
+        else if (!m_placed) MoveTo(DefaultPosition(available), false, true);
         else MoveTo(::MulDiv(m_proportional, available, kProportionScale), false, false);
     }
     MovePanes();

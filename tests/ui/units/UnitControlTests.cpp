@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DialogTestWindows.h"
+#include "RealInput.h"
 #include "ui/window/CtrlFactory.h"
 #include "ui/units/QtyCombo.h"
 #include "ui/units/UnitCombo.h"
@@ -245,9 +246,86 @@ TEST_F(UnitControls, UnitsDialogShowsQuantitiesAndTheirUnitsSorted)
     EXPECT_TRUE(emptyUnits.empty());
     EXPECT_EQ(symbols, std::vector<std::wstring>{L"C"});
     EXPECT_EQ(displays, std::vector<std::wstring>{L"\u00b0C"});
-    EXPECT_EQ(scales, std::vector<std::wstring>{L"1.000000e-003"});
-    EXPECT_EQ(offsets, std::vector<std::wstring>{L"-273.149994"});
+    EXPECT_EQ(scales, std::vector<std::wstring>{L"0.001"});
+    EXPECT_EQ(offsets, std::vector<std::wstring>{L"-273.15"});
     EXPECT_EQ(lengthSymbols, (std::vector<std::wstring>{L"km", L"m"}));
     EXPECT_EQ(columns, 5);
     EXPECT_NE(help, nullptr);
+}
+
+// What opening the dialog shows without any resize: rows drawn, numbers as
+// written (single precision values with the fewest digits that read back),
+// and headers whose text fits.
+TEST_F(UnitControls, UnitsDialogPaintsAtOnceWithReadableNumbersAndWholeHeaders)
+{
+    IQuantity* speed = m_manager->AddQuantity("m/s", L"Speed", "m.s-1");
+    ASSERT_NE(speed, nullptr);
+    struct Case {
+        const char* symbol;
+        float scale;
+        float offset;
+        const wchar_t* scaleText;
+        const wchar_t* offsetText;
+    };
+    const Case cases[] = {
+        {"a", 3.6f, 0.0f, L"3.6", L"0"},
+        {"b", 0.000621371f, 0.0f, L"0.000621371", L"0"},
+        {"c", 1.8f, -459.67f, L"1.8", L"-459.67"},
+        {"d", 2.0e-7f, 0.5f, L"2e-007", L"0.5"},
+        {"e", 1234567.0f, 100000.0f, L"1234567", L"100000"},
+    };
+    for (const Case& row : cases) speed->AddUnit(L"Unit", row.symbol, L"u")->SetConversion(row.scale, row.offset);
+
+    Scripted<CUnitsDialog> dialog(m_manager);
+    int inkInRow = 0;
+    std::vector<std::wstring> scales, offsets, headers;
+    std::vector<int> headerRoom;   // column width less the header text's width
+    dialog.steps = {
+        [&](Scripted<CUnitsDialog>& running) {
+            HWND quantityList = running.GetQuantityList()->GetHwnd();
+            // Row 1, "Length", is neither selected nor focused.
+            RECT row{LVIR_LABEL};
+            SendMessageW(quantityList, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+            const COLORREF background = static_cast<COLORREF>(SendMessageW(quantityList, LVM_GETBKCOLOR, 0, 0));
+            inkInRow = ScreenPixels(quantityList, row).CountOtherThan(background);
+            SelectRow(quantityList, 2);   // Speed
+        },
+        [&](Scripted<CUnitsDialog>& running) {
+            HWND unitList = running.GetUnitList()->GetHwnd();
+            scales = RowTexts(unitList, 3);
+            offsets = RowTexts(unitList, 4);
+            HWND header = reinterpret_cast<HWND>(SendMessageW(unitList, LVM_GETHEADER, 0, 0));
+            HDC dc = GetDC(header);
+            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(header, WM_GETFONT, 0, 0)));
+            const int count = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+            for (int i = 0; i < count; ++i) {
+                wchar_t text[64] = {};
+                HDITEMW item{};
+                item.mask = HDI_TEXT | HDI_WIDTH;
+                item.pszText = text;
+                item.cchTextMax = 64;
+                SendMessageW(header, HDM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
+                SIZE extent{};
+                GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &extent);
+                headers.push_back(text);
+                headerRoom.push_back(item.cxy - extent.cx);
+            }
+            SelectObject(dc, old);
+            ReleaseDC(header, dc);
+            PostMessageW(running.GetHwnd(), WM_COMMAND, IDOK, 0);
+        },
+    };
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_GT(inkInRow, 20);
+    std::vector<std::wstring> expectedScales, expectedOffsets;
+    for (const Case& row : cases) {
+        expectedScales.push_back(row.scaleText);
+        expectedOffsets.push_back(row.offsetText);
+    }
+    EXPECT_EQ(scales, expectedScales);
+    EXPECT_EQ(offsets, expectedOffsets);
+    EXPECT_EQ(headers, (std::vector<std::wstring>{L"Text Unit", L"Display Unit", L"Name", L"Scale", L"Offset"}));
+    // The header draws its text inset by three edges on each side.
+    const int margins = 6 * GetSystemMetrics(SM_CXEDGE);
+    for (size_t i = 0; i < headerRoom.size(); ++i) EXPECT_GE(headerRoom[i], margins) << headers[i];
 }

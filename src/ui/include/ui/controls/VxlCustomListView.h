@@ -55,6 +55,8 @@ public:
     // Sets the column widths; fill gives spare width to the stretching
     // columns.
     void SizeColumns(bool fill);
+    // The width that shows the header text of that column whole.
+    int HeaderTextWidth(int shown);
     void SelectItem(int index);
     // Into the image list of that kind, made on first use; the new image's
     // index, -1 on failure. Bitmaps are drawn on cyan.

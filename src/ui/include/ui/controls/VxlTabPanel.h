@@ -57,6 +57,11 @@ public:
     // Fired with (tab panel, 0, 0) after the user selected another tab.
     CEvent SelChangedEvent;
 
+protected:
+    // The page area's distance from each side of the tab control's display
+    // area.
+    RECT m_pageInset{2, 4, 4, 4};
+
 private:
     struct PanelDeleter {
         void operator()(CVxlSwitchPanel* panel) const { panel->Delete(); }

@@ -60,6 +60,13 @@ public:
     // Runs the dialog over the owner's window (none without an owner).
     int DoModalFor(IVxlWindow* owner) { return DoModal(owner ? owner->GetHwnd() : nullptr); }
 
+    // Moves the focus to the control the way the dialog manager does
+    // (WM_NEXTDLGCTL): the default-button look and Enter follow it.
+    void FocusControl(HWND control);
+    // Makes the focused push button the default, or gives the default back
+    // to the dialog's own default button when the focus is elsewhere.
+    void FollowFocus();
+
     CVxlPanel* GetRootPanel() const { return m_rootPanel; }
     int GetEndCode() const { return m_endCode; }
     UINT GetTemplateId() const { return m_templateId; }
@@ -88,9 +95,13 @@ protected:
     void SetDefaultButtonOr(IVxlPushButton* button, IVxlPushButton* fallback);
 
 private:
+    void OnNextDialogControl(WPARAM target, bool isHandle);
+    HWND GetDefaultButtonWindow();
+
     UINT m_templateId = kFixedTemplate;
     CVxlPanel* m_rootPanel;                    // owned
     IVxlPushButton* m_defaultButton = nullptr; // not owned
     int m_endCode = 0;
+    HWND m_followedFocus = nullptr;   // the focus FollowFocus last saw
     WINDOWPLACEMENT m_placement{};
 };

@@ -1,6 +1,7 @@
 #pragma once
 // A paged dialog that shows its pages in a tab panel, one tab per page;
-// Ctrl+Tab and Ctrl+Shift+Tab move between the tabs.
+// Ctrl+Tab and Ctrl+Shift+Tab, Ctrl+PageDown and Ctrl+PageUp move between
+// the tabs.
 
 #include "ui/dialogs/VxlPagedDialogBase.h"
 #include "ui/controls/VxlTabPanel.h"
@@ -22,6 +23,7 @@ public:
 private:
     int OnSelectionChanged(INT_PTR, INT_PTR, INT_PTR);
     void BringActivePageToTop();
+    static int PageStep(const MSG& message);
 
     CVxlTabPanel* m_tabPanel;   // owned by the root panel
 };

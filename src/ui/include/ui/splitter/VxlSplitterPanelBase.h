@@ -33,17 +33,21 @@ public:
     int GetBarEdgeStyle() const { return m_barEdgeStyle; }
     void SetBarEdgeStyle(int style);
     // The bar's offset in pixels from the left (top) edge. Setting it moves
-    // nothing now; the next layout puts the bar there (the panes' extents
-    // still apply) and takes the proportional position from it, so that a
-    // restored position survives the layout.
+    // nothing now; the next layout puts the bar there (the minimum pane
+    // extent still applies) and takes the proportional position from it, so
+    // that a restored position survives the layout. Until the bar is placed
+    // (by this, a proportional position or the user), layouts put it at the
+    // first pane's preferred extent when both panes' preferred extents fit,
+    // else in the middle.
     int GetPosition() const { return m_position; }
     void SetPosition(int position);
     int GetProportionalPos() const { return m_proportional; }
     // Takes effect at the next layout.
     void SetProportionalPos(int proportional);
 
-    // Moves the bar, keeping the panes' preferred extents (the second pane's
-    // wins) and the minimum pane extent; stores the proportional position.
+    // Moves the bar, keeping the minimum pane extent; stores the
+    // proportional position. The panes' preferred extents are only where
+    // the bar starts: the user may make a pane smaller.
     virtual void SetSplitterPos(int position, bool update = true);
     virtual void DrawSplitterBar(HDC dc);
 
@@ -85,12 +89,15 @@ private:
     void DragTo(POINT client);
     void EndDrag();
     void DrawGhostBar();
+    // Where the bar goes before anyone placed it.
+    int DefaultPosition(int available);
 
     IVxlWindow* m_panes[2] = {nullptr, nullptr};   // owned
     int m_barEdgeStyle = 0;
     int m_position = 0;
     int m_proportional = 0;
     bool m_positionPending = false;   // SetPosition waits for the next layout
+    bool m_placed = false;            // the bar was put somewhere on purpose
     RECT m_splitter{};
     int m_activePane = -1;
     bool m_dragging = false;

@@ -1,9 +1,11 @@
 #pragma once
 // The gallery: a paged dialog with one page per group of controls. In
-// screenshot mode it shows each page in turn, captures it from the screen,
-// saves it and checks that it shows content, then closes itself.
+// screenshot mode it shows each page in turn, then each dialog its last page
+// opens, captures each from the screen, saves it and checks that every
+// control on it shows drawn content, then closes itself.
 
 #include <string>
+#include <vector>
 
 #include "ui/dialogs/VxlPagedDialog.h"
 
@@ -13,7 +15,7 @@ public:
 
     // Screenshots go to <prefix>-<page>.bmp.
     void SetScreenshotPrefix(const std::wstring& prefix) { m_prefix = prefix; }
-    // Pages whose screenshot showed too little, -1 before the run.
+    // Pages and dialogs whose screenshot showed too little, -1 before the run.
     int GetBlankPages() const { return m_blankPages; }
 
     bool OnInitDialog() override;
@@ -22,7 +24,13 @@ public:
 
 private:
     void TakeScreenshots();
+    void CaptureOpenDialog();
+    // Captures the window, saves it as <prefix>-<name>.bmp and checks each
+    // visible window in it; false when one showed nothing.
+    bool Capture(HWND window, const std::wstring& name, const wchar_t* title);
 
     std::wstring m_prefix;
     int m_blankPages = -1;
+    std::wstring m_dialogName;        // of the dialog being captured
+    bool m_capturedDialog = false;
 };

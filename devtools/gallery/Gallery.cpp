@@ -13,6 +13,7 @@
 #include <string>
 
 #include "GalleryDialog.h"
+#include "GalleryResources.h"
 #include "LauncherPage.h"
 #include "core/units/Units.h"
 #include "platform/com/ScopedOle.h"
@@ -20,8 +21,19 @@
 #include "ui/units/UnitCombo.h"
 #include "ui/units/UnitEditText.h"
 #include "ui/units/UnitsCombo.h"
+#include "ui/controls/ActionHandler.h"
+#include "ui/controls/VxlBitmapButton.h"
+#include "ui/controls/VxlCheckBox.h"
+#include "ui/controls/VxlComboBoxOwnerDrawn.h"
+#include "ui/controls/VxlFloatSpinEdit.h"
 #include "ui/controls/VxlGrid.h"
+#include "ui/controls/VxlIntSpinEdit.h"
 #include "ui/controls/VxlListView.h"
+#include "ui/controls/VxlPathEdit.h"
+#include "ui/controls/VxlRadioButton.h"
+#include "ui/controls/VxlToolBar.h"
+#include "ui/controls/VxlToolBarButton.h"
+#include "ui/controls/VxlTree.h"
 #include "ui/dialogs/VxlPagedDialogLayoutPage.h"
 
 namespace {
@@ -49,6 +61,78 @@ CVxlPagedDialogLayoutPage* LayoutPage(const wchar_t* layout, const wchar_t* labe
     auto* page = new CVxlPagedDialogLayoutPage(layout);
     page->SetLabel(label);
     return page;
+}
+
+template <class T>
+T* Control(CVxlPagedDialogLayoutPage* page, const char* name)
+{
+    return dynamic_cast<T*>(page->FindControl(name));
+}
+
+// Every basic control with something in it: entries, values, an image and
+// tree items. The tree and the image button take theirs once they exist.
+class CBasicLayoutPage : public CVxlPagedDialogLayoutPage {
+public:
+    CBasicLayoutPage() : CVxlPagedDialogLayoutPage(L"gallery-basic.ui")
+    {
+        SetLabel(L"Basic controls");
+        for (const char* name : {"ComboBox", "DrawnComboBox"}) {
+            if (auto* combo = Control<CVxlComboBox>(this, name)) {
+                for (const wchar_t* entry : {L"Engine speed", L"Throttle position", L"Lateral G"})
+                    combo->AddItem(entry, nullptr);
+            }
+        }
+        if (auto* check = Control<CVxlCheckBox>(this, "CheckBox")) check->SetCheck(true);
+        if (auto* radio = Control<CVxlRadioButton>(this, "RadioDistance")) radio->SetCheck(true);
+    }
+    void OnInitPage() override
+    {
+        CVxlPagedDialogLayoutPage::OnInitPage();
+        for (const char* name : {"ComboBox", "DrawnComboBox"}) {
+            if (auto* combo = Control<CVxlComboBox>(this, name)) combo->SetCurSel(0);
+        }
+        if (auto* text = Control<CVxlEdit>(this, "TextEdit")) text->SetText(L"Oulton Park, 14 laps");
+        if (auto* number = Control<CVxlFloatEdit>(this, "FloatEdit")) number->SetValue(97.25f);
+        if (auto* whole = Control<CVxlIntEdit>(this, "IntEdit")) whole->SetValue(7200);
+        if (auto* steps = Control<CVxlFloatSpinEdit>(this, "FloatSpinEdit")) steps->SetValue(1.5f);
+        if (auto* steps = Control<CVxlIntSpinEdit>(this, "IntSpinEdit")) steps->SetValue(3);
+        if (auto* path = Control<CVxlPathEdit>(this, "PathEdit")) path->SetPath(L"C:\\Logs\\Oulton Park\\2026\\Run 12.ld");
+        if (auto* image = Control<CVxlBitmapButton>(this, "ImageButton")) {
+            const int disc = image->AddImage(IDB_GALLERY_DISC, RGB(255, 0, 255));
+            if (disc >= 0) image->SetImages(disc);
+        }
+        if (auto* tree = Control<CVxlTree>(this, "Tree")) {
+            HTREEITEM session = tree->InsertItem(L"Session 1", -1, -1, TVI_ROOT, TVI_LAST);
+            for (const wchar_t* lap : {L"Lap 1", L"Lap 2", L"Lap 3"}) tree->InsertItem(lap, -1, -1, session, TVI_LAST);
+            tree->InsertItem(L"Session 2", -1, -1, TVI_ROOT, TVI_LAST);
+            tree->Expand(session);
+        }
+    }
+};
+
+// The actions of the tool bar's buttons; no keys of their own.
+class CGalleryActions : public CActionHandler {
+public:
+    HWND GetAcceleratorWindow() override { return nullptr; }
+};
+
+// The tool bar's buttons come from actions with images.
+void FillToolBar(CVxlPagedDialogLayoutPage* page, CActionHandler& actions)
+{
+    auto* tools = Control<CVxlToolBar>(page, "Tools");
+    if (!tools) return;
+    page->SetActionHandler(&actions);
+    const struct {
+        int command;
+        int bitmap;
+        const wchar_t* label;
+    } buttons[] = {{41001, IDB_GALLERY_ARROW, L"Open"}, {41002, IDB_GALLERY_SQUARE, L"Layout"},
+                   {41003, IDB_GALLERY_DISC, L"Record"}};
+    for (const auto& button : buttons) {
+        CVxlAction* action = actions.GetActions()->AddAction(button.command, button.bitmap, 0);
+        action->SetLabel(button.label);
+        tools->AddButton(new CVxlToolBarButton(action, false, false));
+    }
 }
 
 void FillListPage(CVxlPagedDialogLayoutPage* page, CVxlListViewItems& rows)
@@ -146,6 +230,7 @@ int main(int argc, char** argv)
     IQuantityMgr* manager = MakeUnits();
     if (!manager) return 2;
     CVxlListViewItems rows;
+    CGalleryActions actions;
     int blank = 0;
     {
         CGalleryDialog gallery;
@@ -153,9 +238,10 @@ int main(int argc, char** argv)
         gallery.SetScreenshotPrefix(prefix);
         auto* lists = LayoutPage(L"gallery-lists.ui", L"List controls");
         FillListPage(lists, rows);
+        FillToolBar(lists, actions);
         auto* grid = LayoutPage(L"gallery-grid.ui", L"Grid");
         FillGridPage(grid);
-        gallery.AddPage(LayoutPage(L"gallery-basic.ui", L"Basic controls"));
+        gallery.AddPage(new CBasicLayoutPage);
         gallery.AddPage(lists);
         gallery.AddPage(grid);
         gallery.AddPage(new CUnitsLayoutPage(manager));
@@ -167,6 +253,6 @@ int main(int argc, char** argv)
     DeleteVectorItems(rows);
     manager->Release();
     if (prefix.empty()) return 0;
-    if (blank != 0) std::printf("gallery screenshot: %d page(s) blank\n", blank);
+    if (blank != 0) std::printf("gallery screenshot: %d page(s) or dialog(s) with undrawn windows\n", blank);
     return blank == 0 ? 0 : 1;
 }

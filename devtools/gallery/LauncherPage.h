@@ -12,6 +12,11 @@ class CLauncherPage : public CVxlPagedDialogPage {
 public:
     explicit CLauncherPage(IQuantityMgr* manager);
 
+    // The dialogs the page opens (the query, units and unit select
+    // dialogs), by index; each runs modal until it is closed.
+    int GetDialogCount() const { return 3; }
+    void OpenDialog(int index);
+
 private:
     CVxlButton* AddLauncher(const wchar_t* label, int row, int (CLauncherPage::*open)(INT_PTR, INT_PTR, INT_PTR));
     int OpenQuery(INT_PTR, INT_PTR, INT_PTR);

@@ -39,6 +39,14 @@ CVxlButton* CLauncherPage::AddLauncher(const wchar_t* label, int row,
     return button;
 }
 
+void CLauncherPage::OpenDialog(int index)
+{
+    int (CLauncherPage::*const openers[])(INT_PTR, INT_PTR, INT_PTR) = {&CLauncherPage::OpenQuery,
+                                                                       &CLauncherPage::OpenUnits,
+                                                                       &CLauncherPage::OpenUnitSelect};
+    if (index >= 0 && index < GetDialogCount()) (this->*openers[index])(0, 0, 0);
+}
+
 int CLauncherPage::OpenQuery(INT_PTR, INT_PTR, INT_PTR)
 {
     CVxlQueryDialog dialog;

@@ -65,25 +65,21 @@ bool CScreenshot::SaveBmp(const std::wstring& path) const
     return static_cast<bool>(out);
 }
 
-ScreenshotSummary CScreenshot::Summarise() const
+bool CScreenshot::HasContent(RECT area) const
 {
-    ScreenshotSummary summary;
-    summary.width = m_width;
-    summary.height = m_height;
+    const RECT whole{0, 0, m_width, m_height};
+    if (!::IntersectRect(&area, &area, &whole)) return false;
     std::map<DWORD, size_t> colours;
-    for (int y = 0; y < m_height; ++y) {
+    for (int y = area.top; y < area.bottom; ++y) {
         const DWORD* row = m_pixels.data() + static_cast<size_t>(y) * m_width;
-        bool edge = false;
-        for (int x = 0; x < m_width; ++x) {
-            const DWORD pixel = row[x] & 0xFFFFFF;
-            ++colours[pixel];
-            if (x > 0 && pixel != (row[x - 1] & 0xFFFFFF)) edge = true;
-        }
-        if (edge) ++summary.edgeRows;
+        for (int x = area.left; x < area.right; ++x) ++colours[row[x] & 0xFFFFFF];
     }
-    summary.colours = static_cast<int>(colours.size());
-    size_t commonest = 0;
-    for (const auto& entry : colours) commonest = std::max(commonest, entry.second);
-    if (!m_pixels.empty()) summary.foreground = 1.0 - static_cast<double>(commonest) / m_pixels.size();
-    return summary;
+    size_t total = 0, commonest = 0;
+    for (const auto& entry : colours) {
+        total += entry.second;
+        commonest = std::max(commonest, entry.second);
+    }
+    const size_t others = total - commonest;
+    // At least a line's worth: an etched rule or an empty edit's border.
+    return others >= 8 && others * 100 >= total;
 }

@@ -1,21 +1,11 @@
 #pragma once
 // A window's pixels as the screen shows them, saved as a BMP file and
-// summed up: how many colours its client area shows, how much of it differs
-// from the most common colour, and how many rows hold an edge (a change
-// between neighbouring pixels).
+// looked at area by area: whether an area shows drawn content.
 
 #include <windows.h>
 
 #include <string>
 #include <vector>
-
-struct ScreenshotSummary {
-    int width = 0;
-    int height = 0;
-    int colours = 0;
-    double foreground = 0.0;   // share of pixels not in the commonest colour
-    int edgeRows = 0;
-};
 
 class CScreenshot {
 public:
@@ -23,7 +13,10 @@ public:
     explicit CScreenshot(HWND window);
 
     bool SaveBmp(const std::wstring& path) const;
-    ScreenshotSummary Summarise() const;
+    // Whether the area (client coordinates of the captured window) shows
+    // drawn content: a second colour on a fair share of its pixels. A control
+    // painted over, or never painted, is one colour.
+    bool HasContent(RECT area) const;
     bool IsEmpty() const { return m_pixels.empty(); }
 
 private:

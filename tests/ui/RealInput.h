@@ -1,0 +1,114 @@
+#pragma once
+// Input as the user gives it, through the system's input queue (SendInput),
+// and what the screen shows of a window afterwards.
+
+#include <windows.h>
+
+#include <initializer_list>
+#include <vector>
+
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/ScopedSelectObject.h"
+#include "platform/gdi/WindowDCs.h"
+
+// Presses the keys in order and releases them in reverse: {VK_CONTROL,
+// VK_TAB} is Ctrl+Tab. The keys reach the focus window once its thread
+// reads its queue.
+inline void PressKeys(std::initializer_list<WORD> keys)
+{
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        inputs.push_back(input);
+    }
+    for (auto key = keys.end(); key != keys.begin();) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *--key;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// A left click at a point of the window's client area.
+inline void ClickAt(HWND window, POINT client)
+{
+    ::ClientToScreen(window, &client);
+    INPUT inputs[3] = {};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = client.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+        input.mi.dy = client.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    }
+    inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    ::SendInput(3, inputs, sizeof(INPUT));
+}
+
+// The pixels the screen shows of a rectangle of a window's client area.
+class ScreenPixels {
+public:
+    ScreenPixels(HWND window, RECT area)
+    {
+        ::MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&area), 2);
+        m_width = area.right - area.left;
+        m_height = area.bottom - area.top;
+        if (m_width <= 0 || m_height <= 0) return;
+        platform::ClientDC screen(nullptr);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = m_width;
+        info.bmiHeader.biHeight = -m_height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        platform::Bitmap bitmap;
+        if (!bitmap.CreateDIBSection(screen, &info, &bits) || !bits) return;
+        platform::DC memory;
+        memory.CreateCompatibleDC(screen);
+        {
+            platform::ScopedSelectObject selected(memory, bitmap);
+            ::BitBlt(memory, 0, 0, m_width, m_height, screen, area.left, area.top, SRCCOPY);
+        }
+        ::GdiFlush();
+        const auto* first = static_cast<const DWORD*>(bits);
+        m_pixels.assign(first, first + static_cast<size_t>(m_width) * m_height);
+    }
+    // Its whole client area.
+    explicit ScreenPixels(HWND window) : ScreenPixels(window, ClientRect(window)) {}
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    COLORREF At(int x, int y) const
+    {
+        const DWORD pixel = m_pixels[static_cast<size_t>(y) * m_width + x];
+        return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+    }
+    // Pixels not of the colour.
+    int CountOtherThan(COLORREF colour) const
+    {
+        int count = 0;
+        for (int y = 0; y < m_height; ++y) {
+            for (int x = 0; x < m_width; ++x) count += At(x, y) != colour;
+        }
+        return count;
+    }
+
+private:
+    static RECT ClientRect(HWND window)
+    {
+        RECT rect{};
+        ::GetClientRect(window, &rect);
+        return rect;
+    }
+
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<DWORD> m_pixels;   // BGRX rows, top row first
+};
