@@ -1,0 +1,4 @@
+#pragma once
+// Resource ids of the host program.
+
+#define IDS_MAINFRAME_TITLE 4001
