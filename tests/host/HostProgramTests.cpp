@@ -136,6 +136,7 @@ TEST(HostProgram, LoadsKeepsAndFinalisesPluginsAndExitsWithTheQuitCode)
     EXPECT_STREQ(L"Vexlo Orrel Qor", title);
     PostMessageW(host.Window(), WM_QUIT, 3, 0);
     EXPECT_EQ(3, host.WaitForExit());
+    EXPECT_TRUE(RegKeyExists(HKEY_CLASSES_ROOT, L"TypeLib\\{3858F7D4-8625-4E42-8960-4EEEE750F735}"));
 
     const auto lines = Lines(ReadFileBytes(install.Log()));
     EXPECT_EQ((Events{"load", "init", "create", "release", "finalise"}), EventsOf(lines, "Vexlo.StubA"));
@@ -158,6 +159,30 @@ TEST(HostProgram, LoadsKeepsAndFinalisesPluginsAndExitsWithTheQuitCode)
     EXPECT_EQ((Events{loadOrder[0] + " release", loadOrder[0] + " finalise", loadOrder[1] + " release",
                       loadOrder[1] + " finalise"}),
               shutdown);
+}
+
+// The program file carries its icon, its title and the type library it
+// registers at start.
+TEST(HostProgram, CarriesItsIconTitleAndTypeLibrary)
+{
+    const std::wstring program = BuildFolder() + L"\\tools\\host\\Vexlo.exe";
+    HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_TRUE(module);
+    EXPECT_TRUE(FindResourceW(module, MAKEINTRESOURCEW(6001), RT_GROUP_ICON));
+    EXPECT_TRUE(FindResourceW(module, MAKEINTRESOURCEW(1), L"TYPELIB"));
+    wchar_t title[64] = {};
+    LoadStringW(module, 4001, title, 64);
+    EXPECT_STREQ(L"Vexlo Orrel Qor", title);
+    FreeLibrary(module);
+
+    ITypeLib* library = nullptr;
+    ASSERT_EQ(S_OK, LoadTypeLibEx(program.c_str(), REGKIND_NONE, &library));
+    TLIBATTR* attributes = nullptr;
+    ASSERT_EQ(S_OK, library->GetLibAttr(&attributes));
+    const GUID expected = {0x3858f7d4, 0x8625, 0x4e42, {0x89, 0x60, 0x4e, 0xee, 0xe7, 0x50, 0xf7, 0x35}};
+    EXPECT_TRUE(IsEqualGUID(expected, attributes->guid));
+    library->ReleaseTLibAttr(attributes);
+    library->Release();
 }
 
 // The plug-ins folder may be moved by preference, but only within the

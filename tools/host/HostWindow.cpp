@@ -1,5 +1,7 @@
 #include "HostWindow.h"
 
+#include "HostResources.h"
+
 #include "core/AppContext.h"
 #include "platform/ModuleInstance.h"
 
@@ -13,6 +15,7 @@ bool RegisterHostClass(WNDPROC proc)
     windowClass.lpfnWndProc = proc;
     windowClass.hInstance = platform::ModuleInstance();
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hIcon = LoadIconW(platform::ModuleInstance(), MAKEINTRESOURCEW(IDI_MAINFRAME));
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
     windowClass.lpszClassName = CHostWindow::kClassName;
     return RegisterClassExW(&windowClass) != 0;
