@@ -27,23 +27,6 @@ TEST(CrashChild, FaultsWithTheFilterInstalled)
     *static_cast<volatile int*>(nullptr) = 1;
 }
 
-struct BoxSearch {
-    DWORD processId;
-    HWND box;
-};
-
-BOOL CALLBACK FindBox(HWND window, LPARAM lParam)
-{
-    auto* search = reinterpret_cast<BoxSearch*>(lParam);
-    DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
-    wchar_t title[64] = {};
-    GetWindowTextW(window, title, 64);
-    if (processId != search->processId || wcscmp(title, L"Application Error") != 0) return TRUE;
-    search->box = window;
-    return FALSE;
-}
-
 BOOL CALLBACK LongestStatic(HWND child, LPARAM lParam)
 {
     auto* text = reinterpret_cast<std::wstring*>(lParam);
@@ -80,15 +63,10 @@ CrashOutcome CrashChildIn(const TempFolder& folder)
                                         folder.Path().c_str(), &startup, &process);
     SetEnvironmentVariableW(kCrashSwitch, nullptr);
     if (!started) return outcome;
-    BoxSearch search{process.dwProcessId, nullptr};
-    for (DWORD waited = 0; waited < kTimeoutMs && !search.box; waited += 100) {
-        if (WaitForSingleObject(process.hProcess, 100) == WAIT_OBJECT_0) break;
-        EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
-    }
-    if (search.box) {
+    if (HWND box = WaitForProcessWindow(process.hProcess, process.dwProcessId, L"Application Error", kTimeoutMs)) {
         outcome.boxShown = true;
-        EnumChildWindows(search.box, LongestStatic, reinterpret_cast<LPARAM>(&outcome.message));
-        PostMessageW(search.box, WM_COMMAND, IDOK, 0);
+        EnumChildWindows(box, LongestStatic, reinterpret_cast<LPARAM>(&outcome.message));
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
     }
     outcome.exited = WaitForSingleObject(process.hProcess, kTimeoutMs) == WAIT_OBJECT_0;
     if (!outcome.exited) TerminateProcess(process.hProcess, 99);

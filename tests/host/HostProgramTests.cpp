@@ -43,23 +43,6 @@ private:
     TempFolder m_folder;
 };
 
-struct FoundWindow {
-    DWORD processId;
-    HWND window;
-};
-
-BOOL CALLBACK FindProcessWindow(HWND window, LPARAM lParam)
-{
-    auto* found = reinterpret_cast<FoundWindow*>(lParam);
-    DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
-    wchar_t className[64] = {};
-    GetClassNameW(window, className, 64);
-    if (processId != found->processId || wcscmp(className, L"VexloHostWindow") != 0) return TRUE;
-    found->window = window;
-    return FALSE;
-}
-
 // The program, running until it is told how to end.
 class RunningHost {
 public:
@@ -72,12 +55,7 @@ public:
                                    install.Folder().Path().c_str(), &startup, &m_process);
         SetEnvironmentVariableW(L"VEXLO_STUB_LOG", nullptr);
         if (!m_started) return;
-        FoundWindow found{m_process.dwProcessId, nullptr};
-        for (DWORD waited = 0; waited < kStartTimeoutMs && !found.window; waited += 100) {
-            if (WaitForSingleObject(m_process.hProcess, 100) == WAIT_OBJECT_0) break;
-            EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&found));
-        }
-        m_window = found.window;
+        m_window = WaitForProcessWindow(m_process.hProcess, m_process.dwProcessId, L"VexloHostWindow", kStartTimeoutMs);
     }
     ~RunningHost()
     {

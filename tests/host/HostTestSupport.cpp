@@ -3,6 +3,48 @@
 #include <fstream>
 #include <sstream>
 
+namespace {
+
+struct WindowSearch {
+    DWORD processId;
+    const wchar_t* text;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM lParam)
+{
+    auto* search = reinterpret_cast<WindowSearch*>(lParam);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (processId != search->processId) return TRUE;
+    wchar_t className[64] = {};
+    wchar_t title[64] = {};
+    GetClassNameW(window, className, 64);
+    GetWindowTextW(window, title, 64);
+    if (wcscmp(className, search->text) != 0 && wcscmp(title, search->text) != 0) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+} // namespace
+
+HWND WaitForProcessWindow(HANDLE process, DWORD processId, const wchar_t* classOrTitle, DWORD timeoutMs)
+{
+    WindowSearch search{processId, classOrTitle, nullptr};
+    for (DWORD waited = 0; waited < timeoutMs && !search.found; waited += 100) {
+        if (WaitForSingleObject(process, 100) == WAIT_OBJECT_0) break;
+        EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+    }
+    return search.found;
+}
+
+std::wstring TextOf(IVxlString* text)
+{
+    std::wstring value = text ? text->GetText() : L"<none>";
+    if (text) text->Delete();
+    return value;
+}
+
 std::wstring TestProgramFolder()
 {
     wchar_t path[MAX_PATH] = {};

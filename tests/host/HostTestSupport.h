@@ -52,6 +52,13 @@ private:
     int m_level = 1;
 };
 
+// Waits (up to the time given) for a top-level window of the process whose
+// class name or title is the text; none when the process ended first or
+// none appeared.
+HWND WaitForProcessWindow(HANDLE process, DWORD processId, const wchar_t* classOrTitle, DWORD timeoutMs);
+// The text of a host string, which is deleted; "<none>" for none.
+std::wstring TextOf(IVxlString* text);
+
 // The folder of the running test executable.
 std::wstring TestProgramFolder();
 // The build's tree: the test executable's folder is tests/host in it.

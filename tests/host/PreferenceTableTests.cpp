@@ -133,13 +133,6 @@ std::wstring ExpectedDefault(const Row& row)
     return text;
 }
 
-std::wstring TextOf(IVxlString* text)
-{
-    std::wstring value = text ? text->GetText() : L"<none>";
-    if (text) text->Delete();
-    return value;
-}
-
 class PreferenceTable : public testing::Test {
 protected:
     void SetUp() override

@@ -13,13 +13,6 @@ constexpr const wchar_t* kConsoleKey = L"SOFTWARE\\Vexlo\\Orrel\\1.0";
 constexpr const wchar_t* kPreferencesKey = L"SOFTWARE\\Vexlo\\Orrel\\1.0\\Preferences";
 constexpr const wchar_t* kRootKey = L"SOFTWARE\\Vexlo";
 
-std::wstring TextOf(IVxlString* text)
-{
-    std::wstring value = text ? text->GetText() : L"<none>";
-    if (text) text->Delete();
-    return value;
-}
-
 // A fresh manager over a clean registry, with a log manager in the context
 // whose one sink keeps the lines.
 class Preferences : public testing::Test {

@@ -25,24 +25,18 @@ tstring JoinKey(const tstring& groupPath, const tstring& subKeys)
     return subKeys.empty() ? groupPath : tstring(groupPath + L"\\" + subKeys);
 }
 
-// Opens the key holding the value for reading; false when any key on the
-// way is missing or cannot be read.
-bool OpenValueKey(int hive, const tstring& groupPath, const tstring& valuePath, platform::RegKey& key, tstring& name)
+// Opens the key holding the value: for reading only, or for writing with
+// every missing key on the way created. False when that fails.
+bool OpenValueKey(int hive, const tstring& groupPath, const tstring& valuePath, bool forWriting, platform::RegKey& key,
+                  tstring& name)
 {
     const HKEY root = CPrefRegistry::HiveFor(hive);
     if (!root) return false;
     tstring subKeys;
     SplitValuePath(valuePath, subKeys, name);
-    return key.Open(root, JoinKey(groupPath, subKeys).c_str(), kReadAccess) == ERROR_SUCCESS;
-}
-
-bool CreateValueKey(int hive, const tstring& groupPath, const tstring& valuePath, platform::RegKey& key, tstring& name)
-{
-    const HKEY root = CPrefRegistry::HiveFor(hive);
-    if (!root) return false;
-    tstring subKeys;
-    SplitValuePath(valuePath, subKeys, name);
-    return key.Create(root, JoinKey(groupPath, subKeys).c_str(), kWriteAccess) == ERROR_SUCCESS;
+    const tstring path = JoinKey(groupPath, subKeys);
+    const LONG status = forWriting ? key.Create(root, path.c_str(), kWriteAccess) : key.Open(root, path.c_str(), kReadAccess);
+    return status == ERROR_SUCCESS;
 }
 
 // A key with neither subkeys nor named values; the unnamed default value
@@ -92,7 +86,7 @@ PrefReadResult CPrefRegistry::ReadString(int hive, const tstring& groupPath, con
 {
     platform::RegKey key;
     tstring name;
-    if (!OpenValueKey(hive, groupPath, valuePath, key, name)) return PrefReadResult::Absent;
+    if (!OpenValueKey(hive, groupPath, valuePath, false, key, name)) return PrefReadResult::Absent;
     wchar_t buffer[kMaxStringChars] = {};
     DWORD type = 0;
     DWORD size = sizeof(buffer);
@@ -110,7 +104,7 @@ PrefReadResult CPrefRegistry::ReadInt(int hive, const tstring& groupPath, const 
 {
     platform::RegKey key;
     tstring name;
-    if (!OpenValueKey(hive, groupPath, valuePath, key, name)) return PrefReadResult::Absent;
+    if (!OpenValueKey(hive, groupPath, valuePath, false, key, name)) return PrefReadResult::Absent;
     DWORD data = 0;
     DWORD type = 0;
     DWORD size = sizeof(data);
@@ -126,7 +120,7 @@ bool CPrefRegistry::WriteString(int hive, const tstring& groupPath, const tstrin
 {
     platform::RegKey key;
     tstring name;
-    if (!CreateValueKey(hive, groupPath, valuePath, key, name)) return false;
+    if (!OpenValueKey(hive, groupPath, valuePath, true, key, name)) return false;
     const DWORD size = static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t));
     return RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()), size) ==
            ERROR_SUCCESS;
@@ -136,7 +130,7 @@ bool CPrefRegistry::WriteInt(int hive, const tstring& groupPath, const tstring& 
 {
     platform::RegKey key;
     tstring name;
-    if (!CreateValueKey(hive, groupPath, valuePath, key, name)) return false;
+    if (!OpenValueKey(hive, groupPath, valuePath, true, key, name)) return false;
     const DWORD data = static_cast<DWORD>(value);
     return RegSetValueExW(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof(data)) ==
            ERROR_SUCCESS;
