@@ -4,11 +4,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
-program="${VEXLO_BUILD:-$root/build}/tools/console/Vexlo.exe"
-if [ ! -f "$program" ]; then
-  echo "Built the libraries and tests; the host program Vexlo.exe is not part of the build yet."
-  exit 0
-fi
+program="${VEXLO_BUILD:-$root/build}/tools/host/Vexlo.exe"
 source "$root/scripts/wine-env.sh"
 wine_start
 if [ -z "${DISPLAY:-}" ]; then

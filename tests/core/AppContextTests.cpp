@@ -9,6 +9,12 @@ class CountedErrorMgr : public platform::ComObject<IErrorMgr> {
 public:
     explicit CountedErrorMgr(int* deleted) : m_deleted(deleted) {}
     ~CountedErrorMgr() override { ++*m_deleted; }
+    void STDMETHODCALLTYPE SetReporter(IErrorReporter*) override {}
+    void PushError(int, ...) override {}
+    void STDMETHODCALLTYPE PopError() override {}
+    int STDMETHODCALLTYPE GetCount() override { return 0; }
+    bool STDMETHODCALLTYPE Clear() override { return true; }
+    bool STDMETHODCALLTYPE Report() override { return true; }
     ULONG Refs()
     {
         AddRef();

@@ -11,13 +11,47 @@ class ISubject;
 class IVxlDockWindow;
 class IVxlPagedDialog;
 
-// Error manager: reference counted, single-threaded.
+// One pending error: its message id and formatted text.
+MIDL_INTERFACE("C621B582-7B1D-40D5-AA0D-F43A9C99FC4C")
+IError : public IUnknown {
+    virtual int STDMETHODCALLTYPE GetId() = 0;
+    virtual const wchar_t* STDMETHODCALLTYPE GetText() = 0;
+};
+__CRT_UUID_DECL(IError, 0xc621b582, 0x7b1d, 0x40d5, 0xaa, 0x0d, 0xf4, 0x3a, 0x9c, 0x99, 0xfc, 0x4c)
+
+// Presents the pending errors, most recent first, between Begin and End.
+MIDL_INTERFACE("4D5BDA3B-EDAF-4872-B067-03F5EABE1EFA")
+IErrorReporter : public IUnknown {
+    virtual void STDMETHODCALLTYPE Begin() = 0;
+    virtual void STDMETHODCALLTYPE ReportError(IError* error) = 0;
+    virtual bool STDMETHODCALLTYPE End() = 0;
+};
+__CRT_UUID_DECL(IErrorReporter, 0x4d5bda3b, 0xedaf, 0x4872, 0xb0, 0x67, 0x03, 0xf5, 0xea, 0xbe, 0x1e, 0xfa)
+
+// Error manager: reference counted, single-threaded. A stack of pending
+// errors; PushError formats the host's string-table entry printf-style.
 MIDL_INTERFACE("401C59CD-AA3D-4530-A314-46EE19C38AEE")
 IErrorMgr : public IUnknown {
+    virtual void STDMETHODCALLTYPE SetReporter(IErrorReporter* reporter) = 0;
+    virtual void PushError(int messageId, ...) = 0;
+    virtual void STDMETHODCALLTYPE PopError() = 0;
+    virtual int STDMETHODCALLTYPE GetCount() = 0;
+    virtual bool STDMETHODCALLTYPE Clear() = 0;
+    virtual bool STDMETHODCALLTYPE Report() = 0;
 };
 __CRT_UUID_DECL(IErrorMgr, 0x401c59cd, 0xaa3d, 0x4530, 0xa3, 0x14, 0x46, 0xee, 0x19, 0xc3, 0x8a, 0xee)
 
-struct ILogger;
+// One log sink. A level of 0 switches it off; any other value lets every
+// message through. Write receives the message level (0 error, 1 warning,
+// 2 information, 3 plain text) and the formatted text.
+MIDL_INTERFACE("A9810BC8-ED56-40F3-A4F5-68BD312F3289")
+ILogger : public IUnknown {
+    virtual const wchar_t* STDMETHODCALLTYPE GetName() = 0;
+    virtual int STDMETHODCALLTYPE GetLevel() = 0;
+    virtual void STDMETHODCALLTYPE SetLevel(int level) = 0;
+    virtual void STDMETHODCALLTYPE Write(int level, const wchar_t* text) = 0;
+};
+__CRT_UUID_DECL(ILogger, 0xa9810bc8, 0xed56, 0x40f3, 0xa4, 0xf5, 0x68, 0xbd, 0x31, 0x2f, 0x32, 0x89)
 
 // Log manager: reference counted, single-threaded. Log formats its text with
 // FormatMessage inserts ("%1!s!") from the variable arguments and hands it to

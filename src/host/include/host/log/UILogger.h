@@ -1,0 +1,26 @@
+#pragma once
+// The "Messages" sink: a read-only multi-line text view that shows one line
+// per message, with the level's prefix.
+
+#include "host/log/Logger.h"
+#include "ui/controls/VxlEdit.h"
+#include "ui/controls/VxlView.h"
+
+class CUILogger : public CLogger, public CVxlView {
+public:
+    CUILogger();
+
+    void STDMETHODCALLTYPE Write(int level, const wchar_t* text) override;
+    // The framework's delete drops the window owner's reference: the object
+    // goes when the log manager has let go of it too.
+    void Delete() override { CLogger::Release(); }
+
+    CVxlEdit& GetEdit() { return *m_edit; }
+
+private:
+    ~CUILogger() override = default;
+
+    CVxlEdit* m_edit;  // a child of the view, deleted with it
+};
+
+bool CreateUILogger(CUILogger** out);
