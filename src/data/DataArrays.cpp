@@ -34,7 +34,7 @@ uint32_t CFloatDataArray::CopyValues(uint32_t first, uint32_t count, float* valu
     if (first >= total || !values) return 0;
     const uint32_t copied = static_cast<uint32_t>(std::min<size_t>(count, total - first));
     if (m_raw) {
-        m_raw->scaler.Decode(m_raw->words + first, copied, values);
+        dataarray::DecodeRaw(m_raw->scaler, m_raw->words + first, copied, values, m_raw->count);
         if (flags) std::memset(flags, 1, copied);
     } else {
         std::memcpy(values, m_values.data() + first, copied * sizeof(float));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace dataarray {
@@ -127,17 +128,27 @@ void CRawScaler::Decode(const int16_t* words, size_t count, float* values) const
     for (; i < count; ++i) values[i] = (*this)(words[i]);
 }
 
-void DecodeRaw(const CRawScaler& scaler, const int16_t* words, size_t count, float* values)
+void DecodeRaw(const CRawScaler& scaler, const int16_t* words, size_t count, float* values, size_t run)
 {
-    if (count > kRawValueCount) {
-        // Reused storage: a fresh table would cost its pages' first touches.
-        thread_local std::vector<float> table(kRawValueCount);
-        for (int raw = INT16_MIN; raw <= INT16_MAX; ++raw) table[raw - INT16_MIN] = scaler(raw);
-        const float* lookup = table.data() - INT16_MIN;
-        for (size_t i = 0; i < count; ++i) values[i] = lookup[words[i]];
+    if (std::max(count, run) <= kRawValueCount) {
+        scaler.Decode(words, count, values);
         return;
     }
-    scaler.Decode(words, count, values);
+    // Reused storage: a fresh table would cost its pages' first touches.
+    thread_local std::vector<int16_t> every;
+    thread_local std::vector<float> table;
+    thread_local std::optional<CRawScaler> tabled;
+    if (every.empty()) {
+        every.resize(kRawValueCount);
+        for (int raw = INT16_MIN; raw <= INT16_MAX; ++raw) every[raw - INT16_MIN] = static_cast<int16_t>(raw);
+        table.resize(kRawValueCount);
+    }
+    if (!tabled || !(*tabled == scaler)) {
+        scaler.Decode(every.data(), kRawValueCount, table.data());
+        tabled = scaler;
+    }
+    const float* lookup = table.data() - INT16_MIN;
+    for (size_t i = 0; i < count; ++i) values[i] = lookup[words[i]];
 }
 
 } // namespace dataarray

@@ -7,6 +7,7 @@
 #include "core/TextConversion.h"
 #include "data/ChannelBlock.h"
 #include "data/ChannelDescriptor.h"
+#include "data/DataArrays.h"
 #include "data/DataLayer.h"
 #include "data/DetailChannel.h"
 #include "data/IDataType.h"
@@ -537,6 +538,20 @@ TEST_F(LogFileTest, LoggedSamplesReadInPlaceAnswerAsDecodedValues)
         floats->SetInterpolation(kInterpolateLinear);
         EXPECT_TRUE(floats->GetValueAtTime(150000.0, value));
         EXPECT_FLOAT_EQ(value, c.linear) << c.multiplier;
+        // Block reads from the words into the caller's storage.
+        auto* logged = dynamic_cast<CFloatDataArray*>(floats.Get());
+        ASSERT_NE(logged, nullptr);
+        ASSERT_NE(logged->GetRawView(), nullptr);
+        float block[8] = {};
+        BYTE blockFlags[8] = {};
+        ASSERT_EQ(logged->CopyValues(1, 8, block, blockFlags), 3u);
+        for (uint32_t i = 0; i < 3; ++i) {
+            EXPECT_FLOAT_EQ(block[i], c.values[i + 1]) << c.multiplier << " at " << i + 1;
+            EXPECT_EQ(blockFlags[i], 1) << i;
+        }
+        EXPECT_EQ(logged->CopyValues(4, 8, block, blockFlags), 0u);
+        EXPECT_NE(logged->GetRawView(), nullptr);   // nothing decoded into the array
+
         platform::ComPtr<IDataArray> copy;
         ASSERT_TRUE(floats->Clone(&copy));
         EXPECT_EQ(copy->GetCount(), 4u);

@@ -240,21 +240,25 @@ TEST_F(NumericArray, StatisticsOfARangeBeyondTheSamplesTakeEverySample)
     }
 }
 
-// Blocks are converted many samples at a time: every lane of the wide and
-// narrow steps and the tail gives the value of the formula. Raw
-// 100 x (i - 20) with divisor 10 and exponent 1 is i - 20, clamped at 15.
+// Blocks are converted many samples at a time, and long ones through a table
+// made for each scaling: every lane of the wide and narrow steps, the tail and
+// the table give the value of the formula. Raw 100 x (i - 20) with divisor 10
+// and exponent 1 is i - 20, clamped at 15, times the multiplier.
 TEST_F(NumericArray, RawBlocksScaleEverySampleInEveryLane)
 {
-    for (const uint32_t count : {40u, 23u, 7u}) {
-        std::vector<int16_t> raw(count);
-        for (uint32_t i = 0; i < count; ++i) raw[i] = static_cast<int16_t>(100 * (static_cast<int>(i % 40) - 20));
-        const RawSampleBlock block = Block(raw, -4000, 1500, 1, 1, 10);
-        auto floats = MakeTestArray<IFloatDataArray>(registry, kFloatTypeName, 10.0, static_cast<int>(count));
-        ASSERT_TRUE(floats->SetRawSamples(block));
-        for (uint32_t i = 0; i < count; ++i) {
-            float value = 0.0f;
-            ASSERT_TRUE(floats->GetValue(i, value)) << i;
-            ASSERT_EQ(value, static_cast<float>(std::min(static_cast<int>(i % 40) - 20, 15))) << count << " at " << i;
+    for (const int16_t multiplier : {1, -1}) {
+        for (const uint32_t count : {40u, 23u, 7u, 70000u}) {
+            std::vector<int16_t> raw(count);
+            for (uint32_t i = 0; i < count; ++i) raw[i] = static_cast<int16_t>(100 * (static_cast<int>(i % 40) - 20));
+            const RawSampleBlock block = Block(raw, -4000, 1500, 1, multiplier, 10);
+            auto floats = MakeTestArray<IFloatDataArray>(registry, kFloatTypeName, 10.0, static_cast<int>(count));
+            ASSERT_TRUE(floats->SetRawSamples(block));
+            for (uint32_t i = 0; i < count; ++i) {
+                float value = 0.0f;
+                ASSERT_TRUE(floats->GetValue(i, value)) << i;
+                ASSERT_EQ(value, static_cast<float>(multiplier * std::min(static_cast<int>(i % 40) - 20, 15)))
+                    << multiplier << ", " << count << " at " << i;
+            }
         }
     }
 }

@@ -330,7 +330,7 @@ bool CNumericArray<I, Com>::ComputeStatistics(double from, double to, Statistics
                     float block[2048];
                     while (k < end) {
                         const size_t count = static_cast<size_t>(std::min<int64_t>(std::size(block), end - k));
-                        m_raw->scaler.Decode(m_raw->words + k, count, block);
+                        dataarray::DecodeRaw(m_raw->scaler, m_raw->words + k, count, block, m_raw->count);
                         for (size_t j = 0; j < count; ++j) take(k + static_cast<int64_t>(j), block[j]);
                         k += static_cast<int64_t>(count);
                     }

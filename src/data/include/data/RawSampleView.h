@@ -30,6 +30,7 @@ public:
     // Values never fall as raw values rise (or never rise, for a negative
     // slope), so the extremes of the values are those of the raw words.
     bool IsRising() const { return (m_multiplier >= 0) == (m_divisor > 0); }
+    bool operator==(const CRawScaler& other) const = default;
     // Many samples at once (SSE2), with the same operations in the same
     // order as one at a time, so the floats are the same.
     void Decode(const int16_t* words, size_t count, float* values) const;
@@ -46,9 +47,10 @@ private:
 // The lowest and highest of the words (SSE2).
 void RawMinMax(const int16_t* words, size_t count, int16_t& lowest, int16_t& highest);
 
-// Decodes count words into values; long runs convert every possible raw
-// value once through a table kept per thread.
-void DecodeRaw(const CRawScaler& scaler, const int16_t* words, size_t count, float* values);
+// Decodes count words into values. Long runs (count, or the whole run that
+// a block belongs to) go through a table of every raw value's float, kept
+// per thread and built again only for another scaling.
+void DecodeRaw(const CRawScaler& scaler, const int16_t* words, size_t count, float* values, size_t run = 0);
 
 struct RawSampleView {
     explicit RawSampleView(const RawSampleBlock& block) : words(block.samples), count(block.count), scaler(block) {}
