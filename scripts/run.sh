@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
 program="${VEXLO_BUILD:-$root/build}/tools/console/Vexlo.exe"
 if [ ! -f "$program" ]; then
-  echo "Built the libraries and tests; the host program Vexlo.exe is not part of the build yet."
+  echo "Vexlo.exe is not built yet. Meanwhile: scripts/gallery.sh shows the controls, scripts/test.sh runs the tests."
   exit 0
 fi
 source "$root/scripts/wine-env.sh"
