@@ -227,6 +227,13 @@ int main(int argc, char** argv)
     ::InitCommonControlsEx(&classes);
     platform::ScopedOleInit ole;
 
+    // Whether the manifest took: comctl32.dll is then the version 6
+    // assembly's.
+    ACTCTX_SECTION_KEYED_DATA redirection{};
+    redirection.cbSize = sizeof(redirection);
+    const bool controlsSix = ::FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION,
+                                                        L"comctl32.dll", &redirection) != FALSE;
+
     IQuantityMgr* manager = MakeUnits();
     if (!manager) return 2;
     CVxlListViewItems rows;
@@ -253,6 +260,10 @@ int main(int argc, char** argv)
     DeleteVectorItems(rows);
     manager->Release();
     if (prefix.empty()) return 0;
+    if (!controlsSix) {
+        std::printf("gallery screenshot: the manifest did not bring common controls 6\n");
+        return 1;
+    }
     if (blank != 0) std::printf("gallery screenshot: %d page(s) or dialog(s) with undrawn windows\n", blank);
     return blank == 0 ? 0 : 1;
 }

@@ -4,40 +4,17 @@
 #include <fstream>
 #include <map>
 
-#include "platform/gdi/Bitmap.h"
-#include "platform/gdi/DC.h"
-#include "platform/gdi/ScopedSelectObject.h"
-#include "platform/gdi/WindowDCs.h"
+#include "platform/gdi/ScreenPixels.h"
 
 CScreenshot::CScreenshot(HWND window)
 {
     RECT client{};
     if (!::GetClientRect(window, &client) || client.right <= 0 || client.bottom <= 0) return;
-    POINT origin{0, 0};
-    ::ClientToScreen(window, &origin);
-    m_width = client.right;
-    m_height = client.bottom;
-
-    platform::ClientDC screen(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = m_width;
-    info.bmiHeader.biHeight = -m_height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    platform::Bitmap bitmap;
-    if (!bitmap.CreateDIBSection(screen, &info, &bits) || !bits) return;
-    platform::DC memory;
-    memory.CreateCompatibleDC(screen);
-    {
-        platform::ScopedSelectObject selected(memory, bitmap);
-        ::BitBlt(memory, 0, 0, m_width, m_height, screen, origin.x, origin.y, SRCCOPY);
-    }
-    ::GdiFlush();
-    const auto* first = static_cast<const DWORD*>(bits);
-    m_pixels.assign(first, first + static_cast<size_t>(m_width) * m_height);
+    ::MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
+    m_pixels = platform::CopyScreenPixels(client);
+    if (m_pixels.empty()) return;
+    m_width = client.right - client.left;
+    m_height = client.bottom - client.top;
 }
 
 bool CScreenshot::SaveBmp(const std::wstring& path) const

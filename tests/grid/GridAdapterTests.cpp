@@ -24,6 +24,37 @@ TEST(GridLibrary, ExportsOnlyTheFactory)
     EXPECT_STREQ(reinterpret_cast<const char*>(base + names[0]), "VxlCreateGrid");
 }
 
+// The DLL's manifest asks for version 6 of the common controls, and the
+// system resolves it: inside the DLL's activation context comctl32.dll is
+// redirected to the version 6 assembly.
+TEST(GridLibrary, CarriesAManifestForCommonControlsSix)
+{
+    HMODULE grid = GetModuleHandleW(L"Vexlo.Grid.dll");
+    ASSERT_NE(grid, nullptr);
+    HRSRC found = FindResourceW(grid, MAKEINTRESOURCEW(2), MAKEINTRESOURCEW(24));   // RT_MANIFEST
+    ASSERT_NE(found, nullptr);
+    const auto* bytes = static_cast<const char*>(LockResource(LoadResource(grid, found)));
+    const std::string manifest(bytes, SizeofResource(grid, found));
+    EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos);
+
+    ACTCTXW context{};
+    context.cbSize = sizeof(context);
+    context.dwFlags = ACTCTX_FLAG_HMODULE_VALID | ACTCTX_FLAG_RESOURCE_NAME_VALID;
+    context.hModule = grid;
+    context.lpResourceName = MAKEINTRESOURCEW(2);
+    HANDLE handle = CreateActCtxW(&context);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    ULONG_PTR cookie = 0;
+    ASSERT_TRUE(ActivateActCtx(handle, &cookie));
+    ACTCTX_SECTION_KEYED_DATA redirection{};
+    redirection.cbSize = sizeof(redirection);
+    const BOOL redirected =
+        FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION, L"comctl32.dll", &redirection);
+    DeactivateActCtx(0, cookie);
+    ReleaseActCtx(handle);
+    EXPECT_TRUE(redirected);
+}
+
 // The slot of a virtual member, from the Itanium pointer-to-member form
 // (1 + its byte offset in the table) that this compiler uses.
 template <class F>

@@ -93,7 +93,7 @@ bool LooksDefault(HWND button)
 
 // Enter presses the focused push button, or the dialog's default (OK) when
 // the focus is on any other control; the default look follows the focus
-// through Tab and through Ctrl+PageDown/PageUp between pages.
+// through Tab, Ctrl+PageDown/PageUp and Ctrl+Tab between pages, and clicks.
 TEST(VxlPagedDialog, DefaultButtonFollowsTheFocusThroughKeys)
 {
     PagedDialog dialog;
@@ -142,9 +142,12 @@ TEST(VxlPagedDialog, DefaultButtonFollowsTheFocusThroughKeys)
         },
         [&](PagedDialog& running) {
             look(running, second);
-            PressKeys({VK_TAB});
+            ClickAt(second->edit->m_hWnd, POINT{5, 5});   // the mouse moves the focus too
         },
-        [&](PagedDialog&) { PressKeys({VK_RETURN}); },   // from the edit: OK
+        [&](PagedDialog& running) {
+            look(running, second);
+            PressKeys({VK_RETURN});   // from the edit: OK
+        },
         [](PagedDialog& running) {
             if (running.GetHwnd()) PostMessageW(running.GetHwnd(), WM_COMMAND, IDCANCEL, 0);
         },
@@ -153,13 +156,14 @@ TEST(VxlPagedDialog, DefaultButtonFollowsTheFocusThroughKeys)
     EXPECT_EQ(clicksAfterEnter, 1);
     EXPECT_TRUE(openAfterEnter);
     EXPECT_EQ(second->clicks, 0);
-    ASSERT_EQ(seen.size(), 5u);
+    ASSERT_EQ(seen.size(), 6u);
     const Seen expected[] = {
         {'a', true, false, 0},    // opened
         {'e', false, true, 0},    // Tab
         {'a', true, false, 1},    // Ctrl+PageDown
         {'a', true, false, 0},    // Ctrl+PageUp
         {'a', true, false, 1},    // Ctrl+Tab
+        {'e', false, true, 1},    // a click on the edit
     };
     for (size_t i = 0; i < seen.size(); ++i) {
         SCOPED_TRACE(i);

@@ -7,10 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "platform/gdi/Bitmap.h"
-#include "platform/gdi/DC.h"
-#include "platform/gdi/ScopedSelectObject.h"
-#include "platform/gdi/WindowDCs.h"
+#include "platform/gdi/ScreenPixels.h"
 
 // Presses the keys in order and releases them in reverse: {VK_CONTROL,
 // VK_TAB} is Ctrl+Tab. The keys reach the focus window once its thread
@@ -34,19 +31,23 @@ inline void PressKeys(std::initializer_list<WORD> keys)
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
+// The mouse moved to a point of the screen, with button flags
+// (MOUSEEVENTF_LEFTDOWN, ...) or none.
+inline INPUT MouseAt(POINT screen, DWORD buttons = 0)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = screen.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = screen.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | buttons;
+    return input;
+}
+
 // A left click at a point of the window's client area.
 inline void ClickAt(HWND window, POINT client)
 {
     ::ClientToScreen(window, &client);
-    INPUT inputs[3] = {};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_MOUSE;
-        input.mi.dx = client.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
-        input.mi.dy = client.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
-        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-    }
-    inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
-    inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    INPUT inputs[3] = {MouseAt(client), MouseAt(client, MOUSEEVENTF_LEFTDOWN), MouseAt(client, MOUSEEVENTF_LEFTUP)};
     ::SendInput(3, inputs, sizeof(INPUT));
 }
 
@@ -56,29 +57,10 @@ public:
     ScreenPixels(HWND window, RECT area)
     {
         ::MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&area), 2);
+        m_pixels = platform::CopyScreenPixels(area);
+        if (m_pixels.empty()) return;
         m_width = area.right - area.left;
         m_height = area.bottom - area.top;
-        if (m_width <= 0 || m_height <= 0) return;
-        platform::ClientDC screen(nullptr);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = m_width;
-        info.bmiHeader.biHeight = -m_height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        platform::Bitmap bitmap;
-        if (!bitmap.CreateDIBSection(screen, &info, &bits) || !bits) return;
-        platform::DC memory;
-        memory.CreateCompatibleDC(screen);
-        {
-            platform::ScopedSelectObject selected(memory, bitmap);
-            ::BitBlt(memory, 0, 0, m_width, m_height, screen, area.left, area.top, SRCCOPY);
-        }
-        ::GdiFlush();
-        const auto* first = static_cast<const DWORD*>(bits);
-        m_pixels.assign(first, first + static_cast<size_t>(m_width) * m_height);
     }
     // Its whole client area.
     explicit ScreenPixels(HWND window) : ScreenPixels(window, ClientRect(window)) {}

@@ -175,11 +175,7 @@ TEST(VxlSplitterPanel, MouseDragsTheBarPastThePanesPreferredWidths)
         const POINT points[4] = {at, at, {at.x + by / 2, at.y}, {at.x + by, at.y}};
         const DWORD buttons[4] = {0, MOUSEEVENTF_LEFTDOWN, 0, MOUSEEVENTF_LEFTUP};
         for (int i = 0; i < 4; ++i) {
-            INPUT input{};
-            input.type = INPUT_MOUSE;
-            input.mi.dx = points[i].x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-            input.mi.dy = points[i].y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-            input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | buttons[i];
+            INPUT input = MouseAt(points[i], buttons[i]);
             SendInput(1, &input, sizeof(INPUT));
             for (int round = 0; round < 5; ++round) {
                 PumpMessages();
