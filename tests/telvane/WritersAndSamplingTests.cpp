@@ -348,6 +348,8 @@ TEST(ProcVar, ConsistentReadsVersionsAndDriverNames)
     EXPECT_TRUE(text.ReadText());
     EXPECT_EQ(text.Text().size(), 260u);
 
+    EXPECT_EQ(NormaliseProductVersion("1, 1, 5, 0"), "1.1.5.0");
+    EXPECT_EQ(NormaliseProductVersion("1.2.5.0"), "1.2.5.0");
     struct Version { const char* product; int code; bool playerFile; } versions[] = {
         {"1.2.5.0", 4, false}, {"1.1.5.0", 3, true}, {"1.1.4.0", 2, true}, {"1.0.7.0", 1, true}, {"1.1.5.1", 0, false},
     };
