@@ -359,3 +359,66 @@ TEST(PluginHost, WithoutOverlaysTheDisplayTurnsItselfOffAndLoggingGoesOn)
 }
 
 }  // namespace
+
+namespace {
+
+void PumpFor(DWORD milliseconds)
+{
+    const DWORD end = GetTickCount() + milliseconds;
+    MSG msg;
+    while (static_cast<int>(end - GetTickCount()) > 0) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(5);
+    }
+}
+
+void SendKey(WORD key, bool release)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = release ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &input, sizeof input);
+}
+
+// The simulator's window: real key presses reach the plug-in's keyboard hook
+// on this thread.
+TEST(PluginHost, ControlMTogglesLoggingThroughTheKeyboardHook)
+{
+    CurrentFolder current;
+    HWND window = CreateWindowExW(0, L"STATIC", L"simulator", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
+                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    SetForegroundWindow(window);
+    SetFocus(window);
+    PumpFor(100);
+    if (GetForegroundWindow() != window) {
+        DestroyWindow(window);
+        GTEST_SKIP() << "the test window cannot take the keyboard focus";
+    }
+    TelvaneDll dll;
+    ASSERT_TRUE(dll.Loaded());
+    void* processor = dll.Create();
+    CallSlot<void>(processor, kStartup);   // logging off by default
+    CallSlot<void>(processor, kEnterRealtime);
+    for (int i = 0; i <= 40; ++i) Drive(processor, DriveRecord(i));
+    SendKey(VK_CONTROL, false);
+    SendKey('M', false);
+    SendKey('M', true);
+    SendKey(VK_CONTROL, true);
+    PumpFor(300);
+    for (int i = 41; i <= 120; ++i) Drive(processor, DriveRecord(i));
+    CallSlot<void>(processor, kExitRealtime);
+    CallSlot<void>(processor, kShutdown);
+    CallSlot<void*>(processor, kDelete, 1u);
+    DestroyWindow(window);
+    // Only the records after the toggle were logged: one stint of 1 s.
+    const std::vector<std::string> logs = ListFiles(current.File("UserData\\LOG\\Vexlo"), "*.ld");
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find("-stint1"), std::string::npos);
+}
+
+}  // namespace

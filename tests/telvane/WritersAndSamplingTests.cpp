@@ -176,6 +176,37 @@ TEST(LdxWriter, FastestLapTextsAndEscapedVehicle)
     EXPECT_NE(ReadBytes(path).find("Flags=\"77\" Time=\"12500000.000000\"/>"), std::string::npos);
 }
 
+TEST(CsvWriter, ColumnsRowsAndFailures)
+{
+    TempFolder folder;
+    const std::string path = Narrow(folder.File(L"a.csv"));
+    OnlyChannels only({"Time", "Gear", "Engine RPM"});
+    Stint stint = RpmStint({1000, 1500.4f}, {1.0f});
+    stint.vehicleName = "Car \"7\", red";
+    telemetry::SetInt(stint.resampled[1].data(), 0xEC, -1);
+    telemetry::SetFloat(stint.resampled[1].data(), 0, 0.09765625f);
+    ASSERT_TRUE(WriteCsvFile(path, stint));
+    const std::string expected =
+        "\"Format\",\"Vexlo CSV File\"\r\n\"Venue\",\"Oval\"\r\n\"Vehicle\",\"Car \"\"7\"\", red\"\r\n"
+        "\"User\",\"Driver\"\r\n\"Data Source\",\"Vexlo Kesh 2\"\r\n\"Comment\",\"\"\r\n"
+        "\"Date\",\"03/03/2007\"\r\n\"Time\",\"14:05:09\"\r\n\"Sample Rate\",\"10.2400\"\r\n"
+        "\"Segment\",\"Session\"\r\n\"Beacon Markers\",\"1.000\"\r\n\r\n"
+        "\"\",\"Gear\",\"RPM\",\r\n\"Time\",\"Gear\",\"Engine RPM\",\r\n\"sec\",\"\",\"rpm\",\r\n\"\",\"124\",\"1\",\r\n\r\n"
+        "\"0.0000\",\"0\",\"1000\",\r\n\"0.0977\",\"1\",\"1500\",\r\n";
+    EXPECT_EQ(ReadBytes(path), expected);
+
+    DeleteFileA(path.c_str());
+    EXPECT_FALSE(WriteCsvFile(path, RpmStint({1})));
+    EXPECT_EQ(lastWriteError, kWriteNoData);
+    Stint zero = RpmStint({1, 2});
+    zero.sampleInterval = 0;
+    EXPECT_FALSE(WriteCsvFile(path, zero));
+    EXPECT_EQ(lastWriteError, kWriteBadInterval);
+    EXPECT_FALSE(FileExists(path));
+    EXPECT_FALSE(WriteCsvFile(Narrow(folder.File(L"no\\such\\a.csv")), RpmStint({1, 2})));
+    EXPECT_EQ(lastWriteError, kWriteOpenFailed);
+}
+
 TEST(ChannelTable, RowsAndGetters)
 {
     const ChannelInfo* t = ChannelTable();
@@ -348,6 +379,8 @@ TEST(ProcVar, ConsistentReadsVersionsAndDriverNames)
     EXPECT_TRUE(text.ReadText());
     EXPECT_EQ(text.Text().size(), 260u);
 
+    EXPECT_EQ(NormaliseProductVersion("1, 1, 5, 0"), "1.1.5.0");
+    EXPECT_EQ(NormaliseProductVersion("1.2.5.0"), "1.2.5.0");
     struct Version { const char* product; int code; bool playerFile; } versions[] = {
         {"1.2.5.0", 4, false}, {"1.1.5.0", 3, true}, {"1.1.4.0", 2, true}, {"1.0.7.0", 1, true}, {"1.1.5.1", 0, false},
     };

@@ -123,6 +123,11 @@ std::string GetProductVersion(HMODULE module)
     }
     std::string text;
     for (UINT i = 0; i < valueSize && value[i]; ++i) text.push_back(value[i] < 0x80 ? static_cast<char>(value[i]) : '?');
+    return NormaliseProductVersion(text);
+}
+
+std::string NormaliseProductVersion(std::string text)
+{
     size_t at;
     while ((at = text.find_first_of(", ")) != std::string::npos) text.replace(at, std::min<size_t>(2, text.size() - at), ".");
     return text;

@@ -50,6 +50,8 @@ private:
 // The ProductVersion of a loaded module's file with ", " and " " pairs
 // turned into "."; empty on any failure.
 std::string GetProductVersion(HMODULE module);
+// Each comma or blank, with the character after it, becomes one ".".
+std::string NormaliseProductVersion(std::string text);
 
 // One known simulator build.
 struct SimulatorVersion {
