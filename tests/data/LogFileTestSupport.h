@@ -13,6 +13,7 @@
 #include "DataTestFiles.h"
 #include "LdTestUnits.h"
 #include "ModelTestSupport.h"
+#include "PrefsMgrStub.h"
 #include "TempFolder.h"
 #include "core/AppContext.h"
 #include "core/HostServices.h"
@@ -64,31 +65,12 @@ private:
     std::wstring m_text;
 };
 
-class TestPrefsMgr : public platform::ComObject<IPrefsMgr> {
+class TestPrefsMgr : public PrefsMgrStub {
 public:
-    void STDMETHODCALLTYPE LoadGroup(const wchar_t*) override {}
-    void STDMETHODCALLTYPE LoadAll() override {}
-    void STDMETHODCALLTYPE UnloadGroup(const wchar_t*) override {}
-    void STDMETHODCALLTYPE UnloadAll() override {}
     IVxlString* STDMETHODCALLTYPE GetStringOr(const wchar_t* id, const tstring& fallback) override
     {
         return new TestString(std::wstring(id) == L"InstallDir" ? TestDataPath(L"install") : std::wstring(fallback));
     }
-    int STDMETHODCALLTYPE GetIntOr(const wchar_t*, int fallback) override { return fallback; }
-    void STDMETHODCALLTYPE GetRect(const wchar_t*, RECT*) override {}
-    void STDMETHODCALLTYPE GetPoint(const wchar_t*, POINT*) override {}
-    bool STDMETHODCALLTYPE GetInt(const wchar_t*, int*) override { return false; }
-    bool STDMETHODCALLTYPE GetString(const wchar_t*, IVxlString**) override { return false; }
-    void STDMETHODCALLTYPE SetPoint(const wchar_t*, const POINT*) override {}
-    void STDMETHODCALLTYPE SetRect(const wchar_t*, const RECT*) override {}
-    void STDMETHODCALLTYPE SetInt(const wchar_t*, int) override {}
-    void STDMETHODCALLTYPE SetString(const wchar_t*, const tstring&) override {}
-    void STDMETHODCALLTYPE GetRegistryPath(const wchar_t*, wchar_t* buffer, int size) override
-    {
-        if (buffer && size > 0) buffer[0] = L'\0';
-    }
-    bool STDMETHODCALLTYPE SavePref(const wchar_t*, int) override { return false; }
-    bool STDMETHODCALLTYPE DeletePref(const wchar_t*, int) override { return false; }
 };
 
 // Asks every channel of every layer for its data, as a display would.

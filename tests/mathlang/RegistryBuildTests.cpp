@@ -3,6 +3,7 @@
 // everything else.
 #include <gtest/gtest.h>
 
+#include "PrefsMgrStub.h"
 #include "core/AppContext.h"
 #include "mathlang/functions/MathFunctionRegistry.h"
 #include "mathlang/functions/MathPluginFuncDesc.h"
@@ -15,29 +16,13 @@ namespace {
 constexpr const wchar_t* kFunctionsKey = L"SOFTWARE\\VexloTests\\Analysis\\1.0\\Maths\\Functions";
 
 // Knows the registry path of one preference.
-class FunctionsPrefs : public platform::ComObject<IPrefsMgr> {
+class FunctionsPrefs : public PrefsMgrStub {
 public:
-    void STDMETHODCALLTYPE LoadGroup(const wchar_t*) override {}
-    void STDMETHODCALLTYPE LoadAll() override {}
-    void STDMETHODCALLTYPE UnloadGroup(const wchar_t*) override {}
-    void STDMETHODCALLTYPE UnloadAll() override {}
-    IVxlString* STDMETHODCALLTYPE GetStringOr(const wchar_t*, const tstring&) override { return nullptr; }
-    int STDMETHODCALLTYPE GetIntOr(const wchar_t*, int fallback) override { return fallback; }
-    void STDMETHODCALLTYPE GetRect(const wchar_t*, RECT*) override {}
-    void STDMETHODCALLTYPE GetPoint(const wchar_t*, POINT*) override {}
-    bool STDMETHODCALLTYPE GetInt(const wchar_t*, int*) override { return false; }
-    bool STDMETHODCALLTYPE GetString(const wchar_t*, IVxlString**) override { return false; }
-    void STDMETHODCALLTYPE SetPoint(const wchar_t*, const POINT*) override {}
-    void STDMETHODCALLTYPE SetRect(const wchar_t*, const RECT*) override {}
-    void STDMETHODCALLTYPE SetInt(const wchar_t*, int) override {}
-    void STDMETHODCALLTYPE SetString(const wchar_t*, const tstring&) override {}
     void STDMETHODCALLTYPE GetRegistryPath(const wchar_t* id, wchar_t* buffer, int size) override
     {
         const std::wstring path = std::wstring(id) == L"Functions" ? kFunctionsKey : L"";
         lstrcpynW(buffer, path.c_str(), size);
     }
-    bool STDMETHODCALLTYPE SavePref(const wchar_t*, int) override { return false; }
-    bool STDMETHODCALLTYPE DeletePref(const wchar_t*, int) override { return false; }
 };
 
 TEST(MathFunctionRegistryBuild, ReadsTheMachinesInstalledFunctionsFirst)
