@@ -171,7 +171,11 @@ DWORD WINAPI RunCases(void* parameter)
         RunOne(work, (*work.fixtures)[i]);
         ++work.summary.fixtures;
     }
-    Random random(g_seed ^ std::hash<std::string>()(work.reader));
+    // FNV-1a of the reader's name: each reader its own sequence, the same
+    // on every platform.
+    uint64_t name = 0xCBF29CE484222325ULL;
+    for (const char* c = work.reader; *c; ++c) name = (name ^ static_cast<unsigned char>(*c)) * 0x100000001B3ULL;
+    Random random(g_seed ^ name);
     std::string input;
     for (size_t i = 0; i < work.count; ++i) {
         const std::string& seed = (*work.seeds)[random.Below(work.seeds->size())];

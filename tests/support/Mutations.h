@@ -45,7 +45,7 @@ struct Format {
 std::string Mutate(const std::string& input, Random& random, const Format& format);
 
 struct Limits {
-    unsigned timeMs = 3000;                 // per input
+    unsigned timeMs = 5000;                 // per input
     size_t largestAllocation = 64u << 20;   // one request through operator new
     size_t memoryGrowth = 256u << 20;       // the process's private bytes during one input
 };

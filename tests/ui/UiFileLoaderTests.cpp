@@ -245,6 +245,13 @@ TEST(UiFileLoader, LayoutsThatCannotBeBuiltAreRefusedWhole)
         cases.back().records.Close();
     }
     {
+        // A property record after the window's ']' moves it once placed.
+        Records r;
+        r.Open("Panel", "CVxlPanel").Close().Push().Open("Moved", "CTestControl").Int("SpanX", 2).Close();
+        cases.push_back({"moved far after it was placed", r, r.Offset(), L"a grid position lies outside the grid"});
+        cases.back().records.Int("X", 2147483647);
+    }
+    {
         Records r;
         r.Open("Tall", "CTestControl").Int("SpanY", 5000000);
         cases.push_back({"span of five million rows", r, r.Offset(), L"a span reaches outside the grid"});
@@ -311,6 +318,23 @@ TEST(UiFileLoader, GridLimitsOfTheLayoutEngine)
             EXPECT_EQ(layout.GetColumnCount() * layout.GetRowCount(), 1) << c.x << "," << c.y;
         }
     }
+
+    // An item moved far away after it was placed: laying out must not reach
+    // past the grid (the last cell of its span would wrap round).
+    CVxlLayout layout;
+    TestControl item;
+    item.m_spanX.SetFromInt(2);
+    item.m_spanY.SetFromInt(2);
+    layout.AddItem(&item);
+    item.m_x.SetFromInt(2147483647);
+    item.m_y.SetFromInt(2147483646);
+    layout.SetDirty(true);
+    layout.Recalculate();
+    layout.Arrange(RECT{0, 0, 100, 100});
+    RECT cell{1, 1, 1, 1};
+    RECT margins{};
+    layout.GetCellRect(&item, cell, margins);
+    EXPECT_EQ(cell.right - cell.left, 0);
 }
 
 TEST(UiFileLoader, EmptyAndMissingLayouts)

@@ -110,7 +110,13 @@ const char* CUiFileLoader::CheckPlacement(IVxlWindow* parent, IVxlWindow* child)
 {
     if (WouldLoop(parent, child)) return "a window is placed inside itself";
     if (child->GetParent()) return "a window is added a second time";
-    IVxlLayoutableItem* item = child->GetLayoutableItem();
+    return CheckGridPosition(child);
+}
+
+// The reason the window's grid position cannot be laid out, or none.
+const char* CUiFileLoader::CheckGridPosition(IVxlWindow* window)
+{
+    IVxlLayoutableItem* item = window->GetLayoutableItem();
     if (!item) return nullptr;
     constexpr int limit = CVxlLayout::kMaxAxisCount;
     if (item->GetX() < 0 || item->GetX() >= limit || item->GetY() < 0 || item->GetY() >= limit)
@@ -182,6 +188,8 @@ bool CUiFileLoader::Apply(const char* text, size_t size)
                 break;
             }
             if (current) SetProperty(current, first, &number, nullptr);
+            // A record after the window's ']' moves a window already placed.
+            if (current && current != m_root && current->GetParent()) fault = CheckGridPosition(current);
             break;
         case 's':
             if (!reader.Text(first) || !reader.Text(second)) {
@@ -189,6 +197,7 @@ bool CUiFileLoader::Apply(const char* text, size_t size)
                 break;
             }
             if (current) SetProperty(current, first, nullptr, &second);
+            if (current && current != m_root && current->GetParent()) fault = CheckGridPosition(current);
             break;
         case 'p':
             if (parents.size() > static_cast<size_t>(kMaxWindowNesting)) fault = "windows nest too deep";

@@ -1,6 +1,7 @@
 #include "ui/window/VxlLayout.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -232,9 +233,9 @@ void CVxlLayout::ComputeAxes(bool horizontal, Axes& axes, int first, int last, i
 
 void CVxlLayout::DistributeSpan(Axes& axes, int start, int span, int size)
 {
-    if (span < 2 || start < 0) return;
+    // In 64 bits: a position set after the item was placed may be anything.
+    if (span < 2 || start < 0 || static_cast<long long>(start) + span > static_cast<long long>(axes.size())) return;
     const int end = start + span - 1;
-    if (end >= static_cast<int>(axes.size())) return;
     int available = 0;
     float stretchTotal = 0.0f;
     for (int i = start; i <= end; ++i) {
@@ -460,9 +461,14 @@ void CVxlLayout::Arrange(const RECT& rect)
 
 void CVxlLayout::GetCellRect(IVxlLayoutableItem* item, RECT& cell, RECT& margins)
 {
+    // The last cell in 64 bits, then clamped: a far position or span must
+    // not wrap round to a small one.
+    const auto last = [](int first, int span) {
+        return static_cast<int>(std::min<long long>(INT_MAX, static_cast<long long>(first) + std::max(1, span) - 1));
+    };
     const int x = item->GetX();
     const int y = item->GetY();
-    GetSpanRect(x, x + std::max(1, item->GetSpanX()) - 1, y, y + std::max(1, item->GetSpanY()) - 1, cell, margins);
+    GetSpanRect(x, last(x, item->GetSpanX()), y, last(y, item->GetSpanY()), cell, margins);
 }
 
 void CVxlLayout::GetSpanRect(int firstColumn, int lastColumn, int firstRow, int lastRow, RECT& cell, RECT& margins)

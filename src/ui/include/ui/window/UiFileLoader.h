@@ -50,6 +50,7 @@ private:
     IVxlWindow* CreateByClass(const std::string& className);
     void SetProperty(IVxlWindow* window, const std::string& key, const int* number, const std::string* text);
     static const char* CheckPlacement(IVxlWindow* parent, IVxlWindow* child);
+    static const char* CheckGridPosition(IVxlWindow* window);
     static bool LeftOutOfGrid(IVxlWindow* parent, IVxlWindow* child, int index);
     void Report(size_t offset, const char* reason);
     static std::vector<IVxlWindow*> TopsOf(const std::vector<IVxlWindow*>& created);
