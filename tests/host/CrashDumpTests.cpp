@@ -11,7 +11,8 @@
 namespace {
 
 constexpr const wchar_t* kCrashSwitch = L"VEXLO_CRASH_CHILD";
-constexpr DWORD kTimeoutMs = 60000;
+// Writing a minidump takes Wine's dbghelp tens of seconds, more in a fresh prefix.
+constexpr DWORD kTimeoutMs = 240000;
 
 const std::wstring kMessageStart = L"An unexpected error has occurred and an error report has been created at \n\n";
 const std::wstring kMessageEnd =

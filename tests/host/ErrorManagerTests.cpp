@@ -98,4 +98,17 @@ TEST(ErrorManager, AnErrorOutlivesTheStackWhileSomeoneHoldsIt)
     EXPECT_STREQ(L"File long.ld, line 123456", reporter->kept->GetText());
 }
 
+// Texts are formatted in full, however long the inserts.
+TEST(ErrorManager, TextsHaveNoLengthLimit)
+{
+    auto errors = NewErrMgr();
+    auto reporter = platform::MakeComObject<RecordingReporter>();
+    errors->SetReporter(reporter.Get());
+    const std::wstring longName(3000, L'n');
+    errors->PushError(kErrorWithInserts, longName.c_str(), 5);
+    errors->Report();
+    ASSERT_EQ(3u, reporter->events.size());
+    EXPECT_EQ(L"3101:File " + longName + L", line 5", reporter->events[1]);
+}
+
 } // namespace

@@ -122,6 +122,20 @@ TEST(FileLogger, AppendsWholeUtf8Lines)
               ReadFileBytes(path));
 }
 
+TEST(FileLogger, CreatesAMissingFile)
+{
+    TempFolder folder;
+    const std::wstring path = folder.File(L"new.log");
+    CFileLogger* sink = nullptr;
+    ASSERT_TRUE(CreateFileLogger(&sink));
+    ASSERT_TRUE(sink->Open(path.c_str()));
+    sink->Write(1, L"first");
+    EXPECT_FALSE(sink->Open(folder.File(L"missing\\folder.log").c_str()));
+    sink->Write(1, L"not written");
+    sink->Release();
+    EXPECT_EQ("first\r\n", ReadFileBytes(path));
+}
+
 TEST(ConsoleLogger, IsNamedAndWritesNothingWithoutAConsole)
 {
     CConsoleLogger* sink = nullptr;

@@ -111,8 +111,11 @@ TEST_F(Preferences, MalformedValuesFallBackWithALogLine)
         ASSERT_TRUE(fresh->GetString(c.id, &text));
         EXPECT_EQ(c.expected, TextOf(text));
         // Autosave has no range: -1 is a value it keeps, without complaint.
-        if (c.expected != L"-1") EXPECT_TRUE(Logged(c.id)) << "no log line";
-        else EXPECT_FALSE(Logged(c.id));
+        if (c.expected != L"-1") {
+            EXPECT_TRUE(Logged(c.id)) << "no log line";
+        } else {
+            EXPECT_FALSE(Logged(c.id));
+        }
     }
 }
 
@@ -281,7 +284,9 @@ TEST(PreferenceNumbers, DecimalOrHexadecimalWithinAnInt)
     for (const Case& c : cases) {
         int value = -99;
         EXPECT_EQ(c.ok, ParsePrefNumber(c.text, value)) << std::string(c.text, c.text + wcslen(c.text));
-        if (c.ok) EXPECT_EQ(c.value, value);
+        if (c.ok) {
+            EXPECT_EQ(c.value, value);
+        }
     }
 }
 

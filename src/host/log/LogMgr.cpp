@@ -1,5 +1,7 @@
 #include "host/log/LogMgr.h"
 
+#include "core/AppContext.h"
+
 CLogMgr::~CLogMgr()
 {
     for (auto& [name, logger] : m_loggers) logger->Release();
@@ -65,4 +67,11 @@ bool CLogMgr::FindLogger(const tstring& name, ILogger** logger)
 bool CreateLogMgr(ILogMgr** out)
 {
     return out && SUCCEEDED(platform::CreateComInstance<CLogMgr>(out));
+}
+
+void LogText(int level, const tstring& text)
+{
+    IAppContext* context = GetAppContext();
+    ILogMgr* log = context ? context->GetLogMgr() : nullptr;
+    if (log) log->Log(level, L"%1!s!", text.c_str());
 }

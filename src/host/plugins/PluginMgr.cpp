@@ -3,6 +3,7 @@
 #include <shlwapi.h>
 
 #include "core/AppContext.h"
+#include "host/log/LogMgr.h"
 #include "core/tpath.h"
 
 namespace {
@@ -39,11 +40,6 @@ tstring ProgramFolder()
     return tpath(tstring(module)).GetFolder().GetString();
 }
 
-void LogWarning(const tstring& text)
-{
-    ILogMgr* log = GetAppContext() ? GetAppContext()->GetLogMgr() : nullptr;
-    if (log) log->Log(1, L"%1!s!", text.c_str());
-}
 
 } // namespace
 
@@ -116,7 +112,7 @@ tstring CPluginMgr::PluginsFolder()
     }
     const tstring full = FullPath(configured);
     if (IsInsideFolder(full, programFolder)) return full;
-    LogWarning(FormatString(L"Plug-ins are loaded from %s only; the folder \"%s\" is not used.", fallback.c_str(),
+    LogText(1, FormatString(L"Plug-ins are loaded from %s only; the folder \"%s\" is not used.", fallback.c_str(),
                             configured.c_str()));
     return fallback;
 }

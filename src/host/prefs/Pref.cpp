@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "core/AppContext.h"
+#include "host/log/LogMgr.h"
 #include "host/prefs/PrefGroup.h"
 
 namespace {
@@ -11,15 +12,6 @@ namespace {
 const wchar_t* HiveName(int hive)
 {
     return CPrefRegistry::HiveFor(hive) == HKEY_LOCAL_MACHINE ? L"HKEY_LOCAL_MACHINE" : L"HKEY_CURRENT_USER";
-}
-
-void LogWarning(const tstring& text)
-{
-    IAppContext* context = GetAppContext();
-    ILogMgr* log = context ? context->GetLogMgr() : nullptr;
-    // The text names registry locations that came from outside: an insert,
-    // never a format.
-    if (log) log->Log(1, L"%1!s!", text.c_str());
 }
 
 } // namespace
@@ -36,7 +28,7 @@ bool CPref::Delete(const CPrefRegistry& registry, int hive)
 
 void CPref::LogRejected(int hive, const wchar_t* reason) const
 {
-    LogWarning(FormatString(L"Preference %s: the value %s\\%s\\%s %s; the default is used.", m_id, HiveName(hive),
+    LogText(1, FormatString(L"Preference %s: the value %s\\%s\\%s %s; the default is used.", m_id, HiveName(hive),
                             GetKeyPath().c_str(), m_valuePath, reason));
 }
 
@@ -72,7 +64,7 @@ bool CIntegerPref::Accept(CPrefAction& action)
 bool CIntegerPref::SetValue(int value)
 {
     if (!InRange(value)) {
-        LogWarning(FormatString(L"Preference %s: %d is out of range %d..%d and was not set.", GetId(), value,
+        LogText(1, FormatString(L"Preference %s: %d is out of range %d..%d and was not set.", GetId(), value,
                                 m_minimum, m_maximum));
         return false;
     }

@@ -32,3 +32,8 @@ private:
 };
 
 bool CreateLogMgr(ILogMgr** out);
+
+// Logs a composed text through the context's log manager, when there is
+// one. The text goes in as an insert, never as a format: a '%' in a path or
+// name from outside stays text.
+void LogText(int level, const tstring& text);
