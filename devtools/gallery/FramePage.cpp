@@ -39,6 +39,28 @@ public:
         m_defaultCX.Assign(200);
         m_defaultCY.Assign(24);
     }
+
+    // A label on the fill, as the host's logo image would show its own.
+    bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                              DWORD mapId) override
+    {
+        if (mapId != 0 || message != WM_PAINT) {
+            return CVxlWindowImpl::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+        }
+        PAINTSTRUCT ps;
+        HDC dc = ::BeginPaint(hwnd, &ps);
+        RECT client;
+        ::GetClientRect(hwnd, &client);
+        FillRect(dc, &client, GetSysColorBrush(COLOR_HIGHLIGHT));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        DrawTextW(dc, L"Vexlo", -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        SelectObject(dc, oldFont);
+        ::EndPaint(hwnd, &ps);
+        result = 0;
+        return true;
+    }
 };
 
 class CFramePage : public CVxlPagedDialogPage {
