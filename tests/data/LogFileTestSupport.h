@@ -15,7 +15,7 @@
 #include "ModelTestSupport.h"
 #include "TempFolder.h"
 #include "core/AppContext.h"
-#include "core/HostServices.h"
+#include "interfaces/host/HostServices.h"
 #include "data/ChannelProfile.h"
 #include "data/DataSource.h"
 #include "platform/com/ComObject.h"
