@@ -14,8 +14,11 @@
 
 #include "GalleryDialog.h"
 #include "LauncherPage.h"
+#include "core/CoreLibrary.h"
 #include "core/units/Units.h"
+#include "platform/PlatformLibrary.h"
 #include "platform/com/ScopedOle.h"
+#include "ui/UiLibrary.h"
 #include "ui/units/QtyCombo.h"
 #include "ui/units/UnitCombo.h"
 #include "ui/units/UnitEditText.h"
@@ -140,6 +143,9 @@ int main(int argc, char** argv)
     INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_USEREX_CLASSES};
     ::InitCommonControlsEx(&classes);
     platform::ScopedOleInit ole;
+    platform::PlatformInitialise();
+    CoreInitialise();
+    UiInitialise();
 
     IQuantityMgr* manager = MakeUnits();
     if (!manager) return 2;
@@ -163,6 +169,9 @@ int main(int argc, char** argv)
     }
     DeleteVectorItems(rows);
     manager->Release();
+    UiFinalise();
+    CoreFinalise();
+    platform::PlatformFinalise();
     if (prefix.empty()) return 0;
     if (blank != 0) std::printf("gallery screenshot: %d page(s) blank\n", blank);
     return blank == 0 ? 0 : 1;
