@@ -18,6 +18,12 @@ add_compile_options(
   $<$<COMPILE_LANGUAGE:CXX>:-Wno-stringop-overflow>
   $<$<COMPILE_LANGUAGE:CXX>:-Wno-stringop-overread>)
 
+# The product (libraries, deliverables, benchmarks) is built optimised by
+# the build type (Release unless configured otherwise). Test code is built
+# for speed of building: most of its compile time would go to optimising
+# code that runs once.
+set(VEXLO_TEST_COMPILE_OPTIONS -O1)
+
 # Every executable and DLL carries its own C and C++ runtime: Wine does not
 # find the mingw runtime DLLs otherwise.
 set(VEXLO_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
@@ -95,6 +101,7 @@ function(vexlo_test name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.rc)
   add_executable(${name} ${sources} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${VEXLO_TEST_COMPILE_OPTIONS})
   vexlo_precompile_windows_headers(${name} gtest/gtest.h)
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} vexlo_test_support ${VEXLO_STATIC_RUNTIME})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
@@ -109,10 +116,25 @@ function(vexlo_test name)
 endfunction()
 
 # vexlo_copy_runtime_dlls(<target>)
-# Copies the DLLs the executable links (Vexlo.Grid.dll) next to it after each
-# build: Wine looks for them in the executable's folder.
+# Copies the DLLs the executable links, and those its libraries load at run
+# time (INTERFACE_VEXLO_RUNTIME_MODULES, e.g. Vexlo.Grid.dll for the window
+# framework), next to it after each build: Wine looks for them in the
+# executable's folder.
 function(vexlo_copy_runtime_dlls target)
   set(dlls "$<TARGET_RUNTIME_DLLS:${target}>")
+  set(visited "")
+  set(libraries "")
+  _vexlo_linked_libraries(${target} visited libraries)
+  foreach(lib ${libraries})
+    get_target_property(modules ${lib} INTERFACE_VEXLO_RUNTIME_MODULES)
+    if(modules)
+      foreach(module ${modules})
+        add_dependencies(${target} ${module})
+        add_custom_command(TARGET ${target} POST_BUILD
+          COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${module}> $<TARGET_FILE_DIR:${target}>)
+      endforeach()
+    endif()
+  endforeach()
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E "$<IF:$<BOOL:${dlls}>,copy_if_different;${dlls};$<TARGET_FILE_DIR:${target}>,true>"
     COMMAND_EXPAND_LISTS)

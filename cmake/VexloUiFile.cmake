@@ -1,10 +1,10 @@
-# Window layouts: text compiled by tools/uifilec (built for the build
+# Window layouts: text compiled by devtools/uifilec (built for the build
 # machine with its own compiler) into UIFILE resources of the target.
 
 find_program(VEXLO_HOST_CXX NAMES c++ g++ clang++ REQUIRED
              DOC "C++ compiler of the build machine, for build tools")
 set(VEXLO_UIFILEC "${CMAKE_BINARY_DIR}/host/uifilec")
-set(VEXLO_UIFILEC_SOURCE "${CMAKE_SOURCE_DIR}/tools/uifilec/uifilec.cpp")
+set(VEXLO_UIFILEC_SOURCE "${CMAKE_SOURCE_DIR}/devtools/uifilec/uifilec.cpp")
 add_custom_command(
   OUTPUT "${VEXLO_UIFILEC}"
   COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/host"

@@ -15,8 +15,11 @@
 #include "GalleryDialog.h"
 #include "GalleryResources.h"
 #include "LauncherPage.h"
+#include "core/CoreLibrary.h"
 #include "core/units/Units.h"
+#include "platform/PlatformLibrary.h"
 #include "platform/com/ScopedOle.h"
+#include "ui/UiLibrary.h"
 #include "ui/units/QtyCombo.h"
 #include "ui/units/UnitCombo.h"
 #include "ui/units/UnitEditText.h"
@@ -226,6 +229,9 @@ int main(int argc, char** argv)
     INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_USEREX_CLASSES};
     ::InitCommonControlsEx(&classes);
     platform::ScopedOleInit ole;
+    platform::PlatformInitialise();
+    CoreInitialise();
+    UiInitialise();
 
     // Whether the manifest took: comctl32.dll is then the version 6
     // assembly's.
@@ -259,6 +265,9 @@ int main(int argc, char** argv)
     }
     DeleteVectorItems(rows);
     manager->Release();
+    UiFinalise();
+    CoreFinalise();
+    platform::PlatformFinalise();
     if (prefix.empty()) return 0;
     if (!controlsSix) {
         std::printf("gallery screenshot: the manifest did not bring common controls 6\n");

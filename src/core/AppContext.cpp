@@ -1,12 +1,13 @@
 #include "core/AppContext.h"
 
+#include <utility>
+
 namespace {
 
-platform::ComPtr<IAppContext>& ContextSingleton()
-{
-    static platform::ComPtr<IAppContext> context;
-    return context;
-}
+// Held with a reference, released by SetAppContext(nullptr) or the core
+// library's finalisation: never by a static destructor, which would release
+// the host's context under the loader lock when a plug-in unloads.
+constinit IAppContext* g_context = nullptr;
 
 } // namespace
 
@@ -38,16 +39,17 @@ void CAppContext::SetPrinter(IVxlPrinter* printer)
 
 bool SetAppContext(IAppContext* context)
 {
-    platform::ComPtr<IAppContext>& held = ContextSingleton();
-    if (held.Get() != context) held = context;
-    return static_cast<bool>(held);
+    if (g_context == context) return g_context != nullptr;
+    if (context) context->AddRef();
+    if (IAppContext* old = std::exchange(g_context, context)) old->Release();
+    return g_context != nullptr;
 }
 
 IAppContext* GetAppContext()
 {
-    platform::ComPtr<IAppContext>& held = ContextSingleton();
-    if (!held) {
-        if (FAILED(platform::CreateComInstance<CAppContext>(held.ReleaseAndGetAddressOf()))) held.Reset();
+    if (!g_context) {
+        IAppContext* made = nullptr;
+        if (SUCCEEDED(platform::CreateComInstance<CAppContext>(&made))) g_context = made;
     }
-    return held.Get();
+    return g_context;
 }

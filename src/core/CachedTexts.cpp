@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "platform/LibrarySingleton.h"
+
 namespace {
 
 // An empty text has not been filled yet.
@@ -42,70 +44,73 @@ constexpr ComponentTextIds kComponentTextIds[ComponentKindCount] = {
     {0, 11700},     // graph cursor values
 };
 
-struct ComponentTexts {
+// Every text of this file, made on first use and freed by the core
+// library's finalisation.
+struct CachedTextStore {
     std::array<tstring, ComponentKindCount> displayNames;
     std::array<tstring, ComponentKindCount> nameFormats;
+    tstring empty;
+    tstring clipboardFormatName;
+    tstring loggedDataFolder;
+    tstring lastChannelSelection;
+    std::array<tstring, 3> scaleModes;
+    tstring notAvailable;
 };
 
-ComponentTexts& CachedComponentTexts()
-{
-    static ComponentTexts* texts = new ComponentTexts;
-    return *texts;
-}
+constinit platform::LibrarySingleton<CachedTextStore> g_texts;
+
+CachedTextStore& Texts() { return g_texts.Get(); }
 
 bool IsComponentKind(EComponentKind kind)
 {
     return kind >= 0 && kind < ComponentKindCount;
 }
 
-const tstring& EmptyText()
-{
-    static const tstring* empty = new tstring;
-    return *empty;
-}
+const tstring& EmptyText() { return Texts().empty; }
 
 } // namespace
 
 const tstring& ControlClipboardFormatName()
 {
-    static tstring* name = new tstring;
-    if (name->empty()) name->Format(L"Vexlo.Control.%d", static_cast<int>(GetCurrentProcessId()));
-    return *name;
+    tstring& name = Texts().clipboardFormatName;
+    if (name.empty()) name.Format(L"Vexlo.Control.%d", static_cast<int>(GetCurrentProcessId()));
+    return name;
 }
 
 tstring& LoggedDataFolderText()
 {
-    static tstring* folder = new tstring;
-    return *folder;
+    return Texts().loggedDataFolder;
 }
 
 tstring& LastChannelSelectionText()
 {
-    static tstring* selection = new tstring;
-    return *selection;
+    return Texts().lastChannelSelection;
 }
 
 const tstring& ScaleModeText(int mode)
 {
-    static std::array<tstring, 3>* texts = new std::array<tstring, 3>;
-    if (mode < 0 || mode >= static_cast<int>(texts->size())) return EmptyText();
-    return FilledFromStringTable((*texts)[static_cast<size_t>(mode)], 6634 + static_cast<unsigned int>(mode));
+    std::array<tstring, 3>& texts = Texts().scaleModes;
+    if (mode < 0 || mode >= static_cast<int>(texts.size())) return EmptyText();
+    return FilledFromStringTable(texts[static_cast<size_t>(mode)], 6634 + static_cast<unsigned int>(mode));
 }
 
 const tstring& NotAvailableText()
 {
-    static tstring* text = new tstring;
-    return FilledFromStringTable(*text, 6400);
+    return FilledFromStringTable(Texts().notAvailable, 6400);
 }
 
 const tstring& ComponentDisplayName(EComponentKind kind)
 {
     if (!IsComponentKind(kind)) return EmptyText();
-    return FilledFromStringTable(CachedComponentTexts().displayNames[kind], kComponentTextIds[kind].displayName);
+    return FilledFromStringTable(Texts().displayNames[kind], kComponentTextIds[kind].displayName);
 }
 
 const tstring& ComponentNameFormat(EComponentKind kind)
 {
     if (!IsComponentKind(kind)) return EmptyText();
-    return FilledFromStringTable(CachedComponentTexts().nameFormats[kind], kComponentTextIds[kind].nameFormat);
+    return FilledFromStringTable(Texts().nameFormats[kind], kComponentTextIds[kind].nameFormat);
 }
+
+namespace core_detail {
+void FreeCachedTexts() { g_texts.Destroy(); }
+} // namespace core_detail

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -12,16 +13,11 @@ struct DocumentFileType {
 
 using DocumentFileTypeTable = std::map<int, DocumentFileType>;
 
-std::unique_ptr<DocumentFileTypeTable>& HeldTable()
-{
-    static std::unique_ptr<DocumentFileTypeTable> table;
-    return table;
-}
+constinit DocumentFileTypeTable* g_table = nullptr;   // freed by FreeDocumentFileTypes
 
 const DocumentFileTypeTable& Table()
 {
-    std::unique_ptr<DocumentFileTypeTable>& table = HeldTable();
-    if (!table) {
+    if (!g_table) {
         static constexpr struct {
             int kind;
             unsigned int filterId;
@@ -32,15 +28,16 @@ const DocumentFileTypeTable& Table()
             {DocumentFileWorkbook, 7012, L"vxlwkb"},
             {DocumentFileTrackManager, 7015, L"vxltrk"},
         };
-        table = std::make_unique<DocumentFileTypeTable>();
+        auto table = std::make_unique<DocumentFileTypeTable>();
         for (const auto& type : kTypes) {
             DocumentFileType& record = (*table)[type.kind];
             record.extension = type.extension;
             // The dialog wants zeros where the string table has '|'.
             record.filter.LoadFromResource(type.filterId).ReplaceChar(L'|', L'\0');
         }
+        g_table = table.release();
     }
-    return *table;
+    return *g_table;
 }
 
 const DocumentFileType* Find(int kind)
@@ -72,5 +69,5 @@ const wchar_t* GetDocumentFileFilter(int kind)
 
 void FreeDocumentFileTypes()
 {
-    HeldTable().reset();
+    delete std::exchange(g_table, nullptr);
 }

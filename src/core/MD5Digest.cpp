@@ -6,6 +6,8 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "platform/Handles.h"
+
 namespace {
 
 constexpr wchar_t kProviderName[] = L"Microsoft Base Cryptographic Provider v1.0";
@@ -54,17 +56,11 @@ public:
                                nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr))
     {
     }
-    ~ReadOnlyFile()
-    {
-        if (IsOpen()) CloseHandle(m_handle);
-    }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-    bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return m_handle; }
+    bool IsOpen() const { return !m_handle.IsNull(); }
+    HANDLE Get() const { return m_handle.Handle(); }
 
 private:
-    HANDLE m_handle;
+    platform::FileHandle m_handle;
 };
 
 // Hashes the file's bytes; a read error ends the data like the end of the file.

@@ -2,25 +2,52 @@
 
 #include <algorithm>
 
+#include "platform/LibrarySingleton.h"
 #include "platform/ModuleInstance.h"
+
+namespace {
+
+constinit platform::LibrarySingleton<CResourceModules> g_resourceModules;
+
+class SharedLock {
+public:
+    explicit SharedLock(SRWLOCK& lock) : m_lock(lock) { ::AcquireSRWLockShared(&m_lock); }
+    ~SharedLock() { ::ReleaseSRWLockShared(&m_lock); }
+    SharedLock(const SharedLock&) = delete;
+    SharedLock& operator=(const SharedLock&) = delete;
+
+private:
+    SRWLOCK& m_lock;
+};
+
+class ExclusiveLock {
+public:
+    explicit ExclusiveLock(SRWLOCK& lock) : m_lock(lock) { ::AcquireSRWLockExclusive(&m_lock); }
+    ~ExclusiveLock() { ::ReleaseSRWLockExclusive(&m_lock); }
+    ExclusiveLock(const ExclusiveLock&) = delete;
+    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
+
+private:
+    SRWLOCK& m_lock;
+};
+
+} // namespace
 
 HINSTANCE GetCodeModule() { return platform::ModuleInstance(); }
 
-CResourceModules& CResourceModules::Instance()
-{
-    static CResourceModules instance;
-    return instance;
-}
+CResourceModules& CResourceModules::Instance() { return g_resourceModules.Get(); }
 
-const std::vector<HINSTANCE>& CResourceModules::Modules()
+CResourceModules::CResourceModules() : m_modules{GetCodeModule()} {}
+
+std::vector<HINSTANCE> CResourceModules::Modules() const
 {
-    if (m_modules.empty()) m_modules.push_back(GetCodeModule());
+    SharedLock lock(m_lock);
     return m_modules;
 }
 
 void CResourceModules::Add(HINSTANCE module)
 {
-    Modules();
+    ExclusiveLock lock(m_lock);
     if (module && std::find(m_modules.begin(), m_modules.end(), module) == m_modules.end())
         m_modules.push_back(module);
 }
@@ -28,13 +55,19 @@ void CResourceModules::Add(HINSTANCE module)
 void CResourceModules::Remove(HINSTANCE module)
 {
     if (module == GetCodeModule()) return;
+    ExclusiveLock lock(m_lock);
     m_modules.erase(std::remove(m_modules.begin(), m_modules.end(), module), m_modules.end());
 }
 
-HINSTANCE CResourceModules::FindResourceModule(LPCWSTR name, LPCWSTR type)
+HINSTANCE CResourceModules::FindResourceModule(LPCWSTR name, LPCWSTR type) const
 {
-    for (HINSTANCE module : Modules()) {
+    const std::vector<HINSTANCE> modules = Modules();
+    for (HINSTANCE module : modules) {
         if (FindResourceW(module, name, type)) return module;
     }
-    return Modules().front();
+    return modules.front();
 }
+
+namespace core_detail {
+void DestroyResourceModules() { g_resourceModules.Destroy(); }
+} // namespace core_detail

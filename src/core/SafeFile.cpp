@@ -3,19 +3,11 @@
 #include <windows.h>
 
 #include "core/tpath.h"
-#include "platform/OwnedHandle.h"
+#include "platform/Handles.h"
 
 namespace {
 
-struct FileHandleTraits {
-    static bool Free(HANDLE file) { return CloseHandle(file) != FALSE; }
-};
-
-// Null rather than INVALID_HANDLE_VALUE when the file cannot be opened.
-class FileHandle : public platform::OwnedHandle<HANDLE, FileHandleTraits> {
-public:
-    explicit FileHandle(HANDLE file) : OwnedHandle(file == INVALID_HANDLE_VALUE ? nullptr : file) {}
-};
+using platform::FileHandle;
 
 bool WriteAll(HANDLE file, const void* bytes, size_t size)
 {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/AppContext.h"
+#include "core/CoreLibrary.h"
+#include "core/ResourceModules.h"
 
 namespace {
 
@@ -159,6 +163,29 @@ TEST(AppContext, Singleton)
     EXPECT_FALSE(SetAppContext(nullptr));
     host->AddRef();
     EXPECT_EQ(host->Release(), before - 1);
+}
+
+// The core library's finalisation lets go of what the module holds (the
+// host's context among it) explicitly, not from a static destructor; the
+// library works again after the next initialisation.
+TEST(CoreLibrary, FinaliseReleasesTheContextAndTheModuleList)
+{
+    auto host = NewContext();
+    ASSERT_TRUE(SetAppContext(host.Get()));
+    host->AddRef();
+    const ULONG held = host->Release();
+    const HINSTANCE satellite = GetModuleHandleW(L"kernel32.dll");
+    CResourceModules::Instance().Add(satellite);
+    ASSERT_EQ(CResourceModules::Instance().Modules().size(), 2u);
+
+    CoreFinalise();
+    host->AddRef();
+    EXPECT_EQ(host->Release(), held - 1);   // the module's reference is gone
+
+    CoreInitialise();
+    EXPECT_NE(GetAppContext(), host.Get());   // a private context of its own again
+    EXPECT_EQ(CResourceModules::Instance().Modules(), std::vector<HINSTANCE>{GetCodeModule()});
+    EXPECT_FALSE(SetAppContext(nullptr));
 }
 
 } // namespace

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "core/ResourceModules.h"
 #include "core/tstring.h"
 
 namespace {
@@ -11,6 +16,39 @@ TEST(TString, ResourceStringsLoadFromTheModule)
     EXPECT_EQ(LoadResourceString(7012), L"Vexlo Workbook Files (*.vxlwkb)|*.vxlwkb|");
     tstring s(L"old");
     EXPECT_EQ(s.LoadFromResource(0), L"");
+}
+
+// String loads walk the resource modules while another thread adds and
+// removes satellites: every load still finds its text, and the list ends as
+// it began.
+TEST(TString, ResourceStringsLoadWhileTheModulesChange)
+{
+    std::vector<HINSTANCE> satellites;
+    for (const wchar_t* name : {L"kernel32.dll", L"user32.dll", L"gdi32.dll", L"ole32.dll", L"oleaut32.dll",
+                                L"advapi32.dll", L"shlwapi.dll", L"comctl32.dll", L"msvcrt.dll", L"ntdll.dll"}) {
+        if (HINSTANCE module = ::GetModuleHandleW(name)) satellites.push_back(module);
+    }
+    ASSERT_GE(satellites.size(), 4u);
+    CResourceModules& modules = CResourceModules::Instance();
+    const std::vector<HINSTANCE> before = modules.Modules();
+
+    std::atomic<bool> done{false};
+    std::thread changer([&] {
+        while (!done) {
+            for (HINSTANCE module : satellites) modules.Add(module);
+            for (HINSTANCE module : satellites) modules.Remove(module);
+        }
+    });
+    int wrong = 0;
+    for (int i = 0; i < 3000; ++i) {
+        if (LoadResourceString(7012) != L"Vexlo Workbook Files (*.vxlwkb)|*.vxlwkb|") ++wrong;
+        if (LoadResourceString(64999) != L"") ++wrong;
+    }
+    done = true;
+    changer.join();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(modules.Modules(), before);
+    EXPECT_EQ(modules.Modules().front(), GetCodeModule());
 }
 
 TEST(TString, FormatFollowsTheMicrosoftRuntime)

@@ -228,18 +228,32 @@ TEST(VxlFileObserver, AfterRemoveAllOnlyTheNewFolderIsReported)
     EXPECT_TRUE(PumpUntil([&] { return sink->Received() >= 1; }, kPatience));
 }
 
+// Without a sink the watcher still keeps its folders and settings through
+// changes, answers its commands and stops cleanly.
 TEST(VxlFileObserver, WatchesWithoutSink)
 {
     TempFolder folder;
+    TempFolder other;
     CVxlFileObserver observer(nullptr);
     observer.AddFolder(folder.Path(), kNames);
+    EXPECT_EQ(observer.FindFolder(folder.Path()), 0);
     for (int i = 0; i < 3; ++i) {
         CreateFileIn(folder.File(L"f" + std::to_wstring(i)));
         PumpFor(50);
     }
     observer.SetSettleDelay(50);
+    EXPECT_EQ(observer.GetSettleDelay(), 50);
     CreateFileIn(folder.File(L"g"));
     PumpFor(150);
+    observer.AddFolder(other.Path(), kNames);
+    EXPECT_EQ(observer.FindFolder(folder.Path()), 0);
+    EXPECT_EQ(observer.FindFolder(other.Path()), 1);
+    observer.RemoveAll();
+    EXPECT_EQ(observer.FindFolder(folder.Path()), -1);
+    EXPECT_EQ(observer.FindFolder(other.Path()), -1);
+    const ULONGLONG stopping = GetTickCount64();
+    observer.StopThread();
+    EXPECT_LT(GetTickCount64() - stopping, static_cast<ULONGLONG>(kPatience));
 }
 
 TEST(VxlFileObserver, StopDuringSettlingReportsNothing)

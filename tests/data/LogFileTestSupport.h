@@ -16,7 +16,7 @@
 #include "PrefsMgrStub.h"
 #include "TempFolder.h"
 #include "core/AppContext.h"
-#include "core/HostServices.h"
+#include "interfaces/host/HostServices.h"
 #include "data/ChannelBlock.h"
 #include "data/ChannelProfile.h"
 #include "data/DataLayer.h"

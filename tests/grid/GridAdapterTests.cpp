@@ -55,6 +55,35 @@ TEST(GridLibrary, CarriesAManifestForCommonControlsSix)
     EXPECT_TRUE(redirected);
 }
 
+// The grid library's window classes live while its grids do: releasing the
+// last grid unregisters them, so that a client can unload the DLL without
+// leaving classes behind or running their clean-up under the loader lock;
+// the next grid registers them again.
+TEST(GridLibrary, LastGridReleasedUnregistersTheWindowClasses)
+{
+    const HMODULE library = GetModuleHandleW(L"Vexlo.Grid.dll");
+    ASSERT_NE(library, nullptr);
+    auto registered = [library] {
+        WNDCLASSEXW info{sizeof(info)};
+        return GetClassInfoExW(library, L"MFCGridCtrl", &info) != FALSE;
+    };
+    ParentWindow parent;
+    for (int round = 0; round < 2; ++round) {
+        {
+            GridPtr first = MakeGrid();
+            GridPtr second = MakeGrid();
+            first->Create(parent.Hwnd(), 1, WS_CHILD | WS_VISIBLE);
+            second->Create(parent.Hwnd(), 2, WS_CHILD | WS_VISIBLE);
+            ASSERT_NE(first->GetHwnd(), nullptr) << round;
+            ASSERT_NE(second->GetHwnd(), nullptr) << round;
+            EXPECT_TRUE(registered()) << round;
+            first.reset();
+            EXPECT_TRUE(registered()) << round;   // the second grid still has its window
+        }
+        EXPECT_FALSE(registered()) << round;
+    }
+}
+
 // The slot of a virtual member, from the Itanium pointer-to-member form
 // (1 + its byte offset in the table) that this compiler uses.
 template <class F>

@@ -218,4 +218,64 @@ TEST(GridFile, LoadOfAMissingFileChangesNothing)
     EXPECT_EQ(ItemText(*grid, 1, 1), L"kept");
 }
 
+// A file whose cells would pass the grid's limit (some four million: each
+// cell costs memory of its own, however short its text) is refused before
+// the grid changes, however far into the file the limit is reached.
+TEST(GridFile, LoadOfTooManyCellsChangesNothing)
+{
+    TempFolder folder;
+    const std::wstring path = folder.File(L"wide.txt");
+    // 2100 columns; each empty line is a row of them: 2000 rows make 4.2
+    // million cells, over the limit near the end of the file.
+    std::string bytes;
+    for (int column = 0; column < 2100; ++column) bytes += column ? ",c" : "c";
+    bytes += "\r\n" + std::string(2000, '\n');
+    unsigned long error = 0;
+    ASSERT_TRUE(WriteFileSafely(path, bytes.data(), bytes.size(), error)) << error;
+
+    GridPtr grid = MakeGrid();
+    Cell(*grid, 1, 1)->SetText(L"kept");
+    Cell(*grid, 9, 9)->SetText(L"also kept");
+    MessageBoxWatcher watcher;
+    EXPECT_EQ(grid->Load(path.c_str(), L','), FALSE);
+    EXPECT_EQ(grid->GetRowCount(), 10);
+    EXPECT_EQ(grid->GetColumnCount(), 10);
+    EXPECT_EQ(ItemText(*grid, 1, 1), L"kept");
+    EXPECT_EQ(ItemText(*grid, 9, 9), L"also kept");
+
+    // Within the limit the same shape loads.
+    bytes.resize(bytes.size() - 200);
+    ASSERT_TRUE(WriteFileSafely(path, bytes.data(), bytes.size(), error)) << error;
+    EXPECT_EQ(grid->Load(path.c_str(), L','), TRUE);
+    EXPECT_EQ(grid->GetColumnCount(), 2100);
+    EXPECT_EQ(grid->GetRowCount(), 1801);
+}
+
+// A file loaded into a grid with a window: the scroll bars span every
+// loaded row and column once drawing is on again.
+TEST(GridFile, LoadIntoAWindowSetsTheScrollBarsForTheWholeFile)
+{
+    TempFolder folder;
+    const std::wstring path = folder.File(L"long.txt");
+    std::string bytes = "Lap,A,B,C\r\n";
+    for (int row = 1; row <= 500; ++row) bytes += std::to_string(row) + ",1,2,3\r\n";
+    unsigned long error = 0;
+    ASSERT_TRUE(WriteFileSafely(path, bytes.data(), bytes.size(), error)) << error;
+
+    ParentWindow parent(300, 200);
+    GridPtr grid = MakeGrid();
+    grid->Create(parent.Hwnd(), 7, WS_CHILD | WS_VISIBLE);
+    ASSERT_NE(grid->GetHwnd(), nullptr);
+    MoveWindow(grid->GetHwnd(), 0, 0, 300, 200, TRUE);
+    ASSERT_EQ(grid->Load(path.c_str(), L','), TRUE);
+    ASSERT_EQ(grid->GetRowCount(), 501);
+
+    int height = 0;
+    for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row) height += grid->GetRowHeight(row);
+    SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE};
+    ASSERT_TRUE(GetScrollInfo(grid->GetHwnd(), SB_VERT, &info));
+    EXPECT_EQ(info.nMax + 1, height);
+    EXPECT_GT(static_cast<int>(info.nPage), 0);
+}
+
 } // namespace

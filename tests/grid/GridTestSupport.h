@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "grid/IVxlGrid.h"
+#include "interfaces/grid/IVxlGrid.h"
 
 struct GridReleaser {
     void operator()(IVxlGrid* grid) const { grid->Release(); }

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/HostServices.h"
+#include "interfaces/host/HostServices.h"
 #include "platform/com/ComObject.h"
 
 // Removes "SOFTWARE\Vexlo" from both hives before and after a test.

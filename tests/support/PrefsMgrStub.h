@@ -2,7 +2,7 @@
 // A preference manager that knows no preference: every read answers its
 // fallback or nothing. Tests derive from it and answer the few they need.
 
-#include "core/HostServices.h"
+#include "interfaces/host/HostServices.h"
 #include "core/tstring.h"
 #include "platform/com/ComObject.h"
 

@@ -1,10 +1,13 @@
 // Entry point of every test executable: OLE and the common controls are
-// initialised once for the whole run, as the program does at start.
+// initialised once for the whole run, as the program does at start, and the
+// libraries tested are initialised before the tests and finalised after
+// them, as each deliverable's entry point does.
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include "Mutations.h"
+#include "TestLibraries.h"
 #include "platform/com/ScopedOle.h"
 
 int main(int argc, char** argv)
@@ -15,5 +18,8 @@ int main(int argc, char** argv)
     InitCommonControlsEx(&controls);
     testing::InitGoogleTest(&argc, argv);
     mutation::ParseCommandLine(argc, argv);
-    return RUN_ALL_TESTS();
+    InitialiseTestedLibraries();
+    const int result = RUN_ALL_TESTS();
+    FinaliseTestedLibraries();
+    return result;
 }

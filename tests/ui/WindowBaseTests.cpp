@@ -214,6 +214,65 @@ TEST(VxlWindow, DeletedChildLeavesItsContainer)
     EXPECT_FALSE(IsWindow(groupChild));
 }
 
+// A control that tells whether its own destroy handler ran, and with which
+// handle.
+class DestroyWatcher final : public CVxlWindowImpl<DestroyWatcher, CVxlWindow> {
+public:
+    static platform::WindowClassInfo GetWndClassInfo()
+    {
+        platform::WindowClassInfo info;
+        info.name = L"UiTests.DestroyWatcher";
+        return info;
+    }
+    explicit DestroyWatcher(std::vector<HWND>& log) : m_log(log) {}
+    LRESULT OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override
+    {
+        m_log.push_back(m_hWnd);
+        return CVxlWindowImpl::OnDestroy(message, wParam, lParam, handled);
+    }
+
+private:
+    std::vector<HWND>& m_log;
+};
+
+// Deleting a framework window destroys its Win32 window while the object is
+// whole: the derived class's destroy handler runs and still sees its handle,
+// whether the window is deleted alone or with its container.
+TEST(VxlWindow, DeleteRunsTheDerivedDestroyHandler)
+{
+    auto* root = new TestRoot;
+    root->Create();
+    std::vector<HWND> log;
+    auto* alone = new DestroyWatcher(log);
+    auto* inContainer = new DestroyWatcher(log);
+    root->AddChild(alone);
+    root->AddChild(inContainer);
+    const HWND aloneHwnd = alone->GetHwnd();
+    const HWND containedHwnd = inContainer->GetHwnd();
+    ASSERT_NE(aloneHwnd, nullptr);
+    ASSERT_NE(containedHwnd, nullptr);
+
+    alone->Delete();
+    EXPECT_EQ(log, std::vector<HWND>{aloneHwnd});
+    root->Delete();
+    EXPECT_EQ(log, (std::vector<HWND>{aloneHwnd, containedHwnd}));
+    EXPECT_FALSE(IsWindow(containedHwnd));
+}
+
+// Each private message means one thing whichever window receives it.
+TEST(VxlWindow, PrivateMessagesHaveValuesOfTheirOwn)
+{
+    const UINT messages[] = {kMsgAcceleratorQuery, kMsgToolTipText, kMsgRelayout, kMsgFirstFill, kMsgRebuildTabs,
+                             kMsgOfferDefaultButton};
+    for (size_t i = 0; i < std::size(messages); ++i) {
+        EXPECT_GE(messages[i], static_cast<UINT>(WM_APP)) << i;
+        for (size_t j = i + 1; j < std::size(messages); ++j) {
+            EXPECT_NE(messages[i], messages[j]) << "messages " << i << " and " << j << " share 0x" << std::hex
+                                                << messages[i];
+        }
+    }
+}
+
 TEST(VxlWindow, EnablingAContainerSetsEveryChild)
 {
     TestRoot root;

@@ -1,7 +1,10 @@
 #include "GridAdapter.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "GridCellAdapter.h"
 #include "GridResources.h"
@@ -16,6 +19,10 @@ constexpr RECT kInitialRect{0, 0, 100, 100};
 constexpr UINT kLoadedColumnFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
 // A grid file is read whole; anything larger is not a grid anyone could use.
 constexpr unsigned long long kMaxFileSize = 256ull << 20;
+// Each cell costs about a hundred bytes besides its text, so a file of short
+// fields within the size limit could still ask for gigabytes: the cells are
+// capped too (some 400 MB).
+constexpr size_t kMaxLoadedCells = size_t{1} << 22;
 
 BOOL ToBool(bool value) noexcept
 {
@@ -384,23 +391,47 @@ bool CGridAdapter::LoadFile(LPCWSTR path, WCHAR separator)
     std::string bytes;
     unsigned long error = ERROR_SUCCESS;
     if (!path || !ReadFileWhole(path, bytes, error, kMaxFileSize)) return false;
-    const std::wstring text = GridTextReader::DecodeBytes(bytes);
-    bytes = std::string();
-
+    std::vector<GridTextReader::Record> records;
+    {
+        const std::wstring text = GridTextReader::DecodeBytes(bytes);
+        bytes = std::string();
+        if (!ReadRecords(text, separator, records)) return false;
+    }
+    // Everything is read and within bounds before the grid changes: a file
+    // that cannot be loaded leaves the grid as it was.
     ScopedNoRedraw noRedraw(m_grid);
     m_grid.DeleteAllItems();
-    GridTextReader reader(text, separator);
-    GridTextReader::Record record;
-    if (reader.ReadRecord(record)) {
-        for (const std::wstring& heading : record) m_grid.InsertColumn(heading.c_str(), kLoadedColumnFormat, -1);
-    }
-    while (reader.ReadRecord(record)) {
+    if (records.empty()) return true;
+    for (const std::wstring& heading : records.front())
+        m_grid.InsertColumn(heading.c_str(), kLoadedColumnFormat, -1);
+    const int columns = m_grid.GetColumnCount();
+    for (size_t index = 1; index < records.size(); ++index) {
+        GridTextReader::Record& record = records[index];
         const int row = m_grid.InsertRow(record.front().c_str(), -1);
         if (row < 0) continue;
-        const int columns = m_grid.GetColumnCount();
         for (size_t field = 1; field < record.size() && static_cast<int>(field) < columns; ++field) {
-            if (platform::GridCell* cell = m_grid.GetCell(row, static_cast<int>(field))) cell->SetText(record[field]);
+            if (platform::GridCell* cell = m_grid.GetCell(row, static_cast<int>(field)))
+                cell->SetText(record[field]);
         }
+        record = GridTextReader::Record();   // the texts now live in the cells
+    }
+    return true;
+}
+
+bool CGridAdapter::ReadRecords(std::wstring_view text, WCHAR separator, std::vector<GridTextReader::Record>& records)
+{
+    GridTextReader reader(text, separator);
+    GridTextReader::Record record;
+    size_t cells = 0;
+    size_t columns = 0;
+    while (reader.ReadRecord(record)) {
+        // Each row has the first record's columns, whatever its own count.
+        if (records.empty()) columns = std::max<size_t>(record.size(), 1);
+        cells += columns;
+        if (cells > kMaxLoadedCells) return false;
+        if (record.size() > columns) record.resize(columns);   // the fields beyond are dropped anyway
+        records.push_back(std::move(record));
+        record = GridTextReader::Record();
     }
     return true;
 }

@@ -2,7 +2,12 @@
 // IVxlGrid over the grid kit: one adapter owns one grid, whose window exists
 // between Create and DestroyWindow. No exception leaves an operation.
 
-#include "grid/IVxlGrid.h"
+#include <string_view>
+#include <vector>
+
+#include "GridLifetime.h"
+#include "GridTextReader.h"
+#include "interfaces/grid/IVxlGrid.h"
 #include "platform/grid/GridCtrl.h"
 
 class CGridAdapter final : public IVxlGrid {
@@ -64,7 +69,11 @@ public:
 private:
     bool SaveFile(LPCWSTR path, WCHAR separator);
     bool LoadFile(LPCWSTR path, WCHAR separator);
+    // The file's records, each cut to the first record's columns; false,
+    // before the cells would pass the grid's limit, for a file too large.
+    static bool ReadRecords(std::wstring_view text, WCHAR separator, std::vector<GridTextReader::Record>& records);
     void ShowError(const wchar_t* text);
 
+    GridLifetime m_lifetime;   // first: the libraries outlive the grid
     platform::GridCtrl m_grid;
 };

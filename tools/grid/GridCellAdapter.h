@@ -3,7 +3,7 @@
 // looks its cell up on every call rather than holding it, so an accessor
 // whose cell was replaced or removed since only answers empty values.
 
-#include "grid/IVxlGrid.h"
+#include "interfaces/grid/IVxlGrid.h"
 #include "platform/grid/GridCtrl.h"
 
 class CGridCellAdapter final : public IVxlGridCell {

@@ -1,13 +1,10 @@
 #include "NotifierWin.h"
 
 #include "core/notifier/Notifier.h"
-#include "core/ResourceModules.h"
 
 namespace {
 
-constexpr wchar_t kClassName[] = L"VxlNotifier";
-
-CNotifierWin* g_window = nullptr;
+constinit CNotifierWin* g_window = nullptr;
 
 } // namespace
 
@@ -19,7 +16,7 @@ CNotifierWin* CNotifierWin::Get()
 CNotifierWin* CNotifierWin::GetOrCreate()
 {
     if (!g_window) g_window = new CNotifierWin;
-    if (!g_window->m_hwnd && !g_window->CreateHwnd()) return nullptr;
+    if (!g_window->m_hWnd && !g_window->CreateHwnd()) return nullptr;
     return g_window;
 }
 
@@ -30,41 +27,24 @@ void CNotifierWin::Destroy()
 
 CNotifierWin::~CNotifierWin()
 {
-    if (m_hwnd) DestroyWindow(m_hwnd);
+    if (m_hWnd) ::DestroyWindow(m_hWnd);
     DropWaiting();
-    // Classes of a DLL outlive its unloading unless removed.
-    UnregisterClassW(kClassName, GetCodeModule());
 }
 
 // A message-only window: it needs no main window, so deferred delivery works
 // in a plug-in with a private context and in programs without a frame.
 bool CNotifierWin::CreateHwnd()
 {
-    const HINSTANCE module = GetCodeModule();
-    WNDCLASSEXW windowClass{};
-    if (!GetClassInfoExW(module, kClassName, &windowClass)) {
-        windowClass = {};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-        windowClass.lpfnWndProc = WindowProc;
-        windowClass.hInstance = module;
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        windowClass.lpszClassName = kClassName;
-        if (!RegisterClassExW(&windowClass)) return false;
-    }
-    m_hwnd = CreateWindowExW(0, kClassName, L"", WS_DISABLED, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                             CW_USEDEFAULT, HWND_MESSAGE, nullptr, module, this);
-    return m_hwnd != nullptr;
+    return Create(HWND_MESSAGE, nullptr, L"", WS_DISABLED) != nullptr;
 }
 
 ULONG_PTR CNotifierWin::Post(CNotifier* notifier)
 {
-    if (!m_hwnd) return 0;
+    if (!m_hWnd) return 0;
     // Tickets rather than notifier addresses travel in the queue, so a message
     // of a destroyed notifier can never reach a new one at the same address.
     const ULONG_PTR ticket = ++m_lastTicket;
-    if (!PostMessageW(m_hwnd, kDeliverMessage, 0, static_cast<LPARAM>(ticket))) return 0;
+    if (!::PostMessageW(m_hWnd, kDeliverMessage, 0, static_cast<LPARAM>(ticket))) return 0;
     m_waiting.emplace(ticket, notifier);
     return ticket;
 }
@@ -85,23 +65,18 @@ void CNotifierWin::OnDeliver(ULONG_PTR ticket)
     notifier->OnDeliveryMessage(true);
 }
 
-LRESULT CALLBACK CNotifierWin::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+bool CNotifierWin::ProcessWindowMessage(HWND, UINT message, WPARAM, LPARAM lParam, LRESULT& result, DWORD mapId)
 {
-    try {
-        if (message == WM_NCCREATE) {
-            const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        }
-        auto* self = reinterpret_cast<CNotifierWin*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (self && message == kDeliverMessage && lParam != 0) {
-            self->OnDeliver(static_cast<ULONG_PTR>(lParam));
-            return 0;
-        }
-        if (self && message == WM_NCDESTROY) {
-            self->m_hwnd = nullptr;
-            self->DropWaiting();
-        }
-    } catch (...) {
+    if (mapId != 0) return false;
+    switch (message) {
+    case kDeliverMessage:
+        if (lParam == 0) return false;
+        OnDeliver(static_cast<ULONG_PTR>(lParam));
+        result = 0;
+        return true;
+    case WM_NCDESTROY:
+        DropWaiting();
+        break;
     }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
+    return false;
 }

@@ -1,17 +1,28 @@
 #pragma once
 // The hidden window, one per module, that carries the notifiers' deferred
-// deliveries through the UI thread's message loop.
+// deliveries through the UI thread's message loop. Made on first use and
+// destroyed by DestroyNotifierWindow (the core library's finalisation).
 
 #include <windows.h>
 
 #include <unordered_map>
 #include <utility>
 
+#include "platform/window/WindowImpl.h"
+
 class CNotifier;
 
-class CNotifierWin {
+class CNotifierWin final : public platform::WindowImpl<CNotifierWin> {
 public:
     static constexpr UINT kDeliverMessage = WM_APP + 1;
+
+    static platform::WindowClassInfo GetWndClassInfo()
+    {
+        platform::WindowClassInfo info;
+        info.name = L"VxlNotifier";
+        info.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+        return info;
+    }
 
     // The module's window, null when none was made yet.
     static CNotifierWin* Get();
@@ -26,6 +37,9 @@ public:
     // the queue then finds nothing to deliver.
     void Cancel(ULONG_PTR ticket) { m_waiting.erase(ticket); }
 
+    bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                              DWORD mapId) override;
+
 private:
     CNotifierWin() = default;
     ~CNotifierWin();
@@ -35,9 +49,7 @@ private:
     bool CreateHwnd();
     void DropWaiting();
     void OnDeliver(ULONG_PTR ticket);
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-    HWND m_hwnd = nullptr;
     ULONG_PTR m_lastTicket = 0;
     std::unordered_map<ULONG_PTR, CNotifier*> m_waiting;
 };

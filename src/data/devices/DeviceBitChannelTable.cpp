@@ -1,5 +1,7 @@
 #include "data/devices/DeviceBitChannelTable.h"
 
+#include "platform/LibrarySingleton.h"
+
 #include "core/GlobalNames.h"
 #include "core/xml/XmlAttribute.h"
 #include "data/devices/InstallFiles.h"
@@ -89,8 +91,12 @@ const CDeviceBitChannelInfo* CDeviceBitChannelTable::Find(const tstring& deviceT
     return m_default;
 }
 
-CDeviceBitChannelTable& GetDeviceBitChannelTable()
-{
-    static CDeviceBitChannelTable table;
-    return table;
+namespace {
+constinit platform::LibrarySingleton<CDeviceBitChannelTable> g_table;
 }
+
+CDeviceBitChannelTable& GetDeviceBitChannelTable() { return g_table.Get(); }
+
+namespace data_detail {
+void FreeDeviceBitChannelTable() { g_table.Destroy(); }
+} // namespace data_detail

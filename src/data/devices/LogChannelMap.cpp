@@ -1,5 +1,7 @@
 #include "data/devices/LogChannelMap.h"
 
+#include "platform/LibrarySingleton.h"
+
 #include "core/TextConversion.h"
 #include "core/xml/XmlAttribute.h"
 #include "data/devices/InstallFiles.h"
@@ -69,10 +71,16 @@ CLogChannelMapItem* CLogChannelMap::FindByName(const CLogChannelMapItemList& ite
     return nullptr;
 }
 
-CLogChannelMap& GetLogChannelMap()
-{
-    static CLogChannelMap map;
-    static const bool loaded = map.Load();
-    (void)loaded;
-    return map;
-}
+namespace {
+// Loaded when first made.
+struct LoadedLogChannelMap : CLogChannelMap {
+    LoadedLogChannelMap() { Load(); }
+};
+constinit platform::LibrarySingleton<LoadedLogChannelMap> g_map;
+} // namespace
+
+CLogChannelMap& GetLogChannelMap() { return g_map.Get(); }
+
+namespace data_detail {
+void FreeLogChannelMap() { g_map.Destroy(); }
+} // namespace data_detail

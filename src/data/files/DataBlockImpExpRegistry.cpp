@@ -1,5 +1,7 @@
 #include "data/files/DataBlockImpExpRegistry.h"
 
+#include "platform/LibrarySingleton.h"
+
 #include "data/DataBlock.h"
 #include "data/files/DataBlockCHLImporter.h"
 #include "data/files/DataBlockXMLExporter.h"
@@ -44,8 +46,12 @@ bool CDataBlockImpExpRegistry::ExportFile(const wchar_t* path, CDataBlock* block
     return exported;
 }
 
-CDataBlockImpExpRegistry& GetDataBlockImpExpRegistry()
-{
-    static CDataBlockImpExpRegistry registry;
-    return registry;
+namespace {
+constinit platform::LibrarySingleton<CDataBlockImpExpRegistry> g_registry;
 }
+
+CDataBlockImpExpRegistry& GetDataBlockImpExpRegistry() { return g_registry.Get(); }
+
+namespace data_detail {
+void FreeDataBlockImpExpRegistry() { g_registry.Destroy(); }
+} // namespace data_detail

@@ -1,5 +1,7 @@
 #include "data/files/DescriptorImpExpRegistry.h"
 
+#include "platform/LibrarySingleton.h"
+
 #include "data/files/DescriptorXMLExporter.h"
 #include "data/files/DescriptorXMLImporter.h"
 #include "data/files/ImpExpLookup.h"
@@ -36,8 +38,12 @@ bool CDescriptorImpExpRegistry::ExportFile(const wchar_t* path, CChannelDescript
     return exporter->Export(path);
 }
 
-CDescriptorImpExpRegistry& GetDescriptorImpExpRegistry()
-{
-    static CDescriptorImpExpRegistry registry;
-    return registry;
+namespace {
+constinit platform::LibrarySingleton<CDescriptorImpExpRegistry> g_registry;
 }
+
+CDescriptorImpExpRegistry& GetDescriptorImpExpRegistry() { return g_registry.Get(); }
+
+namespace data_detail {
+void FreeDescriptorImpExpRegistry() { g_registry.Destroy(); }
+} // namespace data_detail

@@ -1,16 +1,15 @@
 #include "data/units/UnitsFileRegistry.h"
 
+#include <utility>
+
 #include "data/files/ImpExpLookup.h"
 #include "data/units/UnitsXMLExporter.h"
 #include "data/units/UnitsXMLImporter.h"
 
 namespace {
 
-std::unique_ptr<CUnitsFileRegistry>& Registry()
-{
-    static std::unique_ptr<CUnitsFileRegistry> registry;
-    return registry;
-}
+// Made by InitialiseUnits, freed by FinaliseUnits.
+constinit CUnitsFileRegistry* g_registry = nullptr;
 
 } // namespace
 
@@ -58,15 +57,15 @@ bool CUnitsFileRegistry::Export(const wchar_t* path, IQuantityMgr* manager) cons
 
 void InitialiseUnits()
 {
-    if (!Registry()) Registry() = std::make_unique<CUnitsFileRegistry>();
+    if (!g_registry) g_registry = new CUnitsFileRegistry;
 }
 
 void FinaliseUnits()
 {
-    Registry().reset();
+    delete std::exchange(g_registry, nullptr);
 }
 
 CUnitsFileRegistry* GetUnitsFileRegistry()
 {
-    return Registry().get();
+    return g_registry;
 }

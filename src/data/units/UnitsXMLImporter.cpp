@@ -8,13 +8,10 @@
 #include "core/units/Unit.h"
 #include "core/ValueText.h"
 #include "core/xml/XmlAttribute.h"
+#include "core/xml/XmlFile.h"
 #include "data/files/XMLImpExp.h"
 
 namespace {
-
-// No network access, no entity expansion, and no messages on the console: a
-// bad file simply gives no manager.
-constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 bool IsElement(xmlNodePtr node, const char* name)
 {
@@ -42,9 +39,9 @@ bool CUnitsXMLImporter::Import(const wchar_t* path)
 {
     m_result = nullptr;
     if (!path) return false;
-    // libxml2 opens UTF-8 paths with the wide file functions: any path works.
-    std::unique_ptr<xmlDoc, decltype(&FreeDocument)> document(
-        xmlReadFile(ToUtf8(path).c_str(), nullptr, kParseOptions), &FreeDocument);
+    // The system's one way of loading XML (no network, no entities, no
+    // console messages): a bad file simply gives no manager.
+    std::unique_ptr<xmlDoc, decltype(&FreeDocument)> document(LoadXmlFile(path), &FreeDocument);
     if (!document) return false;
     xmlNodePtr root = xmlDocGetRootElement(document.get());
     if (!root) return false;

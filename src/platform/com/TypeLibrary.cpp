@@ -1,5 +1,7 @@
 #include "platform/com/TypeLibrary.h"
 
+#include "platform/LibrarySingleton.h"
+
 #include <map>
 #include <mutex>
 #include <string>
@@ -77,14 +79,19 @@ private:
     std::map<GUID, ComPtr<ITypeInfo>, GuidLess> m_infos;
 };
 
+// Released by the platform library's finalisation, while OLE is still
+// initialised.
+constinit LibrarySingleton<ModuleTypeLibrary> g_library;
+
 } // namespace
 
 HRESULT GetModuleTypeInfo(REFGUID iid, ITypeInfo** info)
 {
     if (!info) return E_POINTER;
     *info = nullptr;
-    static ModuleTypeLibrary* library = new ModuleTypeLibrary();
-    return library->GetTypeInfo(iid, info);
+    return g_library.Get().GetTypeInfo(iid, info);
 }
+
+void ReleaseModuleTypeLibrary() { g_library.Destroy(); }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "GridModel.h"
 
 #include <algorithm>
+#include <climits>
 #include <numeric>
 
 #include "platform/gdi/ScopedSelectObject.h"
@@ -115,6 +116,7 @@ int GridModel::InsertRow(int row)
     for (int column = 0; column < ColumnCount(); ++column) cells.push_back(MakeCell(row, column));
     m_cells.insert(m_cells.begin() + row, std::move(cells));
     m_rowHeights.insert(m_rowHeights.begin() + row, DefaultCell(false, false).GetHeight());
+    m_totalHeight += m_rowHeights[row];
     // A row inserted among the fixed ones is a fixed row too.
     if (row < m_fixedRows) ++m_fixedRows;
     return row;
@@ -126,6 +128,7 @@ int GridModel::InsertColumn(int column)
     if (column > ColumnCount()) return -1;
     for (int row = 0; row < RowCount(); ++row) m_cells[row].insert(m_cells[row].begin() + column, MakeCell(row, column));
     m_columnWidths.insert(m_columnWidths.begin() + column, DefaultCell(false, false).GetWidth());
+    m_totalWidth += m_columnWidths[column];
     if (column < m_fixedColumns) ++m_fixedColumns;
     return column;
 }
@@ -134,6 +137,7 @@ bool GridModel::DeleteRow(int row)
 {
     if (row < 0 || row >= RowCount()) return false;
     m_cells.erase(m_cells.begin() + row);
+    m_totalHeight -= m_rowHeights[row];
     m_rowHeights.erase(m_rowHeights.begin() + row);
     if (row < m_fixedRows) --m_fixedRows;
     return true;
@@ -143,6 +147,7 @@ bool GridModel::DeleteColumn(int column)
 {
     if (column < 0 || column >= ColumnCount()) return false;
     for (auto& cells : m_cells) cells.erase(cells.begin() + column);
+    m_totalWidth -= m_columnWidths[column];
     m_columnWidths.erase(m_columnWidths.begin() + column);
     if (column < m_fixedColumns) --m_fixedColumns;
     return true;
@@ -153,6 +158,7 @@ void GridModel::DeleteAll()
     m_cells.clear();
     m_rowHeights.clear();
     m_columnWidths.clear();
+    m_totalHeight = m_totalWidth = 0;
     m_fixedRows = 0;
     m_fixedColumns = 0;
 }
@@ -186,6 +192,7 @@ int GridModel::ColumnWidth(int column) const noexcept
 bool GridModel::SetRowHeight(int row, int height)
 {
     if (row < 0 || row >= RowCount() || height < 0) return false;
+    m_totalHeight += static_cast<long long>(height) - m_rowHeights[row];
     m_rowHeights[row] = height;
     return true;
 }
@@ -193,22 +200,37 @@ bool GridModel::SetRowHeight(int row, int height)
 bool GridModel::SetColumnWidth(int column, int width)
 {
     if (column < 0 || column >= ColumnCount() || width < 0) return false;
+    m_totalWidth += static_cast<long long>(width) - m_columnWidths[column];
     m_columnWidths[column] = width;
     return true;
+}
+
+int GridModel::SumOf(const std::vector<int>& sizes, long long total, int first, int last) noexcept
+{
+    // The scrolling extent (everything after the few fixed ones) is asked for
+    // after every change: from the kept total it costs the fixed part only.
+    const int count = static_cast<int>(sizes.size());
+    long long sum = 0;
+    if (last == count && first < count - first) {
+        sum = total - std::accumulate(sizes.begin(), sizes.begin() + first, 0LL);
+    } else {
+        sum = std::accumulate(sizes.begin() + first, sizes.begin() + last, 0LL);
+    }
+    return static_cast<int>(std::min<long long>(sum, INT_MAX));
 }
 
 int GridModel::HeightOf(int first, int last) const noexcept
 {
     first = std::clamp(first, 0, RowCount());
     last = std::clamp(last, first, RowCount());
-    return std::accumulate(m_rowHeights.begin() + first, m_rowHeights.begin() + last, 0);
+    return SumOf(m_rowHeights, m_totalHeight, first, last);
 }
 
 int GridModel::WidthOf(int first, int last) const noexcept
 {
     first = std::clamp(first, 0, ColumnCount());
     last = std::clamp(last, first, ColumnCount());
-    return std::accumulate(m_columnWidths.begin() + first, m_columnWidths.begin() + last, 0);
+    return SumOf(m_columnWidths, m_totalWidth, first, last);
 }
 
 } // namespace platform

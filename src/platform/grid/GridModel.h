@@ -72,12 +72,15 @@ public:
 
 private:
     std::unique_ptr<GridCell> MakeCell(int row, int column) const;
+    static int SumOf(const std::vector<int>& sizes, long long total, int first, int last) noexcept;
     void UpdateFixedStates();
     void MeasureDefaultSizes(HFONT font);
 
     std::vector<std::vector<std::unique_ptr<GridCell>>> m_cells;   // [row][column]
     std::vector<int> m_rowHeights;
     std::vector<int> m_columnWidths;
+    long long m_totalHeight = 0;   // of every row
+    long long m_totalWidth = 0;    // of every column
     int m_fixedRows = 0;
     int m_fixedColumns = 0;
     GridDefaultCell m_defaults[4];   // ordinary, fixed column, fixed row, fixed corner

@@ -70,12 +70,16 @@ int GridSelection::Count() const noexcept
 void GridSelection::Revalidate()
 {
     // Cells moved with their rows and columns: the focus bit goes only where
-    // the focus cell is now.
-    for (int row = 0; row < m_model.RowCount(); ++row) {
-        for (int column = 0; column < m_model.ColumnCount(); ++column) {
-            GridCell* cell = m_model.Cell(row, column);
-            cell->SetState(cell->GetState() & ~GridCellFocused);
-        }
+    // the focus cell is now. The cell that had it moved along its column (rows
+    // came or went) or along its row (columns did), so only those two lines
+    // can hold it; without a focus cell no cell has the bit. This runs after
+    // every inserted row, so it must not walk the whole grid.
+    if (m_focusRow >= 0 && m_focusColumn >= 0) {
+        auto clearFocus = [this](int row, int column) {
+            if (GridCell* cell = m_model.Cell(row, column)) cell->SetState(cell->GetState() & ~GridCellFocused);
+        };
+        for (int row = 0; row < m_model.RowCount(); ++row) clearFocus(row, m_focusColumn);
+        for (int column = 0; column < m_model.ColumnCount(); ++column) clearFocus(m_focusRow, column);
     }
     if (!m_model.IsValid(m_focusRow, m_focusColumn) || m_model.IsFixed(m_focusRow, m_focusColumn)) {
         m_focusRow = m_focusColumn = -1;

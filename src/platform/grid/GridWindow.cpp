@@ -158,7 +158,7 @@ void GridWindow::SetRedraw(bool allow, bool resetScrollBars)
 {
     m_redraw = allow;
     if (!allow) return;
-    if (resetScrollBars) ResetScrollBars();
+    if (resetScrollBars || m_scrollBarsStale) ResetScrollBars();
     Refresh();
 }
 
@@ -173,6 +173,13 @@ void GridWindow::UpdateClientSize()
 void GridWindow::ResetScrollBars()
 {
     if (!m_hWnd || m_resettingScrollBars) return;
+    // With drawing off (a fill of many rows) the bars are set once, when
+    // drawing is turned on again.
+    if (!m_redraw) {
+        m_scrollBarsStale = true;
+        return;
+    }
+    m_scrollBarsStale = false;
     m_resettingScrollBars = true;
     // Showing or hiding one bar changes the room for the other: settle in a
     // few rounds.

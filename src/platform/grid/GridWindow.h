@@ -126,6 +126,7 @@ private:
     bool m_editable = true;
     bool m_listMode = false;
     bool m_resettingScrollBars = false;
+    bool m_scrollBarsStale = false;   // changed while drawing was off
     int m_wheelRemainder = 0;
 };
 

@@ -1,13 +1,22 @@
 #include "platform/window/WindowClass.h"
 
-#include <mutex>
+#include <string>
 
 #include "platform/ModuleInstance.h"
 
 namespace platform {
 namespace {
 
-std::mutex g_registerLock;
+constinit SRWLOCK g_registerLock = SRWLOCK_INIT;
+
+class RegisterLock {
+public:
+    RegisterLock() noexcept { ::AcquireSRWLockExclusive(&g_registerLock); }
+    ~RegisterLock() { ::ReleaseSRWLockExclusive(&g_registerLock); }
+    RegisterLock(const RegisterLock&) = delete;
+    RegisterLock& operator=(const RegisterLock&) = delete;
+};
+constinit RegisteredWindowClass* g_registered = nullptr;
 
 std::wstring MadeUpClassName(const void* key)
 {
@@ -20,18 +29,30 @@ std::wstring MadeUpClassName(const void* key)
 
 } // namespace
 
-RegisteredWindowClass::~RegisteredWindowClass()
+void UnregisterWindowClasses() noexcept
 {
-    // Fails harmlessly while windows of the class still exist.
-    if (m_atom) ::UnregisterClassW(MAKEINTATOM(m_atom), ModuleInstance());
+    RegisterLock lock;
+    RegisteredWindowClass* kept = nullptr;
+    while (RegisteredWindowClass* windowClass = g_registered) {
+        g_registered = windowClass->m_nextRegistered;
+        if (::UnregisterClassW(MAKEINTATOM(windowClass->m_atom), ModuleInstance())) {
+            windowClass->m_nextRegistered = nullptr;
+            windowClass->m_atom = 0;
+        } else {
+            // Windows of the class still exist: it stays registered and usable.
+            windowClass->m_nextRegistered = kept;
+            kept = windowClass;
+        }
+    }
+    g_registered = kept;
 }
 
 ATOM RegisteredWindowClass::Register(const WindowClassInfo& info)
 {
-    std::lock_guard<std::mutex> lock(g_registerLock);
+    RegisterLock lock;
     if (m_atom) return m_atom;
 
-    m_name = info.name ? std::wstring(info.name) : MadeUpClassName(this);
+    const std::wstring name = info.name ? std::wstring(info.name) : MadeUpClassName(this);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     if (info.superclassOf) {
@@ -49,9 +70,13 @@ ATOM RegisteredWindowClass::Register(const WindowClassInfo& info)
     wc.cbWndExtra += sizeof(LONG_PTR);
     wc.lpfnWndProc = m_windowProc;
     wc.hInstance = ModuleInstance();
-    wc.lpszClassName = m_name.c_str();
+    wc.lpszClassName = name.c_str();
     wc.lpszMenuName = nullptr;
     m_atom = ::RegisterClassExW(&wc);
+    if (m_atom) {
+        m_nextRegistered = g_registered;
+        g_registered = this;
+    }
     return m_atom;
 }
 

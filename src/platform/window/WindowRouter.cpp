@@ -1,19 +1,33 @@
 #include "platform/window/WindowRouter.h"
 
 #include <commctrl.h>
+#include <stdio.h>
 #include <exception>
 #include <utility>
 
 #include "platform/window/Window.h"
 
 namespace platform {
+
+size_t FormatHandlerFailure(char (&text)[kHandlerFailureTextSize], UINT message, const char* what) noexcept
+{
+    // The exception's text is the caller's and may be of any length: cut it
+    // so that the line always ends in its newline.
+    constexpr size_t kWhatMax = kHandlerFailureTextSize - 96;
+    const char* shown = what ? what : "unknown exception";
+    const int written = ::_snprintf(text, kHandlerFailureTextSize,
+                                    "Window message 0x%04X: handler failed (%.*s); default processing used\n", message,
+                                    static_cast<int>(kWhatMax), shown);
+    text[kHandlerFailureTextSize - 1] = '\0';
+    return written < 0 ? kHandlerFailureTextSize - 1 : static_cast<size_t>(written);
+}
+
 namespace {
 
 void ReportHandlerException(const MSG& message, const char* what)
 {
-    char text[200];
-    wsprintfA(text, "Window message 0x%04X: handler failed (%s); default processing used\n", message.message,
-              what ? what : "unknown exception");
+    char text[kHandlerFailureTextSize];
+    FormatHandlerFailure(text, message.message, what);
     ::OutputDebugStringA(text);
 }
 
@@ -122,6 +136,9 @@ void WindowRouter::BindClass(HWND hwnd, const RegisteredWindowClass& windowClass
 LRESULT WindowRouter::Route(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const MSG current{hwnd, message, wParam, lParam, 0, {}};
+    // The object's handle names its window while it handles the window's
+    // messages, even once a DestroyWindow has let go of it.
+    if (hwnd == m_bound && !m_unbindPending) *m_handle = hwnd;
     const MSG* outer = std::exchange(m_current, &current);
     const LRESULT result = Dispatch(current);
     m_current = outer;

@@ -2,14 +2,9 @@
 
 #include <utility>
 
-namespace {
+#include "GridModule.h"
 
-// What the grid window sends its parent with each notification.
-struct GridNotification {
-    NMHDR header;
-    int row;
-    int column;
-};
+namespace {
 
 constexpr UINT kNewColumnFormat = DT_VCENTER | DT_SINGLELINE;
 constexpr UINT kNoControlId = static_cast<UINT>(-1);
@@ -88,7 +83,7 @@ void CVxlGridCellRef::SetFormatBit(UINT bit, bool on)
     SetFormat(on ? (format | bit) : (format & ~bit));
 }
 
-CVxlGrid::CVxlGrid() : m_grid(VxlCreateGrid())
+CVxlGrid::CVxlGrid() : m_grid(ui_detail::CreateGridFromModule())
 {
     m_defaultCX.SetFromInt(320);
     m_defaultCY.SetFromInt(200);
@@ -190,7 +185,7 @@ bool CVxlGrid::OnReflectedNotify(const NMHDR* header)
     default:
         return false;
     }
-    const auto* notification = reinterpret_cast<const GridNotification*>(header);
+    const auto* notification = reinterpret_cast<const VxlGridNotify*>(header);
     event->Fire(reinterpret_cast<INT_PTR>(this), notification->row, notification->column);
     return true;
 }

@@ -44,7 +44,7 @@ LRESULT CVxlToolBar::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, bool& 
     for (IVxlToolBarButton* button : m_buttons) InsertButtonControl(button, -1);
     UpdateSeparators();
     // The view that receives the tool tip's requests finds this tool bar here.
-    if (HWND tip = GetToolTips()) ::SetWindowLongPtrW(tip, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(m_hWnd));
+    if (HWND tip = GetToolTips()) SetToolTipOwner(tip, m_hWnd);
     return 0;
 }
 

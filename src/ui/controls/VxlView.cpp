@@ -108,8 +108,7 @@ void CVxlView::OnSize()
 bool CVxlView::ForwardToolTipRequest(WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     const NMHDR* header = platform::NotifyHeader(lParam);
-    // The control that owns the tool tip keeps its handle there.
-    HWND owner = reinterpret_cast<HWND>(::GetWindowLongPtrW(header->hwndFrom, GWLP_USERDATA));
+    HWND owner = GetToolTipOwner(header->hwndFrom);
     if (!owner || !::IsWindow(owner)) return false;
     result = ::SendMessageW(owner, kMsgToolTipText, wParam, lParam);
     return true;

@@ -1,17 +1,16 @@
 #include <map>
 
 #include "core/AppContext.h"
+#include "platform/LibrarySingleton.h"
 #include "ui/gdi/GdiUtilities.h"
 
 namespace {
 
 // Image set id -> the toolbar holding it; the toolbars belong to the main
 // window.
-std::map<WORD, HWND>& StandardImageToolBars()
-{
-    static std::map<WORD, HWND> toolBars;
-    return toolBars;
-}
+constinit platform::LibrarySingleton<std::map<WORD, HWND>> g_toolBars;
+
+std::map<WORD, HWND>& StandardImageToolBars() { return g_toolBars.Get(); }
 
 constexpr DWORD kStandardImageToolBarStyle = 0x5600094C;
 
@@ -46,3 +45,7 @@ HICON GetStandardIcon(unsigned id)
     if (!images) return nullptr;
     return ::ImageList_GetIcon(images, LOWORD(id), ILD_NORMAL);
 }
+
+namespace ui_detail {
+void FreeStandardImageToolBars() { g_toolBars.Destroy(); }
+} // namespace ui_detail

@@ -1,5 +1,7 @@
 #include "ui/menus/MenuCommandIds.h"
 
+#include "platform/LibrarySingleton.h"
+
 int CMenuCommandIds::Take()
 {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -18,8 +20,12 @@ void CMenuCommandIds::Return(int id)
         m_returned.push_back(id);
 }
 
-CMenuCommandIds& GetMenuCommandIds()
-{
-    static CMenuCommandIds ids;
-    return ids;
+namespace {
+constinit platform::LibrarySingleton<CMenuCommandIds> g_ids;
 }
+
+CMenuCommandIds& GetMenuCommandIds() { return g_ids.Get(); }
+
+namespace ui_detail {
+void FreeMenuCommandIds() { g_ids.Destroy(); }
+} // namespace ui_detail

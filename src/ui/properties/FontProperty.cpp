@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/gdi/Font.h"
+
 CFontProperty::~CFontProperty()
 {
     if (m_ownFont) DeleteObject(m_ownFont);
@@ -19,16 +21,9 @@ void CFontProperty::TakeOwnFont(HFONT font)
 
 bool CFontProperty::CreatePointFont(int pointSize, const wchar_t* faceName)
 {
-    LOGFONTW font{};
-    font.lfCharSet = DEFAULT_CHARSET;
-    if (faceName) lstrcpynW(font.lfFaceName, faceName, LF_FACESIZE);
-    HDC screen = GetDC(nullptr);
-    const int pixelsPerInch = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
-    font.lfHeight = -std::abs(MulDiv(pointSize, pixelsPerInch, 720));
-    HFONT created = CreateFontIndirectW(&font);
-    if (!created) return false;
-    TakeOwnFont(created);
+    platform::Font font;
+    if (!font.CreatePointFont(std::abs(pointSize), faceName)) return false;
+    TakeOwnFont(font.Detach());
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/theme/VxlTheme.h"
 
+#include "platform/LibrarySingleton.h"
+
 #include <string>
 
 namespace {
@@ -108,10 +110,14 @@ HRESULT CVxlTheme::EnableThemeDialogTexture(HWND hwnd, DWORD flags) const
 
 DWORD CVxlTheme::GetThemeAppProperties() const { return m_getThemeAppProperties ? m_getThemeAppProperties() : 0; }
 
-CVxlTheme& GetTheme()
-{
-    // Made once and never destroyed: unloading the library from a static
-    // destructor would run inside the loader's shutdown.
-    static CVxlTheme* theme = new CVxlTheme();
-    return *theme;
-}
+namespace {
+// Freed by the window framework's finalisation: unloading the library from a
+// static destructor would run inside the loader's shutdown.
+constinit platform::LibrarySingleton<CVxlTheme> g_theme;
+} // namespace
+
+CVxlTheme& GetTheme() { return g_theme.Get(); }
+
+namespace ui_detail {
+void FreeTheme() { g_theme.Destroy(); }
+} // namespace ui_detail

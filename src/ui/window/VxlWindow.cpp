@@ -62,12 +62,15 @@ HWND CVxlWindow::Create()
     return m_hWnd;
 }
 
+void CVxlWindow::Delete()
+{
+    DestroyWindow();
+    delete this;
+}
+
 void CVxlWindow::DestroyWindow()
 {
-    if (!m_hWnd) return;
-    HWND hwnd = m_hWnd;
-    ::DestroyWindow(hwnd);
-    m_hWnd = nullptr;
+    if (m_hWnd) Window::DestroyWindow();
 }
 
 HWND CVxlWindow::SetFocus()

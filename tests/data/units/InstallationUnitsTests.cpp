@@ -65,7 +65,7 @@ TEST_F(InstallationUnitsTest, TheSymbolsTheSystemLooksUpAreKnown)
 {
     for (const char* quantity : {"", "m", "s", "m/s", "m/s/s", "rad/s", "K", "Pa", "ratio", "kg", "m3"})
         EXPECT_NE(m_manager->FindQuantity(quantity), nullptr) << quantity;
-    // The symbols of the device unit table, and those the Parts name.
+    // The symbols of the device unit table, and the other units the program names.
     const char* units[] = {
         "C", "F", "K", "Pa", "kPa", "kPa a", "kPa g", "MPa", "mbar", "bar", "psi", "psi a", "psi g", "mmHg",
         "inHg", "us", "ms", "s", "min", "mm", "cm", "m", "km", "mil", "in", "ft", "y", "mile", "mm/s", "m/s",

@@ -3,6 +3,7 @@
 // that throw.
 
 #include <gtest/gtest.h>
+#include <cstring>
 
 #include <stdexcept>
 #include <string>
@@ -252,6 +253,56 @@ TEST(WindowImpl, ObjectsDeleteThemselvesOnTheirFinalMessage)
     }
 }
 
+// Storage for one self-deleting window that outlives the object: deleting
+// it fills the storage with a mark, so anything written after shows.
+class MarkedOnDelete final : public platform::WindowImpl<MarkedOnDelete> {
+public:
+    static constexpr unsigned char kFreed = 0xDD;
+    static void* operator new(size_t size)
+    {
+        EXPECT_LE(size, sizeof(storage));
+        return storage;
+    }
+    static void operator delete(void* object, size_t size) { std::memset(object, kFreed, size); }
+
+    explicit MarkedOnDelete(std::vector<std::wstring>& log) : m_log(log) {}
+    bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT&, DWORD mapId) override
+    {
+        if (mapId == 0 && message == WM_DESTROY) m_log.push_back(m_hWnd == hwnd ? L"destroy, bound" : L"destroy");
+        return false;
+    }
+    void OnFinalMessage(HWND) override { delete this; }
+
+    alignas(std::max_align_t) static inline unsigned char storage[512];
+
+private:
+    std::vector<std::wstring>& m_log;
+};
+
+// DestroyWindow on an object that deletes itself on its final message
+// touches nothing of it afterwards; the handlers still see the handle.
+TEST(WindowImpl, DestroyWindowLeavesASelfDeletedObjectAlone)
+{
+    TestHost host;
+    std::vector<std::wstring> log;
+    auto* window = new MarkedOnDelete(log);
+    HWND hwnd = window->Create(host);
+    ASSERT_NE(hwnd, nullptr);
+    const size_t size = sizeof(MarkedOnDelete);
+    EXPECT_TRUE(window->DestroyWindow());
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(log, std::vector<std::wstring>{L"destroy, bound"});
+    for (size_t i = 0; i < size; ++i) {
+        ASSERT_EQ(MarkedOnDelete::storage[i], MarkedOnDelete::kFreed) << "byte " << i << " written after delete";
+    }
+
+    // A plain wrapper whose window cannot be destroyed (it is gone already)
+    // keeps its handle.
+    platform::Window stale(hwnd);
+    EXPECT_FALSE(stale.DestroyWindow());
+    EXPECT_EQ(stale.m_hWnd, hwnd);
+}
+
 TEST(WindowImpl, ObjectGoneBeforeItsWindowLeavesTheWindowToItsDefaultProcedure)
 {
     TestHost host;
@@ -278,7 +329,8 @@ public:
             if (throwOnCreate) throw std::runtime_error("creation refused");
             break;
         case kThrow:
-            if (wParam) throw 42;   // not even an std::exception
+            if (wParam == 1) throw 42;   // not even an std::exception
+            if (wParam == 2) throw std::runtime_error(std::string(4000, 'x'));
             throw std::runtime_error("handler failed");
         case WM_SETTEXT:
             throw std::runtime_error("text refused");
@@ -309,6 +361,7 @@ TEST(WindowImpl, ExceptionsStopAtTheWindowProcedure)
 
     EXPECT_EQ(::SendMessageW(window, kThrow, 0, 0), 0);
     EXPECT_EQ(::SendMessageW(window, kThrow, 1, 0), 0);
+    EXPECT_EQ(::SendMessageW(window, kThrow, 2, 0), 0);   // a text far longer than the report's line
     EXPECT_EQ(::SendMessageW(window, kAdd, 0, 0), 7);   // the window goes on working
 
     // The failed handler's message still gets its default processing: the
@@ -337,6 +390,42 @@ TEST(WindowImpl, ExceptionsStopAtTheWindowProcedure)
     refusing.throwOnCreate = true;
     EXPECT_EQ(refusing.Create(host), nullptr);
     EXPECT_EQ(refusing.m_hWnd, nullptr);
+}
+
+// The report of a failed handler fits its fixed buffer whatever the length of
+// the exception's text, and always ends its line.
+TEST(WindowImpl, HandlerFailureReportStaysInItsBuffer)
+{
+    struct Case {
+        const char* what;
+        const char* expected;   // none: cut to fit
+    };
+    const std::string longText(5000, 'w');
+    const Case cases[] = {
+        {"paint failed", "Window message 0x000F: handler failed (paint failed); default processing used\n"},
+        {nullptr, "Window message 0x000F: handler failed (unknown exception); default processing used\n"},
+        {longText.c_str(), nullptr},
+    };
+    for (const Case& c : cases) {
+        struct {
+            char text[platform::kHandlerFailureTextSize];
+            char guard[64];
+        } buffer;
+        std::memset(&buffer, '#', sizeof(buffer));
+        const size_t length = platform::FormatHandlerFailure(buffer.text, WM_PAINT, c.what);
+        EXPECT_EQ(std::string(buffer.guard, sizeof(buffer.guard)), std::string(sizeof(buffer.guard), '#'));
+        ASSERT_LT(length, sizeof(buffer.text));
+        const std::string text(buffer.text);
+        EXPECT_EQ(text.size(), length);
+        if (c.expected) {
+            EXPECT_EQ(text, c.expected);
+        } else {
+            EXPECT_EQ(text.rfind("Window message 0x000F: handler failed (www", 0), 0u) << text;
+            const std::string ending = "); default processing used\n";
+            ASSERT_GT(text.size(), ending.size());
+            EXPECT_EQ(text.substr(text.size() - ending.size()), ending) << text;
+        }
+    }
 }
 
 } // namespace

@@ -130,10 +130,10 @@ TEST_F(ToolBarFixture, TextButtonsImageButtonsAndTheirToolTips)
     EXPECT_EQ(std::wstring(bar->FindButton(2)->GetToolTip()), L"Close");
 
     // The tool tip asks through the view, which finds the tool bar by the
-    // tool tip's user data.
+    // owner the tool tip names.
     HWND tip = bar->GetToolTips();
     ASSERT_NE(tip, nullptr);
-    EXPECT_EQ(GetWindowLongPtrW(tip, GWLP_USERDATA), reinterpret_cast<LONG_PTR>(bar->m_hWnd));
+    EXPECT_EQ(GetToolTipOwner(tip), bar->m_hWnd);
     NMTTDISPINFOW info{};
     info.hdr = NMHDR{tip, 1, static_cast<UINT>(TTN_GETDISPINFOW)};
     SendMessageW(top.GetHwnd(), WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&info));

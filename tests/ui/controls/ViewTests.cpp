@@ -182,7 +182,12 @@ TEST_F(ReflectionFixture, ToolTipRequestsGoToTheWindowTheToolTipNames)
     SendMessageW(top.GetHwnd(), WM_NOTIFY, 42, reinterpret_cast<LPARAM>(&info));
     EXPECT_TRUE(child->seen.empty());
 
+    // Nor one whose user data (its maker's, for anything) holds a handle.
     SetWindowLongPtrW(tip, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(child->GetHwnd()));
+    SendMessageW(top.GetHwnd(), WM_NOTIFY, 42, reinterpret_cast<LPARAM>(&info));
+    EXPECT_TRUE(child->seen.empty());
+
+    SetToolTipOwner(tip, child->GetHwnd());
     child->answer = 3;
     EXPECT_EQ(SendMessageW(top.GetHwnd(), WM_NOTIFY, 42, reinterpret_cast<LPARAM>(&info)), 3);
     ASSERT_EQ(child->seen.size(), 1u);

@@ -1,6 +1,7 @@
 #pragma once
 // The modules whose resources (string tables, bitmaps, icons, layouts) a
 // deliverable looks in: its own module first, then any added satellites.
+// Safe on any thread: look-ups may run while the list changes.
 
 #include <windows.h>
 #include <vector>
@@ -10,18 +11,27 @@ HINSTANCE GetCodeModule();
 
 class CResourceModules {
 public:
+    // Made on first use; destroyed by the core library's finalisation.
     static CResourceModules& Instance();
 
-    // The modules in look-up order; the code module is always first.
-    const std::vector<HINSTANCE>& Modules();
+    CResourceModules();
+    CResourceModules(const CResourceModules&) = delete;
+    CResourceModules& operator=(const CResourceModules&) = delete;
+
+    // A copy of the modules in look-up order; the code module is always first.
+    std::vector<HINSTANCE> Modules() const;
     void Add(HINSTANCE module);
     void Remove(HINSTANCE module);
 
     // The first module that holds a resource of that type and name, else the
     // code module.
-    HINSTANCE FindResourceModule(LPCWSTR name, LPCWSTR type);
+    HINSTANCE FindResourceModule(LPCWSTR name, LPCWSTR type) const;
 
 private:
-    CResourceModules() = default;
+    mutable SRWLOCK m_lock = SRWLOCK_INIT;
     std::vector<HINSTANCE> m_modules;
 };
+
+namespace core_detail {
+void DestroyResourceModules();
+}

@@ -35,15 +35,8 @@ constexpr const char* kPropDisplayMax = "DisplayMax";
 constexpr const char* kPropDisplayPriority = "DisplayPriority";
 constexpr const char* kPropInterpolationMode = "AnalysisInterpolationMode";
 
-// Event bits of descriptors (and of the channels that pass them on).
-constexpr DWORD kEventTitleChanged = 0x8;
-constexpr DWORD kEventContentChanged = 0x100;
-constexpr DWORD kEventDisplayChanged = 0x400;
-constexpr DWORD kEventItemAdded = 0x4000;
-constexpr DWORD kEventItemRemoved = 0x8000;
-constexpr DWORD kEventDataChanged = 0x10000;
-constexpr DWORD kEventStatusChanged = 0x20000;
-constexpr DWORD kEventUnitChanged = 0x200000;
+// Event bits of descriptors (and of the channels that pass them on): see
+// core/notifier/ObserverEvents.h.
 
 class CChannelDescriptor : public CSubject, public IObserver {
 public:

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/tstring.h"
+#include "platform/Handles.h"
 
 class CMappedFile {
 public:
@@ -18,12 +19,12 @@ public:
     bool Open(const tstring& path);
     void Close();
 
-    const BYTE* GetView() const { return m_view; }
+    const BYTE* GetView() const { return static_cast<const BYTE*>(m_view.Handle()); }
     uint64_t GetSize() const { return m_size; }
 
 private:
-    HANDLE m_file = INVALID_HANDLE_VALUE;
-    HANDLE m_mapping = nullptr;
-    const BYTE* m_view = nullptr;
+    platform::FileHandle m_file;
+    platform::MappingHandle m_mapping;
+    platform::MappedView m_view;
     uint64_t m_size = 0;
 };

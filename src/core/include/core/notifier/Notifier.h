@@ -9,12 +9,10 @@
 #include <map>
 #include <utility>
 
+#include "core/notifier/ObserverEvents.h"
+
 class ISubject;
 class INotifier;
-
-// Event bits with a meaning to the notifier itself.
-constexpr DWORD kNotifyImmediate = 0x1;   // deliver at once; never reaches an observer
-constexpr DWORD kNotifyDestroyed = 0x4;   // the subject is going away; always at once
 
 class IObserver {
 public:

@@ -7,17 +7,13 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/OwnedHandle.h"
+#include "platform/Handles.h"
 
-struct FileHandleTraits {
-    static bool Free(HANDLE file) { return CloseHandle(file) != FALSE; }
-};
-
-class CFileHandle : public platform::OwnedHandle<HANDLE, FileHandleTraits> {
+class CFileHandle : public platform::FileHandle {
 public:
     CFileHandle() = default;
     // INVALID_HANDLE_VALUE is held as no handle.
-    explicit CFileHandle(HANDLE handle) : OwnedHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
+    explicit CFileHandle(HANDLE handle) : FileHandle(handle) {}
 
     // An existing file, shared for reading.
     bool OpenForReading(const std::wstring& path);

@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/HostServices.h"
+#include "interfaces/host/HostServices.h"
 #include "core/notifier/Notifier.h"
 
 class CVxlFontMgr : public CSubject, public IFontMgr {

@@ -4,7 +4,7 @@
 
 #include <deque>
 
-#include "core/HostServices.h"
+#include "interfaces/host/HostServices.h"
 #include "core/tstring.h"
 #include "platform/com/ComObject.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The base of every log sink: a fixed name and an on/off level.
 
-#include "core/HostServices.h"
+#include "interfaces/host/HostServices.h"
 #include "core/tstring.h"
 #include "platform/com/ComObject.h"
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "core/HostServices.h"
+#include "interfaces/host/HostServices.h"
 #include "host/prefs/PrefGroup.h"
 #include "host/print/VxlString.h"
 #include "platform/com/ComObject.h"

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "core/HostServices.h"
+#include "interfaces/host/HostServices.h"
 
 class CVxlPrinter final : public IVxlPrinter {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/HostServices.h"
+#include "interfaces/host/HostServices.h"
 #include "core/tstring.h"
 
 // The host's heap text handed to plug-ins; the receiver calls Delete.

@@ -11,5 +11,8 @@ namespace platform {
 // interface it is the description of the virtual table, through which
 // ITypeInfo::Invoke calls. The result carries a reference.
 HRESULT GetModuleTypeInfo(REFGUID iid, ITypeInfo** info);
+// Releases the type library and the type information handed out so far (the
+// platform library's finalisation); the next request loads it again.
+void ReleaseModuleTypeLibrary();
 
 } // namespace platform

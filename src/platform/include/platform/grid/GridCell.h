@@ -5,6 +5,7 @@
 // new rows, columns and cells start from.
 
 #include <windows.h>
+#include <commctrl.h>   // CLR_DEFAULT
 
 #include <string>
 #include <string_view>

@@ -22,15 +22,12 @@
 
 #include <memory>
 
+#include "interfaces/grid/VxlGridNotify.h"
 #include "platform/grid/GridCell.h"
 
 namespace platform {
 
-struct GridNotify {
-    NMHDR hdr;
-    int row;
-    int column;
-};
+using GridNotify = ::VxlGridNotify;
 
 // Which grid lines are drawn.
 enum GridLines : int { GridLinesNone = 0, GridLinesHorizontal = 1, GridLinesVertical = 2, GridLinesBoth = 3 };

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace platform {
 
@@ -62,13 +63,16 @@ public:
     // Creates a window of a registered class; the handle is kept on success.
     HWND Create(const wchar_t* className, HWND parent, const RECT* rect = nullptr, const wchar_t* text = nullptr,
                 DWORD style = 0, DWORD exStyle = 0, UINT id = 0, void* createParam = nullptr);
-    // Objects that delete themselves on their final message are destroyed
-    // with ::DestroyWindow instead: this one writes the handle afterwards.
+    // Lets go of the handle before destroying the window: an object that
+    // deletes itself on its final message is gone when ::DestroyWindow
+    // returns. A routed object still sees its handle in the window's last
+    // messages (the routing sets it for each one).
     BOOL DestroyWindow()
     {
-        if (!::DestroyWindow(m_hWnd)) return FALSE;
-        m_hWnd = nullptr;
-        return TRUE;
+        HWND hwnd = std::exchange(m_hWnd, nullptr);
+        if (::DestroyWindow(hwnd)) return TRUE;
+        m_hWnd = hwnd;   // nothing was destroyed, so nothing was deleted
+        return FALSE;
     }
 
     BOOL IsWindow() const { return ::IsWindow(m_hWnd); }

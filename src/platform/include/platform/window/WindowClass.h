@@ -17,10 +17,12 @@ struct WindowClassInfo {
     int background = COLOR_WINDOW + 1;   // a system colour + 1, or 0 for none
 };
 
+// Constant-initialised and trivially destructible: the class is removed by
+// UnregisterWindowClasses (the platform library's finalisation), never by a
+// static destructor under the loader lock of an unloading DLL.
 class RegisteredWindowClass {
 public:
-    explicit RegisteredWindowClass(WNDPROC windowProc) noexcept : m_windowProc(windowProc) {}
-    ~RegisteredWindowClass();
+    explicit constexpr RegisteredWindowClass(WNDPROC windowProc) noexcept : m_windowProc(windowProc) {}
     RegisteredWindowClass(const RegisteredWindowClass&) = delete;
     RegisteredWindowClass& operator=(const RegisteredWindowClass&) = delete;
 
@@ -37,11 +39,18 @@ public:
     int ObjectSlot() const noexcept { return m_objectSlot; }
 
 private:
+    friend void UnregisterWindowClasses() noexcept;
+
     WNDPROC m_windowProc;
     ATOM m_atom = 0;
     WNDPROC m_baseProc = ::DefWindowProcW;
     int m_objectSlot = 0;
-    std::wstring m_name;
+    RegisteredWindowClass* m_nextRegistered = nullptr;   // the module's registered classes
 };
+
+// Unregisters every class this module registered (classes of a DLL outlive
+// its unloading otherwise); a later Register registers a class again. A class
+// whose windows still exist stays registered.
+void UnregisterWindowClasses() noexcept;
 
 } // namespace platform

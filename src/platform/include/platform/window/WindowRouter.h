@@ -19,6 +19,12 @@
 
 namespace platform {
 
+// The line reported to the debugger for a handler that threw, into a buffer
+// of this size whatever the length of the exception's text; the length
+// written.
+constexpr size_t kHandlerFailureTextSize = 200;
+size_t FormatHandlerFailure(char (&text)[kHandlerFailureTextSize], UINT message, const char* what) noexcept;
+
 class WindowRouter : public MessageMap {
 public:
     WindowRouter(const WindowRouter&) = delete;

@@ -13,7 +13,7 @@
 #include <windows.h>
 
 #include "core/tstring.h"
-#include "grid/IVxlGrid.h"
+#include "interfaces/grid/IVxlGrid.h"
 #include "ui/window/Event.h"
 #include "ui/window/VxlWindowImpl.h"
 

@@ -31,7 +31,9 @@ public:
     CVxlWindow& operator=(const CVxlWindow&) = delete;
 
     // IVxlWindow
-    void Delete() override { delete this; }
+    // Destroys the Win32 window while the object is whole, so that the
+    // destroy handlers of every class of it run, then the object.
+    void Delete() override;
     HWND Create() override;
     void DestroyWindow() override;
     HWND GetHwnd() override { return m_hWnd; }

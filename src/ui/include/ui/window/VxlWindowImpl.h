@@ -25,7 +25,10 @@ public:
     using ImplBase::Create;
 
     CVxlWindowImpl() = default;
-    // Destroys a Win32 window that still exists and frees the handlers.
+    // Frees the handlers. A Win32 window that still exists is destroyed here
+    // only as a last resort: the derived classes are gone by now, so their
+    // destroy handlers do not run. Delete (or DestroyWindow before delete)
+    // destroys it while the object is whole.
     ~CVxlWindowImpl() override
     {
         if (this->m_hWnd) ::DestroyWindow(this->m_hWnd);

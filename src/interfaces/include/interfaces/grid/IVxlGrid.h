@@ -6,9 +6,12 @@
 // the same compiler with the same flags.
 //
 // Rows and columns count from 0 and include the fixed ones; colours are
-// COLORREF; BOOL results are 0 or 1; texts are wide strings.
+// COLORREF; BOOL results are 0 or 1; texts are wide strings. The window
+// notifies its parent with VxlGridNotify records.
 
 #include <windows.h>
+
+#include "interfaces/grid/VxlGridNotify.h"
 
 #ifdef VEXLO_GRID_BUILD
 #define VEXLO_GRID_API __declspec(dllexport)

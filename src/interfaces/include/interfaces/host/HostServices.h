@@ -2,11 +2,12 @@
 // The host's services as the application context holds them. The host
 // program implements them; the libraries reach them through IAppContext.
 
+#include <windows.h>
 #include <objbase.h>
+
 #include <string>
 
-#include "core/tstring.h"
-
+class tstring;
 class ISubject;
 class IVxlDockWindow;
 class IVxlPagedDialog;

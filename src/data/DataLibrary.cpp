@@ -1,0 +1,21 @@
+#include "data/DataLibrary.h"
+
+#include "data/units/UnitsFileRegistry.h"
+
+namespace data_detail {
+void FreeDataBlockImpExpRegistry();
+void FreeDescriptorImpExpRegistry();
+void FreeDeviceBitChannelTable();
+void FreeLogChannelMap();
+} // namespace data_detail
+
+void DataInitialise() {}
+
+void DataFinalise()
+{
+    data_detail::FreeLogChannelMap();
+    data_detail::FreeDeviceBitChannelTable();
+    data_detail::FreeDescriptorImpExpRegistry();
+    data_detail::FreeDataBlockImpExpRegistry();
+    FinaliseUnits();
+}

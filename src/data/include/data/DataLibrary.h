@@ -1,0 +1,9 @@
+#pragma once
+// The data library's lifetime in a module, after the platform and core
+// libraries' (see platform/PlatformLibrary.h for the order every entry point
+// keeps).
+
+void DataInitialise();
+// Frees the import and export registries, the units file registry, the
+// device bit channel table and the log channel map.
+void DataFinalise();
