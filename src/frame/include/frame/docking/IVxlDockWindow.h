@@ -26,10 +26,6 @@ protected:
     ~IVxlDockWindowEvent() = default;
 };
 
-// {A2F12AFE-FB4A-4329-A6AB-EE9E132C786C}
-inline constexpr IID IID_IVxlDockWindow = {
-    0xA2F12AFE, 0xFB4A, 0x4329, {0xA6, 0xAB, 0xEE, 0x9E, 0x13, 0x2C, 0x78, 0x6C}};
-
 // Subject type number and events of a dock window.
 constexpr int kDockWindowSubjectType = 115;
 constexpr DWORD kDockWindowShown = 0x4000;
@@ -81,3 +77,7 @@ public:
     virtual bool Load(IChunkReader* reader) = 0;
     virtual void Save(IChunkWriter* writer) = 0;
 };
+
+__CRT_UUID_DECL(IVxlDockWindow, 0xA2F12AFE, 0xFB4A, 0x4329, 0xA6, 0xAB, 0xEE, 0x9E, 0x13, 0x2C, 0x78, 0x6C)
+
+inline const IID& IID_IVxlDockWindow = __uuidof(IVxlDockWindow);
