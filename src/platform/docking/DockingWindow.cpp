@@ -147,7 +147,15 @@ void DockingWindowCore::PaintCaption()
     textRect.right = GetPinButtonRect().left - 2;
     ::DrawTextW(memory, text, -1, &textRect, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     RECT close = GetCloseButtonRect();
-    ::DrawFrameControl(memory, &close, DFC_CAPTION, DFCS_CAPTIONCLOSE | DFCS_FLAT);
+    // Drawn by hand: the caption-button glyphs need a symbol font that not
+    // every system has.
+    ::DrawEdge(memory, &close, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    for (int d = 0; d < 2; ++d) {
+        ::MoveToEx(memory, close.left + 4 + d, close.top + 4, nullptr);
+        ::LineTo(memory, close.right - 4 + d, close.bottom - 4);
+        ::MoveToEx(memory, close.right - 5 + d, close.top + 4, nullptr);
+        ::LineTo(memory, close.left + 3 + d, close.bottom - 4);
+    }
     RECT pin = GetPinButtonRect();
     ::DrawEdge(memory, &pin, EDGE_RAISED, BF_RECT | BF_MIDDLE);
     // The pin: a head and a needle.
