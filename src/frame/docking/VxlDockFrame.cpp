@@ -1,5 +1,7 @@
 #include "frame/docking/VxlDockFrame.h"
 
+#include <commctrl.h>
+
 #include "frame/docking/VxlDockWindow.h"
 
 CVxlDockFrame::CVxlDockFrame()
@@ -82,4 +84,17 @@ bool CVxlDockFrame::CreateDockWindow(const std::string& name, IVxlDockWindow** r
     if (!window) return false;
     window->Init(name, this);
     return SUCCEEDED(window->QueryInterface(IID_IVxlDockWindow, reinterpret_cast<void**>(result)));
+}
+
+bool CVxlDockFrame::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                                         DWORD mapId)
+{
+    // The rebar's height may have changed.
+    if (mapId == 0 && message == WM_NOTIFY && m_kit &&
+        reinterpret_cast<const NMHDR*>(lParam)->code == static_cast<UINT>(RBN_AUTOSIZE)) {
+        m_kit->UpdateLayout();
+        result = 0;
+        return true;
+    }
+    return CVxlWindowImpl::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }

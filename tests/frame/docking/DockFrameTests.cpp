@@ -13,7 +13,10 @@
 #include "FrameTestWindows.h"
 #include "core/chunks/MemBlobChunkReader.h"
 #include "core/chunks/MemBlobChunkWriter.h"
+#include "frame/docking/VxlAppDockFrame.h"
 #include "frame/docking/VxlDockFrame.h"
+#include "frame/rebar/VxlReBar.h"
+#include "frame/statusbar/VxlStatusBar.h"
 #include "frame/docking/VxlDockWindow.h"
 #include "platform/com/ComPtr.h"
 #include "ui/window/PrivateMessages.h"
@@ -320,4 +323,67 @@ TEST(DockFrame, ADamagedLayoutRestoresOnScreen)
     EXPECT_TRUE(::IntersectRect(&overlap, &rect, &screen));
     EXPECT_EQ(rect.right - rect.left, 300);
     window->Release();
+}
+
+TEST(AppDockFrame, BarsAboveAndBelowTheDockedWindowsAndKeysFromTheFocusUp)
+{
+    auto* frame = new CVxlAppDockFrame;
+    SizedChild client{10, 10};
+    frame->SetReBar(new CVxlReBar);
+    frame->SetStatusBar(new CVxlStatusBar);
+    frame->SetView(&client);
+    frame->Create();
+    ASSERT_TRUE(frame->m_hWnd);
+    ::SetWindowPos(frame->m_hWnd, nullptr, 30, 30, 700, 500, SWP_NOZORDER | SWP_NOACTIVATE);
+    frame->ShowWindow(SW_SHOWNOACTIVATE);
+    PumpMessages();
+    HWND rebar = frame->GetReBar()->GetHwnd();
+    HWND status = frame->GetStatusBar()->GetHwnd();
+    ASSERT_TRUE(rebar);
+    ASSERT_TRUE(status);
+
+    IVxlDockWindow* window = nullptr;
+    ASSERT_TRUE(frame->CreateDockWindow("tools", &window));
+    window->Activate();
+    window->Show(true);
+    PumpMessages();
+    auto inFrame = [&](HWND hwnd) {
+        RECT rect{};
+        ::GetWindowRect(hwnd, &rect);
+        ::MapWindowPoints(nullptr, frame->m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    };
+    RECT area{};
+    ::GetClientRect(frame->m_hWnd, &area);
+    const RECT top = inFrame(rebar);
+    const RECT bottom = inFrame(status);
+    const RECT docked = inFrame(window->GetHwnd());
+    const RECT view = inFrame(client.m_hWnd);
+    EXPECT_EQ(top.top, 0);
+    EXPECT_EQ(bottom.bottom, area.bottom);
+    EXPECT_GT(bottom.bottom - bottom.top, 0);
+    EXPECT_EQ(docked.top, top.bottom) << "the docked row starts below the rebar";
+    EXPECT_EQ(docked.bottom, bottom.top) << "and ends above the status bar";
+    EXPECT_EQ(view.left, docked.right + 5);
+    EXPECT_EQ(view.top, top.bottom);
+    EXPECT_EQ(view.bottom, bottom.top);
+
+    // Only key presses are filtered; Escape in a floating dock window is
+    // translated by the dock window on the way up and hides it.
+    MSG character{window->GetHwnd(), WM_CHAR, 'a', 0, 0, {}};
+    EXPECT_FALSE(frame->PreTranslateMessage(&character));
+    ASSERT_TRUE(window->Float());
+    ::ShowWindow(window->GetHwnd(), SW_SHOWNOACTIVATE);
+    MSG escape{window->GetHwnd(), WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+    EXPECT_TRUE(frame->PreTranslateMessage(&escape));
+    EXPECT_FALSE(window->IsVisible());
+    MSG letter{client.m_hWnd, WM_KEYDOWN, 'Q', 0, 0, {}};
+    EXPECT_FALSE(frame->PreTranslateMessage(&letter));
+
+    window->Release();
+    ::DestroyWindow(frame->m_hWnd);
+    EXPECT_EQ(frame->GetReBar(), nullptr) << "the bars go with the window";
+    EXPECT_EQ(frame->GetStatusBar(), nullptr);
+    frame->SetView(nullptr);
+    delete frame;
 }
