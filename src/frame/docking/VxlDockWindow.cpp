@@ -15,6 +15,8 @@ constexpr DWORD kCaptionAndFrame = WS_CAPTION | WS_THICKFRAME;
 
 bool CVxlDockWindowImpl::PlainShow()
 {
+    // A pinned pane stays as it is.
+    if (IsPinned()) return true;
     m_quiet = true;
     const bool shown = Show();
     m_quiet = false;
@@ -271,7 +273,12 @@ bool CVxlDockWindow::Float()
 
 bool CVxlDockWindow::IsDocking()
 {
-    return m_hWnd && m_kit->IsDocked();
+    return m_hWnd && (m_kit->IsDocked() || m_kit->IsPinned());
+}
+
+bool CVxlDockWindow::IsPinned()
+{
+    return m_hWnd && m_kit->IsPinned();
 }
 
 bool CVxlDockWindow::IsFloating()
@@ -279,11 +286,9 @@ bool CVxlDockWindow::IsFloating()
     return m_hWnd && ::IsWindowVisible(m_hWnd) && !IsDocking();
 }
 
-// Auto-hide panes are not part of the kit yet: a window asked to pin stays
-// docked at its edge, so it is never lost.
 bool CVxlDockWindow::PinUp()
 {
-    return false;
+    return m_kit->Pin(m_state.dockSide, m_state.width);
 }
 
 void CVxlDockWindow::SetDockSide(int side, bool pinned)

@@ -79,6 +79,10 @@ std::vector<DockedPane> DockingFrameCore::Panes() const
 bool DockingFrameCore::Dock(DockingWindowCore& window, int edge, int row, float fraction, int width, int height)
 {
     if (!m_hWnd || !window.m_hWnd || IsDocked(window)) return false;
+    if (const int pinned = FindPinned(window); pinned >= 0) {
+        if (m_slidOut == &window) m_slidOut = nullptr;
+        m_pinned.erase(m_pinned.begin() + pinned);
+    }
     DockedPane pane;
     pane.edge = EdgeOf(edge);
     pane.row = std::max(row, 0);
@@ -120,7 +124,13 @@ void DockingFrameCore::Renumber()
 bool DockingFrameCore::GetDockPosition(const DockingWindowCore& window, DockPosition& position) const
 {
     const int index = Find(window);
-    if (index < 0) return false;
+    if (index < 0) {
+        // A pinned window reports its edge and its pin width.
+        const int pinned = FindPinned(window);
+        if (pinned < 0) return false;
+        position = DockPosition{m_pinned[pinned].edge, 0, 0.5f, m_pinned[pinned].width, m_pinned[pinned].width};
+        return true;
+    }
     const DockedPane& pane = m_entries[index].pane;
     const std::vector<int> rows = RowsAtEdge(Panes(), pane.edge);
     position.edge = pane.edge;
@@ -168,10 +178,18 @@ void DockingFrameCore::UpdateLayout()
     if (bottom) place(m_statusBar, RECT{area.left, area.bottom - bottom, area.right, area.bottom});
     area.top += top;
     area.bottom = std::max(area.top, area.bottom - bottom);
+    area = LayOutTabs(area);
+    m_inner = area;
     m_layout = LayoutDockedPanes(area, Panes());
     for (size_t i = 0; i < m_entries.size(); ++i) place(m_entries[i].window->m_hWnd, m_layout.panes[i]);
     place(m_client, m_layout.client);
     if (defer) ::EndDeferWindowPos(defer);
+    for (const PinnedEntry& entry : m_pinned) {
+        if (entry.window != m_slidOut) continue;
+        const RECT rect = SlideRect(entry);
+        ::SetWindowPos(entry.window->m_hWnd, HWND_TOP, rect.left, rect.top, rect.right - rect.left,
+                       rect.bottom - rect.top, SWP_NOACTIVATE);
+    }
     // Only the splitters are the frame's to paint; the children clip
     // themselves out of it.
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
@@ -199,6 +217,19 @@ void DockingFrameCore::OnPaint()
             RECT edge = splitter.rect;
             ::DrawEdge(buffer.Dc(), &edge, BDR_RAISEDINNER, BF_RECT);
         }
+        HGDIOBJ oldFont = ::SelectObject(buffer.Dc(), ::GetStockObject(DEFAULT_GUI_FONT));
+        ::SetBkMode(buffer.Dc(), TRANSPARENT);
+        for (const PinnedEntry& entry : m_pinned) {
+            RECT tab = entry.tab;
+            ::FillRect(buffer.Dc(), &tab,
+                       ::GetSysColorBrush(entry.window == m_slidOut ? COLOR_WINDOW : COLOR_BTNFACE));
+            ::DrawEdge(buffer.Dc(), &tab, EDGE_ETCHED, BF_RECT);
+            wchar_t text[128] = L"";
+            ::GetWindowTextW(entry.window->m_hWnd, text, 128);
+            ::InflateRect(&tab, -3, -1);
+            ::DrawTextW(buffer.Dc(), text, -1, &tab, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+        }
+        ::SelectObject(buffer.Dc(), oldFont);
         ::SetViewportOrgEx(buffer.Dc(), 0, 0, nullptr);
         ::BitBlt(dc, dirty.left, dirty.top, cx, cy, buffer.Dc(), 0, 0, SRCCOPY);
     }
@@ -299,8 +330,18 @@ bool DockingFrameCore::HandleFrameMessage(HWND, UINT message, WPARAM wParam, LPA
         if (reinterpret_cast<HWND>(wParam) != m_hWnd || LOWORD(lParam) != HTCLIENT || !OnSetCursor()) return false;
         result = TRUE;
         return true;
+    // A quick second click on a tab arrives as a double-click.
+    case WM_LBUTTONDBLCLK:
     case WM_LBUTTONDOWN: {
         const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (const int tab = HitTab(point); tab >= 0) {
+            DockingWindowCore* window = m_pinned[tab].window;
+            if (window == m_slidOut) SlideIn();
+            else SlideOut(*window);
+            result = 0;
+            return true;
+        }
+        if (m_slidOut) SlideIn();
         const int hit = HitSplitter(point);
         if (hit < 0) return false;
         BeginDrag(hit, point);
@@ -322,10 +363,145 @@ bool DockingFrameCore::HandleFrameMessage(HWND, UINT message, WPARAM wParam, LPA
         return false;
     case WM_DESTROY:
         m_entries.clear();
+        m_pinned.clear();
+        m_slidOut = nullptr;
         return false;
     default:
         return false;
     }
+}
+
+int DockingFrameCore::FindPinned(const DockingWindowCore& window) const
+{
+    for (int i = 0; i < static_cast<int>(m_pinned.size()); ++i)
+        if (m_pinned[i].window == &window) return i;
+    return -1;
+}
+
+int DockingFrameCore::HitTab(POINT point) const
+{
+    for (int i = 0; i < static_cast<int>(m_pinned.size()); ++i)
+        if (::PtInRect(&m_pinned[i].tab, point)) return i;
+    return -1;
+}
+
+RECT DockingFrameCore::GetTabRect(const DockingWindowCore& window) const
+{
+    const int index = FindPinned(window);
+    return index < 0 ? RECT{} : m_pinned[index].tab;
+}
+
+// Cuts a tab strip off each edge that has pinned windows and lays their
+// tabs along it, each as long as its title needs.
+RECT DockingFrameCore::LayOutTabs(RECT area)
+{
+    RECT strips[4]{};
+    bool used[4]{};
+    for (const PinnedEntry& entry : m_pinned) used[entry.edge] = true;
+    for (int edge : {kEdgeTop, kEdgeBottom, kEdgeLeft, kEdgeRight}) {
+        if (!used[edge]) continue;
+        strips[edge] = area;
+        switch (edge) {
+        case kEdgeTop: strips[edge].bottom = area.top += kTabStripSize; break;
+        case kEdgeBottom: strips[edge].top = area.bottom -= kTabStripSize; break;
+        case kEdgeLeft: strips[edge].right = area.left += kTabStripSize; break;
+        default: strips[edge].left = area.right -= kTabStripSize; break;
+        }
+    }
+    HDC dc = ::GetDC(m_hWnd);
+    HGDIOBJ oldFont = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+    int next[4] = {};
+    for (PinnedEntry& entry : m_pinned) {
+        wchar_t text[128] = L"";
+        ::GetWindowTextW(entry.window->m_hWnd, text, 128);
+        SIZE extent{};
+        ::GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &extent);
+        const int length = std::max(40, static_cast<int>(extent.cx) + 10);
+        const RECT& strip = strips[entry.edge];
+        if (IsHorizontalEdge(entry.edge))
+            entry.tab = RECT{strip.left + next[entry.edge], strip.top, strip.left + next[entry.edge] + length,
+                             strip.bottom};
+        else
+            entry.tab = RECT{strip.left, strip.top + next[entry.edge], strip.right,
+                             strip.top + next[entry.edge] + length};
+        next[entry.edge] += length + 2;
+    }
+    ::SelectObject(dc, oldFont);
+    ::ReleaseDC(m_hWnd, dc);
+    return area;
+}
+
+// A slid-out window lies over the inner area along its edge, as thick as
+// its pin width.
+RECT DockingFrameCore::SlideRect(const PinnedEntry& entry) const
+{
+    RECT rect = m_inner;
+    const int width = std::min(entry.width, static_cast<int>(IsHorizontalEdge(entry.edge) ? rect.bottom - rect.top
+                                                                                          : rect.right - rect.left));
+    switch (entry.edge) {
+    case kEdgeTop: rect.bottom = rect.top + width; break;
+    case kEdgeBottom: rect.top = rect.bottom - width; break;
+    case kEdgeLeft: rect.right = rect.left + width; break;
+    default: rect.left = rect.right - width; break;
+    }
+    return rect;
+}
+
+bool DockingFrameCore::Pin(DockingWindowCore& window, int edge, int width)
+{
+    if (!m_hWnd || !window.m_hWnd || IsPinned(window)) return false;
+    Undock(window);
+    window.m_frame = this;
+    window.BecomeChild();
+    ::ShowWindow(window.m_hWnd, SW_HIDE);
+    m_pinned.push_back({&window, EdgeOf(edge), std::max(width, kMinPaneSize), {}});
+    UpdateLayout();
+    window.OnDockedStateChanged(true);
+    return true;
+}
+
+bool DockingFrameCore::Unpin(DockingWindowCore& window)
+{
+    const int index = FindPinned(window);
+    if (index < 0) return false;
+    const PinnedEntry entry = m_pinned[index];
+    if (m_slidOut == &window) m_slidOut = nullptr;
+    m_pinned.erase(m_pinned.begin() + index);
+    // Back into the outermost row of its edge.
+    DockedPane pane;
+    pane.edge = entry.edge;
+    pane.row = 0;
+    pane.offset = 0.5f;
+    pane.width = entry.width;
+    pane.height = entry.width;
+    m_entries.push_back({&window, pane});
+    ::ShowWindow(window.m_hWnd, SW_SHOWNA);
+    UpdateLayout();
+    return true;
+}
+
+bool DockingFrameCore::SlideOut(DockingWindowCore& window)
+{
+    const int index = FindPinned(window);
+    if (index < 0) return false;
+    if (m_slidOut && m_slidOut != &window) SlideIn();
+    m_slidOut = &window;
+    const RECT rect = SlideRect(m_pinned[index]);
+    ::SetWindowPos(window.m_hWnd, HWND_TOP, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                   SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ::InvalidateRect(m_hWnd, &m_pinned[index].tab, FALSE);
+    return true;
+}
+
+bool DockingFrameCore::SlideIn()
+{
+    if (!m_slidOut) return false;
+    DockingWindowCore* window = m_slidOut;
+    m_slidOut = nullptr;
+    ::ShowWindow(window->m_hWnd, SW_HIDE);
+    const int index = FindPinned(*window);
+    if (index >= 0) ::InvalidateRect(m_hWnd, &m_pinned[index].tab, FALSE);
+    return true;
 }
 
 } // namespace platform::docking

@@ -33,9 +33,21 @@ bool DockingWindowCore::Dock(int edge, int row, float fraction, int width, int h
     return m_frame->Dock(*this, edge, row, fraction, width, height);
 }
 
+void DockingWindowCore::OnPinClicked()
+{
+    if (IsPinned()) {
+        Unpin();
+        return;
+    }
+    DockPosition position;
+    if (!GetDockPosition(position)) return;
+    Pin(position.edge, IsHorizontalEdge(position.edge) ? position.height : position.width);
+}
+
 bool DockingWindowCore::Float()
 {
     if (!m_hWnd) return false;
+    if (IsPinned()) m_frame->Unpin(*this);
     const bool wasDocked = IsDocked();
     if (wasDocked) m_frame->Undock(*this);
     BecomePopup();
@@ -48,7 +60,9 @@ bool DockingWindowCore::Float()
 bool DockingWindowCore::Hide()
 {
     if (!m_hWnd) return false;
-    if (IsDocked()) {
+    if (IsPinned()) {
+        if (m_frame->GetSlidOut() == this) m_frame->SlideIn();
+    } else if (IsDocked()) {
         DockPosition position;
         m_frame->GetDockPosition(*this, position);
         ::ShowWindow(m_hWnd, SW_HIDE);
@@ -65,7 +79,9 @@ bool DockingWindowCore::Hide()
 bool DockingWindowCore::Show()
 {
     if (!m_hWnd) return false;
-    if (!::IsWindowVisible(m_hWnd)) {
+    if (IsPinned()) {
+        m_frame->SlideOut(*this);
+    } else if (!::IsWindowVisible(m_hWnd)) {
         if (m_remembered) {
             const DockPosition position = *m_remembered;
             m_remembered.reset();
@@ -197,7 +213,7 @@ bool DockingWindowCore::OnCaptionClick(POINT screen)
 
 bool DockingWindowCore::HandleDockingMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
-    const bool docked = IsDocked();
+    const bool docked = IsDocked() || IsPinned();
     switch (message) {
     case WM_NCCALCSIZE:
         if (!docked || !wParam) return false;
@@ -239,7 +255,8 @@ bool DockingWindowCore::HandleDockingMessage(HWND, UINT message, WPARAM wParam, 
         result = 0;
         return true;
     case WM_DESTROY:
-        if (docked) m_frame->Undock(*this);
+        if (IsPinned()) m_frame->Unpin(*this);
+        if (IsDocked()) m_frame->Undock(*this);
         return false;
     default:
         return false;

@@ -387,3 +387,46 @@ TEST(AppDockFrame, BarsAboveAndBelowTheDockedWindowsAndKeysFromTheFocusUp)
     frame->SetView(nullptr);
     delete frame;
 }
+
+TEST(DockFrame, APinnedStateComesBackAsAnAutoHidePane)
+{
+    FrameFixture f;
+    IVxlDockWindow* window = f.Make("pinned");
+    window->SetDockSide(2, true);   // top, pinned
+    window->SetWidth(150);
+    window->SetMinTrackSize(40, 40);
+    CMemBlobStream chunk;
+    {
+        auto* writer = new CMemBlobChunkWriterRoot(chunk);
+        window->Save(writer);
+        writer->Release();
+        chunk.Rewind();
+    }
+    window->Activate();
+    EXPECT_TRUE(window->IsPinned());
+    EXPECT_TRUE(window->IsDocking());
+    EXPECT_TRUE(window->IsVisible()) << "a pinned pane counts as shown";
+    EXPECT_FALSE(::IsWindowVisible(window->GetHwnd())) << "but is not slid out";
+    EXPECT_TRUE(window->Dock(1, 0.5f)) << "pinned counts as docked: nothing moves";
+    EXPECT_TRUE(window->IsPinned());
+
+    // Shown, it slides out from the top, 150 high; Escape slides it back.
+    window->Show(true);
+    ASSERT_TRUE(::IsWindowVisible(window->GetHwnd()));
+    const RECT out = f.InFrame(window->GetHwnd());
+    EXPECT_EQ(out.bottom - out.top, 150);
+    EXPECT_TRUE(PressKey(window->GetHwnd(), VK_ESCAPE));
+    EXPECT_FALSE(::IsWindowVisible(window->GetHwnd()));
+    EXPECT_TRUE(window->IsPinned());
+
+    window->UpdateState();
+    EXPECT_EQ(window->GetDockSide(), 2);
+    IVxlDockWindow* again = f.Make("again");
+    CMemBlobChunkReader reader(chunk);
+    again->Load(&reader);
+    EXPECT_EQ(again->GetDockSide(), 2);
+    again->Activate();
+    EXPECT_TRUE(again->IsPinned());
+    again->Release();
+    window->Release();
+}

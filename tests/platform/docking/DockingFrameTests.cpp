@@ -43,7 +43,11 @@ protected:
     void OnShown() override { ++shown; }
     void OnHidden() override { ++hidden; }
     void OnDockedStateChanged(bool) override { ++dockChanges; }
-    void OnPinClicked() override { ++pins; }
+    void OnPinClicked() override
+    {
+        ++pins;
+        DockingWindowCore::OnPinClicked();
+    }
 };
 
 // Counts the paints a window receives.
@@ -254,17 +258,10 @@ TEST(DockingFrame, FloatingHidingAndShowingAgain)
     EXPECT_EQ(position.edge, kEdgeTop);
     EXPECT_EQ(position.height, 70);
 
-    // The caption's pin and close buttons, clicked with the mouse.
+    // The caption's close button, clicked with the mouse, hides the window.
     PumpMessages();
     RECT window{};
     ::GetWindowRect(pane.m_hWnd, &window);
-    const RECT pin = pane.GetPinButtonRect();
-    MouseAt(POINT{window.left + (pin.left + pin.right) / 2, window.top + (pin.top + pin.bottom) / 2});
-    MouseAt(POINT{window.left + (pin.left + pin.right) / 2, window.top + (pin.top + pin.bottom) / 2},
-            MOUSEEVENTF_LEFTDOWN);
-    MouseAt(POINT{window.left + (pin.left + pin.right) / 2, window.top + (pin.top + pin.bottom) / 2},
-            MOUSEEVENTF_LEFTUP);
-    EXPECT_EQ(pane.pins, 1);
     const RECT close = pane.GetCloseButtonRect();
     const POINT closeAt{window.left + (close.left + close.right) / 2, window.top + (close.top + close.bottom) / 2};
     MouseAt(closeAt);
@@ -273,4 +270,62 @@ TEST(DockingFrame, FloatingHidingAndShowingAgain)
     EXPECT_FALSE(::IsWindowVisible(pane.m_hWnd));
     EXPECT_TRUE(pane.HasRememberedDock());
     EXPECT_TRUE(::IsWindow(pane.m_hWnd)) << "closing hides, it does not destroy";
+}
+
+TEST(DockingFrame, PinnedWindowsSlideOutFromTheirTabs)
+{
+    DockingFixture f;
+    TestPane& pane = f.panes[0];
+    ::SetWindowTextW(pane.m_hWnd, L"Channels");
+    ASSERT_TRUE(pane.Dock(kEdgeLeft, 0, 0.5f, 200, 100));
+    pane.Show();
+    f.ResizeClient(640, 400);
+    PumpMessages();
+
+    // The pin button, clicked with the mouse: the window leaves its row for
+    // a tab on the left edge and the client view takes the room.
+    RECT window{};
+    ::GetWindowRect(pane.m_hWnd, &window);
+    const RECT pin = pane.GetPinButtonRect();
+    const POINT pinAt{window.left + (pin.left + pin.right) / 2, window.top + (pin.top + pin.bottom) / 2};
+    MouseAt(pinAt);
+    MouseAt(pinAt, MOUSEEVENTF_LEFTDOWN);
+    MouseAt(pinAt, MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(pane.pins, 1);
+    ASSERT_TRUE(pane.IsPinned());
+    EXPECT_FALSE(pane.IsDocked());
+    EXPECT_FALSE(::IsWindowVisible(pane.m_hWnd)) << "not shown at once";
+    const RECT tab = f.frame.GetTabRect(pane);
+    EXPECT_EQ(tab.left, 0);
+    EXPECT_EQ(tab.right, DockingFrameCore::kTabStripSize);
+    ExpectRect(f.InFrame(f.client), RECT{DockingFrameCore::kTabStripSize, 0, 640, 400}, "client beside the tabs");
+
+    // A click on the tab slides the window out over the client view, as
+    // wide as it was; a second click slides it back.
+    const POINT tabAt = f.ToScreen(POINT{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+    MouseAt(tabAt);
+    MouseAt(tabAt, MOUSEEVENTF_LEFTDOWN);
+    MouseAt(tabAt, MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(::IsWindowVisible(pane.m_hWnd));
+    EXPECT_EQ(f.frame.GetSlidOut(), &pane);
+    ExpectRect(f.InFrame(pane.m_hWnd), RECT{DockingFrameCore::kTabStripSize, 0, DockingFrameCore::kTabStripSize + 200, 400},
+               "slid out");
+    MouseAt(tabAt, MOUSEEVENTF_LEFTDOWN);
+    MouseAt(tabAt, MOUSEEVENTF_LEFTUP);
+    EXPECT_FALSE(::IsWindowVisible(pane.m_hWnd));
+
+    // Showing slides it out; the pin button of the slid-out window puts it
+    // back into its row.
+    pane.Show();
+    EXPECT_TRUE(::IsWindowVisible(pane.m_hWnd));
+    PumpMessages();
+    ::GetWindowRect(pane.m_hWnd, &window);
+    const POINT unpinAt{window.left + (pin.left + pin.right) / 2, window.top + (pin.top + pin.bottom) / 2};
+    MouseAt(unpinAt);
+    MouseAt(unpinAt, MOUSEEVENTF_LEFTDOWN);
+    MouseAt(unpinAt, MOUSEEVENTF_LEFTUP);
+    EXPECT_FALSE(pane.IsPinned());
+    EXPECT_TRUE(pane.IsDocked());
+    ExpectRect(f.InFrame(pane.m_hWnd), RECT{0, 0, 200, 400}, "back in its row");
+    ExpectRect(f.InFrame(f.client), RECT{205, 0, 640, 400}, "client beside the row");
 }

@@ -85,7 +85,7 @@ public:
     bool IsDocking() override;
     bool IsFloating() override;
     bool PinUp() override;
-    bool IsPinned() override { return false; }
+    bool IsPinned() override;
     int GetDockSide() override { return m_state.dockSide; }
     void SetDockSide(int side, bool pinned) override;
     int GetDockIndex() override { return m_state.dockIndex; }

@@ -56,8 +56,23 @@ public:
     // Takes the window out of its row; false when it was not docked.
     bool Undock(DockingWindowCore& window);
     bool IsDocked(const DockingWindowCore& window) const { return Find(window) >= 0; }
-    // The docked window's placement; false when it is not docked.
+    // The docked or pinned window's placement; false when it is neither.
     bool GetDockPosition(const DockingWindowCore& window, DockPosition& position) const;
+
+    // Auto-hide: a pinned window leaves its row for a tab on its edge; a
+    // click on the tab slides it out over the client area, a second click
+    // or a click elsewhere slides it back.
+    bool Pin(DockingWindowCore& window, int edge, int width);
+    // Puts a pinned window back into a row at its edge; false when it was
+    // not pinned.
+    bool Unpin(DockingWindowCore& window);
+    bool IsPinned(const DockingWindowCore& window) const { return FindPinned(window) >= 0; }
+    bool SlideOut(DockingWindowCore& window);
+    bool SlideIn();
+    DockingWindowCore* GetSlidOut() const noexcept { return m_slidOut; }
+    // The tab of a pinned window, in client coordinates; empty when none.
+    RECT GetTabRect(const DockingWindowCore& window) const;
+    static constexpr int kTabStripSize = 22;
 
     // Places every window again (after a bar changed its height, say).
     void UpdateLayout();
@@ -85,7 +100,18 @@ private:
         int afterLength = 0;
     };
 
+    struct PinnedEntry {
+        DockingWindowCore* window;   // not owned
+        int edge;
+        int width;
+        RECT tab;
+    };
+
     int Find(const DockingWindowCore& window) const;
+    int FindPinned(const DockingWindowCore& window) const;
+    int HitTab(POINT point) const;
+    RECT LayOutTabs(RECT area);
+    RECT SlideRect(const PinnedEntry& entry) const;
     std::vector<DockedPane> Panes() const;
     int HitSplitter(POINT point) const;
     void OnPaint();
@@ -99,6 +125,9 @@ private:
     HWND m_toolBar = nullptr;     // not owned
     HWND m_statusBar = nullptr;   // not owned
     std::vector<Entry> m_entries;
+    std::vector<PinnedEntry> m_pinned;
+    DockingWindowCore* m_slidOut = nullptr;   // not owned
+    RECT m_inner{};   // the area inside the tab strips
     DockLayoutResult m_layout;
     Drag m_drag;
 };

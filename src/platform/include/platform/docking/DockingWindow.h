@@ -35,6 +35,11 @@ public:
     // its floating rectangle; true when it floats afterwards.
     bool Float();
     bool IsDocked() const { return m_frame && m_hWnd && m_frame->IsDocked(*this); }
+    // Pins the window to the edge as an auto-hide pane, width thick when it
+    // slides out; the pane is not shown at once.
+    bool Pin(int edge, int width) { return m_frame && m_hWnd && m_frame->Pin(*this, edge, width); }
+    bool Unpin() { return m_frame && m_frame->Unpin(*this); }
+    bool IsPinned() const { return m_frame && m_hWnd && m_frame->IsPinned(*this); }
     bool GetDockPosition(DockPosition& position) const { return m_frame && m_frame->GetDockPosition(*this, position); }
 
     // Hides the window: a docked one is undocked, its place remembered, and
@@ -59,7 +64,8 @@ protected:
     virtual void OnDockedStateChanged(bool /*docked*/) {}
     virtual void OnShown() {}
     virtual void OnHidden() {}
-    virtual void OnPinClicked() {}
+    // The caption's pin button: pins a docked window at its edge.
+    virtual void OnPinClicked();
 
     bool HandleDockingMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
