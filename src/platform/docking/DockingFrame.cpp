@@ -371,6 +371,35 @@ bool DockingFrameCore::HandleFrameMessage(HWND, UINT message, WPARAM wParam, LPA
     }
 }
 
+int DockingFrameCore::EdgeAt(POINT screen) const
+{
+    if (!m_hWnd) return -1;
+    POINT point = screen;
+    ::ScreenToClient(m_hWnd, &point);
+    if (!::PtInRect(&m_inner, point)) return -1;
+    const int distances[4] = {m_inner.bottom - 1 - point.y, m_inner.right - 1 - point.x, point.y - m_inner.top,
+                              point.x - m_inner.left};
+    int best = -1;
+    for (int edge = 0; edge < 4; ++edge)
+        if (distances[edge] < kDockBand && (best < 0 || distances[edge] < distances[best])) best = edge;
+    return best;
+}
+
+RECT DockingFrameCore::EdgePreview(int edge, int thickness) const
+{
+    RECT rect = m_inner;
+    const int across = IsHorizontalEdge(edge) ? rect.bottom - rect.top : rect.right - rect.left;
+    thickness = std::min(thickness, across / 2);
+    switch (EdgeOf(edge)) {
+    case kEdgeTop: rect.bottom = rect.top + thickness; break;
+    case kEdgeBottom: rect.top = rect.bottom - thickness; break;
+    case kEdgeLeft: rect.right = rect.left + thickness; break;
+    default: rect.left = rect.right - thickness; break;
+    }
+    ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
 int DockingFrameCore::FindPinned(const DockingWindowCore& window) const
 {
     for (int i = 0; i < static_cast<int>(m_pinned.size()); ++i)

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace platform::docking {
 
@@ -206,9 +207,79 @@ bool DockingWindowCore::OnCaptionClick(POINT screen)
         return true;
     }
     const RECT pin = GetPinButtonRect();
-    if (::PtInRect(&pin, point)) OnPinClicked();
-    // A docked window is not moved by its caption the system's way.
+    if (::PtInRect(&pin, point)) {
+        OnPinClicked();
+        return true;
+    }
+    // A docked window is dragged by its caption our way: to another edge or
+    // out to float, with a preview of where it will go.
+    if (IsPinned()) return true;
+    m_drag = CaptionDrag{};
+    m_drag.armed = true;
+    m_drag.start = screen;
+    m_drag.grip = point;
+    ::SetCapture(m_hWnd);
     return true;
+}
+
+void DockingWindowCore::ShowPreview(const RECT& rect)
+{
+    if (!m_preview) {
+        m_preview = ::CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE,
+                                      L"STATIC", nullptr, WS_POPUP | SS_GRAYRECT, 0, 0, 0, 0, m_frame->m_hWnd,
+                                      nullptr, nullptr, nullptr);
+        if (!m_preview) return;
+        ::SetLayeredWindowAttributes(m_preview, 0, 110, LWA_ALPHA);
+    }
+    ::SetWindowPos(m_preview, HWND_TOP, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                   SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+void DockingWindowCore::TrackCaptionDrag(POINT screen)
+{
+    if (!m_drag.moving) {
+        if (std::abs(screen.x - m_drag.start.x) < ::GetSystemMetrics(SM_CXDRAG) &&
+            std::abs(screen.y - m_drag.start.y) < ::GetSystemMetrics(SM_CYDRAG))
+            return;
+        m_drag.moving = true;
+    }
+    DockPosition position;
+    GetDockPosition(position);
+    m_drag.edge = m_frame->EdgeAt(screen);
+    if (m_drag.edge >= 0) {
+        m_drag.target = m_frame->EdgePreview(
+            m_drag.edge, IsHorizontalEdge(m_drag.edge) ? position.height : position.width);
+    } else {
+        const int cx = m_floatingRect.right - m_floatingRect.left;
+        const int cy = m_floatingRect.bottom - m_floatingRect.top;
+        const int gripX = std::min(static_cast<int>(m_drag.grip.x), cx - 1);
+        m_drag.target = RECT{screen.x - gripX, screen.y - m_drag.grip.y, screen.x - gripX + cx,
+                             screen.y - m_drag.grip.y + cy};
+    }
+    ShowPreview(m_drag.target);
+}
+
+void DockingWindowCore::EndCaptionDrag(bool drop)
+{
+    const CaptionDrag drag = m_drag;
+    m_drag = CaptionDrag{};
+    if (m_preview) {
+        ::DestroyWindow(m_preview);
+        m_preview = nullptr;
+    }
+    if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+    if (!drop || !drag.moving) return;
+    DockPosition position;
+    GetDockPosition(position);
+    if (drag.edge >= 0) {
+        if (drag.edge == position.edge) return;
+        m_frame->Undock(*this);
+        m_frame->Dock(*this, drag.edge, 0, 0.5f, position.width, position.height);
+        return;
+    }
+    m_floatingRect = drag.target;
+    Float();
+    ::ShowWindow(m_hWnd, SW_SHOWNA);
 }
 
 bool DockingWindowCore::HandleDockingMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
@@ -250,6 +321,24 @@ bool DockingWindowCore::HandleDockingMessage(HWND, UINT message, WPARAM wParam, 
         result = 1;
         return true;
     }
+    case WM_MOUSEMOVE:
+        if (!m_drag.armed) return false;
+        {
+            POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            ::ClientToScreen(m_hWnd, &screen);
+            TrackCaptionDrag(screen);
+        }
+        result = 0;
+        return true;
+    case WM_LBUTTONUP:
+        if (!m_drag.armed) return false;
+        EndCaptionDrag(true);
+        result = 0;
+        return true;
+    case WM_CAPTURECHANGED:
+        // Lost to another window: the drag ends where it began.
+        if (m_drag.armed && reinterpret_cast<HWND>(lParam) != m_hWnd) EndCaptionDrag(false);
+        return false;
     case WM_CLOSE:
         Hide();
         result = 0;

@@ -329,3 +329,50 @@ TEST(DockingFrame, PinnedWindowsSlideOutFromTheirTabs)
     ExpectRect(f.InFrame(pane.m_hWnd), RECT{0, 0, 200, 400}, "back in its row");
     ExpectRect(f.InFrame(f.client), RECT{205, 0, 640, 400}, "client beside the row");
 }
+
+TEST(DockingFrame, DraggingACaptionMovesTheWindowToAnotherEdgeOrOutToFloat)
+{
+    DockingFixture f;
+    TestPane& pane = f.panes[0];
+    ASSERT_TRUE(pane.Dock(kEdgeLeft, 0, 0.5f, 160, 100));
+    pane.Show();
+    f.ResizeClient(640, 400);
+    PumpMessages();
+
+    // Grab the caption and drag it to the right edge: a preview of the
+    // docked place shows on the way, and the window docks there on release.
+    RECT window{};
+    ::GetWindowRect(pane.m_hWnd, &window);
+    const POINT grab{window.left + 30, window.top + DockingWindowCore::kCaptionHeight / 2};
+    MouseAt(grab);
+    MouseAt(grab, MOUSEEVENTF_LEFTDOWN);
+    MouseAt(f.ToScreen(POINT{400, 200}));
+    MouseAt(f.ToScreen(POINT{630, 200}));
+    ASSERT_TRUE(pane.GetDragPreview());
+    RECT preview{};
+    ::GetWindowRect(pane.GetDragPreview(), &preview);
+    ::MapWindowPoints(nullptr, f.frame.m_hWnd, reinterpret_cast<POINT*>(&preview), 2);
+    ExpectRect(preview, RECT{480, 0, 640, 400}, "preview at the right edge");
+    MouseAt(f.ToScreen(POINT{630, 200}), MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(pane.GetDragPreview(), nullptr);
+    DockPosition position;
+    ASSERT_TRUE(pane.GetDockPosition(position));
+    EXPECT_EQ(position.edge, kEdgeRight);
+    ExpectRect(f.InFrame(pane.m_hWnd), RECT{480, 0, 640, 400}, "docked at the right");
+
+    // Dragged to the middle, it floats where it was dropped.
+    ::GetWindowRect(pane.m_hWnd, &window);
+    const POINT again{window.left + 30, window.top + DockingWindowCore::kCaptionHeight / 2};
+    MouseAt(again);
+    MouseAt(again, MOUSEEVENTF_LEFTDOWN);
+    const POINT drop = f.ToScreen(POINT{300, 150});
+    MouseAt(POINT{drop.x - 20, drop.y});
+    MouseAt(drop);
+    MouseAt(drop, MOUSEEVENTF_LEFTUP);
+    EXPECT_FALSE(pane.IsDocked());
+    EXPECT_TRUE(::IsWindowVisible(pane.m_hWnd));
+    ::GetWindowRect(pane.m_hWnd, &window);
+    EXPECT_EQ(window.left, drop.x - 30);
+    EXPECT_EQ(window.top, drop.y - DockingWindowCore::kCaptionHeight / 2);
+    ExpectRect(f.InFrame(f.client), f.FrameClient(), "the client view has the frame again");
+}

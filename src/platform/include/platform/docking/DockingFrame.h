@@ -74,6 +74,13 @@ public:
     RECT GetTabRect(const DockingWindowCore& window) const;
     static constexpr int kTabStripSize = 22;
 
+    // Docking targets while a window is dragged: the edge whose band of the
+    // inner area holds the screen point, or -1; and the rectangle a window
+    // of the given thickness would take there, in screen coordinates.
+    int EdgeAt(POINT screen) const;
+    RECT EdgePreview(int edge, int thickness) const;
+    static constexpr int kDockBand = 32;
+
     // Places every window again (after a bar changed its height, say).
     void UpdateLayout();
     const std::vector<Splitter>& GetSplitters() const noexcept { return m_layout.splitters; }

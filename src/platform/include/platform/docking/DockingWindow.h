@@ -55,6 +55,9 @@ public:
     RECT GetFloatingRect() const;
     void SetFloatingRect(const RECT& rect) { m_floatingRect = rect; }
 
+    // The preview shown while the caption is dragged, or none.
+    HWND GetDragPreview() const noexcept { return m_preview; }
+
     // The caption's buttons, in window coordinates of a docked window.
     RECT GetCloseButtonRect() const;
     RECT GetPinButtonRect() const;
@@ -76,6 +79,20 @@ private:
     void PaintCaption();
     LRESULT HitTest(POINT screen);
     bool OnCaptionClick(POINT screen);
+    void TrackCaptionDrag(POINT screen);
+    void EndCaptionDrag(bool drop);
+    void ShowPreview(const RECT& rect);
+
+    struct CaptionDrag {
+        bool armed = false;
+        bool moving = false;
+        POINT start{};
+        POINT grip{};   // the point's offset in the window
+        int edge = -1;
+        RECT target{};
+    };
+    CaptionDrag m_drag;
+    HWND m_preview = nullptr;   // owned while a drag runs
 
     DockingFrameCore* m_frame = nullptr;   // not owned
     RECT m_floatingRect{0, 0, 220, 160};
