@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/docking/DockingWindow.h"
+#include "DockBackBuffer.h"
 
 namespace platform::docking {
 
@@ -17,30 +18,6 @@ int Height(HWND hwnd)
     ::GetWindowRect(hwnd, &rect);
     return rect.bottom - rect.top;
 }
-
-// An owned memory DC with a bitmap of the given size selected into it.
-class BackBuffer {
-public:
-    BackBuffer(HDC target, int cx, int cy)
-        : m_dc(::CreateCompatibleDC(target)), m_bitmap(::CreateCompatibleBitmap(target, std::max(cx, 1), std::max(cy, 1)))
-    {
-        m_old = ::SelectObject(m_dc, m_bitmap);
-    }
-    ~BackBuffer()
-    {
-        ::SelectObject(m_dc, m_old);
-        ::DeleteObject(m_bitmap);
-        ::DeleteDC(m_dc);
-    }
-    BackBuffer(const BackBuffer&) = delete;
-    BackBuffer& operator=(const BackBuffer&) = delete;
-    HDC Dc() const noexcept { return m_dc; }
-
-private:
-    HDC m_dc;
-    HBITMAP m_bitmap;
-    HGDIOBJ m_old;
-};
 
 } // namespace
 
@@ -210,7 +187,7 @@ void DockingFrameCore::OnPaint()
     const int cx = dirty.right - dirty.left;
     const int cy = dirty.bottom - dirty.top;
     if (cx > 0 && cy > 0) {
-        BackBuffer buffer(dc, cx, cy);
+        DockBackBuffer buffer(dc, cx, cy);
         ::SetViewportOrgEx(buffer.Dc(), -dirty.left, -dirty.top, nullptr);
         ::FillRect(buffer.Dc(), &dirty, ::GetSysColorBrush(COLOR_BTNFACE));
         for (const Splitter& splitter : m_layout.splitters) {

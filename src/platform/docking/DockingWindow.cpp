@@ -1,5 +1,7 @@
 #include "platform/docking/DockingWindow.h"
 
+#include "DockBackBuffer.h"
+
 #include <windowsx.h>
 
 #include <algorithm>
@@ -147,9 +149,8 @@ void DockingWindowCore::PaintCaption()
     if (!dc) return;
     const RECT caption = CaptionRect(m_hWnd);
     const int cx = caption.right, cy = caption.bottom;
-    HDC memory = ::CreateCompatibleDC(dc);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(dc, std::max(cx, 1), cy);
-    HGDIOBJ oldBitmap = ::SelectObject(memory, bitmap);
+    DockBackBuffer buffer(dc, cx, cy);
+    HDC memory = buffer.Dc();
     const bool active = ::GetFocus() && (::GetFocus() == m_hWnd || ::IsChild(m_hWnd, ::GetFocus()));
     ::FillRect(memory, &caption, ::GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_BTNFACE));
     RECT frame = caption;
@@ -182,9 +183,6 @@ void DockingWindowCore::PaintCaption()
     ::LineTo(memory, mx, pin.bottom - 3);
     ::SelectObject(memory, oldFont);
     ::BitBlt(dc, 0, 0, cx, cy, memory, 0, 0, SRCCOPY);
-    ::SelectObject(memory, oldBitmap);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
     ::ReleaseDC(m_hWnd, dc);
 }
 

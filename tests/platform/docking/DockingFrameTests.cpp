@@ -72,6 +72,14 @@ void MouseAt(POINT screen, DWORD flags = MOUSEEVENTF_MOVE)
     }
 }
 
+// A left click at a screen point, the mouse moved there first.
+void ClickAt(POINT screen)
+{
+    MouseAt(screen);
+    MouseAt(screen, MOUSEEVENTF_LEFTDOWN);
+    MouseAt(screen, MOUSEEVENTF_LEFTUP);
+}
+
 struct DockingFixture {
     TestFrame frame;
     HWND client = nullptr;
@@ -264,9 +272,7 @@ TEST(DockingFrame, FloatingHidingAndShowingAgain)
     ::GetWindowRect(pane.m_hWnd, &window);
     const RECT close = pane.GetCloseButtonRect();
     const POINT closeAt{window.left + (close.left + close.right) / 2, window.top + (close.top + close.bottom) / 2};
-    MouseAt(closeAt);
-    MouseAt(closeAt, MOUSEEVENTF_LEFTDOWN);
-    MouseAt(closeAt, MOUSEEVENTF_LEFTUP);
+    ClickAt(closeAt);
     EXPECT_FALSE(::IsWindowVisible(pane.m_hWnd));
     EXPECT_TRUE(pane.HasRememberedDock());
     EXPECT_TRUE(::IsWindow(pane.m_hWnd)) << "closing hides, it does not destroy";
@@ -288,9 +294,7 @@ TEST(DockingFrame, PinnedWindowsSlideOutFromTheirTabs)
     ::GetWindowRect(pane.m_hWnd, &window);
     const RECT pin = pane.GetPinButtonRect();
     const POINT pinAt{window.left + (pin.left + pin.right) / 2, window.top + (pin.top + pin.bottom) / 2};
-    MouseAt(pinAt);
-    MouseAt(pinAt, MOUSEEVENTF_LEFTDOWN);
-    MouseAt(pinAt, MOUSEEVENTF_LEFTUP);
+    ClickAt(pinAt);
     EXPECT_EQ(pane.pins, 1);
     ASSERT_TRUE(pane.IsPinned());
     EXPECT_FALSE(pane.IsDocked());
@@ -303,9 +307,7 @@ TEST(DockingFrame, PinnedWindowsSlideOutFromTheirTabs)
     // A click on the tab slides the window out over the client view, as
     // wide as it was; a second click slides it back.
     const POINT tabAt = f.ToScreen(POINT{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
-    MouseAt(tabAt);
-    MouseAt(tabAt, MOUSEEVENTF_LEFTDOWN);
-    MouseAt(tabAt, MOUSEEVENTF_LEFTUP);
+    ClickAt(tabAt);
     EXPECT_TRUE(::IsWindowVisible(pane.m_hWnd));
     EXPECT_EQ(f.frame.GetSlidOut(), &pane);
     ExpectRect(f.InFrame(pane.m_hWnd), RECT{DockingFrameCore::kTabStripSize, 0, DockingFrameCore::kTabStripSize + 200, 400},
@@ -321,9 +323,7 @@ TEST(DockingFrame, PinnedWindowsSlideOutFromTheirTabs)
     PumpMessages();
     ::GetWindowRect(pane.m_hWnd, &window);
     const POINT unpinAt{window.left + (pin.left + pin.right) / 2, window.top + (pin.top + pin.bottom) / 2};
-    MouseAt(unpinAt);
-    MouseAt(unpinAt, MOUSEEVENTF_LEFTDOWN);
-    MouseAt(unpinAt, MOUSEEVENTF_LEFTUP);
+    ClickAt(unpinAt);
     EXPECT_FALSE(pane.IsPinned());
     EXPECT_TRUE(pane.IsDocked());
     ExpectRect(f.InFrame(pane.m_hWnd), RECT{0, 0, 200, 400}, "back in its row");
