@@ -73,6 +73,9 @@ void CVxlDockFrame::SetView(IVxlWindow* view)
 bool CVxlDockFrame::ShowWindow(int showCommand)
 {
     const bool wasVisible = ::ShowWindow(m_hWnd, showCommand) != FALSE;
+    // Mirror the window in the property without its change callback, which
+    // would show or hide the window a second time.
+    m_visible.SetValue((::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0);
     return wasVisible;
 }
 

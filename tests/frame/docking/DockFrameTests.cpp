@@ -151,6 +151,14 @@ TEST(DockFrame, ADockWindowHasNoWindowUntilActivatedAndThenFollowsItsState)
 
     window->GetSubject()->Unsubscribe(&log, 0xFFFFFFFF);
     window->Release();
+
+    // The frame's "Visible" property mirrors the window.
+    EXPECT_TRUE(f.frame.IsVisible());
+    EXPECT_TRUE(f.frame.ShowWindow(SW_HIDE)) << "it was visible";
+    EXPECT_FALSE(f.frame.IsVisible());
+    EXPECT_FALSE(::IsWindowVisible(f.frame.m_hWnd));
+    EXPECT_FALSE(f.frame.ShowWindow(SW_SHOWNOACTIVATE));
+    EXPECT_TRUE(f.frame.IsVisible());
 }
 
 TEST(DockFrame, CloseAndEscapeAskTheOwner)
