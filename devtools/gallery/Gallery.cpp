@@ -219,6 +219,7 @@ private:
 } // namespace
 
 CVxlPagedDialogPage* MakeFramePage();
+CVxlPagedDialogPage* MakeDockingPage();
 
 int main(int argc, char** argv)
 {
@@ -260,6 +261,7 @@ int main(int argc, char** argv)
         gallery.AddPage(new CUnitsLayoutPage(manager));
         gallery.AddPage(new CLauncherPage(manager));
         gallery.AddPage(MakeFramePage());
+        gallery.AddPage(MakeDockingPage());
         gallery.DoModal();
         blank = gallery.GetBlankPages();
     }

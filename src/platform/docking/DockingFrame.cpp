@@ -1,0 +1,513 @@
+#include "platform/docking/DockingFrame.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "platform/docking/DockingWindow.h"
+#include "DockBackBuffer.h"
+
+namespace platform::docking {
+
+namespace {
+
+int Height(HWND hwnd)
+{
+    if (!hwnd || !::IsWindowVisible(hwnd)) return 0;
+    RECT rect{};
+    ::GetWindowRect(hwnd, &rect);
+    return rect.bottom - rect.top;
+}
+
+} // namespace
+
+void DockingFrameCore::SetClientWindow(HWND client)
+{
+    m_client = client;
+    UpdateLayout();
+}
+
+void DockingFrameCore::SetToolBarWindow(HWND toolBar)
+{
+    m_toolBar = toolBar;
+    UpdateLayout();
+}
+
+void DockingFrameCore::SetStatusBarWindow(HWND statusBar)
+{
+    m_statusBar = statusBar;
+    UpdateLayout();
+}
+
+int DockingFrameCore::Find(const DockingWindowCore& window) const
+{
+    for (int i = 0; i < static_cast<int>(m_entries.size()); ++i)
+        if (m_entries[i].window == &window) return i;
+    return -1;
+}
+
+std::vector<DockedPane> DockingFrameCore::Panes() const
+{
+    std::vector<DockedPane> panes;
+    for (const Entry& entry : m_entries) panes.push_back(entry.pane);
+    return panes;
+}
+
+bool DockingFrameCore::Dock(DockingWindowCore& window, int edge, int row, float fraction, int width, int height)
+{
+    if (!m_hWnd || !window.m_hWnd || IsDocked(window)) return false;
+    if (const int pinned = FindPinned(window); pinned >= 0) {
+        if (m_slidOut == &window) m_slidOut = nullptr;
+        m_pinned.erase(m_pinned.begin() + pinned);
+    }
+    DockedPane pane;
+    pane.edge = EdgeOf(edge);
+    pane.row = std::max(row, 0);
+    pane.offset = std::clamp(fraction, 0.0f, 1.0f);
+    pane.width = std::max(width, kMinPaneSize);
+    pane.height = std::max(height, kMinPaneSize);
+    window.m_frame = this;
+    window.BecomeChild();
+    m_entries.push_back({&window, pane});
+    UpdateLayout();
+    window.OnDockedStateChanged(true);
+    return true;
+}
+
+bool DockingFrameCore::Undock(DockingWindowCore& window)
+{
+    const int index = Find(window);
+    if (index < 0) return false;
+    m_entries.erase(m_entries.begin() + index);
+    Renumber();
+    UpdateLayout();
+    return true;
+}
+
+// Rows are numbered from the outside without gaps, so the numbers reported
+// stay small however often windows come and go.
+void DockingFrameCore::Renumber()
+{
+    const std::vector<DockedPane> panes = Panes();
+    for (int edge = 0; edge < 4; ++edge) {
+        const std::vector<int> rows = RowsAtEdge(panes, edge);
+        for (Entry& entry : m_entries) {
+            if (entry.pane.edge != edge) continue;
+            entry.pane.row = static_cast<int>(std::lower_bound(rows.begin(), rows.end(), entry.pane.row) - rows.begin());
+        }
+    }
+}
+
+bool DockingFrameCore::GetDockPosition(const DockingWindowCore& window, DockPosition& position) const
+{
+    const int index = Find(window);
+    if (index < 0) {
+        // A pinned window reports its edge and its pin width.
+        const int pinned = FindPinned(window);
+        if (pinned < 0) return false;
+        position = DockPosition{m_pinned[pinned].edge, 0, 0.5f, m_pinned[pinned].width, m_pinned[pinned].width};
+        return true;
+    }
+    const DockedPane& pane = m_entries[index].pane;
+    const std::vector<int> rows = RowsAtEdge(Panes(), pane.edge);
+    position.edge = pane.edge;
+    position.row = static_cast<int>(std::lower_bound(rows.begin(), rows.end(), pane.row) - rows.begin());
+    position.width = pane.width;
+    position.height = pane.height;
+    position.fraction = pane.offset;
+    // The centre along the row, from the live layout.
+    if (index < static_cast<int>(m_layout.panes.size())) {
+        const RECT& rect = m_layout.panes[index];
+        RECT strip{};
+        bool first = true;
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            if (m_entries[i].pane.edge != pane.edge || m_entries[i].pane.row != pane.row) continue;
+            const RECT& r = m_layout.panes[i];
+            if (first) strip = r;
+            else ::UnionRect(&strip, &strip, &r);
+            first = false;
+        }
+        const bool alongX = IsHorizontalEdge(pane.edge);
+        const int length = alongX ? strip.right - strip.left : strip.bottom - strip.top;
+        if (length > 0) {
+            const double centre = alongX ? (rect.left + rect.right) / 2.0 - strip.left
+                                         : (rect.top + rect.bottom) / 2.0 - strip.top;
+            position.fraction = static_cast<float>(centre / length);
+        }
+    }
+    return true;
+}
+
+void DockingFrameCore::UpdateLayout()
+{
+    if (!m_hWnd) return;
+    RECT area{};
+    ::GetClientRect(m_hWnd, &area);
+    const int top = Height(m_toolBar);
+    const int bottom = Height(m_statusBar);
+    HDWP defer = ::BeginDeferWindowPos(static_cast<int>(m_entries.size()) + 3);
+    auto place = [&](HWND hwnd, const RECT& rect) {
+        if (!hwnd || !defer) return;
+        defer = ::DeferWindowPos(defer, hwnd, nullptr, rect.left, rect.top, rect.right - rect.left,
+                                 rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    if (top) place(m_toolBar, RECT{area.left, area.top, area.right, area.top + top});
+    if (bottom) place(m_statusBar, RECT{area.left, area.bottom - bottom, area.right, area.bottom});
+    area.top += top;
+    area.bottom = std::max(area.top, area.bottom - bottom);
+    area = LayOutTabs(area);
+    m_inner = area;
+    m_layout = LayoutDockedPanes(area, Panes());
+    for (size_t i = 0; i < m_entries.size(); ++i) place(m_entries[i].window->m_hWnd, m_layout.panes[i]);
+    place(m_client, m_layout.client);
+    if (defer) ::EndDeferWindowPos(defer);
+    for (const PinnedEntry& entry : m_pinned) {
+        if (entry.window != m_slidOut) continue;
+        const RECT rect = SlideRect(entry);
+        ::SetWindowPos(entry.window->m_hWnd, HWND_TOP, rect.left, rect.top, rect.right - rect.left,
+                       rect.bottom - rect.top, SWP_NOACTIVATE);
+    }
+    // Only the splitters are the frame's to paint; the children clip
+    // themselves out of it.
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+int DockingFrameCore::HitSplitter(POINT point) const
+{
+    for (int i = 0; i < static_cast<int>(m_layout.splitters.size()); ++i)
+        if (::PtInRect(&m_layout.splitters[i].rect, point)) return i;
+    return -1;
+}
+
+void DockingFrameCore::OnPaint()
+{
+    PAINTSTRUCT paint{};
+    HDC dc = ::BeginPaint(m_hWnd, &paint);
+    const RECT& dirty = paint.rcPaint;
+    const int cx = dirty.right - dirty.left;
+    const int cy = dirty.bottom - dirty.top;
+    if (cx > 0 && cy > 0) {
+        DockBackBuffer buffer(dc, cx, cy);
+        ::SetViewportOrgEx(buffer.Dc(), -dirty.left, -dirty.top, nullptr);
+        ::FillRect(buffer.Dc(), &dirty, ::GetSysColorBrush(COLOR_BTNFACE));
+        for (const Splitter& splitter : m_layout.splitters) {
+            RECT edge = splitter.rect;
+            ::DrawEdge(buffer.Dc(), &edge, BDR_RAISEDINNER, BF_RECT);
+        }
+        HGDIOBJ oldFont = ::SelectObject(buffer.Dc(), ::GetStockObject(DEFAULT_GUI_FONT));
+        ::SetBkMode(buffer.Dc(), TRANSPARENT);
+        for (const PinnedEntry& entry : m_pinned) {
+            RECT tab = entry.tab;
+            ::FillRect(buffer.Dc(), &tab,
+                       ::GetSysColorBrush(entry.window == m_slidOut ? COLOR_WINDOW : COLOR_BTNFACE));
+            ::DrawEdge(buffer.Dc(), &tab, EDGE_ETCHED, BF_RECT);
+            wchar_t text[128] = L"";
+            ::GetWindowTextW(entry.window->m_hWnd, text, 128);
+            ::InflateRect(&tab, -3, -1);
+            ::DrawTextW(buffer.Dc(), text, -1, &tab, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+        }
+        ::SelectObject(buffer.Dc(), oldFont);
+        ::SetViewportOrgEx(buffer.Dc(), 0, 0, nullptr);
+        ::BitBlt(dc, dirty.left, dirty.top, cx, cy, buffer.Dc(), 0, 0, SRCCOPY);
+    }
+    ::EndPaint(m_hWnd, &paint);
+}
+
+bool DockingFrameCore::OnSetCursor()
+{
+    POINT point{};
+    ::GetCursorPos(&point);
+    ::ScreenToClient(m_hWnd, &point);
+    const int hit = m_drag.splitter >= 0 ? m_drag.splitter : HitSplitter(point);
+    if (hit < 0) return false;
+    const Splitter& splitter = m_drag.splitter >= 0 ? m_drag.target : m_layout.splitters[hit];
+    // A row splitter runs along its edge; a pane splitter across it.
+    const bool acrossX = IsHorizontalEdge(splitter.edge) == (splitter.kind == SplitterKind::Row);
+    ::SetCursor(::LoadCursorW(nullptr, acrossX ? IDC_SIZENS : IDC_SIZEWE));
+    return true;
+}
+
+void DockingFrameCore::BeginDrag(int index, POINT point)
+{
+    m_drag = Drag{};
+    m_drag.splitter = index;
+    m_drag.start = point;
+    m_drag.target = m_layout.splitters[index];
+    const Splitter& target = m_drag.target;
+    if (target.kind == SplitterKind::Row) {
+        for (const Entry& entry : m_entries)
+            if (entry.pane.edge == target.edge && entry.pane.row == target.row)
+                m_drag.startThickness = std::max(m_drag.startThickness, Thickness(entry.pane));
+    } else {
+        const bool alongX = IsHorizontalEdge(target.edge);
+        const RECT& a = m_layout.panes[target.before];
+        const RECT& b = m_layout.panes[target.after];
+        m_drag.beforeLength = alongX ? a.right - a.left : a.bottom - a.top;
+        m_drag.afterLength = alongX ? b.right - b.left : b.bottom - b.top;
+    }
+    ::SetCapture(m_hWnd);
+}
+
+void DockingFrameCore::TrackDrag(POINT point)
+{
+    const Splitter& target = m_drag.target;
+    const int dx = point.x - m_drag.start.x;
+    const int dy = point.y - m_drag.start.y;
+    if (target.kind == SplitterKind::Row) {
+        int delta = 0;
+        switch (target.edge) {
+        case kEdgeTop: delta = dy; break;
+        case kEdgeBottom: delta = -dy; break;
+        case kEdgeLeft: delta = dx; break;
+        default: delta = -dx; break;
+        }
+        const int thickness = std::max(kMinPaneSize, m_drag.startThickness + delta);
+        for (Entry& entry : m_entries) {
+            if (entry.pane.edge != target.edge || entry.pane.row != target.row) continue;
+            (IsHorizontalEdge(entry.pane.edge) ? entry.pane.height : entry.pane.width) = thickness;
+        }
+    } else {
+        const int delta = IsHorizontalEdge(target.edge) ? dx : dy;
+        const int total = m_drag.beforeLength + m_drag.afterLength;
+        if (total < 2 * kMinPaneSize) return;
+        const int before = std::clamp(m_drag.beforeLength + delta, kMinPaneSize, total - kMinPaneSize);
+        DockedPane& a = m_entries[target.before].pane;
+        DockedPane& b = m_entries[target.after].pane;
+        const double weight = a.weight + b.weight;
+        a.weight = weight * before / total;
+        b.weight = weight - a.weight;
+    }
+    UpdateLayout();
+    // Full-window tracking: the windows follow at once, painted in one go.
+    ::UpdateWindow(m_hWnd);
+}
+
+void DockingFrameCore::EndDrag()
+{
+    if (m_drag.splitter < 0) return;
+    m_drag.splitter = -1;
+    if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+}
+
+bool DockingFrameCore::HandleFrameMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    switch (message) {
+    case WM_SIZE:
+        UpdateLayout();
+        result = 0;
+        return true;
+    case WM_ERASEBKGND:
+        result = 1;
+        return true;
+    case WM_PAINT:
+        OnPaint();
+        result = 0;
+        return true;
+    case WM_SETCURSOR:
+        if (reinterpret_cast<HWND>(wParam) != m_hWnd || LOWORD(lParam) != HTCLIENT || !OnSetCursor()) return false;
+        result = TRUE;
+        return true;
+    // A quick second click on a tab arrives as a double-click.
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONDOWN: {
+        const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (const int tab = HitTab(point); tab >= 0) {
+            DockingWindowCore* window = m_pinned[tab].window;
+            if (window == m_slidOut) SlideIn();
+            else SlideOut(*window);
+            result = 0;
+            return true;
+        }
+        if (m_slidOut) SlideIn();
+        const int hit = HitSplitter(point);
+        if (hit < 0) return false;
+        BeginDrag(hit, point);
+        result = 0;
+        return true;
+    }
+    case WM_MOUSEMOVE:
+        if (m_drag.splitter < 0) return false;
+        TrackDrag(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        result = 0;
+        return true;
+    case WM_LBUTTONUP:
+        if (m_drag.splitter < 0) return false;
+        EndDrag();
+        result = 0;
+        return true;
+    case WM_CAPTURECHANGED:
+        m_drag.splitter = -1;
+        return false;
+    case WM_DESTROY:
+        m_entries.clear();
+        m_pinned.clear();
+        m_slidOut = nullptr;
+        return false;
+    default:
+        return false;
+    }
+}
+
+int DockingFrameCore::EdgeAt(POINT screen) const
+{
+    if (!m_hWnd) return -1;
+    POINT point = screen;
+    ::ScreenToClient(m_hWnd, &point);
+    if (!::PtInRect(&m_inner, point)) return -1;
+    const int distances[4] = {m_inner.bottom - 1 - point.y, m_inner.right - 1 - point.x, point.y - m_inner.top,
+                              point.x - m_inner.left};
+    int best = -1;
+    for (int edge = 0; edge < 4; ++edge)
+        if (distances[edge] < kDockBand && (best < 0 || distances[edge] < distances[best])) best = edge;
+    return best;
+}
+
+RECT DockingFrameCore::EdgePreview(int edge, int thickness) const
+{
+    RECT rect = m_inner;
+    const int across = IsHorizontalEdge(edge) ? rect.bottom - rect.top : rect.right - rect.left;
+    thickness = std::min(thickness, across / 2);
+    switch (EdgeOf(edge)) {
+    case kEdgeTop: rect.bottom = rect.top + thickness; break;
+    case kEdgeBottom: rect.top = rect.bottom - thickness; break;
+    case kEdgeLeft: rect.right = rect.left + thickness; break;
+    default: rect.left = rect.right - thickness; break;
+    }
+    ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+int DockingFrameCore::FindPinned(const DockingWindowCore& window) const
+{
+    for (int i = 0; i < static_cast<int>(m_pinned.size()); ++i)
+        if (m_pinned[i].window == &window) return i;
+    return -1;
+}
+
+int DockingFrameCore::HitTab(POINT point) const
+{
+    for (int i = 0; i < static_cast<int>(m_pinned.size()); ++i)
+        if (::PtInRect(&m_pinned[i].tab, point)) return i;
+    return -1;
+}
+
+RECT DockingFrameCore::GetTabRect(const DockingWindowCore& window) const
+{
+    const int index = FindPinned(window);
+    return index < 0 ? RECT{} : m_pinned[index].tab;
+}
+
+// Cuts a tab strip off each edge that has pinned windows and lays their
+// tabs along it, each as long as its title needs.
+RECT DockingFrameCore::LayOutTabs(RECT area)
+{
+    RECT strips[4]{};
+    bool used[4]{};
+    for (const PinnedEntry& entry : m_pinned) used[entry.edge] = true;
+    for (int edge : {kEdgeTop, kEdgeBottom, kEdgeLeft, kEdgeRight}) {
+        if (!used[edge]) continue;
+        strips[edge] = area;
+        switch (edge) {
+        case kEdgeTop: strips[edge].bottom = area.top += kTabStripSize; break;
+        case kEdgeBottom: strips[edge].top = area.bottom -= kTabStripSize; break;
+        case kEdgeLeft: strips[edge].right = area.left += kTabStripSize; break;
+        default: strips[edge].left = area.right -= kTabStripSize; break;
+        }
+    }
+    HDC dc = ::GetDC(m_hWnd);
+    HGDIOBJ oldFont = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+    int next[4] = {};
+    for (PinnedEntry& entry : m_pinned) {
+        wchar_t text[128] = L"";
+        ::GetWindowTextW(entry.window->m_hWnd, text, 128);
+        SIZE extent{};
+        ::GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &extent);
+        const int length = std::max(40, static_cast<int>(extent.cx) + 10);
+        const RECT& strip = strips[entry.edge];
+        if (IsHorizontalEdge(entry.edge))
+            entry.tab = RECT{strip.left + next[entry.edge], strip.top, strip.left + next[entry.edge] + length,
+                             strip.bottom};
+        else
+            entry.tab = RECT{strip.left, strip.top + next[entry.edge], strip.right,
+                             strip.top + next[entry.edge] + length};
+        next[entry.edge] += length + 2;
+    }
+    ::SelectObject(dc, oldFont);
+    ::ReleaseDC(m_hWnd, dc);
+    return area;
+}
+
+// A slid-out window lies over the inner area along its edge, as thick as
+// its pin width.
+RECT DockingFrameCore::SlideRect(const PinnedEntry& entry) const
+{
+    RECT rect = m_inner;
+    const int width = std::min(entry.width, static_cast<int>(IsHorizontalEdge(entry.edge) ? rect.bottom - rect.top
+                                                                                          : rect.right - rect.left));
+    switch (entry.edge) {
+    case kEdgeTop: rect.bottom = rect.top + width; break;
+    case kEdgeBottom: rect.top = rect.bottom - width; break;
+    case kEdgeLeft: rect.right = rect.left + width; break;
+    default: rect.left = rect.right - width; break;
+    }
+    return rect;
+}
+
+bool DockingFrameCore::Pin(DockingWindowCore& window, int edge, int width)
+{
+    if (!m_hWnd || !window.m_hWnd || IsPinned(window)) return false;
+    Undock(window);
+    window.m_frame = this;
+    window.BecomeChild();
+    ::ShowWindow(window.m_hWnd, SW_HIDE);
+    m_pinned.push_back({&window, EdgeOf(edge), std::max(width, kMinPaneSize), {}});
+    UpdateLayout();
+    window.OnDockedStateChanged(true);
+    return true;
+}
+
+bool DockingFrameCore::Unpin(DockingWindowCore& window)
+{
+    const int index = FindPinned(window);
+    if (index < 0) return false;
+    const PinnedEntry entry = m_pinned[index];
+    if (m_slidOut == &window) m_slidOut = nullptr;
+    m_pinned.erase(m_pinned.begin() + index);
+    // Back into the outermost row of its edge.
+    DockedPane pane;
+    pane.edge = entry.edge;
+    pane.row = 0;
+    pane.offset = 0.5f;
+    pane.width = entry.width;
+    pane.height = entry.width;
+    m_entries.push_back({&window, pane});
+    ::ShowWindow(window.m_hWnd, SW_SHOWNA);
+    UpdateLayout();
+    return true;
+}
+
+bool DockingFrameCore::SlideOut(DockingWindowCore& window)
+{
+    const int index = FindPinned(window);
+    if (index < 0) return false;
+    if (m_slidOut && m_slidOut != &window) SlideIn();
+    m_slidOut = &window;
+    const RECT rect = SlideRect(m_pinned[index]);
+    ::SetWindowPos(window.m_hWnd, HWND_TOP, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                   SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ::InvalidateRect(m_hWnd, &m_pinned[index].tab, FALSE);
+    return true;
+}
+
+bool DockingFrameCore::SlideIn()
+{
+    if (!m_slidOut) return false;
+    DockingWindowCore* window = m_slidOut;
+    m_slidOut = nullptr;
+    ::ShowWindow(window->m_hWnd, SW_HIDE);
+    const int index = FindPinned(*window);
+    if (index >= 0) ::InvalidateRect(m_hWnd, &m_pinned[index].tab, FALSE);
+    return true;
+}
+
+} // namespace platform::docking

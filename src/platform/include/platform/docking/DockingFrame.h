@@ -1,0 +1,155 @@
+#pragma once
+// A frame window that docks windows along its four edges. It lays out, top
+// to bottom, a tool bar window, the docked rows with their splitters around
+// a client window, and a status bar window. Splitters are dragged with the
+// mouse with full-window tracking; the frame paints only its splitters and
+// gaps, through a back buffer, and never erases, so dragging does not
+// flicker.
+//
+//   class CMyFrame : public platform::docking::DockingFrameImpl<CMyFrame> {
+//   public:
+//       static platform::WindowClassInfo GetWndClassInfo() { return {L"MyFrame"}; }
+//   };
+
+#include <windows.h>
+
+#include <vector>
+
+#include "platform/docking/DockLayout.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowImpl.h"
+
+namespace platform::docking {
+
+class DockingWindowCore;
+
+// Where a docked window sits, as reported to and accepted from owners: the
+// edge, the row counted from the outside, the centre of the window along the
+// row as a fraction, and its width and height.
+struct DockPosition {
+    int edge = kEdgeLeft;
+    int row = 0;
+    float fraction = 0.5f;
+    int width = 220;
+    int height = 160;
+};
+
+class DockingFrameCore : public Window {
+public:
+    DockingFrameCore() = default;
+    DockingFrameCore(const DockingFrameCore&) = delete;
+    DockingFrameCore& operator=(const DockingFrameCore&) = delete;
+    virtual ~DockingFrameCore() = default;
+
+    // The windows the frame lays out besides the docked ones (not owned).
+    void SetClientWindow(HWND client);
+    HWND GetClientWindow() const noexcept { return m_client; }
+    void SetToolBarWindow(HWND toolBar);
+    HWND GetToolBarWindow() const noexcept { return m_toolBar; }
+    void SetStatusBarWindow(HWND statusBar);
+    HWND GetStatusBarWindow() const noexcept { return m_statusBar; }
+
+    // Docks the window at the edge in the given row (rows are ordered by
+    // number, the lowest outermost) with its centre at fraction along the
+    // row. False when it is docked already or has no window.
+    bool Dock(DockingWindowCore& window, int edge, int row, float fraction, int width, int height);
+    // Takes the window out of its row; false when it was not docked.
+    bool Undock(DockingWindowCore& window);
+    bool IsDocked(const DockingWindowCore& window) const { return Find(window) >= 0; }
+    // The docked or pinned window's placement; false when it is neither.
+    bool GetDockPosition(const DockingWindowCore& window, DockPosition& position) const;
+
+    // Auto-hide: a pinned window leaves its row for a tab on its edge; a
+    // click on the tab slides it out over the client area, a second click
+    // or a click elsewhere slides it back.
+    bool Pin(DockingWindowCore& window, int edge, int width);
+    // Puts a pinned window back into a row at its edge; false when it was
+    // not pinned.
+    bool Unpin(DockingWindowCore& window);
+    bool IsPinned(const DockingWindowCore& window) const { return FindPinned(window) >= 0; }
+    bool SlideOut(DockingWindowCore& window);
+    bool SlideIn();
+    DockingWindowCore* GetSlidOut() const noexcept { return m_slidOut; }
+    // The tab of a pinned window, in client coordinates; empty when none.
+    RECT GetTabRect(const DockingWindowCore& window) const;
+    static constexpr int kTabStripSize = 22;
+
+    // Docking targets while a window is dragged: the edge whose band of the
+    // inner area holds the screen point, or -1; and the rectangle a window
+    // of the given thickness would take there, in screen coordinates.
+    int EdgeAt(POINT screen) const;
+    RECT EdgePreview(int edge, int thickness) const;
+    static constexpr int kDockBand = 32;
+
+    // Places every window again (after a bar changed its height, say).
+    void UpdateLayout();
+    const std::vector<Splitter>& GetSplitters() const noexcept { return m_layout.splitters; }
+    RECT GetClientArea() const noexcept { return m_layout.client; }
+
+    // Smallest thickness of a row and length of a docked window while a
+    // splitter is dragged.
+    static constexpr int kMinPaneSize = 24;
+
+protected:
+    bool HandleFrameMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+private:
+    struct Entry {
+        DockingWindowCore* window;   // not owned
+        DockedPane pane;
+    };
+    struct Drag {
+        int splitter = -1;
+        POINT start{};
+        Splitter target;
+        int startThickness = 0;
+        int beforeLength = 0;
+        int afterLength = 0;
+    };
+
+    struct PinnedEntry {
+        DockingWindowCore* window;   // not owned
+        int edge;
+        int width;
+        RECT tab;
+    };
+
+    int Find(const DockingWindowCore& window) const;
+    int FindPinned(const DockingWindowCore& window) const;
+    int HitTab(POINT point) const;
+    RECT LayOutTabs(RECT area);
+    RECT SlideRect(const PinnedEntry& entry) const;
+    std::vector<DockedPane> Panes() const;
+    int HitSplitter(POINT point) const;
+    void OnPaint();
+    bool OnSetCursor();
+    void BeginDrag(int splitter, POINT point);
+    void TrackDrag(POINT point);
+    void EndDrag();
+    void Renumber();
+
+    HWND m_client = nullptr;      // not owned
+    HWND m_toolBar = nullptr;     // not owned
+    HWND m_statusBar = nullptr;   // not owned
+    std::vector<Entry> m_entries;
+    std::vector<PinnedEntry> m_pinned;
+    DockingWindowCore* m_slidOut = nullptr;   // not owned
+    RECT m_inner{};   // the area inside the tab strips
+    DockLayoutResult m_layout;
+    Drag m_drag;
+};
+
+using DockingFrameTraits = WindowTraits<WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                                        WS_EX_APPWINDOW | WS_EX_WINDOWEDGE>;
+
+template <class T>
+class DockingFrameImpl : public WindowImpl<T, DockingFrameCore, DockingFrameTraits> {
+public:
+    bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                              DWORD mapId) override
+    {
+        return mapId == 0 && this->HandleFrameMessage(hwnd, message, wParam, lParam, result);
+    }
+};
+
+} // namespace platform::docking

@@ -1,0 +1,378 @@
+// The docking frame and its windows for real: windows docked on each edge,
+// splitters dragged with the mouse, floating, hiding and closing.
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include "TestHost.h"
+#include "platform/docking/DockingFrame.h"
+#include "platform/docking/DockingWindow.h"
+
+using namespace platform::docking;
+
+namespace {
+
+class TestFrame : public DockingFrameImpl<TestFrame> {
+public:
+    static platform::WindowClassInfo GetWndClassInfo()
+    {
+        platform::WindowClassInfo info;
+        info.name = L"PlatformTests.DockingFrame";
+        return info;
+    }
+};
+
+class TestPane : public DockingWindowImpl<TestPane> {
+public:
+    static platform::WindowClassInfo GetWndClassInfo()
+    {
+        platform::WindowClassInfo info;
+        info.name = L"PlatformTests.DockingWindow";
+        return info;
+    }
+    ~TestPane()
+    {
+        if (m_hWnd) ::DestroyWindow(m_hWnd);
+    }
+
+    int shown = 0, hidden = 0, dockChanges = 0, pins = 0;
+
+protected:
+    void OnShown() override { ++shown; }
+    void OnHidden() override { ++hidden; }
+    void OnDockedStateChanged(bool) override { ++dockChanges; }
+    void OnPinClicked() override
+    {
+        ++pins;
+        DockingWindowCore::OnPinClicked();
+    }
+};
+
+// Counts the paints a window receives.
+LRESULT CALLBACK CountPaints(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR counter)
+{
+    if (message == WM_PAINT) ++*reinterpret_cast<int*>(counter);
+    return ::DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+// Real mouse input at screen points.
+void MouseAt(POINT screen, DWORD flags = MOUSEEVENTF_MOVE)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>(screen.x * 65535.0 / (::GetSystemMetrics(SM_CXSCREEN) - 1) + 0.5);
+    input.mi.dy = static_cast<LONG>(screen.y * 65535.0 / (::GetSystemMetrics(SM_CYSCREEN) - 1) + 0.5);
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(1, &input, sizeof(input));
+    for (int i = 0; i < 5; ++i) {
+        PumpMessages();
+        ::Sleep(5);
+    }
+}
+
+// A left click at a screen point, the mouse moved there first.
+void ClickAt(POINT screen)
+{
+    MouseAt(screen);
+    MouseAt(screen, MOUSEEVENTF_LEFTDOWN);
+    MouseAt(screen, MOUSEEVENTF_LEFTUP);
+}
+
+struct DockingFixture {
+    TestFrame frame;
+    HWND client = nullptr;
+    TestPane panes[4];
+
+    DockingFixture()
+    {
+        RECT place{40, 40, 40 + 700, 40 + 520};
+        frame.Create(nullptr, &place, L"Docking", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE);
+        client = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, frame.m_hWnd, nullptr,
+                                   nullptr, nullptr);
+        frame.SetClientWindow(client);
+        for (TestPane& pane : panes) {
+            RECT floating{100, 100, 320, 260};
+            pane.Create(frame.m_hWnd, &floating, L"Pane");
+            pane.SetFrame(&frame);
+            pane.SetFloatingRect(floating);
+        }
+        ::SetForegroundWindow(frame.m_hWnd);
+        PumpMessages();
+    }
+    ~DockingFixture()
+    {
+        for (TestPane& pane : panes)
+            if (pane.m_hWnd) ::DestroyWindow(pane.m_hWnd);
+        ::DestroyWindow(frame.m_hWnd);
+    }
+
+    // A window's rectangle in the frame's client coordinates.
+    RECT InFrame(HWND hwnd)
+    {
+        RECT rect{};
+        ::GetWindowRect(hwnd, &rect);
+        ::MapWindowPoints(nullptr, frame.m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    }
+    RECT FrameClient()
+    {
+        RECT rect{};
+        ::GetClientRect(frame.m_hWnd, &rect);
+        return rect;
+    }
+    POINT ToScreen(POINT point)
+    {
+        ::ClientToScreen(frame.m_hWnd, &point);
+        return point;
+    }
+    void ResizeClient(int cx, int cy)
+    {
+        RECT rect{0, 0, cx, cy};
+        ::AdjustWindowRectEx(&rect, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_APPWINDOW | WS_EX_WINDOWEDGE);
+        ::SetWindowPos(frame.m_hWnd, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        PumpMessages();
+    }
+};
+
+void ExpectRect(const RECT& actual, const RECT& expected, const char* what)
+{
+    EXPECT_EQ(actual.left, expected.left) << what;
+    EXPECT_EQ(actual.top, expected.top) << what;
+    EXPECT_EQ(actual.right, expected.right) << what;
+    EXPECT_EQ(actual.bottom, expected.bottom) << what;
+}
+
+} // namespace
+
+TEST(DockingFrame, WindowsOnEachEdgeKeepTheirSizesAsTheFrameResizes)
+{
+    DockingFixture f;
+    ASSERT_TRUE(f.frame.m_hWnd);
+    ASSERT_TRUE(f.panes[0].Dock(kEdgeLeft, 0, 0.5f, 180, 100));
+    ASSERT_TRUE(f.panes[1].Dock(kEdgeTop, 0, 0.5f, 100, 60));
+    ASSERT_TRUE(f.panes[2].Dock(kEdgeRight, 0, 0.5f, 150, 100));
+    ASSERT_TRUE(f.panes[3].Dock(kEdgeBottom, 0, 0.5f, 100, 90));
+    for (TestPane& pane : f.panes) {
+        EXPECT_TRUE(pane.IsDocked());
+        EXPECT_EQ(::GetParent(pane.m_hWnd), f.frame.m_hWnd);
+        EXPECT_TRUE(::GetWindowLongW(pane.m_hWnd, GWL_STYLE) & WS_CHILD);
+        pane.Show();
+    }
+    for (const SIZE size : {SIZE{640, 480}, SIZE{900, 700}, SIZE{500, 400}}) {
+        f.ResizeClient(size.cx, size.cy);
+        const RECT c = f.FrameClient();
+        ASSERT_EQ(c.right, size.cx);
+        ASSERT_EQ(c.bottom, size.cy);
+        // Top and bottom span the width; left and right fill between their
+        // splitters; the client view takes the rest.
+        ExpectRect(f.InFrame(f.panes[1].m_hWnd), RECT{0, 0, c.right, 60}, "top");
+        ExpectRect(f.InFrame(f.panes[3].m_hWnd), RECT{0, c.bottom - 90, c.right, c.bottom}, "bottom");
+        ExpectRect(f.InFrame(f.panes[0].m_hWnd), RECT{0, 65, 180, c.bottom - 95}, "left");
+        ExpectRect(f.InFrame(f.panes[2].m_hWnd), RECT{c.right - 150, 65, c.right, c.bottom - 95}, "right");
+        ExpectRect(f.InFrame(f.client), RECT{185, 65, c.right - 155, c.bottom - 95}, "client view");
+    }
+    // The docked window's own caption sits above its client area.
+    RECT window{}, client{};
+    ::GetWindowRect(f.panes[0].m_hWnd, &window);
+    ::GetClientRect(f.panes[0].m_hWnd, &client);
+    EXPECT_EQ(client.bottom, window.bottom - window.top - DockingWindowCore::kCaptionHeight);
+
+    DockPosition position;
+    ASSERT_TRUE(f.panes[2].GetDockPosition(position));
+    EXPECT_EQ(position.edge, kEdgeRight);
+    EXPECT_EQ(position.row, 0);
+    EXPECT_EQ(position.width, 150);
+    EXPECT_FLOAT_EQ(position.fraction, 0.5f);
+}
+
+TEST(DockingFrame, DraggingASplitterWithTheMouseResizesTheRowPaintingOncePerMove)
+{
+    DockingFixture f;
+    ASSERT_TRUE(f.panes[0].Dock(kEdgeLeft, 0, 0.25f, 180, 100));
+    ASSERT_TRUE(f.panes[1].Dock(kEdgeLeft, 0, 0.75f, 180, 100));
+    f.panes[0].Show();
+    f.panes[1].Show();
+    f.ResizeClient(640, 405);
+    // Two windows share the left row: 405 - 5 = 400, 200 each.
+    ExpectRect(f.InFrame(f.panes[0].m_hWnd), RECT{0, 0, 180, 200}, "upper");
+    ExpectRect(f.InFrame(f.panes[1].m_hWnd), RECT{0, 205, 180, 405}, "lower");
+
+    int framePaints = 0;
+    ASSERT_TRUE(::SetWindowSubclass(f.frame.m_hWnd, CountPaints, 1, reinterpret_cast<DWORD_PTR>(&framePaints)));
+    // The row splitter, from x = 182 to x = 222 in eight moves.
+    const int moves = 8;
+    MouseAt(f.ToScreen(POINT{182, 300}));
+    MouseAt(f.ToScreen(POINT{182, 300}), MOUSEEVENTF_LEFTDOWN);
+    framePaints = 0;
+    for (int i = 1; i <= moves; ++i) MouseAt(f.ToScreen(POINT{182 + 5 * i, 300}));
+    MouseAt(f.ToScreen(POINT{222, 300}), MOUSEEVENTF_LEFTUP);
+    ExpectRect(f.InFrame(f.panes[0].m_hWnd), RECT{0, 0, 220, 200}, "upper after the row drag");
+    ExpectRect(f.InFrame(f.client), RECT{225, 0, 640, 405}, "client after the row drag");
+    EXPECT_GE(framePaints, 1);
+    EXPECT_LE(framePaints, moves + 1) << "the frame paints at most once per mouse move";
+
+    // The splitter between the two windows, 50 pixels down.
+    MouseAt(f.ToScreen(POINT{100, 202}));
+    MouseAt(f.ToScreen(POINT{100, 202}), MOUSEEVENTF_LEFTDOWN);
+    MouseAt(f.ToScreen(POINT{100, 230}));
+    MouseAt(f.ToScreen(POINT{100, 252}));
+    MouseAt(f.ToScreen(POINT{100, 252}), MOUSEEVENTF_LEFTUP);
+    ExpectRect(f.InFrame(f.panes[0].m_hWnd), RECT{0, 0, 220, 250}, "upper after the pane drag");
+    ExpectRect(f.InFrame(f.panes[1].m_hWnd), RECT{0, 255, 220, 405}, "lower after the pane drag");
+    ::RemoveWindowSubclass(f.frame.m_hWnd, CountPaints, 1);
+
+    // The frame never erases: its background message leaves pixels alone.
+    EXPECT_EQ(::SendMessageW(f.frame.m_hWnd, WM_ERASEBKGND, 0, 0), 1);
+}
+
+TEST(DockingFrame, FloatingHidingAndShowingAgain)
+{
+    DockingFixture f;
+    TestPane& pane = f.panes[0];
+    ASSERT_TRUE(pane.Dock(kEdgeBottom, 0, 0.5f, 100, 120));
+    pane.Show();
+    EXPECT_EQ(pane.dockChanges, 1);
+
+    // Floating: a top-level tool window owned by the frame, at its floating
+    // rectangle, with the system caption.
+    ASSERT_TRUE(pane.Float());
+    EXPECT_FALSE(pane.IsDocked());
+    EXPECT_EQ(::GetParent(pane.m_hWnd), f.frame.m_hWnd) << "owner";
+    EXPECT_EQ(::GetAncestor(pane.m_hWnd, GA_PARENT), ::GetDesktopWindow());
+    const DWORD style = ::GetWindowLongW(pane.m_hWnd, GWL_STYLE);
+    EXPECT_FALSE(style & WS_CHILD);
+    EXPECT_EQ(style & WS_CAPTION, static_cast<DWORD>(WS_CAPTION));
+    RECT rect{};
+    ::GetWindowRect(pane.m_hWnd, &rect);
+    ExpectRect(rect, RECT{100, 100, 320, 260}, "floating rectangle");
+    EXPECT_EQ(pane.dockChanges, 2);
+    ExpectRect(f.InFrame(f.client), f.FrameClient(), "the client view takes the whole frame again");
+
+    // Hiding a floating window forgets nothing it did not have; docking
+    // again and hiding remembers the place; showing docks it back.
+    ASSERT_TRUE(pane.Dock(kEdgeTop, 0, 0.5f, 100, 70));
+    ASSERT_TRUE(pane.Hide());
+    EXPECT_FALSE(::IsWindowVisible(pane.m_hWnd));
+    EXPECT_FALSE(pane.IsDocked());
+    EXPECT_TRUE(pane.HasRememberedDock());
+    ASSERT_TRUE(pane.Show());
+    EXPECT_TRUE(pane.IsDocked());
+    EXPECT_TRUE(::IsWindowVisible(pane.m_hWnd));
+    DockPosition position;
+    ASSERT_TRUE(pane.GetDockPosition(position));
+    EXPECT_EQ(position.edge, kEdgeTop);
+    EXPECT_EQ(position.height, 70);
+
+    // The caption's close button, clicked with the mouse, hides the window.
+    PumpMessages();
+    RECT window{};
+    ::GetWindowRect(pane.m_hWnd, &window);
+    const RECT close = pane.GetCloseButtonRect();
+    const POINT closeAt{window.left + (close.left + close.right) / 2, window.top + (close.top + close.bottom) / 2};
+    ClickAt(closeAt);
+    EXPECT_FALSE(::IsWindowVisible(pane.m_hWnd));
+    EXPECT_TRUE(pane.HasRememberedDock());
+    EXPECT_TRUE(::IsWindow(pane.m_hWnd)) << "closing hides, it does not destroy";
+}
+
+TEST(DockingFrame, PinnedWindowsSlideOutFromTheirTabs)
+{
+    DockingFixture f;
+    TestPane& pane = f.panes[0];
+    ::SetWindowTextW(pane.m_hWnd, L"Channels");
+    ASSERT_TRUE(pane.Dock(kEdgeLeft, 0, 0.5f, 200, 100));
+    pane.Show();
+    f.ResizeClient(640, 400);
+    PumpMessages();
+
+    // The pin button, clicked with the mouse: the window leaves its row for
+    // a tab on the left edge and the client view takes the room.
+    RECT window{};
+    ::GetWindowRect(pane.m_hWnd, &window);
+    const RECT pin = pane.GetPinButtonRect();
+    const POINT pinAt{window.left + (pin.left + pin.right) / 2, window.top + (pin.top + pin.bottom) / 2};
+    ClickAt(pinAt);
+    EXPECT_EQ(pane.pins, 1);
+    ASSERT_TRUE(pane.IsPinned());
+    EXPECT_FALSE(pane.IsDocked());
+    EXPECT_FALSE(::IsWindowVisible(pane.m_hWnd)) << "not shown at once";
+    const RECT tab = f.frame.GetTabRect(pane);
+    EXPECT_EQ(tab.left, 0);
+    EXPECT_EQ(tab.right, DockingFrameCore::kTabStripSize);
+    ExpectRect(f.InFrame(f.client), RECT{DockingFrameCore::kTabStripSize, 0, 640, 400}, "client beside the tabs");
+
+    // A click on the tab slides the window out over the client view, as
+    // wide as it was; a second click slides it back.
+    const POINT tabAt = f.ToScreen(POINT{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+    ClickAt(tabAt);
+    EXPECT_TRUE(::IsWindowVisible(pane.m_hWnd));
+    EXPECT_EQ(f.frame.GetSlidOut(), &pane);
+    ExpectRect(f.InFrame(pane.m_hWnd), RECT{DockingFrameCore::kTabStripSize, 0, DockingFrameCore::kTabStripSize + 200, 400},
+               "slid out");
+    MouseAt(tabAt, MOUSEEVENTF_LEFTDOWN);
+    MouseAt(tabAt, MOUSEEVENTF_LEFTUP);
+    EXPECT_FALSE(::IsWindowVisible(pane.m_hWnd));
+
+    // Showing slides it out; the pin button of the slid-out window puts it
+    // back into its row.
+    pane.Show();
+    EXPECT_TRUE(::IsWindowVisible(pane.m_hWnd));
+    PumpMessages();
+    ::GetWindowRect(pane.m_hWnd, &window);
+    const POINT unpinAt{window.left + (pin.left + pin.right) / 2, window.top + (pin.top + pin.bottom) / 2};
+    ClickAt(unpinAt);
+    EXPECT_FALSE(pane.IsPinned());
+    EXPECT_TRUE(pane.IsDocked());
+    ExpectRect(f.InFrame(pane.m_hWnd), RECT{0, 0, 200, 400}, "back in its row");
+    ExpectRect(f.InFrame(f.client), RECT{205, 0, 640, 400}, "client beside the row");
+}
+
+TEST(DockingFrame, DraggingACaptionMovesTheWindowToAnotherEdgeOrOutToFloat)
+{
+    DockingFixture f;
+    TestPane& pane = f.panes[0];
+    ASSERT_TRUE(pane.Dock(kEdgeLeft, 0, 0.5f, 160, 100));
+    pane.Show();
+    f.ResizeClient(640, 400);
+    PumpMessages();
+
+    // Grab the caption and drag it to the right edge: a preview of the
+    // docked place shows on the way, and the window docks there on release.
+    RECT window{};
+    ::GetWindowRect(pane.m_hWnd, &window);
+    const POINT grab{window.left + 30, window.top + DockingWindowCore::kCaptionHeight / 2};
+    MouseAt(grab);
+    MouseAt(grab, MOUSEEVENTF_LEFTDOWN);
+    MouseAt(f.ToScreen(POINT{400, 200}));
+    MouseAt(f.ToScreen(POINT{630, 200}));
+    ASSERT_TRUE(pane.GetDragPreview());
+    RECT preview{};
+    ::GetWindowRect(pane.GetDragPreview(), &preview);
+    ::MapWindowPoints(nullptr, f.frame.m_hWnd, reinterpret_cast<POINT*>(&preview), 2);
+    ExpectRect(preview, RECT{480, 0, 640, 400}, "preview at the right edge");
+    MouseAt(f.ToScreen(POINT{630, 200}), MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(pane.GetDragPreview(), nullptr);
+    DockPosition position;
+    ASSERT_TRUE(pane.GetDockPosition(position));
+    EXPECT_EQ(position.edge, kEdgeRight);
+    ExpectRect(f.InFrame(pane.m_hWnd), RECT{480, 0, 640, 400}, "docked at the right");
+
+    // Dragged to the middle, it floats where it was dropped.
+    ::GetWindowRect(pane.m_hWnd, &window);
+    const POINT again{window.left + 30, window.top + DockingWindowCore::kCaptionHeight / 2};
+    MouseAt(again);
+    MouseAt(again, MOUSEEVENTF_LEFTDOWN);
+    const POINT drop = f.ToScreen(POINT{300, 150});
+    MouseAt(POINT{drop.x - 20, drop.y});
+    MouseAt(drop);
+    MouseAt(drop, MOUSEEVENTF_LEFTUP);
+    EXPECT_FALSE(pane.IsDocked());
+    EXPECT_TRUE(::IsWindowVisible(pane.m_hWnd));
+    ::GetWindowRect(pane.m_hWnd, &window);
+    EXPECT_EQ(window.left, drop.x - 30);
+    EXPECT_EQ(window.top, drop.y - DockingWindowCore::kCaptionHeight / 2);
+    ExpectRect(f.InFrame(f.client), f.FrameClient(), "the client view has the frame again");
+}
