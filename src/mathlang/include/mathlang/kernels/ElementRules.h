@@ -105,26 +105,20 @@ struct FloatSign { static float Apply(float x) { return x < 0 ? -1.0f : (x > 0 ?
 struct FloatAbs { static float Apply(float x) { return x >= 0 ? x : -x; } };
 struct FloatSquare { static float Apply(float x) { return static_cast<float>(static_cast<double>(x) * x); } };
 // The inverse hyperbolic functions round to single precision between steps.
-struct FloatAsinh {
+// ln(x + sqrt(x * x + sign)): asinh with +1, acosh with -1.
+template <int sign>
+struct FloatInverseHyperbolic {
     static float Apply(float x)
     {
         const double d = x;
-        const float inner = static_cast<float>(d * d + 1.0);
+        const float inner = static_cast<float>(d * d + sign);
         const float root = static_cast<float>(std::sqrt(static_cast<double>(inner)));
         const float sum = static_cast<float>(d + root);
         return static_cast<float>(std::log(static_cast<double>(sum)));
     }
 };
-struct FloatAcosh {
-    static float Apply(float x)
-    {
-        const double d = x;
-        const float inner = static_cast<float>(d * d - 1.0);
-        const float root = static_cast<float>(std::sqrt(static_cast<double>(inner)));
-        const float sum = static_cast<float>(d + root);
-        return static_cast<float>(std::log(static_cast<double>(sum)));
-    }
-};
+using FloatAsinh = FloatInverseHyperbolic<1>;
+using FloatAcosh = FloatInverseHyperbolic<-1>;
 struct FloatAtanh {
     static float Apply(float x)
     {
