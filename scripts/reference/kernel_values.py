@@ -65,6 +65,7 @@ float_pairs = [(f(1.5), f(0.1)), (f(-7.25), f(2.0)), (f(3.0), f(0.0)), (f(-0.0),
 with np.errstate(all='ignore'):
     unary_rules = {
         'asinh': lambda x: f(math.log(f(x + f(math.sqrt(f(x * x + 1.0)))))),
+        'acosh': lambda x: f(math.log(f(x + f(math.sqrt(f(x * x - 1.0)))))),
         'atanh': lambda x: f(math.log(f((1.0 + x) / (1.0 - x))) / 2.0),
         'round': lambda x: f(np.rint(np.float64(x))),
         'frac': lambda x: f(math.modf(x)[0]),
@@ -73,7 +74,7 @@ with np.errstate(all='ignore'):
         'sin': lambda x: f(math.sin(x)),
         'log': lambda x: f(math.log10(x)),
     }
-    unary_values = [f(0.5), f(-2.5), f(2.5), f(3.5), f(0.1), f(-0.75), f(7.0)]
+    unary_values = [f(0.5), f(-2.5), f(2.5), f(3.5), f(0.1), f(-0.75), f(7.0), f(1.0)]
 
 
 def literal(value):
@@ -107,7 +108,7 @@ for name, rule in unary_rules.items():
     for x in unary_values:
         try:
             value = rule(x)
-        except ValueError:
+        except (ValueError, ZeroDivisionError):
             continue
         lines.append(f'    {{"{name}", {literal(x)}, {literal(value)}}},')
 lines.append('};')

@@ -87,7 +87,7 @@ NamedUnary Unary(const char* name)
     return {name, &UnaryKernels<FloatType, FloatType, Rule>::Array};
 }
 const NamedUnary kFloatUnary[] = {
-    Unary<r::FloatAsinh>("asinh"), Unary<r::FloatAtanh>("atanh"), Unary<r::FloatRound>("round"),
+    Unary<r::FloatAsinh>("asinh"), Unary<r::FloatAcosh>("acosh"), Unary<r::FloatAtanh>("atanh"), Unary<r::FloatRound>("round"),
     Unary<r::FloatFracPart>("frac"), Unary<r::FloatExp10>("exp10"), Unary<r::FloatSquare>("sqr"),
     Unary<r::FloatLibrary<r::Sin>>("sin"), Unary<r::FloatLibrary<r::Log10>>("log"),
 };
