@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <cstdlib>
 
+#include "mathlang/filters/SignalFunctions.h"
 #include "mathlang/functions/MathFunctionRegistry.h"
 #include "mathlang/functions/SignatureRegistration.h"
 
@@ -12,6 +13,8 @@ MathKernelLookup g_kernelLookup = nullptr;
 
 MathCallback Kernel(const char* implementation, int form)
 {
+    if (MathCallback own = FindSignalFunction(implementation))
+        return own;
     return g_kernelLookup ? g_kernelLookup(implementation, form) : nullptr;
 }
 
