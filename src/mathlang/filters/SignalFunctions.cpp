@@ -131,13 +131,21 @@ COperand* EvalDerivative(CMathCallContext& context, const MathOperandList& argum
     return Derivative(context, arguments, 2);
 }
 
-COperand* EvalDerivativeTime(CMathCallContext& context, const MathOperandList& arguments)
+// The window length for the time interval of the second argument; false
+// when the interval is invalid.
+bool ReadIntervalPoints(const MathOperandList& arguments, int& points)
 {
     double interval = 0.0;
     if (!ReadReal(arguments, 1, interval))
-        return nullptr;
-    return Derivative(context, arguments,
-                      PointsForTimeInterval(static_cast<float>(std::fabs(interval)), RateOf(arguments)));
+        return false;
+    points = PointsForTimeInterval(static_cast<float>(std::fabs(interval)), RateOf(arguments));
+    return true;
+}
+
+COperand* EvalDerivativeTime(CMathCallContext& context, const MathOperandList& arguments)
+{
+    int points = 0;
+    return ReadIntervalPoints(arguments, points) ? Derivative(context, arguments, points) : nullptr;
 }
 
 COperand* EvalDerivativePoints(CMathCallContext& context, const MathOperandList& arguments)
@@ -158,11 +166,8 @@ COperand* EvalSmoothPoints(CMathCallContext& context, const MathOperandList& arg
 
 COperand* EvalSmoothTime(CMathCallContext& context, const MathOperandList& arguments)
 {
-    double interval = 0.0;
-    if (!ReadReal(arguments, 1, interval))
-        return nullptr;
-    return Smooth(context, arguments,
-                  PointsForTimeInterval(static_cast<float>(std::fabs(interval)), RateOf(arguments)));
+    int points = 0;
+    return ReadIntervalPoints(arguments, points) ? Smooth(context, arguments, points) : nullptr;
 }
 
 COperand* EvalIntegrate(CMathCallContext& context, const MathOperandList& arguments)
