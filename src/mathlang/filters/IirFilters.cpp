@@ -85,6 +85,56 @@ void InvalidateFrom(SampleSpan& out, int64_t stopped, int step, size_t count)
         out.flags[r] = 0;
 }
 
+// A forward pass without whole-length work buffers: the outputs are kept in
+// double precision only as long as the recursion needs them, in a ring of
+// the last memory + 1 values. Same results as RunPass forwards.
+bool RunForwardStreaming(const SampleSpan& in, SampleSpan& out, const IirCoefficients& filter)
+{
+    const uint32_t count = std::min(in.count, out.count);
+    const int memory = filter.Memory();
+    const int ring = memory + 1;
+    const int na = static_cast<int>(filter.a.size());
+    const int nb = static_cast<int>(filter.b.size());
+    std::vector<double> history(static_cast<size_t>(ring), 0.0);
+    int64_t run = 0;  // consecutive valid samples ending at r
+    bool ok = true;
+    uint32_t r = 0;
+    for (int slot = 0; r < count; ++r, slot = slot + 1 == ring ? 0 : slot + 1) {
+        if (in.flags[r] == 0) {
+            run = 0;
+            out.flags[r] = 0;
+            out.values[r] = 0.0f;
+            continue;
+        }
+        ++run;
+        double y = in.values[r];
+        // The window reaches back memory samples, all valid since the last
+        // gap or the start.
+        if (run > memory) {
+            double sum = 0.0;
+            for (int j = 0; j < na; ++j)
+                sum += filter.a[j] * static_cast<double>(in.values[r - j]);
+            for (int k = 1, at = slot; k < nb; ++k) {
+                at = at == 0 ? ring - 1 : at - 1;
+                sum += filter.b[k] * history[at];
+            }
+            if (std::isnan(sum)) {
+                ok = false;
+                break;
+            }
+            y = sum;
+        }
+        history[slot] = y;
+        out.flags[r] = 1;
+        out.values[r] = static_cast<float>(y);
+    }
+    for (; r < out.count; ++r) {
+        out.flags[r] = 0;
+        out.values[r] = 0.0f;
+    }
+    return ok;
+}
+
 }  // namespace
 
 int IirCoefficients::Memory() const
@@ -94,6 +144,8 @@ int IirCoefficients::Memory() const
 
 bool RunIirFilter(const SampleSpan& in, SampleSpan& out, const IirCoefficients& filter, bool backwardToo)
 {
+    if (!backwardToo)
+        return RunForwardStreaming(in, out, filter);
     std::vector<double> x;
     std::vector<double> y;
     Seed(in, out, x, y);

@@ -20,19 +20,20 @@ template <class Visit>
 void ForEachFullWindow(const SampleSpan& in, const SampleSpan& out, const Window& window, Visit visit)
 {
     const int64_t inCount = in.count;
+    // The last invalid input sample seen up to the window's end; the window
+    // is whole when it lies before the window's start.
+    int64_t lastInvalid = -1;
+    int64_t scanned = 0;
     for (int64_t i = 0; i < static_cast<int64_t>(out.count); ++i) {
         if (i + window.lo < 0)
             continue;
         if (i + window.hi >= inCount)
             break;
-        bool valid = true;
-        for (int64_t j = i + window.lo; j <= i + window.hi; ++j) {
-            if (in.flags[j] == 0) {
-                valid = false;
-                break;
-            }
+        for (; scanned <= i + window.hi; ++scanned) {
+            if (in.flags[scanned] == 0)
+                lastInvalid = scanned;
         }
-        if (valid)
+        if (lastInvalid < i + window.lo)
             visit(i, in.values + i + window.lo);
     }
 }
