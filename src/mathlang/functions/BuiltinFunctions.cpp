@@ -1,10 +1,11 @@
 #include "mathlang/functions/BuiltinKernelLookup.h"
 
 #include <windows.h>
-#include <cstdlib>
+#include <cstring>
 
 #include "mathlang/filters/SignalFunctions.h"
 #include "mathlang/functions/MathFunctionRegistry.h"
+#include "mathlang/functions/RandomFunctions.h"
 #include "mathlang/functions/SignatureRegistration.h"
 
 namespace {
@@ -15,6 +16,12 @@ MathCallback Kernel(const char* implementation, int form)
 {
     if (MathCallback own = FindSignalFunction(implementation))
         return own;
+    if (std::strcmp(implementation, "EvalInvalid") == 0)
+        return &EvalInvalid;
+    if (std::strcmp(implementation, "EvalRandVal") == 0)
+        return &EvalRandVal;
+    if (std::strcmp(implementation, "EvalRandChan") == 0)
+        return &EvalRandChan;
     return g_kernelLookup ? g_kernelLookup(implementation, form) : nullptr;
 }
 
@@ -168,7 +175,7 @@ void RegisterGeneratorsAndStatistics(const BuiltinTypes& t)
 {
     Single("invalid", 0, {}, {t.integer, kMathScalar}, "EvalInvalid", L"invalid value", L"Creates an invalid value");
     // One seed per process, before the random functions can run.
-    std::srand(GetTickCount());
+    SeedMathRandom(GetTickCount());
     Single("rand_val", 0, {}, {t.real, kMathScalar}, "EvalRandVal", L"single random value",
            L"Creates a single random value between 0 and 1");
     Single("rand_chan", 0, {}, {t.real, kMathArray}, "EvalRandChan", L"channel of random values",
