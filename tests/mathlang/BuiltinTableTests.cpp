@@ -8,6 +8,7 @@
 
 #include "mathlang/functions/BuiltinKernelLookup.h"
 #include "mathlang/functions/MathFunctionRegistry.h"
+#include "mathlang/functions/MathFunctionDesc.h"
 #include "mathlang/functions/SignatureRegistration.h"
 
 namespace {
@@ -205,6 +206,48 @@ TEST_F(BuiltinTableTest, LookupsOverTheTable)
     text.clear();
     m_registry->GetDescription("remainder", text);
     EXPECT_EQ(L"Remainder f of x divided by y", text);
+}
+
+COperand* ScalarPower(CMathCallContext&, const MathOperandList&) { return nullptr; }
+COperand* ArrayPower(CMathCallContext&, const MathOperandList&) { return nullptr; }
+COperand* ChooseForm5(CMathCallContext&, const MathOperandList&) { return nullptr; }
+
+MathCallback TestKernels(const char* implementation, int form)
+{
+    const std::string name = implementation;
+    if (name == "PowerIntKernel")
+        return &ScalarPower;
+    if (name == "PowerIntArrayKernel")
+        return &ArrayPower;
+    if (name == "ChooseFloatKernels" && form == 5)
+        return &ChooseForm5;
+    return nullptr;
+}
+
+TEST(BuiltinTable, ImplementationsComeFromTheKernelLookup)
+{
+    SetMathKernelLookup(&TestKernels);
+    DestroyMathFunctionRegistry();
+    CMathFunctionRegistry* registry = GetMathFunctionRegistry();
+    auto callback = [&](const char* name, size_t overload) {
+        const MathPositionList positions = registry->FindByName(name);
+        auto function = positions.size() > overload
+                            ? dynamic_cast<CMathInternalFuncDesc*>(registry->GetFunction(positions[overload]))
+                            : nullptr;
+        return function ? function->GetCallback() : nullptr;
+    };
+    // power and op_power share the kernel of each signature.
+    EXPECT_EQ(&ScalarPower, callback("power", 0));
+    EXPECT_EQ(&ScalarPower, callback("op_power", 0));
+    EXPECT_EQ(&ArrayPower, callback("power", 1));
+    EXPECT_EQ(&ArrayPower, callback("op_power", 1));
+    EXPECT_EQ(nullptr, callback("power", 2));
+    // Real parts: array condition, scalar true part, array false part.
+    EXPECT_EQ(&ChooseForm5, callback("choose", 13));
+    // The signal functions are the table's own.
+    EXPECT_NE(nullptr, callback("filter_cheby_bs", 2));
+    SetMathKernelLookup(nullptr);
+    DestroyMathFunctionRegistry();
 }
 
 TEST(BuiltinTable, InterpolationModeNames)

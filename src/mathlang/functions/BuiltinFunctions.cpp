@@ -222,27 +222,27 @@ void RegisterWindowFunctions(const BuiltinTypes& t)
            L"smoothing of data", smooth);
 }
 
-// power and op_power share each signature: function first, then operator;
-// scalar base before array base.
+// power and op_power share each signature and its kernel: function first,
+// then operator; scalar base before array base. The exponent is a scalar.
 void RegisterPower(const BuiltinTypes& t)
 {
     struct Signature {
         const char* base;
         const char* exponent;
-        const char* implementation;
+        const char* kernels[2];  // scalar base, array base
     };
     const Signature signatures[] = {
-        {t.integer, t.integer, "EvalPowerInt"},
-        {t.real, t.integer, "EvalPowerFloatInt"},
-        {t.real, t.real, "EvalPowerFloat"},
+        {t.integer, t.integer, {"PowerIntKernel", "PowerIntArrayKernel"}},
+        {t.real, t.integer, {"PowerFloatIntKernel", "PowerFloatIntArrayKernel"}},
+        {t.real, t.real, {"PowerFloatKernel", "PowerFloatArrayKernel"}},
     };
     for (const Signature& s : signatures) {
-        int form = 0;
         for (int dimension : {kMathScalar, kMathArray}) {
+            const MathCallback kernel = Kernel(s.kernels[dimension], 0);
             for (const auto& [name, flags] : {std::pair<const char*, int>{"power", 0}, {"op_power", 275}}) {
                 RegisterBuiltinFunction(name, flags, {{{s.base, dimension}, L"x"}, {{s.exponent, kMathScalar}, L"y"}},
-                                        {s.base, dimension}, Kernel(s.implementation, form++),
-                                        L"x to the power of y", L"Raises x to the power of y");
+                                        {s.base, dimension}, kernel, L"x to the power of y",
+                                        L"Raises x to the power of y");
             }
         }
     }
@@ -253,7 +253,7 @@ void RegisterPower(const BuiltinTypes& t)
 void RegisterChoose(const BuiltinTypes& t)
 {
     for (const auto& [type, implementation] :
-         {std::pair<const char*, const char*>{t.integer, "EvalChooseInt"}, {t.real, "EvalChooseFloat"}}) {
+         {std::pair<const char*, const char*>{t.integer, "ChooseIntKernels"}, {t.real, "ChooseFloatKernels"}}) {
         for (int form = 0; form < 8; ++form) {
             const int condition = (form >> 2) & 1;
             const int truePart = (form >> 1) & 1;

@@ -5,8 +5,9 @@
 //   family kernels ("EvalAdd", "EvalSin", ...) by form: unary 0 scalar,
 //   1 array; binary 0 scalar-scalar, 1 array-array, 2 scalar-array,
 //   3 array-scalar;
-//   single callbacks ("EvalToIntScalar", "EvalDerivativeTime", ...) by form 0,
-//   power and choose by their position among the name's descriptors.
+//   single callbacks ("EvalToIntScalar", "PowerIntArrayKernel", ...) by
+//   form 0; "ChooseIntKernels" and "ChooseFloatKernels" by form 0 to 7
+//   (condition, true part, false part; array = 1, false part lowest bit).
 // A name the lookup does not know registers with no implementation: the call
 // yields no result.
 
