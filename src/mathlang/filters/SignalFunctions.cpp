@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <memory>
 
 #include "MathStrings.h"
@@ -220,6 +221,20 @@ bool ChebyshevPass(CMathCallContext& context, const SampleSpan& in, SampleSpan& 
 {
     if (!IsChebyshevFilterOrder(order)) {
         ReportFilterOrder(context, L"-4, -8, -12, 2, 4, 6");
+        return false;
+    }
+    // The design divides by zero at a cutoff of 0, folds over at half the
+    // rate and takes the root of a negative number from a ripple of 100 up.
+    if (!IsCutoffInRange(cutoff, in.Rate())) {
+        context.SetError(IDS_MATH_FILTER_CUTOFF);
+        wchar_t limit[32];
+        swprintf(limit, 32, L"%g", in.Rate() / 2.0);
+        context.AppendErrorText(FormatResourceString(IDS_MATH_FILTER_CUTOFF, limit));
+        return false;
+    }
+    if (!IsRippleInRange(ripple)) {
+        context.SetError(IDS_MATH_FILTER_RIPPLE);
+        context.AppendErrorText(FormatResourceString(IDS_MATH_FILTER_RIPPLE));
         return false;
     }
     const int poles = order > 0 ? order : -order / 2;

@@ -111,11 +111,40 @@ TEST_F(SignalFunctionTest, FilterOrdersNotAcceptedAreReported)
     EXPECT_EQ(3045, m_errors.code);
     EXPECT_EQ(L"Invalid Filter order. Filter order must be one of : -4, -8, -12, 2, 4, 6.", m_errors.text);
 
+}
+
+// Chebyshev cutoffs and ripples the design cannot honour are refused with a
+// message instead of a misleading "unstable" one or meaningless output.
+TEST_F(SignalFunctionTest, ChebyshevArgumentsOutOfRangeAreReported)
+{
+    struct Case {
+        const char* cutoff;
+        const char* ripple;
+        int code;
+        const wchar_t* text;
+    };
+    const wchar_t* cutoffText = L"Invalid Filter cutoff frequency. Cutoff frequency must be above 0 and below 5 Hz.";
+    const Case cases[] = {
+        {"0", "0", 3047, cutoffText},
+        {"-1", "0", 3047, cutoffText},
+        {"5", "0", 3047, cutoffText},
+        {"1", "100", 3048, L"Invalid Filter ripple. Percent ripple must be below 100."},
+    };
+    CScalarOperand order("Vexlo.Integer", "2");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cutoff);
+        m_errors = TestErrors();
+        CScalarOperand cutoff("Vexlo.Float", c.cutoff);
+        CScalarOperand ripple("Vexlo.Float", c.ripple);
+        EXPECT_EQ(Call("filter_cheby_lp", {m_x.get(), &cutoff, &order, &ripple}, 2), nullptr);
+        EXPECT_EQ(c.code, m_errors.code);
+        EXPECT_EQ(c.text, m_errors.text);
+    }
     m_errors = TestErrors();
-    CScalarOperand zero("Vexlo.Float", "0");
-    EXPECT_EQ(Call("filter_cheby_lp", {m_x.get(), &zero}), nullptr);
-    EXPECT_EQ(3046, m_errors.code);
-    EXPECT_EQ(L"Potential unstable filter detected. Specify a smaller filter order.", m_errors.text);
+    CScalarOperand cutoff("Vexlo.Float", "1");
+    CScalarOperand ripple("Vexlo.Float", "0.5");
+    EXPECT_NE(Call("filter_cheby_lp", {m_x.get(), &cutoff, &order, &ripple}, 2), nullptr);
+    EXPECT_EQ(0, m_errors.code);
 }
 
 }  // namespace
