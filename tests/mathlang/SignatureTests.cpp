@@ -97,7 +97,11 @@ TEST_F(SignatureRegistration, BinaryFormsFollowTheFixedOrder)
         EXPECT_EQ(function->GetCallback(), forms[i].kernel);
         EXPECT_EQ(function->GetDescription(), tstring(L"less"));
     }
-    EXPECT_EQ(GetMathFunctionRegistry()->FindOperators(13).size(), 4u);
+    // The four forms are found as operator 13, after the built-in ones.
+    const MathPositionList operators = GetMathFunctionRegistry()->FindOperators(13);
+    ASSERT_GE(operators.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(operators[operators.size() - 4 + i], m_first + i);
 }
 
 TEST_F(SignatureRegistration, OneFamilyServesTwoNamesIndependently)
