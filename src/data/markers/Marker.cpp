@@ -165,6 +165,14 @@ void CMarker::SetTimeAndDistance(double time, float distance)
     m_flags |= kTime | kDistance;
 }
 
+bool CMarker::SetAbsoluteTime(double time)
+{
+    double parentTime = 0;
+    if (m_parent && !m_parent->GetAbsoluteTime(parentTime)) return false;
+    SetTime(time - parentTime);
+    return true;
+}
+
 COriginMarker::COriginMarker() : CMarker(nullptr, 0.0, 0.0f)
 {
     SetFlagWord(kTime | kDistance | kTrusted | kEnabled);

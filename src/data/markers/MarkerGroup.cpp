@@ -22,15 +22,34 @@ void CMarkerGroup::AddMarker(CMarker* marker, bool sorted)
     if (!marker) return;
     marker->SetMarkerGroup(this);
     m_markers.push_back(marker);
-    if (sorted) {
-        std::stable_sort(m_markers.begin(), m_markers.end(), [](CMarker* a, CMarker* b) {
-            double ta = 0, tb = 0;
-            a->GetAbsoluteTime(ta);
-            b->GetAbsoluteTime(tb);
-            return ta < tb;
-        });
-    }
+    if (sorted) SortByTime();
     NotifyMarkerChanged(marker, 0x100);
+}
+
+void CMarkerGroup::AddMarkers(const std::vector<CMarker*>& markers, bool sorted)
+{
+    for (CMarker* marker : markers) {
+        if (!marker) continue;
+        marker->SetMarkerGroup(this);
+        m_markers.push_back(marker);
+    }
+    if (sorted) SortByTime();
+    NotifyMarkerChanged(nullptr, 0x100);
+}
+
+void CMarkerGroup::SortByTime()
+{
+    // Each time is computed once: a conversion through the distance channel
+    // is not cheap.
+    std::vector<std::pair<double, CMarker*>> keyed;
+    keyed.reserve(m_markers.size());
+    for (CMarker* marker : m_markers) {
+        double t = 0;
+        marker->GetAbsoluteTime(t);
+        keyed.emplace_back(t, marker);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i) m_markers[i] = keyed[i].second;
 }
 
 void CMarkerGroup::DeleteAllMarkers()

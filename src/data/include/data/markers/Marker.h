@@ -78,13 +78,21 @@ public:
     void SetEndLimit() { m_flags |= kEndLimit; }
     bool IsTrusted() const;
     bool IsEnabled() const;
+    void SetTrusted(bool on = true) { SetFlag(kTrusted, on); }
+    void SetEnabled(bool on = true) { SetFlag(kEnabled, on); }
+    void SetAdjustable(bool on = true) { SetFlag(kAdjustable, on); }
+    bool IsAdjustable() const { return (m_flags & kAdjustable) != 0; }
 
     void SetTime(double time);
     void SetDistance(float distance);
     void SetTimeAndDistance(double time, float distance);
+    // Held as a time relative to the parent; false (nothing changed) when the
+    // parent's own time is unknown.
+    bool SetAbsoluteTime(double time);
     const std::vector<SavedPosition>& GetSavedPositions() const { return m_saved; }
 
 private:
+    void SetFlag(unsigned bit, bool on) { m_flags = on ? (m_flags | bit) : (m_flags & ~bit); }
     bool DistanceToTime(float distance, double& time);
     bool TimeToDistance(double time, float& distance);
 

@@ -28,6 +28,9 @@ public:
     const std::vector<CMarker*>& GetMarkers() const { return m_markers; }
     // Takes the marker over; sorted keeps the list in order of absolute time.
     void AddMarker(CMarker* marker, bool sorted);
+    // Takes all the markers over with one sort and one notification (sent
+    // also for an empty list).
+    void AddMarkers(const std::vector<CMarker*>& markers, bool sorted);
     // Deletes every marker; no notification.
     void DeleteAllMarkers();
     // The first marker of that name (case-sensitive); null when none.
@@ -40,6 +43,8 @@ public:
     void SetNextNumber(int number) { m_nextNumber = number; }
 
 private:
+    void SortByTime();
+
     CMarkerBlock* m_block;            // not owned
     tstring m_name;
     std::vector<CMarker*> m_markers;  // owned
