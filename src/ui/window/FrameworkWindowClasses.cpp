@@ -9,6 +9,7 @@
 #include "ui/controls/VxlComboBox.h"
 #include "ui/controls/VxlComboBoxOwnerDrawn.h"
 #include "ui/controls/VxlEdit.h"
+#include "ui/controls/VxlExplorerTree.h"
 #include "ui/controls/VxlFloatEdit.h"
 #include "ui/controls/VxlFloatSpinEdit.h"
 #include "ui/controls/VxlGrid.h"
@@ -16,6 +17,7 @@
 #include "ui/controls/VxlHorizontalRule.h"
 #include "ui/controls/VxlIntEdit.h"
 #include "ui/controls/VxlIntSpinEdit.h"
+#include "ui/controls/VxlListBox.h"
 #include "ui/controls/VxlListView.h"
 #include "ui/window/VxlPanel.h"
 #include "ui/controls/VxlPathEdit.h"
@@ -49,9 +51,11 @@ void RegisterFrameworkWindowClasses(CVxlCtrlFactoryImpl& factory)
     factory.Register<CVxlSwitchPanel>("CVxlSwitchPanel");
     factory.Register<CVxlTabPanel>("CVxlTabPanel");
     factory.Register<CVxlTree>("CVxlTree");
+    factory.Register<CVxlExplorerTree>("CVxlExplorerTree");
     factory.Register<CVxlFloatSpinEdit>("CVxlFloatSpinEdit");
     factory.Register<CVxlIntSpinEdit>("CVxlIntSpinEdit");
     factory.Register<CVxlListView>("CVxlListView");
+    factory.Register<CVxlListBox>("CVxlListBox");
     factory.Register<CVxlToolBar>("CVxlToolBar");
     factory.Register<CVxlStatic>("CVxlStatic");
     factory.Register<CVxlHorizontalRule>("CVxlHorizontalRule");
