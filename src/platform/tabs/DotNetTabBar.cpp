@@ -368,7 +368,12 @@ bool DotNetTabBar::ProcessWindowMessage(HWND, UINT message, WPARAM, LPARAM lPara
         result = 0;
         return true;
     case WM_DESTROY:
-        // The tool tips are the bar's child popup and go with it.
+        // The items belong to the window: a new window starts empty. The
+        // tool tips are the bar's owned popup and go with it.
+        m_items.clear();
+        m_selected = -1;
+        m_firstVisible = 0;
+        m_pressed = Part::Nothing;
         m_toolTips = nullptr;
         return false;
     default:

@@ -24,6 +24,7 @@
 #include "ui/controls/VxlRadioButton.h"
 #include "ui/controls/VxlStatic.h"
 #include "ui/controls/VxlSwitchPanel.h"
+#include "ui/controls/VxlTabControl.h"
 #include "ui/controls/VxlTabPanel.h"
 #include "ui/controls/VxlToolBar.h"
 #include "ui/controls/VxlTree.h"
@@ -50,6 +51,7 @@ void RegisterFrameworkWindowClasses(CVxlCtrlFactoryImpl& factory)
     factory.Register<CVxlView>("CVxlView");
     factory.Register<CVxlSwitchPanel>("CVxlSwitchPanel");
     factory.Register<CVxlTabPanel>("CVxlTabPanel");
+    factory.Register<CVxlTabControl>("CVxlTabControl");
     factory.Register<CVxlTree>("CVxlTree");
     factory.Register<CVxlExplorerTree>("CVxlExplorerTree");
     factory.Register<CVxlFloatSpinEdit>("CVxlFloatSpinEdit");

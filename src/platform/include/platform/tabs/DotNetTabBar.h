@@ -1,7 +1,8 @@
 #pragma once
 // A strip of flat owner-drawn tabs without pages: each tab a text and an
 // optional image, with scroll buttons, a close button and tool tips on
-// request. The bar tells its parent through WM_NOTIFY:
+// request. The items belong to the window: destroying it drops them. The
+// bar tells its parent through WM_NOTIFY:
 //   kSelChanging  before the selection changes (TabBarChange); answering 1
 //                 keeps the old tab;
 //   kSelChanged   after it changed;
