@@ -12,18 +12,6 @@
 
 namespace {
 
-// Delivers queued input and messages until the condition holds or about a
-// second has passed.
-template <class Condition>
-bool PumpUntil(Condition done)
-{
-    for (int round = 0; round < 100 && !done(); ++round) {
-        PumpMessages();
-        ::Sleep(10);
-    }
-    return done();
-}
-
 TEST(VxlListBox, IsMadeByNameWithItsDefaults)
 {
     CVxlCtrlFactoryImpl registry;

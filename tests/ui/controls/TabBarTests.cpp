@@ -13,16 +13,6 @@ namespace {
 
 using Bar = platform::DotNetTabBar;
 
-template <class Condition>
-bool PumpUntil(Condition done)
-{
-    for (int round = 0; round < 100 && !done(); ++round) {
-        PumpMessages();
-        ::Sleep(10);
-    }
-    return done();
-}
-
 POINT CentreOf(const RECT& rect)
 {
     return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};

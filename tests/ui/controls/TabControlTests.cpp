@@ -12,16 +12,6 @@
 
 namespace {
 
-template <class Condition>
-bool PumpUntil(Condition done)
-{
-    for (int round = 0; round < 100 && !done(); ++round) {
-        PumpMessages();
-        ::Sleep(10);
-    }
-    return done();
-}
-
 bool Visible(IVxlWindow* page)
 {
     return page->GetHwnd() && IsWindowVisible(page->GetHwnd());
