@@ -27,6 +27,7 @@
 #include "ui/controls/VxlTabControl.h"
 #include "ui/controls/VxlTabPanel.h"
 #include "ui/controls/VxlToolBar.h"
+#include "ui/controls/VxlTrackBar.h"
 #include "ui/controls/VxlTree.h"
 #include "ui/splitter/VxlVSplitterPanel.h"
 #include "ui/controls/VxlView.h"
@@ -53,6 +54,7 @@ void RegisterFrameworkWindowClasses(CVxlCtrlFactoryImpl& factory)
     factory.Register<CVxlTabPanel>("CVxlTabPanel");
     factory.Register<CVxlTabControl>("CVxlTabControl");
     factory.Register<CVxlTree>("CVxlTree");
+    factory.Register<CVxlTrackBar>("CVxlTrackBar");
     factory.Register<CVxlExplorerTree>("CVxlExplorerTree");
     factory.Register<CVxlFloatSpinEdit>("CVxlFloatSpinEdit");
     factory.Register<CVxlIntSpinEdit>("CVxlIntSpinEdit");
