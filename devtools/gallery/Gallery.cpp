@@ -28,9 +28,11 @@
 #include "ui/controls/VxlBitmapButton.h"
 #include "ui/controls/VxlCheckBox.h"
 #include "ui/controls/VxlComboBoxOwnerDrawn.h"
+#include "ui/controls/VxlExplorerTree.h"
 #include "ui/controls/VxlFloatSpinEdit.h"
 #include "ui/controls/VxlGrid.h"
 #include "ui/controls/VxlIntSpinEdit.h"
+#include "ui/controls/VxlListBox.h"
 #include "ui/controls/VxlListView.h"
 #include "ui/controls/VxlPathEdit.h"
 #include "ui/controls/VxlRadioButton.h"
@@ -109,6 +111,29 @@ public:
             for (const wchar_t* lap : {L"Lap 1", L"Lap 2", L"Lap 3"}) tree->InsertItem(lap, -1, -1, session, TVI_LAST);
             tree->InsertItem(L"Session 2", -1, -1, TVI_ROOT, TVI_LAST);
             tree->Expand(session);
+        }
+    }
+};
+
+// The explorer tree opened at the Windows folder, beside a list box whose
+// lines are added before its window exists.
+class CFoldersLayoutPage : public CVxlPagedDialogLayoutPage {
+public:
+    CFoldersLayoutPage() : CVxlPagedDialogLayoutPage(L"gallery-folders.ui")
+    {
+        SetLabel(L"Folders");
+        if (auto* lines = Control<CVxlListBox>(this, "Lines")) {
+            for (const wchar_t* line : {L"0.0", L"2.5", L"5.0", L"7.5", L"10.0"}) lines->AddString(tstring(line));
+        }
+    }
+    void OnInitPage() override
+    {
+        CVxlPagedDialogLayoutPage::OnInitPage();
+        if (auto* folders = Control<CVxlExplorerTree>(this, "Folders")) {
+            wchar_t windows[MAX_PATH]{};
+            ::GetWindowsDirectoryW(windows, MAX_PATH);
+            folders->SetPath(tstring(windows));
+            folders->Populate();
         }
     }
 };
@@ -258,6 +283,7 @@ int main(int argc, char** argv)
         gallery.AddPage(new CBasicLayoutPage);
         gallery.AddPage(lists);
         gallery.AddPage(grid);
+        gallery.AddPage(new CFoldersLayoutPage);
         gallery.AddPage(new CUnitsLayoutPage(manager));
         gallery.AddPage(new CLauncherPage(manager));
         gallery.AddPage(MakeFramePage());

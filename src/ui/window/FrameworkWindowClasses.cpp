@@ -9,6 +9,7 @@
 #include "ui/controls/VxlComboBox.h"
 #include "ui/controls/VxlComboBoxOwnerDrawn.h"
 #include "ui/controls/VxlEdit.h"
+#include "ui/controls/VxlExplorerTree.h"
 #include "ui/controls/VxlFloatEdit.h"
 #include "ui/controls/VxlFloatSpinEdit.h"
 #include "ui/controls/VxlGrid.h"
@@ -16,14 +17,17 @@
 #include "ui/controls/VxlHorizontalRule.h"
 #include "ui/controls/VxlIntEdit.h"
 #include "ui/controls/VxlIntSpinEdit.h"
+#include "ui/controls/VxlListBox.h"
 #include "ui/controls/VxlListView.h"
 #include "ui/window/VxlPanel.h"
 #include "ui/controls/VxlPathEdit.h"
 #include "ui/controls/VxlRadioButton.h"
 #include "ui/controls/VxlStatic.h"
 #include "ui/controls/VxlSwitchPanel.h"
+#include "ui/controls/VxlTabControl.h"
 #include "ui/controls/VxlTabPanel.h"
 #include "ui/controls/VxlToolBar.h"
+#include "ui/controls/VxlTrackBar.h"
 #include "ui/controls/VxlTree.h"
 #include "ui/splitter/VxlVSplitterPanel.h"
 #include "ui/controls/VxlView.h"
@@ -48,10 +52,14 @@ void RegisterFrameworkWindowClasses(CVxlCtrlFactoryImpl& factory)
     factory.Register<CVxlView>("CVxlView");
     factory.Register<CVxlSwitchPanel>("CVxlSwitchPanel");
     factory.Register<CVxlTabPanel>("CVxlTabPanel");
+    factory.Register<CVxlTabControl>("CVxlTabControl");
     factory.Register<CVxlTree>("CVxlTree");
+    factory.Register<CVxlTrackBar>("CVxlTrackBar");
+    factory.Register<CVxlExplorerTree>("CVxlExplorerTree");
     factory.Register<CVxlFloatSpinEdit>("CVxlFloatSpinEdit");
     factory.Register<CVxlIntSpinEdit>("CVxlIntSpinEdit");
     factory.Register<CVxlListView>("CVxlListView");
+    factory.Register<CVxlListBox>("CVxlListBox");
     factory.Register<CVxlToolBar>("CVxlToolBar");
     factory.Register<CVxlStatic>("CVxlStatic");
     factory.Register<CVxlHorizontalRule>("CVxlHorizontalRule");
