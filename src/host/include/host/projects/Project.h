@@ -1,0 +1,90 @@
+#pragma once
+// A project: a folder with the project file, four shared sub-folders and the
+// sessions' own files. The project file names the project, its profile and
+// one entry per plug-in session.
+
+#include <vector>
+
+#include "core/tpath.h"
+#include "core/tstring.h"
+#include "interfaces/plugin/IProject.h"
+#include "platform/com/ComObject.h"
+#include "ui/controls/ActionHandler.h"
+
+class CPrjSessionProxy;
+class IChunkReader;
+
+// The newest project file version this program reads and the one it writes.
+inline constexpr int kProjectFileVersion = 101;
+
+class CProject : public platform::ComObject<IProject>, public CActionHandler {
+public:
+    CProject();
+    ~CProject() override;
+
+    // IProject
+    bool STDMETHODCALLTYPE GetPath(wchar_t* buffer, int* capacity) override;
+    bool STDMETHODCALLTYPE GetFolder(wchar_t* buffer, int* capacity) override;
+    const wchar_t* STDMETHODCALLTYPE GetProfileName() override { return m_profileName.c_str(); }
+    void STDMETHODCALLTYPE Activate() override;
+    void STDMETHODCALLTYPE Deactivate() override;
+    void STDMETHODCALLTYPE Close() override;
+    bool STDMETHODCALLTYPE Open(const wchar_t* path) override;
+    bool STDMETHODCALLTYPE Save() override;
+    ISession* STDMETHODCALLTYPE GetActiveSession() override { return m_activeSession; }
+    void STDMETHODCALLTYPE SetActiveSession(ISession* session) override;
+    int STDMETHODCALLTYPE GetSessionCount() override { return GetProxyCount(); }
+    bool STDMETHODCALLTYPE GetSession(int index, ISession** session) override;
+    int STDMETHODCALLTYPE GetPluginCount() override;
+    bool STDMETHODCALLTYPE FindPlugin(const wchar_t* name, IPlugin** plugin) override;
+    bool STDMETHODCALLTYPE GetPlugin(int index, IPlugin** plugin) override;
+    CTrack* STDMETHODCALLTYPE GetTrack(const wchar_t* name) override;
+    CTrack* STDMETHODCALLTYPE OpenTrack(const wchar_t* name) override;
+    bool STDMETHODCALLTYPE GetTrackChecksum(const wchar_t* name, int* checksum) override;
+    IActionHandler* STDMETHODCALLTYPE GetActionHandler() override { return this; }
+    const wchar_t* STDMETHODCALLTYPE GetChannelsFolder() override;
+    const wchar_t* STDMETHODCALLTYPE GetDetailsFolder() override;
+    const wchar_t* STDMETHODCALLTYPE GetSetupSheetsFolder() override;
+    const wchar_t* STDMETHODCALLTYPE GetTrackMapsFolder() override;
+
+    // CActionHandler
+    IActionHandler* GetParentHandler() override { return m_parentHandler; }
+    HWND GetAcceleratorWindow() override;
+
+    const tstring& GetName() const { return m_name; }
+    const tstring& GetFilePath() const { return m_path.GetString(); }
+    void SetProfileName(const tstring& name) { m_profileName = name; }
+    // Stores the path (nothing on disk moves) and names the project after
+    // the folder that holds its file, when that name is free.
+    void SetPath(const tpath& path);
+    bool SetName(const tstring& name);
+    static tstring GetDefaultFileName();
+    tstring GetTemplateFolder() const;
+    // Copies the profile's template into the project's folder.
+    void CopyTemplate();
+    // One fresh session, with one new workbook, per plug-in.
+    void CreateSessions();
+    void SetParentHandler(IActionHandler* handler) { m_parentHandler = handler; }
+    int GetProxyCount() const { return static_cast<int>(m_proxies.size()); }
+    CPrjSessionProxy* GetProxy(int index) const;
+
+    // Why the last Open or Save failed.
+    const tstring& GetLastError() const { return m_lastError; }
+
+private:
+    bool ReadProjectChunk(IChunkReader* chunk);
+    void ReadSessions(IChunkReader* chunk);
+    const wchar_t* MakeFolder(tpath& folder);
+
+    tstring m_name;
+    tpath m_path;
+    tstring m_profileName;
+    tpath m_channelsFolder;
+    tpath m_detailsFolder;
+    tpath m_setupSheetsFolder;
+    tpath m_trackMapsFolder;
+    IActionHandler* m_parentHandler = nullptr;  // not owned
+    std::vector<CPrjSessionProxy*> m_proxies;   // one reference each
+    ISession* m_activeSession = nullptr;        // not owned
+    tstring m_lastError;
+};

@@ -1,0 +1,298 @@
+#include "host/projects/Project.h"
+
+#include "core/AppContext.h"
+#include "core/DocumentFileTypes.h"
+#include "core/chunks/ChunkFile.h"
+#include "core/chunks/XML10ChunkWriter.h"
+#include "host/plugins/PluginMgr.h"
+#include "host/projects/PrjSessionProxy.h"
+#include "host/projects/ProjectNames.h"
+
+namespace {
+
+bool CopyText(const tstring& text, wchar_t* buffer, int* capacity)
+{
+    if (!capacity) return false;
+    const int needed = static_cast<int>(text.size()) + 1;
+    if (!buffer || needed > *capacity) {
+        *capacity = needed;
+        return false;
+    }
+    wmemcpy(buffer, text.c_str(), needed);
+    return true;
+}
+
+// The first top-level "Project" chunk; the root reader sees the same top
+// level with or without the storage element around it.
+IChunkReader* FindProjectChunk(IChunkReader* root)
+{
+    for (IChunkReader* child = root->GetFirstChild(); child; child = root->GetNextChild()) {
+        if (child->IsNamed("Project")) return child;
+    }
+    return nullptr;
+}
+
+// A proxy with the one reference the project holds.
+CPrjSessionProxy* NewProxy()
+{
+    CPrjSessionProxy* proxy = platform::CreateComObject<CPrjSessionProxy>();
+    proxy->AddRef();
+    return proxy;
+}
+
+} // namespace
+
+CProject::CProject() : m_name(MakeUniqueProjectName(kNewProjectNameFormat)) {}
+
+CProject::~CProject()
+{
+    UnregisterProjectName(m_name);
+    for (CPrjSessionProxy* proxy : m_proxies) proxy->Release();
+}
+
+bool CProject::GetPath(wchar_t* buffer, int* capacity)
+{
+    return CopyText(m_path.GetString(), buffer, capacity);
+}
+
+bool CProject::GetFolder(wchar_t* buffer, int* capacity)
+{
+    return CopyText(GetTemplateFolder(), buffer, capacity);
+}
+
+void CProject::Activate()
+{
+    if (m_activeSession) m_activeSession->Activate();
+}
+
+void CProject::Deactivate()
+{
+    if (m_activeSession) m_activeSession->Deactivate();
+}
+
+void CProject::Close()
+{
+    Deactivate();
+}
+
+void CProject::SetActiveSession(ISession* session)
+{
+    if (session == m_activeSession) return;
+    if (m_activeSession) m_activeSession->Deactivate();
+    m_activeSession = session;
+    if (m_activeSession) m_activeSession->Activate();
+}
+
+bool CProject::GetSession(int index, ISession** session)
+{
+    if (!session) return false;
+    *session = nullptr;
+    CPrjSessionProxy* proxy = GetProxy(index);
+    if (!proxy || !proxy->GetSession()) return false;
+    *session = proxy->GetSession();
+    (*session)->AddRef();
+    return true;
+}
+
+int CProject::GetPluginCount()
+{
+    return CPluginMgr::Instance()->GetCount();
+}
+
+bool CProject::FindPlugin(const wchar_t* name, IPlugin** plugin)
+{
+    if (!plugin) return false;
+    *plugin = name ? CPluginMgr::Instance()->FindPlugin(name) : nullptr;
+    if (*plugin) (*plugin)->AddRef();
+    return *plugin != nullptr;
+}
+
+bool CProject::GetPlugin(int index, IPlugin** plugin)
+{
+    if (!plugin) return false;
+    *plugin = CPluginMgr::Instance()->GetPlugin(index);
+    if (*plugin) (*plugin)->AddRef();
+    return *plugin != nullptr;
+}
+
+// Tracks are shared through the track manager plug-in, which this host does
+// not bind yet: no track is known.
+CTrack* CProject::GetTrack(const wchar_t*)
+{
+    return nullptr;
+}
+
+CTrack* CProject::OpenTrack(const wchar_t*)
+{
+    return nullptr;
+}
+
+bool CProject::GetTrackChecksum(const wchar_t*, int* checksum)
+{
+    if (checksum) *checksum = 0;
+    return false;
+}
+
+const wchar_t* CProject::MakeFolder(tpath& folder)
+{
+    if (!folder.GetString().empty() && !folder.IsFolder()) folder.CreateFolder();
+    return folder.GetString().c_str();
+}
+
+const wchar_t* CProject::GetChannelsFolder() { return MakeFolder(m_channelsFolder); }
+const wchar_t* CProject::GetDetailsFolder() { return MakeFolder(m_detailsFolder); }
+const wchar_t* CProject::GetSetupSheetsFolder() { return MakeFolder(m_setupSheetsFolder); }
+const wchar_t* CProject::GetTrackMapsFolder() { return MakeFolder(m_trackMapsFolder); }
+
+HWND CProject::GetAcceleratorWindow()
+{
+    return GetAppContext()->GetMainWindow();
+}
+
+bool CProject::SetName(const tstring& name)
+{
+    if (name.empty() || name == m_name) return false;
+    UnregisterProjectName(m_name);
+    if (!RegisterProjectName(name)) {
+        RegisterProjectName(m_name);
+        return false;
+    }
+    m_name = name;
+    return true;
+}
+
+void CProject::SetPath(const tpath& path)
+{
+    if (path.GetString() != m_path.GetString()) {
+        m_path = path;
+        const tpath folder = m_path.GetFolder();
+        m_channelsFolder = tpath(folder.GetString(), L"Channels");
+        m_detailsFolder = tpath(folder.GetString(), L"Details");
+        m_setupSheetsFolder = tpath(folder.GetString(), L"Setup Sheets");
+        m_trackMapsFolder = tpath(folder.GetString(), L"Track Maps");
+    }
+    SetName(m_path.GetFolder().GetFileName());
+}
+
+tstring CProject::GetDefaultFileName()
+{
+    return tstring(L"Project") + GetDocumentFileExtensionDot(DocumentFileProject);
+}
+
+tstring CProject::GetTemplateFolder() const
+{
+    tstring profiles;
+    if (IPrefsMgr* prefs = GetAppContext()->GetPrefsMgr()) {
+        if (IVxlString* text = prefs->GetStringOr(L"DirectoriesProfileFolder", tstring())) {
+            profiles = text->GetText();
+            text->Delete();
+        }
+    }
+    tpath folder(profiles);
+    folder.Append(m_profileName);
+    folder.Append(L"Template");
+    return folder.GetString();
+}
+
+void CProject::CopyTemplate()
+{
+    // The project folder is made first, so that files at the top of the
+    // template (its own project file among them) are copied too.
+    tpath destination = m_path.GetFolder();
+    if (!destination.IsFolder()) destination.CreateFolder();
+    CopyFolderContents(destination, tpath(GetTemplateFolder()));
+}
+
+void CProject::CreateSessions()
+{
+    CPluginMgr* plugins = CPluginMgr::Instance();
+    for (int i = 0; i < plugins->GetCount(); ++i) {
+        IPlugin* plugin = plugins->GetPlugin(i);
+        ISession* session = nullptr;
+        if (!plugin || !plugin->CreateSession(this, &session) || !session) continue;
+        CPrjSessionProxy* proxy = NewProxy();
+        proxy->Init(this, session);
+        session->NewWorkbook();
+        session->Release();
+        m_proxies.push_back(proxy);
+    }
+}
+
+CPrjSessionProxy* CProject::GetProxy(int index) const
+{
+    if (index < 0 || index >= GetProxyCount()) return nullptr;
+    return m_proxies[index];
+}
+
+bool CProject::Open(const wchar_t* path)
+{
+    IChunkReader* root = nullptr;
+    if (!OpenChunkFile(path ? path : L"", root, &m_lastError)) {
+        if (m_lastError.empty()) m_lastError = L"The project file could not be read as an XML document.";
+        return false;
+    }
+    IChunkReader* chunk = FindProjectChunk(root);
+    bool ok = false;
+    if (!chunk)
+        m_lastError = L"The file holds no project.";
+    else
+        ok = ReadProjectChunk(chunk);
+    root->Release();
+    if (ok) SetPath(tpath(path));
+    return ok;
+}
+
+bool CProject::ReadProjectChunk(IChunkReader* chunk)
+{
+    tstring name, profile;
+    if (!chunk->ReadTString("Name", name, true) || !chunk->ReadTString("Profile", profile, true)) {
+        m_lastError = L"The project file has no project name or profile.";
+        return false;
+    }
+    int version = 0;
+    if (!chunk->ReadInt("Version", version)) version = 0;
+    if (version > kProjectFileVersion) {
+        m_lastError.Format(L"The project file has version %d; this program reads versions up to %d.", version,
+                           kProjectFileVersion);
+        return false;
+    }
+    SetName(name);
+    m_profileName = profile;
+    for (IChunkReader* child = chunk->GetFirstChild(); child; child = chunk->GetNextChild()) {
+        if (child->IsNamed("Sessions")) ReadSessions(child);
+    }
+    return true;
+}
+
+void CProject::ReadSessions(IChunkReader* chunk)
+{
+    for (IChunkReader* child = chunk->GetFirstChild(); child; child = chunk->GetNextChild()) {
+        if (!child->IsNamed("Session")) continue;
+        CPrjSessionProxy* proxy = NewProxy();
+        proxy->Init(this, nullptr);
+        m_proxies.push_back(proxy);
+        proxy->Read(child);
+    }
+}
+
+bool CProject::Save()
+{
+    CXML10ChunkWriterRoot* root = nullptr;
+    m_lastError.clear();
+    if (!CreateChunkFile(m_path.GetString(), root, &m_lastError)) {
+        if (m_lastError.empty()) m_lastError = L"The project file could not be created.";
+        return false;
+    }
+    if (IChunkWriter* project = root->CreateChild("Project")) {
+        project->WriteInt("Version", kProjectFileVersion);
+        project->WriteTString("Name", m_name);
+        project->WriteTString("Profile", m_profileName);
+        if (IChunkWriter* sessions = project->CreateChild("Sessions")) {
+            for (CPrjSessionProxy* proxy : m_proxies) proxy->Write(sessions);
+        }
+    }
+    const bool saved = root->Save();
+    if (!saved) m_lastError = root->GetSaveError().empty() ? tstring(L"The project file could not be written.") : root->GetSaveError();
+    root->Release();
+    return saved;
+}
