@@ -10,11 +10,14 @@
 #include "HostModule.h"
 #include "HostResources.h"
 #include "HostWindow.h"
+#include "core/CoreLibrary.h"
 #include "core/tstring.h"
 #include "host/app/Services.h"
 #include "host/app/VxlMessageLoop.h"
 #include "host/crash/CrashDump.h"
 #include "host/plugins/PluginMgr.h"
+#include "platform/PlatformLibrary.h"
+#include "ui/UiLibrary.h"
 
 namespace {
 
@@ -25,6 +28,26 @@ constexpr GUID kHostTypeLibrary = {0x3858f7d4, 0x8625, 0x4e42, {0x89, 0x60, 0x4e
 constexpr int kStartupFailed = 1;
 
 CHostModule* g_module = nullptr;  // not owned; lives in wWinMain
+
+// The libraries the program links, initialised lowest first and finalised in
+// the reverse order once every window and plug-in is gone.
+class CLinkedLibraries {
+public:
+    CLinkedLibraries()
+    {
+        platform::PlatformInitialise();
+        CoreInitialise();
+        UiInitialise();
+    }
+    ~CLinkedLibraries()
+    {
+        UiFinalise();
+        CoreFinalise();
+        platform::PlatformFinalise();
+    }
+    CLinkedLibraries(const CLinkedLibraries&) = delete;
+    CLinkedLibraries& operator=(const CLinkedLibraries&) = delete;
+};
 
 int Run(const wchar_t* commandLine, int showCommand)
 {
@@ -62,6 +85,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, wchar_t* commandLine, int sho
     InitCommonControlsEx(&controls);
     int result = 0;
     {
+        CLinkedLibraries libraries;
         CHostModule module(instance, kHostTypeLibrary);
         g_module = &module;
         module.RegisterTypeLibrary();
