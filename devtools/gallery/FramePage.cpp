@@ -4,6 +4,8 @@
 #include "frame/commandbar/VxlCommandBarWindow.h"
 #include "frame/rebar/VxlReBar.h"
 #include "frame/statusbar/VxlStatusBar.h"
+#include "platform/gdi/ScopedSelectObject.h"
+#include "platform/gdi/WindowDCs.h"
 #include "ui/dialogs/VxlPagedDialogPage.h"
 #include "ui/menus/VxlMenuBar.h"
 #include "ui/menus/VxlMenuItem.h"
@@ -47,17 +49,14 @@ public:
         if (mapId != 0 || message != WM_PAINT) {
             return CVxlWindowImpl::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
         }
-        PAINTSTRUCT ps;
-        HDC dc = ::BeginPaint(hwnd, &ps);
+        platform::PaintDC dc(hwnd);
         RECT client;
         ::GetClientRect(hwnd, &client);
         FillRect(dc, &client, GetSysColorBrush(COLOR_HIGHLIGHT));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-        HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        platform::ScopedSelectObject font(dc, GetStockObject(DEFAULT_GUI_FONT));
         DrawTextW(dc, L"Vexlo", -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        SelectObject(dc, oldFont);
-        ::EndPaint(hwnd, &ps);
         result = 0;
         return true;
     }
