@@ -135,6 +135,9 @@ TEST_F(BuiltinTableTest, EveryStepInOrderWithItsTypes)
             EXPECT_EQ(kSteps[step].name, function->GetName());
             EXPECT_EQ(kSteps[step].flags, function->GetFlags());
             EXPECT_EQ(types, TypesOf(function));
+            auto internal = dynamic_cast<const CMathInternalFuncDesc*>(function);
+            ASSERT_NE(internal, nullptr);
+            EXPECT_NE(internal->GetCallback(), nullptr) << "no implementation";
         }
     }
     EXPECT_EQ(292, index);
@@ -241,7 +244,9 @@ TEST(BuiltinTable, ImplementationsComeFromTheKernelLookup)
     EXPECT_EQ(&ScalarPower, callback("op_power", 0));
     EXPECT_EQ(&ArrayPower, callback("power", 1));
     EXPECT_EQ(&ArrayPower, callback("op_power", 1));
-    EXPECT_EQ(nullptr, callback("power", 2));
+    // Names the lookup does not answer keep the table's own kernels.
+    EXPECT_NE(nullptr, callback("power", 2));
+    EXPECT_NE(&ChooseForm5, callback("choose", 12));
     // Real parts: array condition, scalar true part, array false part.
     EXPECT_EQ(&ChooseForm5, callback("choose", 13));
     // The signal functions are the table's own.

@@ -15,6 +15,7 @@
 #include "mathlang/functions/MathCallContext.h"
 #include "mathlang/functions/SignatureRegistration.h"
 #include "mathlang/operands/Operand.h"
+#include "mathlang/functions/NamedCallbacks.h"
 #include "platform/com/ComPtr.h"
 
 namespace {
@@ -321,11 +322,6 @@ COperand* EvalFilterChebyHp(CMathCallContext& c, const MathOperandList& a)
 COperand* EvalFilterChebyBp(CMathCallContext& c, const MathOperandList& a) { return ChebyshevBand(c, a, false); }
 COperand* EvalFilterChebyBs(CMathCallContext& c, const MathOperandList& a) { return ChebyshevBand(c, a, true); }
 
-struct NamedCallback {
-    const char* name;
-    MathCallback callback;
-};
-
 // The optional order and ripple are read from the argument count, so the
 // three forms of a Chebyshev filter share one callback.
 const NamedCallback kSignalFunctions[] = {
@@ -358,9 +354,5 @@ const NamedCallback kSignalFunctions[] = {
 
 MathCallback FindSignalFunction(const char* implementation)
 {
-    for (const NamedCallback& entry : kSignalFunctions) {
-        if (std::strcmp(entry.name, implementation) == 0)
-            return entry.callback;
-    }
-    return nullptr;
+    return FindNamedCallback(kSignalFunctions, implementation);
 }

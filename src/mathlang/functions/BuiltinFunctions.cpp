@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "mathlang/filters/SignalFunctions.h"
+#include "mathlang/functions/BuiltinKernels.h"
+#include "mathlang/functions/ConversionFunctions.h"
 #include "mathlang/functions/MathFunctionRegistry.h"
 #include "mathlang/functions/RandomFunctions.h"
 #include "mathlang/functions/SignatureRegistration.h"
@@ -12,7 +14,8 @@ namespace {
 
 MathKernelLookup g_kernelLookup = nullptr;
 
-MathCallback Kernel(const char* implementation, int form)
+// typeName: the operand type the element-wise families are chosen by.
+MathCallback Kernel(const char* implementation, int form, const char* typeName = nullptr)
 {
     if (MathCallback own = FindSignalFunction(implementation))
         return own;
@@ -22,7 +25,13 @@ MathCallback Kernel(const char* implementation, int form)
         return &EvalRandVal;
     if (std::strcmp(implementation, "EvalRandChan") == 0)
         return &EvalRandChan;
-    return g_kernelLookup ? g_kernelLookup(implementation, form) : nullptr;
+    if (MathCallback conversion = FindConversionFunction(implementation))
+        return conversion;
+    if (g_kernelLookup) {
+        if (MathCallback replaced = g_kernelLookup(implementation, form))
+            return replaced;
+    }
+    return FindBuiltinKernel(typeName, implementation, form);
 }
 
 struct BuiltinTypes {
@@ -37,7 +46,7 @@ void Unary(const char* type, const char* name, int flags, const char* family, co
 {
     for (int dimension : {kMathScalar, kMathArray}) {
         RegisterBuiltinFunction(name, flags, {{{type, dimension}, L"x"}}, {type, dimension},
-                                Kernel(family, dimension), shortText, longText);
+                                Kernel(family, dimension, type), shortText, longText);
     }
 }
 
@@ -52,7 +61,7 @@ void Binary(const char* type, const char* result, const char* name, int flags, c
         const int y = forms[form][1];
         const int dimension = (x == kMathArray || y == kMathArray) ? kMathArray : kMathScalar;
         RegisterBuiltinFunction(name, flags, {{{type, x}, L"x"}, {{type, y}, L"y"}}, {result, dimension},
-                                Kernel(family, form), shortText, longText);
+                                Kernel(family, form, type), shortText, longText);
     }
 }
 

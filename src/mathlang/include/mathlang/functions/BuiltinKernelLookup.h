@@ -1,15 +1,12 @@
 #pragma once
-// Where the built-in table finds its implementations. The element-wise
-// kernels and the other callbacks live beside the evaluator; the table asks
-// for them by name when the registry is built:
-//   family kernels ("EvalAdd", "EvalSin", ...) by form: unary 0 scalar,
-//   1 array; binary 0 scalar-scalar, 1 array-array, 2 scalar-array,
-//   3 array-scalar;
-//   single callbacks ("EvalToIntScalar", "PowerIntArrayKernel", ...) by
-//   form 0; "ChooseIntKernels" and "ChooseFloatKernels" by form 0 to 7
-//   (condition, true part, false part; array = 1, false part lowest bit).
-// A name the lookup does not know registers with no implementation: the call
-// yields no result.
+// The built-in table names its implementations: the element-wise kernels
+// by family ("EvalAdd", "EvalSin", ...) and form: unary 0 scalar, 1 array;
+// binary 0 scalar-scalar, 1 array-array, 2 scalar-array, 3 array-scalar;
+// single callbacks ("EvalToIntScalar", "PowerIntArrayKernel", ...) by form
+// 0; "ChooseIntKernels" and "ChooseFloatKernels" by form 0 to 7
+// (condition, true part, false part; array = 1, false part lowest bit).
+// The table finds its own kernels for every name; a lookup set here is asked
+// first and replaces those it answers for.
 
 #include "mathlang/functions/MathFunctionDesc.h"
 
