@@ -85,6 +85,48 @@ void InvalidateFrom(SampleSpan& out, int64_t stopped, int step, size_t count)
         out.flags[r] = 0;
 }
 
+// The forward pass of a first-order filter (the RC filters): the same
+// recursion as RunForwardStreaming with the one earlier output in a
+// register. twoInputs: the filter has an a[1] term (the high pass).
+template <bool twoInputs>
+bool RunFirstOrderForward(const SampleSpan& in, SampleSpan& out, const IirCoefficients& filter)
+{
+    const uint32_t count = std::min(in.count, out.count);
+    const double a0 = filter.a.empty() ? 0.0 : filter.a[0];
+    const double a1 = filter.a.size() > 1 ? filter.a[1] : 0.0;
+    const double b1 = filter.b.size() > 1 ? filter.b[1] : 0.0;
+    double previous = 0.0;
+    bool restart = true;  // the first sample, or the first after a gap
+    uint32_t r = 0;
+    for (; r < count; ++r) {
+        if (in.flags[r] == 0) {
+            restart = true;
+            out.flags[r] = 0;
+            out.values[r] = 0.0f;
+            continue;
+        }
+        double y = in.values[r];
+        if (!restart) {
+            if constexpr (twoInputs)
+                y = a0 * y + a1 * static_cast<double>(in.values[r - 1]) + b1 * previous;
+            else
+                y = a0 * y + b1 * previous;
+            if (std::isnan(y))
+                break;
+        }
+        restart = false;
+        previous = y;
+        out.flags[r] = 1;
+        out.values[r] = static_cast<float>(y);
+    }
+    const bool ok = r >= count;
+    for (; r < out.count; ++r) {
+        out.flags[r] = 0;
+        out.values[r] = 0.0f;
+    }
+    return ok;
+}
+
 // A forward pass without whole-length work buffers: the outputs are kept in
 // double precision only as long as the recursion needs them, in a ring of
 // the last memory + 1 values. Same results as RunPass forwards.
@@ -145,7 +187,12 @@ int IirCoefficients::Memory() const
 bool RunIirFilter(const SampleSpan& in, SampleSpan& out, const IirCoefficients& filter, bool backwardToo)
 {
     if (!backwardToo)
-        return RunForwardStreaming(in, out, filter);
+    {
+        if (filter.Memory() != 1)
+            return RunForwardStreaming(in, out, filter);
+        return filter.a.size() > 1 ? RunFirstOrderForward<true>(in, out, filter)
+                                   : RunFirstOrderForward<false>(in, out, filter);
+    }
     std::vector<double> x;
     std::vector<double> y;
     Seed(in, out, x, y);

@@ -1,6 +1,8 @@
 #include "mathlang/filters/WindowKernels.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "core/NumberHelpers.h"
 
@@ -14,29 +16,103 @@ struct Window {
     explicit Window(int n) : lo(-(n / 2)), hi(-(n / 2) + n - 1) {}
 };
 
-// Visits the output samples whose window lies inside the input and holds
-// only valid samples; stops at the first window that leaves the input.
-template <class Visit>
-void ForEachFullWindow(const SampleSpan& in, const SampleSpan& out, const Window& window, Visit visit)
+// The first flag at or after from that is 0, or to; eight flags at a time
+// (the C runtime's memchr may go byte by byte).
+int64_t FindInvalid(const BYTE* flags, int64_t from, int64_t to)
+{
+    constexpr uint64_t kLow = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    for (; from + 8 <= to; from += 8) {
+        uint64_t word;
+        std::memcpy(&word, flags + from, sizeof word);
+        if (((word - kLow) & ~word & kHigh) != 0)
+            break;   // a zero byte among these eight
+    }
+    while (from < to && flags[from] != 0)
+        ++from;
+    return from;
+}
+
+// Visits the stretches [from, to) of output samples whose windows lie
+// inside the input and hold only valid samples: for each run of valid input
+// samples [a, b), the outputs i with a <= i + lo and i + hi < b.
+template <class VisitStretch>
+void ForEachFullWindowStretch(const SampleSpan& in, const SampleSpan& out, const Window& window, VisitStretch visit)
 {
     const int64_t inCount = in.count;
-    // The last invalid input sample seen up to the window's end; the window
-    // is whole when it lies before the window's start.
-    int64_t lastInvalid = -1;
-    int64_t scanned = 0;
-    for (int64_t i = 0; i < static_cast<int64_t>(out.count); ++i) {
-        if (i + window.lo < 0)
-            continue;
-        if (i + window.hi >= inCount)
-            break;
-        for (; scanned <= i + window.hi; ++scanned) {
-            if (in.flags[scanned] == 0)
-                lastInvalid = scanned;
-        }
-        if (lastInvalid < i + window.lo)
-            visit(i, in.values + i + window.lo);
+    const int64_t outCount = out.count;
+    int64_t a = 0;
+    while (a < inCount) {
+        while (a < inCount && in.flags[a] == 0)
+            ++a;
+        const int64_t b = FindInvalid(in.flags, a, inCount);
+        const int64_t from = std::max<int64_t>(a - window.lo, 0);
+        const int64_t to = std::min<int64_t>(b - window.hi, outCount);
+        if (from < to)
+            visit(from, to);
+        a = b;
     }
 }
+
+// The window length as a compile-time constant for the common short
+// windows, so that the sums unroll and the loop over outputs vectorises.
+template <template <int> class Stretch, class... Args>
+void WithWindowLength(int n, Args&&... args)
+{
+    switch (n) {
+    case 2: Stretch<2>::Run(n, args...); break;
+    case 3: Stretch<3>::Run(n, args...); break;
+    case 4: Stretch<4>::Run(n, args...); break;
+    case 5: Stretch<5>::Run(n, args...); break;
+    case 6: Stretch<6>::Run(n, args...); break;
+    case 7: Stretch<7>::Run(n, args...); break;
+    case 8: Stretch<8>::Run(n, args...); break;
+    case 9: Stretch<9>::Run(n, args...); break;
+    default: Stretch<0>::Run(n, args...); break;
+    }
+}
+
+// The slope over a window is a weighted sum of its samples: weight k is
+// (sk - n (lo + k)) / den, the least-squares terms folded together.
+using DerivativeWeights = std::vector<double>;
+
+// N = 0: the length is n, known only at run time.
+template <int N>
+struct DerivativeStretch {
+    static void Run(int n, const float* y, float* out, BYTE* flags, int64_t from, int64_t to, int lo,
+                    const DerivativeWeights& weights)
+    {
+        const int length = N > 0 ? N : n;
+        const double* c = weights.data();
+        const float* window = y + (N > 0 ? -(N / 2) : lo);
+        for (int64_t i = from; i < to; ++i) {
+            const float* w = window + i;
+            double slope = 0.0;
+            for (int k = 0; k < length; ++k)
+                slope += c[k] * w[k];
+            out[i] = static_cast<float>(slope);
+        }
+        std::fill(flags + from, flags + to, BYTE{1});
+    }
+};
+
+template <int N>
+struct SmoothStretch {
+    static void Run(int n, const float* y, float* out, BYTE* flags, int64_t from, int64_t to, int lo)
+    {
+        const int length = N > 0 ? N : n;
+        const float divisor = static_cast<float>(length);
+        const float* window = y + (N > 0 ? -(N / 2) : lo);
+        for (int64_t i = from; i < to; ++i) {
+            const float* w = window + i;
+            float sum = 0.0f;
+            for (int k = 0; k < length; ++k)
+                sum += w[k];
+            out[i] = sum / divisor;
+        }
+        std::fill(flags + from, flags + to, BYTE{1});
+    }
+};
 
 }  // namespace
 
@@ -52,6 +128,9 @@ int PointsForTimeInterval(float interval, float rate)
 void DerivativeOverPoints(const SampleSpan& in, SampleSpan& out, int n)
 {
     n = std::max(n, 2);
+    // No window of more samples than the input fits in it.
+    if (static_cast<int64_t>(n) > static_cast<int64_t>(in.count))
+        return;
     const Window window(n);
     double sk = 0.0;
     double skk = 0.0;
@@ -60,15 +139,11 @@ void DerivativeOverPoints(const SampleSpan& in, SampleSpan& out, int n)
         skk += static_cast<double>(static_cast<int64_t>(k) * k);
     }
     const double den = in.period * (sk * sk - n * skk);
-    ForEachFullWindow(in, out, window, [&](int64_t i, const float* y) {
-        double sy = 0.0;
-        double sky = 0.0;
-        for (int k = 0; k < n; ++k) {
-            sy += y[k];
-            sky += static_cast<double>(window.lo + k) * y[k];
-        }
-        out.values[i] = static_cast<float>((sk * sy - n * sky) / den);
-        out.flags[i] = 1;
+    DerivativeWeights weights(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k)
+        weights[k] = (sk - static_cast<double>(n) * (window.lo + k)) / den;
+    ForEachFullWindowStretch(in, out, window, [&](int64_t from, int64_t to) {
+        WithWindowLength<DerivativeStretch>(n, in.values, out.values, out.flags, from, to, window.lo, weights);
     });
 }
 
@@ -79,12 +154,8 @@ void SmoothOverPoints(const SampleSpan& in, SampleSpan& out, int n)
         return;
     }
     const Window window(n);
-    ForEachFullWindow(in, out, window, [&](int64_t i, const float* y) {
-        float sum = 0.0f;
-        for (int k = 0; k < n; ++k)
-            sum += y[k];
-        out.values[i] = sum / static_cast<float>(n);
-        out.flags[i] = 1;
+    ForEachFullWindowStretch(in, out, window, [&](int64_t from, int64_t to) {
+        WithWindowLength<SmoothStretch>(n, in.values, out.values, out.flags, from, to, window.lo);
     });
 }
 
