@@ -77,8 +77,10 @@ int main()
                    y[i] = static_cast<float>(previous = rc.a[0] * x[i] + rc.b[1] * previous);
            }));
     const IirCoefficients cheby = DesignChebyshevFilter(0.01, kChebyshevLowPass, 0.5, 6);
+    // The loop's double buffer is made once: a fresh one per run would time
+    // the page faults of 80 MB rather than the loop.
+    std::vector<double> yy(kCount);
     Report("Chebyshev low pass 6 poles", Seconds([&] { RunIirFilter(in.span, out.span, cheby, false); }), Seconds([&] {
-               std::vector<double> yy(kCount);
                for (uint32_t i = 0; i < 6; ++i)
                    yy[i] = x[i];
                for (uint32_t i = 6; i < kCount; ++i) {

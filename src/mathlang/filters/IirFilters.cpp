@@ -129,7 +129,8 @@ bool RunFirstOrderForward(const SampleSpan& in, SampleSpan& out, const IirCoeffi
 
 // A forward pass without whole-length work buffers: the outputs are kept in
 // double precision only as long as the recursion needs them, in a ring of
-// the last memory + 1 values. Same results as RunPass forwards.
+// the last memory + 1 values kept twice over, so that the earlier outputs
+// of any sample lie side by side. Same results as RunPass forwards.
 bool RunForwardStreaming(const SampleSpan& in, SampleSpan& out, const IirCoefficients& filter)
 {
     const uint32_t count = std::min(in.count, out.count);
@@ -137,7 +138,9 @@ bool RunForwardStreaming(const SampleSpan& in, SampleSpan& out, const IirCoeffic
     const int ring = memory + 1;
     const int na = static_cast<int>(filter.a.size());
     const int nb = static_cast<int>(filter.b.size());
-    std::vector<double> history(static_cast<size_t>(ring), 0.0);
+    std::vector<double> history(2 * static_cast<size_t>(ring), 0.0);
+    const double* a = filter.a.data();
+    const double* b = filter.b.data();
     int64_t run = 0;  // consecutive valid samples ending at r
     bool ok = true;
     uint32_t r = 0;
@@ -155,11 +158,11 @@ bool RunForwardStreaming(const SampleSpan& in, SampleSpan& out, const IirCoeffic
         if (run > memory) {
             double sum = 0.0;
             for (int j = 0; j < na; ++j)
-                sum += filter.a[j] * static_cast<double>(in.values[r - j]);
-            for (int k = 1, at = slot; k < nb; ++k) {
-                at = at == 0 ? ring - 1 : at - 1;
-                sum += filter.b[k] * history[at];
-            }
+                sum += a[j] * static_cast<double>(in.values[r - j]);
+            // Output k samples back lies at slot + ring - k.
+            const double* previous = history.data() + slot + ring;
+            for (int k = 1; k < nb; ++k)
+                sum += b[k] * previous[-k];
             if (std::isnan(sum)) {
                 ok = false;
                 break;
@@ -167,6 +170,7 @@ bool RunForwardStreaming(const SampleSpan& in, SampleSpan& out, const IirCoeffic
             y = sum;
         }
         history[slot] = y;
+        history[slot + ring] = y;
         out.flags[r] = 1;
         out.values[r] = static_cast<float>(y);
     }
