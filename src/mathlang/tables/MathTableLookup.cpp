@@ -75,9 +75,8 @@ bool CMathTable2D::Lookup(const float* inputs, float& value) const
     const std::vector<float>& values = GetValues();
     const std::vector<float>& bp = GetAxis(0).breakpoints;
     MathTableSegment s;
-    if (values.empty() || !FindSegment(bp, inputs[0], s)) return false;
-    // Values fewer than the breakpoints cover no segment past their end.
-    if (s.lo >= values.size() || s.hi >= values.size()) return false;
+    // Values that do not match the breakpoints one to one answer nothing.
+    if (values.empty() || values.size() != bp.size() || !FindSegment(bp, inputs[0], s)) return false;
     const double x = inputs[0];
     if (GetInterpolation() == kLinear) {
         const double vlo = values[s.lo];
@@ -94,12 +93,12 @@ bool CMathTable3D::Lookup(const float* inputs, float& value) const
     const std::vector<float>& xs = GetAxis(0).breakpoints;
     const std::vector<float>& ys = GetAxis(1).breakpoints;
     MathTableSegment sx, sy;
-    if (values.empty() || !FindSegment(xs, inputs[0], sx) || !FindSegment(ys, inputs[1], sy)) return false;
+    // Without exactly one value per breakpoint pair the layout is unknown.
     const size_t columns = xs.size();
-    auto at = [&](size_t ix, size_t iy) { return ix + iy * columns; };
-    if (std::max(at(sx.lo, sy.hi), at(sx.hi, sy.hi)) >= values.size() ||
-        std::max(at(sx.lo, sy.lo), at(sx.hi, sy.lo)) >= values.size())
+    if (values.empty() || columns == 0 || values.size() / columns != ys.size() || values.size() % columns != 0)
         return false;
+    if (!FindSegment(xs, inputs[0], sx) || !FindSegment(ys, inputs[1], sy)) return false;
+    auto at = [&](size_t ix, size_t iy) { return ix + iy * columns; };
     const double x = inputs[0];
     const double y = inputs[1];
     if (GetInterpolation() != kLinear) {

@@ -76,9 +76,9 @@ TEST(MathTableLookup, TablesThatCannotAnswer)
     ExpectLookups(one, {{5, false, 0}});
     Define2D(empty, {0, 10}, {}, CMathTable::kLinear);
     ExpectLookups(empty, {{5, false, 0}});
-    // Fewer values than breakpoints: segments past the values give nothing.
+    // Values that do not match the breakpoints give nothing.
     Define2D(shortValues, {0, 10, 20}, {0, 100}, CMathTable::kLinear);
-    ExpectLookups(shortValues, {{5, true, 50}, {15, false, 0}});
+    ExpectLookups(shortValues, {{5, false, 0}, {15, false, 0}});
     // A zero-width segment gives the value at its larger end, no division.
     Define2D(flat, {10, 10, 20}, {7, 8, 9}, CMathTable::kLinear);
     ExpectLookups(flat, {{10, true, 7}});
@@ -91,6 +91,11 @@ TEST(MathTableLookup, TablesThatCannotAnswer)
     const float point[] = {5, 0.5f};
     float value = 0;
     EXPECT_FALSE(missing.Lookup(point, value));
+    // Values but no X breakpoints at all.
+    CMathTable3D noColumns;
+    noColumns.GetAxis(1).breakpoints = {0, 1};
+    noColumns.SetValues(three, 3);
+    EXPECT_FALSE(noColumns.Lookup(point, value));
 }
 
 TEST(MathTableLookup, BilinearAndNearestIn3D)
