@@ -15,6 +15,15 @@ namespace {
 constexpr const char* kInt = "Vexlo.Integer";
 constexpr const char* kReal = "Vexlo.Float";
 
+struct ResampleReferenceRow {
+    const char* function;
+    bool integer;
+    std::vector<double> values;
+    std::vector<int> flags;
+};
+
+#include "ResampleReferenceTable.inc"
+
 TEST(SampleConversion, FloatToIntRoundsHalvesToEvenWithinTheIntegerRange)
 {
     struct Case {
@@ -140,6 +149,25 @@ TEST_F(ConversionFunctionTest, LinearInterpolation)
     auto invalidLast = Array(kReal, 10, {V(1.0), V(2.0), X}, 0.3e6);
     ExpectSamples({V(1.0), V(1.5), X, X, X, X}, Samples(Call("linear_interpolate", {invalidLast.get()}, 20).get()),
                   1e-6);
+}
+
+TEST_F(ConversionFunctionTest, ResamplingMatchesTheReferenceTable)
+{
+    std::vector<Sample> reals, integers;
+    for (size_t i = 0; i < kResampleValid.size(); ++i) {
+        reals.push_back(kResampleValid[i] ? V(kResampleReal[i]) : X);
+        integers.push_back(kResampleValid[i] ? V(kResampleInteger[i]) : X);
+    }
+    auto real = Array(kReal, kResampleInRate, reals);
+    auto integer = Array(kInt, kResampleInRate, integers);
+    for (const ResampleReferenceRow& row : kResampleRows) {
+        SCOPED_TRACE(std::string(row.function) + (row.integer ? " integer" : " real"));
+        std::vector<Sample> expected;
+        for (size_t i = 0; i < row.values.size(); ++i)
+            expected.push_back(row.flags[i] ? V(row.values[i]) : X);
+        std::unique_ptr<COperand> result = Call(row.function, {row.integer ? integer.get() : real.get()}, kResampleOutRate);
+        ExpectSamples(expected, Samples(result.get()), 1e-5);
+    }
 }
 
 TEST_F(ConversionFunctionTest, ResamplingKeepsTheUnitAndConversionsDropIt)
