@@ -25,12 +25,12 @@ MathCallback Kernel(const char* implementation, int form, const char* typeName =
         return &EvalRandVal;
     if (std::strcmp(implementation, "EvalRandChan") == 0)
         return &EvalRandChan;
-    if (MathCallback conversion = FindConversionFunction(implementation))
-        return conversion;
     if (g_kernelLookup) {
         if (MathCallback replaced = g_kernelLookup(implementation, form))
             return replaced;
     }
+    if (MathCallback conversion = FindConversionFunction(implementation))
+        return conversion;
     return FindBuiltinKernel(typeName, implementation, form);
 }
 

@@ -5,8 +5,9 @@
 // single callbacks ("EvalToIntScalar", "PowerIntArrayKernel", ...) by form
 // 0; "ChooseIntKernels" and "ChooseFloatKernels" by form 0 to 7
 // (condition, true part, false part; array = 1, false part lowest bit).
-// The table finds its own kernels for every name; a lookup set here is asked
-// first and replaces those it answers for.
+// The table finds its own implementation for every name. A lookup set here
+// is asked first (after the signal, random and invalid functions, which are
+// always the table's own) and replaces those it answers for.
 
 #include "mathlang/functions/MathFunctionDesc.h"
 
