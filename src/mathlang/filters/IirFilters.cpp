@@ -127,6 +127,55 @@ bool RunFirstOrderForward(const SampleSpan& in, SampleSpan& out, const IirCoeffi
     return ok;
 }
 
+// The forward pass for the Chebyshev designs (M poles, M + 1 terms on each
+// side): the recursion of RunForwardStreaming with the lengths fixed, so the
+// sums unroll; the same sums in the same order.
+template <int M>
+bool RunFixedOrderForward(const SampleSpan& in, SampleSpan& out, const IirCoefficients& filter)
+{
+    const uint32_t count = std::min(in.count, out.count);
+    double a[M + 1];
+    double b[M + 1];
+    std::copy(filter.a.begin(), filter.a.end(), a);
+    std::copy(filter.b.begin(), filter.b.end(), b);
+    double previous[M + 1] = {};  // previous[k]: the output k samples back
+    int64_t run = 0;              // consecutive valid samples ending at r
+    bool ok = true;
+    uint32_t r = 0;
+    for (; r < count; ++r) {
+        if (in.flags[r] == 0) {
+            run = 0;
+            out.flags[r] = 0;
+            out.values[r] = 0.0f;
+            continue;
+        }
+        ++run;
+        double y = in.values[r];
+        if (run > M) {
+            double sum = 0.0;
+            for (int j = 0; j <= M; ++j)
+                sum += a[j] * static_cast<double>(in.values[r - j]);
+            for (int k = 1; k <= M; ++k)
+                sum += b[k] * previous[k];
+            if (std::isnan(sum)) {
+                ok = false;
+                break;
+            }
+            y = sum;
+        }
+        for (int k = M; k > 1; --k)
+            previous[k] = previous[k - 1];
+        previous[1] = y;
+        out.flags[r] = 1;
+        out.values[r] = static_cast<float>(y);
+    }
+    for (; r < out.count; ++r) {
+        out.flags[r] = 0;
+        out.values[r] = 0.0f;
+    }
+    return ok;
+}
+
 // A forward pass without whole-length work buffers: the outputs are kept in
 // double precision only as long as the recursion needs them, in a ring of
 // the last memory + 1 values kept twice over, so that the earlier outputs
@@ -192,10 +241,18 @@ bool RunIirFilter(const SampleSpan& in, SampleSpan& out, const IirCoefficients& 
 {
     if (!backwardToo)
     {
-        if (filter.Memory() != 1)
-            return RunForwardStreaming(in, out, filter);
-        return filter.a.size() > 1 ? RunFirstOrderForward<true>(in, out, filter)
-                                   : RunFirstOrderForward<false>(in, out, filter);
+        const int memory = filter.Memory();
+        if (memory == 1)
+            return filter.a.size() > 1 ? RunFirstOrderForward<true>(in, out, filter)
+                                       : RunFirstOrderForward<false>(in, out, filter);
+        const bool full = filter.a.size() == filter.b.size();
+        if (full && memory == 2)
+            return RunFixedOrderForward<2>(in, out, filter);
+        if (full && memory == 4)
+            return RunFixedOrderForward<4>(in, out, filter);
+        if (full && memory == 6)
+            return RunFixedOrderForward<6>(in, out, filter);
+        return RunForwardStreaming(in, out, filter);
     }
     std::vector<double> x;
     std::vector<double> y;

@@ -167,11 +167,13 @@ void IntegrateOverTime(const SampleSpan& in, SampleSpan& out)
     out.flags[0] = 1;
     double total = 0.0;
     const uint32_t count = std::min(in.count, out.count);
+    const double period = in.period;
     for (uint32_t i = 1; i < count; ++i) {
-        if (in.flags[i] != 0)
-            total += static_cast<double>(in.values[i]) * in.period;
+        const bool valid = in.flags[i] != 0;
+        // A select, not a branch: gaps are unpredictable.
+        total += valid ? static_cast<double>(in.values[i]) * period : 0.0;
         out.values[i] = static_cast<float>(total);
-        out.flags[i] = in.flags[i] != 0 ? 1 : 0;
+        out.flags[i] = valid ? 1 : 0;
     }
 }
 
