@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cwchar>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "GalleryDialog.h"
@@ -255,9 +256,8 @@ int main(int argc, char** argv)
     INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_USEREX_CLASSES};
     ::InitCommonControlsEx(&classes);
     platform::ScopedOleInit ole;
-    platform::PlatformInitialise();
-    CoreInitialise();
-    UiInitialise();
+    std::optional<platform::LibraryStack<platform::PlatformLibraryScope, CoreLibraryScope, UiLibraryScope>> libraries(
+        std::in_place);
 
     // Whether the manifest took: comctl32.dll is then the version 6
     // assembly's.
@@ -293,9 +293,7 @@ int main(int argc, char** argv)
     }
     DeleteVectorItems(rows);
     manager->Release();
-    UiFinalise();
-    CoreFinalise();
-    platform::PlatformFinalise();
+    libraries.reset();
     if (prefix.empty()) return 0;
     if (!controlsSix) {
         std::printf("gallery screenshot: the manifest did not bring common controls 6\n");

@@ -2,35 +2,20 @@
 
 #include <windows.h>
 
-#include "core/tpath.h"
+#include "core/files/ReplacingFile.h"
 #include "platform/Handles.h"
 
 namespace {
 
 using platform::FileHandle;
 
-bool WriteAll(HANDLE file, const void* bytes, size_t size)
+SafeWriteStep ToSafeWriteStep(CReplacingFile::Step step)
 {
-    const char* next = static_cast<const char*>(bytes);
-    while (size > 0) {
-        const DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
-        DWORD written = 0;
-        if (!WriteFile(file, next, chunk, &written, nullptr)) return false;
-        if (written == 0) {
-            SetLastError(ERROR_WRITE_FAULT);
-            return false;
-        }
-        next += written;
-        size -= written;
+    switch (step) {
+    case CReplacingFile::Step::Replace: return SafeWriteStep::Replace;
+    case CReplacingFile::Step::Write: return SafeWriteStep::Write;
+    default: return SafeWriteStep::Open;
     }
-    return true;
-}
-
-bool Fail(unsigned long& errorCode, unsigned long code, SafeWriteStep* failedStep, SafeWriteStep step)
-{
-    errorCode = code == ERROR_SUCCESS ? ERROR_WRITE_FAULT : code;
-    if (failedStep) *failedStep = step;
-    return false;
 }
 
 } // namespace
@@ -39,38 +24,11 @@ bool WriteFileSafely(const tstring& path, const void* bytes, size_t size, unsign
                      SafeWriteStep* failedStep)
 {
     errorCode = ERROR_SUCCESS;
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-    if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
-        return Fail(errorCode, ERROR_ACCESS_DENIED, failedStep, SafeWriteStep::Open);
-    wchar_t temporary[MAX_PATH + 1];
-    const tstring folder = tpath(path).GetFolder().GetString();
-    if (!GetTempFileNameW(folder.c_str(), L"vxl", 0, temporary)) {
-        const DWORD error = GetLastError();
-        // Said of a missing folder as opening the file there would say it,
-        // rather than as a bad folder name.
-        const DWORD folderAttributes = GetFileAttributesW(folder.c_str());
-        const bool noFolder = folderAttributes == INVALID_FILE_ATTRIBUTES || !(folderAttributes & FILE_ATTRIBUTE_DIRECTORY);
-        return Fail(errorCode, noFolder ? ERROR_PATH_NOT_FOUND : error, failedStep, SafeWriteStep::Open);
-    }
-    unsigned long code = ERROR_SUCCESS;
-    SafeWriteStep step = SafeWriteStep::Write;
-    {
-        FileHandle file(CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (file.IsNull()) {
-            code = GetLastError();
-            step = SafeWriteStep::Open;
-        } else if (!WriteAll(file.Handle(), bytes, size) || !FlushFileBuffers(file.Handle()) || !file.Reset()) {
-            code = GetLastError();
-        } else if (MoveFileExW(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            return true;
-        } else {
-            code = GetLastError();
-            step = SafeWriteStep::Replace;
-        }
-    }
-    DeleteFileW(temporary);
-    return Fail(errorCode, code, failedStep, step);
+    CReplacingFile file;
+    if (file.Create(path, CReplacingFile::Folders::MustExist) && file.Write(bytes, size) && file.Commit()) return true;
+    errorCode = file.GetError();
+    if (failedStep) *failedStep = ToSafeWriteStep(file.GetFailedStep());
+    return false;
 }
 
 bool ReadFileWhole(const tstring& path, std::string& bytes, unsigned long& errorCode, unsigned long long maxSize)

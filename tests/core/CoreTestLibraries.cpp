@@ -1,15 +1,4 @@
 #include "TestLibraries.h"
 #include "core/CoreLibrary.h"
-#include "platform/PlatformLibrary.h"
 
-void InitialiseTestedLibraries()
-{
-    platform::PlatformInitialise();
-    CoreInitialise();
-}
-
-void FinaliseTestedLibraries()
-{
-    CoreFinalise();
-    platform::PlatformFinalise();
-}
+VEXLO_TESTED_LIBRARIES(platform::PlatformLibraryScope, CoreLibraryScope)

@@ -1,6 +1,3 @@
 #include "TestLibraries.h"
-#include "platform/PlatformLibrary.h"
 
-void InitialiseTestedLibraries() { platform::PlatformInitialise(); }
-
-void FinaliseTestedLibraries() { platform::PlatformFinalise(); }
+VEXLO_TESTED_LIBRARIES(platform::PlatformLibraryScope)

@@ -1,18 +1,5 @@
 #include "TestLibraries.h"
 #include "core/CoreLibrary.h"
-#include "platform/PlatformLibrary.h"
 #include "ui/UiLibrary.h"
 
-void InitialiseTestedLibraries()
-{
-    platform::PlatformInitialise();
-    CoreInitialise();
-    UiInitialise();
-}
-
-void FinaliseTestedLibraries()
-{
-    UiFinalise();
-    CoreFinalise();
-    platform::PlatformFinalise();
-}
+VEXLO_TESTED_LIBRARIES(platform::PlatformLibraryScope, CoreLibraryScope, UiLibraryScope)

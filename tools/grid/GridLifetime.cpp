@@ -5,20 +5,22 @@
 
 namespace {
 
+using LinkedLibraries = platform::LibraryStack<platform::PlatformLibraryScope, CoreLibraryScope>;
+
 constinit int g_liveGrids = 0;
+constinit LinkedLibraries* g_libraries = nullptr;
 
 } // namespace
 
 GridLifetime::GridLifetime()
 {
     if (g_liveGrids++ > 0) return;
-    platform::PlatformInitialise();
-    CoreInitialise();
+    g_libraries = new LinkedLibraries;
 }
 
 GridLifetime::~GridLifetime()
 {
     if (--g_liveGrids > 0) return;
-    CoreFinalise();
-    platform::PlatformFinalise();
+    delete g_libraries;
+    g_libraries = nullptr;
 }

@@ -31,23 +31,7 @@ CHostModule* g_module = nullptr;  // not owned; lives in wWinMain
 
 // The libraries the program links, initialised lowest first and finalised in
 // the reverse order once every window and plug-in is gone.
-class CLinkedLibraries {
-public:
-    CLinkedLibraries()
-    {
-        platform::PlatformInitialise();
-        CoreInitialise();
-        UiInitialise();
-    }
-    ~CLinkedLibraries()
-    {
-        UiFinalise();
-        CoreFinalise();
-        platform::PlatformFinalise();
-    }
-    CLinkedLibraries(const CLinkedLibraries&) = delete;
-    CLinkedLibraries& operator=(const CLinkedLibraries&) = delete;
-};
+using LinkedLibraries = platform::LibraryStack<platform::PlatformLibraryScope, CoreLibraryScope, UiLibraryScope>;
 
 int Run(const wchar_t* commandLine, int showCommand)
 {
@@ -85,7 +69,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, wchar_t* commandLine, int sho
     InitCommonControlsEx(&controls);
     int result = 0;
     {
-        CLinkedLibraries libraries;
+        LinkedLibraries libraries;
         CHostModule module(instance, kHostTypeLibrary);
         g_module = &module;
         module.RegisterTypeLibrary();

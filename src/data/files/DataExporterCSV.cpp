@@ -10,7 +10,7 @@
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
 #include "data/DetailChannel.h"
-#include "data/files/FileHandle.h"
+#include "core/files/FileHandle.h"
 #include "data/IDataArray.h"
 #include "data/IDistanceProvider.h"
 #include "data/markers/Marker.h"

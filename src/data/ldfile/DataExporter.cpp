@@ -5,7 +5,7 @@
 #include "core/AppContext.h"
 #include "data/DataSource.h"
 #include "data/markers/Range.h"
-#include "data/files/ReplacingFile.h"
+#include "core/files/ReplacingFile.h"
 #include "res/DataStrings.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "data/DataArrays.h"
 #include "data/DataTypeRegistry.h"
 #include "data/devices/DeviceUnitTable.h"
-#include "data/files/FileHandle.h"
+#include "core/files/FileHandle.h"
 #include "data/IDataType.h"
 #include "data/ldfile/LdBeaconStream.h"
 #include "data/ldfile/LdFileView.h"

@@ -3,7 +3,11 @@
 // libraries' (see platform/PlatformLibrary.h for the order every entry point
 // keeps).
 
+#include "platform/PlatformLibrary.h"
+
 void DataInitialise();
 // Frees the import and export registries, the units file registry, the
 // device bit channel table and the log channel map.
 void DataFinalise();
+
+using DataLibraryScope = platform::LibraryScope<DataInitialise, DataFinalise>;

@@ -13,4 +13,28 @@ void PlatformInitialise();
 // Every window of the module must be gone.
 void PlatformFinalise();
 
+// One library initialised for the object's lifetime.
+template <void (*Initialise)(), void (*Finalise)()>
+class LibraryScope {
+public:
+    LibraryScope() { Initialise(); }
+    ~LibraryScope() { Finalise(); }
+    LibraryScope(const LibraryScope&) = delete;
+    LibraryScope& operator=(const LibraryScope&) = delete;
+};
+
+using PlatformLibraryScope = LibraryScope<PlatformInitialise, PlatformFinalise>;
+
+// The libraries a module links, listed lowest first: initialised in that
+// order and finalised in the reverse one (members are built in declaration
+// order and destroyed in the reverse).
+template <class... Scopes>
+class LibraryStack {};
+
+template <class Lowest, class... Above>
+class LibraryStack<Lowest, Above...> {
+    Lowest m_lowest;
+    LibraryStack<Above...> m_above;
+};
+
 } // namespace platform

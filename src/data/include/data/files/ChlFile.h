@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "data/files/FileHandle.h"
+#include "core/files/FileHandle.h"
 
 class CChlChannelBody {
 public:

@@ -3,7 +3,7 @@
 // record, with the unit and limits of the device unit table.
 
 #include "data/files/DataBlockImporter.h"
-#include "data/files/FileHandle.h"
+#include "core/files/FileHandle.h"
 
 class CChannelDescriptor;
 class CChlChannelBody;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <unordered_set>
 
-#include "data/files/FileHandle.h"
+#include "core/files/FileHandle.h"
 #include "data/ldfile/LdChannelRecord.h"
 
 class CLdRecordChain {

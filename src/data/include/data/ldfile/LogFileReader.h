@@ -12,7 +12,7 @@
 
 #include "core/tstring.h"
 #include "data/Channel.h"
-#include "data/files/FileHandle.h"
+#include "core/files/FileHandle.h"
 #include "data/ldfile/LdChannelRecord.h"
 #include "data/ldfile/LdSection.h"
 

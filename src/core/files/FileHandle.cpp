@@ -1,4 +1,4 @@
-#include "data/files/FileHandle.h"
+#include "core/files/FileHandle.h"
 
 
 bool CFileHandle::OpenForReading(const std::wstring& path)
