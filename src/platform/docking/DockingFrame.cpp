@@ -11,6 +11,23 @@ namespace platform::docking {
 
 namespace {
 
+int Across(const RECT& area, int edge)
+{
+    return IsHorizontalEdge(edge) ? area.bottom - area.top : area.right - area.left;
+}
+
+// The strip of area along the edge, thickness across.
+RECT StripAtEdge(RECT area, int edge, int thickness)
+{
+    switch (EdgeOf(edge)) {
+    case kEdgeTop: area.bottom = area.top + thickness; break;
+    case kEdgeBottom: area.top = area.bottom - thickness; break;
+    case kEdgeLeft: area.right = area.left + thickness; break;
+    default: area.left = area.right - thickness; break;
+    }
+    return area;
+}
+
 int Height(HWND hwnd)
 {
     if (!hwnd || !::IsWindowVisible(hwnd)) return 0;
@@ -369,15 +386,7 @@ int DockingFrameCore::EdgeAt(POINT screen) const
 
 RECT DockingFrameCore::EdgePreview(int edge, int thickness) const
 {
-    RECT rect = m_inner;
-    const int across = IsHorizontalEdge(edge) ? rect.bottom - rect.top : rect.right - rect.left;
-    thickness = std::min(thickness, across / 2);
-    switch (EdgeOf(edge)) {
-    case kEdgeTop: rect.bottom = rect.top + thickness; break;
-    case kEdgeBottom: rect.top = rect.bottom - thickness; break;
-    case kEdgeLeft: rect.right = rect.left + thickness; break;
-    default: rect.left = rect.right - thickness; break;
-    }
+    RECT rect = StripAtEdge(m_inner, edge, std::min(thickness, Across(m_inner, edge) / 2));
     ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(&rect), 2);
     return rect;
 }
@@ -387,15 +396,8 @@ RECT DockingFrameCore::EdgePreview(int edge, int thickness) const
 RECT DockingFrameCore::RowPreview(int edge, bool outermost, int thickness) const
 {
     if (outermost) return EdgePreview(edge, thickness);
-    RECT rect = m_layout.client;
-    const int across = IsHorizontalEdge(edge) ? rect.bottom - rect.top : rect.right - rect.left;
-    thickness = std::min(thickness, across / 2);
-    switch (EdgeOf(edge)) {
-    case kEdgeTop: rect.bottom = rect.top + thickness; break;
-    case kEdgeBottom: rect.top = rect.bottom - thickness; break;
-    case kEdgeLeft: rect.right = rect.left + thickness; break;
-    default: rect.left = rect.right - thickness; break;
-    }
+    const RECT& client = m_layout.client;
+    RECT rect = StripAtEdge(client, edge, std::min(thickness, Across(client, edge) / 2));
     ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(&rect), 2);
     return rect;
 }
@@ -590,16 +592,8 @@ RECT DockingFrameCore::LayOutTabs(RECT area)
 // its pin width; while it slides, step eighths of that.
 RECT DockingFrameCore::SlideRect(const PinnedEntry& entry, int step) const
 {
-    RECT rect = m_inner;
-    const int room = IsHorizontalEdge(entry.edge) ? rect.bottom - rect.top : rect.right - rect.left;
-    const int width = std::max(1, std::min(entry.width, room) * std::clamp(step, 1, kSlideSteps) / kSlideSteps);
-    switch (entry.edge) {
-    case kEdgeTop: rect.bottom = rect.top + width; break;
-    case kEdgeBottom: rect.top = rect.bottom - width; break;
-    case kEdgeLeft: rect.right = rect.left + width; break;
-    default: rect.left = rect.right - width; break;
-    }
-    return rect;
+    const int width = std::min(entry.width, Across(m_inner, entry.edge));
+    return StripAtEdge(m_inner, entry.edge, std::max(1, width * std::clamp(step, 1, kSlideSteps) / kSlideSteps));
 }
 
 void DockingFrameCore::PlaceSliding(const PinnedEntry& entry, int step, UINT flags)

@@ -66,8 +66,8 @@ LRESULT CALLBACK CountPaints(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     return ::DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
-// Real mouse input at screen points.
-void MouseAt(POINT screen, DWORD flags = MOUSEEVENTF_MOVE)
+// Real mouse input without pumping: the test delivers the messages itself.
+void SendMouse(POINT screen, DWORD flags)
 {
     INPUT input{};
     input.type = INPUT_MOUSE;
@@ -75,6 +75,12 @@ void MouseAt(POINT screen, DWORD flags = MOUSEEVENTF_MOVE)
     input.mi.dy = static_cast<LONG>(screen.y * 65535.0 / (::GetSystemMetrics(SM_CYSCREEN) - 1) + 0.5);
     input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     ::SendInput(1, &input, sizeof(input));
+}
+
+// Real mouse input at screen points, delivered.
+void MouseAt(POINT screen, DWORD flags = MOUSEEVENTF_MOVE)
+{
+    SendMouse(screen, flags);
     for (int i = 0; i < 5; ++i) {
         PumpMessages();
         ::Sleep(5);
@@ -411,17 +417,6 @@ bool PumpUntil(Condition condition)
     return condition();
 }
 
-// Real mouse input without pumping: the test delivers the messages itself.
-void SendMouse(POINT screen, DWORD flags)
-{
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = static_cast<LONG>(screen.x * 65535.0 / (::GetSystemMetrics(SM_CXSCREEN) - 1) + 0.5);
-    input.mi.dy = static_cast<LONG>(screen.y * 65535.0 / (::GetSystemMetrics(SM_CYSCREEN) - 1) + 0.5);
-    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    ::SendInput(1, &input, sizeof(input));
-}
-
 constexpr UINT kProbe = WM_APP + 0x3D;
 
 struct SlideProbe {
@@ -604,8 +599,14 @@ TEST(DockingFrame, DroppingAWindowChoosesTheRowAndThePlaceInTheRowThePreviewShow
 
     // Near the client area's side of the left rows: a new row inside them,
     // as wide as the floating window.
+    // Only the preview moves while the mouse does: the frame is not
+    // repainted once per move.
     const POINT inside = f.ToScreen(POINT{175, 200});
+    int framePaints = 0;
+    ASSERT_TRUE(::SetWindowSubclass(f.frame.m_hWnd, CountPaints, 1, reinterpret_cast<DWORD_PTR>(&framePaints)));
     DragTo(FloatingCaption(third), inside);
+    ::RemoveWindowSubclass(f.frame.m_hWnd, CountPaints, 1);
+    EXPECT_LE(framePaints, 1) << "two moves of a dragged window";
     EXPECT_EQ(third.GetDragTarget().kind, DockTarget::Kind::NewRow);
     EXPECT_FALSE(third.GetDragTarget().outermost);
     ExpectRect(PreviewInFrame(f, third), RECT{165, 0, 385, 400}, "preview: a row inside");
