@@ -6,6 +6,7 @@
 
 #include "FrameTestWindows.h"
 #include "frame/commandbar/VxlCommandBarWindow.h"
+#include "platform/docking/ChevronMenu.h"
 #include "ui/actions/VxlAction.h"
 #include "ui/menus/VxlMenuBar.h"
 #include "core/AppContext.h"
@@ -527,4 +528,41 @@ TEST(VxlCommandBar, InKeyboardModeALetterOpensItsMenuAndF10LeavesTheBar)
     PumpMessages();
     EXPECT_FALSE(fixture.bar.GetControl()->IsKeyboardMode());
     EXPECT_EQ(::GetFocus(), frame);
+}
+
+TEST(VxlCommandBar, ARebarChevronOffersTheMenusOfTheButtonsItHides)
+{
+    CommandBarFixture fixture;
+    HWND rebar = ::CreateWindowExW(0, REBARCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE | CCS_NODIVIDER, 0, 0, 500, 30,
+                                   fixture.frame.m_hWnd, nullptr, nullptr, nullptr);
+    REBARBANDINFOW band{};
+    band.cbSize = sizeof(band);
+    band.fMask = RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_STYLE;
+    band.fStyle = RBBS_NOGRIPPER | RBBS_USECHEVRON;
+    band.hwndChild = fixture.bar.m_hWnd;
+    band.cyMinChild = 20;
+    ASSERT_TRUE(::SendMessageW(rebar, RB_INSERTBANDW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&band)));
+
+    // A chevron over the Edit button: Edit and View are offered with the
+    // bar's own menus, which outlive the chevron's menu.
+    RECT edit{};
+    ::SendMessageW(fixture.bar.m_hWnd, TB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&edit));
+    RECT chevron{edit.left + 2, 0, edit.left + 16, 20};
+    ::MapWindowPoints(fixture.bar.m_hWnd, rebar, reinterpret_cast<POINT*>(&chevron), 2);
+    HMENU bar = fixture.bar.GetControl()->GetMenu();
+    HMENU menu = platform::docking::BuildChevronMenu(rebar, 0, chevron);
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(::GetMenuItemCount(menu), 2);
+    wchar_t text[32] = L"";
+    ::GetMenuStringW(menu, 0, text, 32, MF_BYPOSITION);
+    EXPECT_STREQ(text, L"&Edit");
+    EXPECT_EQ(::GetSubMenu(menu, 0), ::GetSubMenu(bar, 1));
+    EXPECT_EQ(::GetSubMenu(menu, 1), ::GetSubMenu(bar, 2));
+    platform::docking::DestroyChevronMenu(menu);
+    EXPECT_TRUE(::IsMenu(::GetSubMenu(bar, 1)));
+    EXPECT_EQ(::GetMenuItemCount(::GetSubMenu(bar, 1)), 1);
+
+    ::SendMessageW(rebar, RB_DELETEBAND, 0, 0);
+    ::SetParent(fixture.bar.m_hWnd, fixture.frame.m_hWnd);
+    ::DestroyWindow(rebar);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/docking/ChevronMenu.h"
 #include "ui/actions/VxlAction.h"
 #include "ui/menus/VxlMenuBar.h"
 #include "ui/menus/VxlMenuItem.h"
@@ -64,11 +65,19 @@ void CVxlCommandBarWindow::CalcDefaultSize()
 
 bool CVxlCommandBarWindow::ProcessWindowMessage(HWND, UINT message, WPARAM, LPARAM, LRESULT& result, DWORD mapId)
 {
+    if (mapId != 0) return false;
+    if (message == kMsgRefresh) {
+        Refresh();
+        result = 0;
+        return true;
+    }
+    // The rebar's chevron offers the menus of the buttons it hides.
+    if (message == platform::docking::BarMenuMessage() && m_control) {
+        result = reinterpret_cast<LRESULT>(m_control->GetMenu());
+        return true;
+    }
     // Everything else goes straight on to the control.
-    if (mapId != 0 || message != kMsgRefresh) return false;
-    Refresh();
-    result = 0;
-    return true;
+    return false;
 }
 
 bool CVxlCommandBarWindow::ExecuteCommand(int commandId, int* result, const POINT* point)

@@ -2,11 +2,21 @@
 
 #include <commctrl.h>
 
+#include "core/TextConversion.h"
+#include "platform/docking/ChevronMenu.h"
 #include "frame/docking/VxlDockWindow.h"
+
+namespace {
+
+// Live splitters and auto-hide panes that slide.
+constexpr DWORD kDockingStyle = 7;
+
+} // namespace
 
 CVxlDockFrame::CVxlDockFrame()
 {
     SetBackgroundColor(::GetSysColor(COLOR_BTNFACE));
+    SetActionHandler(this);
 }
 
 CVxlDockFrame::~CVxlDockFrame()
@@ -35,6 +45,7 @@ LRESULT CVxlDockFrame::OnCreate(UINT, WPARAM, LPARAM, bool& handled)
     ::SetWindowTextW(m_hWnd, GetLabel());
     if (HICON icon = GetIcon()) ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     if (m_view) m_kit->SetClientWindow(m_view->Create());
+    m_kit->InitDockingSupport(kDockingStyle);
     ::SetMenu(m_hWnd, nullptr);
     return 0;
 }
@@ -89,15 +100,30 @@ bool CVxlDockFrame::CreateDockWindow(const std::string& name, IVxlDockWindow** r
     return SUCCEEDED(window->QueryInterface(IID_IVxlDockWindow, reinterpret_cast<void**>(result)));
 }
 
+bool CVxlDockFrame::CreateDockWindow(const wchar_t* name, IVxlDockWindow** result)
+{
+    if (result) *result = nullptr;
+    if (!name) return false;
+    CWCharUTF8Conv narrow(name);
+    return CreateDockWindow(std::string(narrow.GetNarrow()), result);
+}
+
 bool CVxlDockFrame::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                                          DWORD mapId)
 {
-    // The rebar's height may have changed.
-    if (mapId == 0 && message == WM_NOTIFY && m_kit &&
-        reinterpret_cast<const NMHDR*>(lParam)->code == static_cast<UINT>(RBN_AUTOSIZE)) {
-        m_kit->UpdateLayout();
-        result = 0;
-        return true;
+    if (mapId == 0 && message == WM_NOTIFY && m_kit) {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        // The rebar's height may have changed.
+        if (header->code == static_cast<UINT>(RBN_AUTOSIZE)) {
+            m_kit->UpdateLayout();
+            result = 0;
+            return true;
+        }
+        if (header->code == static_cast<UINT>(RBN_CHEVRONPUSHED)) {
+            platform::docking::ShowChevronMenu(m_hWnd, *reinterpret_cast<const NMREBARCHEVRON*>(lParam));
+            result = 0;
+            return true;
+        }
     }
     return CVxlWindowImpl::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }

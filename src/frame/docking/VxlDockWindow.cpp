@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/docking/VxlDockFrame.h"
+#include "ui/controls/ActionHandler.h"
 #include "ui/window/PrivateMessages.h"
 
 namespace {
@@ -360,6 +361,9 @@ LRESULT CVxlDockWindow::OnAcceleratorQuery(const MSG* message)
             return kAcceleratorTranslated;
         }
     }
+    // Keys the dock window does not take are its owner's to translate.
+    if (m_parentHandler && message && m_parentHandler->TranslateAccelerator(const_cast<MSG*>(message)))
+        return kAcceleratorTranslated;
     return kAcceleratorNotTranslated;
 }
 
@@ -389,6 +393,11 @@ bool CVxlDockWindow::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
         return true;
     case WM_GETMINMAXINFO:
         reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{m_minTrackCX, m_minTrackCY};
+        result = 0;
+        return true;
+    case WM_COMMAND:
+        // Commands from the view go to the owner's handler first.
+        if (!m_parentHandler || !m_parentHandler->ExecuteAction(LOWORD(wParam))) return false;
         result = 0;
         return true;
     case kMsgAcceleratorQuery:

@@ -11,6 +11,23 @@ namespace platform::docking {
 
 namespace {
 
+int Across(const RECT& area, int edge)
+{
+    return IsHorizontalEdge(edge) ? area.bottom - area.top : area.right - area.left;
+}
+
+// The strip of area along the edge, thickness across.
+RECT StripAtEdge(RECT area, int edge, int thickness)
+{
+    switch (EdgeOf(edge)) {
+    case kEdgeTop: area.bottom = area.top + thickness; break;
+    case kEdgeBottom: area.top = area.bottom - thickness; break;
+    case kEdgeLeft: area.right = area.left + thickness; break;
+    default: area.left = area.right - thickness; break;
+    }
+    return area;
+}
+
 int Height(HWND hwnd)
 {
     if (!hwnd || !::IsWindowVisible(hwnd)) return 0;
@@ -58,6 +75,7 @@ bool DockingFrameCore::Dock(DockingWindowCore& window, int edge, int row, float 
     if (!m_hWnd || !window.m_hWnd || IsDocked(window)) return false;
     if (const int pinned = FindPinned(window); pinned >= 0) {
         if (m_slidOut == &window) m_slidOut = nullptr;
+        StopSlide(&window);
         m_pinned.erase(m_pinned.begin() + pinned);
     }
     DockedPane pane;
@@ -162,10 +180,8 @@ void DockingFrameCore::UpdateLayout()
     place(m_client, m_layout.client);
     if (defer) ::EndDeferWindowPos(defer);
     for (const PinnedEntry& entry : m_pinned) {
-        if (entry.window != m_slidOut) continue;
-        const RECT rect = SlideRect(entry);
-        ::SetWindowPos(entry.window->m_hWnd, HWND_TOP, rect.left, rect.top, rect.right - rect.left,
-                       rect.bottom - rect.top, SWP_NOACTIVATE);
+        if (entry.window == m_slide.window) PlaceSliding(entry, m_slide.step, 0);
+        else if (entry.window == m_slidOut) PlaceSliding(entry, kSlideSteps, 0);
     }
     // Only the splitters are the frame's to paint; the children clip
     // themselves out of it.
@@ -338,7 +354,13 @@ bool DockingFrameCore::HandleFrameMessage(HWND, UINT message, WPARAM wParam, LPA
     case WM_CAPTURECHANGED:
         m_drag.splitter = -1;
         return false;
+    case WM_TIMER:
+        if (wParam != kSlideTimer) return false;
+        OnSlideTimer();
+        result = 0;
+        return true;
     case WM_DESTROY:
+        StopSlide(m_slide.window);
         m_entries.clear();
         m_pinned.clear();
         m_slidOut = nullptr;
@@ -364,17 +386,146 @@ int DockingFrameCore::EdgeAt(POINT screen) const
 
 RECT DockingFrameCore::EdgePreview(int edge, int thickness) const
 {
-    RECT rect = m_inner;
-    const int across = IsHorizontalEdge(edge) ? rect.bottom - rect.top : rect.right - rect.left;
-    thickness = std::min(thickness, across / 2);
-    switch (EdgeOf(edge)) {
-    case kEdgeTop: rect.bottom = rect.top + thickness; break;
-    case kEdgeBottom: rect.top = rect.bottom - thickness; break;
-    case kEdgeLeft: rect.right = rect.left + thickness; break;
-    default: rect.left = rect.right - thickness; break;
-    }
+    RECT rect = StripAtEdge(m_inner, edge, std::min(thickness, Across(m_inner, edge) / 2));
     ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(&rect), 2);
     return rect;
+}
+
+// A new row's place: at the outer side of the edge, or against the client
+// area inside the rows already there; in screen coordinates.
+RECT DockingFrameCore::RowPreview(int edge, bool outermost, int thickness) const
+{
+    if (outermost) return EdgePreview(edge, thickness);
+    const RECT& client = m_layout.client;
+    RECT rect = StripAtEdge(client, edge, std::min(thickness, Across(client, edge) / 2));
+    ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// Checked in this order: the band along the inner area's edge (a new
+// outermost row), a docked window (its own place, or half of another's
+// place in that row), the band inside the client area along an edge that
+// has rows (a new innermost row). Anywhere else the window floats.
+DockTarget DockingFrameCore::DockTargetAt(POINT screen, const DockingWindowCore& dragged, int width,
+                                          int height) const
+{
+    auto thickness = [&](int edge) { return IsHorizontalEdge(edge) ? height : width; };
+    DockTarget target;
+    if (!m_hWnd) return target;
+    if (const int edge = EdgeAt(screen); edge >= 0) {
+        target.kind = DockTarget::Kind::NewRow;
+        target.edge = edge;
+        target.outermost = true;
+        target.preview = RowPreview(edge, true, thickness(edge));
+        return target;
+    }
+    POINT point = screen;
+    ::ScreenToClient(m_hWnd, &point);
+    for (size_t i = 0; i < m_entries.size() && i < m_layout.panes.size(); ++i) {
+        RECT rect = m_layout.panes[i];
+        if (!::PtInRect(&rect, point)) continue;
+        const Entry& entry = m_entries[i];
+        target.edge = entry.pane.edge;
+        if (entry.window == &dragged) {
+            target.kind = DockTarget::Kind::Stay;
+        } else {
+            target.kind = DockTarget::Kind::InRow;
+            target.neighbour = entry.window;
+            if (IsHorizontalEdge(entry.pane.edge)) {
+                const int middle = (rect.left + rect.right) / 2;
+                target.before = point.x < middle;
+                (target.before ? rect.right : rect.left) = middle;
+            } else {
+                const int middle = (rect.top + rect.bottom) / 2;
+                target.before = point.y < middle;
+                (target.before ? rect.bottom : rect.top) = middle;
+            }
+        }
+        ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+        target.preview = rect;
+        return target;
+    }
+    const RECT& client = m_layout.client;
+    if (::PtInRect(&client, point)) {
+        const std::vector<DockedPane> panes = Panes();
+        const int distances[4] = {client.bottom - 1 - point.y, client.right - 1 - point.x, point.y - client.top,
+                                  point.x - client.left};
+        int best = -1;
+        for (int edge = 0; edge < 4; ++edge) {
+            if (distances[edge] >= kDockBand || RowsAtEdge(panes, edge).empty()) continue;
+            if (best < 0 || distances[edge] < distances[best]) best = edge;
+        }
+        if (best >= 0) {
+            target.kind = DockTarget::Kind::NewRow;
+            target.edge = best;
+            target.outermost = false;
+            target.preview = RowPreview(best, false, thickness(best));
+        }
+    }
+    return target;
+}
+
+// Moves the window, docked, pinned or floating, to the target in one step,
+// so that the rows the target names are still the ones it was found in.
+bool DockingFrameCore::DockAt(DockingWindowCore& window, const DockTarget& target, int width, int height)
+{
+    if (!m_hWnd || !window.m_hWnd) return false;
+    if (target.kind == DockTarget::Kind::Stay) return IsDocked(window);
+    if (target.kind == DockTarget::Kind::Float || target.edge < 0) return false;
+    DockedPane pane;
+    pane.edge = EdgeOf(target.edge);
+    pane.width = std::max(width, kMinPaneSize);
+    pane.height = std::max(height, kMinPaneSize);
+    if (target.kind == DockTarget::Kind::InRow) {
+        const int neighbour = target.neighbour ? Find(*target.neighbour) : -1;
+        if (neighbour < 0 || target.neighbour == &window) return false;
+        // The window takes the half of its neighbour the preview showed, and
+        // the row's thickness.
+        DockedPane& other = m_entries[neighbour].pane;
+        pane.edge = other.edge;
+        pane.row = other.row;
+        pane.width = other.width;
+        pane.height = other.height;
+        other.weight /= 2;
+        pane.weight = other.weight;
+        std::vector<Entry*> row;
+        for (Entry& entry : m_entries)
+            if (entry.window != &window && entry.pane.edge == other.edge && entry.pane.row == other.row)
+                row.push_back(&entry);
+        std::stable_sort(row.begin(), row.end(),
+                         [](const Entry* a, const Entry* b) { return a->pane.offset < b->pane.offset; });
+        // Offsets spread evenly over the new order.
+        const float count = static_cast<float>(row.size() + 1);
+        int slot = 0;
+        for (Entry* entry : row) {
+            if (entry->window == target.neighbour && target.before) pane.offset = (slot++ + 0.5f) / count;
+            entry->pane.offset = (slot++ + 0.5f) / count;
+            if (entry->window == target.neighbour && !target.before) pane.offset = (slot++ + 0.5f) / count;
+        }
+    } else {
+        const std::vector<int> rows = RowsAtEdge(Panes(), pane.edge);
+        if (target.outermost) {
+            for (Entry& entry : m_entries)
+                if (entry.pane.edge == pane.edge) ++entry.pane.row;
+            pane.row = 0;
+        } else {
+            pane.row = rows.empty() ? 0 : rows.back() + 1;
+        }
+    }
+    const bool wasDocked = IsDocked(window) || IsPinned(window);
+    if (const int index = Find(window); index >= 0) m_entries.erase(m_entries.begin() + index);
+    if (const int pinned = FindPinned(window); pinned >= 0) {
+        if (m_slidOut == &window) m_slidOut = nullptr;
+        StopSlide(&window);
+        m_pinned.erase(m_pinned.begin() + pinned);
+    }
+    window.m_frame = this;
+    window.BecomeChild();
+    m_entries.push_back({&window, pane});
+    Renumber();
+    UpdateLayout();
+    if (!wasDocked) window.OnDockedStateChanged(true);
+    return true;
 }
 
 int DockingFrameCore::FindPinned(const DockingWindowCore& window) const
@@ -438,19 +589,18 @@ RECT DockingFrameCore::LayOutTabs(RECT area)
 }
 
 // A slid-out window lies over the inner area along its edge, as thick as
-// its pin width.
-RECT DockingFrameCore::SlideRect(const PinnedEntry& entry) const
+// its pin width; while it slides, step eighths of that.
+RECT DockingFrameCore::SlideRect(const PinnedEntry& entry, int step) const
 {
-    RECT rect = m_inner;
-    const int width = std::min(entry.width, static_cast<int>(IsHorizontalEdge(entry.edge) ? rect.bottom - rect.top
-                                                                                          : rect.right - rect.left));
-    switch (entry.edge) {
-    case kEdgeTop: rect.bottom = rect.top + width; break;
-    case kEdgeBottom: rect.top = rect.bottom - width; break;
-    case kEdgeLeft: rect.right = rect.left + width; break;
-    default: rect.left = rect.right - width; break;
-    }
-    return rect;
+    const int width = std::min(entry.width, Across(m_inner, entry.edge));
+    return StripAtEdge(m_inner, entry.edge, std::max(1, width * std::clamp(step, 1, kSlideSteps) / kSlideSteps));
+}
+
+void DockingFrameCore::PlaceSliding(const PinnedEntry& entry, int step, UINT flags)
+{
+    const RECT rect = SlideRect(entry, step);
+    ::SetWindowPos(entry.window->m_hWnd, HWND_TOP, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                   SWP_NOACTIVATE | flags);
 }
 
 bool DockingFrameCore::Pin(DockingWindowCore& window, int edge, int width)
@@ -472,6 +622,7 @@ bool DockingFrameCore::Unpin(DockingWindowCore& window)
     if (index < 0) return false;
     const PinnedEntry entry = m_pinned[index];
     if (m_slidOut == &window) m_slidOut = nullptr;
+    StopSlide(&window);
     m_pinned.erase(m_pinned.begin() + index);
     // Back into the outermost row of its edge.
     DockedPane pane;
@@ -483,6 +634,7 @@ bool DockingFrameCore::Unpin(DockingWindowCore& window)
     m_entries.push_back({&window, pane});
     ::ShowWindow(window.m_hWnd, SW_SHOWNA);
     UpdateLayout();
+    ::SendMessageW(window.m_hWnd, kMsgAutoHideDocked, 0, 0);
     return true;
 }
 
@@ -490,12 +642,22 @@ bool DockingFrameCore::SlideOut(DockingWindowCore& window)
 {
     const int index = FindPinned(window);
     if (index < 0) return false;
+    // Another pane goes in at once.
     if (m_slidOut && m_slidOut != &window) SlideIn();
+    if (m_slide.window && m_slide.window != &window) {
+        ::ShowWindow(m_slide.window->m_hWnd, SW_HIDE);
+        StopSlide(m_slide.window);
+    }
     m_slidOut = &window;
-    const RECT rect = SlideRect(m_pinned[index]);
-    ::SetWindowPos(window.m_hWnd, HWND_TOP, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                   SWP_NOACTIVATE | SWP_SHOWWINDOW);
     ::InvalidateRect(m_hWnd, &m_pinned[index].tab, FALSE);
+    // A pane that is sliding in turns round where it is.
+    const int from = m_slide.window == &window ? m_slide.step : (::IsWindowVisible(window.m_hWnd) ? kSlideSteps : 0);
+    if (!(m_style & kStyleAnimateAutoHide) || from >= kSlideSteps) {
+        StopSlide(&window);
+        PlaceSliding(m_pinned[index], kSlideSteps, SWP_SHOWWINDOW);
+        return true;
+    }
+    StartSlide(window, true, from);
     return true;
 }
 
@@ -504,10 +666,54 @@ bool DockingFrameCore::SlideIn()
     if (!m_slidOut) return false;
     DockingWindowCore* window = m_slidOut;
     m_slidOut = nullptr;
-    ::ShowWindow(window->m_hWnd, SW_HIDE);
     const int index = FindPinned(*window);
     if (index >= 0) ::InvalidateRect(m_hWnd, &m_pinned[index].tab, FALSE);
+    const int from = m_slide.window == window ? m_slide.step : kSlideSteps;
+    if (!(m_style & kStyleAnimateAutoHide) || index < 0 || !::IsWindowVisible(window->m_hWnd)) {
+        StopSlide(window);
+        ::ShowWindow(window->m_hWnd, SW_HIDE);
+        return true;
+    }
+    StartSlide(*window, false, from);
     return true;
+}
+
+// The slide runs on a timer of the frame, a step per tick, so the message
+// loop goes on while a pane moves.
+void DockingFrameCore::StartSlide(DockingWindowCore& window, bool opening, int step)
+{
+    m_slide = Slide{&window, opening, step};
+    OnSlideTimer();
+    if (m_slide.window) ::SetTimer(m_hWnd, kSlideTimer, kSlideInterval, nullptr);
+}
+
+void DockingFrameCore::OnSlideTimer()
+{
+    if (!m_slide.window) {
+        ::KillTimer(m_hWnd, kSlideTimer);
+        return;
+    }
+    const int index = FindPinned(*m_slide.window);
+    if (index < 0) {
+        StopSlide(m_slide.window);
+        return;
+    }
+    m_slide.step += m_slide.opening ? 1 : -1;
+    if (m_slide.step <= 0) {
+        ::ShowWindow(m_slide.window->m_hWnd, SW_HIDE);
+        StopSlide(m_slide.window);
+        return;
+    }
+    PlaceSliding(m_pinned[index], m_slide.step, SWP_SHOWWINDOW);
+    if (m_slide.step >= kSlideSteps) StopSlide(m_slide.window);
+}
+
+// Ends the slide of the window where it is, if it is the one sliding.
+void DockingFrameCore::StopSlide(const DockingWindowCore* window)
+{
+    if (!window || m_slide.window != window) return;
+    m_slide = Slide{};
+    ::KillTimer(m_hWnd, kSlideTimer);
 }
 
 } // namespace platform::docking

@@ -52,7 +52,12 @@ bool DockingWindowCore::Float()
     if (!m_hWnd) return false;
     if (IsPinned()) m_frame->Unpin(*this);
     const bool wasDocked = IsDocked();
-    if (wasDocked) m_frame->Undock(*this);
+    if (wasDocked) {
+        DockPosition position;
+        m_frame->GetDockPosition(*this, position);
+        m_dockedSize = SIZE{position.width, position.height};
+        m_frame->Undock(*this);
+    }
     BecomePopup();
     ::SetWindowPos(m_hWnd, nullptr, m_floatingRect.left, m_floatingRect.top, m_floatingRect.right - m_floatingRect.left,
                    m_floatingRect.bottom - m_floatingRect.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -199,25 +204,40 @@ bool DockingWindowCore::OnCaptionClick(POINT screen)
     RECT window{};
     ::GetWindowRect(m_hWnd, &window);
     const POINT point{screen.x - window.left, screen.y - window.top};
-    const RECT close = GetCloseButtonRect();
-    if (::PtInRect(&close, point)) {
-        ::SendMessageW(m_hWnd, WM_CLOSE, 0, 0);
-        return true;
+    const bool docked = IsDocked() || IsPinned();
+    if (docked) {
+        const RECT close = GetCloseButtonRect();
+        if (::PtInRect(&close, point)) {
+            ::SendMessageW(m_hWnd, WM_CLOSE, 0, 0);
+            return true;
+        }
+        const RECT pin = GetPinButtonRect();
+        if (::PtInRect(&pin, point)) {
+            OnPinClicked();
+            return true;
+        }
+        if (IsPinned()) return true;
+    } else {
+        m_floatingRect = window;
     }
-    const RECT pin = GetPinButtonRect();
-    if (::PtInRect(&pin, point)) {
-        OnPinClicked();
-        return true;
-    }
-    // A docked window is dragged by its caption our way: to another edge or
-    // out to float, with a preview of where it will go.
-    if (IsPinned()) return true;
+    // Dragged by its caption our way, docked or floating: to a row of an
+    // edge or out to float, with a preview of where it will go. No modal
+    // loop runs: the mouse is captured and the messages come as usual.
     m_drag = CaptionDrag{};
     m_drag.armed = true;
     m_drag.start = screen;
     m_drag.grip = point;
     ::SetCapture(m_hWnd);
     return true;
+}
+
+int DockingWindowCore::DockThickness(int edge) const
+{
+    DockPosition position;
+    if (GetDockPosition(position)) return IsHorizontalEdge(edge) ? position.height : position.width;
+    if (m_dockedSize.cx > 0) return IsHorizontalEdge(edge) ? m_dockedSize.cy : m_dockedSize.cx;
+    const RECT rect = GetFloatingRect();
+    return IsHorizontalEdge(edge) ? rect.bottom - rect.top : rect.right - rect.left;
 }
 
 void DockingWindowCore::ShowPreview(const RECT& rect)
@@ -241,20 +261,13 @@ void DockingWindowCore::TrackCaptionDrag(POINT screen)
             return;
         m_drag.moving = true;
     }
-    DockPosition position;
-    GetDockPosition(position);
-    m_drag.edge = m_frame->EdgeAt(screen);
-    if (m_drag.edge >= 0) {
-        m_drag.target = m_frame->EdgePreview(
-            m_drag.edge, IsHorizontalEdge(m_drag.edge) ? position.height : position.width);
-    } else {
-        const int cx = m_floatingRect.right - m_floatingRect.left;
-        const int cy = m_floatingRect.bottom - m_floatingRect.top;
-        const int gripX = std::min(static_cast<int>(m_drag.grip.x), cx - 1);
-        m_drag.target = RECT{screen.x - gripX, screen.y - m_drag.grip.y, screen.x - gripX + cx,
-                             screen.y - m_drag.grip.y + cy};
-    }
-    ShowPreview(m_drag.target);
+    const int cx = m_floatingRect.right - m_floatingRect.left;
+    const int cy = m_floatingRect.bottom - m_floatingRect.top;
+    const int gripX = std::min(static_cast<int>(m_drag.grip.x), cx - 1);
+    m_drag.floating = RECT{screen.x - gripX, screen.y - m_drag.grip.y, screen.x - gripX + cx,
+                           screen.y - m_drag.grip.y + cy};
+    m_drag.target = m_frame->DockTargetAt(screen, *this, DockThickness(kEdgeLeft), DockThickness(kEdgeTop));
+    ShowPreview(m_drag.target.kind == DockTarget::Kind::Float ? m_drag.floating : m_drag.target.preview);
 }
 
 void DockingWindowCore::EndCaptionDrag(bool drop)
@@ -267,17 +280,20 @@ void DockingWindowCore::EndCaptionDrag(bool drop)
     }
     if (::GetCapture() == m_hWnd) ::ReleaseCapture();
     if (!drop || !drag.moving) return;
-    DockPosition position;
-    GetDockPosition(position);
-    if (drag.edge >= 0) {
-        if (drag.edge == position.edge) return;
-        m_frame->Undock(*this);
-        m_frame->Dock(*this, drag.edge, 0, 0.5f, position.width, position.height);
+    switch (drag.target.kind) {
+    case DockTarget::Kind::Stay:
         return;
+    case DockTarget::Kind::Float:
+        m_floatingRect = drag.floating;
+        Float();
+        ::ShowWindow(m_hWnd, SW_SHOWNA);
+        return;
+    default:
+        break;
     }
-    m_floatingRect = drag.target;
-    Float();
-    ::ShowWindow(m_hWnd, SW_SHOWNA);
+    if (!IsDocked()) m_floatingRect = GetFloatingRect();
+    m_remembered.reset();
+    m_frame->DockAt(*this, drag.target, DockThickness(kEdgeLeft), DockThickness(kEdgeTop));
 }
 
 bool DockingWindowCore::HandleDockingMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
@@ -304,7 +320,7 @@ bool DockingWindowCore::HandleDockingMessage(HWND, UINT message, WPARAM wParam, 
         result = HitTest(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return true;
     case WM_NCLBUTTONDOWN:
-        if (!docked || wParam != HTCAPTION) return false;
+        if (!m_frame || wParam != HTCAPTION) return false;
         OnCaptionClick(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         result = 0;
         return true;

@@ -4,6 +4,7 @@
 // floating, and a whole layout carried through chunks into a new frame.
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,9 @@
 #include "frame/statusbar/VxlStatusBar.h"
 #include "frame/docking/VxlDockWindow.h"
 #include "platform/com/ComPtr.h"
+#include "platform/docking/ChevronMenu.h"
+#include "ui/actions/VxlAction.h"
+#include "ui/controls/ActionHandler.h"
 #include "ui/window/PrivateMessages.h"
 
 namespace {
@@ -73,6 +77,15 @@ struct FrameFixture {
         ::GetWindowRect(hwnd, &rect);
         ::MapWindowPoints(nullptr, frame.m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
         return rect;
+    }
+    // Lets a sliding auto-hide pane finish; false when it never did.
+    bool WaitForSlide()
+    {
+        for (int i = 0; i < 400 && frame.GetDockFrameImpl()->IsSliding(); ++i) {
+            PumpMessages();
+            ::Sleep(5);
+        }
+        return !frame.GetDockFrameImpl()->IsSliding();
     }
 };
 
@@ -419,11 +432,15 @@ TEST(DockFrame, APinnedStateComesBackAsAnAutoHidePane)
     EXPECT_TRUE(window->IsPinned());
 
     // Shown, it slides out from the top, 150 high; Escape slides it back.
+    // The frame animates the slides on its timer.
     window->Show(true);
     ASSERT_TRUE(::IsWindowVisible(window->GetHwnd()));
+    EXPECT_TRUE(f.frame.GetDockFrameImpl()->IsSliding());
+    ASSERT_TRUE(f.WaitForSlide());
     const RECT out = f.InFrame(window->GetHwnd());
     EXPECT_EQ(out.bottom - out.top, 150);
     EXPECT_TRUE(PressKey(window->GetHwnd(), VK_ESCAPE));
+    ASSERT_TRUE(f.WaitForSlide());
     EXPECT_FALSE(::IsWindowVisible(window->GetHwnd()));
     EXPECT_TRUE(window->IsPinned());
 
@@ -437,4 +454,158 @@ TEST(DockFrame, APinnedStateComesBackAsAnAutoHidePane)
     EXPECT_TRUE(again->IsPinned());
     again->Release();
     window->Release();
+}
+
+TEST(DockFrame, WideNamesFromPlugInsAreKeptAsUtf8)
+{
+    FrameFixture f;
+    IVxlDockWindow* window = nullptr;
+    // "Piste été": the accented letters are two bytes each in UTF-8.
+    ASSERT_TRUE(f.frame.CreateDockWindow(L"Piste \u00E9t\u00E9", &window));
+    ASSERT_TRUE(window);
+    EXPECT_STREQ(window->GetName(), "Piste \xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(window->GetHwnd(), nullptr) << "no window until it is given a view or activated";
+    window->Release();
+
+    IVxlDockWindow* none = reinterpret_cast<IVxlDockWindow*>(1);
+    EXPECT_FALSE(f.frame.CreateDockWindow(static_cast<const wchar_t*>(nullptr), &none));
+    EXPECT_EQ(none, nullptr);
+}
+
+namespace {
+
+LRESULT CALLBACK RecordCommands(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    if (message == WM_COMMAND) reinterpret_cast<std::vector<int>*>(data)->push_back(LOWORD(wParam));
+    return ::DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+void CALLBACK EndMenuLate(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(nullptr, id);
+    ::EndMenu();
+}
+
+} // namespace
+
+TEST(DockFrame, ARebarChevronOffersTheHiddenButtonsAndTheChoiceComesToTheFrame)
+{
+    FrameFixture f;
+    HWND rebar = ::CreateWindowExW(0, REBARCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE | CCS_NODIVIDER, 0, 0, 300, 30,
+                                   f.frame.m_hWnd, nullptr, nullptr, nullptr);
+    HWND tools = ::CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr,
+                                   WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_LIST | CCS_NORESIZE | CCS_NODIVIDER |
+                                       CCS_NOPARENTALIGN,
+                                   0, 0, 300, 22, rebar, nullptr, nullptr, nullptr);
+    ::SendMessageW(tools, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    ::SendMessageW(tools, TB_SETBUTTONWIDTH, 0, MAKELPARAM(60, 60));
+    const wchar_t* names[] = {L"Open", L"Save", L"Print"};
+    for (int i = 0; i < 3; ++i) {
+        TBBUTTON button{I_IMAGENONE, 7001 + i, TBSTATE_ENABLED, BTNS_BUTTON | BTNS_SHOWTEXT};
+        button.iString = reinterpret_cast<INT_PTR>(names[i]);
+        ::SendMessageW(tools, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
+    }
+    REBARBANDINFOW band{};
+    band.cbSize = sizeof(band);
+    band.fMask = RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_STYLE;
+    band.fStyle = RBBS_NOGRIPPER | RBBS_USECHEVRON;
+    band.hwndChild = tools;
+    band.cyMinChild = 22;
+    ::SendMessageW(rebar, RB_INSERTBANDW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&band));
+    ::SetForegroundWindow(f.frame.m_hWnd);
+    PumpMessages();
+
+    // The chevron cuts the second button: Save and Print are offered; the
+    // second item, chosen with the keyboard, comes to the frame.
+    RECT second{};
+    ::SendMessageW(tools, TB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+    NMREBARCHEVRON chevron{};
+    chevron.hdr = NMHDR{rebar, 0, static_cast<UINT>(RBN_CHEVRONPUSHED)};
+    chevron.rc = RECT{second.left + 10, 0, second.left + 24, 22};
+    ::MapWindowPoints(tools, rebar, reinterpret_cast<POINT*>(&chevron.rc), 2);
+    std::vector<int> commands;
+    ASSERT_TRUE(::SetWindowSubclass(f.frame.m_hWnd, RecordCommands, 1, reinterpret_cast<DWORD_PTR>(&commands)));
+    INPUT keys[4]{};
+    for (int i = 0; i < 4; ++i) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = i < 2 ? VK_DOWN : VK_RETURN;
+        keys[i].ki.dwFlags = i % 2 ? KEYEVENTF_KEYUP : 0;
+    }
+    INPUT sequence[6] = {keys[0], keys[1], keys[0], keys[1], keys[2], keys[3]};
+    ::SendInput(6, sequence, sizeof(INPUT));
+    ::SetTimer(nullptr, 0, 3000, EndMenuLate);
+    ::SendMessageW(f.frame.m_hWnd, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&chevron));
+    PumpMessages();
+    EXPECT_EQ(commands, std::vector<int>{7003});
+    ::RemoveWindowSubclass(f.frame.m_hWnd, RecordCommands, 1);
+    ::DestroyWindow(rebar);
+}
+
+namespace {
+
+// The owner's handler: takes command 9001 and the key F5.
+class OwnerHandler : public CActionHandler {
+public:
+    HWND GetAcceleratorWindow() override { return nullptr; }
+    bool ExecuteAction(int commandId) override
+    {
+        commands.push_back(commandId);
+        return commandId == 9001;
+    }
+    bool TranslateAccelerator(MSG* message) override
+    {
+        keys.push_back(static_cast<int>(message->wParam));
+        return message->wParam == VK_F5;
+    }
+    std::vector<int> commands;
+    std::vector<int> keys;
+};
+
+} // namespace
+
+TEST(DockFrame, KeysAndCommandsTheDockWindowLeavesGoToItsOwnersHandler)
+{
+    FrameFixture f;
+    OwnerHandler owner;
+    IVxlDockWindow* window = f.Make("owned");
+    window->SetParentHandler(&owner);
+    EXPECT_EQ(window->GetParentHandler(), &owner);
+    window->Activate();
+    window->Show(true);
+    PumpMessages();
+
+    EXPECT_TRUE(PressKey(window->GetHwnd(), VK_F5));
+    EXPECT_TRUE(PressKey(window->GetHwnd(), VK_ESCAPE)) << "the dock window's own key";
+    EXPECT_FALSE(PressKey(window->GetHwnd(), 'Q')) << "nobody takes it";
+    EXPECT_EQ(owner.keys, (std::vector<int>{VK_F5, 'Q'}));
+
+    ::SendMessageW(window->GetHwnd(), WM_COMMAND, MAKEWPARAM(9001, 0), 0);
+    EXPECT_EQ(owner.commands, std::vector<int>{9001});
+
+    window->SetParentHandler(nullptr);
+    window->Release();
+}
+
+TEST(DockFrame, TheFrameIsTheCommandTargetOfItsWindow)
+{
+    FrameFixture f;
+    EXPECT_EQ(f.frame.GetActionHandler(), static_cast<IActionHandler*>(&f.frame));
+    int runs = 0;
+    struct Counter {
+        int* runs;
+        int Run(CVxlAction*) { return ++*runs; }
+    } counter{&runs};
+    CVxlAction* refresh = f.frame.GetActions()->AddAction(9300, -1, 0);
+    refresh->SetKey(VK_F6);
+    refresh->SetModifiers(CVxlAction::kVirtualKey);
+    refresh->OnExecute.SetOwned(MakeActionEvent(&counter, &Counter::Run));
+
+    // A key in the client view that nothing below takes reaches the frame's
+    // accelerators on the way up; so does a command sent to the window.
+    EXPECT_TRUE(PressKey(f.client.m_hWnd, VK_F6));
+    PumpMessages();
+    EXPECT_EQ(runs, 1);
+    ::SendMessageW(f.frame.m_hWnd, WM_COMMAND, MAKEWPARAM(9300, 0), 0);
+    EXPECT_EQ(runs, 2);
+    EXPECT_FALSE(PressKey(f.client.m_hWnd, VK_F7));
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "TestHost.h"
 #include "platform/docking/DockingFrame.h"
 #include "platform/docking/DockingWindow.h"
@@ -37,7 +39,14 @@ public:
         if (m_hWnd) ::DestroyWindow(m_hWnd);
     }
 
-    int shown = 0, hidden = 0, dockChanges = 0, pins = 0;
+    int shown = 0, hidden = 0, dockChanges = 0, pins = 0, autoHideDocked = 0;
+
+    bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                              DWORD mapId) override
+    {
+        if (message == kMsgAutoHideDocked) ++autoHideDocked;
+        return DockingWindowImpl::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+    }
 
 protected:
     void OnShown() override { ++shown; }
@@ -57,8 +66,8 @@ LRESULT CALLBACK CountPaints(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     return ::DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
-// Real mouse input at screen points.
-void MouseAt(POINT screen, DWORD flags = MOUSEEVENTF_MOVE)
+// Real mouse input without pumping: the test delivers the messages itself.
+void SendMouse(POINT screen, DWORD flags)
 {
     INPUT input{};
     input.type = INPUT_MOUSE;
@@ -66,6 +75,12 @@ void MouseAt(POINT screen, DWORD flags = MOUSEEVENTF_MOVE)
     input.mi.dy = static_cast<LONG>(screen.y * 65535.0 / (::GetSystemMetrics(SM_CYSCREEN) - 1) + 0.5);
     input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     ::SendInput(1, &input, sizeof(input));
+}
+
+// Real mouse input at screen points, delivered.
+void MouseAt(POINT screen, DWORD flags = MOUSEEVENTF_MOVE)
+{
+    SendMouse(screen, flags);
     for (int i = 0; i < 5; ++i) {
         PumpMessages();
         ::Sleep(5);
@@ -375,4 +390,250 @@ TEST(DockingFrame, DraggingACaptionMovesTheWindowToAnotherEdgeOrOutToFloat)
     EXPECT_EQ(window.left, drop.x - 30);
     EXPECT_EQ(window.top, drop.y - DockingWindowCore::kCaptionHeight / 2);
     ExpectRect(f.InFrame(f.client), f.FrameClient(), "the client view has the frame again");
+}
+
+namespace {
+
+// Delivers one queued message, waiting up to a second for one to come.
+bool PumpOne()
+{
+    MSG message;
+    for (int i = 0; i < 200; ++i) {
+        if (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+            return true;
+        }
+        ::Sleep(5);
+    }
+    return false;
+}
+
+// Pumps until the condition holds; false when it never did.
+template <class Condition>
+bool PumpUntil(Condition condition)
+{
+    for (int i = 0; i < 400 && !condition(); ++i) PumpOne();
+    return condition();
+}
+
+constexpr UINT kProbe = WM_APP + 0x3D;
+
+struct SlideProbe {
+    HWND pane = nullptr;
+    int answered = 0;
+    int widthSeen = -1;
+};
+
+// Answers the probe with the sliding pane's width at that moment.
+LRESULT CALLBACK AnswerProbe(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    if (message == kProbe) {
+        auto* probe = reinterpret_cast<SlideProbe*>(data);
+        RECT rect{};
+        ::GetWindowRect(probe->pane, &rect);
+        probe->widthSeen = ::IsWindowVisible(probe->pane) ? rect.right - rect.left : 0;
+        ++probe->answered;
+        return 0;
+    }
+    return ::DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+// The widths a window takes, one per change of size.
+LRESULT CALLBACK RecordWidths(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    if (message == WM_WINDOWPOSCHANGED) {
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+        auto* widths = reinterpret_cast<std::vector<int>*>(data);
+        if (!(pos->flags & SWP_NOSIZE) && (widths->empty() || widths->back() != pos->cx)) widths->push_back(pos->cx);
+    }
+    return ::DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+TEST(DockingFrame, AnimatedPanesSlideOnTheFramesTimerWhileOtherMessagesFlow)
+{
+    DockingFixture f;
+    f.frame.InitDockingSupport(7);
+    TestPane& pane = f.panes[0];
+    ::SetWindowTextW(pane.m_hWnd, L"Tracks");
+    ASSERT_TRUE(pane.Dock(kEdgeLeft, 0, 0.5f, 200, 100));
+    pane.Show();
+    f.ResizeClient(640, 400);
+    ASSERT_TRUE(pane.Pin(kEdgeLeft, 200));
+    PumpMessages();
+    const RECT tab = f.frame.GetTabRect(pane);
+    const POINT tabAt = f.ToScreen(POINT{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+    MouseAt(tabAt);
+
+    std::vector<int> widths;
+    SlideProbe probe{pane.m_hWnd};
+    ASSERT_TRUE(::SetWindowSubclass(pane.m_hWnd, RecordWidths, 1, reinterpret_cast<DWORD_PTR>(&widths)));
+    ASSERT_TRUE(::SetWindowSubclass(f.client, AnswerProbe, 1, reinterpret_cast<DWORD_PTR>(&probe)));
+
+    // The press on the tab starts the slide and returns: the pane is out
+    // one step (200 / 8 = 25 pixels), and a message posted now is answered
+    // before it is out all the way.
+    SendMouse(tabAt, MOUSEEVENTF_LEFTDOWN);
+    ASSERT_TRUE(PumpUntil([&] { return f.frame.GetSlidOut() == &pane; }));
+    EXPECT_TRUE(f.frame.IsSliding());
+    EXPECT_TRUE(::IsWindowVisible(pane.m_hWnd));
+    EXPECT_EQ(f.InFrame(pane.m_hWnd).right - f.InFrame(pane.m_hWnd).left, 25);
+    ::PostMessageW(f.client, kProbe, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return probe.answered == 1; }));
+    EXPECT_GT(probe.widthSeen, 0);
+    EXPECT_LT(probe.widthSeen, 200) << "the slide must not hold up the message loop";
+    ASSERT_TRUE(PumpUntil([&] { return !f.frame.IsSliding(); }));
+    SendMouse(tabAt, MOUSEEVENTF_LEFTUP);
+    PumpMessages();
+    EXPECT_EQ(widths, (std::vector<int>{25, 50, 75, 100, 125, 150, 175, 200}));
+    ExpectRect(f.InFrame(pane.m_hWnd), RECT{DockingFrameCore::kTabStripSize, 0, DockingFrameCore::kTabStripSize + 200, 400},
+               "out all the way");
+
+    // A second press slides it back in step by step, and it ends hidden.
+    widths.clear();
+    SendMouse(tabAt, MOUSEEVENTF_LEFTDOWN);
+    ASSERT_TRUE(PumpUntil([&] { return f.frame.GetSlidOut() == nullptr; }));
+    EXPECT_TRUE(f.frame.IsSliding());
+    ASSERT_TRUE(PumpUntil([&] { return !f.frame.IsSliding(); }));
+    SendMouse(tabAt, MOUSEEVENTF_LEFTUP);
+    PumpMessages();
+    EXPECT_FALSE(::IsWindowVisible(pane.m_hWnd));
+    EXPECT_EQ(widths, (std::vector<int>{175, 150, 125, 100, 75, 50, 25}));
+
+    // Caught on its way in, it turns round where it is and goes out again.
+    ASSERT_TRUE(f.frame.SlideOut(pane));
+    ASSERT_TRUE(PumpUntil([&] { return !f.frame.IsSliding(); }));
+    ASSERT_TRUE(f.frame.SlideIn());
+    ASSERT_TRUE(PumpUntil([&] { return f.InFrame(pane.m_hWnd).right - f.InFrame(pane.m_hWnd).left <= 150; }));
+    widths.clear();
+    ASSERT_TRUE(f.frame.SlideOut(pane));
+    ASSERT_TRUE(PumpUntil([&] { return !f.frame.IsSliding(); }));
+    ASSERT_FALSE(widths.empty());
+    EXPECT_GT(widths.front(), 25) << "it does not start again from the edge";
+    EXPECT_EQ(widths.back(), 200);
+    EXPECT_TRUE(::IsWindowVisible(pane.m_hWnd));
+
+    // Unpinned mid-slide, it goes straight back into its row and is told so.
+    ASSERT_TRUE(f.frame.SlideIn());
+    EXPECT_TRUE(f.frame.IsSliding());
+    ASSERT_TRUE(pane.Unpin());
+    EXPECT_FALSE(f.frame.IsSliding());
+    PumpMessages();
+    ExpectRect(f.InFrame(pane.m_hWnd), RECT{0, 0, 200, 400}, "back in its row");
+    EXPECT_EQ(pane.autoHideDocked, 1);
+    ::RemoveWindowSubclass(pane.m_hWnd, RecordWidths, 1);
+    ::RemoveWindowSubclass(f.client, AnswerProbe, 1);
+}
+
+namespace {
+
+// Presses at from, moves to to in two steps and leaves the button down.
+void DragTo(POINT from, POINT to)
+{
+    MouseAt(from);
+    MouseAt(from, MOUSEEVENTF_LEFTDOWN);
+    MouseAt(POINT{(from.x + to.x) / 2, (from.y + to.y) / 2});
+    MouseAt(to);
+}
+
+RECT PreviewInFrame(DockingFixture& f, const TestPane& pane)
+{
+    return pane.GetDragPreview() ? f.InFrame(pane.GetDragPreview()) : RECT{};
+}
+
+// A point on a floating window's system caption.
+POINT FloatingCaption(const TestPane& pane)
+{
+    POINT origin{0, 0};
+    ::ClientToScreen(pane.m_hWnd, &origin);
+    return POINT{origin.x + 30, origin.y - 5};
+}
+
+POINT DockedCaption(const TestPane& pane)
+{
+    RECT window{};
+    ::GetWindowRect(pane.m_hWnd, &window);
+    return POINT{window.left + 20, window.top + DockingWindowCore::kCaptionHeight / 2};
+}
+
+} // namespace
+
+TEST(DockingFrame, DroppingAWindowChoosesTheRowAndThePlaceInTheRowThePreviewShowed)
+{
+    DockingFixture f;
+    TestPane& left = f.panes[0];
+    TestPane& second = f.panes[1];
+    TestPane& third = f.panes[2];
+    ASSERT_TRUE(left.Dock(kEdgeLeft, 0, 0.5f, 160, 100));
+    left.Show();
+    third.SetFloatingRect(RECT{450, 300, 670, 460});
+    for (TestPane* pane : {&second, &third}) {
+        ASSERT_TRUE(pane->Float());
+        pane->Show();
+    }
+    f.ResizeClient(640, 400);
+    PumpMessages();
+    const POINT grab = FloatingCaption(second);
+    ASSERT_EQ(::SendMessageW(second.m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(grab.x, grab.y)), HTCAPTION);
+
+    // A floating window dragged by its system caption over the lower half
+    // of the docked window: the preview is that half, and on release it
+    // shares the row below it, as thick as the row.
+    DragTo(grab, f.ToScreen(POINT{80, 300}));
+    EXPECT_EQ(second.GetDragTarget().kind, DockTarget::Kind::InRow);
+    ExpectRect(PreviewInFrame(f, second), RECT{0, 200, 160, 400}, "preview: the lower half");
+    MouseAt(f.ToScreen(POINT{80, 300}), MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(second.IsDocked());
+    EXPECT_EQ(::GetParent(second.m_hWnd), f.frame.m_hWnd);
+    // 400 - 5 for the splitter, halved and rounded: 198.
+    ExpectRect(f.InFrame(left.m_hWnd), RECT{0, 0, 160, 198}, "upper");
+    ExpectRect(f.InFrame(second.m_hWnd), RECT{0, 203, 160, 400}, "lower");
+    DockPosition upper, lower;
+    ASSERT_TRUE(left.GetDockPosition(upper));
+    ASSERT_TRUE(second.GetDockPosition(lower));
+    EXPECT_EQ(lower.row, 0);
+    EXPECT_LT(upper.fraction, 0.5f);
+    EXPECT_GT(lower.fraction, 0.5f);
+
+    // Near the client area's side of the left rows: a new row inside them,
+    // as wide as the floating window.
+    // Only the preview moves while the mouse does: the frame is not
+    // repainted once per move.
+    const POINT inside = f.ToScreen(POINT{175, 200});
+    int framePaints = 0;
+    ASSERT_TRUE(::SetWindowSubclass(f.frame.m_hWnd, CountPaints, 1, reinterpret_cast<DWORD_PTR>(&framePaints)));
+    DragTo(FloatingCaption(third), inside);
+    ::RemoveWindowSubclass(f.frame.m_hWnd, CountPaints, 1);
+    EXPECT_LE(framePaints, 1) << "two moves of a dragged window";
+    EXPECT_EQ(third.GetDragTarget().kind, DockTarget::Kind::NewRow);
+    EXPECT_FALSE(third.GetDragTarget().outermost);
+    ExpectRect(PreviewInFrame(f, third), RECT{165, 0, 385, 400}, "preview: a row inside");
+    MouseAt(inside, MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(third.GetDockPosition(lower));
+    EXPECT_EQ(lower.edge, kEdgeLeft);
+    EXPECT_EQ(lower.row, 1);
+    ExpectRect(f.InFrame(third.m_hWnd), RECT{165, 0, 385, 400}, "the inner row");
+    ExpectRect(f.InFrame(f.client), RECT{390, 0, 640, 400}, "client beside two rows");
+
+    // Its docked caption dragged to the top edge: a new outermost row there,
+    // as high as the window was floating; the left rows close up below.
+    const POINT top = f.ToScreen(POINT{320, 10});
+    DragTo(DockedCaption(third), top);
+    EXPECT_TRUE(third.GetDragTarget().outermost);
+    ExpectRect(PreviewInFrame(f, third), RECT{0, 0, 640, 160}, "preview: the top edge");
+    MouseAt(top, MOUSEEVENTF_LEFTUP);
+    ExpectRect(f.InFrame(third.m_hWnd), RECT{0, 0, 640, 160}, "the top row");
+    EXPECT_EQ(f.InFrame(left.m_hWnd).top, 165) << "the left row starts below the top row";
+    EXPECT_EQ(f.InFrame(second.m_hWnd).bottom, 400);
+    ExpectRect(f.InFrame(f.client), RECT{165, 165, 640, 400}, "client after the rows moved");
+
+    // Dropped on its own place, nothing moves.
+    const RECT before = f.InFrame(left.m_hWnd);
+    const POINT own = f.ToScreen(POINT{(before.left + before.right) / 2, (before.top + before.bottom) / 2});
+    DragTo(DockedCaption(left), own);
+    EXPECT_EQ(left.GetDragTarget().kind, DockTarget::Kind::Stay);
+    MouseAt(own, MOUSEEVENTF_LEFTUP);
+    ExpectRect(f.InFrame(left.m_hWnd), before, "stayed");
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/docking/DockingFrame.h"
+#include "ui/controls/ActionHandler.h"
 #include "ui/window/VxlWindowImpl.h"
 
 class IVxlDockWindow;
@@ -25,7 +26,9 @@ public:
     }
 };
 
-class CVxlDockFrame : public CVxlWindowImpl<CVxlDockFrame, CVxlWindow> {
+// The frame is the command target of its window: its actions run commands
+// and translate keys that no window below it took.
+class CVxlDockFrame : public CVxlWindowImpl<CVxlDockFrame, CVxlWindow>, public CActionHandler {
 public:
     CVxlDockFrame();
     ~CVxlDockFrame() override;
@@ -36,6 +39,12 @@ public:
     // Shows the window; true when it was visible before.
     bool ShowWindow(int showCommand);
     bool CreateDockWindow(const std::string& name, IVxlDockWindow** result);
+    // The same for a wide name, as plug-ins pass it through the main frame's
+    // console; the dock window keeps it as UTF-8. False for no name.
+    bool CreateDockWindow(const wchar_t* name, IVxlDockWindow** result);
+
+    // CActionHandler
+    HWND GetAcceleratorWindow() override { return m_hWnd; }
 
     void CreateHwnd() override;
     void OnIconChanged() override;

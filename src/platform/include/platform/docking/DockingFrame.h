@@ -34,6 +34,31 @@ struct DockPosition {
     int height = 160;
 };
 
+// Where a dragged window would go if dropped now.
+struct DockTarget {
+    enum class Kind {
+        Float,    // nowhere to dock: the window floats at the drop point
+        Stay,     // over its own place: nothing changes
+        NewRow,   // a row of its own at the edge, outermost or innermost
+        InRow,    // beside a docked window, sharing its row
+    };
+    Kind kind = Kind::Float;
+    int edge = -1;
+    bool outermost = true;                   // NewRow: outside every row, else inside them
+    DockingWindowCore* neighbour = nullptr;  // InRow: the window it joins (not owned)
+    bool before = false;                     // InRow: goes before the neighbour along the row
+    RECT preview{};                          // screen coordinates; empty for Float
+};
+
+// Style flags of the docking support. Splitters always move the windows
+// live (full-window tracking); other bits are kept but mean nothing here.
+enum DockingStyle : DWORD {
+    kStyleAnimateAutoHide = 4,   // auto-hide panes slide out and in over a few timer ticks
+};
+
+// Sent to a pinned window's own window after it was put back into a row.
+constexpr UINT kMsgAutoHideDocked = WM_USER + 1;
+
 class DockingFrameCore : public Window {
 public:
     DockingFrameCore() = default;
@@ -81,6 +106,20 @@ public:
     RECT EdgePreview(int edge, int thickness) const;
     static constexpr int kDockBand = 32;
 
+    // The target under a screen point for a window being dragged, and the
+    // move to it. width and height are what the window would take across a
+    // left or right and a top or bottom edge.
+    DockTarget DockTargetAt(POINT screen, const DockingWindowCore& dragged, int width, int height) const;
+    bool DockAt(DockingWindowCore& window, const DockTarget& target, int width, int height);
+
+    // The docking support's style flags (kStyle...); none at first.
+    void InitDockingSupport(DWORD style) noexcept { m_style = style; }
+    DWORD GetDockingStyle() const noexcept { return m_style; }
+    // An auto-hide pane is sliding out or in.
+    bool IsSliding() const noexcept { return m_slide.window != nullptr; }
+    static constexpr int kSlideSteps = 8;
+    static constexpr UINT kSlideInterval = 15;   // milliseconds per step
+
     // Places every window again (after a bar changed its height, say).
     void UpdateLayout();
     const std::vector<Splitter>& GetSplitters() const noexcept { return m_layout.splitters; }
@@ -107,6 +146,12 @@ private:
         int afterLength = 0;
     };
 
+    struct Slide {
+        DockingWindowCore* window = nullptr;   // not owned
+        bool opening = false;
+        int step = 0;   // 0 hidden .. kSlideSteps fully out
+    };
+
     struct PinnedEntry {
         DockingWindowCore* window;   // not owned
         int edge;
@@ -118,7 +163,12 @@ private:
     int FindPinned(const DockingWindowCore& window) const;
     int HitTab(POINT point) const;
     RECT LayOutTabs(RECT area);
-    RECT SlideRect(const PinnedEntry& entry) const;
+    RECT SlideRect(const PinnedEntry& entry, int step = kSlideSteps) const;
+    void PlaceSliding(const PinnedEntry& entry, int step, UINT flags);
+    void StartSlide(DockingWindowCore& window, bool opening, int step);
+    void OnSlideTimer();
+    void StopSlide(const DockingWindowCore* window);
+    RECT RowPreview(int edge, bool outermost, int thickness) const;
     std::vector<DockedPane> Panes() const;
     int HitSplitter(POINT point) const;
     void OnPaint();
@@ -137,6 +187,9 @@ private:
     RECT m_inner{};   // the area inside the tab strips
     DockLayoutResult m_layout;
     Drag m_drag;
+    DWORD m_style = 0;
+    Slide m_slide;
+    static constexpr UINT_PTR kSlideTimer = 0x5D01;
 };
 
 using DockingFrameTraits = WindowTraits<WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,

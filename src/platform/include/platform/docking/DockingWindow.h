@@ -55,8 +55,10 @@ public:
     RECT GetFloatingRect() const;
     void SetFloatingRect(const RECT& rect) { m_floatingRect = rect; }
 
-    // The preview shown while the caption is dragged, or none.
+    // The preview shown while the caption is dragged, or none, and the
+    // target it shows.
     HWND GetDragPreview() const noexcept { return m_preview; }
+    const DockTarget& GetDragTarget() const noexcept { return m_drag.target; }
 
     // The caption's buttons, in window coordinates of a docked window.
     RECT GetCloseButtonRect() const;
@@ -88,14 +90,17 @@ private:
         bool moving = false;
         POINT start{};
         POINT grip{};   // the point's offset in the window
-        int edge = -1;
-        RECT target{};
+        DockTarget target;
+        RECT floating{};   // where the window floats when dropped on no target
     };
+    // The size the window takes across an edge when it docks.
+    int DockThickness(int edge) const;
     CaptionDrag m_drag;
     HWND m_preview = nullptr;   // owned while a drag runs
 
     DockingFrameCore* m_frame = nullptr;   // not owned
     RECT m_floatingRect{0, 0, 220, 160};
+    SIZE m_dockedSize{0, 0};   // the width and height it had when last docked
     std::optional<DockPosition> m_remembered;
 };
 
