@@ -136,6 +136,10 @@ void CConsoleMainFrame::CreateBars()
     m_startPage = std::make_unique<CVxlView>();
     m_startPage->m_label.Assign(IDS_START_PAGE_LABEL);
     m_startPage->m_icon.Assign(IDI_MAINFRAME);
+    // Its own colour: the docking frame behind it draws no background.
+    m_startPage->SetThemedBackground(false);
+    m_startPage->SetInheritBackground(false);
+    m_startPage->SetBackgroundColor(::GetSysColor(COLOR_APPWORKSPACE));
     SetView(m_startPage.get());
 }
 

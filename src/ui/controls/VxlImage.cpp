@@ -51,6 +51,30 @@ private:
 // stays see-through.
 constexpr DWORD kTransparentArgb = 0xFF00FFFF;
 
+// A 24-bit copy of a 32-bit bitmap, which it replaces: the colour-key blit
+// compares whole pixels, and the alpha byte GDI+ leaves would never match the
+// transparent colour.
+HBITMAP WithoutAlpha(HBITMAP bitmap)
+{
+    BITMAP info{};
+    if (!::GetObjectW(bitmap, sizeof(info), &info) || info.bmBitsPixel != 32) return bitmap;
+    const int height = std::abs(info.bmHeight);
+    BITMAPINFO format{};
+    format.bmiHeader = {sizeof(BITMAPINFOHEADER), info.bmWidth, -height, 1, 24, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP copy = ::CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!copy) return bitmap;
+    platform::DC from;
+    platform::DC to;
+    if (from.CreateCompatibleDC(nullptr) && to.CreateCompatibleDC(nullptr)) {
+        platform::ScopedSelectObject source(from, bitmap);
+        platform::ScopedSelectObject target(to, copy);
+        ::BitBlt(to, 0, 0, info.bmWidth, height, from, 0, 0, SRCCOPY);
+    }
+    ::DeleteObject(bitmap);
+    return copy;
+}
+
 } // namespace
 
 bool CVxlPicture::LoadFromFile(const wchar_t* path)
@@ -65,7 +89,7 @@ bool CVxlPicture::LoadFromFile(const wchar_t* path)
     const bool converted = GdipCreateHBITMAPFromBitmap(bitmap, &handle, kTransparentArgb) == 0;
     GdipDisposeImage(bitmap);
     if (!converted) return false;
-    Attach(handle);
+    Attach(WithoutAlpha(handle));
     return true;
 }
 

@@ -123,7 +123,8 @@ TEST(VxlImage, PaintsAFilePictureWithCyanSeenThroughAndSizesToIt)
     EXPECT_EQ(0, size.cx);
     EXPECT_EQ(0, size.cy);
     SetWindowPos(image->GetHwnd(), nullptr, 0, 0, 100, 100, SWP_NOZORDER | SWP_NOMOVE);
-    EXPECT_EQ(0, ErasedPixels(image->GetHwnd(), 100, 100).Answer());
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(face, ErasedPixels(image->GetHwnd(), 100, 100).At(50, 50)) << "the class background";
 
     // 200 x 100: red on the left, cyan on the right.
     TempFolder folder;
@@ -139,7 +140,6 @@ TEST(VxlImage, PaintsAFilePictureWithCyanSeenThroughAndSizesToIt)
 
     const ErasedPixels painted(image->GetHwnd(), 100, 100);
     EXPECT_EQ(1, painted.Answer());
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
     EXPECT_EQ(face, painted.At(50, 10)) << "above the picture";
     EXPECT_EQ(RGB(255, 0, 0), painted.At(20, 50)) << "the red half, shrunk into 100 x 50 at top 25";
     EXPECT_EQ(face, painted.At(80, 50)) << "cyan lets the background through";
