@@ -852,3 +852,29 @@ TEST_F(MainFrameTest, ACaptureShowsMenusBarsAndStatusBar)
     const COLORREF seen = RGB((middle >> 16) & 0xFF, (middle >> 8) & 0xFF, middle & 0xFF);
     EXPECT_EQ(f.GetStartPage()->GetBackgroundColor(), seen) << "the start page paints its background";
 }
+
+// The Project popup lists what the registry holds at start: entries whose
+// file is gone are left out, an entry without a name shows its number only;
+// with recent projects the start-up offers no new project.
+TEST_F(MainFrameTest, TheProjectMenuListsTheRecentProjectsFoundAtStart)
+{
+    const std::wstring kept = projects.WriteFile(L"Kept.vxlprj", "<Project/>");
+    const std::wstring recentKey = std::wstring(kConsoleKey) + L"\\Recent Files";
+    const long long when = 1700000000;
+    WriteRegString(HKEY_CURRENT_USER, (recentKey + L"\\0").c_str(), L"Path", projects.File(L"Gone.vxlprj"));
+    WriteRegBytes(HKEY_CURRENT_USER, (recentKey + L"\\0").c_str(), L"LastOpened", REG_BINARY, &when, 8);
+    WriteRegString(HKEY_CURRENT_USER, (recentKey + L"\\1").c_str(), L"Path", kept);
+    WriteRegBytes(HKEY_CURRENT_USER, (recentKey + L"\\1").c_str(), L"LastOpened", REG_BINARY, &when, 8);
+    GetAppContext()->GetPrefsMgr()->LoadAll();
+    CConsoleMainFrame& f = Start();
+    EXPECT_EQ(0, wizardRuns);
+    ASSERT_EQ(1u, f.GetRecentProjects().Entries().size());
+    f.OnProjectMenuPopup();
+    CVxlPopupMenu* menu = f.GetProjectMenu();
+    ASSERT_EQ(4, menu->GetItemCount());
+    EXPECT_EQ(L"&1 ", std::wstring(menu->GetItem(3)->GetText()));
+    // Built once per change: opening the popup again keeps the same items.
+    CVxlMenu* item = menu->GetItem(3);
+    f.OnProjectMenuPopup();
+    EXPECT_EQ(item, menu->GetItem(3));
+}
