@@ -878,3 +878,21 @@ TEST_F(MainFrameTest, TheProjectMenuListsTheRecentProjectsFoundAtStart)
     f.OnProjectMenuPopup();
     EXPECT_EQ(item, menu->GetItem(3));
 }
+
+// Deactivating the frame remembers the focused window; activating it again
+// gives that window the focus back.
+TEST_F(MainFrameTest, ReactivationGivesTheFocusBack)
+{
+    CConsoleMainFrame& f = Start();
+    ASSERT_TRUE(Run(4542));
+    Pump();
+    HWND edit = f.GetMessagesSink()->GetEdit().GetHwnd();
+    SetForegroundWindow(f.GetHwnd());
+    SetFocus(edit);
+    if (GetFocus() != edit) GTEST_SKIP() << "the display gives this thread no focus";
+    SendMessageW(f.GetHwnd(), WM_ACTIVATE, WA_INACTIVE, 0);
+    SetFocus(f.GetHwnd());
+    ASSERT_NE(edit, GetFocus());
+    SendMessageW(f.GetHwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(edit, GetFocus());
+}
