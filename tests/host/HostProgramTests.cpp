@@ -12,6 +12,8 @@ namespace {
 
 constexpr DWORD kStartTimeoutMs = 60000;
 constexpr DWORD kExitTimeoutMs = 30000;
+// The main frame's window class.
+constexpr const wchar_t* kMainWindowClass = L"VxlDockFrame";
 
 // A copy of the program with a Plugins folder, in a temporary folder.
 class Installation {
@@ -46,16 +48,18 @@ private:
 // The program, running until it is told how to end.
 class RunningHost {
 public:
-    explicit RunningHost(const Installation& install)
+    explicit RunningHost(const Installation& install, const std::wstring& argument = L"",
+                         const wchar_t* firstWindow = kMainWindowClass)
     {
         SetEnvironmentVariableW(L"VEXLO_STUB_LOG", install.Log().c_str());
         std::wstring commandLine = L"\"" + install.Folder().File(L"Vexlo.exe") + L"\"";
+        if (!argument.empty()) commandLine += L" " + argument;
         STARTUPINFOW startup{sizeof(startup)};
         m_started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                    install.Folder().Path().c_str(), &startup, &m_process);
         SetEnvironmentVariableW(L"VEXLO_STUB_LOG", nullptr);
         if (!m_started) return;
-        m_window = WaitForProcessWindow(m_process.hProcess, m_process.dwProcessId, L"VexloHostWindow", kStartTimeoutMs);
+        m_window = WaitForProcessWindow(m_process.hProcess, m_process.dwProcessId, firstWindow, kStartTimeoutMs);
     }
     ~RunningHost()
     {
@@ -201,6 +205,53 @@ TEST(HostProgram, LoadsPluginsOnlyFromItsOwnFolderTree)
         EXPECT_EQ(c.stubA, EventsOf(lines, "Vexlo.StubA"));
         EXPECT_EQ(c.stubB, EventsOf(lines, "Vexlo.StubB"));
     }
+}
+
+// The program shows its main frame with the project named on its command
+// line; a second instance asked for the same project, spelt otherwise, is
+// refused and says why.
+TEST(HostProgram, OpensTheCommandLineProjectAndKeepsOtherInstancesOffIt)
+{
+    CleanPreferenceKeys clean;
+    Installation install;
+    install.AddPlugins({L"Vexlo.StubA"});
+    TempFolder projects;
+    CreateDirectoryW(projects.File(L"Track Day").c_str(), nullptr);
+    const std::wstring file = projects.WriteFile(
+        L"Track Day\\Project.vxlprj",
+        "<Project Version=\"101\" Name=\"Track Day\" Profile=\"Circuit\"><Sessions>"
+        "<Session Name=\"A\" XRef=\"Vexlo.StubA.session\" Plugin=\"Vexlo.StubA\"/></Sessions></Project>");
+    projects.WriteFile(L"Track Day\\Vexlo.StubA.session", "stub-session Vexlo.StubA");
+
+    RunningHost first(install, L"\"" + file + L"\"");
+    ASSERT_TRUE(first.Window());
+    std::wstring title;
+    for (int i = 0; i < 100 && title.find(L"[") == std::wstring::npos; ++i) {
+        wchar_t text[128] = {};
+        GetWindowTextW(first.Window(), text, 128);
+        title = text;
+        Sleep(100);
+    }
+    EXPECT_EQ(L"Vexlo Orrel Qor [Track Day]", title);
+    EXPECT_TRUE(IsWindowVisible(first.Window()));
+
+    std::wstring other = file;
+    for (wchar_t& c : other) c = towupper(c);
+    {
+        RunningHost second(install, other, L"Project In Use");
+        ASSERT_TRUE(second.Window()) << "no refusal shown";
+        wchar_t text[256] = {};
+        GetDlgItemTextW(second.Window(), 0xFFFF, text, 256);
+        EXPECT_EQ(0u, std::wstring(text).find(L"The project is currently open in another session."));
+        PostMessageW(second.Window(), WM_COMMAND, IDOK, 0);
+    }
+
+    PostMessageW(first.Window(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(0, first.WaitForExit());
+    const auto lines = Lines(ReadFileBytes(install.Log()));
+    const Events events = EventsOf(lines, "Vexlo.StubA");
+    EXPECT_NE(events.end(), std::find(events.begin(), events.end(), "session-load"));
+    EXPECT_NE(events.end(), std::find(events.begin(), events.end(), "session-save")) << "saved on exit";
 }
 
 } // namespace

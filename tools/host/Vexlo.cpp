@@ -8,13 +8,13 @@
 #include <ctime>
 
 #include "HostModule.h"
-#include "HostResources.h"
-#include "HostWindow.h"
 #include "core/CoreLibrary.h"
 #include "core/tstring.h"
 #include "host/app/Services.h"
 #include "host/app/VxlMessageLoop.h"
 #include "host/crash/CrashDump.h"
+#include "host/mainframe/ConsoleMainFrame.h"
+#include "host/mainframe/MainFrameResources.h"
 #include "host/plugins/PluginMgr.h"
 #include "platform/PlatformLibrary.h"
 #include "ui/UiLibrary.h"
@@ -44,8 +44,14 @@ int Run(const wchar_t* commandLine, int showCommand)
 
     int result = kStartupFailed;
     {
-        CHostWindow frame;
-        if (frame.Create(LoadResourceString(IDS_MAINFRAME_TITLE).c_str())) {
+        CConsoleMainFrame frame;
+        frame.m_label.Assign(IDS_MAINFRAME_TITLE);
+        frame.m_icon.Assign(IDI_MAINFRAME);
+        if (frame.Create()) {
+            frame.LoadSettings();
+            frame.RestorePlacement();
+            frame.LoadLogo();
+            frame.OpenFromCommandLine(commandLine);
             CVxlMessageLoop loop(&frame);
             loop.AddMessageFilter(&frame);
             g_module->AddMessageLoop(&loop);

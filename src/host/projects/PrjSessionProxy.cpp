@@ -32,7 +32,15 @@ bool IsInsideFolder(const tstring& path, const tstring& folder)
 
 CPrjSessionProxy::~CPrjSessionProxy()
 {
+    if (m_notifier) m_notifier->Notify(this, kNotifyDestroyed | kNotifyImmediate);
     SetSession(nullptr);
+    ReleaseNotifier(m_notifier);
+}
+
+INotifier* CPrjSessionProxy::GetNotifier()
+{
+    if (!m_notifier) m_notifier = CreateNotifier();
+    return m_notifier;
 }
 
 void CPrjSessionProxy::Init(IProject* project, ISession* session)
@@ -103,6 +111,7 @@ void CPrjSessionProxy::Load()
     if (!plugin->CreateSession(m_project, session.ReleaseAndGetAddressOf()) || !session) return;
     if (!session->LoadFile(file.c_str())) return;
     SetSession(session.Get());
+    if (m_notifier) m_notifier->Notify(this, kEventSessionLoaded);
 }
 
 bool CPrjSessionProxy::Read(IChunkReader* chunk)

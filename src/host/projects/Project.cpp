@@ -46,8 +46,21 @@ CProject::CProject() : m_name(MakeUniqueProjectName(kNewProjectNameFormat)) {}
 
 CProject::~CProject()
 {
+    Notify(kNotifyDestroyed | kNotifyImmediate);
     UnregisterProjectName(m_name);
     for (CPrjSessionProxy* proxy : m_proxies) proxy->Release();
+    ReleaseNotifier(m_notifier);
+}
+
+INotifier* CProject::GetNotifier()
+{
+    if (!m_notifier) m_notifier = CreateNotifier();
+    return m_notifier;
+}
+
+void CProject::Notify(DWORD events)
+{
+    if (m_notifier) m_notifier->Notify(this, events);
 }
 
 bool CProject::GetPath(wchar_t* buffer, int* capacity)
@@ -62,17 +75,22 @@ bool CProject::GetFolder(wchar_t* buffer, int* capacity)
 
 void CProject::Activate()
 {
-    if (m_activeSession) m_activeSession->Activate();
+    if (!m_activeSession) return;
+    m_activeSession->Activate();
+    Notify(kEventActivated);
 }
 
 void CProject::Deactivate()
 {
-    if (m_activeSession) m_activeSession->Deactivate();
+    if (!m_activeSession) return;
+    m_activeSession->Deactivate();
+    Notify(kEventDeactivated);
 }
 
 void CProject::Close()
 {
     Deactivate();
+    Notify(kEventClosed | kNotifyImmediate);
 }
 
 void CProject::SetActiveSession(ISession* session)
@@ -158,6 +176,7 @@ bool CProject::SetName(const tstring& name)
         return false;
     }
     m_name = name;
+    Notify(kEventRenamed);
     return true;
 }
 

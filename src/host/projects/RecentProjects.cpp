@@ -133,6 +133,8 @@ void CRecentProjects::Add(const tstring& projectPath, const tstring& name, int64
     found->name = name;
     found->lastOpened = now < 0 ? _time64(nullptr) : now;
     found->flags |= 3;
+    // Ahead of entries of the same second: the one just added is the newest.
+    std::rotate(m_entries.begin(), found, found + 1);
     Sort();
 }
 

@@ -15,6 +15,7 @@
 #include "ui/controls/VxlGrid.h"
 #include "ui/splitter/VxlHSplitterPanel.h"
 #include "ui/controls/VxlHorizontalRule.h"
+#include "ui/controls/VxlImage.h"
 #include "ui/controls/VxlIntEdit.h"
 #include "ui/controls/VxlIntSpinEdit.h"
 #include "ui/controls/VxlListBox.h"
@@ -62,6 +63,7 @@ void RegisterFrameworkWindowClasses(CVxlCtrlFactoryImpl& factory)
     factory.Register<CVxlListBox>("CVxlListBox");
     factory.Register<CVxlToolBar>("CVxlToolBar");
     factory.Register<CVxlStatic>("CVxlStatic");
+    factory.Register<CVxlImage>("CVxlImage");
     factory.Register<CVxlHorizontalRule>("CVxlHorizontalRule");
     factory.Register<CUnitEditText>("CUnitEditText");
     factory.Register<CUnitCombo>("CUnitCombo");

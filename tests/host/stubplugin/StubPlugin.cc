@@ -86,9 +86,17 @@ public:
     void STDMETHODCALLTYPE Activate() override { Record("activate"); }
     void STDMETHODCALLTYPE Deactivate() override { Record("deactivate"); }
     IVxlWindow* STDMETHODCALLTYPE GetWindow() override { return nullptr; }
-    bool STDMETHODCALLTYPE QueryProfileState(int) override { return false; }
-    bool STDMETHODCALLTYPE TranslateAccelerator(MSG*) override { return false; }
-    void STDMETHODCALLTYPE ShowOptions() override {}
+    bool STDMETHODCALLTYPE QueryProfileState(int) override
+    {
+        Record("idle");
+        return false;
+    }
+    bool STDMETHODCALLTYPE TranslateAccelerator(MSG* message) override
+    {
+        if (message) Record(message->message == WM_KEYDOWN ? "key-down" : "key-up");
+        return false;
+    }
+    void STDMETHODCALLTYPE ShowOptions() override { Record("options"); }
     void STDMETHODCALLTYPE NewWorkbook() override { Record("new-workbook"); }
     bool STDMETHODCALLTYPE LoadFile(const wchar_t* path) override
     {

@@ -6,15 +6,24 @@
 
 #include "core/chunks/ChunkReader.h"
 #include "core/chunks/ChunkWriter.h"
+#include "core/notifier/Notifier.h"
 #include "core/tpath.h"
 #include "core/tstring.h"
 #include "interfaces/plugin/IProject.h"
 #include "interfaces/plugin/ISession.h"
 #include "platform/com/ComObject.h"
 
-class CPrjSessionProxy : public platform::ComObject<IUnknown> {
+class CPrjSessionProxy : public platform::ComObject<IUnknown>, public CSubject {
 public:
+    // Subject type id, and the event sent when a load attached a session.
+    static constexpr int kTypeId = 105;
+    static constexpr DWORD kEventSessionLoaded = 0x8000;
+
     ~CPrjSessionProxy() override;
+
+    // ISubject
+    int GetTypeId() override { return kTypeId; }
+    INotifier* GetNotifier() override;
 
     void Init(IProject* project, ISession* session);
     void SetSession(ISession* session);
@@ -41,6 +50,7 @@ public:
 private:
     void UpdateXRef();
 
+    INotifier* m_notifier = nullptr;  // owned
     IProject* m_project = nullptr;  // not owned: the project owns this proxy
     tstring m_name;
     tstring m_xref;

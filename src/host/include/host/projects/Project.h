@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/notifier/Notifier.h"
 #include "core/tpath.h"
 #include "core/tstring.h"
 #include "interfaces/plugin/IProject.h"
@@ -17,8 +18,16 @@ class IChunkReader;
 // The newest project file version this program reads and the one it writes.
 inline constexpr int kProjectFileVersion = 101;
 
-class CProject : public platform::ComObject<IProject>, public CActionHandler {
+class CProject : public platform::ComObject<IProject>, public CActionHandler, public CSubject {
 public:
+    // Subject type id, and the events observers receive (beside the
+    // destruction, kNotifyDestroyed).
+    static constexpr int kTypeId = 101;
+    static constexpr DWORD kEventRenamed = 0x8;
+    static constexpr DWORD kEventActivated = 0x800;
+    static constexpr DWORD kEventDeactivated = 0x1000;
+    static constexpr DWORD kEventClosed = 0x2000;
+
     CProject();
     ~CProject() override;
 
@@ -46,6 +55,10 @@ public:
     const wchar_t* STDMETHODCALLTYPE GetDetailsFolder() override;
     const wchar_t* STDMETHODCALLTYPE GetSetupSheetsFolder() override;
     const wchar_t* STDMETHODCALLTYPE GetTrackMapsFolder() override;
+
+    // ISubject
+    int GetTypeId() override { return kTypeId; }
+    INotifier* GetNotifier() override;
 
     // CActionHandler
     IActionHandler* GetParentHandler() override { return m_parentHandler; }
@@ -76,6 +89,9 @@ private:
     void ReadSessions(IChunkReader* chunk);
     const wchar_t* MakeFolder(tpath& folder);
 
+    void Notify(DWORD events);
+
+    INotifier* m_notifier = nullptr;  // owned
     tstring m_name;
     tpath m_path;
     tstring m_profileName;

@@ -1,0 +1,208 @@
+#pragma once
+// The host program's one top-level window: menus on a command bar, the
+// rebar with the logos and the project tool bar, the status bar, the
+// docking area with the hidden "Messages" window, and one client view: the
+// start page while no project is open, else the active session's window.
+// It owns the current project and the recent-projects list, and serves the
+// plug-ins through IConsole.
+
+#include <windows.h>
+
+#include <memory>
+
+#include "core/notifier/Notifier.h"
+#include "frame/docking/VxlAppDockFrame.h"
+#include "host/app/VxlMessageLoop.h"
+#include "host/mainframe/MainFrameHooks.h"
+#include "host/projects/OpenProjectGuard.h"
+#include "host/projects/Project.h"
+#include "host/projects/RecentProjects.h"
+#include "interfaces/host/HostServices.h"
+#include "platform/com/ComPtr.h"
+#include "ui/controls/ActionHandler.h"
+
+class CPluginVersionInfo;
+class CUILogger;
+class CVxlCommandBarWindow;
+class CVxlImage;
+class CVxlPopupMenu;
+class CVxlReBar;
+class CVxlStatusBar;
+class CVxlToolBar;
+class CVxlView;
+class CVxlMenuItem;
+class IVxlDockWindow;
+
+class CConsoleMainFrame : public CVxlAppDockFrame,
+                          public CActionHandler,
+                          public IConsole,
+                          public IObserver,
+                          public CMessageFilter,
+                          public CIdleForwarder {
+public:
+    // The start-up message, posted at the end of the window's creation.
+    static constexpr UINT kMsgStartUp = WM_APP + 9;
+    static constexpr int kMinTrackWidth = 640;
+    static constexpr int kMinTrackHeight = 480;
+    static constexpr const char* kMessagesDockName = "Console.Logging";
+
+    explicit CConsoleMainFrame(CMainFrameHooks hooks = {});
+    ~CConsoleMainFrame() override;
+    CConsoleMainFrame(const CConsoleMainFrame&) = delete;
+    CConsoleMainFrame& operator=(const CConsoleMainFrame&) = delete;
+
+    // IVxlWindow: the client view takes the focus.
+    HWND SetFocus() override;
+
+    // IConsole
+    bool CreateDockWindow(const wchar_t* name, IVxlDockWindow** window) override;
+    void AddPreferencePages(IVxlPagedDialog* sheet) override;
+    IVxlString* GetPrintLogo() override;
+    void ShowHelp(int topicId) override;
+
+    // IObserver: the Messages window shown or hidden.
+    void OnNotify(ISubject* subject, DWORD events) override;
+
+    // The message loop's filter and idle call.
+    BOOL PreTranslateMessage(MSG* message) override;
+    BOOL ForwardIdle(int idleCount) override { return OnIdle(idleCount); }
+    bool OnIdle(int idleCount);
+
+    // CActionHandler
+    HWND GetAcceleratorWindow() override { return m_hWnd; }
+
+    LRESULT OnCreate(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+    // Takes the frame's own windows out of the rebar before the bars go.
+    LRESULT OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+    bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                              DWORD mapId) override;
+
+    // Settings (each setter stores at once, in HKEY_CURRENT_USER).
+    bool GetSaveOnExit();
+    void SetSaveOnExit(bool on);
+    bool GetAutosave();
+    void SetAutosave(bool on);
+    unsigned GetAutosavePeriod();
+    void SetAutosavePeriod(unsigned seconds);
+    bool GetLoadPrevProject();
+    void SetLoadPrevProject(bool on);
+    bool GetLoadPrevData();
+    void SetLoadPrevData(bool on);
+    tstring GetScreenLogo();
+    void SetScreenLogo(const tstring& path);
+    bool GetUseScreenLogoForPrinter();
+    void SetUseScreenLogoForPrinter(bool on);
+    tstring GetPrinterLogo();
+    void SetPrinterLogo(const tstring& path);
+    bool GetShowWelcome();
+    void SetShowWelcome(bool on);
+    tstring GetPkgVersion();
+
+    // Start-up and closing steps.
+    void LoadSettings();
+    void RestorePlacement();
+    void SavePlacement();
+    void SavePrintSettings();
+    void LoadLogo();
+    void LoadScreenLogo();
+    static RECT GetDefaultWindowRect();
+
+    // Projects.
+    CProject* GetProject() const { return m_project.Get(); }
+    void OpenFromCommandLine(const wchar_t* commandLine);
+    // Opens the project file through the open guard and makes it current;
+    // true when it became current.
+    bool OpenProject(const tstring& path);
+    bool CreateNewProject();
+    // False when the user cancelled (only with noCancel false) or the save
+    // failed: the project then stays current.
+    bool CloseProject(bool noCancel);
+    bool CloseCurrentProject(bool save);
+    // False, after a message, when the project or a session could not be
+    // saved.
+    bool SaveProject();
+    bool SaveProjectAs(const tstring& path);
+    void UpdateTitle();
+    void UpdateProjectActions();
+
+    // Recent projects.
+    const CRecentProjects& GetRecentProjects() const { return m_recent; }
+    void LoadRecentProjects();
+    void AddRecentProject();
+    CVxlPopupMenu* GetProjectMenu() const { return m_projectMenu; }
+    // Rebuilds the recent items of the Project popup when the list changed.
+    void OnProjectMenuPopup();
+
+    // Bars and windows.
+    CVxlReBar* GetReBar() const;
+    CVxlStatusBar* GetStatusBar() const;
+    CVxlCommandBarWindow* GetCommandBar() const { return m_commandBar; }
+    CVxlImage* GetLogoImage() const { return m_logoImage.get(); }
+    CVxlImage* GetScreenLogoImage() const { return m_screenLogoImage.get(); }
+    CVxlToolBar* GetProjectToolBar() const { return m_projectToolBar.get(); }
+    IVxlDockWindow* GetMessagesDock() const { return m_messagesDock.Get(); }
+    CUILogger* GetMessagesSink() const { return m_messagesSink; }
+    CVxlView* GetStartPage() const { return m_startPage.get(); }
+    const CPluginVersionInfo& GetVersionInfo() const { return *m_versionInfo; }
+    CMainFrameHooks& GetHooks() { return m_hooks; }
+
+    // Command handlers.
+    int OnExit(CVxlAction*);
+    int OnNewProject(CVxlAction*);
+    int OnOpenProject(CVxlAction*);
+    int OnCloseProject(CVxlAction*);
+    int OnSaveProject(CVxlAction*);
+    int OnSaveProjectAs(CVxlAction*);
+    int OnMessages(CVxlAction*);
+    int OnOptions(CVxlAction*);
+    int OnHelpTopics(CVxlAction*);
+    int OnNoCommand(CVxlAction*) { return 1; }
+
+    void CreateMessagesWindow();
+    void UpdateMessagesCheck();
+
+private:
+    void CreateActions();
+    void CreateBars();
+    void BuildMenus();
+    void BuildProjectToolBar();
+    void LayOutStatusPanes();
+    void LogVersionLines();
+    void OnStartUp();
+    void OnActivate(UINT state);
+    void OnClose();
+    void ReleaseMessagesDock();
+    int OnRecentProject(INT_PTR, INT_PTR, INT_PTR item);
+    int OnProjectMenuOpening(INT_PTR, INT_PTR, INT_PTR) { OnProjectMenuPopup(); return 0; }
+    int OnScreenLogoDblClk(IVxlWindow*, UINT, POINT);
+    bool ActivateProject(platform::ComPtr<CProject> project, std::unique_ptr<CInUseMarker> marker);
+    // The replace sequence: the current project closed (saved as the
+    // settings say), then the new one made current.
+    bool ReplaceProject(platform::ComPtr<CProject> project, std::unique_ptr<CInUseMarker> marker);
+    platform::ComPtr<CProject> OpenProjectFile(const tstring& path);
+    tstring BrowseProjectFile(bool save, const tstring& initial);
+    void ShowWarning(unsigned textId, unsigned captionId);
+    void ShowError(const tstring& text, unsigned captionId);
+    bool GetBoolPref(const wchar_t* id);
+    void SetIntPref(const wchar_t* id, int value);
+    tstring GetStringPref(const wchar_t* id);
+    void SetStringPref(const wchar_t* id, const tstring& value);
+
+    CMainFrameHooks m_hooks;
+    std::unique_ptr<CPluginVersionInfo> m_versionInfo;
+    platform::ComPtr<CProject> m_project;
+    std::unique_ptr<CInUseMarker> m_inUse;   // while a project is current
+    bool m_saveOnExit = true;
+    bool m_autosave = false;
+    unsigned m_autosavePeriod = 120;
+    CRecentProjects m_recent;
+    CVxlCommandBarWindow* m_commandBar = nullptr;  // owned; the rebar band only shows it
+    std::unique_ptr<CVxlImage> m_logoImage;
+    std::unique_ptr<CVxlImage> m_screenLogoImage;
+    platform::ComPtr<IVxlDockWindow> m_messagesDock;
+    CUILogger* m_messagesSink = nullptr;           // one reference
+    std::unique_ptr<CVxlView> m_startPage;
+    CVxlPopupMenu* m_projectMenu = nullptr;        // not owned: the menu bar's
+    std::unique_ptr<CVxlToolBar> m_projectToolBar;
+    bool m_recentMenuDirty = true;
+};

@@ -1,0 +1,492 @@
+#include "host/mainframe/ConsoleMainFrame.h"
+
+#include "core/AppContext.h"
+#include "frame/commandbar/VxlCommandBarWindow.h"
+#include "frame/docking/IVxlDockWindow.h"
+#include "frame/rebar/VxlReBar.h"
+#include "frame/statusbar/VxlStatusBar.h"
+#include "host/log/UILogger.h"
+#include "host/mainframe/MainFrameResources.h"
+#include "host/plugins/PluginMgr.h"
+#include "host/plugins/PluginVersionInfo.h"
+#include "host/print/VxlString.h"
+#include "ui/controls/VxlImage.h"
+#include "ui/controls/VxlToolBar.h"
+#include "ui/controls/VxlToolBarButton.h"
+#include "ui/controls/VxlView.h"
+#include "ui/dialogs/VxlPagedDialog.h"
+#include "ui/menus/VxlMenuBar.h"
+#include "ui/menus/VxlMenuItem.h"
+
+namespace {
+
+constexpr int kNoBitmap = -1;
+constexpr BYTE kCheckStyle = 1;
+constexpr int kLogInformation = 2;
+constexpr int kLogText = 3;
+
+// The window that had the focus when the frame was last deactivated.
+HWND g_focusBeforeDeactivation = nullptr;
+
+struct ActionRow {
+    int id;
+    int bitmap;
+    BYTE style;
+    int (CConsoleMainFrame::*handler)(CVxlAction*);
+};
+
+} // namespace
+
+CMainFrameHooks::CMainFrameHooks()
+    : runNewProjectWizard([](HWND, CNewProjectChoice&) { return false; }),
+      askSaveOrDiscard([](HWND owner, bool withCancel) {
+          const int answer = ::MessageBoxW(owner, LoadResourceString(IDS_SAVE_QUESTION_TEXT).c_str(),
+                                           LoadResourceString(IDS_SAVE_QUESTION_CAPTION).c_str(),
+                                           (withCancel ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONQUESTION);
+          if (answer == IDYES) return kSaveQuestionSave;
+          if (answer == IDNO) return kSaveQuestionDiscard;
+          return kSaveQuestionCancel;
+      }),
+      showWelcome([](CConsoleMainFrame&) {}),
+      addPreferencePages([](CConsoleMainFrame&, IVxlPagedDialog*) {}),
+      updateAutosaveTimer([](CConsoleMainFrame&) {}),
+      onTimer([](CConsoleMainFrame&, UINT_PTR) { return false; })
+{
+}
+
+CConsoleMainFrame::CConsoleMainFrame(CMainFrameHooks hooks)
+    : m_hooks(std::move(hooks)), m_versionInfo(std::make_unique<CPluginVersionInfo>()),
+      m_recent(RecentProjectsKeyPath())
+{
+    GetAppContext()->SetMainFrame(this);
+    SetActionHandler(this);
+    CreateActions();
+    CreateBars();
+}
+
+CConsoleMainFrame::~CConsoleMainFrame()
+{
+    // The window goes while the frame is whole, so that its bars and views
+    // are taken down by their own handlers.
+    if (m_hWnd) DestroyWindow();
+    if (GetView() == m_startPage.get()) SetView(nullptr);
+    m_startPage.reset();
+    ReleaseMessagesDock();
+    if (m_messagesSink) {
+        if (ILogMgr* log = GetAppContext()->GetLogMgr()) log->RemoveLogger(m_messagesSink);
+        m_messagesSink->CLogger::Release();
+        m_messagesSink = nullptr;
+    }
+    m_projectToolBar.reset();
+    if (GetAppContext()->GetMenuBar() == m_commandBar) GetAppContext()->SetMenuBar(nullptr);
+    delete m_commandBar;
+    m_logoImage.reset();
+    m_screenLogoImage.reset();
+    IAppContext* context = GetAppContext();
+    if (context->GetMainFrame() == this) context->SetMainFrame(nullptr);
+    context->SetReBar(nullptr);
+    context->SetStatusBar(nullptr);
+    context->SetMainWindow(nullptr);
+}
+
+void CConsoleMainFrame::CreateActions()
+{
+    const ActionRow rows[] = {
+        {ID_APP_EXIT, kNoBitmap, 0, &CConsoleMainFrame::OnExit},
+        {ID_FILE_NEW_PROJECT, kNoBitmap, 0, &CConsoleMainFrame::OnNewProject},
+        {ID_FILE_OPEN_PROJECT, kNoBitmap, 0, &CConsoleMainFrame::OnOpenProject},
+        {ID_FILE_CLOSE_PROJECT, kNoBitmap, 0, &CConsoleMainFrame::OnCloseProject},
+        {ID_FILE_SAVE_PROJECT, IDB_SAVE_PROJECT, 0, &CConsoleMainFrame::OnSaveProject},
+        {ID_FILE_SAVE_PROJECT_AS, kNoBitmap, 0, &CConsoleMainFrame::OnSaveProjectAs},
+        {ID_VIEW_MESSAGES, IDB_MESSAGES, kCheckStyle, &CConsoleMainFrame::OnMessages},
+        {ID_TOOLS_OPTIONS, IDB_OPTIONS, 0, &CConsoleMainFrame::OnOptions},
+        {ID_HELP_TOPICS, kNoBitmap, 0, &CConsoleMainFrame::OnHelpTopics},
+        {ID_HELP_DEMO, kNoBitmap, 0, &CConsoleMainFrame::OnNoCommand},
+        {ID_HELP_RELEASE_NOTES, kNoBitmap, 0, &CConsoleMainFrame::OnNoCommand},
+        {ID_HELP_ABOUT, kNoBitmap, 0, &CConsoleMainFrame::OnNoCommand},
+        {ID_HELP_FEEDBACK, kNoBitmap, 0, &CConsoleMainFrame::OnNoCommand},
+        {ID_HELP_ERROR_REPORT, kNoBitmap, 0, &CConsoleMainFrame::OnNoCommand},
+    };
+    CActionList* actions = GetActions();
+    for (const ActionRow& row : rows) {
+        CVxlAction* action = actions->AddAction(row.id, row.bitmap, row.style);
+        action->OnExecute.SetOwned(MakeActionEvent(this, row.handler));
+    }
+    CVxlAction* save = actions->FindAction(ID_FILE_SAVE_PROJECT);
+    save->SetKey('s');
+    save->SetModifiers(CVxlAction::kControl);
+    CVxlAction* help = actions->FindAction(ID_HELP_TOPICS);
+    help->SetKey(VK_F1);
+    help->SetModifiers(CVxlAction::kVirtualKey);
+    for (int id : {ID_FILE_CLOSE_PROJECT, ID_FILE_SAVE_PROJECT, ID_FILE_SAVE_PROJECT_AS}) {
+        actions->FindAction(id)->SetEnabled(false);
+    }
+    // The demo, mail and error-report commands have nothing to run here.
+    for (int id : {ID_HELP_DEMO, ID_HELP_FEEDBACK, ID_HELP_ERROR_REPORT}) actions->FindAction(id)->SetEnabled(false);
+}
+
+void CConsoleMainFrame::CreateBars()
+{
+    auto* rebar = new CVxlReBar;
+    SetReBar(rebar);
+    GetAppContext()->SetReBar(rebar);
+    auto* status = new CVxlStatusBar;
+    SetStatusBar(status);
+    GetAppContext()->SetStatusBar(status);
+    m_startPage = std::make_unique<CVxlView>();
+    m_startPage->m_label.Assign(IDS_START_PAGE_LABEL);
+    m_startPage->m_icon.Assign(IDI_MAINFRAME);
+    // Its own colour: the docking frame behind it draws no background.
+    m_startPage->SetThemedBackground(false);
+    m_startPage->SetInheritBackground(false);
+    m_startPage->SetBackgroundColor(::GetSysColor(COLOR_APPWORKSPACE));
+    SetView(m_startPage.get());
+}
+
+CVxlReBar* CConsoleMainFrame::GetReBar() const
+{
+    return static_cast<CVxlReBar*>(CVxlAppDockFrame::GetReBar());
+}
+
+CVxlStatusBar* CConsoleMainFrame::GetStatusBar() const
+{
+    return static_cast<CVxlStatusBar*>(CVxlAppDockFrame::GetStatusBar());
+}
+
+LRESULT CConsoleMainFrame::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
+{
+    if (CVxlAppDockFrame::OnCreate(message, wParam, lParam, handled) == -1) return -1;
+    GetAppContext()->SetMainWindow(m_hWnd);
+    BuildMenus();
+    BuildProjectToolBar();
+    LayOutStatusPanes();
+    CreateMessagesWindow();
+    LogVersionLines();
+    UpdateMessagesCheck();
+    LoadRecentProjects();
+    UpdateTitle();
+    UpdateProjectActions();
+    ::PostMessageW(m_hWnd, kMsgStartUp, 0, 0);
+    handled = true;
+    return 0;
+}
+
+LRESULT CConsoleMainFrame::OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
+{
+    if (CVxlReBar* rebar = GetReBar()) {
+        for (const char* name : {"menu", "clogo", "logo", "project"}) {
+            IVxlReBarBand* band = rebar->FindBand(name);
+            IVxlWindow* child = band->GetChild();
+            band->SetChild(nullptr);
+            if (!child) continue;
+            child->DestroyWindow();
+            child->SetParent(nullptr);
+        }
+    }
+    ReleaseMessagesDock();
+    return CVxlAppDockFrame::OnDestroy(message, wParam, lParam, handled);
+}
+
+void CConsoleMainFrame::BuildMenus()
+{
+    CActionList* actions = GetActions();
+    const auto item = [actions](int id, bool separatorBefore = false, bool separatorAfter = false) {
+        auto* entry = new CVxlMenuItem(actions->FindAction(id));
+        entry->SetSeparatorBefore(separatorBefore);
+        entry->SetSeparatorAfter(separatorAfter);
+        return entry;
+    };
+    auto* menuBar = new CVxlMenuBar;
+
+    auto* file = new CVxlPopupMenu(IDS_MENU_FILE);
+    file->AddChild(item(ID_FILE_SAVE_PROJECT, true));
+    m_projectMenu = new CVxlPopupMenu(IDS_MENU_PROJECT);
+    m_projectMenu->SetSeparatorAfter(true);
+    m_projectMenu->OpeningEvent.SetHandler(MakeEventHandler(this, &CConsoleMainFrame::OnProjectMenuOpening));
+    m_projectMenu->AddChild(item(ID_FILE_NEW_PROJECT));
+    m_projectMenu->AddChild(item(ID_FILE_OPEN_PROJECT, false, true));
+    m_projectMenu->AddChild(item(ID_FILE_CLOSE_PROJECT, false, true));
+    file->AddChild(m_projectMenu);
+    CVxlMenuItem* exit = item(ID_APP_EXIT, true);
+    exit->SetOrder(1000);
+    file->AddChild(exit);
+    menuBar->AddChild(file);
+
+    auto* tools = new CVxlPopupMenu(IDS_MENU_TOOLS);
+    tools->SetOrder(700);
+    CVxlMenuItem* options = item(ID_TOOLS_OPTIONS, true);
+    options->SetOrder(1000);
+    tools->AddChild(options);
+    menuBar->AddChild(tools);
+
+    auto* help = new CVxlPopupMenu(IDS_MENU_HELP);
+    help->SetOrder(1000);
+    help->AddChild(item(ID_HELP_TOPICS));
+    help->AddChild(item(ID_HELP_DEMO, false, true));
+    help->AddChild(item(ID_HELP_RELEASE_NOTES, false, true));
+    help->AddChild(item(ID_HELP_FEEDBACK));
+    help->AddChild(item(ID_HELP_ERROR_REPORT, false, true));
+    help->AddChild(item(ID_HELP_ABOUT));
+    menuBar->AddChild(help);
+
+    m_commandBar = new CVxlCommandBarWindow;
+    m_commandBar->SetMenuBar(menuBar);
+
+    m_logoImage = std::make_unique<CVxlImage>();
+    m_logoImage->m_defaultCY.Assign(24);
+    m_screenLogoImage = std::make_unique<CVxlImage>();
+    m_screenLogoImage->m_defaultCX.Assign(200);
+    m_screenLogoImage->m_defaultCY.Assign(24);
+    m_screenLogoImage->SetLButtonDblClkHandler(MakeMouseHandler(this, &CConsoleMainFrame::OnScreenLogoDblClk));
+
+    CVxlReBar* rebar = GetReBar();
+    rebar->FindBand("menu")->SetChild(m_commandBar);
+    rebar->FindBand("clogo")->SetChild(m_screenLogoImage.get());
+    rebar->FindBand("logo")->SetChild(m_logoImage.get());
+    SetMenuHandler(m_commandBar->GetMenuHandler());
+    GetAppContext()->SetMenuBar(m_commandBar);
+    rebar->FindBand("menu")->Maximize();
+}
+
+void CConsoleMainFrame::BuildProjectToolBar()
+{
+    m_projectToolBar = std::make_unique<CVxlToolBar>();
+    m_projectToolBar->AddButton(new CVxlToolBarButton(GetActions()->FindAction(ID_FILE_SAVE_PROJECT), false, false));
+    GetReBar()->FindBand("project")->SetChild(m_projectToolBar.get());
+}
+
+void CConsoleMainFrame::LayOutStatusPanes()
+{
+    struct PaneRow {
+        const char* name;
+        int width;    // 0: the new pane's own
+        int stretch;  // 0: the new pane's own
+    };
+    const PaneRow panes[] = {{"info", 0, 5}, {"file", 30, 2}, {"cursor", 80, 5}, {"data", 10, 0}, {"ctrl", 90, 0}};
+    CVxlStatusBar* status = GetStatusBar();
+    for (const PaneRow& row : panes) {
+        IVxlStatusBarPane* pane = status->FindPane(row.name);
+        if (!pane) continue;
+        if (row.width) pane->SetWidth(row.width);
+        if (row.stretch) pane->SetStretch(row.stretch);
+    }
+}
+
+void CConsoleMainFrame::LogVersionLines()
+{
+    ILogMgr* log = GetAppContext()->GetLogMgr();
+    if (!log) return;
+    // Formatted here and logged as one insert: names and paths may hold
+    // characters the log's own formatting would read as inserts.
+    const wchar_t* format = L"%s %-20s\t(%s v%s)\t%s";
+    const CPluginVersionInfo& own = *m_versionInfo;
+    log->Log(kLogInformation, L"%1!s!",
+             FormatString(format, own.GetCompanyName().c_str(), own.GetProductName().c_str(),
+                          own.GetInternalName().c_str(), own.GetFileVersion().c_str(), own.GetModulePath().c_str())
+                 .c_str());
+    CPluginMgr* plugins = CPluginMgr::Instance();
+    for (int i = 0; i < plugins->GetCount(); ++i) {
+        IPlugin* plugin = plugins->GetPlugin(i);
+        if (!plugin) continue;
+        log->Log(kLogInformation, L"%1!s!",
+                 FormatString(format, plugin->GetCompanyName(), plugin->GetProductName(), plugin->GetName(),
+                              plugin->GetVersion(), plugin->GetModulePath())
+                     .c_str());
+    }
+    log->Log(kLogText, L"%1!s!", tstring(65, L'-').c_str());
+}
+
+HWND CConsoleMainFrame::SetFocus()
+{
+    IVxlWindow* view = GetView();
+    return view ? view->SetFocus() : nullptr;
+}
+
+bool CConsoleMainFrame::CreateDockWindow(const wchar_t* name, IVxlDockWindow** window)
+{
+    if (!name) return false;
+    std::string narrow;
+    for (const wchar_t* c = name; *c; ++c) narrow += static_cast<char>(*c);
+    return CVxlDockFrame::CreateDockWindow(narrow, window);
+}
+
+void CConsoleMainFrame::AddPreferencePages(IVxlPagedDialog* sheet)
+{
+    if (sheet) m_hooks.addPreferencePages(*this, sheet);
+}
+
+IVxlString* CConsoleMainFrame::GetPrintLogo()
+{
+    const tstring path = GetUseScreenLogoForPrinter() ? GetScreenLogo() : GetPrinterLogo();
+    if (path.empty()) return nullptr;
+    return new CVxlString(path);
+}
+
+void CConsoleMainFrame::ShowHelp(int)
+{
+    // The help file is not part of this program yet.
+}
+
+void CConsoleMainFrame::CreateMessagesWindow()
+{
+    if (!m_messagesSink) {
+        if (!CreateUILogger(&m_messagesSink)) return;
+        m_messagesSink->m_label.Assign(IDS_MESSAGES_LABEL);
+        if (ILogMgr* log = GetAppContext()->GetLogMgr()) log->AddLogger(m_messagesSink);
+    }
+    if (m_messagesDock) return;
+    // Without a dock window the sink has no window and drops what it gets.
+    if (!CreateDockWindow(L"Console.Logging", m_messagesDock.ReleaseAndGetAddressOf()) || !m_messagesDock) return;
+    m_messagesDock->SetDockSide(0, false);
+    m_messagesDock->SetDockOffset(0.0f);
+    m_messagesDock->Show(false);
+    m_messagesDock->SetView(m_messagesSink);
+    m_messagesDock->GetSubject()->Subscribe(this, kDockWindowShown | kDockWindowHidden);
+}
+
+void CConsoleMainFrame::ReleaseMessagesDock()
+{
+    if (!m_messagesDock) return;
+    m_messagesDock->SetView(nullptr);
+    m_messagesDock->GetSubject()->Unsubscribe(this, kDockWindowShown | kDockWindowHidden);
+    m_messagesDock.Reset();
+}
+
+void CConsoleMainFrame::UpdateMessagesCheck()
+{
+    if (!m_messagesDock) return;
+    GetActions()->FindAction(ID_VIEW_MESSAGES)->SetChecked(m_messagesDock->IsDocking());
+}
+
+void CConsoleMainFrame::OnNotify(ISubject* subject, DWORD events)
+{
+    if (subject && subject->GetTypeId() == kDockWindowSubjectType && (events & (kDockWindowShown | kDockWindowHidden)))
+        UpdateMessagesCheck();
+}
+
+int CConsoleMainFrame::OnMessages(CVxlAction*)
+{
+    CreateMessagesWindow();
+    if (!m_messagesDock) return 1;
+    m_messagesDock->Show(true);
+    m_messagesDock->SetFocus();
+    return 1;
+}
+
+int CConsoleMainFrame::OnOptions(CVxlAction*)
+{
+    if (m_project && m_project->GetActiveSession()) {
+        m_project->GetActiveSession()->ShowOptions();
+        return 1;
+    }
+    CVxlPagedDialog dialog;
+    AddPreferencePages(&dialog);
+    dialog.m_label.Assign(IDS_OPTIONS_LABEL);
+    dialog.DoModal(m_hWnd);
+    return 1;
+}
+
+int CConsoleMainFrame::OnHelpTopics(CVxlAction*)
+{
+    ShowHelp(-1);
+    return 1;
+}
+
+int CConsoleMainFrame::OnScreenLogoDblClk(IVxlWindow*, UINT, POINT)
+{
+    OnOptions(nullptr);
+    return 0;
+}
+
+int CConsoleMainFrame::OnExit(CVxlAction*)
+{
+    ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+    return 1;
+}
+
+BOOL CConsoleMainFrame::PreTranslateMessage(MSG* message)
+{
+    if (message && (message->message == WM_KEYDOWN || message->message == WM_KEYUP) && m_project) {
+        if (ISession* session = m_project->GetActiveSession()) session->TranslateAccelerator(message);
+    }
+    return CVxlAppDockFrame::PreTranslateMessage(message);
+}
+
+bool CConsoleMainFrame::OnIdle(int idleCount)
+{
+    ISession* session = m_project ? m_project->GetActiveSession() : nullptr;
+    return session && session->QueryProfileState(idleCount);
+}
+
+void CConsoleMainFrame::OnStartUp()
+{
+    const bool noRecent = m_recent.Entries().empty();
+    m_hooks.showWelcome(*this);
+    if (noRecent) OnNewProject(nullptr);
+}
+
+void CConsoleMainFrame::OnActivate(UINT state)
+{
+    if (state == WA_INACTIVE) {
+        HWND focus = ::GetFocus();
+        g_focusBeforeDeactivation = focus && ::IsWindowVisible(focus) ? focus : nullptr;
+        return;
+    }
+    // The remembered window may be gone by now, or belong to another frame.
+    HWND focus = g_focusBeforeDeactivation;
+    if (focus && ::IsWindow(focus) && ::IsChild(m_hWnd, focus)) ::SetFocus(focus);
+}
+
+void CConsoleMainFrame::OnClose()
+{
+    if (!CloseProject(false)) return;
+    SavePlacement();
+    SavePrintSettings();
+    ReleaseMessagesDock();
+    ShowWindow(SW_HIDE);
+    DestroyWindow();
+    ::PostQuitMessage(0);
+}
+
+bool CConsoleMainFrame::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                                             DWORD mapId)
+{
+    if (mapId == 0) {
+        switch (message) {
+        case WM_GETMINMAXINFO: {
+            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+            info->ptMinTrackSize = POINT{kMinTrackWidth, kMinTrackHeight};
+            result = 0;
+            return true;
+        }
+        case WM_SIZE:
+            result = DefWindowProc();
+            if (wParam != SIZE_MINIMIZED && GetReBar()) GetReBar()->FindBand("menu")->Maximize();
+            return true;
+        case WM_TIMER:
+            if (!m_hooks.onTimer(*this, wParam)) break;
+            result = 0;
+            return true;
+        case WM_MENUSELECT:
+            if (IVxlStatusBarPane* info = GetStatusBar() ? GetStatusBar()->FindPane("info") : nullptr)
+                info->SetText(L"");
+            result = 0;
+            return true;
+        case WM_ACTIVATE:
+            OnActivate(LOWORD(wParam));
+            result = 0;
+            return true;
+        case WM_CLOSE:
+            OnClose();
+            result = 0;
+            return true;
+        case kMsgStartUp:
+            OnStartUp();
+            result = 0;
+            return true;
+        default:
+            break;
+        }
+    }
+    return CVxlAppDockFrame::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+}

@@ -1,0 +1,196 @@
+// The main frame's settings: typed accessors over the preferences, the
+// window placement, the printer settings and the two logos in the rebar.
+#include "host/mainframe/ConsoleMainFrame.h"
+
+#include <algorithm>
+
+#include "core/AppContext.h"
+#include "frame/rebar/VxlReBar.h"
+#include "host/mainframe/MainFrameResources.h"
+#include "platform/ModuleInstance.h"
+#include "ui/controls/VxlImage.h"
+
+namespace {
+
+constexpr int kCurrentUser = 1;
+constexpr int kDefaultWidth = 1024;
+constexpr int kDefaultHeight = 768;
+
+IPrefsMgr* Prefs()
+{
+    return GetAppContext()->GetPrefsMgr();
+}
+
+} // namespace
+
+bool CConsoleMainFrame::GetBoolPref(const wchar_t* id)
+{
+    IPrefsMgr* prefs = Prefs();
+    return prefs && prefs->GetIntOr(id, 0) != 0;
+}
+
+void CConsoleMainFrame::SetIntPref(const wchar_t* id, int value)
+{
+    IPrefsMgr* prefs = Prefs();
+    if (!prefs) return;
+    prefs->SetInt(id, value);
+    prefs->SavePref(id, kCurrentUser);
+}
+
+tstring CConsoleMainFrame::GetStringPref(const wchar_t* id)
+{
+    IPrefsMgr* prefs = Prefs();
+    IVxlString* text = prefs ? prefs->GetStringOr(id, tstring()) : nullptr;
+    if (!text) return tstring();
+    tstring value(text->GetText());
+    text->Delete();
+    return value;
+}
+
+void CConsoleMainFrame::SetStringPref(const wchar_t* id, const tstring& value)
+{
+    IPrefsMgr* prefs = Prefs();
+    if (!prefs) return;
+    prefs->SetString(id, value);
+    prefs->SavePref(id, kCurrentUser);
+}
+
+bool CConsoleMainFrame::GetSaveOnExit() { return GetBoolPref(L"SaveOnExit"); }
+void CConsoleMainFrame::SetSaveOnExit(bool on)
+{
+    SetIntPref(L"SaveOnExit", on ? 1 : 0);
+    m_saveOnExit = on;
+    m_hooks.updateAutosaveTimer(*this);
+}
+bool CConsoleMainFrame::GetAutosave() { return GetBoolPref(L"Autosave"); }
+void CConsoleMainFrame::SetAutosave(bool on)
+{
+    SetIntPref(L"Autosave", on ? 1 : 0);
+    m_autosave = on;
+    m_hooks.updateAutosaveTimer(*this);
+}
+unsigned CConsoleMainFrame::GetAutosavePeriod()
+{
+    IPrefsMgr* prefs = Prefs();
+    return prefs ? static_cast<unsigned>(prefs->GetIntOr(L"AutosavePeriod", 0)) : 0;
+}
+void CConsoleMainFrame::SetAutosavePeriod(unsigned seconds)
+{
+    SetIntPref(L"AutosavePeriod", static_cast<int>(seconds));
+    m_autosavePeriod = seconds;
+    m_hooks.updateAutosaveTimer(*this);
+}
+bool CConsoleMainFrame::GetLoadPrevProject() { return GetBoolPref(L"LoadPrevProject"); }
+void CConsoleMainFrame::SetLoadPrevProject(bool on) { SetIntPref(L"LoadPrevProject", on ? 1 : 0); }
+bool CConsoleMainFrame::GetLoadPrevData() { return GetBoolPref(L"LoadPrevData"); }
+void CConsoleMainFrame::SetLoadPrevData(bool on) { SetIntPref(L"LoadPrevData", on ? 1 : 0); }
+tstring CConsoleMainFrame::GetScreenLogo() { return GetStringPref(L"ScreenLogo"); }
+void CConsoleMainFrame::SetScreenLogo(const tstring& path)
+{
+    SetStringPref(L"ScreenLogo", path);
+    LoadScreenLogo();
+}
+bool CConsoleMainFrame::GetUseScreenLogoForPrinter() { return GetBoolPref(L"UseScreenLogoForPrinter"); }
+void CConsoleMainFrame::SetUseScreenLogoForPrinter(bool on) { SetIntPref(L"UseScreenLogoForPrinter", on ? 1 : 0); }
+tstring CConsoleMainFrame::GetPrinterLogo() { return GetStringPref(L"PrinterLogo"); }
+void CConsoleMainFrame::SetPrinterLogo(const tstring& path) { SetStringPref(L"PrinterLogo", path); }
+bool CConsoleMainFrame::GetShowWelcome() { return GetBoolPref(L"ShowWelcome"); }
+void CConsoleMainFrame::SetShowWelcome(bool on) { SetIntPref(L"ShowWelcome", on ? 1 : 0); }
+tstring CConsoleMainFrame::GetPkgVersion() { return GetStringPref(L"PkgVersion"); }
+
+void CConsoleMainFrame::LoadSettings()
+{
+    m_saveOnExit = GetSaveOnExit();
+    m_autosave = GetAutosave();
+    m_autosavePeriod = GetAutosavePeriod();
+    IPrefsMgr* prefs = Prefs();
+    IVxlPrinter* printer = GetAppContext()->GetPrinter();
+    if (!prefs || !printer) return;
+    printer->SetOrientation(prefs->GetIntOr(L"PrintOrientation", 0));
+    printer->SetFitToPage(prefs->GetIntOr(L"PrintFitToPage", 0) != 0);
+}
+
+void CConsoleMainFrame::SavePrintSettings()
+{
+    IVxlPrinter* printer = GetAppContext()->GetPrinter();
+    if (!printer) return;
+    SetIntPref(L"PrintOrientation", printer->GetOrientation());
+    SetIntPref(L"PrintFitToPage", printer->GetFitToPage() ? 1 : 0);
+}
+
+RECT CConsoleMainFrame::GetDefaultWindowRect()
+{
+    RECT work{};
+    int width = 0;
+    int height = 0;
+    if (::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
+        width = work.right - work.left;
+        height = work.bottom - work.top;
+    } else {
+        width = ::GetSystemMetrics(SM_CXSCREEN);
+        height = ::GetSystemMetrics(SM_CYSCREEN);
+    }
+    RECT rect{};
+    rect.left = kDefaultWidth < width ? (width - kDefaultWidth) / 2 : 0;
+    rect.top = kDefaultHeight < height ? (height - kDefaultHeight) / 2 : 0;
+    rect.right = std::min(rect.left + kDefaultWidth, static_cast<LONG>(width));
+    rect.bottom = std::min(rect.top + kDefaultHeight, static_cast<LONG>(height));
+    return rect;
+}
+
+void CConsoleMainFrame::RestorePlacement()
+{
+    IPrefsMgr* prefs = Prefs();
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    if (prefs) {
+        const int showCommand = prefs->GetIntOr(L"LayoutMainFrameShowCmd", 0);
+        placement.showCmd = showCommand == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+        prefs->GetPoint(L"LayoutMainFrameMinPoint", &placement.ptMinPosition);
+        prefs->GetPoint(L"LayoutMainFrameMaxPoint", &placement.ptMaxPosition);
+        prefs->GetRect(L"LayoutMainFrameWindowPos", &placement.rcNormalPosition);
+    } else {
+        placement.showCmd = SW_SHOWNORMAL;
+    }
+    const RECT& normal = placement.rcNormalPosition;
+    if (normal.left == 0 && normal.top == 0 && normal.right == 0 && normal.bottom == 0)
+        placement.rcNormalPosition = GetDefaultWindowRect();
+    if (m_hWnd) ::SetWindowPlacement(m_hWnd, &placement);
+}
+
+void CConsoleMainFrame::SavePlacement()
+{
+    IPrefsMgr* prefs = Prefs();
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    if (!prefs || !m_hWnd || !::GetWindowPlacement(m_hWnd, &placement)) return;
+    prefs->SetRect(L"LayoutMainFrameWindowPos", &placement.rcNormalPosition);
+    prefs->SetInt(L"LayoutMainFrameShowCmd", static_cast<int>(placement.showCmd));
+    prefs->SetPoint(L"LayoutMainFrameMinPoint", &placement.ptMinPosition);
+    prefs->SetPoint(L"LayoutMainFrameMaxPoint", &placement.ptMaxPosition);
+    for (const wchar_t* id : {L"LayoutMainFrameWindowPos", L"LayoutMainFrameShowCmd", L"LayoutMainFrameMinPoint",
+                              L"LayoutMainFrameMaxPoint"}) {
+        prefs->SavePref(id, kCurrentUser);
+    }
+}
+
+void CConsoleMainFrame::LoadLogo()
+{
+    if (m_logoImage) {
+        m_logoImage->LoadFromResource(platform::ModuleInstance(), IDB_PRODUCT_LOGO);
+        if (GetReBar()) GetReBar()->FindBand("logo")->Update();
+    }
+    LoadScreenLogo();
+}
+
+void CConsoleMainFrame::LoadScreenLogo()
+{
+    if (!m_screenLogoImage) return;
+    const tstring path = GetScreenLogo();
+    if (path.empty()) {
+        m_screenLogoImage->Clear();
+    } else {
+        m_screenLogoImage->LoadFromFile(path.c_str());
+    }
+    if (m_hWnd && GetReBar()) GetReBar()->FindBand("clogo")->Update();
+}
