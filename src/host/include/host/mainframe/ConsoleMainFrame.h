@@ -34,7 +34,6 @@ class CVxlMenuItem;
 class IVxlDockWindow;
 
 class CConsoleMainFrame : public CVxlAppDockFrame,
-                          public CActionHandler,
                           public IConsole,
                           public IObserver,
                           public CMessageFilter,
