@@ -1,0 +1,10 @@
+#include "analysis/AnalysisLibrary.h"
+
+#include "analysis/symbols/FormulaSymbols.h"
+
+void AnalysisInitialise() {}
+
+void AnalysisFinalise()
+{
+    GetFormulaSymbols()->Reset();
+}
