@@ -220,3 +220,57 @@ TEST_F(HostWithDelvarer, AProjectWhoseSessionFilesCannotBeWrittenIsNotSaved)
     EXPECT_FALSE(project->GetLastError().empty());
     EXPECT_NE(std::wstring::npos, log->all.find(L"could not be created")) << static_cast<std::wstring&>(log->all);
 }
+
+namespace {
+
+struct FoundWindow {
+    DWORD process;
+    HWND window;
+};
+
+BOOL CALLBACK FindHostWindow(HWND window, LPARAM parameter)
+{
+    auto* found = reinterpret_cast<FoundWindow*>(parameter);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    if (process != found->process || wcscmp(className, L"VexloHostWindow") != 0) return TRUE;
+    found->window = window;
+    return FALSE;
+}
+
+} // namespace
+
+// Vexlo.exe itself, installed with the plug-in in its "Plugins" folder, starts
+// with it loaded and ends cleanly after releasing and finalising it.
+TEST(VexloProgram, StartsAndEndsWithTheAnalysisPlugin)
+{
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+    TempFolder install;
+    const std::wstring built = ProgramFolder() + L"\\..\\..\\tools\\host\\";
+    ASSERT_TRUE(CopyFileW((built + L"Vexlo.exe").c_str(), install.File(L"Vexlo.exe").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW((built + L"Vexlo.Grid.dll").c_str(), install.File(L"Vexlo.Grid.dll").c_str(), FALSE));
+    CreateDirectoryW(install.File(L"Plugins").c_str(), nullptr);
+    ASSERT_TRUE(CopyFileW(PluginPath().c_str(), install.File(L"Plugins\\Vexlo.Delvarer.dll").c_str(), FALSE));
+
+    std::wstring commandLine = L"\"" + install.File(L"Vexlo.exe") + L"\"";
+    STARTUPINFOW startup{sizeof(startup)};
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, install.Path().c_str(),
+                               &startup, &process));
+    FoundWindow found{process.dwProcessId, nullptr};
+    for (int wait = 0; wait < 600 && !found.window; ++wait) {
+        if (WaitForSingleObject(process.hProcess, 50) != WAIT_TIMEOUT) break;
+        EnumWindows(FindHostWindow, reinterpret_cast<LPARAM>(&found));
+    }
+    EXPECT_NE(nullptr, found.window) << "the program did not show its window";
+    if (found.window) PostMessageW(found.window, WM_QUIT, 7, 0);
+    DWORD code = 0;
+    if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
+    else TerminateProcess(process.hProcess, 99);
+    EXPECT_EQ(7u, code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+}
