@@ -172,3 +172,24 @@ TEST_F(ChannelProfileTest, ItemsJoinOneProfileAndSetupSheetsAreKeyedByVehicle)
     EXPECT_FALSE(missing.Open(profile->GetQuantityMgr(), profile->GetImportMap(), 0));
     EXPECT_EQ(nullptr, missing.GetDataBlock());
 }
+
+TEST_F(ChannelProfileTest, ACachedSheetWhoseWorkbookWentIsDroppedAndTheSheetsReMerged)
+{
+    const std::wstring sheets = fixture.project->GetSetupSheetsFolder();
+    WriteFileAt(sheets + L"\\Kept.xls", "workbook");
+    WriteFileAt(sheets + L"\\Cache\\Kept.vss", "cache");
+    WriteFileAt(sheets + L"\\Cache\\Gone.vss", "cache");
+    auto* spa = Attach(spaPath);
+    ASSERT_NE(nullptr, spa);
+    ASSERT_NE(nullptr, profile->GetSetupSheetObserver());
+    const int merged = profile->GetMergeCounts().setupSheet;
+    // The watcher's thread brings the cache up to date; the re-merge comes
+    // through the message loop.
+    for (int wait = 0; wait < 100 && profile->GetMergeCounts().setupSheet == merged; ++wait) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        PumpMessagesForNotifier();
+    }
+    EXPECT_FALSE(Exists(sheets + L"\\Cache\\Gone.vss"));
+    EXPECT_TRUE(Exists(sheets + L"\\Cache\\Kept.vss"));
+    EXPECT_EQ(merged + 1, profile->GetMergeCounts().setupSheet);
+}

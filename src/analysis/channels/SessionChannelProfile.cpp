@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "AnalysisStrings.h"
+#include "analysis/channels/SetupSheetEvents.h"
 #include "analysis/session/DelvarSession.h"
+#include "core/AppContext.h"
+#include "core/watcher/VxlFileObserver.h"
 #include "core/notifier/ObserverEvents.h"
 #include "core/tpath.h"
 #include "data/ChannelBlock.h"
@@ -138,6 +141,7 @@ CSessionChannelProfile::~CSessionChannelProfile()
     for (CItem* item : m_items) item->SetProfile(nullptr);
     for (CItem* item : m_items) delete item;
     m_items.clear();
+    m_setupSheetObserver.reset();   // stops its thread and deletes the sink
 }
 
 void CSessionChannelProfile::NotifyChanged()
@@ -314,7 +318,26 @@ void CSessionChannelProfile::MergeAliases(CItem* item)
 void CSessionChannelProfile::MergeSetupSheet(CItem* item)
 {
     if (!item) return;
-    ForEachLog(item, [this](CDataSource*) { ++m_mergeCounts.setupSheet; });
+    ForEachLog(item, [this](CDataSource*) {
+        ++m_mergeCounts.setupSheet;
+        IProject* project = m_session ? m_session->GetProject() : nullptr;
+        const wchar_t* folder = project ? project->GetSetupSheetsFolder() : nullptr;
+        if (folder && *folder && tpath(folder).IsFolder())
+            GetSetupSheetObserver()->AddFolder(folder, FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE);
+    });
+}
+
+CVxlFileObserver* CSessionChannelProfile::GetSetupSheetObserver()
+{
+    if (!m_setupSheetObserver) {
+        IProject* project = m_session ? m_session->GetProject() : nullptr;
+        const wchar_t* folder = project ? project->GetSetupSheetsFolder() : nullptr;
+        m_setupSheetObserver = std::make_unique<CVxlFileObserver>(new CSetupSheetFileEvents(this, folder ? folder : L""));
+        IAppContext* context = GetAppContext();
+        IPrefsMgr* prefs = context ? context->GetPrefsMgr() : nullptr;
+        m_setupSheetObserver->SetSettleDelay(prefs ? prefs->GetIntOr(L"SetupSheetDelay", 0) : 0);
+    }
+    return m_setupSheetObserver.get();
 }
 
 void CSessionChannelProfile::MergeAll()

@@ -1,5 +1,6 @@
 #include "analysis/AnalysisLibrary.h"
 
+#include "analysis/channels/SetupSheetEvents.h"
 #include "analysis/symbols/FormulaSymbols.h"
 
 void AnalysisInitialise() {}
@@ -7,4 +8,5 @@ void AnalysisInitialise() {}
 void AnalysisFinalise()
 {
     GetFormulaSymbols()->Reset();
+    CSetupSheetFileEvents::UnregisterWindowClass();
 }

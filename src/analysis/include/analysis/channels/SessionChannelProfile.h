@@ -18,6 +18,7 @@ class CDataSource;
 class CDelvarProfile;
 class CDelvarSession;
 class CImportMap;
+class CVxlFileObserver;
 class IRangeQualifier;
 
 class CSessionChannelProfile : public CChannelProfile {
@@ -134,6 +135,9 @@ public:
     // The project's setup-sheet folder joined with the log's "Vehicle Id"
     // ("Unknown" without one).
     tstring GetSetupSheetPath(CChannelBlock* details);
+    // Watches the setup-sheet folders of the attached logs; made on first
+    // use with the settle delay of the preference "SetupSheetDelay".
+    CVxlFileObserver* GetSetupSheetObserver();
 
     // How many merges of each kind ran, for the progress shown while
     // attaching and for callers that wait for a merge.
@@ -155,5 +159,6 @@ private:
     std::vector<CMathItem*> m_maths;           // not owned
     CItem* m_active = nullptr;                 // not owned
     std::unique_ptr<CImportMap> m_importMap;
+    std::unique_ptr<CVxlFileObserver> m_setupSheetObserver;
     MergeCounts m_mergeCounts;
 };
