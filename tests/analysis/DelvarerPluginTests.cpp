@@ -147,6 +147,10 @@ TEST_F(HostWithDelvarer, ANewProjectGetsItsSessionAndWorkbookAndAFreshProgramLoa
         project->CreateSessions();
         ASSERT_EQ(1, project->GetProxyCount());
         EXPECT_EQ(L"Vexlo.Delvarer", project->GetProxy(0)->GetPluginName());
+        wchar_t layout[256] = {};
+        prefs->GetRegistryPath(L"Layout", layout, 256);
+        EXPECT_NE(L'\0', layout[0]);
+        EXPECT_STREQ(layout, GetAppContext()->GetRegistryKey());   // set by the plug-in's start
         ASSERT_TRUE(project->Save()) << static_cast<const std::wstring&>(project->GetLastError());
     }
     const std::string projectFile = ReadBytes(ProjectFile());
@@ -193,6 +197,8 @@ TEST_F(HostWithDelvarer, ANewProjectGetsItsSessionAndWorkbookAndAFreshProgramLoa
               "</Analysis>\n",
               ReadBytes(AnalysisFile()));
     EXPECT_NE(std::string::npos, ReadBytes(WorkbookFile(L"Laps")).find("<Worksheets ActiveChild=\"Sectors\">"));
+    CPluginMgr::Destroy();
+    EXPECT_STREQ(L"", GetAppContext()->GetRegistryKey());
 }
 
 TEST_F(HostWithDelvarer, ANewerAnalysisFileIsRefusedWithItsMessage)

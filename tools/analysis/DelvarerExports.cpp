@@ -21,6 +21,7 @@ namespace {
 constexpr GUID kTypeLibraryId = {0x9f0ae183, 0x2617, 0x4713, {0x97, 0x8c, 0xdb, 0x50, 0x4f, 0x29, 0xba, 0x5f}};
 constexpr WORD kTypeLibraryMajor = 1;
 constexpr WORD kTypeLibraryMinor = 0;
+constexpr int kRegistryKeyCapacity = 256;
 
 bool g_initialised = false;
 // Parked in the context while the plug-in is initialised; owned here.
@@ -42,6 +43,14 @@ extern "C" int __cdecl VxlInitialisePlugin(IAppContext* context)
     if (IAppContext* app = GetAppContext()) {
         if (!g_dataTypes) g_dataTypes = new CDataTypeRegistry;
         app->SetDataTypeRegistry(g_dataTypes);
+        // Dialogs keep their placement under the key of the "Layout"
+        // preference.
+        if (IPrefsMgr* prefs = app->GetPrefsMgr()) {
+            wchar_t key[kRegistryKeyCapacity] = {};
+            prefs->GetRegistryPath(L"Layout", key, kRegistryKeyCapacity);
+            key[kRegistryKeyCapacity - 1] = L'\0';
+            app->SetRegistryKey(key);
+        }
     }
     return held ? 1 : 0;
 }
