@@ -42,3 +42,16 @@ CChannelDescriptor* CChannelProfile::FindDescriptor(const CQualifiedName& name, 
     if (block && block->FindDescriptor(name, &descriptor)) return descriptor;
     return nullptr;
 }
+
+void CChannelProfile::CAliases::NotifyEvents(DWORD flags, CChannelDescriptor* descriptor)
+{
+    CAliasBlock::NotifyEvents(flags, descriptor);
+    if (m_profile && m_profile->PeekAliases() == this) m_profile->MergeAll();
+}
+
+CChannelProfile::CAliases* CChannelProfile::CAliases::Clone() const
+{
+    auto* copy = new CAliases(m_profile);
+    copy->CopyFrom(*this);
+    return copy;
+}

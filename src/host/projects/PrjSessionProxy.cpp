@@ -120,12 +120,12 @@ bool CPrjSessionProxy::Read(IChunkReader* chunk)
            chunk->ReadTString("Plugin", m_pluginName, true);
 }
 
-void CPrjSessionProxy::Write(IChunkWriter* parent)
+bool CPrjSessionProxy::Write(IChunkWriter* parent)
 {
     IChunkWriter* chunk = parent->CreateChild("Session");
-    if (!chunk) return;
+    if (!chunk) return false;
     chunk->WriteStringW("Name", GetName().c_str());
     chunk->WriteStringW("XRef", GetXRef().c_str());
     chunk->WriteStringW("Plugin", GetPluginName().c_str());
-    if (m_session) m_session->SaveFile();
+    return !m_session || m_session->SaveFile();
 }

@@ -307,11 +307,15 @@ bool CProject::Save()
         project->WriteTString("Name", m_name);
         project->WriteTString("Profile", m_profileName);
         if (IChunkWriter* sessions = project->CreateChild("Sessions")) {
-            for (CPrjSessionProxy* proxy : m_proxies) proxy->Write(sessions);
+            for (CPrjSessionProxy* proxy : m_proxies) {
+                if (!proxy->Write(sessions) && m_lastError.empty())
+                    m_lastError.Format(L"The files of the session '%s' were not all written; the log says why.",
+                                       proxy->GetName().c_str());
+            }
         }
     }
     const bool saved = root->Save();
     if (!saved) m_lastError = root->GetSaveError().empty() ? tstring(L"The project file could not be written.") : root->GetSaveError();
     root->Release();
-    return saved;
+    return saved && m_lastError.empty();
 }

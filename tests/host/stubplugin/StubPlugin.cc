@@ -113,15 +113,17 @@ public:
         Record(loaded ? "session-load" : "session-load-failed");
         return loaded;
     }
-    void STDMETHODCALLTYPE SaveFile() override
+    bool STDMETHODCALLTYPE SaveFile() override
     {
         Record("session-save");
         HANDLE file = CreateFileW(m_file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return;
+        if (file == INVALID_HANDLE_VALUE) return false;
         const std::string content = "stub-session " + Narrow(STUB_NAME);
         DWORD written = 0;
-        WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+        const bool saved = WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
+                           written == content.size();
         CloseHandle(file);
+        return saved;
     }
 
 private:

@@ -31,6 +31,11 @@ public:
     public:
         explicit CAliases(CChannelProfile* profile) : CAliasBlock(nullptr, L"Aliases"), m_profile(profile) {}
         CChannelProfile* GetProfile() override { return m_profile; }
+        // An edit of the profile's own alias block re-merges every log; a
+        // clone's edits do not.
+        void NotifyEvents(DWORD flags, CChannelDescriptor* descriptor) override;
+        // A new alias block of the same profile holding a copy, for editors.
+        CAliases* Clone() const;
 
     private:
         CChannelProfile* m_profile;   // not owned
@@ -56,6 +61,13 @@ public:
     virtual CChannelDescriptor* FindDescriptor(const CQualifiedName& name, CChannelDescriptorBlock* block);
     // Drops and recomputes derived data of every attached data source.
     virtual void RefreshAll(bool recompute) {}
+    // Merges the global maths, local maths and aliases into every attached
+    // log again; profiles that attach logs do it.
+    virtual void MergeAll() {}
+    // The alias block if it was ever asked for.
+    CAliases* PeekAliases() const { return m_aliases.get(); }
+    // The notifier if anyone ever subscribed.
+    INotifier* PeekNotifier() const { return m_notifier; }
 
 private:
     std::unique_ptr<CAliases> m_aliases;

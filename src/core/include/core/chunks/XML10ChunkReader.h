@@ -30,6 +30,8 @@ public:
     bool ReadTString(const char* key, tstring& value, bool failIfEmpty = false) override;
 
     ~CXML10ChunkReader() override;
+    // The element read; it belongs to the reader's document.
+    xmlNodePtr GetElement() const { return m_element; }
 
 protected:
     CXML10ChunkReader(CXML10ChunkReader* parent, xmlNodePtr element) : m_parent(parent), m_element(element) {}

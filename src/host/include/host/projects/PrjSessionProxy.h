@@ -39,8 +39,9 @@ public:
     void Load();
     // False at the first of "Name", "XRef", "Plugin" that is missing or empty.
     bool Read(IChunkReader* chunk);
-    // Writes the "Session" entry and has a loaded session save its file.
-    void Write(IChunkWriter* parent);
+    // Writes the "Session" entry and has a loaded session save its file;
+    // false when the session's files were not written.
+    bool Write(IChunkWriter* parent);
 
     // The session file the reference names: relative references are taken
     // in the project's folder; a reference that leaves that folder (an

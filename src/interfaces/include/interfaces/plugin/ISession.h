@@ -26,6 +26,8 @@ ISession : public IUnknown {
     virtual void STDMETHODCALLTYPE ShowOptions() = 0;
     virtual void STDMETHODCALLTYPE NewWorkbook() = 0;
     virtual bool STDMETHODCALLTYPE LoadFile(const wchar_t* path) = 0;
-    virtual void STDMETHODCALLTYPE SaveFile() = 0;
+    // False when the session's files were not all written; the session
+    // logs why.
+    virtual bool STDMETHODCALLTYPE SaveFile() = 0;
 };
 __CRT_UUID_DECL(ISession, 0x7fd0046e, 0x381e, 0x49cf, 0xa6, 0x1c, 0xa4, 0xc6, 0x1c, 0xb4, 0x59, 0xe1)

@@ -1,0 +1,427 @@
+#include "analysis/channels/SessionChannelProfile.h"
+
+#include <algorithm>
+
+#include "AnalysisStrings.h"
+#include "analysis/channels/SetupSheetEvents.h"
+#include "analysis/session/DelvarSession.h"
+#include "core/AppContext.h"
+#include "core/watcher/VxlFileObserver.h"
+#include "core/notifier/ObserverEvents.h"
+#include "core/tpath.h"
+#include "data/ChannelBlock.h"
+#include "data/DataLayer.h"
+#include "data/DataSource.h"
+#include "data/DetailChannel.h"
+#include "data/files/DescriptorXMLExporter.h"
+#include "data/files/DescriptorXMLImporter.h"
+#include "data/files/ImportMap.h"
+#include "interfaces/plugin/IProject.h"
+#include "ui/screens/VxlSplashScreen.h"
+
+namespace {
+
+constexpr DWORD kNotifyItemsChanged = 0x100;
+// What a log is opened with: a full read of the file and its side file.
+constexpr unsigned kOpenFlags = 0x0C;
+constexpr unsigned kOpenDragRun = 0x20;
+
+bool SamePathIgnoringCase(const tstring& a, const tstring& b)
+{
+    return tstring(a).MakeUpper() == tstring(b).MakeUpper();
+}
+
+} // namespace
+
+// Items
+
+CSessionChannelProfile::CItem::~CItem() = default;
+
+void CSessionChannelProfile::CItem::SetProfile(CSessionChannelProfile* profile)
+{
+    if (profile == m_profile) return;
+    if (m_profile) Detach();
+    m_profile = profile;
+    if (m_dataBlock) m_dataBlock->SetProfile(profile);
+    if (m_profile) Attach();
+}
+
+CDataSource* CSessionChannelProfile::CLoggedItem::GetDataSource() const
+{
+    return static_cast<CDataSource*>(m_dataBlock.get());
+}
+
+bool CSessionChannelProfile::CLoggedItem::Save()
+{
+    return m_dataBlock && m_dataBlock->Save();
+}
+
+bool CSessionChannelProfile::CLoggedItem::Open(IQuantityMgr* quantities, CImportMap* importMap, unsigned flags)
+{
+    if (m_dataBlock) return true;
+    auto source = std::make_unique<CDataSource>();
+    if (!source->Open(m_path, kOpenFlags | (flags & kOpenDragRun), quantities, importMap)) return false;
+    source->SetRangeQualifier(m_qualifier);
+    source->SetProfile(m_profile);
+    m_dataBlock = std::move(source);
+    return true;
+}
+
+void CSessionChannelProfile::CLoggedItem::Attach()
+{
+    m_profile->AttachLog(this);
+}
+
+void CSessionChannelProfile::CLoggedItem::Detach()
+{
+    m_profile->DetachLog(this);
+}
+
+CDataBlock* CSessionChannelProfile::CMathItem::GetDataBlock()
+{
+    if (!m_dataBlock) {
+        m_dataBlock = std::make_unique<CDataBlock>();
+        m_dataBlock->SetProfile(m_profile);
+        m_dataBlock->SetPath(m_path);
+        tpath stem(tpath(m_path).GetFileName());
+        stem.RemoveExtension();
+        m_dataBlock->SetName(stem.GetString());
+        m_dataBlock->Import(m_path);   // a file that does not read leaves an empty block
+    }
+    return m_dataBlock.get();
+}
+
+bool CSessionChannelProfile::CMathItem::Save()
+{
+    // A block without maths never read the file as maths: writing it would
+    // replace the user's maths with an empty file.
+    return m_dataBlock && m_dataBlock->GetMathBlock() && m_dataBlock->Export(m_path);
+}
+
+bool CSessionChannelProfile::CMathItem::DeleteFile()
+{
+    return tpath(m_path).Delete();
+}
+
+bool CSessionChannelProfile::CMathItem::Rename(const tstring& newPath)
+{
+    if (tpath(newPath).Exists()) return false;
+    if (!MoveFileExW(m_path.c_str(), newPath.c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH)) return false;
+    m_path = newPath;
+    if (m_dataBlock) {
+        tpath stem(tpath(newPath).GetFileName());
+        stem.RemoveExtension();
+        m_dataBlock->SetName(stem.GetString());
+        m_dataBlock->SetPath(newPath);
+    }
+    return true;
+}
+
+void CSessionChannelProfile::CMathItem::Attach()
+{
+    GetDataBlock();
+    m_profile->AttachMaths(this);
+}
+
+void CSessionChannelProfile::CMathItem::Detach()
+{
+    if (m_dataBlock) m_profile->DetachMaths(this);
+}
+
+// The profile
+
+CSessionChannelProfile::CSessionChannelProfile(CDelvarSession* session, CDelvarProfile* analysisProfile)
+    : m_session(session), m_analysisProfile(analysisProfile)
+{
+}
+
+CSessionChannelProfile::~CSessionChannelProfile()
+{
+    // Logs and maths detach in order before any item goes.
+    for (CItem* item : m_items) item->SetProfile(nullptr);
+    for (CItem* item : m_items) delete item;
+    m_items.clear();
+    m_setupSheetObserver.reset();   // stops its thread and deletes the sink
+}
+
+void CSessionChannelProfile::NotifyChanged()
+{
+    if (INotifier* notifier = PeekNotifier()) notifier->Notify(this, kNotifyItemsChanged);
+}
+
+void CSessionChannelProfile::AddItem(CItem* item)
+{
+    if (!item || item->GetProfile()) return;
+    item->SetProfile(this);
+    m_items.push_back(item);
+    NotifyChanged();
+}
+
+void CSessionChannelProfile::RemoveItem(CItem* item)
+{
+    auto it = std::find(m_items.begin(), m_items.end(), item);
+    if (!item || it == m_items.end()) return;
+    item->Save();
+    item->SetProfile(nullptr);
+    m_items.erase(std::find(m_items.begin(), m_items.end(), item));
+    NotifyChanged();
+}
+
+CSessionChannelProfile::CItem* CSessionChannelProfile::FindItem(CDataBlock* block) const
+{
+    if (!block) return nullptr;
+    for (CItem* item : m_items) {
+        if (item->GetDataBlock() == block) return item;
+    }
+    return nullptr;
+}
+
+bool CSessionChannelProfile::ContainsFile(const tstring& path) const
+{
+    return std::any_of(m_items.begin(), m_items.end(),
+                       [&path](const CItem* item) { return SamePathIgnoringCase(item->GetPath(), path); });
+}
+
+void CSessionChannelProfile::AttachLog(CLoggedItem* item)
+{
+    const bool splash = m_session && m_session->CreateSplashScreen();
+    m_logs.push_back(item);
+    if (!m_active) m_active = m_logs.front();
+    MergeGlobalMaths(item);
+    MergeLocalMaths(item);
+    MergeSetupSheet(item);
+    MergeAliases(item);
+    if (splash) {
+        SetProgressText(IDS_PLEASE_WAIT);
+        m_session->CloseProgressScreen();
+    }
+}
+
+void CSessionChannelProfile::DetachLog(CLoggedItem* item)
+{
+    m_logs.erase(std::remove(m_logs.begin(), m_logs.end(), item), m_logs.end());
+    if (m_active == item) m_active = m_logs.empty() ? nullptr : m_logs.front();
+}
+
+void CSessionChannelProfile::AttachMaths(CMathItem* item)
+{
+    m_maths.push_back(item);
+}
+
+void CSessionChannelProfile::DetachMaths(CMathItem* item)
+{
+    m_maths.erase(std::remove(m_maths.begin(), m_maths.end(), item), m_maths.end());
+}
+
+CDataSource* CSessionChannelProfile::GetActiveDataSource() const
+{
+    return m_active ? dynamic_cast<CDataSource*>(m_active->GetDataBlock()) : nullptr;
+}
+
+CChannelDescriptorBlock* CSessionChannelProfile::GetDescriptorBlock(const tstring& layerName)
+{
+    CDataSource* source = GetActiveDataSource();
+    if (!source) return nullptr;
+    CDataLayer* layer = source->GetLayer(layerName);
+    return layer ? layer->GetDescriptorBlock() : source->GetDescriptorBlock();
+}
+
+CChannelBlock* CSessionChannelProfile::GetChannelBlock(const tstring& layerName)
+{
+    CDataSource* source = GetActiveDataSource();
+    if (!source) return nullptr;
+    CDataLayer* layer = source->GetLayer(layerName);
+    return layer ? layer->GetChannelBlock() : nullptr;
+}
+
+CChannelDescriptor* CSessionChannelProfile::FindDescriptor(const CQualifiedName& name, CChannelDescriptorBlock* block)
+{
+    CChannelDescriptor* found = nullptr;
+    for (CChannelDescriptorBlock* candidate : {block ? block : GetDescriptorBlock(), GetDescriptorBlock(L"Details"),
+                                               GetDescriptorBlock(L"SetupSheet")}) {
+        if (candidate && candidate->FindDescriptor(name, &found)) return found;
+    }
+    return nullptr;
+}
+
+CChannelDescriptor* CSessionChannelProfile::FindDescriptorByTitle(const tstring& title, CChannelDescriptorBlock* block)
+{
+    CChannelDescriptor* found = nullptr;
+    for (CChannelDescriptorBlock* candidate : {block ? block : GetDescriptorBlock(), GetDescriptorBlock(L"Details"),
+                                               GetDescriptorBlock(L"SetupSheet")}) {
+        if (candidate && candidate->FindDescriptorByTitle(title, &found)) return found;
+    }
+    return nullptr;
+}
+
+CChannel* CSessionChannelProfile::FindChannel(const CQualifiedName& name, CChannelBlock* block)
+{
+    CChannel* found = nullptr;
+    for (CChannelBlock* candidate : {block ? block : GetChannelBlock(), GetChannelBlock(L"Details"),
+                                     GetChannelBlock(L"SetupSheet")}) {
+        if (candidate && candidate->FindChannel(name, &found)) return found;
+    }
+    return nullptr;
+}
+
+void CSessionChannelProfile::SetProgressText(unsigned textId)
+{
+    IVxlSplashScreen* screen = m_session ? m_session->GetProgressScreen() : nullptr;
+    if (screen) screen->SetText(textId ? LoadResourceString(textId).c_str() : L"");
+}
+
+template <class Merge>
+void CSessionChannelProfile::ForEachLog(CItem* item, Merge merge)
+{
+    if (item) {
+        if (auto* source = dynamic_cast<CDataSource*>(item->GetDataBlock())) merge(source);
+        return;
+    }
+    // A merge may attach or drop nothing, but iterate over a copy all the same.
+    const std::vector<CLoggedItem*> logs = m_logs;
+    for (CLoggedItem* log : logs) {
+        if (CDataSource* source = log->GetDataSource()) merge(source);
+    }
+}
+
+// The maths merges are the calculation engine's: the profile keeps their
+// order and their progress texts, and the engine's sources take the maths
+// through their data blocks.
+void CSessionChannelProfile::MergeGlobalMaths(CItem* item)
+{
+    ForEachLog(item, [this](CDataSource*) {
+        SetProgressText(IDS_MERGING_GLOBAL_MATHS);
+        ++m_mergeCounts.globalMaths;
+        SetProgressText(0);
+    });
+}
+
+void CSessionChannelProfile::MergeLocalMaths(CItem* item)
+{
+    ForEachLog(item, [this](CDataSource*) {
+        SetProgressText(IDS_MERGING_LOCAL_MATHS);
+        ++m_mergeCounts.localMaths;
+        SetProgressText(0);
+    });
+}
+
+void CSessionChannelProfile::MergeAliases(CItem* item)
+{
+    ForEachLog(item, [this](CDataSource* source) {
+        SetProgressText(IDS_MERGING_ALIASES);
+        source->MergeAliases(GetAliases());
+        ++m_mergeCounts.aliases;
+        SetProgressText(0);
+    });
+}
+
+void CSessionChannelProfile::MergeSetupSheet(CItem* item)
+{
+    if (!item) return;
+    ForEachLog(item, [this](CDataSource*) {
+        ++m_mergeCounts.setupSheet;
+        IProject* project = m_session ? m_session->GetProject() : nullptr;
+        const wchar_t* folder = project ? project->GetSetupSheetsFolder() : nullptr;
+        if (folder && *folder && tpath(folder).IsFolder())
+            GetSetupSheetObserver()->AddFolder(folder, FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE);
+    });
+}
+
+CVxlFileObserver* CSessionChannelProfile::GetSetupSheetObserver()
+{
+    if (!m_setupSheetObserver) {
+        IProject* project = m_session ? m_session->GetProject() : nullptr;
+        const wchar_t* folder = project ? project->GetSetupSheetsFolder() : nullptr;
+        m_setupSheetObserver = std::make_unique<CVxlFileObserver>(new CSetupSheetFileEvents(this, folder ? folder : L""));
+        IAppContext* context = GetAppContext();
+        IPrefsMgr* prefs = context ? context->GetPrefsMgr() : nullptr;
+        m_setupSheetObserver->SetSettleDelay(prefs ? prefs->GetIntOr(L"SetupSheetDelay", 0) : 0);
+    }
+    return m_setupSheetObserver.get();
+}
+
+void CSessionChannelProfile::MergeAll()
+{
+    MergeGlobalMaths();
+    MergeLocalMaths();
+    MergeAliases();
+}
+
+void CSessionChannelProfile::ReloadSetupSheets()
+{
+    const std::vector<CLoggedItem*> logs = m_logs;
+    for (CLoggedItem* log : logs) MergeSetupSheet(log);
+    MergeAll();
+}
+
+void CSessionChannelProfile::RefreshAll(bool recompute)
+{
+    for (CItem* item : m_items) {
+        if (auto* source = dynamic_cast<CDataSource*>(item->GetDataBlock())) source->Refresh(recompute);
+    }
+}
+
+CImportMap* CSessionChannelProfile::GetImportMap()
+{
+    if (!m_importMap) m_importMap = std::make_unique<CImportMap>();
+    return m_importMap.get();
+}
+
+bool CSessionChannelProfile::LoadOverrides(const tstring& path)
+{
+    GetOverrides()->RemoveAllDescriptors();
+    CDescriptorXMLImporter importer;
+    importer.SetDescriptorBlock(GetOverrides());
+    return importer.Import(path.c_str());
+}
+
+bool CSessionChannelProfile::SaveOverrides(const tstring& path)
+{
+    CDescriptorXMLExporter exporter;
+    exporter.SetDescriptorBlock(GetOverrides());
+    return exporter.Export(path.c_str());
+}
+
+bool CSessionChannelProfile::LoadAliases(const tstring& path)
+{
+    GetAliases()->RemoveAllDescriptors();
+    CDescriptorXMLImporter importer;
+    importer.SetDescriptorBlock(GetAliases());
+    return importer.Import(path.c_str());
+}
+
+bool CSessionChannelProfile::SaveAliases(const tstring& path)
+{
+    CDescriptorXMLExporter exporter;
+    exporter.SetDescriptorBlock(GetAliases());
+    return exporter.Export(path.c_str());
+}
+
+bool CSessionChannelProfile::LoadImportMap(const tstring& path)
+{
+    m_importMap = std::make_unique<CImportMap>();
+    return m_importMap->Load(path);
+}
+
+bool CSessionChannelProfile::SaveImportMap(const tstring& path)
+{
+    return GetImportMap()->Save(path);
+}
+
+tstring CSessionChannelProfile::GetSetupSheetPath(CChannelBlock* details)
+{
+    static const char* const kKeyDetails[] = {"Vehicle Id"};
+    tstring key;
+    for (const char* name : kKeyDetails) {
+        CChannel* channel = nullptr;
+        if (!details || !details->FindChannel(CQualifiedName(name), &channel)) continue;
+        if (auto* text = dynamic_cast<CStringDetailChannel*>(channel)) {
+            if (!key.empty()) key += L"_";
+            key += text->GetValue();
+        }
+    }
+    if (key.empty()) key = L"Unknown";
+    IProject* project = m_session ? m_session->GetProject() : nullptr;
+    const wchar_t* folder = project ? project->GetSetupSheetsFolder() : nullptr;
+    return tpath(folder ? folder : L"", key).GetString();
+}

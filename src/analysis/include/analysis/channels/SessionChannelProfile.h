@@ -1,0 +1,164 @@
+#pragma once
+// The channel profile of an analysis session: the logs and maths files a
+// session has open, each an item of the profile. Attached logs receive the
+// global maths, their local maths, the setup-sheet details of their car and
+// the profile's alias channels, in that order; lookups search the active
+// log's main layer, then its "Details" layer, then its "SetupSheet" layer.
+
+#include <memory>
+#include <vector>
+
+#include "data/ChannelProfile.h"
+#include "core/tstring.h"
+
+class CChannelBlock;
+class CChannel;
+class CDataBlock;
+class CDataSource;
+class CDelvarProfile;
+class CDelvarSession;
+class CImportMap;
+class CVxlFileObserver;
+class IRangeQualifier;
+
+class CSessionChannelProfile : public CChannelProfile {
+public:
+    class CItem {
+    public:
+        virtual ~CItem();
+        CItem(const CItem&) = delete;
+        CItem& operator=(const CItem&) = delete;
+
+        const tstring& GetPath() const { return m_path; }
+        CSessionChannelProfile* GetProfile() const { return m_profile; }
+        // Leaves the current profile (detaching), then joins the new one.
+        void SetProfile(CSessionChannelProfile* profile);
+        virtual CDataBlock* GetDataBlock() = 0;
+        virtual bool Save() = 0;
+        virtual bool DeleteFile() { return false; }
+        virtual bool Rename(const tstring& newPath) { return false; }
+
+    protected:
+        explicit CItem(tstring path) : m_path(std::move(path)) {}
+        virtual void Attach() = 0;
+        virtual void Detach() = 0;
+
+        CSessionChannelProfile* m_profile = nullptr;   // not owned
+        std::unique_ptr<CDataBlock> m_dataBlock;
+        tstring m_path;
+    };
+
+    // A log file; its data source exists once opened.
+    class CLoggedItem : public CItem {
+    public:
+        CLoggedItem(tstring path, IRangeQualifier* qualifier) : CItem(std::move(path)), m_qualifier(qualifier) {}
+        CDataBlock* GetDataBlock() override { return m_dataBlock.get(); }
+        CDataSource* GetDataSource() const;
+        // Writes the log's side file; false when not opened.
+        bool Save() override;
+        // Opens the log (full read, plus drag-run details when the flags
+        // ask for them); true when the item has a data source afterwards.
+        bool Open(IQuantityMgr* quantities, CImportMap* importMap, unsigned flags);
+
+    protected:
+        void Attach() override;
+        void Detach() override;
+
+    private:
+        IRangeQualifier* m_qualifier;   // not owned
+    };
+
+    // A maths file; its block is made and read on first use.
+    class CMathItem : public CItem {
+    public:
+        explicit CMathItem(tstring path) : CItem(std::move(path)) {}
+        CDataBlock* GetDataBlock() override;
+        // Writes the maths back only when they were read as maths.
+        bool Save() override;
+        bool DeleteFile() override;
+        // False when a file of the new path exists or the move fails.
+        bool Rename(const tstring& newPath) override;
+
+    protected:
+        void Attach() override;
+        void Detach() override;
+    };
+
+    CSessionChannelProfile(CDelvarSession* session, CDelvarProfile* analysisProfile);
+    ~CSessionChannelProfile() override;
+
+    CDelvarSession* GetSession() const { return m_session; }
+    CDelvarProfile* GetAnalysisProfile() const { return m_analysisProfile; }
+
+    // Takes the item (not already in a profile) and attaches it.
+    void AddItem(CItem* item);
+    // Saves the item and hands it back to the caller.
+    void RemoveItem(CItem* item);
+    CItem* FindItem(CDataBlock* block) const;
+    bool ContainsFile(const tstring& path) const;
+    const std::vector<CItem*>& GetItems() const { return m_items; }
+    const std::vector<CLoggedItem*>& GetAttachedLogs() const { return m_logs; }
+    const std::vector<CMathItem*>& GetAttachedMaths() const { return m_maths; }
+    void AttachLog(CLoggedItem* item);
+    void DetachLog(CLoggedItem* item);
+    void AttachMaths(CMathItem* item);
+    void DetachMaths(CMathItem* item);
+
+    CItem* GetActiveItem() const { return m_active; }
+    void SetActiveItem(CItem* item) { m_active = item; }
+    CDataSource* GetActiveDataSource() const;
+
+    // Lookups in the active log. An empty layer name is the main layer.
+    CChannelDescriptorBlock* GetDescriptorBlock(const tstring& layerName = tstring());
+    CChannelBlock* GetChannelBlock(const tstring& layerName = tstring());
+    CChannelDescriptor* FindDescriptor(const CQualifiedName& name, CChannelDescriptorBlock* block) override;
+    CChannelDescriptor* FindDescriptorByTitle(const tstring& title, CChannelDescriptorBlock* block = nullptr);
+    CChannel* FindChannel(const CQualifiedName& name, CChannelBlock* block = nullptr);
+
+    // Merges for one item, or for every attached log when none is given.
+    void MergeGlobalMaths(CItem* item = nullptr);
+    void MergeLocalMaths(CItem* item = nullptr);
+    void MergeAliases(CItem* item = nullptr);
+    void MergeSetupSheet(CItem* item);
+    void MergeAll() override;
+    void ReloadSetupSheets();
+    void RefreshAll(bool recompute) override;
+
+    CImportMap* GetImportMap();
+    bool LoadOverrides(const tstring& path);
+    bool SaveOverrides(const tstring& path);
+    bool LoadAliases(const tstring& path);
+    bool SaveAliases(const tstring& path);
+    bool LoadImportMap(const tstring& path);
+    bool SaveImportMap(const tstring& path);
+
+    // The project's setup-sheet folder joined with the log's "Vehicle Id"
+    // ("Unknown" without one).
+    tstring GetSetupSheetPath(CChannelBlock* details);
+    // Watches the setup-sheet folders of the attached logs; made on first
+    // use with the settle delay of the preference "SetupSheetDelay".
+    CVxlFileObserver* GetSetupSheetObserver();
+
+    // How many merges of each kind ran, for the progress shown while
+    // attaching and for callers that wait for a merge.
+    struct MergeCounts {
+        int globalMaths = 0, localMaths = 0, setupSheet = 0, aliases = 0;
+    };
+    const MergeCounts& GetMergeCounts() const { return m_mergeCounts; }
+
+private:
+    void NotifyChanged();
+    void SetProgressText(unsigned textId);
+    template <class Merge>
+    void ForEachLog(CItem* item, Merge merge);
+
+    CDelvarSession* m_session;                 // owner
+    CDelvarProfile* m_analysisProfile;         // not owned
+    std::vector<CItem*> m_items;               // owned
+    std::vector<CLoggedItem*> m_logs;          // not owned
+    std::vector<CMathItem*> m_maths;           // not owned
+    CItem* m_active = nullptr;                 // not owned
+    std::unique_ptr<CImportMap> m_importMap;
+    std::unique_ptr<CVxlFileObserver> m_setupSheetObserver;
+    MergeCounts m_mergeCounts;
+};

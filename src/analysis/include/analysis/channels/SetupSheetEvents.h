@@ -1,0 +1,39 @@
+#pragma once
+// The setup-sheet watcher's sink: on the watcher's thread it brings the
+// setup-sheet cache up to date (a cached sheet whose workbook is gone is
+// deleted); when anything changed it posts to its hidden window, and the
+// profile re-merges the setup sheets on the UI thread.
+
+#include <windows.h>
+
+#include "core/tstring.h"
+#include "core/watcher/VxlFileObserver.h"
+
+class CSessionChannelProfile;
+
+class CSetupSheetFileEvents : public CVxlFileObserver::IEvents {
+public:
+    static constexpr UINT kReloadMessage = 0x800E;
+
+    CSetupSheetFileEvents(CSessionChannelProfile* profile, tstring setupSheetsFolder);
+
+    void OnStart() override;
+    void OnStop() override;
+    void OnChange() override;
+    void Delete() override;
+
+    // True when the cache changed. Touches files only.
+    bool UpdateCache();
+    HWND GetWindow() const { return m_window; }
+
+    // Unregisters the window class (the library's end).
+    static void UnregisterWindowClass();
+
+private:
+    ~CSetupSheetFileEvents();
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    CSessionChannelProfile* m_profile;   // owner of the watcher that owns this sink
+    tstring m_folder;
+    HWND m_window = nullptr;
+};

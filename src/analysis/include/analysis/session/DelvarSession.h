@@ -1,0 +1,179 @@
+#pragma once
+// The analysis session: the plug-in's part of one open project. It keeps its
+// files in its own folder beside the project file ("Analysis" by default):
+// the session file "Analysis.vxlanl", the "Workbooks" folder with one file
+// per workbook, "Channels" with the profile's overrides, aliases and import
+// map, "Maths" with the session's maths files, and "Internal Maths.xml".
+
+#include <memory>
+
+#include "analysis/profile/DelvarProfile.h"
+#include "analysis/symbols/ColorLookup.h"
+#include "core/notifier/Notifier.h"
+#include "core/tstring.h"
+#include "interfaces/plugin/IProject.h"
+#include "interfaces/plugin/ISession.h"
+#include "platform/com/ComObject.h"
+#include "platform/com/ComPtr.h"
+
+class CDataBlock;
+class CSessionChannelProfile;
+class CWorkbook;
+class CWorkbooks;
+class CWorkbookSheet;
+class CVxlSplashScreen;
+class IChunkReader;
+class IChunkWriter;
+class IVxlSplashScreen;
+
+constexpr int kSessionSubjectType = 106;
+// The newest session file this program reads, and the one it writes.
+constexpr int kSessionFileVersion = 100;
+
+class CDelvarSession : public platform::ComObject<ISession>, public CSubject, public IObserver {
+public:
+    static constexpr DWORD kEventRenamed = 0x8;
+    static constexpr DWORD kEventSchemeNameChanged = 0x100;
+
+    CDelvarSession();
+
+    // Keeps the project (its owner, which outlives it) and a reference to the
+    // plug-in, installs the colour defaults and reads the user's colours.
+    void Initialise(IProject* project, IPlugin* plugin);
+
+    // ISession
+    const wchar_t* STDMETHODCALLTYPE GetName() override { return m_name.c_str(); }
+    IPlugin* STDMETHODCALLTYPE GetPlugin() override { return m_plugin.Get(); }
+    bool STDMETHODCALLTYPE GetFolder(wchar_t* buffer, int* capacity) override;
+    void STDMETHODCALLTYPE Activate() override;
+    void STDMETHODCALLTYPE Deactivate() override;
+    IVxlWindow* STDMETHODCALLTYPE GetWindow() override { return nullptr; }
+    bool STDMETHODCALLTYPE QueryProfileState(int) override { return false; }
+    bool STDMETHODCALLTYPE TranslateAccelerator(MSG* message) override;
+    void STDMETHODCALLTYPE ShowOptions() override {}
+    void STDMETHODCALLTYPE NewWorkbook() override;
+    bool STDMETHODCALLTYPE LoadFile(const wchar_t* path) override;
+    bool STDMETHODCALLTYPE SaveFile() override;
+
+    // CSubject
+    int GetTypeId() override { return kSessionSubjectType; }
+    INotifier* GetNotifier() override;
+    // IObserver: colour changes of the component colours.
+    void OnNotify(ISubject* subject, DWORD events) override;
+
+    IProject* GetProject() const { return m_project; }
+    bool IsActive() const;
+    // Stores the name (observers hear 8 when it changed).
+    void SetName(const tstring& name);
+    // Renames the session and moves its folder. False, with the old name
+    // kept and a message in error, when the name cannot be a folder name or
+    // the folder cannot be moved.
+    bool Rename(const tstring& name, tstring* error = nullptr);
+    bool Load(IChunkReader* reader);
+    // Writes the "Analysis" chunk and every workbook file; false, with the
+    // reasons in error, when a workbook file was not written.
+    bool Save(IChunkWriter* writer, tstring* error = nullptr);
+    // Why the last SaveFile or LoadFile failed.
+    const tstring& GetLastError() const { return m_lastError; }
+
+    // Paths.
+    static tstring GetSessionFileName();
+    tstring GetSessionFileRef() const;
+    tstring ResolveProjectPath(const tstring& relative) const;
+    tstring GetSessionFolder() const { return ResolveProjectPath(m_name); }
+    tstring GetChannelsFolder() const;
+    tstring GetMathsFolder() const;
+    tstring GetOverridesFile() const;
+    tstring GetAliasesFile() const;
+    tstring GetMappingsFile() const;
+
+    CWorkbooks* GetWorkbooks() const { return m_workbooks.get(); }
+    CWorkbook* GetActiveWorkbook() const;
+    void SetActiveWorkbook(CWorkbook* workbook);
+    CWorkbookSheet* GetActiveWorksheet() const;
+    void AddDefaultWorksheet(CWorkbook* workbook);
+
+    // Never null once initialised: an unknown kind gets the fallback profile.
+    CDelvarProfile* GetProfile();
+    CSessionChannelProfile* GetChannelProfile(bool create);
+    CDataBlock* GetTemporaryMaths();
+    CDataBlock* GetInternalMaths();
+    void RefreshProfile();
+
+    // The colours of the session's components, channels and range key.
+    CColorLookup* GetComponentColorScheme() const { return m_componentColors.get(); }
+    CColorLookup* GetIndexedColorScheme() const { return m_channelColors.get(); }
+    CColorLookup* GetSecondIndexedColorScheme() const { return m_rangeKeyColors.get(); }
+    void SetColorSchemeName(const tstring& name);
+    void SetUserColorSchemeName(const tstring& name);
+    const tstring& GetColorSchemeName() const { return m_schemeName; }
+    bool IsUserColorScheme() const { return m_userScheme; }
+    tstring GetUserPrefsFolder() const;
+
+    // Display switches.
+    int AreOverlaysEnabled() const { return m_overlaysEnabled; }
+    void SetOverlaysEnabled(int enabled) { m_overlaysEnabled = enabled; }
+    int IsLocked() const { return m_locked; }
+    int IsWorksheetSelectOpen() const { return m_worksheetSelectOpen; }
+    void SetWorksheetSelectOpen(int open) { m_worksheetSelectOpen = open; }
+    int GetSingleColorForMain() const { return m_singleColorForMain; }
+    void SetSingleColorForMain(int single) { m_singleColorForMain = single; }
+    // The two auto-scale switches: first include overlays, second exclude
+    // untrusted.
+    void GetFlags(short* flags) const;
+    void SetFlags(const short* flags);
+    bool GetIncludeOverlays() const { return m_includeOverlays != 0; }
+    bool GetExcludeUntrusted() const { return m_excludeUntrusted != 0; }
+
+    // The splash screen the session shows while it works; one at a time.
+    IVxlSplashScreen* CreateSplashScreen();
+    IVxlSplashScreen* GetProgressScreen() const;
+    void CloseProgressScreen();
+
+    bool GetOpenDataOnUnload() const;
+    void SetOpenDataOnUnload(bool open);
+
+    // Data-export settings shared by every session of the process.
+    static tstring GetDataExportPath();
+    static void SetDataExportPath(const tstring& path);
+    static int GetDataExportSelection();
+    static void SetDataExportSelection(int selection);
+    static bool GetDataExportCsv();
+    static void SetDataExportCsv(int csv);
+    static int GetDataExportRate();
+    static void SetDataExportRate(int rate);
+    static int GetDataExportFlags();
+    static void SetDataExportFlags(int flags);
+    bool LoadDataExportSettings(IChunkReader* reader);
+    void SaveDataExportSettings(IChunkWriter* writer);
+
+protected:
+    ~CDelvarSession() override;
+
+private:
+    void NotifyObservers(DWORD events);
+    void LogError(const tstring& message) const;
+
+    INotifier* m_notifier = nullptr;                // owned
+    IProject* m_project = nullptr;                  // owner: the project holds this session
+    platform::ComPtr<IPlugin> m_plugin;
+    tstring m_name;
+    int m_overlaysEnabled = 1;
+    int m_locked = 0;
+    int m_worksheetSelectOpen = 0;
+    int m_singleColorForMain = 0;
+    std::unique_ptr<CDelvarProfile> m_profile;
+    std::unique_ptr<CWorkbooks> m_workbooks;
+    std::unique_ptr<CSessionChannelProfile> m_channelProfile;
+    CDataBlock* m_temporaryMaths = nullptr;         // in the channel profile
+    CDataBlock* m_internalMaths = nullptr;          // in the channel profile
+    CVxlSplashScreen* m_splash = nullptr;           // owned while set
+    std::unique_ptr<CIndexedColors> m_channelColors;
+    std::unique_ptr<CIndexedColors> m_rangeKeyColors;
+    std::unique_ptr<CComponentColors> m_componentColors;
+    tstring m_schemeName;
+    bool m_userScheme = false;
+    BYTE m_includeOverlays = 0;
+    BYTE m_excludeUntrusted = 1;
+    tstring m_lastError;
+};

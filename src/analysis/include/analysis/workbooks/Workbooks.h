@@ -1,0 +1,75 @@
+#pragma once
+// The workbooks of one session, in order, with one active workbook. The list
+// is a chunk of the session file; every workbook has a file of its own in the
+// session's "Workbooks" folder.
+
+#include <vector>
+
+#include "core/notifier/Notifier.h"
+#include "core/tstring.h"
+
+class CDelvarSession;
+class CWorkbook;
+class IChunkReader;
+class IChunkWriter;
+
+constexpr int kWorkbooksSubjectType = 107;
+
+class CWorkbooks : public CSubject, public IObserver {
+public:
+    static constexpr DWORD kEventListChanged = 0x8001;
+    static constexpr DWORD kEventActiveChanged = 0x10001;
+    static constexpr DWORD kEventLoaded = 0xFC000;
+
+    explicit CWorkbooks(CDelvarSession* session);
+    ~CWorkbooks() override;
+    CWorkbooks(const CWorkbooks&) = delete;
+    CWorkbooks& operator=(const CWorkbooks&) = delete;
+
+    int GetTypeId() override { return kWorkbooksSubjectType; }
+    INotifier* GetNotifier() override;
+    void OnNotify(ISubject* subject, DWORD events) override;
+
+    CDelvarSession* GetSession() const { return m_session; }
+
+    // Names become file names: a name is unique only when it is a safe file
+    // name and no workbook has it, ignoring case.
+    bool IsNameUnique(const tstring& name) const;
+    tstring MakeUniqueName(const tstring& base) const;
+    int IndexOf(const CWorkbook* workbook) const;
+    // Exact match first, then one that differs only in case.
+    CWorkbook* FindByName(const tstring& name) const;
+    int GetCount() const { return static_cast<int>(m_workbooks.size()); }
+    CWorkbook* GetAt(int index) const;
+
+    CWorkbook* CreateWorkbook();
+    bool AddWorkbook(CWorkbook* workbook);
+    bool Insert(CWorkbook* workbook);
+    // Takes the workbook out; the caller owns it afterwards.
+    void RemoveWorkbook(CWorkbook* workbook);
+    void RemoveAll();
+
+    CWorkbook* GetActive() const { return m_active; }
+    void SetActive(CWorkbook* workbook);
+    void SelectNext();
+    void SelectPrevious();
+    void MoveUp(CWorkbook* workbook);
+    void MoveDown(CWorkbook* workbook);
+    void Swap(int first, int second);
+
+    bool Load(IChunkReader* reader, bool notify);
+    // Writes the list chunk and every workbook's file. False, with the
+    // messages of the files not written in error, when any file failed.
+    bool Save(IChunkWriter* writer, tstring* error = nullptr);
+
+    tstring ResolveSessionPath(const tstring& relative) const;
+    tstring GetWorkbooksFolder() const { return ResolveSessionPath(L"Workbooks"); }
+
+private:
+    void Notify(DWORD events);
+
+    CDelvarSession* m_session;              // owner
+    std::vector<CWorkbook*> m_workbooks;    // owned
+    CWorkbook* m_active = nullptr;
+    INotifier* m_notifier = nullptr;        // owned
+};

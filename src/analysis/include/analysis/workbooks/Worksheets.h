@@ -1,0 +1,95 @@
+#pragma once
+// The worksheets of one workbook: an ordered, owned list with one active
+// member and names unique within the workbook.
+
+#include <vector>
+
+#include "analysis/workbooks/WorkbookSheet.h"
+#include "core/notifier/Notifier.h"
+
+class CDelvarProfile;
+class CDelvarSession;
+class CWorkbook;
+class IChunkReader;
+class IChunkWriter;
+
+constexpr int kWorksheetsSubjectType = 109;
+
+class CWorksheets : public CSubject, public IObserver {
+public:
+    static constexpr DWORD kEventListChanged = 0x40001;
+    static constexpr DWORD kEventActiveChanged = 0x80001;
+    static constexpr DWORD kEventSheetChanged = 0x20001;
+
+    explicit CWorksheets(CWorkbook* workbook);
+    ~CWorksheets() override;
+    CWorksheets(const CWorksheets&) = delete;
+    CWorksheets& operator=(const CWorksheets&) = delete;
+
+    int GetTypeId() override { return kWorksheetsSubjectType; }
+    INotifier* GetNotifier() override;
+    void OnNotify(ISubject* subject, DWORD events) override;
+
+    CWorkbook* GetWorkbook() const { return m_workbook; }
+    CDelvarSession* GetSession() const;
+    CDelvarProfile* GetProfile() const;
+
+    // A new sheet owned by this list but not in it.
+    CWorkbookSheet* CreateWorksheet();
+    bool AddWorksheet(CWorkbookSheet* sheet);
+    // False for a taken or unusable name; no event.
+    bool Insert(CWorkbookSheet* sheet);
+    // Takes the sheet out; the caller owns it afterwards.
+    void RemoveWorksheet(CWorkbookSheet* sheet);
+    void RemoveAll();
+
+    // Names are compared exactly; a name with ":" (it would break component
+    // paths) or an empty one is never unique.
+    bool IsNameUnique(const tstring& name) const;
+    tstring MakeUniqueName(const tstring& base) const;
+    CWorkbookSheet* FindByName(const tstring& name) const;
+    int GetCount() const { return static_cast<int>(m_sheets.size()); }
+    CWorkbookSheet* GetAt(int index) const;
+    int IndexOf(const CWorkbookSheet* sheet) const;
+
+    CWorkbookSheet* GetActive() const { return m_active; }
+    void SetActive(CWorkbookSheet* sheet);
+    void SetActiveIndex(int index);
+    void SelectNext();
+    void SelectPrevious();
+    void MoveUp(CWorkbookSheet* sheet);
+    void MoveDown(CWorkbookSheet* sheet);
+    void Swap(int first, int second);
+    bool MoveTo(CWorkbookSheet* sheet, CWorksheets* other);
+
+    bool Load(IChunkReader* reader);
+    void Save(IChunkWriter* writer);
+
+private:
+    void Notify(DWORD events);
+
+    CWorkbook* m_workbook;                   // owner
+    std::vector<CWorkbookSheet*> m_sheets;   // owned
+    CWorkbookSheet* m_active = nullptr;
+    INotifier* m_notifier = nullptr;         // owned
+};
+
+// Suspends a subject's deliveries for a scope and restores them after.
+class CSuspendedNotifier {
+public:
+    explicit CSuspendedNotifier(INotifier* notifier) : m_notifier(notifier)
+    {
+        m_wasEnabled = m_notifier && m_notifier->IsEnabled();
+        if (m_notifier) m_notifier->Enable(false);
+    }
+    ~CSuspendedNotifier()
+    {
+        if (m_notifier && m_wasEnabled) m_notifier->Enable(true);
+    }
+    CSuspendedNotifier(const CSuspendedNotifier&) = delete;
+    CSuspendedNotifier& operator=(const CSuspendedNotifier&) = delete;
+
+private:
+    INotifier* m_notifier;   // not owned
+    bool m_wasEnabled = false;
+};

@@ -1,0 +1,12 @@
+#include "analysis/AnalysisLibrary.h"
+
+#include "analysis/channels/SetupSheetEvents.h"
+#include "analysis/symbols/FormulaSymbols.h"
+
+void AnalysisInitialise() {}
+
+void AnalysisFinalise()
+{
+    GetFormulaSymbols()->Reset();
+    CSetupSheetFileEvents::UnregisterWindowClass();
+}

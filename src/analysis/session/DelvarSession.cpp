@@ -1,0 +1,474 @@
+#include "analysis/session/DelvarSession.h"
+
+#include "AnalysisStrings.h"
+#include "analysis/channels/SessionChannelProfile.h"
+#include "analysis/session/SafeNames.h"
+#include "analysis/symbols/FormulaSymbols.h"
+#include "analysis/workbooks/Workbook.h"
+#include "analysis/workbooks/Workbooks.h"
+#include "core/AppContext.h"
+#include "core/DocumentFileTypes.h"
+#include "core/chunks/ChunkFile.h"
+#include "core/chunks/ChunkNameTable.h"
+#include "core/chunks/XML10ChunkWriter.h"
+#include "core/notifier/ObserverEvents.h"
+#include "core/tpath.h"
+#include "data/DataBlock.h"
+
+namespace {
+
+constexpr unsigned kTemporaryMathsFlags = 0xB0;
+constexpr unsigned kInternalMathsFlags = 0xC4;
+constexpr int kPathCapacity = MAX_PATH;
+
+tstring ProjectFilePath(IProject* project)
+{
+    if (!project) return {};
+    wchar_t path[kPathCapacity] = {};
+    int capacity = kPathCapacity;
+    return project->GetPath(path, &capacity) ? tstring(path) : tstring();
+}
+
+} // namespace
+
+CDelvarSession::CDelvarSession() : m_workbooks(std::make_unique<CWorkbooks>(this)) {}
+
+CDelvarSession::~CDelvarSession()
+{
+    if (IPrefsMgr* prefs = GetAppContext() ? GetAppContext()->GetPrefsMgr() : nullptr)
+        prefs->SavePref(L"OpenDataOnUnload", 1);
+    NotifyObservers(kNotifyDestroyed);
+    CloseProgressScreen();
+    m_workbooks->RemoveAll();
+    m_workbooks.reset();
+    m_temporaryMaths = nullptr;
+    m_internalMaths = nullptr;
+    m_channelProfile.reset();
+    m_profile.reset();
+    GetFormulaSymbols()->ForgetColorSchemes(m_componentColors.get(), m_channelColors.get(), m_rangeKeyColors.get());
+    m_channelColors.reset();
+    m_rangeKeyColors.reset();
+    if (m_componentColors) m_componentColors->Unsubscribe(this, 0);
+    m_componentColors.reset();
+    ReleaseNotifier(m_notifier);
+}
+
+void CDelvarSession::Initialise(IProject* project, IPlugin* plugin)
+{
+    m_name = L"Analysis";
+    m_project = project;
+    m_plugin = plugin;
+    m_channelColors = std::make_unique<CIndexedColors>(CIndexedColors::DefaultChannelColors());
+    m_rangeKeyColors = std::make_unique<CIndexedColors>(CIndexedColors::DefaultRangeKeyColors());
+    m_componentColors = std::make_unique<CComponentColors>();
+    m_componentColors->Subscribe(this, kNotifyColorsChanged);
+    GetFormulaSymbols()->SetColorSchemes(m_componentColors.get(), m_channelColors.get(), m_rangeKeyColors.get());
+    GetProfile();
+}
+
+INotifier* CDelvarSession::GetNotifier()
+{
+    if (!m_notifier) m_notifier = CreateNotifier();
+    return m_notifier;
+}
+
+void CDelvarSession::NotifyObservers(DWORD events)
+{
+    if (m_notifier) m_notifier->Notify(static_cast<CSubject*>(this), events);
+}
+
+void CDelvarSession::OnNotify(ISubject* subject, DWORD events)
+{
+    // The component colours reach the components through the worksheets'
+    // containers; the stored worksheets draw nothing.
+    (void)subject;
+    (void)events;
+}
+
+void CDelvarSession::LogError(const tstring& message) const
+{
+    IAppContext* context = GetAppContext();
+    if (ILogMgr* log = context ? context->GetLogMgr() : nullptr) log->Log(0, L"%1!s!", message.c_str());
+}
+
+bool CDelvarSession::IsActive() const
+{
+    return m_project && m_project->GetActiveSession() == static_cast<const ISession*>(this);
+}
+
+void CDelvarSession::SetName(const tstring& name)
+{
+    if (name == m_name) return;
+    m_name = name;
+    NotifyObservers(kEventRenamed);
+}
+
+bool CDelvarSession::Rename(const tstring& name, tstring* error)
+{
+    auto fail = [error](tstring message) {
+        if (error) *error = std::move(message);
+        return false;
+    };
+    if (!IsSafeFileName(name))
+        return fail(FormatString(L"'%s' cannot be the name of a session: it cannot be a folder name.", name.c_str()));
+    if (name == m_name) return true;
+    const tstring oldFolder = GetSessionFolder();
+    const tstring oldName = m_name;
+    m_name = name;
+    const tstring newFolder = GetSessionFolder();
+    m_name = oldName;
+    if (tpath(oldFolder).Exists() &&
+        !MoveFileExW(oldFolder.c_str(), newFolder.c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD code = ::GetLastError();
+        return fail(FormatString(L"The session folder '%s' could not be moved to '%s' (error %lu); the session keeps its name.",
+                                 oldFolder.c_str(), newFolder.c_str(), code));
+    }
+    SetName(name);
+    return true;
+}
+
+bool CDelvarSession::GetFolder(wchar_t* buffer, int* capacity)
+{
+    if (!capacity) return false;
+    const tstring ref = GetSessionFileRef();
+    const int needed = static_cast<int>(ref.size()) + 1;
+    if (!buffer || *capacity < needed) {
+        *capacity = needed;
+        return false;
+    }
+    wmemcpy(buffer, ref.c_str(), needed);
+    return true;
+}
+
+void CDelvarSession::Activate()
+{
+    if (CWorkbook* workbook = GetActiveWorkbook()) workbook->Activate();
+}
+
+void CDelvarSession::Deactivate()
+{
+    if (CWorkbook* workbook = GetActiveWorkbook()) workbook->Deactivate();
+}
+
+bool CDelvarSession::TranslateAccelerator(MSG* message)
+{
+    if (!message || (message->message != WM_KEYDOWN && message->message != WM_KEYUP)) return false;
+    CWorkbookSheet* sheet = GetActiveWorksheet();
+    if (!sheet) return false;
+    bool moveMode = false;
+    BYTE keys[256] = {};
+    if (!m_locked && GetKeyboardState(keys)) {
+        for (int key = 0; key < 256; ++key) {
+            if ((keys[key] & 0x80) == 0) continue;
+            if (key == VK_SHIFT || key == VK_LSHIFT || key == VK_RSHIFT) {
+                moveMode = true;
+                continue;
+            }
+            moveMode = false;
+            break;
+        }
+    }
+    sheet->SetHasFocus(moveMode);
+    return false;
+}
+
+CWorkbook* CDelvarSession::GetActiveWorkbook() const
+{
+    return m_workbooks ? m_workbooks->GetActive() : nullptr;
+}
+
+void CDelvarSession::SetActiveWorkbook(CWorkbook* workbook)
+{
+    m_workbooks->SetActive(workbook);
+}
+
+CWorkbookSheet* CDelvarSession::GetActiveWorksheet() const
+{
+    CWorkbook* workbook = GetActiveWorkbook();
+    return workbook ? workbook->GetActiveWorksheet() : nullptr;
+}
+
+void CDelvarSession::NewWorkbook()
+{
+    CWorkbook* workbook = m_workbooks->CreateWorkbook();
+    workbook->SetName(m_workbooks->MakeUniqueName(LoadResourceString(IDS_WORKBOOK)));
+    if (!m_workbooks->AddWorkbook(workbook)) {
+        delete workbook;
+        return;
+    }
+    AddDefaultWorksheet(workbook);
+    m_workbooks->SetActive(workbook);
+}
+
+void CDelvarSession::AddDefaultWorksheet(CWorkbook* workbook)
+{
+    CWorksheets* sheets = workbook->GetWorksheets();
+    CWorkbookSheet* sheet = sheets->CreateWorksheet();
+    if (!sheet) return;
+    sheet->SetName(sheets->MakeUniqueName(LoadResourceString(IDS_WORKSHEET)));
+    if (sheets->AddWorksheet(sheet))
+        sheets->SetActive(sheet);
+    else
+        delete sheet;
+}
+
+CDelvarProfile* CDelvarSession::GetProfile()
+{
+    if (!m_profile) {
+        const wchar_t* kind = m_project ? m_project->GetProfileName() : nullptr;
+        m_profile = CDelvarProfile::Create(kind ? kind : L"");
+        m_profile->Initialise(this);
+        if (m_profile->IsFallback())
+            LogError(FormatString(L"The project's kind '%s' is not known; the analysis uses the engine profile.",
+                                  kind ? kind : L""));
+    }
+    return m_profile.get();
+}
+
+CSessionChannelProfile* CDelvarSession::GetChannelProfile(bool create)
+{
+    if (m_channelProfile || !create) return m_channelProfile.get();
+    m_channelProfile = std::make_unique<CSessionChannelProfile>(this, GetProfile());
+    CSessionChannelProfile* profile = m_channelProfile.get();
+    if (tpath(GetOverridesFile()).Exists()) profile->LoadOverrides(GetOverridesFile());
+    if (tpath(GetAliasesFile()).Exists()) profile->LoadAliases(GetAliasesFile());
+    if (tpath(GetMappingsFile()).Exists()) profile->LoadImportMap(GetMappingsFile());
+
+    auto* temporary = new CSessionChannelProfile::CMathItem(L"");
+    temporary->GetDataBlock()->SetName(L"Temporary");
+    temporary->GetDataBlock()->SetFlags(kTemporaryMathsFlags);
+    profile->AddItem(temporary);
+    m_temporaryMaths = temporary->GetDataBlock();
+
+    tpath_list files;
+    tpath(GetMathsFolder()).FindFiles(L"*.xml", files, false);
+    for (const tpath& file : files) profile->AddItem(new CSessionChannelProfile::CMathItem(file.GetString()));
+
+    auto* internal = new CSessionChannelProfile::CMathItem(tpath(GetSessionFolder(), L"Internal Maths.xml").GetString());
+    internal->GetDataBlock()->SetName(L"Internal");
+    internal->GetDataBlock()->SetFlags(kInternalMathsFlags);
+    profile->AddItem(internal);
+    m_internalMaths = internal->GetDataBlock();
+    return profile;
+}
+
+CDataBlock* CDelvarSession::GetTemporaryMaths()
+{
+    GetChannelProfile(true);
+    return m_temporaryMaths;
+}
+
+CDataBlock* CDelvarSession::GetInternalMaths()
+{
+    GetChannelProfile(true);
+    return m_internalMaths;
+}
+
+void CDelvarSession::RefreshProfile()
+{
+    GetProfile()->RefreshChannelProfile();
+}
+
+// Paths
+
+tstring CDelvarSession::GetSessionFileName()
+{
+    return L"Analysis" + GetDocumentFileExtensionDot(DocumentFileAnalysis);
+}
+
+tstring CDelvarSession::GetSessionFileRef() const
+{
+    return tpath(m_name, GetSessionFileName()).GetString();
+}
+
+tstring CDelvarSession::ResolveProjectPath(const tstring& relative) const
+{
+    const tstring projectFile = ProjectFilePath(m_project);
+    if (projectFile.empty()) return relative;
+    const tpath joined(tpath(projectFile).GetFolder().GetString(), relative);
+    if (joined.GetString().size() > 259) return relative;
+    return joined.GetString();
+}
+
+tstring CDelvarSession::GetChannelsFolder() const
+{
+    tpath folder(GetSessionFolder(), L"Channels");
+    folder.CreateFolder();
+    return folder.GetString();
+}
+
+tstring CDelvarSession::GetMathsFolder() const
+{
+    tpath folder(GetSessionFolder(), L"Maths");
+    folder.CreateFolder();
+    return folder.GetString();
+}
+
+tstring CDelvarSession::GetOverridesFile() const
+{
+    return tpath(GetChannelsFolder(), L"Overrides.xml").GetString();
+}
+
+tstring CDelvarSession::GetAliasesFile() const
+{
+    return tpath(GetChannelsFolder(), L"Aliases.xml").GetString();
+}
+
+tstring CDelvarSession::GetMappingsFile() const
+{
+    return tpath(GetChannelsFolder(), L"Mappings.xml").GetString();
+}
+
+// Files
+
+bool CDelvarSession::Load(IChunkReader* reader)
+{
+    tstring name;
+    if (!reader || !reader->ReadTString("Name", name)) {
+        m_lastError = L"The analysis has no name.";
+        return false;
+    }
+    int version = 0;
+    if (!reader->ReadInt("Version", version)) version = 0;
+    if (version > kSessionFileVersion) {
+        m_lastError.Format(L"The analysis file has version %d; this program reads versions up to %d.", version,
+                           kSessionFileVersion);
+        return false;
+    }
+    if (!IsSafeFileName(name)) {
+        m_lastError.Format(L"The analysis is named '%s', which cannot be a folder name.", name.c_str());
+        return false;
+    }
+    SetName(name);
+    bool showOverlays = false;
+    if (reader->ReadBool("ShowOverlays", showOverlays)) SetOverlaysEnabled(showOverlays ? 1 : 0);
+    bool includeOverlays = false, excludeUntrusted = false;
+    GetProfile()->GetOverlayDefaults(includeOverlays, excludeUntrusted);
+    reader->ReadBool("ExcludeUntrusted", excludeUntrusted);
+    reader->ReadBool("IncludeOverlays", includeOverlays);
+    m_excludeUntrusted = excludeUntrusted ? 1 : 0;
+    m_includeOverlays = includeOverlays ? 1 : 0;
+    GetProfile()->LoadSettings(reader);
+    for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
+        if (child->IsNamed("DataExport"))
+            LoadDataExportSettings(child);
+        else if (child->GetId() == kChunkWorkbooks)
+            m_workbooks->Load(child, false);
+    }
+    return true;
+}
+
+bool CDelvarSession::Save(IChunkWriter* writer, tstring* error)
+{
+    IChunkWriter* chunk = writer ? writer->CreateChild("Analysis") : nullptr;
+    if (!chunk) {
+        if (error) *error = L"The analysis chunk could not be written.";
+        return false;
+    }
+    chunk->WriteInt("Version", kSessionFileVersion);
+    chunk->WriteTString("Name", m_name);
+    chunk->WriteInt("ShowOverlays", m_overlaysEnabled ? 1 : 0);
+    chunk->WriteBool("ExcludeUntrusted", m_excludeUntrusted != 0);
+    chunk->WriteBool("IncludeOverlays", m_includeOverlays != 0);
+    GetProfile()->SaveSettings(chunk);
+    SaveDataExportSettings(chunk);
+    return m_workbooks->Save(chunk, error);
+}
+
+bool CDelvarSession::LoadFile(const wchar_t* path)
+{
+    m_lastError.clear();
+    IChunkReader* root = nullptr;
+    if (!OpenChunkFile(path ? path : L"", root, &m_lastError) || !root) {
+        if (m_lastError.empty()) m_lastError = L"The analysis file could not be read.";
+        LogError(m_lastError);
+        return false;
+    }
+    bool loaded = false;
+    bool found = false;
+    for (IChunkReader* child = root->GetFirstChild(); child && !found; child = root->GetNextChild()) {
+        if (!child->IsNamed("Analysis")) continue;
+        found = true;
+        loaded = Load(child);
+    }
+    if (!found) m_lastError = L"The file holds no analysis.";
+    root->Release();
+    if (!loaded) LogError(FormatString(L"%s: %s", path ? path : L"", m_lastError.c_str()));
+    return loaded;
+}
+
+bool CDelvarSession::SaveFile()
+{
+    m_lastError.clear();
+    auto append = [this](const tstring& message) { m_lastError += (m_lastError.empty() ? L"" : L"\n") + message; };
+    if (CSessionChannelProfile* profile = m_channelProfile.get()) {
+        if (!profile->SaveOverrides(GetOverridesFile())) append(L"The channel overrides could not be written to " + GetOverridesFile() + L".");
+        if (!profile->SaveAliases(GetAliasesFile())) append(L"The alias channels could not be written to " + GetAliasesFile() + L".");
+        if (!profile->SaveImportMap(GetMappingsFile())) append(L"The channel import map could not be written to " + GetMappingsFile() + L".");
+    }
+    const tstring path = ResolveProjectPath(GetSessionFileRef());
+    CXML10ChunkWriterRoot* root = nullptr;
+    tstring reason;
+    if (!CreateChunkFile(path, root, &reason) || !root) {
+        append(FormatString(L"The analysis file '%s' could not be created. %s", path.c_str(), reason.c_str()));
+    } else {
+        tstring workbooksError;
+        if (!Save(root, &workbooksError)) append(workbooksError);
+        if (!root->Save()) append(FormatString(L"The analysis file '%s' could not be written. %s", path.c_str(),
+                                               root->GetSaveError().c_str()));
+        root->Release();
+    }
+    if (!m_lastError.empty()) LogError(m_lastError);
+    return m_lastError.empty();
+}
+
+// Colours
+
+void CDelvarSession::SetColorSchemeName(const tstring& name)
+{
+    if (name == m_schemeName && !m_userScheme) return;
+    m_schemeName = name;
+    m_userScheme = false;
+    NotifyObservers(kEventSchemeNameChanged);
+}
+
+void CDelvarSession::SetUserColorSchemeName(const tstring& name)
+{
+    if (name.empty()) {
+        SetColorSchemeName(name);
+        return;
+    }
+    if (name == m_schemeName && m_userScheme) return;
+    m_schemeName = name;
+    m_userScheme = true;
+    NotifyObservers(kEventSchemeNameChanged);
+}
+
+tstring CDelvarSession::GetUserPrefsFolder() const
+{
+    IAppContext* context = GetAppContext();
+    IPrefsMgr* prefs = context ? context->GetPrefsMgr() : nullptr;
+    if (!prefs) return {};
+    tstring folder;
+    if (IVxlString* text = prefs->GetStringOr(L"DirectoriesAppData", tstring())) {
+        folder = text->GetText();
+        text->Delete();
+    }
+    return tpath(folder, L"Analysis").GetString();
+}
+
+void CDelvarSession::GetFlags(short* flags) const
+{
+    if (!flags) return;
+    auto* bytes = reinterpret_cast<BYTE*>(flags);
+    bytes[0] = m_includeOverlays;
+    bytes[1] = m_excludeUntrusted;
+}
+
+void CDelvarSession::SetFlags(const short* flags)
+{
+    if (!flags) return;
+    const auto* bytes = reinterpret_cast<const BYTE*>(flags);
+    m_includeOverlays = bytes[0];
+    m_excludeUntrusted = bytes[1];
+}

@@ -1,0 +1,162 @@
+// The session's services beyond its state: the splash screen, the
+// preference it keeps, and the data-export settings shared by all sessions.
+#include "analysis/session/DelvarSession.h"
+
+#include <cwchar>
+
+#include "AnalysisStrings.h"
+#include "core/AppContext.h"
+#include "core/ResourceModules.h"
+#include "core/chunks/ChunkReader.h"
+#include "core/chunks/ChunkWriter.h"
+#include "ui/screens/VxlSplashScreen.h"
+
+namespace {
+
+// Shared by every session of the process; plain values, so that nothing
+// here needs a destructor at unload.
+struct DataExportSettings {
+    wchar_t path[MAX_PATH];
+    int selection;
+    bool csv;
+    int rate;
+    int flags;
+};
+DataExportSettings g_export = {{}, 0, false, 0, 0};
+
+constexpr int kExportFlagsMask = 0x33;
+
+IPrefsMgr* Prefs()
+{
+    IAppContext* context = GetAppContext();
+    return context ? context->GetPrefsMgr() : nullptr;
+}
+
+} // namespace
+
+IVxlSplashScreen* CDelvarSession::CreateSplashScreen()
+{
+    // One screen at a time: a second request replaces the first, whose
+    // thread would otherwise run on unowned.
+    CloseProgressScreen();
+    HINSTANCE module = CResourceModules::Instance().FindResourceModule(MAKEINTRESOURCEW(IDB_DELVARER_SPLASH), RT_BITMAP);
+    HBITMAP bitmap = static_cast<HBITMAP>(
+        LoadImageW(module, MAKEINTRESOURCEW(IDB_DELVARER_SPLASH), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    auto* screen = new CVxlSplashScreen;
+    if (!screen->Start()) {
+        delete screen;
+        if (bitmap) DeleteObject(bitmap);
+        return nullptr;
+    }
+    m_splash = screen;
+    if (bitmap) m_splash->SetBitmap(bitmap);
+    return m_splash;
+}
+
+IVxlSplashScreen* CDelvarSession::GetProgressScreen() const
+{
+    return m_splash;
+}
+
+void CDelvarSession::CloseProgressScreen()
+{
+    if (!m_splash) return;
+    CVxlSplashScreen* screen = m_splash;
+    m_splash = nullptr;
+    screen->Close();   // stops its thread and deletes it
+}
+
+bool CDelvarSession::GetOpenDataOnUnload() const
+{
+    IPrefsMgr* prefs = Prefs();
+    return !prefs || prefs->GetIntOr(L"OpenDataOnUnload", 1) != 0;
+}
+
+void CDelvarSession::SetOpenDataOnUnload(bool open)
+{
+    if (IPrefsMgr* prefs = Prefs()) prefs->SetInt(L"OpenDataOnUnload", open ? 1 : 0);
+}
+
+tstring CDelvarSession::GetDataExportPath()
+{
+    if (g_export.path[0] == L'\0') {
+        if (IPrefsMgr* prefs = Prefs()) {
+            if (IVxlString* text = prefs->GetStringOr(L"LoggedDataFolder", tstring())) {
+                SetDataExportPath(text->GetText());
+                text->Delete();
+            }
+        }
+    }
+    return g_export.path;
+}
+
+void CDelvarSession::SetDataExportPath(const tstring& path)
+{
+    wcsncpy(g_export.path, path.c_str(), MAX_PATH - 1);
+    g_export.path[MAX_PATH - 1] = L'\0';
+}
+
+int CDelvarSession::GetDataExportSelection()
+{
+    return g_export.selection;
+}
+
+void CDelvarSession::SetDataExportSelection(int selection)
+{
+    g_export.selection = selection >= 0 && selection <= 2 ? selection : 1;
+}
+
+bool CDelvarSession::GetDataExportCsv()
+{
+    return g_export.csv;
+}
+
+void CDelvarSession::SetDataExportCsv(int csv)
+{
+    g_export.csv = csv != 0;
+}
+
+int CDelvarSession::GetDataExportRate()
+{
+    return g_export.rate;
+}
+
+void CDelvarSession::SetDataExportRate(int rate)
+{
+    g_export.rate = rate >= 0 && rate <= 1000 ? rate : 0;
+}
+
+int CDelvarSession::GetDataExportFlags()
+{
+    return g_export.flags;
+}
+
+void CDelvarSession::SetDataExportFlags(int flags)
+{
+    g_export.flags = flags & kExportFlagsMask;
+}
+
+bool CDelvarSession::LoadDataExportSettings(IChunkReader* reader)
+{
+    if (!reader) return false;
+    tstring path;
+    if (reader->ReadTString("Path", path)) SetDataExportPath(path);
+    int value = 1;
+    if (!reader->ReadInt("Selection", value)) value = 1;
+    SetDataExportSelection(value);
+    if (!reader->ReadInt("Rate", value)) value = 0;
+    SetDataExportRate(value);
+    if (!reader->ReadInt("Flags", value)) value = 1;
+    SetDataExportFlags(value);
+    return true;
+}
+
+void CDelvarSession::SaveDataExportSettings(IChunkWriter* writer)
+{
+    IChunkWriter* chunk = writer ? writer->CreateChild("DataExport") : nullptr;
+    if (!chunk) return;
+    chunk->WriteTString("Path", g_export.path);
+    chunk->WriteInt("Selection", g_export.selection);
+    chunk->WriteInt("Rate", g_export.rate);
+    chunk->WriteInt("Flags", g_export.flags);
+}

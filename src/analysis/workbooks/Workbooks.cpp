@@ -1,0 +1,251 @@
+#include "analysis/workbooks/Workbooks.h"
+
+#include <algorithm>
+
+#include "analysis/session/DelvarSession.h"
+#include "analysis/session/SafeNames.h"
+#include "analysis/workbooks/NamedList.h"
+#include "analysis/workbooks/Workbook.h"
+#include "analysis/workbooks/Worksheets.h"
+#include "core/DocumentFileTypes.h"
+#include "core/chunks/ChunkFile.h"
+#include "core/chunks/ChunkNameTable.h"
+#include "core/notifier/ObserverEvents.h"
+#include "core/tpath.h"
+
+namespace {
+constexpr DWORD kWatchWorkbook = 0xE4000;
+}
+
+CWorkbooks::CWorkbooks(CDelvarSession* session) : m_session(session) {}
+
+CWorkbooks::~CWorkbooks()
+{
+    RemoveAll();
+    if (m_notifier) m_notifier->Notify(this, kNotifyDestroyed);
+    ReleaseNotifier(m_notifier);
+}
+
+INotifier* CWorkbooks::GetNotifier()
+{
+    if (!m_notifier) m_notifier = CreateNotifier();
+    return m_notifier;
+}
+
+void CWorkbooks::Notify(DWORD events)
+{
+    if (m_notifier) m_notifier->Notify(this, events);
+}
+
+void CWorkbooks::OnNotify(ISubject* subject, DWORD events)
+{
+    if (subject && subject->GetTypeId() == kWorkbookSubjectType && (events & kNotifyDestroyed) == 0)
+        Notify(events | 0x1);
+}
+
+bool CWorkbooks::IsNameUnique(const tstring& name) const
+{
+    if (!IsSafeFileName(name)) return false;
+    return std::none_of(m_workbooks.begin(), m_workbooks.end(),
+                        [&name](const CWorkbook* workbook) { return IsSameFileName(workbook->GetName(), name); });
+}
+
+tstring CWorkbooks::MakeUniqueName(const tstring& base) const
+{
+    return MakeUniqueListName(base, [this](const tstring& name) { return IsNameUnique(name); });
+}
+
+int CWorkbooks::IndexOf(const CWorkbook* workbook) const
+{
+    if (!workbook) return -1;
+    auto it = std::find(m_workbooks.begin(), m_workbooks.end(), workbook);
+    return it == m_workbooks.end() ? -1 : static_cast<int>(it - m_workbooks.begin());
+}
+
+CWorkbook* CWorkbooks::FindByName(const tstring& name) const
+{
+    for (CWorkbook* workbook : m_workbooks) {
+        if (workbook->GetName() == name) return workbook;
+    }
+    for (CWorkbook* workbook : m_workbooks) {
+        if (IsSameFileName(workbook->GetName(), name)) return workbook;
+    }
+    return nullptr;
+}
+
+CWorkbook* CWorkbooks::GetAt(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_workbooks[index] : nullptr;
+}
+
+CWorkbook* CWorkbooks::CreateWorkbook()
+{
+    return new CWorkbook(this);
+}
+
+bool CWorkbooks::Insert(CWorkbook* workbook)
+{
+    if (!workbook || IndexOf(workbook) >= 0 || !IsNameUnique(workbook->GetName())) return false;
+    m_workbooks.push_back(workbook);
+    workbook->Subscribe(this, kWatchWorkbook);
+    return true;
+}
+
+bool CWorkbooks::AddWorkbook(CWorkbook* workbook)
+{
+    if (!Insert(workbook)) return false;
+    DWORD events = kEventListChanged;
+    if (!m_active) {
+        m_active = workbook;
+        events |= kEventActiveChanged;
+    }
+    Notify(events);
+    return true;
+}
+
+void CWorkbooks::RemoveWorkbook(CWorkbook* workbook)
+{
+    const int index = IndexOf(workbook);
+    if (index < 0) return;
+    if (workbook == m_active) {
+        m_active = nullptr;
+        Notify(kEventActiveChanged);
+    }
+    m_workbooks.erase(m_workbooks.begin() + index);
+    workbook->Unsubscribe(this, 0);
+    DWORD events = 0x8000;
+    if (!m_active) {
+        const int next = IndexActiveAfterRemoval(index, GetCount());
+        if (next >= 0) {
+            m_active = m_workbooks[next];
+            events |= 0x10000;
+        }
+    }
+    Notify(events | 0x1);
+}
+
+void CWorkbooks::RemoveAll()
+{
+    m_active = nullptr;
+    for (CWorkbook* workbook : m_workbooks) {
+        workbook->Unsubscribe(this, 0);
+        delete workbook;
+    }
+    m_workbooks.clear();
+}
+
+void CWorkbooks::SetActive(CWorkbook* workbook)
+{
+    if (workbook == m_active || (workbook && IndexOf(workbook) < 0)) return;
+    m_active = workbook;
+    Notify(kEventActiveChanged);
+}
+
+void CWorkbooks::SelectNext()
+{
+    if (CWorkbook* next = GetAt(m_active ? IndexOf(m_active) + 1 : 0)) SetActive(next);
+}
+
+void CWorkbooks::SelectPrevious()
+{
+    if (CWorkbook* previous = GetAt(m_active ? IndexOf(m_active) - 1 : 0)) SetActive(previous);
+}
+
+void CWorkbooks::MoveUp(CWorkbook* workbook)
+{
+    const int index = IndexOf(workbook);
+    if (index > 0) Swap(index, index - 1);
+}
+
+void CWorkbooks::MoveDown(CWorkbook* workbook)
+{
+    const int index = IndexOf(workbook);
+    if (index >= 0 && index + 1 < GetCount()) Swap(index, index + 1);
+}
+
+void CWorkbooks::Swap(int first, int second)
+{
+    if (first == second || !GetAt(first) || !GetAt(second)) return;
+    std::swap(m_workbooks[first], m_workbooks[second]);
+    Notify(kEventListChanged);
+}
+
+tstring CWorkbooks::ResolveSessionPath(const tstring& relative) const
+{
+    if (!m_session) return relative;
+    tpath path(m_session->GetSessionFolder(), relative);
+    path.Canonicalize();
+    return path.GetString();
+}
+
+bool CWorkbooks::Load(IChunkReader* reader, bool notify)
+{
+    {
+        CSuspendedNotifier suspended(m_notifier);
+        tpath_list files;
+        tpath(GetWorkbooksFolder()).FindFiles(L"*" + GetDocumentFileExtensionDot(DocumentFileWorkbook), files, false);
+
+        tstring active;
+        if (reader) {
+            reader->ReadTString("Active", active);
+            size_t position = 0;
+            for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
+                tstring name;
+                if (child->GetId() != kChunkWorkbook || !child->ReadTString("Name", name)) continue;
+                name.MakeUpper();
+                for (size_t i = position; i < files.size(); ++i) {
+                    tpath stem(files[i].GetFileName());
+                    stem.RemoveExtension();
+                    if (tstring(stem.GetString()).MakeUpper() != name) continue;
+                    if (i != position) std::swap(files[i], files[position]);
+                    ++position;
+                    break;
+                }
+            }
+        }
+
+        for (const tpath& file : files) {
+            IChunkReader* root = nullptr;
+            if (!OpenChunkFile(file.GetString(), root) || !root) continue;
+            for (IChunkReader* child = root->GetFirstChild(); child; child = root->GetNextChild()) {
+                if (child->GetId() != kChunkWorkbook) continue;
+                CWorkbook* workbook = CreateWorkbook();
+                tpath stem(file.GetFileName());
+                stem.RemoveExtension();
+                workbook->SetName(stem.GetString());
+                if (!workbook->Load(child) || !Insert(workbook)) delete workbook;
+                break;
+            }
+            root->Release();
+        }
+
+        m_active = nullptr;
+        if (!active.empty()) m_active = FindByName(active);
+        if (!m_active && !m_workbooks.empty()) m_active = m_workbooks.front();
+    }
+    if (notify) Notify(kEventLoaded);
+    return true;
+}
+
+bool CWorkbooks::Save(IChunkWriter* writer, tstring* error)
+{
+    IChunkWriter* chunk = writer ? writer->CreateChildById(kChunkWorkbooks) : nullptr;
+    if (!chunk) {
+        if (error) *error = L"The workbook list could not be written.";
+        return false;
+    }
+    if (m_active) chunk->WriteTString("Active", m_active->GetName());
+    bool saved = true;
+    for (CWorkbook* workbook : m_workbooks) {
+        if (IChunkWriter* entry = chunk->CreateChildById(kChunkWorkbook)) {
+            entry->WriteTString("Name", workbook->GetName());
+            entry->WriteTString("XRef", workbook->GetFileRef());
+        }
+        tstring reason;
+        if (!workbook->SaveToFile(ResolveSessionPath(workbook->GetFileRef()), &reason)) {
+            saved = false;
+            if (error) *error += (error->empty() ? L"" : L"\n") + reason;
+        }
+    }
+    return saved;
+}

@@ -1,0 +1,224 @@
+#include "analysis/workbooks/Worksheets.h"
+
+#include <algorithm>
+
+#include "analysis/profile/DelvarProfile.h"
+#include "analysis/session/DelvarSession.h"
+#include "analysis/workbooks/NamedList.h"
+#include "analysis/workbooks/Workbook.h"
+#include "core/chunks/ChunkNameTable.h"
+#include "core/chunks/ChunkReader.h"
+#include "core/chunks/ChunkWriter.h"
+#include "core/notifier/ObserverEvents.h"
+
+namespace {
+constexpr DWORD kWatchSheet = 0x20000;
+}
+
+CWorksheets::CWorksheets(CWorkbook* workbook) : m_workbook(workbook) {}
+
+CWorksheets::~CWorksheets()
+{
+    RemoveAll();
+    if (m_notifier) m_notifier->Notify(this, kNotifyDestroyed);
+    ReleaseNotifier(m_notifier);
+}
+
+INotifier* CWorksheets::GetNotifier()
+{
+    if (!m_notifier) m_notifier = CreateNotifier();
+    return m_notifier;
+}
+
+void CWorksheets::Notify(DWORD events)
+{
+    if (m_notifier) m_notifier->Notify(this, events);
+}
+
+void CWorksheets::OnNotify(ISubject* subject, DWORD events)
+{
+    if (subject && subject->GetTypeId() == kWorksheetSubjectType && (events & kNotifyDestroyed) == 0)
+        Notify(kEventSheetChanged);
+}
+
+CDelvarSession* CWorksheets::GetSession() const
+{
+    return m_workbook ? m_workbook->GetSession() : nullptr;
+}
+
+CDelvarProfile* CWorksheets::GetProfile() const
+{
+    CDelvarSession* session = GetSession();
+    return session ? session->GetProfile() : nullptr;
+}
+
+CWorkbookSheet* CWorksheets::CreateWorksheet()
+{
+    CWorkbookSheet* sheet = GetWorksheetFactory()->CreateWorksheet(this);
+    if (!sheet) return nullptr;
+    if (CDelvarProfile* profile = GetProfile(); profile && !profile->GetDefaultDataSourceName().empty())
+        sheet->SetDataSourceName(profile->GetDefaultDataSourceName());
+    return sheet;
+}
+
+bool CWorksheets::Insert(CWorkbookSheet* sheet)
+{
+    if (!sheet || IndexOf(sheet) >= 0 || !IsNameUnique(sheet->GetName())) return false;
+    sheet->SetOwner(this);
+    m_sheets.push_back(sheet);
+    sheet->Subscribe(this, kWatchSheet);
+    return true;
+}
+
+bool CWorksheets::AddWorksheet(CWorkbookSheet* sheet)
+{
+    if (!Insert(sheet)) return false;
+    DWORD events = kEventListChanged;
+    if (!m_active) {
+        m_active = sheet;
+        events |= kEventActiveChanged;
+    }
+    Notify(events);
+    return true;
+}
+
+void CWorksheets::RemoveWorksheet(CWorkbookSheet* sheet)
+{
+    const int index = IndexOf(sheet);
+    if (index < 0) return;
+    if (sheet == m_active) {
+        m_active = nullptr;
+        Notify(kEventActiveChanged);
+    }
+    m_sheets.erase(m_sheets.begin() + index);
+    sheet->Unsubscribe(this, 0);
+    sheet->SetOwner(nullptr);
+    DWORD events = 0x40000;
+    if (!m_active) {
+        const int next = IndexActiveAfterRemoval(index, GetCount());
+        if (next >= 0) {
+            m_active = m_sheets[next];
+            events |= 0x80000;
+        }
+    }
+    Notify(events | 0x1);
+}
+
+void CWorksheets::RemoveAll()
+{
+    m_active = nullptr;
+    for (CWorkbookSheet* sheet : m_sheets) {
+        sheet->Unsubscribe(this, 0);
+        delete sheet;
+    }
+    m_sheets.clear();
+}
+
+bool CWorksheets::IsNameUnique(const tstring& name) const
+{
+    if (name.empty() || name.find(L':') != tstring::npos) return false;
+    return FindByName(name) == nullptr;
+}
+
+tstring CWorksheets::MakeUniqueName(const tstring& base) const
+{
+    return MakeUniqueListName(base, [this](const tstring& name) { return FindByName(name) == nullptr; });
+}
+
+CWorkbookSheet* CWorksheets::FindByName(const tstring& name) const
+{
+    for (CWorkbookSheet* sheet : m_sheets) {
+        if (sheet->GetName() == name) return sheet;
+    }
+    return nullptr;
+}
+
+CWorkbookSheet* CWorksheets::GetAt(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_sheets[index] : nullptr;
+}
+
+int CWorksheets::IndexOf(const CWorkbookSheet* sheet) const
+{
+    if (!sheet) return -1;
+    auto it = std::find(m_sheets.begin(), m_sheets.end(), sheet);
+    return it == m_sheets.end() ? -1 : static_cast<int>(it - m_sheets.begin());
+}
+
+void CWorksheets::SetActive(CWorkbookSheet* sheet)
+{
+    if (sheet == m_active || (sheet && IndexOf(sheet) < 0)) return;
+    m_active = sheet;
+    Notify(kEventActiveChanged);
+}
+
+void CWorksheets::SetActiveIndex(int index)
+{
+    if (CWorkbookSheet* sheet = GetAt(index)) SetActive(sheet);
+}
+
+void CWorksheets::SelectNext()
+{
+    SetActiveIndex(m_active ? IndexOf(m_active) + 1 : 0);
+}
+
+void CWorksheets::SelectPrevious()
+{
+    SetActiveIndex(m_active ? IndexOf(m_active) - 1 : 0);
+}
+
+void CWorksheets::MoveUp(CWorkbookSheet* sheet)
+{
+    const int index = IndexOf(sheet);
+    if (index > 0) Swap(index, index - 1);
+}
+
+void CWorksheets::MoveDown(CWorkbookSheet* sheet)
+{
+    const int index = IndexOf(sheet);
+    if (index >= 0 && index + 1 < GetCount()) Swap(index, index + 1);
+}
+
+void CWorksheets::Swap(int first, int second)
+{
+    if (first == second || !GetAt(first) || !GetAt(second)) return;
+    std::swap(m_sheets[first], m_sheets[second]);
+    Notify(kEventListChanged);
+}
+
+bool CWorksheets::MoveTo(CWorkbookSheet* sheet, CWorksheets* other)
+{
+    if (!other || other == this || IndexOf(sheet) < 0 || other->FindByName(sheet->GetName())) return false;
+    RemoveWorksheet(sheet);
+    if (other->AddWorksheet(sheet)) {
+        other->SetActive(sheet);
+        return true;
+    }
+    Insert(sheet);
+    return false;
+}
+
+bool CWorksheets::Load(IChunkReader* reader)
+{
+    if (!reader) return false;
+    CSuspendedNotifier suspended(m_notifier);
+    for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
+        if (child->GetId() != kChunkWorksheet) continue;
+        CWorkbookSheet* sheet = CreateWorksheet();
+        if (!sheet) continue;
+        if (!sheet->Load(child) || !Insert(sheet)) delete sheet;
+    }
+    m_active = nullptr;
+    tstring active;
+    if (reader->ReadTString("ActiveChild", active)) m_active = FindByName(active);
+    if (!m_active && !m_sheets.empty()) m_active = m_sheets.front();
+    return true;
+}
+
+void CWorksheets::Save(IChunkWriter* writer)
+{
+    IChunkWriter* chunk = writer ? writer->CreateChildById(kChunkWorksheets) : nullptr;
+    if (!chunk) return;
+    if (m_active) chunk->WriteTString("ActiveChild", m_active->GetName());
+    for (CWorkbookSheet* sheet : m_sheets) sheet->SaveTo(chunk);
+}

@@ -1,0 +1,79 @@
+#pragma once
+// What the analysis tests share: files read back whole, the folder of the
+// test program, and sessions of real projects in a temporary folder.
+
+#include <windows.h>
+
+#include <string>
+
+#include "TempFolder.h"
+#include "analysis/session/DelvarSession.h"
+#include "host/projects/Project.h"
+#include "platform/com/ComObject.h"
+
+inline std::string ReadBytes(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "<missing>";
+    std::string bytes(GetFileSize(file, nullptr), '\0');
+    DWORD read = 0;
+    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    CloseHandle(file);
+    return bytes;
+}
+
+// Writes the file, making its folders first.
+inline void WriteFileAt(const std::wstring& path, const std::string& bytes)
+{
+    tpath(path).CreateParentFolder();
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+inline bool Exists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Delivers the notifications that wait for the message loop.
+inline void PumpMessagesForNotifier()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+inline std::wstring ProgramFolder()
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder = path;
+    return folder.substr(0, folder.find_last_of(L'\\'));
+}
+
+// A project of the kind in <folder>\<name>\Project.vxlprj (nothing written)
+// and an initialised analysis session of it.
+struct SessionFixture {
+    SessionFixture(const TempFolder& folder, const std::wstring& kind, const std::wstring& name = L"Spa")
+    {
+        project = platform::MakeComObject<CProject>();
+        project->SetProfileName(kind);
+        project->SetPath(tpath(folder.File(name + L"\\Project.vxlprj")));
+        session = platform::MakeComObject<CDelvarSession>();
+        session->Initialise(project.Get(), nullptr);
+    }
+    ~SessionFixture()
+    {
+        session = nullptr;
+        project = nullptr;
+    }
+    std::wstring ProjectFolder() const { return tpath(project->GetFilePath()).GetFolder().GetString(); }
+
+    platform::ComPtr<CProject> project;
+    platform::ComPtr<CDelvarSession> session;
+};

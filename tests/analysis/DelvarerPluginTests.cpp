@@ -1,0 +1,282 @@
+// The real Vexlo.Delvarer.dll: its exports, its plug-in object, and the host's
+// own plug-in manager and project code creating, saving and loading back an
+// analysis session through it.
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <vector>
+
+#include "AnalysisTestSupport.h"
+#include "core/AppContext.h"
+#include "host/plugins/PluginMgr.h"
+#include "host/prefs/PrefsMgr.h"
+#include "host/projects/PrjSessionProxy.h"
+#include "interfaces/plugin/PluginExports.h"
+
+namespace {
+
+// {AEF7DD4A-B20D-4147-AEF8-68BA8CE3F906}
+constexpr GUID kDelvarPluginIid = {0xaef7dd4a, 0xb20d, 0x4147, {0xae, 0xf8, 0x68, 0xba, 0x8c, 0xe3, 0xf9, 0x06}};
+
+std::wstring PluginPath()
+{
+    return ProgramFolder() + L"\\plugins\\Vexlo.Delvarer.dll";
+}
+
+ULONG RefsOf(IUnknown* object)
+{
+    object->AddRef();
+    return object->Release();
+}
+
+// A log manager that keeps every message.
+class KeptLog : public platform::ComObject<ILogMgr> {
+public:
+    void STDMETHODCALLTYPE AddLogger(ILogger*) override {}
+    void STDMETHODCALLTYPE RemoveLogger(ILogger*) override {}
+    void Log(int, const wchar_t* format, ...) override
+    {
+        va_list args;
+        va_start(args, format);
+        wchar_t* text = nullptr;
+        FormatMessageW(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ALLOCATE_BUFFER, format, 0, 0,
+                       reinterpret_cast<wchar_t*>(&text), 0, &args);
+        va_end(args);
+        all += text ? text : L"<unformatted>";
+        all += L"\n";
+        if (text) LocalFree(text);
+    }
+    std::wstring all;
+};
+
+} // namespace
+
+TEST(DelvarerLibrary, ExportsKeepTheHostContextAndServeNoClass)
+{
+    HMODULE module = LoadLibraryW(PluginPath().c_str());
+    ASSERT_NE(nullptr, module) << "no " << std::string(PluginPath().begin(), PluginPath().end());
+    auto initialise = reinterpret_cast<int(__cdecl*)(IAppContext*)>(GetProcAddress(module, kVxlInitialisePluginName));
+    auto create = reinterpret_cast<int(__cdecl*)(void**)>(GetProcAddress(module, kVxlCreatePluginName));
+    auto finalise = reinterpret_cast<int(__cdecl*)()>(GetProcAddress(module, kVxlFinalisePluginName));
+    auto getClass = reinterpret_cast<HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**)>(GetProcAddress(module, "DllGetClassObject"));
+    auto canUnload = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(GetProcAddress(module, "DllCanUnloadNow"));
+    ASSERT_TRUE(initialise && create && finalise && getClass && canUnload);
+
+    void* factory = reinterpret_cast<void*>(0x1234);
+    EXPECT_EQ(CLASS_E_CLASSNOTAVAILABLE, getClass(kDelvarPluginIid, IID_IClassFactory, &factory));
+    EXPECT_EQ(nullptr, factory);
+    EXPECT_EQ(S_FALSE, canUnload());
+    EXPECT_EQ(0, create(nullptr));
+
+    IAppContext* context = GetAppContext();
+    const ULONG refs = RefsOf(context);
+    EXPECT_EQ(1, initialise(context));
+    EXPECT_EQ(1, initialise(context));          // the same context twice: one reference
+    EXPECT_EQ(refs + 1, RefsOf(context));
+    EXPECT_NE(nullptr, context->GetDataTypeRegistry());
+
+    IPlugin* plugin = nullptr;
+    ASSERT_EQ(1, create(reinterpret_cast<void**>(&plugin)));
+    ASSERT_NE(nullptr, plugin);
+    EXPECT_STREQ(L"Vexlo.Delvarer", plugin->GetName());
+    EXPECT_STREQ(L"Delvarer", plugin->GetProductName());
+    EXPECT_STREQ(L"2.0.0.0", plugin->GetVersion());
+    const std::wstring modulePath = plugin->GetModulePath();
+    EXPECT_EQ(L"Vexlo.Delvarer.dll", modulePath.substr(modulePath.find_last_of(L'\\') + 1));
+    IUnknown* same = nullptr;
+    ASSERT_EQ(S_OK, plugin->QueryInterface(kDelvarPluginIid, reinterpret_cast<void**>(&same)));
+    EXPECT_EQ(static_cast<IUnknown*>(plugin), same);
+    same->Release();
+    void* session = nullptr;
+    EXPECT_EQ(E_NOINTERFACE, plugin->QueryInterface(__uuidof(ISession), &session));
+    EXPECT_EQ(0u, plugin->Release());
+
+    EXPECT_EQ(1, finalise());
+    EXPECT_EQ(nullptr, context->GetDataTypeRegistry());
+    EXPECT_STREQ(L"", context->GetRegistryKey());
+    EXPECT_EQ(refs, RefsOf(context));
+    FreeLibrary(module);
+}
+
+class HostWithDelvarer : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+        ASSERT_TRUE(CreatePrefsMgr(L"", prefs.ReleaseAndGetAddressOf()));
+        prefs->LoadAll();
+        prefs->SetString(L"DirectoriesPluginsFolder", ProgramFolder() + L"\\plugins");
+        GetAppContext()->SetPrefsMgr(prefs.Get());
+        GetAppContext()->SetLogMgr(log.Get());
+    }
+    void TearDown() override
+    {
+        CPluginMgr::Destroy();
+        GetAppContext()->SetLogMgr(nullptr);
+        GetAppContext()->SetPrefsMgr(nullptr);
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+    }
+    std::wstring ProjectFile() const { return projects.File(L"Spa\\Project.vxlprj"); }
+    std::wstring AnalysisFile() const { return projects.File(L"Spa\\Analysis\\Analysis.vxlanl"); }
+    std::wstring WorkbookFile(const std::wstring& name) const
+    {
+        return projects.File(L"Spa\\Analysis\\Workbooks\\" + name + L".vxlwkb");
+    }
+    // Opens the project as a fresh program would: a new plug-in manager,
+    // the project file read and each session loaded from its file.
+    platform::ComPtr<CProject> Reopen()
+    {
+        CPluginMgr::Destroy();
+        auto project = platform::MakeComObject<CProject>();
+        if (!project->Open(ProjectFile().c_str())) return nullptr;
+        for (int i = 0; i < project->GetProxyCount(); ++i) project->GetProxy(i)->Load();
+        return project;
+    }
+
+    platform::ComPtr<IPrefsMgr> prefs;
+    platform::ComPtr<KeptLog> log = platform::MakeComObject<KeptLog>();
+    TempFolder projects;
+};
+
+TEST_F(HostWithDelvarer, ANewProjectGetsItsSessionAndWorkbookAndAFreshProgramLoadsThemBack)
+{
+    {
+        auto project = platform::MakeComObject<CProject>();
+        project->SetProfileName(L"Circuit");
+        project->SetPath(tpath(ProjectFile()));
+        project->CreateSessions();
+        ASSERT_EQ(1, project->GetProxyCount());
+        EXPECT_EQ(L"Vexlo.Delvarer", project->GetProxy(0)->GetPluginName());
+        wchar_t layout[256] = {};
+        prefs->GetRegistryPath(L"Layout", layout, 256);
+        EXPECT_NE(L'\0', layout[0]);
+        EXPECT_STREQ(layout, GetAppContext()->GetRegistryKey());   // set by the plug-in's start
+        ASSERT_TRUE(project->Save()) << static_cast<const std::wstring&>(project->GetLastError());
+    }
+    const std::string projectFile = ReadBytes(ProjectFile());
+    EXPECT_NE(std::string::npos,
+              projectFile.find("<Session Name=\"Analysis\" XRef=\"Analysis\\Analysis.vxlanl\" Plugin=\"Vexlo.Delvarer\"/>"))
+        << projectFile;
+    EXPECT_EQ("<?xml version=\"1.0\"?>\n"
+              "<Analysis Version=\"100\" Name=\"Analysis\" ShowOverlays=\"1\" ExcludeUntrusted=\"1\" IncludeOverlays=\"0\">\n"
+              "  <DataExport Path=\"\" Selection=\"0\" Rate=\"0\" Flags=\"0\"/>\n"
+              "  <Workbooks Active=\"Workbook (1)\">\n"
+              "    <Workbook Name=\"Workbook (1)\" XRef=\"Workbooks\\Workbook (1).vxlwkb\"/>\n"
+              "  </Workbooks>\n"
+              "</Analysis>\n",
+              ReadBytes(AnalysisFile()));
+    EXPECT_EQ("<?xml version=\"1.0\"?>\n"
+              "<Workbook Version=\"101\" Profile=\"Circuit\">\n"
+              "  <Worksheets ActiveChild=\"Worksheet (1)\">\n"
+              "    <Worksheet Name=\"Worksheet (1)\"/>\n"
+              "  </Worksheets>\n"
+              "</Workbook>\n",
+              ReadBytes(WorkbookFile(L"Workbook (1)")));
+
+    // What another program instance left: a second workbook made active and
+    // the switches turned over.
+    WriteFileAt(WorkbookFile(L"Laps"), "<Workbook Version=\"101\" Profile=\"Circuit\"><Worksheets ActiveChild=\"Sectors\">"
+                                       "<Worksheet Name=\"Times\"/><Worksheet Name=\"Sectors\"/></Worksheets></Workbook>");
+    WriteFileAt(AnalysisFile(), "<Analysis Version=\"100\" Name=\"Analysis\" ShowOverlays=\"0\" ExcludeUntrusted=\"0\" "
+                                "IncludeOverlays=\"1\"><Workbooks Active=\"Laps\"><Workbook Name=\"Laps\"/>"
+                                "<Workbook Name=\"Workbook (1)\"/></Workbooks></Analysis>");
+    {
+        auto project = Reopen();
+        ASSERT_TRUE(project);
+        ASSERT_NE(nullptr, project->GetProxy(0)->GetSession()) << static_cast<std::wstring&>(log->all);
+        EXPECT_STREQ(L"Analysis", project->GetProxy(0)->GetSession()->GetName());
+        ASSERT_TRUE(project->Save());
+    }
+    EXPECT_EQ("<?xml version=\"1.0\"?>\n"
+              "<Analysis Version=\"100\" Name=\"Analysis\" ShowOverlays=\"0\" ExcludeUntrusted=\"0\" IncludeOverlays=\"1\">\n"
+              "  <DataExport Path=\"\" Selection=\"0\" Rate=\"0\" Flags=\"0\"/>\n"
+              "  <Workbooks Active=\"Laps\">\n"
+              "    <Workbook Name=\"Laps\" XRef=\"Workbooks\\Laps.vxlwkb\"/>\n"
+              "    <Workbook Name=\"Workbook (1)\" XRef=\"Workbooks\\Workbook (1).vxlwkb\"/>\n"
+              "  </Workbooks>\n"
+              "</Analysis>\n",
+              ReadBytes(AnalysisFile()));
+    EXPECT_NE(std::string::npos, ReadBytes(WorkbookFile(L"Laps")).find("<Worksheets ActiveChild=\"Sectors\">"));
+    CPluginMgr::Destroy();
+    EXPECT_STREQ(L"", GetAppContext()->GetRegistryKey());
+}
+
+TEST_F(HostWithDelvarer, ANewerAnalysisFileIsRefusedWithItsMessage)
+{
+    WriteFileAt(ProjectFile(), "<Project Version=\"101\" Name=\"Spa\" Profile=\"Circuit\"><Sessions>"
+                               "<Session Name=\"Analysis\" XRef=\"Analysis\\Analysis.vxlanl\" Plugin=\"Vexlo.Delvarer\"/>"
+                               "</Sessions></Project>");
+    WriteFileAt(AnalysisFile(), "<Analysis Version=\"101\" Name=\"Analysis\"/>");
+    auto project = Reopen();
+    ASSERT_TRUE(project);
+    ASSERT_EQ(1, project->GetProxyCount());
+    EXPECT_EQ(nullptr, project->GetProxy(0)->GetSession());   // not attached: no save can overwrite the file
+    EXPECT_NE(std::wstring::npos, log->all.find(L"The analysis file has version 101; this program reads versions up to 100."))
+        << static_cast<std::wstring&>(log->all);
+}
+
+TEST_F(HostWithDelvarer, AProjectWhoseSessionFilesCannotBeWrittenIsNotSaved)
+{
+    auto project = platform::MakeComObject<CProject>();
+    project->SetProfileName(L"Circuit");
+    project->SetPath(tpath(ProjectFile()));
+    project->CreateSessions();
+    WriteFileAt(projects.File(L"Spa\\Analysis"), "a file where the session folder belongs");
+    EXPECT_FALSE(project->Save());
+    EXPECT_FALSE(project->GetLastError().empty());
+    EXPECT_NE(std::wstring::npos, log->all.find(L"could not be created")) << static_cast<std::wstring&>(log->all);
+}
+
+namespace {
+
+struct FoundWindow {
+    DWORD process;
+    HWND window;
+};
+
+BOOL CALLBACK FindHostWindow(HWND window, LPARAM parameter)
+{
+    auto* found = reinterpret_cast<FoundWindow*>(parameter);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    if (process != found->process || wcscmp(className, L"VexloHostWindow") != 0) return TRUE;
+    found->window = window;
+    return FALSE;
+}
+
+} // namespace
+
+// Vexlo.exe itself, installed with the plug-in in its "Plugins" folder, starts
+// with it loaded and ends cleanly after releasing and finalising it.
+TEST(VexloProgram, StartsAndEndsWithTheAnalysisPlugin)
+{
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+    TempFolder install;
+    const std::wstring built = ProgramFolder() + L"\\..\\..\\tools\\host\\";
+    ASSERT_TRUE(CopyFileW((built + L"Vexlo.exe").c_str(), install.File(L"Vexlo.exe").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW((built + L"Vexlo.Grid.dll").c_str(), install.File(L"Vexlo.Grid.dll").c_str(), FALSE));
+    CreateDirectoryW(install.File(L"Plugins").c_str(), nullptr);
+    ASSERT_TRUE(CopyFileW(PluginPath().c_str(), install.File(L"Plugins\\Vexlo.Delvarer.dll").c_str(), FALSE));
+
+    std::wstring commandLine = L"\"" + install.File(L"Vexlo.exe") + L"\"";
+    STARTUPINFOW startup{sizeof(startup)};
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, install.Path().c_str(),
+                               &startup, &process));
+    FoundWindow found{process.dwProcessId, nullptr};
+    for (int wait = 0; wait < 600 && !found.window; ++wait) {
+        if (WaitForSingleObject(process.hProcess, 50) != WAIT_TIMEOUT) break;
+        EnumWindows(FindHostWindow, reinterpret_cast<LPARAM>(&found));
+    }
+    EXPECT_NE(nullptr, found.window) << "the program did not show its window";
+    if (found.window) PostMessageW(found.window, WM_QUIT, 7, 0);
+    DWORD code = 0;
+    if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
+    else TerminateProcess(process.hProcess, 99);
+    EXPECT_EQ(7u, code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+}
