@@ -7,6 +7,7 @@
 #include "mathlang/functions/MathFunctionRegistry.h"
 #include "mathlang/functions/RandomFunctions.h"
 #include "mathlang/functions/SignatureRegistration.h"
+#include "mathlang/kernels/KernelLookup.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ MathCallback Kernel(const char* implementation, int form)
         return &EvalRandVal;
     if (std::strcmp(implementation, "EvalRandChan") == 0)
         return &EvalRandChan;
-    return g_kernelLookup ? g_kernelLookup(implementation, form) : nullptr;
+    return g_kernelLookup ? g_kernelLookup(implementation, form) : FindEvaluationKernel(implementation, form);
 }
 
 struct BuiltinTypes {

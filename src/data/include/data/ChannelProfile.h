@@ -56,10 +56,14 @@ public:
     virtual CChannelDescriptor* FindDescriptor(const CQualifiedName& name, CChannelDescriptorBlock* block);
     // Drops and recomputes derived data of every attached data source.
     virtual void RefreshAll(bool recompute) {}
+    // Whether maths channels may calculate when their data is asked for.
+    virtual bool IsCalculationEnabled() { return m_calculationEnabled; }
+    void EnableCalculation(bool enabled) { m_calculationEnabled = enabled; }
 
 private:
     std::unique_ptr<CAliases> m_aliases;
     std::unique_ptr<COverrides> m_overrides;
     IQuantityMgr* m_quantityMgr = nullptr;   // owned
     INotifier* m_notifier = nullptr;         // owned
+    bool m_calculationEnabled = true;
 };
