@@ -162,12 +162,12 @@ int main()
                     ++count;
                 }
                 // The channel holds the mean in every sample of the log.
-                std::vector<float> filled(n, static_cast<float>(total / count));
-                std::vector<BYTE> valid(n, 1);
-                sink = filled[1];
+                std::fill(values.begin(), values.end(), static_cast<float>(total / count));
+                std::fill(flags.begin(), flags.end(), BYTE(1));
+                sink = values[1];
             },
             kRepeats);
-        std::printf("range mean over %u samples: calculation %.1f ms, hand loop %.1f ms, ratio %.2f\n", n, statistic,
+        std::printf("range mean over %u samples: calculation %.1f ms, hand loop %.1f ms (reused result), ratio %.2f\n", n, statistic,
                     meanLoop, statistic / meanLoop);
         speed->SetModified(a, 0);
         throttle->SetModified(b, 0);
