@@ -128,7 +128,11 @@ void CCodeExecVisitor::VisitChannelNode(CChannelNode* node)
     if (auto detail = dynamic_cast<CDetailChannel*>(channel)) {
         ComPtr<IDataItem> item;
         item.Attach(detail->CreateItem());
-        if (!item) return;
+        if (!item) {
+            // No value: an invalid scalar keeps the stack in step.
+            PushOperand(std::make_unique<CScalarOperand>(node->GetTypeName(), std::string()));
+            return;
+        }
         if (auto numeric = QueryTyped<INumericItem>(item.Get()); numeric && target) numeric->ConvertToUnit(target);
         PushOperand(std::make_unique<CScalarOperand>(item.Get()));
         return;
@@ -152,9 +156,13 @@ void CCodeExecVisitor::VisitChannelNode(CChannelNode* node)
     if (evaluation && range != evaluation) {
         // Another range's data is moved so that its start meets the start of
         // the range being evaluated.
+        // Only the time base moves, by the difference of the starts; the
+        // samples stay as they are (none is dropped or re-gridded).
         ComPtr<IDataArray> moved;
         if (array->Clone(&moved) && moved) {
-            moved->ShiftTime(evaluation->GetStartTime() - range->GetStartTime());
+            const double delta = evaluation->GetStartTime() - range->GetStartTime();
+            moved->SetStartTime(moved->GetStartTime() + delta);
+            moved->SetEndTime(moved->GetEndTime() + delta);
             array = moved;
             owns = true;
         }

@@ -63,7 +63,9 @@ int CMathChannel::GetDataArray(CRange* range, IDataArray** array)
     if (calculate) {
         CChannelProfile* profile = GetProfile();
         if (m_item && (!profile || profile->IsCalculationEnabled())) {
-            const CMathEvalContext context(this, range);
+            // Without a range the whole log is calculated, as for other
+            // computing channels.
+            const CMathEvalContext context(this, range ? range : (m_block ? m_block->GetLayerRange() : nullptr));
             m_item->ResetPendingResults(context);
             m_item->Calculate(context);
             m_item->ResetStaleResults(context);

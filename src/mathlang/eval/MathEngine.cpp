@@ -11,6 +11,7 @@
 #include "mathlang/eval/EvalContextQueries.h"
 #include "mathlang/eval/MathChannel.h"
 #include "mathlang/eval/SyntaxCheckVisitor.h"
+#include "mathlang/functions/MathFunctionRegistry.h"
 #include "mathlang/items/MathExpression.h"
 #include "mathlang/parse/MathParseState.h"
 #include "platform/com/ComPtr.h"
@@ -21,6 +22,7 @@ CMathEngine* g_engine = nullptr;
 
 constexpr DWORD kPauseTimeoutMs = 30000;
 constexpr DWORD kStopTimeoutMs = 2000;
+constexpr DWORD kPendingRetryMs = 100;
 
 DWORD WINAPI MathEngineThreadMain(void* parameter)
 {
@@ -202,7 +204,7 @@ CMathEngine::CMathEngine()
     m_quitEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     m_idleEvent = CreateEventW(nullptr, TRUE, TRUE, nullptr);
     if (!m_workEvent || !m_quitEvent || !m_idleEvent) return;   // no worker: calculations still run on callers
-    m_worker = CreateThread(nullptr, 0, &MathEngineThreadMain, this, 0, nullptr);
+    m_worker = CreateThread(nullptr, 0, &MathEngineThreadMain, this, 0, &m_workerId);
     if (m_worker) SetThreadPriority(m_worker, THREAD_PRIORITY_IDLE);
 }
 
@@ -231,6 +233,14 @@ void DestroyMathEngine()
 {
     delete g_engine;
     g_engine = nullptr;
+}
+
+void InitialiseMaths() {}
+
+void FinaliseMaths()
+{
+    DestroyMathFunctionRegistry();
+    DestroyMathEngine();
 }
 
 DWORD CMathEngine::WorkerLoop()
@@ -266,6 +276,9 @@ DWORD CMathEngine::WorkerLoop()
             }
             SetEvent(m_idleEvent);
         }
+        // A request whose input is still pending is not retried at once:
+        // the worker would spin on it.
+        if (outcome == 2 && WaitForSingleObject(m_quitEvent, kPendingRetryMs) == WAIT_OBJECT_0) break;
     }
     return 0;
 }
@@ -277,7 +290,9 @@ bool CMathEngine::PauseWorker()
         InterlockedIncrement(&m_paused);
         ResetEvent(m_workEvent);
     }
-    if (!m_worker || m_stopped) return true;
+    // A job on the worker that reads another maths channel calculates that
+    // one at once; the worker is between nothing, so there is no wait.
+    if (!m_worker || m_stopped || GetCurrentThreadId() == m_workerId) return true;
     return WaitForSingleObject(m_idleEvent, kPauseTimeoutMs) == WAIT_OBJECT_0;
 }
 

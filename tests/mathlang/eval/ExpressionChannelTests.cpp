@@ -151,7 +151,10 @@ TEST_F(ExpressionLogTest, AnInputStillBeingCalculatedLeavesTheOutputPending)
 TEST_F(ExpressionLogTest, ResultsAreCopiesKeptUntilRefreshed)
 {
     AddExpression("Copy", "'Engine Speed'");
+    AddExpression("Unranged", "'Engine Speed'");
     m_source->MergeMaths();
+    // Asked without a range, a channel is calculated over the whole log.
+    EXPECT_EQ(Samples(Output("Unranged"), nullptr).size(), kEngineSpeed.size());
     CMathChannel* copy = Output("Copy");
     IDataArray* result = nullptr;
     ASSERT_EQ(copy->GetDataArray(All(), &result), 0);

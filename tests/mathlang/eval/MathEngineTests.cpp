@@ -35,7 +35,9 @@ TEST_F(ExpressionLogTest, TheQueueHoldsOneEntryPerRequest)
 
 TEST_F(ExpressionLogTest, TheWorkerCalculatesWhatIsQueued)
 {
-    AddExpression("Background", "'Engine Speed' / 2");
+    // It reads another maths channel, which the worker calculates at once.
+    AddExpression("Background", "'Half' + 1");
+    AddExpression("Half", "'Engine Speed' / 2");
     m_source->MergeMaths();
     auto item = dynamic_cast<CMathExpression*>(m_source->GetMathBlock()->GetExpressions().GetItem(0));
     CMathEngine engine;
@@ -43,6 +45,7 @@ TEST_F(ExpressionLogTest, TheWorkerCalculatesWhatIsQueued)
     for (int waited = 0; waited < 10000 && engine.GetQueueLength() != 0; waited += 10) Sleep(10);
     EXPECT_EQ(engine.GetQueueLength(), 0u);
     EXPECT_EQ(Output("Background")->GetStatus(), 0);
+    EXPECT_EQ(Output("Half")->GetStatus(), 0);
     engine.Stop();
 }
 
@@ -102,4 +105,16 @@ TEST_F(ExpressionLogTest, ChannelsResolvePastRunningCalculations)
     // A qualifier starts the search at the block it names.
     EXPECT_EQ(running.FindChannel(m_layer, CQualifiedName("Logged:Engine Speed")), logged);
     EXPECT_EQ(running.FindChannel(m_layer, CQualifiedName("Nowhere:Engine Speed")), local);
+}
+
+TEST_F(ExpressionLogTest, FinalisingDropsTheEngineAndTheRegistry)
+{
+    AddExpression("After", "'Engine Speed' * 2");
+    m_source->MergeMaths();
+    FinaliseMaths();
+    FinaliseMaths();   // nothing left to destroy
+    // Both come back on the next use.
+    int status = -1;
+    EXPECT_EQ(Samples(Output("After"), All(), &status).size(), kEngineSpeed.size());
+    EXPECT_EQ(status, 0);
 }

@@ -94,6 +94,7 @@ private:
     CMathJobEntry* FindJob(const CMathExpression* item, const CMathEvalContext& context);
 
     HANDLE m_worker = nullptr;
+    DWORD m_workerId = 0;
     volatile LONG m_stopped = 1;
     HANDLE m_workEvent = nullptr;
     HANDLE m_quitEvent = nullptr;
@@ -125,3 +126,8 @@ public:
 private:
     double m_rate = 1.0;
 };
+
+// The maths library's part of plug-in start and end: nothing at start; at
+// the end the function registry goes, then the engine.
+void InitialiseMaths();
+void FinaliseMaths();
