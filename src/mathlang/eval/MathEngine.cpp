@@ -5,12 +5,17 @@
 #include "core/units/Units.h"
 #include "data/Channel.h"
 #include "data/ChannelProfile.h"
+#include "data/DataBlock.h"
+#include "data/files/DataBlockMathsXml.h"
+#include "data/files/XmlDocument.h"
 #include "interfaces/host/HostServices.h"
+#include "mathlang/constants/MathBlock.h"
 #include "mathlang/eval/ActiveCalculations.h"
 #include "mathlang/eval/CodeExecVisitor.h"
 #include "mathlang/eval/EvalContextQueries.h"
 #include "mathlang/eval/MathChannel.h"
 #include "mathlang/eval/SyntaxCheckVisitor.h"
+#include "mathlang/files/MathsXMLFile.h"
 #include "mathlang/functions/MathFunctionRegistry.h"
 #include "mathlang/items/MathExpression.h"
 #include "mathlang/parse/MathParseState.h"
@@ -235,10 +240,38 @@ void DestroyMathEngine()
     g_engine = nullptr;
 }
 
-void InitialiseMaths() {}
+namespace {
+
+void WriteDataBlockMaths(CDataBlock* block, xmlNodePtr element)
+{
+    CMathBlock* maths = block ? block->GetMathBlock() : nullptr;
+    if (!maths || maths->HasNoItems()) return;
+    CMathsXMLExporter exporter;
+    exporter.SetBlock(maths);
+    exporter.WriteContent(AddXmlChild(element, "Maths"));
+}
+
+void ReadDataBlockMaths(CDataBlock* block, xmlNodePtr element)
+{
+    CMathBlock* maths = block ? block->GetMathBlock() : nullptr;
+    if (!maths) return;
+    CMathsXMLImporter importer;
+    importer.SetBlock(maths);
+    importer.ReadContent(element);
+}
+
+const DataBlockMathsXml kDataBlockMaths = {&WriteDataBlockMaths, &ReadDataBlockMaths};
+
+}  // namespace
+
+void InitialiseMaths()
+{
+    SetDataBlockMathsXml(&kDataBlockMaths);
+}
 
 void FinaliseMaths()
 {
+    SetDataBlockMathsXml(nullptr);
     DestroyMathFunctionRegistry();
     DestroyMathEngine();
 }

@@ -6,12 +6,17 @@
 
 #include "FileBytes.h"
 #include "TempFolder.h"
+#include "data/files/DataBlockMathsXml.h"
+#include "data/files/DataBlockXMLExporter.h"
+#include "data/files/DataBlockXMLImporter.h"
 #include "mathlang/constants/MathBlock.h"
 #include "mathlang/constants/MathConstant.h"
+#include "mathlang/eval/MathEngine.h"
 #include "mathlang/files/MathsXMLFile.h"
 #include "mathlang/items/MathExpression.h"
 #include "mathlang/items/MathFilter.h"
 #include "mathlang/items/MathScaleOffset.h"
+#include "mathlang/sources/MathsDataSource.h"
 
 namespace {
 
@@ -173,4 +178,33 @@ TEST(MathsXMLFile, AFileThatCannotBeReadLoadsNothing)
     EXPECT_EQ(GetMathsFileFormats().FindImporter(L"maths.txt"), nullptr);
     EXPECT_EQ(GetMathsFileFormats().FindExporter(L"maths"), nullptr);
     EXPECT_NE(GetMathsFileFormats().FindExporter(nullptr), nullptr);
+}
+
+TEST(MathsXMLFile, DataBlockFilesCarryTheBlocksMaths)
+{
+    InitialiseMaths();
+    CMathsDataSource source;
+    source.GetMathBlock()->GetExpressions().AddItem(new CMathExpression(CQualifiedName("Twice"), "2 * 'Speed'"));
+    source.GetMathBlock()->GetConstants().AddConstant(new CMathConstant("K", "4", "Vexlo.Float", ""));
+    TempFolder folder;
+    const std::wstring path = folder.File(L"block.xml");
+    CDataBlockXMLExporter exporter;
+    exporter.SetDataBlock(&source);
+    ASSERT_TRUE(exporter.Export(path.c_str()));
+    EXPECT_NE(ReadFileBytes(path).find("<Maths Id=\"Maths\" Flags=\"184\">"), std::string::npos);
+
+    CMathsDataSource read;
+    CDataBlockXMLImporter importer;
+    importer.SetDataBlock(&read);
+    ASSERT_TRUE(importer.Import(path.c_str()));
+    ASSERT_EQ(read.GetMathBlock()->GetExpressions().GetCount(), 1);
+    EXPECT_EQ(Expression(*read.GetMathBlock(), 0)->GetScript(), "2 * 'Speed'");
+    EXPECT_NE(read.GetMathBlock()->FindConstant("K"), nullptr);
+
+    // A block without maths writes no element.
+    CMathsDataSource empty;
+    exporter.SetDataBlock(&empty);
+    ASSERT_TRUE(exporter.Export(path.c_str()));
+    EXPECT_EQ(ReadFileBytes(path).find("<Maths"), std::string::npos);
+    SetDataBlockMathsXml(nullptr);
 }

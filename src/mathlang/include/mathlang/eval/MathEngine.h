@@ -127,7 +127,8 @@ private:
     double m_rate = 1.0;
 };
 
-// The maths library's part of plug-in start and end: nothing at start; at
-// the end the function registry goes, then the engine.
+// The maths library's part of plug-in start and end: at the start the data
+// model's XML files learn to carry maths; at the end the function registry
+// goes, then the engine.
 void InitialiseMaths();
 void FinaliseMaths();
