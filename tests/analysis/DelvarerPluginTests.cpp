@@ -241,7 +241,7 @@ BOOL CALLBACK FindHostWindow(HWND window, LPARAM parameter)
     GetWindowThreadProcessId(window, &process);
     wchar_t className[64] = {};
     GetClassNameW(window, className, 64);
-    if (process != found->process || wcscmp(className, L"VexloHostWindow") != 0) return TRUE;
+    if (process != found->process || wcscmp(className, L"VxlDockFrame") != 0) return TRUE;
     found->window = window;
     return FALSE;
 }

@@ -3,6 +3,7 @@
 #include "core/xml/XmlAttribute.h"
 #include "data/ChannelDescriptorBlock.h"
 #include "data/DataBlock.h"
+#include "data/files/DataBlockMathsXml.h"
 #include "data/files/DescriptorImpExpRegistry.h"
 #include "data/files/DescriptorXMLExporter.h"
 #include "data/files/XmlDocument.h"
@@ -27,6 +28,7 @@ bool CDataBlockXMLExporter::WriteElement(xmlNodePtr element)
             exporter->WriteElement(AddXmlChild(element, "Descriptors"));
         }
     }
-    // Maths are written by the maths subsystem once a block holds any.
+    const DataBlockMathsXml* maths = GetDataBlockMathsXml();
+    if ((m_options & kMaths) && maths && maths->write) maths->write(m_block, element);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "core/xml/XmlAttribute.h"
 #include "core/tpath.h"
 #include "data/DataBlock.h"
+#include "data/files/DataBlockMathsXml.h"
 #include "data/files/DescriptorImpExpRegistry.h"
 #include "data/files/DescriptorXMLImporter.h"
 #include "data/files/XMLImpExp.h"
@@ -25,7 +26,10 @@ bool CDataBlockXMLImporter::ReadElement(xmlNodePtr element)
     if (!element || !m_block) return true;
     CXmlAttribute flags(element, "Flags");
     if (flags.IsPresent()) m_block->SetFlags(static_cast<unsigned>(flags.GetInt(0)));
+    const DataBlockMathsXml* maths = GetDataBlockMathsXml();
     for (xmlNodePtr child = element->children; child; child = child->next) {
+        if (child->type == XML_ELEMENT_NODE && XmlNodeNameEquals(child, "Maths") && maths && maths->read)
+            maths->read(m_block, child);
         if (child->type != XML_ELEMENT_NODE || !XmlNodeNameEquals(child, "Descriptors")) continue;
         auto* importer = dynamic_cast<CDescriptorXMLImporter*>(GetDescriptorImpExpRegistry().FindImporter(L".xml"));
         if (!importer) continue;
@@ -33,6 +37,5 @@ bool CDataBlockXMLImporter::ReadElement(xmlNodePtr element)
         importer->SetDescriptorBlock(m_block->GetDescriptorBlock());
         importer->ReadElement(child);
     }
-    // "Maths" elements are read by the maths subsystem.
     return true;
 }

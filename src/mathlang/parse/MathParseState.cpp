@@ -12,29 +12,7 @@
 #include "mathlang/constants/MathConstantLookup.h"
 #include "mathlang/functions/MathFunctionRegistry.h"
 #include "mathlang/parse/MathFunctionName.h"
-
-namespace {
-
-// Lists a quantity's units as "[m/s], [km/h], [mph]".
-class CUnitsBuilder : public IUnitsAction {
-public:
-    bool EnterQuantity(IQuantity*) override { return true; }
-    bool LeaveQuantity(IQuantity*) override { return true; }
-    bool VisitUnit(IUnit* unit) override
-    {
-        if (!m_text.empty()) m_text += L", ";
-        m_text += L"[";
-        m_text += FromUtf8(unit->GetSymbol());
-        m_text += L"]";
-        return true;
-    }
-    const tstring& GetText() const { return m_text; }
-
-private:
-    tstring m_text;
-};
-
-}  // namespace
+#include "mathlang/parse/UnitsList.h"
 
 MathParseState::MathParseState()
 {
@@ -132,9 +110,7 @@ void MathParseState::SetUnitsHint(CMathNode* reference)
         if (CMathConstant* found = FindConstant(constant->GetToken().text)) quantity = found->GetQuantity();
     }
     if (!quantity) return;
-    CUnitsBuilder builder;
-    quantity->EnumUnits(&builder);
-    m_unitsHint = builder.GetText();
+    m_unitsHint = ListQuantityUnits(quantity);
 }
 
 CChannelDescriptor* MathParseState::FindChannelDescriptor(const CQualifiedName& name) const

@@ -123,11 +123,16 @@ CChannel* CChannelNode::ResolveChannel(CDataLayer* layer)
         else if (CChannelBlock* setup = source->GetSetupSheetChannelBlock(); setup && setup->FindChannel(name, &found))
             m_channel = found;
     }
-    if (m_channel) {
-        if (CChannelDescriptor* descriptor = m_channel->GetDescriptor()) SetTypeName(descriptor->GetDataTypeName());
-        SetDimension(dynamic_cast<CDetailChannel*>(m_channel) ? 0 : 1);
-    }
+    BindChannel(m_channel);
     return m_channel;
+}
+
+void CChannelNode::BindChannel(CChannel* channel)
+{
+    m_channel = channel;
+    if (!m_channel) return;
+    if (CChannelDescriptor* descriptor = m_channel->GetDescriptor()) SetTypeName(descriptor->GetDataTypeName());
+    SetDimension(dynamic_cast<CDetailChannel*>(m_channel) ? 0 : 1);
 }
 
 bool CChannelNode::GetUnitText(std::string& text, bool useDefault) const

@@ -68,10 +68,14 @@ public:
     CAliases* PeekAliases() const { return m_aliases.get(); }
     // The notifier if anyone ever subscribed.
     INotifier* PeekNotifier() const { return m_notifier; }
+    // Whether maths channels may calculate when their data is asked for.
+    virtual bool IsCalculationEnabled() { return m_calculationEnabled; }
+    void EnableCalculation(bool enabled) { m_calculationEnabled = enabled; }
 
 private:
     std::unique_ptr<CAliases> m_aliases;
     std::unique_ptr<COverrides> m_overrides;
     IQuantityMgr* m_quantityMgr = nullptr;   // owned
     INotifier* m_notifier = nullptr;         // owned
+    bool m_calculationEnabled = true;
 };

@@ -95,6 +95,9 @@ public:
     const MathToken& GetUnitToken() const { return m_unitToken; }
 
     CChannel* ResolveChannel(CDataLayer* layer);
+    // Takes the channel found by the caller's own rule, with its data type
+    // and dimension.
+    void BindChannel(CChannel* channel);
     bool GetUnitText(std::string& text, bool useDefault) const;
     bool GetUnit(IUnit** unit) const;
     bool HasKnownUnit() const;

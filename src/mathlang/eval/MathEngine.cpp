@@ -1,0 +1,401 @@
+#include "mathlang/eval/MathEngine.h"
+
+#include "MathStrings.h"
+#include "core/AppContext.h"
+#include "core/units/Units.h"
+#include "data/Channel.h"
+#include "data/ChannelProfile.h"
+#include "data/DataBlock.h"
+#include "data/files/DataBlockMathsXml.h"
+#include "data/files/XmlDocument.h"
+#include "interfaces/host/HostServices.h"
+#include "mathlang/constants/MathBlock.h"
+#include "mathlang/eval/ActiveCalculations.h"
+#include "mathlang/eval/CodeExecVisitor.h"
+#include "mathlang/eval/EvalContextQueries.h"
+#include "mathlang/eval/MathChannel.h"
+#include "mathlang/eval/SyntaxCheckVisitor.h"
+#include "mathlang/files/MathsXMLFile.h"
+#include "mathlang/functions/MathFunctionRegistry.h"
+#include "mathlang/items/MathExpression.h"
+#include "mathlang/parse/MathParseState.h"
+#include "platform/com/ComPtr.h"
+
+namespace {
+
+CMathEngine* g_engine = nullptr;
+
+constexpr DWORD kPauseTimeoutMs = 30000;
+constexpr DWORD kStopTimeoutMs = 2000;
+constexpr DWORD kPendingRetryMs = 100;
+
+DWORD WINAPI MathEngineThreadMain(void* parameter)
+{
+    auto engine = static_cast<CMathEngine*>(parameter);
+    return engine ? engine->WorkerLoop() : 1;
+}
+
+void LogError(const tstring& text)
+{
+    IAppContext* context = GetAppContext();
+    if (ILogMgr* log = context ? context->GetLogMgr() : nullptr) log->Log(0, L"%1!s!", text.c_str());
+}
+
+}  // namespace
+
+// ---- calculation job
+
+CMathCalcJob::CMathCalcJob(CMathExpression* item, const CMathEvalContext& context) : m_context(context), m_item(item)
+{
+    CChannel* channel = m_context.GetChannel();
+    if (channel) m_marked = GetActiveCalculations().Add(channel->GetChannelBlock(), channel->GetId());
+    Parse();
+    Check(GetEvalDataTypeName(m_context));
+}
+
+CMathCalcJob::~CMathCalcJob()
+{
+    CChannel* channel = m_context.GetChannel();
+    // Only the job that made the mark takes it away; a second job for the
+    // same channel leaves the first one's mark alone.
+    if (m_marked && channel) GetActiveCalculations().Remove(channel->GetChannelBlock(), channel->GetId());
+}
+
+bool CMathCalcJob::Parse()
+{
+    m_tree.reset();
+    m_error = 0;
+    m_errorText.clear();
+    if (!m_item) return false;
+    MathParseOutcome outcome =
+        ParseMathScript(m_item->GetScript().c_str(), GetEvalChannelProfile(m_context), m_item->GetDataBlock());
+    if (outcome.errorId) {
+        m_error = outcome.errorId;
+        m_errorText = outcome.errorText.empty() ? LoadResourceString(outcome.errorId) : outcome.errorText;
+        return false;
+    }
+    m_tree = std::move(outcome.tree);
+    if (!m_tree) {
+        // An empty script computes nothing; that is said, not hidden.
+        m_error = IDS_MATH_EMPTY_SCRIPT;
+        m_errorText = LoadResourceString(IDS_MATH_EMPTY_SCRIPT);
+    }
+    return m_tree != nullptr;
+}
+
+bool CMathCalcJob::Check(const std::string& dataTypeName)
+{
+    if (!m_tree) return false;
+    CSyntaxCheckVisitor checker(GetEvalDataLayer(m_context), GetEvalChannelProfile(m_context),
+                                m_item ? m_item->GetDataBlock() : nullptr);
+    m_tree->Accept(checker);
+    m_tree.reset();
+    m_error = checker.GetResult(dataTypeName, m_tree);
+    if (!m_error) return m_tree != nullptr;
+    m_errorText = checker.GetErrorText();
+    if (m_errorText.empty() || (m_error != IDS_MATH_UNKNOWN_CHANNEL && m_error != IDS_MATH_UNKNOWN_CONSTANT &&
+                                m_error != IDS_MATH_CYCLIC_REFERENCE))
+        m_errorText = LoadResourceString(m_error);
+    LogError(m_errorText);
+    return false;
+}
+
+double CMathCalcJob::GetSampleRate()
+{
+    const int fixed = m_item ? m_item->GetFixedSampleRate() : 0;
+    if (fixed != 0) return fixed;
+    if (!m_tree) return 0.0;
+    CFastestSampleRate fastest;
+    m_tree->Accept(fastest);
+    return fastest.GetRate();
+}
+
+void CMathCalcJob::GetDependencies(std::vector<CQualifiedName>& names)
+{
+    names.clear();
+    if (!m_tree) return;
+    CMathDependencyVisitor visitor(names);
+    m_tree->Accept(visitor);
+}
+
+CMathCalcJob::Outcome CMathCalcJob::Run()
+{
+    CChannel* channel = m_context.GetChannel();
+    CRange* range = m_context.GetRange();
+    if (!channel) return kFailed;
+    if (!m_tree) {
+        channel->SetDataArray(range, nullptr);
+        channel->SetStatus(m_error);
+        channel->SetStatusText(m_errorText);
+        return kFailed;
+    }
+    CCodeExecVisitor evaluator(m_context, GetSampleRate());
+    m_tree->Accept(evaluator);
+    platform::ComPtr<IDataArray> result;
+    evaluator.GetResult(&result);
+    if (platform::ComPtr<INumericArray> numeric; result && SUCCEEDED(result->QueryInterface(
+                                                               __uuidof(INumericArray),
+                                                               reinterpret_cast<void**>(&numeric)))) {
+        CChannelProfile* profile = GetEvalChannelProfile(m_context);
+        IQuantityMgr* units = profile ? profile->GetQuantityMgr() : nullptr;
+        if (IUnit* unit = units && !m_item->GetUnit().empty() ? units->FindUnit(m_item->GetUnit()) : nullptr)
+            numeric->SetUnit(unit);
+    }
+    const int error = evaluator.GetError();
+    if (error == 0 && result) {
+        channel->SetDataArray(range, result.Get());
+        channel->SetStatus(0);
+        const tstring text = evaluator.GetErrorText();
+        channel->SetStatusText(text.empty() ? LoadResourceString(IDS_MATH_OK) : text);
+        return kDone;
+    }
+    channel->SetDataArray(range, nullptr);
+    if (error == IDS_MATH_DATA_PENDING) {
+        channel->SetStatus(kMathNoResult);
+        channel->SetStatusText(evaluator.GetErrorText());
+        return kPending;
+    }
+    const int status = error ? error : IDS_MATH_EMPTY_STACK;
+    channel->SetStatus(status);
+    const tstring text = evaluator.GetErrorText();
+    channel->SetStatusText(text.empty() ? LoadResourceString(status) : text);
+    return kFailed;
+}
+
+// ---- dependencies and rate
+
+void CMathDependencyVisitor::VisitChannelNode(CChannelNode* node)
+{
+    if (CChannel* channel = node->GetChannel()) m_names.push_back(channel->GetId());
+}
+
+void CFastestSampleRate::VisitChannelNode(CChannelNode* node)
+{
+    CChannel* channel = node->GetChannel();
+    if (!channel) return;
+    const double rate = channel->GetRate();
+    if (rate > m_rate) m_rate = rate;
+}
+
+// ---- queue entry
+
+int CMathJobEntry::Run()
+{
+    CMathCalcJob job(m_item, m_context);
+    switch (job.Run()) {
+    case CMathCalcJob::kDone: return 0;
+    case CMathCalcJob::kPending: return 2;
+    default: return 1;
+    }
+}
+
+// ---- engine
+
+class CMathEngine::QueueLock {
+public:
+    explicit QueueLock(CMathEngine& engine) : m_section(engine.m_queueLock) { EnterCriticalSection(&m_section); }
+    ~QueueLock() { LeaveCriticalSection(&m_section); }
+    QueueLock(const QueueLock&) = delete;
+    QueueLock& operator=(const QueueLock&) = delete;
+
+private:
+    CRITICAL_SECTION& m_section;
+};
+
+CMathEngine::CMathEngine()
+{
+    InitializeCriticalSection(&m_queueLock);
+    m_workEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    m_quitEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    m_idleEvent = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+    if (!m_workEvent || !m_quitEvent || !m_idleEvent) return;   // no worker: calculations still run on callers
+    m_worker = CreateThread(nullptr, 0, &MathEngineThreadMain, this, 0, &m_workerId);
+    if (m_worker) SetThreadPriority(m_worker, THREAD_PRIORITY_IDLE);
+}
+
+CMathEngine::~CMathEngine()
+{
+    Stop();
+    if (m_worker) {
+        // The engine is not freed under a running job.
+        WaitForSingleObject(m_worker, INFINITE);
+        CloseHandle(m_worker);
+    }
+    m_queue.clear();
+    for (HANDLE event : {m_workEvent, m_quitEvent, m_idleEvent}) {
+        if (event) CloseHandle(event);
+    }
+    DeleteCriticalSection(&m_queueLock);
+}
+
+CMathEngine* GetMathEngine()
+{
+    if (!g_engine) g_engine = new CMathEngine();
+    return g_engine;
+}
+
+void DestroyMathEngine()
+{
+    delete g_engine;
+    g_engine = nullptr;
+}
+
+namespace {
+
+void WriteDataBlockMaths(CDataBlock* block, xmlNodePtr element)
+{
+    CMathBlock* maths = block ? block->GetMathBlock() : nullptr;
+    if (!maths || maths->HasNoItems()) return;
+    CMathsXMLExporter exporter;
+    exporter.SetBlock(maths);
+    exporter.WriteContent(AddXmlChild(element, "Maths"));
+}
+
+void ReadDataBlockMaths(CDataBlock* block, xmlNodePtr element)
+{
+    CMathBlock* maths = block ? block->GetMathBlock() : nullptr;
+    if (!maths) return;
+    CMathsXMLImporter importer;
+    importer.SetBlock(maths);
+    importer.ReadContent(element);
+}
+
+const DataBlockMathsXml kDataBlockMaths = {&WriteDataBlockMaths, &ReadDataBlockMaths};
+
+}  // namespace
+
+void InitialiseMaths()
+{
+    SetDataBlockMathsXml(&kDataBlockMaths);
+}
+
+void FinaliseMaths()
+{
+    SetDataBlockMathsXml(nullptr);
+    DestroyMathFunctionRegistry();
+    DestroyMathEngine();
+}
+
+DWORD CMathEngine::WorkerLoop()
+{
+    InterlockedExchange(&m_stopped, 0);
+    const HANDLE handles[] = {m_quitEvent, m_workEvent};
+    while (!m_stopped) {
+        const DWORD woken = WaitForMultipleObjects(2, handles, FALSE, INFINITE);
+        if (woken != WAIT_OBJECT_0 + 1) {
+            InterlockedExchange(&m_stopped, 1);
+            break;
+        }
+        CMathJobEntry* entry = nullptr;
+        {
+            QueueLock lock(*this);
+            // Leaving the idle state under the queue lock closes the gap in
+            // which a pause could see an idle worker about to start a job.
+            if (m_paused || m_queue.empty()) {
+                ResetEvent(m_workEvent);
+                continue;
+            }
+            ResetEvent(m_idleEvent);
+            entry = m_queue.front().get();
+        }
+        const int outcome = entry->Run();
+        {
+            QueueLock lock(*this);
+            if (outcome == 2) {
+                m_queue.splice(m_queue.end(), m_queue, m_queue.begin());
+            } else {
+                m_queue.pop_front();
+                if (m_queue.empty()) ResetEvent(m_workEvent);
+            }
+            SetEvent(m_idleEvent);
+        }
+        // A request whose input is still pending is not retried at once:
+        // the worker would spin on it.
+        if (outcome == 2 && WaitForSingleObject(m_quitEvent, kPendingRetryMs) == WAIT_OBJECT_0) break;
+    }
+    return 0;
+}
+
+bool CMathEngine::PauseWorker()
+{
+    {
+        QueueLock lock(*this);
+        InterlockedIncrement(&m_paused);
+        ResetEvent(m_workEvent);
+    }
+    // A job on the worker that reads another maths channel calculates that
+    // one at once; the worker is between nothing, so there is no wait.
+    if (!m_worker || m_stopped || GetCurrentThreadId() == m_workerId) return true;
+    return WaitForSingleObject(m_idleEvent, kPauseTimeoutMs) == WAIT_OBJECT_0;
+}
+
+void CMathEngine::ResumeWorker()
+{
+    QueueLock lock(*this);
+    if (InterlockedDecrement(&m_paused) == 0 && !m_queue.empty()) SetEvent(m_workEvent);
+}
+
+void CMathEngine::Stop()
+{
+    if (m_workEvent) ResetEvent(m_workEvent);
+    if (m_quitEvent) SetEvent(m_quitEvent);
+    if (m_worker) WaitForSingleObject(m_worker, kStopTimeoutMs);
+}
+
+size_t CMathEngine::GetQueueLength()
+{
+    QueueLock lock(*this);
+    return m_queue.size();
+}
+
+CMathJobEntry* CMathEngine::FindJob(const CMathExpression* item, const CMathEvalContext& context)
+{
+    for (const auto& entry : m_queue) {
+        if (entry->IsSame(item, context)) return entry.get();
+    }
+    return nullptr;
+}
+
+void CMathEngine::RemoveJob(CMathJobEntry* entry)
+{
+    m_queue.remove_if([entry](const auto& queued) { return queued.get() == entry; });
+    if (m_queue.empty()) ResetEvent(m_workEvent);
+}
+
+void CMathEngine::QueueJob(CMathExpression* item, const CMathEvalContext& context)
+{
+    QueueLock lock(*this);
+    if (FindJob(item, context)) return;
+    m_queue.push_back(std::make_unique<CMathJobEntry>(item, context));
+    if (!m_paused) SetEvent(m_workEvent);
+}
+
+bool CMathEngine::RequestCalculation(CMathExpression* item, const CMathEvalContext& context)
+{
+    if (!PauseWorker()) {
+        ResumeWorker();
+        return false;
+    }
+    {
+        QueueLock lock(*this);
+        if (CMathJobEntry* queued = FindJob(item, context)) RemoveJob(queued);
+    }
+    bool stored = false;
+    {
+        CMathCalcJob job(item, context);
+        stored = job.Run() == CMathCalcJob::kDone;
+    }
+    ResumeWorker();
+    return stored;
+}
+
+bool CMathEngine::CancelJobs(CMathExpression* item)
+{
+    if (PauseWorker()) {
+        QueueLock lock(*this);
+        m_queue.remove_if([item](const auto& queued) { return queued->GetItem() == item; });
+        if (m_queue.empty()) ResetEvent(m_workEvent);
+    }
+    ResumeWorker();
+    return true;
+}

@@ -1,0 +1,83 @@
+#include "mathlang/sources/MathsDataSource.h"
+
+#include "data/ChannelBlock.h"
+#include "data/ChannelDescriptorBlock.h"
+#include "data/DataLayer.h"
+
+CMathsDataSource::CMathsDataSource() : m_maths(this, L"Maths")
+{
+    m_maths.SetFlags(kLocalMathsFlags);
+}
+
+CMathsDataSource::~CMathsDataSource() = default;
+
+bool CMathsDataSource::Open(const tstring& path, unsigned flags, IQuantityMgr* quantities, CImportMap* importMap)
+{
+    if (!CDataSource::Open(path, flags, quantities, importMap)) return false;
+    MergeMaths();
+    return true;
+}
+
+void CMathsDataSource::MergeMaths()
+{
+    for (auto& [name, layer] : GetLayerMap()) {
+        MergeLocalMaths(layer);
+        MergeGlobalMaths(layer);
+    }
+}
+
+void CMathsDataSource::MergeLocalMaths(CDataLayer* layer)
+{
+    if (!layer) return;
+    m_maths.BuildChannels(layer->GetLocalDescriptorBlock(), layer->GetLocalChannelBlock());
+}
+
+void CMathsDataSource::MergeGlobalMaths(CDataLayer* layer)
+{
+    CChannelProfile* profile = GetProfile();
+    CMathBlock* global = profile ? profile->GetMaths() : nullptr;
+    CChannelDescriptorBlock* descriptors = layer ? layer->GetMathsDescriptorBlock() : nullptr;
+    CChannelBlock* channels = layer ? layer->GetMathsChannelBlock() : nullptr;
+    if (!global || !descriptors || !channels) return;
+    // Each maths file gets a child block of its own name; "Local" stays.
+    for (const auto& file : global->GetChildren()) {
+        CChannelDescriptorBlock* oldDescriptors = nullptr;
+        if (descriptors->FindBlock(file->GetName(), &oldDescriptors) && descriptors->RemoveBlock(oldDescriptors))
+            delete oldDescriptors;
+        CChannelBlock* oldChannels = nullptr;
+        if (channels->FindBlock(file->GetName(), &oldChannels) && channels->RemoveBlock(oldChannels))
+            delete oldChannels;
+        auto childDescriptors = new CChannelDescriptorBlock(descriptors->GetDataBlock(), file->GetName());
+        auto childChannels = new CChannelBlock(layer, file->GetName());
+        if (!descriptors->AddBlock(childDescriptors)) {
+            delete childDescriptors;
+            delete childChannels;
+            continue;
+        }
+        if (!channels->AddBlock(childChannels)) {
+            delete childChannels;
+            continue;
+        }
+        file->BuildChannels(childDescriptors, childChannels);
+    }
+}
+
+CMathsChannelProfile::CMathsChannelProfile() : m_maths(this)
+{
+    m_maths.SetFlags(kGlobalMathsFlags);
+}
+
+CMathsChannelProfile::~CMathsChannelProfile() = default;
+
+CChannelDescriptor* CMathsChannelProfile::FindDescriptor(const CQualifiedName& name, CChannelDescriptorBlock* block)
+{
+    if (block) return CChannelProfile::FindDescriptor(name, block);
+    CChannelDescriptor* descriptor = nullptr;
+    if (m_active) {
+        for (auto& [layerName, layer] : m_active->GetLayerMap()) {
+            CChannelDescriptorBlock* root = layer->GetDescriptorBlock();
+            if (root && root->FindDescriptor(name, &descriptor)) return descriptor;
+        }
+    }
+    return CChannelProfile::FindDescriptor(name, GetOverrides());
+}
