@@ -59,6 +59,33 @@ void CMarkerGroup::DeleteAllMarkers()
     for (CMarker* marker : markers) delete marker;
 }
 
+void CMarkerGroup::RemoveMarker(CMarker* marker)
+{
+    if (!marker) return;
+    marker->SetMarkerGroup(nullptr);
+    m_markers.erase(std::remove(m_markers.begin(), m_markers.end(), marker), m_markers.end());
+    NotifyMarkerChanged(marker, 0x100);
+}
+
+void CMarkerGroup::DeleteChildrenOf(CMarker* parent)
+{
+    std::vector<CMarker*> kept;
+    std::vector<CMarker*> gone;
+    for (CMarker* marker : m_markers) (marker->GetParent() == parent ? gone : kept).push_back(marker);
+    if (gone.empty()) return;
+    m_markers.swap(kept);
+    for (CMarker* marker : gone) delete marker;
+    NotifyMarkerChanged(nullptr, 0x100);
+}
+
+CMarker* CMarkerGroup::FindMarker(const tstring& name, const tstring& className) const
+{
+    for (CMarker* marker : m_markers) {
+        if (marker->GetName() == name && marker->GetClassName() == className) return marker;
+    }
+    return nullptr;
+}
+
 CMarker* CMarkerGroup::FindMarker(const tstring& name) const
 {
     for (CMarker* marker : m_markers) {

@@ -44,6 +44,11 @@ public:
     CMarkerGroup* FindGroup(const tstring& name) const;
     const GroupMap& GetGroups() const { return m_groups; }
     void AddMarker(const tstring& groupName, CMarker* marker);
+    void RemoveMarker(const tstring& groupName, CMarker* marker);
+    // "Group:Marker": the group is the text before the first ":" (created
+    // when missing); the marker is the first whose qualified name (as
+    // CMarker::GetPath writes it), else whose name, equals the rest.
+    CMarker* FindMarkerByPath(const tstring& path);
     void NotifyMarkerChanged(CMarker* marker, DWORD events);
     // True when any group was changed by hand.
     bool IsModified() const;

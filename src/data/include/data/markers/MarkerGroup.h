@@ -33,8 +33,14 @@ public:
     void AddMarkers(const std::vector<CMarker*>& markers, bool sorted);
     // Deletes every marker; no notification.
     void DeleteAllMarkers();
+    // Unlists every occurrence without deleting the marker.
+    void RemoveMarker(CMarker* marker);
+    // Deletes the markers whose parent is the given marker; notifies once
+    // when any went.
+    void DeleteChildrenOf(CMarker* parent);
     // The first marker of that name (case-sensitive); null when none.
     CMarker* FindMarker(const tstring& name) const;
+    CMarker* FindMarker(const tstring& name, const tstring& className) const;
     void NotifyMarkerChanged(CMarker* marker, DWORD events);
 
     bool IsModified() const { return m_modified; }
