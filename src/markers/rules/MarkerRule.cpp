@@ -8,28 +8,12 @@
 #include "data/markers/Marker.h"
 #include "data/markers/MarkerBlock.h"
 #include "data/markers/MarkerGroup.h"
+#include "markers/rules/RuleReader.h"
 #include "markers/rules/VariableMgr.h"
 
 namespace {
 
 constexpr DWORD kContentsChanged = 0x100;
-
-tstring ElementText(xmlNodePtr element)
-{
-    xmlChar* content = xmlNodeGetContent(element);
-    if (!content) return tstring();
-    tstring text = FromUtf8(reinterpret_cast<const char*>(content));
-    xmlFree(content);
-    return text;
-}
-
-tstring Trimmed(const tstring& text)
-{
-    const wchar_t* blanks = L" \t\r\n";
-    const size_t first = text.find_first_not_of(blanks);
-    if (first == tstring::npos) return tstring();
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 }  // namespace
 
@@ -93,8 +77,8 @@ bool CMarkerRule::Load(xmlNodePtr element)
         if (first != 'M' && first != 'm') continue;
         CXmlAttribute pattern(child, "Marker");
         if (!pattern.IsPresent()) continue;
-        auto condition = std::make_unique<CMathMarkerCondition>(this, Trimmed(ElementText(child)),
-                                                                Trimmed(pattern.GetText()));
+        auto condition = std::make_unique<CMathMarkerCondition>(this, TrimmedText(FirstChildText(child)),
+                                                                TrimmedText(pattern.GetText()));
         if (AddCondition(condition.get())) condition.release();
     }
     return true;
