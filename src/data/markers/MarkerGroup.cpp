@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/notifier/ObserverEvents.h"
 #include "data/markers/Marker.h"
 #include "data/markers/MarkerBlock.h"
 
@@ -10,6 +11,7 @@ CMarkerGroup::CMarkerGroup(CMarkerBlock* block, const tstring& name) : m_block(b
 CMarkerGroup::~CMarkerGroup()
 {
     DeleteAllMarkers();
+    if (INotifier* notifier = m_block ? m_block->PeekNotifier() : nullptr) notifier->Notify(this, kNotifyDestroyed);
 }
 
 INotifier* CMarkerGroup::GetNotifier()
