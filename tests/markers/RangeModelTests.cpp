@@ -12,6 +12,7 @@
 
 #include "MarkerTestLogs.h"
 #include "core/xml/XmlAttribute.h"
+#include "data/IDataArray.h"
 #include "data/files/XmlDocument.h"
 #include "data/markers/OffsetRange.h"
 #include "data/markers/Range.h"
@@ -435,6 +436,25 @@ TEST_F(SideFileTest, MarkersAndRangeOffsetsSurviveARoundTrip)
     ASSERT_NE(laps, nullptr);
     EXPECT_FLOAT_EQ(laps->GetOffset(), 12.5f);
     EXPECT_EQ(MainLayer(reopened)->GetRangeBlock()->FindRangeGroup(L"Stages"), nullptr);
+}
+
+TEST_F(SideFileTest, RangesReachTheChannelsOfTheirLayer)
+{
+    CDataLayer* layer = MainLayer(OpenLog());
+    ASSERT_NE(layer, nullptr);
+    CRange* all = layer->GetAllRange();
+    ASSERT_NE(all, nullptr);
+    IDataArray* data = nullptr;
+    EXPECT_EQ(all->GetChannelData(L"Nope", &data), -1);
+    ASSERT_EQ(all->GetChannelData(L"Speed", &data), 0);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetCount(), 200u);
+    data->Release();
+    EXPECT_NE(all->FindChannelDescriptor(L"Speed"), nullptr);
+    EXPECT_EQ(all->FindChannelDescriptor(L"Nope"), nullptr);
+    IUnit* unit = nullptr;
+    EXPECT_FALSE(all->GetDistanceArrayUnit(&unit));   // the log has no "Corr Dist"
+    EXPECT_EQ(all->GetDistanceDecimals(), 2);
 }
 
 TEST_F(SideFileTest, AMarkerThatCannotBeReadLeavesEveryGroupAsItWas)

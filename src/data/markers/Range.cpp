@@ -9,6 +9,8 @@
 #include "data/Channel.h"
 #include "data/ChannelBlock.h"
 #include "data/ChannelDescriptor.h"
+#include "data/ChannelDescriptorBlock.h"
+#include "data/ChannelProfile.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
 #include "data/IDataArray.h"
@@ -311,4 +313,33 @@ int ClassifyOverlaps(double start, double end, const std::vector<CRange*>& range
         if (covering && (kind & 4)) covering->push_back(range);
     }
     return count;
+}
+
+CChannelDescriptor* CRange::FindChannelDescriptor(const tstring& name) const
+{
+    CDataLayer* layer = GetDataLayer();
+    if (!layer) return nullptr;
+    CQualifiedName id;
+    id.SetW(name);
+    if (CChannelProfile* profile = layer->GetProfile()) return profile->FindDescriptor(id, layer->GetDescriptorBlock());
+    CChannelDescriptor* descriptor = nullptr;
+    return layer->GetDescriptorBlock()->FindDescriptor(id, &descriptor) ? descriptor : nullptr;
+}
+
+int CRange::GetChannelData(const tstring& name, IDataArray** data)
+{
+    CChannel* channel = FindChannel(name);
+    if (!channel) return -1;
+    return channel->GetDataArray(this, data);
+}
+
+bool CRange::GetDistanceArrayUnit(IUnit** unit)
+{
+    if (!unit) return false;
+    *unit = nullptr;
+    IFloatDataArray* array = GetDistanceArray();
+    if (!array) return false;
+    *unit = array->GetUnit();
+    array->Release();
+    return *unit != nullptr;
 }

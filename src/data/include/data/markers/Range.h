@@ -12,6 +12,8 @@
 #include "data/markers/OffsetProvider.h"
 
 class CChannel;
+class CChannelDescriptor;
+struct IDataArray;
 class CDataLayer;
 class CDataSource;
 class CMarker;
@@ -116,6 +118,14 @@ public:
     // and the lists that are given.
     int FindOverlappingRanges(const std::vector<CRange*>& ranges, int mode, std::vector<CRange*>* all,
                               std::vector<CRange*>* partial, std::vector<CRange*>* covering) const;
+    // The descriptor of that channel name in the range's data layer; null
+    // without one.
+    CChannelDescriptor* FindChannelDescriptor(const tstring& name) const;
+    // The channel's data over this range: -1 without the channel, else the
+    // channel's own result (0 for success).
+    int GetChannelData(const tstring& name, IDataArray** data);
+    // The unit of the distance channel's data over the range.
+    bool GetDistanceArrayUnit(IUnit** unit);
     // The channel of that name in the range's data layer; null without one.
     CChannel* FindChannel(const tstring& name) const;
 
