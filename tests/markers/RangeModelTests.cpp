@@ -457,6 +457,38 @@ TEST_F(SideFileTest, RangesReachTheChannelsOfTheirLayer)
     EXPECT_EQ(all->GetDistanceDecimals(), 2);
 }
 
+// Writes "group(" marker names ")" as it is led through a block.
+class NameVisitor : public IMarkerVisitor {
+public:
+    void BeginGroup(const tstring& name) override { text += name + L"("; }
+    void VisitItem(CMarker* marker) override { text += marker->GetClassName() + L" "; }
+    void EndGroup(const tstring&) override { text += L")"; }
+    std::wstring text;
+};
+
+TEST_F(SideFileTest, VisitorsAndOverlapsInTheLayersGroups)
+{
+    CDataLayer* layer = MainLayer(OpenLog());
+    ASSERT_NE(layer, nullptr);
+    CMarkerBlock* block = layer->GetMarkerBlock();
+    Place(block, {{L"BCN", 2}, {L"BCN", 5}, {L"BCN", 9}, {L"OUT", 1, L"Pits"}});
+    NameVisitor visitor;
+    block->Accept(visitor);
+    EXPECT_EQ(visitor.text, L"(SOL EOL )Beacons(BCN BCN BCN )Pits(OUT )");
+
+    const std::vector<CMarker*>& beacons = block->FindGroup(L"Beacons")->GetMarkers();
+    CRange* lap = new CRange(beacons[0], beacons[1], L"Lap 1");
+    layer->GetRangeBlock()->AddRange(L"Laps", lap);
+    layer->GetRangeBlock()->AddRange(L"Laps", new CRange(beacons[1], beacons[2], L"Lap 2"));
+    CRange outing(block->GetStartMarker(), beacons[2], L"Outing");
+    std::vector<CRange*> found;
+    EXPECT_EQ(outing.FindOverlappingRangesInGroup(L"Laps", 1, &found), 2);
+    CRange inner(beacons[0], beacons[1], L"Same span");
+    EXPECT_EQ(inner.FindOverlappingRangesInGroup(L"Laps", 0, &found), 1);   // covered: mode 4 is always added
+    EXPECT_EQ(found, std::vector<CRange*>{lap});
+    EXPECT_EQ(outing.FindOverlappingRangesInGroup(L"Stages", 7, &found), 0);
+}
+
 TEST_F(SideFileTest, AMarkerThatCannotBeReadLeavesEveryGroupAsItWas)
 {
     CDataSource* source = OpenLog();

@@ -84,3 +84,8 @@ bool CMarkerBlock::IsModified() const
     }
     return false;
 }
+
+void CMarkerBlock::Accept(IMarkerVisitor& visitor)
+{
+    for (auto& [name, group] : m_groups) group->Accept(visitor);
+}

@@ -102,3 +102,10 @@ void CMarkerGroup::NotifyMarkerChanged(CMarker* marker, DWORD events)
     if (INotifier* notifier = m_block->PeekNotifier()) notifier->Notify(this, events);
     m_block->NotifyMarkerChanged(marker, events);
 }
+
+void CMarkerGroup::Accept(IMarkerVisitor& visitor)
+{
+    visitor.BeginGroup(m_name);
+    for (CMarker* marker : m_markers) visitor.VisitItem(marker);
+    visitor.EndGroup(m_name);
+}

@@ -15,6 +15,7 @@
 #include "data/DataSource.h"
 #include "data/IDataArray.h"
 #include "data/markers/Marker.h"
+#include "data/markers/RangeBlock.h"
 #include "data/markers/RangeGroup.h"
 #include "data/markers/TimeText.h"
 
@@ -342,4 +343,13 @@ bool CRange::GetDistanceArrayUnit(IUnit** unit)
     *unit = array->GetUnit();
     array->Release();
     return *unit != nullptr;
+}
+
+int CRange::FindOverlappingRangesInGroup(const tstring& groupName, int mode, std::vector<CRange*>* all) const
+{
+    CDataLayer* layer = GetDataLayer();
+    CRangeBlock* block = layer ? layer->GetRangeBlock() : nullptr;
+    CRangeGroup* group = block ? block->FindRangeGroup(groupName) : nullptr;
+    if (!group) return 0;
+    return FindOverlappingRanges(group->GetRanges(), mode | 4, all, nullptr, nullptr);
 }

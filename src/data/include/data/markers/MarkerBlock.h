@@ -11,6 +11,7 @@
 class CDataLayer;
 class CMarker;
 class CMarkerGroup;
+class IMarkerVisitor;
 class COriginMarker;
 class CRange;
 
@@ -50,6 +51,8 @@ public:
     // CMarker::GetPath writes it), else whose name, equals the rest.
     CMarker* FindMarkerByPath(const tstring& path);
     void NotifyMarkerChanged(CMarker* marker, DWORD events);
+    // Each group in name order.
+    void Accept(IMarkerVisitor& visitor);
     // True when any group was changed by hand.
     bool IsModified() const;
 

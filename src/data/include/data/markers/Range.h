@@ -126,6 +126,9 @@ public:
     int GetChannelData(const tstring& name, IDataArray** data);
     // The unit of the distance channel's data over the range.
     bool GetDistanceArrayUnit(IUnit** unit);
+    // FindOverlappingRanges (mode | 4) over the ranges of the group of that
+    // name in the same range block; 0 when either is missing.
+    int FindOverlappingRangesInGroup(const tstring& groupName, int mode, std::vector<CRange*>* all) const;
     // The channel of that name in the range's data layer; null without one.
     CChannel* FindChannel(const tstring& name) const;
 
