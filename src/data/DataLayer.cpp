@@ -7,6 +7,7 @@
 #include "data/markers/Marker.h"
 #include "data/markers/MarkerBlock.h"
 #include "data/markers/Range.h"
+#include "data/markers/RangeBlock.h"
 
 #include <tuple>
 #include <type_traits>
@@ -43,6 +44,7 @@ CDataLayer::~CDataLayer()
 {
     m_channelBlock.reset();
     m_descriptorBlock.reset();
+    m_rangeBlock.reset();
     m_markerBlock.reset();
 }
 
@@ -64,7 +66,9 @@ IRangeQualifier* CDataLayer::GetRangeQualifier()
 void CDataLayer::SetDataSource(CDataSource* source)
 {
     m_source = source;
+    m_rangeBlock.reset();
     m_markerBlock = std::make_unique<CMarkerBlock>(this, GetOriginMarker());
+    m_rangeBlock = std::make_unique<CRangeBlock>(this, m_markerBlock.get());
     SetFlags(GetFlags() | kFlagMarkersPending | kFlagRangesPending);
 }
 
@@ -84,7 +88,7 @@ void CDataLayer::GetTimeRange(double& start, double& end)
 
 bool CDataLayer::IsModified()
 {
-    return m_markerBlock && m_markerBlock->IsModified();
+    return (m_markerBlock && m_markerBlock->IsModified()) || (m_rangeBlock && m_rangeBlock->HasGroupOffset());
 }
 
 CChannelDescriptorBlock* CDataLayer::GetDescriptorBlock()

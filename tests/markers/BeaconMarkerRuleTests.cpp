@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "LdTestFile.h"
+#include "MarkerTestLogs.h"
 #include "LogFileTestSupport.h"
 #include "data/Channel.h"
 #include "data/DataLayer.h"
@@ -34,16 +35,6 @@ void ExpectMarkers(CMarkerGroup* group, const std::vector<Expected>& expected)
     }
 }
 
-LdTestChannel Channel(int16_t id, const char* name, std::vector<int16_t> samples, int16_t rate = 10)
-{
-    LdTestChannel c;
-    c.id = id;
-    c.name = name;
-    c.rate = rate;
-    c.samples = std::move(samples);
-    return c;
-}
-
 struct Beacon {
     uint32_t count;
     uint16_t ms;
@@ -60,7 +51,7 @@ LdTestLog BeaconLog(const std::vector<Beacon>& beacons, uint16_t beaconNumber)
         const std::vector<int16_t> w = BeaconWords(b.count, b.ms, b.id);
         words.insert(words.end(), w.begin(), w.end());
     }
-    log.channels = {Channel(1, "Speed", std::vector<int16_t>(200, 50)), Channel(110, "Beacon", words)};
+    log.channels = {TestChannel(1, "Speed", std::vector<int16_t>(200, 50)), TestChannel(110, "Beacon", words)};
     return log;
 }
 
@@ -138,7 +129,7 @@ TEST_F(BeaconRuleTest, EditedGroupsAndLogsWithoutBeaconsKeepOrEmptyTheGroup)
     EXPECT_EQ(group->GetMarkers()[0]->GetName(), L"");   // the user's marker stays
 
     LdTestLog log;
-    log.channels = {Channel(1, "Speed", std::vector<int16_t>(20, 1))};
+    log.channels = {TestChannel(1, "Speed", std::vector<int16_t>(20, 1))};
     CDataSource* plain = Open(LdTestFile(log).Bytes(), 0x0C, L"plain.ld");
     ASSERT_NE(plain, nullptr);
     CMarkerBlock* empty = plain->GetLayer(tstring())->GetMarkerBlock();
@@ -146,29 +137,6 @@ TEST_F(BeaconRuleTest, EditedGroupsAndLogsWithoutBeaconsKeepOrEmptyTheGroup)
     EXPECT_EQ(rule.Apply(empty), 0);
     EXPECT_TRUE(empty->FindGroup(L"Beacons")->GetMarkers().empty());
 }
-
-// One distance unit per millisecond.
-class LinearDistance : public IDistanceProvider {
-public:
-    IFloatDataArray* GetDistanceArray() override { return nullptr; }
-    CMarker* GetOriginMarker() override { return nullptr; }
-    bool TimeToDistance(double time, float& distance) override
-    {
-        distance = static_cast<float>(time / 1000.0);
-        return true;
-    }
-    bool DistanceToTime(float distance, double& time) override
-    {
-        time = distance * 1000.0;
-        return true;
-    }
-    bool GetDistanceUnit(tstring&) override { return false; }
-    int GetDistanceDecimals() override { return 0; }
-    IUnit* GetDistanceUnits() override { return nullptr; }
-    CChannel* GetDistanceChannel() override { return nullptr; }
-    tstring GetDistanceChannelName() override { return L"Corr Dist"; }
-    void SetDistanceChannelName(const tstring&) override {}
-};
 
 struct Placed {
     const wchar_t* className;

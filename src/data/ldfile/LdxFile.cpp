@@ -15,6 +15,13 @@
 #include "data/files/DescriptorXMLImporter.h"
 #include "data/DetailChannel.h"
 #include "data/files/XMLImpExp.h"
+#include "data/markers/Marker.h"
+#include "data/markers/MarkerBlock.h"
+#include "data/markers/MarkerGroup.h"
+#include "data/markers/RangeBlock.h"
+#include "data/markers/RangeGroup.h"
+
+#include <memory>
 
 namespace {
 
@@ -91,13 +98,100 @@ bool CLdxFile::ReadDocument(xmlNodePtr root, int sectionMask)
 
 void CLdxFile::ReadLayers(xmlNodePtr element)
 {
-    for (xmlNodePtr child = element->children; child; child = child->next) {
+    bool good = true;
+    for (xmlNodePtr child = element->children; child && good; child = child->next) {
         if (IsElement(child, "Layer")) {
-            // Marker groups and range offsets stay as read until markers and
-            // ranges can be edited.
-            Keep(Place::Layer, child);
+            good = ReadLayer(child, m_source->GetLayer(CXmlAttribute(child, "LayerName").GetText()));
         } else if (IsElement(child, "Details")) {
             ReadDetails(child, m_source->GetDetailsLayer());
+        }
+    }
+}
+
+bool CLdxFile::ReadLayer(xmlNodePtr element, CDataLayer* layer)
+{
+    for (xmlNodePtr child = element->children; child; child = child->next) {
+        if (IsElement(child, "MarkerBlock")) {
+            if (!ReadMarkerBlock(child, layer ? layer->PeekMarkerBlock() : nullptr, layer)) return false;
+        } else if (IsElement(child, "RangeBlock")) {
+            ReadRangeBlock(child, layer ? layer->PeekRangeBlock() : nullptr);
+        }
+    }
+    return true;
+}
+
+bool CLdxFile::ReadMarkerBlock(xmlNodePtr element, CMarkerBlock* block, CDataLayer* layer)
+{
+    struct GroupRead {
+        CMarkerGroup* group;
+        std::vector<std::unique_ptr<CMarker>> markers;
+    };
+    std::vector<GroupRead> groups;
+    std::vector<std::pair<tstring, CMarker*>> parents;
+    for (xmlNodePtr child = element->children; child; child = child->next) {
+        if (!IsElement(child, "MarkerGroup")) continue;
+        const tstring name = CXmlAttribute(child, "Name").GetText();
+        if (!block || name.empty()) continue;
+        GroupRead read{block->GetOrCreateGroup(name), {}};
+        bool failed = false;
+        for (xmlNodePtr item = child->children; item; item = item->next) {
+            if (!IsElement(item, "Marker")) continue;
+            auto marker = std::make_unique<CMarker>(nullptr, 0.0, 0.0f);
+            if (!marker->Load(item, layer)) {
+                failed = true;
+                continue;
+            }
+            CXmlAttribute parent(item, "Parent");
+            if (parent.IsPresent()) parents.emplace_back(parent.GetText(), marker.get());
+            read.markers.push_back(std::move(marker));
+        }
+        if (failed) return false;   // the markers read so far go with the vectors
+        read.group->SetNextNumber(CXmlAttribute(child, "Index").GetInt(0));
+        groups.push_back(std::move(read));
+    }
+    for (GroupRead& read : groups) {
+        std::vector<CMarker*> markers;
+        for (auto& marker : read.markers) markers.push_back(marker.release());
+        read.group->DeleteAllMarkers();
+        read.group->AddMarkers(markers, false);
+        read.group->SetModified(true);
+    }
+    for (auto& [path, marker] : parents) marker->SetParent(block->FindMarkerByPath(path));
+    return true;
+}
+
+void CLdxFile::ReadRangeBlock(xmlNodePtr element, CRangeBlock* block)
+{
+    for (xmlNodePtr child = element->children; child; child = child->next) {
+        if (!IsElement(child, "RangeGroup") || !block) continue;
+        const tstring name = CXmlAttribute(child, "Name").GetText();
+        block->GetOrCreateRangeGroup(name)->SetOffset(static_cast<float>(CXmlAttribute(child, "Offset").GetDouble(0.0)));
+    }
+}
+
+void CLdxFile::WriteLayer(xmlNodePtr layers, CDataLayer* layer) const
+{
+    xmlNodePtr element = AddXmlChild(layers, "Layer");
+    SetXmlAttribute(element, "LayerName", layer->GetLayerName());
+    if (CMarkerBlock* markers = layer->PeekMarkerBlock()) {
+        xmlNodePtr block = AddXmlChild(element, "MarkerBlock");
+        for (const auto& [name, group] : markers->GetGroups()) {
+            if (!group->IsModified() || name.empty()) continue;
+            xmlNodePtr node = AddXmlChild(block, "MarkerGroup");
+            SetXmlAttribute(node, "Name", name);
+            SetXmlAttribute(node, "Index", group->GetNextNumber());
+            for (CMarker* marker : group->GetMarkers()) marker->Save(node);
+        }
+    }
+    if (CRangeBlock* ranges = layer->PeekRangeBlock()) {
+        xmlNodePtr block = AddXmlChild(element, "RangeBlock");
+        for (const auto& [name, group] : ranges->GetRangeGroups()) {
+            if (group->GetOffset() == 0.0f) continue;
+            xmlNodePtr node = AddXmlChild(block, "RangeGroup");
+            SetXmlAttribute(node, "Name", name);
+            char offset[64];
+            std::snprintf(offset, sizeof offset, "%f", static_cast<double>(group->GetOffset()));
+            SetXmlAttribute(node, "Offset", offset);
         }
     }
 }
@@ -176,6 +270,9 @@ bool CLdxFile::Write()
     if (modified || HasKept(Place::Layer)) {
         xmlNodePtr layers = AddXmlChild(root, "Layers");
         WriteKept(Place::Layer, layers);
+        for (const auto& [name, layer] : m_source->GetLayerMap()) {
+            if (layer->IsModified()) WriteLayer(layers, layer);
+        }
         CDataLayer* details = m_source->GetDetailsLayer();
         if (details->IsModified()) WriteDetails(layers);
     }

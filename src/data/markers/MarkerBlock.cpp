@@ -55,6 +55,23 @@ void CMarkerBlock::AddMarker(const tstring& groupName, CMarker* marker)
     if (marker) GetOrCreateGroup(groupName)->AddMarker(marker, false);
 }
 
+void CMarkerBlock::RemoveMarker(const tstring& groupName, CMarker* marker)
+{
+    if (marker) GetOrCreateGroup(groupName)->RemoveMarker(marker);
+}
+
+CMarker* CMarkerBlock::FindMarkerByPath(const tstring& path)
+{
+    const size_t colon = path.find(L':');
+    const tstring groupName = colon == tstring::npos ? path : tstring(path.substr(0, colon));
+    const tstring markerName = colon == tstring::npos ? tstring() : tstring(path.substr(colon + 1));
+    CMarkerGroup* group = GetOrCreateGroup(groupName);
+    for (CMarker* marker : group->GetMarkers()) {
+        if (marker->GetQualifiedName() == markerName) return marker;
+    }
+    return group->FindMarker(markerName);
+}
+
 void CMarkerBlock::NotifyMarkerChanged(CMarker*, DWORD events)
 {
     if (m_notifier) m_notifier->Notify(this, events);
@@ -66,4 +83,9 @@ bool CMarkerBlock::IsModified() const
         if (group->IsModified()) return true;
     }
     return false;
+}
+
+void CMarkerBlock::Accept(IMarkerVisitor& visitor)
+{
+    for (auto& [name, group] : m_groups) group->Accept(visitor);
 }

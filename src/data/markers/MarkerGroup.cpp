@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/notifier/ObserverEvents.h"
 #include "data/markers/Marker.h"
 #include "data/markers/MarkerBlock.h"
 
@@ -10,6 +11,7 @@ CMarkerGroup::CMarkerGroup(CMarkerBlock* block, const tstring& name) : m_block(b
 CMarkerGroup::~CMarkerGroup()
 {
     DeleteAllMarkers();
+    if (INotifier* notifier = m_block ? m_block->PeekNotifier() : nullptr) notifier->Notify(this, kNotifyDestroyed);
 }
 
 INotifier* CMarkerGroup::GetNotifier()
@@ -59,6 +61,33 @@ void CMarkerGroup::DeleteAllMarkers()
     for (CMarker* marker : markers) delete marker;
 }
 
+void CMarkerGroup::RemoveMarker(CMarker* marker)
+{
+    if (!marker) return;
+    marker->SetMarkerGroup(nullptr);
+    m_markers.erase(std::remove(m_markers.begin(), m_markers.end(), marker), m_markers.end());
+    NotifyMarkerChanged(marker, 0x100);
+}
+
+void CMarkerGroup::DeleteChildrenOf(CMarker* parent)
+{
+    std::vector<CMarker*> kept;
+    std::vector<CMarker*> gone;
+    for (CMarker* marker : m_markers) (marker->GetParent() == parent ? gone : kept).push_back(marker);
+    if (gone.empty()) return;
+    m_markers.swap(kept);
+    for (CMarker* marker : gone) delete marker;
+    NotifyMarkerChanged(nullptr, 0x100);
+}
+
+CMarker* CMarkerGroup::FindMarker(const tstring& name, const tstring& className) const
+{
+    for (CMarker* marker : m_markers) {
+        if (marker->GetName() == name && marker->GetClassName() == className) return marker;
+    }
+    return nullptr;
+}
+
 CMarker* CMarkerGroup::FindMarker(const tstring& name) const
 {
     for (CMarker* marker : m_markers) {
@@ -72,4 +101,11 @@ void CMarkerGroup::NotifyMarkerChanged(CMarker* marker, DWORD events)
     if (!m_block) return;
     if (INotifier* notifier = m_block->PeekNotifier()) notifier->Notify(this, events);
     m_block->NotifyMarkerChanged(marker, events);
+}
+
+void CMarkerGroup::Accept(IMarkerVisitor& visitor)
+{
+    visitor.BeginGroup(m_name);
+    for (CMarker* marker : m_markers) visitor.VisitItem(marker);
+    visitor.EndGroup(m_name);
 }

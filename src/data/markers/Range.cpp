@@ -1,20 +1,79 @@
 #include "data/markers/Range.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/TextConversion.h"
 #include "core/units/Units.h"
 #include "data/Channel.h"
 #include "data/ChannelBlock.h"
 #include "data/ChannelDescriptor.h"
+#include "data/ChannelDescriptorBlock.h"
+#include "data/ChannelProfile.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
 #include "data/IDataArray.h"
 #include "data/markers/Marker.h"
+#include "data/markers/RangeBlock.h"
+#include "data/markers/RangeGroup.h"
+#include "data/markers/TimeText.h"
 
 namespace {
 
 constexpr float kSameDistance = 0.0001f;
+
+// The time of a distance in a non-decreasing distance channel: the last of a
+// run of equal samples, else interpolated between the bracketing pair.
+bool SearchDistance(IFloatDataArray* array, const float* v, uint32_t count, float d, double& time)
+{
+    if (d < v[0]) return false;
+    int64_t lo = 0;
+    int64_t hi = static_cast<int64_t>(count) - 1;
+    while (lo < hi) {
+        int64_t mid = (lo + hi) / 2;
+        if (std::fabs(v[mid] - d) < kSameDistance) {
+            while (mid + 1 < static_cast<int64_t>(count) && std::fabs(v[mid + 1] - d) < kSameDistance) ++mid;
+            time = array->GetSampleTime(static_cast<uint32_t>(mid));
+            return true;
+        }
+        if (v[mid] > d) {
+            if (lo + hi < 2) {
+                hi = 0;
+                break;
+            }
+            hi = mid - 1;
+        } else {
+            lo = mid + 1;
+        }
+    }
+    int64_t left = 0;
+    int64_t right = 0;
+    if (lo == hi) {
+        if (d > v[lo]) {
+            left = lo;
+            right = lo + 1;
+        } else if (lo > 0) {
+            left = lo - 1;
+            right = lo;
+        }
+    } else {
+        left = std::min(lo, hi);
+        right = left + 1;
+    }
+    if (left < 0 || right >= static_cast<int64_t>(count)) return false;
+    const float vL = v[left];
+    const float vR = v[right];
+    if (vL > d || vR < d) return false;
+    const double tL = array->GetSampleTime(static_cast<uint32_t>(left));
+    if (std::fabs(vR - vL) < kSameDistance) {
+        time = tL;
+        return true;
+    }
+    const double tR = array->GetSampleTime(static_cast<uint32_t>(right));
+    time = tL + (d - vL) * (tR - tL) / (vR - vL);
+    return true;
+}
 
 }  // namespace
 
@@ -45,6 +104,40 @@ CDataSource* CRange::GetDataSource() const
 {
     CDataLayer* layer = GetDataLayer();
     return layer ? layer->GetDataSource() : nullptr;
+}
+
+void CRange::SetMarkers(CMarker* start, CMarker* end)
+{
+    m_start = start;
+    m_end = end;
+    if (start && end && start->IsTrusted() && end->IsTrusted()) m_flags |= kTrusted;
+}
+
+tstring CRange::GetLabelText(bool useName) const
+{
+    const tstring& text = useName ? m_name : m_label;
+    if (m_ownerLabel.empty()) return text;
+    return FormatString(L"%s, %s", text.c_str(), m_ownerLabel.c_str());
+}
+
+CRange* CRange::GetPreviousRange() const
+{
+    if (!m_group) return nullptr;
+    const std::vector<CRange*>& ranges = m_group->GetRanges();
+    for (size_t i = 1; i < ranges.size(); ++i) {
+        if (ranges[i] == this) return ranges[i - 1];
+    }
+    return nullptr;
+}
+
+CRange* CRange::GetNextRange() const
+{
+    if (!m_group) return nullptr;
+    const std::vector<CRange*>& ranges = m_group->GetRanges();
+    for (size_t i = 0; i + 1 < ranges.size(); ++i) {
+        if (ranges[i] == this) return ranges[i + 1];
+    }
+    return nullptr;
 }
 
 tstring CRange::GetDisplayName() const
@@ -114,27 +207,7 @@ bool CRange::DistanceToTime(float distance, double& time)
     float* values = nullptr;
     uint32_t count = 0;
     array->GetBuffer(&values, nullptr, &count);
-    bool found = false;
-    if (values && count > 0 && distance >= values[0]) {
-        // The distance channel is taken to be non-decreasing.
-        uint32_t lo = 0;
-        uint32_t hi = count - 1;
-        while (lo < hi) {
-            uint32_t mid = (lo + hi) / 2;
-            if (std::fabs(values[mid] - distance) < kSameDistance) {
-                while (mid + 1 < hi && std::fabs(values[mid + 1] - distance) < kSameDistance) ++mid;
-                lo = hi = mid;
-                break;
-            }
-            if (values[mid] > distance) {
-                hi = mid > lo ? mid - 1 : lo;
-            } else {
-                lo = mid + 1;
-            }
-        }
-        time = array->GetSampleTime(lo);
-        found = true;
-    }
+    const bool found = values && count > 0 && SearchDistance(array, values, count, distance, time);
     array->SetModified(values, 0);
     array->Release();
     return found;
@@ -161,4 +234,122 @@ IUnit* CRange::GetDistanceUnits()
     CChannel* channel = GetDistanceChannel();
     CChannelDescriptor* descriptor = channel ? channel->GetDescriptor() : nullptr;
     return descriptor ? descriptor->GetUnit() : nullptr;
+}
+
+tstring CRange::FormatDuration() const
+{
+    return FormatTimeValue(GetDuration(), TF_MMSSHH);
+}
+
+tstring CRange::FormatLength() const
+{
+    return FormatFloatValue(GetLength(), 2, false);
+}
+
+bool CRange::ContainsMarker(CMarker* marker) const
+{
+    double time = 0;
+    if (!marker || !marker->GetAbsoluteTime(time)) return false;
+    return GetStartTime() <= time && time < GetEndTime();
+}
+
+bool CRange::HaveSavedPositions() const
+{
+    return m_start && m_end && m_start->HasSavedPosition() && m_end->HasSavedPosition();
+}
+
+void CRange::SavePositions()
+{
+    if (m_start) m_start->SavePosition();
+    if (m_end) m_end->SavePosition();
+}
+
+void CRange::DiscardSavedPositions()
+{
+    if (m_start) m_start->DiscardSavedPosition();
+    if (m_end) m_end->DiscardSavedPosition();
+}
+
+void CRange::RestorePositions()
+{
+    if (m_start) m_start->RestorePosition();
+    if (m_end) m_end->RestorePosition();
+}
+
+int CRange::FindOverlappingRanges(const std::vector<CRange*>& ranges, int mode, std::vector<CRange*>* all,
+                                  std::vector<CRange*>* partial, std::vector<CRange*>* covering) const
+{
+    return ClassifyOverlaps(GetStartTime(), GetEndTime(), ranges, mode, all, partial, covering);
+}
+
+int ClassifyOverlaps(double start, double end, const std::vector<CRange*>& ranges, int mode,
+                     std::vector<CRange*>* all, std::vector<CRange*>* partial, std::vector<CRange*>* covering)
+{
+    for (std::vector<CRange*>* list : {all, partial, covering}) {
+        if (list) list->clear();
+    }
+    const double spanStart = std::floor(start / 1000.0 + 0.5);
+    const double spanEnd = std::floor(end / 1000.0 + 0.5);
+    int count = 0;
+    for (CRange* range : ranges) {
+        double s = 0;
+        double e = 0;
+        if (!range->GetStartTimeChecked(s) || !range->GetEndTimeChecked(e)) continue;
+        s = std::floor(s / 1000.0 + 0.5);
+        e = std::floor(e / 1000.0 + 0.5);
+        if (s > spanEnd || e < spanStart) continue;
+        const bool startInside = spanStart <= s && s < spanEnd;
+        const bool endInside = spanStart < e && e <= spanEnd;
+        int kind = 0;
+        if (startInside && endInside) {
+            kind = mode & 1;
+        } else if (startInside || endInside) {
+            kind = mode & 2;
+        }
+        if (s <= spanStart && e >= spanEnd) kind |= mode & 4;
+        if (kind == 0) continue;
+        ++count;
+        if (all) all->push_back(range);
+        if (partial && (kind & 2)) partial->push_back(range);
+        if (covering && (kind & 4)) covering->push_back(range);
+    }
+    return count;
+}
+
+CChannelDescriptor* CRange::FindChannelDescriptor(const tstring& name) const
+{
+    CDataLayer* layer = GetDataLayer();
+    if (!layer) return nullptr;
+    CQualifiedName id;
+    id.SetW(name);
+    if (CChannelProfile* profile = layer->GetProfile()) return profile->FindDescriptor(id, layer->GetDescriptorBlock());
+    CChannelDescriptor* descriptor = nullptr;
+    return layer->GetDescriptorBlock()->FindDescriptor(id, &descriptor) ? descriptor : nullptr;
+}
+
+int CRange::GetChannelData(const tstring& name, IDataArray** data)
+{
+    CChannel* channel = FindChannel(name);
+    if (!channel) return -1;
+    return channel->GetDataArray(this, data);
+}
+
+bool CRange::GetDistanceArrayUnit(IUnit** unit)
+{
+    if (!unit) return false;
+    *unit = nullptr;
+    IFloatDataArray* array = GetDistanceArray();
+    if (!array) return false;
+    *unit = array->GetUnit();
+    array->Release();
+    return *unit != nullptr;
+}
+
+int CRange::FindOverlappingRangesInGroup(const tstring& groupName, int mode, std::vector<CRange*>* all) const
+{
+    CDataLayer* layer = GetDataLayer();
+    CRangeBlock* block = layer ? layer->GetRangeBlock() : nullptr;
+    CRangeGroup* group = block ? block->FindRangeGroup(groupName) : nullptr;
+    if (!group) return 0;
+    return FindOverlappingRanges(group->GetRanges(), mode | 4, all, nullptr, nullptr);
 }

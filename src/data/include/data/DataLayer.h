@@ -13,6 +13,7 @@ class CAliasBlock;
 class CDataSource;
 class CMarkerBlock;
 class CRange;
+class CRangeBlock;
 
 class CDataLayer : public CDataBlock {
 public:
@@ -38,6 +39,10 @@ public:
     // Binds the layer and creates its marker block.
     void SetDataSource(CDataSource* source);
     CMarkerBlock* PeekMarkerBlock() const { return m_markerBlock.get(); }
+    // The layer's ranges, made with the marker block; its ranges point at
+    // the marker block's markers, so it goes first.
+    CRangeBlock* GetRangeBlock() { return m_rangeBlock.get(); }
+    CRangeBlock* PeekRangeBlock() const { return m_rangeBlock.get(); }
     // The range "All" from the log's start to its end; null before the log
     // reader set the limits.
     CRange* GetAllRange() const;
@@ -76,6 +81,7 @@ private:
     tstring m_layerName;
     CDataSource* m_source = nullptr;   // not owned
     std::unique_ptr<CMarkerBlock> m_markerBlock;
+    std::unique_ptr<CRangeBlock> m_rangeBlock;
 };
 
 class CDetailLayer : public CDataLayer {

@@ -4,10 +4,11 @@
 // videos, the marker groups and range offsets of its layers, and edited
 // details. XML 1.0 in UTF-8, root "LDXFile" of version up to "1.5".
 //
-// Sections this system does not interpret yet (maths, videos, the marker and
-// range blocks of layers, unknown elements) and sections a layers-only read
-// skipped are kept as read and written back unchanged, so a save never
-// loses them.
+// Sections this system does not interpret yet (maths, videos, unknown
+// elements) and sections a layers-only read skipped are kept as read and
+// written back unchanged, so a save never loses them. The layers' modified
+// marker groups and their range groups' offsets are read into the layers and
+// written from them.
 
 #include <libxml/tree.h>
 
@@ -18,6 +19,8 @@
 
 class CDataLayer;
 class CDataSource;
+class CMarkerBlock;
+class CRangeBlock;
 
 class CLdxFile {
 public:
@@ -52,6 +55,12 @@ private:
     };
 
     void ReadLayers(xmlNodePtr element);
+    bool ReadLayer(xmlNodePtr element, CDataLayer* layer);
+    // All groups of the block or none: a marker that cannot be read leaves
+    // every group as it was.
+    bool ReadMarkerBlock(xmlNodePtr element, CMarkerBlock* block, CDataLayer* layer);
+    void ReadRangeBlock(xmlNodePtr element, CRangeBlock* block);
+    void WriteLayer(xmlNodePtr layers, CDataLayer* layer) const;
     void ReadDetails(xmlNodePtr element, CDataLayer* details);
     void Keep(Place place, xmlNodePtr element);
     bool HasKept(Place place) const;

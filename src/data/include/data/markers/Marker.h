@@ -8,7 +8,11 @@
 
 #include "core/tstring.h"
 
+struct _xmlNode;
 class CChannelBlock;
+class CDataLayer;
+class COffsetMarker;
+class IOffsetProvider;
 class CMarkerGroup;
 class COriginMarker;
 class IDistanceProvider;
@@ -47,11 +51,17 @@ public:
     virtual void SavePosition();
     virtual void DiscardSavedPosition();
     virtual void RestorePosition();
+    // Copies this marker's absolute position into the other, as a time when
+    // this one holds a time and as a distance when it holds a distance.
+    virtual bool CopyPositionTo(CMarker* other);
 
     CMarker* GetParent() const { return m_parent; }
     void SetParent(CMarker* parent) { m_parent = parent; }
+    bool IsDescendantOf(const CMarker* marker) const;
     // A new marker with this one as parent, holding only the time.
     CMarker* CreateChild(double time);
+    CMarker* CreateChildAtDistance(float distance);
+    COffsetMarker* CreateOffsetChild(IOffsetProvider* provider);
     // Its own channel block, else the nearest ancestor's.
     CChannelBlock* GetChannelBlock() const;
     void SetChannelBlock(CChannelBlock* block) { m_channelBlock = block; }
@@ -79,9 +89,12 @@ public:
     bool IsTrusted() const;
     bool IsEnabled() const;
     void SetTrusted(bool on = true) { SetFlag(kTrusted, on); }
+    void ClearTrusted() { SetFlag(kTrusted, false); }
+    void ClearEnabled() { SetFlag(kEnabled, false); }
     void SetEnabled(bool on = true) { SetFlag(kEnabled, on); }
     void SetAdjustable(bool on = true) { SetFlag(kAdjustable, on); }
-    bool IsAdjustable() const { return (m_flags & kAdjustable) != 0; }
+    // This marker or any ancestor may be moved by the editors.
+    bool IsAdjustable() const;
 
     void SetTime(double time);
     void SetDistance(float distance);
@@ -89,12 +102,41 @@ public:
     // Held as a time relative to the parent; false (nothing changed) when the
     // parent's own time is unknown.
     bool SetAbsoluteTime(double time);
+    // Held as a distance relative to the parent (or absolute when the parent
+    // has no distance).
+    void SetAbsoluteDistance(float distance);
+    // When the other holds a time, that time; then, when it holds a
+    // distance, that distance (a marker holding both gives the distance).
+    void CopyStoredPositionFrom(const CMarker& other);
+    // The mirror of CopyPositionTo.
+    void CopyPositionFrom(CMarker* other);
+    // Texts of the relative position: a time of the format code, or a
+    // distance with that many decimals; empty when there is none.
+    tstring FormatTime(int code);
+    tstring FormatDistance(int precision);
+    tstring FormatPosition(int code);
+    // False (nothing changed) when the text does not parse.
+    bool SetTimeFromText(const tstring& text, int code);
+    bool SetDistanceFromText(const tstring& text);
+    bool SetPositionFromText(const tstring& text, int code);
+    bool IsValidPositionText(const tstring& text, int code) const;
+    // The stored time when a time is held, else the stored distance.
+    double GetStoredPosition() const { return HasTime() ? m_time : m_distance; }
     const std::vector<SavedPosition>& GetSavedPositions() const { return m_saved; }
+
+    // The side file's "Marker" element. Load refuses an element that is not
+    // "Marker", lacks "ClassName" or "Flags", lacks the position its flags
+    // name, or holds neither a time nor a distance. Without "Parent" the
+    // parent becomes the layer's origin marker; with one it is left for the
+    // reader to resolve.
+    bool Load(_xmlNode* element, CDataLayer* layer);
+    void Save(_xmlNode* parent);
+
+    bool DistanceToTime(float distance, double& time);
+    bool TimeToDistance(double time, float& distance);
 
 private:
     void SetFlag(unsigned bit, bool on) { m_flags = on ? (m_flags | bit) : (m_flags & ~bit); }
-    bool DistanceToTime(float distance, double& time);
-    bool TimeToDistance(double time, float& distance);
 
     CMarker* m_parent;                    // not owned
     double m_time;
@@ -130,4 +172,30 @@ private:
     CMarkerBlock* m_markerBlock = nullptr;              // not owned
     IDistanceProvider* m_distanceProvider = nullptr;    // not owned
     bool m_offsetsEnabled = true;
+};
+
+// A marker whose position is its parent's moved by the offsets of a range
+// (the offset range that owns it). It holds no position of its own.
+class COffsetMarker : public CMarker {
+public:
+    COffsetMarker(CMarker* parent, IOffsetProvider* provider);
+
+    bool GetTime(double& time) override;
+    bool GetDistance(float& distance) override;
+    bool GetAbsoluteTime(double& time) override;
+    bool GetAbsoluteDistance(float& distance) override;
+    bool CopyPositionTo(CMarker*) override { return false; }
+    bool HasSavedPosition() override;
+    void SavePosition() override;
+    void DiscardSavedPosition() override;
+    void RestorePosition() override;
+
+    // 0 without provider or origin, or while the origin's offsets are off.
+    double GetTimeOffset();
+    float GetDistanceOffset();
+
+private:
+    bool OffsetsApply();
+
+    IOffsetProvider* m_provider;   // not owned
 };

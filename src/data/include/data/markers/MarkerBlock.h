@@ -11,6 +11,7 @@
 class CDataLayer;
 class CMarker;
 class CMarkerGroup;
+class IMarkerVisitor;
 class COriginMarker;
 class CRange;
 
@@ -44,7 +45,14 @@ public:
     CMarkerGroup* FindGroup(const tstring& name) const;
     const GroupMap& GetGroups() const { return m_groups; }
     void AddMarker(const tstring& groupName, CMarker* marker);
+    void RemoveMarker(const tstring& groupName, CMarker* marker);
+    // "Group:Marker": the group is the text before the first ":" (created
+    // when missing); the marker is the first whose qualified name (as
+    // CMarker::GetPath writes it), else whose name, equals the rest.
+    CMarker* FindMarkerByPath(const tstring& path);
     void NotifyMarkerChanged(CMarker* marker, DWORD events);
+    // Each group in name order.
+    void Accept(IMarkerVisitor& visitor);
     // True when any group was changed by hand.
     bool IsModified() const;
 

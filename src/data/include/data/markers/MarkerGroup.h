@@ -13,6 +13,17 @@ class CMarkerBlock;
 
 constexpr int kMarkerGroupSubjectType = 41;
 
+// Visits the markers of a group in order.
+class IMarkerVisitor {
+public:
+    virtual void BeginGroup(const tstring& name) = 0;
+    virtual void VisitItem(CMarker* marker) = 0;
+    virtual void EndGroup(const tstring& name) = 0;
+
+protected:
+    ~IMarkerVisitor() = default;
+};
+
 class CMarkerGroup : public CSubject {
 public:
     CMarkerGroup(CMarkerBlock* block, const tstring& name);
@@ -33,9 +44,16 @@ public:
     void AddMarkers(const std::vector<CMarker*>& markers, bool sorted);
     // Deletes every marker; no notification.
     void DeleteAllMarkers();
+    // Unlists every occurrence without deleting the marker.
+    void RemoveMarker(CMarker* marker);
+    // Deletes the markers whose parent is the given marker; notifies once
+    // when any went.
+    void DeleteChildrenOf(CMarker* parent);
     // The first marker of that name (case-sensitive); null when none.
     CMarker* FindMarker(const tstring& name) const;
+    CMarker* FindMarker(const tstring& name, const tstring& className) const;
     void NotifyMarkerChanged(CMarker* marker, DWORD events);
+    void Accept(IMarkerVisitor& visitor);
 
     bool IsModified() const { return m_modified; }
     void SetModified(bool modified) { m_modified = modified; }

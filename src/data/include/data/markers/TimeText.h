@@ -17,3 +17,15 @@ constexpr int TF_SIGN = 0x40;
 
 // The time in microseconds, truncated to whole milliseconds.
 tstring FormatTimeValue(double microseconds, int code);
+// Reads a time text of the code's layout into microseconds; the layouts with
+// a fraction fall back to the shorter ones ("1:23" with code 8 reads as
+// code 4). Only the first three characters of a fraction count, as
+// hundreds, tens and units of milliseconds. False (nothing written) when the
+// text matches none of the forms.
+bool ParseTimeValue(const tstring& text, int code, double& microseconds);
+// "(MM:SS.hh)" and the like; empty for an unknown code.
+tstring GetTimeFormatLabel(int code);
+// "%+.*f" when signed, else "%.*f".
+tstring FormatFloatValue(float value, int precision, bool withSign);
+// A decimal number, or a whole number; false when the text holds neither.
+bool ParseFloatValue(const tstring& text, float& value);

@@ -1,0 +1,58 @@
+#pragma once
+// The ranges of one data layer in named range groups ("Laps", "Stages",
+// "Outings:Laps" ...). Lookups by name create a missing group, except
+// FindRangeGroup.
+
+#include <map>
+
+#include "core/notifier/Notifier.h"
+#include "core/tstring.h"
+
+class CDataLayer;
+class CMarker;
+class CMarkerBlock;
+class CRange;
+class CRangeAction;
+class CRangeGroup;
+
+constexpr int kRangeBlockSubjectType = 45;
+
+class CRangeBlock : public CSubject {
+public:
+    using GroupMap = std::map<tstring, CRangeGroup*>;
+
+    CRangeBlock(CDataLayer* layer, CMarkerBlock* markers);
+    ~CRangeBlock() override;
+    CRangeBlock(const CRangeBlock&) = delete;
+    CRangeBlock& operator=(const CRangeBlock&) = delete;
+
+    int GetTypeId() override { return kRangeBlockSubjectType; }
+    INotifier* GetNotifier() override;
+
+    CDataLayer* GetDataLayer() const { return m_layer; }
+    CMarkerBlock* GetMarkerBlock() const { return m_markers; }
+    const GroupMap& GetRangeGroups() const { return m_groups; }
+
+    // A new plain range, listed nowhere.
+    CRange* CreateRange(const tstring& name, CMarker* start, CMarker* end);
+    // Takes the group over. A group that already has an owner, or whose name
+    // is taken, is refused (false): the caller keeps it, and the listed
+    // group stays as it is.
+    bool AddRangeGroup(CRangeGroup* group);
+    // Unlists a group this block owns, without deleting it.
+    void RemoveRangeGroup(CRangeGroup* group);
+    CRangeGroup* GetOrCreateRangeGroup(const tstring& name);
+    CRangeGroup* FindRangeGroup(const tstring& name) const;
+    void AddRange(const tstring& groupName, CRange* range);
+    void RemoveRange(const tstring& groupName, CRange* range);
+    CRange* FindRange(const tstring& groupName, const tstring& rangeName);
+    void NotifyRangeChanged(CRange* range, DWORD events);
+    bool HasGroupOffset() const;
+    void Accept(CRangeAction& action);
+
+private:
+    CDataLayer* m_layer;         // not owned
+    CMarkerBlock* m_markers;     // not owned
+    GroupMap m_groups;           // owned
+    INotifier* m_notifier = nullptr;   // owned
+};

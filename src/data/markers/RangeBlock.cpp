@@ -1,0 +1,98 @@
+#include "data/markers/RangeBlock.h"
+
+#include "core/notifier/ObserverEvents.h"
+#include "data/markers/Range.h"
+#include "data/markers/RangeGroup.h"
+
+namespace {
+
+constexpr DWORD kContentsChanged = 0x100;
+
+}  // namespace
+
+CRangeBlock::CRangeBlock(CDataLayer* layer, CMarkerBlock* markers) : m_layer(layer), m_markers(markers) {}
+
+CRangeBlock::~CRangeBlock()
+{
+    GroupMap groups;
+    groups.swap(m_groups);
+    for (auto& [name, group] : groups) delete group;
+    if (m_notifier) m_notifier->Notify(this, kNotifyDestroyed);
+    ReleaseNotifier(m_notifier);
+}
+
+INotifier* CRangeBlock::GetNotifier()
+{
+    if (!m_notifier) m_notifier = CreateNotifier();
+    return m_notifier;
+}
+
+CRange* CRangeBlock::CreateRange(const tstring& name, CMarker* start, CMarker* end)
+{
+    return new CRange(start, end, name);
+}
+
+bool CRangeBlock::AddRangeGroup(CRangeGroup* group)
+{
+    if (!group || group->GetOwner() || m_groups.count(group->GetName())) return false;
+    group->SetOwner(this);
+    m_groups[group->GetName()] = group;
+    if (m_notifier) m_notifier->Notify(this, kContentsChanged);
+    return true;
+}
+
+void CRangeBlock::RemoveRangeGroup(CRangeGroup* group)
+{
+    if (!group || group->GetOwner() != this) return;
+    group->SetOwner(nullptr);
+    auto it = m_groups.find(group->GetName());
+    if (it != m_groups.end() && it->second == group) m_groups.erase(it);
+    if (m_notifier) m_notifier->Notify(this, kContentsChanged);
+}
+
+CRangeGroup* CRangeBlock::GetOrCreateRangeGroup(const tstring& name)
+{
+    if (CRangeGroup* group = FindRangeGroup(name)) return group;
+    auto* group = new CRangeGroup(name);
+    AddRangeGroup(group);
+    return group;
+}
+
+CRangeGroup* CRangeBlock::FindRangeGroup(const tstring& name) const
+{
+    auto it = m_groups.find(name);
+    return it == m_groups.end() ? nullptr : it->second;
+}
+
+void CRangeBlock::AddRange(const tstring& groupName, CRange* range)
+{
+    if (range) GetOrCreateRangeGroup(groupName)->AddRange(range);
+}
+
+void CRangeBlock::RemoveRange(const tstring& groupName, CRange* range)
+{
+    if (range) GetOrCreateRangeGroup(groupName)->RemoveRange(range);
+}
+
+CRange* CRangeBlock::FindRange(const tstring& groupName, const tstring& rangeName)
+{
+    return GetOrCreateRangeGroup(groupName)->FindRange(rangeName);
+}
+
+void CRangeBlock::NotifyRangeChanged(CRange*, DWORD)
+{
+    if (m_notifier) m_notifier->Notify(this, kContentsChanged);
+}
+
+bool CRangeBlock::HasGroupOffset() const
+{
+    for (const auto& [name, group] : m_groups) {
+        if (group->GetOffset() != 0.0f) return true;
+    }
+    return false;
+}
+
+void CRangeBlock::Accept(CRangeAction& action)
+{
+    for (auto& [name, group] : m_groups) group->Accept(action);
+}

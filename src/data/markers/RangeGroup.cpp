@@ -1,0 +1,183 @@
+#include "data/markers/RangeGroup.h"
+
+#include <algorithm>
+
+#include "core/notifier/ObserverEvents.h"
+#include "data/markers/Range.h"
+#include "data/markers/RangeBlock.h"
+
+namespace {
+
+constexpr DWORD kContentsChanged = 0x100;
+
+}  // namespace
+
+CRangeGroup::CRangeGroup(const tstring& name) : m_name(name) {}
+
+CRangeGroup::~CRangeGroup()
+{
+    if (m_notifier) m_notifier->Notify(this, kNotifyDestroyed);
+    std::vector<CRange*> ranges;
+    ranges.swap(m_ranges);
+    for (CRange* range : ranges) delete range;
+    ReleaseNotifier(m_notifier);
+}
+
+INotifier* CRangeGroup::GetNotifier()
+{
+    if (!m_notifier) m_notifier = CreateNotifier();
+    return m_notifier;
+}
+
+void CRangeGroup::RemoveAllRanges()
+{
+    std::vector<CRange*> ranges;
+    ranges.swap(m_ranges);
+    for (CRange* range : ranges) delete range;
+}
+
+void CRangeGroup::AddRange(CRange* range)
+{
+    if (!range) return;
+    range->SetRangeGroup(this);
+    m_ranges.push_back(range);
+    NotifyRangeChanged(range, kContentsChanged);
+}
+
+void CRangeGroup::AddRanges(const std::vector<CRange*>& ranges)
+{
+    for (CRange* range : ranges) {
+        if (!range) continue;
+        range->SetRangeGroup(this);
+        m_ranges.push_back(range);
+    }
+    NotifyRangeChanged(nullptr, kContentsChanged);
+}
+
+void CRangeGroup::RemoveRange(CRange* range)
+{
+    if (!range) return;
+    range->SetRangeGroup(nullptr);
+    m_ranges.erase(std::remove(m_ranges.begin(), m_ranges.end(), range), m_ranges.end());
+    NotifyRangeChanged(range, kContentsChanged);
+}
+
+CRange* CRangeGroup::FindRange(const tstring& name)
+{
+    for (CRange* range : m_ranges) {
+        if (range->GetName() == name) return range;
+    }
+    return nullptr;
+}
+
+bool CRangeGroup::GetRangeIndex(CRange* range, int& index)
+{
+    auto it = std::find(m_ranges.begin(), m_ranges.end(), range);
+    index = static_cast<int>(it - m_ranges.begin());
+    return it != m_ranges.end();
+}
+
+const std::vector<CRange*>& CRangeGroup::GetRanges()
+{
+    return m_ranges;
+}
+
+void CRangeGroup::Accept(CRangeAction& action)
+{
+    action.BeginGroup(m_name);
+    for (CRange* range : m_ranges) action.VisitItem(range);
+    action.EndGroup(m_name);
+}
+
+void CRangeGroup::NotifyRangeChanged(CRange* range, DWORD)
+{
+    if (m_notifier) m_notifier->Notify(this, kContentsChanged);
+    if (m_owner) m_owner->NotifyRangeChanged(range, kContentsChanged);
+}
+
+void CRangeGroup::SetOffset(float offset)
+{
+    m_offset = offset;
+    for (CRange* range : GetRanges()) range->NotifyOffsetChanged();
+    NotifyRangeChanged(nullptr, kContentsChanged);
+}
+
+CRangeGroupComposite::~CRangeGroupComposite()
+{
+    RemoveAllGroups();
+}
+
+void CRangeGroupComposite::AddGroup(CRangeGroup* group)
+{
+    if (!group || group == this || std::find(m_members.begin(), m_members.end(), group) != m_members.end()) return;
+    m_members.push_back(group);
+    group->Subscribe(this, kNotifyDestroyed);
+    m_dirty = true;
+}
+
+void CRangeGroupComposite::RemoveGroup(CRangeGroup* group)
+{
+    auto it = std::find(m_members.begin(), m_members.end(), group);
+    if (it == m_members.end()) return;
+    group->Unsubscribe(this, kNotifyDestroyed);
+    m_members.erase(it);
+    m_dirty = true;
+}
+
+void CRangeGroupComposite::RemoveAllGroups()
+{
+    for (CRangeGroup* group : m_members) group->Unsubscribe(this, kNotifyDestroyed);
+    m_members.clear();
+    m_merged.clear();
+    m_dirty = true;
+}
+
+void CRangeGroupComposite::RemoveAllRanges()
+{
+    for (CRangeGroup* group : m_members) group->RemoveAllRanges();
+    CRangeGroup::RemoveAllRanges();
+    m_merged.clear();
+    m_dirty = true;
+}
+
+CRange* CRangeGroupComposite::FindRange(const tstring& name)
+{
+    for (CRangeGroup* group : m_members) {
+        if (CRange* range = group->FindRange(name)) return range;
+    }
+    return CRangeGroup::FindRange(name);
+}
+
+const std::vector<CRange*>& CRangeGroupComposite::GetRanges()
+{
+    if (!m_dirty) return m_merged;
+    m_merged.clear();
+    for (CRangeGroup* group : m_members) {
+        const std::vector<CRange*>& ranges = group->GetRanges();
+        if (m_merged.empty()) {
+            m_merged = ranges;
+            continue;
+        }
+        for (CRange* range : ranges) {
+            if (std::find(m_merged.begin(), m_merged.end(), range) == m_merged.end()) m_merged.push_back(range);
+        }
+    }
+    m_dirty = false;
+    return m_merged;
+}
+
+void CRangeGroupComposite::Accept(CRangeAction& action)
+{
+    CRangeGroup::Accept(action);
+    for (CRangeGroup* group : m_members) group->Accept(action);
+}
+
+void CRangeGroupComposite::OnNotify(ISubject* subject, DWORD events)
+{
+    if (!(events & kNotifyDestroyed)) return;
+    auto it = std::find(m_members.begin(), m_members.end(), static_cast<CRangeGroup*>(subject));
+    if (it == m_members.end()) return;
+    m_members.erase(it);
+    m_merged.clear();
+    m_dirty = true;
+}

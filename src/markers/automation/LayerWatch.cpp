@@ -1,0 +1,75 @@
+#include "markers/automation/LayerWatch.h"
+
+#include <algorithm>
+
+#include "core/notifier/ObserverEvents.h"
+#include "data/markers/Marker.h"
+#include "data/markers/MarkerBlock.h"
+#include "data/markers/MarkerGroup.h"
+#include "data/markers/Range.h"
+#include "data/markers/RangeBlock.h"
+#include "data/markers/RangeGroup.h"
+
+CLayerWatch::CLayerWatch(CMarkerBlock* markers, CRangeBlock* ranges) : m_markers(markers), m_ranges(ranges)
+{
+    if (m_markers) m_markers->Subscribe(this, kNotifyDestroyed);
+    if (m_ranges) m_ranges->Subscribe(this, kNotifyDestroyed);
+}
+
+CLayerWatch::~CLayerWatch()
+{
+    if (m_markers) m_markers->Unsubscribe(this, kNotifyDestroyed);
+    if (m_ranges) m_ranges->Unsubscribe(this, kNotifyDestroyed);
+}
+
+void CLayerWatch::OnNotify(ISubject* subject, DWORD events)
+{
+    if (!(events & kNotifyDestroyed)) return;
+    if (subject == static_cast<ISubject*>(m_markers)) m_markers = nullptr;
+    if (subject == static_cast<ISubject*>(m_ranges)) m_ranges = nullptr;
+}
+
+bool CLayerWatch::HasMarkerGroup(CMarkerGroup* group) const
+{
+    if (!m_markers || !group) return false;
+    for (const auto& [name, listed] : m_markers->GetGroups()) {
+        if (listed.get() == group) return true;
+    }
+    return false;
+}
+
+bool CLayerWatch::HasRangeGroup(CRangeGroup* group) const
+{
+    if (!m_ranges || !group) return false;
+    for (const auto& [name, listed] : m_ranges->GetRangeGroups()) {
+        if (listed == group) return true;
+    }
+    return false;
+}
+
+bool CLayerWatch::HasRange(CRange* range) const
+{
+    if (!m_ranges || !range) return false;
+    for (const auto& [name, group] : m_ranges->GetRangeGroups()) {
+        const std::vector<CRange*>& ranges = group->GetRanges();
+        if (std::find(ranges.begin(), ranges.end(), range) != ranges.end()) return true;
+    }
+    return false;
+}
+
+bool CLayerWatch::HasMarker(CMarker* marker) const
+{
+    if (!m_markers || !marker) return false;
+    if (marker == m_markers->GetOriginMarker()) return true;
+    for (const auto& [name, group] : m_markers->GetGroups()) {
+        const std::vector<CMarker*>& markers = group->GetMarkers();
+        if (std::find(markers.begin(), markers.end(), marker) != markers.end()) return true;
+    }
+    if (!m_ranges) return false;
+    for (const auto& [name, group] : m_ranges->GetRangeGroups()) {
+        for (CRange* range : group->GetRanges()) {
+            if (range->GetStartMarker() == marker || range->GetEndMarker() == marker) return true;
+        }
+    }
+    return false;
+}

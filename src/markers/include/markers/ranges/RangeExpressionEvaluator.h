@@ -1,0 +1,82 @@
+#pragma once
+// Runs the statements of a range-expression script over a stack of typed
+// operands: variables through a rule's variable manager, calls through a
+// function table, variables and detail channels substituted into string
+// literals. Nothing is ever reported: scripts fail soft.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/tstring.h"
+#include "markers/ranges/RangeExpression.h"
+#include "markers/ranges/RangeFunction.h"
+
+class CChannelBlock;
+class CVariableMgr;
+
+namespace ranges {
+
+enum class ValueType { Range = 0, Marker = 1, Integer = 2, String = 3 };
+
+struct CValue {
+    ValueType type;
+    int32_t value = 0;
+    tstring text;
+};
+
+// Pops from an empty stack give 0 or the empty text.
+class CValueStack {
+public:
+    void PushInteger(int32_t value) { m_values.push_back({ValueType::Integer, value, {}}); }
+    void PushString(const tstring& text) { m_values.push_back({ValueType::String, 0, text}); }
+    void PushRange(int32_t handle) { m_values.push_back({ValueType::Range, handle, {}}); }
+    void PushMarker(int32_t handle) { m_values.push_back({ValueType::Marker, handle, {}}); }
+    int32_t PopInteger();
+    int32_t PopRange();
+    int32_t PopMarker();
+    tstring PopString();
+    size_t GetSize() const { return m_values.size(); }
+
+private:
+    std::vector<CValue> m_values;
+};
+
+// Optional blanks, an optional sign and digits; 0 without digits.
+int32_t ReadDecimal(const tstring& text);
+
+class CRangeExpressionEvaluator : public CExpressionAction {
+public:
+    CRangeExpressionEvaluator(const CFunctionTable* functions, CVariableMgr* variables, CChannelBlock* channels)
+        : m_functions(functions), m_variables(variables), m_channels(channels) {}
+
+    void VisitInteger(CIntegerExpression& node) override;
+    void VisitString(CStringExpression& node) override;
+    void VisitBinaryOp(CBinaryOpExpression& node) override;
+    void VisitFunction(CFunctionExpression& node) override;
+    void VisitVariable(CVariableExpression& node) override;
+    void VisitAssignment(CAssignmentExpression& node) override;
+    void VisitCompound(CCompoundExpression& node) override;
+
+    // The variable "result" read as a decimal integer; 0 when unknown.
+    int32_t GetResult();
+    const CValueStack& GetStack() const { return m_stack; }
+
+private:
+    CValueStack m_stack;
+    const CFunctionTable* m_functions;   // not owned; may be null
+    CVariableMgr* m_variables;           // not owned; may be null
+    CChannelBlock* m_channels;           // not owned; may be null
+};
+
+}  // namespace ranges
+
+// Parses and runs the script, statement by statement (those completed before
+// a syntax error still run), and returns the integer value of "result".
+int32_t RunRangeScript(const CFunctionTable* functions, CVariableMgr* variables, CChannelBlock* channels,
+                       const tstring& script);
+int32_t RunRangeScript(const CFunctionTable* functions, CVariableMgr* variables, const tstring& script);
+
+// Replaces each name between apostrophes by the value text of the detail
+// channel of that name in the block; nothing when the block or the detail
+// is missing. An unterminated name is dropped.
+tstring ExpandDetailChannels(const tstring& text, CChannelBlock* channels);

@@ -1,0 +1,27 @@
+#pragma once
+// The rule definitions of a profile file's "Rules" element: range rules
+// with their input groups, conditions, scripts and nested rules; marker
+// rules with their maths conditions; the built-in beacon rule. Elements are
+// recognised by the first letter of their names (and for scripts the
+// fourth, for built-in rules the ninth); unknown ones are skipped.
+
+#include <libxml/tree.h>
+
+#include <map>
+#include <memory>
+
+#include "core/tstring.h"
+
+class CMarkerRule;
+class CRangeRuleSet;
+
+using MarkerRuleMap = std::map<tstring, std::unique_ptr<CMarkerRule>>;
+
+// Adds the rules defined under the element to the two sets; a rule whose
+// name its set already holds is dropped with everything inside it.
+void ReadRules(xmlNodePtr rules, CRangeRuleSet& rangeRules, MarkerRuleMap& markerRules);
+
+// The text of the element's first child node, as wide text; empty without.
+tstring FirstChildText(xmlNodePtr element);
+// Without leading and trailing blanks, tabs and line ends.
+tstring TrimmedText(const tstring& text);

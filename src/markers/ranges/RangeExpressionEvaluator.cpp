@@ -1,0 +1,211 @@
+#include "markers/ranges/RangeExpressionEvaluator.h"
+
+#include <climits>
+#include <cwctype>
+
+#include "core/TextConversion.h"
+#include "data/ChannelBlock.h"
+#include "data/DetailChannel.h"
+#include "markers/ranges/RangeExprParser.h"
+#include "markers/rules/VariableMgr.h"
+
+namespace ranges {
+
+int32_t ReadDecimal(const tstring& text)
+{
+    const wchar_t* at = text.c_str();
+    while (std::iswspace(*at)) ++at;
+    bool negative = false;
+    if (*at == L'+' || *at == L'-') negative = *at++ == L'-';
+    long long value = 0;
+    for (; *at >= L'0' && *at <= L'9'; ++at) {
+        value = value * 10 + (*at - L'0');
+        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) value = INT_MAX;
+    return static_cast<int32_t>(value);
+}
+
+namespace {
+
+tstring Decimal(int32_t value)
+{
+    tstring text;
+    text.Format(L"%d", value);
+    return text;
+}
+
+}  // namespace
+
+int32_t CValueStack::PopInteger()
+{
+    if (m_values.empty()) return 0;
+    CValue top = std::move(m_values.back());
+    m_values.pop_back();
+    return top.type == ValueType::String ? ReadDecimal(top.text) : top.value;
+}
+
+int32_t CValueStack::PopRange()
+{
+    if (m_values.empty()) return 0;
+    CValue top = std::move(m_values.back());
+    m_values.pop_back();
+    if (top.type == ValueType::String) return ReadDecimal(top.text);
+    return top.type == ValueType::Marker ? 0 : top.value;
+}
+
+int32_t CValueStack::PopMarker()
+{
+    if (m_values.empty()) return 0;
+    CValue top = std::move(m_values.back());
+    m_values.pop_back();
+    if (top.type == ValueType::String) return ReadDecimal(top.text);
+    return top.type == ValueType::Range ? 0 : top.value;
+}
+
+tstring CValueStack::PopString()
+{
+    if (m_values.empty()) return tstring();
+    CValue top = std::move(m_values.back());
+    m_values.pop_back();
+    return top.type == ValueType::String ? top.text : Decimal(top.value);
+}
+
+void CRangeExpressionEvaluator::VisitInteger(CIntegerExpression& node)
+{
+    m_stack.PushInteger(node.GetValue());
+}
+
+void CRangeExpressionEvaluator::VisitString(CStringExpression& node)
+{
+    m_stack.PushString(ExpandDetailChannels(ExpandVariables(m_variables, node.GetText()), m_channels));
+}
+
+void CRangeExpressionEvaluator::VisitBinaryOp(CBinaryOpExpression& node)
+{
+    node.GetRight()->Accept(*this);
+    node.GetLeft()->Accept(*this);
+    // Wrapping, as the machine's 32-bit arithmetic does.
+    const uint32_t a = static_cast<uint32_t>(m_stack.PopInteger());
+    const uint32_t b = static_cast<uint32_t>(m_stack.PopInteger());
+    int32_t result = 0;
+    if (node.GetOperator() == '+') result = static_cast<int32_t>(a + b);
+    if (node.GetOperator() == '-') result = static_cast<int32_t>(a - b);
+    m_stack.PushInteger(result);
+}
+
+void CRangeExpressionEvaluator::VisitFunction(CFunctionExpression& node)
+{
+    if (!m_functions) return;
+    auto found = m_functions->find(node.GetName());
+    if (found == m_functions->end() || !found->second) return;
+    CFunction& function = *found->second;
+    if (node.GetArguments()) node.GetArguments()->Accept(*this);
+
+    std::vector<tstring> texts;
+    const std::string& signature = function.GetSignature();
+    texts.reserve(signature.size());   // the arguments point into it
+    std::vector<CFunctionArgument> arguments;
+    char resultType = 'v';
+    for (size_t i = 0; i < signature.size(); ++i) {
+        const char letter = signature[i];
+        if (letter == '.') {
+            if (i + 1 < signature.size()) resultType = signature[i + 1];
+            break;
+        }
+        switch (letter) {
+        case 'i': arguments.push_back({'i', m_stack.PopInteger()}); break;
+        case 'r': arguments.push_back({'r', m_stack.PopRange()}); break;
+        case 'm': arguments.push_back({'m', m_stack.PopMarker()}); break;
+        case 's':
+            texts.push_back(m_stack.PopString());
+            arguments.push_back({'s', 0, &texts.back()});
+            break;
+        default: break;
+        }
+    }
+    const int32_t result = function.Call(arguments);
+    switch (resultType) {
+    case 'i': m_stack.PushInteger(result); break;
+    case 'r': m_stack.PushRange(result); break;
+    case 'm': m_stack.PushMarker(result); break;
+    default: break;
+    }
+}
+
+void CRangeExpressionEvaluator::VisitVariable(CVariableExpression& node)
+{
+    tstring value;
+    if (!m_variables || !m_variables->GetVariable(node.GetName(), value)) value.clear();
+    m_stack.PushString(value);
+}
+
+void CRangeExpressionEvaluator::VisitAssignment(CAssignmentExpression& node)
+{
+    node.GetValue()->Accept(*this);
+    const tstring value = m_stack.PopString();
+    if (m_variables) m_variables->SetVariable(node.GetName(), value, true);
+}
+
+void CRangeExpressionEvaluator::VisitCompound(CCompoundExpression& node)
+{
+    if (node.GetSecond()) node.GetSecond()->Accept(*this);
+    if (node.GetFirst()) node.GetFirst()->Accept(*this);
+}
+
+int32_t CRangeExpressionEvaluator::GetResult()
+{
+    tstring value;
+    if (!m_variables || !m_variables->GetVariable(L"result", value)) return 0;
+    return ReadDecimal(value);
+}
+
+}  // namespace ranges
+
+int32_t RunRangeScript(const CFunctionTable* functions, CVariableMgr* variables, CChannelBlock* channels,
+                       const tstring& script)
+{
+    std::vector<ranges::ExpressionPtr> statements;
+    ranges::RangeExprParse(ToUtf8(script), statements);
+    ranges::CRangeExpressionEvaluator evaluator(functions, variables, channels);
+    for (ranges::ExpressionPtr& statement : statements) {
+        statement->Accept(evaluator);
+        statement.reset();
+    }
+    return evaluator.GetResult();
+}
+
+int32_t RunRangeScript(const CFunctionTable* functions, CVariableMgr* variables, const tstring& script)
+{
+    return RunRangeScript(functions, variables, nullptr, script);
+}
+
+tstring ExpandDetailChannels(const tstring& text, CChannelBlock* channels)
+{
+    tstring result;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t open = text.find(L'\'', at);
+        if (open == tstring::npos) {
+            result += text.substr(at);
+            break;
+        }
+        result += text.substr(at, open - at);
+        const size_t close = text.find(L'\'', open + 1);
+        if (close == tstring::npos) break;   // an unterminated name is dropped
+        const tstring name = text.substr(open + 1, close - open - 1);
+        CChannel* channel = nullptr;
+        CQualifiedName id;
+        id.SetW(name);
+        if (channels && channels->FindChannel(id, &channel)) {
+            if (auto* detail = dynamic_cast<CDetailChannel*>(channel)) {
+                tstring value;
+                detail->FormatValue(value);
+                result += value;
+            }
+        }
+        at = close + 1;
+    }
+    return result;
+}

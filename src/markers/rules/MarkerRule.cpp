@@ -1,0 +1,103 @@
+#include "markers/rules/MarkerRule.h"
+
+#include <libxml/tree.h>
+
+#include "core/TextConversion.h"
+#include "core/xml/XmlAttribute.h"
+#include "data/DataLayer.h"
+#include "data/markers/Marker.h"
+#include "data/markers/MarkerBlock.h"
+#include "data/markers/MarkerGroup.h"
+#include "markers/rules/RuleReader.h"
+#include "markers/rules/VariableMgr.h"
+
+namespace {
+
+constexpr DWORD kContentsChanged = 0x100;
+
+}  // namespace
+
+CMathMarkerCondition::CMathMarkerCondition(CMarkerRule* rule, const tstring& expression, const tstring& pattern)
+    : CMarkerCondition(rule, expression), m_pattern(pattern)
+{
+}
+
+int CMathMarkerCondition::Evaluate(CMarkerBlock* block)
+{
+    return block ? PlaceMarkers(block, {}, {}) : 0;
+}
+
+int CMathMarkerCondition::PlaceMarkers(CMarkerBlock* block, const std::vector<double>& times,
+                                       const std::vector<int32_t>& values)
+{
+    if (!block || values.empty() || times.size() != values.size()) return 0;
+    CDataLayer* layer = block->GetDataLayer();
+    CMarker* origin = block->GetOriginMarker();
+    if (!origin) return 0;
+    const tstring className = ExpandVariables(GetRule() ? GetRule()->GetVariableMgr() : nullptr, m_pattern);
+    int count = 0;
+    int32_t previous = values.front();
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (values[i] != previous && values[i] != 0) {
+            ++count;
+            CMarker* marker = origin->CreateChild(times[i]);
+            marker->SetClassName(className);
+            tstring name;
+            name.Format(L"%d", count);
+            marker->SetName(name);
+            marker->SetChannelBlock(layer ? layer->GetChannelBlock() : nullptr);
+            block->AddMarker(GetRule() ? GetRule()->GetName() : tstring(), marker);
+        }
+        previous = values[i];
+    }
+    return count;
+}
+
+CMarkerRule::CMarkerRule(const tstring& name) : m_name(name), m_variables(std::make_unique<CSimpleVariableMgr>()) {}
+
+CMarkerRule::~CMarkerRule() = default;
+
+int CMarkerRule::Apply(CMarkerBlock* block)
+{
+    if (!block) return 0;
+    CMarkerGroup* group = block->GetOrCreateGroup(m_name);
+    group->DeleteAllMarkers();
+    int total = 0;
+    for (auto& [name, condition] : m_conditions) total += condition->Evaluate(block);
+    if (total == 0) group->NotifyMarkerChanged(nullptr, kContentsChanged);
+    return total;
+}
+
+bool CMarkerRule::Load(xmlNodePtr element)
+{
+    if (!element) return true;
+    for (xmlNodePtr child = element->children; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE || !child->name) continue;
+        const char first = static_cast<char>(child->name[0]);
+        if (first != 'M' && first != 'm') continue;
+        CXmlAttribute pattern(child, "Marker");
+        if (!pattern.IsPresent()) continue;
+        auto condition = std::make_unique<CMathMarkerCondition>(this, TrimmedText(FirstChildText(child)),
+                                                                TrimmedText(pattern.GetText()));
+        if (AddCondition(condition.get())) condition.release();
+    }
+    return true;
+}
+
+bool CMarkerRule::AddCondition(CMarkerCondition* condition)
+{
+    if (!condition || m_conditions.count(condition->GetName())) return false;
+    m_conditions[condition->GetName()].reset(condition);
+    return true;
+}
+
+bool CMarkerRule::HasCondition(const CMarkerCondition* condition) const
+{
+    return condition && m_conditions.count(condition->GetName()) != 0;
+}
+
+CMarkerCondition* CMarkerRule::FindCondition(const tstring& name) const
+{
+    auto it = m_conditions.find(name);
+    return it == m_conditions.end() ? nullptr : it->second.get();
+}

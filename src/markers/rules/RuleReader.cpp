@@ -1,0 +1,146 @@
+#include "markers/rules/RuleReader.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "core/TextConversion.h"
+#include "core/xml/XmlAttribute.h"
+#include "markers/rules/BeaconMarkerRule.h"
+#include "markers/rules/MarkerRule.h"
+#include "markers/rules/RangeCondition.h"
+#include "markers/rules/RangeRule.h"
+
+namespace {
+
+// The letter at that place of the element's name in lower case; 0 when the
+// name is shorter.
+char NameLetter(xmlNodePtr element, size_t index)
+{
+    const char* name = reinterpret_cast<const char*>(element->name);
+    if (!name || std::strlen(name) <= index) return 0;
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(name[index])));
+}
+
+bool IsElement(xmlNodePtr node)
+{
+    return node && node->type == XML_ELEMENT_NODE && node->name;
+}
+
+void AddMarkerRule(std::unique_ptr<CMarkerRule> rule, xmlNodePtr element, MarkerRuleMap& markerRules)
+{
+    if (markerRules.count(rule->GetName())) return;
+    rule->Load(element);
+    const tstring name = rule->GetName();
+    markerRules[name] = std::move(rule);
+}
+
+// A built-in rule; only the beacon marker rule is built here, so the range
+// kinds create nothing.
+void ReadBuiltIn(xmlNodePtr element, MarkerRuleMap& markerRules)
+{
+    CXmlAttribute id(element, "Id");
+    if (!id.IsPresent() || NameLetter(element, 8) != 'm') return;
+    tstring kind = id.GetText();
+    kind.MakeLower();
+    if (kind == L"beacons") AddMarkerRule(std::make_unique<CBeaconMarkerRule>(L"Beacons"), element, markerRules);
+}
+
+void ReadRangeRule(xmlNodePtr element, CRangeRuleSet& set, MarkerRuleMap& markerRules);
+
+void ReadRangeRuleContent(xmlNodePtr parent, CRangeRule& rule, const tstring* group, MarkerRuleMap& markerRules)
+{
+    for (xmlNodePtr child = parent->children; child; child = child->next) {
+        if (!IsElement(child)) continue;
+        switch (NameLetter(child, 0)) {
+        case 'd':
+            for (xmlNodePtr item = child->children; item; item = item->next) {
+                if (!IsElement(item) || NameLetter(item, 0) != 'm') continue;
+                CXmlAttribute name(item, "Group");
+                if (name.IsPresent()) rule.AddMarkerGroup(name.GetText());
+            }
+            break;
+        case 'g': {
+            CXmlAttribute name(child, "Name");
+            if (!name.IsPresent()) break;
+            const tstring inner = name.GetText();
+            ReadRangeRuleContent(child, rule, &inner, markerRules);
+            break;
+        }
+        case 'i':
+            ReadBuiltIn(child, markerRules);
+            break;
+        case 'm': {
+            CXmlAttribute start(child, "Start");
+            CXmlAttribute end(child, "End");
+            if (!start.IsPresent() || !end.IsPresent()) break;
+            auto condition = std::make_unique<CMarkersRangeCondition>(start.GetText(), end.GetText(),
+                                                                      TrimmedText(FirstChildText(child)));
+            if (group) condition->SetGroupName(*group);
+            if (rule.AddCondition(condition.get())) condition.release();
+            break;
+        }
+        case 'o': {
+            const char which = NameLetter(child, 3);
+            if (which == 'c') rule.SetAfterRangeScript(FirstChildText(child));
+            if (which == 'i') rule.SetStartScript(FirstChildText(child));
+            break;
+        }
+        case 'r':
+            ReadRangeRule(child, *rule.GetChildRules(), markerRules);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void ReadRangeRule(xmlNodePtr element, CRangeRuleSet& set, MarkerRuleMap& markerRules)
+{
+    CXmlAttribute name(element, "Name");
+    if (!name.IsPresent()) return;
+    auto rule = std::make_unique<CRangeRule>(name.GetText(), CXmlAttribute(element, "TrackLength").GetBool(false));
+    // A rule the set refuses is dropped before its content is read.
+    if (!set.AddRule(rule.get())) return;
+    CRangeRule* added = rule.release();
+    ReadRangeRuleContent(element, *added, nullptr, markerRules);
+}
+
+}  // namespace
+
+tstring FirstChildText(xmlNodePtr element)
+{
+    xmlNodePtr first = element ? element->children : nullptr;
+    if (!first || !first->content) return tstring();
+    return FromUtf8(reinterpret_cast<const char*>(first->content));
+}
+
+tstring TrimmedText(const tstring& text)
+{
+    const wchar_t* blanks = L" \t\r\n";
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == tstring::npos) return tstring();
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+void ReadRules(xmlNodePtr rules, CRangeRuleSet& rangeRules, MarkerRuleMap& markerRules)
+{
+    if (!rules) return;
+    for (xmlNodePtr child = rules->children; child; child = child->next) {
+        if (!IsElement(child)) continue;
+        switch (NameLetter(child, 0)) {
+        case 'r':
+            ReadRangeRule(child, rangeRules, markerRules);
+            break;
+        case 'm': {
+            CXmlAttribute name(child, "Name");
+            if (name.IsPresent()) AddMarkerRule(std::make_unique<CMarkerRule>(name.GetText()), child, markerRules);
+            break;
+        }
+        case 'i':
+            ReadBuiltIn(child, markerRules);
+            break;
+        default:
+            break;
+        }
+    }
+}
