@@ -70,13 +70,6 @@ private:
 
 class AutoSaveTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(CreatePrefsMgr(L"", prefs.ReleaseAndGetAddressOf()));
-        prefs->LoadAll();
-        GetAppContext()->SetPrefsMgr(prefs.Get());
-    }
-    void TearDown() override { GetAppContext()->SetPrefsMgr(nullptr); }
     DWORD StoredUserValue(const wchar_t* name)
     {
         DWORD value = 0xFFFFFFFF, size = sizeof value;
@@ -85,8 +78,7 @@ protected:
         return value;
     }
 
-    CleanPreferenceKeys clean;
-    platform::ComPtr<IPrefsMgr> prefs;
+    ContextPrefs prefs;
 };
 
 TEST_F(AutoSaveTest, CachesStartAsTheFrameExpectsAndFollowThePreferences)

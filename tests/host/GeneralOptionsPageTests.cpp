@@ -50,9 +50,6 @@ class OptionsPageTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(CreatePrefsMgr(L"", prefs.ReleaseAndGetAddressOf()));
-        prefs->LoadAll();
-        GetAppContext()->SetPrefsMgr(prefs.Get());
         autoSave.LoadSettings();
         owner = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 500, nullptr,
                                 nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -60,7 +57,6 @@ protected:
     void TearDown() override
     {
         DestroyWindow(owner);
-        GetAppContext()->SetPrefsMgr(nullptr);
     }
 
     // Opens the options dialog with the page, runs the test's look at the
@@ -90,8 +86,7 @@ protected:
         EXPECT_TRUE(script.Finished());
     }
 
-    CleanPreferenceKeys clean;
-    platform::ComPtr<IPrefsMgr> prefs;
+    ContextPrefs prefs;
     CAutoSave autoSave;
     CConsoleSettings settings{autoSave};
     HWND owner = nullptr;

@@ -76,13 +76,10 @@ class WizardTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(CreatePrefsMgr(L"", prefs.ReleaseAndGetAddressOf()));
-        prefs->LoadAll();
         prefs->SetString(L"DirectoriesPluginsFolder", TestProgramFolder() + L"\\stubs");
         prefs->SetString(L"DirectoriesProfileFolder", profiles.Path());
         prefs->SetString(L"Locale", L"");
         prefs->SetString(L"ProjectFolder", location.Path());
-        GetAppContext()->SetPrefsMgr(prefs.Get());
         AddProfile(L"Circuit", "<Profile Name=\"Circuit Racing\" PrjDefName=\"Circuit %i\"/>");
         AddProfile(L"Drag", "<Profile Name=\"Drag Racing\" PrjDefName=\"Drag %02d\"/>");
         CreateDirectoryW(profiles.File(L"Circuit\\Template").c_str(), nullptr);
@@ -98,7 +95,6 @@ protected:
         DestroyWindow(owner);
         ForgetProfileList();
         CPluginMgr::Destroy();
-        GetAppContext()->SetPrefsMgr(nullptr);
     }
     void AddProfile(const std::wstring& folder, const std::string& xml)
     {
@@ -119,8 +115,7 @@ protected:
         };
     }
 
-    CleanPreferenceKeys clean;
-    platform::ComPtr<IPrefsMgr> prefs;
+    ContextPrefs prefs;
     TempFolder profiles;
     TempFolder location;
     HWND owner = nullptr;

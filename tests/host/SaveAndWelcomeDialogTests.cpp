@@ -127,16 +127,8 @@ namespace {
 
 class WelcomeTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(CreatePrefsMgr(L"", prefs.ReleaseAndGetAddressOf()));
-        prefs->LoadAll();
-        GetAppContext()->SetPrefsMgr(prefs.Get());
-    }
-    void TearDown() override { GetAppContext()->SetPrefsMgr(nullptr); }
 
-    CleanPreferenceKeys clean;
-    platform::ComPtr<IPrefsMgr> prefs;
+    ContextPrefs prefs;
     Owner owner;
 };
 

@@ -22,11 +22,8 @@ class TrackTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(CreatePrefsMgr(L"", prefs.ReleaseAndGetAddressOf()));
-        prefs->LoadAll();
         prefs->SetString(L"DirectoriesPluginsFolder", TestProgramFolder() + L"\\trackstubs");
         prefs->SetString(L"TrackMapFolder", shared.Path());
-        GetAppContext()->SetPrefsMgr(prefs.Get());
         SetEnvironmentVariableW(L"VEXLO_STUB_LOG", log.File(L"calls.txt").c_str());
         CreateDirectoryW(projects.File(L"Spa").c_str(), nullptr);
         project = platform::MakeComObject<CProject>();
@@ -36,14 +33,12 @@ protected:
     {
         project = nullptr;
         CPluginMgr::Destroy();
-        GetAppContext()->SetPrefsMgr(nullptr);
         SetEnvironmentVariableW(L"VEXLO_STUB_LOG", nullptr);
     }
     std::string Calls() const { return ReadFileBytes(log.File(L"calls.txt")); }
     std::string Narrow(const std::wstring& text) const { return std::string(text.begin(), text.end()); }
 
-    CleanPreferenceKeys clean;
-    platform::ComPtr<IPrefsMgr> prefs;
+    ContextPrefs prefs;
     TempFolder shared;
     TempFolder projects;
     TempFolder log;
@@ -135,17 +130,13 @@ class ProfileTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(CreatePrefsMgr(L"", prefs.ReleaseAndGetAddressOf()));
-        prefs->LoadAll();
         prefs->SetString(L"DirectoriesProfileFolder", profiles.Path());
         prefs->SetString(L"Locale", L"en");
-        GetAppContext()->SetPrefsMgr(prefs.Get());
         ForgetProfileList();
     }
     void TearDown() override
     {
         ForgetProfileList();
-        GetAppContext()->SetPrefsMgr(nullptr);
     }
     void AddProfile(const std::wstring& folder, const std::string& xml, const std::wstring& locale = L"en")
     {
@@ -160,8 +151,7 @@ protected:
         profiles.WriteFile(relative, xml);
     }
 
-    CleanPreferenceKeys clean;
-    platform::ComPtr<IPrefsMgr> prefs;
+    ContextPrefs prefs;
     TempFolder profiles;
 };
 

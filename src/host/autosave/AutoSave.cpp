@@ -3,26 +3,10 @@
 #include <commctrl.h>
 
 #include "../res/ProjectStrings.h"
-#include "core/AppContext.h"
 #include "core/tstring.h"
+#include "host/prefs/PrefAccess.h"
 
 namespace {
-
-constexpr int kCurrentUser = 1;
-
-int ReadPref(const wchar_t* id)
-{
-    IPrefsMgr* prefs = GetAppContext()->GetPrefsMgr();
-    return prefs ? prefs->GetIntOr(id, 0) : 0;
-}
-
-void StorePref(const wchar_t* id, int value)
-{
-    IPrefsMgr* prefs = GetAppContext()->GetPrefsMgr();
-    if (!prefs) return;
-    prefs->SetInt(id, value);
-    prefs->SavePref(id, kCurrentUser);
-}
 
 // A negative period (a hand-edited registry value) runs no timer.
 unsigned PeriodFrom(int value)
@@ -60,13 +44,13 @@ void CAutoSave::LoadSettings()
     UpdateTimer();
 }
 
-bool CAutoSave::GetSaveOnExit() { return m_saveOnExit = ReadPref(L"SaveOnExit") != 0; }
-bool CAutoSave::GetAutosave() { return m_autosave = ReadPref(L"Autosave") != 0; }
-unsigned CAutoSave::GetAutosavePeriod() { return m_period = PeriodFrom(ReadPref(L"AutosavePeriod")); }
+bool CAutoSave::GetSaveOnExit() { return m_saveOnExit = ReadPrefInt(L"SaveOnExit") != 0; }
+bool CAutoSave::GetAutosave() { return m_autosave = ReadPrefInt(L"Autosave") != 0; }
+unsigned CAutoSave::GetAutosavePeriod() { return m_period = PeriodFrom(ReadPrefInt(L"AutosavePeriod")); }
 
 void CAutoSave::SetSaveOnExit(bool on)
 {
-    StorePref(L"SaveOnExit", on ? 1 : 0);
+    StorePrefInt(L"SaveOnExit", on ? 1 : 0);
     if (on == m_saveOnExit) return;
     m_saveOnExit = on;
     UpdateTimer();
@@ -74,7 +58,7 @@ void CAutoSave::SetSaveOnExit(bool on)
 
 void CAutoSave::SetAutosave(bool on)
 {
-    StorePref(L"Autosave", on ? 1 : 0);
+    StorePrefInt(L"Autosave", on ? 1 : 0);
     if (on == m_autosave) return;
     m_autosave = on;
     UpdateTimer();
@@ -85,7 +69,7 @@ void CAutoSave::SetAutosavePeriod(unsigned seconds)
     // The preference is an int: a period beyond its range is kept at the
     // largest one.
     if (seconds > 0x7FFFFFFFu) seconds = 0x7FFFFFFFu;
-    StorePref(L"AutosavePeriod", static_cast<int>(seconds));
+    StorePrefInt(L"AutosavePeriod", static_cast<int>(seconds));
     if (seconds == m_period) return;
     m_period = seconds;
     UpdateTimer();

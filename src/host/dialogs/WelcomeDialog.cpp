@@ -1,7 +1,7 @@
 #include "host/dialogs/WelcomeDialog.h"
 
 #include "../res/ProjectStrings.h"
-#include "core/AppContext.h"
+#include "host/prefs/PrefAccess.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlHorizontalRule.h"
 #include "ui/controls/VxlStatic.h"
@@ -38,12 +38,10 @@ CWelcomeDialog::CWelcomeDialog() : m_picture(new CVxlStatic), m_text(new CVxlSta
 bool RunWelcomeRule(HWND mainWindow, bool recentListEmpty, const tstring& demoPath,
                     const std::function<void(bool wait)>& startDemo)
 {
-    IPrefsMgr* prefs = GetAppContext()->GetPrefsMgr();
-    if (prefs && prefs->GetIntOr(L"ShowWelcome", 0) != 0 && !demoPath.empty()) {
+    if (ReadPrefInt(L"ShowWelcome") != 0 && !demoPath.empty()) {
         CWelcomeDialog welcome;
         if (welcome.DoModal(mainWindow) == CVxlBaseDialog::kEndedByOK && startDemo) startDemo(recentListEmpty);
-        prefs->SetInt(L"ShowWelcome", 0);
-        prefs->SavePref(L"ShowWelcome", 1);
+        StorePrefInt(L"ShowWelcome", 0);
     }
     return recentListEmpty;
 }

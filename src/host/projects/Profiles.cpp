@@ -5,26 +5,14 @@
 
 #include <libxml/tree.h>
 
-#include "core/AppContext.h"
 #include "core/tpath.h"
 #include "core/xml/XmlAttribute.h"
 #include "core/xml/XmlFile.h"
+#include "host/prefs/PrefAccess.h"
 
 namespace {
 
 CProfileList* g_profiles = nullptr;
-
-tstring PreferenceText(const wchar_t* id)
-{
-    tstring value;
-    if (IPrefsMgr* prefs = GetAppContext()->GetPrefsMgr()) {
-        if (IVxlString* text = prefs->GetStringOr(id, tstring())) {
-            value = text->GetText();
-            text->Delete();
-        }
-    }
-    return value;
-}
 
 // The record of one profile folder, or none when its profile file is
 // missing, unreadable, of another kind or has no "Name".
@@ -73,7 +61,7 @@ CProfileList ScanProfiles(const tstring& folder, const tstring& locale)
 const CProfileList& GetProfileList()
 {
     if (!g_profiles)
-        g_profiles = new CProfileList(ScanProfiles(PreferenceText(L"DirectoriesProfileFolder"), PreferenceText(L"Locale")));
+        g_profiles = new CProfileList(ScanProfiles(ReadPrefText(L"DirectoriesProfileFolder"), ReadPrefText(L"Locale")));
     return *g_profiles;
 }
 

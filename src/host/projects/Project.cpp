@@ -5,6 +5,7 @@
 #include "core/chunks/ChunkFile.h"
 #include "core/chunks/XML10ChunkWriter.h"
 #include "host/plugins/PluginMgr.h"
+#include "host/prefs/PrefAccess.h"
 #include "host/projects/FolderCopy.h"
 #include "host/projects/PrjSessionProxy.h"
 #include "host/projects/ProjectNames.h"
@@ -192,13 +193,7 @@ tstring CProject::ProjectTrackFile(const wchar_t* name)
 tstring CProject::SharedTrackFile(const wchar_t* name)
 {
     if (!IsSingleFileName(name)) return tstring();
-    tstring folder;
-    if (IPrefsMgr* prefs = GetAppContext()->GetPrefsMgr()) {
-        if (IVxlString* text = prefs->GetStringOr(L"TrackMapFolder", tstring())) {
-            folder = text->GetText();
-            text->Delete();
-        }
-    }
+    const tstring folder = ReadPrefText(L"TrackMapFolder");
     if (folder.empty()) return tstring();
     tpath file(folder);
     file.Append(name);
@@ -301,14 +296,7 @@ tstring CProject::GetDefaultFileName()
 
 tstring CProject::GetTemplateFolder() const
 {
-    tstring profiles;
-    if (IPrefsMgr* prefs = GetAppContext()->GetPrefsMgr()) {
-        if (IVxlString* text = prefs->GetStringOr(L"DirectoriesProfileFolder", tstring())) {
-            profiles = text->GetText();
-            text->Delete();
-        }
-    }
-    tpath folder(profiles);
+    tpath folder(ReadPrefText(L"DirectoriesProfileFolder"));
     folder.Append(m_profileName);
     folder.Append(L"Template");
     return folder.GetString();

@@ -3,9 +3,8 @@
 #include <shlobj.h>
 
 #include "../res/ProjectStrings.h"
-#include "core/AppContext.h"
+#include "host/prefs/PrefAccess.h"
 #include "core/tpath.h"
-#include "platform/com/ComPtr.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlCheckBox.h"
 #include "ui/controls/VxlEdit.h"
@@ -28,18 +27,6 @@ tstring Text(int id)
 void SetWizardButtons(HWND page, DWORD buttons)
 {
     if (HWND sheet = page ? ::GetParent(page) : nullptr) PropSheet_SetWizButtons(sheet, buttons);
-}
-
-tstring PreferenceText(const wchar_t* id)
-{
-    tstring value;
-    if (IPrefsMgr* prefs = GetAppContext()->GetPrefsMgr()) {
-        if (IVxlString* text = prefs->GetStringOr(id, tstring())) {
-            value = text->GetText();
-            text->Delete();
-        }
-    }
-    return value;
 }
 
 tstring CanonicalFolder(const tstring& location, const tstring& name)
@@ -193,7 +180,7 @@ int CNewPrjType::OnListActivated(INT_PTR, INT_PTR, INT_PTR)
 CNewPrjLocation::CNewPrjLocation()
     : CVxlLayoutPropertyPage(L"newprjdlg.ui"),
       m_name(Text(IDS_UNTITLED)),
-      m_location(PreferenceText(L"ProjectFolder"))
+      m_location(ReadPrefText(L"ProjectFolder"))
 {
     SetTemplate(IDD_WIZARD_INTERIOR);
     m_label = IDS_NEW_PROJECT_TITLE;
