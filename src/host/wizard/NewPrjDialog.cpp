@@ -45,6 +45,15 @@ CVxlStatic* NewLabel(int labelId, int x, int y)
     return label;
 }
 
+// The sheet draws an interior page's header texts only when the page record
+// names them; the texts live in the page's properties as long as the page.
+void UseHeaderTexts(CVxlPropertyPage& page)
+{
+    page.m_page.dwFlags |= PSP_USEHEADERTITLE | PSP_USEHEADERSUBTITLE;
+    page.m_page.pszHeaderTitle = page.m_headerTitle.GetText().c_str();
+    page.m_page.pszHeaderSubTitle = page.m_headerSubTitle.GetText().c_str();
+}
+
 void Fill(CVxlWindow* window)
 {
     window->m_alignX = 3;
@@ -105,6 +114,7 @@ CNewPrjType::CNewPrjType() : m_list(new CVxlListView)
     m_label = IDS_NEW_PROJECT_TITLE;
     m_headerTitle = IDS_TYPE_TITLE;
     m_headerSubTitle = IDS_TYPE_SUBTITLE;
+    UseHeaderTexts(*this);
     GetPanel()->AddChild(NewLabel(IDS_TYPE_LIST_LABEL, 0, 0));
     m_list->m_y = 1;
     Fill(m_list);
@@ -186,6 +196,7 @@ CNewPrjLocation::CNewPrjLocation()
     m_label = IDS_NEW_PROJECT_TITLE;
     m_headerTitle = IDS_LOCATION_TITLE;
     m_headerSubTitle = IDS_LOCATION_SUBTITLE;
+    UseHeaderTexts(*this);
     m_nameEdit = dynamic_cast<CVxlEdit*>(FindControl("NameEDT"));
     m_dirEdit = dynamic_cast<CVxlEdit*>(FindControl("DirEDT"));
     m_browse = dynamic_cast<CVxlButton*>(FindControl("BrowseBTN"));
@@ -302,8 +313,10 @@ CNewPrjSummary::CNewPrjSummary(CNewPrjDialog& dialog) : m_dialog(dialog), m_list
     m_label = IDS_NEW_PROJECT_TITLE;
     m_headerTitle = IDS_SUMMARY_TITLE;
     m_headerSubTitle = IDS_SUMMARY_SUBTITLE;
+    UseHeaderTexts(*this);
     Fill(m_list);
     m_list->m_gridLines = true;
+    m_list->m_showColumns = true;
     m_list->m_ownerData = false;
     m_list->m_style = CVxlCustomListView::kReportView;
     m_list->GetColumns()->AddColumn(new CVxlListViewColumn(Text(IDS_SUMMARY_PROPERTY), CVxlListViewColumn::kFitHeader, 0));
