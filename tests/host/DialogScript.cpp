@@ -2,6 +2,8 @@
 
 namespace {
 
+constexpr DWORD kStepLimitMs = 20000;
+
 struct Search {
     const std::wstring* text;
     HWND found = nullptr;
@@ -63,7 +65,8 @@ void PressKey(HWND dialog, UINT key)
     PostMessageW(target, WM_KEYUP, key, 0xC0000001);
 }
 
-DialogScript::DialogScript(std::vector<Step> steps, UINT periodMs) : m_steps(std::move(steps))
+DialogScript::DialogScript(std::vector<Step> steps, UINT periodMs)
+    : m_steps(std::move(steps)), m_stepStarted(GetTickCount())
 {
     s_current = this;
     m_timer = SetTimer(nullptr, 0, periodMs, &Tick);
@@ -84,10 +87,29 @@ void DialogScript::Run()
 {
     // A step may open a modal loop (a message box) in which the timer
     // fires again: the step in progress is not run twice.
-    if (m_running || Finished()) return;
+    if (m_running || m_abandoned || m_next == m_steps.size()) return;
+    if (GetTickCount() - m_stepStarted > kStepLimitMs) {
+        Abandon();
+        return;
+    }
     m_running = true;
-    if (m_steps[m_next]()) ++m_next;
+    if (m_steps[m_next]()) {
+        ++m_next;
+        m_stepStarted = GetTickCount();
+    }
     m_running = false;
+}
+
+void DialogScript::Abandon()
+{
+    m_abandoned = true;
+    for (int round = 0; round < 8; ++round) {
+        HWND dialog = FindOwnedDialog(nullptr);
+        if (!dialog) break;
+        PostMessageW(dialog, WM_CLOSE, 0, 0);
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        ShowWindow(dialog, SW_HIDE);
+    }
 }
 
 namespace {

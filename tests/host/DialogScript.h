@@ -22,12 +22,14 @@ void PressKey(HWND dialog, UINT key);
 class DialogScript {
 public:
     // A step returns false to be tried again at the next tick (the window
-    // it wants is not there yet).
+    // it wants is not there yet). A step still waiting after about twenty
+    // seconds ends the script: every dialog of the thread is closed, so
+    // that a test fails instead of hanging.
     using Step = std::function<bool()>;
 
     explicit DialogScript(std::vector<Step> steps, UINT periodMs = 80);
     ~DialogScript();
-    bool Finished() const { return m_next == m_steps.size(); }
+    bool Finished() const { return m_next == m_steps.size() && !m_abandoned; }
 
 private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
@@ -35,9 +37,13 @@ private:
 
     static inline DialogScript* s_current = nullptr;
     std::vector<Step> m_steps;
+    void Abandon();
+
     size_t m_next = 0;
     UINT_PTR m_timer = 0;
+    DWORD m_stepStarted;
     bool m_running = false;
+    bool m_abandoned = false;
 };
 
 // The visible dialog-class (#32770) top-level window of this thread owned
