@@ -7,22 +7,13 @@
 #include <memory>
 
 #include "ControlHost.h"
+#include "DialogTestWindows.h"
 #include "UiTestWindows.h"
 #include "ui/controls/VxlGroupBox.h"
 #include "ui/window/CtrlFactory.h"
 #include "ui/window/VxlPanel.h"
 
 namespace {
-
-TestControl* Sized(int cx, int cy, int x = 0, int y = 0)
-{
-    auto* control = new TestControl;
-    control->m_defaultCX.SetFromInt(cx);
-    control->m_defaultCY.SetFromInt(cy);
-    control->m_x.SetFromInt(x);
-    control->m_y.SetFromInt(y);
-    return control;
-}
 
 SIZE DefaultSizeOf(IVxlLayoutableItem& item)
 {
@@ -36,7 +27,7 @@ TEST(VxlGroupBox, AsksForItsChildrenAndTheFrame)
 {
     CVxlGroupBox group;
     group.m_marginMode.SetFromInt(0);
-    group.AddChild(Sized(200, 100));
+    group.AddChild(SizedControl(200, 100));
     const SIZE size = DefaultSizeOf(group);
     EXPECT_EQ(216, size.cx);
     EXPECT_EQ(130, size.cy);
@@ -44,10 +35,10 @@ TEST(VxlGroupBox, AsksForItsChildrenAndTheFrame)
     // With the container's own margins the frame adds the same.
     CVxlGroupBox margined;
     CVxlPanel panel;
-    margined.AddChild(Sized(120, 40));
-    margined.AddChild(Sized(60, 20, 1, 1));
-    panel.AddChild(Sized(120, 40));
-    panel.AddChild(Sized(60, 20, 1, 1));
+    margined.AddChild(SizedControl(120, 40));
+    margined.AddChild(SizedControl(60, 20, 1, 1));
+    panel.AddChild(SizedControl(120, 40));
+    panel.AddChild(SizedControl(60, 20, 1, 1));
     const SIZE inner = DefaultSizeOf(panel);
     const SIZE outer = DefaultSizeOf(margined);
     EXPECT_EQ(inner.cx + 16, outer.cx);
@@ -64,7 +55,7 @@ TEST(VxlGroupBox, ChildrenAreSiblingsOfTheFrameInsideItAndAboveIt)
     group->m_stretchX.SetFromInt(1);
     group->m_stretchY.SetFromInt(1);
     group->SetLabel(L"Save");
-    TestControl* child = Sized(80, 24);
+    TestControl* child = SizedControl(80, 24);
     group->AddChild(child);
     ASSERT_NE(nullptr, host.Show());
 
@@ -132,7 +123,7 @@ TEST(VxlGroupBox, PlacedByHandItLaysOutItsChildrenWhenSized)
     host.Show();
     CVxlGroupBox group;
     group.m_marginMode.SetFromInt(0);
-    TestControl* child = Sized(40, 20);
+    TestControl* child = SizedControl(40, 20);
     group.AddChild(child);
     group.SetParentHwnd(host.GetHwnd());
     ASSERT_NE(nullptr, group.Create());
