@@ -3,6 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/AppContext.h"
+#include "host/prefs/PrefsMgr.h"
+
 namespace {
 
 struct WindowSearch {
@@ -102,4 +105,15 @@ bool RegKeyExists(HKEY root, const wchar_t* key)
     if (RegOpenKeyExW(root, key, 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
     RegCloseKey(opened);
     return true;
+}
+
+ContextPrefs::ContextPrefs()
+{
+    if (CreatePrefsMgr(L"", m_prefs.ReleaseAndGetAddressOf())) m_prefs->LoadAll();
+    GetAppContext()->SetPrefsMgr(m_prefs.Get());
+}
+
+ContextPrefs::~ContextPrefs()
+{
+    GetAppContext()->SetPrefsMgr(nullptr);
 }

@@ -23,6 +23,22 @@ public:
     }
 };
 
+// A preferences manager of its own (keys cleaned first), loaded and set in
+// the application context while it lives.
+class ContextPrefs {
+public:
+    ContextPrefs();
+    ~ContextPrefs();
+    ContextPrefs(const ContextPrefs&) = delete;
+    ContextPrefs& operator=(const ContextPrefs&) = delete;
+    IPrefsMgr* operator->() const { return m_prefs.Get(); }
+    IPrefsMgr* Get() const { return m_prefs.Get(); }
+
+private:
+    CleanPreferenceKeys m_clean;
+    platform::ComPtr<IPrefsMgr> m_prefs;
+};
+
 // A log sink that keeps each (level, text) it receives.
 class RecordingLogger : public platform::ComObject<ILogger> {
 public:

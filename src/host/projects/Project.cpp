@@ -5,8 +5,13 @@
 #include "core/chunks/ChunkFile.h"
 #include "core/chunks/XML10ChunkWriter.h"
 #include "host/plugins/PluginMgr.h"
+#include "host/prefs/PrefAccess.h"
+#include "host/projects/FolderCopy.h"
 #include "host/projects/PrjSessionProxy.h"
 #include "host/projects/ProjectNames.h"
+#include "interfaces/plugin/IVivizOviPlugin.h"
+
+#include <string_view>
 
 namespace {
 
@@ -32,6 +37,56 @@ IChunkReader* FindProjectChunk(IChunkReader* root)
     return nullptr;
 }
 
+// A track name comes from log files and session files: it names a file only
+// when it is one plain file name, so that no name reaches outside the track
+// folders.
+bool IsSingleFileName(const wchar_t* name)
+{
+    if (!name || !*name) return false;
+    const std::wstring_view text(name);
+    if (text.find_first_of(L"\\/:*?\"<>|") != std::wstring_view::npos) return false;
+    for (wchar_t c : text) {
+        if (c < 32) return false;
+    }
+    return text != L"." && text != L"..";
+}
+
+// An optional minus sign and one to nine digits: fits an int.
+bool IsDecimalNumber(const tstring& text)
+{
+    size_t i = (!text.empty() && text[0] == L'-') ? 1 : 0;
+    const size_t digits = text.size() - i;
+    if (digits == 0 || digits > 9) return false;
+    for (; i < text.size(); ++i) {
+        if (text[i] < L'0' || text[i] > L'9') return false;
+    }
+    return true;
+}
+
+// Digits only (no sign) that make a number above the newest version read,
+// however many there are.
+bool IsVersionNewer(const tstring& text)
+{
+    if (text.empty()) return false;
+    for (wchar_t c : text) {
+        if (c < L'0' || c > L'9') return false;
+    }
+    const size_t first = text.find_first_not_of(L'0');
+    if (first == tstring::npos) return false;
+    const tstring significant = text.substr(first);
+    return significant.size() > 9 || _wtoi(significant.c_str()) > kProjectFileVersion;
+}
+
+// The track manager's track interface; none without the plug-in.
+platform::ComPtr<IVivizOviPlugin> FindTrackManager(IProject* project)
+{
+    platform::ComPtr<IPlugin> plugin;
+    platform::ComPtr<IVivizOviPlugin> manager;
+    if (project->FindPlugin(kTrackManagerPluginName, plugin.ReleaseAndGetAddressOf()) && plugin)
+        plugin->QueryInterface(__uuidof(IVivizOviPlugin), reinterpret_cast<void**>(manager.ReleaseAndGetAddressOf()));
+    return manager;
+}
+
 // A proxy with the one reference the project holds.
 CPrjSessionProxy* NewProxy()
 {
@@ -49,6 +104,7 @@ CProject::~CProject()
     Notify(kNotifyDestroyed | kNotifyImmediate);
     UnregisterProjectName(m_name);
     for (CPrjSessionProxy* proxy : m_proxies) proxy->Release();
+    for (CTrack* track : m_tracks) track->Delete();
     ReleaseNotifier(m_notifier);
 }
 
@@ -133,22 +189,81 @@ bool CProject::GetPlugin(int index, IPlugin** plugin)
     return *plugin != nullptr;
 }
 
-// Tracks are shared through the track manager plug-in, which this host does
-// not bind yet: no track is known.
-CTrack* CProject::GetTrack(const wchar_t*)
+CTrack* CProject::FindLoadedTrack(const wchar_t* name) const
 {
+    if (!name) return nullptr;
+    for (CTrack* track : m_tracks) {
+        const wchar_t* trackName = track->GetName();
+        if (trackName && _wcsicmp(trackName, name) == 0) return track;
+    }
     return nullptr;
 }
 
-CTrack* CProject::OpenTrack(const wchar_t*)
+tstring CProject::ProjectTrackFile(const wchar_t* name)
 {
-    return nullptr;
+    if (!IsSingleFileName(name) || m_path.GetString().empty()) return tstring();
+    tpath file(GetTrackMapsFolder());
+    file.Append(name);
+    file.AddExtension(L".vt2");
+    return file.GetString();
 }
 
-bool CProject::GetTrackChecksum(const wchar_t*, int* checksum)
+tstring CProject::SharedTrackFile(const wchar_t* name)
 {
-    if (checksum) *checksum = 0;
-    return false;
+    if (!IsSingleFileName(name)) return tstring();
+    const tstring folder = ReadPrefText(L"TrackMapFolder");
+    if (folder.empty()) return tstring();
+    tpath file(folder);
+    file.Append(name);
+    file.AddExtension(L".VP1");
+    return file.GetString();
+}
+
+CTrack* CProject::GetTrack(const wchar_t* name)
+{
+    if (!name) return nullptr;
+    if (CTrack* track = FindLoadedTrack(name)) return track;
+    platform::ComPtr<IVivizOviPlugin> manager = FindTrackManager(this);
+    if (!manager) return nullptr;
+    CTrack* track = manager->NewTrack();
+    if (!track) return nullptr;
+    track->SetName(name);
+    track->SetFolder(GetTrackMapsFolder());
+    m_tracks.push_back(track);
+    return track;
+}
+
+CTrack* CProject::OpenTrack(const wchar_t* name)
+{
+    if (!name) return nullptr;
+    if (CTrack* track = FindLoadedTrack(name)) return track;
+    if (platform::ComPtr<IVivizOviPlugin> manager = FindTrackManager(this)) {
+        CTrack* track = nullptr;
+        if (const tstring own = ProjectTrackFile(name); !own.empty()) track = manager->OpenTrack(own.c_str());
+        if (!track) {
+            if (const tstring shared = SharedTrackFile(name); !shared.empty()) track = manager->OpenTrack(shared.c_str());
+        }
+        if (track) {
+            // A track read from the shared folder is saved into the project
+            // from now on.
+            track->SetFolder(GetTrackMapsFolder());
+            m_tracks.push_back(track);
+            return track;
+        }
+    }
+    return GetTrack(name);
+}
+
+bool CProject::GetTrackChecksum(const wchar_t* name, int* checksum)
+{
+    if (!name || !checksum) return false;
+    if (CTrack* track = FindLoadedTrack(name)) {
+        *checksum = track->GetChecksum();
+        return true;
+    }
+    platform::ComPtr<IVivizOviPlugin> manager = FindTrackManager(this);
+    const tstring own = manager ? ProjectTrackFile(name) : tstring();
+    return !own.empty() && manager->GetFileChecksum(own.c_str(), checksum);
 }
 
 const wchar_t* CProject::MakeFolder(tpath& folder)
@@ -200,14 +315,7 @@ tstring CProject::GetDefaultFileName()
 
 tstring CProject::GetTemplateFolder() const
 {
-    tstring profiles;
-    if (IPrefsMgr* prefs = GetAppContext()->GetPrefsMgr()) {
-        if (IVxlString* text = prefs->GetStringOr(L"DirectoriesProfileFolder", tstring())) {
-            profiles = text->GetText();
-            text->Delete();
-        }
-    }
-    tpath folder(profiles);
+    tpath folder(ReadPrefText(L"DirectoriesProfileFolder"));
     folder.Append(m_profileName);
     folder.Append(L"Template");
     return folder.GetString();
@@ -217,9 +325,7 @@ void CProject::CopyTemplate()
 {
     // The project folder is made first, so that files at the top of the
     // template (its own project file among them) are copied too.
-    tpath destination = m_path.GetFolder();
-    if (!destination.IsFolder()) destination.CreateFolder();
-    CopyFolderContents(destination, tpath(GetTemplateFolder()));
+    CopyFolder(m_path.GetFolder(), tpath(GetTemplateFolder()));
 }
 
 void CProject::CreateSessions()
@@ -268,12 +374,20 @@ bool CProject::ReadProjectChunk(IChunkReader* chunk)
         m_lastError = L"The project file has no project name or profile.";
         return false;
     }
-    int version = 0;
-    if (!chunk->ReadInt("Version", version)) version = 0;
-    if (version > kProjectFileVersion) {
-        m_lastError.Format(L"The project file has version %d; this program reads versions up to %d.", version,
-                           kProjectFileVersion);
-        return false;
+    // A missing Version counts as 0. One that is there must be a decimal
+    // number: a text or a number too large for an int would otherwise be
+    // read as some unrelated version.
+    tstring versionText;
+    if (chunk->ReadTString("Version", versionText, true)) {
+        if (!IsVersionNewer(versionText) && !IsDecimalNumber(versionText)) {
+            m_lastError.Format(L"The project file's version \"%s\" is not a number.", versionText.c_str());
+            return false;
+        }
+        if (IsVersionNewer(versionText)) {
+            m_lastError.Format(L"The project file has version %s; this program reads versions up to %d.",
+                               versionText.c_str(), kProjectFileVersion);
+            return false;
+        }
     }
     SetName(name);
     m_profileName = profile;

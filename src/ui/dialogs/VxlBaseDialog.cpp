@@ -284,6 +284,13 @@ void CVxlBaseDialog::OnCancel()
     StorePlacement();
 }
 
+void CVxlBaseDialog::CloseDialog(int code)
+{
+    if (code == 0) return;
+    m_endCode = code;
+    StorePlacement();
+}
+
 void CVxlBaseDialog::ShowHelp(int helpId)
 {
     // Without the host's main frame there is no help to show.

@@ -13,6 +13,7 @@
 #include "ui/controls/VxlFloatEdit.h"
 #include "ui/controls/VxlFloatSpinEdit.h"
 #include "ui/controls/VxlGrid.h"
+#include "ui/controls/VxlGroupBox.h"
 #include "ui/splitter/VxlHSplitterPanel.h"
 #include "ui/controls/VxlHorizontalRule.h"
 #include "ui/controls/VxlImage.h"
@@ -47,6 +48,7 @@ void RegisterFrameworkWindowClasses(CVxlCtrlFactoryImpl& factory)
     factory.Register<CVxlIntEdit>("CVxlIntEdit");
     factory.Register<CVxlFloatEdit>("CVxlFloatEdit");
     factory.Register<CVxlPanel>("CVxlPanel");
+    factory.Register<CVxlGroupBox>("CVxlGroupBox");
     factory.Register<CVxlRadioButton>("CVxlRadioButton");
     factory.Register<CVxlVSplitterPanel>("CVxlVSplitterPanel");
     factory.Register<CVxlHSplitterPanel>("CVxlHSplitterPanel");

@@ -80,6 +80,8 @@ public:
     void SetParentHandler(IActionHandler* handler) { m_parentHandler = handler; }
     int GetProxyCount() const { return static_cast<int>(m_proxies.size()); }
     CPrjSessionProxy* GetProxy(int index) const;
+    // The first loaded track of that name, ignoring case; none for none.
+    CTrack* FindLoadedTrack(const wchar_t* name) const;
 
     // Why the last Open or Save failed.
     const tstring& GetLastError() const { return m_lastError; }
@@ -88,6 +90,10 @@ private:
     bool ReadProjectChunk(IChunkReader* chunk);
     void ReadSessions(IChunkReader* chunk);
     const wchar_t* MakeFolder(tpath& folder);
+    // The project's own track file, or the shared track map file; empty when
+    // the name cannot stand as a single file name.
+    tstring ProjectTrackFile(const wchar_t* name);
+    static tstring SharedTrackFile(const wchar_t* name);
 
     void Notify(DWORD events);
 
@@ -102,5 +108,6 @@ private:
     IActionHandler* m_parentHandler = nullptr;  // not owned
     std::vector<CPrjSessionProxy*> m_proxies;   // one reference each
     ISession* m_activeSession = nullptr;        // not owned
+    std::vector<CTrack*> m_tracks;              // owned, deleted with Delete
     tstring m_lastError;
 };

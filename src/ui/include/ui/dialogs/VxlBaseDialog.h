@@ -43,6 +43,9 @@ public:
     virtual void CheckPlacement();
     virtual bool OnOK();
     virtual void OnCancel();
+    // Ends the modal run with that result (not 0), like OK and Cancel do
+    // with theirs.
+    void CloseDialog(int code);
     virtual bool ValidateChanges() { return true; }
     virtual void ApplyChanges() {}
     virtual void ShowHelp(int helpId);

@@ -1,0 +1,129 @@
+#pragma once
+// The new-project wizard: welcome, project type (the profile), name and
+// location with the template choice, and a summary. The wizard creates
+// nothing; after Finish its choice is read from the pages.
+
+#include <windows.h>
+
+#include "core/tstring.h"
+#include "frame/propsheet/VxlLayoutPropertyPage.h"
+#include "frame/propsheet/VxlPropertySheet.h"
+#include "host/projects/Profiles.h"
+
+class CVxlButton;
+class CVxlCheckBox;
+class CVxlEdit;
+class CVxlListView;
+class CVxlStatic;
+
+class CNewPrjWelcome : public CVxlPropertyPage {
+public:
+    CNewPrjWelcome();
+    int OnSetActive() override;
+};
+
+class CNewPrjType : public CVxlPropertyPage {
+public:
+    CNewPrjType();
+
+    void CreateControls() override;
+    int OnSetActive() override;
+    bool Validate() override;
+    void Apply() override;
+
+    // The profile selected in the list (none before the page was shown or
+    // with nothing selected).
+    const CProfileInfo* GetSelectedProfile() const;
+    const tstring& GetProfileFolder() const { return m_profileFolder; }
+    CVxlListView* GetList() const { return m_list; }
+
+private:
+    int OnListActivated(INT_PTR, INT_PTR, INT_PTR);
+
+    tstring m_profileFolder;
+    CVxlListView* m_list;   // owned by the page's panel
+};
+
+class CNewPrjLocation : public CVxlLayoutPropertyPage {
+public:
+    CNewPrjLocation();
+
+    void SetTypePage(CNewPrjType* type) { m_type = type; }
+    void CreateControls() override;
+    int OnSetActive() override;
+    bool Validate() override;
+    void Apply() override;
+
+    const tstring& GetName() const { return m_name; }
+    const tstring& GetLocation() const { return m_location; }
+    bool GetUseTemplate() const { return m_useTemplate; }
+    // The folder the project would get: location and name, canonical.
+    tstring GetProjectFolder() const;
+    bool IsAutoName() const { return m_autoName; }
+    CVxlEdit* GetNameEdit() const { return m_nameEdit; }
+    CVxlEdit* GetDirEdit() const { return m_dirEdit; }
+    CVxlCheckBox* GetCopyTemplates() const { return m_copyTemplates; }
+
+protected:
+    // The folder browser; true with the chosen folder.
+    virtual bool AskForFolder(tstring& folder);
+
+private:
+    int OnNameChanged(INT_PTR, INT_PTR, INT_PTR);
+    int OnBrowse(INT_PTR, INT_PTR, INT_PTR);
+    bool Refuse(int textId, int captionId);
+
+    tstring m_name;
+    tstring m_location;
+    bool m_autoName = true;
+    bool m_useTemplate = true;
+    bool m_filling = false;
+    CNewPrjType* m_type = nullptr;        // not owned
+    CVxlEdit* m_nameEdit = nullptr;       // the controls belong to the layout
+    CVxlEdit* m_dirEdit = nullptr;
+    CVxlButton* m_browse = nullptr;
+    CVxlCheckBox* m_copyTemplates = nullptr;
+};
+
+class CNewPrjDialog;
+
+class CNewPrjSummary : public CVxlPropertyPage {
+public:
+    explicit CNewPrjSummary(CNewPrjDialog& dialog);
+
+    int OnSetActive() override;
+    CVxlListView* GetList() const { return m_list; }
+
+private:
+    void AddRow(int group, int propertyId, const tstring& value);
+
+    CNewPrjDialog& m_dialog;   // not owned
+    CVxlListView* m_list;      // owned by the page's panel
+};
+
+class CNewPrjDialog : public CVxlPropertySheet {
+public:
+    CNewPrjDialog();
+    ~CNewPrjDialog() override;
+
+    // 1 after Finish, anything else after Cancel.
+    INT_PTR Run(HWND owner);
+
+    CNewPrjWelcome& GetWelcomePage() { return m_welcome; }
+    CNewPrjType& GetTypePage() { return m_type; }
+    CNewPrjLocation& GetLocationPage() { return m_location; }
+    CNewPrjSummary& GetSummaryPage() { return m_summary; }
+
+private:
+    CNewPrjWelcome m_welcome;
+    CNewPrjType m_type;
+    CNewPrjLocation m_location;
+    CNewPrjSummary m_summary;
+    HBITMAP m_watermark = nullptr;   // owned
+};
+
+// The name proposed for a new project of the profile in the location: the
+// profile's default name numbered 1, 2, ... 9999, the first whose folder
+// does not exist yet. Empty without a profile, when the default name is not
+// a format with exactly one integer field, or when every number is taken.
+tstring ProposeProjectName(const CProfileInfo* profile, const tstring& location);
