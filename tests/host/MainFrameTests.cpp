@@ -160,7 +160,8 @@ protected:
     {
         nextChoice.location = projects.Path();
         nextChoice.name = name;
-        nextChoice.profile = L"Circuit";
+        nextChoice.profileFolder = L"Circuit";
+        nextChoice.useTemplate = false;
     }
     std::wstring ProjectFile(const std::wstring& name) const { return projects.File(name + L"\\Project.vxlprj"); }
     bool Run(int commandId) { return frame->ExecuteAction(commandId); }

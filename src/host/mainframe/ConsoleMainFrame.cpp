@@ -5,7 +5,9 @@
 #include "frame/docking/IVxlDockWindow.h"
 #include "frame/rebar/VxlReBar.h"
 #include "frame/statusbar/VxlStatusBar.h"
+#include "host/dialogs/SaveDiscardDialog.h"
 #include "host/log/UILogger.h"
+#include "host/options/ConsoleGeneralPage.h"
 #include "host/mainframe/MainFrameResources.h"
 #include "host/plugins/PluginMgr.h"
 #include "host/plugins/PluginVersionInfo.h"
@@ -38,20 +40,29 @@ struct ActionRow {
 } // namespace
 
 CMainFrameHooks::CMainFrameHooks()
-    : runNewProjectWizard([](HWND, CNewProjectChoice&) { return false; }),
+    : runNewProjectWizard(&AskForNewProject),
       askSaveOrDiscard([](HWND owner, bool withCancel) {
-          const int answer = ::MessageBoxW(owner, LoadResourceString(IDS_SAVE_QUESTION_TEXT).c_str(),
-                                           LoadResourceString(IDS_SAVE_QUESTION_CAPTION).c_str(),
-                                           (withCancel ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONQUESTION);
-          if (answer == IDYES) return kSaveQuestionSave;
-          if (answer == IDNO) return kSaveQuestionDiscard;
-          return kSaveQuestionCancel;
+          switch (AskHowToCloseProject(owner, false, withCancel)) {
+          case ProjectCloseChoice::Save: return kSaveQuestionSave;
+          case ProjectCloseChoice::Discard: return kSaveQuestionDiscard;
+          default: return kSaveQuestionCancel;
+          }
       }),
       showWelcome([](CConsoleMainFrame&) {}),
-      addPreferencePages([](CConsoleMainFrame&, IVxlPagedDialog*) {}),
-      updateAutosaveTimer([](CConsoleMainFrame&) {}),
-      onTimer([](CConsoleMainFrame&, UINT_PTR) { return false; })
+      addPreferencePages([](CConsoleMainFrame& frame, IVxlPagedDialog* sheet) { AddGeneralOptionsPage(sheet, frame); }),
+      updateAutosaveTimer([](CConsoleMainFrame& frame) { frame.UpdateAutoSave(); }),
+      onTimer([](CConsoleMainFrame& frame, UINT_PTR timerId) { return frame.GetAutoSave().OnTimer(timerId); })
 {
+}
+
+void CConsoleMainFrame::UpdateAutoSave()
+{
+    if (!m_hWnd) return;
+    CVxlStatusBar* status = GetStatusBar();
+    m_autoSave.Attach(m_hWnd, status ? status->GetHwnd() : nullptr);
+    m_autoSave.SetSaveCommand([this] { return SaveProject(); });
+    m_autoSave.LoadSettings();
+    m_autoSave.SetProjectOpen(m_project.Get() != nullptr);
 }
 
 CConsoleMainFrame::CConsoleMainFrame(CMainFrameHooks hooks)
@@ -422,7 +433,7 @@ void CConsoleMainFrame::OnStartUp()
 {
     const bool noRecent = m_recent.Entries().empty();
     m_hooks.showWelcome(*this);
-    if (noRecent) OnNewProject(nullptr);
+    if (noRecent && !m_projectAtStart && !m_project) OnNewProject(nullptr);
 }
 
 void CConsoleMainFrame::OnActivate(UINT state)

@@ -94,16 +94,10 @@ bool CConsoleMainFrame::CreateNewProject()
 {
     CNewProjectChoice choice;
     if (!m_hooks.runNewProjectWizard(m_hWnd, choice)) return false;
-    const tpath folder(choice.location, choice.name);
-    const tpath file(folder.GetString(), CProject::GetDefaultFileName());
-    platform::ComPtr<CProject> project = platform::MakeComObject<CProject>();
-    project->SetProfileName(choice.profile);
-    project->SetPath(file);
-    if (choice.useTemplate) project->CopyTemplate();
-    if (!project->Open(file.GetString().c_str())) project->CreateSessions();
-    if (!project->Save()) {
-        ShowError(FormatResourceString(IDS_PROJECT_NOT_SAVED, project->GetLastError().c_str()),
-                  IDS_SAVE_PROJECT_CAPTION);
+    tstring error;
+    platform::ComPtr<CProject> project = ::CreateNewProject(choice, error);
+    if (!project) {
+        ShowError(FormatResourceString(IDS_PROJECT_NOT_SAVED, error.c_str()), IDS_SAVE_PROJECT_CAPTION);
         return false;
     }
     return ReplaceProject(std::move(project), nullptr);
@@ -256,6 +250,9 @@ void CConsoleMainFrame::OpenFromCommandLine(const wchar_t* commandLine)
         path = m_recent.Entries().front().path.GetString();
     }
     if (path.empty()) return;
+    // The lock wait serves messages: the start-up message must not ask for
+    // a new project meanwhile.
+    m_projectAtStart = true;
     SetLoadPrevProject(false);
     OpenProject(path);
     SetLoadPrevProject(true);

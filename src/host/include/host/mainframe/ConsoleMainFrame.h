@@ -13,7 +13,9 @@
 #include "core/notifier/Notifier.h"
 #include "frame/docking/VxlAppDockFrame.h"
 #include "host/app/VxlMessageLoop.h"
+#include "host/autosave/AutoSave.h"
 #include "host/mainframe/MainFrameHooks.h"
+#include "host/options/ConsoleSettings.h"
 #include "host/projects/OpenProjectGuard.h"
 #include "host/projects/Project.h"
 #include "host/projects/RecentProjects.h"
@@ -35,6 +37,7 @@ class IVxlDockWindow;
 
 class CConsoleMainFrame : public CVxlAppDockFrame,
                           public IConsole,
+                          public IConsoleSettings,
                           public IObserver,
                           public CMessageFilter,
                           public CIdleForwarder {
@@ -108,6 +111,10 @@ public:
 
     // Projects.
     CProject* GetProject() const { return m_project.Get(); }
+    // The auto-save timer, started and stopped by the project and the
+    // three save settings.
+    void UpdateAutoSave();
+    CAutoSave& GetAutoSave() { return m_autoSave; }
     void OpenFromCommandLine(const wchar_t* commandLine);
     // Opens the project file through the open guard and makes it current;
     // true when it became current.
@@ -191,6 +198,8 @@ private:
     std::unique_ptr<CPluginVersionInfo> m_versionInfo;
     platform::ComPtr<CProject> m_project;
     std::unique_ptr<CInUseMarker> m_inUse;   // while a project is current
+    CAutoSave m_autoSave;
+    bool m_projectAtStart = false;   // a project was named at start
     bool m_saveOnExit = true;
     bool m_autosave = false;
     unsigned m_autosavePeriod = 120;

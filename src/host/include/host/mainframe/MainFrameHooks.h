@@ -9,17 +9,10 @@
 #include <functional>
 
 #include "core/tstring.h"
+#include "host/wizard/NewProject.h"
 
 class CConsoleMainFrame;
 class IVxlPagedDialog;
-
-// What the new-project wizard chose.
-struct CNewProjectChoice {
-    tstring location;       // the folder that receives the project folder
-    tstring name;           // the project folder's name
-    tstring profile;        // the profile folder's name
-    bool useTemplate = false;
-};
 
 // End codes of the save question.
 inline constexpr int kSaveQuestionSave = 1;
@@ -28,11 +21,11 @@ inline constexpr int kSaveQuestionCancel = 2;
 
 struct CMainFrameHooks {
     // The new-project wizard over the frame: true on Finish with the choice
-    // filled. Default: cancelled.
+    // filled. Default: the wizard.
     std::function<bool(HWND owner, CNewProjectChoice& choice)> runNewProjectWizard;
     // The save question: kSaveQuestionSave, kSaveQuestionDiscard or (with
     // the Cancel button, or when closed otherwise) kSaveQuestionCancel.
-    // Default: a message box with Yes, No and maybe Cancel.
+    // Default: the "Save Worksheets" question.
     std::function<int(HWND owner, bool withCancel)> askSaveOrDiscard;
     // The welcome rule of the start-up message. Default: nothing.
     std::function<void(CConsoleMainFrame& frame)> showWelcome;
