@@ -394,3 +394,100 @@ TEST_F(WorksheetWindow, CaptureShowsComponentsFramedInTheSchemeColours)
         for (int y = 3; y < 16; ++y) ink += picture.At(x, y) == ::GetSysColor(COLOR_BTNTEXT);
     EXPECT_GT(ink, 10);
 }
+
+TEST_F(WorksheetWindow, KeysTypedIntoAnEditBoxStayText)
+{
+    auto* dial = Make<CTestDial>(L"Dial [1]", RECT{0, 0, 50, 50});
+    HWND edit = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, dial->GetWindow(), nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
+    ::SetFocus(edit);
+    Pump();
+    MessageBoxAnswer no(L"Delete Component", IDNO);
+    PressKeys({VK_LEFT});
+    PressKeys({VK_DELETE});
+    PressKeys({'Q'});
+    PumpUntil([&] { return no.Answered(); });
+    EXPECT_FALSE(no.Answered());
+    EXPECT_TRUE(Has(L"Dial [1]"));
+    wchar_t text[8] = {};
+    ::GetWindowTextW(edit, text, 8);
+    EXPECT_STREQ(L"q", text);
+}
+
+TEST_F(WorksheetWindow, PrintingMapsPointsAndScalesToThePageWhenAsked)
+{
+    auto* dial = Make<CTestDial>(L"Dial [1]", RECT{0, 0, 72, 40});   // 720 by 200 pixels
+    RECT client{};
+    ::GetClientRect(dial->GetWindow(), &client);
+    ASSERT_EQ(720, client.right);
+    // A page of 1000 by 1000 device pixels at 72 dots per inch: one point is
+    // one pixel.
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 1000, -1000, 1, 32, BI_RGB};
+    HDC page = ::CreateCompatibleDC(nullptr);
+    DWORD* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(page, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+    HGDIOBJ previous = ::SelectObject(page, bitmap);
+    auto rightmostInk = [&](int y) {
+        ::GdiFlush();
+        for (int x = 999; x >= 0; --x)
+            if ((bits[static_cast<size_t>(y) * 1000 + x] & 0xFFFFFF) == 0) return x;
+        return -1;
+    };
+    struct Case {
+        bool fit;
+        int right;
+    };
+    for (const Case c : {Case{false, 719}, Case{true, 999}}) {
+        RECT white{0, 0, 1000, 1000};
+        ::FillRect(page, &white, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        dial->SetPrintScaledToFit(c.fit);
+        dial->PrintPage(page, RECT{0, 0, 1000, 1000}, SIZE{72, 72});
+        EXPECT_NEAR(c.right, rightmostInk(100), 2) << c.fit;
+    }
+    ::SelectObject(page, previous);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(page);
+}
+
+TEST_F(WorksheetWindow, TheRubberBandEndsOnAKeyAndLeavesAQuitRequestQueued)
+{
+    auto* dial = Make<CTestDial>(L"Dial [1]", RECT{0, 0, 30, 30});
+    dial->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return sheet->GetActiveControl() == dial; }));
+    RECT area{};
+    ::GetWindowRect(canvas, &area);
+    const POINT from{area.left + 600, area.top + 300};
+    const DWORD mainThread = ::GetCurrentThreadId();
+    std::thread hand([from, mainThread] {
+        INPUT press[2] = {MouseAt(from), MouseAt(from, MOUSEEVENTF_LEFTDOWN)};
+        ::SendInput(2, press, sizeof(INPUT));
+        for (int step = 1; step <= 5; ++step) {
+            ::Sleep(40);
+            INPUT move = MouseAt(POINT{from.x + step * 10, from.y + step * 10});
+            ::SendInput(1, &move, sizeof(INPUT));
+        }
+        ::Sleep(100);
+        ::PostThreadMessageW(mainThread, WM_QUIT, 7, 0);
+        ::Sleep(100);
+        INPUT release = MouseAt(POINT{from.x + 50, from.y + 50}, MOUSEEVENTF_LEFTUP);
+        ::SendInput(1, &release, sizeof(INPUT));
+    });
+    // The press on the background clears the active component at once.
+    MSG message{};
+    bool quit = false;
+    for (int round = 0; round < 200 && !quit; ++round) {
+        while (!quit && ::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT)
+                quit = true;
+            else
+                ::DispatchMessageW(&message);
+        }
+        ::Sleep(10);
+    }
+    hand.join();
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(7u, message.wParam);
+    EXPECT_EQ(nullptr, sheet->GetActiveControl());
+    EXPECT_EQ(nullptr, ::GetCapture());
+}
