@@ -2,6 +2,7 @@
 
 #include "TestComponents.h"
 #include "TestTree.h"
+#include "display/colors/ColorScheme.h"
 #include "core/chunks/MemBlobChunkReader.h"
 #include "core/chunks/MemBlobChunkWriter.h"
 
@@ -224,4 +225,33 @@ TEST_F(ControlTree, TimeDistanceModeReachesOnlyTheOwnControls)
     EXPECT_EQ(0, counting->changes);
     sheet->SetTimeDistanceMode(1);
     EXPECT_EQ(1, counting->changes);
+}
+
+TEST_F(ControlTree, BroadcastsFromTheOutermostContainerReachEveryComponent)
+{
+    struct Listening : CTestDial {
+        void OnOverlaysChanged() override { ++overlays; }
+        void OnVisibilityChanged(bool shown) override { visibility.push_back(shown); }
+        int overlays = 0;
+        std::vector<bool> visibility;
+    };
+    CWorksheet* second = tree.sheets.Add(&tree.book);
+    auto* here = Make<Listening>(L"Here");
+    auto* there = NewComponent<Listening>();
+    there->Initialise();
+    there->SetName(L"There");
+    second->AddControl(there);
+    there->Release();
+
+    tree.root.NotifyColorSchemesChanged(&tree.session.components);
+    for (CCustomControl* component : {static_cast<CCustomControl*>(here), static_cast<CCustomControl*>(there)}) {
+        EXPECT_EQ(::GetSysColor(COLOR_ACTIVECAPTION), component->GetColorRef(kCptFocusRect)->GetColor(0));
+        EXPECT_EQ(RGB(255, 255, 255), component->GetColorRef(kCptFocusRect)->GetColor(1));
+    }
+    tree.root.NotifyOverlaysChanged();
+    tree.root.NotifyVisibilityChanged(false);
+    EXPECT_EQ(1, here->overlays);
+    EXPECT_EQ(1, there->overlays);
+    EXPECT_EQ(std::vector<bool>({false}), there->visibility);
+    EXPECT_EQ(3, tree.root.CountControlsOfType("Vexlo.Dial"));   // with the fixture's dial
 }
