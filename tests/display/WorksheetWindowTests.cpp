@@ -491,3 +491,57 @@ TEST_F(WorksheetWindow, TheRubberBandEndsOnAKeyAndLeavesAQuitRequestQueued)
     EXPECT_EQ(nullptr, sheet->GetActiveControl());
     EXPECT_EQ(nullptr, ::GetCapture());
 }
+
+#include <algorithm>
+
+#include "core/AppContext.h"
+#include "ui/menus/VxlCommandBar.h"
+#include "ui/menus/VxlPopupMenu.h"
+
+namespace {
+
+// The host's menu bar as far as merging goes: which menus are in it.
+class MergedMenus : public CVxlCommandBar {
+public:
+    void AddMenu(CVxlMenu*) override {}
+    void LoadImages(CVxlMenu*, bool) override {}
+    void LoadActionImage(IVxlAction*, bool) override {}
+    void MergeMenu(CVxlPopupMenu* menu) override { menus.push_back(menu); }
+    void UnmergeMenu(CVxlPopupMenu* menu) override { menus.erase(std::remove(menus.begin(), menus.end(), menu), menus.end()); }
+    CVxlMenuBar* GetMenuBar() override { return nullptr; }
+    void SetMenuBar(CVxlMenuBar*) override {}
+    int TrackPopupMenu(HMENU, UINT, int, int, TPMPARAMS*) override { return 0; }
+    std::vector<tstring> Labels() const
+    {
+        std::vector<tstring> labels;
+        for (CVxlPopupMenu* menu : menus) labels.push_back(menu->GetText());
+        return labels;
+    }
+    std::vector<CVxlPopupMenu*> menus;
+};
+
+} // namespace
+
+TEST_F(WorksheetWindow, OnlyTheActiveComponentAndWorksheetMergeTheirMenus)
+{
+    MergedMenus bar;
+    GetAppContext()->SetMenuBar(&bar);
+    auto* a = Make<CTestDial>(L"A", RECT{0, 0, 30, 30});
+    auto* b = Make<CTestDial>(L"B", RECT{50, 0, 80, 30});
+    a->SetFocus();
+    PumpUntil([&] { return sheet->GetActiveControl() == a; });
+    EXPECT_EQ(std::vector<tstring>({L"&Component", L"&Edit"}), bar.Labels());
+    const std::vector<CVxlPopupMenu*> first = bar.menus;
+    b->SetFocus();
+    PumpUntil([&] { return sheet->GetActiveControl() == b; });
+    ASSERT_EQ(2u, bar.menus.size());
+    EXPECT_NE(first[0], bar.menus[0]);
+
+    sheet->Activate();
+    EXPECT_EQ(3u, bar.menus.size());
+    CVxlPopupMenu* edit = bar.menus.back();
+    EXPECT_EQ(2, edit->GetItemCount());
+    sheet->Deactivate();
+    EXPECT_EQ(0u, bar.menus.size());   // the worksheet's, and the shown component's too
+    GetAppContext()->SetMenuBar(nullptr);
+}

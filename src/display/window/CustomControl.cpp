@@ -124,6 +124,7 @@ CCustomControl::CCustomControl(const CCustomControl& other)
 
 CCustomControl::~CCustomControl()
 {
+    UnmergeMenus();
     if (m_fontSubject) m_fontSubject->Unsubscribe(this, 0);
     if (m_window.m_hWnd) m_window.DestroyWindow();
 }
@@ -392,7 +393,10 @@ void CCustomControl::SetFocus()
 
 void CCustomControl::SetActive(bool active)
 {
-    (void)active;
+    if (active && IsActiveControl())
+        MergeMenus();
+    else
+        UnmergeMenus();
     AddUpdateFlags(kUpdateActive);
     Invalidate();
 }

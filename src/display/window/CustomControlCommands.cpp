@@ -7,6 +7,7 @@
 #include "display/window/ControlClipboard.h"
 #include "display/window/ControlMessages.h"
 #include "interfaces/host/HostServices.h"
+#include "ui/menus/VxlCommandBar.h"
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlPopupMenu.h"
 
@@ -87,6 +88,27 @@ void CCustomControl::UpdateActions()
     const bool locked = IsLocked();
     GetActions()->FindAction(kCmdPaste)->SetEnabled(IsControlOnClipboard() && !locked);
     GetActions()->FindAction(kCmdUndoDelete)->SetEnabled(GetDeletedControlBlob() && !locked);
+}
+
+void CCustomControl::MergeMenus()
+{
+    IAppContext* context = GetAppContext();
+    CVxlCommandBar* bar = context ? context->GetMenuBar() : nullptr;
+    if (m_menusMerged || !bar) return;
+    bar->MergeMenu(GetControlMenu());
+    bar->MergeMenu(GetEditMenu());
+    m_menusMerged = true;
+}
+
+void CCustomControl::UnmergeMenus()
+{
+    if (!m_menusMerged) return;
+    m_menusMerged = false;
+    IAppContext* context = GetAppContext();
+    CVxlCommandBar* bar = context ? context->GetMenuBar() : nullptr;
+    if (!bar) return;
+    bar->UnmergeMenu(GetControlMenu());
+    bar->UnmergeMenu(GetEditMenu());
 }
 
 CVxlPagedDialog* CCustomControl::CreatePropertiesDialog()

@@ -15,7 +15,10 @@
 #include "display/window/CustomControl.h"
 #include "display/worksheet/ControlWindow.h"
 #include "display/worksheet/WorksheetOwner.h"
+#include "core/AppContext.h"
+#include "ui/menus/VxlCommandBar.h"
 #include "ui/menus/VxlMenuItem.h"
+#include "ui/window/Event.h"
 #include "ui/menus/VxlPopupMenu.h"
 
 namespace {
@@ -23,6 +26,13 @@ namespace {
 constexpr int kIdsWorksheet = 11022;
 constexpr int kIdsCopyOf = 11032;
 constexpr int kIdsAddMenu = 11074;
+constexpr int kIdsEditMenu = 61;
+
+CVxlCommandBar* HostMenuBar()
+{
+    IAppContext* context = GetAppContext();
+    return context ? context->GetMenuBar() : nullptr;
+}
 
 bool SameTopLeft(const RECT& a, const RECT& b)
 {
@@ -60,6 +70,7 @@ CWorksheet::CWorksheet(IWorksheetOwner* owner) : m_owner(owner)
 
 CWorksheet::~CWorksheet()
 {
+    UnmergeEditMenu();
     if (m_notifier) m_notifier->Notify(this, kNotifyDestroyed);
     m_contextMenu.reset();
     // The canvas goes first: destroying its window destroys the component
@@ -271,18 +282,51 @@ CControlWindow* CWorksheet::GetHostWindow()
     return m_hostWindow.get();
 }
 
+CVxlPopupMenu* CWorksheet::GetEditMenu()
+{
+    if (!m_editMenu) {
+        m_editMenu = std::make_unique<CVxlPopupMenu>(kIdsEditMenu);
+        auto* paste = new CVxlMenuItem(GetActions()->FindAction(kCmdWorksheetPaste));
+        paste->SetOrder(110);
+        m_editMenu->AddChild(paste);
+        auto* undo = new CVxlMenuItem(GetActions()->FindAction(kCmdWorksheetUndoDelete));
+        undo->SetOrder(120);
+        m_editMenu->AddChild(undo);
+        m_editMenu->OpeningEvent.AppendHandler(MakeEventHandler(this, &CWorksheet::OnEditMenuOpening));
+    }
+    return m_editMenu.get();
+}
+
+int CWorksheet::OnEditMenuOpening(INT_PTR, INT_PTR, INT_PTR)
+{
+    UpdateEditActions();
+    return 0;
+}
+
 void CWorksheet::Activate()
 {
     if (m_active) return;
     if (m_owner) m_owner->OnWorksheetActivated(this);
+    if (CVxlCommandBar* bar = HostMenuBar(); bar && !m_editMenuMerged) {
+        bar->MergeMenu(GetEditMenu());
+        m_editMenuMerged = true;
+    }
     m_active = true;
     ShowActiveControl(true);
+}
+
+void CWorksheet::UnmergeEditMenu()
+{
+    if (!m_editMenuMerged) return;
+    m_editMenuMerged = false;
+    if (CVxlCommandBar* bar = HostMenuBar()) bar->UnmergeMenu(GetEditMenu());
 }
 
 void CWorksheet::Deactivate()
 {
     SetHasFocus(false);
     if (!m_active) return;
+    UnmergeEditMenu();
     m_active = false;
     ShowActiveControl(false);
 }

@@ -115,6 +115,9 @@ public:
     virtual void UpdateControlMenu() {}
     virtual void UpdateEditActions();
     virtual void UpdateActions();
+    // The component and edit menus in the host's menu bar while active.
+    virtual void MergeMenus();
+    virtual void UnmergeMenus();
     virtual CRange* GetMainRange() = 0;
     virtual CRange* GetReferenceRange() = 0;
 
@@ -181,6 +184,7 @@ private:
     std::vector<std::unique_ptr<CColorSchemeEntryRef>> m_colorRefs;
     int m_lastPropertiesPage = 0;
     std::unique_ptr<CVxlPopupMenu> m_controlMenu, m_editMenu, m_popupMenu;
+    bool m_menusMerged = false;
     HWND m_tooltip = nullptr;
     bool m_printScaledToFit = true;
     POINT m_dragAnchor{0, 0};

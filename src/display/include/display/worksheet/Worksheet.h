@@ -71,6 +71,7 @@ public:
     bool CanPaste();
     void ReapplyGridRects();
     void UpdateEditActions();
+    CVxlPopupMenu* GetEditMenu();
     bool CreateControlFromChunk(IChunkReader* reader, IControl** control);
     bool PasteFromBlob(CMemBlobStream& blob, const POINT* screenPosition);
 
@@ -82,11 +83,15 @@ private:
     void ConvertPixelRects();
     int OnPasteAction(CVxlAction* action);
     int OnUndoDeleteAction(CVxlAction* action);
+    int OnEditMenuOpening(INT_PTR, INT_PTR, INT_PTR);
+    void UnmergeEditMenu();
 
     IWorksheetOwner* m_owner;   // not owned
     std::unique_ptr<CControlWindow> m_hostWindow;
     bool m_active = false;
     bool m_showCursorValues = true;
     std::unique_ptr<CVxlPopupMenu> m_contextMenu;
+    std::unique_ptr<CVxlPopupMenu> m_editMenu;   // merged into the host's bar while active
+    bool m_editMenuMerged = false;
     INotifier* m_notifier = nullptr;   // owned
 };
