@@ -255,3 +255,11 @@ TEST_F(ControlTree, BroadcastsFromTheOutermostContainerReachEveryComponent)
     EXPECT_EQ(std::vector<bool>({false}), there->visibility);
     EXPECT_EQ(3, tree.root.CountControlsOfType("Vexlo.Dial"));   // with the fixture's dial
 }
+
+TEST_F(ControlTree, AComponentWithoutPagesHasNoPropertiesDialog)
+{
+    EXPECT_EQ(IDCANCEL, dial->ShowProperties(nullptr));
+    EXPECT_EQ(IDCANCEL, dial->ShowPropertiesAtFirstPage(nullptr));
+    EXPECT_TRUE(dial->HandleAction(kCmdProperties));
+    EXPECT_FALSE(dial->HandleAction(12345));   // nobody above takes it
+}

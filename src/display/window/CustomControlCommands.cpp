@@ -7,6 +7,7 @@
 #include "display/window/ControlClipboard.h"
 #include "display/window/ControlMessages.h"
 #include "interfaces/host/HostServices.h"
+#include "ui/dialogs/VxlPagedDialog.h"
 #include "ui/menus/VxlCommandBar.h"
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlPopupMenu.h"
@@ -113,22 +114,41 @@ void CCustomControl::UnmergeMenus()
 
 CVxlPagedDialog* CCustomControl::CreatePropertiesDialog()
 {
-    // A component without pages of its own has no properties dialog.
-    return nullptr;
+    auto dialog = std::make_unique<CVxlPagedDialog>();
+    AddPropertyPages(dialog.get());
+    // A component that offers no pages has no properties dialog.
+    if (dialog->GetPageCount() == 0) return nullptr;
+    return dialog.release();
 }
 
-int CCustomControl::ShowProperties(HWND)
+namespace {
+
+int RunProperties(CCustomControl& control, HWND owner, int startPage, int& lastPage)
 {
-    CVxlPagedDialog* dialog = CreatePropertiesDialog();
+    std::unique_ptr<CVxlPagedDialog> dialog(control.CreatePropertiesDialog());
     if (!dialog) return IDCANCEL;
-    SetFocus();
-    return IDCANCEL;
+    IVxlPage* first = dialog->GetPage(startPage);
+    dialog->SetActivePage(first ? first : dialog->GetPage(0));
+    const int result = dialog->DoModal(owner);
+    if (result == IDOK) {
+        const int active = dialog->GetPageIndex(dialog->GetActivePage());
+        if (active >= 0) lastPage = active;
+    }
+    control.SetFocus();
+    return result;
+}
+
+} // namespace
+
+int CCustomControl::ShowProperties(HWND owner)
+{
+    return RunProperties(*this, owner, m_lastPropertiesPage, m_lastPropertiesPage);
 }
 
 int CCustomControl::ShowPropertiesAtFirstPage(HWND owner)
 {
     UpdateLayout();
-    return ShowProperties(owner);
+    return RunProperties(*this, owner, 0, m_lastPropertiesPage);
 }
 
 int CCustomControl::OnProperties(CVxlAction*)
