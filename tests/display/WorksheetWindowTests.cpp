@@ -2,6 +2,8 @@
 // keyboard and mouse input where the user would use them.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <commctrl.h>
 #include <shlwapi.h>
 
 #include <atomic>
@@ -544,4 +546,25 @@ TEST_F(WorksheetWindow, OnlyTheActiveComponentAndWorksheetMergeTheirMenus)
     sheet->Deactivate();
     EXPECT_EQ(0u, bar.menus.size());   // the worksheet's, and the shown component's too
     GetAppContext()->SetMenuBar(nullptr);
+}
+
+TEST_F(WorksheetWindow, ComponentsKeepTheirToolsInTheirTooltip)
+{
+    auto* dial = Make<CTestDial>(L"Dial [1]", RECT{0, 0, 30, 30});
+    HWND tooltip = dial->GetToolTipWindow();
+    ASSERT_NE(nullptr, tooltip);
+    dial->AddToolTip(7);
+    dial->AddToolTip(8);
+    EXPECT_EQ(2, ::SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0));
+    dial->SetToolRect(7, RECT{1, 2, 30, 40});
+    dial->UpdateToolText(7, L"Needle");
+    wchar_t text[32] = {};
+    TTTOOLINFOW tool{sizeof(tool), 0, dial->GetWindow(), 7};
+    tool.lpszText = text;
+    ::SendMessageW(tooltip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_EQ(30, tool.rect.right);
+    ::SendMessageW(tooltip, TTM_GETTEXTW, 32, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_STREQ(L"Needle", text);
+    dial->RemoveToolTip(8);
+    EXPECT_EQ(1, ::SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0));
 }

@@ -455,6 +455,39 @@ void CCustomControl::ReleaseBackBuffers()
     for (auto& buffer : m_backBuffers) buffer->Release();
 }
 
+// ---- tooltips ----
+
+void CCustomControl::AddToolTip(UINT id)
+{
+    if (!m_tooltip) return;
+    TTTOOLINFOW tool{sizeof(tool), TTF_SUBCLASS, m_window.m_hWnd, id};
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    ::SendMessageW(m_tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void CCustomControl::RemoveToolTip(UINT id)
+{
+    if (!m_tooltip) return;
+    TTTOOLINFOW tool{sizeof(tool), 0, m_window.m_hWnd, id};
+    ::SendMessageW(m_tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void CCustomControl::SetToolRect(UINT id, const RECT& rect)
+{
+    if (!m_tooltip) return;
+    TTTOOLINFOW tool{sizeof(tool), 0, m_window.m_hWnd, id};
+    tool.rect = rect;
+    ::SendMessageW(m_tooltip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void CCustomControl::UpdateToolText(UINT id, const wchar_t* text)
+{
+    if (!m_tooltip) return;
+    TTTOOLINFOW tool{sizeof(tool), 0, m_window.m_hWnd, id};
+    tool.lpszText = const_cast<wchar_t*>(text);
+    ::SendMessageW(m_tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
 // ---- layout and painting ----
 
 void CCustomControl::UpdateLayout()

@@ -139,6 +139,14 @@ public:
     CColorSchemeEntryRef* GetColorRef(int kind) const;
     void SetPrintScaledToFit(bool fit) { m_printScaledToFit = fit; }
 
+    // Tools of the component's tooltip, with their text asked for when shown
+    // (TTN_GETDISPINFO reaches the component window).
+    void AddToolTip(UINT id);
+    void RemoveToolTip(UINT id);
+    void SetToolRect(UINT id, const RECT& rect);
+    void UpdateToolText(UINT id, const wchar_t* text);
+    HWND GetToolTipWindow() const { return m_tooltip; }
+
     // Commands.
     CVxlPopupMenu* GetControlMenu();
     CVxlPopupMenu* GetEditMenu();
