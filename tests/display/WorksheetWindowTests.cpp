@@ -568,3 +568,55 @@ TEST_F(WorksheetWindow, ComponentsKeepTheirToolsInTheirTooltip)
     dial->RemoveToolTip(8);
     EXPECT_EQ(1, ::SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0));
 }
+
+#include "display/window/ChannelDragData.h"
+
+TEST_F(WorksheetWindow, ChannelDropsAreTakenOnlyFromLiveRecordsOfChannelLists)
+{
+    struct Dropping : CTestDial {
+        int CanDropChannel(CChannel* channel) override { return channel == wanted ? 2 : 1; }
+        void DropChannelAt(CChannel* channel, POINT at) override { drops.push_back({channel, at}); }
+        CChannel* wanted = nullptr;
+        std::vector<std::pair<CChannel*, POINT>> drops;
+    };
+    auto* dial = Make<Dropping>(L"Dial [1]", RECT{10, 10, 40, 40});
+    CChannel* channels[2] = {reinterpret_cast<CChannel*>(0x100), reinterpret_cast<CChannel*>(0x200)};
+    dial->wanted = channels[1];
+    RECT window{};
+    ::GetWindowRect(dial->GetWindow(), &window);
+
+    struct Case {
+        int kind;
+        UINT count;
+        BYTE accept;
+    };
+    for (const Case c : {Case{0, 2, 1}, Case{0, 1, 0}, Case{1, 2, 0}, Case{0, 0, 0}}) {
+        CChannelDragData drag;
+        drag.kind = c.kind;
+        drag.count = c.count;
+        drag.items = channels;
+        drag.accept = 7;
+        EXPECT_EQ(1, ::SendMessageW(dial->GetWindow(), kMsgChannelDragQuery, 0, reinterpret_cast<LPARAM>(&drag)));
+        EXPECT_EQ(c.accept, drag.accept) << c.kind << " " << c.count;
+    }
+    CChannelDragData drop;
+    drop.count = 2;
+    drop.items = channels;
+    drop.position = POINT{window.left + 5, window.top + 6};
+    ::SendMessageW(dial->GetWindow(), kMsgChannelDrop, 0, reinterpret_cast<LPARAM>(&drop));
+    ASSERT_EQ(2u, dial->drops.size());
+    EXPECT_EQ(channels[0], dial->drops[0].first);
+    EXPECT_EQ(5, dial->drops[0].second.x);
+    EXPECT_EQ(6, dial->drops[0].second.y);
+
+    // A pointer that is no live record is never read.
+    struct LookAlike {
+        int kind;
+        UINT count;
+        CChannel** items;
+        POINT position;
+        BYTE accept;
+    } forged{0, 2, channels, drop.position, 0};
+    EXPECT_EQ(1, ::SendMessageW(dial->GetWindow(), kMsgChannelDrop, 0, reinterpret_cast<LPARAM>(&forged)));
+    EXPECT_EQ(2u, dial->drops.size());
+}

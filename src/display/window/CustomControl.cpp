@@ -8,6 +8,7 @@
 #include "core/AppContext.h"
 #include "core/chunks/ChunkClipboard.h"
 #include "display/colors/ColorScheme.h"
+#include "display/window/ChannelDragData.h"
 #include "display/window/ControlClipboard.h"
 #include "display/window/ControlMessages.h"
 #include "interfaces/host/HostServices.h"
@@ -912,6 +913,25 @@ bool CCustomControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, L
         result = 0;
         return true;
     }
+    case kMsgChannelDragQuery:
+        if (CChannelDragData* drag = CChannelDragData::FromParam(lParam)) {
+            bool accept = false;
+            if (drag->count != 0 && drag->kind == 0 && drag->items) {
+                for (UINT i = 0; i < drag->count && !accept; ++i) accept = (CanDropChannel(drag->items[i]) & 2) != 0;
+            }
+            drag->accept = accept ? 1 : 0;
+        }
+        result = 1;
+        return true;
+    case kMsgChannelDrop:
+        if (CChannelDragData* drag = CChannelDragData::FromParam(lParam);
+            drag && drag->count != 0 && drag->kind == 0 && drag->items) {
+            POINT at = drag->position;
+            ::ScreenToClient(hwnd, &at);
+            for (UINT i = 0; i < drag->count; ++i) DropChannelAt(drag->items[i], at);
+        }
+        result = 1;
+        return true;
     case WM_COMMAND:
         if (lParam == 0 && HandleAction(LOWORD(wParam))) {
             result = 0;
