@@ -620,3 +620,32 @@ TEST_F(WorksheetWindow, ChannelDropsAreTakenOnlyFromLiveRecordsOfChannelLists)
     EXPECT_EQ(1, ::SendMessageW(dial->GetWindow(), kMsgChannelDrop, 0, reinterpret_cast<LPARAM>(&forged)));
     EXPECT_EQ(2u, dial->drops.size());
 }
+
+TEST_F(WorksheetWindow, TheContextMenuListsComponentThenEditItems)
+{
+    auto* dial = Make<CTestDial>(L"Dial [1]", RECT{0, 0, 30, 30});
+    CVxlPopupMenu* menu = dial->GetPopupMenu();
+    ASSERT_NE(nullptr, menu);
+    menu->Attach();
+    HMENU handle = menu->GetHandle();
+    ASSERT_NE(nullptr, handle);
+    std::vector<tstring> entries;
+    for (int i = 0; i < ::GetMenuItemCount(handle); ++i) {
+        wchar_t text[64] = {};
+        MENUITEMINFOW info{sizeof(info), MIIM_FTYPE | MIIM_STRING};
+        info.dwTypeData = text;
+        info.cch = 64;
+        ::GetMenuItemInfoW(handle, i, TRUE, &info);
+        entries.push_back((info.fType & MFT_SEPARATOR) ? tstring(L"-") : tstring(text).substr(0, tstring(text).find(L'\t')));
+    }
+    EXPECT_EQ(std::vector<tstring>({L"&Properties...", L"-", L"P&rint...", L"-", L"C&ut", L"&Copy", L"&Paste",
+                                    L"&Delete"}),
+              entries);
+    dial->UpdateActions();
+    EXPECT_TRUE(dial->GetActions()->FindAction(kCmdCut)->IsEnabled());
+    tree.root.locked = true;
+    dial->UpdateActions();
+    EXPECT_FALSE(dial->GetActions()->FindAction(kCmdCut)->IsEnabled());
+    EXPECT_FALSE(dial->GetActions()->FindAction(kCmdPaste)->IsEnabled());
+    tree.root.locked = false;
+}
