@@ -209,6 +209,11 @@ private:
 // not fire while an edit box or combo box has the focus.
 bool TranslateControlAccelerator(MSG* message);
 
+// The display range of a channel from its descriptor's "DisplayMin" and
+// "DisplayMax" (carried from SI into the descriptor's unit): bit 4 of flags
+// for the minimum, bit 8 for the maximum; true when both were found.
+bool GetChannelDisplayRange(CChannel* channel, float* min, float* max, int* flags);
+
 // The caption font of all components; the display library's start-up and
 // shut-down steps.
 void RegisterCaptionFont();
