@@ -263,3 +263,66 @@ TEST_F(ControlTree, AComponentWithoutPagesHasNoPropertiesDialog)
     EXPECT_TRUE(dial->HandleAction(kCmdProperties));
     EXPECT_FALSE(dial->HandleAction(12345));   // nobody above takes it
 }
+
+#include "PrefsMgrStub.h"
+#include "core/AppContext.h"
+#include "core/ValueText.h"
+
+namespace {
+
+class CaptionFontPrefs : public PrefsMgrStub {
+public:
+    class Text : public IVxlString {
+    public:
+        explicit Text(tstring text) : m_text(std::move(text)) {}
+        const wchar_t* GetText() override { return m_text.c_str(); }
+        void Delete() override { delete this; }
+
+    private:
+        tstring m_text;
+    };
+    IVxlString* STDMETHODCALLTYPE GetStringOr(const wchar_t* id, const tstring& fallback) override
+    {
+        return new Text(tstring(id) == L"FontCaption" ? stored : fallback);
+    }
+    bool STDMETHODCALLTYPE SavePref(const wchar_t* id, int hive) override
+    {
+        saved.push_back({id, hive});
+        return true;
+    }
+    tstring stored;
+    std::vector<std::pair<tstring, int>> saved;
+};
+
+tstring CaptionFace()
+{
+    LOGFONTW font{};
+    ::GetObjectW(GetCaptionFont(), sizeof(font), &font);
+    return font.lfFaceName;
+}
+
+} // namespace
+
+TEST(CaptionFontTest, ThePreferenceChoosesTheFontAndIsWrittenBack)
+{
+    // Kept for the process: the context may hand it out after the test.
+    static CaptionFontPrefs prefs;
+    prefs.saved.clear();
+    LOGFONTW courier{};
+    courier.lfHeight = -13;
+    ::lstrcpyW(courier.lfFaceName, L"Courier New");
+    prefs.stored = FormatFontText(courier);
+    IPrefsMgr* before = GetAppContext()->GetPrefsMgr();
+    GetAppContext()->SetPrefsMgr(&prefs);
+    UnregisterCaptionFont();
+    RegisterCaptionFont();
+    EXPECT_EQ(L"Courier New", CaptionFace());
+    UnregisterCaptionFont();
+    ASSERT_EQ(2u, prefs.saved.size());
+    EXPECT_EQ(L"FontCaption", prefs.saved.back().first);
+    EXPECT_EQ(1, prefs.saved.back().second);
+    prefs.stored = L"not a font";
+    RegisterCaptionFont();
+    EXPECT_EQ(L"Tahoma", CaptionFace());
+    GetAppContext()->SetPrefsMgr(before);
+}

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/AppContext.h"
+#include "core/ValueText.h"
 #include "core/chunks/ChunkClipboard.h"
 #include "display/colors/ColorScheme.h"
 #include "display/window/ChannelDragData.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr char kCaptionFontName[] = "ctrl.caption_font";
 constexpr int kCaptionFontSize = 82;   // tenths of a point
 constexpr wchar_t kCaptionFace[] = L"Tahoma";
+constexpr wchar_t kCaptionFontPref[] = L"FontCaption";
 constexpr int kBorderHit = 4;
 constexpr UINT kSysMoveCaption = 0xF012;   // SC_MOVE with the caption hit code
 
@@ -68,17 +70,31 @@ void FillStrip(HDC dc, const RECT& r, HBRUSH brush)
 
 void RegisterCaptionFont()
 {
+    // The user's caption font, when the preference holds a font description.
+    LOGFONTW chosen{};
+    bool hasChosen = false;
+    IAppContext* context = GetAppContext();
+    if (IPrefsMgr* prefs = context ? context->GetPrefsMgr() : nullptr) {
+        if (IVxlString* text = prefs->GetStringOr(kCaptionFontPref, tstring())) {
+            hasChosen = text->GetText() && ParseFontText(text->GetText(), chosen);
+            text->Delete();
+        }
+    }
     if (IFontMgr* fonts = FontManager()) {
-        if (!fonts->GetFont(kCaptionFontName)) fonts->CreateFont(kCaptionFontName, kCaptionFontSize, kCaptionFace);
+        if (hasChosen)
+            fonts->CreateFontIndirect(kCaptionFontName, &chosen);
+        else
+            fonts->CreateFont(kCaptionFontName, kCaptionFontSize, kCaptionFace);
         return;
     }
     if (g_ownCaptionFont) return;
-    platform::ClientDC screen(nullptr);
-    LOGFONTW font{};
-    font.lfHeight = -::MulDiv(kCaptionFontSize, ::GetDeviceCaps(screen, LOGPIXELSY), 720);
-    font.lfCharSet = DEFAULT_CHARSET;
-    ::lstrcpynW(font.lfFaceName, kCaptionFace, LF_FACESIZE);
-    g_ownCaptionFont = ::CreateFontIndirectW(&font);
+    if (!hasChosen) {
+        platform::ClientDC screen(nullptr);
+        chosen.lfHeight = -::MulDiv(kCaptionFontSize, ::GetDeviceCaps(screen, LOGPIXELSY), 720);
+        chosen.lfCharSet = DEFAULT_CHARSET;
+        ::lstrcpynW(chosen.lfFaceName, kCaptionFace, LF_FACESIZE);
+    }
+    g_ownCaptionFont = ::CreateFontIndirectW(&chosen);
 }
 
 void UnregisterCaptionFont()
@@ -86,6 +102,8 @@ void UnregisterCaptionFont()
     if (IFontMgr* fonts = FontManager()) fonts->RemoveFont(kCaptionFontName);
     if (g_ownCaptionFont) ::DeleteObject(g_ownCaptionFont);
     g_ownCaptionFont = nullptr;
+    IAppContext* context = GetAppContext();
+    if (IPrefsMgr* prefs = context ? context->GetPrefsMgr() : nullptr) prefs->SavePref(kCaptionFontPref, 1);
 }
 
 HFONT GetCaptionFont()
