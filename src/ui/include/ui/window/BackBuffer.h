@@ -25,6 +25,8 @@ public:
     HDC GetDC() const { return m_dc; }
     // False when there is no bitmap.
     bool GetSize(int* cx, int* cy) const;
+    // Frees the bitmap and its context; the next Resize makes them again.
+    void Release() { Free(); }
 
 private:
     void Free();

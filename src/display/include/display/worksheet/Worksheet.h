@@ -1,0 +1,97 @@
+#pragma once
+// A worksheet: one page of a workbook, the container of the components the
+// user places on a 0..100 grid, shown in a scrolling canvas. It creates
+// components from their type names, saves and restores itself and them,
+// pastes and restores deleted components, clones itself and routes the
+// commands of its components on to its workbook.
+#include <memory>
+#include "core/chunks/MemBlobStream.h"
+#include "core/notifier/Notifier.h"
+#include "display/controls/ControlContainer.h"
+#include "ui/controls/ActionHandler.h"
+
+class CControlWindow;
+class CVxlPopupMenu;
+class IWorksheetOwner;
+
+constexpr int kWorksheetTypeId = 110;
+constexpr DWORD kWorksheetRenamed = 0x20001;
+
+// Command ids of the worksheet's own actions.
+constexpr int kCmdWorksheetPaste = 13690;
+constexpr int kCmdWorksheetUndoDelete = 13699;
+
+class CWorksheet : public CControlContainer, public CActionHandler, public CSubject {
+public:
+    explicit CWorksheet(IWorksheetOwner* owner);
+    ~CWorksheet() override;
+
+    // IControlContainer
+    IControlSession* GetSession() override;
+    void SetActiveControl(IControl* control) override;
+    void OnFocusChanged() override;
+    IActionHandler* GetActionHandler() override { return this; }
+    HWND GetControlParent() override;
+    CVxlPopupMenu* GetContextMenu() override;
+    POINT GetScrollOffset() override;
+    void RebindControls() override;
+
+    // CControlContainer
+    bool SetName(const tstring& name) override;
+    bool CreateControl(const char* typeName, IControl** control) override;
+    void PasteControls(const POINT* screenPosition) override;
+    void RestoreDeletedControls(const POINT* screenPosition) override;
+    virtual bool Clone(CWorksheet** copy);
+
+    // CActionHandler
+    IActionHandler* GetParentHandler() override;
+    HWND GetAcceleratorWindow() override;
+
+    // ISubject
+    int GetTypeId() override { return kWorksheetTypeId; }
+    INotifier* GetNotifier() override;
+
+    IWorksheetOwner* GetOwner() const { return m_owner; }
+    void SetOwner(IWorksheetOwner* owner) { m_owner = owner; }
+    int GetChunkId() const { return 9; }
+    void SaveTo(IChunkWriter* parent);
+    void Save(IChunkWriter* writer);
+    bool Load(IChunkReader* reader);
+    bool Rename(const tstring& name);
+    bool GetShowCursorValues() const { return m_showCursorValues; }
+    void SetShowCursorValues(bool show);
+    // Created on first use; owned by the worksheet.
+    CControlWindow* GetHostWindow();
+    CControlWindow* FindHostWindow() const { return m_hostWindow.get(); }
+    void Activate();
+    void Deactivate();
+    bool IsActive() const { return m_active; }
+    bool AddNewControl(IControl* control, const POINT* screenPosition);
+    bool AddPastedControl(IControl* control, const POINT* screenPosition);
+    bool CanPaste();
+    void ReapplyGridRects();
+    void UpdateEditActions();
+    CVxlPopupMenu* GetEditMenu();
+    bool CreateControlFromChunk(IChunkReader* reader, IControl** control);
+    bool PasteFromBlob(CMemBlobStream& blob, const POINT* screenPosition);
+
+    RECT CascadeRect(RECT rect);
+
+private:
+    bool AddPlaced(IControl* control, RECT rect, bool wholeSheetCase, const POINT* screenPosition);
+    RECT PlaceAtPoint(IControl* control, const RECT& rect, POINT screenPosition);
+    void ConvertPixelRects();
+    int OnPasteAction(CVxlAction* action);
+    int OnUndoDeleteAction(CVxlAction* action);
+    int OnEditMenuOpening(INT_PTR, INT_PTR, INT_PTR);
+    void UnmergeEditMenu();
+
+    IWorksheetOwner* m_owner;   // not owned
+    std::unique_ptr<CControlWindow> m_hostWindow;
+    bool m_active = false;
+    bool m_showCursorValues = true;
+    std::unique_ptr<CVxlPopupMenu> m_contextMenu;
+    std::unique_ptr<CVxlPopupMenu> m_editMenu;   // merged into the host's bar while active
+    bool m_editMenuMerged = false;
+    INotifier* m_notifier = nullptr;   // owned
+};

@@ -1,0 +1,988 @@
+#include "display/window/CustomControl.h"
+
+#include <commctrl.h>
+#include <shlwapi.h>
+
+#include <cmath>
+
+#include "core/AppContext.h"
+#include "core/ValueText.h"
+#include "core/chunks/ChunkClipboard.h"
+#include "display/colors/ColorScheme.h"
+#include "display/window/ChannelDragData.h"
+#include "display/window/ControlClipboard.h"
+#include "display/window/ControlMessages.h"
+#include "interfaces/host/HostServices.h"
+#include "platform/gdi/ScopedSelectObject.h"
+#include "platform/gdi/WindowDCs.h"
+#include "ui/menus/VxlMenuItem.h"
+#include "ui/menus/VxlPopupMenu.h"
+#include "ui/window/BackBuffer.h"
+
+namespace {
+
+constexpr char kCaptionFontName[] = "ctrl.caption_font";
+constexpr int kCaptionFontSize = 82;   // tenths of a point
+constexpr wchar_t kCaptionFace[] = L"Tahoma";
+constexpr wchar_t kCaptionFontPref[] = L"FontCaption";
+constexpr int kBorderHit = 4;
+constexpr UINT kSysMoveCaption = 0xF012;   // SC_MOVE with the caption hit code
+
+HFONT g_ownCaptionFont = nullptr;   // owned; used without a font manager
+
+// The colour kinds of the references every component holds, in order.
+constexpr int kColorKinds[] = {kCptFrame,          kCptBackground,     kCptForeground,
+                               kCptForeground2,    kCptFocusRect,      kCptDataBackground,
+                               kCptDataForeground, kCptDataForeground2, kCptDataGrid,
+                               kChnlegBackground,  kCptDataRangeBackground};
+
+IFontMgr* FontManager()
+{
+    IAppContext* context = GetAppContext();
+    return context ? context->GetFontMgr() : nullptr;
+}
+
+HCURSOR ArrowCursor()
+{
+    static HCURSOR cursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    return cursor;
+}
+
+HCURSOR MoveCursor()
+{
+    static HCURSOR cursor = ::LoadCursorW(nullptr, IDC_SIZEALL);
+    return cursor;
+}
+
+POINT MessagePoint(LPARAM lParam)
+{
+    return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+}
+
+void FillStrip(HDC dc, const RECT& r, HBRUSH brush)
+{
+    ::FillRect(dc, &r, brush);
+}
+
+} // namespace
+
+// ---- caption font ----
+
+void RegisterCaptionFont()
+{
+    // The user's caption font, when the preference holds a font description.
+    LOGFONTW chosen{};
+    bool hasChosen = false;
+    IAppContext* context = GetAppContext();
+    if (IPrefsMgr* prefs = context ? context->GetPrefsMgr() : nullptr) {
+        if (IVxlString* text = prefs->GetStringOr(kCaptionFontPref, tstring())) {
+            hasChosen = text->GetText() && ParseFontText(text->GetText(), chosen);
+            text->Delete();
+        }
+    }
+    if (IFontMgr* fonts = FontManager()) {
+        if (hasChosen)
+            fonts->CreateFontIndirect(kCaptionFontName, &chosen);
+        else
+            fonts->CreateFont(kCaptionFontName, kCaptionFontSize, kCaptionFace);
+        return;
+    }
+    if (g_ownCaptionFont) return;
+    if (!hasChosen) {
+        platform::ClientDC screen(nullptr);
+        chosen.lfHeight = -::MulDiv(kCaptionFontSize, ::GetDeviceCaps(screen, LOGPIXELSY), 720);
+        chosen.lfCharSet = DEFAULT_CHARSET;
+        ::lstrcpynW(chosen.lfFaceName, kCaptionFace, LF_FACESIZE);
+    }
+    g_ownCaptionFont = ::CreateFontIndirectW(&chosen);
+}
+
+void UnregisterCaptionFont()
+{
+    if (IFontMgr* fonts = FontManager()) fonts->RemoveFont(kCaptionFontName);
+    if (g_ownCaptionFont) ::DeleteObject(g_ownCaptionFont);
+    g_ownCaptionFont = nullptr;
+    IAppContext* context = GetAppContext();
+    if (IPrefsMgr* prefs = context ? context->GetPrefsMgr() : nullptr) prefs->SavePref(kCaptionFontPref, 1);
+}
+
+HFONT GetCaptionFont()
+{
+    if (IFontMgr* fonts = FontManager()) {
+        if (HFONT font = fonts->GetFont(kCaptionFontName)) return font;
+    }
+    return g_ownCaptionFont;
+}
+
+// ---- window ----
+
+bool CComponentWindow::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                                            DWORD)
+{
+    return m_owner->HandleMessage(message, wParam, lParam, result);
+}
+
+CCustomControl* CCustomControl::FromWindow(HWND hwnd)
+{
+    wchar_t name[32] = {};
+    if (!hwnd || !::GetClassNameW(hwnd, name, 32) || ::lstrcmpW(name, L"VxlCustomControl") != 0) return nullptr;
+    return reinterpret_cast<CCustomControl*>(::GetPropW(hwnd, L"VxlCustomControl"));
+}
+
+CCustomControl::CCustomControl() : m_window(this)
+{
+    for (int kind : kColorKinds) m_colorRefs.push_back(std::make_unique<CColorSchemeEntryRef>(kind));
+}
+
+CCustomControl::CCustomControl(const CCustomControl& other)
+    : CControl(other), IObserver(), m_window(this), m_gridRect(other.m_gridRect), m_titleBar(other.m_titleBar),
+      m_printScaledToFit(other.m_printScaledToFit)
+{
+    for (int kind : kColorKinds) m_colorRefs.push_back(std::make_unique<CColorSchemeEntryRef>(kind));
+}
+
+CCustomControl::~CCustomControl()
+{
+    UnmergeMenus();
+    if (m_fontSubject) m_fontSubject->Unsubscribe(this, 0);
+    if (m_window.m_hWnd) m_window.DestroyWindow();
+}
+
+CColorSchemeEntryRef* CCustomControl::GetColorRef(int kind) const
+{
+    for (const auto& ref : m_colorRefs) {
+        if (ref->GetIndex() == kind) return ref.get();
+    }
+    return nullptr;
+}
+
+void CCustomControl::Initialise()
+{
+    CControl::Initialise();
+    RegisterActions();
+    if (IFontMgr* fonts = FontManager()) {
+        m_fontSubject = fonts->GetSubject();
+        if (m_fontSubject) m_fontSubject->Subscribe(this, 0x100);
+    }
+}
+
+void CCustomControl::RegisterActions()
+{
+    CActionList* actions = GetActions();
+    struct Row {
+        int id;
+        int bitmap;
+        int key;
+        int modifiers;
+        int (CCustomControl::*handler)(CVxlAction*);
+    };
+    const Row rows[] = {
+        {kCmdProperties, 6319, VK_F5, CVxlAction::kVirtualKey, &CCustomControl::OnProperties},
+        {kCmdDelete, -1, VK_DELETE, CVxlAction::kVirtualKey, &CCustomControl::OnDelete},
+        {kCmdCut, -1, 'x', CVxlAction::kControl, &CCustomControl::OnCut},
+        {kCmdCopy, -1, 'c', CVxlAction::kControl, &CCustomControl::CopyToClipboard},
+        {kCmdPaste, -1, 'v', CVxlAction::kControl, &CCustomControl::OnPaste},
+        {kCmdUndoDelete, -1, 'z', CVxlAction::kControl, &CCustomControl::OnUndoDelete},
+        {kCmdPrint, -1, 0, 0, &CCustomControl::OnPrint},
+    };
+    for (const Row& row : rows) {
+        CVxlAction* action = actions->AddAction(row.id, row.bitmap, 0);
+        if (row.key) {
+            action->SetKey(row.key);
+            action->SetModifiers(row.modifiers);
+        }
+        action->OnExecute.SetOwned(MakeActionEvent(this, row.handler));
+    }
+}
+
+void CCustomControl::Terminate()
+{
+    CControl::Terminate();
+}
+
+void CCustomControl::SetContainer(IControlContainer* container)
+{
+    if (container == GetContainer()) return;
+    CControl::SetContainer(container);
+    AddUpdateFlags(kUpdateContainer);
+}
+
+void CCustomControl::SetName(const tstring& name)
+{
+    CControl::SetName(name);
+    Invalidate();
+}
+
+void CCustomControl::OnColorSchemesChanged(CComponentColorScheme* scheme)
+{
+    for (const auto& ref : m_colorRefs) ref->Bind(scheme);
+    Invalidate();
+}
+
+void CCustomControl::OnVisibilityChanged(bool shown)
+{
+    if (shown)
+        ResizeBackBuffers();
+    else
+        ReleaseBackBuffers();
+}
+
+void CCustomControl::OnNotify(ISubject* subject, DWORD events)
+{
+    if (subject && subject->GetTypeId() == 132 && (events & 0x100)) {
+        AddUpdateFlags(kUpdateCaptionFont);
+        Invalidate();
+    }
+}
+
+// ---- grid conversion and placement ----
+
+void CCustomControl::GetLayoutClientRect(RECT* rect, IControlContainer* container)
+{
+    *rect = RECT{};
+    HWND area = container ? container->GetControlParent() : (m_window.m_hWnd ? ::GetParent(m_window.m_hWnd) : nullptr);
+    if (!area || !::GetClientRect(area, rect)) return;
+    const LONG style = ::GetWindowLongW(area, GWL_STYLE);
+    if (style & WS_VSCROLL) rect->right += ::GetSystemMetrics(SM_CXVSCROLL);
+    if (style & WS_HSCROLL) rect->bottom += ::GetSystemMetrics(SM_CYHSCROLL);
+}
+
+POINT CCustomControl::PixelToGrid(POINT point, IControlContainer* container)
+{
+    return PixelToGridIn(point, container);
+}
+
+POINT CCustomControl::GridToPixel(POINT point, IControlContainer* container)
+{
+    return GridToPixelIn(point, container);
+}
+
+POINT CCustomControl::PixelToGridIn(const POINT& point, IControlContainer* container)
+{
+    RECT area{};
+    GetLayoutClientRect(&area, container);
+    IControlContainer* sizes = container ? container : GetContainer();
+    const SIZE grid = sizes ? sizes->GetGridSize() : SIZE{100, 100};
+    const double w = area.right - area.left, h = area.bottom - area.top;
+    POINT g{0, 0};
+    if (w > 0) g.x = static_cast<LONG>(std::nearbyint(point.x / w * 100.0));
+    if (h > 0) g.y = static_cast<LONG>(std::nearbyint(point.y / h * 100.0));
+    if (grid.cx != 100 && grid.cx > 0) g.x /= grid.cx;
+    if (grid.cy != 100 && grid.cy > 0) g.y /= grid.cy;
+    return g;
+}
+
+POINT CCustomControl::GridToPixelIn(const POINT& point, IControlContainer* container)
+{
+    RECT area{};
+    GetLayoutClientRect(&area, container);
+    IControlContainer* sizes = container ? container : GetContainer();
+    const SIZE grid = sizes ? sizes->GetGridSize() : SIZE{100, 100};
+    const double w = area.right - area.left, h = area.bottom - area.top;
+    POINT p{static_cast<LONG>(w * point.x / 100.0), static_cast<LONG>(h * point.y / 100.0)};
+    if (grid.cx != 100) p.x *= grid.cx;
+    if (grid.cy != 100) p.y *= grid.cy;
+    return p;
+}
+
+RECT CCustomControl::GridRectToLayoutPixels(const RECT& grid)
+{
+    const POINT topLeft = GridToPixelIn(POINT{grid.left, grid.top}, nullptr);
+    const POINT bottomRight = GridToPixelIn(POINT{grid.right, grid.bottom}, nullptr);
+    return RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
+POINT CCustomControl::ScrollOffset()
+{
+    IControlContainer* container = GetContainer();
+    return container ? container->GetScrollOffset() : POINT{0, 0};
+}
+
+void CCustomControl::GetRect(RECT* rect)
+{
+    if (rect) *rect = m_pixelRect;
+}
+
+bool CCustomControl::GetGridRect(RECT* rect)
+{
+    if (m_movingOrSizing) return false;
+    if (m_gridRect.right - m_gridRect.left < 1 || m_gridRect.bottom - m_gridRect.top < 1) return false;
+    if (rect) *rect = m_gridRect;
+    return true;
+}
+
+void CCustomControl::SetGridRect(const RECT& rect)
+{
+    m_gridRect = rect;
+    if (m_gridRect.left < 0) m_gridRect.left = 0;
+    if (m_gridRect.top < 0) m_gridRect.top = 0;
+    if (m_gridRect.right - m_gridRect.left < m_minGridSize.cx) m_gridRect.right = m_gridRect.left + m_minGridSize.cx;
+    if (m_gridRect.bottom - m_gridRect.top < m_minGridSize.cy) m_gridRect.bottom = m_gridRect.top + m_minGridSize.cy;
+    if (!m_window.m_hWnd) return;
+    RECT p = GridRectToLayoutPixels(m_gridRect);
+    MoveControlWindow(p);
+    const POINT scroll = ScrollOffset();
+    ::OffsetRect(&p, -scroll.x, -scroll.y);
+    ::SetWindowPos(m_window.m_hWnd, nullptr, p.left, p.top, p.right - p.left, p.bottom - p.top,
+                   SWP_NOACTIVATE | SWP_NOZORDER);
+}
+
+void CCustomControl::MoveControlWindow(const RECT& rect)
+{
+    if (::EqualRect(&rect, &m_pixelRect)) return;
+    if (rect.right - rect.left != m_pixelRect.right - m_pixelRect.left) AddUpdateFlags(kUpdateWidth);
+    if (rect.bottom - rect.top != m_pixelRect.bottom - m_pixelRect.top) AddUpdateFlags(kUpdateHeight);
+    m_pixelRect = rect;
+    ResizeBackBuffers();
+}
+
+void CCustomControl::RecordWindowRect()
+{
+    HWND parent = ::GetParent(m_window.m_hWnd);
+    if (!parent) return;
+    RECT r{};
+    ::GetWindowRect(m_window.m_hWnd, &r);
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    const POINT scroll = ScrollOffset();
+    ::OffsetRect(&r, scroll.x, scroll.y);
+    MoveControlWindow(r);
+}
+
+// ---- window life ----
+
+HWND CCustomControl::CreateControlWindow(HWND parent)
+{
+    if (m_window.m_hWnd) return m_window.m_hWnd;
+    RECT rect{};
+    // The layout area is the parent's: the window does not exist yet.
+    if (parent) {
+        RECT area{};
+        ::GetClientRect(parent, &area);
+        const LONG style = ::GetWindowLongW(parent, GWL_STYLE);
+        if (style & WS_VSCROLL) area.right += ::GetSystemMetrics(SM_CXVSCROLL);
+        if (style & WS_HSCROLL) area.bottom += ::GetSystemMetrics(SM_CYHSCROLL);
+        IControlContainer* container = GetContainer();
+        const SIZE grid = container ? container->GetGridSize() : SIZE{100, 100};
+        auto toPixel = [&](LONG g, LONG extent, LONG gridSize) {
+            LONG p = static_cast<LONG>(static_cast<double>(extent) * g / 100.0);
+            return gridSize != 100 ? p * gridSize : p;
+        };
+        rect = RECT{toPixel(m_gridRect.left, area.right, grid.cx), toPixel(m_gridRect.top, area.bottom, grid.cy),
+                    toPixel(m_gridRect.right, area.right, grid.cx), toPixel(m_gridRect.bottom, area.bottom, grid.cy)};
+    }
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP;
+    if (!m_window.Create(parent, &rect, L"", style, 0)) return nullptr;
+    ::SetPropW(m_window.m_hWnd, L"VxlCustomControl", this);
+    const POINT scroll = ScrollOffset();
+    RECT placed = rect;
+    ::OffsetRect(&placed, -scroll.x, -scroll.y);
+    ::SetWindowPos(m_window.m_hWnd, nullptr, placed.left, placed.top, placed.right - placed.left,
+                   placed.bottom - placed.top, SWP_NOACTIVATE | SWP_NOZORDER);
+    MoveControlWindow(rect);
+    if (!m_tooltip) {
+        m_tooltip = ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOFADE, CW_USEDEFAULT,
+                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_window.m_hWnd, nullptr,
+                                      ::GetModuleHandleW(nullptr), nullptr);
+        if (m_tooltip) {
+            ::SendMessageW(m_tooltip, TTM_SETDELAYTIME, TTDT_INITIAL, 0);
+            ::SendMessageW(m_tooltip, TTM_SETDELAYTIME, TTDT_RESHOW, 0);
+            ::SendMessageW(m_tooltip, TTM_SETMAXTIPWIDTH, 0, 220);
+        }
+    }
+    IControlSession* session = GetSession();
+    OnColorSchemesChanged(session ? session->GetComponentColorScheme() : nullptr);
+    return m_window.m_hWnd;
+}
+
+void CCustomControl::DestroyControlWindow()
+{
+    HideControlBar();
+    if (m_tooltip) ::DestroyWindow(m_tooltip);
+    m_tooltip = nullptr;
+    if (m_window.m_hWnd) {
+        ::RemovePropW(m_window.m_hWnd, L"VxlCustomControl");
+        m_window.DestroyWindow();
+    }
+}
+
+void CCustomControl::SetFocus()
+{
+    if (m_window.m_hWnd) ::SetFocus(m_window.m_hWnd);
+}
+
+void CCustomControl::SetActive(bool active)
+{
+    if (active && IsActiveControl())
+        MergeMenus();
+    else
+        UnmergeMenus();
+    AddUpdateFlags(kUpdateActive);
+    Invalidate();
+}
+
+bool CCustomControl::IsActiveControl()
+{
+    IControlContainer* container = GetContainer();
+    return container && container->GetActiveControl() == this;
+}
+
+bool CCustomControl::HasFocus()
+{
+    HWND focus = ::GetFocus();
+    return m_window.m_hWnd && (focus == m_window.m_hWnd || ::IsChild(m_window.m_hWnd, focus));
+}
+
+bool CCustomControl::IsWindowVisible()
+{
+    return m_window.m_hWnd && ::IsWindowVisible(m_window.m_hWnd);
+}
+
+void CCustomControl::AddUpdateFlags(DWORD bits, DWORD bits2)
+{
+    m_updateFlags |= bits;
+    m_updateFlags2 |= bits2;
+}
+
+void CCustomControl::ClearUpdateFlags(DWORD bits, DWORD bits2)
+{
+    m_updateFlags &= ~bits;
+    m_updateFlags2 &= ~bits2;
+}
+
+void CCustomControl::SetDisplayTitleBar(bool show)
+{
+    if (show == m_titleBar) return;
+    m_titleBar = show;
+    AddUpdateFlags(kUpdateHeight);
+}
+
+void CCustomControl::AddBackBuffer(CBackBuffer* buffer)
+{
+    if (buffer) m_backBuffers.emplace_back(buffer);
+}
+
+void CCustomControl::ResizeBackBuffers()
+{
+    if (!m_window.m_hWnd || m_backBuffers.empty()) return;
+    platform::ClientDC dc(m_window.m_hWnd);
+    for (auto& buffer : m_backBuffers)
+        buffer->Resize(dc, m_pixelRect.right - m_pixelRect.left, m_pixelRect.bottom - m_pixelRect.top);
+}
+
+void CCustomControl::ReleaseBackBuffers()
+{
+    for (auto& buffer : m_backBuffers) buffer->Release();
+}
+
+// ---- tooltips ----
+
+void CCustomControl::AddToolTip(UINT id)
+{
+    if (!m_tooltip) return;
+    TTTOOLINFOW tool{sizeof(tool), TTF_SUBCLASS, m_window.m_hWnd, id};
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    ::SendMessageW(m_tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void CCustomControl::RemoveToolTip(UINT id)
+{
+    if (!m_tooltip) return;
+    TTTOOLINFOW tool{sizeof(tool), 0, m_window.m_hWnd, id};
+    ::SendMessageW(m_tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void CCustomControl::SetToolRect(UINT id, const RECT& rect)
+{
+    if (!m_tooltip) return;
+    TTTOOLINFOW tool{sizeof(tool), 0, m_window.m_hWnd, id};
+    tool.rect = rect;
+    ::SendMessageW(m_tooltip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void CCustomControl::UpdateToolText(UINT id, const wchar_t* text)
+{
+    if (!m_tooltip) return;
+    TTTOOLINFOW tool{sizeof(tool), 0, m_window.m_hWnd, id};
+    tool.lpszText = const_cast<wchar_t*>(text);
+    ::SendMessageW(m_tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+// ---- layout and painting ----
+
+void CCustomControl::UpdateLayout()
+{
+    if (m_updateFlags & (kUpdateWidth | kUpdateHeight | kUpdateCaptionFont)) {
+        CalcCaptionLayout();
+        ClearUpdateFlags(kUpdateWidth | kUpdateHeight | kUpdateCaptionFont);
+    }
+    if (m_updateFlags & kUpdateActive) {
+        if (IsActiveControl())
+            ShowControlBar();
+        else
+            HideControlBar();
+        ClearUpdateFlags(kUpdateActive);
+    }
+    ClearUpdateFlags(kUpdateContainer | kUpdateFocus);
+}
+
+void CCustomControl::CalcCaptionLayout()
+{
+    if (!m_window.m_hWnd) return;
+    RECT r{};
+    ::GetClientRect(m_window.m_hWnd, &r);
+    ::InflateRect(&r, -3, -3);
+    int height = 0;
+    if (m_titleBar) {
+        height = 16;
+        if (HFONT font = GetCaptionFont()) {
+            platform::ClientDC dc(m_window.m_hWnd);
+            platform::ScopedSelectObject select(dc, font);
+            TEXTMETRICW metrics{};
+            if (::GetTextMetricsW(dc, &metrics)) height = metrics.tmHeight + 1;
+        }
+    }
+    m_captionRect = r;
+    m_captionRect.bottom = r.top + height;
+    m_dataRect = r;
+    m_dataRect.top = m_captionRect.bottom;
+}
+
+void CCustomControl::DrawCaption(HDC dc, int output)
+{
+    if (!m_titleBar) return;
+    platform::ScopedSelectObject font(dc, GetCaptionFont());
+    const COLORREF oldColor = ::SetTextColor(dc, GetColorRef(kCptForeground)->GetColor(output));
+    const int oldMode = ::SetBkMode(dc, TRANSPARENT);
+    const tstring caption = GetCaption();
+    RECT r = m_captionRect;
+    ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &r,
+                DT_SINGLELINE | DT_WORD_ELLIPSIS | DT_LEFT | DT_TOP);
+    ::SetBkMode(dc, oldMode);
+    ::SetTextColor(dc, oldColor);
+}
+
+void CCustomControl::DrawRaisedOutline(HDC dc, const RECT& r, COLORREF color)
+{
+    HPEN light = ::CreatePen(PS_SOLID, 1, ::ColorAdjustLuma(color, 300, TRUE));
+    HPEN dark = ::CreatePen(PS_SOLID, 1, ::ColorAdjustLuma(color, -300, TRUE));
+    {
+        platform::ScopedSelectObject select(dc, dark);
+        ::MoveToEx(dc, r.right - 1, r.top, nullptr);
+        ::LineTo(dc, r.right - 1, r.bottom - 1);
+        ::LineTo(dc, r.left, r.bottom - 1);
+        ::SelectObject(dc, light);
+        ::LineTo(dc, r.left, r.top);
+        ::LineTo(dc, r.right - 1, r.top);
+    }
+    ::DeleteObject(light);
+    ::DeleteObject(dark);
+}
+
+void CCustomControl::DrawFrame(HDC dc)
+{
+    RECT r{};
+    ::GetClientRect(m_window.m_hWnd, &r);
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    const COLORREF frame = GetColorRef(kCptFrame)->GetColor(0);
+    const COLORREF background = GetColorRef(kCptBackground)->GetColor(0);
+    if (IsActiveControl()) {
+        const COLORREF focus = GetColorRef(kCptFocusRect)->GetColor(0);
+        int w = 3;
+        if (frame == face) {
+            DrawRaisedOutline(dc, r, focus);
+            ::InflateRect(&r, -1, -1);
+            w = 2;
+        }
+        HBRUSH brush = ::CreateSolidBrush(focus);
+        FillStrip(dc, RECT{r.left, r.top, r.left + w, r.bottom}, brush);
+        FillStrip(dc, RECT{r.left, r.top, r.right, r.top + w}, brush);
+        FillStrip(dc, RECT{r.right - w, r.top, r.right, r.bottom}, brush);
+        FillStrip(dc, RECT{r.left, r.bottom - w, r.right, r.bottom}, brush);
+        ::DeleteObject(brush);
+        ::InflateRect(&r, -w, -w);
+    } else if (frame == face) {
+        if (background == face) {
+            ::DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT | BF_ADJUST);
+        } else {
+            DrawRaisedOutline(dc, r, background);
+            ::InflateRect(&r, -1, -1);
+        }
+    } else {
+        HBRUSH brush = ::CreateSolidBrush(frame);
+        ::FrameRect(dc, &r, brush);
+        ::DeleteObject(brush);
+        ::InflateRect(&r, -1, -1);
+    }
+    HBRUSH fill = ::CreateSolidBrush(background);
+    ::FillRect(dc, &r, fill);
+    ::DeleteObject(fill);
+    DrawCaption(dc, 0);
+}
+
+void CCustomControl::PrintFrame(HDC dc)
+{
+    RECT r{};
+    ::GetClientRect(m_window.m_hWnd, &r);
+    platform::ScopedSelectObject brush(dc, ::GetStockObject(WHITE_BRUSH));
+    platform::ScopedSelectObject pen(dc, ::GetStockObject(BLACK_PEN));
+    ::Rectangle(dc, r.left, r.top, r.right, r.bottom);
+    ::SetTextColor(dc, RGB(0, 0, 0));
+    DrawCaption(dc, 1);
+}
+
+void CCustomControl::RedrawFrame()
+{
+    if (!IsWindowVisible()) return;
+    platform::ClientDC dc(m_window.m_hWnd);
+    UpdateLayout();
+    DrawFrame(dc);
+}
+
+void CCustomControl::Invalidate()
+{
+    if (m_window.m_hWnd) ::InvalidateRect(m_window.m_hWnd, nullptr, TRUE);
+}
+
+void CCustomControl::PrintTo(HDC dc)
+{
+    UpdateLayout();
+    PrintFrame(dc);
+}
+
+// ---- persistence ----
+
+bool CCustomControl::Load(IChunkReader* reader)
+{
+    if (!CControl::Load(reader)) return false;
+    RECT rect{};
+    if (reader->ReadRect("RectGridPts", rect)) {
+        m_gridRect = rect;
+    } else if (reader->ReadRect("Rect", rect)) {
+        // An older chunk with pixels only: the worksheet works out the grid.
+        m_pixelRect = rect;
+        m_gridRect = RECT{0, 0, 0, 0};
+    }
+    bool titleBar = false;
+    if (reader->ReadBool("DisplayTitleBar", titleBar)) SetDisplayTitleBar(titleBar);
+    return true;
+}
+
+void CCustomControl::Save(IChunkWriter* writer)
+{
+    CControl::Save(writer);
+    writer->WriteRect("RectGridPts", m_gridRect);
+    writer->WriteBool("DisplayTitleBar", m_titleBar);
+}
+
+// ---- mouse, moving and sizing ----
+
+bool CCustomControl::OnLButtonDown(POINT*, UINT)
+{
+    SetFocus();
+    return true;
+}
+
+bool CCustomControl::OnMButtonDown(POINT*, UINT)
+{
+    SetFocus();
+    return true;
+}
+
+LRESULT CCustomControl::HitTest(POINT p)
+{
+    if (IsLocked()) return HTCLIENT;
+    ::ScreenToClient(m_window.m_hWnd, &p);
+    RECT r{};
+    ::GetClientRect(m_window.m_hWnd, &r);
+    const bool left = std::abs(p.x - r.left) <= kBorderHit;
+    const bool right = std::abs(p.x - r.right) < kBorderHit;
+    const bool bottom = std::abs(p.y - r.bottom) < kBorderHit;
+    const bool top = std::abs(p.y - r.top) <= kBorderHit;
+    if ((left && right) || (top && bottom)) return HTCLIENT;
+    if (top) return left ? HTTOPLEFT : right ? HTTOPRIGHT : HTTOP;
+    if (bottom) return left ? HTBOTTOMLEFT : right ? HTBOTTOMRIGHT : HTBOTTOM;
+    if (left) return HTLEFT;
+    if (right) return HTRIGHT;
+    return HTCLIENT;
+}
+
+void CCustomControl::OnEnterSizeMove()
+{
+    m_movingOrSizing = true;
+    ::SetFocus(m_window.m_hWnd);
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    RECT window{};
+    ::GetWindowRect(m_window.m_hWnd, &window);
+    m_dragAnchor = POINT{cursor.x - window.left, cursor.y - window.top};
+    m_movingGridSize = SIZE{m_gridRect.right - m_gridRect.left, m_gridRect.bottom - m_gridRect.top};
+    m_hasProposed = false;
+}
+
+void CCustomControl::OnMovingOrSizing(RECT* proposed, bool moving)
+{
+    m_movingOrSizing = true;
+    HWND parent = ::GetParent(m_window.m_hWnd);
+    const POINT s = ScrollOffset();
+    POINT topLeft{}, bottomRight{};
+    if (moving) {
+        POINT cursor{};
+        ::GetCursorPos(&cursor);
+        ::ScreenToClient(parent, &cursor);
+        cursor.x += s.x;
+        cursor.y += s.y;
+        POINT grid = PixelToGridIn(POINT{cursor.x - m_dragAnchor.x, cursor.y - m_dragAnchor.y}, nullptr);
+        if (grid.x < 0) grid.x = 0;
+        if (grid.y < 0) grid.y = 0;
+        topLeft = grid;
+        bottomRight = POINT{grid.x + m_movingGridSize.cx, grid.y + m_movingGridSize.cy};
+    } else {
+        POINT corners[2] = {{proposed->left, proposed->top}, {proposed->right, proposed->bottom}};
+        ::MapWindowPoints(nullptr, parent, corners, 2);
+        for (POINT& corner : corners) corner = PixelToGridIn(POINT{corner.x + s.x, corner.y + s.y}, nullptr);
+        if (corners[0].x < 0) corners[0].x = 0;
+        if (corners[0].y < 0) corners[0].y = 0;
+        if (corners[0].x >= corners[1].x) corners[1].x = corners[0].x + 1;
+        if (corners[0].y >= corners[1].y) corners[1].y = corners[0].y + 1;
+        m_movingGridSize = SIZE{corners[1].x - corners[0].x, corners[1].y - corners[0].y};
+        topLeft = corners[0];
+        bottomRight = corners[1];
+    }
+    POINT pixels[2] = {GridToPixelIn(topLeft, nullptr), GridToPixelIn(bottomRight, nullptr)};
+    for (POINT& pixel : pixels) pixel = POINT{pixel.x - s.x, pixel.y - s.y};
+    ::MapWindowPoints(parent, nullptr, pixels, 2);
+    *proposed = RECT{pixels[0].x, pixels[0].y, pixels[1].x, pixels[1].y};
+    m_lastProposed = *proposed;
+    m_hasProposed = true;
+    PostToParent(kMsgLayoutChanged);
+}
+
+void CCustomControl::OnExitSizeMove()
+{
+    IControlContainer* container = GetContainer();
+    if (container) container->SetHasFocus(false);
+    ::SetCursor(container && container->HasFocus() ? MoveCursor() : ArrowCursor());
+    m_movingOrSizing = false;
+    HWND parent = ::GetParent(m_window.m_hWnd);
+    if (!parent) return;
+    // The place the loop settled on: some systems send this message before
+    // they move the window there, so the last snapped proposal counts.
+    RECT r{};
+    if (m_hasProposed)
+        r = m_lastProposed;
+    else
+        ::GetWindowRect(m_window.m_hWnd, &r);
+    m_hasProposed = false;
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    const POINT s = ScrollOffset();
+    const POINT topLeft = PixelToGridIn(POINT{r.left + s.x, r.top + s.y}, nullptr);
+    const POINT bottomRight = PixelToGridIn(POINT{r.right + s.x, r.bottom + s.y}, nullptr);
+    m_gridRect = RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+    PostToParent(kMsgLayoutChanged);
+}
+
+void CCustomControl::PostToParent(UINT message)
+{
+    if (HWND parent = m_window.m_hWnd ? ::GetParent(m_window.m_hWnd) : nullptr)
+        ::PostMessageW(parent, message, 0, reinterpret_cast<LPARAM>(static_cast<IControl*>(this)));
+}
+
+// ---- message map ----
+
+bool CCustomControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    IControlContainer* container = GetContainer();
+    HWND hwnd = m_window.m_hWnd;
+    switch (message) {
+    case WM_NCHITTEST:
+        result = HitTest(MessagePoint(lParam));
+        return true;
+    case WM_MOUSEMOVE: {
+        POINT p = MessagePoint(lParam);
+        return OnMouseMove(&p, static_cast<UINT>(wParam));
+    }
+    case WM_SETCURSOR: {
+        if (container && container->HasFocus()) {
+            ::SetCursor(MoveCursor());
+            result = TRUE;
+            return true;
+        }
+        POINT p{};
+        ::GetCursorPos(&p);
+        ::ScreenToClient(hwnd, &p);
+        if (OnSetCursor(&p)) {
+            result = TRUE;
+            return true;
+        }
+        if (LOWORD(lParam) == HTCLIENT) {
+            ::SetCursor(ArrowCursor());
+            result = TRUE;
+            return true;
+        }
+        return false;
+    }
+    case WM_MOUSEWHEEL:
+        return OnMouseWheel(wParam, lParam);
+    case WM_ERASEBKGND:
+        result = 1;
+        return true;
+    case WM_PAINT: {
+        platform::PaintDC dc(hwnd);
+        UpdateLayout();
+        DrawFrame(dc);
+        result = 0;
+        return true;
+    }
+    case WM_LBUTTONDOWN: {
+        POINT p = MessagePoint(lParam);
+        if (container && container->HasFocus()) {
+            SetFocus();
+            POINT screen = p;
+            ::ClientToScreen(hwnd, &screen);
+            if (::DragDetect(hwnd, screen)) ::SendMessageW(hwnd, WM_SYSCOMMAND, kSysMoveCaption, 0);
+            result = 0;
+            return true;
+        }
+        return OnLButtonDown(&p, static_cast<UINT>(wParam));
+    }
+    case WM_LBUTTONUP: {
+        POINT p = MessagePoint(lParam);
+        return OnLButtonUp(&p, static_cast<UINT>(wParam));
+    }
+    case WM_MBUTTONDOWN: {
+        POINT p = MessagePoint(lParam);
+        return OnMButtonDown(&p, static_cast<UINT>(wParam));
+    }
+    case WM_RBUTTONDOWN: {
+        POINT p = MessagePoint(lParam);
+        return OnRButtonDown(&p, static_cast<UINT>(wParam));
+    }
+    case WM_RBUTTONUP: {
+        POINT p = MessagePoint(lParam);
+        return OnRButtonUp(&p, static_cast<UINT>(wParam));
+    }
+    case WM_GETMINMAXINFO: {
+        const POINT minimum = GridToPixel(POINT{m_minGridSize.cx, m_minGridSize.cy}, nullptr);
+        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = minimum;
+        result = 0;
+        return true;
+    }
+    case WM_ENTERSIZEMOVE:
+        OnEnterSizeMove();
+        result = 0;
+        return true;
+    case WM_MOVING:
+    case WM_SIZING:
+        OnMovingOrSizing(reinterpret_cast<RECT*>(lParam), message == WM_MOVING);
+        result = TRUE;
+        return true;
+    case WM_EXITSIZEMOVE:
+        OnExitSizeMove();
+        result = 0;
+        return true;
+    case WM_KEYDOWN:
+        if (wParam == VK_TAB) {
+            result = ::SendMessageW(::GetParent(hwnd), WM_KEYDOWN, wParam, lParam);
+            return true;
+        }
+        result = 1;
+        return true;
+    case WM_SETFOCUS:
+        ::SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (container) {
+            container->CheckFocus();
+            container->SetActiveControl(this);
+        }
+        AddUpdateFlags(kUpdateFocus);
+        ::InvalidateRect(hwnd, nullptr, TRUE);
+        result = 0;
+        return true;
+    case WM_KILLFOCUS:
+        if (container) container->CheckFocus();
+        AddUpdateFlags(kUpdateFocus);
+        if (hwnd) ::InvalidateRect(hwnd, nullptr, TRUE);
+        result = 0;
+        return true;
+    case WM_SHOWWINDOW:
+        OnVisibilityChanged(wParam != 0);
+        return false;
+    case WM_SIZE:
+        RecordWindowRect();
+        ::InvalidateRect(hwnd, nullptr, TRUE);
+        result = 0;
+        return true;
+    case WM_MOVE:
+        RecordWindowRect();
+        result = 0;
+        return true;
+    case WM_CONTEXTMENU: {
+        POINT screen{};
+        ::GetCursorPos(&screen);
+        CVxlPopupMenu* menu = GetPopupMenu();
+        if (!menu) return true;
+        menu->Attach();
+        UpdateActions();
+        const int command = static_cast<int>(::TrackPopupMenu(menu->GetHandle(), TPM_RETURNCMD | TPM_RIGHTBUTTON,
+                                                               screen.x, screen.y, 0, hwnd, nullptr));
+        if (command) {
+            SetFocus();
+            HandleAction(command);
+        }
+        result = 0;
+        return true;
+    }
+    case kMsgChannelDragQuery:
+        if (CChannelDragData* drag = CChannelDragData::FromParam(lParam)) {
+            bool accept = false;
+            if (drag->count != 0 && drag->kind == 0 && drag->items) {
+                for (UINT i = 0; i < drag->count && !accept; ++i) accept = (CanDropChannel(drag->items[i]) & 2) != 0;
+            }
+            drag->accept = accept ? 1 : 0;
+        }
+        result = 1;
+        return true;
+    case kMsgChannelDrop:
+        if (CChannelDragData* drag = CChannelDragData::FromParam(lParam);
+            drag && drag->count != 0 && drag->kind == 0 && drag->items) {
+            POINT at = drag->position;
+            ::ScreenToClient(hwnd, &at);
+            for (UINT i = 0; i < drag->count; ++i) DropChannelAt(drag->items[i], at);
+        }
+        result = 1;
+        return true;
+    case WM_COMMAND:
+        if (lParam == 0 && HandleAction(LOWORD(wParam))) {
+            result = 0;
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+// ---- accelerators ----
+
+bool TranslateControlAccelerator(MSG* message)
+{
+    if (!message || (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN && message->message != WM_CHAR))
+        return false;
+    HWND focus = ::GetFocus();
+    wchar_t className[32] = {};
+    ::GetClassNameW(focus, className, 32);
+    const bool editing = ::lstrcmpiW(className, L"Edit") == 0 || ::lstrcmpiW(className, L"ComboBox") == 0 ||
+                         ::lstrcmpiW(className, WC_COMBOBOXEXW) == 0;
+    if (editing) {
+        // Keys an edit box uses itself never become commands.
+        const bool modified = (::GetKeyState(VK_CONTROL) < 0) || (::GetKeyState(VK_MENU) < 0);
+        const WPARAM key = message->wParam;
+        const bool plain = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9') || key == VK_DELETE ||
+                           (key >= VK_LEFT && key <= VK_DOWN) || key == VK_BACK;
+        if (plain && !modified) return false;
+        if (modified && (key == 'C' || key == 'V' || key == 'X' || key == 'Z')) return false;
+    }
+    for (HWND window = focus; window; window = ::GetParent(window)) {
+        if (CCustomControl* control = CCustomControl::FromWindow(window)) return control->TranslateAccelerator(message);
+    }
+    return false;
+}

@@ -1,0 +1,24 @@
+#include "TestLibraries.h"
+#include "core/CoreLibrary.h"
+#include "data/DataLibrary.h"
+#include "display/DisplayLibrary.h"
+#include "platform/PlatformLibrary.h"
+#include "ui/UiLibrary.h"
+
+void InitialiseTestedLibraries()
+{
+    platform::PlatformInitialise();
+    CoreInitialise();
+    UiInitialise();
+    DataInitialise();
+    DisplayInitialise();
+}
+
+void FinaliseTestedLibraries()
+{
+    DisplayFinalise();
+    DataFinalise();
+    UiFinalise();
+    CoreFinalise();
+    platform::PlatformFinalise();
+}

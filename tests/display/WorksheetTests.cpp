@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+#include "TestComponents.h"
+#include "TestTree.h"
+#include "core/chunks/ChunkFile.h"
+#include "core/chunks/MemBlobChunkReader.h"
+#include "core/chunks/MemBlobChunkWriter.h"
+#include "display/window/ControlClipboard.h"
+
+namespace {
+
+class WorksheetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterTestComponents();
+        sheet = tree.sheets.Add(&tree.book);
+    }
+    template <class T>
+    T* Make(CWorksheet* into, const wchar_t* name, RECT grid = CCustomControl::kDefaultGridRect)
+    {
+        T* component = NewComponent<T>();
+        component->Initialise();
+        component->SetName(name);
+        component->SetGridRect(grid);
+        into->AddControl(component);
+        component->Release();
+        return component;
+    }
+    // A worksheet chunk built by hand, as a file of an older or other writer
+    // may hold it.
+    static void WriteSheet(CMemBlobStream& stream, const std::function<void(IChunkWriter*)>& fill)
+    {
+        auto* writer = new CMemBlobChunkWriter("Worksheet", stream);
+        fill(writer);
+        writer->Release();
+        stream.Rewind();
+    }
+    bool LoadInto(CWorksheet* into, CMemBlobStream& stream)
+    {
+        auto* reader = new CMemBlobChunkReaderRoot(stream);
+        const bool loaded = into->Load(reader);
+        reader->Release();
+        return loaded;
+    }
+    static RECT GridOf(IControl* control)
+    {
+        RECT r{};
+        control->GetGridRect(&r);
+        return r;
+    }
+
+    TestTree tree;
+    CWorksheet* sheet = nullptr;
+};
+
+bool SameRect(const RECT& a, const RECT& b)
+{
+    return ::EqualRect(&a, &b) != 0;
+}
+
+} // namespace
+
+TEST_F(WorksheetTest, AWorkbookFileRoundTripsTheWorksheet)
+{
+    sheet->SetName(L"Laps");
+    sheet->SetDataSourceName(L"Book:Data");
+    sheet->SetShowCursorValues(false);
+    sheet->SetGridSize(SIZE{5, 10});
+    sheet->SetTimeDistanceMode(1);
+    auto* graph = Make<CTestGraph>(sheet, L"Graph", RECT{0, 0, 10, 5});
+    auto* dial = Make<CTestDial>(sheet, L"Dial [1]", RECT{10, 0, 20, 5});
+    graph->SetCaption(L"Speed");
+    graph->SetDisplayTitleBar(true);
+    dial->SetEnableOverlays(0);
+    sheet->SetActiveControl(dial);
+
+    TempFolder folder;
+    const tstring path = folder.File(L"Analysis\\Workbooks\\Book.vxlwkb");
+    {
+        IChunkWriter* root = nullptr;
+        ASSERT_TRUE(CreateChunkFile(path, root));
+        IChunkWriter* book = root->CreateChildById(7);
+        IChunkWriter* list = book->CreateChildById(8);
+        sheet->SaveTo(list);
+        root->Release();
+    }
+    IChunkReader* root = nullptr;
+    ASSERT_TRUE(OpenChunkFile(path, root));
+    IChunkReader* book = root->GetFirstChild();
+    ASSERT_NE(nullptr, book);
+    IChunkReader* list = book->GetFirstChild();
+    ASSERT_NE(nullptr, list);
+    IChunkReader* saved = list->GetFirstChild();
+    ASSERT_NE(nullptr, saved);
+    EXPECT_EQ(9, saved->GetId());
+
+    TestTree other;
+    CWorksheet* loaded = other.sheets.Add(&other.book);
+    ASSERT_TRUE(loaded->Load(saved));
+    root->Release();
+
+    EXPECT_EQ(L"Laps", loaded->GetName());
+    EXPECT_EQ(L"Book:Data", loaded->GetDataSourceName());
+    EXPECT_FALSE(loaded->GetShowCursorValues());
+    EXPECT_EQ(5, loaded->GetGridSize().cx);
+    EXPECT_EQ(10, loaded->GetGridSize().cy);
+    EXPECT_EQ(1, loaded->GetTimeDistanceMode());
+    ASSERT_EQ(2u, loaded->GetControlMap().size());
+    IControl* loadedGraph = loaded->GetControlMap().at(L"Graph");
+    IControl* loadedDial = loaded->GetControlMap().at(L"Dial [1]");
+    EXPECT_STREQ("Vexlo.TimeDistance", loadedGraph->GetTypeName());
+    EXPECT_EQ(L"Speed", loadedGraph->GetCaption());
+    EXPECT_TRUE(static_cast<CCustomControl*>(loadedGraph)->GetDisplayTitleBar());
+    EXPECT_TRUE(SameRect(RECT{0, 0, 10, 5}, GridOf(loadedGraph)));
+    EXPECT_TRUE(SameRect(RECT{10, 0, 20, 5}, GridOf(loadedDial)));
+    EXPECT_EQ(0, loadedDial->GetEnableOverlays());
+    EXPECT_EQ(loadedDial, loaded->GetActiveControl());
+}
+
+TEST_F(WorksheetTest, LoadingTakesWhatIsValidAndSkipsTheRest)
+{
+    tree.sheets.keepsModes = false;
+    sheet->SetName(L"Laps");
+    CMemBlobStream stream;
+    WriteSheet(stream, [](IChunkWriter* w) {
+        w->WriteTString("Name", L"Laps");
+        w->WriteInt("DataMode", 1);
+        w->WriteSize("GridSize", SIZE{0, 0});
+        IChunkWriter* controls = w->CreateChildById(10);
+        controls->WriteTString("ActiveControl", L"Nobody");
+        IChunkWriter* dial = controls->CreateChildById(11);
+        dial->WriteStringA("Id", "vexlo.dial");
+        dial->WriteTString("Name", L"B dial");
+        IChunkWriter* old = controls->CreateChildById(11);
+        old->WriteStringA("Id", "Vexlo.Dial");
+        old->WriteTString("Name", L"A dial");
+        old->WriteRect("Rect", RECT{0, 0, 400, 100});
+        IChunkWriter* twin = controls->CreateChildById(11);
+        twin->WriteStringA("Id", "Vexlo.Dial");
+        twin->WriteTString("Name", L"A dial");
+        controls->CreateChildById(11)->WriteStringA("Id", "Vexlo.NoSuchKind");
+        controls->CreateChildById(11)->WriteTString("Name", L"No id");
+    });
+    CWorksheet* loaded = tree.sheets.Add(&tree.book);
+    ASSERT_TRUE(LoadInto(loaded, stream));
+    EXPECT_EQ(L"Laps (1)", loaded->GetName());
+    EXPECT_EQ(0, loaded->GetTimeDistanceMode());
+    EXPECT_EQ(1, loaded->GetGridSize().cx);
+    ASSERT_EQ(2u, loaded->GetControlMap().size());
+    IControl* first = loaded->GetControlMap().at(L"A dial");
+    EXPECT_EQ(first, loaded->GetActiveControl());
+    // Only a pixel rectangle was stored: it spans the whole width and height.
+    RECT grid{};
+    ASSERT_TRUE(first->GetGridRect(&grid));
+    EXPECT_TRUE(SameRect(RECT{0, 0, 100, 100}, grid));
+
+    CMemBlobStream nameless;
+    WriteSheet(nameless, [](IChunkWriter* w) { w->WriteInt("DataMode", 1); });
+    EXPECT_FALSE(LoadInto(loaded, nameless));
+}
+
+TEST_F(WorksheetTest, NewComponentsFillCascadeAndStayInside)
+{
+    auto add = [&](RECT grid) {
+        CTestDial* dial = NewComponent<CTestDial>();
+        dial->Initialise();
+        tstring name;
+        sheet->MakeUniqueNameFor(name, dial);
+        dial->SetName(name);
+        dial->SetGridRect(grid);
+        EXPECT_TRUE(sheet->AddNewControl(dial, nullptr));
+        dial->Release();
+        return GridOf(dial);
+    };
+    EXPECT_TRUE(SameRect(RECT{0, 0, 100, 100}, add(CCustomControl::kDefaultGridRect)));
+    // Two components: moved right and down by 2 * 2, as room allows.
+    EXPECT_TRUE(SameRect(RECT{2, 2, 22, 22}, add(RECT{0, 0, 20, 20})));
+    EXPECT_TRUE(SameRect(RECT{4, 4, 84, 84}, add(RECT{0, 0, 80, 80})));
+    EXPECT_TRUE(SameRect(RECT{0, 20, 100, 70}, sheet->CascadeRect(RECT{10, 20, 110, 70})));
+    EXPECT_TRUE(SameRect(RECT{-10, 0, 90, 100}, sheet->CascadeRect(RECT{-10, 0, 90, 130})));
+}
+
+TEST_F(WorksheetTest, PastingTwiceNumbersTheCopiesAndUndoDeleteRestoresOnce)
+{
+    auto* dial = Make<CTestDial>(sheet, L"Dial [1]", RECT{0, 0, 30, 30});
+    CMemBlobStream blob;
+    SaveControlBlob(dial, blob);
+    ASSERT_TRUE(sheet->PasteFromBlob(blob, nullptr));
+    ASSERT_TRUE(sheet->PasteFromBlob(blob, nullptr));
+    EXPECT_EQ(1u, sheet->GetControlMap().count(L"Copy (1) of Dial [1]"));
+    EXPECT_EQ(1u, sheet->GetControlMap().count(L"Copy (2) of Dial [1]"));
+
+    CMemBlobStream notAControl;
+    WriteSheet(notAControl, [](IChunkWriter* w) { w->WriteTString("Name", L"x"); });
+    EXPECT_FALSE(sheet->PasteFromBlob(notAControl, nullptr));
+
+    tree.root.locked = true;
+    EXPECT_FALSE(sheet->PasteFromBlob(blob, nullptr));
+    tree.root.locked = false;
+
+    dial->SerializeToMemory();
+    sheet->RemoveControl(dial);
+    ASSERT_NE(nullptr, GetDeletedControlBlob());
+    sheet->RestoreDeletedControls(nullptr);
+    EXPECT_EQ(1u, sheet->GetControlMap().count(L"Copy (3) of Dial [1]"));
+    EXPECT_EQ(nullptr, GetDeletedControlBlob());
+    EXPECT_EQ(3u, sheet->GetControlMap().size());
+}
+
+TEST_F(WorksheetTest, ClonesTakeAFreeName)
+{
+    sheet->SetName(L"Laps");
+    Make<CTestGraph>(sheet, L"Graph");
+    CWorksheet* copy = nullptr;
+    ASSERT_TRUE(sheet->Clone(&copy));
+    std::unique_ptr<CWorksheet> owned(copy);
+    EXPECT_EQ(L"Laps (1)", copy->GetName());
+    EXPECT_EQ(1u, copy->GetControlMap().count(L"Graph"));
+}
+
+TEST_F(WorksheetTest, RenamesAreCheckedAndAnnounced)
+{
+    CWorksheet* other = tree.sheets.Add(&tree.book);
+    other->SetName(L"Taken");
+    EXPECT_FALSE(sheet->Rename(L"Taken"));
+    EXPECT_TRUE(sheet->Rename(L"Free"));
+    EXPECT_EQ(L"Free", sheet->GetName());
+    IControlContainer* found = nullptr;
+    EXPECT_TRUE(tree.book.FindChildContainer(L"Free", &found));
+    EXPECT_EQ(static_cast<IControlContainer*>(sheet), found);
+}
