@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "DialogScript.h"
 #include "HostTestSupport.h"
 #include "TempFolder.h"
 #include "core/AppContext.h"
@@ -23,6 +24,7 @@
 #include "host/mainframe/ConsoleMainFrame.h"
 #include "host/plugins/PluginMgr.h"
 #include "host/projects/PrjSessionProxy.h"
+#include "host/projects/Profiles.h"
 #include "ui/controls/VxlImage.h"
 #include "ui/controls/VxlView.h"
 #include "ui/menus/VxlMenuBar.h"
@@ -132,7 +134,7 @@ protected:
     CMainFrameHooks Hooks()
     {
         CMainFrameHooks hooks;
-        hooks.runNewProjectWizard = [this](HWND, CNewProjectChoice& choice) {
+        if (!realWizard) hooks.runNewProjectWizard = [this](HWND, CNewProjectChoice& choice) {
             ++wizardRuns;
             if (nextChoice.name.empty()) return false;
             choice = nextChoice;
@@ -175,6 +177,7 @@ protected:
     std::unique_ptr<CConsoleMainFrame> frame;
     CNewProjectChoice nextChoice;
     int wizardRuns = 0;
+    bool realWizard = false;   // the program's own wizard instead of nextChoice
     std::vector<bool> questions;
     int saveAnswer = kSaveQuestionSave;
 };
@@ -337,6 +340,41 @@ TEST_F(MainFrameTest, MenusCarryTheHostsCommandsAndKeys)
         << "Ctrl+S saved the project";
     MSG f1{f.GetHwnd(), WM_KEYDOWN, VK_F1, 0, 0, {}};
     EXPECT_TRUE(f.PreTranslateMessage(&f1)) << "F1 is the help command's key";
+}
+
+// The program's own wizard behind the first start's New Project: Finish
+// makes, saves and opens the project it proposed.
+TEST_F(MainFrameTest, AFirstStartRunsTheWizardAndOpensTheProjectItMakes)
+{
+    CreateDirectoryW(profiles.File(L"Circuit").c_str(), nullptr);
+    CreateDirectoryW(profiles.File(L"Circuit\\Analysis").c_str(), nullptr);
+    profiles.WriteFile(L"Circuit\\Analysis\\Profile.xml", "<Profile Name=\"Circuit Racing\" PrjDefName=\"Circuit %i\"/>");
+    IPrefsMgr* prefs = GetAppContext()->GetPrefsMgr();
+    prefs->SetString(L"ProjectFolder", projects.Path());
+    prefs->SetString(L"Locale", L"");
+    ForgetProfileList();
+    realWizard = true;
+    HWND sheet = nullptr;
+    const auto press = [&](int button) {
+        PostMessageW(sheet, PSM_PRESSBUTTON, button, 0);
+        return true;
+    };
+    DialogScript script({
+        [&] {
+            sheet = FindOwnedDialog(nullptr);
+            if (!sheet || !SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)) return false;
+            return press(PSBTN_NEXT);
+        },
+        [&] { return press(PSBTN_NEXT); },   // the Circuit profile
+        [&] { return press(PSBTN_NEXT); },   // "Circuit 1"
+        [&] { return press(PSBTN_FINISH); },
+    }, 250);
+    CConsoleMainFrame& f = Start();
+    EXPECT_TRUE(script.Finished());
+    ASSERT_TRUE(f.GetProject());
+    EXPECT_EQ(L"Vexlo Orrel Qor [Circuit 1]", WindowText(f.GetHwnd()));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(ProjectFile(L"Circuit 1").c_str()));
+    ForgetProfileList();
 }
 
 TEST_F(MainFrameTest, ANewProjectIsSavedShownInTheTitleClosedAndReopenedFromTheRecentList)
