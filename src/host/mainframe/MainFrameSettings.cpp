@@ -66,7 +66,6 @@ bool CConsoleMainFrame::GetAutosave() { return GetBoolPref(L"Autosave"); }
 void CConsoleMainFrame::SetAutosave(bool on)
 {
     SetIntPref(L"Autosave", on ? 1 : 0);
-    m_autosave = on;
     m_hooks.updateAutosaveTimer(*this);
 }
 unsigned CConsoleMainFrame::GetAutosavePeriod()
@@ -77,7 +76,6 @@ unsigned CConsoleMainFrame::GetAutosavePeriod()
 void CConsoleMainFrame::SetAutosavePeriod(unsigned seconds)
 {
     SetIntPref(L"AutosavePeriod", static_cast<int>(seconds));
-    m_autosavePeriod = seconds;
     m_hooks.updateAutosaveTimer(*this);
 }
 bool CConsoleMainFrame::GetLoadPrevProject() { return GetBoolPref(L"LoadPrevProject"); }
@@ -101,8 +99,6 @@ tstring CConsoleMainFrame::GetPkgVersion() { return GetStringPref(L"PkgVersion")
 void CConsoleMainFrame::LoadSettings()
 {
     m_saveOnExit = GetSaveOnExit();
-    m_autosave = GetAutosave();
-    m_autosavePeriod = GetAutosavePeriod();
     IPrefsMgr* prefs = Prefs();
     IVxlPrinter* printer = GetAppContext()->GetPrinter();
     if (!prefs || !printer) return;

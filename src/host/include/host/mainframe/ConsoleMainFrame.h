@@ -200,9 +200,7 @@ private:
     std::unique_ptr<CInUseMarker> m_inUse;   // while a project is current
     CAutoSave m_autoSave;
     bool m_projectAtStart = false;   // a project was named at start
-    bool m_saveOnExit = true;
-    bool m_autosave = false;
-    unsigned m_autosavePeriod = 120;
+    bool m_saveOnExit = true;   // the close rule's copy of "SaveOnExit"
     CRecentProjects m_recent;
     CVxlCommandBarWindow* m_commandBar = nullptr;  // owned; the rebar band only shows it
     std::unique_ptr<CVxlImage> m_logoImage;
