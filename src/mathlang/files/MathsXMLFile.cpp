@@ -4,6 +4,8 @@
 #include <cwctype>
 
 #include "core/AppContext.h"
+#include "core/chunks/XML10ChunkReader.h"
+#include "core/chunks/XML10ChunkWriter.h"
 #include "core/TextConversion.h"
 #include "core/xml/XmlAttribute.h"
 #include "data/files/XMLImpExp.h"
@@ -14,6 +16,7 @@
 #include "mathlang/items/MathExpression.h"
 #include "mathlang/items/MathFilter.h"
 #include "mathlang/items/MathScaleOffset.h"
+#include "mathlang/tables/MathTable.h"
 
 namespace {
 
@@ -73,8 +76,17 @@ public:
         SetXmlAttribute(node, "Active", item->IsActive() ? 1 : 0);
         return true;
     }
+    bool VisitTable2D(CMathItem* item) override { return WriteTable(item); }
+    bool VisitTable3D(CMathItem* item) override { return WriteTable(item); }
 
 private:
+    // The table's own keys: attributes, and its axis and value chunks as
+    // child elements.
+    bool WriteTable(CMathItem* item)
+    {
+        CXML10ChunkWriterChild writer(nullptr, AddXmlChild(Top(), item->GetTypeName()));
+        return item->Save(&writer);
+    }
     xmlNodePtr Top() const { return m_stack.back(); }
     bool Push(const char* name)
     {
@@ -162,8 +174,11 @@ void ReadItems(xmlNodePtr element, CMathBlock* block)
             item->SetSamples(CXmlAttribute(child, "Value").GetInt(1));
             item->SetUnit(CXmlAttribute(child, "Unit").GetTextA());
             block->GetFilters().AddItem(item);
+        } else if (std::unique_ptr<CMathTable> table = NewMathTable(reinterpret_cast<const char*>(child->name))) {
+            CXML10ChunkReaderChild reader(nullptr, child);
+            if (table->Load(&reader)) block->GetTables().AddItem(table.release());
         }
-        // Plug-in items and tables are not built here; they are skipped.
+        // Plug-in items are not built here; they are skipped.
     }
 }
 

@@ -9,6 +9,7 @@
 #include "mathlang/constants/MathBlock.h"
 #include "mathlang/eval/MathChannel.h"
 #include "mathlang/eval/MathEngine.h"
+#include "mathlang/items/MathItemOutputs.h"
 
 std::string GetNamePart(const CQualifiedName& name)
 {
@@ -89,40 +90,16 @@ bool CMathExpression::Accept(IMathItemsAction* action)
 
 void CMathExpression::CreateChannels(CChannelDescriptorBlock* descriptors, CChannelBlock* channels)
 {
-    std::vector<CMathChannel*>& results = ResultsFor(channels->GetLayer());
-    results.clear();
-    if (!IsActive()) return;
-    CChannelDescriptor* descriptor = nullptr;
-    if (!descriptors->FindDescriptor(m_name, &descriptor)) return;
-    auto channel = new CMathChannel(descriptor, this);
-    if (!channels->AddChannel(channel)) {
-        delete channel;
-        return;
-    }
-    results.push_back(channel);
+    CreateNamedOutputChannel(this, m_name, descriptors, channels, ResultsFor(channels->GetLayer()));
 }
 
 bool CMathExpression::LoadDescriptors(IChunkReader* reader)
 {
-    CDataBlock* dataBlock = GetDataBlock();
-    CChannelDescriptorBlock* descriptors = dataBlock ? dataBlock->GetDescriptorBlock() : nullptr;
-    if (!descriptors) return true;
-    for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
-        if (!child->IsNamed("Descriptor") || descriptors->FindDescriptor(m_name, nullptr)) continue;
-        auto descriptor = new CChannelDescriptor(m_name);
-        descriptor->InitNumericDefaults();
-        descriptor->Load(child);
-        if (!descriptors->AddDescriptor(descriptor)) delete descriptor;
-    }
+    LoadNamedOutputDescriptor(this, m_name, reader);
     return true;
 }
 
 void CMathExpression::SaveDescriptors(IChunkWriter* writer)
 {
-    CDataBlock* dataBlock = GetDataBlock();
-    CChannelDescriptorBlock* descriptors = dataBlock ? dataBlock->GetDescriptorBlock() : nullptr;
-    CChannelDescriptor* descriptor = nullptr;
-    if (!descriptors || !descriptors->FindDescriptor(m_name, &descriptor)) return;
-    IChunkWriter* child = writer->CreateChild("Descriptor");
-    if (child) descriptor->Save(child);
+    SaveNamedOutputDescriptor(this, m_name, writer);
 }

@@ -99,12 +99,7 @@ bool CMathTable::FindSegment(const std::vector<float>& bp, float x, MathTableSeg
     return false;
 }
 
-IUnit* CMathTable::FindUnit(const std::string& symbol) const
-{
-    return m_units ? m_units->FindUnit(symbol) : nullptr;
-}
-
-tstring CMathTable::GetDisplayText() const
+tstring CMathTable::GetDisplayText()
 {
     tstring text;
     for (size_t i = 0; i < m_axes.size(); ++i) {
@@ -122,10 +117,9 @@ void CMathTable::CopyDefinitionTo(CMathTable& copy) const
     copy.m_outputUnit = m_outputUnit;
     copy.m_interpolation = m_interpolation;
     copy.m_axes = m_axes;
-    copy.m_units = m_units;
 }
 
-bool CMathTable::Save(IChunkWriter* writer) const
+bool CMathTable::Save(IChunkWriter* writer)
 {
     writer->WriteString("Name", m_name);
     writer->WriteInt("Interpolation", m_interpolation);
@@ -199,4 +193,12 @@ std::unique_ptr<CMathTable> CMathTable3D::Clone() const
     auto copy = std::make_unique<CMathTable3D>();
     CopyDefinitionTo(*copy);
     return copy;
+}
+
+std::unique_ptr<CMathTable> NewMathTable(const char* typeName)
+{
+    if (!typeName) return nullptr;
+    if (_stricmp(typeName, "MathTable2D") == 0) return std::make_unique<CMathTable2D>();
+    if (_stricmp(typeName, "MathTable3D") == 0) return std::make_unique<CMathTable3D>();
+    return nullptr;
 }

@@ -129,7 +129,7 @@ CChannel* CMathTable::FindInputChannel(const CQualifiedName& name, CDataLayer* l
     return nullptr;
 }
 
-double CMathTable::GetSampleRate(const CMathEvalContext& context) const
+double CMathTable::GetSampleRate(const CMathEvalContext& context)
 {
     // A negative stored rate counts as none: it could make no array.
     if (m_rate > 0) return m_rate;
@@ -141,7 +141,7 @@ double CMathTable::GetSampleRate(const CMathEvalContext& context) const
     return rate;
 }
 
-IDataArray* CMathTable::GetAxisData(CChannel* input, CRange* range, int axis, CChannel* output, bool& pending) const
+IDataArray* CMathTable::GetAxisData(CChannel* input, CRange* range, int axis, CChannel* output, bool& pending)
 {
     IDataArray* data = nullptr;
     const int status = input->GetDataArray(range, &data);
@@ -173,7 +173,7 @@ IDataArray* CMathTable::GetAxisData(CChannel* input, CRange* range, int axis, CC
     return nullptr;
 }
 
-void CMathTable::Fill(IDataArray* const* inputs, IDataArray* result) const
+void CMathTable::Fill(IDataArray* const* inputs, IDataArray* result)
 {
     platform::ComPtr<IFloatDataArray> output;
     if (FAILED(result->QueryInterface(__uuidof(IFloatDataArray), reinterpret_cast<void**>(&output)))) return;

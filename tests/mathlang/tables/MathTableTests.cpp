@@ -19,6 +19,8 @@
 #include "data/markers/Marker.h"
 #include "data/markers/MarkerBlock.h"
 #include "data/markers/Range.h"
+#include "data/ChannelProfile.h"
+#include "mathlang/constants/MathBlock.h"
 #include "mathlang/kernels/KernelShapes.h"
 #include "mathlang/tables/MathTable.h"
 
@@ -185,7 +187,7 @@ std::unique_ptr<Table> LoadFromBlob(const char* chunk, Write write)
 }
 
 template <class Table>
-std::unique_ptr<Table> RoundTrip(const Table& table)
+std::unique_ptr<Table> RoundTrip(Table& table)
 {
     return LoadFromBlob<Table>(table.GetTypeName(), [&](IChunkWriter* chunk) { EXPECT_TRUE(table.Save(chunk)); });
 }
@@ -222,7 +224,8 @@ TEST(MathTableStorage, SaveAndLoadGiveTheSameDefinition)
     EXPECT_STREQ("MathTable3D", copy->GetTypeName());
 
     // A 2D table reads a 3D table's chunks and ignores "YDim".
-    std::unique_ptr<CMathTable2D> curve = RoundTrip(static_cast<const CMathTable2D&>(CMathTable2D()));
+    CMathTable2D empty;
+    std::unique_ptr<CMathTable2D> curve = RoundTrip(empty);
     EXPECT_TRUE(curve->GetValues().empty());
 }
 
@@ -295,11 +298,20 @@ protected:
         m_output = AddChannel("Output");
         m_context = CMathEvalContext(m_output, m_layer->GetAllRange());
 
-        m_curve.SetQuantityMgr(m_units.Manager());
+        // Tables find their units through the block that lists them.
+        m_profile.SetQuantityMgr(m_units.Release());
+        m_block.GetTables().AddItem(&m_curve);
         m_curve.SetName("Output");
         Define2D(m_curve, {0, 10, 20}, {0, 100, 400}, CMathTable::kLinear);
         m_curve.GetAxis(0).channel.Set("Speed");
         m_curve.GetAxis(0).unit = "m/s";
+    }
+
+    CMathTable3D& AddMap()
+    {
+        auto map = new CMathTable3D();
+        m_block.GetTables().AddItem(map);
+        return *map;
     }
 
     LogChannel* AddChannel(const char* name)
@@ -344,11 +356,13 @@ protected:
 
     std::vector<std::unique_ptr<CChannelDescriptor>> m_descriptors;   // outlive the channels
     TestUnits m_units;
+    CChannelProfile m_profile;
+    CMathBlock m_block{&m_profile};
+    CMathTable2D& m_curve = *new CMathTable2D();   // owned by the block's list
     CDataSource m_source;
     CDataLayer* m_layer = nullptr;   // owned by the source
     LogChannel* m_output = nullptr;
     CMathEvalContext m_context;
-    CMathTable2D m_curve;
 };
 
 TEST_F(MathTableCalculation, AnInputIsConvertedToTheAxisUnitAndLookedUp)
@@ -412,8 +426,7 @@ TEST_F(MathTableCalculation, FailuresAreReportedOnTheOutput)
 
 TEST_F(MathTableCalculation, MapsTakeTheFastestInputRate)
 {
-    CMathTable3D map;
-    map.SetQuantityMgr(m_units.Manager());
+    CMathTable3D& map = AddMap();
     map.GetAxis(0).channel.Set("X");
     map.GetAxis(1).channel.Set("Y");
     map.GetAxis(0).breakpoints = {0, 10};

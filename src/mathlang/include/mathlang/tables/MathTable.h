@@ -1,16 +1,19 @@
 #pragma once
-// Lookup tables: an output channel computed by looking the samples of one
-// input channel (2D) or two (3D) up in breakpoints and values, with linear
-// (bilinear) interpolation or the nearest breakpoint. The table keeps its
-// definition, its storage form and the calculation of its output.
+// Lookup tables: maths items whose output channel is computed by looking
+// the samples of one input channel (2D) or two (3D) up in breakpoints and
+// values, with linear (bilinear) interpolation or the nearest breakpoint.
+// The table keeps its definition, its storage form and the calculation of
+// its output, which runs at once when the channel asks (no engine job).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/TextConversion.h"
 #include "core/tstring.h"
-#include "mathlang/functions/MathCallContext.h"
+#include "mathlang/items/MathItem.h"
+#include "mathlang/tables/MathTableEditor.h"
 
 class CChannel;
 class CDataLayer;
@@ -20,13 +23,6 @@ class IQuantityMgr;
 class IUnit;
 struct IDataArray;
 
-// Breakpoints of one input axis, the channel looked up in them and the unit
-// symbol they are given in.
-struct MathTableAxis {
-    std::vector<float> breakpoints;
-    CQualifiedName channel;
-    std::string unit;
-};
 
 // The breakpoint indices around a value: bp[lo] <= x <= bp[hi].
 struct MathTableSegment {
@@ -39,13 +35,9 @@ struct MathTableSegment {
 constexpr size_t kMaxTableBreakpoints = 1u << 16;
 constexpr size_t kMaxTableValues = 1u << 24;
 
-class CMathTable {
+class CMathTable : public CMathItem {
 public:
     static constexpr int kLinear = 1;
-
-    virtual ~CMathTable() = default;
-    CMathTable(const CMathTable&) = delete;
-    CMathTable& operator=(const CMathTable&) = delete;
 
     const std::string& GetName() const { return m_name; }
     void SetName(const std::string& name) { m_name = name; }
@@ -62,21 +54,26 @@ public:
     MathTableAxis& GetAxis(int index) { return m_axes[index]; }
     const MathTableAxis& GetAxis(int index) const { return m_axes[index]; }
 
-    // Where unit symbols are looked up (not owned); without one every unit
-    // object is null. Set by whoever lists the table in a maths block.
-    void SetQuantityMgr(IQuantityMgr* units) { m_units = units; }
-    IUnit* GetOutputUnitObject() const { return FindUnit(m_outputUnit); }
-    IUnit* GetAxisUnitObject(int axis) const { return FindUnit(m_axes[axis].unit); }
+    // Looked up on every call in the quantity manager of the block that
+    // lists the table; null while the table is unlisted or the symbol is
+    // unknown.
+    IUnit* GetOutputUnitObject() { return FindUnit(m_outputUnit); }
+    IUnit* GetAxisUnitObject(int axis) { return FindUnit(m_axes[axis].unit); }
 
-    // "MathTable2D" or "MathTable3D".
-    virtual const char* GetTypeName() const = 0;
+    // A new table of the same class with a copy of the definition; the item
+    // part is new (unlisted, active, no channels).
     virtual std::unique_ptr<CMathTable> Clone() const = 0;
     // The axis texts, each the channel's name with its unit in brackets.
-    tstring GetDisplayText() const;
-    void GetOutputNames(std::vector<CQualifiedName>& names) const { names.emplace_back(m_name.c_str()); }
+    tstring GetDisplayText() override;
+    void GetOutputNames(std::vector<CQualifiedName>& names) override { names.emplace_back(m_name.c_str()); }
 
-    bool Load(IChunkReader* reader);
-    bool Save(IChunkWriter* writer) const;
+    // The table keys only: a table is always loaded active with flags 0.
+    bool Load(IChunkReader* reader) override;
+    bool Save(IChunkWriter* writer) override;
+    bool IsEditable() override { return true; }
+    void CreateChannels(CChannelDescriptorBlock* descriptors, CChannelBlock* channels) override;
+    bool LoadDescriptors(IChunkReader* reader) override;
+    void SaveDescriptors(IChunkWriter* writer) override;
 
     // Values separated by single blanks, each with the decimals; with
     // negative decimals each value in the shortest of "%.4f" and "%.9g"
@@ -94,23 +91,27 @@ public:
     // lies outside its breakpoints or the values do not cover the segment.
     virtual bool Lookup(const float* inputs, float& value) const = 0;
 
-    // Computes the output channel of the context for its range; true when
-    // the output got a new computed result.
-    bool Calculate(const CMathEvalContext& context);
+    // Computes the output channel of the context for its range at once;
+    // true when the output got a new computed result.
+    bool Calculate(const CMathEvalContext& context) override;
     // The fixed rate, or the largest of 1 and the inputs' rates.
-    double GetSampleRate(const CMathEvalContext& context) const;
+    double GetSampleRate(const CMathEvalContext& context) override;
     static CChannel* FindInputChannel(const CQualifiedName& name, CDataLayer* layer);
 
 protected:
     explicit CMathTable(int axes) : m_axes(axes) {}
     void CopyDefinitionTo(CMathTable& copy) const;
+    // The dialog part of Edit, the same for both classes: runs the editor
+    // made for the table's block with the record the class fills and reads.
+    bool EditWith(HWND parent, const std::function<void(IMathTableEditor&)>& fill,
+                  const std::function<void(IMathTableEditor&)>& apply);
 
 private:
-    IUnit* FindUnit(const std::string& symbol) const;
+    IUnit* FindUnit(const std::string& symbol);
     // The input's data for the range, or null after writing the outcome;
     // pending is set when the input is still being computed.
-    IDataArray* GetAxisData(CChannel* input, CRange* range, int axis, CChannel* output, bool& pending) const;
-    void Fill(IDataArray* const* inputs, IDataArray* result) const;
+    IDataArray* GetAxisData(CChannel* input, CRange* range, int axis, CChannel* output, bool& pending);
+    void Fill(IDataArray* const* inputs, IDataArray* result);
 
     std::string m_name;
     int m_rate = 0;
@@ -118,22 +119,40 @@ private:
     std::string m_outputUnit;
     int m_interpolation = 0;
     std::vector<MathTableAxis> m_axes;
-    IQuantityMgr* m_units = nullptr;   // not owned
 };
 
 class CMathTable2D : public CMathTable {
 public:
     CMathTable2D() : CMathTable(1) {}
-    const char* GetTypeName() const override { return "MathTable2D"; }
+    const char* GetTypeName() override { return "MathTable2D"; }
     std::unique_ptr<CMathTable> Clone() const override;
     bool Lookup(const float* inputs, float& value) const override;
+    bool Accept(IMathItemsAction* action) override;
+    // Taken out of its list for the dialog and appended again; false when
+    // unlisted, without an editor or when the edit was cancelled.
+    bool Edit(HWND parent, IMathEditListener* listener) override;
+
+    IUnit* GetXUnitObject() { return GetAxisUnitObject(0); }
+    void GetDefinition(CMathTable2DData& data) const;
+    void SetDefinition(const CMathTable2DData& data);
 };
 
 // Values run with X fastest: value(ix, iy) = values[ix + iy * X count].
 class CMathTable3D : public CMathTable {
 public:
     CMathTable3D() : CMathTable(2) {}
-    const char* GetTypeName() const override { return "MathTable3D"; }
+    const char* GetTypeName() override { return "MathTable3D"; }
     std::unique_ptr<CMathTable> Clone() const override;
     bool Lookup(const float* inputs, float& value) const override;
+    bool Accept(IMathItemsAction* action) override;
+    bool Edit(HWND parent, IMathEditListener* listener) override;
+
+    IUnit* GetXUnitObject() { return GetAxisUnitObject(0); }
+    IUnit* GetYUnitObject() { return GetAxisUnitObject(1); }
+    void GetDefinition(CMathTable3DData& data) const;
+    void SetDefinition(const CMathTable3DData& data);
 };
+
+// A new empty table of the class the type name (element or chunk name,
+// letter case ignored) names; null for any other name.
+std::unique_ptr<CMathTable> NewMathTable(const char* typeName);
