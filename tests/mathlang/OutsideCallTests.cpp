@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TestErrors.h"
+#include "mathlang/automation/ComArgs.h"
 #include "mathlang/functions/MathPluginFuncDesc.h"
 #include "mathlang/operands/Operand.h"
 
@@ -34,7 +35,7 @@ public:
     {
         return E_NOTIMPL;
     }
-    HRESULT STDMETHODCALLTYPE Evaluate(IDispatch* arguments, VARIANT* result) override
+    HRESULT STDMETHODCALLTYPE Evaluate(IVxlArgs* arguments, VARIANT* result) override
     {
         ++calls;
         lastArguments = arguments;
@@ -47,7 +48,7 @@ public:
     ULONG references = 0;
     int calls = 0;
     bool fail = false;
-    IDispatch* lastArguments = nullptr;
+    IVxlArgs* lastArguments = nullptr;
 };
 
 class TestFactory : public IClassFactory {
@@ -77,11 +78,16 @@ private:
     TestFunction& m_function;
 };
 
-// The arguments object of this test: any object the function can hold.
-IDispatch* g_arguments = nullptr;
+// The arguments object of this test, made by the library's own factory and
+// kept for a look after the call.
+IVxlArgs* g_arguments = nullptr;
 
-HRESULT MakeArguments(CMathPluginFuncDesc*, const MathOperandList&, CMathCallContext&, IDispatch** args)
+HRESULT MakeArguments(CMathPluginFuncDesc* function, const MathOperandList& operands, CMathCallContext& context,
+                      IVxlArgs** args)
 {
+    if (g_arguments) g_arguments->Release();
+    const HRESULT hr = CComArgs::Create(function, operands, context, &g_arguments);
+    if (FAILED(hr)) return hr;
     *args = g_arguments;
     (*args)->AddRef();
     return S_OK;
@@ -91,7 +97,6 @@ TEST(OutsideFunctionCall, CreatesTheObjectOnceItIsInstalledAndKeepsIt)
 {
     TestFunction function;
     TestFactory factory(function);
-    g_arguments = &function;
     SetMathArgsFactory(&MakeArguments);
     CMathPluginFuncDesc descriptor("outside", 0, {}, {"Vexlo.Float", 0}, kTestFunctionClass, L"", L"");
     TestErrors errors;
@@ -125,8 +130,15 @@ TEST(OutsideFunctionCall, CreatesTheObjectOnceItIsInstalledAndKeepsIt)
     EXPECT_EQ(errors.code, 3038);
     EXPECT_EQ(errors.text, tstring(L"Math Function 'outside' failed."));
 
+    // Kept after the call, the arguments object makes no result array: the
+    // call's context is gone.
+    ComPtr<IVxlMathArray> late;
+    EXPECT_EQ(g_arguments->CreateResultArray(&late), S_FALSE);
+    EXPECT_EQ(late, nullptr);
+
     CoRevokeClassObject(cookie);
     SetMathArgsFactory(nullptr);
+    g_arguments->Release();
     g_arguments = nullptr;
 }
 

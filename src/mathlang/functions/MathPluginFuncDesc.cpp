@@ -3,6 +3,7 @@
 #include "MathStrings.h"
 #include "core/AppContext.h"
 #include "core/TextConversion.h"
+#include "mathlang/automation/ComArgs.h"
 #include "mathlang/functions/MathCallContext.h"
 #include "mathlang/operands/Operand.h"
 #include "mathlang/operands/OutsideArray.h"
@@ -11,13 +12,13 @@ using platform::ComPtr;
 
 namespace {
 
-MathArgsFactory g_argsFactory = nullptr;
+MathArgsFactory g_argsFactory = &CComArgs::Create;
 
 }  // namespace
 
 void SetMathArgsFactory(MathArgsFactory factory)
 {
-    g_argsFactory = factory;
+    g_argsFactory = factory ? factory : &CComArgs::Create;
 }
 
 CMathPluginFuncDesc::CMathPluginFuncDesc(const std::string& name, int flags, const MathArgumentList& arguments,
@@ -72,14 +73,17 @@ COperand* CMathPluginFuncDesc::Call(CMathCallContext& context, const MathOperand
         Report(evaluator, IDS_MATH_FUNCTION_NOT_INSTALLED, false);
         return nullptr;
     }
-    ComPtr<IDispatch> args;
-    if (!g_argsFactory || FAILED(g_argsFactory(this, arguments, context, &args)) || !args) {
+    ComPtr<IVxlArgs> args;
+    if (FAILED(g_argsFactory(this, arguments, context, &args)) || !args) {
         Report(evaluator, IDS_MATH_FUNCTION_FAILED, true);
         return nullptr;
     }
     VARIANT result;
     VariantInit(&result);
     const HRESULT hr = m_function->Evaluate(args.Get(), &result);
+    // A function may keep the arguments object; from now on it must not
+    // reach this call's descriptor and context.
+    CComArgs::EndCall(args.Get());
     COperand* operand = nullptr;
     if (FAILED(hr))
         Report(evaluator, IDS_MATH_FUNCTION_FAILED, true);

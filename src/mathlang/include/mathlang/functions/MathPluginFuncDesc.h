@@ -5,21 +5,17 @@
 #include <objbase.h>
 #include <oaidl.h>
 
+#include "VxlMaths.h"
 #include "mathlang/functions/MathFunctionDesc.h"
 #include "platform/com/ComPtr.h"
-
-MIDL_INTERFACE("F3433D70-4E8D-4AAC-8C77-662CF1C4B546")
-IVxlMathFunction : public IDispatch {
-    virtual HRESULT STDMETHODCALLTYPE Evaluate(IDispatch* arguments, VARIANT* result) = 0;
-};
-__CRT_UUID_DECL(IVxlMathFunction, 0xf3433d70, 0x4e8d, 0x4aac, 0x8c, 0x77, 0x66, 0x2c, 0xf1, 0xc4, 0xb5, 0x46)
 
 class CMathPluginFuncDesc;
 
 // Makes the arguments object handed to an outside function (an IVxlArgs,
-// one reference for the caller).
+// one reference for the caller). The library's own (CComArgs) serves unless
+// another is set; setting none restores it.
 using MathArgsFactory = HRESULT (*)(CMathPluginFuncDesc* function, const MathOperandList& arguments,
-                                    CMathCallContext& context, IDispatch** args);
+                                    CMathCallContext& context, IVxlArgs** args);
 void SetMathArgsFactory(MathArgsFactory factory);
 
 class CMathPluginFuncDesc : public CMathFunctionDesc {

@@ -9,11 +9,9 @@
 
 #include <objbase.h>
 
-class CArrayOperand;
+#include "VxlMaths.h"
 
-// IIDs of the automation interfaces of outside arrays.
-extern const IID IID_IVxlDataArray;
-extern const IID IID_IVxlMathArray;
+class CArrayOperand;
 
 // The most samples an outside result may bring.
 constexpr double kMaxOutsideSamples = 100000000.0;

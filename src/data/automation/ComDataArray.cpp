@@ -1,0 +1,200 @@
+#include "data/automation/ComDataArray.h"
+
+#include "core/TextConversion.h"
+#include "core/units/Units.h"
+#include "data/IDataType.h"
+#include "data/automation/ComDataSource.h"
+#include "platform/com/Automation.h"
+
+namespace {
+
+void Drop(SAFEARRAY*& array)
+{
+    if (!array) return;
+    SafeArrayUnlock(array);
+    SafeArrayDestroy(array);
+    array = nullptr;
+}
+
+// The SAFEARRAY a VARIANT carries (by value or by reference); null for
+// anything else.
+SAFEARRAY* ArrayOf(const VARIANT& value)
+{
+    if (!(V_VT(&value) & VT_ARRAY)) return nullptr;
+    if (V_VT(&value) & VT_BYREF) return V_ARRAYREF(&value) ? *V_ARRAYREF(&value) : nullptr;
+    return V_ARRAY(&value);
+}
+
+}  // namespace
+
+CComDataArrayMembers::~CComDataArrayMembers()
+{
+    Drop(m_samples);
+    Drop(m_flags);
+}
+
+void CComDataArrayMembers::SetDataArray(IDataArray* array)
+{
+    m_array = array;
+    Drop(m_samples);
+    Drop(m_flags);
+}
+
+void CComDataArrayMembers::SetSource(CComDataSource* source)
+{
+    m_source = source;
+    m_sourceReference = source;
+}
+
+void CComDataArrayMembers::Keep(SAFEARRAY*& kept, SAFEARRAY* array)
+{
+    Drop(kept);
+    // Locked for as long as it is kept, so that nobody can destroy it.
+    if (array && SUCCEEDED(SafeArrayLock(array)))
+        kept = array;
+    else if (array)
+        SafeArrayDestroy(array);
+}
+
+HRESULT CComDataArrayMembers::GetType(BSTR* type)
+{
+    if (!type) return E_POINTER;
+    *type = nullptr;
+    if (!m_array) return E_UNEXPECTED;
+    IDataType* dataType = m_array->GetDataType();
+    return platform::ToBstr(FromUtf8(dataType ? dataType->GetName() : ""), type);
+}
+
+HRESULT CComDataArrayMembers::GetRate(double* rate)
+{
+    if (!rate) return E_POINTER;
+    *rate = m_array ? m_array->GetRate() : 0.0;
+    return m_array ? S_OK : E_UNEXPECTED;
+}
+
+HRESULT CComDataArrayMembers::GetCount(long* count)
+{
+    if (!count) return E_POINTER;
+    *count = m_array ? static_cast<long>(m_array->GetCount()) : 0;
+    return m_array ? S_OK : E_UNEXPECTED;
+}
+
+HRESULT CComDataArrayMembers::GetStartTime(double* time)
+{
+    if (!time) return E_POINTER;
+    *time = m_array ? m_array->GetStartTime() : 0.0;
+    return m_array ? S_OK : E_UNEXPECTED;
+}
+
+HRESULT CComDataArrayMembers::GetEndTime(double* time)
+{
+    if (!time) return E_POINTER;
+    *time = m_array ? m_array->GetEndTime() : 0.0;
+    return m_array ? S_OK : E_UNEXPECTED;
+}
+
+HRESULT CComDataArrayMembers::GetUnit(BSTR* unit)
+{
+    if (!unit) return E_POINTER;
+    *unit = nullptr;
+    platform::ComPtr<INumericArray> numeric;
+    if (!m_array || FAILED(m_array->QueryInterface(__uuidof(INumericArray), reinterpret_cast<void**>(&numeric))))
+        return S_FALSE;
+    IUnit* found = numeric->GetUnit();
+    if (!found) return S_FALSE;
+    return platform::ToBstr(FromUtf8(found->GetSymbol()), unit);
+}
+
+HRESULT CComDataArrayMembers::PutUnit(BSTR unit)
+{
+    platform::ComPtr<INumericArray> numeric;
+    if (!m_array || FAILED(m_array->QueryInterface(__uuidof(INumericArray), reinterpret_cast<void**>(&numeric))))
+        return S_FALSE;
+    IQuantityMgr* units = m_source ? m_source->GetUnitLookup() : nullptr;
+    IUnit* found = units ? units->FindUnit(ToUtf8(platform::FromBstr(unit))) : nullptr;
+    if (!found) return S_FALSE;
+    numeric->SetUnit(found);
+    return S_OK;
+}
+
+HRESULT CComDataArrayMembers::Hand(SAFEARRAY*& kept, bool flags, VARIANT* out)
+{
+    if (!out) return E_POINTER;
+    VariantInit(out);
+    if (!m_array) return E_UNEXPECTED;
+    if (!kept) {
+        SAFEARRAY* fetched = nullptr;
+        if (!(flags ? m_array->GetSampleFlags(&fetched) : m_array->GetSamples(&fetched)) || !fetched)
+            return E_OUTOFMEMORY;
+        Keep(kept, fetched);
+        if (!kept) return E_FAIL;
+    }
+    VARTYPE type = VT_EMPTY;
+    if (FAILED(SafeArrayGetVartype(kept, &type))) return E_FAIL;
+    // The caller owns what it receives: a copy of the kept array.
+    SAFEARRAY* copy = nullptr;
+    const HRESULT hr = SafeArrayCopy(kept, &copy);
+    if (FAILED(hr)) return hr;
+    V_VT(out) = static_cast<VARTYPE>(VT_ARRAY | type);
+    V_ARRAY(out) = copy;
+    return S_OK;
+}
+
+HRESULT CComDataArrayMembers::Take(SAFEARRAY*& kept, SAFEARRAY* given, bool taken)
+{
+    // An array the data array refused is not shown: the kept one still
+    // matches the data. The caller keeps its array; the wrapper a copy.
+    if (!taken) return S_FALSE;
+    SAFEARRAY* copy = nullptr;
+    if (SUCCEEDED(SafeArrayCopy(given, &copy)))
+        Keep(kept, copy);
+    else
+        Drop(kept);
+    return S_OK;
+}
+
+HRESULT CComDataArrayMembers::GetSamples(VARIANT* samples)
+{
+    return Hand(m_samples, false, samples);
+}
+
+HRESULT CComDataArrayMembers::GetSampleFlags(VARIANT* flags)
+{
+    return Hand(m_flags, true, flags);
+}
+
+HRESULT CComDataArrayMembers::PutSamples(const VARIANT& samples)
+{
+    SAFEARRAY* given = ArrayOf(samples);
+    if (!given || SafeArrayGetDim(given) != 1) return E_INVALIDARG;
+    if (!m_array) return E_UNEXPECTED;
+    return Take(m_samples, given, m_array->SetSamples(given));
+}
+
+HRESULT CComDataArrayMembers::PutSampleFlags(const VARIANT& flags)
+{
+    SAFEARRAY* given = ArrayOf(flags);
+    if ((V_VT(&flags) & ~VT_BYREF) != (VT_ARRAY | VT_UI1) || !given || SafeArrayGetDim(given) != 1)
+        return E_INVALIDARG;
+    if (!m_array) return E_UNEXPECTED;
+    return Take(m_flags, given, m_array->SetSampleFlags(given));
+}
+
+HRESULT CComDataArrayMembers::SampleTime(long index, double* time)
+{
+    if (!time) return E_POINTER;
+    *time = 0.0;
+    if (!m_array) return E_UNEXPECTED;
+    if (index < 0) return E_INVALIDARG;
+    *time = m_array->GetSampleTime(static_cast<uint32_t>(index));
+    return S_OK;
+}
+
+HRESULT CComDataArrayMembers::SampleIndex(double time, long* index)
+{
+    if (!index) return E_POINTER;
+    *index = 0;
+    if (!m_array) return E_UNEXPECTED;
+    *index = m_array->GetSampleIndex(time);
+    return S_OK;
+}
