@@ -42,6 +42,16 @@ TEST_F(ExpressionLogTest, ChannelsHoldTheReferenceValues)
         {"SincePrevious", "'Engine Speed' - Previous:'Engine Speed'", 2, kExpected_previous},
         {"UntilNext", "Next:'Engine Speed' - 'Engine Speed'", 2, kExpected_next},
         {"FromMean", "'Engine Speed' - stat_mean('Engine Speed')", 2, kExpected_mean},
+        {"Ratio", "'Engine Speed' / 'Throttle Pos' * 2 + 1", 0, kExpected_ratio},
+        {"Negated", "-'Engine Speed' * 2 - 'Throttle Pos' / 4", 0, kExpected_negated},
+        {"Overflow",
+         "'Throttle Pos' * 10000000000000000000000000000000000000.0 - "
+         "'Throttle Pos' * 10000000000000000000000000000000000000.0",
+         0, kExpected_overflow},
+        {"NanScalar",
+         "stat_mean('Throttle Pos') * 10000000000000000000000000000000000000.0 - "
+         "stat_mean('Throttle Pos') * 10000000000000000000000000000000000000.0",
+         0, kExpected_nanscalar},
     };
     for (const Case& c : cases) AddExpression(c.name, c.script);
     m_source->MergeMaths();
