@@ -89,17 +89,8 @@ bool CMathExpression::Accept(IMathItemsAction* action)
 
 void CMathExpression::CreateChannels(CChannelDescriptorBlock* descriptors, CChannelBlock* channels)
 {
-    std::vector<CMathChannel*>& results = ResultsFor(channels->GetLayer());
-    results.clear();
-    if (!IsActive()) return;
-    CChannelDescriptor* descriptor = nullptr;
-    if (!descriptors->FindDescriptor(m_name, &descriptor)) return;
-    auto channel = new CMathChannel(descriptor, this);
-    if (!channels->AddChannel(channel)) {
-        delete channel;
-        return;
-    }
-    results.push_back(channel);
+    ResultsFor(channels->GetLayer()).clear();
+    if (IsActive()) AddOutputChannel(descriptors, channels, m_name);
 }
 
 bool CMathExpression::LoadDescriptors(IChunkReader* reader)

@@ -207,21 +207,12 @@ bool CMathPlugin::Accept(IMathItemsAction* action)
 
 void CMathPlugin::CreateChannels(CChannelDescriptorBlock* descriptors, CChannelBlock* channels)
 {
-    std::vector<CMathChannel*>& results = ResultsFor(channels->GetLayer());
-    results.clear();
+    ResultsFor(channels->GetLayer()).clear();
+    // A plug-in that failed to register still has its channels.
     if (!CMathItem::IsActive()) return;
     std::vector<CQualifiedName> names;
     GetChannelNames(names);
-    for (const CQualifiedName& name : names) {
-        CChannelDescriptor* descriptor = nullptr;
-        if (!descriptors->FindDescriptor(name, &descriptor)) continue;
-        auto channel = new CMathChannel(descriptor, this);
-        if (!channels->AddChannel(channel)) {
-            delete channel;
-            continue;
-        }
-        results.push_back(channel);
-    }
+    for (const CQualifiedName& name : names) AddOutputChannel(descriptors, channels, name);
 }
 
 bool CMathPlugin::Load(IChunkReader* reader)
