@@ -75,6 +75,21 @@ cases["next"] = op(nxt, e, lambda a, b: a - b)
 mean = float(F32(np.mean(np.array(engine[10:21], dtype=np.float64))))
 cases["mean"] = op(e, const(mean, n10), lambda a, b: a - b)
 cases["scaled"] = op(op(e, const(1.5, n10), lambda a, b: a * b), const(10, n10), lambda a, b: a + b)
+# Arithmetic over arrays done in one pass: a zero divisor leaves its sample
+# invalid in every later step; results that overflow to infinity and meet
+# again give no number, which is invalid.
+cases["ratio"] = op(op(op(e, th, lambda a, b: NAN if b == 0 else a / b), const(2, n10), lambda a, b: a * b),
+                    const(1, n10), lambda a, b: a + b)
+negated = [float(-F32(v)) for v in e]
+cases["negated"] = op(op(negated, const(2, n10), lambda a, b: a * b), op(th, const(4, n10), lambda a, b: a / b),
+                      lambda a, b: a - b)
+with np.errstate(over="ignore", invalid="ignore"):
+    huge = op(th, const(1e37, n10), lambda a, b: a * b)
+    cases["overflow"] = op(huge, huge, lambda a, b: a - b)
+    # A statistic that overflows the same way fills the channel with no valid sample.
+    mean_th = float(F32(np.mean(np.array(throttle, dtype=np.float64))))
+    huge_mean = float(F32(np.float64(mean_th) * np.float64(F32(1e37))))
+    cases["nanscalar"] = const(huge_mean - huge_mean, n10)
 
 
 def row(values):

@@ -3,7 +3,7 @@
 #include "data/ChannelDescriptorBlock.h"
 #include "data/files/DataBlockImpExpRegistry.h"
 
-CDataBlock::CDataBlock(void* pluginProvider) : m_pluginProvider(pluginProvider) {}
+CDataBlock::CDataBlock(IMathPluginFactory* pluginFactory) : m_pluginFactory(pluginFactory) {}
 
 CDataBlock::~CDataBlock()
 {

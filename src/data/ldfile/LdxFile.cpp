@@ -10,6 +10,7 @@
 #include "data/ChannelDescriptorBlock.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
+#include "data/files/DataBlockMathsXml.h"
 #include "data/files/DescriptorImpExpRegistry.h"
 #include "data/files/DescriptorXMLExporter.h"
 #include "data/files/DescriptorXMLImporter.h"
@@ -83,8 +84,13 @@ bool CLdxFile::ReadDocument(xmlNodePtr root, int sectionMask)
             importer->SetDescriptorBlock(m_source->GetDescriptorBlock());
             importer->ReadElement(child);
         } else if (IsElement(child, "Maths")) {
-            // The local maths are read by the maths subsystem once it holds them.
-            Keep(Place::Maths, child);
+            // Without the maths library (or when only the layers are read)
+            // the element is written back as it was read.
+            const DataBlockMathsXml* maths = GetDataBlockMathsXml();
+            if ((sectionMask & kDescriptorsAndMaths) && maths && maths->read && m_source->GetMathBlock())
+                maths->read(m_source, child);
+            else
+                Keep(Place::Maths, child);
         } else if (IsElement(child, "Videos")) {
             Keep(Place::Videos, child);
         } else if (IsElement(child, "Layers")) {
@@ -236,6 +242,15 @@ void CLdxFile::WriteKept(Place place, xmlNodePtr parent) const
     }
 }
 
+void CLdxFile::WriteMaths(xmlNodePtr holder) const
+{
+    const DataBlockMathsXml* maths = GetDataBlockMathsXml();
+    if (HasKept(Place::Maths) || !maths || !maths->write)
+        WriteKept(Place::Maths, holder);
+    else
+        maths->write(m_source, holder);
+}
+
 bool CLdxFile::HasDescriptors() const
 {
     CChannelDescriptorBlock* descriptors = m_source->GetDescriptorBlock();
@@ -246,16 +261,19 @@ bool CLdxFile::Write()
 {
     if (!m_source) return false;
     const bool modified = m_source->IsModified();
-    if (!HasDescriptors() && !modified && m_keptElements.empty()) {
+    CXmlDocument document;
+    if (!document.CreateNew()) return false;
+    xmlNodePtr root = document.CreateRoot("LDXFile");
+    SetXmlAttribute(root, "Version", "1.5");
+    xmlNodePtr maths = xmlNewNode(nullptr, BAD_CAST "Maths");
+    WriteMaths(maths);
+    if (!HasDescriptors() && !modified && m_keptElements.empty() && !maths->children) {
+        xmlFreeNode(maths);
         // Closing a log must not destroy a side file written by a newer
         // version (or damaged by hand) just because none of it was read.
         if (m_refused || !m_path.Exists()) return true;
         return m_path.Delete();
     }
-    CXmlDocument document;
-    if (!document.CreateNew()) return false;
-    xmlNodePtr root = document.CreateRoot("LDXFile");
-    SetXmlAttribute(root, "Version", "1.5");
     if (HasDescriptors()) {
         auto* exporter = dynamic_cast<CDescriptorXMLExporter*>(GetDescriptorImpExpRegistry().FindExporter(L".xml"));
         if (exporter) {
@@ -265,7 +283,13 @@ bool CLdxFile::Write()
     } else {
         WriteKept(Place::Descriptors, root);
     }
-    WriteKept(Place::Maths, root);
+    for (xmlNodePtr child = maths->children; child;) {
+        xmlNodePtr next = child->next;
+        xmlUnlinkNode(child);
+        xmlAddChild(root, child);
+        child = next;
+    }
+    xmlFreeNode(maths);
     WriteKept(Place::Videos, root);
     if (modified || HasKept(Place::Layer)) {
         xmlNodePtr layers = AddXmlChild(root, "Layers");

@@ -10,6 +10,7 @@
 #include "data/DataBlock.h"
 #include "mathlang/items/MathExpression.h"
 #include "mathlang/items/MathFilter.h"
+#include "mathlang/items/MathPlugin.h"
 #include "mathlang/items/MathScaleOffset.h"
 
 namespace {
@@ -185,4 +186,29 @@ IQuantityMgr* CMathBlock::GetQuantityMgr() const
 {
     CChannelProfile* profile = GetProfile();
     return profile ? profile->GetQuantityMgr() : nullptr;
+}
+
+CMathPlugin* CMathBlock::FindPlugin(const std::string& progId) const
+{
+    const CMathItemList& plugins = *m_lists[kPlugins];
+    for (int i = 0; i < plugins.GetCount(); ++i) {
+        auto plugin = dynamic_cast<CMathPlugin*>(plugins.GetItem(i));
+        if (plugin && _stricmp(plugin->GetProgId().c_str(), progId.c_str()) == 0) return plugin;
+    }
+    return nullptr;
+}
+
+CMathPlugin* CMathBlock::CreatePlugin(const std::string& progId) const
+{
+    IMathPluginFactory* factory = m_owner ? m_owner->GetPluginFactory() : nullptr;
+    if (CMathPlugin* builtIn = factory ? factory->CreatePlugin(progId.c_str()) : nullptr) return builtIn;
+    return new CMathPlugin(progId);
+}
+
+void CMathBlock::ReloadPlugins()
+{
+    const CMathItemList& plugins = *m_lists[kPlugins];
+    for (int i = 0; i < plugins.GetCount(); ++i) {
+        if (auto plugin = dynamic_cast<CMathPlugin*>(plugins.GetItem(i))) plugin->Register();
+    }
 }

@@ -9,10 +9,12 @@
 #include "data/Channel.h"
 #include "data/ChannelDescriptor.h"
 #include "data/DetailChannel.h"
+#include "data/IDataType.h"
 #include "data/markers/Range.h"
 #include "interfaces/host/HostServices.h"
 #include "mathlang/constants/MathConstant.h"
 #include "mathlang/eval/EvalContextQueries.h"
+#include "mathlang/eval/FusedArithmetic.h"
 #include "mathlang/eval/MathChannel.h"
 #include "mathlang/eval/SyntaxCheckVisitor.h"
 #include "mathlang/functions/BuiltinKernelLookup.h"
@@ -65,6 +67,9 @@ CCodeExecVisitor::OperandPtr CCodeExecVisitor::PopOperand()
     }
     OperandPtr operand = std::move(m_stack.back());
     m_stack.pop_back();
+    // Only the result itself may skip the scrub, never an operand made
+    // later at the same address.
+    if (operand.get() == m_numbersOnly) m_numbersOnly = nullptr;
     return operand;
 }
 
@@ -220,6 +225,12 @@ void CCodeExecVisitor::CallNode(CFuncNode* node, int count, const std::string& n
         Report(IDS_MATH_NO_RESULT, FromUtf8(name));
         return;
     }
+    for (OperandPtr& operand : owned) {
+        if (!Settle(operand, false)) {
+            Report(IDS_MATH_NO_RESULT, FromUtf8(function->GetName()));
+            return;
+        }
+    }
     MathOperandList arguments;
     for (const OperandPtr& operand : owned) arguments.push_back(operand.get());
     OperandPtr result = CallFunction(function, arguments);
@@ -239,16 +250,58 @@ void CCodeExecVisitor::VisitCastNode(CCastNode* node)
 
 void CCodeExecVisitor::VisitArrayNode(CArrayNode* node)
 {
+    // A scalar that is not a number is made invalid before it fills an
+    // array: the filled array then needs no scrub of its own.
+    const bool scalar = !m_stack.empty() && m_stack.back() && !m_stack.back()->GetArray();
+    if (scalar) {
+        if (auto floats = QueryTyped<IFloatDataItem>(m_stack.back()->GetItem())) {
+            float value = 0.0f;
+            if (floats->IsValid() && floats->GetValue(value) && std::isnan(value)) floats->SetValid(false);
+        }
+    }
     CallNode(node, 1, "to_array");
+    if (scalar && !m_error && !m_stack.empty()) m_numbersOnly = m_stack.back().get();
+}
+
+bool CCodeExecVisitor::Settle(OperandPtr& operand, bool scrub)
+{
+    auto fused = dynamic_cast<CFusedArithmetic*>(operand.get());
+    if (!fused) return true;
+    CMathCallContext call(m_context, m_rate, this);
+    std::unique_ptr<CArrayOperand> computed = fused->Compute(call, scrub);
+    if (!computed) return false;
+    operand = std::move(computed);
+    return true;
+}
+
+bool CCodeExecVisitor::HoldBack(CFuncNode* node, int count)
+{
+    CMathFunctionDesc* function = node->GetFunction();
+    CFusedArithmetic::Step step;
+    if (m_error || !function || m_stack.size() < static_cast<size_t>(count) ||
+        !CFusedArithmetic::StepOf(function->GetName(), step) || function->GetResultType().typeName != kFloatTypeName)
+        return false;
+    for (int i = 0; i < function->GetArgumentCount(); ++i) {
+        if (function->GetArgumentType(i).typeName != kFloatTypeName) return false;
+    }
+    std::unique_ptr<CFusedArithmetic> fused =
+        count == 1 ? CFusedArithmetic::Negate(m_stack.back())
+                   : CFusedArithmetic::Combine(m_stack[m_stack.size() - 2], m_stack.back(), step, m_context);
+    if (!fused) return false;
+    m_stack.resize(m_stack.size() - count);
+    PushOperand(std::move(fused));
+    return true;
 }
 
 void CCodeExecVisitor::VisitUnaryOperation(CUnaryOperation* node)
 {
+    if (HoldBack(node, 1)) return;
     CallNode(node, 1, GetMathOperatorName(node->GetOperator()) ? GetMathOperatorName(node->GetOperator()) : "");
 }
 
 void CCodeExecVisitor::VisitBinaryOperation(CBinaryOperation* node)
 {
+    if (HoldBack(node, 2)) return;
     CallNode(node, 2, GetMathOperatorName(node->GetOperator()) ? GetMathOperatorName(node->GetOperator()) : "");
 }
 
@@ -263,7 +316,15 @@ bool CCodeExecVisitor::GetResult(IDataArray** array)
     if (!array) return false;
     *array = nullptr;
     if (m_error) return false;
+    const bool numbersOnly = !m_stack.empty() && m_stack.back().get() == m_numbersOnly;
     OperandPtr operand = PopOperand();
+    if (dynamic_cast<CFusedArithmetic*>(operand.get())) {
+        // Computed with the scrub of samples that are not a number.
+        if (!Settle(operand, true) || !operand->GetArray()) return false;
+        *array = operand->GetArray();
+        (*array)->AddRef();
+        return true;
+    }
     if (!operand || !dynamic_cast<CArrayOperand*>(operand.get())) {
         if (!m_error) m_error = IDS_MATH_EMPTY_STACK;
         return false;
@@ -272,14 +333,13 @@ bool CCodeExecVisitor::GetResult(IDataArray** array)
     if (!source) return false;
     ComPtr<IDataArray> result;
     if (operand->OwnsData() || !source->Clone(&result) || !result) result = source;
-    if (auto floats = QueryTyped<IFloatDataArray>(result.Get())) {
+    auto floats = numbersOnly ? nullptr : QueryTyped<IFloatDataArray>(result.Get());
+    if (floats) {
         float* values = nullptr;
         BYTE* flags = nullptr;
         uint32_t count = 0;
         floats->GetBuffer(&values, &flags, &count);
-        for (uint32_t i = 0; values && flags && i < count; ++i) {
-            if (flags[i] && std::isnan(values[i])) flags[i] = 0;
-        }
+        for (uint32_t i = 0; values && flags && i < count; ++i) flags[i] = static_cast<BYTE>((flags[i] != 0) & (values[i] == values[i]));
         floats->SetModified(values, 3);
     }
     *array = result.Detach();

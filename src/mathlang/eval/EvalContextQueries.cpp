@@ -4,13 +4,38 @@
 #include "data/Channel.h"
 #include "data/ChannelBlock.h"
 #include "data/ChannelDescriptor.h"
+#include "data/DataLayer.h"
 #include "data/markers/Range.h"
+#include "data/markers/RangeBlock.h"
+#include "data/markers/RangeGroup.h"
 #include "mathlang/eval/MathChannel.h"
 #include "mathlang/items/MathItem.h"
 
 namespace {
 
-IMathRangeLookup* g_rangeLookup = nullptr;
+// Ranges as the layers' range groups hold them: neighbours in the range's
+// own group; a name is "All" or the first range of that name in the
+// layer's groups, taken in name order.
+class CRangeGroupLookup : public IMathRangeLookup {
+public:
+    CRange* GetNeighbour(CRange* range, int step) override
+    {
+        return step > 0 ? range->GetNextRange() : range->GetPreviousRange();
+    }
+    CRange* FindRange(CDataLayer* layer, const tstring& name) override
+    {
+        if (_wcsicmp(name.c_str(), L"All") == 0) return layer->GetAllRange();
+        CRangeBlock* block = layer->PeekRangeBlock();
+        if (!block) return nullptr;
+        for (const auto& [groupName, group] : block->GetRangeGroups()) {
+            if (CRange* range = group->FindRange(name)) return range;
+        }
+        return nullptr;
+    }
+};
+
+CRangeGroupLookup g_rangeGroups;
+IMathRangeLookup* g_rangeLookup = &g_rangeGroups;
 
 }  // namespace
 
@@ -53,7 +78,7 @@ std::string GetEvalDataTypeName(const CMathEvalContext& context)
 
 void SetMathRangeLookup(IMathRangeLookup* lookup)
 {
-    g_rangeLookup = lookup;
+    g_rangeLookup = lookup ? lookup : &g_rangeGroups;
 }
 
 bool ResolveEvalRange(const CMathEvalContext& context, const std::string& name, CRange** range)

@@ -15,6 +15,7 @@
 #include "mathlang/constants/MathConstant.h"
 #include "mathlang/items/MathExpression.h"
 #include "mathlang/items/MathFilter.h"
+#include "mathlang/items/MathPlugin.h"
 #include "mathlang/items/MathScaleOffset.h"
 #include "mathlang/tables/MathTable.h"
 
@@ -52,6 +53,17 @@ public:
         xmlSetProp(node, BAD_CAST "Unit", BAD_CAST item->GetUnit().c_str());
         SetXmlAttribute(node, "Active", item->IsActive() ? 1 : 0);
         SetXmlAttribute(node, "Flags", static_cast<int>(item->GetFlags()));
+        return true;
+    }
+    bool VisitPlugin(CMathItem* item) override
+    {
+        auto plugin = dynamic_cast<CMathPlugin*>(item);
+        if (!plugin) return true;
+        xmlNodePtr node = AddXmlChild(Top(), "MathPlugin");
+        xmlSetProp(node, BAD_CAST "ProgId", BAD_CAST plugin->GetProgId().c_str());
+        SetXmlAttribute(node, "Params", plugin->GetParams());
+        // A plug-in that failed to register is saved inactive.
+        SetXmlAttribute(node, "Active", plugin->IsActive() ? 1 : 0);
         return true;
     }
     bool VisitScaleOffset(CMathScaleOffset* item) override
@@ -154,6 +166,14 @@ void ReadItems(xmlNodePtr element, CMathBlock* block)
         if (child->type != XML_ELEMENT_NODE) continue;
         if (IsElement(child, "MathExpression")) {
             ReadExpression(child, block, "SampleRate", "Unit", false);
+        } else if (IsElement(child, "MathPlugin")) {
+            CXmlAttribute progId(child, "ProgId");
+            if (!progId.IsPresent()) continue;
+            CMathPlugin* item = block->CreatePlugin(progId.GetTextA());
+            if (!item) continue;
+            item->SetParams(CXmlAttribute(child, "Params").GetText());
+            item->SetActive(CXmlAttribute(child, "Active").GetInt(1) != 0);
+            block->GetPlugins().AddItem(item);
         } else if (IsElement(child, "MathScaleOffset")) {
             CXmlAttribute id(child, "Id");
             if (!id.IsPresent()) continue;
@@ -178,7 +198,6 @@ void ReadItems(xmlNodePtr element, CMathBlock* block)
             CXML10ChunkReaderChild reader(nullptr, child);
             if (table->Load(&reader)) block->GetTables().AddItem(table.release());
         }
-        // Plug-in items are not built here; they are skipped.
     }
 }
 

@@ -90,7 +90,8 @@ bool CMathExpression::Accept(IMathItemsAction* action)
 
 void CMathExpression::CreateChannels(CChannelDescriptorBlock* descriptors, CChannelBlock* channels)
 {
-    CreateNamedOutputChannel(this, m_name, descriptors, channels, ResultsFor(channels->GetLayer()));
+    ResultsFor(channels->GetLayer()).clear();
+    if (IsActive()) AddOutputChannel(descriptors, channels, m_name);
 }
 
 bool CMathExpression::LoadDescriptors(IChunkReader* reader)

@@ -5,6 +5,7 @@
 #include "core/chunks/ChunkReader.h"
 #include "core/chunks/ChunkWriter.h"
 #include "data/ChannelBlock.h"
+#include "data/ChannelDescriptorBlock.h"
 #include "data/Channel.h"
 #include "mathlang/constants/MathBlock.h"
 #include "mathlang/eval/EvalContextQueries.h"
@@ -66,6 +67,19 @@ CDataBlock* CMathItem::GetDataBlock()
 CChannelProfile* CMathItem::GetProfile()
 {
     return m_list ? m_list->GetProfile() : nullptr;
+}
+
+void CMathItem::AddOutputChannel(CChannelDescriptorBlock* descriptors, CChannelBlock* channels,
+                                 const CQualifiedName& name)
+{
+    CChannelDescriptor* descriptor = nullptr;
+    if (!descriptors->FindDescriptor(name, &descriptor)) return;
+    auto channel = new CMathChannel(descriptor, this);
+    if (!channels->AddChannel(channel)) {
+        delete channel;
+        return;
+    }
+    ResultsFor(channels->GetLayer()).push_back(channel);
 }
 
 const std::vector<CMathChannel*>& CMathItem::GetResults(CDataLayer* layer)

@@ -2,11 +2,9 @@
 
 #include "core/chunks/ChunkReader.h"
 #include "core/chunks/ChunkWriter.h"
-#include "data/ChannelBlock.h"
 #include "data/ChannelDescriptor.h"
 #include "data/ChannelDescriptorBlock.h"
 #include "data/DataBlock.h"
-#include "mathlang/eval/MathChannel.h"
 #include "mathlang/items/MathItem.h"
 
 namespace {
@@ -18,21 +16,6 @@ CChannelDescriptorBlock* DescriptorsOf(CMathItem* item)
 }
 
 }  // namespace
-
-void CreateNamedOutputChannel(CMathItem* item, const CQualifiedName& name, CChannelDescriptorBlock* descriptors,
-                              CChannelBlock* channels, std::vector<CMathChannel*>& results)
-{
-    results.clear();
-    if (!item->IsActive()) return;
-    CChannelDescriptor* descriptor = nullptr;
-    if (!descriptors->FindDescriptor(name, &descriptor)) return;
-    auto channel = new CMathChannel(descriptor, item);
-    if (!channels->AddChannel(channel)) {
-        delete channel;
-        return;
-    }
-    results.push_back(channel);
-}
 
 void LoadNamedOutputDescriptor(CMathItem* item, const CQualifiedName& name, IChunkReader* reader)
 {

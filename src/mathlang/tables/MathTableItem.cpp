@@ -27,8 +27,8 @@ IUnit* CMathTable::FindUnit(const std::string& symbol)
 
 void CMathTable::CreateChannels(CChannelDescriptorBlock* descriptors, CChannelBlock* channels)
 {
-    CreateNamedOutputChannel(this, CQualifiedName(m_name.c_str()), descriptors, channels,
-                             ResultsFor(channels->GetLayer()));
+    ResultsFor(channels->GetLayer()).clear();
+    if (IsActive()) AddOutputChannel(descriptors, channels, CQualifiedName(m_name.c_str()));
 }
 
 bool CMathTable::LoadDescriptors(IChunkReader* reader)

@@ -42,6 +42,16 @@ TEST_F(ExpressionLogTest, ChannelsHoldTheReferenceValues)
         {"SincePrevious", "'Engine Speed' - Previous:'Engine Speed'", 2, kExpected_previous},
         {"UntilNext", "Next:'Engine Speed' - 'Engine Speed'", 2, kExpected_next},
         {"FromMean", "'Engine Speed' - stat_mean('Engine Speed')", 2, kExpected_mean},
+        {"Ratio", "'Engine Speed' / 'Throttle Pos' * 2 + 1", 0, kExpected_ratio},
+        {"Negated", "-'Engine Speed' * 2 - 'Throttle Pos' / 4", 0, kExpected_negated},
+        {"Overflow",
+         "'Throttle Pos' * 10000000000000000000000000000000000000.0 - "
+         "'Throttle Pos' * 10000000000000000000000000000000000000.0",
+         0, kExpected_overflow},
+        {"NanScalar",
+         "stat_mean('Throttle Pos') * 10000000000000000000000000000000000000.0 - "
+         "stat_mean('Throttle Pos') * 10000000000000000000000000000000000000.0",
+         0, kExpected_nanscalar},
     };
     for (const Case& c : cases) AddExpression(c.name, c.script);
     m_source->MergeMaths();
@@ -88,7 +98,7 @@ TEST_F(ExpressionLogTest, FailuresLeaveTheirStatusAndText)
         {"WrongCount", "sqrt('Engine Speed', 2)", 0, 3004, L"Incorrect number of function arguments."},
         {"WrongOperands", "'Engine Speed' + \"x\"", 0, 3002, L"Binary operator does not apply to these operands."},
         {"NoPreviousLap", "Previous:'Engine Speed'", 1, 3032, L"No 'Previous' data is selected."},
-        {"Empty", "", 0, 3062, L"The expression is empty."},
+        {"Empty", "", 0, 3063, L"The expression is empty."},
         {"Self", "'Self' + 1", 0, 3061, L"Cyclic reference to 'Self'."},
         {"CycleA", "'CycleB' + 1", 0, 3028, L"'CycleB' data missing."},
         {"CycleB", "'CycleA' * 2", 0, 3061, L"Cyclic reference to 'CycleA'."},
@@ -169,4 +179,23 @@ TEST_F(ExpressionLogTest, ResultsAreCopiesKeptUntilRefreshed)
     for (IDataArray* array : {result, logged, again}) array->Release();
     copy->Refresh(false);
     EXPECT_EQ(copy->GetStatus(), kMathNoResult);
+}
+
+TEST_F(ExpressionLogTest, RangeNamesResolveThroughTheLayersRangeGroups)
+{
+    struct Case {
+        int lap;
+        const char* name;
+        int expected;   // lap number; 0: the whole log; -1: none
+    } cases[] = {
+        {2, "next", 3}, {2, "PREVIOUS", 1}, {2, "Default", 2}, {2, "", 2}, {1, "Previous", -1},
+        {3, "Next", -1}, {1, "Lap 3", 3}, {3, "all", 0}, {1, "Nope", -1},
+    };
+    for (const Case& c : cases) {
+        CRange* range = reinterpret_cast<CRange*>(1);
+        const bool found = ResolveEvalRange(CMathEvalContext(nullptr, Lap(c.lap)), c.name, &range);
+        CRange* expected = c.expected < 0 ? nullptr : c.expected == 0 ? All() : Lap(c.expected);
+        EXPECT_EQ(found, expected != nullptr) << c.lap << " " << c.name;
+        EXPECT_EQ(range, expected) << c.lap << " " << c.name;
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "data/DataLayer.h"
 #include "data/markers/MarkerBlock.h"
+#include "data/markers/MarkerGroup.h"
+#include "data/markers/RangeBlock.h"
 #include "mathlang/constants/MathBlock.h"
 
 namespace {
@@ -48,7 +50,7 @@ void ExpressionLogTest::SetUp()
     GetAppContext()->SetPrefsMgr(m_prefs.Get());
     m_profile = std::make_unique<CMathsChannelProfile>();
     m_profile->SetQuantityMgr(ExpressionUnits());
-    m_source = std::make_unique<CMathsDataSource>();
+    m_source = std::make_unique<TestLogSource>();
     m_source->SetProfile(m_profile.get());
     m_profile->SetActiveDataSource(m_source.get());
 
@@ -68,20 +70,24 @@ void ExpressionLogTest::SetUp()
     m_layer = m_source->GetLayer(tstring());
     ASSERT_NE(m_layer, nullptr);
     ASSERT_NE(All(), nullptr);
+    // Lap markers as the beacons give them, and the laps between them.
     CMarker* origin = All()->GetStartMarker();
-    for (int lap = 0; lap < 4; ++lap) m_laps.markers.emplace_back(origin->CreateChild(lap * 1000000.0));
-    for (int lap = 0; lap < 3; ++lap) {
-        m_laps.ranges.push_back(std::make_unique<CRange>(m_laps.markers[lap].get(), m_laps.markers[lap + 1].get(),
-                                                         FormatString(L"Lap %d", lap + 1)));
+    CMarkerGroup* beacons = m_layer->GetMarkerBlock()->GetOrCreateGroup(L"Beacons");
+    std::vector<CMarker*> markers;
+    for (int lap = 0; lap < 4; ++lap) {
+        markers.push_back(origin->CreateChild(lap * 1000000.0));
+        beacons->AddMarker(markers.back(), true);
     }
-    SetMathRangeLookup(&m_laps);
+    CRangeBlock* ranges = m_layer->GetRangeBlock();
+    for (int lap = 0; lap < 3; ++lap)
+        ranges->AddRange(L"Laps", ranges->CreateRange(FormatString(L"Lap %d", lap + 1), markers[lap], markers[lap + 1]));
+    m_laps = ranges->FindRangeGroup(L"Laps");
+    ASSERT_NE(m_laps, nullptr);
+    ASSERT_EQ(m_laps->GetRanges().size(), 3u);
 }
 
 void ExpressionLogTest::TearDown()
 {
-    SetMathRangeLookup(nullptr);
-    m_laps.ranges.clear();
-    m_laps.markers.clear();
     m_source.reset();
     m_profile.reset();
     GetAppContext()->SetLogMgr(nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 // A log opened into a data source with maths, for the expression tests: the
-// channels of ExpressionReference.inc, three laps of one second as ranges,
+// channels of ExpressionReference.inc, three laps of one second in the
+// layer's "Laps" range group,
 // and expressions added to the source's own maths block.
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "data/ChannelDescriptorBlock.h"
 #include "data/markers/Marker.h"
 #include "data/markers/Range.h"
+#include "data/markers/RangeGroup.h"
 #include "mathlang/eval/EvalContextQueries.h"
 #include "mathlang/eval/MathChannel.h"
 #include "mathlang/items/MathExpression.h"
@@ -25,28 +27,48 @@ constexpr float kInvalid = -1.0e30f;
 
 #include "ExpressionReference.inc"
 
-// Laps as the range groups would give them: neighbours in order, by name.
-class TestLaps : public IMathRangeLookup {
+// The automation face the test source hands to maths plug-ins: any live
+// object will do; it counts the calls it gets.
+class TestSourceObject : public IDispatch {
 public:
-    CRange* GetNeighbour(CRange* range, int step) override
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
     {
-        for (size_t i = 0; i < ranges.size(); ++i) {
-            if (ranges[i].get() != range) continue;
-            const long long next = static_cast<long long>(i) + step;
-            return next >= 0 && next < static_cast<long long>(ranges.size()) ? ranges[next].get() : nullptr;
+        if (iid != IID_IUnknown && iid != IID_IDispatch) {
+            *out = nullptr;
+            return E_NOINTERFACE;
         }
-        return nullptr;
+        *out = static_cast<IDispatch*>(this);
+        AddRef();
+        return S_OK;
     }
-    CRange* FindRange(CDataLayer*, const tstring& name) override
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
+    ULONG STDMETHODCALLTYPE Release() override { return --references; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
     {
-        for (const auto& range : ranges) {
-            if (range->GetName() == name) return range.get();
-        }
-        return nullptr;
+        ++calls;
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return E_NOTIMPL;
     }
 
-    std::vector<std::unique_ptr<CMarker>> markers;
-    std::vector<std::unique_ptr<CRange>> ranges;
+    ULONG references = 0;
+    int calls = 0;
+};
+
+class TestLogSource : public CMathsDataSource {
+public:
+    IDispatch* GetAutomationObject() override
+    {
+        automation.AddRef();
+        return &automation;
+    }
+
+    TestSourceObject automation;
 };
 
 class ExpressionLogTest : public testing::Test {
@@ -59,7 +81,8 @@ protected:
     CMathExpression* AddExpression(const char* name, const std::string& script, const char* unit = "");
     void AddDescriptor(const char* name);
     CMathChannel* Output(const char* name);
-    CRange* Lap(int number) { return m_laps.ranges[number - 1].get(); }
+    // The ranges of the layer's "Laps" group, between lap markers at 1 s and 2 s.
+    CRange* Lap(int number) { return m_laps->GetRanges()[number - 1]; }
     CRange* All() { return m_layer->GetAllRange(); }
     // The samples as floats, kInvalid where not valid; empty without data.
     static std::vector<float> Samples(CChannel* channel, CRange* range, int* status = nullptr);
@@ -68,7 +91,7 @@ protected:
     platform::ComPtr<TestLogMgr> m_log;
     platform::ComPtr<TestPrefsMgr> m_prefs;
     std::unique_ptr<CMathsChannelProfile> m_profile;
-    std::unique_ptr<CMathsDataSource> m_source;
+    std::unique_ptr<TestLogSource> m_source;
     CDataLayer* m_layer = nullptr;
-    TestLaps m_laps;
+    CRangeGroup* m_laps = nullptr;   // owned by the layer's range block
 };

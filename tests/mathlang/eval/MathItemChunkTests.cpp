@@ -11,6 +11,7 @@
 #include "core/chunks/ChunkWriter.h"
 #include "mathlang/items/MathExpression.h"
 #include "mathlang/items/MathFilter.h"
+#include "mathlang/items/MathPlugin.h"
 #include "mathlang/items/MathScaleOffset.h"
 
 namespace {
@@ -74,6 +75,20 @@ TEST(MathItemChunks, ItemsReadBackWhatTheyWrote)
     CMathScaleOffset readScaled;
     scaledElement.Load(readScaled);
     EXPECT_EQ(readScaled.GetScript(), "('Oil'[bar] * 2.500000) + -1.000000");
+
+    // A plug-in item keeps its class and settings even while the class is
+    // not installed.
+    CMathPlugin plugin("Vexlo.NoSuchPlugin");
+    plugin.SetParams(L"Front,Rear");
+    plugin.SetActive(false);
+    ChunkElement pluginElement;
+    pluginElement.Save(plugin);
+    CMathPlugin readPlugin;
+    pluginElement.Load(readPlugin);
+    EXPECT_EQ(readPlugin.GetProgId(), "Vexlo.NoSuchPlugin");
+    EXPECT_EQ(readPlugin.GetParams(), L"Front,Rear");
+    EXPECT_FALSE(readPlugin.IsActive());
+    EXPECT_STREQ(readPlugin.GetTypeName(), "MathPlugin");
 }
 
 TEST(MathItemChunks, AFilterTakesTheLaterWidth)

@@ -15,6 +15,7 @@
 #include "mathlang/files/MathsXMLFile.h"
 #include "mathlang/items/MathExpression.h"
 #include "mathlang/items/MathFilter.h"
+#include "mathlang/items/MathPlugin.h"
 #include "mathlang/items/MathScaleOffset.h"
 #include "mathlang/sources/MathsDataSource.h"
 
@@ -158,6 +159,55 @@ TEST(MathsXMLFile, OlderFormsAndOtherRootsAreRead)
     EXPECT_TRUE(read->GetFilters().IsEmpty());
     ASSERT_NE(read->FindConstant("K"), nullptr);
     EXPECT_EQ(read->FindConstant("K")->GetValue(), "1");
+}
+
+TEST(MathsXMLFile, PluginItemsKeepProgIdSettingsAndStateWithoutTheirClass)
+{
+    CMathBlock block(nullptr, L"Plugins");
+    auto slip = new CMathPlugin("Vexlo.NoSuchPlugin");
+    slip->SetParams(L"Wheel \u00c4,Front");
+    block.GetPlugins().AddItem(slip);
+    auto idle = new CMathPlugin("Vexlo.Idle");
+    idle->SetActive(false);
+    block.GetPlugins().AddItem(idle);
+
+    TempFolder folder;
+    const std::wstring path = folder.File(L"plugins.xml");
+    CMathsExporter* exporter = GetMathsFileFormats().FindExporter(path.c_str());
+    ASSERT_NE(exporter, nullptr);
+    exporter->SetBlock(&block);
+    ASSERT_TRUE(exporter->Export(path.c_str()));
+    const std::string text = ReadFileBytes(path);
+    EXPECT_NE(text.find("<MathPlugin ProgId=\"Vexlo.NoSuchPlugin\" Params=\"Wheel \xc3\x84,Front\" Active=\"1\"/>"),
+              std::string::npos) << text;
+    // Empty settings are left out.
+    EXPECT_NE(text.find("<MathPlugin ProgId=\"Vexlo.Idle\" Active=\"0\"/>"), std::string::npos) << text;
+
+    std::unique_ptr<CMathBlock> read = ReadBack(path);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->GetPlugins().GetCount(), 2);
+    auto readSlip = dynamic_cast<CMathPlugin*>(read->GetPlugins().GetItem(0));
+    ASSERT_NE(readSlip, nullptr);
+    EXPECT_EQ(readSlip->GetProgId(), "Vexlo.NoSuchPlugin");
+    EXPECT_EQ(readSlip->GetParams(), L"Wheel \u00c4,Front");
+    EXPECT_TRUE(readSlip->IsActive());
+    EXPECT_EQ(read->FindPlugin("VEXLO.IDLE"), read->GetPlugins().GetItem(1));
+    EXPECT_FALSE(read->FindPlugin("Vexlo.Idle")->IsActive());
+
+    // "MathPlugins" reads like "MathItems"; a plug-in without ProgId is skipped.
+    const std::wstring old = folder.WriteFile(
+        L"old-plugins.xml",
+        "<Maths><MathPlugins><MathPlugin Params=\"x\"/><MathPlugin ProgId=\"Vexlo.A\" Params=\"p\" Active=\"0\"/>"
+        "</MathPlugins><MathItems><MathPlugin ProgId=\"Vexlo.B\"/></MathItems></Maths>");
+    read = ReadBack(old);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->GetPlugins().GetCount(), 2);
+    auto first = dynamic_cast<CMathPlugin*>(read->GetPlugins().GetItem(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetProgId(), "Vexlo.A");
+    EXPECT_EQ(first->GetParams(), L"p");
+    EXPECT_FALSE(first->IsActive());
+    EXPECT_NE(read->FindPlugin("Vexlo.B"), nullptr);
 }
 
 TEST(MathsXMLFile, AFileThatCannotBeReadLoadsNothing)

@@ -15,7 +15,9 @@ class CDataBlock;
 class CMarkerBlock;
 class CMathBlock;
 class COriginMarker;
+class IMathPluginFactory;
 class IRangeQualifier;
+struct IDispatch;
 
 constexpr int kDataBlockSubjectType = 8;
 
@@ -42,7 +44,8 @@ public:
     static constexpr unsigned kFlagMarkersPending = 0x4;
     static constexpr unsigned kFlagRangesPending = 0x8;
 
-    explicit CDataBlock(void* pluginProvider = nullptr);
+    // The factory turns ProgIds into the built-in maths plug-ins.
+    explicit CDataBlock(IMathPluginFactory* pluginFactory = nullptr);
     ~CDataBlock() override;
     CDataBlock(const CDataBlock&) = delete;
     CDataBlock& operator=(const CDataBlock&) = delete;
@@ -58,6 +61,9 @@ public:
     // The block's local maths; blocks that hold maths answer theirs.
     virtual CMathBlock* GetMathBlock() { return nullptr; }
     virtual IRangeQualifier* GetRangeQualifier() { return nullptr; }
+    // A new automation object with one reference for the caller; null for
+    // blocks without one.
+    virtual IDispatch* GetAutomationObject() { return nullptr; }
     virtual void MergeAliases(class CAliasBlock* aliases) {}
     // Through the data-block file registry, chosen by the path's extension;
     // false when no importer or exporter handles the path.
@@ -73,6 +79,7 @@ public:
     void SetPath(const tstring& path) { m_path = path; }
     unsigned GetFlags() const { return m_flags; }
     void SetFlags(unsigned flags) { m_flags = flags; }
+    IMathPluginFactory* GetPluginFactory() const { return m_pluginFactory; }
     uint16_t GetBeaconNumber() const { return m_beaconNumber; }
     void SetBeaconNumber(uint16_t number) { m_beaconNumber = number; }
 
@@ -89,5 +96,5 @@ private:
     tstring m_path;
     uint16_t m_beaconNumber = 0;
     INotifier* m_notifier = nullptr;        // owned
-    void* m_pluginProvider;                 // not owned
+    IMathPluginFactory* m_pluginFactory;    // not owned
 };

@@ -66,6 +66,9 @@ private:
     bool HasKept(Place place) const;
     // Copies of the kept elements of that place under the parent.
     void WriteKept(Place place, xmlNodePtr parent) const;
+    // The source's maths (or the element kept from reading) as children of
+    // the holder.
+    void WriteMaths(xmlNodePtr holder) const;
     void WriteDetails(xmlNodePtr layers) const;
     bool HasDescriptors() const;
 

@@ -20,6 +20,7 @@ class CDataBlock;
 class CMathBlock;
 class CMathExpression;
 class CMathFilter;
+class CMathPlugin;
 class CMathScaleOffset;
 class IQuantityMgr;
 
@@ -94,6 +95,13 @@ public:
     CMathItemList& GetFilters() { return GetList(kFilters); }
     CMathItemList& GetTables() { return GetList(kTables); }
     bool HasNoItems() const;
+    // The first plug-in item of the ProgId (any case); null when none.
+    CMathPlugin* FindPlugin(const std::string& progId) const;
+    // A new plug-in item, in no list: the owning data block's built-in
+    // plug-in for the ProgId, else one over the outside class.
+    CMathPlugin* CreatePlugin(const std::string& progId) const;
+    // Registers every plug-in item with the data source, in order.
+    void ReloadPlugins();
     // Removes the descriptors of the owning data block that no item makes.
     void CollectChannelDescriptors();
 

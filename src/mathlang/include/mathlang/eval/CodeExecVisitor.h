@@ -50,6 +50,12 @@ private:
     // own stops the evaluation with a message naming the function.
     void CallNode(CFuncNode* node, int count, const std::string& name);
     OperandPtr CallFunction(CMathFunctionDesc* function, const MathOperandList& arguments);
+    // Float arithmetic over the operands on top of the stack is held back
+    // and computed in one pass when wanted (false: the node is called).
+    bool HoldBack(CFuncNode* node, int count);
+    // Computes held-back arithmetic in place; false when no result array
+    // could be made.
+    bool Settle(OperandPtr& operand, bool scrub);
     OperandPtr Resample(OperandPtr operand, const char* functionName);
     void Report(int error, const tstring& insert);
     void Report(int error, const tstring& first, const tstring& second);
@@ -59,4 +65,7 @@ private:
     std::vector<OperandPtr> m_stack;
     int m_error = 0;
     tstring m_errorText;
+    // An array filled from a scalar that is a number: it holds no sample
+    // that is not one.
+    const COperand* m_numbersOnly = nullptr;   // on the stack, not owned
 };

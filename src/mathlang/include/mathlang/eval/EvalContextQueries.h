@@ -26,7 +26,8 @@ CMathBlock* GetEvalMathBlock(const CMathEvalContext& context);
 std::string GetEvalDataTypeName(const CMathEvalContext& context);
 
 // Where ranges find their neighbours in their group and ranges are found by
-// name; installed by whoever keeps the range groups.
+// name. By default the layers' range groups answer; a lookup set here
+// replaces them (null restores them).
 class IMathRangeLookup {
 public:
     // The range after (step 1) or before (step -1) the range in its group;

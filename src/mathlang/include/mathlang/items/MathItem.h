@@ -72,6 +72,9 @@ public:
 
 protected:
     std::vector<CMathChannel*>& ResultsFor(CDataLayer* layer) { return m_results[layer]; }
+    // A new output channel in the block for the name's descriptor, recorded
+    // with the results; nothing when the name has no descriptor.
+    void AddOutputChannel(CChannelDescriptorBlock* descriptors, CChannelBlock* channels, const CQualifiedName& name);
 
 private:
     void MarkResults(const CMathEvalContext& context, int from, int to);

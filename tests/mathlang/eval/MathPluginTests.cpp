@@ -1,0 +1,238 @@
+// Plug-in items over a real outside plug-in: the DLL built beside the test
+// executable, registered by ProgId and created by COM.
+#include <gtest/gtest.h>
+
+#include "ExpressionTestLog.h"
+#include "data/DataBlock.h"
+#include "data/IDataArray.h"
+#include "mathlang/constants/MathBlock.h"
+#include "mathlang/items/MathPlugin.h"
+
+namespace {
+
+constexpr char kProgId[] = "Vexlo.TestMathPlugin";
+// Registered in the classes root: Wine looks nowhere else for ProgIds.
+constexpr wchar_t kClassKey[] = L"CLSID\\{5D0E3B7A-1C42-4F6E-9A31-6B27D48015C9}";
+constexpr wchar_t kProgIdKey[] = L"Vexlo.TestMathPlugin";
+
+tstring PluginPath()
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    tstring folder(path);
+    folder.resize(folder.rfind(L'\\') + 1);
+    return folder + L"mathplugin\\Vexlo.TestMathPlugin.dll";
+}
+
+bool SetKeyText(const wchar_t* key, const wchar_t* name, const tstring& value)
+{
+    HKEY handle = nullptr;
+    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, key, 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr) != ERROR_SUCCESS)
+        return false;
+    const LONG result = RegSetValueExW(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(handle);
+    return result == ERROR_SUCCESS;
+}
+
+std::vector<std::string> Names(CMathPlugin* plugin)
+{
+    std::vector<CQualifiedName> names;
+    plugin->GetOutputNames(names);
+    std::vector<std::string> texts;
+    for (const CQualifiedName& name : names) texts.push_back(name.GetNameA());
+    return texts;
+}
+
+class MathPluginTest : public ExpressionLogTest {
+protected:
+    void SetUp() override
+    {
+        ExpressionLogTest::SetUp();
+        m_comInitialised = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+        ASSERT_TRUE(SetKeyText(kProgIdKey, nullptr, L"Test maths plug-in"));
+        ASSERT_TRUE(SetKeyText((tstring(kProgIdKey) + L"\\CLSID").c_str(), nullptr,
+                               L"{5D0E3B7A-1C42-4F6E-9A31-6B27D48015C9}"));
+        const tstring server = tstring(kClassKey) + L"\\InprocServer32";
+        ASSERT_TRUE(SetKeyText(server.c_str(), nullptr, PluginPath()));
+        ASSERT_TRUE(SetKeyText(server.c_str(), L"ThreadingModel", L"Both"));
+    }
+    void TearDown() override
+    {
+        ExpressionLogTest::TearDown();
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, kClassKey);
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, kProgIdKey);
+        if (m_comInitialised) CoUninitialize();
+    }
+
+    // The DLL's own counts of its objects; -1 before it was loaded.
+    static LONG PluginCount(const char* function)
+    {
+        HMODULE module = GetModuleHandleW(PluginPath().c_str());
+        auto count = module ? reinterpret_cast<LONG(WINAPI*)()>(GetProcAddress(module, function)) : nullptr;
+        return count ? count() : -1;
+    }
+    static LONG LiveObjects() { return PluginCount("TestPluginLiveObjects"); }
+    static LONG ObjectsCreated() { return PluginCount("TestPluginObjectsCreated"); }
+
+    CMathPlugin* AddPlugin(const char* progId, const wchar_t* params)
+    {
+        CMathBlock* maths = m_source->GetMathBlock();
+        CMathPlugin* plugin = maths->CreatePlugin(progId);
+        plugin->SetParams(params);
+        maths->GetPlugins().AddItem(plugin);
+        return plugin;
+    }
+
+    bool m_comInitialised = false;
+};
+
+TEST_F(MathPluginTest, OutsidePluginNamesRegistersComputesAndKeepsItsSettings)
+{
+    CMathBlock* maths = m_source->GetMathBlock();
+    std::unique_ptr<CMathPlugin> loose(maths->CreatePlugin(kProgId));
+    ASSERT_NE(loose, nullptr);
+    loose->SetParams(L"Plug A,Plug B,");
+    // The trailing empty entry names no channel.
+    EXPECT_EQ(Names(loose.get()), (std::vector<std::string>{"Plug A", "Plug B"}));
+    EXPECT_TRUE(loose->IsLoaded());
+    EXPECT_EQ(LiveObjects(), 1);
+
+    // Placing a loaded item in a list makes a new object that gets the
+    // settings of the old one.
+    const LONG created = ObjectsCreated();
+    CMathPlugin* plugin = loose.release();
+    maths->GetPlugins().AddItem(plugin);
+    EXPECT_EQ(ObjectsCreated(), created + 1);
+    EXPECT_EQ(LiveObjects(), 1);
+    EXPECT_EQ(plugin->GetParams(), L"Plug A,Plug B,");
+    EXPECT_EQ(maths->FindPlugin("vexlo.testmathplugin"), plugin);
+    EXPECT_EQ(maths->FindPlugin("Vexlo.Other"), nullptr);
+
+    // Registering hands the object the data source's automation object and
+    // gives the reference back.
+    maths->ReloadPlugins();
+    EXPECT_EQ(m_source->automation.calls, 1);
+    EXPECT_EQ(m_source->automation.references, 0u);
+    EXPECT_TRUE(plugin->IsActive());
+    EXPECT_EQ(plugin->GetDisplayText(), L"Outputs Plug A,Plug B,; registered 1; executed 0");
+
+    // Channels for the outputs that have descriptors; asking one for data
+    // executes the plug-in on the calling thread.
+    AddDescriptor("Plug A");
+    m_source->MergeMaths();
+    CMathChannel* output = Output("Plug A");
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->GetItem(), plugin);
+    EXPECT_EQ(Output("Plug B"), nullptr);
+    Samples(output, All());
+    EXPECT_EQ(plugin->GetDisplayText(), L"Outputs Plug A,Plug B,; registered 1; executed 1");
+    EXPECT_EQ(m_source->automation.references, 0u);
+
+    // The plug-in's own settings dialog changes its settings text.
+    EXPECT_TRUE(plugin->Edit(nullptr, nullptr));
+    EXPECT_EQ(plugin->GetParams(), L"Plug A,Plug B,,Edited");
+    EXPECT_EQ(Names(plugin), (std::vector<std::string>{"Plug A", "Plug B", "Edited"}));
+
+    maths->GetPlugins().RemoveItem(plugin);
+    delete plugin;
+    EXPECT_EQ(LiveObjects(), 0);
+}
+
+TEST_F(MathPluginTest, RefusedRegistrationAndMissingClassesLeaveTheItemHarmless)
+{
+    CMathPlugin* refusing = AddPlugin(kProgId, L"!Plug C");
+    m_source->GetMathBlock()->ReloadPlugins();
+    EXPECT_TRUE(refusing->HasFailed());
+    EXPECT_FALSE(refusing->IsActive());
+    // Channels are still built while the item's own active flag is set.
+    AddDescriptor("Plug C");
+    m_source->MergeMaths();
+    EXPECT_NE(Output("Plug C"), nullptr);
+
+    struct Case {
+        const char* progId;
+    } cases[] = {{"Vexlo.NoSuchPlugin"}, {""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.progId);
+        CMathPlugin* missing = AddPlugin(c.progId, L"Plug D");
+        EXPECT_FALSE(missing->IsLoaded());
+        EXPECT_TRUE(Names(missing).empty());
+        EXPECT_EQ(missing->GetDisplayText(), L"Error");
+        EXPECT_FALSE(missing->Calculate(CMathEvalContext(nullptr, All())));
+        EXPECT_EQ(missing->GetParams(), L"Plug D");
+        m_source->GetMathBlock()->ReloadPlugins();
+        EXPECT_TRUE(missing->IsActive());
+    }
+}
+
+// A built-in plug-in as the data block's factory makes it.
+class BuiltInPlugin : public CDefaultMathsPlugin {
+public:
+    BuiltInPlugin() : CDefaultMathsPlugin("Vexlo.BuiltIn") {}
+    void GetOutputNames(std::vector<CQualifiedName>& names) override { names = {CQualifiedName("Built")}; }
+    tstring GetDisplayText() override { return L"Built in"; }
+    bool Calculate(const CMathEvalContext&) override { return true; }
+};
+
+class BuiltInFactory : public IMathPluginFactory {
+public:
+    CMathPlugin* CreatePlugin(const char* progId) override
+    {
+        return _stricmp(progId, "Vexlo.BuiltIn") == 0 ? new BuiltInPlugin() : nullptr;
+    }
+};
+
+TEST_F(MathPluginTest, TheDataBlockFactoryMakesBuiltInPlugins)
+{
+    BuiltInFactory factory;
+    CDataBlock owner(&factory);
+    CMathBlock maths(&owner, L"Maths");
+    std::unique_ptr<CMathPlugin> builtIn(maths.CreatePlugin("vexlo.builtin"));
+    EXPECT_NE(dynamic_cast<BuiltInPlugin*>(builtIn.get()), nullptr);
+    EXPECT_TRUE(builtIn->IsLoaded());
+    builtIn->SetProgId("Vexlo.Other");
+    EXPECT_EQ(builtIn->GetProgId(), "Vexlo.BuiltIn");
+    std::unique_ptr<CMathPlugin> outside(maths.CreatePlugin(kProgId));
+    EXPECT_EQ(dynamic_cast<CDefaultMathsPlugin*>(outside.get()), nullptr);
+    EXPECT_EQ(outside->GetProgId(), kProgId);
+}
+
+TEST_F(MathPluginTest, BuiltInHelpersSplitFieldsMakeArraysAndReadInputs)
+{
+    const wchar_t* cursor = L"a,b,,c";
+    std::vector<tstring> fields;
+    for (int i = 0; i < 6; ++i) fields.push_back(CDefaultMathsPlugin::NextField(cursor));
+    EXPECT_EQ(fields, (std::vector<tstring>{L"a", L"b", L"", L"c", L"", L""}));
+
+    platform::ComPtr<IFloatDataArray> made;
+    ASSERT_TRUE(CDefaultMathsPlugin::CreateFloatArray(10.0, 0.0, 2000000.0, &made));
+    EXPECT_EQ(made->GetCount(), 20u);
+    platform::ComPtr<IFloatDataArray> counted;
+    ASSERT_TRUE(CDefaultMathsPlugin::CreateFloatArray(10.0, 0.0, 2000000.0, 7, &counted));
+    EXPECT_EQ(counted->GetCount(), 7u);
+    platform::ComPtr<IFloatDataArray> like;
+    ASSERT_TRUE(CDefaultMathsPlugin::CreateFloatArray(counted.Get(), &like));
+    EXPECT_EQ(like->GetCount(), 7u);
+    EXPECT_DOUBLE_EQ(like->GetEndTime(), 2000000.0);
+
+    BuiltInPlugin plugin;
+    tstring error;
+    platform::ComPtr<IFloatDataArray> kmh;
+    platform::ComPtr<IFloatDataArray> ms;
+    ASSERT_TRUE(plugin.GetInputArray(Lap(1), CQualifiedName("Wheel Speed"), "km/h", &kmh, error));
+    ASSERT_TRUE(plugin.GetInputArray(Lap(1), CQualifiedName("Wheel Speed"), "m/s", &ms, error));
+    ASSERT_EQ(kmh->GetCount(), ms->GetCount());
+    ASSERT_GT(kmh->GetCount(), 0u);
+    for (uint32_t i = 0; i < kmh->GetCount(); ++i) {
+        float fast = 0, slow = 0;
+        ASSERT_TRUE(kmh->GetValue(i, fast));
+        ASSERT_TRUE(ms->GetValue(i, slow));
+        EXPECT_NEAR(slow, fast / 3.6f, 1e-4f) << i;
+    }
+    platform::ComPtr<IFloatDataArray> none;
+    EXPECT_FALSE(plugin.GetInputArray(Lap(1), CQualifiedName("Nope"), "", &none, error));
+    EXPECT_EQ(error, L"The channel 'Nope' could not be found");
+}
+
+}  // namespace
