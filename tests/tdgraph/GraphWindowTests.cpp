@@ -391,3 +391,41 @@ TEST_F(GraphWindow, AGraphRoundTripsWithItsPanesAndCursor)
     EXPECT_EQ(500, panes->GetGraphs()[1]->GetBoundStart(0).GetPosition());
     EXPECT_EQ(L"Group 2", panes->GetActiveGraph()->GetName());
 }
+
+TEST_F(GraphWindow, CaptureOfTwoPanesWithTracesKeyAndCursor)
+{
+    std::vector<float> speed(2000), rpm(2000), throttle(2000);
+    for (size_t i = 0; i < speed.size(); ++i) {
+        speed[i] = static_cast<float>(120 + 80 * std::sin(i * 0.004));
+        rpm[i] = static_cast<float>(9000 + 3500 * std::sin(i * 0.011) + (i % 7) * 40);
+        throttle[i] = static_cast<float>(i % 400 < 250 ? 100 : 5);
+    }
+    log.Add("Ground Speed", 200, speed, 0, 1);
+    log.Add("Engine RPM", 200, rpm, 1, 0);
+    log.Add("Throttle Pos", 200, throttle, 2, 0);
+    CXYControl* graph = AddGraph(L"Graph", RECT{0, 0, 100, 100});
+    ASSERT_NE(nullptr, graph);
+    CXYGraph* top = graph->AddGraph();
+    top->AddChannel(CQualifiedName("Ground Speed"));
+    top->AddChannel(CQualifiedName("Throttle Pos"));
+    graph->AddGraph()->AddChannel(CQualifiedName("Engine RPM"));
+    Show({log.All()});
+    Paint(graph);
+    CXYCursor* cursor = graph->GetCursor();
+    graph->GetRangeAxis()->SetMarkerValue(3.3e6, cursor->GetMarker());
+    cursor->MarkPixelStale();
+    CGraphPicture picture(graph);
+    // The cursor's line crosses both panes in its colour.
+    const COLORREF line = tree.session.components.GetEntry(kCursorMain)->GetScreenColor();
+    const int x = cursor->GetPixel();
+    for (CXYGraph* pane : graph->GetMainContainer()->GetGraphs()) {
+        const RECT& plot = pane->GetPlotRect();
+        EXPECT_EQ(line, picture.At(x, plot.bottom - 3));
+    }
+    EXPECT_EQ(3u, top->GetKey().GetRows().size() + graph->GetMainContainer()->GetGraphs()[1]->GetKey().GetRows().size());
+    wchar_t path[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring file(path);
+    file = file.substr(0, file.find_last_of(L'\\') + 1) + L"tdgraph.bmp";
+    EXPECT_TRUE(picture.Save(file.c_str()));
+}

@@ -38,7 +38,8 @@ int CXYHorizontalAxis::GetLabelHeight() const
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc, &metrics);
     ::ReleaseDC(m_control->GetWindow(), dc);
-    return metrics.tmHeight > 0 ? static_cast<int>(metrics.tmHeight) : 18;
+    // Room for the ticks above the labels (5 pixels) and a margin below (4).
+    return metrics.tmHeight > 0 ? static_cast<int>(metrics.tmHeight) + 9 : 18;
 }
 
 void CXYHorizontalAxis::Rebuild()
