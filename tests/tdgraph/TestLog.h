@@ -19,6 +19,7 @@
 #include "data/markers/Marker.h"
 #include "data/markers/MarkerBlock.h"
 #include "data/markers/Range.h"
+#include "data/markers/RangeGroup.h"
 #include "data/markers/RangeList.h"
 #include "display/ports/DataPort.h"
 #include "display/window/CustomControl.h"
@@ -74,6 +75,32 @@ public:
         m_laps.push_back(std::make_unique<CRange>(a, b, name));
         return m_laps.back().get();
     }
+    // A group of ranges of the log, one per (start, end), named "Lap n".
+    CRangeGroup* Group(const std::vector<std::pair<double, double>>& spans)
+    {
+        m_groups.push_back(std::make_unique<CRangeGroup>(L"Laps"));
+        CRangeGroup* group = m_groups.back().get();
+        for (size_t i = 0; i < spans.size(); ++i) {
+            m_markers.push_back(std::make_unique<CMarker>(m_sol, spans[i].first, 0.0f));
+            CMarker* a = m_markers.back().get();
+            m_markers.push_back(std::make_unique<CMarker>(m_sol, spans[i].second, 0.0f));
+            CMarker* b = m_markers.back().get();
+            a->SetTime(spans[i].first);
+            b->SetTime(spans[i].second);
+            tstring name;
+            name.Format(L"Lap %d", static_cast<int>(i + 1));
+            group->AddRange(new CRange(a, b, name));
+        }
+        return group;
+    }
+    // A text channel: not something a graph can draw.
+    CChannel* AddText(const char* name)
+    {
+        m_descriptors.push_back(std::make_unique<CStringChannelDescriptor>(CQualifiedName(name)));
+        auto* channel = new CTestChannel(m_descriptors.back().get(), nullptr);
+        m_layer->GetLoggedChannelBlock()->AddChannel(channel);
+        return channel;
+    }
     // Samples at a fixed rate from time 0; NaN marks an invalid sample.
     CTestChannel* Add(const char* name, double rate, const std::vector<float>& values, int color = 0, int decimals = 2)
     {
@@ -114,6 +141,7 @@ private:
     std::vector<std::unique_ptr<CChannelDescriptor>> m_descriptors;
     std::vector<std::unique_ptr<CMarker>> m_markers;
     std::vector<std::unique_ptr<CRange>> m_laps;
+    std::vector<std::unique_ptr<CRangeGroup>> m_groups;
 };
 
 // What the analysis profile offers a worksheet: the selected ranges and the

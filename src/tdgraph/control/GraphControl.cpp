@@ -23,7 +23,7 @@ CGraphControl::~CGraphControl() = default;
 HRESULT STDMETHODCALLTYPE CGraphControl::QueryInterface(REFIID iid, void** out)
 {
     if (out && IsEqualIID(iid, IID_IDataPortSource)) {
-        *out = static_cast<IDataPortSource*>(this);
+        *out = static_cast<IDataPortSource*>(&m_source);
         AddRef();
         return S_OK;
     }
@@ -40,7 +40,7 @@ void CGraphControl::Terminate()
 void CGraphControl::SetName(const tstring& name)
 {
     CCustomControl::SetName(name);
-    NotifyPorts(kPortNamesChanged);
+    m_source.NotifyPorts(kPortNamesChanged);
 }
 
 bool CGraphControl::SetDataSourceName(const tstring& name)

@@ -91,14 +91,14 @@ CXYControl::CXYControl() : CGraphControl(false)
     m_viewEnd->SetTime(0.0);
     m_viewRange = std::make_unique<CRange>(m_viewStart.get(), m_viewEnd.get(), tstring());
     m_zoomPort = std::make_unique<CRangeDataPort>("Zoom");
-    AddPort(m_zoomPort.get());
+    AsDataPortSource()->AddPort(m_zoomPort.get());
     m_zoomPort->SetValue(nullptr, m_viewRange.get());
     m_mainChain = std::make_unique<CRLDataPortChain>("Main", GetMainPortRef());
     m_referenceChain = std::make_unique<CRLDataPortChain>("Reference", GetReferencePortRef());
     m_overlayChain = std::make_unique<CRLDataPortChain>("Overlay", GetOverlayPortRef());
-    AddPort(m_mainChain.get());
-    AddPort(m_referenceChain.get());
-    AddPort(m_overlayChain.get());
+    AsDataPortSource()->AddPort(m_mainChain.get());
+    AsDataPortSource()->AddPort(m_referenceChain.get());
+    AsDataPortSource()->AddPort(m_overlayChain.get());
     m_axis = std::make_unique<CXYHorizontalAxis>(this);
     m_root.AddChild(m_axis.get());
     m_axisSizer = std::make_unique<CXYHorizontalAxisSizer>(this);
@@ -109,10 +109,10 @@ CXYControl::CXYControl() : CGraphControl(false)
 CXYControl::~CXYControl()
 {
     if (!m_terminated) Terminate();
-    RemovePort(m_zoomPort.get());
-    RemovePort(m_mainChain.get());
-    RemovePort(m_referenceChain.get());
-    RemovePort(m_overlayChain.get());
+    AsDataPortSource()->RemovePort(m_zoomPort.get());
+    AsDataPortSource()->RemovePort(m_mainChain.get());
+    AsDataPortSource()->RemovePort(m_referenceChain.get());
+    AsDataPortSource()->RemovePort(m_overlayChain.get());
     if (m_notifier) ReleaseNotifier(m_notifier);
 }
 
@@ -143,9 +143,9 @@ void CXYControl::Terminate()
     m_cursor->SetLinkedPort(nullptr);
     m_datum->SetLinkedPort(nullptr);
     // The chained ports follow references that the base is about to delete.
-    RemovePort(m_mainChain.get());
-    RemovePort(m_referenceChain.get());
-    RemovePort(m_overlayChain.get());
+    AsDataPortSource()->RemovePort(m_mainChain.get());
+    AsDataPortSource()->RemovePort(m_referenceChain.get());
+    AsDataPortSource()->RemovePort(m_overlayChain.get());
     m_mainChain.reset();
     m_referenceChain.reset();
     m_overlayChain.reset();
@@ -264,7 +264,7 @@ void CXYControl::OnDataPortChanged(void* sender, CDataPort* port, int flags)
     if (main && port == main->GetPort()) OnMainChanged();
     if ((reference && port == reference->GetPort()) || (overlay && port == overlay->GetPort()))
         AddUpdateFlags(kUpdateStatic | kUpdateReferenceData);
-    const bool fromUs = sender == static_cast<IDataPortSource*>(this) || sender == AsDataPortSource();
+    const bool fromUs = sender == AsDataPortSource();
     if (!fromUs) {
         CMarker* marker = nullptr;
         if (GetLinkCursor() && m_cursorRef && port == m_cursorRef->GetPort() &&

@@ -18,16 +18,13 @@ constexpr DWORD kUpdateMainData = 0x100;
 constexpr DWORD kUpdateReferenceData = 0x200;
 } // namespace tdgraph
 
-class CGraphControl : public CCustomControl, public CDataPortSource {
+class CGraphControl : public CCustomControl {
 public:
     explicit CGraphControl(bool hasColorLegend);
     ~CGraphControl() override;
 
+    // Answers IDataPortSource with its port source.
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return CCustomControl::AddRef(); }
-    ULONG STDMETHODCALLTYPE Release() override { return CCustomControl::Release(); }
-    tstring GetName() override { return CCustomControl::GetName(); }
-    IControl* GetOwner() override { return this; }
 
     // IControl
     void Terminate() override;
@@ -69,14 +66,25 @@ public:
     DWORD GetGraphFlags() const { return m_graphFlags; }
     IControlContainer* GetWorksheet() const { return m_worksheet; }
     void SetWorksheet(IControlContainer* worksheet) { m_worksheet = worksheet; }
-    CDataPortSource* AsDataPortSource() { return this; }
+    CDataPortSource* AsDataPortSource() { return &m_source; }
 
 protected:
     static constexpr DWORD kLinkZoom = 0x1;
     void SetGraphFlag(DWORD bit, bool on) { m_graphFlags = on ? (m_graphFlags | bit) : (m_graphFlags & ~bit); }
 
 private:
+    // The ports the graph offers, named by the graph's path.
+    class CPortSource : public CDataPortSource {
+    public:
+        explicit CPortSource(CGraphControl* owner) : m_owner(owner) {}
+        IControl* GetOwner() override { return m_owner; }
+
+    private:
+        CGraphControl* m_owner;   // not owned: the source is part of it
+    };
     static CRangeList* RangesOf(CDataPortRef* reference);
+
+    CPortSource m_source{this};
 
     IControlContainer* m_worksheet = nullptr;   // not owned
     CDataPortRef* m_main;                       // the four are owned by the base's reference list

@@ -70,7 +70,6 @@ public:
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return CGraphControl::AddRef(); }
     ULONG STDMETHODCALLTYPE Release() override { return CGraphControl::Release(); }
-    tstring GetName() override { return CGraphControl::GetName(); }
 
     // ISubject
     int GetTypeId() override { return tdgraph::kSubjectType; }
