@@ -37,14 +37,7 @@ std::vector<float> Wave(size_t count)
 // One graph over the whole canvas showing one channel.
 CXYControl* AddGraph(CWorksheet* sheet, const char* channel, RECT grid, const wchar_t* name)
 {
-    IControl* control = nullptr;
-    sheet->CreateControl(tdgraph::kTimeDistanceTypeName, &control);
-    auto* graph = dynamic_cast<CXYControl*>(control);
-    control->Initialise();
-    control->SetName(name);
-    control->SetGridRect(grid);
-    sheet->AddControl(control);
-    control->Release();
+    CXYControl* graph = CreateGraph(sheet, name, grid);
     graph->SetShowDataLegend(false);
     graph->AddGraph()->AddChannel(CQualifiedName(channel));
     return graph;

@@ -38,19 +38,7 @@ protected:
         ::DestroyWindow(host);
     }
     // A graph made by the worksheet's factory, placed in grid units.
-    CXYControl* AddGraph(const wchar_t* name, RECT grid)
-    {
-        IControl* control = nullptr;
-        if (!sheet->CreateControl(tdgraph::kTimeDistanceTypeName, &control) || !control) return nullptr;
-        auto* graph = dynamic_cast<CXYControl*>(control);
-        control->Initialise();
-        control->SetName(name);
-        control->SetGridRect(grid);
-        sheet->AddControl(control);
-        control->Release();
-        return graph;
-    }
-    void Connect() { sheet->RebindControls(); }
+    CXYControl* AddGraph(const wchar_t* name, RECT grid) { return CreateGraph(sheet, name, grid); }
     void SetSource() { sheet->SetDataSourceName(L"Book:Sheet:Data"); }
     void Pump()
     {

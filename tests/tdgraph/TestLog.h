@@ -23,6 +23,7 @@
 #include "data/markers/RangeList.h"
 #include "display/ports/DataPort.h"
 #include "display/window/CustomControl.h"
+#include "display/worksheet/Worksheet.h"
 #include "tdgraph/control/XYControl.h"
 
 // A logged channel whose samples the test gives.
@@ -207,6 +208,21 @@ private:
     CMarker m_cursorMarker{nullptr, 0.0, 0.0f};
     CMarker m_datumMarker{nullptr, 0.0, 0.0f};
 };
+
+// A graph made by the worksheet's factory and placed in grid units; null
+// when the factory does not know the kind.
+inline CXYControl* CreateGraph(CWorksheet* sheet, const wchar_t* name, RECT grid)
+{
+    IControl* control = nullptr;
+    if (!sheet->CreateControl(tdgraph::kTimeDistanceTypeName, &control) || !control) return nullptr;
+    auto* graph = dynamic_cast<CXYControl*>(control);
+    control->Initialise();
+    control->SetName(name);
+    control->SetGridRect(grid);
+    sheet->AddControl(control);
+    control->Release();
+    return graph;
+}
 
 // The picture of a component, drawn through its own paint path into a DIB.
 class CGraphPicture {
