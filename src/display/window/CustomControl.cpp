@@ -793,6 +793,7 @@ bool CCustomControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, L
 {
     IControlContainer* container = GetContainer();
     HWND hwnd = m_window.m_hWnd;
+    if (OnControlMessage(message, wParam, lParam, result)) return true;
     switch (message) {
     case WM_NCHITTEST:
         result = HitTest(MessagePoint(lParam));

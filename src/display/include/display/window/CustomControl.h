@@ -106,6 +106,8 @@ public:
     virtual bool OnMouseMove(POINT*, UINT) { return true; }
     virtual bool OnMouseWheel(WPARAM, LPARAM) { return true; }
     virtual bool OnSetCursor(POINT*) { return false; }
+    // Sees every message of the component window first; true when handled.
+    virtual bool OnControlMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
     virtual void CalcCaptionLayout();
     virtual CVxlPagedDialog* CreatePropertiesDialog();
     virtual void AddPropertyPages(CVxlPagedDialog*) {}

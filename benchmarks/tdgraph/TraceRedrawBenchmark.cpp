@@ -1,0 +1,171 @@
+// Redraw of a full-width view of a channel of 10 million samples beside one
+// of 10 thousand samples, in the same run: drawing works per pixel column
+// from a summary built once per array, so the long channel should cost no
+// more than twice the short one. Zoom and pan of the long view should
+// repaint within a display frame (16.7 ms). A plain polyline of one point
+// per column into the same bitmap is the baseline.
+#include <windows.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "../../tests/display/TestTree.h"
+#include "../../tests/tdgraph/TestLog.h"
+#include "../data/BestTime.h"
+#include "core/CoreLibrary.h"
+#include "data/DataLibrary.h"
+#include "display/DisplayLibrary.h"
+#include "display/worksheet/ControlWindow.h"
+#include "platform/PlatformLibrary.h"
+#include "tdgraph/TdGraphLibrary.h"
+#include "tdgraph/axes/HorizontalAxis.h"
+#include "tdgraph/panes/XYGraph.h"
+#include "ui/UiLibrary.h"
+
+namespace {
+
+constexpr int kRepeats = 15;
+constexpr double kLogEnd = 1000e6;   // a log of 1000 s
+
+std::vector<float> Wave(size_t count)
+{
+    std::vector<float> values(count);
+    for (size_t i = 0; i < count; ++i) values[i] = static_cast<float>(100 * std::sin(i * 6.2831853 / count * 40) + (i % 13));
+    return values;
+}
+
+// One graph over the whole canvas showing one channel.
+CXYControl* AddGraph(CWorksheet* sheet, const char* channel, RECT grid, const wchar_t* name)
+{
+    CXYControl* graph = CreateGraph(sheet, name, grid);
+    graph->SetShowDataLegend(false);
+    graph->AddGraph()->AddChannel(CQualifiedName(channel));
+    return graph;
+}
+
+double Redraw(CXYControl* graph, HDC dc)
+{
+    return BestMilliseconds(
+        [&] {
+            graph->SetPendingBits(tdgraph::kUpdateStatic);
+            graph->UpdateLayout();
+            graph->DrawFrame(dc);
+            ::GdiFlush();
+        },
+        kRepeats);
+}
+
+} // namespace
+
+int main()
+{
+    platform::PlatformInitialise();
+    CoreInitialise();
+    UiInitialise();
+    DataInitialise();
+    DisplayInitialise();
+    TdGraphInitialise();
+    {
+        TestTree tree;
+        CWorksheet* sheet = tree.sheets.Add(&tree.book);
+        sheet->SetName(L"Sheet");
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"TdGraphBenchHost";
+        RegisterClassW(&wc);
+        HWND host = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, 1200, 800, nullptr, nullptr,
+                                    wc.hInstance, nullptr);
+        RECT area{0, 0, 1200, 800};
+        sheet->GetHostWindow()->CreateCanvas(host, &area);
+
+        CTestLog log(kLogEnd);
+        log.Add("Long", 10000, Wave(10000000));   // 10 million samples
+        log.Add("Short", 10, Wave(10000));        // 10 thousand samples
+        auto* data = new CTestData();
+        data->AddRef();
+        data->Initialise();
+        data->SetName(L"Data");
+        data->SetGridRect(RECT{0, 0, 1, 1});
+        sheet->AddControl(data);
+        data->Release();
+        CXYControl* longGraph = AddGraph(sheet, "Long", RECT{0, 0, 100, 50}, L"Long");
+        CXYControl* shortGraph = AddGraph(sheet, "Short", RECT{0, 50, 100, 100}, L"Short");
+        data->SetMain({log.All()});
+        sheet->SetDataSourceName(L"Book:Sheet:Data");
+
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, 1200, 400);
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+
+        LARGE_INTEGER frequency, start, stop;
+        QueryPerformanceFrequency(&frequency);
+        QueryPerformanceCounter(&start);
+        longGraph->UpdateLayout();
+        longGraph->DrawFrame(dc);
+        QueryPerformanceCounter(&stop);
+        const double firstLong = (stop.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart;
+        shortGraph->UpdateLayout();
+        shortGraph->DrawFrame(dc);
+
+        // The baseline: one polyline point per column.
+        std::vector<POINT> points(1100);
+        for (size_t i = 0; i < points.size(); ++i) points[i] = POINT{static_cast<LONG>(i), static_cast<LONG>(200 + 100 * std::sin(i * 0.05))};
+        const double plain = BestMilliseconds(
+            [&] {
+                Polyline(dc, points.data(), static_cast<int>(points.size()));
+                GdiFlush();
+            },
+            kRepeats);
+        const double longMs = Redraw(longGraph, dc);
+        const double shortMs = Redraw(shortGraph, dc);
+
+        // Zoom in to a tenth, then pan by 50 columns, repainting each time.
+        CXYHorizontalAxis* axis = longGraph->GetHorizontalAxis();
+        bool in = false;
+        const double zoom = BestMilliseconds(
+            [&] {
+                in = !in;
+                axis->Zoom(in ? 0.1 : 10.0);
+                longGraph->UpdateLayout();
+                longGraph->DrawFrame(dc);
+                GdiFlush();
+            },
+            kRepeats);
+        axis->Zoom(0.1);
+        int direction = 1;
+        const double pan = BestMilliseconds(
+            [&] {
+                direction = -direction;
+                axis->PanByPixels(50 * direction);
+                longGraph->UpdateLayout();
+                longGraph->DrawFrame(dc);
+                GdiFlush();
+            },
+            kRepeats);
+
+        std::printf("plain polyline of 1100 points: %.3f ms\n", plain);
+        std::printf("first draw of 10M samples (summary built): %.3f ms\n", firstLong);
+        std::printf("redraw, 10M samples: %.3f ms\n", longMs);
+        std::printf("redraw, 10k samples: %.3f ms\n", shortMs);
+        std::printf("ratio 10M / 10k: %.2f (goal: at most 2)\n", longMs / shortMs);
+        std::printf("ratio 10M / plain: %.2f\n", longMs / plain);
+        std::printf("zoom step of the 10M view, repainted: %.3f ms\n", zoom);
+        std::printf("pan step of the 10M view, repainted: %.3f ms (frame: 16.7 ms)\n", pan);
+
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        tree.sheets.sheets.clear();
+        DestroyWindow(host);
+    }
+    TdGraphFinalise();
+    DisplayFinalise();
+    DataFinalise();
+    UiFinalise();
+    CoreFinalise();
+    platform::PlatformFinalise();
+    return 0;
+}

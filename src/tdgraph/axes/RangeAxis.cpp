@@ -1,0 +1,394 @@
+#include "tdgraph/axes/RangeAxis.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/units/Units.h"
+#include "data/Channel.h"
+#include "data/ChannelDescriptor.h"
+#include "data/IDataArray.h"
+#include "data/markers/Marker.h"
+#include "data/markers/Range.h"
+#include "display/colors/ColorScheme.h"
+#include "display/ports/DataPort.h"
+#include "platform/gdi/Pen.h"
+#include "platform/gdi/ScopedSelectObject.h"
+#include "tdgraph/control/GraphFonts.h"
+#include "tdgraph/control/XYControl.h"
+#include "tdgraph/panes/GraphContainer.h"
+
+using namespace tdgraph;
+
+namespace tdgraph {
+
+tstring FormatTimeLabel(double microseconds)
+{
+    const int ms = RoundHalfEven(microseconds / 1000.0);
+    // Magnitude in whole milliseconds, with the sign in front.
+    const long magnitude = ms < 0 ? -static_cast<long>(ms) : ms;
+    const wchar_t* sign = ms < 0 ? L"-" : L"";
+    tstring text;
+    if (static_cast<unsigned>(ms) % 1000u == 0)
+        text.Format(L"%s%02ld", sign, magnitude / 1000);
+    else
+        text.Format(L"%s%02ld%c%03ld", sign, magnitude / 1000, L'.', magnitude % 1000);
+    return text;
+}
+
+} // namespace tdgraph
+
+CXYRangeAxis::CXYRangeAxis(CXYControl* control, CRange* range) : CXYAxis(control), m_range(range)
+{
+    if (m_range) m_range->Subscribe(this, 0x4004);
+}
+
+CXYRangeAxis::~CXYRangeAxis()
+{
+    if (m_range) m_range->Unsubscribe(this, 0);
+}
+
+void CXYRangeAxis::OnNotify(ISubject* subject, DWORD events)
+{
+    if (subject != m_range) return;
+    if (events & 4) {
+        m_range = nullptr;
+        return;
+    }
+    if (events & 0x4000) {
+        const double min = GetViewMin() - GetOrigin(), max = GetViewMax() - GetOrigin();
+        UpdateOrigin();
+        SetViewRange(min + GetOrigin(), max + GetOrigin());
+        m_control->SetPendingBits(kUpdateStatic);
+        m_control->Invalidate();
+    }
+}
+
+void CXYRangeAxis::Reset(const std::vector<CRange*>& extentRanges)
+{
+    UpdateOrigin();
+    if (!m_range) return;
+    double min = GetRangeStart(m_range), max = GetRangeEnd(m_range);
+    if (!extentRanges.empty()) {
+        min = GetRangeStart(extentRanges.front());
+        max = GetRangeEnd(extentRanges.back());
+    }
+    m_dataMin = min;
+    m_dataMax = max;
+    SetFullRange(min, max);
+    ShowRange(m_range);
+}
+
+void CXYRangeAxis::SetRect(const RECT& rect)
+{
+    if (rect.right - rect.left != m_rect.right - m_rect.left) m_flags |= kAxisTicksStale;
+    CXYAxis::SetRect(rect);
+}
+
+void CXYRangeAxis::SetViewRange(double min, double max)
+{
+    m_requestedMin = min;
+    m_requestedMax = max;
+    CXYAxis::SetViewRange(min, max);
+    if (!m_zoomPending) WriteZoom(min, max);
+}
+
+void CXYRangeAxis::SetViewStart(double min)
+{
+    CXYAxis::SetViewStart(min);
+    m_control->SetPendingBits(kUpdateView);
+}
+
+void CXYRangeAxis::WriteZoom(double min, double max)
+{
+    m_control->WriteViewRange(min, max);
+}
+
+void CXYRangeAxis::ApplyPendingZoom()
+{
+    if (!m_zoomPending) return;
+    m_zoomPending = false;
+    WriteZoom(m_requestedMin, m_requestedMax);
+}
+
+int CXYRangeAxis::MarkerToPixel(CMarker* marker) const
+{
+    double value = 0.0;
+    if (!marker) return -1;
+    GetMarkerValue(marker, value);
+    return ValueToPixel(value);
+}
+
+void CXYRangeAxis::ClampSampleIndexToView(IDataArray* data, int& index) const
+{
+    if (!m_range || !data) return;
+    double min = 0.0, max = 0.0;
+    if (!GetViewTimeExtent(min, max, false)) return;
+    index = std::max(index, data->GetSampleIndexAfter(min));
+    index = std::min(index, data->GetSampleIndex(max));
+}
+
+void CXYRangeAxis::Draw(int pass, HDC dc, bool print)
+{
+    if (pass == 0) DrawAxis(dc, 0, m_rect.right - m_rect.left, print);
+}
+
+void CXYRangeAxis::DrawAxis(HDC dc, int from, int to, bool print)
+{
+    if (from > to || m_rect.right <= m_rect.left) return;
+    const COLORREF color = m_control->GetKindColor(kCptForeground, print);
+    if (!print) {
+        HBRUSH fill = ::CreateSolidBrush(m_control->GetKindColor(kCptBackground, print));
+        ::FillRect(dc, &m_rect, fill);
+        ::DeleteObject(fill);
+    }
+    platform::ScopedSelectObject selectFont(dc, GetGraphFont(kAxisFont));
+    const COLORREF oldText = ::SetTextColor(dc, color);
+    const int oldMode = ::SetBkMode(dc, TRANSPARENT);
+    if (!HasData()) {
+        RECT r = m_rect;
+        ::DrawTextW(dc, L"No distance calculated", -1, &r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    } else {
+        platform::Pen pen(::CreatePen(PS_SOLID, 1, color));
+        platform::ScopedSelectObject selectPen(dc, pen);
+        ::MoveToEx(dc, m_rect.left, m_rect.top, nullptr);
+        ::LineTo(dc, m_rect.right, m_rect.top);
+        for (int p : GetMinorTicks()) {
+            if (p < from || p >= to) continue;
+            ::MoveToEx(dc, m_rect.left + p, m_rect.top, nullptr);
+            ::LineTo(dc, m_rect.left + p, m_rect.top + 3);
+        }
+        for (const Label& label : GetLabels()) {
+            if (label.pixel < from || label.pixel >= to) continue;
+            const int x = m_rect.left + label.pixel;
+            ::MoveToEx(dc, x, m_rect.top, nullptr);
+            ::LineTo(dc, x, m_rect.top + 4);
+            RECT r{x - 32, m_rect.top + 5, x + 32, m_rect.bottom - 4};
+            const tstring text = FormatLabel(label.value);
+            ::DrawTextW(dc, text.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        }
+    }
+    ::SetBkMode(dc, oldMode);
+    ::SetTextColor(dc, oldText);
+}
+
+void CXYRangeAxis::DrawGridLines(HDC dc, bool print, CXYGraphContainer* container)
+{
+    if (!container || !HasData()) return;
+    LOGBRUSH brush{BS_SOLID, m_control->GetKindColor(kCptDataGrid, print), 0};
+    platform::Pen pen(::ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &brush, 0, nullptr));
+    platform::ScopedSelectObject select(dc, pen);
+    for (const Label& label : GetLabels()) {
+        if (label.pixel < 0 || label.pixel >= m_rect.right - m_rect.left) continue;
+        container->DrawVerticalLine(dc, m_rect.left + label.pixel);
+    }
+}
+
+// ---- time ----
+
+void CXYTimeAxis::UpdateOrigin()
+{
+    SetOrigin(m_range ? m_range->GetStartTime() : 0.0, m_range ? m_range->GetOffsetTime() : 0.0);
+}
+
+bool CXYTimeAxis::PixelToTime(int pixel, double& time) const
+{
+    time = PixelToValue(pixel);
+    return true;
+}
+
+bool CXYTimeAxis::GetMarkerValue(CMarker* marker, double& value) const
+{
+    return marker && marker->GetAbsoluteTime(value);
+}
+
+void CXYTimeAxis::SetMarkerValue(double value, CMarker* marker)
+{
+    if (!marker) return;
+    marker->SetAbsoluteTime(std::clamp(value, GetFullMin(), GetFullMax()));
+}
+
+void CXYTimeAxis::SetMarkerTime(CMarker* marker, double time)
+{
+    if (marker) marker->SetAbsoluteTime(time);
+}
+
+bool CXYTimeAxis::GetViewTimeExtent(double& min, double& max, bool relative) const
+{
+    min = GetViewMin() - (relative ? GetOrigin() : 0.0);
+    max = GetViewMax() - (relative ? GetOrigin() : 0.0);
+    return true;
+}
+
+bool CXYTimeAxis::IsSpanAllowed(double min, double max) const
+{
+    return std::fabs(min - max) > kMinimumTimeSpan;
+}
+
+void CXYTimeAxis::ShowRange(CRange* range)
+{
+    if (range) SetViewRange(range->GetStartTime(), range->GetEndTime());
+}
+
+void CXYTimeAxis::WriteRangeToPort(CRangeDataPort* port, double min, double max)
+{
+    CRange* range = nullptr;
+    if (!port || !port->GetValue(&range) || !range) return;
+    range->GetStartMarker()->SetAbsoluteTime(min);
+    range->GetEndMarker()->SetAbsoluteTime(max);
+    port->SetValue(m_control->AsDataPortSource(), range);
+}
+
+double CXYTimeAxis::GetRangeStart(CRange* range) const
+{
+    return range ? range->GetStartTime() : 0.0;
+}
+
+double CXYTimeAxis::GetRangeEnd(CRange* range) const
+{
+    return range ? range->GetEndTime() : 0.0;
+}
+
+// ---- distance ----
+
+CXYDistanceAxis::CXYDistanceAxis(CXYControl* control, CRange* range) : CXYRangeAxis(control, range)
+{
+    if (!range) return;
+    IFloatDataArray* array = range->GetDistanceArray();
+    if (!array) return;
+    m_distance.Attach(array);
+    m_arrayUnit = array->GetUnit();
+    if (CChannel* channel = range->GetDistanceChannel()) {
+        if (CChannelDescriptor* descriptor = channel->GetDescriptor()) m_unit = descriptor->GetUnit();
+    }
+}
+
+double CXYDistanceAxis::ToDisplay(double distance) const
+{
+    if (!m_distance || !m_unit || !m_arrayUnit || m_unit == m_arrayUnit) return distance;
+    return m_unit->FromSI(m_arrayUnit->ToSI(static_cast<float>(distance)));
+}
+
+double CXYDistanceAxis::FromDisplay(double distance) const
+{
+    if (!m_distance || !m_unit || !m_arrayUnit || m_unit == m_arrayUnit) return distance;
+    return m_arrayUnit->FromSI(m_unit->ToSI(static_cast<float>(distance)));
+}
+
+bool CXYDistanceAxis::DistanceToTime(double distance, double& time) const
+{
+    if (!m_distance) return false;
+    float* values = nullptr;
+    BYTE* flags = nullptr;
+    uint32_t count = 0;
+    m_distance->GetBuffer(&values, &flags, &count);
+    if (!values || count == 0) return false;
+    // Distance grows along the log: the first sample at or beyond it.
+    float* end = values + count;
+    float* at = std::lower_bound(values, end, static_cast<float>(distance));
+    if (at == end) return false;
+    const uint32_t i = static_cast<uint32_t>(at - values);
+    if (i == 0) {
+        if (*at != static_cast<float>(distance)) return false;
+        time = m_distance->GetSampleTime(0);
+        return true;
+    }
+    const double d0 = values[i - 1], d1 = values[i];
+    const double t0 = m_distance->GetSampleTime(i - 1), t1 = m_distance->GetSampleTime(i);
+    time = d1 > d0 ? t0 + (t1 - t0) * (distance - d0) / (d1 - d0) : t1;
+    return true;
+}
+
+tstring CXYDistanceAxis::FormatLabel(double value) const
+{
+    tstring text;
+    text.Format(L"%.*f", GetDecimals(), value);
+    return text;
+}
+
+void CXYDistanceAxis::UpdateOrigin()
+{
+    SetOrigin(m_range ? ToDisplay(m_range->GetStartDistance()) : 0.0,
+              m_range ? ToDisplay(m_range->GetOffsetDistance()) : 0.0);
+}
+
+bool CXYDistanceAxis::PixelToTime(int pixel, double& time) const
+{
+    return DistanceToTime(FromDisplay(PixelToValue(pixel)), time);
+}
+
+int CXYDistanceAxis::TimeToPixel(double time) const
+{
+    float distance = 0.0f;
+    if (!m_distance || !m_distance->GetValueAtTime(time, distance)) return -1;
+    return ValueToPixel(ToDisplay(distance));
+}
+
+bool CXYDistanceAxis::GetMarkerValue(CMarker* marker, double& value) const
+{
+    float distance = 0.0f;
+    if (!marker || !marker->GetAbsoluteDistance(distance)) return false;
+    value = ToDisplay(distance);
+    return true;
+}
+
+void CXYDistanceAxis::SetMarkerValue(double value, CMarker* marker)
+{
+    if (!marker) return;
+    value = std::clamp(value, GetFullMin(), GetFullMax());
+    marker->SetAbsoluteDistance(static_cast<float>(FromDisplay(value)));
+}
+
+void CXYDistanceAxis::SetMarkerTime(CMarker* marker, double time)
+{
+    float distance = 0.0f;
+    if (!marker || !m_distance) return;
+    m_distance->GetValueAtTime(time, distance);
+    marker->SetAbsoluteDistance(distance);
+}
+
+bool CXYDistanceAxis::GetViewTimeExtent(double& min, double& max, bool relative) const
+{
+    if (!m_distance) return false;
+    const double shift = relative && m_range ? m_range->GetStartTime() : 0.0;
+    double t = 0.0;
+    if (DistanceToTime(FromDisplay(GetViewMin()), t)) min = t - shift;
+    if (DistanceToTime(FromDisplay(GetViewMax()), t)) max = t - shift;
+    return true;
+}
+
+bool CXYDistanceAxis::IsSpanAllowed(double min, double max) const
+{
+    double a = 0.0, b = 0.0;
+    if (!DistanceToTime(FromDisplay(min), a) || !DistanceToTime(FromDisplay(max), b)) return false;
+    return std::fabs(a - b) > kMinimumTimeSpan;
+}
+
+void CXYDistanceAxis::ShowRange(CRange* range)
+{
+    if (range) SetViewRange(ToDisplay(range->GetStartDistance()), ToDisplay(range->GetEndDistance()));
+}
+
+void CXYDistanceAxis::WriteRangeToPort(CRangeDataPort* port, double min, double max)
+{
+    CRange* range = nullptr;
+    if (!port || !port->GetValue(&range) || !range) return;
+    range->GetStartMarker()->SetAbsoluteDistance(static_cast<float>(FromDisplay(min)));
+    range->GetEndMarker()->SetAbsoluteDistance(static_cast<float>(FromDisplay(max)));
+    port->SetValue(m_control->AsDataPortSource(), range);
+}
+
+double CXYDistanceAxis::GetRangeStart(CRange* range) const
+{
+    return range ? ToDisplay(range->GetStartDistance()) : 0.0;
+}
+
+double CXYDistanceAxis::GetRangeEnd(CRange* range) const
+{
+    return range ? ToDisplay(range->GetEndDistance()) : 0.0;
+}
+
+void CXYDistanceAxis::OnNotify(ISubject* subject, DWORD events)
+{
+    if (subject == m_range && (events & 4)) m_distance = nullptr;
+    CXYRangeAxis::OnNotify(subject, events);
+}

@@ -1,0 +1,102 @@
+#include "tdgraph/control/GraphFonts.h"
+
+#include <map>
+#include <string>
+
+#include "core/AppContext.h"
+#include "interfaces/host/HostServices.h"
+
+namespace tdgraph {
+namespace {
+
+IFontMgr* FontManager()
+{
+    IAppContext* context = GetAppContext();
+    return context ? context->GetFontMgr() : nullptr;
+}
+
+LOGFONTW PointFont(int tenths, const wchar_t* face)
+{
+    LOGFONTW font{};
+    HDC screen = ::GetDC(nullptr);
+    font.lfHeight = -::MulDiv(tenths, ::GetDeviceCaps(screen, LOGPIXELSY), 720);
+    ::ReleaseDC(nullptr, screen);
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    ::lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
+    return font;
+}
+
+LOGFONTW KeyFont(bool strikeout)
+{
+    LOGFONTW font{};
+    font.lfHeight = -11;
+    font.lfWeight = 400;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfPitchAndFamily = FF_SWISS;
+    font.lfStrikeOut = strikeout ? TRUE : FALSE;
+    ::lstrcpyW(font.lfFaceName, L"Tahoma");
+    return font;
+}
+
+LOGFONTW Spec(const std::string& name)
+{
+    if (name == kKeyFont) return KeyFont(false);
+    if (name == kKeyStrikeoutFont) return KeyFont(true);
+    LOGFONTW font = PointFont(70, L"Small Fonts");
+    if (name == kVerticalAxisFont) font.lfEscapement = font.lfOrientation = 900;
+    return font;
+}
+
+// Fonts the library made itself, for hosts without a font manager.
+std::map<std::string, HFONT>& OwnFonts()
+{
+    static std::map<std::string, HFONT> fonts;
+    return fonts;
+}
+
+constexpr const char* kOrder[] = {kAxisFont, kKeyFont, kKeyStrikeoutFont, kSizerFont, kVerticalAxisFont};
+
+} // namespace
+
+void InitialiseGraphControls()
+{
+    IFontMgr* fonts = FontManager();
+    if (!fonts) return;
+    for (const char* name : kOrder) {
+        const std::string key(name);
+        if (key == kAxisFont || key == kSizerFont) {
+            fonts->CreateFont(key, 70, L"Small Fonts");
+        } else if (key == kVerticalAxisFont) {
+            LOGFONTW spec = Spec(key);
+            fonts->SetFont(key, ::CreateFontIndirectW(&spec));
+        } else {
+            LOGFONTW spec = Spec(key);
+            fonts->CreateFontIndirect(key, &spec);
+        }
+    }
+}
+
+void FinaliseGraphControls()
+{
+    if (IFontMgr* fonts = FontManager()) {
+        for (const char* name : kOrder) fonts->RemoveFont(name);
+    }
+    for (auto& entry : OwnFonts()) ::DeleteObject(entry.second);
+    OwnFonts().clear();
+}
+
+HFONT GetGraphFont(const char* name)
+{
+    if (IFontMgr* fonts = FontManager()) {
+        if (HFONT font = fonts->GetFont(name)) return font;
+    }
+    HFONT& own = OwnFonts()[name];
+    if (!own) {
+        LOGFONTW spec = Spec(name);
+        own = ::CreateFontIndirectW(&spec);
+    }
+    return own;
+}
+
+} // namespace tdgraph

@@ -1,0 +1,16 @@
+#include "tdgraph/TdGraphLibrary.h"
+
+#include "tdgraph/control/GraphFonts.h"
+#include "tdgraph/control/XYControl.h"
+
+void TdGraphInitialise()
+{
+    tdgraph::InitialiseGraphControls();
+    tdgraph::RegisterTimeDistanceGraph();
+}
+
+void TdGraphFinalise()
+{
+    tdgraph::UnregisterTimeDistanceGraph();
+    tdgraph::FinaliseGraphControls();
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The named fonts of the time/distance graph. They are registered with the
+// host's font manager when there is one; without it (a component hosted by a
+// test or a tool) the library keeps its own copies made from the same specs.
+#include <windows.h>
+
+namespace tdgraph {
+constexpr char kAxisFont[] = "xy.axis_font";
+constexpr char kVerticalAxisFont[] = "xy.vaxis_font";
+constexpr char kSizerFont[] = "xy.haxis_sizer_font";
+constexpr char kKeyFont[] = "xy.key_font";
+constexpr char kKeyStrikeoutFont[] = "xy.key_font_strikeout";
+
+// Registers (and removes) the fonts in the order the host expects them.
+void InitialiseGraphControls();
+void FinaliseGraphControls();
+// The font of that name; never null once the library is initialised.
+HFONT GetGraphFont(const char* name);
+} // namespace tdgraph

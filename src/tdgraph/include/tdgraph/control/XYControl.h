@@ -1,0 +1,222 @@
+#pragma once
+// The time/distance graph: the worksheet component that draws channels of
+// the Main range (and of its reference and overlay ranges) against time or
+// distance in panes under one horizontal axis, with a cursor and a datum
+// linked to the worksheet's ports. It owns an item tree through which
+// drawing and the mouse are routed, and paints in two layers: a static
+// layer (backgrounds, axes, traces) kept in a back buffer and redrawn only
+// when asked for, and a dynamic layer (keys, cursors) drawn over a copy of
+// it on every paint.
+#include <memory>
+#include <vector>
+
+#include "core/notifier/Notifier.h"
+#include "data/markers/Range.h"
+#include "tdgraph/control/GraphControl.h"
+#include "tdgraph/items/XYItem.h"
+
+class CBackBuffer;
+class CColorSchemeEntryRef;
+class CXYCursor;
+class CXYGraph;
+class CXYGraphContainer;
+class CXYHorizontalAxis;
+class CXYHorizontalAxisSizer;
+class CXYLayout;
+class CXYRangeAxis;
+class CXYSplitter;
+class CXYTrace;
+
+namespace tdgraph {
+constexpr char kTimeDistanceTypeName[] = "Vexlo.TimeDistance";
+constexpr int kSubjectType = 111;
+constexpr int kContainerChunkId = 12;
+// Posted by a key whose pane lost its last trace; lParam is the pane.
+constexpr UINT kMsgRemoveEmptyPane = 0x8010;
+// Update bits of the control (low word).
+constexpr DWORD kUpdateAxesShown = 0x1;
+constexpr DWORD kUpdateStrips = 0x2;
+constexpr DWORD kUpdateArrangement = 0x400;
+constexpr DWORD kUpdatePaneList = 0x800;
+constexpr DWORD kUpdateAttachCursors = 0x1000;
+constexpr DWORD kUpdateSplitters = 0x2000;
+constexpr DWORD kUpdateMarkerPixels = 0x4000;
+constexpr DWORD kUpdateView = 0x20000;
+constexpr DWORD kUpdateTool = 0x40000;
+constexpr DWORD kUpdateStatic = 0x1000000;
+constexpr DWORD kUpdateResetSpacing = 0x10000000;
+// Graph flags beside link zoom.
+constexpr DWORD kLinkCursor = 0x2;
+constexpr DWORD kLinkDatum = 0x4;
+// Events to the control's observers.
+constexpr DWORD kEventChannels = 0x100;
+constexpr DWORD kEventDatumShown = 0x10000;
+constexpr DWORD kEventActivePane = 0x80000;
+constexpr DWORD kEventActiveTrace = 0x100000;
+
+void RegisterTimeDistanceGraph();
+void UnregisterTimeDistanceGraph();
+} // namespace tdgraph
+
+class CXYControl : public CGraphControl, public CSubject {
+public:
+    CXYControl();
+    ~CXYControl() override;
+
+    // IUnknown: the port source and the subject share the component's count.
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        return CGraphControl::QueryInterface(iid, out);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return CGraphControl::AddRef(); }
+    ULONG STDMETHODCALLTYPE Release() override { return CGraphControl::Release(); }
+
+    // ISubject
+    int GetTypeId() override { return tdgraph::kSubjectType; }
+    INotifier* GetNotifier() override;
+    void NotifyObservers(DWORD events);
+
+    // IControl
+    void Initialise() override;
+    void Terminate() override;
+    const char* GetTypeName() override { return tdgraph::kTimeDistanceTypeName; }
+    tstring GetTypeDisplayName() override { return L"Time/Distance Graph"; }
+    tstring GetDefaultNameFormat() override { return L"Time/Distance [%i]"; }
+    int GetImageIndex() override { return -1; }
+    void SetContainer(IControlContainer* container) override;
+    bool ConnectDataPorts() override;
+    bool DisconnectDataPorts() override;
+    void OnTimeDistanceChanged() override;
+    void OnOverlaysChanged() override;
+    void OnColorSchemesChanged(CComponentColorScheme* scheme) override;
+    void OnAutoScaleOptionsChanged() override;
+    void OnVisibilityChanged(bool shown) override;
+    void OnContainerNotify() override;
+    void OnDataPortChanged(void* sender, CDataPort* port, int flags) override;
+    int CanDropChannel(CChannel* channel) override;
+    void DropChannel(CChannel* channel) override;
+    void DropChannelAt(CChannel* channel, POINT point) override;
+    void SetChannel(CChannel* channel) override;
+    std::pair<BYTE, BYTE> GetAutoScaleOptions() override;
+    bool Load(IChunkReader* reader) override;
+    void Save(IChunkWriter* writer) override;
+
+    // CCustomControl
+    void DrawFrame(HDC dc) override;
+    void PrintFrame(HDC dc) override;
+    void UpdateLayout() override;
+    void CalcCaptionLayout() override;
+    bool OnLButtonDown(POINT* position, UINT keys) override;
+    bool OnLButtonUp(POINT* position, UINT keys) override;
+    bool OnRButtonDown(POINT* position, UINT keys) override;
+    bool OnMouseMove(POINT* position, UINT keys) override;
+    bool OnMouseWheel(WPARAM wParam, LPARAM lParam) override;
+    bool OnSetCursor(POINT* position) override;
+    bool OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+    // Panes.
+    CXYGraphContainer* GetMainContainer() const { return m_main.get(); }
+    CXYGraph* GetActiveGraph() const;
+    CXYTrace* GetActiveTrace() const;
+    CXYGraph* AddGraph();
+    CXYGraph* RemoveGraph(CXYGraph* pane);
+    CXYGraph* FindGraphByUnit(const tstring& unit) const;
+    CXYGraph* GraphAt(POINT point) const;
+    CXYItemGroup& GetRoot() { return m_root; }
+
+    // Items.
+    CXYCursor* GetCursor() const { return m_cursor.get(); }
+    CXYCursor* GetDatum() const { return m_datum.get(); }
+    CXYHorizontalAxis* GetHorizontalAxis() const { return m_axis.get(); }
+    CXYRangeAxis* GetRangeAxis() const;
+    CXYSplitter* AddSplitter();
+    void RemoveAllSplitters();
+    const std::vector<std::unique_ptr<CXYSplitter>>& GetSplitters() const { return m_splitters; }
+
+    // Views.
+    CRange* GetViewRange();
+    void WriteViewRange(double min, double max);
+    void SetShowDatum(bool show);
+    bool GetShowDatum() const { return m_showDatum; }
+    bool IsZoomDelegated() const { return false; }
+
+    // Settings.
+    int GetTraceStyle() const { return m_traceStyle; }
+    void SetTraceStyle(int style) { SetInt(m_traceStyle, style); }
+    int GetTraceLineWidth() const { return m_lineWidth; }
+    void SetTraceLineWidth(int width) { SetInt(m_lineWidth, width); }
+    int GetTracePointSize() const { return m_pointSize; }
+    void SetTracePointSize(int size) { SetInt(m_pointSize, size); }
+    bool GetLinkCursor() const { return (GetGraphFlags() & tdgraph::kLinkCursor) != 0; }
+    void SetLinkCursor(bool link) { SetGraphFlag(tdgraph::kLinkCursor, link); }
+    bool GetLinkDatum() const { return (GetGraphFlags() & tdgraph::kLinkDatum) != 0; }
+    void SetLinkDatum(bool link) { SetGraphFlag(tdgraph::kLinkDatum, link); }
+    bool GetShowKeyValues() const { return m_showKeyValues; }
+    void SetShowKeyValues(bool show) { SetBool(m_showKeyValues, show); }
+    bool GetShowGridLines() const { return m_showGridLines; }
+    void SetShowGridLines(bool show) { SetBool(m_showGridLines, show); }
+    bool GetShowYAxis() const { return m_showYAxis; }
+    void SetShowYAxis(bool show);
+    bool GetShowYAxisScrollBar() const { return m_showYAxisScrollBar; }
+    void SetShowYAxisScrollBar(bool show);
+    bool GetShowXAxisScrollBar() const;
+    void SetShowXAxisScrollBar(bool show);
+    bool GetOverlapMode() const { return m_overlapMode; }
+    void SetOverlapMode(bool overlap);
+    void SetPendingBits(DWORD bits) { AddUpdateFlags(bits); }
+    // The colour of a component colour kind for the screen or the printer.
+    COLORREF GetKindColor(int kind, bool print) const;
+    // The channel colour of a colour index in the session's channel scheme.
+    COLORREF GetChannelColor(int index, bool print) const;
+    // Counts of static-layer redraws, for the drawing tests and benchmarks.
+    int GetStaticRedrawCount() const { return m_staticRedraws; }
+
+private:
+    class CRootGroup : public CXYItemGroup {
+    public:
+        explicit CRootGroup(CXYControl* control) : CXYItemGroup(control, tdgraph::kLayerSizerHandle) {}
+        void Draw(int, HDC, bool) override {}
+        void DrawItems(int pass, HDC dc, bool print) { CXYItemGroup::Draw(pass, dc, print); }
+        void RemoveChild(CXYItem* item) override;
+        void SortChildren() override;
+    };
+    friend class CRootGroup;
+
+    void SetInt(int& field, int value);
+    void SetBool(bool& field, bool value);
+    void DrawStaticLayer(HDC dc, bool print);
+    void DrawDynamicLayer(HDC dc, bool print);
+    void ReparentViewRange();
+    void OnMainChanged();
+    void BindColorRefs();
+    bool RemoveEmptyPane(CXYGraph* pane);
+
+    CRootGroup m_root{this};
+    std::unique_ptr<CXYGraphContainer> m_main;
+    std::unique_ptr<CXYLayout> m_tiled, m_overlapped;
+    CDataPortRef* m_cursorRef;   // owned by the base's reference list
+    CDataPortRef* m_datumRef;
+    CBackBuffer* m_staticBuffer = nullptr;   // owned by the base, which re-sizes it with the window
+    SIZE m_staticSize{0, 0};
+    SIZE m_layoutSize{0, 0};
+    std::unique_ptr<CBackBuffer> m_paintBuffer;
+    std::vector<std::unique_ptr<CColorSchemeEntryRef>> m_colorRefs;
+    std::unique_ptr<CXYCursor> m_cursor, m_datum;
+    std::unique_ptr<CRangeDataPort> m_zoomPort;
+    std::unique_ptr<CMarker> m_viewStart, m_viewEnd;
+    std::unique_ptr<CRange> m_viewRange;
+    std::unique_ptr<CRLDataPortChain> m_mainChain, m_referenceChain, m_overlayChain;
+    std::unique_ptr<CXYHorizontalAxis> m_axis;
+    std::unique_ptr<CXYHorizontalAxisSizer> m_axisSizer;
+    std::vector<std::unique_ptr<CXYSplitter>> m_splitters;
+    CXYItem* m_captured = nullptr;   // not owned
+    CXYItem* m_hover = nullptr;      // not owned
+    INotifier* m_notifier = nullptr;   // owned
+    int m_traceStyle = 0, m_lineWidth = 1, m_pointSize = 3;
+    bool m_showKeyValues = true, m_showGridLines = true, m_showYAxis = true, m_showYAxisScrollBar = true;
+    bool m_overlapMode = false;
+    bool m_showDatum = false;
+    bool m_terminated = false;
+    int m_staticRedraws = 0;
+    RECT m_plotArea{0, 0, 0, 0};
+};

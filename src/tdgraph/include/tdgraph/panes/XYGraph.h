@@ -1,0 +1,123 @@
+#pragma once
+// One pane of the time/distance graph: its traces, its value axis, its key
+// and scale lines, and its edges as shares of the container's height.
+#include <memory>
+#include <vector>
+
+#include "core/TextConversion.h"
+#include "tdgraph/items/XYItem.h"
+#include "tdgraph/panes/GraphKey.h"
+#include "tdgraph/panes/SizerPosition.h"
+
+class CXYGraphContainer;
+class CXYMainTrace;
+class CXYTrace;
+class CXYVerticalAxis;
+class IChunkReader;
+class IChunkWriter;
+
+namespace tdgraph {
+// Pending bits of a pane.
+constexpr DWORD kPaneMainDataChanged = 0x100;
+constexpr DWORD kPaneReferenceChanged = 0x200;
+constexpr DWORD kPaneRectsStale = 0x400;
+constexpr DWORD kPaneTracesChanged = 0x800;
+constexpr DWORD kPaneActiveTraceChanged = 0x8000;
+constexpr DWORD kPanePositionChanged = 0x10000;
+constexpr DWORD kPaneRescale = 0x800000;
+constexpr int kScaleAuto = 0, kScaleManual = 1, kScaleChannelAuto = 2;
+} // namespace tdgraph
+
+// A horizontal line across the plot at a value: zero, minimum or maximum.
+class CXYScaleLine {
+public:
+    bool enabled = false;
+    float value = 0.0f;
+    COLORREF color = 0;
+    bool applicable = true;
+    void Draw(HDC dc, CXYGraph* pane);
+    void Load(IChunkReader* reader);
+    void Save(IChunkWriter* writer) const;
+};
+
+class CXYGraph : public CXYItemGroup {
+public:
+    explicit CXYGraph(CXYControl* control);
+    ~CXYGraph() override;
+
+    void Draw(int pass, HDC dc, bool print) override;
+    bool ContainsPoint(POINT point) override;
+    bool OnLButtonDown(POINT point, UINT keys) override;
+    bool OnMouseMove(POINT point, UINT keys) override;
+    bool OnLButtonUp(POINT point, UINT keys) override;
+    bool OnLButtonDblClk(POINT point, UINT keys) override;
+    DWORD GetDrawFlags();
+
+    const tstring& GetName() const { return m_name; }
+    void SetName(const tstring& name) { m_name = name; }
+    CXYGraphContainer* GetContainer() const { return m_container; }
+    void SetContainer(CXYGraphContainer* container) { m_container = container; }
+    bool IsActivePane();
+    void Activate();
+
+    CXYMainTrace* AddChannel(const CQualifiedName& name);
+    CXYTrace* AddTrace(CXYTrace* trace);
+    void RemoveTrace(CXYTrace* trace);
+    void RemoveAllTraces();
+    int GetTraceCount() const { return static_cast<int>(m_traces.size()); }
+    const std::vector<CXYTrace*>& GetTraces() const { return m_traces; }
+    CXYTrace* GetActiveTrace() const { return m_activeTrace; }
+    void SetActiveTrace(CXYTrace* trace);
+    CXYTrace* FindTraceByName(const CQualifiedName& name) const;
+    CXYTrace* FindTraceByUnit(const tstring& unit) const;
+
+    int GetScaleMode() const { return m_scaleMode; }
+    void SetScaleMode(int mode);
+    void SetScaleRange(float min, float max);
+    bool GetValueRange(double& min, double& max);
+    CXYScaleLine& GetScaleLine(int index) { return m_lines[index]; }
+
+    const RECT& GetPlotRect() const { return m_plotRect; }
+    const RECT& GetAxisRect() const { return m_axisRect; }
+    RECT GetPaneRect() const;
+    CXYSizerPosition& GetBoundStart(int pair) { return *m_edges[pair].top; }
+    CXYSizerPosition& GetBoundEnd(int pair) { return *m_edges[pair].bottom; }
+    CXYVerticalAxis* GetVerticalAxis() const { return m_axis.get(); }
+    CXYGraphKey& GetKey() { return m_key; }
+    void CalcLayout();
+
+    void AddFlags(DWORD flags) { m_flags |= flags; }
+    void ClearFlags(DWORD flags) { m_flags &= ~flags; }
+    DWORD GetFlags() const { return m_flags; }
+    void Update();
+    void DrawGrid(HDC dc, bool print);
+    void DrawTraces(int pass, HDC dc, bool print);
+    void VerticalZoomFull();
+    void PanUp();
+    void PanDown();
+
+    bool Load(IChunkReader* reader);
+    void Save(IChunkWriter* writer);
+
+private:
+    struct Edges {
+        std::unique_ptr<CXYSizerPosition> top, bottom;
+    };
+    void InvalidateControl();
+
+    tstring m_name;
+    DWORD m_flags = 0;
+    CXYGraphContainer* m_container = nullptr;   // not owned
+    Edges m_edges[2];
+    CXYGraphKey m_key;
+    std::vector<CXYTrace*> m_traces;   // owned
+    CXYTrace* m_activeTrace = nullptr;
+    RECT m_plotRect{0, 0, 0, 0};
+    RECT m_axisRect{0, 0, 0, 0};
+    std::unique_ptr<CXYVerticalAxis> m_axis;
+    int m_scaleMode = tdgraph::kScaleChannelAuto;
+    float m_scaleMin = 0.0f, m_scaleMax = 1.0f;
+    float m_panStep = 0.1f;
+    CXYScaleLine m_lines[3];
+    CXYItem* m_captured = nullptr;   // not owned
+};

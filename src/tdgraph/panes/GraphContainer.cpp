@@ -1,0 +1,376 @@
+#include "tdgraph/panes/GraphContainer.h"
+
+#include <algorithm>
+
+#include "core/chunks/ChunkReader.h"
+#include "core/chunks/ChunkWriter.h"
+#include "data/ChannelDescriptor.h"
+#include "display/colors/ColorScheme.h"
+#include "platform/gdi/ScopedSelectObject.h"
+#include "tdgraph/axes/HorizontalAxis.h"
+#include "tdgraph/control/GraphFonts.h"
+#include "tdgraph/control/XYControl.h"
+#include "tdgraph/panes/PaneLayout.h"
+#include "tdgraph/panes/XYGraph.h"
+#include "tdgraph/traces/XYTrace.h"
+
+using namespace tdgraph;
+
+CXYGraphContainer::~CXYGraphContainer()
+{
+    for (CXYGraph* pane : m_panes) delete pane;
+}
+
+void CXYGraphContainer::Clear()
+{
+    for (CXYGraph* pane : m_panes) {
+        m_control->GetRoot().RemoveChild(pane);
+        delete pane;
+    }
+    m_panes.clear();
+    m_active = nullptr;
+}
+
+int CXYGraphContainer::IndexOfGraph(const CXYGraph* pane) const
+{
+    auto it = std::find(m_panes.begin(), m_panes.end(), pane);
+    return it == m_panes.end() ? -1 : static_cast<int>(it - m_panes.begin());
+}
+
+CXYGraph* CXYGraphContainer::GetNextGraph(const CXYGraph* pane) const
+{
+    const int i = IndexOfGraph(pane);
+    return i >= 0 && i + 1 < GetGraphCount() ? m_panes[i + 1] : nullptr;
+}
+
+CXYGraph* CXYGraphContainer::GetPreviousGraph(const CXYGraph* pane) const
+{
+    const int i = IndexOfGraph(pane);
+    return i > 0 ? m_panes[i - 1] : nullptr;
+}
+
+int CXYGraphContainer::GetTotalTraceCount() const
+{
+    int count = 0;
+    for (CXYGraph* pane : m_panes) count += pane->GetTraceCount();
+    return count;
+}
+
+CXYGraph* CXYGraphContainer::FindGraphByName(const tstring& name) const
+{
+    for (CXYGraph* pane : m_panes) {
+        if (pane->GetName() == name) return pane;
+    }
+    return nullptr;
+}
+
+CXYGraph* CXYGraphContainer::FindGraphByTraceName(const tstring& channelName) const
+{
+    const CQualifiedName name(channelName.c_str());
+    for (CXYGraph* pane : m_panes) {
+        if (pane->FindTraceByName(name)) return pane;
+    }
+    return nullptr;
+}
+
+CXYTrace* CXYGraphContainer::FindTraceByName(const tstring& channelName) const
+{
+    const CQualifiedName name(channelName.c_str());
+    for (CXYGraph* pane : m_panes) {
+        if (CXYTrace* trace = pane->FindTraceByName(name)) return trace;
+    }
+    return nullptr;
+}
+
+CXYGraph* CXYGraphContainer::FindGraphForUnit(const tstring& unit) const
+{
+    auto qualifies = [](CXYGraph* pane) { return pane && (pane->GetDrawFlags() & kDrawAcceptsChannels); };
+    if (qualifies(m_active) && (m_active->GetTraceCount() == 0 || m_active->FindTraceByUnit(unit))) return m_active;
+    for (CXYGraph* pane : m_panes) {
+        if (qualifies(pane) && pane->FindTraceByUnit(unit)) return pane;
+    }
+    for (CXYGraph* pane : m_panes) {
+        if (qualifies(pane) && pane->GetTraceCount() == 0) return pane;
+    }
+    return nullptr;
+}
+
+CXYGraph* CXYGraphContainer::GraphAt(POINT point) const
+{
+    if (!m_layout) return nullptr;
+    for (CXYGraph* pane : m_panes) {
+        RECT r = m_layout->GetPaneRect(pane);
+        if (::PtInRect(&r, point)) return pane;
+    }
+    return nullptr;
+}
+
+tstring CXYGraphContainer::MakeUniqueGraphName() const
+{
+    for (int n = 1;; ++n) {
+        tstring name;
+        name.Format(L"Group %i", n);
+        if (!FindGraphByName(name)) return name;
+    }
+}
+
+bool CXYGraphContainer::AddGraph(CXYGraph* pane, bool resize, bool atFront)
+{
+    if (!pane) return false;
+    if (m_traceLimit >= 0 && GetTotalTraceCount() + pane->GetTraceCount() > m_traceLimit) return false;
+    if (resize) {
+        const int n = GetGraphCount();
+        int largest = 0;
+        for (CXYGraph* p : m_panes) {
+            p->GetBoundStart(0).Scale(n, n + 1);
+            p->GetBoundEnd(0).Scale(n, n + 1);
+            largest = std::max(largest, p->GetBoundEnd(0).GetPosition());
+        }
+        if (atFront) {
+            const int shift = kFullScale - largest;
+            for (CXYGraph* p : m_panes) {
+                p->GetBoundStart(0).Move(shift);
+                p->GetBoundEnd(0).Move(shift);
+            }
+            pane->GetBoundStart(0).SetPosition(0);
+            pane->GetBoundEnd(0).SetPosition(shift);
+        } else {
+            pane->GetBoundStart(0).SetPosition(largest);
+            pane->GetBoundEnd(0).SetPosition(kFullScale);
+        }
+    }
+    if (atFront)
+        m_panes.insert(m_panes.begin(), pane);
+    else
+        m_panes.push_back(pane);
+    pane->SetContainer(this);
+    pane->AddFlags(kPaneRectsStale);
+    m_control->GetRoot().AddChild(pane);
+    m_control->NotifyObservers(kEventChannels);
+    return true;
+}
+
+void CXYGraphContainer::RemoveGraph(CXYGraph* pane, bool resize)
+{
+    const int index = IndexOfGraph(pane);
+    if (index < 0) return;
+    pane->SetContainer(nullptr);
+    m_control->GetRoot().RemoveChild(pane);
+    m_panes.erase(m_panes.begin() + index);
+    if (m_active == pane) m_active = nullptr;
+    if (resize && !m_panes.empty()) {
+        const int t = pane->GetBoundStart(0).GetPosition();
+        const int b = pane->GetBoundEnd(0).GetPosition();
+        int e = b, s = t;
+        for (CXYGraph* p : m_panes) {
+            const int top = p->GetBoundStart(0).GetPosition();
+            const int bottom = p->GetBoundEnd(0).GetPosition();
+            if (top > t && top < e) e = top;
+            if (bottom > s && bottom < b) s = bottom;
+        }
+        const int gapStart = std::min(s, e);
+        const int gap = std::abs(e - s);
+        for (CXYGraph* p : m_panes) {
+            if (p->GetBoundStart(0).GetPosition() > gapStart) {
+                p->GetBoundStart(0).Move(-gap);
+                p->GetBoundEnd(0).Move(-gap);
+            }
+        }
+        int largest = 1;
+        for (CXYGraph* p : m_panes) largest = std::max(largest, p->GetBoundEnd(0).GetPosition());
+        for (CXYGraph* p : m_panes) {
+            p->GetBoundStart(0).Scale(kFullScale, largest);
+            p->GetBoundEnd(0).Scale(kFullScale, largest);
+        }
+    }
+    m_control->NotifyObservers(kEventChannels);
+}
+
+void CXYGraphContainer::MoveGraphUp(CXYGraph* pane)
+{
+    CXYGraph* previous = GetPreviousGraph(pane);
+    if (!previous) return;
+    const int start = previous->GetBoundStart(0).GetPosition();
+    const int end = pane->GetBoundEnd(0).GetPosition();
+    const int paneHeight = end - pane->GetBoundStart(0).GetPosition();
+    const int previousHeight = previous->GetBoundEnd(0).GetPosition() - start;
+    pane->GetBoundStart(0).SetPosition(start);
+    pane->GetBoundEnd(0).SetPosition(start + paneHeight);
+    previous->GetBoundStart(0).SetPosition(end - previousHeight);
+    previous->GetBoundEnd(0).SetPosition(end);
+    const int i = IndexOfGraph(pane);
+    std::swap(m_panes[i], m_panes[i - 1]);
+    m_control->SetPendingBits(kUpdatePaneList);
+}
+
+void CXYGraphContainer::MoveGraphDown(CXYGraph* pane)
+{
+    if (CXYGraph* next = GetNextGraph(pane)) MoveGraphUp(next);
+}
+
+void CXYGraphContainer::SetActiveGraph(CXYGraph* pane)
+{
+    if (pane == m_active) return;
+    if (m_active) m_active->SetLayer(kLayerPane);
+    m_active = pane;
+    if (m_active) m_active->SetLayer(kLayerActivePane);
+    m_control->GetRoot().SortChildren();
+    m_control->NotifyObservers(kEventActivePane);
+    m_control->SetPendingBits(kUpdateStatic);
+    m_control->Invalidate();
+}
+
+void CXYGraphContainer::SetEqualExtents()
+{
+    const int n = GetGraphCount();
+    for (int i = 0; i < n; ++i) {
+        m_panes[i]->GetBoundStart(0).SetPosition(i * kFullScale / n);
+        m_panes[i]->GetBoundEnd(0).SetPosition(i + 1 == n ? kFullScale : (i + 1) * kFullScale / n);
+    }
+}
+
+void CXYGraphContainer::NormaliseExtents()
+{
+    int sum = 0;
+    for (CXYGraph* p : m_panes) sum += p->GetBoundEnd(0).GetPosition() - p->GetBoundStart(0).GetPosition();
+    if (sum == 0) sum = kFullScale;
+    int top = 0;
+    for (size_t i = 0; i < m_panes.size(); ++i) {
+        CXYGraph* p = m_panes[i];
+        const int height = p->GetBoundEnd(0).GetPosition() - p->GetBoundStart(0).GetPosition();
+        p->GetBoundStart(0).SetPosition(top);
+        top = i + 1 == m_panes.size() ? kFullScale : top + height * kFullScale / sum;
+        p->GetBoundEnd(0).SetPosition(top);
+    }
+}
+
+bool CXYGraphContainer::SortGraphs(int arrangement)
+{
+    if (arrangement < 0) arrangement = m_control->GetOverlapMode() ? 1 : 0;
+    std::vector<CXYGraph*> sorted = m_panes;
+    std::stable_sort(sorted.begin(), sorted.end(), [arrangement](CXYGraph* a, CXYGraph* b) {
+        return a->GetBoundStart(arrangement).GetPosition() < b->GetBoundStart(arrangement).GetPosition();
+    });
+    if (sorted == m_panes) return false;
+    m_panes = sorted;
+    m_control->SetPendingBits(kUpdatePaneList);
+    return true;
+}
+
+void CXYGraphContainer::SetLayout(CXYLayout* layout)
+{
+    if (layout == m_layout) return;
+    m_layout = layout;
+    AddGraphFlags(kPaneRectsStale);
+    m_control->SetPendingBits(kUpdateStatic | kUpdateArrangement);
+    m_control->Invalidate();
+}
+
+RECT CXYGraphContainer::GetPlotRect() const
+{
+    RECT r = m_rect;
+    if (m_control->GetShowYAxis()) r.left += kPlotLeftMargin;
+    if (m_control->GetShowYAxisScrollBar()) r.right -= kPlotRightMargin;
+    return r;
+}
+
+void CXYGraphContainer::DrawHorizontalLine(HDC dc, int y) const
+{
+    if (!m_shown || m_panes.empty()) return;
+    const RECT r = GetPlotRect();
+    ::MoveToEx(dc, r.left, y, nullptr);
+    ::LineTo(dc, r.right, y);
+}
+
+void CXYGraphContainer::DrawVerticalLine(HDC dc, int x) const
+{
+    if (!m_shown || m_panes.empty()) return;
+    ::MoveToEx(dc, x, m_rect.top, nullptr);
+    ::LineTo(dc, x, m_rect.bottom);
+}
+
+void CXYGraphContainer::DrawBackground(HDC dc, bool print)
+{
+    if (!m_shown) return;
+    RECT r = GetPlotRect();
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    const int fill = m_control->GetCurrentMainRange() ? kCptDataRangeBackground : kCptDataBackground;
+    HBRUSH background = ::CreateSolidBrush(m_control->GetKindColor(fill, print));
+    ::FillRect(dc, &r, background);
+    ::DeleteObject(background);
+    ::InflateRect(&r, 1, 1);
+    HBRUSH frame = ::CreateSolidBrush(m_control->GetKindColor(kCptForeground, print));
+    ::FrameRect(dc, &r, frame);
+    ::DeleteObject(frame);
+    if (CXYRangeAxis* axis = m_control->GetRangeAxis()) {
+        if (m_control->GetShowGridLines()) axis->DrawGridLines(dc, print, this);
+    }
+    for (CXYGraph* pane : m_panes) pane->DrawGrid(dc, print);
+}
+
+void CXYGraphContainer::AddGraphFlags(DWORD flags, DWORD)
+{
+    for (CXYGraph* pane : m_panes) pane->AddFlags(flags);
+}
+
+void CXYGraphContainer::UpdateGraphs()
+{
+    for (CXYGraph* pane : m_panes) pane->Update();
+}
+
+void CXYGraphContainer::DrawGraphs(int pass, HDC dc, bool print)
+{
+    for (CXYGraph* pane : m_panes) {
+        if (pane != m_active) pane->Draw(pass, dc, print);
+    }
+    if (m_active) m_active->Draw(pass, dc, print);
+}
+
+void CXYGraphContainer::ShowDatumInKeys(bool shown)
+{
+    for (CXYGraph* pane : m_panes) pane->GetKey().SetDatumShown(shown);
+}
+
+void CXYGraphContainer::InvalidateKeys()
+{
+    for (CXYGraph* pane : m_panes) pane->AddFlags(kPaneTracesChanged);
+}
+
+void CXYGraphContainer::Save(IChunkWriter* writer)
+{
+    for (CXYGraph* pane : m_panes) {
+        if (!(pane->GetDrawFlags() & kDrawSaved)) continue;
+        IChunkWriter* child = writer->CreateChildById(kPaneChunkId);
+        if (!child) continue;
+        pane->Save(child);
+    }
+    if (m_active) writer->WriteTString("ActivateChild", m_active->GetName());
+}
+
+bool CXYGraphContainer::Load(IChunkReader* reader)
+{
+    for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
+        if (child->GetId() != kPaneChunkId) continue;
+        auto* pane = new CXYGraph(m_control);
+        if (!pane->Load(child)) {
+            delete pane;
+            continue;
+        }
+        if (pane->GetName().empty()) pane->SetName(MakeUniqueGraphName());
+        if (!AddGraph(pane, false, false)) {
+            delete pane;
+            continue;
+        }
+        if (pane->GetBoundStart(0).GetPosition() == 0 && pane->GetBoundEnd(0).GetPosition() == 0)
+            m_control->SetPendingBits(kUpdateResetSpacing);
+        m_control->SetPendingBits(kUpdatePaneList);
+    }
+    NormaliseExtents();
+    SortGraphs(-1);
+    tstring active;
+    if (reader->ReadTString("ActivateChild", active, true)) {
+        if (CXYGraph* pane = FindGraphByName(active)) SetActiveGraph(pane);
+    }
+    if (!m_active && !m_panes.empty()) SetActiveGraph(m_panes.front());
+    return true;
+}

@@ -1,0 +1,162 @@
+#include <algorithm>
+
+#include "data/ChannelDescriptor.h"
+#include "data/markers/Range.h"
+#include "display/colors/ColorScheme.h"
+#include "tdgraph/control/XYControl.h"
+#include "tdgraph/control/XYCursor.h"
+#include "tdgraph/panes/XYGraph.h"
+#include "tdgraph/traces/XYTrace.h"
+
+using namespace tdgraph;
+
+CXYMainTrace::~CXYMainTrace()
+{
+    m_overlays.clear();
+}
+
+CRange* CXYMainTrace::GetOwnRange()
+{
+    return m_pane->GetControl()->GetCurrentMainRange();
+}
+
+COLORREF CXYMainTrace::GetColor(bool print)
+{
+    CXYControl* control = m_pane->GetControl();
+    if (CChannelDescriptor* descriptor = GetDescriptor()) return control->GetChannelColor(descriptor->GetDisplayColorIndex(), print);
+    return control->GetKindColor(kCptDataForeground, print);
+}
+
+COLORREF CXYMainTrace::GetOverlayColor(CXYOverlayTrace* overlay, bool print)
+{
+    // The compared ranges take the range-key colours in their list order.
+    for (size_t i = 0; i < m_overlays.size(); ++i) {
+        if (m_overlays[i].get() != overlay) continue;
+        CXYControl* control = m_pane->GetControl();
+        if (IControlSession* session = control->GetSession()) {
+            if (CColorScheme* keys = session->GetIndexedColorScheme(1)) {
+                if (CColorSchemeEntry* entry = keys->GetEntry(static_cast<int>(i) + 1))
+                    return print ? entry->GetPrintColor() : entry->GetScreenColor();
+            }
+        }
+        return control->GetKindColor(kCptDataForeground, print);
+    }
+    return m_pane->GetControl()->GetKindColor(kCptDataForeground, print);
+}
+
+void CXYMainTrace::RebuildOverlays()
+{
+    m_overlays.clear();
+    CXYControl* control = m_pane->GetControl();
+    if (!control->ShowsOverlays()) return;
+    CRangeList ranges;
+    control->GetOverlayAndReferenceRanges(ranges);
+    CRange* main = GetOwnRange();
+    for (CRange* range : ranges) {
+        if (range && range != main) m_overlays.push_back(std::make_unique<CXYOverlayTrace>(this, range));
+    }
+}
+
+bool CXYMainTrace::CalcValueRange(double& min, double& max, int& flags)
+{
+    bool found = CXYTrace::CalcValueRange(min, max, flags);
+    if (m_pane->GetControl()->GetAutoScaleOptions().first && m_pane->GetScaleMode() != kScaleManual) {
+        for (auto& overlay : m_overlays) {
+            double lo = 0.0, hi = 0.0;
+            int overlayFlags = 0;
+            if (!overlay->CalcDataRange(lo, hi, overlayFlags)) continue;
+            min = found ? std::min(min, lo) : lo;
+            max = found ? std::max(max, hi) : hi;
+            flags |= kRangeMinFromData | kRangeMaxFromData;
+            found = true;
+        }
+    }
+    return found;
+}
+
+void CXYMainTrace::Update()
+{
+    const DWORD flags = GetFlags();
+    if (flags & kTraceChannelChanged) {
+        ReleaseChannel();
+        UpdateTitle();
+    }
+    if (flags & (kTraceChannelChanged | kTraceOverlaysChanged) || (flags & kTraceListChanged && m_overlays.empty()))
+        RebuildOverlays();
+    if (flags & (kTraceChannelChanged | kTraceDataChanged | kTraceOverlaysChanged)) {
+        if (m_pane->GetScaleMode() != kScaleManual) m_pane->AddFlags(kPaneRescale);
+        AddFlags(kTraceActiveChanged);
+    }
+    RemoveFlags(kTraceChannelChanged | kTraceOverlaysChanged | kTraceDataChanged);
+    CXYTrace::Update();
+}
+
+void CXYMainTrace::Draw(int pass, HDC dc, bool print)
+{
+    if (pass == 1) {
+        UpdateKeyValues();
+        return;
+    }
+    if (m_pane->GetControl()->ShowsOverlays()) {
+        for (auto it = m_overlays.rbegin(); it != m_overlays.rend(); ++it) (*it)->Draw(pass, dc, print);
+    }
+    CXYTrace::Draw(pass, dc, print);
+}
+
+void CXYMainTrace::UpdateKeyValues()
+{
+    CXYKeyRow* row = GetKeyRow();
+    if (!row) return;
+    CXYControl* control = m_pane->GetControl();
+    const int decimals = GetDisplayDPS();
+    double value = 0.0;
+    if (GetValueAtMarker(control->GetCursor()->GetMarker(), value)) {
+        row->a.SetValue(decimals, value);
+        row->atCursor.SetValue(decimals, value);
+    } else {
+        row->a.SetNotAvailable();
+        row->atCursor.SetNotAvailable();
+    }
+    if (control->GetShowDatum() && GetValueAtMarker(control->GetDatum()->GetMarker(), value))
+        row->atDatum.SetValue(decimals, value);
+    else
+        row->atDatum.SetNotAvailable();
+    // The first overlay (the reference range) is the compared one.
+    row->hasCompared = false;
+    row->b.SetNotAvailable();
+    if (!control->ShowsOverlays() || m_overlays.empty()) return;
+    row->hasCompared = true;
+    if (m_overlays.front()->GetValueAtMarker(control->GetCursor()->GetMarker(), value)) row->b.SetValue(decimals, value);
+}
+
+// ---- overlays ----
+
+CXYOverlayTrace::CXYOverlayTrace(CXYMainTrace* main, CRange* range)
+    : CXYTrace(main->GetPane()), m_main(main), m_range(range)
+{
+    SetChannelName(main->GetChannelName());
+    if (m_range) m_range->Subscribe(this, 4);
+}
+
+CXYOverlayTrace::~CXYOverlayTrace()
+{
+    if (m_range) m_range->Unsubscribe(this, 0);
+}
+
+void CXYOverlayTrace::OnNotify(ISubject* subject, DWORD events)
+{
+    if (subject == m_range && (events & 4)) {
+        ReleaseChannel();
+        m_range = nullptr;
+        m_main->AddFlags(kTraceOverlaysChanged);
+        return;
+    }
+    CXYTrace::OnNotify(subject, events);
+}
+
+double CXYOverlayTrace::GetTimeShift()
+{
+    CRange* main = m_main->GetOwnRange();
+    if (!main || !m_range) return 0.0;
+    return main->GetStartTime() - m_range->GetStartTime() + m_range->GetOffsetTime();
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Worksheets on a real canvas holding time/distance graphs over a log built
+// by the test.
+#include <gtest/gtest.h>
+
+#include "../display/TestHost.h"
+#include "../display/TestTree.h"
+#include "TestLog.h"
+#include "display/worksheet/ControlWindow.h"
+#include "tdgraph/axes/HorizontalAxis.h"
+#include "tdgraph/control/XYCursor.h"
+#include "tdgraph/panes/GraphContainer.h"
+#include "tdgraph/panes/XYGraph.h"
+#include "tdgraph/traces/XYTrace.h"
+
+// A worksheet named "Sheet" on a canvas, with the data component "Data".
+class GraphSheet : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sheet = tree.sheets.Add(&tree.book);
+        sheet->SetName(L"Sheet");
+        host = CreateHost(1000, 700);
+        RECT area{0, 0, 1000, 700};
+        canvas = sheet->GetHostWindow()->CreateCanvas(host, &area);
+        ASSERT_NE(nullptr, canvas);
+        data = new CTestData();
+        data->AddRef();
+        data->Initialise();
+        data->SetName(L"Data");
+        data->SetGridRect(RECT{0, 0, 1, 1});
+        sheet->AddControl(data);
+        data->Release();
+    }
+    void TearDown() override
+    {
+        tree.sheets.sheets.clear();
+        ::DestroyWindow(host);
+    }
+    // A graph made by the worksheet's factory, placed in grid units.
+    CXYControl* AddGraph(const wchar_t* name, RECT grid) { return CreateGraph(sheet, name, grid); }
+    void SetSource() { sheet->SetDataSourceName(L"Book:Sheet:Data"); }
+    void Pump()
+    {
+        MSG message{};
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+    }
+
+    TestTree tree;
+    CWorksheet* sheet = nullptr;
+    HWND host = nullptr;
+    HWND canvas = nullptr;
+    CTestData* data = nullptr;
+};
+

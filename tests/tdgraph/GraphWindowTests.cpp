@@ -1,0 +1,431 @@
+// Time/distance graphs on a real worksheet canvas over a log built here:
+// the pixels of the traces, the cursor under real mouse and key input, linked
+// cursors, pane extents and splitters, the key, and the stored graph.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+#include "../ui/RealInput.h"
+#include "GraphFixture.h"
+#include "core/chunks/MemBlobChunkReader.h"
+#include "core/chunks/MemBlobChunkWriter.h"
+#include "display/colors/ColorScheme.h"
+#include "tdgraph/axes/VerticalAxis.h"
+#include "tdgraph/panes/PaneLayout.h"
+
+namespace {
+
+constexpr double kLogEnd = 10e6;   // ten seconds
+
+int Round(double v)
+{
+    return static_cast<int>(std::nearbyint(v));
+}
+
+// The client x of an axis time, worked out from the axis's rectangle and view.
+int ColumnOf(CXYRangeAxis* axis, double time)
+{
+    const RECT& r = axis->GetRect();
+    return r.left + Round((r.right - r.left) * (time - axis->GetViewMin()) / axis->GetViewSpan());
+}
+
+// Lays the graph out and paints it once.
+void Paint(CXYControl* graph)
+{
+    CGraphPicture picture(graph);
+}
+
+COLORREF ChannelColor(TestTree& tree, int index)
+{
+    return tree.session.channels.GetEntry(index)->GetScreenColor();
+}
+
+class GraphWindow : public GraphSheet {
+protected:
+    // One graph over the whole canvas showing the channels, with the log's
+    // whole range as the Main range.
+    CXYControl* ShowChannels(std::initializer_list<const char*> names, RECT grid = RECT{0, 0, 100, 100},
+                             const wchar_t* name = L"Graph")
+    {
+        CXYControl* graph = AddGraph(name, grid);
+        if (!graph) return nullptr;
+        CXYGraph* pane = graph->AddGraph();
+        for (const char* channel : names) pane->AddChannel(CQualifiedName(channel));
+        return graph;
+    }
+    void Show(std::vector<CRange*> main)
+    {
+        data->SetMain(std::move(main));
+        SetSource();
+        Pump();
+    }
+    template <class Condition>
+    bool PumpUntil(Condition done)
+    {
+        for (int round = 0; round < 200 && !done(); ++round) {
+            Pump();
+            ::Sleep(10);
+        }
+        return done();
+    }
+    static double CursorTime(CXYCursor* cursor)
+    {
+        double time = -1;
+        cursor->GetMarker()->GetAbsoluteTime(time);
+        return time;
+    }
+    CTestLog log{kLogEnd};
+};
+
+} // namespace
+
+TEST_F(GraphWindow, TracePixelsFollowTheExtremesOfEachColumnsSamples)
+{
+    // 10 000 samples, about eleven per column: a wave with a fast ripple, one
+    // spike and a stretch of invalid samples.
+    std::vector<float> values(10000);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<float>(40 * std::sin(i * 2 * 3.14159265 / 2500) + ((i * 37) % 11));
+    values[6000] = 95.0f;
+    for (size_t i = 8000; i < 8300; ++i) values[i] = NAN;
+    log.Add("Speed", 1000, values);
+    CXYControl* graph = ShowChannels({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    graph->SetShowDataLegend(false);
+    Show({log.All()});
+    CGraphPicture picture(graph);
+
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    ASSERT_NE(nullptr, axis);
+    EXPECT_DOUBLE_EQ(0, axis->GetViewMin());
+    EXPECT_DOUBLE_EQ(kLogEnd, axis->GetViewMax());
+    CXYGraph* pane = graph->GetActiveGraph();
+    CXYVerticalAxis* vertical = pane->GetVerticalAxis();
+    // The automatic scale covers the data, widened by whole pixels.
+    EXPECT_LT(vertical->GetViewMin(), -40 + 0.01);
+    EXPECT_GT(vertical->GetViewMax(), 95.0);
+
+    // Per column, the extremes of the valid samples that fall in it.
+    const RECT& r = axis->GetRect();
+    std::vector<double> lo(r.right + 1, 1e9), hi(r.right + 1, -1e9);
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (std::isnan(values[i])) continue;
+        const int x = ColumnOf(axis, i * 1000.0);
+        if (x < r.left || x > r.right) continue;
+        lo[x] = std::min(lo[x], static_cast<double>(values[i]));
+        hi[x] = std::max(hi[x], static_cast<double>(values[i]));
+    }
+    const COLORREF color = ChannelColor(tree, 0);
+    const RECT& plot = pane->GetPlotRect();
+    const int cursorX = graph->GetCursor()->GetPixel();
+    int checked = 0, gaps = 0, spikeColumn = ColumnOf(axis, 6000 * 1000.0);
+    for (int x = r.left + 1; x < std::min<int>(r.right - 1, plot.right - 1); ++x) {
+        if (std::abs(x - cursorX) <= 1) continue;
+        SCOPED_TRACE(x);
+        if (hi[x] < lo[x]) {
+            // No valid sample in this column or beside it: nothing drawn.
+            if (hi[x - 1] < lo[x - 1] && hi[x + 1] < lo[x + 1]) {
+                for (int y = plot.top; y < plot.bottom; ++y) ASSERT_NE(color, picture.At(x, y)) << y;
+                ++gaps;
+            }
+            continue;
+        }
+        const int yTop = vertical->ValueToY(hi[x]);
+        const int yBottom = vertical->ValueToY(lo[x]);
+        EXPECT_EQ(color, picture.At(x, yTop));
+        EXPECT_EQ(color, picture.At(x, yBottom));
+        // Joins to the neighbours stay within the neighbours' extremes.
+        double top = hi[x], bottom = lo[x];
+        for (int n : {x - 1, x + 1}) {
+            if (hi[n] >= lo[n]) {
+                top = std::max(top, hi[n]);
+                bottom = std::min(bottom, lo[n]);
+            }
+        }
+        for (int y = plot.top; y < vertical->ValueToY(top) - 1; ++y) ASSERT_NE(color, picture.At(x, y)) << y;
+        for (int y = vertical->ValueToY(bottom) + 2; y < plot.bottom; ++y) ASSERT_NE(color, picture.At(x, y)) << y;
+        ++checked;
+    }
+    EXPECT_GT(checked, 800);
+    EXPECT_GT(gaps, 20);
+    EXPECT_EQ(color, picture.At(spikeColumn, vertical->ValueToY(95.0)));
+}
+
+TEST_F(GraphWindow, TheCursorSnapsToPixelsOrSamplesUnderTheMouseAndSteps)
+{
+    // Ten samples a second: one sample about every nine columns.
+    std::vector<float> values(101);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i * 1.5);
+    log.Add("Throttle", 10, values, 1, 1);
+    CXYControl* graph = ShowChannels({"Throttle"});
+    ASSERT_NE(nullptr, graph);
+    Show({log.All()});
+    Paint(graph);   // lays the graph out
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    ASSERT_NE(nullptr, axis);
+    CXYGraph* pane = graph->GetActiveGraph();
+    const RECT& plot = pane->GetPlotRect();
+    const RECT& r = axis->GetRect();
+    const double perPixel = kLogEnd / (r.right - r.left);
+    CXYCursor* cursor = graph->GetCursor();
+
+    // Pixel snapping: the cursor lands on the column clicked.
+    const int x1 = r.left + 301;
+    ClickAt(graph->GetWindow(), POINT{x1, (plot.top + plot.bottom) / 2});
+    ASSERT_TRUE(PumpUntil([&] { return cursor->GetPixel() == x1; }));
+    EXPECT_NEAR(301 * perPixel, CursorTime(cursor), 1e-6);
+
+    // Sample snapping: on the nearest sample's time.
+    cursor->SetSnapMode(tdgraph::kSnapSample);
+    const int x2 = r.left + 455;
+    ClickAt(graph->GetWindow(), POINT{x2, (plot.top + plot.bottom) / 2});
+    const double expected = std::nearbyint(455 * perPixel / 1e5) * 1e5;
+    ASSERT_TRUE(PumpUntil([&] { return std::fabs(CursorTime(cursor) - expected) < 1e-6; })) << CursorTime(cursor);
+    Paint(graph);   // the key takes the values at the cursor
+    CXYKeyRow* row = pane->GetKey().GetRows().front().get();
+    tstring text;
+    text.Format(L"%.1f", values[static_cast<size_t>(expected / 1e5)]);
+    EXPECT_EQ(text, row->a.text);
+
+    // Keys step by samples: Right one, Ctrl+Right ten, Left one.
+    PressKeys({VK_RIGHT});
+    ASSERT_TRUE(PumpUntil([&] { return std::fabs(CursorTime(cursor) - (expected + 1e5)) < 1e-6; }));
+    PressKeys({VK_CONTROL, VK_RIGHT});
+    ASSERT_TRUE(PumpUntil([&] { return std::fabs(CursorTime(cursor) - (expected + 11e5)) < 1e-6; }));
+    PressKeys({VK_LEFT});
+    ASSERT_TRUE(PumpUntil([&] { return std::fabs(CursorTime(cursor) - (expected + 10e5)) < 1e-6; }));
+    // Home and End: the first and last samples of the view.
+    PressKeys({VK_END});
+    ASSERT_TRUE(PumpUntil([&] { return std::fabs(CursorTime(cursor) - kLogEnd) < 1e-6; }));
+    PressKeys({VK_HOME});
+    ASSERT_TRUE(PumpUntil([&] { return CursorTime(cursor) == 0.0; }));
+}
+
+TEST_F(GraphWindow, LinkedCursorsFollowTheOneThatIsMovedAcrossGraphs)
+{
+    std::vector<float> values(1000, 1.0f);
+    log.Add("Speed", 100, values);
+    CXYControl* top = ShowChannels({"Speed"}, RECT{0, 0, 100, 50}, L"Top");
+    CXYControl* bottom = ShowChannels({"Speed"}, RECT{0, 50, 100, 100}, L"Bottom");
+    ASSERT_TRUE(top && bottom);
+    Show({log.All()});
+    Paint(top);
+    Paint(bottom);
+    CXYRangeAxis* axis = top->GetRangeAxis();
+    const RECT& plot = top->GetActiveGraph()->GetPlotRect();
+    const int x = axis->GetRect().left + 200;
+    const double time = 200 * kLogEnd / (axis->GetRect().right - axis->GetRect().left);
+    ClickAt(top->GetWindow(), POINT{x, (plot.top + plot.bottom) / 2});
+    ASSERT_TRUE(PumpUntil([&] { return std::fabs(CursorTime(bottom->GetCursor()) - time) < 1.0; }))
+        << CursorTime(bottom->GetCursor());
+    EXPECT_NEAR(time, CursorTime(top->GetCursor()), 1.0);
+    // The worksheet's marker holds the position, relative to the range start.
+    double shared = -1;
+    data->SharedCursor()->GetTime(shared);
+    EXPECT_NEAR(time, shared, 1.0);
+    CGraphPicture picture(bottom);
+    EXPECT_EQ(x, bottom->GetCursor()->GetPixel());
+
+    // A graph that does not link its cursor keeps its own.
+    bottom->SetLinkCursor(false);
+    const RECT& plot2 = top->GetActiveGraph()->GetPlotRect();
+    ClickAt(top->GetWindow(), POINT{x + 100, (plot2.top + plot2.bottom) / 2});
+    ASSERT_TRUE(PumpUntil([&] { return top->GetCursor()->GetPixel() == x + 100; }));
+    Pump();
+    EXPECT_NEAR(time, CursorTime(bottom->GetCursor()), 1.0);
+}
+
+TEST_F(GraphWindow, PanesShareTheHeightAndSplittersMoveTheirEdges)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 2.0f));
+    log.Add("Gear", 100, std::vector<float>(1000, 3.0f));
+    log.Add("Throttle", 100, std::vector<float>(1000, 4.0f));
+    CXYControl* graph = AddGraph(L"Graph", RECT{0, 0, 100, 100});
+    ASSERT_NE(nullptr, graph);
+    for (const char* name : {"Speed", "Gear", "Throttle"}) graph->AddGraph()->AddChannel(CQualifiedName(name));
+    Show({log.All()});
+    Paint(graph);
+    CXYGraphContainer* panes = graph->GetMainContainer();
+    const RECT c = panes->GetRect();
+    const int h = c.bottom - c.top;
+    ASSERT_GT(h, 100);
+    // Edges at 0, 333, 666, 1000 of the container; inner edges meet at
+    // splitters, which take 2 pixels off the lower pane and 1 off the upper.
+    const int edges[] = {0, 333, 666, 1000};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const RECT& plot = panes->GetGraphs()[i]->GetPlotRect();
+        EXPECT_EQ(c.top + h * edges[i] / 1000 + (i > 0 ? 2 : 0), plot.top);
+        EXPECT_EQ(c.top + h * edges[i + 1] / 1000 - (i < 2 ? 1 : 0), plot.bottom);
+    }
+    ASSERT_EQ(2u, graph->GetSplitters().size());
+
+    // Drag the first splitter down by real mouse input.
+    const int from = c.top + h * 333 / 1000;
+    const int to = from + 60;
+    const int x = (panes->GetPlotRect().left + panes->GetPlotRect().right) / 2;
+    POINT a{x, from}, b{x, to};
+    ::ClientToScreen(graph->GetWindow(), &a);
+    ::ClientToScreen(graph->GetWindow(), &b);
+    std::thread hand([a, b] {
+        INPUT press[2] = {MouseAt(a), MouseAt(a, MOUSEEVENTF_LEFTDOWN)};
+        ::SendInput(2, press, sizeof(INPUT));
+        for (int step = 1; step <= 6; ++step) {
+            ::Sleep(30);
+            INPUT move = MouseAt(POINT{a.x, a.y + (b.y - a.y) * step / 6});
+            ::SendInput(1, &move, sizeof(INPUT));
+        }
+        ::Sleep(30);
+        INPUT release = MouseAt(b, MOUSEEVENTF_LEFTUP);
+        ::SendInput(1, &release, sizeof(INPUT));
+    });
+    const int expected = (to - c.top) * 1000 / h;
+    const bool moved = PumpUntil([&] { return panes->GetGraphs()[0]->GetBoundEnd(0).GetPosition() == expected; });
+    hand.join();
+    Pump();
+    ASSERT_TRUE(moved) << panes->GetGraphs()[0]->GetBoundEnd(0).GetPosition();
+    EXPECT_EQ(expected, panes->GetGraphs()[1]->GetBoundStart(0).GetPosition());
+    EXPECT_EQ(666, panes->GetGraphs()[1]->GetBoundEnd(0).GetPosition());
+
+    // A drag past the next edge stops short of it by the minimum pane height.
+    CXYSplitter* splitter = graph->GetSplitters().front().get();
+    splitter->MoveTo(c.bottom);
+    const int limit = panes->GetGraphs()[1]->GetBoundEnd(0).GetPixel() - tdgraph::kMinimumPaneHeight;
+    EXPECT_EQ((limit - c.top) * 1000 / h, panes->GetGraphs()[1]->GetBoundStart(0).GetPosition());
+
+    // Removing the middle pane leaves two panes filling the height.
+    graph->RemoveGraph(panes->GetGraphs()[1]);
+    Paint(graph);
+    ASSERT_EQ(2, panes->GetGraphCount());
+    EXPECT_EQ(0, panes->GetGraphs()[0]->GetBoundStart(0).GetPosition());
+    EXPECT_EQ(1000, panes->GetGraphs()[1]->GetBoundEnd(0).GetPosition());
+    EXPECT_EQ(panes->GetGraphs()[0]->GetBoundEnd(0).GetPosition(), panes->GetGraphs()[1]->GetBoundStart(0).GetPosition());
+    ASSERT_EQ(1u, graph->GetSplitters().size());
+}
+
+TEST_F(GraphWindow, TheKeyShowsValuesAtTheCursorTheDatumAndTheComparedLap)
+{
+    // Two laps of a rising channel: lap 2 starts 4 s in.
+    std::vector<float> values(1001);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i) / 4;
+    log.Add("Distance", 100, values, 2, 2);
+    CRange* lap1 = log.Lap(1e6, 4e6, L"Lap 1");
+    CRange* lap2 = log.Lap(4e6, 7e6, L"Lap 2");
+    CXYControl* graph = ShowChannels({"Distance"});
+    ASSERT_NE(nullptr, graph);
+    data->SetReference({lap2});
+    Show({lap1});
+    Paint(graph);
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    ASSERT_NE(nullptr, axis);
+    EXPECT_DOUBLE_EQ(1e6, axis->GetViewMin());
+    EXPECT_DOUBLE_EQ(4e6, axis->GetViewMax());
+    // The labels count seconds from the lap's start: "01" stands at 2 s.
+    const auto& labels = axis->GetLabels();
+    auto one = std::find_if(labels.begin(), labels.end(), [](const CXYAxis::Label& l) { return l.value == 1e6; });
+    ASSERT_NE(labels.end(), one);
+    EXPECT_EQ(L"01", axis->FormatLabel(one->value));
+    EXPECT_EQ(ColumnOf(axis, 2e6), axis->GetRect().left + one->pixel);
+
+    // Cursor 0.5 s into lap 1: 37.5 there, 112.5 at the same place in lap 2.
+    CXYCursor* cursor = graph->GetCursor();
+    axis->SetMarkerValue(1.5e6, cursor->GetMarker());
+    cursor->MarkPixelStale();
+    Paint(graph);
+    CXYKeyRow* row = graph->GetActiveGraph()->GetKey().GetRows().front().get();
+    EXPECT_EQ(L"37.50", row->a.text);
+    EXPECT_TRUE(row->hasCompared);
+    EXPECT_EQ(L"112.50", row->b.text);
+    EXPECT_EQ(L"37.50  112.50  -75.00", row->GetValueText(false, 2));
+
+    // With the datum at 2.5 s: cursor, datum and their difference.
+    graph->SetShowDatum(true);
+    axis->SetMarkerValue(2.5e6, graph->GetDatum()->GetMarker());
+    Paint(graph);
+    EXPECT_EQ(L"62.50", row->atDatum.text);
+    EXPECT_EQ(L"37.50  62.50  -25.00", row->GetValueText(true, 2));
+    // The compared lap is drawn over lap 1 in its range-key colour: 2 s into
+    // lap 1 it shows lap 2's value 2 s in, 150.
+    CGraphPicture picture(graph);
+    CXYVerticalAxis* vertical = graph->GetActiveGraph()->GetVerticalAxis();
+    const COLORREF overlay = tree.session.rangeKeys.GetEntry(1)->GetScreenColor();
+    const int x = ColumnOf(axis, 3e6);
+    bool found = false;
+    for (int dy = -1; dy <= 1; ++dy) found = found || picture.At(x, vertical->ValueToY(150) + dy) == overlay;
+    EXPECT_TRUE(found);
+}
+
+TEST_F(GraphWindow, AGraphRoundTripsWithItsPanesAndCursor)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 2.0f));
+    CXYControl* graph = ShowChannels({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    graph->AddGraph()->AddChannel(CQualifiedName("Gear"));
+    graph->SetTraceStyle(tdgraph::kStyleSamplePoints);
+    graph->SetLinkZoom(false);
+    graph->GetCursor()->SetStyle(tdgraph::kStyleCross);
+    graph->GetCursor()->SetSnapMode(tdgraph::kSnapSample);
+    CMemBlobStream stream;
+    auto* writer = new CMemBlobChunkWriter("Control", stream);
+    graph->Save(writer);
+    writer->Release();
+    stream.Rewind();
+
+    CXYControl* loaded = AddGraph(L"Copy", RECT{0, 0, 50, 50});
+    ASSERT_NE(nullptr, loaded);
+    auto* reader = new CMemBlobChunkReaderRoot(stream);
+    EXPECT_TRUE(loaded->Load(reader));
+    reader->Release();
+    EXPECT_EQ(tdgraph::kStyleSamplePoints, loaded->GetTraceStyle());
+    EXPECT_FALSE(loaded->GetLinkZoom());
+    EXPECT_EQ(tdgraph::kStyleCross, loaded->GetCursor()->GetStyle());
+    EXPECT_EQ(tdgraph::kSnapSample, loaded->GetCursor()->GetSnapMode());
+    EXPECT_EQ(tdgraph::kSnapSample, loaded->GetDatum()->GetSnapMode());
+    CXYGraphContainer* panes = loaded->GetMainContainer();
+    ASSERT_EQ(2, panes->GetGraphCount());
+    EXPECT_EQ(L"Group 1", panes->GetGraphs()[0]->GetName());
+    EXPECT_EQ(std::string("Speed"), panes->GetGraphs()[0]->GetTraces()[0]->GetChannelName().GetNameA());
+    EXPECT_EQ(std::string("Gear"), panes->GetGraphs()[1]->GetTraces()[0]->GetChannelName().GetNameA());
+    EXPECT_EQ(500, panes->GetGraphs()[1]->GetBoundStart(0).GetPosition());
+    EXPECT_EQ(L"Group 2", panes->GetActiveGraph()->GetName());
+}
+
+TEST_F(GraphWindow, CaptureOfTwoPanesWithTracesKeyAndCursor)
+{
+    std::vector<float> speed(2000), rpm(2000), throttle(2000);
+    for (size_t i = 0; i < speed.size(); ++i) {
+        speed[i] = static_cast<float>(120 + 80 * std::sin(i * 0.004));
+        rpm[i] = static_cast<float>(9000 + 3500 * std::sin(i * 0.011) + (i % 7) * 40);
+        throttle[i] = static_cast<float>(i % 400 < 250 ? 100 : 5);
+    }
+    log.Add("Ground Speed", 200, speed, 0, 1);
+    log.Add("Engine RPM", 200, rpm, 1, 0);
+    log.Add("Throttle Pos", 200, throttle, 2, 0);
+    CXYControl* graph = AddGraph(L"Graph", RECT{0, 0, 100, 100});
+    ASSERT_NE(nullptr, graph);
+    CXYGraph* top = graph->AddGraph();
+    top->AddChannel(CQualifiedName("Ground Speed"));
+    top->AddChannel(CQualifiedName("Throttle Pos"));
+    graph->AddGraph()->AddChannel(CQualifiedName("Engine RPM"));
+    Show({log.All()});
+    Paint(graph);
+    CXYCursor* cursor = graph->GetCursor();
+    graph->GetRangeAxis()->SetMarkerValue(3.3e6, cursor->GetMarker());
+    cursor->MarkPixelStale();
+    CGraphPicture picture(graph);
+    // The cursor's line crosses both panes in its colour.
+    const COLORREF line = tree.session.components.GetEntry(kCursorMain)->GetScreenColor();
+    const int x = cursor->GetPixel();
+    for (CXYGraph* pane : graph->GetMainContainer()->GetGraphs()) {
+        const RECT& plot = pane->GetPlotRect();
+        EXPECT_EQ(line, picture.At(x, plot.bottom - 3));
+    }
+    EXPECT_EQ(3u, top->GetKey().GetRows().size() + graph->GetMainContainer()->GetGraphs()[1]->GetKey().GetRows().size());
+    wchar_t path[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring file(path);
+    file = file.substr(0, file.find_last_of(L'\\') + 1) + L"tdgraph.bmp";
+    EXPECT_TRUE(picture.Save(file.c_str()));
+}

@@ -1,0 +1,292 @@
+#pragma once
+// A small log built by the tests (channels with known samples over ranges
+// of one layer), a data component that offers the worksheet's "Main",
+// "Reference" and "Overlay" range lists and "Cursor" and "Datum" markers,
+// and the picture of a graph drawn through its own paint path. Shared by the
+// tests and the benchmark.
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "data/Channel.h"
+#include "data/ChannelBlock.h"
+#include "data/ChannelDescriptor.h"
+#include "data/DataArrays.h"
+#include "data/DataLayer.h"
+#include "data/DataSource.h"
+#include "data/DataTypes.h"
+#include "data/markers/Marker.h"
+#include "data/markers/MarkerBlock.h"
+#include "data/markers/Range.h"
+#include "data/markers/RangeGroup.h"
+#include "data/markers/RangeList.h"
+#include "display/ports/DataPort.h"
+#include "display/window/CustomControl.h"
+#include "display/worksheet/Worksheet.h"
+#include "tdgraph/control/XYControl.h"
+
+// A logged channel whose samples the test gives.
+class CTestChannel : public CChannel {
+public:
+    CTestChannel(CChannelDescriptor* descriptor, platform::ComPtr<IDataArray> array)
+        : CChannel(descriptor), m_array(std::move(array))
+    {
+        m_status = kChannelValid;
+    }
+    int GetDataArray(CRange*, IDataArray** array) override
+    {
+        *array = m_array.Get();
+        if (*array) (*array)->AddRef();
+        return *array ? 0 : -1;
+    }
+    double GetRate() override { return m_array ? m_array->GetRate() : 0.0; }
+
+private:
+    platform::ComPtr<IDataArray> m_array;
+};
+
+// One layer of a log running from 0 to its end (microseconds), with laps.
+class CTestLog {
+public:
+    explicit CTestLog(double end)
+    {
+        m_layer = new CDataLayer(tstring());
+        m_source.AddLayer(m_layer);
+        COriginMarker* origin = m_source.GetOriginMarker();
+        m_sol = origin->CreateChild(0.0);
+        m_sol->SetClassName(L"SOL");
+        m_sol->SetChannelBlock(m_layer->GetLoggedChannelBlock());
+        CMarker* eol = origin->CreateChild(end);
+        eol->SetClassName(L"EOL");
+        eol->SetEndLimit();
+        eol->SetChannelBlock(m_layer->GetLoggedChannelBlock());
+        m_layer->PeekMarkerBlock()->SetLimits(m_sol, eol);
+    }
+    CRange* All() { return m_layer->GetAllRange(); }
+    // A range of the log between two times.
+    CRange* Lap(double start, double end, const wchar_t* name)
+    {
+        m_markers.push_back(std::make_unique<CMarker>(m_sol, start, 0.0f));
+        CMarker* a = m_markers.back().get();
+        m_markers.push_back(std::make_unique<CMarker>(m_sol, end, 0.0f));
+        CMarker* b = m_markers.back().get();
+        a->SetTime(start);
+        b->SetTime(end);
+        m_laps.push_back(std::make_unique<CRange>(a, b, name));
+        return m_laps.back().get();
+    }
+    // A group of ranges of the log, one per (start, end), named "Lap n".
+    CRangeGroup* Group(const std::vector<std::pair<double, double>>& spans)
+    {
+        m_groups.push_back(std::make_unique<CRangeGroup>(L"Laps"));
+        CRangeGroup* group = m_groups.back().get();
+        for (size_t i = 0; i < spans.size(); ++i) {
+            m_markers.push_back(std::make_unique<CMarker>(m_sol, spans[i].first, 0.0f));
+            CMarker* a = m_markers.back().get();
+            m_markers.push_back(std::make_unique<CMarker>(m_sol, spans[i].second, 0.0f));
+            CMarker* b = m_markers.back().get();
+            a->SetTime(spans[i].first);
+            b->SetTime(spans[i].second);
+            tstring name;
+            name.Format(L"Lap %d", static_cast<int>(i + 1));
+            group->AddRange(new CRange(a, b, name));
+        }
+        return group;
+    }
+    // A text channel: not something a graph can draw.
+    CChannel* AddText(const char* name)
+    {
+        m_descriptors.push_back(std::make_unique<CStringChannelDescriptor>(CQualifiedName(name)));
+        auto* channel = new CTestChannel(m_descriptors.back().get(), nullptr);
+        m_layer->GetLoggedChannelBlock()->AddChannel(channel);
+        return channel;
+    }
+    // Samples at a fixed rate from time 0; NaN marks an invalid sample.
+    CTestChannel* Add(const char* name, double rate, const std::vector<float>& values, int color = 0, int decimals = 2)
+    {
+        platform::ComPtr<CFloatDataType> type = platform::MakeComObject<CFloatDataType>();
+        DataArrayDesc description;
+        description.rate = rate;
+        description.count = static_cast<int32_t>(values.size());
+        description.endTime = values.size() * 1e6 / rate;
+        IDataArray* raw = nullptr;
+        type->CreateArray(&description, &raw);
+        platform::ComPtr<IDataArray> array;
+        array.Attach(raw);
+        IFloatDataArray* floats = nullptr;
+        array->QueryInterface(__uuidof(IFloatDataArray), reinterpret_cast<void**>(&floats));
+        float* buffer = nullptr;
+        BYTE* flags = nullptr;
+        uint32_t count = 0;
+        floats->GetBuffer(&buffer, &flags, &count);
+        for (uint32_t i = 0; i < count; ++i) {
+            const bool valid = values[i] == values[i];
+            buffer[i] = valid ? values[i] : 0.0f;
+            flags[i] = valid ? 1 : 0;
+        }
+        floats->SetModified(buffer, kArrayValuesChanged);
+        floats->Release();
+        m_descriptors.push_back(std::make_unique<CNumericChannelDescriptor>(CQualifiedName(name)));
+        m_descriptors.back()->SetDisplayDPS(decimals);
+        m_descriptors.back()->SetDisplayColorIndex(color);
+        auto* channel = new CTestChannel(m_descriptors.back().get(), array);
+        m_layer->GetLoggedChannelBlock()->AddChannel(channel);
+        return channel;
+    }
+
+private:
+    CDataSource m_source;
+    CDataLayer* m_layer = nullptr;   // the source's
+    CMarker* m_sol = nullptr;        // the origin's
+    std::vector<std::unique_ptr<CChannelDescriptor>> m_descriptors;
+    std::vector<std::unique_ptr<CMarker>> m_markers;
+    std::vector<std::unique_ptr<CRange>> m_laps;
+    std::vector<std::unique_ptr<CRangeGroup>> m_groups;
+};
+
+// What the analysis profile offers a worksheet: the selected ranges and the
+// shared cursor and datum.
+class CTestData : public CCustomControl {
+public:
+    class Source : public CDataPortSource {
+    public:
+        explicit Source(CTestData* owner) : m_owner(owner) {}
+        IControl* GetOwner() override { return m_owner; }
+
+    private:
+        CTestData* m_owner;
+    };
+
+    CTestData() : m_source(this)
+    {
+        for (CDataPort* port : std::initializer_list<CDataPort*>{&main, &reference, &overlay, &cursor, &datum})
+            m_source.AddPort(port);
+        m_cursorMarker.SetTime(0.0);
+        m_datumMarker.SetTime(0.0);
+        cursor.SetValue(nullptr, &m_cursorMarker);
+        datum.SetValue(nullptr, &m_datumMarker);
+    }
+    ~CTestData() override
+    {
+        for (CDataPort* port : std::initializer_list<CDataPort*>{&main, &reference, &overlay, &cursor, &datum})
+            m_source.RemovePort(port);
+    }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        if (out && IsEqualIID(iid, IID_IDataPortSource)) {
+            *out = static_cast<IDataPortSource*>(&m_source);
+            AddRef();
+            return S_OK;
+        }
+        return CCustomControl::QueryInterface(iid, out);
+    }
+    const char* GetTypeName() override { return "Vexlo.TestData"; }
+    tstring GetTypeDisplayName() override { return L"Data"; }
+    tstring GetDefaultNameFormat() override { return L"Data [%i]"; }
+    CRange* GetMainRange() override { return nullptr; }
+    CRange* GetReferenceRange() override { return nullptr; }
+
+    void SetMain(std::vector<CRange*> ranges)
+    {
+        m_main.assign(ranges.begin(), ranges.end());
+        main.SetValue(nullptr, &m_main);
+    }
+    void SetReference(std::vector<CRange*> ranges)
+    {
+        m_reference.assign(ranges.begin(), ranges.end());
+        reference.SetValue(nullptr, &m_reference);
+    }
+    CMarker* SharedCursor() { return &m_cursorMarker; }
+
+    CRLDataPort main{"Main"}, reference{"Reference"}, overlay{"Overlay"};
+    CMarkerDataPort cursor{"Cursor"}, datum{"Datum"};
+
+private:
+    Source m_source;
+    CRangeList m_main, m_reference, m_overlay;
+    CMarker m_cursorMarker{nullptr, 0.0, 0.0f};
+    CMarker m_datumMarker{nullptr, 0.0, 0.0f};
+};
+
+// A graph made by the worksheet's factory and placed in grid units; null
+// when the factory does not know the kind.
+inline CXYControl* CreateGraph(CWorksheet* sheet, const wchar_t* name, RECT grid)
+{
+    IControl* control = nullptr;
+    if (!sheet->CreateControl(tdgraph::kTimeDistanceTypeName, &control) || !control) return nullptr;
+    auto* graph = dynamic_cast<CXYControl*>(control);
+    control->Initialise();
+    control->SetName(name);
+    control->SetGridRect(grid);
+    sheet->AddControl(control);
+    control->Release();
+    return graph;
+}
+
+// The picture of a component, drawn through its own paint path into a DIB.
+class CGraphPicture {
+public:
+    explicit CGraphPicture(CXYControl* graph)
+    {
+        RECT client{};
+        ::GetClientRect(graph->GetWindow(), &client);
+        width = client.right;
+        height = client.bottom;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        HDC screen = ::GetDC(nullptr);
+        m_dc = ::CreateCompatibleDC(screen);
+        ::ReleaseDC(nullptr, screen);
+        m_bitmap = ::CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
+        m_old = ::SelectObject(m_dc, m_bitmap);
+        graph->UpdateLayout();
+        graph->DrawFrame(m_dc);
+        ::GdiFlush();
+    }
+    ~CGraphPicture()
+    {
+        ::SelectObject(m_dc, m_old);
+        ::DeleteObject(m_bitmap);
+        ::DeleteDC(m_dc);
+    }
+    COLORREF At(int x, int y) const
+    {
+        const DWORD v = m_bits[y * width + x];
+        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    }
+    // A 32-bit top-down BMP file of the picture.
+    bool Save(const wchar_t* path) const
+    {
+        BITMAPINFOHEADER info{};
+        info.biSize = sizeof(info);
+        info.biWidth = width;
+        info.biHeight = -height;
+        info.biPlanes = 1;
+        info.biBitCount = 32;
+        const DWORD bytes = static_cast<DWORD>(width) * height * 4;
+        BITMAPFILEHEADER file{};
+        file.bfType = 0x4D42;
+        file.bfOffBits = sizeof(file) + sizeof(info);
+        file.bfSize = file.bfOffBits + bytes;
+        HANDLE out = ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (out == INVALID_HANDLE_VALUE) return false;
+        DWORD written = 0;
+        bool ok = ::WriteFile(out, &file, sizeof(file), &written, nullptr) &&
+                  ::WriteFile(out, &info, sizeof(info), &written, nullptr) &&
+                  ::WriteFile(out, m_bits, bytes, &written, nullptr);
+        ::CloseHandle(out);
+        return ok;
+    }
+    int width = 0, height = 0;
+
+private:
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_old = nullptr;
+    DWORD* m_bits = nullptr;
+};
