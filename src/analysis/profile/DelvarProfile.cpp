@@ -37,6 +37,7 @@ CDelvarProfile::CDelvarProfile(const wchar_t* kindName, DWORD flags) : m_kindNam
 
 CDelvarProfile::~CDelvarProfile()
 {
+    UnmergeMenus();
     DestroyDockWindows();
     if (m_toolBar) {
         if (m_toolBar->m_hWnd) m_toolBar->DestroyWindow();

@@ -14,6 +14,8 @@
 #include "ui/menus/VxlMenuBar.h"
 #include "ui/menus/VxlMenuItem.h"
 
+#include <vector>
+
 using namespace profile_cmd;
 
 namespace {
@@ -95,8 +97,7 @@ void CDelvarProfile::BuildMenuBar()
         item->SetSeparatorAfter(entry.separatorAfter);
         menu->AddChild(item);
     };
-    // The Add menu's graph entries come before its Gauge submenu.
-    for (const MenuEntry& entry : AddGraphEntries()) addEntry(entry);
+    std::vector<std::pair<CVxlPopupMenu*, CVxlPopupMenu*>> attach;   // parent, submenu
     for (const SubMenu& sub : SubMenus()) {
         CVxlPopupMenu* parent = FindMenu(menus, sub.parentLabelId);
         if (!parent) continue;
@@ -104,9 +105,13 @@ void CDelvarProfile::BuildMenuBar()
         menu->SetOrder(sub.order);
         menu->SetSeparatorBefore(sub.separatorBefore);
         menus[sub.labelId] = menu;
-        parent->AddChild(menu);
+        attach.emplace_back(parent, menu);
     }
+    // The Add menu's graph entries first; each submenu follows its parent's
+    // own entries.
+    for (const MenuEntry& entry : AddGraphEntries()) addEntry(entry);
     for (const MenuEntry& entry : MenuEntries()) addEntry(entry);
+    for (auto& [parent, menu] : attach) parent->AddChild(menu);
     for (const Popup& popup : Popups()) m_menuBar->AddChild(menus[popup.labelId]);
 }
 
