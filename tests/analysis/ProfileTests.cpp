@@ -18,12 +18,15 @@
 #include "analysis/workbooks/Worksheets.h"
 #include "core/AppContext.h"
 #include "core/chunks/ChunkFile.h"
+#include "core/TextConversion.h"
 #include "frame/commandbar/VxlCommandBarWindow.h"
 #include "frame/docking/IVxlDockWindow.h"
 #include "frame/rebar/IVxlReBar.h"
 #include "host/app/Services.h"
 #include "host/mainframe/ConsoleMainFrame.h"
 #include "host/plugins/PluginMgr.h"
+#include "host/projects/Profiles.h"
+#include "markers/profile/ProfileFile.h"
 #include "interfaces/host/IAppContext.h"
 #include "markers/profile/ProfileDataView.h"
 #include "ui/controls/IVxlToolBar.h"
@@ -154,7 +157,8 @@ TEST_F(ProfileFrameTest, TheKindsProfileFileGivesNameRulesViewsAndGroupNames)
     SessionFixture fixture(projects, L"Circuit");
     auto* profile = dynamic_cast<CDelvarCircuitProfile*>(fixture.session->GetProfile());
     ASSERT_NE(profile, nullptr);
-    EXPECT_EQ(profile->GetLoadMessage(), L"");
+    EXPECT_EQ(profile->GetLoadMessage(),
+              L"The data view 'Laps' names the component class 'Vexlo.Karting', which is not known; its modes are not used.");
     EXPECT_EQ(profile->GetDisplayName(), L"Circuit");
     EXPECT_NE(profile->GetRangeRules()->FindRule(L"Laps"), nullptr);
     EXPECT_EQ(profile->GetMarkerRules()->count(L"Beacons"), 1u);
@@ -375,4 +379,39 @@ TEST_F(ProfileFrameTest, AddCommandsPlaceComponentsOnTheActiveWorksheet)
         EXPECT_EQ(sheets->GetActive(), second);
     }
     ClearControlTypes();
+}
+
+TEST(ShippedProfiles, EveryKindReadsCleanlyAndTheWizardListsIt)
+{
+    const std::wstring folder = ProgramFolder() + L"\\Profiles";
+    const struct {
+        const wchar_t* kind;
+        const wchar_t* rule;
+        const wchar_t* view;
+        ProfileGroup group;
+        const wchar_t* groupName;
+    } cases[] = {
+        {L"Circuit", L"Laps", L"Laps", ProfileGroup::Ranges, L"Laps"},
+        {L"Rally", L"Stages", L"Stages", ProfileGroup::Ranges, L"Stages"},
+        {L"Drag", L"Runs", L"Runs", ProfileGroup::Splits, L"Splits"},
+        {L"Engine", L"Tests", L"Tests", ProfileGroup::Ranges, L"Tests"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CDelvarProfile> profile = CDelvarProfile::Create(c.kind);
+        EXPECT_TRUE(profile->Initialise(nullptr, MakeProfileFilePath(folder, c.kind, L"en"))) << ToUtf8(profile->GetLoadMessage());
+        EXPECT_EQ(profile->GetLoadMessage(), L"") << c.kind;
+        EXPECT_EQ(profile->GetDisplayName(), c.kind);
+        EXPECT_NE(profile->GetRangeRules()->FindRule(c.rule), nullptr) << c.kind;
+        EXPECT_NE(profile->FindDataView(c.view), nullptr) << c.kind;
+        EXPECT_EQ(profile->GetGroupName(c.group), c.groupName) << c.kind;
+    }
+    CProfileList listed = ScanProfiles(folder, L"en");
+    std::vector<std::wstring> names;
+    for (CProfileInfo* info : listed) {
+        names.push_back(info->folder + L"=" + info->name);
+        EXPECT_TRUE(IsSingleIntegerFormat(info->defaultName)) << ToUtf8(info->defaultName);
+        delete info;
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Circuit=Circuit", L"Drag=Drag", L"Engine=Engine", L"Rally=Rally"}));
 }

@@ -1,5 +1,8 @@
 #include "analysis/profile/DelvarProfile.h"
 
+#include "analysis/profile/ProfileCommands.h"
+#include "core/TextConversion.h"
+
 #include "core/AppContext.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
@@ -66,10 +69,23 @@ bool CDelvarProfile::Initialise(CDelvarSession* session, const tstring& profileF
     m_session = session;
     tstring error, warnings;
     const bool read = ReadProfileFile(profileFile, *this, &error, &warnings);
-    if (!read)
+    if (!read) {
         m_loadMessage = error + L" The " + m_kindName + L" analysis works without its rules and data views.";
-    else
+    } else {
+        // Modes of a component class no command makes would never be used.
+        for (const auto& view : m_dataViews) {
+            for (const auto& [id, type] : view->GetComponentClasses()) {
+                bool known = false;
+                for (const profile_cmd::Command& command : profile_cmd::Commands())
+                    known = known || (command.component && _stricmp(command.component, id.c_str()) == 0);
+                if (known) continue;
+                if (!warnings.empty()) warnings += L"\n";
+                warnings += L"The data view '" + view->GetTitle() + L"' names the component class '" + FromUtf8(id) +
+                            L"', which is not known; its modes are not used.";
+            }
+        }
         m_loadMessage = warnings;
+    }
     CreateActions();
     return read;
 }
