@@ -1,5 +1,53 @@
 #include "analysis/profile/DelvarProfile.h"
 
+#include "analysis/profile/ProfileCommands.h"
+#include "core/TextConversion.h"
+
+#include "core/AppContext.h"
+#include "data/DataLayer.h"
+#include "data/DataSource.h"
+#include "data/markers/RangeBlock.h"
+#include "frame/docking/IVxlDockWindow.h"
+#include "interfaces/host/IAppContext.h"
+#include "markers/profile/ProfileDataView.h"
+#include "markers/profile/ProfileFile.h"
+#include "markers/ranges/RangeExpressionEvaluator.h"
+#include "markers/rules/MarkerRule.h"
+#include "ui/controls/VxlToolBar.h"
+#include "ui/menus/VxlMenuBar.h"
+
+namespace {
+
+tstring ReadPreference(const wchar_t* id)
+{
+    IAppContext* context = GetAppContext();
+    IPrefsMgr* prefs = context ? context->GetPrefsMgr() : nullptr;
+    if (!prefs) return tstring();
+    tstring value;
+    if (IVxlString* text = prefs->GetStringOr(id, tstring())) {
+        value = text->GetText();
+        text->Delete();
+    }
+    return value;
+}
+
+} // namespace
+
+CDelvarProfile::CDelvarProfile(const wchar_t* kindName, DWORD flags) : m_kindName(kindName), m_flags(flags)
+{
+    SetName(kindName);
+}
+
+CDelvarProfile::~CDelvarProfile()
+{
+    UnmergeMenus();
+    DestroyDockWindows();
+    if (m_toolBar) {
+        if (m_toolBar->m_hWnd) m_toolBar->DestroyWindow();
+        delete m_toolBar;
+    }
+}
+
 std::unique_ptr<CDelvarProfile> CDelvarProfile::Create(const tstring& kindName)
 {
     if (kindName == L"Circuit") return std::make_unique<CDelvarCircuitProfile>();
@@ -8,4 +56,92 @@ std::unique_ptr<CDelvarProfile> CDelvarProfile::Create(const tstring& kindName)
     std::unique_ptr<CDelvarProfile> profile = std::make_unique<CDelvarEngineProfile>();
     profile->m_fallback = kindName != L"Engine";
     return profile;
+}
+
+bool CDelvarProfile::Initialise(CDelvarSession* session)
+{
+    return Initialise(session, MakeProfileFilePath(ReadPreference(L"DirectoriesProfileFolder"), m_kindName,
+                                                   ReadPreference(L"Locale")));
+}
+
+bool CDelvarProfile::Initialise(CDelvarSession* session, const tstring& profileFile)
+{
+    m_session = session;
+    tstring error, warnings;
+    const bool read = ReadProfileFile(profileFile, *this, &error, &warnings);
+    if (!read) {
+        m_loadMessage = error + L" The " + m_kindName + L" analysis works without its rules and data views.";
+    } else {
+        // Modes of a component class no command makes would never be used.
+        for (const auto& view : m_dataViews) {
+            for (const auto& [id, type] : view->GetComponentClasses()) {
+                bool known = false;
+                for (const profile_cmd::Command& command : profile_cmd::Commands())
+                    known = known || (command.component && _stricmp(command.component, id.c_str()) == 0);
+                if (known) continue;
+                if (!warnings.empty()) warnings += L"\n";
+                warnings += L"The data view '" + view->GetTitle() + L"' names the component class '" + FromUtf8(id) +
+                            L"', which is not known; its modes are not used.";
+            }
+        }
+        m_loadMessage = warnings;
+    }
+    CreateActions();
+    return read;
+}
+
+void CDelvarProfile::ApplyRangeRules(CRangeBlock* block)
+{
+    if (!block) return;
+    CDataLayer* layer = block->GetDataLayer();
+    CDataSource* source = layer ? layer->GetDataSource() : nullptr;
+    CChannelBlock* details = source ? source->GetDetailsChannelBlock() : nullptr;
+    const tstring description = ExpandDetailChannels(L"'Log Date', 'Driver', 'Venue'", details);
+    for (const auto& [name, rule] : m_rangeRules.GetRules()) rule->Apply(block, nullptr, description, description);
+}
+
+void CDelvarProfile::ApplyMarkerRules(CMarkerBlock* block)
+{
+    for (auto& [name, rule] : m_markerRules) rule->Apply(block);
+}
+
+CProfileDataView* CDelvarProfile::AddDataView(const tstring& title)
+{
+    m_dataViews.push_back(std::make_unique<CProfileDataView>(title));
+    return m_dataViews.back().get();
+}
+
+void CDelvarProfile::RemoveDataView(const tstring& title)
+{
+    m_dataViews.remove_if([&](const auto& view) { return view->GetTitle() == title; });
+}
+
+CProfileDataView* CDelvarProfile::FindDataView(const tstring& title) const
+{
+    for (const auto& view : m_dataViews)
+        if (view->GetTitle() == title) return view.get();
+    return nullptr;
+}
+
+CProfileDataView* CDelvarProfile::GetFirstDataView() const
+{
+    return m_dataViews.empty() ? nullptr : m_dataViews.front().get();
+}
+
+tstring CDelvarProfile::GetDefaultDataSourceName() const
+{
+    CProfileDataView* view = GetFirstDataView();
+    return view ? view->GetTitle() : tstring();
+}
+
+void CDelvarProfile::SetGroupName(ProfileGroup which, const tstring& name)
+{
+    m_groupNames[which] = name;
+}
+
+const tstring& CDelvarProfile::GetGroupName(ProfileGroup which) const
+{
+    static const tstring kNone;
+    auto it = m_groupNames.find(which);
+    return it == m_groupNames.end() ? kNone : it->second;
 }

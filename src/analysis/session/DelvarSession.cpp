@@ -143,15 +143,18 @@ bool CDelvarSession::GetFolder(wchar_t* buffer, int* capacity)
 void CDelvarSession::Activate()
 {
     if (CWorkbook* workbook = GetActiveWorkbook()) workbook->Activate();
+    GetProfile()->MergeMenus();
 }
 
 void CDelvarSession::Deactivate()
 {
+    if (m_profile) m_profile->UnmergeMenus();
     if (CWorkbook* workbook = GetActiveWorkbook()) workbook->Deactivate();
 }
 
 bool CDelvarSession::TranslateAccelerator(MSG* message)
 {
+    if (m_profile && m_profile->IsMerged() && m_profile->TranslateAccelerator(message)) return true;
     if (!message || (message->message != WM_KEYDOWN && message->message != WM_KEYUP)) return false;
     CWorkbookSheet* sheet = GetActiveWorksheet();
     if (!sheet) return false;
@@ -218,6 +221,7 @@ CDelvarProfile* CDelvarSession::GetProfile()
         const wchar_t* kind = m_project ? m_project->GetProfileName() : nullptr;
         m_profile = CDelvarProfile::Create(kind ? kind : L"");
         m_profile->Initialise(this);
+        if (!m_profile->GetLoadMessage().empty()) LogError(m_profile->GetLoadMessage());
         if (m_profile->IsFallback())
             LogError(FormatString(L"The project's kind '%s' is not known; the analysis uses the engine profile.",
                                   kind ? kind : L""));

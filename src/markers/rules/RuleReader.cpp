@@ -34,20 +34,40 @@ void AddMarkerRule(std::unique_ptr<CMarkerRule> rule, xmlNodePtr element, Marker
     markerRules[name] = std::move(rule);
 }
 
-// A built-in rule; only the beacon marker rule is built here, so the range
-// kinds create nothing.
-void ReadBuiltIn(xmlNodePtr element, MarkerRuleMap& markerRules)
+void Warn(tstring* warnings, const tstring& text)
 {
-    CXmlAttribute id(element, "Id");
-    if (!id.IsPresent() || NameLetter(element, 8) != 'm') return;
-    tstring kind = id.GetText();
-    kind.MakeLower();
-    if (kind == L"beacons") AddMarkerRule(std::make_unique<CBeaconMarkerRule>(L"Beacons"), element, markerRules);
+    if (!warnings) return;
+    if (!warnings->empty()) *warnings += L"\n";
+    *warnings += text;
 }
 
-void ReadRangeRule(xmlNodePtr element, CRangeRuleSet& set, MarkerRuleMap& markerRules);
+// A built-in rule; only the beacon marker rule is built here, so the range
+// kinds create nothing (and say so).
+void ReadBuiltIn(xmlNodePtr element, MarkerRuleMap& markerRules, tstring* warnings)
+{
+    CXmlAttribute id(element, "Id");
+    if (!id.IsPresent()) return;
+    const tstring text = id.GetText();
+    tstring kind = text;
+    kind.MakeLower();
+    if (NameLetter(element, 8) == 'm') {
+        if (kind == L"beacons") {
+            AddMarkerRule(std::make_unique<CBeaconMarkerRule>(L"Beacons"), element, markerRules);
+            return;
+        }
+        Warn(warnings, L"The built-in marker rule '" + text + L"' is not known; it is skipped.");
+        return;
+    }
+    if (kind == L"track sections" || kind == L"runs")
+        Warn(warnings, L"The built-in range rule '" + text + L"' is not available; it is skipped.");
+    else
+        Warn(warnings, L"The built-in range rule '" + text + L"' is not known; it is skipped.");
+}
 
-void ReadRangeRuleContent(xmlNodePtr parent, CRangeRule& rule, const tstring* group, MarkerRuleMap& markerRules)
+void ReadRangeRule(xmlNodePtr element, CRangeRuleSet& set, MarkerRuleMap& markerRules, tstring* warnings);
+
+void ReadRangeRuleContent(xmlNodePtr parent, CRangeRule& rule, const tstring* group, MarkerRuleMap& markerRules,
+                          tstring* warnings)
 {
     for (xmlNodePtr child = parent->children; child; child = child->next) {
         if (!IsElement(child)) continue;
@@ -63,11 +83,11 @@ void ReadRangeRuleContent(xmlNodePtr parent, CRangeRule& rule, const tstring* gr
             CXmlAttribute name(child, "Name");
             if (!name.IsPresent()) break;
             const tstring inner = name.GetText();
-            ReadRangeRuleContent(child, rule, &inner, markerRules);
+            ReadRangeRuleContent(child, rule, &inner, markerRules, warnings);
             break;
         }
         case 'i':
-            ReadBuiltIn(child, markerRules);
+            ReadBuiltIn(child, markerRules, warnings);
             break;
         case 'm': {
             CXmlAttribute start(child, "Start");
@@ -86,7 +106,7 @@ void ReadRangeRuleContent(xmlNodePtr parent, CRangeRule& rule, const tstring* gr
             break;
         }
         case 'r':
-            ReadRangeRule(child, *rule.GetChildRules(), markerRules);
+            ReadRangeRule(child, *rule.GetChildRules(), markerRules, warnings);
             break;
         default:
             break;
@@ -94,7 +114,7 @@ void ReadRangeRuleContent(xmlNodePtr parent, CRangeRule& rule, const tstring* gr
     }
 }
 
-void ReadRangeRule(xmlNodePtr element, CRangeRuleSet& set, MarkerRuleMap& markerRules)
+void ReadRangeRule(xmlNodePtr element, CRangeRuleSet& set, MarkerRuleMap& markerRules, tstring* warnings)
 {
     CXmlAttribute name(element, "Name");
     if (!name.IsPresent()) return;
@@ -102,7 +122,7 @@ void ReadRangeRule(xmlNodePtr element, CRangeRuleSet& set, MarkerRuleMap& marker
     // A rule the set refuses is dropped before its content is read.
     if (!set.AddRule(rule.get())) return;
     CRangeRule* added = rule.release();
-    ReadRangeRuleContent(element, *added, nullptr, markerRules);
+    ReadRangeRuleContent(element, *added, nullptr, markerRules, warnings);
 }
 
 }  // namespace
@@ -122,14 +142,14 @@ tstring TrimmedText(const tstring& text)
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-void ReadRules(xmlNodePtr rules, CRangeRuleSet& rangeRules, MarkerRuleMap& markerRules)
+void ReadRules(xmlNodePtr rules, CRangeRuleSet& rangeRules, MarkerRuleMap& markerRules, tstring* warnings)
 {
     if (!rules) return;
     for (xmlNodePtr child = rules->children; child; child = child->next) {
         if (!IsElement(child)) continue;
         switch (NameLetter(child, 0)) {
         case 'r':
-            ReadRangeRule(child, rangeRules, markerRules);
+            ReadRangeRule(child, rangeRules, markerRules, warnings);
             break;
         case 'm': {
             CXmlAttribute name(child, "Name");
@@ -137,7 +157,7 @@ void ReadRules(xmlNodePtr rules, CRangeRuleSet& rangeRules, MarkerRuleMap& marke
             break;
         }
         case 'i':
-            ReadBuiltIn(child, markerRules);
+            ReadBuiltIn(child, markerRules, warnings);
             break;
         default:
             break;

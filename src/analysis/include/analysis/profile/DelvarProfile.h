@@ -1,30 +1,51 @@
 #pragma once
-// The analysis profile of a session, chosen by the project's kind. This is
-// the part the session, its workbooks and its files rely on: the kind, the
-// display name written into workbook files, the defaults of the auto-scale
-// switches and the default data-source name of new worksheets. The profile's
-// commands, menus, tool windows and maths build on it.
+// The analysis profile of a session, chosen by the project's kind. It reads
+// the kind's profile file (rules, data views, group names), owns the
+// session's commands with the menus and tool bars it merges into the host's
+// frame while the session is active, and the session's dock windows.
 
+#include <list>
+#include <map>
 #include <memory>
 
 #include "core/tstring.h"
+#include "markers/profile/Profile.h"
+#include "markers/rules/RangeRule.h"
+#include "platform/com/ComPtr.h"
+#include "ui/controls/ActionHandler.h"
 
 class CDelvarSession;
+class CProfileDataView;
+class CVxlMenuBar;
+class CVxlPopupMenu;
+class CVxlToolBar;
 class IChunkReader;
 class IChunkWriter;
+class IVxlDockWindow;
+class IVxlToolBar;
 
-class CDelvarProfile {
+class CDelvarProfile : public CProfile, public CActionHandler {
 public:
-    virtual ~CDelvarProfile() = default;
+    ~CDelvarProfile() override;
 
     // The profile of the kind named exactly ("Circuit", "Rally", "Drag",
     // "Engine"). Any other name gives the engine profile marked as a
     // fallback, so that a session always has a working profile.
     static std::unique_ptr<CDelvarProfile> Create(const tstring& kindName);
 
+    // CProfile
+    const wchar_t* GetTypeName() const override { return m_kindName.c_str(); }
+    CRangeRuleSet* GetRangeRules() override { return &m_rangeRules; }
+    MarkerRuleMap* GetMarkerRules() override { return &m_markerRules; }
+    // Every range rule with the description "Log Date, Driver, Venue".
+    void ApplyRangeRules(CRangeBlock* block) override;
+    void ApplyMarkerRules(CMarkerBlock* block) override;
+    CProfileDataView* AddDataView(const tstring& title) override;
+    void SetGroupName(ProfileGroup which, const tstring& name) override;
+
     const tstring& GetKindName() const { return m_kindName; }
-    // The profile definition's "Name"; the kind's name until one is read.
-    const tstring& GetDisplayName() const { return m_displayName; }
+    // The profile file's "Name"; the kind's name until one is read.
+    const tstring& GetDisplayName() const { return GetName(); }
     // True when the project named a kind this program does not know.
     bool IsFallback() const { return m_fallback; }
     // Circuit and rally profiles work on tracks.
@@ -36,31 +57,114 @@ public:
         includeOverlays = false;
         excludeUntrusted = IsTrackProfile();
     }
-    const tstring& GetDefaultDataSourceName() const { return m_defaultDataSourceName; }
+    // The title of the first data view; empty without one.
+    tstring GetDefaultDataSourceName() const;
 
-    virtual void Initialise(CDelvarSession* session) { m_session = session; }
+    // Reads the profile file of the kind from the profiles folder and the
+    // locale of the preferences, then makes the commands. False when the
+    // file was missing or unreadable: the profile then has no rules and no
+    // data views but every command (the reason is in GetLoadMessage).
+    bool Initialise(CDelvarSession* session);
+    // Reads the given file instead of the preferences' one.
+    bool Initialise(CDelvarSession* session, const tstring& profileFile);
+    const tstring& GetLoadMessage() const { return m_loadMessage; }
+    CDelvarSession* GetSession() const { return m_session; }
     virtual void LoadSettings(IChunkReader*) {}
     virtual void SaveSettings(IChunkWriter*) {}
     // Re-reads what the profile takes from the channel profile.
     virtual void RefreshChannelProfile() { ++m_refreshCount; }
     int GetRefreshCount() const { return m_refreshCount; }
+    bool HasFlag(DWORD mask) const { return (m_flags & mask) != 0; }
+
+    // Data views, in file order.
+    void RemoveDataView(const tstring& title);
+    CProfileDataView* FindDataView(const tstring& title) const;
+    CProfileDataView* GetFirstDataView() const;
+    const std::list<std::unique_ptr<CProfileDataView>>& GetDataViews() const { return m_dataViews; }
+    // The group names the profile file set (empty until set).
+    const tstring& GetGroupName(ProfileGroup which) const;
+
+    // Menus, tool bars and dock windows in the host's frame.
+    void MergeMenus();
+    void UnmergeMenus();
+    bool IsMerged() const { return m_merged; }
+    CVxlMenuBar* GetMenuBar() const { return m_menuBar.get(); }
+    CVxlToolBar* GetToolBar() const { return m_toolBar; }
+    void SetSelectMenuText(const tstring& name);
+    void CreateDockWindows();
+    void DestroyDockWindows();
+    void CaptureDockWindows();
+    void RestoreDockWindows();
+    void HideDockWindows();
+    IVxlDockWindow* FindDockWindow(const char* name) const;
+    void SaveDockWindows(IChunkWriter* writer);
+    void LoadDockWindows(IChunkReader* reader);
+
+    // Enabled and checked states.
+    void UpdateViewActions();
+    void UpdateLayoutActions();
+    void UpdateToolsActions();
+    void UpdateAllActions();
+
+    // CActionHandler: the session's accelerators are translated on the
+    // host's main window; bare-letter keys are left to an edit or combo
+    // box that has the focus.
+    bool TranslateAccelerator(MSG* message) override;
+    HWND GetAcceleratorWindow() override;
+
+    // Command handlers (the command table names them).
+    int OnPrint(CVxlAction* action);
+    int OnPrintPreview(CVxlAction* action);
+    int OnGetLoggedData(CVxlAction* action);
+    int OnShowDockWindow(CVxlAction* action);
+    int OnValuesWindow(CVxlAction* action);
+    int OnRangeCommand(CVxlAction* action);
+    int OnShowOverlays(CVxlAction* action);
+    int OnSingleColorForMain(CVxlAction* action);
+    int OnStartAnimation(CVxlAction* action);
+    int OnCloseDockWindow(CVxlAction* action);
+    int OnLayoutEditor(CVxlAction* action);
+    int OnNewWorkbook(CVxlAction* action);
+    int OnSelectWorkbook(CVxlAction* action);
+    int OnNewWorksheet(CVxlAction* action);
+    int OnSelectWorksheetDialog(CVxlAction* action);
+    int OnSelectWorksheet(CVxlAction* action);
+    int OnAddComponent(CVxlAction* action);
+    int OnToolDialog(CVxlAction* action);
 
 protected:
-    explicit CDelvarProfile(const wchar_t* kindName) : m_kindName(kindName), m_displayName(kindName) {}
-
-    CDelvarSession* m_session = nullptr;   // owner
+    CDelvarProfile(const wchar_t* kindName, DWORD flags);
 
 private:
+    void CreateActions();
+    void BuildMenuBar();
+    void BuildToolBar();
+    IVxlToolBar* ProjectBandToolBar() const;
+    bool HasRange() const;
+    bool FocusIsTextInput() const;
+
+    CDelvarSession* m_session = nullptr;   // owner
     tstring m_kindName;
-    tstring m_displayName;
-    tstring m_defaultDataSourceName;
-    int m_refreshCount = 0;
+    DWORD m_flags;
     bool m_fallback = false;
+    int m_refreshCount = 0;
+    tstring m_loadMessage;
+    CRangeRuleSet m_rangeRules;
+    MarkerRuleMap m_markerRules;
+    std::list<std::unique_ptr<CProfileDataView>> m_dataViews;
+    std::map<ProfileGroup, tstring> m_groupNames;
+    std::unique_ptr<CVxlMenuBar> m_menuBar;
+    CVxlToolBar* m_toolBar = nullptr;      // owned; a window once merged
+    bool m_merged = false;
+    platform::ComPtr<IVxlDockWindow> m_dataDock;
+    platform::ComPtr<IVxlDockWindow> m_channelsDock;
 };
 
 class CDelvarTrackProfile : public CDelvarProfile {
 public:
     bool IsTrackProfile() const override { return true; }
+    const tstring& GetMarkerGroupName() const { return GetGroupName(ProfileGroup::Markers); }
+    const tstring& GetRangeGroupName() const { return GetGroupName(ProfileGroup::Ranges); }
 
 protected:
     using CDelvarProfile::CDelvarProfile;
@@ -68,20 +172,23 @@ protected:
 
 class CDelvarCircuitProfile : public CDelvarTrackProfile {
 public:
-    CDelvarCircuitProfile() : CDelvarTrackProfile(L"Circuit") {}
+    CDelvarCircuitProfile() : CDelvarTrackProfile(L"Circuit", 0x30 | 0x1CC) {}
 };
 
 class CDelvarRallyProfile : public CDelvarTrackProfile {
 public:
-    CDelvarRallyProfile() : CDelvarTrackProfile(L"Rally") {}
+    CDelvarRallyProfile() : CDelvarTrackProfile(L"Rally", 0x30 | 0x1CC | 0x12) {}
 };
 
 class CDelvarDragProfile : public CDelvarProfile {
 public:
-    CDelvarDragProfile() : CDelvarProfile(L"Drag") {}
+    CDelvarDragProfile() : CDelvarProfile(L"Drag", 0x30 | 0x3) {}
+    const tstring& GetRunGroupName() const { return GetGroupName(ProfileGroup::Runs); }
+    const tstring& GetSplitGroupName() const { return GetGroupName(ProfileGroup::Splits); }
 };
 
 class CDelvarEngineProfile : public CDelvarProfile {
 public:
-    CDelvarEngineProfile() : CDelvarProfile(L"Engine") {}
+    CDelvarEngineProfile() : CDelvarProfile(L"Engine", 0x30) {}
+    const tstring& GetRangeGroupName() const { return GetGroupName(ProfileGroup::Ranges); }
 };

@@ -18,8 +18,9 @@ class CRangeRuleSet;
 using MarkerRuleMap = std::map<tstring, std::unique_ptr<CMarkerRule>>;
 
 // Adds the rules defined under the element to the two sets; a rule whose
-// name its set already holds is dropped with everything inside it.
-void ReadRules(xmlNodePtr rules, CRangeRuleSet& rangeRules, MarkerRuleMap& markerRules);
+// name its set already holds is dropped with everything inside it. Built-in
+// rules that are skipped are reported, a line each, in warnings when given.
+void ReadRules(xmlNodePtr rules, CRangeRuleSet& rangeRules, MarkerRuleMap& markerRules, tstring* warnings = nullptr);
 
 // The text of the element's first child node, as wide text; empty without.
 tstring FirstChildText(xmlNodePtr element);

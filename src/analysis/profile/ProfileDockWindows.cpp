@@ -1,0 +1,105 @@
+// The session's dock windows "Data" and "Channels" in the host's frame.
+#include "analysis/profile/DelvarProfile.h"
+
+#include <cstring>
+#include <vector>
+
+#include "analysis/session/DelvarSession.h"
+#include "core/AppContext.h"
+#include "core/chunks/ChunkReader.h"
+#include "core/chunks/ChunkWriter.h"
+#include "frame/docking/IVxlDockWindow.h"
+#include "interfaces/host/IAppContext.h"
+
+namespace {
+
+constexpr int kDockSide = 3;
+constexpr float kDataOffset = 0.25f;
+constexpr float kChannelsOffset = 0.69f;
+
+bool MakeDockWindow(const wchar_t* name, float offset, platform::ComPtr<IVxlDockWindow>& dock)
+{
+    IAppContext* context = GetAppContext();
+    IConsole* console = context ? context->GetMainFrame() : nullptr;
+    if (!console || !console->CreateDockWindow(name, dock.ReleaseAndGetAddressOf()) || !dock) return false;
+    dock->SetDockSide(kDockSide, true);
+    dock->SetDockOffset(offset);
+    dock->Show(true);
+    return true;
+}
+
+void DropDockWindow(platform::ComPtr<IVxlDockWindow>& dock)
+{
+    if (!dock) return;
+    dock->Show(false);
+    dock->SetView(nullptr);
+    dock = nullptr;
+}
+
+} // namespace
+
+void CDelvarProfile::CreateDockWindows()
+{
+    MakeDockWindow(L"Data", kDataOffset, m_dataDock);
+    MakeDockWindow(L"Channels", kChannelsOffset, m_channelsDock);
+}
+
+void CDelvarProfile::DestroyDockWindows()
+{
+    DropDockWindow(m_channelsDock);
+    DropDockWindow(m_dataDock);
+}
+
+IVxlDockWindow* CDelvarProfile::FindDockWindow(const char* name) const
+{
+    if (!name) return nullptr;
+    if (std::strcmp(name, "Data") == 0) return m_dataDock.Get();
+    if (std::strcmp(name, "Channels") == 0) return m_channelsDock.Get();
+    return nullptr;
+}
+
+void CDelvarProfile::CaptureDockWindows()
+{
+    for (IVxlDockWindow* dock : {m_dataDock.Get(), m_channelsDock.Get()})
+        if (dock) dock->UpdateState();
+}
+
+void CDelvarProfile::RestoreDockWindows()
+{
+    for (IVxlDockWindow* dock : {m_dataDock.Get(), m_channelsDock.Get()})
+        if (dock) dock->Show(true);
+}
+
+void CDelvarProfile::HideDockWindows()
+{
+    for (IVxlDockWindow* dock : {m_dataDock.Get(), m_channelsDock.Get()})
+        if (dock) dock->Show(false);
+}
+
+void CDelvarProfile::SaveDockWindows(IChunkWriter* writer)
+{
+    IChunkWriter* chunk = writer ? writer->CreateChild("DockWindows") : nullptr;
+    if (!chunk) return;
+    const bool active = m_session && m_session->IsActive();
+    for (IVxlDockWindow* dock : {m_dataDock.Get(), m_channelsDock.Get()}) {
+        if (!dock) continue;
+        if (active) dock->UpdateState();
+        // A dock window that shows nothing has no state worth keeping.
+        if (!dock->GetView()) continue;
+        if (IChunkWriter* child = chunk->CreateChild("DockWindow")) {
+            child->WriteStringA("Id", dock->GetName());
+            dock->Save(child);
+        }
+    }
+}
+
+void CDelvarProfile::LoadDockWindows(IChunkReader* reader)
+{
+    if (!reader) return;
+    for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
+        if (!child->IsNamed("DockWindow")) continue;
+        std::string id;
+        if (!child->ReadString("Id", id)) continue;
+        if (IVxlDockWindow* dock = FindDockWindow(id.c_str())) dock->Load(child);
+    }
+}

@@ -1,0 +1,152 @@
+// What the profile's commands do.
+#include "analysis/profile/DelvarProfile.h"
+
+#include "analysis/profile/ComponentSheet.h"
+#include "analysis/profile/ProfileCommands.h"
+#include "analysis/session/DelvarSession.h"
+#include "analysis/workbooks/Workbook.h"
+#include "analysis/workbooks/Workbooks.h"
+#include "analysis/workbooks/Worksheets.h"
+#include "display/worksheet/Worksheet.h"
+#include "frame/docking/IVxlDockWindow.h"
+
+using namespace profile_cmd;
+
+namespace {
+
+CWorksheet* ComponentWorksheet(CDelvarSession* session)
+{
+    auto* sheet = dynamic_cast<IComponentSheet*>(session ? session->GetActiveWorksheet() : nullptr);
+    return sheet ? sheet->GetComponentWorksheet() : nullptr;
+}
+
+// Detaches the data ports of a container for as long as it lives.
+class DetachedPorts {
+public:
+    explicit DetachedPorts(IControlContainer* container) : m_container(container)
+    {
+        if (m_container) m_container->DetachDataPorts();
+    }
+    ~DetachedPorts()
+    {
+        if (m_container) m_container->AttachDataPorts();
+    }
+    DetachedPorts(const DetachedPorts&) = delete;
+    DetachedPorts& operator=(const DetachedPorts&) = delete;
+
+private:
+    IControlContainer* m_container;   // not owned
+};
+
+} // namespace
+
+int CDelvarProfile::OnAddComponent(CVxlAction* action)
+{
+    const Command* command = FindCommand(action->GetId());
+    CWorksheet* worksheet = ComponentWorksheet(m_session);
+    if (!command || !command->component || !worksheet || m_session->IsLocked()) return 0;
+    IControl* control = nullptr;
+    if (!worksheet->CreateControl(command->component, &control) || !control) return 0;
+    tstring name;
+    worksheet->MakeUniqueNameFor(name, control);
+    control->SetName(name);
+    const CVxlAction::CInvocation* invocation = action->GetInvocation();
+    const POINT* at = invocation->kind == 2 ? &invocation->point : nullptr;
+    bool added = false;
+    {
+        DetachedPorts detached(worksheet->GetRootContainer());
+        added = worksheet->AddNewControl(control, at);
+        if (added) worksheet->ReapplyGridRects();
+    }
+    if (added) {
+        control->SetFocus();
+        control->ShowPropertiesAtFirstPage(worksheet->GetControlParent());
+    }
+    control->Release();
+    return 0;
+}
+
+int CDelvarProfile::OnShowDockWindow(CVxlAction* action)
+{
+    IVxlDockWindow* dock = action->GetId() == kChannelsWindow ? m_channelsDock.Get() : m_dataDock.Get();
+    if (!dock) return 0;
+    dock->Show(true);
+    dock->SetFocus();
+    return 0;
+}
+
+int CDelvarProfile::OnValuesWindow(CVxlAction* action)
+{
+    CWorksheet* worksheet = ComponentWorksheet(m_session);
+    if (!m_session || !m_session->GetActiveWorksheet()) return 0;
+    action->SetChecked(!action->IsChecked());
+    if (worksheet) worksheet->SetShowCursorValues(action->IsChecked());
+    return 0;
+}
+
+int CDelvarProfile::OnShowOverlays(CVxlAction*)
+{
+    if (!m_session) return 0;
+    m_session->SetOverlaysEnabled(!m_session->AreOverlaysEnabled());
+    UpdateViewActions();
+    return 0;
+}
+
+int CDelvarProfile::OnSingleColorForMain(CVxlAction*)
+{
+    if (!m_session) return 0;
+    m_session->SetSingleColorForMain(m_session->GetSingleColorForMain() == 1 ? 0 : 1);
+    UpdateViewActions();
+    return 0;
+}
+
+int CDelvarProfile::OnCloseDockWindow(CVxlAction* action)
+{
+    // No animation can run yet: Esc goes on to the next handler.
+    action->GetInvocation()->handled = false;
+    return 0;
+}
+
+int CDelvarProfile::OnNewWorkbook(CVxlAction*)
+{
+    if (m_session) m_session->NewWorkbook();
+    return 0;
+}
+
+int CDelvarProfile::OnSelectWorkbook(CVxlAction* action)
+{
+    CWorkbooks* workbooks = m_session ? m_session->GetWorkbooks() : nullptr;
+    if (!workbooks) return 0;
+    if (action->GetId() == kNextWorkbook) workbooks->SelectNext();
+    else workbooks->SelectPrevious();
+    return 0;
+}
+
+int CDelvarProfile::OnNewWorksheet(CVxlAction*)
+{
+    if (CWorkbook* workbook = m_session ? m_session->GetActiveWorkbook() : nullptr)
+        m_session->AddDefaultWorksheet(workbook);
+    return 0;
+}
+
+int CDelvarProfile::OnSelectWorksheet(CVxlAction* action)
+{
+    CWorkbook* workbook = m_session ? m_session->GetActiveWorkbook() : nullptr;
+    if (!workbook) return 0;
+    const int id = action->GetId();
+    if (id == kNextWorksheet || id == kNextWorksheetTab) workbook->GetWorksheets()->SelectNext();
+    else workbook->GetWorksheets()->SelectPrevious();
+    return 0;
+}
+
+// The commands below open dialogs and tools of subsystems that are not in
+// this program yet (printing, devices, the data-select control, the maths
+// and channel dialogs, the layout dialogs); they do nothing until those come.
+int CDelvarProfile::OnPrint(CVxlAction*) { return 0; }
+int CDelvarProfile::OnPrintPreview(CVxlAction*) { return 0; }
+int CDelvarProfile::OnGetLoggedData(CVxlAction*) { return 0; }
+int CDelvarProfile::OnRangeCommand(CVxlAction*) { return 0; }
+int CDelvarProfile::OnStartAnimation(CVxlAction*) { return 0; }
+int CDelvarProfile::OnLayoutEditor(CVxlAction*) { return 0; }
+int CDelvarProfile::OnSelectWorksheetDialog(CVxlAction*) { return 0; }
+int CDelvarProfile::OnToolDialog(CVxlAction*) { return 0; }

@@ -1,0 +1,261 @@
+// The profile's commands, and the menus and tool bars built from the
+// command table and merged into the host's frame.
+#include "analysis/profile/DelvarProfile.h"
+
+#include "analysis/profile/ProfileCommands.h"
+#include "analysis/session/DelvarSession.h"
+#include "analysis/workbooks/WorkbookSheet.h"
+#include "core/AppContext.h"
+#include "frame/rebar/IVxlReBar.h"
+#include "interfaces/host/IAppContext.h"
+#include "ui/controls/VxlToolBar.h"
+#include "ui/controls/VxlToolBarButton.h"
+#include "ui/menus/VxlCommandBar.h"
+#include "ui/menus/VxlMenuBar.h"
+#include "ui/menus/VxlMenuItem.h"
+
+#include <vector>
+
+using namespace profile_cmd;
+
+namespace {
+
+constexpr const char* kDataBand = "delvarer.data";
+constexpr const char* kToolsBand = "delvarer.tools";
+constexpr const char* kProjectBand = "project";
+
+CVxlCommandBar* HostMenuBar()
+{
+    IAppContext* context = GetAppContext();
+    return context ? context->GetMenuBar() : nullptr;
+}
+
+IVxlReBar* HostReBar()
+{
+    IAppContext* context = GetAppContext();
+    return context ? context->GetReBar() : nullptr;
+}
+
+tstring ResourceText(int id)
+{
+    tstring text;
+    text.LoadFromResource(id);
+    return text;
+}
+
+// A menu or submenu of the bar by its label id.
+CVxlPopupMenu* FindMenu(const std::map<int, CVxlPopupMenu*>& menus, int labelId)
+{
+    auto it = menus.find(labelId);
+    return it == menus.end() ? nullptr : it->second;
+}
+
+} // namespace
+
+void CDelvarProfile::CreateActions()
+{
+    // Groups in order: file, window, view, layout, tools; the table keeps
+    // each group's commands in their order.
+    for (Group group : {Group::File, Group::Window, Group::View, Group::Layout, Group::Tools}) {
+        for (const Command& command : Commands()) {
+            if (command.group != group) continue;
+            if (command.requiredFlag && !HasFlag(command.requiredFlag)) continue;
+            CVxlAction* action = GetActions()->AddAction(command.id, command.bitmap, command.style);
+            if (command.key) {
+                action->SetKey(command.key);
+                action->SetModifiers(command.modifiers);
+            }
+            action->SetUserValue(command.userValue);
+            action->OnExecute = MakeActionEvent(this, command.handler);
+        }
+    }
+    if (CVxlAction* values = GetActions()->FindAction(kValuesWindow)) values->SetChecked(true);
+    if (CVxlAction* overlays = GetActions()->FindAction(kShowOverlays))
+        overlays->SetChecked(m_session && m_session->AreOverlaysEnabled());
+    if (CVxlAction* single = GetActions()->FindAction(kSingleColorForMain))
+        single->SetChecked(m_session && m_session->GetSingleColorForMain() == 1);
+    // No animation controller yet.
+    if (CVxlAction* animation = GetActions()->FindAction(kStartAnimation)) animation->SetEnabled(false);
+}
+
+void CDelvarProfile::BuildMenuBar()
+{
+    m_menuBar = std::make_unique<CVxlMenuBar>();
+    std::map<int, CVxlPopupMenu*> menus;
+    for (const Popup& popup : Popups()) {
+        auto* menu = new CVxlPopupMenu(popup.labelId);
+        menu->SetOrder(popup.order);
+        menus[popup.labelId] = menu;
+    }
+    auto addEntry = [&](const MenuEntry& entry) {
+        CVxlPopupMenu* menu = FindMenu(menus, entry.menuLabelId);
+        CVxlAction* action = GetActions()->FindAction(entry.commandId);
+        if (!menu || !action) return;
+        auto* item = new CVxlMenuItem(action);
+        if (entry.order >= 0) item->SetOrder(entry.order);
+        item->SetSeparatorBefore(entry.separatorBefore);
+        item->SetSeparatorAfter(entry.separatorAfter);
+        menu->AddChild(item);
+    };
+    std::vector<std::pair<CVxlPopupMenu*, CVxlPopupMenu*>> attach;   // parent, submenu
+    for (const SubMenu& sub : SubMenus()) {
+        CVxlPopupMenu* parent = FindMenu(menus, sub.parentLabelId);
+        if (!parent) continue;
+        auto* menu = new CVxlPopupMenu(sub.labelId);
+        menu->SetOrder(sub.order);
+        menu->SetSeparatorBefore(sub.separatorBefore);
+        menus[sub.labelId] = menu;
+        attach.emplace_back(parent, menu);
+    }
+    // The Add menu's graph entries first; each submenu follows its parent's
+    // own entries.
+    for (const MenuEntry& entry : AddGraphEntries()) addEntry(entry);
+    for (const MenuEntry& entry : MenuEntries()) addEntry(entry);
+    for (auto& [parent, menu] : attach) parent->AddChild(menu);
+    for (const Popup& popup : Popups()) m_menuBar->AddChild(menus[popup.labelId]);
+}
+
+void CDelvarProfile::BuildToolBar()
+{
+    m_toolBar = new CVxlToolBar();
+    for (const Button& button : ProfileToolBar())
+        if (CVxlAction* action = GetActions()->FindAction(button.commandId))
+            m_toolBar->AddButton(new CVxlToolBarButton(action, button.breakBefore, button.breakAfter));
+}
+
+IVxlToolBar* CDelvarProfile::ProjectBandToolBar() const
+{
+    IVxlReBar* rebar = HostReBar();
+    return rebar ? dynamic_cast<IVxlToolBar*>(rebar->FindBand(kProjectBand)->GetChild()) : nullptr;
+}
+
+void CDelvarProfile::MergeMenus()
+{
+    if (m_merged) return;
+    if (!m_menuBar) BuildMenuBar();
+    if (!m_toolBar) BuildToolBar();
+    if (CVxlCommandBar* bar = HostMenuBar()) bar->MergeMenu(m_menuBar.get());
+    if (IVxlReBar* rebar = HostReBar()) {
+        rebar->FindBand(kToolsBand)->SetChild(m_toolBar);
+        rebar->FindBand(kToolsBand)->Update();
+        if (IVxlToolBar* project = ProjectBandToolBar()) {
+            for (const Button& button : ProjectBandButtons())
+                if (CVxlAction* action = GetActions()->FindAction(button.commandId))
+                    project->AddButton(new CVxlToolBarButton(action, button.breakBefore, button.breakAfter));
+            rebar->FindBand(kProjectBand)->Update();
+        }
+    }
+    m_merged = true;
+    CWorkbookSheet* sheet = m_session ? m_session->GetActiveWorksheet() : nullptr;
+    if (sheet) SetSelectMenuText(sheet->GetDataSourceName());
+    else SetSelectMenuText(ResourceText(kDataName));
+    UpdateAllActions();
+}
+
+void CDelvarProfile::UnmergeMenus()
+{
+    if (!m_merged) return;
+    m_merged = false;
+    if (IVxlReBar* rebar = HostReBar()) {
+        // Found by command id, so that they go even from a rebuilt bar.
+        if (IVxlToolBar* project = ProjectBandToolBar()) {
+            for (const Button& button : ProjectBandButtons()) {
+                if (IVxlToolBarButton* found = project->FindButton(button.commandId)) {
+                    project->RemoveButton(found);
+                    found->Delete();
+                }
+            }
+            rebar->FindBand(kProjectBand)->Update();
+        }
+        rebar->FindBand(kToolsBand)->SetChild(nullptr);
+        rebar->FindBand(kDataBand)->SetChild(nullptr);
+    }
+    SetSelectMenuText(ResourceText(kDataName));
+    if (CVxlCommandBar* bar = HostMenuBar()) bar->UnmergeMenu(m_menuBar.get());
+}
+
+void CDelvarProfile::SetSelectMenuText(const tstring& name)
+{
+    CVxlAction* action = GetActions()->FindAction(kSelectData);
+    if (!action) return;
+    tstring label;
+    label.FormatResource(kSelectData, name.c_str());
+    action->SetLabel(label.c_str());
+}
+
+bool CDelvarProfile::HasRange() const
+{
+    // The data-select control's first Main range; there is no control that
+    // could hold one yet.
+    return false;
+}
+
+void CDelvarProfile::UpdateViewActions()
+{
+    const bool e = HasRange();
+    auto enable = [&](int id, bool on) {
+        if (CVxlAction* action = GetActions()->FindAction(id)) action->SetEnabled(on);
+    };
+    for (int id : {kPrevious, kNext, kZoomFullOut, kZoomDefault, kSelectFastest, kSwitchMainAndOverlay, kTimeDistance,
+                   kStartAnimation})
+        enable(id, e);
+    if (CVxlAction* overlays = GetActions()->FindAction(kShowOverlays)) {
+        overlays->SetEnabled(e);
+        overlays->SetChecked(m_session && m_session->AreOverlaysEnabled());
+    }
+    if (CVxlAction* single = GetActions()->FindAction(kSingleColorForMain)) {
+        single->SetEnabled(e);
+        single->SetChecked(m_session && m_session->GetSingleColorForMain() == 1);
+    }
+}
+
+void CDelvarProfile::UpdateLayoutActions()
+{
+    const bool on = HasRange() && !(m_session && m_session->IsLocked());
+    for (const Command& command : Commands())
+        if (command.component)
+            if (CVxlAction* action = GetActions()->FindAction(command.id)) action->SetEnabled(on);
+}
+
+void CDelvarProfile::UpdateToolsActions()
+{
+    const bool e = HasRange();
+    for (int id : {kDeviceConfig, kDetails, kVideo, kChannelEditor, kChannelStatus, kSetupSheets})
+        if (CVxlAction* action = GetActions()->FindAction(id)) action->SetEnabled(e);
+}
+
+void CDelvarProfile::UpdateAllActions()
+{
+    UpdateViewActions();
+    UpdateLayoutActions();
+    UpdateToolsActions();
+}
+
+HWND CDelvarProfile::GetAcceleratorWindow()
+{
+    IAppContext* context = GetAppContext();
+    return context ? context->GetMainWindow() : nullptr;
+}
+
+bool CDelvarProfile::FocusIsTextInput() const
+{
+    HWND focus = ::GetFocus();
+    for (int depth = 0; focus && depth < 2; ++depth, focus = ::GetParent(focus)) {
+        wchar_t name[64] = {};
+        ::GetClassNameW(focus, name, 64);
+        for (const wchar_t* kind : {L"Edit", L"ComboBox", L"ComboBoxEx32", L"RichEdit20W", L"RICHEDIT50W"})
+            if (_wcsicmp(name, kind) == 0) return true;
+    }
+    return false;
+}
+
+bool CDelvarProfile::TranslateAccelerator(MSG* message)
+{
+    if (message && FocusIsTextInput() && (GetKeyState(VK_CONTROL) >= 0) && (GetKeyState(VK_MENU) >= 0)) {
+        const bool character = message->message == WM_CHAR;
+        const bool keyDown = message->message == WM_KEYDOWN;
+        const int key = static_cast<int>(message->wParam);
+        if ((character && IsBareLetter(key, 0)) || (keyDown && IsBareLetter(key, 1))) return false;
+    }
+    return CActionHandler::TranslateAccelerator(message);
+}

@@ -1,0 +1,417 @@
+// The analysis profile: its profile file, the commands, menus and tool bars
+// it merges into a real host frame while its session is active, the dock
+// windows, bare-letter keys inside edit boxes and the add-component
+// commands on a worksheet.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "AnalysisTestSupport.h"
+#include "TestComponents.h"
+#include "TestTree.h"
+#include "analysis/profile/ComponentSheet.h"
+#include "analysis/profile/ProfileCommands.h"
+#include "analysis/workbooks/StoredWorksheet.h"
+#include "analysis/workbooks/Workbook.h"
+#include "analysis/workbooks/Worksheets.h"
+#include "core/AppContext.h"
+#include "core/chunks/ChunkFile.h"
+#include "core/TextConversion.h"
+#include "frame/commandbar/VxlCommandBarWindow.h"
+#include "frame/docking/IVxlDockWindow.h"
+#include "frame/rebar/IVxlReBar.h"
+#include "host/app/Services.h"
+#include "host/mainframe/ConsoleMainFrame.h"
+#include "host/plugins/PluginMgr.h"
+#include "host/projects/Profiles.h"
+#include "markers/profile/ProfileFile.h"
+#include "interfaces/host/IAppContext.h"
+#include "markers/profile/ProfileDataView.h"
+#include "ui/controls/IVxlToolBar.h"
+#include "ui/controls/VxlStatic.h"
+#include "ui/controls/VxlToolBar.h"
+#include "ui/menus/VxlMenuBar.h"
+
+namespace {
+
+const char* const kCircuitProfile = R"xml(<?xml version="1.0" encoding="UTF-8"?>
+<Profile Name="Circuit">
+  <Rules><Rule Name="Laps" TrackLength="1"/><InternalMarker Id="Beacons"/></Rules>
+  <DataViews>
+    <DataView Title="Laps"><Group Rule="Outings"><Group Rule="Laps"/></Group>
+      <ComponentClasses><ComponentClass Id="Vexlo.TimeDistance"><Modes Default="Speed"><Mode Id="Speed"/></Modes>
+      </ComponentClass><ComponentClass Id="Vexlo.Karting"/></ComponentClasses></DataView>
+    <DataView Title="Outings"/>
+  </DataViews>
+  <CircuitGroups Markers="Beacons" Ranges="Laps"/>
+</Profile>)xml";
+
+// The entries of a menu as the user sees them: label with its key after a
+// tab, "-" for separators, ">label" for submenus.
+std::vector<std::wstring> Entries(HMENU menu)
+{
+    std::vector<std::wstring> entries;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        wchar_t text[256] = {};
+        MENUITEMINFOW info{sizeof(info)};
+        info.fMask = MIIM_FTYPE | MIIM_STRING | MIIM_SUBMENU;
+        info.dwTypeData = text;
+        info.cch = 256;
+        GetMenuItemInfoW(menu, i, TRUE, &info);
+        if (info.fType & MFT_SEPARATOR) entries.push_back(L"-");
+        else entries.push_back(info.hSubMenu ? std::wstring(L">") + text : std::wstring(text));
+    }
+    return entries;
+}
+
+HMENU SubMenu(HMENU menu, const std::wstring& label)
+{
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        wchar_t text[256] = {};
+        GetMenuStringW(menu, i, text, 256, MF_BYPOSITION);
+        if (label == text) return GetSubMenu(menu, i);
+    }
+    return nullptr;
+}
+
+// "Ctrl+" as the keyboard layout names the key.
+std::wstring Ctrl()
+{
+    return GetVirtualKeyName(VK_CONTROL) + L"+";
+}
+
+bool IsSubsequence(const std::vector<std::wstring>& whole, const std::vector<std::wstring>& part)
+{
+    auto at = whole.begin();
+    for (const std::wstring& wanted : part) {
+        at = std::find(at, whole.end(), wanted);
+        if (at == whole.end()) return false;
+        ++at;
+    }
+    return true;
+}
+
+// Worksheets of the session that hold components: each one a display
+// worksheet of a small container tree.
+class ComponentSheet : public CStoredWorksheet, public IComponentSheet {
+public:
+    explicit ComponentSheet(CWorksheet* sheet) : m_sheet(sheet) {}
+    CWorksheet* GetComponentWorksheet() override { return m_sheet; }
+
+private:
+    CWorksheet* m_sheet;
+};
+
+class ComponentSheetFactory : public IWorksheetFactory {
+public:
+    ComponentSheetFactory() { SetWorksheetFactory(this); }
+    ~ComponentSheetFactory() { SetWorksheetFactory(nullptr); }
+    CWorkbookSheet* CreateWorksheet(CWorksheets*) override { return new ComponentSheet(tree.sheets.Add(&tree.book)); }
+    TestTree tree;
+};
+
+// The host's services and main frame as the program starts them, and a
+// profiles folder with a circuit profile file.
+class ProfileFrameTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+        ASSERT_TRUE(CreateServices(L""));
+        IPrefsMgr* prefs = GetAppContext()->GetPrefsMgr();
+        prefs->SetString(L"DirectoriesPluginsFolder", scratch.File(L"none"));
+        prefs->SetString(L"DirectoriesProfileFolder", profiles.Path());
+        WriteFileAt(profiles.File(L"Circuit\\en\\Analysis\\Profile.xml"), kCircuitProfile);
+        CMainFrameHooks hooks;
+        hooks.runNewProjectWizard = [](HWND, CNewProjectChoice&) { return false; };
+        hooks.askSaveOrDiscard = [](HWND, bool) { return kSaveQuestionDiscard; };
+        frame = std::make_unique<CConsoleMainFrame>(hooks);
+        ASSERT_TRUE(frame->Create());
+        ShowWindow(frame->m_hWnd, SW_SHOW);
+        PumpMessagesForNotifier();
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        PumpMessagesForNotifier();
+        CPluginMgr::Destroy();
+        ReleaseServices();
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+    }
+    HMENU Bar() { return frame->GetCommandBar()->GetMenuBar()->GetHandle(); }
+    IVxlReBar* ReBar() { return GetAppContext()->GetReBar(); }
+    IVxlToolBar* ProjectBar() { return dynamic_cast<IVxlToolBar*>(ReBar()->FindBand("project")->GetChild()); }
+
+    TempFolder scratch;
+    TempFolder profiles;
+    TempFolder projects;
+    std::unique_ptr<CConsoleMainFrame> frame;
+};
+
+} // namespace
+
+TEST_F(ProfileFrameTest, TheKindsProfileFileGivesNameRulesViewsAndGroupNames)
+{
+    SessionFixture fixture(projects, L"Circuit");
+    auto* profile = dynamic_cast<CDelvarCircuitProfile*>(fixture.session->GetProfile());
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->GetLoadMessage(),
+              L"The data view 'Laps' names the component class 'Vexlo.Karting', which is not known; its modes are not used.");
+    EXPECT_EQ(profile->GetDisplayName(), L"Circuit");
+    EXPECT_NE(profile->GetRangeRules()->FindRule(L"Laps"), nullptr);
+    EXPECT_EQ(profile->GetMarkerRules()->count(L"Beacons"), 1u);
+    ASSERT_EQ(profile->GetDataViews().size(), 2u);
+    EXPECT_EQ(profile->GetFirstDataView()->GetTitle(), L"Laps");
+    EXPECT_EQ(profile->GetDefaultDataSourceName(), L"Laps");
+    EXPECT_NE(profile->FindDataView(L"Outings"), nullptr);
+    EXPECT_EQ(profile->FindDataView(L"laps"), nullptr);   // titles are exact
+    EXPECT_EQ(profile->GetMarkerGroupName(), L"Beacons");
+    EXPECT_EQ(profile->GetRangeGroupName(), L"Laps");
+    std::string modeId;
+    EXPECT_NE(profile->GetFirstDataView()->FindComponentMode("Vexlo.TimeDistance", modeId, true), nullptr);
+    EXPECT_EQ(modeId, "Speed");
+    profile->RemoveDataView(L"Laps");
+    EXPECT_EQ(profile->GetFirstDataView()->GetTitle(), L"Outings");
+
+    // A kind without a file still has every command, and says why.
+    SessionFixture drag(projects, L"Drag", L"Pod");
+    CDelvarProfile* fallback = drag.session->GetProfile();
+    EXPECT_NE(fallback->GetLoadMessage().find(L"Drag\\en\\Analysis\\Profile.xml"), tstring::npos);
+    EXPECT_TRUE(fallback->GetDataViews().empty());
+    EXPECT_EQ(fallback->GetDisplayName(), L"Drag");
+    EXPECT_NE(fallback->GetActions()->FindAction(profile_cmd::kNewWorkbook), nullptr);
+    // Drag has no fastest lap; both have the time/distance switch.
+    EXPECT_EQ(fallback->GetActions()->FindAction(profile_cmd::kSelectFastest), nullptr);
+    EXPECT_NE(profile->GetActions()->FindAction(profile_cmd::kSelectFastest), nullptr);
+    EXPECT_NE(fallback->GetActions()->FindAction(profile_cmd::kTimeDistance), nullptr);
+}
+
+TEST_F(ProfileFrameTest, ActivationMergesMenusAndBandsAndDeactivationRemovesThem)
+{
+    const std::vector<std::wstring> hostTop = Entries(Bar());
+    SessionFixture fixture(projects, L"Circuit");
+    CDelvarSession* session = fixture.session.Get();
+    CDelvarProfile* profile = session->GetProfile();
+    const std::wstring before = profile->GetActions()->FindAction(profile_cmd::kValuesWindow)->GetKeyText();
+    EXPECT_EQ(before, L"V");
+
+    for (int round = 0; round < 2; ++round) {   // the second activation reuses the bar
+        session->Activate();
+        PumpMessagesForNotifier();
+        const std::vector<std::wstring> top = Entries(Bar());
+        EXPECT_TRUE(IsSubsequence(top, {L">&File", L">&View", L">&Layout", L">&Add", L">&Data", L">&Tools"}))
+            << testing::PrintToString(top);
+        EXPECT_TRUE(IsSubsequence(Entries(SubMenu(Bar(), L"&File")),
+                                  {L"-", L"Get Logged &Data...\t" + Ctrl() + L"F8", L"-", L"&Print...\t" + Ctrl() + L"P",
+                                   L"Print Pre&view..."}));
+        EXPECT_EQ(Entries(SubMenu(Bar(), L"&Layout")),
+                  (std::vector<std::wstring>{L"&Layout Editor...\t" + Ctrl() + L"F7", L"-", L"New Work&book", L"New Work&sheet",
+                                             L"-", L">S&elect"}));
+        EXPECT_EQ(Entries(SubMenu(SubMenu(Bar(), L"&Layout"), L"S&elect")),
+                  (std::vector<std::wstring>{L"&Worksheet...\tF7", L"-", L"P&revious Workbook\t" + Ctrl() + L"F11",
+                                             L"N&ext Workbook\t" + Ctrl() + L"F12", L"-", L"Pre&vious Worksheet\tF11",
+                                             L"Ne&xt Worksheet\tF12"}));
+        EXPECT_EQ(Entries(SubMenu(Bar(), L"&Add")),
+                  (std::vector<std::wstring>{L"Time/Distance &Graph", L"&Outing Graph", L"&Histogram",
+                                             L"S&uspension Histogram", L"&Scatter Plot", L"&Mixture Map", L"&FFT",
+                                             L"&Video", L"-", L">G&auge"}));
+        EXPECT_EQ(Entries(SubMenu(SubMenu(Bar(), L"&Add"), L"G&auge")),
+                  (std::vector<std::wstring>{L"&Numeric List", L"Numeric &Gauge", L"&Bar", L"&Dial",
+                                             L"Steering &Wheel", L"Status &Light"}));
+        EXPECT_EQ(Entries(SubMenu(Bar(), L"&Data")), (std::vector<std::wstring>{L"&Select 'Data'\tF8"}));
+        EXPECT_TRUE(IsSubsequence(Entries(SubMenu(Bar(), L"&Tools")),
+                                  {L"&Details...\t" + Ctrl() + L"D", L"Se&tup Sheets...\t" + Ctrl() + L"T", L"&Video...", L"-",
+                                   L"View Device Con&fig...", L"-", L"&Maths...\t" + Ctrl() + L"M", L"U&nits...", L"-",
+                                   L"Channel &Editor...\t" + Ctrl() + L"E", L"Channel Stat&us...\t" + Ctrl() + L"U",
+                                   L"Channel &Alias Editor...", L"&Channel Mappings..."}));
+
+        // The profile's tool bar in its band, and three buttons lent to the
+        // project band.
+        ASSERT_EQ(ReBar()->FindBand("delvarer.tools")->GetChild(), static_cast<IVxlWindow*>(profile->GetToolBar()));
+        CVxlToolBar* tools = profile->GetToolBar();
+        std::vector<int> ids;
+        for (int i = 0; i < tools->GetButtonCount(); ++i) ids.push_back(tools->GetButton(i)->GetId());
+        EXPECT_EQ(ids, (std::vector<int>{13570, 13564, 13560, 13562, 13561}));
+        EXPECT_NE(tools->m_hWnd, nullptr);
+        ASSERT_NE(ProjectBar(), nullptr);
+        for (int id : {13590, 13696, 13697}) EXPECT_NE(ProjectBar()->FindButton(id), nullptr) << id;
+
+        session->Deactivate();
+        PumpMessagesForNotifier();
+        EXPECT_EQ(Entries(Bar()), hostTop);
+        EXPECT_EQ(ReBar()->FindBand("delvarer.tools")->GetChild(), nullptr);
+        for (int id : {13590, 13696, 13697}) EXPECT_EQ(ProjectBar()->FindButton(id), nullptr) << id;
+    }
+}
+
+TEST_F(ProfileFrameTest, BareLetterKeysAreLeftToAnEditWithTheFocus)
+{
+    SessionFixture fixture(projects, L"Circuit");
+    CDelvarSession* session = fixture.session.Get();
+    session->Activate();
+    PumpMessagesForNotifier();
+    HWND edit = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE, 0, 0, 80, 20, frame->m_hWnd, nullptr,
+                                nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    HWND combo = CreateWindowExW(0, L"ComboBox", L"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 0, 30, 80, 80,
+                                 frame->m_hWnd, nullptr, nullptr, nullptr);
+    HWND comboEdit = GetWindow(combo, GW_CHILD);
+
+    auto press = [&](HWND focus, UINT key, bool control) {
+        SetFocus(focus);
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = control ? 0x80 : 0;
+        SetKeyboardState(keys);
+        MSG message{focus, WM_KEYDOWN, key, 1};
+        const bool translated = session->TranslateAccelerator(&message);
+        keys[VK_CONTROL] = 0;
+        SetKeyboardState(keys);
+        PumpMessagesForNotifier();
+        return translated;
+    };
+    const struct {
+        const char* what;
+        HWND focus;
+        UINT key;
+        bool control;
+        bool translated;
+    } cases[] = {
+        {"V in the edit", edit, 'V', false, false},
+        {"C in the combo's edit", comboEdit ? comboEdit : combo, 'C', false, false},
+        {"Ctrl+P in the edit", edit, 'P', true, true},
+        {"F8 in the edit", edit, VK_F8, false, true},
+        {"V on the frame", frame->m_hWnd, 'V', false, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(press(c.focus, c.key, c.control), c.translated) << c.what;
+    session->Deactivate();
+    DestroyWindow(combo);
+    DestroyWindow(edit);
+}
+
+TEST_F(ProfileFrameTest, DockWindowsAreMadeOnTheRightSavedAndRestoredById)
+{
+    SessionFixture fixture(projects, L"Circuit");
+    CDelvarProfile* profile = fixture.session->GetProfile();
+    profile->CreateDockWindows();
+    IVxlDockWindow* data = profile->FindDockWindow("Data");
+    IVxlDockWindow* channels = profile->FindDockWindow("Channels");
+    ASSERT_TRUE(data && channels);
+    EXPECT_EQ(profile->FindDockWindow("data"), nullptr);
+    EXPECT_STREQ(data->GetName(), "Data");
+    EXPECT_EQ(data->GetDockSide(), 3);
+    EXPECT_FLOAT_EQ(data->GetDockOffset(), 0.25f);
+    EXPECT_FLOAT_EQ(channels->GetDockOffset(), 0.69f);
+
+    // Two plain windows stand in for the views the profile's tool windows
+    // give the docks.
+    CVxlStatic dataView, channelsView;
+    data->SetView(&dataView);
+    channels->SetView(&channelsView);
+    PumpMessagesForNotifier();
+    EXPECT_TRUE(data->IsPinned());
+    EXPECT_TRUE(data->IsVisible() && channels->IsVisible());
+
+    // Pinned to the frame's edge, the docks stay shown; F8 focuses Data.
+    profile->HideDockWindows();
+    EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kDataWindow));
+    EXPECT_TRUE(data->IsVisible());
+
+    // Saved: one "DockWindow" per dock with its "Id" and state.
+    const std::wstring saved = scratch.File(L"saved.xml");
+    {
+        IChunkWriter* root = nullptr;
+        ASSERT_TRUE(CreateChunkFile(saved, root));
+        profile->SaveDockWindows(root);
+        root->Release();
+    }
+    const std::string text = ReadBytes(saved);
+    EXPECT_NE(text.find("<DockWindow Id=\"Data\" Visible=\"1\" IsDocked=\"1\" IsPinned=\"1\""), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<DockWindow Id=\"Channels\" Visible=\"0\""), std::string::npos) << text;
+
+    // A saved "Channels" entry restores that window only; others are skipped.
+    const std::wstring file = scratch.WriteFile(L"docks.xml",
+                                                "<DockWindows><DockWindow Id=\"Channels\" Visible=\"1\" IsDocked=\"1\" "
+                                                "IsPinned=\"1\" DockSide=\"3\" DockOffset=\"0.5\" DockIndex=\"0\"/>"
+                                                "<DockWindow Id=\"Values\"/><DockWindow/></DockWindows>");
+    IChunkReader* root = nullptr;
+    ASSERT_TRUE(OpenChunkFile(file, root));
+    profile->LoadDockWindows(root->GetFirstChild());
+    root->Release();
+    EXPECT_FLOAT_EQ(channels->GetDockOffset(), 0.5f);
+    EXPECT_FLOAT_EQ(data->GetDockOffset(), 0.25f);
+
+    profile->DestroyDockWindows();
+    EXPECT_EQ(profile->FindDockWindow("Data"), nullptr);
+}
+
+TEST_F(ProfileFrameTest, AddCommandsPlaceComponentsOnTheActiveWorksheet)
+{
+    ComponentSheetFactory factory;
+    RegisterTestComponents();
+    {
+        SessionFixture fixture(projects, L"Circuit");
+        CDelvarSession* session = fixture.session.Get();
+        CDelvarProfile* profile = session->GetProfile();
+        EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kAddTimeDistance));   // no worksheet: nothing
+        session->NewWorkbook();
+        auto* sheet = dynamic_cast<ComponentSheet*>(session->GetActiveWorksheet());
+        ASSERT_NE(sheet, nullptr);
+        CWorksheet* worksheet = sheet->GetComponentWorksheet();
+        EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kAddTimeDistance));
+        EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kAddTimeDistance));
+        EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kAddDial));
+        EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kAddBar));   // no such component: nothing
+        std::vector<std::wstring> names;
+        for (const auto& [name, control] : worksheet->GetControlMap()) names.push_back(name);
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"Dial [1]", L"Time/Distance [1]", L"Time/Distance [2]"}));
+        // New worksheets and the worksheet keys go to the active workbook.
+        EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kNewWorksheet));
+        CWorksheets* sheets = session->GetActiveWorkbook()->GetWorksheets();
+        EXPECT_EQ(sheets->GetCount(), 2);
+        CWorkbookSheet* second = sheets->GetActive();
+        EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kPreviousWorksheetTab));
+        EXPECT_NE(sheets->GetActive(), second);
+        EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kNextWorksheet));
+        EXPECT_EQ(sheets->GetActive(), second);
+    }
+    ClearControlTypes();
+}
+
+TEST(ShippedProfiles, EveryKindReadsCleanlyAndTheWizardListsIt)
+{
+    const std::wstring folder = ProgramFolder() + L"\\Profiles";
+    const struct {
+        const wchar_t* kind;
+        const wchar_t* rule;
+        const wchar_t* view;
+        ProfileGroup group;
+        const wchar_t* groupName;
+    } cases[] = {
+        {L"Circuit", L"Laps", L"Laps", ProfileGroup::Ranges, L"Laps"},
+        {L"Rally", L"Stages", L"Stages", ProfileGroup::Ranges, L"Stages"},
+        {L"Drag", L"Runs", L"Runs", ProfileGroup::Splits, L"Splits"},
+        {L"Engine", L"Tests", L"Tests", ProfileGroup::Ranges, L"Tests"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CDelvarProfile> profile = CDelvarProfile::Create(c.kind);
+        EXPECT_TRUE(profile->Initialise(nullptr, MakeProfileFilePath(folder, c.kind, L"en"))) << ToUtf8(profile->GetLoadMessage());
+        EXPECT_EQ(profile->GetLoadMessage(), L"") << c.kind;
+        EXPECT_EQ(profile->GetDisplayName(), c.kind);
+        EXPECT_NE(profile->GetRangeRules()->FindRule(c.rule), nullptr) << c.kind;
+        EXPECT_NE(profile->FindDataView(c.view), nullptr) << c.kind;
+        EXPECT_EQ(profile->GetGroupName(c.group), c.groupName) << c.kind;
+    }
+    CProfileList listed = ScanProfiles(folder, L"en");
+    std::vector<std::wstring> names;
+    for (CProfileInfo* info : listed) {
+        names.push_back(info->folder + L"=" + info->name);
+        EXPECT_TRUE(IsSingleIntegerFormat(info->defaultName)) << ToUtf8(info->defaultName);
+        delete info;
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Circuit=Circuit", L"Drag=Drag", L"Engine=Engine", L"Rally=Rally"}));
+}
