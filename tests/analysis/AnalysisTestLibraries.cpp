@@ -2,6 +2,7 @@
 #include "analysis/AnalysisLibrary.h"
 #include "core/CoreLibrary.h"
 #include "data/DataLibrary.h"
+#include "display/DisplayLibrary.h"
 #include "platform/PlatformLibrary.h"
 #include "ui/UiLibrary.h"
 
@@ -11,12 +12,14 @@ void InitialiseTestedLibraries()
     CoreInitialise();
     UiInitialise();
     DataInitialise();
+    DisplayInitialise();
     AnalysisInitialise();
 }
 
 void FinaliseTestedLibraries()
 {
     AnalysisFinalise();
+    DisplayFinalise();
     DataFinalise();
     UiFinalise();
     CoreFinalise();

@@ -305,15 +305,17 @@ tstring CaptionFace()
 
 TEST(CaptionFontTest, ThePreferenceChoosesTheFontAndIsWrittenBack)
 {
-    // Kept for the process: the context may hand it out after the test.
-    static CaptionFontPrefs prefs;
-    prefs.saved.clear();
+    // A reference-counted object on the heap: the context holds a reference
+    // and releases it when the previous manager is put back (a stub on the
+    // stack or in static storage would be deleted there).
+    platform::ComPtr<CaptionFontPrefs> held = platform::MakeComObject<CaptionFontPrefs>();
+    CaptionFontPrefs& prefs = *held.Get();
     LOGFONTW courier{};
     courier.lfHeight = -13;
     ::lstrcpyW(courier.lfFaceName, L"Courier New");
     prefs.stored = FormatFontText(courier);
     IPrefsMgr* before = GetAppContext()->GetPrefsMgr();
-    GetAppContext()->SetPrefsMgr(&prefs);
+    GetAppContext()->SetPrefsMgr(held.Get());
     UnregisterCaptionFont();
     RegisterCaptionFont();
     EXPECT_EQ(L"Courier New", CaptionFace());

@@ -6,11 +6,13 @@
 
 #include "DelvarPlugin.h"
 #include "analysis/AnalysisLibrary.h"
+#include "analysis/workbooks/DisplayWorksheet.h"
 #include "core/AppContext.h"
 #include "core/CoreLibrary.h"
 #include "core/DocumentFileTypes.h"
 #include "data/DataLibrary.h"
 #include "data/DataTypeRegistry.h"
+#include "display/DisplayLibrary.h"
 #include "platform/ModuleInstance.h"
 #include "platform/PlatformLibrary.h"
 #include "ui/UiLibrary.h"
@@ -36,7 +38,10 @@ extern "C" int __cdecl VxlInitialisePlugin(IAppContext* context)
         CoreInitialise();
         UiInitialise();
         DataInitialise();
+        DisplayInitialise();
         AnalysisInitialise();
+        // Worksheets hold their components from now on.
+        SetWorksheetFactory(GetDisplayWorksheetFactory());
         g_initialised = true;
     }
     const bool held = SetAppContext(context) && context;
@@ -83,7 +88,9 @@ extern "C" int __cdecl VxlFinalisePlugin()
     // The context is released and the pointer cleared: nothing of this
     // library may reach the host's services after this.
     SetAppContext(nullptr);
+    SetWorksheetFactory(nullptr);
     AnalysisFinalise();
+    DisplayFinalise();
     DataFinalise();
     UiFinalise();
     FreeDocumentFileTypes();

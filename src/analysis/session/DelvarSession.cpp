@@ -2,7 +2,9 @@
 
 #include "AnalysisStrings.h"
 #include "analysis/channels/SessionChannelProfile.h"
+#include "analysis/session/DelvarSessionView.h"
 #include "analysis/session/SafeNames.h"
+#include "analysis/symbols/SchemeColorLookup.h"
 #include "analysis/symbols/FormulaSymbols.h"
 #include "analysis/workbooks/Workbook.h"
 #include "analysis/workbooks/Workbooks.h"
@@ -14,6 +16,8 @@
 #include "core/notifier/ObserverEvents.h"
 #include "core/tpath.h"
 #include "data/DataBlock.h"
+#include "display/session/SessionWindow.h"
+#include "display/window/CustomControl.h"
 
 namespace {
 
@@ -39,6 +43,7 @@ CDelvarSession::~CDelvarSession()
         prefs->SavePref(L"OpenDataOnUnload", 1);
     NotifyObservers(kNotifyDestroyed);
     CloseProgressScreen();
+    m_view.reset();
     m_workbooks->RemoveAll();
     m_workbooks.reset();
     m_temporaryMaths = nullptr;
@@ -48,8 +53,11 @@ CDelvarSession::~CDelvarSession()
     GetFormulaSymbols()->ForgetColorSchemes(m_componentColors.get(), m_channelColors.get(), m_rangeKeyColors.get());
     m_channelColors.reset();
     m_rangeKeyColors.reset();
-    if (m_componentColors) m_componentColors->Unsubscribe(this, 0);
     m_componentColors.reset();
+    if (m_componentScheme) m_componentScheme->Unsubscribe(this, 0);
+    m_componentScheme.reset();
+    m_channelScheme.reset();
+    m_rangeKeyScheme.reset();
     ReleaseNotifier(m_notifier);
 }
 
@@ -58,10 +66,16 @@ void CDelvarSession::Initialise(IProject* project, IPlugin* plugin)
     m_name = L"Analysis";
     m_project = project;
     m_plugin = plugin;
-    m_channelColors = std::make_unique<CIndexedColors>(CIndexedColors::DefaultChannelColors());
-    m_rangeKeyColors = std::make_unique<CIndexedColors>(CIndexedColors::DefaultRangeKeyColors());
-    m_componentColors = std::make_unique<CComponentColors>();
-    m_componentColors->Subscribe(this, kNotifyColorsChanged);
+    m_componentScheme = std::make_unique<CComponentColorScheme>(this);
+    AddDefaultComponentColors(*m_componentScheme);
+    m_channelScheme = std::make_unique<CChannelColorScheme>(this);
+    SetDefaultChannelColors(*m_channelScheme);
+    m_rangeKeyScheme = std::make_unique<CRangeKeyColorScheme>(this);
+    SetDefaultRangeKeyColors(*m_rangeKeyScheme);
+    m_componentScheme->Subscribe(this, kColorSchemeChanged);
+    m_componentColors = std::make_unique<CSchemeColorLookup>(m_componentScheme.get());
+    m_channelColors = std::make_unique<CSchemeColorLookup>(m_channelScheme.get());
+    m_rangeKeyColors = std::make_unique<CSchemeColorLookup>(m_rangeKeyScheme.get());
     GetFormulaSymbols()->SetColorSchemes(m_componentColors.get(), m_channelColors.get(), m_rangeKeyColors.get());
     GetProfile();
 }
@@ -79,10 +93,70 @@ void CDelvarSession::NotifyObservers(DWORD events)
 
 void CDelvarSession::OnNotify(ISubject* subject, DWORD events)
 {
-    // The component colours reach the components through the worksheets'
-    // containers; the stored worksheets draw nothing.
-    (void)subject;
-    (void)events;
+    if (m_componentScheme && subject == static_cast<CSubject*>(m_componentScheme.get()) &&
+        (events & kColorSchemeChanged))
+        GetControlRoot()->NotifyColorSchemesChanged(m_componentScheme.get());
+}
+
+CColorScheme* CDelvarSession::GetIndexedColorScheme(int which)
+{
+    if (which == 0) return m_channelScheme.get();
+    if (which == 1) return m_rangeKeyScheme.get();
+    return nullptr;
+}
+
+CColorLookup* CDelvarSession::GetComponentColorLookup() const
+{
+    return m_componentColors.get();
+}
+
+CColorLookup* CDelvarSession::GetChannelColorLookup() const
+{
+    return m_channelColors.get();
+}
+
+CColorLookup* CDelvarSession::GetRangeKeyColorLookup() const
+{
+    return m_rangeKeyColors.get();
+}
+
+CControlContainer* CDelvarSession::GetControlRoot() const
+{
+    return m_workbooks->GetControlRoot();
+}
+
+IVxlWindow* CDelvarSession::GetWindow()
+{
+    if (!m_view) m_view = std::make_unique<CDelvarSessionView>(m_workbooks.get());
+    return m_view.get();
+}
+
+void CDelvarSession::SetOverlaysEnabled(int enabled)
+{
+    if (enabled == m_overlaysEnabled) return;
+    m_overlaysEnabled = enabled;
+    GetControlRoot()->NotifyOverlaysChanged();
+}
+
+void CDelvarSession::SetLocked(int locked)
+{
+    if (locked == m_locked) return;
+    m_locked = locked;
+    GetControlRoot()->NotifyLockChanged();
+}
+
+void CDelvarSession::SetWorksheetSelectOpen(int open)
+{
+    if (open == m_worksheetSelectOpen) return;
+    m_worksheetSelectOpen = open;
+    GetControlRoot()->NotifyWorksheetSelectOpenChanged(open != 0);
+}
+
+void CDelvarSession::SetSingleColorForMain(int single)
+{
+    if (single == m_singleColorForMain) return;
+    m_singleColorForMain = single;
+    GetControlRoot()->NotifySingleColorForMainChanged();
 }
 
 void CDelvarSession::LogError(const tstring& message) const
@@ -156,8 +230,19 @@ bool CDelvarSession::TranslateAccelerator(MSG* message)
 {
     if (m_profile && m_profile->IsMerged() && m_profile->TranslateAccelerator(message)) return true;
     if (!message || (message->message != WM_KEYDOWN && message->message != WM_KEYUP)) return false;
+    UpdateMoveMode();
+    if (message->message != WM_KEYDOWN) return false;
+    // The focused component's keys first, then its worksheet's, then the
+    // session window's (digit shortcuts, workbook and profile commands).
+    if (TranslateControlAccelerator(message)) return true;
+    CSessionWindow* window = m_view ? m_view->GetSessionWindow() : nullptr;
+    return window && window->m_hWnd && window->TranslateAccelerator(message);
+}
+
+void CDelvarSession::UpdateMoveMode()
+{
     CWorkbookSheet* sheet = GetActiveWorksheet();
-    if (!sheet) return false;
+    if (!sheet) return;
     bool moveMode = false;
     BYTE keys[256] = {};
     if (!m_locked && GetKeyboardState(keys)) {
@@ -172,7 +257,6 @@ bool CDelvarSession::TranslateAccelerator(MSG* message)
         }
     }
     sheet->SetHasFocus(moveMode);
-    return false;
 }
 
 CWorkbook* CDelvarSession::GetActiveWorkbook() const
@@ -473,6 +557,8 @@ void CDelvarSession::SetFlags(const short* flags)
 {
     if (!flags) return;
     const auto* bytes = reinterpret_cast<const BYTE*>(flags);
+    if (bytes[0] == m_includeOverlays && bytes[1] == m_excludeUntrusted) return;
     m_includeOverlays = bytes[0];
     m_excludeUntrusted = bytes[1];
+    GetControlRoot()->NotifyAutoScaleOptionsChanged();
 }

@@ -19,6 +19,7 @@ constexpr DWORD kWatchWorksheets = 0xE0000;
 CWorkbook::CWorkbook(CWorkbooks* workbooks) : m_workbooks(workbooks)
 {
     if (m_workbooks) m_name = m_workbooks->MakeUniqueName(LoadResourceString(IDS_WORKBOOK));
+    m_container.SetName(m_name);
     if (CDelvarSession* session = GetSession(); session && session->GetProfile())
         m_profileName = session->GetProfile()->GetDisplayName();
     m_worksheets = std::make_unique<CWorksheets>(this);
@@ -30,6 +31,7 @@ CWorkbook::~CWorkbook()
     m_worksheets->Unsubscribe(this, 0);
     m_worksheets->RemoveAll();
     m_worksheets.reset();
+    if (IControlContainer* host = m_container.GetHost()) host->RemoveChildContainer(&m_container);
     if (m_notifier) m_notifier->Notify(this, kNotifyDestroyed);
     ReleaseNotifier(m_notifier);
 }
@@ -55,6 +57,7 @@ void CWorkbook::SetName(const tstring& name)
 {
     if (name == m_name) return;
     m_name = name;
+    m_container.SetName(name);
     if (m_notifier) m_notifier->Notify(this, kEventRenamed);
 }
 

@@ -5,8 +5,10 @@
 #include "analysis/session/DelvarSession.h"
 #include "analysis/session/SafeNames.h"
 #include "analysis/workbooks/NamedList.h"
+#include "analysis/workbooks/SessionControlRoot.h"
 #include "analysis/workbooks/Workbook.h"
 #include "analysis/workbooks/Worksheets.h"
+#include "analysis/workbooks/WorksheetProfileHooks.h"
 #include "core/DocumentFileTypes.h"
 #include "core/chunks/ChunkFile.h"
 #include "core/chunks/ChunkNameTable.h"
@@ -17,11 +19,15 @@ namespace {
 constexpr DWORD kWatchWorkbook = 0xE4000;
 }
 
-CWorkbooks::CWorkbooks(CDelvarSession* session) : m_session(session) {}
+CWorkbooks::CWorkbooks(CDelvarSession* session)
+    : m_session(session), m_root(std::make_unique<CSessionControlRoot>(session))
+{
+}
 
 CWorkbooks::~CWorkbooks()
 {
     RemoveAll();
+    m_root.reset();
     if (m_notifier) m_notifier->Notify(this, kNotifyDestroyed);
     ReleaseNotifier(m_notifier);
 }
@@ -41,6 +47,52 @@ void CWorkbooks::OnNotify(ISubject* subject, DWORD events)
 {
     if (subject && subject->GetTypeId() == kWorkbookSubjectType && (events & kNotifyDestroyed) == 0)
         Notify(events | 0x1);
+}
+
+CControlContainer* CWorkbooks::GetControlRoot() const
+{
+    return m_root.get();
+}
+
+tstring CWorkbooks::GetWorkbookName(int workbook)
+{
+    CWorkbook* book = GetAt(workbook);
+    return book ? book->GetName() : tstring();
+}
+
+void CWorkbooks::SetActiveWorkbook(int workbook)
+{
+    if (CWorkbook* book = GetAt(workbook)) SetActive(book);
+}
+
+int CWorkbooks::GetWorksheetCount(int workbook)
+{
+    CWorkbook* book = GetAt(workbook);
+    return book ? book->GetWorksheets()->GetCount() : 0;
+}
+
+CWorksheet* CWorkbooks::GetWorksheet(int workbook, int worksheet)
+{
+    CWorkbook* book = GetAt(workbook);
+    CWorkbookSheet* sheet = book ? book->GetWorksheets()->GetAt(worksheet) : nullptr;
+    return sheet ? sheet->GetWorksheet() : nullptr;
+}
+
+CWorksheet* CWorkbooks::GetActiveWorksheet()
+{
+    CWorkbookSheet* sheet = m_active ? m_active->GetActiveWorksheet() : nullptr;
+    return sheet ? sheet->GetWorksheet() : nullptr;
+}
+
+void CWorkbooks::SetActiveWorksheet(int worksheet)
+{
+    if (m_active) m_active->SetActiveWorksheetIndex(worksheet);
+}
+
+IActionHandler* CWorkbooks::GetProfileActionHandler()
+{
+    auto* hooks = m_session ? dynamic_cast<IWorksheetProfileHooks*>(m_session->GetProfile()) : nullptr;
+    return hooks ? hooks->GetProfileActionHandler() : nullptr;
 }
 
 bool CWorkbooks::IsNameUnique(const tstring& name) const
@@ -88,6 +140,7 @@ bool CWorkbooks::Insert(CWorkbook* workbook)
     if (!workbook || IndexOf(workbook) >= 0 || !IsNameUnique(workbook->GetName())) return false;
     m_workbooks.push_back(workbook);
     workbook->Subscribe(this, kWatchWorkbook);
+    m_root->AddChildContainer(workbook->GetControlContainer());
     return true;
 }
 
@@ -113,6 +166,7 @@ void CWorkbooks::RemoveWorkbook(CWorkbook* workbook)
     }
     m_workbooks.erase(m_workbooks.begin() + index);
     workbook->Unsubscribe(this, 0);
+    m_root->RemoveChildContainer(workbook->GetControlContainer());
     DWORD events = 0x8000;
     if (!m_active) {
         const int next = IndexActiveAfterRemoval(index, GetCount());
@@ -180,6 +234,9 @@ tstring CWorkbooks::ResolveSessionPath(const tstring& relative) const
 
 bool CWorkbooks::Load(IChunkReader* reader, bool notify)
 {
+    // Components bind their ports by path: they connect once the whole tree
+    // is there.
+    m_root->DetachDataPorts();
     {
         CSuspendedNotifier suspended(m_notifier);
         tpath_list files;
@@ -223,6 +280,7 @@ bool CWorkbooks::Load(IChunkReader* reader, bool notify)
         if (!active.empty()) m_active = FindByName(active);
         if (!m_active && !m_workbooks.empty()) m_active = m_workbooks.front();
     }
+    m_root->AttachDataPorts();
     if (notify) Notify(kEventLoaded);
     return true;
 }

@@ -10,6 +10,7 @@
 #include "core/chunks/ChunkReader.h"
 #include "core/chunks/ChunkWriter.h"
 #include "core/notifier/ObserverEvents.h"
+#include "display/worksheet/Worksheet.h"
 
 namespace {
 constexpr DWORD kWatchSheet = 0x20000;
@@ -67,7 +68,20 @@ bool CWorksheets::Insert(CWorkbookSheet* sheet)
     sheet->SetOwner(this);
     m_sheets.push_back(sheet);
     sheet->Subscribe(this, kWatchSheet);
+    Attach(sheet);
     return true;
+}
+
+void CWorksheets::Attach(CWorkbookSheet* sheet)
+{
+    CWorksheet* display = sheet->GetWorksheet();
+    if (display && m_workbook && !display->GetHost()) m_workbook->GetControlContainer()->AddChildContainer(display);
+}
+
+void CWorksheets::Detach(CWorkbookSheet* sheet)
+{
+    CWorksheet* display = sheet->GetWorksheet();
+    if (display && display->GetHost()) display->GetHost()->RemoveChildContainer(display);
 }
 
 bool CWorksheets::AddWorksheet(CWorkbookSheet* sheet)
@@ -93,6 +107,7 @@ void CWorksheets::RemoveWorksheet(CWorkbookSheet* sheet)
     m_sheets.erase(m_sheets.begin() + index);
     sheet->Unsubscribe(this, 0);
     sheet->SetOwner(nullptr);
+    Detach(sheet);
     DWORD events = 0x40000;
     if (!m_active) {
         const int next = IndexActiveAfterRemoval(index, GetCount());
@@ -109,6 +124,7 @@ void CWorksheets::RemoveAll()
     m_active = nullptr;
     for (CWorkbookSheet* sheet : m_sheets) {
         sheet->Unsubscribe(this, 0);
+        Detach(sheet);
         delete sheet;
     }
     m_sheets.clear();

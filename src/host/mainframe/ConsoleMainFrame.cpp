@@ -417,8 +417,11 @@ int CConsoleMainFrame::OnExit(CVxlAction*)
 
 BOOL CConsoleMainFrame::PreTranslateMessage(MSG* message)
 {
+    // The active session's keys (its components', worksheets' and window's)
+    // come before the frame's own.
     if (message && (message->message == WM_KEYDOWN || message->message == WM_KEYUP) && m_project) {
-        if (ISession* session = m_project->GetActiveSession()) session->TranslateAccelerator(message);
+        if (ISession* session = m_project->GetActiveSession(); session && session->TranslateAccelerator(message))
+            return TRUE;
     }
     return CVxlAppDockFrame::PreTranslateMessage(message);
 }

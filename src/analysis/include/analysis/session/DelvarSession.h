@@ -11,12 +11,17 @@
 #include "analysis/symbols/ColorLookup.h"
 #include "core/notifier/Notifier.h"
 #include "core/tstring.h"
+#include "display/colors/ColorScheme.h"
+#include "display/controls/ControlInterfaces.h"
 #include "interfaces/plugin/IProject.h"
 #include "interfaces/plugin/ISession.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ComPtr.h"
 
+class CControlContainer;
 class CDataBlock;
+class CDelvarSessionView;
+class CSchemeColorLookup;
 class CSessionChannelProfile;
 class CWorkbook;
 class CWorkbooks;
@@ -30,7 +35,7 @@ constexpr int kSessionSubjectType = 106;
 // The newest session file this program reads, and the one it writes.
 constexpr int kSessionFileVersion = 100;
 
-class CDelvarSession : public platform::ComObject<ISession>, public CSubject, public IObserver {
+class CDelvarSession : public platform::ComObject<ISession>, public CSubject, public IObserver, public IControlSession {
 public:
     static constexpr DWORD kEventRenamed = 0x8;
     static constexpr DWORD kEventSchemeNameChanged = 0x100;
@@ -47,7 +52,8 @@ public:
     bool STDMETHODCALLTYPE GetFolder(wchar_t* buffer, int* capacity) override;
     void STDMETHODCALLTYPE Activate() override;
     void STDMETHODCALLTYPE Deactivate() override;
-    IVxlWindow* STDMETHODCALLTYPE GetWindow() override { return nullptr; }
+    // The session's view, made on first use; its window shows the workbooks.
+    IVxlWindow* STDMETHODCALLTYPE GetWindow() override;
     bool STDMETHODCALLTYPE QueryProfileState(int) override { return false; }
     bool STDMETHODCALLTYPE TranslateAccelerator(MSG* message) override;
     void STDMETHODCALLTYPE ShowOptions() override {}
@@ -60,6 +66,11 @@ public:
     INotifier* GetNotifier() override;
     // IObserver: colour changes of the component colours.
     void OnNotify(ISubject* subject, DWORD events) override;
+
+    // IControlSession: the colour schemes the components draw in.
+    CComponentColorScheme* GetComponentColorScheme() override { return m_componentScheme.get(); }
+    CColorScheme* GetIndexedColorScheme(int which) override;
+    std::pair<BYTE, BYTE> GetAutoScaleFlags() override { return {m_includeOverlays, m_excludeUntrusted}; }
 
     IProject* GetProject() const { return m_project; }
     bool IsActive() const;
@@ -100,24 +111,29 @@ public:
     CDataBlock* GetInternalMaths();
     void RefreshProfile();
 
-    // The colours of the session's components, channels and range key.
-    CColorLookup* GetComponentColorScheme() const { return m_componentColors.get(); }
-    CColorLookup* GetIndexedColorScheme() const { return m_channelColors.get(); }
-    CColorLookup* GetSecondIndexedColorScheme() const { return m_rangeKeyColors.get(); }
+    // The colours of the session's components, channels and range key, as
+    // the formula symbols look them up.
+    CColorLookup* GetComponentColorLookup() const;
+    CColorLookup* GetChannelColorLookup() const;
+    CColorLookup* GetRangeKeyColorLookup() const;
+    // The outermost container of the session's components.
+    CControlContainer* GetControlRoot() const;
+    CDelvarSessionView* GetView() const { return m_view.get(); }
     void SetColorSchemeName(const tstring& name);
     void SetUserColorSchemeName(const tstring& name);
     const tstring& GetColorSchemeName() const { return m_schemeName; }
     bool IsUserColorScheme() const { return m_userScheme; }
     tstring GetUserPrefsFolder() const;
 
-    // Display switches.
+    // Display switches; each change is told to every component.
     int AreOverlaysEnabled() const { return m_overlaysEnabled; }
-    void SetOverlaysEnabled(int enabled) { m_overlaysEnabled = enabled; }
+    void SetOverlaysEnabled(int enabled);
     int IsLocked() const { return m_locked; }
+    void SetLocked(int locked);
     int IsWorksheetSelectOpen() const { return m_worksheetSelectOpen; }
-    void SetWorksheetSelectOpen(int open) { m_worksheetSelectOpen = open; }
+    void SetWorksheetSelectOpen(int open);
     int GetSingleColorForMain() const { return m_singleColorForMain; }
-    void SetSingleColorForMain(int single) { m_singleColorForMain = single; }
+    void SetSingleColorForMain(int single);
     // The two auto-scale switches: first include overlays, second exclude
     // untrusted.
     void GetFlags(short* flags) const;
@@ -152,6 +168,8 @@ protected:
 
 private:
     void NotifyObservers(DWORD events);
+    // Shift alone held: the active worksheet's components move.
+    void UpdateMoveMode();
     void LogError(const tstring& message) const;
 
     INotifier* m_notifier = nullptr;                // owned
@@ -168,9 +186,13 @@ private:
     CDataBlock* m_temporaryMaths = nullptr;         // in the channel profile
     CDataBlock* m_internalMaths = nullptr;          // in the channel profile
     CVxlSplashScreen* m_splash = nullptr;           // owned while set
-    std::unique_ptr<CIndexedColors> m_channelColors;
-    std::unique_ptr<CIndexedColors> m_rangeKeyColors;
-    std::unique_ptr<CComponentColors> m_componentColors;
+    std::unique_ptr<CComponentColorScheme> m_componentScheme;
+    std::unique_ptr<CChannelColorScheme> m_channelScheme;
+    std::unique_ptr<CRangeKeyColorScheme> m_rangeKeyScheme;
+    std::unique_ptr<CSchemeColorLookup> m_componentColors;
+    std::unique_ptr<CSchemeColorLookup> m_channelColors;
+    std::unique_ptr<CSchemeColorLookup> m_rangeKeyColors;
+    std::unique_ptr<CDelvarSessionView> m_view;
     tstring m_schemeName;
     bool m_userScheme = false;
     BYTE m_includeOverlays = 0;

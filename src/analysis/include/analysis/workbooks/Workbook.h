@@ -7,6 +7,7 @@
 #include "analysis/workbooks/Worksheets.h"
 #include "core/notifier/Notifier.h"
 #include "core/tstring.h"
+#include "display/controls/ControlContainer.h"
 
 class CDelvarSession;
 class CWorkbooks;
@@ -40,6 +41,9 @@ public:
     CWorkbookSheet* GetActiveWorksheet() const { return m_worksheets->GetActive(); }
     void SetActiveWorksheet(CWorkbookSheet* sheet) { m_worksheets->SetActive(sheet); }
     void SetActiveWorksheetIndex(int index) { m_worksheets->SetActiveIndex(index); }
+    // The workbook's place in the session's container tree: a container
+    // named after the workbook, holding its worksheets.
+    CControlContainer* GetControlContainer() { return &m_container; }
     bool IsShown() const { return m_shown; }
     void Activate();
     void Deactivate();
@@ -58,6 +62,7 @@ public:
 private:
     CWorkbooks* m_workbooks;                    // owner
     tstring m_name;
+    CControlContainer m_container;
     tstring m_profileName;
     std::unique_ptr<CWorksheets> m_worksheets;
     INotifier* m_notifier = nullptr;            // owned

@@ -7,6 +7,7 @@
 #include "core/notifier/Notifier.h"
 #include "core/tstring.h"
 
+class CWorksheet;
 class CWorksheets;
 class IChunkReader;
 class IChunkWriter;
@@ -39,6 +40,8 @@ public:
     bool HasFocus() const { return m_hasFocus; }
     virtual void SetDataSourceName(const tstring& name) { m_dataSourceName = name; }
     const tstring& GetDataSourceName() const { return m_dataSourceName; }
+    // The display worksheet with the components; null for a stored sheet.
+    virtual CWorksheet* GetWorksheet() { return nullptr; }
 
 protected:
     // Tells observers that something of the sheet changed.

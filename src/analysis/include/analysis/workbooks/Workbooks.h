@@ -3,19 +3,23 @@
 // is a chunk of the session file; every workbook has a file of its own in the
 // session's "Workbooks" folder.
 
+#include <memory>
 #include <vector>
 
 #include "core/notifier/Notifier.h"
 #include "core/tstring.h"
+#include "display/session/SessionWorkbooks.h"
 
+class CControlContainer;
 class CDelvarSession;
+class CSessionControlRoot;
 class CWorkbook;
 class IChunkReader;
 class IChunkWriter;
 
 constexpr int kWorkbooksSubjectType = 107;
 
-class CWorkbooks : public CSubject, public IObserver {
+class CWorkbooks : public CSubject, public IObserver, public ISessionWorkbooks {
 public:
     static constexpr DWORD kEventListChanged = 0x8001;
     static constexpr DWORD kEventActiveChanged = 0x10001;
@@ -31,6 +35,21 @@ public:
     void OnNotify(ISubject* subject, DWORD events) override;
 
     CDelvarSession* GetSession() const { return m_session; }
+    // The outermost container of the session's tree; the workbooks'
+    // containers are its children while they are in the list.
+    CControlContainer* GetControlRoot() const;
+
+    // ISessionWorkbooks, for the session window.
+    int GetWorkbookCount() override { return GetCount(); }
+    tstring GetWorkbookName(int workbook) override;
+    int GetActiveWorkbook() override { return IndexOf(m_active); }
+    void SetActiveWorkbook(int workbook) override;
+    int GetWorksheetCount(int workbook) override;
+    CWorksheet* GetWorksheet(int workbook, int worksheet) override;
+    CWorksheet* GetActiveWorksheet() override;
+    void SetActiveWorksheet(int worksheet) override;
+    ISubject* GetWorkbooksSubject() override { return this; }
+    IActionHandler* GetProfileActionHandler() override;
 
     // Names become file names: a name is unique only when it is a safe file
     // name and no workbook has it, ignoring case.
@@ -69,6 +88,7 @@ private:
     void Notify(DWORD events);
 
     CDelvarSession* m_session;              // owner
+    std::unique_ptr<CSessionControlRoot> m_root;
     std::vector<CWorkbook*> m_workbooks;    // owned
     CWorkbook* m_active = nullptr;
     INotifier* m_notifier = nullptr;        // owned

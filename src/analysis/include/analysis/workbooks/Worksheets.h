@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/workbooks/WorkbookSheet.h"
+#include "analysis/workbooks/WorkbookSheetOwner.h"
 #include "core/notifier/Notifier.h"
 
 class CDelvarProfile;
@@ -33,6 +34,8 @@ public:
     CWorkbook* GetWorkbook() const { return m_workbook; }
     CDelvarSession* GetSession() const;
     CDelvarProfile* GetProfile() const;
+    // The list as the display worksheets' owner.
+    IWorksheetOwner* GetSheetOwner() { return &m_sheetOwner; }
 
     // A new sheet owned by this list but not in it.
     CWorkbookSheet* CreateWorksheet();
@@ -67,8 +70,13 @@ public:
 
 private:
     void Notify(DWORD events);
+    // Display worksheets are children of the workbook's container while
+    // they are in the list.
+    void Attach(CWorkbookSheet* sheet);
+    void Detach(CWorkbookSheet* sheet);
 
     CWorkbook* m_workbook;                   // owner
+    CWorkbookSheetOwner m_sheetOwner{this};
     std::vector<CWorkbookSheet*> m_sheets;   // owned
     CWorkbookSheet* m_active = nullptr;
     INotifier* m_notifier = nullptr;         // owned

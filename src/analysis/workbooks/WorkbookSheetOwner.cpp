@@ -1,0 +1,63 @@
+#include "analysis/workbooks/WorkbookSheetOwner.h"
+
+#include "analysis/profile/DelvarProfile.h"
+#include "analysis/session/DelvarSession.h"
+#include "analysis/workbooks/WorksheetProfileHooks.h"
+#include "analysis/workbooks/Worksheets.h"
+
+IWorksheetProfileHooks* CWorkbookSheetOwner::Hooks() const
+{
+    return dynamic_cast<IWorksheetProfileHooks*>(m_sheets->GetProfile());
+}
+
+bool CWorkbookSheetOwner::IsWorksheetNameFree(const tstring& name, const CWorksheet* asking)
+{
+    if (name.empty() || name.find(L':') != tstring::npos) return false;
+    for (int i = 0; i < m_sheets->GetCount(); ++i) {
+        CWorkbookSheet* sheet = m_sheets->GetAt(i);
+        if (sheet->GetWorksheet() != asking && sheet->GetName() == name) return false;
+    }
+    return true;
+}
+
+tstring CWorkbookSheetOwner::MakeUniqueWorksheetName(const tstring& name)
+{
+    return m_sheets->MakeUniqueName(name);
+}
+
+IControlSession* CWorkbookSheetOwner::GetSession()
+{
+    return m_sheets->GetSession();
+}
+
+IActionHandler* CWorkbookSheetOwner::GetParentActionHandler()
+{
+    IWorksheetProfileHooks* hooks = Hooks();
+    return hooks ? hooks->GetProfileActionHandler() : nullptr;
+}
+
+bool CWorkbookSheetOwner::KeepsTimeDistanceMode()
+{
+    IWorksheetProfileHooks* hooks = Hooks();
+    return hooks && hooks->KeepsTimeDistanceMode();
+}
+
+void CWorkbookSheetOwner::OnWorksheetActivated(CWorksheet* worksheet)
+{
+    if (IWorksheetProfileHooks* hooks = Hooks()) hooks->OnWorksheetActivated(worksheet);
+}
+
+void CWorkbookSheetOwner::OnActiveControlChanging(CWorksheet* worksheet, IControl* control)
+{
+    if (IWorksheetProfileHooks* hooks = Hooks()) hooks->OnActiveControlChanging(worksheet, control);
+}
+
+void CWorkbookSheetOwner::OnShowCursorValuesChanged(CWorksheet* worksheet, bool show)
+{
+    if (IWorksheetProfileHooks* hooks = Hooks()) hooks->OnShowCursorValuesChanged(worksheet, show);
+}
+
+void CWorkbookSheetOwner::FillAddMenu(CWorksheet* worksheet, CVxlPopupMenu* menu)
+{
+    if (IWorksheetProfileHooks* hooks = Hooks()) hooks->FillAddMenu(worksheet, menu);
+}

@@ -1,0 +1,442 @@
+// The analysis session with display worksheets: its container tree, its
+// window in a real top-level window with a component painted in the
+// session's colours, accelerators, and the real Vexlo.Delvarer.dll shown in
+// the host's real main frame.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "AnalysisTestSupport.h"
+#include "analysis/session/DelvarSessionView.h"
+#include "analysis/workbooks/DisplayWorksheet.h"
+#include "analysis/workbooks/Workbook.h"
+#include "analysis/workbooks/Workbooks.h"
+#include "analysis/workbooks/Worksheets.h"
+#include "core/AppContext.h"
+#include "display/colors/ColorScheme.h"
+#include "display/controls/ControlFactory.h"
+#include "display/session/SessionWindow.h"
+#include "display/window/CustomControl.h"
+#include "display/worksheet/ControlWindow.h"
+#include "display/worksheet/Worksheet.h"
+#include "host/app/Services.h"
+#include "host/mainframe/ConsoleMainFrame.h"
+#include "host/plugins/PluginMgr.h"
+
+namespace {
+
+constexpr char kGaugeType[] = "Vexlo.TestGauge";
+constexpr COLORREF kMagenta = RGB(255, 0, 255);
+
+// A component that counts its paints and the colour changes it hears.
+class CTestGauge : public CCustomControl {
+public:
+    const char* GetTypeName() override { return kGaugeType; }
+    tstring GetTypeDisplayName() override { return L"Test Gauge"; }
+    tstring GetDefaultNameFormat() override { return L"Gauge [%i]"; }
+    CRange* GetMainRange() override { return nullptr; }
+    CRange* GetReferenceRange() override { return nullptr; }
+    void DrawFrame(HDC dc) override
+    {
+        ++paints;
+        CCustomControl::DrawFrame(dc);
+    }
+    void OnColorSchemesChanged(CComponentColorScheme* scheme) override
+    {
+        ++schemeChanges;
+        CCustomControl::OnColorSchemesChanged(scheme);
+    }
+    int paints = 0;
+    int schemeChanges = 0;
+};
+
+void Pump(int rounds = 10)
+{
+    MSG message{};
+    for (int round = 0; round < rounds; ++round) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(10);
+    }
+}
+
+HWND FindChildOfClass(HWND parent, const wchar_t* className)
+{
+    struct Search {
+        const wchar_t* name;
+        HWND found;
+    } search{className, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(parameter);
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (lstrcmpiW(name, s->name) != 0 || !IsWindowVisible(window)) return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring ChooserText(HWND chooser, int index)
+{
+    wchar_t text[128] = {};
+    SendMessageW(chooser, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+std::wstring TabText(HWND tabs, int index)
+{
+    wchar_t text[128] = {};
+    TCITEMW item{TCIF_TEXT};
+    item.pszText = text;
+    item.cchTextMax = 128;
+    TabCtrl_GetItem(tabs, index, &item);
+    return text;
+}
+
+HWND CreateTopLevel(int width, int height)
+{
+    static const ATOM atom = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"AnalysisTestTopLevel";
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        return RegisterClassW(&wc);
+    }();
+    (void)atom;
+    HWND window = CreateWindowExW(0, L"AnalysisTestTopLevel", L"Session", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10,
+                                  width, height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetForegroundWindow(window);
+    return window;
+}
+
+// The component's frame drawn into a memory picture; the colour of a pixel
+// on its left edge.
+COLORREF FrameEdgeColor(CTestGauge* gauge)
+{
+    RECT client{};
+    GetClientRect(gauge->GetWindow(), &client);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP picture = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(memory, picture);
+    gauge->DrawFrame(memory);
+    const COLORREF color = GetPixel(memory, 1, client.bottom / 2);
+    SelectObject(memory, old);
+    DeleteObject(picture);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return color;
+}
+
+class DisplaySessionTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetWorksheetFactory(GetDisplayWorksheetFactory());
+        RegisterControlType(ControlFactoryGroup::Worksheet, kGaugeType, [](IControlContainer*) -> IControl* {
+            auto* gauge = new CTestGauge;
+            gauge->AddRef();
+            return gauge;
+        });
+    }
+    void TearDown() override
+    {
+        UnregisterControlType(ControlFactoryGroup::Worksheet, kGaugeType);
+        SetWorksheetFactory(nullptr);
+    }
+    // A session of a new workbook whose worksheet holds one gauge, saved.
+    void SaveSessionWithGauge()
+    {
+        SessionFixture fixture(folder, L"Circuit");
+        fixture.session->NewWorkbook();
+        CWorksheet* sheet = fixture.session->GetActiveWorksheet()->GetWorksheet();
+        ASSERT_NE(nullptr, sheet);
+        IControl* gauge = nullptr;
+        ASSERT_TRUE(sheet->CreateControl(kGaugeType, &gauge));
+        gauge->SetName(L"Gauge [1]");
+        gauge->SetGridRect(RECT{10, 10, 60, 50});
+        ASSERT_TRUE(sheet->AddControl(gauge));
+        gauge->Release();
+        ASSERT_TRUE(fixture.session->SaveFile()) << static_cast<const std::wstring&>(fixture.session->GetLastError());
+    }
+    std::wstring AnalysisFile() const { return folder.File(L"Spa\\Analysis\\Analysis.vxlanl"); }
+
+    TempFolder folder;
+};
+
+} // namespace
+
+TEST_F(DisplaySessionTest, WorkbooksAndWorksheetsFormTheSessionsContainerTree)
+{
+    SessionFixture fixture(folder, L"Circuit");
+    CDelvarSession* session = fixture.session.Get();
+    session->NewWorkbook();
+    CWorkbook* book = session->GetActiveWorkbook();
+    CWorksheets* sheets = book->GetWorksheets();
+    CWorkbookSheet* second = sheets->CreateWorksheet();
+    second->SetName(L"Laps");
+    ASSERT_TRUE(sheets->AddWorksheet(second));
+
+    CControlContainer* root = session->GetControlRoot();
+    CWorksheet* sheet = second->GetWorksheet();
+    ASSERT_NE(nullptr, sheet);
+    EXPECT_EQ(book->GetControlContainer(), sheet->GetHost());
+    EXPECT_EQ(root, book->GetControlContainer()->GetHost());
+    EXPECT_EQ(root, sheet->GetRootContainer());
+    EXPECT_EQ(static_cast<IControlSession*>(session), sheet->GetSession());
+    EXPECT_EQ(L"Workbook (1):Laps", sheet->GetFullName());
+
+    IControl* gauge = nullptr;
+    ASSERT_TRUE(sheet->CreateControl(kGaugeType, &gauge));
+    gauge->SetName(L"Gauge [1]");
+    ASSERT_TRUE(sheet->AddControl(gauge));
+    gauge->Release();
+    IControl* found = nullptr;
+    ASSERT_TRUE(root->FindControl(L"Workbook (1):Laps:Gauge [1]", &found));
+    EXPECT_EQ(gauge, found);
+    found->Release();
+
+    // Renames on either side keep the two names and the paths in step.
+    ASSERT_TRUE(sheet->Rename(L"Sectors"));
+    EXPECT_EQ(L"Sectors", second->GetName());
+    ASSERT_TRUE(book->Rename(L"Race"));
+    EXPECT_TRUE(root->FindControl(L"Race:Sectors:Gauge [1]", nullptr));
+    EXPECT_FALSE(sheet->Rename(L"Worksheet (1)")) << "the other worksheet's name";
+    EXPECT_FALSE(sheet->Rename(L"A:B")) << "a colon would break component paths";
+
+    // The session's switches reach the components; removal leaves the tree.
+    session->SetLocked(1);
+    EXPECT_TRUE(gauge->IsLocked());
+    session->SetLocked(0);
+    sheets->RemoveWorksheet(second);
+    EXPECT_EQ(nullptr, sheet->GetHost());
+    EXPECT_FALSE(root->FindControl(L"Race:Sectors:Gauge [1]", nullptr));
+    delete second;
+    EXPECT_EQ(std::make_pair(BYTE{0}, BYTE{1}), session->GetAutoScaleFlags());
+}
+
+TEST_F(DisplaySessionTest, TheSessionWindowShowsTheSavedWorksheetAndPaintsItsComponentInTheSessionsColours)
+{
+    SaveSessionWithGauge();
+    const std::string workbook = ReadBytes(folder.File(L"Spa\\Analysis\\Workbooks\\Workbook (1).vxlwkb"));
+    EXPECT_NE(std::string::npos, workbook.find("Id=\"Vexlo.TestGauge\"")) << workbook;
+
+    SessionFixture fixture(folder, L"Circuit");
+    CDelvarSession* session = fixture.session.Get();
+    ASSERT_TRUE(session->LoadFile(AnalysisFile().c_str()));
+    IVxlWindow* view = session->GetWindow();
+    ASSERT_NE(nullptr, view);
+    EXPECT_EQ(view, session->GetWindow());
+
+    HWND top = CreateTopLevel(700, 450);
+    session->GetView()->SetParentHwnd(top);
+    HWND viewWindow = view->Create();
+    ASSERT_NE(nullptr, viewWindow);
+    RECT client{};
+    GetClientRect(top, &client);
+    MoveWindow(viewWindow, 0, 0, client.right, client.bottom, TRUE);
+    session->Activate();
+    Pump();
+
+    CSessionWindow* window = session->GetView()->GetSessionWindow();
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(L"1: Workbook (1)", ChooserText(window->GetChooser(), 0));
+    EXPECT_EQ(L"1: Worksheet (1)", TabText(window->GetTabs(), 0));
+    CWorksheet* sheet = session->GetActiveWorksheet()->GetWorksheet();
+    IControl* found = nullptr;
+    ASSERT_TRUE(sheet->FindControl(L"Gauge [1]", &found));
+    auto* gauge = static_cast<CTestGauge*>(found);
+    ASSERT_NE(nullptr, gauge->GetWindow());
+    EXPECT_TRUE(IsWindowVisible(gauge->GetWindow()));
+    EXPECT_TRUE(IsChild(viewWindow, gauge->GetWindow()));
+    UpdateWindow(top);
+    Pump();
+    EXPECT_GT(gauge->paints, 0);
+
+    // A colour of the session's component scheme reaches the component.
+    CComponentColorScheme* scheme = session->GetComponentColorScheme();
+    for (int kind : {kCptFrame, kCptFocusRect}) {
+        auto* entry = scheme->FindEntry(GetComponentColorName(kind));
+        ASSERT_NE(nullptr, entry);
+        entry->SetScreenRGB(kMagenta);
+    }
+    scheme->Announce();
+    Pump();
+    EXPECT_GT(gauge->schemeChanges, 0);
+    EXPECT_EQ(kMagenta, FrameEdgeColor(gauge));
+    found->Release();
+
+    session->Deactivate();
+    view->DestroyWindow();
+    DestroyWindow(top);
+}
+
+TEST_F(DisplaySessionTest, DigitKeysThroughTheSessionPickWorksheetsAndWorkbooks)
+{
+    SessionFixture fixture(folder, L"Circuit");
+    CDelvarSession* session = fixture.session.Get();
+    session->NewWorkbook();
+    session->NewWorkbook();
+    CWorkbook* first = session->GetWorkbooks()->GetAt(0);
+    CWorksheets* sheets = first->GetWorksheets();
+    CWorkbookSheet* second = sheets->CreateWorksheet();
+    second->SetName(L"Laps");
+    ASSERT_TRUE(sheets->AddWorksheet(second));
+    session->SetActiveWorkbook(first);
+
+    HWND top = CreateTopLevel(600, 400);
+    session->GetWindow();
+    session->GetView()->SetParentHwnd(top);
+    HWND viewWindow = session->GetWindow()->Create();
+    ASSERT_NE(nullptr, viewWindow);
+    MoveWindow(viewWindow, 0, 0, 580, 360, TRUE);
+    Pump();
+    SetFocus(session->GetWorkbooks()->GetActiveWorksheet()->FindHostWindow()->m_hWnd);
+
+    struct Case {
+        WPARAM key;
+        bool translated;
+        const wchar_t* workbook;
+        const wchar_t* worksheet;
+    };
+    const Case cases[] = {
+        {'2', true, L"Workbook (1)", L"Laps"},
+        {'1', true, L"Workbook (1)", L"Worksheet (1)"},
+        {'9', true, L"Workbook (1)", L"Worksheet (1)"},   // no ninth worksheet: nothing changes
+        {'A', false, L"Workbook (1)", L"Worksheet (1)"},
+    };
+    for (const Case& c : cases) {
+        MSG message{GetFocus(), WM_KEYDOWN, c.key, 0, 0, {}};
+        EXPECT_EQ(c.translated, session->TranslateAccelerator(&message)) << static_cast<char>(c.key);
+        EXPECT_EQ(c.workbook, session->GetActiveWorkbook()->GetName()) << static_cast<char>(c.key);
+        EXPECT_EQ(c.worksheet, session->GetActiveWorksheet()->GetName()) << static_cast<char>(c.key);
+    }
+    // Ctrl with a digit picks a workbook.
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    MSG control{GetFocus(), WM_KEYDOWN, '2', 0, 0, {}};
+    EXPECT_TRUE(session->TranslateAccelerator(&control));
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(L"Workbook (2)", session->GetActiveWorkbook()->GetName());
+    session->SetActiveWorkbook(first);
+
+    // The window follows the session: the tab of the active worksheet.
+    sheets->SetActive(second);
+    Pump();
+    EXPECT_EQ(1, TabCtrl_GetCurSel(session->GetView()->GetSessionWindow()->GetTabs()));
+
+    // A key-up is never a command.
+    MSG up{GetFocus(), WM_KEYUP, '1', 0, 0, {}};
+    EXPECT_FALSE(session->TranslateAccelerator(&up));
+    session->GetWindow()->DestroyWindow();
+    DestroyWindow(top);
+}
+
+// The real plug-in, loaded by the host's plug-in manager and shown by the
+// host's real main frame: a saved project opens with its session window,
+// the host's message filter hands digit keys to the session, and a
+// component of a kind the program cannot make survives the save.
+class MainFrameWithDelvarer : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+        ASSERT_TRUE(CreateServices(L""));
+        GetAppContext()->GetPrefsMgr()->SetString(L"DirectoriesPluginsFolder", ProgramFolder() + L"\\plugins");
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        Pump();
+        CPluginMgr::Destroy();
+        ReleaseServices();
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+    }
+    std::wstring ProjectFile() const { return projects.File(L"Spa\\Project.vxlprj"); }
+    std::wstring WorkbookFile(const std::wstring& name) const
+    {
+        return projects.File(L"Spa\\Analysis\\Workbooks\\" + name + L".vxlwkb");
+    }
+
+    TempFolder projects;
+    std::unique_ptr<CConsoleMainFrame> frame;
+};
+
+TEST_F(MainFrameWithDelvarer, AnOpenedProjectShowsItsSessionWindowInTheFrame)
+{
+    {
+        auto project = platform::MakeComObject<CProject>();
+        project->SetProfileName(L"Circuit");
+        project->SetPath(tpath(ProjectFile()));
+        project->CreateSessions();
+        ASSERT_TRUE(project->Save());
+    }
+    CPluginMgr::Destroy();
+    const std::string worksheetLine = "    <Worksheet Name=\"Worksheet (1)\" LinkTo=\"\" DataMode=\"0\" ShowCursorValues=\"1\" GridSize=\"100,100\"/>\n";
+    EXPECT_NE(std::string::npos, ReadBytes(WorkbookFile(L"Workbook (1)")).find(worksheetLine))
+        << ReadBytes(WorkbookFile(L"Workbook (1)"));
+    WriteFileAt(WorkbookFile(L"Laps"),
+                "<Workbook Version=\"101\" Profile=\"Circuit\"><Worksheets ActiveChild=\"Sectors\">"
+                "<Worksheet Name=\"Times\"/><Worksheet Name=\"Sectors\"><Controls>"
+                "<Control Id=\"Vexlo.Unmade\" Name=\"Wheel Speeds\" Caption=\"Wheels\"><Extra Value=\"7\"/></Control>"
+                "</Controls></Worksheet></Worksheets></Workbook>");
+    WriteFileAt(projects.File(L"Spa\\Analysis\\Analysis.vxlanl"),
+                "<Analysis Version=\"100\" Name=\"Analysis\"><Workbooks Active=\"Laps\"><Workbook Name=\"Laps\"/>"
+                "<Workbook Name=\"Workbook (1)\"/></Workbooks></Analysis>");
+
+    // No wizard at start (the project is opened below) and no question.
+    CMainFrameHooks hooks;
+    hooks.runNewProjectWizard = [](HWND, CNewProjectChoice&) { return false; };
+    hooks.askSaveOrDiscard = [](HWND, bool) { return kSaveQuestionSave; };
+    frame = std::make_unique<CConsoleMainFrame>(hooks);
+    ASSERT_TRUE(frame->Create());
+    ShowWindow(frame->GetHwnd(), SW_SHOW);
+    Pump();
+    ASSERT_TRUE(frame->OpenProject(ProjectFile()));
+    Pump();
+    ISession* session = frame->GetProject()->GetActiveSession();
+    ASSERT_NE(nullptr, session);
+    IVxlWindow* view = session->GetWindow();
+    ASSERT_NE(nullptr, view);
+    ASSERT_NE(nullptr, view->GetHwnd());
+    EXPECT_TRUE(IsChild(frame->GetHwnd(), view->GetHwnd()));
+    EXPECT_TRUE(IsWindowVisible(view->GetHwnd()));
+
+    HWND chooser = FindChildOfClass(view->GetHwnd(), WC_COMBOBOXW);
+    HWND tabs = FindChildOfClass(view->GetHwnd(), WC_TABCONTROLW);
+    ASSERT_TRUE(chooser && tabs);
+    EXPECT_EQ(L"1: Laps", ChooserText(chooser, 0));
+    EXPECT_EQ(L"2: Workbook (1)", ChooserText(chooser, 1));
+    EXPECT_EQ(0, SendMessageW(chooser, CB_GETCURSEL, 0, 0));
+    ASSERT_EQ(2, TabCtrl_GetItemCount(tabs));
+    EXPECT_EQ(L"1: Times", TabText(tabs, 0));
+    EXPECT_EQ(L"2: Sectors", TabText(tabs, 1));
+    EXPECT_EQ(1, TabCtrl_GetCurSel(tabs));
+    EXPECT_NE(nullptr, FindChildOfClass(view->GetHwnd(), L"VxlControlWindow"));
+
+    // The frame's message filter gives the key to the session.
+    MSG key{GetFocus(), WM_KEYDOWN, '1', 0, 0, {}};
+    EXPECT_TRUE(frame->PreTranslateMessage(&key));
+    Pump();
+    EXPECT_EQ(0, TabCtrl_GetCurSel(tabs));
+
+    ASSERT_TRUE(frame->SaveProject());
+    const std::string laps = ReadBytes(WorkbookFile(L"Laps"));
+    EXPECT_NE(std::string::npos, laps.find("<Worksheets ActiveChild=\"Times\">")) << laps;
+    EXPECT_NE(std::string::npos,
+              laps.find("<Control Id=\"Vexlo.Unmade\" Name=\"Wheel Speeds\" Caption=\"Wheels\">"))
+        << laps;
+    EXPECT_NE(std::string::npos, laps.find("<Extra Value=\"7\"/>")) << laps;
+    ASSERT_TRUE(frame->CloseCurrentProject(false));
+}
