@@ -89,7 +89,7 @@ TEST(CtrlFactory, ListsEveryFrameworkClassAndMakesEach)
     EXPECT_EQ(names.size(), registered.size());
     // The rich edit control is the host's library's to add.
     for (const std::string& name : LayoutClassNames()) {
-        if ((name == "CVxlRichEdit" || name.rfind("CVxlVideo", 0) == 0) && !names.count(name)) continue;
+        if (name == "CVxlRichEdit" && !names.count(name)) continue;
         EXPECT_EQ(names.count(name), 1u) << name;
     }
     for (const std::string& name : registered) {

@@ -34,6 +34,8 @@
 #include "ui/controls/VxlToolBar.h"
 #include "ui/controls/VxlTrackBar.h"
 #include "ui/controls/VxlTree.h"
+#include "ui/controls/VxlVideo.h"
+#include "ui/controls/VxlVideoControl.h"
 #include "ui/splitter/VxlVSplitterPanel.h"
 #include "ui/controls/VxlView.h"
 
@@ -79,4 +81,6 @@ void RegisterFrameworkWindowClasses(CVxlCtrlFactoryImpl& factory)
     factory.Register<CVxlColorSwatchCtrl>("CVxlColorSwatchCtrl");
     factory.Register<CVxlDateTime>("CVxlDateTime");
     factory.Register<CVxlHyperLink>("CVxlHyperLink");
+    factory.Register<CVxlVideo>("CVxlVideo");
+    factory.Register<CVxlVideoPreview>("CVxlVideoPreview");
 }
