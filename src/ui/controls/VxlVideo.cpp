@@ -413,7 +413,7 @@ void CVxlVideo::OnGraphEvents()
         case EC_COMPLETE:
             if (CompletedEvent.Fire(reinterpret_cast<INT_PTR>(this), 0, 0) == 0) {
                 if (m_loop) {
-                    SetTime(0);
+                    Restart();
                 } else {
                     Stop();
                 }
@@ -443,6 +443,20 @@ void CVxlVideo::OnGraphEvents()
         auto current = GraphAs<IMediaEventEx>(IID_IMediaEventEx);
         if (current.Get() != events.Get()) break;
     }
+}
+
+void CVxlVideo::Restart()
+{
+    SetTime(0);
+    // Not every graph starts its streams again on a seek after their end:
+    // a stop and run does.
+    if (GetPosition() < GetDuration() || !IsRunning()) return;
+    auto control = GraphAs<IMediaControl>(IID_IMediaControl);
+    if (!control) return;
+    control->Stop();
+    WaitForState(State_Stopped);
+    SetTime(0);
+    control->Run();
 }
 
 bool CVxlVideo::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,

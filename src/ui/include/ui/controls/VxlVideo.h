@@ -129,6 +129,8 @@ private:
     void WaitForState(OAFilterState wanted);
     void ReadFrameRate();
     void OnGraphEvents();
+    // Back to time 0 at the end of the stream, still running.
+    void Restart();
     void Paint(HDC dc);
     void PaintMessage(HDC dc);
     bool NotifiesController() const { return m_controller && m_notifyController; }
