@@ -5,7 +5,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
 packages=(g++ g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools wine wine64 xvfb xauth
-          cmake ninja-build ccache libboost-dev googletest dpkg-dev imagemagick bison)
+          cmake ninja-build ccache libboost-dev googletest dpkg-dev imagemagick bison
+          # Wine's DirectShow splits and decodes media files through GStreamer.
+          gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "ui/window/CharResource.h"
 #include "ui/window/CtrlFactory.h"
@@ -61,6 +62,43 @@ TEST(CtrlFactory, NamesAreExactAndReplacingFreesTheOldFactory)
     std::vector<std::string> names;
     registry.GetClassNames(names);
     EXPECT_EQ(std::count(names.begin(), names.end(), "CTestCtrl"), 1);
+}
+
+// The class names layouts may name: the framework's own and those of the
+// unit controls built into this library.
+const std::set<std::string>& LayoutClassNames()
+{
+    static const std::set<std::string> names = {
+        "CVxlButton", "CVxlBitmapButton", "CVxlCheckBox", "CVxlColor", "CVxlColorSwatchCtrl", "CVxlComboBox",
+        "CVxlComboBoxOwnerDrawn", "CVxlDateTime", "CVxlEdit", "CVxlGrid", "CVxlPathEdit", "CVxlIntEdit",
+        "CVxlFloatEdit", "CVxlHyperLink", "CVxlListBox", "CVxlListView", "CVxlPanel", "CVxlGroupBox",
+        "CVxlRadioButton", "CVxlRichEdit", "CVxlStatic", "CVxlSwitchPanel", "CVxlTabPanel", "CVxlTabControl",
+        "CVxlTree", "CVxlToolBar", "CVxlTrackBar", "CVxlFloatSpinEdit", "CVxlIntSpinEdit", "CVxlView",
+        "CVxlVSplitterPanel", "CVxlHSplitterPanel", "CVxlHorizontalRule", "CVxlImage", "CVxlVideo",
+        "CVxlVideoPreview", "CVxlExplorerTree",
+        "CUnitEditText", "CUnitCombo", "CUnitsCombo", "CQtyCombo"};
+    return names;
+}
+
+TEST(CtrlFactory, ListsEveryFrameworkClassAndMakesEach)
+{
+    CVxlCtrlFactoryImpl registry;
+    std::vector<std::string> registered;
+    registry.GetClassNames(registered);
+    const std::set<std::string> names(registered.begin(), registered.end());
+    EXPECT_EQ(names.size(), registered.size());
+    // The rich edit control is the host's library's to add.
+    for (const std::string& name : LayoutClassNames()) {
+        if (name == "CVxlRichEdit" && !names.count(name)) continue;
+        EXPECT_EQ(names.count(name), 1u) << name;
+    }
+    for (const std::string& name : registered) {
+        EXPECT_EQ(LayoutClassNames().count(name), 1u) << name << " is not a class layouts may name";
+        IVxlWindow* made = registry.CreateWindow(name);
+        ASSERT_NE(made, nullptr) << name;
+        EXPECT_EQ(made->GetHwnd(), nullptr) << name;
+        made->Delete();
+    }
 }
 
 TEST(CharResource, LoadsTheBytesWithAFinalNul)

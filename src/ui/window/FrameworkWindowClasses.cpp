@@ -6,8 +6,10 @@
 #include "ui/controls/VxlBitmapButton.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlCheckBox.h"
+#include "ui/controls/VxlColor.h"
 #include "ui/controls/VxlComboBox.h"
 #include "ui/controls/VxlComboBoxOwnerDrawn.h"
+#include "ui/controls/VxlDateTime.h"
 #include "ui/controls/VxlEdit.h"
 #include "ui/controls/VxlExplorerTree.h"
 #include "ui/controls/VxlFloatEdit.h"
@@ -16,6 +18,7 @@
 #include "ui/controls/VxlGroupBox.h"
 #include "ui/splitter/VxlHSplitterPanel.h"
 #include "ui/controls/VxlHorizontalRule.h"
+#include "ui/controls/VxlHyperLink.h"
 #include "ui/controls/VxlImage.h"
 #include "ui/controls/VxlIntEdit.h"
 #include "ui/controls/VxlIntSpinEdit.h"
@@ -31,6 +34,8 @@
 #include "ui/controls/VxlToolBar.h"
 #include "ui/controls/VxlTrackBar.h"
 #include "ui/controls/VxlTree.h"
+#include "ui/controls/VxlVideo.h"
+#include "ui/controls/VxlVideoControl.h"
 #include "ui/splitter/VxlVSplitterPanel.h"
 #include "ui/controls/VxlView.h"
 
@@ -72,4 +77,10 @@ void RegisterFrameworkWindowClasses(CVxlCtrlFactoryImpl& factory)
     factory.Register<CUnitsCombo>("CUnitsCombo");
     factory.Register<CQtyCombo>("CQtyCombo");
     factory.Register<CVxlGrid>("CVxlGrid");
+    factory.Register<CVxlColor>("CVxlColor");
+    factory.Register<CVxlColorSwatchCtrl>("CVxlColorSwatchCtrl");
+    factory.Register<CVxlDateTime>("CVxlDateTime");
+    factory.Register<CVxlHyperLink>("CVxlHyperLink");
+    factory.Register<CVxlVideo>("CVxlVideo");
+    factory.Register<CVxlVideoPreview>("CVxlVideoPreview");
 }
