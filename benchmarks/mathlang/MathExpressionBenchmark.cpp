@@ -147,9 +147,21 @@ int main()
                 sink = values[1];
             },
             kRepeats);
+        // Without a branch per sample: every value computed, the flags
+        // combined; the tightest loop of the three.
+        const double branchlessLoop = BestMilliseconds(
+            [&] {
+                for (uint32_t i = 0; i < n; ++i) {
+                    values[i] = (a[i] * 2.0f + b[i]) / 3.0f;
+                    flags[i] = static_cast<BYTE>((fa[i] != 0) & (fb[i] != 0));
+                }
+                sink = values[1];
+            },
+            kRepeats);
         std::printf("expression over %u samples: calculation %.1f ms, hand loop %.1f ms (fresh result) / %.1f ms "
-                    "(reused result), ratios %.2f / %.2f\n",
-                    n, evaluated, freshLoop, reusedLoop, evaluated / freshLoop, evaluated / reusedLoop);
+                    "(reused result) / %.1f ms (reused result, no branch), ratios %.2f / %.2f / %.2f\n",
+                    n, evaluated, freshLoop, reusedLoop, branchlessLoop, evaluated / freshLoop, evaluated / reusedLoop,
+                    evaluated / branchlessLoop);
 
         const double statistic = Calculate(mean, all);
         const double meanLoop = BestMilliseconds(

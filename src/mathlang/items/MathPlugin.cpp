@@ -20,7 +20,7 @@
 #include "mathlang/eval/ActiveCalculations.h"
 #include "mathlang/eval/EvalContextQueries.h"
 #include "mathlang/eval/MathChannel.h"
-#include "res/MathStrings.h"
+#include "MathStrings.h"
 
 using platform::ComPtr;
 

@@ -4,6 +4,7 @@
 #include "data/markers/MarkerBlock.h"
 #include "data/markers/MarkerGroup.h"
 #include "data/markers/RangeBlock.h"
+#include "markers/rules/BeaconMarkerRule.h"
 #include "mathlang/constants/MathBlock.h"
 
 namespace {
@@ -40,6 +41,16 @@ IQuantityMgr* ExpressionUnits()
     return manager;
 }
 
+// Two lap beacons that the log reader places at 1 s and 2 s (the set-up
+// checks the lap lengths).
+std::vector<int16_t> LapBeacons()
+{
+    std::vector<int16_t> words = BeaconWords(1, 1000, 1);
+    const std::vector<int16_t> second = BeaconWords(2, 1000, 1);
+    words.insert(words.end(), second.begin(), second.end());
+    return words;
+}
+
 }  // namespace
 
 void ExpressionLogTest::SetUp()
@@ -60,7 +71,9 @@ void ExpressionLogTest::SetUp()
         Channel(2, "Throttle Pos", "%", kThrottlePos, 10),
         Channel(3, "Wheel Speed", "km/h", kWheelSpeed, 20),
         Channel(4, "Flags", "", kFlagWords, 10),
+        Channel(110, "Beacon", "", LapBeacons(), 10),
     };
+    log.beaconNumber = 0;
     log.channels[3].kind = 0;
     log.channels[3].multiplier = 0x0004;
     log.channels[3].lowest = 0;
@@ -70,20 +83,22 @@ void ExpressionLogTest::SetUp()
     m_layer = m_source->GetLayer(tstring());
     ASSERT_NE(m_layer, nullptr);
     ASSERT_NE(All(), nullptr);
-    // Lap markers as the beacons give them, and the laps between them.
-    CMarker* origin = All()->GetStartMarker();
-    CMarkerGroup* beacons = m_layer->GetMarkerBlock()->GetOrCreateGroup(L"Beacons");
-    std::vector<CMarker*> markers;
-    for (int lap = 0; lap < 4; ++lap) {
-        markers.push_back(origin->CreateChild(lap * 1000000.0));
-        beacons->AddMarker(markers.back(), true);
-    }
+    // The beacons at 1 s and 2 s become lap markers, and the laps lie
+    // between the start, the two markers and the end.
+    CBeaconMarkerRule beaconRule;
+    ASSERT_EQ(beaconRule.Apply(m_layer->GetMarkerBlock()), 2);
+    CMarkerGroup* beacons = m_layer->GetMarkerBlock()->FindGroup(L"Beacons");
+    ASSERT_NE(beacons, nullptr);
+    const std::vector<CMarker*> markers = {All()->GetStartMarker(), beacons->GetMarkers()[0],
+                                           beacons->GetMarkers()[1], All()->GetEndMarker()};
     CRangeBlock* ranges = m_layer->GetRangeBlock();
     for (int lap = 0; lap < 3; ++lap)
         ranges->AddRange(L"Laps", ranges->CreateRange(FormatString(L"Lap %d", lap + 1), markers[lap], markers[lap + 1]));
     m_laps = ranges->FindRangeGroup(L"Laps");
     ASSERT_NE(m_laps, nullptr);
     ASSERT_EQ(m_laps->GetRanges().size(), 3u);
+    for (int lap = 1; lap <= 3; ++lap)
+        ASSERT_DOUBLE_EQ(Lap(lap)->GetEndTime() - Lap(lap)->GetStartTime(), 1000000.0) << lap;
 }
 
 void ExpressionLogTest::TearDown()

@@ -1,7 +1,7 @@
 #pragma once
 // A log opened into a data source with maths, for the expression tests: the
-// channels of ExpressionReference.inc, three laps of one second in the
-// layer's "Laps" range group,
+// channels of ExpressionReference.inc, two lap beacons and the three laps of
+// one second they make in the layer's "Laps" range group,
 // and expressions added to the source's own maths block.
 
 #include <gtest/gtest.h>
@@ -81,7 +81,7 @@ protected:
     CMathExpression* AddExpression(const char* name, const std::string& script, const char* unit = "");
     void AddDescriptor(const char* name);
     CMathChannel* Output(const char* name);
-    // The ranges of the layer's "Laps" group, between lap markers at 1 s and 2 s.
+    // The ranges of the layer's "Laps" group, between the beacons at 1 s and 2 s.
     CRange* Lap(int number) { return m_laps->GetRanges()[number - 1]; }
     CRange* All() { return m_layer->GetAllRange(); }
     // The samples as floats, kInvalid where not valid; empty without data.
