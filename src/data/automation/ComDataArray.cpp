@@ -1,5 +1,7 @@
 #include "data/automation/ComDataArray.h"
 
+#include <cmath>
+
 #include "core/TextConversion.h"
 #include "core/units/Units.h"
 #include "data/IDataType.h"
@@ -65,32 +67,32 @@ HRESULT CComDataArrayMembers::GetType(BSTR* type)
     return platform::ToBstr(FromUtf8(dataType ? dataType->GetName() : ""), type);
 }
 
+template <class Value, class Read>
+HRESULT CComDataArrayMembers::ReadInto(Value* out, Read read)
+{
+    if (!out) return E_POINTER;
+    *out = m_array ? static_cast<Value>(read(m_array.Get())) : Value{};
+    return m_array ? S_OK : E_UNEXPECTED;
+}
+
 HRESULT CComDataArrayMembers::GetRate(double* rate)
 {
-    if (!rate) return E_POINTER;
-    *rate = m_array ? m_array->GetRate() : 0.0;
-    return m_array ? S_OK : E_UNEXPECTED;
+    return ReadInto(rate, [](IDataArray* array) { return array->GetRate(); });
 }
 
 HRESULT CComDataArrayMembers::GetCount(long* count)
 {
-    if (!count) return E_POINTER;
-    *count = m_array ? static_cast<long>(m_array->GetCount()) : 0;
-    return m_array ? S_OK : E_UNEXPECTED;
+    return ReadInto(count, [](IDataArray* array) { return array->GetCount(); });
 }
 
 HRESULT CComDataArrayMembers::GetStartTime(double* time)
 {
-    if (!time) return E_POINTER;
-    *time = m_array ? m_array->GetStartTime() : 0.0;
-    return m_array ? S_OK : E_UNEXPECTED;
+    return ReadInto(time, [](IDataArray* array) { return array->GetStartTime(); });
 }
 
 HRESULT CComDataArrayMembers::GetEndTime(double* time)
 {
-    if (!time) return E_POINTER;
-    *time = m_array ? m_array->GetEndTime() : 0.0;
-    return m_array ? S_OK : E_UNEXPECTED;
+    return ReadInto(time, [](IDataArray* array) { return array->GetEndTime(); });
 }
 
 HRESULT CComDataArrayMembers::GetUnit(BSTR* unit)
@@ -196,5 +198,20 @@ HRESULT CComDataArrayMembers::SampleIndex(double time, long* index)
     *index = 0;
     if (!m_array) return E_UNEXPECTED;
     *index = m_array->GetSampleIndex(time);
+    return S_OK;
+}
+
+HRESULT CreateArrayOverSpan(IDataType* type, double start, double end, double rate, IDataArray** array)
+{
+    *array = nullptr;
+    const double count = std::nearbyint((end - start) * rate / 1000000.0);
+    if (!(count >= 0.0 && count <= 2147483647.0)) return E_INVALIDARG;
+    DataArrayDesc description;
+    description.rate = rate;
+    description.count = static_cast<int32_t>(count);
+    description.startTime = start;
+    description.endTime = end;
+    description.decimalPlaces = 3;
+    if (FAILED(type->CreateArray(&description, array)) || !*array) return E_FAIL;
     return S_OK;
 }

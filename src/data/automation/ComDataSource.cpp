@@ -1,7 +1,5 @@
 #include "data/automation/ComDataSource.h"
 
-#include <cmath>
-
 #include "core/TextConversion.h"
 #include "core/units/automation/ComQtys.h"
 #include "core/units/automation/ComUnits.h"
@@ -51,19 +49,29 @@ STDMETHODIMP CComDataSource::get_Name(BSTR* name)
     return platform::Guarded([&] { return platform::ToBstr(block ? block->GetPath() : tstring(), name); });
 }
 
-STDMETHODIMP CComDataSource::get_Descriptors(IVxlChannelDescriptors** descriptors)
+template <class Object, class Face, class Init>
+HRESULT CComDataSource::HandOut(ComPtr<Face>& kept, Face** out, Init init)
 {
-    if (!descriptors) return E_POINTER;
-    *descriptors = nullptr;
+    if (!out) return E_POINTER;
+    *out = nullptr;
     if (IsBlockGone()) return RPC_E_DISCONNECTED;
     return platform::Guarded([&] {
-        if (!m_descriptors) {
-            ComPtr<CComDescriptors> created = platform::MakeComObject<CComDescriptors>();
+        if (!kept) {
+            ComPtr<Object> created = platform::MakeComObject<Object>();
             if (!created) return E_OUTOFMEMORY;
-            created->SetDataBlock(GetWatchedBlock());
-            m_descriptors = created.Get();
+            const HRESULT hr = init(*created);
+            if (FAILED(hr)) return hr;
+            kept = created.Get();
         }
-        return m_descriptors->QueryInterface(__uuidof(IVxlChannelDescriptors), reinterpret_cast<void**>(descriptors));
+        return kept->QueryInterface(__uuidof(Face), reinterpret_cast<void**>(out));
+    });
+}
+
+STDMETHODIMP CComDataSource::get_Descriptors(IVxlChannelDescriptors** descriptors)
+{
+    return HandOut<CComDescriptors>(m_descriptors, descriptors, [&](CComDescriptors& created) {
+        created.SetDataBlock(GetWatchedBlock());
+        return S_OK;
     });
 }
 
@@ -100,53 +108,30 @@ STDMETHODIMP CComDataSource::get_Time(DATE* time)
 
 STDMETHODIMP CComDataSource::get_Quantities(IVxlQtys** quantities)
 {
-    if (!quantities) return E_POINTER;
-    *quantities = nullptr;
-    if (IsBlockGone()) return RPC_E_DISCONNECTED;
-    return platform::Guarded([&] {
-        if (!m_quantities) {
-            ComPtr<CComQtys> created = platform::MakeComObject<CComQtys>();
-            if (!created) return E_OUTOFMEMORY;
-            created->Fill(GetBlockQuantityMgr());
-            m_quantities = created.Get();
-        }
-        return m_quantities->QueryInterface(__uuidof(IVxlQtys), reinterpret_cast<void**>(quantities));
+    return HandOut<CComQtys>(m_quantities, quantities, [&](CComQtys& created) {
+        created.Fill(GetBlockQuantityMgr());
+        return S_OK;
     });
 }
 
 STDMETHODIMP CComDataSource::get_Units(IVxlUnits** units)
 {
-    if (!units) return E_POINTER;
-    *units = nullptr;
-    return platform::Guarded([&] {
-        if (!m_units) {
-            // Through the virtual table, so that a derived source's
-            // quantities are the ones used.
-            ComPtr<IVxlQtys> quantities;
-            HRESULT hr = get_Quantities(&quantities);
-            if (FAILED(hr)) return hr;
-            ComPtr<CComUnits> created = platform::MakeComObject<CComUnits>();
-            if (!created) return E_OUTOFMEMORY;
-            if (auto* collection = dynamic_cast<CComQtys*>(quantities.Get())) created->AddUnitsOfAll(collection);
-            m_units = created.Get();
-        }
-        return m_units->QueryInterface(__uuidof(IVxlUnits), reinterpret_cast<void**>(units));
+    return HandOut<CComUnits>(m_units, units, [&](CComUnits& created) {
+        // Through the virtual table, so that a derived source's quantities
+        // are the ones used.
+        ComPtr<IVxlQtys> quantities;
+        const HRESULT hr = get_Quantities(&quantities);
+        if (FAILED(hr)) return hr;
+        if (auto* collection = dynamic_cast<CComQtys*>(quantities.Get())) created.AddUnitsOfAll(collection);
+        return S_OK;
     });
 }
 
 STDMETHODIMP CComDataSource::get_Layers(IVxlDataLayers** layers)
 {
-    if (!layers) return E_POINTER;
-    *layers = nullptr;
-    if (IsBlockGone()) return RPC_E_DISCONNECTED;
-    return platform::Guarded([&] {
-        if (!m_layers) {
-            ComPtr<CComDataLayers> created = platform::MakeComObject<CComDataLayers>();
-            if (!created) return E_OUTOFMEMORY;
-            created->SetDataSource(this);
-            m_layers = created.Get();
-        }
-        return m_layers->QueryInterface(__uuidof(IVxlDataLayers), reinterpret_cast<void**>(layers));
+    return HandOut<CComDataLayers>(m_layers, layers, [&](CComDataLayers& created) {
+        created.SetDataSource(this);
+        return S_OK;
     });
 }
 
@@ -159,18 +144,12 @@ STDMETHODIMP CComDataSource::CreateDataArray(BSTR type, double start, double end
         CDataTypeRegistry* registry = app ? app->GetDataTypeRegistry() : nullptr;
         ComPtr<IDataType> dataType;
         if (!registry || !registry->FindType(ToUtf8(platform::FromBstr(type)).c_str(), &dataType)) return S_FALSE;
-        // A count that is not a number or beyond the 32-bit range makes no
-        // array.
-        const double count = std::nearbyint((end - start) * rate / 1000000.0);
-        if (!(count >= 0.0 && count <= 2147483647.0)) return E_INVALIDARG;
-        DataArrayDesc description;
-        description.rate = rate;
-        description.count = static_cast<int32_t>(count);
-        description.startTime = start;
-        description.endTime = end;
-        description.decimalPlaces = 3;
         ComPtr<IDataArray> data;
-        if (FAILED(dataType->CreateArray(&description, &data)) || !data) return S_FALSE;
+        // A span and rate whose count is not a number or beyond the 32-bit
+        // range make no array.
+        const HRESULT made = CreateArrayOverSpan(dataType.Get(), start, end, rate, &data);
+        if (made == E_INVALIDARG) return E_INVALIDARG;
+        if (FAILED(made)) return S_FALSE;
         ComPtr<CComDataArray> wrapper = platform::MakeComObject<CComDataArray>();
         if (!wrapper) return E_OUTOFMEMORY;
         wrapper->SetDataArray(data.Get());

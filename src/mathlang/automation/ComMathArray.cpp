@@ -1,7 +1,5 @@
 #include "mathlang/automation/ComMathArray.h"
 
-#include <cmath>
-
 #include "data/IDataType.h"
 #include "mathlang/operands/Operand.h"
 
@@ -22,16 +20,8 @@ HRESULT CComMathArray::InitialiseResult(const std::string& typeName, double data
     m_mathEnd = mathEnd;
     ComPtr<IDataType> type;
     if (!FindDataType(typeName, &type)) return E_FAIL;
-    const double count = std::nearbyint((dataEnd - dataStart) * rate / 1000000.0);
-    if (!(count >= 0.0 && count <= 2147483647.0)) return E_FAIL;
-    DataArrayDesc description;
-    description.rate = rate;
-    description.count = static_cast<int32_t>(count);
-    description.startTime = dataStart;
-    description.endTime = dataEnd;
-    description.decimalPlaces = 3;
     ComPtr<IDataArray> array;
-    if (FAILED(type->CreateArray(&description, &array)) || !array) return E_FAIL;
+    if (FAILED(CreateArrayOverSpan(type.Get(), dataStart, dataEnd, rate, &array))) return E_FAIL;
     SetDataArray(array.Get());
     m_shared = false;
     return S_OK;

@@ -107,34 +107,34 @@ void CMathTable3D::SetDefinition(const CMathTable3DData& data)
     SetOutputUnit(data.outputUnit);
 }
 
-bool CMathTable2D::Edit(HWND parent, IMathEditListener* listener)
+namespace {
+
+// Edit with the record of the table's class.
+template <class Data, class Table>
+bool EditDefinition(Table& table, HWND parent, bool (CMathTable::*editWith)(HWND, const std::function<void(IMathTableEditor&)>&, const std::function<void(IMathTableEditor&)>&))
 {
-    return EditWith(
+    return (table.*editWith)(
         parent,
-        [this](IMathTableEditor& editor) {
-            CMathTable2DData data;
-            GetDefinition(data);
+        [&table](IMathTableEditor& editor) {
+            Data data;
+            table.GetDefinition(data);
             editor.SetTableData(data);
         },
-        [this](IMathTableEditor& editor) {
-            CMathTable2DData data;
+        [&table](IMathTableEditor& editor) {
+            Data data;
             editor.GetTableData(data);
-            SetDefinition(data);
+            table.SetDefinition(data);
         });
+}
+
+}  // namespace
+
+bool CMathTable2D::Edit(HWND parent, IMathEditListener* listener)
+{
+    return EditDefinition<CMathTable2DData>(*this, parent, &CMathTable2D::EditWith);
 }
 
 bool CMathTable3D::Edit(HWND parent, IMathEditListener* listener)
 {
-    return EditWith(
-        parent,
-        [this](IMathTableEditor& editor) {
-            CMathTable3DData data;
-            GetDefinition(data);
-            editor.SetTableData(data);
-        },
-        [this](IMathTableEditor& editor) {
-            CMathTable3DData data;
-            editor.GetTableData(data);
-            SetDefinition(data);
-        });
+    return EditDefinition<CMathTable3DData>(*this, parent, &CMathTable3D::EditWith);
 }

@@ -149,16 +149,18 @@ HRESULT Gain(IVxlArgs* args, VARIANT* result)
     return hr;
 }
 
-// An array object of the function's own, answering by name only.
-class OwnArray : public IDispatch {
+// Reference counting, QueryInterface for the interface and IDispatch, and
+// no type information: what every object of the server shares.
+template <class I>
+class ServerObject : public I {
 public:
-    OwnArray(double rate, double end) : m_rate(rate), m_end(end) { InterlockedIncrement(&g_objects); }
-    virtual ~OwnArray() { InterlockedDecrement(&g_objects); }
+    explicit ServerObject(ULONG references) : m_refs(references) { InterlockedIncrement(&g_objects); }
+    virtual ~ServerObject() { InterlockedDecrement(&g_objects); }
     STDMETHODIMP QueryInterface(REFIID iid, void** out) override
     {
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(IVxlDataArray)) {
-            *out = this;
-            AddRef();
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(I) || iid == m_also) {
+            *out = static_cast<I*>(this);
+            this->AddRef();
             return S_OK;
         }
         *out = nullptr;
@@ -177,6 +179,19 @@ public:
         return S_OK;
     }
     STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+
+protected:
+    IID m_also = IID_NULL;   // one more interface answered
+
+private:
+    ULONG m_refs;
+};
+
+// An array object of the function's own, answering by name only; it claims
+// the data array interface but serves only its dispatch part.
+class OwnArray : public ServerObject<IDispatch> {
+public:
+    OwnArray(double rate, double end) : ServerObject(1), m_rate(rate), m_end(end) { m_also = __uuidof(IVxlDataArray); }
     STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override
     {
         static const wchar_t* const kNames[] = {L"Type", L"Rate", L"StartTime", L"EndTime"};
@@ -215,39 +230,14 @@ public:
     }
 
 private:
-    ULONG m_refs = 1;
     double m_rate;
     double m_end;
 };
 
-class Function : public IVxlMathFunction {
+class Function : public ServerObject<IVxlMathFunction> {
 public:
-    explicit Function(Behaviour behaviour) : m_behaviour(behaviour) { InterlockedIncrement(&g_objects); }
-    virtual ~Function() { InterlockedDecrement(&g_objects); }
+    explicit Function(Behaviour behaviour) : ServerObject(0), m_behaviour(behaviour) {}
 
-    STDMETHODIMP QueryInterface(REFIID iid, void** out) override
-    {
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(IVxlMathFunction)) {
-            *out = static_cast<IVxlMathFunction*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        const ULONG refs = --m_refs;
-        if (!refs) delete this;
-        return refs;
-    }
-    STDMETHODIMP GetTypeInfoCount(UINT* count) override
-    {
-        *count = 0;
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
     STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
     {
@@ -292,7 +282,6 @@ public:
     }
 
 private:
-    ULONG m_refs = 0;
     Behaviour m_behaviour;
 };
 

@@ -49,6 +49,9 @@ private:
     static void Keep(SAFEARRAY*& kept, SAFEARRAY* array);
     HRESULT Hand(SAFEARRAY*& kept, bool flags, VARIANT* out);
     HRESULT Take(SAFEARRAY*& kept, SAFEARRAY* given, bool taken);
+    // One property of the wrapped array into the out parameter.
+    template <class Value, class Read>
+    HRESULT ReadInto(Value* out, Read read);
 
     platform::ComPtr<IDataArray> m_array;
     platform::ComPtr<IVxlDataSource> m_sourceReference;
@@ -96,3 +99,9 @@ protected:
 private:
     CComDataArrayMembers m_members;
 };
+
+// A new array of the type over [start, end] at the rate, with
+// (end - start) x rate / 1 000 000 samples to the nearest (ties to even),
+// no unit and 3 decimal places. E_INVALIDARG when that count is not a
+// number in the 32-bit range, E_FAIL when the type makes no array.
+HRESULT CreateArrayOverSpan(IDataType* type, double start, double end, double rate, IDataArray** array);

@@ -59,6 +59,11 @@ protected:
     platform::ComPtr<IVxlSetupSheet> m_setupSheet;
 
 private:
+    // The kept collection, made by init on first request, through
+    // QueryInterface.
+    template <class Object, class Face, class Init>
+    HRESULT HandOut(platform::ComPtr<Face>& kept, Face** out, Init init);
+
     CDataSource* m_source = nullptr;   // not owned; valid while the watch holds it
     std::shared_ptr<CDataBlockWatch> m_watch;
 };
