@@ -242,30 +242,35 @@ void CVxlVideo::WaitForState(OAFilterState wanted)
 
 void CVxlVideo::Play()
 {
-    auto control = GraphAs<IMediaControl>(IID_IMediaControl);
-    OAFilterState state = State_Stopped;
-    if (control && GetState(&state) && state != State_Running) control->Run();
-    if (m_controller) m_controller->UpdateState();
+    ChangeState(State_Running);
 }
 
 void CVxlVideo::Pause()
 {
-    auto control = GraphAs<IMediaControl>(IID_IMediaControl);
-    OAFilterState state = State_Stopped;
-    if (control && GetState(&state) && state != State_Paused) {
-        control->Pause();
-        WaitForState(State_Paused);
-    }
-    if (m_controller) m_controller->UpdateState();
+    ChangeState(State_Paused);
 }
 
 void CVxlVideo::Stop()
 {
+    ChangeState(State_Stopped);
+}
+
+void CVxlVideo::ChangeState(OAFilterState wanted)
+{
     auto control = GraphAs<IMediaControl>(IID_IMediaControl);
     OAFilterState state = State_Stopped;
-    if (control && GetState(&state) && state != State_Stopped) {
-        control->Stop();
-        WaitForState(State_Stopped);
+    if (control && GetState(&state) && state != wanted) {
+        // Running is asked for only; pausing and stopping are waited for.
+        if (wanted == State_Running) {
+            control->Run();
+        } else {
+            if (wanted == State_Paused) {
+                control->Pause();
+            } else {
+                control->Stop();
+            }
+            WaitForState(wanted);
+        }
     }
     if (m_controller) m_controller->UpdateState();
 }

@@ -52,7 +52,7 @@ TEST(VxlDateTime, ChoosesTheFormatByItsProperties)
     }
 }
 
-TEST(VxlDateTime, SitsCentredInItsRowAndTakesTheUsersKeys)
+TEST(VxlDateTime, SitsCentredInItsRowAndTakesTheFocusOnAClick)
 {
     ControlHost host(400, 260, true);
     auto* picker = host.Add(new CVxlDateTime);

@@ -130,6 +130,7 @@ private:
     void ReleaseGraph();
     void ResetGraph();
     void BindGraphToWindow();
+    void ChangeState(OAFilterState wanted);
     void WaitForState(OAFilterState wanted);
     void ReadFrameRate();
     void OnGraphEvents();
