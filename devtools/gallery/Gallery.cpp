@@ -284,6 +284,8 @@ int main(int argc, char** argv)
         gallery.AddPage(lists);
         gallery.AddPage(grid);
         gallery.AddPage(new CFoldersLayoutPage);
+        gallery.AddPage(LayoutPage(L"gallery-pickers.ui", L"Pickers"));
+        gallery.AddPage(LayoutPage(L"gallery-tabs.ui", L"Tabs"));
         gallery.AddPage(new CUnitsLayoutPage(manager));
         gallery.AddPage(new CLauncherPage(manager));
         gallery.AddPage(MakeFramePage());

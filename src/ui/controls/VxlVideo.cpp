@@ -242,30 +242,35 @@ void CVxlVideo::WaitForState(OAFilterState wanted)
 
 void CVxlVideo::Play()
 {
-    auto control = GraphAs<IMediaControl>(IID_IMediaControl);
-    OAFilterState state = State_Stopped;
-    if (control && GetState(&state) && state != State_Running) control->Run();
-    if (m_controller) m_controller->UpdateState();
+    ChangeState(State_Running);
 }
 
 void CVxlVideo::Pause()
 {
-    auto control = GraphAs<IMediaControl>(IID_IMediaControl);
-    OAFilterState state = State_Stopped;
-    if (control && GetState(&state) && state != State_Paused) {
-        control->Pause();
-        WaitForState(State_Paused);
-    }
-    if (m_controller) m_controller->UpdateState();
+    ChangeState(State_Paused);
 }
 
 void CVxlVideo::Stop()
 {
+    ChangeState(State_Stopped);
+}
+
+void CVxlVideo::ChangeState(OAFilterState wanted)
+{
     auto control = GraphAs<IMediaControl>(IID_IMediaControl);
     OAFilterState state = State_Stopped;
-    if (control && GetState(&state) && state != State_Stopped) {
-        control->Stop();
-        WaitForState(State_Stopped);
+    if (control && GetState(&state) && state != wanted) {
+        // Running is asked for only; pausing and stopping are waited for.
+        if (wanted == State_Running) {
+            control->Run();
+        } else {
+            if (wanted == State_Paused) {
+                control->Pause();
+            } else {
+                control->Stop();
+            }
+            WaitForState(wanted);
+        }
     }
     if (m_controller) m_controller->UpdateState();
 }
@@ -576,42 +581,48 @@ RECT CVxlVideo::LetterBox(const RECT& target, LONG aw, LONG ah)
     return place;
 }
 
-void CVxlVideo::DrawCurrentImage(HDC dc)
+bool CVxlVideo::DrawCurrentImage(HDC dc)
 {
-    if (!m_hWnd) return;
+    if (!m_hWnd) return false;
     auto windowless = RendererAs<IVMRWindowlessControl>(IID_IVMRWindowlessControl);
-    if (!windowless) return;
+    if (!windowless) return false;
     BYTE* image = nullptr;
-    if (FAILED(windowless->GetCurrentImage(&image)) || !image) return;
-    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(image);
-    platform::Bitmap frame(::CreateDIBitmap(dc, header, CBM_INIT, image + PixelOffset(*header),
-                                            reinterpret_cast<const BITMAPINFO*>(image), DIB_RGB_COLORS));
-    if (!frame.IsNull()) {
-        RECT source{};
-        RECT target{};
-        windowless->GetVideoPosition(&source, &target);
-        if (m_keepAspect) {
-            LONG width = 0, height = 0, aw = 0, ah = 0;
-            if (SUCCEEDED(windowless->GetNativeVideoSize(&width, &height, &aw, &ah)))
-                target = LetterBox(target, aw, ah);
-        }
-        const LONG imageWidth = header->biWidth;
-        const LONG imageHeight = std::abs(header->biHeight);
-        platform::DC from;
-        platform::DC to;
-        platform::Bitmap copy;
-        if (from.CreateCompatibleDC(dc) && to.CreateCompatibleDC(dc) &&
-            copy.CreateCompatibleBitmap(dc, imageWidth, imageHeight)) {
-            platform::ScopedSelectObject useFrame(from, frame);
-            platform::ScopedSelectObject useCopy(to, copy);
-            ::BitBlt(to, 0, 0, imageWidth, imageHeight, from, 0, 0, SRCCOPY);
-            const int mode = ::SetStretchBltMode(dc, COLORONCOLOR);
-            ::StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, to, 0,
-                         0, imageWidth, imageHeight, SRCCOPY);
-            ::SetStretchBltMode(dc, mode);
-        }
+    if (FAILED(windowless->GetCurrentImage(&image)) || !image) return false;
+    RECT source{};
+    RECT target{};
+    windowless->GetVideoPosition(&source, &target);
+    if (m_keepAspect) {
+        LONG width = 0, height = 0, aw = 0, ah = 0;
+        if (SUCCEEDED(windowless->GetNativeVideoSize(&width, &height, &aw, &ah))) target = LetterBox(target, aw, ah);
     }
+    const bool drawn = DrawPackedImage(dc, image, target);
     ::CoTaskMemFree(image);
+    return drawn;
+}
+
+bool CVxlVideo::DrawPackedImage(HDC dc, const BYTE* packed, const RECT& target)
+{
+    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(packed);
+    platform::Bitmap frame(::CreateDIBitmap(dc, header, CBM_INIT, packed + PixelOffset(*header),
+                                            reinterpret_cast<const BITMAPINFO*>(packed), DIB_RGB_COLORS));
+    if (frame.IsNull()) return false;
+    const LONG imageWidth = header->biWidth;
+    const LONG imageHeight = std::abs(header->biHeight);
+    platform::DC from;
+    platform::DC to;
+    platform::Bitmap copy;
+    if (!from.CreateCompatibleDC(dc) || !to.CreateCompatibleDC(dc) ||
+        !copy.CreateCompatibleBitmap(dc, imageWidth, imageHeight)) {
+        return false;
+    }
+    platform::ScopedSelectObject useFrame(from, frame);
+    platform::ScopedSelectObject useCopy(to, copy);
+    ::BitBlt(to, 0, 0, imageWidth, imageHeight, from, 0, 0, SRCCOPY);
+    const int mode = ::SetStretchBltMode(dc, COLORONCOLOR);
+    ::StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, to, 0, 0,
+                 imageWidth, imageHeight, SRCCOPY);
+    ::SetStretchBltMode(dc, mode);
+    return true;
 }
 
 void CVxlVideo::SetOverlayBitmap(HDC dc, int width, int height, float alpha, bool useColorKey)

@@ -1,6 +1,6 @@
 // The date and time field: made by name and from the gallery's layout, the
 // display format chosen by its properties, its place in a layout row, its
-// value through the picker's messages and the focus from a click.
+// value through the picker's messages and a field stepped by the user.
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ TEST(VxlDateTime, ChoosesTheFormatByItsProperties)
     }
 }
 
-TEST(VxlDateTime, SitsCentredInItsRowAndTakesTheUsersKeys)
+TEST(VxlDateTime, SitsCentredInItsRowAndTakesTheUsersInput)
 {
     ControlHost host(400, 260, true);
     auto* picker = host.Add(new CVxlDateTime);
@@ -76,10 +76,16 @@ TEST(VxlDateTime, SitsCentredInItsRowAndTakesTheUsersKeys)
     EXPECT_EQ(read.wMonth, 3);
     EXPECT_EQ(read.wDay, 14);
 
-    // A click of the user's gives it the keyboard.
+    // A click of the user's picks the first field (month or day, by the
+    // locale) and Up steps it.
     SetForegroundWindow(host.GetHwnd());
-    ClickAt(hwnd, {8, 10});
+    ClickAt(hwnd, {12, 10});
     EXPECT_TRUE(PumpUntil([&] { return GetFocus() == hwnd; }));
+    PressKeys({VK_UP});
+    EXPECT_TRUE(PumpUntil([&] {
+        picker->GetSystemTime(&read);
+        return read.wMonth != 3 || read.wDay != 14 || read.wYear != 2026;
+    })) << read.wYear << "-" << read.wMonth << "-" << read.wDay;
 }
 
 TEST(VxlDateTime, TheGalleryLayoutMakesEachFormat)

@@ -164,3 +164,87 @@ TEST_F(TabBarTest, InsertionKeepsTheSelectedTabAndTextChangesAreKept)
 }
 
 } // namespace
+
+namespace {
+
+// The tool-tip window whose tools belong to the bar, or none.
+HWND ToolTipsOf(HWND bar)
+{
+    struct Search {
+        HWND bar;
+        HWND found;
+        static BOOL CALLBACK Visit(HWND window, LPARAM param)
+        {
+            auto* search = reinterpret_cast<Search*>(param);
+            wchar_t className[64]{};
+            GetClassNameW(window, className, 64);
+            if (lstrcmpiW(className, TOOLTIPS_CLASSW) != 0) return TRUE;
+            TTTOOLINFOW tool{};
+            tool.cbSize = sizeof(tool);
+            if (!SendMessageW(window, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool)) || tool.hwnd != search->bar)
+                return TRUE;
+            search->found = window;
+            return FALSE;
+        }
+    } search{bar, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), &Search::Visit, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST(TabBarToolTips, NameEachButtonOverItsRectangleAndShowOnHover)
+{
+    auto* bar = new CVxlTabBar;
+    bar->m_buttonStyle = 2 | Bar::kToolTips;
+    bar->m_allowClose = true;
+    bar->m_alignX.SetFromInt(3);
+    bar->m_stretchX.SetFromInt(1);
+    for (const wchar_t* text : {L"Engine speed", L"Throttle", L"Lateral G", L"Ground speed"})
+        bar->AddTab(text, -1, nullptr);
+    ControlHost host(200, 60, true);
+    host.Add(bar);
+    host.Show();
+    SetForegroundWindow(host.GetHwnd());
+    PumpMessages();
+    HWND tips = ToolTipsOf(bar->GetHwnd());
+    ASSERT_NE(tips, nullptr);
+
+    struct Case {
+        Bar::Part part;
+        const wchar_t* text;
+    };
+    const Case cases[] = {{Bar::Part::ScrollLeft, L"Scroll Left"}, {Bar::Part::ScrollRight, L"Scroll Right"},
+                          {Bar::Part::Close, L"Close"}};
+    ASSERT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 3);
+    for (const Case& c : cases) {
+        wchar_t text[80]{};
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.hwnd = bar->GetHwnd();
+        tool.uId = static_cast<UINT_PTR>(c.part);
+        tool.lpszText = text;
+        ASSERT_TRUE(SendMessageW(tips, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)));
+        EXPECT_STREQ(text, c.text);
+        const RECT button = bar->GetKit()->GetButtonRect(c.part);
+        EXPECT_TRUE(EqualRect(&tool.rect, &button)) << static_cast<int>(c.part);
+    }
+
+    // The mouse resting on the close button brings its tip up.
+    POINT over = CentreOf(bar->GetKit()->GetButtonRect(Bar::Part::Close));
+    ClientToScreen(bar->GetHwnd(), &over);
+    INPUT moves[2] = {MouseAt({over.x - 1, over.y}), MouseAt(over)};
+    SendInput(2, moves, sizeof(INPUT));
+    bool shown = false;
+    for (int round = 0; round < 300 && !shown; ++round) {
+        PumpMessages();
+        Sleep(10);
+        shown = IsWindowVisible(tips) != FALSE;
+    }
+    EXPECT_TRUE(shown);
+    wchar_t showing[80]{};
+    GetWindowTextW(tips, showing, 80);
+    EXPECT_STREQ(showing, L"Close");
+    INPUT away = MouseAt({1200, 1000});
+    SendInput(1, &away, sizeof(INPUT));
+}
+
+} // namespace

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "ControlHost.h"
+#include "MemorySurface.h"
 #include "RealInput.h"
 #include "UiTestWindows.h"
 #include "VideoClip.h"
@@ -320,6 +322,96 @@ TEST(VxlVideo, PaintsTheBorderAndTheMessageWithoutAVideo)
     const int single = boxHeight();
     video->SetMessageText(L"No video\nfor this lap\nor the next\nor the one after");
     EXPECT_TRUE(PumpUntil([&] { return boxHeight() > single; }));
+}
+
+} // namespace
+
+namespace {
+
+// A packed bitmap of 2 x 2 pixels: header, colour masks or table, pixels.
+std::vector<BYTE> PackedImage(WORD bits, DWORD compression, const std::vector<DWORD>& between,
+                              const std::vector<BYTE>& pixels)
+{
+    BITMAPINFOHEADER header{sizeof(header), 2, 2, 1, bits, compression};
+    std::vector<BYTE> packed(reinterpret_cast<BYTE*>(&header), reinterpret_cast<BYTE*>(&header) + sizeof(header));
+    for (DWORD value : between) packed.insert(packed.end(), reinterpret_cast<BYTE*>(&value),
+                                              reinterpret_cast<BYTE*>(&value) + sizeof(value));
+    packed.insert(packed.end(), pixels.begin(), pixels.end());
+    return packed;
+}
+
+TEST(VxlVideo, DrawsPackedFramesWithMasksOrColourTables)
+{
+    // Every pixel of each image is the colour expected.
+    const std::vector<BYTE> red32{0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0};
+    std::vector<DWORD> palette(256, 0);
+    palette[7] = 0x0000C000;   // green
+    struct Case {
+        const char* name;
+        std::vector<BYTE> packed;
+        COLORREF colour;
+    };
+    const Case cases[] = {
+        {"32-bit", PackedImage(32, BI_RGB, {}, red32), RGB(255, 0, 0)},
+        // The three masks lie between header and pixels.
+        {"32-bit masks", PackedImage(32, BI_BITFIELDS, {0xFF0000, 0xFF00, 0xFF}, red32), RGB(255, 0, 0)},
+        // 5-6-5 pixels of pure blue (0x001F), two per row of four bytes.
+        {"16-bit masks", PackedImage(16, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F}, {0x1F, 0, 0x1F, 0, 0x1F, 0, 0x1F, 0}),
+         RGB(0, 0, 255)},
+        // 256 colours when the count is 0.
+        {"8-bit table", PackedImage(8, BI_RGB, palette, {7, 7, 0, 0, 7, 7, 0, 0}), RGB(0, 192, 0)},
+    };
+    for (const Case& c : cases) {
+        MemorySurface page(40, 20, RGB(1, 2, 3));
+        ASSERT_TRUE(CVxlVideo::DrawPackedImage(page, c.packed.data(), RECT{10, 0, 30, 20})) << c.name;
+        EXPECT_EQ(page.Pixel(12, 3), c.colour) << c.name;
+        EXPECT_EQ(page.Pixel(28, 17), c.colour) << c.name;
+        EXPECT_EQ(page.Pixel(5, 10), RGB(1, 2, 3)) << c.name;   // outside the target
+    }
+}
+
+TEST(VxlVideo, DrawsTheCurrentFrameForPrinting)
+{
+    PreviewFixture f;
+    ASSERT_NE(f.preview, nullptr);
+    f.video->SetFileName(f.clip.Path());
+    f.video->Pause();
+    for (int frame : {5, 12}) {
+        f.video->SetFrame(frame);
+        PumpMessages();
+        RECT client{};
+        GetClientRect(f.video->GetHwnd(), &client);
+        MemorySurface page(client.right, client.bottom, RGB(1, 2, 3));
+        if (!f.video->DrawCurrentImage(page)) GTEST_SKIP() << "the renderer gives no current frame";
+        EXPECT_EQ(page.Pixel(client.right / 2, client.bottom / 2), FrameColour(frame)) << frame;
+    }
+    f.video->Stop();
+}
+
+TEST(VxlVideo, AsksRoomForItsPlayControlOnceWhileNotifyingIt)
+{
+    PreviewFixture f;
+    ASSERT_NE(f.preview, nullptr);
+    f.video->SetFileName(f.clip.Path());
+    f.video->m_defaultCX.SetFromInt(0);
+    f.video->m_defaultCY.SetFromInt(0);
+    SIZE notifying{};
+    SIZE again{};
+    SIZE alone{};
+    f.video->CalcDefaultSize();
+    f.video->GetDefaultSize(&notifying);
+    f.video->CalcDefaultSize();
+    f.video->GetDefaultSize(&again);
+    EXPECT_EQ(again.cy, notifying.cy);   // added once, not per layout
+
+    f.video->SetNotifyController(false);
+    EXPECT_FALSE(f.control->IsVisible());
+    f.video->CalcDefaultSize();
+    f.video->GetDefaultSize(&alone);
+    EXPECT_EQ(notifying.cy - alone.cy, CVxlVideo::kControlHeight);
+    EXPECT_EQ(notifying.cx, alone.cx);
+    f.video->SetNotifyController(true);
+    EXPECT_TRUE(f.control->IsVisible());
 }
 
 } // namespace

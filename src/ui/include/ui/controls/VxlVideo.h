@@ -36,7 +36,7 @@ constexpr UINT kMsgGraphEvent = WM_APP + 0x34;
 
 class CVxlVideo : public CVxlWindowImpl<CVxlVideo, CVxlWindow> {
 public:
-    static constexpr DWORD kStateWaitMs = 5000;
+    static constexpr DWORD kStateWaitMs = 2000;
     // The play control's height, added to the preferred height.
     static constexpr int kControlHeight = 22;
 
@@ -104,8 +104,12 @@ public:
     // when asked.
     void SetOverlayBitmap(HDC dc, int width, int height, float alpha, bool useColorKey);
     void ClearOverlayBitmap();
-    // Draws the current frame into the video's place in dc (for printing).
-    void DrawCurrentImage(HDC dc);
+    // Draws the current frame into the video's place in dc (for printing);
+    // false when the renderer gave no frame.
+    bool DrawCurrentImage(HDC dc);
+    // Draws a packed device-independent bitmap (header, masks, colours,
+    // pixels) stretched over the target; false when it cannot be made.
+    static bool DrawPackedImage(HDC dc, const BYTE* packed, const RECT& target);
 
     CEvent LButtonDownEvent;
     CEvent LButtonUpEvent;
@@ -126,6 +130,7 @@ private:
     void ReleaseGraph();
     void ResetGraph();
     void BindGraphToWindow();
+    void ChangeState(OAFilterState wanted);
     void WaitForState(OAFilterState wanted);
     void ReadFrameRate();
     void OnGraphEvents();
