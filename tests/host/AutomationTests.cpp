@@ -594,3 +594,53 @@ TEST_F(AutomationTest, TheAboutBoxListsTheHostAndEveryPlugin)
     EXPECT_EQ(expected, products);
     EXPECT_EQ((std::vector<bool>{true, false}), bold);
 }
+
+// The first start with the demo installed: the welcome box over the frame,
+// View Now starts the demo and waits for it (no recent projects), the box
+// is not shown again, and the new-project wizard follows.
+TEST_F(AutomationTest, AFirstStartWelcomesWithTheDemoThenOffersANewProject)
+{
+    InstallDemo();
+    const std::wstring log = scratch.File(L"demo.log");
+    SetEnvironmentVariableW(L"VEXLO_DEMO_LOG", log.c_str());
+    SetEnvironmentVariableW(L"VEXLO_DEMO_MS", L"100");
+    std::wstring caption;
+    DialogScript script({[&] {
+        HWND box = FindThreadWindow(L"Welcome to Orrel");
+        if (!box) return false;
+        caption = L"Welcome to Orrel";
+        ClickButton(FindChildByText(box, L"View N&ow"));
+        return true;
+    }});
+    nextProject = L"Welcomed";
+    Start();
+    SetEnvironmentVariableW(L"VEXLO_DEMO_LOG", nullptr);
+    SetEnvironmentVariableW(L"VEXLO_DEMO_MS", nullptr);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(L"Welcome to Orrel", caption);
+    EXPECT_EQ("started\nended\n", ReadFileBytes(log)) << "waited for while the recent list was empty";
+    EXPECT_EQ(L"Welcomed", ProjectName()) << "then the new-project wizard";
+    DWORD stored = 1, size = sizeof(stored);
+    EXPECT_EQ(ERROR_SUCCESS, RegGetValueW(HKEY_CURRENT_USER, kConsoleKey, L"ShowWelcome", RRF_RT_REG_DWORD, nullptr,
+                                          &stored, &size));
+    EXPECT_EQ(0u, stored);
+}
+
+// Where the Help menu looks: all under the install folder; the release
+// notes and the demo only when present, the help file always.
+TEST_F(AutomationTest, HelpDemoAndReleaseNotesAreFoundUnderTheInstallFolder)
+{
+    CConsoleMainFrame& f = Start();
+    EXPECT_EQ(install.File(L"Help\\Orrelhelp.chm"), f.GetHelpPath());
+    EXPECT_EQ(L"", f.GetReleaseNotesPath());
+    EXPECT_EQ(L"", f.GetDemoPath());
+    install.WriteFile(L"Release Notes.htm", "<html></html>");
+    EXPECT_EQ(install.File(L"Release Notes.htm"), f.GetReleaseNotesPath());
+    GetAppContext()->GetPrefsMgr()->SetString(L"InstallDir", L"");
+    EXPECT_EQ(L"", f.GetHelpPath());
+    EXPECT_EQ(L"", f.GetReleaseNotesPath());
+    // Without a help file path the help commands do nothing.
+    f.ShowHelp(-1);
+    f.ShowHelp(123);
+    EXPECT_EQ(S_OK, f.GetApplication()->ShowHelp());
+}
