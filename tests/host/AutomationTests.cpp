@@ -23,6 +23,7 @@
 #include "host/app/Services.h"
 #include "host/automation/ComApplication.h"
 #include "host/mail/VxlMAPI.h"
+#include "host/projects/RecentProjects.h"
 #include "host/mainframe/ConsoleMainFrame.h"
 #include "host/plugins/PluginMgr.h"
 #include "host/startpage/PrjView.h"
@@ -643,4 +644,35 @@ TEST_F(AutomationTest, HelpDemoAndReleaseNotesAreFoundUnderTheInstallFolder)
     f.ShowHelp(-1);
     f.ShowHelp(123);
     EXPECT_EQ(S_OK, f.GetApplication()->ShowHelp());
+}
+
+// A recent file's folder: a drive root keeps its backslash, other folders
+// have none, a relative path is made full; a time before 1970 cannot be
+// shown and leaves the answer untouched.
+TEST(RecentFileItem, ProjectFolderAndUnshownTimes)
+{
+    wchar_t current[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, current);
+    const struct {
+        const wchar_t* path;
+        std::wstring folder;
+    } cases[] = {
+        {L"C:\\Root.vxlprj", L"C:\\"},
+        {L"C:\\Tracks\\Day 1\\Project.vxlprj", L"C:\\Tracks\\Day 1"},
+        {L"C:\\Tracks\\..\\Up\\Project.vxlprj", L"C:\\Up"},
+        {L"Relative\\Project.vxlprj", std::wstring(current) + L"\\Relative"},
+    };
+    for (const auto& c : cases) {
+        CRecentProject entry{tpath(c.path)};
+        entry.name = L"Name";
+        entry.lastOpened = -3600;
+        platform::ComPtr<CComRecentFile> item = platform::MakeComObject<CComRecentFile>(entry);
+        BSTR folder = nullptr;
+        ASSERT_EQ(S_OK, item->get_ProjectPath(&folder));
+        EXPECT_EQ(c.folder, std::wstring(folder));
+        SysFreeString(folder);
+        BSTR time = reinterpret_cast<BSTR>(static_cast<INT_PTR>(1));   // a marker, never freed
+        EXPECT_EQ(S_FALSE, item->get_LastUsed(&time));
+        EXPECT_EQ(reinterpret_cast<BSTR>(static_cast<INT_PTR>(1)), time);
+    }
 }
