@@ -13,4 +13,4 @@ vexlo_typelib(Delvarer
 vexlo_typelib(Vexlo
   UUID 3858F7D4-8625-4E42-8960-4EEEE750F735
   VERSION 1.0
-  HELPSTRING "Vexlo Orrel Type Library")
+  HELPSTRING "Vexlo Application 1.0 Object Model")

@@ -3,7 +3,9 @@
 export WINEPREFIX=${VEXLO_WINEPREFIX:-$HOME/.cache/vexlo-wine/$(echo "$root" | md5sum | cut -c1-12)}
 export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# mapi32: a program's own mail library beside it comes first (the host's
+# tests place a stand-in there); without one Wine's is used.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;mapi32=n,b"
 
 # Starts a persistent wineserver for the prefix (each Wine process then
 # starts in a fraction of a second) and creates the prefix on first use.

@@ -255,3 +255,140 @@ TEST(HostProgram, OpensTheCommandLineProjectAndKeepsOtherInstancesOffIt)
 }
 
 } // namespace
+
+// The object model Vexlo.exe registers at start, read back from the
+// registered library: four dual interfaces and no other type, each member
+// with its dispatch id, kind and parameter count.
+TEST(HostProgram, RegistersTheApplicationObjectModel)
+{
+    CleanPreferenceKeys clean;
+    const GUID libraryId = {0x3858f7d4, 0x8625, 0x4e42, {0x89, 0x60, 0x4e, 0xee, 0xe7, 0x50, 0xf7, 0x35}};
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, L"TypeLib\\{3858F7D4-8625-4E42-8960-4EEEE750F735}");
+    Installation install;
+    {
+        RunningHost host(install);
+        ASSERT_TRUE(host.Window()) << "no window";
+        PostMessageW(host.Window(), WM_QUIT, 0, 0);
+        host.WaitForExit();
+    }
+    BSTR registeredPath = nullptr;
+    ASSERT_EQ(S_OK, QueryPathOfRegTypeLib(libraryId, 1, 0, 0x409, &registeredPath));
+    EXPECT_EQ(0, _wcsicmp(install.Folder().File(L"Vexlo.exe").c_str(), registeredPath));
+    SysFreeString(registeredPath);
+
+    ITypeLib* library = nullptr;
+    ASSERT_EQ(S_OK, LoadRegTypeLib(libraryId, 1, 0, 0x409, &library));
+    TLIBATTR* attributes = nullptr;
+    ASSERT_EQ(S_OK, library->GetLibAttr(&attributes));
+    EXPECT_EQ(0x409u, attributes->lcid);
+    EXPECT_EQ(1, attributes->wMajorVerNum);
+    EXPECT_EQ(0, attributes->wMinorVerNum);
+    library->ReleaseTLibAttr(attributes);
+    BSTR name = nullptr, help = nullptr;
+    library->GetDocumentation(-1, &name, &help, nullptr, nullptr);
+    EXPECT_STREQ(L"Vexlo", name);
+    EXPECT_STREQ(L"Vexlo Application 1.0 Object Model", help);
+    SysFreeString(name);
+    SysFreeString(help);
+
+    struct Member {
+        std::wstring name;
+        MEMBERID id;
+        INVOKEKIND kind;
+        int parameters;
+        bool operator==(const Member&) const = default;
+    };
+    const auto get = INVOKE_PROPERTYGET, put = INVOKE_PROPERTYPUT, call = INVOKE_FUNC;
+    struct Expected {
+        const wchar_t* name;
+        GUID iid;
+        const wchar_t* base;
+        std::vector<Member> members;
+    };
+    const Expected expected[] = {
+        {L"IVxlCollection", {0x6A668C71, 0xE075, 0x40C6, {0x92, 0x3F, 0x37, 0xBE, 0x24, 0x00, 0x9D, 0xA9}}, L"IDispatch",
+         {{L"Count", 0x60020000, get, 1}, {L"_NewEnum", -4, call, 1}}},
+        {L"IVxlRecentFiles", {0x7B742E51, 0x5A0C, 0x41B0, {0xBB, 0x21, 0xAF, 0xEC, 0x91, 0x14, 0xF5, 0x65}},
+         L"IVxlCollection", {{L"Index", 0, get, 2}}},
+        {L"IVxlRecentFile", {0x82203258, 0xDEC4, 0x4E65, {0xAC, 0x5F, 0x29, 0x0E, 0x1B, 0x42, 0xA4, 0xF1}}, L"IDispatch",
+         {{L"Name", 0x60020000, get, 1}, {L"Path", 0x60020001, get, 1}, {L"LastUsed", 0x60020002, get, 1},
+          {L"ProjectPath", 0x60020003, get, 1}}},
+        {L"IVxlApplication", {0x797145D6, 0xA5B5, 0x49A4, {0xAE, 0x9D, 0xFD, 0x97, 0xA0, 0x04, 0x3B, 0x31}}, L"IDispatch",
+         {{L"RecentFiles", 0x60020000, get, 1},
+          {L"Name", 0x60020001, get, 1},
+          {L"Version", 0x60020002, get, 1},
+          {L"PkgVersion", 0x60020003, get, 1},
+          {L"DemoFile", 0x60020004, get, 1},
+          {L"PrjOpenLast", 0x60020005, get, 1},
+          {L"PrjOpenLast", 0x60020005, put, 1},
+          {L"ProjectNew", 0x60020007, call, 0},
+          {L"ProjectOpen", 0x60020008, call, 0},
+          {L"ProjectLoad", 0x60020009, call, 1},
+          {L"RunDemo", 0x6002000A, call, 0},
+          {L"ShowHelp", 0x6002000B, call, 0},
+          {L"ProjectStdOpenCircuit", 0x6002000C, call, 0},
+          {L"ProjectStdOpenDrag", 0x6002000D, call, 0},
+          {L"ProjectStdOpenRally", 0x6002000E, call, 0},
+          {L"ProjectStdOpenEngine", 0x6002000F, call, 0},
+          {L"HelpSendFeedback", 0x60020010, call, 0}}},
+    };
+    EXPECT_EQ(4u, library->GetTypeInfoCount());
+    for (UINT i = 0; i < library->GetTypeInfoCount(); ++i) {
+        TYPEKIND kind{};
+        library->GetTypeInfoType(i, &kind);
+        EXPECT_EQ(TKIND_DISPATCH, kind) << "type " << i;
+    }
+    for (const Expected& iface : expected) {
+        SCOPED_TRACE(std::string(iface.name, iface.name + wcslen(iface.name)));
+        ITypeInfo* dispatch = nullptr;
+        ASSERT_EQ(S_OK, library->GetTypeInfoOfGuid(iface.iid, &dispatch));
+        TYPEATTR* type = nullptr;
+        dispatch->GetTypeAttr(&type);
+        EXPECT_EQ(TYPEFLAG_FDUAL | TYPEFLAG_FDISPATCHABLE, type->wTypeFlags & (TYPEFLAG_FDUAL | TYPEFLAG_FDISPATCHABLE));
+        dispatch->ReleaseTypeAttr(type);
+        BSTR typeName = nullptr;
+        dispatch->GetDocumentation(MEMBERID_NIL, &typeName, nullptr, nullptr, nullptr);
+        EXPECT_STREQ(iface.name, typeName);
+        SysFreeString(typeName);
+        // The iface side of the dual iface: its own members, in
+        // virtual-table order, after its base's.
+        HREFTYPE reference = 0;
+        ASSERT_EQ(S_OK, dispatch->GetRefTypeOfImplType(-1, &reference));
+        ITypeInfo* vtable = nullptr;
+        ASSERT_EQ(S_OK, dispatch->GetRefTypeInfo(reference, &vtable));
+        HREFTYPE baseReference = 0;
+        ITypeInfo* base = nullptr;
+        vtable->GetRefTypeOfImplType(0, &baseReference);
+        vtable->GetRefTypeInfo(baseReference, &base);
+        BSTR baseName = nullptr;
+        if (base) base->GetDocumentation(MEMBERID_NIL, &baseName, nullptr, nullptr, nullptr);
+        EXPECT_STREQ(iface.base, baseName);
+        SysFreeString(baseName);
+        if (base) base->Release();
+        vtable->GetTypeAttr(&type);
+        // The IDL compiler marks the interface side as OLE automation.
+        EXPECT_EQ(TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION,
+                  type->wTypeFlags & (TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION));
+        std::vector<Member> members;
+        for (UINT f = 0; f < type->cFuncs; ++f) {
+            FUNCDESC* function = nullptr;
+            vtable->GetFuncDesc(f, &function);
+            BSTR memberName = nullptr;
+            vtable->GetDocumentation(function->memid, &memberName, nullptr, nullptr, nullptr);
+            members.push_back({memberName, function->memid, function->invkind, function->cParams});
+            SysFreeString(memberName);
+            vtable->ReleaseFuncDesc(function);
+        }
+        vtable->ReleaseTypeAttr(type);
+        vtable->Release();
+        dispatch->Release();
+        ASSERT_EQ(iface.members.size(), members.size());
+        for (size_t m = 0; m < members.size(); ++m) {
+            EXPECT_EQ(iface.members[m].name, members[m].name);
+            EXPECT_EQ(iface.members[m].id, members[m].id) << "member " << m;
+            EXPECT_EQ(iface.members[m].kind, members[m].kind) << "member " << m;
+            EXPECT_EQ(iface.members[m].parameters, members[m].parameters) << "member " << m;
+        }
+    }
+    library->Release();
+}

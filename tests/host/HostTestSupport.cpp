@@ -1,5 +1,7 @@
 #include "HostTestSupport.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -116,4 +118,84 @@ ContextPrefs::ContextPrefs()
 ContextPrefs::~ContextPrefs()
 {
     GetAppContext()->SetPrefsMgr(nullptr);
+}
+
+int WindowCapture::RowsWithEdges(int from, int to, int minEdges) const
+{
+    int rows = 0;
+    for (int y = std::max(from, 0); y < std::min(to, height); ++y) {
+        int edges = 0;
+        for (int x = 1; x < width; ++x) edges += At(x, y) != At(x - 1, y);
+        rows += edges >= minEdges;
+    }
+    return rows;
+}
+
+WindowCapture CaptureClient(HWND window)
+{
+    WindowCapture capture;
+    RECT client{};
+    GetClientRect(window, &client);
+    capture.width = client.right;
+    capture.height = client.bottom;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), capture.width, -capture.height, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HDC windowDC = GetDC(window);
+    HBITMAP shot = CreateDIBSection(windowDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(windowDC);
+    HGDIOBJ old = SelectObject(memory, shot);
+    BitBlt(memory, 0, 0, capture.width, capture.height, windowDC, 0, 0, SRCCOPY);
+    GdiFlush();
+    if (bits) {
+        const DWORD* first = static_cast<const DWORD*>(bits);
+        capture.pixels.assign(first, first + static_cast<size_t>(capture.width) * capture.height);
+        for (DWORD& pixel : capture.pixels) pixel &= 0xFFFFFF;
+    }
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    ReleaseDC(window, windowDC);
+    DeleteObject(shot);
+    return capture;
+}
+
+void SaveCapture(const WindowCapture& capture, const std::wstring& fileName)
+{
+    std::string file(54, '\0');
+    const auto put = [&](size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i) file[at + i] = static_cast<char>(value >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put(2, static_cast<uint32_t>(54 + capture.pixels.size() * 4));
+    put(10, 54);
+    put(14, 40);
+    put(18, static_cast<uint32_t>(capture.width));
+    put(22, static_cast<uint32_t>(-capture.height));
+    file[26] = 1;
+    file[28] = 32;
+    for (DWORD pixel : capture.pixels) {
+        pixel |= 0xFF000000u;
+        file.append(reinterpret_cast<const char*>(&pixel), 4);
+    }
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    HANDLE out = CreateFileW((std::wstring(temp) + fileName).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                             nullptr);
+    DWORD written = 0;
+    WriteFile(out, file.data(), static_cast<DWORD>(file.size()), &written, nullptr);
+    CloseHandle(out);
+}
+
+void Pump()
+{
+    for (int round = 0; round < 3; ++round) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(10);
+    }
 }

@@ -86,3 +86,21 @@ void WriteRegDword(HKEY root, const wchar_t* key, const wchar_t* name, DWORD val
 void WriteRegBytes(HKEY root, const wchar_t* key, const wchar_t* name, DWORD type, const void* data, DWORD size);
 bool RegValueExists(HKEY root, const wchar_t* key, const wchar_t* name);
 bool RegKeyExists(HKEY root, const wchar_t* key);
+
+// Delivers what is queued for this thread, a few rounds with short pauses
+// (posted messages, paints, timers); a quit message is dropped.
+void Pump();
+
+// The client area of a window as 0xRRGGBB pixels, top row first.
+struct WindowCapture {
+    int width = 0;
+    int height = 0;
+    std::vector<DWORD> pixels;
+    DWORD At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    // Rows between from and to whose pixels change colour at least minEdges
+    // times: rows that show something.
+    int RowsWithEdges(int from, int to, int minEdges) const;
+};
+WindowCapture CaptureClient(HWND window);
+// Saves the capture as a 32-bit BMP in the prefix's Temp folder, for a look.
+void SaveCapture(const WindowCapture& capture, const std::wstring& fileName);

@@ -25,25 +25,13 @@
 #include "host/plugins/PluginMgr.h"
 #include "host/projects/PrjSessionProxy.h"
 #include "host/projects/Profiles.h"
+#include "host/startpage/PrjView.h"
 #include "ui/controls/VxlImage.h"
 #include "ui/controls/VxlView.h"
 #include "ui/menus/VxlMenuBar.h"
 #include "ui/menus/VxlMenuItem.h"
 
 namespace {
-
-void Pump()
-{
-    for (int round = 0; round < 3; ++round) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) continue;
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(10);
-    }
-}
 
 std::wstring WindowText(HWND hwnd)
 {
@@ -810,7 +798,7 @@ TEST_F(MainFrameTest, SettingsAndThePrintLogo)
 
 // The frame as the user sees it, saved for people to look at
 // (%TEMP%\vexlo-main-frame.bmp) and checked for drawn bars: the rebar rows
-// and the status bar hold text and edges, the empty client area does not.
+// and the status bar hold text and edges, the start page its own colour.
 TEST_F(MainFrameTest, ACaptureShowsMenusBarsAndStatusBar)
 {
     CConsoleMainFrame& f = Start();
@@ -818,58 +806,10 @@ TEST_F(MainFrameTest, ACaptureShowsMenusBarsAndStatusBar)
     f.GetStatusBar()->FindPane("info")->SetText(L"Ready");
     RedrawWindow(f.GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Pump();
-    RECT client{};
-    GetClientRect(f.GetHwnd(), &client);
-    const int width = client.right, height = client.bottom;
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    HDC windowDC = GetDC(f.GetHwnd());
-    HBITMAP shot = CreateDIBSection(windowDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(windowDC);
-    HGDIOBJ old = SelectObject(memory, shot);
-    BitBlt(memory, 0, 0, width, height, windowDC, 0, 0, SRCCOPY);
-    GdiFlush();
-    std::vector<DWORD> pixels(static_cast<DWORD*>(bits), static_cast<DWORD*>(bits) + width * height);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    ReleaseDC(f.GetHwnd(), windowDC);
-    DeleteObject(shot);
-
-    std::string file(54, '\0');
-    const auto put = [&](size_t at, uint32_t value) {
-        for (int i = 0; i < 4; ++i) file[at + i] = static_cast<char>(value >> (8 * i));
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put(2, static_cast<uint32_t>(54 + pixels.size() * 4));
-    put(10, 54);
-    put(14, 40);
-    put(18, static_cast<uint32_t>(width));
-    put(22, static_cast<uint32_t>(-height));
-    file[26] = 1;
-    file[28] = 32;
-    for (DWORD pixel : pixels) {
-        pixel |= 0xFF000000u;
-        file.append(reinterpret_cast<const char*>(&pixel), 4);
-    }
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    HANDLE out = CreateFileW((std::wstring(temp) + L"vexlo-main-frame.bmp").c_str(), GENERIC_WRITE, 0, nullptr,
-                             CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(out, file.data(), static_cast<DWORD>(file.size()), &written, nullptr);
-    CloseHandle(out);
-
-    const auto rowsWithEdges = [&](int from, int to) {
-        int rows = 0;
-        for (int y = std::max(from, 0); y < std::min(to, height); ++y) {
-            int edges = 0;
-            for (int x = 1; x < width; ++x) edges += pixels[y * width + x] != pixels[y * width + x - 1];
-            rows += edges >= 6;
-        }
-        return rows;
-    };
+    const WindowCapture shot = CaptureClient(f.GetHwnd());
+    SaveCapture(shot, L"vexlo-main-frame.bmp");
+    const int height = shot.height;
+    const auto rowsWithEdges = [&](int from, int to) { return shot.RowsWithEdges(from, to, 6); };
     RECT rebar{}, status{};
     GetWindowRect(f.GetReBar()->GetHwnd(), &rebar);
     GetWindowRect(f.GetStatusBar()->GetHwnd(), &status);
@@ -879,7 +819,6 @@ TEST_F(MainFrameTest, ACaptureShowsMenusBarsAndStatusBar)
     EXPECT_EQ(height, status.bottom);
     EXPECT_GE(rowsWithEdges(rebar.top, rebar.bottom), 4) << "menus and logos";
     EXPECT_GE(rowsWithEdges(status.top, status.bottom), 3) << "the status bar's panes";
-    EXPECT_EQ(0, rowsWithEdges(rebar.bottom + 10, status.top - 10)) << "the empty start page";
     ASSERT_TRUE(f.GetStartPage()->GetHwnd());
     EXPECT_TRUE(IsWindowVisible(f.GetStartPage()->GetHwnd()));
     RECT page{};
@@ -887,8 +826,16 @@ TEST_F(MainFrameTest, ACaptureShowsMenusBarsAndStatusBar)
     MapWindowPoints(nullptr, f.GetHwnd(), reinterpret_cast<POINT*>(&page), 2);
     EXPECT_EQ(rebar.bottom, page.top);
     EXPECT_EQ(status.top, page.bottom);
-    const DWORD middle = pixels[(height / 2) * width + width / 2];
-    const COLORREF seen = RGB((middle >> 16) & 0xFF, (middle >> 8) & 0xFF, middle & 0xFF);
+    // Left of the recent-projects table, below the links: the page's own
+    // background.
+    const RECT table = [&] {
+        RECT r{};
+        GetWindowRect(f.GetStartPage()->GetControl(CPrjView::kRecentTable), &r);
+        MapWindowPoints(nullptr, f.GetHwnd(), reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }();
+    const DWORD beside = shot.At(table.left / 2, (table.top + table.bottom) / 2);
+    const COLORREF seen = RGB((beside >> 16) & 0xFF, (beside >> 8) & 0xFF, beside & 0xFF);
     EXPECT_EQ(f.GetStartPage()->GetBackgroundColor(), seen) << "the start page paints its background";
 }
 

@@ -6,7 +6,9 @@
 #include "frame/rebar/VxlReBar.h"
 #include "frame/statusbar/VxlStatusBar.h"
 #include "host/dialogs/SaveDiscardDialog.h"
+#include "host/dialogs/WelcomeDialog.h"
 #include "host/log/UILogger.h"
+#include "host/mail/VxlMAPI.h"
 #include "host/options/ConsoleGeneralPage.h"
 #include "host/mainframe/MainFrameResources.h"
 #include "host/plugins/PluginMgr.h"
@@ -26,6 +28,8 @@ constexpr int kNoBitmap = -1;
 constexpr BYTE kCheckStyle = 1;
 constexpr int kLogInformation = 2;
 constexpr int kLogText = 3;
+// How long the first start waits for the demo before offering a project.
+constexpr DWORD kWelcomeDemoWaitMs = 2500;
 
 // The window that had the focus when the frame was last deactivated.
 HWND g_focusBeforeDeactivation = nullptr;
@@ -48,7 +52,10 @@ CMainFrameHooks::CMainFrameHooks()
           default: return kSaveQuestionCancel;
           }
       }),
-      showWelcome([](CConsoleMainFrame&) {}),
+      showWelcome([](CConsoleMainFrame& frame) {
+          RunWelcomeRule(frame.GetHwnd(), frame.GetRecentProjects().Entries().empty(), frame.GetDemoPath(),
+                         [&frame](bool wait) { frame.RunDemo(wait ? kWelcomeDemoWaitMs : 0); });
+      }),
       addPreferencePages([](CConsoleMainFrame& frame, IVxlPagedDialog* sheet) { AddGeneralOptionsPage(sheet, frame); }),
       updateAutosaveTimer([](CConsoleMainFrame& frame) { frame.UpdateAutoSave(); }),
       onTimer([](CConsoleMainFrame& frame, UINT_PTR timerId) { return frame.GetAutoSave().OnTimer(timerId); })
@@ -70,6 +77,9 @@ CConsoleMainFrame::CConsoleMainFrame(CMainFrameHooks hooks)
       m_recent(RecentProjectsKeyPath())
 {
     GetAppContext()->SetMainFrame(this);
+    m_application = platform::MakeComObject<CComApplication>();
+    if (m_application) m_application->SetMainFrame(this);
+    CVxlMAPI::GetInstance();   // the mail library is loaded early
     SetActionHandler(this);
     CreateActions();
     CreateBars();
@@ -82,6 +92,11 @@ CConsoleMainFrame::~CConsoleMainFrame()
     if (m_hWnd) DestroyWindow();
     if (GetView() == m_startPage.get()) SetView(nullptr);
     m_startPage.reset();
+    if (m_application) {
+        m_application->ResetRecentFiles();
+        m_application->SetMainFrame(nullptr);
+        m_application.Reset();
+    }
     ReleaseMessagesDock();
     if (m_messagesSink) {
         if (ILogMgr* log = GetAppContext()->GetLogMgr()) log->RemoveLogger(m_messagesSink);
@@ -112,11 +127,11 @@ void CConsoleMainFrame::CreateActions()
         {ID_VIEW_MESSAGES, IDB_MESSAGES, kCheckStyle, &CConsoleMainFrame::OnMessages},
         {ID_TOOLS_OPTIONS, IDB_OPTIONS, 0, &CConsoleMainFrame::OnOptions},
         {ID_HELP_TOPICS, kNoBitmap, 0, &CConsoleMainFrame::OnHelpTopics},
-        {ID_HELP_DEMO, kNoBitmap, 0, &CConsoleMainFrame::OnNoCommand},
-        {ID_HELP_RELEASE_NOTES, kNoBitmap, 0, &CConsoleMainFrame::OnNoCommand},
-        {ID_HELP_ABOUT, kNoBitmap, 0, &CConsoleMainFrame::OnNoCommand},
-        {ID_HELP_FEEDBACK, kNoBitmap, 0, &CConsoleMainFrame::OnNoCommand},
-        {ID_HELP_ERROR_REPORT, kNoBitmap, 0, &CConsoleMainFrame::OnNoCommand},
+        {ID_HELP_DEMO, kNoBitmap, 0, &CConsoleMainFrame::OnViewDemo},
+        {ID_HELP_RELEASE_NOTES, kNoBitmap, 0, &CConsoleMainFrame::OnReleaseNotes},
+        {ID_HELP_ABOUT, kNoBitmap, 0, &CConsoleMainFrame::OnAbout},
+        {ID_HELP_FEEDBACK, kNoBitmap, 0, &CConsoleMainFrame::OnSendFeedback},
+        {ID_HELP_ERROR_REPORT, kNoBitmap, 0, &CConsoleMainFrame::OnSendErrorReport},
     };
     CActionList* actions = GetActions();
     for (const ActionRow& row : rows) {
@@ -132,8 +147,7 @@ void CConsoleMainFrame::CreateActions()
     for (int id : {ID_FILE_CLOSE_PROJECT, ID_FILE_SAVE_PROJECT, ID_FILE_SAVE_PROJECT_AS}) {
         actions->FindAction(id)->SetEnabled(false);
     }
-    // The demo, mail and error-report commands have nothing to run here.
-    for (int id : {ID_HELP_DEMO, ID_HELP_FEEDBACK, ID_HELP_ERROR_REPORT}) actions->FindAction(id)->SetEnabled(false);
+    UpdateHelpActions();
 }
 
 void CConsoleMainFrame::CreateBars()
@@ -144,13 +158,9 @@ void CConsoleMainFrame::CreateBars()
     auto* status = new CVxlStatusBar;
     SetStatusBar(status);
     GetAppContext()->SetStatusBar(status);
-    m_startPage = std::make_unique<CVxlView>();
+    m_startPage = std::make_unique<CPrjView>(m_application.Get());
     m_startPage->m_label.Assign(IDS_START_PAGE_LABEL);
     m_startPage->m_icon.Assign(IDI_MAINFRAME);
-    // Its own colour: the docking frame behind it draws no background.
-    m_startPage->SetThemedBackground(false);
-    m_startPage->SetInheritBackground(false);
-    m_startPage->SetBackgroundColor(::GetSysColor(COLOR_APPWORKSPACE));
     SetView(m_startPage.get());
 }
 
@@ -333,11 +343,6 @@ IVxlString* CConsoleMainFrame::GetPrintLogo()
     return new CVxlString(path);
 }
 
-void CConsoleMainFrame::ShowHelp(int)
-{
-    // The help file is not part of this program yet.
-}
-
 void CConsoleMainFrame::CreateMessagesWindow()
 {
     if (!m_messagesSink) {
@@ -394,12 +399,6 @@ int CConsoleMainFrame::OnOptions(CVxlAction*)
     AddPreferencePages(&dialog);
     dialog.m_label.Assign(IDS_OPTIONS_LABEL);
     dialog.DoModal(m_hWnd);
-    return 1;
-}
-
-int CConsoleMainFrame::OnHelpTopics(CVxlAction*)
-{
-    ShowHelp(-1);
     return 1;
 }
 

@@ -294,7 +294,7 @@ int CConsoleMainFrame::OnSaveProjectAs(CVxlAction*)
 void CConsoleMainFrame::LoadRecentProjects()
 {
     m_recent.Load();
-    m_recentMenuDirty = true;
+    OnRecentProjectsChanged();
 }
 
 void CConsoleMainFrame::AddRecentProject()
@@ -304,7 +304,14 @@ void CConsoleMainFrame::AddRecentProject()
     path.Canonicalize();
     m_recent.Add(path.GetString(), m_project->GetName());
     m_recent.Save();
+    OnRecentProjectsChanged();
+}
+
+void CConsoleMainFrame::OnRecentProjectsChanged()
+{
     m_recentMenuDirty = true;
+    if (m_application) m_application->ResetRecentFiles();
+    if (m_startPage) m_startPage->Refresh();
 }
 
 void CConsoleMainFrame::OnProjectMenuPopup()

@@ -28,6 +28,7 @@
 #include "ui/controls/VxlPathEdit.h"
 #include "ui/controls/VxlRadioButton.h"
 #include "ui/controls/VxlStatic.h"
+#include "ui/controls/VxlRichEdit.h"
 #include "ui/controls/VxlSwitchPanel.h"
 #include "ui/controls/VxlTabControl.h"
 #include "ui/controls/VxlTabPanel.h"
@@ -49,6 +50,7 @@ void RegisterFrameworkWindowClasses(CVxlCtrlFactoryImpl& factory)
     factory.Register<CVxlComboBox>("CVxlComboBox");
     factory.Register<CVxlComboBoxOwnerDrawn>("CVxlComboBoxOwnerDrawn");
     factory.Register<CVxlEdit>("CVxlEdit");
+    factory.Register<CVxlRichEdit>("CVxlRichEdit");
     factory.Register<CVxlPathEdit>("CVxlPathEdit");
     factory.Register<CVxlIntEdit>("CVxlIntEdit");
     factory.Register<CVxlFloatEdit>("CVxlFloatEdit");

@@ -8,17 +8,20 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <memory>
 
 #include "core/notifier/Notifier.h"
 #include "frame/docking/VxlAppDockFrame.h"
 #include "host/app/VxlMessageLoop.h"
+#include "host/automation/ComApplication.h"
 #include "host/autosave/AutoSave.h"
 #include "host/mainframe/MainFrameHooks.h"
 #include "host/options/ConsoleSettings.h"
 #include "host/projects/OpenProjectGuard.h"
 #include "host/projects/Project.h"
 #include "host/projects/RecentProjects.h"
+#include "host/startpage/PrjView.h"
 #include "interfaces/host/HostServices.h"
 #include "platform/com/ComPtr.h"
 #include "ui/controls/ActionHandler.h"
@@ -31,7 +34,6 @@ class CVxlPopupMenu;
 class CVxlReBar;
 class CVxlStatusBar;
 class CVxlToolBar;
-class CVxlView;
 class CVxlMenuItem;
 class IVxlDockWindow;
 
@@ -148,7 +150,9 @@ public:
     CVxlToolBar* GetProjectToolBar() const { return m_projectToolBar.get(); }
     IVxlDockWindow* GetMessagesDock() const { return m_messagesDock.Get(); }
     CUILogger* GetMessagesSink() const { return m_messagesSink; }
-    CVxlView* GetStartPage() const { return m_startPage.get(); }
+    CPrjView* GetStartPage() const { return m_startPage.get(); }
+    // The automation object of the start page; the frame holds one reference.
+    CComApplication* GetApplication() const { return m_application.Get(); }
     const CPluginVersionInfo& GetVersionInfo() const { return *m_versionInfo; }
     CMainFrameHooks& GetHooks() { return m_hooks; }
 
@@ -162,6 +166,34 @@ public:
     int OnMessages(CVxlAction*);
     int OnOptions(CVxlAction*);
     int OnHelpTopics(CVxlAction*);
+    int OnViewDemo(CVxlAction*);
+    int OnReleaseNotes(CVxlAction*);
+    int OnAbout(CVxlAction*);
+    int OnSendFeedback(CVxlAction*);
+    // Disables its action once the report was handed to the mail program.
+    int OnSendErrorReport(CVxlAction* action);
+
+    // Help, demo and release notes, under the install folder ("InstallDir").
+    // The demo and release-notes paths are empty when the file is missing.
+    tstring GetDemoPath();
+    tstring GetReleaseNotesPath();
+    tstring GetHelpPath();
+    // The dump of the last crash (empty when there is none and the program's
+    // folder gives no path).
+    tstring GetCrashDumpPath();
+    // Starts the demo program; with a time, waits for it to end, at most that
+    // long, keeping the windows working. False when it could not start.
+    bool RunDemo(DWORD milliseconds);
+    void ShowReleaseNotes();
+    void ShowHelpContents();
+    // Enables View Demo Video, Send Feedback and Send Error Report by what is
+    // installed.
+    void UpdateHelpActions();
+    void OpenStandardProject(const tstring& kind);
+    void OpenCircuitProject();
+    void OpenDragProject();
+    void OpenRallyProject();
+    void OpenEngineProject();
     int OnNoCommand(CVxlAction*) { return 1; }
 
     void CreateMessagesWindow();
@@ -193,6 +225,10 @@ private:
     void SetIntPref(const wchar_t* id, int value);
     tstring GetStringPref(const wchar_t* id);
     void SetStringPref(const wchar_t* id, const tstring& value);
+    // The install folder joined with the parts; empty without the folder.
+    tstring GetInstallPath(std::initializer_list<const wchar_t*> parts);
+    // The application object's snapshot and the start page follow the list.
+    void OnRecentProjectsChanged();
 
     CMainFrameHooks m_hooks;
     std::unique_ptr<CPluginVersionInfo> m_versionInfo;
@@ -207,7 +243,8 @@ private:
     std::unique_ptr<CVxlImage> m_screenLogoImage;
     platform::ComPtr<IVxlDockWindow> m_messagesDock;
     CUILogger* m_messagesSink = nullptr;           // one reference
-    std::unique_ptr<CVxlView> m_startPage;
+    platform::ComPtr<CComApplication> m_application;
+    std::unique_ptr<CPrjView> m_startPage;
     CVxlPopupMenu* m_projectMenu = nullptr;        // not owned: the menu bar's
     std::unique_ptr<CVxlToolBar> m_projectToolBar;
     bool m_recentMenuDirty = true;

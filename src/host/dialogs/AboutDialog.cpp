@@ -1,0 +1,72 @@
+#include "host/dialogs/AboutDialog.h"
+
+#include <richedit.h>
+
+#include "host/mainframe/ConsoleMainFrame.h"
+#include "host/plugins/PluginMgr.h"
+#include "host/plugins/PluginVersionInfo.h"
+#include "ui/controls/VxlButton.h"
+#include "ui/controls/VxlRichEdit.h"
+#include "ui/controls/VxlStatic.h"
+
+namespace {
+
+void AppendText(CVxlRichEdit& list, const tstring& text, bool bold)
+{
+    HWND edit = list.GetHwnd();
+    if (!edit) return;
+    CHARFORMATW format{};
+    format.cbSize = sizeof(format);
+    format.dwMask = CFM_BOLD;
+    format.dwEffects = bold ? CFE_BOLD : 0;
+    const int end = ::GetWindowTextLengthW(edit);
+    CHARRANGE at{end, end};
+    ::SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&at));
+    ::SendMessageW(edit, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    list.ReplaceSel(text, false);
+}
+
+} // namespace
+
+CAboutDialog::CAboutDialog(CConsoleMainFrame* frame) : CVxlLayoutDialog(L"aboutdlg.ui"), m_frame(frame)
+{
+    m_defaultCX.Assign(360);
+    m_defaultCY.Assign(300);
+    m_label = static_cast<int>(kCaption);
+}
+
+void CAboutDialog::AppendProduct(CVxlRichEdit& list, const tstring& product, const tstring& name,
+                                 const tstring& version)
+{
+    AppendText(list, FormatString(L"%s\t", product.c_str()), true);
+    AppendText(list, FormatString(L"%s (%s)\n", name.c_str(), version.c_str()), false);
+}
+
+bool CAboutDialog::OnInitDialog()
+{
+    CVxlLayoutDialog::OnInitDialog();
+    auto* version = dynamic_cast<CVxlStatic*>(FindControl("Version"));
+    auto* copyright = dynamic_cast<CVxlStatic*>(FindControl("Copyright"));
+    auto* list = dynamic_cast<CVxlRichEdit*>(FindControl("InstalledPluginsEdit"));
+    if (m_frame) {
+        if (version) version->SetLabel(m_frame->GetPkgVersion().c_str());
+        if (copyright) copyright->SetLabel(m_frame->GetVersionInfo().GetLegalCopyright().c_str());
+    }
+    if (list && list->GetHwnd()) {
+        int tabStop = kProductTabStop;
+        ::SendMessageW(list->GetHwnd(), EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tabStop));
+        if (m_frame) {
+            const CPluginVersionInfo& own = m_frame->GetVersionInfo();
+            AppendProduct(*list, own.GetProductName(), own.GetInternalName(), own.GetFileVersion());
+        }
+        CPluginMgr* plugins = CPluginMgr::Instance();
+        for (int i = 0; i < plugins->GetCount(); ++i) {
+            IPlugin* plugin = plugins->GetPlugin(i);
+            if (!plugin) continue;
+            AppendProduct(*list, plugin->GetProductName(), plugin->GetName(), plugin->GetVersion());
+        }
+    }
+    // True: the dialog leaves the focus where it was put.
+    if (CVxlButton* close = GetCloseButton()) close->SetFocus();
+    return true;
+}
