@@ -40,6 +40,10 @@ public:
     // Every range rule with the description "Log Date, Driver, Venue".
     void ApplyRangeRules(CRangeBlock* block) override;
     void ApplyMarkerRules(CMarkerBlock* block) override;
+    // One rule found by name, run as the operations above run each; false
+    // when there is no such rule.
+    bool ApplyRangeRule(const tstring& name, CRangeBlock* block);
+    bool ApplyMarkerRule(const tstring& name, CMarkerBlock* block);
     CProfileDataView* AddDataView(const tstring& title) override;
     void SetGroupName(ProfileGroup which, const tstring& name) override;
 
