@@ -17,6 +17,7 @@
 class CDelvarSession;
 class CProfileDataView;
 class CVxlMenuBar;
+class CWorkbookSheet;
 class CVxlPopupMenu;
 class CVxlToolBar;
 class IChunkReader;
@@ -95,6 +96,11 @@ public:
     CVxlMenuBar* GetMenuBar() const { return m_menuBar.get(); }
     CVxlToolBar* GetToolBar() const { return m_toolBar; }
     void SetSelectMenuText(const tstring& name);
+    // The Data menu's select entry names the worksheet's data source, or
+    // "Data" without a worksheet.
+    void OnWorksheetActivated(CWorkbookSheet* worksheet);
+    // The "&Values Window" check follows the worksheet's switch.
+    void SetValuesWindowChecked(bool show);
     void CreateDockWindows();
     void DestroyDockWindows();
     void CaptureDockWindows();
