@@ -13,6 +13,17 @@
 #include "data/DataSource.h"
 #include "data/DataTypeRegistry.h"
 #include "data/DetailChannel.h"
+#include "data/DataLayer.h"
+#include "data/ChannelBlock.h"
+#include "data/markers/Marker.h"
+#include "data/markers/MarkerBlock.h"
+#include "data/markers/MarkerGroup.h"
+#include "data/markers/Range.h"
+#include "data/markers/RangeBlock.h"
+#include "data/markers/RangeGroup.h"
+#include "markers/rules/MarkerRule.h"
+#include "markers/rules/RangeCondition.h"
+#include "markers/rules/RangeRule.h"
 
 namespace {
 
@@ -192,4 +203,45 @@ TEST_F(ChannelProfileTest, ACachedSheetWhoseWorkbookWentIsDroppedAndTheSheetsReM
     EXPECT_FALSE(Exists(sheets + L"\\Cache\\Gone.vss"));
     EXPECT_TRUE(Exists(sheets + L"\\Cache\\Kept.vss"));
     EXPECT_EQ(merged + 1, profile->GetMergeCounts().setupSheet);
+}
+
+TEST_F(ChannelProfileTest, TheProfilesRulesRunOnAnAttachedLog)
+{
+    auto* spa = Attach(spaPath);
+    ASSERT_NE(spa, nullptr);
+    CDataLayer* layer = spa->GetDataSource()->GetLayer(tstring());
+    ASSERT_NE(layer, nullptr);
+    CDelvarProfile* rules = fixture.session->GetProfile();
+
+    // Engine Speed 5000, 5100, 5200 at 10 Hz crosses 5050 once, at 0.1 s.
+    auto* shifts = new CMarkerRule(L"Shifts");
+    shifts->AddCondition(new CMathMarkerCondition(shifts, L"'Engine Speed' > 5050", L"Shift"));
+    (*rules->GetMarkerRules())[L"Shifts"].reset(shifts);
+    EXPECT_FALSE(rules->ApplyMarkerRule(L"Missing", layer->GetMarkerBlock()));
+    EXPECT_TRUE(rules->ApplyMarkerRule(L"Shifts", layer->GetMarkerBlock()));
+    CMarkerGroup* group = layer->GetMarkerBlock()->FindGroup(L"Shifts");
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetMarkers().size(), 1u);
+    double time = 0;
+    group->GetMarkers()[0]->GetAbsoluteTime(time);
+    EXPECT_NEAR(time, 1e5, 1.0);
+
+    // The whole log as one range owned by "Log Date, Driver, Venue", the
+    // details as the log reader gives them.
+    auto* whole = new CRangeRule(L"Whole");
+    auto* condition = new CMarkersRangeCondition(L"SOL", L"EOL", L"result = CreateRange(\"All\", \"\");");
+    ASSERT_TRUE(whole->AddCondition(condition));
+    ASSERT_TRUE(rules->GetRangeRules()->AddRule(whole));
+    rules->ApplyRangeRules(layer->GetRangeBlock());
+    CRangeGroup* made = nullptr;
+    for (const auto& [name, g] : layer->GetRangeBlock()->GetRangeGroups())
+        if (name == L"Whole") made = g;
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->GetRanges().size(), 1u);
+    CChannelBlock* details = spa->GetDataSource()->GetDetailsChannelBlock();
+    auto detail = [&](const char* name) {
+        CChannel* channel = nullptr;
+        return details->FindChannel(CQualifiedName(name), &channel) ? TextOf(channel) : std::wstring();
+    };
+    EXPECT_EQ(made->GetRanges().front()->GetOwnerName(), detail("Log Date") + L", " + detail("Driver") + L", Spa");
 }

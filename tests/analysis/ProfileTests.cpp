@@ -221,6 +221,16 @@ TEST_F(ProfileFrameTest, ActivationMergesMenusAndBandsAndDeactivationRemovesThem
                   (std::vector<std::wstring>{L"&Numeric List", L"Numeric &Gauge", L"&Bar", L"&Dial",
                                              L"Steering &Wheel", L"Status &Light"}));
         EXPECT_EQ(Entries(SubMenu(Bar(), L"&Data")), (std::vector<std::wstring>{L"&Select 'Data'\tF8"}));
+        // Without a log every command that needs a range stays disabled.
+        for (const auto& [id, enabled] : std::vector<std::pair<int, bool>>{{13643, false},
+                                                                          {13654, false},
+                                                                          {13570, false},
+                                                                          {13686, false},
+                                                                          {13672, false},
+                                                                          {13560, true},
+                                                                          {13540, true},
+                                                                          {13548, true}})
+            EXPECT_EQ(profile->GetActions()->FindAction(id)->IsEnabled(), enabled) << id;
         EXPECT_TRUE(IsSubsequence(Entries(SubMenu(Bar(), L"&Tools")),
                                   {L"&Details...\t" + Ctrl() + L"D", L"Se&tup Sheets...\t" + Ctrl() + L"T", L"&Video...", L"-",
                                    L"View Device Con&fig...", L"-", L"&Maths...\t" + Ctrl() + L"M", L"U&nits...", L"-",

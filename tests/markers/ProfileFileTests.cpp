@@ -301,7 +301,8 @@ TEST(ProfileFileDamage, RandomDamageIsReadOrRefusedCleanly)
             }
             KindProfile profile(L"Circuit");
             tstring error, warnings;
-            if (!ReadProfileFile(path, profile, &error, &warnings)) EXPECT_FALSE(error.empty());
+            const bool read = ReadProfileFile(path, profile, &error, &warnings);
+            EXPECT_TRUE(read || !error.empty());
         });
     EXPECT_GE(summary.cases, 300u);
 }

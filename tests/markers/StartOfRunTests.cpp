@@ -9,7 +9,15 @@
 #include "data/files/XmlDocument.h"
 #include "data/Channel.h"
 #include "data/IDataArray.h"
+#include "core/AppContext.h"
+#include "core/TextConversion.h"
+#include "data/DataTypeRegistry.h"
+#include "interfaces/host/IAppContext.h"
+#include "data/ChannelBlock.h"
+#include "data/markers/MarkerBlock.h"
+#include "data/markers/MarkerGroup.h"
 #include "markers/rules/MarkerRule.h"
+#include "mathlang/sources/MathsDataSource.h"
 #include "markers/rules/StartOfRun.h"
 #include "markers/rules/VariableMgr.h"
 
@@ -138,6 +146,66 @@ TEST_F(StartOfRunTest, MarkerRulesLoadAndPlaceStepMarkers)
     // The rule empties its group before its conditions run.
     EXPECT_EQ(markerRule.Apply(block), 0);
     EXPECT_TRUE(group->GetMarkers().empty());
+}
+
+// Puts the registry that was set back.
+struct RegistryRestorer {
+    IAppContext* context;
+    CDataTypeRegistry* previous;
+    ~RegistryRestorer() { context->SetDataTypeRegistry(previous); }
+};
+
+TEST_F(StartOfRunTest, MathsConditionsPlaceMarkersWhereTheExpressionSteps)
+{
+    // Gear 0, 1, 1, 0, 2, 3, 0 at 10 Hz: steps at samples 1, 4 and 5, that is
+    // 0.1 s, 0.4 s and 0.5 s; "'Gear' > 1" steps once, at 0.4 s.
+    // The maths types, as the plug-in registers them at start.
+    CDataTypeRegistry types;
+    IAppContext* context = GetAppContext();
+    RegistryRestorer restore{context, context->GetDataTypeRegistry()};
+    if (!restore.previous) context->SetDataTypeRegistry(&types);
+    // The log under a channel profile that finds the log's channels by name,
+    // as the session's profile does.
+    CMathsChannelProfile profile;
+    profile.SetQuantityMgr(LdTestUnits().Release());
+    CMathsDataSource source;
+    source.SetProfile(&profile);
+    profile.SetActiveDataSource(&source);
+    LdTestLog log;
+    log.channels = {TestChannel(3, "Gear", {0, 1, 1, 0, 2, 3, 0})};
+    ASSERT_TRUE(source.Open(m_folder.WriteFile(L"gears.ld", LdTestFile(log).Bytes()), 0x0C, profile.GetQuantityMgr(),
+                            nullptr));
+    CDataLayer* layer = MainLayer(&source);
+    ASSERT_NE(layer, nullptr);
+    CMarkerBlock* block = layer->GetMarkerBlock();
+    const struct {
+        const wchar_t* expression;
+        std::vector<double> times;   // microseconds
+    } cases[] = {
+        {L"'Gear'", {1e5, 4e5, 5e5}},
+        {L"'Gear' > 1", {4e5}},
+        {L"'Gear' * 0", {}},
+        {L"'No Such Channel'", {}},
+        {L"1 +", {}},
+    };
+    for (const auto& c : cases) {
+        CMarkerRule rule(L"Shifts");
+        auto* condition = new CMathMarkerCondition(&rule, c.expression, L"Shift");
+        ASSERT_TRUE(rule.AddCondition(condition));
+        EXPECT_EQ(rule.Apply(block), static_cast<int>(c.times.size())) << ToUtf8(c.expression);
+        CMarkerGroup* group = block->FindGroup(L"Shifts");
+        ASSERT_NE(group, nullptr);
+        ASSERT_EQ(group->GetMarkers().size(), c.times.size()) << ToUtf8(c.expression);
+        for (size_t i = 0; i < c.times.size(); ++i) {
+            double t = 0;
+            group->GetMarkers()[i]->GetAbsoluteTime(t);
+            EXPECT_NEAR(t, c.times[i], 1.0) << ToUtf8(c.expression) << " marker " << i;
+            EXPECT_EQ(group->GetMarkers()[i]->GetName(), std::to_wstring(i + 1));
+        }
+        // The maths channel was only lent to the layer.
+        CChannel* left = nullptr;
+        EXPECT_FALSE(layer->GetChannelBlock()->FindChannel(CQualifiedName(""), &left));
+    }
 }
 
 }  // namespace

@@ -90,19 +90,47 @@ bool CDelvarProfile::Initialise(CDelvarSession* session, const tstring& profileF
     return read;
 }
 
-void CDelvarProfile::ApplyRangeRules(CRangeBlock* block)
+namespace {
+
+// "Log Date, Driver, Venue" of the block's log: the owner of the ranges the
+// rules make.
+tstring DescribeLog(CRangeBlock* block)
 {
-    if (!block) return;
     CDataLayer* layer = block->GetDataLayer();
     CDataSource* source = layer ? layer->GetDataSource() : nullptr;
     CChannelBlock* details = source ? source->GetDetailsChannelBlock() : nullptr;
-    const tstring description = ExpandDetailChannels(L"'Log Date', 'Driver', 'Venue'", details);
+    return ExpandDetailChannels(L"'Log Date', 'Driver', 'Venue'", details);
+}
+
+} // namespace
+
+void CDelvarProfile::ApplyRangeRules(CRangeBlock* block)
+{
+    if (!block) return;
+    const tstring description = DescribeLog(block);
     for (const auto& [name, rule] : m_rangeRules.GetRules()) rule->Apply(block, nullptr, description, description);
 }
 
 void CDelvarProfile::ApplyMarkerRules(CMarkerBlock* block)
 {
     for (auto& [name, rule] : m_markerRules) rule->Apply(block);
+}
+
+bool CDelvarProfile::ApplyRangeRule(const tstring& name, CRangeBlock* block)
+{
+    CRangeRule* rule = m_rangeRules.FindRule(name);
+    if (!rule || !block) return false;
+    const tstring description = DescribeLog(block);
+    rule->Apply(block, nullptr, description, description);
+    return true;
+}
+
+bool CDelvarProfile::ApplyMarkerRule(const tstring& name, CMarkerBlock* block)
+{
+    auto it = m_markerRules.find(name);
+    if (it == m_markerRules.end() || !block) return false;
+    it->second->Apply(block);
+    return true;
 }
 
 CProfileDataView* CDelvarProfile::AddDataView(const tstring& title)

@@ -146,9 +146,7 @@ void CDelvarProfile::MergeMenus()
         }
     }
     m_merged = true;
-    CWorkbookSheet* sheet = m_session ? m_session->GetActiveWorksheet() : nullptr;
-    if (sheet) SetSelectMenuText(sheet->GetDataSourceName());
-    else SetSelectMenuText(ResourceText(kDataName));
+    OnWorksheetActivated(m_session ? m_session->GetActiveWorksheet() : nullptr);
     UpdateAllActions();
 }
 
@@ -181,6 +179,16 @@ void CDelvarProfile::SetSelectMenuText(const tstring& name)
     tstring label;
     label.FormatResource(kSelectData, name.c_str());
     action->SetLabel(label.c_str());
+}
+
+void CDelvarProfile::OnWorksheetActivated(CWorkbookSheet* worksheet)
+{
+    SetSelectMenuText(worksheet ? worksheet->GetDataSourceName() : ResourceText(kDataName));
+}
+
+void CDelvarProfile::SetValuesWindowChecked(bool show)
+{
+    if (CVxlAction* action = GetActions()->FindAction(kValuesWindow)) action->SetChecked(show);
 }
 
 bool CDelvarProfile::HasRange() const

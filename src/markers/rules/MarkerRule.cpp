@@ -4,16 +4,67 @@
 
 #include "core/TextConversion.h"
 #include "core/xml/XmlAttribute.h"
+#include "data/ChannelBlock.h"
+#include "data/ChannelDescriptor.h"
 #include "data/DataLayer.h"
+#include "data/IDataArray.h"
+#include "data/IDataType.h"
 #include "data/markers/Marker.h"
 #include "data/markers/MarkerBlock.h"
 #include "data/markers/MarkerGroup.h"
 #include "markers/rules/RuleReader.h"
 #include "markers/rules/VariableMgr.h"
+#include "mathlang/eval/MathChannel.h"
+#include "mathlang/items/MathExpression.h"
+#include "platform/com/ComPtr.h"
 
 namespace {
 
 constexpr DWORD kContentsChanged = 0x100;
+
+// The samples and their times of an integer result; false for another kind.
+bool ReadSteps(IDataArray* array, std::vector<double>& times, std::vector<int32_t>& values)
+{
+    platform::ComPtr<IIntDataArray> ints;
+    if (FAILED(array->QueryInterface(__uuidof(IIntDataArray), reinterpret_cast<void**>(ints.ReleaseAndGetAddressOf()))))
+        return false;
+    const uint32_t count = array->GetCount();
+    times.resize(count);
+    values.resize(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        ints->GetValue(i, values[i]);
+        times[i] = array->GetSampleTime(i);
+    }
+    return true;
+}
+
+// A maths channel of the layer for as long as it lives.
+class TemporaryMathChannel {
+public:
+    TemporaryMathChannel(CChannelBlock* channels, const tstring& expression)
+        : m_channels(channels), m_item(CQualifiedName(""), ToUtf8(expression)), m_descriptor(CQualifiedName(""))
+    {
+        // Integer samples: the maths casts the expression's value to them.
+        m_descriptor.InitNumericDefaults();
+        m_descriptor.SetDataTypeName(kIntegerTypeName);
+        m_channel = std::make_unique<CMathChannel>(&m_descriptor, &m_item);
+        if (!m_channels->AddChannel(m_channel.get())) m_channels = nullptr;
+    }
+    ~TemporaryMathChannel()
+    {
+        if (m_channels) m_channels->RemoveChannel(m_channel.get());
+    }
+    TemporaryMathChannel(const TemporaryMathChannel&) = delete;
+    TemporaryMathChannel& operator=(const TemporaryMathChannel&) = delete;
+
+    CMathChannel* Get() const { return m_channels ? m_channel.get() : nullptr; }
+
+private:
+    CChannelBlock* m_channels;   // not owned
+    CMathExpression m_item;
+    CChannelDescriptor m_descriptor;
+    std::unique_ptr<CMathChannel> m_channel;
+};
 
 }  // namespace
 
@@ -24,7 +75,17 @@ CMathMarkerCondition::CMathMarkerCondition(CMarkerRule* rule, const tstring& exp
 
 int CMathMarkerCondition::Evaluate(CMarkerBlock* block)
 {
-    return block ? PlaceMarkers(block, {}, {}) : 0;
+    CDataLayer* layer = block ? block->GetDataLayer() : nullptr;
+    CChannelBlock* channels = layer ? layer->GetChannelBlock() : nullptr;
+    if (!channels || GetExpression().empty()) return 0;
+    TemporaryMathChannel channel(channels, GetExpression());
+    if (!channel.Get()) return 0;
+    platform::ComPtr<IDataArray> array;
+    channel.Get()->GetDataArray(channels->GetLayerRange(), array.ReleaseAndGetAddressOf());
+    std::vector<double> times;
+    std::vector<int32_t> values;
+    if (!array || !ReadSteps(array.Get(), times, values)) return 0;
+    return PlaceMarkers(block, times, values);
 }
 
 int CMathMarkerCondition::PlaceMarkers(CMarkerBlock* block, const std::vector<double>& times,

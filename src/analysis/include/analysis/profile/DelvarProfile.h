@@ -17,6 +17,7 @@
 class CDelvarSession;
 class CProfileDataView;
 class CVxlMenuBar;
+class CWorkbookSheet;
 class CVxlPopupMenu;
 class CVxlToolBar;
 class IChunkReader;
@@ -40,6 +41,10 @@ public:
     // Every range rule with the description "Log Date, Driver, Venue".
     void ApplyRangeRules(CRangeBlock* block) override;
     void ApplyMarkerRules(CMarkerBlock* block) override;
+    // One rule found by name, run as the operations above run each; false
+    // when there is no such rule.
+    bool ApplyRangeRule(const tstring& name, CRangeBlock* block);
+    bool ApplyMarkerRule(const tstring& name, CMarkerBlock* block);
     CProfileDataView* AddDataView(const tstring& title) override;
     void SetGroupName(ProfileGroup which, const tstring& name) override;
 
@@ -91,6 +96,11 @@ public:
     CVxlMenuBar* GetMenuBar() const { return m_menuBar.get(); }
     CVxlToolBar* GetToolBar() const { return m_toolBar; }
     void SetSelectMenuText(const tstring& name);
+    // The Data menu's select entry names the worksheet's data source, or
+    // "Data" without a worksheet.
+    void OnWorksheetActivated(CWorkbookSheet* worksheet);
+    // The "&Values Window" check follows the worksheet's switch.
+    void SetValuesWindowChecked(bool show);
     void CreateDockWindows();
     void DestroyDockWindows();
     void CaptureDockWindows();

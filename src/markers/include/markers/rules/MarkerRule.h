@@ -40,8 +40,8 @@ class CMathMarkerCondition : public CMarkerCondition {
 public:
     CMathMarkerCondition(CMarkerRule* rule, const tstring& expression, const tstring& pattern);
 
-    // The maths engine computes the expression over the layer; until it is
-    // linked here there are no samples and so no markers.
+    // The maths engine computes the expression over the layer through a
+    // maths channel that exists only while it runs.
     int Evaluate(CMarkerBlock* block) override;
     // The markers of the steps of these samples (times in microseconds from
     // the log's origin).
