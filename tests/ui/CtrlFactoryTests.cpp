@@ -87,9 +87,7 @@ TEST(CtrlFactory, ListsEveryFrameworkClassAndMakesEach)
     registry.GetClassNames(registered);
     const std::set<std::string> names(registered.begin(), registered.end());
     EXPECT_EQ(names.size(), registered.size());
-    // The rich edit control is the host's library's to add.
     for (const std::string& name : LayoutClassNames()) {
-        if (name == "CVxlRichEdit" && !names.count(name)) continue;
         EXPECT_EQ(names.count(name), 1u) << name;
     }
     for (const std::string& name : registered) {
