@@ -16,6 +16,7 @@
 #include "core/AppContext.h"
 #include "display/colors/ColorScheme.h"
 #include "display/controls/ControlFactory.h"
+#include "display/rangekey/RangeKey.h"
 #include "display/session/SessionWindow.h"
 #include "display/window/CustomControl.h"
 #include "display/worksheet/ControlWindow.h"
@@ -250,6 +251,15 @@ TEST_F(DisplaySessionTest, TheSessionWindowShowsTheSavedWorksheetAndPaintsItsCom
     ASSERT_NE(nullptr, window);
     EXPECT_EQ(L"1: Workbook (1)", ChooserText(window->GetChooser(), 0));
     EXPECT_EQ(L"1: Worksheet (1)", TabText(window->GetTabs(), 0));
+    // The range key heads the window, in the session's range-key colours.
+    CRangeKey* key = window->GetRangeKey();
+    ASSERT_NE(nullptr, key);
+    EXPECT_TRUE(IsWindowVisible(key->GetHwnd()));
+    EXPECT_EQ(RGB(220, 0, 0), key->GetItem(CRangeKeyItem::kMain)->GetColor(0));
+    RECT keyRect{}, chooserRect{};
+    GetWindowRect(key->GetHwnd(), &keyRect);
+    GetWindowRect(window->GetChooser(), &chooserRect);
+    EXPECT_EQ(keyRect.bottom, chooserRect.top);
     CWorksheet* sheet = session->GetActiveWorksheet()->GetWorksheet();
     IControl* found = nullptr;
     ASSERT_TRUE(sheet->FindControl(L"Gauge [1]", &found));

@@ -4,6 +4,7 @@
 #include "analysis/channels/SessionChannelProfile.h"
 #include "analysis/session/DelvarSessionView.h"
 #include "analysis/session/SafeNames.h"
+#include "analysis/session/UserPrefsManager.h"
 #include "analysis/symbols/SchemeColorLookup.h"
 #include "analysis/symbols/FormulaSymbols.h"
 #include "analysis/workbooks/Workbook.h"
@@ -76,6 +77,13 @@ void CDelvarSession::Initialise(IProject* project, IPlugin* plugin)
     m_componentColors = std::make_unique<CSchemeColorLookup>(m_componentScheme.get());
     m_channelColors = std::make_unique<CSchemeColorLookup>(m_channelScheme.get());
     m_rangeKeyColors = std::make_unique<CSchemeColorLookup>(m_rangeKeyScheme.get());
+    // The user's colours, or the supplied defaults when the user has none.
+    const tstring userPrefs = CUserPrefsManager::GetUserPrefsPath();
+    const tstring defaultPrefs = CUserPrefsManager::GetDefaultPrefsPath();
+    if (!userPrefs.empty() && tpath(userPrefs).Exists())
+        CUserPrefsManager::LoadUserPrefs(userPrefs, this);
+    else if (!defaultPrefs.empty() && tpath(defaultPrefs).Exists())
+        CUserPrefsManager::LoadUserPrefs(defaultPrefs, this);
     GetFormulaSymbols()->SetColorSchemes(m_componentColors.get(), m_channelColors.get(), m_rangeKeyColors.get());
     GetProfile();
 }
@@ -526,6 +534,11 @@ void CDelvarSession::SetUserColorSchemeName(const tstring& name)
     m_schemeName = name;
     m_userScheme = true;
     NotifyObservers(kEventSchemeNameChanged);
+}
+
+bool CDelvarSession::SaveUserPrefs()
+{
+    return CUserPrefsManager::SaveUserPrefs(CUserPrefsManager::GetUserPrefsPath(), this);
 }
 
 tstring CDelvarSession::GetUserPrefsFolder() const

@@ -124,6 +124,9 @@ public:
     const tstring& GetColorSchemeName() const { return m_schemeName; }
     bool IsUserColorScheme() const { return m_userScheme; }
     tstring GetUserPrefsFolder() const;
+    // Writes the colours in use and the scheme's name to the user's
+    // preferences file; false when it could not be written.
+    bool SaveUserPrefs();
 
     // Display switches; each change is told to every component.
     int AreOverlaysEnabled() const { return m_overlaysEnabled; }
