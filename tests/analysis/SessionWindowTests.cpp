@@ -236,6 +236,8 @@ TEST_F(DisplaySessionTest, TheSessionWindowShowsTheSavedWorksheetAndPaintsItsCom
     IVxlWindow* view = session->GetWindow();
     ASSERT_NE(nullptr, view);
     EXPECT_EQ(view, session->GetWindow());
+    EXPECT_STREQ(L"Analysis", view->GetLabel());
+    EXPECT_NE(nullptr, view->GetIcon());
 
     HWND top = CreateTopLevel(700, 450);
     session->GetView()->SetParentHwnd(top);

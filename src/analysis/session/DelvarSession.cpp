@@ -135,7 +135,12 @@ CControlContainer* CDelvarSession::GetControlRoot() const
 
 IVxlWindow* CDelvarSession::GetWindow()
 {
-    if (!m_view) m_view = std::make_unique<CDelvarSessionView>(m_workbooks.get());
+    if (!m_view) {
+        m_view = std::make_unique<CDelvarSessionView>(m_workbooks.get());
+        m_view->SetLabel(m_name.c_str());
+        m_view->m_icon.SetValue(IDI_DELVARER_SESSION);
+        m_view->SetThemedBackground(false);
+    }
     return m_view.get();
 }
 
@@ -182,6 +187,7 @@ void CDelvarSession::SetName(const tstring& name)
 {
     if (name == m_name) return;
     m_name = name;
+    if (m_view) m_view->SetLabel(m_name.c_str());
     NotifyObservers(kEventRenamed);
 }
 
