@@ -103,6 +103,9 @@ public:
     void SetActiveWorkbook(CWorkbook* workbook);
     CWorkbookSheet* GetActiveWorksheet() const;
     void AddDefaultWorksheet(CWorkbook* workbook);
+    // Asks for the name of a new workbook until a free one is entered or
+    // the user cancels; true when a workbook was added.
+    bool AddWorkbookWithDialog();
 
     // Never null once initialised: an unknown kind gets the fallback profile.
     CDelvarProfile* GetProfile();
