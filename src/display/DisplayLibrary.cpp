@@ -1,5 +1,6 @@
 #include "display/DisplayLibrary.h"
 
+#include "display/rangekey/RangeKey.h"
 #include "display/window/ControlClipboard.h"
 #include "display/window/CustomControl.h"
 
@@ -12,4 +13,7 @@ void DisplayFinalise()
 {
     FreeDeletedControlBlob();
     UnregisterCaptionFont();
+    // Every range key is gone by now.
+    CRangeKeyItem::DeleteDefaultItem();
+    CRangeKeyItem::DeleteFonts();
 }

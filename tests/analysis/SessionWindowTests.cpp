@@ -7,6 +7,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
+#include <thread>
+
 #include "AnalysisTestSupport.h"
 #include "analysis/session/DelvarSessionView.h"
 #include "analysis/workbooks/DisplayWorksheet.h"
@@ -16,6 +19,7 @@
 #include "core/AppContext.h"
 #include "display/colors/ColorScheme.h"
 #include "display/controls/ControlFactory.h"
+#include "display/rangekey/RangeKey.h"
 #include "display/session/SessionWindow.h"
 #include "display/window/CustomControl.h"
 #include "display/worksheet/ControlWindow.h"
@@ -136,6 +140,78 @@ COLORREF FrameEdgeColor(CTestGauge* gauge)
     return color;
 }
 
+// A visible dialog of this process whose title is the caption, with an edit
+// box (the name dialog) or without one (the message box); null until then.
+// The edit box anywhere inside the dialog (the name dialog nests it in a
+// panel).
+HWND FindEdit(HWND dialog)
+{
+    HWND found = nullptr;
+    EnumChildWindows(
+        dialog,
+        [](HWND window, LPARAM parameter) -> BOOL {
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (!wcsstr(name, L"Edit")) return TRUE;
+            *reinterpret_cast<HWND*>(parameter) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+HWND FindDialog(const wchar_t* caption, bool withEdit)
+{
+    struct Search {
+        const wchar_t* caption;
+        bool withEdit;
+        HWND found;
+    } search{caption, withEdit, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(parameter);
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            wchar_t name[16] = {}, title[64] = {};
+            GetClassNameW(window, name, 16);
+            GetWindowTextW(window, title, 64);
+            if (process != GetCurrentProcessId() || wcscmp(name, L"#32770") != 0 || !IsWindowVisible(window) ||
+                wcscmp(title, s->caption) != 0)
+                return TRUE;
+            if ((FindEdit(window) != nullptr) != s->withEdit) return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND WaitForDialog(const wchar_t* caption, bool withEdit)
+{
+    for (int wait = 0; wait < 400; ++wait) {
+        if (HWND dialog = FindDialog(caption, withEdit)) return dialog;
+        Sleep(25);
+    }
+    return nullptr;
+}
+
+std::wstring WindowText(HWND window)
+{
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+// The texts of the message box's statics, joined.
+std::wstring StaticTexts(HWND dialog)
+{
+    std::wstring texts;
+    for (HWND child = FindWindowExW(dialog, nullptr, L"Static", nullptr); child;
+         child = FindWindowExW(dialog, child, L"Static", nullptr))
+        texts += WindowText(child);
+    return texts;
+}
+
 class DisplaySessionTest : public testing::Test {
 protected:
     void SetUp() override
@@ -235,6 +311,8 @@ TEST_F(DisplaySessionTest, TheSessionWindowShowsTheSavedWorksheetAndPaintsItsCom
     IVxlWindow* view = session->GetWindow();
     ASSERT_NE(nullptr, view);
     EXPECT_EQ(view, session->GetWindow());
+    EXPECT_STREQ(L"Analysis", view->GetLabel());
+    EXPECT_NE(nullptr, view->GetIcon());
 
     HWND top = CreateTopLevel(700, 450);
     session->GetView()->SetParentHwnd(top);
@@ -250,6 +328,15 @@ TEST_F(DisplaySessionTest, TheSessionWindowShowsTheSavedWorksheetAndPaintsItsCom
     ASSERT_NE(nullptr, window);
     EXPECT_EQ(L"1: Workbook (1)", ChooserText(window->GetChooser(), 0));
     EXPECT_EQ(L"1: Worksheet (1)", TabText(window->GetTabs(), 0));
+    // The range key heads the window, in the session's range-key colours.
+    CRangeKey* key = window->GetRangeKey();
+    ASSERT_NE(nullptr, key);
+    EXPECT_TRUE(IsWindowVisible(key->GetHwnd()));
+    EXPECT_EQ(RGB(220, 0, 0), key->GetItem(CRangeKeyItem::kMain)->GetColor(0));
+    RECT keyRect{}, chooserRect{};
+    GetWindowRect(key->GetHwnd(), &keyRect);
+    GetWindowRect(window->GetChooser(), &chooserRect);
+    EXPECT_EQ(keyRect.bottom, chooserRect.top);
     CWorksheet* sheet = session->GetActiveWorksheet()->GetWorksheet();
     IControl* found = nullptr;
     ASSERT_TRUE(sheet->FindControl(L"Gauge [1]", &found));
@@ -341,6 +428,53 @@ TEST_F(DisplaySessionTest, DigitKeysThroughTheSessionPickWorksheetsAndWorkbooks)
     EXPECT_FALSE(session->TranslateAccelerator(&up));
     session->GetWindow()->DestroyWindow();
     DestroyWindow(top);
+}
+
+TEST_F(DisplaySessionTest, AddingAWorkbookAsksForAFreeNameUntilOneIsGivenOrTheUserCancels)
+{
+    SessionFixture fixture(folder, L"Circuit");
+    CDelvarSession* session = fixture.session.Get();
+    session->NewWorkbook();
+    std::vector<std::wstring> seen;
+    std::thread user([&seen] {
+        const wchar_t* caption = L"Add New Workbook";
+        HWND dialog = WaitForDialog(caption, true);
+        if (!dialog) return;
+        HWND edit = FindEdit(dialog);
+        seen.push_back(WindowText(edit));
+        SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"workbook (1)"));
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        HWND box = WaitForDialog(caption, false);
+        if (!box) return;
+        seen.push_back(StaticTexts(box));
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        for (int wait = 0; wait < 400 && FindDialog(caption, false); ++wait) Sleep(25);
+        dialog = WaitForDialog(caption, true);
+        if (!dialog) return;
+        edit = FindEdit(dialog);
+        seen.push_back(WindowText(edit));
+        SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Laps"));
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    const bool added = session->AddWorkbookWithDialog();
+    user.join();
+    EXPECT_TRUE(added);
+    ASSERT_EQ(3u, seen.size());
+    EXPECT_EQ(L"Workbook (2)", seen[0]) << "the proposed name";
+    EXPECT_NE(std::wstring::npos,
+              seen[1].find(L"A Workbook with the name 'workbook (1)' already exists.\nPlease enter a unique name for the Workbook."))
+        << seen[1];
+    EXPECT_EQ(L"workbook (1)", seen[2]) << "the dialog comes back with what was typed";
+    ASSERT_EQ(2, session->GetWorkbooks()->GetCount());
+    EXPECT_EQ(L"Laps", session->GetActiveWorkbook()->GetName());
+    EXPECT_EQ(L"Worksheet (1)", session->GetActiveWorksheet()->GetName());
+
+    std::thread cancel([] {
+        if (HWND dialog = WaitForDialog(L"Add New Workbook", true)) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_FALSE(session->AddWorkbookWithDialog());
+    cancel.join();
+    EXPECT_EQ(2, session->GetWorkbooks()->GetCount());
 }
 
 // The real plug-in, loaded by the host's plug-in manager and shown by the

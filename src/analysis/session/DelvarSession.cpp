@@ -3,7 +3,9 @@
 #include "AnalysisStrings.h"
 #include "analysis/channels/SessionChannelProfile.h"
 #include "analysis/session/DelvarSessionView.h"
+#include "analysis/session/RenameDialog.h"
 #include "analysis/session/SafeNames.h"
+#include "analysis/session/UserPrefsManager.h"
 #include "analysis/symbols/SchemeColorLookup.h"
 #include "analysis/symbols/FormulaSymbols.h"
 #include "analysis/workbooks/Workbook.h"
@@ -76,6 +78,13 @@ void CDelvarSession::Initialise(IProject* project, IPlugin* plugin)
     m_componentColors = std::make_unique<CSchemeColorLookup>(m_componentScheme.get());
     m_channelColors = std::make_unique<CSchemeColorLookup>(m_channelScheme.get());
     m_rangeKeyColors = std::make_unique<CSchemeColorLookup>(m_rangeKeyScheme.get());
+    // The user's colours, or the supplied defaults when the user has none.
+    const tstring userPrefs = CUserPrefsManager::GetUserPrefsPath();
+    const tstring defaultPrefs = CUserPrefsManager::GetDefaultPrefsPath();
+    if (!userPrefs.empty() && tpath(userPrefs).Exists())
+        CUserPrefsManager::LoadUserPrefs(userPrefs, this);
+    else if (!defaultPrefs.empty() && tpath(defaultPrefs).Exists())
+        CUserPrefsManager::LoadUserPrefs(defaultPrefs, this);
     GetFormulaSymbols()->SetColorSchemes(m_componentColors.get(), m_channelColors.get(), m_rangeKeyColors.get());
     GetProfile();
 }
@@ -127,7 +136,12 @@ CControlContainer* CDelvarSession::GetControlRoot() const
 
 IVxlWindow* CDelvarSession::GetWindow()
 {
-    if (!m_view) m_view = std::make_unique<CDelvarSessionView>(m_workbooks.get());
+    if (!m_view) {
+        m_view = std::make_unique<CDelvarSessionView>(m_workbooks.get());
+        m_view->SetLabel(m_name.c_str());
+        m_view->m_icon.SetValue(IDI_DELVARER_SESSION);
+        m_view->SetThemedBackground(false);
+    }
     return m_view.get();
 }
 
@@ -174,6 +188,7 @@ void CDelvarSession::SetName(const tstring& name)
 {
     if (name == m_name) return;
     m_name = name;
+    if (m_view) m_view->SetLabel(m_name.c_str());
     NotifyObservers(kEventRenamed);
 }
 
@@ -297,6 +312,35 @@ void CDelvarSession::AddDefaultWorksheet(CWorkbook* workbook)
         sheets->SetActive(sheet);
     else
         delete sheet;
+}
+
+bool CDelvarSession::AddWorkbookWithDialog()
+{
+    HWND owner = m_view ? m_view->GetHwnd() : nullptr;
+    const tstring caption = LoadResourceString(IDS_ADD_WORKBOOK_CAPTION);
+    tstring name = m_workbooks->MakeUniqueName(LoadResourceString(IDS_WORKBOOK));
+    bool added = false;
+    while (!added) {
+        CRenameDialog dialog;
+        dialog.SetLabel(caption.c_str());
+        dialog.GetPromptLabel()->SetLabel(LoadResourceString(IDS_ADD_WORKBOOK_PROMPT).c_str());
+        dialog.SetName(name);
+        if (dialog.DoModal(owner) != CVxlBaseDialog::kEndedByOK) break;
+        name = dialog.GetName();
+        CWorkbook* workbook = m_workbooks->CreateWorkbook();
+        workbook->SetName(name);
+        if (m_workbooks->AddWorkbook(workbook)) {
+            AddDefaultWorksheet(workbook);
+            m_workbooks->SetActive(workbook);
+            added = true;
+        } else {
+            delete workbook;
+            ::MessageBoxW(owner, FormatResourceString(IDS_WORKBOOK_NAME_TAKEN, name.c_str()).c_str(), caption.c_str(),
+                          MB_ICONERROR);
+        }
+    }
+    if (m_view) m_view->SetFocus();
+    return added;
 }
 
 CDelvarProfile* CDelvarSession::GetProfile()
@@ -530,6 +574,11 @@ void CDelvarSession::SetUserColorSchemeName(const tstring& name)
     m_schemeName = name;
     m_userScheme = true;
     NotifyObservers(kEventSchemeNameChanged);
+}
+
+bool CDelvarSession::SaveUserPrefs()
+{
+    return CUserPrefsManager::SaveUserPrefs(CUserPrefsManager::GetUserPrefsPath(), this);
 }
 
 tstring CDelvarSession::GetUserPrefsFolder() const

@@ -95,6 +95,11 @@ IActionHandler* CWorkbooks::GetProfileActionHandler()
     return hooks ? hooks->GetProfileActionHandler() : nullptr;
 }
 
+IControlSession* CWorkbooks::GetControlSession()
+{
+    return m_session;
+}
+
 bool CWorkbooks::IsNameUnique(const tstring& name) const
 {
     if (!IsSafeFileName(name)) return false;

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "display/rangekey/RangeKey.h"
 #include "display/session/SessionWorkbooks.h"
 #include "display/worksheet/ControlWindow.h"
 #include "display/worksheet/Worksheet.h"
@@ -13,6 +14,7 @@ constexpr int kChooserId = 1;
 constexpr int kTabsId = 2;
 constexpr int kChooserWidth = 120;
 constexpr int kStripHeight = 24;
+constexpr int kRangeKeyHeight = 30;
 constexpr int kWorkbooksTypeId = 107;
 
 } // namespace
@@ -55,6 +57,12 @@ bool CSessionWindow::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
 {
     switch (message) {
     case WM_CREATE:
+        if (IControlSession* schemes = m_session ? m_session->GetControlSession() : nullptr) {
+            m_rangeKey = std::make_unique<CRangeKey>();
+            m_rangeKey->SetColorSchemes(schemes->GetComponentColorScheme(), schemes->GetIndexedColorScheme(1));
+            m_rangeKey->SetParentHwnd(hwnd);
+            m_rangeKey->Create();
+        }
         m_chooser = ::CreateWindowExW(0, WC_COMBOBOXW, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0,
                                       0, kChooserWidth, 200, hwnd, reinterpret_cast<HMENU>(kChooserId),
                                       ::GetModuleHandleW(nullptr), nullptr);
@@ -95,16 +103,25 @@ bool CSessionWindow::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
     }
 }
 
+int CSessionWindow::StripTop() const
+{
+    return m_rangeKey && m_rangeKey->GetHwnd() ? kRangeKeyHeight : 0;
+}
+
 void CSessionWindow::Layout()
 {
     if (!m_hWnd) return;
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
-    ::MoveWindow(m_tabs, kChooserWidth, 0, client.right - kChooserWidth, kStripHeight, TRUE);
+    const int top = StripTop();
+    if (top > 0) ::MoveWindow(m_rangeKey->GetHwnd(), 0, 0, client.right, kRangeKeyHeight, TRUE);
+    ::MoveWindow(m_chooser, 0, top, kChooserWidth, 200, TRUE);
+    ::MoveWindow(m_tabs, kChooserWidth, top, client.right - kChooserWidth, kStripHeight, TRUE);
+    const int below = top + kStripHeight;
     for (CWorksheet* sheet : m_shownSheets) {
         CControlWindow* canvas = sheet->FindHostWindow();
         if (canvas && canvas->m_hWnd)
-            ::MoveWindow(canvas->m_hWnd, 0, kStripHeight, client.right, client.bottom - kStripHeight, TRUE);
+            ::MoveWindow(canvas->m_hWnd, 0, below, client.right, client.bottom - below, TRUE);
     }
 }
 
@@ -132,7 +149,7 @@ void CSessionWindow::Update()
             ::SendMessageW(m_chooser, CB_SETCURSEL, book, 0);
             RECT client{};
             ::GetClientRect(m_hWnd, &client);
-            RECT area{0, kStripHeight, client.right, client.bottom};
+            RECT area{0, StripTop() + kStripHeight, client.right, client.bottom};
             for (int i = 0; i < m_session->GetWorksheetCount(book); ++i) {
                 CWorksheet* sheet = m_session->GetWorksheet(book, i);
                 CControlWindow* canvas = sheet->GetHostWindow();

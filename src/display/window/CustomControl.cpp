@@ -1,5 +1,7 @@
 #include "display/window/CustomControl.h"
 
+#include "ui/controls/VxlToolBar.h"
+
 #include <commctrl.h>
 #include <shlwapi.h>
 
@@ -144,6 +146,8 @@ CCustomControl::CCustomControl(const CCustomControl& other)
 CCustomControl::~CCustomControl()
 {
     UnmergeMenus();
+    HideControlBar();
+    if (m_controlBar) m_controlBar->Delete();
     if (m_fontSubject) m_fontSubject->Unsubscribe(this, 0);
     if (m_window.m_hWnd) m_window.DestroyWindow();
 }
@@ -197,6 +201,9 @@ void CCustomControl::RegisterActions()
 
 void CCustomControl::Terminate()
 {
+    HideControlBar();
+    if (m_controlBar) m_controlBar->Delete();
+    m_controlBar = nullptr;
     CControl::Terminate();
 }
 

@@ -6,8 +6,11 @@
 #include "core/chunks/ChunkClipboard.h"
 #include "display/window/ControlClipboard.h"
 #include "display/window/ControlMessages.h"
+#include "frame/rebar/IVxlReBar.h"
 #include "interfaces/host/HostServices.h"
 #include "ui/dialogs/VxlPagedDialog.h"
+#include "ui/controls/VxlToolBar.h"
+#include "ui/controls/VxlToolBarButton.h"
 #include "ui/menus/VxlCommandBar.h"
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlPopupMenu.h"
@@ -277,4 +280,44 @@ void CCustomControl::PrintPage(HDC dc, RECT m, SIZE dpi)
     ::DeleteObject(region);
     ::DeleteObject(previous);
     ::RestoreDC(dc, savedState);
+}
+
+// ---- control bar ----
+
+namespace {
+
+constexpr char kControlBarBand[] = "customcontrol.ctrl_bar";
+
+IVxlReBarBand* ControlBarBand()
+{
+    IAppContext* context = GetAppContext();
+    IVxlReBar* rebar = context ? context->GetReBar() : nullptr;
+    return rebar ? rebar->FindBand(kControlBarBand) : nullptr;
+}
+
+} // namespace
+
+CVxlToolBar* CCustomControl::GetControlBar()
+{
+    if (!m_controlBar) {
+        m_controlBar = new CVxlToolBar;
+        m_controlBar->m_stretchX.Assign(1);
+        if (CVxlAction* properties = GetActions()->FindAction(kCmdProperties))
+            m_controlBar->AddButton(new CVxlToolBarButton(properties, false, false));
+    }
+    return m_controlBar;
+}
+
+void CCustomControl::ShowControlBar()
+{
+    IVxlReBarBand* band = ControlBarBand();
+    if (!band || (m_controlBar && band->GetChild() == m_controlBar)) return;
+    band->SetChild(GetControlBar());
+    band->Maximize();
+}
+
+void CCustomControl::HideControlBar()
+{
+    IVxlReBarBand* band = m_controlBar ? ControlBarBand() : nullptr;
+    if (band && band->GetChild() == m_controlBar) band->SetChild(nullptr);
 }

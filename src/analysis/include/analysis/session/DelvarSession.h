@@ -103,6 +103,9 @@ public:
     void SetActiveWorkbook(CWorkbook* workbook);
     CWorkbookSheet* GetActiveWorksheet() const;
     void AddDefaultWorksheet(CWorkbook* workbook);
+    // Asks for the name of a new workbook until a free one is entered or
+    // the user cancels; true when a workbook was added.
+    bool AddWorkbookWithDialog();
 
     // Never null once initialised: an unknown kind gets the fallback profile.
     CDelvarProfile* GetProfile();
@@ -124,6 +127,9 @@ public:
     const tstring& GetColorSchemeName() const { return m_schemeName; }
     bool IsUserColorScheme() const { return m_userScheme; }
     tstring GetUserPrefsFolder() const;
+    // Writes the colours in use and the scheme's name to the user's
+    // preferences file; false when it could not be written.
+    bool SaveUserPrefs();
 
     // Display switches; each change is told to every component.
     int AreOverlaysEnabled() const { return m_overlaysEnabled; }

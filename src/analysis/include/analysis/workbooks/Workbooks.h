@@ -50,6 +50,7 @@ public:
     void SetActiveWorksheet(int worksheet) override;
     ISubject* GetWorkbooksSubject() override { return this; }
     IActionHandler* GetProfileActionHandler() override;
+    IControlSession* GetControlSession() override;
 
     // Names become file names: a name is unique only when it is a safe file
     // name and no workbook has it, ignoring case.

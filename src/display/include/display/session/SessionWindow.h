@@ -2,12 +2,15 @@
 // The session's view of its workbooks: a workbook chooser and a tab per
 // worksheet of the active workbook above the canvas of the active worksheet,
 // kept in step with the session, with digit-key shortcuts (Ctrl+digit picks
-// a workbook, a digit a worksheet).
+// a workbook, a digit a worksheet). When the session gives its colour
+// schemes, the range key heads the window.
+#include <memory>
 #include <vector>
 #include "core/notifier/Notifier.h"
 #include "platform/window/WindowImpl.h"
 #include "ui/controls/ActionHandler.h"
 
+class CRangeKey;
 class CWorksheet;
 class ISessionWorkbooks;
 
@@ -44,10 +47,14 @@ public:
 
     HWND GetChooser() const { return m_chooser; }
     HWND GetTabs() const { return m_tabs; }
+    // The strip of ranges on screen; null when the session gave no schemes.
+    CRangeKey* GetRangeKey() const { return m_rangeKey.get(); }
     CWorksheet* GetCurrentWorksheet() const { return m_current; }
 
 private:
     void Layout();
+    // The top of the chooser and the tabs: below the range key.
+    int StripTop() const;
     void OnChooserChanged();
     void OnTabSelected();
     static tstring NumberedText(int number, const tstring& name);
@@ -60,4 +67,5 @@ private:
     std::vector<CWorksheet*> m_shownSheets;   // the tabs' worksheets, in tab order
     CWorksheet* m_current = nullptr;          // not owned
     ISubject* m_subject = nullptr;            // not owned
+    std::unique_ptr<CRangeKey> m_rangeKey;
 };

@@ -7,6 +7,7 @@
 
 class CWorksheet;
 class IActionHandler;
+class IControlSession;
 class ISubject;
 
 class ISessionWorkbooks {
@@ -27,6 +28,8 @@ public:
     virtual ISubject* GetWorkbooksSubject() = 0;
     // The profile's handler: commands the window does not handle.
     virtual IActionHandler* GetProfileActionHandler() = 0;
+    // The session's colour schemes for the range key; none without a key.
+    virtual IControlSession* GetControlSession() { return nullptr; }
 
 protected:
     ~ISessionWorkbooks() = default;

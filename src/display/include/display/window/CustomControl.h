@@ -15,6 +15,7 @@ class CColorSchemeEntryRef;
 class CRange;
 class CVxlPagedDialog;
 class CVxlPopupMenu;
+class CVxlToolBar;
 class CCustomControl;
 
 // Update flags of the first word.
@@ -80,8 +81,12 @@ public:
     POINT PixelToGridIn(const POINT& point, IControlContainer* container) override;
     POINT GridToPixel(POINT point, IControlContainer* container) override;
     POINT GridToPixelIn(const POINT& point, IControlContainer* container) override;
-    void ShowControlBar() override {}
-    void HideControlBar() override {}
+    // The component's tool bar in the host rebar's band
+    // "customcontrol.ctrl_bar" while it is active; nothing without that band.
+    void ShowControlBar() override;
+    void HideControlBar() override;
+    // Made on first use: a stretching tool bar with the Properties button.
+    CVxlToolBar* GetControlBar();
     int ShowPropertiesAtFirstPage(HWND owner) override;
     int ShowProperties(HWND owner) override;
     void PrintTo(HDC dc) override;
@@ -194,6 +199,7 @@ private:
     std::vector<std::unique_ptr<CColorSchemeEntryRef>> m_colorRefs;
     int m_lastPropertiesPage = 0;
     std::unique_ptr<CVxlPopupMenu> m_controlMenu, m_editMenu, m_popupMenu;
+    CVxlToolBar* m_controlBar = nullptr;   // owned; freed with Delete
     bool m_menusMerged = false;
     HWND m_tooltip = nullptr;
     bool m_printScaledToFit = true;
