@@ -168,7 +168,7 @@ TEST_F(HostWithDelvarer, ANewProjectGetsItsSessionAndWorkbookAndAFreshProgramLoa
     EXPECT_EQ("<?xml version=\"1.0\"?>\n"
               "<Workbook Version=\"101\" Profile=\"Circuit\">\n"
               "  <Worksheets ActiveChild=\"Worksheet (1)\">\n"
-              "    <Worksheet Name=\"Worksheet (1)\" LinkTo=\"\" DataMode=\"0\" ShowCursorValues=\"1\" GridSize=\"100,100\"/>\n"
+              "    <Worksheet Name=\"Worksheet (1)\" LinkTo=\"Laps\" DataMode=\"0\" ShowCursorValues=\"1\" GridSize=\"100,100\"/>\n"
               "  </Worksheets>\n"
               "</Workbook>\n",
               ReadBytes(WorkbookFile(L"Workbook (1)")));

@@ -517,7 +517,7 @@ TEST_F(MainFrameWithDelvarer, AnOpenedProjectShowsItsSessionWindowInTheFrame)
         ASSERT_TRUE(project->Save());
     }
     CPluginMgr::Destroy();
-    const std::string worksheetLine = "    <Worksheet Name=\"Worksheet (1)\" LinkTo=\"\" DataMode=\"0\" ShowCursorValues=\"1\" GridSize=\"100,100\"/>\n";
+    const std::string worksheetLine = "    <Worksheet Name=\"Worksheet (1)\" LinkTo=\"Laps\" DataMode=\"0\" ShowCursorValues=\"1\" GridSize=\"100,100\"/>\n";
     EXPECT_NE(std::string::npos, ReadBytes(WorkbookFile(L"Workbook (1)")).find(worksheetLine))
         << ReadBytes(WorkbookFile(L"Workbook (1)"));
     WriteFileAt(WorkbookFile(L"Laps"),
