@@ -429,3 +429,111 @@ TEST_F(GraphWindow, CaptureOfTwoPanesWithTracesKeyAndCursor)
     file = file.substr(0, file.find_last_of(L'\\') + 1) + L"tdgraph.bmp";
     EXPECT_TRUE(picture.Save(file.c_str()));
 }
+
+TEST_F(GraphWindow, AReferenceChosenLaterReachesTheTracesOfEveryPane)
+{
+    std::vector<float> values(1001);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i);
+    log.Add("Distance", 100, values);
+    log.Add("Speed", 100, std::vector<float>(1001, 7.0f));
+    CRange* lap1 = log.Lap(1e6, 4e6, L"Lap 1");
+    CRange* lap2 = log.Lap(4e6, 7e6, L"Lap 2");
+    CXYControl* graph = AddGraph(L"Graph", RECT{0, 0, 100, 100});
+    ASSERT_NE(nullptr, graph);
+    graph->AddGraph()->AddChannel(CQualifiedName("Distance"));
+    graph->AddGraph()->AddChannel(CQualifiedName("Speed"));
+    Show({lap1});
+    Paint(graph);
+    graph->GetRangeAxis()->SetMarkerValue(2e6, graph->GetCursor()->GetMarker());
+    Paint(graph);
+    auto rowOf = [&](int pane) { return graph->GetMainContainer()->GetGraphs()[pane]->GetKey().GetRows().front().get(); };
+    EXPECT_FALSE(rowOf(0)->hasCompared);
+    // Choosing a reference lap afterwards: every pane's trace compares with it.
+    data->SetReference({lap2});
+    Pump();
+    Paint(graph);
+    // The cursor 1 s into lap 1 (200), and 1 s into lap 2 (500).
+    EXPECT_TRUE(rowOf(0)->hasCompared);
+    EXPECT_EQ(L"200.00", rowOf(0)->a.text);
+    EXPECT_EQ(L"500.00", rowOf(0)->b.text);
+    EXPECT_EQ(L"7.00", rowOf(1)->b.text);
+    // And when the Main lap changes, the traces read the new lap.
+    data->SetMain({lap2});
+    data->SetReference({lap1});
+    Pump();
+    Paint(graph);
+    EXPECT_DOUBLE_EQ(4e6, graph->GetRangeAxis()->GetViewMin());
+    EXPECT_EQ(L"500.00", rowOf(0)->a.text);   // the cursor keeps its place in the lap
+    EXPECT_EQ(L"200.00", rowOf(0)->b.text);
+}
+
+TEST_F(GraphWindow, TheWheelZoomsAboutTheCentreAndTheViewIsOfferedAsZoom)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
+    CXYControl* graph = ShowChannels({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    Show({log.All()});
+    Paint(graph);
+    // Another component follows the graph's own "Zoom" port.
+    CDataPortRef follower(L"Book:Sheet:Graph", "Zoom", kRangePort);
+    ASSERT_TRUE(follower.Connect(&tree.root, nullptr));
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    const RECT& plot = graph->GetActiveGraph()->GetPlotRect();
+    POINT centre{(plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2};
+    ::ClientToScreen(graph->GetWindow(), &centre);
+    graph->SetFocus();
+    INPUT wheel[2] = {MouseAt(centre), MouseAt(centre, MOUSEEVENTF_WHEEL)};
+    wheel[1].mi.mouseData = WHEEL_DELTA;
+    ::SendInput(2, wheel, sizeof(INPUT));
+    ASSERT_TRUE(PumpUntil([&] { return axis->GetViewSpan() < kLogEnd * 0.9; }));
+    EXPECT_DOUBLE_EQ(1e6, axis->GetViewMin());   // 10 s * 0.8 about 5 s
+    EXPECT_DOUBLE_EQ(9e6, axis->GetViewMax());
+    CRange* zoom = nullptr;
+    ASSERT_TRUE(static_cast<CRangeDataPort*>(follower.GetPort())->GetValue(&zoom));
+    EXPECT_DOUBLE_EQ(1e6, zoom->GetStartTime());
+    EXPECT_DOUBLE_EQ(9e6, zoom->GetEndTime());
+    // Panning left by 100 columns shows earlier times, the span kept.
+    const double perPixel = axis->GetViewSpan() / axis->GetPixelLength();
+    graph->GetHorizontalAxis()->PanByPixels(-100);
+    EXPECT_NEAR(1e6 - 100 * perPixel, axis->GetViewMin(), 1e-3);
+    EXPECT_NEAR(8e6, axis->GetViewSpan(), 1e-3);
+    // Never out of the data, never below 10 ms.
+    graph->GetHorizontalAxis()->PanByPixels(-100000);
+    EXPECT_DOUBLE_EQ(0, axis->GetViewMin());
+    for (int i = 0; i < 60; ++i) graph->GetHorizontalAxis()->Zoom(0.5);
+    EXPECT_GT(axis->GetViewSpan(), tdgraph::kMinimumTimeSpan);
+    follower.Disconnect(nullptr);
+}
+
+TEST_F(GraphWindow, TheZeroLineIsDrawnOnlyWhenTheScaleCrossesZero)
+{
+    std::vector<float> positive(1000, 2.0f), crossing(1000);
+    for (size_t i = 0; i < crossing.size(); ++i) crossing[i] = i < 500 ? -1.0f : 5.0f;
+    positive[0] = 0.0f;
+    positive[999] = 5.0f;
+    log.Add("Positive", 100, positive);
+    log.Add("Crossing", 100, crossing);
+    CXYControl* graph = AddGraph(L"Graph", RECT{0, 0, 100, 100});
+    ASSERT_NE(nullptr, graph);
+    graph->SetShowDataLegend(false);
+    graph->SetShowGridLines(false);
+    graph->AddGraph()->AddChannel(CQualifiedName("Positive"));
+    graph->AddGraph()->AddChannel(CQualifiedName("Crossing"));
+    Show({log.All()});
+    CGraphPicture picture(graph);
+    const COLORREF line = tree.session.components.GetEntry(kCptDataForeground)->GetScreenColor();
+    auto zeroLinePixels = [&](CXYGraph* pane) {
+        const int y = pane->GetVerticalAxis()->ValueToY(0.0);
+        const RECT& plot = pane->GetPlotRect();
+        int count = 0;
+        // Every other pixel along the row, away from the traces' columns.
+        for (int x = plot.left + 300; x < plot.left + 340; ++x) count += picture.At(x, y) == line;
+        return count;
+    };
+    CXYGraph* first = graph->GetMainContainer()->GetGraphs()[0];
+    CXYGraph* second = graph->GetMainContainer()->GetGraphs()[1];
+    EXPECT_FALSE(first->GetScaleLine(0).applicable);
+    EXPECT_EQ(0, zeroLinePixels(first));
+    EXPECT_TRUE(second->GetScaleLine(0).applicable);
+    EXPECT_EQ(20, zeroLinePixels(second));
+}
