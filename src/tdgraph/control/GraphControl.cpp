@@ -5,6 +5,8 @@
 #include "data/markers/Marker.h"
 #include "data/markers/Range.h"
 #include "data/markers/RangeGroup.h"
+#include "ui/actions/ActionList.h"
+#include "ui/actions/VxlAction.h"
 
 CGraphControl::CGraphControl(bool hasColorLegend) : m_hasColorLegend(hasColorLegend)
 {
@@ -28,6 +30,70 @@ HRESULT STDMETHODCALLTYPE CGraphControl::QueryInterface(REFIID iid, void** out)
         return S_OK;
     }
     return CCustomControl::QueryInterface(iid, out);
+}
+
+void CGraphControl::Initialise()
+{
+    CCustomControl::Initialise();
+    CActionList* actions = GetActions();
+    struct Row {
+        int id;
+        BYTE style;
+        int key;
+        int modifiers;
+        int (CGraphControl::*handler)(CVxlAction*);
+    };
+    // The legend keys are plain letters; the colour-band ones Alt+PgUp/PgDn.
+    const Row rows[] = {
+        {tdgraph::kCmdShowDataLegend, 1, 'l', 0, &CGraphControl::OnToggleDataLegend},
+        {tdgraph::kCmdShowColorLegend, 1, 'k', 0, &CGraphControl::OnToggleColorLegend},
+        {tdgraph::kCmdShowAllColorBands, 0, VK_PRIOR, CVxlAction::kVirtualKey | CVxlAction::kAlt,
+         &CGraphControl::OnShowAllColorBands},
+        {tdgraph::kCmdHideAllColorBands, 0, VK_NEXT, CVxlAction::kVirtualKey | CVxlAction::kAlt,
+         &CGraphControl::OnHideAllColorBands},
+    };
+    for (const Row& row : rows) {
+        if (row.id != tdgraph::kCmdShowDataLegend && !m_hasColorLegend) continue;
+        if (actions->FindAction(row.id)) continue;
+        CVxlAction* action = actions->AddAction(row.id, -1, row.style);
+        action->SetKey(row.key);
+        action->SetModifiers(row.modifiers);
+        action->OnExecute.SetOwned(MakeActionEvent(this, row.handler));
+    }
+    CheckAction(tdgraph::kCmdShowDataLegend, m_showDataLegend);
+    CheckAction(tdgraph::kCmdShowColorLegend, m_showColorLegend);
+}
+
+void CGraphControl::CheckAction(int id, bool checked)
+{
+    CActionList* actions = GetActions();
+    if (CVxlAction* action = actions ? actions->FindAction(id) : nullptr) action->SetChecked(checked);
+}
+
+int CGraphControl::OnToggleDataLegend(CVxlAction*)
+{
+    SetShowDataLegend(!m_showDataLegend);
+    Invalidate();
+    return 1;
+}
+
+int CGraphControl::OnToggleColorLegend(CVxlAction*)
+{
+    SetShowColorLegend(!m_showColorLegend);
+    Invalidate();
+    return 1;
+}
+
+int CGraphControl::OnShowAllColorBands(CVxlAction*)
+{
+    ShowAllColorBands();
+    return 1;
+}
+
+int CGraphControl::OnHideAllColorBands(CVxlAction*)
+{
+    HideAllColorBands();
+    return 1;
 }
 
 void CGraphControl::Terminate()
@@ -172,6 +238,8 @@ void CGraphControl::SetShowDataLegend(bool show)
 {
     if (show == m_showDataLegend) return;
     m_showDataLegend = show;
+    CheckAction(tdgraph::kCmdShowDataLegend, show);
+    AddUpdateFlags(0x1000000);   // the key is part of the picture
     Invalidate();
 }
 
@@ -179,6 +247,7 @@ void CGraphControl::SetShowColorLegend(bool show)
 {
     if (show == m_showColorLegend) return;
     m_showColorLegend = show;
+    CheckAction(tdgraph::kCmdShowColorLegend, show);
     Invalidate();
 }
 
