@@ -537,3 +537,84 @@ TEST_F(GraphWindow, TheZeroLineIsDrawnOnlyWhenTheScaleCrossesZero)
     EXPECT_TRUE(second->GetScaleLine(0).applicable);
     EXPECT_EQ(20, zeroLinePixels(second));
 }
+
+TEST_F(GraphWindow, OverlappedPanesShareTheWholeHeightAndOnlyTheActiveOneHasAnAxis)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 2.0f));
+    log.Add("Gear", 100, std::vector<float>(1000, 3.0f));
+    CXYControl* graph = AddGraph(L"Graph", RECT{0, 0, 100, 100});
+    ASSERT_NE(nullptr, graph);
+    CXYGraph* first = graph->AddGraph();
+    first->AddChannel(CQualifiedName("Speed"));
+    CXYGraph* second = graph->AddGraph();
+    second->AddChannel(CQualifiedName("Gear"));
+    Show({log.All()});
+    graph->SetOverlapMode(true);
+    Paint(graph);
+    const RECT c = graph->GetMainContainer()->GetRect();
+    for (CXYGraph* pane : {first, second}) {
+        EXPECT_EQ(c.top, pane->GetPlotRect().top);
+        EXPECT_EQ(c.bottom, pane->GetPlotRect().bottom);
+    }
+    EXPECT_TRUE(graph->GetSplitters().empty());
+    EXPECT_EQ(second, graph->GetActiveGraph());
+    EXPECT_NE(0u, second->GetDrawFlags() & tdgraph::kDrawAxis);
+    EXPECT_EQ(0u, first->GetDrawFlags() & tdgraph::kDrawAxis);
+    EXPECT_EQ(0xF0u, first->GetDrawFlags());   // key and channels, no axis or grid
+    // The keys stack: the second pane's rows start below the first's.
+    CXYLayout* layout = graph->GetMainContainer()->GetLayout();
+    EXPECT_EQ(layout->GetKeyRect(first).bottom, layout->GetKeyRect(second).top);
+    EXPECT_GT(layout->GetKeyRect(second).top, layout->GetKeyRect(first).top);
+    // A click on the key row of the other pane is not possible while it is
+    // under the active one; activating it swaps the layers.
+    first->Activate();
+    EXPECT_EQ(tdgraph::kLayerActivePane, first->GetLayer());
+    EXPECT_EQ(tdgraph::kLayerPane, second->GetLayer());
+    // Back to tiles: the edges of the tiled arrangement were kept.
+    graph->SetOverlapMode(false);
+    Paint(graph);
+    EXPECT_EQ(1u, graph->GetSplitters().size());
+    EXPECT_LT(first->GetPlotRect().bottom, second->GetPlotRect().top);
+}
+
+TEST_F(GraphWindow, DraggingTheValueAxisPansTheTracesWithThePointer)
+{
+    std::vector<float> values(1000);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i % 100);
+    log.Add("Speed", 100, values);
+    CXYControl* graph = ShowChannels({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    Show({log.All()});
+    Paint(graph);
+    CXYGraph* pane = graph->GetActiveGraph();
+    CXYVerticalAxis* axis = pane->GetVerticalAxis();
+    // Zoom in so that there is room to pan.
+    axis->SetViewRange(20, 60);
+    const double perPixel = 40.0 / axis->GetPixelLength();
+    const RECT& r = axis->GetRect();
+    POINT a{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, b{a.x, a.y + 50};
+    ::ClientToScreen(graph->GetWindow(), &a);
+    ::ClientToScreen(graph->GetWindow(), &b);
+    std::thread hand([a, b] {
+        INPUT press[2] = {MouseAt(a), MouseAt(a, MOUSEEVENTF_LEFTDOWN)};
+        ::SendInput(2, press, sizeof(INPUT));
+        for (int step = 1; step <= 5; ++step) {
+            ::Sleep(30);
+            INPUT move = MouseAt(POINT{a.x, a.y + (b.y - a.y) * step / 5});
+            ::SendInput(1, &move, sizeof(INPUT));
+        }
+        ::Sleep(30);
+        INPUT release = MouseAt(b, MOUSEEVENTF_LEFTUP);
+        ::SendInput(1, &release, sizeof(INPUT));
+    });
+    // Dragging down 50 pixels raises the view by 50 pixels' worth.
+    const bool moved = PumpUntil([&] { return std::fabs(axis->GetViewMin() - (20 + 50 * perPixel)) < 1e-6; });
+    hand.join();
+    Pump();
+    EXPECT_TRUE(moved) << axis->GetViewMin();
+    EXPECT_NEAR(40, axis->GetViewSpan(), 1e-9);
+    // Full zoom out shows the data range and its margin again.
+    pane->VerticalZoomFull();
+    EXPECT_DOUBLE_EQ(axis->GetFullMin(), axis->GetViewMin());
+    EXPECT_DOUBLE_EQ(axis->GetFullMax(), axis->GetViewMax());
+}
