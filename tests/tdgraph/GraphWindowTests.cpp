@@ -618,3 +618,45 @@ TEST_F(GraphWindow, DraggingTheValueAxisPansTheTracesWithThePointer)
     EXPECT_DOUBLE_EQ(axis->GetFullMin(), axis->GetViewMin());
     EXPECT_DOUBLE_EQ(axis->GetFullMax(), axis->GetViewMax());
 }
+
+TEST_F(GraphWindow, TheKeyMeasuresTheVisibleSpan)
+{
+    // 0, 1, ..., 99 repeated: the extremes of any whole view are 0 and 99.
+    std::vector<float> values(1000);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>((i * 7) % 100);
+    log.Add("Speed", 100, values, 0, 1);
+    CXYControl* graph = ShowChannels({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    Show({log.All()});
+    graph->SetShowKeyStats(true);
+    Paint(graph);
+    CXYKeyRow* row = graph->GetActiveGraph()->GetKey().GetRows().front().get();
+    // Worked out here over the samples a view covers (both ends included).
+    auto expect = [&](double from, double to) {
+        double lo = 1e9, hi = -1e9, sum = 0, minAt = 0, maxAt = 0;
+        int n = 0;
+        for (size_t i = 0; i < values.size(); ++i) {
+            const double t = i * 1e4;
+            if (t < from || t > to) continue;
+            if (values[i] < lo) lo = values[i], minAt = t;
+            if (values[i] > hi) hi = values[i], maxAt = t;
+            sum += values[i];
+            ++n;
+        }
+        tstring text;
+        text.Format(L"%.1f", lo);
+        EXPECT_EQ(text, row->minimumText);
+        text.Format(L"%.1f", hi);
+        EXPECT_EQ(text, row->maximumText);
+        text.Format(L"%.1f", sum / n);
+        EXPECT_EQ(text, row->averageText);
+        EXPECT_DOUBLE_EQ(minAt, row->minimumTime);
+        EXPECT_DOUBLE_EQ(maxAt, row->maximumTime);
+    };
+    expect(0, kLogEnd);
+    // A narrower view measures only what it shows.
+    graph->GetRangeAxis()->SetViewRange(2e6, 2.05e6);
+    graph->SetPendingBits(tdgraph::kUpdateStatic);
+    Paint(graph);
+    expect(2e6, 2.05e6);
+}
