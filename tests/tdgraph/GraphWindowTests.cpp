@@ -660,3 +660,83 @@ TEST_F(GraphWindow, TheKeyMeasuresTheVisibleSpan)
     Paint(graph);
     expect(2e6, 2.05e6);
 }
+
+TEST_F(GraphWindow, SamplePointsAndColumnPointsLandWhereTheirTimesAndValuesSay)
+{
+    // Twenty samples a second over ten seconds: about five columns apart.
+    std::vector<float> values(201);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>((i % 20) * 5);
+    values[77] = NAN;
+    log.Add("Speed", 20, values);
+    CXYControl* graph = ShowChannels({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    graph->SetShowDataLegend(false);
+    graph->SetTraceStyle(tdgraph::kStyleSamplePoints);
+    graph->SetTracePointSize(3);
+    Show({log.All()});
+    const COLORREF color = ChannelColor(tree, 0);
+    {
+        CGraphPicture picture(graph);
+        CXYRangeAxis* axis = graph->GetRangeAxis();
+        CXYVerticalAxis* vertical = graph->GetActiveGraph()->GetVerticalAxis();
+        const int cursorX = graph->GetCursor()->GetPixel();
+        for (size_t i = 1; i < 200; ++i) {
+            const int x = ColumnOf(axis, i * 5e4);
+            if (std::abs(x - cursorX) <= 2) continue;
+            if (std::isnan(values[i])) {
+                // No square for an invalid sample: its column is clear but for
+                // the neighbours' squares (one pixel each side at most).
+                for (int y = vertical->GetRect().top; y < vertical->GetRect().bottom; ++y)
+                    EXPECT_NE(color, picture.At(x, y)) << y;
+                continue;
+            }
+            const int y = vertical->ValueToY(values[i]);
+            // A 3-pixel square centred on the sample.
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy) EXPECT_EQ(color, picture.At(x + dx, y + dy)) << i;
+        }
+    }
+    // Column points: every column shows the value at its own time.
+    graph->SetTraceStyle(tdgraph::kStyleColumnPoints);
+    graph->SetTraceLineWidth(1);
+    CGraphPicture picture(graph);
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    CXYVerticalAxis* vertical = graph->GetActiveGraph()->GetVerticalAxis();
+    CXYTrace* trace = graph->GetActiveTrace();
+    int checked = 0;
+    for (int x = axis->GetRect().left + 3; x < axis->GetRect().right - 3; x += 7) {
+        if (std::abs(x - graph->GetCursor()->GetPixel()) <= 1) continue;
+        const double time = axis->GetViewMin() + (x - axis->GetRect().left) * axis->GetViewSpan() / axis->GetPixelLength();
+        float v = 0;
+        if (!trace->GetFloatData()->GetValueAtTime(time, v)) continue;
+        EXPECT_EQ(color, picture.At(x, vertical->ValueToY(v))) << x;
+        ++checked;
+    }
+    EXPECT_GT(checked, 100);
+}
+
+TEST_F(GraphWindow, TheScrollStripPagesAndPansTheView)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
+    CXYControl* graph = ShowChannels({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    graph->SetShowXAxisScrollBar(true);
+    Show({log.All()});
+    Paint(graph);
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    axis->SetViewRange(0, 2e6);
+    Paint(graph);
+    // The strip lies above the panes; the thumb covers the first fifth.
+    const RECT plot = graph->GetActiveGraph()->GetPlotRect();
+    const int y = plot.top - 3 - 8;
+    POINT right{plot.right - 20, y};
+    ClickAt(graph->GetWindow(), right);
+    // A click right of the thumb brings the clicked value to the right edge.
+    ASSERT_TRUE(PumpUntil([&] { return axis->GetViewMin() > 1e6; })) << axis->GetViewMin();
+    EXPECT_NEAR(2e6, axis->GetViewSpan(), 1.0);
+    EXPECT_GT(axis->GetViewMax(), 9e6);
+    POINT left{plot.left + 20, y};
+    ClickAt(graph->GetWindow(), left);
+    ASSERT_TRUE(PumpUntil([&] { return axis->GetViewMin() < 1e6; })) << axis->GetViewMin();
+    EXPECT_NEAR(2e6, axis->GetViewSpan(), 1.0);
+}
