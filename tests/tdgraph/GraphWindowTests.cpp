@@ -740,3 +740,26 @@ TEST_F(GraphWindow, TheScrollStripPagesAndPansTheView)
     ASSERT_TRUE(PumpUntil([&] { return axis->GetViewMin() < 1e6; })) << axis->GetViewMin();
     EXPECT_NEAR(2e6, axis->GetViewSpan(), 1.0);
 }
+
+TEST_F(GraphWindow, TheStripBesideAPanePagesItsValueAxis)
+{
+    std::vector<float> values(1000);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i % 100);
+    log.Add("Speed", 100, values);
+    CXYControl* graph = ShowChannels({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    Show({log.All()});
+    Paint(graph);
+    CXYGraph* pane = graph->GetActiveGraph();
+    CXYVerticalAxis* axis = pane->GetVerticalAxis();
+    axis->SetViewRange(axis->GetFullMin(), axis->GetFullMin() + 20);
+    Paint(graph);
+    const RECT strip = pane->GetSizerStripRect();
+    ASSERT_GT(strip.right, strip.left);
+    // A click near the top of the strip brings that value to the top.
+    ClickAt(graph->GetWindow(), POINT{(strip.left + strip.right) / 2, strip.top + 10});
+    ASSERT_TRUE(PumpUntil([&] { return axis->GetViewMax() > 80; })) << axis->GetViewMax();
+    EXPECT_NEAR(20, axis->GetViewSpan(), 1e-9);
+    const double value = axis->GetFullMin() + (strip.bottom - (strip.top + 10)) * axis->GetFullSpan() / (strip.bottom - strip.top);
+    EXPECT_NEAR(value, axis->GetViewMax(), 1e-6);
+}
