@@ -763,3 +763,33 @@ TEST_F(GraphWindow, TheStripBesideAPanePagesItsValueAxis)
     const double value = axis->GetFullMin() + (strip.bottom - (strip.top + 10)) * axis->GetFullSpan() / (strip.bottom - strip.top);
     EXPECT_NEAR(value, axis->GetViewMax(), 1e-6);
 }
+
+TEST_F(GraphWindow, ADragLeavesQuitRequestsAloneAndEndsWithTheGraph)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
+    CXYControl* graph = ShowChannels({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    Show({log.All()});
+    Paint(graph);
+    HWND window = graph->GetWindow();
+    const RECT& plot = graph->GetActiveGraph()->GetPlotRect();
+    const LPARAM at = MAKELPARAM(plot.left + 100, (plot.top + plot.bottom) / 2);
+    // The cursor drag runs on the window's own messages: a quit request
+    // posted meanwhile stays in the queue for the program's loop.
+    ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    EXPECT_EQ(window, ::GetCapture());
+    ::PostQuitMessage(7);
+    ::SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(plot.left + 140, (plot.top + plot.bottom) / 2));
+    EXPECT_EQ(plot.left + 140, graph->GetCursor()->GetPixel());
+    MSG quit{};
+    ASSERT_TRUE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(7, static_cast<int>(quit.wParam));
+    // The graph goes away in the middle of the drag; later input finds no
+    // window and nothing of the graph is used.
+    ::PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, at);
+    ::PostMessageW(window, WM_LBUTTONUP, 0, at);
+    EXPECT_TRUE(sheet->RemoveControl(graph));
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_NE(window, ::GetCapture());
+    Pump();
+}
