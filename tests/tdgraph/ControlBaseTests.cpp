@@ -300,3 +300,11 @@ TEST_F(GraphBase, TheLegendActionFollowsTheSettingAndTheLKey)
     EXPECT_FALSE(graph->GetShowDataLegend());
     EXPECT_FALSE(legend->IsChecked());
 }
+
+TEST_F(GraphBase, ChannelMenuEntriesShowTheTitleAndTheRate)
+{
+    CChannel* speed = log.Add("Speed", 20, std::vector<float>(100, 1.0f));
+    CChannel* driver = log.AddText("Driver");
+    EXPECT_EQ(L"@Speed (20.000 Hz)", FormatChannelMenuText(speed, log.All()));
+    EXPECT_EQ(L"@Driver", FormatChannelMenuText(driver, log.All()));   // no data in the range
+}

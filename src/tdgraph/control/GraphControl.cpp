@@ -5,7 +5,10 @@
 #include "data/markers/Marker.h"
 #include "data/markers/Range.h"
 #include "data/markers/RangeGroup.h"
+#include "data/Channel.h"
+#include "data/ChannelDescriptor.h"
 #include "ui/actions/ActionList.h"
+#include "ui/menus/VxlMenuItem.h"
 #include "ui/actions/VxlAction.h"
 
 CGraphControl::CGraphControl(bool hasColorLegend) : m_hasColorLegend(hasColorLegend)
@@ -291,4 +294,28 @@ void CGraphControl::Save(IChunkWriter* writer)
     writer->WriteBool("ShowDataLegend", m_showDataLegend);
     if (m_hasColorLegend) writer->WriteBool("ShowColorLegend", m_showColorLegend);
     writer->WriteInt("DataExtent", m_dataExtent);
+}
+
+tstring FormatChannelMenuText(CChannel* channel, CRange* range)
+{
+    tstring text;
+    if (!channel) return text;
+    CChannelDescriptor* descriptor = channel->GetDescriptor();
+    text.Format(L"@%s", descriptor ? descriptor->GetTitle(false).c_str() : L"");
+    IDataArray* array = nullptr;
+    if (channel->GetDataArray(range, &array) < 0 || !array) return text;
+    const double rate = array->GetRate();
+    array->Release();
+    tstring withRate;
+    if (rate > 0)
+        withRate.Format(L"%s (%.3f Hz)", text.c_str(), rate);
+    else
+        withRate.Format(L"%s (ASYNC)", text.c_str());
+    return withRate;
+}
+
+void FormatChannelMenuText(CChannel* channel, CRange* range, CVxlMenuItem* item)
+{
+    IVxlAction* action = item ? item->GetAction() : nullptr;
+    if (action) action->SetLabel(FormatChannelMenuText(channel, range).c_str());
 }

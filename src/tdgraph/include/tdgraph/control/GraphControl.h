@@ -10,7 +10,14 @@
 #include "display/ports/DataPort.h"
 #include "display/window/CustomControl.h"
 
+class CChannel;
 class CDataLayer;
+class CVxlMenuItem;
+
+// The label of a channel's entry in a channel menu: "@" and the channel's
+// title, with its rate ("%.3f Hz", or "ASYNC") when it has data in the range.
+tstring FormatChannelMenuText(CChannel* channel, CRange* range);
+void FormatChannelMenuText(CChannel* channel, CRange* range, CVxlMenuItem* item);
 
 namespace tdgraph {
 // Actions of the graph base.
