@@ -31,6 +31,26 @@ int ColumnOf(CXYRangeAxis* axis, double time)
     return r.left + Round((r.right - r.left) * (time - axis->GetViewMin()) / axis->GetViewSpan());
 }
 
+// A left-button drag between two client points at a person's pace, by
+// another thread (the window's thread pumps meanwhile); join it afterwards.
+std::thread Drag(HWND window, POINT from, POINT to)
+{
+    ::ClientToScreen(window, &from);
+    ::ClientToScreen(window, &to);
+    return std::thread([from, to] {
+        INPUT press[2] = {MouseAt(from), MouseAt(from, MOUSEEVENTF_LEFTDOWN)};
+        ::SendInput(2, press, sizeof(INPUT));
+        for (int step = 1; step <= 6; ++step) {
+            ::Sleep(30);
+            INPUT move = MouseAt(POINT{from.x + (to.x - from.x) * step / 6, from.y + (to.y - from.y) * step / 6});
+            ::SendInput(1, &move, sizeof(INPUT));
+        }
+        ::Sleep(30);
+        INPUT release = MouseAt(to, MOUSEEVENTF_LEFTUP);
+        ::SendInput(1, &release, sizeof(INPUT));
+    });
+}
+
 // Lays the graph out and paints it once.
 void Paint(CXYControl* graph)
 {
@@ -266,21 +286,7 @@ TEST_F(GraphWindow, PanesShareTheHeightAndSplittersMoveTheirEdges)
     const int from = c.top + h * 333 / 1000;
     const int to = from + 60;
     const int x = (panes->GetPlotRect().left + panes->GetPlotRect().right) / 2;
-    POINT a{x, from}, b{x, to};
-    ::ClientToScreen(graph->GetWindow(), &a);
-    ::ClientToScreen(graph->GetWindow(), &b);
-    std::thread hand([a, b] {
-        INPUT press[2] = {MouseAt(a), MouseAt(a, MOUSEEVENTF_LEFTDOWN)};
-        ::SendInput(2, press, sizeof(INPUT));
-        for (int step = 1; step <= 6; ++step) {
-            ::Sleep(30);
-            INPUT move = MouseAt(POINT{a.x, a.y + (b.y - a.y) * step / 6});
-            ::SendInput(1, &move, sizeof(INPUT));
-        }
-        ::Sleep(30);
-        INPUT release = MouseAt(b, MOUSEEVENTF_LEFTUP);
-        ::SendInput(1, &release, sizeof(INPUT));
-    });
+    std::thread hand = Drag(graph->GetWindow(), POINT{x, from}, POINT{x, to});
     const int expected = (to - c.top) * 1000 / h;
     const bool moved = PumpUntil([&] { return panes->GetGraphs()[0]->GetBoundEnd(0).GetPosition() == expected; });
     hand.join();
@@ -592,21 +598,8 @@ TEST_F(GraphWindow, DraggingTheValueAxisPansTheTracesWithThePointer)
     axis->SetViewRange(20, 60);
     const double perPixel = 40.0 / axis->GetPixelLength();
     const RECT& r = axis->GetRect();
-    POINT a{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, b{a.x, a.y + 50};
-    ::ClientToScreen(graph->GetWindow(), &a);
-    ::ClientToScreen(graph->GetWindow(), &b);
-    std::thread hand([a, b] {
-        INPUT press[2] = {MouseAt(a), MouseAt(a, MOUSEEVENTF_LEFTDOWN)};
-        ::SendInput(2, press, sizeof(INPUT));
-        for (int step = 1; step <= 5; ++step) {
-            ::Sleep(30);
-            INPUT move = MouseAt(POINT{a.x, a.y + (b.y - a.y) * step / 5});
-            ::SendInput(1, &move, sizeof(INPUT));
-        }
-        ::Sleep(30);
-        INPUT release = MouseAt(b, MOUSEEVENTF_LEFTUP);
-        ::SendInput(1, &release, sizeof(INPUT));
-    });
+    const POINT a{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    std::thread hand = Drag(graph->GetWindow(), a, POINT{a.x, a.y + 50});
     // Dragging down 50 pixels raises the view by 50 pixels' worth.
     const bool moved = PumpUntil([&] { return std::fabs(axis->GetViewMin() - (20 + 50 * perPixel)) < 1e-6; });
     hand.join();
