@@ -13,6 +13,7 @@
 #include "data/DataLibrary.h"
 #include "data/DataTypeRegistry.h"
 #include "display/DisplayLibrary.h"
+#include "tdgraph/TdGraphLibrary.h"
 #include "platform/ModuleInstance.h"
 #include "platform/PlatformLibrary.h"
 #include "ui/UiLibrary.h"
@@ -39,6 +40,7 @@ extern "C" int __cdecl VxlInitialisePlugin(IAppContext* context)
         UiInitialise();
         DataInitialise();
         DisplayInitialise();
+        TdGraphInitialise();
         AnalysisInitialise();
         // Worksheets hold their components from now on.
         SetWorksheetFactory(GetDisplayWorksheetFactory());
@@ -90,6 +92,7 @@ extern "C" int __cdecl VxlFinalisePlugin()
     SetAppContext(nullptr);
     SetWorksheetFactory(nullptr);
     AnalysisFinalise();
+    TdGraphFinalise();
     DisplayFinalise();
     DataFinalise();
     UiFinalise();
