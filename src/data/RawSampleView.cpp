@@ -309,7 +309,7 @@ private:
 
 void DecodeRaw(const CRawScaler& scaler, const int16_t* words, size_t count, float* values, size_t run)
 {
-    constexpr size_t kFittedKept = 8;
+    constexpr size_t kFittedKept = 32;
     thread_local std::vector<std::unique_ptr<CFittedDecoder>> fitted;
     auto found = std::find_if(fitted.begin(), fitted.end(), [&](const auto& d) { return d->Fits(scaler); });
     if (found == fitted.end()) {
