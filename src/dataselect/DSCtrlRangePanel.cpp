@@ -51,9 +51,23 @@ void SetSubItem(HWND list, int item, int subItem, const tstring& text)
 
 } // namespace
 
+HRESULT STDMETHODCALLTYPE CDSCtrlRangePanel::CPanelComponent::QueryInterface(REFIID iid, void** out)
+{
+    if (out && m_panel && IsEqualIID(iid, IID_IDataPortSource)) {
+        *out = m_panel->GetPortSource();
+        AddRef();
+        return S_OK;
+    }
+    return CControl::QueryInterface(iid, out);
+}
+
 CDSCtrlRangePanel::CDSCtrlRangePanel(CDataSelectControl* control, const CProfileDataView* view)
     : m_control(control), m_view(view), m_name(view ? view->GetTitle() : tstring())
 {
+    m_component = new CPanelComponent(this);
+    m_component->AddRef();
+    m_component->SetName(m_name);
+    m_source.m_owner = m_component;
     m_ports.push_back(std::make_unique<CDSCtrlDataPort>(this, &m_source, "Main", kMainPort));
     m_ports.push_back(std::make_unique<CDSCtrlDataPort>(this, &m_source, "Reference", kReferencePort));
     m_ports.push_back(std::make_unique<CDSCtrlDataPort>(this, &m_source, "Overlay", kOverlayPort));
@@ -70,6 +84,9 @@ CDSCtrlRangePanel::~CDSCtrlRangePanel()
     }
     // The ports let go of the ranges before the rows do.
     m_ports.clear();
+    m_source.m_owner = nullptr;
+    m_component->m_panel = nullptr;
+    m_component->Release();
     for (CDSCtrlSelectionRow* row : m_rows) delete row;
 }
 

@@ -12,6 +12,7 @@
 #include "data/markers/RangeList.h"
 #include "dataselect/DSCtrlDataPort.h"
 #include "dataselect/DSCtrlRangePanel.h"
+#include "display/controls/ControlContainer.h"
 #include "display/ports/DataPort.h"
 #include "markers/profile/ProfileDataView.h"
 
@@ -118,6 +119,9 @@ CDSCtrlRangePanel* CDataSelectControl::AddPanel(const CProfileDataView* view)
     if (!view || FindPanel(view->GetTitle())) return nullptr;
     auto panel = std::make_unique<CDSCtrlRangePanel>(this, view);
     if (m_window && !panel->Create(m_window)) return nullptr;
+    // A panel the container refuses (a control of that name exists) is not added.
+    IControlContainer* root = Root();
+    if (root && !root->AddControl(panel->GetControl())) return nullptr;
     for (CDataSource* source : m_dataSources) panel->AddOrRemoveLogFile(source, true);
     if (m_tabs) {
         TCITEMW item = {};
@@ -140,6 +144,7 @@ void CDataSelectControl::RemovePanel(const tstring& name)
     auto found = std::find_if(m_panels.begin(), m_panels.end(), [&](const auto& p) { return p->GetName() == name; });
     if (found == m_panels.end()) return;
     if (m_tabs) SendMessageW(m_tabs, TCM_DELETEITEM, found - m_panels.begin(), 0);
+    if (IControlContainer* root = Root()) root->RemoveControl((*found)->GetControl());
     m_panels.erase(found);
     ShowActivePanel();
 }
@@ -147,7 +152,14 @@ void CDataSelectControl::RemovePanel(const tstring& name)
 void CDataSelectControl::RemoveAllPanels()
 {
     if (m_tabs) SendMessageW(m_tabs, TCM_DELETEALLITEMS, 0, 0);
+    if (IControlContainer* root = Root())
+        for (auto& panel : m_panels) root->RemoveControl(panel->GetControl());
     m_panels.clear();
+}
+
+IControlContainer* CDataSelectControl::Root() const
+{
+    return m_session ? m_session->GetControlRoot() : nullptr;
 }
 
 CDSCtrlRangePanel* CDataSelectControl::FindPanel(const tstring& name) const

@@ -26,6 +26,7 @@
 #include "dataselect/DSCtrlRangePanel.h"
 #include "dataselect/DSCtrlRow.h"
 #include "dataselect/DataSelectControl.h"
+#include "display/controls/ControlContainer.h"
 #include "display/ports/DataPort.h"
 #include "markers/profile/ProfileFile.h"
 
@@ -317,4 +318,20 @@ TEST_F(DataSelectControlTest, OpeningTwiceOrAMissingFileAndClosing)
     EXPECT_EQ(control->GetMainRange(), nullptr);
     EXPECT_TRUE(Names(PortList(laps, "Main.All")).empty());
     EXPECT_EQ(SendMessageW(laps->GetListView(), LVM_GETITEMCOUNT, 0, 0), 0);
+}
+
+TEST_F(DataSelectControlTest, WorksheetComponentsReachThePanelsPortsByName)
+{
+    Open({spaPath});
+    IControlContainer* root = fixture.session->GetControlRoot();
+    ASSERT_NE(root, nullptr);
+    CDataPortRef main(L"Laps", "Main", kRangeListPort);
+    ASSERT_TRUE(main.Connect(root, nullptr));
+    CRangeList* list = nullptr;
+    static_cast<CRLDataPort*>(main.GetPort())->GetValue(&list);
+    EXPECT_EQ(Names(list), Names(PortList(laps, "Main")));
+    EXPECT_FALSE(Names(list).empty());
+    main.Disconnect(nullptr);
+    // A second panel of a name the container holds is refused.
+    EXPECT_EQ(control->AddPanel(control->GetSession()->GetProfile()->FindDataView(L"Laps")), nullptr);
 }

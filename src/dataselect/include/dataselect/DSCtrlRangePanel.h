@@ -9,6 +9,7 @@
 
 #include "core/tstring.h"
 #include "dataselect/DSCtrlDataPort.h"
+#include "display/controls/Control.h"
 #include "display/ports/DataPort.h"
 
 class CDataSelectControl;
@@ -33,6 +34,10 @@ public:
     HWND GetListView() const { return m_list; }
     const tstring& GetName() const { return m_name; }
     IDataPortSource* GetPortSource() { return &m_source; }
+    // The component registered under the panel's name in the session's
+    // control container, through which worksheet components bind to the
+    // panel's ports.
+    IControl* GetControl() const { return m_component; }
     CDSCtrlDataPort* GetDataPort(int kind) const;
 
     void AddOrRemoveLogFile(CDataSource* source, bool add);
@@ -56,7 +61,17 @@ public:
 private:
     class CPortSource : public CDataPortSource {
     public:
-        IControl* GetOwner() override { return nullptr; }
+        IControl* GetOwner() override { return m_owner; }
+        IControl* m_owner = nullptr;   // not owned
+    };
+    class CPanelComponent : public CControl {
+    public:
+        explicit CPanelComponent(CDSCtrlRangePanel* panel) : m_panel(panel) {}
+        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
+        const char* GetTypeName() override { return "Vexlo.DataSelect"; }
+        tstring GetTypeDisplayName() override { return L"Data"; }
+        tstring GetDefaultNameFormat() override { return L"Data [%i]"; }
+        CDSCtrlRangePanel* m_panel;   // not owned; cleared when the panel goes
     };
 
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -75,6 +90,7 @@ private:
     HWND m_window = nullptr;
     HWND m_list = nullptr;             // child of m_window
     CPortSource m_source;
+    CPanelComponent* m_component = nullptr;   // one reference held
     std::vector<std::unique_ptr<CDSCtrlDataPort>> m_ports;   // Main, Reference, Overlay
     std::vector<CDSCtrlSelectionRow*> m_rows;                // owned; the most recently added first
     std::vector<CDSCtrlRow*> m_listRows;                     // not owned; one per list item

@@ -17,6 +17,7 @@ class CDSCtrlRangePanel;
 class CProfileDataView;
 class CRange;
 class CRLDataPort;
+class IControlContainer;
 
 // Posted to the control's window: wParam kOpenListedFiles opens the list of
 // paths in lParam (a std::vector<tstring>* the handler deletes).
@@ -73,6 +74,7 @@ private:
     void OnTabChanged();
     void ShowActivePanel();
     void PostOpen(std::vector<tstring>* paths);
+    IControlContainer* Root() const;
 
     CDelvarSession* m_session;   // not owned; the owner
     HWND m_window = nullptr;
