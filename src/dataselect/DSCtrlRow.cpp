@@ -1,0 +1,281 @@
+#include "dataselect/DSCtrlRow.h"
+
+#include <algorithm>
+
+#include "core/notifier/ObserverEvents.h"
+#include "data/DataLayer.h"
+#include "data/DataSource.h"
+#include "data/markers/Range.h"
+#include "data/markers/RangeBlock.h"
+#include "data/markers/RangeGroup.h"
+#include "dataselect/DSCtrlRangePanel.h"
+#include "markers/profile/ProfileDataView.h"
+
+namespace {
+
+constexpr DWORD kRangeEvents = kNotifyDestroyed | kEventItemAdded;   // 0x4004
+constexpr DWORD kGroupEvents = kNotifyDestroyed | kEventContentChanged;   // 0x104
+
+const CProfileDataGroup* FirstNested(const CProfileDataGroup* definition)
+{
+    if (!definition || definition->GetChildren().empty()) return nullptr;
+    return definition->GetChildren().front().get();
+}
+
+// A nested rule's group is stored under its full name ("Outings:Laps") by the
+// rules; a data view may name it by its own name only.
+CRangeGroup* FindGroup(CRangeBlock* block, const tstring& rule, const tstring& parentGroup, tstring& foundName)
+{
+    if (!block || rule.empty()) return nullptr;
+    if (CRangeGroup* group = block->FindRangeGroup(rule)) {
+        foundName = rule;
+        return group;
+    }
+    if (parentGroup.empty()) return nullptr;
+    const tstring full = parentGroup + L":" + rule;
+    CRangeGroup* group = block->FindRangeGroup(full);
+    if (group) foundName = full;
+    return group;
+}
+
+template <class Visit>
+CRange* Walk(const std::vector<CDSCtrlRow*>& rows, bool backward, Visit visit)
+{
+    if (backward) {
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+            if (CRange* range = visit(*it)) return range;
+    } else {
+        for (CDSCtrlRow* row : rows)
+            if (CRange* range = visit(row)) return range;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CDSCtrlRow::CDSCtrlRow(CDSCtrlSelectionRow* fileRow, CRange* range) : m_fileRow(fileRow), m_range(range)
+{
+    if (m_range) m_range->Subscribe(this, kRangeEvents);
+}
+
+CDSCtrlRow::~CDSCtrlRow()
+{
+    if (m_range) m_range->Unsubscribe(this, kRangeEvents);
+    for (CDSCtrlRow* child : m_children) delete child;
+}
+
+void CDSCtrlRow::DropRange()
+{
+    if (!m_range) return;
+    CRange* gone = m_range;
+    m_range = nullptr;
+    for (CDSCtrlPrimaryRow* parent = m_parent; parent; parent = parent->GetParentRow()) parent->ForgetFastest(gone);
+    if (CDSCtrlPrimaryRow* self = AsPrimaryRow()) self->ForgetFastest(gone);
+}
+
+void CDSCtrlRow::OnNotify(ISubject* subject, DWORD events)
+{
+    if (subject && subject->GetTypeId() == kRangeSubjectType && subject == static_cast<ISubject*>(m_range) &&
+        (events & kNotifyDestroyed))
+        DropRange();
+}
+
+CRange* CDSCtrlRow::GetRange(unsigned flags)
+{
+    CRange* best = nullptr;
+    for (CDSCtrlRow* child : m_children) {
+        CRange* range = child->GetRange(flags);
+        if (range && (!best || range->GetDuration() < best->GetDuration())) best = range;
+    }
+    return best;
+}
+
+CRange* CDSCtrlRow::FindRange(unsigned flags)
+{
+    for (CDSCtrlRow* child : m_children)
+        if (CRange* range = child->FindRange(flags)) return range;
+    return nullptr;
+}
+
+CRange* CDSCtrlRow::FindNextRange(CRange* current, bool backward, bool& found)
+{
+    return Walk(m_children, backward, [&](CDSCtrlRow* child) -> CRange* {
+        if (found) {
+            CRange* range = child->FirstEnabledRange(backward);
+            if (range) found = false;
+            return range;
+        }
+        return child->FindNextRange(current, backward, found);
+    });
+}
+
+int CDSCtrlRow::CollectRanges(std::vector<CRange*>& ranges)
+{
+    int count = 0;
+    for (CDSCtrlRow* child : m_children) count += child->CollectRanges(ranges);
+    return count;
+}
+
+bool CDSCtrlRow::IsEnabled()
+{
+    return std::any_of(m_children.begin(), m_children.end(), [](CDSCtrlRow* child) { return child->IsEnabled(); });
+}
+
+tstring CDSCtrlRow::GetText()
+{
+    return m_range ? m_range->GetName() : tstring();
+}
+
+CDSCtrlPrimaryRow::CDSCtrlPrimaryRow(CDSCtrlSelectionRow* fileRow, CRange* range, const CProfileDataGroup* definition)
+    : CDSCtrlRow(fileRow, range), m_definition(definition)
+{
+}
+
+void CDSCtrlPrimaryRow::AddChild(CDSCtrlRow* row)
+{
+    row->SetParentRow(this);
+    m_children.push_back(row);
+}
+
+void CDSCtrlPrimaryRow::DeleteChildren()
+{
+    std::vector<CDSCtrlRow*> children;
+    children.swap(m_children);
+    for (CDSCtrlRow* child : children) delete child;
+    m_fastest = nullptr;
+}
+
+CRange* CDSCtrlPrimaryRow::GetRange(unsigned flags)
+{
+    if (flags & kRowRangeClear) m_fastest = nullptr;
+    if (flags & kRowRangeRecompute) m_fastest = CDSCtrlRow::GetRange(flags);
+    return m_fastest;
+}
+
+CRange* CDSCtrlPrimaryRow::FindNextRange(CRange* current, bool backward, bool& found)
+{
+    if (CRange* range = CDSCtrlRow::FindNextRange(current, backward, found)) return range;
+    return Walk(m_children, backward, [&](CDSCtrlRow* child) -> CRange* {
+        CDSCtrlSecondaryRow* secondary = child->AsSecondaryRow();
+        if (!secondary) return nullptr;
+        if (found && secondary->IsEnabled() && secondary->GetRowRange()) {
+            found = false;
+            return secondary->GetRowRange();
+        }
+        if (current && secondary->GetRowRange() == current) found = true;
+        return nullptr;
+    });
+}
+
+CRange* CDSCtrlPrimaryRow::FirstEnabledRange(bool backward)
+{
+    return Walk(m_children, backward, [&](CDSCtrlRow* child) { return child->FirstEnabledRange(backward); });
+}
+
+void CDSCtrlPrimaryRow::BuildChildren()
+{
+    if (!m_group && m_range && m_definition) {
+        CDataLayer* layer = m_range->GetDataLayer();
+        const CRangeGroup* parentGroup = m_range->GetRangeGroup();
+        m_group = FindGroup(layer ? layer->GetRangeBlock() : nullptr, m_definition->GetRule(),
+                            parentGroup ? parentGroup->GetName() : tstring(), m_groupName);
+    }
+    DeleteChildren();
+    if (!m_range || !m_group) return;
+    const CProfileDataGroup* nested = FirstNested(m_definition);
+    // Only the ranges inside this row's range belong to it: a nested rule's
+    // group holds the ranges of every outing.
+    const double start = m_range->GetStartTime(), end = m_range->GetEndTime();
+    for (CRange* range : m_group->GetRanges()) {
+        if (range->GetStartTime() < start || range->GetEndTime() > end) continue;
+        if (nested)
+            AddChild(new CDSCtrlPrimaryRow(m_fileRow, range, nested));
+        else
+            AddChild(new CDSCtrlSecondaryRow(m_fileRow, range));
+    }
+    for (CDSCtrlRow* child : m_children) child->BuildChildren();
+}
+
+CDSCtrlSelectionRow::CDSCtrlSelectionRow(CDSCtrlRangePanel* panel, CDataSource* source, const CProfileDataGroup* root)
+    : CDSCtrlPrimaryRow(this, nullptr, root), m_panel(panel), m_source(source)
+{
+    m_ownNode = false;
+    AttachRangeGroup();
+}
+
+CDSCtrlSelectionRow::~CDSCtrlSelectionRow()
+{
+    DetachRangeGroup();
+}
+
+const tstring& CDSCtrlSelectionRow::GetPath() const
+{
+    static const tstring none;
+    return m_source ? m_source->GetPath() : none;
+}
+
+void CDSCtrlSelectionRow::AttachRangeGroup()
+{
+    DetachRangeGroup();
+    CDataLayer* layer = m_source ? m_source->GetLayer(tstring()) : nullptr;
+    CRangeBlock* block = layer ? layer->GetRangeBlock() : nullptr;
+    m_group = FindGroup(block, m_definition ? m_definition->GetRule() : tstring(), tstring(), m_groupName);
+    if (m_group) m_group->Subscribe(this, kGroupEvents);
+}
+
+void CDSCtrlSelectionRow::DetachRangeGroup()
+{
+    if (m_group) m_group->Unsubscribe(this, kGroupEvents);
+    m_group = nullptr;
+}
+
+void CDSCtrlSelectionRow::OnNotify(ISubject* subject, DWORD events)
+{
+    CDSCtrlRow::OnNotify(subject, events);
+    if (!subject || subject->GetTypeId() != kRangeGroupSubjectType || subject != static_cast<ISubject*>(m_group))
+        return;
+    if (events & kNotifyDestroyed) {
+        m_group = nullptr;
+        return;
+    }
+    if ((events & kEventContentChanged) && m_panel) m_panel->OnRangeGroupChanged(this);
+}
+
+CRange* CDSCtrlSelectionRow::FindNextRange(CRange* current, bool backward, bool& found)
+{
+    return CDSCtrlRow::FindNextRange(current, backward, found);
+}
+
+void CDSCtrlSelectionRow::BuildChildren()
+{
+    DeleteChildren();
+    if (!m_group) return;
+    const CProfileDataGroup* nested = FirstNested(m_definition);
+    for (CRange* range : m_group->GetRanges()) AddChild(new CDSCtrlPrimaryRow(this, range, nested));
+    for (CDSCtrlRow* child : m_children) child->BuildChildren();
+}
+
+CDSCtrlSecondaryRow::CDSCtrlSecondaryRow(CDSCtrlSelectionRow* fileRow, CRange* range)
+    : CDSCtrlRow(fileRow, range), m_enabled(!range || range->IsEnabled())
+{
+}
+
+CRange* CDSCtrlSecondaryRow::GetRange(unsigned flags)
+{
+    if (!m_range) return nullptr;
+    if ((flags & kRowRangeEnabled) && !m_enabled) return nullptr;
+    if ((flags & kRowRangeTrusted) && !m_range->IsTrusted()) return nullptr;
+    return m_range;
+}
+
+CRange* CDSCtrlSecondaryRow::FirstEnabledRange(bool)
+{
+    return m_enabled ? m_range : nullptr;
+}
+
+int CDSCtrlSecondaryRow::CollectRanges(std::vector<CRange*>& ranges)
+{
+    if (!m_range) return 0;
+    ranges.push_back(m_range);
+    return 1;
+}

@@ -1,0 +1,131 @@
+#pragma once
+// The rows of a range panel: one tree per open log file mirroring the panel's
+// data view (a log file, then for example its outings, then their laps). A
+// row observes its range and drops it when the range is destroyed, so rows
+// outlive the ranges the profile's rules delete and recreate.
+#include <vector>
+
+#include "core/notifier/Notifier.h"
+#include "core/tstring.h"
+
+class CDataSource;
+class CDSCtrlPrimaryRow;
+class CDSCtrlRangePanel;
+class CDSCtrlSecondaryRow;
+class CDSCtrlSelectionRow;
+class CProfileDataGroup;
+class CRange;
+class CRangeGroup;
+
+// Flags of GetRange and FindRange.
+enum DSCtrlRangeFlags : unsigned {
+    kRowRangeEnabled = 1,     // only enabled ranges
+    kRowRangeTrusted = 2,     // only trusted ranges
+    kRowRangeRecompute = 4,   // recompute the cached fastest range
+    kRowRangeClear = 8,       // forget the cached fastest range
+};
+
+class CDSCtrlRow : public IObserver {
+public:
+    CDSCtrlRow(CDSCtrlSelectionRow* fileRow, CRange* range);
+    virtual ~CDSCtrlRow();
+    CDSCtrlRow(const CDSCtrlRow&) = delete;
+    CDSCtrlRow& operator=(const CDSCtrlRow&) = delete;
+
+    void OnNotify(ISubject* subject, DWORD events) override;
+    virtual CDSCtrlPrimaryRow* AsPrimaryRow() { return nullptr; }
+    virtual CDSCtrlSecondaryRow* AsSecondaryRow() { return nullptr; }
+    virtual CRange* GetRange(unsigned flags);
+    virtual CRange* FindRange(unsigned flags);
+    virtual CRange* FindNextRange(CRange* current, bool backward, bool& found);
+    virtual CRange* FirstEnabledRange(bool backward) = 0;
+    virtual int CollectRanges(std::vector<CRange*>& ranges);
+    virtual bool IsEnabled();
+    virtual tstring GetText();
+    virtual void BuildChildren() {}
+
+    CDSCtrlSelectionRow* GetSelectionRow() const { return m_fileRow; }
+    CRange* GetRowRange() const { return m_range; }
+    CDSCtrlPrimaryRow* GetParentRow() const { return m_parent; }
+    void SetParentRow(CDSCtrlPrimaryRow* parent) { m_parent = parent; }
+    const std::vector<CDSCtrlRow*>& GetChildren() const { return m_children; }
+
+protected:
+    void DropRange();
+
+    CDSCtrlSelectionRow* m_fileRow;          // not owned
+    CRange* m_range;                         // not owned; observed
+    CDSCtrlPrimaryRow* m_parent = nullptr;   // not owned
+    std::vector<CDSCtrlRow*> m_children;     // owned
+};
+
+// A row that groups further ranges, for example an outing over its laps.
+class CDSCtrlPrimaryRow : public CDSCtrlRow {
+public:
+    CDSCtrlPrimaryRow(CDSCtrlSelectionRow* fileRow, CRange* range, const CProfileDataGroup* definition);
+
+    CDSCtrlPrimaryRow* AsPrimaryRow() override { return this; }
+    CRange* GetRange(unsigned flags) override;
+    CRange* FindNextRange(CRange* current, bool backward, bool& found) override;
+    CRange* FirstEnabledRange(bool backward) override;
+    void BuildChildren() override;
+
+    void AddChild(CDSCtrlRow* row);
+    void DeleteChildren();
+    bool HasOwnNode() const { return m_ownNode; }
+    const CProfileDataGroup* GetDefinition() const { return m_definition; }
+    // The cached fastest range forgets a range that goes away.
+    void ForgetFastest(CRange* range)
+    {
+        if (m_fastest == range) m_fastest = nullptr;
+    }
+
+protected:
+    const CProfileDataGroup* m_definition;   // not owned; the profile's
+    bool m_ownNode = true;
+    CRange* m_fastest = nullptr;             // not owned; one of the children's ranges
+    CRangeGroup* m_group = nullptr;          // not owned
+    tstring m_groupName;                     // the name the group was found under
+};
+
+// The top row of one open log file.
+class CDSCtrlSelectionRow : public CDSCtrlPrimaryRow {
+public:
+    CDSCtrlSelectionRow(CDSCtrlRangePanel* panel, CDataSource* source, const CProfileDataGroup* root);
+    ~CDSCtrlSelectionRow() override;
+
+    void OnNotify(ISubject* subject, DWORD events) override;
+    CRange* FindNextRange(CRange* current, bool backward, bool& found) override;
+    void BuildChildren() override;
+
+    CDSCtrlRangePanel* GetPanel() const { return m_panel; }
+    CDataSource* GetDataSource() const { return m_source; }
+    const tstring& GetPath() const;
+    // The range group named by the data view's root group, or none.
+    CRangeGroup* GetRangeGroup() const { return m_group; }
+    // Looks the log's range group up again (after the rules replaced it).
+    void AttachRangeGroup();
+
+private:
+    void DetachRangeGroup();
+
+    CDSCtrlRangePanel* m_panel;   // not owned
+    CDataSource* m_source;        // not owned
+};
+
+// One range without further levels, for example a lap.
+class CDSCtrlSecondaryRow : public CDSCtrlRow {
+public:
+    CDSCtrlSecondaryRow(CDSCtrlSelectionRow* fileRow, CRange* range);
+
+    CDSCtrlSecondaryRow* AsSecondaryRow() override { return this; }
+    CRange* GetRange(unsigned flags) override;
+    CRange* FindRange(unsigned flags) override { return GetRange(flags); }
+    CRange* FirstEnabledRange(bool backward) override;
+    int CollectRanges(std::vector<CRange*>& ranges) override;
+    bool IsEnabled() override { return m_enabled; }
+    void SetEnabled(bool enabled) { m_enabled = enabled; }
+
+private:
+    bool m_enabled;
+};

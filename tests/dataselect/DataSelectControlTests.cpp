@@ -1,0 +1,337 @@
+// The data-select control of a circuit session under Xvfb: logs built by the
+// test open through the control's message, their outings and laps (from the
+// shipped circuit profile's rules) appear as list rows, and the Main,
+// Reference and Overlay selections reach the panels' range-list ports. The
+// rows and ports never keep a range the rules delete.
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include "AnalysisTestSupport.h"
+#include "LdTestFile.h"
+#include "LdTestUnits.h"
+#include "analysis/channels/SessionChannelProfile.h"
+#include "analysis/profile/DelvarProfile.h"
+#include "core/AppContext.h"
+#include "core/TextConversion.h"
+#include "data/Channel.h"
+#include "data/DataLayer.h"
+#include "data/DataSource.h"
+#include "data/DataTypeRegistry.h"
+#include "data/IDataArray.h"
+#include "data/markers/Range.h"
+#include "data/markers/RangeBlock.h"
+#include "data/markers/RangeGroup.h"
+#include "data/markers/RangeList.h"
+#include "dataselect/DSCtrlRangePanel.h"
+#include "dataselect/DSCtrlRow.h"
+#include "dataselect/DataSelectControl.h"
+#include "display/controls/ControlContainer.h"
+#include "display/ports/DataPort.h"
+#include "markers/profile/ProfileFile.h"
+
+namespace {
+
+// Beacon groups at these word indexes of a 10 Hz beacon channel: laps of
+// about 2, 1 and 3 seconds.
+constexpr int kBeaconWords[] = {0, 20, 30, 60};
+
+LdTestChannel Channel(int16_t id, const char* name, std::vector<int16_t> samples)
+{
+    LdTestChannel c;
+    c.id = id;
+    c.name = name;
+    c.rate = 10;
+    c.samples = std::move(samples);
+    return c;
+}
+
+std::string CircuitLog()
+{
+    std::vector<int16_t> beacons(80, 0);
+    uint32_t count = 0;
+    for (int at : kBeaconWords) {
+        const std::vector<int16_t> words = BeaconWords(++count, static_cast<uint16_t>(at * 100), 1);
+        std::copy(words.begin(), words.end(), beacons.begin() + at);
+    }
+    LdTestLog log;
+    log.venue = "Spa";
+    log.venueSection = false;
+    log.channels = {Channel(1, "Speed", std::vector<int16_t>(200, 50)), Channel(110, "Beacon", beacons)};
+    return LdTestFile(log).Bytes();
+}
+
+std::wstring ItemText(HWND list, int item, int column)
+{
+    wchar_t text[128] = {};
+    LVITEMW entry = {};
+    entry.iSubItem = column;
+    entry.pszText = text;
+    entry.cchTextMax = 128;
+    SendMessageW(list, LVM_GETITEMTEXTW, item, reinterpret_cast<LPARAM>(&entry));
+    return text;
+}
+
+std::vector<std::wstring> Column(HWND list, int column)
+{
+    std::vector<std::wstring> texts;
+    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) texts.push_back(ItemText(list, i, column));
+    return texts;
+}
+
+std::vector<std::wstring> Names(const CRangeList* list)
+{
+    std::vector<std::wstring> names;
+    if (list)
+        for (CRange* range : *list) names.push_back(range->GetName());
+    return names;
+}
+
+class DataSelectControlTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        GetAppContext()->SetDataTypeRegistry(&registry);
+        spaPath = logs.WriteFile(L"spa.ld", CircuitLog());
+        monzaPath = logs.WriteFile(L"monza.ld", CircuitLog());
+        // The shipped circuit profile, copied beside the test program.
+        CDelvarProfile* profile = fixture.session->GetProfile();
+        ASSERT_NE(profile, nullptr);
+        if (profile->GetDataViews().empty())
+            ASSERT_TRUE(profile->Initialise(fixture.session.Get(),
+                                            MakeProfileFilePath(tstring((ProgramFolder() + L"\\Profiles").c_str()), L"Circuit", L"en")))
+                << ToUtf8(profile->GetLoadMessage());
+        channels = fixture.session->GetChannelProfile(true);
+        channels->SetQuantityMgr(units.Release());
+        control = std::make_unique<CDataSelectControl>(fixture.session.Get());
+        ASSERT_TRUE(control->Create(nullptr, RECT{0, 0, 400, 300}));
+        control->AddProfilePanels();
+        laps = control->FindPanel(L"Laps");
+        ASSERT_NE(laps, nullptr);
+    }
+    void TearDown() override
+    {
+        control.reset();
+        fixture.session = nullptr;
+        PumpMessagesForNotifier();
+        GetAppContext()->SetDataTypeRegistry(nullptr);
+    }
+    void Open(const std::vector<std::wstring>& paths)
+    {
+        std::vector<tstring> files;
+        for (const std::wstring& path : paths) files.push_back(tstring(path.c_str()));
+        control->OpenLogFiles(files);
+        PumpMessagesForNotifier();
+    }
+    // The range list a component bound to the panel's port would read.
+    CRangeList* PortList(CDSCtrlRangePanel* panel, const char* name)
+    {
+        CDataPort* port = nullptr;
+        if (!panel->GetPortSource()->FindPort(name, &port)) return nullptr;
+        CRangeList* list = nullptr;
+        static_cast<CRLDataPort*>(port)->GetValue(&list);
+        return list;
+    }
+    // The seconds between consecutive beacons as the log reader times them.
+    std::vector<double> LapSeconds(CDataSource* source)
+    {
+        std::vector<double> seconds;
+        CChannel* channel = source->GetLayer(tstring())->FindChannel(CQualifiedName("Beacon (Internal)"));
+        IDataArray* array = nullptr;
+        if (!channel || channel->GetDataArray(nullptr, &array) != 0 || !array) return seconds;
+        for (uint32_t i = 1; i < array->GetCount(); ++i)
+            seconds.push_back((array->GetSampleTime(i) - array->GetSampleTime(i - 1)) / 1e6);
+        array->Release();
+        return seconds;
+    }
+    void SelectItem(HWND list, int item)
+    {
+        LVITEMW state = {};
+        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(list, LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&state));
+    }
+    void PressKey(HWND list, WPARAM key)
+    {
+        SendMessageW(list, WM_KEYDOWN, key, 0);
+        SendMessageW(list, WM_KEYUP, key, 0xC0000000);
+    }
+
+    CDataTypeRegistry registry;
+    TempFolder folder;
+    TempFolder logs;
+    SessionFixture fixture{folder, L"Circuit"};
+    LdTestUnits units;
+    CSessionChannelProfile* channels = nullptr;
+    std::unique_ptr<CDataSelectControl> control;
+    CDSCtrlRangePanel* laps = nullptr;
+    std::wstring spaPath, monzaPath;
+};
+
+} // namespace
+
+TEST_F(DataSelectControlTest, OneTabPerDataViewOfTheProfile)
+{
+    ASSERT_EQ(control->GetPanelCount(), 2);
+    EXPECT_EQ(control->GetPanel(0)->GetName(), L"Laps");
+    EXPECT_EQ(control->GetPanel(1)->GetName(), L"Outings");
+    EXPECT_EQ(SendMessageW(control->GetTabs(), TCM_GETITEMCOUNT, 0, 0), 2);
+    EXPECT_EQ(control->GetActivePanel(), laps);
+    EXPECT_TRUE(IsWindowVisible(laps->GetWindow()));
+    EXPECT_FALSE(IsWindowVisible(control->FindPanel(L"Outings")->GetWindow()));
+    // The nine ports a worksheet binds to by name (cursor, datum and zoom
+    // are not offered yet).
+    for (const char* name : {"Main", "Main.All", "Reference", "Reference.All", "Overlay", "Overlay.All"})
+        EXPECT_NE(PortList(laps, name), nullptr) << name;
+}
+
+TEST_F(DataSelectControlTest, AnOpenedLogShowsItsOutingAndLapsAndTheFastestLapBecomesMain)
+{
+    Open({spaPath});
+    ASSERT_EQ(control->GetDataSources().size(), 1u);
+    CDataSource* source = control->GetDataSources().front();
+    EXPECT_TRUE(channels->ContainsFile(spaPath));
+
+    const std::vector<double> seconds = LapSeconds(source);
+    ASSERT_EQ(seconds.size(), 3u);
+    HWND list = laps->GetListView();
+    EXPECT_EQ(Column(list, kNameColumn), (std::vector<std::wstring>{L"Outing 1", L"Lap 1", L"Lap 2", L"Lap 3"}));
+    for (int lap = 0; lap < 3; ++lap) {
+        CRange* range = laps->GetListRow(lap + 1)->GetRowRange();
+        ASSERT_NE(range, nullptr);
+        EXPECT_NEAR(range->GetDuration() / 1e6, seconds[lap], 1e-3) << lap;
+    }
+    // The shortest lap is main on load; Main.All is every lap of its group.
+    const size_t fastest = std::min_element(seconds.begin(), seconds.end()) - seconds.begin();
+    const std::wstring fastestName = L"Lap " + std::to_wstring(fastest + 1);
+    EXPECT_EQ(Names(PortList(laps, "Main")), std::vector<std::wstring>{fastestName});
+    EXPECT_EQ(Names(PortList(laps, "Main.All")), (std::vector<std::wstring>{L"Lap 1", L"Lap 2", L"Lap 3"}));
+    EXPECT_TRUE(Names(PortList(laps, "Reference")).empty());
+    EXPECT_EQ(ItemText(list, static_cast<int>(fastest) + 1, kPortColumn), L"M");
+    EXPECT_EQ(control->GetMainRange()->GetName(), fastestName);
+
+    // The outings view lists the outing as a group without lap rows.
+    HWND outings = control->FindPanel(L"Outings")->GetListView();
+    EXPECT_EQ(Column(outings, kNameColumn), std::vector<std::wstring>{L"Outing 1"});
+}
+
+TEST_F(DataSelectControlTest, KeysInTheListChooseMainReferenceAndOverlays)
+{
+    Open({spaPath});
+    HWND list = laps->GetListView();
+    SetFocus(list);
+    const struct {
+        int item;
+        WPARAM key;
+        std::vector<std::wstring> main, reference, overlay;
+    } steps[] = {
+        {3, 'M', {L"Lap 3"}, {}, {}},
+        {1, 'R', {L"Lap 3"}, {L"Lap 1"}, {}},
+        {1, 'R', {L"Lap 3"}, {}, {}},   // the current reference again clears it
+        {2, 'O', {L"Lap 3"}, {}, {L"Lap 2"}},
+        {1, 'O', {L"Lap 3"}, {}, {L"Lap 2", L"Lap 1"}},
+        {2, 'O', {L"Lap 3"}, {}, {L"Lap 1"}},   // a second time takes it out
+        {0, 'M', {L"Lap 3"}, {}, {L"Lap 1"}},   // the outing row is no range
+        {1, VK_RETURN, {L"Lap 1"}, {}, {L"Lap 1"}},
+    };
+    for (const auto& step : steps) {
+        SelectItem(list, step.item);
+        PressKey(list, step.key);
+        EXPECT_EQ(Names(PortList(laps, "Main")), step.main) << step.item << " " << step.key;
+        EXPECT_EQ(Names(PortList(laps, "Reference")), step.reference) << step.item << " " << step.key;
+        EXPECT_EQ(Names(PortList(laps, "Overlay")), step.overlay) << step.item << " " << step.key;
+    }
+    EXPECT_EQ(ItemText(list, 1, kPortColumn), L"MO");
+    // Next and previous walk the laps through the Main range-list port.
+    CRLDataPort* main = control->GetRangeListPort(kMainPort);
+    ASSERT_NE(main, nullptr);
+    main->SelectNextRange();
+    EXPECT_EQ(Names(PortList(laps, "Main")), std::vector<std::wstring>{L"Lap 2"});
+    main->SelectNextRange();
+    main->SelectNextRange();   // nothing after the last lap of a circuit log
+    EXPECT_EQ(Names(PortList(laps, "Main")), std::vector<std::wstring>{L"Lap 3"});
+    main->SelectPreviousRange();
+    EXPECT_EQ(Names(PortList(laps, "Main")), std::vector<std::wstring>{L"Lap 2"});
+    main->SelectRange(laps->GetListRow(1)->GetRowRange());
+    EXPECT_EQ(Names(PortList(laps, "Main")), std::vector<std::wstring>{L"Lap 1"});
+}
+
+TEST_F(DataSelectControlTest, RulesThatRebuildTheLapsLeaveNoStaleRangeAndTheSelectionComesBackByName)
+{
+    Open({spaPath});
+    HWND list = laps->GetListView();
+    SetFocus(list);
+    SelectItem(list, 3);
+    PressKey(list, 'M');
+    SelectItem(list, 1);
+    PressKey(list, 'O');
+    CRange* oldMain = control->GetMainRange();
+    ASSERT_NE(oldMain, nullptr);
+
+    CDataLayer* layer = control->GetDataSources().front()->GetLayer(tstring());
+    fixture.session->GetProfile()->ApplyRangeRules(layer->GetRangeBlock());
+    // The old ranges are gone at once: no port or row holds them, even before
+    // the change reaches the panel through the message loop.
+    for (const char* name : {"Main", "Main.All", "Overlay"})
+        for (CRange* range : *PortList(laps, name)) EXPECT_NE(range, oldMain) << name;
+    for (CDSCtrlRow* row : laps->GetSelectionRows().front()->GetChildren())
+        for (CDSCtrlRow* lap : row->GetChildren()) EXPECT_NE(lap->GetRowRange(), oldMain);
+
+    PumpMessagesForNotifier();
+    EXPECT_EQ(Column(list, kNameColumn), (std::vector<std::wstring>{L"Outing 1", L"Lap 1", L"Lap 2", L"Lap 3"}));
+    EXPECT_EQ(Names(PortList(laps, "Main")), std::vector<std::wstring>{L"Lap 3"});
+    EXPECT_EQ(Names(PortList(laps, "Overlay")), std::vector<std::wstring>{L"Lap 1"});
+    CRange* newMain = control->GetMainRange();
+    ASSERT_NE(newMain, nullptr);
+    const auto& current = newMain->GetRangeGroup()->GetRanges();
+    EXPECT_NE(std::find(current.begin(), current.end(), newMain), current.end());
+    EXPECT_EQ(laps->GetListRow(3)->GetRowRange(), newMain);
+}
+
+TEST_F(DataSelectControlTest, OpeningTwiceOrAMissingFileAndClosing)
+{
+    Open({spaPath, logs.File(L"missing.ld"), spaPath});
+    Open({spaPath});
+    ASSERT_EQ(control->GetDataSources().size(), 1u);
+    Open({monzaPath});
+    ASSERT_EQ(control->GetDataSources().size(), 2u);
+    // The most recent log first; both logs' outings share the list.
+    EXPECT_EQ(control->GetDataSources().front()->GetPath(), monzaPath);
+    EXPECT_EQ(SendMessageW(laps->GetListView(), LVM_GETITEMCOUNT, 0, 0), 8);
+    ASSERT_EQ(laps->GetSelectionRows().size(), 2u);
+    EXPECT_EQ(laps->GetSelectionRows().front()->GetPath(), monzaPath);
+
+    // Closing the log that holds main moves main to the other log's fastest lap.
+    CDataSource* monza = control->GetDataSources().front();
+    ASSERT_EQ(control->GetMainRange()->GetDataSource(), monza);
+    control->CloseDataSource(monza);
+    EXPECT_FALSE(channels->ContainsFile(monzaPath));
+    ASSERT_NE(control->GetMainRange(), nullptr);
+    EXPECT_EQ(control->GetMainRange()->GetDataSource()->GetPath(), spaPath);
+    EXPECT_EQ(SendMessageW(laps->GetListView(), LVM_GETITEMCOUNT, 0, 0), 4);
+
+    control->CloseAllDataSources();
+    EXPECT_TRUE(control->GetDataSources().empty());
+    EXPECT_FALSE(channels->ContainsFile(spaPath));
+    EXPECT_TRUE(channels->GetAttachedLogs().empty());
+    EXPECT_EQ(control->GetMainRange(), nullptr);
+    EXPECT_TRUE(Names(PortList(laps, "Main.All")).empty());
+    EXPECT_EQ(SendMessageW(laps->GetListView(), LVM_GETITEMCOUNT, 0, 0), 0);
+}
+
+TEST_F(DataSelectControlTest, WorksheetComponentsReachThePanelsPortsByName)
+{
+    Open({spaPath});
+    IControlContainer* root = fixture.session->GetControlRoot();
+    ASSERT_NE(root, nullptr);
+    CDataPortRef main(L"Laps", "Main", kRangeListPort);
+    ASSERT_TRUE(main.Connect(root, nullptr));
+    CRangeList* list = nullptr;
+    static_cast<CRLDataPort*>(main.GetPort())->GetValue(&list);
+    EXPECT_EQ(Names(list), Names(PortList(laps, "Main")));
+    EXPECT_FALSE(Names(list).empty());
+    main.Disconnect(nullptr);
+    // A second panel of a name the container holds is refused.
+    EXPECT_EQ(control->AddPanel(control->GetSession()->GetProfile()->FindDataView(L"Laps")), nullptr);
+}
