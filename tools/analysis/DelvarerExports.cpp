@@ -15,6 +15,7 @@
 #include "display/DisplayLibrary.h"
 #include "platform/ModuleInstance.h"
 #include "platform/PlatformLibrary.h"
+#include "tdgraph/TdGraphLibrary.h"
 #include "ui/UiLibrary.h"
 
 namespace {
@@ -39,6 +40,8 @@ extern "C" int __cdecl VxlInitialisePlugin(IAppContext* context)
         UiInitialise();
         DataInitialise();
         DisplayInitialise();
+        // The components the profile's Add commands can make.
+        TdGraphInitialise();
         AnalysisInitialise();
         // Worksheets hold their components from now on.
         SetWorksheetFactory(GetDisplayWorksheetFactory());
@@ -90,6 +93,7 @@ extern "C" int __cdecl VxlFinalisePlugin()
     SetAppContext(nullptr);
     SetWorksheetFactory(nullptr);
     AnalysisFinalise();
+    TdGraphFinalise();
     DisplayFinalise();
     DataFinalise();
     UiFinalise();
