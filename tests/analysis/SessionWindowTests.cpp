@@ -535,6 +535,18 @@ TEST_F(DisplaySessionTest, AddingAWorkbookAsksForAFreeNameUntilOneIsGivenOrTheUs
     EXPECT_FALSE(session->AddWorkbookWithDialog());
     cancel.join();
     EXPECT_EQ(2, session->GetWorkbooks()->GetCount());
+
+    // The profile's "New Work&book" command asks the same way.
+    std::thread named([] {
+        HWND dialog = WaitForDialog(L"Add New Workbook", true);
+        if (!dialog) return;
+        SendMessageW(FindEdit(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Outings"));
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_TRUE(session->GetProfile()->ExecuteAction(profile_cmd::kNewWorkbook));
+    named.join();
+    EXPECT_EQ(3, session->GetWorkbooks()->GetCount());
+    EXPECT_EQ(L"Outings", session->GetActiveWorkbook()->GetName());
 }
 
 // The real plug-in, loaded by the host's plug-in manager and shown by the
