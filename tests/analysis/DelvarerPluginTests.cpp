@@ -64,6 +64,8 @@ TEST(DelvarerLibrary, CarriesTheResourcesOfTheLibrariesItLinks)
     } strings[] = {
         {"core", 7011, L"Vexlo Analysis Files (*.vxlanl)|*.vxlanl|"},
         {"core", 6231, L"Dial"},
+        {"core", 11131, L"Channels"},
+        {"display", 11074, L"&Add"},
         {"data", 1026, L"Filtered By: %s"},
         {"maths", 1153, L"OK"},
         {"display", 6401, L"Delete Component"},
