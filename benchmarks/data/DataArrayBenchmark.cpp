@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BestTime.h"
+#include "data/DataArrays.h"
 #include "data/DataTypeRegistry.h"
 #include "data/IDataArray.h"
 
@@ -70,6 +71,7 @@ ComPtr<IFloatDataArray> MakeFloatArray(const CDataTypeRegistry& registry, double
     DataArrayDesc description;
     description.rate = rate;
     description.count = static_cast<int32_t>(count);
+    description.startTime = 0.0;
     description.endTime = end;
     ComPtr<IDataArray> array;
     type->CreateArray(&description, &array);
@@ -155,6 +157,41 @@ int main()
         g_sink = sum;
     });
     Report("linear interpolation at 1,000,000 times", lookupArray, lookupLoop);
+
+    // The same over logged words read in place, beside a plain loop over the
+    // words that scales the two samples it reads.
+    ComPtr<IFloatDataArray> viewed = MakeFloatArray(registry, kRate, 0, span);
+    auto* viewing = dynamic_cast<CFloatDataArray*>(viewed.Get());
+    if (viewing && viewing->ViewRawSamples(block, nullptr)) {
+        viewed->SetInterpolation(kInterpolateLinear);
+        const double viewedArray = Milliseconds([&] {
+            double sum = 0.0;
+            for (double t : times) {
+                float v;
+                if (viewed->GetValueAtTime(t, v)) sum += v;
+            }
+            g_sink = sum;
+        });
+        const double viewedLoop = Milliseconds([&] {
+            const double scale = powf(10.0f, -static_cast<float>(block.decimalExponent));
+            auto at = [&](int64_t i) {
+                const int r = std::clamp<int>(raw[i], block.minimum, block.maximum);
+                return static_cast<float>((static_cast<double>(block.multiplier) * r / block.divisor) * scale +
+                                          block.offset);
+            };
+            double sum = 0.0;
+            for (double t : times) {
+                const double position = t * kRate / kMicroseconds;
+                const int64_t low = static_cast<int64_t>(std::floor(position));
+                const int64_t high = static_cast<int64_t>(std::ceil(position));
+                if (high >= static_cast<int64_t>(kSamples)) continue;
+                const float a = at(low);
+                sum += static_cast<float>(a + (at(high) - a) * (position - low));
+            }
+            g_sink = sum;
+        });
+        Report("the same over logged words read in place", viewedArray, viewedLoop);
+    }
 
     // Minimum and maximum over every valid sample (the cache made stale first).
     const double minMaxArray = Milliseconds([&] {

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace dataarray {
@@ -128,27 +129,200 @@ void CRawScaler::Decode(const int16_t* words, size_t count, float* values) const
     for (; i < count; ++i) values[i] = (*this)(words[i]);
 }
 
-void DecodeRaw(const CRawScaler& scaler, const int16_t* words, size_t count, float* values, size_t run)
+namespace {
+
+// The fitted forms' arithmetic, sixteen words at a time with AVX2 or eight
+// with SSE2; each returns how many words it did. No fused multiply-add, so
+// every lane rounds the same way in either instruction set.
+struct FittedTerms {
+    int16_t minimum, maximum;
+    float k, o;                  // single precision: x * k + o
+    double a, b, c, offset;      // double: ((x * a) * b) * c + offset
+};
+
+__attribute__((target("avx2"))) size_t SingleAvx2(const int16_t* words, size_t count, float* values,
+                                                  const FittedTerms& t)
 {
-    if (std::max(count, run) <= kRawValueCount) {
-        scaler.Decode(words, count, values);
-        return;
+    const __m256i low = _mm256_set1_epi16(t.minimum);
+    const __m256i high = _mm256_set1_epi16(t.maximum);
+    const __m256 k = _mm256_set1_ps(t.k);
+    const __m256 o = _mm256_set1_ps(t.o);
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + i));
+        raw = _mm256_min_epi16(_mm256_max_epi16(raw, low), high);
+        const __m256 first = _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm256_castsi256_si128(raw)));
+        const __m256 second = _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm256_extracti128_si256(raw, 1)));
+        _mm256_storeu_ps(values + i, _mm256_add_ps(_mm256_mul_ps(first, k), o));
+        _mm256_storeu_ps(values + i + 8, _mm256_add_ps(_mm256_mul_ps(second, k), o));
     }
-    // Reused storage: a fresh table would cost its pages' first touches.
+    return i;
+}
+
+size_t SingleSse2(const int16_t* words, size_t count, float* values, const FittedTerms& t)
+{
+    const __m128i low = _mm_set1_epi16(t.minimum);
+    const __m128i high = _mm_set1_epi16(t.maximum);
+    const __m128 k = _mm_set1_ps(t.k);
+    const __m128 o = _mm_set1_ps(t.o);
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i));
+        raw = _mm_min_epi16(_mm_max_epi16(raw, low), high);
+        const __m128 first = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(raw, raw), 16));
+        const __m128 second = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpackhi_epi16(raw, raw), 16));
+        _mm_storeu_ps(values + i, _mm_add_ps(_mm_mul_ps(first, k), o));
+        _mm_storeu_ps(values + i + 4, _mm_add_ps(_mm_mul_ps(second, k), o));
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) inline __m128 DoubleFour(__m128i four, const FittedTerms& t)
+{
+    const __m256d x = _mm256_cvtepi32_pd(four);
+    const __m256d scaled = _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(x, _mm256_set1_pd(t.a)), _mm256_set1_pd(t.b)),
+                                         _mm256_set1_pd(t.c));
+    return _mm256_cvtpd_ps(_mm256_add_pd(scaled, _mm256_set1_pd(t.offset)));
+}
+
+__attribute__((target("avx2"))) size_t DoubleAvx2(const int16_t* words, size_t count, float* values,
+                                                  const FittedTerms& t)
+{
+    const __m256i low = _mm256_set1_epi16(t.minimum);
+    const __m256i high = _mm256_set1_epi16(t.maximum);
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + i));
+        raw = _mm256_min_epi16(_mm256_max_epi16(raw, low), high);
+        const __m256i first = _mm256_cvtepi16_epi32(_mm256_castsi256_si128(raw));
+        const __m256i second = _mm256_cvtepi16_epi32(_mm256_extracti128_si256(raw, 1));
+        _mm_storeu_ps(values + i, DoubleFour(_mm256_castsi256_si128(first), t));
+        _mm_storeu_ps(values + i + 4, DoubleFour(_mm256_extracti128_si256(first, 1), t));
+        _mm_storeu_ps(values + i + 8, DoubleFour(_mm256_castsi256_si128(second), t));
+        _mm_storeu_ps(values + i + 12, DoubleFour(_mm256_extracti128_si256(second, 1), t));
+    }
+    return i;
+}
+
+size_t DoubleSse2(const int16_t* words, size_t count, float* values, const FittedTerms& t)
+{
+    const __m128i low = _mm_set1_epi16(t.minimum);
+    const __m128i high = _mm_set1_epi16(t.maximum);
+    const __m128d a = _mm_set1_pd(t.a), b = _mm_set1_pd(t.b), c = _mm_set1_pd(t.c), o = _mm_set1_pd(t.offset);
+    auto two = [&](__m128i raw) {
+        return _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(_mm_mul_pd(_mm_mul_pd(_mm_cvtepi32_pd(raw), a), b), c), o));
+    };
+    auto four = [&](__m128i raw) {
+        return _mm_movelh_ps(two(raw), two(_mm_shuffle_epi32(raw, _MM_SHUFFLE(1, 0, 3, 2))));
+    };
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i));
+        raw = _mm_min_epi16(_mm_max_epi16(raw, low), high);
+        _mm_storeu_ps(values + i, four(_mm_srai_epi32(_mm_unpacklo_epi16(raw, raw), 16)));
+        _mm_storeu_ps(values + i + 4, four(_mm_srai_epi32(_mm_unpackhi_epi16(raw, raw), 16)));
+    }
+    return i;
+}
+
+using FittedBody = size_t (*)(const int16_t*, size_t, float*, const FittedTerms&);
+
+// The last few words go through the same body from a padded copy, so the
+// arithmetic checked over every raw value is the only one used.
+void RunFitted(FittedBody body, const FittedTerms& terms, const int16_t* words, size_t count, float* values)
+{
+    const size_t done = body(words, count, values, terms);
+    if (done == count) return;
+    int16_t paddedWords[16] = {};
+    float paddedValues[16];
+    std::copy(words + done, words + count, paddedWords);
+    body(paddedWords, 16, paddedValues, terms);
+    std::copy(paddedValues, paddedValues + (count - done), values + done);
+}
+
+const std::vector<int16_t>& EveryRawValue()
+{
     thread_local std::vector<int16_t> every;
-    thread_local std::vector<float> table;
-    thread_local std::optional<CRawScaler> tabled;
     if (every.empty()) {
         every.resize(kRawValueCount);
         for (int raw = INT16_MIN; raw <= INT16_MAX; ++raw) every[raw - INT16_MIN] = static_cast<int16_t>(raw);
-        table.resize(kRawValueCount);
     }
-    if (!tabled || !(*tabled == scaler)) {
-        scaler.Decode(every.data(), kRawValueCount, table.data());
-        tabled = scaler;
+    return every;
+}
+
+}  // namespace
+
+// One scaling's decoder, chosen once by decoding every raw value both ways.
+class CFittedDecoder {
+public:
+    explicit CFittedDecoder(const CRawScaler& scaler) : m_scaler(scaler)
+    {
+        const std::vector<int16_t>& every = EveryRawValue();
+        thread_local std::vector<float> reference(kRawValueCount);
+        thread_local std::vector<float> candidate(kRawValueCount);
+        scaler.Decode(every.data(), kRawValueCount, reference.data());
+        const double slope = scaler.m_multiplier / scaler.m_divisor * scaler.m_scale;
+        m_terms = {static_cast<int16_t>(scaler.m_minimum), static_cast<int16_t>(scaler.m_maximum),
+                   static_cast<float>(slope), static_cast<float>(scaler.m_offset), slope, 1.0, 1.0, scaler.m_offset};
+        const bool avx2 = HasAvx2();
+        const FittedTerms reciprocal = [&] {
+            FittedTerms t = m_terms;
+            t.a = scaler.m_multiplier;
+            t.b = 1.0 / scaler.m_divisor;
+            t.c = scaler.m_scale;
+            return t;
+        }();
+        const std::pair<FittedBody, FittedTerms> forms[] = {
+            {avx2 ? SingleAvx2 : SingleSse2, m_terms},
+            {avx2 ? DoubleAvx2 : DoubleSse2, m_terms},
+            {avx2 ? DoubleAvx2 : DoubleSse2, reciprocal},
+        };
+        for (const auto& [body, terms] : forms) {
+            RunFitted(body, terms, every.data(), kRawValueCount, candidate.data());
+            if (std::memcmp(candidate.data(), reference.data(), kRawValueCount * sizeof(float)) == 0) {
+                m_body = body;
+                m_terms = terms;
+                return;
+            }
+        }
+        m_table = reference;
     }
-    const float* lookup = table.data() - INT16_MIN;
-    for (size_t i = 0; i < count; ++i) values[i] = lookup[words[i]];
+
+    bool Fits(const CRawScaler& scaler) const { return m_scaler == scaler; }
+
+    void Decode(const int16_t* words, size_t count, float* values) const
+    {
+        if (m_body) {
+            RunFitted(m_body, m_terms, words, count, values);
+            return;
+        }
+        const float* lookup = m_table.data() - INT16_MIN;
+        for (size_t i = 0; i < count; ++i) values[i] = lookup[words[i]];
+    }
+
+private:
+    CRawScaler m_scaler;
+    FittedBody m_body = nullptr;
+    FittedTerms m_terms{};
+    std::vector<float> m_table;   // every raw value's float, where no arithmetic fits
+};
+
+void DecodeRaw(const CRawScaler& scaler, const int16_t* words, size_t count, float* values, size_t run)
+{
+    constexpr size_t kFittedKept = 32;
+    thread_local std::vector<std::unique_ptr<CFittedDecoder>> fitted;
+    auto found = std::find_if(fitted.begin(), fitted.end(), [&](const auto& d) { return d->Fits(scaler); });
+    if (found == fitted.end()) {
+        if (std::max(count, run) <= kRawValueCount) {
+            scaler.Decode(words, count, values);
+            return;
+        }
+        if (fitted.size() == kFittedKept) fitted.pop_back();
+        fitted.insert(fitted.begin(), std::make_unique<CFittedDecoder>(scaler));
+    } else {
+        std::rotate(fitted.begin(), found, found + 1);
+    }
+    fitted.front()->Decode(words, count, values);
 }
 
 } // namespace dataarray

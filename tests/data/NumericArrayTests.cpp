@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <vector>
 
 #include "ArrayTestSupport.h"
@@ -374,6 +376,50 @@ TEST_F(NumericArray, LongRawBlocksScaleLikeShortOnes)
         float value = 0.0f;
         EXPECT_TRUE(floats->GetValue(i, value));
         EXPECT_FLOAT_EQ(value, expected) << "sample " << i;
+    }
+}
+
+// Long runs are decoded by arithmetic fitted to each scaling (or a table):
+// every raw value, in long and short runs and in every lane and tail, must
+// give the very float of the plain formula, bit for bit. More scalings than
+// are kept, twice over, so fitted decoders are also dropped and made again.
+TEST_F(NumericArray, FittedDecodeGivesThePlainFormulasFloatsBitForBit)
+{
+    struct Scaling {
+        int16_t minimum, maximum, exponent, multiplier, divisor, offset;
+    } scalings[] = {
+        {INT16_MIN, INT16_MAX, 0, 1, 1, 0},   {-20000, 20000, 1, 3, 7, 12},  {INT16_MIN, INT16_MAX, 2, 1, 10, 0},
+        {-20000, 25000, -1, 9, 5, 32},        {-5000, 5000, 3, -7, 3, -100}, {INT16_MIN, INT16_MAX, 0, 1, -1, 0},
+        {INT16_MIN, INT16_MAX, 4, 13, 1024, 5}, {-100, 30000, 1, 1, 1, 1},   {INT16_MIN, INT16_MAX, 5, 1, 3, 0},
+        {0, 1000, 0, 2, 1, -7},
+    };
+    std::vector<int16_t> every(65536 + 13);  // every raw value, then a tail
+    for (size_t i = 0; i < every.size(); ++i) every[i] = static_cast<int16_t>(INT16_MIN + static_cast<int>(i % 65536));
+    const std::vector<int16_t> few(every.begin() + 40000, every.begin() + 40023);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Scaling& c : scalings) {
+            const double scale = powf(10.0f, -static_cast<float>(c.exponent));
+            for (const std::vector<int16_t>* raw : {static_cast<const std::vector<int16_t>*>(&every), &few}) {
+                const RawSampleBlock block = Block(*raw, c.minimum, c.maximum, c.exponent, c.multiplier, c.divisor,
+                                                   c.offset);
+                const uint32_t count = static_cast<uint32_t>(raw->size());
+                auto floats = MakeTestArray<IFloatDataArray>(registry, kFloatTypeName, 10.0, static_cast<int>(count));
+                ASSERT_TRUE(floats->SetRawSamples(block));
+                float* values = nullptr;
+                uint32_t got = 0;
+                floats->GetBuffer(&values, nullptr, &got);
+                ASSERT_EQ(got, count);
+                for (uint32_t i = 0; i < count; ++i) {
+                    const int clamped = std::clamp<int>((*raw)[i], c.minimum, c.maximum);
+                    const float expected =
+                        static_cast<float>((static_cast<double>(c.multiplier) * clamped / c.divisor) * scale + c.offset);
+                    ASSERT_EQ(std::bit_cast<uint32_t>(values[i]), std::bit_cast<uint32_t>(expected))
+                        << "scaling " << (&c - scalings) << ", raw " << (*raw)[i] << ": " << values[i] << " for "
+                        << expected;
+                }
+                floats->SetModified(values, 0);
+            }
+        }
     }
 }
 

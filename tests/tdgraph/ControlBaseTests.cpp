@@ -5,7 +5,10 @@
 
 #include <algorithm>
 
+#include "../ui/RealInput.h"
 #include "GraphFixture.h"
+#include "ui/actions/ActionList.h"
+#include "ui/actions/VxlAction.h"
 #include "core/chunks/MemBlobChunkReader.h"
 #include "core/chunks/MemBlobChunkWriter.h"
 #include "tdgraph/axes/RangeAxis.h"
@@ -267,4 +270,41 @@ TEST_F(GraphBase, DistanceModeWithoutADistanceChannelDrawsNoTraceAndSaysSo)
     sheet->SetTimeDistanceMode(0);
     { CGraphPicture back(graph); }
     EXPECT_NE(nullptr, dynamic_cast<CXYTimeAxis*>(graph->GetRangeAxis()));
+}
+
+TEST_F(GraphBase, TheLegendActionFollowsTheSettingAndTheLKey)
+{
+    CVxlAction* legend = graph->GetActions()->FindAction(tdgraph::kCmdShowDataLegend);
+    ASSERT_NE(nullptr, legend);
+    EXPECT_STREQ(L"Show Channel &Legend", legend->GetLabel());
+    EXPECT_TRUE(legend->IsChecked());
+    // The graph has no colour legend: no colour-band actions.
+    EXPECT_EQ(nullptr, graph->GetActions()->FindAction(tdgraph::kCmdShowColorLegend));
+    EXPECT_EQ(nullptr, graph->GetActions()->FindAction(tdgraph::kCmdHideAllColorBands));
+    graph->SetShowDataLegend(false);
+    EXPECT_FALSE(legend->IsChecked());
+    EXPECT_TRUE(graph->HandleAction(tdgraph::kCmdShowDataLegend));
+    EXPECT_TRUE(graph->GetShowDataLegend());
+    // L on the focused graph, through the session's accelerator step.
+    graph->SetFocus();
+    PressKeys({'L'});
+    for (int round = 0; round < 100 && graph->GetShowDataLegend(); ++round) {
+        MSG message{};
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (TranslateControlAccelerator(&message)) continue;
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+        ::Sleep(10);
+    }
+    EXPECT_FALSE(graph->GetShowDataLegend());
+    EXPECT_FALSE(legend->IsChecked());
+}
+
+TEST_F(GraphBase, ChannelMenuEntriesShowTheTitleAndTheRate)
+{
+    CChannel* speed = log.Add("Speed", 20, std::vector<float>(100, 1.0f));
+    CChannel* driver = log.AddText("Driver");
+    EXPECT_EQ(L"@Speed (20.000 Hz)", FormatChannelMenuText(speed, log.All()));
+    EXPECT_EQ(L"@Driver", FormatChannelMenuText(driver, log.All()));   // no data in the range
 }

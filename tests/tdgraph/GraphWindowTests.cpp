@@ -31,6 +31,26 @@ int ColumnOf(CXYRangeAxis* axis, double time)
     return r.left + Round((r.right - r.left) * (time - axis->GetViewMin()) / axis->GetViewSpan());
 }
 
+// A left-button drag between two client points at a person's pace, by
+// another thread (the window's thread pumps meanwhile); join it afterwards.
+std::thread Drag(HWND window, POINT from, POINT to)
+{
+    ::ClientToScreen(window, &from);
+    ::ClientToScreen(window, &to);
+    return std::thread([from, to] {
+        INPUT press[2] = {MouseAt(from), MouseAt(from, MOUSEEVENTF_LEFTDOWN)};
+        ::SendInput(2, press, sizeof(INPUT));
+        for (int step = 1; step <= 6; ++step) {
+            ::Sleep(30);
+            INPUT move = MouseAt(POINT{from.x + (to.x - from.x) * step / 6, from.y + (to.y - from.y) * step / 6});
+            ::SendInput(1, &move, sizeof(INPUT));
+        }
+        ::Sleep(30);
+        INPUT release = MouseAt(to, MOUSEEVENTF_LEFTUP);
+        ::SendInput(1, &release, sizeof(INPUT));
+    });
+}
+
 // Lays the graph out and paints it once.
 void Paint(CXYControl* graph)
 {
@@ -266,21 +286,7 @@ TEST_F(GraphWindow, PanesShareTheHeightAndSplittersMoveTheirEdges)
     const int from = c.top + h * 333 / 1000;
     const int to = from + 60;
     const int x = (panes->GetPlotRect().left + panes->GetPlotRect().right) / 2;
-    POINT a{x, from}, b{x, to};
-    ::ClientToScreen(graph->GetWindow(), &a);
-    ::ClientToScreen(graph->GetWindow(), &b);
-    std::thread hand([a, b] {
-        INPUT press[2] = {MouseAt(a), MouseAt(a, MOUSEEVENTF_LEFTDOWN)};
-        ::SendInput(2, press, sizeof(INPUT));
-        for (int step = 1; step <= 6; ++step) {
-            ::Sleep(30);
-            INPUT move = MouseAt(POINT{a.x, a.y + (b.y - a.y) * step / 6});
-            ::SendInput(1, &move, sizeof(INPUT));
-        }
-        ::Sleep(30);
-        INPUT release = MouseAt(b, MOUSEEVENTF_LEFTUP);
-        ::SendInput(1, &release, sizeof(INPUT));
-    });
+    std::thread hand = Drag(graph->GetWindow(), POINT{x, from}, POINT{x, to});
     const int expected = (to - c.top) * 1000 / h;
     const bool moved = PumpUntil([&] { return panes->GetGraphs()[0]->GetBoundEnd(0).GetPosition() == expected; });
     hand.join();
@@ -428,4 +434,355 @@ TEST_F(GraphWindow, CaptureOfTwoPanesWithTracesKeyAndCursor)
     std::wstring file(path);
     file = file.substr(0, file.find_last_of(L'\\') + 1) + L"tdgraph.bmp";
     EXPECT_TRUE(picture.Save(file.c_str()));
+}
+
+TEST_F(GraphWindow, AReferenceChosenLaterReachesTheTracesOfEveryPane)
+{
+    std::vector<float> values(1001);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i);
+    log.Add("Distance", 100, values);
+    log.Add("Speed", 100, std::vector<float>(1001, 7.0f));
+    CRange* lap1 = log.Lap(1e6, 4e6, L"Lap 1");
+    CRange* lap2 = log.Lap(4e6, 7e6, L"Lap 2");
+    CXYControl* graph = AddGraph(L"Graph", RECT{0, 0, 100, 100});
+    ASSERT_NE(nullptr, graph);
+    graph->AddGraph()->AddChannel(CQualifiedName("Distance"));
+    graph->AddGraph()->AddChannel(CQualifiedName("Speed"));
+    Show({lap1});
+    Paint(graph);
+    graph->GetRangeAxis()->SetMarkerValue(2e6, graph->GetCursor()->GetMarker());
+    Paint(graph);
+    auto rowOf = [&](int pane) { return graph->GetMainContainer()->GetGraphs()[pane]->GetKey().GetRows().front().get(); };
+    EXPECT_FALSE(rowOf(0)->hasCompared);
+    // Choosing a reference lap afterwards: every pane's trace compares with it.
+    data->SetReference({lap2});
+    Pump();
+    Paint(graph);
+    // The cursor 1 s into lap 1 (200), and 1 s into lap 2 (500).
+    EXPECT_TRUE(rowOf(0)->hasCompared);
+    EXPECT_EQ(L"200.00", rowOf(0)->a.text);
+    EXPECT_EQ(L"500.00", rowOf(0)->b.text);
+    EXPECT_EQ(L"7.00", rowOf(1)->b.text);
+    // And when the Main lap changes, the traces read the new lap.
+    data->SetMain({lap2});
+    data->SetReference({lap1});
+    Pump();
+    Paint(graph);
+    EXPECT_DOUBLE_EQ(4e6, graph->GetRangeAxis()->GetViewMin());
+    EXPECT_EQ(L"500.00", rowOf(0)->a.text);   // the cursor keeps its place in the lap
+    EXPECT_EQ(L"200.00", rowOf(0)->b.text);
+}
+
+TEST_F(GraphWindow, TheWheelZoomsAboutTheCentreAndTheViewIsOfferedAsZoom)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
+    CXYControl* graph = ShowChannels({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    Show({log.All()});
+    Paint(graph);
+    // Another component follows the graph's own "Zoom" port.
+    CDataPortRef follower(L"Book:Sheet:Graph", "Zoom", kRangePort);
+    ASSERT_TRUE(follower.Connect(&tree.root, nullptr));
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    const RECT& plot = graph->GetActiveGraph()->GetPlotRect();
+    POINT centre{(plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2};
+    ::ClientToScreen(graph->GetWindow(), &centre);
+    graph->SetFocus();
+    INPUT wheel[2] = {MouseAt(centre), MouseAt(centre, MOUSEEVENTF_WHEEL)};
+    wheel[1].mi.mouseData = WHEEL_DELTA;
+    ::SendInput(2, wheel, sizeof(INPUT));
+    ASSERT_TRUE(PumpUntil([&] { return axis->GetViewSpan() < kLogEnd * 0.9; }));
+    EXPECT_DOUBLE_EQ(1e6, axis->GetViewMin());   // 10 s * 0.8 about 5 s
+    EXPECT_DOUBLE_EQ(9e6, axis->GetViewMax());
+    CRange* zoom = nullptr;
+    ASSERT_TRUE(static_cast<CRangeDataPort*>(follower.GetPort())->GetValue(&zoom));
+    EXPECT_DOUBLE_EQ(1e6, zoom->GetStartTime());
+    EXPECT_DOUBLE_EQ(9e6, zoom->GetEndTime());
+    // Panning left by 100 columns shows earlier times, the span kept.
+    const double perPixel = axis->GetViewSpan() / axis->GetPixelLength();
+    graph->GetHorizontalAxis()->PanByPixels(-100);
+    EXPECT_NEAR(1e6 - 100 * perPixel, axis->GetViewMin(), 1e-3);
+    EXPECT_NEAR(8e6, axis->GetViewSpan(), 1e-3);
+    // Never out of the data, never below 10 ms.
+    graph->GetHorizontalAxis()->PanByPixels(-100000);
+    EXPECT_DOUBLE_EQ(0, axis->GetViewMin());
+    for (int i = 0; i < 60; ++i) graph->GetHorizontalAxis()->Zoom(0.5);
+    EXPECT_GT(axis->GetViewSpan(), tdgraph::kMinimumTimeSpan);
+    follower.Disconnect(nullptr);
+}
+
+TEST_F(GraphWindow, TheZeroLineIsDrawnOnlyWhenTheScaleCrossesZero)
+{
+    std::vector<float> positive(1000, 2.0f), crossing(1000);
+    for (size_t i = 0; i < crossing.size(); ++i) crossing[i] = i < 500 ? -1.0f : 5.0f;
+    positive[0] = 0.0f;
+    positive[999] = 5.0f;
+    log.Add("Positive", 100, positive);
+    log.Add("Crossing", 100, crossing);
+    CXYControl* graph = AddGraph(L"Graph", RECT{0, 0, 100, 100});
+    ASSERT_NE(nullptr, graph);
+    graph->SetShowDataLegend(false);
+    graph->SetShowGridLines(false);
+    graph->AddGraph()->AddChannel(CQualifiedName("Positive"));
+    graph->AddGraph()->AddChannel(CQualifiedName("Crossing"));
+    Show({log.All()});
+    CGraphPicture picture(graph);
+    const COLORREF line = tree.session.components.GetEntry(kCptDataForeground)->GetScreenColor();
+    auto zeroLinePixels = [&](CXYGraph* pane) {
+        const int y = pane->GetVerticalAxis()->ValueToY(0.0);
+        const RECT& plot = pane->GetPlotRect();
+        int count = 0;
+        // Every other pixel along the row, away from the traces' columns.
+        for (int x = plot.left + 300; x < plot.left + 340; ++x) count += picture.At(x, y) == line;
+        return count;
+    };
+    CXYGraph* first = graph->GetMainContainer()->GetGraphs()[0];
+    CXYGraph* second = graph->GetMainContainer()->GetGraphs()[1];
+    EXPECT_FALSE(first->GetScaleLine(0).applicable);
+    EXPECT_EQ(0, zeroLinePixels(first));
+    EXPECT_TRUE(second->GetScaleLine(0).applicable);
+    EXPECT_EQ(20, zeroLinePixels(second));
+}
+
+TEST_F(GraphWindow, OverlappedPanesShareTheWholeHeightAndOnlyTheActiveOneHasAnAxis)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 2.0f));
+    log.Add("Gear", 100, std::vector<float>(1000, 3.0f));
+    CXYControl* graph = AddGraph(L"Graph", RECT{0, 0, 100, 100});
+    ASSERT_NE(nullptr, graph);
+    CXYGraph* first = graph->AddGraph();
+    first->AddChannel(CQualifiedName("Speed"));
+    CXYGraph* second = graph->AddGraph();
+    second->AddChannel(CQualifiedName("Gear"));
+    Show({log.All()});
+    graph->SetOverlapMode(true);
+    Paint(graph);
+    const RECT c = graph->GetMainContainer()->GetRect();
+    for (CXYGraph* pane : {first, second}) {
+        EXPECT_EQ(c.top, pane->GetPlotRect().top);
+        EXPECT_EQ(c.bottom, pane->GetPlotRect().bottom);
+    }
+    EXPECT_TRUE(graph->GetSplitters().empty());
+    EXPECT_EQ(second, graph->GetActiveGraph());
+    EXPECT_NE(0u, second->GetDrawFlags() & tdgraph::kDrawAxis);
+    EXPECT_EQ(0u, first->GetDrawFlags() & tdgraph::kDrawAxis);
+    EXPECT_EQ(0xF0u, first->GetDrawFlags());   // key and channels, no axis or grid
+    // The keys stack: the second pane's rows start below the first's.
+    CXYLayout* layout = graph->GetMainContainer()->GetLayout();
+    EXPECT_EQ(layout->GetKeyRect(first).bottom, layout->GetKeyRect(second).top);
+    EXPECT_GT(layout->GetKeyRect(second).top, layout->GetKeyRect(first).top);
+    // A click on the key row of the other pane is not possible while it is
+    // under the active one; activating it swaps the layers.
+    first->Activate();
+    EXPECT_EQ(tdgraph::kLayerActivePane, first->GetLayer());
+    EXPECT_EQ(tdgraph::kLayerPane, second->GetLayer());
+    // Back to tiles: the edges of the tiled arrangement were kept.
+    graph->SetOverlapMode(false);
+    Paint(graph);
+    EXPECT_EQ(1u, graph->GetSplitters().size());
+    EXPECT_LT(first->GetPlotRect().bottom, second->GetPlotRect().top);
+}
+
+TEST_F(GraphWindow, DraggingTheValueAxisPansTheTracesWithThePointer)
+{
+    std::vector<float> values(1000);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i % 100);
+    log.Add("Speed", 100, values);
+    CXYControl* graph = ShowChannels({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    Show({log.All()});
+    Paint(graph);
+    CXYGraph* pane = graph->GetActiveGraph();
+    CXYVerticalAxis* axis = pane->GetVerticalAxis();
+    // Zoom in so that there is room to pan.
+    axis->SetViewRange(20, 60);
+    const double perPixel = 40.0 / axis->GetPixelLength();
+    const RECT& r = axis->GetRect();
+    const POINT a{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    std::thread hand = Drag(graph->GetWindow(), a, POINT{a.x, a.y + 50});
+    // Dragging down 50 pixels raises the view by 50 pixels' worth.
+    const bool moved = PumpUntil([&] { return std::fabs(axis->GetViewMin() - (20 + 50 * perPixel)) < 1e-6; });
+    hand.join();
+    Pump();
+    EXPECT_TRUE(moved) << axis->GetViewMin();
+    EXPECT_NEAR(40, axis->GetViewSpan(), 1e-9);
+    // Full zoom out shows the data range and its margin again.
+    pane->VerticalZoomFull();
+    EXPECT_DOUBLE_EQ(axis->GetFullMin(), axis->GetViewMin());
+    EXPECT_DOUBLE_EQ(axis->GetFullMax(), axis->GetViewMax());
+}
+
+TEST_F(GraphWindow, TheKeyMeasuresTheVisibleSpan)
+{
+    // 0, 1, ..., 99 repeated: the extremes of any whole view are 0 and 99.
+    std::vector<float> values(1000);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>((i * 7) % 100);
+    log.Add("Speed", 100, values, 0, 1);
+    CXYControl* graph = ShowChannels({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    Show({log.All()});
+    graph->SetShowKeyStats(true);
+    Paint(graph);
+    CXYKeyRow* row = graph->GetActiveGraph()->GetKey().GetRows().front().get();
+    // Worked out here over the samples a view covers (both ends included).
+    auto expect = [&](double from, double to) {
+        double lo = 1e9, hi = -1e9, sum = 0, minAt = 0, maxAt = 0;
+        int n = 0;
+        for (size_t i = 0; i < values.size(); ++i) {
+            const double t = i * 1e4;
+            if (t < from || t > to) continue;
+            if (values[i] < lo) lo = values[i], minAt = t;
+            if (values[i] > hi) hi = values[i], maxAt = t;
+            sum += values[i];
+            ++n;
+        }
+        tstring text;
+        text.Format(L"%.1f", lo);
+        EXPECT_EQ(text, row->minimumText);
+        text.Format(L"%.1f", hi);
+        EXPECT_EQ(text, row->maximumText);
+        text.Format(L"%.1f", sum / n);
+        EXPECT_EQ(text, row->averageText);
+        EXPECT_DOUBLE_EQ(minAt, row->minimumTime);
+        EXPECT_DOUBLE_EQ(maxAt, row->maximumTime);
+    };
+    expect(0, kLogEnd);
+    // A narrower view measures only what it shows.
+    graph->GetRangeAxis()->SetViewRange(2e6, 2.05e6);
+    graph->SetPendingBits(tdgraph::kUpdateStatic);
+    Paint(graph);
+    expect(2e6, 2.05e6);
+}
+
+TEST_F(GraphWindow, SamplePointsAndColumnPointsLandWhereTheirTimesAndValuesSay)
+{
+    // Twenty samples a second over ten seconds: about five columns apart.
+    std::vector<float> values(201);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>((i % 20) * 5);
+    values[77] = NAN;
+    log.Add("Speed", 20, values);
+    CXYControl* graph = ShowChannels({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    graph->SetShowDataLegend(false);
+    graph->SetTraceStyle(tdgraph::kStyleSamplePoints);
+    graph->SetTracePointSize(3);
+    Show({log.All()});
+    const COLORREF color = ChannelColor(tree, 0);
+    {
+        CGraphPicture picture(graph);
+        CXYRangeAxis* axis = graph->GetRangeAxis();
+        CXYVerticalAxis* vertical = graph->GetActiveGraph()->GetVerticalAxis();
+        const int cursorX = graph->GetCursor()->GetPixel();
+        for (size_t i = 1; i < 200; ++i) {
+            const int x = ColumnOf(axis, i * 5e4);
+            if (std::abs(x - cursorX) <= 2) continue;
+            if (std::isnan(values[i])) {
+                // No square for an invalid sample: its column is clear but for
+                // the neighbours' squares (one pixel each side at most).
+                for (int y = vertical->GetRect().top; y < vertical->GetRect().bottom; ++y)
+                    EXPECT_NE(color, picture.At(x, y)) << y;
+                continue;
+            }
+            const int y = vertical->ValueToY(values[i]);
+            // A 3-pixel square centred on the sample.
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy) EXPECT_EQ(color, picture.At(x + dx, y + dy)) << i;
+        }
+    }
+    // Column points: every column shows the value at its own time.
+    graph->SetTraceStyle(tdgraph::kStyleColumnPoints);
+    graph->SetTraceLineWidth(1);
+    CGraphPicture picture(graph);
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    CXYVerticalAxis* vertical = graph->GetActiveGraph()->GetVerticalAxis();
+    CXYTrace* trace = graph->GetActiveTrace();
+    int checked = 0;
+    for (int x = axis->GetRect().left + 3; x < axis->GetRect().right - 3; x += 7) {
+        if (std::abs(x - graph->GetCursor()->GetPixel()) <= 1) continue;
+        const double time = axis->GetViewMin() + (x - axis->GetRect().left) * axis->GetViewSpan() / axis->GetPixelLength();
+        float v = 0;
+        if (!trace->GetFloatData()->GetValueAtTime(time, v)) continue;
+        EXPECT_EQ(color, picture.At(x, vertical->ValueToY(v))) << x;
+        ++checked;
+    }
+    EXPECT_GT(checked, 100);
+}
+
+TEST_F(GraphWindow, TheScrollStripPagesAndPansTheView)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
+    CXYControl* graph = ShowChannels({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    graph->SetShowXAxisScrollBar(true);
+    Show({log.All()});
+    Paint(graph);
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    axis->SetViewRange(0, 2e6);
+    Paint(graph);
+    // The strip lies above the panes; the thumb covers the first fifth.
+    const RECT plot = graph->GetActiveGraph()->GetPlotRect();
+    const int y = plot.top - 3 - 8;
+    POINT right{plot.right - 20, y};
+    ClickAt(graph->GetWindow(), right);
+    // A click right of the thumb brings the clicked value to the right edge.
+    ASSERT_TRUE(PumpUntil([&] { return axis->GetViewMin() > 1e6; })) << axis->GetViewMin();
+    EXPECT_NEAR(2e6, axis->GetViewSpan(), 1.0);
+    EXPECT_GT(axis->GetViewMax(), 9e6);
+    POINT left{plot.left + 20, y};
+    ClickAt(graph->GetWindow(), left);
+    ASSERT_TRUE(PumpUntil([&] { return axis->GetViewMin() < 1e6; })) << axis->GetViewMin();
+    EXPECT_NEAR(2e6, axis->GetViewSpan(), 1.0);
+}
+
+TEST_F(GraphWindow, TheStripBesideAPanePagesItsValueAxis)
+{
+    std::vector<float> values(1000);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i % 100);
+    log.Add("Speed", 100, values);
+    CXYControl* graph = ShowChannels({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    Show({log.All()});
+    Paint(graph);
+    CXYGraph* pane = graph->GetActiveGraph();
+    CXYVerticalAxis* axis = pane->GetVerticalAxis();
+    axis->SetViewRange(axis->GetFullMin(), axis->GetFullMin() + 20);
+    Paint(graph);
+    const RECT strip = pane->GetSizerStripRect();
+    ASSERT_GT(strip.right, strip.left);
+    // A click near the top of the strip brings that value to the top.
+    ClickAt(graph->GetWindow(), POINT{(strip.left + strip.right) / 2, strip.top + 10});
+    ASSERT_TRUE(PumpUntil([&] { return axis->GetViewMax() > 80; })) << axis->GetViewMax();
+    EXPECT_NEAR(20, axis->GetViewSpan(), 1e-9);
+    const double value = axis->GetFullMin() + (strip.bottom - (strip.top + 10)) * axis->GetFullSpan() / (strip.bottom - strip.top);
+    EXPECT_NEAR(value, axis->GetViewMax(), 1e-6);
+}
+
+TEST_F(GraphWindow, ADragLeavesQuitRequestsAloneAndEndsWithTheGraph)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
+    CXYControl* graph = ShowChannels({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    Show({log.All()});
+    Paint(graph);
+    HWND window = graph->GetWindow();
+    const RECT& plot = graph->GetActiveGraph()->GetPlotRect();
+    const LPARAM at = MAKELPARAM(plot.left + 100, (plot.top + plot.bottom) / 2);
+    // The cursor drag runs on the window's own messages: a quit request
+    // posted meanwhile stays in the queue for the program's loop.
+    ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    EXPECT_EQ(window, ::GetCapture());
+    ::PostQuitMessage(7);
+    ::SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(plot.left + 140, (plot.top + plot.bottom) / 2));
+    EXPECT_EQ(plot.left + 140, graph->GetCursor()->GetPixel());
+    MSG quit{};
+    ASSERT_TRUE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(7, static_cast<int>(quit.wParam));
+    // The graph goes away in the middle of the drag; later input finds no
+    // window and nothing of the graph is used.
+    ::PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, at);
+    ::PostMessageW(window, WM_LBUTTONUP, 0, at);
+    EXPECT_TRUE(sheet->RemoveControl(graph));
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_NE(window, ::GetCapture());
+    Pump();
 }

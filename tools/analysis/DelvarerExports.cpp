@@ -13,9 +13,9 @@
 #include "data/DataLibrary.h"
 #include "data/DataTypeRegistry.h"
 #include "display/DisplayLibrary.h"
+#include "tdgraph/TdGraphLibrary.h"
 #include "platform/ModuleInstance.h"
 #include "platform/PlatformLibrary.h"
-#include "tdgraph/TdGraphLibrary.h"
 #include "ui/UiLibrary.h"
 
 namespace {
@@ -40,7 +40,6 @@ extern "C" int __cdecl VxlInitialisePlugin(IAppContext* context)
         UiInitialise();
         DataInitialise();
         DisplayInitialise();
-        // The components the profile's Add commands can make.
         TdGraphInitialise();
         AnalysisInitialise();
         // Worksheets hold their components from now on.

@@ -5,6 +5,11 @@
 #include "data/markers/Marker.h"
 #include "data/markers/Range.h"
 #include "data/markers/RangeGroup.h"
+#include "data/Channel.h"
+#include "data/ChannelDescriptor.h"
+#include "ui/actions/ActionList.h"
+#include "ui/menus/VxlMenuItem.h"
+#include "ui/actions/VxlAction.h"
 
 CGraphControl::CGraphControl(bool hasColorLegend) : m_hasColorLegend(hasColorLegend)
 {
@@ -28,6 +33,70 @@ HRESULT STDMETHODCALLTYPE CGraphControl::QueryInterface(REFIID iid, void** out)
         return S_OK;
     }
     return CCustomControl::QueryInterface(iid, out);
+}
+
+void CGraphControl::Initialise()
+{
+    CCustomControl::Initialise();
+    CActionList* actions = GetActions();
+    struct Row {
+        int id;
+        BYTE style;
+        int key;
+        int modifiers;
+        int (CGraphControl::*handler)(CVxlAction*);
+    };
+    // The legend keys are plain letters; the colour-band ones Alt+PgUp/PgDn.
+    const Row rows[] = {
+        {tdgraph::kCmdShowDataLegend, 1, 'l', 0, &CGraphControl::OnToggleDataLegend},
+        {tdgraph::kCmdShowColorLegend, 1, 'k', 0, &CGraphControl::OnToggleColorLegend},
+        {tdgraph::kCmdShowAllColorBands, 0, VK_PRIOR, CVxlAction::kVirtualKey | CVxlAction::kAlt,
+         &CGraphControl::OnShowAllColorBands},
+        {tdgraph::kCmdHideAllColorBands, 0, VK_NEXT, CVxlAction::kVirtualKey | CVxlAction::kAlt,
+         &CGraphControl::OnHideAllColorBands},
+    };
+    for (const Row& row : rows) {
+        if (row.id != tdgraph::kCmdShowDataLegend && !m_hasColorLegend) continue;
+        if (actions->FindAction(row.id)) continue;
+        CVxlAction* action = actions->AddAction(row.id, -1, row.style);
+        action->SetKey(row.key);
+        action->SetModifiers(row.modifiers);
+        action->OnExecute.SetOwned(MakeActionEvent(this, row.handler));
+    }
+    CheckAction(tdgraph::kCmdShowDataLegend, m_showDataLegend);
+    CheckAction(tdgraph::kCmdShowColorLegend, m_showColorLegend);
+}
+
+void CGraphControl::CheckAction(int id, bool checked)
+{
+    CActionList* actions = GetActions();
+    if (CVxlAction* action = actions ? actions->FindAction(id) : nullptr) action->SetChecked(checked);
+}
+
+int CGraphControl::OnToggleDataLegend(CVxlAction*)
+{
+    SetShowDataLegend(!m_showDataLegend);
+    Invalidate();
+    return 1;
+}
+
+int CGraphControl::OnToggleColorLegend(CVxlAction*)
+{
+    SetShowColorLegend(!m_showColorLegend);
+    Invalidate();
+    return 1;
+}
+
+int CGraphControl::OnShowAllColorBands(CVxlAction*)
+{
+    ShowAllColorBands();
+    return 1;
+}
+
+int CGraphControl::OnHideAllColorBands(CVxlAction*)
+{
+    HideAllColorBands();
+    return 1;
 }
 
 void CGraphControl::Terminate()
@@ -172,6 +241,8 @@ void CGraphControl::SetShowDataLegend(bool show)
 {
     if (show == m_showDataLegend) return;
     m_showDataLegend = show;
+    CheckAction(tdgraph::kCmdShowDataLegend, show);
+    AddUpdateFlags(0x1000000);   // the key is part of the picture
     Invalidate();
 }
 
@@ -179,6 +250,7 @@ void CGraphControl::SetShowColorLegend(bool show)
 {
     if (show == m_showColorLegend) return;
     m_showColorLegend = show;
+    CheckAction(tdgraph::kCmdShowColorLegend, show);
     Invalidate();
 }
 
@@ -222,4 +294,28 @@ void CGraphControl::Save(IChunkWriter* writer)
     writer->WriteBool("ShowDataLegend", m_showDataLegend);
     if (m_hasColorLegend) writer->WriteBool("ShowColorLegend", m_showColorLegend);
     writer->WriteInt("DataExtent", m_dataExtent);
+}
+
+tstring FormatChannelMenuText(CChannel* channel, CRange* range)
+{
+    tstring text;
+    if (!channel) return text;
+    CChannelDescriptor* descriptor = channel->GetDescriptor();
+    text.Format(L"@%s", descriptor ? descriptor->GetTitle(false).c_str() : L"");
+    IDataArray* array = nullptr;
+    if (channel->GetDataArray(range, &array) < 0 || !array) return text;
+    const double rate = array->GetRate();
+    array->Release();
+    tstring withRate;
+    if (rate > 0)
+        withRate.Format(L"%s (%.3f Hz)", text.c_str(), rate);
+    else
+        withRate.Format(L"%s (ASYNC)", text.c_str());
+    return withRate;
+}
+
+void FormatChannelMenuText(CChannel* channel, CRange* range, CVxlMenuItem* item)
+{
+    IVxlAction* action = item ? item->GetAction() : nullptr;
+    if (action) action->SetLabel(FormatChannelMenuText(channel, range).c_str());
 }

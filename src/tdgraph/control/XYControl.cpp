@@ -817,6 +817,7 @@ void CXYControl::Save(IChunkWriter* writer)
     writer->WriteBool("LinkCursor", GetLinkCursor());
     writer->WriteBool("LinkDatum", GetLinkDatum());
     writer->WriteBool("ShowKeyValues", m_showKeyValues);
+    writer->WriteBool("ShowKeyStats", m_showKeyStats);
     writer->WriteBool("ShowGridLines", m_showGridLines);
     writer->WriteBool("ShowXAxisScrollBar", GetShowXAxisScrollBar());
     writer->WriteBool("ShowYAxis", m_showYAxis);
@@ -846,6 +847,7 @@ bool CXYControl::Load(IChunkReader* reader)
     if (reader->ReadBool("LinkCursor", flag)) SetLinkCursor(flag);
     if (reader->ReadBool("LinkDatum", flag)) SetLinkDatum(flag);
     if (reader->ReadBool("ShowKeyValues", flag)) SetShowKeyValues(flag);
+    if (reader->ReadBool("ShowKeyStats", flag)) SetShowKeyStats(flag);
     if (reader->ReadBool("ShowGridLines", flag)) SetShowGridLines(flag);
     if (version > 0 && reader->ReadBool("ShowXAxisScrollBar", flag)) SetShowXAxisScrollBar(flag);
     if (reader->ReadBool("ShowYAxis", flag)) SetShowYAxis(flag);

@@ -26,6 +26,24 @@ void CXYKeyValue::SetNotAvailable()
     text = L"N/A";
 }
 
+void CXYKeyRow::SetStats(int decimals, double minimum, double minimumAt, double maximum, double maximumAt,
+                         double average)
+{
+    statsValid = true;
+    minimumText.Format(L"%.*f", decimals, minimum);
+    maximumText.Format(L"%.*f", decimals, maximum);
+    averageText.Format(L"%.*f", decimals, average);
+    minimumTime = minimumAt;
+    maximumTime = maximumAt;
+}
+
+void CXYKeyRow::ClearStats()
+{
+    statsValid = false;
+    minimumText = maximumText = averageText = L"N/A";
+    minimumTime = maximumTime = 0.0;
+}
+
 tstring CXYKeyRow::GetValueText(bool datumShown, int decimals) const
 {
     const CXYKeyValue& first = datumShown ? atCursor : a;
@@ -100,11 +118,15 @@ void CXYGraphKey::Draw(HDC dc, bool print)
     const RECT place = layout->GetKeyRect(m_pane);
     const int oldMode = ::SetBkMode(dc, TRANSPARENT);
     const bool showValues = control->GetShowKeyValues();
+    const bool showStats = control->GetShowKeyStats();
+    const int statsWidth = 3 * valueWidth + 68;
     // The background behind the names and values.
     RECT background{place.left, place.top, place.left + (showValues ? nameWidth + valuesWidth + 14 : nameWidth + 10),
                     place.top + GetHeight()};
     HBRUSH fill = ::CreateSolidBrush(control->GetKindColor(kChnlegBackground, print));
     ::FillRect(dc, &background, fill);
+    RECT statsBackground{place.right - statsWidth, place.top, place.right, place.top + GetHeight()};
+    if (showStats) ::FillRect(dc, &statsBackground, fill);
     ::DeleteObject(fill);
     int index = 0;
     for (const auto& row : m_rows) {
@@ -126,6 +148,13 @@ void CXYGraphKey::Draw(HDC dc, bool print)
             RECT values{place.left + nameWidth + 14, top, place.left + nameWidth + 14 + valuesWidth, top + m_rowHeight};
             const tstring text = row->GetValueText(m_datumShown, trace->GetDisplayDPS());
             ::DrawTextW(dc, text.c_str(), -1, &values, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        }
+        if (showStats) {
+            RECT cell{place.right - statsWidth, top, place.right - statsWidth + valueWidth + 20, top + m_rowHeight};
+            for (const tstring* text : {&row->minimumText, &row->maximumText, &row->averageText}) {
+                ::DrawTextW(dc, text->c_str(), -1, &cell, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+                ::OffsetRect(&cell, valueWidth + 20, 0);
+            }
         }
         ++index;
     }

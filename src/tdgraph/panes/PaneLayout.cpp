@@ -60,11 +60,25 @@ void CXYTiledLayout::UpdateSplitters(CXYGraphContainer* container)
     }
 }
 
+RECT CXYOverlappedLayout::GetKeyRect(CXYGraph* pane)
+{
+    CXYGraphContainer* container = pane->GetContainer();
+    if (!container) return CXYLayout::GetKeyRect(pane);
+    RECT r = container->GetPlotRect();
+    for (CXYGraph* other : container->GetGraphs()) {
+        if (other == pane) break;
+        r.top += other->GetKey().GetHeight();
+    }
+    r.bottom = r.top + pane->GetKey().GetHeight();
+    return r;
+}
+
 DWORD CXYOverlappedLayout::GetLayoutFlags(CXYGraph* pane)
 {
     if (pane->IsActivePane() || pane == pane->GetContainer()->GetActiveGraph())
         return m_control->GetShowGridLines() ? 0xEF : 0xE7;
-    return 0x60;
+    // Every pane's key is shown (key mode 0, the only one built).
+    return 0xE0;
 }
 
 CXYSplitter::~CXYSplitter()

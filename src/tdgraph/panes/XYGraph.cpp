@@ -60,6 +60,8 @@ CXYGraph::CXYGraph(CXYControl* control) : CXYItemGroup(control, kLayerPane), m_k
     m_edges[1].bottom->SetPosition(kFullScale);
     m_axis = std::make_unique<CXYVerticalAxis>(control, this);
     AddChild(m_axis.get());
+    m_axisSizer = std::make_unique<CXYVerticalAxisSizer>(control, m_axis.get());
+    AddChild(m_axisSizer.get());
     m_lines[0].enabled = true;
     m_lines[1].color = RGB(0, 0, 248);
     m_lines[2].color = RGB(248, 0, 0);
@@ -77,6 +79,7 @@ CXYGraph::~CXYGraph()
         edges.bottom->Detach();
     }
     RemoveChild(m_axis.get());
+    RemoveChild(m_axisSizer.get());
 }
 
 DWORD CXYGraph::GetDrawFlags()
@@ -239,6 +242,9 @@ void CXYGraph::CalcLayout()
         if (m_edges[0].bottom->GetSplitter()) m_plotRect.bottom -= 1;
     }
     m_axisRect = RECT{pane.left, m_plotRect.top, m_plotRect.left, m_plotRect.bottom};
+    m_sizerStrip = m_control->GetShowYAxisScrollBar() ? RECT{m_plotRect.right + 1, pane.top, pane.right, pane.bottom}
+                                                      : RECT{0, 0, 0, 0};
+    m_axisSizer->SetRect(m_sizerStrip);
 }
 
 void CXYGraph::Update()
@@ -291,6 +297,7 @@ void CXYGraph::Draw(int pass, HDC dc, bool print)
 {
     if (pass == 0 && m_control->GetShowYAxis() && (GetDrawFlags() & kDrawAxis) && m_axis->GetVisible())
         m_axis->DrawAxis(dc, 0, m_axisRect.bottom - m_axisRect.top, print);
+    if (m_control->GetShowYAxisScrollBar() && m_activeTrace) m_axisSizer->Draw(pass, dc, print);
     DrawTraces(pass, dc, print);
     if (pass == 1) m_key.Draw(dc, print);
 }
@@ -311,10 +318,11 @@ bool CXYGraph::OnLButtonDown(POINT point, UINT keys)
         InvalidateControl();
         return true;
     }
-    if (m_axis->ContainsPoint(point)) {
+    for (CXYItem* child : {static_cast<CXYItem*>(m_axis.get()), static_cast<CXYItem*>(m_axisSizer.get())}) {
+        if (!child->ContainsPoint(point)) continue;
         Activate();
-        m_captured = m_axis.get();
-        m_axis->OnLButtonDown(point, keys);
+        m_captured = child;
+        child->OnLButtonDown(point, keys);
         return true;
     }
     Activate();

@@ -3,6 +3,7 @@
 #include "data/ChannelDescriptor.h"
 #include "data/markers/Range.h"
 #include "display/colors/ColorScheme.h"
+#include "tdgraph/axes/RangeAxis.h"
 #include "tdgraph/control/XYControl.h"
 #include "tdgraph/control/XYCursor.h"
 #include "tdgraph/panes/XYGraph.h"
@@ -121,12 +122,37 @@ void CXYMainTrace::UpdateKeyValues()
         row->atDatum.SetValue(decimals, value);
     else
         row->atDatum.SetNotAvailable();
+    UpdateKeyStatistics();
     // The first overlay (the reference range) is the compared one.
     row->hasCompared = false;
     row->b.SetNotAvailable();
     if (!control->ShowsOverlays() || m_overlays.empty()) return;
     row->hasCompared = true;
     if (m_overlays.front()->GetValueAtMarker(control->GetCursor()->GetMarker(), value)) row->b.SetValue(decimals, value);
+}
+
+void CXYMainTrace::UpdateKeyStatistics()
+{
+    CXYKeyRow* row = GetKeyRow();
+    CXYRangeAxis* axis = GetTimeAxis();
+    if (!row || !m_pane->GetControl()->GetShowKeyStats()) return;
+    IFloatDataArray* data = GetFloatData();
+    double from = 0.0, to = 0.0;
+    if (!data || !axis || !axis->GetViewTimeExtent(from, to, false)) {
+        row->ClearStats();
+        m_statsCurrent = false;
+        return;
+    }
+    if (m_statsCurrent && from == m_statsFrom && to == m_statsTo) return;
+    m_statsCurrent = true;
+    m_statsFrom = from;
+    m_statsTo = to;
+    FloatArrayStatistics stats;
+    if (data->GetStatistics(from, to, &stats))
+        row->SetStats(GetDisplayDPS(), ToDisplay(stats.minimum), stats.minimumTime, ToDisplay(stats.maximum),
+                      stats.maximumTime, ToDisplay(stats.mean));
+    else
+        row->ClearStats();
 }
 
 // ---- overlays ----

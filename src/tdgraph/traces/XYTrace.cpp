@@ -114,6 +114,7 @@ void CXYTrace::DropData()
     m_floats = nullptr;
     m_data = nullptr;
     m_summary = CColumnSummary();
+    m_statsCurrent = false;
 }
 
 void CXYTrace::UpdateTitle()

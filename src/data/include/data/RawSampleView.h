@@ -36,6 +36,8 @@ public:
     void Decode(const int16_t* words, size_t count, float* values) const;
 
 private:
+    friend class CFittedDecoder;
+
     double m_scale = 1.0;
     double m_multiplier = 1.0;
     double m_divisor = 1.0;
@@ -48,8 +50,10 @@ private:
 void RawMinMax(const int16_t* words, size_t count, int16_t& lowest, int16_t& highest);
 
 // Decodes count words into values. Long runs (count, or the whole run that
-// a block belongs to) go through a table of every raw value's float, kept
-// per thread and built again only for another scaling.
+// a block belongs to) go through a decoder fitted to the scaling, kept per
+// thread for the last few scalings: the cheapest arithmetic that gives
+// every raw value's float exactly as CRawScaler does, else a table of them.
+// Shorter runs of a scaling already fitted use its decoder too.
 void DecodeRaw(const CRawScaler& scaler, const int16_t* words, size_t count, float* values, size_t run = 0);
 
 struct RawSampleView {

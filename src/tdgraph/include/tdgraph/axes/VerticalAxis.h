@@ -38,3 +38,27 @@ private:
     POINT m_dragStart{0, 0};
     double m_dragViewMin = 0.0;
 };
+
+// The strip beside a pane's plot (where a vertical scroll bar sits): a thumb
+// for the axis's view within its full range, paged by clicks above or below
+// it and dragged to pan.
+class CXYVerticalAxisSizer : public CXYItem {
+public:
+    CXYVerticalAxisSizer(CXYControl* control, CXYVerticalAxis* axis) : CXYItem(control, tdgraph::kLayerAxis), m_axis(axis) {}
+    void Draw(int pass, HDC dc, bool print) override;
+    bool ContainsPoint(POINT point) override { return ::PtInRect(&m_strip, point) != 0; }
+    bool OnLButtonDown(POINT point, UINT keys) override;
+    bool OnMouseMove(POINT point, UINT keys) override;
+    bool OnLButtonUp(POINT point, UINT keys) override;
+    void SetRect(const RECT& strip) { m_strip = strip; }
+    // 1 thumb, 2 above it, 3 below it, 0 outside.
+    int HitPart(POINT point) const;
+    RECT GetThumbRect() const;
+
+private:
+    CXYVerticalAxis* m_axis;   // not owned: the pane's
+    RECT m_strip{0, 0, 0, 0};
+    int m_dragPart = 0;
+    POINT m_dragStart{0, 0};
+    double m_dragViewMin = 0.0;
+};

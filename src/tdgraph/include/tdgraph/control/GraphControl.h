@@ -10,9 +10,21 @@
 #include "display/ports/DataPort.h"
 #include "display/window/CustomControl.h"
 
+class CChannel;
 class CDataLayer;
+class CVxlMenuItem;
+
+// The label of a channel's entry in a channel menu: "@" and the channel's
+// title, with its rate ("%.3f Hz", or "ASYNC") when it has data in the range.
+tstring FormatChannelMenuText(CChannel* channel, CRange* range);
+void FormatChannelMenuText(CChannel* channel, CRange* range, CVxlMenuItem* item);
 
 namespace tdgraph {
+// Actions of the graph base.
+constexpr int kCmdShowDataLegend = 13767;
+constexpr int kCmdShowColorLegend = 13768;
+constexpr int kCmdShowAllColorBands = 13860;
+constexpr int kCmdHideAllColorBands = 13861;
 // Update bits of the graph base.
 constexpr DWORD kUpdateMainData = 0x100;
 constexpr DWORD kUpdateReferenceData = 0x200;
@@ -27,6 +39,7 @@ public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
 
     // IControl
+    void Initialise() override;
     void Terminate() override;
     void SetName(const tstring& name) override;
     bool SetDataSourceName(const tstring& name) override;
@@ -43,6 +56,8 @@ public:
     virtual void SetShowColorLegend(bool show);
     // Reads the settings of a display mode, each with its default.
     virtual bool ApplyModeSettings(IChunkReader* mode);
+    virtual void ShowAllColorBands() {}
+    virtual void HideAllColorBands() {}
 
     CDataPortRef* GetMainPortRef() const { return m_main; }
     CDataPortRef* GetReferencePortRef() const { return m_reference; }
@@ -73,6 +88,12 @@ protected:
     void SetGraphFlag(DWORD bit, bool on) { m_graphFlags = on ? (m_graphFlags | bit) : (m_graphFlags & ~bit); }
 
 private:
+    int OnToggleDataLegend(CVxlAction*);
+    int OnToggleColorLegend(CVxlAction*);
+    int OnShowAllColorBands(CVxlAction*);
+    int OnHideAllColorBands(CVxlAction*);
+    void CheckAction(int id, bool checked);
+
     // The ports the graph offers, named by the graph's path.
     class CPortSource : public CDataPortSource {
     public:

@@ -153,6 +153,8 @@ public:
     void SetLinkDatum(bool link) { SetGraphFlag(tdgraph::kLinkDatum, link); }
     bool GetShowKeyValues() const { return m_showKeyValues; }
     void SetShowKeyValues(bool show) { SetBool(m_showKeyValues, show); }
+    bool GetShowKeyStats() const { return m_showKeyStats; }
+    void SetShowKeyStats(bool show) { SetBool(m_showKeyStats, show); }
     bool GetShowGridLines() const { return m_showGridLines; }
     void SetShowGridLines(bool show) { SetBool(m_showGridLines, show); }
     bool GetShowYAxis() const { return m_showYAxis; }
@@ -215,6 +217,7 @@ private:
     int m_traceStyle = 0, m_lineWidth = 1, m_pointSize = 3;
     bool m_showKeyValues = true, m_showGridLines = true, m_showYAxis = true, m_showYAxisScrollBar = true;
     bool m_overlapMode = false;
+    bool m_showKeyStats = false;
     bool m_showDatum = false;
     bool m_terminated = false;
     int m_staticRedraws = 0;

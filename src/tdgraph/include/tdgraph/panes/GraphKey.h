@@ -30,6 +30,13 @@ public:
     // Datum part: at the cursor, at the datum.
     CXYKeyValue atCursor, atDatum;
     bool hasCompared = false;
+    // Statistics over the view: minimum and maximum with the times of their
+    // samples, and the average; "N/A" while not valid.
+    void SetStats(int decimals, double minimum, double minimumTime, double maximum, double maximumTime, double average);
+    void ClearStats();
+    bool statsValid = false;
+    tstring minimumText = L"N/A", maximumText = L"N/A", averageText = L"N/A";
+    double minimumTime = 0.0, maximumTime = 0.0;
     // The texts as drawn: name, then the value part.
     tstring GetValueText(bool datumShown, int decimals) const;
     RECT nameRect{0, 0, 0, 0};

@@ -55,6 +55,8 @@ class CXYOverlappedLayout : public CXYLayout {
 public:
     using CXYLayout::CXYLayout;
     int GetEdgePair() const override { return 1; }
+    // The keys of all panes are stacked from the top of the data area.
+    RECT GetKeyRect(CXYGraph* pane) override;
     DWORD GetLayoutFlags(CXYGraph* pane) override;
 };
 

@@ -13,6 +13,7 @@ class CXYGraphContainer;
 class CXYMainTrace;
 class CXYTrace;
 class CXYVerticalAxis;
+class CXYVerticalAxisSizer;
 class IChunkReader;
 class IChunkWriter;
 
@@ -83,6 +84,8 @@ public:
     CXYSizerPosition& GetBoundStart(int pair) { return *m_edges[pair].top; }
     CXYSizerPosition& GetBoundEnd(int pair) { return *m_edges[pair].bottom; }
     CXYVerticalAxis* GetVerticalAxis() const { return m_axis.get(); }
+    CXYVerticalAxisSizer* GetAxisSizer() const { return m_axisSizer.get(); }
+    const RECT& GetSizerStripRect() const { return m_sizerStrip; }
     CXYGraphKey& GetKey() { return m_key; }
     void CalcLayout();
 
@@ -115,6 +118,8 @@ private:
     RECT m_plotRect{0, 0, 0, 0};
     RECT m_axisRect{0, 0, 0, 0};
     std::unique_ptr<CXYVerticalAxis> m_axis;
+    std::unique_ptr<CXYVerticalAxisSizer> m_axisSizer;
+    RECT m_sizerStrip{0, 0, 0, 0};
     int m_scaleMode = tdgraph::kScaleChannelAuto;
     float m_scaleMin = 0.0f, m_scaleMax = 1.0f;
     float m_panStep = 0.1f;

@@ -112,6 +112,9 @@ protected:
     INotifier* m_notifier = nullptr;   // owned
     bool m_visible = true;
     CXYKeyRow* m_row = nullptr;   // not owned: the pane's key holds it
+    // The view the key statistics were worked out for; reset with the data.
+    bool m_statsCurrent = false;
+    double m_statsFrom = 0.0, m_statsTo = 0.0;
 };
 
 class CXYOverlayTrace;
@@ -132,6 +135,9 @@ public:
     COLORREF GetOverlayColor(CXYOverlayTrace* overlay, bool print);
     // Values at the cursor and datum into the key row.
     void UpdateKeyValues();
+    // Minimum, maximum and average over the view into the key row; worked
+    // out again only when the view or the data changed.
+    void UpdateKeyStatistics();
 
 private:
     void RebuildOverlays();
