@@ -51,6 +51,46 @@ public:
 
 } // namespace
 
+// The plug-in looks its texts, layouts and pictures up in its own module
+// first, so it carries those of every library it links.
+TEST(DelvarerLibrary, CarriesTheResourcesOfTheLibrariesItLinks)
+{
+    HMODULE module = LoadLibraryW(PluginPath().c_str());
+    ASSERT_NE(nullptr, module);
+    const struct {
+        const char* library;
+        unsigned id;
+        const wchar_t* text;
+    } strings[] = {
+        {"core", 7011, L"Vexlo Analysis Files (*.vxlanl)|*.vxlanl|"},
+        {"core", 6231, L"Dial"},
+        {"core", 11131, L"Channels"},
+        {"display", 11074, L"&Add"},
+        {"data", 1026, L"Filtered By: %s"},
+        {"maths", 1153, L"OK"},
+        {"display", 6401, L"Delete Component"},
+        {"profile", 60, L"&File"},
+        {"profile", 13672, L"Time/Distance &Graph"},
+    };
+    for (const auto& entry : strings) {
+        wchar_t text[256] = {};
+        LoadStringW(module, entry.id, text, 256);
+        EXPECT_STREQ(entry.text, text) << entry.library << " string " << entry.id;
+    }
+    const struct {
+        const char* library;
+        unsigned id;
+        LPCWSTR type;
+    } resources[] = {
+        {"ui", 7001, RT_DIALOG},       {"frame", 7003, RT_DIALOG},       {"ui", 6460, RT_BITMAP},
+        {"analysis", 6550, RT_BITMAP}, {"analysis", 6504, RT_BITMAP},    {"analysis", 6005, RT_GROUP_ICON},
+    };
+    for (const auto& entry : resources)
+        EXPECT_NE(nullptr, FindResourceW(module, MAKEINTRESOURCEW(entry.id), entry.type))
+            << entry.library << " resource " << entry.id;
+    FreeLibrary(module);
+}
+
 TEST(DelvarerLibrary, ExportsKeepTheHostContextAndServeNoClass)
 {
     HMODULE module = LoadLibraryW(PluginPath().c_str());
@@ -168,6 +208,7 @@ TEST_F(HostWithDelvarer, ANewProjectGetsItsSessionAndWorkbookAndAFreshProgramLoa
     EXPECT_EQ("<?xml version=\"1.0\"?>\n"
               "<Workbook Version=\"101\" Profile=\"Circuit\">\n"
               "  <Worksheets ActiveChild=\"Worksheet (1)\">\n"
+              // The first data view of the shipped circuit profile.
               "    <Worksheet Name=\"Worksheet (1)\" LinkTo=\"Laps\" DataMode=\"0\" ShowCursorValues=\"1\" GridSize=\"100,100\"/>\n"
               "  </Worksheets>\n"
               "</Workbook>\n",
@@ -190,6 +231,9 @@ TEST_F(HostWithDelvarer, ANewProjectGetsItsSessionAndWorkbookAndAFreshProgramLoa
     EXPECT_EQ("<?xml version=\"1.0\"?>\n"
               "<Analysis Version=\"100\" Name=\"Analysis\" ShowOverlays=\"0\" ExcludeUntrusted=\"0\" IncludeOverlays=\"1\">\n"
               "  <DataExport Path=\"\" Selection=\"0\" Rate=\"0\" Flags=\"0\"/>\n"
+              // The loaded session's window keeps its dock windows (none show
+              // anything without a host frame).
+              "  <DockWindows/>\n"
               "  <Workbooks Active=\"Laps\">\n"
               "    <Workbook Name=\"Laps\" XRef=\"Workbooks\\Laps.vxlwkb\"/>\n"
               "    <Workbook Name=\"Workbook (1)\" XRef=\"Workbooks\\Workbook (1).vxlwkb\"/>\n"

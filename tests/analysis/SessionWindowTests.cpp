@@ -11,6 +11,10 @@
 #include <thread>
 
 #include "AnalysisTestSupport.h"
+#include "TestComponents.h"
+#include "analysis/profile/ComponentSheet.h"
+#include "analysis/profile/DelvarProfile.h"
+#include "analysis/profile/ProfileCommands.h"
 #include "analysis/session/DelvarSessionView.h"
 #include "analysis/workbooks/DisplayWorksheet.h"
 #include "analysis/workbooks/Workbook.h"
@@ -24,9 +28,12 @@
 #include "display/window/CustomControl.h"
 #include "display/worksheet/ControlWindow.h"
 #include "display/worksheet/Worksheet.h"
+#include "frame/commandbar/VxlCommandBarWindow.h"
 #include "host/app/Services.h"
 #include "host/mainframe/ConsoleMainFrame.h"
 #include "host/plugins/PluginMgr.h"
+#include "ui/menus/VxlMenuBar.h"
+#include "ui/menus/VxlPopupMenu.h"
 
 namespace {
 
@@ -366,6 +373,59 @@ TEST_F(DisplaySessionTest, TheSessionWindowShowsTheSavedWorksheetAndPaintsItsCom
     DestroyWindow(top);
 }
 
+TEST_F(DisplaySessionTest, TheProfilesAddCommandsFillTheActiveDisplayWorksheetAndItsEventsReachTheProfile)
+{
+    RegisterTestComponents();
+    {
+        SessionFixture fixture(folder, L"Circuit");
+        CDelvarSession* session = fixture.session.Get();
+        CDelvarProfile* profile = session->GetProfile();
+        session->NewWorkbook();
+        session->Activate();
+        CWorkbookSheet* first = session->GetActiveWorksheet();
+        auto* componentSheet = dynamic_cast<IComponentSheet*>(first);
+        ASSERT_NE(nullptr, componentSheet);
+        CWorksheet* sheet = first->GetWorksheet();
+        EXPECT_EQ(sheet, componentSheet->GetComponentWorksheet());
+
+        // Without a log the graph and gauge commands are off; with them on,
+        // each places its component on the active worksheet.
+        EXPECT_FALSE(profile->GetActions()->FindAction(profile_cmd::kAddTimeDistance)->IsEnabled());
+        for (int id : {profile_cmd::kAddTimeDistance, profile_cmd::kAddDial, profile_cmd::kAddTimeDistance})
+            profile->GetActions()->FindAction(id)->SetEnabled(true);
+        EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kAddTimeDistance));
+        EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kAddDial));
+        EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kAddTimeDistance));
+        std::vector<std::wstring> names;
+        for (const auto& [name, control] : sheet->GetControlMap()) names.push_back(name);
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"Dial [1]", L"Time/Distance [1]", L"Time/Distance [2]"}));
+
+        // The worksheets report to the profile: commands they leave, the
+        // time/distance mode, the Add menu, activation.
+        IWorksheetOwner* owner = session->GetActiveWorkbook()->GetWorksheets()->GetSheetOwner();
+        EXPECT_EQ(static_cast<IActionHandler*>(profile), owner->GetParentActionHandler());
+        EXPECT_TRUE(owner->KeepsTimeDistanceMode());
+        CVxlPopupMenu add(11074);
+        owner->FillAddMenu(sheet, &add);
+        EXPECT_NE(nullptr, add.FindItemByCommand(profile_cmd::kAddTimeDistance));
+        EXPECT_NE(nullptr, add.FindItemByCommand(profile_cmd::kAddScatter));
+        EXPECT_NE(nullptr, add.FindById(profile_cmd::kAddDial));   // in the Gauge submenu
+
+        CWorksheets* sheets = session->GetActiveWorkbook()->GetWorksheets();
+        CWorkbookSheet* second = sheets->CreateWorksheet();
+        ASSERT_TRUE(sheets->AddWorksheet(second));
+        second->SetDataSourceName(L"Outings");
+        // What the session window does when its tab changes.
+        sheets->SetActive(second);
+        first->Deactivate();
+        second->Activate();
+        EXPECT_STREQ(L"&Select 'Outings'", profile->GetActions()->FindAction(profile_cmd::kSelectData)->GetLabel());
+        session->Deactivate();
+    }
+    UnregisterControlType(ControlFactoryGroup::Worksheet, "Vexlo.TimeDistance");
+    UnregisterControlType(ControlFactoryGroup::Gauges, "Vexlo.Dial");
+}
+
 TEST_F(DisplaySessionTest, DigitKeysThroughTheSessionPickWorksheetsAndWorkbooks)
 {
     SessionFixture fixture(folder, L"Circuit");
@@ -475,6 +535,18 @@ TEST_F(DisplaySessionTest, AddingAWorkbookAsksForAFreeNameUntilOneIsGivenOrTheUs
     EXPECT_FALSE(session->AddWorkbookWithDialog());
     cancel.join();
     EXPECT_EQ(2, session->GetWorkbooks()->GetCount());
+
+    // The profile's "New Work&book" command asks the same way.
+    std::thread named([] {
+        HWND dialog = WaitForDialog(L"Add New Workbook", true);
+        if (!dialog) return;
+        SendMessageW(FindEdit(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Outings"));
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_TRUE(session->GetProfile()->ExecuteAction(profile_cmd::kNewWorkbook));
+    named.join();
+    EXPECT_EQ(3, session->GetWorkbooks()->GetCount());
+    EXPECT_EQ(L"Outings", session->GetActiveWorkbook()->GetName());
 }
 
 // The real plug-in, loaded by the host's plug-in manager and shown by the
@@ -573,4 +645,91 @@ TEST_F(MainFrameWithDelvarer, AnOpenedProjectShowsItsSessionWindowInTheFrame)
         << laps;
     EXPECT_NE(std::string::npos, laps.find("<Extra Value=\"7\"/>")) << laps;
     ASSERT_TRUE(frame->CloseCurrentProject(false));
+}
+
+namespace {
+
+// The label of a menu's entry for a command, and whether it is greyed.
+std::wstring EntryText(HMENU menu, int commandId, bool* grayed)
+{
+    wchar_t text[256] = {};
+    if (!GetMenuStringW(menu, commandId, text, 256, MF_BYCOMMAND)) return L"";
+    *grayed = (GetMenuState(menu, commandId, MF_BYCOMMAND) & MF_GRAYED) != 0;
+    return text;
+}
+
+HMENU Popup(HMENU bar, const std::wstring& label)
+{
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+        wchar_t text[256] = {};
+        GetMenuStringW(bar, i, text, 256, MF_BYPOSITION);
+        if (label == text) return GetSubMenu(bar, i);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(MainFrameWithDelvarer, TheSessionWindowBringsTheShippedProfilesMenusDocksAndGraphs)
+{
+    {
+        auto project = platform::MakeComObject<CProject>();
+        project->SetProfileName(L"Circuit");
+        project->SetPath(tpath(ProjectFile()));
+        project->CreateSessions();
+        ASSERT_TRUE(project->Save());
+    }
+    CPluginMgr::Destroy();
+    // A worksheet with the time/distance graph the plug-in makes.
+    WriteFileAt(WorkbookFile(L"Graphs"),
+                "<Workbook Version=\"101\" Profile=\"Circuit\"><Worksheets ActiveChild=\"Speed\">"
+                "<Worksheet Name=\"Speed\" LinkTo=\"Outings\"><Controls>"
+                "<Control Id=\"Vexlo.TimeDistance\" Name=\"Speed Trace\"/>"
+                "</Controls></Worksheet></Worksheets></Workbook>");
+    WriteFileAt(projects.File(L"Spa\\Analysis\\Analysis.vxlanl"),
+                "<Analysis Version=\"100\" Name=\"Analysis\"><Workbooks Active=\"Graphs\"><Workbook Name=\"Graphs\"/>"
+                "<Workbook Name=\"Workbook (1)\"/></Workbooks></Analysis>");
+
+    CMainFrameHooks hooks;
+    hooks.runNewProjectWizard = [](HWND, CNewProjectChoice&) { return false; };
+    hooks.askSaveOrDiscard = [](HWND, bool) { return kSaveQuestionSave; };
+    frame = std::make_unique<CConsoleMainFrame>(hooks);
+    ASSERT_TRUE(frame->Create());
+    ShowWindow(frame->GetHwnd(), SW_SHOW);
+    Pump();
+    HMENU bar = frame->GetCommandBar()->GetMenuBar()->GetHandle();
+    EXPECT_EQ(nullptr, Popup(bar, L"&Add"));
+    ASSERT_TRUE(frame->OpenProject(ProjectFile()));
+    Pump();
+    ISession* session = frame->GetProject()->GetActiveSession();
+    ASSERT_NE(nullptr, session);
+    IVxlWindow* view = session->GetWindow();
+    ASSERT_NE(nullptr, view);
+    EXPECT_TRUE(IsWindowVisible(view->GetHwnd()));
+    // The plug-in made the graph: it has its window on the active worksheet.
+    EXPECT_NE(nullptr, FindChildOfClass(view->GetHwnd(), L"VxlCustomControl"));
+
+    // The profile's menus are merged while the session is active: the Add
+    // menu with the graph entries (off until a log gives a range), the Data
+    // menu naming the active worksheet's data source.
+    bar = frame->GetCommandBar()->GetMenuBar()->GetHandle();
+    HMENU add = Popup(bar, L"&Add");
+    ASSERT_NE(nullptr, add);
+    bool grayed = false;
+    EXPECT_EQ(0u, EntryText(add, profile_cmd::kAddTimeDistance, &grayed).rfind(L"Time/Distance &Graph", 0));
+    EXPECT_TRUE(grayed);
+    HMENU data = Popup(bar, L"&Data");
+    ASSERT_NE(nullptr, data);
+    EXPECT_EQ(L"&Select 'Outings'\tF8", EntryText(data, profile_cmd::kSelectData, &grayed));
+
+    // The dock windows' state goes into the analysis file.
+    ASSERT_TRUE(frame->SaveProject());
+    const std::string analysis = ReadBytes(projects.File(L"Spa\\Analysis\\Analysis.vxlanl"));
+    EXPECT_NE(std::string::npos, analysis.find("<DockWindows")) << analysis;
+    const std::string graphs = ReadBytes(WorkbookFile(L"Graphs"));
+    EXPECT_NE(std::string::npos, graphs.find("Id=\"Vexlo.TimeDistance\" Name=\"Speed Trace\"")) << graphs;
+
+    ASSERT_TRUE(frame->CloseCurrentProject(false));
+    Pump();
+    EXPECT_EQ(nullptr, Popup(frame->GetCommandBar()->GetMenuBar()->GetHandle(), L"&Add"));
 }

@@ -109,7 +109,7 @@ int CDelvarProfile::OnCloseDockWindow(CVxlAction* action)
 
 int CDelvarProfile::OnNewWorkbook(CVxlAction*)
 {
-    if (m_session) m_session->NewWorkbook();
+    if (m_session) m_session->AddWorkbookWithDialog();
     return 0;
 }
 

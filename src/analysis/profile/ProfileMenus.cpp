@@ -6,6 +6,7 @@
 #include "analysis/session/DelvarSession.h"
 #include "analysis/workbooks/WorkbookSheet.h"
 #include "core/AppContext.h"
+#include "display/worksheet/Worksheet.h"
 #include "frame/rebar/IVxlReBar.h"
 #include "interfaces/host/IAppContext.h"
 #include "ui/controls/VxlToolBar.h"
@@ -50,6 +51,15 @@ CVxlPopupMenu* FindMenu(const std::map<int, CVxlPopupMenu*>& menus, int labelId)
     return it == menus.end() ? nullptr : it->second;
 }
 
+void AddEntryItem(CVxlPopupMenu* menu, CVxlAction* action, const MenuEntry& entry)
+{
+    auto* item = new CVxlMenuItem(action);
+    if (entry.order >= 0) item->SetOrder(entry.order);
+    item->SetSeparatorBefore(entry.separatorBefore);
+    item->SetSeparatorAfter(entry.separatorAfter);
+    menu->AddChild(item);
+}
+
 } // namespace
 
 void CDelvarProfile::CreateActions()
@@ -90,12 +100,7 @@ void CDelvarProfile::BuildMenuBar()
     auto addEntry = [&](const MenuEntry& entry) {
         CVxlPopupMenu* menu = FindMenu(menus, entry.menuLabelId);
         CVxlAction* action = GetActions()->FindAction(entry.commandId);
-        if (!menu || !action) return;
-        auto* item = new CVxlMenuItem(action);
-        if (entry.order >= 0) item->SetOrder(entry.order);
-        item->SetSeparatorBefore(entry.separatorBefore);
-        item->SetSeparatorAfter(entry.separatorAfter);
-        menu->AddChild(item);
+        if (menu && action) AddEntryItem(menu, action, entry);
     };
     std::vector<std::pair<CVxlPopupMenu*, CVxlPopupMenu*>> attach;   // parent, submenu
     for (const SubMenu& sub : SubMenus()) {
@@ -266,4 +271,45 @@ bool CDelvarProfile::TranslateAccelerator(MSG* message)
         if ((character && IsBareLetter(key, 0)) || (keyDown && IsBareLetter(key, 1))) return false;
     }
     return CActionHandler::TranslateAccelerator(message);
+}
+
+bool CDelvarProfile::KeepsTimeDistanceMode()
+{
+    return HasFlag(kFlagTimeDistance);
+}
+
+void CDelvarProfile::OnWorksheetActivated(CWorksheet* worksheet)
+{
+    SetSelectMenuText(worksheet ? worksheet->GetDataSourceName() : ResourceText(kDataName));
+}
+
+void CDelvarProfile::OnActiveControlChanging(CWorksheet*, IControl*)
+{
+    UpdateLayoutActions();
+}
+
+void CDelvarProfile::OnShowCursorValuesChanged(CWorksheet*, bool show)
+{
+    SetValuesWindowChecked(show);
+}
+
+void CDelvarProfile::FillAddMenu(CWorksheet*, CVxlPopupMenu* menu)
+{
+    if (!menu) return;
+    auto addEntries = [this](CVxlPopupMenu* target, int labelId, std::span<const MenuEntry> entries) {
+        for (const MenuEntry& entry : entries) {
+            if (entry.menuLabelId != labelId) continue;
+            if (CVxlAction* action = GetActions()->FindAction(entry.commandId)) AddEntryItem(target, action, entry);
+        }
+    };
+    addEntries(menu, kMenuAdd, AddGraphEntries());
+    addEntries(menu, kMenuAdd, MenuEntries());
+    for (const SubMenu& sub : SubMenus()) {
+        if (sub.parentLabelId != kMenuAdd) continue;
+        auto* child = new CVxlPopupMenu(sub.labelId);
+        child->SetOrder(sub.order);
+        child->SetSeparatorBefore(sub.separatorBefore);
+        addEntries(child, sub.labelId, MenuEntries());
+        menu->AddChild(child);
+    }
 }

@@ -136,8 +136,13 @@ CControlContainer* CDelvarSession::GetControlRoot() const
 
 IVxlWindow* CDelvarSession::GetWindow()
 {
+    return MakeView();
+}
+
+CDelvarSessionView* CDelvarSession::MakeView()
+{
     if (!m_view) {
-        m_view = std::make_unique<CDelvarSessionView>(m_workbooks.get());
+        m_view = std::make_unique<CDelvarSessionView>(m_workbooks.get(), GetProfile());
         m_view->SetLabel(m_name.c_str());
         m_view->m_icon.SetValue(IDI_DELVARER_SESSION);
         m_view->SetThemedBackground(false);
@@ -231,14 +236,14 @@ bool CDelvarSession::GetFolder(wchar_t* buffer, int* capacity)
 
 void CDelvarSession::Activate()
 {
+    MakeView()->Activate();
     if (CWorkbook* workbook = GetActiveWorkbook()) workbook->Activate();
-    GetProfile()->MergeMenus();
 }
 
 void CDelvarSession::Deactivate()
 {
-    if (m_profile) m_profile->UnmergeMenus();
     if (CWorkbook* workbook = GetActiveWorkbook()) workbook->Deactivate();
+    if (m_view) m_view->Deactivate();
 }
 
 bool CDelvarSession::TranslateAccelerator(MSG* message)
@@ -487,6 +492,7 @@ bool CDelvarSession::Load(IChunkReader* reader)
         else if (child->GetId() == kChunkWorkbooks)
             m_workbooks->Load(child, false);
     }
+    MakeView()->Load(reader);
     return true;
 }
 
@@ -504,6 +510,7 @@ bool CDelvarSession::Save(IChunkWriter* writer, tstring* error)
     chunk->WriteBool("IncludeOverlays", m_includeOverlays != 0);
     GetProfile()->SaveSettings(chunk);
     SaveDataExportSettings(chunk);
+    if (m_view) m_view->Save(chunk);
     return m_workbooks->Save(chunk, error);
 }
 

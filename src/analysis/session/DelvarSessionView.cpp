@@ -1,8 +1,14 @@
 #include "analysis/session/DelvarSessionView.h"
 
+#include "analysis/profile/DelvarProfile.h"
+#include "core/chunks/ChunkReader.h"
 #include "display/session/SessionWindow.h"
 
-CDelvarSessionView::CDelvarSessionView(ISessionWorkbooks* workbooks) : m_workbooks(workbooks) {}
+CDelvarSessionView::CDelvarSessionView(ISessionWorkbooks* workbooks, CDelvarProfile* profile)
+    : m_workbooks(workbooks), m_profile(profile)
+{
+    if (m_profile) m_profile->CreateDockWindows();
+}
 
 CDelvarSessionView::~CDelvarSessionView()
 {
@@ -10,6 +16,37 @@ CDelvarSessionView::~CDelvarSessionView()
     // while the workbooks still exist.
     m_window.reset();
     if (m_hWnd) DestroyWindow();
+    if (m_profile) {
+        m_profile->UnmergeMenus();
+        m_profile->DestroyDockWindows();
+    }
+}
+
+void CDelvarSessionView::Activate()
+{
+    if (!m_profile) return;
+    m_profile->MergeMenus();
+    m_profile->RestoreDockWindows();
+}
+
+void CDelvarSessionView::Deactivate()
+{
+    if (!m_profile) return;
+    m_profile->UnmergeMenus();
+    m_profile->CaptureDockWindows();
+    m_profile->HideDockWindows();
+}
+
+void CDelvarSessionView::Load(IChunkReader* reader)
+{
+    if (!m_profile || !reader) return;
+    for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild())
+        if (child->IsNamed("DockWindows")) m_profile->LoadDockWindows(child);
+}
+
+void CDelvarSessionView::Save(IChunkWriter* writer)
+{
+    if (m_profile && writer) m_profile->SaveDockWindows(writer);
 }
 
 LRESULT CDelvarSessionView::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, bool& handled)

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "analysis/workbooks/WorksheetProfileHooks.h"
 #include "core/tstring.h"
 #include "markers/profile/Profile.h"
 #include "markers/rules/RangeRule.h"
@@ -25,7 +26,7 @@ class IChunkWriter;
 class IVxlDockWindow;
 class IVxlToolBar;
 
-class CDelvarProfile : public CProfile, public CActionHandler {
+class CDelvarProfile : public CProfile, public CActionHandler, public IWorksheetProfileHooks {
 public:
     ~CDelvarProfile() override;
 
@@ -101,6 +102,16 @@ public:
     void OnWorksheetActivated(CWorkbookSheet* worksheet);
     // The "&Values Window" check follows the worksheet's switch.
     void SetValuesWindowChecked(bool show);
+
+    // IWorksheetProfileHooks: the session's worksheets report to the profile.
+    bool KeepsTimeDistanceMode() override;
+    void OnWorksheetActivated(CWorksheet* worksheet) override;
+    void OnActiveControlChanging(CWorksheet* worksheet, IControl* control) override;
+    void OnShowCursorValuesChanged(CWorksheet* worksheet, bool show) override;
+    // The Add menu's entries, gauges in their submenu, for a worksheet's
+    // context menu.
+    void FillAddMenu(CWorksheet* worksheet, CVxlPopupMenu* menu) override;
+    IActionHandler* GetProfileActionHandler() override { return this; }
     void CreateDockWindows();
     void DestroyDockWindows();
     void CaptureDockWindows();

@@ -122,6 +122,8 @@ public:
     // The outermost container of the session's components.
     CControlContainer* GetControlRoot() const;
     CDelvarSessionView* GetView() const { return m_view.get(); }
+    // The session's view, made on first use with the profile's dock windows.
+    CDelvarSessionView* MakeView();
     void SetColorSchemeName(const tstring& name);
     void SetUserColorSchemeName(const tstring& name);
     const tstring& GetColorSchemeName() const { return m_schemeName; }

@@ -1,18 +1,24 @@
 #pragma once
 // The analysis session's main view, shown by the host as its frame's client
 // view: a framework view filled by the session window (workbook chooser,
-// worksheet tabs and the canvas of the active worksheet).
+// worksheet tabs and the canvas of the active worksheet). It brings the
+// profile's dock windows with it, merges the profile's menus while the
+// session is active, and keeps the dock windows' state in the session file.
 
 #include <memory>
 
 #include "ui/controls/VxlView.h"
 
+class CDelvarProfile;
 class CSessionWindow;
+class IChunkReader;
+class IChunkWriter;
 class ISessionWorkbooks;
 
 class CDelvarSessionView final : public CVxlView {
 public:
-    explicit CDelvarSessionView(ISessionWorkbooks* workbooks);
+    // Makes the profile's dock windows.
+    CDelvarSessionView(ISessionWorkbooks* workbooks, CDelvarProfile* profile);
     ~CDelvarSessionView() override;
 
     HWND SetFocus() override;
@@ -21,6 +27,14 @@ public:
     bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                               DWORD mapId) override;
 
+    // The profile's menus into the host's frame and its dock windows back,
+    // and out again.
+    void Activate();
+    void Deactivate();
+    // The state kept in the session's "Analysis" chunk: the dock windows.
+    void Load(IChunkReader* reader);
+    void Save(IChunkWriter* writer);
+
     // Null while the view has no window.
     CSessionWindow* GetSessionWindow() const { return m_window.get(); }
 
@@ -28,5 +42,6 @@ private:
     void FitSessionWindow();
 
     ISessionWorkbooks* m_workbooks;   // not owned: the session's
+    CDelvarProfile* m_profile;        // not owned: the session's, outlives the view
     std::unique_ptr<CSessionWindow> m_window;
 };

@@ -9,13 +9,14 @@
 #include <memory>
 #include <vector>
 
+#include "analysis/profile/ComponentSheet.h"
 #include "analysis/workbooks/WorkbookSheet.h"
 #include "core/notifier/Notifier.h"
 
 class CWorksheet;
 class IWorksheetOwner;
 
-class CDisplayWorksheet : public CWorkbookSheet, public IObserver {
+class CDisplayWorksheet : public CWorkbookSheet, public IComponentSheet, public IObserver {
 public:
     explicit CDisplayWorksheet(IWorksheetOwner* owner);
     ~CDisplayWorksheet() override;
@@ -28,6 +29,8 @@ public:
     void SetHasFocus(bool focus) override;
     void SetDataSourceName(const tstring& name) override;
     CWorksheet* GetWorksheet() override { return m_sheet.get(); }
+    // IComponentSheet: the profile's add commands place components here.
+    CWorksheet* GetComponentWorksheet() override { return m_sheet.get(); }
 
     // IObserver: renames made on the worksheet itself.
     void OnNotify(ISubject* subject, DWORD events) override;
