@@ -4,9 +4,12 @@
 
 CMathSource::CMathSource(IMathPluginFactory* pluginFactory) : CDataBlock(pluginFactory) {}
 
-// The maths block goes before the descriptor block it refers to.
+// The maths block goes before the descriptor block it refers to. A block
+// still attached to the profile's global maths is held there too, so it is
+// taken back first.
 CMathSource::~CMathSource()
 {
+    if (m_maths && m_maths->GetParent()) m_maths->GetParent()->RemoveChildBlock(m_maths.get());
     m_maths.reset();
 }
 

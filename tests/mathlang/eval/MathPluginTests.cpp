@@ -247,7 +247,8 @@ TEST_F(MathPluginTest, AMathsFileBlockRegistersItsPluginsWithItsOwnAutomationObj
         written.GetMathBlock()->GetPlugins().AddItem(plugin);
         ASSERT_TRUE(written.Export(path));
     }
-    CMathSource read;
+    auto owned = std::make_unique<CMathSource>();
+    CMathSource& read = *owned;
     read.SetProfile(m_profile.get());
     ASSERT_TRUE(read.Import(path));
     CMathPlugin* plugin = read.GetMathBlock()->FindPlugin(kProgId);
@@ -266,6 +267,13 @@ TEST_F(MathPluginTest, AMathsFileBlockRegistersItsPluginsWithItsOwnAutomationObj
     DATE value = -1;
     EXPECT_EQ(ReadSourceDate(&read, false, &value), S_FALSE);
     EXPECT_EQ(value, 0.0);
+
+    // A source destroyed while its block is attached to the global maths
+    // takes the block back instead of leaving it to be deleted twice.
+    CMathBlock* global = m_profile->GetMaths();
+    ASSERT_TRUE(global->AddChildBlock(read.GetMathBlock()));
+    owned.reset();
+    EXPECT_TRUE(global->GetChildren().empty());
 }
 
 // A built-in plug-in as the data block's factory makes it.
