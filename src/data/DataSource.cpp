@@ -3,6 +3,7 @@
 #include "core/tpath.h"
 #include "data/ChannelDescriptorBlock.h"
 #include "data/DetailChannel.h"
+#include "data/automation/ComDataSource.h"
 #include "data/ldfile/LdFileView.h"
 #include "data/ldfile/LdFormat.h"
 #include "data/ldfile/LdxFile.h"
@@ -63,6 +64,16 @@ bool CDataSource::Open(const tstring& path, unsigned flags, IQuantityMgr* quanti
         if (markers && markers->GetAllRange()) m_origin->SetDistanceProvider(markers->GetAllRange());
     }
     return true;
+}
+
+IDispatch* CDataSource::GetAutomationObject()
+{
+    platform::ComPtr<CComDataSource> wrapper = platform::MakeComObject<CComDataSource>();
+    if (!wrapper) return nullptr;
+    wrapper->SetDataSource(this);
+    IDispatch* object = nullptr;
+    if (FAILED(wrapper->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&object)))) return nullptr;
+    return object;
 }
 
 bool CDataSource::Save()

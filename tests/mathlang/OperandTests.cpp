@@ -1,6 +1,8 @@
 // Operands and the call context that makes results.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "TestErrors.h"
 
 #include "mathlang/functions/MathCallContext.h"
@@ -178,6 +180,23 @@ TEST(MathCallContext, GathersErrorsInTheSink)
     silent.SetError(1);
     silent.AppendErrorText(L"nowhere");
     EXPECT_EQ(silent.GetRate(), 20.0);
+}
+
+TEST(MathCallContext, OutlivesTheEvaluationContextItWasMadeFrom)
+{
+    // Only the address is kept; the range is never read here.
+    int marker = 0;
+    CRange* range = reinterpret_cast<CRange*>(&marker);
+    auto made = std::make_unique<CMathEvalContext>(nullptr, range);
+    CMathCallContext context(*made, 20.0, nullptr);
+    // The freed block is likely handed straight back, now holding nothing.
+    made.reset();
+    auto reused = std::make_unique<CMathEvalContext>(nullptr, nullptr);
+    EXPECT_EQ(context.GetEvalContext().GetRange(), range);
+    EXPECT_EQ(context.GetEvalContext().GetChannel(), nullptr);
+
+    CMathCallContext fromTemporary(CMathEvalContext(nullptr, range), 20.0, nullptr);
+    EXPECT_EQ(fromTemporary.GetEvalContext().GetRange(), range);
 }
 
 TEST(MathCallContext, ShapesResults)

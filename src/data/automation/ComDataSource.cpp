@@ -6,6 +6,7 @@
 #include "data/ChannelProfile.h"
 #include "data/DataSource.h"
 #include "data/DataTypeRegistry.h"
+#include "data/DetailChannel.h"
 #include "data/automation/ComDataArray.h"
 #include "data/automation/ComDataCollections.h"
 #include "interfaces/host/IAppContext.h"
@@ -92,18 +93,35 @@ STDMETHODIMP CComDataSource::get_SetupSheet(IVxlSetupSheet** sheet)
     return GetDataSource() ? E_NOTIMPL : S_FALSE;
 }
 
+HRESULT CComDataSource::ReadDetailDate(const wchar_t* name, unsigned long part, DATE* value) const
+{
+    if (!value) return E_POINTER;
+    *value = 0;
+    if (IsBlockGone()) return RPC_E_DISCONNECTED;
+    CDataSource* source = GetDataSource();
+    if (!source) return S_FALSE;
+    return platform::Guarded([&] {
+        auto* detail = dynamic_cast<CDetailChannel*>(source->GetDetailsLayer()->FindChannel(CQualifiedName(name)));
+        if (!detail) return S_FALSE;
+        tstring text;
+        detail->FormatValue(text);
+        DATE parsed = 0;
+        // The log reader wrote the text in the user's own date and time
+        // format, so it is read back the same way.
+        if (text.empty() || FAILED(VarDateFromStr(const_cast<OLECHAR*>(text.c_str()), LOCALE_USER_DEFAULT, part, &parsed))) return S_FALSE;
+        *value = parsed;
+        return S_OK;
+    });
+}
+
 STDMETHODIMP CComDataSource::get_Date(DATE* date)
 {
-    if (!date) return E_POINTER;
-    *date = 0;
-    return GetDataSource() ? E_NOTIMPL : S_FALSE;
+    return ReadDetailDate(L"Log Date", VAR_DATEVALUEONLY, date);
 }
 
 STDMETHODIMP CComDataSource::get_Time(DATE* time)
 {
-    if (!time) return E_POINTER;
-    *time = 0;
-    return GetDataSource() ? E_NOTIMPL : S_FALSE;
+    return ReadDetailDate(L"Log Time", VAR_TIMEVALUEONLY, time);
 }
 
 STDMETHODIMP CComDataSource::get_Quantities(IVxlQtys** quantities)

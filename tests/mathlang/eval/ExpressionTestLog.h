@@ -60,15 +60,19 @@ public:
     int calls = 0;
 };
 
+// Hands out the counting object, or the source's own automation object once
+// productObject is set.
 class TestLogSource : public CMathsDataSource {
 public:
     IDispatch* GetAutomationObject() override
     {
+        if (productObject) return CMathsDataSource::GetAutomationObject();
         automation.AddRef();
         return &automation;
     }
 
     TestSourceObject automation;
+    bool productObject = false;
 };
 
 class ExpressionLogTest : public testing::Test {

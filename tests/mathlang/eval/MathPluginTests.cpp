@@ -7,6 +7,10 @@
 #include "data/IDataArray.h"
 #include "mathlang/constants/MathBlock.h"
 #include "mathlang/items/MathPlugin.h"
+#include "mathlang/sources/MathSource.h"
+#include "VxlData.h"
+#include "data/files/DataBlockMathsXml.h"
+#include "mathlang/eval/MathEngine.h"
 
 namespace {
 
@@ -164,6 +168,112 @@ TEST_F(MathPluginTest, RefusedRegistrationAndMissingClassesLeaveTheItemHarmless)
         m_source->GetMathBlock()->ReloadPlugins();
         EXPECT_TRUE(missing->IsActive());
     }
+}
+
+// The data source's own automation object, asked for its log date or time.
+HRESULT ReadSourceDate(CDataBlock* block, bool time, DATE* value)
+{
+    platform::ComPtr<IDispatch> object;
+    object.Attach(block->GetAutomationObject());
+    platform::ComPtr<IVxlDataSource> source;
+    if (!object || FAILED(object->QueryInterface(__uuidof(IVxlDataSource), reinterpret_cast<void**>(&source))))
+        return E_NOINTERFACE;
+    return time ? source->get_Time(value) : source->get_Date(value);
+}
+
+TEST_F(MathPluginTest, OverARealLogThePluginGetsTheSourcesOwnAutomationObject)
+{
+    m_source->productObject = true;
+    CMathPlugin* plugin = AddPlugin(kProgId, L"Plug A");
+    m_source->GetMathBlock()->ReloadPlugins();
+    EXPECT_TRUE(plugin->IsActive());
+    // The plug-in read the source's name by late binding: the log's path.
+    const tstring registered = L"Outputs Plug A; registered 1; executed 0; source " + m_source->GetPath();
+    EXPECT_EQ(plugin->GetDisplayText(), registered);
+
+    AddDescriptor("Plug A");
+    m_source->MergeMaths();
+    CMathChannel* output = Output("Plug A");
+    ASSERT_NE(output, nullptr);
+    Samples(output, All());
+    EXPECT_EQ(plugin->GetDisplayText(), L"Outputs Plug A; registered 1; executed 1; source " + m_source->GetPath());
+    EXPECT_EQ(m_source->automation.calls, 0);
+
+    // A new wrapper on every request.
+    platform::ComPtr<IDispatch> first, second;
+    first.Attach(m_source->GetAutomationObject());
+    second.Attach(m_source->GetAutomationObject());
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, second);
+}
+
+TEST_F(MathPluginTest, TheLoggedSourceObjectReadsTheLogDateAndTime)
+{
+    m_source->productObject = true;
+    // The log holds 23/07/2006 14:05:59; its "Log Time" detail is written
+    // to the minute. As OLE dates: days since 30/12/1899, and the fraction
+    // of a day.
+    struct Case {
+        bool time;
+        double expected;
+    } cases[] = {{false, 38921.0}, {true, (14 * 3600 + 5 * 60) / 86400.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time ? "time" : "date");
+        DATE value = -1;
+        EXPECT_EQ(ReadSourceDate(m_source.get(), c.time, &value), S_OK);
+        EXPECT_NEAR(value, c.expected, 1e-9);
+        // A source without the detail has neither.
+        CMathsDataSource unopened;
+        value = -1;
+        EXPECT_EQ(ReadSourceDate(&unopened, c.time, &value), S_FALSE);
+        EXPECT_EQ(value, 0.0);
+    }
+}
+
+TEST_F(MathPluginTest, AMathsFileBlockRegistersItsPluginsWithItsOwnAutomationObject)
+{
+    // The maths part of the block's file is read and written once the
+    // maths library has started.
+    InitialiseMaths();
+    struct Handlers {
+        ~Handlers() { SetDataBlockMathsXml(nullptr); }
+    } stopped;
+    const tstring path = m_folder.File(L"Engine.xml");
+    {
+        CMathSource written;
+        written.SetProfile(m_profile.get());
+        CMathPlugin* plugin = written.GetMathBlock()->CreatePlugin(kProgId);
+        plugin->SetParams(L"Plug M");
+        written.GetMathBlock()->GetPlugins().AddItem(plugin);
+        ASSERT_TRUE(written.Export(path));
+    }
+    auto owned = std::make_unique<CMathSource>();
+    CMathSource& read = *owned;
+    read.SetProfile(m_profile.get());
+    ASSERT_TRUE(read.Import(path));
+    CMathPlugin* plugin = read.GetMathBlock()->FindPlugin(kProgId);
+    ASSERT_NE(plugin, nullptr);
+    // Importing registered the plug-in with a maths source object named by
+    // the file's path.
+    EXPECT_TRUE(plugin->IsActive());
+    EXPECT_EQ(plugin->GetDisplayText(), L"Outputs Plug M; registered 1; executed 0; source " + path);
+
+    platform::ComPtr<IDispatch> first, second;
+    first.Attach(read.GetAutomationObject());
+    second.Attach(read.GetAutomationObject());
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, second);
+    // A maths source has no log date.
+    DATE value = -1;
+    EXPECT_EQ(ReadSourceDate(&read, false, &value), S_FALSE);
+    EXPECT_EQ(value, 0.0);
+
+    // A source destroyed while its block is attached to the global maths
+    // takes the block back instead of leaving it to be deleted twice.
+    CMathBlock* global = m_profile->GetMaths();
+    ASSERT_TRUE(global->AddChildBlock(read.GetMathBlock()));
+    owned.reset();
+    EXPECT_TRUE(global->GetChildren().empty());
 }
 
 // A built-in plug-in as the data block's factory makes it.

@@ -69,6 +69,7 @@ public:
         if (FAILED(source->GetTypeInfoCount(&count))) return E_FAIL;
         if (!m_settings.empty() && m_settings[0] == L'!') return E_FAIL;
         ++m_registered;
+        m_sourceName = NameOf(source);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Unregister(IDispatch*) override { return S_OK; }
@@ -76,14 +77,17 @@ public:
     HRESULT STDMETHODCALLTYPE get_OutputChannels(SAFEARRAY** names) override { return Names(Outputs(), names); }
     HRESULT STDMETHODCALLTYPE get_Summary(BSTR* text) override
     {
-        *text = MakeBstr(L"Outputs " + m_settings + L"; registered " + std::to_wstring(m_registered) +
-                         L"; executed " + std::to_wstring(m_executed));
+        std::wstring summary = L"Outputs " + m_settings + L"; registered " + std::to_wstring(m_registered) +
+                               L"; executed " + std::to_wstring(m_executed);
+        if (!m_sourceName.empty()) summary += L"; source " + m_sourceName;
+        *text = MakeBstr(summary);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Execute(IDispatch* source) override
     {
         if (!source) return E_POINTER;
         ++m_executed;
+        m_sourceName = NameOf(source);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE ShowSettings() override
@@ -103,6 +107,25 @@ public:
     }
 
 private:
+    // The data source's "Name" by late binding, as a script-minded plug-in
+    // reads it; empty when the object has no such member.
+    static std::wstring NameOf(IDispatch* source)
+    {
+        OLECHAR member[] = L"Name";
+        LPOLESTR names[] = {member};
+        DISPID id = 0;
+        if (FAILED(source->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) return {};
+        DISPPARAMS none = {};
+        VARIANT result;
+        VariantInit(&result);
+        if (FAILED(source->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result, nullptr,
+                                  nullptr)))
+            return {};
+        std::wstring text = result.vt == VT_BSTR && result.bstrVal ? result.bstrVal : L"";
+        VariantClear(&result);
+        return text;
+    }
+
     std::vector<std::wstring> Outputs() const
     {
         std::vector<std::wstring> names;
@@ -132,6 +155,7 @@ private:
     LONG m_references = 1;
     std::wstring m_settings;
     int m_registered = 0;
+    std::wstring m_sourceName;
     int m_executed = 0;
 };
 

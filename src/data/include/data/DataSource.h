@@ -26,6 +26,8 @@ public:
     CChannelDescriptorBlock* GetDescriptorBlock() override;
     IRangeQualifier* GetRangeQualifier() override { return m_rangeQualifier; }
     void MergeAliases(CAliasBlock* aliases) override;
+    // A new data source wrapper over this source on every call.
+    IDispatch* GetAutomationObject() override;
     virtual void Refresh(bool recompute);
     // Reads the log file (and its side file) into the source; false when
     // the file cannot be opened. The flags steer the log reader (0x08 full

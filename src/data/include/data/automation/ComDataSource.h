@@ -49,6 +49,9 @@ protected:
     bool IsBlockGone() const { return m_watch && m_watch->IsGone(); }
     // The quantity manager of the served block's profile.
     IQuantityMgr* GetBlockQuantityMgr() const;
+    // The named detail of the logged data source read as a date or a time
+    // (the VarDateFromStr flag); 0 and S_FALSE without one.
+    HRESULT ReadDetailDate(const wchar_t* name, unsigned long part, DATE* value) const;
 
     // Made on first request, then kept (one reference each).
     platform::ComPtr<IVxlChannelDescriptors> m_descriptors;

@@ -73,7 +73,9 @@ public:
     CArrayOperand* CreateArrayResultFrom(const std::string& typeName, IDataArray* array);
 
 private:
-    const CMathEvalContext& m_evalContext;   // not owned
+    // A copy: callers often build the evaluation context in place, and a
+    // reference would outlive it.
+    CMathEvalContext m_evalContext;
     double m_rate;
     IMathError* m_errors;   // not owned, may be null
 };
