@@ -8,17 +8,7 @@
 #include "dataselect/DSCtrlRangePanel.h"
 #include "dataselect/DSCtrlRow.h"
 #include "display/ports/DataPort.h"
-
-namespace {
-
-CRange* FindRangeByDisplayName(const std::vector<CRange*>& ranges, const tstring& name)
-{
-    for (CRange* range : ranges)
-        if (range->GetDisplayName() == name) return range;
-    return nullptr;
-}
-
-} // namespace
+#include "markers/rules/RangeRule.h"
 
 CDSCtrlDataPort::CDSCtrlDataPort(CDSCtrlRangePanel* panel, CDataPortSource* source, const char* name, int kind)
     : m_panel(panel), m_source(source), m_name(name), m_kind(kind)
