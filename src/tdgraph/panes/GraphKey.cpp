@@ -46,7 +46,8 @@ void CXYKeyRow::ClearStats()
 
 tstring CXYKeyRow::GetValueText(bool datumShown, int decimals) const
 {
-    const CXYKeyValue& first = datumShown ? atCursor : a;
+    // The first value is the trace at the cursor in both parts.
+    const CXYKeyValue& first = a;
     const CXYKeyValue& second = datumShown ? atDatum : b;
     tstring text = first.text;
     if (!datumShown && !hasCompared) return text;

@@ -111,13 +111,10 @@ void CXYMainTrace::UpdateKeyValues()
     CXYControl* control = m_pane->GetControl();
     const int decimals = GetDisplayDPS();
     double value = 0.0;
-    if (GetValueAtMarker(control->GetCursor()->GetMarker(), value)) {
+    if (GetValueAtMarker(control->GetCursor()->GetMarker(), value))
         row->a.SetValue(decimals, value);
-        row->atCursor.SetValue(decimals, value);
-    } else {
+    else
         row->a.SetNotAvailable();
-        row->atCursor.SetNotAvailable();
-    }
     if (control->GetShowDatum() && GetValueAtMarker(control->GetDatum()->GetMarker(), value))
         row->atDatum.SetValue(decimals, value);
     else

@@ -26,9 +26,9 @@ public:
     explicit CXYKeyRow(CXYTrace* trace) : m_trace(trace) {}
     CXYTrace* GetTrace() const { return m_trace; }
     // Plain part: A the trace at the cursor, B the compared range there.
+    // Datum part: A again, then the trace at the datum.
     CXYKeyValue a, b;
-    // Datum part: at the cursor, at the datum.
-    CXYKeyValue atCursor, atDatum;
+    CXYKeyValue atDatum;
     bool hasCompared = false;
     // Statistics over the view: minimum and maximum with the times of their
     // samples, and the average; "N/A" while not valid.
