@@ -9,7 +9,6 @@
 #include "analysis/workbooks/DisplayWorksheet.h"
 #include "core/AppContext.h"
 #include "core/CoreLibrary.h"
-#include "core/DocumentFileTypes.h"
 #include "data/DataLibrary.h"
 #include "data/DataTypeRegistry.h"
 #include "display/DisplayLibrary.h"
@@ -96,7 +95,6 @@ extern "C" int __cdecl VxlFinalisePlugin()
     DisplayFinalise();
     DataFinalise();
     UiFinalise();
-    FreeDocumentFileTypes();
     CoreFinalise();
     platform::PlatformFinalise();
     g_initialised = false;
