@@ -7,7 +7,10 @@
 CDelvarSessionView::CDelvarSessionView(ISessionWorkbooks* workbooks, CDelvarProfile* profile)
     : m_workbooks(workbooks), m_profile(profile)
 {
-    if (m_profile) m_profile->CreateDockWindows();
+    if (!m_profile) return;
+    m_profile->CreateToolWindows();
+    m_profile->CreateDockWindows();
+    m_profile->AttachRangeKey();
 }
 
 CDelvarSessionView::~CDelvarSessionView()
@@ -19,6 +22,7 @@ CDelvarSessionView::~CDelvarSessionView()
     if (m_profile) {
         m_profile->UnmergeMenus();
         m_profile->DestroyDockWindows();
+        m_profile->DestroyToolWindows();
     }
 }
 
@@ -26,7 +30,10 @@ void CDelvarSessionView::Activate()
 {
     if (!m_profile) return;
     m_profile->MergeMenus();
+    m_profile->AttachDockWindows();
     m_profile->RestoreDockWindows();
+    if (!m_activated) m_profile->PostFirstActivation();
+    m_activated = true;
 }
 
 void CDelvarSessionView::Deactivate()
@@ -40,13 +47,16 @@ void CDelvarSessionView::Deactivate()
 void CDelvarSessionView::Load(IChunkReader* reader)
 {
     if (!m_profile || !reader) return;
+    m_profile->LoadToolWindows(reader);
     for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild())
         if (child->IsNamed("DockWindows")) m_profile->LoadDockWindows(child);
 }
 
 void CDelvarSessionView::Save(IChunkWriter* writer)
 {
-    if (m_profile && writer) m_profile->SaveDockWindows(writer);
+    if (!m_profile || !writer) return;
+    m_profile->SaveToolWindows(writer);
+    m_profile->SaveDockWindows(writer);
 }
 
 LRESULT CDelvarSessionView::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, bool& handled)

@@ -17,7 +17,7 @@ class ISessionWorkbooks;
 
 class CDelvarSessionView final : public CVxlView {
 public:
-    // Makes the profile's dock windows.
+    // Makes the profile's tool windows and dock windows.
     CDelvarSessionView(ISessionWorkbooks* workbooks, CDelvarProfile* profile);
     ~CDelvarSessionView() override;
 
@@ -31,7 +31,8 @@ public:
     // and out again.
     void Activate();
     void Deactivate();
-    // The state kept in the session's "Analysis" chunk: the dock windows.
+    // The state kept in the session's "Analysis" chunk: the tool windows
+    // and the dock windows.
     void Load(IChunkReader* reader);
     void Save(IChunkWriter* writer);
 
@@ -44,4 +45,5 @@ private:
     ISessionWorkbooks* m_workbooks;   // not owned: the session's
     CDelvarProfile* m_profile;        // not owned: the session's, outlives the view
     std::unique_ptr<CSessionWindow> m_window;
+    bool m_activated = false;
 };
