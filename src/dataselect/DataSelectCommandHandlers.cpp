@@ -189,6 +189,7 @@ CVxlPopupMenu* CDataSelectControl::BuildContextMenu(bool hasRow)
     for (int id : {kDetails, kViewDeviceConfig, kVideo, kSetOffset, kZeroOffset, kZeroAllOffsets, kSelectFastest})
         EnableAction(id, hasRow);
     EnableAction(kSwitchMainAndReference, hasRow && GetReferenceRange() != nullptr);
+    m_contextMenu->Attach();
     return m_contextMenu.get();
 }
 

@@ -182,9 +182,8 @@ LRESULT CDataSelectControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
                              : -1;
         const bool hasRow = panel && panel->GetListRow(item) != nullptr;
         if (CVxlPopupMenu* menu = BuildContextMenu(hasRow)) {
-            if (at.x == -1 && at.y == -1) GetCursorPos(&at);
-            const int chosen = TrackPopupMenu(menu->GetHandle(), TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0,
-                                              m_window, nullptr);
+            // From the keyboard the menu opens at the mouse.
+            const int chosen = menu->TrackPopup(nullptr, at.x == -1 && at.y == -1 ? nullptr : &at, false, false);
             if (chosen) ExecuteAction(chosen);
         }
         return 0;

@@ -32,6 +32,7 @@
 #include "interfaces/host/IAppContext.h"
 #include "markers/profile/ProfileFile.h"
 #include "ui/actions/VxlAction.h"
+#include "ui/menus/VxlPopupMenu.h"
 
 namespace {
 
@@ -250,4 +251,40 @@ TEST_F(DataSelectToolTest, TheDataSelectChunkKeepsTheOpenLogsAndTheStartReopensT
     EXPECT_TRUE(control->GetPreviousFiles().empty());
     EXPECT_NE(profile->GetFirstRange(), nullptr);
     EXPECT_TRUE(Enabled(control, kCloseAllLogFiles));
+}
+
+TEST_F(DataSelectToolTest, TheContextMenuListsTheCommandsInGroupsWithTheFiltersOfTheCircuitProfile)
+{
+    // Separators read as 0, the Filters submenu as -1.
+    const int expected[] = {kOpenLogFile, kCloseAllLogFiles, 0, kCloseLogFiles, 0, kViewDeviceConfig, 0, kDetails,
+                            kVideo, 0, kSelectFastest, kSwitchMainAndReference, 0, kSetOffset, kZeroOffset,
+                            kZeroAllOffsets, 0, -1};
+    auto entries = [](HMENU menu) {
+        std::vector<int> ids;
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) ids.push_back(static_cast<int>(GetMenuItemID(menu, i)));
+        return ids;
+    };
+    auto grayed = [](HMENU menu, int id) { return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) != 0; };
+
+    HMENU menu = control->BuildContextMenu(false)->GetHandle();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(entries(menu), std::vector<int>(std::begin(expected), std::end(expected)));
+    wchar_t label[64] = {};
+    GetMenuStringW(menu, GetMenuItemCount(menu) - 1, label, 64, MF_BYPOSITION);
+    EXPECT_STREQ(label, L"Filters");
+    EXPECT_EQ(entries(GetSubMenu(menu, GetMenuItemCount(menu) - 1)),
+              (std::vector<int>{kShowAll, kShowSelected, kShowFastest, kShowFastest3, kShowWithin1Percent}));
+    GetMenuStringW(menu, kSwitchMainAndReference, label, 64, MF_BYCOMMAND);
+    EXPECT_STREQ(label, L"S&witch Main and Overlay 0\tQ");
+
+    // Without a row only opening and closing all are offered; on a row the
+    // row's commands are, the switch only with a reference.
+    EXPECT_FALSE(grayed(menu, kOpenLogFile));
+    for (int id : {kCloseLogFiles, kDetails, kSetOffset, kSelectFastest, kSwitchMainAndReference})
+        EXPECT_TRUE(grayed(menu, id)) << id;
+    Open(spaPath);
+    menu = control->BuildContextMenu(true)->GetHandle();
+    for (int id : {kCloseLogFiles, kDetails, kSetOffset, kSelectFastest, kCloseAllLogFiles})
+        EXPECT_FALSE(grayed(menu, id)) << id;
+    EXPECT_TRUE(grayed(menu, kSwitchMainAndReference));
 }

@@ -356,4 +356,47 @@ TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
     Pump(20);
     EXPECT_TRUE(SavePng(frame->GetHwnd(), ProgramFolder() + L"\\main-road.png"));
     graph->Release();
+
+    // Another tab asks before the worksheet's data link moves: No keeps
+    // the tab and the link, Yes moves both.
+    CWorkbookSheet* linked = session->GetActiveWorksheet();
+    EXPECT_EQ(linked->GetDataSourceName(), L"Laps");
+    for (const int answer : {IDNO, IDYES}) {
+        std::thread reply([answer] {
+            for (int wait = 0; wait < 200; ++wait) {
+                if (HWND box = FindWindowW(L"#32770", L"Change Worksheet Data Link")) {
+                    PostMessageW(box, WM_COMMAND, answer, 0);
+                    return;
+                }
+                Sleep(25);
+            }
+        });
+        RECT tab{};
+        TabCtrl_GetItemRect(tabs, 1, &tab);
+        const LPARAM at = MAKELPARAM((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+        PostMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(tabs, WM_LBUTTONUP, 0, at);
+        Pump(30);
+        reply.join();
+        EXPECT_EQ(TabCtrl_GetCurSel(tabs), answer == IDYES ? 1 : 0) << answer;
+        EXPECT_EQ(linked->GetDataSourceName(), answer == IDYES ? L"Outings" : L"Laps") << answer;
+    }
+
+    // Saved with the project: the open log and the Data dock; the project
+    // opened again with "LoadPrevData" on brings the log back.
+    ASSERT_TRUE(frame->SaveProject());
+    const std::wstring projectFile = frame->GetProject()->GetFilePath();
+    const std::string analysis = ReadBytes(tpath(projectFile).GetFolder().GetString() + L"\\Analysis\\Analysis.vxlanl");
+    EXPECT_NE(analysis.find("<DataSource Name=\"" + ToUtf8(logPath) + "\"/>"), std::string::npos) << analysis;
+    EXPECT_NE(analysis.find("<DockWindow Id=\"Data\""), std::string::npos) << analysis;
+    ASSERT_TRUE(frame->CloseCurrentProject(false));
+    Pump();
+    GetAppContext()->GetPrefsMgr()->SetInt(L"LoadPrevData", 1);
+    ASSERT_TRUE(frame->OpenProject(projectFile));
+    HWND reopened = nullptr;
+    EXPECT_TRUE(PumpUntil([&] {
+        reopened = FindVisibleChild(frame->GetHwnd(), CDataSelectControl::GetWindowClassName());
+        HWND lapList = reopened ? FindVisibleChild(reopened, WC_LISTVIEWW) : nullptr;
+        return lapList && FindItem(lapList, L"Lap 3") >= 0;
+    })) << "the log did not come back";
 }

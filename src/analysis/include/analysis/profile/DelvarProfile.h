@@ -80,7 +80,11 @@ public:
     virtual void LoadSettings(IChunkReader*) {}
     virtual void SaveSettings(IChunkWriter*) {}
     // Re-reads what the profile takes from the channel profile.
-    virtual void RefreshChannelProfile() { ++m_refreshCount; }
+    virtual void RefreshChannelProfile()
+    {
+        ++m_refreshCount;
+        RefreshDataSelection();
+    }
     int GetRefreshCount() const { return m_refreshCount; }
     bool HasFlag(DWORD mask) const { return (m_flags & mask) != 0; }
 
