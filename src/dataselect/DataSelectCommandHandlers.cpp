@@ -79,13 +79,17 @@ int CDataSelectControl::OnCloseAllLogFiles(CVxlAction*)
     return 0;
 }
 
-int CDataSelectControl::OnCloseLogFiles(CVxlAction*)
+CDSCtrlRow* CDataSelectControl::GetSelectedRow() const
 {
     CDSCtrlRangePanel* panel = GetActivePanel();
     HWND list = panel ? panel->GetListView() : nullptr;
-    if (!list) return 0;
-    const int item = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, -1, LVNI_SELECTED));
-    CDSCtrlRow* row = panel->GetListRow(item);
+    if (!list) return nullptr;
+    return panel->GetListRow(static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, -1, LVNI_SELECTED)));
+}
+
+int CDataSelectControl::OnCloseLogFiles(CVxlAction*)
+{
+    CDSCtrlRow* row = GetSelectedRow();
     CDSCtrlSelectionRow* fileRow = row ? row->GetSelectionRow() : nullptr;
     if (!fileRow) return 0;
     CloseDataSource(fileRow->GetDataSource());
@@ -153,14 +157,30 @@ int CDataSelectControl::OnSelectOverlay(CVxlAction*)
     return 0;
 }
 
-// The details and device dialogs, the video sources, the offsets and the
-// row filters belong to parts of the program that are not here yet; their
+// A zero offset is a time offset: the range is measured in time again.
+int CDataSelectControl::OnZeroOffset(CVxlAction*)
+{
+    CDSCtrlRow* row = GetSelectedRow();
+    if (CRange* range = row ? row->GetRowRange() : nullptr) range->SetTimeOffset(0.0);
+    return 0;
+}
+
+int CDataSelectControl::OnZeroAllOffsets(CVxlAction*)
+{
+    CDSCtrlRow* row = GetSelectedRow();
+    CDSCtrlPrimaryRow* parent = row ? row->GetParentRow() : nullptr;
+    if (!parent) return 0;
+    for (CDSCtrlRow* sibling : parent->GetChildren())
+        if (CRange* range = sibling->GetRowRange()) range->SetTimeOffset(0.0);
+    return 0;
+}
+
+// The details and device dialogs, the video sources, the offset dialog and
+// the row filters belong to parts of the program that are not here yet; their
 // commands do nothing until those come.
 int CDataSelectControl::OnDetails(CVxlAction*) { return 0; }
 int CDataSelectControl::OnViewDeviceConfig(CVxlAction*) { return 0; }
 int CDataSelectControl::OnVideo(CVxlAction*) { return 0; }
-int CDataSelectControl::OnZeroOffset(CVxlAction*) { return 0; }
-int CDataSelectControl::OnZeroAllOffsets(CVxlAction*) { return 0; }
 int CDataSelectControl::OnSetOffset(CVxlAction*) { return 0; }
 int CDataSelectControl::OnFilter(CVxlAction*) { return 0; }
 

@@ -27,6 +27,8 @@
 #include "interfaces/host/IAppContext.h"
 #include "markers/profile/ProfileDataView.h"
 #include "platform/ModuleInstance.h"
+#include "ui/controls/VxlToolBar.h"
+#include "ui/controls/VxlToolBarButton.h"
 #include "ui/menus/VxlMenuBar.h"
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlPopupMenu.h"
@@ -78,6 +80,8 @@ CDataSelectControl::~CDataSelectControl()
     UnmergeMenus();
     RemoveAllPanels();
     CloseAllDataSources();
+    if (m_toolBar && m_toolBar->m_hWnd) m_toolBar->DestroyWindow();
+    m_toolBar.reset();
     if (m_window) {
         SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
         DestroyWindow(m_window);
@@ -126,6 +130,7 @@ bool CDataSelectControl::Create(HWND parent, const RECT& bounds)
     m_tabs = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 10, 10, m_window,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabsId)), GetModuleHandleW(nullptr), nullptr);
     if (!m_tabs) return false;
+    CreateToolBar();
     // Panels added before the window existed get their windows and tabs now.
     for (int i = 0; i < GetPanelCount(); ++i) {
         CDSCtrlRangePanel* panel = m_panels[i].get();
@@ -171,8 +176,8 @@ LRESULT CDataSelectControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
         OnSize(LOWORD(lParam), HIWORD(lParam));
         return 0;
     case WM_COMMAND:
-        // Accelerators translated on this window.
-        if (HIWORD(wParam) == 1 || lParam == 0) ExecuteAction(LOWORD(wParam));
+        // Accelerators translated on this window and the tool bar's buttons.
+        if (HIWORD(wParam) <= 1) ExecuteAction(LOWORD(wParam));
         return 0;
     case WM_CONTEXTMENU: {
         POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
@@ -198,11 +203,36 @@ LRESULT CDataSelectControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
     }
 }
 
+void CDataSelectControl::CreateToolBar()
+{
+    CDelvarProfile* profile = m_session ? m_session->GetProfile() : nullptr;
+    m_toolBar = std::make_unique<CVxlToolBar>();
+    for (const Button& button : ToolBar()) {
+        if (button.requiredFlag && !(profile && profile->HasFlag(button.requiredFlag))) continue;
+        if (CVxlAction* action = GetActions()->FindAction(button.commandId))
+            m_toolBar->AddButton(new CVxlToolBarButton(action, button.breakBefore, button.breakAfter));
+    }
+    m_toolBar->SetParentHwnd(m_window);
+    if (!m_toolBar->Create()) m_toolBar.reset();
+}
+
+int CDataSelectControl::ToolBarHeight()
+{
+    if (!m_toolBar || !m_toolBar->m_hWnd) return 0;
+    m_toolBar->CalcDefaultSize();
+    SIZE size{};
+    m_toolBar->GetDefaultSize(&size);
+    return size.cy;
+}
+
 void CDataSelectControl::OnSize(int width, int height)
 {
     if (!m_tabs) return;
-    MoveWindow(m_tabs, 0, 0, width, height, TRUE);
-    RECT page = {0, 0, width, height};
+    // The tool bar across the top, the tabs below it.
+    const int top = ToolBarHeight();
+    if (top) MoveWindow(m_toolBar->m_hWnd, 0, 0, width, top, TRUE);
+    MoveWindow(m_tabs, 0, top, width, height - top, TRUE);
+    RECT page = {0, top, width, height};
     SendMessageW(m_tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
     for (auto& panel : m_panels)
         if (HWND window = panel->GetWindow())

@@ -9,6 +9,7 @@
 #include <commctrl.h>
 
 #include <atomic>
+#include <map>
 #include <thread>
 
 #include "AnalysisTestSupport.h"
@@ -25,6 +26,7 @@
 #include "data/markers/Range.h"
 #include "dataselect/DSCtrlDataPort.h"
 #include "dataselect/DSCtrlRangePanel.h"
+#include "dataselect/DSCtrlRow.h"
 #include "dataselect/DataSelectCommands.h"
 #include "dataselect/DataSelectControl.h"
 #include "dataselect/DataSelectTool.h"
@@ -32,6 +34,7 @@
 #include "interfaces/host/IAppContext.h"
 #include "markers/profile/ProfileFile.h"
 #include "ui/actions/VxlAction.h"
+#include "ui/controls/VxlToolBar.h"
 #include "ui/menus/VxlPopupMenu.h"
 
 namespace {
@@ -253,8 +256,26 @@ TEST_F(DataSelectToolTest, TheDataSelectChunkKeepsTheOpenLogsAndTheStartReopensT
     EXPECT_TRUE(Enabled(control, kCloseAllLogFiles));
 }
 
-TEST_F(DataSelectToolTest, TheContextMenuListsTheCommandsInGroupsWithTheFiltersOfTheCircuitProfile)
+TEST_F(DataSelectToolTest, TheToolBarAndTheContextMenuListTheCommandsInGroupsForTheCircuitProfile)
 {
+    // The tool bar above the tabs, its groups parted by separators (0).
+    HWND bar = control->GetToolBar() ? control->GetToolBar()->m_hWnd : nullptr;
+    ASSERT_NE(bar, nullptr);
+    std::vector<int> buttons;
+    for (int i = 0; i < static_cast<int>(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0)); ++i) {
+        TBBUTTON button{};
+        SendMessageW(bar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
+        buttons.push_back(button.fsStyle & BTNS_SEP ? 0 : button.idCommand);
+    }
+    EXPECT_EQ(buttons, (std::vector<int>{kOpenLogFile, kCloseAllLogFiles, 0, kCloseLogFiles, 0, kDetails, 0,
+                                         kSelectFastest, kSwitchMainAndReference}));
+    RECT barRect{}, tabsRect{};
+    GetWindowRect(bar, &barRect);
+    GetWindowRect(control->GetTabs(), &tabsRect);
+    EXPECT_TRUE(IsWindowVisible(bar));
+    EXPECT_GT(barRect.bottom, barRect.top);
+    EXPECT_LE(barRect.bottom, tabsRect.top);
+
     // Separators read as 0, the Filters submenu as -1.
     const int expected[] = {kOpenLogFile, kCloseAllLogFiles, 0, kCloseLogFiles, 0, kViewDeviceConfig, 0, kDetails,
                             kVideo, 0, kSelectFastest, kSwitchMainAndReference, 0, kSetOffset, kZeroOffset,
@@ -287,4 +308,43 @@ TEST_F(DataSelectToolTest, TheContextMenuListsTheCommandsInGroupsWithTheFiltersO
     for (int id : {kCloseLogFiles, kDetails, kSetOffset, kSelectFastest, kCloseAllLogFiles})
         EXPECT_FALSE(grayed(menu, id)) << id;
     EXPECT_TRUE(grayed(menu, kSwitchMainAndReference));
+}
+
+TEST_F(DataSelectToolTest, ZeroOffsetClearsTheChosenLapAndZeroAllOffsetsItsSiblings)
+{
+    Open(spaPath);
+    CDSCtrlRangePanel* panel = control->GetActivePanel();
+    HWND list = panel->GetListView();
+    std::map<std::wstring, int> items;
+    for (int i = 0; i < static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); ++i) {
+        wchar_t text[64] = {};
+        LVITEMW entry{};
+        entry.pszText = text;
+        entry.cchTextMax = 64;
+        SendMessageW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(&entry));
+        items[text] = i;
+    }
+    ASSERT_EQ(items.count(L"Lap 3"), 1u);
+    auto lap = [&](const wchar_t* name) { return panel->GetListRow(items[name])->GetRowRange(); };
+    auto select = [&](const wchar_t* name) {
+        LVITEMW state{};
+        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(list, LVM_SETITEMSTATE, items[name], reinterpret_cast<LPARAM>(&state));
+    };
+    for (const wchar_t* name : {L"Lap 1", L"Lap 2", L"Lap 3"}) {
+        ASSERT_NE(lap(name), nullptr) << name;
+        lap(name)->SetTimeOffset(0.5);
+        ASSERT_DOUBLE_EQ(lap(name)->GetTimeOffset(), 0.5) << name;
+    }
+
+    select(L"Lap 2");
+    EXPECT_TRUE(profile->ExecuteAction(kZeroOffset));
+    EXPECT_DOUBLE_EQ(lap(L"Lap 2")->GetTimeOffset(), 0.0);
+    EXPECT_DOUBLE_EQ(lap(L"Lap 1")->GetTimeOffset(), 0.5);
+    EXPECT_DOUBLE_EQ(lap(L"Lap 3")->GetTimeOffset(), 0.5);
+
+    select(L"Lap 3");
+    EXPECT_TRUE(profile->ExecuteAction(kZeroAllOffsets));
+    for (const wchar_t* name : {L"Lap 1", L"Lap 2", L"Lap 3"}) EXPECT_DOUBLE_EQ(lap(name)->GetTimeOffset(), 0.0) << name;
 }

@@ -16,13 +16,14 @@
 class CDataSource;
 class CDelvarSession;
 class CDSCtrlRangePanel;
+class CDSCtrlRow;
 class CProfileDataView;
 class CRange;
 class CRLDataPort;
 class CVxlAction;
 class CVxlMenuBar;
 class CVxlPopupMenu;
-class CVxlToolBarButton;
+class CVxlToolBar;
 class IChunkReader;
 class IChunkWriter;
 class IControlContainer;
@@ -44,6 +45,8 @@ public:
     bool Create(HWND parent, const RECT& bounds);
     HWND GetWindow() const { return m_window; }
     HWND GetTabs() const { return m_tabs; }
+    // The control's own tool bar above the tabs; null before Create.
+    CVxlToolBar* GetToolBar() const { return m_toolBar.get(); }
     CDelvarSession* GetSession() const { return m_session; }
 
     // One panel per data view of the session's profile.
@@ -131,6 +134,8 @@ private:
     void CreateActions();
     void OnOpenLogFiles(WPARAM what, std::vector<tstring>* paths);
     CDataSource* OpenOne(const tstring& path);
+    void CreateToolBar();
+    int ToolBarHeight();
     void OnSize(int width, int height);
     // Asks before the worksheet's data link moves to another panel.
     bool ConfirmLinkChange(CDSCtrlRangePanel* panel);
@@ -140,6 +145,8 @@ private:
     void PostOpen(WPARAM what, std::vector<tstring>* paths);
     void EnableAction(int id, bool enabled);
     bool ListHasFocus() const;
+    // The row of the active panel's selected list item; null without one.
+    CDSCtrlRow* GetSelectedRow() const;
     void RefreshProfileActions();
     void FocusSessionWindow();
     IControlContainer* Root() const;
@@ -155,6 +162,7 @@ private:
     bool m_defaultShowDisabled = false;
     std::unique_ptr<CVxlPopupMenu> m_contextMenu;
     std::unique_ptr<CVxlMenuBar> m_menuBar;
+    std::unique_ptr<CVxlToolBar> m_toolBar;   // its window a child of m_window
     bool m_merged = false;
     int m_shownTab = 0;
 };
