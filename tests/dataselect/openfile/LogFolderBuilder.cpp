@@ -22,6 +22,14 @@ std::string TestLogBytes(const TestLogDetails& details)
         log.fastestLap = details.fastestLap;
         log.fastestTimeMs = details.fastestMs;
     }
+    for (int i = 0; i < details.channels; ++i) {
+        LdTestChannel channel;
+        channel.id = static_cast<int16_t>(i + 1);
+        channel.name = "Channel " + std::to_string(i + 1);
+        channel.unit = "V";
+        channel.samples.assign(100, static_cast<int16_t>(i));
+        log.channels.push_back(channel);
+    }
     return LdTestFile(log).Bytes();
 }
 

@@ -14,6 +14,7 @@ struct TestLogDetails {
     uint16_t laps = 0;                 // 0: no lap summary
     uint16_t fastestLap = 0;
     int32_t fastestMs = 0;
+    int channels = 0;                  // 10 Hz channels of 100 samples each
 };
 
 // The bytes of a log with those details (and no channels).
