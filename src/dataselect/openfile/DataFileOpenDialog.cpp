@@ -501,6 +501,29 @@ void CDataFileOpenDialog::RemoveSelectedFromSelection()
     UpdateButtons();
 }
 
+void CDataFileOpenDialog::DropOnSelection(const std::vector<CLogFileEntry*>& entries)
+{
+    std::vector<tstring> added;
+    for (CLogFileEntry* entry : entries)
+        if (AddToSelection(entry)) added.push_back(entry->GetPath().GetString());
+    if (added.empty()) return;
+    m_selected->Fill();
+    m_selected->SelectPaths(added);
+    m_logFiles->ClearSelection();
+    m_logFiles->RefreshIcons();
+    UpdateDetails();
+    UpdateButtons();
+}
+
+void CDataFileOpenDialog::DragOutOfSelection(const std::vector<tstring>& paths)
+{
+    if (m_selected->RemovePaths(paths) == 0) return;
+    m_selected->Fill();
+    m_logFiles->RefreshIcons();
+    UpdateDetails();
+    UpdateButtons();
+}
+
 bool CDataFileOpenDialog::ActivateFile(CLogFileEntry* entry)
 {
     if (!m_showSelected) {

@@ -1,5 +1,8 @@
 #include "dataselect/openfile/DataFileOpenLV.h"
 
+#include <windowsx.h>
+#include <olectl.h>
+
 #include <algorithm>
 #include <cwchar>
 
@@ -71,9 +74,101 @@ void CDataFileOpenLV::CreateHwnd()
     }
 }
 
+namespace {
+
+std::vector<CLogFileDragRecord*>& LiveRecords()
+{
+    static std::vector<CLogFileDragRecord*> records;
+    return records;
+}
+
+} // namespace
+
+CLogFileDragRecord::CLogFileDragRecord()
+{
+    LiveRecords().push_back(this);
+}
+
+CLogFileDragRecord::~CLogFileDragRecord()
+{
+    auto& records = LiveRecords();
+    records.erase(std::remove(records.begin(), records.end(), this), records.end());
+}
+
+CLogFileDragRecord* CLogFileDragRecord::FromParam(LPARAM lParam)
+{
+    auto* record = reinterpret_cast<CLogFileDragRecord*>(lParam);
+    const auto& records = LiveRecords();
+    return std::find(records.begin(), records.end(), record) != records.end() ? record : nullptr;
+}
+
+bool CDataFileOpenLV::BeginDrag(int kind)
+{
+    if (m_drag) return false;
+    std::vector<CLogFileEntry*> entries;
+    GetSelectedEntries(entries);
+    if (entries.empty()) return false;
+    m_drag = std::make_unique<CLogFileDragRecord>();
+    m_drag->kind = kind;
+    m_drag->items = std::move(entries);
+    ::SetCapture(m_hWnd);
+    return true;
+}
+
+void CDataFileOpenLV::DragTo(POINT screen)
+{
+    m_drag->point = screen;
+    HWND under = ::WindowFromPoint(screen);
+    if (m_drag->kind == CLogFileDragRecord::kFromSelection) {
+        // Anywhere but this list takes the files out of the selection.
+        const bool outside = under != m_hWnd && !(under && ::IsChild(m_hWnd, under));
+        m_drag->target = outside ? under : nullptr;
+        m_drag->accepted = outside;
+        return;
+    }
+    if (!under || under == m_hWnd || ::IsChild(m_hWnd, under)) {
+        // Over this list or no window: nothing would take the files.
+        m_drag->target = nullptr;
+        m_drag->accepted = false;
+        return;
+    }
+    m_drag->target = under;
+    m_drag->accepted = false;
+    if (!::SendMessageW(under, kLogFileDragQuery, 0, reinterpret_cast<LPARAM>(m_drag.get()))) m_drag->accepted = false;
+}
+
+void CDataFileOpenLV::EndDrag()
+{
+    std::unique_ptr<CLogFileDragRecord> drag = std::move(m_drag);
+    if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+    if (!drag || !drag->accepted) return;
+    if (drag->kind == CLogFileDragRecord::kFromLogFiles && drag->target)
+        ::SendMessageW(drag->target, kLogFileDrop, 0, reinterpret_cast<LPARAM>(drag.get()));
+    OnDragReleased(*drag);
+}
+
 bool CDataFileOpenLV::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                                            DWORD mapId)
 {
+    if (message == OCM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == LVN_BEGINDRAG) {
+        BeginDrag(dynamic_cast<CDataFileOpenSelectedLV*>(this) ? CLogFileDragRecord::kFromSelection
+                                                               : CLogFileDragRecord::kFromLogFiles);
+        result = 0;
+        return true;
+    }
+    if (m_drag && message == WM_MOUSEMOVE) {
+        POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ::ClientToScreen(m_hWnd, &screen);
+        DragTo(screen);
+        result = 0;
+        return true;
+    }
+    if (m_drag && (message == WM_LBUTTONUP || message == WM_CAPTURECHANGED)) {
+        if (message == WM_CAPTURECHANGED && ::GetCapture() == m_hWnd) return false;
+        EndDrag();
+        result = 0;
+        return true;
+    }
     if (message == WM_NOTIFY && !m_syncingColumns && m_owner) {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->code == HDN_ENDTRACKW || header->code == HDN_ITEMCHANGEDW) {
@@ -374,6 +469,51 @@ bool CDataFileOpenSelectedLV::HasPath(const tstring& path) const
 {
     return std::any_of(m_entries.begin(), m_entries.end(),
                        [&](CLogFileEntry* entry) { return entry->GetPath().GetString() == path; });
+}
+
+int CDataFileOpenSelectedLV::RemovePaths(const std::vector<tstring>& paths)
+{
+    int removed = 0;
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (std::find(paths.begin(), paths.end(), (*it)->GetPath().GetString()) == paths.end()) {
+            ++it;
+            continue;
+        }
+        delete *it;
+        it = m_entries.erase(it);
+        ++removed;
+    }
+    if (removed) {
+        m_updatingSelection = true;
+        DeleteAllItems();   // the items pointed at the deleted copies
+        m_updatingSelection = false;
+    }
+    return removed;
+}
+
+bool CDataFileOpenSelectedLV::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                                   LRESULT& result, DWORD mapId)
+{
+    if (message == kLogFileDragQuery || message == kLogFileDrop) {
+        CLogFileDragRecord* record = CLogFileDragRecord::FromParam(lParam);
+        const bool known = record && record->kind == CLogFileDragRecord::kFromLogFiles && !record->items.empty();
+        if (message == kLogFileDragQuery) {
+            if (record) record->accepted = known;
+        } else if (known && m_owner) {
+            m_owner->DropOnSelection(record->items);
+        }
+        result = 1;
+        return true;
+    }
+    return CDataFileOpenLV::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+}
+
+void CDataFileOpenSelectedLV::OnDragReleased(CLogFileDragRecord& record)
+{
+    std::vector<tstring> paths;
+    for (CLogFileEntry* entry : record.items) paths.push_back(entry->GetPath().GetString());
+    record.items.clear();   // they point at copies about to go
+    if (m_owner) m_owner->DragOutOfSelection(paths);
 }
 
 int CDataFileOpenSelectedLV::RemoveSelected(int* firstIndex)

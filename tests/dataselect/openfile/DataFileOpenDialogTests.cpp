@@ -18,6 +18,8 @@
 #include "data/DataTypeRegistry.h"
 #include "dataselect/openfile/DataFileOpenDialog.h"
 #include "dataselect/openfile/DataFileOpenMsgPanel.h"
+#include "dataselect/openfile/DataFileOpenOptionsDialog.h"
+#include "ui/controls/VxlExplorerTree.h"
 #include "dataselect/openfile/LogFileEntry.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlComboBox.h"
@@ -404,4 +406,157 @@ TEST_F(DataFileOpenDialogTest, TheStateFileCarriesColumnsAndSortToTheNextOpening
         Click(running.GetCancelButton());
     };
     EXPECT_EQ(third.DoModal(), CVxlBaseDialog::kEndedByCancel);
+}
+
+namespace {
+
+// A drag with the mouse as the list gets it while it holds the capture:
+// begin, a move over the point (screen coordinates), the release.
+void DragSelectedTo(HWND list, POINT screen)
+{
+    NMLISTVIEW begin{};
+    begin.hdr.hwndFrom = list;
+    begin.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list));
+    begin.hdr.code = LVN_BEGINDRAG;
+    begin.iItem = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    SendMessageW(GetParent(list), WM_NOTIFY, begin.hdr.idFrom, reinterpret_cast<LPARAM>(&begin));
+    POINT client = screen;
+    ScreenToClient(list, &client);
+    SendMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+    SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+}
+
+POINT CentreOf(HWND window)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+class ScriptedOptionsDialog : public CDataFileOpenOptionsDialog {
+public:
+    using CDataFileOpenOptionsDialog::CDataFileOpenOptionsDialog;
+    std::function<void(ScriptedOptionsDialog&)> script;
+    bool OnInitDialog() override
+    {
+        const bool result = CDataFileOpenOptionsDialog::OnInitDialog();
+        if (script) PostMessage(WM_APP + 77, 0, 0);
+        return result;
+    }
+    bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                              DWORD mapId) override
+    {
+        if (message == WM_APP + 77 && script) {
+            auto run = std::move(script);
+            run(*this);
+            return true;
+        }
+        return CDataFileOpenOptionsDialog::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+    }
+};
+
+std::vector<std::wstring> ListTexts(HWND list)
+{
+    std::vector<std::wstring> texts;
+    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) texts.push_back(ItemText(list, i, 0));
+    return texts;
+}
+
+} // namespace
+
+TEST_F(DataFileOpenDialogTest, FilesAreDraggedIntoAndOutOfTheSelection)
+{
+    ScriptedOpenDialog dialog(nullptr, Folder());
+    dialog.script = [&](ScriptedOpenDialog& running) {
+        HWND list = running.GetLogFilesList()->GetHwnd();
+        HWND selected = running.GetSelectedList()->GetHwnd();
+        SelectItems(list, {ItemOf(list, L"c.ld"), ItemOf(list, L"a.ld")});
+        DragSelectedTo(list, CentreOf(selected));
+        EXPECT_EQ(ColumnTexts(selected, L"File Name"), (std::vector<std::wstring>{L"c.ld", L"a.ld"}));
+        EXPECT_EQ(SendMessageW(selected, LVM_GETSELECTEDCOUNT, 0, 0), 2);
+        EXPECT_EQ(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0), 0);
+
+        // Released over the list it came from: nothing happens.
+        SelectItems(list, {ItemOf(list, L"b.ld")});
+        DragSelectedTo(list, CentreOf(list));
+        EXPECT_EQ(SendMessageW(selected, LVM_GETITEMCOUNT, 0, 0), 2);
+
+        // Out of the selection: dropped anywhere else, the file leaves it;
+        // dropped on the selection itself, it stays.
+        SelectItems(selected, {0});
+        DragSelectedTo(selected, CentreOf(selected));
+        EXPECT_EQ(SendMessageW(selected, LVM_GETITEMCOUNT, 0, 0), 2);
+        SelectItems(selected, {0});
+        DragSelectedTo(selected, CentreOf(running.GetExplorerTree()->GetHwnd()));
+        EXPECT_EQ(ColumnTexts(selected, L"File Name"), (std::vector<std::wstring>{L"a.ld"}));
+
+        // A record that no drag of this process made is refused.
+        EXPECT_EQ(SendMessageW(selected, kLogFileDragQuery, 0, reinterpret_cast<LPARAM>(&running)), 1);
+        EXPECT_EQ(SendMessageW(selected, kLogFileDrop, 0, 12345), 1);
+        EXPECT_EQ(SendMessageW(selected, LVM_GETITEMCOUNT, 0, 0), 1);
+        Click(running.GetOkButton());
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByOK);
+    EXPECT_EQ(Names(dialog.GetSelectedFiles()), (std::vector<std::wstring>{L"a.ld"}));
+}
+
+TEST_F(DataFileOpenDialogTest, TheOptionsDialogChoosesAndOrdersTheVisibleColumns)
+{
+    CLogFileColumns columns;
+    columns.CreateDefault();
+    columns.Find(0)->SetVisible(false);    // Event
+    columns.Find(13)->SetVisible(false);   // Comment
+    ScriptedOptionsDialog options(columns);
+    options.script = [&](ScriptedOptionsDialog& running) {
+        HWND available = running.GetAvailableList()->GetHwnd();
+        HWND visible = running.GetVisibleList()->GetHwnd();
+        EXPECT_EQ(ListTexts(available), (std::vector<std::wstring>{L"Comment", L"Event"}));
+        const std::vector<std::wstring> shown = ListTexts(visible);
+        ASSERT_EQ(shown.size(), 16u);
+        EXPECT_EQ(shown.front(), L"Venue");
+        EXPECT_EQ(shown.back(), L"Logging");
+
+        SelectItems(available, {1});
+        running.Add();   // "Event" joins at the end, selected
+        EXPECT_EQ(ListTexts(available), (std::vector<std::wstring>{L"Comment"}));
+        ASSERT_EQ(ListTexts(visible).size(), 17u);
+        EXPECT_EQ(ListTexts(visible).back(), L"Event");
+        EXPECT_EQ(SendMessageW(visible, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 16);
+
+        SelectItems(visible, {0});
+        running.MoveUp();   // already first: nothing
+        EXPECT_EQ(ListTexts(visible).front(), L"Venue");
+        running.MoveDown();
+        EXPECT_EQ(ListTexts(visible)[0], L"Driver");
+        EXPECT_EQ(ListTexts(visible)[1], L"Venue");
+        SelectItems(visible, {16});
+        running.MoveDown();   // already last: nothing
+        EXPECT_EQ(ListTexts(visible).back(), L"Event");
+
+        const int dateAndTime = 5;   // Driver, Venue, Vehicle Id, Vehicle Desc, Session, Date and Time
+        EXPECT_EQ(ListTexts(visible)[dateAndTime], L"Date and Time");
+        SelectItems(visible, {dateAndTime});
+        running.Remove();   // fixed: stays
+        EXPECT_EQ(ListTexts(visible).size(), 17u);
+        SelectItems(visible, {1});
+        running.Remove();   // "Venue" leaves
+        EXPECT_EQ(ListTexts(available), (std::vector<std::wstring>{L"Comment", L"Venue"}));
+        Click(running.GetOkButton());
+    };
+    ASSERT_EQ(options.DoModal(), CVxlBaseDialog::kEndedByOK);
+    const CLogFileColumns& result = options.GetColumns();
+    EXPECT_FALSE(result.Find(1)->IsVisible());
+    EXPECT_TRUE(result.Find(0)->IsVisible());
+    EXPECT_GT(result.Find(0)->GetOrder(), result.Find(19)->GetOrder());
+    EXPECT_LT(result.Find(2)->GetOrder(), result.Find(3)->GetOrder());
+    EXPECT_TRUE(result.Find(6)->IsVisible());
+    // Visible choosable columns come first in the order.
+    int lastVisible = -1, firstHidden = 1000;
+    for (const auto& column : result) {
+        if (!column->IsChoosable()) continue;
+        if (column->IsVisible()) lastVisible = std::max(lastVisible, column->GetOrder());
+        else firstHidden = std::min(firstHidden, column->GetOrder());
+    }
+    EXPECT_LT(lastVisible, firstHidden);
 }

@@ -87,6 +87,10 @@ public:
     bool ActivateFile(CLogFileEntry* entry);
     void AddSelectedToSelection();
     void RemoveSelectedFromSelection();
+    // Files dragged from the log-file list onto the selection list.
+    void DropOnSelection(const std::vector<CLogFileEntry*>& entries);
+    // Files dragged out of the selection list.
+    void DragOutOfSelection(const std::vector<tstring>& paths);
 
     // Asks for a new name and moves the log with its side file; true when the
     // log (and its side file) now bear the new name.

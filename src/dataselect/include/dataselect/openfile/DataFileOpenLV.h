@@ -4,6 +4,7 @@
 // mark each file by whether it can still be added, and keep their column
 // widths in step. The log-file list sorts by a clicked column.
 
+#include <memory>
 #include <vector>
 
 #include "core/tstring.h"
@@ -12,6 +13,34 @@
 
 class CDataFileOpenDialog;
 class CLogFileEntry;
+
+// Messages a dragging list sends to the window under the cursor: the drop
+// question (answer 1 and set accepted to take the files) and the drop; lParam
+// is the drag record.
+constexpr UINT kLogFileDragQuery = WM_APP + 50;
+constexpr UINT kLogFileDrop = WM_APP + 51;
+
+// The record of a drag of log files between the dialog's lists. Live records
+// are known to the process, so a window reads only a record a drag of this
+// process made, never a pointer posted from outside.
+struct CLogFileDragRecord {
+    static constexpr int kFromLogFiles = 2;
+    static constexpr int kFromSelection = 3;
+
+    CLogFileDragRecord();
+    ~CLogFileDragRecord();
+    CLogFileDragRecord(const CLogFileDragRecord&) = delete;
+    CLogFileDragRecord& operator=(const CLogFileDragRecord&) = delete;
+    // The live record behind a message parameter, or none.
+    static CLogFileDragRecord* FromParam(LPARAM lParam);
+
+    bool active = true;
+    int kind = 0;
+    std::vector<CLogFileEntry*> items;   // not owned
+    HWND target = nullptr;
+    POINT point{};
+    bool accepted = false;
+};
 
 class CDataFileOpenLV : public CVxlListView {
 public:
@@ -47,6 +76,12 @@ public:
                               DWORD mapId) override;
 
 protected:
+    // Dragging the selected files (kind kFromLogFiles or kFromSelection).
+    bool BeginDrag(int kind);
+    void DragTo(POINT screen);
+    void EndDrag();
+    virtual void OnDragReleased(CLogFileDragRecord& record) {}
+
     // Header columns for the choosable visible descriptors, in list order.
     void BuildHeader(CLogFileColumns& columns, bool withSortArrows);
     void FillInOrder(const std::vector<CLogFileEntry*>& order);
@@ -56,6 +91,7 @@ protected:
     std::vector<CLogFileEntry*> m_entries;
     bool m_syncingColumns = false;
     bool m_updatingSelection = false;
+    std::unique_ptr<CLogFileDragRecord> m_drag;
 };
 
 class CDataFileOpenLogFilesLV : public CDataFileOpenLV {
@@ -82,4 +118,12 @@ public:
     bool HasPath(const tstring& path) const;
     // Removes and deletes the selected entries; how many went.
     int RemoveSelected(int* firstIndex = nullptr);
+    // Removes and deletes the entries with those paths.
+    int RemovePaths(const std::vector<tstring>& paths);
+
+    bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                              DWORD mapId) override;
+
+private:
+    void OnDragReleased(CLogFileDragRecord& record) override;
 };
