@@ -19,6 +19,7 @@
 #include "dataselect/openfile/DataFileOpenDialog.h"
 #include "dataselect/openfile/DataFileOpenMsgPanel.h"
 #include "dataselect/openfile/DataFileOpenOptionsDialog.h"
+#include "dataselect/openfile/DataFileOpenVerbHandler.h"
 #include "ui/controls/VxlExplorerTree.h"
 #include "dataselect/openfile/LogFileEntry.h"
 #include "ui/controls/VxlButton.h"
@@ -559,4 +560,37 @@ TEST_F(DataFileOpenDialogTest, TheOptionsDialogChoosesAndOrdersTheVisibleColumns
         else firstHidden = std::min(firstHidden, column->GetOrder());
     }
     EXPECT_LT(lastVisible, firstHidden);
+}
+
+TEST_F(DataFileOpenDialogTest, TheShellMenusVerbsOpenAsAndDeleteAreHandledByTheDialog)
+{
+    ScriptedOpenDialog dialog(nullptr, Folder());
+    dialog.script = [&](ScriptedOpenDialog& running) {
+        HWND list = running.GetLogFilesList()->GetHwnd();
+        HWND selected = running.GetSelectedList()->GetHwnd();
+        CLogFileEntry* b = running.GetLogFilesList()->GetEntry(ItemOf(list, L"b.ld"));
+        {
+            CVerbHandler verbs(b, &running);
+            EXPECT_TRUE(verbs.HandleVerb("OpenAs"));   // gathered, no other program started
+            EXPECT_TRUE(verbs.HasChanged());
+            EXPECT_FALSE(verbs.HandleVerb("properties"));
+            EXPECT_FALSE(verbs.HandleVerb(nullptr));
+        }
+        EXPECT_EQ(ColumnTexts(selected, L"File Name"), (std::vector<std::wstring>{L"b.ld"}));
+        {
+            CVerbHandler verbs(nullptr, &running);
+            EXPECT_FALSE(verbs.HandleVerb("openas") && verbs.HasChanged());
+            // The shell deletes; the dialog rescans when the menu is done.
+            EXPECT_FALSE(verbs.HandleVerb("delete"));
+            EXPECT_TRUE(verbs.HasChanged());
+            DeleteFileW(logs_.File(L"d.ld").c_str());
+        }
+        EXPECT_EQ(ItemOf(list, L"d.ld"), -1);
+        EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 3);
+        // The gathered file stays gathered across the rescan.
+        EXPECT_EQ(ColumnTexts(selected, L"File Name"), (std::vector<std::wstring>{L"b.ld"}));
+        Click(running.GetOkButton());
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByOK);
+    EXPECT_EQ(Names(dialog.GetSelectedFiles()), (std::vector<std::wstring>{L"b.ld"}));
 }
