@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "../res/OpenFileStrings.h"
+#include "OpenFileText.h"
 #include "analysis/channels/SessionChannelProfile.h"
 #include "analysis/session/DelvarSession.h"
 #include "core/AppContext.h"
@@ -59,12 +60,6 @@ private:
     HCURSOR m_old;
 };
 
-tstring Text(unsigned id, const wchar_t* fallback)
-{
-    tstring text = LoadResourceString(id);
-    return text.empty() ? tstring(fallback) : text;
-}
-
 template <class T>
 T* Find(CDataFileOpenDialog* dialog, const char* name)
 {
@@ -93,8 +88,8 @@ CDataFileOpenDialog::CDataFileOpenDialog(CDelvarSession* session, const tstring&
     m_defaultCX.Assign(kDefaultWidth);
     m_defaultCY.Assign(kDefaultHeight);
     SetHelpId(3);
-    SetLabel(Text(IDS_OPENFILE_CAPTION, L"Open Log File").c_str());
-    GetOkButton()->SetLabel(Text(IDS_OPENFILE_OPEN, L"&Open").c_str());
+    SetLabel(OpenFileText(IDS_OPENFILE_CAPTION, L"Open Log File").c_str());
+    GetOkButton()->SetLabel(OpenFileText(IDS_OPENFILE_OPEN, L"&Open").c_str());
 
     FindControls();
     if (m_treeSplitter) m_treeSplitter->SetBarEdgeStyle(0);
@@ -112,7 +107,7 @@ CDataFileOpenDialog::CDataFileOpenDialog(CDelvarSession* session, const tstring&
     m_options = new CVxlButton;
     m_options->m_x.Assign(4);
     m_options->m_defaultCX.Assign(84);
-    m_options->SetLabel(Text(IDS_OPENFILE_OPTIONS_BUTTON, L"O&ptions...").c_str());
+    m_options->SetLabel(OpenFileText(IDS_OPENFILE_OPTIONS_BUTTON, L"O&ptions...").c_str());
     GetButtonPanel().GetSpacer()->AddChild(m_options);
     ConnectEvents();
 
@@ -201,8 +196,8 @@ bool CDataFileOpenDialog::OnInitDialog()
     if (m_logFiles) m_logFiles->BuildColumns(m_columns);
     if (m_selected) m_selected->BuildColumns(m_columns);
     if (m_details && m_details->GetColumns()->GetCount() == 0) {
-        const tstring property = Text(IDS_OPENFILE_PROPERTY, L"Property");
-        const tstring value = Text(IDS_OPENFILE_VALUE, L"Value");
+        const tstring property = OpenFileText(IDS_OPENFILE_PROPERTY, L"Property");
+        const tstring value = OpenFileText(IDS_OPENFILE_VALUE, L"Value");
         auto* name = new CVxlListViewColumn(property, 0, m_details->HeaderTextWidth(0) + 60);
         name->SetOrder(0);
         auto* text = new CVxlListViewColumn(value, 0, 80);
@@ -265,7 +260,7 @@ void CDataFileOpenDialog::UpdateCaption()
     tstring canonical = m_folder;
     tpath path(m_folder);
     if (path.Canonicalize()) canonical = path.GetString();
-    tstring format = Text(IDS_OPENFILE_CAPTION_FOLDER, L"Open Log File - %s");
+    tstring format = OpenFileText(IDS_OPENFILE_CAPTION_FOLDER, L"Open Log File - %s");
     if (m_hWnd) SetWindowText(FormatString(format.c_str(), canonical.c_str()).c_str());
 }
 
@@ -335,7 +330,7 @@ void CDataFileOpenDialog::FillFilterCombo(Filter& filter)
     if (!combo) return;
     combo->SetRedraw(false);
     combo->ResetContent();
-    combo->AddItem(Text(filter.allLabel, L"(All)"), nullptr);
+    combo->AddItem(OpenFileText(filter.allLabel, L"(All)"), nullptr);
     std::vector<tstring> values;
     for (const auto& entry : m_entries) {
         const tstring& text = entry->GetText(filter.columnId);
@@ -392,8 +387,8 @@ void CDataFileOpenDialog::ApplyFilters()
     m_logFiles->Fill();
     if (listed.empty()) {
         const tstring message = m_entries.empty()
-                                    ? Text(IDS_OPENFILE_NO_FILES, L"There are no log files in this folder")
-                                    : Text(IDS_OPENFILE_ALL_FILTERED,
+                                    ? OpenFileText(IDS_OPENFILE_NO_FILES, L"There are no log files in this folder")
+                                    : OpenFileText(IDS_OPENFILE_ALL_FILTERED,
                                            L"The current filter criteria excludes all log files in the this folder");
         if (m_message) m_message->SetLabel(message.c_str());
         m_switch->SetActivePanel(kSwitchMessage);
@@ -458,9 +453,9 @@ int CDataFileOpenDialog::GetEntryState(CLogFileEntry* entry)
 bool CDataFileOpenDialog::CanAddFile(CLogFileEntry* entry)
 {
     if (!entry || !IsFileOpen(entry->GetPath().GetString())) return true;
-    const tstring message = FormatString(Text(IDS_OPENFILE_ALREADY_OPEN, L"The file '%s' is already open.").c_str(),
+    const tstring message = FormatString(OpenFileText(IDS_OPENFILE_ALREADY_OPEN, L"The file '%s' is already open.").c_str(),
                                          entry->GetPath().GetString().c_str());
-    MessageBoxW(m_hWnd, message.c_str(), Text(IDS_OPENFILE_ADD_CAPTION, L"Add File").c_str(), MB_OK | MB_ICONINFORMATION);
+    MessageBoxW(m_hWnd, message.c_str(), OpenFileText(IDS_OPENFILE_ADD_CAPTION, L"Add File").c_str(), MB_OK | MB_ICONINFORMATION);
     return false;
 }
 
@@ -710,27 +705,34 @@ bool CDataFileOpenDialog::PreTranslateMessage(MSG* message)
     return CVxlLayoutDialog::PreTranslateMessage(message);
 }
 
+namespace {
+
+// Shows or hides one pane of a splitter.
+void ShowPane(CVxlSplitterPanelBase* splitter, bool second, bool show)
+{
+    IVxlWindow* pane = splitter ? (second ? splitter->GetSecondView() : splitter->GetFirstView()) : nullptr;
+    if (auto* window = dynamic_cast<CVxlWindow*>(pane)) window->SetVisible(show);
+}
+
+} // namespace
+
 void CDataFileOpenDialog::ShowFolders(bool show)
 {
     m_showFolders = show;
-    if (CVxlWindow* pane = m_treeSplitter ? dynamic_cast<CVxlWindow*>(m_treeSplitter->GetFirstView()) : nullptr)
-        pane->SetVisible(show);
-    if (m_treeSplitter && m_treeSplitter->GetHwnd()) m_treeSplitter->SetSplitterPos(show ? 220 : 0);
+    ShowPane(m_treeSplitter, false, show);
 }
 
 void CDataFileOpenDialog::ShowSelected(bool show)
 {
     m_showSelected = show;
-    if (CVxlWindow* pane = m_logFilesSplitter ? dynamic_cast<CVxlWindow*>(m_logFilesSplitter->GetSecondView()) : nullptr)
-        pane->SetVisible(show);
+    ShowPane(m_logFilesSplitter, true, show);
     if (m_logFiles) m_logFiles->RefreshIcons();
 }
 
 void CDataFileOpenDialog::ShowDetails(bool show)
 {
     m_showDetails = show;
-    if (CVxlWindow* pane = m_detailsSplitter ? dynamic_cast<CVxlWindow*>(m_detailsSplitter->GetSecondView()) : nullptr)
-        pane->SetVisible(show);
+    ShowPane(m_detailsSplitter, true, show);
 }
 
 void CDataFileOpenDialog::SetColumnVisible(int id, bool visible)
@@ -782,7 +784,7 @@ void CDataFileOpenDialog::ShowColumnMenu(POINT screen)
         ++added;
     }
     if (added) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, kColumnMenuOptions, Text(IDS_OPENFILE_CMD_OPTIONS, L"O&ptions...").c_str());
+    AppendMenuW(menu, MF_STRING, kColumnMenuOptions, OpenFileText(IDS_OPENFILE_CMD_OPTIONS, L"O&ptions...").c_str());
     const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, m_hWnd, nullptr);
     DestroyMenu(menu);
     if (chosen == kColumnMenuOptions) {
@@ -811,7 +813,7 @@ int CDataFileOpenDialog::OnSelectedContextMenu(INT_PTR, INT_PTR, INT_PTR point)
 {
     if (m_selected->GetSelectedCount() == 0) return 0;
     HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING, IDS_OPENFILE_CMD_REMOVE, Text(IDS_OPENFILE_CMD_REMOVE, L"&Remove").c_str());
+    AppendMenuW(menu, MF_STRING, IDS_OPENFILE_CMD_REMOVE, OpenFileText(IDS_OPENFILE_CMD_REMOVE, L"&Remove").c_str());
     const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, GET_X_LPARAM(static_cast<LPARAM>(point)),
                                       GET_Y_LPARAM(static_cast<LPARAM>(point)), 0, m_hWnd, nullptr);
     DestroyMenu(menu);
@@ -844,7 +846,7 @@ bool CDataFileOpenDialog::LoadState()
     IAppContext* context = GetAppContext();
     if (ILogMgr* log = context ? context->GetLogMgr() : nullptr) {
         const tstring text = FormatString(
-            Text(IDS_OPENFILE_STATE_UNREADABLE,
+            OpenFileText(IDS_OPENFILE_STATE_UNREADABLE,
                  L"The saved layout of the Open Log File dialog could not be read (%s); the default columns are used.")
                 .c_str(),
             error.c_str());

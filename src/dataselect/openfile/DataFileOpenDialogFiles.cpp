@@ -6,18 +6,13 @@
 #include <shlobj.h>
 
 #include "../res/OpenFileStrings.h"
+#include "OpenFileText.h"
 #include "core/tpath.h"
 #include "dataselect/openfile/DataFileOpenVerbHandler.h"
 #include "dataselect/openfile/LogFileEntry.h"
 #include "ui/controls/VxlExplorerTree.h"
 
 namespace {
-
-tstring Text(unsigned id, const wchar_t* fallback)
-{
-    tstring text = LoadResourceString(id);
-    return text.empty() ? tstring(fallback) : text;
-}
 
 // Item ids of the folder, freed with the shell's allocator.
 class CItemIdList {
@@ -58,7 +53,7 @@ bool CDataFileOpenDialog::RenameFile(CLogFileEntry* entry)
     wchar_t chosen[MAX_PATH] = {};
     lstrcpynW(chosen, oldPath.c_str(), MAX_PATH);
     const tstring folder = tpath(oldPath).GetFolder().GetString();
-    const tstring title = Text(IDS_OPENFILE_RENAME_CAPTION, L"Rename Log File");
+    const tstring title = OpenFileText(IDS_OPENFILE_RENAME_CAPTION, L"Rename Log File");
     static const wchar_t kFilter[] = L"Vexlo Log File (*.ld)\0*.ld\0";
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
@@ -84,14 +79,14 @@ bool CDataFileOpenDialog::RenameFileTo(CLogFileEntry* entry, const tstring& newP
     const tstring oldPath = entry->GetPath().GetString();
     const LogRenameResult result = MoveLogFile(oldPath, newPath);
     if (result == LogRenameResult::kRenamed) return true;
-    const tstring caption = Text(IDS_OPENFILE_RENAME_CAPTION, L"Rename Log File");
+    const tstring caption = OpenFileText(IDS_OPENFILE_RENAME_CAPTION, L"Rename Log File");
     const tstring message =
         result == LogRenameResult::kSeparated
-            ? FormatString(Text(IDS_OPENFILE_RENAME_SEPARATED,
+            ? FormatString(OpenFileText(IDS_OPENFILE_RENAME_SEPARATED,
                                 L"Failed to rename file. The log file is now '%s' but its side file could not follow it and is still '%s'.")
                                .c_str(),
                            newPath.c_str(), GetLogSideFilePath(oldPath).c_str())
-            : Text(IDS_OPENFILE_RENAME_FAILED, L"Failed to rename file. Ensure the file is not in use.");
+            : OpenFileText(IDS_OPENFILE_RENAME_FAILED, L"Failed to rename file. Ensure the file is not in use.");
     MessageBoxW(m_hWnd, message.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
     return false;
 }

@@ -3,18 +3,13 @@
 #include <algorithm>
 
 #include "../res/OpenFileStrings.h"
+#include "OpenFileText.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlListView.h"
 #include "ui/controls/VxlListViewColumn.h"
 #include "ui/controls/VxlListViewColumns.h"
 
 namespace {
-
-tstring Text(unsigned id, const wchar_t* fallback)
-{
-    tstring text = LoadResourceString(id);
-    return text.empty() ? tstring(fallback) : text;
-}
 
 void PrepareList(CVxlListView* list)
 {
@@ -23,7 +18,7 @@ void PrepareList(CVxlListView* list)
     list->m_showColumns.Assign(true);
     list->m_singleSelection.Assign(true);
     list->m_showSelectionAlways.Assign(true);
-    auto* column = new CVxlListViewColumn(Text(IDS_OPENFILE_DETAIL_NAME, L"Detail Name"), 0, 40);
+    auto* column = new CVxlListViewColumn(OpenFileText(IDS_OPENFILE_DETAIL_NAME, L"Detail Name"), 0, 40);
     column->SetStretch(1);
     list->GetColumns()->AddColumn(column);
 }
@@ -35,7 +30,7 @@ CDataFileOpenOptionsDialog::CDataFileOpenOptionsDialog(const CLogFileColumns& co
 {
     m_allowResize.Assign(true);
     m_componentName.Assign(std::string("DataFileOpenOptionsDialog"));
-    SetLabel(Text(IDS_OPENFILE_OPTIONS_CAPTION, L"Open Log File - Options").c_str());
+    SetLabel(OpenFileText(IDS_OPENFILE_OPTIONS_CAPTION, L"Open Log File - Options").c_str());
     Renumber(m_columns);
     m_available = dynamic_cast<CVxlListView*>(FindControl("AvailDetailsLV"));
     m_visible = dynamic_cast<CVxlListView*>(FindControl("VisibleDetailsLV"));
