@@ -12,6 +12,7 @@
 #include "AnalysisTestSupport.h"
 #include "LogFolderBuilder.h"
 #include "TempFolder.h"
+#include "analysis/channels/SessionChannelProfile.h"
 #include "analysis/session/DelvarSession.h"
 #include "core/AppContext.h"
 #include "core/TextConversion.h"
@@ -593,4 +594,80 @@ TEST_F(DataFileOpenDialogTest, TheShellMenusVerbsOpenAsAndDeleteAreHandledByTheD
     };
     EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByOK);
     EXPECT_EQ(Names(dialog.GetSelectedFiles()), (std::vector<std::wstring>{L"b.ld"}));
+}
+
+namespace {
+
+// Answers the first message box with the caption by OK, keeping its text.
+struct MessageBoxAnswer {
+    static inline std::wstring caption;
+    static inline std::wstring text;
+    static void CALLBACK Check(HWND, UINT, UINT_PTR timer, DWORD)
+    {
+        HWND box = FindWindowW(L"#32770", caption.c_str());
+        if (!box) return;
+        KillTimer(nullptr, timer);
+        wchar_t buffer[512] = {};
+        EnumChildWindows(
+            box,
+            [](HWND child, LPARAM out) -> BOOL {
+                wchar_t name[16] = {};
+                GetClassNameW(child, name, 16);
+                if (lstrcmpiW(name, L"Static") == 0 && GetWindowTextLengthW(child) > 0) {
+                    GetWindowTextW(child, reinterpret_cast<wchar_t*>(out), 512);
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(buffer));
+        text = buffer;
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+};
+
+int ImageOf(HWND list, int item)
+{
+    LVITEMW record{};
+    record.mask = LVIF_IMAGE;
+    record.iItem = item;
+    SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&record));
+    return record.iImage;
+}
+
+} // namespace
+
+TEST_F(DataFileOpenDialogTest, AFileAlreadyOpenInTheSessionCannotBeGatheredOrConfirmed)
+{
+    TempFolder projects;
+    SessionFixture fixture(projects, L"Circuit");
+    CSessionChannelProfile* channels = fixture.session->GetChannelProfile(true);
+    const tstring open(logs_.File(L"a.ld").c_str());
+    channels->AddItem(new CSessionChannelProfile::CLoggedItem(open, nullptr));
+
+    ScriptedOpenDialog dialog(fixture.session.Get(), Folder());
+    bool stayedOpen = false;
+    dialog.script = [&](ScriptedOpenDialog& running) {
+        HWND list = running.GetLogFilesList()->GetHwnd();
+        HWND selected = running.GetSelectedList()->GetHwnd();
+        EXPECT_EQ(ImageOf(list, ItemOf(list, L"a.ld")), CDataFileOpenLV::kAlreadyOpen);
+        EXPECT_EQ(ImageOf(list, ItemOf(list, L"b.ld")), CDataFileOpenLV::kCanBeAdded);
+        SelectItems(list, {ItemOf(list, L"a.ld")});
+        EXPECT_FALSE(running.GetAddButton()->IsEnabled());
+        SelectItems(list, {ItemOf(list, L"b.ld")});
+        Click(running.GetAddButton());
+        EXPECT_EQ(ImageOf(list, ItemOf(list, L"b.ld")), CDataFileOpenLV::kInSelection);
+        running.ShowSelected(false);   // OK takes the log-file list's selection again
+
+        MessageBoxAnswer::caption = L"Add File";
+        MessageBoxAnswer::text.clear();
+        SetTimer(nullptr, 0, 100, &MessageBoxAnswer::Check);
+        SelectItems(list, {ItemOf(list, L"a.ld"), ItemOf(list, L"c.ld")});
+        Click(running.GetOkButton());
+        stayedOpen = IsWindow(running.GetHwnd()) && running.GetEndCode() == 0;
+        EXPECT_EQ(MessageBoxAnswer::text, L"The file '" + std::wstring(open.c_str()) + L"' is already open.");
+        EXPECT_EQ(SendMessageW(selected, LVM_GETITEMCOUNT, 0, 0), 1);
+        Click(running.GetCancelButton());
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
+    EXPECT_TRUE(stayedOpen);
 }
