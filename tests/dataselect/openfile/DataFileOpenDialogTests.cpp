@@ -671,3 +671,63 @@ TEST_F(DataFileOpenDialogTest, AFileAlreadyOpenInTheSessionCannotBeGatheredOrCon
     EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
     EXPECT_TRUE(stayedOpen);
 }
+
+TEST_F(DataFileOpenDialogTest, PaneKeysColumnWidthsAndTheMessageBox)
+{
+    ScriptedOpenDialog dialog(nullptr, Folder());
+    dialog.script = [&](ScriptedOpenDialog& running) {
+        HWND list = running.GetLogFilesList()->GetHwnd();
+        HWND selected = running.GetSelectedList()->GetHwnd();
+        auto press = [&](WPARAM key, bool control) {
+            BYTE keys[256] = {};
+            GetKeyboardState(keys);
+            keys[VK_CONTROL] = control ? 0x80 : 0;
+            SetKeyboardState(keys);
+            MSG message{list, WM_KEYDOWN, key, 0};
+            const bool consumed = running.PreTranslateMessage(&message);
+            keys[VK_CONTROL] = 0;
+            SetKeyboardState(keys);
+            return consumed;
+        };
+        // Ctrl+S hides the empty selection pane and shows it again; with a
+        // file gathered it stays.
+        EXPECT_TRUE(press('S', true));
+        EXPECT_FALSE(running.IsSelectedShown());
+        EXPECT_FALSE(IsWindowVisible(selected));
+        EXPECT_TRUE(press('S', true));
+        EXPECT_TRUE(running.IsSelectedShown());
+        SelectItems(list, {0});
+        Click(running.GetAddButton());
+        EXPECT_TRUE(press('S', true));
+        EXPECT_TRUE(running.IsSelectedShown());
+        EXPECT_FALSE(press('S', false));
+
+        // A width dragged in the log-file list reaches the selection list.
+        HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+        RECT first{};
+        SendMessageW(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+        const int y = (first.top + first.bottom) / 2;
+        SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(first.right - 1, y));
+        SendMessageW(header, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(first.right + 40, y));
+        SendMessageW(header, WM_LBUTTONUP, 0, MAKELPARAM(first.right + 40, y));
+        const int dragged = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
+        EXPECT_GT(dragged, first.right - first.left);
+        EXPECT_EQ(SendMessageW(selected, LVM_GETCOLUMNWIDTH, 0, 0), dragged);
+
+        // The message panel: the text beside the warning icon, in a box 8
+        // pixels in from the top-left corner.
+        TempFolder empty;
+        running.ChangeFolder(tstring(empty.Path().c_str()));
+        CDataFileOpenMsgPanel* panel = running.GetMessagePanel();
+        UpdateWindow(panel->GetHwnd());
+        const RECT box = panel->GetBoxRect();
+        const RECT text = panel->GetTextRect();
+        EXPECT_EQ(box.left, 8);
+        EXPECT_EQ(box.top, 8);
+        EXPECT_EQ(text.left, box.left + 4 + GetSystemMetrics(SM_CXICON) + 4);
+        EXPECT_GT(text.right, text.left);
+        EXPECT_LE(text.right + 4, box.right);
+        Click(running.GetCancelButton());
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
+}
