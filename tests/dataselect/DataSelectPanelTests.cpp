@@ -2,6 +2,9 @@
 // datum and zoom, over logs whose laps have chosen durations.
 #include "DataSelectTestFixture.h"
 
+#include <libxml/tree.h>
+
+#include "core/chunks/ChunkFile.h"
 #include "data/markers/Marker.h"
 #include "dataselect/DSCtrlCursor.h"
 #include "dataselect/DSCtrlFilter.h"
@@ -146,4 +149,246 @@ TEST_F(RangePanelTest, FilterLabels)
         {std::make_unique<CDSCtrlShortestNPCFilter>(10), L"Within 1.0% of fastest"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.filter->GetLabel(), c.label);
+}
+
+namespace {
+
+std::vector<std::wstring> HeaderTitles(HWND list)
+{
+    std::vector<std::wstring> titles;
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    const int count = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[64] = {};
+        LVCOLUMNW column = {};
+        column.mask = LVCF_TEXT;
+        column.pszText = text;
+        column.cchTextMax = 64;
+        SendMessageW(list, LVM_GETCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
+        titles.push_back(text);
+    }
+    return titles;
+}
+
+std::vector<int> ColumnWidths(HWND list)
+{
+    std::vector<int> widths;
+    for (size_t i = 0; i < HeaderTitles(list).size(); ++i)
+        widths.push_back(static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, i, 0)));
+    return widths;
+}
+
+} // namespace
+
+TEST_F(RangePanelTest, ColumnsShowLapTimesDifferencesToTheFastestAndOffsets)
+{
+    EXPECT_EQ(HeaderTitles(list), (std::vector<std::wstring>{L"Laps", L"Times", L"Main", L"Reference", L"Overlay", L"\x0394",
+                                                             L"Time Offset", L"Distance Offset"}));
+    EXPECT_EQ(ColumnWidths(list), (std::vector<int>{91, 53, 20, 20, 20, 80, 80, 80}));
+    const int delta = 5, timeOffset = 6, distanceOffset = 7;
+    // Lap 1 (3.0 s) is the fastest trusted lap; with it untrusted the first
+    // of the two 4.9 s laps is.
+    const struct {
+        std::vector<int> untrusted;
+        std::vector<std::wstring> times, deltas;
+    } cases[] = {
+        {{},
+         {L"", L"0:03.000", L"0:05.100", L"0:04.900", L"0:04.900"},
+         {L"", L"     0:00.000", L"     0:02.100", L"     0:01.900", L"     0:01.900"}},
+        {{1},
+         {L"", L"0:03.000", L"0:05.100", L"0:04.900", L"0:04.900"},
+         {L"", L"     -0:01.900", L"     0:00.200", L"     0:00.000", L"     0:00.000"}},
+    };
+    for (const auto& c : cases) {
+        SetTrusted(c.untrusted);
+        laps->RecalcAll();
+        EXPECT_EQ(Column(list, kTimeColumn), c.times);
+        EXPECT_EQ(Column(list, delta), c.deltas);
+    }
+    EXPECT_EQ(Column(list, timeOffset), (std::vector<std::wstring>{L"", L"0:00.000", L"0:00.000", L"0:00.000", L"0:00.000"}));
+    EXPECT_EQ(Column(list, distanceOffset), (std::vector<std::wstring>{L"", L"0.00", L"0.00", L"0.00", L"0.00"}));
+}
+
+TEST_F(RangePanelTest, ColumnWidthsAreSavedOnceSizedAndLoadedOnlyWhenTheyFit)
+{
+    xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
+    xmlNodePtr top = xmlNewDocNode(doc, nullptr, BAD_CAST "DataSelect", nullptr);
+    xmlDocSetRootElement(doc, top);
+    IChunkWriter* writer = CreateNodeChunkWriter(top);
+    laps->SaveTo(writer);   // widths never sized: nothing saved
+    EXPECT_EQ(top->children, nullptr);
+
+    // The user sizes the name column.
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, 120);
+    NMHEADERW track = {};
+    track.hdr.hwndFrom = header;
+    track.hdr.idFrom = GetDlgCtrlID(header);
+    track.hdr.code = HDN_ENDTRACKW;
+    SendMessageW(laps->GetWindow(), WM_NOTIFY, track.hdr.idFrom, reinterpret_cast<LPARAM>(&track));
+    laps->SaveTo(writer);
+    writer->Release();
+    IChunkReader* reader = CreateNodeChunkReader(top);
+    IChunkReader* chunk = reader->GetFirstChild();
+    ASSERT_NE(chunk, nullptr);
+    EXPECT_TRUE(chunk->IsNamed("Laps"));
+    int version = 0;
+    std::string widths;
+    EXPECT_TRUE(chunk->ReadInt("ColumnVersion", version));
+    EXPECT_EQ(version, 1);
+    EXPECT_TRUE(chunk->ReadString("ColumnWidths", widths));
+    EXPECT_EQ(widths, "120:53:20:20:20:80:80:80");
+
+    // Loaded into the other panel's list after its columns are rebuilt;
+    // seven widths for eight columns are ignored, a wrong version too.
+    CDSCtrlRangePanel* outings = control->FindPanel(L"Outings");
+    const struct {
+        const char* name;
+        int version;
+        const char* widths;
+        std::vector<int> expected;
+    } cases[] = {
+        {"Outings", 1, "91:53:20:20:20:80:80", {91, 53, 20, 20, 20, 80, 80, 80}},
+        {"Outings", 2, "100:60:20:20:20:70:70:70", {91, 53, 20, 20, 20, 80, 80, 80}},
+        {"Laps", 1, "100:60:20:20:20:70:70:70", {91, 53, 20, 20, 20, 80, 80, 80}},
+        {"Outings", 1, "100:60:30:30:30:70:70:70", {100, 60, 20, 20, 20, 70, 70, 70}},
+    };
+    for (const auto& c : cases) {
+        xmlNodePtr element = xmlNewChild(top, nullptr, BAD_CAST c.name, nullptr);
+        IChunkWriter* saved = CreateNodeChunkWriter(element);
+        saved->WriteInt("ColumnVersion", c.version);
+        saved->WriteString("ColumnWidths", c.widths);
+        saved->Release();
+        IChunkReader* load = CreateNodeChunkReader(element);
+        EXPECT_TRUE(outings->LoadFrom(load));
+        load->Release();
+        outings->EndLoad();
+        EXPECT_EQ(ColumnWidths(outings->GetListView()), c.expected) << c.widths;
+    }
+    reader->Release();
+    xmlFreeDoc(doc);
+}
+
+namespace {
+
+// A component's view of one port: the notifications it hears.
+class PortListener : public IDataPortObserver {
+public:
+    void OnDataPortChanged(void*, CDataPort*, int) override { ++heard; }
+    int heard = 0;
+};
+
+struct Span {
+    double start, end;   // seconds
+};
+
+Span ZoomSpan(CDSCtrlRangePanel* panel)
+{
+    double start = -1, end = -1;
+    EXPECT_TRUE(panel->GetZoomTimes(start, end));
+    return {start / 1e6, end / 1e6};
+}
+
+} // namespace
+
+// Lap 1 runs from 1.0 s to 4.0 s, Lap 2 from 4.0 s to 9.1 s.
+TEST_F(RangePanelTest, TheMainPortZoomsPansAndStepsTheCursorThroughItsPorts)
+{
+    IControlContainer* root = fixture.session->GetControlRoot();
+    CDataPortRef zoomRef(L"Laps", "Zoom", kRangePort), cursorRef(L"Laps", "Cursor", kMarkerPort),
+        datumRef(L"Laps", "Datum", kMarkerPort);
+    PortListener zoomHeard, cursorHeard;
+    ASSERT_TRUE(zoomRef.Connect(root, &zoomHeard));
+    ASSERT_TRUE(cursorRef.Connect(root, &cursorHeard));
+    ASSERT_TRUE(datumRef.Connect(root, nullptr));
+    CRange* zoom = nullptr;
+    static_cast<CRangeDataPort*>(zoomRef.GetPort())->GetValue(&zoom);
+    ASSERT_EQ(zoom, laps->GetMainPort()->GetZoomRange());
+    CMarker* cursor = nullptr;
+    static_cast<CMarkerDataPort*>(cursorRef.GetPort())->GetValue(&cursor);
+    ASSERT_EQ(cursor, laps->GetMainPort()->GetCursorMarker());
+    EXPECT_FALSE(datumRef.GetPort()->IsEnabled());
+
+    ASSERT_EQ(control->GetMainRange(), Lap(1));
+    CRange* full = control->GetDataSources().front()->GetLayer(tstring())->GetAllRange();
+    const double end = full->GetDuration() / 1e6;
+    const struct {
+        const char* step;
+        void (CDSCtrlRangePanel::*operation)();
+        Span expected;
+    } steps[] = {
+        {"the zoom spans the main lap", nullptr, {1.0, 4.0}},
+        {"in about the cursor at the lap's start", &CDSCtrlRangePanel::ZoomIn, {1.0, 3.4}},
+        {"pan left by a fifth", &CDSCtrlRangePanel::PanLeft, {0.52, 2.92}},
+        {"pan right by a fifth", &CDSCtrlRangePanel::PanRight, {1.0, 3.4}},
+        {"out", &CDSCtrlRangePanel::ZoomOut, {1.0, 4.0}},
+        {"full out", &CDSCtrlRangePanel::ZoomFullOut, {0.0, end}},
+        {"out at full changes nothing", &CDSCtrlRangePanel::ZoomOut, {0.0, end}},
+        {"pan left at 0 changes nothing", &CDSCtrlRangePanel::PanLeft, {0.0, end}},
+        {"pan right at the end changes nothing", &CDSCtrlRangePanel::PanRight, {0.0, end}},
+        {"default", &CDSCtrlRangePanel::ZoomDefault, {1.0, 4.0}},
+    };
+    for (const auto& step : steps) {
+        const int before = zoomHeard.heard;
+        if (step.operation) (laps->*step.operation)();
+        const Span span = ZoomSpan(laps);
+        EXPECT_NEAR(span.start, step.expected.start, 1e-6) << step.step;
+        EXPECT_NEAR(span.end, step.expected.end, 1e-6) << step.step;
+        if (step.operation) EXPECT_GT(zoomHeard.heard, before) << step.step;
+    }
+
+    // Cursor steps are a thousandth of the zoom's width (3 ms here).
+    const int heard = cursorHeard.heard;
+    laps->MoveCursorRight(80);
+    EXPECT_GT(cursorHeard.heard, heard);
+    double at = 0;
+    ASSERT_TRUE(cursor->GetAbsoluteTime(at));
+    EXPECT_NEAR(at / 1e6, 1.24, 1e-6);
+    laps->MoveCursorLeft(1000);   // not before the log's start
+    ASSERT_TRUE(cursor->GetAbsoluteTime(at));
+    EXPECT_NEAR(at, 0.0, 1e-6);
+    laps->MoveCursorRight(80);   // 0.24 s: before the main lap's start
+    EXPECT_EQ(laps->GetCursorText()->GetText(), L"Time  -0:00.760 [s]");
+    // Zooming in keeps the cursor's place in the window: at 3.24 s, 0.7467 of
+    // the way through [1.0 s, 4.0 s], the new width 2.4 s starts 1.792 s
+    // before it.
+    laps->MoveCursorRight(1000);
+    laps->ZoomIn();
+    Span span = ZoomSpan(laps);
+    EXPECT_NEAR(span.start, 1.448, 1e-6);
+    EXPECT_NEAR(span.end, 3.848, 1e-6);
+
+    // The datum starts disabled; enabled, the text shows the differences.
+    EXPECT_EQ(laps->GetCursorText()->GetText(), L"Time  0:02.240 [s]");
+    datumRef.GetPort()->SetEnabled(true);
+    EXPECT_EQ(laps->GetCursorText()->GetText(), L"Time  0:02.240  \x0394 0:02.240 [s]");
+
+    // A zoom that showed the whole main lap shows the whole new one; the
+    // cursor and datum move with the main lap.
+    laps->ZoomDefault();
+    laps->GetMainPort()->GetRangeListPort()->SelectRange(Lap(2));
+    ASSERT_EQ(control->GetMainRange(), Lap(2));
+    span = ZoomSpan(laps);
+    EXPECT_NEAR(span.start, 4.0, 1e-6);
+    EXPECT_NEAR(span.end, 9.1, 1e-6);
+    ASSERT_TRUE(cursor->GetAbsoluteTime(at));
+    EXPECT_NEAR(at / 1e6, 6.24, 1e-6);
+
+    // The rules delete the main lap: nothing hangs off its start marker, and
+    // after the rebuild everything hangs off the new lap's.
+    CMarker* oldStart = Lap(2)->GetStartMarker();
+    fixture.session->GetProfile()->ApplyRangeRules(control->GetDataSources().front()->GetLayer(tstring())->GetRangeBlock());
+    for (CMarker* marker : {cursor, laps->GetMainPort()->GetDatumMarker(), zoom->GetStartMarker(), zoom->GetEndMarker()})
+        EXPECT_NE(marker->GetParent(), oldStart);
+    PumpMessagesForNotifier();
+    ASSERT_NE(control->GetMainRange(), nullptr);
+    EXPECT_EQ(control->GetMainRange()->GetName(), L"Lap 2");
+    for (CMarker* marker : {cursor, laps->GetMainPort()->GetDatumMarker(), zoom->GetStartMarker(), zoom->GetEndMarker()})
+        EXPECT_EQ(marker->GetParent(), control->GetMainRange()->GetStartMarker());
+    span = ZoomSpan(laps);
+    EXPECT_NEAR(span.start, 4.0, 1e-6);
+    EXPECT_NEAR(span.end, 9.1, 1e-6);
+    zoomRef.Disconnect(&zoomHeard);
+    cursorRef.Disconnect(&cursorHeard);
+    datumRef.Disconnect(nullptr);
 }
