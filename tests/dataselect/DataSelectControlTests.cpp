@@ -17,10 +17,18 @@ TEST_F(DataSelectControlTest, OneTabPerDataViewOfTheProfile)
     EXPECT_EQ(control->GetActivePanel(), laps);
     EXPECT_TRUE(IsWindowVisible(laps->GetWindow()));
     EXPECT_FALSE(IsWindowVisible(control->FindPanel(L"Outings")->GetWindow()));
-    // The nine ports a worksheet binds to by name (cursor, datum and zoom
-    // are not offered yet).
+    // The nine ports a worksheet binds to by name.
     for (const char* name : {"Main", "Main.All", "Reference", "Reference.All", "Overlay", "Overlay.All"})
         EXPECT_NE(PortList(laps, name), nullptr) << name;
+    const struct {
+        const char* name;
+        int type;
+    } markers[] = {{"Cursor", kMarkerPort}, {"Datum", kMarkerPort}, {"Zoom", kRangePort}};
+    for (const auto& marker : markers) {
+        CDataPort* port = nullptr;
+        ASSERT_TRUE(laps->GetPortSource()->FindPort(marker.name, &port)) << marker.name;
+        EXPECT_EQ(port->GetPortType(), marker.type) << marker.name;
+    }
 }
 
 TEST_F(DataSelectControlTest, AnOpenedLogShowsItsOutingAndLapsAndTheFastestLapBecomesMain)

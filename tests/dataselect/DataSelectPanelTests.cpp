@@ -392,3 +392,176 @@ TEST_F(RangePanelTest, TheMainPortZoomsPansAndStepsTheCursorThroughItsPorts)
     cursorRef.Disconnect(&cursorHeard);
     datumRef.Disconnect(nullptr);
 }
+
+namespace {
+
+class RangePanelTreeTest : public RangePanelTest {
+protected:
+    void SetUp() override
+    {
+        RangePanelTest::SetUp();
+        ShowWindow(control->GetWindow(), SW_SHOWNOACTIVATE);
+        Paint();
+    }
+    void Paint()
+    {
+        RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+    RECT Cell(int item, int column)
+    {
+        RECT cell = {};
+        cell.top = column;
+        cell.left = LVIR_BOUNDS;
+        SendMessageW(list, LVM_GETSUBITEMRECT, item, reinterpret_cast<LPARAM>(&cell));
+        if (column == 0) cell.right = cell.left + static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
+        return cell;
+    }
+    void Click(POINT at)
+    {
+        const LPARAM where = MAKELPARAM(at.x, at.y);
+        SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, where);
+        SendMessageW(list, WM_LBUTTONUP, 0, where);
+        Paint();
+    }
+    // The expand box of a group row sits at the row's left edge.
+    void ClickExpandBox(int item)
+    {
+        const RECT cell = Cell(item, kNameColumn);
+        Click({cell.left + 8, cell.top + 8});
+    }
+    void ClickCentre(int item, int column)
+    {
+        const RECT cell = Cell(item, column);
+        Click({(cell.left + cell.right) / 2, cell.top + 8});
+    }
+    // How many pixels of the cell have the colour.
+    int PixelsOf(int item, int column, COLORREF color)
+    {
+        const RECT cell = Cell(item, column);
+        HDC dc = GetDC(list);
+        int count = 0;
+        for (int y = cell.top; y < cell.bottom; ++y)
+            for (int x = cell.left; x < cell.right; ++x)
+                if (GetPixel(dc, x, y) == color) ++count;
+        ReleaseDC(list, dc);
+        return count;
+    }
+    std::wstring LogOf(int item)
+    {
+        CDSCtrlRow* row = laps->GetListRow(item);
+        return row ? std::wstring(row->GetSelectionRow()->GetPath().c_str()) : std::wstring();
+    }
+};
+
+} // namespace
+
+TEST_F(RangePanelTreeTest, TwoLogsShareTheOutingNodeAndEachKeepsItsLapsInStartOrder)
+{
+    Open({monzaPath});
+    // Nodes that already showed the first log keep their place, the second
+    // log's are added after them; equal start times keep that order.
+    // Equally named laps of the two logs both stay listed.
+    EXPECT_EQ(ListNames(), (std::vector<std::wstring>{L"Outing 1", L"Lap 1", L"Lap 1", L"Lap 2", L"Lap 2", L"Lap 3",
+                                                     L"Lap 3", L"Lap 4", L"Lap 4"}));
+    for (int item = 1; item < 9; ++item) EXPECT_EQ(LogOf(item), item % 2 ? spaPath : monzaPath) << item;
+    CTreeRowNode* outing = laps->GetListNode(0);
+    ASSERT_NE(outing, nullptr);
+    EXPECT_TRUE(outing->IsGroup());
+    EXPECT_EQ(outing->GetDepth(), 0);
+    EXPECT_EQ(laps->GetListNode(1)->GetDepth(), 1);
+    std::vector<CDSCtrlSelectionRow*> rows;
+    outing->CollectSelectionRows(rows);
+    EXPECT_EQ(rows.size(), 2u);
+}
+
+TEST_F(RangePanelTreeTest, ClicksOpenAndCloseGroupsAndChooseRanges)
+{
+    ClickExpandBox(0);
+    EXPECT_EQ(ListNames(), std::vector<std::wstring>{L"Outing 1"});
+    // The closed group stays closed while its text stays the same.
+    Open({monzaPath});
+    EXPECT_EQ(ListNames(), std::vector<std::wstring>{L"Outing 1"});
+    ClickExpandBox(0);
+    EXPECT_EQ(ListNames().size(), 9u);
+    // A click right of the box does not toggle the group.
+    const RECT group = Cell(0, kNameColumn);
+    Click({group.left + 40, group.top + 8});
+    EXPECT_EQ(ListNames().size(), 9u);
+
+    // The time of a lap makes it Main; a swatch adds it to its port (the
+    // overlays are switched on for it).
+    control->GetSession()->SetOverlaysEnabled(0);
+    const int spaLap3 = 5;
+    ASSERT_EQ(LogOf(spaLap3), spaPath);
+    ClickCentre(spaLap3, kTimeColumn);
+    EXPECT_EQ(control->GetMainRange()->GetName(), L"Lap 3");
+    EXPECT_EQ(control->GetMainRange()->GetDataSource()->GetPath(), spaPath);
+    ClickCentre(spaLap3 + 1, kOverlayColumn);
+    EXPECT_NE(control->GetSession()->AreOverlaysEnabled(), 0);
+    EXPECT_EQ(Names(PortList(laps, "Overlay")), std::vector<std::wstring>{L"Lap 3"});
+    EXPECT_EQ(ItemText(list, spaLap3 + 1, kOverlayColumn), L"O");
+    ClickCentre(spaLap3 + 1, kOverlayColumn);   // a second click takes it out
+    EXPECT_TRUE(Names(PortList(laps, "Overlay")).empty());
+    ClickCentre(1, kReferenceColumn);
+    EXPECT_EQ(Names(PortList(laps, "Reference")), std::vector<std::wstring>{L"Lap 1"});
+}
+
+TEST_F(RangePanelTreeTest, TheFastestLapOfEachGroupIsMarkedAndUntrustedTimesAreOrange)
+{
+    SetTrusted({2});
+    laps->RecalcAll();
+    Paint();
+    // Lap 1 is the fastest: its time is drawn on an orange field; Lap 2 is
+    // untrusted: orange text on the data background; Lap 3 has neither.
+    EXPECT_GT(PixelsOf(ItemOf(L"Lap 1"), kTimeColumn, kDSCtrlMarkColor), 50);
+    const int untrusted = PixelsOf(ItemOf(L"Lap 2"), kTimeColumn, kDSCtrlMarkColor);
+    EXPECT_GT(untrusted, 0);
+    EXPECT_LT(untrusted, 50);
+    EXPECT_EQ(PixelsOf(ItemOf(L"Lap 3"), kTimeColumn, kDSCtrlMarkColor), 0);
+}
+
+TEST_F(RangePanelTest, SwitchingQualifyingAndTheFastestOfTheSelectedLog)
+{
+    // Loading selected the fastest lap and showed it in the list.
+    ASSERT_EQ(control->GetMainRange(), Lap(1));
+    CTreeRowNode* shown = laps->GetSelectedNode();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetName(), L"Lap 1");
+
+    CDSCtrlSelectionRow* spa = laps->GetSelectionRows().front();
+    laps->GetReferencePort()->SelectRange(spa, Lap(3), true);
+    laps->GetDataPort(kOverlayPort)->SelectRange(spa, Lap(4), true);
+    const struct {
+        const wchar_t* name;
+        CRange* expected;
+    } qualified[] = {{L"overlay", Lap(4)}, {L"ref", Lap(3)}, {L"", Lap(1)}, {L"MAIN", Lap(1)}, {L"laps", nullptr}};
+    for (const auto& q : qualified) {
+        CRange* range = nullptr;
+        EXPECT_EQ(laps->Qualify(q.name, &range), q.expected != nullptr) << q.name;
+        EXPECT_EQ(range, q.expected) << q.name;
+    }
+
+    laps->SwitchMainAndReference();
+    EXPECT_EQ(control->GetMainRange(), Lap(3));
+    EXPECT_EQ(control->GetReferenceRange(), Lap(1));
+    // Main and Reference holding the same range keep it in both.
+    laps->GetReferencePort()->SelectRange(spa, Lap(3), true);
+    laps->SwitchMainAndReference();
+    EXPECT_EQ(control->GetMainRange(), Lap(3));
+    EXPECT_EQ(control->GetReferenceRange(), Lap(3));
+
+    // With the list's focus, "fastest" looks in the log files under the
+    // selected node: enabled trusted laps first, then enabled ones, then any.
+    CDSCtrlAllFilter none(false);
+    SelectItem(list, 0);
+    laps->ApplyFilter(&none);
+    SelectItem(list, 0);
+    laps->SelectFastestFromList();
+    EXPECT_EQ(control->GetMainRange(), Lap(1));   // no lap enabled: the shortest of all
+    CDSCtrlShortestNFilter three(3);
+    laps->ApplyFilter(&three);                    // Lap 1, Lap 3 and Lap 4
+    SetTrusted({1});
+    SelectItem(list, 0);
+    laps->SelectFastestFromList();
+    EXPECT_EQ(control->GetMainRange(), Lap(3));
+}
