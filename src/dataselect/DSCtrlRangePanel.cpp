@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "analysis/profile/DelvarProfile.h"
@@ -15,6 +16,7 @@
 #include "data/markers/Range.h"
 #include "dataselect/DSCtrlCursor.h"
 #include "dataselect/DSCtrlFilter.h"
+#include "dataselect/DSCtrlListHeader.h"
 #include "dataselect/DSCtrlRow.h"
 #include "dataselect/DSCtrlStrings.h"
 #include "dataselect/DSCtrlTreeRowNode.h"
@@ -40,6 +42,21 @@ constexpr int kColorEntries[kDSCtrlColorCount] = {kCptDataBackground,         kC
 // take their column's own width.
 constexpr int kNameWidth = 91;
 constexpr int kTimeWidth = 53;
+
+// The panel's chunk is named by the panel; a title that is no XML name
+// ("Outings and Laps", "2 Laps") would make the saved file unreadable, so
+// such titles are written with '_' for each character an XML name cannot
+// hold (and one before a leading digit, '-' or '.').
+std::string ChunkNameOf(const tstring& title)
+{
+    std::string name = ToUtf8(title);
+    for (char& c : name) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (!(u >= 0x80 || isalnum(u) || c == '_' || c == '-' || c == '.')) c = '_';
+    }
+    if (name.empty() || isdigit(static_cast<unsigned char>(name[0])) || name[0] == '-' || name[0] == '.') name.insert(0, "_");
+    return name;
+}
 
 void RegisterPanelClass()
 {
@@ -121,6 +138,7 @@ CDSCtrlRangePanel::~CDSCtrlRangePanel()
 {
     m_items.clear();
     m_remembered = nullptr;
+    m_header.reset();
     if (m_window) {
         SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
         DestroyWindow(m_window);
@@ -183,6 +201,7 @@ bool CDSCtrlRangePanel::Create(HWND parent)
     // expand boxes and swatches; no item shows an image.
     HIMAGELIST images = ImageList_Create(kDSCtrlImageSize, kDSCtrlImageSize, ILC_COLOR32 | ILC_MASK, 1, 1);
     SendMessageW(m_list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
+    m_header = std::make_unique<CDSCtrlListHeader>(this, m_list);
     OnColorSchemesChanged(nullptr);
     RebuildColumns();
     RefreshList();
@@ -390,6 +409,7 @@ void CDSCtrlRangePanel::RebuildColumns()
         entry.iSubItem = static_cast<int>(i);
         SendMessageW(m_list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&entry));
     }
+    if (m_header) m_header->SetOwnerDrawn(kMainColumn, static_cast<int>(m_ports.size()));
     SendMessageW(m_list, WM_SETREDRAW, TRUE, 0);
     RefreshList();
 }
@@ -403,7 +423,7 @@ void CDSCtrlRangePanel::SaveTo(IChunkWriter* parent)
         m_widths.resize(count);
         for (int i = 0; i < count; ++i) m_widths[i] = static_cast<int>(SendMessageW(m_list, LVM_GETCOLUMNWIDTH, i, 0));
     }
-    IChunkWriter* chunk = parent->CreateChild(ToUtf8(m_name).c_str());
+    IChunkWriter* chunk = parent->CreateChild(ChunkNameOf(m_name).c_str());
     if (!chunk) return;
     chunk->WriteInt("ColumnVersion", kColumnVersion);
     std::string widths;
@@ -417,7 +437,7 @@ bool CDSCtrlRangePanel::LoadFrom(IChunkReader* reader)
     int version = 0;
     if (!reader->ReadInt("ColumnVersion", version)) version = 0;
     std::string text;
-    if (version != kColumnVersion || !reader->IsNamed(ToUtf8(m_name).c_str()) || !reader->ReadString("ColumnWidths", text))
+    if (version != kColumnVersion || !reader->IsNamed(ChunkNameOf(m_name).c_str()) || !reader->ReadString("ColumnWidths", text))
         return true;
     m_autoFit = false;
     std::vector<int> widths;
@@ -854,9 +874,13 @@ void CDSCtrlRangePanel::NotifyAllPorts()
     for (auto& port : m_ports) port->NotifyChanged(kEventDataChanged);
 }
 
+// The open logs recompute what depends on the selected ranges (maths
+// channels over the main range, for example).
 void CDSCtrlRangePanel::OnPortRangeChanged(CDSCtrlDataPortColumn* column)
 {
     const bool active = !m_control || m_control->GetActivePanel() == this;
+    if (active && m_control)
+        for (CDataSource* source : m_control->GetDataSources()) source->Refresh(true);
     if (active && column && column->GetDataPort() == GetMainPort()) UpdateMainRangeStatus();
     RepaintList();
 }

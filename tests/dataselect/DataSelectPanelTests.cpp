@@ -5,10 +5,12 @@
 #include <libxml/tree.h>
 
 #include "core/chunks/ChunkFile.h"
+#include "core/chunks/XML10ChunkWriter.h"
 #include "data/markers/Marker.h"
 #include "dataselect/DSCtrlCursor.h"
 #include "dataselect/DSCtrlFilter.h"
 #include "dataselect/DSCtrlTreeRowNode.h"
+#include "markers/profile/ProfileDataView.h"
 
 using namespace dstest;
 
@@ -267,6 +269,37 @@ TEST_F(RangePanelTest, ColumnWidthsAreSavedOnceSizedAndLoadedOnlyWhenTheyFit)
     }
     reader->Release();
     xmlFreeDoc(doc);
+}
+
+// A panel's chunk is named by its title; a title that is no XML name would
+// make the whole saved file unreadable.
+TEST_F(RangePanelTest, AColumnChunkOfATitleThatIsNoXmlNameStaysReadable)
+{
+    CProfileDataView view(L"2 Laps & Outings");
+    view.SetRootGroup(L"Outings");
+    CDSCtrlRangePanel* panel = control->AddPanel(&view);
+    ASSERT_NE(panel, nullptr);
+    HWND header = reinterpret_cast<HWND>(SendMessageW(panel->GetListView(), LVM_GETHEADER, 0, 0));
+    NMHEADERW track = {};
+    track.hdr.hwndFrom = header;
+    track.hdr.code = HDN_ENDTRACKW;
+    SendMessageW(panel->GetWindow(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&track));
+
+    const std::wstring path = folder.File(L"columns.xml");
+    CXML10ChunkWriterRoot* root = nullptr;
+    ASSERT_TRUE(CreateChunkFile(path, root));
+    panel->SaveTo(root->CreateChild("DataSelect"));
+    ASSERT_TRUE(root->Save());
+    root->Release();
+    IChunkReader* reader = nullptr;
+    tstring error;
+    ASSERT_TRUE(OpenChunkFile(path, reader, &error)) << ToUtf8(error);
+    IChunkReader* chunk = reader->GetFirstChild() ? reader->GetFirstChild()->GetFirstChild() : nullptr;
+    ASSERT_NE(chunk, nullptr);
+    EXPECT_TRUE(chunk->IsNamed("_2_Laps___Outings"));
+    EXPECT_TRUE(panel->LoadFrom(chunk));
+    reader->Release();
+    control->RemovePanel(view.GetTitle());
 }
 
 namespace {

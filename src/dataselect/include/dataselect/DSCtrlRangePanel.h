@@ -21,6 +21,7 @@ class CDelvarSession;
 class CDataSource;
 class CDSCtrlCursor;
 class CDSCtrlFilter;
+class CDSCtrlListHeader;
 class CDSCtrlRow;
 class CDSCtrlSelectionRow;
 class CMarker;
@@ -231,6 +232,7 @@ private:
     tstring m_name;
     HWND m_window = nullptr;
     HWND m_list = nullptr;             // child of m_window
+    std::unique_ptr<CDSCtrlListHeader> m_header;   // subclasses m_list
     CPortSource m_source;
     CPanelComponent* m_component = nullptr;   // one reference held
     std::array<CColorSchemeEntryRef, kDSCtrlColorCount> m_colors;
