@@ -30,18 +30,12 @@ const CProfileDataGroup* FirstNested(const CProfileDataGroup* definition)
 
 // A nested rule's group is stored under its full name ("Outings:Laps") by the
 // rules; a data view may name it by its own name only.
-CRangeGroup* FindGroup(CRangeBlock* block, const tstring& rule, const tstring& parentGroup, tstring& foundName)
+CRangeGroup* FindGroup(CRangeBlock* block, const tstring& rule, const tstring& parentGroup)
 {
     if (!block || rule.empty()) return nullptr;
-    if (CRangeGroup* group = block->FindRangeGroup(rule)) {
-        foundName = rule;
-        return group;
-    }
+    if (CRangeGroup* group = block->FindRangeGroup(rule)) return group;
     if (parentGroup.empty()) return nullptr;
-    const tstring full = parentGroup + L":" + rule;
-    CRangeGroup* group = block->FindRangeGroup(full);
-    if (group) foundName = full;
-    return group;
+    return block->FindRangeGroup(parentGroup + L":" + rule);
 }
 
 template <class Visit>
@@ -249,7 +243,7 @@ void CDSCtrlPrimaryRow::BuildChildren()
         CDataLayer* layer = m_range->GetDataLayer();
         const CRangeGroup* parentGroup = m_range->GetRangeGroup();
         m_group = FindGroup(layer ? layer->GetRangeBlock() : nullptr, m_definition->GetRule(),
-                            parentGroup ? parentGroup->GetName() : tstring(), m_groupName);
+                            parentGroup ? parentGroup->GetName() : tstring());
     }
     DeleteChildren();
     if (!m_range || !m_group) return;
@@ -290,7 +284,7 @@ void CDSCtrlSelectionRow::AttachRangeGroup()
     DetachRangeGroup();
     CDataLayer* layer = m_source ? m_source->GetLayer(tstring()) : nullptr;
     CRangeBlock* block = layer ? layer->GetRangeBlock() : nullptr;
-    m_group = FindGroup(block, m_definition ? m_definition->GetRule() : tstring(), tstring(), m_groupName);
+    m_group = FindGroup(block, m_definition ? m_definition->GetRule() : tstring(), tstring());
     if (m_group) m_group->Subscribe(this, kGroupEvents);
 }
 

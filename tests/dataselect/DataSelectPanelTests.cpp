@@ -598,3 +598,27 @@ TEST_F(RangePanelTest, SwitchingQualifyingAndTheFastestOfTheSelectedLog)
     laps->SelectFastestFromList();
     EXPECT_EQ(control->GetMainRange(), Lap(3));
 }
+
+// An outing row shows the log's detail values after its name when the group
+// that names its laps carries a detail template.
+TEST_F(RangePanelTest, DetailTemplatesExpandIntoTheGroupRowTexts)
+{
+    const struct {
+        const wchar_t* detail;
+        const wchar_t* text;
+    } cases[] = {
+        {L"'Driver' at 'Venue'", L"Outing 1, Smith at Spa"},
+        {L"Dry", L"Outing 1, Dry"},
+        {L"'Driver", L"Outing 1"},               // unterminated: the rest is dropped
+        {L"'No Such Detail'", L"Outing 1"},
+    };
+    for (const auto& c : cases) {
+        CProfileDataView view(L"Details");
+        view.SetRootGroup(L"Outings")->AddChild(L"Laps")->SetDetail(c.detail);
+        CDSCtrlRangePanel* panel = control->AddPanel(&view);
+        ASSERT_NE(panel, nullptr);
+        const std::vector<std::wstring> names = Column(panel->GetListView(), kNameColumn);
+        EXPECT_EQ(names, (std::vector<std::wstring>{c.text, L"Lap 1", L"Lap 2", L"Lap 3", L"Lap 4"})) << c.detail;
+        control->RemovePanel(view.GetTitle());
+    }
+}

@@ -100,6 +100,7 @@ inline std::string CircuitLogAtTimes(const std::vector<int>& times)
     }
     LdTestLog log;
     log.venue = "Spa";
+    log.driver = "Smith";
     log.venueSection = false;
     log.channels = {Channel(1, "Speed", std::vector<int16_t>(200, 50)), Channel(110, "Beacon", beacons)};
     return LdTestFile(log).Bytes();

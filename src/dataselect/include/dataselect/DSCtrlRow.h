@@ -106,7 +106,6 @@ protected:
     bool m_ownNode = true;
     CRange* m_fastest = nullptr;             // not owned; one of the children's ranges
     CRangeGroup* m_group = nullptr;          // not owned
-    tstring m_groupName;                     // the name the group was found under
 };
 
 // The top row of one open log file.
