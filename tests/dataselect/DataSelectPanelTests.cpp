@@ -6,6 +6,7 @@
 
 #include "core/chunks/ChunkFile.h"
 #include "core/chunks/XML10ChunkWriter.h"
+#include "data/ChannelDescriptor.h"
 #include "data/markers/Marker.h"
 #include "dataselect/DSCtrlCursor.h"
 #include "dataselect/DSCtrlFilter.h"
@@ -315,6 +316,13 @@ struct Span {
     double start, end;   // seconds
 };
 
+// The time part of the cursor text (up to its "[s]").
+std::wstring TimeText(CDSCtrlRangePanel* panel)
+{
+    const std::wstring text = panel->GetCursorText()->GetText().c_str();
+    return text.substr(0, text.find(L"[s]") + 3);
+}
+
 Span ZoomSpan(CDSCtrlRangePanel* panel)
 {
     double start = -1, end = -1;
@@ -381,7 +389,7 @@ TEST_F(RangePanelTest, TheMainPortZoomsPansAndStepsTheCursorThroughItsPorts)
     ASSERT_TRUE(cursor->GetAbsoluteTime(at));
     EXPECT_NEAR(at, 0.0, 1e-6);
     laps->MoveCursorRight(80);   // 0.24 s: before the main lap's start
-    EXPECT_EQ(laps->GetCursorText()->GetText(), L"Time  -0:00.760 [s]");
+    EXPECT_EQ(TimeText(laps), L"Time  -0:00.760 [s]");
     // Zooming in keeps the cursor's place in the window: at 3.24 s, 0.7467 of
     // the way through [1.0 s, 4.0 s], the new width 2.4 s starts 1.792 s
     // before it.
@@ -392,9 +400,9 @@ TEST_F(RangePanelTest, TheMainPortZoomsPansAndStepsTheCursorThroughItsPorts)
     EXPECT_NEAR(span.end, 3.848, 1e-6);
 
     // The datum starts disabled; enabled, the text shows the differences.
-    EXPECT_EQ(laps->GetCursorText()->GetText(), L"Time  0:02.240 [s]");
+    EXPECT_EQ(TimeText(laps), L"Time  0:02.240 [s]");
     datumRef.GetPort()->SetEnabled(true);
-    EXPECT_EQ(laps->GetCursorText()->GetText(), L"Time  0:02.240  \x0394 0:02.240 [s]");
+    EXPECT_EQ(TimeText(laps), L"Time  0:02.240  \x0394 0:02.240 [s]");
 
     // A zoom that showed the whole main lap shows the whole new one; the
     // cursor and datum move with the main lap.
@@ -620,5 +628,51 @@ TEST_F(RangePanelTest, DetailTemplatesExpandIntoTheGroupRowTexts)
         const std::vector<std::wstring> names = Column(panel->GetListView(), kNameColumn);
         EXPECT_EQ(names, (std::vector<std::wstring>{c.text, L"Lap 1", L"Lap 2", L"Lap 3", L"Lap 4"})) << c.detail;
         control->RemovePanel(view.GetTitle());
+    }
+}
+
+// The status bar's text of the Main cursor: time and distance from the main
+// lap's start, and their differences to the datum once it is enabled.
+TEST_F(RangePanelTest, TheCursorTextShowsTimeAndDistanceFromTheMainLapsStart)
+{
+    ASSERT_EQ(control->GetMainRange(), Lap(1));
+    CChannel* channel = control->GetDataSources().front()->GetLayer(tstring())->FindChannel(CQualifiedName("Corr Dist"));
+    ASSERT_NE(channel, nullptr);
+    IDataArray* array = nullptr;
+    ASSERT_EQ(channel->GetDataArray(nullptr, &array), 0);
+    const double secondsPerMetre = (array->GetSampleTime(1) - array->GetSampleTime(0)) / 1e6;
+    array->Release();
+    // Distances show with the channel's display decimals.
+    const int decimals = channel->GetDescriptor()->GetDisplayDPS();
+
+    // 80 steps of 3 ms: 0.24 s after the lap's start at 1.0 s.
+    laps->MoveCursorRight(80);
+    const double metres = 0.24 / secondsPerMetre;
+    EXPECT_EQ(laps->GetCursorText()->GetText(),
+              std::wstring(FormatString(L"Time  0:00.240 [s]      Distance  %.*f [m]", decimals, metres).c_str()));
+    CMarker* datum = laps->GetMainPort()->GetDatumMarker();
+    datum->SetTime(100000.0);   // 0.1 s after the lap's start
+    laps->GetMainPort()->GetDatumPort()->SetEnabled(true);
+    EXPECT_EQ(laps->GetCursorText()->GetText(),
+              std::wstring(FormatString(L"Time  0:00.240  \x0394 0:00.140 [s]      Distance  %.*f  \x0394 %.*f [m]", decimals,
+                                        metres, decimals, 0.14 / secondsPerMetre)
+                               .c_str()));
+
+    // Switched to distance, the cursor, datum and zoom hold distances at
+    // the same places; switched back, times again.
+    CMarker* cursor = laps->GetMainPort()->GetCursorMarker();
+    CRange* zoom = laps->GetMainPort()->GetZoomRange();
+    for (int mode : {1, 0}) {
+        laps->OnTimeDistanceChanged(mode);
+        for (CMarker* marker : {cursor, datum, zoom->GetStartMarker(), zoom->GetEndMarker()}) {
+            EXPECT_EQ(marker->HasDistance(), mode == 1) << mode;
+            EXPECT_EQ(marker->HasTime(), mode == 0) << mode;
+        }
+        double at = 0;
+        ASSERT_TRUE(cursor->GetAbsoluteTime(at));
+        EXPECT_NEAR(at / 1e6, 1.24, 1e-3) << mode;
+        const Span span = ZoomSpan(laps);
+        EXPECT_NEAR(span.start, 1.0, 1e-3) << mode;
+        EXPECT_NEAR(span.end, 4.0, 1e-3) << mode;
     }
 }

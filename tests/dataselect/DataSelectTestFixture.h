@@ -102,7 +102,12 @@ inline std::string CircuitLogAtTimes(const std::vector<int>& times)
     log.venue = "Spa";
     log.driver = "Smith";
     log.venueSection = false;
-    log.channels = {Channel(1, "Speed", std::vector<int16_t>(200, 50)), Channel(110, "Beacon", beacons)};
+    // A distance channel of one metre a sample.
+    std::vector<int16_t> metres(200);
+    for (size_t i = 0; i < metres.size(); ++i) metres[i] = static_cast<int16_t>(i);
+    LdTestChannel distance = Channel(2, "Corr Dist", metres);
+    distance.unit = "m";
+    log.channels = {Channel(1, "Speed", std::vector<int16_t>(200, 50)), distance, Channel(110, "Beacon", beacons)};
     return LdTestFile(log).Bytes();
 }
 
