@@ -411,3 +411,104 @@ TEST_F(AxisDrags, TheZoomFrameMovesAndResizesTheZoomRange)
     EXPECT_NEAR(axis->PixelToValue(start - 100 - axis->GetRect().left), zoom->GetStartTime(), 1e-3);
     EXPECT_DOUBLE_EQ(kLogEnd, zoom->GetEndTime());
 }
+
+TEST_F(AxisDrags, AComparedLapGetsItsOwnOffsetAxisInTheBandBelow)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
+    CRange* lap1 = log.Lap(1e6, 4e6, L"Lap 1");
+    CRange* lap2 = log.Lap(5e6, 8e6, L"Lap 2");
+    COffsetRange shifted(lap1->GetStartMarker(), lap1->GetEndMarker(), L"Lap 1");
+    COffsetRange compared(lap2->GetStartMarker(), lap2->GetEndMarker(), L"Lap 2");
+    shifted.SetTimeOffset(-1.5e6);
+    CXYControl* graph = PanesFor({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    Show({&shifted});
+    Paint(graph);
+    const RECT paneArea = graph->GetMainContainer()->GetRect();
+    const int band = graph->GetRangeAxis()->GetRect().bottom - graph->GetRangeAxis()->GetRect().top;
+    // Becoming the active component decides again: the offset is large.
+    sheet->SetActiveControl(graph);
+    data->SetReference({&compared});
+    Pump();
+    Paint(graph);
+    ASSERT_TRUE(graph->GetShowOffsetAxis());
+    CXYRangeAxis* main = graph->GetMainOffsetAxis();
+    CXYRangeAxis* other = graph->GetOverlayOffsetAxis();
+    ASSERT_NE(nullptr, main);
+    ASSERT_NE(nullptr, other);
+    EXPECT_EQ(&shifted, main->GetRange());
+    EXPECT_EQ(&compared, other->GetRange());
+    EXPECT_EQ(L"-1.50", main->FormatOffset());
+    EXPECT_EQ(L"+0.00", other->FormatOffset());
+    // Three bands under the panes: the axis, the main and the compared offset axes.
+    EXPECT_EQ(paneArea.bottom - 2 * band, graph->GetMainContainer()->GetRect().bottom);
+    EXPECT_EQ(main->GetRect().bottom, other->GetRect().top);
+    EXPECT_EQ(band, other->GetRect().bottom - other->GetRect().top);
+    // The compared lap's axis spans the same interval from its own start.
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    EXPECT_DOUBLE_EQ(axis->GetViewMin() - axis->GetOrigin(), other->GetViewMin() - other->GetOrigin());
+    EXPECT_DOUBLE_EQ(5e6, other->GetOrigin());
+
+    // The same lap as reference takes no band of its own.
+    data->SetReference({&shifted});
+    Pump();
+    Paint(graph);
+    EXPECT_EQ(nullptr, graph->GetOverlayOffsetAxis());
+    EXPECT_NE(nullptr, graph->GetMainOffsetAxis());
+    EXPECT_EQ(paneArea.bottom - band, graph->GetMainContainer()->GetRect().bottom);
+}
+
+namespace {
+// A graph whose zoom belongs to someone else, as the outing graph's does.
+class CDelegatedGraph : public CXYControl {
+public:
+    CDelegatedGraph() { SetZoomDelegated(true); }
+};
+} // namespace
+
+TEST_F(AxisDrags, ADelegatedZoomShowsTheWholeExtentAndTheFrameFollowsTheZoom)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
+    auto* graph = new CDelegatedGraph();
+    graph->AddRef();
+    graph->SetWorksheet(sheet);
+    graph->Initialise();
+    graph->SetName(L"Outing");
+    graph->SetGridRect(RECT{0, 0, 100, 100});
+    sheet->AddControl(graph);
+    graph->Release();
+    graph->AddGraph()->AddChannel(CQualifiedName("Speed"));
+    CXYHorizontalZoomSizer* frame = graph->AddZoomSizer();
+    CRange* zoom = log.Lap(2e6, 4e6, L"Zoom");
+    data->zoom.SetValue(nullptr, zoom);
+    Show({log.All()});
+    Paint(graph);
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    ASSERT_NE(nullptr, axis);
+    EXPECT_DOUBLE_EQ(0, axis->GetViewMin());
+    EXPECT_DOUBLE_EQ(kLogEnd, axis->GetViewMax());
+
+    // Another zoom arrives: the axis stays on the extent, the frame moves.
+    CRange* later = log.Lap(6e6, 7e6, L"Later");
+    data->zoom.SetValue(nullptr, later);
+    Pump();
+    Paint(graph);
+    EXPECT_DOUBLE_EQ(0, axis->GetViewMin());
+    EXPECT_DOUBLE_EQ(kLogEnd, axis->GetViewMax());
+    RECT area = graph->GetMainContainer()->GetPlotRect();
+    const int y = (area.top + area.bottom) / 2;
+    const int x = axis->GetRect().left + static_cast<int>(std::nearbyint(axis->GetPixelLength() * 0.6));
+    EXPECT_EQ(CXYHorizontalZoomSizer::kStartEdge, frame->HitPart(POINT{x, y}));
+
+    // A view asked of the axis is not shown but offered as the graph's zoom.
+    CDataPortRef follower(L"Book:Sheet:Outing", "Zoom", kRangePort);
+    ASSERT_TRUE(follower.Connect(&tree.root, nullptr));
+    axis->SetViewRange(3e6, 5e6);
+    EXPECT_DOUBLE_EQ(0, axis->GetViewMin());
+    EXPECT_DOUBLE_EQ(kLogEnd, axis->GetViewMax());
+    CRange* offered = nullptr;
+    ASSERT_TRUE(static_cast<CRangeDataPort*>(follower.GetPort())->GetValue(&offered));
+    EXPECT_DOUBLE_EQ(3e6, offered->GetStartTime());
+    EXPECT_DOUBLE_EQ(5e6, offered->GetEndTime());
+    follower.Disconnect(nullptr);
+}

@@ -61,7 +61,9 @@ void CXYRangeAxis::OnNotify(ISubject* subject, DWORD events)
         // The range moved (its markers or its offset): the view keeps its
         // place relative to the range's start.
         const double oldOrigin = GetOrigin();
-        const double min = GetViewMin() - oldOrigin, max = GetViewMax() - oldOrigin;
+        const bool delegated = m_control->IsZoomDelegated();
+        const double min = (delegated ? m_requestedMin : GetViewMin()) - oldOrigin;
+        const double max = (delegated ? m_requestedMax : GetViewMax()) - oldOrigin;
         UpdateOrigin();
         // The data extent moves with the range, so the view may follow it.
         if (m_extentIsRange) {
@@ -143,7 +145,11 @@ void CXYRangeAxis::SetViewRange(double min, double max)
 {
     m_requestedMin = min;
     m_requestedMax = max;
-    CXYAxis::SetViewRange(min, max);
+    // A delegated zoom shows the whole data extent whatever is asked.
+    if (!m_parent && m_control->IsZoomDelegated())
+        CXYAxis::SetViewRange(m_dataMin, m_dataMax);
+    else
+        CXYAxis::SetViewRange(min, max);
     for (auto& axis : m_offsetAxes) axis->SetViewRangeFromOrigin(GetViewMin() - GetOrigin(), GetViewMax() - GetOrigin());
     // Offset axes follow their parent and never write the zoom.
     if (!m_zoomPending && !m_parent) WriteZoom(min, max);

@@ -286,7 +286,7 @@ void CXYControl::OnDataPortChanged(void* sender, CDataPort* port, int flags)
             if (m_showDatum) RedrawFrame();
         }
         CDataPortRef* zoom = GetZoomPortRef();
-        if (zoom && port == zoom->GetPort() && GetLinkZoom()) {
+        if (zoom && port == zoom->GetPort() && (GetLinkZoom() || IsZoomDelegated())) {
             if (CXYRangeAxis* axis = GetRangeAxis()) {
                 CRange* range = nullptr;
                 if (static_cast<CRangeDataPort*>(port)->GetValue(&range) && range) {
@@ -294,6 +294,7 @@ void CXYControl::OnDataPortChanged(void* sender, CDataPort* port, int flags)
                     axis->ShowRange(range);
                     axis->ApplyPendingZoom();
                     AddUpdateFlags(kUpdateStatic | kUpdateView | kUpdateMarkerPixels);
+                    if (IsZoomDelegated()) RedrawFrame();
                 }
             }
         }
@@ -433,7 +434,7 @@ void CXYControl::WriteViewRange(double min, double max)
     if (!axis) return;
     CDataPortRef* zoom = GetZoomPortRef();
     CDataPort* port = zoom ? zoom->GetPort() : nullptr;
-    if (HasFocus() && GetLinkZoom() && port && port->GetPortType() == kRangePort)
+    if (HasFocus() && (GetLinkZoom() || IsZoomDelegated()) && port && port->GetPortType() == kRangePort)
         axis->WriteRangeToPort(static_cast<CRangeDataPort*>(port), min, max);
     axis->WriteRangeToPort(m_zoomPort.get(), min, max);
 }

@@ -162,7 +162,9 @@ public:
     void WriteViewRange(double min, double max);
     void SetShowDatum(bool show);
     bool GetShowDatum() const { return m_showDatum; }
-    bool IsZoomDelegated() const { return false; }
+    // A graph whose zoom belongs to someone else (the outing graph) always
+    // shows its whole data extent and only writes the views asked of it.
+    bool IsZoomDelegated() const { return m_zoomDelegated; }
 
     // Settings.
     int GetTraceStyle() const { return m_traceStyle; }
@@ -196,6 +198,9 @@ public:
     COLORREF GetChannelColor(int index, bool print) const;
     // Counts of static-layer redraws, for the drawing tests and benchmarks.
     int GetStaticRedrawCount() const { return m_staticRedraws; }
+
+protected:
+    void SetZoomDelegated(bool delegated) { m_zoomDelegated = delegated; }
 
 private:
     class CRootGroup : public CXYItemGroup {
@@ -254,4 +259,5 @@ private:
     RECT m_mainOffsetBand{0, 0, 0, 0};
     RECT m_overlayOffsetBand{0, 0, 0, 0};
     std::unique_ptr<CXYHorizontalZoomSizer> m_zoomSizer;
+    bool m_zoomDelegated = false;
 };
