@@ -10,6 +10,7 @@
 #include "GraphFixture.h"
 #include "data/markers/OffsetRange.h"
 #include "display/colors/ColorScheme.h"
+#include "display/rangekey/RangeKey.h"
 #include "tdgraph/axes/VerticalAxis.h"
 #include "tdgraph/axes/ZoomSizer.h"
 #include "tdgraph/panes/PaneLayout.h"
@@ -448,6 +449,27 @@ TEST_F(AxisDrags, AComparedLapGetsItsOwnOffsetAxisInTheBandBelow)
     CXYRangeAxis* axis = graph->GetRangeAxis();
     EXPECT_DOUBLE_EQ(axis->GetViewMin() - axis->GetOrigin(), other->GetViewMin() - other->GetOrigin());
     EXPECT_DOUBLE_EQ(5e6, other->GetOrigin());
+
+    // Beside its offset, each axis shows its lap's swatch from the range key
+    // that the Main port offers.
+    CRangeKeyItem swatch(nullptr, &compared, CRangeKeyItem::kReference);
+    swatch.UpdateColors(&tree.session.rangeKeys);
+    const RECT r = other->GetRect();
+    const POINT corner{r.left - tdgraph::kSwatchSize, r.top + 1};
+    const COLORREF before = CGraphPicture(graph).At(corner.x, corner.y);
+    ASSERT_NE(before, swatch.GetColor(0));
+    data->main.m_getRangeKeyItem = [&](int, void* argument) {
+        auto* query = static_cast<CRLDataPort::RangeKeyQuery*>(argument);
+        if (query->range == &compared) query->result = &swatch;
+    };
+    graph->SetPendingBits(tdgraph::kUpdateStatic);
+    {
+        CGraphPicture picture(graph);
+        EXPECT_EQ(swatch.GetColor(0), picture.At(corner.x, corner.y));
+        EXPECT_EQ(swatch.GetColor(0), picture.At(r.left - 1, r.top + tdgraph::kSwatchSize - 1));
+        EXPECT_NE(swatch.GetColor(0), picture.At(r.left - 1, r.top + tdgraph::kSwatchSize));
+    }
+    data->main.m_getRangeKeyItem = nullptr;
 
     // The same lap as reference takes no band of its own.
     data->SetReference({&shifted});

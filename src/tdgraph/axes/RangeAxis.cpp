@@ -11,6 +11,7 @@
 #include "data/markers/Range.h"
 #include "display/colors/ColorScheme.h"
 #include "display/ports/DataPort.h"
+#include "display/rangekey/RangeKey.h"
 #include "platform/gdi/Pen.h"
 #include "platform/gdi/ScopedSelectObject.h"
 #include "tdgraph/control/GraphFonts.h"
@@ -267,20 +268,39 @@ void CXYRangeAxis::DrawAxis(HDC dc, int from, int to, bool print)
             const tstring text = FormatLabel(label.value);
             ::DrawTextW(dc, text.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         }
-        DrawTitle(dc);
+        DrawTitle(dc, print);
     }
     ::SetBkMode(dc, oldMode);
     ::SetTextColor(dc, oldText);
 }
 
+// The range key's entry for the axis's range, through the graph's Main
+// port, else its Reference port.
+CRangeKeyItem* CXYRangeAxis::FindRangeKeyItem() const
+{
+    for (CDataPortRef* ref : {m_control->GetMainPortRef(), m_control->GetReferencePortRef()}) {
+        CDataPort* port = ref ? ref->GetPort() : nullptr;
+        if (!port || port->GetPortType() != kRangeListPort) continue;
+        CRangeKeyItem* item = nullptr;
+        static_cast<CRLDataPort*>(port)->GetRangeKeyItem(m_range, &item);
+        if (item) return item;
+    }
+    return nullptr;
+}
+
 // Left of the axis: an offset axis shows its range's offset, the main axis
 // the name of its unit.
-void CXYRangeAxis::DrawTitle(HDC dc)
+void CXYRangeAxis::DrawTitle(HDC dc, bool print)
 {
     if (m_parent) {
         RECT r{4, m_rect.top, m_rect.left, m_rect.bottom};
         const tstring text = FormatOffset();
         ::DrawTextW(dc, text.c_str(), -1, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        // The range's swatch from the range key, as the key shows it.
+        if (CRangeKeyItem* item = FindRangeKeyItem()) {
+            RECT swatch{m_rect.left - kSwatchSize, m_rect.top, m_rect.left, m_rect.top + kSwatchSize};
+            item->DrawSwatch(dc, swatch, print ? 1 : 0);
+        }
         return;
     }
     IUnit* unit = GetTitleUnit();

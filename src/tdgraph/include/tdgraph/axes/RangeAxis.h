@@ -14,11 +14,14 @@
 class CMarker;
 class CRange;
 class CRangeDataPort;
+class CRangeKeyItem;
 class IUnit;
 
 namespace tdgraph {
 // A view must span more than this (microseconds).
 constexpr double kMinimumTimeSpan = 10000.0;
+// The side of a range-key swatch beside an offset axis's title.
+constexpr int kSwatchSize = 11;
 // A range offset this large (microseconds) asks for the offset axes.
 constexpr double kLargeOffset = 100.0;
 // The label of a time since the range start: whole seconds as "05", others
@@ -98,7 +101,8 @@ protected:
     // A new axis of the same kind over a range.
     virtual std::unique_ptr<CXYRangeAxis> MakeAxis(CRange* range) const = 0;
     void WriteZoom(double min, double max);
-    void DrawTitle(HDC dc);
+    void DrawTitle(HDC dc, bool print);
+    CRangeKeyItem* FindRangeKeyItem() const;
     virtual IUnit* GetTitleUnit() const { return nullptr; }
 
     CRange* m_range;   // not owned; observed
