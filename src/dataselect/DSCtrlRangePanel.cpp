@@ -275,8 +275,6 @@ void CDSCtrlRangePanel::OnKeyDown(WORD key)
         SelectNextRange();
     else if (key == 'P')
         SelectPreviousRange();
-    else if (key == 'F')
-        SelectFastestFromList();
 }
 
 void CDSCtrlRangePanel::OnSize(int width, int height)
