@@ -9,6 +9,7 @@
 #include "core/ResourceModules.h"
 #include "core/chunks/ChunkReader.h"
 #include "core/chunks/ChunkWriter.h"
+#include "core/prefs/PrefAccess.h"
 #include "ui/screens/VxlSplashScreen.h"
 
 namespace {
@@ -25,12 +26,6 @@ struct DataExportSettings {
 DataExportSettings g_export = {{}, 0, false, 0, 0};
 
 constexpr int kExportFlagsMask = 0x33;
-
-IPrefsMgr* Prefs()
-{
-    IAppContext* context = GetAppContext();
-    return context ? context->GetPrefsMgr() : nullptr;
-}
 
 } // namespace
 
@@ -68,25 +63,17 @@ void CDelvarSession::CloseProgressScreen()
 
 bool CDelvarSession::GetOpenDataOnUnload() const
 {
-    IPrefsMgr* prefs = Prefs();
-    return !prefs || prefs->GetIntOr(L"OpenDataOnUnload", 1) != 0;
+    return ReadPrefInt(L"OpenDataOnUnload", 1) != 0;
 }
 
 void CDelvarSession::SetOpenDataOnUnload(bool open)
 {
-    if (IPrefsMgr* prefs = Prefs()) prefs->SetInt(L"OpenDataOnUnload", open ? 1 : 0);
+    if (IPrefsMgr* prefs = PrefsManager()) prefs->SetInt(L"OpenDataOnUnload", open ? 1 : 0);
 }
 
 tstring CDelvarSession::GetDataExportPath()
 {
-    if (g_export.path[0] == L'\0') {
-        if (IPrefsMgr* prefs = Prefs()) {
-            if (IVxlString* text = prefs->GetStringOr(L"LoggedDataFolder", tstring())) {
-                SetDataExportPath(text->GetText());
-                text->Delete();
-            }
-        }
-    }
+    if (g_export.path[0] == L'\0' && PrefsManager()) SetDataExportPath(ReadPrefText(L"LoggedDataFolder"));
     return g_export.path;
 }
 

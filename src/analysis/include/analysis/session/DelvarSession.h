@@ -128,7 +128,6 @@ public:
     void SetUserColorSchemeName(const tstring& name);
     const tstring& GetColorSchemeName() const { return m_schemeName; }
     bool IsUserColorScheme() const { return m_userScheme; }
-    tstring GetUserPrefsFolder() const;
     // Writes the colours in use and the scheme's name to the user's
     // preferences file; false when it could not be written.
     bool SaveUserPrefs();
