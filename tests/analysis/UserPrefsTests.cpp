@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <commctrl.h>
 #include <thread>
 #include <vector>
@@ -30,6 +31,12 @@ public:
     private:
         tstring m_text;
     };
+    int STDMETHODCALLTYPE GetIntOr(const wchar_t* id, int fallback) override
+    {
+        auto found = ints.find(id);
+        return found == ints.end() ? fallback : found->second;
+    }
+    void STDMETHODCALLTYPE SetInt(const wchar_t* id, int value) override { ints[id] = value; }
     IVxlString* STDMETHODCALLTYPE GetStringOr(const wchar_t* id, const tstring& fallback) override
     {
         const tstring name = id;
@@ -39,6 +46,7 @@ public:
     }
     tstring appData;
     tstring schemes;
+    std::map<std::wstring, int> ints;
 };
 
 class Listing : public CUserPrefsManager::IColorSchemeEnumerator {
@@ -351,4 +359,42 @@ TEST_F(UserPrefsTest, TheSaveDialogNamesANewOrExistingUserSchemeFile)
     overwrite.join();
     EXPECT_EQ(L"Factory", again.GetName()) << "the first listed user scheme (sorted by the file system)";
     EXPECT_EQ(CUserPrefsManager::GetUserSchemePath(L"Factory"), again.GetPath());
+}
+
+// The session's options: the analysis page shows the session's switches (a
+// fresh installation loads data after an unload; by default neither
+// untrusted nor overlay data count for automatic scales) and OK hands the
+// ticked boxes back.
+TEST_F(UserPrefsTest, TheOptionsDialogShowsAndStoresTheAnalysisSwitches)
+{
+    SessionFixture fixture(folder, L"Circuit");
+    const wchar_t* caption = L"Options";
+    struct {
+        bool openOnUnload = false, untrusted = true, overlays = true, fastestEnabled = true;
+    } seen;
+    std::thread user([&] {
+        CancelLeftOver guard(caption);
+        HWND dialog = WaitForWindow(caption, L"VxlCheckableButton", true);
+        if (!dialog) return;
+        HWND unload = Child(dialog, L"VxlCheckableButton", L"Load data after device &unload");
+        HWND fastest = Child(dialog, L"VxlCheckableButton", L"Select &fastest on load");
+        HWND untrusted = Child(dialog, L"VxlCheckableButton", L"&Include untrusted data when calculating auto scales");
+        HWND overlays = Child(dialog, L"VxlCheckableButton", L"&Include overlay data when calculating auto scales");
+        seen.openOnUnload = SendMessageW(unload, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        seen.untrusted = SendMessageW(untrusted, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        seen.overlays = SendMessageW(overlays, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        seen.fastestEnabled = IsWindowEnabled(fastest) != FALSE;
+        SendMessageW(unload, BM_CLICK, 0, 0);
+        SendMessageW(overlays, BM_CLICK, 0, 0);
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    fixture.session->ShowOptions();
+    user.join();
+    EXPECT_TRUE(seen.openOnUnload);
+    EXPECT_FALSE(seen.untrusted);
+    EXPECT_FALSE(seen.overlays);
+    EXPECT_FALSE(seen.fastestEnabled);
+    EXPECT_EQ((std::pair<BYTE, BYTE>{1, 1}), fixture.session->GetAutoScaleFlags()) << "overlays in, untrusted still out";
+    EXPECT_EQ(0, prefs->ints[L"OpenDataOnUnload"]);
+    EXPECT_FALSE(fixture.session->GetOpenDataOnUnload());
 }

@@ -10,6 +10,9 @@
 #include "core/chunks/ChunkReader.h"
 #include "core/chunks/ChunkWriter.h"
 #include "core/prefs/PrefAccess.h"
+#include "analysis/session/DelvarOptions.h"
+#include "interfaces/host/HostServices.h"
+#include "ui/dialogs/VxlPagedDialog.h"
 #include "ui/screens/VxlSplashScreen.h"
 
 namespace {
@@ -59,6 +62,16 @@ void CDelvarSession::CloseProgressScreen()
     CVxlSplashScreen* screen = m_splash;
     m_splash = nullptr;
     screen->Close();   // stops its thread and deletes it
+}
+
+void CDelvarSession::ShowOptions()
+{
+    CVxlPagedDialog dialog;
+    IAppContext* context = GetAppContext();
+    if (IConsole* frame = context ? context->GetMainFrame() : nullptr) frame->AddPreferencePages(&dialog);
+    dialog.AddPage(new CDelvarOptions(this));
+    dialog.m_label.Assign(IDS_OPTIONS_CAPTION);
+    dialog.DoModal(context ? context->GetMainWindow() : nullptr);
 }
 
 bool CDelvarSession::GetOpenDataOnUnload() const

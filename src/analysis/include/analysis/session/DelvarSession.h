@@ -56,7 +56,8 @@ public:
     IVxlWindow* STDMETHODCALLTYPE GetWindow() override;
     bool STDMETHODCALLTYPE QueryProfileState(int) override { return false; }
     bool STDMETHODCALLTYPE TranslateAccelerator(MSG* message) override;
-    void STDMETHODCALLTYPE ShowOptions() override {}
+    // The host's preference pages, then the analysis page.
+    void STDMETHODCALLTYPE ShowOptions() override;
     void STDMETHODCALLTYPE NewWorkbook() override;
     bool STDMETHODCALLTYPE LoadFile(const wchar_t* path) override;
     bool STDMETHODCALLTYPE SaveFile() override;
