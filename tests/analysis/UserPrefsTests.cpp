@@ -107,6 +107,17 @@ HWND Child(HWND parent, const wchar_t* className, const wchar_t* text = nullptr)
     return search.found;
 }
 
+// A check box or radio button of the dialog by its label, and its state.
+HWND Choice(HWND dialog, const wchar_t* label)
+{
+    return Child(dialog, L"VxlCheckableButton", label);
+}
+
+bool Checked(HWND choice)
+{
+    return SendMessageW(choice, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
 // The dialog of the caption that has (or lacks) a child of the class, once
 // it shows; message boxes carry their dialog's caption.
 HWND WaitForWindow(const wchar_t* caption, const wchar_t* childClass, bool withChild)
@@ -299,12 +310,12 @@ TEST_F(UserPrefsTest, TheSaveDialogNamesANewOrExistingUserSchemeFile)
         CancelLeftOver guard(caption);
         HWND dialog = WaitForWindow(caption, L"VxlEdit", true);
         if (!dialog) return;
-        HWND newFile = Child(dialog, L"VxlCheckableButton", L"Create new file :");
-        HWND existing = Child(dialog, L"VxlCheckableButton", L"Overwrite existing file :");
+        HWND newFile = Choice(dialog, L"Create new file :");
+        HWND existing = Choice(dialog, L"Overwrite existing file :");
         HWND edit = Child(dialog, L"VxlEdit");
         HWND combo = Child(dialog, L"VxlComboBox");
-        seen.existingChecked = SendMessageW(existing, BM_GETCHECK, 0, 0) == BST_CHECKED;
-        seen.newChecked = SendMessageW(newFile, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        seen.existingChecked = Checked(existing);
+        seen.newChecked = Checked(newFile);
         seen.editEnabled = IsWindowEnabled(edit) != FALSE;
         seen.comboCount = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
         seen.comboText = TextOf(combo);
@@ -351,7 +362,7 @@ TEST_F(UserPrefsTest, TheSaveDialogNamesANewOrExistingUserSchemeFile)
         CancelLeftOver guard(caption);
         HWND next = WaitForWindow(caption, L"VxlEdit", true);
         if (!next) return;
-        SendMessageW(Child(next, L"VxlCheckableButton", L"Overwrite existing file :"), BM_CLICK, 0, 0);
+        SendMessageW(Choice(next, L"Overwrite existing file :"), BM_CLICK, 0, 0);
         PostMessageW(next, WM_COMMAND, IDOK, 0);
     });
     CDelvarSaveSchemeDialog again;
@@ -376,13 +387,13 @@ TEST_F(UserPrefsTest, TheOptionsDialogShowsAndStoresTheAnalysisSwitches)
         CancelLeftOver guard(caption);
         HWND dialog = WaitForWindow(caption, L"VxlCheckableButton", true);
         if (!dialog) return;
-        HWND unload = Child(dialog, L"VxlCheckableButton", L"Load data after device &unload");
-        HWND fastest = Child(dialog, L"VxlCheckableButton", L"Select &fastest on load");
-        HWND untrusted = Child(dialog, L"VxlCheckableButton", L"&Include untrusted data when calculating auto scales");
-        HWND overlays = Child(dialog, L"VxlCheckableButton", L"&Include overlay data when calculating auto scales");
-        seen.openOnUnload = SendMessageW(unload, BM_GETCHECK, 0, 0) == BST_CHECKED;
-        seen.untrusted = SendMessageW(untrusted, BM_GETCHECK, 0, 0) == BST_CHECKED;
-        seen.overlays = SendMessageW(overlays, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        HWND unload = Choice(dialog, L"Load data after device &unload");
+        HWND fastest = Choice(dialog, L"Select &fastest on load");
+        HWND untrusted = Choice(dialog, L"&Include untrusted data when calculating auto scales");
+        HWND overlays = Choice(dialog, L"&Include overlay data when calculating auto scales");
+        seen.openOnUnload = Checked(unload);
+        seen.untrusted = Checked(untrusted);
+        seen.overlays = Checked(overlays);
         seen.fastestEnabled = IsWindowEnabled(fastest) != FALSE;
         SendMessageW(unload, BM_CLICK, 0, 0);
         SendMessageW(overlays, BM_CLICK, 0, 0);
