@@ -214,16 +214,17 @@ int main()
             integers->GetMinMax(low, high);
             g_sink = low + high;
         });
+        // The scaling keeps the order of the words: the loop scales only the
+        // extremes of the valid ones.
         const double integerMinMaxLoop = Milliseconds([&] {
-            int32_t low = INT32_MAX, high = INT32_MIN;
+            int low = INT16_MAX, high = INT16_MIN;
             for (uint32_t i = 0; i < kSamples; ++i) {
                 const int r = raw[i];
-                if (r < integerBlock.minimum || r > integerBlock.maximum) continue;
-                const int32_t v = scaled(r);
-                low = std::min(low, v);
-                high = std::max(high, v);
+                const bool valid = r >= integerBlock.minimum && r <= integerBlock.maximum;
+                low = std::min(low, valid ? r : INT16_MAX);
+                high = std::max(high, valid ? r : INT16_MIN);
             }
-            g_sink = low + high;
+            g_sink = scaled(low) + scaled(high);
         });
         Report("integer words read in place: min and max", integerMinMaxArray, integerMinMaxLoop);
         const double integerStatsArray = Milliseconds([&] {
