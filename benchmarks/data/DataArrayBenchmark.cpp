@@ -2,6 +2,7 @@
 // the same work written as plain loops over std::vector, in one run, and
 // prints each pair with the ratio (array time / loop time).
 #include <windows.h>
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -217,14 +218,19 @@ int main()
         // The scaling keeps the order of the words: the loop scales only the
         // extremes of the valid ones.
         const double integerMinMaxLoop = Milliseconds([&] {
-            int low = INT16_MAX, high = INT16_MIN;
-            for (uint32_t i = 0; i < kSamples; ++i) {
-                const int r = raw[i];
-                const bool valid = r >= integerBlock.minimum && r <= integerBlock.maximum;
-                low = std::min(low, valid ? r : INT16_MAX);
-                high = std::max(high, valid ? r : INT16_MIN);
+            const __m128i minimum = _mm_set1_epi16(integerBlock.minimum), maximum = _mm_set1_epi16(integerBlock.maximum);
+            const __m128i largest = _mm_set1_epi16(INT16_MAX), smallest = _mm_set1_epi16(INT16_MIN);
+            __m128i low = largest, high = smallest;
+            for (uint32_t i = 0; i + 8 <= kSamples; i += 8) {
+                const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw.data() + i));
+                const __m128i out = _mm_or_si128(_mm_cmplt_epi16(r, minimum), _mm_cmpgt_epi16(r, maximum));
+                low = _mm_min_epi16(low, _mm_or_si128(_mm_andnot_si128(out, r), _mm_and_si128(out, largest)));
+                high = _mm_max_epi16(high, _mm_or_si128(_mm_andnot_si128(out, r), _mm_and_si128(out, smallest)));
             }
-            g_sink = scaled(low) + scaled(high);
+            alignas(16) int16_t lows[8], highs[8];
+            _mm_store_si128(reinterpret_cast<__m128i*>(lows), low);
+            _mm_store_si128(reinterpret_cast<__m128i*>(highs), high);
+            g_sink = scaled(*std::min_element(lows, lows + 8)) + scaled(*std::max_element(highs, highs + 8));
         });
         Report("integer words read in place: min and max", integerMinMaxArray, integerMinMaxLoop);
         const double integerStatsArray = Milliseconds([&] {
