@@ -212,8 +212,10 @@ struct Avx2 {
 
 // The one decode loop; returns how many words it did (whole runs only).
 template <class Isa, Form F>
-inline size_t RunWords(const int16_t* words, size_t count, float* values, const Terms& t)
+inline size_t RunWords(const int16_t* words, size_t count, float* values, const Terms& terms)
 {
+    // A copy the stores cannot reach, so that its broadcasts leave the loop.
+    const Terms t = terms;
     size_t i = 0;
     for (; i + Isa::kWords <= count; i += Isa::kWords)
         Isa::template Store<F>(values + i, Isa::Clamp(Isa::Load(words + i), t), t);
