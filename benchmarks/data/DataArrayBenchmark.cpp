@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <random>
 #include <thread>
 #include <vector>
@@ -66,6 +67,31 @@ struct PlainChannel {
         return true;
     }
 };
+
+// Minimum, maximum, their times and the mean of the samples that read(i, v)
+// finds valid, as a plain loop.
+template <class Value, class Sum, class Read>
+void PlainStatistics(Read read)
+{
+    Value low = std::numeric_limits<Value>::max(), high = std::numeric_limits<Value>::lowest();
+    size_t lowIndex = 0, highIndex = 0, n = 0;
+    Sum sum = 0;
+    for (uint32_t i = 0; i < kSamples; ++i) {
+        Value v;
+        if (!read(i, v)) continue;
+        if (v > high) {
+            high = v;
+            highIndex = i;
+        }
+        if (v < low) {
+            low = v;
+            lowIndex = i;
+        }
+        sum += v;
+        ++n;
+    }
+    g_sink = static_cast<double>(sum / static_cast<Sum>(n)) + lowIndex * kMicroseconds / kRate + highIndex;
+}
 
 ComPtr<IFloatDataArray> MakeFloatArray(const CDataTypeRegistry& registry, double rate, uint32_t count, double end,
                                        const char* typeName = kFloatTypeName)
@@ -239,25 +265,12 @@ int main()
             g_sink = stats.mean + stats.minimumTime;
         });
         const double integerStatsLoop = Milliseconds([&] {
-            int32_t low = INT32_MAX, high = INT32_MIN;
-            size_t lowIndex = 0, highIndex = 0, n = 0;
-            int64_t sum = 0;
-            for (uint32_t i = 0; i < kSamples; ++i) {
+            PlainStatistics<int32_t, int64_t>([&](uint32_t i, int32_t& v) {
                 const int r = raw[i];
-                if (r < integerBlock.minimum || r > integerBlock.maximum) continue;
-                const int32_t v = scaled(r);
-                if (v > high) {
-                    high = v;
-                    highIndex = i;
-                }
-                if (v < low) {
-                    low = v;
-                    lowIndex = i;
-                }
-                sum += v;
-                ++n;
-            }
-            g_sink = static_cast<double>(sum / static_cast<int64_t>(n)) + lowIndex * kMicroseconds / kRate + highIndex;
+                if (r < integerBlock.minimum || r > integerBlock.maximum) return false;
+                v = scaled(r);
+                return true;
+            });
         });
         Report("integer words read in place: statistics", integerStatsArray, integerStatsLoop);
     }
@@ -288,24 +301,11 @@ int main()
         g_sink = stats.mean + stats.minimumTime;
     });
     const double statsLoop = Milliseconds([&] {
-        float low = 3.4028235e38f, high = -3.4028235e38f;
-        size_t lowIndex = 0, highIndex = 0, n = 0;
-        double sum = 0.0;
-        for (uint32_t i = 0; i < kSamples; ++i) {
-            if (!plain.flags[i]) continue;
-            const float v = plain.values[i];
-            if (v > high) {
-                high = v;
-                highIndex = i;
-            }
-            if (v < low) {
-                low = v;
-                lowIndex = i;
-            }
-            sum += v;
-            ++n;
-        }
-        g_sink = sum / n + lowIndex * kMicroseconds / kRate + highIndex;
+        PlainStatistics<float, double>([&](uint32_t i, float& v) {
+            if (!plain.flags[i]) return false;
+            v = plain.values[i];
+            return true;
+        });
     });
     Report("statistics (min, max, their times, mean)", statsArray, statsLoop);
 
