@@ -6,12 +6,22 @@
 #include "../display/TestHost.h"
 #include "../display/TestTree.h"
 #include "TestLog.h"
+#include "core/chunks/MemBlobChunkWriter.h"
 #include "display/worksheet/ControlWindow.h"
 #include "tdgraph/axes/HorizontalAxis.h"
 #include "tdgraph/control/XYCursor.h"
 #include "tdgraph/panes/GraphContainer.h"
 #include "tdgraph/panes/XYGraph.h"
 #include "tdgraph/traces/XYTrace.h"
+
+// The graph's own chunk, written into the stream and rewound for reading.
+inline void SaveControl(CXYControl* graph, CMemBlobStream& stream)
+{
+    auto* writer = new CMemBlobChunkWriter("Control", stream);
+    graph->Save(writer);
+    writer->Release();
+    stream.Rewind();
+}
 
 // A worksheet named "Sheet" on a canvas, with the data component "Data".
 class GraphSheet : public ::testing::Test {

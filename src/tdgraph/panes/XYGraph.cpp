@@ -304,7 +304,7 @@ void CXYGraph::Draw(int pass, HDC dc, bool print)
 
 bool CXYGraph::ContainsPoint(POINT point)
 {
-    if (m_key.RowAt(point)) return true;
+    if (m_key.HitTest(point)) return true;
     const bool tiled = m_container && dynamic_cast<CXYTiledLayout*>(m_container->GetLayout());
     if (!tiled && !(m_container && m_container->GetActiveGraph() == this)) return false;
     const RECT pane = GetPaneRect();
@@ -329,6 +329,11 @@ bool CXYGraph::OnLButtonDown(POINT point, UINT keys)
     return false;
 }
 
+void CXYGraph::OnMouseLeave()
+{
+    m_key.ClearHover();
+}
+
 bool CXYGraph::OnMouseMove(POINT point, UINT keys)
 {
     if (m_captured && m_captured->OnMouseMove(point, keys)) m_control->RedrawFrame();
@@ -345,6 +350,7 @@ bool CXYGraph::OnLButtonUp(POINT point, UINT keys)
 bool CXYGraph::OnLButtonDblClk(POINT point, UINT keys)
 {
     CXYKeyRow* row = m_key.RowAt(point);
+    if (!row && m_key.OnStatisticDoubleClick(point)) return true;
     if (!row || !(GetDrawFlags() & kDrawKeyEditable)) return m_axis->ContainsPoint(point) ? (VerticalZoomFull(), true) : false;
     RemoveTrace(row->GetTrace()->GetMainTrace());
     // The control removes the empty pane later; it checks that it still has it.

@@ -17,6 +17,7 @@
 
 class CDelvarSession;
 class CProfileDataView;
+class CRange;
 class CVxlMenuBar;
 class CWorkbookSheet;
 class CVxlPopupMenu;
@@ -65,6 +66,9 @@ public:
     }
     // The title of the first data view; empty without one.
     tstring GetDefaultDataSourceName() const;
+    // The span (absolute microseconds) a graph shows of the range when it
+    // shows all of it: the range's start and end.
+    virtual void GetDefaultTimeExtent(double& start, double& end, CRange* range) const;
 
     // Reads the profile file of the kind from the profiles folder and the
     // locale of the preferences, then makes the commands. False when the
@@ -206,6 +210,8 @@ public:
     CDelvarDragProfile() : CDelvarProfile(L"Drag", 0x30 | 0x3) {}
     const tstring& GetRunGroupName() const { return GetGroupName(ProfileGroup::Runs); }
     const tstring& GetSplitGroupName() const { return GetGroupName(ProfileGroup::Splits); }
+    // A run with the preference "TimePadding" (milliseconds) on both sides.
+    void GetDefaultTimeExtent(double& start, double& end, CRange* range) const override;
 };
 
 class CDelvarEngineProfile : public CDelvarProfile {
