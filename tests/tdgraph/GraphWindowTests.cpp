@@ -1022,6 +1022,7 @@ TEST_F(GraphWindow, HoveringAStatisticMarksItsSampleAndADoubleClickMovesTheCurso
 
     MoveMouseTo(window, Centre(row->maximumRect));
     ASSERT_TRUE(PumpUntil([&] { return row->hover == tdgraph::kHoverMaximum; }));
+    EXPECT_TRUE(PumpUntil([&] { return ::GetCursor() == ::LoadCursorW(nullptr, IDC_HAND); }));
     {
         CGraphPicture picture(graph);
         EXPECT_EQ(SymbolSession::kMaximumColor, picture.At(maximumX, y));

@@ -423,6 +423,8 @@ void CXYControl::WriteViewRange(double min, double max)
 {
     CXYRangeAxis* axis = GetRangeAxis();
     if (!axis) return;
+    // Each trace measures a view once; the update after this finds it done.
+    if (m_showKeyStats) m_main->UpdateKeyStatistics();
     CDataPortRef* zoom = GetZoomPortRef();
     CDataPort* port = zoom ? zoom->GetPort() : nullptr;
     if (HasFocus() && GetLinkZoom() && port && port->GetPortType() == kRangePort)

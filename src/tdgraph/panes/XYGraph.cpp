@@ -329,6 +329,14 @@ bool CXYGraph::OnLButtonDown(POINT point, UINT keys)
     return false;
 }
 
+bool CXYGraph::OnSetCursor(POINT point)
+{
+    // Names and statistics of the key answer clicks.
+    if (!m_key.HitTest(point)) return false;
+    ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+    return true;
+}
+
 void CXYGraph::OnMouseLeave()
 {
     m_key.ClearHover();
