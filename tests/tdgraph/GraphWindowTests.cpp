@@ -12,6 +12,7 @@
 #include "core/chunks/MemBlobChunkReader.h"
 #include "core/chunks/MemBlobChunkWriter.h"
 #include "display/colors/ColorScheme.h"
+#include "display/rangekey/RangeKey.h"
 #include "tdgraph/axes/VerticalAxis.h"
 #include "tdgraph/panes/PaneLayout.h"
 
@@ -1134,4 +1135,51 @@ TEST_F(GraphWindow, TheActiveOnlyKeyModeShowsTheActiveTraceOfTheActivePane)
     reader->Release();
     EXPECT_EQ(2, mode);
     EXPECT_EQ(0, position);
+}
+
+TEST_F(GraphWindow, TheFirstRowShowsTheSwatchesOfTheMainAndTheComparedLap)
+{
+    std::vector<float> values(1001, 2.0f);
+    log.Add("Speed", 100, values);
+    CRange* lap1 = log.Lap(1e6, 4e6, L"Lap 1");
+    CRange* lap2 = log.Lap(4e6, 7e6, L"Lap 2");
+    // The range key's entries for the two laps, in the session's colours.
+    CRangeKeyItem mainItem(nullptr, lap1, CRangeKeyItem::kMain);
+    CRangeKeyItem comparedItem(nullptr, lap2, CRangeKeyItem::kReference);
+    mainItem.UpdateColors(&tree.session.rangeKeys);
+    comparedItem.UpdateColors(&tree.session.rangeKeys);
+    auto answer = [](CRange* range, CRangeKeyItem* item) {
+        return [range, item](int, void* data) {
+            auto* query = static_cast<CRLDataPort::RangeKeyQuery*>(data);
+            if (query->range == range) query->result = item;
+        };
+    };
+    data->main.m_getRangeKeyItem = answer(lap1, &mainItem);
+    data->reference.m_getRangeKeyItem = answer(lap2, &comparedItem);
+    CXYControl* graph = ShowChannels({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    data->SetReference({lap2});
+    Show({lap1});
+    Paint(graph);
+    CXYKeyRow* row = graph->GetActiveGraph()->GetKey().GetRows().front().get();
+    EXPECT_EQ(&mainItem, row->a.swatch);
+    EXPECT_EQ(&comparedItem, row->b.swatch);
+    // Each swatch is an 11-pixel square in its entry's colour (its corners
+    // clear of the one-letter label), the compared one right of the main one.
+    CGraphPicture picture(graph);
+    auto square = [&](COLORREF color, int fromX) {
+        for (int x = fromX; x + 10 < picture.width; ++x) {
+            for (int y = row->nameRect.top; y + 10 < row->nameRect.bottom + 2; ++y) {
+                if (picture.At(x, y) == color && picture.At(x + 10, y) == color && picture.At(x, y + 10) == color &&
+                    picture.At(x + 10, y + 10) == color && picture.At(x - 1, y) != color)
+                    return x;
+            }
+        }
+        return -1;
+    };
+    const int mainX = square(mainItem.GetColor(0), row->nameRect.right);
+    ASSERT_GE(mainX, row->nameRect.right);
+    EXPECT_GT(square(comparedItem.GetColor(0), mainX + 11), mainX);
+    data->main.m_getRangeKeyItem = nullptr;
+    data->reference.m_getRangeKeyItem = nullptr;
 }
