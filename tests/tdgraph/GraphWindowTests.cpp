@@ -1183,3 +1183,29 @@ TEST_F(GraphWindow, TheFirstRowShowsTheSwatchesOfTheMainAndTheComparedLap)
     data->main.m_getRangeKeyItem = nullptr;
     data->reference.m_getRangeKeyItem = nullptr;
 }
+
+TEST_F(GraphWindow, DoubleClickingTheNameOfAPanesLastTraceRemovesTheTraceAndThePane)
+{
+    std::vector<float> values(1000, 1.0f);
+    log.Add("Speed", 100, values);
+    log.Add("Throttle", 100, values);
+    log.Add("Brake", 100, values);
+    CXYControl* graph = ShowChannels({"Speed", "Throttle"});
+    ASSERT_NE(nullptr, graph);
+    graph->AddGraph()->AddChannel(CQualifiedName("Brake"));
+    Show({log.All()});
+    Paint(graph);
+    const auto& panes = graph->GetMainContainer()->GetGraphs();
+    ASSERT_EQ(2u, panes.size());
+    CXYGraph* top = panes[0];
+    CXYGraph* bottom = panes[1];
+    // A name of a pane with two traces: that trace goes, the pane stays.
+    DoubleClickAt(graph->GetWindow(), Centre(top->GetKey().GetRows()[1]->nameRect));
+    ASSERT_TRUE(PumpUntil([&] { return top->GetTraces().size() == 1; }));
+    EXPECT_EQ(2u, graph->GetMainContainer()->GetGraphs().size());
+    Paint(graph);
+    // The last trace of the other pane: the pane goes too.
+    DoubleClickAt(graph->GetWindow(), Centre(bottom->GetKey().GetRows()[0]->nameRect));
+    ASSERT_TRUE(PumpUntil([&] { return graph->GetMainContainer()->GetGraphs().size() == 1; }));
+    EXPECT_EQ(top, graph->GetMainContainer()->GetGraphs().front());
+}
