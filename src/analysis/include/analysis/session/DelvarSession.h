@@ -74,6 +74,8 @@ public:
     // The class of the type in the profile's data view titled by the source.
     CProfileComponentClass* FindComponentClass(const tstring& dataSourceName, const char* typeName) override;
     bool GetDefaultTimeExtent(CRange* range, double& start, double& end) override;
+    // The profile shows it.
+    void UpdateCursorStatus(CMarker* cursor, CMarker* datum) override { GetProfile()->UpdateCursorStatus(cursor, datum); }
     bool DrawFormulaSymbol(int symbol, HDC dc, int x, int y, bool print) override;
     COLORREF GetFormulaSymbolColor(int symbol, bool print) override;
 
