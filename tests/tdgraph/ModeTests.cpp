@@ -25,7 +25,7 @@ constexpr char kProfileXml[] = R"xml(<Profile Name="Modes"><DataViews>
   <DataView Title="Laps"><ComponentClasses>
     <ComponentClass Id="Vexlo.TimeDistance"><Modes Default="wide">
       <Mode Id="Wide" Name="Whole outing" DataExtent="2" LinkZoom="1" EnableOverlays="0" ShowDataLegend="0"/>
-      <Mode Id="Single" Name="One lap" DataExtent="0"/>
+      <Mode Id="Single" Name="One lap" DataExtent="0" ShowYAxis="0" ShowXAxisScrollBar="1" ShowKeyStats="1"/>
     </Modes></ComponentClass>
   </ComponentClasses></DataView>
   <DataView Title="Outings"><ComponentClasses>
@@ -136,6 +136,11 @@ TEST_F(GraphModes, AChosenModeAppliesWithItsDefaultsAndAnUnknownOneChangesNothin
     EXPECT_EQ("SINGLE", graph->GetModeId());
     EXPECT_EQ((Settings{0, false, 1, true}), Of(graph));
     EXPECT_NE(nullptr, graph->GetCurrentMode());
+    // The graph's own keys: the value axis, the strips and the statistics.
+    EXPECT_FALSE(graph->GetShowYAxis());
+    EXPECT_TRUE(graph->GetShowXAxisScrollBar());
+    EXPECT_TRUE(graph->GetShowYAxisScrollBar());
+    EXPECT_TRUE(graph->GetShowKeyStats());
 
     graph->SetDataExtent(5);
     graph->SetModeId("Missing");
@@ -143,10 +148,14 @@ TEST_F(GraphModes, AChosenModeAppliesWithItsDefaultsAndAnUnknownOneChangesNothin
     EXPECT_EQ(nullptr, graph->GetCurrentMode());
     EXPECT_EQ((Settings{5, false, 1, true}), Of(graph));
 
-    // Re-binding to the worksheet's source falls back to the default mode.
+    // Re-binding to the worksheet's source falls back to the default mode,
+    // whose missing keys take their defaults.
     graph->UseContainerDataSource();
     EXPECT_EQ("Wide", graph->GetModeId());
     EXPECT_EQ((Settings{2, true, 0, false}), Of(graph));
+    EXPECT_TRUE(graph->GetShowYAxis());
+    EXPECT_FALSE(graph->GetShowXAxisScrollBar());
+    EXPECT_FALSE(graph->GetShowKeyStats());
 
     // A stored mode id is written, but the graph keeps the mode it has.
     graph->SetModeId("Single");

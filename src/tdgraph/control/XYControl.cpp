@@ -133,6 +133,21 @@ void CXYControl::Initialise()
     AddUpdateFlags(kUpdateTool | kUpdatePaneList | kUpdateArrangement | kUpdateMainData | kUpdateStatic);
 }
 
+bool CXYControl::ApplyModeSettings(IChunkReader* mode)
+{
+    const bool result = CGraphControl::ApplyModeSettings(mode);
+    bool yAxis = true, xScrollBar = false, yScrollBar = true, keyStats = false;
+    mode->ReadBool("ShowYAxis", yAxis);
+    mode->ReadBool("ShowXAxisScrollBar", xScrollBar);
+    mode->ReadBool("ShowYAxisScrollBar", yScrollBar);
+    mode->ReadBool("ShowKeyStats", keyStats);
+    SetShowYAxis(yAxis);
+    SetShowXAxisScrollBar(xScrollBar);
+    SetShowYAxisScrollBar(yScrollBar);
+    SetShowKeyStats(keyStats);
+    return result;
+}
+
 void CXYControl::Terminate()
 {
     if (m_terminated) return;

@@ -78,6 +78,9 @@ public:
 
     // IControl
     void Initialise() override;
+    // The base's mode keys, then the axes, scroll strips and key statistics
+    // (bands and markers come with their strips).
+    bool ApplyModeSettings(IChunkReader* mode) override;
     void Terminate() override;
     const char* GetTypeName() override { return tdgraph::kTimeDistanceTypeName; }
     tstring GetTypeDisplayName() override { return L"Time/Distance Graph"; }
