@@ -106,7 +106,10 @@ std::string PlainForm(DecimalDigits d, int digits)
 
 double RoundToNearest(double value)
 {
+    // Switching the mode is dear (drawing code rounds per pixel): only when
+    // another mode is in force.
     const int mode = std::fegetround();
+    if (mode == FE_TONEAREST) return std::nearbyint(value);
     std::fesetround(FE_TONEAREST);
     const double rounded = std::nearbyint(value);
     std::fesetround(mode);

@@ -19,6 +19,8 @@
 #include "core/AppContext.h"
 #include "core/chunks/ChunkFile.h"
 #include "core/TextConversion.h"
+#include "data/markers/Marker.h"
+#include "data/markers/Range.h"
 #include "frame/commandbar/VxlCommandBarWindow.h"
 #include "frame/docking/IVxlDockWindow.h"
 #include "frame/rebar/IVxlReBar.h"
@@ -424,4 +426,31 @@ TEST(ShippedProfiles, EveryKindReadsCleanlyAndTheWizardListsIt)
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::wstring>{L"Circuit=Circuit", L"Drag=Drag", L"Engine=Engine", L"Rally=Rally"}));
+}
+
+TEST_F(ProfileFrameTest, GraphsFindTheirModesByDataViewAndDragRunsArePadded)
+{
+    SessionFixture fixture(projects, L"Circuit");
+    // The class of the type in the view titled by the worksheet's source.
+    CProfileComponentClass* modes = fixture.session->FindComponentClass(L"Laps", "Vexlo.TimeDistance");
+    ASSERT_NE(nullptr, modes);
+    EXPECT_EQ("Speed", modes->GetDefaultModeId());
+    EXPECT_EQ(nullptr, fixture.session->FindComponentClass(L"Outings", "Vexlo.TimeDistance"));
+    EXPECT_EQ(nullptr, fixture.session->FindComponentClass(L"Laps", "Vexlo.Scatter"));
+
+    CMarker start(nullptr, 0.0, 0.0f), end(nullptr, 0.0, 0.0f);
+    start.SetTime(2e6);
+    end.SetTime(5e6);
+    CRange run(&start, &end, L"Run");
+    double from = 0.0, to = 0.0;
+    // Other kinds show the range itself; the drag profile pads it by the
+    // "TimePadding" milliseconds.
+    ASSERT_TRUE(fixture.session->GetDefaultTimeExtent(&run, from, to));
+    EXPECT_DOUBLE_EQ(2e6, from);
+    EXPECT_DOUBLE_EQ(5e6, to);
+    CDelvarDragProfile drag;
+    GetAppContext()->GetPrefsMgr()->SetInt(L"TimePadding", 250);
+    drag.GetDefaultTimeExtent(from, to, &run);
+    EXPECT_DOUBLE_EQ(1.75e6, from);
+    EXPECT_DOUBLE_EQ(5.25e6, to);
 }

@@ -12,6 +12,8 @@
 #include "core/chunks/MemBlobChunkReader.h"
 #include "core/chunks/MemBlobChunkWriter.h"
 #include "tdgraph/axes/RangeAxis.h"
+#include "core/units/Units.h"
+#include "data/ChannelProfile.h"
 
 namespace {
 
@@ -307,4 +309,72 @@ TEST_F(GraphBase, ChannelMenuEntriesShowTheTitleAndTheRate)
     CChannel* driver = log.AddText("Driver");
     EXPECT_EQ(L"@Speed (20.000 Hz)", FormatChannelMenuText(speed, log.All()));
     EXPECT_EQ(L"@Driver", FormatChannelMenuText(driver, log.All()));   // no data in the range
+}
+
+TEST_F(GraphBase, ADistanceAxisShowsKilometresOfADistanceLoggedInMetres)
+{
+    // Length in metres and kilometres, as a channel profile would have it.
+    IQuantityMgr* units = nullptr;
+    CreateQuantityMgr(&units);
+    IQuantity* length = units->AddQuantity("length", L"Length", "m");
+    IUnit* metres = length->AddUnit(L"metre", "m", L"m");
+    length->AddUnit(L"kilometre", "km", L"km")->SetConversion(0.001f, 0.0f);
+    CChannelProfile profile;
+    profile.SetQuantityMgr(units);
+    log.GetSource().SetProfile(&profile);
+
+    // Ten metres a sample at 100 Hz: 1500 m at 1.5 s.
+    std::vector<float> metresLogged(1000);
+    for (size_t i = 0; i < metresLogged.size(); ++i) metresLogged[i] = static_cast<float>(i * 10);
+    CTestChannel* distance = log.Add("Distance", 100, metresLogged);
+    CRange* all = log.All();
+    // The descriptor finds the profile's units through the log's layer.
+    CChannelDescriptor* descriptor = distance->GetDescriptor();
+    descriptor->SetDescriptorBlock(all->GetDataLayer()->GetLoggedDescriptorBlock());
+    descriptor->ModifyFlags(CChannelDescriptor::kNoOverride, 0);
+    descriptor->SetDisplayUnitName("km");
+    IDataArray* array = nullptr;
+    ASSERT_GE(distance->GetDataArray(all, &array), 0);
+    IFloatDataArray* floats = nullptr;
+    array->QueryInterface(__uuidof(IFloatDataArray), reinterpret_cast<void**>(&floats));
+    array->Release();
+    ASSERT_NE(nullptr, floats);
+    floats->SetUnit(metres);
+    floats->Release();
+    all->SetDistanceChannelName(L"Distance");
+    // The log's markers convert through the whole range, as an opened log's do.
+    log.GetSource().GetOriginMarker()->SetDistanceProvider(all);
+
+    log.Add("Speed", 100, std::vector<float>(1000, 1.0f));
+    graph->AddGraph()->AddChannel(CQualifiedName("Speed"));
+    data->SetMain({all});
+    SetSource();
+    sheet->SetTimeDistanceMode(1);
+    { CGraphPicture picture(graph); }
+    auto* axis = dynamic_cast<CXYDistanceAxis*>(graph->GetRangeAxis());
+    ASSERT_NE(nullptr, axis);
+    ASSERT_TRUE(axis->HasData());
+    // The last sample, 9990 m, ends the axis at 9.99 km.
+    EXPECT_NEAR(0.0, axis->GetFullMin(), 1e-6);
+    EXPECT_NEAR(9.99, axis->GetFullMin() + axis->GetFullSpan(), 1e-4);
+
+    CMarker marker(nullptr, 0.0, 1500.0f);
+    double value = 0.0;
+    ASSERT_TRUE(axis->GetMarkerValue(&marker, value));
+    EXPECT_NEAR(1.5, value, 1e-5);
+    axis->SetMarkerValue(2.0, &marker);
+    float written = 0.0f;
+    ASSERT_TRUE(marker.GetAbsoluteDistance(written));
+    EXPECT_NEAR(2000.0f, written, 0.01f);
+    // The pixel of 1.5 km is the time of the 1500 m sample.
+    double time = 0.0;
+    ASSERT_TRUE(axis->PixelToTime(axis->ValueToPixel(1.5), time));
+    // Within half a pixel: 9.99 km / length / 2, at 1 ms a metre.
+    EXPECT_NEAR(1.5e6, time, 9.99e6 / (2.0 * axis->GetPixelLength()));
+
+    sheet->SetTimeDistanceMode(0);
+    { CGraphPicture back(graph); }
+    descriptor->SetDescriptorBlock(nullptr);
+    log.GetSource().GetOriginMarker()->SetDistanceProvider(nullptr);
+    log.GetSource().SetProfile(nullptr);
 }

@@ -9,6 +9,7 @@
 #include "../display/TestTree.h"
 #include "../ui/RealInput.h"
 #include "TestLog.h"
+#include "core/chunks/MemBlobChunkWriter.h"
 #include "display/worksheet/ControlWindow.h"
 #include "tdgraph/axes/HorizontalAxis.h"
 #include "tdgraph/control/XYCursor.h"
@@ -34,6 +35,15 @@ inline std::thread Drag(HWND window, POINT from, POINT to)
         INPUT release = MouseAt(to, MOUSEEVENTF_LEFTUP);
         ::SendInput(1, &release, sizeof(INPUT));
     });
+}
+
+// The graph's own chunk, written into the stream and rewound for reading.
+inline void SaveControl(CXYControl* graph, CMemBlobStream& stream)
+{
+    auto* writer = new CMemBlobChunkWriter("Control", stream);
+    graph->Save(writer);
+    writer->Release();
+    stream.Rewind();
 }
 
 // A worksheet named "Sheet" on a canvas, with the data component "Data".

@@ -12,6 +12,7 @@
 #include "core/chunks/MemBlobChunkReader.h"
 #include "core/chunks/MemBlobChunkWriter.h"
 #include "display/colors/ColorScheme.h"
+#include "display/rangekey/RangeKey.h"
 #include "tdgraph/axes/VerticalAxis.h"
 #include "tdgraph/panes/PaneLayout.h"
 
@@ -60,6 +61,17 @@ protected:
         data->SetMain(std::move(main));
         SetSource();
         Pump();
+    }
+    // A graph of flat channels over the whole log, laid out and painted.
+    CXYControl* ShowFlat(std::initializer_list<const char*> names)
+    {
+        std::vector<float> values(1000, 1.0f);
+        for (const char* name : names) log.Add(name, 100, values);
+        CXYControl* graph = ShowChannels(names);
+        if (!graph) return nullptr;
+        Show({log.All()});
+        Paint(graph);
+        return graph;
     }
     static double CursorTime(CXYCursor* cursor)
     {
@@ -756,4 +768,415 @@ TEST_F(GraphWindow, ADragLeavesQuitRequestsAloneAndEndsWithTheGraph)
     EXPECT_FALSE(::IsWindow(window));
     EXPECT_NE(window, ::GetCapture());
     Pump();
+}
+
+namespace {
+
+// A session that records the cursor status it is asked to show.
+class StatusSession : public CTestSession {
+public:
+    struct Status {
+        CMarker* cursor;
+        CMarker* datum;
+        double cursorTime, datumTime;
+    };
+    void UpdateCursorStatus(CMarker* cursor, CMarker* datum) override
+    {
+        Status status{cursor, datum, -1, -1};
+        if (cursor) cursor->GetAbsoluteTime(status.cursorTime);
+        if (datum) datum->GetAbsoluteTime(status.datumTime);
+        calls.push_back(status);
+    }
+    std::vector<Status> calls;
+};
+
+} // namespace
+
+TEST_F(GraphWindow, AnUnlinkedCursorShowsItsPlaceAndTheDatumsInTheStatusBar)
+{
+    StatusSession session;
+    tree.sheets.session = &session;
+    CXYControl* graph = ShowFlat({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    const RECT& r = axis->GetRect();
+    const RECT plot = graph->GetActiveGraph()->GetPlotRect();
+    const int y = (plot.top + plot.bottom) / 2;
+    const double perPixel = kLogEnd / (r.right - r.left);
+    HWND window = graph->GetWindow();
+
+    // Linked, the worksheet's cursor carries the position; no status.
+    ClickAt(window, POINT{r.left + 100, y});
+    ASSERT_TRUE(PumpUntil([&] { return graph->GetCursor()->GetPixel() == r.left + 100; }));
+    EXPECT_TRUE(session.calls.empty());
+
+    // Unlinked, the cursor alone while the datum is hidden...
+    graph->SetLinkCursor(false);
+    graph->SetLinkDatum(false);
+    ClickAt(window, POINT{r.left + 300, y});
+    ASSERT_TRUE(PumpUntil([&] { return !session.calls.empty(); }));
+    EXPECT_EQ(graph->GetCursor()->GetMarker(), session.calls.back().cursor);
+    EXPECT_EQ(nullptr, session.calls.back().datum);
+    EXPECT_NEAR(300 * perPixel, session.calls.back().cursorTime, 1e-6);
+
+    // ...and with the datum once it is shown.
+    graph->SetShowDatum(true);
+    ClickAt(window, POINT{r.left + 500, y});
+    ASSERT_TRUE(PumpUntil([&] { return session.calls.back().datum != nullptr; }));
+    EXPECT_EQ(graph->GetDatum()->GetMarker(), session.calls.back().datum);
+    EXPECT_NEAR(500 * perPixel, session.calls.back().cursorTime, 1e-6);
+
+    // Moving the datum tells both places.
+    Paint(graph);
+    const int datumX = graph->GetDatum()->GetPixel();
+    std::thread drag = Drag(window, POINT{datumX, y}, POINT{r.left + 200, y});
+    ASSERT_TRUE(PumpUntil([&] { return std::fabs(session.calls.back().datumTime - 200 * perPixel) < 1e-6; }))
+        << session.calls.back().datumTime;
+    drag.join();
+    EXPECT_NEAR(500 * perPixel, session.calls.back().cursorTime, 1e-6);
+    tree.sheets.session = &tree.session;
+}
+
+TEST_F(GraphWindow, OverACursorThePointerIsTheGraphsOwn)
+{
+    // The graph's pointer: 32 x 32 with its hot spot on the line's left half.
+    HCURSOR pointer = CXYCursor::GetDragPointer();
+    ASSERT_NE(nullptr, pointer);
+    ICONINFO info{};
+    ASSERT_TRUE(::GetIconInfo(pointer, &info));
+    EXPECT_FALSE(info.fIcon);
+    EXPECT_EQ(15u, info.xHotspot);
+    EXPECT_EQ(15u, info.yHotspot);
+    if (info.hbmMask) ::DeleteObject(info.hbmMask);
+    if (info.hbmColor) ::DeleteObject(info.hbmColor);
+
+    CXYControl* graph = ShowFlat({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    const RECT& r = graph->GetRangeAxis()->GetRect();
+    const RECT plot = graph->GetActiveGraph()->GetPlotRect();
+    ClickAt(graph->GetWindow(), POINT{r.left + 400, (plot.top + plot.bottom) / 2});
+    ASSERT_TRUE(PumpUntil([&] { return graph->GetCursor()->GetPixel() == r.left + 400; }));
+    // Off the cursor and back onto it.
+    POINT off{r.left + 600, (plot.top + plot.bottom) / 2}, on{r.left + 402, (plot.top + plot.bottom) / 2};
+    ::ClientToScreen(graph->GetWindow(), &off);
+    ::ClientToScreen(graph->GetWindow(), &on);
+    INPUT away = MouseAt(off);
+    ::SendInput(1, &away, sizeof(INPUT));
+    ASSERT_TRUE(PumpUntil([&] { return ::GetCursor() != pointer; }));
+    INPUT back = MouseAt(on);
+    ::SendInput(1, &back, sizeof(INPUT));
+    EXPECT_TRUE(PumpUntil([&] { return ::GetCursor() == pointer; }));
+}
+
+namespace {
+
+// A session whose profile pads a range by a second on both sides.
+class PaddingSession : public CTestSession {
+public:
+    bool GetDefaultTimeExtent(CRange* range, double& start, double& end) override
+    {
+        start = range->GetStartTime() - 1e6;
+        end = range->GetEndTime() + 1e6;
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(GraphWindow, ShowingAllOfALapTakesTheProfilesDefaultExtent)
+{
+    std::vector<float> values(1000, 1.0f);
+    log.Add("Speed", 100, values);
+    CRangeGroup* laps = log.Group({{0, 3e6}, {3e6, 6e6}, {6e6, 10e6}});
+    struct Case {
+        IControlSession* session;
+        double min, max;
+    };
+    PaddingSession padding;
+    const Case cases[] = {
+        {&tree.session, 3e6, 6e6},   // no profile extent: the lap itself
+        {&padding, 2e6, 7e6},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.max);
+        tree.sheets.session = test.session;
+        CXYControl* graph = ShowChannels({"Speed"});
+        ASSERT_NE(nullptr, graph);
+        // All laps of the group make the full range; the second is Main.
+        Show({laps->GetRanges()[1]});
+        Paint(graph);
+        CXYRangeAxis* axis = graph->GetRangeAxis();
+        ASSERT_NE(nullptr, axis);
+        EXPECT_DOUBLE_EQ(0.0, axis->GetFullMin());
+        EXPECT_DOUBLE_EQ(test.min, axis->GetViewMin());
+        EXPECT_DOUBLE_EQ(test.max, axis->GetViewMax());
+        sheet->RemoveControl(graph);
+        sheet->SetDataSourceName(L"");   // the next graph binds afresh
+    }
+    tree.sheets.session = &tree.session;
+}
+
+namespace {
+
+// A session with formula symbols: it records each symbol drawn and gives
+// the minimum and maximum their own colours.
+class SymbolSession : public CTestSession {
+public:
+    static constexpr COLORREF kMinimumColor = RGB(255, 0, 255);
+    static constexpr COLORREF kMaximumColor = RGB(0, 255, 255);
+    struct Drawn {
+        int symbol, x, y;
+    };
+    bool DrawFormulaSymbol(int symbol, HDC, int x, int y, bool) override
+    {
+        drawn.push_back({symbol, x, y});
+        return true;
+    }
+    COLORREF GetFormulaSymbolColor(int symbol, bool) override
+    {
+        return symbol == 1 ? kMinimumColor : symbol == 2 ? kMaximumColor : RGB(255, 255, 255);
+    }
+    std::vector<int> Symbols() const
+    {
+        std::vector<int> symbols;
+        for (const Drawn& d : drawn) symbols.push_back(d.symbol);
+        return symbols;
+    }
+    std::vector<Drawn> drawn;
+};
+
+POINT Centre(const RECT& r)
+{
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+void DoubleClickAt(HWND window, POINT client)
+{
+    ::ClientToScreen(window, &client);
+    INPUT inputs[5] = {MouseAt(client), MouseAt(client, MOUSEEVENTF_LEFTDOWN), MouseAt(client, MOUSEEVENTF_LEFTUP),
+                       MouseAt(client, MOUSEEVENTF_LEFTDOWN), MouseAt(client, MOUSEEVENTF_LEFTUP)};
+    ::SendInput(5, inputs, sizeof(INPUT));
+}
+
+void MoveMouseTo(HWND window, POINT client)
+{
+    ::ClientToScreen(window, &client);
+    INPUT input = MouseAt(client);
+    ::SendInput(1, &input, sizeof(INPUT));
+}
+
+} // namespace
+
+TEST_F(GraphWindow, HoveringAStatisticMarksItsSampleAndADoubleClickMovesTheCursorThere)
+{
+    SymbolSession session;
+    tree.sheets.session = &session;
+    // Flat at 50 but for the minimum at 3 s and the maximum at 7 s.
+    std::vector<float> values(1001, 50.0f);
+    values[300] = 5.0f;
+    values[700] = 95.0f;
+    log.Add("Speed", 100, values);
+    CXYControl* graph = ShowChannels({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    Show({log.All()});
+    graph->SetShowKeyStats(true);
+    Paint(graph);
+    CXYGraph* pane = graph->GetActiveGraph();
+    CXYKeyRow* row = pane->GetKey().GetRows().front().get();
+    ASSERT_TRUE(row->statsValid);
+    ASSERT_LT(row->minimumRect.left, row->minimumRect.right);
+    ASSERT_LE(row->minimumRect.right, row->maximumRect.left);
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    HWND window = graph->GetWindow();
+    const RECT plot = pane->GetPlotRect();
+    const int minimumX = ColumnOf(axis, 3e6), maximumX = ColumnOf(axis, 7e6);
+    const int y = plot.bottom - 4;   // below the flat trace and the key
+
+    MoveMouseTo(window, Centre(row->maximumRect));
+    ASSERT_TRUE(PumpUntil([&] { return row->hover == tdgraph::kHoverMaximum; }));
+    EXPECT_TRUE(PumpUntil([&] { return ::GetCursor() == ::LoadCursorW(nullptr, IDC_HAND); }));
+    {
+        CGraphPicture picture(graph);
+        EXPECT_EQ(SymbolSession::kMaximumColor, picture.At(maximumX, y));
+        EXPECT_NE(SymbolSession::kMinimumColor, picture.At(minimumX, y));
+    }
+    MoveMouseTo(window, Centre(row->minimumRect));
+    ASSERT_TRUE(PumpUntil([&] { return row->hover == tdgraph::kHoverMinimum; }));
+    {
+        CGraphPicture picture(graph);
+        EXPECT_EQ(SymbolSession::kMinimumColor, picture.At(minimumX, y));
+        EXPECT_NE(SymbolSession::kMaximumColor, picture.At(maximumX, y));
+    }
+    // Off the key the marks go.
+    MoveMouseTo(window, POINT{(plot.left + plot.right) / 2, y});
+    ASSERT_TRUE(PumpUntil([&] { return row->hover == 0; }));
+
+    // A double click on a statistic puts the cursor on its sample.
+    DoubleClickAt(window, Centre(row->maximumRect));
+    ASSERT_TRUE(PumpUntil([&] { return CursorTime(graph->GetCursor()) == 7e6; })) << CursorTime(graph->GetCursor());
+    Paint(graph);
+    DoubleClickAt(window, Centre(row->minimumRect));
+    ASSERT_TRUE(PumpUntil([&] { return CursorTime(graph->GetCursor()) == 3e6; })) << CursorTime(graph->GetCursor());
+    EXPECT_EQ(minimumX, graph->GetCursor()->GetPixel());
+    tree.sheets.session = &tree.session;
+}
+
+TEST_F(GraphWindow, SymbolsAppearOnTheFirstRowOfTheKeyOnly)
+{
+    SymbolSession session;
+    tree.sheets.session = &session;
+    CXYControl* graph = ShowFlat({"Speed", "Throttle"});
+    ASSERT_NE(nullptr, graph);
+    graph->SetShowKeyStats(true);
+    graph->SetShowDatum(true);
+    Paint(graph);
+    // Cursor, datum and difference only with a value at the datum: the
+    // datum starts on the log's first sample, so all three show.
+    const std::vector<int> expected{11, 12, 13, 1, 2, 5};
+    EXPECT_EQ(expected, session.Symbols());
+    // Each on the first row: vertically centred in it.
+    CXYKeyRow* first = graph->GetActiveGraph()->GetKey().GetRows().front().get();
+    for (const SymbolSession::Drawn& d : session.drawn) {
+        EXPECT_EQ(first->nameRect.top + (first->nameRect.bottom - first->nameRect.top - 11) / 2, d.y) << d.symbol;
+    }
+    tree.sheets.session = &tree.session;
+}
+
+TEST_F(GraphWindow, TheKeysBlockShowsThePlotThroughIt)
+{
+    CXYControl* graph = ShowFlat({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    graph->SetShowKeyValues(false);
+    Paint(graph);
+    CXYKeyRow* row = graph->GetActiveGraph()->GetKey().GetRows().front().get();
+    // Left of the name, below the active-trace mark: the block alone.
+    const POINT at{row->nameRect.left - 2, row->nameRect.bottom - 1};
+    graph->SetShowDataLegend(false);
+    COLORREF under = 0;
+    {
+        CGraphPicture picture(graph);
+        under = picture.At(at.x, at.y);
+    }
+    graph->SetShowDataLegend(true);
+    CGraphPicture picture(graph);
+    const COLORREF block = graph->GetKindColor(kChnlegBackground, false);
+    // Constant alpha 132 of 255 over what lies below.
+    auto blend = [](int over, int under) { return (over * 132 + under * (255 - 132)) / 255; };
+    const COLORREF seen = picture.At(at.x, at.y);
+    EXPECT_NEAR(blend(GetRValue(block), GetRValue(under)), GetRValue(seen), 1);
+    EXPECT_NEAR(blend(GetGValue(block), GetGValue(under)), GetGValue(seen), 1);
+    EXPECT_NEAR(blend(GetBValue(block), GetBValue(under)), GetBValue(seen), 1);
+}
+
+TEST_F(GraphWindow, TheActiveOnlyKeyModeShowsTheActiveTraceOfTheActivePane)
+{
+    std::vector<float> values(1000, 1.0f);
+    log.Add("Speed", 100, values);
+    log.Add("Throttle", 100, values);
+    log.Add("Brake", 100, values);
+    CXYControl* graph = ShowChannels({"Speed", "Throttle"});
+    ASSERT_NE(nullptr, graph);
+    CXYGraph* second = graph->AddGraph();
+    second->AddChannel(CQualifiedName("Brake"));
+    Show({log.All()});
+    graph->SetOverlapMode(true);
+    graph->SetKeyMode(tdgraph::kKeyModeActiveOnly);
+    sheet->SetActiveControl(graph);
+    CXYGraph* first = graph->GetMainContainer()->GetGraphs().front();
+    first->Activate();
+    first->GetTraces()[1]->Activate();
+    Paint(graph);
+    // Only the active pane draws its key, and only its active trace's row.
+    EXPECT_TRUE(first->GetDrawFlags() & tdgraph::kDrawKey);
+    EXPECT_FALSE(second->GetDrawFlags() & tdgraph::kDrawKey);
+    const auto& rows = first->GetKey().GetRows();
+    EXPECT_FALSE(rows[0]->visible);
+    EXPECT_TRUE(rows[1]->visible);
+    // The visible row takes the first line of the data area.
+    EXPECT_EQ(graph->GetMainContainer()->GetPlotRect().top, rows[1]->nameRect.top);
+
+    // Over the pane's own plot instead of the data area; both settings kept.
+    graph->SetKeyPos(0);
+    CMemBlobStream stream;
+    SaveControl(graph, stream);
+    auto* reader = new CMemBlobChunkReaderRoot(stream);
+    int mode = -1, position = -1;
+    EXPECT_TRUE(reader->ReadInt("KeyMode", mode));
+    EXPECT_TRUE(reader->ReadInt("KeyPos", position));
+    reader->Release();
+    EXPECT_EQ(2, mode);
+    EXPECT_EQ(0, position);
+}
+
+TEST_F(GraphWindow, TheFirstRowShowsTheSwatchesOfTheMainAndTheComparedLap)
+{
+    std::vector<float> values(1001, 2.0f);
+    log.Add("Speed", 100, values);
+    CRange* lap1 = log.Lap(1e6, 4e6, L"Lap 1");
+    CRange* lap2 = log.Lap(4e6, 7e6, L"Lap 2");
+    // The range key's entries for the two laps, in the session's colours.
+    CRangeKeyItem mainItem(nullptr, lap1, CRangeKeyItem::kMain);
+    CRangeKeyItem comparedItem(nullptr, lap2, CRangeKeyItem::kReference);
+    mainItem.UpdateColors(&tree.session.rangeKeys);
+    comparedItem.UpdateColors(&tree.session.rangeKeys);
+    auto answer = [](CRange* range, CRangeKeyItem* item) {
+        return [range, item](int, void* data) {
+            auto* query = static_cast<CRLDataPort::RangeKeyQuery*>(data);
+            if (query->range == range) query->result = item;
+        };
+    };
+    data->main.m_getRangeKeyItem = answer(lap1, &mainItem);
+    data->reference.m_getRangeKeyItem = answer(lap2, &comparedItem);
+    CXYControl* graph = ShowChannels({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    data->SetReference({lap2});
+    Show({lap1});
+    Paint(graph);
+    CXYKeyRow* row = graph->GetActiveGraph()->GetKey().GetRows().front().get();
+    EXPECT_EQ(&mainItem, row->a.swatch);
+    EXPECT_EQ(&comparedItem, row->b.swatch);
+    // Each swatch is an 11-pixel square in its entry's colour (its corners
+    // clear of the one-letter label), the compared one right of the main one.
+    CGraphPicture picture(graph);
+    auto square = [&](COLORREF color, int fromX) {
+        for (int x = fromX; x + 10 < picture.width; ++x) {
+            for (int y = row->nameRect.top; y + 10 < row->nameRect.bottom + 2; ++y) {
+                if (picture.At(x, y) == color && picture.At(x + 10, y) == color && picture.At(x, y + 10) == color &&
+                    picture.At(x + 10, y + 10) == color && picture.At(x - 1, y) != color)
+                    return x;
+            }
+        }
+        return -1;
+    };
+    const int mainX = square(mainItem.GetColor(0), row->nameRect.right);
+    ASSERT_GE(mainX, row->nameRect.right);
+    EXPECT_GT(square(comparedItem.GetColor(0), mainX + 11), mainX);
+    data->main.m_getRangeKeyItem = nullptr;
+    data->reference.m_getRangeKeyItem = nullptr;
+}
+
+TEST_F(GraphWindow, DoubleClickingTheNameOfAPanesLastTraceRemovesTheTraceAndThePane)
+{
+    std::vector<float> values(1000, 1.0f);
+    log.Add("Speed", 100, values);
+    log.Add("Throttle", 100, values);
+    log.Add("Brake", 100, values);
+    CXYControl* graph = ShowChannels({"Speed", "Throttle"});
+    ASSERT_NE(nullptr, graph);
+    graph->AddGraph()->AddChannel(CQualifiedName("Brake"));
+    Show({log.All()});
+    Paint(graph);
+    const auto& panes = graph->GetMainContainer()->GetGraphs();
+    ASSERT_EQ(2u, panes.size());
+    CXYGraph* top = panes[0];
+    CXYGraph* bottom = panes[1];
+    // A name of a pane with two traces: that trace goes, the pane stays.
+    DoubleClickAt(graph->GetWindow(), Centre(top->GetKey().GetRows()[1]->nameRect));
+    ASSERT_TRUE(PumpUntil([&] { return top->GetTraces().size() == 1; }));
+    EXPECT_EQ(2u, graph->GetMainContainer()->GetGraphs().size());
+    Paint(graph);
+    // The last trace of the other pane: the pane goes too.
+    DoubleClickAt(graph->GetWindow(), Centre(bottom->GetKey().GetRows()[0]->nameRect));
+    ASSERT_TRUE(PumpUntil([&] { return graph->GetMainContainer()->GetGraphs().size() == 1; }));
+    EXPECT_EQ(top, graph->GetMainContainer()->GetGraphs().front());
 }

@@ -64,6 +64,7 @@ public:
         m_layer->PeekMarkerBlock()->SetLimits(m_sol, eol);
     }
     CRange* All() { return m_layer->GetAllRange(); }
+    CDataSource& GetSource() { return m_source; }
     // A range of the log between two times.
     CRange* Lap(double start, double end, const wchar_t* name)
     {

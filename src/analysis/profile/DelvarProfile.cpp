@@ -8,6 +8,7 @@
 #include "core/AppContext.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
+#include "data/markers/Range.h"
 #include "data/markers/RangeBlock.h"
 #include "frame/docking/IVxlDockWindow.h"
 #include "interfaces/host/IAppContext.h"
@@ -133,6 +134,22 @@ CProfileDataView* CDelvarProfile::AddDataView(const tstring& title)
 void CDelvarProfile::RemoveDataView(const tstring& title)
 {
     m_dataViews.remove_if([&](const auto& view) { return view->GetTitle() == title; });
+}
+
+void CDelvarProfile::GetDefaultTimeExtent(double& start, double& end, CRange* range) const
+{
+    start = range->GetStartTime();
+    end = range->GetEndTime();
+}
+
+void CDelvarDragProfile::GetDefaultTimeExtent(double& start, double& end, CRange* range) const
+{
+    CDelvarProfile::GetDefaultTimeExtent(start, end, range);
+    IAppContext* context = GetAppContext();
+    IPrefsMgr* prefs = context ? context->GetPrefsMgr() : nullptr;
+    const double padding = prefs ? prefs->GetIntOr(L"TimePadding", 0) * 1000.0 : 0.0;
+    start -= padding;
+    end += padding;
 }
 
 CProfileDataView* CDelvarProfile::FindDataView(const tstring& title) const

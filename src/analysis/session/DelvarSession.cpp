@@ -23,6 +23,7 @@
 #include "mathlang/constants/MathBlock.h"
 #include "display/session/SessionWindow.h"
 #include "display/window/CustomControl.h"
+#include "markers/profile/ProfileDataView.h"
 
 namespace {
 
@@ -109,6 +110,36 @@ CColorScheme* CDelvarSession::GetIndexedColorScheme(int which)
     if (which == 0) return m_channelScheme.get();
     if (which == 1) return m_rangeKeyScheme.get();
     return nullptr;
+}
+
+CProfileComponentClass* CDelvarSession::FindComponentClass(const tstring& dataSourceName, const char* typeName)
+{
+    CProfileDataView* view = typeName ? GetProfile()->FindDataView(dataSourceName) : nullptr;
+    return view ? view->GetComponentClass(typeName) : nullptr;
+}
+
+bool CDelvarSession::GetDefaultTimeExtent(CRange* range, double& start, double& end)
+{
+    if (!range) return false;
+    GetProfile()->GetDefaultTimeExtent(start, end, range);
+    return true;
+}
+
+bool CDelvarSession::DrawFormulaSymbol(int symbol, HDC dc, int x, int y, bool print)
+{
+    CFormulaSymbols* symbols = GetFormulaSymbols();
+    if (!symbols) return false;
+    if (print)
+        symbols->DrawTransparent(symbol, dc, x, y);
+    else
+        symbols->Draw(symbol, dc, x, y);
+    return true;
+}
+
+COLORREF CDelvarSession::GetFormulaSymbolColor(int symbol, bool print)
+{
+    CFormulaSymbols* symbols = GetFormulaSymbols();
+    return symbols ? symbols->GetSymbolColor(symbol, print) : RGB(255, 255, 255);
 }
 
 CColorLookup* CDelvarSession::GetComponentColorLookup() const

@@ -140,14 +140,18 @@ CProfileDataGroup* CProfileDataView::SetRootGroup(const tstring& rule)
     return m_root.get();
 }
 
+CProfileComponentClass::CMode* CProfileComponentClass::ResolveMode(std::string& modeId, bool useDefault) const
+{
+    if (CMode* mode = FindMode(modeId.c_str())) return mode;
+    if (!useDefault) return nullptr;
+    CMode* mode = GetDefaultMode();
+    if (mode) modeId = mode->GetModeId();
+    return mode;
+}
+
 CProfileComponentClass::CMode* CProfileDataView::FindComponentMode(const std::string& typeName, std::string& modeId,
                                                                    bool useDefault) const
 {
     CProfileComponentClass* type = GetComponentClass(typeName);
-    if (!type) return nullptr;
-    if (CProfileComponentClass::CMode* mode = type->FindMode(modeId.c_str())) return mode;
-    if (!useDefault) return nullptr;
-    CProfileComponentClass::CMode* mode = type->GetDefaultMode();
-    if (mode) modeId = mode->GetModeId();
-    return mode;
+    return type ? type->ResolveMode(modeId, useDefault) : nullptr;
 }

@@ -80,7 +80,7 @@ void CXYHorizontalAxis::Update()
         m_control->Invalidate();
     }
     if (m_axis) {
-        if (m_flags & kAxisShowAll) m_axis->ShowRange(m_axis->GetRange());
+        if (m_flags & kAxisShowAll) m_axis->ShowAll();
         if (m_flags & kAxisShowDataExtent) m_axis->SetViewRange(m_axis->GetDataMin(), m_axis->GetDataMax());
         m_axis->Update();
     }

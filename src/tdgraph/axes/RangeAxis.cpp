@@ -101,7 +101,7 @@ void CXYRangeAxis::Reset(const std::vector<CRange*>& extentRanges)
     m_dataMin = min;
     m_dataMax = max;
     SetFullRange(min, max);
-    ShowRange(m_range);
+    ShowAll();
 }
 
 CXYRangeAxis* CXYRangeAxis::FindOffsetAxis(CRange* range) const
@@ -390,6 +390,15 @@ void CXYTimeAxis::ShowRange(CRange* range)
     if (range) SetViewRange(range->GetStartTime(), range->GetEndTime());
 }
 
+void CXYTimeAxis::ShowAll()
+{
+    CRange* range = GetRange();
+    if (!range) return;
+    double start = range->GetStartTime(), end = range->GetEndTime();
+    if (IControlSession* session = m_control->GetWorksheetSession()) session->GetDefaultTimeExtent(range, start, end);
+    SetViewRange(start, end);
+}
+
 void CXYTimeAxis::WriteRangeToPort(CRangeDataPort* port, double min, double max)
 {
     CRange* range = nullptr;
@@ -437,26 +446,8 @@ double CXYDistanceAxis::FromDisplay(double distance) const
 
 bool CXYDistanceAxis::DistanceToTime(double distance, double& time) const
 {
-    if (!m_distance) return false;
-    float* values = nullptr;
-    BYTE* flags = nullptr;
-    uint32_t count = 0;
-    m_distance->GetBuffer(&values, &flags, &count);
-    if (!values || count == 0) return false;
-    // Distance grows along the log: the first sample at or beyond it.
-    float* end = values + count;
-    float* at = std::lower_bound(values, end, static_cast<float>(distance));
-    if (at == end) return false;
-    const uint32_t i = static_cast<uint32_t>(at - values);
-    if (i == 0) {
-        if (*at != static_cast<float>(distance)) return false;
-        time = m_distance->GetSampleTime(0);
-        return true;
-    }
-    const double d0 = values[i - 1], d1 = values[i];
-    const double t0 = m_distance->GetSampleTime(i - 1), t1 = m_distance->GetSampleTime(i);
-    time = d1 > d0 ? t0 + (t1 - t0) * (distance - d0) / (d1 - d0) : t1;
-    return true;
+    // The range's own search, so that the axis and the markers agree.
+    return m_distance && m_range && m_range->DistanceToTime(static_cast<float>(distance), time);
 }
 
 tstring CXYDistanceAxis::FormatLabel(double value) const

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/NumberHelpers.h"
+
 namespace tdgraph {
 
 double NiceStep(double raw, bool nearest)
@@ -20,8 +22,7 @@ double NiceStep(double raw, bool nearest)
 
 int RoundHalfEven(double value)
 {
-    // The default rounding mode rounds halves to even.
-    const double r = std::nearbyint(value);
+    const double r = RoundToNearest(value);
     if (r > 2147483647.0) return 2147483647;
     if (r < -2147483647.0) return -2147483647;
     return static_cast<int>(r);

@@ -7,6 +7,7 @@
 #include "data/markers/RangeGroup.h"
 #include "data/Channel.h"
 #include "data/ChannelDescriptor.h"
+#include "markers/profile/ProfileDataView.h"
 #include "ui/actions/ActionList.h"
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/actions/VxlAction.h"
@@ -65,6 +66,45 @@ void CGraphControl::Initialise()
     }
     CheckAction(tdgraph::kCmdShowDataLegend, m_showDataLegend);
     CheckAction(tdgraph::kCmdShowColorLegend, m_showColorLegend);
+    CProfileComponentClass* modes = GetComponentClass();
+    if (CProfileComponentClass::CMode* mode = modes ? modes->GetDefaultMode() : nullptr) SetModeId(mode->GetModeId());
+}
+
+CProfileComponentClass* CGraphControl::GetComponentClass() const
+{
+    IControlSession* session = GetWorksheetSession();
+    if (!session) return nullptr;
+    return session->FindComponentClass(m_worksheet->GetDataSourceName(), const_cast<CGraphControl*>(this)->GetTypeName());
+}
+
+IChunkReader* CGraphControl::GetCurrentMode() const
+{
+    CProfileComponentClass* modes = GetComponentClass();
+    return modes ? modes->FindMode(m_modeId.c_str()) : nullptr;
+}
+
+void CGraphControl::ApplyMode(bool useDefault)
+{
+    CProfileComponentClass* modes = GetComponentClass();
+    if (!modes) return;
+    CProfileComponentClass::CMode* mode = modes->ResolveMode(m_modeId, useDefault);
+    if (!mode) return;
+    ApplyModeSettings(mode);
+    Invalidate();
+}
+
+void CGraphControl::SetModeId(const std::string& id)
+{
+    if (id == m_modeId) return;
+    m_modeId = id;
+    ApplyMode(false);
+}
+
+void CGraphControl::UseContainerDataSource()
+{
+    CCustomControl::UseContainerDataSource();
+    ApplyMode(true);
+    Invalidate();
 }
 
 void CGraphControl::CheckAction(int id, bool checked)
@@ -252,6 +292,15 @@ void CGraphControl::SetShowColorLegend(bool show)
     m_showColorLegend = show;
     CheckAction(tdgraph::kCmdShowColorLegend, show);
     Invalidate();
+}
+
+CRangeKeyItem* CGraphControl::GetRangeKeyItem(CDataPortRef* reference, CRange* range) const
+{
+    CDataPort* port = reference ? reference->GetPort() : nullptr;
+    if (!port || port->GetPortType() != kRangeListPort) return nullptr;
+    CRangeKeyItem* item = nullptr;
+    static_cast<CRLDataPort*>(port)->GetRangeKeyItem(range, &item);
+    return item;
 }
 
 bool CGraphControl::ApplyModeSettings(IChunkReader* mode)

@@ -133,6 +133,21 @@ void CXYControl::Initialise()
     AddUpdateFlags(kUpdateTool | kUpdatePaneList | kUpdateArrangement | kUpdateMainData | kUpdateStatic);
 }
 
+bool CXYControl::ApplyModeSettings(IChunkReader* mode)
+{
+    const bool result = CGraphControl::ApplyModeSettings(mode);
+    bool yAxis = true, xScrollBar = false, yScrollBar = true, keyStats = false;
+    mode->ReadBool("ShowYAxis", yAxis);
+    mode->ReadBool("ShowXAxisScrollBar", xScrollBar);
+    mode->ReadBool("ShowYAxisScrollBar", yScrollBar);
+    mode->ReadBool("ShowKeyStats", keyStats);
+    SetShowYAxis(yAxis);
+    SetShowXAxisScrollBar(xScrollBar);
+    SetShowYAxisScrollBar(yScrollBar);
+    SetShowKeyStats(keyStats);
+    return result;
+}
+
 void CXYControl::Terminate()
 {
     if (m_terminated) return;
@@ -432,6 +447,8 @@ void CXYControl::WriteViewRange(double min, double max)
 {
     CXYRangeAxis* axis = GetRangeAxis();
     if (!axis) return;
+    // Each trace measures a view once; the update after this finds it done.
+    if (m_showKeyStats) m_main->UpdateKeyStatistics();
     CDataPortRef* zoom = GetZoomPortRef();
     CDataPort* port = zoom ? zoom->GetPort() : nullptr;
     if (HasFocus() && (GetLinkZoom() || IsZoomDelegated()) && port && port->GetPortType() == kRangePort)
@@ -469,6 +486,22 @@ void CXYControl::SetBool(bool& field, bool value)
     if (field == value) return;
     field = value;
     AddUpdateFlags(kUpdateStatic);
+    Invalidate();
+}
+
+void CXYControl::SetShowKeyStats(bool show)
+{
+    if (show == m_showKeyStats) return;
+    SetBool(m_showKeyStats, show);
+    if (show) m_main->UpdateKeyStatistics();
+}
+
+void CXYControl::SetKeyMode(int mode)
+{
+    if (mode == m_keyMode) return;
+    m_keyMode = mode;
+    m_main->InvalidateKeys();
+    AddUpdateFlags(kUpdateArrangement | kUpdateStatic);
     Invalidate();
 }
 
@@ -654,7 +687,10 @@ void CXYControl::DrawFrame(HDC dc)
         DrawStaticLayer(m_staticBuffer->GetDC(), false);
         ++m_staticRedraws;
     }
-    m_paintBuffer->Resize(dc, cx, cy);
+    // The paint buffer only grows: paints of a shrinking window reuse it.
+    int bufferCx = 0, bufferCy = 0;
+    m_paintBuffer->GetSize(&bufferCx, &bufferCy);
+    if (cx > bufferCx || cy > bufferCy) m_paintBuffer->Resize(dc, std::max(cx, bufferCx), std::max(cy, bufferCy));
     ::BitBlt(m_paintBuffer->GetDC(), 0, 0, cx, cy, m_staticBuffer->GetDC(), 0, 0, SRCCOPY);
     DrawDynamicLayer(m_paintBuffer->GetDC(), false);
     ::BitBlt(dc, 0, 0, cx, cy, m_paintBuffer->GetDC(), 0, 0, SRCCOPY);
@@ -745,6 +781,20 @@ bool CXYControl::OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         m_captured = nullptr;
         item->OnLButtonUp(p, 0);
         return false;
+    }
+    if (message == WM_LBUTTONDBLCLK && !m_terminated) {
+        const POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        const UINT keys = static_cast<UINT>(wParam);
+        CXYItem* item = m_root.FindChildAt(p);
+        bool handled = item && item->OnLButtonDblClk(p, keys);
+        // The first click of the pair moved the cursor under the pointer:
+        // the pane below it (its key) still gets the double click.
+        CXYGraph* pane = handled ? nullptr : m_main->GraphAt(p);
+        if (pane && pane != item) handled = pane->OnLButtonDblClk(p, keys);
+        if (!handled) return false;
+        RedrawFrame();
+        result = 0;
+        return true;
     }
     if (message != WM_KEYDOWN || m_terminated) return false;
     const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
@@ -838,6 +888,8 @@ void CXYControl::Save(IChunkWriter* writer)
     writer->WriteBool("LinkDatum", GetLinkDatum());
     writer->WriteBool("ShowKeyValues", m_showKeyValues);
     writer->WriteBool("ShowKeyStats", m_showKeyStats);
+    writer->WriteInt("KeyMode", m_keyMode);
+    writer->WriteInt("KeyPos", m_keyPos);
     writer->WriteBool("ShowGridLines", m_showGridLines);
     writer->WriteBool("ShowXAxisScrollBar", GetShowXAxisScrollBar());
     writer->WriteBool("ShowYAxis", m_showYAxis);
@@ -868,6 +920,8 @@ bool CXYControl::Load(IChunkReader* reader)
     if (reader->ReadBool("LinkDatum", flag)) SetLinkDatum(flag);
     if (reader->ReadBool("ShowKeyValues", flag)) SetShowKeyValues(flag);
     if (reader->ReadBool("ShowKeyStats", flag)) SetShowKeyStats(flag);
+    if (reader->ReadInt("KeyMode", value)) SetKeyMode(value);
+    if (reader->ReadInt("KeyPos", value)) SetKeyPos(value);
     if (reader->ReadBool("ShowGridLines", flag)) SetShowGridLines(flag);
     if (version > 0 && reader->ReadBool("ShowXAxisScrollBar", flag)) SetShowXAxisScrollBar(flag);
     if (reader->ReadBool("ShowYAxis", flag)) SetShowYAxis(flag);

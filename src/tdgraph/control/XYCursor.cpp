@@ -4,6 +4,7 @@
 
 #include "core/chunks/ChunkReader.h"
 #include "core/chunks/ChunkWriter.h"
+#include "core/ResourceModules.h"
 #include "data/IDataArray.h"
 #include "data/markers/Marker.h"
 #include "display/colors/ColorScheme.h"
@@ -232,11 +233,20 @@ void CXYCursor::OnMoved()
 
 void CXYCursor::PublishPosition()
 {
-    if (!(m_control->GetGraphFlags() & static_cast<DWORD>(m_linkBit))) return;
-    CMarker* shared = nullptr;
-    if (!m_linked || !m_linked->GetValue(&shared) || !shared) return;
-    CopyRelativePosition(m_marker.get(), shared);
-    m_linked->SetValue(m_control->AsDataPortSource(), shared);
+    if (m_control->GetGraphFlags() & static_cast<DWORD>(m_linkBit)) {
+        CMarker* shared = nullptr;
+        if (!m_linked || !m_linked->GetValue(&shared) || !shared) return;
+        CopyRelativePosition(m_marker.get(), shared);
+        m_linked->SetValue(m_control->AsDataPortSource(), shared);
+        return;
+    }
+    // An unlinked graph tells the status bar itself; the main cursor shows
+    // its distance to the datum only while the datum is shown.
+    IControlSession* session = m_control->GetWorksheetSession();
+    if (!session) return;
+    CXYCursor* datum = m_control->GetDatum();
+    const bool withDatum = m_linkBit != tdgraph::kLinkCursor || m_control->GetShowDatum();
+    session->UpdateCursorStatus(m_control->GetCursor()->GetMarker(), withDatum ? datum->GetMarker() : nullptr);
 }
 
 void CXYCursor::OnPortChanged()
@@ -288,9 +298,19 @@ bool CXYCursor::OnLButtonUp(POINT, UINT)
     return true;
 }
 
+HCURSOR CXYCursor::GetDragPointer()
+{
+    // Loaded once and shared by every cursor for the life of the process.
+    static const HCURSOR pointer = [] {
+        HCURSOR own = ::LoadCursorW(GetCodeModule(), MAKEINTRESOURCEW(tdgraph::kCursorDragPointer));
+        return own ? own : ::LoadCursorW(nullptr, IDC_SIZEWE);
+    }();
+    return pointer;
+}
+
 bool CXYCursor::OnSetCursor(POINT)
 {
-    ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEWE));
+    ::SetCursor(GetDragPointer());
     return true;
 }
 

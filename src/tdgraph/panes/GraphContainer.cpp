@@ -337,6 +337,15 @@ void CXYGraphContainer::InvalidateKeys()
     for (CXYGraph* pane : m_panes) pane->AddFlags(kPaneTracesChanged);
 }
 
+void CXYGraphContainer::UpdateKeyStatistics()
+{
+    for (CXYGraph* pane : m_panes) {
+        for (CXYTrace* trace : pane->GetTraces()) {
+            if (auto* main = dynamic_cast<CXYMainTrace*>(trace)) main->UpdateKeyStatistics();
+        }
+    }
+}
+
 void CXYGraphContainer::Save(IChunkWriter* writer)
 {
     for (CXYGraph* pane : m_panes) {

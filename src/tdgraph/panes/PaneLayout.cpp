@@ -64,11 +64,13 @@ void CXYTiledLayout::UpdateSplitters(CXYGraphContainer* container)
 RECT CXYOverlappedLayout::GetKeyRect(CXYGraph* pane)
 {
     CXYGraphContainer* container = pane->GetContainer();
-    if (!container) return CXYLayout::GetKeyRect(pane);
+    if (!container || m_control->GetKeyPos() != 1) return CXYLayout::GetKeyRect(pane);
     RECT r = container->GetPlotRect();
-    for (CXYGraph* other : container->GetGraphs()) {
-        if (other == pane) break;
-        r.top += other->GetKey().GetHeight();
+    if (m_control->GetKeyMode() == kKeyModeAll) {
+        for (CXYGraph* other : container->GetGraphs()) {
+            if (other == pane) break;
+            r.top += other->GetKey().GetHeight();
+        }
     }
     r.bottom = r.top + pane->GetKey().GetHeight();
     return r;
@@ -76,10 +78,11 @@ RECT CXYOverlappedLayout::GetKeyRect(CXYGraph* pane)
 
 DWORD CXYOverlappedLayout::GetLayoutFlags(CXYGraph* pane)
 {
+    // Every pane's key is drawn only in the key mode that stacks them.
+    const DWORD base = m_control->GetKeyMode() == kKeyModeAll ? 0xE0 : 0x60;
     if (pane->IsActivePane() || pane == pane->GetContainer()->GetActiveGraph())
-        return m_control->GetShowGridLines() ? 0xEF : 0xE7;
-    // Every pane's key is shown (key mode 0, the only one built).
-    return 0xE0;
+        return base | (m_control->GetShowGridLines() ? 0x8F : 0x87);
+    return base;
 }
 
 CXYSplitter::~CXYSplitter()

@@ -322,7 +322,7 @@ void CXYGraph::Draw(int pass, HDC dc, bool print)
 
 bool CXYGraph::ContainsPoint(POINT point)
 {
-    if (m_key.RowAt(point)) return true;
+    if (m_key.HitTest(point)) return true;
     const bool tiled = m_container && dynamic_cast<CXYTiledLayout*>(m_container->GetLayout());
     if (!tiled && !(m_container && m_container->GetActiveGraph() == this)) return false;
     const RECT pane = GetPaneRect();
@@ -347,6 +347,19 @@ bool CXYGraph::OnLButtonDown(POINT point, UINT keys)
     return false;
 }
 
+bool CXYGraph::OnSetCursor(POINT point)
+{
+    // Names and statistics of the key answer clicks.
+    if (!m_key.HitTest(point)) return false;
+    ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+    return true;
+}
+
+void CXYGraph::OnMouseLeave()
+{
+    m_key.ClearHover();
+}
+
 bool CXYGraph::OnMouseMove(POINT point, UINT keys)
 {
     if (m_captured && m_captured->OnMouseMove(point, keys)) m_control->RedrawFrame();
@@ -363,6 +376,7 @@ bool CXYGraph::OnLButtonUp(POINT point, UINT keys)
 bool CXYGraph::OnLButtonDblClk(POINT point, UINT keys)
 {
     CXYKeyRow* row = m_key.RowAt(point);
+    if (!row && m_key.OnStatisticDoubleClick(point)) return true;
     if (!row || !(GetDrawFlags() & kDrawKeyEditable)) return m_axis->ContainsPoint(point) ? (VerticalZoomFull(), true) : false;
     RemoveTrace(row->GetTrace()->GetMainTrace());
     // The control removes the empty pane later; it checks that it still has it.

@@ -120,11 +120,16 @@ void CXYMainTrace::UpdateKeyValues()
     else
         row->atDatum.SetNotAvailable();
     UpdateKeyStatistics();
+    row->a.swatch = control->GetRangeKeyItem(control->GetMainPortRef(), GetOwnRange());
     // The first overlay (the reference range) is the compared one.
     row->hasCompared = false;
     row->b.SetNotAvailable();
+    row->b.swatch = nullptr;
     if (!control->ShowsOverlays() || m_overlays.empty()) return;
     row->hasCompared = true;
+    CRange* compared = m_overlays.front()->GetOwnRange();
+    row->b.swatch = control->GetRangeKeyItem(
+        compared == control->GetReferenceRange() ? control->GetReferencePortRef() : control->GetOverlayPortRef(), compared);
     if (m_overlays.front()->GetValueAtMarker(control->GetCursor()->GetMarker(), value)) row->b.SetValue(decimals, value);
 }
 

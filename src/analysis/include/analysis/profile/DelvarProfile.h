@@ -17,6 +17,7 @@
 
 class CDelvarSession;
 class CProfileDataView;
+class CMarker;
 class CRange;
 class IDataSelectTool;
 class CVxlMenuBar;
@@ -67,6 +68,13 @@ public:
     }
     // The title of the first data view; empty without one.
     tstring GetDefaultDataSourceName() const;
+    // The span (absolute microseconds) a graph shows of the range when it
+    // shows all of it: the range's start and end.
+    virtual void GetDefaultTimeExtent(double& start, double& end, CRange* range) const;
+    // Shows the cursor's place (and its distance to the datum) in the status
+    // bar's "cursor" pane: the data-select panel's cursor text formats it.
+    // Nothing here until the profile's data-select dock takes it.
+    virtual void UpdateCursorStatus(CMarker* cursor, CMarker* datum) { (void)cursor, (void)datum; }
 
     // Reads the profile file of the kind from the profiles folder and the
     // locale of the preferences, then makes the commands. False when the
@@ -234,6 +242,8 @@ public:
     CDelvarDragProfile() : CDelvarProfile(L"Drag", 0x30 | 0x3) {}
     const tstring& GetRunGroupName() const { return GetGroupName(ProfileGroup::Runs); }
     const tstring& GetSplitGroupName() const { return GetGroupName(ProfileGroup::Splits); }
+    // A run with the preference "TimePadding" (milliseconds) on both sides.
+    void GetDefaultTimeExtent(double& start, double& end, CRange* range) const override;
 };
 
 class CDelvarEngineProfile : public CDelvarProfile {

@@ -72,6 +72,13 @@ public:
     CComponentColorScheme* GetComponentColorScheme() override { return m_componentScheme.get(); }
     CColorScheme* GetIndexedColorScheme(int which) override;
     std::pair<BYTE, BYTE> GetAutoScaleFlags() override { return {m_includeOverlays, m_excludeUntrusted}; }
+    // The class of the type in the profile's data view titled by the source.
+    CProfileComponentClass* FindComponentClass(const tstring& dataSourceName, const char* typeName) override;
+    bool GetDefaultTimeExtent(CRange* range, double& start, double& end) override;
+    // The profile shows it.
+    void UpdateCursorStatus(CMarker* cursor, CMarker* datum) override { GetProfile()->UpdateCursorStatus(cursor, datum); }
+    bool DrawFormulaSymbol(int symbol, HDC dc, int x, int y, bool print) override;
+    COLORREF GetFormulaSymbolColor(int symbol, bool print) override;
 
     IProject* GetProject() const { return m_project; }
     bool IsActive() const;

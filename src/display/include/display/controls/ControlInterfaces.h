@@ -17,6 +17,9 @@ class CChannelProfile;
 class CComponentColorScheme;
 class CColorScheme;
 class CDataPort;
+class CMarker;
+class CProfileComponentClass;
+class CRange;
 class CVxlPopupMenu;
 class IActionHandler;
 class IControlContainer;
@@ -31,6 +34,48 @@ public:
     virtual CColorScheme* GetIndexedColorScheme(int which) = 0;
     // The two auto-scale switches: include overlays, exclude untrusted.
     virtual std::pair<BYTE, BYTE> GetAutoScaleFlags() = 0;
+    // The display modes that the analysis profile's data view of that data
+    // source defines for a component type; none without such a view or class.
+    virtual CProfileComponentClass* FindComponentClass(const tstring& dataSourceName, const char* typeName)
+    {
+        (void)dataSourceName;
+        (void)typeName;
+        return nullptr;
+    }
+    // Shows where the cursor stands, and with a datum how far it is from it,
+    // in the host's status bar.
+    virtual void UpdateCursorStatus(CMarker* cursor, CMarker* datum)
+    {
+        (void)cursor;
+        (void)datum;
+    }
+    // The span (absolute microseconds) a range is shown with when a graph
+    // shows all of it; false leaves the range's own times to the caller.
+    virtual bool GetDefaultTimeExtent(CRange* range, double& start, double& end)
+    {
+        (void)range;
+        (void)start;
+        (void)end;
+        return false;
+    }
+    // Draws a formula symbol (an 11 x 11 image) with its top left at x, y;
+    // false when the session has no symbols.
+    virtual bool DrawFormulaSymbol(int symbol, HDC dc, int x, int y, bool print)
+    {
+        (void)symbol;
+        (void)dc;
+        (void)x;
+        (void)y;
+        (void)print;
+        return false;
+    }
+    // The colour of the minimum (1) and maximum (2) symbols; white for others.
+    virtual COLORREF GetFormulaSymbolColor(int symbol, bool print)
+    {
+        (void)symbol;
+        (void)print;
+        return RGB(255, 255, 255);
+    }
 
 protected:
     ~IControlSession() = default;

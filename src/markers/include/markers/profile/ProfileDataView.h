@@ -88,6 +88,9 @@ public:
     void SetDefaultModeId(const std::string& id) { m_defaultModeId = id; }
     const std::string& GetDefaultModeId() const { return m_defaultModeId; }
     const std::vector<std::unique_ptr<CMode>>& GetModes() const { return m_modes; }
+    // The mode of the id, or with useDefault the default one, whose id is
+    // then stored in modeId.
+    CMode* ResolveMode(std::string& modeId, bool useDefault) const;
 
 private:
     std::string m_id;

@@ -66,6 +66,8 @@ public:
     virtual bool GetViewTimeExtent(double& min, double& max, bool relative) const = 0;
     virtual bool IsSpanAllowed(double min, double max) const = 0;
     virtual void ShowRange(CRange* range) = 0;
+    // Shows the axis's range.
+    void ShowAll() override { ShowRange(m_range); }
     // Writes a view into the range a port holds, as its markers' positions.
     virtual void WriteRangeToPort(CRangeDataPort* port, double min, double max) = 0;
     virtual double GetRangeStart(CRange* range) const = 0;
@@ -133,6 +135,9 @@ public:
     bool GetViewTimeExtent(double& min, double& max, bool relative) const override;
     bool IsSpanAllowed(double min, double max) const override;
     void ShowRange(CRange* range) override;
+    // The range as the analysis profile shows it by default (a drag run
+    // with its padding), else the range itself.
+    void ShowAll() override;
     void WriteRangeToPort(CRangeDataPort* port, double min, double max) override;
     double GetRangeStart(CRange* range) const override;
     double GetRangeEnd(CRange* range) const override;

@@ -12,6 +12,8 @@
 
 class CChannel;
 class CDataLayer;
+class CProfileComponentClass;
+class CRangeKeyItem;
 class CVxlMenuItem;
 
 // The label of a channel's entry in a channel menu: "@" and the channel's
@@ -43,6 +45,7 @@ public:
     void Terminate() override;
     void SetName(const tstring& name) override;
     bool SetDataSourceName(const tstring& name) override;
+    void UseContainerDataSource() override;
     void OnSingleColorForMainChanged() override;
     void OnDataPortChanged(void* sender, CDataPort* port, int flags) override;
     CRange* GetMainRange() override;
@@ -51,6 +54,8 @@ public:
     void Save(IChunkWriter* writer) override;
 
     virtual void SetLinkZoom(bool link);
+    // A different name applies that mode, without falling back to the default.
+    virtual void SetModeId(const std::string& id);
     virtual void SetDataExtent(int extent);
     virtual void SetShowDataLegend(bool show);
     virtual void SetShowColorLegend(bool show);
@@ -69,6 +74,9 @@ public:
     CRange* GetCurrentMainRange() const;
     CRange* GetZoomRange() const;
     CDataLayer* GetMainDataLayer() const;
+    // The range-key entry that the referenced range-list port shows for the
+    // range; none when the reference is not bound to a range list.
+    CRangeKeyItem* GetRangeKeyItem(CDataPortRef* reference, CRange* range) const;
     bool GetOverlayAndReferenceRanges(CRangeList& list);
     bool GetExtentRanges(CRangeList& list) const;
 
@@ -78,8 +86,18 @@ public:
     bool GetShowColorLegend() const { return m_showColorLegend; }
     bool HasColorLegend() const { return m_hasColorLegend; }
     const std::string& GetModeId() const { return m_modeId; }
+    // The modes the analysis profile defines for this kind of graph in the
+    // worksheet's data source; none outside a worksheet or such a profile.
+    CProfileComponentClass* GetComponentClass() const;
+    // The mode named by the mode id (any case); none without it.
+    IChunkReader* GetCurrentMode() const;
+    // Applies the current mode; with useDefault a missing one is replaced by
+    // the class's default, whose name becomes the mode id.
+    void ApplyMode(bool useDefault);
     DWORD GetGraphFlags() const { return m_graphFlags; }
     IControlContainer* GetWorksheet() const { return m_worksheet; }
+    // The session of the hosting worksheet; none without one.
+    IControlSession* GetWorksheetSession() const { return m_worksheet ? m_worksheet->GetSession() : nullptr; }
     void SetWorksheet(IControlContainer* worksheet) { m_worksheet = worksheet; }
     CDataPortSource* AsDataPortSource() { return &m_source; }
 

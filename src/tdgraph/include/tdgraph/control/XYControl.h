@@ -79,6 +79,9 @@ public:
 
     // IControl
     void Initialise() override;
+    // The base's mode keys, then the axes, scroll strips and key statistics
+    // (bands and markers come with their strips).
+    bool ApplyModeSettings(IChunkReader* mode) override;
     void Terminate() override;
     const char* GetTypeName() override { return tdgraph::kTimeDistanceTypeName; }
     tstring GetTypeDisplayName() override { return L"Time/Distance Graph"; }
@@ -180,7 +183,15 @@ public:
     bool GetShowKeyValues() const { return m_showKeyValues; }
     void SetShowKeyValues(bool show) { SetBool(m_showKeyValues, show); }
     bool GetShowKeyStats() const { return m_showKeyStats; }
-    void SetShowKeyStats(bool show) { SetBool(m_showKeyStats, show); }
+    // Switched on, the keys work their statistics out at once.
+    void SetShowKeyStats(bool show);
+    // "KeyMode" and "KeyPos" of the overlapped arrangement: every pane's key
+    // stacked (0) or only the active trace's (2); over the whole data area
+    // (1) or over the active pane's plot.
+    int GetKeyMode() const { return m_keyMode; }
+    void SetKeyMode(int mode);
+    int GetKeyPos() const { return m_keyPos; }
+    void SetKeyPos(int position) { SetInt(m_keyPos, position); }
     bool GetShowGridLines() const { return m_showGridLines; }
     void SetShowGridLines(bool show) { SetBool(m_showGridLines, show); }
     bool GetShowYAxis() const { return m_showYAxis; }
@@ -249,6 +260,7 @@ private:
     bool m_showKeyValues = true, m_showGridLines = true, m_showYAxis = true, m_showYAxisScrollBar = true;
     bool m_overlapMode = false;
     bool m_showKeyStats = false;
+    int m_keyMode = 0, m_keyPos = 1;
     bool m_showDatum = false;
     bool m_terminated = false;
     int m_staticRedraws = 0;

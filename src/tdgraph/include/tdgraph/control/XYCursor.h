@@ -20,6 +20,8 @@ constexpr int kCursorChunkId = 16;
 constexpr int kSnapPixel = 1, kSnapSample = 0;
 constexpr int kStyleNone = 0, kStyleTickLine = 1, kStyleCross = 2, kStyleCrossHairs = 3, kStyleLine = 4,
               kStyleTickLineActive = 5;
+// The mouse pointer over a cursor: a line with arrows to either side.
+constexpr int kCursorDragPointer = 6601;
 } // namespace tdgraph
 
 class ISnapper {
@@ -44,6 +46,8 @@ public:
     bool OnMouseMove(POINT point, UINT keys) override;
     bool OnLButtonUp(POINT point, UINT keys) override;
     bool OnSetCursor(POINT point) override;
+    // The module's own pointer, or the system's sizing one without it.
+    static HCURSOR GetDragPointer();
 
     CMarker* GetMarker() const { return m_marker.get(); }
     CMarkerDataPort* GetPort() const { return m_port.get(); }

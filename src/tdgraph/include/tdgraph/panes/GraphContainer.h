@@ -75,6 +75,8 @@ public:
     void DrawGraphs(int pass, HDC dc, bool print);
     void ShowDatumInKeys(bool shown);
     void InvalidateKeys();
+    // Every main trace works its statistics over the view out again.
+    void UpdateKeyStatistics();
 
     bool Load(IChunkReader* reader);
     void Save(IChunkWriter* writer);

@@ -50,6 +50,8 @@ public:
     void Draw(int pass, HDC dc, bool print) override;
     bool ContainsPoint(POINT point) override;
     bool OnLButtonDown(POINT point, UINT keys) override;
+    void OnMouseLeave() override;
+    bool OnSetCursor(POINT point) override;
     bool OnMouseMove(POINT point, UINT keys) override;
     bool OnLButtonUp(POINT point, UINT keys) override;
     bool OnLButtonDblClk(POINT point, UINT keys) override;
