@@ -63,12 +63,15 @@ std::vector<float> SamplesOf(CChannel* channel)
     return values;
 }
 
-// Maths that makes one channel from a script, with the channel's descriptor
-// (a setting of its own, so that the side file keeps it).
-void AddMathsChannel(CDataBlock& block, const char* name, const char* script)
+// Maths that makes one channel from a script, with the channel's descriptor:
+// a plain one (no setting of its own) or one with a display setting.
+enum class OutputDescriptor { Plain, WithSetting };
+void AddMathsChannel(CDataBlock& block, const char* name, const char* script,
+                     OutputDescriptor kind = OutputDescriptor::Plain)
 {
     auto* descriptor = new CNumericChannelDescriptor(CQualifiedName(name));
-    descriptor->SetDisplayDPS(0);
+    EXPECT_TRUE(descriptor->GetOwnProperties().IsEmpty());
+    if (kind == OutputDescriptor::WithSetting) descriptor->SetDisplayDPS(0);
     block.GetDescriptorBlock()->AddDescriptor(descriptor);
     block.GetMathBlock()->GetExpressions().AddItem(new CMathExpression(CQualifiedName(name), script));
 }
@@ -285,8 +288,10 @@ TEST_F(ChannelProfileTest, TheProfilesRulesRunOnAnAttachedLog)
 
 // A maths file of the session is global maths: every log gets its channels
 // in a block named after the file. A log's own maths (from its side file)
-// stay with that log. A maths file that leaves the profile takes its
-// channels with it at the next merge.
+// stay with that log. Each channel is calculated from the inputs of its own
+// log, whichever log is active. Output descriptors without a setting of
+// their own survive the side file and the maths file. A maths file that
+// leaves the profile takes its channels with it at the next merge.
 TEST_F(ChannelProfileTest, GlobalMathsReachEveryLogAndLocalMathsStayWithTheirOwn)
 {
     {
@@ -298,7 +303,7 @@ TEST_F(ChannelProfileTest, GlobalMathsReachEveryLogAndLocalMathsStayWithTheirOwn
     const std::wstring doublesPath = logs.File(L"Doubles.xml");
     {
         CMathSource doubles;
-        AddMathsChannel(doubles, "Double Throttle", "'Throttle' * 2");
+        AddMathsChannel(doubles, "Double Throttle", "'Throttle' * 2", OutputDescriptor::WithSetting);
         AddMathsChannel(doubles, "Double RPM", "'RPM' * 2");
         ASSERT_TRUE(doubles.Export(doublesPath));
     }
@@ -327,8 +332,9 @@ TEST_F(ChannelProfileTest, GlobalMathsReachEveryLogAndLocalMathsStayWithTheirOwn
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // The maths find their input channels in the active log.
-        profile->SetActiveItem(c.layer == spaLayer ? static_cast<CSessionChannelProfile::CItem*>(spa) : monza);
+        // The other log is the active one: the inputs still come from the
+        // channel's own log.
+        profile->SetActiveItem(c.layer == spaLayer ? static_cast<CSessionChannelProfile::CItem*>(monza) : spa);
         CChannel* channel = nullptr;
         c.layer->GetChannelBlock()->FindChannel(CQualifiedName(c.name), &channel);
         if (!c.block) {

@@ -186,12 +186,15 @@ TEST_F(DescriptorFileTest, DataBlockFiles)
     EXPECT_EQ(target.GetName(), L"Settings");
     EXPECT_EQ(target.GetPath(), full);
     EXPECT_EQ(target.GetFlags(), 2u);
-    EXPECT_EQ(target.GetDescriptorBlock()->GetDescriptorCount(), 4);   // "Own" and the file's three
+    // "Own" and the file's four: a data block's own descriptors are written
+    // also without settings (each makes a channel of the block).
+    EXPECT_EQ(target.GetDescriptorBlock()->GetDescriptorCount(), 5);
     EXPECT_FALSE(target.Export(folder.File(L"x.chl")));   // no exporter for channel lists
 
     std::unique_ptr<CDataBlock> imported(GetDataBlockImpExpRegistry().ImportFile(full.c_str()));
     ASSERT_NE(imported, nullptr);
-    EXPECT_EQ(imported->GetDescriptorBlock()->GetDescriptorCount(), 3);
+    EXPECT_EQ(imported->GetDescriptorBlock()->GetDescriptorCount(), 4);
+    EXPECT_TRUE(imported->GetDescriptorBlock()->FindDescriptor(CQualifiedName("Unused"), nullptr));
     EXPECT_EQ(GetDataBlockImpExpRegistry().ImportFile(L"x.dat"), nullptr);
 }
 

@@ -51,6 +51,11 @@ TEST_F(LdxFileTest, WritesDescriptorsAndChangedDetails)
     own->SetDataTypeName("Vexlo.Float");
     own->SetIntProperty("DisplayDPS", 1);
     ASSERT_TRUE(source->GetDescriptorBlock()->AddDescriptor(own));
+    // A descriptor of the log's own without any setting still makes a
+    // channel (a maths output): saving keeps it.
+    auto* plain = new CChannelDescriptor(CQualifiedName("Lap Gain"));
+    plain->SetDataTypeName("Vexlo.Float");
+    ASSERT_TRUE(source->GetDescriptorBlock()->AddDescriptor(plain));
     ASSERT_TRUE(source->Save());
     EXPECT_EQ(SideFile(), ReadFileBytes(TestDataPath(L"golden\\run.ldx")));
 
@@ -68,6 +73,9 @@ TEST_F(LdxFileTest, WritesDescriptorsAndChangedDetails)
     CChannelDescriptor* speed = nullptr;
     ASSERT_TRUE(again->GetDescriptorBlock()->FindDescriptor(CQualifiedName("Speed"), &speed));
     EXPECT_EQ(speed->GetDisplayDPS(), 1);
+    CChannelDescriptor* gain = nullptr;
+    ASSERT_TRUE(again->GetDescriptorBlock()->FindDescriptor(CQualifiedName("Lap Gain"), &gain));
+    EXPECT_EQ(gain->GetDataTypeName(), "Vexlo.Float");
 }
 
 TEST_F(LdxFileTest, VersionsAndOldStringRatios)

@@ -9,6 +9,7 @@
 #include "MathTestFixture.h"
 #include "TreePrinter.h"
 #include "core/TextConversion.h"
+#include "data/DataLayer.h"
 #include "mathlang/functions/MathFunctionRegistry.h"
 #include "mathlang/parse/MathParseState.h"
 
@@ -364,6 +365,34 @@ TEST_F(MathParser, SerialisesParsesFromSeveralThreads)
     }
     for (std::thread& thread : threads) thread.join();
     for (int count : mismatches) EXPECT_EQ(count, 0);
+}
+
+// A calculation for a layer names the channels of that layer; what the
+// profile would answer (its active log, its overrides) does not count then.
+TEST_F(MathParser, ChannelNamesComeFromTheLayerBeingCalculated)
+{
+    CDataLayer layer{tstring()};
+    layer.GetLoggedDescriptorBlock()->AddDescriptor(new CNumericChannelDescriptor(CQualifiedName("Lap Gain")));
+    m_world.Profile()->GetOverrides()->AddDescriptor(new CNumericChannelDescriptor(CQualifiedName("Elsewhere")));
+    const struct {
+        const char* script;
+        bool withLayer;
+        int error;
+        const char* tree;
+    } cases[] = {
+        {"'Lap Gain' * 2", true, 0, "(op_mul chan:'Lap Gain' 2)"},
+        {"'Speed' + 'Gear'", true, 0, "(op_add chan:'Speed' const:'Gear')"},   // the item's own data block first
+        {"'Elsewhere' * 2", true, 3008, ""},
+        {"'Lap Gain' * 2", false, 3008, ""},
+        {"'Elsewhere' * 2", false, 0, "(op_mul chan:'Elsewhere' 2)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        MathParseOutcome outcome =
+            ParseMathScript(c.script, m_world.Profile(), m_world.Block(), c.withLayer ? &layer : nullptr);
+        EXPECT_EQ(outcome.errorId, c.error);
+        EXPECT_EQ(outcome.tree ? TreePrinter::Print(outcome.tree.get()) : std::string(), c.tree);
+    }
 }
 
 TEST_F(MathParser, WorksWithoutProfileOrDataBlock)

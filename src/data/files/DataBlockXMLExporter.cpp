@@ -25,7 +25,7 @@ bool CDataBlockXMLExporter::WriteElement(xmlNodePtr element)
         auto* exporter = dynamic_cast<CDescriptorXMLExporter*>(GetDescriptorImpExpRegistry().FindExporter(L".xml"));
         if (exporter) {
             exporter->SetDescriptorBlock(descriptors);
-            exporter->WriteElement(AddXmlChild(element, "Descriptors"));
+            exporter->WriteElement(AddXmlChild(element, "Descriptors"), CDescriptorXMLExporter::PlainDescriptors::Write);
         }
     }
     const DataBlockMathsXml* maths = GetDataBlockMathsXml();

@@ -19,7 +19,7 @@ bool CDescriptorXMLExporter::Export(const wchar_t* path)
     return document.Save(path);
 }
 
-bool CDescriptorXMLExporter::WriteElement(xmlNodePtr element)
+bool CDescriptorXMLExporter::WriteElement(xmlNodePtr element, PlainDescriptors plain)
 {
     if (!element) return true;
     SetXmlAttribute(element, "Version", "10");
@@ -33,7 +33,7 @@ bool CDescriptorXMLExporter::WriteElement(xmlNodePtr element)
     });
     for (CChannelDescriptor* descriptor : descriptors) {
         auto* alias = dynamic_cast<CChannelDescriptorAlias*>(descriptor);
-        if (!alias && descriptor->GetOwnProperties().IsEmpty()) continue;
+        if (!alias && plain == PlainDescriptors::Skip && descriptor->GetOwnProperties().IsEmpty()) continue;
         xmlNodePtr node = AddXmlChild(element, alias ? "Alias" : "Descriptor");
         SetXmlAttribute(node, "Id", descriptor->GetId().GetNameA());
         SetXmlAttribute(node, "DataType", descriptor->GetDataTypeName());

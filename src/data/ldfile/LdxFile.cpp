@@ -278,7 +278,7 @@ bool CLdxFile::Write()
         auto* exporter = dynamic_cast<CDescriptorXMLExporter*>(GetDescriptorImpExpRegistry().FindExporter(L".xml"));
         if (exporter) {
             exporter->SetDescriptorBlock(m_source->GetDescriptorBlock());
-            exporter->WriteElement(AddXmlChild(root, "Descriptors"));
+            exporter->WriteElement(AddXmlChild(root, "Descriptors"), CDescriptorXMLExporter::PlainDescriptors::Write);
         }
     } else {
         WriteKept(Place::Descriptors, root);

@@ -68,7 +68,8 @@ bool CMathCalcJob::Parse()
     m_errorText.clear();
     if (!m_item) return false;
     MathParseOutcome outcome =
-        ParseMathScript(m_item->GetScript().c_str(), GetEvalChannelProfile(m_context), m_item->GetDataBlock());
+        ParseMathScript(m_item->GetScript().c_str(), GetEvalChannelProfile(m_context), m_item->GetDataBlock(),
+                        GetEvalDataLayer(m_context));
     if (outcome.errorId) {
         m_error = outcome.errorId;
         m_errorText = outcome.errorText.empty() ? LoadResourceString(outcome.errorId) : outcome.errorText;

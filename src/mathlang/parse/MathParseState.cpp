@@ -7,6 +7,8 @@
 #include "data/ChannelDescriptorBlock.h"
 #include "data/ChannelProfile.h"
 #include "data/DataBlock.h"
+#include "data/DataLayer.h"
+#include "data/DataSource.h"
 #include "mathlang/constants/MathBlock.h"
 #include "mathlang/constants/MathConstant.h"
 #include "mathlang/constants/MathConstantLookup.h"
@@ -30,12 +32,14 @@ MathParseState& GetMathParseState()
     return state;
 }
 
-void MathParseState::BeginMathParse(const char* script, CChannelProfile* profile, CDataBlock* dataBlock)
+void MathParseState::BeginMathParse(const char* script, CChannelProfile* profile, CDataBlock* dataBlock,
+                                    CDataLayer* layer)
 {
     m_result.reset();
     m_script = script;
     m_profile = profile;
     m_dataBlock = dataBlock;
+    m_layer = layer;
     m_position = 0;
     m_length = 0;
     m_unknownCharacters = false;
@@ -120,7 +124,16 @@ CChannelDescriptor* MathParseState::FindChannelDescriptor(const CQualifiedName& 
         if (CChannelDescriptorBlock* block = m_dataBlock->GetDescriptorBlock(); block && block->FindDescriptor(name, &descriptor))
             return descriptor;
     }
-    return m_profile ? m_profile->FindDescriptor(name, nullptr) : nullptr;
+    if (!m_layer) return m_profile ? m_profile->FindDescriptor(name, nullptr) : nullptr;
+    // The places the checker then finds the channel itself in; which log is
+    // active does not matter to a calculation for another one.
+    CDataSource* source = m_layer->GetDataSource();
+    for (CDataLayer* layer : {m_layer, source ? static_cast<CDataLayer*>(source->GetDetailsLayer()) : nullptr,
+                              source ? static_cast<CDataLayer*>(source->GetSetupSheetLayer()) : nullptr}) {
+        CChannelDescriptorBlock* block = layer ? layer->GetDescriptorBlock() : nullptr;
+        if (block && block->FindDescriptor(name, &descriptor)) return descriptor;
+    }
+    return nullptr;
 }
 
 CMathConstant* MathParseState::FindConstant(const std::string& name) const
@@ -156,11 +169,12 @@ int MathExprLex(int& tokenIndex)
     return state.GetScanner().Lex(&state, tokenIndex);
 }
 
-MathParseOutcome ParseMathScript(const char* script, CChannelProfile* profile, CDataBlock* dataBlock)
+MathParseOutcome ParseMathScript(const char* script, CChannelProfile* profile, CDataBlock* dataBlock,
+                                 CDataLayer* layer)
 {
     MathParseState& state = GetMathParseState();
     MathParseState::Lock lock(state);
-    state.BeginMathParse(script, profile, dataBlock);
+    state.BeginMathParse(script, profile, dataBlock, layer);
     MathExprScanString(script);
     MathExprParse();
     MathParseOutcome outcome;

@@ -14,6 +14,12 @@ public:
     // True only when the whole file was written.
     bool Export(const wchar_t* path) override;
 
+    // Which descriptors without settings of their own are written. A
+    // stand-alone file (overrides, aliases) leaves them out: they change
+    // nothing. A data block's own descriptors are written whole, since each
+    // one makes a channel of the block (a maths output) and would be lost.
+    enum class PlainDescriptors { Skip, Write };
+
     // Writes the block's descriptors into the element; true.
-    bool WriteElement(xmlNodePtr element);
+    bool WriteElement(xmlNodePtr element, PlainDescriptors plain = PlainDescriptors::Skip);
 };

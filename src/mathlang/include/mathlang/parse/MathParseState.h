@@ -16,6 +16,7 @@
 class CChannelDescriptor;
 class CChannelProfile;
 class CDataBlock;
+class CDataLayer;
 class CMathConstant;
 class CQualifiedName;
 struct MathFunctionName;
@@ -39,7 +40,10 @@ public:
         MathParseState& m_state;
     };
 
-    void BeginMathParse(const char* script, CChannelProfile* profile, CDataBlock* dataBlock);
+    // With a layer, channel names are those of that layer (the one a
+    // calculation runs for); without one, those of the profile's active log.
+    void BeginMathParse(const char* script, CChannelProfile* profile, CDataBlock* dataBlock,
+                        CDataLayer* layer = nullptr);
     void SetParseResult(CMathNode* root);
     void SetParseError(int id);
     void ReportParseError(int id, const MathToken& token);
@@ -75,6 +79,7 @@ private:
     std::unique_ptr<CMathNode> m_result;
     CChannelProfile* m_profile = nullptr;   // not owned
     CDataBlock* m_dataBlock = nullptr;      // not owned
+    CDataLayer* m_layer = nullptr;          // not owned
     const char* m_script = nullptr;         // not owned
     int m_position = 0;
     int m_length = 0;
@@ -111,4 +116,5 @@ struct MathParseOutcome {
 
 // The whole parse protocol under the lock; the results are copied out
 // before it is released.
-MathParseOutcome ParseMathScript(const char* script, CChannelProfile* profile, CDataBlock* dataBlock);
+MathParseOutcome ParseMathScript(const char* script, CChannelProfile* profile, CDataBlock* dataBlock,
+                                 CDataLayer* layer = nullptr);
