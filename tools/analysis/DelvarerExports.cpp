@@ -11,6 +11,7 @@
 #include "core/CoreLibrary.h"
 #include "data/DataLibrary.h"
 #include "data/DataTypeRegistry.h"
+#include "dataselect/ChannelsWindow.h"
 #include "dataselect/DataSelectTool.h"
 #include "display/DisplayLibrary.h"
 #include "tdgraph/TdGraphLibrary.h"
@@ -47,6 +48,7 @@ extern "C" int __cdecl VxlInitialisePlugin(IAppContext* context)
         // Each session's profile hosts the data-select control in its
         // "Data" dock window.
         RegisterDataSelectTool();
+        RegisterChannelsTool();
         g_initialised = true;
     }
     const bool held = SetAppContext(context) && context;
@@ -95,6 +97,7 @@ extern "C" int __cdecl VxlFinalisePlugin()
     SetAppContext(nullptr);
     SetWorksheetFactory(nullptr);
     SetDataSelectToolFactory(nullptr);
+    SetChannelsToolFactory(nullptr);
     AnalysisFinalise();
     TdGraphFinalise();
     DisplayFinalise();
