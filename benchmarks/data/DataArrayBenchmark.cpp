@@ -2,11 +2,13 @@
 // the same work written as plain loops over std::vector, in one run, and
 // prints each pair with the ratio (array time / loop time).
 #include <windows.h>
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <random>
 #include <thread>
 #include <vector>
@@ -65,6 +67,31 @@ struct PlainChannel {
         return true;
     }
 };
+
+// Minimum, maximum, their times and the mean of the samples that read(i, v)
+// finds valid, as a plain loop.
+template <class Value, class Sum, class Read>
+void PlainStatistics(Read read)
+{
+    Value low = std::numeric_limits<Value>::max(), high = std::numeric_limits<Value>::lowest();
+    size_t lowIndex = 0, highIndex = 0, n = 0;
+    Sum sum = 0;
+    for (uint32_t i = 0; i < kSamples; ++i) {
+        Value v;
+        if (!read(i, v)) continue;
+        if (v > high) {
+            high = v;
+            highIndex = i;
+        }
+        if (v < low) {
+            low = v;
+            lowIndex = i;
+        }
+        sum += v;
+        ++n;
+    }
+    g_sink = static_cast<double>(sum / static_cast<Sum>(n)) + lowIndex * kMicroseconds / kRate + highIndex;
+}
 
 ComPtr<IFloatDataArray> MakeFloatArray(const CDataTypeRegistry& registry, double rate, uint32_t count, double end,
                                        const char* typeName = kFloatTypeName)
@@ -214,16 +241,22 @@ int main()
             integers->GetMinMax(low, high);
             g_sink = low + high;
         });
+        // The scaling keeps the order of the words: the loop scales only the
+        // extremes of the valid ones.
         const double integerMinMaxLoop = Milliseconds([&] {
-            int32_t low = INT32_MAX, high = INT32_MIN;
-            for (uint32_t i = 0; i < kSamples; ++i) {
-                const int r = raw[i];
-                if (r < integerBlock.minimum || r > integerBlock.maximum) continue;
-                const int32_t v = scaled(r);
-                low = std::min(low, v);
-                high = std::max(high, v);
+            const __m128i minimum = _mm_set1_epi16(integerBlock.minimum), maximum = _mm_set1_epi16(integerBlock.maximum);
+            const __m128i largest = _mm_set1_epi16(INT16_MAX), smallest = _mm_set1_epi16(INT16_MIN);
+            __m128i low = largest, high = smallest;
+            for (uint32_t i = 0; i + 8 <= kSamples; i += 8) {
+                const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw.data() + i));
+                const __m128i out = _mm_or_si128(_mm_cmplt_epi16(r, minimum), _mm_cmpgt_epi16(r, maximum));
+                low = _mm_min_epi16(low, _mm_or_si128(_mm_andnot_si128(out, r), _mm_and_si128(out, largest)));
+                high = _mm_max_epi16(high, _mm_or_si128(_mm_andnot_si128(out, r), _mm_and_si128(out, smallest)));
             }
-            g_sink = low + high;
+            alignas(16) int16_t lows[8], highs[8];
+            _mm_store_si128(reinterpret_cast<__m128i*>(lows), low);
+            _mm_store_si128(reinterpret_cast<__m128i*>(highs), high);
+            g_sink = scaled(*std::min_element(lows, lows + 8)) + scaled(*std::max_element(highs, highs + 8));
         });
         Report("integer words read in place: min and max", integerMinMaxArray, integerMinMaxLoop);
         const double integerStatsArray = Milliseconds([&] {
@@ -232,25 +265,12 @@ int main()
             g_sink = stats.mean + stats.minimumTime;
         });
         const double integerStatsLoop = Milliseconds([&] {
-            int32_t low = INT32_MAX, high = INT32_MIN;
-            size_t lowIndex = 0, highIndex = 0, n = 0;
-            int64_t sum = 0;
-            for (uint32_t i = 0; i < kSamples; ++i) {
+            PlainStatistics<int32_t, int64_t>([&](uint32_t i, int32_t& v) {
                 const int r = raw[i];
-                if (r < integerBlock.minimum || r > integerBlock.maximum) continue;
-                const int32_t v = scaled(r);
-                if (v > high) {
-                    high = v;
-                    highIndex = i;
-                }
-                if (v < low) {
-                    low = v;
-                    lowIndex = i;
-                }
-                sum += v;
-                ++n;
-            }
-            g_sink = static_cast<double>(sum / static_cast<int64_t>(n)) + lowIndex * kMicroseconds / kRate + highIndex;
+                if (r < integerBlock.minimum || r > integerBlock.maximum) return false;
+                v = scaled(r);
+                return true;
+            });
         });
         Report("integer words read in place: statistics", integerStatsArray, integerStatsLoop);
     }
@@ -281,24 +301,11 @@ int main()
         g_sink = stats.mean + stats.minimumTime;
     });
     const double statsLoop = Milliseconds([&] {
-        float low = 3.4028235e38f, high = -3.4028235e38f;
-        size_t lowIndex = 0, highIndex = 0, n = 0;
-        double sum = 0.0;
-        for (uint32_t i = 0; i < kSamples; ++i) {
-            if (!plain.flags[i]) continue;
-            const float v = plain.values[i];
-            if (v > high) {
-                high = v;
-                highIndex = i;
-            }
-            if (v < low) {
-                low = v;
-                lowIndex = i;
-            }
-            sum += v;
-            ++n;
-        }
-        g_sink = sum / n + lowIndex * kMicroseconds / kRate + highIndex;
+        PlainStatistics<float, double>([&](uint32_t i, float& v) {
+            if (!plain.flags[i]) return false;
+            v = plain.values[i];
+            return true;
+        });
     });
     Report("statistics (min, max, their times, mean)", statsArray, statsLoop);
 

@@ -61,9 +61,17 @@ CRawIntScaler CRawIntScaler::Bit(uint16_t mask, int validLowest, int validHighes
 
 void CRawIntScaler::Decode(const int16_t* words, size_t count, int32_t* values, BYTE* flags) const
 {
-    for (size_t i = 0; i < count; ++i) values[i] = (*this)(words[i]);
+    // One loop per kind of scaling, so that none of them tests the kind per
+    // sample; the copy of the scaling cannot change through the stores.
+    const CRawIntScaler scaler = *this;
+    auto run = [&](auto value) {
+        for (size_t i = 0; i < count; ++i) values[i] = value(words[i]);
+    };
+    if (scaler.m_bit) run([&](int raw) { return (static_cast<uint16_t>(raw) & scaler.m_mask) != 0 ? 1 : 0; });
+    else if (scaler.m_wide || scaler.m_divisor != 1) run([&](int raw) { return scaler(raw); });
+    else run([&](int raw) { return Saturate(scaler.m_multiplier * raw + scaler.m_offset); });
     if (!flags) return;
-    for (size_t i = 0; i < count; ++i) flags[i] = IsValidRaw(words[i]) ? 1 : 0;
+    for (size_t i = 0; i < count; ++i) flags[i] = scaler.IsValidRaw(words[i]) ? 1 : 0;
 }
 
 namespace {
@@ -204,8 +212,10 @@ struct Avx2 {
 
 // The one decode loop; returns how many words it did (whole runs only).
 template <class Isa, Form F>
-inline size_t RunWords(const int16_t* words, size_t count, float* values, const Terms& t)
+inline size_t RunWords(const int16_t* words, size_t count, float* values, const Terms& terms)
 {
+    // A copy the stores cannot reach, so that its broadcasts leave the loop.
+    const Terms t = terms;
     size_t i = 0;
     for (; i + Isa::kWords <= count; i += Isa::kWords)
         Isa::template Store<F>(values + i, Isa::Clamp(Isa::Load(words + i), t), t);

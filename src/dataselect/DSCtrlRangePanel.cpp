@@ -198,7 +198,8 @@ bool CDSCtrlRangePanel::Create(HWND parent)
     if (!m_list) return false;
     SendMessageW(m_list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     // A small image list makes the rows at least as high as the 16-pixel
-    // expand boxes and swatches; no item shows an image.
+    // expand boxes and swatches; no item shows an image. Without
+    // LVS_SHAREIMAGELISTS the list destroys it with itself.
     HIMAGELIST images = ImageList_Create(kDSCtrlImageSize, kDSCtrlImageSize, ILC_COLOR32 | ILC_MASK, 1, 1);
     SendMessageW(m_list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
     m_header = std::make_unique<CDSCtrlListHeader>(this, m_list);
@@ -218,13 +219,6 @@ LRESULT CALLBACK CDSCtrlRangePanel::WindowProc(HWND window, UINT message, WPARAM
         case WM_SIZE:
             panel->OnSize(LOWORD(lParam), HIWORD(lParam));
             return 0;
-        case WM_DESTROY:
-            if (panel->m_list) {
-                HIMAGELIST images = reinterpret_cast<HIMAGELIST>(
-                    SendMessageW(panel->m_list, LVM_SETIMAGELIST, LVSIL_SMALL, 0));
-                if (images) ImageList_Destroy(images);
-            }
-            break;
         default:
             break;
         }
@@ -275,8 +269,6 @@ void CDSCtrlRangePanel::OnKeyDown(WORD key)
         SelectNextRange();
     else if (key == 'P')
         SelectPreviousRange();
-    else if (key == 'F')
-        SelectFastestFromList();
 }
 
 void CDSCtrlRangePanel::OnSize(int width, int height)

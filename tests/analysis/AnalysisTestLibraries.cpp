@@ -3,6 +3,7 @@
 #include "core/CoreLibrary.h"
 #include "data/DataLibrary.h"
 #include "display/DisplayLibrary.h"
+#include "mathlang/eval/MathEngine.h"
 #include "platform/PlatformLibrary.h"
 #include "ui/UiLibrary.h"
 
@@ -12,6 +13,7 @@ void InitialiseTestedLibraries()
     CoreInitialise();
     UiInitialise();
     DataInitialise();
+    InitialiseMaths();
     DisplayInitialise();
     AnalysisInitialise();
 }
@@ -20,6 +22,7 @@ void FinaliseTestedLibraries()
 {
     AnalysisFinalise();
     DisplayFinalise();
+    FinaliseMaths();
     DataFinalise();
     UiFinalise();
     CoreFinalise();

@@ -9,6 +9,9 @@
 #include "analysis/channels/SessionChannelProfile.h"
 #include "core/AppContext.h"
 #include "data/AliasChannel.h"
+#include "data/ChannelDescriptor.h"
+#include "data/ChannelDescriptorBlock.h"
+#include "data/IDataArray.h"
 #include "data/ChannelDescriptorAlias.h"
 #include "data/DataSource.h"
 #include "data/DataTypeRegistry.h"
@@ -24,6 +27,10 @@
 #include "markers/rules/MarkerRule.h"
 #include "markers/rules/RangeCondition.h"
 #include "markers/rules/RangeRule.h"
+#include "mathlang/constants/MathBlock.h"
+#include "mathlang/items/MathExpression.h"
+#include "mathlang/sources/MathSource.h"
+#include "mathlang/sources/MathsDataSource.h"
 
 namespace {
 
@@ -34,6 +41,36 @@ LdTestChannel Numeric(int16_t id, const char* name, std::vector<int16_t> samples
     c.name = name;
     c.samples = std::move(samples);
     return c;
+}
+
+// The channel's samples over the whole log; empty without data.
+std::vector<float> SamplesOf(CChannel* channel)
+{
+    std::vector<float> values;
+    IDataArray* array = nullptr;
+    if (!channel || !channel->GetLayer()) return values;
+    channel->GetDataArray(channel->GetLayer()->GetAllRange(), &array);
+    if (!array) return values;
+    IFloatDataArray* floats = nullptr;
+    if (SUCCEEDED(array->QueryInterface(__uuidof(IFloatDataArray), reinterpret_cast<void**>(&floats)))) {
+        for (uint32_t i = 0; i < floats->GetCount(); ++i) {
+            float value = 0;
+            values.push_back(floats->GetValue(i, value) ? value : -1.0e30f);
+        }
+        floats->Release();
+    }
+    array->Release();
+    return values;
+}
+
+// Maths that makes one channel from a script, with the channel's descriptor
+// (a setting of its own, so that the side file keeps it).
+void AddMathsChannel(CDataBlock& block, const char* name, const char* script)
+{
+    auto* descriptor = new CNumericChannelDescriptor(CQualifiedName(name));
+    descriptor->SetDisplayDPS(0);
+    block.GetDescriptorBlock()->AddDescriptor(descriptor);
+    block.GetMathBlock()->GetExpressions().AddItem(new CMathExpression(CQualifiedName(name), script));
 }
 
 std::wstring TextOf(CChannel* channel)
@@ -244,4 +281,78 @@ TEST_F(ChannelProfileTest, TheProfilesRulesRunOnAnAttachedLog)
         return details->FindChannel(CQualifiedName(name), &channel) ? TextOf(channel) : std::wstring();
     };
     EXPECT_EQ(made->GetRanges().front()->GetOwnerName(), detail("Log Date") + L", " + detail("Driver") + L", Spa");
+}
+
+// A maths file of the session is global maths: every log gets its channels
+// in a block named after the file. A log's own maths (from its side file)
+// stay with that log. A maths file that leaves the profile takes its
+// channels with it at the next merge.
+TEST_F(ChannelProfileTest, GlobalMathsReachEveryLogAndLocalMathsStayWithTheirOwn)
+{
+    {
+        CMathsDataSource spa;
+        ASSERT_TRUE(spa.Open(spaPath, 0x0C, profile->GetQuantityMgr(), nullptr));
+        AddMathsChannel(spa, "Revs Plus", "'Engine Speed' + 1");
+        ASSERT_TRUE(spa.Save());   // into spa.ldx
+    }
+    const std::wstring doublesPath = logs.File(L"Doubles.xml");
+    {
+        CMathSource doubles;
+        AddMathsChannel(doubles, "Double Throttle", "'Throttle' * 2");
+        AddMathsChannel(doubles, "Double RPM", "'RPM' * 2");
+        ASSERT_TRUE(doubles.Export(doublesPath));
+    }
+    auto* doubles = new CSessionChannelProfile::CMathItem(doublesPath);
+    profile->AddItem(doubles);
+    ASSERT_EQ(doubles->GetMathBlock()->GetParent(), profile->GetMaths());
+    EXPECT_EQ(L"Doubles", doubles->GetMathBlock()->GetName());
+
+    auto* spa = Attach(spaPath);
+    auto* monza = Attach(monzaPath);
+    ASSERT_TRUE(spa && monza);
+    CDataLayer* spaLayer = spa->GetDataSource()->GetLayer(tstring());
+    CDataLayer* monzaLayer = monza->GetDataSource()->GetLayer(tstring());
+    ASSERT_TRUE(spaLayer && monzaLayer);
+
+    const struct {
+        CDataLayer* layer;
+        const wchar_t* block;   // its block under the layer's "Maths", none when absent
+        const char* name;
+        std::vector<float> values;
+    } cases[] = {
+        {monzaLayer, L"Doubles", "Double RPM", {14000, 14200, 14400}},
+        {spaLayer, L"Local", "Revs Plus", {5001, 5101, 5201}},
+        {spaLayer, L"Doubles", "Double Throttle", {20, 40, 60}},
+        {monzaLayer, nullptr, "Revs Plus", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The maths find their input channels in the active log.
+        profile->SetActiveItem(c.layer == spaLayer ? static_cast<CSessionChannelProfile::CItem*>(spa) : monza);
+        CChannel* channel = nullptr;
+        c.layer->GetChannelBlock()->FindChannel(CQualifiedName(c.name), &channel);
+        if (!c.block) {
+            EXPECT_EQ(nullptr, channel);
+            continue;
+        }
+        CChannelBlock* block = nullptr;
+        ASSERT_TRUE(c.layer->GetMathsChannelBlock()->FindBlock(c.block, &block));
+        CChannel* inBlock = nullptr;
+        ASSERT_TRUE(block->FindChannel(CQualifiedName(c.name), &inBlock));
+        EXPECT_EQ(channel, inBlock);
+        EXPECT_EQ(c.values, SamplesOf(channel));
+    }
+    // The profile's lookups answer from the active log.
+    profile->SetActiveItem(spa);
+    EXPECT_NE(nullptr, profile->FindChannel(CQualifiedName("Double Throttle")));
+    EXPECT_NE(nullptr, profile->FindChannel(CQualifiedName("Revs Plus")));
+
+    profile->RemoveItem(doubles);
+    EXPECT_EQ(2u, profile->GetMaths()->GetChildren().size());   // the session's temporary and internal maths
+    profile->MergeAll();
+    delete doubles;
+    EXPECT_EQ(nullptr, profile->FindChannel(CQualifiedName("Double Throttle")));
+    CChannelBlock* gone = nullptr;
+    EXPECT_FALSE(monzaLayer->GetMathsChannelBlock()->FindBlock(L"Doubles", &gone));
+    EXPECT_EQ((std::vector<float>{5001, 5101, 5201}), SamplesOf(profile->FindChannel(CQualifiedName("Revs Plus"))));
 }

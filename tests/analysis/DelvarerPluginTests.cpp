@@ -8,6 +8,7 @@
 
 #include "AnalysisTestSupport.h"
 #include "core/AppContext.h"
+#include "frame/fonts/VxlFontMgr.h"
 #include "host/plugins/PluginMgr.h"
 #include "host/prefs/PrefsMgr.h"
 #include "host/projects/PrjSessionProxy.h"
@@ -138,6 +139,45 @@ TEST(DelvarerLibrary, ExportsKeepTheHostContextAndServeNoClass)
     FreeLibrary(module);
 }
 
+// The libraries start on the host's services and stop while they are still
+// there: the named fonts go into the host's font manager and come out of it
+// again; a second load of the same library in the process starts afresh.
+TEST(DelvarerLibrary, StartsOnTheHostsFontsAndLoadsAgainAfterUnloading)
+{
+    IAppContext* context = GetAppContext();
+    auto* fonts = new CVxlFontMgr;
+    context->SetFontMgr(fonts);
+    const ULONG refs = RefsOf(context);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        HMODULE module = LoadLibraryW(PluginPath().c_str());
+        ASSERT_NE(nullptr, module);
+        auto initialise = reinterpret_cast<int(__cdecl*)(IAppContext*)>(GetProcAddress(module, kVxlInitialisePluginName));
+        auto create = reinterpret_cast<int(__cdecl*)(void**)>(GetProcAddress(module, kVxlCreatePluginName));
+        auto finalise = reinterpret_cast<int(__cdecl*)()>(GetProcAddress(module, kVxlFinalisePluginName));
+        ASSERT_TRUE(initialise && create && finalise);
+        // Twice in one load, as the host does when its plug-in manager is
+        // made again while the library stays mapped.
+        for (int start = 0; start < 2; ++start) {
+            EXPECT_EQ(1, initialise(context));
+            EXPECT_NE(nullptr, fonts->GetFont("ctrl.caption_font"));   // the components' caption font
+            EXPECT_NE(nullptr, fonts->GetFont("xy.axis_font"));        // a graph font
+            EXPECT_NE(nullptr, context->GetDataTypeRegistry());
+            IPlugin* plugin = nullptr;
+            ASSERT_EQ(1, create(reinterpret_cast<void**>(&plugin)));
+            EXPECT_STREQ(L"Vexlo.Delvarer", plugin->GetName());
+            EXPECT_EQ(0u, plugin->Release());
+            EXPECT_EQ(1, finalise());
+            EXPECT_EQ(nullptr, fonts->GetFont("ctrl.caption_font"));
+            EXPECT_EQ(nullptr, fonts->GetFont("xy.axis_font"));
+            EXPECT_EQ(nullptr, context->GetDataTypeRegistry());
+            EXPECT_EQ(refs, RefsOf(context));
+        }
+        EXPECT_TRUE(FreeLibrary(module));
+    }
+    context->SetFontMgr(nullptr);
+}
+
 class HostWithDelvarer : public testing::Test {
 protected:
     void SetUp() override
@@ -249,6 +289,34 @@ TEST_F(HostWithDelvarer, ANewProjectGetsItsSessionAndWorkbookAndAFreshProgramLoa
     EXPECT_NE(std::string::npos, ReadBytes(WorkbookFile(L"Laps")).find("<Worksheets ActiveChild=\"Sectors\">"));
     CPluginMgr::Destroy();
     EXPECT_STREQ(L"", GetAppContext()->GetRegistryKey());
+}
+
+// The host's own cycle: a plug-in manager made, used and destroyed twice,
+// the library staying mapped in between.
+TEST_F(HostWithDelvarer, TheHostStartsAndStopsThePluginTwiceInOneProcess)
+{
+    auto* fonts = new CVxlFontMgr;
+    GetAppContext()->SetFontMgr(fonts);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        {
+            auto project = platform::MakeComObject<CProject>();
+            project->SetProfileName(L"Circuit");
+            project->SetPath(tpath(projects.File(round ? L"Monza\\Project.vxlprj" : L"Spa\\Project.vxlprj")));
+            project->CreateSessions();
+            ASSERT_EQ(1, project->GetProxyCount());
+            ASSERT_NE(nullptr, project->GetProxy(0)->GetSession());
+            EXPECT_NE(nullptr, fonts->GetFont("ctrl.caption_font"));
+            EXPECT_NE(L'\0', GetAppContext()->GetRegistryKey()[0]);
+            ASSERT_TRUE(project->Save()) << static_cast<const std::wstring&>(project->GetLastError());
+        }
+        CPluginMgr::Destroy();
+        EXPECT_EQ(nullptr, fonts->GetFont("ctrl.caption_font"));
+        EXPECT_STREQ(L"", GetAppContext()->GetRegistryKey());
+        EXPECT_EQ(nullptr, GetAppContext()->GetDataTypeRegistry());
+    }
+    EXPECT_TRUE(tpath(projects.File(L"Monza\\Analysis\\Workbooks\\Workbook (1).vxlwkb")).Exists());
+    GetAppContext()->SetFontMgr(nullptr);
 }
 
 TEST_F(HostWithDelvarer, ANewerAnalysisFileIsRefusedWithItsMessage)

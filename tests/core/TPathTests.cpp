@@ -8,6 +8,7 @@
 
 #include "TempFolder.h"
 #include "core/FolderTree.h"
+#include "core/files/MovePath.h"
 #include "core/tpath.h"
 
 namespace {
@@ -183,6 +184,30 @@ TEST(TPath, RemoveFolder)
     tpath file(temp.WriteFile(L"single.txt", "s"));
     EXPECT_TRUE(file.Delete());
     EXPECT_FALSE(file.Delete());
+}
+
+// Renames move files and folders; what is already at the target stays.
+TEST(TPath, MovePathMovesFilesAndFoldersButReplacesNothing)
+{
+    TempFolder temp;
+    const tpath file(temp.WriteFile(L"old.xml", "old"));
+    temp.WriteFile(L"taken.xml", "taken");
+    DWORD error = 0;
+    EXPECT_FALSE(MovePath(file.GetString(), temp.File(L"taken.xml"), &error));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_ALREADY_EXISTS), error);
+    EXPECT_TRUE(file.Exists());
+    EXPECT_EQ(5u, GetCompressedFileSizeW(temp.File(L"taken.xml").c_str(), nullptr));   // "taken" untouched
+
+    EXPECT_TRUE(MovePath(file.GetString(), temp.File(L"new.xml")));
+    EXPECT_FALSE(file.Exists());
+    EXPECT_TRUE(tpath(temp.File(L"new.xml")).Exists());
+
+    tpath(temp.File(L"folder")).CreateFolder();
+    temp.WriteFile(L"folder\\inside.txt", "i");
+    EXPECT_TRUE(MovePath(temp.File(L"folder"), temp.File(L"moved")));
+    EXPECT_TRUE(tpath(temp.File(L"moved\\inside.txt")).Exists());
+    EXPECT_FALSE(MovePath(temp.File(L"gone"), temp.File(L"anywhere"), &error));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), error);
 }
 
 TEST(TPath, FindFilesAndEntries)

@@ -11,6 +11,7 @@
 #include "dataselect/DSCtrlCursor.h"
 #include "dataselect/DSCtrlFilter.h"
 #include "dataselect/DSCtrlTreeRowNode.h"
+#include "display/rangekey/RangeKey.h"
 #include "markers/profile/ProfileDataView.h"
 
 using namespace dstest;
@@ -675,4 +676,33 @@ TEST_F(RangePanelTest, TheCursorTextShowsTimeAndDistanceFromTheMainLapsStart)
         EXPECT_NEAR(span.start, 1.0, 1e-3) << mode;
         EXPECT_NEAR(span.end, 4.0, 1e-3) << mode;
     }
+}
+
+// With the range key's items the Main column's header item and the swatch
+// of the Main lap take the colour of the key's Main item.
+TEST_F(RangePanelTreeTest, SwatchesTakeTheColoursOfTheRangeKey)
+{
+    CRangeKey key;
+    key.SetColorSchemes(fixture.session->GetComponentColorScheme(), fixture.session->GetIndexedColorScheme(1));
+    laps->SetRangeKey(&key);
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    RedrawWindow(header, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Paint();
+    auto count = [](HWND window, const RECT& rect, COLORREF color) {
+        HDC dc = GetDC(window);
+        int n = 0;
+        for (int y = rect.top; y < rect.bottom; ++y)
+            for (int x = rect.left; x < rect.right; ++x)
+                if (GetPixel(dc, x, y) == color) ++n;
+        ReleaseDC(window, dc);
+        return n;
+    };
+    const COLORREF main = key.FindRangeKeyItem(kMainPort, nullptr)->GetColor(0);
+    ASSERT_NE(main, laps->GetColor(kDataBackground));
+    RECT item = {};
+    SendMessageW(header, HDM_GETITEMRECT, kMainColumn, reinterpret_cast<LPARAM>(&item));
+    EXPECT_GT(count(header, item, main), 20);
+    EXPECT_GT(count(list, Cell(ItemOf(L"Lap 1"), kMainColumn), main), 20);
+    EXPECT_EQ(count(list, Cell(ItemOf(L"Lap 2"), kMainColumn), main), 0);
+    laps->SetRangeKey(nullptr);
 }

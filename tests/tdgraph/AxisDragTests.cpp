@@ -167,6 +167,29 @@ TEST_F(AxisDrags, ALargeOffsetShowsTheOffsetAxisWhoseDragMovesTheOffset)
     EXPECT_EQ(L"+0.50", graph->GetMainOffsetAxis()->FormatOffset());
 }
 
+TEST_F(AxisDrags, DraggingTheMainAxisPansWithThePointer)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
+    CXYControl* graph = PanesFor({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    Show({log.All()});
+    Paint(graph);
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    ASSERT_NE(nullptr, axis);
+    axis->SetViewRange(4e6, 6e6);
+    Paint(graph);
+    // 50 columns right shows 50 columns' worth earlier; the span is kept.
+    const double perColumn = axis->GetViewSpan() / axis->GetPixelLength();
+    const POINT from = Centre(axis->GetRect());
+    SendDrag(graph->GetWindow(), from, {POINT{from.x + 20, from.y}, POINT{from.x + 50, from.y}});
+    EXPECT_NEAR(4e6 - 50 * perColumn, axis->GetViewMin(), 1e-3);
+    EXPECT_NEAR(2e6, axis->GetViewSpan(), 1e-3);
+    // Never before the data's start.
+    SendDrag(graph->GetWindow(), from, {POINT{from.x + 5000, from.y}});
+    EXPECT_DOUBLE_EQ(0, axis->GetViewMin());
+    EXPECT_NEAR(2e6, axis->GetViewMax(), 1e-3);
+}
+
 TEST_F(AxisDrags, TheScrollStripsEndHandlesResizeTheViewAndKeepTheOtherEnd)
 {
     log.Add("Speed", 100, std::vector<float>(1000, 3.0f));

@@ -5,19 +5,9 @@
 #include <oleauto.h>
 
 #include "DelvarPlugin.h"
-#include "analysis/AnalysisLibrary.h"
-#include "analysis/workbooks/DisplayWorksheet.h"
+#include "DelvarerLibraries.h"
 #include "core/AppContext.h"
-#include "core/CoreLibrary.h"
-#include "data/DataLibrary.h"
-#include "data/DataTypeRegistry.h"
-#include "dataselect/ChannelsWindow.h"
-#include "dataselect/DataSelectTool.h"
-#include "display/DisplayLibrary.h"
-#include "tdgraph/TdGraphLibrary.h"
 #include "platform/ModuleInstance.h"
-#include "platform/PlatformLibrary.h"
-#include "ui/UiLibrary.h"
 
 namespace {
 
@@ -25,46 +15,20 @@ namespace {
 constexpr GUID kTypeLibraryId = {0x9f0ae183, 0x2617, 0x4713, {0x97, 0x8c, 0xdb, 0x50, 0x4f, 0x29, 0xba, 0x5f}};
 constexpr WORD kTypeLibraryMajor = 1;
 constexpr WORD kTypeLibraryMinor = 0;
-constexpr int kRegistryKeyCapacity = 256;
 
-bool g_initialised = false;
-// Parked in the context while the plug-in is initialised; owned here.
-CDataTypeRegistry* g_dataTypes = nullptr;
+// From VxlInitialisePlugin to VxlFinalisePlugin; never a static object, whose
+// destructor would run under the loader lock.
+CDelvarerLibraries* g_libraries = nullptr;
 
 } // namespace
 
 extern "C" int __cdecl VxlInitialisePlugin(IAppContext* context)
 {
-    if (!g_initialised) {
-        platform::PlatformInitialise();
-        CoreInitialise();
-        UiInitialise();
-        DataInitialise();
-        DisplayInitialise();
-        TdGraphInitialise();
-        AnalysisInitialise();
-        // Worksheets hold their components from now on.
-        SetWorksheetFactory(GetDisplayWorksheetFactory());
-        // Each session's profile hosts the data-select control in its
-        // "Data" dock window.
-        RegisterDataSelectTool();
-        RegisterChannelsTool();
-        g_initialised = true;
+    if (!g_libraries) {
+        g_libraries = new CDelvarerLibraries(context);
+        return g_libraries->HoldsHostContext() ? 1 : 0;
     }
-    const bool held = SetAppContext(context) && context;
-    if (IAppContext* app = GetAppContext()) {
-        if (!g_dataTypes) g_dataTypes = new CDataTypeRegistry;
-        app->SetDataTypeRegistry(g_dataTypes);
-        // Dialogs keep their placement under the key of the "Layout"
-        // preference.
-        if (IPrefsMgr* prefs = app->GetPrefsMgr()) {
-            wchar_t key[kRegistryKeyCapacity] = {};
-            prefs->GetRegistryPath(L"Layout", key, kRegistryKeyCapacity);
-            key[kRegistryKeyCapacity - 1] = L'\0';
-            app->SetRegistryKey(key);
-        }
-    }
-    return held ? 1 : 0;
+    return SetAppContext(context) && context ? 1 : 0;
 }
 
 extern "C" int __cdecl VxlCreatePlugin(void** out)
@@ -85,27 +49,9 @@ extern "C" int __cdecl VxlCreatePlugin(void** out)
 
 extern "C" int __cdecl VxlFinalisePlugin()
 {
-    if (!g_initialised) return 1;
-    if (IAppContext* app = GetAppContext()) {
-        if (app->GetDataTypeRegistry() == g_dataTypes) app->SetDataTypeRegistry(nullptr);
-        app->SetRegistryKey(L"");
-    }
-    delete g_dataTypes;
-    g_dataTypes = nullptr;
-    // The context is released and the pointer cleared: nothing of this
-    // library may reach the host's services after this.
-    SetAppContext(nullptr);
-    SetWorksheetFactory(nullptr);
-    SetDataSelectToolFactory(nullptr);
-    SetChannelsToolFactory(nullptr);
-    AnalysisFinalise();
-    TdGraphFinalise();
-    DisplayFinalise();
-    DataFinalise();
-    UiFinalise();
-    CoreFinalise();
-    platform::PlatformFinalise();
-    g_initialised = false;
+    // Nothing of this library reaches the host's services after this.
+    delete g_libraries;
+    g_libraries = nullptr;
     return 1;
 }
 

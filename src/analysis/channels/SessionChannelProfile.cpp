@@ -8,6 +8,8 @@
 #include "core/AppContext.h"
 #include "core/watcher/VxlFileObserver.h"
 #include "core/notifier/ObserverEvents.h"
+#include "core/files/MovePath.h"
+#include "core/prefs/PrefAccess.h"
 #include "core/tpath.h"
 #include "data/ChannelBlock.h"
 #include "data/DataLayer.h"
@@ -17,6 +19,9 @@
 #include "data/files/DescriptorXMLImporter.h"
 #include "data/files/ImportMap.h"
 #include "interfaces/plugin/IProject.h"
+#include "mathlang/constants/MathBlock.h"
+#include "mathlang/sources/MathSource.h"
+#include "mathlang/sources/MathsDataSource.h"
 #include "ui/screens/VxlSplashScreen.h"
 
 namespace {
@@ -59,7 +64,7 @@ bool CSessionChannelProfile::CLoggedItem::Save()
 bool CSessionChannelProfile::CLoggedItem::Open(IQuantityMgr* quantities, CImportMap* importMap, unsigned flags)
 {
     if (m_dataBlock) return true;
-    auto source = std::make_unique<CDataSource>();
+    auto source = std::make_unique<CMathsDataSource>();
     if (!source->Open(m_path, kOpenFlags | (flags & kOpenDragRun), quantities, importMap)) return false;
     source->SetRangeQualifier(m_qualifier);
     source->SetProfile(m_profile);
@@ -80,15 +85,21 @@ void CSessionChannelProfile::CLoggedItem::Detach()
 CDataBlock* CSessionChannelProfile::CMathItem::GetDataBlock()
 {
     if (!m_dataBlock) {
-        m_dataBlock = std::make_unique<CDataBlock>();
-        m_dataBlock->SetProfile(m_profile);
-        m_dataBlock->SetPath(m_path);
+        auto source = std::make_unique<CMathSource>(m_plugins);
+        source->SetProfile(m_profile);
+        source->SetPath(m_path);
         tpath stem(tpath(m_path).GetFileName());
         stem.RemoveExtension();
-        m_dataBlock->SetName(stem.GetString());
-        m_dataBlock->Import(m_path);   // a file that does not read leaves an empty block
+        source->SetName(stem.GetString());
+        source->Import(m_path);   // a file that does not read leaves empty maths
+        m_dataBlock = std::move(source);
     }
     return m_dataBlock.get();
+}
+
+CMathBlock* CSessionChannelProfile::CMathItem::GetMathBlock()
+{
+    return GetDataBlock()->GetMathBlock();
 }
 
 bool CSessionChannelProfile::CMathItem::Save()
@@ -105,27 +116,29 @@ bool CSessionChannelProfile::CMathItem::DeleteFile()
 
 bool CSessionChannelProfile::CMathItem::Rename(const tstring& newPath)
 {
-    if (tpath(newPath).Exists()) return false;
-    if (!MoveFileExW(m_path.c_str(), newPath.c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH)) return false;
+    if (!MovePath(m_path, newPath)) return false;
     m_path = newPath;
     if (m_dataBlock) {
         tpath stem(tpath(newPath).GetFileName());
         stem.RemoveExtension();
         m_dataBlock->SetName(stem.GetString());
         m_dataBlock->SetPath(newPath);
+        m_dataBlock->GetMathBlock()->SetName(stem.GetString());
     }
     return true;
 }
 
 void CSessionChannelProfile::CMathItem::Attach()
 {
-    GetDataBlock();
+    m_profile->GetMaths()->AddChildBlock(GetMathBlock());
     m_profile->AttachMaths(this);
 }
 
 void CSessionChannelProfile::CMathItem::Detach()
 {
-    if (m_dataBlock) m_profile->DetachMaths(this);
+    if (!m_dataBlock) return;
+    m_profile->DetachMaths(this);
+    m_profile->GetMaths()->RemoveChildBlock(m_dataBlock->GetMathBlock());
 }
 
 // The profile
@@ -139,9 +152,20 @@ CSessionChannelProfile::~CSessionChannelProfile()
 {
     // Logs and maths detach in order before any item goes.
     for (CItem* item : m_items) item->SetProfile(nullptr);
+    // Logs go before the maths files: their maths channels refer to the
+    // files' maths items.
+    std::stable_partition(m_items.begin(), m_items.end(),
+                          [](const CItem* item) { return dynamic_cast<const CLoggedItem*>(item) != nullptr; });
     for (CItem* item : m_items) delete item;
     m_items.clear();
     m_setupSheetObserver.reset();   // stops its thread and deletes the sink
+    m_globalMaths.reset();
+}
+
+CMathBlock* CSessionChannelProfile::GetMaths()
+{
+    if (!m_globalMaths) m_globalMaths = std::make_unique<CMathBlock>(this);
+    return m_globalMaths.get();
 }
 
 void CSessionChannelProfile::NotifyChanged()
@@ -274,23 +298,23 @@ template <class Merge>
 void CSessionChannelProfile::ForEachLog(CItem* item, Merge merge)
 {
     if (item) {
-        if (auto* source = dynamic_cast<CDataSource*>(item->GetDataBlock())) merge(source);
+        if (auto* source = dynamic_cast<CMathsDataSource*>(item->GetDataBlock())) merge(source);
         return;
     }
     // A merge may attach or drop nothing, but iterate over a copy all the same.
     const std::vector<CLoggedItem*> logs = m_logs;
     for (CLoggedItem* log : logs) {
-        if (CDataSource* source = log->GetDataSource()) merge(source);
+        if (auto* source = dynamic_cast<CMathsDataSource*>(log->GetDataSource())) merge(source);
     }
 }
 
-// The maths merges are the calculation engine's: the profile keeps their
-// order and their progress texts, and the engine's sources take the maths
-// through their data blocks.
+// Every layer of the log carries the maths: the global maths in one child
+// of its "Maths" blocks per maths file, the log's own in "Maths:Local".
 void CSessionChannelProfile::MergeGlobalMaths(CItem* item)
 {
-    ForEachLog(item, [this](CDataSource*) {
+    ForEachLog(item, [this](CMathsDataSource* source) {
         SetProgressText(IDS_MERGING_GLOBAL_MATHS);
+        for (auto& [name, layer] : source->GetLayerMap()) source->MergeGlobalMaths(layer);
         ++m_mergeCounts.globalMaths;
         SetProgressText(0);
     });
@@ -298,8 +322,9 @@ void CSessionChannelProfile::MergeGlobalMaths(CItem* item)
 
 void CSessionChannelProfile::MergeLocalMaths(CItem* item)
 {
-    ForEachLog(item, [this](CDataSource*) {
+    ForEachLog(item, [this](CMathsDataSource* source) {
         SetProgressText(IDS_MERGING_LOCAL_MATHS);
+        for (auto& [name, layer] : source->GetLayerMap()) source->MergeLocalMaths(layer);
         ++m_mergeCounts.localMaths;
         SetProgressText(0);
     });
@@ -307,7 +332,7 @@ void CSessionChannelProfile::MergeLocalMaths(CItem* item)
 
 void CSessionChannelProfile::MergeAliases(CItem* item)
 {
-    ForEachLog(item, [this](CDataSource* source) {
+    ForEachLog(item, [this](CMathsDataSource* source) {
         SetProgressText(IDS_MERGING_ALIASES);
         source->MergeAliases(GetAliases());
         ++m_mergeCounts.aliases;
@@ -318,7 +343,7 @@ void CSessionChannelProfile::MergeAliases(CItem* item)
 void CSessionChannelProfile::MergeSetupSheet(CItem* item)
 {
     if (!item) return;
-    ForEachLog(item, [this](CDataSource*) {
+    ForEachLog(item, [this](CMathsDataSource*) {
         ++m_mergeCounts.setupSheet;
         IProject* project = m_session ? m_session->GetProject() : nullptr;
         const wchar_t* folder = project ? project->GetSetupSheetsFolder() : nullptr;
@@ -333,9 +358,7 @@ CVxlFileObserver* CSessionChannelProfile::GetSetupSheetObserver()
         IProject* project = m_session ? m_session->GetProject() : nullptr;
         const wchar_t* folder = project ? project->GetSetupSheetsFolder() : nullptr;
         m_setupSheetObserver = std::make_unique<CVxlFileObserver>(new CSetupSheetFileEvents(this, folder ? folder : L""));
-        IAppContext* context = GetAppContext();
-        IPrefsMgr* prefs = context ? context->GetPrefsMgr() : nullptr;
-        m_setupSheetObserver->SetSettleDelay(prefs ? prefs->GetIntOr(L"SetupSheetDelay", 0) : 0);
+        m_setupSheetObserver->SetSettleDelay(ReadPrefInt(L"SetupSheetDelay"));
     }
     return m_setupSheetObserver.get();
 }

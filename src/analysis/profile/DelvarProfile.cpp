@@ -3,6 +3,7 @@
 #include "analysis/profile/DataSelectTool.h"
 #include "analysis/profile/ProfileCommands.h"
 #include "core/TextConversion.h"
+#include "core/prefs/PrefAccess.h"
 
 #include "core/AppContext.h"
 #include "data/DataLayer.h"
@@ -19,18 +20,6 @@
 
 namespace {
 
-tstring ReadPreference(const wchar_t* id)
-{
-    IAppContext* context = GetAppContext();
-    IPrefsMgr* prefs = context ? context->GetPrefsMgr() : nullptr;
-    if (!prefs) return tstring();
-    tstring value;
-    if (IVxlString* text = prefs->GetStringOr(id, tstring())) {
-        value = text->GetText();
-        text->Delete();
-    }
-    return value;
-}
 
 } // namespace
 
@@ -62,8 +51,8 @@ std::unique_ptr<CDelvarProfile> CDelvarProfile::Create(const tstring& kindName)
 
 bool CDelvarProfile::Initialise(CDelvarSession* session)
 {
-    return Initialise(session, MakeProfileFilePath(ReadPreference(L"DirectoriesProfileFolder"), m_kindName,
-                                                   ReadPreference(L"Locale")));
+    return Initialise(session, MakeProfileFilePath(ReadPrefText(L"DirectoriesProfileFolder"), m_kindName,
+                                                   ReadPrefText(L"Locale")));
 }
 
 bool CDelvarProfile::Initialise(CDelvarSession* session, const tstring& profileFile)

@@ -15,9 +15,12 @@
 #include "core/chunks/ChunkFile.h"
 #include "core/chunks/ChunkNameTable.h"
 #include "core/chunks/XML10ChunkWriter.h"
+#include "core/files/MovePath.h"
+#include "core/prefs/PrefAccess.h"
 #include "core/notifier/ObserverEvents.h"
 #include "core/tpath.h"
 #include "data/DataBlock.h"
+#include "mathlang/constants/MathBlock.h"
 #include "display/session/SessionWindow.h"
 #include "display/window/CustomControl.h"
 
@@ -41,8 +44,7 @@ CDelvarSession::CDelvarSession() : m_workbooks(std::make_unique<CWorkbooks>(this
 
 CDelvarSession::~CDelvarSession()
 {
-    if (IPrefsMgr* prefs = GetAppContext() ? GetAppContext()->GetPrefsMgr() : nullptr)
-        prefs->SavePref(L"OpenDataOnUnload", 1);
+    SavePrefToUser(L"OpenDataOnUnload");
     NotifyObservers(kNotifyDestroyed);
     CloseProgressScreen();
     m_view.reset();
@@ -69,22 +71,17 @@ void CDelvarSession::Initialise(IProject* project, IPlugin* plugin)
     m_project = project;
     m_plugin = plugin;
     m_componentScheme = std::make_unique<CComponentColorScheme>(this);
-    AddDefaultComponentColors(*m_componentScheme);
     m_channelScheme = std::make_unique<CChannelColorScheme>(this);
-    SetDefaultChannelColors(*m_channelScheme);
     m_rangeKeyScheme = std::make_unique<CRangeKeyColorScheme>(this);
-    SetDefaultRangeKeyColors(*m_rangeKeyScheme);
     m_componentScheme->Subscribe(this, kColorSchemeChanged);
     m_componentColors = std::make_unique<CSchemeColorLookup>(m_componentScheme.get());
     m_channelColors = std::make_unique<CSchemeColorLookup>(m_channelScheme.get());
     m_rangeKeyColors = std::make_unique<CSchemeColorLookup>(m_rangeKeyScheme.get());
-    // The user's colours, or the supplied defaults when the user has none.
-    const tstring userPrefs = CUserPrefsManager::GetUserPrefsPath();
-    const tstring defaultPrefs = CUserPrefsManager::GetDefaultPrefsPath();
-    if (!userPrefs.empty() && tpath(userPrefs).Exists())
-        CUserPrefsManager::LoadUserPrefs(userPrefs, this);
-    else if (!defaultPrefs.empty() && tpath(defaultPrefs).Exists())
-        CUserPrefsManager::LoadUserPrefs(defaultPrefs, this);
+    // The built-in colours, then the user's over them, or the supplied
+    // defaults when the user has none.
+    tstring prefs = CUserPrefsManager::GetUserPrefsPath();
+    if (prefs.empty() || !tpath(prefs).Exists()) prefs = CUserPrefsManager::GetDefaultPrefsPath();
+    CUserPrefsManager::LoadUserPrefs(prefs.empty() || !tpath(prefs).Exists() ? tstring() : prefs, this);
     GetFormulaSymbols()->SetColorSchemes(m_componentColors.get(), m_channelColors.get(), m_rangeKeyColors.get());
     GetProfile();
 }
@@ -211,9 +208,8 @@ bool CDelvarSession::Rename(const tstring& name, tstring* error)
     m_name = name;
     const tstring newFolder = GetSessionFolder();
     m_name = oldName;
-    if (tpath(oldFolder).Exists() &&
-        !MoveFileExW(oldFolder.c_str(), newFolder.c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH)) {
-        const DWORD code = ::GetLastError();
+    DWORD code = 0;
+    if (tpath(oldFolder).Exists() && !MovePath(oldFolder, newFolder, &code)) {
         return fail(FormatString(L"The session folder '%s' could not be moved to '%s' (error %lu); the session keeps its name.",
                                  oldFolder.c_str(), newFolder.c_str(), code));
     }
@@ -362,6 +358,19 @@ CDelvarProfile* CDelvarSession::GetProfile()
     return m_profile.get();
 }
 
+namespace {
+
+// The session's own maths files: named blocks with flags of their own.
+void NameMaths(CSessionChannelProfile::CMathItem* item, const wchar_t* name, unsigned flags)
+{
+    item->GetDataBlock()->SetName(name);
+    item->GetDataBlock()->SetFlags(flags);
+    item->GetMathBlock()->SetName(name);
+    item->GetMathBlock()->SetFlags(flags);
+}
+
+} // namespace
+
 CSessionChannelProfile* CDelvarSession::GetChannelProfile(bool create)
 {
     if (m_channelProfile || !create) return m_channelProfile.get();
@@ -372,8 +381,7 @@ CSessionChannelProfile* CDelvarSession::GetChannelProfile(bool create)
     if (tpath(GetMappingsFile()).Exists()) profile->LoadImportMap(GetMappingsFile());
 
     auto* temporary = new CSessionChannelProfile::CMathItem(L"");
-    temporary->GetDataBlock()->SetName(L"Temporary");
-    temporary->GetDataBlock()->SetFlags(kTemporaryMathsFlags);
+    NameMaths(temporary, L"Temporary", kTemporaryMathsFlags);
     profile->AddItem(temporary);
     m_temporaryMaths = temporary->GetDataBlock();
 
@@ -382,8 +390,7 @@ CSessionChannelProfile* CDelvarSession::GetChannelProfile(bool create)
     for (const tpath& file : files) profile->AddItem(new CSessionChannelProfile::CMathItem(file.GetString()));
 
     auto* internal = new CSessionChannelProfile::CMathItem(tpath(GetSessionFolder(), L"Internal Maths.xml").GetString());
-    internal->GetDataBlock()->SetName(L"Internal");
-    internal->GetDataBlock()->SetFlags(kInternalMathsFlags);
+    NameMaths(internal, L"Internal", kInternalMathsFlags);
     profile->AddItem(internal);
     m_internalMaths = internal->GetDataBlock();
     return profile;
@@ -586,19 +593,6 @@ void CDelvarSession::SetUserColorSchemeName(const tstring& name)
 bool CDelvarSession::SaveUserPrefs()
 {
     return CUserPrefsManager::SaveUserPrefs(CUserPrefsManager::GetUserPrefsPath(), this);
-}
-
-tstring CDelvarSession::GetUserPrefsFolder() const
-{
-    IAppContext* context = GetAppContext();
-    IPrefsMgr* prefs = context ? context->GetPrefsMgr() : nullptr;
-    if (!prefs) return {};
-    tstring folder;
-    if (IVxlString* text = prefs->GetStringOr(L"DirectoriesAppData", tstring())) {
-        folder = text->GetText();
-        text->Delete();
-    }
-    return tpath(folder, L"Analysis").GetString();
 }
 
 void CDelvarSession::GetFlags(short* flags) const

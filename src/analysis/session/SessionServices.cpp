@@ -9,6 +9,10 @@
 #include "core/ResourceModules.h"
 #include "core/chunks/ChunkReader.h"
 #include "core/chunks/ChunkWriter.h"
+#include "core/prefs/PrefAccess.h"
+#include "analysis/session/DelvarOptions.h"
+#include "interfaces/host/HostServices.h"
+#include "ui/dialogs/VxlPagedDialog.h"
 #include "ui/screens/VxlSplashScreen.h"
 
 namespace {
@@ -25,12 +29,6 @@ struct DataExportSettings {
 DataExportSettings g_export = {{}, 0, false, 0, 0};
 
 constexpr int kExportFlagsMask = 0x33;
-
-IPrefsMgr* Prefs()
-{
-    IAppContext* context = GetAppContext();
-    return context ? context->GetPrefsMgr() : nullptr;
-}
 
 } // namespace
 
@@ -66,27 +64,29 @@ void CDelvarSession::CloseProgressScreen()
     screen->Close();   // stops its thread and deletes it
 }
 
+void CDelvarSession::ShowOptions()
+{
+    CVxlPagedDialog dialog;
+    IAppContext* context = GetAppContext();
+    if (IConsole* frame = context ? context->GetMainFrame() : nullptr) frame->AddPreferencePages(&dialog);
+    dialog.AddPage(new CDelvarOptions(this));
+    dialog.m_label.Assign(IDS_OPTIONS_CAPTION);
+    dialog.DoModal(context ? context->GetMainWindow() : nullptr);
+}
+
 bool CDelvarSession::GetOpenDataOnUnload() const
 {
-    IPrefsMgr* prefs = Prefs();
-    return !prefs || prefs->GetIntOr(L"OpenDataOnUnload", 1) != 0;
+    return ReadPrefInt(L"OpenDataOnUnload", 1) != 0;
 }
 
 void CDelvarSession::SetOpenDataOnUnload(bool open)
 {
-    if (IPrefsMgr* prefs = Prefs()) prefs->SetInt(L"OpenDataOnUnload", open ? 1 : 0);
+    if (IPrefsMgr* prefs = PrefsManager()) prefs->SetInt(L"OpenDataOnUnload", open ? 1 : 0);
 }
 
 tstring CDelvarSession::GetDataExportPath()
 {
-    if (g_export.path[0] == L'\0') {
-        if (IPrefsMgr* prefs = Prefs()) {
-            if (IVxlString* text = prefs->GetStringOr(L"LoggedDataFolder", tstring())) {
-                SetDataExportPath(text->GetText());
-                text->Delete();
-            }
-        }
-    }
+    if (g_export.path[0] == L'\0' && PrefsManager()) SetDataExportPath(ReadPrefText(L"LoggedDataFolder"));
     return g_export.path;
 }
 

@@ -6,6 +6,7 @@
 #include "core/AppContext.h"
 #include "core/chunks/ChunkFile.h"
 #include "core/chunks/XML10ChunkWriter.h"
+#include "core/prefs/PrefAccess.h"
 #include "core/tpath.h"
 #include "display/colors/ColorScheme.h"
 
@@ -14,18 +15,6 @@ namespace {
 constexpr wchar_t kSchemeExtension[] = L".vcs";
 constexpr char kUserPrefsChunk[] = "UserPrefs";
 
-tstring StringPref(const wchar_t* name)
-{
-    IAppContext* context = GetAppContext();
-    IPrefsMgr* prefs = context ? context->GetPrefsMgr() : nullptr;
-    if (!prefs) return {};
-    tstring value;
-    if (IVxlString* text = prefs->GetStringOr(name, tstring())) {
-        value = text->GetText();
-        text->Delete();
-    }
-    return value;
-}
 
 void ListSchemeFiles(const tstring& folder, bool user, CUserPrefsManager::IColorSchemeEnumerator& enumerator)
 {
@@ -81,12 +70,12 @@ bool WriteFile(const tstring& path, const std::function<void(IChunkWriter*)>& fi
 
 tstring CUserPrefsManager::GetSuppliedSchemesFolder()
 {
-    return StringPref(L"DirectoriesSchemes");
+    return ReadPrefText(L"DirectoriesSchemes");
 }
 
 tstring CUserPrefsManager::GetUserSchemesFolder()
 {
-    const tstring appData = StringPref(L"DirectoriesAppData");
+    const tstring appData = ReadPrefText(L"DirectoriesAppData");
     return appData.empty() ? tstring() : tpath(appData, L"Schemes").GetString();
 }
 
@@ -102,7 +91,7 @@ tstring CUserPrefsManager::GetUserSchemePath(const tstring& name)
 
 tstring CUserPrefsManager::GetUserPrefsPath()
 {
-    const tstring appData = StringPref(L"DirectoriesAppData");
+    const tstring appData = ReadPrefText(L"DirectoriesAppData");
     if (appData.empty()) return {};
     return tpath(tpath(appData, L"Analysis").GetString(), L"userprefs.xml").GetString();
 }

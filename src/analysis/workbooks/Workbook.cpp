@@ -9,6 +9,7 @@
 #include "core/chunks/ChunkFile.h"
 #include "core/chunks/ChunkNameTable.h"
 #include "core/chunks/XML10ChunkWriter.h"
+#include "core/files/MovePath.h"
 #include "core/notifier/ObserverEvents.h"
 #include "core/tpath.h"
 
@@ -95,9 +96,8 @@ bool CWorkbook::Rename(const tstring& name, tstring* error)
     const tstring oldName = m_name;
     m_name = name;
     const tpath newPath(m_workbooks->ResolveSessionPath(GetFileRef()));
-    if (oldPath.Exists() &&
-        !MoveFileExW(oldPath.GetString().c_str(), newPath.GetString().c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH)) {
-        const DWORD code = GetLastError();
+    DWORD code = 0;
+    if (oldPath.Exists() && !MovePath(oldPath.GetString(), newPath.GetString(), &code)) {
         m_name = oldName;
         return fail(FormatString(L"The workbook file '%s' could not be renamed to '%s' (error %lu); the workbook keeps its name.",
                                  oldPath.GetString().c_str(), newPath.GetString().c_str(), code));

@@ -127,7 +127,8 @@ void ForEachValidValue(IFloatDataArray* array, uint32_t first, uint32_t count, V
 }
 
 // The lowest and highest valid values of the samples; both 0 when none is.
-void ValidLimits(IFloatDataArray* array, int first, int count, float& lowest, float& highest)
+void ValidLimits(IFloatDataArray* array, int first, int count, ldexport::CLogWordReader& reader, float& lowest,
+                 float& highest)
 {
     // Samples still read in place: every one is valid, and the extremes of
     // the values are those of the words.
@@ -136,7 +137,7 @@ void ValidLimits(IFloatDataArray* array, int first, int count, float& lowest, fl
     if (view && static_cast<uint32_t>(first) < viewEnd) {
         int16_t low = 0;
         int16_t high = 0;
-        dataarray::RawMinMax(view->words + first, viewEnd - first, low, high);
+        dataarray::RawMinMax(reader.Words(view->words + first, viewEnd - first), viewEnd - first, low, high);
         const float a = view->scaler(low);
         const float b = view->scaler(high);
         if (std::isfinite(a) && std::isfinite(b)) {
@@ -226,7 +227,9 @@ void CDataExporterLD::AdjustToBeaconWords(CChannel* channel)
 
 bool CDataExporterLD::Export(const tstring& path)
 {
-    if (!CDataExporter::Export(path)) return false;
+    const bool written = CDataExporter::Export(path);
+    m_words.reset();
+    if (!written) return false;
     // The side file of whatever file had this name before described another
     // log. It goes only now that the new file is in place.
     tpath sideFile(path + L"x");
@@ -254,6 +257,8 @@ bool CDataExporterLD::Write(const CFileHandle& file)
     // The header starts as the source's own; a source without a readable
     // file starts from zeros.
     const CLdFileView view(m_source->GetMappedFile(), m_source->GetMappedSize());
+    m_words = std::make_unique<ldexport::CLogWordReader>(m_source->GetPath(), m_source->GetMappedFile(),
+                                                         m_source->GetMappedSize());
     uint32_t headerAt = 0;
     if (view.ReadU32(lf::head::kHeaderOffset, headerAt)) view.Read(headerAt, header);
 
@@ -349,7 +354,7 @@ void CDataExporterLD::BuildRecord(size_t index, CLdChannelRecord& record)
 
     float lowest = 0;
     float highest = 0;
-    if (plan.array && plan.count > 0) ValidLimits(plan.array, plan.first, plan.count, lowest, highest);
+    if (plan.array && plan.count > 0) ValidLimits(plan.array, plan.first, plan.count, *m_words, lowest, highest);
 
     if (auto* measured = dynamic_cast<CLogFileReader::CMeasuredChannel*>(channel)) {
         CopyScaling(measured->GetRecord(), record);
@@ -461,7 +466,7 @@ bool CDataExporterLD::BuildSamples(size_t index, const CLdChannelRecord& record,
     if (const dataarray::RawSampleView* view = RawViewOf(plan.array)) {
         const uint32_t first = static_cast<uint32_t>(plan.first);
         const uint32_t viewed = first < view->count ? std::min<uint32_t>(plan.count, view->count - first) : 0;
-        const int16_t* words = view->words + first;
+        const int16_t* words = viewed > 0 ? m_words->Words(view->words + first, viewed) : nullptr;
         int16_t low = 0;
         int16_t high = -1;
         if (viewed > 0) dataarray::RawMinMax(words, viewed, low, high);

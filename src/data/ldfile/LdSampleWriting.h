@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/files/FileHandle.h"
+#include "core/tstring.h"
 #include "data/ArrayStorage.h"
 #include "data/RawSampleView.h"
 #include "data/ldfile/LdChannelRecord.h"
@@ -43,6 +44,32 @@ public:
 
 private:
     std::vector<std::unique_ptr<CRawRoundTrip>> m_trips;
+};
+
+// The words of a log for its export, read from the file through a reused
+// window rather than from its mapping: under Wine a large write (such as an
+// earlier export) drops the mapping's pages, and faulting them back costs
+// about ten times a read of the same bytes. The words are those of the
+// mapping: the file is open for reading only while it is mapped.
+class CLogWordReader {
+public:
+    // Without the file (or another size than the mapping's), words come
+    // from the mapping.
+    CLogWordReader(const tstring& path, const BYTE* mapping, uint64_t mappingSize);
+
+    // The count words at words, read from the file where they lie in the
+    // mapping; valid until the next call.
+    const int16_t* Words(const int16_t* words, size_t count);
+
+private:
+    static constexpr size_t kWindow = 4 << 20;
+
+    CFileHandle m_file;
+    const BYTE* m_mapping;   // not owned
+    uint64_t m_size;
+    dataarray::ArrayStorage<char> m_window;
+    uint64_t m_windowStart = 0;
+    size_t m_windowLength = 0;
 };
 
 // Gathers writes into a reused block of 4 MB, so that a file of many short

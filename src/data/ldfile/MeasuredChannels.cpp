@@ -280,19 +280,19 @@ int CLogFileReader::CMeasuredBitChannel::GetDataArray(CRange*, IDataArray** arra
         }
         if (IQuantity* quantity = m_descriptor->GetQuantity()) description.unit = quantity->FindUnit("");
         const CLdSampleView samples = GetSamples();
-        const uint16_t mask = m_record.GetMask();
-        const int32_t lowest = m_everySampleValid ? INT16_MIN : m_record.GetLowestRaw();
-        const int32_t highest = m_everySampleValid ? INT16_MAX : m_record.GetHighestRaw();
+        const auto bit = m_everySampleValid
+                             ? dataarray::CRawIntScaler::Bit(m_record.GetMask(), INT16_MIN, INT16_MAX)
+                             : dataarray::CRawIntScaler::Bit(m_record.GetMask(), m_record.GetLowestRaw(),
+                                                             m_record.GetHighestRaw());
         // Aligned words are read in place: the bit and the validity come
         // from each word on request.
         if (const int16_t* words = samples.IsEmpty() ? nullptr : samples.GetAlignedWords()) {
             RawSampleBlock block;
             block.samples = words;
             block.count = samples.GetCount();
-            const auto bit = dataarray::CRawIntScaler::Bit(mask, lowest, highest);
             m_array = CreateViewingArray(*this, description, block, &bit);
         }
-        if (!m_array) m_array = DecodeBits(samples, description, mask, lowest, highest);
+        if (!m_array) m_array = DecodeBits(samples, description, bit);
         if (!m_array) {
             SetStatus(kChannelInvalid);
             return -1;
@@ -303,8 +303,8 @@ int CLogFileReader::CMeasuredBitChannel::GetDataArray(CRange*, IDataArray** arra
 }
 
 IDataArray* CLogFileReader::CMeasuredBitChannel::DecodeBits(const CLdSampleView& samples,
-                                                            const DataArrayDesc& description, uint16_t mask,
-                                                            int32_t lowest, int32_t highest)
+                                                            const DataArrayDesc& description,
+                                                            const dataarray::CRawIntScaler& bit)
 {
     IDataArray* created = samples.IsEmpty() ? nullptr : CreateArray(*this, description);
     IIntDataArray* integers = nullptr;
@@ -316,11 +316,9 @@ IDataArray* CLogFileReader::CMeasuredBitChannel::DecodeBits(const CLdSampleView&
     BYTE* flags = nullptr;
     uint32_t count = 0;
     integers->GetBuffer(&values, &flags, &count);
-    for (uint32_t i = 0; i < count && i < samples.GetCount(); ++i) {
-        const int16_t raw = samples[i];
-        if (values) values[i] = (static_cast<uint16_t>(raw) & mask) != 0 ? 1 : 0;
-        if (flags) flags[i] = lowest <= raw && raw <= highest ? 1 : 0;
-    }
+    std::vector<int16_t> aligned(samples.GetCount());
+    samples.CopyTo(aligned.data());
+    if (values && flags) bit.Decode(aligned.data(), std::min<size_t>(count, aligned.size()), values, flags);
     integers->SetModified(values, 3);
     integers->Release();
     return created;

@@ -34,7 +34,8 @@ constexpr int kDriver = CLogFileColumn::kDriver;
 constexpr int kVehicle = CLogFileColumn::kVehicleId;
 constexpr int kSwitchList = 0;
 constexpr int kSwitchMessage = 1;
-constexpr int kColumnMenuOptions = 1;   // the column menu's own items lie above the columns
+// Command ids of the column menu: Options, and kColumnMenuFirst + column id.
+constexpr int kColumnMenuOptions = 1;
 constexpr int kColumnMenuFirst = 100;
 
 // Creates the layout's three program classes.

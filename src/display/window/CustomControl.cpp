@@ -9,6 +9,7 @@
 
 #include "core/AppContext.h"
 #include "core/ValueText.h"
+#include "core/prefs/PrefAccess.h"
 #include "core/chunks/ChunkClipboard.h"
 #include "display/colors/ColorScheme.h"
 #include "display/window/ChannelDragData.h"
@@ -74,14 +75,8 @@ void RegisterCaptionFont()
 {
     // The user's caption font, when the preference holds a font description.
     LOGFONTW chosen{};
-    bool hasChosen = false;
-    IAppContext* context = GetAppContext();
-    if (IPrefsMgr* prefs = context ? context->GetPrefsMgr() : nullptr) {
-        if (IVxlString* text = prefs->GetStringOr(kCaptionFontPref, tstring())) {
-            hasChosen = text->GetText() && ParseFontText(text->GetText(), chosen);
-            text->Delete();
-        }
-    }
+    const tstring text = ReadPrefText(kCaptionFontPref);
+    const bool hasChosen = !text.empty() && ParseFontText(text.c_str(), chosen);
     if (IFontMgr* fonts = FontManager()) {
         if (hasChosen)
             fonts->CreateFontIndirect(kCaptionFontName, &chosen);
@@ -104,8 +99,7 @@ void UnregisterCaptionFont()
     if (IFontMgr* fonts = FontManager()) fonts->RemoveFont(kCaptionFontName);
     if (g_ownCaptionFont) ::DeleteObject(g_ownCaptionFont);
     g_ownCaptionFont = nullptr;
-    IAppContext* context = GetAppContext();
-    if (IPrefsMgr* prefs = context ? context->GetPrefsMgr() : nullptr) prefs->SavePref(kCaptionFontPref, 1);
+    SavePrefToUser(kCaptionFontPref);
 }
 
 HFONT GetCaptionFont()

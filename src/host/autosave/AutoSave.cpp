@@ -4,7 +4,7 @@
 
 #include "../res/ProjectStrings.h"
 #include "core/tstring.h"
-#include "host/prefs/PrefAccess.h"
+#include "core/prefs/PrefAccess.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "host/dialogs/WelcomeDialog.h"
 
 #include "../res/ProjectStrings.h"
-#include "host/prefs/PrefAccess.h"
+#include "core/prefs/PrefAccess.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlHorizontalRule.h"
 #include "ui/controls/VxlStatic.h"

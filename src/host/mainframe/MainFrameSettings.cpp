@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/AppContext.h"
+#include "core/prefs/PrefAccess.h"
 #include "frame/rebar/VxlReBar.h"
 #include "host/mainframe/MainFrameResources.h"
 #include "platform/ModuleInstance.h"
@@ -16,43 +17,27 @@ constexpr int kCurrentUser = 1;
 constexpr int kDefaultWidth = 1024;
 constexpr int kDefaultHeight = 768;
 
-IPrefsMgr* Prefs()
-{
-    return GetAppContext()->GetPrefsMgr();
-}
 
 } // namespace
 
 bool CConsoleMainFrame::GetBoolPref(const wchar_t* id)
 {
-    IPrefsMgr* prefs = Prefs();
-    return prefs && prefs->GetIntOr(id, 0) != 0;
+    return ReadPrefInt(id) != 0;
 }
 
 void CConsoleMainFrame::SetIntPref(const wchar_t* id, int value)
 {
-    IPrefsMgr* prefs = Prefs();
-    if (!prefs) return;
-    prefs->SetInt(id, value);
-    prefs->SavePref(id, kCurrentUser);
+    StorePrefInt(id, value);
 }
 
 tstring CConsoleMainFrame::GetStringPref(const wchar_t* id)
 {
-    IPrefsMgr* prefs = Prefs();
-    IVxlString* text = prefs ? prefs->GetStringOr(id, tstring()) : nullptr;
-    if (!text) return tstring();
-    tstring value(text->GetText());
-    text->Delete();
-    return value;
+    return ReadPrefText(id);
 }
 
 void CConsoleMainFrame::SetStringPref(const wchar_t* id, const tstring& value)
 {
-    IPrefsMgr* prefs = Prefs();
-    if (!prefs) return;
-    prefs->SetString(id, value);
-    prefs->SavePref(id, kCurrentUser);
+    StorePrefText(id, value);
 }
 
 bool CConsoleMainFrame::GetSaveOnExit() { return GetBoolPref(L"SaveOnExit"); }
@@ -70,7 +55,7 @@ void CConsoleMainFrame::SetAutosave(bool on)
 }
 unsigned CConsoleMainFrame::GetAutosavePeriod()
 {
-    IPrefsMgr* prefs = Prefs();
+    IPrefsMgr* prefs = PrefsManager();
     return prefs ? static_cast<unsigned>(prefs->GetIntOr(L"AutosavePeriod", 0)) : 0;
 }
 void CConsoleMainFrame::SetAutosavePeriod(unsigned seconds)
@@ -99,7 +84,7 @@ tstring CConsoleMainFrame::GetPkgVersion() { return GetStringPref(L"PkgVersion")
 void CConsoleMainFrame::LoadSettings()
 {
     m_saveOnExit = GetSaveOnExit();
-    IPrefsMgr* prefs = Prefs();
+    IPrefsMgr* prefs = PrefsManager();
     IVxlPrinter* printer = GetAppContext()->GetPrinter();
     if (!prefs || !printer) return;
     printer->SetOrientation(prefs->GetIntOr(L"PrintOrientation", 0));
@@ -136,7 +121,7 @@ RECT CConsoleMainFrame::GetDefaultWindowRect()
 
 void CConsoleMainFrame::RestorePlacement()
 {
-    IPrefsMgr* prefs = Prefs();
+    IPrefsMgr* prefs = PrefsManager();
     WINDOWPLACEMENT placement{};
     placement.length = sizeof(placement);
     if (prefs) {
@@ -156,7 +141,7 @@ void CConsoleMainFrame::RestorePlacement()
 
 void CConsoleMainFrame::SavePlacement()
 {
-    IPrefsMgr* prefs = Prefs();
+    IPrefsMgr* prefs = PrefsManager();
     WINDOWPLACEMENT placement{};
     placement.length = sizeof(placement);
     if (!prefs || !m_hWnd || !::GetWindowPlacement(m_hWnd, &placement)) return;

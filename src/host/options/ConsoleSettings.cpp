@@ -1,7 +1,7 @@
 #include "host/options/ConsoleSettings.h"
 
 #include "host/autosave/AutoSave.h"
-#include "host/prefs/PrefAccess.h"
+#include "core/prefs/PrefAccess.h"
 
 namespace {
 

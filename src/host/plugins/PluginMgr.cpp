@@ -3,6 +3,7 @@
 #include <shlwapi.h>
 
 #include "core/AppContext.h"
+#include "core/prefs/PrefAccess.h"
 #include "host/log/LogMgr.h"
 #include "core/tpath.h"
 
@@ -103,13 +104,7 @@ tstring CPluginMgr::PluginsFolder()
 {
     const tstring programFolder = FullPath(ProgramFolder());
     const tstring fallback = tpath(programFolder, L"Plugins").GetString();
-    tstring configured;
-    if (IPrefsMgr* prefs = GetAppContext() ? GetAppContext()->GetPrefsMgr() : nullptr) {
-        if (IVxlString* text = prefs->GetStringOr(L"DirectoriesPluginsFolder", tstring())) {
-            configured = text->GetText();
-            text->Delete();
-        }
-    }
+    const tstring configured = ReadPrefText(L"DirectoriesPluginsFolder");
     const tstring full = FullPath(configured);
     if (IsInsideFolder(full, programFolder)) return full;
     LogText(1, FormatString(L"Plug-ins are loaded from %s only; the folder \"%s\" is not used.", fallback.c_str(),

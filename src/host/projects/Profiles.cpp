@@ -8,7 +8,7 @@
 #include "core/tpath.h"
 #include "core/xml/XmlAttribute.h"
 #include "core/xml/XmlFile.h"
-#include "host/prefs/PrefAccess.h"
+#include "core/prefs/PrefAccess.h"
 
 namespace {
 

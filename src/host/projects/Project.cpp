@@ -5,7 +5,7 @@
 #include "core/chunks/ChunkFile.h"
 #include "core/chunks/XML10ChunkWriter.h"
 #include "host/plugins/PluginMgr.h"
-#include "host/prefs/PrefAccess.h"
+#include "core/prefs/PrefAccess.h"
 #include "host/projects/FolderCopy.h"
 #include "host/projects/PrjSessionProxy.h"
 #include "host/projects/ProjectNames.h"

@@ -3,7 +3,7 @@
 #include <shlobj.h>
 
 #include "../res/ProjectStrings.h"
-#include "host/prefs/PrefAccess.h"
+#include "core/prefs/PrefAccess.h"
 #include "core/tpath.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlCheckBox.h"

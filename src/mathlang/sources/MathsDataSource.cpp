@@ -1,5 +1,7 @@
 #include "mathlang/sources/MathsDataSource.h"
 
+#include <algorithm>
+
 #include "data/ChannelBlock.h"
 #include "data/ChannelDescriptorBlock.h"
 #include "data/DataLayer.h"
@@ -39,7 +41,21 @@ void CMathsDataSource::MergeGlobalMaths(CDataLayer* layer)
     CChannelDescriptorBlock* descriptors = layer ? layer->GetMathsDescriptorBlock() : nullptr;
     CChannelBlock* channels = layer ? layer->GetMathsChannelBlock() : nullptr;
     if (!global || !descriptors || !channels) return;
-    // Each maths file gets a child block of its own name; "Local" stays.
+    // Blocks of maths files that left the global maths go first: their
+    // channels refer to maths items that are gone. "Local" stays.
+    auto inGlobal = [global](const tstring& name) {
+        return name == L"Local" || std::any_of(global->GetChildren().begin(), global->GetChildren().end(),
+                                               [&name](const auto& file) { return file->GetName() == name; });
+    };
+    for (int i = descriptors->GetBlockCount() - 1; i >= 0; --i) {
+        CChannelDescriptorBlock* child = descriptors->GetBlock(i);
+        if (child && !inGlobal(child->GetName()) && descriptors->RemoveBlock(child)) delete child;
+    }
+    for (int i = channels->GetBlockCount() - 1; i >= 0; --i) {
+        CChannelBlock* child = nullptr;
+        if (channels->GetBlock(i, &child) && !inGlobal(child->GetName()) && channels->RemoveBlock(child)) delete child;
+    }
+    // Each maths file gets a child block of its own name.
     for (const auto& file : global->GetChildren()) {
         CChannelDescriptorBlock* oldDescriptors = nullptr;
         if (descriptors->FindBlock(file->GetName(), &oldDescriptors) && descriptors->RemoveBlock(oldDescriptors))

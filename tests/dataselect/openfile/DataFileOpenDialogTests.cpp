@@ -702,6 +702,14 @@ TEST_F(DataFileOpenDialogTest, PaneKeysColumnWidthsAndTheMessageBox)
         EXPECT_TRUE(running.IsSelectedShown());
         EXPECT_FALSE(press('S', false));
 
+        // F5 rescans at once (no messages are dispatched meanwhile, so the
+        // watcher cannot have done it).
+        WriteTestLog(logs_.Path(), {L"f.ld", "Test", "Spa", "Fay", "V5", "26/07/2006", "10:00:00"});
+        EXPECT_EQ(ItemOf(list, L"f.ld"), -1);
+        EXPECT_TRUE(press(VK_F5, false));
+        EXPECT_GE(ItemOf(list, L"f.ld"), 0);
+        EXPECT_EQ(ColumnTexts(selected, L"File Name").size(), 1u);
+
         // A width dragged in the log-file list reaches the selection list.
         HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
         RECT first{};

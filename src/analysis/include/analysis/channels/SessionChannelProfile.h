@@ -4,6 +4,9 @@
 // global maths, their local maths, the setup-sheet details of their car and
 // the profile's alias channels, in that order; lookups search the active
 // log's main layer, then its "Details" layer, then its "SetupSheet" layer.
+// The global maths is one maths block whose children are the blocks of the
+// attached maths files; each log's layers carry it beside the log's own
+// (local) maths.
 
 #include <memory>
 #include <vector>
@@ -18,6 +21,8 @@ class CDataSource;
 class CDelvarProfile;
 class CDelvarSession;
 class CImportMap;
+class CMathBlock;
+class IMathPluginFactory;
 class CVxlFileObserver;
 class IRangeQualifier;
 
@@ -48,11 +53,12 @@ public:
         tstring m_path;
     };
 
-    // A log file; its data source exists once opened.
+    // A log file; its data source (with maths) exists once opened.
     class CLoggedItem : public CItem {
     public:
         CLoggedItem(tstring path, IRangeQualifier* qualifier) : CItem(std::move(path)), m_qualifier(qualifier) {}
         CDataBlock* GetDataBlock() override { return m_dataBlock.get(); }
+        // A CMathsDataSource.
         CDataSource* GetDataSource() const;
         // Writes the log's side file; false when not opened.
         bool Save() override;
@@ -68,11 +74,17 @@ public:
         IRangeQualifier* m_qualifier;   // not owned
     };
 
-    // A maths file; its block is made and read on first use.
+    // A maths file; its maths source is made and read on first use. The
+    // factory (not owned) makes the built-in maths plug-ins the file names.
     class CMathItem : public CItem {
     public:
-        explicit CMathItem(tstring path) : CItem(std::move(path)) {}
+        explicit CMathItem(tstring path, IMathPluginFactory* plugins = nullptr)
+            : CItem(std::move(path)), m_plugins(plugins)
+        {
+        }
         CDataBlock* GetDataBlock() override;
+        // The maths source's block.
+        CMathBlock* GetMathBlock();
         // Writes the maths back only when they were read as maths.
         bool Save() override;
         bool DeleteFile() override;
@@ -82,6 +94,9 @@ public:
     protected:
         void Attach() override;
         void Detach() override;
+
+    private:
+        IMathPluginFactory* m_plugins;   // not owned
     };
 
     CSessionChannelProfile(CDelvarSession* session, CDelvarProfile* analysisProfile);
@@ -107,6 +122,8 @@ public:
     CItem* GetActiveItem() const { return m_active; }
     void SetActiveItem(CItem* item) { m_active = item; }
     CDataSource* GetActiveDataSource() const;
+    // The global maths, made on first use.
+    CMathBlock* GetMaths() override;
 
     // Lookups in the active log. An empty layer name is the main layer.
     CChannelDescriptorBlock* GetDescriptorBlock(const tstring& layerName = tstring());
@@ -159,6 +176,7 @@ private:
     std::vector<CMathItem*> m_maths;           // not owned
     CItem* m_active = nullptr;                 // not owned
     std::unique_ptr<CImportMap> m_importMap;
+    std::unique_ptr<CMathBlock> m_globalMaths;   // children taken back as the maths items detach
     std::unique_ptr<CVxlFileObserver> m_setupSheetObserver;
     MergeCounts m_mergeCounts;
 };

@@ -56,7 +56,8 @@ public:
     IVxlWindow* STDMETHODCALLTYPE GetWindow() override;
     bool STDMETHODCALLTYPE QueryProfileState(int) override { return false; }
     bool STDMETHODCALLTYPE TranslateAccelerator(MSG* message) override;
-    void STDMETHODCALLTYPE ShowOptions() override {}
+    // The host's preference pages, then the analysis page.
+    void STDMETHODCALLTYPE ShowOptions() override;
     void STDMETHODCALLTYPE NewWorkbook() override;
     bool STDMETHODCALLTYPE LoadFile(const wchar_t* path) override;
     bool STDMETHODCALLTYPE SaveFile() override;
@@ -128,7 +129,6 @@ public:
     void SetUserColorSchemeName(const tstring& name);
     const tstring& GetColorSchemeName() const { return m_schemeName; }
     bool IsUserColorScheme() const { return m_userScheme; }
-    tstring GetUserPrefsFolder() const;
     // Writes the colours in use and the scheme's name to the user's
     // preferences file; false when it could not be written.
     bool SaveUserPrefs();

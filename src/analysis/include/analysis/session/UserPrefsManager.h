@@ -42,6 +42,8 @@ public:
     // False when the file could not be written.
     static bool SaveSchemeFile(const tstring& path, const CComponentColorScheme* component,
                                const CChannelColorScheme* channel, const CRangeKeyColorScheme* rangeKey);
+    // The built-in colours into the session's schemes, then the file's over them
+    // (none read for an empty path or a file that does not open).
     static void LoadUserPrefs(const tstring& path, CDelvarSession* session);
     static bool SaveUserPrefs(const tstring& path, CDelvarSession* session);
 };

@@ -18,6 +18,7 @@
 
 class CDataSource;
 namespace ldexport {
+class CLogWordReader;
 class CRawRoundTrips;
 }
 class CDetailChannel;
@@ -80,4 +81,5 @@ private:
     int m_nextChannelId = 0;
     std::vector<ChannelPlan> m_plans;
     std::unique_ptr<ldexport::CRawRoundTrips> m_roundTrips;
+    std::unique_ptr<ldexport::CLogWordReader> m_words;   // from Write to the end of Export
 };

@@ -16,6 +16,10 @@
 #include "data/ldfile/LdChannelRecord.h"
 #include "data/ldfile/LdSection.h"
 
+namespace dataarray {
+class CRawIntScaler;
+}
+
 class CChannelBlock;
 class CChannelDescriptor;
 class CChannelDescriptorBlock;
@@ -75,8 +79,8 @@ public:
 
     private:
         // Words at an odd offset of the file: decoded into memory at once.
-        IDataArray* DecodeBits(const CLdSampleView& samples, const DataArrayDesc& description, uint16_t mask,
-                               int32_t lowest, int32_t highest);
+        IDataArray* DecodeBits(const CLdSampleView& samples, const DataArrayDesc& description,
+                               const dataarray::CRawIntScaler& bit);
 
         CLdChannelRecord m_record;
         IDataArray* m_array = nullptr;   // owned reference

@@ -43,7 +43,6 @@ public:
     bool OnLButtonDown(POINT point, UINT keys) override;
     bool OnMouseMove(POINT point, UINT keys) override;
     bool OnLButtonUp(POINT point, UINT keys) override;
-    bool OnRButtonDown(POINT, UINT) override { return true; }
     bool OnSetCursor(POINT point) override;
     void SetRect(const RECT& rect) override;
     void Update() override;

@@ -1,4 +1,4 @@
-#include "host/prefs/PrefAccess.h"
+#include "core/prefs/PrefAccess.h"
 
 #include "core/AppContext.h"
 
@@ -6,24 +6,24 @@ namespace {
 
 constexpr int kCurrentUser = 1;
 
-IPrefsMgr* Prefs()
+} // namespace
+
+IPrefsMgr* PrefsManager()
 {
     IAppContext* context = GetAppContext();
     return context ? context->GetPrefsMgr() : nullptr;
 }
 
-} // namespace
-
-int ReadPrefInt(const wchar_t* id)
+int ReadPrefInt(const wchar_t* id, int fallback)
 {
-    IPrefsMgr* prefs = Prefs();
-    return prefs ? prefs->GetIntOr(id, 0) : 0;
+    IPrefsMgr* prefs = PrefsManager();
+    return prefs ? prefs->GetIntOr(id, fallback) : fallback;
 }
 
 tstring ReadPrefText(const wchar_t* id)
 {
     tstring value;
-    if (IPrefsMgr* prefs = Prefs()) {
+    if (IPrefsMgr* prefs = PrefsManager()) {
         if (IVxlString* text = prefs->GetStringOr(id, tstring())) {
             value = text->GetText();
             text->Delete();
@@ -34,7 +34,7 @@ tstring ReadPrefText(const wchar_t* id)
 
 void StorePrefInt(const wchar_t* id, int value)
 {
-    if (IPrefsMgr* prefs = Prefs()) {
+    if (IPrefsMgr* prefs = PrefsManager()) {
         prefs->SetInt(id, value);
         prefs->SavePref(id, kCurrentUser);
     }
@@ -42,8 +42,13 @@ void StorePrefInt(const wchar_t* id, int value)
 
 void StorePrefText(const wchar_t* id, const tstring& value)
 {
-    if (IPrefsMgr* prefs = Prefs()) {
+    if (IPrefsMgr* prefs = PrefsManager()) {
         prefs->SetString(id, value);
         prefs->SavePref(id, kCurrentUser);
     }
+}
+
+void SavePrefToUser(const wchar_t* id)
+{
+    if (IPrefsMgr* prefs = PrefsManager()) prefs->SavePref(id, kCurrentUser);
 }

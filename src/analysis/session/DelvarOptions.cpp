@@ -1,0 +1,65 @@
+#include "analysis/session/DelvarOptions.h"
+
+#include "AnalysisStrings.h"
+#include "analysis/session/DelvarSession.h"
+#include "core/prefs/PrefAccess.h"
+#include "ui/controls/VxlGroupBox.h"
+
+namespace {
+
+CVxlGroupBox* OptionGroup(int y, const wchar_t* label)
+{
+    auto* group = new CVxlGroupBox;
+    group->m_y.Assign(y);
+    group->m_alignX.Assign(3);
+    group->m_alignY.Assign(3);
+    group->m_stretchX.Assign(1);
+    group->SetLabel(label);
+    return group;
+}
+
+CVxlCheckBox* AddCheckBox(CVxlGroupBox* group, int y, const wchar_t* label)
+{
+    auto* box = new CVxlCheckBox;
+    box->m_x.Assign(0);
+    box->m_y.Assign(y);
+    box->SetLabel(label);
+    group->AddChild(box);
+    return box;
+}
+
+} // namespace
+
+CDelvarOptions::CDelvarOptions(CDelvarSession* session) : m_session(session)
+{
+    m_label.Assign(IDS_ANALYSIS_OPTIONS_PAGE);
+    CVxlGroupBox* data = OptionGroup(0, L"Data Options");
+    m_openOnUnload = AddCheckBox(data, 0, L"Load data after device &unload");
+    m_selectFastest = AddCheckBox(data, 1, L"Select &fastest on load");
+    CVxlGroupBox* scales = OptionGroup(1, L"Auto Scale Options");
+    m_includeUntrusted = AddCheckBox(scales, 0, L"&Include untrusted data when calculating auto scales");
+    m_includeOverlays = AddCheckBox(scales, 2, L"&Include overlay data when calculating auto scales");
+    AddChild(data);
+    AddChild(scales);
+}
+
+void CDelvarOptions::OnInitPage()
+{
+    CVxlPagedDialogPage::OnInitPage();
+    // The data-select control keeps this switch; until a profile hands its
+    // control to the page, the box stays off.
+    m_selectFastest->SetCheck(false);
+    m_selectFastest->EnableWindow(FALSE);
+    m_openOnUnload->SetCheck(m_session->GetOpenDataOnUnload());
+    m_includeUntrusted->SetCheck(!m_session->GetExcludeUntrusted());
+    m_includeOverlays->SetCheck(m_session->GetIncludeOverlays());
+}
+
+void CDelvarOptions::ApplyChanges()
+{
+    CVxlPagedDialogPage::ApplyChanges();
+    m_session->SetOpenDataOnUnload(m_openOnUnload->GetCheck());
+    BYTE flags[2] = {static_cast<BYTE>(m_includeOverlays->GetCheck() ? 1 : 0),
+                     static_cast<BYTE>(m_includeUntrusted->GetCheck() ? 0 : 1)};
+    m_session->SetFlags(reinterpret_cast<const short*>(flags));
+}

@@ -1,0 +1,56 @@
+#include "DelvarerLibraries.h"
+
+#include "analysis/workbooks/DisplayWorksheet.h"
+#include "core/AppContext.h"
+#include "core/prefs/PrefAccess.h"
+#include "data/DataTypeRegistry.h"
+#include "dataselect/ChannelsWindow.h"
+#include "dataselect/DataSelectTool.h"
+
+namespace {
+
+constexpr int kRegistryKeyCapacity = 256;
+
+} // namespace
+
+CHostContextScope::CHostContextScope(IAppContext* context) : m_held(SetAppContext(context) && context) {}
+
+CHostContextScope::~CHostContextScope()
+{
+    SetAppContext(nullptr);
+}
+
+CDataTypeRegistryScope::CDataTypeRegistryScope() : m_registry(new CDataTypeRegistry)
+{
+    if (IAppContext* app = GetAppContext()) app->SetDataTypeRegistry(m_registry);
+}
+
+CDataTypeRegistryScope::~CDataTypeRegistryScope()
+{
+    IAppContext* app = GetAppContext();
+    if (app && app->GetDataTypeRegistry() == m_registry) app->SetDataTypeRegistry(nullptr);
+    delete m_registry;
+}
+
+CAnalysisServicesScope::CAnalysisServicesScope()
+{
+    if (IPrefsMgr* prefs = PrefsManager()) {
+        wchar_t key[kRegistryKeyCapacity] = {};
+        prefs->GetRegistryPath(L"Layout", key, kRegistryKeyCapacity);
+        key[kRegistryKeyCapacity - 1] = L'\0';
+        GetAppContext()->SetRegistryKey(key);
+    }
+    SetWorksheetFactory(GetDisplayWorksheetFactory());
+    // Each session's profile hosts the data-select control in its "Data"
+    // dock window.
+    RegisterDataSelectTool();
+    RegisterChannelsTool();
+}
+
+CAnalysisServicesScope::~CAnalysisServicesScope()
+{
+    SetDataSelectToolFactory(nullptr);
+    SetChannelsToolFactory(nullptr);
+    SetWorksheetFactory(nullptr);
+    if (IAppContext* app = GetAppContext()) app->SetRegistryKey(L"");
+}
