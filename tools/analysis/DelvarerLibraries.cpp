@@ -4,6 +4,7 @@
 #include "core/AppContext.h"
 #include "core/prefs/PrefAccess.h"
 #include "data/DataTypeRegistry.h"
+#include "dataselect/ChannelsWindow.h"
 #include "dataselect/DataSelectTool.h"
 
 namespace {
@@ -43,11 +44,13 @@ CAnalysisServicesScope::CAnalysisServicesScope()
     // Each session's profile hosts the data-select control in its "Data"
     // dock window.
     RegisterDataSelectTool();
+    RegisterChannelsTool();
 }
 
 CAnalysisServicesScope::~CAnalysisServicesScope()
 {
     SetDataSelectToolFactory(nullptr);
+    SetChannelsToolFactory(nullptr);
     SetWorksheetFactory(nullptr);
     if (IAppContext* app = GetAppContext()) app->SetRegistryKey(L"");
 }

@@ -23,12 +23,16 @@ DataSelectToolFactory GetDataSelectToolFactory()
 
 void CDelvarProfile::CreateToolWindows()
 {
+    if (!m_channels && GetChannelsToolFactory()) m_channels = GetChannelsToolFactory()(m_session);
     if (m_dataSelect || !g_dataSelectFactory) return;
     m_dataSelect = g_dataSelectFactory(m_session);
 }
 
 void CDelvarProfile::DestroyToolWindows()
 {
+    if (m_channels && m_channelsDock && m_channelsDock->GetView() == m_channels->GetView())
+        m_channelsDock->SetView(nullptr);
+    m_channels.reset();
     if (!m_dataSelect) return;
     if (m_dataDock && m_dataDock->GetView() == m_dataSelect->GetView()) m_dataDock->SetView(nullptr);
     m_dataSelect.reset();
@@ -42,7 +46,12 @@ void CDelvarProfile::AttachRangeKey()
 
 void CDelvarProfile::AttachDockWindows()
 {
+    // The two docks share their edge and one is open at a time: the Channels
+    // view goes in first and the Data dock is shown last, so it is the one
+    // open.
+    if (m_channelsDock && m_channels) m_channelsDock->SetView(m_channels->GetView());
     if (m_dataDock && m_dataSelect) m_dataDock->SetView(m_dataSelect->GetView());
+    if (m_channelsDock && m_channels && m_dataDock && m_dataDock->IsVisible()) m_dataDock->Show(true);
 }
 
 void CDelvarProfile::LoadToolWindows(IChunkReader* reader)
@@ -73,4 +82,5 @@ CRange* CDelvarProfile::GetFirstReferenceRange() const
 void CDelvarProfile::RefreshDataSelection()
 {
     if (m_dataSelect) m_dataSelect->RefreshPanels();
+    if (m_channels) m_channels->Refresh();
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "analysis/profile/ChannelsTool.h"
 #include "analysis/workbooks/WorksheetProfileHooks.h"
 #include "core/tstring.h"
 #include "markers/profile/Profile.h"
@@ -139,6 +140,8 @@ public:
     // opening, run from the message loop.
     void PostFirstActivation();
     IDataSelectTool* GetDataSelectControl() const { return m_dataSelect.get(); }
+    // The channels window in the "Channels" dock; none without its factory.
+    IChannelsTool* GetChannelsWindow() const { return m_channels.get(); }
     // The first range of the data-select control's Main (Reference)
     // selection; none without the control.
     CRange* GetFirstRange() const;
@@ -215,6 +218,7 @@ private:
     platform::ComPtr<IVxlDockWindow> m_dataDock;
     platform::ComPtr<IVxlDockWindow> m_channelsDock;
     std::unique_ptr<IDataSelectTool> m_dataSelect;
+    std::unique_ptr<IChannelsTool> m_channels;
 };
 
 class CDelvarTrackProfile : public CDelvarProfile {

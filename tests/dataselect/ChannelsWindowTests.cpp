@@ -1,0 +1,310 @@
+// The "Channels" dock through the real program: after a log is opened in a
+// new Circuit project, the dock lists the log's channels, its search box
+// narrows the list, and a double-clicked channel goes into the active
+// time/distance graph, which then draws its trace.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AnalysisTestSupport.h"
+#include "CircuitTestLog.h"
+#include "analysis/profile/ComponentSheet.h"
+#include "analysis/profile/DelvarProfile.h"
+#include "analysis/profile/ProfileCommands.h"
+#include "analysis/workbooks/WorkbookSheet.h"
+#include "core/AppContext.h"
+#include "data/markers/Range.h"
+#include "dataselect/DataSelectCommands.h"
+#include "display/worksheet/Worksheet.h"
+#include "host/app/Services.h"
+#include "host/mainframe/ConsoleMainFrame.h"
+#include "host/plugins/PluginMgr.h"
+#include "host/wizard/NewProject.h"
+#include "interfaces/host/IAppContext.h"
+
+namespace {
+
+void Settle(int rounds)
+{
+    MSG message{};
+    for (int round = 0; round < rounds; ++round) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(10);
+    }
+}
+
+template <class Done>
+bool SettleUntil(Done done, int rounds = 80)
+{
+    for (int round = 0; round < rounds && !done(); ++round) Settle(10);
+    return done();
+}
+
+std::wstring ClassOf(HWND window)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+std::wstring TextOf(HWND window)
+{
+    wchar_t text[128] = {};
+    GetWindowTextW(window, text, 128);
+    return text;
+}
+
+// The channels window's parts: the "&Add" button beside a list box and an
+// edit box under one parent.
+struct ChannelsParts {
+    HWND search = nullptr, list = nullptr, add = nullptr;
+};
+
+ChannelsParts FindChannelsWindow(HWND frame)
+{
+    ChannelsParts parts;
+    EnumChildWindows(
+        frame,
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto* found = reinterpret_cast<ChannelsParts*>(parameter);
+            if (lstrcmpiW(ClassOf(window).c_str(), L"Button") != 0 || TextOf(window) != L"&Add") return TRUE;
+            ChannelsParts candidate;
+            candidate.add = window;
+            for (HWND child = GetWindow(GetParent(window), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                if (lstrcmpiW(ClassOf(child).c_str(), L"ListBox") == 0) candidate.list = child;
+                if (lstrcmpiW(ClassOf(child).c_str(), L"Edit") == 0) candidate.search = child;
+            }
+            if (!candidate.list || !candidate.search) return TRUE;
+            *found = candidate;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&parts));
+    return parts;
+}
+
+std::vector<std::wstring> ListTexts(HWND list)
+{
+    std::vector<std::wstring> texts;
+    const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[256] = {};
+        if (SendMessageW(list, LB_GETTEXTLEN, i, 0) < 255) SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
+int IndexOf(const std::vector<std::wstring>& texts, const std::wstring& text)
+{
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (texts[i] == text) return static_cast<int>(i);
+    return -1;
+}
+
+// The window's pixels as the screen shows them, row by row.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<DWORD> pixels;
+};
+
+Picture Shot(HWND window)
+{
+    Picture picture;
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    picture.width = rect.right - rect.left;
+    picture.height = rect.bottom - rect.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), picture.width, -picture.height, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, dib);
+    BitBlt(memory, 0, 0, picture.width, picture.height, screen, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    const auto* words = static_cast<const DWORD*>(bits);
+    picture.pixels.assign(words, words + static_cast<size_t>(picture.width) * picture.height);
+    SelectObject(memory, old);
+    DeleteObject(dib);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return picture;
+}
+
+// The share of the picture's inner columns (the middle three fifths, away
+// from frames, keys and axes at the edges) that differ somewhere in their
+// inner rows: a trace drawn across the graph changes nearly all of them.
+double ChangedColumns(const Picture& before, const Picture& after)
+{
+    if (before.width != after.width || before.height != after.height || before.width < 10) return 0;
+    const int from = before.width / 5, to = before.width * 4 / 5;
+    int changed = 0;
+    for (int x = from; x < to; ++x)
+        for (int y = before.height / 10; y < before.height * 9 / 10; ++y) {
+            const size_t at = static_cast<size_t>(y) * before.width + x;
+            if ((before.pixels[at] & 0xFFFFFF) != (after.pixels[at] & 0xFFFFFF)) {
+                ++changed;
+                break;
+            }
+        }
+    return static_cast<double>(changed) / (to - from);
+}
+
+void AnswerOpenDialog(std::wstring path)
+{
+    for (int wait = 0; wait < 400; ++wait) {
+        if (HWND dialog = FindWindowW(L"#32770", L"Open Log File")) {
+            Sleep(300);
+            for (int id : {0x47c, 0x480})
+                if (HWND box = GetDlgItem(dialog, id)) {
+                    SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+                    break;
+                }
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+            return;
+        }
+        Sleep(25);
+    }
+}
+
+class ChannelsDock : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+        ASSERT_TRUE(CreateServices(L""));
+        GetAppContext()->GetPrefsMgr()->SetString(L"DirectoriesPluginsFolder", ProgramFolder() + L"\\plugins");
+        logPath = logs.WriteFile(L"Spa 23-07.ld", CircuitTestLog());
+    }
+    void TearDown() override
+    {
+        if (frame) frame->CloseCurrentProject(false);
+        frame.reset();
+        Settle(10);
+        CPluginMgr::Destroy();
+        ReleaseServices();
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+    }
+
+    TempFolder projects;
+    TempFolder logs;
+    std::wstring logPath;
+    std::unique_ptr<CConsoleMainFrame> frame;
+};
+
+} // namespace
+
+TEST_F(ChannelsDock, ListsTheOpenLogsChannelsFiltersThemAndAddsOneToTheGraph)
+{
+    CMainFrameHooks hooks;
+    const std::wstring location = projects.File(L"");
+    hooks.runNewProjectWizard = [&](HWND, CNewProjectChoice& choice) {
+        choice.profileFolder = L"Circuit";
+        choice.name = L"Spa";
+        choice.location = location;
+        choice.useTemplate = false;
+        return true;
+    };
+    hooks.askSaveOrDiscard = [](HWND, bool) { return kSaveQuestionDiscard; };
+    frame = std::make_unique<CConsoleMainFrame>(hooks);
+    ASSERT_TRUE(frame->Create());
+    SetWindowPos(frame->GetHwnd(), HWND_TOP, 0, 0, 1200, 900, SWP_SHOWWINDOW);
+    Settle(10);
+    ASSERT_TRUE(frame->CreateNewProject());
+    Settle(30);
+    auto* session = dynamic_cast<CDelvarSession*>(frame->GetProject()->GetActiveSession());
+    ASSERT_NE(session, nullptr);
+    CDelvarProfile* profile = session->GetProfile();
+
+    // The Channels dock holds the window, empty while no log is open. (It
+    // shares its edge with the Data dock, which is the one open.)
+    const ChannelsParts parts = FindChannelsWindow(frame->GetHwnd());
+    ASSERT_NE(parts.list, nullptr) << "no channels window in the frame";
+    EXPECT_EQ(SendMessageW(parts.list, LB_GETCOUNT, 0, 0), 0);
+
+    std::thread typist(AnswerOpenDialog, logPath);
+    PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(dataselect_cmd::kOpenLogFile, 0), 0);
+    const bool listed = SettleUntil([&] { return IndexOf(ListTexts(parts.list), L"Speed") >= 0; });
+    typist.join();
+    ASSERT_TRUE(listed) << "the log's channels did not reach the Channels dock";
+    ASSERT_NE(profile->GetFirstRange(), nullptr);
+    const std::vector<std::wstring> all = ListTexts(parts.list);
+    EXPECT_GE(IndexOf(all, L"Beacon"), 0);
+
+    // The search box keeps the channels whose name holds its text, in any
+    // case; an empty box shows them all again.
+    struct SearchCase {
+        const wchar_t* text;
+        std::vector<std::wstring> shown;   // must be shown
+        std::vector<std::wstring> hidden;  // must not be shown
+    };
+    const SearchCase searches[] = {
+        {L"spe", {L"Speed"}, {L"Beacon"}},
+        {L"EAC", {L"Beacon"}, {L"Speed"}},
+        {L"no such channel", {}, {L"Speed", L"Beacon"}},
+        {L"", {L"Speed", L"Beacon"}, {}},
+    };
+    for (const SearchCase& search : searches) {
+        SetWindowTextW(parts.search, search.text);
+        Settle(5);
+        const std::vector<std::wstring> shown = ListTexts(parts.list);
+        for (const auto& name : search.shown) EXPECT_GE(IndexOf(shown, name), 0) << search.text << " " << name;
+        for (const auto& name : search.hidden) EXPECT_LT(IndexOf(shown, name), 0) << search.text << " " << name;
+        if (search.text[0] == 0) EXPECT_EQ(shown, all);
+        EXPECT_LE(shown.size(), all.size()) << search.text;
+    }
+
+    // A graph on the active worksheet, then "Speed" double-clicked.
+    PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kAddTimeDistance, 0), 0);
+    auto* sheet = dynamic_cast<IComponentSheet*>(session->GetActiveWorksheet());
+    ASSERT_NE(sheet, nullptr);
+    CWorksheet* worksheet = sheet->GetComponentWorksheet();
+    IControl* graph = nullptr;
+    ASSERT_TRUE(SettleUntil([&] { return worksheet->FindControl(L"Time/Distance [1]", &graph) && graph; }));
+    Settle(20);
+    if (HWND properties = GetLastActivePopup(frame->GetHwnd()); properties && properties != frame->GetHwnd())
+        PostMessageW(properties, WM_COMMAND, IDCANCEL, 0);
+    Settle(20);
+    EXPECT_EQ(worksheet->GetActiveControl(), graph);
+    HWND graphWindow = graph->GetWindow();
+    ASSERT_TRUE(graphWindow && IsWindowVisible(graphWindow));
+    // Nothing chosen: the Add button adds nothing. (The first press takes
+    // the focus from the graph, which the graph shows: the picture to
+    // compare with is the one after it.)
+    auto press = [&] {
+        SendMessageW(parts.list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        SendMessageW(parts.add, BM_CLICK, 0, 0);
+        SetFocus(parts.list);
+        Settle(10);
+        RedrawWindow(graphWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Settle(20);
+        return Shot(graphWindow);
+    };
+    const Picture empty = press();
+    EXPECT_EQ(ChangedColumns(empty, press()), 0.0);
+
+    const int speed = IndexOf(ListTexts(parts.list), L"Speed");
+    ASSERT_GE(speed, 0);
+    RECT item{};
+    SendMessageW(parts.list, LB_GETITEMRECT, speed, reinterpret_cast<LPARAM>(&item));
+    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    PostMessageW(parts.list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(parts.list, WM_LBUTTONUP, 0, at);
+    PostMessageW(parts.list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    PostMessageW(parts.list, WM_LBUTTONUP, 0, at);
+    Settle(20);
+    EXPECT_EQ(SendMessageW(parts.list, LB_GETCURSEL, 0, 0), speed);
+    RedrawWindow(graphWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Settle(20);
+    EXPECT_GT(ChangedColumns(empty, Shot(graphWindow)), 0.8) << "no trace drawn after the double click";
+    graph->Release();
+}
