@@ -118,6 +118,7 @@ public:
         active = 0;
         m_session.Notify(0x70000 | 0x80000);
     }
+    void EditRangeKeyColor(HWND, int) override {}
     bool agree = true;
 
 private:

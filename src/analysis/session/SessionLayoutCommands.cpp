@@ -1,5 +1,7 @@
 #include "analysis/session/SessionLayoutCommands.h"
 
+#include <commdlg.h>
+
 #include <functional>
 
 #include "AnalysisStrings.h"
@@ -9,6 +11,7 @@
 #include "analysis/workbooks/Workbook.h"
 #include "analysis/workbooks/Workbooks.h"
 #include "analysis/workbooks/Worksheets.h"
+#include "display/colors/ColorScheme.h"
 #include "display/worksheet/Worksheet.h"
 
 namespace {
@@ -138,4 +141,17 @@ void CSessionLayoutCommands::DeleteWorksheet()
     if (!sheets) return;
     sheets->RemoveWorksheet(sheet);
     delete sheet;
+}
+
+void CSessionLayoutCommands::EditRangeKeyColor(HWND owner, int colorIndex)
+{
+    CColorScheme* scheme = m_session->GetIndexedColorScheme(1);
+    CColorSchemeEntry* entry = scheme ? scheme->GetEntry(colorIndex) : nullptr;
+    if (!entry) return;
+    CHOOSECOLORW choose{sizeof(choose)};
+    choose.hwndOwner = owner;
+    choose.rgbResult = entry->GetScreenColor();
+    choose.lpCustColors = m_customColors;
+    choose.Flags = CC_RGBINIT | CC_FULLOPEN;
+    if (::ChooseColorW(&choose)) entry->SetScreenRGB(choose.rgbResult);
 }

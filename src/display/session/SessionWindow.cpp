@@ -184,6 +184,8 @@ bool CSessionWindow::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
             m_rangeKey->SetColorSchemes(schemes->GetComponentColorScheme(), schemes->GetIndexedColorScheme(1));
             m_rangeKey->SetParentHwnd(hwnd);
             m_rangeKey->Create();
+            m_rangeKey->m_itemEvent.AppendHandler(
+                new CBasicEventHandler<CSessionWindow>(this, &CSessionWindow::OnRangeKeyItem));
         }
         m_chooser = ::CreateWindowExW(0, WC_COMBOBOXW, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0,
                                       0, kChooserWidth, 200, hwnd, reinterpret_cast<HMENU>(kChooserId),
@@ -542,5 +544,11 @@ int CSessionWindow::OnDeleteWorksheet(CVxlAction*)
     if (!m_commands->ConfirmDeleteWorksheet(m_hWnd)) return 0;
     ReleaseShown();
     m_commands->DeleteWorksheet();
+    return 0;
+}
+
+int CSessionWindow::OnRangeKeyItem(INT_PTR, INT_PTR item, INT_PTR)
+{
+    if (m_commands && item) m_commands->EditRangeKeyColor(m_hWnd, reinterpret_cast<CRangeKeyItem*>(item)->GetColorIndex());
     return 0;
 }

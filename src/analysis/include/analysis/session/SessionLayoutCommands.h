@@ -22,9 +22,12 @@ public:
     void RenameWorksheet(HWND owner) override;
     bool ConfirmDeleteWorksheet(HWND owner) override;
     void DeleteWorksheet() override;
+    // Through the system's colour dialog; the scheme tells its observers.
+    void EditRangeKeyColor(HWND owner, int colorIndex) override;
 
 private:
     CDelvarSession* m_session;   // not owned: the session owns the window that uses this
+    COLORREF m_customColors[16] = {};
 };
 
 // Asks for the name of a new worksheet of the workbook until a free one is

@@ -17,6 +17,9 @@ public:
     virtual void RenameWorksheet(HWND owner) = 0;
     virtual bool ConfirmDeleteWorksheet(HWND owner) = 0;
     virtual void DeleteWorksheet() = 0;
+    // A double click on a range-key entry: edit the colour of that entry of
+    // the range key's scheme.
+    virtual void EditRangeKeyColor(HWND owner, int colorIndex) = 0;
 
 protected:
     ~ISessionLayoutCommands() = default;

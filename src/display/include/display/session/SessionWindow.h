@@ -116,6 +116,7 @@ private:
     int OnNewWorksheet(CVxlAction*);
     int OnRenameWorksheet(CVxlAction*);
     int OnDeleteWorksheet(CVxlAction*);
+    int OnRangeKeyItem(INT_PTR key, INT_PTR item, INT_PTR);
     // The top of the chooser and the tabs: below the range key.
     int StripTop() const;
     void OnChooserChanged();
