@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "BestTime.h"
+#include "PrivateBytes.h"
 #include "data/DataArrays.h"
 #include "data/DataTypeRegistry.h"
 #include "data/IDataArray.h"
@@ -64,10 +66,11 @@ struct PlainChannel {
     }
 };
 
-ComPtr<IFloatDataArray> MakeFloatArray(const CDataTypeRegistry& registry, double rate, uint32_t count, double end)
+ComPtr<IFloatDataArray> MakeFloatArray(const CDataTypeRegistry& registry, double rate, uint32_t count, double end,
+                                       const char* typeName = kFloatTypeName)
 {
     ComPtr<IDataType> type;
-    registry.FindType(kFloatTypeName, &type);
+    registry.FindType(typeName, &type);
     DataArrayDesc description;
     description.rate = rate;
     description.count = static_cast<int32_t>(count);
@@ -193,6 +196,65 @@ int main()
         Report("the same over logged words read in place", viewedArray, viewedLoop);
     }
 
+    // Integer samples read in place (whole-number scaling; words beyond the
+    // logged range not valid): minimum, maximum and statistics, beside plain
+    // loops over the words that scale the samples they keep.
+    ComPtr<IFloatDataArray> integerArray = MakeFloatArray(registry, kRate, 0, span, kIntegerTypeName);
+    auto* integers = dynamic_cast<CIntDataArray*>(integerArray.Get());
+    RawSampleBlock integerBlock = block;
+    integerBlock.decimalExponent = 0;
+    if (integers && integers->ViewRawSamples(integerBlock, nullptr)) {
+        const int64_t multiplier = integerBlock.multiplier, divisor = integerBlock.divisor, offset = integerBlock.offset;
+        auto scaled = [&](int r) {
+            return static_cast<int32_t>(std::clamp<int64_t>(multiplier * r / divisor + offset, INT32_MIN, INT32_MAX));
+        };
+        const double integerMinMaxArray = Milliseconds([&] {
+            integerArray->SetModified(nullptr, kArrayValuesChanged);
+            int32_t low, high;
+            integers->GetMinMax(low, high);
+            g_sink = low + high;
+        });
+        const double integerMinMaxLoop = Milliseconds([&] {
+            int32_t low = INT32_MAX, high = INT32_MIN;
+            for (uint32_t i = 0; i < kSamples; ++i) {
+                const int r = raw[i];
+                if (r < integerBlock.minimum || r > integerBlock.maximum) continue;
+                const int32_t v = scaled(r);
+                low = std::min(low, v);
+                high = std::max(high, v);
+            }
+            g_sink = low + high;
+        });
+        Report("integer words read in place: min and max", integerMinMaxArray, integerMinMaxLoop);
+        const double integerStatsArray = Milliseconds([&] {
+            IntArrayStatistics stats;
+            integers->GetStatistics(0.0, span, &stats);
+            g_sink = stats.mean + stats.minimumTime;
+        });
+        const double integerStatsLoop = Milliseconds([&] {
+            int32_t low = INT32_MAX, high = INT32_MIN;
+            size_t lowIndex = 0, highIndex = 0, n = 0;
+            int64_t sum = 0;
+            for (uint32_t i = 0; i < kSamples; ++i) {
+                const int r = raw[i];
+                if (r < integerBlock.minimum || r > integerBlock.maximum) continue;
+                const int32_t v = scaled(r);
+                if (v > high) {
+                    high = v;
+                    highIndex = i;
+                }
+                if (v < low) {
+                    low = v;
+                    lowIndex = i;
+                }
+                sum += v;
+                ++n;
+            }
+            g_sink = static_cast<double>(sum / static_cast<int64_t>(n)) + lowIndex * kMicroseconds / kRate + highIndex;
+        });
+        Report("integer words read in place: statistics", integerStatsArray, integerStatsLoop);
+    }
+
     // Minimum and maximum over every valid sample (the cache made stale first).
     const double minMaxArray = Milliseconds([&] {
         channel->SetModified(values, kArrayValuesChanged);
@@ -307,5 +369,24 @@ int main()
     Report("fixed-rate copy of 1,000,000 irregular samples", copyArray, copyLoop);
 
     CoUninitialize();
+    // Decoders are fitted and kept per thread (the last 32 scalings, and
+    // the storage the fitting uses); threads that have finished must leave
+    // none of it behind.
+    std::vector<int16_t> words(200000);
+    for (size_t i = 0; i < words.size(); ++i) words[i] = static_cast<int16_t>(i * 13);
+    std::vector<float> decoded(words.size());
+    auto fitOnThread = [&] {
+        std::thread([&] {
+            for (int16_t divisor = 1; divisor <= 40; ++divisor) {
+                RawSampleBlock scaling = block;
+                scaling.divisor = divisor;
+                dataarray::DecodeRaw(dataarray::CRawScaler(scaling), words.data(), words.size(), decoded.data());
+            }
+        }).join();
+    };
+    fitOnThread();   // the heap's and runtime's own first use
+    const uint64_t before = PrivateBytes();
+    for (int i = 0; i < 20; ++i) fitOnThread();
+    std::printf("%-44s %10.2f MB\n", "private memory left by 20 decoding threads", (PrivateBytes() - before) / 1048576.0);
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "LdTestUnits.h"
 #include "core/AppContext.h"
 #include "BestTime.h"
+#include "PrivateBytes.h"
 #include "data/Channel.h"
 #include "data/ChannelBlock.h"
 #include "data/ChannelProfile.h"
@@ -213,20 +214,6 @@ void WriteBytes(const std::wstring& path, uint64_t bytes, bool flush = false)
     }
     if (flush) FlushFileBuffers(file);
     CloseHandle(file);
-}
-
-// Committed private memory of the process, from its address space (the
-// process counters do not report it everywhere).
-uint64_t PrivateBytes()
-{
-    uint64_t total = 0;
-    MEMORY_BASIC_INFORMATION region{};
-    for (const char* at = nullptr; VirtualQuery(at, &region, sizeof(region)) == sizeof(region);
-         at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
-        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) total += region.RegionSize;
-        if (static_cast<const char*>(region.BaseAddress) + region.RegionSize <= at) break;
-    }
-    return total;
 }
 
 // Calls the work with every channel's array that answers as floats.

@@ -17,32 +17,6 @@ int32_t RoundToInt(float value)
 
 } // namespace
 
-bool CFloatDataArray::ViewRawSamples(const RawSampleBlock& block, std::shared_ptr<const void> owner)
-{
-    if (!m_values.empty() || !block.samples || block.count == 0) return false;
-    auto view = std::make_unique<dataarray::RawSampleView>(block);
-    if (!view->scaler.IsValid() || !view->scaler.IsFinite()) return false;
-    view->owner = std::move(owner);
-    m_raw = std::move(view);
-    m_changeFlags |= kArrayValuesChanged;
-    return true;
-}
-
-uint32_t CFloatDataArray::CopyValues(uint32_t first, uint32_t count, float* values, BYTE* flags)
-{
-    const size_t total = SampleCount();
-    if (first >= total || !values) return 0;
-    const uint32_t copied = static_cast<uint32_t>(std::min<size_t>(count, total - first));
-    if (m_raw) {
-        dataarray::DecodeRaw(m_raw->scaler, m_raw->words + first, copied, values, m_raw->count);
-        if (flags) std::memset(flags, 1, copied);
-    } else {
-        std::memcpy(values, m_values.data() + first, copied * sizeof(float));
-        if (flags) std::memcpy(flags, m_flags.data() + first, copied);
-    }
-    return copied;
-}
-
 platform::ComPtr<IDataArray> CFloatAsyncDataArray::CreateFixedRateArray(const DataArrayDesc& description)
 {
     return MakeDataArray<CFloatDataArray>(m_type.Get(), &description);
@@ -66,7 +40,7 @@ platform::ComPtr<IDataArray> CBeaconAsyncDataArray::CreateFixedRateArray(const D
 bool STDMETHODCALLTYPE CIntDataArray::GetValue(uint32_t index, float& value)
 {
     int32_t integer = 0;
-    if (index >= m_values.size()) return false;
+    if (index >= GetCount()) return false;
     const bool valid = GetValue(index, integer);
     value = static_cast<float>(integer);
     return valid;
@@ -115,6 +89,7 @@ bool STDMETHODCALLTYPE CIntDataArray::GetStatistics(double from, double to, Floa
 
 void STDMETHODCALLTYPE CIntDataArray::GetBuffer(float** values, BYTE** flags, uint32_t* count)
 {
+    Materialize();
     if (flags) *flags = m_flags.data();
     if (count) *count = static_cast<uint32_t>(m_values.size());
     if (!values) return;

@@ -8,6 +8,10 @@
 #include <memory>
 #include <vector>
 
+// The AVX2 steps pass 256-bit values between functions that are all inlined
+// into one AVX2 function, so no call crosses the two calling conventions.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace dataarray {
 
 namespace {
@@ -27,16 +31,64 @@ CRawScaler::CRawScaler(const RawSampleBlock& block)
 {
 }
 
-void RawMinMax(const int16_t* words, size_t count, int16_t& lowest, int16_t& highest)
+CRawIntScaler::CRawIntScaler(const RawSampleBlock& block)
+    : m_multiplier(block.multiplier), m_divisor(block.divisor), m_offset(block.offset),
+      m_validLowest(block.minimum), m_validHighest(block.maximum)
 {
-    __m128i low = _mm_set1_epi16(INT16_MAX);
-    __m128i high = _mm_set1_epi16(INT16_MIN);
+    // Exponents beyond 14 pass the 64 bits of the scaled multiplier or
+    // divisor.
+    const int exponent = block.decimalExponent;
+    if (exponent < -14 || exponent > 14) {
+        m_divisor = 0;
+        return;
+    }
+    for (int e = 0; e < (exponent < 0 ? -exponent : exponent); ++e) {
+        if (exponent < 0) m_multiplier *= 10;
+        else m_divisor *= 10;
+    }
+    m_wide = m_multiplier > (int64_t{1} << 47) || m_multiplier < -(int64_t{1} << 47);
+}
+
+CRawIntScaler CRawIntScaler::Bit(uint16_t mask, int validLowest, int validHighest)
+{
+    CRawIntScaler scaler;
+    scaler.m_bit = true;
+    scaler.m_mask = mask;
+    scaler.m_validLowest = validLowest;
+    scaler.m_validHighest = validHighest;
+    return scaler;
+}
+
+void CRawIntScaler::Decode(const int16_t* words, size_t count, int32_t* values, BYTE* flags) const
+{
+    for (size_t i = 0; i < count; ++i) values[i] = (*this)(words[i]);
+    if (!flags) return;
+    for (size_t i = 0; i < count; ++i) flags[i] = IsValidRaw(words[i]) ? 1 : 0;
+}
+
+namespace {
+
+template <bool Ranged>
+bool MinMaxWithin(const int16_t* words, size_t count, int16_t& lowest, int16_t& highest, int16_t bottom, int16_t top)
+{
+    const __m128i bottoms = _mm_set1_epi16(bottom);
+    const __m128i tops = _mm_set1_epi16(top);
+    const __m128i largest = _mm_set1_epi16(INT16_MAX);
+    const __m128i smallest = _mm_set1_epi16(INT16_MIN);
+    // Words outside the range stand in as the search's starting values.
+    auto within = [&](__m128i words, __m128i outside) {
+        if constexpr (!Ranged) return words;
+        const __m128i out = _mm_or_si128(_mm_cmplt_epi16(words, bottoms), _mm_cmpgt_epi16(words, tops));
+        return _mm_or_si128(_mm_andnot_si128(out, words), _mm_and_si128(out, outside));
+    };
+    __m128i low = largest;
+    __m128i high = smallest;
     size_t i = 0;
     for (; i + 16 <= count; i += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i + 8));
-        low = _mm_min_epi16(low, _mm_min_epi16(a, b));
-        high = _mm_max_epi16(high, _mm_max_epi16(a, b));
+        low = _mm_min_epi16(low, _mm_min_epi16(within(a, largest), within(b, largest)));
+        high = _mm_max_epi16(high, _mm_max_epi16(within(a, smallest), within(b, smallest)));
     }
     alignas(16) int16_t lows[8];
     alignas(16) int16_t highs[8];
@@ -44,46 +96,135 @@ void RawMinMax(const int16_t* words, size_t count, int16_t& lowest, int16_t& hig
     _mm_store_si128(reinterpret_cast<__m128i*>(highs), high);
     int16_t a = *std::min_element(lows, lows + 8);
     int16_t b = *std::max_element(highs, highs + 8);
+    bool any = i > 0 && (!Ranged || a <= b);
     for (; i < count; ++i) {
+        if (Ranged && (words[i] < bottom || words[i] > top)) continue;
         a = std::min(a, words[i]);
         b = std::max(b, words[i]);
+        any = true;
     }
     lowest = a;
     highest = b;
+    return any;
+}
+
+}  // namespace
+
+bool RawMinMax(const int16_t* words, size_t count, int16_t& lowest, int16_t& highest, int low, int high)
+{
+    low = std::max(low, INT16_MIN);
+    high = std::min(high, INT16_MAX);
+    if (low > high) return false;
+    if (low == INT16_MIN && high == INT16_MAX) return MinMaxWithin<false>(words, count, lowest, highest, INT16_MIN, INT16_MAX);
+    return MinMaxWithin<true>(words, count, lowest, highest, static_cast<int16_t>(low), static_cast<int16_t>(high));
 }
 
 namespace {
 
-__attribute__((target("avx2"))) inline __m128 ConvertFour(__m128i four, __m256d m, __m256d d, __m256d s, __m256d o)
+// The arithmetic of a decode, each step rounded as written (no fused
+// multiply-add, so every lane rounds the same way in either instruction
+// set): single precision x * k + o, or double ((x * a) * b) * c + offset,
+// or ((x * a) / b) * c + offset, the plain formula.
+enum class Form { Single, Multiply, Divide };
+
+struct Terms {
+    int16_t minimum, maximum;    // raw values are clamped into these
+    float k, o;
+    double a, b, c, offset;
+};
+
+// One instruction set's steps: load a run of words, clamp them, and store
+// their values.
+struct Sse2 {
+    static constexpr size_t kWords = 8;
+    using Words = __m128i;
+
+    static Words Load(const int16_t* words) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(words)); }
+    static Words Clamp(Words raw, const Terms& t)
+    {
+        return _mm_min_epi16(_mm_max_epi16(raw, _mm_set1_epi16(t.minimum)), _mm_set1_epi16(t.maximum));
+    }
+    template <Form F>
+    static void Store(float* values, Words raw, const Terms& t)
+    {
+        _mm_storeu_ps(values, Four<F>(_mm_srai_epi32(_mm_unpacklo_epi16(raw, raw), 16), t));
+        _mm_storeu_ps(values + 4, Four<F>(_mm_srai_epi32(_mm_unpackhi_epi16(raw, raw), 16), t));
+    }
+    template <Form F>
+    static __m128 Four(__m128i x, const Terms& t)
+    {
+        if constexpr (F == Form::Single)
+            return _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(x), _mm_set1_ps(t.k)), _mm_set1_ps(t.o));
+        else return _mm_movelh_ps(Two<F>(x, t), Two<F>(_mm_shuffle_epi32(x, _MM_SHUFFLE(1, 0, 3, 2)), t));
+    }
+    template <Form F>
+    static __m128 Two(__m128i x, const Terms& t)
+    {
+        const __m128d product = _mm_mul_pd(_mm_cvtepi32_pd(x), _mm_set1_pd(t.a));
+        const __m128d b = _mm_set1_pd(t.b);
+        const __m128d scaled = F == Form::Divide ? _mm_div_pd(product, b) : _mm_mul_pd(product, b);
+        return _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(scaled, _mm_set1_pd(t.c)), _mm_set1_pd(t.offset)));
+    }
+};
+
+struct Avx2 {
+    static constexpr size_t kWords = 16;
+    using Words = __m256i;
+
+    __attribute__((target("avx2"))) static Words Load(const int16_t* words)
+    {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words));
+    }
+    __attribute__((target("avx2"))) static Words Clamp(Words raw, const Terms& t)
+    {
+        return _mm256_min_epi16(_mm256_max_epi16(raw, _mm256_set1_epi16(t.minimum)), _mm256_set1_epi16(t.maximum));
+    }
+    template <Form F>
+    __attribute__((target("avx2"))) static void Store(float* values, Words raw, const Terms& t)
+    {
+        _mm256_storeu_ps(values, Eight<F>(_mm256_cvtepi16_epi32(_mm256_castsi256_si128(raw)), t));
+        _mm256_storeu_ps(values + 8, Eight<F>(_mm256_cvtepi16_epi32(_mm256_extracti128_si256(raw, 1)), t));
+    }
+    template <Form F>
+    __attribute__((target("avx2"))) static __m256 Eight(__m256i x, const Terms& t)
+    {
+        if constexpr (F == Form::Single)
+            return _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(x), _mm256_set1_ps(t.k)), _mm256_set1_ps(t.o));
+        else return _mm256_set_m128(Four<F>(_mm256_extracti128_si256(x, 1), t), Four<F>(_mm256_castsi256_si128(x), t));
+    }
+    template <Form F>
+    __attribute__((target("avx2"))) static __m128 Four(__m128i x, const Terms& t)
+    {
+        const __m256d product = _mm256_mul_pd(_mm256_cvtepi32_pd(x), _mm256_set1_pd(t.a));
+        const __m256d b = _mm256_set1_pd(t.b);
+        const __m256d scaled = F == Form::Divide ? _mm256_div_pd(product, b) : _mm256_mul_pd(product, b);
+        return _mm256_cvtpd_ps(_mm256_add_pd(_mm256_mul_pd(scaled, _mm256_set1_pd(t.c)), _mm256_set1_pd(t.offset)));
+    }
+};
+
+// The one decode loop; returns how many words it did (whole runs only).
+template <class Isa, Form F>
+inline size_t RunWords(const int16_t* words, size_t count, float* values, const Terms& t)
 {
-    const __m256d x = _mm256_cvtepi32_pd(four);
-    return _mm256_cvtpd_ps(_mm256_add_pd(_mm256_mul_pd(_mm256_div_pd(_mm256_mul_pd(m, x), d), s), o));
+    size_t i = 0;
+    for (; i + Isa::kWords <= count; i += Isa::kWords)
+        Isa::template Store<F>(values + i, Isa::Clamp(Isa::Load(words + i), t), t);
+    return i;
 }
 
-// Sixteen words at a time where the processor has AVX2 (no fused
-// multiply-add: each operation rounds as the one-sample form does).
-__attribute__((target("avx2"))) size_t DecodeAvx2(const int16_t* words, size_t count, float* values, int minimum,
-                                                  int maximum, double multiplier, double divisor, double scale,
-                                                  double offset)
+// The AVX2 instances are compiled for AVX2 as a whole (flatten inlines
+// every step into them); they run only where the processor has it.
+template <Form F>
+__attribute__((target("avx2"), flatten)) size_t RunAvx2(const int16_t* words, size_t count, float* values,
+                                                         const Terms& t)
 {
-    const __m256i low = _mm256_set1_epi16(static_cast<int16_t>(minimum));
-    const __m256i high = _mm256_set1_epi16(static_cast<int16_t>(maximum));
-    const __m256d m = _mm256_set1_pd(multiplier);
-    const __m256d d = _mm256_set1_pd(divisor);
-    const __m256d s = _mm256_set1_pd(scale);
-    const __m256d o = _mm256_set1_pd(offset);
-    size_t i = 0;
-    for (; i + 16 <= count; i += 16) {
-        __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + i));
-        raw = _mm256_min_epi16(_mm256_max_epi16(raw, low), high);
-        const __m256i first = _mm256_cvtepi16_epi32(_mm256_castsi256_si128(raw));
-        const __m256i second = _mm256_cvtepi16_epi32(_mm256_extracti128_si256(raw, 1));
-        _mm_storeu_ps(values + i, ConvertFour(_mm256_castsi256_si128(first), m, d, s, o));
-        _mm_storeu_ps(values + i + 4, ConvertFour(_mm256_extracti128_si256(first, 1), m, d, s, o));
-        _mm_storeu_ps(values + i + 8, ConvertFour(_mm256_castsi256_si128(second), m, d, s, o));
-        _mm_storeu_ps(values + i + 12, ConvertFour(_mm256_extracti128_si256(second, 1), m, d, s, o));
-    }
-    return i;
+    return RunWords<Avx2, F>(words, count, values, t);
+}
+
+template <Form F>
+size_t RunSse2(const int16_t* words, size_t count, float* values, const Terms& t)
+{
+    return RunWords<Sse2, F>(words, count, values, t);
 }
 
 bool HasAvx2()
@@ -95,141 +236,24 @@ bool HasAvx2()
     return has;
 }
 
-}  // namespace
+using Body = size_t (*)(const int16_t*, size_t, float*, const Terms&);
 
-void CRawScaler::Decode(const int16_t* words, size_t count, float* values) const
+Body BodyFor(Form form)
 {
-    if (HasAvx2()) {
-        const size_t done =
-            DecodeAvx2(words, count, values, m_minimum, m_maximum, m_multiplier, m_divisor, m_scale, m_offset);
-        words += done;
-        values += done;
-        count -= done;
+    const bool avx2 = HasAvx2();
+    switch (form) {
+    case Form::Single:
+        return avx2 ? RunAvx2<Form::Single> : RunSse2<Form::Single>;
+    case Form::Multiply:
+        return avx2 ? RunAvx2<Form::Multiply> : RunSse2<Form::Multiply>;
+    default:
+        return avx2 ? RunAvx2<Form::Divide> : RunSse2<Form::Divide>;
     }
-    const __m128i minimum = _mm_set1_epi16(static_cast<int16_t>(m_minimum));
-    const __m128i maximum = _mm_set1_epi16(static_cast<int16_t>(m_maximum));
-    const __m128d multiplier = _mm_set1_pd(m_multiplier);
-    const __m128d divisor = _mm_set1_pd(m_divisor);
-    const __m128d scale = _mm_set1_pd(m_scale);
-    const __m128d offset = _mm_set1_pd(m_offset);
-    auto convert = [&](__m128i raw) {
-        const __m128d low = _mm_cvtepi32_pd(raw);
-        const __m128d high = _mm_cvtepi32_pd(_mm_shuffle_epi32(raw, _MM_SHUFFLE(1, 0, 3, 2)));
-        const __m128d a = _mm_add_pd(_mm_mul_pd(_mm_div_pd(_mm_mul_pd(multiplier, low), divisor), scale), offset);
-        const __m128d b = _mm_add_pd(_mm_mul_pd(_mm_div_pd(_mm_mul_pd(multiplier, high), divisor), scale), offset);
-        return _mm_movelh_ps(_mm_cvtpd_ps(a), _mm_cvtpd_ps(b));
-    };
-    size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i));
-        raw = _mm_min_epi16(_mm_max_epi16(raw, minimum), maximum);
-        _mm_storeu_ps(values + i, convert(_mm_srai_epi32(_mm_unpacklo_epi16(raw, raw), 16)));
-        _mm_storeu_ps(values + i + 4, convert(_mm_srai_epi32(_mm_unpackhi_epi16(raw, raw), 16)));
-    }
-    for (; i < count; ++i) values[i] = (*this)(words[i]);
 }
 
-namespace {
-
-// The fitted forms' arithmetic, sixteen words at a time with AVX2 or eight
-// with SSE2; each returns how many words it did. No fused multiply-add, so
-// every lane rounds the same way in either instruction set.
-struct FittedTerms {
-    int16_t minimum, maximum;
-    float k, o;                  // single precision: x * k + o
-    double a, b, c, offset;      // double: ((x * a) * b) * c + offset
-};
-
-__attribute__((target("avx2"))) size_t SingleAvx2(const int16_t* words, size_t count, float* values,
-                                                  const FittedTerms& t)
-{
-    const __m256i low = _mm256_set1_epi16(t.minimum);
-    const __m256i high = _mm256_set1_epi16(t.maximum);
-    const __m256 k = _mm256_set1_ps(t.k);
-    const __m256 o = _mm256_set1_ps(t.o);
-    size_t i = 0;
-    for (; i + 16 <= count; i += 16) {
-        __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + i));
-        raw = _mm256_min_epi16(_mm256_max_epi16(raw, low), high);
-        const __m256 first = _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm256_castsi256_si128(raw)));
-        const __m256 second = _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm256_extracti128_si256(raw, 1)));
-        _mm256_storeu_ps(values + i, _mm256_add_ps(_mm256_mul_ps(first, k), o));
-        _mm256_storeu_ps(values + i + 8, _mm256_add_ps(_mm256_mul_ps(second, k), o));
-    }
-    return i;
-}
-
-size_t SingleSse2(const int16_t* words, size_t count, float* values, const FittedTerms& t)
-{
-    const __m128i low = _mm_set1_epi16(t.minimum);
-    const __m128i high = _mm_set1_epi16(t.maximum);
-    const __m128 k = _mm_set1_ps(t.k);
-    const __m128 o = _mm_set1_ps(t.o);
-    size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i));
-        raw = _mm_min_epi16(_mm_max_epi16(raw, low), high);
-        const __m128 first = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(raw, raw), 16));
-        const __m128 second = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpackhi_epi16(raw, raw), 16));
-        _mm_storeu_ps(values + i, _mm_add_ps(_mm_mul_ps(first, k), o));
-        _mm_storeu_ps(values + i + 4, _mm_add_ps(_mm_mul_ps(second, k), o));
-    }
-    return i;
-}
-
-__attribute__((target("avx2"))) inline __m128 DoubleFour(__m128i four, const FittedTerms& t)
-{
-    const __m256d x = _mm256_cvtepi32_pd(four);
-    const __m256d scaled = _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(x, _mm256_set1_pd(t.a)), _mm256_set1_pd(t.b)),
-                                         _mm256_set1_pd(t.c));
-    return _mm256_cvtpd_ps(_mm256_add_pd(scaled, _mm256_set1_pd(t.offset)));
-}
-
-__attribute__((target("avx2"))) size_t DoubleAvx2(const int16_t* words, size_t count, float* values,
-                                                  const FittedTerms& t)
-{
-    const __m256i low = _mm256_set1_epi16(t.minimum);
-    const __m256i high = _mm256_set1_epi16(t.maximum);
-    size_t i = 0;
-    for (; i + 16 <= count; i += 16) {
-        __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + i));
-        raw = _mm256_min_epi16(_mm256_max_epi16(raw, low), high);
-        const __m256i first = _mm256_cvtepi16_epi32(_mm256_castsi256_si128(raw));
-        const __m256i second = _mm256_cvtepi16_epi32(_mm256_extracti128_si256(raw, 1));
-        _mm_storeu_ps(values + i, DoubleFour(_mm256_castsi256_si128(first), t));
-        _mm_storeu_ps(values + i + 4, DoubleFour(_mm256_extracti128_si256(first, 1), t));
-        _mm_storeu_ps(values + i + 8, DoubleFour(_mm256_castsi256_si128(second), t));
-        _mm_storeu_ps(values + i + 12, DoubleFour(_mm256_extracti128_si256(second, 1), t));
-    }
-    return i;
-}
-
-size_t DoubleSse2(const int16_t* words, size_t count, float* values, const FittedTerms& t)
-{
-    const __m128i low = _mm_set1_epi16(t.minimum);
-    const __m128i high = _mm_set1_epi16(t.maximum);
-    const __m128d a = _mm_set1_pd(t.a), b = _mm_set1_pd(t.b), c = _mm_set1_pd(t.c), o = _mm_set1_pd(t.offset);
-    auto two = [&](__m128i raw) {
-        return _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(_mm_mul_pd(_mm_mul_pd(_mm_cvtepi32_pd(raw), a), b), c), o));
-    };
-    auto four = [&](__m128i raw) {
-        return _mm_movelh_ps(two(raw), two(_mm_shuffle_epi32(raw, _MM_SHUFFLE(1, 0, 3, 2))));
-    };
-    size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i));
-        raw = _mm_min_epi16(_mm_max_epi16(raw, low), high);
-        _mm_storeu_ps(values + i, four(_mm_srai_epi32(_mm_unpacklo_epi16(raw, raw), 16)));
-        _mm_storeu_ps(values + i + 4, four(_mm_srai_epi32(_mm_unpackhi_epi16(raw, raw), 16)));
-    }
-    return i;
-}
-
-using FittedBody = size_t (*)(const int16_t*, size_t, float*, const FittedTerms&);
-
-// The last few words go through the same body from a padded copy, so the
-// arithmetic checked over every raw value is the only one used.
-void RunFitted(FittedBody body, const FittedTerms& terms, const int16_t* words, size_t count, float* values)
+// The last few words go through the same body from a padded copy, so no
+// other arithmetic than the body's is ever used.
+void Run(Body body, const Terms& terms, const int16_t* words, size_t count, float* values)
 {
     const size_t done = body(words, count, values, terms);
     if (done == count) return;
@@ -252,6 +276,13 @@ const std::vector<int16_t>& EveryRawValue()
 
 }  // namespace
 
+void CRawScaler::Decode(const int16_t* words, size_t count, float* values) const
+{
+    const Terms plain = {static_cast<int16_t>(m_minimum), static_cast<int16_t>(m_maximum), 0.0f, 0.0f,
+                         m_multiplier, m_divisor, m_scale, m_offset};
+    Run(BodyFor(Form::Divide), plain, words, count, values);
+}
+
 // One scaling's decoder, chosen once by decoding every raw value both ways.
 class CFittedDecoder {
 public:
@@ -264,21 +295,20 @@ public:
         const double slope = scaler.m_multiplier / scaler.m_divisor * scaler.m_scale;
         m_terms = {static_cast<int16_t>(scaler.m_minimum), static_cast<int16_t>(scaler.m_maximum),
                    static_cast<float>(slope), static_cast<float>(scaler.m_offset), slope, 1.0, 1.0, scaler.m_offset};
-        const bool avx2 = HasAvx2();
-        const FittedTerms reciprocal = [&] {
-            FittedTerms t = m_terms;
+        const Terms reciprocal = [&] {
+            Terms t = m_terms;
             t.a = scaler.m_multiplier;
             t.b = 1.0 / scaler.m_divisor;
             t.c = scaler.m_scale;
             return t;
         }();
-        const std::pair<FittedBody, FittedTerms> forms[] = {
-            {avx2 ? SingleAvx2 : SingleSse2, m_terms},
-            {avx2 ? DoubleAvx2 : DoubleSse2, m_terms},
-            {avx2 ? DoubleAvx2 : DoubleSse2, reciprocal},
+        const std::pair<Body, Terms> forms[] = {
+            {BodyFor(Form::Single), m_terms},
+            {BodyFor(Form::Multiply), m_terms},
+            {BodyFor(Form::Multiply), reciprocal},
         };
         for (const auto& [body, terms] : forms) {
-            RunFitted(body, terms, every.data(), kRawValueCount, candidate.data());
+            Run(body, terms, every.data(), kRawValueCount, candidate.data());
             if (std::memcmp(candidate.data(), reference.data(), kRawValueCount * sizeof(float)) == 0) {
                 m_body = body;
                 m_terms = terms;
@@ -293,7 +323,7 @@ public:
     void Decode(const int16_t* words, size_t count, float* values) const
     {
         if (m_body) {
-            RunFitted(m_body, m_terms, words, count, values);
+            Run(m_body, m_terms, words, count, values);
             return;
         }
         const float* lookup = m_table.data() - INT16_MIN;
@@ -302,8 +332,8 @@ public:
 
 private:
     CRawScaler m_scaler;
-    FittedBody m_body = nullptr;
-    FittedTerms m_terms{};
+    Body m_body = nullptr;
+    Terms m_terms{};
     std::vector<float> m_table;   // every raw value's float, where no arithmetic fits
 };
 
@@ -323,6 +353,17 @@ void DecodeRaw(const CRawScaler& scaler, const int16_t* words, size_t count, flo
         std::rotate(fitted.begin(), found, found + 1);
     }
     fitted.front()->Decode(words, count, values);
+}
+
+void DecodeView(const RawSampleView& view, size_t first, size_t count, float* values, BYTE* flags)
+{
+    DecodeRaw(view.scaler, view.words + first, count, values, view.count);
+    if (flags) std::memset(flags, 1, count);
+}
+
+void DecodeView(const RawIntSampleView& view, size_t first, size_t count, int32_t* values, BYTE* flags)
+{
+    view.scaler.Decode(view.words + first, count, values, flags);
 }
 
 } // namespace dataarray

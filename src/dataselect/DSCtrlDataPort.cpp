@@ -1,14 +1,57 @@
 #include "dataselect/DSCtrlDataPort.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "core/NumberHelpers.h"
 #include "core/notifier/ObserverEvents.h"
+#include "data/DataLayer.h"
+#include "data/markers/Marker.h"
+#include "data/markers/MarkerBlock.h"
 #include "data/markers/Range.h"
 #include "data/markers/RangeGroup.h"
+#include "dataselect/DSCtrlColumns.h"
 #include "dataselect/DSCtrlRangePanel.h"
 #include "dataselect/DSCtrlRow.h"
 #include "display/ports/DataPort.h"
 #include "markers/rules/RangeRule.h"
+
+namespace {
+
+// A zoom within this much of an extent (microseconds or distance units) is
+// taken to show that whole extent.
+constexpr double kFitTolerance = 50.0;
+constexpr double kZoomFactor = 0.8;
+constexpr double kPanFraction = 0.2;
+constexpr double kCursorStepsPerZoom = 1000.0;
+
+// The "All" range of the log that holds the range.
+CRange* FullRange(CRange* range)
+{
+    CDataLayer* layer = range ? range->GetDataLayer() : nullptr;
+    CMarkerBlock* block = layer ? layer->GetMarkerBlock() : nullptr;
+    return block ? block->GetAllRange() : nullptr;
+}
+
+bool AbsolutePosition(CMarker* marker, bool inTime, double& position)
+{
+    if (!marker) return false;
+    if (inTime) return marker->GetAbsoluteTime(position);
+    float distance = 0;
+    if (!marker->GetAbsoluteDistance(distance)) return false;
+    position = distance;
+    return true;
+}
+
+void SetAbsolutePosition(CMarker* marker, bool inTime, double position)
+{
+    if (inTime)
+        marker->SetAbsoluteTime(position);
+    else
+        marker->SetAbsoluteDistance(static_cast<float>(position));
+}
+
+} // namespace
 
 CDSCtrlDataPort::CDSCtrlDataPort(CDSCtrlRangePanel* panel, CDataPortSource* source, const char* name, int kind)
     : m_panel(panel), m_source(source), m_name(name), m_kind(kind)
@@ -21,15 +64,43 @@ CDSCtrlDataPort::CDSCtrlDataPort(CDSCtrlRangePanel* panel, CDataPortSource* sour
         m_source->AddPort(m_allPort.get());
         m_source->AddPort(m_selectionPort.get());
     }
+    if (m_kind != kMainPort) return;
+    m_cursor = std::make_unique<CMarker>(nullptr, 0.0, 0.0f);
+    m_cursorPort = std::make_unique<CMarkerDataPort>("Cursor");
+    m_cursorPort->SetValue(m_source, m_cursor.get());
+    m_cursorPort->SetWriteHook([this] { OnMarkerChanged(); });
+    m_datum = std::make_unique<CMarker>(nullptr, 0.0, 0.0f);
+    m_datumPort = std::make_unique<CMarkerDataPort>("Datum");
+    m_datumPort->SetEnabled(false);
+    m_datumPort->SetValue(m_source, m_datum.get());
+    m_datumPort->SetWriteHook([this] { OnMarkerChanged(); });
+    m_datumPort->SetEnableHook([this] { OnMarkerChanged(); });
+    m_zoomStart = std::make_unique<CMarker>(nullptr, 0.0, 0.0f);
+    m_zoomEnd = std::make_unique<CMarker>(nullptr, 0.0, 0.0f);
+    m_zoom = std::make_unique<CRange>(m_zoomStart.get(), m_zoomEnd.get(), tstring());
+    m_zoomPort = std::make_unique<CRangeDataPort>("Zoom");
+    m_zoomPort->SetValue(m_source, m_zoom.get());
+    if (m_source) {
+        m_source->AddPort(m_cursorPort.get());
+        m_source->AddPort(m_datumPort.get());
+        m_source->AddPort(m_zoomPort.get());
+    }
 }
 
 CDSCtrlDataPort::~CDSCtrlDataPort()
 {
     Unsubscribe();
-    if (m_source) {
-        m_source->RemovePort(m_allPort.get());
-        m_source->RemovePort(m_selectionPort.get());
-    }
+    if (m_source)
+        for (CDataPort* port : std::initializer_list<CDataPort*>{m_allPort.get(), m_selectionPort.get(), m_cursorPort.get(),
+                                                                 m_datumPort.get(), m_zoomPort.get()})
+            if (port) m_source->RemovePort(port);
+    // The ports go first: they tell their observers while the values live.
+    m_cursorPort.reset();
+    m_datumPort.reset();
+    m_zoomPort.reset();
+    m_allPort.reset();
+    m_selectionPort.reset();
+    m_zoom.reset();
 }
 
 void CDSCtrlDataPort::BindHooks(CRLDataPort* port)
@@ -43,6 +114,10 @@ void CDSCtrlDataPort::BindHooks(CRLDataPort* port)
         if (out) *static_cast<CRange**>(out) = m_selection.GetFirst();
     };
     port->m_select = [panel](int, void* range) { panel->SelectMainRange(static_cast<CRange*>(range)); };
+    port->m_getRangeKeyItem = [this, panel](int, void* argument) {
+        auto* query = static_cast<CRLDataPort::RangeKeyQuery*>(argument);
+        if (query) query->result = panel->FindRangeKeyItem(m_kind, query->range);
+    };
 }
 
 // Both lists are watched: the ports hand out pointers into them.
@@ -122,8 +197,13 @@ void CDSCtrlDataPort::RemoveRanges(CDSCtrlSelectionRow* row, const std::vector<C
 void CDSCtrlDataPort::Changed()
 {
     RebuildAll();
-    Notify();
-    if (m_panel) m_panel->OnPortRangeChanged(this);
+    AttachZoom();
+    AttachMarkers();
+    Notify(false);
+    if (m_column)
+        m_column->Refresh();
+    else if (m_panel)
+        m_panel->OnPortRangeChanged(nullptr);
 }
 
 void CDSCtrlDataPort::RebuildAll()
@@ -160,12 +240,25 @@ void CDSCtrlDataPort::Reselect()
         }
     }
     RebuildAll();
+    AttachZoom();
+    AttachMarkers();
 }
 
-void CDSCtrlDataPort::Notify()
+void CDSCtrlDataPort::Notify(bool markersOnly)
 {
-    m_allPort->SetValue(m_source, &m_allRanges);
-    m_selectionPort->SetValue(m_source, &m_selection);
+    if (!markersOnly) {
+        m_allPort->SetValue(m_source, &m_allRanges);
+        m_selectionPort->SetValue(m_source, &m_selection);
+    } else {
+        UpdateCursorMarkers();
+    }
+    if (m_zoomPort) m_zoomPort->SetValue(m_source, m_zoom.get());
+}
+
+void CDSCtrlDataPort::UpdateCursorMarkers()
+{
+    if (m_cursorPort) m_cursorPort->SetValue(m_source, m_cursor.get());
+    if (m_datumPort) m_datumPort->SetValue(m_source, m_datum.get());
 }
 
 void CDSCtrlDataPort::NotifyChanged(int flags)
@@ -174,14 +267,230 @@ void CDSCtrlDataPort::NotifyChanged(int flags)
     m_selectionPort->Notify(m_source, flags | kEventItemAdded);
 }
 
+// The cursor and the datum keep their positions relative to the main range's
+// start, so they move with the main range.
+void CDSCtrlDataPort::AttachMarkers()
+{
+    if (!m_cursor) return;
+    CRange* main = m_selection.GetFirst();
+    CMarker* parent = main ? main->GetStartMarker() : nullptr;
+    m_cursor->SetParent(parent);
+    m_datum->SetParent(parent);
+}
+
+void CDSCtrlDataPort::AttachZoom()
+{
+    if (!m_zoom) return;
+    m_zoomStart->SetParent(nullptr);
+    m_zoomEnd->SetParent(nullptr);
+    CRange* main = m_selection.GetFirst();
+    if (!main || !main->GetStartMarker()) return;
+    CRange* full = FullRange(main);
+    m_zoomStart->SetParent(main->GetStartMarker());
+    m_zoomEnd->SetParent(main->GetStartMarker());
+    if (full) {
+        if (m_zoomStart->HasTime())
+            FitZoomInTime(main, full);
+        else
+            FitZoomInDistance(main, full);
+    }
+    m_mainDuration = main->GetDuration();
+    m_mainLength = main->GetLength();
+    m_fullDuration = full ? full->GetDuration() : 0.0;
+    m_fullLength = full ? full->GetLength() : 0.0;
+}
+
+void CDSCtrlDataPort::FitZoomInTime(CRange* main, CRange* full)
+{
+    const double z = m_zoom->GetDuration();
+    const double d = full->GetDuration();
+    if (IsNearlyEqual(z, 0.0)) {
+        m_panel->ZoomToRangeByTime(m_zoom.get(), main);
+    } else if (std::fabs(z - m_mainDuration) <= kFitTolerance) {
+        double offset = 0;
+        m_zoomStart->GetTime(offset);
+        m_zoomStart->SetTime(offset);
+        m_zoomEnd->SetTime(offset + main->GetDuration());
+    } else if (std::fabs(z - m_fullDuration) <= kFitTolerance || z > d) {
+        const double s = main->GetStartTime();
+        m_zoomStart->SetTime(0 - s);
+        m_zoomEnd->SetTime(d - s);
+    }
+    double zs = 0, ze = 0;
+    if (!m_zoomStart->GetAbsoluteTime(zs) || !m_zoomEnd->GetAbsoluteTime(ze)) return;
+    if (zs < 0) {
+        m_zoomStart->SetAbsoluteTime(0);
+        m_zoomEnd->SetAbsoluteTime(ze - zs);
+    } else if (ze > d) {
+        m_zoomStart->SetAbsoluteTime(d - (ze - zs));
+        m_zoomEnd->SetAbsoluteTime(d);
+    }
+}
+
+void CDSCtrlDataPort::FitZoomInDistance(CRange* main, CRange* full)
+{
+    const double z = m_zoom->GetLength();
+    const double d = full->GetLength();
+    if (z == 0.0) {
+        m_panel->ZoomToRangeByDistance(m_zoom.get(), main);
+    } else if (std::fabs(z - m_mainLength) <= kFitTolerance || z < kFitTolerance) {
+        float offset = 0;
+        m_zoomStart->GetDistance(offset);
+        m_zoomStart->SetDistance(offset);
+        m_zoomEnd->SetDistance(offset + main->GetLength());
+    } else if (std::fabs(z - m_fullLength) <= kFitTolerance || z > d) {
+        const float s = main->GetStartDistance();
+        m_zoomStart->SetDistance(0 - s);
+        m_zoomEnd->SetDistance(static_cast<float>(d) - s);
+    }
+    float zs = 0, ze = 0;
+    if (!m_zoomStart->GetAbsoluteDistance(zs) || !m_zoomEnd->GetAbsoluteDistance(ze)) return;
+    if (zs < 0) {
+        m_zoomStart->SetAbsoluteDistance(0);
+        m_zoomEnd->SetAbsoluteDistance(ze - zs);
+    } else if (ze > d) {
+        m_zoomStart->SetAbsoluteDistance(static_cast<float>(d) - (ze - zs));
+        m_zoomEnd->SetAbsoluteDistance(static_cast<float>(d));
+    }
+}
+
+bool CDSCtrlDataPort::ZoomInTime() const
+{
+    return m_zoomStart && m_zoomStart->HasTime();
+}
+
+bool CDSCtrlDataPort::GetZoomExtent(double& start, double& width) const
+{
+    if (!m_zoom) return false;
+    const bool inTime = ZoomInTime();
+    double end = 0;
+    if (!AbsolutePosition(m_zoomStart.get(), inTime, start) || !AbsolutePosition(m_zoomEnd.get(), inTime, end))
+        return false;
+    width = end - start;
+    return true;
+}
+
+void CDSCtrlDataPort::SetZoom(bool inTime, double start, double width)
+{
+    SetAbsolutePosition(m_zoomStart.get(), inTime, start);
+    SetAbsolutePosition(m_zoomEnd.get(), inTime, start + width);
+    m_zoomPort->SetValue(m_source, m_zoom.get());
+}
+
+// Zooms about the cursor when it lies in the window's extent, else about the
+// window's centre.
+void CDSCtrlDataPort::Scale(double factor, bool clamp)
+{
+    double s0 = 0, w = 0;
+    if (!GetZoomExtent(s0, w)) return;
+    const bool inTime = ZoomInTime();
+    const double full = FullExtent(inTime);
+    double width = w * factor;
+    if (clamp && width > full) width = full;
+    double start = s0 + (w - width) / 2;
+    double c = 0;
+    if (std::fabs(w) > 1e-9 && AbsolutePosition(m_cursor.get(), inTime, c)) start = c - (c - s0) / w * width;
+    if (clamp) {
+        if (start < 0) start = 0;
+        if (start + width > full) start = full - width;
+    }
+    SetZoom(inTime, start, width);
+}
+
+void CDSCtrlDataPort::ZoomIn()
+{
+    Scale(kZoomFactor, false);
+}
+
+void CDSCtrlDataPort::ZoomOut()
+{
+    Scale(1.0 / kZoomFactor, true);
+}
+
+void CDSCtrlDataPort::PanLeft()
+{
+    double s0 = 0, w = 0;
+    if (!GetZoomExtent(s0, w)) return;
+    SetZoom(ZoomInTime(), std::max(0.0, s0 - kPanFraction * w), w);
+}
+
+void CDSCtrlDataPort::PanRight()
+{
+    double s0 = 0, w = 0;
+    if (!GetZoomExtent(s0, w)) return;
+    const double full = FullExtent(ZoomInTime());
+    double start = s0 + kPanFraction * w;
+    if (start + w > full) start = full - w;
+    SetZoom(ZoomInTime(), start, w);
+}
+
+void CDSCtrlDataPort::ZoomFullOut()
+{
+    CRange* main = m_selection.GetFirst();
+    CRange* full = FullRange(main);
+    if (!m_zoom || !main || !full) return;
+    const bool inTime = ZoomInTime();
+    SetZoom(inTime, 0.0, inTime ? full->GetDuration() : full->GetLength());
+}
+
+void CDSCtrlDataPort::ZoomDefault()
+{
+    CRange* main = m_selection.GetFirst();
+    if (!m_zoom || !main) return;
+    if (ZoomInTime())
+        m_panel->ZoomToRangeByTime(m_zoom.get(), main);
+    else
+        m_panel->ZoomToRangeByDistance(m_zoom.get(), main);
+    m_zoomPort->SetValue(m_source, m_zoom.get());
+}
+
+void CDSCtrlDataPort::MoveCursorLeft(int steps)
+{
+    MoveCursorRight(-steps);
+}
+
+void CDSCtrlDataPort::MoveCursorRight(int steps)
+{
+    if (!m_cursor) return;
+    const bool inTime = m_cursor->HasTime();
+    double position = 0, zoomStart = 0, zoomWidth = 0;
+    if (!AbsolutePosition(m_cursor.get(), inTime, position)) return;
+    if (!GetZoomExtent(zoomStart, zoomWidth)) zoomWidth = 0;
+    position += steps * (zoomWidth / kCursorStepsPerZoom);
+    position = std::clamp(position, 0.0, std::max(0.0, FullExtent(inTime)));
+    SetAbsolutePosition(m_cursor.get(), inTime, position);
+    m_cursorPort->SetValue(m_source, m_cursor.get());
+}
+
+void CDSCtrlDataPort::OnMarkerChanged()
+{
+    if (!m_panel || !m_cursor) return;
+    m_panel->UpdateCursorText(m_cursor.get(), m_datumPort->IsEnabled() ? m_datum.get() : nullptr);
+}
+
+// A selected range the rules destroyed leaves the lists at once (its name
+// stays saved, so a range recreated under it comes back at the next
+// Reselect). The cursor, datum and zoom hung off the main range's start
+// marker, which may go with the range: they move to the next main range or
+// lose their parent.
 void CDSCtrlDataPort::OnNotify(ISubject* subject, DWORD events)
 {
     if (!events) return;
+    bool wasMain = false;
     for (CRangeList* list : {&m_selection, &m_allRanges})
         for (CRange* range : *list)
             if (static_cast<ISubject*>(range) == subject) {
+                if (list == &m_selection && range == m_selection.GetFirst()) wasMain = true;
                 range->Unsubscribe(this, kNotifyDestroyed);
                 list->Remove(range);
                 break;
             }
+    if (!wasMain) return;
+    AttachMarkers();
+    if (m_zoom) {
+        CRange* main = m_selection.GetFirst();
+        CMarker* parent = main ? main->GetStartMarker() : nullptr;
+        m_zoomStart->SetParent(parent);
+        m_zoomEnd->SetParent(parent);
+    }
 }

@@ -3,17 +3,23 @@
 #include <algorithm>
 
 #include "core/notifier/ObserverEvents.h"
+#include "data/DataBlock.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
 #include "data/markers/Range.h"
 #include "data/markers/RangeBlock.h"
 #include "data/markers/RangeGroup.h"
+#include "dataselect/DSCtrlFilter.h"
 #include "dataselect/DSCtrlRangePanel.h"
+#include "dataselect/DSCtrlTreeRowNode.h"
 #include "markers/profile/ProfileDataView.h"
+#include "markers/ranges/RangeExpressionEvaluator.h"
 
 namespace {
 
-constexpr DWORD kRangeEvents = kNotifyDestroyed | kEventItemAdded;   // 0x4004
+// 0x4000 from a range: its offset changed.
+constexpr DWORD kRangeOffsetChanged = kEventItemAdded;
+constexpr DWORD kRangeEvents = kNotifyDestroyed | kRangeOffsetChanged;   // 0x4004
 constexpr DWORD kGroupEvents = kNotifyDestroyed | kEventContentChanged;   // 0x104
 
 const CProfileDataGroup* FirstNested(const CProfileDataGroup* definition)
@@ -24,18 +30,12 @@ const CProfileDataGroup* FirstNested(const CProfileDataGroup* definition)
 
 // A nested rule's group is stored under its full name ("Outings:Laps") by the
 // rules; a data view may name it by its own name only.
-CRangeGroup* FindGroup(CRangeBlock* block, const tstring& rule, const tstring& parentGroup, tstring& foundName)
+CRangeGroup* FindGroup(CRangeBlock* block, const tstring& rule, const tstring& parentGroup)
 {
     if (!block || rule.empty()) return nullptr;
-    if (CRangeGroup* group = block->FindRangeGroup(rule)) {
-        foundName = rule;
-        return group;
-    }
+    if (CRangeGroup* group = block->FindRangeGroup(rule)) return group;
     if (parentGroup.empty()) return nullptr;
-    const tstring full = parentGroup + L":" + rule;
-    CRangeGroup* group = block->FindRangeGroup(full);
-    if (group) foundName = full;
-    return group;
+    return block->FindRangeGroup(parentGroup + L":" + rule);
 }
 
 template <class Visit>
@@ -126,9 +126,74 @@ tstring CDSCtrlRow::GetText()
     return m_range ? m_range->GetName() : tstring();
 }
 
+void CDSCtrlRow::GetGroupTexts(std::vector<tstring>& texts)
+{
+    if (m_parent) m_parent->GetGroupTexts(texts);
+}
+
+void CDSCtrlRow::ApplyFilter(CDSCtrlFilter* filter)
+{
+    for (CDSCtrlRow* child : m_children) child->ApplyFilter(filter);
+}
+
 CDSCtrlPrimaryRow::CDSCtrlPrimaryRow(CDSCtrlSelectionRow* fileRow, CRange* range, const CProfileDataGroup* definition)
     : CDSCtrlRow(fileRow, range), m_definition(definition)
 {
+}
+
+tstring CDSCtrlPrimaryRow::GetText()
+{
+    tstring text = CDSCtrlRow::GetText();
+    if (!m_range || !m_definition || m_definition->GetDetail().empty()) return text;
+    CDataSource* source = m_range->GetDataSource();
+    CDataLayer* details = source ? source->GetDetailsLayer() : nullptr;
+    const tstring detail = ExpandDetailChannels(m_definition->GetDetail(), details ? details->GetChannelBlock() : nullptr);
+    if (detail.empty()) return text;
+    return text + L", " + detail;
+}
+
+void CDSCtrlPrimaryRow::GetGroupTexts(std::vector<tstring>& texts)
+{
+    if (!m_parent) return;
+    texts.insert(texts.begin(), GetText());
+    m_parent->GetGroupTexts(texts);
+}
+
+std::vector<CDSCtrlRow*> CDSCtrlPrimaryRow::ChildrenByDuration() const
+{
+    std::vector<CDSCtrlRow*> rows = m_children;
+    auto ranged = std::stable_partition(rows.begin(), rows.end(), [](CDSCtrlRow* row) {
+        return row->AsSecondaryRow() && row->GetRowRange();
+    });
+    std::stable_sort(rows.begin(), ranged, [](CDSCtrlRow* a, CDSCtrlRow* b) {
+        return a->GetRowRange()->GetDuration() < b->GetRowRange()->GetDuration();
+    });
+    return rows;
+}
+
+void CDSCtrlPrimaryRow::ApplyFilter(CDSCtrlFilter* filter)
+{
+    CDSCtrlRow::ApplyFilter(filter);
+    if (filter) filter->Apply(ChildrenByDuration());
+}
+
+void CDSCtrlPrimaryRow::Populate(CTreeRowNode* node)
+{
+    if (!node) return;
+    CTreeRowNode* under = node;
+    if (m_ownNode) {
+        const tstring text = GetText();
+        under = node->FindChild(text);
+        if (under) {
+            under->SetFlags(under->GetFlags() & ~CTreeRowNode::kStale, false);
+        } else {
+            CDSCtrlRangePanel* panel = m_fileRow ? m_fileRow->GetPanel() : nullptr;
+            under = new CTreeRowNode(text, panel ? panel->GetColorRef(kHeadingsBackground) : nullptr,
+                                     panel ? panel->GetColorRef(kHeadingsForeground) : nullptr);
+            node->AddChild(under);
+        }
+    }
+    for (CDSCtrlRow* child : m_children) child->Populate(under);
 }
 
 void CDSCtrlPrimaryRow::AddChild(CDSCtrlRow* row)
@@ -178,7 +243,7 @@ void CDSCtrlPrimaryRow::BuildChildren()
         CDataLayer* layer = m_range->GetDataLayer();
         const CRangeGroup* parentGroup = m_range->GetRangeGroup();
         m_group = FindGroup(layer ? layer->GetRangeBlock() : nullptr, m_definition->GetRule(),
-                            parentGroup ? parentGroup->GetName() : tstring(), m_groupName);
+                            parentGroup ? parentGroup->GetName() : tstring());
     }
     DeleteChildren();
     if (!m_range || !m_group) return;
@@ -219,7 +284,7 @@ void CDSCtrlSelectionRow::AttachRangeGroup()
     DetachRangeGroup();
     CDataLayer* layer = m_source ? m_source->GetLayer(tstring()) : nullptr;
     CRangeBlock* block = layer ? layer->GetRangeBlock() : nullptr;
-    m_group = FindGroup(block, m_definition ? m_definition->GetRule() : tstring(), tstring(), m_groupName);
+    m_group = FindGroup(block, m_definition ? m_definition->GetRule() : tstring(), tstring());
     if (m_group) m_group->Subscribe(this, kGroupEvents);
 }
 
@@ -241,6 +306,13 @@ void CDSCtrlSelectionRow::OnNotify(ISubject* subject, DWORD events)
     if ((events & kEventContentChanged) && m_panel) m_panel->OnRangeGroupChanged(this);
 }
 
+// A log-file row has no range of its own to filter on: its children (the
+// top-level groups) filter their own children.
+void CDSCtrlSelectionRow::ApplyFilter(CDSCtrlFilter* filter)
+{
+    CDSCtrlRow::ApplyFilter(filter);
+}
+
 CRange* CDSCtrlSelectionRow::FindNextRange(CRange* current, bool backward, bool& found)
 {
     return CDSCtrlRow::FindNextRange(current, backward, found);
@@ -258,6 +330,35 @@ void CDSCtrlSelectionRow::BuildChildren()
 CDSCtrlSecondaryRow::CDSCtrlSecondaryRow(CDSCtrlSelectionRow* fileRow, CRange* range)
     : CDSCtrlRow(fileRow, range), m_enabled(!range || range->IsEnabled())
 {
+}
+
+void CDSCtrlSecondaryRow::OnNotify(ISubject* subject, DWORD events)
+{
+    CDSCtrlRow::OnNotify(subject, events);
+    if (!m_range || subject != static_cast<ISubject*>(m_range) || !(events & kRangeOffsetChanged)) return;
+    if (CDSCtrlRangePanel* panel = m_fileRow ? m_fileRow->GetPanel() : nullptr) panel->RepaintList();
+}
+
+bool CDSCtrlSecondaryRow::IsListedWhenDisabled() const
+{
+    CDSCtrlRangePanel* panel = m_fileRow ? m_fileRow->GetPanel() : nullptr;
+    return panel && panel->GetShowDisabled();
+}
+
+void CDSCtrlSecondaryRow::Populate(CTreeRowNode* node)
+{
+    if (!node || !m_range) return;
+    const tstring& name = m_range->GetName();
+    const tstring path = m_fileRow ? m_fileRow->GetPath() : tstring();
+    if (CTreeRowNode* found = node->FindRangeChild(name, path)) {
+        found->SetFlags(found->GetFlags() & ~CTreeRowNode::kStale, false);
+        found->SetRow(this);
+        return;
+    }
+    CDSCtrlRangePanel* panel = m_fileRow ? m_fileRow->GetPanel() : nullptr;
+    node->AddChild(new CTreeRowNode(name, this, path, panel ? panel->GetColorRef(kDataBackground) : nullptr,
+                                    panel ? panel->GetColorRef(kDataForeground) : nullptr));
+    node->SetFlags(node->GetFlags() | CTreeRowNode::kSortChildren, false);
 }
 
 CRange* CDSCtrlSecondaryRow::GetRange(unsigned flags)

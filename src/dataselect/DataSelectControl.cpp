@@ -7,31 +7,100 @@
 #include "analysis/channels/SessionChannelProfile.h"
 #include "analysis/profile/DelvarProfile.h"
 #include "analysis/session/DelvarSession.h"
+#include "analysis/session/DelvarSessionView.h"
+#include "analysis/workbooks/WorkbookSheet.h"
+#include "core/AppContext.h"
+#include "core/chunks/ChunkReader.h"
+#include "core/chunks/ChunkWriter.h"
+#include "core/tpath.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
 #include "data/markers/RangeList.h"
 #include "dataselect/DSCtrlDataPort.h"
 #include "dataselect/DSCtrlRangePanel.h"
+#include "dataselect/DSCtrlRow.h"
+#include "dataselect/DataSelectCommands.h"
+#include "dataselect/LogFileChooser.h"
 #include "display/controls/ControlContainer.h"
 #include "display/ports/DataPort.h"
+#include "frame/statusbar/IVxlStatusBar.h"
+#include "interfaces/host/IAppContext.h"
 #include "markers/profile/ProfileDataView.h"
+#include "platform/ModuleInstance.h"
+#include "ui/controls/VxlToolBar.h"
+#include "ui/controls/VxlToolBarButton.h"
+#include "ui/menus/VxlMenuBar.h"
+#include "ui/menus/VxlMenuItem.h"
+#include "ui/menus/VxlPopupMenu.h"
+
+using namespace dataselect_cmd;
 
 namespace {
 
 const wchar_t kControlClass[] = L"VexloDataSelectControl";
 constexpr int kTabsId = 100;
+constexpr int kCurrentUserHive = 1;
+
+IPrefsMgr* Prefs()
+{
+    IAppContext* context = GetAppContext();
+    return context ? context->GetPrefsMgr() : nullptr;
+}
+
+IVxlStatusBarPane* StatusPane(const char* name)
+{
+    IAppContext* context = GetAppContext();
+    IVxlStatusBar* bar = context ? context->GetStatusBar() : nullptr;
+    return bar ? bar->FindPane(name) : nullptr;
+}
+
+HWND MainWindow()
+{
+    IAppContext* context = GetAppContext();
+    return context ? context->GetMainWindow() : nullptr;
+}
+
+tstring ResourceText(int id)
+{
+    tstring text;
+    text.LoadFromResource(id);
+    return text;
+}
 
 } // namespace
 
-CDataSelectControl::CDataSelectControl(CDelvarSession* session) : m_session(session) {}
+CDataSelectControl::CDataSelectControl(CDelvarSession* session) : m_session(session)
+{
+    CreateActions();
+}
 
 CDataSelectControl::~CDataSelectControl()
 {
+    if (IVxlStatusBarPane* cursor = StatusPane("cursor")) cursor->SetDrawData(nullptr);
+    UnmergeMenus();
     RemoveAllPanels();
     CloseAllDataSources();
+    if (m_toolBar && m_toolBar->m_hWnd) m_toolBar->DestroyWindow();
+    m_toolBar.reset();
     if (m_window) {
         SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
         DestroyWindow(m_window);
+    }
+}
+
+void CDataSelectControl::CreateActions()
+{
+    CDelvarProfile* profile = m_session ? m_session->GetProfile() : nullptr;
+    for (const Command& command : Commands()) {
+        if (command.requiredFlag && !(profile && profile->HasFlag(command.requiredFlag))) continue;
+        CVxlAction* action = GetActions()->AddAction(command.id, command.bitmap, command.style);
+        if (command.key) {
+            action->SetKey(command.key);
+            action->SetModifiers(command.modifiers);
+        }
+        action->SetUserValue(command.userValue);
+        action->SetEnabled(command.enabled);
+        action->OnExecute = MakeActionEvent(this, command.handler);
     }
 }
 
@@ -42,25 +111,40 @@ const wchar_t* CDataSelectControl::GetWindowClassName()
 
 bool CDataSelectControl::Create(HWND parent, const RECT& bounds)
 {
+    // Registered for this module: the plug-in and a program that links the
+    // control each have their own procedure.
     WNDCLASSEXW wc = {sizeof(wc)};
-    if (!GetClassInfoExW(GetModuleHandleW(nullptr), kControlClass, &wc)) {
+    if (!GetClassInfoExW(platform::ModuleInstance(), kControlClass, &wc)) {
         wc.lpfnWndProc = &CDataSelectControl::WindowProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hInstance = platform::ModuleInstance();
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         wc.lpszClassName = kControlClass;
         if (!RegisterClassExW(&wc)) return false;
     }
     const DWORD style = (parent ? WS_CHILD : WS_OVERLAPPEDWINDOW) | WS_CLIPCHILDREN | WS_VISIBLE;
-    m_window = CreateWindowExW(0, kControlClass, L"Data", style, bounds.left, bounds.top, bounds.right - bounds.left,
-                               bounds.bottom - bounds.top, parent, nullptr, GetModuleHandleW(nullptr), this);
+    m_window = CreateWindowExW(WS_EX_CONTROLPARENT, kControlClass, L"Data", style, bounds.left, bounds.top,
+                               bounds.right - bounds.left, bounds.bottom - bounds.top, parent, nullptr,
+                               platform::ModuleInstance(), this);
     if (!m_window) return false;
     m_tabs = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 10, 10, m_window,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabsId)), GetModuleHandleW(nullptr), nullptr);
+    if (!m_tabs) return false;
+    CreateToolBar();
+    // Panels added before the window existed get their windows and tabs now.
+    for (int i = 0; i < GetPanelCount(); ++i) {
+        CDSCtrlRangePanel* panel = m_panels[i].get();
+        if (!panel->GetWindow()) panel->Create(m_window);
+        TCITEMW item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = const_cast<wchar_t*>(panel->GetName().c_str());
+        SendMessageW(m_tabs, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+    }
     RECT client = {};
     GetClientRect(m_window, &client);
     OnSize(client.right, client.bottom);
-    return m_tabs != nullptr;
+    ShowActivePanel();
+    return true;
 }
 
 LRESULT CALLBACK CDataSelectControl::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -73,6 +157,12 @@ LRESULT CALLBACK CDataSelectControl::WindowProc(HWND window, UINT message, WPARA
     }
     auto* control = reinterpret_cast<CDataSelectControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!control) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        // Destroyed with its parent: the object stays and forgets the window.
+        control->m_window = nullptr;
+        control->m_tabs = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
     return control->HandleMessage(message, wParam, lParam);
 }
 
@@ -85,6 +175,24 @@ LRESULT CDataSelectControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
     case WM_SIZE:
         OnSize(LOWORD(lParam), HIWORD(lParam));
         return 0;
+    case WM_COMMAND:
+        // Accelerators translated on this window and the tool bar's buttons.
+        if (HIWORD(wParam) <= 1) ExecuteAction(LOWORD(wParam));
+        return 0;
+    case WM_CONTEXTMENU: {
+        POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        CDSCtrlRangePanel* panel = GetActivePanel();
+        const int item = panel && panel->GetListView()
+                             ? static_cast<int>(SendMessageW(panel->GetListView(), LVM_GETNEXTITEM, -1, LVNI_SELECTED))
+                             : -1;
+        const bool hasRow = panel && panel->GetListRow(item) != nullptr;
+        if (CVxlPopupMenu* menu = BuildContextMenu(hasRow)) {
+            // From the keyboard the menu opens at the mouse.
+            const int chosen = menu->TrackPopup(nullptr, at.x == -1 && at.y == -1 ? nullptr : &at, false, false);
+            if (chosen) ExecuteAction(chosen);
+        }
+        return 0;
+    }
     case WM_NOTIFY: {
         auto* header = reinterpret_cast<NMHDR*>(lParam);
         if (header && header->hwndFrom == m_tabs && header->code == TCN_SELCHANGE) OnTabChanged();
@@ -95,11 +203,36 @@ LRESULT CDataSelectControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
     }
 }
 
+void CDataSelectControl::CreateToolBar()
+{
+    CDelvarProfile* profile = m_session ? m_session->GetProfile() : nullptr;
+    m_toolBar = std::make_unique<CVxlToolBar>();
+    for (const Button& button : ToolBar()) {
+        if (button.requiredFlag && !(profile && profile->HasFlag(button.requiredFlag))) continue;
+        if (CVxlAction* action = GetActions()->FindAction(button.commandId))
+            m_toolBar->AddButton(new CVxlToolBarButton(action, button.breakBefore, button.breakAfter));
+    }
+    m_toolBar->SetParentHwnd(m_window);
+    if (!m_toolBar->Create()) m_toolBar.reset();
+}
+
+int CDataSelectControl::ToolBarHeight()
+{
+    if (!m_toolBar || !m_toolBar->m_hWnd) return 0;
+    m_toolBar->CalcDefaultSize();
+    SIZE size{};
+    m_toolBar->GetDefaultSize(&size);
+    return size.cy;
+}
+
 void CDataSelectControl::OnSize(int width, int height)
 {
     if (!m_tabs) return;
-    MoveWindow(m_tabs, 0, 0, width, height, TRUE);
-    RECT page = {0, 0, width, height};
+    // The tool bar across the top, the tabs below it.
+    const int top = ToolBarHeight();
+    if (top) MoveWindow(m_toolBar->m_hWnd, 0, 0, width, top, TRUE);
+    MoveWindow(m_tabs, 0, top, width, height - top, TRUE);
+    RECT page = {0, top, width, height};
     SendMessageW(m_tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
     for (auto& panel : m_panels)
         if (HWND window = panel->GetWindow())
@@ -152,9 +285,12 @@ void CDataSelectControl::RemovePanel(const tstring& name)
 void CDataSelectControl::RemoveAllPanels()
 {
     if (m_tabs) SendMessageW(m_tabs, TCM_DELETEALLITEMS, 0, 0);
-    if (IControlContainer* root = Root())
+    IControlContainer* root = Root();
+    if (root) root->DetachDataPorts();
+    if (root)
         for (auto& panel : m_panels) root->RemoveControl(panel->GetControl());
     m_panels.clear();
+    if (root) root->AttachDataPorts();
 }
 
 IControlContainer* CDataSelectControl::Root() const
@@ -183,13 +319,57 @@ CDSCtrlRangePanel* CDataSelectControl::GetActivePanel() const
 void CDataSelectControl::ActivatePanel(CDSCtrlRangePanel* panel)
 {
     for (int i = 0; i < GetPanelCount(); ++i)
-        if (m_panels[i].get() == panel && m_tabs) SendMessageW(m_tabs, TCM_SETCURSEL, i, 0);
+        if (m_panels[i].get() == panel && m_tabs) {
+            SendMessageW(m_tabs, TCM_SETCURSEL, i, 0);
+            m_shownTab = i;
+        }
     ShowActivePanel();
+    ShowStatus(panel);
+    if (panel) RefreshProfileActions();
+}
+
+void CDataSelectControl::ActivatePanelByName(const tstring& name)
+{
+    ActivatePanel(FindPanel(name));
+}
+
+void CDataSelectControl::ShowStatus(CDSCtrlRangePanel* panel)
+{
+    if (panel)
+        if (IVxlStatusBarPane* data = StatusPane("data")) data->SetText(panel->GetName().c_str());
+    // The panel draws no cursor text into the "cursor" pane yet.
+    if (IVxlStatusBarPane* cursor = StatusPane("cursor")) cursor->SetDrawData(nullptr);
+}
+
+bool CDataSelectControl::ConfirmLinkChange(CDSCtrlRangePanel* panel)
+{
+    CWorkbookSheet* worksheet = m_session ? m_session->GetActiveWorksheet() : nullptr;
+    if (!worksheet || !panel || panel->GetName() == worksheet->GetDataSourceName()) return true;
+    tstring question;
+    question.FormatResource(kChangeLinkQuestion, worksheet->GetDataSourceName().c_str(), panel->GetName().c_str());
+    return MessageBoxW(MainWindow(), question.c_str(), ResourceText(kChangeLinkCaption).c_str(),
+                       MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
 void CDataSelectControl::OnTabChanged()
 {
+    // The tab control has already moved: a "No" moves it back (setting the
+    // selection sends no notification).
+    CDSCtrlRangePanel* panel = GetActivePanel();
+    if (!ConfirmLinkChange(panel)) {
+        SendMessageW(m_tabs, TCM_SETCURSEL, m_shownTab, 0);
+        return;
+    }
+    m_shownTab = static_cast<int>(SendMessageW(m_tabs, TCM_GETCURSEL, 0, 0));
     ShowActivePanel();
+    CWorkbookSheet* worksheet = m_session ? m_session->GetActiveWorksheet() : nullptr;
+    if (panel && worksheet) {
+        worksheet->SetDataSourceName(panel->GetName());
+        ShowStatus(panel);
+    } else if (IVxlStatusBarPane* cursor = StatusPane("cursor")) {
+        cursor->SetDrawData(nullptr);
+    }
+    UpdateActions(true);
 }
 
 void CDataSelectControl::ShowActivePanel()
@@ -218,9 +398,20 @@ CRange* CDataSelectControl::GetReferenceRange() const
     return panel ? panel->GetDataPort(kReferencePort)->GetFirstRange() : nullptr;
 }
 
+const tstring& CDataSelectControl::GetLogFolder()
+{
+    if (m_logFolder.empty())
+        if (IPrefsMgr* prefs = Prefs())
+            if (IVxlString* text = prefs->GetStringOr(L"LoggedDataFolder", tstring())) {
+                m_logFolder = text->GetText();
+                text->Delete();
+            }
+    return m_logFolder;
+}
+
 void CDataSelectControl::OpenLogFile(const tstring& path)
 {
-    PostOpen(new std::vector<tstring>{path});
+    PostOpen(kOpenListedFiles, new std::vector<tstring>{path});
 }
 
 void CDataSelectControl::OpenLogFiles(const std::vector<tstring>& paths)
@@ -230,37 +421,79 @@ void CDataSelectControl::OpenLogFiles(const std::vector<tstring>& paths)
     auto list = std::make_unique<std::vector<tstring>>();
     for (const tstring& path : paths)
         if (!profile || !profile->ContainsFile(path)) list->push_back(path);
-    if (!list->empty()) PostOpen(list.release());
+    if (!list->empty()) PostOpen(kOpenListedFiles, list.release());
 }
 
-void CDataSelectControl::PostOpen(std::vector<tstring>* paths)
+void CDataSelectControl::PostOpen(WPARAM what, std::vector<tstring>* paths)
 {
-    if (!m_window || !PostMessageW(m_window, kOpenLogFilesMessage, kOpenListedFiles, reinterpret_cast<LPARAM>(paths)))
-        OnOpenLogFiles(kOpenListedFiles, paths);
+    if (!m_window || !PostMessageW(m_window, kOpenLogFilesMessage, what, reinterpret_cast<LPARAM>(paths)))
+        OnOpenLogFiles(what, paths);
+}
+
+CDataSource* CDataSelectControl::OpenOne(const tstring& path)
+{
+    // A file already open stays as it is; one that cannot be opened is
+    // skipped.
+    CSessionChannelProfile* profile = m_session->GetChannelProfile(true);
+    if (profile->ContainsFile(path)) return nullptr;
+    auto item = std::make_unique<CSessionChannelProfile::CLoggedItem>(path, nullptr);
+    if (!item->Open(profile->GetQuantityMgr(), profile->GetImportMap(), 0)) return nullptr;
+    CDataSource* source = item->GetDataSource();
+    if (!source) return nullptr;
+    profile->AddItem(item.release());
+    if (CDelvarProfile* rules = m_session->GetProfile())
+        if (CDataLayer* layer = source->GetLayer(tstring())) {
+            rules->ApplyMarkerRules(layer->GetMarkerBlock());
+            rules->ApplyRangeRules(layer->GetRangeBlock());
+        }
+    return source;
 }
 
 void CDataSelectControl::OnOpenLogFiles(WPARAM what, std::vector<tstring>* paths)
 {
     std::unique_ptr<std::vector<tstring>> owned(paths);
-    if (what != kOpenListedFiles || !owned || !m_session) return;
-    CSessionChannelProfile* profile = m_session->GetChannelProfile(true);
-    CDelvarProfile* rules = m_session->GetProfile();
-    for (const tstring& path : *owned) {
-        // A file already open stays as it is; one that cannot be opened is
-        // skipped and the rest of the batch still opens.
-        if (profile->ContainsFile(path)) continue;
-        auto item = std::make_unique<CSessionChannelProfile::CLoggedItem>(path, nullptr);
-        if (!item->Open(profile->GetQuantityMgr(), profile->GetImportMap(), 0)) continue;
-        CDataSource* source = item->GetDataSource();
-        if (!source) continue;
-        profile->AddItem(item.release());
-        if (rules)
-            if (CDataLayer* layer = source->GetLayer(tstring())) {
-                rules->ApplyMarkerRules(layer->GetMarkerBlock());
-                rules->ApplyRangeRules(layer->GetRangeBlock());
-            }
-        AddDataSource(source);
+    if (what == kOpenPreviousFiles) {
+        ReloadPreviousData();
+        return;
     }
+    if (what == kOpenListedFiles && owned && m_session) {
+        for (const tstring& path : *owned)
+            if (CDataSource* source = OpenOne(path)) AddDataSource(source);
+        FocusSessionWindow();
+    }
+    UpdateActions(false);
+}
+
+void CDataSelectControl::ReloadPreviousData()
+{
+    IPrefsMgr* prefs = Prefs();
+    if (!prefs || !m_session || prefs->GetIntOr(L"LoadPrevData", 0) == 0) return;
+    // Off while the files open, so that a crash among them does not repeat
+    // it at the next start.
+    prefs->SetInt(L"LoadPrevData", 0);
+    prefs->SavePref(L"LoadPrevData", kCurrentUserHive);
+    EnableAction(kOpenLogFile, false);
+    std::vector<CDataSource*> opened;
+    for (auto path = m_previousFiles.rbegin(); path != m_previousFiles.rend(); ++path) {
+        if (!tpath(*path).Exists()) continue;
+        if (CDataSource* source = OpenOne(*path)) {
+            m_dataSources.insert(m_dataSources.begin(), source);
+            opened.push_back(source);
+        }
+    }
+    // Each panel takes the files in the order they were first opened.
+    for (CDataSource* source : opened)
+        for (auto& panel : m_panels) panel->AddOrRemoveLogFile(source, true);
+    if (!m_dataSources.empty()) {
+        EnableAction(kCloseAllLogFiles, true);
+        RefreshProfileActions();
+        FocusSessionWindow();
+    }
+    EnableAction(kOpenLogFile, true);
+    prefs->SetInt(L"LoadPrevData", 1);
+    prefs->SavePref(L"LoadPrevData", kCurrentUserHive);
+    m_previousFiles.clear();
+    UpdateActions(false);
 }
 
 void CDataSelectControl::AddDataSource(CDataSource* source)
@@ -268,12 +501,16 @@ void CDataSelectControl::AddDataSource(CDataSource* source)
     if (!source) return;
     m_dataSources.insert(m_dataSources.begin(), source);
     for (auto& panel : m_panels) panel->AddOrRemoveLogFile(source, true);
+    EnableAction(kCloseAllLogFiles, true);
+    RefreshProfileActions();
 }
 
 void CDataSelectControl::RemoveDataSource(CDataSource* source)
 {
     m_dataSources.erase(std::remove(m_dataSources.begin(), m_dataSources.end(), source), m_dataSources.end());
     for (auto& panel : m_panels) panel->AddOrRemoveLogFile(source, false);
+    EnableAction(kCloseAllLogFiles, !m_dataSources.empty());
+    RefreshProfileActions();
 }
 
 void CDataSelectControl::CloseDataSource(CDataSource* source)
@@ -290,4 +527,47 @@ void CDataSelectControl::CloseDataSource(CDataSource* source)
 void CDataSelectControl::CloseAllDataSources()
 {
     while (!m_dataSources.empty()) CloseDataSource(m_dataSources.front());
+    EnableAction(kCloseAllLogFiles, false);
+    RefreshProfileActions();
+}
+
+void CDataSelectControl::EnableAction(int id, bool enabled)
+{
+    if (CVxlAction* action = GetActions()->FindAction(id)) action->SetEnabled(enabled);
+}
+
+void CDataSelectControl::RefreshProfileActions()
+{
+    CDelvarProfile* profile = m_session ? m_session->GetProfile() : nullptr;
+    if (profile) profile->UpdateAllActions();
+}
+
+void CDataSelectControl::FocusSessionWindow()
+{
+    CDelvarSessionView* view = m_session ? m_session->GetView() : nullptr;
+    if (view && view->GetHwnd() && m_session->IsActive()) view->SetFocus();
+}
+
+void CDataSelectControl::UpdateActions(bool refresh)
+{
+    const bool main = GetMainRange() != nullptr;
+    for (int id : {kCloseLogFiles, kDetails, kViewDeviceConfig, kVideo, kSelectFastest}) EnableAction(id, main);
+    EnableAction(kSwitchMainAndReference, main && GetReferenceRange() != nullptr);
+    if (refresh) RefreshProfileActions();
+}
+
+bool CDataSelectControl::ListHasFocus() const
+{
+    CDSCtrlRangePanel* panel = GetActivePanel();
+    return panel && panel->GetListView() && GetFocus() == panel->GetListView();
+}
+
+bool CDataSelectControl::TranslateAccelerator(MSG* message)
+{
+    if (!message || !m_window) return false;
+    // Away from the control the bare keys (letters, Enter, Delete) belong to
+    // whatever has the focus.
+    const bool inside = message->hwnd == m_window || IsChild(m_window, message->hwnd);
+    if (!inside && (GetKeyState(VK_CONTROL) >= 0 || message->wParam == VK_RETURN)) return false;
+    return CActionHandler::TranslateAccelerator(message);
 }

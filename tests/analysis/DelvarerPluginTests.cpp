@@ -231,6 +231,12 @@ TEST_F(HostWithDelvarer, ANewProjectGetsItsSessionAndWorkbookAndAFreshProgramLoa
     EXPECT_EQ("<?xml version=\"1.0\"?>\n"
               "<Analysis Version=\"100\" Name=\"Analysis\" ShowOverlays=\"0\" ExcludeUntrusted=\"0\" IncludeOverlays=\"1\">\n"
               "  <DataExport Path=\"\" Selection=\"0\" Rate=\"0\" Flags=\"0\"/>\n"
+              // The data-select control's state: its options, the folder of
+              // the open command and the open logs (none).
+              "  <DataSelect SelectFastestOnLoad=\"1\" DefaultShowDisabled=\"0\">\n"
+              "    <Explore HRef=\"\"/>\n"
+              "    <DataSources/>\n"
+              "  </DataSelect>\n"
               // The loaded session's window keeps its dock windows (none show
               // anything without a host frame).
               "  <DockWindows/>\n"

@@ -577,6 +577,68 @@ TEST_F(LogFileTest, LoggedSamplesReadInPlaceAnswerAsDecodedValues)
     }
 }
 
+// Status words, the bits of a bit table and its parent, and the beacon's
+// integer companion are read in place too: validity comes from each word,
+// and the arrays stay readable after their source has gone.
+TEST_F(LogFileTest, LoggedIntegerSamplesReadInPlace)
+{
+    const float kNotValid = std::nanf("");
+    LdTestLog log;
+    LdTestChannel status = Numeric(2, "Flags", "", {5, 3, 4, 9});
+    status.kind = 0;
+    status.multiplier = 4;
+    status.lowest = 0;
+    status.highest = 8;
+    LdTestChannel switches = Numeric(40, "Switches", "", {0x0001, 0x0005, 0x0004, 0});
+    switches.offset = 7;
+    log.channels = {Numeric(1, "Oil Pres", "kPa", {1, 2, 3, 4}), status, switches, Beacon(BeaconWords(5, 500, 2))};
+    CDataSource* source = Open(LdTestFile(log).Bytes());
+    ASSERT_NE(source, nullptr);
+    struct Case {
+        const char* name;
+        std::vector<float> values;
+    } cases[] = {
+        {"Flags", {1, 0, 1, kNotValid}},   // 9 lies beyond the highest raw value
+        {"Switches", {1, 5, 4, 0}},
+        {"Launch Active", {1, 1, 0, 0}},
+        {"Pit Limiter", {0, 1, 1, 0}},
+        {"Beacon", {-16379, -32768, 16884, 2}},   // the words themselves
+    };
+    std::vector<platform::ComPtr<IFloatDataArray>> arrays;
+    for (const Case& c : cases) {
+        CChannel* channel = Channel(source, c.name);
+        ASSERT_NE(channel, nullptr) << c.name;
+        IDataArray* array = nullptr;
+        ASSERT_EQ(channel->GetDataArray(nullptr, &array), 0) << c.name;
+        auto* integers = dynamic_cast<CIntDataArray*>(array);
+        ASSERT_NE(integers, nullptr) << c.name;
+        EXPECT_NE(integers->GetRawView(), nullptr) << c.name;
+        arrays.emplace_back();
+        ASSERT_TRUE(SUCCEEDED(array->QueryInterface(__uuidof(IFloatDataArray), reinterpret_cast<void**>(&arrays.back()))));
+        array->Release();
+    }
+    m_sources.clear();
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        IFloatDataArray* floats = arrays[k].Get();
+        ASSERT_EQ(floats->GetCount(), c.values.size()) << c.name;
+        float lowest = INFINITY, highest = -INFINITY;
+        for (uint32_t i = 0; i < floats->GetCount(); ++i) {
+            float value = 0;
+            const bool valid = floats->GetValue(i, value);
+            EXPECT_EQ(valid, !std::isnan(c.values[i])) << c.name << " at " << i;
+            if (!valid) continue;
+            EXPECT_EQ(value, c.values[i]) << c.name << " at " << i;
+            lowest = std::min(lowest, value);
+            highest = std::max(highest, value);
+        }
+        float minimum = 0, maximum = 0;
+        EXPECT_TRUE(floats->GetMinMax(minimum, maximum)) << c.name;
+        EXPECT_EQ(minimum, lowest) << c.name;
+        EXPECT_EQ(maximum, highest) << c.name;
+    }
+}
+
 TEST_F(LogFileTest, TwoBeaconRecords)
 {
     LdTestLog log;

@@ -8,6 +8,7 @@
 #include "ArrayTestSupport.h"
 #include "TestUnits.h"
 #include "data/ArrayStorage.h"
+#include "data/DataArrays.h"
 
 using platform::ComPtr;
 
@@ -421,6 +422,124 @@ TEST_F(NumericArray, FittedDecodeGivesThePlainFormulasFloatsBitForBit)
             }
         }
     }
+}
+
+// Logged integer samples read in place: every read answers from the words
+// with validity from each raw word (inside the logged range), and the values
+// decoded into memory later are the same. Values worked out by hand: whole
+// numbers truncate towards zero and saturate to 32 bits.
+TEST_F(NumericArray, IntegerSamplesReadInPlaceAnswerAsDecodedValues)
+{
+    using dataarray::CRawIntScaler;
+    const std::vector<int16_t> raw = {-7, 0, 5, 12, 40, -40};
+    constexpr int32_t kLow = INT32_MIN;
+    constexpr int32_t kHigh = INT32_MAX;
+    struct Case {
+        const char* name;
+        CRawIntScaler scaler;
+        int32_t values[6];
+        BYTE valid[6];
+        int32_t minimum, maximum, mean;
+        double minimumTime, maximumTime;
+    } cases[] = {
+        {"3x/2 + 1 in -10..20", CRawIntScaler(Block(raw, -10, 20, 0, 3, 2, 1)), {-9, 1, 8, 19, 61, -59},
+         {1, 1, 1, 1, 0, 0}, -9, 19, 4, 0.0, 300000.0},
+        {"-3x/2 + 1 in -10..20", CRawIntScaler(Block(raw, -10, 20, 0, -3, 2, 1)), {11, 1, -6, -17, -59, 61},
+         {1, 1, 1, 1, 0, 0}, -17, 11, -2, 300000.0, 0.0},
+        {"10x/3", CRawIntScaler(Block(raw, -100, 100, -1, 1, 3)), {-23, 0, 16, 40, 133, -133},
+         {1, 1, 1, 1, 1, 1}, -133, 133, 5, 500000.0, 400000.0},
+        {"bit 4, valid in 0..8", CRawIntScaler::Bit(4, 0, 8), {0, 0, 1, 1, 0, 0},
+         {0, 1, 1, 0, 0, 0}, 0, 1, 0, 100000.0, 200000.0},
+        // 10000 * 10^14 * 12 passes 64 bits. Mean: (2 * -2^31 + 3 * (2^31 - 1)) / 6.
+        {"10000x * 10^14", CRawIntScaler(Block(raw, -100, 100, -14, 10000, 1)), {kLow, 0, kHigh, kHigh, kHigh, kLow},
+         {1, 1, 1, 1, 1, 1}, kLow, kHigh, 357913940, 0.0, 200000.0},
+    };
+    for (const Case& c : cases) {
+        auto ints = MakeTestArray<IIntDataArray>(registry, kIntegerTypeName, 10.0, 0);
+        auto* logged = dynamic_cast<CIntDataArray*>(ints.Get());
+        ASSERT_NE(logged, nullptr);
+        ASSERT_TRUE(logged->ViewRawSamples(raw.data(), 6, c.scaler, nullptr)) << c.name;
+        ComPtr<IFloatDataArray> floats;
+        ASSERT_TRUE(SUCCEEDED(ints.As(floats)));
+
+        ASSERT_EQ(ints->GetCount(), 6u) << c.name;
+        for (uint32_t i = 0; i < 6; ++i) {
+            int32_t value = 0;
+            EXPECT_EQ(ints->GetValue(i, value), c.valid[i] != 0) << c.name << " at " << i;
+            EXPECT_EQ(value, c.values[i]) << c.name << " at " << i;
+            float asFloat = 0;
+            EXPECT_EQ(floats->GetValue(i, asFloat), c.valid[i] != 0) << c.name << " at " << i;
+            EXPECT_EQ(asFloat, static_cast<float>(c.values[i])) << c.name << " at " << i;
+            value = 0;
+            EXPECT_EQ(ints->GetValueAtTime(i * 100000.0, value), c.valid[i] != 0) << c.name << " at " << i;
+            if (c.valid[i]) {
+                EXPECT_EQ(value, c.values[i]) << c.name << " at " << i;
+            }
+            ComPtr<IDataItem> item;
+            EXPECT_EQ(ints->GetItem(i, &item), c.valid[i] != 0) << c.name << " at " << i;
+        }
+        int32_t value = 0;
+        EXPECT_FALSE(ints->GetValue(6, value));
+        int32_t minimum = 0, maximum = 0;
+        EXPECT_TRUE(ints->GetMinMax(minimum, maximum)) << c.name;
+        EXPECT_EQ(minimum, c.minimum) << c.name;
+        EXPECT_EQ(maximum, c.maximum) << c.name;
+        IntArrayStatistics stats;
+        EXPECT_TRUE(ints->GetStatistics(-1e6, 1e7, &stats)) << c.name;
+        EXPECT_EQ(stats.minimum, c.minimum) << c.name;
+        EXPECT_EQ(stats.maximum, c.maximum) << c.name;
+        EXPECT_EQ(stats.mean, c.mean) << c.name;
+        EXPECT_EQ(stats.minimumTime, c.minimumTime) << c.name;
+        EXPECT_EQ(stats.maximumTime, c.maximumTime) << c.name;
+        int32_t block[8] = {};
+        BYTE blockFlags[8] = {};
+        ASSERT_EQ(logged->CopyValues(2, 8, block, blockFlags), 4u) << c.name;
+        for (uint32_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(block[i], c.values[i + 2]) << c.name << " at " << i + 2;
+            EXPECT_EQ(blockFlags[i], c.valid[i + 2]) << c.name << " at " << i + 2;
+        }
+        EXPECT_NE(logged->GetRawView(), nullptr) << c.name;   // nothing decoded into the array
+
+        // Whole-buffer access decodes the words into values and flags.
+        int32_t* values = nullptr;
+        BYTE* flags = nullptr;
+        uint32_t count = 0;
+        ints->GetBuffer(&values, &flags, &count);
+        ASSERT_EQ(count, 6u);
+        ASSERT_NE(values, nullptr);
+        ASSERT_NE(flags, nullptr);
+        EXPECT_EQ(std::vector<int32_t>(values, values + 6), std::vector<int32_t>(c.values, c.values + 6)) << c.name;
+        EXPECT_EQ(std::vector<BYTE>(flags, flags + 6), std::vector<BYTE>(c.valid, c.valid + 6)) << c.name;
+        ints->SetModified(values, 0);
+        EXPECT_EQ(logged->GetRawView(), nullptr) << c.name;
+        EXPECT_TRUE(ints->GetMinMax(minimum, maximum));
+        EXPECT_EQ(minimum, c.minimum) << c.name;
+    }
+
+    // Up-sampled between samples 1 and 2 (1 and 8): the step truncates.
+    auto ints = MakeTestArray<IIntDataArray>(registry, kIntegerTypeName, 10.0, 0);
+    auto* logged = dynamic_cast<CIntDataArray*>(ints.Get());
+    ASSERT_TRUE(logged->ViewRawSamples(raw.data(), 6, cases[0].scaler, nullptr));
+    ints->SetInterpolation(kInterpolateLinear);
+    int32_t value = 0;
+    EXPECT_TRUE(ints->GetValueAtTime(150000.0, value));
+    EXPECT_EQ(value, 4);
+
+    // No sample valid: no range, no statistics.
+    ints = MakeTestArray<IIntDataArray>(registry, kIntegerTypeName, 10.0, 0);
+    logged = dynamic_cast<CIntDataArray*>(ints.Get());
+    ASSERT_TRUE(logged->ViewRawSamples(raw.data(), 6, CRawIntScaler::Bit(4, 100, 200), nullptr));
+    int32_t minimum = 1, maximum = 1;
+    EXPECT_FALSE(ints->GetMinMax(minimum, maximum));
+    EXPECT_EQ(minimum, 0);
+    EXPECT_EQ(maximum, 0);
+    IntArrayStatistics stats;
+    EXPECT_FALSE(ints->GetStatistics(-1e6, 1e7, &stats));
+    // A divisor of 0 cannot be viewed.
+    ints = MakeTestArray<IIntDataArray>(registry, kIntegerTypeName, 10.0, 0);
+    logged = dynamic_cast<CIntDataArray*>(ints.Get());
+    EXPECT_FALSE(logged->ViewRawSamples(raw.data(), 6, CRawIntScaler(Block(raw, -10, 20, 0, 1, 0)), nullptr));
+    EXPECT_EQ(ints->GetCount(), 0u);
 }
 
 TEST_F(NumericArray, IntegerArraysAlsoAnswerAsFloatArrays)

@@ -3,173 +3,10 @@
 // shipped circuit profile's rules) appear as list rows, and the Main,
 // Reference and Overlay selections reach the panels' range-list ports. The
 // rows and ports never keep a range the rules delete.
-#include <gtest/gtest.h>
+#include "DataSelectTestFixture.h"
 
-#include <commctrl.h>
+using namespace dstest;
 
-#include "AnalysisTestSupport.h"
-#include "LdTestFile.h"
-#include "LdTestUnits.h"
-#include "analysis/channels/SessionChannelProfile.h"
-#include "analysis/profile/DelvarProfile.h"
-#include "core/AppContext.h"
-#include "core/TextConversion.h"
-#include "data/Channel.h"
-#include "data/DataLayer.h"
-#include "data/DataSource.h"
-#include "data/DataTypeRegistry.h"
-#include "data/IDataArray.h"
-#include "data/markers/Range.h"
-#include "data/markers/RangeBlock.h"
-#include "data/markers/RangeGroup.h"
-#include "data/markers/RangeList.h"
-#include "dataselect/DSCtrlRangePanel.h"
-#include "dataselect/DSCtrlRow.h"
-#include "dataselect/DataSelectControl.h"
-#include "display/controls/ControlContainer.h"
-#include "display/ports/DataPort.h"
-#include "markers/profile/ProfileFile.h"
-
-namespace {
-
-// Beacon groups at these word indexes of a 10 Hz beacon channel: laps of
-// about 2, 1 and 3 seconds.
-constexpr int kBeaconWords[] = {0, 20, 30, 60};
-
-LdTestChannel Channel(int16_t id, const char* name, std::vector<int16_t> samples)
-{
-    LdTestChannel c;
-    c.id = id;
-    c.name = name;
-    c.rate = 10;
-    c.samples = std::move(samples);
-    return c;
-}
-
-std::string CircuitLog()
-{
-    std::vector<int16_t> beacons(80, 0);
-    uint32_t count = 0;
-    for (int at : kBeaconWords) {
-        const std::vector<int16_t> words = BeaconWords(++count, static_cast<uint16_t>(at * 100), 1);
-        std::copy(words.begin(), words.end(), beacons.begin() + at);
-    }
-    LdTestLog log;
-    log.venue = "Spa";
-    log.venueSection = false;
-    log.channels = {Channel(1, "Speed", std::vector<int16_t>(200, 50)), Channel(110, "Beacon", beacons)};
-    return LdTestFile(log).Bytes();
-}
-
-std::wstring ItemText(HWND list, int item, int column)
-{
-    wchar_t text[128] = {};
-    LVITEMW entry = {};
-    entry.iSubItem = column;
-    entry.pszText = text;
-    entry.cchTextMax = 128;
-    SendMessageW(list, LVM_GETITEMTEXTW, item, reinterpret_cast<LPARAM>(&entry));
-    return text;
-}
-
-std::vector<std::wstring> Column(HWND list, int column)
-{
-    std::vector<std::wstring> texts;
-    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) texts.push_back(ItemText(list, i, column));
-    return texts;
-}
-
-std::vector<std::wstring> Names(const CRangeList* list)
-{
-    std::vector<std::wstring> names;
-    if (list)
-        for (CRange* range : *list) names.push_back(range->GetName());
-    return names;
-}
-
-class DataSelectControlTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        GetAppContext()->SetDataTypeRegistry(&registry);
-        spaPath = logs.WriteFile(L"spa.ld", CircuitLog());
-        monzaPath = logs.WriteFile(L"monza.ld", CircuitLog());
-        // The shipped circuit profile, copied beside the test program.
-        CDelvarProfile* profile = fixture.session->GetProfile();
-        ASSERT_NE(profile, nullptr);
-        if (profile->GetDataViews().empty())
-            ASSERT_TRUE(profile->Initialise(fixture.session.Get(),
-                                            MakeProfileFilePath(tstring((ProgramFolder() + L"\\Profiles").c_str()), L"Circuit", L"en")))
-                << ToUtf8(profile->GetLoadMessage());
-        channels = fixture.session->GetChannelProfile(true);
-        channels->SetQuantityMgr(units.Release());
-        control = std::make_unique<CDataSelectControl>(fixture.session.Get());
-        ASSERT_TRUE(control->Create(nullptr, RECT{0, 0, 400, 300}));
-        control->AddProfilePanels();
-        laps = control->FindPanel(L"Laps");
-        ASSERT_NE(laps, nullptr);
-    }
-    void TearDown() override
-    {
-        control.reset();
-        fixture.session = nullptr;
-        PumpMessagesForNotifier();
-        GetAppContext()->SetDataTypeRegistry(nullptr);
-    }
-    void Open(const std::vector<std::wstring>& paths)
-    {
-        std::vector<tstring> files;
-        for (const std::wstring& path : paths) files.push_back(tstring(path.c_str()));
-        control->OpenLogFiles(files);
-        PumpMessagesForNotifier();
-    }
-    // The range list a component bound to the panel's port would read.
-    CRangeList* PortList(CDSCtrlRangePanel* panel, const char* name)
-    {
-        CDataPort* port = nullptr;
-        if (!panel->GetPortSource()->FindPort(name, &port)) return nullptr;
-        CRangeList* list = nullptr;
-        static_cast<CRLDataPort*>(port)->GetValue(&list);
-        return list;
-    }
-    // The seconds between consecutive beacons as the log reader times them.
-    std::vector<double> LapSeconds(CDataSource* source)
-    {
-        std::vector<double> seconds;
-        CChannel* channel = source->GetLayer(tstring())->FindChannel(CQualifiedName("Beacon (Internal)"));
-        IDataArray* array = nullptr;
-        if (!channel || channel->GetDataArray(nullptr, &array) != 0 || !array) return seconds;
-        for (uint32_t i = 1; i < array->GetCount(); ++i)
-            seconds.push_back((array->GetSampleTime(i) - array->GetSampleTime(i - 1)) / 1e6);
-        array->Release();
-        return seconds;
-    }
-    void SelectItem(HWND list, int item)
-    {
-        LVITEMW state = {};
-        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-        state.state = LVIS_SELECTED | LVIS_FOCUSED;
-        SendMessageW(list, LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&state));
-    }
-    void PressKey(HWND list, WPARAM key)
-    {
-        SendMessageW(list, WM_KEYDOWN, key, 0);
-        SendMessageW(list, WM_KEYUP, key, 0xC0000000);
-    }
-
-    CDataTypeRegistry registry;
-    TempFolder folder;
-    TempFolder logs;
-    SessionFixture fixture{folder, L"Circuit"};
-    LdTestUnits units;
-    CSessionChannelProfile* channels = nullptr;
-    std::unique_ptr<CDataSelectControl> control;
-    CDSCtrlRangePanel* laps = nullptr;
-    std::wstring spaPath, monzaPath;
-};
-
-} // namespace
 
 TEST_F(DataSelectControlTest, OneTabPerDataViewOfTheProfile)
 {
@@ -180,10 +17,18 @@ TEST_F(DataSelectControlTest, OneTabPerDataViewOfTheProfile)
     EXPECT_EQ(control->GetActivePanel(), laps);
     EXPECT_TRUE(IsWindowVisible(laps->GetWindow()));
     EXPECT_FALSE(IsWindowVisible(control->FindPanel(L"Outings")->GetWindow()));
-    // The nine ports a worksheet binds to by name (cursor, datum and zoom
-    // are not offered yet).
+    // The nine ports a worksheet binds to by name.
     for (const char* name : {"Main", "Main.All", "Reference", "Reference.All", "Overlay", "Overlay.All"})
         EXPECT_NE(PortList(laps, name), nullptr) << name;
+    const struct {
+        const char* name;
+        int type;
+    } markers[] = {{"Cursor", kMarkerPort}, {"Datum", kMarkerPort}, {"Zoom", kRangePort}};
+    for (const auto& marker : markers) {
+        CDataPort* port = nullptr;
+        ASSERT_TRUE(laps->GetPortSource()->FindPort(marker.name, &port)) << marker.name;
+        EXPECT_EQ(port->GetPortType(), marker.type) << marker.name;
+    }
 }
 
 TEST_F(DataSelectControlTest, AnOpenedLogShowsItsOutingAndLapsAndTheFastestLapBecomesMain)
@@ -208,7 +53,7 @@ TEST_F(DataSelectControlTest, AnOpenedLogShowsItsOutingAndLapsAndTheFastestLapBe
     EXPECT_EQ(Names(PortList(laps, "Main")), std::vector<std::wstring>{fastestName});
     EXPECT_EQ(Names(PortList(laps, "Main.All")), (std::vector<std::wstring>{L"Lap 1", L"Lap 2", L"Lap 3"}));
     EXPECT_TRUE(Names(PortList(laps, "Reference")).empty());
-    EXPECT_EQ(ItemText(list, static_cast<int>(fastest) + 1, kPortColumn), L"M");
+    EXPECT_EQ(ItemText(list, static_cast<int>(fastest) + 1, kMainColumn), L"M");
     EXPECT_EQ(control->GetMainRange()->GetName(), fastestName);
 
     // The outings view lists the outing as a group without lap rows.
@@ -242,7 +87,9 @@ TEST_F(DataSelectControlTest, KeysInTheListChooseMainReferenceAndOverlays)
         EXPECT_EQ(Names(PortList(laps, "Reference")), step.reference) << step.item << " " << step.key;
         EXPECT_EQ(Names(PortList(laps, "Overlay")), step.overlay) << step.item << " " << step.key;
     }
-    EXPECT_EQ(ItemText(list, 1, kPortColumn), L"MO");
+    EXPECT_EQ(ItemText(list, 1, kMainColumn), L"M");
+    EXPECT_EQ(ItemText(list, 1, kReferenceColumn), L"");
+    EXPECT_EQ(ItemText(list, 1, kOverlayColumn), L"O");
     // Next and previous walk the laps through the Main range-list port.
     CRLDataPort* main = control->GetRangeListPort(kMainPort);
     ASSERT_NE(main, nullptr);
@@ -296,9 +143,10 @@ TEST_F(DataSelectControlTest, OpeningTwiceOrAMissingFileAndClosing)
     ASSERT_EQ(control->GetDataSources().size(), 1u);
     Open({monzaPath});
     ASSERT_EQ(control->GetDataSources().size(), 2u);
-    // The most recent log first; both logs' outings share the list.
+    // The most recent log first; both logs' "Outing 1" share one group row
+    // over the laps of both.
     EXPECT_EQ(control->GetDataSources().front()->GetPath(), monzaPath);
-    EXPECT_EQ(SendMessageW(laps->GetListView(), LVM_GETITEMCOUNT, 0, 0), 8);
+    EXPECT_EQ(SendMessageW(laps->GetListView(), LVM_GETITEMCOUNT, 0, 0), 7);
     ASSERT_EQ(laps->GetSelectionRows().size(), 2u);
     EXPECT_EQ(laps->GetSelectionRows().front()->GetPath(), monzaPath);
 

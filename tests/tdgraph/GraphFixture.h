@@ -3,8 +3,11 @@
 // by the test.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "../display/TestHost.h"
 #include "../display/TestTree.h"
+#include "../ui/RealInput.h"
 #include "TestLog.h"
 #include "display/worksheet/ControlWindow.h"
 #include "tdgraph/axes/HorizontalAxis.h"
@@ -12,6 +15,26 @@
 #include "tdgraph/panes/GraphContainer.h"
 #include "tdgraph/panes/XYGraph.h"
 #include "tdgraph/traces/XYTrace.h"
+
+// A left-button drag between two client points at a person's pace, by
+// another thread (the window's thread pumps meanwhile); join it afterwards.
+inline std::thread Drag(HWND window, POINT from, POINT to)
+{
+    ::ClientToScreen(window, &from);
+    ::ClientToScreen(window, &to);
+    return std::thread([from, to] {
+        INPUT press[2] = {MouseAt(from), MouseAt(from, MOUSEEVENTF_LEFTDOWN)};
+        ::SendInput(2, press, sizeof(INPUT));
+        for (int step = 1; step <= 6; ++step) {
+            ::Sleep(30);
+            INPUT move = MouseAt(POINT{from.x + (to.x - from.x) * step / 6, from.y + (to.y - from.y) * step / 6});
+            ::SendInput(1, &move, sizeof(INPUT));
+        }
+        ::Sleep(30);
+        INPUT release = MouseAt(to, MOUSEEVENTF_LEFTUP);
+        ::SendInput(1, &release, sizeof(INPUT));
+    });
+}
 
 // A worksheet named "Sheet" on a canvas, with the data component "Data".
 class GraphSheet : public ::testing::Test {
@@ -47,6 +70,15 @@ protected:
             ::TranslateMessage(&message);
             ::DispatchMessageW(&message);
         }
+    }
+    template <class Condition>
+    bool PumpUntil(Condition done)
+    {
+        for (int round = 0; round < 200 && !done(); ++round) {
+            Pump();
+            ::Sleep(10);
+        }
+        return done();
     }
 
     TestTree tree;

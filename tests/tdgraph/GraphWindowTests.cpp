@@ -31,26 +31,6 @@ int ColumnOf(CXYRangeAxis* axis, double time)
     return r.left + Round((r.right - r.left) * (time - axis->GetViewMin()) / axis->GetViewSpan());
 }
 
-// A left-button drag between two client points at a person's pace, by
-// another thread (the window's thread pumps meanwhile); join it afterwards.
-std::thread Drag(HWND window, POINT from, POINT to)
-{
-    ::ClientToScreen(window, &from);
-    ::ClientToScreen(window, &to);
-    return std::thread([from, to] {
-        INPUT press[2] = {MouseAt(from), MouseAt(from, MOUSEEVENTF_LEFTDOWN)};
-        ::SendInput(2, press, sizeof(INPUT));
-        for (int step = 1; step <= 6; ++step) {
-            ::Sleep(30);
-            INPUT move = MouseAt(POINT{from.x + (to.x - from.x) * step / 6, from.y + (to.y - from.y) * step / 6});
-            ::SendInput(1, &move, sizeof(INPUT));
-        }
-        ::Sleep(30);
-        INPUT release = MouseAt(to, MOUSEEVENTF_LEFTUP);
-        ::SendInput(1, &release, sizeof(INPUT));
-    });
-}
-
 // Lays the graph out and paints it once.
 void Paint(CXYControl* graph)
 {
@@ -80,15 +60,6 @@ protected:
         data->SetMain(std::move(main));
         SetSource();
         Pump();
-    }
-    template <class Condition>
-    bool PumpUntil(Condition done)
-    {
-        for (int round = 0; round < 200 && !done(); ++round) {
-            Pump();
-            ::Sleep(10);
-        }
-        return done();
     }
     static double CursorTime(CXYCursor* cursor)
     {

@@ -160,7 +160,7 @@ public:
 
     CTestData() : m_source(this)
     {
-        for (CDataPort* port : std::initializer_list<CDataPort*>{&main, &reference, &overlay, &cursor, &datum})
+        for (CDataPort* port : std::initializer_list<CDataPort*>{&main, &reference, &overlay, &cursor, &datum, &zoom})
             m_source.AddPort(port);
         m_cursorMarker.SetTime(0.0);
         m_datumMarker.SetTime(0.0);
@@ -169,7 +169,7 @@ public:
     }
     ~CTestData() override
     {
-        for (CDataPort* port : std::initializer_list<CDataPort*>{&main, &reference, &overlay, &cursor, &datum})
+        for (CDataPort* port : std::initializer_list<CDataPort*>{&main, &reference, &overlay, &cursor, &datum, &zoom})
             m_source.RemovePort(port);
     }
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
@@ -201,6 +201,7 @@ public:
 
     CRLDataPort main{"Main"}, reference{"Reference"}, overlay{"Overlay"};
     CMarkerDataPort cursor{"Cursor"}, datum{"Datum"};
+    CRangeDataPort zoom{"Zoom"};
 
 private:
     Source m_source;

@@ -11,6 +11,7 @@
 #include "core/CoreLibrary.h"
 #include "data/DataLibrary.h"
 #include "data/DataTypeRegistry.h"
+#include "dataselect/DataSelectTool.h"
 #include "display/DisplayLibrary.h"
 #include "tdgraph/TdGraphLibrary.h"
 #include "platform/ModuleInstance.h"
@@ -43,6 +44,9 @@ extern "C" int __cdecl VxlInitialisePlugin(IAppContext* context)
         AnalysisInitialise();
         // Worksheets hold their components from now on.
         SetWorksheetFactory(GetDisplayWorksheetFactory());
+        // Each session's profile hosts the data-select control in its
+        // "Data" dock window.
+        RegisterDataSelectTool();
         g_initialised = true;
     }
     const bool held = SetAppContext(context) && context;
@@ -90,6 +94,7 @@ extern "C" int __cdecl VxlFinalisePlugin()
     // library may reach the host's services after this.
     SetAppContext(nullptr);
     SetWorksheetFactory(nullptr);
+    SetDataSelectToolFactory(nullptr);
     AnalysisFinalise();
     TdGraphFinalise();
     DisplayFinalise();

@@ -1,5 +1,6 @@
 #include "analysis/profile/DelvarProfile.h"
 
+#include "analysis/profile/DataSelectTool.h"
 #include "analysis/profile/ProfileCommands.h"
 #include "core/TextConversion.h"
 
@@ -42,6 +43,7 @@ CDelvarProfile::~CDelvarProfile()
 {
     UnmergeMenus();
     DestroyDockWindows();
+    DestroyToolWindows();
     if (m_toolBar) {
         if (m_toolBar->m_hWnd) m_toolBar->DestroyWindow();
         delete m_toolBar;

@@ -2,6 +2,7 @@
 #include "analysis/profile/DelvarProfile.h"
 
 #include "analysis/profile/ComponentSheet.h"
+#include "analysis/profile/DataSelectTool.h"
 #include "analysis/profile/ProfileCommands.h"
 #include "analysis/session/DelvarSession.h"
 #include "analysis/workbooks/Workbook.h"
@@ -139,13 +140,36 @@ int CDelvarProfile::OnSelectWorksheet(CVxlAction* action)
     return 0;
 }
 
+// Previous, next, fastest and the switch of Main and Overlay 0 are the
+// data-select control's; zoom, pan and cursor steps have no port to act on
+// yet.
+int CDelvarProfile::OnRangeCommand(CVxlAction* action)
+{
+    CActionHandler* dataSelect = m_dataSelect ? m_dataSelect->GetActionHandler() : nullptr;
+    if (!dataSelect) return 0;
+    switch (action->GetId()) {
+    case kPrevious:
+    case kNext:
+        dataSelect->ExecuteAction(action->GetId());
+        break;
+    case kSelectFastest:
+        dataSelect->ExecuteAction(kDataSelectFastest);
+        break;
+    case kSwitchMainAndOverlay:
+        dataSelect->ExecuteAction(kDataSwitchMainAndReference);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
 // The commands below open dialogs and tools of subsystems that are not in
 // this program yet (printing, devices, the data-select control, the maths
 // and channel dialogs, the layout dialogs); they do nothing until those come.
 int CDelvarProfile::OnPrint(CVxlAction*) { return 0; }
 int CDelvarProfile::OnPrintPreview(CVxlAction*) { return 0; }
 int CDelvarProfile::OnGetLoggedData(CVxlAction*) { return 0; }
-int CDelvarProfile::OnRangeCommand(CVxlAction*) { return 0; }
 int CDelvarProfile::OnStartAnimation(CVxlAction*) { return 0; }
 int CDelvarProfile::OnLayoutEditor(CVxlAction*) { return 0; }
 int CDelvarProfile::OnSelectWorksheetDialog(CVxlAction*) { return 0; }

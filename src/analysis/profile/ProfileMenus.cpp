@@ -2,6 +2,7 @@
 // command table and merged into the host's frame.
 #include "analysis/profile/DelvarProfile.h"
 
+#include "analysis/profile/DataSelectTool.h"
 #include "analysis/profile/ProfileCommands.h"
 #include "analysis/session/DelvarSession.h"
 #include "analysis/workbooks/WorkbookSheet.h"
@@ -150,6 +151,7 @@ void CDelvarProfile::MergeMenus()
             rebar->FindBand(kProjectBand)->Update();
         }
     }
+    if (m_dataSelect) m_dataSelect->MergeMenus();
     m_merged = true;
     OnWorksheetActivated(m_session ? m_session->GetActiveWorksheet() : nullptr);
     UpdateAllActions();
@@ -159,6 +161,7 @@ void CDelvarProfile::UnmergeMenus()
 {
     if (!m_merged) return;
     m_merged = false;
+    if (m_dataSelect) m_dataSelect->UnmergeMenus();
     if (IVxlReBar* rebar = HostReBar()) {
         // Found by command id, so that they go even from a rebuilt bar.
         if (IVxlToolBar* project = ProjectBandToolBar()) {
@@ -198,9 +201,7 @@ void CDelvarProfile::SetValuesWindowChecked(bool show)
 
 bool CDelvarProfile::HasRange() const
 {
-    // The data-select control's first Main range; there is no control that
-    // could hold one yet.
-    return false;
+    return GetFirstRange() != nullptr;
 }
 
 void CDelvarProfile::UpdateViewActions()
@@ -270,7 +271,16 @@ bool CDelvarProfile::TranslateAccelerator(MSG* message)
         const int key = static_cast<int>(message->wParam);
         if ((character && IsBareLetter(key, 0)) || (keyDown && IsBareLetter(key, 1))) return false;
     }
-    return CActionHandler::TranslateAccelerator(message);
+    if (CActionHandler::TranslateAccelerator(message)) return true;
+    CActionHandler* dataSelect = m_dataSelect ? m_dataSelect->GetActionHandler() : nullptr;
+    return dataSelect && dataSelect->TranslateAccelerator(message);
+}
+
+bool CDelvarProfile::ExecuteAction(int commandId)
+{
+    if (CActionHandler::ExecuteAction(commandId)) return true;
+    CActionHandler* dataSelect = m_dataSelect ? m_dataSelect->GetActionHandler() : nullptr;
+    return dataSelect && dataSelect->ExecuteAction(commandId);
 }
 
 bool CDelvarProfile::KeepsTimeDistanceMode()

@@ -15,9 +15,11 @@ constexpr char kSplitterPosKey[] = "AbsSplitterPos";
 CDelvarSessionView::CDelvarSessionView(ISessionWorkbooks* workbooks, CDelvarProfile* profile)
     : m_workbooks(workbooks), m_profile(profile)
 {
-    if (m_profile && m_profile->GetSession())
-        m_commands = std::make_unique<CSessionLayoutCommands>(m_profile->GetSession());
-    if (m_profile) m_profile->CreateDockWindows();
+    if (!m_profile) return;
+    if (m_profile->GetSession()) m_commands = std::make_unique<CSessionLayoutCommands>(m_profile->GetSession());
+    m_profile->CreateToolWindows();
+    m_profile->CreateDockWindows();
+    m_profile->AttachRangeKey();
 }
 
 CDelvarSessionView::~CDelvarSessionView()
@@ -29,6 +31,7 @@ CDelvarSessionView::~CDelvarSessionView()
     if (m_profile) {
         m_profile->UnmergeMenus();
         m_profile->DestroyDockWindows();
+        m_profile->DestroyToolWindows();
     }
 }
 
@@ -36,7 +39,10 @@ void CDelvarSessionView::Activate()
 {
     if (!m_profile) return;
     m_profile->MergeMenus();
+    m_profile->AttachDockWindows();
     m_profile->RestoreDockWindows();
+    if (!m_activated) m_profile->PostFirstActivation();
+    m_activated = true;
     SetFocus();
 }
 
@@ -57,6 +63,7 @@ void CDelvarSessionView::Load(IChunkReader* reader)
         if (m_window) m_window->SetSplitterPos(position);
     }
     if (m_profile) {
+        m_profile->LoadToolWindows(reader);
         for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild())
             if (child->IsNamed("DockWindows")) m_profile->LoadDockWindows(child);
     }
@@ -71,7 +78,9 @@ void CDelvarSessionView::Save(IChunkWriter* writer)
     if (!writer) return;
     if (m_window) m_splitterPos = m_window->GetSplitterPos();
     if (m_splitterPos >= 0) writer->WriteInt(kSplitterPosKey, m_splitterPos);
-    if (m_profile) m_profile->SaveDockWindows(writer);
+    if (!m_profile) return;
+    m_profile->SaveToolWindows(writer);
+    m_profile->SaveDockWindows(writer);
 }
 
 LRESULT CDelvarSessionView::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, bool& handled)

@@ -25,6 +25,7 @@
 #include "data/ldfile/LdSampleScaling.h"
 #include "data/ldfile/LogFileReader.h"
 #include "data/markers/Range.h"
+#include "LdSampleWriting.h"
 
 namespace {
 
@@ -94,6 +95,37 @@ const dataarray::RawSampleView* RawViewOf(IFloatDataArray* array)
     return floats ? floats->GetRawView() : nullptr;
 }
 
+// Calls visit(i, value) for the valid samples first + i of the count: a
+// block at a time from integer samples still read in place, else through the
+// array's buffer.
+template <class Visit>
+void ForEachValidValue(IFloatDataArray* array, uint32_t first, uint32_t count, Visit visit)
+{
+    auto* integers = dynamic_cast<CIntDataArray*>(array);
+    if (integers && integers->GetRawView()) {
+        int32_t values[2048];
+        BYTE flags[2048];
+        uint32_t copied = 0;
+        for (uint32_t done = 0; done < count; done += copied) {
+            copied = integers->CopyValues(first + done, std::min<uint32_t>(count - done, 2048), values, flags);
+            if (copied == 0) break;
+            for (uint32_t j = 0; j < copied; ++j) {
+                if (flags[j]) visit(done + j, static_cast<float>(values[j]));
+            }
+        }
+        return;
+    }
+    float* values = nullptr;
+    BYTE* flags = nullptr;
+    uint32_t size = 0;
+    array->GetBuffer(&values, &flags, &size);
+    const uint32_t end = std::min<uint32_t>(size, first + count);
+    for (uint32_t k = first; values && flags && k < end; ++k) {
+        if (flags[k]) visit(k - first, values[k]);
+    }
+    array->SetModified(values, 0);
+}
+
 // The lowest and highest valid values of the samples; both 0 when none is.
 void ValidLimits(IFloatDataArray* array, int first, int count, float& lowest, float& highest)
 {
@@ -113,20 +145,13 @@ void ValidLimits(IFloatDataArray* array, int first, int count, float& lowest, fl
             return;
         }
     }
-    float* values = nullptr;
-    BYTE* flags = nullptr;
-    uint32_t size = 0;
-    array->GetBuffer(&values, &flags, &size);
     bool any = false;
-    const uint32_t end = std::min<uint32_t>(size, static_cast<uint32_t>(first + count));
-    for (uint32_t i = static_cast<uint32_t>(first); values && flags && i < end; ++i) {
-        const float value = values[i];
-        if (!flags[i] || !std::isfinite(value)) continue;
+    ForEachValidValue(array, static_cast<uint32_t>(first), static_cast<uint32_t>(count), [&](uint32_t, float value) {
+        if (!std::isfinite(value)) return;
         lowest = any ? std::min(lowest, value) : value;
         highest = any ? std::max(highest, value) : value;
         any = true;
-    }
-    array->SetModified(values, 0);
+    });
 }
 
 }  // namespace
@@ -136,7 +161,8 @@ CDataExporterLD::CDataExporterLD(const std::vector<CChannel*>& channels, CRange*
       m_options(options),
       m_profileFlags(profileFlags),
       m_source(range ? range->GetDataSource() : nullptr),
-      m_timeScale(m_source ? m_source->GetTimeScale() : 1.0f)
+      m_timeScale(m_source ? m_source->GetTimeScale() : 1.0f),
+      m_roundTrips(std::make_unique<ldexport::CRawRoundTrips>())
 {
     if (!(m_timeScale > 0)) m_timeScale = 1.0f;
     if (m_profileFlags & kProfileBeacons) {
@@ -279,13 +305,15 @@ bool CDataExporterLD::Write(const CFileHandle& file)
         if (data > UINT32_MAX) return false;
         if (!file.Write(record.GetBytes(), record.GetSize())) return false;
     }
-    std::vector<int16_t> samples;
+    // Little-endian like the rest of the file (as is the machine).
+    ldexport::CGatheredWriter out(file);
+    dataarray::ArrayStorage<int16_t> buffer;
     for (size_t i = 0; i < m_channels.size(); ++i) {
-        if (!BuildSamples(i, m_plans[i].record, samples)) return false;
-        // Little-endian like the rest of the file (as is the machine).
-        if (!file.Write(samples.data(), samples.size() * sizeof(int16_t))) return false;
+        std::span<const int16_t> samples;
+        if (!BuildSamples(i, m_plans[i].record, buffer, samples)) return false;
+        if (!out.Write(samples.data(), samples.size_bytes())) return false;
     }
-    return true;
+    return out.Flush();
 }
 
 void CDataExporterLD::BuildRecord(size_t index, CLdChannelRecord& record)
@@ -407,51 +435,51 @@ void CDataExporterLD::BuildBeaconRecord(size_t index, CLdChannelRecord& record)
     record.SetLowestRaw(static_cast<int16_t>(lowest));
 }
 
-bool CDataExporterLD::BuildSamples(size_t index, const CLdChannelRecord& record, std::vector<int16_t>& buffer)
+bool CDataExporterLD::BuildSamples(size_t index, const CLdChannelRecord& record, dataarray::ArrayStorage<int16_t>& buffer,
+                                   std::span<const int16_t>& samples)
 {
     const ChannelPlan& plan = m_plans[index];
-    buffer.assign(static_cast<size_t>(plan.count), 0);
+    const size_t count = static_cast<size_t>(plan.count);
     if (auto* beacon = dynamic_cast<CLogFileReader::CMeasuredBeaconChannel*>(m_channels[index])) {
         const CLdSampleView words = beacon->GetSamples();
-        for (int i = 0; i < plan.count; ++i) buffer[i] = words[static_cast<uint32_t>(plan.first + i)];
+        buffer.resize(count);
+        for (size_t i = 0; i < count; ++i) buffer[i] = words[static_cast<uint32_t>(plan.first + i)];
+        samples = std::span<const int16_t>(buffer.data(), count);
         return true;
     }
-    if (!plan.array || plan.count == 0) return true;
     // A status sample that is not valid gets a raw value outside the
     // record's limits where there is one, so that it reads back as not valid
     // (numeric samples are clamped into the limits when read).
     int16_t invalid = 0;
     if (record.IsStatus() && record.GetLowestRaw() > INT16_MIN) invalid = INT16_MIN;
     else if (record.IsStatus() && record.GetHighestRaw() < INT16_MAX) invalid = INT16_MAX;
-    buffer.assign(static_cast<size_t>(plan.count), invalid);
-    const CValueToRaw toRaw(record);
+    buffer.assign(count, plan.array ? invalid : 0);
+    samples = std::span<const int16_t>(buffer.data(), count);
+    if (!plan.array || count == 0) return true;
     // Samples still read in place are encoded straight from the words, and
-    // copied as they are when encoding gives every word in their range back.
+    // written as they are when encoding gives every word in their range back.
     if (const dataarray::RawSampleView* view = RawViewOf(plan.array)) {
         const uint32_t first = static_cast<uint32_t>(plan.first);
-        const uint32_t count = first < view->count ? std::min<uint32_t>(plan.count, view->count - first) : 0;
+        const uint32_t viewed = first < view->count ? std::min<uint32_t>(plan.count, view->count - first) : 0;
         const int16_t* words = view->words + first;
         int16_t low = 0;
         int16_t high = -1;
-        if (count > 0) dataarray::RawMinMax(words, count, low, high);
-        bool unchanged = true;
-        for (int raw = low; unchanged && raw <= high; ++raw) unchanged = toRaw(view->scaler(raw)) == raw;
-        if (unchanged) {
-            std::copy(words, words + count, buffer.begin());
+        if (viewed > 0) dataarray::RawMinMax(words, viewed, low, high);
+        ldexport::CRawRoundTrip& toRaw = m_roundTrips->For(view->scaler, record);
+        if (toRaw.KeepsEvery(low, high)) {
+            if (viewed == count) {
+                samples = std::span<const int16_t>(words, count);
+                return true;
+            }
+            std::copy(words, words + viewed, buffer.begin());
         } else {
-            for (uint32_t i = 0; i < count; ++i) buffer[i] = static_cast<int16_t>(toRaw(view->scaler(words[i])));
+            for (uint32_t i = 0; i < viewed; ++i) buffer[i] = static_cast<int16_t>(toRaw(words[i]));
         }
         return true;
     }
-    float* values = nullptr;
-    BYTE* flags = nullptr;
-    uint32_t count = 0;
-    plan.array->GetBuffer(&values, &flags, &count);
-    for (int i = 0; i < plan.count; ++i) {
-        const uint32_t k = static_cast<uint32_t>(plan.first + i);
-        if (values && flags && k < count && flags[k]) buffer[i] = static_cast<int16_t>(toRaw(values[k]));
-    }
-    plan.array->SetModified(values, 0);
+    const CValueToRaw toRaw(record);
+    ForEachValidValue(plan.array, static_cast<uint32_t>(plan.first), static_cast<uint32_t>(plan.count),
+                      [&](uint32_t i, float value) { buffer[i] = static_cast<int16_t>(toRaw(value)); });
     return true;
 }
 

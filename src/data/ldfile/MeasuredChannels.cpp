@@ -80,16 +80,24 @@ IDataArray* CreateArray(CChannel& channel, const DataArrayDesc& description)
     return array;
 }
 
-// A float array that reads the samples where they lie in the mapping; null
-// when the data type makes another kind of array.
-IDataArray* CreateViewingArray(CChannel& channel, DataArrayDesc description, const RawSampleBlock& block)
+// A float or integer array that reads the samples where they lie in the
+// mapping; null when the data type makes another kind of array. The view
+// takes the block's scaling, or for an integer array the one given.
+IDataArray* CreateViewingArray(CChannel& channel, DataArrayDesc description, const RawSampleBlock& block,
+                               const dataarray::CRawIntScaler* bit = nullptr)
 {
     CDataSource* source = channel.GetDataSource();
     if (!source) return nullptr;
     description.count = 0;
     IDataArray* array = CreateArray(channel, description);
-    auto* floats = dynamic_cast<CFloatDataArray*>(array);
-    if (floats && floats->ViewRawSamples(block, source->GetMappingOwner())) return array;
+    bool viewing = false;
+    if (auto* floats = dynamic_cast<CFloatDataArray*>(array); floats && !bit) {
+        viewing = floats->ViewRawSamples(block, source->GetMappingOwner());
+    } else if (auto* integers = dynamic_cast<CIntDataArray*>(array)) {
+        viewing = integers->ViewRawSamples(block.samples, block.count, bit ? *bit : dataarray::CRawIntScaler(block),
+                                           source->GetMappingOwner());
+    }
+    if (viewing) return array;
     if (array) array->Release();
     return nullptr;
 }
@@ -124,7 +132,8 @@ int HandOut(CChannel& channel, IDataArray* array, IDataArray** out)
 bool IsViewing(IDataArray* array)
 {
     auto* floats = dynamic_cast<CFloatDataArray*>(array);
-    return floats && floats->GetRawView();
+    auto* integers = dynamic_cast<CIntDataArray*>(array);
+    return (floats && floats->GetRawView()) || (integers && integers->GetRawView());
 }
 
 }  // namespace
@@ -271,32 +280,50 @@ int CLogFileReader::CMeasuredBitChannel::GetDataArray(CRange*, IDataArray** arra
         }
         if (IQuantity* quantity = m_descriptor->GetQuantity()) description.unit = quantity->FindUnit("");
         const CLdSampleView samples = GetSamples();
-        IDataArray* created = samples.IsEmpty() ? nullptr : CreateArray(*this, description);
-        IIntDataArray* integers = nullptr;
-        if (!created ||
-            FAILED(created->QueryInterface(__uuidof(IIntDataArray), reinterpret_cast<void**>(&integers)))) {
-            if (created) created->Release();
+        const uint16_t mask = m_record.GetMask();
+        const int32_t lowest = m_everySampleValid ? INT16_MIN : m_record.GetLowestRaw();
+        const int32_t highest = m_everySampleValid ? INT16_MAX : m_record.GetHighestRaw();
+        // Aligned words are read in place: the bit and the validity come
+        // from each word on request.
+        if (const int16_t* words = samples.IsEmpty() ? nullptr : samples.GetAlignedWords()) {
+            RawSampleBlock block;
+            block.samples = words;
+            block.count = samples.GetCount();
+            const auto bit = dataarray::CRawIntScaler::Bit(mask, lowest, highest);
+            m_array = CreateViewingArray(*this, description, block, &bit);
+        }
+        if (!m_array) m_array = DecodeBits(samples, description, mask, lowest, highest);
+        if (!m_array) {
             SetStatus(kChannelInvalid);
             return -1;
         }
-        int32_t* values = nullptr;
-        BYTE* flags = nullptr;
-        uint32_t count = 0;
-        integers->GetBuffer(&values, &flags, &count);
-        const uint16_t mask = m_record.GetMask();
-        const int32_t lowest = m_record.GetLowestRaw();
-        const int32_t highest = m_record.GetHighestRaw();
-        for (uint32_t i = 0; i < count && i < samples.GetCount(); ++i) {
-            const int16_t raw = samples[i];
-            if (values) values[i] = (static_cast<uint16_t>(raw) & mask) != 0 ? 1 : 0;
-            if (flags) flags[i] = m_everySampleValid || (lowest <= raw && raw <= highest) ? 1 : 0;
-        }
-        integers->SetModified(values, 3);
-        integers->Release();
-        m_array = created;
     }
     ApplyDescriptor(*this, m_array);
     return HandOut(*this, m_array, array);
+}
+
+IDataArray* CLogFileReader::CMeasuredBitChannel::DecodeBits(const CLdSampleView& samples,
+                                                            const DataArrayDesc& description, uint16_t mask,
+                                                            int32_t lowest, int32_t highest)
+{
+    IDataArray* created = samples.IsEmpty() ? nullptr : CreateArray(*this, description);
+    IIntDataArray* integers = nullptr;
+    if (!created || FAILED(created->QueryInterface(__uuidof(IIntDataArray), reinterpret_cast<void**>(&integers)))) {
+        if (created) created->Release();
+        return nullptr;
+    }
+    int32_t* values = nullptr;
+    BYTE* flags = nullptr;
+    uint32_t count = 0;
+    integers->GetBuffer(&values, &flags, &count);
+    for (uint32_t i = 0; i < count && i < samples.GetCount(); ++i) {
+        const int16_t raw = samples[i];
+        if (values) values[i] = (static_cast<uint16_t>(raw) & mask) != 0 ? 1 : 0;
+        if (flags) flags[i] = lowest <= raw && raw <= highest ? 1 : 0;
+    }
+    integers->SetModified(values, 3);
+    integers->Release();
+    return created;
 }
 
 // CMeasuredBeaconChannel

@@ -4,6 +4,7 @@
 
 #include "data/markers/Range.h"
 #include "display/colors/ColorScheme.h"
+#include "platform/gdi/Pen.h"
 #include "platform/gdi/ScopedSelectObject.h"
 #include "tdgraph/control/GraphFonts.h"
 #include "tdgraph/control/XYControl.h"
@@ -66,16 +67,38 @@ void CXYHorizontalAxis::Rebuild()
 
 void CXYHorizontalAxis::Update()
 {
+    if (m_flags & kAxisRebuild) m_flags |= kAxisOffsetAxes;
+    // The offset axes die with the range axis: the control lets go of them first.
+    if (m_flags & kAxisOffsetAxes) m_control->DropOffsetAxes();
     if (m_flags & kAxisRebuild) {
         Rebuild();
         m_control->SetPendingBits(kUpdateAttachCursors | kUpdateMarkerPixels | kUpdateStatic);
+    }
+    if (m_flags & kAxisOffsetAxes) {
+        if (m_control->GetShowOffsetAxis()) BuildOffsetAxes();
+        m_control->SetPendingBits(kUpdateStrips);
+        m_control->Invalidate();
     }
     if (m_axis) {
         if (m_flags & kAxisShowAll) m_axis->ShowRange(m_axis->GetRange());
         if (m_flags & kAxisShowDataExtent) m_axis->SetViewRange(m_axis->GetDataMin(), m_axis->GetDataMax());
         m_axis->Update();
     }
-    m_flags &= ~(kAxisRebuild | kAxisShowAll | kAxisShowDataExtent | kAxisKeepView);
+    m_flags &= ~(kAxisRebuild | kAxisShowAll | kAxisShowDataExtent | kAxisKeepView | kAxisOffsetAxes);
+}
+
+void CXYHorizontalAxis::BuildOffsetAxes()
+{
+    CRange* main = m_control->GetCurrentMainRange();
+    if (!m_axis || !main) return;
+    CXYRangeAxis* mainAxis = m_axis->GetOffsetAxis(main);
+    mainAxis->SetRect(m_control->GetMainOffsetBand());
+    m_control->SetMainOffsetAxis(mainAxis);
+    if (CRange* reference = m_control->GetComparedRange()) {
+        CXYRangeAxis* overlayAxis = m_axis->GetOffsetAxis(reference);
+        overlayAxis->SetRect(m_control->GetOverlayOffsetBand());
+        m_control->SetOverlayOffsetAxis(overlayAxis);
+    }
 }
 
 void CXYHorizontalAxis::Draw(int pass, HDC dc, bool print)
@@ -88,30 +111,25 @@ bool CXYHorizontalAxis::ContainsPoint(POINT point)
     return m_visible && m_axis && ::PtInRect(&m_rect, point);
 }
 
-// Dragging the axis pans the view with the pointer.
-bool CXYHorizontalAxis::OnLButtonDown(POINT point, UINT)
+bool CXYHorizontalAxis::OnLButtonDown(POINT point, UINT keys)
 {
-    if (!m_axis) return false;
-    m_dragging = true;
-    m_dragStart = point;
-    m_dragViewMin = m_axis->GetViewMin();
+    return m_axis && m_axis->OnLButtonDown(point, keys);
+}
+
+bool CXYHorizontalAxis::OnMouseMove(POINT point, UINT keys)
+{
+    if (m_axis) m_axis->OnMouseMove(point, keys);
     return true;
 }
 
-bool CXYHorizontalAxis::OnMouseMove(POINT point, UINT)
+bool CXYHorizontalAxis::OnLButtonUp(POINT point, UINT keys)
 {
-    if (!m_dragging || !m_axis) return false;
-    const double perPixel = m_axis->GetViewSpan() / std::max(1, m_axis->GetPixelLength());
-    m_axis->SetViewStart(m_dragViewMin - (point.x - m_dragStart.x) * perPixel);
-    m_control->SetPendingBits(kUpdateStatic | kUpdateMarkerPixels);
-    m_control->RedrawFrame();
-    return true;
+    return m_axis && m_axis->OnLButtonUp(point, keys);
 }
 
-bool CXYHorizontalAxis::OnLButtonUp(POINT, UINT)
+bool CXYHorizontalAxis::OnSetCursor(POINT point)
 {
-    m_dragging = false;
-    return true;
+    return m_axis && m_axis->OnSetCursor(point);
 }
 
 void CXYHorizontalAxis::Zoom(double factor)
@@ -133,79 +151,67 @@ void CXYHorizontalAxis::PanByPixels(int pixels)
 
 // ---- scroll strip ----
 
-RECT CXYHorizontalAxisSizer::GetThumbRect() const
+CXYAxis* CXYHorizontalAxisSizer::GetAxis() const
 {
-    RECT thumb{0, 0, 0, 0};
+    return m_control->GetRangeAxis();
+}
+
+COLORREF CXYHorizontalAxisSizer::GetColor(bool print) const
+{
+    return m_control->GetKindColor(kCptForeground2, print);
+}
+
+bool CXYHorizontalAxisSizer::OnButtonDown2(POINT point, UINT)
+{
+    if (!GetAxis()) return false;
+    BeginDrag(kThumb, point);
+    return true;
+}
+
+void CXYHorizontalAxisSizer::OnViewChanged(bool now)
+{
+    m_control->SetPendingBits(kUpdateMarkerPixels);
+    CXYAxisSizer::OnViewChanged(now);
+}
+
+void CXYHorizontalAxisSizer::OnThumbDoubleClick()
+{
+    m_control->GetHorizontalAxis()->AddFlags(kAxisShowAll);
+    m_control->SetPendingBits(kUpdateStatic | kUpdateView);
+    m_control->Invalidate();
+}
+
+bool CXYHorizontalAxisSizer::AllowsSpan(double min, double max) const
+{
     CXYRangeAxis* axis = m_control->GetRangeAxis();
-    if (!axis || axis->GetFullSpan() <= 0) return thumb;
-    RECT strip = m_strip;
-    ::InflateRect(&strip, -1, -1);
-    const int width = strip.right - strip.left;
-    const double span = axis->GetFullSpan();
-    int left = strip.left + static_cast<int>(width * (axis->GetViewMin() - axis->GetFullMin()) / span);
-    int right = strip.left + static_cast<int>(width * (axis->GetViewMax() - axis->GetFullMin()) / span);
-    if (right - left < 24) {
-        left -= (24 - (right - left)) / 2;
-        right = left + 24;
+    return axis && axis->IsSpanAllowed(min, max);
+}
+
+void CXYHorizontalAxisSizer::BeginResize()
+{
+    if (CXYRangeAxis* axis = m_control->GetRangeAxis()) axis->MarkZoomPending();
+}
+
+void CXYHorizontalAxisSizer::EndResize()
+{
+    if (CXYRangeAxis* axis = m_control->GetRangeAxis()) axis->ApplyPendingZoom();
+}
+
+// Two lines across the strip mark the main range within the data extent.
+void CXYHorizontalAxisSizer::DrawMarks(HDC dc, const RECT& work, bool print)
+{
+    CXYRangeAxis* axis = m_control->GetRangeAxis();
+    CRange* range = axis ? axis->GetRange() : nullptr;
+    const double span = axis ? axis->GetFullSpan() : 0.0;
+    if (!range || !(span > 0.0)) return;
+    const int width = work.right - work.left;
+    const double start = axis->GetRangeStart(range);
+    const int x1 = work.left + static_cast<int>(width * (start - axis->GetFullMin()) / span);
+    const int x2 = x1 + static_cast<int>(width * (axis->GetRangeEnd(range) - start) / span);
+    platform::Pen pen(::CreatePen(PS_SOLID, 1, GetColor(print)));
+    platform::ScopedSelectObject select(dc, pen);
+    for (int x : {x1, x2}) {
+        ::MoveToEx(dc, x, work.top, nullptr);
+        ::LineTo(dc, x, work.bottom);
     }
-    return RECT{left, strip.top + 1, right, strip.bottom - 1};
-}
-
-int CXYHorizontalAxisSizer::HitPart(POINT point) const
-{
-    if (!::PtInRect(&m_strip, point)) return 0;
-    const RECT thumb = GetThumbRect();
-    if (point.x < thumb.left) return 2;
-    if (point.x >= thumb.right) return 3;
-    return 1;
-}
-
-void CXYHorizontalAxisSizer::Draw(int pass, HDC dc, bool print)
-{
-    if (pass != 0 || !m_visible || !m_control->GetRangeAxis()) return;
-    HBRUSH brush = ::CreateSolidBrush(m_control->GetKindColor(kCptForeground, print));
-    ::FrameRect(dc, &m_strip, brush);
-    const RECT thumb = GetThumbRect();
-    ::FrameRect(dc, &thumb, brush);
-    ::DeleteObject(brush);
-}
-
-bool CXYHorizontalAxisSizer::ContainsPoint(POINT point)
-{
-    return m_visible && m_control->GetRangeAxis() && ::PtInRect(&m_strip, point);
-}
-
-bool CXYHorizontalAxisSizer::OnLButtonDown(POINT point, UINT)
-{
-    CXYRangeAxis* axis = m_control->GetRangeAxis();
-    if (!axis) return false;
-    m_dragPart = HitPart(point);
-    m_dragStart = point;
-    m_dragViewMin = axis->GetViewMin();
-    if (m_dragPart == 2 || m_dragPart == 3) {
-        const int length = m_strip.right - m_strip.left;
-        const double value = axis->GetFullMin() + (point.x - m_strip.left) * axis->GetFullSpan() / std::max(1, length);
-        axis->ShowValueAtPixel(value, m_dragPart == 3 ? axis->GetPixelLength() : 0);
-        m_control->SetPendingBits(kUpdateStatic | kUpdateMarkerPixels);
-        m_control->Invalidate();
-    }
-    return true;
-}
-
-bool CXYHorizontalAxisSizer::OnMouseMove(POINT point, UINT)
-{
-    CXYRangeAxis* axis = m_control->GetRangeAxis();
-    if (m_dragPart != 1 || !axis) return false;
-    const int length = std::max(1L, m_strip.right - m_strip.left);
-    const double dv = (point.x - m_dragStart.x) * axis->GetFullSpan() / length;
-    axis->ShowValueAtPixel(m_dragViewMin + dv, 0);
-    m_control->SetPendingBits(kUpdateStatic | kUpdateMarkerPixels);
-    m_control->RedrawFrame();
-    return true;
-}
-
-bool CXYHorizontalAxisSizer::OnLButtonUp(POINT, UINT)
-{
-    m_dragPart = 0;
-    return true;
 }

@@ -11,9 +11,11 @@
 #include "data/markers/Range.h"
 #include "display/colors/ColorScheme.h"
 #include "display/ports/DataPort.h"
+#include "display/rangekey/RangeKey.h"
 #include "platform/gdi/Pen.h"
 #include "platform/gdi/ScopedSelectObject.h"
 #include "tdgraph/control/GraphFonts.h"
+#include "tdgraph/axes/HorizontalAxis.h"
 #include "tdgraph/control/XYControl.h"
 #include "tdgraph/panes/GraphContainer.h"
 
@@ -40,10 +42,12 @@ tstring FormatTimeLabel(double microseconds)
 CXYRangeAxis::CXYRangeAxis(CXYControl* control, CRange* range) : CXYAxis(control), m_range(range)
 {
     if (m_range) m_range->Subscribe(this, 0x4004);
+    m_showsMainRange = range && range == control->GetCurrentMainRange();
 }
 
 CXYRangeAxis::~CXYRangeAxis()
 {
+    m_offsetAxes.clear();
     if (m_range) m_range->Unsubscribe(this, 0);
 }
 
@@ -55,19 +59,41 @@ void CXYRangeAxis::OnNotify(ISubject* subject, DWORD events)
         return;
     }
     if (events & 0x4000) {
-        const double min = GetViewMin() - GetOrigin(), max = GetViewMax() - GetOrigin();
+        // The range moved (its markers or its offset): the view keeps its
+        // place relative to the range's start.
+        const double oldOrigin = GetOrigin();
+        const bool delegated = m_control->IsZoomDelegated();
+        const double min = (delegated ? m_requestedMin : GetViewMin()) - oldOrigin;
+        const double max = (delegated ? m_requestedMax : GetViewMax()) - oldOrigin;
         UpdateOrigin();
+        // The data extent moves with the range, so the view may follow it.
+        if (m_extentIsRange) {
+            m_dataMin = GetRangeStart(m_range);
+            m_dataMax = GetRangeEnd(m_range);
+        } else {
+            m_dataMin += GetOrigin() - oldOrigin;
+            m_dataMax += GetOrigin() - oldOrigin;
+        }
+        SetFullRange(m_dataMin, m_dataMax);
         SetViewRange(min + GetOrigin(), max + GetOrigin());
-        m_control->SetPendingBits(kUpdateStatic);
+        m_control->DecideOffsetAxis();
+        m_control->SetPendingBits(kUpdateStatic | kUpdateView);
         m_control->Invalidate();
     }
 }
 
 void CXYRangeAxis::Reset(const std::vector<CRange*>& extentRanges)
 {
+    if (m_parent) {
+        const RECT& parent = m_parent->GetRect();
+        const RECT band = m_control->GetMainOffsetBand();
+        SetRect(RECT{parent.left, band.top, parent.right, band.bottom});
+        SetClamp(false);
+    }
     UpdateOrigin();
     if (!m_range) return;
     double min = GetRangeStart(m_range), max = GetRangeEnd(m_range);
+    m_extentIsRange = extentRanges.empty() || (extentRanges.size() == 1 && extentRanges.front() == m_range);
     if (!extentRanges.empty()) {
         min = GetRangeStart(extentRanges.front());
         max = GetRangeEnd(extentRanges.back());
@@ -78,18 +104,56 @@ void CXYRangeAxis::Reset(const std::vector<CRange*>& extentRanges)
     ShowRange(m_range);
 }
 
+CXYRangeAxis* CXYRangeAxis::FindOffsetAxis(CRange* range) const
+{
+    for (const auto& axis : m_offsetAxes) {
+        if (axis->GetRange() == range) return axis.get();
+    }
+    return nullptr;
+}
+
+CXYRangeAxis* CXYRangeAxis::GetOffsetAxis(CRange* range)
+{
+    if (!range) return nullptr;
+    if (CXYRangeAxis* axis = FindOffsetAxis(range)) return axis;
+    m_offsetAxes.push_back(MakeAxis(range));
+    CXYRangeAxis* axis = m_offsetAxes.back().get();
+    axis->m_parent = this;
+    axis->Reset({});
+    axis->SetViewRangeFromOrigin(GetViewMin() - GetOrigin(), GetViewMax() - GetOrigin());
+    return axis;
+}
+
 void CXYRangeAxis::SetRect(const RECT& rect)
 {
     if (rect.right - rect.left != m_rect.right - m_rect.left) m_flags |= kAxisTicksStale;
     CXYAxis::SetRect(rect);
+    for (auto& axis : m_offsetAxes) {
+        RECT r = axis->GetRect();
+        r.left = rect.left;
+        r.right = rect.right;
+        axis->SetRect(r);
+    }
+}
+
+void CXYRangeAxis::Update()
+{
+    CXYAxis::Update();
+    for (auto& axis : m_offsetAxes) axis->Update();
 }
 
 void CXYRangeAxis::SetViewRange(double min, double max)
 {
     m_requestedMin = min;
     m_requestedMax = max;
-    CXYAxis::SetViewRange(min, max);
-    if (!m_zoomPending) WriteZoom(min, max);
+    // A delegated zoom shows the whole data extent whatever is asked.
+    if (!m_parent && m_control->IsZoomDelegated())
+        CXYAxis::SetViewRange(m_dataMin, m_dataMax);
+    else
+        CXYAxis::SetViewRange(min, max);
+    for (auto& axis : m_offsetAxes) axis->SetViewRangeFromOrigin(GetViewMin() - GetOrigin(), GetViewMax() - GetOrigin());
+    // Offset axes follow their parent and never write the zoom.
+    if (!m_zoomPending && !m_parent) WriteZoom(min, max);
 }
 
 void CXYRangeAxis::SetViewStart(double min)
@@ -108,6 +172,44 @@ void CXYRangeAxis::ApplyPendingZoom()
     if (!m_zoomPending) return;
     m_zoomPending = false;
     WriteZoom(m_requestedMin, m_requestedMax);
+}
+
+// A drag of an offset axis moves its range's offset; a drag of any other
+// range axis pans, so the traces follow the pointer.
+bool CXYRangeAxis::OnLButtonDown(POINT point, UINT keys)
+{
+    if (!(keys & MK_LBUTTON)) return true;
+    m_dragging = true;
+    m_dragStart = point;
+    m_dragViewMin = GetViewMin();
+    m_dragOffset = GetOriginOffset();
+    return true;
+}
+
+bool CXYRangeAxis::OnMouseMove(POINT point, UINT)
+{
+    if (!m_dragging) return true;
+    const double dv = PixelToValue(point.x - m_dragStart.x) - GetViewMin();
+    if (m_parent) {
+        SetRangeOffset(m_dragOffset - dv);
+        return true;
+    }
+    SetViewStart(m_dragViewMin - dv);
+    m_control->SetPendingBits(kUpdateStatic | kUpdateMarkerPixels);
+    m_control->RedrawFrame();
+    return true;
+}
+
+bool CXYRangeAxis::OnLButtonUp(POINT, UINT)
+{
+    m_dragging = false;
+    return true;
+}
+
+bool CXYRangeAxis::OnSetCursor(POINT)
+{
+    ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+    return true;
 }
 
 int CXYRangeAxis::MarkerToPixel(CMarker* marker) const
@@ -129,7 +231,7 @@ void CXYRangeAxis::ClampSampleIndexToView(IDataArray* data, int& index) const
 
 void CXYRangeAxis::Draw(int pass, HDC dc, bool print)
 {
-    if (pass == 0) DrawAxis(dc, 0, m_rect.right - m_rect.left, print);
+    if (pass == 0 && m_control->GetHorizontalAxis()->GetVisible()) DrawAxis(dc, 0, m_rect.right - m_rect.left, print);
 }
 
 void CXYRangeAxis::DrawAxis(HDC dc, int from, int to, bool print)
@@ -166,9 +268,46 @@ void CXYRangeAxis::DrawAxis(HDC dc, int from, int to, bool print)
             const tstring text = FormatLabel(label.value);
             ::DrawTextW(dc, text.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         }
+        DrawTitle(dc, print);
     }
     ::SetBkMode(dc, oldMode);
     ::SetTextColor(dc, oldText);
+}
+
+// The range key's entry for the axis's range, through the graph's Main
+// port, else its Reference port.
+CRangeKeyItem* CXYRangeAxis::FindRangeKeyItem() const
+{
+    for (CDataPortRef* ref : {m_control->GetMainPortRef(), m_control->GetReferencePortRef()}) {
+        CDataPort* port = ref ? ref->GetPort() : nullptr;
+        if (!port || port->GetPortType() != kRangeListPort) continue;
+        CRangeKeyItem* item = nullptr;
+        static_cast<CRLDataPort*>(port)->GetRangeKeyItem(m_range, &item);
+        if (item) return item;
+    }
+    return nullptr;
+}
+
+// Left of the axis: an offset axis shows its range's offset, the main axis
+// the name of its unit.
+void CXYRangeAxis::DrawTitle(HDC dc, bool print)
+{
+    if (m_parent) {
+        RECT r{4, m_rect.top, m_rect.left, m_rect.bottom};
+        const tstring text = FormatOffset();
+        ::DrawTextW(dc, text.c_str(), -1, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        // The range's swatch from the range key, as the key shows it.
+        if (CRangeKeyItem* item = FindRangeKeyItem()) {
+            RECT swatch{m_rect.left - kSwatchSize, m_rect.top, m_rect.left, m_rect.top + kSwatchSize};
+            item->DrawSwatch(dc, swatch, print ? 1 : 0);
+        }
+        return;
+    }
+    IUnit* unit = GetTitleUnit();
+    if (!unit) return;
+    RECT r{4, m_rect.top, m_rect.left - 4, m_rect.bottom};
+    const tstring name = unit->GetName();
+    ::DrawTextW(dc, name.c_str(), -1, &r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 void CXYRangeAxis::DrawGridLines(HDC dc, bool print, CXYGraphContainer* container)
@@ -187,7 +326,29 @@ void CXYRangeAxis::DrawGridLines(HDC dc, bool print, CXYGraphContainer* containe
 
 void CXYTimeAxis::UpdateOrigin()
 {
-    SetOrigin(m_range ? m_range->GetStartTime() : 0.0, m_range ? m_range->GetOffsetTime() : 0.0);
+    SetOrigin(m_range ? m_range->GetStartTime() : 0.0, GetRangeOffset());
+}
+
+double CXYTimeAxis::GetRangeOffset() const
+{
+    return IsOffsetAxis() && m_range ? m_range->GetOffsetTime() : 0.0;
+}
+
+void CXYTimeAxis::SetRangeOffset(double offset)
+{
+    if (m_range) m_range->SetTimeOffset(std::nearbyint(offset));
+}
+
+tstring CXYTimeAxis::FormatOffset() const
+{
+    tstring text;
+    text.Format(L"%+.*f", 2, GetOriginOffset() / 1e6);
+    return text;
+}
+
+std::unique_ptr<CXYRangeAxis> CXYTimeAxis::MakeAxis(CRange* range) const
+{
+    return std::make_unique<CXYTimeAxis>(m_control, range);
 }
 
 bool CXYTimeAxis::PixelToTime(int pixel, double& time) const
@@ -307,8 +468,29 @@ tstring CXYDistanceAxis::FormatLabel(double value) const
 
 void CXYDistanceAxis::UpdateOrigin()
 {
-    SetOrigin(m_range ? ToDisplay(m_range->GetStartDistance()) : 0.0,
-              m_range ? ToDisplay(m_range->GetOffsetDistance()) : 0.0);
+    SetOrigin(m_range ? ToDisplay(m_range->GetStartDistance()) : 0.0, GetRangeOffset());
+}
+
+double CXYDistanceAxis::GetRangeOffset() const
+{
+    return ToDisplay(IsOffsetAxis() && m_range ? m_range->GetOffsetDistance() : 0.0);
+}
+
+void CXYDistanceAxis::SetRangeOffset(double offset)
+{
+    if (m_range) m_range->SetDistanceOffset(static_cast<float>(FromDisplay(offset)));
+}
+
+tstring CXYDistanceAxis::FormatOffset() const
+{
+    tstring text;
+    text.Format(L"%+.*f", GetDecimals(), GetOriginOffset());
+    return text;
+}
+
+std::unique_ptr<CXYRangeAxis> CXYDistanceAxis::MakeAxis(CRange* range) const
+{
+    return std::make_unique<CXYDistanceAxis>(m_control, range);
 }
 
 bool CXYDistanceAxis::PixelToTime(int pixel, double& time) const

@@ -146,69 +146,7 @@ void CXYVerticalAxis::DrawGridLines(HDC dc, bool print)
 
 // ---- sizer ----
 
-RECT CXYVerticalAxisSizer::GetThumbRect() const
+void CXYVerticalAxisSizer::OnThumbDoubleClick()
 {
-    RECT work = m_strip;
-    ::InflateRect(&work, -2, -1);
-    const double span = m_axis->GetFullSpan();
-    if (span <= 0 || work.bottom <= work.top) return RECT{0, 0, 0, 0};
-    const int height = work.bottom - work.top;
-    int top = RoundHalfEven(work.bottom - height * (m_axis->GetViewMax() - m_axis->GetFullMin()) / span);
-    int bottom = RoundHalfEven(work.bottom - height * (m_axis->GetViewMin() - m_axis->GetFullMin()) / span);
-    if (bottom - top < 24) {
-        top -= (24 - (bottom - top)) / 2;
-        bottom = top + 24;
-    }
-    RECT thumb{work.left, std::max(top, static_cast<int>(work.top)), work.right, std::min(bottom, static_cast<int>(work.bottom))};
-    return thumb;
-}
-
-int CXYVerticalAxisSizer::HitPart(POINT point) const
-{
-    if (!::PtInRect(&m_strip, point)) return 0;
-    const RECT thumb = GetThumbRect();
-    if (point.y < thumb.top) return 2;
-    if (point.y >= thumb.bottom) return 3;
-    return 1;
-}
-
-void CXYVerticalAxisSizer::Draw(int pass, HDC dc, bool print)
-{
-    if (pass != 0 || m_strip.right <= m_strip.left) return;
-    HBRUSH brush = ::CreateSolidBrush(m_control->GetKindColor(kCptForeground, print));
-    const RECT thumb = GetThumbRect();
-    ::FrameRect(dc, &thumb, brush);
-    ::DeleteObject(brush);
-}
-
-bool CXYVerticalAxisSizer::OnLButtonDown(POINT point, UINT)
-{
-    m_dragPart = HitPart(point);
-    m_dragStart = point;
-    m_dragViewMin = m_axis->GetViewMin();
-    if (m_dragPart == 2 || m_dragPart == 3) {
-        const int length = std::max(1L, m_strip.bottom - m_strip.top);
-        const double value = m_axis->GetFullMin() + (m_strip.bottom - point.y) * m_axis->GetFullSpan() / length;
-        m_axis->ShowValueAtPixel(value, m_dragPart == 2 ? m_axis->GetPixelLength() : 0);
-        m_control->SetPendingBits(kUpdateStatic);
-        m_control->Invalidate();
-    }
-    return true;
-}
-
-bool CXYVerticalAxisSizer::OnMouseMove(POINT point, UINT)
-{
-    if (m_dragPart != 1) return false;
-    const int length = std::max(1L, m_strip.bottom - m_strip.top);
-    const double dv = (point.y - m_dragStart.y) * m_axis->GetFullSpan() / length;
-    m_axis->ShowValueAtPixel(m_dragViewMin - dv, 0);
-    m_control->SetPendingBits(kUpdateStatic);
-    m_control->RedrawFrame();
-    return true;
-}
-
-bool CXYVerticalAxisSizer::OnLButtonUp(POINT, UINT)
-{
-    m_dragPart = 0;
-    return true;
+    if (CXYGraph* pane = m_axis->GetPane()) pane->VerticalZoomFull();
 }

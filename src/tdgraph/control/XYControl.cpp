@@ -140,6 +140,7 @@ void CXYControl::Terminate()
     NotifyObservers(4);
     m_main->Clear();
     RemoveAllSplitters();
+    DropOffsetAxes();
     m_cursor->SetLinkedPort(nullptr);
     m_datum->SetLinkedPort(nullptr);
     // The chained ports follow references that the base is about to delete.
@@ -238,7 +239,9 @@ void CXYControl::ReparentViewRange()
 void CXYControl::OnMainChanged()
 {
     for (CXYCursor* cursor : {m_cursor.get(), m_datum.get()}) cursor->MarkPixelStale();
+    ReDecideOffsetAxis();
     ReparentViewRange();
+    m_axis->AddFlags(kAxisOffsetAxes);
     AddUpdateFlags(kUpdateStatic | kUpdateMainData);
 }
 
@@ -262,6 +265,10 @@ void CXYControl::OnDataPortChanged(void* sender, CDataPort* port, int flags)
     CDataPortRef* reference = GetReferencePortRef();
     CDataPortRef* overlay = GetOverlayPortRef();
     if (main && port == main->GetPort()) OnMainChanged();
+    if (reference && port == reference->GetPort()) {
+        ReDecideOffsetAxis();
+        m_axis->AddFlags(kAxisOffsetAxes);
+    }
     if ((reference && port == reference->GetPort()) || (overlay && port == overlay->GetPort()))
         AddUpdateFlags(kUpdateStatic | kUpdateReferenceData);
     const bool fromUs = sender == AsDataPortSource();
@@ -279,7 +286,7 @@ void CXYControl::OnDataPortChanged(void* sender, CDataPort* port, int flags)
             if (m_showDatum) RedrawFrame();
         }
         CDataPortRef* zoom = GetZoomPortRef();
-        if (zoom && port == zoom->GetPort() && GetLinkZoom()) {
+        if (zoom && port == zoom->GetPort() && (GetLinkZoom() || IsZoomDelegated())) {
             if (CXYRangeAxis* axis = GetRangeAxis()) {
                 CRange* range = nullptr;
                 if (static_cast<CRangeDataPort*>(port)->GetValue(&range) && range) {
@@ -287,6 +294,7 @@ void CXYControl::OnDataPortChanged(void* sender, CDataPort* port, int flags)
                     axis->ShowRange(range);
                     axis->ApplyPendingZoom();
                     AddUpdateFlags(kUpdateStatic | kUpdateView | kUpdateMarkerPixels);
+                    if (IsZoomDelegated()) RedrawFrame();
                 }
             }
         }
@@ -308,6 +316,7 @@ void CXYControl::OnOverlaysChanged()
 {
     CGraphControl::OnOverlaysChanged();
     AddUpdateFlags(kUpdateStatic | kUpdateStrips | kUpdateReferenceData);
+    ReDecideOffsetAxis();
     Invalidate();
 }
 
@@ -425,7 +434,7 @@ void CXYControl::WriteViewRange(double min, double max)
     if (!axis) return;
     CDataPortRef* zoom = GetZoomPortRef();
     CDataPort* port = zoom ? zoom->GetPort() : nullptr;
-    if (HasFocus() && GetLinkZoom() && port && port->GetPortType() == kRangePort)
+    if (HasFocus() && (GetLinkZoom() || IsZoomDelegated()) && port && port->GetPortType() == kRangePort)
         axis->WriteRangeToPort(static_cast<CRangeDataPort*>(port), min, max);
     axis->WriteRangeToPort(m_zoomPort.get(), min, max);
 }
@@ -509,7 +518,8 @@ void CXYControl::CalcCaptionLayout()
     if (!GetWindow()) return;
     const RECT plot = GetDataRect();
     const int axisHeight = m_axis->GetLabelHeight();
-    const int paneBottom = std::max(plot.top, static_cast<LONG>(plot.bottom - axisHeight));
+    const int axisCount = 1 + (m_showOffsetAxis ? 1 : 0) + (m_showOffsetAxis && GetComparedRange() ? 1 : 0);
+    const int paneBottom = std::max(plot.top, static_cast<LONG>(plot.bottom - axisCount * axisHeight));
     const int left = plot.left + (m_showYAxis ? kPlotLeftMargin : 0);
     const int right = plot.right - (m_showYAxisScrollBar ? kPlotRightMargin : 0);
     int y = plot.top;
@@ -519,6 +529,7 @@ void CXYControl::CalcCaptionLayout()
     }
     m_main->SetRect(RECT{plot.left, y, plot.right, std::max(y, paneBottom)});
     m_axis->SetRect(RECT{left, paneBottom, right, paneBottom + axisHeight});
+    LayOutOffsetBands(paneBottom + axisHeight, left, right, axisHeight);
     m_main->AddGraphFlags(kPaneRectsStale);
     AddUpdateFlags(kUpdateStatic | kUpdateSplitters | kUpdateMarkerPixels);
 }
@@ -538,6 +549,12 @@ void CXYControl::UpdateLayout()
         }
     }
     DWORD items = 0;
+    // The base clears the active bit: the graph became or stopped being the
+    // worksheet's active component.
+    if (GetUpdateFlags() & kUpdateActive) {
+        ReDecideOffsetAxis();
+        AddUpdateFlags(kUpdateStatic);
+    }
     // Bits 0x1 and 0x2 (axes shown, strips changed) are the base's width and
     // height bits too: the base lays the bands out again and clears them.
     if (GetUpdateFlags() & (kUpdateAxesShown | kUpdateStrips)) {
@@ -606,6 +623,9 @@ void CXYControl::DrawStaticLayer(HDC dc, bool print)
     CGraphControl::DrawFrame(dc);
     m_main->DrawBackground(dc, print);
     m_axis->Draw(0, dc, print);
+    for (CXYRangeAxis* offset : {m_mainOffsetAxis, m_overlayOffsetAxis}) {
+        if (offset) offset->Draw(0, dc, print);
+    }
     m_axisSizer->Draw(0, dc, print);
     for (auto& splitter : m_splitters) splitter->Draw(0, dc, print);
     m_main->DrawGraphs(0, dc, print);

@@ -261,6 +261,7 @@ void CXYGraphContainer::SetLayout(CXYLayout* layout)
 {
     if (layout == m_layout) return;
     m_layout = layout;
+    for (CXYGraph* pane : m_panes) pane->SwitchSizer(layout ? layout->GetEdgePair() : 0);
     AddGraphFlags(kPaneRectsStale);
     m_control->SetPendingBits(kUpdateStatic | kUpdateArrangement);
     m_control->Invalidate();

@@ -5,6 +5,7 @@
 #include "display/colors/ColorScheme.h"
 #include "tdgraph/control/XYControl.h"
 #include "tdgraph/panes/GraphContainer.h"
+#include "tdgraph/panes/PaneSizers.h"
 #include "tdgraph/panes/XYGraph.h"
 
 using namespace tdgraph;
@@ -117,7 +118,7 @@ void CXYSplitter::Draw(int pass, HDC dc, bool print)
 bool CXYSplitter::ContainsPoint(POINT point)
 {
     const RECT r = m_control->GetMainContainer()->GetPlotRect();
-    return point.x >= r.left && point.x < r.right && point.y >= m_y - 2 && point.y <= m_y + 2;
+    return point.x >= r.left && point.x < r.right && point.y >= m_y - 4 && point.y < m_y + 5;
 }
 
 bool CXYSplitter::OnLButtonDown(POINT, UINT keys)
@@ -145,27 +146,25 @@ bool CXYSplitter::OnSetCursor(POINT)
     return true;
 }
 
-int CXYSplitter::ClampEdge(const CXYSizerPosition* position, int y) const
-{
-    CXYGraph* pane = position->GetGraph();
-    const RECT& c = pane->GetContainer()->GetRect();
-    y = std::clamp(y, static_cast<int>(c.top), static_cast<int>(c.bottom));
-    const int minimum = std::max(kMinimumPaneHeight, pane->GetKey().GetHeight());
-    if (position->GetSide() == CXYSizerPosition::kTop)
-        y = std::min(y, pane->GetBoundEnd(0).GetPixel() - minimum);
-    else if (position->GetSide() == CXYSizerPosition::kBottom)
-        y = std::max(y, pane->GetBoundStart(0).GetPixel() + minimum);
-    return y;
-}
-
+// Every handle on a held edge clamps y in turn (upper edges first), so the
+// panes touching the splitter keep their minimum heights.
 void CXYSplitter::MoveTo(int y)
 {
     const RECT& c = m_control->GetMainContainer()->GetRect();
-    y = std::clamp(y, static_cast<int>(c.top), static_cast<int>(c.bottom));
-    for (CXYSizerPosition* p : m_upper) y = ClampEdge(p, y);
-    for (CXYSizerPosition* p : m_lower) y = ClampEdge(p, y);
-    for (CXYSizerPosition* p : m_upper) p->SetFromPixel(y);
-    for (CXYSizerPosition* p : m_lower) p->SetFromPixel(y);
+    y = std::clamp(y, static_cast<int>(c.top), static_cast<int>(std::max(c.top, c.bottom)));
+    for (auto* edges : {&m_upper, &m_lower}) {
+        for (CXYSizerPosition* p : *edges) {
+            if (CXYSizer* sizer = p->GetSizer()) sizer->ClampDrag(y);
+        }
+    }
+    for (auto* edges : {&m_upper, &m_lower}) {
+        for (CXYSizerPosition* p : *edges) {
+            if (CXYSizer* sizer = p->GetSizer())
+                sizer->DragTo(y);
+            else
+                p->SetFromPixel(y);
+        }
+    }
     m_y = y;
     m_control->GetMainContainer()->AddGraphFlags(kPaneRectsStale);
     m_control->SetPendingBits(kUpdateStatic);

@@ -13,6 +13,7 @@
 #include "tdgraph/control/XYControl.h"
 #include "tdgraph/panes/GraphContainer.h"
 #include "tdgraph/panes/PaneLayout.h"
+#include "tdgraph/panes/PaneSizers.h"
 #include "tdgraph/traces/XYTrace.h"
 
 using namespace tdgraph;
@@ -60,8 +61,8 @@ CXYGraph::CXYGraph(CXYControl* control) : CXYItemGroup(control, kLayerPane), m_k
     m_edges[1].bottom->SetPosition(kFullScale);
     m_axis = std::make_unique<CXYVerticalAxis>(control, this);
     AddChild(m_axis.get());
-    m_axisSizer = std::make_unique<CXYVerticalAxisSizer>(control, m_axis.get());
-    AddChild(m_axisSizer.get());
+    for (int pair = 0; pair < 2; ++pair) m_sizers[pair] = std::make_unique<CXYGraphSizer>(control, this, pair);
+    SwitchSizer(control->GetOverlapMode() ? 1 : 0);
     m_lines[0].enabled = true;
     m_lines[1].color = RGB(0, 0, 248);
     m_lines[2].color = RGB(248, 0, 0);
@@ -79,7 +80,24 @@ CXYGraph::~CXYGraph()
         edges.bottom->Detach();
     }
     RemoveChild(m_axis.get());
-    RemoveChild(m_axisSizer.get());
+    RemoveChild(m_currentSizer);
+    m_currentSizer = nullptr;
+    for (auto& sizer : m_sizers) sizer.reset();
+}
+
+CXYVerticalAxisSizer* CXYGraph::GetAxisSizer() const
+{
+    return m_currentSizer->GetAxisSizer();
+}
+
+void CXYGraph::SwitchSizer(int pair)
+{
+    CXYGraphSizer* next = m_sizers[pair].get();
+    if (next == m_currentSizer) return;
+    RemoveChild(m_currentSizer);
+    m_currentSizer = next;
+    AddChild(next);
+    m_flags |= kPaneRectsStale;
 }
 
 DWORD CXYGraph::GetDrawFlags()
@@ -244,7 +262,7 @@ void CXYGraph::CalcLayout()
     m_axisRect = RECT{pane.left, m_plotRect.top, m_plotRect.left, m_plotRect.bottom};
     m_sizerStrip = m_control->GetShowYAxisScrollBar() ? RECT{m_plotRect.right + 1, pane.top, pane.right, pane.bottom}
                                                       : RECT{0, 0, 0, 0};
-    m_axisSizer->SetRect(m_sizerStrip);
+    for (auto& sizer : m_sizers) sizer->GetAxisSizer()->SetRect(m_sizerStrip);
 }
 
 void CXYGraph::Update()
@@ -297,7 +315,7 @@ void CXYGraph::Draw(int pass, HDC dc, bool print)
 {
     if (pass == 0 && m_control->GetShowYAxis() && (GetDrawFlags() & kDrawAxis) && m_axis->GetVisible())
         m_axis->DrawAxis(dc, 0, m_axisRect.bottom - m_axisRect.top, print);
-    if (m_control->GetShowYAxisScrollBar() && m_activeTrace) m_axisSizer->Draw(pass, dc, print);
+    if (m_control->GetShowYAxisScrollBar()) m_currentSizer->Draw(pass, dc, print);
     DrawTraces(pass, dc, print);
     if (pass == 1) m_key.Draw(dc, print);
 }
@@ -308,7 +326,7 @@ bool CXYGraph::ContainsPoint(POINT point)
     const bool tiled = m_container && dynamic_cast<CXYTiledLayout*>(m_container->GetLayout());
     if (!tiled && !(m_container && m_container->GetActiveGraph() == this)) return false;
     const RECT pane = GetPaneRect();
-    return ::PtInRect(&pane, point) != 0;
+    return ::PtInRect(&pane, point) != 0 || m_currentSizer->ContainsPoint(point);
 }
 
 bool CXYGraph::OnLButtonDown(POINT point, UINT keys)
@@ -318,7 +336,7 @@ bool CXYGraph::OnLButtonDown(POINT point, UINT keys)
         InvalidateControl();
         return true;
     }
-    for (CXYItem* child : {static_cast<CXYItem*>(m_axis.get()), static_cast<CXYItem*>(m_axisSizer.get())}) {
+    for (CXYItem* child : {static_cast<CXYItem*>(m_currentSizer), static_cast<CXYItem*>(m_axis.get())}) {
         if (!child->ContainsPoint(point)) continue;
         Activate();
         m_captured = child;

@@ -9,92 +9,123 @@
 // Logged channels hand their samples over as a view of the log's mapping
 // (ViewRawSamples): values are then read from the 16-bit words on request,
 // and decoded into memory only by the operations that hand out or change
-// every value.
-class CFloatDataArray : public CSyncDataArray<CNumericArray<IFloatDataArray>> {
+// every value. From then on the array is an ordinary one.
+template <class Base>
+class CViewableArray : public Base {
 public:
-    using Base = CSyncDataArray<CNumericArray<IFloatDataArray>>;
+    using Value = typename Base::Value;
+    using Scaler = typename Base::Scaler;
+    using View = dataarray::RawView<Scaler>;
 
     bool STDMETHODCALLTYPE SetRawSamples(const RawSampleBlock& block) override
     {
-        return Materialize() && SetRawSamplesImpl(block);
+        return this->Materialize() && this->SetRawSamplesImpl(block);
     }
     // For an array made with no samples: the words (2-byte aligned) stay
     // where they are, kept alive by the owner; false for an unusable scaling.
-    bool ViewRawSamples(const RawSampleBlock& block, std::shared_ptr<const void> owner);
+    bool ViewRawSamples(const int16_t* words, uint32_t count, const Scaler& scaler, std::shared_ptr<const void> owner)
+    {
+        if (!this->m_values.empty() || !words || count == 0 || !scaler.CanView()) return false;
+        auto view = std::make_unique<View>(words, count, scaler);
+        view->owner = std::move(owner);
+        this->m_raw = std::move(view);
+        this->m_changeFlags |= kArrayValuesChanged;
+        return true;
+    }
+    bool ViewRawSamples(const RawSampleBlock& block, std::shared_ptr<const void> owner)
+    {
+        return ViewRawSamples(block.samples, block.count, Scaler(block), std::move(owner));
+    }
     // The view, while the values are still read from it.
-    const dataarray::RawSampleView* GetRawView() const { return m_raw.get(); }
+    const View* GetRawView() const { return this->m_raw.get(); }
     // Copies the values (and valid flags) from first on, at most count, into
     // the caller's storage without keeping a decoded copy; the number copied.
-    uint32_t CopyValues(uint32_t first, uint32_t count, float* values, BYTE* flags);
-
-    bool STDMETHODCALLTYPE GetValue(uint32_t index, float& value) override
+    uint32_t CopyValues(uint32_t first, uint32_t count, Value* values, BYTE* flags)
     {
-        if (!m_raw) return Base::GetValue(index, value);
-        if (index >= m_raw->count) return false;
-        value = m_raw->scaler(m_raw->words[index]);
-        return true;
+        const size_t total = this->SampleCount();
+        if (first >= total || !values) return 0;
+        const uint32_t copied = static_cast<uint32_t>(std::min<size_t>(count, total - first));
+        if (this->m_raw) {
+            dataarray::DecodeView(*this->m_raw, first, copied, values, flags);
+        } else {
+            std::copy_n(this->m_values.data() + first, copied, values);
+            if (flags) std::copy_n(this->m_flags.data() + first, copied, flags);
+        }
+        return copied;
+    }
+
+    bool STDMETHODCALLTYPE GetValue(uint32_t index, Value& value) override
+    {
+        if (!this->m_raw) return Base::GetValue(index, value);
+        if (index >= this->m_raw->count) return false;
+        return this->m_raw->scaler.Read(this->m_raw->words[index], value);
     }
     bool STDMETHODCALLTYPE GetItem(uint32_t index, IDataItem** item) override
     {
-        Materialize();
-        return Base::GetItem(index, item);
+        if (!this->m_raw) return Base::GetItem(index, item);
+        Value value{};
+        if (!item || !this->SampleAt(index, value) || !this->EnsureItem(item)) return false;
+        this->FillItem(*item, value, true);
+        return true;
     }
     bool STDMETHODCALLTYPE SetItem(uint32_t index, IDataItem* item) override
     {
-        Materialize();
+        this->Materialize();
         return Base::SetItem(index, item);
     }
     bool STDMETHODCALLTYPE SetSamples(SAFEARRAY* values) override
     {
-        Materialize();
+        this->Materialize();
         return Base::SetSamples(values);
     }
     bool STDMETHODCALLTYPE GetSamples(SAFEARRAY** values) override
     {
-        Materialize();
+        this->Materialize();
         return Base::GetSamples(values);
     }
     bool STDMETHODCALLTYPE SetSampleFlags(SAFEARRAY* flags) override
     {
-        Materialize();
+        this->Materialize();
         return Base::SetSampleFlags(flags);
     }
     bool STDMETHODCALLTYPE GetSampleFlags(SAFEARRAY** flags) override
     {
-        Materialize();
+        this->Materialize();
         return Base::GetSampleFlags(flags);
     }
-    bool STDMETHODCALLTYPE SetValue(uint32_t index, float value) override
+    bool STDMETHODCALLTYPE SetValue(uint32_t index, Value value) override
     {
-        Materialize();
+        this->Materialize();
         return Base::SetValue(index, value);
     }
-    bool STDMETHODCALLTYPE SetValueAtTime(double time, float value) override
+    bool STDMETHODCALLTYPE SetValueAtTime(double time, Value value) override
     {
-        Materialize();
+        this->Materialize();
         return Base::SetValueAtTime(time, value);
     }
-    void STDMETHODCALLTYPE GetBuffer(float** values, BYTE** flags, uint32_t* count) override
+    void STDMETHODCALLTYPE GetBuffer(Value** values, BYTE** flags, uint32_t* count) override
     {
-        Materialize();
+        this->Materialize();
         Base::GetBuffer(values, flags, count);
     }
     bool STDMETHODCALLTYPE Clone(IDataArray** array) override
     {
-        Materialize();
+        this->Materialize();
         return Base::Clone(array);
     }
     bool STDMETHODCALLTYPE ConvertToUnit(IUnit* unit, IDataArray** array) override
     {
-        Materialize();
+        this->Materialize();
         return Base::ConvertToUnit(unit, array);
     }
     void STDMETHODCALLTYPE ShiftTime(double delta) override
     {
-        Materialize();
+        this->Materialize();
         Base::ShiftTime(delta);
     }
 };
+
+class CFloatDataArray : public CViewableArray<CSyncDataArray<CNumericArray<IFloatDataArray>>> {};
 
 class CFloatAsyncDataArray : public CAsyncDataArray<CNumericArray<IFloatDataArray>> {
 public:
@@ -108,18 +139,19 @@ using CIntDataArrayCom = platform::ComObject<platform::ComAlso<IIntDataArray, IN
 
 // Also answers as a float array: values convert on the way out and round
 // (halves to even) on the way in.
-class CIntDataArray : public CSyncDataArray<CNumericArray<IIntDataArray, CIntDataArrayCom>> {
+// Logged integer channels (status words, their bits, the beacon's companion)
+// are read in place like float ones.
+class CIntDataArray : public CViewableArray<CSyncDataArray<CNumericArray<IIntDataArray, CIntDataArrayCom>>> {
 public:
-    using CSyncDataArray::GetBuffer;
-    using CSyncDataArray::GetMinMax;
-    using CSyncDataArray::GetStatistics;
-    using CSyncDataArray::GetValue;
-    using CSyncDataArray::GetValueAtTime;
-    using CSyncDataArray::SetModified;
-    using CSyncDataArray::SetValue;
-    using CSyncDataArray::SetValueAtTime;
-
-    bool STDMETHODCALLTYPE SetRawSamples(const RawSampleBlock& block) override { return SetRawSamplesImpl(block); }
+    using Base = CViewableArray<CSyncDataArray<CNumericArray<IIntDataArray, CIntDataArrayCom>>>;
+    using Base::GetBuffer;
+    using Base::GetMinMax;
+    using Base::GetStatistics;
+    using Base::GetValue;
+    using Base::GetValueAtTime;
+    using Base::SetModified;
+    using Base::SetValue;
+    using Base::SetValueAtTime;
 
     // IFloatDataArray
     bool STDMETHODCALLTYPE GetValue(uint32_t index, float& value) override;

@@ -134,11 +134,11 @@ protected:
     bool SampleAt(int64_t index, Value& value) const
     {
         if (index < 0 || index >= static_cast<int64_t>(SampleCount())) return false;
-        if constexpr (std::is_same_v<Value, float>) {
-            if (m_raw) {
-                value = m_raw->scaler(m_raw->words[index]);
-                return true;
-            }
+        if (m_raw) {
+            Value read{};
+            if (!m_raw->scaler.Read(m_raw->words[index], read)) return false;
+            value = read;
+            return true;
         }
         if (!this->m_flags[index]) return false;
         value = this->m_values[index];
@@ -150,22 +150,46 @@ protected:
     bool Materialize()
     {
         if (!m_raw) return true;
-        if constexpr (std::is_same_v<Value, float>) {
-            try {
-                this->m_values.resize(m_raw->count);
-                this->m_flags.assign(m_raw->count, 1);
-            } catch (const std::bad_alloc&) {
-                this->m_values.clear();
-                this->m_flags.clear();
-                return false;
-            }
-            dataarray::DecodeRaw(m_raw->scaler, m_raw->words, m_raw->count, this->m_values.data());
+        try {
+            this->m_values.resize(m_raw->count);
+            this->m_flags.resize(m_raw->count);
+        } catch (const std::bad_alloc&) {
+            this->m_values.clear();
+            this->m_flags.clear();
+            return false;
         }
+        dataarray::DecodeView(*m_raw, 0, m_raw->count, this->m_values.data(), this->m_flags.data());
         m_raw.reset();
         return true;
     }
 
-    std::unique_ptr<dataarray::RawSampleView> m_raw;
+    // The extremes of the view's valid values: from the words' extremes
+    // where the scaling keeps their order, else from every decoded value.
+    void ViewMinMax(Value& low, Value& high) const
+    {
+        const auto& scaler = m_raw->scaler;
+        if (scaler.KeepsOrder()) {
+            int16_t lowest = 0;
+            int16_t highest = 0;
+            if (!dataarray::RawMinMax(m_raw->words, m_raw->count, lowest, highest, scaler.ValidLowest(),
+                                      scaler.ValidHighest()))
+                return;
+            const Value a = scaler(lowest);
+            const Value b = scaler(highest);
+            low = std::min(a, b);
+            high = std::max(a, b);
+            return;
+        }
+        for (uint32_t i = 0; i < m_raw->count; ++i) {
+            Value v{};
+            if (!scaler.Read(m_raw->words[i], v)) continue;
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+    }
+
+    using Scaler = std::conditional_t<std::is_same_v<Value, float>, dataarray::CRawScaler, dataarray::CRawIntScaler>;
+    std::unique_ptr<dataarray::RawView<Scaler>> m_raw;
 
     Value m_minimum{};
     Value m_maximum{};
@@ -235,21 +259,8 @@ bool CNumericArray<I, Com>::GetMinMax(Value& minimum, Value& maximum)
     if (stale) {
         Value low = GetHighestValue();
         Value high = GetLowestValue();
-        bool viewed = false;
-        if constexpr (std::is_same_v<Value, float>) {
-            // Scaling keeps the order of the raw words (or turns it round),
-            // so the extremes come from the words' extremes.
-            if (m_raw && m_raw->count > 0) {
-                int16_t lowest = 0;
-                int16_t highest = 0;
-                dataarray::RawMinMax(m_raw->words, m_raw->count, lowest, highest);
-                const float a = m_raw->scaler(lowest);
-                const float b = m_raw->scaler(highest);
-                low = std::min(a, b);
-                high = std::max(a, b);
-            }
-            viewed = m_raw != nullptr;
-        }
+        const bool viewed = m_raw != nullptr;
+        if (viewed) ViewMinMax(low, high);
         const Value* values = this->m_values.data();
         const BYTE* flags = this->m_flags.data();
         const size_t count = viewed ? 0 : this->m_values.size();
@@ -323,18 +334,21 @@ bool CNumericArray<I, Com>::ComputeStatistics(double from, double to, Statistics
         } else {
             // The run between the two ends, without per-sample calls.
             const int64_t end = last;
-            bool viewed = false;
-            if constexpr (std::is_same_v<Value, float>) {
-                if (m_raw) {
-                    // Decoded a block at a time into storage on the stack.
-                    float block[2048];
-                    while (k < end) {
-                        const size_t count = static_cast<size_t>(std::min<int64_t>(std::size(block), end - k));
-                        dataarray::DecodeRaw(m_raw->scaler, m_raw->words + k, count, block, m_raw->count);
-                        for (size_t j = 0; j < count; ++j) take(k + static_cast<int64_t>(j), block[j]);
-                        k += static_cast<int64_t>(count);
+            const bool viewed = m_raw != nullptr;
+            if (viewed) {
+                // Decoded a block at a time into storage on the stack; float
+                // samples read in place are all valid.
+                constexpr bool kAllValid = std::is_same_v<Value, float>;
+                Value block[2048];
+                BYTE valid[kAllValid ? 1 : std::size(block)];
+                while (k < end) {
+                    const size_t count = static_cast<size_t>(std::min<int64_t>(std::size(block), end - k));
+                    dataarray::DecodeView(*m_raw, static_cast<size_t>(k), count, block, kAllValid ? nullptr : valid);
+                    for (size_t j = 0; j < count; ++j) {
+                        if constexpr (kAllValid) take(k + static_cast<int64_t>(j), block[j]);
+                        else if (valid[j]) take(k + static_cast<int64_t>(j), block[j]);
                     }
-                    viewed = true;
+                    k += static_cast<int64_t>(count);
                 }
             }
             for (; !viewed && k < end; ++k) {

@@ -4,19 +4,27 @@
 // range's group) and "<name>" (the selection itself). The selection observes
 // its ranges and forgets one that is destroyed; it is remembered by log-file
 // path and range display name, so a rebuild of the ranges brings it back.
+// The Main selection also owns the cursor, the datum and the zoom range
+// (ports "Cursor", "Datum" and "Zoom"), which hang off the main range's
+// start marker and carry out the zoom, pan and cursor steps.
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/notifier/Notifier.h"
+#include "core/TextConversion.h"
 #include "core/tstring.h"
 #include "data/markers/RangeList.h"
 
+class CDSCtrlDataPortColumn;
 class CDSCtrlRangePanel;
 class CDSCtrlSelectionRow;
 class CDataPortSource;
+class CMarker;
+class CMarkerDataPort;
 class CRange;
+class CRangeDataPort;
 class CRLDataPort;
 
 enum DSCtrlPortKind : int { kMainPort = 0, kReferencePort = 1, kOverlayPort = 2 };
@@ -29,7 +37,9 @@ public:
     CDSCtrlDataPort& operator=(const CDSCtrlDataPort&) = delete;
 
     const std::string& GetName() const { return m_name; }
+    tstring GetTitle() const { return FromUtf8(m_name); }
     int GetKind() const { return m_kind; }
+    void SetColumn(CDSCtrlDataPortColumn* column) { m_column = column; }
     CRLDataPort* GetRangeListPort() const { return m_selectionPort.get(); }
     CRLDataPort* GetAllRangesPort() const { return m_allPort.get(); }
     const CRangeList& GetSelection() const { return m_selection; }
@@ -44,8 +54,27 @@ public:
     // Rebuilds the selection from the remembered names after the panel
     // rebuilt its rows. The ports are written by the caller.
     void Reselect();
-    void Notify();
+    // Writes the lists (or, with markersOnly, the cursor and the datum) and
+    // the zoom into the ports.
+    void Notify(bool markersOnly = false);
+    void UpdateCursorMarkers();
     void NotifyChanged(int flags);
+
+    // Main only (none for the other kinds).
+    CMarker* GetCursorMarker() const { return m_cursor.get(); }
+    CMarker* GetDatumMarker() const { return m_datum.get(); }
+    CRange* GetZoomRange() const { return m_zoom.get(); }
+    CMarkerDataPort* GetCursorPort() const { return m_cursorPort.get(); }
+    CMarkerDataPort* GetDatumPort() const { return m_datumPort.get(); }
+    CRangeDataPort* GetZoomPort() const { return m_zoomPort.get(); }
+    void ZoomFullOut();
+    void ZoomDefault();
+    void ZoomIn();
+    void ZoomOut();
+    void PanLeft();
+    void PanRight();
+    void MoveCursorLeft(int steps);
+    void MoveCursorRight(int steps);
 
     void OnNotify(ISubject* subject, DWORD events) override;
 
@@ -54,6 +83,18 @@ private:
     void Unsubscribe();
     void Subscribe();
     void RebuildAll();
+    void AttachMarkers();
+    void AttachZoom();
+    void FitZoomInTime(CRange* main, CRange* full);
+    void FitZoomInDistance(CRange* main, CRange* full);
+    // The zoom's new absolute start and width, in time or distance, written
+    // into the zoom port.
+    void SetZoom(bool inTime, double start, double width);
+    bool ZoomInTime() const;
+    bool GetZoomExtent(double& start, double& width) const;
+    double FullExtent(bool inTime) const { return inTime ? m_fullDuration : m_fullLength; }
+    void Scale(double factor, bool clamp);
+    void OnMarkerChanged();
     void Changed();
     void Forget(const tstring& key, const tstring& name);
     void BindHooks(CRLDataPort* port);
@@ -67,4 +108,12 @@ private:
     CRangeList m_allRanges;
     CRangeList m_selection;                                // observed
     std::map<tstring, std::vector<tstring>> m_saved;       // log path -> display names
+    CDSCtrlDataPortColumn* m_column = nullptr;             // not owned; the panel's
+    std::unique_ptr<CMarker> m_cursor, m_datum;            // Main only
+    std::unique_ptr<CMarker> m_zoomStart, m_zoomEnd;
+    std::unique_ptr<CRange> m_zoom;                        // between the two zoom markers
+    std::unique_ptr<CMarkerDataPort> m_cursorPort, m_datumPort;
+    std::unique_ptr<CRangeDataPort> m_zoomPort;
+    double m_mainDuration = 0, m_fullDuration = 0;         // microseconds, at the last attachment
+    double m_mainLength = 0, m_fullLength = 0;             // distance units
 };

@@ -9,6 +9,7 @@
 #include "core/tstring.h"
 
 class CDataSource;
+class CDSCtrlFilter;
 class CDSCtrlPrimaryRow;
 class CDSCtrlRangePanel;
 class CDSCtrlSecondaryRow;
@@ -16,6 +17,7 @@ class CDSCtrlSelectionRow;
 class CProfileDataGroup;
 class CRange;
 class CRangeGroup;
+class CTreeRowNode;
 
 // Flags of GetRange and FindRange.
 enum DSCtrlRangeFlags : unsigned {
@@ -41,8 +43,17 @@ public:
     virtual CRange* FirstEnabledRange(bool backward) = 0;
     virtual int CollectRanges(std::vector<CRange*>& ranges);
     virtual bool IsEnabled();
+    virtual void ToggleEnabled() {}
+    // Has an effect on range rows only.
+    virtual void SetEnabled(bool) {}
     virtual tstring GetText();
+    // The texts of the group rows above this row, outermost first.
+    virtual void GetGroupTexts(std::vector<tstring>& texts);
     virtual void BuildChildren() {}
+    // Every child first; a group row then hands the filter its children.
+    virtual void ApplyFilter(CDSCtrlFilter* filter);
+    // Revives or adds this row's display nodes under the node.
+    virtual void Populate(CTreeRowNode*) {}
 
     CDSCtrlSelectionRow* GetSelectionRow() const { return m_fileRow; }
     CRange* GetRowRange() const { return m_range; }
@@ -68,24 +79,33 @@ public:
     CRange* GetRange(unsigned flags) override;
     CRange* FindNextRange(CRange* current, bool backward, bool& found) override;
     CRange* FirstEnabledRange(bool backward) override;
+    tstring GetText() override;
+    void GetGroupTexts(std::vector<tstring>& texts) override;
     void BuildChildren() override;
+    void ApplyFilter(CDSCtrlFilter* filter) override;
+    void Populate(CTreeRowNode* node) override;
 
     void AddChild(CDSCtrlRow* row);
     void DeleteChildren();
     bool HasOwnNode() const { return m_ownNode; }
     const CProfileDataGroup* GetDefinition() const { return m_definition; }
+    // The cached fastest range of the children (GetRange with flag 4 sets
+    // it); the time and delta columns mark and measure against it.
+    CRange* GetFastestRange() const { return m_fastest; }
     // The cached fastest range forgets a range that goes away.
     void ForgetFastest(CRange* range)
     {
         if (m_fastest == range) m_fastest = nullptr;
     }
+    // The children in filter order: range rows by duration, shortest first
+    // (equal durations keep their order), then every other row.
+    std::vector<CDSCtrlRow*> ChildrenByDuration() const;
 
 protected:
     const CProfileDataGroup* m_definition;   // not owned; the profile's
     bool m_ownNode = true;
     CRange* m_fastest = nullptr;             // not owned; one of the children's ranges
     CRangeGroup* m_group = nullptr;          // not owned
-    tstring m_groupName;                     // the name the group was found under
 };
 
 // The top row of one open log file.
@@ -96,7 +116,9 @@ public:
 
     void OnNotify(ISubject* subject, DWORD events) override;
     CRange* FindNextRange(CRange* current, bool backward, bool& found) override;
+    void GetGroupTexts(std::vector<tstring>&) override {}
     void BuildChildren() override;
+    void ApplyFilter(CDSCtrlFilter* filter) override;
 
     CDSCtrlRangePanel* GetPanel() const { return m_panel; }
     CDataSource* GetDataSource() const { return m_source; }
@@ -118,13 +140,18 @@ class CDSCtrlSecondaryRow : public CDSCtrlRow {
 public:
     CDSCtrlSecondaryRow(CDSCtrlSelectionRow* fileRow, CRange* range);
 
+    void OnNotify(ISubject* subject, DWORD events) override;
     CDSCtrlSecondaryRow* AsSecondaryRow() override { return this; }
     CRange* GetRange(unsigned flags) override;
     CRange* FindRange(unsigned flags) override { return GetRange(flags); }
     CRange* FirstEnabledRange(bool backward) override;
     int CollectRanges(std::vector<CRange*>& ranges) override;
     bool IsEnabled() override { return m_enabled; }
-    void SetEnabled(bool enabled) { m_enabled = enabled; }
+    void ToggleEnabled() override { m_enabled = !m_enabled; }
+    void SetEnabled(bool enabled) override { m_enabled = enabled; }
+    void Populate(CTreeRowNode* node) override;
+    // Whether the panel lists disabled range rows.
+    bool IsListedWhenDisabled() const;
 
 private:
     bool m_enabled;

@@ -3,39 +3,50 @@
 // session with one range panel per data view of the analysis profile, on
 // tabs. It opens log files into the session's channel profile (the opening
 // runs from the message loop, after the dialog or caller returned) and
-// closes them.
+// closes them, and it is the command target of its panels, its menus and
+// its keys.
 #include <windows.h>
 
 #include <memory>
 #include <vector>
 
 #include "core/tstring.h"
+#include "ui/controls/ActionHandler.h"
 
 class CDataSource;
 class CDelvarSession;
 class CDSCtrlRangePanel;
+class CDSCtrlRow;
 class CProfileDataView;
 class CRange;
 class CRLDataPort;
+class CVxlAction;
+class CVxlMenuBar;
+class CVxlPopupMenu;
+class CVxlToolBar;
+class IChunkReader;
+class IChunkWriter;
 class IControlContainer;
 
 // Posted to the control's window: wParam kOpenListedFiles opens the list of
-// paths in lParam (a std::vector<tstring>* the handler deletes).
+// paths in lParam (a std::vector<tstring>* the handler deletes);
+// kOpenPreviousFiles reopens the log files open when the state was saved.
 constexpr UINT kOpenLogFilesMessage = WM_APP + 15;
+constexpr WPARAM kOpenPreviousFiles = 0;
 constexpr WPARAM kOpenListedFiles = 1;
 
-class CDataSelectControl {
+class CDataSelectControl : public CActionHandler {
 public:
     explicit CDataSelectControl(CDelvarSession* session);
-    ~CDataSelectControl();
-    CDataSelectControl(const CDataSelectControl&) = delete;
-    CDataSelectControl& operator=(const CDataSelectControl&) = delete;
+    ~CDataSelectControl() override;
 
     // The window class the control registers for itself.
     static const wchar_t* GetWindowClassName();
     bool Create(HWND parent, const RECT& bounds);
     HWND GetWindow() const { return m_window; }
     HWND GetTabs() const { return m_tabs; }
+    // The control's own tool bar above the tabs; null before Create.
+    CVxlToolBar* GetToolBar() const { return m_toolBar.get(); }
     CDelvarSession* GetSession() const { return m_session; }
 
     // One panel per data view of the session's profile.
@@ -48,6 +59,7 @@ public:
     int GetPanelCount() const { return static_cast<int>(m_panels.size()); }
     CDSCtrlRangePanel* GetActivePanel() const;
     void ActivatePanel(CDSCtrlRangePanel* panel);
+    void ActivatePanelByName(const tstring& name);
 
     CRLDataPort* GetRangeListPort(int kind) const;
     CRange* GetMainRange() const;
@@ -65,15 +77,78 @@ public:
 
     bool GetSelectFastestOnLoad() const { return m_selectFastestOnLoad; }
     void SetSelectFastestOnLoad(bool on) { m_selectFastestOnLoad = on; }
+    bool GetDefaultShowDisabled() const { return m_defaultShowDisabled; }
+    void SetDefaultShowDisabled(bool on) { m_defaultShowDisabled = on; }
+    // The folder the open command starts in: the "LoggedDataFolder"
+    // preference until a file was opened.
+    const tstring& GetLogFolder();
+    void SetLogFolder(const tstring& folder) { m_logFolder = folder; }
+    // Log files open when the state was saved, most recent first, until the
+    // start-up opening reopens them.
+    const std::vector<tstring>& GetPreviousFiles() const { return m_previousFiles; }
+
+    // Commands follow the active panel's selection; with refresh the
+    // profile's commands follow too.
+    void UpdateActions(bool refresh);
+    // The "Data Selection" menu of the panels, built on first use.
+    CVxlPopupMenu* BuildContextMenu(bool hasRow);
+    CVxlMenuBar* GetMenuBar();
+    void MergeMenus();
+    void UnmergeMenus();
+
+    // The "DataSelect" chunk: options, the open log files and the folder.
+    void Load(IChunkReader* reader);
+    void Save(IChunkWriter* writer);
+    void LoadState(IChunkReader* reader);
+    void SaveState(IChunkWriter* writer);
+    void ReloadPreviousData();
+
+    // CActionHandler: keys are translated on the control's window; away
+    // from the control only the Ctrl keys (open, close all, details,
+    // fastest) are.
+    HWND GetAcceleratorWindow() override { return m_window; }
+    bool TranslateAccelerator(MSG* message) override;
+
+    // Command handlers (the command table names them).
+    int OnOpenLogFile(CVxlAction* action);
+    int OnCloseAllLogFiles(CVxlAction* action);
+    int OnCloseLogFiles(CVxlAction* action);
+    int OnDetails(CVxlAction* action);
+    int OnViewDeviceConfig(CVxlAction* action);
+    int OnVideo(CVxlAction* action);
+    int OnPrevious(CVxlAction* action);
+    int OnNext(CVxlAction* action);
+    int OnSelectFastest(CVxlAction* action);
+    int OnZeroOffset(CVxlAction* action);
+    int OnZeroAllOffsets(CVxlAction* action);
+    int OnSetOffset(CVxlAction* action);
+    int OnFilter(CVxlAction* action);
+    int OnSwitchMainAndReference(CVxlAction* action);
+    int OnSelectMain(CVxlAction* action);
+    int OnSelectReference(CVxlAction* action);
+    int OnSelectOverlay(CVxlAction* action);
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void CreateActions();
     void OnOpenLogFiles(WPARAM what, std::vector<tstring>* paths);
+    CDataSource* OpenOne(const tstring& path);
+    void CreateToolBar();
+    int ToolBarHeight();
     void OnSize(int width, int height);
+    // Asks before the worksheet's data link moves to another panel.
+    bool ConfirmLinkChange(CDSCtrlRangePanel* panel);
     void OnTabChanged();
     void ShowActivePanel();
-    void PostOpen(std::vector<tstring>* paths);
+    void ShowStatus(CDSCtrlRangePanel* panel);
+    void PostOpen(WPARAM what, std::vector<tstring>* paths);
+    void EnableAction(int id, bool enabled);
+    bool ListHasFocus() const;
+    // The row of the active panel's selected list item; null without one.
+    CDSCtrlRow* GetSelectedRow() const;
+    void RefreshProfileActions();
+    void FocusSessionWindow();
     IControlContainer* Root() const;
 
     CDelvarSession* m_session;   // not owned; the owner
@@ -81,5 +156,13 @@ private:
     HWND m_tabs = nullptr;       // child of m_window
     std::vector<std::unique_ptr<CDSCtrlRangePanel>> m_panels;   // tab order
     std::vector<CDataSource*> m_dataSources;   // not owned; the channel profile's; most recent first
+    tstring m_logFolder;
+    std::vector<tstring> m_previousFiles;
     bool m_selectFastestOnLoad = true;
+    bool m_defaultShowDisabled = false;
+    std::unique_ptr<CVxlPopupMenu> m_contextMenu;
+    std::unique_ptr<CVxlMenuBar> m_menuBar;
+    std::unique_ptr<CVxlToolBar> m_toolBar;   // its window a child of m_window
+    bool m_merged = false;
+    int m_shownTab = 0;
 };

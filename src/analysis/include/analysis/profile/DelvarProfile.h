@@ -17,6 +17,8 @@
 
 class CDelvarSession;
 class CProfileDataView;
+class CRange;
+class IDataSelectTool;
 class CVxlMenuBar;
 class CWorkbookSheet;
 class CVxlPopupMenu;
@@ -78,7 +80,11 @@ public:
     virtual void LoadSettings(IChunkReader*) {}
     virtual void SaveSettings(IChunkWriter*) {}
     // Re-reads what the profile takes from the channel profile.
-    virtual void RefreshChannelProfile() { ++m_refreshCount; }
+    virtual void RefreshChannelProfile()
+    {
+        ++m_refreshCount;
+        RefreshDataSelection();
+    }
     int GetRefreshCount() const { return m_refreshCount; }
     bool HasFlag(DWORD mask) const { return (m_flags & mask) != 0; }
 
@@ -112,6 +118,25 @@ public:
     // context menu.
     void FillAddMenu(CWorksheet* worksheet, CVxlPopupMenu* menu) override;
     IActionHandler* GetProfileActionHandler() override { return this; }
+    // The tool windows: the data-select control (made by the factory the
+    // plug-in installs; none without one), hosted by the "Data" dock.
+    void CreateToolWindows();
+    void DestroyToolWindows();
+    // Gives the data-select control one panel per data view.
+    void AttachRangeKey();
+    void AttachDockWindows();
+    void LoadToolWindows(IChunkReader* reader);
+    void SaveToolWindows(IChunkWriter* writer);
+    // The session's first activation: the data-select control's start-up
+    // opening, run from the message loop.
+    void PostFirstActivation();
+    IDataSelectTool* GetDataSelectControl() const { return m_dataSelect.get(); }
+    // The first range of the data-select control's Main (Reference)
+    // selection; none without the control.
+    CRange* GetFirstRange() const;
+    CRange* GetFirstReferenceRange() const;
+    // Every panel of the data-select control rebuilds its rows.
+    void RefreshDataSelection();
     void CreateDockWindows();
     void DestroyDockWindows();
     void CaptureDockWindows();
@@ -129,7 +154,9 @@ public:
 
     // CActionHandler: the session's accelerators are translated on the
     // host's main window; bare-letter keys are left to an edit or combo
-    // box that has the focus.
+    // box that has the focus. A command or key the profile does not take
+    // goes to the data-select control.
+    bool ExecuteAction(int commandId) override;
     bool TranslateAccelerator(MSG* message) override;
     HWND GetAcceleratorWindow() override;
 
@@ -179,6 +206,7 @@ private:
     bool m_merged = false;
     platform::ComPtr<IVxlDockWindow> m_dataDock;
     platform::ComPtr<IVxlDockWindow> m_channelsDock;
+    std::unique_ptr<IDataSelectTool> m_dataSelect;
 };
 
 class CDelvarTrackProfile : public CDelvarProfile {

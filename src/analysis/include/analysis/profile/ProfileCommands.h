@@ -76,6 +76,10 @@ constexpr int kAddDial = 13687;
 constexpr int kAddWheel = 13688;
 constexpr int kAddLight = 13689;
 
+// The data-select control's commands the profile's own hand on to.
+constexpr int kDataSelectFastest = 13884;
+constexpr int kDataSwitchMainAndReference = 13893;
+
 // Popup label ids.
 constexpr int kMenuFile = 60;
 constexpr int kMenuView = 62;

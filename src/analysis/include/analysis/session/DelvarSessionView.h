@@ -20,7 +20,7 @@ class ISessionWorkbooks;
 
 class CDelvarSessionView final : public CVxlView {
 public:
-    // Makes the profile's dock windows.
+    // Makes the profile's tool windows and dock windows.
     CDelvarSessionView(ISessionWorkbooks* workbooks, CDelvarProfile* profile);
     ~CDelvarSessionView() override;
 
@@ -35,7 +35,7 @@ public:
     void Activate();
     void Deactivate();
     // The state kept in the session's "Analysis" chunk: the splitter's
-    // position and the dock windows.
+    // position, the tool windows and the dock windows.
     void Load(IChunkReader* reader);
     void Save(IChunkWriter* writer);
 
@@ -51,4 +51,5 @@ private:
     std::unique_ptr<CSessionWindow> m_window;
     // Read before the window exists; the window's own once it does.
     int m_splitterPos = -1;
+    bool m_activated = false;
 };

@@ -6,13 +6,20 @@
 // beacon stream) or turned back into raw 16-bit values.
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
+
+#include "data/ArrayStorage.h"
 
 #include "data/ldfile/DataExporter.h"
 #include "data/ldfile/LdChannelRecord.h"
 #include "data/ldfile/LdSection.h"
 
 class CDataSource;
+namespace ldexport {
+class CRawRoundTrips;
+}
 class CDetailChannel;
 struct IFloatDataArray;
 
@@ -51,7 +58,10 @@ private:
     bool WriteDragRun(CLdSection& dragRun);
     void BuildRecord(size_t index, CLdChannelRecord& record);
     void BuildBeaconRecord(size_t index, CLdChannelRecord& record);
-    bool BuildSamples(size_t index, const CLdChannelRecord& record, std::vector<int16_t>& buffer);
+    // The channel's raw samples: its words where they lie when the export
+    // keeps them as they are, else built in the buffer.
+    bool BuildSamples(size_t index, const CLdChannelRecord& record, dataarray::ArrayStorage<int16_t>& buffer,
+                      std::span<const int16_t>& samples);
     bool Resample(IFloatDataArray* array, double rate, IFloatDataArray** resampled);
     int FileRate(CChannel* channel);
 
@@ -69,4 +79,5 @@ private:
     float m_timeScale;
     int m_nextChannelId = 0;
     std::vector<ChannelPlan> m_plans;
+    std::unique_ptr<ldexport::CRawRoundTrips> m_roundTrips;
 };

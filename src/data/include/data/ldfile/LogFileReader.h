@@ -74,6 +74,10 @@ public:
         CLdSampleView GetSamples();
 
     private:
+        // Words at an odd offset of the file: decoded into memory at once.
+        IDataArray* DecodeBits(const CLdSampleView& samples, const DataArrayDesc& description, uint16_t mask,
+                               int32_t lowest, int32_t highest);
+
         CLdChannelRecord m_record;
         IDataArray* m_array = nullptr;   // owned reference
         bool m_notScanned = true;

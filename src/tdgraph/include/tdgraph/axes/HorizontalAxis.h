@@ -5,6 +5,7 @@
 // panes that shows and moves the view within the data extent.
 #include <memory>
 
+#include "tdgraph/axes/AxisSizer.h"
 #include "tdgraph/axes/RangeAxis.h"
 
 class CXYHorizontalAxis : public CXYItem {
@@ -17,8 +18,12 @@ public:
     bool OnLButtonDown(POINT point, UINT keys) override;
     bool OnMouseMove(POINT point, UINT keys) override;
     bool OnLButtonUp(POINT point, UINT keys) override;
+    bool OnSetCursor(POINT point) override;
 
     CXYRangeAxis* GetRangeAxis() const { return m_axis.get(); }
+    // Makes the offset axes of the main range and of a compared reference
+    // range and hands them to the control with their bands.
+    void BuildOffsetAxes();
     // 0 time, 1 distance.
     int GetMode() const { return m_mode; }
     void SetMode(int mode);
@@ -40,32 +45,24 @@ private:
     DWORD m_flags = tdgraph::kAxisRebuild;
     int m_mode = 0;
     bool m_visible = true;
-    bool m_dragging = false;
-    POINT m_dragStart{0, 0};
-    double m_dragViewMin = 0.0;
 };
 
 // The scroll strip above the panes: a thumb for the view within the data
-// extent, paged by clicks beside it and dragged to pan.
-class CXYHorizontalAxisSizer : public CXYItem {
+// extent, with the main range marked on the strip.
+class CXYHorizontalAxisSizer : public CXYAxisSizer {
 public:
-    explicit CXYHorizontalAxisSizer(CXYControl* control) : CXYItem(control, tdgraph::kLayerAxis) {}
-    void Draw(int pass, HDC dc, bool print) override;
-    bool ContainsPoint(POINT point) override;
-    bool OnLButtonDown(POINT point, UINT keys) override;
-    bool OnMouseMove(POINT point, UINT keys) override;
-    bool OnLButtonUp(POINT point, UINT keys) override;
-    void SetRect(const RECT& rect) { m_strip = rect; }
-    bool GetVisible() const { return m_visible; }
-    void SetVisible(bool visible) { m_visible = visible; }
-    // 1 thumb, 2 before it, 3 after it, 0 outside.
-    int HitPart(POINT point) const;
-    RECT GetThumbRect() const;
+    explicit CXYHorizontalAxisSizer(CXYControl* control) : CXYAxisSizer(control, false) {}
+    CXYAxis* GetAxis() const override;
+    bool OnButtonDown2(POINT point, UINT keys) override;
+    void SetRect(const RECT& rect) { SetStripRect(rect); }
 
-private:
-    RECT m_strip{0, 0, 0, 0};
-    bool m_visible = true;
-    int m_dragPart = 0;
-    POINT m_dragStart{0, 0};
-    double m_dragViewMin = 0.0;
+protected:
+    void OnViewChanged(bool now) override;
+    void OnThumbDoubleClick() override;
+    COLORREF GetColor(bool print) const override;
+    bool AllowsSpan(double min, double max) const override;
+    void BeginResize() override;
+    void EndResize() override;
+    void DrawMarks(HDC dc, const RECT& work, bool print) override;
 };
+

@@ -3,6 +3,9 @@
 // (absolute microseconds, labelled in seconds since the range start) or in
 // distance (the display unit of the range's distance channel). It is the one
 // place where pixels, times and distances are converted.
+#include <memory>
+#include <vector>
+
 #include "core/notifier/Notifier.h"
 #include "data/IDataArray.h"
 #include "platform/com/ComPtr.h"
@@ -11,23 +14,38 @@
 class CMarker;
 class CRange;
 class CRangeDataPort;
+class CRangeKeyItem;
 class IUnit;
 
 namespace tdgraph {
 // A view must span more than this (microseconds).
 constexpr double kMinimumTimeSpan = 10000.0;
+// The side of a range-key swatch beside an offset axis's title.
+constexpr int kSwatchSize = 11;
+// A range offset this large (microseconds) asks for the offset axes.
+constexpr double kLargeOffset = 100.0;
 // The label of a time since the range start: whole seconds as "05", others
 // as "05.250"; negative times get a leading minus.
 tstring FormatTimeLabel(double microseconds);
 } // namespace tdgraph
 
+// A range axis can carry child offset axes, one per range: each spans the
+// same interval relative to its range's start as its parent does relative to
+// the main range's, shows its range's offset, and dragging it changes that
+// offset. Dragging the main axis pans.
 class CXYRangeAxis : public CXYAxis, public IObserver {
 public:
     CXYRangeAxis(CXYControl* control, CRange* range);
     ~CXYRangeAxis() override;
 
     void Draw(int pass, HDC dc, bool print) override;
+    bool ContainsPoint(POINT point) override { return ::PtInRect(&m_rect, point) != 0; }
+    bool OnLButtonDown(POINT point, UINT keys) override;
+    bool OnMouseMove(POINT point, UINT keys) override;
+    bool OnLButtonUp(POINT point, UINT keys) override;
+    bool OnSetCursor(POINT point) override;
     void SetRect(const RECT& rect) override;
+    void Update() override;
     int GetPixelLength() const override { return m_rect.right - m_rect.left; }
     int GetLabelSpacing() const override { return 64; }
     void SetViewRange(double min, double max) override;
@@ -52,6 +70,20 @@ public:
     virtual void WriteRangeToPort(CRangeDataPort* port, double min, double max) = 0;
     virtual double GetRangeStart(CRange* range) const = 0;
     virtual double GetRangeEnd(CRange* range) const = 0;
+    // The range's offset in the axis's quantity: an offset axis's own
+    // range's, 0 on any other axis.
+    virtual double GetRangeOffset() const = 0;
+    virtual void SetRangeOffset(double offset) = 0;
+    virtual tstring FormatOffset() const = 0;
+
+    // Offset axes.
+    bool IsOffsetAxis() const { return m_parent != nullptr; }
+    CXYRangeAxis* GetParent() const { return m_parent; }
+    CXYRangeAxis* FindOffsetAxis(CRange* range) const;
+    // The offset axis of a range, made on first request.
+    CXYRangeAxis* GetOffsetAxis(CRange* range);
+    void SetViewRangeFromOrigin(double min, double max) { SetViewRange(min + GetOrigin(), max + GetOrigin()); }
+    bool IsMainRange() const { return m_showsMainRange; }
 
     int MarkerToPixel(CMarker* marker) const;
     CRange* GetRange() const { return m_range; }
@@ -65,12 +97,27 @@ public:
     double GetDataMax() const { return m_dataMax; }
 
 protected:
+    // A new axis of the same kind over a range.
+    virtual std::unique_ptr<CXYRangeAxis> MakeAxis(CRange* range) const = 0;
     void WriteZoom(double min, double max);
+    void DrawTitle(HDC dc, bool print);
+    CRangeKeyItem* FindRangeKeyItem() const;
+    virtual IUnit* GetTitleUnit() const { return nullptr; }
 
     CRange* m_range;   // not owned; observed
     double m_dataMin = 0.0, m_dataMax = 1.0;
     double m_requestedMin = 0.0, m_requestedMax = 0.0;
     bool m_zoomPending = false;
+    bool m_extentIsRange = true;   // the data extent is the range alone
+
+private:
+    CXYRangeAxis* m_parent = nullptr;   // not owned: the axis that owns this one
+    std::vector<std::unique_ptr<CXYRangeAxis>> m_offsetAxes;
+    bool m_showsMainRange = false;
+    bool m_dragging = false;
+    POINT m_dragStart{0, 0};
+    double m_dragViewMin = 0.0;
+    double m_dragOffset = 0.0;
 };
 
 class CXYTimeAxis : public CXYRangeAxis {
@@ -89,6 +136,12 @@ public:
     void WriteRangeToPort(CRangeDataPort* port, double min, double max) override;
     double GetRangeStart(CRange* range) const override;
     double GetRangeEnd(CRange* range) const override;
+    double GetRangeOffset() const override;
+    void SetRangeOffset(double offset) override;
+    tstring FormatOffset() const override;
+
+protected:
+    std::unique_ptr<CXYRangeAxis> MakeAxis(CRange* range) const override;
 };
 
 class CXYDistanceAxis : public CXYRangeAxis {
@@ -108,6 +161,9 @@ public:
     void WriteRangeToPort(CRangeDataPort* port, double min, double max) override;
     double GetRangeStart(CRange* range) const override;
     double GetRangeEnd(CRange* range) const override;
+    double GetRangeOffset() const override;
+    void SetRangeOffset(double offset) override;
+    tstring FormatOffset() const override;
     void OnNotify(ISubject* subject, DWORD events) override;
 
     // Between the distance array's own unit and the axis unit, through SI.
@@ -116,6 +172,10 @@ public:
     // The time at which the distance samples reach a distance (array unit).
     bool DistanceToTime(double distance, double& time) const;
     IUnit* GetUnit() const { return m_unit; }
+
+protected:
+    std::unique_ptr<CXYRangeAxis> MakeAxis(CRange* range) const override;
+    IUnit* GetTitleUnit() const override { return m_unit; }
 
 private:
     platform::ComPtr<IFloatDataArray> m_distance;

@@ -2,7 +2,7 @@
 // The value axis along the left of a pane: the pane hands it the data range
 // of its traces, the axis widens it by a margin of whole pixels, shows it
 // and lets the user pan by dragging.
-#include "tdgraph/axes/XYAxis.h"
+#include "tdgraph/axes/AxisSizer.h"
 
 class CXYGraph;
 
@@ -21,6 +21,7 @@ public:
     int GetPixelLength() const override { return m_rect.bottom - m_rect.top - 1; }
     int GetLabelSpacing() const override { return 20; }
 
+    CXYGraph* GetPane() const { return m_pane; }
     void SetDataRange(double min, double max);
     bool GetVisible() const { return m_visible; }
     void SetVisible(bool visible);
@@ -40,25 +41,16 @@ private:
 };
 
 // The strip beside a pane's plot (where a vertical scroll bar sits): a thumb
-// for the axis's view within its full range, paged by clicks above or below
-// it and dragged to pan.
-class CXYVerticalAxisSizer : public CXYItem {
+// for the axis's view within its full range.
+class CXYVerticalAxisSizer : public CXYAxisSizer {
 public:
-    CXYVerticalAxisSizer(CXYControl* control, CXYVerticalAxis* axis) : CXYItem(control, tdgraph::kLayerAxis), m_axis(axis) {}
-    void Draw(int pass, HDC dc, bool print) override;
-    bool ContainsPoint(POINT point) override { return ::PtInRect(&m_strip, point) != 0; }
-    bool OnLButtonDown(POINT point, UINT keys) override;
-    bool OnMouseMove(POINT point, UINT keys) override;
-    bool OnLButtonUp(POINT point, UINT keys) override;
-    void SetRect(const RECT& strip) { m_strip = strip; }
-    // 1 thumb, 2 above it, 3 below it, 0 outside.
-    int HitPart(POINT point) const;
-    RECT GetThumbRect() const;
+    CXYVerticalAxisSizer(CXYControl* control, CXYVerticalAxis* axis) : CXYAxisSizer(control, true), m_axis(axis) {}
+    CXYAxis* GetAxis() const override { return m_axis; }
+    void SetRect(const RECT& strip) { SetStripRect(strip); }
+
+protected:
+    void OnThumbDoubleClick() override;
 
 private:
     CXYVerticalAxis* m_axis;   // not owned: the pane's
-    RECT m_strip{0, 0, 0, 0};
-    int m_dragPart = 0;
-    POINT m_dragStart{0, 0};
-    double m_dragViewMin = 0.0;
 };

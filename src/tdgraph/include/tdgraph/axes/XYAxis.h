@@ -18,6 +18,7 @@ constexpr DWORD kAxisShowAll = 0x100000;
 constexpr DWORD kAxisShowDataExtent = 0x200000;
 constexpr DWORD kAxisKeepView = 0x2000000;
 constexpr DWORD kAxisDataRangeChanged = 0x4000000;
+constexpr DWORD kAxisOffsetAxes = 0x8000000;
 
 // The step between labelled ticks for a raw step: 1, 2 or 5 times a power of
 // ten, taken to the nearest (or the next) of them.

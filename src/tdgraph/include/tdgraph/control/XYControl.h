@@ -12,6 +12,7 @@
 
 #include "core/notifier/Notifier.h"
 #include "data/markers/Range.h"
+#include "tdgraph/axes/ZoomSizer.h"
 #include "tdgraph/control/GraphControl.h"
 #include "tdgraph/items/XYItem.h"
 
@@ -128,17 +129,42 @@ public:
     CXYCursor* GetCursor() const { return m_cursor.get(); }
     CXYCursor* GetDatum() const { return m_datum.get(); }
     CXYHorizontalAxis* GetHorizontalAxis() const { return m_axis.get(); }
+    CXYHorizontalAxisSizer* GetHorizontalAxisSizer() const { return m_axisSizer.get(); }
     CXYRangeAxis* GetRangeAxis() const;
     CXYSplitter* AddSplitter();
     void RemoveAllSplitters();
     const std::vector<std::unique_ptr<CXYSplitter>>& GetSplitters() const { return m_splitters; }
+
+    // Offset axes below the horizontal axis: one for the main range and one
+    // for a compared reference range, shown while a range has a large
+    // offset and the graph is its worksheet's active component.
+    bool GetShowOffsetAxis() const { return m_showOffsetAxis; }
+    void SetShowOffsetAxis(bool show);
+    bool HasLargeOffset();
+    // Shows the offset axes when an offset became large; never hides them.
+    void DecideOffsetAxis();
+    // The reference range when overlays are shown and it is not the main range.
+    CRange* GetComparedRange();
+    const RECT& GetMainOffsetBand() const { return m_mainOffsetBand; }
+    const RECT& GetOverlayOffsetBand() const { return m_overlayOffsetBand; }
+    CXYRangeAxis* GetMainOffsetAxis() const { return m_mainOffsetAxis; }
+    CXYRangeAxis* GetOverlayOffsetAxis() const { return m_overlayOffsetAxis; }
+    void SetMainOffsetAxis(CXYRangeAxis* axis);
+    void SetOverlayOffsetAxis(CXYRangeAxis* axis);
+    // Takes both offset axes out of the item tree and forgets them.
+    void DropOffsetAxes();
+    // The zoom frame over the data area (the outing graph has one).
+    CXYHorizontalZoomSizer* GetZoomSizer() const { return m_zoomSizer.get(); }
+    CXYHorizontalZoomSizer* AddZoomSizer();
 
     // Views.
     CRange* GetViewRange();
     void WriteViewRange(double min, double max);
     void SetShowDatum(bool show);
     bool GetShowDatum() const { return m_showDatum; }
-    bool IsZoomDelegated() const { return false; }
+    // A graph whose zoom belongs to someone else (the outing graph) always
+    // shows its whole data extent and only writes the views asked of it.
+    bool IsZoomDelegated() const { return m_zoomDelegated; }
 
     // Settings.
     int GetTraceStyle() const { return m_traceStyle; }
@@ -173,6 +199,9 @@ public:
     // Counts of static-layer redraws, for the drawing tests and benchmarks.
     int GetStaticRedrawCount() const { return m_staticRedraws; }
 
+protected:
+    void SetZoomDelegated(bool delegated) { m_zoomDelegated = delegated; }
+
 private:
     class CRootGroup : public CXYItemGroup {
     public:
@@ -192,6 +221,8 @@ private:
     void OnMainChanged();
     void BindColorRefs();
     bool RemoveEmptyPane(CXYGraph* pane);
+    void ReDecideOffsetAxis();
+    void LayOutOffsetBands(int top, int left, int right, int axisHeight);
 
     CRootGroup m_root{this};
     std::unique_ptr<CXYGraphContainer> m_main;
@@ -222,4 +253,11 @@ private:
     bool m_terminated = false;
     int m_staticRedraws = 0;
     RECT m_plotArea{0, 0, 0, 0};
+    bool m_showOffsetAxis = false;
+    CXYRangeAxis* m_mainOffsetAxis = nullptr;      // not owned: the range axis's
+    CXYRangeAxis* m_overlayOffsetAxis = nullptr;   // not owned: the range axis's
+    RECT m_mainOffsetBand{0, 0, 0, 0};
+    RECT m_overlayOffsetBand{0, 0, 0, 0};
+    std::unique_ptr<CXYHorizontalZoomSizer> m_zoomSizer;
+    bool m_zoomDelegated = false;
 };

@@ -84,8 +84,6 @@ public:
     const std::vector<CXYSizerPosition*>& GetLowerEdges() const { return m_lower; }
 
 private:
-    int ClampEdge(const CXYSizerPosition* position, int y) const;
-
     int m_y = 0;
     bool m_dragging = false;
     std::vector<CXYSizerPosition*> m_upper;   // bottoms of the panes above; not owned

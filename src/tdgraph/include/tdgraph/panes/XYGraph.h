@@ -14,6 +14,7 @@ class CXYMainTrace;
 class CXYTrace;
 class CXYVerticalAxis;
 class CXYVerticalAxisSizer;
+class CXYGraphSizer;
 class IChunkReader;
 class IChunkWriter;
 
@@ -84,7 +85,12 @@ public:
     CXYSizerPosition& GetBoundStart(int pair) { return *m_edges[pair].top; }
     CXYSizerPosition& GetBoundEnd(int pair) { return *m_edges[pair].bottom; }
     CXYVerticalAxis* GetVerticalAxis() const { return m_axis.get(); }
-    CXYVerticalAxisSizer* GetAxisSizer() const { return m_axisSizer.get(); }
+    // The strip of the current arrangement's edge handles.
+    CXYVerticalAxisSizer* GetAxisSizer() const;
+    CXYGraphSizer* GetCurrentSizer() const { return m_currentSizer; }
+    CXYGraphSizer* GetGraphSizer(int pair) const { return m_sizers[pair].get(); }
+    // Makes the handles of an edge pair the pane's child item.
+    void SwitchSizer(int pair);
     const RECT& GetSizerStripRect() const { return m_sizerStrip; }
     CXYGraphKey& GetKey() { return m_key; }
     void CalcLayout();
@@ -118,7 +124,8 @@ private:
     RECT m_plotRect{0, 0, 0, 0};
     RECT m_axisRect{0, 0, 0, 0};
     std::unique_ptr<CXYVerticalAxis> m_axis;
-    std::unique_ptr<CXYVerticalAxisSizer> m_axisSizer;
+    std::unique_ptr<CXYGraphSizer> m_sizers[2];
+    CXYGraphSizer* m_currentSizer = nullptr;   // one of m_sizers
     RECT m_sizerStrip{0, 0, 0, 0};
     int m_scaleMode = tdgraph::kScaleChannelAuto;
     float m_scaleMin = 0.0f, m_scaleMax = 1.0f;

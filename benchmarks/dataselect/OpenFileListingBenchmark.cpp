@@ -1,0 +1,135 @@
+// Lists folders of 500, 1,000 and 2,000 logs (each with 20 channels, built
+// here) the way the open-log-file dialog does - every "*.ld" file opened as a
+// log for its details - beside a plain baseline in the same run: the same
+// file search reading the first 4 KiB (the header) of each file, and that
+// baseline again also looking for each file's side file. Prints the times,
+// the time per file and the ratios, so the growth with the count shows.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "BestTime.h"
+#include "LogFolderBuilder.h"
+#include "core/AppContext.h"
+#include "data/DataTypeRegistry.h"
+#include "dataselect/openfile/LogFileEntry.h"
+
+namespace {
+
+constexpr int kCounts[] = {500, 1000, 2000};
+constexpr int kChannels = 20;
+constexpr int kRepeats = 3;
+constexpr DWORD kHeaderBytes = 4096;
+
+volatile size_t g_sink;
+
+const char* const kVenues[] = {"Spa", "Monza", "Brno", "Imola", "Zandvoort"};
+const char* const kDrivers[] = {"Ann", "Ben", "Cid", "Dee"};
+
+bool BuildFolder(const std::wstring& folder, int count)
+{
+    CreateDirectoryW(folder.c_str(), nullptr);
+    for (int i = 0; i < count; ++i) {
+        TestLogDetails log;
+        wchar_t name[32];
+        swprintf(name, 32, L"log%05d.ld", i);
+        log.file = name;
+        log.event = "Test";
+        log.venue = kVenues[i % 5];
+        log.driver = kDrivers[i % 4];
+        log.vehicle = "V" + std::to_string(i % 7);
+        log.date = std::to_string(1 + i % 28) + "/07/2006";
+        log.laps = static_cast<uint16_t>(5 + i % 10);
+        log.fastestLap = 3;
+        log.fastestMs = 83000 + i;
+        log.channels = kChannels;
+        if (WriteTestLog(folder, log).empty()) return false;
+    }
+    return true;
+}
+
+size_t ListWithDetails(const std::wstring& folder)
+{
+    std::vector<CLogFileEntry*> entries = ScanLogFolder(tstring(folder.c_str()), CLogFileEntry::kListingOpenFlags);
+    const size_t count = entries.size();
+    for (CLogFileEntry* entry : entries) delete entry;
+    return count;
+}
+
+// With probeSideFile, each file's ".ldx" is also looked for, as opening a
+// log does: under Wine a name that is not there costs a scan of the folder.
+size_t ListReadingHeaders(const std::wstring& folder, bool probeSideFile)
+{
+    std::vector<char> buffer(kHeaderBytes);
+    size_t count = 0;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*.ld").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        HANDLE file = CreateFileW((folder + L"\\" + found.cFileName).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) continue;
+        DWORD read = 0;
+        if (ReadFile(file, buffer.data(), kHeaderBytes, &read, nullptr) && read > 0) ++count;
+        CloseHandle(file);
+        if (probeSideFile) {
+            std::wstring side = folder + L"\\" + found.cFileName + L"x";
+            if (GetFileAttributesW(side.c_str()) != INVALID_FILE_ATTRIBUTES) ++g_sink;
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return count;
+}
+
+void RemoveFolder(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
+} // namespace
+
+int main()
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    CDataTypeRegistry registry;
+    GetAppContext()->SetDataTypeRegistry(&registry);
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+
+    std::printf("%6s %13s %12s %14s %12s %7s %16s %12s %7s\n", "logs", "details (ms)", "per log (us)", "baseline (ms)",
+                "per log (us)", "ratio", "+ .ldx probe (ms)", "per log (us)", "ratio");
+    for (int count : kCounts) {
+        const std::wstring folder = std::wstring(temp) + L"vexlo-openfile-benchmark-" + std::to_wstring(count);
+        RemoveFolder(folder);
+        if (!BuildFolder(folder, count)) {
+            std::printf("could not write the logs into %ls\n", folder.c_str());
+            return 1;
+        }
+        size_t listed = 0, plain = 0, probed = 0;
+        ListReadingHeaders(folder, false);   // warms the cache for all
+        const double detailsMs = BestMilliseconds([&] { listed = ListWithDetails(folder); }, kRepeats);
+        const double baselineMs = BestMilliseconds([&] { plain = ListReadingHeaders(folder, false); }, kRepeats);
+        const double probedMs = BestMilliseconds([&] { probed = ListReadingHeaders(folder, true); }, kRepeats);
+        g_sink = listed + plain + probed;
+        if (listed != static_cast<size_t>(count) || plain != static_cast<size_t>(count))
+            std::printf("listed %zu and %zu of %d logs\n", listed, plain, count);
+        std::printf("%6d %13.1f %12.1f %14.1f %12.1f %6.1fx %16.1f %12.1f %6.1fx\n", count, detailsMs,
+                    detailsMs * 1000.0 / count, baselineMs, baselineMs * 1000.0 / count, detailsMs / baselineMs,
+                    probedMs, probedMs * 1000.0 / count, detailsMs / probedMs);
+        std::fflush(stdout);
+        RemoveFolder(folder);
+    }
+    GetAppContext()->SetDataTypeRegistry(nullptr);
+    return 0;
+}

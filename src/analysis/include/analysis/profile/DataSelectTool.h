@@ -1,0 +1,49 @@
+#pragma once
+// The session's data-select control as the analysis profile holds it: the
+// tool window shown in the "Data" dock. The control itself lives in a
+// library built over this one, which installs the factory; without one a
+// profile has no data-select control and no range.
+
+#include <memory>
+
+class CActionHandler;
+class CDelvarSession;
+class CProfileDataView;
+class CRange;
+class IChunkReader;
+class IChunkWriter;
+class IVxlWindow;
+
+class IDataSelectTool {
+public:
+    virtual ~IDataSelectTool() = default;
+
+    // The framework view the "Data" dock window shows.
+    virtual IVxlWindow* GetView() = 0;
+    // The control's commands: the profile hands on what it does not handle.
+    virtual CActionHandler* GetActionHandler() = 0;
+    // One range panel per data view; a title already shown is skipped.
+    virtual void AddDataView(const CProfileDataView* view) = 0;
+    // The first range of the active panel's Main and Reference selections.
+    virtual CRange* GetMainRange() = 0;
+    virtual CRange* GetReferenceRange() = 0;
+    // The control's menus and buttons in the host's frame while the session
+    // is active.
+    virtual void MergeMenus() = 0;
+    virtual void UnmergeMenus() = 0;
+    // The "DataSelect" chunk of the session's state.
+    virtual void Load(IChunkReader* reader) = 0;
+    virtual void Save(IChunkWriter* writer) = 0;
+    // Queues the start-up opening (the log files open when the session was
+    // last saved) to run from the message loop.
+    virtual void PostStartupOpening() = 0;
+    // Every panel rebuilds its rows (after the channel profile changed).
+    virtual void RefreshPanels() = 0;
+};
+
+using DataSelectToolFactory = std::unique_ptr<IDataSelectTool> (*)(CDelvarSession* session);
+
+// Installed once by the plug-in (or a test) before sessions make their
+// windows; null removes it.
+void SetDataSelectToolFactory(DataSelectToolFactory factory);
+DataSelectToolFactory GetDataSelectToolFactory();

@@ -1,0 +1,76 @@
+// The profile's tool windows: the data-select control in the "Data" dock.
+#include "analysis/profile/DelvarProfile.h"
+
+#include "analysis/profile/DataSelectTool.h"
+#include "frame/docking/IVxlDockWindow.h"
+#include "markers/profile/ProfileDataView.h"
+
+namespace {
+
+DataSelectToolFactory g_dataSelectFactory = nullptr;
+
+} // namespace
+
+void SetDataSelectToolFactory(DataSelectToolFactory factory)
+{
+    g_dataSelectFactory = factory;
+}
+
+DataSelectToolFactory GetDataSelectToolFactory()
+{
+    return g_dataSelectFactory;
+}
+
+void CDelvarProfile::CreateToolWindows()
+{
+    if (m_dataSelect || !g_dataSelectFactory) return;
+    m_dataSelect = g_dataSelectFactory(m_session);
+}
+
+void CDelvarProfile::DestroyToolWindows()
+{
+    if (!m_dataSelect) return;
+    if (m_dataDock && m_dataDock->GetView() == m_dataSelect->GetView()) m_dataDock->SetView(nullptr);
+    m_dataSelect.reset();
+}
+
+void CDelvarProfile::AttachRangeKey()
+{
+    if (!m_dataSelect) return;
+    for (const auto& view : m_dataViews) m_dataSelect->AddDataView(view.get());
+}
+
+void CDelvarProfile::AttachDockWindows()
+{
+    if (m_dataDock && m_dataSelect) m_dataDock->SetView(m_dataSelect->GetView());
+}
+
+void CDelvarProfile::LoadToolWindows(IChunkReader* reader)
+{
+    if (m_dataSelect && reader) m_dataSelect->Load(reader);
+}
+
+void CDelvarProfile::SaveToolWindows(IChunkWriter* writer)
+{
+    if (m_dataSelect && writer) m_dataSelect->Save(writer);
+}
+
+void CDelvarProfile::PostFirstActivation()
+{
+    if (m_dataSelect) m_dataSelect->PostStartupOpening();
+}
+
+CRange* CDelvarProfile::GetFirstRange() const
+{
+    return m_dataSelect ? m_dataSelect->GetMainRange() : nullptr;
+}
+
+CRange* CDelvarProfile::GetFirstReferenceRange() const
+{
+    return m_dataSelect ? m_dataSelect->GetReferenceRange() : nullptr;
+}
+
+void CDelvarProfile::RefreshDataSelection()
+{
+    if (m_dataSelect) m_dataSelect->RefreshPanels();
+}

@@ -1,0 +1,316 @@
+// The data-select control's commands, its menus and buttons in the host's
+// frame, and its "DataSelect" chunk.
+#include "dataselect/DataSelectControl.h"
+
+#include <commctrl.h>
+
+#include "analysis/channels/SessionChannelProfile.h"
+#include "analysis/profile/DelvarProfile.h"
+#include "analysis/session/DelvarSession.h"
+#include "core/AppContext.h"
+#include "core/chunks/ChunkReader.h"
+#include "core/chunks/ChunkWriter.h"
+#include "data/DataSource.h"
+#include "data/markers/Range.h"
+#include "dataselect/DSCtrlDataPort.h"
+#include "dataselect/DSCtrlRangePanel.h"
+#include "dataselect/DSCtrlRow.h"
+#include "dataselect/DataSelectCommands.h"
+#include "dataselect/LogFileChooser.h"
+#include "display/ports/DataPort.h"
+#include "frame/rebar/IVxlReBar.h"
+#include "interfaces/host/IAppContext.h"
+#include "ui/controls/IVxlToolBar.h"
+#include "ui/controls/VxlToolBarButton.h"
+#include "ui/menus/VxlCommandBar.h"
+#include "ui/menus/VxlMenuBar.h"
+#include "ui/menus/VxlMenuItem.h"
+#include "ui/menus/VxlPopupMenu.h"
+
+using namespace dataselect_cmd;
+
+namespace {
+
+constexpr const char* kProjectBand = "project";
+
+HWND MainWindow()
+{
+    IAppContext* context = GetAppContext();
+    return context ? context->GetMainWindow() : nullptr;
+}
+
+IVxlToolBar* ProjectToolBar(IVxlReBar* rebar)
+{
+    IVxlReBarBand* band = rebar ? rebar->FindBand(kProjectBand) : nullptr;
+    return band ? dynamic_cast<IVxlToolBar*>(band->GetChild()) : nullptr;
+}
+
+tstring ResourceText(int id)
+{
+    tstring text;
+    text.LoadFromResource(id);
+    return text;
+}
+
+} // namespace
+
+int CDataSelectControl::OnOpenLogFile(CVxlAction*)
+{
+    tstring folder = GetLogFolder();
+    std::vector<tstring> chosen;
+    if (!ChooseLogFiles(m_session, MainWindow(), folder, chosen)) return 0;
+    CSessionChannelProfile* profile = m_session ? m_session->GetChannelProfile(false) : nullptr;
+    auto list = std::make_unique<std::vector<tstring>>();
+    for (const tstring& path : chosen)
+        if (!profile || !profile->ContainsFile(path)) list->push_back(path);
+    SetLogFolder(folder);
+    if (!list->empty()) PostOpen(kOpenListedFiles, list.release());
+    return 0;
+}
+
+int CDataSelectControl::OnCloseAllLogFiles(CVxlAction*)
+{
+    if (m_dataSources.size() != 1 &&
+        MessageBoxW(MainWindow(), ResourceText(kCloseAllQuestion).c_str(), ResourceText(kCloseAllCaption).c_str(),
+                    MB_YESNO | MB_ICONWARNING) != IDYES)
+        return 0;
+    CloseAllDataSources();
+    UpdateActions(false);
+    return 0;
+}
+
+CDSCtrlRow* CDataSelectControl::GetSelectedRow() const
+{
+    CDSCtrlRangePanel* panel = GetActivePanel();
+    HWND list = panel ? panel->GetListView() : nullptr;
+    if (!list) return nullptr;
+    return panel->GetListRow(static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, -1, LVNI_SELECTED)));
+}
+
+int CDataSelectControl::OnCloseLogFiles(CVxlAction*)
+{
+    CDSCtrlRow* row = GetSelectedRow();
+    CDSCtrlSelectionRow* fileRow = row ? row->GetSelectionRow() : nullptr;
+    if (!fileRow) return 0;
+    CloseDataSource(fileRow->GetDataSource());
+    UpdateActions(false);
+    return 0;
+}
+
+int CDataSelectControl::OnPrevious(CVxlAction*)
+{
+    if (CRLDataPort* port = GetRangeListPort(kMainPort)) port->SelectPreviousRange();
+    return 0;
+}
+
+int CDataSelectControl::OnNext(CVxlAction*)
+{
+    if (CRLDataPort* port = GetRangeListPort(kMainPort)) port->SelectNextRange();
+    return 0;
+}
+
+int CDataSelectControl::OnSelectFastest(CVxlAction*)
+{
+    CDelvarProfile* profile = m_session ? m_session->GetProfile() : nullptr;
+    CDSCtrlRangePanel* panel = GetActivePanel();
+    if (!panel || !profile || !profile->HasFlag(kFlagFastest)) return 0;
+    panel->SelectFastest(nullptr);
+    UpdateActions(true);
+    return 0;
+}
+
+int CDataSelectControl::OnSwitchMainAndReference(CVxlAction*)
+{
+    CDSCtrlRangePanel* panel = GetActivePanel();
+    CRange* main = GetMainRange();
+    CRange* reference = GetReferenceRange();
+    if (!panel || !main || !reference) return 0;
+    CDSCtrlSelectionRow* mainRow = panel->FindSelectionRow(main->GetDataSource());
+    CDSCtrlSelectionRow* referenceRow = panel->FindSelectionRow(reference->GetDataSource());
+    if (!mainRow || !referenceRow) return 0;
+    panel->GetDataPort(kMainPort)->ForceSelectRange(referenceRow, reference, true);
+    panel->GetDataPort(kReferencePort)->ForceSelectRange(mainRow, main, true);
+    UpdateActions(true);
+    return 0;
+}
+
+// The list's own keys select only while the list has the focus, so that
+// the letters do not interfere with typing elsewhere.
+int CDataSelectControl::OnSelectMain(CVxlAction*)
+{
+    if (ListHasFocus()) GetActivePanel()->SelectFromList(kMainPort);
+    UpdateActions(true);
+    return 0;
+}
+
+int CDataSelectControl::OnSelectReference(CVxlAction*)
+{
+    if (ListHasFocus()) GetActivePanel()->SelectFromList(kReferencePort);
+    UpdateActions(true);
+    return 0;
+}
+
+int CDataSelectControl::OnSelectOverlay(CVxlAction*)
+{
+    if (ListHasFocus()) GetActivePanel()->SelectFromList(kOverlayPort);
+    UpdateActions(true);
+    return 0;
+}
+
+// A zero offset is a time offset: the range is measured in time again.
+int CDataSelectControl::OnZeroOffset(CVxlAction*)
+{
+    CDSCtrlRow* row = GetSelectedRow();
+    if (CRange* range = row ? row->GetRowRange() : nullptr) range->SetTimeOffset(0.0);
+    return 0;
+}
+
+int CDataSelectControl::OnZeroAllOffsets(CVxlAction*)
+{
+    CDSCtrlRow* row = GetSelectedRow();
+    CDSCtrlPrimaryRow* parent = row ? row->GetParentRow() : nullptr;
+    if (!parent) return 0;
+    for (CDSCtrlRow* sibling : parent->GetChildren())
+        if (CRange* range = sibling->GetRowRange()) range->SetTimeOffset(0.0);
+    return 0;
+}
+
+// The details and device dialogs, the video sources, the offset dialog and
+// the row filters belong to parts of the program that are not here yet; their
+// commands do nothing until those come.
+int CDataSelectControl::OnDetails(CVxlAction*) { return 0; }
+int CDataSelectControl::OnViewDeviceConfig(CVxlAction*) { return 0; }
+int CDataSelectControl::OnVideo(CVxlAction*) { return 0; }
+int CDataSelectControl::OnSetOffset(CVxlAction*) { return 0; }
+int CDataSelectControl::OnFilter(CVxlAction*) { return 0; }
+
+CVxlPopupMenu* CDataSelectControl::BuildContextMenu(bool hasRow)
+{
+    CDelvarProfile* profile = m_session ? m_session->GetProfile() : nullptr;
+    auto hasFlag = [&](DWORD flag) { return flag == 0 || (profile && profile->HasFlag(flag)); };
+    if (!m_contextMenu) {
+        m_contextMenu = std::make_unique<CVxlPopupMenu>(kContextMenuLabel);
+        for (const MenuEntry& entry : ContextMenu()) {
+            CVxlAction* action = hasFlag(entry.requiredFlag) ? GetActions()->FindAction(entry.commandId) : nullptr;
+            if (!action) continue;
+            auto* item = new CVxlMenuItem(action);
+            item->SetSeparatorAfter(entry.separatorAfter);
+            m_contextMenu->AddChild(item);
+        }
+        if (profile && profile->HasFlag(kFlagFilters)) {
+            auto* filters = new CVxlPopupMenu(kFiltersMenuLabel);
+            for (int id : FilterCommands())
+                if (CVxlAction* action = GetActions()->FindAction(id)) filters->AddChild(new CVxlMenuItem(action));
+            m_contextMenu->AddChild(filters);
+        }
+    }
+    CDSCtrlRangePanel* panel = GetActivePanel();
+    EnableAction(kCloseLogFiles, panel != nullptr && hasRow);
+    for (int id : {kDetails, kViewDeviceConfig, kVideo, kSetOffset, kZeroOffset, kZeroAllOffsets, kSelectFastest})
+        EnableAction(id, hasRow);
+    EnableAction(kSwitchMainAndReference, hasRow && GetReferenceRange() != nullptr);
+    m_contextMenu->Attach();
+    return m_contextMenu.get();
+}
+
+CVxlMenuBar* CDataSelectControl::GetMenuBar()
+{
+    if (m_menuBar) return m_menuBar.get();
+    m_menuBar = std::make_unique<CVxlMenuBar>();
+    auto* file = new CVxlPopupMenu(kMenuFile);
+    for (int id : FileMenu())
+        if (CVxlAction* action = GetActions()->FindAction(id)) {
+            auto* item = new CVxlMenuItem(action);
+            item->SetOrder(kMergePriority);
+            file->AddChild(item);
+        }
+    m_menuBar->AddChild(file);
+    return m_menuBar.get();
+}
+
+void CDataSelectControl::MergeMenus()
+{
+    if (m_merged) return;
+    m_merged = true;
+    IAppContext* context = GetAppContext();
+    if (!context) return;
+    if (CVxlCommandBar* bar = context->GetMenuBar()) bar->MergeMenu(GetMenuBar());
+    IVxlReBar* rebar = context->GetReBar();
+    if (IVxlToolBar* project = ProjectToolBar(rebar)) {
+        for (int id : ProjectButtons())
+            if (CVxlAction* action = GetActions()->FindAction(id)) {
+                auto* button = new CVxlToolBarButton(action, false, false);
+                button->SetPriority(kMergePriority);
+                project->AddButton(button);
+            }
+        rebar->FindBand(kProjectBand)->Update();
+    }
+}
+
+void CDataSelectControl::UnmergeMenus()
+{
+    if (!m_merged) return;
+    m_merged = false;
+    IAppContext* context = GetAppContext();
+    if (!context) return;
+    IVxlReBar* rebar = context->GetReBar();
+    if (IVxlToolBar* project = ProjectToolBar(rebar)) {
+        // Found by command id, so that they go even from a rebuilt bar.
+        for (int id : ProjectButtons())
+            if (IVxlToolBarButton* found = project->FindButton(id)) {
+                project->RemoveButton(found);
+                found->Delete();
+            }
+        rebar->FindBand(kProjectBand)->Update();
+    }
+    if (CVxlCommandBar* bar = context->GetMenuBar()) bar->UnmergeMenu(GetMenuBar());
+}
+
+void CDataSelectControl::Save(IChunkWriter* writer)
+{
+    IChunkWriter* chunk = writer ? writer->CreateChild("DataSelect") : nullptr;
+    if (!chunk) return;
+    chunk->WriteBool("SelectFastestOnLoad", m_selectFastestOnLoad);
+    chunk->WriteBool("DefaultShowDisabled", m_defaultShowDisabled);
+    SaveState(chunk);
+    // The logs' own side files (details, offsets) go with the session.
+    CSessionChannelProfile* profile = m_session ? m_session->GetChannelProfile(false) : nullptr;
+    for (CDataSource* source : m_dataSources)
+        if (CSessionChannelProfile::CItem* item = profile ? profile->FindItem(source) : nullptr) item->Save();
+}
+
+void CDataSelectControl::SaveState(IChunkWriter* writer)
+{
+    if (IChunkWriter* explore = writer->CreateChild("Explore")) explore->WriteTString("HRef", m_logFolder);
+    if (IChunkWriter* sources = writer->CreateChild("DataSources"))
+        for (CDataSource* source : m_dataSources)
+            if (IChunkWriter* child = sources->CreateChild("DataSource")) child->WriteTString("Name", source->GetPath());
+}
+
+void CDataSelectControl::Load(IChunkReader* reader)
+{
+    if (!reader) return;
+    IChunkReader* chunk = nullptr;
+    for (IChunkReader* child = reader->GetFirstChild(); child && !chunk; child = reader->GetNextChild())
+        if (child->IsNamed("DataSelect")) chunk = child;
+    if (!chunk) return;
+    chunk->ReadBool("SelectFastestOnLoad", m_selectFastestOnLoad);
+    chunk->ReadBool("DefaultShowDisabled", m_defaultShowDisabled);
+    LoadState(chunk);
+}
+
+void CDataSelectControl::LoadState(IChunkReader* reader)
+{
+    for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
+        if (child->IsNamed("Explore")) {
+            child->ReadTString("HRef", m_logFolder);
+        } else if (child->IsNamed("DataSources")) {
+            m_previousFiles.clear();
+            for (IChunkReader* entry = child->GetFirstChild(); entry; entry = child->GetNextChild()) {
+                tstring path;
+                if (entry->IsNamed("DataSource") && entry->ReadTString("Name", path, true))
+                    m_previousFiles.push_back(path);
+            }
+        }
+    }
+}

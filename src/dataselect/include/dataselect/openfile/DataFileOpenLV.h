@@ -1,0 +1,129 @@
+#pragma once
+// The two file lists of the open-log-file dialog: the log files of the folder
+// and the files gathered for opening. Both show the dialog's detail columns,
+// mark each file by whether it can still be added, and keep their column
+// widths in step. The log-file list sorts by a clicked column.
+
+#include <memory>
+#include <vector>
+
+#include "core/tstring.h"
+#include "dataselect/openfile/LogFileColumn.h"
+#include "ui/controls/VxlListView.h"
+
+class CDataFileOpenDialog;
+class CLogFileEntry;
+
+// Messages a dragging list sends to the window under the cursor: the drop
+// question (answer 1 and set accepted to take the files) and the drop; lParam
+// is the drag record.
+constexpr UINT kLogFileDragQuery = WM_APP + 50;
+constexpr UINT kLogFileDrop = WM_APP + 51;
+
+// The record of a drag of log files between the dialog's lists. Live records
+// are known to the process, so a window reads only a record a drag of this
+// process made, never a pointer posted from outside.
+struct CLogFileDragRecord {
+    static constexpr int kFromLogFiles = 2;
+    static constexpr int kFromSelection = 3;
+
+    CLogFileDragRecord();
+    ~CLogFileDragRecord();
+    CLogFileDragRecord(const CLogFileDragRecord&) = delete;
+    CLogFileDragRecord& operator=(const CLogFileDragRecord&) = delete;
+    // The live record behind a message parameter, or none.
+    static CLogFileDragRecord* FromParam(LPARAM lParam);
+
+    bool active = true;
+    int kind = 0;
+    std::vector<CLogFileEntry*> items;   // not owned
+    HWND target = nullptr;
+    POINT point{};
+    bool accepted = false;
+};
+
+class CDataFileOpenLV : public CVxlListView {
+public:
+    // Icon (state) of an item.
+    enum ItemState { kCanBeAdded = 0, kInSelection = 1, kAlreadyOpen = 2 };
+
+    CDataFileOpenLV();
+
+    void SetOwner(CDataFileOpenDialog* owner) { m_owner = owner; }
+    std::vector<CLogFileEntry*>& GetEntries() { return m_entries; }
+
+    // In list order; empty without a window.
+    void GetSelectedPaths(std::vector<tstring>& paths);
+    void GetSelectedEntries(std::vector<CLogFileEntry*>& entries);
+    int GetSelectedCount();
+    // Exactly the items with those paths become selected.
+    void SelectPaths(const std::vector<tstring>& paths);
+    void ClearSelection();
+    void SelectAll();
+    // The items again from the entries, in entry order.
+    void Fill();
+    void RefreshIcons();
+    void CopyColumnWidths(CDataFileOpenLV* other);
+    CLogFileEntry* GetEntry(int item);
+    int GetItemState(int item);
+    // The column id of a header column; -1 when none.
+    int GetColumnId(int headerIndex);
+    bool IsUpdatingSelection() const { return m_updatingSelection; }
+    bool IsSyncingColumns() const { return m_syncingColumns; }
+
+    void CreateHwnd() override;
+    bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                              DWORD mapId) override;
+
+protected:
+    // Dragging the selected files (kind kFromLogFiles or kFromSelection).
+    bool BeginDrag(int kind);
+    void DragTo(POINT screen);
+    void EndDrag();
+    virtual void OnDragReleased(CLogFileDragRecord& record) {}
+
+    // Header columns for the choosable visible descriptors, in list order.
+    void BuildHeader(CLogFileColumns& columns, bool withSortArrows);
+    void FillInOrder(const std::vector<CLogFileEntry*>& order);
+    void SetSelected(int item, bool selected);
+
+    CDataFileOpenDialog* m_owner = nullptr;   // not owned
+    std::vector<CLogFileEntry*> m_entries;
+    bool m_syncingColumns = false;
+    bool m_updatingSelection = false;
+    std::unique_ptr<CLogFileDragRecord> m_drag;
+};
+
+class CDataFileOpenLogFilesLV : public CDataFileOpenLV {
+public:
+    void BuildColumns(CLogFileColumns& columns);
+    // Sorts the items by the sorted column (nothing when it is not shown).
+    void Sort(CLogFileColumns& columns);
+    // A click on a header column: its arrow flips, or it becomes the sorted
+    // column, ascending; the selection stays.
+    void OnColumnClick(int headerIndex, CLogFileColumns& columns);
+    // Header widths and the sort arrow into the descriptors.
+    void CaptureColumns(CLogFileColumns& columns);
+    // The entries in the order sorting by that column gives.
+    static std::vector<CLogFileEntry*> SortedEntries(const std::vector<CLogFileEntry*>& entries, const CLogFileColumn& column);
+};
+
+// Owns copies of the entries it lists.
+class CDataFileOpenSelectedLV : public CDataFileOpenLV {
+public:
+    ~CDataFileOpenSelectedLV() override;
+    void BuildColumns(CLogFileColumns& columns);
+    // Takes the copy.
+    void AddEntry(CLogFileEntry* copy);
+    bool HasPath(const tstring& path) const;
+    // Removes and deletes the selected entries; how many went.
+    int RemoveSelected(int* firstIndex = nullptr);
+    // Removes and deletes the entries with those paths.
+    int RemovePaths(const std::vector<tstring>& paths);
+
+    bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                              DWORD mapId) override;
+
+private:
+    void OnDragReleased(CLogFileDragRecord& record) override;
+};

@@ -1,0 +1,534 @@
+#include "dataselect/openfile/DataFileOpenLV.h"
+
+#include <windowsx.h>
+#include <olectl.h>
+
+#include <algorithm>
+#include <cwchar>
+
+#include "dataselect/openfile/DataFileOpenDialog.h"
+#include "dataselect/openfile/LogFileEntry.h"
+#include "ui/controls/VxlListViewColumn.h"
+#include "ui/controls/VxlListViewColumns.h"
+
+namespace {
+
+constexpr int kSortUp = HDF_SORTUP;
+constexpr int kSortDown = HDF_SORTDOWN;
+constexpr int kIconSize = 16;
+
+// The item pictures: green (can be added), blue (in the selection), grey
+// (already open).
+const COLORREF kStateColours[] = {RGB(0, 160, 0), RGB(0, 90, 220), RGB(150, 150, 150)};
+
+HBITMAP StateBitmap(COLORREF colour)
+{
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, kIconSize, kIconSize);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all{0, 0, kIconSize, kIconSize};
+    HBRUSH background = CreateSolidBrush(RGB(0, 255, 255));   // the image list's mask colour
+    FillRect(dc, &all, background);
+    DeleteObject(background);
+    RECT page{3, 1, 13, 15};
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &page, brush);
+    DeleteObject(brush);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return bitmap;
+}
+
+// A number text, or 0 when the whole text is not one.
+double NumberOf(const tstring& text)
+{
+    const wchar_t* start = text.c_str();
+    wchar_t* end = nullptr;
+    const double value = wcstod(start, &end);
+    if (end == start) return 0.0;
+    while (*end == L' ') ++end;
+    return *end ? 0.0 : value;
+}
+
+} // namespace
+
+CDataFileOpenLV::CDataFileOpenLV()
+{
+    m_ownerData.Assign(false);
+    m_singleSelection.Assign(false);
+    m_showColumns.Assign(true);
+    m_showSelectionAlways.Assign(true);
+    m_fullRowSelect.Assign(true);
+}
+
+void CDataFileOpenLV::CreateHwnd()
+{
+    CVxlListView::CreateHwnd();
+    if (!m_hWnd) return;
+    for (COLORREF colour : kStateColours) {
+        HBITMAP bitmap = StateBitmap(colour);
+        AddImage(bitmap, kSmallImages);
+        DeleteObject(bitmap);
+    }
+}
+
+namespace {
+
+std::vector<CLogFileDragRecord*>& LiveRecords()
+{
+    static std::vector<CLogFileDragRecord*> records;
+    return records;
+}
+
+} // namespace
+
+CLogFileDragRecord::CLogFileDragRecord()
+{
+    LiveRecords().push_back(this);
+}
+
+CLogFileDragRecord::~CLogFileDragRecord()
+{
+    auto& records = LiveRecords();
+    records.erase(std::remove(records.begin(), records.end(), this), records.end());
+}
+
+CLogFileDragRecord* CLogFileDragRecord::FromParam(LPARAM lParam)
+{
+    auto* record = reinterpret_cast<CLogFileDragRecord*>(lParam);
+    const auto& records = LiveRecords();
+    return std::find(records.begin(), records.end(), record) != records.end() ? record : nullptr;
+}
+
+bool CDataFileOpenLV::BeginDrag(int kind)
+{
+    if (m_drag) return false;
+    std::vector<CLogFileEntry*> entries;
+    GetSelectedEntries(entries);
+    if (entries.empty()) return false;
+    m_drag = std::make_unique<CLogFileDragRecord>();
+    m_drag->kind = kind;
+    m_drag->items = std::move(entries);
+    ::SetCapture(m_hWnd);
+    return true;
+}
+
+void CDataFileOpenLV::DragTo(POINT screen)
+{
+    m_drag->point = screen;
+    HWND under = ::WindowFromPoint(screen);
+    if (m_drag->kind == CLogFileDragRecord::kFromSelection) {
+        // Anywhere but this list takes the files out of the selection.
+        const bool outside = under != m_hWnd && !(under && ::IsChild(m_hWnd, under));
+        m_drag->target = outside ? under : nullptr;
+        m_drag->accepted = outside;
+        return;
+    }
+    if (!under || under == m_hWnd || ::IsChild(m_hWnd, under)) {
+        // Over this list or no window: nothing would take the files.
+        m_drag->target = nullptr;
+        m_drag->accepted = false;
+        return;
+    }
+    m_drag->target = under;
+    m_drag->accepted = false;
+    if (!::SendMessageW(under, kLogFileDragQuery, 0, reinterpret_cast<LPARAM>(m_drag.get()))) m_drag->accepted = false;
+}
+
+void CDataFileOpenLV::EndDrag()
+{
+    std::unique_ptr<CLogFileDragRecord> drag = std::move(m_drag);
+    if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+    if (!drag || !drag->accepted) return;
+    if (drag->kind == CLogFileDragRecord::kFromLogFiles && drag->target)
+        ::SendMessageW(drag->target, kLogFileDrop, 0, reinterpret_cast<LPARAM>(drag.get()));
+    OnDragReleased(*drag);
+}
+
+bool CDataFileOpenLV::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                                           DWORD mapId)
+{
+    if (message == OCM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == LVN_BEGINDRAG) {
+        BeginDrag(dynamic_cast<CDataFileOpenSelectedLV*>(this) ? CLogFileDragRecord::kFromSelection
+                                                               : CLogFileDragRecord::kFromLogFiles);
+        result = 0;
+        return true;
+    }
+    if (m_drag && message == WM_MOUSEMOVE) {
+        POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ::ClientToScreen(m_hWnd, &screen);
+        DragTo(screen);
+        result = 0;
+        return true;
+    }
+    if (m_drag && (message == WM_LBUTTONUP || message == WM_CAPTURECHANGED)) {
+        if (message == WM_CAPTURECHANGED && ::GetCapture() == m_hWnd) return false;
+        EndDrag();
+        result = 0;
+        return true;
+    }
+    if (message == WM_NOTIFY && !m_syncingColumns && m_owner) {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->code == HDN_ENDTRACKW || header->code == HDN_ITEMCHANGEDW) {
+            const bool handled = CVxlListView::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+            if (header->code == HDN_ENDTRACKW || !m_syncingColumns) {
+                GetColumns()->SetAutoFit(false);
+                m_owner->OnColumnWidthsChanged(this);
+            }
+            return handled;
+        }
+    }
+    return CVxlListView::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+}
+
+CLogFileEntry* CDataFileOpenLV::GetEntry(int item)
+{
+    if (!m_hWnd) return nullptr;
+    LVITEMW record{};
+    record.mask = LVIF_PARAM;
+    record.iItem = item;
+    if (!SendMessage(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&record))) return nullptr;
+    return reinterpret_cast<CLogFileEntry*>(record.lParam);
+}
+
+int CDataFileOpenLV::GetItemState(int item)
+{
+    CLogFileEntry* entry = GetEntry(item);
+    return entry && m_owner ? m_owner->GetEntryState(entry) : kCanBeAdded;
+}
+
+int CDataFileOpenLV::GetColumnId(int headerIndex)
+{
+    CVxlListViewColumns* columns = GetColumns();
+    if (headerIndex < 0 || headerIndex >= columns->GetCount()) return -1;
+    return static_cast<int>(reinterpret_cast<INT_PTR>(columns->GetColumn(static_cast<unsigned>(headerIndex))->GetUserData()));
+}
+
+void CDataFileOpenLV::GetSelectedPaths(std::vector<tstring>& paths)
+{
+    paths.clear();
+    std::vector<CLogFileEntry*> entries;
+    GetSelectedEntries(entries);
+    for (CLogFileEntry* entry : entries) paths.push_back(entry->GetPath().GetString());
+}
+
+void CDataFileOpenLV::GetSelectedEntries(std::vector<CLogFileEntry*>& entries)
+{
+    entries.clear();
+    if (!m_hWnd) return;
+    for (int item = GetNextItem(-1, LVNI_SELECTED); item >= 0; item = GetNextItem(item, LVNI_SELECTED))
+        if (CLogFileEntry* entry = GetEntry(item)) entries.push_back(entry);
+}
+
+int CDataFileOpenLV::GetSelectedCount()
+{
+    return m_hWnd ? static_cast<int>(SendMessage(LVM_GETSELECTEDCOUNT)) : 0;
+}
+
+void CDataFileOpenLV::SetSelected(int item, bool selected)
+{
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED;
+    state.state = selected ? LVIS_SELECTED : 0;
+    SendMessage(LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&state));
+}
+
+void CDataFileOpenLV::SelectPaths(const std::vector<tstring>& paths)
+{
+    if (!m_hWnd) return;
+    m_updatingSelection = true;
+    const int count = GetItemCount();
+    for (int item = 0; item < count; ++item) {
+        CLogFileEntry* entry = GetEntry(item);
+        const bool wanted = entry && std::find(paths.begin(), paths.end(), entry->GetPath().GetString()) != paths.end();
+        SetSelected(item, wanted);
+    }
+    m_updatingSelection = false;
+}
+
+void CDataFileOpenLV::ClearSelection()
+{
+    if (!m_hWnd) return;
+    m_updatingSelection = true;
+    SetSelected(-1, false);
+    m_updatingSelection = false;
+}
+
+void CDataFileOpenLV::SelectAll()
+{
+    if (!m_hWnd) return;
+    m_updatingSelection = true;
+    SetSelected(-1, true);
+    LVITEMW focus{};
+    focus.stateMask = LVIS_FOCUSED;
+    focus.state = LVIS_FOCUSED;
+    if (GetItemCount() > 0) SendMessage(LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&focus));
+    m_updatingSelection = false;
+}
+
+void CDataFileOpenLV::Fill()
+{
+    FillInOrder(m_entries);
+}
+
+void CDataFileOpenLV::FillInOrder(const std::vector<CLogFileEntry*>& order)
+{
+    if (!m_hWnd) return;
+    SetRedraw(false);
+    m_updatingSelection = true;
+    DeleteAllItems();
+    CVxlListViewColumns* columns = GetColumns();
+    const int shown = columns->GetCount();
+    int item = 0;
+    for (CLogFileEntry* entry : order) {
+        for (int header = 0; header < shown; ++header) {
+            tstring text = entry->GetText(GetColumnId(header));
+            if (header == 0) {
+                LVITEMW record{};
+                record.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+                record.iItem = item;
+                record.pszText = text.data();
+                record.iImage = m_owner ? m_owner->GetEntryState(entry) : kCanBeAdded;
+                record.lParam = reinterpret_cast<LPARAM>(entry);
+                SendMessage(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&record));
+            } else {
+                LVITEMW record{};
+                record.iSubItem = header;
+                record.pszText = text.data();
+                SendMessage(LVM_SETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&record));
+            }
+        }
+        ++item;
+    }
+    m_updatingSelection = false;
+    columns->FitColumns();
+    SetRedraw(true);
+    Invalidate();
+}
+
+void CDataFileOpenLV::RefreshIcons()
+{
+    if (!m_hWnd || GetColumns()->GetCount() == 0) return;
+    SetRedraw(false);
+    const int count = GetItemCount();
+    for (int item = 0; item < count; ++item) {
+        LVITEMW record{};
+        record.mask = LVIF_IMAGE;
+        record.iItem = item;
+        record.iImage = GetItemState(item);
+        SendMessage(LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&record));
+    }
+    SetRedraw(true);
+    Invalidate();
+}
+
+void CDataFileOpenLV::CopyColumnWidths(CDataFileOpenLV* other)
+{
+    if (!other || !m_hWnd || !other->m_hWnd) return;
+    const int count = GetColumns()->GetCount();
+    if (count != other->GetColumns()->GetCount()) return;
+    m_syncingColumns = true;
+    GetColumns()->SetAutoFit(false);
+    for (int i = 0; i < count; ++i) SetColumnWidth(i, other->GetColumnWidth(i));
+    m_syncingColumns = false;
+}
+
+void CDataFileOpenLV::BuildHeader(CLogFileColumns& columns, bool withSortArrows)
+{
+    CVxlListViewColumns* header = GetColumns();
+    m_syncingColumns = true;
+    header->BeginUpdate();
+    header->RemoveAllColumns();
+    bool arrowGiven = false;
+    int position = 0;
+    for (const auto& descriptor : columns) {
+        if (withSortArrows) descriptor->SetHeaderIndex(-1);
+        if (!descriptor->IsChoosable() || !descriptor->IsVisible()) continue;
+        auto* column = new CVxlListViewColumn(descriptor->GetName(), 0, descriptor->GetWidth());
+        column->SetStretch(1);
+        column->SetOrder(position);
+        column->SetUserData(reinterpret_cast<void*>(static_cast<INT_PTR>(descriptor->GetId())));
+        if (withSortArrows && !arrowGiven && descriptor->GetSort() != 0) {
+            column->SetFormat(column->GetFormat() | (descriptor->GetSort() > 0 ? kSortUp : kSortDown));
+            arrowGiven = true;
+        }
+        header->AddColumn(column);
+        if (withSortArrows) descriptor->SetHeaderIndex(position);
+        ++position;
+    }
+    if (withSortArrows && !arrowGiven && header->GetCount() > 0) {
+        // Some column is always sorted: the first one, ascending.
+        CVxlListViewColumn* first = header->GetColumn(0);
+        first->SetFormat(first->GetFormat() | kSortUp);
+        const int id = static_cast<int>(reinterpret_cast<INT_PTR>(first->GetUserData()));
+        for (const auto& descriptor : columns) descriptor->SetSort(descriptor->GetId() == id ? 1 : 0);
+    }
+    header->EndUpdate();
+    if (!header->GetAutoFit() && m_hWnd) SizeColumns(false);
+    m_syncingColumns = false;
+}
+
+void CDataFileOpenLogFilesLV::BuildColumns(CLogFileColumns& columns)
+{
+    CaptureColumns(columns);
+    BuildHeader(columns, true);
+}
+
+void CDataFileOpenLogFilesLV::CaptureColumns(CLogFileColumns& columns)
+{
+    CVxlListViewColumns* header = GetColumns();
+    bool anyArrow = false;
+    for (int i = 0; i < header->GetCount(); ++i)
+        if (header->GetColumn(i)->GetFormat() & (kSortUp | kSortDown)) anyArrow = true;
+    for (int i = 0; i < header->GetCount(); ++i) {
+        CVxlListViewColumn* column = header->GetColumn(i);
+        CLogFileColumn* descriptor = columns.Find(GetColumnId(i));
+        if (!descriptor) continue;
+        descriptor->SetWidth(m_hWnd ? GetColumnWidth(i) : column->GetWidth());
+    }
+    if (!anyArrow) return;
+    for (const auto& descriptor : columns) descriptor->SetSort(0);
+    for (int i = 0; i < header->GetCount(); ++i) {
+        const int format = header->GetColumn(i)->GetFormat();
+        CLogFileColumn* descriptor = columns.Find(GetColumnId(i));
+        if (!descriptor) continue;
+        if (format & kSortUp) descriptor->SetSort(1);
+        else if (format & kSortDown) descriptor->SetSort(-1);
+    }
+}
+
+std::vector<CLogFileEntry*> CDataFileOpenLogFilesLV::SortedEntries(const std::vector<CLogFileEntry*>& entries,
+                                                                   const CLogFileColumn& column)
+{
+    std::vector<CLogFileEntry*> sorted(entries);
+    const int id = column.GetId();
+    const bool ascending = column.GetSort() >= 0;
+    auto ordered = [ascending](const auto& a, const auto& b) { return ascending ? a < b : b < a; };
+    if (column.IsDateTime()) {
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [&](CLogFileEntry* a, CLogFileEntry* b) { return ordered(a->GetDateTime(), b->GetDateTime()); });
+    } else if (column.IsNumeric()) {
+        std::stable_sort(sorted.begin(), sorted.end(), [&](CLogFileEntry* a, CLogFileEntry* b) {
+            return ordered(NumberOf(a->GetText(id)), NumberOf(b->GetText(id)));
+        });
+    } else {
+        std::stable_sort(sorted.begin(), sorted.end(), [&](CLogFileEntry* a, CLogFileEntry* b) {
+            return ordered(a->GetText(id).ToUpper(), b->GetText(id).ToUpper());
+        });
+    }
+    return sorted;
+}
+
+void CDataFileOpenLogFilesLV::Sort(CLogFileColumns& columns)
+{
+    const CLogFileColumn* sorted = columns.FindSorted();
+    if (!sorted || sorted->GetHeaderIndex() < 0 || !m_hWnd) return;
+    std::vector<tstring> selected;
+    GetSelectedPaths(selected);
+    FillInOrder(SortedEntries(m_entries, *sorted));
+    SelectPaths(selected);
+}
+
+void CDataFileOpenLogFilesLV::OnColumnClick(int headerIndex, CLogFileColumns& columns)
+{
+    CVxlListViewColumns* header = GetColumns();
+    if (headerIndex < 0 || headerIndex >= header->GetCount()) return;
+    CVxlListViewColumn* clicked = header->GetColumn(headerIndex);
+    const int format = clicked->GetFormat();
+    if (format & (kSortUp | kSortDown)) {
+        clicked->SetFormat((format & ~(kSortUp | kSortDown)) | ((format & kSortUp) ? kSortDown : kSortUp));
+    } else {
+        header->ClearFormatBits(kSortUp | kSortDown);
+        clicked->SetFormat(clicked->GetFormat() | kSortUp);
+    }
+    m_syncingColumns = true;
+    header->Update();
+    m_syncingColumns = false;
+    CaptureColumns(columns);
+    Sort(columns);
+}
+
+CDataFileOpenSelectedLV::~CDataFileOpenSelectedLV()
+{
+    for (CLogFileEntry* entry : m_entries) delete entry;
+}
+
+void CDataFileOpenSelectedLV::BuildColumns(CLogFileColumns& columns)
+{
+    BuildHeader(columns, false);
+}
+
+void CDataFileOpenSelectedLV::AddEntry(CLogFileEntry* copy)
+{
+    if (copy) m_entries.push_back(copy);
+}
+
+bool CDataFileOpenSelectedLV::HasPath(const tstring& path) const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [&](CLogFileEntry* entry) { return entry->GetPath().GetString() == path; });
+}
+
+int CDataFileOpenSelectedLV::RemovePaths(const std::vector<tstring>& paths)
+{
+    int removed = 0;
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (std::find(paths.begin(), paths.end(), (*it)->GetPath().GetString()) == paths.end()) {
+            ++it;
+            continue;
+        }
+        delete *it;
+        it = m_entries.erase(it);
+        ++removed;
+    }
+    if (removed) {
+        m_updatingSelection = true;
+        DeleteAllItems();   // the items pointed at the deleted copies
+        m_updatingSelection = false;
+    }
+    return removed;
+}
+
+bool CDataFileOpenSelectedLV::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                                   LRESULT& result, DWORD mapId)
+{
+    if (message == kLogFileDragQuery || message == kLogFileDrop) {
+        CLogFileDragRecord* record = CLogFileDragRecord::FromParam(lParam);
+        const bool known = record && record->kind == CLogFileDragRecord::kFromLogFiles && !record->items.empty();
+        if (message == kLogFileDragQuery) {
+            if (record) record->accepted = known;
+        } else if (known && m_owner) {
+            m_owner->DropOnSelection(record->items);
+        }
+        result = 1;
+        return true;
+    }
+    return CDataFileOpenLV::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+}
+
+void CDataFileOpenSelectedLV::OnDragReleased(CLogFileDragRecord& record)
+{
+    std::vector<tstring> paths;
+    for (CLogFileEntry* entry : record.items) paths.push_back(entry->GetPath().GetString());
+    record.items.clear();   // they point at copies about to go
+    if (m_owner) m_owner->DragOutOfSelection(paths);
+}
+
+int CDataFileOpenSelectedLV::RemoveSelected(int* firstIndex)
+{
+    std::vector<CLogFileEntry*> selected;
+    GetSelectedEntries(selected);
+    if (firstIndex) *firstIndex = m_hWnd ? GetNextItem(-1, LVNI_SELECTED) : -1;
+    for (CLogFileEntry* entry : selected) {
+        m_entries.erase(std::remove(m_entries.begin(), m_entries.end(), entry), m_entries.end());
+        delete entry;
+    }
+    if (!selected.empty()) {
+        m_updatingSelection = true;
+        DeleteAllItems();   // the items pointed at the deleted copies
+        m_updatingSelection = false;
+    }
+    return static_cast<int>(selected.size());
+}

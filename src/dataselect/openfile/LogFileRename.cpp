@@ -1,0 +1,32 @@
+#include "dataselect/openfile/LogFileRename.h"
+
+#include <windows.h>
+
+namespace {
+
+constexpr DWORD kMoveFlags = MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH;
+
+bool Move(const tstring& from, const tstring& to)
+{
+    return MoveFileExW(from.c_str(), to.c_str(), kMoveFlags) != FALSE;
+}
+
+} // namespace
+
+tstring GetLogSideFilePath(const tstring& logPath)
+{
+    const size_t name = logPath.find_last_of(L"\\/:");
+    const size_t dot = logPath.find_last_of(L'.');
+    const bool hasExtension = dot != tstring::npos && (name == tstring::npos || dot > name);
+    return tstring(logPath.substr(0, hasExtension ? dot : logPath.size())) + L".ldx";
+}
+
+LogRenameResult MoveLogFile(const tstring& oldPath, const tstring& newPath)
+{
+    if (lstrcmpiW(oldPath.c_str(), newPath.c_str()) == 0) return LogRenameResult::kRenamed;
+    const tstring oldSide = GetLogSideFilePath(oldPath);
+    const bool hasSide = GetFileAttributesW(oldSide.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (!Move(oldPath, newPath)) return LogRenameResult::kFailed;
+    if (!hasSide || Move(oldSide, GetLogSideFilePath(newPath))) return LogRenameResult::kRenamed;
+    return Move(newPath, oldPath) ? LogRenameResult::kFailed : LogRenameResult::kSeparated;
+}

@@ -1,0 +1,87 @@
+// The offset axes of the time/distance graph (when they are shown, where
+// they lie, which ranges they belong to) and its zoom frame.
+#include <cmath>
+
+#include "tdgraph/axes/HorizontalAxis.h"
+#include "tdgraph/control/XYControl.h"
+
+using namespace tdgraph;
+
+CRange* CXYControl::GetComparedRange()
+{
+    if (!ShowsOverlays()) return nullptr;
+    CRange* reference = GetReferenceRange();
+    return reference && reference != GetCurrentMainRange() ? reference : nullptr;
+}
+
+bool CXYControl::HasLargeOffset()
+{
+    auto large = [](CRange* range) { return range && std::fabs(range->GetOffsetTime()) >= kLargeOffset; };
+    if (large(GetCurrentMainRange())) return true;
+    return ShowsOverlays() && large(GetReferenceRange());
+}
+
+void CXYControl::SetShowOffsetAxis(bool show)
+{
+    if (show == m_showOffsetAxis) return;
+    DropOffsetAxes();
+    m_showOffsetAxis = show;
+    if (show) m_axis->BuildOffsetAxes();
+    AddUpdateFlags(kUpdateStatic | kUpdateStrips);
+    Invalidate();
+}
+
+// Shows the offset axes exactly while this graph is the active component and
+// an offset is large, so this can also hide them.
+void CXYControl::ReDecideOffsetAxis()
+{
+    SetShowOffsetAxis(IsActiveControl() && HasLargeOffset());
+}
+
+void CXYControl::DecideOffsetAxis()
+{
+    if (!m_showOffsetAxis && IsActiveControl() && HasLargeOffset()) SetShowOffsetAxis(true);
+}
+
+void CXYControl::SetMainOffsetAxis(CXYRangeAxis* axis)
+{
+    if (axis == m_mainOffsetAxis) return;
+    m_root.RemoveChild(m_mainOffsetAxis);
+    m_mainOffsetAxis = axis;
+    if (axis) m_root.AddChild(axis);
+}
+
+void CXYControl::SetOverlayOffsetAxis(CXYRangeAxis* axis)
+{
+    if (axis == m_overlayOffsetAxis) return;
+    m_root.RemoveChild(m_overlayOffsetAxis);
+    m_overlayOffsetAxis = axis;
+    if (axis) m_root.AddChild(axis);
+}
+
+void CXYControl::DropOffsetAxes()
+{
+    SetMainOffsetAxis(nullptr);
+    SetOverlayOffsetAxis(nullptr);
+}
+
+// Below the horizontal axis, one band per offset axis shown; a band stays
+// empty while its axis is absent or the offset axes are hidden.
+void CXYControl::LayOutOffsetBands(int top, int left, int right, int axisHeight)
+{
+    m_mainOffsetBand = m_overlayOffsetBand = RECT{0, 0, 0, 0};
+    if (!m_showOffsetAxis) return;
+    m_mainOffsetBand = RECT{left, top, right, top + axisHeight};
+    if (GetComparedRange()) m_overlayOffsetBand = RECT{left, top + axisHeight, right, top + 2 * axisHeight};
+    if (m_mainOffsetAxis) m_mainOffsetAxis->SetRect(m_mainOffsetBand);
+    if (m_overlayOffsetAxis) m_overlayOffsetAxis->SetRect(m_overlayOffsetBand);
+}
+
+CXYHorizontalZoomSizer* CXYControl::AddZoomSizer()
+{
+    if (!m_zoomSizer) {
+        m_zoomSizer = std::make_unique<CXYHorizontalZoomSizer>(this);
+        m_root.AddChild(m_zoomSizer.get());
+    }
+    return m_zoomSizer.get();
+}

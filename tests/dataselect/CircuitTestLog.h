@@ -1,0 +1,39 @@
+#pragma once
+// A circuit log for the data-select tests: a 10 Hz beacon channel with
+// beacons at words 0, 20, 30 and 60 (laps of about 2, 1 and 3 seconds, so
+// Lap 2 is the fastest) and a 20 s "Speed" channel that climbs and falls, so
+// that a graph of it crosses many rows.
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "LdTestFile.h"
+
+inline std::string CircuitTestLog()
+{
+    constexpr int kBeaconWords[] = {0, 20, 30, 60};
+    std::vector<int16_t> beacons(80, 0);
+    uint32_t count = 0;
+    for (int at : kBeaconWords) {
+        const std::vector<int16_t> words = BeaconWords(++count, static_cast<uint16_t>(at * 100), 1);
+        std::copy(words.begin(), words.end(), beacons.begin() + at);
+    }
+    std::vector<int16_t> speed(200);
+    for (size_t i = 0; i < speed.size(); ++i) speed[i] = static_cast<int16_t>(100 + 80 * std::sin(i * 0.1));
+    LdTestLog log;
+    log.venue = "Spa";
+    log.venueSection = false;
+    LdTestChannel speedChannel;
+    speedChannel.id = 1;
+    speedChannel.name = "Speed";
+    speedChannel.rate = 10;
+    speedChannel.samples = std::move(speed);
+    LdTestChannel beaconChannel;
+    beaconChannel.id = 110;
+    beaconChannel.name = "Beacon";
+    beaconChannel.rate = 10;
+    beaconChannel.samples = std::move(beacons);
+    log.channels = {speedChannel, beaconChannel};
+    return LdTestFile(log).Bytes();
+}

@@ -1,0 +1,350 @@
+// The data-select control as the circuit profile's tool window: the
+// profile's range commands and add commands follow the control's Main
+// selection, the control's own commands (close all with its question, the
+// list's keys, the switch of Main and Overlay 0) and its "DataSelect" chunk
+// with the reopening of the previous data at start.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <atomic>
+#include <map>
+#include <thread>
+
+#include "AnalysisTestSupport.h"
+#include "CircuitTestLog.h"
+#include "LdTestUnits.h"
+#include "analysis/channels/SessionChannelProfile.h"
+#include "analysis/profile/DelvarProfile.h"
+#include "analysis/profile/ProfileCommands.h"
+#include "core/AppContext.h"
+#include "core/TextConversion.h"
+#include "core/chunks/ChunkFile.h"
+#include "data/DataSource.h"
+#include "data/DataTypeRegistry.h"
+#include "data/markers/Range.h"
+#include "dataselect/DSCtrlDataPort.h"
+#include "dataselect/DSCtrlRangePanel.h"
+#include "dataselect/DSCtrlRow.h"
+#include "dataselect/DataSelectCommands.h"
+#include "dataselect/DataSelectControl.h"
+#include "dataselect/DataSelectTool.h"
+#include "host/app/Services.h"
+#include "interfaces/host/IAppContext.h"
+#include "markers/profile/ProfileFile.h"
+#include "ui/actions/VxlAction.h"
+#include "ui/controls/VxlToolBar.h"
+#include "ui/menus/VxlPopupMenu.h"
+
+namespace {
+
+using namespace dataselect_cmd;
+
+HWND FindMessageBox(const wchar_t* caption)
+{
+    for (int wait = 0; wait < 120; ++wait) {
+        if (HWND box = FindWindowW(L"#32770", caption)) return box;
+        Sleep(25);
+    }
+    return nullptr;
+}
+
+class DataSelectToolTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+        ASSERT_TRUE(CreateServices(L""));
+        GetAppContext()->SetDataTypeRegistry(&registry);
+        fixture = std::make_unique<SessionFixture>(folder, L"Circuit");
+        spaPath = logs.WriteFile(L"spa.ld", CircuitTestLog());
+        monzaPath = logs.WriteFile(L"monza.ld", CircuitTestLog());
+        profile = fixture->session->GetProfile();
+        ASSERT_TRUE(profile->Initialise(
+            fixture->session.Get(),
+            MakeProfileFilePath(tstring((ProgramFolder() + L"\\Profiles").c_str()), L"Circuit", L"en")))
+            << ToUtf8(profile->GetLoadMessage());
+        fixture->session->GetChannelProfile(true)->SetQuantityMgr(units.Release());
+        RegisterDataSelectTool();
+        profile->CreateToolWindows();
+        profile->AttachRangeKey();
+        auto* tool = dynamic_cast<CDataSelectTool*>(profile->GetDataSelectControl());
+        ASSERT_NE(tool, nullptr);
+        control = tool->GetControl();
+        ASSERT_TRUE(control->Create(nullptr, RECT{0, 0, 400, 300}));
+        ASSERT_EQ(control->GetPanelCount(), 2);
+    }
+    void TearDown() override
+    {
+        profile->DestroyToolWindows();
+        SetDataSelectToolFactory(nullptr);
+        fixture.reset();
+        PumpMessagesForNotifier();
+        GetAppContext()->SetDataTypeRegistry(nullptr);
+        ReleaseServices();
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+    }
+    void Open(const std::wstring& path)
+    {
+        control->OpenLogFile(tstring(path.c_str()));
+        PumpMessagesForNotifier();
+    }
+    bool Enabled(CActionHandler* handler, int id)
+    {
+        CVxlAction* action = handler->GetActions()->FindAction(id);
+        return action && action->IsEnabled();
+    }
+    std::wstring MainName()
+    {
+        CRange* range = profile->GetFirstRange();
+        return range ? std::wstring(range->GetName().c_str()) : L"<none>";
+    }
+    std::vector<std::wstring> OpenPaths()
+    {
+        std::vector<std::wstring> paths;
+        for (CDataSource* source : control->GetDataSources()) paths.push_back(source->GetPath().c_str());
+        return paths;
+    }
+
+    CDataTypeRegistry registry;
+    TempFolder folder;
+    TempFolder logs;
+    std::unique_ptr<SessionFixture> fixture;
+    LdTestUnits units;
+    CDelvarProfile* profile = nullptr;
+    CDataSelectControl* control = nullptr;
+    std::wstring spaPath, monzaPath;
+};
+
+} // namespace
+
+TEST_F(DataSelectToolTest, TheProfilesRangeAndAddCommandsFollowTheControlsMainSelection)
+{
+    profile->UpdateAllActions();
+    EXPECT_EQ(profile->GetFirstRange(), nullptr);
+    EXPECT_FALSE(Enabled(profile, profile_cmd::kAddTimeDistance));
+    EXPECT_FALSE(Enabled(profile, profile_cmd::kNext));
+    EXPECT_FALSE(Enabled(control, kCloseAllLogFiles));
+
+    Open(spaPath);
+    // The fastest lap (about 1 s between the second and third beacon).
+    EXPECT_EQ(MainName(), L"Lap 2");
+    EXPECT_EQ(profile->GetFirstRange(), control->GetMainRange());
+    for (int id : {profile_cmd::kAddTimeDistance, profile_cmd::kAddDial, profile_cmd::kNext, profile_cmd::kDetails})
+        EXPECT_TRUE(Enabled(profile, id)) << id;
+    for (int id : {kCloseAllLogFiles, kCloseLogFiles, kDetails, kSelectFastest}) EXPECT_TRUE(Enabled(control, id)) << id;
+    EXPECT_FALSE(Enabled(control, kSwitchMainAndReference));
+
+    // The profile's own keys' commands reach the control's Main port.
+    const struct {
+        int command;
+        const wchar_t* main;
+    } steps[] = {
+        {profile_cmd::kNext, L"Lap 3"},
+        {profile_cmd::kPrevious, L"Lap 2"},
+        {profile_cmd::kPrevious, L"Lap 1"},
+        {profile_cmd::kSelectFastest, L"Lap 2"},
+    };
+    for (const auto& step : steps) {
+        EXPECT_TRUE(profile->ExecuteAction(step.command)) << step.command;
+        EXPECT_EQ(MainName(), step.main) << step.command;
+    }
+
+    // With a reference, the switch swaps it with Main.
+    CDSCtrlRangePanel* panel = control->GetActivePanel();
+    CDSCtrlSelectionRow* row = panel->GetSelectionRows().front();
+    CRange* lap2 = control->GetMainRange();
+    panel->GetDataPort(kMainPort)->ForceSelectRange(row, lap2, true);
+    EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kNext));
+    CRange* lap3 = control->GetMainRange();
+    panel->GetDataPort(kReferencePort)->ForceSelectRange(row, lap2, true);
+    control->UpdateActions(false);
+    EXPECT_TRUE(Enabled(control, kSwitchMainAndReference));
+    EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kSwitchMainAndOverlay));
+    EXPECT_EQ(control->GetMainRange(), lap2);
+    EXPECT_EQ(control->GetReferenceRange(), lap3);
+
+    control->CloseAllDataSources();
+    profile->UpdateAllActions();
+    EXPECT_EQ(profile->GetFirstRange(), nullptr);
+    EXPECT_FALSE(Enabled(profile, profile_cmd::kAddTimeDistance));
+    EXPECT_FALSE(Enabled(control, kCloseAllLogFiles));
+}
+
+TEST_F(DataSelectToolTest, CloseAllAsksOnlyWithMoreThanOneLogAndNoKeepsThem)
+{
+    const struct {
+        int logs;
+        int answer;   // 0: no question expected
+        size_t left;
+    } cases[] = {{1, 0, 0}, {2, IDNO, 2}, {2, IDYES, 0}};
+    for (const auto& c : cases) {
+        Open(spaPath);
+        if (c.logs == 2) Open(monzaPath);
+        ASSERT_EQ(control->GetDataSources().size(), static_cast<size_t>(c.logs));
+        std::atomic<bool> asked{false};
+        std::thread answer([&] {
+            HWND box = FindMessageBox(L"Close All Log Files ?");
+            if (!box) return;
+            asked = true;
+            PostMessageW(box, WM_COMMAND, c.answer ? c.answer : IDNO, 0);
+        });
+        // A command only the control has goes through the profile to it.
+        EXPECT_TRUE(profile->ExecuteAction(kCloseAllLogFiles));
+        answer.join();
+        EXPECT_EQ(asked.load(), c.answer != 0) << c.logs << " " << c.answer;
+        EXPECT_EQ(control->GetDataSources().size(), c.left) << c.logs << " " << c.answer;
+        EXPECT_EQ(Enabled(control, kCloseAllLogFiles), c.left != 0);
+        control->CloseAllDataSources();
+    }
+}
+
+TEST_F(DataSelectToolTest, TheDataSelectChunkKeepsTheOpenLogsAndTheStartReopensThemInTheirOrder)
+{
+    Open(spaPath);
+    Open(monzaPath);
+    control->SetLogFolder(tstring(logs.File(L"").c_str()));
+    control->SetSelectFastestOnLoad(false);
+    const std::vector<std::wstring> before = OpenPaths();
+    ASSERT_EQ(before, (std::vector<std::wstring>{monzaPath, spaPath}));
+
+    const std::wstring saved = folder.File(L"saved.xml");
+    {
+        IChunkWriter* root = nullptr;
+        ASSERT_TRUE(CreateChunkFile(saved, root));
+        profile->SaveToolWindows(root);
+        root->Release();
+    }
+    const std::string text = ReadBytes(saved);
+    EXPECT_NE(text.find("<DataSelect SelectFastestOnLoad=\"0\" DefaultShowDisabled=\"0\">"), std::string::npos) << text;
+    const size_t monza = text.find("<DataSource Name=\"" + ToUtf8(monzaPath) + "\"/>");
+    const size_t spa = text.find("<DataSource Name=\"" + ToUtf8(spaPath) + "\"/>");
+    EXPECT_NE(monza, std::string::npos) << text;
+    EXPECT_LT(monza, spa) << text;
+    EXPECT_NE(text.find("<Explore HRef="), std::string::npos) << text;
+
+    // Loaded into a control with nothing open; a stray child is skipped,
+    // and nothing opens before the start-up message.
+    control->CloseAllDataSources();
+    control->SetSelectFastestOnLoad(true);
+    std::string edited = text;
+    edited.insert(edited.find("<DataSource "), "<Stray Name=\"" + ToUtf8(logs.File(L"stray.ld")) + "\"/>");
+    const std::wstring file = folder.WriteFile(L"edited.xml", edited);
+    IChunkReader* root = nullptr;
+    ASSERT_TRUE(OpenChunkFile(file, root));
+    profile->LoadToolWindows(root);
+    root->Release();
+    EXPECT_FALSE(control->GetSelectFastestOnLoad());
+    EXPECT_EQ(control->GetPreviousFiles().size(), 2u);
+    EXPECT_TRUE(control->GetDataSources().empty());
+
+    // Without "LoadPrevData" the start opens nothing; with it the logs come
+    // back most recent first, and the preference is on again afterwards.
+    IPrefsMgr* prefs = GetAppContext()->GetPrefsMgr();
+    prefs->SetInt(L"LoadPrevData", 0);
+    profile->PostFirstActivation();
+    PumpMessagesForNotifier();
+    EXPECT_TRUE(control->GetDataSources().empty());
+    prefs->SetInt(L"LoadPrevData", 1);
+    profile->PostFirstActivation();
+    PumpMessagesForNotifier();
+    EXPECT_EQ(OpenPaths(), before);
+    EXPECT_EQ(prefs->GetIntOr(L"LoadPrevData", 0), 1);
+    EXPECT_TRUE(control->GetPreviousFiles().empty());
+    EXPECT_NE(profile->GetFirstRange(), nullptr);
+    EXPECT_TRUE(Enabled(control, kCloseAllLogFiles));
+}
+
+TEST_F(DataSelectToolTest, TheToolBarAndTheContextMenuListTheCommandsInGroupsForTheCircuitProfile)
+{
+    // The tool bar above the tabs, its groups parted by separators (0).
+    HWND bar = control->GetToolBar() ? control->GetToolBar()->m_hWnd : nullptr;
+    ASSERT_NE(bar, nullptr);
+    std::vector<int> buttons;
+    for (int i = 0; i < static_cast<int>(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0)); ++i) {
+        TBBUTTON button{};
+        SendMessageW(bar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
+        buttons.push_back(button.fsStyle & BTNS_SEP ? 0 : button.idCommand);
+    }
+    EXPECT_EQ(buttons, (std::vector<int>{kOpenLogFile, kCloseAllLogFiles, 0, kCloseLogFiles, 0, kDetails, 0,
+                                         kSelectFastest, kSwitchMainAndReference}));
+    RECT barRect{}, tabsRect{};
+    GetWindowRect(bar, &barRect);
+    GetWindowRect(control->GetTabs(), &tabsRect);
+    EXPECT_TRUE(IsWindowVisible(bar));
+    EXPECT_GT(barRect.bottom, barRect.top);
+    EXPECT_LE(barRect.bottom, tabsRect.top);
+
+    // Separators read as 0, the Filters submenu as -1.
+    const int expected[] = {kOpenLogFile, kCloseAllLogFiles, 0, kCloseLogFiles, 0, kViewDeviceConfig, 0, kDetails,
+                            kVideo, 0, kSelectFastest, kSwitchMainAndReference, 0, kSetOffset, kZeroOffset,
+                            kZeroAllOffsets, 0, -1};
+    auto entries = [](HMENU menu) {
+        std::vector<int> ids;
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) ids.push_back(static_cast<int>(GetMenuItemID(menu, i)));
+        return ids;
+    };
+    auto grayed = [](HMENU menu, int id) { return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) != 0; };
+
+    HMENU menu = control->BuildContextMenu(false)->GetHandle();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(entries(menu), std::vector<int>(std::begin(expected), std::end(expected)));
+    wchar_t label[64] = {};
+    GetMenuStringW(menu, GetMenuItemCount(menu) - 1, label, 64, MF_BYPOSITION);
+    EXPECT_STREQ(label, L"Filters");
+    EXPECT_EQ(entries(GetSubMenu(menu, GetMenuItemCount(menu) - 1)),
+              (std::vector<int>{kShowAll, kShowSelected, kShowFastest, kShowFastest3, kShowWithin1Percent}));
+    GetMenuStringW(menu, kSwitchMainAndReference, label, 64, MF_BYCOMMAND);
+    EXPECT_STREQ(label, L"S&witch Main and Overlay 0\tQ");
+
+    // Without a row only opening and closing all are offered; on a row the
+    // row's commands are, the switch only with a reference.
+    EXPECT_FALSE(grayed(menu, kOpenLogFile));
+    for (int id : {kCloseLogFiles, kDetails, kSetOffset, kSelectFastest, kSwitchMainAndReference})
+        EXPECT_TRUE(grayed(menu, id)) << id;
+    Open(spaPath);
+    menu = control->BuildContextMenu(true)->GetHandle();
+    for (int id : {kCloseLogFiles, kDetails, kSetOffset, kSelectFastest, kCloseAllLogFiles})
+        EXPECT_FALSE(grayed(menu, id)) << id;
+    EXPECT_TRUE(grayed(menu, kSwitchMainAndReference));
+}
+
+TEST_F(DataSelectToolTest, ZeroOffsetClearsTheChosenLapAndZeroAllOffsetsItsSiblings)
+{
+    Open(spaPath);
+    CDSCtrlRangePanel* panel = control->GetActivePanel();
+    HWND list = panel->GetListView();
+    std::map<std::wstring, int> items;
+    for (int i = 0; i < static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); ++i) {
+        wchar_t text[64] = {};
+        LVITEMW entry{};
+        entry.pszText = text;
+        entry.cchTextMax = 64;
+        SendMessageW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(&entry));
+        items[text] = i;
+    }
+    ASSERT_EQ(items.count(L"Lap 3"), 1u);
+    auto lap = [&](const wchar_t* name) { return panel->GetListRow(items[name])->GetRowRange(); };
+    auto select = [&](const wchar_t* name) {
+        LVITEMW state{};
+        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(list, LVM_SETITEMSTATE, items[name], reinterpret_cast<LPARAM>(&state));
+    };
+    for (const wchar_t* name : {L"Lap 1", L"Lap 2", L"Lap 3"}) {
+        ASSERT_NE(lap(name), nullptr) << name;
+        lap(name)->SetTimeOffset(0.5);
+        ASSERT_DOUBLE_EQ(lap(name)->GetTimeOffset(), 0.5) << name;
+    }
+
+    select(L"Lap 2");
+    EXPECT_TRUE(profile->ExecuteAction(kZeroOffset));
+    EXPECT_DOUBLE_EQ(lap(L"Lap 2")->GetTimeOffset(), 0.0);
+    EXPECT_DOUBLE_EQ(lap(L"Lap 1")->GetTimeOffset(), 0.5);
+    EXPECT_DOUBLE_EQ(lap(L"Lap 3")->GetTimeOffset(), 0.5);
+
+    select(L"Lap 3");
+    EXPECT_TRUE(profile->ExecuteAction(kZeroAllOffsets));
+    for (const wchar_t* name : {L"Lap 1", L"Lap 2", L"Lap 3"}) EXPECT_DOUBLE_EQ(lap(name)->GetTimeOffset(), 0.0) << name;
+}

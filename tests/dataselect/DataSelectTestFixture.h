@@ -1,0 +1,200 @@
+#pragma once
+// The data-select control of a circuit session under Xvfb, with logs built
+// by the test (beacons at chosen sample indexes give the laps) and the
+// shipped circuit profile copied beside the test program.
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include "AnalysisTestSupport.h"
+#include "LdTestFile.h"
+#include "LdTestUnits.h"
+#include "analysis/channels/SessionChannelProfile.h"
+#include "analysis/profile/DelvarProfile.h"
+#include "core/AppContext.h"
+#include "core/TextConversion.h"
+#include "data/Channel.h"
+#include "data/DataLayer.h"
+#include "data/DataSource.h"
+#include "data/DataTypeRegistry.h"
+#include "data/IDataArray.h"
+#include "data/markers/Range.h"
+#include "data/markers/RangeBlock.h"
+#include "data/markers/RangeGroup.h"
+#include "data/markers/RangeList.h"
+#include "dataselect/DSCtrlRangePanel.h"
+#include "dataselect/DSCtrlRow.h"
+#include "dataselect/DataSelectControl.h"
+#include "display/controls/ControlContainer.h"
+#include "display/ports/DataPort.h"
+#include "markers/profile/ProfileFile.h"
+
+namespace dstest {
+
+// Beacon groups at these word indexes of a 10 Hz beacon channel: laps of
+// about 2, 1 and 3 seconds.
+inline const std::vector<int> kBeaconWords = {0, 20, 30, 60};
+
+inline LdTestChannel Channel(int16_t id, const char* name, std::vector<int16_t> samples)
+{
+    LdTestChannel c;
+    c.id = id;
+    c.name = name;
+    c.rate = 10;
+    c.samples = std::move(samples);
+    return c;
+}
+
+inline std::string CircuitLog(const std::vector<int>& beaconWords = kBeaconWords)
+{
+    std::vector<int16_t> beacons(beaconWords.back() + 20, 0);
+    uint32_t count = 0;
+    for (int at : beaconWords) {
+        const std::vector<int16_t> words = BeaconWords(++count, static_cast<uint16_t>(at * 100), 1);
+        std::copy(words.begin(), words.end(), beacons.begin() + at);
+    }
+    LdTestLog log;
+    log.venue = "Spa";
+    log.venueSection = false;
+    log.channels = {Channel(1, "Speed", std::vector<int16_t>(200, 50)), Channel(110, "Beacon", beacons)};
+    return LdTestFile(log).Bytes();
+}
+
+inline std::wstring ItemText(HWND list, int item, int column)
+{
+    wchar_t text[128] = {};
+    LVITEMW entry = {};
+    entry.iSubItem = column;
+    entry.pszText = text;
+    entry.cchTextMax = 128;
+    SendMessageW(list, LVM_GETITEMTEXTW, item, reinterpret_cast<LPARAM>(&entry));
+    return text;
+}
+
+inline std::vector<std::wstring> Column(HWND list, int column)
+{
+    std::vector<std::wstring> texts;
+    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) texts.push_back(ItemText(list, i, column));
+    return texts;
+}
+
+inline std::vector<std::wstring> Names(const CRangeList* list)
+{
+    std::vector<std::wstring> names;
+    if (list)
+        for (CRange* range : *list) names.push_back(range->GetName());
+    return names;
+}
+
+// Beacons at these times in milliseconds. The reader times a group at the
+// whole second its first word falls in plus the group's milliseconds; group
+// k starts at word 6k + 1, which falls in second 3k.
+inline std::string CircuitLogAtTimes(const std::vector<int>& times)
+{
+    std::vector<int16_t> beacons(6 * times.size() + 6, 0);
+    for (size_t k = 0; k < times.size(); ++k) {
+        const int milliseconds = times[k] - 3000 * static_cast<int>(k);
+        const std::vector<int16_t> words = BeaconWords(static_cast<uint32_t>(k + 1), static_cast<uint16_t>(milliseconds), 1);
+        std::copy(words.begin(), words.end(), beacons.begin() + 6 * k + 1);
+    }
+    LdTestLog log;
+    log.venue = "Spa";
+    log.driver = "Smith";
+    log.venueSection = false;
+    // A distance channel of one metre a sample.
+    std::vector<int16_t> metres(200);
+    for (size_t i = 0; i < metres.size(); ++i) metres[i] = static_cast<int16_t>(i);
+    LdTestChannel distance = Channel(2, "Corr Dist", metres);
+    distance.unit = "m";
+    log.channels = {Channel(1, "Speed", std::vector<int16_t>(200, 50)), distance, Channel(110, "Beacon", beacons)};
+    return LdTestFile(log).Bytes();
+}
+
+class DataSelectControlTest : public testing::Test {
+protected:
+    // The word indexes of the beacons of both logs (10 words a second).
+    virtual std::vector<int> Beacons() const { return kBeaconWords; }
+    // Beacon times in milliseconds instead (when not empty).
+    virtual std::vector<int> BeaconTimes() const { return {}; }
+    std::string Log() const { return BeaconTimes().empty() ? CircuitLog(Beacons()) : CircuitLogAtTimes(BeaconTimes()); }
+    void SetUp() override
+    {
+        GetAppContext()->SetDataTypeRegistry(&registry);
+        spaPath = logs.WriteFile(L"spa.ld", Log());
+        monzaPath = logs.WriteFile(L"monza.ld", Log());
+        // The shipped circuit profile, copied beside the test program.
+        CDelvarProfile* profile = fixture.session->GetProfile();
+        ASSERT_NE(profile, nullptr);
+        if (profile->GetDataViews().empty())
+            ASSERT_TRUE(profile->Initialise(fixture.session.Get(),
+                                            MakeProfileFilePath(tstring((ProgramFolder() + L"\\Profiles").c_str()), L"Circuit", L"en")))
+                << ToUtf8(profile->GetLoadMessage());
+        channels = fixture.session->GetChannelProfile(true);
+        channels->SetQuantityMgr(units.Release());
+        control = std::make_unique<CDataSelectControl>(fixture.session.Get());
+        ASSERT_TRUE(control->Create(nullptr, RECT{0, 0, 400, 300}));
+        control->AddProfilePanels();
+        laps = control->FindPanel(L"Laps");
+        ASSERT_NE(laps, nullptr);
+    }
+    void TearDown() override
+    {
+        control.reset();
+        fixture.session = nullptr;
+        PumpMessagesForNotifier();
+        GetAppContext()->SetDataTypeRegistry(nullptr);
+    }
+    void Open(const std::vector<std::wstring>& paths)
+    {
+        std::vector<tstring> files;
+        for (const std::wstring& path : paths) files.push_back(tstring(path.c_str()));
+        control->OpenLogFiles(files);
+        PumpMessagesForNotifier();
+    }
+    // The range list a component bound to the panel's port would read.
+    CRangeList* PortList(CDSCtrlRangePanel* panel, const char* name)
+    {
+        CDataPort* port = nullptr;
+        if (!panel->GetPortSource()->FindPort(name, &port)) return nullptr;
+        CRangeList* list = nullptr;
+        static_cast<CRLDataPort*>(port)->GetValue(&list);
+        return list;
+    }
+    // The seconds between consecutive beacons as the log reader times them.
+    std::vector<double> LapSeconds(CDataSource* source)
+    {
+        std::vector<double> seconds;
+        CChannel* channel = source->GetLayer(tstring())->FindChannel(CQualifiedName("Beacon (Internal)"));
+        IDataArray* array = nullptr;
+        if (!channel || channel->GetDataArray(nullptr, &array) != 0 || !array) return seconds;
+        for (uint32_t i = 1; i < array->GetCount(); ++i)
+            seconds.push_back((array->GetSampleTime(i) - array->GetSampleTime(i - 1)) / 1e6);
+        array->Release();
+        return seconds;
+    }
+    void SelectItem(HWND list, int item)
+    {
+        LVITEMW state = {};
+        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(list, LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&state));
+    }
+    void PressKey(HWND list, WPARAM key)
+    {
+        SendMessageW(list, WM_KEYDOWN, key, 0);
+        SendMessageW(list, WM_KEYUP, key, 0xC0000000);
+    }
+
+    CDataTypeRegistry registry;
+    TempFolder folder;
+    TempFolder logs;
+    SessionFixture fixture{folder, L"Circuit"};
+    LdTestUnits units;
+    CSessionChannelProfile* channels = nullptr;
+    std::unique_ptr<CDataSelectControl> control;
+    CDSCtrlRangePanel* laps = nullptr;
+    std::wstring spaPath, monzaPath;
+};
+
+} // namespace dstest

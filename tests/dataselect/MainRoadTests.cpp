@@ -1,0 +1,402 @@
+// The user's main road through the real program: the host's main frame
+// loads the real Vexlo.Delvarer.dll, a new project is made from the shipped
+// Circuit profile, a log is opened from File > Open Log File through the
+// open dialog, a time/distance graph is added from the Add menu and shows
+// the log's channel, and choosing another lap in the Data dock moves the
+// graph's main range. The screen is saved as main-road.png beside the test
+// program.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+#include <gdiplus.h>
+
+#include <functional>
+#include <thread>
+
+#include "AnalysisTestSupport.h"
+#include "CircuitTestLog.h"
+#include "analysis/profile/ComponentSheet.h"
+#include "analysis/profile/DelvarProfile.h"
+#include "analysis/profile/ProfileCommands.h"
+#include "analysis/workbooks/WorkbookSheet.h"
+#include "core/AppContext.h"
+#include "core/TextConversion.h"
+#include "data/DataLayer.h"
+#include "data/DataSource.h"
+#include "data/markers/Range.h"
+#include "dataselect/DataSelectCommands.h"
+#include "dataselect/DataSelectControl.h"
+#include "dataselect/DataSelectTool.h"
+#include "display/window/CustomControl.h"
+#include "display/worksheet/Worksheet.h"
+#include "frame/commandbar/VxlCommandBarWindow.h"
+#include "host/app/Services.h"
+#include "host/mainframe/ConsoleMainFrame.h"
+#include "host/plugins/PluginMgr.h"
+#include "host/wizard/NewProject.h"
+#include "interfaces/host/IAppContext.h"
+#include "ui/menus/VxlMenuBar.h"
+
+namespace {
+
+void Pump(int rounds = 10)
+{
+    MSG message{};
+    for (int round = 0; round < rounds; ++round) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(10);
+    }
+}
+
+bool PumpUntil(const std::function<bool()>& done, int milliseconds = 8000)
+{
+    for (int waited = 0; waited < milliseconds; waited += 100) {
+        if (done()) return true;
+        Pump(10);
+    }
+    return done();
+}
+
+HWND FindVisibleChild(HWND parent, const wchar_t* className)
+{
+    struct Search {
+        const wchar_t* name;
+        HWND found;
+    } search{className, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(parameter);
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (lstrcmpiW(name, s->name) != 0 || !IsWindowVisible(window)) return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HMENU Popup(HMENU bar, const std::wstring& label)
+{
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+        wchar_t text[256] = {};
+        GetMenuStringW(bar, i, text, 256, MF_BYPOSITION);
+        if (label == text) return GetSubMenu(bar, i);
+    }
+    return nullptr;
+}
+
+std::wstring EntryText(HMENU menu, int commandId, bool* grayed)
+{
+    wchar_t text[256] = {};
+    if (!GetMenuStringW(menu, commandId, text, 256, MF_BYCOMMAND)) return L"";
+    *grayed = (GetMenuState(menu, commandId, MF_BYCOMMAND) & MF_GRAYED) != 0;
+    return text;
+}
+
+std::wstring ItemText(HWND list, int item)
+{
+    wchar_t text[128] = {};
+    LVITEMW entry = {};
+    entry.pszText = text;
+    entry.cchTextMax = 128;
+    SendMessageW(list, LVM_GETITEMTEXTW, item, reinterpret_cast<LPARAM>(&entry));
+    return text;
+}
+
+int FindItem(HWND list, const std::wstring& text)
+{
+    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i)
+        if (ItemText(list, i) == text) return i;
+    return -1;
+}
+
+// The window's pixels as the screen shows them, row by row.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<COLORREF> pixels;
+    COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+Picture Grab(HWND window)
+{
+    Picture picture;
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    picture.width = rect.right - rect.left;
+    picture.height = rect.bottom - rect.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), picture.width, -picture.height, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, dib);
+    BitBlt(memory, 0, 0, picture.width, picture.height, screen, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    const auto* words = static_cast<const DWORD*>(bits);
+    for (int i = 0; i < picture.width * picture.height; ++i)
+        picture.pixels.push_back(RGB((words[i] >> 16) & 0xFF, (words[i] >> 8) & 0xFF, words[i] & 0xFF));
+    SelectObject(memory, old);
+    DeleteObject(dib);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return picture;
+}
+
+// The share of the picture's middle columns with a pixel that differs
+// between the two pictures (same window, same size).
+double ChangedColumnShare(const Picture& before, const Picture& after)
+{
+    if (before.width != after.width || before.height != after.height || before.width < 10) return 0;
+    const int from = before.width / 5, to = before.width * 4 / 5;
+    int changed = 0;
+    for (int x = from; x < to; ++x)
+        for (int y = 0; y < before.height; ++y)
+            if (before.At(x, y) != after.At(x, y)) {
+                ++changed;
+                break;
+            }
+    return static_cast<double>(changed) / (to - from);
+}
+
+// The window as the screen shows it, as a PNG file.
+bool SavePng(HWND window, const std::wstring& path)
+{
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return false;
+    bool saved = false;
+    {
+        RECT rect{};
+        GetWindowRect(window, &rect);
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP picture = CreateCompatibleBitmap(screen, rect.right - rect.left, rect.bottom - rect.top);
+        HGDIOBJ old = SelectObject(memory, picture);
+        BitBlt(memory, 0, 0, rect.right - rect.left, rect.bottom - rect.top, screen, rect.left, rect.top, SRCCOPY);
+        SelectObject(memory, old);
+        // {557CF406-1A04-11D3-9A73-0000F81EF32E}: the PNG encoder.
+        const CLSID png = {0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+        Gdiplus::Bitmap bitmap(picture, nullptr);
+        saved = bitmap.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
+        DeleteObject(picture);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+    }
+    Gdiplus::GdiplusShutdown(token);
+    return saved;
+}
+
+// Types the path into the system's open dialog and presses Open.
+void AnswerOpenDialog(const std::wstring& path, bool* answered)
+{
+    HWND dialog = nullptr;
+    for (int wait = 0; wait < 400 && !dialog; ++wait) {
+        dialog = FindWindowW(L"#32770", L"Open Log File");
+        if (!dialog) Sleep(25);
+    }
+    if (!dialog) return;
+    Sleep(300);
+    // The file name box: a combo box (explorer style) or an edit.
+    for (int id : {0x47c, 0x480}) {
+        if (HWND box = GetDlgItem(dialog, id)) {
+            SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+            break;
+        }
+    }
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    *answered = true;
+}
+
+class MainRoad : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+        ASSERT_TRUE(CreateServices(L""));
+        GetAppContext()->GetPrefsMgr()->SetString(L"DirectoriesPluginsFolder", ProgramFolder() + L"\\plugins");
+        logPath = logs.WriteFile(L"Spa 23-07.ld", CircuitTestLog());
+    }
+    void TearDown() override
+    {
+        if (frame) frame->CloseCurrentProject(false);
+        frame.reset();
+        Pump();
+        CPluginMgr::Destroy();
+        ReleaseServices();
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+    }
+
+    TempFolder projects;
+    TempFolder logs;
+    std::wstring logPath;
+    std::unique_ptr<CConsoleMainFrame> frame;
+};
+
+} // namespace
+
+TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
+{
+    CMainFrameHooks hooks;
+    const std::wstring location = projects.File(L"");
+    hooks.runNewProjectWizard = [&](HWND, CNewProjectChoice& choice) {
+        choice.profileFolder = L"Circuit";
+        choice.name = L"Spa";
+        choice.location = location;
+        choice.useTemplate = false;
+        return true;
+    };
+    hooks.askSaveOrDiscard = [](HWND, bool) { return kSaveQuestionDiscard; };
+    frame = std::make_unique<CConsoleMainFrame>(hooks);
+    ASSERT_TRUE(frame->Create());
+    SetWindowPos(frame->GetHwnd(), HWND_TOP, 0, 0, 1200, 900, SWP_SHOWWINDOW);
+    Pump();
+    ASSERT_TRUE(frame->CreateNewProject());
+    Pump(30);
+    ISession* active = frame->GetProject() ? frame->GetProject()->GetActiveSession() : nullptr;
+    auto* session = dynamic_cast<CDelvarSession*>(active);
+    ASSERT_NE(session, nullptr);
+    CDelvarProfile* profile = session->GetProfile();
+    ASSERT_EQ(profile->GetKindName(), L"Circuit");
+
+    // The Data dock shows the data-select control with a tab per data view.
+    HWND dataSelect = FindVisibleChild(frame->GetHwnd(), CDataSelectControl::GetWindowClassName());
+    ASSERT_NE(dataSelect, nullptr) << "no data-select control in the frame";
+    HWND tabs = FindVisibleChild(dataSelect, WC_TABCONTROLW);
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(TabCtrl_GetItemCount(tabs), 2);
+    HWND list = FindVisibleChild(dataSelect, WC_LISTVIEWW);
+    ASSERT_NE(list, nullptr);
+
+    // File > Open Log File..., merged while the session is active; the Add
+    // menu's graph is off while no log is open.
+    HMENU bar = frame->GetCommandBar()->GetMenuBar()->GetHandle();
+    bool grayed = false;
+    HMENU file = Popup(bar, L"&File");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(EntryText(file, dataselect_cmd::kOpenLogFile, &grayed).rfind(L"&Open Log File...", 0), 0u);
+    EXPECT_FALSE(grayed);
+    HMENU add = Popup(bar, L"&Add");
+    ASSERT_NE(add, nullptr);
+    EntryText(add, profile_cmd::kAddTimeDistance, &grayed);
+    EXPECT_TRUE(grayed);
+
+    bool answered = false;
+    std::thread typist(AnswerOpenDialog, logPath, &answered);
+    PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(dataselect_cmd::kOpenLogFile, 0), 0);
+    const bool opened = PumpUntil([&] { return FindItem(list, L"Lap 3") >= 0; });
+    typist.join();
+    EXPECT_TRUE(answered) << "the open dialog did not appear";
+    ASSERT_TRUE(opened) << "the log's laps did not reach the Data dock";
+    EXPECT_EQ(FindItem(list, L"Outing 1"), FindItem(list, L"Lap 1") - 1);
+    ASSERT_NE(profile->GetFirstRange(), nullptr);
+    EXPECT_EQ(profile->GetFirstRange()->GetName(), L"Lap 2");
+
+    // Add > Time/Distance Graph is on now and places the graph.
+    bar = frame->GetCommandBar()->GetMenuBar()->GetHandle();
+    EntryText(Popup(bar, L"&Add"), profile_cmd::kAddTimeDistance, &grayed);
+    EXPECT_FALSE(grayed);
+    PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kAddTimeDistance, 0), 0);
+    auto* sheet = dynamic_cast<IComponentSheet*>(session->GetActiveWorksheet());
+    ASSERT_NE(sheet, nullptr);
+    CWorksheet* worksheet = sheet->GetComponentWorksheet();
+    IControl* graph = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return worksheet->FindControl(L"Time/Distance [1]", &graph) && graph; }));
+    // The component's property sheet opens with the new graph: closed here.
+    Pump(20);
+    if (HWND properties = GetLastActivePopup(frame->GetHwnd()); properties && properties != frame->GetHwnd())
+        PostMessageW(properties, WM_COMMAND, IDCANCEL, 0);
+    Pump(20);
+    auto* custom = dynamic_cast<CCustomControl*>(graph);
+    ASSERT_NE(custom, nullptr);
+    HWND graphWindow = graph->GetWindow();
+    ASSERT_TRUE(graphWindow && IsWindowVisible(graphWindow));
+    EXPECT_EQ(custom->GetMainRange(), profile->GetFirstRange());
+
+    // The log's "Speed" dropped on the graph draws a trace across it.
+    RedrawWindow(graphWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump(20);
+    const Picture empty = Grab(graphWindow);
+    CDataSource* source = profile->GetFirstRange()->GetDataSource();
+    CChannel* speed = source->GetLayer(tstring())->FindChannel(CQualifiedName("Speed"));
+    ASSERT_NE(speed, nullptr);
+    EXPECT_NE(graph->CanDropChannel(speed), 0);
+    graph->DropChannel(speed);
+    RedrawWindow(graphWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump(20);
+    const Picture traced = Grab(graphWindow);
+    EXPECT_GT(ChangedColumnShare(empty, traced), 0.8);
+
+    // Lap 3 chosen in the Data dock becomes the graph's main range, and the
+    // graph draws that lap.
+    const int lap3 = FindItem(list, L"Lap 3");
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, lap3, reinterpret_cast<LPARAM>(&state));
+    SetFocus(list);
+    SendMessageW(list, WM_KEYDOWN, 'M', 0);
+    SendMessageW(list, WM_KEYUP, 'M', 0xC0000000);
+    Pump(20);
+    ASSERT_NE(custom->GetMainRange(), nullptr);
+    EXPECT_EQ(custom->GetMainRange()->GetName(), L"Lap 3");
+    EXPECT_EQ(custom->GetMainRange(), profile->GetFirstRange());
+    RedrawWindow(graphWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump(20);
+    EXPECT_GT(ChangedColumnShare(traced, Grab(graphWindow)), 0.3);
+
+    RedrawWindow(frame->GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump(20);
+    EXPECT_TRUE(SavePng(frame->GetHwnd(), ProgramFolder() + L"\\main-road.png"));
+    graph->Release();
+
+    // Another tab asks before the worksheet's data link moves: No keeps
+    // the tab and the link, Yes moves both.
+    CWorkbookSheet* linked = session->GetActiveWorksheet();
+    EXPECT_EQ(linked->GetDataSourceName(), L"Laps");
+    for (const int answer : {IDNO, IDYES}) {
+        std::thread reply([answer] {
+            for (int wait = 0; wait < 200; ++wait) {
+                if (HWND box = FindWindowW(L"#32770", L"Change Worksheet Data Link")) {
+                    PostMessageW(box, WM_COMMAND, answer, 0);
+                    return;
+                }
+                Sleep(25);
+            }
+        });
+        RECT tab{};
+        TabCtrl_GetItemRect(tabs, 1, &tab);
+        const LPARAM at = MAKELPARAM((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+        PostMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(tabs, WM_LBUTTONUP, 0, at);
+        Pump(30);
+        reply.join();
+        EXPECT_EQ(TabCtrl_GetCurSel(tabs), answer == IDYES ? 1 : 0) << answer;
+        EXPECT_EQ(linked->GetDataSourceName(), answer == IDYES ? L"Outings" : L"Laps") << answer;
+    }
+
+    // Saved with the project: the open log and the Data dock; the project
+    // opened again with "LoadPrevData" on brings the log back.
+    ASSERT_TRUE(frame->SaveProject());
+    const std::wstring projectFile = frame->GetProject()->GetFilePath();
+    const std::string analysis = ReadBytes(tpath(projectFile).GetFolder().GetString() + L"\\Analysis\\Analysis.vxlanl");
+    EXPECT_NE(analysis.find("<DataSource Name=\"" + ToUtf8(logPath) + "\"/>"), std::string::npos) << analysis;
+    EXPECT_NE(analysis.find("<DockWindow Id=\"Data\""), std::string::npos) << analysis;
+    ASSERT_TRUE(frame->CloseCurrentProject(false));
+    Pump();
+    GetAppContext()->GetPrefsMgr()->SetInt(L"LoadPrevData", 1);
+    ASSERT_TRUE(frame->OpenProject(projectFile));
+    HWND reopened = nullptr;
+    EXPECT_TRUE(PumpUntil([&] {
+        reopened = FindVisibleChild(frame->GetHwnd(), CDataSelectControl::GetWindowClassName());
+        HWND lapList = reopened ? FindVisibleChild(reopened, WC_LISTVIEWW) : nullptr;
+        return lapList && FindItem(lapList, L"Lap 3") >= 0;
+    })) << "the log did not come back";
+}

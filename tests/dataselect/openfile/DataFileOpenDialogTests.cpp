@@ -1,0 +1,741 @@
+// The open-log-file dialog under Xvfb: a folder of logs built by the test is
+// shown with its detail columns, filtered by the venue and driver combos,
+// sorted by clicks on the header, gathered into the selection and returned
+// on OK; new files appear through the folder watcher; renaming moves the side
+// file too; the state file carries the columns to the next opening.
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <functional>
+
+#include "AnalysisTestSupport.h"
+#include "LogFolderBuilder.h"
+#include "TempFolder.h"
+#include "analysis/channels/SessionChannelProfile.h"
+#include "analysis/session/DelvarSession.h"
+#include "core/AppContext.h"
+#include "core/TextConversion.h"
+#include "data/DataTypeRegistry.h"
+#include "dataselect/openfile/DataFileOpenDialog.h"
+#include "dataselect/openfile/DataFileOpenMsgPanel.h"
+#include "dataselect/openfile/DataFileOpenOptionsDialog.h"
+#include "dataselect/openfile/DataFileOpenVerbHandler.h"
+#include "ui/controls/VxlExplorerTree.h"
+#include "dataselect/openfile/LogFileEntry.h"
+#include "ui/controls/VxlButton.h"
+#include "ui/controls/VxlComboBox.h"
+#include "ui/controls/VxlListView.h"
+#include "ui/controls/VxlSwitchPanel.h"
+
+namespace {
+
+// Runs the script once the dialog has shown its folder for the first time.
+class ScriptedOpenDialog : public CDataFileOpenDialog {
+public:
+    using CDataFileOpenDialog::CDataFileOpenDialog;
+    std::function<void(ScriptedOpenDialog&)> script;
+
+    bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                              DWORD mapId) override
+    {
+        const bool handled = CDataFileOpenDialog::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+        if (message == kShowMessage && wParam == kFirstRefresh && script) {
+            auto run = std::move(script);
+            run(*this);
+        }
+        return handled;
+    }
+};
+
+std::wstring ItemText(HWND list, int item, int column)
+{
+    wchar_t text[260] = {};
+    LVITEMW entry{};
+    entry.iSubItem = column;
+    entry.pszText = text;
+    entry.cchTextMax = 260;
+    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&entry));
+    return text;
+}
+
+std::vector<std::wstring> Headers(HWND list)
+{
+    std::vector<std::wstring> names;
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    const int count = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[128] = {};
+        HDITEMW item{};
+        item.mask = HDI_TEXT;
+        item.pszText = text;
+        item.cchTextMax = 128;
+        SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        names.push_back(text);
+    }
+    return names;
+}
+
+int HeaderIndex(HWND list, const std::wstring& name)
+{
+    const std::vector<std::wstring> names = Headers(list);
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+int ArrowOf(HWND list, int index)
+{
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    HDITEMW item{};
+    item.mask = HDI_FORMAT;
+    SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    return item.fmt & (HDF_SORTUP | HDF_SORTDOWN);
+}
+
+// A real click on the header column.
+void ClickHeader(HWND list, int index)
+{
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    RECT rect{};
+    SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect));
+    const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(header, WM_LBUTTONUP, 0, at);
+}
+
+// The texts of one column, in list order.
+std::vector<std::wstring> ColumnTexts(HWND list, const std::wstring& name)
+{
+    std::vector<std::wstring> texts;
+    const int column = HeaderIndex(list, name);
+    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) texts.push_back(ItemText(list, i, column));
+    return texts;
+}
+
+std::vector<std::wstring> Names(const std::vector<tstring>& paths)
+{
+    std::vector<std::wstring> names;
+    for (const tstring& path : paths) names.push_back(tpath(path).GetFileName());
+    return names;
+}
+
+void SelectItems(HWND list, const std::vector<int>& items)
+{
+    LVITEMW none{};
+    none.stateMask = LVIS_SELECTED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    for (int item : items) {
+        LVITEMW state{};
+        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&state));
+    }
+}
+
+int ItemOf(HWND list, const std::wstring& fileName)
+{
+    const std::vector<std::wstring> files = ColumnTexts(list, L"File Name");
+    for (size_t i = 0; i < files.size(); ++i)
+        if (files[i] == fileName) return static_cast<int>(i);
+    return -1;
+}
+
+// Chooses the combo's item as the user does: the selection, then the
+// notification its parent gets.
+void ChooseInCombo(CVxlComboBox* combo, int index)
+{
+    HWND window = combo->GetHwnd();
+    SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessageW(GetParent(window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(window));
+}
+
+std::vector<std::wstring> ComboItems(CVxlComboBox* combo)
+{
+    std::vector<std::wstring> items;
+    HWND window = combo->GetHwnd();
+    const int count = static_cast<int>(SendMessageW(window, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[128] = {};
+        SendMessageW(window, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        items.push_back(text);
+    }
+    return items;
+}
+
+// Dispatches messages until the condition holds or the time is up.
+bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds)
+{
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > milliseconds) return false;
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(10);
+    }
+    return true;
+}
+
+void Click(CVxlButton* button)
+{
+    SendMessageW(button->GetHwnd(), BM_CLICK, 0, 0);
+}
+
+class DataFileOpenDialogTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        GetAppContext()->SetDataTypeRegistry(&registry);
+        for (int id : {CLogFileColumn::kVenue, CLogFileColumn::kDriver, CLogFileColumn::kVehicleId})
+            CDataFileOpenDialog::FilterText(id).clear();
+        // Dates and venues chosen so that each order tells the sort apart.
+        const TestLogDetails logs[] = {
+            {L"a.ld", "Test", "Spa", "Ann", "V1", "23/07/2006", "14:05:00", 12, 7, 83450},
+            {L"b.ld", "Race", "Monza", "Ben", "V2", "21/07/2006", "09:10:00", 0, 0, 0},
+            {L"c.ld", "Race", "Spa", "Cid", "V1", "22/07/2006", "16:00:00", 3, 2, 90000},
+            {L"d.ld", "Test", "Brno", "Ann", "V3", "24/07/2006", "08:00:00", 0, 0, 0},
+        };
+        for (const TestLogDetails& log : logs) ASSERT_FALSE(WriteTestLog(logs_.Path(), log).empty());
+    }
+    void TearDown() override { GetAppContext()->SetDataTypeRegistry(nullptr); }
+
+    tstring Folder() const { return tstring(logs_.Path().c_str()); }
+
+    CDataTypeRegistry registry;
+    TempFolder logs_;
+};
+
+} // namespace
+
+TEST_F(DataFileOpenDialogTest, AFolderOfLogsIsListedWithItsDetailColumnsFilteredAndSorted)
+{
+    ScriptedOpenDialog dialog(nullptr, Folder());
+    bool ran = false;
+    dialog.script = [&](ScriptedOpenDialog& running) {
+        ran = true;
+        HWND list = running.GetLogFilesList()->GetHwnd();
+        ASSERT_NE(list, nullptr);
+        // Every choosable visible column of the default set, in order; "Date"
+        // and "Time" only in the details list.
+        const std::vector<std::wstring> expectedHeaders = {
+            L"Event",       L"Venue",          L"Driver",     L"Vehicle Id", L"Vehicle Desc", L"Session",
+            L"Date and Time", L"Fastest Lap",  L"Fastest Lap No", L"Total Laps", L"Engine",   L"Comment",
+            L"File Name",   L"File Size",      L"Device",     L"Serial No",  L"Version",      L"Logging"};
+        EXPECT_EQ(Headers(list), expectedHeaders);
+        EXPECT_EQ(ArrowOf(list, HeaderIndex(list, L"Date and Time")), HDF_SORTUP);
+        // Sorted by date and time; after the first scan every file is selected.
+        EXPECT_EQ(ColumnTexts(list, L"File Name"), (std::vector<std::wstring>{L"b.ld", L"c.ld", L"a.ld", L"d.ld"}));
+        EXPECT_EQ(ColumnTexts(list, L"Venue"), (std::vector<std::wstring>{L"Monza", L"Spa", L"Spa", L"Brno"}));
+        EXPECT_EQ(ColumnTexts(list, L"Total Laps"), (std::vector<std::wstring>{L"", L"3", L"12", L""}));
+        EXPECT_EQ(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0), 4);
+        CVxlComboBox* venues = running.GetFilterCombo(CLogFileColumn::kVenue);
+        CVxlComboBox* drivers = running.GetFilterCombo(CLogFileColumn::kDriver);
+        EXPECT_EQ(ComboItems(venues), (std::vector<std::wstring>{L"(All Venues)", L"Brno", L"Monza", L"Spa"}));
+        EXPECT_EQ(ComboItems(drivers), (std::vector<std::wstring>{L"(All Drivers)", L"Ann", L"Ben", L"Cid"}));
+        EXPECT_FALSE(running.GetResetButton(CLogFileColumn::kVenue)->IsVisible());
+
+        // Venue "Spa": two files, still by date.
+        ChooseInCombo(venues, 3);
+        EXPECT_EQ(ColumnTexts(list, L"File Name"), (std::vector<std::wstring>{L"c.ld", L"a.ld"}));
+        EXPECT_TRUE(running.GetResetButton(CLogFileColumn::kVenue)->IsVisible());
+
+        // Clicks on "Driver": ascending, then descending; the old arrow goes.
+        const int driverColumn = HeaderIndex(list, L"Driver");
+        ClickHeader(list, driverColumn);
+        EXPECT_EQ(ColumnTexts(list, L"Driver"), (std::vector<std::wstring>{L"Ann", L"Cid"}));
+        EXPECT_EQ(ArrowOf(list, driverColumn), HDF_SORTUP);
+        EXPECT_EQ(ArrowOf(list, HeaderIndex(list, L"Date and Time")), 0);
+        ClickHeader(list, driverColumn);
+        EXPECT_EQ(ColumnTexts(list, L"Driver"), (std::vector<std::wstring>{L"Cid", L"Ann"}));
+        EXPECT_EQ(ArrowOf(list, driverColumn), HDF_SORTDOWN);
+
+        // One file selected: its details, a row per detail column in id order.
+        SelectItems(list, {ItemOf(list, L"a.ld")});
+        HWND details = running.GetDetailsList()->GetHwnd();
+        ASSERT_EQ(SendMessageW(details, LVM_GETITEMCOUNT, 0, 0), 19);
+        EXPECT_EQ(ItemText(details, 1, 0), L"Venue");
+        EXPECT_EQ(ItemText(details, 1, 1), L"Spa");
+        EXPECT_EQ(ItemText(details, 2, 1), L"Ann");
+        EXPECT_EQ(ItemText(details, 6, 0), L"Date");
+        EXPECT_EQ(ItemText(details, 9, 0), L"Fastest Lap No");
+        EXPECT_EQ(ItemText(details, 9, 1), L"7");
+
+        // Venue "Spa" and driver "Ben": nothing left, the message instead.
+        ChooseInCombo(drivers, 2);
+        EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 0);
+        EXPECT_EQ(running.GetSwitchPanel()->GetActiveIndex(), 1);
+        EXPECT_EQ(std::wstring(running.GetMessagePanel()->GetLabel()),
+                  L"The current filter criteria excludes all log files in the this folder");
+        EXPECT_FALSE(running.GetOkButton()->IsEnabled());
+
+        // The reset button clears the driver filter.
+        Click(running.GetResetButton(CLogFileColumn::kDriver));
+        EXPECT_EQ(running.GetSwitchPanel()->GetActiveIndex(), 0);
+        EXPECT_EQ(ColumnTexts(list, L"Venue"), (std::vector<std::wstring>{L"Spa", L"Spa"}));
+
+        // An empty folder says so.
+        TempFolder empty;
+        running.ChangeFolder(tstring(empty.Path().c_str()));
+        EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 0);
+        EXPECT_EQ(std::wstring(running.GetMessagePanel()->GetLabel()), L"There are no log files in this folder");
+        // The venue chosen before stays chosen although no file has it.
+        EXPECT_EQ(ComboItems(venues), (std::vector<std::wstring>{L"(All Venues)", L"Spa"}));
+        EXPECT_EQ(SendMessageW(venues->GetHwnd(), CB_GETCURSEL, 0, 0), 1);
+        running.ChangeFolder(Folder());
+        Click(running.GetCancelButton());
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(dialog.GetSelectedFiles().empty());
+    // The venue filter is kept for the next opening in this run.
+    EXPECT_EQ(CDataFileOpenDialog::FilterText(CLogFileColumn::kVenue), tstring(L"Spa"));
+}
+
+TEST_F(DataFileOpenDialogTest, GatheredFilesAreReturnedInTheirOrderAndADoubleClickConfirmsWithoutThem)
+{
+    ScriptedOpenDialog dialog(nullptr, Folder());
+    dialog.script = [&](ScriptedOpenDialog& running) {
+        HWND list = running.GetLogFilesList()->GetHwnd();
+        HWND selected = running.GetSelectedList()->GetHwnd();
+        SelectItems(list, {ItemOf(list, L"d.ld")});
+        EXPECT_TRUE(running.GetAddButton()->IsEnabled());
+        Click(running.GetAddButton());
+        SelectItems(list, {ItemOf(list, L"b.ld"), ItemOf(list, L"d.ld")});
+        Click(running.GetAddButton());   // d.ld is there already: added once
+        EXPECT_EQ(ColumnTexts(selected, L"File Name"), (std::vector<std::wstring>{L"d.ld", L"b.ld"}));
+        // Whatever the log-file list selects, OK gives the gathered files.
+        SelectItems(list, {ItemOf(list, L"a.ld")});
+        EXPECT_TRUE(running.GetOkButton()->IsEnabled());
+        Click(running.GetOkButton());
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByOK);
+    EXPECT_EQ(Names(dialog.GetSelectedFiles()), (std::vector<std::wstring>{L"d.ld", L"b.ld"}));
+    EXPECT_EQ(dialog.GetFolder(), Folder());
+
+    ScriptedOpenDialog hidden(nullptr, Folder());
+    hidden.script = [&](ScriptedOpenDialog& running) {
+        running.ShowSelected(false);
+        HWND list = running.GetLogFilesList()->GetHwnd();
+        SelectItems(list, {ItemOf(list, L"c.ld"), ItemOf(list, L"a.ld")});
+        NMITEMACTIVATE activate{};
+        activate.hdr.hwndFrom = list;
+        activate.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list));
+        activate.hdr.code = LVN_ITEMACTIVATE;
+        activate.iItem = ItemOf(list, L"c.ld");
+        SendMessageW(GetParent(list), WM_NOTIFY, activate.hdr.idFrom, reinterpret_cast<LPARAM>(&activate));
+    };
+    EXPECT_EQ(hidden.DoModal(), CVxlBaseDialog::kEndedByOK);
+    EXPECT_EQ(Names(hidden.GetSelectedFiles()), (std::vector<std::wstring>{L"c.ld", L"a.ld"}));
+}
+
+TEST_F(DataFileOpenDialogTest, NewFilesAppearThroughTheWatcherAndRenamingMovesTheSideFile)
+{
+    ASSERT_TRUE(WriteSideFileDetail(logs_.File(L"a.ld"), L"Driver", L"Ann Side"));
+    ScriptedOpenDialog dialog(nullptr, Folder());
+    dialog.script = [&](ScriptedOpenDialog& running) {
+        HWND list = running.GetLogFilesList()->GetHwnd();
+        EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 4);
+        WriteTestLog(logs_.Path(), {L"e.ld", "Test", "Spa", "Eve", "V4", "25/07/2006", "10:00:00"});
+        EXPECT_TRUE(PumpUntil([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 5; }, 5000));
+        EXPECT_EQ(ColumnTexts(list, L"File Name").back(), L"e.ld");
+
+        CLogFileEntry* a = running.GetLogFilesList()->GetEntry(ItemOf(list, L"a.ld"));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->GetText(CLogFileColumn::kDriver), tstring(L"Ann Side"));
+        EXPECT_TRUE(running.RenameFileTo(a, tstring(logs_.File(L"renamed.ld").c_str())));
+        EXPECT_TRUE(PumpUntil([&] { return ItemOf(list, L"renamed.ld") >= 0; }, 5000));
+        EXPECT_EQ(ItemOf(list, L"a.ld"), -1);
+        // The side file came along: the renamed log still reads its driver from it.
+        CLogFileEntry* renamed = running.GetLogFilesList()->GetEntry(ItemOf(list, L"renamed.ld"));
+        ASSERT_NE(renamed, nullptr);
+        EXPECT_EQ(renamed->GetText(CLogFileColumn::kDriver), tstring(L"Ann Side"));
+        Click(running.GetCancelButton());
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
+    EXPECT_EQ(GetFileAttributesW(logs_.File(L"a.ld").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesW(logs_.File(L"a.ldx").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesW(logs_.File(L"renamed.ldx").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(DataFileOpenDialogTest, TheStateFileCarriesColumnsAndSortToTheNextOpeningAndADamagedOneIsSkipped)
+{
+    TempFolder projects;
+    SessionFixture fixture(projects, L"Circuit");
+    CDelvarSession* session = fixture.session.Get();
+    {
+        ScriptedOpenDialog first(session, Folder());
+        first.script = [&](ScriptedOpenDialog& running) {
+            running.SetColumnVisible(0, false);   // "Event"
+            HWND list = running.GetLogFilesList()->GetHwnd();
+            ClickHeader(list, HeaderIndex(list, L"Driver"));
+            Click(running.GetCancelButton());   // Cancel saves as well
+        };
+        EXPECT_EQ(first.DoModal(), CVxlBaseDialog::kEndedByCancel);
+    }
+    const tstring statePath = CDataFileOpenState::GetPath(session->GetSessionFolder());
+    ASSERT_NE(GetFileAttributesW(statePath.c_str()), INVALID_FILE_ATTRIBUTES);
+    {
+        ScriptedOpenDialog second(session, Folder());
+        EXPECT_TRUE(second.GetStateError().empty());
+        second.script = [&](ScriptedOpenDialog& running) {
+            HWND list = running.GetLogFilesList()->GetHwnd();
+            EXPECT_EQ(HeaderIndex(list, L"Event"), -1);
+            EXPECT_EQ(ArrowOf(list, HeaderIndex(list, L"Driver")), HDF_SORTUP);
+            EXPECT_EQ(ColumnTexts(list, L"Driver"), (std::vector<std::wstring>{L"Ann", L"Ann", L"Ben", L"Cid"}));
+            Click(running.GetCancelButton());
+        };
+        EXPECT_EQ(second.DoModal(), CVxlBaseDialog::kEndedByCancel);
+    }
+    // A damaged file is reported and the default columns are used.
+    {
+        HANDLE file = CreateFileW(statePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        WriteFile(file, "<FileOpen><Detail Index=", 24, &written, nullptr);
+        CloseHandle(file);
+    }
+    ScriptedOpenDialog third(session, Folder());
+    EXPECT_FALSE(third.GetStateError().empty());
+    EXPECT_EQ(third.GetColumns().size(), 20u);
+    third.script = [&](ScriptedOpenDialog& running) {
+        HWND list = running.GetLogFilesList()->GetHwnd();
+        EXPECT_EQ(HeaderIndex(list, L"Event"), 0);
+        EXPECT_EQ(ArrowOf(list, HeaderIndex(list, L"Date and Time")), HDF_SORTUP);
+        Click(running.GetCancelButton());
+    };
+    EXPECT_EQ(third.DoModal(), CVxlBaseDialog::kEndedByCancel);
+}
+
+namespace {
+
+// A drag with the mouse as the list gets it while it holds the capture:
+// begin, a move over the point (screen coordinates), the release.
+void DragSelectedTo(HWND list, POINT screen)
+{
+    NMLISTVIEW begin{};
+    begin.hdr.hwndFrom = list;
+    begin.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list));
+    begin.hdr.code = LVN_BEGINDRAG;
+    begin.iItem = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    SendMessageW(GetParent(list), WM_NOTIFY, begin.hdr.idFrom, reinterpret_cast<LPARAM>(&begin));
+    POINT client = screen;
+    ScreenToClient(list, &client);
+    SendMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+    SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+}
+
+POINT CentreOf(HWND window)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+class ScriptedOptionsDialog : public CDataFileOpenOptionsDialog {
+public:
+    using CDataFileOpenOptionsDialog::CDataFileOpenOptionsDialog;
+    std::function<void(ScriptedOptionsDialog&)> script;
+    bool OnInitDialog() override
+    {
+        const bool result = CDataFileOpenOptionsDialog::OnInitDialog();
+        if (script) PostMessage(WM_APP + 77, 0, 0);
+        return result;
+    }
+    bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                              DWORD mapId) override
+    {
+        if (message == WM_APP + 77 && script) {
+            auto run = std::move(script);
+            run(*this);
+            return true;
+        }
+        return CDataFileOpenOptionsDialog::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+    }
+};
+
+std::vector<std::wstring> ListTexts(HWND list)
+{
+    std::vector<std::wstring> texts;
+    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) texts.push_back(ItemText(list, i, 0));
+    return texts;
+}
+
+} // namespace
+
+TEST_F(DataFileOpenDialogTest, FilesAreDraggedIntoAndOutOfTheSelection)
+{
+    ScriptedOpenDialog dialog(nullptr, Folder());
+    dialog.script = [&](ScriptedOpenDialog& running) {
+        HWND list = running.GetLogFilesList()->GetHwnd();
+        HWND selected = running.GetSelectedList()->GetHwnd();
+        SelectItems(list, {ItemOf(list, L"c.ld"), ItemOf(list, L"a.ld")});
+        DragSelectedTo(list, CentreOf(selected));
+        EXPECT_EQ(ColumnTexts(selected, L"File Name"), (std::vector<std::wstring>{L"c.ld", L"a.ld"}));
+        EXPECT_EQ(SendMessageW(selected, LVM_GETSELECTEDCOUNT, 0, 0), 2);
+        EXPECT_EQ(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0), 0);
+
+        // Released over the list it came from: nothing happens.
+        SelectItems(list, {ItemOf(list, L"b.ld")});
+        DragSelectedTo(list, CentreOf(list));
+        EXPECT_EQ(SendMessageW(selected, LVM_GETITEMCOUNT, 0, 0), 2);
+
+        // Out of the selection: dropped anywhere else, the file leaves it;
+        // dropped on the selection itself, it stays.
+        SelectItems(selected, {0});
+        DragSelectedTo(selected, CentreOf(selected));
+        EXPECT_EQ(SendMessageW(selected, LVM_GETITEMCOUNT, 0, 0), 2);
+        SelectItems(selected, {0});
+        DragSelectedTo(selected, CentreOf(running.GetExplorerTree()->GetHwnd()));
+        EXPECT_EQ(ColumnTexts(selected, L"File Name"), (std::vector<std::wstring>{L"a.ld"}));
+
+        // A record that no drag of this process made is refused.
+        EXPECT_EQ(SendMessageW(selected, kLogFileDragQuery, 0, reinterpret_cast<LPARAM>(&running)), 1);
+        EXPECT_EQ(SendMessageW(selected, kLogFileDrop, 0, 12345), 1);
+        EXPECT_EQ(SendMessageW(selected, LVM_GETITEMCOUNT, 0, 0), 1);
+        Click(running.GetOkButton());
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByOK);
+    EXPECT_EQ(Names(dialog.GetSelectedFiles()), (std::vector<std::wstring>{L"a.ld"}));
+}
+
+TEST_F(DataFileOpenDialogTest, TheOptionsDialogChoosesAndOrdersTheVisibleColumns)
+{
+    CLogFileColumns columns;
+    columns.CreateDefault();
+    columns.Find(0)->SetVisible(false);    // Event
+    columns.Find(13)->SetVisible(false);   // Comment
+    ScriptedOptionsDialog options(columns);
+    options.script = [&](ScriptedOptionsDialog& running) {
+        HWND available = running.GetAvailableList()->GetHwnd();
+        HWND visible = running.GetVisibleList()->GetHwnd();
+        EXPECT_EQ(ListTexts(available), (std::vector<std::wstring>{L"Comment", L"Event"}));
+        const std::vector<std::wstring> shown = ListTexts(visible);
+        ASSERT_EQ(shown.size(), 16u);
+        EXPECT_EQ(shown.front(), L"Venue");
+        EXPECT_EQ(shown.back(), L"Logging");
+
+        SelectItems(available, {1});
+        running.Add();   // "Event" joins at the end, selected
+        EXPECT_EQ(ListTexts(available), (std::vector<std::wstring>{L"Comment"}));
+        ASSERT_EQ(ListTexts(visible).size(), 17u);
+        EXPECT_EQ(ListTexts(visible).back(), L"Event");
+        EXPECT_EQ(SendMessageW(visible, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 16);
+
+        SelectItems(visible, {0});
+        running.MoveUp();   // already first: nothing
+        EXPECT_EQ(ListTexts(visible).front(), L"Venue");
+        running.MoveDown();
+        EXPECT_EQ(ListTexts(visible)[0], L"Driver");
+        EXPECT_EQ(ListTexts(visible)[1], L"Venue");
+        SelectItems(visible, {16});
+        running.MoveDown();   // already last: nothing
+        EXPECT_EQ(ListTexts(visible).back(), L"Event");
+
+        const int dateAndTime = 5;   // Driver, Venue, Vehicle Id, Vehicle Desc, Session, Date and Time
+        EXPECT_EQ(ListTexts(visible)[dateAndTime], L"Date and Time");
+        SelectItems(visible, {dateAndTime});
+        running.Remove();   // fixed: stays
+        EXPECT_EQ(ListTexts(visible).size(), 17u);
+        SelectItems(visible, {1});
+        running.Remove();   // "Venue" leaves
+        EXPECT_EQ(ListTexts(available), (std::vector<std::wstring>{L"Comment", L"Venue"}));
+        Click(running.GetOkButton());
+    };
+    ASSERT_EQ(options.DoModal(), CVxlBaseDialog::kEndedByOK);
+    const CLogFileColumns& result = options.GetColumns();
+    EXPECT_FALSE(result.Find(1)->IsVisible());
+    EXPECT_TRUE(result.Find(0)->IsVisible());
+    EXPECT_GT(result.Find(0)->GetOrder(), result.Find(19)->GetOrder());
+    EXPECT_LT(result.Find(2)->GetOrder(), result.Find(3)->GetOrder());
+    EXPECT_TRUE(result.Find(6)->IsVisible());
+    // Visible choosable columns come first in the order.
+    int lastVisible = -1, firstHidden = 1000;
+    for (const auto& column : result) {
+        if (!column->IsChoosable()) continue;
+        if (column->IsVisible()) lastVisible = std::max(lastVisible, column->GetOrder());
+        else firstHidden = std::min(firstHidden, column->GetOrder());
+    }
+    EXPECT_LT(lastVisible, firstHidden);
+}
+
+TEST_F(DataFileOpenDialogTest, TheShellMenusVerbsOpenAsAndDeleteAreHandledByTheDialog)
+{
+    ScriptedOpenDialog dialog(nullptr, Folder());
+    dialog.script = [&](ScriptedOpenDialog& running) {
+        HWND list = running.GetLogFilesList()->GetHwnd();
+        HWND selected = running.GetSelectedList()->GetHwnd();
+        CLogFileEntry* b = running.GetLogFilesList()->GetEntry(ItemOf(list, L"b.ld"));
+        {
+            CVerbHandler verbs(b, &running);
+            EXPECT_TRUE(verbs.HandleVerb("OpenAs"));   // gathered, no other program started
+            EXPECT_TRUE(verbs.HasChanged());
+            EXPECT_FALSE(verbs.HandleVerb("properties"));
+            EXPECT_FALSE(verbs.HandleVerb(nullptr));
+        }
+        EXPECT_EQ(ColumnTexts(selected, L"File Name"), (std::vector<std::wstring>{L"b.ld"}));
+        {
+            CVerbHandler verbs(nullptr, &running);
+            EXPECT_FALSE(verbs.HandleVerb("openas") && verbs.HasChanged());
+            // The shell deletes; the dialog rescans when the menu is done.
+            EXPECT_FALSE(verbs.HandleVerb("delete"));
+            EXPECT_TRUE(verbs.HasChanged());
+            DeleteFileW(logs_.File(L"d.ld").c_str());
+        }
+        EXPECT_EQ(ItemOf(list, L"d.ld"), -1);
+        EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 3);
+        // The gathered file stays gathered across the rescan.
+        EXPECT_EQ(ColumnTexts(selected, L"File Name"), (std::vector<std::wstring>{L"b.ld"}));
+        Click(running.GetOkButton());
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByOK);
+    EXPECT_EQ(Names(dialog.GetSelectedFiles()), (std::vector<std::wstring>{L"b.ld"}));
+}
+
+namespace {
+
+// Answers the first message box with the caption by OK, keeping its text.
+struct MessageBoxAnswer {
+    static inline std::wstring caption;
+    static inline std::wstring text;
+    static void CALLBACK Check(HWND, UINT, UINT_PTR timer, DWORD)
+    {
+        HWND box = FindWindowW(L"#32770", caption.c_str());
+        if (!box) return;
+        KillTimer(nullptr, timer);
+        wchar_t buffer[512] = {};
+        EnumChildWindows(
+            box,
+            [](HWND child, LPARAM out) -> BOOL {
+                wchar_t name[16] = {};
+                GetClassNameW(child, name, 16);
+                if (lstrcmpiW(name, L"Static") == 0 && GetWindowTextLengthW(child) > 0) {
+                    GetWindowTextW(child, reinterpret_cast<wchar_t*>(out), 512);
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(buffer));
+        text = buffer;
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+};
+
+int ImageOf(HWND list, int item)
+{
+    LVITEMW record{};
+    record.mask = LVIF_IMAGE;
+    record.iItem = item;
+    SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&record));
+    return record.iImage;
+}
+
+} // namespace
+
+TEST_F(DataFileOpenDialogTest, AFileAlreadyOpenInTheSessionCannotBeGatheredOrConfirmed)
+{
+    TempFolder projects;
+    SessionFixture fixture(projects, L"Circuit");
+    CSessionChannelProfile* channels = fixture.session->GetChannelProfile(true);
+    const tstring open(logs_.File(L"a.ld").c_str());
+    channels->AddItem(new CSessionChannelProfile::CLoggedItem(open, nullptr));
+
+    ScriptedOpenDialog dialog(fixture.session.Get(), Folder());
+    bool stayedOpen = false;
+    dialog.script = [&](ScriptedOpenDialog& running) {
+        HWND list = running.GetLogFilesList()->GetHwnd();
+        HWND selected = running.GetSelectedList()->GetHwnd();
+        EXPECT_EQ(ImageOf(list, ItemOf(list, L"a.ld")), CDataFileOpenLV::kAlreadyOpen);
+        EXPECT_EQ(ImageOf(list, ItemOf(list, L"b.ld")), CDataFileOpenLV::kCanBeAdded);
+        SelectItems(list, {ItemOf(list, L"a.ld")});
+        EXPECT_FALSE(running.GetAddButton()->IsEnabled());
+        SelectItems(list, {ItemOf(list, L"b.ld")});
+        Click(running.GetAddButton());
+        EXPECT_EQ(ImageOf(list, ItemOf(list, L"b.ld")), CDataFileOpenLV::kInSelection);
+        running.ShowSelected(false);   // OK takes the log-file list's selection again
+
+        MessageBoxAnswer::caption = L"Add File";
+        MessageBoxAnswer::text.clear();
+        SetTimer(nullptr, 0, 100, &MessageBoxAnswer::Check);
+        SelectItems(list, {ItemOf(list, L"a.ld"), ItemOf(list, L"c.ld")});
+        Click(running.GetOkButton());
+        stayedOpen = IsWindow(running.GetHwnd()) && running.GetEndCode() == 0;
+        EXPECT_EQ(MessageBoxAnswer::text, L"The file '" + std::wstring(open.c_str()) + L"' is already open.");
+        EXPECT_EQ(SendMessageW(selected, LVM_GETITEMCOUNT, 0, 0), 1);
+        Click(running.GetCancelButton());
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
+    EXPECT_TRUE(stayedOpen);
+}
+
+TEST_F(DataFileOpenDialogTest, PaneKeysColumnWidthsAndTheMessageBox)
+{
+    ScriptedOpenDialog dialog(nullptr, Folder());
+    dialog.script = [&](ScriptedOpenDialog& running) {
+        HWND list = running.GetLogFilesList()->GetHwnd();
+        HWND selected = running.GetSelectedList()->GetHwnd();
+        auto press = [&](WPARAM key, bool control) {
+            BYTE keys[256] = {};
+            GetKeyboardState(keys);
+            keys[VK_CONTROL] = control ? 0x80 : 0;
+            SetKeyboardState(keys);
+            MSG message{list, WM_KEYDOWN, key, 0};
+            const bool consumed = running.PreTranslateMessage(&message);
+            keys[VK_CONTROL] = 0;
+            SetKeyboardState(keys);
+            return consumed;
+        };
+        // Ctrl+S hides the empty selection pane and shows it again; with a
+        // file gathered it stays.
+        EXPECT_TRUE(press('S', true));
+        EXPECT_FALSE(running.IsSelectedShown());
+        EXPECT_FALSE(IsWindowVisible(selected));
+        EXPECT_TRUE(press('S', true));
+        EXPECT_TRUE(running.IsSelectedShown());
+        SelectItems(list, {0});
+        Click(running.GetAddButton());
+        EXPECT_TRUE(press('S', true));
+        EXPECT_TRUE(running.IsSelectedShown());
+        EXPECT_FALSE(press('S', false));
+
+        // F5 rescans at once (no messages are dispatched meanwhile, so the
+        // watcher cannot have done it).
+        WriteTestLog(logs_.Path(), {L"f.ld", "Test", "Spa", "Fay", "V5", "26/07/2006", "10:00:00"});
+        EXPECT_EQ(ItemOf(list, L"f.ld"), -1);
+        EXPECT_TRUE(press(VK_F5, false));
+        EXPECT_GE(ItemOf(list, L"f.ld"), 0);
+        EXPECT_EQ(ColumnTexts(selected, L"File Name").size(), 1u);
+
+        // A width dragged in the log-file list reaches the selection list.
+        HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+        RECT first{};
+        SendMessageW(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+        const int y = (first.top + first.bottom) / 2;
+        SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(first.right - 1, y));
+        SendMessageW(header, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(first.right + 40, y));
+        SendMessageW(header, WM_LBUTTONUP, 0, MAKELPARAM(first.right + 40, y));
+        const int dragged = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
+        EXPECT_GT(dragged, first.right - first.left);
+        EXPECT_EQ(SendMessageW(selected, LVM_GETCOLUMNWIDTH, 0, 0), dragged);
+
+        // The message panel: the text beside the warning icon, in a box 8
+        // pixels in from the top-left corner.
+        TempFolder empty;
+        running.ChangeFolder(tstring(empty.Path().c_str()));
+        CDataFileOpenMsgPanel* panel = running.GetMessagePanel();
+        UpdateWindow(panel->GetHwnd());
+        const RECT box = panel->GetBoxRect();
+        const RECT text = panel->GetTextRect();
+        EXPECT_EQ(box.left, 8);
+        EXPECT_EQ(box.top, 8);
+        EXPECT_EQ(text.left, box.left + 4 + GetSystemMetrics(SM_CXICON) + 4);
+        EXPECT_GT(text.right, text.left);
+        EXPECT_LE(text.right + 4, box.right);
+        Click(running.GetCancelButton());
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
+}

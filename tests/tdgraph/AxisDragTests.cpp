@@ -1,0 +1,559 @@
+// The parts of a time/distance graph that the user drags: the offset axes
+// that appear for a range with a large offset, the handles at the ends of
+// the scroll strips' thumbs, the edge handles of overlapped panes and the
+// zoom frame. Real windows, real mouse input where a person would drag;
+// expected values worked out here from the rectangles and views.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "GraphFixture.h"
+#include "data/markers/OffsetRange.h"
+#include "display/colors/ColorScheme.h"
+#include "display/rangekey/RangeKey.h"
+#include "tdgraph/axes/VerticalAxis.h"
+#include "tdgraph/axes/ZoomSizer.h"
+#include "tdgraph/panes/PaneLayout.h"
+#include "tdgraph/panes/PaneSizers.h"
+
+namespace {
+
+constexpr double kLogEnd = 10e6;   // ten seconds
+
+POINT Centre(const RECT& r)
+{
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// Where the pointer lands for a client point: input coordinates are scaled
+// to the screen, which may put it a pixel off.
+POINT Landing(HWND window, POINT client)
+{
+    POINT screen = client;
+    ::ClientToScreen(window, &screen);
+    INPUT move = MouseAt(screen);
+    ::SendInput(1, &move, sizeof(INPUT));
+    ::Sleep(20);
+    POINT at{};
+    ::GetCursorPos(&at);
+    ::ScreenToClient(window, &at);
+    return at;
+}
+
+class AxisDrags : public GraphSheet {
+protected:
+    // One graph over the whole canvas with one pane per channel.
+    CXYControl* PanesFor(std::initializer_list<const char*> names)
+    {
+        CXYControl* graph = AddGraph(L"Graph", RECT{0, 0, 100, 100});
+        if (!graph) return nullptr;
+        for (const char* name : names) graph->AddGraph()->AddChannel(CQualifiedName(name));
+        return graph;
+    }
+    void Show(std::vector<CRange*> main)
+    {
+        data->SetMain(std::move(main));
+        SetSource();
+        Pump();
+    }
+    static void Paint(CXYControl* graph) { CGraphPicture picture(graph); }
+    // A press, moves and a release sent to the window as the mouse would.
+    static void SendDrag(HWND window, POINT from, std::initializer_list<POINT> moves, bool release = true)
+    {
+        ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        POINT last = from;
+        for (POINT p : moves) {
+            ::SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+            last = p;
+        }
+        if (release) ::SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(last.x, last.y));
+    }
+
+    CTestLog log{kLogEnd};
+};
+
+} // namespace
+
+TEST_F(AxisDrags, ALargeOffsetShowsTheOffsetAxisWhoseDragMovesTheOffset)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
+    CRange* lap = log.Lap(2e6, 6e6, L"Lap 1");
+    COffsetRange shifted(lap->GetStartMarker(), lap->GetEndMarker(), L"Lap 1");
+    CXYControl* graph = PanesFor({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    sheet->SetActiveControl(graph);
+    Show({&shifted});
+    Paint(graph);
+    EXPECT_FALSE(graph->GetShowOffsetAxis());
+    EXPECT_EQ(nullptr, graph->GetMainOffsetAxis());
+    const RECT paneArea = graph->GetMainContainer()->GetRect();
+    CXYRangeAxis* main = graph->GetRangeAxis();
+    ASSERT_NE(nullptr, main);
+    const int band = main->GetRect().bottom - main->GetRect().top;
+    ASSERT_GT(band, 0);
+
+    // 99 microseconds is no large offset; 250 ms is, and the graph is the
+    // worksheet's active component: the offset axis appears by itself.
+    shifted.SetTimeOffset(99);
+    Pump();
+    EXPECT_FALSE(graph->GetShowOffsetAxis());
+    shifted.SetTimeOffset(250000);
+    ASSERT_TRUE(PumpUntil([&] { return graph->GetShowOffsetAxis(); }));
+    Paint(graph);
+    main = graph->GetRangeAxis();
+    CXYRangeAxis* offset = graph->GetMainOffsetAxis();
+    ASSERT_NE(nullptr, offset);
+    EXPECT_EQ(main, offset->GetParent());
+    EXPECT_TRUE(graph->GetRoot().HasChild(offset));
+    // The main axis keeps showing the lap from its moved start.
+    EXPECT_DOUBLE_EQ(2.25e6, main->GetViewMin());
+    EXPECT_DOUBLE_EQ(6.25e6, main->GetViewMax());
+    EXPECT_DOUBLE_EQ(0, main->GetOriginOffset());
+    // The panes give up one axis band; the offset axis takes it below the axis.
+    EXPECT_EQ(paneArea.bottom - band, graph->GetMainContainer()->GetRect().bottom);
+    const RECT o = offset->GetRect(), m = main->GetRect();
+    EXPECT_EQ(m.bottom, o.top);
+    EXPECT_EQ(m.bottom + band, o.bottom);
+    EXPECT_EQ(m.left, o.left);
+    EXPECT_EQ(m.right, o.right);
+    // It spans the main axis's interval and counts from the lap's own start.
+    EXPECT_DOUBLE_EQ(250000, offset->GetOriginOffset());
+    EXPECT_DOUBLE_EQ(main->GetViewMin() - main->GetOrigin(), offset->GetViewMin() - offset->GetOrigin());
+    EXPECT_DOUBLE_EQ(main->GetViewSpan(), offset->GetViewSpan());
+    EXPECT_EQ(L"+0.25", offset->FormatOffset());
+
+    // Dragging the offset axis 50 columns right takes 50 columns' worth of
+    // time off the offset (whole microseconds); the lap moves, the view
+    // stays on it.
+    const double perColumn = offset->GetViewSpan() / offset->GetPixelLength();
+    const POINT from = Centre(o);
+    const int columns = Landing(graph->GetWindow(), POINT{from.x + 50, from.y}).x - Landing(graph->GetWindow(), from).x;
+    const double expected = std::nearbyint(250000 - columns * perColumn);
+    std::thread hand = Drag(graph->GetWindow(), from, POINT{from.x + 50, from.y});
+    const bool moved = PumpUntil([&] { return shifted.GetTimeOffset() == expected; });
+    hand.join();
+    Pump();
+    ASSERT_TRUE(moved) << shifted.GetTimeOffset() << " against " << expected;
+    Paint(graph);
+    EXPECT_DOUBLE_EQ(2e6 + expected, graph->GetRangeAxis()->GetViewMin());
+    EXPECT_DOUBLE_EQ(expected, graph->GetMainOffsetAxis()->GetOriginOffset());
+
+    // Back under 100 microseconds the axis stays until the graph decides
+    // again, which hides it and gives the panes their band back.
+    shifted.SetTimeOffset(40);
+    Pump();
+    Paint(graph);
+    EXPECT_TRUE(graph->GetShowOffsetAxis());
+    graph->OnOverlaysChanged();
+    Paint(graph);
+    EXPECT_FALSE(graph->GetShowOffsetAxis());
+    EXPECT_EQ(nullptr, graph->GetMainOffsetAxis());
+    EXPECT_FALSE(graph->GetRoot().HasChild(offset));
+    EXPECT_EQ(paneArea.bottom, graph->GetMainContainer()->GetRect().bottom);
+
+    // A graph that is not the active component shows no offset axis.
+    sheet->SetActiveControl(nullptr);
+    shifted.SetTimeOffset(500000);
+    Pump();
+    Paint(graph);
+    EXPECT_FALSE(graph->GetShowOffsetAxis());
+    // Changing the Main range list builds the offset axes anew.
+    sheet->SetActiveControl(graph);
+    graph->SetShowOffsetAxis(true);
+    Show({&shifted});
+    Paint(graph);
+    ASSERT_NE(nullptr, graph->GetMainOffsetAxis());
+    EXPECT_EQ(graph->GetRangeAxis(), graph->GetMainOffsetAxis()->GetParent());
+    EXPECT_EQ(L"+0.50", graph->GetMainOffsetAxis()->FormatOffset());
+}
+
+TEST_F(AxisDrags, DraggingTheMainAxisPansWithThePointer)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
+    CXYControl* graph = PanesFor({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    Show({log.All()});
+    Paint(graph);
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    ASSERT_NE(nullptr, axis);
+    axis->SetViewRange(4e6, 6e6);
+    Paint(graph);
+    // 50 columns right shows 50 columns' worth earlier; the span is kept.
+    const double perColumn = axis->GetViewSpan() / axis->GetPixelLength();
+    const POINT from = Centre(axis->GetRect());
+    SendDrag(graph->GetWindow(), from, {POINT{from.x + 20, from.y}, POINT{from.x + 50, from.y}});
+    EXPECT_NEAR(4e6 - 50 * perColumn, axis->GetViewMin(), 1e-3);
+    EXPECT_NEAR(2e6, axis->GetViewSpan(), 1e-3);
+    // Never before the data's start.
+    SendDrag(graph->GetWindow(), from, {POINT{from.x + 5000, from.y}});
+    EXPECT_DOUBLE_EQ(0, axis->GetViewMin());
+    EXPECT_NEAR(2e6, axis->GetViewMax(), 1e-3);
+}
+
+TEST_F(AxisDrags, TheScrollStripsEndHandlesResizeTheViewAndKeepTheOtherEnd)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
+    CXYControl* graph = PanesFor({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    graph->SetShowXAxisScrollBar(true);
+    Show({log.All()});
+    Paint(graph);
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    ASSERT_NE(nullptr, axis);
+    axis->SetViewRange(2e6, 4e6);
+    Paint(graph);
+    CDataPortRef follower(L"Book:Sheet:Graph", "Zoom", kRangePort);
+    ASSERT_TRUE(follower.Connect(&tree.root, nullptr));
+
+    // Inside the strip's frame the thumb spans the second and third tenths.
+    CXYHorizontalAxisSizer* strip = graph->GetHorizontalAxisSizer();
+    const RECT s = strip->GetStripRect();
+    const int work = s.right - s.left - 2;
+    const RECT thumb = strip->GetThumbRect();
+    EXPECT_EQ(s.left + 1 + work * 2 / 10, thumb.left);
+    EXPECT_EQ(s.left + 1 + work * 4 / 10, thumb.right);
+    ASSERT_TRUE(strip->HandlesShown());
+    const int y = (s.top + s.bottom) / 2;
+    EXPECT_EQ(CXYAxisSizer::kStartHandle, strip->HitPart(POINT{thumb.left + 3, y}));
+    EXPECT_EQ(CXYAxisSizer::kThumb, strip->HitPart(POINT{(thumb.left + thumb.right) / 2, y}));
+    EXPECT_EQ(CXYAxisSizer::kEndHandle, strip->HitPart(POINT{thumb.right - 3, y}));
+
+    // The right handle, dragged 120 columns right: the view's end goes to
+    // the value under the pointer, its start stays.
+    const POINT from{thumb.right - 4, y}, to{thumb.right + 116, y};
+    const double end = (Landing(graph->GetWindow(), to).x - s.left) * kLogEnd / (s.right - s.left);
+    std::thread hand = Drag(graph->GetWindow(), from, to);
+    const bool resized = PumpUntil([&] { return std::fabs(axis->GetViewMax() - end) < 1e-3; });
+    hand.join();
+    Pump();
+    ASSERT_TRUE(resized) << axis->GetViewMax() << " against " << end;
+    EXPECT_DOUBLE_EQ(2e6, axis->GetViewMin());
+    CRange* zoom = nullptr;
+    ASSERT_TRUE(static_cast<CRangeDataPort*>(follower.GetPort())->GetValue(&zoom));
+    EXPECT_DOUBLE_EQ(2e6, zoom->GetStartTime());
+    EXPECT_NEAR(end, zoom->GetEndTime(), 1e-3);
+
+    // The left handle towards the right end: refused while the thumb would
+    // be shorter than 24 columns, taken once it is not.
+    Paint(graph);
+    const RECT wide = strip->GetThumbRect();
+    const double before = axis->GetViewMin();
+    const int tooFar = wide.right - 20;
+    const int allowed = wide.right - 40;
+    SendDrag(graph->GetWindow(), POINT{wide.left + 2, y}, {POINT{tooFar, y}}, false);
+    EXPECT_DOUBLE_EQ(before, axis->GetViewMin());
+    ::SendMessageW(graph->GetWindow(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(allowed, y));
+    ::SendMessageW(graph->GetWindow(), WM_LBUTTONUP, 0, MAKELPARAM(allowed, y));
+    EXPECT_NEAR((allowed - s.left) * kLogEnd / (s.right - s.left), axis->GetViewMin(), 1e-3);
+    EXPECT_NEAR(end, axis->GetViewMax(), 1e-3);
+    follower.Disconnect(nullptr);
+}
+
+TEST_F(AxisDrags, ThePanesValueStripHandlesResizeItsScale)
+{
+    std::vector<float> values(1000);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i % 100);
+    log.Add("Speed", 100, values);
+    CXYControl* graph = PanesFor({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    Show({log.All()});
+    Paint(graph);
+    CXYGraph* pane = graph->GetActiveGraph();
+    CXYVerticalAxis* axis = pane->GetVerticalAxis();
+    const double full = axis->GetFullMin();
+    axis->SetViewRange(full + 30, full + 50);
+    Paint(graph);
+    CXYVerticalAxisSizer* strip = pane->GetAxisSizer();
+    const RECT s = strip->GetStripRect();
+    const RECT thumb = strip->GetThumbRect();
+    ASSERT_TRUE(strip->HandlesShown());
+    const int x = (s.left + s.right) / 2;
+    // The top handle holds the maximum: dragged up 40 rows it takes the
+    // value there; the minimum stays.
+    const int to = thumb.top + 3 - 40;
+    SendDrag(graph->GetWindow(), POINT{x, thumb.top + 3}, {POINT{x, thumb.top - 10}, POINT{x, to}});
+    EXPECT_NEAR(full + (s.bottom - to) * axis->GetFullSpan() / (s.bottom - s.top), axis->GetViewMax(), 1e-6);
+    EXPECT_NEAR(full + 30, axis->GetViewMin(), 1e-9);
+    // A double click on the thumb shows the whole scale again.
+    Paint(graph);
+    pane->GetCurrentSizer()->OnLButtonDblClk(Centre(strip->GetThumbRect()), 0);
+    EXPECT_DOUBLE_EQ(axis->GetFullMin(), axis->GetViewMin());
+    EXPECT_DOUBLE_EQ(axis->GetFullMax(), axis->GetViewMax());
+}
+
+TEST_F(AxisDrags, OverlappedPanesMoveAndResizeByTheirEdgeHandles)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 2.0f));
+    log.Add("Gear", 100, std::vector<float>(1000, 3.0f));
+    CXYControl* graph = PanesFor({"Speed", "Gear"});
+    ASSERT_NE(nullptr, graph);
+    graph->SetOverlapMode(true);
+    Show({log.All()});
+    CXYGraphContainer* panes = graph->GetMainContainer();
+    CXYGraph* a = panes->GetGraphs()[0];
+    CXYGraph* b = panes->GetGraphs()[1];
+    a->GetBoundStart(1).SetPosition(100);
+    a->GetBoundEnd(1).SetPosition(400);
+    b->GetBoundStart(1).SetPosition(500);
+    b->GetBoundEnd(1).SetPosition(900);
+    panes->SetActiveGraph(a);
+    Paint(graph);
+    const RECT c = panes->GetRect();
+    const int h = c.bottom - c.top;
+    ASSERT_GT(h, 300);
+    ASSERT_EQ(a->GetGraphSizer(1), a->GetCurrentSizer());
+    HWND window = graph->GetWindow();
+
+    // Only the active pane's handles answer.
+    CXYGraphSizer* sizers = a->GetCurrentSizer();
+    const POINT bMiddle = Centre(b->GetCurrentSizer()->GetMiddleSizer()->GetHitRect());
+    EXPECT_EQ(nullptr, b->GetCurrentSizer()->SizerAt(bMiddle));
+    EXPECT_EQ(sizers->GetMiddleSizer(), sizers->SizerAt(Centre(sizers->GetMiddleSizer()->GetHitRect())));
+
+    // The middle handle moves the 300 per mille pane as a whole, never past
+    // the full scale: to the very top, then to the very bottom.
+    const POINT middle = Centre(sizers->GetMiddleSizer()->GetHitRect());
+    SendDrag(window, middle, {POINT{middle.x, c.top - 30}}, false);
+    EXPECT_EQ(0, a->GetBoundStart(1).GetPosition());
+    EXPECT_EQ(300, a->GetBoundEnd(1).GetPosition());
+    ::SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(middle.x, c.bottom + 30));
+    EXPECT_EQ(700, a->GetBoundStart(1).GetPosition());
+    EXPECT_EQ(1000, a->GetBoundEnd(1).GetPosition());
+    // Released, the panes are in the order of their tops again.
+    ::SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(middle.x, c.bottom + 30));
+    Paint(graph);
+    ASSERT_EQ(b, panes->GetGraphs()[0]);
+    ASSERT_EQ(a, panes->GetGraphs()[1]);
+    EXPECT_EQ(a, panes->GetActiveGraph());
+
+    // The top handle by real mouse, 60 rows up: the edge goes to the row
+    // under the pointer.
+    const RECT topHit = sizers->GetTopSizer()->GetHitRect();
+    const POINT from{(topHit.left + topHit.right) / 2, topHit.top + 4};
+    const POINT to{from.x, from.y - 60};
+    const int expected = (Landing(window, to).y - c.top) * 1000 / h;
+    std::thread hand = Drag(window, from, to);
+    const bool moved = PumpUntil([&] { return a->GetBoundStart(1).GetPosition() == expected; });
+    hand.join();
+    Pump();
+    ASSERT_TRUE(moved) << a->GetBoundStart(1).GetPosition() << " against " << expected;
+    EXPECT_EQ(1000, a->GetBoundEnd(1).GetPosition());
+
+    // Dragged past the bottom edge, the pane keeps its minimum height.
+    Paint(graph);
+    const RECT topNow = sizers->GetTopSizer()->GetHitRect();
+    SendDrag(window, Centre(topNow), {POINT{from.x, c.bottom}});
+    const int minimum = std::max(tdgraph::kMinimumPaneHeight, a->GetKey().GetHeight());
+    EXPECT_EQ((a->GetBoundEnd(1).GetPixel() - minimum - c.top) * 1000 / h, a->GetBoundStart(1).GetPosition());
+
+    // A container without height leaves the positions alone.
+    const int top = a->GetBoundStart(1).GetPosition(), bottom = a->GetBoundEnd(1).GetPosition();
+    const RECT kept = panes->GetRect();
+    panes->SetRect(RECT{kept.left, kept.top, kept.right, kept.top});
+    sizers->MoveMiddle(kept.top + 50);
+    sizers->GetTopSizer()->DragTo(kept.top + 20);
+    EXPECT_EQ(top, a->GetBoundStart(1).GetPosition());
+    EXPECT_EQ(bottom, a->GetBoundEnd(1).GetPosition());
+    panes->SetRect(kept);
+    Paint(graph);
+
+    // A handle drag runs on the window's own messages: a quit request posted
+    // meanwhile stays queued, and the graph may go away in the middle.
+    const POINT grip = Centre(sizers->GetMiddleSizer()->GetHitRect());
+    ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grip.x, grip.y));
+    EXPECT_EQ(window, ::GetCapture());
+    ::PostQuitMessage(5);
+    ::SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(grip.x, grip.y - 40));
+    EXPECT_LT(a->GetBoundStart(1).GetPosition(), top);
+    MSG quit{};
+    ASSERT_TRUE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(5, static_cast<int>(quit.wParam));
+    ::PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(grip.x, grip.y - 80));
+    ::PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(grip.x, grip.y - 80));
+    EXPECT_TRUE(sheet->RemoveControl(graph));
+    EXPECT_FALSE(::IsWindow(window));
+    Pump();
+}
+
+TEST_F(AxisDrags, TheZoomFrameMovesAndResizesTheZoomRange)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
+    CXYControl* graph = PanesFor({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    graph->SetLinkZoom(false);
+    CXYHorizontalZoomSizer* frame = graph->AddZoomSizer();
+    CRange* zoom = log.Lap(2e6, 4e6, L"Zoom");
+    data->zoom.SetValue(nullptr, zoom);
+    Show({log.All()});
+    CGraphPicture picture(graph);
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    ASSERT_NE(nullptr, axis);
+    ASSERT_DOUBLE_EQ(kLogEnd, axis->GetViewMax());
+    const int length = axis->GetPixelLength();
+    const int x1 = axis->GetRect().left + static_cast<int>(std::nearbyint(length * 0.2));
+    const int x2 = axis->GetRect().left + static_cast<int>(std::nearbyint(length * 0.4));
+    RECT area = graph->GetMainContainer()->GetPlotRect();
+    ::InflateRect(&area, -1, -1);
+    const int quarter = (3 * area.top + area.bottom) / 4;
+    // The frame is drawn in the zoom colour at the range's columns.
+    const COLORREF color = graph->GetKindColor(kCursorZoom, false);
+    EXPECT_EQ(color, picture.At(x1, quarter));
+    EXPECT_EQ(color, picture.At(x2, quarter));
+    EXPECT_EQ(CXYHorizontalZoomSizer::kStartEdge, frame->HitPart(POINT{x1 + 3, quarter}));
+    EXPECT_EQ(CXYHorizontalZoomSizer::kEndEdge, frame->HitPart(POINT{x2 - 3, quarter}));
+    const int band = std::max(2, static_cast<int>(area.bottom - area.top) * 25 / 100);
+    const POINT inBand{(x1 + x2) / 2, area.bottom - band / 2};
+    EXPECT_EQ(CXYHorizontalZoomSizer::kBottomBand, frame->HitPart(inBand));
+    EXPECT_EQ(CXYHorizontalZoomSizer::kNothing, frame->HitPart(POINT{(x1 + x2) / 2, area.top + band}));
+
+    // The bottom band by real mouse, 100 columns right: the zoom moves by
+    // 100 columns' worth of time and keeps its width.
+    const int columns = Landing(graph->GetWindow(), POINT{inBand.x + 100, inBand.y}).x - Landing(graph->GetWindow(), inBand).x;
+    const double shift = columns * kLogEnd / length;
+    std::thread hand = Drag(graph->GetWindow(), inBand, POINT{inBand.x + 100, inBand.y});
+    const bool moved = PumpUntil([&] { return std::fabs(zoom->GetStartTime() - (2e6 + shift)) < 1e-3; });
+    hand.join();
+    Pump();
+    ASSERT_TRUE(moved) << zoom->GetStartTime();
+    EXPECT_NEAR(4e6 + shift, zoom->GetEndTime(), 1e-3);
+
+    // Far beyond the data's end it stops there, its width unchanged.
+    Paint(graph);
+    const POINT band2{inBand.x + 100, inBand.y};
+    SendDrag(graph->GetWindow(), band2, {POINT{band2.x + 3000, band2.y}});
+    EXPECT_DOUBLE_EQ(kLogEnd, zoom->GetEndTime());
+    EXPECT_DOUBLE_EQ(kLogEnd - 2e6, zoom->GetStartTime());
+
+    // The start edge dragged past the end does nothing; short of it, it moves.
+    Paint(graph);
+    const int start = axis->GetRect().left + axis->ValueToPixel(zoom->GetStartTime());
+    const int end = axis->GetRect().left + axis->ValueToPixel(zoom->GetEndTime());
+    SendDrag(graph->GetWindow(), POINT{start, quarter}, {POINT{end + 50, quarter}}, false);
+    EXPECT_DOUBLE_EQ(kLogEnd - 2e6, zoom->GetStartTime());
+    ::SendMessageW(graph->GetWindow(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(start - 100, quarter));
+    ::SendMessageW(graph->GetWindow(), WM_LBUTTONUP, 0, MAKELPARAM(start - 100, quarter));
+    EXPECT_NEAR(axis->PixelToValue(start - 100 - axis->GetRect().left), zoom->GetStartTime(), 1e-3);
+    EXPECT_DOUBLE_EQ(kLogEnd, zoom->GetEndTime());
+}
+
+TEST_F(AxisDrags, AComparedLapGetsItsOwnOffsetAxisInTheBandBelow)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
+    CRange* lap1 = log.Lap(1e6, 4e6, L"Lap 1");
+    CRange* lap2 = log.Lap(5e6, 8e6, L"Lap 2");
+    COffsetRange shifted(lap1->GetStartMarker(), lap1->GetEndMarker(), L"Lap 1");
+    COffsetRange compared(lap2->GetStartMarker(), lap2->GetEndMarker(), L"Lap 2");
+    shifted.SetTimeOffset(-1.5e6);
+    CXYControl* graph = PanesFor({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    Show({&shifted});
+    Paint(graph);
+    const RECT paneArea = graph->GetMainContainer()->GetRect();
+    const int band = graph->GetRangeAxis()->GetRect().bottom - graph->GetRangeAxis()->GetRect().top;
+    // Becoming the active component decides again: the offset is large.
+    sheet->SetActiveControl(graph);
+    data->SetReference({&compared});
+    Pump();
+    Paint(graph);
+    ASSERT_TRUE(graph->GetShowOffsetAxis());
+    CXYRangeAxis* main = graph->GetMainOffsetAxis();
+    CXYRangeAxis* other = graph->GetOverlayOffsetAxis();
+    ASSERT_NE(nullptr, main);
+    ASSERT_NE(nullptr, other);
+    EXPECT_EQ(&shifted, main->GetRange());
+    EXPECT_EQ(&compared, other->GetRange());
+    EXPECT_EQ(L"-1.50", main->FormatOffset());
+    EXPECT_EQ(L"+0.00", other->FormatOffset());
+    // Three bands under the panes: the axis, the main and the compared offset axes.
+    EXPECT_EQ(paneArea.bottom - 2 * band, graph->GetMainContainer()->GetRect().bottom);
+    EXPECT_EQ(main->GetRect().bottom, other->GetRect().top);
+    EXPECT_EQ(band, other->GetRect().bottom - other->GetRect().top);
+    // The compared lap's axis spans the same interval from its own start.
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    EXPECT_DOUBLE_EQ(axis->GetViewMin() - axis->GetOrigin(), other->GetViewMin() - other->GetOrigin());
+    EXPECT_DOUBLE_EQ(5e6, other->GetOrigin());
+
+    // Beside its offset, each axis shows its lap's swatch from the range key
+    // that the Main port offers.
+    CRangeKeyItem swatch(nullptr, &compared, CRangeKeyItem::kReference);
+    swatch.UpdateColors(&tree.session.rangeKeys);
+    const RECT r = other->GetRect();
+    const POINT corner{r.left - tdgraph::kSwatchSize, r.top + 1};
+    const COLORREF before = CGraphPicture(graph).At(corner.x, corner.y);
+    ASSERT_NE(before, swatch.GetColor(0));
+    data->main.m_getRangeKeyItem = [&](int, void* argument) {
+        auto* query = static_cast<CRLDataPort::RangeKeyQuery*>(argument);
+        if (query->range == &compared) query->result = &swatch;
+    };
+    graph->SetPendingBits(tdgraph::kUpdateStatic);
+    {
+        CGraphPicture picture(graph);
+        EXPECT_EQ(swatch.GetColor(0), picture.At(corner.x, corner.y));
+        EXPECT_EQ(swatch.GetColor(0), picture.At(r.left - 1, r.top + tdgraph::kSwatchSize - 1));
+        EXPECT_NE(swatch.GetColor(0), picture.At(r.left - 1, r.top + tdgraph::kSwatchSize));
+    }
+    data->main.m_getRangeKeyItem = nullptr;
+
+    // The same lap as reference takes no band of its own.
+    data->SetReference({&shifted});
+    Pump();
+    Paint(graph);
+    EXPECT_EQ(nullptr, graph->GetOverlayOffsetAxis());
+    EXPECT_NE(nullptr, graph->GetMainOffsetAxis());
+    EXPECT_EQ(paneArea.bottom - band, graph->GetMainContainer()->GetRect().bottom);
+}
+
+namespace {
+// A graph whose zoom belongs to someone else, as the outing graph's does.
+class CDelegatedGraph : public CXYControl {
+public:
+    CDelegatedGraph() { SetZoomDelegated(true); }
+};
+} // namespace
+
+TEST_F(AxisDrags, ADelegatedZoomShowsTheWholeExtentAndTheFrameFollowsTheZoom)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
+    auto* graph = new CDelegatedGraph();
+    graph->AddRef();
+    graph->SetWorksheet(sheet);
+    graph->Initialise();
+    graph->SetName(L"Outing");
+    graph->SetGridRect(RECT{0, 0, 100, 100});
+    sheet->AddControl(graph);
+    graph->Release();
+    graph->AddGraph()->AddChannel(CQualifiedName("Speed"));
+    CXYHorizontalZoomSizer* frame = graph->AddZoomSizer();
+    CRange* zoom = log.Lap(2e6, 4e6, L"Zoom");
+    data->zoom.SetValue(nullptr, zoom);
+    Show({log.All()});
+    Paint(graph);
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    ASSERT_NE(nullptr, axis);
+    EXPECT_DOUBLE_EQ(0, axis->GetViewMin());
+    EXPECT_DOUBLE_EQ(kLogEnd, axis->GetViewMax());
+
+    // Another zoom arrives: the axis stays on the extent, the frame moves.
+    CRange* later = log.Lap(6e6, 7e6, L"Later");
+    data->zoom.SetValue(nullptr, later);
+    Pump();
+    Paint(graph);
+    EXPECT_DOUBLE_EQ(0, axis->GetViewMin());
+    EXPECT_DOUBLE_EQ(kLogEnd, axis->GetViewMax());
+    RECT area = graph->GetMainContainer()->GetPlotRect();
+    const int y = (area.top + area.bottom) / 2;
+    const int x = axis->GetRect().left + static_cast<int>(std::nearbyint(axis->GetPixelLength() * 0.6));
+    EXPECT_EQ(CXYHorizontalZoomSizer::kStartEdge, frame->HitPart(POINT{x, y}));
+
+    // A view asked of the axis is not shown but offered as the graph's zoom.
+    CDataPortRef follower(L"Book:Sheet:Outing", "Zoom", kRangePort);
+    ASSERT_TRUE(follower.Connect(&tree.root, nullptr));
+    axis->SetViewRange(3e6, 5e6);
+    EXPECT_DOUBLE_EQ(0, axis->GetViewMin());
+    EXPECT_DOUBLE_EQ(kLogEnd, axis->GetViewMax());
+    CRange* offered = nullptr;
+    ASSERT_TRUE(static_cast<CRangeDataPort*>(follower.GetPort())->GetValue(&offered));
+    EXPECT_DOUBLE_EQ(3e6, offered->GetStartTime());
+    EXPECT_DOUBLE_EQ(5e6, offered->GetEndTime());
+    follower.Disconnect(nullptr);
+}
