@@ -1,7 +1,8 @@
 // The analysis session with display worksheets: its container tree, its
 // window in a real top-level window with a component painted in the
-// session's colours, accelerators, and the real Vexlo.Delvarer.dll shown in
-// the host's real main frame.
+// session's colours, accelerators, the window's workbook and worksheet
+// commands with their dialogs, and the real Vexlo.Delvarer.dll shown in the
+// host's real main frame.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -34,6 +35,7 @@
 #include "host/plugins/PluginMgr.h"
 #include "ui/menus/VxlMenuBar.h"
 #include "ui/menus/VxlPopupMenu.h"
+#include "ui/splitter/VxlVSplitterPanel.h"
 
 namespace {
 
@@ -547,6 +549,182 @@ TEST_F(DisplaySessionTest, AddingAWorkbookAsksForAFreeNameUntilOneIsGivenOrTheUs
     named.join();
     EXPECT_EQ(3, session->GetWorkbooks()->GetCount());
     EXPECT_EQ(L"Outings", session->GetActiveWorkbook()->GetName());
+}
+
+// Answers the name dialog of the caption: records what it offers, types
+// the name and confirms. False when no dialog came.
+bool AnswerNameDialog(const wchar_t* caption, const wchar_t* name, std::vector<std::wstring>& seen)
+{
+    HWND dialog = WaitForDialog(caption, true);
+    if (!dialog) return false;
+    HWND edit = FindEdit(dialog);
+    seen.push_back(WindowText(edit));
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name));
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    // IsWindow sends nothing: the test's thread may already wait for this one.
+    for (int wait = 0; wait < 400 && IsWindow(dialog); ++wait) Sleep(25);
+    return true;
+}
+
+// Answers the message box of the caption with the button; records its text.
+bool AnswerMessageBox(const wchar_t* caption, int button, std::vector<std::wstring>& seen)
+{
+    HWND box = WaitForDialog(caption, false);
+    if (!box) return false;
+    seen.push_back(StaticTexts(box));
+    PostMessageW(box, WM_COMMAND, button, 0);
+    for (int wait = 0; wait < 400 && IsWindow(box); ++wait) Sleep(25);
+    return true;
+}
+
+// The session window's workbook and worksheet commands with the real
+// dialogs and message boxes, answered by a second thread as a user would;
+// the cursor-values pane's width kept in the session file.
+TEST_F(DisplaySessionTest, TheSessionWindowsCommandsAskThroughTheirDialogsAndTheSplitterPositionIsSaved)
+{
+    const int bar = GetSystemMetrics(SM_CXSIZEFRAME);
+    {
+        SessionFixture fixture(folder, L"Circuit");
+        CDelvarSession* session = fixture.session.Get();
+        session->NewWorkbook();
+        session->NewWorkbook();
+        ASSERT_TRUE(session->SaveFile());
+        const std::wstring second = folder.File(L"Spa\\Analysis\\Workbooks\\Workbook (2).vxlwkb");
+        ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(second.c_str()));
+
+        HWND top = CreateTopLevel(700, 450);
+        session->GetWindow();
+        session->GetView()->SetParentHwnd(top);
+        HWND viewWindow = session->GetWindow()->Create();
+        ASSERT_NE(nullptr, viewWindow);
+        MoveWindow(viewWindow, 0, 0, 680, 400, TRUE);
+        Pump();
+        CSessionWindow* window = session->GetView()->GetSessionWindow();
+        ASSERT_NE(nullptr, window);
+
+        std::vector<std::wstring> seen;
+        // Rename the active workbook: a taken name is refused and the dialog
+        // offers the old name again.
+        std::thread renameBook([&seen] {
+            AnswerNameDialog(L"Rename Workbook", L"workbook (1)", seen) &&
+                AnswerMessageBox(L"Rename Workbook", IDOK, seen) &&
+                AnswerNameDialog(L"Rename Workbook", L"Race", seen);
+        });
+        EXPECT_TRUE(window->ExecuteAction(CSessionWindow::kCmdRenameWorkbook));
+        renameBook.join();
+        ASSERT_EQ(3u, seen.size());
+        EXPECT_EQ(L"Workbook (2)", seen[0]);
+        EXPECT_NE(std::wstring::npos, seen[1].find(L"A Workbook with the name 'workbook (1)' already exists.")) << seen[1];
+        EXPECT_EQ(L"Workbook (2)", seen[2]) << "the current name back";
+        EXPECT_EQ(L"Race", session->GetActiveWorkbook()->GetName());
+        EXPECT_EQ(L"2: Race", ChooserText(window->GetChooser(), 1));
+
+        // A new worksheet, then renamed past a taken name.
+        seen.clear();
+        std::thread addSheet([&seen] { AnswerNameDialog(L"Add New Worksheet", L"Laps", seen); });
+        EXPECT_TRUE(window->ExecuteAction(CSessionWindow::kCmdNewWorksheet));
+        addSheet.join();
+        ASSERT_EQ(1u, seen.size());
+        EXPECT_EQ(L"Worksheet (2)", seen[0]) << "the proposed name";
+        ASSERT_EQ(2, TabCtrl_GetItemCount(window->GetTabs()));
+        EXPECT_EQ(L"2: Laps", TabText(window->GetTabs(), 1));
+        EXPECT_EQ(1, TabCtrl_GetCurSel(window->GetTabs()));
+
+        seen.clear();
+        std::thread renameSheet([&seen] {
+            AnswerNameDialog(L"Rename Worksheet", L"Worksheet (1)", seen) &&
+                AnswerMessageBox(L"Rename Worksheet", IDOK, seen) &&
+                AnswerNameDialog(L"Rename Worksheet", L"Sectors", seen);
+        });
+        EXPECT_TRUE(window->ExecuteAction(CSessionWindow::kCmdRenameWorksheet));
+        renameSheet.join();
+        ASSERT_EQ(3u, seen.size());
+        EXPECT_NE(std::wstring::npos,
+                  seen[1].find(L"A Worksheet with the name 'Worksheet (1)' already exists in this Workbook."))
+            << seen[1];
+        EXPECT_EQ(L"Laps", seen[2]);
+        EXPECT_EQ(L"2: Sectors", TabText(window->GetTabs(), 1));
+
+        // Delete the worksheet: No keeps it, Yes removes it.
+        seen.clear();
+        std::thread keepSheet([&seen] { AnswerMessageBox(L"Remove Worksheet", IDNO, seen); });
+        window->ExecuteAction(CSessionWindow::kCmdDeleteWorksheet);
+        keepSheet.join();
+        EXPECT_EQ(2, TabCtrl_GetItemCount(window->GetTabs()));
+        std::thread dropSheet([&seen] { AnswerMessageBox(L"Remove Worksheet", IDYES, seen); });
+        window->ExecuteAction(CSessionWindow::kCmdDeleteWorksheet);
+        dropSheet.join();
+        ASSERT_EQ(2u, seen.size());
+        EXPECT_NE(std::wstring::npos, seen[0].find(L"Are you sure you want to remove Worksheet 'Sectors' ?")) << seen[0];
+        ASSERT_EQ(1, TabCtrl_GetItemCount(window->GetTabs()));
+        EXPECT_EQ(L"1: Worksheet (1)", TabText(window->GetTabs(), 0));
+        EXPECT_EQ(session->GetActiveWorksheet()->GetWorksheet(), window->GetCurrentWorksheet());
+
+        // Delete the workbook: its file goes with it.
+        const std::wstring race = folder.File(L"Spa\\Analysis\\Workbooks\\Race.vxlwkb");
+        ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(race.c_str()));
+        seen.clear();
+        std::thread dropBook([&seen] { AnswerMessageBox(L"Warning", IDYES, seen); });
+        window->ExecuteAction(CSessionWindow::kCmdDeleteWorkbook);
+        dropBook.join();
+        ASSERT_EQ(1u, seen.size());
+        EXPECT_NE(std::wstring::npos, seen[0].find(L"Deleting this Workbook will remove it from the project")) << seen[0];
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(race.c_str()));
+        ASSERT_EQ(1, session->GetWorkbooks()->GetCount());
+        EXPECT_EQ(1, SendMessageW(window->GetChooser(), CB_GETCOUNT, 0, 0));
+        EXPECT_EQ(L"1: Workbook (1)", ChooserText(window->GetChooser(), 0));
+
+        // A double click on a range-key entry (the key fires its item event)
+        // edits that entry's colour in the range key's scheme.
+        CRangeKey* key = window->GetRangeKey();
+        ASSERT_NE(nullptr, key);
+        CRangeKeyItem* item = key->GetItem(0);
+        CColorSchemeEntry* entry = session->GetIndexedColorScheme(1)->GetEntry(item->GetColorIndex());
+        ASSERT_NE(nullptr, entry);
+        std::thread chooseColor([] {
+            HWND dialog = nullptr;
+            for (int wait = 0; wait < 400 && !dialog; ++wait) {
+                // Visible: its boxes hold the starting colour by then.
+                dialog = FindWindowW(L"#32770", L"Color");
+                if (dialog && !IsWindowVisible(dialog)) dialog = nullptr;
+                if (!dialog) Sleep(25);
+            }
+            if (!dialog) return;
+            const int values[3] = {10, 20, 30};
+            for (int i = 0; i < 3; ++i)
+                SetDlgItemInt(dialog, 706 + i, values[i], FALSE);   // the red, green and blue boxes
+            PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        });
+        key->m_itemEvent.Fire(reinterpret_cast<INT_PTR>(key), reinterpret_cast<INT_PTR>(item), 0);
+        chooseColor.join();
+        EXPECT_EQ(RGB(10, 20, 30), entry->GetScreenColor());
+
+        // The cursor-values pane's width goes into the session file.
+        window->SetSplitterPos(150);
+        Pump();
+        EXPECT_EQ(680 - 150 - bar, window->GetSplitter()->GetPosition());
+        ASSERT_TRUE(session->SaveFile());
+        EXPECT_NE(std::string::npos, ReadBytes(AnalysisFile()).find("AbsSplitterPos=\"150\"")) << ReadBytes(AnalysisFile());
+        session->GetWindow()->DestroyWindow();
+        DestroyWindow(top);
+    }
+    // Loaded into a window of another width, the pane has the same width.
+    SessionFixture fixture(folder, L"Circuit");
+    CDelvarSession* session = fixture.session.Get();
+    ASSERT_TRUE(session->LoadFile(AnalysisFile().c_str()));
+    HWND top = CreateTopLevel(900, 450);
+    session->GetView()->SetParentHwnd(top);
+    HWND viewWindow = session->GetWindow()->Create();
+    ASSERT_NE(nullptr, viewWindow);
+    MoveWindow(viewWindow, 0, 0, 880, 400, TRUE);
+    Pump();
+    CSessionWindow* window = session->GetView()->GetSessionWindow();
+    EXPECT_EQ(150, window->GetSplitterPos());
+    RECT pane{};
+    GetWindowRect(window->GetCursorValuesPane(), &pane);
+    EXPECT_EQ(150, pane.right - pane.left);
+    session->GetWindow()->DestroyWindow();
+    DestroyWindow(top);
 }
 
 // The real plug-in, loaded by the host's plug-in manager and shown by the

@@ -290,3 +290,71 @@ TEST(VxlSplitterPanel, VerticalPanelKeepsTheFrameworkBackgroundAndCreatesALonePa
     splitter->AddChild(late);
     EXPECT_NE(late->GetHwnd(), nullptr);
 }
+
+// Right-aligned: the second pane keeps its width through resizes (the
+// first takes the change), its width is the anchored position, and a
+// restored width waits for the next layout. One pane alone fills the panel
+// without a bar and leaves the stored width as it was.
+TEST(VxlSplitterPanel, RightAlignedPanelKeepsTheSecondPanesWidthAndShowsOnePaneAlone)
+{
+    const Metrics metrics;
+    TestRoot root(700, 300);
+    auto* splitter = new CVxlVSplitterPanel;
+    auto* left = new Pane(300, 40, 0, 0);
+    auto* right = new Pane(50, 40, 1, 0);
+    splitter->AddChild(left);
+    splitter->AddChild(right);
+    splitter->SetSplitterExtendedStyle(CVxlVSplitterPanel::kSplitRightAligned);
+    root.AddChild(splitter);
+    ASSERT_NE(root.Create(), nullptr);
+    splitter->CalcDefaultSize();
+    RECT bounds = Rect(500, 200);
+    splitter->SetBounds(&bounds);
+    EXPECT_EQ(splitter->GetPosition(), 300);
+    EXPECT_EQ(splitter->GetAnchoredPos(), 500 - 300 - metrics.bar);
+
+    struct Case {
+        int width;         // of the panel
+        int anchored;      // SetAnchoredPos first, -1 for none
+        int secondWidth;   // expected
+    };
+    const Case cases[] = {
+        {600, -1, 500 - 300 - metrics.bar},   // grown: the first pane takes it
+        {450, -1, 500 - 300 - metrics.bar},   // shrunk
+        {450, 120, 120},                      // restored
+        {650, -1, 120},
+        {100, -1, 100 - metrics.bar - metrics.minimum},   // no room: clamped...
+        {400, -1, 120},                                   // ...and back
+    };
+    for (const Case& c : cases) {
+        if (c.anchored >= 0) splitter->SetAnchoredPos(c.anchored);
+        bounds = Rect(c.width, 200);
+        splitter->SetBounds(&bounds);
+        const int position = c.width - metrics.bar - c.secondWidth;
+        EXPECT_EQ(splitter->GetPosition(), position) << c.width;
+        ExpectPlacement(right->GetHwnd(), RECT{position + metrics.bar, 0, c.width, 200});
+    }
+    EXPECT_EQ(splitter->GetAnchoredPos(), 120);
+
+    // A drag stores the new width.
+    HWND hwnd = splitter->GetHwnd();
+    const int onBar = splitter->GetPosition() + metrics.bar / 2;
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(onBar, 100));
+    SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(onBar - 30, 100));
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(onBar - 30, 100));
+    EXPECT_EQ(splitter->GetAnchoredPos(), 150);
+
+    splitter->SetSinglePaneMode(0);
+    ExpectPlacement(left->GetHwnd(), RECT{0, 0, 400, 200});
+    const auto shown = [](HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; };
+    EXPECT_FALSE(shown(right->GetHwnd()));
+    const RECT noBar = splitter->GetBarRect();
+    EXPECT_TRUE(IsRectEmpty(&noBar));
+    bounds = Rect(420, 200);
+    splitter->SetBounds(&bounds);
+    ExpectPlacement(left->GetHwnd(), RECT{0, 0, 420, 200});
+    EXPECT_EQ(splitter->GetAnchoredPos(), 150);
+    splitter->SetSinglePaneMode(CVxlVSplitterPanel::kBothPanes);
+    EXPECT_TRUE(shown(right->GetHwnd()));
+    ExpectPlacement(right->GetHwnd(), RECT{420 - 150, 0, 420, 200});
+}

@@ -1,13 +1,22 @@
 #include "analysis/session/DelvarSessionView.h"
 
 #include "analysis/profile/DelvarProfile.h"
+#include "analysis/session/SessionLayoutCommands.h"
 #include "core/chunks/ChunkReader.h"
+#include "core/chunks/ChunkWriter.h"
 #include "display/session/SessionWindow.h"
+
+namespace {
+
+constexpr char kSplitterPosKey[] = "AbsSplitterPos";
+
+} // namespace
 
 CDelvarSessionView::CDelvarSessionView(ISessionWorkbooks* workbooks, CDelvarProfile* profile)
     : m_workbooks(workbooks), m_profile(profile)
 {
     if (!m_profile) return;
+    if (m_profile->GetSession()) m_commands = std::make_unique<CSessionLayoutCommands>(m_profile->GetSession());
     m_profile->CreateToolWindows();
     m_profile->CreateDockWindows();
     m_profile->AttachRangeKey();
@@ -34,6 +43,7 @@ void CDelvarSessionView::Activate()
     m_profile->RestoreDockWindows();
     if (!m_activated) m_profile->PostFirstActivation();
     m_activated = true;
+    SetFocus();
 }
 
 void CDelvarSessionView::Deactivate()
@@ -46,15 +56,29 @@ void CDelvarSessionView::Deactivate()
 
 void CDelvarSessionView::Load(IChunkReader* reader)
 {
-    if (!m_profile || !reader) return;
-    m_profile->LoadToolWindows(reader);
-    for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild())
-        if (child->IsNamed("DockWindows")) m_profile->LoadDockWindows(child);
+    if (!reader) return;
+    int position = 0;
+    if (reader->ReadInt(kSplitterPosKey, position)) {
+        m_splitterPos = position;
+        if (m_window) m_window->SetSplitterPos(position);
+    }
+    if (m_profile) {
+        m_profile->LoadToolWindows(reader);
+        for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild())
+            if (child->IsNamed("DockWindows")) m_profile->LoadDockWindows(child);
+    }
+    if (m_window) {
+        m_window->AddUpdateFlags(CSessionWindow::kUpdateWorkbooks);
+        m_window->Update();
+    }
 }
 
 void CDelvarSessionView::Save(IChunkWriter* writer)
 {
-    if (!m_profile || !writer) return;
+    if (!writer) return;
+    if (m_window) m_splitterPos = m_window->GetSplitterPos();
+    if (m_splitterPos >= 0) writer->WriteInt(kSplitterPosKey, m_splitterPos);
+    if (!m_profile) return;
     m_profile->SaveToolWindows(writer);
     m_profile->SaveDockWindows(writer);
 }
@@ -66,12 +90,15 @@ LRESULT CDelvarSessionView::OnCreate(UINT message, WPARAM wParam, LPARAM lParam,
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
     m_window = std::make_unique<CSessionWindow>(m_workbooks);
+    m_window->SetLayoutCommands(m_commands.get());
+    if (m_splitterPos >= 0) m_window->SetSplitterPos(m_splitterPos);
     if (!m_window->CreateView(m_hWnd, client)) m_window.reset();
     return result;
 }
 
 LRESULT CDelvarSessionView::OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
 {
+    if (m_window) m_splitterPos = m_window->GetSplitterPos();
     m_window.reset();
     return CVxlView::OnDestroy(message, wParam, lParam, handled);
 }

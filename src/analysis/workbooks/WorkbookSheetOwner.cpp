@@ -2,8 +2,10 @@
 
 #include "analysis/profile/DelvarProfile.h"
 #include "analysis/session/DelvarSession.h"
+#include "analysis/session/DelvarSessionView.h"
 #include "analysis/workbooks/WorksheetProfileHooks.h"
 #include "analysis/workbooks/Worksheets.h"
+#include "display/session/SessionWindow.h"
 
 IWorksheetProfileHooks* CWorkbookSheetOwner::Hooks() const
 {
@@ -54,6 +56,11 @@ void CWorkbookSheetOwner::OnActiveControlChanging(CWorksheet* worksheet, IContro
 
 void CWorkbookSheetOwner::OnShowCursorValuesChanged(CWorksheet* worksheet, bool show)
 {
+    CDelvarSession* session = m_sheets->GetSession();
+    CDelvarSessionView* view = session ? session->GetView() : nullptr;
+    if (CSessionWindow* window = view ? view->GetSessionWindow() : nullptr;
+        window && window->GetCurrentWorksheet() == worksheet)
+        window->ShowCursorValues(show);
     if (IWorksheetProfileHooks* hooks = Hooks()) hooks->OnShowCursorValuesChanged(worksheet, show);
 }
 

@@ -151,13 +151,15 @@ RECT CVxlSplitterPanelBase::Band(int begin, int end) const
 
 RECT CVxlSplitterPanelBase::PaneRect(int side) const
 {
+    if (m_singlePane == side) return Band(0, Extent());
+    if (!IsPaneShown(side)) return RECT{};
     if (side == 0) return Band(0, m_position);
     return Band(m_position + GetBarThickness() + GetBarEdge(), Extent());
 }
 
 RECT CVxlSplitterPanelBase::GetBarRect() const
 {
-    if (!m_hWnd) return RECT{};
+    if (!m_hWnd || m_singlePane != kBothPanes) return RECT{};
     return Band(m_position, m_position + GetBarThickness() + GetBarEdge());
 }
 
@@ -192,6 +194,38 @@ void CVxlSplitterPanelBase::SetPosition(int position)
     m_position = position;
     m_positionPending = true;
     m_placed = true;
+}
+
+void CVxlSplitterPanelBase::SetSplitterExtendedStyle(DWORD style)
+{
+    m_extendedStyle = style;
+}
+
+void CVxlSplitterPanelBase::SetSinglePaneMode(int pane)
+{
+    if (pane != 0 && pane != 1) pane = kBothPanes;
+    if (pane == m_singlePane) return;
+    m_singlePane = pane;
+    Relayout();
+}
+
+int CVxlSplitterPanelBase::GetAnchoredPos() const
+{
+    return IsRightAligned() ? m_secondExtent : m_position;
+}
+
+void CVxlSplitterPanelBase::SetAnchoredPos(int position)
+{
+    if (!IsRightAligned()) {
+        SetPosition(position);
+        return;
+    }
+    // Kept apart from the bar's offset: a narrow window clamps the bar but
+    // the second pane gets its width back when there is room again.
+    m_secondExtent = position;
+    m_positionPending = false;
+    m_placed = true;
+    Relayout();
 }
 
 void CVxlSplitterPanelBase::SetProportionalPos(int proportional)
@@ -230,6 +264,7 @@ void CVxlSplitterPanelBase::MoveTo(int position, bool update, bool storeProporti
         m_positionPending = false;
         const int available = extent - bar - edge;
         m_proportional = available > 0 ? ::MulDiv(p, kProportionScale, available) : 0;
+        m_secondExtent = available - p;
     }
     if (update && changed) MovePanes();
 }
@@ -240,9 +275,17 @@ void CVxlSplitterPanelBase::Relayout()
     GetClientRect(&m_splitter);
     const int available = Extent() - GetBarThickness() - GetBarEdge();
     if (available > 0) {
-        if (m_positionPending) MoveTo(m_position, false, true);
-        else if (!m_placed) MoveTo(DefaultPosition(available), false, true);
-        else MoveTo(::MulDiv(m_proportional, available, kProportionScale), false, false);
+        if (m_positionPending) {
+            MoveTo(m_position, false, true);
+        } else if (!m_placed) {
+            MoveTo(DefaultPosition(available), false, true);
+            // The second pane keeps the width it started with.
+            if (IsRightAligned()) m_placed = true;
+        } else if (IsRightAligned()) {
+            MoveTo(available - m_secondExtent, false, false);
+        } else {
+            MoveTo(::MulDiv(m_proportional, available, kProportionScale), false, false);
+        }
     }
     MovePanes();
 }
@@ -252,6 +295,10 @@ void CVxlSplitterPanelBase::MovePanes()
     if (!m_hWnd) return;
     for (int side = 0; side < 2; ++side) {
         if (!m_panes[side]) continue;
+        const bool shown = IsPaneShown(side);
+        if (HWND pane = m_panes[side]->GetHwnd(); pane && ((::GetWindowLongW(pane, GWL_STYLE) & WS_VISIBLE) != 0) != shown)
+            ::ShowWindow(pane, shown ? SW_SHOWNA : SW_HIDE);
+        if (!shown) continue;
         const RECT rect = PaneRect(side);
         m_panes[side]->GetLayoutableItem()->SetBounds(&rect);
     }
@@ -404,6 +451,7 @@ bool CVxlSplitterPanelBase::ProcessSplitterMessage(HWND hwnd, UINT message, WPAR
         EndDrag();
         return false;
     case WM_SETFOCUS:
+        if (m_activePane >= 0 && !IsPaneShown(m_activePane)) m_activePane = m_singlePane;
         if (m_activePane >= 0 && m_panes[m_activePane] && m_panes[m_activePane]->SetFocus()) {
             result = 0;
             return true;

@@ -1,15 +1,18 @@
 #pragma once
 // The analysis session's main view, shown by the host as its frame's client
 // view: a framework view filled by the session window (workbook chooser,
-// worksheet tabs and the canvas of the active worksheet). It brings the
-// profile's dock windows with it, merges the profile's menus while the
-// session is active, and keeps the dock windows' state in the session file.
+// worksheet tabs, the canvas of the active worksheet and the cursor-values
+// pane). It brings the profile's dock windows with it, merges the profile's
+// menus while the session is active, gives the window the session's
+// workbook and worksheet commands, and keeps the dock windows' state and
+// the cursor-values pane's width ("AbsSplitterPos") in the session file.
 
 #include <memory>
 
 #include "ui/controls/VxlView.h"
 
 class CDelvarProfile;
+class CSessionLayoutCommands;
 class CSessionWindow;
 class IChunkReader;
 class IChunkWriter;
@@ -31,8 +34,8 @@ public:
     // and out again.
     void Activate();
     void Deactivate();
-    // The state kept in the session's "Analysis" chunk: the tool windows
-    // and the dock windows.
+    // The state kept in the session's "Analysis" chunk: the splitter's
+    // position, the tool windows and the dock windows.
     void Load(IChunkReader* reader);
     void Save(IChunkWriter* writer);
 
@@ -44,6 +47,9 @@ private:
 
     ISessionWorkbooks* m_workbooks;   // not owned: the session's
     CDelvarProfile* m_profile;        // not owned: the session's, outlives the view
+    std::unique_ptr<CSessionLayoutCommands> m_commands;
     std::unique_ptr<CSessionWindow> m_window;
+    // Read before the window exists; the window's own once it does.
+    int m_splitterPos = -1;
     bool m_activated = false;
 };

@@ -45,6 +45,24 @@ public:
     // Takes effect at the next layout.
     void SetProportionalPos(int proportional);
 
+    // Extended style: 0 keeps the bar's proportion on resizing; with
+    // kSplitRightAligned the second pane keeps its extent and the first
+    // takes the change.
+    static constexpr DWORD kSplitRightAligned = 4;
+    DWORD GetSplitterExtendedStyle() const { return m_extendedStyle; }
+    void SetSplitterExtendedStyle(DWORD style);
+    // The one pane shown (0 or 1, filling the panel, no bar), or
+    // kBothPanes. The bar's stored position stays as it was.
+    static constexpr int kBothPanes = -1;
+    int GetSinglePaneMode() const { return m_singlePane; }
+    void SetSinglePaneMode(int pane);
+    // The position kept with saved state: with kSplitRightAligned the
+    // second pane's extent (panel extent less bar, bar edge and bar
+    // offset), otherwise the bar's offset. Setting it waits for the next
+    // layout, as SetPosition does.
+    int GetAnchoredPos() const;
+    void SetAnchoredPos(int position);
+
     // Moves the bar, keeping the minimum pane extent; stores the
     // proportional position. The panes' preferred extents are only where
     // the bar starts: the user may make a pane smaller.
@@ -93,7 +111,13 @@ private:
     int DefaultPosition(int available);
 
     IVxlWindow* m_panes[2] = {nullptr, nullptr};   // owned
+    bool IsRightAligned() const { return (m_extendedStyle & kSplitRightAligned) != 0; }
+    bool IsPaneShown(int side) const { return m_singlePane == kBothPanes || m_singlePane == side; }
+
     int m_barEdgeStyle = 0;
+    DWORD m_extendedStyle = 0;
+    int m_singlePane = kBothPanes;
+    int m_secondExtent = 0;   // the second pane's extent as last placed on purpose
     int m_position = 0;
     int m_proportional = 0;
     bool m_positionPending = false;   // SetPosition waits for the next layout

@@ -1,0 +1,36 @@
+#pragma once
+// The session window's workbook and worksheet commands over an analysis
+// session: rename and delete the active workbook, add, rename and delete a
+// worksheet of it, each asking the user over the session window.
+
+#include "core/tstring.h"
+#include "display/session/SessionLayoutCommands.h"
+
+class CDelvarSession;
+class CWorkbook;
+
+class CSessionLayoutCommands final : public ISessionLayoutCommands {
+public:
+    explicit CSessionLayoutCommands(CDelvarSession* session) : m_session(session) {}
+
+    void RenameWorkbook(HWND owner) override;
+    bool ConfirmDeleteWorkbook(HWND owner) override;
+    // Takes the workbook out of the session, deletes its file when there is
+    // one, then the workbook.
+    void DeleteWorkbook() override;
+    void AddWorksheet(HWND owner) override;
+    void RenameWorksheet(HWND owner) override;
+    bool ConfirmDeleteWorksheet(HWND owner) override;
+    void DeleteWorksheet() override;
+    // Through the system's colour dialog; the scheme tells its observers.
+    void EditRangeKeyColor(HWND owner, int colorIndex) override;
+
+private:
+    CDelvarSession* m_session;   // not owned: the session owns the window that uses this
+    COLORREF m_customColors[16] = {};
+};
+
+// Asks for the name of a new worksheet of the workbook until a free one is
+// entered or the user cancels; the new worksheet becomes the active one.
+// True when one was added.
+bool AddWorksheetWithDialog(CWorkbook* workbook, HWND owner);

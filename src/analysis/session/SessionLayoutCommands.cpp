@@ -1,0 +1,157 @@
+#include "analysis/session/SessionLayoutCommands.h"
+
+#include <commdlg.h>
+
+#include <functional>
+
+#include "AnalysisStrings.h"
+#include "LayoutStrings.h"
+#include "analysis/session/DelvarSession.h"
+#include "analysis/session/RenameDialog.h"
+#include "analysis/workbooks/Workbook.h"
+#include "analysis/workbooks/Workbooks.h"
+#include "analysis/workbooks/Worksheets.h"
+#include "display/colors/ColorScheme.h"
+#include "display/worksheet/Worksheet.h"
+
+namespace {
+
+struct NamePrompt {
+    int caption;
+    int prompt;
+    int taken;   // the message for a name that was refused, with "%s"
+};
+
+// Shows the name dialog until the user cancels or accept takes the name;
+// after a refused name the message box shows, then the dialog again with
+// the name it should offer (what accept left in retry).
+bool AskForName(HWND owner, const NamePrompt& texts, tstring first,
+                const std::function<bool(const tstring& name, tstring& retry)>& accept)
+{
+    const tstring caption = LoadResourceString(texts.caption);
+    tstring offered = std::move(first);
+    for (;;) {
+        CRenameDialog dialog;
+        dialog.SetLabel(caption.c_str());
+        dialog.GetPromptLabel()->SetLabel(LoadResourceString(texts.prompt).c_str());
+        dialog.SetName(offered);
+        if (dialog.DoModal(owner) != CVxlBaseDialog::kEndedByOK) return false;
+        const tstring name = dialog.GetName();
+        offered = name;
+        if (accept(name, offered)) return true;
+        ::MessageBoxW(owner, FormatResourceString(texts.taken, name.c_str()).c_str(), caption.c_str(), MB_ICONERROR);
+    }
+}
+
+bool AskYesNo(HWND owner, const tstring& question, int caption)
+{
+    return ::MessageBoxW(owner, question.c_str(), LoadResourceString(caption).c_str(), MB_ICONWARNING | MB_YESNO) ==
+           IDYES;
+}
+
+} // namespace
+
+bool AddWorksheetWithDialog(CWorkbook* workbook, HWND owner)
+{
+    if (!workbook) return false;
+    CWorksheets* sheets = workbook->GetWorksheets();
+    // Made once and offered again after a refused name.
+    CWorkbookSheet* sheet = nullptr;
+    const bool added = AskForName(
+        owner, {IDS_ADD_WORKSHEET_CAPTION, IDS_ADD_WORKSHEET_PROMPT, IDS_WORKSHEET_NAME_TAKEN},
+        sheets->MakeUniqueName(LoadResourceString(IDS_WORKSHEET)), [&](const tstring& name, tstring&) {
+            if (!sheet) sheet = sheets->CreateWorksheet();
+            if (!sheet) return true;
+            sheet->SetName(name);
+            if (!sheets->AddWorksheet(sheet)) return false;
+            sheets->SetActive(sheet);
+            return true;
+        });
+    if (added && sheet && sheets->IndexOf(sheet) >= 0) return true;
+    delete sheet;
+    return false;
+}
+
+void CSessionLayoutCommands::RenameWorkbook(HWND owner)
+{
+    CWorkbook* workbook = m_session->GetActiveWorkbook();
+    if (!workbook) return;
+    const tstring current = workbook->GetName();
+    AskForName(owner, {IDS_RENAME_WORKBOOK_CAPTION, IDS_RENAME_WORKBOOK_PROMPT, IDS_WORKBOOK_NAME_TAKEN}, current,
+               [&](const tstring& name, tstring& retry) {
+                   if (name == current || workbook->Rename(name)) return true;
+                   retry = current;
+                   return false;
+               });
+}
+
+bool CSessionLayoutCommands::ConfirmDeleteWorkbook(HWND owner)
+{
+    return m_session->GetActiveWorkbook() &&
+           AskYesNo(owner, LoadResourceString(IDS_DELETE_WORKBOOK_QUESTION), IDS_WARNING);
+}
+
+void CSessionLayoutCommands::DeleteWorkbook()
+{
+    CWorkbook* workbook = m_session->GetActiveWorkbook();
+    if (!workbook) return;
+    CWorkbooks* workbooks = m_session->GetWorkbooks();
+    const tstring path = workbooks->ResolveSessionPath(workbook->GetFileRef());
+    workbooks->RemoveWorkbook(workbook);
+    if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) ::DeleteFileW(path.c_str());
+    delete workbook;
+}
+
+void CSessionLayoutCommands::AddWorksheet(HWND owner)
+{
+    AddWorksheetWithDialog(m_session->GetActiveWorkbook(), owner);
+}
+
+void CSessionLayoutCommands::RenameWorksheet(HWND owner)
+{
+    CWorkbookSheet* sheet = m_session->GetActiveWorksheet();
+    if (!sheet) return;
+    CWorksheets* sheets = sheet->GetOwner();
+    const tstring current = sheet->GetName();
+    AskForName(owner, {IDS_RENAME_WORKSHEET_CAPTION, IDS_RENAME_WORKSHEET_PROMPT, IDS_WORKSHEET_NAME_TAKEN}, current,
+               [&](const tstring& name, tstring& retry) {
+                   if (name == current) return true;
+                   if (CWorksheet* display = sheet->GetWorksheet()) {
+                       if (display->Rename(name)) return true;
+                   } else if (sheets && sheets->IsNameUnique(name)) {
+                       sheet->SetName(name);
+                       return true;
+                   }
+                   retry = current;
+                   return false;
+               });
+}
+
+bool CSessionLayoutCommands::ConfirmDeleteWorksheet(HWND owner)
+{
+    CWorkbookSheet* sheet = m_session->GetActiveWorksheet();
+    return sheet && AskYesNo(owner, FormatResourceString(IDS_REMOVE_WORKSHEET_QUESTION, sheet->GetName().c_str()),
+                             IDS_REMOVE_WORKSHEET_CAPTION);
+}
+
+void CSessionLayoutCommands::DeleteWorksheet()
+{
+    CWorkbookSheet* sheet = m_session->GetActiveWorksheet();
+    CWorksheets* sheets = sheet ? sheet->GetOwner() : nullptr;
+    if (!sheets) return;
+    sheets->RemoveWorksheet(sheet);
+    delete sheet;
+}
+
+void CSessionLayoutCommands::EditRangeKeyColor(HWND owner, int colorIndex)
+{
+    CColorScheme* scheme = m_session->GetIndexedColorScheme(1);
+    CColorSchemeEntry* entry = scheme ? scheme->GetEntry(colorIndex) : nullptr;
+    if (!entry) return;
+    CHOOSECOLORW choose{sizeof(choose)};
+    choose.hwndOwner = owner;
+    choose.rgbResult = entry->GetScreenColor();
+    choose.lpCustColors = m_customColors;
+    choose.Flags = CC_RGBINIT | CC_FULLOPEN;
+    if (::ChooseColorW(&choose)) entry->SetScreenRGB(choose.rgbResult);
+}
