@@ -10,13 +10,14 @@ CDelvarSessionView::CDelvarSessionView(ISessionWorkbooks* workbooks, CDelvarProf
     if (!m_profile) return;
     m_profile->CreateToolWindows();
     m_profile->CreateDockWindows();
-    m_profile->AttachRangeKey();
+    m_profile->AttachRangeKey(nullptr);
 }
 
 CDelvarSessionView::~CDelvarSessionView()
 {
     // The session window's children are the worksheets' canvases: they go
-    // while the workbooks still exist.
+    // while the workbooks still exist. Its range key is let go of first.
+    if (m_profile) m_profile->AttachRangeKey(nullptr);
     m_window.reset();
     if (m_hWnd) DestroyWindow();
     if (m_profile) {
@@ -67,11 +68,13 @@ LRESULT CDelvarSessionView::OnCreate(UINT message, WPARAM wParam, LPARAM lParam,
     ::GetClientRect(m_hWnd, &client);
     m_window = std::make_unique<CSessionWindow>(m_workbooks);
     if (!m_window->CreateView(m_hWnd, client)) m_window.reset();
+    if (m_profile && m_window) m_profile->AttachRangeKey(m_window->GetRangeKey());
     return result;
 }
 
 LRESULT CDelvarSessionView::OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
 {
+    if (m_profile) m_profile->AttachRangeKey(nullptr);
     m_window.reset();
     return CVxlView::OnDestroy(message, wParam, lParam, handled);
 }
