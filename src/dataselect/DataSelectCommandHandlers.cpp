@@ -33,23 +33,10 @@ namespace {
 
 constexpr const char* kProjectBand = "project";
 
-HWND MainWindow()
-{
-    IAppContext* context = GetAppContext();
-    return context ? context->GetMainWindow() : nullptr;
-}
-
 IVxlToolBar* ProjectToolBar(IVxlReBar* rebar)
 {
     IVxlReBarBand* band = rebar ? rebar->FindBand(kProjectBand) : nullptr;
     return band ? dynamic_cast<IVxlToolBar*>(band->GetChild()) : nullptr;
-}
-
-tstring ResourceText(int id)
-{
-    tstring text;
-    text.LoadFromResource(id);
-    return text;
 }
 
 } // namespace
@@ -71,7 +58,7 @@ int CDataSelectControl::OnOpenLogFile(CVxlAction*)
 int CDataSelectControl::OnCloseAllLogFiles(CVxlAction*)
 {
     if (m_dataSources.size() != 1 &&
-        MessageBoxW(MainWindow(), ResourceText(kCloseAllQuestion).c_str(), ResourceText(kCloseAllCaption).c_str(),
+        MessageBoxW(MainWindow(), LoadResourceString(kCloseAllQuestion).c_str(), LoadResourceString(kCloseAllCaption).c_str(),
                     MB_YESNO | MB_ICONWARNING) != IDYES)
         return 0;
     CloseAllDataSources();

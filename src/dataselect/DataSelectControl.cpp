@@ -54,19 +54,6 @@ IVxlStatusBarPane* StatusPane(const char* name)
     return bar ? bar->FindPane(name) : nullptr;
 }
 
-HWND MainWindow()
-{
-    IAppContext* context = GetAppContext();
-    return context ? context->GetMainWindow() : nullptr;
-}
-
-tstring ResourceText(int id)
-{
-    tstring text;
-    text.LoadFromResource(id);
-    return text;
-}
-
 } // namespace
 
 CDataSelectControl::CDataSelectControl(CDelvarSession* session) : m_session(session)
@@ -78,6 +65,7 @@ CDataSelectControl::~CDataSelectControl()
 {
     if (IVxlStatusBarPane* cursor = StatusPane("cursor")) cursor->SetDrawData(nullptr);
     UnmergeMenus();
+    SetRangeKey(nullptr);
     RemoveAllPanels();
     CloseAllDataSources();
     if (m_toolBar && m_toolBar->m_hWnd) m_toolBar->DestroyWindow();
@@ -102,6 +90,12 @@ void CDataSelectControl::CreateActions()
         action->SetEnabled(command.enabled);
         action->OnExecute = MakeActionEvent(this, command.handler);
     }
+}
+
+HWND CDataSelectControl::MainWindow()
+{
+    IAppContext* context = GetAppContext();
+    return context ? context->GetMainWindow() : nullptr;
 }
 
 const wchar_t* CDataSelectControl::GetWindowClassName()
@@ -325,7 +319,37 @@ void CDataSelectControl::ActivatePanel(CDSCtrlRangePanel* panel)
         }
     ShowActivePanel();
     ShowStatus(panel);
+    BindRangeKey();
     if (panel) RefreshProfileActions();
+}
+
+void CDataSelectControl::SetRangeKey(CRangeKey* key)
+{
+    if (key == m_rangeKey) return;
+    if (m_rangeKey) {
+        m_rangeKey->UnbindDataPorts();
+        m_rangeKey->SetListener(nullptr);
+    }
+    m_rangeKey = key;
+    if (!m_rangeKey) return;
+    m_rangeKey->SetListener(this);
+    BindRangeKey();
+    m_rangeKey->SetActive(m_session && m_session->AreOverlaysEnabled());
+}
+
+void CDataSelectControl::BindRangeKey()
+{
+    if (!m_rangeKey) return;
+    m_rangeKey->UnbindDataPorts();
+    if (CDSCtrlRangePanel* panel = GetActivePanel()) m_rangeKey->BindDataPorts(panel->GetControl());
+}
+
+void CDataSelectControl::OnKeyColorChanged(int kind)
+{
+    for (auto& panel : m_panels) {
+        if (CDSCtrlDataPort* port = panel->GetDataPort(kind)) port->NotifyChanged(0);
+        if (HWND list = panel->GetListView()) InvalidateRect(list, nullptr, TRUE);
+    }
 }
 
 void CDataSelectControl::ActivatePanelByName(const tstring& name)
@@ -347,7 +371,7 @@ bool CDataSelectControl::ConfirmLinkChange(CDSCtrlRangePanel* panel)
     if (!worksheet || !panel || panel->GetName() == worksheet->GetDataSourceName()) return true;
     tstring question;
     question.FormatResource(kChangeLinkQuestion, worksheet->GetDataSourceName().c_str(), panel->GetName().c_str());
-    return MessageBoxW(MainWindow(), question.c_str(), ResourceText(kChangeLinkCaption).c_str(),
+    return MessageBoxW(MainWindow(), question.c_str(), LoadResourceString(kChangeLinkCaption).c_str(),
                        MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
@@ -369,6 +393,7 @@ void CDataSelectControl::OnTabChanged()
     } else if (IVxlStatusBarPane* cursor = StatusPane("cursor")) {
         cursor->SetDrawData(nullptr);
     }
+    BindRangeKey();
     UpdateActions(true);
 }
 

@@ -91,6 +91,11 @@ void CDataSelectTool::AddDataView(const CProfileDataView* view)
     if (first && panel) m_control->ActivatePanel(panel);
 }
 
+void CDataSelectTool::SetRangeKey(CRangeKey* key)
+{
+    m_control->SetRangeKey(key);
+}
+
 CRange* CDataSelectTool::GetMainRange()
 {
     return m_control->GetMainRange();

@@ -68,7 +68,7 @@ protected:
         fixture->session->GetChannelProfile(true)->SetQuantityMgr(units.Release());
         RegisterDataSelectTool();
         profile->CreateToolWindows();
-        profile->AttachRangeKey();
+        profile->AttachRangeKey(nullptr);
         auto* tool = dynamic_cast<CDataSelectTool*>(profile->GetDataSelectControl());
         ASSERT_NE(tool, nullptr);
         control = tool->GetControl();

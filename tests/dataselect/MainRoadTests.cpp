@@ -15,8 +15,10 @@
 #include <thread>
 
 #include "AnalysisTestSupport.h"
+#include "FrameTestSupport.h"
 #include "CircuitTestLog.h"
 #include "analysis/profile/ComponentSheet.h"
+#include "analysis/session/DelvarSessionView.h"
 #include "analysis/profile/DelvarProfile.h"
 #include "analysis/profile/ProfileCommands.h"
 #include "analysis/workbooks/WorkbookSheet.h"
@@ -28,6 +30,8 @@
 #include "dataselect/DataSelectCommands.h"
 #include "dataselect/DataSelectControl.h"
 #include "dataselect/DataSelectTool.h"
+#include "display/rangekey/RangeKey.h"
+#include "display/session/SessionWindow.h"
 #include "display/window/CustomControl.h"
 #include "display/worksheet/Worksheet.h"
 #include "frame/commandbar/VxlCommandBarWindow.h"
@@ -40,18 +44,6 @@
 
 namespace {
 
-void Pump(int rounds = 10)
-{
-    MSG message{};
-    for (int round = 0; round < rounds; ++round) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(10);
-    }
-}
-
 bool PumpUntil(const std::function<bool()>& done, int milliseconds = 8000)
 {
     for (int waited = 0; waited < milliseconds; waited += 100) {
@@ -59,44 +51,6 @@ bool PumpUntil(const std::function<bool()>& done, int milliseconds = 8000)
         Pump(10);
     }
     return done();
-}
-
-HWND FindVisibleChild(HWND parent, const wchar_t* className)
-{
-    struct Search {
-        const wchar_t* name;
-        HWND found;
-    } search{className, nullptr};
-    EnumChildWindows(
-        parent,
-        [](HWND window, LPARAM parameter) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(parameter);
-            wchar_t name[64] = {};
-            GetClassNameW(window, name, 64);
-            if (lstrcmpiW(name, s->name) != 0 || !IsWindowVisible(window)) return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-HMENU Popup(HMENU bar, const std::wstring& label)
-{
-    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
-        wchar_t text[256] = {};
-        GetMenuStringW(bar, i, text, 256, MF_BYPOSITION);
-        if (label == text) return GetSubMenu(bar, i);
-    }
-    return nullptr;
-}
-
-std::wstring EntryText(HMENU menu, int commandId, bool* grayed)
-{
-    wchar_t text[256] = {};
-    if (!GetMenuStringW(menu, commandId, text, 256, MF_BYCOMMAND)) return L"";
-    *grayed = (GetMenuState(menu, commandId, MF_BYCOMMAND) & MF_GRAYED) != 0;
-    return text;
 }
 
 std::wstring ItemText(HWND list, int item)
@@ -267,12 +221,12 @@ TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
     ASSERT_EQ(profile->GetKindName(), L"Circuit");
 
     // The Data dock shows the data-select control with a tab per data view.
-    HWND dataSelect = FindVisibleChild(frame->GetHwnd(), CDataSelectControl::GetWindowClassName());
+    HWND dataSelect = FindChildOfClass(frame->GetHwnd(), CDataSelectControl::GetWindowClassName());
     ASSERT_NE(dataSelect, nullptr) << "no data-select control in the frame";
-    HWND tabs = FindVisibleChild(dataSelect, WC_TABCONTROLW);
+    HWND tabs = FindChildOfClass(dataSelect, WC_TABCONTROLW);
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(TabCtrl_GetItemCount(tabs), 2);
-    HWND list = FindVisibleChild(dataSelect, WC_LISTVIEWW);
+    HWND list = FindChildOfClass(dataSelect, WC_LISTVIEWW);
     ASSERT_NE(list, nullptr);
 
     // File > Open Log File..., merged while the session is active; the Add
@@ -298,6 +252,10 @@ TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
     EXPECT_EQ(FindItem(list, L"Outing 1"), FindItem(list, L"Lap 1") - 1);
     ASSERT_NE(profile->GetFirstRange(), nullptr);
     EXPECT_EQ(profile->GetFirstRange()->GetName(), L"Lap 2");
+    // The session window's range key shows the Data dock's Main lap.
+    CRangeKey* key = session->GetView()->GetSessionWindow()->GetRangeKey();
+    ASSERT_NE(key, nullptr);
+    EXPECT_NE(key->FindRangeKeyItem(CRangeKeyItem::kMain, profile->GetFirstRange()), nullptr);
 
     // Add > Time/Distance Graph is on now and places the graph.
     bar = frame->GetCommandBar()->GetMenuBar()->GetHandle();
@@ -395,8 +353,8 @@ TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
     ASSERT_TRUE(frame->OpenProject(projectFile));
     HWND reopened = nullptr;
     EXPECT_TRUE(PumpUntil([&] {
-        reopened = FindVisibleChild(frame->GetHwnd(), CDataSelectControl::GetWindowClassName());
-        HWND lapList = reopened ? FindVisibleChild(reopened, WC_LISTVIEWW) : nullptr;
+        reopened = FindChildOfClass(frame->GetHwnd(), CDataSelectControl::GetWindowClassName());
+        HWND lapList = reopened ? FindChildOfClass(reopened, WC_LISTVIEWW) : nullptr;
         return lapList && FindItem(lapList, L"Lap 3") >= 0;
     })) << "the log did not come back";
 }

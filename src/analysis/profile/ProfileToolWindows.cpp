@@ -38,10 +38,11 @@ void CDelvarProfile::DestroyToolWindows()
     m_dataSelect.reset();
 }
 
-void CDelvarProfile::AttachRangeKey()
+void CDelvarProfile::AttachRangeKey(CRangeKey* rangeKey)
 {
     if (!m_dataSelect) return;
     for (const auto& view : m_dataViews) m_dataSelect->AddDataView(view.get());
+    m_dataSelect->SetRangeKey(rangeKey);
 }
 
 void CDelvarProfile::AttachDockWindows()

@@ -19,13 +19,14 @@ CDelvarSessionView::CDelvarSessionView(ISessionWorkbooks* workbooks, CDelvarProf
     if (m_profile->GetSession()) m_commands = std::make_unique<CSessionLayoutCommands>(m_profile->GetSession());
     m_profile->CreateToolWindows();
     m_profile->CreateDockWindows();
-    m_profile->AttachRangeKey();
+    m_profile->AttachRangeKey(nullptr);
 }
 
 CDelvarSessionView::~CDelvarSessionView()
 {
     // The session window's children are the worksheets' canvases: they go
-    // while the workbooks still exist.
+    // while the workbooks still exist. Its range key is let go of first.
+    if (m_profile) m_profile->AttachRangeKey(nullptr);
     m_window.reset();
     if (m_hWnd) DestroyWindow();
     if (m_profile) {
@@ -93,12 +94,14 @@ LRESULT CDelvarSessionView::OnCreate(UINT message, WPARAM wParam, LPARAM lParam,
     m_window->SetLayoutCommands(m_commands.get());
     if (m_splitterPos >= 0) m_window->SetSplitterPos(m_splitterPos);
     if (!m_window->CreateView(m_hWnd, client)) m_window.reset();
+    if (m_profile && m_window) m_profile->AttachRangeKey(m_window->GetRangeKey());
     return result;
 }
 
 LRESULT CDelvarSessionView::OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
 {
     if (m_window) m_splitterPos = m_window->GetSplitterPos();
+    if (m_profile) m_profile->AttachRangeKey(nullptr);
     m_window.reset();
     return CVxlView::OnDestroy(message, wParam, lParam, handled);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/tstring.h"
+#include "display/rangekey/RangeKey.h"
 #include "ui/controls/ActionHandler.h"
 
 class CDataSource;
@@ -35,7 +36,7 @@ constexpr UINT kOpenLogFilesMessage = WM_APP + 15;
 constexpr WPARAM kOpenPreviousFiles = 0;
 constexpr WPARAM kOpenListedFiles = 1;
 
-class CDataSelectControl : public CActionHandler {
+class CDataSelectControl : public CActionHandler, public IRangeKeyEvents {
 public:
     explicit CDataSelectControl(CDelvarSession* session);
     ~CDataSelectControl() override;
@@ -87,6 +88,16 @@ public:
     // start-up opening reopens them.
     const std::vector<tstring>& GetPreviousFiles() const { return m_previousFiles; }
 
+    // The range key shows the active panel's selections (bound again when
+    // the panel changes); shown when the session shows overlays.
+    CRangeKey* GetRangeKey() const { return m_rangeKey; }
+    void SetRangeKey(CRangeKey* key);
+    // IRangeKeyEvents: a new colour of an entry repaints the panels' lists
+    // and tells the components that read the selection.
+    void OnMainColorChanged() override { OnKeyColorChanged(0); }
+    void OnReferenceColorChanged() override { OnKeyColorChanged(1); }
+    void OnOverlayColorChanged() override { OnKeyColorChanged(2); }
+
     // Commands follow the active panel's selection; with refresh the
     // profile's commands follow too.
     void UpdateActions(bool refresh);
@@ -129,6 +140,8 @@ public:
     int OnSelectOverlay(CVxlAction* action);
 
 private:
+    // The host's main window: the owner of the control's questions.
+    static HWND MainWindow();
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateActions();
@@ -144,6 +157,8 @@ private:
     void ShowStatus(CDSCtrlRangePanel* panel);
     void PostOpen(WPARAM what, std::vector<tstring>* paths);
     void EnableAction(int id, bool enabled);
+    void BindRangeKey();
+    void OnKeyColorChanged(int kind);
     bool ListHasFocus() const;
     // The row of the active panel's selected list item; null without one.
     CDSCtrlRow* GetSelectedRow() const;
@@ -165,4 +180,5 @@ private:
     std::unique_ptr<CVxlToolBar> m_toolBar;   // its window a child of m_window
     bool m_merged = false;
     int m_shownTab = 0;
+    CRangeKey* m_rangeKey = nullptr;   // not owned; the session window's
 };

@@ -36,6 +36,7 @@ public:
     IVxlWindow* GetView() override;
     CActionHandler* GetActionHandler() override;
     void AddDataView(const CProfileDataView* view) override;
+    void SetRangeKey(CRangeKey* key) override;
     CRange* GetMainRange() override;
     CRange* GetReferenceRange() override;
     void MergeMenus() override;

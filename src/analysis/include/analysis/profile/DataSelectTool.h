@@ -10,6 +10,7 @@ class CActionHandler;
 class CDelvarSession;
 class CProfileDataView;
 class CRange;
+class CRangeKey;
 class IChunkReader;
 class IChunkWriter;
 class IVxlWindow;
@@ -24,6 +25,9 @@ public:
     virtual CActionHandler* GetActionHandler() = 0;
     // One range panel per data view; a title already shown is skipped.
     virtual void AddDataView(const CProfileDataView* view) = 0;
+    // The session window's range key shows the active panel's selections;
+    // null lets go of the key.
+    virtual void SetRangeKey(CRangeKey* key) = 0;
     // The first range of the active panel's Main and Reference selections.
     virtual CRange* GetMainRange() = 0;
     virtual CRange* GetReferenceRange() = 0;

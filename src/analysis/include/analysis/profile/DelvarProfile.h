@@ -20,6 +20,7 @@ class CDelvarSession;
 class CProfileDataView;
 class CMarker;
 class CRange;
+class CRangeKey;
 class IDataSelectTool;
 class CVxlMenuBar;
 class CWorkbookSheet;
@@ -131,8 +132,10 @@ public:
     // plug-in installs; none without one), hosted by the "Data" dock.
     void CreateToolWindows();
     void DestroyToolWindows();
-    // Gives the data-select control one panel per data view.
-    void AttachRangeKey();
+    // Gives the data-select control one panel per data view (a title it
+    // has is skipped) and the session window's range key (null lets go of
+    // it).
+    void AttachRangeKey(CRangeKey* rangeKey);
     void AttachDockWindows();
     void LoadToolWindows(IChunkReader* reader);
     void SaveToolWindows(IChunkWriter* writer);
