@@ -688,11 +688,17 @@ TEST_F(DisplaySessionTest, TheSessionWindowsCommandsAskThroughTheirDialogsAndThe
     MoveWindow(viewWindow, 0, 0, 880, 400, TRUE);
     Pump();
     CSessionWindow* window = session->GetView()->GetSessionWindow();
+    // The pane shows only with a cursor-values window in it.
+    HWND values = CreateWindowExW(0, L"STATIC", L"values", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    window->SetCursorValuesWindow(values);
+    Pump();
     EXPECT_EQ(150, window->GetSplitterPos());
     RECT pane{};
     GetWindowRect(window->GetCursorValuesPane(), &pane);
     EXPECT_EQ(150, pane.right - pane.left);
     session->GetWindow()->DestroyWindow();
+    DestroyWindow(values);
     DestroyWindow(top);
 }
 

@@ -309,6 +309,7 @@ TEST_F(SessionWindowTest, TheSplitterBarSetsTheCursorValuesPanesWidthWhichTheWin
     CSessionWindow other(&session);
     other.SetSplitterPos(width);
     HWND otherHost = CreateHost(800, 300);
+    other.SetCursorValuesWindow(MakeValuesWindow(otherHost));
     ASSERT_NE(nullptr, other.CreateView(otherHost, RECT{0, 0, 800, 300}));
     Pump();
     EXPECT_EQ(width, WidthOf(other.GetCursorValuesPane()));
@@ -319,6 +320,25 @@ TEST_F(SessionWindowTest, TheSplitterBarSetsTheCursorValuesPanesWidthWhichTheWin
     EXPECT_FALSE(::IsWindowVisible(values));
     ::DestroyWindow(values);
     ::DestroyWindow(otherHost);
+}
+
+// Until a cursor-values window is given there is nothing to show beside
+// the canvas: it fills the splitter, and the pane comes with the window.
+TEST_F(SessionWindowTest, WithoutACursorValuesWindowTheCanvasFillsTheSplitter)
+{
+    Pump();
+    HWND pane = window->GetCursorValuesPane();
+    HWND canvas = session.GetWorksheet(0, 0)->FindHostWindow()->m_hWnd;
+    EXPECT_FALSE(::IsWindowVisible(pane));
+    EXPECT_EQ(700, WidthOf(canvas));
+
+    HWND values = MakeValuesWindow(host);
+    window->SetCursorValuesWindow(values);
+    Pump();
+    EXPECT_TRUE(::IsWindowVisible(pane));
+    EXPECT_EQ(340, WidthOf(canvas));
+    window.reset();
+    ::DestroyWindow(values);
 }
 
 // A worksheet without cursor values shows its canvas alone; the pane's

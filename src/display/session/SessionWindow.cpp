@@ -129,6 +129,7 @@ void CSessionWindow::SetCursorValuesWindow(HWND window)
         ::SetParent(m_valuesWindow, nullptr);
     }
     m_valuesWindow = window;
+    ShowCursorValues(m_valuesShown);
     if (!m_valuesWindow || !m_valuesPane->GetHwnd()) return;
     ::SetParent(m_valuesWindow, m_valuesPane->GetHwnd());
     CPaneHost::FitChildren(m_valuesPane->GetHwnd());
@@ -138,7 +139,9 @@ void CSessionWindow::SetCursorValuesWindow(HWND window)
 void CSessionWindow::ShowCursorValues(bool show)
 {
     m_valuesShown = show;
-    m_splitter->SetSinglePaneMode(show ? CVxlVSplitterPanel::kBothPanes : 0);
+    // With no cursor-values window there is nothing to show beside the
+    // canvas: it takes the whole width.
+    m_splitter->SetSinglePaneMode(show && m_valuesWindow ? CVxlVSplitterPanel::kBothPanes : 0);
 }
 
 int CSessionWindow::GetSplitterPos() const
