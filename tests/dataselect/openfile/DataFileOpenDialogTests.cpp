@@ -414,7 +414,7 @@ namespace {
 
 // A drag with the mouse as the list gets it while it holds the capture:
 // begin, a move over the point (screen coordinates), the release.
-void DragSelectedTo(HWND list, POINT screen)
+void DragSelectedOver(HWND list, POINT screen)
 {
     NMLISTVIEW begin{};
     begin.hdr.hwndFrom = list;
@@ -425,7 +425,19 @@ void DragSelectedTo(HWND list, POINT screen)
     POINT client = screen;
     ScreenToClient(list, &client);
     SendMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+}
+
+void ReleaseDrag(HWND list, POINT screen)
+{
+    POINT client = screen;
+    ScreenToClient(list, &client);
     SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+}
+
+void DragSelectedTo(HWND list, POINT screen)
+{
+    DragSelectedOver(list, screen);
+    ReleaseDrag(list, screen);
 }
 
 POINT CentreOf(HWND window)
@@ -466,6 +478,30 @@ std::vector<std::wstring> ListTexts(HWND list)
 }
 
 } // namespace
+
+// A rescan while files are dragged frees the entries the drag carries: the
+// drag ends there, and the later release drops nothing.
+TEST_F(DataFileOpenDialogTest, RescanDuringDragEndsTheDrag)
+{
+    ScriptedOpenDialog dialog(nullptr, Folder());
+    dialog.script = [&](ScriptedOpenDialog& running) {
+        HWND list = running.GetLogFilesList()->GetHwnd();
+        HWND selected = running.GetSelectedList()->GetHwnd();
+        SelectItems(list, {ItemOf(list, L"b.ld")});
+        DragSelectedOver(list, CentreOf(selected));
+        running.Refresh();
+        EXPECT_NE(GetCapture(), list);
+        ReleaseDrag(list, CentreOf(selected));
+        EXPECT_EQ(SendMessageW(selected, LVM_GETITEMCOUNT, 0, 0), 0);
+
+        // A drag begun after the rescan works again.
+        SelectItems(list, {ItemOf(list, L"b.ld")});
+        DragSelectedTo(list, CentreOf(selected));
+        EXPECT_EQ(ColumnTexts(selected, L"File Name"), (std::vector<std::wstring>{L"b.ld"}));
+        Click(running.GetCancelButton());
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
+}
 
 TEST_F(DataFileOpenDialogTest, FilesAreDraggedIntoAndOutOfTheSelection)
 {
