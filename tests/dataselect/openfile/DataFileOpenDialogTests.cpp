@@ -632,6 +632,34 @@ TEST_F(DataFileOpenDialogTest, TheShellMenusVerbsOpenAsAndDeleteAreHandledByTheD
     EXPECT_EQ(Names(dialog.GetSelectedFiles()), (std::vector<std::wstring>{L"b.ld"}));
 }
 
+// The shell's menu runs its own message loop, in which the folder watcher may
+// rescan: a verb chosen afterwards acts on the file as the rescan found it,
+// and on nothing when the file went.
+TEST_F(DataFileOpenDialogTest, AVerbAfterARescanActsOnTheFileAsItIsNow)
+{
+    ScriptedOpenDialog dialog(nullptr, Folder());
+    dialog.script = [&](ScriptedOpenDialog& running) {
+        HWND list = running.GetLogFilesList()->GetHwnd();
+        HWND selected = running.GetSelectedList()->GetHwnd();
+        {
+            CVerbHandler verbs(running.GetLogFilesList()->GetEntry(ItemOf(list, L"b.ld")), &running);
+            running.Refresh();
+            EXPECT_TRUE(verbs.HandleVerb("openas"));
+        }
+        EXPECT_EQ(ColumnTexts(selected, L"File Name"), (std::vector<std::wstring>{L"b.ld"}));
+        {
+            CVerbHandler verbs(running.GetLogFilesList()->GetEntry(ItemOf(list, L"a.ld")), &running);
+            DeleteFileW(logs_.File(L"a.ld").c_str());
+            running.Refresh();
+            EXPECT_TRUE(verbs.HandleVerb("openas"));
+            EXPECT_FALSE(verbs.HasChanged());
+        }
+        EXPECT_EQ(ColumnTexts(selected, L"File Name"), (std::vector<std::wstring>{L"b.ld"}));
+        Click(running.GetCancelButton());
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
+}
+
 namespace {
 
 // Answers the first message box with the caption by OK, keeping its text.
