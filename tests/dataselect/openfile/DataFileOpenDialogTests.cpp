@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+#include <shlobj.h>
 
+#include <cstring>
 #include <functional>
 
 #include "AnalysisTestSupport.h"
@@ -408,6 +410,38 @@ TEST_F(DataFileOpenDialogTest, TheStateFileCarriesColumnsAndSortToTheNextOpening
         Click(running.GetCancelButton());
     };
     EXPECT_EQ(third.DoModal(), CVxlBaseDialog::kEndedByCancel);
+}
+
+// A stored layout that shows no column would list no file, with no header
+// left to bring a column back: the default columns serve instead.
+TEST_F(DataFileOpenDialogTest, AStateFileShowingNoColumnGivesTheDefaultColumns)
+{
+    const char* const texts[] = {
+        "<FileOpen ShowFolders=\"1\"/>",
+        "<FileOpen><Detail Index=\"1\" Order=\"0\" Name=\"Venue\" Width=\"80\" Flags=\"1\"/></FileOpen>",
+    };
+    TempFolder projects;
+    SessionFixture fixture(projects, L"Circuit");
+    CDelvarSession* session = fixture.session.Get();
+    const tstring statePath = CDataFileOpenState::GetPath(session->GetSessionFolder());
+    SHCreateDirectoryExW(nullptr, session->GetSessionFolder().c_str(), nullptr);
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        HANDLE file = CreateFileW(statePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(file, text, static_cast<DWORD>(strlen(text)), &written, nullptr);
+        CloseHandle(file);
+        ScriptedOpenDialog dialog(session, Folder());
+        EXPECT_EQ(dialog.GetColumns().size(), 20u);
+        dialog.script = [&](ScriptedOpenDialog& running) {
+            HWND list = running.GetLogFilesList()->GetHwnd();
+            EXPECT_EQ(HeaderIndex(list, L"Event"), 0);
+            EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 4);
+            Click(running.GetCancelButton());
+        };
+        EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
+    }
 }
 
 namespace {
