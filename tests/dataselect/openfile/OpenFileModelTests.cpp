@@ -319,6 +319,10 @@ TEST(DataFileOpenStateTest, MalformedOrIncompleteFilesAreReportedAndGiveNoColumn
         {"cut off", "<FileOpen Position=\"1,2,3,4\"><Detail", false, 0, false, 0},
         {"other element", "<Project/>", false, 0, false, 0},
         {"no details", "<FileOpen ShowFolders=\"0\"/>", true, 0, false, 0},
+        {"empty position", "<FileOpen Position=\"300,400,300,400\" MaxPosition=\"0,0\" MinPosition=\"0,0\"/>", true, 0,
+         false, 0},
+        {"inverted position", "<FileOpen Position=\"300,400,1,2\" MaxPosition=\"0,0\" MinPosition=\"0,0\"/>", true, 0,
+         false, 0},
         {"detail without width",
          "<FileOpen Position=\"1,2,300,400\" MaxPosition=\"0,0\" MinPosition=\"0,0\" AbsSplitterPos0=\"150\" ShowFolders=\"0\">"
          "<Detail Index=\"1\" Order=\"0\" Name=\"Venue\" Width=\"80\" Flags=\"11\"/>"
