@@ -364,7 +364,7 @@ TEST(DataFileOpenStateTest, MalformedOrIncompleteFilesAreReportedAndGiveNoColumn
 
 TEST(LogFileRenameTest, ALogMovesWithItsSideFileOrNotAtAll)
 {
-    enum Obstacle { kNone, kNoSideFile, kTargetSideExists, kSideFileLocked, kTargetLogExists, kLogLocked };
+    enum Obstacle { kNone, kNoSideFile, kTargetSideExists, kSideFileLocked, kTargetLogExists, kLogLocked, kOrphanSideAtTarget };
     struct Case {
         const char* name;
         Obstacle obstacle;
@@ -377,14 +377,18 @@ TEST(LogFileRenameTest, ALogMovesWithItsSideFileOrNotAtAll)
         {"the side file is in use", kSideFileLocked, LogRenameResult::kFailed},
         {"the new log name is taken", kTargetLogExists, LogRenameResult::kFailed},
         {"the log is in use", kLogLocked, LogRenameResult::kFailed},
+        // A log without a side file would take the one left under the new name.
+        {"another side file waits under the new name", kOrphanSideAtTarget, LogRenameResult::kFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
         const std::wstring oldLog = folder.WriteFile(L"old.ld", "log bytes");
         const std::wstring oldSide = folder.File(L"old.ldx");
-        if (c.obstacle != kNoSideFile) folder.WriteFile(L"old.ldx", "side bytes");
-        if (c.obstacle == kTargetSideExists) folder.WriteFile(L"new.ldx", "someone else's");
+        const bool hasSide = c.obstacle != kNoSideFile && c.obstacle != kOrphanSideAtTarget;
+        const bool targetSide = c.obstacle == kTargetSideExists || c.obstacle == kOrphanSideAtTarget;
+        if (hasSide) folder.WriteFile(L"old.ldx", "side bytes");
+        if (targetSide) folder.WriteFile(L"new.ldx", "someone else's");
         if (c.obstacle == kTargetLogExists) folder.WriteFile(L"new.ld", "someone else's");
         HANDLE lock = INVALID_HANDLE_VALUE;
         if (c.obstacle == kSideFileLocked || c.obstacle == kLogLocked)
@@ -404,10 +408,11 @@ TEST(LogFileRenameTest, ALogMovesWithItsSideFileOrNotAtAll)
             // Log and side file stay together under the old name; what was
             // there under the new name is untouched.
             EXPECT_EQ(ReadAll(oldLog), "log bytes");
-            EXPECT_EQ(ReadAll(oldSide), "side bytes");
+            if (hasSide) EXPECT_EQ(ReadAll(oldSide), "side bytes");
+            else EXPECT_FALSE(Exists(oldSide));
             EXPECT_EQ(Exists(folder.File(L"new.ld")), c.obstacle == kTargetLogExists);
-            EXPECT_EQ(Exists(folder.File(L"new.ldx")), c.obstacle == kTargetSideExists);
-            if (c.obstacle == kTargetSideExists) EXPECT_EQ(ReadAll(folder.File(L"new.ldx")), "someone else's");
+            EXPECT_EQ(Exists(folder.File(L"new.ldx")), targetSide);
+            if (targetSide) EXPECT_EQ(ReadAll(folder.File(L"new.ldx")), "someone else's");
         }
     }
     EXPECT_EQ(GetLogSideFilePath(L"C:\\logs\\run.1.ld"), tstring(L"C:\\logs\\run.1.ldx"));
