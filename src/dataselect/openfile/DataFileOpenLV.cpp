@@ -172,9 +172,14 @@ bool CDataFileOpenLV::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPara
         result = 0;
         return true;
     }
-    if (m_drag && (message == WM_LBUTTONUP || message == WM_CAPTURECHANGED)) {
-        if (message == WM_CAPTURECHANGED && ::GetCapture() == m_hWnd) return false;
+    if (m_drag && message == WM_LBUTTONUP) {
         EndDrag();
+        result = 0;
+        return true;
+    }
+    // The capture taken away (a window or menu coming up, say) is no drop.
+    if (m_drag && message == WM_CAPTURECHANGED && reinterpret_cast<HWND>(lParam) != m_hWnd) {
+        CancelDrag();
         result = 0;
         return true;
     }

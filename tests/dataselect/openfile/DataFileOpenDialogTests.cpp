@@ -528,6 +528,14 @@ TEST_F(DataFileOpenDialogTest, RescanDuringDragEndsTheDrag)
         ReleaseDrag(list, CentreOf(selected));
         EXPECT_EQ(SendMessageW(selected, LVM_GETITEMCOUNT, 0, 0), 0);
 
+        // The capture taken away mid-drag ends the drag without a drop.
+        SelectItems(list, {ItemOf(list, L"b.ld")});
+        DragSelectedOver(list, CentreOf(selected));
+        SetCapture(selected);
+        ReleaseCapture();
+        ReleaseDrag(list, CentreOf(selected));
+        EXPECT_EQ(SendMessageW(selected, LVM_GETITEMCOUNT, 0, 0), 0);
+
         // A drag begun after the rescan works again.
         SelectItems(list, {ItemOf(list, L"b.ld")});
         DragSelectedTo(list, CentreOf(selected));
