@@ -835,6 +835,11 @@ bool CDataFileOpenDialog::LoadState()
     tstring error;
     const bool loaded = m_state.Load(path, &error);
     ApplyState(m_state);
+    // A stored set without a shown column (no "Detail" at all, say) would
+    // list no file and leave no header to bring a column back.
+    const bool listable = std::any_of(m_state.columns.begin(), m_state.columns.end(),
+                                      [](const auto& column) { return column->IsChoosable() && column->IsVisible(); });
+    if (loaded && !listable) return false;
     if (loaded) {
         m_columns.CopyFrom(m_state.columns);
         // The copies lose the sort: the stored one comes back.

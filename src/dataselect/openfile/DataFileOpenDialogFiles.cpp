@@ -67,16 +67,21 @@ bool CDataFileOpenDialog::RenameFile(CLogFileEntry* entry)
     // No overwrite prompt: an existing file is never replaced, so offering to
     // would only lead to a failed move.
     dialog.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_HIDEREADONLY;
+    // The save-as dialog runs a message loop in which a rescan may free the
+    // entry: only the path is used after it.
     if (!GetSaveFileNameW(&dialog)) return false;
-    const bool renamed = RenameFileTo(entry, chosen);
+    const bool renamed = MoveLogFileWithMessages(oldPath, chosen);
     if (renamed) Refresh();
     return renamed;
 }
 
 bool CDataFileOpenDialog::RenameFileTo(CLogFileEntry* entry, const tstring& newPath)
 {
-    if (!entry) return false;
-    const tstring oldPath = entry->GetPath().GetString();
+    return entry && MoveLogFileWithMessages(entry->GetPath().GetString(), newPath);
+}
+
+bool CDataFileOpenDialog::MoveLogFileWithMessages(const tstring& oldPath, const tstring& newPath)
+{
     const LogRenameResult result = MoveLogFile(oldPath, newPath);
     if (result == LogRenameResult::kRenamed) return true;
     const tstring caption = OpenFileText(IDS_OPENFILE_RENAME_CAPTION, L"Rename Log File");

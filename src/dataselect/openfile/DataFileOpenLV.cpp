@@ -137,6 +137,15 @@ void CDataFileOpenLV::DragTo(POINT screen)
     if (!::SendMessageW(under, kLogFileDragQuery, 0, reinterpret_cast<LPARAM>(m_drag.get()))) m_drag->accepted = false;
 }
 
+// A rescan or a removal frees the entries a drag carries: the drag ends
+// there, with no drop.
+void CDataFileOpenLV::CancelDrag()
+{
+    if (!m_drag) return;
+    m_drag.reset();
+    if (m_hWnd && ::GetCapture() == m_hWnd) ::ReleaseCapture();
+}
+
 void CDataFileOpenLV::EndDrag()
 {
     std::unique_ptr<CLogFileDragRecord> drag = std::move(m_drag);
@@ -163,9 +172,14 @@ bool CDataFileOpenLV::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPara
         result = 0;
         return true;
     }
-    if (m_drag && (message == WM_LBUTTONUP || message == WM_CAPTURECHANGED)) {
-        if (message == WM_CAPTURECHANGED && ::GetCapture() == m_hWnd) return false;
+    if (m_drag && message == WM_LBUTTONUP) {
         EndDrag();
+        result = 0;
+        return true;
+    }
+    // The capture taken away (a window or menu coming up, say) is no drop.
+    if (m_drag && message == WM_CAPTURECHANGED && reinterpret_cast<HWND>(lParam) != m_hWnd) {
+        CancelDrag();
         result = 0;
         return true;
     }
@@ -275,6 +289,7 @@ void CDataFileOpenLV::Fill()
 
 void CDataFileOpenLV::FillInOrder(const std::vector<CLogFileEntry*>& order)
 {
+    CancelDrag();
     if (!m_hWnd) return;
     SetRedraw(false);
     m_updatingSelection = true;
@@ -484,6 +499,7 @@ int CDataFileOpenSelectedLV::RemovePaths(const std::vector<tstring>& paths)
         ++removed;
     }
     if (removed) {
+        CancelDrag();
         m_updatingSelection = true;
         DeleteAllItems();   // the items pointed at the deleted copies
         m_updatingSelection = false;
@@ -526,6 +542,7 @@ int CDataFileOpenSelectedLV::RemoveSelected(int* firstIndex)
         delete entry;
     }
     if (!selected.empty()) {
+        CancelDrag();
         m_updatingSelection = true;
         DeleteAllItems();   // the items pointed at the deleted copies
         m_updatingSelection = false;

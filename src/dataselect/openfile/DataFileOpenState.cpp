@@ -50,8 +50,9 @@ bool CDataFileOpenState::Load(const tstring& path, tstring* error)
 
     WINDOWPLACEMENT read{sizeof(WINDOWPLACEMENT)};
     SIZE maxPos{}, minPos{};
+    // An empty or inverted rectangle would give a dialog nobody can see.
     if (state->ReadRect("Position", read.rcNormalPosition) && state->ReadSize("MaxPosition", maxPos) &&
-        state->ReadSize("MinPosition", minPos)) {
+        state->ReadSize("MinPosition", minPos) && !IsRectEmpty(&read.rcNormalPosition)) {
         read.ptMaxPosition = {maxPos.cx, maxPos.cy};
         read.ptMinPosition = {minPos.cx, minPos.cy};
         read.showCmd = SW_SHOWNORMAL;

@@ -26,6 +26,9 @@ LogRenameResult MoveLogFile(const tstring& oldPath, const tstring& newPath)
     if (lstrcmpiW(oldPath.c_str(), newPath.c_str()) == 0) return LogRenameResult::kRenamed;
     const tstring oldSide = GetLogSideFilePath(oldPath);
     const bool hasSide = GetFileAttributesW(oldSide.c_str()) != INVALID_FILE_ATTRIBUTES;
+    // A side file left under the new name would be read as this log's own.
+    if (!hasSide && GetFileAttributesW(GetLogSideFilePath(newPath).c_str()) != INVALID_FILE_ATTRIBUTES)
+        return LogRenameResult::kFailed;
     if (!Move(oldPath, newPath)) return LogRenameResult::kFailed;
     if (!hasSide || Move(oldSide, GetLogSideFilePath(newPath))) return LogRenameResult::kRenamed;
     return Move(newPath, oldPath) ? LogRenameResult::kFailed : LogRenameResult::kSeparated;

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+#include <shlobj.h>
 
+#include <cstring>
 #include <functional>
 
 #include "AnalysisTestSupport.h"
@@ -410,11 +412,43 @@ TEST_F(DataFileOpenDialogTest, TheStateFileCarriesColumnsAndSortToTheNextOpening
     EXPECT_EQ(third.DoModal(), CVxlBaseDialog::kEndedByCancel);
 }
 
+// A stored layout that shows no column would list no file, with no header
+// left to bring a column back: the default columns serve instead.
+TEST_F(DataFileOpenDialogTest, AStateFileShowingNoColumnGivesTheDefaultColumns)
+{
+    const char* const texts[] = {
+        "<FileOpen ShowFolders=\"1\"/>",
+        "<FileOpen><Detail Index=\"1\" Order=\"0\" Name=\"Venue\" Width=\"80\" Flags=\"1\"/></FileOpen>",
+    };
+    TempFolder projects;
+    SessionFixture fixture(projects, L"Circuit");
+    CDelvarSession* session = fixture.session.Get();
+    const tstring statePath = CDataFileOpenState::GetPath(session->GetSessionFolder());
+    SHCreateDirectoryExW(nullptr, session->GetSessionFolder().c_str(), nullptr);
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        HANDLE file = CreateFileW(statePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(file, text, static_cast<DWORD>(strlen(text)), &written, nullptr);
+        CloseHandle(file);
+        ScriptedOpenDialog dialog(session, Folder());
+        EXPECT_EQ(dialog.GetColumns().size(), 20u);
+        dialog.script = [&](ScriptedOpenDialog& running) {
+            HWND list = running.GetLogFilesList()->GetHwnd();
+            EXPECT_EQ(HeaderIndex(list, L"Event"), 0);
+            EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 4);
+            Click(running.GetCancelButton());
+        };
+        EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
+    }
+}
+
 namespace {
 
 // A drag with the mouse as the list gets it while it holds the capture:
 // begin, a move over the point (screen coordinates), the release.
-void DragSelectedTo(HWND list, POINT screen)
+void DragSelectedOver(HWND list, POINT screen)
 {
     NMLISTVIEW begin{};
     begin.hdr.hwndFrom = list;
@@ -425,7 +459,19 @@ void DragSelectedTo(HWND list, POINT screen)
     POINT client = screen;
     ScreenToClient(list, &client);
     SendMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+}
+
+void ReleaseDrag(HWND list, POINT screen)
+{
+    POINT client = screen;
+    ScreenToClient(list, &client);
     SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+}
+
+void DragSelectedTo(HWND list, POINT screen)
+{
+    DragSelectedOver(list, screen);
+    ReleaseDrag(list, screen);
 }
 
 POINT CentreOf(HWND window)
@@ -466,6 +512,38 @@ std::vector<std::wstring> ListTexts(HWND list)
 }
 
 } // namespace
+
+// A rescan while files are dragged frees the entries the drag carries: the
+// drag ends there, and the later release drops nothing.
+TEST_F(DataFileOpenDialogTest, RescanDuringDragEndsTheDrag)
+{
+    ScriptedOpenDialog dialog(nullptr, Folder());
+    dialog.script = [&](ScriptedOpenDialog& running) {
+        HWND list = running.GetLogFilesList()->GetHwnd();
+        HWND selected = running.GetSelectedList()->GetHwnd();
+        SelectItems(list, {ItemOf(list, L"b.ld")});
+        DragSelectedOver(list, CentreOf(selected));
+        running.Refresh();
+        EXPECT_NE(GetCapture(), list);
+        ReleaseDrag(list, CentreOf(selected));
+        EXPECT_EQ(SendMessageW(selected, LVM_GETITEMCOUNT, 0, 0), 0);
+
+        // The capture taken away mid-drag ends the drag without a drop.
+        SelectItems(list, {ItemOf(list, L"b.ld")});
+        DragSelectedOver(list, CentreOf(selected));
+        SetCapture(selected);
+        ReleaseCapture();
+        ReleaseDrag(list, CentreOf(selected));
+        EXPECT_EQ(SendMessageW(selected, LVM_GETITEMCOUNT, 0, 0), 0);
+
+        // A drag begun after the rescan works again.
+        SelectItems(list, {ItemOf(list, L"b.ld")});
+        DragSelectedTo(list, CentreOf(selected));
+        EXPECT_EQ(ColumnTexts(selected, L"File Name"), (std::vector<std::wstring>{L"b.ld"}));
+        Click(running.GetCancelButton());
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
+}
 
 TEST_F(DataFileOpenDialogTest, FilesAreDraggedIntoAndOutOfTheSelection)
 {
@@ -594,6 +672,34 @@ TEST_F(DataFileOpenDialogTest, TheShellMenusVerbsOpenAsAndDeleteAreHandledByTheD
     };
     EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByOK);
     EXPECT_EQ(Names(dialog.GetSelectedFiles()), (std::vector<std::wstring>{L"b.ld"}));
+}
+
+// The shell's menu runs its own message loop, in which the folder watcher may
+// rescan: a verb chosen afterwards acts on the file as the rescan found it,
+// and on nothing when the file went.
+TEST_F(DataFileOpenDialogTest, AVerbAfterARescanActsOnTheFileAsItIsNow)
+{
+    ScriptedOpenDialog dialog(nullptr, Folder());
+    dialog.script = [&](ScriptedOpenDialog& running) {
+        HWND list = running.GetLogFilesList()->GetHwnd();
+        HWND selected = running.GetSelectedList()->GetHwnd();
+        {
+            CVerbHandler verbs(running.GetLogFilesList()->GetEntry(ItemOf(list, L"b.ld")), &running);
+            running.Refresh();
+            EXPECT_TRUE(verbs.HandleVerb("openas"));
+        }
+        EXPECT_EQ(ColumnTexts(selected, L"File Name"), (std::vector<std::wstring>{L"b.ld"}));
+        {
+            CVerbHandler verbs(running.GetLogFilesList()->GetEntry(ItemOf(list, L"a.ld")), &running);
+            DeleteFileW(logs_.File(L"a.ld").c_str());
+            running.Refresh();
+            EXPECT_TRUE(verbs.HandleVerb("openas"));
+            EXPECT_FALSE(verbs.HasChanged());
+        }
+        EXPECT_EQ(ColumnTexts(selected, L"File Name"), (std::vector<std::wstring>{L"b.ld"}));
+        Click(running.GetCancelButton());
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
 }
 
 namespace {

@@ -319,6 +319,10 @@ TEST(DataFileOpenStateTest, MalformedOrIncompleteFilesAreReportedAndGiveNoColumn
         {"cut off", "<FileOpen Position=\"1,2,3,4\"><Detail", false, 0, false, 0},
         {"other element", "<Project/>", false, 0, false, 0},
         {"no details", "<FileOpen ShowFolders=\"0\"/>", true, 0, false, 0},
+        {"empty position", "<FileOpen Position=\"300,400,300,400\" MaxPosition=\"0,0\" MinPosition=\"0,0\"/>", true, 0,
+         false, 0},
+        {"inverted position", "<FileOpen Position=\"300,400,1,2\" MaxPosition=\"0,0\" MinPosition=\"0,0\"/>", true, 0,
+         false, 0},
         {"detail without width",
          "<FileOpen Position=\"1,2,300,400\" MaxPosition=\"0,0\" MinPosition=\"0,0\" AbsSplitterPos0=\"150\" ShowFolders=\"0\">"
          "<Detail Index=\"1\" Order=\"0\" Name=\"Venue\" Width=\"80\" Flags=\"11\"/>"
@@ -360,7 +364,7 @@ TEST(DataFileOpenStateTest, MalformedOrIncompleteFilesAreReportedAndGiveNoColumn
 
 TEST(LogFileRenameTest, ALogMovesWithItsSideFileOrNotAtAll)
 {
-    enum Obstacle { kNone, kNoSideFile, kTargetSideExists, kSideFileLocked, kTargetLogExists, kLogLocked };
+    enum Obstacle { kNone, kNoSideFile, kTargetSideExists, kSideFileLocked, kTargetLogExists, kLogLocked, kOrphanSideAtTarget };
     struct Case {
         const char* name;
         Obstacle obstacle;
@@ -373,14 +377,18 @@ TEST(LogFileRenameTest, ALogMovesWithItsSideFileOrNotAtAll)
         {"the side file is in use", kSideFileLocked, LogRenameResult::kFailed},
         {"the new log name is taken", kTargetLogExists, LogRenameResult::kFailed},
         {"the log is in use", kLogLocked, LogRenameResult::kFailed},
+        // A log without a side file would take the one left under the new name.
+        {"another side file waits under the new name", kOrphanSideAtTarget, LogRenameResult::kFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
         const std::wstring oldLog = folder.WriteFile(L"old.ld", "log bytes");
         const std::wstring oldSide = folder.File(L"old.ldx");
-        if (c.obstacle != kNoSideFile) folder.WriteFile(L"old.ldx", "side bytes");
-        if (c.obstacle == kTargetSideExists) folder.WriteFile(L"new.ldx", "someone else's");
+        const bool hasSide = c.obstacle != kNoSideFile && c.obstacle != kOrphanSideAtTarget;
+        const bool targetSide = c.obstacle == kTargetSideExists || c.obstacle == kOrphanSideAtTarget;
+        if (hasSide) folder.WriteFile(L"old.ldx", "side bytes");
+        if (targetSide) folder.WriteFile(L"new.ldx", "someone else's");
         if (c.obstacle == kTargetLogExists) folder.WriteFile(L"new.ld", "someone else's");
         HANDLE lock = INVALID_HANDLE_VALUE;
         if (c.obstacle == kSideFileLocked || c.obstacle == kLogLocked)
@@ -400,10 +408,11 @@ TEST(LogFileRenameTest, ALogMovesWithItsSideFileOrNotAtAll)
             // Log and side file stay together under the old name; what was
             // there under the new name is untouched.
             EXPECT_EQ(ReadAll(oldLog), "log bytes");
-            EXPECT_EQ(ReadAll(oldSide), "side bytes");
+            if (hasSide) EXPECT_EQ(ReadAll(oldSide), "side bytes");
+            else EXPECT_FALSE(Exists(oldSide));
             EXPECT_EQ(Exists(folder.File(L"new.ld")), c.obstacle == kTargetLogExists);
-            EXPECT_EQ(Exists(folder.File(L"new.ldx")), c.obstacle == kTargetSideExists);
-            if (c.obstacle == kTargetSideExists) EXPECT_EQ(ReadAll(folder.File(L"new.ldx")), "someone else's");
+            EXPECT_EQ(Exists(folder.File(L"new.ldx")), targetSide);
+            if (targetSide) EXPECT_EQ(ReadAll(folder.File(L"new.ldx")), "someone else's");
         }
     }
     EXPECT_EQ(GetLogSideFilePath(L"C:\\logs\\run.1.ld"), tstring(L"C:\\logs\\run.1.ldx"));

@@ -130,6 +130,8 @@ public:
     static tstring& FilterText(int columnId);
 
 private:
+    bool MoveLogFileWithMessages(const tstring& oldPath, const tstring& newPath);
+
     struct Filter {
         int columnId;
         unsigned allLabel;

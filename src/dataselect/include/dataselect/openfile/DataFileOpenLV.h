@@ -80,6 +80,7 @@ protected:
     bool BeginDrag(int kind);
     void DragTo(POINT screen);
     void EndDrag();
+    void CancelDrag();
     virtual void OnDragReleased(CLogFileDragRecord& record) {}
 
     // Header columns for the choosable visible descriptors, in list order.

@@ -4,6 +4,7 @@
 // file, and "delete" is left to the shell. When a verb changed the folder,
 // the dialog rescans it once the menu is done.
 
+#include "core/tstring.h"
 #include "ui/controls/VxlExplorerTree.h"
 
 class CDataFileOpenDialog;
@@ -11,8 +12,10 @@ class CLogFileEntry;
 
 class CVerbHandler : public IVerbHandler {
 public:
-    // The entry of the item right-clicked (may be none); neither is owned.
-    CVerbHandler(CLogFileEntry* entry, CDataFileOpenDialog* dialog) : m_dialog(dialog), m_entry(entry) {}
+    // The entry of the item right-clicked (may be none) and the dialog (not
+    // owned). Only the entry's path is kept: the menu runs a message loop of
+    // its own, in which a rescan may replace every entry.
+    CVerbHandler(CLogFileEntry* entry, CDataFileOpenDialog* dialog);
     ~CVerbHandler();
     CVerbHandler(const CVerbHandler&) = delete;
     CVerbHandler& operator=(const CVerbHandler&) = delete;
@@ -21,7 +24,10 @@ public:
     bool HasChanged() const { return m_changed; }
 
 private:
+    // The dialog's entry of the path now, or none.
+    CLogFileEntry* FindEntry() const;
+
     CDataFileOpenDialog* m_dialog;
-    CLogFileEntry* m_entry;
+    tstring m_path;
     bool m_changed = false;
 };
