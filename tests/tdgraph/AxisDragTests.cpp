@@ -557,3 +557,49 @@ TEST_F(AxisDrags, ADelegatedZoomShowsTheWholeExtentAndTheFrameFollowsTheZoom)
     EXPECT_DOUBLE_EQ(5e6, offered->GetEndTime());
     follower.Disconnect(nullptr);
 }
+
+TEST_F(AxisDrags, OverlaysSwitchedWhileOffsetAxesShowBringAndTakeTheComparedLapsAxis)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
+    CRange* lap1 = log.Lap(1e6, 4e6, L"Lap 1");
+    CRange* lap2 = log.Lap(5e6, 8e6, L"Lap 2");
+    COffsetRange shifted(lap1->GetStartMarker(), lap1->GetEndMarker(), L"Lap 1");
+    COffsetRange compared(lap2->GetStartMarker(), lap2->GetEndMarker(), L"Lap 2");
+    shifted.SetTimeOffset(-1.5e6);
+    CXYControl* graph = PanesFor({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    graph->SetEnableOverlays(0);
+    Show({&shifted});
+    sheet->SetActiveControl(graph);
+    data->SetReference({&compared});
+    Pump();
+    Paint(graph);
+    ASSERT_TRUE(graph->GetShowOffsetAxis());
+    ASSERT_NE(nullptr, graph->GetMainOffsetAxis());
+    EXPECT_EQ(nullptr, graph->GetOverlayOffsetAxis());
+    const int band = graph->GetRangeAxis()->GetRect().bottom - graph->GetRangeAxis()->GetRect().top;
+    const int paneBottom = graph->GetMainContainer()->GetRect().bottom;
+    ASSERT_GT(band, 0);
+
+    // Overlays on: the compared lap's offset axis fills the band made for it,
+    // below the main one; the panes give up that band.
+    graph->SetEnableOverlays(1);
+    Pump();
+    Paint(graph);
+    CXYRangeAxis* other = graph->GetOverlayOffsetAxis();
+    ASSERT_NE(nullptr, other);
+    EXPECT_EQ(&compared, other->GetRange());
+    EXPECT_TRUE(graph->GetRoot().HasChild(other));
+    EXPECT_EQ(paneBottom - band, graph->GetMainContainer()->GetRect().bottom);
+    const RECT main = graph->GetMainOffsetAxis()->GetRect();
+    EXPECT_EQ(main.bottom, other->GetRect().top);
+    EXPECT_EQ(main.bottom + band, other->GetRect().bottom);
+
+    // Overlays off again: it leaves the item tree with its band.
+    graph->SetEnableOverlays(0);
+    Pump();
+    Paint(graph);
+    EXPECT_EQ(nullptr, graph->GetOverlayOffsetAxis());
+    EXPECT_FALSE(graph->GetRoot().HasChild(other));
+    EXPECT_NE(nullptr, graph->GetMainOffsetAxis());
+}

@@ -317,6 +317,9 @@ void CXYControl::OnOverlaysChanged()
     CGraphControl::OnOverlaysChanged();
     AddUpdateFlags(kUpdateStatic | kUpdateStrips | kUpdateReferenceData);
     ReDecideOffsetAxis();
+    // The compared lap's offset axis comes and goes with the overlays even
+    // while the offset axes stay shown.
+    m_axis->AddFlags(kAxisOffsetAxes);
     Invalidate();
 }
 
