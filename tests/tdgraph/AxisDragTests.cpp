@@ -603,3 +603,43 @@ TEST_F(AxisDrags, OverlaysSwitchedWhileOffsetAxesShowBringAndTakeTheComparedLaps
     EXPECT_FALSE(graph->GetRoot().HasChild(other));
     EXPECT_NE(nullptr, graph->GetMainOffsetAxis());
 }
+
+namespace {
+// An item that counts the pointer leaving it.
+class CLeaveProbe : public CXYItem {
+public:
+    explicit CLeaveProbe(CXYControl* control) : CXYItem(control, tdgraph::kLayerSizerHandle) {}
+    void Draw(int, HDC, bool) override {}
+    bool ContainsPoint(POINT point) override { return ::PtInRect(&area, point) != 0; }
+    void OnMouseLeave() override { ++leaves; }
+    RECT area{0, 0, 0, 0};
+    int leaves = 0;
+};
+} // namespace
+
+// The pointer rests on an item inside a pane (its value strip, its axis):
+// once the pane is removed the graph must not call that item again.
+TEST_F(AxisDrags, AnItemOfARemovedPaneHearsNothingMoreFromThePointer)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 2.0f));
+    log.Add("Gear", 100, std::vector<float>(1000, 3.0f));
+    CXYControl* graph = PanesFor({"Speed", "Gear"});
+    ASSERT_NE(nullptr, graph);
+    Show({log.All()});
+    Paint(graph);
+    CXYGraph* a = graph->GetMainContainer()->GetGraphs()[0];
+    ASSERT_NE(a, graph->GetActiveGraph());
+    CLeaveProbe probe(graph);
+    probe.area = a->GetPaneRect();
+    a->AddChild(&probe);
+    POINT inside = Centre(probe.area);
+    POINT outside{-10, -10};
+
+    graph->OnSetCursor(&inside);
+    graph->OnSetCursor(&outside);
+    ASSERT_EQ(1, probe.leaves);   // the pointer did rest on it
+    graph->OnSetCursor(&inside);
+    graph->RemoveGraph(a);
+    graph->OnSetCursor(&outside);
+    EXPECT_EQ(1, probe.leaves);
+}
