@@ -72,6 +72,22 @@ protected:
     CTestLog log{kLogEnd};
 };
 
+// Lap 1 shown with an offset of -1.5 s, lap 2 to compare it with.
+class ComparedLaps : public AxisDrags {
+protected:
+    ComparedLaps() { shifted.SetTimeOffset(-1.5e6); }
+    static CRange* SpeedAndLaps(CTestLog& log)
+    {
+        log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
+        return log.Lap(1e6, 4e6, L"Lap 1");
+    }
+
+    CRange* lap1 = SpeedAndLaps(log);
+    CRange* lap2 = log.Lap(5e6, 8e6, L"Lap 2");
+    COffsetRange shifted{lap1->GetStartMarker(), lap1->GetEndMarker(), L"Lap 1"};
+    COffsetRange compared{lap2->GetStartMarker(), lap2->GetEndMarker(), L"Lap 2"};
+};
+
 } // namespace
 
 TEST_F(AxisDrags, ALargeOffsetShowsTheOffsetAxisWhoseDragMovesTheOffset)
@@ -436,14 +452,8 @@ TEST_F(AxisDrags, TheZoomFrameMovesAndResizesTheZoomRange)
     EXPECT_DOUBLE_EQ(kLogEnd, zoom->GetEndTime());
 }
 
-TEST_F(AxisDrags, AComparedLapGetsItsOwnOffsetAxisInTheBandBelow)
+TEST_F(ComparedLaps, AComparedLapGetsItsOwnOffsetAxisInTheBandBelow)
 {
-    log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
-    CRange* lap1 = log.Lap(1e6, 4e6, L"Lap 1");
-    CRange* lap2 = log.Lap(5e6, 8e6, L"Lap 2");
-    COffsetRange shifted(lap1->GetStartMarker(), lap1->GetEndMarker(), L"Lap 1");
-    COffsetRange compared(lap2->GetStartMarker(), lap2->GetEndMarker(), L"Lap 2");
-    shifted.SetTimeOffset(-1.5e6);
     CXYControl* graph = PanesFor({"Speed"});
     ASSERT_NE(nullptr, graph);
     Show({&shifted});
@@ -558,14 +568,8 @@ TEST_F(AxisDrags, ADelegatedZoomShowsTheWholeExtentAndTheFrameFollowsTheZoom)
     follower.Disconnect(nullptr);
 }
 
-TEST_F(AxisDrags, OverlaysSwitchedWhileOffsetAxesShowBringAndTakeTheComparedLapsAxis)
+TEST_F(ComparedLaps, OverlaysSwitchedWhileOffsetAxesShowBringAndTakeTheComparedLapsAxis)
 {
-    log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
-    CRange* lap1 = log.Lap(1e6, 4e6, L"Lap 1");
-    CRange* lap2 = log.Lap(5e6, 8e6, L"Lap 2");
-    COffsetRange shifted(lap1->GetStartMarker(), lap1->GetEndMarker(), L"Lap 1");
-    COffsetRange compared(lap2->GetStartMarker(), lap2->GetEndMarker(), L"Lap 2");
-    shifted.SetTimeOffset(-1.5e6);
     CXYControl* graph = PanesFor({"Speed"});
     ASSERT_NE(nullptr, graph);
     graph->SetEnableOverlays(0);
