@@ -442,13 +442,14 @@ TEST_F(AxisDrags, TheZoomFrameMovesAndResizesTheZoomRange)
 
     // The start edge dragged past the end does nothing; short of it, it moves.
     Paint(graph);
-    const int start = axis->GetRect().left + axis->ValueToPixel(zoom->GetStartTime());
-    const int end = axis->GetRect().left + axis->ValueToPixel(zoom->GetEndTime());
+    // The view is the whole 10 s: the zoom's 8 s to 10 s lie at 80% and at the end.
+    const int start = axis->GetRect().left + static_cast<int>(std::nearbyint(length * 0.8));
+    const int end = axis->GetRect().left + length;
     SendDrag(graph->GetWindow(), POINT{start, quarter}, {POINT{end + 50, quarter}}, false);
     EXPECT_DOUBLE_EQ(kLogEnd - 2e6, zoom->GetStartTime());
     ::SendMessageW(graph->GetWindow(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(start - 100, quarter));
     ::SendMessageW(graph->GetWindow(), WM_LBUTTONUP, 0, MAKELPARAM(start - 100, quarter));
-    EXPECT_NEAR(axis->PixelToValue(start - 100 - axis->GetRect().left), zoom->GetStartTime(), 1e-3);
+    EXPECT_NEAR((start - 100 - axis->GetRect().left) * kLogEnd / length, zoom->GetStartTime(), 1e-3);
     EXPECT_DOUBLE_EQ(kLogEnd, zoom->GetEndTime());
 }
 
