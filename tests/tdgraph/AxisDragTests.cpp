@@ -5,6 +5,7 @@
 // expected values worked out here from the rectangles and views.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "GraphFixture.h"
@@ -647,4 +648,40 @@ TEST_F(AxisDrags, AnItemOfARemovedPaneHearsNothingMoreFromThePointer)
     graph->RemoveGraph(a);
     graph->OnSetCursor(&outside);
     EXPECT_EQ(1, probe.leaves);
+}
+
+// Two thin tiled panes share a splitter; together they are lower than their
+// two minimum heights. Wherever the splitter goes, the edge it holds stays
+// one edge: the lower pane's top is the upper pane's bottom.
+TEST_F(AxisDrags, ASplitterBetweenTwoThinPanesKeepsTheirEdgesTogether)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 2.0f));
+    log.Add("Gear", 100, std::vector<float>(1000, 3.0f));
+    log.Add("Rpm", 100, std::vector<float>(1000, 4.0f));
+    log.Add("Lambda", 100, std::vector<float>(1000, 5.0f));
+    CXYControl* graph = PanesFor({"Speed", "Gear", "Rpm", "Lambda"});
+    ASSERT_NE(nullptr, graph);
+    Show({log.All()});
+    const std::vector<CXYGraph*> panes = graph->GetMainContainer()->GetGraphs();
+    ASSERT_EQ(4u, panes.size());
+    const int edges[] = {0, 400, 420, 440, 1000};
+    for (int i = 0; i < 4; ++i) {
+        panes[i]->GetBoundStart(0).SetPosition(edges[i]);
+        panes[i]->GetBoundEnd(0).SetPosition(edges[i + 1]);
+    }
+    graph->SetPendingBits(tdgraph::kUpdateSplitters);
+    Paint(graph);
+    const RECT c = graph->GetMainContainer()->GetRect();
+    ASSERT_LT((c.bottom - c.top) * 40 / 1000, 2 * tdgraph::kMinimumPaneHeight);
+    CXYSplitter* between = nullptr;
+    for (const auto& splitter : graph->GetSplitters()) {
+        const auto& upper = splitter->GetUpperEdges();
+        if (std::find(upper.begin(), upper.end(), &panes[1]->GetBoundEnd(0)) != upper.end()) between = splitter.get();
+    }
+    ASSERT_NE(nullptr, between);
+
+    for (int y : {static_cast<int>(c.top), static_cast<int>(c.top + c.bottom) / 2, static_cast<int>(c.bottom)}) {
+        between->MoveTo(y);
+        EXPECT_EQ(panes[1]->GetBoundEnd(0).GetPosition(), panes[2]->GetBoundStart(0).GetPosition()) << y;
+    }
 }
