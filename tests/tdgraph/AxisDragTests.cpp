@@ -685,3 +685,29 @@ TEST_F(AxisDrags, ASplitterBetweenTwoThinPanesKeepsTheirEdgesTogether)
         EXPECT_EQ(panes[1]->GetBoundEnd(0).GetPosition(), panes[2]->GetBoundStart(0).GetPosition()) << y;
     }
 }
+
+// Without a zoom range the frame is not drawn, and where its edges were the
+// pointer belongs to the graph again.
+TEST_F(AxisDrags, TheZoomFrameAnswersNoPointerOnceTheZoomIsGone)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
+    CXYControl* graph = PanesFor({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    graph->SetLinkZoom(false);
+    CXYHorizontalZoomSizer* frame = graph->AddZoomSizer();
+    data->zoom.SetValue(nullptr, log.Lap(2e6, 4e6, L"Zoom"));
+    Show({log.All()});
+    Paint(graph);
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    ASSERT_NE(nullptr, axis);
+    const int x1 = axis->GetRect().left + static_cast<int>(std::nearbyint(axis->GetPixelLength() * 0.2));
+    const RECT area = graph->GetMainContainer()->GetPlotRect();
+    const POINT onEdge{x1, (area.top + area.bottom) / 2};
+    ASSERT_EQ(CXYHorizontalZoomSizer::kStartEdge, frame->HitPart(onEdge));
+
+    data->zoom.SetValue(nullptr, nullptr);
+    Pump();
+    Paint(graph);
+    EXPECT_EQ(CXYHorizontalZoomSizer::kNothing, frame->HitPart(onEdge));
+    EXPECT_FALSE(frame->ContainsPoint(onEdge));
+}
