@@ -452,6 +452,17 @@ TEST_F(AxisDrags, TheZoomFrameMovesAndResizesTheZoomRange)
     ::SendMessageW(graph->GetWindow(), WM_LBUTTONUP, 0, MAKELPARAM(start - 100, quarter));
     EXPECT_NEAR((start - 100 - axis->GetRect().left) * kLogEnd / length, zoom->GetStartTime(), 1e-3);
     EXPECT_DOUBLE_EQ(kLogEnd, zoom->GetEndTime());
+
+    // Without a zoom range the frame is not drawn, and where its edge was
+    // the pointer belongs to the graph again.
+    Paint(graph);
+    const POINT onEdge{start - 100, quarter};
+    ASSERT_EQ(CXYHorizontalZoomSizer::kStartEdge, frame->HitPart(onEdge));
+    data->zoom.SetValue(nullptr, nullptr);
+    Pump();
+    Paint(graph);
+    EXPECT_EQ(CXYHorizontalZoomSizer::kNothing, frame->HitPart(onEdge));
+    EXPECT_FALSE(frame->ContainsPoint(onEdge));
 }
 
 TEST_F(ComparedLaps, AComparedLapGetsItsOwnOffsetAxisInTheBandBelow)
@@ -686,28 +697,3 @@ TEST_F(AxisDrags, ASplitterBetweenTwoThinPanesKeepsTheirEdgesTogether)
     }
 }
 
-// Without a zoom range the frame is not drawn, and where its edges were the
-// pointer belongs to the graph again.
-TEST_F(AxisDrags, TheZoomFrameAnswersNoPointerOnceTheZoomIsGone)
-{
-    log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
-    CXYControl* graph = PanesFor({"Speed"});
-    ASSERT_NE(nullptr, graph);
-    graph->SetLinkZoom(false);
-    CXYHorizontalZoomSizer* frame = graph->AddZoomSizer();
-    data->zoom.SetValue(nullptr, log.Lap(2e6, 4e6, L"Zoom"));
-    Show({log.All()});
-    Paint(graph);
-    CXYRangeAxis* axis = graph->GetRangeAxis();
-    ASSERT_NE(nullptr, axis);
-    const int x1 = axis->GetRect().left + static_cast<int>(std::nearbyint(axis->GetPixelLength() * 0.2));
-    const RECT area = graph->GetMainContainer()->GetPlotRect();
-    const POINT onEdge{x1, (area.top + area.bottom) / 2};
-    ASSERT_EQ(CXYHorizontalZoomSizer::kStartEdge, frame->HitPart(onEdge));
-
-    data->zoom.SetValue(nullptr, nullptr);
-    Pump();
-    Paint(graph);
-    EXPECT_EQ(CXYHorizontalZoomSizer::kNothing, frame->HitPart(onEdge));
-    EXPECT_FALSE(frame->ContainsPoint(onEdge));
-}
