@@ -284,6 +284,11 @@ TEST_F(AxisDrags, ThePanesValueStripHandlesResizeItsScale)
     const RECT s = strip->GetStripRect();
     const RECT thumb = strip->GetThumbRect();
     ASSERT_TRUE(strip->HandlesShown());
+    // The thumb is framed in the "Component detail" colour, as the
+    // horizontal strip's is.
+    const COLORREF detail = graph->GetKindColor(kCptForeground2, false);
+    ASSERT_NE(graph->GetKindColor(kCptForeground, false), detail);
+    EXPECT_EQ(detail, CGraphPicture(graph).At(thumb.left, (thumb.top + thumb.bottom) / 2));
     const int x = (s.left + s.right) / 2;
     // The top handle holds the maximum: dragged up 40 rows it takes the
     // value there; the minimum stays.
