@@ -289,6 +289,11 @@ TEST_F(AxisDrags, ThePanesValueStripHandlesResizeItsScale)
     const COLORREF detail = graph->GetKindColor(kCptForeground2, false);
     ASSERT_NE(graph->GetKindColor(kCptForeground, false), detail);
     EXPECT_EQ(detail, CGraphPicture(graph).At(thumb.left, (thumb.top + thumb.bottom) / 2));
+    // Over the tiled active pane's thumb the pointer is a hand.
+    sheet->SetActiveControl(graph);
+    ASSERT_TRUE(pane->IsActivePane());
+    EXPECT_TRUE(pane->GetCurrentSizer()->OnSetCursor(Centre(thumb)));
+    EXPECT_EQ(::LoadCursorW(nullptr, IDC_HAND), ::GetCursor());
     const int x = (s.left + s.right) / 2;
     // The top handle holds the maximum: dragged up 40 rows it takes the
     // value there; the minimum stays.
