@@ -5,6 +5,7 @@
 // expected values worked out here from the rectangles and views.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "GraphFixture.h"
@@ -70,6 +71,22 @@ protected:
     }
 
     CTestLog log{kLogEnd};
+};
+
+// Lap 1 shown with an offset of -1.5 s, lap 2 to compare it with.
+class ComparedLaps : public AxisDrags {
+protected:
+    ComparedLaps() { shifted.SetTimeOffset(-1.5e6); }
+    static CRange* SpeedAndLaps(CTestLog& log)
+    {
+        log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
+        return log.Lap(1e6, 4e6, L"Lap 1");
+    }
+
+    CRange* lap1 = SpeedAndLaps(log);
+    CRange* lap2 = log.Lap(5e6, 8e6, L"Lap 2");
+    COffsetRange shifted{lap1->GetStartMarker(), lap1->GetEndMarker(), L"Lap 1"};
+    COffsetRange compared{lap2->GetStartMarker(), lap2->GetEndMarker(), L"Lap 2"};
 };
 
 } // namespace
@@ -267,6 +284,16 @@ TEST_F(AxisDrags, ThePanesValueStripHandlesResizeItsScale)
     const RECT s = strip->GetStripRect();
     const RECT thumb = strip->GetThumbRect();
     ASSERT_TRUE(strip->HandlesShown());
+    // The thumb is framed in the "Component detail" colour, as the
+    // horizontal strip's is.
+    const COLORREF detail = graph->GetKindColor(kCptForeground2, false);
+    ASSERT_NE(graph->GetKindColor(kCptForeground, false), detail);
+    EXPECT_EQ(detail, CGraphPicture(graph).At(thumb.left, (thumb.top + thumb.bottom) / 2));
+    // Over the tiled active pane's thumb the pointer is a hand.
+    sheet->SetActiveControl(graph);
+    ASSERT_TRUE(pane->IsActivePane());
+    EXPECT_TRUE(pane->GetCurrentSizer()->OnSetCursor(Centre(thumb)));
+    EXPECT_EQ(::LoadCursorW(nullptr, IDC_HAND), ::GetCursor());
     const int x = (s.left + s.right) / 2;
     // The top handle holds the maximum: dragged up 40 rows it takes the
     // value there; the minimum stays.
@@ -426,24 +453,30 @@ TEST_F(AxisDrags, TheZoomFrameMovesAndResizesTheZoomRange)
 
     // The start edge dragged past the end does nothing; short of it, it moves.
     Paint(graph);
-    const int start = axis->GetRect().left + axis->ValueToPixel(zoom->GetStartTime());
-    const int end = axis->GetRect().left + axis->ValueToPixel(zoom->GetEndTime());
+    // The view is the whole 10 s: the zoom's 8 s to 10 s lie at 80% and at the end.
+    const int start = axis->GetRect().left + static_cast<int>(std::nearbyint(length * 0.8));
+    const int end = axis->GetRect().left + length;
     SendDrag(graph->GetWindow(), POINT{start, quarter}, {POINT{end + 50, quarter}}, false);
     EXPECT_DOUBLE_EQ(kLogEnd - 2e6, zoom->GetStartTime());
     ::SendMessageW(graph->GetWindow(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(start - 100, quarter));
     ::SendMessageW(graph->GetWindow(), WM_LBUTTONUP, 0, MAKELPARAM(start - 100, quarter));
-    EXPECT_NEAR(axis->PixelToValue(start - 100 - axis->GetRect().left), zoom->GetStartTime(), 1e-3);
+    EXPECT_NEAR((start - 100 - axis->GetRect().left) * kLogEnd / length, zoom->GetStartTime(), 1e-3);
     EXPECT_DOUBLE_EQ(kLogEnd, zoom->GetEndTime());
+
+    // Without a zoom range the frame is not drawn, and where its edge was
+    // the pointer belongs to the graph again.
+    Paint(graph);
+    const POINT onEdge{start - 100, quarter};
+    ASSERT_EQ(CXYHorizontalZoomSizer::kStartEdge, frame->HitPart(onEdge));
+    data->zoom.SetValue(nullptr, nullptr);
+    Pump();
+    Paint(graph);
+    EXPECT_EQ(CXYHorizontalZoomSizer::kNothing, frame->HitPart(onEdge));
+    EXPECT_FALSE(frame->ContainsPoint(onEdge));
 }
 
-TEST_F(AxisDrags, AComparedLapGetsItsOwnOffsetAxisInTheBandBelow)
+TEST_F(ComparedLaps, AComparedLapGetsItsOwnOffsetAxisInTheBandBelow)
 {
-    log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
-    CRange* lap1 = log.Lap(1e6, 4e6, L"Lap 1");
-    CRange* lap2 = log.Lap(5e6, 8e6, L"Lap 2");
-    COffsetRange shifted(lap1->GetStartMarker(), lap1->GetEndMarker(), L"Lap 1");
-    COffsetRange compared(lap2->GetStartMarker(), lap2->GetEndMarker(), L"Lap 2");
-    shifted.SetTimeOffset(-1.5e6);
     CXYControl* graph = PanesFor({"Speed"});
     ASSERT_NE(nullptr, graph);
     Show({&shifted});
@@ -557,3 +590,120 @@ TEST_F(AxisDrags, ADelegatedZoomShowsTheWholeExtentAndTheFrameFollowsTheZoom)
     EXPECT_DOUBLE_EQ(5e6, offered->GetEndTime());
     follower.Disconnect(nullptr);
 }
+
+TEST_F(ComparedLaps, OverlaysSwitchedWhileOffsetAxesShowBringAndTakeTheComparedLapsAxis)
+{
+    CXYControl* graph = PanesFor({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    graph->SetEnableOverlays(0);
+    Show({&shifted});
+    sheet->SetActiveControl(graph);
+    data->SetReference({&compared});
+    Pump();
+    Paint(graph);
+    ASSERT_TRUE(graph->GetShowOffsetAxis());
+    ASSERT_NE(nullptr, graph->GetMainOffsetAxis());
+    EXPECT_EQ(nullptr, graph->GetOverlayOffsetAxis());
+    const int band = graph->GetRangeAxis()->GetRect().bottom - graph->GetRangeAxis()->GetRect().top;
+    const int paneBottom = graph->GetMainContainer()->GetRect().bottom;
+    ASSERT_GT(band, 0);
+
+    // Overlays on: the compared lap's offset axis fills the band made for it,
+    // below the main one; the panes give up that band.
+    graph->SetEnableOverlays(1);
+    Pump();
+    Paint(graph);
+    CXYRangeAxis* other = graph->GetOverlayOffsetAxis();
+    ASSERT_NE(nullptr, other);
+    EXPECT_EQ(&compared, other->GetRange());
+    EXPECT_TRUE(graph->GetRoot().HasChild(other));
+    EXPECT_EQ(paneBottom - band, graph->GetMainContainer()->GetRect().bottom);
+    const RECT main = graph->GetMainOffsetAxis()->GetRect();
+    EXPECT_EQ(main.bottom, other->GetRect().top);
+    EXPECT_EQ(main.bottom + band, other->GetRect().bottom);
+
+    // Overlays off again: it leaves the item tree with its band.
+    graph->SetEnableOverlays(0);
+    Pump();
+    Paint(graph);
+    EXPECT_EQ(nullptr, graph->GetOverlayOffsetAxis());
+    EXPECT_FALSE(graph->GetRoot().HasChild(other));
+    EXPECT_NE(nullptr, graph->GetMainOffsetAxis());
+}
+
+namespace {
+// An item that counts the pointer leaving it.
+class CLeaveProbe : public CXYItem {
+public:
+    explicit CLeaveProbe(CXYControl* control) : CXYItem(control, tdgraph::kLayerSizerHandle) {}
+    void Draw(int, HDC, bool) override {}
+    bool ContainsPoint(POINT point) override { return ::PtInRect(&area, point) != 0; }
+    void OnMouseLeave() override { ++leaves; }
+    RECT area{0, 0, 0, 0};
+    int leaves = 0;
+};
+} // namespace
+
+// The pointer rests on an item inside a pane (its value strip, its axis):
+// once the pane is removed the graph must not call that item again.
+TEST_F(AxisDrags, AnItemOfARemovedPaneHearsNothingMoreFromThePointer)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 2.0f));
+    log.Add("Gear", 100, std::vector<float>(1000, 3.0f));
+    CXYControl* graph = PanesFor({"Speed", "Gear"});
+    ASSERT_NE(nullptr, graph);
+    Show({log.All()});
+    Paint(graph);
+    CXYGraph* a = graph->GetMainContainer()->GetGraphs()[0];
+    ASSERT_NE(a, graph->GetActiveGraph());
+    CLeaveProbe probe(graph);
+    probe.area = a->GetPaneRect();
+    a->AddChild(&probe);
+    POINT inside = Centre(probe.area);
+    POINT outside{-10, -10};
+
+    graph->OnSetCursor(&inside);
+    graph->OnSetCursor(&outside);
+    ASSERT_EQ(1, probe.leaves);   // the pointer did rest on it
+    graph->OnSetCursor(&inside);
+    graph->RemoveGraph(a);
+    graph->OnSetCursor(&outside);
+    EXPECT_EQ(1, probe.leaves);
+}
+
+// Two thin tiled panes share a splitter; together they are lower than their
+// two minimum heights. Wherever the splitter goes, the edge it holds stays
+// one edge: the lower pane's top is the upper pane's bottom.
+TEST_F(AxisDrags, ASplitterBetweenTwoThinPanesKeepsTheirEdgesTogether)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 2.0f));
+    log.Add("Gear", 100, std::vector<float>(1000, 3.0f));
+    log.Add("Rpm", 100, std::vector<float>(1000, 4.0f));
+    log.Add("Lambda", 100, std::vector<float>(1000, 5.0f));
+    CXYControl* graph = PanesFor({"Speed", "Gear", "Rpm", "Lambda"});
+    ASSERT_NE(nullptr, graph);
+    Show({log.All()});
+    const std::vector<CXYGraph*> panes = graph->GetMainContainer()->GetGraphs();
+    ASSERT_EQ(4u, panes.size());
+    const int edges[] = {0, 400, 420, 440, 1000};
+    for (int i = 0; i < 4; ++i) {
+        panes[i]->GetBoundStart(0).SetPosition(edges[i]);
+        panes[i]->GetBoundEnd(0).SetPosition(edges[i + 1]);
+    }
+    graph->SetPendingBits(tdgraph::kUpdateSplitters);
+    Paint(graph);
+    const RECT c = graph->GetMainContainer()->GetRect();
+    ASSERT_LT((c.bottom - c.top) * 40 / 1000, 2 * tdgraph::kMinimumPaneHeight);
+    CXYSplitter* between = nullptr;
+    for (const auto& splitter : graph->GetSplitters()) {
+        const auto& upper = splitter->GetUpperEdges();
+        if (std::find(upper.begin(), upper.end(), &panes[1]->GetBoundEnd(0)) != upper.end()) between = splitter.get();
+    }
+    ASSERT_NE(nullptr, between);
+
+    for (int y : {static_cast<int>(c.top), static_cast<int>(c.top + c.bottom) / 2, static_cast<int>(c.bottom)}) {
+        between->MoveTo(y);
+        EXPECT_EQ(panes[1]->GetBoundEnd(0).GetPosition(), panes[2]->GetBoundStart(0).GetPosition()) << y;
+    }
+}
+

@@ -26,9 +26,10 @@ void CXYAxisSizer::SetVisible(bool visible)
     m_control->Invalidate();
 }
 
+// Both strips are drawn in the "Component detail" colour.
 COLORREF CXYAxisSizer::GetColor(bool print) const
 {
-    return m_control->GetKindColor(kCptForeground, print);
+    return m_control->GetKindColor(kCptForeground2, print);
 }
 
 int CXYAxisSizer::StripLength() const

@@ -156,11 +156,6 @@ CXYAxis* CXYHorizontalAxisSizer::GetAxis() const
     return m_control->GetRangeAxis();
 }
 
-COLORREF CXYHorizontalAxisSizer::GetColor(bool print) const
-{
-    return m_control->GetKindColor(kCptForeground2, print);
-}
-
 bool CXYHorizontalAxisSizer::OnButtonDown2(POINT point, UINT)
 {
     if (!GetAxis()) return false;

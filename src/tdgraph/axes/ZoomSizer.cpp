@@ -28,6 +28,8 @@ CXYHorizontalZoomSizer::CXYHorizontalZoomSizer(CXYControl* control)
 // the range's markers, an edge beyond the area clipped to it and not drawn.
 bool CXYHorizontalZoomSizer::Layout(RECT& area, int& x1, int& x2, bool& startShown, bool& endShown)
 {
+    // Hit rectangles belong to the frame last drawn: none without a zoom.
+    m_startEdge = m_endEdge = m_bottomBand = RECT{0, 0, 0, 0};
     CRange* zoom = m_control->GetZoomRange();
     if (!zoom) return false;
     CXYRangeAxis* axis = m_control->GetRangeAxis();

@@ -48,12 +48,27 @@ void UnregisterTimeDistanceGraph()
 
 } // namespace tdgraph
 
+namespace {
+// Whether an item is a group's child at any depth.
+bool IsWithin(const CXYItem* outer, const CXYItem* item)
+{
+    const auto* group = dynamic_cast<const CXYItemGroup*>(outer);
+    if (!group) return false;
+    for (const CXYItem* child : group->GetChildren()) {
+        if (child == item || IsWithin(child, item)) return true;
+    }
+    return false;
+}
+} // namespace
+
 void CXYControl::CRootGroup::RemoveChild(CXYItem* item)
 {
     CXYItemGroup::RemoveChild(item);
     CXYControl* control = GetControl();
     if (control->m_captured == item) control->m_captured = nullptr;
-    if (control->m_hover == item) control->m_hover = nullptr;
+    // The hovered item may lie deep inside (a pane's strip or axis); the
+    // removed item may be deleted next.
+    if (control->m_hover == item || IsWithin(item, control->m_hover)) control->m_hover = nullptr;
 }
 
 void CXYControl::CRootGroup::SortChildren()
@@ -332,6 +347,9 @@ void CXYControl::OnOverlaysChanged()
     CGraphControl::OnOverlaysChanged();
     AddUpdateFlags(kUpdateStatic | kUpdateStrips | kUpdateReferenceData);
     ReDecideOffsetAxis();
+    // The compared lap's offset axis comes and goes with the overlays even
+    // while the offset axes stay shown.
+    m_axis->AddFlags(kAxisOffsetAxes);
     Invalidate();
 }
 

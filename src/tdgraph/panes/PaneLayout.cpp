@@ -160,13 +160,10 @@ void CXYSplitter::MoveTo(int y)
             if (CXYSizer* sizer = p->GetSizer()) sizer->ClampDrag(y);
         }
     }
+    // One y for every held edge: clamping each again would part them where
+    // two minimum heights do not both fit, overlapping the panes.
     for (auto* edges : {&m_upper, &m_lower}) {
-        for (CXYSizerPosition* p : *edges) {
-            if (CXYSizer* sizer = p->GetSizer())
-                sizer->DragTo(y);
-            else
-                p->SetFromPixel(y);
-        }
+        for (CXYSizerPosition* p : *edges) p->SetFromPixel(y);
     }
     m_y = y;
     m_control->GetMainContainer()->AddGraphFlags(kPaneRectsStale);

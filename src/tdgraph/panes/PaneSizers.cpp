@@ -218,9 +218,11 @@ bool CXYGraphSizer::OnLButtonDblClk(POINT point, UINT keys)
     return true;
 }
 
+// The active pane's strip shows its cursors in either arrangement; only the
+// handles need the overlapped one.
 bool CXYGraphSizer::OnSetCursor(POINT point)
 {
-    if (!HandlesLive()) return false;
+    if (!m_pane->IsActivePane()) return false;
     if (CXYSizer* sizer = SizerAt(point)) return sizer->OnSetCursor(point);
     return m_axisSizer->OnSetCursor(point);
 }

@@ -39,7 +39,7 @@ protected:
     // After the view changed: a redraw now (drags) or later (pages).
     virtual void OnViewChanged(bool now);
     virtual void OnThumbDoubleClick() = 0;
-    virtual COLORREF GetColor(bool print) const;
+    COLORREF GetColor(bool print) const;
     // The horizontal strip asks the time/distance axis about a span and
     // batches the zoom of a resize.
     virtual bool AllowsSpan(double, double) const { return true; }

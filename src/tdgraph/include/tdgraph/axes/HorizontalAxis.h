@@ -59,7 +59,6 @@ public:
 protected:
     void OnViewChanged(bool now) override;
     void OnThumbDoubleClick() override;
-    COLORREF GetColor(bool print) const override;
     bool AllowsSpan(double min, double max) const override;
     void BeginResize() override;
     void EndResize() override;
