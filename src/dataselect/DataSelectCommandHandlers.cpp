@@ -46,12 +46,8 @@ int CDataSelectControl::OnOpenLogFile(CVxlAction*)
     tstring folder = GetLogFolder();
     std::vector<tstring> chosen;
     if (!ChooseLogFiles(m_session, MainWindow(), folder, chosen)) return 0;
-    CSessionChannelProfile* profile = m_session ? m_session->GetChannelProfile(false) : nullptr;
-    auto list = std::make_unique<std::vector<tstring>>();
-    for (const tstring& path : chosen)
-        if (!profile || !profile->ContainsFile(path)) list->push_back(path);
     SetLogFolder(folder);
-    if (!list->empty()) PostOpen(kOpenListedFiles, list.release());
+    OpenLogFiles(chosen);
     return 0;
 }
 
@@ -108,15 +104,7 @@ int CDataSelectControl::OnSelectFastest(CVxlAction*)
 
 int CDataSelectControl::OnSwitchMainAndReference(CVxlAction*)
 {
-    CDSCtrlRangePanel* panel = GetActivePanel();
-    CRange* main = GetMainRange();
-    CRange* reference = GetReferenceRange();
-    if (!panel || !main || !reference) return 0;
-    CDSCtrlSelectionRow* mainRow = panel->FindSelectionRow(main->GetDataSource());
-    CDSCtrlSelectionRow* referenceRow = panel->FindSelectionRow(reference->GetDataSource());
-    if (!mainRow || !referenceRow) return 0;
-    panel->GetDataPort(kMainPort)->ForceSelectRange(referenceRow, reference, true);
-    panel->GetDataPort(kReferencePort)->ForceSelectRange(mainRow, main, true);
+    if (CDSCtrlRangePanel* panel = GetActivePanel()) panel->SwitchMainAndReference();
     UpdateActions(true);
     return 0;
 }

@@ -164,7 +164,7 @@ LRESULT CDataSelectControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
 {
     switch (message) {
     case kOpenLogFilesMessage:
-        OnOpenLogFiles(wParam, reinterpret_cast<std::vector<tstring>*>(lParam));
+        OnOpenLogFiles(wParam);
         return 0;
     case WM_SIZE:
         OnSize(LOWORD(lParam), HIWORD(lParam));
@@ -436,23 +436,26 @@ const tstring& CDataSelectControl::GetLogFolder()
 
 void CDataSelectControl::OpenLogFile(const tstring& path)
 {
-    PostOpen(kOpenListedFiles, new std::vector<tstring>{path});
+    PostOpen(std::vector<tstring>{path});
 }
 
 void CDataSelectControl::OpenLogFiles(const std::vector<tstring>& paths)
 {
     // Files the session already holds are not queued again.
     CSessionChannelProfile* profile = m_session ? m_session->GetChannelProfile(false) : nullptr;
-    auto list = std::make_unique<std::vector<tstring>>();
+    std::vector<tstring> list;
     for (const tstring& path : paths)
-        if (!profile || !profile->ContainsFile(path)) list->push_back(path);
-    if (!list->empty()) PostOpen(kOpenListedFiles, list.release());
+        if (!profile || !profile->ContainsFile(path)) list.push_back(path);
+    if (!list.empty()) PostOpen(std::move(list));
 }
 
-void CDataSelectControl::PostOpen(WPARAM what, std::vector<tstring>* paths)
+// The lists wait here, not in the message: a message carries no pointer that
+// another sender could forge, and lists still queued go with the control.
+void CDataSelectControl::PostOpen(std::vector<tstring> paths)
 {
-    if (!m_window || !PostMessageW(m_window, kOpenLogFilesMessage, what, reinterpret_cast<LPARAM>(paths)))
-        OnOpenLogFiles(what, paths);
+    m_pendingOpens.push_back(std::move(paths));
+    if (!m_window || !PostMessageW(m_window, kOpenLogFilesMessage, kOpenListedFiles, 0))
+        OnOpenLogFiles(kOpenListedFiles);
 }
 
 CDataSource* CDataSelectControl::OpenOne(const tstring& path)
@@ -474,15 +477,17 @@ CDataSource* CDataSelectControl::OpenOne(const tstring& path)
     return source;
 }
 
-void CDataSelectControl::OnOpenLogFiles(WPARAM what, std::vector<tstring>* paths)
+void CDataSelectControl::OnOpenLogFiles(WPARAM what)
 {
-    std::unique_ptr<std::vector<tstring>> owned(paths);
     if (what == kOpenPreviousFiles) {
         ReloadPreviousData();
         return;
     }
-    if (what == kOpenListedFiles && owned && m_session) {
-        for (const tstring& path : *owned)
+    if (what != kOpenListedFiles || m_pendingOpens.empty()) return;
+    const std::vector<tstring> paths = std::move(m_pendingOpens.front());
+    m_pendingOpens.pop_front();
+    if (m_session) {
+        for (const tstring& path : paths)
             if (CDataSource* source = OpenOne(path)) AddDataSource(source);
         FocusSessionWindow();
     }

@@ -5,6 +5,8 @@
 // with the reopening of the previous data at start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <windows.h>
 #include <commctrl.h>
 
@@ -347,4 +349,23 @@ TEST_F(DataSelectToolTest, ZeroOffsetClearsTheChosenLapAndZeroAllOffsetsItsSibli
     select(L"Lap 3");
     EXPECT_TRUE(profile->ExecuteAction(kZeroAllOffsets));
     for (const wchar_t* name : {L"Lap 1", L"Lap 2", L"Lap 3"}) EXPECT_DOUBLE_EQ(lap(name)->GetTimeOffset(), 0.0) << name;
+}
+
+// The open message carries no list of its own: a forged one, with anything
+// in its lParam, opens nothing and frees nothing; each posted list opens once.
+TEST_F(DataSelectToolTest, OpenMessagesOpenOnlyTheListsTheControlQueued)
+{
+    PostMessageW(control->GetWindow(), kOpenLogFilesMessage, kOpenListedFiles, 0x1234);
+    PumpMessagesForNotifier();
+    EXPECT_TRUE(control->GetDataSources().empty());
+
+    control->OpenLogFile(tstring(spaPath.c_str()));
+    control->OpenLogFile(tstring(monzaPath.c_str()));
+    PostMessageW(control->GetWindow(), kOpenLogFilesMessage, kOpenListedFiles, 0x1234);
+    PumpMessagesForNotifier();
+    std::vector<std::wstring> opened = OpenPaths();
+    std::sort(opened.begin(), opened.end());
+    std::vector<std::wstring> expected{monzaPath, spaPath};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(opened, expected);
 }

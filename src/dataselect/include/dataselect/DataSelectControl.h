@@ -7,6 +7,7 @@
 // its keys.
 #include <windows.h>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -29,8 +30,8 @@ class IChunkReader;
 class IChunkWriter;
 class IControlContainer;
 
-// Posted to the control's window: wParam kOpenListedFiles opens the list of
-// paths in lParam (a std::vector<tstring>* the handler deletes);
+// Posted to the control's window: wParam kOpenListedFiles opens the oldest
+// list of paths the control has queued;
 // kOpenPreviousFiles reopens the log files open when the state was saved.
 constexpr UINT kOpenLogFilesMessage = WM_APP + 15;
 constexpr WPARAM kOpenPreviousFiles = 0;
@@ -145,7 +146,7 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateActions();
-    void OnOpenLogFiles(WPARAM what, std::vector<tstring>* paths);
+    void OnOpenLogFiles(WPARAM what);
     CDataSource* OpenOne(const tstring& path);
     void CreateToolBar();
     int ToolBarHeight();
@@ -155,7 +156,7 @@ private:
     void OnTabChanged();
     void ShowActivePanel();
     void ShowStatus(CDSCtrlRangePanel* panel);
-    void PostOpen(WPARAM what, std::vector<tstring>* paths);
+    void PostOpen(std::vector<tstring> paths);
     void EnableAction(int id, bool enabled);
     void BindRangeKey();
     void OnKeyColorChanged(int kind);
@@ -171,6 +172,7 @@ private:
     HWND m_tabs = nullptr;       // child of m_window
     std::vector<std::unique_ptr<CDSCtrlRangePanel>> m_panels;   // tab order
     std::vector<CDataSource*> m_dataSources;   // not owned; the channel profile's; most recent first
+    std::deque<std::vector<tstring>> m_pendingOpens;   // lists posted to open, oldest first
     tstring m_logFolder;
     std::vector<tstring> m_previousFiles;
     bool m_selectFastestOnLoad = true;
