@@ -1,8 +1,11 @@
 #pragma once
-// A circuit log for the data-select tests: a 10 Hz beacon channel with
-// beacons at words 0, 20, 30 and 60 (laps of about 2, 1 and 3 seconds, so
-// Lap 2 is the fastest) and a 20 s "Speed" channel that climbs and falls, so
-// that a graph of it crosses many rows.
+// A circuit log for the data-select tests: an 80-word beacon channel with
+// groups at words 0, 20, 30 and 60 and a 20 s "Speed" channel that climbs
+// and falls, so that a graph of it crosses many rows. The beacon record is
+// shorter than the log, so its rate is corrected to 4 words a second, and
+// each group's milliseconds (w * 100) count from the whole second it starts
+// in: the beacons fall at 1, 6, 10 and 20 s, laps of 5, 4 and 10 s, so Lap 2
+// is the fastest.
 
 #include <cmath>
 #include <string>

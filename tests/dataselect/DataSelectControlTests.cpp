@@ -183,3 +183,54 @@ TEST_F(DataSelectControlTest, WorksheetComponentsReachThePanelsPortsByName)
     // A second panel of a name the container holds is refused.
     EXPECT_EQ(control->AddPanel(control->GetSession()->GetProfile()->FindDataView(L"Laps")), nullptr);
 }
+
+// The laps of logs written with beacon groups at chosen words of a 10 Hz
+// beacon record. A group's time is the whole second before its first word
+// plus its milliseconds (0 meaning 1000); a beacon record whose length
+// differs from the log's gets the rate round((words + 1) / log seconds).
+// Laps run from beacon to beacon inside the outing (start to end of log), and
+// of equal laps the earlier one is the fastest.
+TEST_F(DataSelectControlTest, BeaconWordsAreTimedByTheReadersRules)
+{
+    const struct {
+        const char* what;
+        size_t beaconCount, speedCount;
+        std::vector<double> beaconSeconds, lapSeconds;
+        const wchar_t* main;
+    } cases[] = {
+        // 80 words in a 20 s log: rate 4; groups in seconds 0, 4, 7 and 14.
+        {"the shipped fixture", 80, 200, {1, 6, 10, 20}, {5, 4, 10}, L"Lap 2"},
+        // 80 words in an 8 s log: rate 10 kept; the beacon at 11 s lies after
+        // the log's end and closes no lap.
+        {"log ends at the beacon record's end", 80, 80, {1, 3, 5, 11}, {2, 2}, L"Lap 1"},
+        // 200 words in a 20 s log: rate 10 kept; Lap 1 and Lap 2 tie.
+        {"12 s of log after the last beacon", 200, 200, {1, 3, 5, 11}, {2, 2, 6}, L"Lap 1"},
+    };
+    int file = 0;
+    for (const auto& c : cases) {
+        const std::wstring path = logs.WriteFile(L"case" + std::to_wstring(++file) + L".ld",
+                                                 CircuitLog(kBeaconWords, c.beaconCount, c.speedCount));
+        Open({path});
+        ASSERT_EQ(control->GetDataSources().size(), 1u) << c.what;
+        CDataSource* source = control->GetDataSources().front();
+
+        CChannel* channel = source->GetLayer(tstring())->FindChannel(CQualifiedName("Beacon (Internal)"));
+        ASSERT_NE(channel, nullptr) << c.what;
+        IDataArray* array = nullptr;
+        ASSERT_EQ(channel->GetDataArray(nullptr, &array), 0) << c.what;
+        std::vector<double> beaconSeconds;
+        for (uint32_t i = 0; i < array->GetCount(); ++i) beaconSeconds.push_back(array->GetSampleTime(i) / 1e6);
+        array->Release();
+        EXPECT_EQ(beaconSeconds, c.beaconSeconds) << c.what;
+
+        std::vector<double> lapSeconds;
+        std::vector<CRange*> ranges;
+        for (CDSCtrlSelectionRow* row : laps->GetSelectionRows()) row->CollectRanges(ranges);
+        for (CRange* range : ranges)
+            if (range->GetName().find(L"Lap ") == 0) lapSeconds.push_back(range->GetDuration() / 1e6);
+        EXPECT_EQ(lapSeconds, c.lapSeconds) << c.what;
+        ASSERT_NE(control->GetMainRange(), nullptr) << c.what;
+        EXPECT_EQ(control->GetMainRange()->GetName(), c.main) << c.what;
+        control->CloseAllDataSources();
+    }
+}

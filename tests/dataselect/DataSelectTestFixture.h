@@ -31,8 +31,9 @@
 
 namespace dstest {
 
-// Beacon groups at these word indexes of a 10 Hz beacon channel: laps of
-// about 2, 1 and 3 seconds.
+// Beacon groups at these word indexes of a 10 Hz beacon channel. In the
+// default log the reader times them at 1, 6, 10 and 20 s (laps of 5, 4 and
+// 10 s), see CircuitLog.
 inline const std::vector<int> kBeaconWords = {0, 20, 30, 60};
 
 inline LdTestChannel Channel(int16_t id, const char* name, std::vector<int16_t> samples)
@@ -45,9 +46,14 @@ inline LdTestChannel Channel(int16_t id, const char* name, std::vector<int16_t> 
     return c;
 }
 
-inline std::string CircuitLog(const std::vector<int>& beaconWords = kBeaconWords)
+// The group at word w states w * 100 milliseconds, which the reader adds to
+// the whole second the group starts in; and a beacon record shorter than the
+// log has its rate corrected to fit the log. So these words do not give
+// beacons at w / 10 s: see BeaconWordsAreTimedByTheReadersRules.
+inline std::string CircuitLog(const std::vector<int>& beaconWords = kBeaconWords, size_t beaconCount = 0,
+                              size_t speedCount = 200)
 {
-    std::vector<int16_t> beacons(beaconWords.back() + 20, 0);
+    std::vector<int16_t> beacons(beaconCount ? beaconCount : beaconWords.back() + 20, 0);
     uint32_t count = 0;
     for (int at : beaconWords) {
         const std::vector<int16_t> words = BeaconWords(++count, static_cast<uint16_t>(at * 100), 1);
@@ -56,7 +62,7 @@ inline std::string CircuitLog(const std::vector<int>& beaconWords = kBeaconWords
     LdTestLog log;
     log.venue = "Spa";
     log.venueSection = false;
-    log.channels = {Channel(1, "Speed", std::vector<int16_t>(200, 50)), Channel(110, "Beacon", beacons)};
+    log.channels = {Channel(1, "Speed", std::vector<int16_t>(speedCount, 50)), Channel(110, "Beacon", beacons)};
     return LdTestFile(log).Bytes();
 }
 
