@@ -12,6 +12,7 @@
 
 #include "AnalysisTestSupport.h"
 #include "CircuitTestLog.h"
+#include "OpenDialogAnswer.h"
 #include "analysis/profile/ComponentSheet.h"
 #include "analysis/profile/DelvarProfile.h"
 #include "analysis/profile/ProfileCommands.h"
@@ -160,20 +161,7 @@ double ChangedColumns(const Picture& before, const Picture& after)
 
 void AnswerOpenDialog(std::wstring path)
 {
-    for (int wait = 0; wait < 400; ++wait) {
-        if (HWND dialog = FindWindowW(L"#32770", L"Open Log File")) {
-            Sleep(300);
-            for (int id : {0x47c, 0x480})
-                if (HWND box = GetDlgItem(dialog, id)) {
-                    SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-                    break;
-                }
-            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-            return;
-        }
-        Sleep(25);
-    }
+    open_dialog_answer::AnswerWithLog(path);
 }
 
 class ChannelsDock : public testing::Test {
@@ -184,6 +172,8 @@ protected:
         ASSERT_TRUE(CreateServices(L""));
         GetAppContext()->GetPrefsMgr()->SetString(L"DirectoriesPluginsFolder", ProgramFolder() + L"\\plugins");
         logPath = logs.WriteFile(L"Spa 23-07.ld", CircuitTestLog());
+        // The open dialog starts in the logs' folder.
+        GetAppContext()->GetPrefsMgr()->SetString(L"LoggedDataFolder", logPath.substr(0, logPath.find_last_of(L'\\')));
     }
     void TearDown() override
     {

@@ -17,6 +17,7 @@
 #include "AnalysisTestSupport.h"
 #include "FrameTestSupport.h"
 #include "CircuitTestLog.h"
+#include "OpenDialogAnswer.h"
 #include "analysis/profile/ComponentSheet.h"
 #include "analysis/session/DelvarSessionView.h"
 #include "analysis/profile/DelvarProfile.h"
@@ -148,25 +149,10 @@ bool SavePng(HWND window, const std::wstring& path)
     return saved;
 }
 
-// Types the path into the system's open dialog and presses Open.
+// Chooses the log in the program's open dialog and presses Open.
 void AnswerOpenDialog(const std::wstring& path, bool* answered)
 {
-    HWND dialog = nullptr;
-    for (int wait = 0; wait < 400 && !dialog; ++wait) {
-        dialog = FindWindowW(L"#32770", L"Open Log File");
-        if (!dialog) Sleep(25);
-    }
-    if (!dialog) return;
-    Sleep(300);
-    // The file name box: a combo box (explorer style) or an edit.
-    for (int id : {0x47c, 0x480}) {
-        if (HWND box = GetDlgItem(dialog, id)) {
-            SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-            break;
-        }
-    }
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-    *answered = true;
+    *answered = open_dialog_answer::AnswerWithLog(path);
 }
 
 class MainRoad : public testing::Test {
@@ -177,6 +163,8 @@ protected:
         ASSERT_TRUE(CreateServices(L""));
         GetAppContext()->GetPrefsMgr()->SetString(L"DirectoriesPluginsFolder", ProgramFolder() + L"\\plugins");
         logPath = logs.WriteFile(L"Spa 23-07.ld", CircuitTestLog());
+        // The open dialog starts in the logs' folder.
+        GetAppContext()->GetPrefsMgr()->SetString(L"LoggedDataFolder", logPath.substr(0, logPath.find_last_of(L'\\')));
     }
     void TearDown() override
     {

@@ -6,6 +6,8 @@
 #include "data/DataTypeRegistry.h"
 #include "dataselect/ChannelsWindow.h"
 #include "dataselect/DataSelectTool.h"
+#include "dataselect/LogFileChooser.h"
+#include "dataselect/openfile/DataFileOpenDialog.h"
 
 namespace {
 
@@ -44,11 +46,14 @@ CAnalysisServicesScope::CAnalysisServicesScope()
     // Each session's profile hosts the data-select control in its "Data"
     // dock window.
     RegisterDataSelectTool();
+    // Its "Open Log File" command asks through the program's own dialog.
+    SetLogFileChooser(&RunOpenLogFileDialog);
     RegisterChannelsTool();
 }
 
 CAnalysisServicesScope::~CAnalysisServicesScope()
 {
+    SetLogFileChooser(nullptr);
     SetDataSelectToolFactory(nullptr);
     SetChannelsToolFactory(nullptr);
     SetWorksheetFactory(nullptr);
