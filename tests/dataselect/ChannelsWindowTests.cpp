@@ -13,6 +13,7 @@
 #include "AnalysisTestSupport.h"
 #include "CircuitTestLog.h"
 #include "OpenDialogAnswer.h"
+#include "ScreenPicture.h"
 #include "analysis/profile/ComponentSheet.h"
 #include "analysis/profile/DelvarProfile.h"
 #include "analysis/profile/ProfileCommands.h"
@@ -107,56 +108,6 @@ int IndexOf(const std::vector<std::wstring>& texts, const std::wstring& text)
     for (size_t i = 0; i < texts.size(); ++i)
         if (texts[i] == text) return static_cast<int>(i);
     return -1;
-}
-
-// The window's pixels as the screen shows them, row by row.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<DWORD> pixels;
-};
-
-Picture Shot(HWND window)
-{
-    Picture picture;
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    picture.width = rect.right - rect.left;
-    picture.height = rect.bottom - rect.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), picture.width, -picture.height, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, dib);
-    BitBlt(memory, 0, 0, picture.width, picture.height, screen, rect.left, rect.top, SRCCOPY);
-    GdiFlush();
-    const auto* words = static_cast<const DWORD*>(bits);
-    picture.pixels.assign(words, words + static_cast<size_t>(picture.width) * picture.height);
-    SelectObject(memory, old);
-    DeleteObject(dib);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return picture;
-}
-
-// The share of the picture's inner columns (the middle three fifths, away
-// from frames, keys and axes at the edges) that differ somewhere in their
-// inner rows: a trace drawn across the graph changes nearly all of them.
-double ChangedColumns(const Picture& before, const Picture& after)
-{
-    if (before.width != after.width || before.height != after.height || before.width < 10) return 0;
-    const int from = before.width / 5, to = before.width * 4 / 5;
-    int changed = 0;
-    for (int x = from; x < to; ++x)
-        for (int y = before.height / 10; y < before.height * 9 / 10; ++y) {
-            const size_t at = static_cast<size_t>(y) * before.width + x;
-            if ((before.pixels[at] & 0xFFFFFF) != (after.pixels[at] & 0xFFFFFF)) {
-                ++changed;
-                break;
-            }
-        }
-    return static_cast<double>(changed) / (to - from);
 }
 
 void AnswerOpenDialog(std::wstring path)
@@ -277,10 +228,10 @@ TEST_F(ChannelsDock, ListsTheOpenLogsChannelsFiltersThemAndAddsOneToTheGraph)
         Settle(10);
         RedrawWindow(graphWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         Settle(20);
-        return Shot(graphWindow);
+        return Grab(graphWindow);
     };
     const Picture empty = press();
-    EXPECT_EQ(ChangedColumns(empty, press()), 0.0);
+    EXPECT_EQ(ChangedColumnShare(empty, press()), 0.0);
 
     const int speed = IndexOf(ListTexts(parts.list), L"Speed");
     ASSERT_GE(speed, 0);
@@ -295,6 +246,6 @@ TEST_F(ChannelsDock, ListsTheOpenLogsChannelsFiltersThemAndAddsOneToTheGraph)
     EXPECT_EQ(SendMessageW(parts.list, LB_GETCURSEL, 0, 0), speed);
     RedrawWindow(graphWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Settle(20);
-    EXPECT_GT(ChangedColumns(empty, Shot(graphWindow)), 0.8) << "no trace drawn after the double click";
+    EXPECT_GT(ChangedColumnShare(empty, Grab(graphWindow)), 0.8) << "no trace drawn after the double click";
     graph->Release();
 }

@@ -18,6 +18,7 @@
 #include "FrameTestSupport.h"
 #include "CircuitTestLog.h"
 #include "OpenDialogAnswer.h"
+#include "ScreenPicture.h"
 #include "analysis/profile/ComponentSheet.h"
 #include "analysis/session/DelvarSessionView.h"
 #include "analysis/profile/DelvarProfile.h"
@@ -70,55 +71,6 @@ int FindItem(HWND list, const std::wstring& text)
     for (int i = 0; i < count; ++i)
         if (ItemText(list, i) == text) return i;
     return -1;
-}
-
-// The window's pixels as the screen shows them, row by row.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<COLORREF> pixels;
-    COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-
-Picture Grab(HWND window)
-{
-    Picture picture;
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    picture.width = rect.right - rect.left;
-    picture.height = rect.bottom - rect.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), picture.width, -picture.height, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, dib);
-    BitBlt(memory, 0, 0, picture.width, picture.height, screen, rect.left, rect.top, SRCCOPY);
-    GdiFlush();
-    const auto* words = static_cast<const DWORD*>(bits);
-    for (int i = 0; i < picture.width * picture.height; ++i)
-        picture.pixels.push_back(RGB((words[i] >> 16) & 0xFF, (words[i] >> 8) & 0xFF, words[i] & 0xFF));
-    SelectObject(memory, old);
-    DeleteObject(dib);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return picture;
-}
-
-// The share of the picture's middle columns with a pixel that differs
-// between the two pictures (same window, same size).
-double ChangedColumnShare(const Picture& before, const Picture& after)
-{
-    if (before.width != after.width || before.height != after.height || before.width < 10) return 0;
-    const int from = before.width / 5, to = before.width * 4 / 5;
-    int changed = 0;
-    for (int x = from; x < to; ++x)
-        for (int y = 0; y < before.height; ++y)
-            if (before.At(x, y) != after.At(x, y)) {
-                ++changed;
-                break;
-            }
-    return static_cast<double>(changed) / (to - from);
 }
 
 // The window as the screen shows it, as a PNG file.
