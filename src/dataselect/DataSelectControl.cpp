@@ -12,6 +12,7 @@
 #include "core/AppContext.h"
 #include "core/chunks/ChunkReader.h"
 #include "core/chunks/ChunkWriter.h"
+#include "core/prefs/PrefAccess.h"
 #include "core/tpath.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
@@ -39,14 +40,6 @@ namespace {
 
 const wchar_t kControlClass[] = L"VexloDataSelectControl";
 constexpr int kTabsId = 100;
-constexpr int kCurrentUserHive = 1;
-
-IPrefsMgr* Prefs()
-{
-    IAppContext* context = GetAppContext();
-    return context ? context->GetPrefsMgr() : nullptr;
-}
-
 IVxlStatusBarPane* StatusPane(const char* name)
 {
     IAppContext* context = GetAppContext();
@@ -425,12 +418,7 @@ CRange* CDataSelectControl::GetReferenceRange() const
 
 const tstring& CDataSelectControl::GetLogFolder()
 {
-    if (m_logFolder.empty())
-        if (IPrefsMgr* prefs = Prefs())
-            if (IVxlString* text = prefs->GetStringOr(L"LoggedDataFolder", tstring())) {
-                m_logFolder = text->GetText();
-                text->Delete();
-            }
+    if (m_logFolder.empty()) m_logFolder = ReadPrefText(L"LoggedDataFolder");
     return m_logFolder;
 }
 
@@ -496,12 +484,10 @@ void CDataSelectControl::OnOpenLogFiles(WPARAM what)
 
 void CDataSelectControl::ReloadPreviousData()
 {
-    IPrefsMgr* prefs = Prefs();
-    if (!prefs || !m_session || prefs->GetIntOr(L"LoadPrevData", 0) == 0) return;
+    if (!m_session || ReadPrefInt(L"LoadPrevData") == 0) return;
     // Off while the files open, so that a crash among them does not repeat
     // it at the next start.
-    prefs->SetInt(L"LoadPrevData", 0);
-    prefs->SavePref(L"LoadPrevData", kCurrentUserHive);
+    StorePrefInt(L"LoadPrevData", 0);
     EnableAction(kOpenLogFile, false);
     std::vector<CDataSource*> opened;
     for (auto path = m_previousFiles.rbegin(); path != m_previousFiles.rend(); ++path) {
@@ -520,8 +506,7 @@ void CDataSelectControl::ReloadPreviousData()
         FocusSessionWindow();
     }
     EnableAction(kOpenLogFile, true);
-    prefs->SetInt(L"LoadPrevData", 1);
-    prefs->SavePref(L"LoadPrevData", kCurrentUserHive);
+    StorePrefInt(L"LoadPrevData", 1);
     m_previousFiles.clear();
     UpdateActions(false);
 }

@@ -145,9 +145,7 @@ void CDelvarProfile::GetDefaultTimeExtent(double& start, double& end, CRange* ra
 void CDelvarDragProfile::GetDefaultTimeExtent(double& start, double& end, CRange* range) const
 {
     CDelvarProfile::GetDefaultTimeExtent(start, end, range);
-    IAppContext* context = GetAppContext();
-    IPrefsMgr* prefs = context ? context->GetPrefsMgr() : nullptr;
-    const double padding = prefs ? prefs->GetIntOr(L"TimePadding", 0) * 1000.0 : 0.0;
+    const double padding = ReadPrefInt(L"TimePadding") * 1000.0;
     start -= padding;
     end += padding;
 }

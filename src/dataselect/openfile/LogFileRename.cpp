@@ -2,16 +2,7 @@
 
 #include <windows.h>
 
-namespace {
-
-constexpr DWORD kMoveFlags = MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH;
-
-bool Move(const tstring& from, const tstring& to)
-{
-    return MoveFileExW(from.c_str(), to.c_str(), kMoveFlags) != FALSE;
-}
-
-} // namespace
+#include "core/files/MovePath.h"
 
 tstring GetLogSideFilePath(const tstring& logPath)
 {
@@ -29,7 +20,7 @@ LogRenameResult MoveLogFile(const tstring& oldPath, const tstring& newPath)
     // A side file left under the new name would be read as this log's own.
     if (!hasSide && GetFileAttributesW(GetLogSideFilePath(newPath).c_str()) != INVALID_FILE_ATTRIBUTES)
         return LogRenameResult::kFailed;
-    if (!Move(oldPath, newPath)) return LogRenameResult::kFailed;
-    if (!hasSide || Move(oldSide, GetLogSideFilePath(newPath))) return LogRenameResult::kRenamed;
-    return Move(newPath, oldPath) ? LogRenameResult::kFailed : LogRenameResult::kSeparated;
+    if (!MovePath(oldPath, newPath)) return LogRenameResult::kFailed;
+    if (!hasSide || MovePath(oldSide, GetLogSideFilePath(newPath))) return LogRenameResult::kRenamed;
+    return MovePath(newPath, oldPath) ? LogRenameResult::kFailed : LogRenameResult::kSeparated;
 }
