@@ -42,7 +42,6 @@ tstring FormatTimeLabel(double microseconds)
 CXYRangeAxis::CXYRangeAxis(CXYControl* control, CRange* range) : CXYAxis(control), m_range(range)
 {
     if (m_range) m_range->Subscribe(this, 0x4004);
-    m_showsMainRange = range && range == control->GetCurrentMainRange();
 }
 
 CXYRangeAxis::~CXYRangeAxis()
@@ -278,13 +277,8 @@ void CXYRangeAxis::DrawAxis(HDC dc, int from, int to, bool print)
 // port, else its Reference port.
 CRangeKeyItem* CXYRangeAxis::FindRangeKeyItem() const
 {
-    for (CDataPortRef* ref : {m_control->GetMainPortRef(), m_control->GetReferencePortRef()}) {
-        CDataPort* port = ref ? ref->GetPort() : nullptr;
-        if (!port || port->GetPortType() != kRangeListPort) continue;
-        CRangeKeyItem* item = nullptr;
-        static_cast<CRLDataPort*>(port)->GetRangeKeyItem(m_range, &item);
-        if (item) return item;
-    }
+    for (CDataPortRef* ref : {m_control->GetMainPortRef(), m_control->GetReferencePortRef()})
+        if (CRangeKeyItem* item = m_control->GetRangeKeyItem(ref, m_range)) return item;
     return nullptr;
 }
 

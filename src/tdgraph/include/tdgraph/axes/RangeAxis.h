@@ -85,7 +85,6 @@ public:
     // The offset axis of a range, made on first request.
     CXYRangeAxis* GetOffsetAxis(CRange* range);
     void SetViewRangeFromOrigin(double min, double max) { SetViewRange(min + GetOrigin(), max + GetOrigin()); }
-    bool IsMainRange() const { return m_showsMainRange; }
 
     int MarkerToPixel(CMarker* marker) const;
     CRange* GetRange() const { return m_range; }
@@ -115,7 +114,6 @@ protected:
 private:
     CXYRangeAxis* m_parent = nullptr;   // not owned: the axis that owns this one
     std::vector<std::unique_ptr<CXYRangeAxis>> m_offsetAxes;
-    bool m_showsMainRange = false;
     bool m_dragging = false;
     POINT m_dragStart{0, 0};
     double m_dragViewMin = 0.0;
