@@ -641,7 +641,7 @@ void CDSCtrlRangePanel::RefreshList()
         item.pszText = const_cast<wchar_t*>(m_items[i]->GetName().c_str());
         SendMessageW(m_list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
     }
-    UpdateItemTexts();
+    // The cells' texts are set once, by the repaint below.
     SendMessageW(m_list, LVM_ENSUREVISIBLE, 0, FALSE);
     auto remembered = std::find(m_items.begin(), m_items.end(), m_remembered);
     if (m_remembered && remembered != m_items.end()) SelectListItem(static_cast<int>(remembered - m_items.begin()));
