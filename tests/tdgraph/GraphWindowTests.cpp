@@ -837,6 +837,51 @@ TEST_F(GraphWindow, AnUnlinkedCursorShowsItsPlaceAndTheDatumsInTheStatusBar)
     tree.sheets.session = &tree.session;
 }
 
+TEST_F(GraphWindow, TheStatusBarHearsOfCursorMovesOnlyWithTheFocusOrThroughTheCursorsPort)
+{
+    StatusSession session;
+    tree.sheets.session = &session;
+    CXYControl* graph = ShowFlat({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    graph->SetLinkCursor(false);
+    graph->SetLinkDatum(false);
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    const RECT& r = axis->GetRect();
+    const RECT plot = graph->GetActiveGraph()->GetPlotRect();
+    const double perPixel = kLogEnd / (r.right - r.left);
+    CXYCursor* cursor = graph->GetCursor();
+    ClickAt(graph->GetWindow(), POINT{r.left + 300, (plot.top + plot.bottom) / 2});
+    ASSERT_TRUE(PumpUntil([&] { return !session.calls.empty(); }));
+    ASSERT_TRUE(graph->HasFocus());
+
+    // Without the keyboard focus a move is kept to the graph's own port.
+    ::SetFocus(host);
+    ASSERT_FALSE(graph->HasFocus());
+    const size_t before = session.calls.size();
+    cursor->SetPixel(r.left + 400);
+    Pump();
+    EXPECT_EQ(r.left + 400, cursor->GetPixel());
+    EXPECT_EQ(before, session.calls.size());
+
+    // Another component moving the marker of the graph's "Cursor" port is
+    // told to the status bar, focus or not; the datum is still hidden.
+    CDataPortRef other(L"Book:Sheet:Graph", "Cursor", kMarkerPort);
+    ASSERT_TRUE(other.Connect(&tree.root, nullptr));
+    auto* port = static_cast<CMarkerDataPort*>(other.GetPort());
+    CMarker* marker = nullptr;
+    ASSERT_TRUE(port->GetValue(&marker));
+    ASSERT_EQ(cursor->GetMarker(), marker);
+    axis->SetMarkerValue(6e6, marker);
+    port->SetValue(nullptr, marker);
+    ASSERT_EQ(before + 1, session.calls.size());
+    EXPECT_EQ(cursor->GetMarker(), session.calls.back().cursor);
+    EXPECT_EQ(nullptr, session.calls.back().datum);
+    EXPECT_NEAR(6e6, session.calls.back().cursorTime, 1e-6);
+    Paint(graph);
+    EXPECT_NEAR(r.left + 6e6 / perPixel, cursor->GetPixel(), 1.0);
+    tree.sheets.session = &tree.session;
+}
+
 TEST_F(GraphWindow, OverACursorThePointerIsTheGraphsOwn)
 {
     // The graph's pointer: 32 x 32 with its hot spot on the line's left half.
