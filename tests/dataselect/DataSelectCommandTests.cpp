@@ -415,7 +415,7 @@ TEST_F(DataSelectToolTest, ThePanelsColumnWidthsComeBackAfterSaveCloseAndReopen)
 {
     const std::vector<int> defaults{91, 53, 20, 20, 20, 80, 80, 80};
     ASSERT_EQ(ColumnWidths(L"Laps"), defaults);
-    CDSCtrlRangePanel* laps = control->FindPanel(L"Laps");
+    HWND laps = control->FindPanel(L"Laps")->GetListView();
     dstest::SizeColumn(laps, 0, 120);
     dstest::SizeColumn(laps, 1, 70);
 

@@ -215,7 +215,7 @@ TEST_F(RangePanelTest, ColumnWidthsAreSavedOnceSizedAndLoadedOnlyWhenTheyFit)
     EXPECT_EQ(top->children, nullptr);
 
     // The user sizes the name column.
-    SizeColumn(laps, 0, 120);
+    SizeColumn(list, 0, 120);
     laps->SaveTo(writer);
     writer->Release();
     IChunkReader* reader = CreateNodeChunkReader(top);
@@ -267,7 +267,7 @@ TEST_F(RangePanelTest, AColumnChunkOfATitleThatIsNoXmlNameStaysReadable)
     view.SetRootGroup(L"Outings");
     CDSCtrlRangePanel* panel = control->AddPanel(&view);
     ASSERT_NE(panel, nullptr);
-    SizeColumn(panel, 0, -1);
+    SizeColumn(panel->GetListView(), 0, -1);
 
     const std::wstring path = folder.File(L"columns.xml");
     CXML10ChunkWriterRoot* root = nullptr;

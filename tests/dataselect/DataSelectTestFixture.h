@@ -86,10 +86,10 @@ inline std::vector<std::wstring> Column(HWND list, int column)
 }
 
 // The user sizes a column of a panel's list (a width below 0 leaves it): the
-// width, then the header's end-of-tracking notice, which the panel hears.
-inline void SizeColumn(CDSCtrlRangePanel* panel, int column, int width)
+// width, then the header's end-of-tracking notice, which the panel (the
+// list's parent) hears.
+inline void SizeColumn(HWND list, int column, int width)
 {
-    HWND list = panel->GetListView();
     HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
     if (width >= 0) SendMessageW(list, LVM_SETCOLUMNWIDTH, column, width);
     NMHEADERW track = {};
@@ -97,7 +97,7 @@ inline void SizeColumn(CDSCtrlRangePanel* panel, int column, int width)
     track.hdr.idFrom = GetDlgCtrlID(header);
     track.hdr.code = HDN_ENDTRACKW;
     track.iItem = column;
-    SendMessageW(panel->GetWindow(), WM_NOTIFY, track.hdr.idFrom, reinterpret_cast<LPARAM>(&track));
+    SendMessageW(GetParent(list), WM_NOTIFY, track.hdr.idFrom, reinterpret_cast<LPARAM>(&track));
 }
 
 // The pixel widths of a list's columns.
