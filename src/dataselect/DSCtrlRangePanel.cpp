@@ -443,11 +443,12 @@ bool CDSCtrlRangePanel::LoadFrom(IChunkReader* reader)
     return true;
 }
 
-bool CDSCtrlRangePanel::Qualify(const tstring& name, CRange** range) const
+bool CDSCtrlRangePanel::Qualify(const char* name, CRange** range)
 {
     if (!range) return false;
     *range = nullptr;
-    const tstring wanted = name.ToLower();
+    if (!name) return false;
+    const tstring wanted = FromUtf8(name).ToLower();
     for (const auto& column : m_columns) {
         const tstring title = column->GetTitle().ToLower();
         const size_t length = std::min(title.size(), wanted.size());
@@ -873,7 +874,10 @@ void CDSCtrlRangePanel::OnPortRangeChanged(CDSCtrlDataPortColumn* column)
     const bool active = !m_control || m_control->GetActivePanel() == this;
     if (active && m_control)
         for (CDataSource* source : m_control->GetDataSources()) source->Refresh(true);
-    if (active && column && column->GetDataPort() == GetMainPort()) UpdateMainRangeStatus();
+    if (active && column && column->GetDataPort() == GetMainPort()) {
+        UpdateMainRangeStatus();
+        if (m_control) m_control->RefreshChannelsWindow();
+    }
     RepaintList();
 }
 

@@ -174,14 +174,6 @@ std::vector<std::wstring> HeaderTitles(HWND list)
     return titles;
 }
 
-std::vector<int> ColumnWidths(HWND list)
-{
-    std::vector<int> widths;
-    for (size_t i = 0; i < HeaderTitles(list).size(); ++i)
-        widths.push_back(static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, i, 0)));
-    return widths;
-}
-
 } // namespace
 
 TEST_F(RangePanelTest, ColumnsShowLapTimesDifferencesToTheFastestAndOffsets)
@@ -223,13 +215,7 @@ TEST_F(RangePanelTest, ColumnWidthsAreSavedOnceSizedAndLoadedOnlyWhenTheyFit)
     EXPECT_EQ(top->children, nullptr);
 
     // The user sizes the name column.
-    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
-    SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, 120);
-    NMHEADERW track = {};
-    track.hdr.hwndFrom = header;
-    track.hdr.idFrom = GetDlgCtrlID(header);
-    track.hdr.code = HDN_ENDTRACKW;
-    SendMessageW(laps->GetWindow(), WM_NOTIFY, track.hdr.idFrom, reinterpret_cast<LPARAM>(&track));
+    SizeColumn(list, 0, 120);
     laps->SaveTo(writer);
     writer->Release();
     IChunkReader* reader = CreateNodeChunkReader(top);
@@ -281,11 +267,7 @@ TEST_F(RangePanelTest, AColumnChunkOfATitleThatIsNoXmlNameStaysReadable)
     view.SetRootGroup(L"Outings");
     CDSCtrlRangePanel* panel = control->AddPanel(&view);
     ASSERT_NE(panel, nullptr);
-    HWND header = reinterpret_cast<HWND>(SendMessageW(panel->GetListView(), LVM_GETHEADER, 0, 0));
-    NMHEADERW track = {};
-    track.hdr.hwndFrom = header;
-    track.hdr.code = HDN_ENDTRACKW;
-    SendMessageW(panel->GetWindow(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&track));
+    SizeColumn(panel->GetListView(), 0, -1);
 
     const std::wstring path = folder.File(L"columns.xml");
     CXML10ChunkWriterRoot* root = nullptr;
@@ -574,9 +556,10 @@ TEST_F(RangePanelTest, SwitchingQualifyingAndTheFastestOfTheSelectedLog)
     laps->GetReferencePort()->SelectRange(spa, Lap(3), true);
     laps->GetDataPort(kOverlayPort)->SelectRange(spa, Lap(4), true);
     const struct {
-        const wchar_t* name;
+        const char* name;
         CRange* expected;
-    } qualified[] = {{L"overlay", Lap(4)}, {L"ref", Lap(3)}, {L"", Lap(1)}, {L"MAIN", Lap(1)}, {L"laps", nullptr}};
+    } qualified[] = {{"overlay", Lap(4)}, {"ref", Lap(3)},     {"", Lap(1)},
+                     {"MAIN", Lap(1)},    {"laps", nullptr},   {nullptr, nullptr}};
     for (const auto& q : qualified) {
         CRange* range = nullptr;
         EXPECT_EQ(laps->Qualify(q.name, &range), q.expected != nullptr) << q.name;

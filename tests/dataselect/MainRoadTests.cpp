@@ -17,6 +17,7 @@
 #include "AnalysisTestSupport.h"
 #include "FrameTestSupport.h"
 #include "CircuitTestLog.h"
+#include "DataSelectTestFixture.h"
 #include "OpenDialogAnswer.h"
 #include "ScreenPicture.h"
 #include "analysis/profile/ComponentSheet.h"
@@ -280,21 +281,27 @@ TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
         EXPECT_EQ(linked->GetDataSourceName(), answer == IDYES ? L"Outings" : L"Laps") << answer;
     }
 
-    // Saved with the project: the open log and the Data dock; the project
-    // opened again with "LoadPrevData" on brings the log back.
+    // Saved with the project: the open log, the laps list's column widths
+    // (the user sized its name column) and the Data dock; the project
+    // opened again with "LoadPrevData" on brings the log and the widths back.
+    dstest::SizeColumn(list, 0, 130);
     ASSERT_TRUE(frame->SaveProject());
     const std::wstring projectFile = frame->GetProject()->GetFilePath();
     const std::string analysis = ReadBytes(tpath(projectFile).GetFolder().GetString() + L"\\Analysis\\Analysis.vxlanl");
     EXPECT_NE(analysis.find("<DataSource Name=\"" + ToUtf8(logPath) + "\"/>"), std::string::npos) << analysis;
     EXPECT_NE(analysis.find("<DockWindow Id=\"Data\""), std::string::npos) << analysis;
+    EXPECT_NE(analysis.find("<Laps ColumnVersion=\"1\" ColumnWidths=\"130:53:20:20:20:80:80:80\"/>"), std::string::npos)
+        << analysis;
     ASSERT_TRUE(frame->CloseCurrentProject(false));
     Pump();
     GetAppContext()->GetPrefsMgr()->SetInt(L"LoadPrevData", 1);
     ASSERT_TRUE(frame->OpenProject(projectFile));
-    HWND reopened = nullptr;
+    HWND reopened = nullptr, lapList = nullptr;
     EXPECT_TRUE(PumpUntil([&] {
         reopened = FindChildOfClass(frame->GetHwnd(), CDataSelectControl::GetWindowClassName());
-        HWND lapList = reopened ? FindChildOfClass(reopened, WC_LISTVIEWW) : nullptr;
+        lapList = reopened ? FindChildOfClass(reopened, WC_LISTVIEWW) : nullptr;
         return lapList && FindItem(lapList, L"Lap 3") >= 0;
     })) << "the log did not come back";
+    ASSERT_NE(lapList, nullptr);
+    EXPECT_EQ(dstest::ColumnWidths(lapList), (std::vector<int>{130, 53, 20, 20, 20, 80, 80, 80}));
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/tstring.h"
+#include "data/RangeQualifier.h"
 #include "display/rangekey/RangeKey.h"
 #include "ui/controls/ActionHandler.h"
 
@@ -37,7 +38,7 @@ constexpr UINT kOpenLogFilesMessage = WM_APP + 15;
 constexpr WPARAM kOpenPreviousFiles = 0;
 constexpr WPARAM kOpenListedFiles = 1;
 
-class CDataSelectControl : public CActionHandler, public IRangeKeyEvents {
+class CDataSelectControl : public CActionHandler, public IRangeQualifier, public IRangeKeyEvents {
 public:
     explicit CDataSelectControl(CDelvarSession* session);
     ~CDataSelectControl() override;
@@ -66,6 +67,12 @@ public:
     CRLDataPort* GetRangeListPort(int kind) const;
     CRange* GetMainRange() const;
     CRange* GetReferenceRange() const;
+    // IRangeQualifier of every log the control opens: the active panel's
+    // answer; false without an active panel.
+    bool Qualify(const char* name, CRange** range) override;
+    // The session's Channels window follows the active panel's Main
+    // selection.
+    void RefreshChannelsWindow();
 
     // Queues the opening; the files open when the message loop delivers it.
     void OpenLogFile(const tstring& path);
@@ -136,9 +143,8 @@ public:
     int OnSetOffset(CVxlAction* action);
     int OnFilter(CVxlAction* action);
     int OnSwitchMainAndReference(CVxlAction* action);
-    int OnSelectMain(CVxlAction* action);
-    int OnSelectReference(CVxlAction* action);
-    int OnSelectOverlay(CVxlAction* action);
+    // Select Main, Overlay 0 and Overlay: the action's user value is the port.
+    int OnSelectFromList(CVxlAction* action);
 
 private:
     // The host's main window: the owner of the control's questions.
@@ -148,6 +154,11 @@ private:
     void CreateActions();
     void OnOpenLogFiles(WPARAM what);
     CDataSource* OpenOne(const tstring& path);
+    // The list of open logs and the panels' rows without the refreshes that
+    // follow; the close-all refreshes once for all.
+    void InsertDataSource(CDataSource* source);
+    void DropDataSource(CDataSource* source);
+    void DeleteItemOf(CDataSource* source);
     void CreateToolBar();
     int ToolBarHeight();
     void OnSize(int width, int height);
