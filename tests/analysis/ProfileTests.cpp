@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AnalysisTestSupport.h"
+#include "FrameTestSupport.h"
 #include "TestComponents.h"
 #include "TestTree.h"
 #include "analysis/profile/ComponentSheet.h"
@@ -78,10 +79,9 @@ HMENU SubMenu(HMENU menu, const std::wstring& label)
     return nullptr;
 }
 
-// "Ctrl+" as the keyboard layout names the key.
 std::wstring Ctrl()
 {
-    return GetVirtualKeyName(VK_CONTROL) + L"+";
+    return L"Ctrl+";
 }
 
 bool IsSubsequence(const std::vector<std::wstring>& whole, const std::vector<std::wstring>& part)
@@ -205,6 +205,10 @@ TEST_F(ProfileFrameTest, ActivationMergesMenusAndBandsAndDeactivationRemovesThem
         const std::vector<std::wstring> top = Entries(Bar());
         EXPECT_TRUE(IsSubsequence(top, {L">&File", L">&View", L">&Layout", L">&Add", L">&Data", L">&Tools"}))
             << testing::PrintToString(top);
+        // The command bar shows the popups' titles, the host's and the
+        // profile's in their order, and nothing else.
+        EXPECT_EQ(ButtonTexts(frame->GetCommandBar()->GetHwnd()),
+                  (std::vector<std::wstring>{L"&File", L"&View", L"&Layout", L"&Add", L"&Data", L"&Tools", L"&Help"}));
         EXPECT_TRUE(IsSubsequence(Entries(SubMenu(Bar(), L"&File")),
                                   {L"-", L"Get Logged &Data...\t" + Ctrl() + L"F8", L"-", L"&Print...\t" + Ctrl() + L"P",
                                    L"Print Pre&view..."}));
@@ -253,6 +257,8 @@ TEST_F(ProfileFrameTest, ActivationMergesMenusAndBandsAndDeactivationRemovesThem
         session->Deactivate();
         PumpMessagesForNotifier();
         EXPECT_EQ(Entries(Bar()), hostTop);
+        EXPECT_EQ(ButtonTexts(frame->GetCommandBar()->GetHwnd()),
+                  (std::vector<std::wstring>{L"&File", L"&Tools", L"&Help"}));
         EXPECT_EQ(ReBar()->FindBand("delvarer.tools")->GetChild(), nullptr);
         for (int id : {13590, 13696, 13697}) EXPECT_EQ(ProjectBar()->FindButton(id), nullptr) << id;
     }

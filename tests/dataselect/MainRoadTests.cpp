@@ -251,6 +251,16 @@ TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
     Pump(20);
     EXPECT_GT(ChangedColumnShare(traced, Grab(graphWindow)), 0.3);
 
+    // The command bar shows the menus' titles, all of them within the bar.
+    HWND commandBar = frame->GetCommandBar()->GetHwnd();
+    const std::vector<std::wstring> titles = ButtonTexts(commandBar);
+    EXPECT_EQ(titles, (std::vector<std::wstring>{L"&File", L"&Edit", L"&View", L"&Layout", L"&Add", L"&Data",
+                                                 L"&Component", L"&Tools", L"&Help"}));
+    RECT lastButton{}, barArea{};
+    SendMessageW(commandBar, TB_GETITEMRECT, titles.size() - 1, reinterpret_cast<LPARAM>(&lastButton));
+    GetClientRect(commandBar, &barArea);
+    EXPECT_LE(lastButton.right, barArea.right);
+
     RedrawWindow(frame->GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Pump(20);
     EXPECT_TRUE(SavePng(frame->GetHwnd(), ProgramFolder() + L"\\main-road.png"));
