@@ -37,6 +37,22 @@ bool SamePathIgnoringCase(const tstring& a, const tstring& b)
     return tstring(a).MakeUpper() == tstring(b).MakeUpper();
 }
 
+// The block's descriptors become the file's.
+bool LoadDescriptorFile(CChannelDescriptorBlock* block, const tstring& path)
+{
+    block->RemoveAllDescriptors();
+    CDescriptorXMLImporter importer;
+    importer.SetDescriptorBlock(block);
+    return importer.Import(path.c_str());
+}
+
+bool SaveDescriptorFile(CChannelDescriptorBlock* block, const tstring& path)
+{
+    CDescriptorXMLExporter exporter;
+    exporter.SetDescriptorBlock(block);
+    return exporter.Export(path.c_str());
+}
+
 // What find gives from the first block, in the lookups' order, that has it:
 // the given block (else the active log's), then the "Details" and
 // "SetupSheet" layers' blocks.
@@ -396,32 +412,22 @@ CImportMap* CSessionChannelProfile::GetImportMap()
 
 bool CSessionChannelProfile::LoadOverrides(const tstring& path)
 {
-    GetOverrides()->RemoveAllDescriptors();
-    CDescriptorXMLImporter importer;
-    importer.SetDescriptorBlock(GetOverrides());
-    return importer.Import(path.c_str());
+    return LoadDescriptorFile(GetOverrides(), path);
 }
 
 bool CSessionChannelProfile::SaveOverrides(const tstring& path)
 {
-    CDescriptorXMLExporter exporter;
-    exporter.SetDescriptorBlock(GetOverrides());
-    return exporter.Export(path.c_str());
+    return SaveDescriptorFile(GetOverrides(), path);
 }
 
 bool CSessionChannelProfile::LoadAliases(const tstring& path)
 {
-    GetAliases()->RemoveAllDescriptors();
-    CDescriptorXMLImporter importer;
-    importer.SetDescriptorBlock(GetAliases());
-    return importer.Import(path.c_str());
+    return LoadDescriptorFile(GetAliases(), path);
 }
 
 bool CSessionChannelProfile::SaveAliases(const tstring& path)
 {
-    CDescriptorXMLExporter exporter;
-    exporter.SetDescriptorBlock(GetAliases());
-    return exporter.Export(path.c_str());
+    return SaveDescriptorFile(GetAliases(), path);
 }
 
 bool CSessionChannelProfile::LoadImportMap(const tstring& path)
