@@ -23,9 +23,8 @@ DataSelectToolFactory GetDataSelectToolFactory()
 
 void CDelvarProfile::CreateToolWindows()
 {
-    if (!m_channels && GetChannelsToolFactory()) m_channels = GetChannelsToolFactory()(m_session);
-    if (m_dataSelect || !g_dataSelectFactory) return;
-    m_dataSelect = g_dataSelectFactory(m_session);
+    if (ChannelsToolFactory make = GetChannelsToolFactory(); make && !m_channels) m_channels = make(m_session);
+    if (DataSelectToolFactory make = GetDataSelectToolFactory(); make && !m_dataSelect) m_dataSelect = make(m_session);
 }
 
 void CDelvarProfile::DestroyToolWindows()
