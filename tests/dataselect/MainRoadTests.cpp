@@ -220,11 +220,12 @@ TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
     ASSERT_EQ(profile->GetKindName(), L"Circuit");
     ExpectDocksBesideTheSession(*frame, *session, "when the project is new");
 
-    // The Data Window command slides the Data dock out and focuses it: it
-    // shows the data-select control with a tab per data view.
+    // F8 (the Data Window command) slides the Data dock out and focuses it:
+    // it shows the data-select control with a tab per data view.
     IVxlDockWindow* dataDock = profile->FindDockWindow("Data");
     auto slideDataOut = [&] {
-        EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kDataWindow));
+        MSG f8{GetFocus() ? GetFocus() : frame->GetHwnd(), WM_KEYDOWN, VK_F8, 0, 0, {}};
+        EXPECT_TRUE(frame->PreTranslateMessage(&f8));
         return PumpUntil([&] {
             return IsWindowVisible(dataDock->GetHwnd()) && !frame->GetDockFrameImpl()->IsSliding();
         });
