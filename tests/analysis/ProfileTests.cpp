@@ -329,13 +329,22 @@ TEST_F(ProfileFrameTest, DockWindowsAreMadeOnTheRightSavedAndRestoredById)
     data->SetView(&dataView);
     channels->SetView(&channelsView);
     PumpMessagesForNotifier();
-    EXPECT_TRUE(data->IsPinned());
-    EXPECT_TRUE(data->IsVisible() && channels->IsVisible());
+    // Activated, both are tabs pinned to the frame's edge: shown, but
+    // neither slid out over the session's window.
+    profile->RestoreDockWindows();
+    PumpMessagesForNotifier();
+    for (IVxlDockWindow* dock : {data, channels}) {
+        EXPECT_TRUE(dock->IsPinned()) << dock->GetName();
+        EXPECT_TRUE(dock->IsVisible()) << dock->GetName();
+        EXPECT_FALSE(IsWindowVisible(dock->GetHwnd())) << dock->GetName() << " slid out";
+    }
 
-    // Pinned to the frame's edge, the docks stay shown; F8 focuses Data.
+    // Deactivated, the docks keep the state they had for saving; F8 slides
+    // the Data dock out.
     profile->HideDockWindows();
     EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kDataWindow));
     EXPECT_TRUE(data->IsVisible());
+    EXPECT_TRUE(IsWindowVisible(data->GetHwnd()));
 
     // Saved: one "DockWindow" per dock with its "Id" and state.
     const std::wstring saved = scratch.File(L"saved.xml");
@@ -348,7 +357,9 @@ TEST_F(ProfileFrameTest, DockWindowsAreMadeOnTheRightSavedAndRestoredById)
     const std::string text = ReadBytes(saved);
     EXPECT_NE(text.find("<DockWindow Id=\"Data\" Visible=\"1\" IsDocked=\"1\" IsPinned=\"1\""), std::string::npos)
         << text;
-    EXPECT_NE(text.find("<DockWindow Id=\"Channels\" Visible=\"0\""), std::string::npos) << text;
+    EXPECT_NE(text.find("<DockWindow Id=\"Channels\" Visible=\"1\" IsDocked=\"1\" IsPinned=\"1\""),
+              std::string::npos)
+        << text;
 
     // A saved "Channels" entry restores that window only; others are skipped.
     const std::wstring file = scratch.WriteFile(L"docks.xml",

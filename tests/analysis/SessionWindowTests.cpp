@@ -429,7 +429,7 @@ TEST_F(DisplaySessionTest, DigitKeysThroughTheSessionPickWorksheetsAndWorkbooks)
         {'2', true, L"Workbook (1)", L"Laps"},
         {'1', true, L"Workbook (1)", L"Worksheet (1)"},
         {'9', true, L"Workbook (1)", L"Worksheet (1)"},   // no ninth worksheet: nothing changes
-        {'A', false, L"Workbook (1)", L"Worksheet (1)"},
+        {'Z', false, L"Workbook (1)", L"Worksheet (1)"},   // a letter no command has
     };
     for (const Case& c : cases) {
         MSG message{GetFocus(), WM_KEYDOWN, c.key, 0, 0, {}};
