@@ -82,6 +82,7 @@ tstring& CDataFileOpenDialog::FilterText(int columnId)
 
 CDataFileOpenDialog::CDataFileOpenDialog(CDelvarSession* session, const tstring& folder)
     : CVxlLayoutDialog(L"dataopendlg.ui", new CDSExplorerComponentFactory), m_session(session), m_folder(folder),
+      m_changeTarget(std::make_shared<CLogFolderChangeTarget>(CLogFolderChangeTarget{this})),
       m_filters{{kVenue, IDS_OPENFILE_ALL_VENUES}, {kDriver, IDS_OPENFILE_ALL_DRIVERS}, {kVehicle, IDS_OPENFILE_ALL_VEHICLES}}
 {
     m_allowResize.Assign(true);
@@ -118,8 +119,10 @@ CDataFileOpenDialog::CDataFileOpenDialog(CDelvarSession* session, const tstring&
 CDataFileOpenDialog::~CDataFileOpenDialog()
 {
     // The watcher's thread stops and its sink (with the hidden window) goes
-    // before the dialog it refreshes.
+    // before the dialog it refreshes. A thread that does not stop keeps its
+    // sink, which finds no dialog once the change target has gone.
     m_watcher.reset();
+    m_changeTarget.reset();
 }
 
 void CDataFileOpenDialog::FindControls()
@@ -238,7 +241,7 @@ void CDataFileOpenDialog::OnFirstShow()
     }
     UpdateCaption();
     IAppContext* context = GetAppContext();
-    auto* sink = new CVxlLogFileFolderObserver(this, context ? context->GetMainWindow() : nullptr);
+    auto* sink = new CVxlLogFileFolderObserver(m_changeTarget, context ? context->GetMainWindow() : nullptr);
     try {
         m_watcher = std::make_unique<CVxlFileObserver>(sink);
         m_watcher->SetSettleDelay(kSettleDelay);
@@ -708,11 +711,16 @@ bool CDataFileOpenDialog::PreTranslateMessage(MSG* message)
 
 namespace {
 
-// Shows or hides one pane of a splitter.
+// Shows both panes of a splitter, or without its bar only the pane that
+// stays, filling the splitter.
 void ShowPane(CVxlSplitterPanelBase* splitter, bool second, bool show)
 {
-    IVxlWindow* pane = splitter ? (second ? splitter->GetSecondView() : splitter->GetFirstView()) : nullptr;
-    if (auto* window = dynamic_cast<CVxlWindow*>(pane)) window->SetVisible(show);
+    if (splitter) splitter->SetSinglePaneMode(show ? CVxlSplitterPanelBase::kBothPanes : (second ? 0 : 1));
+}
+
+void FocusOn(IVxlWindow* window)
+{
+    if (window && window->GetHwnd()) ::SetFocus(window->GetHwnd());
 }
 
 } // namespace
@@ -721,12 +729,16 @@ void CDataFileOpenDialog::ShowFolders(bool show)
 {
     m_showFolders = show;
     ShowPane(m_treeSplitter, false, show);
+    if (show) FocusOn(m_tree);
+    else FocusOn(m_logFiles);
 }
 
 void CDataFileOpenDialog::ShowSelected(bool show)
 {
     m_showSelected = show;
     ShowPane(m_logFilesSplitter, true, show);
+    if (show) FocusOn(m_selected);
+    else FocusOn(m_logFiles);
     if (m_logFiles) m_logFiles->RefreshIcons();
 }
 
@@ -844,6 +856,8 @@ bool CDataFileOpenDialog::LoadState()
         m_columns.CopyFrom(m_state.columns);
         // The copies lose the sort: the stored one comes back.
         for (size_t i = 0; i < m_columns.size(); ++i) m_columns[i]->SetSort(m_state.columns[i]->GetSort());
+        // Columns the file leaves out stay choosable in the options dialog.
+        m_columns.CompleteWithDefaults();
         return true;
     }
     // A missing file is the first use, not damage.

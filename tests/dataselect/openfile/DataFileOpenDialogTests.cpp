@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "AnalysisTestSupport.h"
 #include "LogFolderBuilder.h"
@@ -23,12 +24,14 @@
 #include "dataselect/openfile/DataFileOpenMsgPanel.h"
 #include "dataselect/openfile/DataFileOpenOptionsDialog.h"
 #include "dataselect/openfile/DataFileOpenVerbHandler.h"
+#include "dataselect/openfile/LogFileFolderObserver.h"
 #include "ui/controls/VxlExplorerTree.h"
 #include "dataselect/openfile/LogFileEntry.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlComboBox.h"
 #include "ui/controls/VxlListView.h"
 #include "ui/controls/VxlSwitchPanel.h"
+#include "ui/splitter/VxlSplitterPanelBase.h"
 
 namespace {
 
@@ -186,6 +189,16 @@ bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds)
 void Click(CVxlButton* button)
 {
     SendMessageW(button->GetHwnd(), BM_CLICK, 0, 0);
+}
+
+bool WriteText(const tstring& path, const char* text)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool wrote = WriteFile(file, text, static_cast<DWORD>(strlen(text)), &written, nullptr) != FALSE;
+    CloseHandle(file);
+    return wrote && written == strlen(text);
 }
 
 class DataFileOpenDialogTest : public testing::Test {
@@ -364,6 +377,61 @@ TEST_F(DataFileOpenDialogTest, NewFilesAppearThroughTheWatcherAndRenamingMovesTh
     EXPECT_NE(GetFileAttributesW(logs_.File(L"renamed.ldx").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+namespace {
+
+// A sink whose stop outlasts the watcher's wait for its thread, until the
+// test releases it; it passes everything on to the dialog's sink.
+class StallingSink : public CVxlFileObserver::IEvents {
+public:
+    StallingSink(CVxlFileObserver::IEvents* inner, HANDLE release, HANDLE stopped)
+        : m_inner(inner), m_release(release), m_stopped(stopped)
+    {
+    }
+    void OnStart() override { m_inner->OnStart(); }
+    void OnStop() override
+    {
+        WaitForSingleObject(m_release, 20000);
+        m_inner->OnStop();
+        SetEvent(m_stopped);
+    }
+    void OnChange() override { m_inner->OnChange(); }
+    void Delete() override { delete this; }
+
+private:
+    CVxlFileObserver::IEvents* m_inner;   // not owned
+    HANDLE m_release;
+    HANDLE m_stopped;
+};
+
+} // namespace
+
+// A watcher thread that does not stop in time is left running with its sink;
+// the sink must not reach the dialog once the dialog has gone.
+TEST_F(DataFileOpenDialogTest, ASinkLeftBehindByAStuckWatcherFindsNoDialog)
+{
+    const HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const HANDLE stopped = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    auto dialog = std::make_unique<ScriptedOpenDialog>(nullptr, Folder());
+    auto* sink = new CVxlLogFileFolderObserver(dialog->GetChangeTarget(), nullptr);
+    ASSERT_NE(sink->GetHwnd(), nullptr);
+    EXPECT_EQ(sink->GetDialog(), dialog.get());
+    {
+        CVxlFileObserver watcher(new StallingSink(sink, release, stopped));
+        watcher.AddFolder(Folder(), CDataFileOpenDialog::kWatchedChanges);
+    }   // gives up on the thread after its wait
+    EXPECT_EQ(WaitForSingleObject(stopped, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    dialog.reset();
+    EXPECT_EQ(sink->GetDialog(), nullptr);
+    // A change the thread still reports reaches no dialog.
+    sink->OnChange();
+    PumpUntil([] { return false; }, 100);
+    SetEvent(release);
+    EXPECT_EQ(WaitForSingleObject(stopped, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
+    sink->Delete();
+    CloseHandle(release);
+    CloseHandle(stopped);
+}
+
 TEST_F(DataFileOpenDialogTest, TheStateFileCarriesColumnsAndSortToTheNextOpeningAndADamagedOneIsSkipped)
 {
     TempFolder projects;
@@ -394,12 +462,7 @@ TEST_F(DataFileOpenDialogTest, TheStateFileCarriesColumnsAndSortToTheNextOpening
         EXPECT_EQ(second.DoModal(), CVxlBaseDialog::kEndedByCancel);
     }
     // A damaged file is reported and the default columns are used.
-    {
-        HANDLE file = CreateFileW(statePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD written = 0;
-        WriteFile(file, "<FileOpen><Detail Index=", 24, &written, nullptr);
-        CloseHandle(file);
-    }
+    ASSERT_TRUE(WriteText(statePath, "<FileOpen><Detail Index="));
     ScriptedOpenDialog third(session, Folder());
     EXPECT_FALSE(third.GetStateError().empty());
     EXPECT_EQ(third.GetColumns().size(), 20u);
@@ -427,11 +490,7 @@ TEST_F(DataFileOpenDialogTest, AStateFileShowingNoColumnGivesTheDefaultColumns)
     SHCreateDirectoryExW(nullptr, session->GetSessionFolder().c_str(), nullptr);
     for (const char* text : texts) {
         SCOPED_TRACE(text);
-        HANDLE file = CreateFileW(statePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE);
-        DWORD written = 0;
-        WriteFile(file, text, static_cast<DWORD>(strlen(text)), &written, nullptr);
-        CloseHandle(file);
+        ASSERT_TRUE(WriteText(statePath, text));
         ScriptedOpenDialog dialog(session, Folder());
         EXPECT_EQ(dialog.GetColumns().size(), 20u);
         dialog.script = [&](ScriptedOpenDialog& running) {
@@ -641,6 +700,44 @@ TEST_F(DataFileOpenDialogTest, TheOptionsDialogChoosesAndOrdersTheVisibleColumns
     EXPECT_LT(lastVisible, firstHidden);
 }
 
+// A state file that lists only some of the twenty columns: the others are
+// kept hidden, so the options dialog still offers every column not shown.
+TEST_F(DataFileOpenDialogTest, ColumnsAStateFileLeavesOutCanBeChosenAgain)
+{
+    TempFolder projects;
+    SessionFixture fixture(projects, L"Circuit");
+    CDelvarSession* session = fixture.session.Get();
+    SHCreateDirectoryExW(nullptr, session->GetSessionFolder().c_str(), nullptr);
+    ASSERT_TRUE(WriteText(CDataFileOpenState::GetPath(session->GetSessionFolder()),
+                          "<FileOpen>"
+                          "<Detail Index=\"14\" Order=\"0\" Name=\"File Name\" Width=\"90\" Flags=\"11\"/>"
+                          "<Detail Index=\"1\" Order=\"1\" Name=\"Venue\" Width=\"70\" Flags=\"11\"/>"
+                          "</FileOpen>"));
+    ScriptedOpenDialog dialog(session, Folder());
+    EXPECT_TRUE(dialog.GetStateError().empty());
+    ASSERT_EQ(dialog.GetColumns().size(), 20u);
+    dialog.script = [&](ScriptedOpenDialog& running) {
+        // The fixed column cannot be hidden: it comes back shown, after the others.
+        EXPECT_EQ(Headers(running.GetLogFilesList()->GetHwnd()),
+                  (std::vector<std::wstring>{L"File Name", L"Venue", L"Date and Time"}));
+        Click(running.GetCancelButton());
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
+
+    ScriptedOptionsDialog options(dialog.GetColumns());
+    options.script = [&](ScriptedOptionsDialog& running) {
+        // The choosable defaults not shown, by name.
+        EXPECT_EQ(ListTexts(running.GetAvailableList()->GetHwnd()),
+                  (std::vector<std::wstring>{L"Comment", L"Device", L"Driver", L"Engine", L"Event",
+                                             L"Fastest Lap", L"Fastest Lap No", L"File Size", L"Logging", L"Serial No",
+                                             L"Session", L"Total Laps", L"Vehicle Desc", L"Vehicle Id", L"Version"}));
+        EXPECT_EQ(ListTexts(running.GetVisibleList()->GetHwnd()),
+                  (std::vector<std::wstring>{L"File Name", L"Venue", L"Date and Time"}));
+        Click(running.GetCancelButton());
+    };
+    EXPECT_EQ(options.DoModal(), CVxlBaseDialog::kEndedByCancel);
+}
+
 TEST_F(DataFileOpenDialogTest, TheShellMenusVerbsOpenAsAndDeleteAreHandledByTheDialog)
 {
     ScriptedOpenDialog dialog(nullptr, Folder());
@@ -841,6 +938,60 @@ TEST_F(DataFileOpenDialogTest, PaneKeysColumnWidthsAndTheMessageBox)
         EXPECT_EQ(text.left, box.left + 4 + GetSystemMetrics(SM_CXICON) + 4);
         EXPECT_GT(text.right, text.left);
         EXPECT_LE(text.right + 4, box.right);
+        Click(running.GetCancelButton());
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
+}
+
+// Each pane key hides its pane together with the splitter's bar, the other
+// pane taking the whole splitter, and shows both again.
+TEST_F(DataFileOpenDialogTest, AHiddenPaneTakesItsSplitterBarWithIt)
+{
+    struct Case {
+        WPARAM key;
+        const char* splitter;
+        bool secondHidden;
+    };
+    const Case cases[] = {{'F', "TreeSplitter", false}, {'S', "LogfilesSplitter", true}, {'D', "DetailsSplitter", true}};
+    ScriptedOpenDialog dialog(nullptr, Folder());
+    dialog.script = [&](ScriptedOpenDialog& running) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.splitter);
+            auto* splitter = dynamic_cast<CVxlSplitterPanelBase*>(running.FindControl(c.splitter));
+            ASSERT_NE(splitter, nullptr);
+            HWND hidden = (c.secondHidden ? splitter->GetSecondView() : splitter->GetFirstView())->GetHwnd();
+            HWND kept = (c.secondHidden ? splitter->GetFirstView() : splitter->GetSecondView())->GetHwnd();
+            RECT client{};
+            GetClientRect(splitter->GetHwnd(), &client);
+            const auto keptRect = [&] {
+                RECT rect{};
+                GetWindowRect(kept, &rect);
+                MapWindowPoints(nullptr, splitter->GetHwnd(), reinterpret_cast<POINT*>(&rect), 2);
+                return rect;
+            };
+            const auto press = [&] {
+                BYTE keys[256] = {};
+                GetKeyboardState(keys);
+                keys[VK_CONTROL] = 0x80;
+                SetKeyboardState(keys);
+                MSG message{running.GetLogFilesList()->GetHwnd(), WM_KEYDOWN, c.key, 0};
+                EXPECT_TRUE(running.PreTranslateMessage(&message));
+                keys[VK_CONTROL] = 0;
+                SetKeyboardState(keys);
+            };
+            press();
+            EXPECT_FALSE(IsWindowVisible(hidden));
+            RECT bar = splitter->GetBarRect();
+            EXPECT_TRUE(IsRectEmpty(&bar));
+            RECT fill = keptRect();
+            EXPECT_TRUE(EqualRect(&fill, &client));
+            press();
+            EXPECT_TRUE(IsWindowVisible(hidden));
+            bar = splitter->GetBarRect();
+            EXPECT_FALSE(IsRectEmpty(&bar));
+            fill = keptRect();
+            EXPECT_FALSE(EqualRect(&fill, &client));
+        }
         Click(running.GetCancelButton());
     };
     EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);

@@ -35,6 +35,7 @@ class CVxlHSplitterPanel;
 class CVxlListView;
 class CVxlSwitchPanel;
 class CVxlVSplitterPanel;
+struct CLogFolderChangeTarget;
 
 class CDataFileOpenDialog : public CVxlLayoutDialog<CVxlOkCancelDialog> {
 public:
@@ -126,6 +127,9 @@ public:
     CVxlButton* GetAddButton() const { return m_add; }
     CVxlButton* GetRemoveButton() const { return m_remove; }
 
+    // What the folder watcher's sink refreshes; it lapses with the dialog.
+    std::weak_ptr<CLogFolderChangeTarget> GetChangeTarget() const { return m_changeTarget; }
+
     // The filter texts carried from one opening to the next in this run.
     static tstring& FilterText(int columnId);
 
@@ -171,6 +175,7 @@ private:
 
     CDelvarSession* m_session;   // not owned
     tstring m_folder;
+    std::shared_ptr<CLogFolderChangeTarget> m_changeTarget;
     std::unique_ptr<CVxlFileObserver> m_watcher;
     std::vector<tstring> m_result;
     CLogFileColumns m_columns;
