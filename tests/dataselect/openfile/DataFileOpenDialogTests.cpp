@@ -27,10 +27,13 @@
 #include "dataselect/openfile/LogFileFolderObserver.h"
 #include "ui/controls/VxlExplorerTree.h"
 #include "dataselect/openfile/LogFileEntry.h"
+#include "ui/controls/VxlBitmapButton.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlComboBox.h"
 #include "ui/controls/VxlListView.h"
+#include "ui/actions/VxlAction.h"
 #include "ui/controls/VxlSwitchPanel.h"
+#include "ui/controls/VxlToolBar.h"
 #include "ui/splitter/VxlSplitterPanelBase.h"
 
 namespace {
@@ -186,7 +189,8 @@ bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds)
     return true;
 }
 
-void Click(CVxlButton* button)
+template <class Button>
+void Click(Button* button)
 {
     SendMessageW(button->GetHwnd(), BM_CLICK, 0, 0);
 }
@@ -992,6 +996,58 @@ TEST_F(DataFileOpenDialogTest, AHiddenPaneTakesItsSplitterBarWithIt)
             fill = keptRect();
             EXPECT_FALSE(EqualRect(&fill, &client));
         }
+        Click(running.GetCancelButton());
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
+}
+
+// The pane commands sit on "ViewToolBar" with their pictures, checked while
+// their panes show; a click runs them. Every column that can be chosen has a
+// command of its own, checked while shown and disabled when fixed.
+TEST_F(DataFileOpenDialogTest, ThePaneAndColumnCommandsFollowWhatIsShown)
+{
+    ScriptedOpenDialog dialog(nullptr, Folder());
+    dialog.script = [&](ScriptedOpenDialog& running) {
+        HWND list = running.GetLogFilesList()->GetHwnd();
+        ASSERT_NE(running.GetViewToolBar(), nullptr);
+        HWND bar = running.GetViewToolBar()->GetHwnd();
+        const int panes[] = {14092, 14093, 14094};   // folders, selected, details
+        ASSERT_EQ(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0), 3);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(panes[i]);
+            TBBUTTON button{};
+            SendMessageW(bar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button));
+            EXPECT_EQ(button.idCommand, panes[i]);
+            EXPECT_GE(button.iBitmap, 0);
+            EXPECT_TRUE(SendMessageW(bar, TB_ISBUTTONCHECKED, static_cast<WPARAM>(panes[i]), 0));
+        }
+        // A click on "Show Details" hides the details and clears its check.
+        RECT rect{};
+        SendMessageW(bar, TB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&rect));
+        const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        SendMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(bar, WM_LBUTTONUP, 0, at);
+        EXPECT_FALSE(IsWindowVisible(running.GetDetailsList()->GetHwnd()));
+        EXPECT_FALSE(SendMessageW(bar, TB_ISBUTTONCHECKED, 14094, 0));
+        // With a file gathered the selection cannot be hidden.
+        EXPECT_TRUE(SendMessageW(bar, TB_ISBUTTONENABLED, 14093, 0));
+        SelectItems(list, {0});
+        Click(running.GetAddButton());
+        EXPECT_FALSE(SendMessageW(bar, TB_ISBUTTONENABLED, 14093, 0));
+
+        CVxlAction* event = running.GetActions()->FindAction(14060);
+        ASSERT_NE(event, nullptr);
+        EXPECT_EQ(std::wstring(event->GetLabel()), L"Event");
+        EXPECT_TRUE(event->IsChecked());
+        ASSERT_NE(running.GetActions()->FindAction(14066), nullptr);   // "Date and Time", fixed
+        EXPECT_FALSE(running.GetActions()->FindAction(14066)->IsEnabled());
+        EXPECT_EQ(running.GetActions()->FindAction(14067), nullptr);   // "Date" is never a column
+        EXPECT_TRUE(running.ExecuteAction(14060));
+        EXPECT_EQ(HeaderIndex(list, L"Event"), -1);
+        EXPECT_FALSE(event->IsChecked());
+
+        // The reset buttons carry their normal and disabled pictures.
+        EXPECT_EQ(ImageList_GetImageCount(running.GetResetButton(CLogFileColumn::kVenue)->GetImageList()), 2);
         Click(running.GetCancelButton());
     };
     EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
