@@ -679,6 +679,15 @@ TEST_F(DataFileOpenDialogTest, TheOptionsDialogChoosesAndOrdersTheVisibleColumns
 
         const int dateAndTime = 5;   // Driver, Venue, Vehicle Id, Vehicle Desc, Session, Date and Time
         EXPECT_EQ(ListTexts(visible)[dateAndTime], L"Date and Time");
+        // Only the fixed column carries the picture.
+        EXPECT_EQ(ImageList_GetImageCount(ListView_GetImageList(visible, LVSIL_SMALL)), 1);
+        for (int item = 0; item < static_cast<int>(ListTexts(visible).size()); ++item) {
+            LVITEMW record{};
+            record.mask = LVIF_IMAGE;
+            record.iItem = item;
+            SendMessageW(visible, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&record));
+            EXPECT_EQ(record.iImage, item == dateAndTime ? 0 : I_IMAGENONE) << item;
+        }
         SelectItems(visible, {dateAndTime});
         running.Remove();   // fixed: stays
         EXPECT_EQ(ListTexts(visible).size(), 17u);
@@ -1046,6 +1055,24 @@ TEST_F(DataFileOpenDialogTest, ThePaneAndColumnCommandsFollowWhatIsShown)
         EXPECT_EQ(HeaderIndex(list, L"Event"), -1);
         EXPECT_FALSE(event->IsChecked());
 
+        // The item icons are the resources': "can be added" is a green page
+        // with a white cross.
+        HIMAGELIST icons = ListView_GetImageList(list, LVSIL_SMALL);
+        ASSERT_EQ(ImageList_GetImageCount(icons), 3);
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP picture = CreateCompatibleBitmap(screen, 16, 16);
+        HGDIOBJ old = SelectObject(dc, picture);
+        RECT all{0, 0, 16, 16};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        ImageList_Draw(icons, 0, dc, 0, 0, ILD_NORMAL);
+        EXPECT_EQ(GetPixel(dc, 5, 3), RGB(0, 160, 0));
+        EXPECT_EQ(GetPixel(dc, 7, 7), RGB(255, 255, 255));
+        EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 0));
+        SelectObject(dc, old);
+        DeleteObject(picture);
+        DeleteDC(dc);
+        ReleaseDC(nullptr, screen);
         // The reset buttons carry their normal and disabled pictures.
         EXPECT_EQ(ImageList_GetImageCount(running.GetResetButton(CLogFileColumn::kVenue)->GetImageList()), 2);
         Click(running.GetCancelButton());
