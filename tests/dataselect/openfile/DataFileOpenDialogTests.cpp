@@ -195,6 +195,21 @@ void Click(Button* button)
     SendMessageW(button->GetHwnd(), BM_CLICK, 0, 0);
 }
 
+// A key going down in the window, as the dialog sees it before dispatch,
+// with Ctrl held or not; whether the dialog took it.
+bool PressKey(CDataFileOpenDialog& dialog, HWND window, WPARAM key, bool control)
+{
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = control ? 0x80 : 0;
+    SetKeyboardState(keys);
+    MSG message{window, WM_KEYDOWN, key, 0};
+    const bool consumed = dialog.PreTranslateMessage(&message);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    return consumed;
+}
+
 bool WriteText(const tstring& path, const char* text)
 {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -894,17 +909,7 @@ TEST_F(DataFileOpenDialogTest, PaneKeysColumnWidthsAndTheMessageBox)
     dialog.script = [&](ScriptedOpenDialog& running) {
         HWND list = running.GetLogFilesList()->GetHwnd();
         HWND selected = running.GetSelectedList()->GetHwnd();
-        auto press = [&](WPARAM key, bool control) {
-            BYTE keys[256] = {};
-            GetKeyboardState(keys);
-            keys[VK_CONTROL] = control ? 0x80 : 0;
-            SetKeyboardState(keys);
-            MSG message{list, WM_KEYDOWN, key, 0};
-            const bool consumed = running.PreTranslateMessage(&message);
-            keys[VK_CONTROL] = 0;
-            SetKeyboardState(keys);
-            return consumed;
-        };
+        auto press = [&](WPARAM key, bool control) { return PressKey(running, list, key, control); };
         // Ctrl+S hides the empty selection pane and shows it again; with a
         // file gathered it stays.
         EXPECT_TRUE(press('S', true));
@@ -982,16 +987,7 @@ TEST_F(DataFileOpenDialogTest, AHiddenPaneTakesItsSplitterBarWithIt)
                 MapWindowPoints(nullptr, splitter->GetHwnd(), reinterpret_cast<POINT*>(&rect), 2);
                 return rect;
             };
-            const auto press = [&] {
-                BYTE keys[256] = {};
-                GetKeyboardState(keys);
-                keys[VK_CONTROL] = 0x80;
-                SetKeyboardState(keys);
-                MSG message{running.GetLogFilesList()->GetHwnd(), WM_KEYDOWN, c.key, 0};
-                EXPECT_TRUE(running.PreTranslateMessage(&message));
-                keys[VK_CONTROL] = 0;
-                SetKeyboardState(keys);
-            };
+            const auto press = [&] { EXPECT_TRUE(PressKey(running, running.GetLogFilesList()->GetHwnd(), c.key, true)); };
             press();
             EXPECT_FALSE(IsWindowVisible(hidden));
             RECT bar = splitter->GetBarRect();
