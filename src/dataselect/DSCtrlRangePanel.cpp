@@ -431,7 +431,6 @@ bool CDSCtrlRangePanel::LoadFrom(IChunkReader* reader)
     std::string text;
     if (version != kColumnVersion || !reader->IsNamed(ChunkNameOf(m_name).c_str()) || !reader->ReadString("ColumnWidths", text))
         return true;
-    m_autoFit = false;
     std::vector<int> widths;
     size_t start = 0;
     while (start <= text.size()) {
@@ -439,7 +438,10 @@ bool CDSCtrlRangePanel::LoadFrom(IChunkReader* reader)
         widths.push_back(std::atoi(text.substr(start, end - start).c_str()));
         start = end + 1;
     }
-    if (widths.size() == m_columns.size()) m_widths = widths;
+    // Refused widths leave the columns fitting themselves.
+    if (widths.size() != m_columns.size()) return true;
+    m_widths = widths;
+    m_autoFit = false;
     return true;
 }
 

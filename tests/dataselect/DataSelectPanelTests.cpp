@@ -230,18 +230,20 @@ TEST_F(RangePanelTest, ColumnWidthsAreSavedOnceSizedAndLoadedOnlyWhenTheyFit)
     EXPECT_EQ(widths, "120:53:20:20:20:80:80:80");
 
     // Loaded into the other panel's list after its columns are rebuilt;
-    // seven widths for eight columns are ignored, a wrong version too.
+    // seven widths for eight columns are ignored, a wrong version too. Only
+    // widths taken end the fitting: until then the panel saves none.
     CDSCtrlRangePanel* outings = control->FindPanel(L"Outings");
     const struct {
         const char* name;
         int version;
         const char* widths;
         std::vector<int> expected;
+        bool saves;
     } cases[] = {
-        {"Outings", 1, "91:53:20:20:20:80:80", {91, 53, 20, 20, 20, 80, 80, 80}},
-        {"Outings", 2, "100:60:20:20:20:70:70:70", {91, 53, 20, 20, 20, 80, 80, 80}},
-        {"Laps", 1, "100:60:20:20:20:70:70:70", {91, 53, 20, 20, 20, 80, 80, 80}},
-        {"Outings", 1, "100:60:30:30:30:70:70:70", {100, 60, 20, 20, 20, 70, 70, 70}},
+        {"Outings", 1, "91:53:20:20:20:80:80", {91, 53, 20, 20, 20, 80, 80, 80}, false},
+        {"Outings", 2, "100:60:20:20:20:70:70:70", {91, 53, 20, 20, 20, 80, 80, 80}, false},
+        {"Laps", 1, "100:60:20:20:20:70:70:70", {91, 53, 20, 20, 20, 80, 80, 80}, false},
+        {"Outings", 1, "100:60:30:30:30:70:70:70", {100, 60, 20, 20, 20, 70, 70, 70}, true},
     };
     for (const auto& c : cases) {
         xmlNodePtr element = xmlNewChild(top, nullptr, BAD_CAST c.name, nullptr);
@@ -254,6 +256,11 @@ TEST_F(RangePanelTest, ColumnWidthsAreSavedOnceSizedAndLoadedOnlyWhenTheyFit)
         load->Release();
         outings->EndLoad();
         EXPECT_EQ(ColumnWidths(outings->GetListView()), c.expected) << c.widths;
+        xmlNodePtr scratch = xmlNewChild(top, nullptr, BAD_CAST "Scratch", nullptr);
+        IChunkWriter* again = CreateNodeChunkWriter(scratch);
+        outings->SaveTo(again);
+        again->Release();
+        EXPECT_EQ(scratch->children != nullptr, c.saves) << c.widths;
     }
     reader->Release();
     xmlFreeDoc(doc);
