@@ -70,6 +70,20 @@ protected:
         if (release) ::SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(last.x, last.y));
     }
 
+    // A graph over the whole log with its own zoom (not linked) and the zoom
+    // frame, the zoom range being the one given.
+    CXYControl* ZoomFrameGraph(CXYHorizontalZoomSizer*& frame, CRange* zoom)
+    {
+        log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
+        CXYControl* graph = PanesFor({"Speed"});
+        if (!graph) return nullptr;
+        graph->SetLinkZoom(false);
+        frame = graph->AddZoomSizer();
+        data->zoom.SetValue(nullptr, zoom);
+        Show({log.All()});
+        return graph;
+    }
+
     CTestLog log{kLogEnd};
 };
 
@@ -268,9 +282,7 @@ TEST_F(AxisDrags, TheScrollStripsEndHandlesResizeTheViewAndKeepTheOtherEnd)
 
 TEST_F(AxisDrags, ThePanesValueStripHandlesResizeItsScale)
 {
-    std::vector<float> values(1000);
-    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i % 100);
-    log.Add("Speed", 100, values);
+    log.Add("Speed", 100, Sawtooth());
     CXYControl* graph = PanesFor({"Speed"});
     ASSERT_NE(nullptr, graph);
     Show({log.All()});
@@ -306,6 +318,19 @@ TEST_F(AxisDrags, ThePanesValueStripHandlesResizeItsScale)
     pane->GetCurrentSizer()->OnLButtonDblClk(Centre(strip->GetThumbRect()), 0);
     EXPECT_DOUBLE_EQ(axis->GetFullMin(), axis->GetViewMin());
     EXPECT_DOUBLE_EQ(axis->GetFullMax(), axis->GetViewMax());
+
+    // The scale shrinks to a sliver in the middle of a drag of the bottom
+    // handle (its data changed): the thumb's length against it overflows,
+    // and the view stays as it was rather than jump.
+    axis->SetViewRange(full + 30, full + 50);
+    Paint(graph);
+    const RECT again = strip->GetThumbRect();
+    ::SendMessageW(graph->GetWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, again.bottom - 3));
+    axis->SetFullRange(0, 1e-307);
+    ::SendMessageW(graph->GetWindow(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, again.bottom + 20));
+    ::SendMessageW(graph->GetWindow(), WM_LBUTTONUP, 0, MAKELPARAM(x, again.bottom + 20));
+    EXPECT_DOUBLE_EQ(full + 30, axis->GetViewMin());
+    EXPECT_DOUBLE_EQ(full + 50, axis->GetViewMax());
 }
 
 TEST_F(AxisDrags, OverlappedPanesMoveAndResizeByTheirEdgeHandles)
@@ -404,14 +429,10 @@ TEST_F(AxisDrags, OverlappedPanesMoveAndResizeByTheirEdgeHandles)
 
 TEST_F(AxisDrags, TheZoomFrameMovesAndResizesTheZoomRange)
 {
-    log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
-    CXYControl* graph = PanesFor({"Speed"});
-    ASSERT_NE(nullptr, graph);
-    graph->SetLinkZoom(false);
-    CXYHorizontalZoomSizer* frame = graph->AddZoomSizer();
+    CXYHorizontalZoomSizer* frame = nullptr;
     CRange* zoom = log.Lap(2e6, 4e6, L"Zoom");
-    data->zoom.SetValue(nullptr, zoom);
-    Show({log.All()});
+    CXYControl* graph = ZoomFrameGraph(frame, zoom);
+    ASSERT_NE(nullptr, graph);
     CGraphPicture picture(graph);
     CXYRangeAxis* axis = graph->GetRangeAxis();
     ASSERT_NE(nullptr, axis);
@@ -830,48 +851,13 @@ TEST_F(NeighbourLaps, TheDataExtentFollowsEachLapWhereItIs)
     Pump();
 }
 
-// The scale under a value strip shrinks to a sliver in the middle of a
-// handle drag (its data changed): the thumb's length against it overflows,
-// and the view must stay as it was rather than jump.
-TEST_F(AxisDrags, AStripResizeAgainstAScaleThatShrankMidDragLeavesTheView)
-{
-    std::vector<float> values(1000);
-    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i % 100);
-    log.Add("Speed", 100, values);
-    CXYControl* graph = PanesFor({"Speed"});
-    ASSERT_NE(nullptr, graph);
-    sheet->SetActiveControl(graph);
-    Show({log.All()});
-    Paint(graph);
-    CXYGraph* pane = graph->GetActiveGraph();
-    CXYVerticalAxis* axis = pane->GetVerticalAxis();
-    const double full = axis->GetFullMin();
-    axis->SetViewRange(full + 30, full + 50);
-    Paint(graph);
-    CXYVerticalAxisSizer* strip = pane->GetAxisSizer();
-    const RECT thumb = strip->GetThumbRect();
-    ASSERT_TRUE(strip->HandlesShown());
-    const int x = (thumb.left + thumb.right) / 2;
-    HWND window = graph->GetWindow();
-    // The bottom handle holds the minimum.
-    ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, thumb.bottom - 3));
-    axis->SetFullRange(0, 1e-307);
-    ::SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, thumb.bottom + 20));
-    ::SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, thumb.bottom + 20));
-    EXPECT_DOUBLE_EQ(full + 30, axis->GetViewMin());
-    EXPECT_DOUBLE_EQ(full + 50, axis->GetViewMax());
-}
-
 // A zoom lying wholly beside the view has no frame: nothing is drawn where
 // its near edge would be, and the pointer there does not take it.
 TEST_F(AxisDrags, AZoomBesideTheViewHasNoFrame)
 {
-    log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
-    CXYControl* graph = PanesFor({"Speed"});
+    CXYHorizontalZoomSizer* frame = nullptr;
+    CXYControl* graph = ZoomFrameGraph(frame, nullptr);
     ASSERT_NE(nullptr, graph);
-    graph->SetLinkZoom(false);
-    CXYHorizontalZoomSizer* frame = graph->AddZoomSizer();
-    Show({log.All()});
     Paint(graph);
     CXYRangeAxis* axis = graph->GetRangeAxis();
     ASSERT_NE(nullptr, axis);
@@ -909,14 +895,10 @@ TEST_F(AxisDrags, AZoomBesideTheViewHasNoFrame)
 // starting point for a zoom that arrives meanwhile.
 TEST_F(AxisDrags, APressWithoutAZoomStartsNoDrag)
 {
-    log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
-    CXYControl* graph = PanesFor({"Speed"});
-    ASSERT_NE(nullptr, graph);
-    graph->SetLinkZoom(false);
-    CXYHorizontalZoomSizer* frame = graph->AddZoomSizer();
+    CXYHorizontalZoomSizer* frame = nullptr;
     CRange* zoom = log.Lap(2e6, 4e6, L"Zoom");
-    data->zoom.SetValue(nullptr, zoom);
-    Show({log.All()});
+    CXYControl* graph = ZoomFrameGraph(frame, zoom);
+    ASSERT_NE(nullptr, graph);
     Paint(graph);
     CXYRangeAxis* axis = graph->GetRangeAxis();
     ASSERT_NE(nullptr, axis);
