@@ -286,8 +286,10 @@ TEST_F(AxisDrags, ThePanesValueStripHandlesResizeItsScale)
     CXYControl* graph = PanesFor({"Speed"});
     ASSERT_NE(nullptr, graph);
     Show({log.All()});
+    sheet->SetActiveControl(graph);
     Paint(graph);
     CXYGraph* pane = graph->GetActiveGraph();
+    ASSERT_TRUE(pane->IsActivePane());
     CXYVerticalAxis* axis = pane->GetVerticalAxis();
     const double full = axis->GetFullMin();
     axis->SetViewRange(full + 30, full + 50);
@@ -302,8 +304,6 @@ TEST_F(AxisDrags, ThePanesValueStripHandlesResizeItsScale)
     ASSERT_NE(graph->GetKindColor(kCptForeground, false), detail);
     EXPECT_EQ(detail, CGraphPicture(graph).At(thumb.left, (thumb.top + thumb.bottom) / 2));
     // Over the tiled active pane's thumb the pointer is a hand.
-    sheet->SetActiveControl(graph);
-    ASSERT_TRUE(pane->IsActivePane());
     EXPECT_TRUE(pane->GetCurrentSizer()->OnSetCursor(Centre(thumb)));
     EXPECT_EQ(::LoadCursorW(nullptr, IDC_HAND), ::GetCursor());
     const int x = (s.left + s.right) / 2;
@@ -331,6 +331,56 @@ TEST_F(AxisDrags, ThePanesValueStripHandlesResizeItsScale)
     ::SendMessageW(graph->GetWindow(), WM_LBUTTONUP, 0, MAKELPARAM(x, again.bottom + 20));
     EXPECT_DOUBLE_EQ(full + 30, axis->GetViewMin());
     EXPECT_DOUBLE_EQ(full + 50, axis->GetViewMax());
+}
+
+TEST_F(AxisDrags, OnlyTheActivePaneOfTheActiveGraphShowsItsValueStrip)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 2.0f));
+    log.Add("Gear", 100, std::vector<float>(1000, 3.0f));
+    CXYControl* graph = PanesFor({"Speed", "Gear"});
+    ASSERT_NE(nullptr, graph);
+    Show({log.All()});
+    CXYGraphContainer* panes = graph->GetMainContainer();
+    CXYGraph* a = panes->GetGraphs()[0];
+    CXYGraph* b = panes->GetGraphs()[1];
+    ASSERT_TRUE(a->GetActiveTrace() && b->GetActiveTrace());
+    const COLORREF detail = graph->GetKindColor(kCptForeground2, false);
+    // Pixels of the strip colour inside a pane's strip.
+    auto stripPixels = [&](const CGraphPicture& picture, CXYGraph* pane) {
+        const RECT s = pane->GetAxisSizer()->GetStripRect();
+        int n = 0;
+        for (int y = s.top; y < s.bottom; ++y)
+            for (int x = s.left; x < s.right; ++x) n += picture.At(x, y) == detail;
+        return n;
+    };
+    struct Case {
+        const char* what;
+        IControl* active;   // the worksheet's active component
+        CXYGraph* pane;     // the graph's active pane
+        bool aShown, bShown;
+    };
+    const Case cases[] = {
+        {"first pane active", graph, a, true, false},
+        {"second pane active", graph, b, false, true},
+        {"another component active", data, b, false, false},
+        {"no component active", nullptr, b, false, false},
+        {"graph active again", graph, b, false, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        sheet->SetActiveControl(test.active);
+        test.pane->Activate();
+        CGraphPicture picture(graph);
+        const RECT sa = a->GetAxisSizer()->GetStripRect(), sb = b->GetAxisSizer()->GetStripRect();
+        ASSERT_GT(sa.right, sa.left);
+        ASSERT_GT(sb.bottom, sb.top);
+        EXPECT_EQ(test.aShown, stripPixels(picture, a) > 0);
+        EXPECT_EQ(test.bShown, stripPixels(picture, b) > 0);
+        CXYVerticalAxisSizer* shown = test.aShown ? a->GetAxisSizer() : test.bShown ? b->GetAxisSizer() : nullptr;
+        if (!shown) continue;
+        const RECT thumb = shown->GetThumbRect();
+        EXPECT_EQ(detail, picture.At(thumb.left, (thumb.top + thumb.bottom) / 2));
+    }
 }
 
 TEST_F(AxisDrags, OverlappedPanesMoveAndResizeByTheirEdgeHandles)
