@@ -96,6 +96,19 @@ protected:
         log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
         return log.Lap(1e6, 4e6, L"Lap 1");
     }
+    // The worksheet's active graph over lap 1, lap 2 its reference.
+    CXYControl* CompareLaps(bool overlaysOff = false)
+    {
+        CXYControl* graph = PanesFor({"Speed"});
+        if (!graph) return nullptr;
+        if (overlaysOff) graph->SetEnableOverlays(0);
+        Show({&shifted});
+        sheet->SetActiveControl(graph);
+        data->SetReference({&compared});
+        Pump();
+        Paint(graph);
+        return graph;
+    }
 
     CRange* lap1 = SpeedAndLaps(log);
     CRange* lap2 = log.Lap(5e6, 8e6, L"Lap 2");
@@ -664,14 +677,8 @@ TEST_F(AxisDrags, ADelegatedZoomShowsTheWholeExtentAndTheFrameFollowsTheZoom)
 
 TEST_F(ComparedLaps, OverlaysSwitchedWhileOffsetAxesShowBringAndTakeTheComparedLapsAxis)
 {
-    CXYControl* graph = PanesFor({"Speed"});
+    CXYControl* graph = CompareLaps(true);
     ASSERT_NE(nullptr, graph);
-    graph->SetEnableOverlays(0);
-    Show({&shifted});
-    sheet->SetActiveControl(graph);
-    data->SetReference({&compared});
-    Pump();
-    Paint(graph);
     ASSERT_TRUE(graph->GetShowOffsetAxis());
     ASSERT_NE(nullptr, graph->GetMainOffsetAxis());
     EXPECT_EQ(nullptr, graph->GetOverlayOffsetAxis());
@@ -786,13 +793,8 @@ TEST_F(ComparedLaps, OnlyTheShownLapsKeepTheirOffsetAxes)
 {
     CRange* lap3 = log.Lap(8e6, 9e6, L"Lap 3");
     COffsetRange third(lap3->GetStartMarker(), lap3->GetEndMarker(), L"Lap 3");
-    CXYControl* graph = PanesFor({"Speed"});
+    CXYControl* graph = CompareLaps();
     ASSERT_NE(nullptr, graph);
-    Show({&shifted});
-    sheet->SetActiveControl(graph);
-    data->SetReference({&compared});
-    Pump();
-    Paint(graph);
     ASSERT_TRUE(graph->GetShowOffsetAxis());
     CXYRangeAxis* axis = graph->GetRangeAxis();
     ASSERT_NE(nullptr, axis);
