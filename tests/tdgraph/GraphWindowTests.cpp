@@ -568,9 +568,7 @@ TEST_F(GraphWindow, OverlappedPanesShareTheWholeHeightAndOnlyTheActiveOneHasAnAx
 
 TEST_F(GraphWindow, DraggingTheValueAxisPansTheTracesWithThePointer)
 {
-    std::vector<float> values(1000);
-    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i % 100);
-    log.Add("Speed", 100, values);
+    log.Add("Speed", 100, Sawtooth());
     CXYControl* graph = ShowChannels({"Speed"});
     ASSERT_NE(nullptr, graph);
     Show({log.All()});
@@ -719,9 +717,7 @@ TEST_F(GraphWindow, TheScrollStripPagesAndPansTheView)
 
 TEST_F(GraphWindow, TheStripBesideAPanePagesItsValueAxis)
 {
-    std::vector<float> values(1000);
-    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i % 100);
-    log.Add("Speed", 100, values);
+    log.Add("Speed", 100, Sawtooth());
     CXYControl* graph = ShowChannels({"Speed"});
     ASSERT_NE(nullptr, graph);
     Show({log.All()});
