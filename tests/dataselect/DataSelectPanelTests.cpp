@@ -202,26 +202,27 @@ TEST_F(RangePanelTest, TheFilterCommandsSwitchTheLapsOfTheSelectedLog)
 TEST_F(RangePanelTest, OpeningALogStoresItsFastestLapItsTimeAndTheLapCount)
 {
     CDataSource* source = control->GetDataSources().front();
-    auto detail = [&](const wchar_t* name) {
-        auto* channel = dynamic_cast<CDetailChannel*>(source->GetDetailsLayer()->FindChannel(CQualifiedName(name)));
+    auto detailOf = [](CDataSource* of, const wchar_t* name) {
+        auto* channel = dynamic_cast<CDetailChannel*>(of->GetDetailsLayer()->FindChannel(CQualifiedName(name)));
         tstring text = L"<none>";
         if (channel) channel->FormatValue(text);
         return std::wstring(text.c_str());
     };
-    auto details = [&] {
-        return std::vector<std::wstring>{detail(L"Fastest Lap"), detail(L"Fastest Time"), detail(L"Total Laps")};
+    auto details = [&](CDataSource* of) {
+        return std::vector<std::wstring>{detailOf(of, L"Fastest Lap"), detailOf(of, L"Fastest Time"),
+                                         detailOf(of, L"Total Laps")};
     };
     using Texts = std::vector<std::wstring>;
     // The profile file names the laps by their rule, nested in "Outings".
     const tstring lapGroup = control->GetSession()->GetProfile()->GetLapGroupName();
     EXPECT_EQ(lapGroup, L"Outings:Laps");
     // As the log was opened: every lap trusted and enabled.
-    EXPECT_EQ(details(), (Texts{L"0", L"0:03.000", L"4"}));
-    for (const wchar_t* name : {L"Fastest Lap", L"Fastest Time", L"Total Laps"}) {
-        auto* channel = dynamic_cast<CDetailChannel*>(source->GetDetailsLayer()->FindChannel(CQualifiedName(name)));
-        ASSERT_NE(channel, nullptr) << name;
-        EXPECT_TRUE(channel->IsModified()) << name;   // kept in the side file
-    }
+    EXPECT_EQ(details(source), (Texts{L"0", L"0:03.000", L"4"}));
+    // Kept in the log's side file, where the open dialog reads them.
+    ASSERT_TRUE(source->Save());
+    CDataSource reread;
+    ASSERT_TRUE(reread.Open(source->GetPath(), 0, nullptr, nullptr));
+    EXPECT_EQ(details(&reread), (Texts{L"0", L"0:03.000", L"4"}));
 
     const struct {
         const char* what;
@@ -242,13 +243,13 @@ TEST_F(RangePanelTest, OpeningALogStoresItsFastestLapItsTimeAndTheLapCount)
         for (int lap = 1; lap <= 4; ++lap) Lap(lap)->SetFlags(CRange::kEnabled);
         for (int lap : c.disabled) Lap(lap)->ClearFlags(CRange::kEnabled);
         source->UpdateLapDetails(lapGroup);
-        EXPECT_EQ(details(), c.expected) << c.what;
+        EXPECT_EQ(details(source), c.expected) << c.what;
     }
     // A group the log does not have changes nothing.
     SetTrusted({});
     for (int lap = 1; lap <= 4; ++lap) Lap(lap)->SetFlags(CRange::kEnabled);
     source->UpdateLapDetails(L"Stages");
-    EXPECT_EQ(details(), (Texts{L"", L"", L"3"}));
+    EXPECT_EQ(details(source), (Texts{L"", L"", L"3"}));
 }
 
 TEST_F(RangePanelTest, FilterLabels)
