@@ -1,5 +1,7 @@
 #include "data/DataSource.h"
 
+#include <algorithm>
+
 #include "core/tpath.h"
 #include "data/ChannelDescriptorBlock.h"
 #include "data/DetailChannel.h"
@@ -10,6 +12,9 @@
 #include "data/ldfile/LogFileReader.h"
 #include "data/markers/MarkerBlock.h"
 #include "data/markers/Range.h"
+#include "data/markers/RangeBlock.h"
+#include "data/markers/RangeGroup.h"
+#include "data/markers/TimeText.h"
 
 CDataSource::CDataSource() : m_origin(std::make_unique<COriginMarker>())
 {
@@ -174,6 +179,35 @@ uint32_t CDataSource::GetMappedHeaderWord()
     if (!view.ReadU32(ldformat::head::kHeaderOffset, header)) return 0;
     if (!view.ReadU32(static_cast<uint64_t>(header) + ldformat::header::kDeviceBlockWord, word)) return 0;
     return word;
+}
+
+void CDataSource::UpdateLapDetails(const tstring& groupName)
+{
+    CDataLayer* main = GetLayer(tstring());
+    CRangeBlock* ranges = main ? main->PeekRangeBlock() : nullptr;
+    CRangeGroup* group = ranges ? ranges->FindRangeGroup(groupName) : nullptr;
+    if (!group) return;
+    const std::vector<CRange*>& laps = group->GetRanges();
+    const bool anyTrusted = std::any_of(laps.begin(), laps.end(), [](CRange* lap) { return lap->IsTrusted(); });
+    tstring fastestLap, fastestTime;
+    double best = 0.0;
+    int count = 0;
+    for (CRange* lap : laps) {
+        if (!lap->IsEnabled()) continue;
+        const int index = count++;
+        if (anyTrusted && !lap->IsTrusted()) continue;
+        const double duration = lap->GetDuration();
+        // An equally fast later lap leaves the earlier one the fastest.
+        if (best != 0.0 && duration >= best) continue;
+        best = duration;
+        fastestLap = FormatString(L"%d", index);
+        fastestTime = FormatTimeValue(best, TF_MMSSHH);
+    }
+    if (count == 0) return;
+    CDetailLayer* details = GetDetailsLayer();
+    details->SetStringDetail(L"Fastest Time", fastestTime, true);
+    details->SetStringDetail(L"Fastest Lap", fastestLap, true);
+    details->SetStringDetail(L"Total Laps", FormatString(L"%d", count), true);
 }
 
 void CDataSource::UpdateDisplayName()

@@ -13,6 +13,7 @@
 #include "data/DataSource.h"
 #include "data/markers/Range.h"
 #include "dataselect/DSCtrlDataPort.h"
+#include "dataselect/DSCtrlFilter.h"
 #include "dataselect/DSCtrlRangePanel.h"
 #include "dataselect/DSCtrlRow.h"
 #include "dataselect/DataSelectCommands.h"
@@ -136,14 +137,33 @@ int CDataSelectControl::OnZeroAllOffsets(CVxlAction*)
     return 0;
 }
 
-// The details and device dialogs, the video sources, the offset dialog and
-// the row filters belong to parts of the program that are not here yet; their
-// commands do nothing until those come.
+void CDataSelectControl::CreateFilters()
+{
+    m_filters.push_back(std::make_unique<CDSCtrlAllFilter>(true));
+    m_filters.push_back(std::make_unique<CDSCtrlFilterSelected>());
+    m_filters.push_back(std::make_unique<CDSCtrlShortestNFilter>(1));
+    m_filters.push_back(std::make_unique<CDSCtrlShortestNFilter>(3));
+    m_filters.push_back(std::make_unique<CDSCtrlShortestNPCFilter>(10));
+}
+
+// The filter switches the laps of the log under the active panel's selected
+// row; the panel does nothing unless that row holds the laps of one log.
+int CDataSelectControl::OnFilter(CVxlAction* action)
+{
+    CDSCtrlRangePanel* panel = GetActivePanel();
+    const int index = action ? action->GetUserValue() : -1;
+    if (!panel || index < 0 || index >= static_cast<int>(m_filters.size())) return 0;
+    panel->ApplyFilter(m_filters[index].get());
+    return 0;
+}
+
+// The details and device dialogs, the video sources and the offset dialog
+// belong to parts of the program that are not here yet; their commands do
+// nothing until those come.
 int CDataSelectControl::OnDetails(CVxlAction*) { return 0; }
 int CDataSelectControl::OnViewDeviceConfig(CVxlAction*) { return 0; }
 int CDataSelectControl::OnVideo(CVxlAction*) { return 0; }
 int CDataSelectControl::OnSetOffset(CVxlAction*) { return 0; }
-int CDataSelectControl::OnFilter(CVxlAction*) { return 0; }
 
 CVxlPopupMenu* CDataSelectControl::BuildContextMenu(bool hasRow)
 {
@@ -170,6 +190,8 @@ CVxlPopupMenu* CDataSelectControl::BuildContextMenu(bool hasRow)
     for (int id : {kDetails, kViewDeviceConfig, kVideo, kSetOffset, kZeroOffset, kZeroAllOffsets, kSelectFastest})
         EnableAction(id, hasRow);
     EnableAction(kSwitchMainAndReference, hasRow && GetReferenceRange() != nullptr);
+    const bool canFilter = panel && panel->CanApplyFilter();
+    for (int id : FilterCommands()) EnableAction(id, canFilter);
     m_contextMenu->Attach();
     return m_contextMenu.get();
 }

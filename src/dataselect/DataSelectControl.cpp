@@ -19,6 +19,7 @@
 #include "data/DataSource.h"
 #include "data/markers/RangeList.h"
 #include "dataselect/DSCtrlDataPort.h"
+#include "dataselect/DSCtrlFilter.h"
 #include "dataselect/DSCtrlRangePanel.h"
 #include "dataselect/DSCtrlRow.h"
 #include "dataselect/DataSelectCommands.h"
@@ -53,6 +54,7 @@ IVxlStatusBarPane* StatusPane(const char* name)
 CDataSelectControl::CDataSelectControl(CDelvarSession* session) : m_session(session)
 {
     CreateActions();
+    CreateFilters();
 }
 
 CDataSelectControl::~CDataSelectControl()
@@ -491,8 +493,12 @@ void CDataSelectControl::OnOpenLogFiles(WPARAM what)
     const std::vector<tstring> paths = std::move(m_pendingOpens.front());
     m_pendingOpens.pop_front();
     if (m_session) {
+        CDelvarProfile* profile = m_session->GetProfile();
         for (const tstring& path : paths)
-            if (CDataSource* source = OpenOne(path)) AddDataSource(source);
+            if (CDataSource* source = OpenOne(path)) {
+                AddDataSource(source);
+                if (profile) source->UpdateLapDetails(profile->GetLapGroupName());
+            }
         FocusSessionWindow();
     }
     UpdateActions(false);

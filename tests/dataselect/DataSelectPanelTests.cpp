@@ -7,10 +7,13 @@
 #include "core/chunks/ChunkFile.h"
 #include "core/chunks/XML10ChunkWriter.h"
 #include "data/ChannelDescriptor.h"
+#include "data/DetailChannel.h"
 #include "data/markers/Marker.h"
 #include "dataselect/DSCtrlCursor.h"
 #include "dataselect/DSCtrlFilter.h"
 #include "dataselect/DSCtrlTreeRowNode.h"
+#include "dataselect/DataSelectCommands.h"
+#include "ui/actions/VxlAction.h"
 #include "display/rangekey/RangeKey.h"
 #include "markers/profile/ProfileDataView.h"
 
@@ -138,6 +141,115 @@ TEST_F(RangePanelTest, EnableSelectedKeepsTheLapsOfTheThreePorts)
     CDSCtrlAllFilter none(false);
     laps->ApplyFilter(&none);
     EXPECT_EQ(ListNames().size(), 1u + 2 * 4);
+}
+
+// The Filters menu of the control: its commands work on the laps of the log
+// under the selected row, and are offered only while that row holds the laps
+// of one log.
+TEST_F(RangePanelTest, TheFilterCommandsSwitchTheLapsOfTheSelectedLog)
+{
+    using namespace dataselect_cmd;
+    auto offered = [&](int id) {
+        control->BuildContextMenu(true);
+        CVxlAction* action = control->GetActions()->FindAction(id);
+        return action && action->IsEnabled();
+    };
+    auto choose = [&](int id) { SendMessageW(control->GetWindow(), WM_COMMAND, MAKEWPARAM(id, 0), 0); };
+    const std::vector<std::wstring> everyLap = {L"Outing 1", L"Lap 1", L"Lap 2", L"Lap 3", L"Lap 4"};
+    ASSERT_EQ(control->GetMainRange(), Lap(1));
+    // In order, each on what the step before left (Main stays Lap 1).
+    const struct {
+        const char* what;
+        int command;
+        std::vector<int> untrusted;
+        std::vector<std::wstring> listed;
+    } steps[] = {
+        {"fastest", kShowFastest, {}, {L"Outing 1", L"Lap 1"}},
+        {"all again", kShowAll, {}, everyLap},
+        {"fastest 3", kShowFastest3, {}, {L"Outing 1", L"Lap 1", L"Lap 3", L"Lap 4"}},
+        {"all again", kShowAll, {}, everyLap},
+        {"within 1% of the trusted 4.9 s", kShowWithin1Percent, {1}, {L"Outing 1", L"Lap 3", L"Lap 4"}},
+        {"the selected: Main", kShowSelected, {1}, {L"Outing 1", L"Lap 1"}},
+        {"all again", kShowAll, {}, everyLap},
+    };
+    for (const auto& step : steps) {
+        SetTrusted(step.untrusted);
+        SelectItem(list, 0);   // the outing
+        ASSERT_TRUE(offered(step.command)) << step.what;
+        choose(step.command);
+        EXPECT_EQ(ListNames(), step.listed) << step.what;
+        EXPECT_EQ(control->GetMainRange(), Lap(1)) << step.what;
+    }
+    // Nothing selected: nothing offered, and choosing changes nothing.
+    SelectItem(list, 0);
+    choose(kShowFastest);
+    LVITEMW none = {};
+    none.stateMask = LVIS_SELECTED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    for (int id : {kShowAll, kShowSelected, kShowFastest, kShowFastest3, kShowWithin1Percent})
+        EXPECT_FALSE(offered(id)) << id;
+    choose(kShowAll);
+    EXPECT_EQ(ListNames(), (std::vector<std::wstring>{L"Outing 1", L"Lap 1"}));
+    // The outing shared by two logs takes no filter.
+    Open({monzaPath});
+    SelectItem(list, 0);
+    EXPECT_FALSE(offered(kShowAll));
+}
+
+// Opening a log stores its lap details: "Fastest Lap" counts from 0 over the
+// enabled laps, and once a lap is trusted only trusted laps can be the
+// fastest. Laps of 3.0, 5.1, 4.9 and 4.9 s.
+TEST_F(RangePanelTest, OpeningALogStoresItsFastestLapItsTimeAndTheLapCount)
+{
+    CDataSource* source = control->GetDataSources().front();
+    auto detailOf = [](CDataSource* of, const wchar_t* name) {
+        auto* channel = dynamic_cast<CDetailChannel*>(of->GetDetailsLayer()->FindChannel(CQualifiedName(name)));
+        tstring text = L"<none>";
+        if (channel) channel->FormatValue(text);
+        return std::wstring(text.c_str());
+    };
+    auto details = [&](CDataSource* of) {
+        return std::vector<std::wstring>{detailOf(of, L"Fastest Lap"), detailOf(of, L"Fastest Time"),
+                                         detailOf(of, L"Total Laps")};
+    };
+    using Texts = std::vector<std::wstring>;
+    // The profile file names the laps by their rule, nested in "Outings".
+    const tstring lapGroup = control->GetSession()->GetProfile()->GetLapGroupName();
+    EXPECT_EQ(lapGroup, L"Outings:Laps");
+    // As the log was opened: every lap trusted and enabled.
+    EXPECT_EQ(details(source), (Texts{L"0", L"0:03.000", L"4"}));
+    // Kept in the log's side file, where the open dialog reads them.
+    ASSERT_TRUE(source->Save());
+    CDataSource reread;
+    ASSERT_TRUE(reread.Open(source->GetPath(), 0, nullptr, nullptr));
+    EXPECT_EQ(details(&reread), (Texts{L"0", L"0:03.000", L"4"}));
+
+    const struct {
+        const char* what;
+        std::vector<int> untrusted;
+        std::vector<int> disabled;
+        Texts expected;
+    } cases[] = {
+        {"the fastest lap untrusted: of two equal the first", {1}, {}, {L"2", L"0:04.900", L"4"}},
+        {"none trusted", {1, 2, 3, 4}, {}, {L"0", L"0:03.000", L"4"}},
+        {"only Lap 2 trusted", {1, 3, 4}, {}, {L"1", L"0:05.100", L"4"}},
+        {"a disabled lap is not counted", {}, {1}, {L"1", L"0:04.900", L"3"}},
+        {"the only trusted lap disabled", {2, 3, 4}, {1}, {L"", L"", L"3"}},
+        // Nothing enabled: the details stay as they were.
+        {"no lap enabled", {}, {1, 2, 3, 4}, {L"", L"", L"3"}},
+    };
+    for (const auto& c : cases) {
+        SetTrusted(c.untrusted);
+        for (int lap = 1; lap <= 4; ++lap) Lap(lap)->SetFlags(CRange::kEnabled);
+        for (int lap : c.disabled) Lap(lap)->ClearFlags(CRange::kEnabled);
+        source->UpdateLapDetails(lapGroup);
+        EXPECT_EQ(details(source), c.expected) << c.what;
+    }
+    // A group the log does not have changes nothing.
+    SetTrusted({});
+    for (int lap = 1; lap <= 4; ++lap) Lap(lap)->SetFlags(CRange::kEnabled);
+    source->UpdateLapDetails(L"Stages");
+    EXPECT_EQ(details(source), (Texts{L"", L"", L"3"}));
 }
 
 TEST_F(RangePanelTest, FilterLabels)

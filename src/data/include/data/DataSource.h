@@ -66,6 +66,11 @@ public:
 
     // "Venue, Driver, Log Date Log Time, Short Comment [file name]".
     void UpdateDisplayName();
+    // "Fastest Time", "Fastest Lap" and "Total Laps" of the named range group
+    // of the main layer, stored as details entered by the user. Laps count
+    // from 0 over the enabled ranges; once any range is trusted, only trusted
+    // ones can be the fastest. Nothing is stored without an enabled range.
+    void UpdateLapDetails(const tstring& groupName);
     float GetTimeScale() const { return m_timeScale; }
     void SetTimeScale(float scale) { m_timeScale = scale; }
 

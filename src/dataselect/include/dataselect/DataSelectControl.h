@@ -18,6 +18,7 @@
 
 class CDataSource;
 class CDelvarSession;
+class CDSCtrlFilter;
 class CDSCtrlRangePanel;
 class CDSCtrlRow;
 class CProfileDataView;
@@ -152,6 +153,8 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateActions();
+    // The row filters in the order the filter commands' user values index.
+    void CreateFilters();
     void OnOpenLogFiles(WPARAM what);
     CDataSource* OpenOne(const tstring& path);
     // The list of open logs and the panels' rows without the refreshes that
@@ -188,6 +191,7 @@ private:
     std::vector<tstring> m_previousFiles;
     bool m_selectFastestOnLoad = true;
     bool m_defaultShowDisabled = false;
+    std::vector<std::unique_ptr<CDSCtrlFilter>> m_filters;
     std::unique_ptr<CVxlPopupMenu> m_contextMenu;
     std::unique_ptr<CVxlMenuBar> m_menuBar;
     std::unique_ptr<CVxlToolBar> m_toolBar;   // its window a child of m_window

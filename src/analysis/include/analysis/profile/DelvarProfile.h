@@ -53,6 +53,16 @@ public:
     bool ApplyMarkerRule(const tstring& name, CMarkerBlock* block);
     CProfileDataView* AddDataView(const tstring& title) override;
     void SetGroupName(ProfileGroup which, const tstring& name) override;
+    // The range group whose ranges are the laps (or stages, runs, pulls)
+    // counted into a log's lap details; empty when the kind has none.
+    virtual tstring GetLapGroupName() const { return tstring(); }
+    // The profile file may name a group by its rule's own name ("Laps"); the
+    // rules store a nested rule's ranges under its full name ("Outings:Laps").
+    tstring GetRuleGroupName(const tstring& name) const
+    {
+        CRangeRule* rule = name.empty() ? nullptr : m_rangeRules.FindRule(name);
+        return rule ? rule->GetFullName() : name;
+    }
 
     const tstring& GetKindName() const { return m_kindName; }
     // The profile file's "Name"; the kind's name until one is read.
@@ -229,6 +239,7 @@ public:
     bool IsTrackProfile() const override { return true; }
     const tstring& GetMarkerGroupName() const { return GetGroupName(ProfileGroup::Markers); }
     const tstring& GetRangeGroupName() const { return GetGroupName(ProfileGroup::Ranges); }
+    tstring GetLapGroupName() const override { return GetRuleGroupName(GetRangeGroupName()); }
 
 protected:
     using CDelvarProfile::CDelvarProfile;
@@ -249,6 +260,7 @@ public:
     CDelvarDragProfile() : CDelvarProfile(L"Drag", 0x30 | 0x3) {}
     const tstring& GetRunGroupName() const { return GetGroupName(ProfileGroup::Runs); }
     const tstring& GetSplitGroupName() const { return GetGroupName(ProfileGroup::Splits); }
+    tstring GetLapGroupName() const override { return GetRuleGroupName(GetRunGroupName()); }
     // A run with the preference "TimePadding" (milliseconds) on both sides.
     void GetDefaultTimeExtent(double& start, double& end, CRange* range) const override;
 };
@@ -257,4 +269,5 @@ class CDelvarEngineProfile : public CDelvarProfile {
 public:
     CDelvarEngineProfile() : CDelvarProfile(L"Engine", 0x30) {}
     const tstring& GetRangeGroupName() const { return GetGroupName(ProfileGroup::Ranges); }
+    tstring GetLapGroupName() const override { return GetRuleGroupName(GetRangeGroupName()); }
 };
