@@ -73,6 +73,18 @@ protected:
         Paint(graph);
         return graph;
     }
+    // Two graphs of a flat "Speed", one above the other, linked by default.
+    std::pair<CXYControl*, CXYControl*> ShowTwoFlat()
+    {
+        log.Add("Speed", 100, std::vector<float>(1000, 1.0f));
+        CXYControl* top = ShowChannels({"Speed"}, RECT{0, 0, 100, 50}, L"Top");
+        CXYControl* bottom = ShowChannels({"Speed"}, RECT{0, 50, 100, 100}, L"Bottom");
+        if (!top || !bottom) return {top, bottom};
+        Show({log.All()});
+        Paint(top);
+        Paint(bottom);
+        return {top, bottom};
+    }
     static double CursorTime(CXYCursor* cursor)
     {
         double time = -1;
@@ -208,14 +220,8 @@ TEST_F(GraphWindow, TheCursorSnapsToPixelsOrSamplesUnderTheMouseAndSteps)
 
 TEST_F(GraphWindow, LinkedCursorsFollowTheOneThatIsMovedAcrossGraphs)
 {
-    std::vector<float> values(1000, 1.0f);
-    log.Add("Speed", 100, values);
-    CXYControl* top = ShowChannels({"Speed"}, RECT{0, 0, 100, 50}, L"Top");
-    CXYControl* bottom = ShowChannels({"Speed"}, RECT{0, 50, 100, 100}, L"Bottom");
+    auto [top, bottom] = ShowTwoFlat();
     ASSERT_TRUE(top && bottom);
-    Show({log.All()});
-    Paint(top);
-    Paint(bottom);
     CXYRangeAxis* axis = top->GetRangeAxis();
     const RECT& plot = top->GetActiveGraph()->GetPlotRect();
     const int x = axis->GetRect().left + 200;
@@ -238,6 +244,66 @@ TEST_F(GraphWindow, LinkedCursorsFollowTheOneThatIsMovedAcrossGraphs)
     ASSERT_TRUE(PumpUntil([&] { return top->GetCursor()->GetPixel() == x + 100; }));
     Pump();
     EXPECT_NEAR(time, CursorTime(bottom->GetCursor()), 1.0);
+}
+
+// The worksheet's "Datum" port tells its readers (the data-select panel's
+// cursor text) whether differences to the datum are wanted. Of the graphs
+// linked to it, the one with the focus enables it exactly while its own datum
+// is shown; a graph that does not link its datum leaves it alone.
+TEST_F(GraphWindow, TheFocusedLinkedGraphEnablesTheWorksheetsDatumPortWhileItsDatumIsShown)
+{
+    auto [top, bottom] = ShowTwoFlat();
+    ASSERT_TRUE(top && bottom);
+    CMarkerDataPort& shared = data->datum;
+    shared.SetEnabled(true);
+
+    enum Act { Focus, ShowDatum, HideDatum };
+    struct Step {
+        const char* what;
+        CXYControl* graph;
+        Act act;
+        bool sharedEnabled;
+    };
+    const Step steps[] = {
+        {"the focused graph's datum is hidden", top, Focus, false},
+        {"shown in the focused graph", top, ShowDatum, true},
+        {"focus to the other graph, datum hidden there", bottom, Focus, false},
+        {"focus back", top, Focus, true},
+        {"hidden in the focused graph", top, HideDatum, false},
+        {"shown in the graph without the focus", bottom, ShowDatum, false},
+        {"focus to it", bottom, Focus, true},
+        {"shown in the other graph too", top, ShowDatum, true},
+        {"shown in both, focus moves", top, Focus, true},
+        {"hidden in the graph without the focus", bottom, HideDatum, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.act == Focus) {
+            const RECT& plot = step.graph->GetActiveGraph()->GetPlotRect();
+            ClickAt(step.graph->GetWindow(), POINT{plot.left + 50, (plot.top + plot.bottom) / 2});
+            ASSERT_TRUE(PumpUntil([&] { return step.graph->HasFocus(); }));
+        } else {
+            step.graph->SetShowDatum(step.act == ShowDatum);
+        }
+        PumpUntil([&] { return shared.IsEnabled() == step.sharedEnabled; });
+        Paint(top);
+        Paint(bottom);
+        EXPECT_EQ(step.sharedEnabled, shared.IsEnabled());
+        EXPECT_EQ(step.graph->GetShowDatum(), step.graph->GetDatum()->GetPort()->IsEnabled());
+    }
+
+    // Unlinked, the graph with the focus keeps to its own port.
+    ASSERT_TRUE(top->HasFocus());
+    top->SetLinkDatum(false);
+    for (const bool show : {false, true}) {
+        SCOPED_TRACE(show);
+        shared.SetEnabled(!show);
+        top->SetShowDatum(show);
+        Pump();
+        Paint(top);
+        EXPECT_EQ(!show, shared.IsEnabled());
+        EXPECT_EQ(show, top->GetDatum()->GetPort()->IsEnabled());
+    }
 }
 
 TEST_F(GraphWindow, PanesShareTheHeightAndSplittersMoveTheirEdges)

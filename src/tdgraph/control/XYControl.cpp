@@ -241,7 +241,7 @@ bool CXYControl::ConnectDataPorts()
     };
     m_cursor->SetLinkedPort(markerPort(m_cursorRef));
     m_datum->SetLinkedPort(markerPort(m_datumRef));
-    AddUpdateFlags(kUpdateMainData | kUpdateReferenceData | kUpdateStatic);
+    AddUpdateFlags(kUpdateMainData | kUpdateReferenceData | kUpdateFocus | kUpdateStatic);
     Invalidate();
     return true;
 }
@@ -253,6 +253,18 @@ bool CXYControl::DisconnectDataPorts()
     CGraphControl::DisconnectDataPorts();
     ReparentViewRange();
     return true;
+}
+
+// The Datum port, and the worksheet's when the datum is linked, is enabled
+// exactly when the datum is shown: a component reading the worksheet's port
+// (the data-select panel's cursor text) shows differences only then. Only
+// the graph with the focus speaks for the worksheet's port, so of two linked
+// graphs the one last worked in decides.
+void CXYControl::TellDatumPorts()
+{
+    m_datum->GetPort()->SetEnabled(m_showDatum);
+    if (!GetLinkDatum()) return;
+    if (CMarkerDataPort* linked = m_datum->GetLinkedPort()) linked->SetEnabled(m_showDatum);
 }
 
 void CXYControl::ReparentViewRange()
@@ -478,6 +490,9 @@ void CXYControl::SetShowDatum(bool show)
     else
         m_root.RemoveChild(m_datum.get());
     m_datum->GetPort()->SetEnabled(show);
+    // The worksheet's Datum port follows at the next update while the graph
+    // has the focus.
+    AddUpdateFlags(kUpdateFocus);
     m_main->ShowDatumInKeys(show);
     NotifyObservers(kEventDatumShown);
     AddUpdateFlags(kUpdateStatic);
@@ -599,6 +614,11 @@ void CXYControl::UpdateLayout()
     // worksheet's active component.
     if (GetUpdateFlags() & kUpdateActive) {
         ReDecideOffsetAxis();
+        AddUpdateFlags(kUpdateStatic);
+    }
+    // The base sets the focus bit on focus changes and clears it.
+    if (GetUpdateFlags() & kUpdateFocus) {
+        if (HasFocus()) TellDatumPorts();
         AddUpdateFlags(kUpdateStatic);
     }
     // Bits 0x1 and 0x2 (axes shown, strips changed) are the base's width and

@@ -229,6 +229,7 @@ private:
     void DrawStaticLayer(HDC dc, bool print);
     void DrawDynamicLayer(HDC dc, bool print);
     void ReparentViewRange();
+    void TellDatumPorts();
     void OnMainChanged();
     void BindColorRefs();
     bool RemoveEmptyPane(CXYGraph* pane);
