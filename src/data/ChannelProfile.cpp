@@ -1,6 +1,9 @@
 #include "data/ChannelProfile.h"
 
+#include "core/prefs/PrefAccess.h"
+#include "core/tpath.h"
 #include "core/units/Units.h"
+#include "data/units/UnitsFileRegistry.h"
 
 CChannelProfile::~CChannelProfile()
 {
@@ -27,6 +30,17 @@ CChannelProfile::CAliases* CChannelProfile::GetAliases()
 {
     if (!m_aliases) m_aliases = std::make_unique<CAliases>(this);
     return m_aliases.get();
+}
+
+IQuantityMgr* CChannelProfile::GetQuantityMgr() const
+{
+    CUnitsFileRegistry* registry = GetUnitsFileRegistry();
+    if (!m_quantityMgr && registry) {
+        tpath path(ReadPrefText(L"DirectoriesUnitsFolder"));
+        path.Append(ReadPrefText(L"Locale")).Append(L"units.xml");
+        m_quantityMgr = registry->Import(path.GetString().c_str());
+    }
+    return m_quantityMgr;
 }
 
 void CChannelProfile::SetQuantityMgr(IQuantityMgr* manager)

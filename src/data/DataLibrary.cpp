@@ -9,7 +9,10 @@ void FreeDeviceBitChannelTable();
 void FreeLogChannelMap();
 } // namespace data_detail
 
-void DataInitialise() {}
+void DataInitialise()
+{
+    InitialiseUnits();
+}
 
 void DataFinalise()
 {

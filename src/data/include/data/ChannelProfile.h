@@ -51,8 +51,11 @@ public:
 
     COverrides* GetOverrides();
     CAliases* GetAliases();
-    // The profile holds one reference to its quantity manager.
-    IQuantityMgr* GetQuantityMgr() const { return m_quantityMgr; }
+    // The profile holds one reference to its quantity manager. Without one it
+    // imports the installation's units file, "units.xml" in the locale folder
+    // of the units folder (preferences "DirectoriesUnitsFolder" and "Locale"),
+    // on every call until a manager is read.
+    IQuantityMgr* GetQuantityMgr() const;
     void SetQuantityMgr(IQuantityMgr* manager);
     // The profile's global maths; profiles that hold maths answer theirs.
     virtual CMathBlock* GetMaths() { return nullptr; }
@@ -75,7 +78,7 @@ public:
 private:
     std::unique_ptr<CAliases> m_aliases;
     std::unique_ptr<COverrides> m_overrides;
-    IQuantityMgr* m_quantityMgr = nullptr;   // owned
+    mutable IQuantityMgr* m_quantityMgr = nullptr;   // owned; read on first use
     INotifier* m_notifier = nullptr;         // owned
     bool m_calculationEnabled = true;
 };

@@ -5,6 +5,8 @@
 
 #include "platform/PlatformLibrary.h"
 
+// Creates the units file registry, through which channel profiles read the
+// installation's units.
 void DataInitialise();
 // Frees the import and export registries, the units file registry, the
 // device bit channel table and the log channel map.
