@@ -19,6 +19,8 @@ class CDataSource;
 class CDelvarSession;
 class CDSCtrlRangePanel;
 class CDSCtrlRow;
+class CMarker;
+class CTreeRowNode;
 class CProfileDataView;
 class CRange;
 class CRLDataPort;
@@ -66,6 +68,9 @@ public:
     CRLDataPort* GetRangeListPort(int kind) const;
     CRange* GetMainRange() const;
     CRange* GetReferenceRange() const;
+    // The active panel's status-bar cursor text shows this cursor (and its
+    // distance to the datum, when one is given).
+    void SetCursorMarkers(CMarker* cursor, CMarker* datum);
 
     // Queues the opening; the files open when the message loop delivers it.
     void OpenLogFile(const tstring& path);
@@ -102,6 +107,9 @@ public:
     // Commands follow the active panel's selection; with refresh the
     // profile's commands follow too.
     void UpdateActions(bool refresh);
+    // A panel's list selection changed: closing needs a selected node, the
+    // details a range row.
+    void OnPanelSelectionChanged(CDSCtrlRangePanel* panel, CTreeRowNode* node);
     // The "Data Selection" menu of the panels, built on first use.
     CVxlPopupMenu* BuildContextMenu(bool hasRow);
     CVxlMenuBar* GetMenuBar();
@@ -156,6 +164,8 @@ private:
     void OnTabChanged();
     void ShowActivePanel();
     void ShowStatus(CDSCtrlRangePanel* panel);
+    // The "cursor" pane lets go of a panel's cursor text before it goes.
+    void ReleaseCursorPane(CDSCtrlRangePanel* panel);
     void PostOpen(std::vector<tstring> paths);
     void EnableAction(int id, bool enabled);
     void BindRangeKey();
