@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "../ui/RealInput.h"
-#include "LdTestFile.h"
 #include "ProgramRoad.h"
 #include "core/TextConversion.h"
 #include "core/units/Units.h"
@@ -36,41 +35,10 @@
 
 namespace {
 
-// The circuit log's beacons (laps 1-6, 6-10 and 10-20 s; Lap 2 the fastest)
-// with a "Speed" channel and a distance channel of 2 m a sample, both at
-// 10 Hz: 20 m a second, sample i at i / 10 s.
+// The circuit log (laps 1-6, 6-10 and 10-20 s; Lap 2 the fastest) with a
+// distance channel of 2 m a sample at 10 Hz: 20 m a second, sample i at
+// i / 10 s.
 constexpr double kMetresPerSecond = 20.0;
-
-std::string LogWithDistance()
-{
-    constexpr int kBeaconWords[] = {0, 20, 30, 60};
-    std::vector<int16_t> beacons(80, 0);
-    uint32_t count = 0;
-    for (int at : kBeaconWords) {
-        const std::vector<int16_t> words = BeaconWords(++count, static_cast<uint16_t>(at * 100), 1);
-        std::copy(words.begin(), words.end(), beacons.begin() + at);
-    }
-    auto channel = [](int16_t id, const char* name, std::vector<int16_t> samples) {
-        LdTestChannel c;
-        c.id = id;
-        c.name = name;
-        c.rate = 10;
-        c.samples = std::move(samples);
-        return c;
-    };
-    std::vector<int16_t> speed(200), metres(200);
-    for (size_t i = 0; i < speed.size(); ++i) {
-        speed[i] = static_cast<int16_t>(100 + 80 * std::sin(i * 0.1));
-        metres[i] = static_cast<int16_t>(2 * i);
-    }
-    LdTestChannel distance = channel(2, "Corr Dist", metres);
-    distance.unit = "m";
-    LdTestLog log;
-    log.venue = "Spa";
-    log.venueSection = false;
-    log.channels = {channel(1, "Speed", speed), distance, channel(110, "Beacon", beacons)};
-    return LdTestFile(log).Bytes();
-}
 
 // The text of a picture: its dark pixels (the pane's edges and separators
 // are lighter), cropped to their extent.
@@ -223,7 +191,7 @@ std::wstring Metres(double metres, int decimals)
 
 class CursorStatus : public ProgramRoad {
 protected:
-    std::string Log() const override { return LogWithDistance(); }
+    std::string Log() const override { return CircuitTestLog(2); }
 };
 
 } // namespace

@@ -42,7 +42,7 @@ inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 8000
     return done();
 }
 
-inline int FindListItem(HWND list, const std::wstring& text)
+inline int FindItem(HWND list, const std::wstring& text)
 {
     const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
@@ -84,15 +84,15 @@ protected:
     // when the project has no analysis session.
     CDelvarSession* NewCircuitProject(int width, int height)
     {
-        hooks.runNewProjectWizard = [this](HWND, CNewProjectChoice& choice) {
+        frameHooks.runNewProjectWizard = [this](HWND, CNewProjectChoice& choice) {
             choice.profileFolder = L"Circuit";
             choice.name = L"Spa";
             choice.location = projects.File(L"");
             choice.useTemplate = false;
             return true;
         };
-        hooks.askSaveOrDiscard = [](HWND, bool) { return kSaveQuestionDiscard; };
-        frame = std::make_unique<CConsoleMainFrame>(hooks);
+        frameHooks.askSaveOrDiscard = [](HWND, bool) { return kSaveQuestionDiscard; };
+        frame = std::make_unique<CConsoleMainFrame>(frameHooks);
         if (!frame->Create()) return nullptr;
         SetWindowPos(frame->GetHwnd(), HWND_TOP, 0, 0, width, height, SWP_SHOWWINDOW);
         Pump();
@@ -118,7 +118,7 @@ protected:
         bool answered = false;
         std::thread user([&] { answered = open_dialog_answer::AnswerWithLog(logPath); });
         PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(dataselect_cmd::kOpenLogFile, 0), 0);
-        const bool opened = PumpUntil([&] { return FindListItem(list, L"Lap 3") >= 0; });
+        const bool opened = PumpUntil([&] { return FindItem(list, L"Lap 3") >= 0; });
         user.join();
         return answered && opened;
     }
@@ -141,7 +141,7 @@ protected:
         return graph;
     }
 
-    CMainFrameHooks hooks;
+    CMainFrameHooks frameHooks;
     TempFolder projects;
     TempFolder logs;
     std::wstring logPath;
