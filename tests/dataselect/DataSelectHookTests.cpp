@@ -1,12 +1,14 @@
 // What the data-select control does when its panels report: the list's
 // selection decides whether the selected log can be closed and its details
 // shown, a port's new selection re-enables the commands that depend on it,
-// and a new panel starts showing disabled laps or not as the control's
-// "DefaultShowDisabled" setting says.
+// a new panel starts showing disabled laps or not as the control's
+// "DefaultShowDisabled" setting says, and the host's "cursor" pane draws the
+// active panel's cursor text.
 #include "DataSelectTestFixture.h"
 
 #include "dataselect/DSCtrlDataPort.h"
 #include "dataselect/DataSelectCommands.h"
+#include "frame/statusbar/VxlStatusBar.h"
 #include "markers/profile/ProfileDataView.h"
 #include "ui/actions/VxlAction.h"
 
@@ -100,4 +102,31 @@ TEST_F(DataSelectHookTest, ANewPanelShowsDisabledLapsAsTheControlsSettingSays)
         EXPECT_EQ(std::count(listed.begin(), listed.end(), L"Lap 1"), show ? 1 : 0) << show;
         lap1->SetFlags(CRange::kEnabled);
     }
+}
+
+// The host's "cursor" pane draws the active panel's cursor text; a panel
+// that goes takes its text out of the pane first (the pane must not keep a
+// deleted drawer), and leaves another panel's alone.
+TEST_F(DataSelectHookTest, TheCursorPaneDrawsTheActivePanelsTextUntilThePanelGoes)
+{
+    CVxlStatusBar bar;
+    bar.SetParentHwnd(control->GetWindow());
+    bar.Create();
+    ASSERT_NE(bar.m_hWnd, nullptr);
+    bar.FindPane("cursor")->SetWidth(200);
+    IVxlStatusBarPane* pane = bar.FindPane("cursor");
+    GetAppContext()->SetStatusBar(&bar);
+
+    CDSCtrlRangePanel* outings = control->FindPanel(L"Outings");
+    control->ActivatePanel(outings);
+    EXPECT_EQ(pane->GetDrawData(), outings->GetCursorDraw());
+    control->ActivatePanel(laps);
+    EXPECT_EQ(pane->GetDrawData(), laps->GetCursorDraw());
+    control->RemovePanel(L"Outings");
+    EXPECT_EQ(pane->GetDrawData(), laps->GetCursorDraw());
+    control->RemovePanel(L"Laps");
+    EXPECT_EQ(pane->GetDrawData(), nullptr);
+
+    GetAppContext()->SetStatusBar(nullptr);
+    bar.DestroyWindow();
 }
