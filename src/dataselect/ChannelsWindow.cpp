@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cwctype>
 
 #include "analysis/profile/ComponentSheet.h"
 #include "analysis/profile/DelvarProfile.h"
@@ -16,17 +15,13 @@
 #include "data/markers/Range.h"
 #include "display/controls/ControlInterfaces.h"
 #include "display/worksheet/Worksheet.h"
+#include "platform/window/Window.h"
 
 namespace {
 
 constexpr int kSearchId = 101;
 constexpr int kListId = 102;
 constexpr int kAddId = 103;
-// The Main selection is looked at again this often: a log opened or closed,
-// or another range chosen, shows in the list without a call from the
-// data-select control.
-constexpr UINT_PTR kFollowTimer = 1;
-constexpr UINT kFollowMilliseconds = 250;
 
 std::unique_ptr<IChannelsTool> MakeChannelsTool(CDelvarSession* session)
 {
@@ -46,21 +41,6 @@ void CollectChannels(CChannelBlock* block, std::vector<CChannel*>& channels)
     }
 }
 
-std::wstring Lower(std::wstring text)
-{
-    for (wchar_t& letter : text) letter = static_cast<wchar_t>(std::towlower(letter));
-    return text;
-}
-
-std::wstring WindowText(HWND window)
-{
-    const int length = ::GetWindowTextLengthW(window);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    ::GetWindowTextW(window, text.data(), length + 1);
-    text.resize(static_cast<size_t>(length));
-    return text;
-}
-
 } // namespace
 
 CChannelsView::CChannelsView(CDelvarSession* session) : m_session(session)
@@ -70,10 +50,7 @@ CChannelsView::CChannelsView(CDelvarSession* session) : m_session(session)
 
 CChannelsView::~CChannelsView()
 {
-    if (m_hWnd) {
-        ::KillTimer(m_hWnd, kFollowTimer);
-        DestroyWindow();
-    }
+    if (m_hWnd) DestroyWindow();
 }
 
 LRESULT CChannelsView::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
@@ -94,7 +71,6 @@ LRESULT CChannelsView::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, bool
     ::SendMessageW(m_search, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(L"Search"));
     Layout();
     Refresh(true);
-    ::SetTimer(m_hWnd, kFollowTimer, kFollowMilliseconds, nullptr);
     return result;
 }
 
@@ -140,10 +116,10 @@ void CChannelsView::FillList()
     if (selected != LB_ERR) chosen = reinterpret_cast<CChannel*>(::SendMessageW(m_list, LB_GETITEMDATA, selected, 0));
     ::SendMessageW(m_list, WM_SETREDRAW, FALSE, 0);
     ::SendMessageW(m_list, LB_RESETCONTENT, 0, 0);
-    const std::wstring search = Lower(m_search ? WindowText(m_search) : std::wstring());
+    const tstring search = tstring(platform::Window(m_search).GetWindowText()).ToLower();
     for (CChannel* channel : m_channels) {
-        const std::wstring title = channel->GetTitle(false);
-        if (!search.empty() && Lower(title).find(search) == std::wstring::npos) continue;
+        const tstring title = channel->GetTitle(false);
+        if (!search.empty() && title.ToLower().find(search) == tstring::npos) continue;
         const LRESULT item = ::SendMessageW(m_list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(title.c_str()));
         if (item < 0) continue;
         ::SendMessageW(m_list, LB_SETITEMDATA, item, reinterpret_cast<LPARAM>(channel));
@@ -195,13 +171,6 @@ bool CChannelsView::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam,
         switch (message) {
         case WM_SIZE:
             Layout();
-            break;
-        case WM_TIMER:
-            if (wParam == kFollowTimer) {
-                Refresh(false);
-                result = 0;
-                return true;
-            }
             break;
         case WM_VKEYTOITEM:
             if (reinterpret_cast<HWND>(lParam) == m_list && LOWORD(wParam) == VK_RETURN) {

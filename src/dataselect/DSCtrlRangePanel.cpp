@@ -432,7 +432,6 @@ bool CDSCtrlRangePanel::LoadFrom(IChunkReader* reader)
     std::string text;
     if (version != kColumnVersion || !reader->IsNamed(ChunkNameOf(m_name).c_str()) || !reader->ReadString("ColumnWidths", text))
         return true;
-    m_autoFit = false;
     std::vector<int> widths;
     size_t start = 0;
     while (start <= text.size()) {
@@ -440,15 +439,19 @@ bool CDSCtrlRangePanel::LoadFrom(IChunkReader* reader)
         widths.push_back(std::atoi(text.substr(start, end - start).c_str()));
         start = end + 1;
     }
-    if (widths.size() == m_columns.size()) m_widths = widths;
+    // Refused widths leave the columns fitting themselves.
+    if (widths.size() != m_columns.size()) return true;
+    m_widths = widths;
+    m_autoFit = false;
     return true;
 }
 
-bool CDSCtrlRangePanel::Qualify(const tstring& name, CRange** range) const
+bool CDSCtrlRangePanel::Qualify(const char* name, CRange** range)
 {
     if (!range) return false;
     *range = nullptr;
-    const tstring wanted = name.ToLower();
+    if (!name) return false;
+    const tstring wanted = FromUtf8(name).ToLower();
     for (const auto& column : m_columns) {
         const tstring title = column->GetTitle().ToLower();
         const size_t length = std::min(title.size(), wanted.size());
@@ -875,10 +878,12 @@ void CDSCtrlRangePanel::OnPortRangeChanged(CDSCtrlDataPortColumn* column)
     const bool active = !m_control || m_control->GetActivePanel() == this;
     if (active && m_control)
         for (CDataSource* source : m_control->GetDataSources()) source->Refresh(true);
-    if (active && column && column->GetDataPort() == GetMainPort())
+    if (active && column && column->GetDataPort() == GetMainPort()) {
         UpdateMainRangeStatus();
-    else if (active && m_control)
+        if (m_control) m_control->RefreshChannelsWindow();
+    } else if (active && m_control) {
         m_control->UpdateActions(false);
+    }
     RepaintList();
 }
 

@@ -111,23 +111,9 @@ int CDataSelectControl::OnSwitchMainAndReference(CVxlAction*)
 
 // The list's own keys select only while the list has the focus, so that
 // the letters do not interfere with typing elsewhere.
-int CDataSelectControl::OnSelectMain(CVxlAction*)
+int CDataSelectControl::OnSelectFromList(CVxlAction* action)
 {
-    if (ListHasFocus()) GetActivePanel()->SelectFromList(kMainPort);
-    UpdateActions(true);
-    return 0;
-}
-
-int CDataSelectControl::OnSelectReference(CVxlAction*)
-{
-    if (ListHasFocus()) GetActivePanel()->SelectFromList(kReferencePort);
-    UpdateActions(true);
-    return 0;
-}
-
-int CDataSelectControl::OnSelectOverlay(CVxlAction*)
-{
-    if (ListHasFocus()) GetActivePanel()->SelectFromList(kOverlayPort);
+    if (action && ListHasFocus()) GetActivePanel()->SelectFromList(action->GetUserValue());
     UpdateActions(true);
     return 0;
 }
@@ -260,6 +246,8 @@ void CDataSelectControl::SaveState(IChunkWriter* writer)
     if (IChunkWriter* sources = writer->CreateChild("DataSources"))
         for (CDataSource* source : m_dataSources)
             if (IChunkWriter* child = sources->CreateChild("DataSource")) child->WriteTString("Name", source->GetPath());
+    // Each panel's column widths, in a child named by the panel.
+    for (auto& panel : m_panels) panel->SaveTo(writer);
 }
 
 void CDataSelectControl::Load(IChunkReader* reader)
@@ -276,6 +264,7 @@ void CDataSelectControl::Load(IChunkReader* reader)
 
 void CDataSelectControl::LoadState(IChunkReader* reader)
 {
+    for (auto& panel : m_panels) panel->BeginLoad();
     for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
         if (child->IsNamed("Explore")) {
             child->ReadTString("HRef", m_logFolder);
@@ -287,5 +276,8 @@ void CDataSelectControl::LoadState(IChunkReader* reader)
                     m_previousFiles.push_back(path);
             }
         }
+        // Every child is offered to every panel: each takes only its own.
+        for (auto& panel : m_panels) panel->LoadFrom(child);
     }
+    for (auto& panel : m_panels) panel->EndLoad();
 }

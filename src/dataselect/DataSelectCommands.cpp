@@ -1,5 +1,6 @@
 #include "dataselect/DataSelectCommands.h"
 
+#include "dataselect/DSCtrlDataPort.h"
 #include "dataselect/DataSelectControl.h"
 
 namespace dataselect_cmd {
@@ -28,12 +29,13 @@ const Command kCommands[] = {
     {kShowFastest3, -1, 1, 0, 0, true, 0, 3, &D::OnFilter},
     {kShowWithin1Percent, -1, 1, 0, 0, true, 0, 4, &D::OnFilter},
     {kSwitchMainAndReference, 6450, 0, 'q', 0, true, 0, 0, &D::OnSwitchMainAndReference},
-    {kSelectMain, -1, 0, 'm', 0, true, 0, 0, &D::OnSelectMain},
-    {kSelectMainEnter, -1, 0, VK_RETURN, V, true, 0, 0, &D::OnSelectMain},
-    {kSelectReference, -1, 0, 'r', 0, true, 0, 0, &D::OnSelectReference},
-    {kSelectReferenceEnter, -1, 0, VK_RETURN, V | C, true, 0, 0, &D::OnSelectReference},
-    {kSelectOverlay, -1, 0, 'o', 0, true, 0, 0, &D::OnSelectOverlay},
-    {kSelectOverlayEnter, -1, 0, VK_RETURN, V | A, true, 0, 0, &D::OnSelectOverlay},
+    // The user value of the list's select commands is the port they fill.
+    {kSelectMain, -1, 0, 'm', 0, true, 0, kMainPort, &D::OnSelectFromList},
+    {kSelectMainEnter, -1, 0, VK_RETURN, V, true, 0, kMainPort, &D::OnSelectFromList},
+    {kSelectReference, -1, 0, 'r', 0, true, 0, kReferencePort, &D::OnSelectFromList},
+    {kSelectReferenceEnter, -1, 0, VK_RETURN, V | C, true, 0, kReferencePort, &D::OnSelectFromList},
+    {kSelectOverlay, -1, 0, 'o', 0, true, 0, kOverlayPort, &D::OnSelectFromList},
+    {kSelectOverlayEnter, -1, 0, VK_RETURN, V | A, true, 0, kOverlayPort, &D::OnSelectFromList},
 };
 
 const MenuEntry kContextMenu[] = {

@@ -3,8 +3,10 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "analysis/channels/SessionChannelProfile.h"
+#include "analysis/profile/ChannelsTool.h"
 #include "analysis/profile/DelvarProfile.h"
 #include "analysis/session/DelvarSession.h"
 #include "analysis/session/DelvarSessionView.h"
@@ -317,6 +319,7 @@ void CDataSelectControl::ActivatePanel(CDSCtrlRangePanel* panel)
     ShowStatus(panel);
     BindRangeKey();
     if (panel) RefreshProfileActions();
+    RefreshChannelsWindow();
 }
 
 void CDataSelectControl::SetRangeKey(CRangeKey* key)
@@ -405,6 +408,7 @@ void CDataSelectControl::OnTabChanged()
     }
     BindRangeKey();
     UpdateActions(true);
+    RefreshChannelsWindow();
 }
 
 void CDataSelectControl::ShowActivePanel()
@@ -431,6 +435,19 @@ CRange* CDataSelectControl::GetReferenceRange() const
 {
     CDSCtrlRangePanel* panel = GetActivePanel();
     return panel ? panel->GetDataPort(kReferencePort)->GetFirstRange() : nullptr;
+}
+
+bool CDataSelectControl::Qualify(const char* name, CRange** range)
+{
+    if (range) *range = nullptr;
+    CDSCtrlRangePanel* panel = GetActivePanel();
+    return panel && panel->Qualify(name, range);
+}
+
+void CDataSelectControl::RefreshChannelsWindow()
+{
+    CDelvarProfile* profile = m_session ? m_session->GetProfile() : nullptr;
+    if (IChannelsTool* channels = profile ? profile->GetChannelsWindow() : nullptr) channels->Refresh();
 }
 
 const tstring& CDataSelectControl::GetLogFolder()
@@ -469,7 +486,7 @@ CDataSource* CDataSelectControl::OpenOne(const tstring& path)
     // skipped.
     CSessionChannelProfile* profile = m_session->GetChannelProfile(true);
     if (profile->ContainsFile(path)) return nullptr;
-    auto item = std::make_unique<CSessionChannelProfile::CLoggedItem>(path, nullptr);
+    auto item = std::make_unique<CSessionChannelProfile::CLoggedItem>(path, this);
     if (!item->Open(profile->GetQuantityMgr(), profile->GetImportMap(), 0)) return nullptr;
     CDataSource* source = item->GetDataSource();
     if (!source) return nullptr;
@@ -506,17 +523,15 @@ void CDataSelectControl::ReloadPreviousData()
     // it at the next start.
     StorePrefInt(L"LoadPrevData", 0);
     EnableAction(kOpenLogFile, false);
-    std::vector<CDataSource*> opened;
+    std::vector<CDataSource*> opened;   // oldest first, as they were first opened
     for (auto path = m_previousFiles.rbegin(); path != m_previousFiles.rend(); ++path) {
         if (!tpath(*path).Exists()) continue;
-        if (CDataSource* source = OpenOne(*path)) {
-            m_dataSources.insert(m_dataSources.begin(), source);
-            opened.push_back(source);
-        }
+        if (CDataSource* source = OpenOne(*path)) opened.push_back(source);
     }
-    // Each panel takes the files in the order they were first opened.
-    for (CDataSource* source : opened)
-        for (auto& panel : m_panels) panel->AddOrRemoveLogFile(source, true);
+    for (CDataSource* source : opened) InsertDataSource(source);
+    // Each panel takes the whole list at once: one rebuild, not one per log.
+    if (!opened.empty())
+        for (auto& panel : m_panels) panel->AddLogFiles(opened);
     if (!m_dataSources.empty()) {
         EnableAction(kCloseAllLogFiles, true);
         RefreshProfileActions();
@@ -528,27 +543,35 @@ void CDataSelectControl::ReloadPreviousData()
     UpdateActions(false);
 }
 
+void CDataSelectControl::InsertDataSource(CDataSource* source)
+{
+    m_dataSources.insert(m_dataSources.begin(), source);
+}
+
 void CDataSelectControl::AddDataSource(CDataSource* source)
 {
     if (!source) return;
-    m_dataSources.insert(m_dataSources.begin(), source);
+    InsertDataSource(source);
     for (auto& panel : m_panels) panel->AddOrRemoveLogFile(source, true);
     EnableAction(kCloseAllLogFiles, true);
     RefreshProfileActions();
 }
 
-void CDataSelectControl::RemoveDataSource(CDataSource* source)
+void CDataSelectControl::DropDataSource(CDataSource* source)
 {
     m_dataSources.erase(std::remove(m_dataSources.begin(), m_dataSources.end(), source), m_dataSources.end());
     for (auto& panel : m_panels) panel->AddOrRemoveLogFile(source, false);
+}
+
+void CDataSelectControl::RemoveDataSource(CDataSource* source)
+{
+    DropDataSource(source);
     EnableAction(kCloseAllLogFiles, !m_dataSources.empty());
     RefreshProfileActions();
 }
 
-void CDataSelectControl::CloseDataSource(CDataSource* source)
+void CDataSelectControl::DeleteItemOf(CDataSource* source)
 {
-    if (!source) return;
-    RemoveDataSource(source);
     CSessionChannelProfile* profile = m_session ? m_session->GetChannelProfile(false) : nullptr;
     CSessionChannelProfile::CItem* item = profile ? profile->FindItem(source) : nullptr;
     if (!item) return;
@@ -556,9 +579,22 @@ void CDataSelectControl::CloseDataSource(CDataSource* source)
     delete item;
 }
 
+void CDataSelectControl::CloseDataSource(CDataSource* source)
+{
+    if (!source) return;
+    RemoveDataSource(source);
+    DeleteItemOf(source);
+}
+
 void CDataSelectControl::CloseAllDataSources()
 {
-    while (!m_dataSources.empty()) CloseDataSource(m_dataSources.front());
+    const bool held = std::exchange(m_profileRefreshHeld, true);
+    while (!m_dataSources.empty()) {
+        CDataSource* source = m_dataSources.front();
+        DropDataSource(source);
+        DeleteItemOf(source);
+    }
+    m_profileRefreshHeld = held;
     EnableAction(kCloseAllLogFiles, false);
     RefreshProfileActions();
 }
@@ -570,6 +606,7 @@ void CDataSelectControl::EnableAction(int id, bool enabled)
 
 void CDataSelectControl::RefreshProfileActions()
 {
+    if (m_profileRefreshHeld) return;
     CDelvarProfile* profile = m_session ? m_session->GetProfile() : nullptr;
     if (profile) profile->UpdateAllActions();
 }

@@ -1,11 +1,13 @@
 #pragma once
 // What the tests that drive the host's real main frame share: the message
 // loop run for a while, a visible child window found by class, and the
-// frame's menus read back.
+// frame's menus and command bar read back.
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
+#include <vector>
 
 inline void Pump(int rounds = 10)
 {
@@ -58,3 +60,36 @@ inline HMENU Popup(HMENU bar, const std::wstring& label)
     return nullptr;
 }
 
+
+// The texts of a menu's entries in order, "-" for a separator.
+inline std::vector<std::wstring> MenuTexts(HMENU menu)
+{
+    std::vector<std::wstring> texts;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        wchar_t text[256] = {};
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE | MIIM_STRING;
+        info.dwTypeData = text;
+        info.cch = 256;
+        GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+        texts.push_back((info.fType & MFT_SEPARATOR) ? std::wstring(L"-") : std::wstring(text));
+    }
+    return texts;
+}
+
+// The texts of a tool bar's buttons, left to right: for the command bar,
+// the labels of the menu bar's top-level entries.
+inline std::vector<std::wstring> ButtonTexts(HWND toolBar)
+{
+    std::vector<std::wstring> texts;
+    const int count = static_cast<int>(SendMessageW(toolBar, TB_BUTTONCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        TBBUTTON button{};
+        SendMessageW(toolBar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
+        wchar_t text[256] = {};
+        SendMessageW(toolBar, TB_GETBUTTONTEXTW, button.idCommand, reinterpret_cast<LPARAM>(text));
+        texts.push_back(text);
+    }
+    return texts;
+}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AnalysisTestSupport.h"
+#include "FrameTestSupport.h"
 #include "TestComponents.h"
 #include "TestTree.h"
 #include "analysis/profile/ComponentSheet.h"
@@ -78,10 +79,9 @@ HMENU SubMenu(HMENU menu, const std::wstring& label)
     return nullptr;
 }
 
-// "Ctrl+" as the keyboard layout names the key.
 std::wstring Ctrl()
 {
-    return GetVirtualKeyName(VK_CONTROL) + L"+";
+    return L"Ctrl+";
 }
 
 bool IsSubsequence(const std::vector<std::wstring>& whole, const std::vector<std::wstring>& part)
@@ -205,6 +205,10 @@ TEST_F(ProfileFrameTest, ActivationMergesMenusAndBandsAndDeactivationRemovesThem
         const std::vector<std::wstring> top = Entries(Bar());
         EXPECT_TRUE(IsSubsequence(top, {L">&File", L">&View", L">&Layout", L">&Add", L">&Data", L">&Tools"}))
             << testing::PrintToString(top);
+        // The command bar shows the popups' titles, the host's and the
+        // profile's in their order, and nothing else.
+        EXPECT_EQ(ButtonTexts(frame->GetCommandBar()->GetHwnd()),
+                  (std::vector<std::wstring>{L"&File", L"&View", L"&Layout", L"&Add", L"&Data", L"&Tools", L"&Help"}));
         EXPECT_TRUE(IsSubsequence(Entries(SubMenu(Bar(), L"&File")),
                                   {L"-", L"Get Logged &Data...\t" + Ctrl() + L"F8", L"-", L"&Print...\t" + Ctrl() + L"P",
                                    L"Print Pre&view..."}));
@@ -253,6 +257,8 @@ TEST_F(ProfileFrameTest, ActivationMergesMenusAndBandsAndDeactivationRemovesThem
         session->Deactivate();
         PumpMessagesForNotifier();
         EXPECT_EQ(Entries(Bar()), hostTop);
+        EXPECT_EQ(ButtonTexts(frame->GetCommandBar()->GetHwnd()),
+                  (std::vector<std::wstring>{L"&File", L"&Tools", L"&Help"}));
         EXPECT_EQ(ReBar()->FindBand("delvarer.tools")->GetChild(), nullptr);
         for (int id : {13590, 13696, 13697}) EXPECT_EQ(ProjectBar()->FindButton(id), nullptr) << id;
     }
@@ -323,13 +329,22 @@ TEST_F(ProfileFrameTest, DockWindowsAreMadeOnTheRightSavedAndRestoredById)
     data->SetView(&dataView);
     channels->SetView(&channelsView);
     PumpMessagesForNotifier();
-    EXPECT_TRUE(data->IsPinned());
-    EXPECT_TRUE(data->IsVisible() && channels->IsVisible());
+    // Activated, both are tabs pinned to the frame's edge: shown, but
+    // neither slid out over the session's window.
+    profile->RestoreDockWindows();
+    PumpMessagesForNotifier();
+    for (IVxlDockWindow* dock : {data, channels}) {
+        EXPECT_TRUE(dock->IsPinned()) << dock->GetName();
+        EXPECT_TRUE(dock->IsVisible()) << dock->GetName();
+        EXPECT_FALSE(IsWindowVisible(dock->GetHwnd())) << dock->GetName() << " slid out";
+    }
 
-    // Pinned to the frame's edge, the docks stay shown; F8 focuses Data.
+    // Deactivated, the docks keep the state they had for saving; F8 slides
+    // the Data dock out.
     profile->HideDockWindows();
     EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kDataWindow));
     EXPECT_TRUE(data->IsVisible());
+    EXPECT_TRUE(IsWindowVisible(data->GetHwnd()));
 
     // Saved: one "DockWindow" per dock with its "Id" and state.
     const std::wstring saved = scratch.File(L"saved.xml");
@@ -342,7 +357,9 @@ TEST_F(ProfileFrameTest, DockWindowsAreMadeOnTheRightSavedAndRestoredById)
     const std::string text = ReadBytes(saved);
     EXPECT_NE(text.find("<DockWindow Id=\"Data\" Visible=\"1\" IsDocked=\"1\" IsPinned=\"1\""), std::string::npos)
         << text;
-    EXPECT_NE(text.find("<DockWindow Id=\"Channels\" Visible=\"0\""), std::string::npos) << text;
+    EXPECT_NE(text.find("<DockWindow Id=\"Channels\" Visible=\"1\" IsDocked=\"1\" IsPinned=\"1\""),
+              std::string::npos)
+        << text;
 
     // A saved "Channels" entry restores that window only; others are skipped.
     const std::wstring file = scratch.WriteFile(L"docks.xml",

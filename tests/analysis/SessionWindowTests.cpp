@@ -429,7 +429,7 @@ TEST_F(DisplaySessionTest, DigitKeysThroughTheSessionPickWorksheetsAndWorkbooks)
         {'2', true, L"Workbook (1)", L"Laps"},
         {'1', true, L"Workbook (1)", L"Worksheet (1)"},
         {'9', true, L"Workbook (1)", L"Worksheet (1)"},   // no ninth worksheet: nothing changes
-        {'A', false, L"Workbook (1)", L"Worksheet (1)"},
+        {'Z', false, L"Workbook (1)", L"Worksheet (1)"},   // a letter no command has
     };
     for (const Case& c : cases) {
         MSG message{GetFocus(), WM_KEYDOWN, c.key, 0, 0, {}};
@@ -851,6 +851,19 @@ TEST_F(MainFrameWithDelvarer, TheSessionWindowBringsTheShippedProfilesMenusDocks
     HMENU data = Popup(bar, L"&Data");
     ASSERT_NE(nullptr, data);
     EXPECT_EQ(L"&Select 'Outings'\tF8", EntryText(data, profile_cmd::kSelectData, &grayed));
+    // The command bar shows the popups' titles in their order: the host's,
+    // the profile's, the worksheet's and the graph's Edit entries in one
+    // Edit menu, the graph's own menu.
+    EXPECT_EQ(ButtonTexts(frame->GetCommandBar()->GetHwnd()),
+              (std::vector<std::wstring>{L"&File", L"&Edit", L"&View", L"&Layout", L"&Add", L"&Data", L"&Component",
+                                         L"&Tools", L"&Help"}));
+    EXPECT_EQ(MenuTexts(Popup(bar, L"&Edit")),
+              (std::vector<std::wstring>{L"C&ut\tCtrl+X", L"&Copy\tCtrl+C", L"&Paste\tCtrl+V", L"&Delete\tDelete",
+                                         L"-", L"&Undo Delete\tCtrl+Z"}));
+    const std::vector<std::wstring> component = MenuTexts(Popup(bar, L"&Component"));
+    ASSERT_FALSE(component.empty());
+    EXPECT_EQ(L"&Properties...\tF5", component.front());
+    EXPECT_EQ(L"P&rint...", component.back());
 
     // The dock windows' state goes into the analysis file.
     ASSERT_TRUE(frame->SaveProject());

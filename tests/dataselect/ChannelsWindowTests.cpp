@@ -142,8 +142,8 @@ TEST_F(ChannelsDock, ListsTheOpenLogsChannelsFiltersThemAndAddsOneToTheGraph)
     ASSERT_NE(session, nullptr);
     CDelvarProfile* profile = session->GetProfile();
 
-    // The Channels dock holds the window, empty while no log is open. (It
-    // shares its edge with the Data dock, which is the one open.)
+    // The Channels dock holds the window, empty while no log is open. (The
+    // dock is a tab on the frame's edge until it is slid out.)
     const ChannelsParts parts = FindChannelsWindow(frame->GetHwnd());
     ASSERT_NE(parts.list, nullptr) << "no channels window in the frame";
     EXPECT_EQ(SendMessageW(parts.list, LB_GETCOUNT, 0, 0), 0);

@@ -16,6 +16,7 @@
 
 #include "AnalysisTestSupport.h"
 #include "CircuitTestLog.h"
+#include "DataSelectTestFixture.h"
 #include "LdTestUnits.h"
 #include "analysis/channels/SessionChannelProfile.h"
 #include "analysis/profile/DelvarProfile.h"
@@ -23,6 +24,8 @@
 #include "core/AppContext.h"
 #include "core/TextConversion.h"
 #include "core/chunks/ChunkFile.h"
+#include "core/notifier/Notifier.h"
+#include "data/Channel.h"
 #include "data/DataSource.h"
 #include "data/DataTypeRegistry.h"
 #include "data/markers/Range.h"
@@ -30,6 +33,7 @@
 #include "dataselect/DSCtrlRangePanel.h"
 #include "dataselect/DSCtrlRow.h"
 #include "dataselect/DataSelectCommands.h"
+#include "dataselect/ChannelsWindow.h"
 #include "dataselect/DataSelectControl.h"
 #include "dataselect/DataSelectTool.h"
 #include "host/app/Services.h"
@@ -81,6 +85,7 @@ protected:
     {
         profile->DestroyToolWindows();
         SetDataSelectToolFactory(nullptr);
+        SetChannelsToolFactory(nullptr);
         fixture.reset();
         PumpMessagesForNotifier();
         GetAppContext()->SetDataTypeRegistry(nullptr);
@@ -101,6 +106,32 @@ protected:
     {
         CRange* range = profile->GetFirstRange();
         return range ? std::wstring(range->GetName().c_str()) : L"<none>";
+    }
+    // The names in a range-list port of a panel, as a component reads them.
+    std::vector<std::wstring> PortNames(CDSCtrlRangePanel* panel, int kind)
+    {
+        CRangeList* list = nullptr;
+        if (CRLDataPort* port = panel->GetPortRangeList(kind)) port->GetValue(&list);
+        return dstest::Names(list);
+    }
+    std::vector<int> ColumnWidths(const wchar_t* panel)
+    {
+        return dstest::ColumnWidths(control->FindPanel(panel)->GetListView());
+    }
+    std::string SaveToText(const std::wstring& path)
+    {
+        IChunkWriter* root = nullptr;
+        if (!CreateChunkFile(path, root)) return {};
+        profile->SaveToolWindows(root);
+        root->Release();
+        return ReadBytes(path);
+    }
+    void LoadFrom(const std::wstring& path)
+    {
+        IChunkReader* root = nullptr;
+        ASSERT_TRUE(OpenChunkFile(path, root));
+        profile->LoadToolWindows(root);
+        root->Release();
     }
     std::vector<std::wstring> OpenPaths()
     {
@@ -254,8 +285,15 @@ TEST_F(DataSelectToolTest, TheDataSelectChunkKeepsTheOpenLogsAndTheStartReopensT
     EXPECT_EQ(OpenPaths(), before);
     EXPECT_EQ(prefs->GetIntOr(L"LoadPrevData", 0), 1);
     EXPECT_TRUE(control->GetPreviousFiles().empty());
-    EXPECT_NE(profile->GetFirstRange(), nullptr);
     EXPECT_TRUE(Enabled(control, kCloseAllLogFiles));
+    // The panels take the reopened logs as one batch: its first log (the
+    // oldest) gives the fastest lap, although selecting the fastest on load
+    // is off; one log at a time would have left Main in the newer log.
+    ASSERT_NE(profile->GetFirstRange(), nullptr);
+    EXPECT_EQ(profile->GetFirstRange()->GetDataSource()->GetPath(), spaPath);
+    EXPECT_EQ(MainName(), L"Lap 2");
+    for (CDataSource* source : control->GetDataSources())
+        EXPECT_EQ(source->GetRangeQualifier(), static_cast<IRangeQualifier*>(control)) << ToUtf8(source->GetPath());
 }
 
 TEST_F(DataSelectToolTest, TheToolBarAndTheContextMenuListTheCommandsInGroupsForTheCircuitProfile)
@@ -368,4 +406,209 @@ TEST_F(DataSelectToolTest, OpenMessagesOpenOnlyTheListsTheControlQueued)
     std::vector<std::wstring> expected{monzaPath, spaPath};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(opened, expected);
+}
+
+// Column widths the user set go into the "DataSelect" chunk, one child per
+// panel that was sized, and come back when the control is made anew and
+// loads the chunk.
+TEST_F(DataSelectToolTest, ThePanelsColumnWidthsComeBackAfterSaveCloseAndReopen)
+{
+    const std::vector<int> defaults{91, 53, 20, 20, 20, 80, 80, 80};
+    ASSERT_EQ(ColumnWidths(L"Laps"), defaults);
+    HWND laps = control->FindPanel(L"Laps")->GetListView();
+    dstest::SizeColumn(laps, 0, 120);
+    dstest::SizeColumn(laps, 1, 70);
+
+    const std::wstring saved = folder.File(L"columns.xml");
+    const std::string text = SaveToText(saved);
+    const std::string lapsChunk = "<Laps ColumnVersion=\"1\" ColumnWidths=\"120:70:20:20:20:80:80:80\"/>";
+    const size_t at = text.find(lapsChunk);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_LT(text.find("<DataSelect "), at) << text;
+    EXPECT_LT(at, text.find("</DataSelect>")) << text;
+    // A panel nobody sized keeps fitting its columns and writes nothing.
+    EXPECT_EQ(text.find("<Outings"), std::string::npos) << text;
+
+    // Closed and made anew, the panels have their default widths until the
+    // chunk is loaded.
+    profile->DestroyToolWindows();
+    profile->CreateToolWindows();
+    profile->AttachRangeKey(nullptr);
+    control = dynamic_cast<CDataSelectTool*>(profile->GetDataSelectControl())->GetControl();
+    ASSERT_TRUE(control->Create(nullptr, RECT{0, 0, 400, 300}));
+    EXPECT_EQ(ColumnWidths(L"Laps"), defaults);
+    LoadFrom(saved);
+    EXPECT_EQ(ColumnWidths(L"Laps"), (std::vector<int>{120, 70, 20, 20, 20, 80, 80, 80}));
+    EXPECT_EQ(ColumnWidths(L"Outings"), defaults);
+
+    // Loaded widths are the user's: saved again without sizing, they stay.
+    EXPECT_NE(SaveToText(folder.File(L"again.xml")).find(lapsChunk), std::string::npos);
+}
+
+// Every log the control opens carries the control as its range qualifier,
+// which answers for the active panel's selections.
+TEST_F(DataSelectToolTest, OpenedLogsQualifyRangeNamesThroughTheActivePanel)
+{
+    Open(spaPath);
+    CDataSource* source = control->GetDataSources().front();
+    IRangeQualifier* qualifier = source->GetRangeQualifier();
+    ASSERT_EQ(qualifier, static_cast<IRangeQualifier*>(control));
+    CDSCtrlRangePanel* laps = control->FindPanel(L"Laps");
+    ASSERT_EQ(control->GetActivePanel(), laps);
+    CRange* main = control->GetMainRange();
+    ASSERT_NE(main, nullptr);
+    CRange* lap1 = laps->GetListRow(1)->GetRowRange();
+    ASSERT_NE(lap1, main);
+    laps->GetReferencePort()->ForceSelectRange(laps->GetSelectionRows().front(), lap1, true);
+
+    const struct {
+        const char* name;
+        CRange* expected;
+    } cases[] = {{"main", main}, {"Ref", lap1}, {"overlay", nullptr}, {"", main}, {"laps", nullptr}, {nullptr, nullptr}};
+    for (const auto& c : cases) {
+        CRange* range = lap1;
+        EXPECT_EQ(qualifier->Qualify(c.name, &range), c.expected != nullptr) << (c.name ? c.name : "(none)");
+        EXPECT_EQ(range, c.expected) << (c.name ? c.name : "(none)");
+    }
+
+    // Another tab: its panel answers. (The outings view lists its outings
+    // as groups, so its Main stays empty.)
+    CDSCtrlRangePanel* outings = control->FindPanel(L"Outings");
+    ASSERT_EQ(outings->GetMainPort()->GetFirstRange(), nullptr);
+    control->ActivatePanel(outings);
+    CRange* range = main;
+    EXPECT_FALSE(qualifier->Qualify("main", &range));
+    EXPECT_EQ(range, nullptr);
+    control->ActivatePanel(laps);
+    EXPECT_TRUE(qualifier->Qualify("main", &range));
+    EXPECT_EQ(range, main);
+
+    // A control without panels names nothing.
+    CDataSelectControl bare(fixture->session.Get());
+    range = main;
+    EXPECT_FALSE(bare.Qualify("main", &range));
+    EXPECT_EQ(range, nullptr);
+}
+
+// The Channels window lists the channels of the active panel's Main
+// selection and follows it at once, with no message to wait for: the opens
+// below run from a sent message and nothing is pumped.
+TEST_F(DataSelectToolTest, TheChannelsWindowFollowsTheMainSelectionAtOnce)
+{
+    RegisterChannelsTool();
+    profile->CreateToolWindows();
+    auto* tool = dynamic_cast<CChannelsTool*>(profile->GetChannelsWindow());
+    ASSERT_NE(tool, nullptr);
+    CChannelsView* view = tool->GetChannelsView();
+    view->SetParentHwnd(control->GetWindow());
+    ASSERT_NE(view->Create(), nullptr);
+    // This log has a distance channel the others lack.
+    const std::wstring zolderPath = logs.WriteFile(L"zolder.ld", dstest::CircuitLogAtTimes({1000, 4000, 9100, 14000, 18900}));
+    auto shows = [&](const wchar_t* title) {
+        for (CChannel* channel : view->GetShownChannels())
+            if (channel->GetTitle(false) == title) return true;
+        return false;
+    };
+    auto openNow = [&](const std::wstring& path) {
+        control->OpenLogFile(tstring(path.c_str()));
+        SendMessageW(control->GetWindow(), kOpenLogFilesMessage, kOpenListedFiles, 0);
+    };
+
+    EXPECT_TRUE(view->GetShownChannels().empty());
+    openNow(spaPath);
+    EXPECT_TRUE(shows(L"Speed"));
+    EXPECT_FALSE(shows(L"Corr Dist"));
+    openNow(zolderPath);
+    ASSERT_EQ(profile->GetFirstRange()->GetDataSource()->GetPath(), zolderPath);
+    EXPECT_TRUE(shows(L"Corr Dist"));
+
+    // Main back in the first log.
+    CDSCtrlRangePanel* laps = control->FindPanel(L"Laps");
+    CDSCtrlSelectionRow* spa = laps->FindSelectionRowByPath(tstring(spaPath.c_str()));
+    ASSERT_NE(spa, nullptr);
+    laps->SelectMainRange(spa->FindRange(kRowRangeEnabled));
+    EXPECT_FALSE(shows(L"Corr Dist"));
+    EXPECT_TRUE(shows(L"Speed"));
+
+    // The outings tab has no Main (its outings are groups): nothing to list
+    // there; back on the laps tab the list comes back.
+    HWND tabs = control->GetTabs();
+    auto chooseTab = [&](int tab) {
+        SendMessageW(tabs, TCM_SETCURSEL, tab, 0);
+        NMHDR change = {tabs, static_cast<UINT_PTR>(GetDlgCtrlID(tabs)), static_cast<UINT>(TCN_SELCHANGE)};
+        SendMessageW(control->GetWindow(), WM_NOTIFY, change.idFrom, reinterpret_cast<LPARAM>(&change));
+    };
+    chooseTab(1);
+    ASSERT_EQ(control->GetActivePanel(), control->FindPanel(L"Outings"));
+    ASSERT_EQ(profile->GetFirstRange(), nullptr);
+    EXPECT_TRUE(view->GetShownChannels().empty());
+    chooseTab(0);
+    EXPECT_TRUE(shows(L"Speed"));
+
+    control->CloseAllDataSources();
+    EXPECT_TRUE(view->GetShownChannels().empty());
+}
+
+// Select Main, Overlay 0 and Overlay, by letter and by Enter, each fill
+// their own port with the list's chosen lap, and only while the list has
+// the focus.
+TEST_F(DataSelectToolTest, TheListsSelectCommandsFillTheirOwnPorts)
+{
+    Open(spaPath);
+    CDSCtrlRangePanel* laps = control->GetActivePanel();
+    HWND list = laps->GetListView();
+    SetFocus(list);
+    ASSERT_EQ(GetFocus(), list);
+    using Names = std::vector<std::wstring>;
+    const struct {
+        int item;   // 1 to 3: Lap 1 to Lap 3
+        int command;
+        Names main, reference, overlay;
+    } steps[] = {
+        {3, kSelectMain, {L"Lap 3"}, {}, {}},
+        {1, kSelectReference, {L"Lap 3"}, {L"Lap 1"}, {}},
+        {2, kSelectOverlay, {L"Lap 3"}, {L"Lap 1"}, {L"Lap 2"}},
+        {1, kSelectMainEnter, {L"Lap 1"}, {L"Lap 1"}, {L"Lap 2"}},
+        {2, kSelectReferenceEnter, {L"Lap 1"}, {L"Lap 2"}, {L"Lap 2"}},
+        {3, kSelectOverlayEnter, {L"Lap 1"}, {L"Lap 2"}, {L"Lap 2", L"Lap 3"}},
+    };
+    for (const auto& step : steps) {
+        LVITEMW state{};
+        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(list, LVM_SETITEMSTATE, step.item, reinterpret_cast<LPARAM>(&state));
+        EXPECT_TRUE(control->ExecuteAction(step.command)) << step.command;
+        EXPECT_EQ(PortNames(laps, kMainPort), step.main) << step.command;
+        EXPECT_EQ(PortNames(laps, kReferencePort), step.reference) << step.command;
+        EXPECT_EQ(PortNames(laps, kOverlayPort), step.overlay) << step.command;
+    }
+    SetFocus(control->GetTabs());
+    control->ExecuteAction(kSelectMain);
+    EXPECT_EQ(PortNames(laps, kMainPort), Names{L"Lap 1"});
+}
+
+// Closing all logs refreshes the profile's commands once, however many logs
+// were open.
+TEST_F(DataSelectToolTest, CloseAllRefreshesTheProfilesCommandsOnce)
+{
+    struct Counter : IObserver {
+        void OnNotify(ISubject*, DWORD) override { ++count; }
+        int count = 0;
+    } refreshes;
+    CVxlAction* details = profile->GetActions()->FindAction(profile_cmd::kDetails);
+    ASSERT_NE(details, nullptr);
+    details->Subscribe(&refreshes, CVxlAction::kEnabledSet);
+    const std::wstring thirdPath = logs.WriteFile(L"zolder.ld", CircuitTestLog());
+    auto closeAll = [&](const std::vector<std::wstring>& paths) {
+        for (const std::wstring& path : paths) Open(path);
+        EXPECT_EQ(control->GetDataSources().size(), paths.size());
+        refreshes.count = 0;
+        control->CloseAllDataSources();
+        return refreshes.count;
+    };
+    const int one = closeAll({spaPath});
+    const int three = closeAll({spaPath, monzaPath, thirdPath});
+    details->Unsubscribe(&refreshes, CVxlAction::kEnabledSet);
+    EXPECT_GE(one, 1);
+    EXPECT_EQ(three, one);
 }

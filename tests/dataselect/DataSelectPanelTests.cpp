@@ -174,14 +174,6 @@ std::vector<std::wstring> HeaderTitles(HWND list)
     return titles;
 }
 
-std::vector<int> ColumnWidths(HWND list)
-{
-    std::vector<int> widths;
-    for (size_t i = 0; i < HeaderTitles(list).size(); ++i)
-        widths.push_back(static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, i, 0)));
-    return widths;
-}
-
 } // namespace
 
 TEST_F(RangePanelTest, ColumnsShowLapTimesDifferencesToTheFastestAndOffsets)
@@ -223,13 +215,7 @@ TEST_F(RangePanelTest, ColumnWidthsAreSavedOnceSizedAndLoadedOnlyWhenTheyFit)
     EXPECT_EQ(top->children, nullptr);
 
     // The user sizes the name column.
-    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
-    SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, 120);
-    NMHEADERW track = {};
-    track.hdr.hwndFrom = header;
-    track.hdr.idFrom = GetDlgCtrlID(header);
-    track.hdr.code = HDN_ENDTRACKW;
-    SendMessageW(laps->GetWindow(), WM_NOTIFY, track.hdr.idFrom, reinterpret_cast<LPARAM>(&track));
+    SizeColumn(list, 0, 120);
     laps->SaveTo(writer);
     writer->Release();
     IChunkReader* reader = CreateNodeChunkReader(top);
@@ -244,18 +230,20 @@ TEST_F(RangePanelTest, ColumnWidthsAreSavedOnceSizedAndLoadedOnlyWhenTheyFit)
     EXPECT_EQ(widths, "120:53:20:20:20:80:80:80");
 
     // Loaded into the other panel's list after its columns are rebuilt;
-    // seven widths for eight columns are ignored, a wrong version too.
+    // seven widths for eight columns are ignored, a wrong version too. Only
+    // widths taken end the fitting: until then the panel saves none.
     CDSCtrlRangePanel* outings = control->FindPanel(L"Outings");
     const struct {
         const char* name;
         int version;
         const char* widths;
         std::vector<int> expected;
+        bool saves;
     } cases[] = {
-        {"Outings", 1, "91:53:20:20:20:80:80", {91, 53, 20, 20, 20, 80, 80, 80}},
-        {"Outings", 2, "100:60:20:20:20:70:70:70", {91, 53, 20, 20, 20, 80, 80, 80}},
-        {"Laps", 1, "100:60:20:20:20:70:70:70", {91, 53, 20, 20, 20, 80, 80, 80}},
-        {"Outings", 1, "100:60:30:30:30:70:70:70", {100, 60, 20, 20, 20, 70, 70, 70}},
+        {"Outings", 1, "91:53:20:20:20:80:80", {91, 53, 20, 20, 20, 80, 80, 80}, false},
+        {"Outings", 2, "100:60:20:20:20:70:70:70", {91, 53, 20, 20, 20, 80, 80, 80}, false},
+        {"Laps", 1, "100:60:20:20:20:70:70:70", {91, 53, 20, 20, 20, 80, 80, 80}, false},
+        {"Outings", 1, "100:60:30:30:30:70:70:70", {100, 60, 20, 20, 20, 70, 70, 70}, true},
     };
     for (const auto& c : cases) {
         xmlNodePtr element = xmlNewChild(top, nullptr, BAD_CAST c.name, nullptr);
@@ -268,6 +256,11 @@ TEST_F(RangePanelTest, ColumnWidthsAreSavedOnceSizedAndLoadedOnlyWhenTheyFit)
         load->Release();
         outings->EndLoad();
         EXPECT_EQ(ColumnWidths(outings->GetListView()), c.expected) << c.widths;
+        xmlNodePtr scratch = xmlNewChild(top, nullptr, BAD_CAST "Scratch", nullptr);
+        IChunkWriter* again = CreateNodeChunkWriter(scratch);
+        outings->SaveTo(again);
+        again->Release();
+        EXPECT_EQ(scratch->children != nullptr, c.saves) << c.widths;
     }
     reader->Release();
     xmlFreeDoc(doc);
@@ -281,11 +274,7 @@ TEST_F(RangePanelTest, AColumnChunkOfATitleThatIsNoXmlNameStaysReadable)
     view.SetRootGroup(L"Outings");
     CDSCtrlRangePanel* panel = control->AddPanel(&view);
     ASSERT_NE(panel, nullptr);
-    HWND header = reinterpret_cast<HWND>(SendMessageW(panel->GetListView(), LVM_GETHEADER, 0, 0));
-    NMHEADERW track = {};
-    track.hdr.hwndFrom = header;
-    track.hdr.code = HDN_ENDTRACKW;
-    SendMessageW(panel->GetWindow(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&track));
+    SizeColumn(panel->GetListView(), 0, -1);
 
     const std::wstring path = folder.File(L"columns.xml");
     CXML10ChunkWriterRoot* root = nullptr;
@@ -574,9 +563,10 @@ TEST_F(RangePanelTest, SwitchingQualifyingAndTheFastestOfTheSelectedLog)
     laps->GetReferencePort()->SelectRange(spa, Lap(3), true);
     laps->GetDataPort(kOverlayPort)->SelectRange(spa, Lap(4), true);
     const struct {
-        const wchar_t* name;
+        const char* name;
         CRange* expected;
-    } qualified[] = {{L"overlay", Lap(4)}, {L"ref", Lap(3)}, {L"", Lap(1)}, {L"MAIN", Lap(1)}, {L"laps", nullptr}};
+    } qualified[] = {{"overlay", Lap(4)}, {"ref", Lap(3)},     {"", Lap(1)},
+                     {"MAIN", Lap(1)},    {"laps", nullptr},   {nullptr, nullptr}};
     for (const auto& q : qualified) {
         CRange* range = nullptr;
         EXPECT_EQ(laps->Qualify(q.name, &range), q.expected != nullptr) << q.name;

@@ -85,6 +85,31 @@ inline std::vector<std::wstring> Column(HWND list, int column)
     return texts;
 }
 
+// The user sizes a column of a panel's list (a width below 0 leaves it): the
+// width, then the header's end-of-tracking notice, which the panel (the
+// list's parent) hears.
+inline void SizeColumn(HWND list, int column, int width)
+{
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    if (width >= 0) SendMessageW(list, LVM_SETCOLUMNWIDTH, column, width);
+    NMHEADERW track = {};
+    track.hdr.hwndFrom = header;
+    track.hdr.idFrom = GetDlgCtrlID(header);
+    track.hdr.code = HDN_ENDTRACKW;
+    track.iItem = column;
+    SendMessageW(GetParent(list), WM_NOTIFY, track.hdr.idFrom, reinterpret_cast<LPARAM>(&track));
+}
+
+// The pixel widths of a list's columns.
+inline std::vector<int> ColumnWidths(HWND list)
+{
+    std::vector<int> widths;
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    const int count = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) widths.push_back(static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, i, 0)));
+    return widths;
+}
+
 inline std::vector<std::wstring> Names(const CRangeList* list)
 {
     std::vector<std::wstring> names;

@@ -17,6 +17,7 @@
 #include "AnalysisTestSupport.h"
 #include "FrameTestSupport.h"
 #include "CircuitTestLog.h"
+#include "DataSelectTestFixture.h"
 #include "OpenDialogAnswer.h"
 #include "ProgramRoad.h"
 #include "ScreenPicture.h"
@@ -38,6 +39,8 @@
 #include "display/window/CustomControl.h"
 #include "display/worksheet/Worksheet.h"
 #include "frame/commandbar/VxlCommandBarWindow.h"
+#include "frame/docking/IVxlDockWindow.h"
+#include "frame/docking/VxlDockFrame.h"
 #include "host/app/Services.h"
 #include "host/mainframe/ConsoleMainFrame.h"
 #include "host/plugins/PluginMgr.h"
@@ -75,6 +78,63 @@ bool SavePng(HWND window, const std::wstring& path)
     return saved;
 }
 
+// The list view under parent, shown or not, that holds an item of that
+// text.
+HWND ListHolding(HWND parent, const std::wstring& text)
+{
+    for (HWND child = FindWindowExW(parent, nullptr, nullptr, nullptr); child;
+         child = FindWindowExW(parent, child, nullptr, nullptr)) {
+        wchar_t name[64] = {};
+        GetClassNameW(child, name, 64);
+        if (lstrcmpiW(name, WC_LISTVIEWW) == 0 && FindItem(child, text) >= 0) return child;
+        if (HWND found = ListHolding(child, text)) return found;
+    }
+    return nullptr;
+}
+
+RECT ScreenRect(HWND window)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+bool Overlap(const RECT& a, const RECT& b)
+{
+    RECT both{};
+    return IntersectRect(&both, &a, &b) != FALSE;
+}
+
+// The profile's docks open where it puts them: pinned to the frame's left
+// edge, Data above Channels, as tabs beside the session window. Neither is
+// slid out, and neither a dock nor its tab lies over the session window.
+void ExpectDocksBesideTheSession(CConsoleMainFrame& frame, CDelvarSession& session, const char* when)
+{
+    HWND sessionWindow = session.GetView()->GetSessionWindow()->m_hWnd;
+    ASSERT_TRUE(sessionWindow && IsWindowVisible(sessionWindow)) << when;
+    const RECT sessionRect = ScreenRect(sessionWindow);
+    int lastTabTop = -1;
+    for (const char* name : {"Data", "Channels"}) {
+        IVxlDockWindow* dock = session.GetProfile()->FindDockWindow(name);
+        ASSERT_NE(dock, nullptr) << name << ' ' << when;
+        HWND window = dock->GetHwnd();
+        ASSERT_NE(window, nullptr) << name << ' ' << when;
+        EXPECT_TRUE(dock->IsPinned()) << name << ' ' << when;
+        EXPECT_TRUE(dock->IsVisible()) << name << ' ' << when;
+        EXPECT_FALSE(IsWindowVisible(window)) << name << " is slid out " << when;
+        if (IsWindowVisible(window)) {
+            EXPECT_FALSE(Overlap(ScreenRect(window), sessionRect)) << name << " covers the session " << when;
+        }
+        RECT tab = frame.GetDockFrameImpl()->GetTabRect(window);
+        MapWindowPoints(frame.GetHwnd(), nullptr, reinterpret_cast<POINT*>(&tab), 2);
+        EXPECT_FALSE(IsRectEmpty(&tab)) << name << " has no tab " << when;
+        EXPECT_FALSE(Overlap(tab, sessionRect)) << name << "'s tab " << when;
+        EXPECT_LE(tab.right, sessionRect.left) << name << "'s tab is left of the session " << when;
+        EXPECT_GT(tab.top, lastTabTop) << name << ' ' << when;
+        lastTabTop = tab.top;
+    }
+}
+
 // Chooses the log in the program's open dialog and presses Open.
 void AnswerOpenDialog(const std::wstring& path, bool* answered)
 {
@@ -108,8 +168,19 @@ TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
     ASSERT_NE(session, nullptr);
     CDelvarProfile* profile = session->GetProfile();
     ASSERT_EQ(profile->GetKindName(), L"Circuit");
+    ExpectDocksBesideTheSession(*frame, *session, "when the project is new");
 
-    // The Data dock shows the data-select control with a tab per data view.
+    // F8 (the Data Window command) slides the Data dock out and focuses it:
+    // it shows the data-select control with a tab per data view.
+    IVxlDockWindow* dataDock = profile->FindDockWindow("Data");
+    auto slideDataOut = [&] {
+        MSG f8{GetFocus() ? GetFocus() : frame->GetHwnd(), WM_KEYDOWN, VK_F8, 0, 0, {}};
+        EXPECT_TRUE(frame->PreTranslateMessage(&f8));
+        return PumpUntil([&] {
+            return IsWindowVisible(dataDock->GetHwnd()) && !frame->GetDockFrameImpl()->IsSliding();
+        });
+    };
+    ASSERT_TRUE(slideDataOut());
     HWND dataSelect = FindChildOfClass(frame->GetHwnd(), CDataSelectControl::GetWindowClassName());
     ASSERT_NE(dataSelect, nullptr) << "no data-select control in the frame";
     HWND tabs = FindChildOfClass(dataSelect, WC_TABCONTROLW);
@@ -165,6 +236,9 @@ TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
     ASSERT_NE(custom, nullptr);
     HWND graphWindow = graph->GetWindow();
     ASSERT_TRUE(graphWindow && IsWindowVisible(graphWindow));
+    // Working on the graph slides the Data dock back to its tab.
+    SetFocus(graphWindow);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(dataDock->GetHwnd()); })) << "the Data dock stays out";
     EXPECT_EQ(custom->GetMainRange(), profile->GetFirstRange());
 
     // The log's "Speed" dropped on the graph draws a trace across it.
@@ -182,7 +256,8 @@ TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
     EXPECT_GT(ChangedColumnShare(empty, traced), 0.8);
 
     // Lap 3 chosen in the Data dock becomes the graph's main range, and the
-    // graph draws that lap.
+    // graph draws that lap. The dock slides out again to choose it.
+    ASSERT_TRUE(slideDataOut());
     const int lap3 = FindItem(list, L"Lap 3");
     LVITEMW state{};
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
@@ -195,9 +270,22 @@ TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
     ASSERT_NE(custom->GetMainRange(), nullptr);
     EXPECT_EQ(custom->GetMainRange()->GetName(), L"Lap 3");
     EXPECT_EQ(custom->GetMainRange(), profile->GetFirstRange());
+    SetFocus(graphWindow);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(dataDock->GetHwnd()); })) << "the Data dock stays out";
     RedrawWindow(graphWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Pump(20);
     EXPECT_GT(ChangedColumnShare(traced, Grab(graphWindow)), 0.3);
+    ExpectDocksBesideTheSession(*frame, *session, "after a lap was chosen");
+
+    // The command bar shows the menus' titles, all of them within the bar.
+    HWND commandBar = frame->GetCommandBar()->GetHwnd();
+    const std::vector<std::wstring> titles = ButtonTexts(commandBar);
+    EXPECT_EQ(titles, (std::vector<std::wstring>{L"&File", L"&Edit", L"&View", L"&Layout", L"&Add", L"&Data",
+                                                 L"&Component", L"&Tools", L"&Help"}));
+    RECT lastButton{}, barArea{};
+    SendMessageW(commandBar, TB_GETITEMRECT, titles.size() - 1, reinterpret_cast<LPARAM>(&lastButton));
+    GetClientRect(commandBar, &barArea);
+    EXPECT_LE(lastButton.right, barArea.right);
 
     RedrawWindow(frame->GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Pump(20);
@@ -229,21 +317,32 @@ TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
         EXPECT_EQ(linked->GetDataSourceName(), answer == IDYES ? L"Outings" : L"Laps") << answer;
     }
 
-    // Saved with the project: the open log and the Data dock; the project
-    // opened again with "LoadPrevData" on brings the log back.
+    // Saved with the project: the open log, the laps list's column widths
+    // (the user sized its name column) and the Data dock; the project
+    // opened again with "LoadPrevData" on brings the log and the widths back.
+    dstest::SizeColumn(list, 0, 130);
     ASSERT_TRUE(frame->SaveProject());
     const std::wstring projectFile = frame->GetProject()->GetFilePath();
     const std::string analysis = ReadBytes(tpath(projectFile).GetFolder().GetString() + L"\\Analysis\\Analysis.vxlanl");
     EXPECT_NE(analysis.find("<DataSource Name=\"" + ToUtf8(logPath) + "\"/>"), std::string::npos) << analysis;
-    EXPECT_NE(analysis.find("<DockWindow Id=\"Data\""), std::string::npos) << analysis;
+    EXPECT_NE(analysis.find("<DockWindow Id=\"Data\" Visible=\"1\" IsDocked=\"1\" IsPinned=\"1\""),
+              std::string::npos)
+        << analysis;
+    EXPECT_NE(analysis.find("<Laps ColumnVersion=\"1\" ColumnWidths=\"130:53:20:20:20:80:80:80\"/>"), std::string::npos)
+        << analysis;
     ASSERT_TRUE(frame->CloseCurrentProject(false));
     Pump();
     GetAppContext()->GetPrefsMgr()->SetInt(L"LoadPrevData", 1);
     ASSERT_TRUE(frame->OpenProject(projectFile));
-    HWND reopened = nullptr;
-    EXPECT_TRUE(PumpUntil([&] {
-        reopened = FindChildOfClass(frame->GetHwnd(), CDataSelectControl::GetWindowClassName());
-        HWND lapList = reopened ? FindChildOfClass(reopened, WC_LISTVIEWW) : nullptr;
-        return lapList && FindItem(lapList, L"Lap 3") >= 0;
-    })) << "the log did not come back";
+    auto* again = dynamic_cast<CDelvarSession*>(frame->GetProject()->GetActiveSession());
+    ASSERT_NE(again, nullptr);
+    // The Data dock is back on its tab, its list hidden until it slides out.
+    IVxlDockWindow* reopenedDock = again->GetProfile()->FindDockWindow("Data");
+    ASSERT_NE(reopenedDock, nullptr);
+    HWND lapList = nullptr;
+    EXPECT_TRUE(PumpUntil([&] { return (lapList = ListHolding(reopenedDock->GetHwnd(), L"Lap 3")) != nullptr; }))
+        << "the log did not come back";
+    ASSERT_NE(lapList, nullptr);
+    EXPECT_EQ(dstest::ColumnWidths(lapList), (std::vector<int>{130, 53, 20, 20, 20, 80, 80, 80}));
+    ExpectDocksBesideTheSession(*frame, *again, "after the project was opened again");
 }

@@ -25,7 +25,9 @@
 #include "analysis/workbooks/WorkbookSheet.h"
 #include "core/AppContext.h"
 #include "dataselect/DataSelectCommands.h"
+#include "dataselect/DSCtrlRangePanel.h"
 #include "dataselect/DataSelectControl.h"
+#include "dataselect/DataSelectTool.h"
 #include "display/worksheet/Worksheet.h"
 #include "host/app/Services.h"
 #include "host/mainframe/ConsoleMainFrame.h"
@@ -102,11 +104,15 @@ protected:
         return dynamic_cast<CDelvarSession*>(active);
     }
 
-    // The Data dock's list of the active panel.
+    // The list of the Data dock's active panel, shown or not (the dock opens
+    // pinned at the frame's edge).
     HWND DataList() const
     {
-        HWND dataSelect = FindChildOfClass(frame->GetHwnd(), CDataSelectControl::GetWindowClassName());
-        return dataSelect ? FindChildOfClass(dataSelect, WC_LISTVIEWW) : nullptr;
+        ISession* active = frame->GetProject() ? frame->GetProject()->GetActiveSession() : nullptr;
+        auto* session = dynamic_cast<CDelvarSession*>(active);
+        auto* tool = session ? dynamic_cast<CDataSelectTool*>(session->GetProfile()->GetDataSelectControl()) : nullptr;
+        CDSCtrlRangePanel* panel = tool ? tool->GetControl()->GetActivePanel() : nullptr;
+        return panel ? panel->GetListView() : nullptr;
     }
 
     // File > Open Log File..., answered in the program's dialog; true once

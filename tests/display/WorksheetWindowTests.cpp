@@ -498,28 +498,35 @@ TEST_F(WorksheetWindow, TheRubberBandEndsOnAKeyAndLeavesAQuitRequestQueued)
 
 #include "core/AppContext.h"
 #include "ui/menus/VxlCommandBar.h"
+#include "ui/menus/VxlMenuBar.h"
+#include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlPopupMenu.h"
 
 namespace {
 
-// The host's menu bar as far as merging goes: which menus are in it.
+// The host's menu bar as far as merging goes: a menu model that takes the
+// merged menus in and out as the host's does.
 class MergedMenus : public CVxlCommandBar {
 public:
     void AddMenu(CVxlMenu*) override {}
     void LoadImages(CVxlMenu*, bool) override {}
     void LoadActionImage(IVxlAction*, bool) override {}
-    void MergeMenu(CVxlPopupMenu* menu) override { menus.push_back(menu); }
-    void UnmergeMenu(CVxlPopupMenu* menu) override { menus.erase(std::remove(menus.begin(), menus.end(), menu), menus.end()); }
-    CVxlMenuBar* GetMenuBar() override { return nullptr; }
+    void MergeMenu(CVxlPopupMenu* menu) override { model.Merge(menu); }
+    void UnmergeMenu(CVxlPopupMenu* menu) override { model.Unmerge(menu); }
+    CVxlMenuBar* GetMenuBar() override { return &model; }
     void SetMenuBar(CVxlMenuBar*) override {}
     int TrackPopupMenu(HMENU, UINT, int, int, TPMPARAMS*) override { return 0; }
+    // The top-level entries: popups by their titles, "!" for a loose item.
     std::vector<tstring> Labels() const
     {
         std::vector<tstring> labels;
-        for (CVxlPopupMenu* menu : menus) labels.push_back(menu->GetText());
+        for (int i = 0; i < model.GetItemCount(); ++i) {
+            CVxlMenu* entry = model.GetItem(i);
+            labels.push_back(entry->AsPopupMenu() ? entry->GetText() : tstring(L"!"));
+        }
         return labels;
     }
-    std::vector<CVxlPopupMenu*> menus;
+    CVxlMenuBar model;
 };
 
 } // namespace
@@ -532,19 +539,26 @@ TEST_F(WorksheetWindow, OnlyTheActiveComponentAndWorksheetMergeTheirMenus)
     auto* b = Make<CTestDial>(L"B", RECT{50, 0, 80, 30});
     a->SetFocus();
     PumpUntil([&] { return sheet->GetActiveControl() == a; });
-    EXPECT_EQ(std::vector<tstring>({L"&Component", L"&Edit"}), bar.Labels());
-    const std::vector<CVxlPopupMenu*> first = bar.menus;
+    // The component's menus arrive as menus of their own, Edit (order 100)
+    // before Component (650), never as loose items.
+    EXPECT_EQ(std::vector<tstring>({L"&Edit", L"&Component"}), bar.Labels());
+    CVxlPopupMenu* component = bar.model.FindPopupByText(L"&Component");
+    ASSERT_NE(nullptr, component);
+    ASSERT_NE(nullptr, component->FindItemByCommand(kCmdProperties));
+    EXPECT_EQ(a->GetActions()->FindAction(kCmdProperties), component->FindItemByCommand(kCmdProperties)->GetAction());
     b->SetFocus();
     PumpUntil([&] { return sheet->GetActiveControl() == b; });
-    ASSERT_EQ(2u, bar.menus.size());
-    EXPECT_NE(first[0], bar.menus[0]);
+    ASSERT_EQ(std::vector<tstring>({L"&Edit", L"&Component"}), bar.Labels());
+    component = bar.model.FindPopupByText(L"&Component");
+    EXPECT_EQ(b->GetActions()->FindAction(kCmdProperties), component->FindItemByCommand(kCmdProperties)->GetAction());
+    EXPECT_EQ(3, bar.model.FindPopupByText(L"&Edit")->GetItemCount());
 
+    // The worksheet's Paste and Undo Delete join the component's Edit menu.
     sheet->Activate();
-    EXPECT_EQ(3u, bar.menus.size());
-    CVxlPopupMenu* edit = bar.menus.back();
-    EXPECT_EQ(2, edit->GetItemCount());
+    EXPECT_EQ(std::vector<tstring>({L"&Edit", L"&Component"}), bar.Labels());
+    EXPECT_EQ(5, bar.model.FindPopupByText(L"&Edit")->GetItemCount());
     sheet->Deactivate();
-    EXPECT_EQ(0u, bar.menus.size());   // the worksheet's, and the shown component's too
+    EXPECT_EQ(0, bar.model.GetItemCount());   // the worksheet's, and the shown component's too
     GetAppContext()->SetMenuBar(nullptr);
 }
 

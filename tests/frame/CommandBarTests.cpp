@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,45 @@ TEST(VxlCommandBar, MergedMenusJoinTheBarAndLeaveOnUnmerge)
     PumpMessages();
     EXPECT_EQ(fixture.Buttons(), 3);
     EXPECT_EQ(fixture.ButtonText(2), L"&View");
+}
+
+TEST(VxlCommandBar, AComponentsPopupIsCarriedInAsATopLevelMenuAndStaysTheComponents)
+{
+    // A component's own popups: one of a new title, one whose title the bar
+    // has; both ordered as components order them.
+    CommandBarFixture fixture;
+    std::unique_ptr<CVxlPopupMenu> component(Popup(L"&Component", {Item(9501, L"&Properties...\tF5")}));
+    component->SetOrder(650);
+    std::unique_ptr<CVxlPopupMenu> edit(Popup(L"&Edit", {Item(9502, L"C&ut\tCtrl+X")}));
+
+    for (int round = 0; round < 2; ++round) {
+        MergeTopLevelMenu(&fixture.bar, component.get());
+        MergeTopLevelMenu(&fixture.bar, edit.get());
+        PumpMessages();
+        ASSERT_EQ(fixture.Buttons(), 4);
+        EXPECT_EQ(fixture.ButtonText(0), L"&File");
+        EXPECT_EQ(fixture.ButtonText(1), L"&Edit");
+        EXPECT_EQ(fixture.ButtonText(2), L"&View");
+        EXPECT_EQ(fixture.ButtonText(3), L"&Component");
+        EXPECT_EQ(fixture.edit->GetItemCount(), 2);
+        EXPECT_NE(fixture.edit->FindItemByCommand(9502), nullptr);
+        // The component keeps its popups.
+        EXPECT_EQ(component->GetParent(), nullptr);
+        EXPECT_EQ(edit->GetParent(), nullptr);
+        EXPECT_EQ(component->GetItemCount(), 1);
+
+        UnmergeTopLevelMenu(&fixture.bar, component.get());
+        UnmergeTopLevelMenu(&fixture.bar, edit.get());
+        PumpMessages();
+        ASSERT_EQ(fixture.Buttons(), 3);
+        EXPECT_EQ(fixture.ButtonText(2), L"&View");
+        EXPECT_EQ(fixture.edit->GetItemCount(), 1);
+        EXPECT_EQ(edit->GetItemCount(), 1);
+    }
+    MergeTopLevelMenu(nullptr, edit.get());
+    MergeTopLevelMenu(&fixture.bar, nullptr);
+    PumpMessages();
+    EXPECT_EQ(fixture.Buttons(), 3);
 }
 
 TEST(VxlCommandBar, CommandsReachTheMenuModelOnlyWithAMenuBar)

@@ -215,6 +215,12 @@ TEST_F(MainFrameTest, ShowsTitleBarsPanesAndLogosAndKeepsItsMinimumSize)
         ASSERT_TRUE(band->GetChild()) << bands[i];
         EXPECT_TRUE(band->GetChild()->GetHwnd()) << bands[i];
     }
+    // The project tool bar starts the second row, below the menu bar.
+    EXPECT_TRUE(rebar->FindBand("project")->GetBreak());
+    RECT menuBand{}, projectBand{};
+    SendMessageW(rebar->GetHwnd(), RB_GETRECT, 0, reinterpret_cast<LPARAM>(&menuBand));
+    SendMessageW(rebar->GetHwnd(), RB_GETRECT, 3, reinterpret_cast<LPARAM>(&projectBand));
+    EXPECT_GE(projectBand.top, menuBand.bottom);
     // The product logo is the program's bitmap; no screen logo is set.
     EXPECT_EQ(96, f.GetLogoImage()->GetPicture().GetWidth());
     EXPECT_EQ(24, f.GetLogoImage()->GetPicture().GetHeight());

@@ -70,6 +70,20 @@ protected:
         if (release) ::SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(last.x, last.y));
     }
 
+    // A graph over the whole log with its own zoom (not linked) and the zoom
+    // frame, the zoom range being the one given.
+    CXYControl* ZoomFrameGraph(CXYHorizontalZoomSizer*& frame, CRange* zoom)
+    {
+        log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
+        CXYControl* graph = PanesFor({"Speed"});
+        if (!graph) return nullptr;
+        graph->SetLinkZoom(false);
+        frame = graph->AddZoomSizer();
+        data->zoom.SetValue(nullptr, zoom);
+        Show({log.All()});
+        return graph;
+    }
+
     CTestLog log{kLogEnd};
 };
 
@@ -81,6 +95,19 @@ protected:
     {
         log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
         return log.Lap(1e6, 4e6, L"Lap 1");
+    }
+    // The worksheet's active graph over lap 1, lap 2 its reference.
+    CXYControl* CompareLaps(bool overlaysOff = false)
+    {
+        CXYControl* graph = PanesFor({"Speed"});
+        if (!graph) return nullptr;
+        if (overlaysOff) graph->SetEnableOverlays(0);
+        Show({&shifted});
+        sheet->SetActiveControl(graph);
+        data->SetReference({&compared});
+        Pump();
+        Paint(graph);
+        return graph;
     }
 
     CRange* lap1 = SpeedAndLaps(log);
@@ -268,14 +295,14 @@ TEST_F(AxisDrags, TheScrollStripsEndHandlesResizeTheViewAndKeepTheOtherEnd)
 
 TEST_F(AxisDrags, ThePanesValueStripHandlesResizeItsScale)
 {
-    std::vector<float> values(1000);
-    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i % 100);
-    log.Add("Speed", 100, values);
+    log.Add("Speed", 100, Sawtooth());
     CXYControl* graph = PanesFor({"Speed"});
     ASSERT_NE(nullptr, graph);
     Show({log.All()});
+    sheet->SetActiveControl(graph);
     Paint(graph);
     CXYGraph* pane = graph->GetActiveGraph();
+    ASSERT_TRUE(pane->IsActivePane());
     CXYVerticalAxis* axis = pane->GetVerticalAxis();
     const double full = axis->GetFullMin();
     axis->SetViewRange(full + 30, full + 50);
@@ -290,8 +317,6 @@ TEST_F(AxisDrags, ThePanesValueStripHandlesResizeItsScale)
     ASSERT_NE(graph->GetKindColor(kCptForeground, false), detail);
     EXPECT_EQ(detail, CGraphPicture(graph).At(thumb.left, (thumb.top + thumb.bottom) / 2));
     // Over the tiled active pane's thumb the pointer is a hand.
-    sheet->SetActiveControl(graph);
-    ASSERT_TRUE(pane->IsActivePane());
     EXPECT_TRUE(pane->GetCurrentSizer()->OnSetCursor(Centre(thumb)));
     EXPECT_EQ(::LoadCursorW(nullptr, IDC_HAND), ::GetCursor());
     const int x = (s.left + s.right) / 2;
@@ -306,6 +331,69 @@ TEST_F(AxisDrags, ThePanesValueStripHandlesResizeItsScale)
     pane->GetCurrentSizer()->OnLButtonDblClk(Centre(strip->GetThumbRect()), 0);
     EXPECT_DOUBLE_EQ(axis->GetFullMin(), axis->GetViewMin());
     EXPECT_DOUBLE_EQ(axis->GetFullMax(), axis->GetViewMax());
+
+    // The scale shrinks to a sliver in the middle of a drag of the bottom
+    // handle (its data changed): the thumb's length against it overflows,
+    // and the view stays as it was rather than jump.
+    axis->SetViewRange(full + 30, full + 50);
+    Paint(graph);
+    const RECT again = strip->GetThumbRect();
+    ::SendMessageW(graph->GetWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, again.bottom - 3));
+    axis->SetFullRange(0, 1e-307);
+    ::SendMessageW(graph->GetWindow(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, again.bottom + 20));
+    ::SendMessageW(graph->GetWindow(), WM_LBUTTONUP, 0, MAKELPARAM(x, again.bottom + 20));
+    EXPECT_DOUBLE_EQ(full + 30, axis->GetViewMin());
+    EXPECT_DOUBLE_EQ(full + 50, axis->GetViewMax());
+}
+
+TEST_F(AxisDrags, OnlyTheActivePaneOfTheActiveGraphShowsItsValueStrip)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 2.0f));
+    log.Add("Gear", 100, std::vector<float>(1000, 3.0f));
+    CXYControl* graph = PanesFor({"Speed", "Gear"});
+    ASSERT_NE(nullptr, graph);
+    Show({log.All()});
+    CXYGraphContainer* panes = graph->GetMainContainer();
+    CXYGraph* a = panes->GetGraphs()[0];
+    CXYGraph* b = panes->GetGraphs()[1];
+    ASSERT_TRUE(a->GetActiveTrace() && b->GetActiveTrace());
+    const COLORREF detail = graph->GetKindColor(kCptForeground2, false);
+    // Pixels of the strip colour inside a pane's strip.
+    auto stripPixels = [&](const CGraphPicture& picture, CXYGraph* pane) {
+        const RECT s = pane->GetAxisSizer()->GetStripRect();
+        int n = 0;
+        for (int y = s.top; y < s.bottom; ++y)
+            for (int x = s.left; x < s.right; ++x) n += picture.At(x, y) == detail;
+        return n;
+    };
+    struct Case {
+        const char* what;
+        IControl* active;   // the worksheet's active component
+        CXYGraph* pane;     // the graph's active pane
+        bool aShown, bShown;
+    };
+    const Case cases[] = {
+        {"first pane active", graph, a, true, false},
+        {"second pane active", graph, b, false, true},
+        {"another component active", data, b, false, false},
+        {"no component active", nullptr, b, false, false},
+        {"graph active again", graph, b, false, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        sheet->SetActiveControl(test.active);
+        test.pane->Activate();
+        CGraphPicture picture(graph);
+        const RECT sa = a->GetAxisSizer()->GetStripRect(), sb = b->GetAxisSizer()->GetStripRect();
+        ASSERT_GT(sa.right, sa.left);
+        ASSERT_GT(sb.bottom, sb.top);
+        EXPECT_EQ(test.aShown, stripPixels(picture, a) > 0);
+        EXPECT_EQ(test.bShown, stripPixels(picture, b) > 0);
+        CXYVerticalAxisSizer* shown = test.aShown ? a->GetAxisSizer() : test.bShown ? b->GetAxisSizer() : nullptr;
+        if (!shown) continue;
+        const RECT thumb = shown->GetThumbRect();
+        EXPECT_EQ(detail, picture.At(thumb.left, (thumb.top + thumb.bottom) / 2));
+    }
 }
 
 TEST_F(AxisDrags, OverlappedPanesMoveAndResizeByTheirEdgeHandles)
@@ -404,14 +492,10 @@ TEST_F(AxisDrags, OverlappedPanesMoveAndResizeByTheirEdgeHandles)
 
 TEST_F(AxisDrags, TheZoomFrameMovesAndResizesTheZoomRange)
 {
-    log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
-    CXYControl* graph = PanesFor({"Speed"});
-    ASSERT_NE(nullptr, graph);
-    graph->SetLinkZoom(false);
-    CXYHorizontalZoomSizer* frame = graph->AddZoomSizer();
+    CXYHorizontalZoomSizer* frame = nullptr;
     CRange* zoom = log.Lap(2e6, 4e6, L"Zoom");
-    data->zoom.SetValue(nullptr, zoom);
-    Show({log.All()});
+    CXYControl* graph = ZoomFrameGraph(frame, zoom);
+    ASSERT_NE(nullptr, graph);
     CGraphPicture picture(graph);
     CXYRangeAxis* axis = graph->GetRangeAxis();
     ASSERT_NE(nullptr, axis);
@@ -593,14 +677,8 @@ TEST_F(AxisDrags, ADelegatedZoomShowsTheWholeExtentAndTheFrameFollowsTheZoom)
 
 TEST_F(ComparedLaps, OverlaysSwitchedWhileOffsetAxesShowBringAndTakeTheComparedLapsAxis)
 {
-    CXYControl* graph = PanesFor({"Speed"});
+    CXYControl* graph = CompareLaps(true);
     ASSERT_NE(nullptr, graph);
-    graph->SetEnableOverlays(0);
-    Show({&shifted});
-    sheet->SetActiveControl(graph);
-    data->SetReference({&compared});
-    Pump();
-    Paint(graph);
     ASSERT_TRUE(graph->GetShowOffsetAxis());
     ASSERT_NE(nullptr, graph->GetMainOffsetAxis());
     EXPECT_EQ(nullptr, graph->GetOverlayOffsetAxis());
@@ -707,3 +785,193 @@ TEST_F(AxisDrags, ASplitterBetweenTwoThinPanesKeepsTheirEdgesTogether)
     }
 }
 
+
+// Each lap picked as the compared one while the offset axes show gets an
+// axis; the range axis keeps only the shown laps' axes, and none once the
+// axes are hidden.
+TEST_F(ComparedLaps, OnlyTheShownLapsKeepTheirOffsetAxes)
+{
+    CRange* lap3 = log.Lap(8e6, 9e6, L"Lap 3");
+    COffsetRange third(lap3->GetStartMarker(), lap3->GetEndMarker(), L"Lap 3");
+    CXYControl* graph = CompareLaps();
+    ASSERT_NE(nullptr, graph);
+    ASSERT_TRUE(graph->GetShowOffsetAxis());
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    ASSERT_NE(nullptr, axis);
+    ASSERT_NE(nullptr, axis->FindOffsetAxis(&compared));
+
+    struct Step {
+        COffsetRange* reference;
+        COffsetRange* dropped;
+    };
+    const Step steps[] = {{&third, &compared}, {&compared, &third}, {&shifted, &compared}};
+    for (const Step& step : steps) {
+        data->SetReference({step.reference});
+        Pump();
+        Paint(graph);
+        ASSERT_EQ(axis, graph->GetRangeAxis());
+        EXPECT_EQ(nullptr, axis->FindOffsetAxis(step.dropped)) << step.reference->GetName().c_str();
+        EXPECT_EQ(graph->GetMainOffsetAxis(), axis->FindOffsetAxis(&shifted));
+        if (step.reference != &shifted) EXPECT_EQ(graph->GetOverlayOffsetAxis(), axis->FindOffsetAxis(step.reference));
+    }
+
+    // Hidden (the offset is small again and the graph decides anew): no
+    // offset axis is left to listen to its lap.
+    data->SetReference({&compared});
+    Pump();
+    Paint(graph);
+    ASSERT_NE(nullptr, axis->FindOffsetAxis(&compared));
+    shifted.SetTimeOffset(0);
+    Pump();
+    graph->OnOverlaysChanged();
+    Paint(graph);
+    EXPECT_FALSE(graph->GetShowOffsetAxis());
+    EXPECT_EQ(nullptr, axis->FindOffsetAxis(&shifted));
+    EXPECT_EQ(nullptr, axis->FindOffsetAxis(&compared));
+}
+
+namespace {
+// Three laps of 3 s back to back in one group; the graph shows the middle
+// one with a neighbour on each side.
+class NeighbourLaps : public AxisDrags {
+protected:
+    NeighbourLaps()
+    {
+        log.Add("Speed", 100, std::vector<float>(1200, 3.0f));
+        for (int i = 0; i < 3; ++i) {
+            CRange* lap = log.Lap(i * 3e6, (i + 1) * 3e6, L"Lap");
+            laps[i] = new COffsetRange(lap->GetStartMarker(), lap->GetEndMarker(), L"Lap");
+            group.AddRange(laps[i]);
+        }
+    }
+    CRangeGroup group{L"Laps"};
+    COffsetRange* laps[3] = {};   // the group's
+};
+} // namespace
+
+// The data extent runs from the earliest start to the latest end of the
+// laps where each lies now: moving the middle lap leaves its neighbours'
+// ends, a neighbour that moves or goes is followed.
+TEST_F(NeighbourLaps, TheDataExtentFollowsEachLapWhereItIs)
+{
+    CXYControl* graph = PanesFor({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    graph->SetDataExtent(1);
+    Show({laps[1]});
+    Paint(graph);
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    ASSERT_NE(nullptr, axis);
+    EXPECT_DOUBLE_EQ(0, axis->GetFullMin());
+    EXPECT_DOUBLE_EQ(9e6, axis->GetFullMax());
+    axis->SetViewRange(3e6, 6e6);
+
+    struct Step {
+        int lap;
+        double offset;
+        double fullMin, fullMax;   // where the laps lie after the move
+        double viewMin, viewMax;
+    };
+    const Step steps[] = {
+        {1, 0.5e6, 0, 9e6, 3.5e6, 6.5e6},     // middle lap inside its neighbours
+        {1, 4e6, 0, 10e6, 7e6, 10e6},         // middle lap past the last one's end
+        {2, 2e6, 0, 11e6, 7e6, 10e6},         // the last lap moves on its own
+        {0, 0.5e6, 0.5e6, 11e6, 7e6, 10e6},   // so does the first
+    };
+    for (const Step& step : steps) {
+        laps[step.lap]->SetTimeOffset(step.offset);
+        PumpUntil([&] {
+            return axis->GetFullMin() == step.fullMin && axis->GetFullMax() == step.fullMax &&
+                   axis->GetViewMin() == step.viewMin && axis->GetViewMax() == step.viewMax;
+        });
+        EXPECT_DOUBLE_EQ(step.fullMin, axis->GetFullMin()) << step.lap;
+        EXPECT_DOUBLE_EQ(step.fullMax, axis->GetFullMax()) << step.lap;
+        EXPECT_DOUBLE_EQ(step.viewMin, axis->GetViewMin()) << step.lap;
+        EXPECT_DOUBLE_EQ(step.viewMax, axis->GetViewMax()) << step.lap;
+    }
+
+    // The first lap goes: the extent starts with the laps that are left.
+    COffsetRange* first = laps[0];
+    group.RemoveRange(first);
+    delete first;
+    laps[0] = nullptr;
+    EXPECT_DOUBLE_EQ(7e6, axis->GetFullMin());
+    EXPECT_DOUBLE_EQ(11e6, axis->GetFullMax());
+    laps[2]->SetTimeOffset(0);
+    ASSERT_TRUE(PumpUntil([&] { return axis->GetFullMax() == 10e6; })) << axis->GetFullMax();
+    EXPECT_DOUBLE_EQ(6e6, axis->GetFullMin());
+    data->SetMain({});
+    Pump();
+}
+
+// A zoom lying wholly beside the view has no frame: nothing is drawn where
+// its near edge would be, and the pointer there does not take it.
+TEST_F(AxisDrags, AZoomBesideTheViewHasNoFrame)
+{
+    CXYHorizontalZoomSizer* frame = nullptr;
+    CXYControl* graph = ZoomFrameGraph(frame, nullptr);
+    ASSERT_NE(nullptr, graph);
+    Paint(graph);
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    ASSERT_NE(nullptr, axis);
+    axis->SetViewRange(4e6, 6e6);
+    const int length = axis->GetPixelLength();
+    const double perColumn = 2e6 / length;
+    const COLORREF color = graph->GetKindColor(kCursorZoom, false);
+    // The zoom's near edge 12 columns outside the data area, left or right.
+    const RECT area = graph->GetMainContainer()->GetPlotRect();
+    struct Case {
+        double start, end;
+        int edge;   // client column of the near edge
+    };
+    const Case cases[] = {
+        {1e6, 4e6 - 12 * perColumn, axis->GetRect().left - 12},
+        {6e6 + 12 * perColumn, 9e6, axis->GetRect().left + length + 12},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.edge < area.left || c.edge > area.right) << c.edge;
+        CRange* zoom = log.Lap(c.start, c.end, L"Zoom");
+        data->zoom.SetValue(nullptr, zoom);
+        Pump();
+        graph->SetPendingBits(tdgraph::kUpdateStatic);
+        CGraphPicture picture(graph);
+        const int y = (area.top + area.bottom) / 2;
+        EXPECT_NE(color, picture.At(c.edge, y)) << c.edge;
+        EXPECT_EQ(CXYHorizontalZoomSizer::kNothing, frame->HitPart(POINT{c.edge, y})) << c.edge;
+        for (int x = area.left; x < area.right; ++x) ASSERT_NE(color, picture.At(x, area.top + 1)) << x;
+    }
+    data->zoom.SetValue(nullptr, nullptr);
+}
+
+// A press on where the frame was, after its zoom went and before the frame
+// was drawn again, starts no drag: the previous drag's values are no
+// starting point for a zoom that arrives meanwhile.
+TEST_F(AxisDrags, APressWithoutAZoomStartsNoDrag)
+{
+    CXYHorizontalZoomSizer* frame = nullptr;
+    CRange* zoom = log.Lap(2e6, 4e6, L"Zoom");
+    CXYControl* graph = ZoomFrameGraph(frame, zoom);
+    ASSERT_NE(nullptr, graph);
+    Paint(graph);
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    ASSERT_NE(nullptr, axis);
+    RECT area = graph->GetMainContainer()->GetPlotRect();
+    const int length = axis->GetPixelLength();
+    const int x1 = axis->GetRect().left + length * 2 / 10, x2 = axis->GetRect().left + length * 4 / 10;
+    const POINT inBand{(x1 + x2) / 2, area.bottom - 4};
+    ASSERT_EQ(CXYHorizontalZoomSizer::kBottomBand, frame->HitPart(inBand));
+    HWND window = graph->GetWindow();
+    // One drag of the band 50 columns right.
+    SendDrag(window, inBand, {POINT{inBand.x + 50, inBand.y}});
+    EXPECT_NEAR(2e6 + 50 * kLogEnd / length, zoom->GetStartTime(), 1e-3);
+
+    data->zoom.SetValue(nullptr, nullptr);
+    ASSERT_EQ(CXYHorizontalZoomSizer::kBottomBand, frame->HitPart(inBand));   // not drawn since
+    ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inBand.x, inBand.y));
+    CRange* later = log.Lap(6e6, 7e6, L"Later");
+    data->zoom.SetValue(nullptr, later);
+    ::SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(inBand.x + 30, inBand.y));
+    ::SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(inBand.x + 30, inBand.y));
+    EXPECT_DOUBLE_EQ(6e6, later->GetStartTime());
+    EXPECT_DOUBLE_EQ(7e6, later->GetEndTime());
+    data->zoom.SetValue(nullptr, nullptr);
+}

@@ -37,6 +37,14 @@ inline std::thread Drag(HWND window, POINT from, POINT to)
     });
 }
 
+// Ten seconds at 100 Hz of a sawtooth rising from 0 to 99 every second.
+inline std::vector<float> Sawtooth()
+{
+    std::vector<float> values(1000);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i % 100);
+    return values;
+}
+
 // The graph's own chunk, written into the stream and rewound for reading.
 inline void SaveControl(CXYControl* graph, CMemBlobStream& stream)
 {

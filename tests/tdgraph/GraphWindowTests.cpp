@@ -568,9 +568,7 @@ TEST_F(GraphWindow, OverlappedPanesShareTheWholeHeightAndOnlyTheActiveOneHasAnAx
 
 TEST_F(GraphWindow, DraggingTheValueAxisPansTheTracesWithThePointer)
 {
-    std::vector<float> values(1000);
-    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i % 100);
-    log.Add("Speed", 100, values);
+    log.Add("Speed", 100, Sawtooth());
     CXYControl* graph = ShowChannels({"Speed"});
     ASSERT_NE(nullptr, graph);
     Show({log.All()});
@@ -719,9 +717,7 @@ TEST_F(GraphWindow, TheScrollStripPagesAndPansTheView)
 
 TEST_F(GraphWindow, TheStripBesideAPanePagesItsValueAxis)
 {
-    std::vector<float> values(1000);
-    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i % 100);
-    log.Add("Speed", 100, values);
+    log.Add("Speed", 100, Sawtooth());
     CXYControl* graph = ShowChannels({"Speed"});
     ASSERT_NE(nullptr, graph);
     Show({log.All()});
@@ -779,11 +775,17 @@ public:
         CMarker* cursor;
         CMarker* datum;
         double cursorTime, datumTime;
+        bool cursorHasTime;
+        float cursorDistance;
     };
     void UpdateCursorStatus(CMarker* cursor, CMarker* datum) override
     {
-        Status status{cursor, datum, -1, -1};
-        if (cursor) cursor->GetAbsoluteTime(status.cursorTime);
+        Status status{cursor, datum, -1, -1, false, -1};
+        if (cursor) {
+            cursor->GetAbsoluteTime(status.cursorTime);
+            status.cursorHasTime = cursor->HasTime();
+            cursor->GetAbsoluteDistance(status.cursorDistance);
+        }
         if (datum) datum->GetAbsoluteTime(status.datumTime);
         calls.push_back(status);
     }
@@ -834,6 +836,91 @@ TEST_F(GraphWindow, AnUnlinkedCursorShowsItsPlaceAndTheDatumsInTheStatusBar)
         << session.calls.back().datumTime;
     drag.join();
     EXPECT_NEAR(500 * perPixel, session.calls.back().cursorTime, 1e-6);
+    tree.sheets.session = &tree.session;
+}
+
+TEST_F(GraphWindow, TheStatusBarHearsOfCursorMovesOnlyWithTheFocusOrThroughTheCursorsPort)
+{
+    StatusSession session;
+    tree.sheets.session = &session;
+    CXYControl* graph = ShowFlat({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    graph->SetLinkCursor(false);
+    graph->SetLinkDatum(false);
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    const RECT& r = axis->GetRect();
+    const RECT plot = graph->GetActiveGraph()->GetPlotRect();
+    const double perPixel = kLogEnd / (r.right - r.left);
+    CXYCursor* cursor = graph->GetCursor();
+    ClickAt(graph->GetWindow(), POINT{r.left + 300, (plot.top + plot.bottom) / 2});
+    ASSERT_TRUE(PumpUntil([&] { return !session.calls.empty(); }));
+    ASSERT_TRUE(graph->HasFocus());
+
+    // Without the keyboard focus a move is kept to the graph's own port.
+    ::SetFocus(host);
+    ASSERT_FALSE(graph->HasFocus());
+    const size_t before = session.calls.size();
+    cursor->SetPixel(r.left + 400);
+    Pump();
+    EXPECT_EQ(r.left + 400, cursor->GetPixel());
+    EXPECT_EQ(before, session.calls.size());
+
+    // Another component moving the marker of the graph's "Cursor" port is
+    // told to the status bar, focus or not; the datum is still hidden.
+    CDataPortRef other(L"Book:Sheet:Graph", "Cursor", kMarkerPort);
+    ASSERT_TRUE(other.Connect(&tree.root, nullptr));
+    auto* port = static_cast<CMarkerDataPort*>(other.GetPort());
+    CMarker* marker = nullptr;
+    ASSERT_TRUE(port->GetValue(&marker));
+    ASSERT_EQ(cursor->GetMarker(), marker);
+    axis->SetMarkerValue(6e6, marker);
+    port->SetValue(nullptr, marker);
+    ASSERT_EQ(before + 1, session.calls.size());
+    EXPECT_EQ(cursor->GetMarker(), session.calls.back().cursor);
+    EXPECT_EQ(nullptr, session.calls.back().datum);
+    EXPECT_NEAR(6e6, session.calls.back().cursorTime, 1e-6);
+    Paint(graph);
+    EXPECT_NEAR(r.left + 6e6 / perPixel, cursor->GetPixel(), 1.0);
+    tree.sheets.session = &tree.session;
+}
+
+TEST_F(GraphWindow, InDistanceModeTheStatusBarIsGivenTheCursorsDistance)
+{
+    StatusSession session;
+    tree.sheets.session = &session;
+    // Ten metres a sample at 100 Hz: 0 to 9990 m over the log.
+    std::vector<float> metres(1000);
+    for (size_t i = 0; i < metres.size(); ++i) metres[i] = static_cast<float>(i * 10);
+    log.Add("Distance", 100, metres);
+    log.Add("Speed", 100, std::vector<float>(1000, 1.0f));
+    CRange* all = log.All();
+    all->SetDistanceChannelName(L"Distance");
+    log.GetSource().GetOriginMarker()->SetDistanceProvider(all);
+    CXYControl* graph = ShowChannels({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    graph->SetLinkCursor(false);
+    graph->SetLinkDatum(false);
+    Show({all});
+    sheet->SetTimeDistanceMode(1);
+    Paint(graph);
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    ASSERT_NE(nullptr, dynamic_cast<CXYDistanceAxis*>(axis));
+    const RECT& r = axis->GetRect();
+    const RECT plot = graph->GetActiveGraph()->GetPlotRect();
+    const double perPixel = 9990.0 / (r.right - r.left);
+    ClickAt(graph->GetWindow(), POINT{r.left + 300, (plot.top + plot.bottom) / 2});
+    ASSERT_TRUE(PumpUntil([&] { return !session.calls.empty(); }));
+    // The marker holds the distance of the pixel; its time follows from it
+    // (10 m a sample, 100 samples a second).
+    const StatusSession::Status& status = session.calls.back();
+    EXPECT_EQ(graph->GetCursor()->GetMarker(), status.cursor);
+    EXPECT_FALSE(status.cursorHasTime);
+    EXPECT_NEAR(300 * perPixel, status.cursorDistance, perPixel);
+    EXPECT_NEAR(status.cursorDistance * 1e6 / 1000, status.cursorTime, 1e6 / 100);
+
+    sheet->SetTimeDistanceMode(0);
+    Paint(graph);
+    log.GetSource().GetOriginMarker()->SetDistanceProvider(nullptr);
     tree.sheets.session = &tree.session;
 }
 

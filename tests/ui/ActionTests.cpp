@@ -41,29 +41,6 @@ struct CountingEvent : CActionEvent {
     int Invoke(CVxlAction*) override { return 0; }
 };
 
-// The keyboard layout's name of a key, asked for as an extended key first.
-tstring LayoutKeyName(int virtualKey, bool extended)
-{
-    wchar_t name[64] = {};
-    const LONG lParam = static_cast<LONG>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC) << 16) | 0x2000000 |
-                        (extended ? 0x1000000 : 0);
-    GetKeyNameTextW(lParam, name, 64);
-    return name;
-}
-
-tstring KeyName(int virtualKey)
-{
-    tstring name = LayoutKeyName(virtualKey, true);
-    return name.empty() ? LayoutKeyName(virtualKey, false) : name;
-}
-
-// Esc and Space have fixed names when the layout names them as extended
-// keys; otherwise the plain name stands as it comes.
-tstring FixedKeyName(int virtualKey, const wchar_t* fixed)
-{
-    return LayoutKeyName(virtualKey, true).empty() ? LayoutKeyName(virtualKey, false) : tstring(fixed);
-}
-
 TEST(VxlAction, ExecuteRecordsHowAndWhetherItWasHandled)
 {
     CVxlAction bare(10, 0, -1, 0);
@@ -119,33 +96,38 @@ TEST(VxlAction, ObserversHearChanges)
 
 TEST(VxlAction, KeyTextsComeFromTheKeyboardLayout)
 {
+    // The names of an English layout, modifiers in the order Ctrl, Shift,
+    // Alt; a character code names the key of its upper-case letter.
     struct Case {
         int key;
         int modifiers;
-        tstring expected;
+        const wchar_t* expected;
     } cases[] = {
-        {'c', FCONTROL, KeyName(VK_CONTROL) + L"+" + KeyName('C')},
-        {'c', FCONTROL | FSHIFT, KeyName(VK_CONTROL) + L"+" + KeyName(VK_SHIFT) + L"+" + KeyName('C')},
-        {'x', FALT, KeyName(VK_MENU) + L"+" + KeyName('X')},
-        {VK_F7, FVIRTKEY, KeyName(VK_F7)},
-        {VK_ESCAPE, FVIRTKEY, FixedKeyName(VK_ESCAPE, L"Esc")},
-        {VK_SPACE, FVIRTKEY | FCONTROL, KeyName(VK_CONTROL) + L"+" + FixedKeyName(VK_SPACE, L"Space")},
+        {'c', FCONTROL, L"Ctrl+C"},
+        {'c', FCONTROL | FSHIFT, L"Ctrl+Shift+C"},
+        {'x', FALT, L"Alt+X"},
+        {'s', FCONTROL | FSHIFT | FALT, L"Ctrl+Shift+Alt+S"},
+        {VK_F7, FVIRTKEY, L"F7"},
+        {VK_ESCAPE, FVIRTKEY, L"Esc"},
+        {VK_SPACE, FVIRTKEY | FCONTROL, L"Ctrl+Space"},
+        {VK_DELETE, FVIRTKEY, L"Delete"},
+        {VK_NEXT, FVIRTKEY | FCONTROL, L"Ctrl+Page Down"},
+        {VK_PRIOR, FVIRTKEY | FCONTROL, L"Ctrl+Page Up"},
         {0, FCONTROL, L""},
     };
     for (const Case& c : cases) {
         CVxlAction action(30, 0, -1, 0);
         action.SetKey(c.key);
         action.SetModifiers(c.modifiers);
-        EXPECT_EQ(tstring(action.GetKeyText()), c.expected) << c.key;
+        EXPECT_EQ(tstring(action.GetKeyText()), tstring(c.expected)) << c.key;
     }
-    EXPECT_FALSE(KeyName(VK_CONTROL).empty());
 
     CVxlAction action(31, 0, -1, 0);
     action.SetKey(VK_F7);
     action.SetModifiers(FVIRTKEY);
-    const tstring before = action.GetKeyText();
+    EXPECT_EQ(tstring(action.GetKeyText()), tstring(L"F7"));
     action.SetModifiers(FVIRTKEY | FSHIFT);   // rebuilt after a change
-    EXPECT_EQ(tstring(action.GetKeyText()), KeyName(VK_SHIFT) + L"+" + before);
+    EXPECT_EQ(tstring(action.GetKeyText()), tstring(L"Shift+F7"));
 }
 
 std::vector<ACCEL> Entries(HACCEL table)

@@ -4,6 +4,7 @@
 
 #include "AnalysisStrings.h"
 #include "analysis/channels/SetupSheetEvents.h"
+#include "analysis/session/SafeNames.h"
 #include "analysis/session/DelvarSession.h"
 #include "core/AppContext.h"
 #include "core/watcher/VxlFileObserver.h"
@@ -34,6 +35,35 @@ constexpr unsigned kOpenDragRun = 0x20;
 bool SamePathIgnoringCase(const tstring& a, const tstring& b)
 {
     return tstring(a).MakeUpper() == tstring(b).MakeUpper();
+}
+
+// The block's descriptors become the file's.
+bool LoadDescriptorFile(CChannelDescriptorBlock* block, const tstring& path)
+{
+    block->RemoveAllDescriptors();
+    CDescriptorXMLImporter importer;
+    importer.SetDescriptorBlock(block);
+    return importer.Import(path.c_str());
+}
+
+bool SaveDescriptorFile(CChannelDescriptorBlock* block, const tstring& path)
+{
+    CDescriptorXMLExporter exporter;
+    exporter.SetDescriptorBlock(block);
+    return exporter.Export(path.c_str());
+}
+
+// What find gives from the first block, in the lookups' order, that has it:
+// the given block (else the active log's), then the "Details" and
+// "SetupSheet" layers' blocks.
+template <class Item, class Block, class GetBlock, class Find>
+Item* FindInLayers(Block* block, GetBlock getBlock, Find find)
+{
+    Item* found = nullptr;
+    for (Block* candidate : {block ? block : getBlock(tstring()), getBlock(L"Details"), getBlock(L"SetupSheet")}) {
+        if (candidate && find(candidate, &found)) return found;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -88,9 +118,7 @@ CDataBlock* CSessionChannelProfile::CMathItem::GetDataBlock()
         auto source = std::make_unique<CMathSource>(m_plugins);
         source->SetProfile(m_profile);
         source->SetPath(m_path);
-        tpath stem(tpath(m_path).GetFileName());
-        stem.RemoveExtension();
-        source->SetName(stem.GetString());
+        source->SetName(NameOfFile(m_path));
         source->Import(m_path);   // a file that does not read leaves empty maths
         m_dataBlock = std::move(source);
     }
@@ -119,11 +147,10 @@ bool CSessionChannelProfile::CMathItem::Rename(const tstring& newPath)
     if (!MovePath(m_path, newPath)) return false;
     m_path = newPath;
     if (m_dataBlock) {
-        tpath stem(tpath(newPath).GetFileName());
-        stem.RemoveExtension();
-        m_dataBlock->SetName(stem.GetString());
+        const tstring name = NameOfFile(newPath);
+        m_dataBlock->SetName(name);
         m_dataBlock->SetPath(newPath);
-        m_dataBlock->GetMathBlock()->SetName(stem.GetString());
+        m_dataBlock->GetMathBlock()->SetName(name);
     }
     return true;
 }
@@ -260,32 +287,25 @@ CChannelBlock* CSessionChannelProfile::GetChannelBlock(const tstring& layerName)
 
 CChannelDescriptor* CSessionChannelProfile::FindDescriptor(const CQualifiedName& name, CChannelDescriptorBlock* block)
 {
-    CChannelDescriptor* found = nullptr;
-    for (CChannelDescriptorBlock* candidate : {block ? block : GetDescriptorBlock(), GetDescriptorBlock(L"Details"),
-                                               GetDescriptorBlock(L"SetupSheet")}) {
-        if (candidate && candidate->FindDescriptor(name, &found)) return found;
-    }
-    return nullptr;
+    return FindInLayers<CChannelDescriptor>(
+        block, [this](const tstring& layer) { return GetDescriptorBlock(layer); },
+        [&](CChannelDescriptorBlock* candidate, CChannelDescriptor** found) { return candidate->FindDescriptor(name, found); });
 }
 
 CChannelDescriptor* CSessionChannelProfile::FindDescriptorByTitle(const tstring& title, CChannelDescriptorBlock* block)
 {
-    CChannelDescriptor* found = nullptr;
-    for (CChannelDescriptorBlock* candidate : {block ? block : GetDescriptorBlock(), GetDescriptorBlock(L"Details"),
-                                               GetDescriptorBlock(L"SetupSheet")}) {
-        if (candidate && candidate->FindDescriptorByTitle(title, &found)) return found;
-    }
-    return nullptr;
+    return FindInLayers<CChannelDescriptor>(
+        block, [this](const tstring& layer) { return GetDescriptorBlock(layer); },
+        [&](CChannelDescriptorBlock* candidate, CChannelDescriptor** found) {
+            return candidate->FindDescriptorByTitle(title, found);
+        });
 }
 
 CChannel* CSessionChannelProfile::FindChannel(const CQualifiedName& name, CChannelBlock* block)
 {
-    CChannel* found = nullptr;
-    for (CChannelBlock* candidate : {block ? block : GetChannelBlock(), GetChannelBlock(L"Details"),
-                                     GetChannelBlock(L"SetupSheet")}) {
-        if (candidate && candidate->FindChannel(name, &found)) return found;
-    }
-    return nullptr;
+    return FindInLayers<CChannel>(
+        block, [this](const tstring& layer) { return GetChannelBlock(layer); },
+        [&](CChannelBlock* candidate, CChannel** found) { return candidate->FindChannel(name, found); });
 }
 
 void CSessionChannelProfile::SetProgressText(unsigned textId)
@@ -392,32 +412,22 @@ CImportMap* CSessionChannelProfile::GetImportMap()
 
 bool CSessionChannelProfile::LoadOverrides(const tstring& path)
 {
-    GetOverrides()->RemoveAllDescriptors();
-    CDescriptorXMLImporter importer;
-    importer.SetDescriptorBlock(GetOverrides());
-    return importer.Import(path.c_str());
+    return LoadDescriptorFile(GetOverrides(), path);
 }
 
 bool CSessionChannelProfile::SaveOverrides(const tstring& path)
 {
-    CDescriptorXMLExporter exporter;
-    exporter.SetDescriptorBlock(GetOverrides());
-    return exporter.Export(path.c_str());
+    return SaveDescriptorFile(GetOverrides(), path);
 }
 
 bool CSessionChannelProfile::LoadAliases(const tstring& path)
 {
-    GetAliases()->RemoveAllDescriptors();
-    CDescriptorXMLImporter importer;
-    importer.SetDescriptorBlock(GetAliases());
-    return importer.Import(path.c_str());
+    return LoadDescriptorFile(GetAliases(), path);
 }
 
 bool CSessionChannelProfile::SaveAliases(const tstring& path)
 {
-    CDescriptorXMLExporter exporter;
-    exporter.SetDescriptorBlock(GetAliases());
-    return exporter.Export(path.c_str());
+    return SaveDescriptorFile(GetAliases(), path);
 }
 
 bool CSessionChannelProfile::LoadImportMap(const tstring& path)

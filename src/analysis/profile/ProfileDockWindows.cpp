@@ -64,17 +64,19 @@ void CDelvarProfile::CaptureDockWindows()
         if (dock) dock->UpdateState();
 }
 
+// Activation puts each dock back as it was recorded: a dock pinned to its
+// edge comes back as its tab, not slid out over the worksheet. Deactivation
+// hides them quietly and keeps the recorded state for saving.
 void CDelvarProfile::RestoreDockWindows()
 {
-    // Data last: of two docks open on one edge the last shown is in front.
-    for (IVxlDockWindow* dock : {m_channelsDock.Get(), m_dataDock.Get()})
-        if (dock) dock->Show(true);
+    for (IVxlDockWindow* dock : {m_dataDock.Get(), m_channelsDock.Get()})
+        if (dock) dock->Activate();
 }
 
 void CDelvarProfile::HideDockWindows()
 {
     for (IVxlDockWindow* dock : {m_dataDock.Get(), m_channelsDock.Get()})
-        if (dock) dock->Show(false);
+        if (dock) dock->Deactivate();
 }
 
 void CDelvarProfile::SaveDockWindows(IChunkWriter* writer)

@@ -5,8 +5,10 @@
 #include "analysis/profile/DataSelectTool.h"
 #include "analysis/profile/ProfileCommands.h"
 #include "analysis/session/DelvarSession.h"
+#include "analysis/session/DelvarSessionView.h"
 #include "analysis/workbooks/WorkbookSheet.h"
 #include "core/AppContext.h"
+#include "display/session/SessionWindow.h"
 #include "display/worksheet/Worksheet.h"
 #include "frame/rebar/IVxlReBar.h"
 #include "interfaces/host/IAppContext.h"
@@ -245,8 +247,14 @@ void CDelvarProfile::UpdateAllActions()
     UpdateToolsActions();
 }
 
+// The session's accelerator window (the current worksheet's canvas): a key's
+// command sent there climbs the worksheet's handlers to the profile. The
+// main frame reaches only the commands its merged menus hold.
 HWND CDelvarProfile::GetAcceleratorWindow()
 {
+    CDelvarSessionView* view = m_session ? m_session->GetView() : nullptr;
+    CSessionWindow* window = view ? view->GetSessionWindow() : nullptr;
+    if (HWND canvas = window ? window->GetAcceleratorWindow() : nullptr) return canvas;
     IAppContext* context = GetAppContext();
     return context ? context->GetMainWindow() : nullptr;
 }

@@ -23,9 +23,8 @@ DataSelectToolFactory GetDataSelectToolFactory()
 
 void CDelvarProfile::CreateToolWindows()
 {
-    if (!m_channels && GetChannelsToolFactory()) m_channels = GetChannelsToolFactory()(m_session);
-    if (m_dataSelect || !g_dataSelectFactory) return;
-    m_dataSelect = g_dataSelectFactory(m_session);
+    if (ChannelsToolFactory make = GetChannelsToolFactory(); make && !m_channels) m_channels = make(m_session);
+    if (DataSelectToolFactory make = GetDataSelectToolFactory(); make && !m_dataSelect) m_dataSelect = make(m_session);
 }
 
 void CDelvarProfile::DestroyToolWindows()
@@ -47,12 +46,8 @@ void CDelvarProfile::AttachRangeKey(CRangeKey* rangeKey)
 
 void CDelvarProfile::AttachDockWindows()
 {
-    // The two docks share their edge and one is open at a time: the Channels
-    // view goes in first and the Data dock is shown last, so it is the one
-    // open.
-    if (m_channelsDock && m_channels) m_channelsDock->SetView(m_channels->GetView());
     if (m_dataDock && m_dataSelect) m_dataDock->SetView(m_dataSelect->GetView());
-    if (m_channelsDock && m_channels && m_dataDock && m_dataDock->IsVisible()) m_dataDock->Show(true);
+    if (m_channelsDock && m_channels) m_channelsDock->SetView(m_channels->GetView());
 }
 
 void CDelvarProfile::LoadToolWindows(IChunkReader* reader)

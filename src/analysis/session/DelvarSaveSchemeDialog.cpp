@@ -1,6 +1,7 @@
 #include "analysis/session/DelvarSaveSchemeDialog.h"
 
 #include "AnalysisStrings.h"
+#include "analysis/session/SafeNames.h"
 #include "core/tpath.h"
 #include "ui/controls/VxlGroupBox.h"
 
@@ -32,10 +33,9 @@ void CDelvarSaveSchemeDialog::CSchemeComboBuilder::Begin()
 void CDelvarSaveSchemeDialog::CSchemeComboBuilder::Add(const tstring& path, bool user)
 {
     if (user ? !m_user : !m_supplied) return;
-    tpath name(tpath(path).GetFileName());
-    name.RemoveExtension();
-    m_combo->AddItem(name.GetString(), reinterpret_cast<void*>(m_records.size()));
-    m_records.push_back({name.GetString(), path});
+    const tstring name = NameOfFile(path);
+    m_combo->AddItem(name, reinterpret_cast<void*>(m_records.size()));
+    m_records.push_back({name, path});
 }
 
 CDelvarSaveSchemeDialog::CDelvarSaveSchemeDialog()

@@ -1,7 +1,7 @@
 #include "analysis/session/DelvarSelectSchemeDialog.h"
 
 #include "AnalysisStrings.h"
-#include "core/tpath.h"
+#include "analysis/session/SafeNames.h"
 #include "ui/controls/VxlGroupBox.h"
 #include "ui/controls/VxlListViewColumn.h"
 #include "ui/controls/VxlListViewColumns.h"
@@ -11,13 +11,6 @@ namespace {
 
 constexpr int kSchemeColumnWidth = 100;
 constexpr int kLocationColumnWidth = 70;
-
-tstring SchemeNameOf(const tstring& path)
-{
-    tpath name(tpath(path).GetFileName());
-    name.RemoveExtension();
-    return name.GetString();
-}
 
 } // namespace
 
@@ -39,7 +32,7 @@ void CDelvarSelectSchemeDialog::CSchemeLVBuilder::Begin()
 
 void CDelvarSelectSchemeDialog::CSchemeLVBuilder::Add(const tstring& path, bool user)
 {
-    AddRow({SchemeNameOf(path), path, user}, user ? IDS_SCHEME_LOCATION_USER : IDS_SCHEME_LOCATION_SUPPLIED);
+    AddRow({NameOfFile(path), path, user}, user ? IDS_SCHEME_LOCATION_USER : IDS_SCHEME_LOCATION_SUPPLIED);
 }
 
 CDelvarSelectSchemeDialog::CDelvarSelectSchemeDialog() : m_list(new CVxlListView)

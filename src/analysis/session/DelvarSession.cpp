@@ -3,8 +3,8 @@
 #include "AnalysisStrings.h"
 #include "analysis/channels/SessionChannelProfile.h"
 #include "analysis/session/DelvarSessionView.h"
-#include "analysis/session/RenameDialog.h"
 #include "analysis/session/SafeNames.h"
+#include "analysis/session/SessionLayoutCommands.h"
 #include "analysis/session/UserPrefsManager.h"
 #include "analysis/symbols/SchemeColorLookup.h"
 #include "analysis/symbols/FormulaSymbols.h"
@@ -348,29 +348,19 @@ void CDelvarSession::AddDefaultWorksheet(CWorkbook* workbook)
 
 bool CDelvarSession::AddWorkbookWithDialog()
 {
-    HWND owner = m_view ? m_view->GetHwnd() : nullptr;
-    const tstring caption = LoadResourceString(IDS_ADD_WORKBOOK_CAPTION);
-    tstring name = m_workbooks->MakeUniqueName(LoadResourceString(IDS_WORKBOOK));
-    bool added = false;
-    while (!added) {
-        CRenameDialog dialog;
-        dialog.SetLabel(caption.c_str());
-        dialog.GetPromptLabel()->SetLabel(LoadResourceString(IDS_ADD_WORKBOOK_PROMPT).c_str());
-        dialog.SetName(name);
-        if (dialog.DoModal(owner) != CVxlBaseDialog::kEndedByOK) break;
-        name = dialog.GetName();
-        CWorkbook* workbook = m_workbooks->CreateWorkbook();
-        workbook->SetName(name);
-        if (m_workbooks->AddWorkbook(workbook)) {
+    const bool added = AskForName(
+        m_view ? m_view->GetHwnd() : nullptr, {IDS_ADD_WORKBOOK_CAPTION, IDS_ADD_WORKBOOK_PROMPT, IDS_WORKBOOK_NAME_TAKEN},
+        m_workbooks->MakeUniqueName(LoadResourceString(IDS_WORKBOOK)), [this](const tstring& name, tstring&) {
+            CWorkbook* workbook = m_workbooks->CreateWorkbook();
+            workbook->SetName(name);
+            if (!m_workbooks->AddWorkbook(workbook)) {
+                delete workbook;
+                return false;
+            }
             AddDefaultWorksheet(workbook);
             m_workbooks->SetActive(workbook);
-            added = true;
-        } else {
-            delete workbook;
-            ::MessageBoxW(owner, FormatResourceString(IDS_WORKBOOK_NAME_TAKEN, name.c_str()).c_str(), caption.c_str(),
-                          MB_ICONERROR);
-        }
-    }
+            return true;
+        });
     if (m_view) m_view->SetFocus();
     return added;
 }

@@ -4,6 +4,8 @@
 
 #include <cwctype>
 
+#include "core/tpath.h"
+
 namespace {
 
 constexpr size_t kMaxNameLength = 200;
@@ -40,4 +42,11 @@ bool IsSameFileName(const tstring& a, const tstring& b)
 {
     return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
            CSTR_EQUAL;
+}
+
+tstring NameOfFile(const tstring& path)
+{
+    tpath name(tpath(path).GetFileName());
+    name.RemoveExtension();
+    return name.GetString();
 }

@@ -16,15 +16,14 @@
 
 namespace {
 
-struct NamePrompt {
-    int caption;
-    int prompt;
-    int taken;   // the message for a name that was refused, with "%s"
-};
+bool AskYesNo(HWND owner, const tstring& question, int caption)
+{
+    return ::MessageBoxW(owner, question.c_str(), LoadResourceString(caption).c_str(), MB_ICONWARNING | MB_YESNO) ==
+           IDYES;
+}
 
-// Shows the name dialog until the user cancels or accept takes the name;
-// after a refused name the message box shows, then the dialog again with
-// the name it should offer (what accept left in retry).
+} // namespace
+
 bool AskForName(HWND owner, const NamePrompt& texts, tstring first,
                 const std::function<bool(const tstring& name, tstring& retry)>& accept)
 {
@@ -42,14 +41,6 @@ bool AskForName(HWND owner, const NamePrompt& texts, tstring first,
         ::MessageBoxW(owner, FormatResourceString(texts.taken, name.c_str()).c_str(), caption.c_str(), MB_ICONERROR);
     }
 }
-
-bool AskYesNo(HWND owner, const tstring& question, int caption)
-{
-    return ::MessageBoxW(owner, question.c_str(), LoadResourceString(caption).c_str(), MB_ICONWARNING | MB_YESNO) ==
-           IDYES;
-}
-
-} // namespace
 
 bool AddWorksheetWithDialog(CWorkbook* workbook, HWND owner)
 {

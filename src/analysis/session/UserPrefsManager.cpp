@@ -15,20 +15,12 @@ namespace {
 constexpr wchar_t kSchemeExtension[] = L".vcs";
 constexpr char kUserPrefsChunk[] = "UserPrefs";
 
-
 void ListSchemeFiles(const tstring& folder, bool user, CUserPrefsManager::IColorSchemeEnumerator& enumerator)
 {
     if (folder.empty()) return;
-    const tstring pattern = tpath(folder, FormatString(L"*%s", kSchemeExtension)).GetString();
-    WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW(pattern.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return;
-    do {
-        if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_TEMPORARY))
-            continue;
-        enumerator.Add(tpath(folder, found.cFileName).GetString(), user);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    tpath_list files;
+    tpath(folder).FindFiles(FormatString(L"*%s", kSchemeExtension), files, false);
+    for (const tpath& file : files) enumerator.Add(file.GetString(), user);
 }
 
 // The first root child "UserPrefs" of an open chunk file.
@@ -40,27 +32,46 @@ IChunkReader* FindUserPrefs(IChunkReader* root)
     return nullptr;
 }
 
-void InstallDefaults(CComponentColorScheme* component, CChannelColorScheme* channel, CRangeKeyColorScheme* rangeKey)
+// The defaults into the schemes, then the file's "UserPrefs" chunk: first
+// what readMore takes of it, then the schemes. False without such a chunk
+// (none is read for an empty path or a file that does not open).
+bool LoadPrefsFile(const tstring& path, CComponentColorScheme* component, CChannelColorScheme* channel,
+                   CRangeKeyColorScheme* rangeKey, const std::function<void(IChunkReader*)>& readMore = {})
 {
     if (component) AddDefaultComponentColors(*component);
     if (channel) SetDefaultChannelColors(*channel);
     if (rangeKey) SetDefaultRangeKeyColors(*rangeKey);
-}
-
-void LoadSchemes(IChunkReader* prefs, CColorScheme* component, CColorScheme* channel, CColorScheme* rangeKey)
-{
-    for (CColorScheme* scheme : {component, channel, rangeKey}) {
-        if (scheme) scheme->Load(prefs);
+    IChunkReader* root = nullptr;
+    if (path.empty() || !OpenChunkFile(path, root) || !root) return false;
+    IChunkReader* prefs = FindUserPrefs(root);
+    if (prefs) {
+        if (readMore) readMore(prefs);
+        for (CColorScheme* scheme : {static_cast<CColorScheme*>(component), static_cast<CColorScheme*>(channel),
+                                     static_cast<CColorScheme*>(rangeKey)}) {
+            if (scheme) scheme->Load(prefs);
+        }
     }
+    root->Release();
+    return prefs != nullptr;
 }
 
-bool WriteFile(const tstring& path, const std::function<void(IChunkWriter*)>& fill)
+// A "UserPrefs" chunk of what writeMore puts first, then the schemes; false
+// when the file could not be written.
+bool SavePrefsFile(const tstring& path, const CComponentColorScheme* component, const CChannelColorScheme* channel,
+                   const CRangeKeyColorScheme* rangeKey, const std::function<void(IChunkWriter*)>& writeMore = {})
 {
     tpath(path).CreateParentFolder();
     CXML10ChunkWriterRoot* root = nullptr;
     if (!CreateChunkFile(path, root) || !root) return false;
     IChunkWriter* prefs = root->CreateChild(kUserPrefsChunk);
-    if (prefs) fill(prefs);
+    if (prefs) {
+        if (writeMore) writeMore(prefs);
+        for (const CColorScheme* scheme : {static_cast<const CColorScheme*>(component),
+                                           static_cast<const CColorScheme*>(channel),
+                                           static_cast<const CColorScheme*>(rangeKey)}) {
+            if (scheme) scheme->Save(prefs);
+        }
+    }
     const bool saved = prefs && root->Save();
     root->Release();
     return saved;
@@ -113,60 +124,41 @@ void CUserPrefsManager::EnumerateSchemes(IColorSchemeEnumerator& enumerator)
 bool CUserPrefsManager::LoadSchemeFile(const tstring& path, CComponentColorScheme* component,
                                        CChannelColorScheme* channel, CRangeKeyColorScheme* rangeKey)
 {
-    InstallDefaults(component, channel, rangeKey);
-    IChunkReader* root = nullptr;
-    if (path.empty() || !OpenChunkFile(path, root) || !root) return false;
-    IChunkReader* prefs = FindUserPrefs(root);
-    if (prefs) LoadSchemes(prefs, component, channel, rangeKey);
-    root->Release();
-    return prefs != nullptr;
+    return LoadPrefsFile(path, component, channel, rangeKey);
 }
 
 bool CUserPrefsManager::SaveSchemeFile(const tstring& path, const CComponentColorScheme* component,
                                        const CChannelColorScheme* channel, const CRangeKeyColorScheme* rangeKey)
 {
-    return WriteFile(path, [&](IChunkWriter* prefs) {
-        for (const CColorScheme* scheme : {static_cast<const CColorScheme*>(component),
-                                           static_cast<const CColorScheme*>(channel),
-                                           static_cast<const CColorScheme*>(rangeKey)}) {
-            if (scheme) scheme->Save(prefs);
-        }
-    });
+    return SavePrefsFile(path, component, channel, rangeKey);
 }
 
 void CUserPrefsManager::LoadUserPrefs(const tstring& path, CDelvarSession* session)
 {
     if (!session) return;
-    auto* channel = static_cast<CChannelColorScheme*>(session->GetIndexedColorScheme(0));
-    auto* rangeKey = static_cast<CRangeKeyColorScheme*>(session->GetIndexedColorScheme(1));
-    InstallDefaults(session->GetComponentColorScheme(), channel, rangeKey);
-    IChunkReader* root = nullptr;
-    if (path.empty() || !OpenChunkFile(path, root) || !root) return;
-    if (IChunkReader* prefs = FindUserPrefs(root)) {
-        tstring name;
-        if (prefs->ReadTString("ColorScheme", name) && !name.empty()) {
-            bool user = false;
-            prefs->ReadBool("UserColorScheme", user);
-            if (user)
-                session->SetUserColorSchemeName(name);
-            else
-                session->SetColorSchemeName(name);
-        }
-        LoadSchemes(prefs, session->GetComponentColorScheme(), channel, rangeKey);
-    }
-    root->Release();
+    LoadPrefsFile(path, session->GetComponentColorScheme(),
+                  static_cast<CChannelColorScheme*>(session->GetIndexedColorScheme(0)),
+                  static_cast<CRangeKeyColorScheme*>(session->GetIndexedColorScheme(1)), [session](IChunkReader* prefs) {
+                      tstring name;
+                      if (!prefs->ReadTString("ColorScheme", name) || name.empty()) return;
+                      bool user = false;
+                      prefs->ReadBool("UserColorScheme", user);
+                      if (user)
+                          session->SetUserColorSchemeName(name);
+                      else
+                          session->SetColorSchemeName(name);
+                  });
 }
 
 bool CUserPrefsManager::SaveUserPrefs(const tstring& path, CDelvarSession* session)
 {
     if (!session || path.empty()) return false;
-    return WriteFile(path, [session](IChunkWriter* prefs) {
-        prefs->WriteTString("ColorScheme", session->GetColorSchemeName());
-        if (!session->GetColorSchemeName().empty() && session->IsUserColorScheme()) prefs->WriteBool("UserColorScheme", true);
-        for (const CColorScheme* scheme : {static_cast<const CColorScheme*>(session->GetComponentColorScheme()),
-                                           static_cast<const CColorScheme*>(session->GetIndexedColorScheme(0)),
-                                           static_cast<const CColorScheme*>(session->GetIndexedColorScheme(1))}) {
-            scheme->Save(prefs);
-        }
-    });
+    return SavePrefsFile(path, session->GetComponentColorScheme(),
+                         static_cast<const CChannelColorScheme*>(session->GetIndexedColorScheme(0)),
+                         static_cast<const CRangeKeyColorScheme*>(session->GetIndexedColorScheme(1)),
+                         [session](IChunkWriter* prefs) {
+                             prefs->WriteTString("ColorScheme", session->GetColorSchemeName());
+                             if (!session->GetColorSchemeName().empty() && session->IsUserColorScheme())
+                                 prefs->WriteBool("UserColorScheme", true);
+                         });
 }

@@ -256,9 +256,7 @@ bool CWorkbooks::Load(IChunkReader* reader, bool notify)
                 if (child->GetId() != kChunkWorkbook || !child->ReadTString("Name", name)) continue;
                 name.MakeUpper();
                 for (size_t i = position; i < files.size(); ++i) {
-                    tpath stem(files[i].GetFileName());
-                    stem.RemoveExtension();
-                    if (tstring(stem.GetString()).MakeUpper() != name) continue;
+                    if (NameOfFile(files[i].GetString()).MakeUpper() != name) continue;
                     if (i != position) std::swap(files[i], files[position]);
                     ++position;
                     break;
@@ -272,9 +270,7 @@ bool CWorkbooks::Load(IChunkReader* reader, bool notify)
             for (IChunkReader* child = root->GetFirstChild(); child; child = root->GetNextChild()) {
                 if (child->GetId() != kChunkWorkbook) continue;
                 CWorkbook* workbook = CreateWorkbook();
-                tpath stem(file.GetFileName());
-                stem.RemoveExtension();
-                workbook->SetName(stem.GetString());
+                workbook->SetName(NameOfFile(file.GetString()));
                 if (!workbook->Load(child) || !Insert(workbook)) delete workbook;
                 break;
             }

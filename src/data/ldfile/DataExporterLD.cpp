@@ -126,35 +126,6 @@ void ForEachValidValue(IFloatDataArray* array, uint32_t first, uint32_t count, V
     array->SetModified(values, 0);
 }
 
-// The lowest and highest valid values of the samples; both 0 when none is.
-void ValidLimits(IFloatDataArray* array, int first, int count, ldexport::CLogWordReader& reader, float& lowest,
-                 float& highest)
-{
-    // Samples still read in place: every one is valid, and the extremes of
-    // the values are those of the words.
-    const dataarray::RawSampleView* view = RawViewOf(array);
-    const uint32_t viewEnd = view ? std::min<uint32_t>(view->count, static_cast<uint32_t>(first + count)) : 0;
-    if (view && static_cast<uint32_t>(first) < viewEnd) {
-        int16_t low = 0;
-        int16_t high = 0;
-        dataarray::RawMinMax(reader.Words(view->words + first, viewEnd - first), viewEnd - first, low, high);
-        const float a = view->scaler(low);
-        const float b = view->scaler(high);
-        if (std::isfinite(a) && std::isfinite(b)) {
-            lowest = std::min(a, b);
-            highest = std::max(a, b);
-            return;
-        }
-    }
-    bool any = false;
-    ForEachValidValue(array, static_cast<uint32_t>(first), static_cast<uint32_t>(count), [&](uint32_t, float value) {
-        if (!std::isfinite(value)) return;
-        lowest = any ? std::min(lowest, value) : value;
-        highest = any ? std::max(highest, value) : value;
-        any = true;
-    });
-}
-
 }  // namespace
 
 CDataExporterLD::CDataExporterLD(const std::vector<CChannel*>& channels, CRange* range, int options, int profileFlags)
@@ -354,7 +325,10 @@ void CDataExporterLD::BuildRecord(size_t index, CLdChannelRecord& record)
 
     float lowest = 0;
     float highest = 0;
-    if (plan.array && plan.count > 0) ValidLimits(plan.array, plan.first, plan.count, *m_words, lowest, highest);
+    if (plan.array && plan.count > 0) {
+        ScanRawWords(plan);
+        ValidLimits(plan, lowest, highest);
+    }
 
     if (auto* measured = dynamic_cast<CLogFileReader::CMeasuredChannel*>(channel)) {
         CopyScaling(measured->GetRecord(), record);
@@ -440,6 +414,42 @@ void CDataExporterLD::BuildBeaconRecord(size_t index, CLdChannelRecord& record)
     record.SetLowestRaw(static_cast<int16_t>(lowest));
 }
 
+void CDataExporterLD::ScanRawWords(ChannelPlan& plan)
+{
+    const dataarray::RawSampleView* view = RawViewOf(plan.array);
+    const uint32_t first = static_cast<uint32_t>(plan.first);
+    plan.rawCount = view && first < view->count ? std::min<uint32_t>(plan.count, view->count - first) : 0;
+    plan.rawLowest = 0;
+    plan.rawHighest = -1;
+    if (plan.rawCount > 0)
+        dataarray::RawMinMax(m_words->Words(view->words + first, plan.rawCount), plan.rawCount, plan.rawLowest,
+                             plan.rawHighest);
+}
+
+void CDataExporterLD::ValidLimits(const ChannelPlan& plan, float& lowest, float& highest)
+{
+    // Samples still read in place: every one is valid, and the extremes of
+    // the values are those of the words.
+    if (plan.rawCount > 0) {
+        const dataarray::RawSampleView* view = RawViewOf(plan.array);
+        const float a = view->scaler(plan.rawLowest);
+        const float b = view->scaler(plan.rawHighest);
+        if (std::isfinite(a) && std::isfinite(b)) {
+            lowest = std::min(a, b);
+            highest = std::max(a, b);
+            return;
+        }
+    }
+    bool any = false;
+    ForEachValidValue(plan.array, static_cast<uint32_t>(plan.first), static_cast<uint32_t>(plan.count),
+                      [&](uint32_t, float value) {
+                          if (!std::isfinite(value)) return;
+                          lowest = any ? std::min(lowest, value) : value;
+                          highest = any ? std::max(highest, value) : value;
+                          any = true;
+                      });
+}
+
 bool CDataExporterLD::BuildSamples(size_t index, const CLdChannelRecord& record, dataarray::ArrayStorage<int16_t>& buffer,
                                    std::span<const int16_t>& samples)
 {
@@ -464,14 +474,10 @@ bool CDataExporterLD::BuildSamples(size_t index, const CLdChannelRecord& record,
     // Samples still read in place are encoded straight from the words, and
     // written as they are when encoding gives every word in their range back.
     if (const dataarray::RawSampleView* view = RawViewOf(plan.array)) {
-        const uint32_t first = static_cast<uint32_t>(plan.first);
-        const uint32_t viewed = first < view->count ? std::min<uint32_t>(plan.count, view->count - first) : 0;
-        const int16_t* words = viewed > 0 ? m_words->Words(view->words + first, viewed) : nullptr;
-        int16_t low = 0;
-        int16_t high = -1;
-        if (viewed > 0) dataarray::RawMinMax(words, viewed, low, high);
+        const uint32_t viewed = plan.rawCount;
+        const int16_t* words = viewed > 0 ? m_words->Words(view->words + plan.first, viewed) : nullptr;
         ldexport::CRawRoundTrip& toRaw = m_roundTrips->For(view->scaler, record);
-        if (toRaw.KeepsEvery(low, high)) {
+        if (toRaw.KeepsEvery(plan.rawLowest, plan.rawHighest)) {
             if (viewed == count) {
                 samples = std::span<const int16_t>(words, count);
                 return true;

@@ -38,6 +38,35 @@ CQualifiedName DetailId(const tstring& name)
     return id;
 }
 
+// The descriptor of the id in the details layer, a new Descriptor when it
+// has none; null when the new one is refused.
+template <class Descriptor>
+CChannelDescriptor* DetailDescriptor(CDataLayer* details, const CQualifiedName& id)
+{
+    CChannelDescriptorBlock* descriptors = details->GetDescriptorBlock();
+    CChannelDescriptor* descriptor = nullptr;
+    if (descriptors->FindDescriptor(id, &descriptor)) return descriptor;
+    descriptor = new Descriptor(id);
+    if (descriptors->AddDescriptor(descriptor)) return descriptor;
+    delete descriptor;
+    return nullptr;
+}
+
+// The details layer's channel of the id is given the value through update
+// when it is a Detail; without one, the channel made by make is added.
+template <class Detail, class Update, class Make>
+void SetDetailChannel(CDataLayer* details, const CQualifiedName& id, Update update, Make make)
+{
+    CChannelBlock* channels = details->GetChannelBlock();
+    CChannel* channel = nullptr;
+    if (channels->FindChannel(id, &channel)) {
+        if (auto* detail = dynamic_cast<Detail*>(channel)) update(*detail);
+        return;
+    }
+    Detail* detail = make();
+    if (!channels->AddChannel(detail)) delete detail;
+}
+
 }  // namespace
 
 CLogFileReader::CLogFileReader(const tstring& path, unsigned flags, IQuantityMgr* quantities, CImportMap* importMap)
@@ -261,23 +290,11 @@ void CLogFileReader::AddStringDetail(const tstring& name, const tstring& text)
 {
     CDataLayer* details = m_source->GetDetailsLayer();
     const CQualifiedName id = DetailId(name);
-    CChannelDescriptor* descriptor = nullptr;
-    CChannelDescriptorBlock* descriptors = details->GetDescriptorBlock();
-    if (!descriptors->FindDescriptor(id, &descriptor)) {
-        descriptor = new CStringChannelDescriptor(id);
-        if (!descriptors->AddDescriptor(descriptor)) {
-            delete descriptor;
-            return;
-        }
-    }
-    CChannelBlock* channels = details->GetChannelBlock();
-    CChannel* channel = nullptr;
-    if (channels->FindChannel(id, &channel)) {
-        if (auto* detail = dynamic_cast<CStringDetailChannel*>(channel)) detail->SetValue(text);
-        return;
-    }
-    auto* detail = new CStringDetailChannel(descriptor, text);
-    if (!channels->AddChannel(detail)) delete detail;
+    CChannelDescriptor* descriptor = DetailDescriptor<CStringChannelDescriptor>(details, id);
+    if (!descriptor) return;
+    SetDetailChannel<CStringDetailChannel>(
+        details, id, [&](CStringDetailChannel& detail) { detail.SetValue(text); },
+        [&] { return new CStringDetailChannel(descriptor, text); });
 }
 
 void CLogFileReader::AddTextDetail(const tstring& name, const CLdSection& section, const LdTextField& field)
@@ -292,30 +309,19 @@ void CLogFileReader::AddNumericDetail(const tstring& name, float value, const st
 {
     CDataLayer* details = m_source->GetDetailsLayer();
     const CQualifiedName id = DetailId(name);
-    CChannelDescriptor* descriptor = nullptr;
-    CChannelDescriptorBlock* descriptors = details->GetDescriptorBlock();
-    if (!descriptors->FindDescriptor(id, &descriptor)) {
-        descriptor = new CNumericChannelDescriptor(id);
-        if (!descriptors->AddDescriptor(descriptor)) {
-            delete descriptor;
-            return;
-        }
-    }
+    CChannelDescriptor* descriptor = DetailDescriptor<CNumericChannelDescriptor>(details, id);
+    if (!descriptor) return;
     descriptor->ModifyFlags(CChannelDescriptor::kNoOverride, 0);
     descriptor->SetDisplayUnitName(unitName);
     descriptor->SetDisplayDPS(decimalPlaces);
     descriptor->ModifyFlags(0, CChannelDescriptor::kNoOverride);
-    CChannelBlock* channels = details->GetChannelBlock();
-    CChannel* channel = nullptr;
-    if (channels->FindChannel(id, &channel)) {
-        if (auto* detail = dynamic_cast<CNumericDetailChannel*>(channel)) {
-            detail->SetValue(value);
-            detail->SetUnitName(unitName);
-        }
-        return;
-    }
-    auto* detail = new CNumericDetailChannel(descriptor, value, unitName);
-    if (!channels->AddChannel(detail)) delete detail;
+    SetDetailChannel<CNumericDetailChannel>(
+        details, id,
+        [&](CNumericDetailChannel& detail) {
+            detail.SetValue(value);
+            detail.SetUnitName(unitName);
+        },
+        [&] { return new CNumericDetailChannel(descriptor, value, unitName); });
 }
 
 tstring CLogFileReader::GetDetailText(const tstring& name)

@@ -17,6 +17,7 @@
 #include "dataselect/openfile/LogFileFolderObserver.h"
 #include "interfaces/host/HostServices.h"
 #include "interfaces/host/IAppContext.h"
+#include "ui/controls/VxlBitmapButton.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlComboBox.h"
 #include "ui/controls/VxlExplorerTree.h"
@@ -24,6 +25,7 @@
 #include "ui/controls/VxlListViewColumn.h"
 #include "ui/controls/VxlListViewColumns.h"
 #include "ui/controls/VxlSwitchPanel.h"
+#include "ui/controls/VxlToolBar.h"
 #include "ui/splitter/VxlHSplitterPanel.h"
 #include "ui/splitter/VxlVSplitterPanel.h"
 
@@ -34,9 +36,6 @@ constexpr int kDriver = CLogFileColumn::kDriver;
 constexpr int kVehicle = CLogFileColumn::kVehicleId;
 constexpr int kSwitchList = 0;
 constexpr int kSwitchMessage = 1;
-// Command ids of the column menu: Options, and kColumnMenuFirst + column id.
-constexpr int kColumnMenuOptions = 1;
-constexpr int kColumnMenuFirst = 100;
 
 // Creates the layout's three program classes.
 class CDSExplorerComponentFactory : public IComponentFactory {
@@ -82,6 +81,7 @@ tstring& CDataFileOpenDialog::FilterText(int columnId)
 
 CDataFileOpenDialog::CDataFileOpenDialog(CDelvarSession* session, const tstring& folder)
     : CVxlLayoutDialog(L"dataopendlg.ui", new CDSExplorerComponentFactory), m_session(session), m_folder(folder),
+      m_changeTarget(std::make_shared<CLogFolderChangeTarget>(CLogFolderChangeTarget{this})),
       m_filters{{kVenue, IDS_OPENFILE_ALL_VENUES}, {kDriver, IDS_OPENFILE_ALL_DRIVERS}, {kVehicle, IDS_OPENFILE_ALL_VEHICLES}}
 {
     m_allowResize.Assign(true);
@@ -95,11 +95,8 @@ CDataFileOpenDialog::CDataFileOpenDialog(CDelvarSession* session, const tstring&
     FindControls();
     if (m_treeSplitter) m_treeSplitter->SetBarEdgeStyle(0);
     if (m_logFilesSplitter) m_logFilesSplitter->SetPosition(200);
-    for (Filter& filter : m_filters) {
-        if (filter.reset) filter.reset->SetVisible(false);
-        if (filter.combo) filter.combo->SetTag(reinterpret_cast<INT_PTR>(filter.reset));
-        if (filter.reset) filter.reset->SetTag(reinterpret_cast<INT_PTR>(filter.combo));
-    }
+    SetUpResetButtons();
+    AddCommands();
     if (m_details) {
         m_details->m_ownerData.Assign(false);
         m_details->m_showColumns.Assign(true);
@@ -111,15 +108,22 @@ CDataFileOpenDialog::CDataFileOpenDialog(CDelvarSession* session, const tstring&
     m_options->SetLabel(OpenFileText(IDS_OPENFILE_OPTIONS_BUTTON, L"O&ptions...").c_str());
     GetButtonPanel().GetSpacer()->AddChild(m_options);
     ConnectEvents();
+    SetActionHandler(this);
+    ShowFolders(true);
+    ShowSelected(true);
+    ShowDetails(true);
 
     if (!LoadState()) m_columns.CreateDefault();
+    AddColumnCommands();
 }
 
 CDataFileOpenDialog::~CDataFileOpenDialog()
 {
     // The watcher's thread stops and its sink (with the hidden window) goes
-    // before the dialog it refreshes.
+    // before the dialog it refreshes. A thread that does not stop keeps its
+    // sink, which finds no dialog once the change target has gone.
     m_watcher.reset();
+    m_changeTarget.reset();
 }
 
 void CDataFileOpenDialog::FindControls()
@@ -133,13 +137,14 @@ void CDataFileOpenDialog::FindControls()
     m_detailsSplitter = Find<CVxlVSplitterPanel>(this, "DetailsSplitter");
     m_tree = Find<CVxlExplorerTree>(this, "ExplorerTree");
     m_details = Find<CVxlListView>(this, "DetailsListView");
+    m_viewToolBar = Find<CVxlToolBar>(this, "ViewToolBar");
     m_add = Find<CVxlButton>(this, "AddToSelectionButton");
     m_remove = Find<CVxlButton>(this, "RemoveFromSelectionButton");
     const char* combos[] = {"VenueFilterComboBox", "DriverFilterComboBox", "VehicleFilterComboBox"};
     const char* resets[] = {"VenueFiltertResetButton", "DriverFiltertResetButton", "VehicleFiltertResetButton"};
     for (int i = 0; i < 3; ++i) {
         m_filters[i].combo = Find<CVxlComboBox>(this, combos[i]);
-        m_filters[i].reset = Find<CVxlButton>(this, resets[i]);
+        m_filters[i].reset = Find<CVxlBitmapButton>(this, resets[i]);
     }
     if (m_logFiles) m_logFiles->SetOwner(this);
     if (m_selected) m_selected->SetOwner(this);
@@ -175,7 +180,7 @@ CVxlComboBox* CDataFileOpenDialog::GetFilterCombo(int columnId) const
     return nullptr;
 }
 
-CVxlButton* CDataFileOpenDialog::GetResetButton(int columnId) const
+CVxlBitmapButton* CDataFileOpenDialog::GetResetButton(int columnId) const
 {
     for (const Filter& filter : m_filters)
         if (filter.columnId == columnId) return filter.reset;
@@ -238,7 +243,7 @@ void CDataFileOpenDialog::OnFirstShow()
     }
     UpdateCaption();
     IAppContext* context = GetAppContext();
-    auto* sink = new CVxlLogFileFolderObserver(this, context ? context->GetMainWindow() : nullptr);
+    auto* sink = new CVxlLogFileFolderObserver(m_changeTarget, context ? context->GetMainWindow() : nullptr);
     try {
         m_watcher = std::make_unique<CVxlFileObserver>(sink);
         m_watcher->SetSettleDelay(kSettleDelay);
@@ -646,6 +651,8 @@ void CDataFileOpenDialog::UpdateButtons()
     if (m_remove) m_remove->SetEnabled(m_selected->GetSelectedCount() > 0);
     const bool okEnabled = (!m_showSelected || selectionEmpty) ? anyLogSelected : !selectionEmpty;
     GetOkButton()->SetEnabled(okEnabled);
+    if (CVxlAction* showSelected = GetActions()->FindAction(IDS_OPENFILE_CMD_SHOW_SELECTED))
+        showSelected->SetEnabled(!(m_showSelected && !selectionEmpty));
 }
 
 bool CDataFileOpenDialog::ValidateChanges()
@@ -682,24 +689,9 @@ void CDataFileOpenDialog::OnCancel()
 bool CDataFileOpenDialog::PreTranslateMessage(MSG* message)
 {
     if (message && message->message == WM_KEYDOWN && m_hWnd && ::IsChild(m_hWnd, message->hwnd)) {
-        const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
         if (message->wParam == VK_F5) {
             if (m_tree) m_tree->Refresh();
             Refresh();
-            return true;
-        }
-        if (control && message->wParam == 'F') {
-            ShowFolders(!m_showFolders);
-            return true;
-        }
-        if (control && message->wParam == 'S') {
-            // Hidden only while nothing is gathered in it.
-            if (!m_showSelected || m_selected->GetEntries().empty()) ShowSelected(!m_showSelected);
-            UpdateButtons();
-            return true;
-        }
-        if (control && message->wParam == 'D') {
-            ShowDetails(!m_showDetails);
             return true;
         }
     }
@@ -708,11 +700,16 @@ bool CDataFileOpenDialog::PreTranslateMessage(MSG* message)
 
 namespace {
 
-// Shows or hides one pane of a splitter.
+// Shows both panes of a splitter, or without its bar only the pane that
+// stays, filling the splitter.
 void ShowPane(CVxlSplitterPanelBase* splitter, bool second, bool show)
 {
-    IVxlWindow* pane = splitter ? (second ? splitter->GetSecondView() : splitter->GetFirstView()) : nullptr;
-    if (auto* window = dynamic_cast<CVxlWindow*>(pane)) window->SetVisible(show);
+    if (splitter) splitter->SetSinglePaneMode(show ? CVxlSplitterPanelBase::kBothPanes : (second ? 0 : 1));
+}
+
+void FocusOn(IVxlWindow* window)
+{
+    if (window && window->GetHwnd()) ::SetFocus(window->GetHwnd());
 }
 
 } // namespace
@@ -721,12 +718,18 @@ void CDataFileOpenDialog::ShowFolders(bool show)
 {
     m_showFolders = show;
     ShowPane(m_treeSplitter, false, show);
+    CheckCommand(IDS_OPENFILE_CMD_SHOW_FOLDERS, show);
+    if (show) FocusOn(m_tree);
+    else FocusOn(m_logFiles);
 }
 
 void CDataFileOpenDialog::ShowSelected(bool show)
 {
     m_showSelected = show;
     ShowPane(m_logFilesSplitter, true, show);
+    CheckCommand(IDS_OPENFILE_CMD_SHOW_SELECTED, show);
+    if (show) FocusOn(m_selected);
+    else FocusOn(m_logFiles);
     if (m_logFiles) m_logFiles->RefreshIcons();
 }
 
@@ -734,6 +737,7 @@ void CDataFileOpenDialog::ShowDetails(bool show)
 {
     m_showDetails = show;
     ShowPane(m_detailsSplitter, true, show);
+    CheckCommand(IDS_OPENFILE_CMD_SHOW_DETAILS, show);
 }
 
 void CDataFileOpenDialog::SetColumnVisible(int id, bool visible)
@@ -741,6 +745,7 @@ void CDataFileOpenDialog::SetColumnVisible(int id, bool visible)
     CLogFileColumn* column = m_columns.Find(id);
     if (!column || column->IsFixed()) return;
     column->SetVisible(visible);
+    UpdateColumnCommands();
     m_logFiles->BuildColumns(m_columns);
     m_selected->BuildColumns(m_columns);
     Refresh();
@@ -763,6 +768,7 @@ void CDataFileOpenDialog::RunOptions()
         if (again->GetHeaderIndex() >= 0 && again->GetSort() == 0) again->SetSort(sortedWay);
     }
     m_selected->BuildColumns(m_columns);
+    UpdateColumnCommands();
     Refresh();
 }
 
@@ -774,26 +780,25 @@ void CDataFileOpenDialog::OnColumnWidthsChanged(CDataFileOpenLV* source)
 
 void CDataFileOpenDialog::ShowColumnMenu(POINT screen)
 {
+    // The column commands by name, then Options: each item shows its
+    // command's check and enabled state and runs the command.
     HMENU menu = CreatePopupMenu();
     CLogFileColumns byName(m_columns);
     byName.SortByName();
     int added = 0;
     for (const auto& column : byName) {
-        if (!column->IsChoosable()) continue;
-        UINT flags = MF_STRING | (column->IsVisible() ? MF_CHECKED : 0) | (column->IsFixed() ? MF_GRAYED : 0);
-        AppendMenuW(menu, flags, static_cast<UINT_PTR>(kColumnMenuFirst + column->GetId()), column->GetName().c_str());
+        CVxlAction* command = column->GetCommand();
+        if (!column->IsChoosable() || !command) continue;
+        const UINT flags = MF_STRING | (command->IsChecked() ? MF_CHECKED : 0) | (command->IsEnabled() ? 0 : MF_GRAYED);
+        AppendMenuW(menu, flags, static_cast<UINT_PTR>(command->GetId()), command->GetLabel());
         ++added;
     }
     if (added) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, kColumnMenuOptions, OpenFileText(IDS_OPENFILE_CMD_OPTIONS, L"O&ptions...").c_str());
+    if (CVxlAction* options = GetActions()->FindAction(IDS_OPENFILE_CMD_OPTIONS))
+        AppendMenuW(menu, MF_STRING, IDS_OPENFILE_CMD_OPTIONS, options->GetLabel());
     const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, m_hWnd, nullptr);
     DestroyMenu(menu);
-    if (chosen == kColumnMenuOptions) {
-        RunOptions();
-    } else if (chosen >= kColumnMenuFirst) {
-        const CLogFileColumn* column = m_columns.Find(chosen - kColumnMenuFirst);
-        if (column) SetColumnVisible(column->GetId(), !column->IsVisible());
-    }
+    if (chosen) ExecuteAction(chosen);
 }
 
 int CDataFileOpenDialog::OnLogFilesContextMenu(INT_PTR, INT_PTR item, INT_PTR point)
@@ -844,6 +849,8 @@ bool CDataFileOpenDialog::LoadState()
         m_columns.CopyFrom(m_state.columns);
         // The copies lose the sort: the stored one comes back.
         for (size_t i = 0; i < m_columns.size(); ++i) m_columns[i]->SetSort(m_state.columns[i]->GetSort());
+        // Columns the file leaves out stay choosable in the options dialog.
+        m_columns.CompleteWithDefaults();
         return true;
     }
     // A missing file is the first use, not damage.

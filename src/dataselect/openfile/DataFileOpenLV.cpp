@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "../res/OpenFileStrings.h"
+#include "core/ResourceModules.h"
 #include "dataselect/openfile/DataFileOpenDialog.h"
 #include "dataselect/openfile/LogFileEntry.h"
 #include "ui/controls/VxlListViewColumn.h"
@@ -15,31 +17,9 @@ namespace {
 
 constexpr int kSortUp = HDF_SORTUP;
 constexpr int kSortDown = HDF_SORTDOWN;
-constexpr int kIconSize = 16;
 
-// The item pictures: green (can be added), blue (in the selection), grey
-// (already open).
-const COLORREF kStateColours[] = {RGB(0, 160, 0), RGB(0, 90, 220), RGB(150, 150, 150)};
-
-HBITMAP StateBitmap(COLORREF colour)
-{
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, kIconSize, kIconSize);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    RECT all{0, 0, kIconSize, kIconSize};
-    HBRUSH background = CreateSolidBrush(RGB(0, 255, 255));   // the image list's mask colour
-    FillRect(dc, &all, background);
-    DeleteObject(background);
-    RECT page{3, 1, 13, 15};
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &page, brush);
-    DeleteObject(brush);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
-    return bitmap;
-}
+// The item icons, in the order of the item states.
+const int kStateIcons[] = {IDI_OPENFILE_CAN_BE_ADDED, IDI_OPENFILE_IN_SELECTION, IDI_OPENFILE_ALREADY_OPEN};
 
 // A number text, or 0 when the whole text is not one.
 double NumberOf(const tstring& text)
@@ -67,10 +47,14 @@ void CDataFileOpenLV::CreateHwnd()
 {
     CVxlListView::CreateHwnd();
     if (!m_hWnd) return;
-    for (COLORREF colour : kStateColours) {
-        HBITMAP bitmap = StateBitmap(colour);
-        AddImage(bitmap, kSmallImages);
-        DeleteObject(bitmap);
+    for (int id : kStateIcons) {
+        const LPCWSTR name = MAKEINTRESOURCEW(id);
+        const HINSTANCE module = CResourceModules::Instance().FindResourceModule(name, RT_GROUP_ICON);
+        // At the size the resource has; the image list copies it.
+        const auto icon = static_cast<HICON>(LoadImageW(module, name, IMAGE_ICON, 0, 0, 0));
+        if (!icon) continue;
+        AddIcon(icon, kSmallImages);
+        DestroyIcon(icon);
     }
 }
 

@@ -4,12 +4,16 @@
 
 #include "../res/OpenFileStrings.h"
 #include "OpenFileText.h"
+#include "core/ResourceModules.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlListView.h"
 #include "ui/controls/VxlListViewColumn.h"
 #include "ui/controls/VxlListViewColumns.h"
 
 namespace {
+
+// The visible list's one image marks the fixed columns.
+constexpr int kFixedImage = 0;
 
 void PrepareList(CVxlListView* list)
 {
@@ -72,6 +76,14 @@ void CDataFileOpenOptionsDialog::Renumber(CLogFileColumns& columns)
 bool CDataFileOpenOptionsDialog::OnInitDialog()
 {
     CVxlLayoutDialog::OnInitDialog();
+    if (m_visible && m_visible->GetHwnd()) {
+        const LPCWSTR name = MAKEINTRESOURCEW(IDB_OPENFILE_FIXED_COLUMN);
+        const HINSTANCE module = CResourceModules::Instance().FindResourceModule(name, RT_BITMAP);
+        if (const auto bitmap = static_cast<HBITMAP>(LoadImageW(module, name, IMAGE_BITMAP, 0, 0, 0))) {
+            m_visible->AddImage(bitmap, CVxlListView::kSmallImages);
+            DeleteObject(bitmap);
+        }
+    }
     FillAvailable();
     FillVisible();
     UpdateButtons();
@@ -138,10 +150,11 @@ void CDataFileOpenOptionsDialog::FillVisible()
         if (!column->IsChoosable() || !(column->IsVisible() || column->IsFixed())) continue;
         tstring name = column->GetName();
         LVITEMW item{};
-        item.mask = LVIF_TEXT | LVIF_PARAM;
+        item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE;
         item.iItem = row++;
         item.pszText = name.data();
         item.lParam = reinterpret_cast<LPARAM>(column.get());
+        item.iImage = column->IsFixed() ? kFixedImage : I_IMAGENONE;
         m_visible->SendMessage(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
     }
     if (previous >= 0) Select(m_visible, previous);

@@ -123,3 +123,19 @@ void CLogFileColumns::CreateDefault()
         m_columns.emplace_back(column);
     }
 }
+
+void CLogFileColumns::CompleteWithDefaults()
+{
+    CLogFileColumns defaults;
+    defaults.CreateDefault();
+    int order = 0;
+    for (const auto& column : m_columns) order = std::max(order, column->GetOrder() + 1);
+    for (const auto& column : defaults) {
+        if (Find(column->GetId())) continue;
+        CLogFileColumn* added = column->Clone();
+        // The fixed column is never hidden, so it comes back shown.
+        if (!added->IsFixed()) added->SetVisible(false);
+        added->SetOrder(order++);
+        m_columns.emplace_back(added);
+    }
+}

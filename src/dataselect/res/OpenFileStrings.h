@@ -1,5 +1,5 @@
 #pragma once
-// String ids of the open-log-file dialog and its options dialog.
+// String, bitmap and icon ids of the open-log-file dialog and its options dialog.
 
 #define IDS_OPENFILE_CAPTION 12200
 #define IDS_OPENFILE_CAPTION_FOLDER 12201
@@ -29,3 +29,12 @@
 #define IDS_OPENFILE_CMD_SHOW_SELECTED 14093
 #define IDS_OPENFILE_CMD_SHOW_DETAILS 14094
 #define IDS_OPENFILE_COLUMN_FIRST 14060
+
+#define IDB_OPENFILE_RESET 6445
+#define IDB_OPENFILE_SHOW_FOLDERS 6456
+#define IDB_OPENFILE_SHOW_SELECTED 6457
+#define IDB_OPENFILE_SHOW_DETAILS 6458
+#define IDB_OPENFILE_FIXED_COLUMN 6451
+#define IDI_OPENFILE_CAN_BE_ADDED 6027
+#define IDI_OPENFILE_IN_SELECTION 6032
+#define IDI_OPENFILE_ALREADY_OPEN 6029

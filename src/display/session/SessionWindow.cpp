@@ -213,6 +213,7 @@ bool CSessionWindow::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
         m_toolTip = ::CreateWindowExW(WS_EX_TOOLWINDOW, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr,
                                       ::GetModuleHandleW(nullptr), nullptr);
+        AddChooserToolTip();
         Update();
         result = 0;
         return true;
@@ -252,9 +253,14 @@ bool CSessionWindow::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
     }
 }
 
+int CSessionWindow::RangeKeyHeight() const
+{
+    return m_rangeKey && m_rangeKey->GetHwnd() ? kRangeKeyHeight : 0;
+}
+
 int CSessionWindow::StripTop() const
 {
-    return (m_rangeKey && m_rangeKey->GetHwnd() ? kRangeKeyHeight : 0) + m_dataAxisHeight;
+    return RangeKeyHeight() + m_dataAxisHeight;
 }
 
 void CSessionWindow::Layout()
@@ -262,8 +268,8 @@ void CSessionWindow::Layout()
     if (!m_hWnd) return;
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
-    const int key = m_rangeKey && m_rangeKey->GetHwnd() ? kRangeKeyHeight : 0;
-    if (key > 0) ::MoveWindow(m_rangeKey->GetHwnd(), 0, 0, client.right, kRangeKeyHeight, TRUE);
+    const int key = RangeKeyHeight();
+    if (key > 0) ::MoveWindow(m_rangeKey->GetHwnd(), 0, 0, client.right, key, TRUE);
     if (m_dataAxis) ::MoveWindow(m_dataAxis, 0, key, client.right, m_dataAxisHeight, TRUE);
     const int top = StripTop();
     ::MoveWindow(m_chooser, 0, top, kChooserWidth, 200, TRUE);
@@ -284,7 +290,6 @@ void CSessionWindow::Update()
             const tstring text = NumberedText(i + 1, m_session->GetWorkbookName(i));
             ::SendMessageW(m_chooser, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
         }
-        UpdateChooserToolTip();
         m_updateFlags = (m_updateFlags & ~kUpdateWorkbooks) | kUpdateWorksheets;
     }
     if (m_updateFlags & kUpdateWorksheets) {
@@ -357,13 +362,12 @@ void CSessionWindow::ReleaseShown()
     }
 }
 
-void CSessionWindow::UpdateChooserToolTip()
+void CSessionWindow::AddChooserToolTip()
 {
     if (!m_toolTip) return;
     TTTOOLINFOW tool{TTTOOLINFOW_V2_SIZE};
     tool.hwnd = m_hWnd;
     tool.uId = reinterpret_cast<UINT_PTR>(m_chooser);
-    ::SendMessageW(m_toolTip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     tstring text = LoadResourceString(kIdsWorkbook);
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.lpszText = text.data();

@@ -12,6 +12,7 @@
 #include "ui/controls/VxlToolBar.h"
 #include "ui/controls/VxlToolBarButton.h"
 #include "ui/menus/VxlCommandBar.h"
+#include "ui/menus/VxlMenuBar.h"
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlPopupMenu.h"
 
@@ -99,8 +100,8 @@ void CCustomControl::MergeMenus()
     IAppContext* context = GetAppContext();
     CVxlCommandBar* bar = context ? context->GetMenuBar() : nullptr;
     if (m_menusMerged || !bar) return;
-    bar->MergeMenu(GetControlMenu());
-    bar->MergeMenu(GetEditMenu());
+    MergeTopLevelMenu(bar, GetControlMenu());
+    MergeTopLevelMenu(bar, GetEditMenu());
     m_menusMerged = true;
 }
 
@@ -111,8 +112,8 @@ void CCustomControl::UnmergeMenus()
     IAppContext* context = GetAppContext();
     CVxlCommandBar* bar = context ? context->GetMenuBar() : nullptr;
     if (!bar) return;
-    bar->UnmergeMenu(GetControlMenu());
-    bar->UnmergeMenu(GetEditMenu());
+    UnmergeTopLevelMenu(bar, GetControlMenu());
+    UnmergeTopLevelMenu(bar, GetEditMenu());
 }
 
 CVxlPagedDialog* CCustomControl::CreatePropertiesDialog()

@@ -18,6 +18,7 @@
 #include "core/AppContext.h"
 #include "ui/menus/VxlCommandBar.h"
 #include "ui/menus/VxlMenuItem.h"
+#include "ui/menus/VxlMenuBar.h"
 #include "ui/window/Event.h"
 #include "ui/menus/VxlPopupMenu.h"
 
@@ -308,7 +309,7 @@ void CWorksheet::Activate()
     if (m_active) return;
     if (m_owner) m_owner->OnWorksheetActivated(this);
     if (CVxlCommandBar* bar = HostMenuBar(); bar && !m_editMenuMerged) {
-        bar->MergeMenu(GetEditMenu());
+        MergeTopLevelMenu(bar, GetEditMenu());
         m_editMenuMerged = true;
     }
     m_active = true;
@@ -319,7 +320,7 @@ void CWorksheet::UnmergeEditMenu()
 {
     if (!m_editMenuMerged) return;
     m_editMenuMerged = false;
-    if (CVxlCommandBar* bar = HostMenuBar()) bar->UnmergeMenu(GetEditMenu());
+    UnmergeTopLevelMenu(HostMenuBar(), GetEditMenu());
 }
 
 void CWorksheet::Deactivate()

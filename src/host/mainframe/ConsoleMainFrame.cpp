@@ -273,7 +273,11 @@ void CConsoleMainFrame::BuildProjectToolBar()
 {
     m_projectToolBar = std::make_unique<CVxlToolBar>();
     m_projectToolBar->AddButton(new CVxlToolBarButton(GetActions()->FindAction(ID_FILE_SAVE_PROJECT), false, false));
-    GetReBar()->FindBand("project")->SetChild(m_projectToolBar.get());
+    // The project tool bar, which sessions lend their buttons, has a row of
+    // its own: the menu bar keeps the first row for its merged menus.
+    IVxlReBarBand* band = GetReBar()->FindBand("project");
+    band->SetBreak(true);
+    band->SetChild(m_projectToolBar.get());
 }
 
 void CConsoleMainFrame::LayOutStatusPanes()

@@ -28,6 +28,12 @@ RECT StripAtEdge(RECT area, int edge, int thickness)
     return area;
 }
 
+bool HasFocusIn(HWND window)
+{
+    const HWND focus = ::GetFocus();
+    return focus && (focus == window || ::IsChild(window, focus));
+}
+
 int Height(HWND hwnd)
 {
     if (!hwnd || !::IsWindowVisible(hwnd)) return 0;
@@ -123,7 +129,8 @@ bool DockingFrameCore::GetDockPosition(const DockingWindowCore& window, DockPosi
         // A pinned window reports its edge and its pin width.
         const int pinned = FindPinned(window);
         if (pinned < 0) return false;
-        position = DockPosition{m_pinned[pinned].edge, 0, 0.5f, m_pinned[pinned].width, m_pinned[pinned].width};
+        const PinnedEntry& entry = m_pinned[pinned];
+        position = DockPosition{entry.edge, 0, entry.fraction, entry.width, entry.width};
         return true;
     }
     const DockedPane& pane = m_entries[index].pane;
@@ -210,23 +217,48 @@ void DockingFrameCore::OnPaint()
             RECT edge = splitter.rect;
             ::DrawEdge(buffer.Dc(), &edge, BDR_RAISEDINNER, BF_RECT);
         }
-        HGDIOBJ oldFont = ::SelectObject(buffer.Dc(), ::GetStockObject(DEFAULT_GUI_FONT));
-        ::SetBkMode(buffer.Dc(), TRANSPARENT);
-        for (const PinnedEntry& entry : m_pinned) {
-            RECT tab = entry.tab;
-            ::FillRect(buffer.Dc(), &tab,
-                       ::GetSysColorBrush(entry.window == m_slidOut ? COLOR_WINDOW : COLOR_BTNFACE));
-            ::DrawEdge(buffer.Dc(), &tab, EDGE_ETCHED, BF_RECT);
-            wchar_t text[128] = L"";
-            ::GetWindowTextW(entry.window->m_hWnd, text, 128);
-            ::InflateRect(&tab, -3, -1);
-            ::DrawTextW(buffer.Dc(), text, -1, &tab, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-        }
-        ::SelectObject(buffer.Dc(), oldFont);
+        PaintTabs(buffer.Dc());
         ::SetViewportOrgEx(buffer.Dc(), 0, 0, nullptr);
         ::BitBlt(dc, dirty.left, dirty.top, cx, cy, buffer.Dc(), 0, 0, SRCCOPY);
     }
     ::EndPaint(m_hWnd, &paint);
+}
+
+// Tabs on the left and right edges are written top to bottom, so a title
+// fits the strip's width.
+void DockingFrameCore::PaintTabs(HDC dc)
+{
+    if (m_pinned.empty()) return;
+    LOGFONTW down{};
+    ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(down), &down);
+    down.lfEscapement = down.lfOrientation = 2700;
+    down.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+    HFONT downFont = ::CreateFontIndirectW(&down);
+    HGDIOBJ oldFont = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+    for (const PinnedEntry& entry : m_pinned) {
+        RECT tab = entry.tab;
+        ::FillRect(dc, &tab, ::GetSysColorBrush(entry.window == m_slidOut ? COLOR_WINDOW : COLOR_BTNFACE));
+        ::DrawEdge(dc, &tab, EDGE_ETCHED, BF_RECT);
+        wchar_t text[128] = L"";
+        const int length = ::GetWindowTextW(entry.window->m_hWnd, text, 128);
+        ::InflateRect(&tab, -3, -1);
+        if (IsHorizontalEdge(entry.edge) || !downFont) {
+            ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+            ::DrawTextW(dc, text, -1, &tab, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+            continue;
+        }
+        ::SelectObject(dc, downFont);
+        TEXTMETRICW metrics{};
+        ::GetTextMetricsW(dc, &metrics);
+        // Turned a quarter clockwise, the text's top faces right: the
+        // reference point is the cell's top right corner.
+        const int x = tab.left + (tab.right - tab.left + metrics.tmHeight) / 2;
+        ::ExtTextOutW(dc, x, tab.top + 2, ETO_CLIPPED, &tab, text, static_cast<UINT>(length), nullptr);
+    }
+    ::SelectObject(dc, oldFont);
+    if (downFont) ::DeleteObject(downFont);
 }
 
 bool DockingFrameCore::OnSetCursor()
@@ -329,8 +361,13 @@ bool DockingFrameCore::HandleFrameMessage(HWND, UINT message, WPARAM wParam, LPA
         const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         if (const int tab = HitTab(point); tab >= 0) {
             DockingWindowCore* window = m_pinned[tab].window;
-            if (window == m_slidOut) SlideIn();
-            else SlideOut(*window);
+            if (window == m_slidOut) {
+                SlideIn();
+            } else {
+                SlideOut(*window);
+                ::SetFocus(window->m_hWnd);
+                m_slidOutHadFocus = HasFocusIn(window->m_hWnd);
+            }
             result = 0;
             return true;
         }
@@ -355,12 +392,14 @@ bool DockingFrameCore::HandleFrameMessage(HWND, UINT message, WPARAM wParam, LPA
         m_drag.splitter = -1;
         return false;
     case WM_TIMER:
-        if (wParam != kSlideTimer) return false;
-        OnSlideTimer();
+        if (wParam == kSlideTimer) OnSlideTimer();
+        else if (wParam == kFocusWatchTimer) OnFocusWatch();
+        else return false;
         result = 0;
         return true;
     case WM_DESTROY:
         StopSlide(m_slide.window);
+        ::KillTimer(m_hWnd, kFocusWatchTimer);
         m_entries.clear();
         m_pinned.clear();
         m_slidOut = nullptr;
@@ -548,6 +587,13 @@ RECT DockingFrameCore::GetTabRect(const DockingWindowCore& window) const
     return index < 0 ? RECT{} : m_pinned[index].tab;
 }
 
+RECT DockingFrameCore::GetTabRect(HWND window) const
+{
+    for (const PinnedEntry& entry : m_pinned)
+        if (entry.window->m_hWnd == window) return entry.tab;
+    return RECT{};
+}
+
 // Cuts a tab strip off each edge that has pinned windows and lays their
 // tabs along it, each as long as its title needs.
 RECT DockingFrameCore::LayOutTabs(RECT area)
@@ -606,11 +652,15 @@ void DockingFrameCore::PlaceSliding(const PinnedEntry& entry, int step, UINT fla
 bool DockingFrameCore::Pin(DockingWindowCore& window, int edge, int width)
 {
     if (!m_hWnd || !window.m_hWnd || IsPinned(window)) return false;
+    float fraction = 0.5f;
+    if (const int docked = Find(window); docked >= 0) fraction = m_entries[docked].pane.offset;
     Undock(window);
     window.m_frame = this;
     window.BecomeChild();
     ::ShowWindow(window.m_hWnd, SW_HIDE);
-    m_pinned.push_back({&window, EdgeOf(edge), std::max(width, kMinPaneSize), {}});
+    const auto place = std::upper_bound(m_pinned.begin(), m_pinned.end(), fraction,
+                                        [](float f, const PinnedEntry& entry) { return f < entry.fraction; });
+    m_pinned.insert(place, PinnedEntry{&window, EdgeOf(edge), std::max(width, kMinPaneSize), fraction, {}});
     UpdateLayout();
     window.OnDockedStateChanged(true);
     return true;
@@ -628,7 +678,7 @@ bool DockingFrameCore::Unpin(DockingWindowCore& window)
     DockedPane pane;
     pane.edge = entry.edge;
     pane.row = 0;
-    pane.offset = 0.5f;
+    pane.offset = entry.fraction;
     pane.width = entry.width;
     pane.height = entry.width;
     m_entries.push_back({&window, pane});
@@ -649,6 +699,8 @@ bool DockingFrameCore::SlideOut(DockingWindowCore& window)
         StopSlide(m_slide.window);
     }
     m_slidOut = &window;
+    m_slidOutHadFocus = HasFocusIn(window.m_hWnd);
+    ::SetTimer(m_hWnd, kFocusWatchTimer, kFocusWatchInterval, nullptr);
     ::InvalidateRect(m_hWnd, &m_pinned[index].tab, FALSE);
     // A pane that is sliding in turns round where it is.
     const int from = m_slide.window == &window ? m_slide.step : (::IsWindowVisible(window.m_hWnd) ? kSlideSteps : 0);
@@ -666,6 +718,7 @@ bool DockingFrameCore::SlideIn()
     if (!m_slidOut) return false;
     DockingWindowCore* window = m_slidOut;
     m_slidOut = nullptr;
+    ::KillTimer(m_hWnd, kFocusWatchTimer);
     const int index = FindPinned(*window);
     if (index >= 0) ::InvalidateRect(m_hWnd, &m_pinned[index].tab, FALSE);
     const int from = m_slide.window == window ? m_slide.step : kSlideSteps;
@@ -706,6 +759,22 @@ void DockingFrameCore::OnSlideTimer()
     }
     PlaceSliding(m_pinned[index], m_slide.step, SWP_SHOWWINDOW);
     if (m_slide.step >= kSlideSteps) StopSlide(m_slide.window);
+}
+
+// A slid-out pane goes back in once the focus, having been in it, moves to
+// another window of the frame: the user works elsewhere. Dialogs and menus
+// opened from the pane are not the frame's children and leave it out.
+void DockingFrameCore::OnFocusWatch()
+{
+    if (!m_slidOut) {
+        ::KillTimer(m_hWnd, kFocusWatchTimer);
+        return;
+    }
+    if (HasFocusIn(m_slidOut->m_hWnd)) {
+        m_slidOutHadFocus = true;
+        return;
+    }
+    if (m_slidOutHadFocus && HasFocusIn(m_hWnd)) SlideIn();
 }
 
 // Ends the slide of the window where it is, if it is the one sliding.

@@ -212,9 +212,16 @@ void CXYAxisSizer::Resize(POINT point)
     const bool movesMin = m_vertical ? m_dragPart == kEndHandle : m_dragPart == kStartHandle;
     const double min = movesMin ? value : axis->GetViewMin();
     const double max = movesMin ? axis->GetViewMax() : value;
+    // The scale may have changed since the press (its data did): against
+    // one without span, or shrunk so far that the thumb's length overflows,
+    // the pointer says nothing and the view stays.
+    const double span = axis->GetFullSpan();
+    if (!(span > 0.0)) return;
     const RECT work = GetWorkingStrip();
     const int workLength = m_vertical ? work.bottom - work.top : work.right - work.left;
-    const double length = (max - min) * workLength / axis->GetFullSpan();
+    double length = (max - min) * workLength / span;
+    if (!std::isfinite(length)) return;
+    length = std::clamp(length, -kMaxThumbLength, kMaxThumbLength);
     const int pixels = m_vertical ? RoundHalfEven(length) : static_cast<int>(length);
     if (pixels < kMinimumThumb || !AllowsSpan(min, max)) return;
     BeginResize();

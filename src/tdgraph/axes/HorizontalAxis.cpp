@@ -75,7 +75,7 @@ void CXYHorizontalAxis::Update()
         m_control->SetPendingBits(kUpdateAttachCursors | kUpdateMarkerPixels | kUpdateStatic);
     }
     if (m_flags & kAxisOffsetAxes) {
-        if (m_control->GetShowOffsetAxis()) BuildOffsetAxes();
+        BuildOffsetAxes();
         m_control->SetPendingBits(kUpdateStrips);
         m_control->Invalidate();
     }
@@ -87,18 +87,18 @@ void CXYHorizontalAxis::Update()
     m_flags &= ~(kAxisRebuild | kAxisShowAll | kAxisShowDataExtent | kAxisKeepView | kAxisOffsetAxes);
 }
 
+// The offset axes the control shows, the main range's and the compared
+// range's, handed to it; every other offset axis is freed (the control lets
+// go of its old ones first).
 void CXYHorizontalAxis::BuildOffsetAxes()
 {
-    CRange* main = m_control->GetCurrentMainRange();
-    if (!m_axis || !main) return;
-    CXYRangeAxis* mainAxis = m_axis->GetOffsetAxis(main);
-    mainAxis->SetRect(m_control->GetMainOffsetBand());
-    m_control->SetMainOffsetAxis(mainAxis);
-    if (CRange* reference = m_control->GetComparedRange()) {
-        CXYRangeAxis* overlayAxis = m_axis->GetOffsetAxis(reference);
-        overlayAxis->SetRect(m_control->GetOverlayOffsetBand());
-        m_control->SetOverlayOffsetAxis(overlayAxis);
-    }
+    m_control->DropOffsetAxes();
+    if (!m_axis) return;
+    CRange* main = m_control->GetShowOffsetAxis() ? m_control->GetCurrentMainRange() : nullptr;
+    CRange* compared = main ? m_control->GetComparedRange() : nullptr;
+    m_control->SetMainOffsetAxis(m_axis->GetOffsetAxis(main));
+    m_control->SetOverlayOffsetAxis(m_axis->GetOffsetAxis(compared));
+    m_axis->KeepOffsetAxes({main, compared});
 }
 
 void CXYHorizontalAxis::Draw(int pass, HDC dc, bool print)

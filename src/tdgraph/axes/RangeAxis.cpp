@@ -47,59 +47,87 @@ CXYRangeAxis::CXYRangeAxis(CXYControl* control, CRange* range) : CXYAxis(control
 CXYRangeAxis::~CXYRangeAxis()
 {
     m_offsetAxes.clear();
+    ForgetExtentRanges();
     if (m_range) m_range->Unsubscribe(this, 0);
 }
 
 void CXYRangeAxis::OnNotify(ISubject* subject, DWORD events)
 {
-    if (subject != m_range) return;
+    const bool ownRange = m_range && subject == static_cast<ISubject*>(m_range);
     if (events & 4) {
-        m_range = nullptr;
+        // Destroyed: no part of the extent may point at it any more.
+        std::erase_if(m_extentRanges, [subject](CRange* range) { return static_cast<ISubject*>(range) == subject; });
+        if (ownRange) m_range = nullptr;
+        UpdateDataExtent();
         return;
     }
-    if (events & 0x4000) {
-        // The range moved (its markers or its offset): the view keeps its
-        // place relative to the range's start.
-        const double oldOrigin = GetOrigin();
-        const bool delegated = m_control->IsZoomDelegated();
-        const double min = (delegated ? m_requestedMin : GetViewMin()) - oldOrigin;
-        const double max = (delegated ? m_requestedMax : GetViewMax()) - oldOrigin;
-        UpdateOrigin();
-        // The data extent moves with the range, so the view may follow it.
-        if (m_extentIsRange) {
-            m_dataMin = GetRangeStart(m_range);
-            m_dataMax = GetRangeEnd(m_range);
-        } else {
-            m_dataMin += GetOrigin() - oldOrigin;
-            m_dataMax += GetOrigin() - oldOrigin;
-        }
-        SetFullRange(m_dataMin, m_dataMax);
-        SetViewRange(min + GetOrigin(), max + GetOrigin());
-        m_control->DecideOffsetAxis();
+    if (!(events & 0x4000)) return;
+    if (!ownRange) {
+        // A neighbour in the extent moved: only the extent's ends change.
+        UpdateDataExtent();
         m_control->SetPendingBits(kUpdateStatic | kUpdateView);
         m_control->Invalidate();
+        return;
     }
+    // The range moved (its markers or its offset): the view keeps its
+    // place relative to the range's start.
+    const double oldOrigin = GetOrigin();
+    const bool delegated = m_control->IsZoomDelegated();
+    const double min = (delegated ? m_requestedMin : GetViewMin()) - oldOrigin;
+    const double max = (delegated ? m_requestedMax : GetViewMax()) - oldOrigin;
+    UpdateOrigin();
+    // The extent moves with the range, so that the view may follow it.
+    UpdateDataExtent();
+    SetViewRange(min + GetOrigin(), max + GetOrigin());
+    CXYControl* control = m_control;
+    control->SetPendingBits(kUpdateStatic | kUpdateView);
+    control->Invalidate();
+    // Last: deciding may rebuild the offset axes, and this axis may be one
+    // of those freed.
+    control->DecideOffsetAxis();
 }
 
-void CXYRangeAxis::Reset(const std::vector<CRange*>& extentRanges)
+// From the earliest start to the latest end of the extent ranges (of the
+// range alone without them). Each range is read where it is now: when the
+// main range moves, its neighbours stay, and a range moved past a
+// neighbour still lies inside.
+void CXYRangeAxis::UpdateDataExtent()
 {
-    if (m_parent) {
-        const RECT& parent = m_parent->GetRect();
-        const RECT band = m_control->GetMainOffsetBand();
-        SetRect(RECT{parent.left, band.top, parent.right, band.bottom});
-        SetClamp(false);
-    }
-    UpdateOrigin();
-    if (!m_range) return;
-    double min = GetRangeStart(m_range), max = GetRangeEnd(m_range);
-    m_extentIsRange = extentRanges.empty() || (extentRanges.size() == 1 && extentRanges.front() == m_range);
-    if (!extentRanges.empty()) {
-        min = GetRangeStart(extentRanges.front());
-        max = GetRangeEnd(extentRanges.back());
+    std::vector<CRange*> ranges = m_extentRanges;
+    if (ranges.empty() && m_range) ranges.push_back(m_range);
+    if (ranges.empty()) return;
+    double min = GetRangeStart(ranges.front()), max = GetRangeEnd(ranges.front());
+    for (CRange* range : ranges) {
+        min = std::min(min, GetRangeStart(range));
+        max = std::max(max, GetRangeEnd(range));
     }
     m_dataMin = min;
     m_dataMax = max;
     SetFullRange(min, max);
+}
+
+void CXYRangeAxis::ForgetExtentRanges()
+{
+    for (CRange* range : m_extentRanges) {
+        if (range != m_range) range->Unsubscribe(this, 0);
+    }
+    m_extentRanges.clear();
+}
+
+void CXYRangeAxis::Reset(const std::vector<CRange*>& extentRanges)
+{
+    // An offset axis's rectangle is its band's, which the control gives it.
+    if (m_parent) SetClamp(false);
+    UpdateOrigin();
+    if (!m_range) return;
+    ForgetExtentRanges();
+    // The neighbours are watched too: they move, and they may go first.
+    for (CRange* range : extentRanges) {
+        if (!range || std::find(m_extentRanges.begin(), m_extentRanges.end(), range) != m_extentRanges.end()) continue;
+        m_extentRanges.push_back(range);
+        if (range != m_range) range->Subscribe(this, 0x4004);
+    }
+    UpdateDataExtent();
     ShowAll();
 }
 
@@ -123,16 +151,18 @@ CXYRangeAxis* CXYRangeAxis::GetOffsetAxis(CRange* range)
     return axis;
 }
 
+void CXYRangeAxis::KeepOffsetAxes(std::initializer_list<CRange*> ranges)
+{
+    std::erase_if(m_offsetAxes, [ranges](const std::unique_ptr<CXYRangeAxis>& axis) {
+        CRange* range = axis->GetRange();
+        return !range || std::find(ranges.begin(), ranges.end(), range) == ranges.end();
+    });
+}
+
 void CXYRangeAxis::SetRect(const RECT& rect)
 {
     if (rect.right - rect.left != m_rect.right - m_rect.left) m_flags |= kAxisTicksStale;
     CXYAxis::SetRect(rect);
-    for (auto& axis : m_offsetAxes) {
-        RECT r = axis->GetRect();
-        r.left = rect.left;
-        r.right = rect.right;
-        axis->SetRect(r);
-    }
 }
 
 void CXYRangeAxis::Update()

@@ -37,6 +37,8 @@ bool CXYHorizontalZoomSizer::Layout(RECT& area, int& x1, int& x2, bool& startSho
     x1 = axis ? axis->MarkerToPixel(zoom->GetStartMarker()) + left : -1;
     x2 = axis ? axis->MarkerToPixel(zoom->GetEndMarker()) + left : -1;
     area = m_control->GetMainContainer()->GetPlotRect();
+    // A zoom wholly beside the area has no frame to show or take.
+    if (x2 < area.left || x1 > area.right) return false;
     startShown = x1 >= area.left;
     endShown = x2 <= area.right;
     if (!startShown) x1 = area.left;
@@ -95,31 +97,33 @@ bool CXYHorizontalZoomSizer::OnLButtonDown(POINT point, UINT)
     }
     if (m_mode == kNoDrag) return true;
     m_press = point;
+    // Without the zoom's values at the press there is nothing to drag: an
+    // earlier drag's values must not stand in for them.
     CXYRangeAxis* axis = m_control->GetRangeAxis();
-    CRange* zoom = m_control->GetZoomRange();
-    if (axis && zoom) {
-        axis->GetMarkerValue(zoom->GetStartMarker(), m_pressStart);
-        axis->GetMarkerValue(zoom->GetEndMarker(), m_pressEnd);
-    }
+    if (!ReadZoom(axis, m_control->GetZoomRange(), m_pressStart, m_pressEnd)) m_mode = kNoDrag;
     return true;
+}
+
+bool CXYHorizontalZoomSizer::ReadZoom(CXYRangeAxis* axis, CRange* zoom, double& start, double& end)
+{
+    return axis && zoom && axis->GetMarkerValue(zoom->GetStartMarker(), start) &&
+           axis->GetMarkerValue(zoom->GetEndMarker(), end);
 }
 
 bool CXYHorizontalZoomSizer::OnMouseMove(POINT point, UINT)
 {
     CXYRangeAxis* axis = m_control->GetRangeAxis();
     CRange* zoom = m_control->GetZoomRange();
-    if (m_mode == kNoDrag || !axis || !zoom) return true;
+    double startValue = 0.0, endValue = 0.0;
+    if (m_mode == kNoDrag || !ReadZoom(axis, zoom, startValue, endValue)) return true;
     CMarker* start = zoom->GetStartMarker();
     CMarker* end = zoom->GetEndMarker();
-    double startValue = 0.0, endValue = 0.0;
-    const bool startKnown = axis->GetMarkerValue(start, startValue);
-    const bool endKnown = axis->GetMarkerValue(end, endValue);
     if (m_mode == kDragStart) {
         const double v = axis->PixelToValue(point.x - axis->GetRect().left);
-        if (endKnown && v < endValue) axis->SetMarkerValue(v, start);
+        if (v < endValue) axis->SetMarkerValue(v, start);
     } else if (m_mode == kDragEnd) {
         const double v = axis->PixelToValue(point.x - axis->GetRect().left);
-        if (startKnown && v > startValue) axis->SetMarkerValue(v, end);
+        if (v > startValue) axis->SetMarkerValue(v, end);
     } else {
         // The zoom keeps its width and stays inside the full range.
         double d = axis->PixelToValue(point.x) - axis->PixelToValue(m_press.x);
@@ -128,8 +132,8 @@ bool CXYHorizontalZoomSizer::OnMouseMove(POINT point, UINT)
         axis->SetMarkerValue(m_pressStart + d, start);
         axis->SetMarkerValue(m_pressEnd + d, end);
     }
-    if (axis->GetMarkerValue(start, startValue) && axis->GetMarkerValue(end, endValue))
-        m_control->WriteViewRange(startValue, endValue);
+    // Read back: setting a marker clamps it into the full range.
+    if (ReadZoom(axis, zoom, startValue, endValue)) m_control->WriteViewRange(startValue, endValue);
     m_control->Invalidate();
     return true;
 }

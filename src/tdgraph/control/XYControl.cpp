@@ -269,9 +269,8 @@ void CXYControl::ReparentViewRange()
 void CXYControl::OnMainChanged()
 {
     for (CXYCursor* cursor : {m_cursor.get(), m_datum.get()}) cursor->MarkPixelStale();
-    ReDecideOffsetAxis();
+    RenewOffsetAxes();
     ReparentViewRange();
-    m_axis->AddFlags(kAxisOffsetAxes);
     AddUpdateFlags(kUpdateStatic | kUpdateMainData);
 }
 
@@ -295,10 +294,7 @@ void CXYControl::OnDataPortChanged(void* sender, CDataPort* port, int flags)
     CDataPortRef* reference = GetReferencePortRef();
     CDataPortRef* overlay = GetOverlayPortRef();
     if (main && port == main->GetPort()) OnMainChanged();
-    if (reference && port == reference->GetPort()) {
-        ReDecideOffsetAxis();
-        m_axis->AddFlags(kAxisOffsetAxes);
-    }
+    if (reference && port == reference->GetPort()) RenewOffsetAxes();
     if ((reference && port == reference->GetPort()) || (overlay && port == overlay->GetPort()))
         AddUpdateFlags(kUpdateStatic | kUpdateReferenceData);
     const bool fromUs = sender == AsDataPortSource();
@@ -346,10 +342,9 @@ void CXYControl::OnOverlaysChanged()
 {
     CGraphControl::OnOverlaysChanged();
     AddUpdateFlags(kUpdateStatic | kUpdateStrips | kUpdateReferenceData);
-    ReDecideOffsetAxis();
     // The compared lap's offset axis comes and goes with the overlays even
     // while the offset axes stay shown.
-    m_axis->AddFlags(kAxisOffsetAxes);
+    RenewOffsetAxes();
     Invalidate();
 }
 

@@ -24,9 +24,8 @@ bool CXYControl::HasLargeOffset()
 void CXYControl::SetShowOffsetAxis(bool show)
 {
     if (show == m_showOffsetAxis) return;
-    DropOffsetAxes();
     m_showOffsetAxis = show;
-    if (show) m_axis->BuildOffsetAxes();
+    m_axis->BuildOffsetAxes();
     AddUpdateFlags(kUpdateStatic | kUpdateStrips);
     Invalidate();
 }
@@ -38,6 +37,15 @@ void CXYControl::ReDecideOffsetAxis()
     SetShowOffsetAxis(IsActiveControl() && HasLargeOffset());
 }
 
+// After the ranges changed: decides again, and the horizontal axis builds
+// the offset axes again in its next update even when they stay shown, as
+// the ranges they belong to may be others now.
+void CXYControl::RenewOffsetAxes()
+{
+    ReDecideOffsetAxis();
+    m_axis->AddFlags(kAxisOffsetAxes);
+}
+
 void CXYControl::DecideOffsetAxis()
 {
     if (!m_showOffsetAxis && IsActiveControl() && HasLargeOffset()) SetShowOffsetAxis(true);
@@ -45,18 +53,22 @@ void CXYControl::DecideOffsetAxis()
 
 void CXYControl::SetMainOffsetAxis(CXYRangeAxis* axis)
 {
-    if (axis == m_mainOffsetAxis) return;
-    m_root.RemoveChild(m_mainOffsetAxis);
-    m_mainOffsetAxis = axis;
-    if (axis) m_root.AddChild(axis);
+    AdoptOffsetAxis(m_mainOffsetAxis, axis);
 }
 
 void CXYControl::SetOverlayOffsetAxis(CXYRangeAxis* axis)
 {
-    if (axis == m_overlayOffsetAxis) return;
-    m_root.RemoveChild(m_overlayOffsetAxis);
-    m_overlayOffsetAxis = axis;
-    if (axis) m_root.AddChild(axis);
+    AdoptOffsetAxis(m_overlayOffsetAxis, axis);
+}
+
+void CXYControl::AdoptOffsetAxis(CXYRangeAxis*& slot, CXYRangeAxis* axis)
+{
+    if (axis != slot) {
+        m_root.RemoveChild(slot);
+        slot = axis;
+        if (axis) m_root.AddChild(axis);
+    }
+    PlaceOffsetAxes();
 }
 
 void CXYControl::DropOffsetAxes()
@@ -70,9 +82,16 @@ void CXYControl::DropOffsetAxes()
 void CXYControl::LayOutOffsetBands(int top, int left, int right, int axisHeight)
 {
     m_mainOffsetBand = m_overlayOffsetBand = RECT{0, 0, 0, 0};
-    if (!m_showOffsetAxis) return;
-    m_mainOffsetBand = RECT{left, top, right, top + axisHeight};
-    if (GetComparedRange()) m_overlayOffsetBand = RECT{left, top + axisHeight, right, top + 2 * axisHeight};
+    if (m_showOffsetAxis) {
+        m_mainOffsetBand = RECT{left, top, right, top + axisHeight};
+        if (GetComparedRange()) m_overlayOffsetBand = RECT{left, top + axisHeight, right, top + 2 * axisHeight};
+    }
+    PlaceOffsetAxes();
+}
+
+// The one place where the offset axes get their rectangles: their bands.
+void CXYControl::PlaceOffsetAxes()
+{
     if (m_mainOffsetAxis) m_mainOffsetAxis->SetRect(m_mainOffsetBand);
     if (m_overlayOffsetAxis) m_overlayOffsetAxis->SetRect(m_overlayOffsetBand);
 }

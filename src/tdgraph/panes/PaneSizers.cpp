@@ -177,9 +177,12 @@ CXYSizer* CXYGraphSizer::SizerAt(POINT point)
     return nullptr;
 }
 
+// Only the pane the user works in shows its value strip: the active pane of
+// the worksheet's active component.
 void CXYGraphSizer::Draw(int pass, HDC dc, bool print)
 {
-    if (m_pane->GetActiveTrace()) m_axisSizer->Draw(pass, dc, print);
+    if (!m_pane->IsActivePane()) return;
+    m_axisSizer->Draw(pass, dc, print);
     if (!HandlesLive()) return;
     for (CXYSizer* sizer : {m_top.get(), m_middle.get(), m_bottom.get()}) sizer->Draw(pass, dc, print);
 }

@@ -1,18 +1,10 @@
 #include "ui/actions/VxlAction.h"
 
 #include "core/ResourceModules.h"
+#include "platform/window/KeyNameText.h"
 #include "ui/actions/ActionList.h"
 
-namespace {
-
-tstring KeyNameText(LONG lParam)
-{
-    wchar_t name[64] = {};
-    if (GetKeyNameTextW(lParam, name, 64) <= 0) return tstring();
-    return tstring(name);
-}
-
-} // namespace
+using platform::KeyNameText;
 
 void CVxlAction::ToVirtualKey(int& key, int& modifiers)
 {

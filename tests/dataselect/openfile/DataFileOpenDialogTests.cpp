@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "AnalysisTestSupport.h"
 #include "LogFolderBuilder.h"
@@ -23,12 +24,17 @@
 #include "dataselect/openfile/DataFileOpenMsgPanel.h"
 #include "dataselect/openfile/DataFileOpenOptionsDialog.h"
 #include "dataselect/openfile/DataFileOpenVerbHandler.h"
+#include "dataselect/openfile/LogFileFolderObserver.h"
 #include "ui/controls/VxlExplorerTree.h"
 #include "dataselect/openfile/LogFileEntry.h"
+#include "ui/controls/VxlBitmapButton.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlComboBox.h"
 #include "ui/controls/VxlListView.h"
+#include "ui/actions/VxlAction.h"
 #include "ui/controls/VxlSwitchPanel.h"
+#include "ui/controls/VxlToolBar.h"
+#include "ui/splitter/VxlSplitterPanelBase.h"
 
 namespace {
 
@@ -183,9 +189,35 @@ bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds)
     return true;
 }
 
-void Click(CVxlButton* button)
+template <class Button>
+void Click(Button* button)
 {
     SendMessageW(button->GetHwnd(), BM_CLICK, 0, 0);
+}
+
+// A key going down in the window, as the dialog sees it before dispatch,
+// with Ctrl held or not; whether the dialog took it.
+bool PressKey(CDataFileOpenDialog& dialog, HWND window, WPARAM key, bool control)
+{
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = control ? 0x80 : 0;
+    SetKeyboardState(keys);
+    MSG message{window, WM_KEYDOWN, key, 0};
+    const bool consumed = dialog.PreTranslateMessage(&message);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    return consumed;
+}
+
+bool WriteText(const tstring& path, const char* text)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool wrote = WriteFile(file, text, static_cast<DWORD>(strlen(text)), &written, nullptr) != FALSE;
+    CloseHandle(file);
+    return wrote && written == strlen(text);
 }
 
 class DataFileOpenDialogTest : public testing::Test {
@@ -364,6 +396,61 @@ TEST_F(DataFileOpenDialogTest, NewFilesAppearThroughTheWatcherAndRenamingMovesTh
     EXPECT_NE(GetFileAttributesW(logs_.File(L"renamed.ldx").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+namespace {
+
+// A sink whose stop outlasts the watcher's wait for its thread, until the
+// test releases it; it passes everything on to the dialog's sink.
+class StallingSink : public CVxlFileObserver::IEvents {
+public:
+    StallingSink(CVxlFileObserver::IEvents* inner, HANDLE release, HANDLE stopped)
+        : m_inner(inner), m_release(release), m_stopped(stopped)
+    {
+    }
+    void OnStart() override { m_inner->OnStart(); }
+    void OnStop() override
+    {
+        WaitForSingleObject(m_release, 20000);
+        m_inner->OnStop();
+        SetEvent(m_stopped);
+    }
+    void OnChange() override { m_inner->OnChange(); }
+    void Delete() override { delete this; }
+
+private:
+    CVxlFileObserver::IEvents* m_inner;   // not owned
+    HANDLE m_release;
+    HANDLE m_stopped;
+};
+
+} // namespace
+
+// A watcher thread that does not stop in time is left running with its sink;
+// the sink must not reach the dialog once the dialog has gone.
+TEST_F(DataFileOpenDialogTest, ASinkLeftBehindByAStuckWatcherFindsNoDialog)
+{
+    const HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const HANDLE stopped = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    auto dialog = std::make_unique<ScriptedOpenDialog>(nullptr, Folder());
+    auto* sink = new CVxlLogFileFolderObserver(dialog->GetChangeTarget(), nullptr);
+    ASSERT_NE(sink->GetHwnd(), nullptr);
+    EXPECT_EQ(sink->GetDialog(), dialog.get());
+    {
+        CVxlFileObserver watcher(new StallingSink(sink, release, stopped));
+        watcher.AddFolder(Folder(), CDataFileOpenDialog::kWatchedChanges);
+    }   // gives up on the thread after its wait
+    EXPECT_EQ(WaitForSingleObject(stopped, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    dialog.reset();
+    EXPECT_EQ(sink->GetDialog(), nullptr);
+    // A change the thread still reports reaches no dialog.
+    sink->OnChange();
+    PumpUntil([] { return false; }, 100);
+    SetEvent(release);
+    EXPECT_EQ(WaitForSingleObject(stopped, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
+    sink->Delete();
+    CloseHandle(release);
+    CloseHandle(stopped);
+}
+
 TEST_F(DataFileOpenDialogTest, TheStateFileCarriesColumnsAndSortToTheNextOpeningAndADamagedOneIsSkipped)
 {
     TempFolder projects;
@@ -394,12 +481,7 @@ TEST_F(DataFileOpenDialogTest, TheStateFileCarriesColumnsAndSortToTheNextOpening
         EXPECT_EQ(second.DoModal(), CVxlBaseDialog::kEndedByCancel);
     }
     // A damaged file is reported and the default columns are used.
-    {
-        HANDLE file = CreateFileW(statePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD written = 0;
-        WriteFile(file, "<FileOpen><Detail Index=", 24, &written, nullptr);
-        CloseHandle(file);
-    }
+    ASSERT_TRUE(WriteText(statePath, "<FileOpen><Detail Index="));
     ScriptedOpenDialog third(session, Folder());
     EXPECT_FALSE(third.GetStateError().empty());
     EXPECT_EQ(third.GetColumns().size(), 20u);
@@ -427,11 +509,7 @@ TEST_F(DataFileOpenDialogTest, AStateFileShowingNoColumnGivesTheDefaultColumns)
     SHCreateDirectoryExW(nullptr, session->GetSessionFolder().c_str(), nullptr);
     for (const char* text : texts) {
         SCOPED_TRACE(text);
-        HANDLE file = CreateFileW(statePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE);
-        DWORD written = 0;
-        WriteFile(file, text, static_cast<DWORD>(strlen(text)), &written, nullptr);
-        CloseHandle(file);
+        ASSERT_TRUE(WriteText(statePath, text));
         ScriptedOpenDialog dialog(session, Folder());
         EXPECT_EQ(dialog.GetColumns().size(), 20u);
         dialog.script = [&](ScriptedOpenDialog& running) {
@@ -616,6 +694,15 @@ TEST_F(DataFileOpenDialogTest, TheOptionsDialogChoosesAndOrdersTheVisibleColumns
 
         const int dateAndTime = 5;   // Driver, Venue, Vehicle Id, Vehicle Desc, Session, Date and Time
         EXPECT_EQ(ListTexts(visible)[dateAndTime], L"Date and Time");
+        // Only the fixed column carries the picture.
+        EXPECT_EQ(ImageList_GetImageCount(ListView_GetImageList(visible, LVSIL_SMALL)), 1);
+        for (int item = 0; item < static_cast<int>(ListTexts(visible).size()); ++item) {
+            LVITEMW record{};
+            record.mask = LVIF_IMAGE;
+            record.iItem = item;
+            SendMessageW(visible, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&record));
+            EXPECT_EQ(record.iImage, item == dateAndTime ? 0 : I_IMAGENONE) << item;
+        }
         SelectItems(visible, {dateAndTime});
         running.Remove();   // fixed: stays
         EXPECT_EQ(ListTexts(visible).size(), 17u);
@@ -639,6 +726,44 @@ TEST_F(DataFileOpenDialogTest, TheOptionsDialogChoosesAndOrdersTheVisibleColumns
         else firstHidden = std::min(firstHidden, column->GetOrder());
     }
     EXPECT_LT(lastVisible, firstHidden);
+}
+
+// A state file that lists only some of the twenty columns: the others are
+// kept hidden, so the options dialog still offers every column not shown.
+TEST_F(DataFileOpenDialogTest, ColumnsAStateFileLeavesOutCanBeChosenAgain)
+{
+    TempFolder projects;
+    SessionFixture fixture(projects, L"Circuit");
+    CDelvarSession* session = fixture.session.Get();
+    SHCreateDirectoryExW(nullptr, session->GetSessionFolder().c_str(), nullptr);
+    ASSERT_TRUE(WriteText(CDataFileOpenState::GetPath(session->GetSessionFolder()),
+                          "<FileOpen>"
+                          "<Detail Index=\"14\" Order=\"0\" Name=\"File Name\" Width=\"90\" Flags=\"11\"/>"
+                          "<Detail Index=\"1\" Order=\"1\" Name=\"Venue\" Width=\"70\" Flags=\"11\"/>"
+                          "</FileOpen>"));
+    ScriptedOpenDialog dialog(session, Folder());
+    EXPECT_TRUE(dialog.GetStateError().empty());
+    ASSERT_EQ(dialog.GetColumns().size(), 20u);
+    dialog.script = [&](ScriptedOpenDialog& running) {
+        // The fixed column cannot be hidden: it comes back shown, after the others.
+        EXPECT_EQ(Headers(running.GetLogFilesList()->GetHwnd()),
+                  (std::vector<std::wstring>{L"File Name", L"Venue", L"Date and Time"}));
+        Click(running.GetCancelButton());
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
+
+    ScriptedOptionsDialog options(dialog.GetColumns());
+    options.script = [&](ScriptedOptionsDialog& running) {
+        // The choosable defaults not shown, by name.
+        EXPECT_EQ(ListTexts(running.GetAvailableList()->GetHwnd()),
+                  (std::vector<std::wstring>{L"Comment", L"Device", L"Driver", L"Engine", L"Event",
+                                             L"Fastest Lap", L"Fastest Lap No", L"File Size", L"Logging", L"Serial No",
+                                             L"Session", L"Total Laps", L"Vehicle Desc", L"Vehicle Id", L"Version"}));
+        EXPECT_EQ(ListTexts(running.GetVisibleList()->GetHwnd()),
+                  (std::vector<std::wstring>{L"File Name", L"Venue", L"Date and Time"}));
+        Click(running.GetCancelButton());
+    };
+    EXPECT_EQ(options.DoModal(), CVxlBaseDialog::kEndedByCancel);
 }
 
 TEST_F(DataFileOpenDialogTest, TheShellMenusVerbsOpenAsAndDeleteAreHandledByTheDialog)
@@ -784,17 +909,7 @@ TEST_F(DataFileOpenDialogTest, PaneKeysColumnWidthsAndTheMessageBox)
     dialog.script = [&](ScriptedOpenDialog& running) {
         HWND list = running.GetLogFilesList()->GetHwnd();
         HWND selected = running.GetSelectedList()->GetHwnd();
-        auto press = [&](WPARAM key, bool control) {
-            BYTE keys[256] = {};
-            GetKeyboardState(keys);
-            keys[VK_CONTROL] = control ? 0x80 : 0;
-            SetKeyboardState(keys);
-            MSG message{list, WM_KEYDOWN, key, 0};
-            const bool consumed = running.PreTranslateMessage(&message);
-            keys[VK_CONTROL] = 0;
-            SetKeyboardState(keys);
-            return consumed;
-        };
+        auto press = [&](WPARAM key, bool control) { return PressKey(running, list, key, control); };
         // Ctrl+S hides the empty selection pane and shows it again; with a
         // file gathered it stays.
         EXPECT_TRUE(press('S', true));
@@ -841,6 +956,121 @@ TEST_F(DataFileOpenDialogTest, PaneKeysColumnWidthsAndTheMessageBox)
         EXPECT_EQ(text.left, box.left + 4 + GetSystemMetrics(SM_CXICON) + 4);
         EXPECT_GT(text.right, text.left);
         EXPECT_LE(text.right + 4, box.right);
+        Click(running.GetCancelButton());
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
+}
+
+// Each pane key hides its pane together with the splitter's bar, the other
+// pane taking the whole splitter, and shows both again.
+TEST_F(DataFileOpenDialogTest, AHiddenPaneTakesItsSplitterBarWithIt)
+{
+    struct Case {
+        WPARAM key;
+        const char* splitter;
+        bool secondHidden;
+    };
+    const Case cases[] = {{'F', "TreeSplitter", false}, {'S', "LogfilesSplitter", true}, {'D', "DetailsSplitter", true}};
+    ScriptedOpenDialog dialog(nullptr, Folder());
+    dialog.script = [&](ScriptedOpenDialog& running) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.splitter);
+            auto* splitter = dynamic_cast<CVxlSplitterPanelBase*>(running.FindControl(c.splitter));
+            ASSERT_NE(splitter, nullptr);
+            HWND hidden = (c.secondHidden ? splitter->GetSecondView() : splitter->GetFirstView())->GetHwnd();
+            HWND kept = (c.secondHidden ? splitter->GetFirstView() : splitter->GetSecondView())->GetHwnd();
+            RECT client{};
+            GetClientRect(splitter->GetHwnd(), &client);
+            const auto keptRect = [&] {
+                RECT rect{};
+                GetWindowRect(kept, &rect);
+                MapWindowPoints(nullptr, splitter->GetHwnd(), reinterpret_cast<POINT*>(&rect), 2);
+                return rect;
+            };
+            const auto press = [&] { EXPECT_TRUE(PressKey(running, running.GetLogFilesList()->GetHwnd(), c.key, true)); };
+            press();
+            EXPECT_FALSE(IsWindowVisible(hidden));
+            RECT bar = splitter->GetBarRect();
+            EXPECT_TRUE(IsRectEmpty(&bar));
+            RECT fill = keptRect();
+            EXPECT_TRUE(EqualRect(&fill, &client));
+            press();
+            EXPECT_TRUE(IsWindowVisible(hidden));
+            bar = splitter->GetBarRect();
+            EXPECT_FALSE(IsRectEmpty(&bar));
+            fill = keptRect();
+            EXPECT_FALSE(EqualRect(&fill, &client));
+        }
+        Click(running.GetCancelButton());
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
+}
+
+// The pane commands sit on "ViewToolBar" with their pictures, checked while
+// their panes show; a click runs them. Every column that can be chosen has a
+// command of its own, checked while shown and disabled when fixed.
+TEST_F(DataFileOpenDialogTest, ThePaneAndColumnCommandsFollowWhatIsShown)
+{
+    ScriptedOpenDialog dialog(nullptr, Folder());
+    dialog.script = [&](ScriptedOpenDialog& running) {
+        HWND list = running.GetLogFilesList()->GetHwnd();
+        ASSERT_NE(running.GetViewToolBar(), nullptr);
+        HWND bar = running.GetViewToolBar()->GetHwnd();
+        const int panes[] = {14092, 14093, 14094};   // folders, selected, details
+        ASSERT_EQ(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0), 3);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(panes[i]);
+            TBBUTTON button{};
+            SendMessageW(bar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button));
+            EXPECT_EQ(button.idCommand, panes[i]);
+            EXPECT_GE(button.iBitmap, 0);
+            EXPECT_TRUE(SendMessageW(bar, TB_ISBUTTONCHECKED, static_cast<WPARAM>(panes[i]), 0));
+        }
+        // A click on "Show Details" hides the details and clears its check.
+        RECT rect{};
+        SendMessageW(bar, TB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&rect));
+        const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        SendMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(bar, WM_LBUTTONUP, 0, at);
+        EXPECT_FALSE(IsWindowVisible(running.GetDetailsList()->GetHwnd()));
+        EXPECT_FALSE(SendMessageW(bar, TB_ISBUTTONCHECKED, 14094, 0));
+        // With a file gathered the selection cannot be hidden.
+        EXPECT_TRUE(SendMessageW(bar, TB_ISBUTTONENABLED, 14093, 0));
+        SelectItems(list, {0});
+        Click(running.GetAddButton());
+        EXPECT_FALSE(SendMessageW(bar, TB_ISBUTTONENABLED, 14093, 0));
+
+        CVxlAction* event = running.GetActions()->FindAction(14060);
+        ASSERT_NE(event, nullptr);
+        EXPECT_EQ(std::wstring(event->GetLabel()), L"Event");
+        EXPECT_TRUE(event->IsChecked());
+        ASSERT_NE(running.GetActions()->FindAction(14066), nullptr);   // "Date and Time", fixed
+        EXPECT_FALSE(running.GetActions()->FindAction(14066)->IsEnabled());
+        EXPECT_EQ(running.GetActions()->FindAction(14067), nullptr);   // "Date" is never a column
+        EXPECT_TRUE(running.ExecuteAction(14060));
+        EXPECT_EQ(HeaderIndex(list, L"Event"), -1);
+        EXPECT_FALSE(event->IsChecked());
+
+        // The item icons are the resources': "can be added" is a green page
+        // with a white cross.
+        HIMAGELIST icons = ListView_GetImageList(list, LVSIL_SMALL);
+        ASSERT_EQ(ImageList_GetImageCount(icons), 3);
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP picture = CreateCompatibleBitmap(screen, 16, 16);
+        HGDIOBJ old = SelectObject(dc, picture);
+        RECT all{0, 0, 16, 16};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        ImageList_Draw(icons, 0, dc, 0, 0, ILD_NORMAL);
+        EXPECT_EQ(GetPixel(dc, 5, 3), RGB(0, 160, 0));
+        EXPECT_EQ(GetPixel(dc, 7, 7), RGB(255, 255, 255));
+        EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 0));
+        SelectObject(dc, old);
+        DeleteObject(picture);
+        DeleteDC(dc);
+        ReleaseDC(nullptr, screen);
+        // The reset buttons carry their normal and disabled pictures.
+        EXPECT_EQ(ImageList_GetImageCount(running.GetResetButton(CLogFileColumn::kVenue)->GetImageList()), 2);
         Click(running.GetCancelButton());
     };
     EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);

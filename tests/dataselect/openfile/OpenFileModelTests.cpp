@@ -418,3 +418,63 @@ TEST(LogFileRenameTest, ALogMovesWithItsSideFileOrNotAtAll)
     EXPECT_EQ(GetLogSideFilePath(L"C:\\logs\\run.1.ld"), tstring(L"C:\\logs\\run.1.ldx"));
     EXPECT_EQ(GetLogSideFilePath(L"C:\\logs.d\\run"), tstring(L"C:\\logs.d\\run.ldx"));
 }
+
+namespace {
+
+// The names in the folder as the file system keeps them, sorted.
+std::vector<std::wstring> NamesOnDisk(const TempFolder& folder)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(folder.File(L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") names.push_back(name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// A new name that differs in case only renames the files the old one names:
+// the log and its side file take the new case together, or neither does.
+TEST(LogFileRenameTest, ACaseOnlyRenameChangesTheCaseOfTheLogAndItsSideFile)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::wstring> before;   // "run.ld" first
+        const wchar_t* newName;
+        bool lockSide;
+        LogRenameResult result;
+        std::vector<std::wstring> after;
+    };
+    const Case cases[] = {
+        {"log and side file", {L"run.ld", L"run.ldx"}, L"Run.ld", false, LogRenameResult::kRenamed, {L"Run.ld", L"Run.ldx"}},
+        {"log alone", {L"run.ld"}, L"RUN.LD", false, LogRenameResult::kRenamed, {L"RUN.LD"}},
+        {"side file already in the new case", {L"run.ld", L"Run.ldx"}, L"Run.ld", false, LogRenameResult::kRenamed,
+         {L"Run.ld", L"Run.ldx"}},
+        {"the side file is in use", {L"run.ld", L"run.ldx"}, L"Run.ld", true, LogRenameResult::kFailed,
+         {L"run.ld", L"run.ldx"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        folder.WriteFile(c.before[0], "log bytes");
+        if (c.before.size() > 1) folder.WriteFile(c.before[1], "side bytes");
+        HANDLE lock = INVALID_HANDLE_VALUE;
+        if (c.lockSide)
+            lock = CreateFileW(folder.File(c.before[1]).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        const LogRenameResult result =
+            MoveLogFile(tstring(folder.File(L"run.ld").c_str()), tstring(folder.File(c.newName).c_str()));
+        if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
+        EXPECT_EQ(static_cast<int>(result), static_cast<int>(c.result));
+        std::vector<std::wstring> expected = c.after;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(NamesOnDisk(folder), expected);
+        EXPECT_EQ(ReadAll(folder.File(c.after[0])), "log bytes");
+        if (c.after.size() > 1) EXPECT_EQ(ReadAll(folder.File(c.after[1])), "side bytes");
+    }
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "TestHost.h"
@@ -525,6 +526,87 @@ TEST(DockingFrame, AnimatedPanesSlideOnTheFramesTimerWhileOtherMessagesFlow)
     EXPECT_EQ(pane.autoHideDocked, 1);
     ::RemoveWindowSubclass(pane.m_hWnd, RecordWidths, 1);
     ::RemoveWindowSubclass(f.client, AnswerProbe, 1);
+}
+
+namespace {
+
+// The rows of a rectangle of the window that hold a pixel of the given
+// colour, counted from the first such row to the last.
+int InkedSpan(HWND window, const RECT& rect, COLORREF ink)
+{
+    HDC dc = ::GetDC(window);
+    int first = -1, last = -1;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            if (::GetPixel(dc, x, y) == ink) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    ::ReleaseDC(window, dc);
+    return first < 0 ? 0 : last - first + 1;
+}
+
+} // namespace
+
+TEST(DockingFrame, TabsKeepTheirFractionsOrderAndAPaneGoesBackWhenTheFocusLeavesIt)
+{
+    DockingFixture f;
+    f.ResizeClient(640, 400);
+    TestPane& channels = f.panes[0];
+    TestPane& data = f.panes[1];
+    ::SetWindowTextW(channels.m_hWnd, L"Channels");
+    ::SetWindowTextW(data.m_hWnd, L"Data");
+    // Pinned in the other order than their fractions along the edge.
+    ASSERT_TRUE(channels.Dock(kEdgeLeft, 0, 0.69f, 200, 100));
+    ASSERT_TRUE(channels.Pin(kEdgeLeft, 200));
+    ASSERT_TRUE(data.Dock(kEdgeLeft, 0, 0.25f, 200, 100));
+    ASSERT_TRUE(data.Pin(kEdgeLeft, 200));
+    PumpMessages();
+    const RECT dataTab = f.frame.GetTabRect(data);
+    const RECT channelsTab = f.frame.GetTabRect(channels);
+    EXPECT_LT(dataTab.top, channelsTab.top) << "tabs follow the fractions";
+    EXPECT_EQ(dataTab.right, DockingFrameCore::kTabStripSize);
+    ExpectRect(f.InFrame(f.client), RECT{DockingFrameCore::kTabStripSize, 0, 640, 400}, "client beside the tabs");
+    for (const auto& [pane, fraction] : {std::pair{&data, 0.25f}, std::pair{&channels, 0.69f}}) {
+        DockPosition position;
+        ASSERT_TRUE(pane->GetDockPosition(position));
+        EXPECT_EQ(position.edge, kEdgeLeft);
+        EXPECT_FLOAT_EQ(position.fraction, fraction);
+        EXPECT_EQ(position.width, 200);
+    }
+    // A title on the left edge runs down its tab, longer than the strip
+    // is wide.
+    ::RedrawWindow(f.frame.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_GT(InkedSpan(f.frame.m_hWnd, channelsTab, ::GetSysColor(COLOR_BTNTEXT)), DockingFrameCore::kTabStripSize);
+
+    // Slid out by its tab, the pane has the focus; the focus moving on to
+    // the client view slides it back.
+    ClickAt(f.ToScreen(POINT{(dataTab.left + dataTab.right) / 2, (dataTab.top + dataTab.bottom) / 2}));
+    ASSERT_EQ(f.frame.GetSlidOut(), &data);
+    EXPECT_EQ(::GetFocus(), data.m_hWnd);
+    ::SetFocus(f.client);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(data.m_hWnd); }));
+    EXPECT_EQ(f.frame.GetSlidOut(), nullptr);
+    ExpectRect(f.InFrame(f.client), RECT{DockingFrameCore::kTabStripSize, 0, 640, 400}, "client uncovered");
+
+    // Shown while the focus is elsewhere, it stays out until the focus has
+    // been in it; a window that is not the frame's child (a dialog opened
+    // from the pane) taking the focus leaves it out.
+    HWND dialog = ::CreateWindowExW(0, L"EDIT", L"", WS_POPUP | WS_VISIBLE, 300, 300, 80, 20, f.frame.m_hWnd,
+                                    nullptr, nullptr, nullptr);
+    data.Show();
+    const DWORD start = ::GetTickCount();
+    PumpUntil([&] { return ::GetTickCount() - start > 3 * DockingFrameCore::kFocusWatchInterval; });
+    EXPECT_EQ(f.frame.GetSlidOut(), &data);
+    ::SetFocus(data.m_hWnd);
+    PumpUntil([&] { return ::GetTickCount() - start > 5 * DockingFrameCore::kFocusWatchInterval; });
+    ::SetFocus(dialog);
+    PumpUntil([&] { return ::GetTickCount() - start > 8 * DockingFrameCore::kFocusWatchInterval; });
+    EXPECT_EQ(f.frame.GetSlidOut(), &data);
+    ::SetFocus(f.client);
+    EXPECT_TRUE(PumpUntil([&] { return f.frame.GetSlidOut() == nullptr; }));
+    ::DestroyWindow(dialog);
 }
 
 namespace {

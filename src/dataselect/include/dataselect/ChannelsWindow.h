@@ -33,7 +33,8 @@ public:
     // The channels the list shows now (those the search text matches).
     std::vector<CChannel*> GetShownChannels() const;
     // Reads the Main selection again; the list is built again when its data
-    // changed or when forced.
+    // changed or when forced. The data-select control calls it (through the
+    // profile) whenever the active panel's Main selection changes.
     void Refresh(bool force);
     // The list's chosen channel to the active component; false when nothing
     // is chosen or the component does not take it.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/tstring.h"
+#include "data/RangeQualifier.h"
 #include "dataselect/DSCtrlColumns.h"
 #include "dataselect/DSCtrlDataPort.h"
 #include "display/colors/ColorScheme.h"
@@ -54,7 +55,7 @@ enum DSCtrlColorRole : int {
     kDSCtrlColorCount
 };
 
-class CDSCtrlRangePanel {
+class CDSCtrlRangePanel : public IRangeQualifier {
 public:
     CDSCtrlRangePanel(CDataSelectControl* control, const CProfileDataView* view);
     ~CDSCtrlRangePanel();
@@ -141,9 +142,10 @@ public:
     void NotifyAllPorts();
     bool ShowsOverlays() const;
     void SetShowOverlays(bool show);
-    // The first range of the first column whose title starts like the name
-    // (ignoring case) and that has a port; false when there is none.
-    bool Qualify(const tstring& name, CRange** range) const;
+    // IRangeQualifier: the first range of the first column whose title
+    // starts like the name (ignoring case) and that has a port; false when
+    // there is none.
+    bool Qualify(const char* name, CRange** range) override;
 
     // Cursor, datum and zoom of the Main port.
     void UpdateMainCursorMarkers();

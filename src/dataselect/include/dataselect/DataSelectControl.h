@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/tstring.h"
+#include "data/RangeQualifier.h"
 #include "display/rangekey/RangeKey.h"
 #include "ui/controls/ActionHandler.h"
 
@@ -39,7 +40,7 @@ constexpr UINT kOpenLogFilesMessage = WM_APP + 15;
 constexpr WPARAM kOpenPreviousFiles = 0;
 constexpr WPARAM kOpenListedFiles = 1;
 
-class CDataSelectControl : public CActionHandler, public IRangeKeyEvents {
+class CDataSelectControl : public CActionHandler, public IRangeQualifier, public IRangeKeyEvents {
 public:
     explicit CDataSelectControl(CDelvarSession* session);
     ~CDataSelectControl() override;
@@ -71,6 +72,12 @@ public:
     // The active panel's status-bar cursor text shows this cursor (and its
     // distance to the datum, when one is given).
     void SetCursorMarkers(CMarker* cursor, CMarker* datum);
+    // IRangeQualifier of every log the control opens: the active panel's
+    // answer; false without an active panel.
+    bool Qualify(const char* name, CRange** range) override;
+    // The session's Channels window follows the active panel's Main
+    // selection.
+    void RefreshChannelsWindow();
 
     // Queues the opening; the files open when the message loop delivers it.
     void OpenLogFile(const tstring& path);
@@ -144,9 +151,8 @@ public:
     int OnSetOffset(CVxlAction* action);
     int OnFilter(CVxlAction* action);
     int OnSwitchMainAndReference(CVxlAction* action);
-    int OnSelectMain(CVxlAction* action);
-    int OnSelectReference(CVxlAction* action);
-    int OnSelectOverlay(CVxlAction* action);
+    // Select Main, Overlay 0 and Overlay: the action's user value is the port.
+    int OnSelectFromList(CVxlAction* action);
 
 private:
     // The host's main window: the owner of the control's questions.
@@ -156,6 +162,11 @@ private:
     void CreateActions();
     void OnOpenLogFiles(WPARAM what);
     CDataSource* OpenOne(const tstring& path);
+    // The list of open logs and the panels' rows without the refreshes that
+    // follow; the close-all refreshes once for all.
+    void InsertDataSource(CDataSource* source);
+    void DropDataSource(CDataSource* source);
+    void DeleteItemOf(CDataSource* source);
     void CreateToolBar();
     int ToolBarHeight();
     void OnSize(int width, int height);
@@ -191,6 +202,9 @@ private:
     std::unique_ptr<CVxlMenuBar> m_menuBar;
     std::unique_ptr<CVxlToolBar> m_toolBar;   // its window a child of m_window
     bool m_merged = false;
+    // Set while all logs close: the profile's commands are refreshed once,
+    // after the last, not on every Main change on the way.
+    bool m_profileRefreshHeld = false;
     int m_shownTab = 0;
     CRangeKey* m_rangeKey = nullptr;   // not owned; the session window's
 };

@@ -13,3 +13,7 @@ bool IsSafeFileName(const tstring& name);
 
 // Names that the file system would take for one file: equal ignoring case.
 bool IsSameFileName(const tstring& a, const tstring& b);
+
+// The name a file stands for (a workbook's, a scheme's, a maths file's): its
+// file name without the extension.
+tstring NameOfFile(const tstring& path);

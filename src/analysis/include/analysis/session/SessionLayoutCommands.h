@@ -3,6 +3,8 @@
 // session: rename and delete the active workbook, add, rename and delete a
 // worksheet of it, each asking the user over the session window.
 
+#include <functional>
+
 #include "core/tstring.h"
 #include "display/session/SessionLayoutCommands.h"
 
@@ -29,6 +31,20 @@ private:
     CDelvarSession* m_session;   // not owned: the session owns the window that uses this
     COLORREF m_customColors[16] = {};
 };
+
+// The name dialog's caption and prompt, and the message for a refused name
+// (with "%s").
+struct NamePrompt {
+    int caption;
+    int prompt;
+    int taken;
+};
+
+// Shows the name dialog until the user cancels or accept takes the name;
+// after a refused name the message box shows, then the dialog again with
+// the name it should offer (what accept left in retry).
+bool AskForName(HWND owner, const NamePrompt& texts, tstring first,
+                const std::function<bool(const tstring& name, tstring& retry)>& accept);
 
 // Asks for the name of a new worksheet of the workbook until a free one is
 // entered or the user cancels; the new worksheet becomes the active one.

@@ -47,6 +47,11 @@ private:
         IFloatDataArray* array = nullptr;   // owned reference; the resampled one when there is one
         int first = 0;
         int count = 0;
+        // Of samples still read in place: how many of first on the log
+        // holds, and the lowest and highest of their words (read once).
+        uint32_t rawCount = 0;
+        int16_t rawLowest = 0;
+        int16_t rawHighest = -1;
         CLdChannelRecord record;
     };
 
@@ -59,6 +64,11 @@ private:
     bool WriteDragRun(CLdSection& dragRun);
     void BuildRecord(size_t index, CLdChannelRecord& record);
     void BuildBeaconRecord(size_t index, CLdChannelRecord& record);
+    // The plan's raw count and limits, from the words of its array's view.
+    void ScanRawWords(ChannelPlan& plan);
+    // The lowest and highest valid values of the plan's samples; both 0
+    // when none is.
+    void ValidLimits(const ChannelPlan& plan, float& lowest, float& highest);
     // The channel's raw samples: its words where they lie when the export
     // keeps them as they are, else built in the buffer.
     bool BuildSamples(size_t index, const CLdChannelRecord& record, dataarray::ArrayStorage<int16_t>& buffer,

@@ -21,12 +21,15 @@
 #include "dataselect/openfile/DataFileOpenState.h"
 #include "dataselect/openfile/LogFileColumn.h"
 #include "dataselect/openfile/LogFileRename.h"
+#include "ui/controls/ActionHandler.h"
 #include "ui/dialogs/VxlLayoutDialog.h"
 #include "ui/dialogs/VxlOkCancelDialog.h"
 
 class CDataFileOpenMsgPanel;
 class CDelvarSession;
 class CLogFileEntry;
+class CVxlAction;
+class CVxlBitmapButton;
 class CVxlButton;
 class CVxlComboBox;
 class CVxlExplorerTree;
@@ -34,9 +37,13 @@ class CVxlFileObserver;
 class CVxlHSplitterPanel;
 class CVxlListView;
 class CVxlSwitchPanel;
+class CVxlToolBar;
 class CVxlVSplitterPanel;
+struct CLogFolderChangeTarget;
 
-class CDataFileOpenDialog : public CVxlLayoutDialog<CVxlOkCancelDialog> {
+// Its commands (options, remove, the three panes with Ctrl+F, Ctrl+S and
+// Ctrl+D on "ViewToolBar", and one per column) are actions of its own.
+class CDataFileOpenDialog : public CVxlLayoutDialog<CVxlOkCancelDialog>, public CActionHandler {
 public:
     // Posted to the dialog: wParam kFirstShow, then kFirstRefresh.
     static constexpr UINT kShowMessage = WM_APP + 9;
@@ -122,12 +129,19 @@ public:
     CVxlSwitchPanel* GetSwitchPanel() const { return m_switch; }
     CVxlExplorerTree* GetExplorerTree() const { return m_tree; }
     CVxlComboBox* GetFilterCombo(int columnId) const;
-    CVxlButton* GetResetButton(int columnId) const;
+    CVxlBitmapButton* GetResetButton(int columnId) const;
+    CVxlToolBar* GetViewToolBar() const { return m_viewToolBar; }
     CVxlButton* GetAddButton() const { return m_add; }
     CVxlButton* GetRemoveButton() const { return m_remove; }
 
+    // What the folder watcher's sink refreshes; it lapses with the dialog.
+    std::weak_ptr<CLogFolderChangeTarget> GetChangeTarget() const { return m_changeTarget; }
+
     // The filter texts carried from one opening to the next in this run.
     static tstring& FilterText(int columnId);
+
+    // CActionHandler
+    HWND GetAcceleratorWindow() override { return m_hWnd; }
 
 private:
     bool MoveLogFileWithMessages(const tstring& oldPath, const tstring& newPath);
@@ -136,10 +150,22 @@ private:
         int columnId;
         unsigned allLabel;
         CVxlComboBox* combo = nullptr;
-        CVxlButton* reset = nullptr;
+        CVxlBitmapButton* reset = nullptr;
     };
 
     void FindControls();
+    void SetUpResetButtons();
+    void AddCommands();
+    void AddColumnCommands();
+    // The column commands' checks follow the columns shown.
+    void UpdateColumnCommands();
+    void CheckCommand(int id, bool checked);
+    int OnOptionsCommand(CVxlAction*);
+    int OnRemoveCommand(CVxlAction*);
+    int OnShowFoldersCommand(CVxlAction*);
+    int OnShowSelectedCommand(CVxlAction*);
+    int OnShowDetailsCommand(CVxlAction*);
+    int OnColumnCommand(CVxlAction* action);
     void ConnectEvents();
     void OnFirstShow();
     void OnFirstRefresh();
@@ -171,6 +197,7 @@ private:
 
     CDelvarSession* m_session;   // not owned
     tstring m_folder;
+    std::shared_ptr<CLogFolderChangeTarget> m_changeTarget;
     std::unique_ptr<CVxlFileObserver> m_watcher;
     std::vector<tstring> m_result;
     CLogFileColumns m_columns;
@@ -193,6 +220,7 @@ private:
     CVxlVSplitterPanel* m_detailsSplitter = nullptr;
     CVxlExplorerTree* m_tree = nullptr;
     CVxlListView* m_details = nullptr;
+    CVxlToolBar* m_viewToolBar = nullptr;
     CVxlButton* m_add = nullptr;
     CVxlButton* m_remove = nullptr;
     CVxlButton* m_options = nullptr;   // owned by the button row

@@ -119,6 +119,9 @@ public:
     // The twenty columns in id order, named from the string table, width 80,
     // "Date and Time" sorted ascending.
     void CreateDefault();
+    // Appends the default column of every id the list lacks, ordered after
+    // the others and hidden (unless fixed), so that it can be chosen again.
+    void CompleteWithDefaults();
 
 private:
     std::vector<std::unique_ptr<CLogFileColumn>> m_columns;

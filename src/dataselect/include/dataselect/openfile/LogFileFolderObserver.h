@@ -5,17 +5,26 @@
 
 #include <windows.h>
 
+#include <memory>
+
 #include "core/watcher/VxlFileObserver.h"
 
 class CDataFileOpenDialog;
 
-class CVxlLogFileFolderObserver : public CVxlFileObserver::IEvents {
+// What the sink refreshes. The dialog holds the only strong reference and the
+// sink a weak one: a watcher thread that does not stop in time keeps its sink
+// (and the sink's window) for good, and such a sink then finds no dialog.
+struct CLogFolderChangeTarget {
+    CDataFileOpenDialog* dialog;   // not owned
+};
+
+class CVxlLogFileFolderObserver final : public CVxlFileObserver::IEvents {
 public:
     static constexpr UINT kChangeMessage = CVxlFileObserver::kChangeMessage;   // WM_APP + 14
 
     // The hidden window is a child of the parent (the application's main
     // window, else a message-only window).
-    CVxlLogFileFolderObserver(CDataFileOpenDialog* dialog, HWND parent);
+    CVxlLogFileFolderObserver(std::weak_ptr<CLogFolderChangeTarget> target, HWND parent);
     ~CVxlLogFileFolderObserver();
     CVxlLogFileFolderObserver(const CVxlLogFileFolderObserver&) = delete;
     CVxlLogFileFolderObserver& operator=(const CVxlLogFileFolderObserver&) = delete;
@@ -27,10 +36,12 @@ public:
     void Delete() override { delete this; }
 
     HWND GetHwnd() const { return m_window; }
+    // On the UI thread: the dialog a change refreshes, null once it has gone.
+    CDataFileOpenDialog* GetDialog() const;
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-    CDataFileOpenDialog* m_dialog;   // not owned
+    std::weak_ptr<CLogFolderChangeTarget> m_target;
     HWND m_window = nullptr;
 };

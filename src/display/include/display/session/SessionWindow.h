@@ -110,13 +110,16 @@ private:
     // that id, of the profile's; none when neither has it.
     void AddMenuItem(CVxlPopupMenu* menu, int commandId, bool separatorAfter);
     void SetEnabled(int commandId, bool enabled);
-    void UpdateChooserToolTip();
+    // The chooser's "Workbook" tool: added once, as the window is made.
+    void AddChooserToolTip();
     int OnRenameWorkbook(CVxlAction*);
     int OnDeleteWorkbook(CVxlAction*);
     int OnNewWorksheet(CVxlAction*);
     int OnRenameWorksheet(CVxlAction*);
     int OnDeleteWorksheet(CVxlAction*);
     int OnRangeKeyItem(INT_PTR key, INT_PTR item, INT_PTR);
+    // The range key's height; 0 while it has no window.
+    int RangeKeyHeight() const;
     // The top of the chooser and the tabs: below the range key.
     int StripTop() const;
     void OnChooserChanged();

@@ -85,8 +85,11 @@ public:
     bool GetDockPosition(const DockingWindowCore& window, DockPosition& position) const;
 
     // Auto-hide: a pinned window leaves its row for a tab on its edge; a
-    // click on the tab slides it out over the client area, a second click
-    // or a click elsewhere slides it back.
+    // click on the tab slides it out over the client area and gives it the
+    // focus; a second click, a click elsewhere in the frame, or the focus
+    // leaving it for another window slides it back. Tabs along an edge are
+    // in the order of the windows' fractions (kept from the row the window
+    // left, else 0.5).
     bool Pin(DockingWindowCore& window, int edge, int width);
     // Puts a pinned window back into a row at its edge; false when it was
     // not pinned.
@@ -97,6 +100,7 @@ public:
     DockingWindowCore* GetSlidOut() const noexcept { return m_slidOut; }
     // The tab of a pinned window, in client coordinates; empty when none.
     RECT GetTabRect(const DockingWindowCore& window) const;
+    RECT GetTabRect(HWND window) const;
     static constexpr int kTabStripSize = 22;
 
     // Docking targets while a window is dragged: the edge whose band of the
@@ -119,6 +123,7 @@ public:
     bool IsSliding() const noexcept { return m_slide.window != nullptr; }
     static constexpr int kSlideSteps = 8;
     static constexpr UINT kSlideInterval = 15;   // milliseconds per step
+    static constexpr UINT kFocusWatchInterval = 100;   // milliseconds
 
     // Places every window again (after a bar changed its height, say).
     void UpdateLayout();
@@ -156,6 +161,7 @@ private:
         DockingWindowCore* window;   // not owned
         int edge;
         int width;
+        float fraction;
         RECT tab;
     };
 
@@ -168,6 +174,8 @@ private:
     void StartSlide(DockingWindowCore& window, bool opening, int step);
     void OnSlideTimer();
     void StopSlide(const DockingWindowCore* window);
+    void OnFocusWatch();
+    void PaintTabs(HDC dc);
     RECT RowPreview(int edge, bool outermost, int thickness) const;
     std::vector<DockedPane> Panes() const;
     int HitSplitter(POINT point) const;
@@ -184,12 +192,14 @@ private:
     std::vector<Entry> m_entries;
     std::vector<PinnedEntry> m_pinned;
     DockingWindowCore* m_slidOut = nullptr;   // not owned
+    bool m_slidOutHadFocus = false;   // the focus has been inside the slid-out pane
     RECT m_inner{};   // the area inside the tab strips
     DockLayoutResult m_layout;
     Drag m_drag;
     DWORD m_style = 0;
     Slide m_slide;
     static constexpr UINT_PTR kSlideTimer = 0x5D01;
+    static constexpr UINT_PTR kFocusWatchTimer = 0x5D02;
 };
 
 using DockingFrameTraits = WindowTraits<WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,

@@ -12,6 +12,8 @@ public:
     enum Part { kNowhere = 0, kThumb = 1, kBefore = 2, kAfter = 3, kStartHandle = 4, kEndHandle = 5 };
     static constexpr int kMinimumThumb = 24;
     static constexpr int kHandleReach = 10;   // handle size 2 plus 8 pixels
+    // Thumb lengths beyond this many pixels count as this long.
+    static constexpr double kMaxThumbLength = 1e9;
 
     CXYAxisSizer(CXYControl* control, bool vertical);
 

@@ -22,7 +22,8 @@ public:
 
     CXYRangeAxis* GetRangeAxis() const { return m_axis.get(); }
     // Makes the offset axes of the main range and of a compared reference
-    // range and hands them to the control with their bands.
+    // range while the control shows them, hands them to the control and
+    // frees the others.
     void BuildOffsetAxes();
     // 0 time, 1 distance.
     int GetMode() const { return m_mode; }

@@ -3,6 +3,7 @@
 // (absolute microseconds, labelled in seconds since the range start) or in
 // distance (the display unit of the range's distance channel). It is the one
 // place where pixels, times and distances are converted.
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -84,6 +85,8 @@ public:
     CXYRangeAxis* FindOffsetAxis(CRange* range) const;
     // The offset axis of a range, made on first request.
     CXYRangeAxis* GetOffsetAxis(CRange* range);
+    // Frees the offset axes of any other range, and of ranges gone.
+    void KeepOffsetAxes(std::initializer_list<CRange*> ranges);
     void SetViewRangeFromOrigin(double min, double max) { SetViewRange(min + GetOrigin(), max + GetOrigin()); }
 
     int MarkerToPixel(CMarker* marker) const;
@@ -109,9 +112,12 @@ protected:
     double m_dataMin = 0.0, m_dataMax = 1.0;
     double m_requestedMin = 0.0, m_requestedMax = 0.0;
     bool m_zoomPending = false;
-    bool m_extentIsRange = true;   // the data extent is the range alone
 
 private:
+    void UpdateDataExtent();
+    void ForgetExtentRanges();
+
+    std::vector<CRange*> m_extentRanges;   // not owned; observed
     CXYRangeAxis* m_parent = nullptr;   // not owned: the axis that owns this one
     std::vector<std::unique_ptr<CXYRangeAxis>> m_offsetAxes;
     bool m_dragging = false;

@@ -1,6 +1,9 @@
 #pragma once
 #include "tdgraph/items/XYItem.h"
 
+class CRange;
+class CXYRangeAxis;
+
 // Over the data area of the outing graph: the zoom range as a frame whose
 // edges and bottom band the user drags to change the zoom directly.
 class CXYHorizontalZoomSizer : public CXYItem {
@@ -20,6 +23,9 @@ public:
 
 private:
     enum Mode { kNoDrag = 0, kDragStart = 1, kDragEnd = 2, kDragMove = 3 };
+    // The axis values of the zoom's start and end; false when either is
+    // missing or unknown.
+    static bool ReadZoom(CXYRangeAxis* axis, CRange* zoom, double& start, double& end);
 
     int m_mode = kNoDrag;
     RECT m_startEdge{0, 0, 0, 0}, m_endEdge{0, 0, 0, 0}, m_bottomBand{0, 0, 0, 0};

@@ -233,7 +233,10 @@ private:
     void BindColorRefs();
     bool RemoveEmptyPane(CXYGraph* pane);
     void ReDecideOffsetAxis();
+    void RenewOffsetAxes();
     void LayOutOffsetBands(int top, int left, int right, int axisHeight);
+    void AdoptOffsetAxis(CXYRangeAxis*& slot, CXYRangeAxis* axis);
+    void PlaceOffsetAxes();
 
     CRootGroup m_root{this};
     std::unique_ptr<CXYGraphContainer> m_main;
