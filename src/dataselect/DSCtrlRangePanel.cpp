@@ -121,6 +121,7 @@ CDSCtrlRangePanel::CDSCtrlRangePanel(CDataSelectControl* control, const CProfile
                CColorSchemeEntryRef(kColorEntries[6])},
       m_cursorText(std::make_unique<CDSCtrlCursor>())
 {
+    m_showDisabled = m_control && m_control->GetDefaultShowDisabled();
     m_component = new CPanelComponent(this);
     m_component->AddRef();
     m_component->SetName(m_name);
@@ -729,6 +730,7 @@ void CDSCtrlRangePanel::OnSelectionChanged()
 {
     if (m_refreshing) return;
     m_remembered = GetSelectedNode();
+    if (m_control) m_control->OnPanelSelectionChanged(this, m_remembered);
 }
 
 LRESULT CDSCtrlRangePanel::OnCustomDraw(NMLVCUSTOMDRAW* draw)
@@ -879,6 +881,8 @@ void CDSCtrlRangePanel::OnPortRangeChanged(CDSCtrlDataPortColumn* column)
     if (active && column && column->GetDataPort() == GetMainPort()) {
         UpdateMainRangeStatus();
         if (m_control) m_control->RefreshChannelsWindow();
+    } else if (active && m_control) {
+        m_control->UpdateActions(false);
     }
     RepaintList();
 }
@@ -892,6 +896,7 @@ void CDSCtrlRangePanel::UpdateMainRangeStatus()
     if (CDataSource* source = main ? main->GetDataSource() : nullptr) file = tpath(source->GetPath()).GetFileName();
     IVxlStatusBar* bar = GetAppContext() ? GetAppContext()->GetStatusBar() : nullptr;
     if (IVxlStatusBarPane* pane = bar ? bar->FindPane("file") : nullptr) pane->SetText(file.c_str());
+    if (m_control) m_control->UpdateActions(true);
 }
 
 // Cursor, datum and zoom ---------------------------------------------------

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "analysis/channels/SessionChannelProfile.h"
 #include "analysis/profile/ChannelsTool.h"
@@ -22,6 +23,7 @@
 #include "dataselect/DSCtrlFilter.h"
 #include "dataselect/DSCtrlRangePanel.h"
 #include "dataselect/DSCtrlRow.h"
+#include "dataselect/DSCtrlTreeRowNode.h"
 #include "dataselect/DataSelectCommands.h"
 #include "dataselect/LogFileChooser.h"
 #include "display/controls/ControlContainer.h"
@@ -268,6 +270,7 @@ void CDataSelectControl::RemovePanel(const tstring& name)
     if (found == m_panels.end()) return;
     if (m_tabs) SendMessageW(m_tabs, TCM_DELETEITEM, found - m_panels.begin(), 0);
     if (IControlContainer* root = Root()) root->RemoveControl((*found)->GetControl());
+    ReleaseCursorPane(found->get());
     m_panels.erase(found);
     ShowActivePanel();
 }
@@ -279,6 +282,7 @@ void CDataSelectControl::RemoveAllPanels()
     if (root) root->DetachDataPorts();
     if (root)
         for (auto& panel : m_panels) root->RemoveControl(panel->GetControl());
+    for (auto& panel : m_panels) ReleaseCursorPane(panel.get());
     m_panels.clear();
     if (root) root->AttachDataPorts();
 }
@@ -358,8 +362,21 @@ void CDataSelectControl::ShowStatus(CDSCtrlRangePanel* panel)
 {
     if (panel)
         if (IVxlStatusBarPane* data = StatusPane("data")) data->SetText(panel->GetName().c_str());
-    // The panel draws no cursor text into the "cursor" pane yet.
-    if (IVxlStatusBarPane* cursor = StatusPane("cursor")) cursor->SetDrawData(nullptr);
+    if (IVxlStatusBarPane* cursor = StatusPane("cursor")) {
+        cursor->SetDrawData(panel ? panel->GetCursorDraw() : nullptr);
+        cursor->Refresh();
+    }
+}
+
+void CDataSelectControl::ReleaseCursorPane(CDSCtrlRangePanel* panel)
+{
+    IVxlStatusBarPane* cursor = StatusPane("cursor");
+    if (cursor && panel && cursor->GetDrawData() == panel->GetCursorDraw()) cursor->SetDrawData(nullptr);
+}
+
+void CDataSelectControl::SetCursorMarkers(CMarker* cursor, CMarker* datum)
+{
+    if (CDSCtrlRangePanel* panel = GetActivePanel()) panel->UpdateCursorText(cursor, datum);
 }
 
 bool CDataSelectControl::ConfirmLinkChange(CDSCtrlRangePanel* panel)
@@ -385,6 +402,7 @@ void CDataSelectControl::OnTabChanged()
     ShowActivePanel();
     CWorkbookSheet* worksheet = m_session ? m_session->GetActiveWorksheet() : nullptr;
     if (panel && worksheet) {
+        panel->UpdateMainRangeStatus();
         worksheet->SetDataSourceName(panel->GetName());
         ShowStatus(panel);
     } else if (IVxlStatusBarPane* cursor = StatusPane("cursor")) {
@@ -576,11 +594,13 @@ void CDataSelectControl::CloseDataSource(CDataSource* source)
 
 void CDataSelectControl::CloseAllDataSources()
 {
+    const bool held = std::exchange(m_profileRefreshHeld, true);
     while (!m_dataSources.empty()) {
         CDataSource* source = m_dataSources.front();
         DropDataSource(source);
         DeleteItemOf(source);
     }
+    m_profileRefreshHeld = held;
     EnableAction(kCloseAllLogFiles, false);
     RefreshProfileActions();
 }
@@ -592,6 +612,7 @@ void CDataSelectControl::EnableAction(int id, bool enabled)
 
 void CDataSelectControl::RefreshProfileActions()
 {
+    if (m_profileRefreshHeld) return;
     CDelvarProfile* profile = m_session ? m_session->GetProfile() : nullptr;
     if (profile) profile->UpdateAllActions();
 }
@@ -608,6 +629,13 @@ void CDataSelectControl::UpdateActions(bool refresh)
     for (int id : {kCloseLogFiles, kDetails, kViewDeviceConfig, kVideo, kSelectFastest}) EnableAction(id, main);
     EnableAction(kSwitchMainAndReference, main && GetReferenceRange() != nullptr);
     if (refresh) RefreshProfileActions();
+}
+
+void CDataSelectControl::OnPanelSelectionChanged(CDSCtrlRangePanel* panel, CTreeRowNode* node)
+{
+    if (!panel || panel != GetActivePanel()) return;
+    EnableAction(kCloseLogFiles, node != nullptr);
+    EnableAction(kDetails, node && node->GetRow());
 }
 
 bool CDataSelectControl::ListHasFocus() const

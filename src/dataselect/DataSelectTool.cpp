@@ -142,6 +142,11 @@ void CDataSelectTool::RefreshPanels()
     }
 }
 
+void CDataSelectTool::SetCursorMarkers(CMarker* cursor, CMarker* datum)
+{
+    m_control->SetCursorMarkers(cursor, datum);
+}
+
 void RegisterDataSelectTool()
 {
     SetDataSelectToolFactory(&MakeDataSelectTool);

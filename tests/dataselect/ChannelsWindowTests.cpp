@@ -13,6 +13,7 @@
 #include "AnalysisTestSupport.h"
 #include "CircuitTestLog.h"
 #include "OpenDialogAnswer.h"
+#include "ProgramRoad.h"
 #include "ScreenPicture.h"
 #include "analysis/profile/ComponentSheet.h"
 #include "analysis/profile/DelvarProfile.h"
@@ -115,32 +116,7 @@ void AnswerOpenDialog(std::wstring path)
     open_dialog_answer::AnswerWithLog(path);
 }
 
-class ChannelsDock : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
-        ASSERT_TRUE(CreateServices(L""));
-        GetAppContext()->GetPrefsMgr()->SetString(L"DirectoriesPluginsFolder", ProgramFolder() + L"\\plugins");
-        logPath = logs.WriteFile(L"Spa 23-07.ld", CircuitTestLog());
-        // The open dialog starts in the logs' folder.
-        GetAppContext()->GetPrefsMgr()->SetString(L"LoggedDataFolder", logPath.substr(0, logPath.find_last_of(L'\\')));
-    }
-    void TearDown() override
-    {
-        if (frame) frame->CloseCurrentProject(false);
-        frame.reset();
-        Settle(10);
-        CPluginMgr::Destroy();
-        ReleaseServices();
-        RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
-    }
-
-    TempFolder projects;
-    TempFolder logs;
-    std::wstring logPath;
-    std::unique_ptr<CConsoleMainFrame> frame;
-};
+class ChannelsDock : public ProgramRoad {};
 
 } // namespace
 

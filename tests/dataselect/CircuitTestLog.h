@@ -5,7 +5,8 @@
 // shorter than the log, so its rate is corrected to 4 words a second, and
 // each group's milliseconds (w * 100) count from the whole second it starts
 // in: the beacons fall at 1, 6, 10 and 20 s, laps of 5, 4 and 10 s, so Lap 2
-// is the fastest.
+// is the fastest. With metresPerSample, a "Corr Dist" channel in m at the
+// same rate climbs by that much a sample.
 
 #include <cmath>
 #include <string>
@@ -13,7 +14,7 @@
 
 #include "LdTestFile.h"
 
-inline std::string CircuitTestLog()
+inline std::string CircuitTestLog(int metresPerSample = 0)
 {
     constexpr int kBeaconWords[] = {0, 20, 30, 60};
     std::vector<int16_t> beacons(80, 0);
@@ -38,5 +39,14 @@ inline std::string CircuitTestLog()
     beaconChannel.rate = 10;
     beaconChannel.samples = std::move(beacons);
     log.channels = {speedChannel, beaconChannel};
+    if (metresPerSample) {
+        LdTestChannel distance;
+        distance.id = 2;
+        distance.name = "Corr Dist";
+        distance.unit = "m";
+        distance.rate = 10;
+        for (int i = 0; i < 200; ++i) distance.samples.push_back(static_cast<int16_t>(metresPerSample * i));
+        log.channels.insert(log.channels.begin() + 1, distance);
+    }
     return LdTestFile(log).Bytes();
 }

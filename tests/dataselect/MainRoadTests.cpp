@@ -19,6 +19,7 @@
 #include "CircuitTestLog.h"
 #include "DataSelectTestFixture.h"
 #include "OpenDialogAnswer.h"
+#include "ProgramRoad.h"
 #include "ScreenPicture.h"
 #include "analysis/profile/ComponentSheet.h"
 #include "analysis/session/DelvarSessionView.h"
@@ -48,33 +49,6 @@
 #include "ui/menus/VxlMenuBar.h"
 
 namespace {
-
-bool PumpUntil(const std::function<bool()>& done, int milliseconds = 8000)
-{
-    for (int waited = 0; waited < milliseconds; waited += 100) {
-        if (done()) return true;
-        Pump(10);
-    }
-    return done();
-}
-
-std::wstring ItemText(HWND list, int item)
-{
-    wchar_t text[128] = {};
-    LVITEMW entry = {};
-    entry.pszText = text;
-    entry.cchTextMax = 128;
-    SendMessageW(list, LVM_GETITEMTEXTW, item, reinterpret_cast<LPARAM>(&entry));
-    return text;
-}
-
-int FindItem(HWND list, const std::wstring& text)
-{
-    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i)
-        if (ItemText(list, i) == text) return i;
-    return -1;
-}
 
 // The window as the screen shows it, as a PNG file.
 bool SavePng(HWND window, const std::wstring& path)
@@ -167,32 +141,7 @@ void AnswerOpenDialog(const std::wstring& path, bool* answered)
     *answered = open_dialog_answer::AnswerWithLog(path);
 }
 
-class MainRoad : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
-        ASSERT_TRUE(CreateServices(L""));
-        GetAppContext()->GetPrefsMgr()->SetString(L"DirectoriesPluginsFolder", ProgramFolder() + L"\\plugins");
-        logPath = logs.WriteFile(L"Spa 23-07.ld", CircuitTestLog());
-        // The open dialog starts in the logs' folder.
-        GetAppContext()->GetPrefsMgr()->SetString(L"LoggedDataFolder", logPath.substr(0, logPath.find_last_of(L'\\')));
-    }
-    void TearDown() override
-    {
-        if (frame) frame->CloseCurrentProject(false);
-        frame.reset();
-        Pump();
-        CPluginMgr::Destroy();
-        ReleaseServices();
-        RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
-    }
-
-    TempFolder projects;
-    TempFolder logs;
-    std::wstring logPath;
-    std::unique_ptr<CConsoleMainFrame> frame;
-};
+class MainRoad : public ProgramRoad {};
 
 } // namespace
 

@@ -75,6 +75,11 @@ CRange* CDelvarProfile::GetFirstReferenceRange() const
     return m_dataSelect ? m_dataSelect->GetReferenceRange() : nullptr;
 }
 
+void CDelvarProfile::UpdateCursorStatus(CMarker* cursor, CMarker* datum)
+{
+    if (m_dataSelect) m_dataSelect->SetCursorMarkers(cursor, datum);
+}
+
 void CDelvarProfile::RefreshDataSelection()
 {
     if (m_dataSelect) m_dataSelect->RefreshPanels();

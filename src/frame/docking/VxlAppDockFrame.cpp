@@ -1,5 +1,6 @@
 #include "frame/docking/VxlAppDockFrame.h"
 
+#include "platform/window/Reflection.h"
 #include "ui/window/PrivateMessages.h"
 
 CVxlAppDockFrame::~CVxlAppDockFrame()
@@ -34,6 +35,15 @@ LRESULT CVxlAppDockFrame::OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, 
 {
     DropBars();
     return CVxlDockFrame::OnDestroy(message, wParam, lParam, handled);
+}
+
+bool CVxlAppDockFrame::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                                            DWORD mapId)
+{
+    if (mapId == 0 && message == WM_DRAWITEM && m_statusBar && lParam &&
+        reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem == m_statusBar->GetHwnd())
+        return platform::ReflectNotifications(m_hWnd, message, wParam, lParam, result);
+    return CVxlDockFrame::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 
 void CVxlAppDockFrame::DropBars()

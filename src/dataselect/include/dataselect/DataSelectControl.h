@@ -21,6 +21,8 @@ class CDelvarSession;
 class CDSCtrlFilter;
 class CDSCtrlRangePanel;
 class CDSCtrlRow;
+class CMarker;
+class CTreeRowNode;
 class CProfileDataView;
 class CRange;
 class CRLDataPort;
@@ -68,6 +70,9 @@ public:
     CRLDataPort* GetRangeListPort(int kind) const;
     CRange* GetMainRange() const;
     CRange* GetReferenceRange() const;
+    // The active panel's status-bar cursor text shows this cursor (and its
+    // distance to the datum, when one is given).
+    void SetCursorMarkers(CMarker* cursor, CMarker* datum);
     // IRangeQualifier of every log the control opens: the active panel's
     // answer; false without an active panel.
     bool Qualify(const char* name, CRange** range) override;
@@ -110,6 +115,9 @@ public:
     // Commands follow the active panel's selection; with refresh the
     // profile's commands follow too.
     void UpdateActions(bool refresh);
+    // A panel's list selection changed: closing needs a selected node, the
+    // details a range row.
+    void OnPanelSelectionChanged(CDSCtrlRangePanel* panel, CTreeRowNode* node);
     // The "Data Selection" menu of the panels, built on first use.
     CVxlPopupMenu* BuildContextMenu(bool hasRow);
     CVxlMenuBar* GetMenuBar();
@@ -170,6 +178,8 @@ private:
     void OnTabChanged();
     void ShowActivePanel();
     void ShowStatus(CDSCtrlRangePanel* panel);
+    // The "cursor" pane lets go of a panel's cursor text before it goes.
+    void ReleaseCursorPane(CDSCtrlRangePanel* panel);
     void PostOpen(std::vector<tstring> paths);
     void EnableAction(int id, bool enabled);
     void BindRangeKey();
@@ -196,6 +206,9 @@ private:
     std::unique_ptr<CVxlMenuBar> m_menuBar;
     std::unique_ptr<CVxlToolBar> m_toolBar;   // its window a child of m_window
     bool m_merged = false;
+    // Set while all logs close: the profile's commands are refreshed once,
+    // after the last, not on every Main change on the way.
+    bool m_profileRefreshHeld = false;
     int m_shownTab = 0;
     CRangeKey* m_rangeKey = nullptr;   // not owned; the session window's
 };

@@ -45,6 +45,7 @@ public:
     void Save(IChunkWriter* writer) override;
     void PostStartupOpening() override;
     void RefreshPanels() override;
+    void SetCursorMarkers(CMarker* cursor, CMarker* datum) override;
 
 private:
     std::unique_ptr<CDataSelectControl> m_control;

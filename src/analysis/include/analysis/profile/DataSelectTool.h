@@ -8,6 +8,7 @@
 
 class CActionHandler;
 class CDelvarSession;
+class CMarker;
 class CProfileDataView;
 class CRange;
 class CRangeKey;
@@ -43,6 +44,9 @@ public:
     virtual void PostStartupOpening() = 0;
     // Every panel rebuilds its rows (after the channel profile changed).
     virtual void RefreshPanels() = 0;
+    // The status bar's cursor text of the active panel shows this cursor
+    // (and its distance to the datum, when one is given).
+    virtual void SetCursorMarkers(CMarker* cursor, CMarker* datum) = 0;
 };
 
 using DataSelectToolFactory = std::unique_ptr<IDataSelectTool> (*)(CDelvarSession* session);

@@ -84,9 +84,9 @@ public:
     // shows all of it: the range's start and end.
     virtual void GetDefaultTimeExtent(double& start, double& end, CRange* range) const;
     // Shows the cursor's place (and its distance to the datum) in the status
-    // bar's "cursor" pane: the data-select panel's cursor text formats it.
-    // Nothing here until the profile's data-select dock takes it.
-    virtual void UpdateCursorStatus(CMarker* cursor, CMarker* datum) { (void)cursor, (void)datum; }
+    // bar's "cursor" pane: the data-select control's active panel formats
+    // it. Nothing without the control.
+    virtual void UpdateCursorStatus(CMarker* cursor, CMarker* datum);
 
     // Reads the profile file of the kind from the profiles folder and the
     // locale of the preferences, then makes the commands. False when the

@@ -22,6 +22,10 @@ public:
 
     LRESULT OnCreate(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
     LRESULT OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+    // The status bar's owner-drawn panes are drawn by the bar itself: their
+    // draw requests go back to it.
+    bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                              DWORD mapId) override;
 
 private:
     void DropBars();

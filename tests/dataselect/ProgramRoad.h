@@ -1,0 +1,155 @@
+#pragma once
+// The real program for tests that drive it as the user does: the host's
+// main frame with its plug-in manager loading the real Vexlo.Delvarer.dll
+// from "plugins" beside the test program, a new project from the shipped
+// Circuit profile, a log opened through File > Open Log File, and a
+// time/distance graph placed from the Add menu.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "AnalysisTestSupport.h"
+#include "CircuitTestLog.h"
+#include "FrameTestSupport.h"
+#include "OpenDialogAnswer.h"
+#include "analysis/profile/ComponentSheet.h"
+#include "analysis/profile/DelvarProfile.h"
+#include "analysis/profile/ProfileCommands.h"
+#include "analysis/session/DelvarSession.h"
+#include "analysis/workbooks/WorkbookSheet.h"
+#include "core/AppContext.h"
+#include "dataselect/DataSelectCommands.h"
+#include "dataselect/DSCtrlRangePanel.h"
+#include "dataselect/DataSelectControl.h"
+#include "dataselect/DataSelectTool.h"
+#include "display/worksheet/Worksheet.h"
+#include "host/app/Services.h"
+#include "host/mainframe/ConsoleMainFrame.h"
+#include "host/plugins/PluginMgr.h"
+#include "host/wizard/NewProject.h"
+#include "interfaces/host/IAppContext.h"
+
+inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 8000)
+{
+    for (int waited = 0; waited < milliseconds; waited += 100) {
+        if (done()) return true;
+        Pump(10);
+    }
+    return done();
+}
+
+inline int FindItem(HWND list, const std::wstring& text)
+{
+    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t item[128] = {};
+        LVITEMW entry = {};
+        entry.pszText = item;
+        entry.cchTextMax = 128;
+        SendMessageW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(&entry));
+        if (text == item) return i;
+    }
+    return -1;
+}
+
+class ProgramRoad : public testing::Test {
+protected:
+    // The log the road opens.
+    virtual std::string Log() const { return CircuitTestLog(); }
+
+    void SetUp() override
+    {
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+        ASSERT_TRUE(CreateServices(L""));
+        GetAppContext()->GetPrefsMgr()->SetString(L"DirectoriesPluginsFolder", ProgramFolder() + L"\\plugins");
+        logPath = logs.WriteFile(L"Spa 23-07.ld", Log());
+        // The open dialog starts in the logs' folder.
+        GetAppContext()->GetPrefsMgr()->SetString(L"LoggedDataFolder", logPath.substr(0, logPath.find_last_of(L'\\')));
+    }
+    void TearDown() override
+    {
+        if (frame) frame->CloseCurrentProject(false);
+        frame.reset();
+        Pump();
+        CPluginMgr::Destroy();
+        ReleaseServices();
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+    }
+
+    // The frame at the screen's top left, with a new Circuit project; null
+    // when the project has no analysis session.
+    CDelvarSession* NewCircuitProject(int width, int height)
+    {
+        frameHooks.runNewProjectWizard = [this](HWND, CNewProjectChoice& choice) {
+            choice.profileFolder = L"Circuit";
+            choice.name = L"Spa";
+            choice.location = projects.File(L"");
+            choice.useTemplate = false;
+            return true;
+        };
+        frameHooks.askSaveOrDiscard = [](HWND, bool) { return kSaveQuestionDiscard; };
+        frame = std::make_unique<CConsoleMainFrame>(frameHooks);
+        if (!frame->Create()) return nullptr;
+        SetWindowPos(frame->GetHwnd(), HWND_TOP, 0, 0, width, height, SWP_SHOWWINDOW);
+        Pump();
+        if (!frame->CreateNewProject()) return nullptr;
+        Pump(30);
+        ISession* active = frame->GetProject() ? frame->GetProject()->GetActiveSession() : nullptr;
+        return dynamic_cast<CDelvarSession*>(active);
+    }
+
+    // The list of the Data dock's active panel, shown or not (the dock opens
+    // pinned at the frame's edge).
+    HWND DataList() const
+    {
+        ISession* active = frame->GetProject() ? frame->GetProject()->GetActiveSession() : nullptr;
+        auto* session = dynamic_cast<CDelvarSession*>(active);
+        auto* tool = session ? dynamic_cast<CDataSelectTool*>(session->GetProfile()->GetDataSelectControl()) : nullptr;
+        CDSCtrlRangePanel* panel = tool ? tool->GetControl()->GetActivePanel() : nullptr;
+        return panel ? panel->GetListView() : nullptr;
+    }
+
+    // File > Open Log File..., answered in the program's dialog; true once
+    // the log's laps are in the Data dock.
+    bool OpenLogThroughDialog()
+    {
+        HWND list = DataList();
+        if (!list) return false;
+        bool answered = false;
+        std::thread user([&] { answered = open_dialog_answer::AnswerWithLog(logPath); });
+        PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(dataselect_cmd::kOpenLogFile, 0), 0);
+        const bool opened = PumpUntil([&] { return FindItem(list, L"Lap 3") >= 0; });
+        user.join();
+        return answered && opened;
+    }
+
+    // Add > Time/Distance Graph on the active worksheet; the graph (one
+    // reference, the caller's) or null.
+    IControl* AddGraph(CDelvarSession* session)
+    {
+        PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kAddTimeDistance, 0), 0);
+        auto* sheet = dynamic_cast<IComponentSheet*>(session->GetActiveWorksheet());
+        if (!sheet) return nullptr;
+        CWorksheet* worksheet = sheet->GetComponentWorksheet();
+        IControl* graph = nullptr;
+        if (!PumpUntil([&] { return worksheet->FindControl(L"Time/Distance [1]", &graph) && graph; })) return nullptr;
+        // The component's property sheet opens with the new graph: closed here.
+        Pump(20);
+        if (HWND properties = GetLastActivePopup(frame->GetHwnd()); properties && properties != frame->GetHwnd())
+            PostMessageW(properties, WM_COMMAND, IDCANCEL, 0);
+        Pump(20);
+        return graph;
+    }
+
+    CMainFrameHooks frameHooks;
+    TempFolder projects;
+    TempFolder logs;
+    std::wstring logPath;
+    std::unique_ptr<CConsoleMainFrame> frame;
+};
