@@ -51,6 +51,34 @@ void SetAbsolutePosition(CMarker* marker, bool inTime, double position)
         marker->SetAbsoluteDistance(static_cast<float>(position));
 }
 
+// A position relative to the marker's parent.
+bool RelativePosition(CMarker* marker, bool inTime, double& position)
+{
+    if (inTime) return marker->GetTime(position);
+    float distance = 0;
+    if (!marker->GetDistance(distance)) return false;
+    position = distance;
+    return true;
+}
+
+void SetRelativePosition(CMarker* marker, bool inTime, double position)
+{
+    if (inTime)
+        marker->SetTime(position);
+    else
+        marker->SetDistance(static_cast<float>(position));
+}
+
+double Extent(const CRange* range, bool inTime)
+{
+    return inTime ? range->GetDuration() : range->GetLength();
+}
+
+double StartPosition(const CRange* range, bool inTime)
+{
+    return inTime ? range->GetStartTime() : range->GetStartDistance();
+}
+
 } // namespace
 
 CDSCtrlDataPort::CDSCtrlDataPort(CDSCtrlRangePanel* panel, CDataPortSource* source, const char* name, int kind)
@@ -289,10 +317,7 @@ void CDSCtrlDataPort::AttachZoom()
     m_zoomStart->SetParent(main->GetStartMarker());
     m_zoomEnd->SetParent(main->GetStartMarker());
     if (full) {
-        if (m_zoomStart->HasTime())
-            FitZoomInTime(main, full);
-        else
-            FitZoomInDistance(main, full);
+        FitZoom(m_zoomStart->HasTime() ? kTimeFit : kDistanceFit, main, full);
     }
     m_mainDuration = main->GetDuration();
     m_mainLength = main->GetLength();
@@ -300,58 +325,47 @@ void CDSCtrlDataPort::AttachZoom()
     m_fullLength = full ? full->GetLength() : 0.0;
 }
 
-void CDSCtrlDataPort::FitZoomInTime(CRange* main, CRange* full)
+// How the zoom follows a new main range (AttachZoom), over the extents of the
+// previous attachment: a zoom that showed the whole previous main range shows
+// the whole new one from the same offset; one that showed the whole log, or
+// more, shows the whole log; an empty one spans the main range; any other
+// stays. Then it is moved back inside the log.
+void CDSCtrlDataPort::FitZoom(const ZoomFitRules& rules, CRange* main, CRange* full)
 {
-    const double z = m_zoom->GetDuration();
-    const double d = full->GetDuration();
-    if (IsNearlyEqual(z, 0.0)) {
-        m_panel->ZoomToRangeByTime(m_zoom.get(), main);
-    } else if (std::fabs(z - m_mainDuration) <= kFitTolerance) {
+    const bool inTime = rules.inTime;
+    const double z = Extent(m_zoom.get(), inTime);
+    const double d = Extent(full, inTime);
+    const bool empty = rules.emptyOnlyAtExactlyZero ? z == 0.0 : IsNearlyEqual(z, 0.0);
+    if (empty) {
+        ZoomToRange(inTime, main);
+    } else if (std::fabs(z - MainExtent(inTime)) <= kFitTolerance || (rules.narrowShowsMain && z < kFitTolerance)) {
+        // Set again, the start drops any position it held on the other axis.
         double offset = 0;
-        m_zoomStart->GetTime(offset);
-        m_zoomStart->SetTime(offset);
-        m_zoomEnd->SetTime(offset + main->GetDuration());
-    } else if (std::fabs(z - m_fullDuration) <= kFitTolerance || z > d) {
-        const double s = main->GetStartTime();
-        m_zoomStart->SetTime(0 - s);
-        m_zoomEnd->SetTime(d - s);
+        RelativePosition(m_zoomStart.get(), inTime, offset);
+        SetRelativePosition(m_zoomStart.get(), inTime, offset);
+        SetRelativePosition(m_zoomEnd.get(), inTime, offset + Extent(main, inTime));
+    } else if (std::fabs(z - FullExtent(inTime)) <= kFitTolerance || z > d) {
+        const double s = StartPosition(main, inTime);
+        SetRelativePosition(m_zoomStart.get(), inTime, 0 - s);
+        SetRelativePosition(m_zoomEnd.get(), inTime, d - s);
     }
     double zs = 0, ze = 0;
-    if (!m_zoomStart->GetAbsoluteTime(zs) || !m_zoomEnd->GetAbsoluteTime(ze)) return;
+    if (!AbsolutePosition(m_zoomStart.get(), inTime, zs) || !AbsolutePosition(m_zoomEnd.get(), inTime, ze)) return;
     if (zs < 0) {
-        m_zoomStart->SetAbsoluteTime(0);
-        m_zoomEnd->SetAbsoluteTime(ze - zs);
+        SetAbsolutePosition(m_zoomStart.get(), inTime, 0);
+        SetAbsolutePosition(m_zoomEnd.get(), inTime, ze - zs);
     } else if (ze > d) {
-        m_zoomStart->SetAbsoluteTime(d - (ze - zs));
-        m_zoomEnd->SetAbsoluteTime(d);
+        SetAbsolutePosition(m_zoomStart.get(), inTime, d - (ze - zs));
+        SetAbsolutePosition(m_zoomEnd.get(), inTime, d);
     }
 }
 
-void CDSCtrlDataPort::FitZoomInDistance(CRange* main, CRange* full)
+void CDSCtrlDataPort::ZoomToRange(bool inTime, CRange* range)
 {
-    const double z = m_zoom->GetLength();
-    const double d = full->GetLength();
-    if (z == 0.0) {
-        m_panel->ZoomToRangeByDistance(m_zoom.get(), main);
-    } else if (std::fabs(z - m_mainLength) <= kFitTolerance || z < kFitTolerance) {
-        float offset = 0;
-        m_zoomStart->GetDistance(offset);
-        m_zoomStart->SetDistance(offset);
-        m_zoomEnd->SetDistance(offset + main->GetLength());
-    } else if (std::fabs(z - m_fullLength) <= kFitTolerance || z > d) {
-        const float s = main->GetStartDistance();
-        m_zoomStart->SetDistance(0 - s);
-        m_zoomEnd->SetDistance(static_cast<float>(d) - s);
-    }
-    float zs = 0, ze = 0;
-    if (!m_zoomStart->GetAbsoluteDistance(zs) || !m_zoomEnd->GetAbsoluteDistance(ze)) return;
-    if (zs < 0) {
-        m_zoomStart->SetAbsoluteDistance(0);
-        m_zoomEnd->SetAbsoluteDistance(ze - zs);
-    } else if (ze > d) {
-        m_zoomStart->SetAbsoluteDistance(static_cast<float>(d) - (ze - zs));
-        m_zoomEnd->SetAbsoluteDistance(static_cast<float>(d));
-    }
+    if (inTime)
+        m_panel->ZoomToRangeByTime(m_zoom.get(), range);
+    else
+        m_panel->ZoomToRangeByDistance(m_zoom.get(), range);
 }
 
 bool CDSCtrlDataPort::ZoomInTime() const
@@ -437,10 +451,7 @@ void CDSCtrlDataPort::ZoomDefault()
 {
     CRange* main = m_selection.GetFirst();
     if (!m_zoom || !main) return;
-    if (ZoomInTime())
-        m_panel->ZoomToRangeByTime(m_zoom.get(), main);
-    else
-        m_panel->ZoomToRangeByDistance(m_zoom.get(), main);
+    ZoomToRange(ZoomInTime(), main);
     m_zoomPort->SetValue(m_source, m_zoom.get());
 }
 

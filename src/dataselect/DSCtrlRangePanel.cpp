@@ -925,22 +925,35 @@ bool CDSCtrlRangePanel::GetZoomTimes(double& start, double& end) const
 
 // The zoom spans the range: its markers hang off the range's start marker,
 // from 0 to the range's duration or length.
+namespace {
+
+// The zoom spans the range, its markers hanging off the range's start.
+void ZoomToRange(CRange* zoom, CRange* range, bool inTime)
+{
+    CMarker* start = zoom ? zoom->GetStartMarker() : nullptr;
+    CMarker* end = zoom ? zoom->GetEndMarker() : nullptr;
+    if (!start || !end || !range) return;
+    start->SetParent(range->GetStartMarker());
+    end->SetParent(range->GetStartMarker());
+    if (inTime) {
+        start->SetTime(0.0);
+        end->SetTime(range->GetDuration());
+    } else {
+        start->SetDistance(0.0f);
+        end->SetDistance(range->GetLength());
+    }
+}
+
+} // namespace
+
 void CDSCtrlRangePanel::ZoomToRangeByTime(CRange* zoom, CRange* range)
 {
-    if (!zoom || !range || !zoom->GetStartMarker() || !zoom->GetEndMarker()) return;
-    zoom->GetStartMarker()->SetParent(range->GetStartMarker());
-    zoom->GetEndMarker()->SetParent(range->GetStartMarker());
-    zoom->GetStartMarker()->SetTime(0.0);
-    zoom->GetEndMarker()->SetTime(range->GetDuration());
+    ZoomToRange(zoom, range, true);
 }
 
 void CDSCtrlRangePanel::ZoomToRangeByDistance(CRange* zoom, CRange* range)
 {
-    if (!zoom || !range || !zoom->GetStartMarker() || !zoom->GetEndMarker()) return;
-    zoom->GetStartMarker()->SetParent(range->GetStartMarker());
-    zoom->GetEndMarker()->SetParent(range->GetStartMarker());
-    zoom->GetStartMarker()->SetDistance(0.0f);
-    zoom->GetEndMarker()->SetDistance(range->GetLength());
+    ZoomToRange(zoom, range, false);
 }
 
 void CDSCtrlRangePanel::OnTimeDistanceChanged(int mode)

@@ -538,6 +538,84 @@ TEST_F(RangePanelTest, TheMainPortZoomsPansAndStepsTheCursorThroughItsPorts)
 
 namespace {
 
+// Laps of 3000 m and more, so that a zoom 50 m wide is far from any lap's
+// length.
+class LongLapsTest : public RangePanelTest {
+protected:
+    int MetresPerSample() const override { return 100; }
+};
+
+} // namespace
+
+// When the main lap changes, the zoom follows it, in time and in distance
+// alike but for two rules: a zoom narrower than 50 units (50 us, 50 m) is
+// taken to show the whole lap in distance only, and a zoom a fraction of a
+// microsecond wide is empty in time. The laps run 1.0-4.0 s, 4.0-9.1 s,
+// 9.1-14.0 s and 14.0-18.9 s; "Corr Dist" climbs 100 m a sample at 10
+// samples a second, so a distance in metres is a thousand times the time in
+// seconds. Each zoom is given relative to the first lap's start, in seconds
+// (in distance, a thousand times that in metres); the expected zooms are
+// absolute.
+TEST_F(LongLapsTest, TheZoomFollowsANewMainLapInTimeAndInDistance)
+{
+    CRange* full = control->GetDataSources().front()->GetLayer(tstring())->GetAllRange();
+    const double logSeconds = full->GetDuration() / 1e6;
+    const double logMetres = full->GetLength();
+    ASSERT_GT(logSeconds, 18.9);
+    CRange* zoom = laps->GetMainPort()->GetZoomRange();
+    const struct {
+        const char* name;
+        int from, to;
+        Span zoom;
+        Span inTime, inDistance;   // seconds, metres
+    } cases[] = {
+        {"as wide as the main lap: the whole new lap from the same offset", 1, 2, {0.5, 3.5}, {4.5, 9.6}, {4500, 9600}},
+        {"within 40 us (40 mm) of the main lap", 1, 2, {0.5, 3.50004}, {4.5, 9.6}, {4500, 9600}},
+        {"as wide as the log", 1, 2, {-1.0, logSeconds - 1.0}, {0, logSeconds}, {0, logMetres}},
+        {"wider than the log", 1, 2, {-1.0, logSeconds + 9.0}, {0, logSeconds}, {0, logMetres}},
+        {"empty: the new lap", 1, 2, {0.5, 0.5}, {4.0, 9.1}, {4000, 9100}},
+        {"1e-7 us wide: empty in time (0 m in distance)", 1, 2, {0.5, 0.5 + 1e-13}, {4.0, 9.1}, {4000, 9100}},
+        {"20 us (20 mm) wide: stays in time, the whole new lap in distance", 1, 2, {0.5, 0.50002}, {4.5, 4.50002},
+         {4500, 9600}},
+        {"in between: stays at its offset", 1, 2, {0.5, 10.5}, {4.5, 14.5}, {4500, 14500}},
+        {"in between, before the log's start: moved to it", 2, 1, {-0.5, 11.5}, {0, 12}, {0, 12000}},
+        {"in between, past the log's end: moved back", 1, 4, {0.5, 12.5},
+         {logSeconds - 12, logSeconds}, {logMetres - 12000, logMetres}},
+    };
+    for (bool inTime : {true, false})
+        for (const auto& c : cases) {
+            const std::string name = std::string(c.name) + (inTime ? " (time)" : " (distance)");
+            laps->GetMainPort()->GetRangeListPort()->SelectRange(Lap(c.from));
+            ASSERT_EQ(control->GetMainRange(), Lap(c.from)) << name;
+            // Relative to the first lap's start, which is 1.0 s (1000 m).
+            const double fromStart = c.from == 1 ? 1.0 : 4.0;
+            const double shift = 1.0 - fromStart;
+            if (inTime) {
+                zoom->GetStartMarker()->SetTime((c.zoom.start + shift) * 1e6);
+                zoom->GetEndMarker()->SetTime((c.zoom.end + shift) * 1e6);
+            } else {
+                zoom->GetStartMarker()->SetDistance(static_cast<float>((c.zoom.start + shift) * 1000));
+                zoom->GetEndMarker()->SetDistance(static_cast<float>((c.zoom.end + shift) * 1000));
+            }
+            laps->GetMainPort()->GetRangeListPort()->SelectRange(Lap(c.to));
+            ASSERT_EQ(control->GetMainRange(), Lap(c.to)) << name;
+            if (inTime) {
+                double start = -1, end = -1;
+                ASSERT_TRUE(zoom->GetStartMarker()->GetAbsoluteTime(start) && zoom->GetEndMarker()->GetAbsoluteTime(end)) << name;
+                EXPECT_NEAR(start / 1e6, c.inTime.start, 1e-6) << name;
+                EXPECT_NEAR(end / 1e6, c.inTime.end, 1e-6) << name;
+            } else {
+                float start = -1, end = -1;
+                ASSERT_TRUE(zoom->GetStartMarker()->GetAbsoluteDistance(start) && zoom->GetEndMarker()->GetAbsoluteDistance(end))
+                    << name;
+                EXPECT_NEAR(start, c.inDistance.start, 0.01) << name;
+                EXPECT_NEAR(end, c.inDistance.end, 0.01) << name;
+            }
+        }
+}
+
+namespace {
+
 class RangePanelTreeTest : public RangePanelTest {
 protected:
     void SetUp() override

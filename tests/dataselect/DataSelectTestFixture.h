@@ -121,7 +121,7 @@ inline std::vector<std::wstring> Names(const CRangeList* list)
 // Beacons at these times in milliseconds. The reader times a group at the
 // whole second its first word falls in plus the group's milliseconds; group
 // k starts at word 6k + 1, which falls in second 3k.
-inline std::string CircuitLogAtTimes(const std::vector<int>& times)
+inline std::string CircuitLogAtTimes(const std::vector<int>& times, int metresPerSample = 1)
 {
     std::vector<int16_t> beacons(6 * times.size() + 6, 0);
     for (size_t k = 0; k < times.size(); ++k) {
@@ -133,9 +133,9 @@ inline std::string CircuitLogAtTimes(const std::vector<int>& times)
     log.venue = "Spa";
     log.driver = "Smith";
     log.venueSection = false;
-    // A distance channel of one metre a sample.
+    // A distance channel of one metre a sample (or the given metres).
     std::vector<int16_t> metres(200);
-    for (size_t i = 0; i < metres.size(); ++i) metres[i] = static_cast<int16_t>(i);
+    for (size_t i = 0; i < metres.size(); ++i) metres[i] = static_cast<int16_t>(i * metresPerSample);
     LdTestChannel distance = Channel(2, "Corr Dist", metres);
     distance.unit = "m";
     log.channels = {Channel(1, "Speed", std::vector<int16_t>(200, 50)), distance, Channel(110, "Beacon", beacons)};
@@ -148,7 +148,12 @@ protected:
     virtual std::vector<int> Beacons() const { return kBeaconWords; }
     // Beacon times in milliseconds instead (when not empty).
     virtual std::vector<int> BeaconTimes() const { return {}; }
-    std::string Log() const { return BeaconTimes().empty() ? CircuitLog(Beacons()) : CircuitLogAtTimes(BeaconTimes()); }
+    // The distance channel's metres a sample, with beacon times.
+    virtual int MetresPerSample() const { return 1; }
+    std::string Log() const
+    {
+        return BeaconTimes().empty() ? CircuitLog(Beacons()) : CircuitLogAtTimes(BeaconTimes(), MetresPerSample());
+    }
     void SetUp() override
     {
         GetAppContext()->SetDataTypeRegistry(&registry);

@@ -85,14 +85,26 @@ private:
     void RebuildAll();
     void AttachMarkers();
     void AttachZoom();
-    void FitZoomInTime(CRange* main, CRange* full);
-    void FitZoomInDistance(CRange* main, CRange* full);
+    // The two axes fit the zoom alike but for two rules: in time a zoom is
+    // empty when nearly 0 wide, in distance only when exactly 0; and in
+    // distance a zoom narrower than the fit tolerance is taken to show the
+    // whole main range.
+    struct ZoomFitRules {
+        bool inTime;
+        bool emptyOnlyAtExactlyZero;
+        bool narrowShowsMain;
+    };
+    static constexpr ZoomFitRules kTimeFit{true, false, false};
+    static constexpr ZoomFitRules kDistanceFit{false, true, true};
+    void FitZoom(const ZoomFitRules& rules, CRange* main, CRange* full);
+    void ZoomToRange(bool inTime, CRange* range);
     // The zoom's new absolute start and width, in time or distance, written
     // into the zoom port.
     void SetZoom(bool inTime, double start, double width);
     bool ZoomInTime() const;
     bool GetZoomExtent(double& start, double& width) const;
     double FullExtent(bool inTime) const { return inTime ? m_fullDuration : m_fullLength; }
+    double MainExtent(bool inTime) const { return inTime ? m_mainDuration : m_mainLength; }
     void Scale(double factor, bool clamp);
     void OnMarkerChanged();
     void Changed();
