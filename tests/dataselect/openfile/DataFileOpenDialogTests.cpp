@@ -1127,12 +1127,23 @@ std::vector<ShownMenuItem> ShownItems(CVxlPopupMenu* menu)
     return items;
 }
 
+// While a menu is tracked: the keys that choose its first item.
+void CALLBACK ChooseFirstMenuItem(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    HWND focus = GetFocus();
+    for (WPARAM key : {WPARAM{VK_DOWN}, WPARAM{VK_RETURN}}) {
+        PostMessageW(focus, WM_KEYDOWN, key, 1);
+        PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
+    }
+}
+
 } // namespace
 
 // The header's menu lists the columns by name with a check on those shown and
 // the fixed one disabled, then Options; it is built once and follows the
 // columns afterwards. The selection list's menu holds Remove, which removes
-// the selected files.
+// the selected files. Both are also shown by real right-clicks.
 TEST_F(DataFileOpenDialogTest, TheColumnAndSelectionMenusAreTheDialogsOwn)
 {
     // The default columns by character order of their names; "Date and Time"
@@ -1172,6 +1183,17 @@ TEST_F(DataFileOpenDialogTest, TheColumnAndSelectionMenusAreTheDialogsOwn)
         HWND list = running.GetLogFilesList()->GetHwnd();
         EXPECT_EQ(HeaderIndex(list, L"Engine"), -1);
         EXPECT_EQ(ShownItems(columns), expected(L"Engine"));
+        // A real right-click on the header shows it; Down and Enter choose
+        // "Comment".
+        ASSERT_NE(HeaderIndex(list, L"Comment"), -1);
+        RECT header{};
+        GetWindowRect(reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0)), &header);
+        SetTimer(nullptr, 0, 300, ChooseFirstMenuItem);
+        UINT_PTR safety = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
+        SendMessageW(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list),
+                     MAKELPARAM(header.left + 10, (header.top + header.bottom) / 2));
+        KillTimer(nullptr, safety);
+        EXPECT_EQ(HeaderIndex(list, L"Comment"), -1);
 
         CVxlPopupMenu* selection = running.GetSelectionMenu();
         ASSERT_NE(selection, nullptr);
@@ -1184,6 +1206,14 @@ TEST_F(DataFileOpenDialogTest, TheColumnAndSelectionMenusAreTheDialogsOwn)
         SelectItems(gathered, {0});
         EXPECT_TRUE(selection->ExecuteCommand(14091, &result, nullptr));
         EXPECT_EQ(SendMessageW(gathered, LVM_GETITEMCOUNT, 0, 0), 1);
+        // A real right-click (from the keyboard) shows the menu; Down and
+        // Enter choose Remove.
+        SelectItems(gathered, {0});
+        SetTimer(nullptr, 0, 300, ChooseFirstMenuItem);
+        safety = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
+        SendMessageW(gathered, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(gathered), MAKELPARAM(-1, -1));
+        KillTimer(nullptr, safety);
+        EXPECT_EQ(SendMessageW(gathered, LVM_GETITEMCOUNT, 0, 0), 0);
         Click(running.GetCancelButton());
     };
     EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
