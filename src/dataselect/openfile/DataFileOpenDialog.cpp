@@ -26,6 +26,8 @@
 #include "ui/controls/VxlListViewColumns.h"
 #include "ui/controls/VxlSwitchPanel.h"
 #include "ui/controls/VxlToolBar.h"
+#include "ui/menus/VxlMenuItem.h"
+#include "ui/menus/VxlPopupMenu.h"
 #include "ui/splitter/VxlHSplitterPanel.h"
 #include "ui/splitter/VxlVSplitterPanel.h"
 
@@ -93,8 +95,7 @@ CDataFileOpenDialog::CDataFileOpenDialog(CDelvarSession* session, const tstring&
     GetOkButton()->SetLabel(OpenFileText(IDS_OPENFILE_OPEN, L"&Open").c_str());
 
     FindControls();
-    if (m_treeSplitter) m_treeSplitter->SetBarEdgeStyle(0);
-    if (m_logFilesSplitter) m_logFilesSplitter->SetPosition(200);
+    SetUpSplitters();
     SetUpResetButtons();
     AddCommands();
     if (m_details) {
@@ -124,6 +125,33 @@ CDataFileOpenDialog::~CDataFileOpenDialog()
     // sink, which finds no dialog once the change target has gone.
     m_watcher.reset();
     m_changeTarget.reset();
+}
+
+void CDataFileOpenDialog::SetUpSplitters()
+{
+    // The folder pane, the details pane on the right and the selection pane
+    // at the bottom keep their sizes; the log-file list takes the change.
+    if (m_treeSplitter) {
+        m_treeSplitter->SetBarEdgeStyle(0);
+        m_treeSplitter->SetSplitterExtendedStyle(0);
+    }
+    if (m_detailsSplitter) m_detailsSplitter->SetSplitterExtendedStyle(CVxlSplitterPanelBase::kSplitRightAligned);
+    if (m_logFilesSplitter) {
+        m_logFilesSplitter->SetSplitterExtendedStyle(CVxlSplitterPanelBase::kSplitRightAligned);
+        m_logFilesSplitter->SetAnchoredPos(kSelectionPaneHeight);
+    }
+}
+
+void CDataFileOpenDialog::KeepFolderPaneWidth()
+{
+    // Our splitter keeps its bar's proportion when it has no extended style;
+    // pinning the bar where it is before the dialog lays out again keeps the
+    // folder pane's width instead. Before the first layout there is no
+    // position to keep.
+    if (!m_treeSplitter || !m_treeSplitter->GetHwnd()) return;
+    RECT client{};
+    ::GetClientRect(m_treeSplitter->GetHwnd(), &client);
+    if (client.right > 0) m_treeSplitter->SetPosition(m_treeSplitter->GetPosition());
 }
 
 void CDataFileOpenDialog::FindControls()
@@ -221,6 +249,7 @@ bool CDataFileOpenDialog::OnInitDialog()
 bool CDataFileOpenDialog::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                                                DWORD mapId)
 {
+    if (message == WM_SIZE) KeepFolderPaneWidth();
     if (message == kShowMessage) {
         if (wParam == kFirstShow) OnFirstShow();
         else if (wParam == kFirstRefresh) OnFirstRefresh();
@@ -778,27 +807,47 @@ void CDataFileOpenDialog::OnColumnWidthsChanged(CDataFileOpenLV* source)
     if (other) other->CopyColumnWidths(source);
 }
 
-void CDataFileOpenDialog::ShowColumnMenu(POINT screen)
+CVxlPopupMenu* CDataFileOpenDialog::GetColumnMenu()
 {
-    // The column commands by name, then Options: each item shows its
-    // command's check and enabled state and runs the command.
-    HMENU menu = CreatePopupMenu();
+    // Built once: the column commands by name, then Options. Each item
+    // follows its command's check and enabled state and runs the command.
+    if (m_columnMenu) return m_columnMenu.get();
+    m_columnMenu = std::make_unique<CVxlPopupMenu>();
     CLogFileColumns byName(m_columns);
     byName.SortByName();
-    int added = 0;
+    CVxlMenuItem* last = nullptr;
+    int order = 0;
     for (const auto& column : byName) {
-        CVxlAction* command = column->GetCommand();
-        if (!column->IsChoosable() || !command) continue;
-        const UINT flags = MF_STRING | (command->IsChecked() ? MF_CHECKED : 0) | (command->IsEnabled() ? 0 : MF_GRAYED);
-        AppendMenuW(menu, flags, static_cast<UINT_PTR>(command->GetId()), command->GetLabel());
-        ++added;
+        CVxlAction* command =
+            column->IsChoosable() ? GetActions()->FindAction(CLogFileColumn::kCommandBase + column->GetId()) : nullptr;
+        if (!command) continue;
+        last = new CVxlMenuItem(command);
+        last->SetOrder(order++);
+        m_columnMenu->AddChild(last, false);
     }
-    if (added) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    if (CVxlAction* options = GetActions()->FindAction(IDS_OPENFILE_CMD_OPTIONS))
-        AppendMenuW(menu, MF_STRING, IDS_OPENFILE_CMD_OPTIONS, options->GetLabel());
-    const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, m_hWnd, nullptr);
-    DestroyMenu(menu);
-    if (chosen) ExecuteAction(chosen);
+    if (last) last->SetSeparatorAfter(true);
+    if (CVxlAction* options = GetActions()->FindAction(IDS_OPENFILE_CMD_OPTIONS)) {
+        auto* item = new CVxlMenuItem(options);
+        item->SetOrder(order);
+        m_columnMenu->AddChild(item, false);
+    }
+    m_columnMenu->UpdateSeparators();
+    return m_columnMenu.get();
+}
+
+CVxlPopupMenu* CDataFileOpenDialog::GetSelectionMenu()
+{
+    if (m_selectionMenu) return m_selectionMenu.get();
+    m_selectionMenu = std::make_unique<CVxlPopupMenu>();
+    if (CVxlAction* remove = GetActions()->FindAction(IDS_OPENFILE_CMD_REMOVE))
+        m_selectionMenu->AddChild(new CVxlMenuItem(remove));
+    return m_selectionMenu.get();
+}
+
+void CDataFileOpenDialog::ShowColumnMenu(POINT screen)
+{
+    // The chosen item runs its command.
+    GetColumnMenu()->TrackPopup(this, &screen, false, false);
 }
 
 int CDataFileOpenDialog::OnLogFilesContextMenu(INT_PTR, INT_PTR item, INT_PTR point)
@@ -818,12 +867,8 @@ int CDataFileOpenDialog::OnLogFilesContextMenu(INT_PTR, INT_PTR item, INT_PTR po
 int CDataFileOpenDialog::OnSelectedContextMenu(INT_PTR, INT_PTR, INT_PTR point)
 {
     if (m_selected->GetSelectedCount() == 0) return 0;
-    HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING, IDS_OPENFILE_CMD_REMOVE, OpenFileText(IDS_OPENFILE_CMD_REMOVE, L"&Remove").c_str());
-    const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, GET_X_LPARAM(static_cast<LPARAM>(point)),
-                                      GET_Y_LPARAM(static_cast<LPARAM>(point)), 0, m_hWnd, nullptr);
-    DestroyMenu(menu);
-    if (chosen == IDS_OPENFILE_CMD_REMOVE) RemoveSelectedFromSelection();
+    POINT screen{GET_X_LPARAM(static_cast<LPARAM>(point)), GET_Y_LPARAM(static_cast<LPARAM>(point))};
+    GetSelectionMenu()->TrackPopup(this, &screen, false, false);
     return 0;
 }
 
@@ -871,8 +916,8 @@ bool CDataFileOpenDialog::LoadState()
 void CDataFileOpenDialog::ApplyState(const CDataFileOpenState& state)
 {
     if (state.splitterPos[0] && m_treeSplitter) m_treeSplitter->SetPosition(*state.splitterPos[0]);
-    if (state.splitterPos[1] && m_detailsSplitter) m_detailsSplitter->SetPosition(*state.splitterPos[1]);
-    if (state.splitterPos[2] && m_logFilesSplitter) m_logFilesSplitter->SetPosition(*state.splitterPos[2]);
+    if (state.splitterPos[1] && m_detailsSplitter) m_detailsSplitter->SetAnchoredPos(*state.splitterPos[1]);
+    if (state.splitterPos[2] && m_logFilesSplitter) m_logFilesSplitter->SetAnchoredPos(*state.splitterPos[2]);
     if (state.showFolders) ShowFolders(*state.showFolders);
     if (state.showSelected) ShowSelected(*state.showSelected);
     if (state.showDetails) ShowDetails(*state.showDetails);
@@ -887,8 +932,8 @@ void CDataFileOpenDialog::SaveState()
     WINDOWPLACEMENT placement{sizeof(WINDOWPLACEMENT)};
     if (m_hWnd && ::GetWindowPlacement(m_hWnd, &placement)) state.placement = placement;
     if (m_treeSplitter) state.splitterPos[0] = m_treeSplitter->GetPosition();
-    if (m_detailsSplitter) state.splitterPos[1] = m_detailsSplitter->GetPosition();
-    if (m_logFilesSplitter) state.splitterPos[2] = m_logFilesSplitter->GetPosition();
+    if (m_detailsSplitter) state.splitterPos[1] = m_detailsSplitter->GetAnchoredPos();
+    if (m_logFilesSplitter) state.splitterPos[2] = m_logFilesSplitter->GetAnchoredPos();
     state.showFolders = m_showFolders;
     state.showSelected = m_showSelected;
     state.showDetails = m_showDetails;

@@ -34,6 +34,7 @@
 #include "ui/actions/VxlAction.h"
 #include "ui/controls/VxlSwitchPanel.h"
 #include "ui/controls/VxlToolBar.h"
+#include "ui/menus/VxlPopupMenu.h"
 #include "ui/splitter/VxlSplitterPanelBase.h"
 
 namespace {
@@ -1001,6 +1002,218 @@ TEST_F(DataFileOpenDialogTest, AHiddenPaneTakesItsSplitterBarWithIt)
             fill = keptRect();
             EXPECT_FALSE(EqualRect(&fill, &client));
         }
+        Click(running.GetCancelButton());
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
+}
+
+namespace {
+
+// A pane's size along its splitter's axis: width for side-by-side panes,
+// height for stacked ones.
+int PaneExtent(CVxlSplitterPanelBase* splitter, bool second)
+{
+    RECT rect{};
+    GetWindowRect((second ? splitter->GetSecondView() : splitter->GetFirstView())->GetHwnd(), &rect);
+    return splitter->IsVertical() ? rect.right - rect.left : rect.bottom - rect.top;
+}
+
+CVxlSplitterPanelBase* SplitterOf(CDataFileOpenDialog& dialog, const char* name)
+{
+    return dynamic_cast<CVxlSplitterPanelBase*>(dialog.FindControl(name));
+}
+
+void ResizeBy(CDataFileOpenDialog& dialog, int dx, int dy)
+{
+    RECT rect{};
+    GetWindowRect(dialog.GetHwnd(), &rect);
+    SetWindowPos(dialog.GetHwnd(), nullptr, 0, 0, rect.right - rect.left + dx, rect.bottom - rect.top + dy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace
+
+// Resizing the dialog leaves the folder pane's width, the details pane's width
+// and the selection pane's height (200 at the bottom to start with) as they
+// are: the log-file list takes the change. The selection pane's height is
+// kept for the next opening, counted from the bottom.
+TEST_F(DataFileOpenDialogTest, ResizingTheDialogChangesOnlyTheLogFileList)
+{
+    struct Pane {
+        const char* splitter;
+        bool keptIsSecond;
+    };
+    const Pane panes[] = {{"TreeSplitter", false}, {"DetailsSplitter", true}, {"LogfilesSplitter", true}};
+    const struct {
+        int dx, dy;
+    } resizes[] = {{160, 120}, {-200, -150}, {80, 60}};   // within the dialog's smallest size
+
+    TempFolder projects;
+    SessionFixture fixture(projects, L"Circuit");
+    CDelvarSession* session = fixture.session.Get();
+    {
+        ScriptedOpenDialog dialog(session, Folder());
+        dialog.script = [&](ScriptedOpenDialog& running) {
+            CVxlSplitterPanelBase* selection = SplitterOf(running, "LogfilesSplitter");
+            ASSERT_NE(selection, nullptr);
+            EXPECT_EQ(PaneExtent(selection, true), 200);
+            int kept[3];
+            for (int i = 0; i < 3; ++i) kept[i] = PaneExtent(SplitterOf(running, panes[i].splitter), panes[i].keptIsSecond);
+            CVxlSplitterPanelBase* details = SplitterOf(running, "DetailsSplitter");
+            for (const auto& resize : resizes) {
+                SCOPED_TRACE(testing::Message() << resize.dx << "," << resize.dy);
+                const int listWidth = PaneExtent(details, false);
+                const int listHeight = PaneExtent(selection, false);
+                ResizeBy(running, resize.dx, resize.dy);
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_EQ(PaneExtent(SplitterOf(running, panes[i].splitter), panes[i].keptIsSecond), kept[i])
+                        << panes[i].splitter;
+                EXPECT_EQ(PaneExtent(details, false), listWidth + resize.dx);
+                EXPECT_EQ(PaneExtent(selection, false), listHeight + resize.dy);
+            }
+            // The user's own height for the selection pane is the one kept.
+            selection->SetSplitterPos(selection->GetPosition() + 50);
+            EXPECT_EQ(PaneExtent(selection, true), 150);
+            Click(running.GetCancelButton());
+        };
+        EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
+    }
+    CDataFileOpenState state;
+    tstring error;
+    ASSERT_TRUE(state.Load(CDataFileOpenState::GetPath(session->GetSessionFolder()), &error));
+    ASSERT_TRUE(state.splitterPos[2].has_value());
+    EXPECT_EQ(*state.splitterPos[2], 150);
+    ScriptedOpenDialog again(session, Folder());
+    again.script = [&](ScriptedOpenDialog& running) {
+        CVxlSplitterPanelBase* selection = SplitterOf(running, "LogfilesSplitter");
+        EXPECT_EQ(PaneExtent(selection, true), 150);
+        ResizeBy(running, 0, 100);
+        EXPECT_EQ(PaneExtent(selection, true), 150);
+        Click(running.GetCancelButton());
+    };
+    EXPECT_EQ(again.DoModal(), CVxlBaseDialog::kEndedByCancel);
+}
+
+namespace {
+
+struct ShownMenuItem {
+    std::wstring text;   // empty for a separator
+    UINT id;
+    UINT state;          // MFS_CHECKED and MFS_DISABLED
+    bool operator==(const ShownMenuItem&) const = default;
+};
+
+void PrintTo(const ShownMenuItem& item, std::ostream* out)
+{
+    *out << ToUtf8(item.text) << " " << item.id << " " << item.state;
+}
+
+// What Windows shows of the menu.
+std::vector<ShownMenuItem> ShownItems(CVxlPopupMenu* menu)
+{
+    menu->Attach();
+    std::vector<ShownMenuItem> items;
+    HMENU handle = menu->GetHandle();
+    for (int i = 0; i < GetMenuItemCount(handle); ++i) {
+        wchar_t text[128] = {};
+        MENUITEMINFOW info{sizeof(info)};
+        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING;
+        info.dwTypeData = text;
+        info.cch = 128;
+        GetMenuItemInfoW(handle, static_cast<UINT>(i), TRUE, &info);
+        if (info.fType & MFT_SEPARATOR) items.push_back({L"", 0, 0});
+        else items.push_back({text, info.wID, info.fState & (MFS_CHECKED | MFS_DISABLED)});
+    }
+    return items;
+}
+
+// While a menu is tracked: the keys that choose its first item.
+void CALLBACK ChooseFirstMenuItem(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    HWND focus = GetFocus();
+    for (WPARAM key : {WPARAM{VK_DOWN}, WPARAM{VK_RETURN}}) {
+        PostMessageW(focus, WM_KEYDOWN, key, 1);
+        PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
+    }
+}
+
+} // namespace
+
+// The header's menu lists the columns by name with a check on those shown and
+// the fixed one disabled, then Options; it is built once and follows the
+// columns afterwards. The selection list's menu holds Remove, which removes
+// the selected files. Both are also shown by real right-clicks.
+TEST_F(DataFileOpenDialogTest, TheColumnAndSelectionMenusAreTheDialogsOwn)
+{
+    // The default columns by character order of their names; "Date and Time"
+    // is the fixed one.
+    const wchar_t* const byName[] = {L"Comment",      L"Date and Time", L"Device",     L"Driver",         L"Engine",
+                                     L"Event",        L"Fastest Lap",   L"Fastest Lap No", L"File Name",  L"File Size",
+                                     L"Logging",      L"Serial No",     L"Session",    L"Total Laps",     L"Vehicle Desc",
+                                     L"Vehicle Id",   L"Venue",         L"Version"};
+    ScriptedOpenDialog dialog(nullptr, Folder());
+    dialog.script = [&](ScriptedOpenDialog& running) {
+        CVxlPopupMenu* columns = running.GetColumnMenu();
+        ASSERT_NE(columns, nullptr);
+        EXPECT_EQ(running.GetColumnMenu(), columns);
+        const auto expected = [&](const std::wstring& hidden) {
+            std::vector<ShownMenuItem> items;
+            for (const wchar_t* name : byName) {
+                CVxlAction* command = nullptr;
+                for (int id = 0; id < 20 && !command; ++id) {
+                    CVxlAction* action = running.GetActions()->FindAction(14060 + id);
+                    if (action && name == std::wstring(action->GetLabel())) command = action;
+                }
+                EXPECT_NE(command, nullptr) << ToUtf8(name);
+                if (!command) continue;
+                const bool fixed = name == std::wstring(L"Date and Time");
+                items.push_back({name, static_cast<UINT>(command->GetId()),
+                                 (name == hidden ? 0u : MFS_CHECKED) | (fixed ? MFS_DISABLED : 0u)});
+            }
+            items.push_back({L"", 0, 0});
+            items.push_back({L"O&ptions...", 14090, 0});
+            return items;
+        };
+        EXPECT_EQ(ShownItems(columns), expected(L""));
+        // Choosing "Engine" hides its column and clears its check.
+        const UINT engine = ShownItems(columns)[4].id;
+        int result = 0;
+        EXPECT_TRUE(columns->ExecuteCommand(static_cast<int>(engine), &result, nullptr));
+        HWND list = running.GetLogFilesList()->GetHwnd();
+        EXPECT_EQ(HeaderIndex(list, L"Engine"), -1);
+        EXPECT_EQ(ShownItems(columns), expected(L"Engine"));
+        // A real right-click on the header shows it; Down and Enter choose
+        // "Comment".
+        ASSERT_NE(HeaderIndex(list, L"Comment"), -1);
+        RECT header{};
+        GetWindowRect(reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0)), &header);
+        SetTimer(nullptr, 0, 300, ChooseFirstMenuItem);
+        UINT_PTR safety = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
+        SendMessageW(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list),
+                     MAKELPARAM(header.left + 10, (header.top + header.bottom) / 2));
+        KillTimer(nullptr, safety);
+        EXPECT_EQ(HeaderIndex(list, L"Comment"), -1);
+
+        CVxlPopupMenu* selection = running.GetSelectionMenu();
+        ASSERT_NE(selection, nullptr);
+        EXPECT_EQ(running.GetSelectionMenu(), selection);
+        EXPECT_EQ(ShownItems(selection), (std::vector<ShownMenuItem>{{L"&Remove", 14091, 0}}));
+        SelectItems(list, {0, 1});
+        Click(running.GetAddButton());
+        HWND gathered = running.GetSelectedList()->GetHwnd();
+        ASSERT_EQ(SendMessageW(gathered, LVM_GETITEMCOUNT, 0, 0), 2);
+        SelectItems(gathered, {0});
+        EXPECT_TRUE(selection->ExecuteCommand(14091, &result, nullptr));
+        EXPECT_EQ(SendMessageW(gathered, LVM_GETITEMCOUNT, 0, 0), 1);
+        // A real right-click (from the keyboard) shows the menu; Down and
+        // Enter choose Remove.
+        SelectItems(gathered, {0});
+        SetTimer(nullptr, 0, 300, ChooseFirstMenuItem);
+        safety = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
+        SendMessageW(gathered, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(gathered), MAKELPARAM(-1, -1));
+        KillTimer(nullptr, safety);
+        EXPECT_EQ(SendMessageW(gathered, LVM_GETITEMCOUNT, 0, 0), 0);
         Click(running.GetCancelButton());
     };
     EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);

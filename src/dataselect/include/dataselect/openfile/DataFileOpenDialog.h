@@ -35,6 +35,7 @@ class CVxlComboBox;
 class CVxlExplorerTree;
 class CVxlFileObserver;
 class CVxlHSplitterPanel;
+class CVxlPopupMenu;
 class CVxlListView;
 class CVxlSwitchPanel;
 class CVxlToolBar;
@@ -53,6 +54,8 @@ public:
     static constexpr int kDefaultHeight = 600;
     static constexpr DWORD kWatchedChanges = FILE_NOTIFY_CHANGE_FILE_NAME;
     static constexpr int kSettleDelay = 200;
+    // The selection pane's height at the bottom until the user moves its bar.
+    static constexpr int kSelectionPaneHeight = 200;
 
     // The analysis session (not owned) and the folder to show first. The
     // state file is read here.
@@ -131,6 +134,10 @@ public:
     CVxlComboBox* GetFilterCombo(int columnId) const;
     CVxlBitmapButton* GetResetButton(int columnId) const;
     CVxlToolBar* GetViewToolBar() const { return m_viewToolBar; }
+    // The header's menu (the column commands by name, then Options) and the
+    // selection list's menu (Remove), each built on first use.
+    CVxlPopupMenu* GetColumnMenu();
+    CVxlPopupMenu* GetSelectionMenu();
     CVxlButton* GetAddButton() const { return m_add; }
     CVxlButton* GetRemoveButton() const { return m_remove; }
 
@@ -154,6 +161,8 @@ private:
     };
 
     void FindControls();
+    void SetUpSplitters();
+    void KeepFolderPaneWidth();
     void SetUpResetButtons();
     void AddCommands();
     void AddColumnCommands();
@@ -200,6 +209,8 @@ private:
     std::shared_ptr<CLogFolderChangeTarget> m_changeTarget;
     std::unique_ptr<CVxlFileObserver> m_watcher;
     std::vector<tstring> m_result;
+    std::unique_ptr<CVxlPopupMenu> m_columnMenu;
+    std::unique_ptr<CVxlPopupMenu> m_selectionMenu;
     CLogFileColumns m_columns;
     Filter m_filters[3];   // venue, driver, vehicle
     std::vector<std::unique_ptr<CLogFileEntry>> m_entries;
