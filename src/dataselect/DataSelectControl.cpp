@@ -273,6 +273,8 @@ void CDataSelectControl::RemovePanel(const tstring& name)
     ReleaseCursorPane(found->get());
     m_panels.erase(found);
     ShowActivePanel();
+    // The Channels window lists the removed panel's Main log: it must let go.
+    RefreshChannelsWindow();
 }
 
 void CDataSelectControl::RemoveAllPanels()
@@ -285,6 +287,7 @@ void CDataSelectControl::RemoveAllPanels()
     for (auto& panel : m_panels) ReleaseCursorPane(panel.get());
     m_panels.clear();
     if (root) root->AttachDataPorts();
+    RefreshChannelsWindow();
 }
 
 IControlContainer* CDataSelectControl::Root() const
@@ -602,6 +605,7 @@ void CDataSelectControl::CloseAllDataSources()
     }
     m_profileRefreshHeld = held;
     EnableAction(kCloseAllLogFiles, false);
+    RefreshChannelsWindow();
     RefreshProfileActions();
 }
 
