@@ -923,8 +923,6 @@ bool CDSCtrlRangePanel::GetZoomTimes(double& start, double& end) const
     return zoom->GetStartMarker()->GetAbsoluteTime(start) && zoom->GetEndMarker()->GetAbsoluteTime(end);
 }
 
-// The zoom spans the range: its markers hang off the range's start marker,
-// from 0 to the range's duration or length.
 namespace {
 
 // The zoom spans the range, its markers hanging off the range's start.

@@ -3,19 +3,9 @@
 #include <windows.h>
 
 #include "core/files/MovePath.h"
+#include "core/tpath.h"
 
 namespace {
-
-bool Exists(const tstring& path)
-{
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-tstring FileNameOf(const tstring& path)
-{
-    const size_t name = path.find_last_of(L"\\/:");
-    return name == tstring::npos ? path : tstring(path.substr(name + 1));
-}
 
 // The name the file system keeps for the file, in the case it was given;
 // empty when there is no such file.
@@ -30,7 +20,7 @@ tstring NameOnDisk(const tstring& path)
 
 bool HasNameOf(const tstring& path)
 {
-    return NameOnDisk(path) == FileNameOf(path);
+    return NameOnDisk(path) == tpath(path).GetFileName();
 }
 
 // A name beside the file that nothing bears yet.
@@ -38,7 +28,7 @@ tstring FreeNameBeside(const tstring& path)
 {
     for (unsigned n = 1; n < 1000; ++n) {
         const tstring candidate = path + FormatString(L".%u.renaming", n);
-        if (!Exists(candidate)) return candidate;
+        if (!tpath(candidate).Exists()) return candidate;
     }
     return tstring();
 }
@@ -79,9 +69,9 @@ LogRenameResult MoveLogFile(const tstring& oldPath, const tstring& newPath)
     };
     const tstring oldSide = GetLogSideFilePath(oldPath);
     const tstring newSide = GetLogSideFilePath(newPath);
-    const bool hasSide = Exists(oldSide);
+    const bool hasSide = tpath(oldSide).Exists();
     // A side file left under the new name would be read as this log's own.
-    if (!hasSide && Exists(newSide)) return LogRenameResult::kFailed;
+    if (!hasSide && tpath(newSide).Exists()) return LogRenameResult::kFailed;
     if (!move(oldPath, newPath)) return LogRenameResult::kFailed;
     if (!hasSide || move(oldSide, newSide)) return LogRenameResult::kRenamed;
     return move(newPath, oldPath) ? LogRenameResult::kFailed : LogRenameResult::kSeparated;
