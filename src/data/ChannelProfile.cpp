@@ -34,12 +34,16 @@ CChannelProfile::CAliases* CChannelProfile::GetAliases()
 
 IQuantityMgr* CChannelProfile::GetQuantityMgr() const
 {
-    CUnitsFileRegistry* registry = GetUnitsFileRegistry();
-    if (!m_quantityMgr && registry) {
-        tpath path(ReadPrefText(L"DirectoriesUnitsFolder"));
+    // Read once, by whichever thread asks first (the maths worker asks too):
+    // a missing or bad units file is not parsed again on every lookup.
+    std::call_once(m_unitsRead, [this] {
+        CUnitsFileRegistry* registry = GetUnitsFileRegistry();
+        const tstring folder = ReadPrefText(L"DirectoriesUnitsFolder");
+        if (m_quantityMgr || !registry || folder.empty()) return;
+        tpath path(folder);
         path.Append(ReadPrefText(L"Locale")).Append(L"units.xml");
         m_quantityMgr = registry->Import(path.GetString().c_str());
-    }
+    });
     return m_quantityMgr;
 }
 

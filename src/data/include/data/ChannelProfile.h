@@ -5,6 +5,7 @@
 // on top of this.)
 
 #include <memory>
+#include <mutex>
 
 #include "core/notifier/Notifier.h"
 #include "data/ChannelDescriptorBlock.h"
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<CAliases> m_aliases;
     std::unique_ptr<COverrides> m_overrides;
     mutable IQuantityMgr* m_quantityMgr = nullptr;   // owned; read on first use
+    mutable std::once_flag m_unitsRead;
     INotifier* m_notifier = nullptr;         // owned
     bool m_calculationEnabled = true;
 };
