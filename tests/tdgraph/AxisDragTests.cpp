@@ -394,6 +394,23 @@ TEST_F(AxisDrags, OnlyTheActivePaneOfTheActiveGraphShowsItsValueStrip)
         const RECT thumb = shown->GetThumbRect();
         EXPECT_EQ(detail, picture.At(thumb.left, (thumb.top + thumb.bottom) / 2));
     }
+    // A click on the hidden strip of the other pane makes that pane active
+    // and leaves its value axis's view alone.
+    sheet->SetActiveControl(graph);
+    b->Activate();
+    Paint(graph);
+    CXYVerticalAxis* axisA = a->GetVerticalAxis();
+    const double span = axisA->GetFullMax() - axisA->GetFullMin();
+    axisA->SetViewRange(axisA->GetFullMin() + span * 0.4, axisA->GetFullMin() + span * 0.6);
+    Paint(graph);
+    const double viewMin = axisA->GetViewMin(), viewMax = axisA->GetViewMax();
+    // Beside the thumb, where a shown strip pages its view.
+    const RECT sa = a->GetAxisSizer()->GetStripRect();
+    const POINT inStrip{(sa.left + sa.right) / 2, sa.bottom - 3};
+    SendDrag(graph->GetWindow(), inStrip, {inStrip});
+    EXPECT_TRUE(a->IsActivePane());
+    EXPECT_DOUBLE_EQ(viewMin, axisA->GetViewMin());
+    EXPECT_DOUBLE_EQ(viewMax, axisA->GetViewMax());
 }
 
 TEST_F(AxisDrags, OverlappedPanesMoveAndResizeByTheirEdgeHandles)

@@ -190,7 +190,8 @@ void CXYGraphSizer::Draw(int pass, HDC dc, bool print)
 bool CXYGraphSizer::ContainsPoint(POINT point)
 {
     if (m_middle->ContainsPoint(point)) return true;
-    if (m_axisSizer->ContainsPoint(point)) return true;
+    // A strip not drawn takes no press: the click only makes its pane active.
+    if (m_pane->IsActivePane() && m_axisSizer->ContainsPoint(point)) return true;
     return HandlesLive() && (m_top->ContainsPoint(point) || m_bottom->ContainsPoint(point));
 }
 
@@ -204,7 +205,7 @@ bool CXYGraphSizer::OnLButtonDown(POINT point, UINT keys)
 bool CXYGraphSizer::OnMouseMove(POINT point, UINT keys)
 {
     if (m_captured) return m_captured->OnMouseMove(point, keys);
-    m_axisSizer->OnMouseMove(point, keys);
+    if (m_pane->IsActivePane()) m_axisSizer->OnMouseMove(point, keys);
     return false;
 }
 
