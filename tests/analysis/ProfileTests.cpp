@@ -336,6 +336,7 @@ TEST_F(ProfileFrameTest, DockWindowsAreMadeOnTheRightSavedAndRestoredById)
     for (IVxlDockWindow* dock : {data, channels}) {
         EXPECT_TRUE(dock->IsPinned()) << dock->GetName();
         EXPECT_TRUE(dock->IsVisible()) << dock->GetName();
+        ASSERT_NE(dock->GetHwnd(), nullptr) << dock->GetName();
         EXPECT_FALSE(IsWindowVisible(dock->GetHwnd())) << dock->GetName() << " slid out";
     }
 

@@ -69,7 +69,8 @@ void CDelvarProfile::CaptureDockWindows()
 // hides them quietly and keeps the recorded state for saving.
 void CDelvarProfile::RestoreDockWindows()
 {
-    for (IVxlDockWindow* dock : {m_dataDock.Get(), m_channelsDock.Get()})
+    // Data last: of two docks open on one edge the last shown is in front.
+    for (IVxlDockWindow* dock : {m_channelsDock.Get(), m_dataDock.Get()})
         if (dock) dock->Activate();
 }
 

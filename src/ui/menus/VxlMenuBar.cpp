@@ -7,7 +7,8 @@ namespace {
 template <class Operation>
 void CarryPopup(CVxlCommandBar* bar, CVxlPopupMenu* popup, Operation operation)
 {
-    if (!bar || !popup) return;
+    // A popup inside another menu would be taken out of it by the carrier.
+    if (!bar || !popup || popup->GetParent()) return;
     CVxlMenuBar carrier;
     carrier.AddChild(popup, false);
     operation(*bar, &carrier);

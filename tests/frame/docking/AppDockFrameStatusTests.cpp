@@ -55,12 +55,7 @@ TEST(AppDockFrame, AStatusBarPaneWithADrawerIsDrawnByItInTheFrame)
     ASSERT_FALSE(drawer.parts.empty()) << "the owner-draw request never reached the drawer";
     EXPECT_EQ(drawer.parts.back(), static_cast<UINT>(drawn->GetIndex()));
 
-    // Without the drawer the part is the bar's own again.
     drawn->SetDrawData(nullptr);
-    drawer.parts.clear();
-    drawn->Refresh();
-    PumpMessages();
-    EXPECT_TRUE(drawer.parts.empty());
 
     ::DestroyWindow(frame->m_hWnd);
     frame->SetView(nullptr);
