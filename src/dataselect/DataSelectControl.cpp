@@ -179,9 +179,9 @@ LRESULT CDataSelectControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
                              : -1;
         const bool hasRow = panel && panel->GetListRow(item) != nullptr;
         if (CVxlPopupMenu* menu = BuildContextMenu(hasRow)) {
-            // From the keyboard the menu opens at the mouse.
-            const int chosen = menu->TrackPopup(nullptr, at.x == -1 && at.y == -1 ? nullptr : &at, false, false);
-            if (chosen) ExecuteAction(chosen);
+            // From the keyboard the menu opens at the mouse. The menu runs
+            // the chosen command itself.
+            menu->TrackPopup(nullptr, at.x == -1 && at.y == -1 ? nullptr : &at, false, false);
         }
         return 0;
     }

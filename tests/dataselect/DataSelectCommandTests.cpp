@@ -350,6 +350,69 @@ TEST_F(DataSelectToolTest, TheToolBarAndTheContextMenuListTheCommandsInGroupsFor
     EXPECT_TRUE(grayed(menu, kSwitchMainAndReference));
 }
 
+namespace {
+
+// While a menu is tracked: Down as many times as chooseDowns, then Enter.
+int chooseDowns = 0;
+void CALLBACK ChooseMenuItem(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    HWND focus = GetFocus();
+    for (int i = 0; i <= chooseDowns; ++i) {
+        const WPARAM key = i < chooseDowns ? VK_DOWN : VK_RETURN;
+        PostMessageW(focus, WM_KEYDOWN, key, 1);
+        PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
+    }
+}
+
+} // namespace
+
+// The context menu, shown by a real WM_CONTEXTMENU and chosen from with the
+// keyboard, runs its command once: the switch of Main and Overlay 0 leaves
+// them switched, where a second run would have switched them back.
+TEST_F(DataSelectToolTest, AChoiceFromTheContextMenuRunsItsCommandOnce)
+{
+    Open(spaPath);
+    CDSCtrlRangePanel* panel = control->GetActivePanel();
+    HWND list = panel->GetListView();
+    SetFocus(list);
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, 3, reinterpret_cast<LPARAM>(&state));
+    ASSERT_TRUE(control->ExecuteAction(kSelectMain));
+    CDSCtrlSelectionRow* row = panel->GetSelectionRows().front();
+    CRange* lap3 = control->GetMainRange();
+    ASSERT_TRUE(profile->ExecuteAction(profile_cmd::kPrevious));
+    CRange* lap2 = control->GetMainRange();
+    panel->GetDataPort(kMainPort)->ForceSelectRange(row, lap3, true);
+    panel->GetDataPort(kReferencePort)->ForceSelectRange(row, lap2, true);
+    ASSERT_EQ(PortNames(panel, kMainPort), std::vector<std::wstring>{L"Lap 3"});
+    ASSERT_EQ(PortNames(panel, kReferencePort), std::vector<std::wstring>{L"Lap 2"});
+
+    // The switch's place among the menu's items; Down passes over separators.
+    HMENU menu = control->BuildContextMenu(true)->GetHandle();
+    ASSERT_NE(menu, nullptr);
+    chooseDowns = 0;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        if (GetMenuState(menu, i, MF_BYPOSITION) & MF_SEPARATOR) continue;
+        ++chooseDowns;
+        if (GetMenuItemID(menu, i) == static_cast<UINT>(kSwitchMainAndReference)) break;
+    }
+    // Without the host's frame the menu is owned by the main window.
+    GetAppContext()->SetMainWindow(control->GetWindow());
+    RECT bounds{};
+    GetWindowRect(list, &bounds);
+    SetTimer(nullptr, 0, 300, ChooseMenuItem);
+    const UINT_PTR safety = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
+    SendMessageW(control->GetWindow(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list),
+                 MAKELPARAM(bounds.left + 20, bounds.top + 20));
+    KillTimer(nullptr, safety);
+    GetAppContext()->SetMainWindow(nullptr);
+    EXPECT_EQ(PortNames(panel, kMainPort), std::vector<std::wstring>{L"Lap 2"});
+    EXPECT_EQ(PortNames(panel, kReferencePort), std::vector<std::wstring>{L"Lap 3"});
+}
+
 TEST_F(DataSelectToolTest, ZeroOffsetClearsTheChosenLapAndZeroAllOffsetsItsSiblings)
 {
     Open(spaPath);

@@ -5,28 +5,15 @@
 // as the build lays it out.
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
-#include <thread>
-
-#include "AnalysisTestSupport.h"
-#include "FrameTestSupport.h"
 #include "LdTestFile.h"
-#include "OpenDialogAnswer.h"
+#include "ProgramRoad.h"
 #include "analysis/channels/SessionChannelProfile.h"
 #include "analysis/session/DelvarSession.h"
-#include "core/AppContext.h"
 #include "core/units/Units.h"
 #include "data/Channel.h"
 #include "data/ChannelDescriptor.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
-#include "dataselect/DataSelectCommands.h"
-#include "host/app/Services.h"
-#include "host/mainframe/ConsoleMainFrame.h"
-#include "host/plugins/PluginMgr.h"
-#include "host/wizard/NewProject.h"
-#include "interfaces/host/IAppContext.h"
 
 namespace {
 
@@ -66,58 +53,18 @@ std::string UnitsLog()
 
 } // namespace
 
-class InstalledUnits : public testing::Test {
+class InstalledUnits : public ProgramRoad {
 protected:
-    void SetUp() override
-    {
-        RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
-        ASSERT_TRUE(CreateServices(L""));
-        GetAppContext()->GetPrefsMgr()->SetString(L"DirectoriesPluginsFolder", ProgramFolder() + L"\\plugins");
-        GetAppContext()->GetPrefsMgr()->SetString(L"LoggedDataFolder", logs.Path());
-    }
-    void TearDown() override
-    {
-        if (frame) frame->CloseCurrentProject(false);
-        frame.reset();
-        Pump();
-        CPluginMgr::Destroy();
-        ReleaseServices();
-        RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
-    }
-
-    TempFolder projects;
-    TempFolder logs;
-    std::unique_ptr<CConsoleMainFrame> frame;
+    std::string Log() const override { return UnitsLog(); }
 };
 
 TEST_F(InstalledUnits, ALogOpenedInTheProgramHasTheUnitsOfTheInstallationsUnitsFile)
 {
-    const std::wstring logPath = logs.WriteFile(L"Spa 24-07.ld", UnitsLog());
-    CMainFrameHooks hooks;
-    const std::wstring location = projects.File(L"");
-    hooks.runNewProjectWizard = [&](HWND, CNewProjectChoice& choice) {
-        choice.profileFolder = L"Circuit";
-        choice.name = L"Spa";
-        choice.location = location;
-        choice.useTemplate = false;
-        return true;
-    };
-    hooks.askSaveOrDiscard = [](HWND, bool) { return kSaveQuestionDiscard; };
-    frame = std::make_unique<CConsoleMainFrame>(hooks);
-    ASSERT_TRUE(frame->Create());
-    ShowWindow(frame->GetHwnd(), SW_SHOW);
-    ASSERT_TRUE(frame->CreateNewProject());
-    Pump(30);
-    auto* session = dynamic_cast<CDelvarSession*>(frame->GetProject()->GetActiveSession());
+    CDelvarSession* session = NewCircuitProject(800, 600);
     ASSERT_NE(session, nullptr);
-
-    bool answered = false;
-    std::thread typist([&] { answered = open_dialog_answer::AnswerWithLog(logPath); });
-    PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(dataselect_cmd::kOpenLogFile, 0), 0);
+    // Without beacons the log has no laps, only its outing.
+    ASSERT_TRUE(OpenLogThroughDialog(L"Outing 1")) << "the log was not opened through the dialog";
     CSessionChannelProfile* profile = session->GetChannelProfile(true);
-    for (int wait = 0; wait < 80 && !profile->ContainsFile(logPath); ++wait) Pump(10);
-    typist.join();
-    EXPECT_TRUE(answered) << "the open dialog did not appear";
     ASSERT_TRUE(profile->ContainsFile(logPath)) << "the log was not opened";
     CDataLayer* layer = nullptr;
     for (CSessionChannelProfile::CItem* item : profile->GetItems())

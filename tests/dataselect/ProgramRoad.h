@@ -116,15 +116,15 @@ protected:
     }
 
     // File > Open Log File..., answered in the program's dialog; true once
-    // the log's laps are in the Data dock.
-    bool OpenLogThroughDialog()
+    // the log's row (by default its last lap) is in the Data dock.
+    bool OpenLogThroughDialog(const std::wstring& row = L"Lap 3")
     {
         HWND list = DataList();
         if (!list) return false;
         bool answered = false;
         std::thread user([&] { answered = open_dialog_answer::AnswerWithLog(logPath); });
         PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(dataselect_cmd::kOpenLogFile, 0), 0);
-        const bool opened = PumpUntil([&] { return FindItem(list, L"Lap 3") >= 0; });
+        const bool opened = PumpUntil([&] { return FindItem(list, row) >= 0; });
         user.join();
         return answered && opened;
     }
