@@ -429,8 +429,7 @@ bool CCustomControl::IsActiveControl()
 
 bool CCustomControl::HasFocus()
 {
-    HWND focus = ::GetFocus();
-    return m_window.m_hWnd && (focus == m_window.m_hWnd || ::IsChild(m_window.m_hWnd, focus));
+    return m_window.ContainsFocus();
 }
 
 bool CCustomControl::IsWindowVisible()

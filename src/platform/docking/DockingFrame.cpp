@@ -28,12 +28,6 @@ RECT StripAtEdge(RECT area, int edge, int thickness)
     return area;
 }
 
-bool HasFocusIn(HWND window)
-{
-    const HWND focus = ::GetFocus();
-    return focus && (focus == window || ::IsChild(window, focus));
-}
-
 int Height(HWND hwnd)
 {
     if (!hwnd || !::IsWindowVisible(hwnd)) return 0;
@@ -366,7 +360,7 @@ bool DockingFrameCore::HandleFrameMessage(HWND, UINT message, WPARAM wParam, LPA
             } else {
                 SlideOut(*window);
                 ::SetFocus(window->m_hWnd);
-                m_slidOutHadFocus = HasFocusIn(window->m_hWnd);
+                m_slidOutHadFocus = window->ContainsFocus();
             }
             result = 0;
             return true;
@@ -699,7 +693,7 @@ bool DockingFrameCore::SlideOut(DockingWindowCore& window)
         StopSlide(m_slide.window);
     }
     m_slidOut = &window;
-    m_slidOutHadFocus = HasFocusIn(window.m_hWnd);
+    m_slidOutHadFocus = window.ContainsFocus();
     ::SetTimer(m_hWnd, kFocusWatchTimer, kFocusWatchInterval, nullptr);
     ::InvalidateRect(m_hWnd, &m_pinned[index].tab, FALSE);
     // A pane that is sliding in turns round where it is.
@@ -770,11 +764,11 @@ void DockingFrameCore::OnFocusWatch()
         ::KillTimer(m_hWnd, kFocusWatchTimer);
         return;
     }
-    if (HasFocusIn(m_slidOut->m_hWnd)) {
+    if (m_slidOut->ContainsFocus()) {
         m_slidOutHadFocus = true;
         return;
     }
-    if (m_slidOutHadFocus && HasFocusIn(m_hWnd)) SlideIn();
+    if (m_slidOutHadFocus && ContainsFocus()) SlideIn();
 }
 
 // Ends the slide of the window where it is, if it is the one sliding.

@@ -156,7 +156,7 @@ void DockingWindowCore::PaintCaption()
     const int cx = caption.right, cy = caption.bottom;
     DockBackBuffer buffer(dc, cx, cy);
     HDC memory = buffer.Dc();
-    const bool active = ::GetFocus() && (::GetFocus() == m_hWnd || ::IsChild(m_hWnd, ::GetFocus()));
+    const bool active = ContainsFocus();
     ::FillRect(memory, &caption, ::GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_BTNFACE));
     RECT frame = caption;
     ::DrawEdge(memory, &frame, BDR_RAISEDINNER, BF_RECT);

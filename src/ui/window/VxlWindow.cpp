@@ -106,13 +106,6 @@ void CVxlWindow::MoveUnder(HWND parent)
     if (!parent) ModifyStyle(WS_CHILD, WS_POPUP);
 }
 
-bool CVxlWindow::ContainsFocus()
-{
-    if (!m_hWnd) return false;
-    HWND focus = ::GetFocus();
-    return focus && (focus == m_hWnd || ::IsChild(m_hWnd, focus));
-}
-
 COLORREF CVxlWindow::GetBackgroundColor()
 {
     if ((m_flags & kInheritBackground) && m_parent) return m_parent->GetBackgroundColor();

@@ -121,6 +121,12 @@ public:
     HWND SetFocus() { return ::SetFocus(m_hWnd); }
     HWND SetCapture() { return ::SetCapture(m_hWnd); }
     bool HasCapture() const { return m_hWnd && ::GetCapture() == m_hWnd; }
+    // The keyboard focus is on this window or one of its children.
+    bool ContainsFocus() const
+    {
+        const HWND focus = ::GetFocus();
+        return m_hWnd && focus && (focus == m_hWnd || ::IsChild(m_hWnd, focus));
+    }
 
     BOOL Invalidate(bool erase = true) { return ::InvalidateRect(m_hWnd, nullptr, erase); }
     BOOL InvalidateRect(const RECT* rect, bool erase = true) { return ::InvalidateRect(m_hWnd, rect, erase); }

@@ -104,7 +104,6 @@ public:
     HWND GetParentHwnd();
     // For a framework window inside a window that is not one.
     void SetParentHwnd(HWND parent);
-    bool ContainsFocus();
     bool GetInheritBackground() const { return (m_flags & kInheritBackground) != 0; }
     void SetInheritBackground(bool inherit);
     bool GetThemedBackground() const { return (m_flags & kThemedBackground) != 0; }
