@@ -31,25 +31,6 @@
 
 namespace {
 
-void Settle(int rounds)
-{
-    MSG message{};
-    for (int round = 0; round < rounds; ++round) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(10);
-    }
-}
-
-template <class Done>
-bool SettleUntil(Done done, int rounds = 80)
-{
-    for (int round = 0; round < rounds && !done(); ++round) Settle(10);
-    return done();
-}
-
 std::wstring ClassOf(HWND window)
 {
     wchar_t name[64] = {};
@@ -122,23 +103,7 @@ class ChannelsDock : public ProgramRoad {};
 
 TEST_F(ChannelsDock, ListsTheOpenLogsChannelsFiltersThemAndAddsOneToTheGraph)
 {
-    CMainFrameHooks hooks;
-    const std::wstring location = projects.File(L"");
-    hooks.runNewProjectWizard = [&](HWND, CNewProjectChoice& choice) {
-        choice.profileFolder = L"Circuit";
-        choice.name = L"Spa";
-        choice.location = location;
-        choice.useTemplate = false;
-        return true;
-    };
-    hooks.askSaveOrDiscard = [](HWND, bool) { return kSaveQuestionDiscard; };
-    frame = std::make_unique<CConsoleMainFrame>(hooks);
-    ASSERT_TRUE(frame->Create());
-    SetWindowPos(frame->GetHwnd(), HWND_TOP, 0, 0, 1200, 900, SWP_SHOWWINDOW);
-    Settle(10);
-    ASSERT_TRUE(frame->CreateNewProject());
-    Settle(30);
-    auto* session = dynamic_cast<CDelvarSession*>(frame->GetProject()->GetActiveSession());
+    CDelvarSession* session = NewCircuitProject(1200, 900);
     ASSERT_NE(session, nullptr);
     CDelvarProfile* profile = session->GetProfile();
 
@@ -150,7 +115,7 @@ TEST_F(ChannelsDock, ListsTheOpenLogsChannelsFiltersThemAndAddsOneToTheGraph)
 
     std::thread typist(AnswerOpenDialog, logPath);
     PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(dataselect_cmd::kOpenLogFile, 0), 0);
-    const bool listed = SettleUntil([&] { return IndexOf(ListTexts(parts.list), L"Speed") >= 0; });
+    const bool listed = PumpUntil([&] { return IndexOf(ListTexts(parts.list), L"Speed") >= 0; });
     typist.join();
     ASSERT_TRUE(listed) << "the log's channels did not reach the Channels dock";
     ASSERT_NE(profile->GetFirstRange(), nullptr);
@@ -172,7 +137,7 @@ TEST_F(ChannelsDock, ListsTheOpenLogsChannelsFiltersThemAndAddsOneToTheGraph)
     };
     for (const SearchCase& search : searches) {
         SetWindowTextW(parts.search, search.text);
-        Settle(5);
+        Pump(5);
         const std::vector<std::wstring> shown = ListTexts(parts.list);
         for (const auto& name : search.shown) EXPECT_GE(IndexOf(shown, name), 0) << search.text << " " << name;
         for (const auto& name : search.hidden) EXPECT_LT(IndexOf(shown, name), 0) << search.text << " " << name;
@@ -186,11 +151,11 @@ TEST_F(ChannelsDock, ListsTheOpenLogsChannelsFiltersThemAndAddsOneToTheGraph)
     ASSERT_NE(sheet, nullptr);
     CWorksheet* worksheet = sheet->GetComponentWorksheet();
     IControl* graph = nullptr;
-    ASSERT_TRUE(SettleUntil([&] { return worksheet->FindControl(L"Time/Distance [1]", &graph) && graph; }));
-    Settle(20);
+    ASSERT_TRUE(PumpUntil([&] { return worksheet->FindControl(L"Time/Distance [1]", &graph) && graph; }));
+    Pump(20);
     if (HWND properties = GetLastActivePopup(frame->GetHwnd()); properties && properties != frame->GetHwnd())
         PostMessageW(properties, WM_COMMAND, IDCANCEL, 0);
-    Settle(20);
+    Pump(20);
     EXPECT_EQ(worksheet->GetActiveControl(), graph);
     HWND graphWindow = graph->GetWindow();
     ASSERT_TRUE(graphWindow && IsWindowVisible(graphWindow));
@@ -201,9 +166,9 @@ TEST_F(ChannelsDock, ListsTheOpenLogsChannelsFiltersThemAndAddsOneToTheGraph)
         SendMessageW(parts.list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
         SendMessageW(parts.add, BM_CLICK, 0, 0);
         SetFocus(parts.list);
-        Settle(10);
+        Pump(10);
         RedrawWindow(graphWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        Settle(20);
+        Pump(20);
         return Grab(graphWindow);
     };
     const Picture empty = press();
@@ -218,10 +183,10 @@ TEST_F(ChannelsDock, ListsTheOpenLogsChannelsFiltersThemAndAddsOneToTheGraph)
     PostMessageW(parts.list, WM_LBUTTONUP, 0, at);
     PostMessageW(parts.list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
     PostMessageW(parts.list, WM_LBUTTONUP, 0, at);
-    Settle(20);
+    Pump(20);
     EXPECT_EQ(SendMessageW(parts.list, LB_GETCURSEL, 0, 0), speed);
     RedrawWindow(graphWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Settle(20);
+    Pump(20);
     EXPECT_GT(ChangedColumnShare(empty, Grab(graphWindow)), 0.8) << "no trace drawn after the double click";
     graph->Release();
 }

@@ -147,24 +147,7 @@ class MainRoad : public ProgramRoad {};
 
 TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
 {
-    CMainFrameHooks hooks;
-    const std::wstring location = projects.File(L"");
-    hooks.runNewProjectWizard = [&](HWND, CNewProjectChoice& choice) {
-        choice.profileFolder = L"Circuit";
-        choice.name = L"Spa";
-        choice.location = location;
-        choice.useTemplate = false;
-        return true;
-    };
-    hooks.askSaveOrDiscard = [](HWND, bool) { return kSaveQuestionDiscard; };
-    frame = std::make_unique<CConsoleMainFrame>(hooks);
-    ASSERT_TRUE(frame->Create());
-    SetWindowPos(frame->GetHwnd(), HWND_TOP, 0, 0, 1200, 900, SWP_SHOWWINDOW);
-    Pump();
-    ASSERT_TRUE(frame->CreateNewProject());
-    Pump(30);
-    ISession* active = frame->GetProject() ? frame->GetProject()->GetActiveSession() : nullptr;
-    auto* session = dynamic_cast<CDelvarSession*>(active);
+    CDelvarSession* session = NewCircuitProject(1200, 900);
     ASSERT_NE(session, nullptr);
     CDelvarProfile* profile = session->GetProfile();
     ASSERT_EQ(profile->GetKindName(), L"Circuit");
