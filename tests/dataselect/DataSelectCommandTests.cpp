@@ -419,14 +419,8 @@ TEST_F(DataSelectToolTest, ZeroOffsetClearsTheChosenLapAndZeroAllOffsetsItsSibli
     CDSCtrlRangePanel* panel = control->GetActivePanel();
     HWND list = panel->GetListView();
     std::map<std::wstring, int> items;
-    for (int i = 0; i < static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); ++i) {
-        wchar_t text[64] = {};
-        LVITEMW entry{};
-        entry.pszText = text;
-        entry.cchTextMax = 64;
-        SendMessageW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(&entry));
-        items[text] = i;
-    }
+    for (int i = 0; i < static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); ++i)
+        items[dstest::ItemText(list, i, 0)] = i;
     ASSERT_EQ(items.count(L"Lap 3"), 1u);
     auto lap = [&](const wchar_t* name) { return panel->GetListRow(items[name])->GetRowRange(); };
     auto select = [&](const wchar_t* name) {

@@ -47,14 +47,8 @@ inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 8000
 inline int FindItem(HWND list, const std::wstring& text)
 {
     const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        wchar_t item[128] = {};
-        LVITEMW entry = {};
-        entry.pszText = item;
-        entry.cchTextMax = 128;
-        SendMessageW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(&entry));
-        if (text == item) return i;
-    }
+    for (int i = 0; i < count; ++i)
+        if (open_dialog_answer::CellText(list, i, 0) == text) return i;
     return -1;
 }
 
