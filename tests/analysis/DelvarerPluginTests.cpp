@@ -52,7 +52,34 @@ public:
     std::wstring all;
 };
 
+// The names a loaded module exports, from its export directory.
+std::vector<std::string> ExportedNames(HMODULE module)
+{
+    const auto* base = reinterpret_cast<const BYTE*>(module);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& entry = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    std::vector<std::string> names;
+    if (!entry.VirtualAddress) return names;
+    const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + entry.VirtualAddress);
+    const auto* nameOffsets = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
+    for (DWORD i = 0; i < exports->NumberOfNames; ++i) names.emplace_back(reinterpret_cast<const char*>(base + nameOffsets[i]));
+    return names;
+}
+
 } // namespace
+
+// The plug-in's own entry points and the COM server's, and nothing of the
+// libraries linked into it.
+TEST(DelvarerLibrary, ExportsOnlyItsOwnEntryPoints)
+{
+    HMODULE module = LoadLibraryW(PluginPath().c_str());
+    ASSERT_NE(nullptr, module);
+    EXPECT_EQ((std::vector<std::string>{"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer", "DllUnregisterServer",
+                                        "VxlCreatePlugin", "VxlFinalisePlugin", "VxlInitialisePlugin"}),
+              ExportedNames(module));
+    FreeLibrary(module);
+}
 
 // The plug-in looks its texts, layouts and pictures up in its own module
 // first, so it carries those of every library it links.
