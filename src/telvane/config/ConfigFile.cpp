@@ -420,7 +420,7 @@ ConfigVariable* VariableGroup::AddNew(const std::string& variableName)
     ConfigVariable variable;
     variable.keepLayout = keepLayout;
     variable.name = variableName;
-    variable.afterValue = "\t";
+    variable.afterValue.assign(1, '\t');
     index[variableName] = variables.size();
     variables.push_back(variable);
     return &variables.back();

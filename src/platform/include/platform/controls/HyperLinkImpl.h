@@ -231,7 +231,7 @@ private:
     void RelayToToolTip(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
         if (!m_toolTip || message < WM_MOUSEFIRST || message > WM_MOUSELAST) return;
-        MSG relayed{hwnd, message, wParam, lParam, ::GetMessageTime(), {}};
+        MSG relayed{hwnd, message, wParam, lParam, static_cast<DWORD>(::GetMessageTime()), {}};
         ::SendMessageW(m_toolTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
     }
 
