@@ -36,7 +36,7 @@ count_module() {
   done | awk '
     NF == 2 { members[$1] = members[$1] " " $2; next }
     { print "OBJECT " $1 }
-    END { for (a in members) print "ARCHIVE " a members }' |
+    END { for (a in members) print "ARCHIVE " a members[a] }' |
   while read -r kind file rest; do
     if [ "$kind" = OBJECT ]; then
       "$objdump" -r "$file" | awk -v name="$file" -v pattern="$exit_handlers" '
