@@ -214,7 +214,7 @@ protected:
         RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
         ASSERT_TRUE(CreatePrefsMgr(L"", prefs.ReleaseAndGetAddressOf()));
         prefs->LoadAll();
-        prefs->SetString(L"DirectoriesPluginsFolder", ProgramFolder() + L"\\plugins");
+        prefs->SetString(L"DirectoriesPluginsFolder", (ProgramFolder() + L"\\plugins").c_str());
         GetAppContext()->SetPrefsMgr(prefs.Get());
         GetAppContext()->SetLogMgr(log.Get());
     }

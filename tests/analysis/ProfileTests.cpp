@@ -123,8 +123,8 @@ protected:
         RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
         ASSERT_TRUE(CreateServices(L""));
         IPrefsMgr* prefs = GetAppContext()->GetPrefsMgr();
-        prefs->SetString(L"DirectoriesPluginsFolder", scratch.File(L"none"));
-        prefs->SetString(L"DirectoriesProfileFolder", profiles.Path());
+        prefs->SetString(L"DirectoriesPluginsFolder", (scratch.File(L"none")).c_str());
+        prefs->SetString(L"DirectoriesProfileFolder", (profiles.Path()).c_str());
         WriteFileAt(profiles.File(L"Circuit\\en\\Analysis\\Profile.xml"), kCircuitProfile);
         CMainFrameHooks hooks;
         hooks.runNewProjectWizard = [](HWND, CNewProjectChoice&) { return false; };

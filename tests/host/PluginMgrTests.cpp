@@ -17,7 +17,7 @@ protected:
     {
         ASSERT_TRUE(CreatePrefsMgr(L"", prefs.ReleaseAndGetAddressOf()));
         prefs->LoadAll();
-        prefs->SetString(L"DirectoriesPluginsFolder", folder);
+        prefs->SetString(L"DirectoriesPluginsFolder", (folder).c_str());
         GetAppContext()->SetPrefsMgr(prefs.Get());
     }
     void TearDown() override

@@ -35,7 +35,7 @@ TEST(ProjectEvents, ProjectAndSessionEntriesTellTheirObservers)
     platform::ComPtr<IPrefsMgr> prefs;
     ASSERT_TRUE(CreatePrefsMgr(L"", prefs.ReleaseAndGetAddressOf()));
     prefs->LoadAll();
-    prefs->SetString(L"DirectoriesPluginsFolder", TestProgramFolder() + L"\\stubs");
+    prefs->SetString(L"DirectoriesPluginsFolder", (TestProgramFolder() + L"\\stubs").c_str());
     GetAppContext()->SetPrefsMgr(prefs.Get());
     TempFolder folder;
     const std::wstring file = folder.WriteFile(

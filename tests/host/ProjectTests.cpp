@@ -44,8 +44,8 @@ protected:
     {
         ASSERT_TRUE(CreatePrefsMgr(L"", prefs.ReleaseAndGetAddressOf()));
         prefs->LoadAll();
-        prefs->SetString(L"DirectoriesPluginsFolder", TestProgramFolder() + L"\\stubs");
-        prefs->SetString(L"DirectoriesProfileFolder", profiles.Path());
+        prefs->SetString(L"DirectoriesPluginsFolder", (TestProgramFolder() + L"\\stubs").c_str());
+        prefs->SetString(L"DirectoriesProfileFolder", (profiles.Path()).c_str());
         GetAppContext()->SetPrefsMgr(prefs.Get());
     }
     void TearDown() override

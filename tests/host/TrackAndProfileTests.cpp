@@ -22,8 +22,8 @@ class TrackTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        prefs->SetString(L"DirectoriesPluginsFolder", TestProgramFolder() + L"\\trackstubs");
-        prefs->SetString(L"TrackMapFolder", shared.Path());
+        prefs->SetString(L"DirectoriesPluginsFolder", (TestProgramFolder() + L"\\trackstubs").c_str());
+        prefs->SetString(L"TrackMapFolder", (shared.Path()).c_str());
         SetEnvironmentVariableW(L"VEXLO_STUB_LOG", log.File(L"calls.txt").c_str());
         CreateDirectoryW(projects.File(L"Spa").c_str(), nullptr);
         project = platform::MakeComObject<CProject>();
@@ -116,7 +116,7 @@ TEST_F(TrackTest, TrackNamesThatAreNoPlainFileNameReadNoFile)
 
 TEST_F(TrackTest, WithoutTheTrackManagerThereAreNoTracks)
 {
-    prefs->SetString(L"DirectoriesPluginsFolder", log.Path());
+    prefs->SetString(L"DirectoriesPluginsFolder", (log.Path()).c_str());
     CPluginMgr::Destroy();
     EXPECT_EQ(nullptr, project->GetTrack(L"Spa"));
     EXPECT_EQ(nullptr, project->OpenTrack(L"Spa"));
@@ -130,7 +130,7 @@ class ProfileTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        prefs->SetString(L"DirectoriesProfileFolder", profiles.Path());
+        prefs->SetString(L"DirectoriesProfileFolder", (profiles.Path()).c_str());
         prefs->SetString(L"Locale", L"en");
         ForgetProfileList();
     }
@@ -189,7 +189,7 @@ TEST_F(ProfileTest, ListsFoldersWithAReadableNamedProfile)
 
 TEST_F(ProfileTest, AMissingProfilesFolderGivesAnEmptyList)
 {
-    prefs->SetString(L"DirectoriesProfileFolder", profiles.File(L"Missing"));
+    prefs->SetString(L"DirectoriesProfileFolder", (profiles.File(L"Missing")).c_str());
     EXPECT_TRUE(GetProfileList().empty());
     EXPECT_TRUE(ScanProfiles(L"", L"en").empty());
 }
