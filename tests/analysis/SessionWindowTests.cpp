@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "AnalysisTestSupport.h"
+#include "Installation.h"
 #include "FrameTestSupport.h"
 #include "TestComponents.h"
 #include "analysis/profile/ComponentSheet.h"
@@ -712,7 +713,7 @@ protected:
     {
         RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
         ASSERT_TRUE(CreateServices(L""));
-        GetAppContext()->GetPrefsMgr()->SetString(L"DirectoriesPluginsFolder", ProgramFolder() + L"\\plugins");
+        GetAppContext()->GetPrefsMgr()->SetString(L"DirectoriesPluginsFolder", InstalledFile(L"Plugins"));
     }
     void TearDown() override
     {
