@@ -52,6 +52,13 @@ CMainFrameHooks::CMainFrameHooks()
           default: return kSaveQuestionCancel;
           }
       }),
+      askAfterFailedSave([](HWND owner, const tstring& error) {
+          switch (AskAfterFailedSave(owner, error)) {
+          case ProjectCloseChoice::Save: return kSaveQuestionSave;
+          case ProjectCloseChoice::Discard: return kSaveQuestionDiscard;
+          default: return kSaveQuestionCancel;
+          }
+      }),
       showWelcome([](CConsoleMainFrame& frame) {
           RunWelcomeRule(frame.GetHwnd(), frame.GetRecentProjects().Entries().empty(), frame.GetDemoPath(),
                          [&frame](bool wait) { frame.RunDemo(wait ? kWelcomeDemoWaitMs : 0); });

@@ -122,8 +122,8 @@ public:
     // true when it became current.
     bool OpenProject(const tstring& path);
     bool CreateNewProject();
-    // False when the user cancelled (only with noCancel false) or the save
-    // failed: the project then stays current.
+    // False when the user cancelled (only with noCancel false), or the save
+    // failed and the user chose to keep the project: it then stays current.
     bool CloseProject(bool noCancel);
     bool CloseCurrentProject(bool save);
     // False, after a message, when the project or a session could not be
@@ -200,6 +200,9 @@ public:
     void UpdateMessagesCheck();
 
 private:
+    // Saves the project that is closing, asking again after a failure;
+    // true once saved or when the user discards its changes.
+    bool SaveBeforeClosing();
     void CreateActions();
     void CreateBars();
     void BuildMenus();
