@@ -147,6 +147,28 @@ void CDataSelectTool::SetCursorMarkers(CMarker* cursor, CMarker* datum)
     m_control->SetCursorMarkers(cursor, datum);
 }
 
+void CDataSelectTool::StepView(DataViewStep step)
+{
+    CDSCtrlRangePanel* panel = m_control->GetActivePanel();
+    if (!panel) return;
+    switch (step) {
+    case DataViewStep::ZoomFullOut: panel->ZoomFullOut(); break;
+    case DataViewStep::ZoomDefault: panel->ZoomDefault(); break;
+    case DataViewStep::ZoomIn: panel->ZoomIn(); break;
+    case DataViewStep::ZoomOut: panel->ZoomOut(); break;
+    case DataViewStep::PanLeft: panel->PanLeft(); break;
+    case DataViewStep::PanRight: panel->PanRight(); break;
+    }
+}
+
+void CDataSelectTool::MoveCursor(int steps)
+{
+    CDSCtrlRangePanel* panel = m_control->GetActivePanel();
+    if (!panel) return;
+    if (steps < 0) panel->MoveCursorLeft(-steps);
+    else panel->MoveCursorRight(steps);
+}
+
 void RegisterDataSelectTool()
 {
     SetDataSelectToolFactory(&MakeDataSelectTool);

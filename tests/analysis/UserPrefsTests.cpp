@@ -381,7 +381,7 @@ TEST_F(UserPrefsTest, TheOptionsDialogShowsAndStoresTheAnalysisSwitches)
     SessionFixture fixture(folder, L"Circuit");
     const wchar_t* caption = L"Options";
     struct {
-        bool openOnUnload = false, untrusted = true, overlays = true, fastestEnabled = true;
+        bool openOnUnload = false, untrusted = true, overlays = true, fastestEnabled = true, fastest = false;
     } seen;
     std::thread user([&] {
         CancelLeftOver guard(caption);
@@ -395,6 +395,7 @@ TEST_F(UserPrefsTest, TheOptionsDialogShowsAndStoresTheAnalysisSwitches)
         seen.untrusted = Checked(untrusted);
         seen.overlays = Checked(overlays);
         seen.fastestEnabled = IsWindowEnabled(fastest) != FALSE;
+        seen.fastest = Checked(fastest);
         SendMessageW(unload, BM_CLICK, 0, 0);
         SendMessageW(overlays, BM_CLICK, 0, 0);
         PostMessageW(dialog, WM_COMMAND, IDOK, 0);
@@ -405,6 +406,7 @@ TEST_F(UserPrefsTest, TheOptionsDialogShowsAndStoresTheAnalysisSwitches)
     EXPECT_FALSE(seen.untrusted);
     EXPECT_FALSE(seen.overlays);
     EXPECT_FALSE(seen.fastestEnabled);
+    EXPECT_TRUE(seen.fastest) << "a circuit analysis selects the fastest lap of each log it opens";
     EXPECT_EQ((std::pair<BYTE, BYTE>{1, 1}), fixture.session->GetAutoScaleFlags()) << "overlays in, untrusted still out";
     EXPECT_EQ(0, prefs->ints[L"OpenDataOnUnload"]);
     EXPECT_FALSE(fixture.session->GetOpenDataOnUnload());

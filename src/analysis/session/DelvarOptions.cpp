@@ -1,6 +1,8 @@
 #include "analysis/session/DelvarOptions.h"
 
 #include "AnalysisStrings.h"
+#include "analysis/profile/DelvarProfile.h"
+#include "analysis/profile/ProfileCommands.h"
 #include "analysis/session/DelvarSession.h"
 #include "core/prefs/PrefAccess.h"
 #include "ui/controls/VxlGroupBox.h"
@@ -46,9 +48,11 @@ CDelvarOptions::CDelvarOptions(CDelvarSession* session) : m_session(session)
 void CDelvarOptions::OnInitPage()
 {
     CVxlPagedDialogPage::OnInitPage();
-    // The data-select control keeps this switch; until a profile hands its
-    // control to the page, the box stays off.
-    m_selectFastest->SetCheck(false);
+    // The data-select control selects the fastest lap of a log it opens
+    // when the profile knows fastest laps; the box shows that, and stays
+    // unchangeable until the switch can be set.
+    CDelvarProfile* profile = m_session->GetProfile();
+    m_selectFastest->SetCheck(profile && profile->HasFlag(profile_cmd::kFlagSelectFastest));
     m_selectFastest->EnableWindow(FALSE);
     m_openOnUnload->SetCheck(m_session->GetOpenDataOnUnload());
     m_includeUntrusted->SetCheck(!m_session->GetExcludeUntrusted());

@@ -46,6 +46,8 @@ public:
     void PostStartupOpening() override;
     void RefreshPanels() override;
     void SetCursorMarkers(CMarker* cursor, CMarker* datum) override;
+    void StepView(DataViewStep step) override;
+    void MoveCursor(int steps) override;
 
 private:
     std::unique_ptr<CDataSelectControl> m_control;
