@@ -119,8 +119,9 @@ void CXYTrace::DropData()
 
 void CXYTrace::UpdateTitle()
 {
+    // The key names the channel with its unit ("Speed [km/h]").
     if (m_channel)
-        m_title = m_channel->GetTitle(false);
+        m_title = m_channel->GetTitle(true);
     else
         m_name.GetName(m_title);
     if (m_notifier) m_notifier->Notify(this, 8);
