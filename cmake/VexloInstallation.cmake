@@ -73,7 +73,7 @@ file(GLOB VEXLO_SAMPLELOGS_HEADERS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/te
 add_custom_command(
   OUTPUT "${VEXLO_SAMPLELOGS}"
   COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/host"
-  COMMAND "${VEXLO_HOST_CXX}" -std=c++17 -O2 -Wall -I "${CMAKE_SOURCE_DIR}/src/telvane/include"
+  COMMAND "${VEXLO_HOST_CXX}" -std=c++17 -O2 -Wall ${VEXLO_HOST_WERROR} -I "${CMAKE_SOURCE_DIR}/src/telvane/include"
           -o "${VEXLO_SAMPLELOGS}" ${VEXLO_SAMPLELOGS_SOURCES}
   DEPENDS ${VEXLO_SAMPLELOGS_SOURCES} ${VEXLO_SAMPLELOGS_HEADERS}
   COMMENT "Building the sample-log generator for the build machine"

@@ -33,7 +33,7 @@ constexpr int kDriver = CLogFileColumn::kDriver;
 constexpr int kVehicle = CLogFileColumn::kVehicleId;
 
 // Creates the layout's three program classes.
-class CDSExplorerComponentFactory : public IComponentFactory {
+class CDSExplorerComponentFactory final : public IComponentFactory {
 public:
     void Delete() override { delete this; }
     IVxlWindow* Create(const std::string& className) override
