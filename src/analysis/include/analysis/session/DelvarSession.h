@@ -94,6 +94,8 @@ public:
     bool Save(IChunkWriter* writer, tstring* error = nullptr);
     // Why the last SaveFile or LoadFile failed.
     const tstring& GetLastError() const { return m_lastError; }
+    // To the host's log, as an error.
+    void LogError(const tstring& message) const;
 
     // Paths.
     static tstring GetSessionFileName();
@@ -185,7 +187,6 @@ private:
     void NotifyObservers(DWORD events);
     // Shift alone held: the active worksheet's components move.
     void UpdateMoveMode();
-    void LogError(const tstring& message) const;
 
     INotifier* m_notifier = nullptr;                // owned
     IProject* m_project = nullptr;                  // owner: the project holds this session
