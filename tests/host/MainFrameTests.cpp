@@ -450,6 +450,23 @@ TEST_F(MainFrameTest, ANewProjectIsSavedShownInTheTitleClosedAndReopenedFromTheR
     EXPECT_TRUE(f.GetProject());
 }
 
+TEST_F(MainFrameTest, AProjectWithoutSessionsIsReportedLineByLine)
+{
+    CConsoleMainFrame& f = Start();
+    CreateDirectoryW(projects.File(L"Empty").c_str(), nullptr);
+    const std::wstring file = projects.WriteFile(
+        L"Empty\\Project.vxlprj",
+        "<?xml version=\"1.0\"?>\n<Project Version=\"101\" Name=\"Empty\" Profile=\"Circuit\"><Sessions/></Project>\n");
+    MessageBoxes boxes;
+    f.OpenProject(file);
+    ASSERT_EQ(1u, boxes.shown.size());
+    EXPECT_EQ(L"Cannot open a Project Session", boxes.shown[0].first);
+    EXPECT_EQ(L"The Project does not contain any valid Project Sessions.\n"
+              L"The Project file is corrupt, or was not created using Vexlo Orrel Qor.\n\n"
+              L"To fix this problem use the 'File|Project|New Project' menu item to create a new Project.",
+              boxes.shown[0].second);
+}
+
 TEST_F(MainFrameTest, AProjectMarkedOpenElsewhereIsNotOpenedUnderAnySpelling)
 {
     CConsoleMainFrame& f = Start();
