@@ -73,7 +73,7 @@ void CConsoleMainFrame::UpdateAutoSave()
 }
 
 CConsoleMainFrame::CConsoleMainFrame(CMainFrameHooks hooks)
-    : m_hooks(std::move(hooks)), m_versionInfo(std::make_unique<CPluginVersionInfo>()),
+    : CConsoleSettings(m_autoSave), m_hooks(std::move(hooks)), m_versionInfo(std::make_unique<CPluginVersionInfo>()),
       m_recent(RecentProjectsKeyPath())
 {
     GetAppContext()->SetMainFrame(this);
