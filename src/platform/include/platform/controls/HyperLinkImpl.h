@@ -249,7 +249,7 @@ private:
 
     bool InLink(LPARAM lParam) const
     {
-        const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        const POINT at = PointFromLParam(lParam);
         return ::PtInRect(&m_linkRect, at) != FALSE;
     }
 
