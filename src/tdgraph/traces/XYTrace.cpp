@@ -30,6 +30,17 @@ constexpr DWORD kChannelTitleChanged = 0x400;
 constexpr DWORD kChannelDataChanged = 0x10000;
 } // namespace
 
+tstring tdgraph::StoredChannelName(const CQualifiedName& name)
+{
+    tstring part;
+    name.GetName(part);
+    if (name.GetQualifier().empty()) return part;
+    tstring text = FromUtf8(name.GetQualifier());
+    text += L':';
+    text += part;
+    return text;
+}
+
 CXYTrace::~CXYTrace()
 {
     ReleaseChannel();
@@ -503,12 +514,8 @@ void CXYTrace::DrawSamplePoints(HDC dc, CXYRangeAxis* axis, IFloatDataArray* dat
 bool CXYTrace::Load(IChunkReader* reader)
 {
     tstring id;
-    if (reader->ReadTString("Id", id)) {
-        CQualifiedName name;
-        // The qualifier is not stored; split at the last ':' all the same.
-        const size_t colon = id.rfind(L':');
-        if (name.SetW(colon == tstring::npos ? id : tstring(id, colon + 1))) SetChannelName(name);
-    }
+    CQualifiedName name;
+    if (reader->ReadTString("Id", id) && name.SetW(id)) SetChannelName(name);
     bool visible = true;
     if (reader->ReadBool("Visible", visible)) m_visible = visible;
     return true;
@@ -516,8 +523,8 @@ bool CXYTrace::Load(IChunkReader* reader)
 
 void CXYTrace::Save(IChunkWriter* writer)
 {
-    tstring name;
-    m_name.GetName(name);
-    writer->WriteTString("Id", name);
+    // The qualifier tells apart channels of one name in different blocks
+    // (a maths copy of a logged channel).
+    writer->WriteTString("Id", StoredChannelName(m_name));
     writer->WriteBool("Visible", m_visible);
 }

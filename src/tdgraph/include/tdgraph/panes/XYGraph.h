@@ -73,6 +73,8 @@ public:
     CXYTrace* GetActiveTrace() const { return m_activeTrace; }
     void SetActiveTrace(CXYTrace* trace);
     CXYTrace* FindTraceByName(const CQualifiedName& name) const;
+    // The trace of that qualifier and name, else the first of that name.
+    CXYTrace* FindTraceByIdentity(const CQualifiedName& name) const;
     CXYTrace* FindTraceByUnit(const tstring& unit) const;
 
     int GetScaleMode() const { return m_scaleMode; }
