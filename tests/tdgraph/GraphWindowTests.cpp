@@ -13,6 +13,9 @@
 #include "core/chunks/MemBlobChunkWriter.h"
 #include "display/colors/ColorScheme.h"
 #include "display/rangekey/RangeKey.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/ScopedSelectObject.h"
 #include "tdgraph/axes/VerticalAxis.h"
 #include "tdgraph/panes/PaneLayout.h"
 
@@ -1219,6 +1222,25 @@ TEST_F(GraphWindow, TheKeysBlockShowsThePlotThroughIt)
     EXPECT_NEAR(blend(GetRValue(block), GetRValue(under)), GetRValue(seen), 1);
     EXPECT_NEAR(blend(GetGValue(block), GetGValue(under)), GetGValue(seen), 1);
     EXPECT_NEAR(blend(GetBValue(block), GetBValue(under)), GetBValue(seen), 1);
+
+    // The key's columns as measured with its font (Tahoma, 11 pixels): a
+    // value 12 average characters wide, the name 28.
+    LOGFONTW spec{};
+    spec.lfHeight = -11;
+    spec.lfWeight = FW_NORMAL;
+    spec.lfCharSet = DEFAULT_CHARSET;
+    spec.lfPitchAndFamily = FF_SWISS;
+    ::wcscpy(spec.lfFaceName, L"Tahoma");
+    platform::Font font;
+    font.CreateFontIndirect(spec);
+    platform::DC dc;
+    dc.CreateCompatibleDC(nullptr);
+    platform::ScopedSelectObject select(dc, font);
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    const CXYGraphKey& key = graph->GetActiveGraph()->GetKey();
+    EXPECT_EQ(12 * metrics.tmAveCharWidth, key.GetValueWidth());
+    EXPECT_EQ(28 * metrics.tmAveCharWidth, key.GetNameWidth());
 }
 
 TEST_F(GraphWindow, TheActiveOnlyKeyModeShowsTheActiveTraceOfTheActivePane)

@@ -233,6 +233,10 @@ TEST_F(PaneContainer, APaneRoundTripsThroughItsChunk)
     reader->Release();
     EXPECT_EQ(L"Engine", loaded->GetName());
     EXPECT_EQ(tdgraph::kScaleManual, loaded->GetScaleMode());
+    float low = 0, high = 0;
+    loaded->GetScaleRange(low, high);
+    EXPECT_FLOAT_EQ(-2.5f, low);
+    EXPECT_FLOAT_EQ(7.5f, high);
     double min = 0, max = 0;
     EXPECT_TRUE(loaded->GetValueRange(min, max));
     EXPECT_DOUBLE_EQ(-2.5, min);

@@ -79,6 +79,12 @@ public:
 
     int GetScaleMode() const { return m_scaleMode; }
     void SetScaleMode(int mode);
+    // The manual range, kept whatever the mode.
+    void GetScaleRange(float& min, float& max) const
+    {
+        min = m_scaleMin;
+        max = m_scaleMax;
+    }
     void SetScaleRange(float min, float max);
     bool GetValueRange(double& min, double& max);
     CXYScaleLine& GetScaleLine(int index) { return m_lines[index]; }
