@@ -204,6 +204,38 @@ bool CXYTrace::GetDisplayRange(double& min, double& max, int& flags)
     return both;
 }
 
+namespace {
+// The samples a range gives to automatic scaling: from the sample at or
+// before its start time up to, not including, the sample at its end time.
+std::pair<uint32_t, uint32_t> ScaleWindow(IDataArray* data, CRange* range)
+{
+    const int count = static_cast<int>(data->GetCount());
+    const int from = std::clamp(data->GetSampleIndex(range->GetStartTime()), 0, count);
+    const int to = std::clamp(data->GetSampleIndex(range->GetEndTime()), 0, count);
+    return {static_cast<uint32_t>(from), static_cast<uint32_t>(std::max(from, to))};
+}
+
+// The extremes of the valid, finite samples of an array in a window.
+bool WindowExtremes(IFloatDataArray* data, std::pair<uint32_t, uint32_t> window, float& lo, float& hi)
+{
+    float* values = nullptr;
+    BYTE* flags = nullptr;
+    uint32_t count = 0;
+    data->GetBuffer(&values, &flags, &count);
+    lo = FLT_MAX;
+    hi = -FLT_MAX;
+    bool any = false;
+    for (uint32_t i = window.first; values && i < std::min(window.second, count); ++i) {
+        if ((flags && !flags[i]) || !std::isfinite(values[i])) continue;
+        lo = std::min(lo, values[i]);
+        hi = std::max(hi, values[i]);
+        any = true;
+    }
+    data->SetModified(values, 0);
+    return any;
+}
+} // namespace
+
 bool CXYTrace::CalcDataRange(double& min, double& max, int& flags)
 {
     CRange* own = GetRange();
@@ -220,18 +252,12 @@ bool CXYTrace::CalcDataRange(double& min, double& max, int& flags)
         float rangeMin = 0.0f, rangeMax = 0.0f;
         bool found = false;
         if (range == own) {
-            IDataArray* data = GetData();
-            const int from = std::max(0, data->GetSampleIndexAfter(range->GetStartTime()));
-            const int to = data->GetSampleIndex(range->GetEndTime());
-            found = to >= from && m_summary.Extremes(static_cast<uint32_t>(from), static_cast<uint32_t>(to) + 1,
-                                                     rangeMin, rangeMax);
+            const auto [from, to] = ScaleWindow(GetData(), range);
+            found = m_summary.Extremes(from, to, rangeMin, rangeMax);
         } else if (CChannel* channel = GetChannel()) {
             platform::ComPtr<IFloatDataArray> other;
             other.Attach(GetFloatDataArray(channel, range));
-            FloatArrayStatistics stats;
-            found = other && other->GetStatistics(range->GetStartTime(), range->GetEndTime(), &stats);
-            rangeMin = stats.minimum;
-            rangeMax = stats.maximum;
+            found = other && WindowExtremes(other.Get(), ScaleWindow(other.Get(), range), rangeMin, rangeMax);
         }
         if (!found) continue;
         lo = std::min(lo, static_cast<double>(rangeMin));
