@@ -69,7 +69,7 @@ private:
 
 class TestPrefsMgr : public PrefsMgrStub {
 public:
-    IVxlString* STDMETHODCALLTYPE GetStringOr(const wchar_t* id, const tstring& fallback) override
+    IVxlString* STDMETHODCALLTYPE GetStringOr(const wchar_t* id, const wchar_t* fallback) override
     {
         return new TestString(std::wstring(id) == L"InstallDir" ? TestDataPath(L"install") : std::wstring(fallback));
     }

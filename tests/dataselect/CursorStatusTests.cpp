@@ -26,7 +26,7 @@
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
 #include "data/markers/Range.h"
-#include "frame/statusbar/IVxlStatusBar.h"
+#include "interfaces/host/IVxlStatusBar.h"
 #include "platform/gdi/ScreenPixels.h"
 #include "tdgraph/axes/RangeAxis.h"
 #include "tdgraph/control/XYControl.h"

@@ -287,9 +287,9 @@ public:
     private:
         tstring m_text;
     };
-    IVxlString* STDMETHODCALLTYPE GetStringOr(const wchar_t* id, const tstring& fallback) override
+    IVxlString* STDMETHODCALLTYPE GetStringOr(const wchar_t* id, const wchar_t* fallback) override
     {
-        return new Text(tstring(id) == L"FontCaption" ? stored : fallback);
+        return new Text(tstring(id) == L"FontCaption" ? stored : tstring(fallback));
     }
     bool STDMETHODCALLTYPE SavePref(const wchar_t* id, int hive) override
     {

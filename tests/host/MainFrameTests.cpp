@@ -16,7 +16,7 @@
 #include "TempFolder.h"
 #include "core/AppContext.h"
 #include "frame/commandbar/VxlCommandBarWindow.h"
-#include "frame/docking/IVxlDockWindow.h"
+#include "interfaces/window/IVxlDockWindow.h"
 #include "frame/rebar/VxlReBar.h"
 #include "frame/statusbar/VxlStatusBar.h"
 #include "host/app/Services.h"
@@ -448,6 +448,12 @@ TEST_F(MainFrameTest, ANewProjectIsSavedShownInTheTitleClosedAndReopenedFromTheR
         EXPECT_EQ(L"The selected Project is already open.", boxes.shown[0].second);
     }
     EXPECT_TRUE(f.GetProject());
+    // The stubs' sessions are built to the published slot table: the host
+    // reached each operation above at its own slot and no other.
+    lines = LogLines(stubLog);
+    EXPECT_TRUE(Contains(lines, "Vexlo.StubA session-load"));
+    EXPECT_EQ(0, std::count_if(lines.begin(), lines.end(),
+                               [](const std::string& line) { return line.find(" unexpected ") != std::string::npos; }));
 }
 
 TEST_F(MainFrameTest, AProjectWithoutSessionsIsReportedLineByLine)

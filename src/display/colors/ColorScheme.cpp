@@ -618,9 +618,9 @@ void BindColorSchemeEntryRefs(const std::vector<CColorSchemeEntryRef*>& refs, co
     for (CColorSchemeEntryRef* ref : refs) ref->Bind(scheme);
 }
 
-const std::vector<SysColorRow>& GetSysColorTable()
+std::span<const SysColorRow> GetSysColorTable()
 {
-    static const std::vector<SysColorRow> table = {
+    static constexpr SysColorRow table[] = {
         {"COLOR_BTNFACE", 15, 6905},
         {"COLOR_BTNTEXT", 18, 6908},
         {"COLOR_BTNHIGHLIGHT", 20, 6910},

@@ -16,6 +16,7 @@
 #include "mathlang/eval/MathChannel.h"
 #include "mathlang/eval/SyntaxCheckVisitor.h"
 #include "mathlang/files/MathsXMLFile.h"
+#include "mathlang/functions/BuiltinKernels.h"
 #include "mathlang/functions/MathFunctionRegistry.h"
 #include "mathlang/items/MathExpression.h"
 #include "mathlang/parse/MathParseState.h"
@@ -276,6 +277,11 @@ void FinaliseMaths()
     SetDataBlockMathsXml(nullptr);
     DestroyMathFunctionRegistry();
     DestroyMathEngine();
+    // What the worker and the parser kept, now that neither runs.
+    DestroyActiveCalculations();
+    DestroyMathParseState();
+    DestroyMathsFileFormats();
+    DestroyBuiltinKernels();
 }
 
 DWORD CMathEngine::WorkerLoop()

@@ -304,7 +304,7 @@ bool CDefaultMathsPlugin::CreateFloatArray(double rate, double start, double end
     if (!array) return false;
     *array = nullptr;
     IAppContext* context = GetAppContext();
-    CDataTypeRegistry* types = context ? context->GetDataTypeRegistry() : nullptr;
+    IDataTypeRegistry* types = context ? context->GetDataTypeRegistry() : nullptr;
     ComPtr<IDataType> type;
     if (!types || !types->FindType("Vexlo.Float", &type) || !type) return false;
     DataArrayDesc description;

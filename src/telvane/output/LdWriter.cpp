@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <vector>
 
+#include "platform/LibrarySingleton.h"
 #include "telvane/channels/ChannelTable.h"
 #include "telvane/log/DebugLogger.h"
 #include "telvane/output/LogWriters.h"
@@ -20,7 +21,7 @@ constexpr uint32_t kChannelRecordSize = 116;
 constexpr uint32_t kSamplesStart = 11999;
 constexpr uint32_t kLapBlockBase = 12024;
 
-std::string g_pluginVersion;
+constinit platform::LibrarySingleton<std::string> g_pluginVersion;
 
 class ByteImage {
 public:
@@ -131,12 +132,17 @@ struct FileCloser {
 
 void SetPluginProductVersion(const std::string& version)
 {
-    g_pluginVersion = version;
+    g_pluginVersion.Get() = version;
 }
 
 const std::string& PluginProductVersion()
 {
-    return g_pluginVersion;
+    return g_pluginVersion.Get();
+}
+
+void DestroyPluginProductVersion()
+{
+    g_pluginVersion.Destroy();
 }
 
 FastestLap FindFastestLap(const std::vector<float>& beaconTimes)

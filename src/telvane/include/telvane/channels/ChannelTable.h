@@ -29,8 +29,10 @@ struct ChannelInfo {
 
 constexpr size_t kChannelCount = 87;
 
-// The table, in output order; built when the library loads.
+// The table, in output order; built on first use, destroyed by the
+// library's finalisation.
 ChannelInfo* ChannelTable();
+void DestroyChannelTable();
 
 // `alias` when set, else `name`.
 const std::string& GetChannelName(const ChannelInfo& row);
