@@ -13,7 +13,7 @@
 #include "dataselect/DSCtrlRow.h"
 #include "dataselect/DSCtrlTreeRowNode.h"
 #include "dataselect/DataSelectControl.h"
-#include "frame/statusbar/IVxlStatusBar.h"
+#include "interfaces/host/IVxlStatusBar.h"
 #include "interfaces/host/IAppContext.h"
 
 // Selections -----------------------------------------------------------------

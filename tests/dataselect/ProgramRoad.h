@@ -64,12 +64,12 @@ protected:
         ASSERT_TRUE(CreateServices(L""));
         // The installation's folders, as the installed program has them.
         IPrefsMgr* prefs = GetAppContext()->GetPrefsMgr();
-        prefs->SetString(L"DirectoriesPluginsFolder", InstalledFile(L"Plugins"));
-        prefs->SetString(L"DirectoriesProfileFolder", InstalledFile(L"Profiles"));
-        prefs->SetString(L"DirectoriesUnitsFolder", InstalledFile(L"Units"));
+        prefs->SetString(L"DirectoriesPluginsFolder", InstalledFile(L"Plugins").c_str());
+        prefs->SetString(L"DirectoriesProfileFolder", InstalledFile(L"Profiles").c_str());
+        prefs->SetString(L"DirectoriesUnitsFolder", InstalledFile(L"Units").c_str());
         logPath = logs.WriteFile(L"Spa 23-07.ld", Log());
         // The open dialog starts in the logs' folder.
-        GetAppContext()->GetPrefsMgr()->SetString(L"LoggedDataFolder", logPath.substr(0, logPath.find_last_of(L'\\')));
+        GetAppContext()->GetPrefsMgr()->SetString(L"LoggedDataFolder", logPath.substr(0, logPath.find_last_of(L'\\')).c_str());
     }
     void TearDown() override
     {

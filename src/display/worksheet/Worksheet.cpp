@@ -18,7 +18,7 @@
 #include "display/worksheet/WorksheetOwner.h"
 #include "core/AppContext.h"
 #include "interfaces/host/HostServices.h"
-#include "ui/menus/VxlCommandBar.h"
+#include "interfaces/host/IVxlCommandBar.h"
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlMenuBar.h"
 #include "ui/window/Event.h"
@@ -32,7 +32,7 @@ constexpr int kIdsAddMenu = 11074;
 constexpr int kIdsEditMenu = 61;
 constexpr int kIdsUnmadeComponent = 6404;
 
-CVxlCommandBar* HostMenuBar()
+IVxlCommandBar* HostMenuBar()
 {
     IAppContext* context = GetAppContext();
     return context ? context->GetMenuBar() : nullptr;
@@ -341,7 +341,7 @@ void CWorksheet::Activate()
 {
     if (m_active) return;
     if (m_owner) m_owner->OnWorksheetActivated(this);
-    if (CVxlCommandBar* bar = HostMenuBar(); bar && !m_editMenuMerged) {
+    if (IVxlCommandBar* bar = HostMenuBar(); bar && !m_editMenuMerged) {
         MergeTopLevelMenu(bar, GetEditMenu());
         m_editMenuMerged = true;
     }
