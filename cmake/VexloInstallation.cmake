@@ -65,6 +65,7 @@ set(VEXLO_SAMPLELOGS "${CMAKE_BINARY_DIR}/host/samplelogs")
 set(VEXLO_SAMPLELOGS_SOURCES
   "${CMAKE_SOURCE_DIR}/devtools/samplelogs/samplelogs.cpp"
   "${CMAKE_SOURCE_DIR}/src/telvane/channels/ChannelTable.cpp"
+  "${CMAKE_SOURCE_DIR}/src/telvane/log/DebugLogger.cpp"
   "${CMAKE_SOURCE_DIR}/src/telvane/output/LdWriter.cpp"
   "${CMAKE_SOURCE_DIR}/src/telvane/output/LdxWriter.cpp"
   "${CMAKE_SOURCE_DIR}/src/telvane/sampling/StintResampler.cpp"
@@ -73,9 +74,11 @@ file(GLOB VEXLO_SAMPLELOGS_HEADERS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/te
 add_custom_command(
   OUTPUT "${VEXLO_SAMPLELOGS}"
   COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/host"
-  COMMAND "${VEXLO_HOST_CXX}" -std=c++17 -O2 -Wall ${VEXLO_HOST_WERROR} -I "${CMAKE_SOURCE_DIR}/src/telvane/include"
+  COMMAND "${VEXLO_HOST_CXX}" -std=c++20 -O2 -Wall ${VEXLO_HOST_WERROR} -I "${CMAKE_SOURCE_DIR}/src/telvane/include"
+          -I "${CMAKE_SOURCE_DIR}/src/platform/include"
           -o "${VEXLO_SAMPLELOGS}" ${VEXLO_SAMPLELOGS_SOURCES}
   DEPENDS ${VEXLO_SAMPLELOGS_SOURCES} ${VEXLO_SAMPLELOGS_HEADERS}
+          "${CMAKE_SOURCE_DIR}/src/platform/include/platform/LibrarySingleton.h"
   COMMENT "Building the sample-log generator for the build machine"
   VERBATIM)
 set(VEXLO_SAMPLE_LOGS

@@ -713,7 +713,7 @@ protected:
     {
         RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
         ASSERT_TRUE(CreateServices(L""));
-        GetAppContext()->GetPrefsMgr()->SetString(L"DirectoriesPluginsFolder", InstalledFile(L"Plugins"));
+        GetAppContext()->GetPrefsMgr()->SetString(L"DirectoriesPluginsFolder", InstalledFile(L"Plugins").c_str());
     }
     void TearDown() override
     {
