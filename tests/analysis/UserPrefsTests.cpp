@@ -37,12 +37,12 @@ public:
         return found == ints.end() ? fallback : found->second;
     }
     void STDMETHODCALLTYPE SetInt(const wchar_t* id, int value) override { ints[id] = value; }
-    IVxlString* STDMETHODCALLTYPE GetStringOr(const wchar_t* id, const tstring& fallback) override
+    IVxlString* STDMETHODCALLTYPE GetStringOr(const wchar_t* id, const wchar_t* fallback) override
     {
         const tstring name = id;
         if (name == L"DirectoriesAppData") return new Text(appData);
         if (name == L"DirectoriesSchemes") return new Text(schemes);
-        return new Text(fallback);
+        return new Text(fallback ? fallback : L"");
     }
     tstring appData;
     tstring schemes;

@@ -10,7 +10,6 @@
 
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -99,13 +98,16 @@ TEST_F(FrameCommands, EveryMenuCommandAndButtonOfEachProfile)
         const std::vector<Offered> fresh = CommandsOf(*frame);
         ASSERT_TRUE(OpenLogThroughDialog(L""));
         const std::vector<Offered> withLog = CommandsOf(*frame);
-        std::wostringstream dump;
-        for (const Offered& o : fresh) dump << o.where << L" " << o.id << L" " << o.enabled << L"\n";
-        dump << L"--- with a log\n";
-        for (const Offered& o : withLog) dump << o.where << L" " << o.id << L" " << o.enabled << L"\n";
-        const std::wstring text = dump.str();
-        ADD_FAILURE() << std::string(text.begin(), text.end());
-        for (const Offered& o : withLog)
-            if (IsUnbuiltCommand(static_cast<int>(o.id))) EXPECT_FALSE(o.enabled) << o.id;
+        ASSERT_FALSE(fresh.empty());
+        ASSERT_FALSE(withLog.empty());
+        // A command whose feature is not built yet is offered disabled, with
+        // or without a log.
+        for (const std::vector<Offered>* state : {&fresh, &withLog}) {
+            for (const Offered& o : *state) {
+                if (IsUnbuiltCommand(static_cast<int>(o.id))) {
+                    EXPECT_FALSE(o.enabled) << std::string(o.where.begin(), o.where.end()) << " " << o.id;
+                }
+            }
+        }
     }
 }
