@@ -80,9 +80,9 @@ protected:
         SetEnvironmentVariableW(L"VEXLO_STUB_LOG", scratch.File(L"stub.log").c_str());
         ASSERT_TRUE(CreateServices(L""));
         IPrefsMgr* prefs = GetAppContext()->GetPrefsMgr();
-        prefs->SetString(L"DirectoriesPluginsFolder", TestProgramFolder() + L"\\stubs");
-        prefs->SetString(L"DirectoriesProfileFolder", profiles.Path());
-        prefs->SetString(L"InstallDir", install.Path());
+        prefs->SetString(L"DirectoriesPluginsFolder", (TestProgramFolder() + L"\\stubs").c_str());
+        prefs->SetString(L"DirectoriesProfileFolder", profiles.Path().c_str());
+        prefs->SetString(L"InstallDir", install.Path().c_str());
     }
     void TearDown() override
     {

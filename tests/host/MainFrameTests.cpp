@@ -105,8 +105,8 @@ protected:
         SetEnvironmentVariableW(L"VEXLO_STUB_LOG", stubLog.c_str());
         ASSERT_TRUE(CreateServices(L""));
         IPrefsMgr* prefs = GetAppContext()->GetPrefsMgr();
-        prefs->SetString(L"DirectoriesPluginsFolder", TestProgramFolder() + L"\\stubs");
-        prefs->SetString(L"DirectoriesProfileFolder", profiles.Path());
+        prefs->SetString(L"DirectoriesPluginsFolder", (TestProgramFolder() + L"\\stubs").c_str());
+        prefs->SetString(L"DirectoriesProfileFolder", profiles.Path().c_str());
     }
     void TearDown() override
     {
@@ -349,7 +349,7 @@ TEST_F(MainFrameTest, AFirstStartRunsTheWizardAndOpensTheProjectItMakes)
     CreateDirectoryW(profiles.File(L"Circuit\\Analysis").c_str(), nullptr);
     profiles.WriteFile(L"Circuit\\Analysis\\Profile.xml", "<Profile Name=\"Circuit Racing\" PrjDefName=\"Circuit %i\"/>");
     IPrefsMgr* prefs = GetAppContext()->GetPrefsMgr();
-    prefs->SetString(L"ProjectFolder", projects.Path());
+    prefs->SetString(L"ProjectFolder", projects.Path().c_str());
     prefs->SetString(L"Locale", L"");
     ForgetProfileList();
     realWizard = true;
@@ -713,7 +713,7 @@ TEST_F(MainFrameTest, PlacementIsRestoredFromTheRegistry)
         if (c.showCmd >= 0) WriteRegDword(HKEY_CURRENT_USER, key.c_str(), L"ShowCmd", static_cast<DWORD>(c.showCmd));
         GetAppContext()->GetPrefsMgr()->UnloadAll();
         GetAppContext()->GetPrefsMgr()->LoadAll();
-        GetAppContext()->GetPrefsMgr()->SetString(L"DirectoriesPluginsFolder", TestProgramFolder() + L"\\stubs");
+        GetAppContext()->GetPrefsMgr()->SetString(L"DirectoriesPluginsFolder", (TestProgramFolder() + L"\\stubs").c_str());
         CConsoleMainFrame& f = Start();
         WINDOWPLACEMENT placement{sizeof(placement)};
         ASSERT_TRUE(GetWindowPlacement(f.GetHwnd(), &placement));

@@ -77,10 +77,10 @@ class WizardTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        prefs->SetString(L"DirectoriesPluginsFolder", TestProgramFolder() + L"\\stubs");
-        prefs->SetString(L"DirectoriesProfileFolder", profiles.Path());
+        prefs->SetString(L"DirectoriesPluginsFolder", (TestProgramFolder() + L"\\stubs").c_str());
+        prefs->SetString(L"DirectoriesProfileFolder", profiles.Path().c_str());
         prefs->SetString(L"Locale", L"");
-        prefs->SetString(L"ProjectFolder", location.Path());
+        prefs->SetString(L"ProjectFolder", location.Path().c_str());
         AddProfile(L"Circuit", "<Profile Name=\"Circuit Racing\" PrjDefName=\"Circuit %i\"/>");
         AddProfile(L"Drag", "<Profile Name=\"Drag Racing\" PrjDefName=\"Drag %02d\"/>");
         CreateDirectoryW(profiles.File(L"Circuit\\Template").c_str(), nullptr);
@@ -347,7 +347,7 @@ TEST_F(WizardTest, RefusesNamesThatMakeNoFolderAndWritesNothing)
 
 TEST_F(WizardTest, WithoutProfilesOnlyCancelLeaves)
 {
-    prefs->SetString(L"DirectoriesProfileFolder", profiles.File(L"Missing"));
+    prefs->SetString(L"DirectoriesProfileFolder", profiles.File(L"Missing").c_str());
     ForgetProfileList();
     CNewPrjDialog wizard;
     HWND sheet = nullptr;
