@@ -157,3 +157,12 @@ function(vexlo_manifest target)
   set_source_files_properties("${rc}" PROPERTIES OBJECT_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/manifest/vexlo.manifest")
   target_sources(${target} PRIVATE "${rc}")
 endfunction()
+
+# vexlo_module(<target>)
+# A deliverable (program or DLL): the linker writes its map beside it
+# (<file>.map), from which the checks count what our own objects bring into
+# it (scripts/check-static-destructors.sh).
+function(vexlo_module target)
+  target_link_options(${target} PRIVATE "-Wl,-Map=$<TARGET_FILE:${target}>.map")
+  set_property(GLOBAL APPEND PROPERTY VEXLO_MODULE_MAPS "$<TARGET_FILE:${target}>.map")
+endfunction()

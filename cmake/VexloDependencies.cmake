@@ -5,14 +5,14 @@ set(VEXLO_DEPS "$ENV{VEXLO_DEPS}")
 if(NOT VEXLO_DEPS)
   set(VEXLO_DEPS "$ENV{HOME}/.cache/vexlo-deps")
 endif()
-set(LIBXML2_PREFIX "${VEXLO_DEPS}/libxml2-2.9.14" CACHE PATH "Cross-built libxml2")
-if(NOT EXISTS "${LIBXML2_PREFIX}/lib/libxml2.a")
-  message(FATAL_ERROR "libxml2 not found in ${LIBXML2_PREFIX}: run scripts/setup.sh")
+set(VEXLO_LIBXML2_PREFIX "${VEXLO_DEPS}/libxml2-2.9.14-static" CACHE PATH "Cross-built libxml2")
+if(NOT EXISTS "${VEXLO_LIBXML2_PREFIX}/lib/libxml2.a")
+  message(FATAL_ERROR "libxml2 not found in ${VEXLO_LIBXML2_PREFIX}: run scripts/setup.sh")
 endif()
 add_library(vexlo_libxml2 STATIC IMPORTED GLOBAL)
 set_target_properties(vexlo_libxml2 PROPERTIES
-  IMPORTED_LOCATION "${LIBXML2_PREFIX}/lib/libxml2.a"
-  INTERFACE_INCLUDE_DIRECTORIES "${LIBXML2_PREFIX}/include/libxml2"
+  IMPORTED_LOCATION "${VEXLO_LIBXML2_PREFIX}/lib/libxml2.a"
+  INTERFACE_INCLUDE_DIRECTORIES "${VEXLO_LIBXML2_PREFIX}/include/libxml2"
   INTERFACE_COMPILE_DEFINITIONS LIBXML_STATIC
   INTERFACE_LINK_LIBRARIES "ws2_32;bcrypt")
 

@@ -16,7 +16,8 @@
 #   vexlo_embed_typelib(<target> <name>)
 #     Builds the type library from the interface files of every library the
 #     executable or DLL links and embeds it as its resource TYPELIB 1, where
-#     the automation objects load their type information from.
+#     the automation objects load their type information from. Dual
+#     interfaces are marked as automation interfaces on both their sides.
 
 find_program(VEXLO_WIDL NAMES x86_64-w64-mingw32-widl widl REQUIRED)
 # The automation base interfaces that every type library imports.
@@ -26,6 +27,22 @@ find_path(VEXLO_STDOLE2_DIR stdole2.tlb
   NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
 set(VEXLO_IDL_GENERATED "${CMAKE_BINARY_DIR}/generated")
+
+# widl leaves the automation flag off the dispatch side of dual interfaces:
+# devtools/tlbflags, built for the build machine, sets it in each type
+# library after widl wrote it.
+find_program(VEXLO_HOST_CXX NAMES c++ g++ clang++ REQUIRED
+             DOC "C++ compiler of the build machine, for build tools")
+set(VEXLO_TLBFLAGS "${CMAKE_BINARY_DIR}/host/tlbflags")
+set(VEXLO_TLBFLAGS_SOURCE "${CMAKE_SOURCE_DIR}/devtools/tlbflags/tlbflags.cpp")
+add_custom_command(
+  OUTPUT "${VEXLO_TLBFLAGS}"
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/host"
+  COMMAND "${VEXLO_HOST_CXX}" -std=c++17 -O2 -Wall ${VEXLO_HOST_WERROR} -o "${VEXLO_TLBFLAGS}" "${VEXLO_TLBFLAGS_SOURCE}"
+  DEPENDS "${VEXLO_TLBFLAGS_SOURCE}"
+  COMMENT "Building the type-library flag setter for the build machine"
+  VERBATIM)
+add_custom_target(vexlo_tlbflags ALL DEPENDS "${VEXLO_TLBFLAGS}")
 
 # Folders searched for imported interface files, and every interface file
 # known so far (what a compiled file may depend on).
@@ -168,7 +185,8 @@ function(vexlo_embed_typelib target name)
   add_custom_command(
     OUTPUT "${tlb}"
     COMMAND ${VEXLO_WIDL} -m64 ${includes} "-L${VEXLO_STDOLE2_DIR}" -t -T "${tlb}" "${idl}"
-    DEPENDS "${idl}" ${files}
+    COMMAND "${VEXLO_TLBFLAGS}" "${tlb}"
+    DEPENDS "${idl}" ${files} "${VEXLO_TLBFLAGS}"
     COMMENT "Building type library ${name} for ${target}"
     VERBATIM)
   set_source_files_properties("${rc}" PROPERTIES OBJECT_DEPENDS "${tlb}")

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Builds a static mingw libxml2 from Debian's source package, once per version.
-# The result lives in $VEXLO_DEPS (default ~/.cache/vexlo-deps)/libxml2-<version>.
+# The result lives in $VEXLO_DEPS (default ~/.cache/vexlo-deps)/libxml2-<version>-static.
+# Its own sources are compiled as a static library's (LIBXML_STATIC): its
+# CMake build gives that definition only to its users, so its functions would
+# otherwise carry export directives into every DLL that links it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 version=2.9.14
 deps=${VEXLO_DEPS:-$HOME/.cache/vexlo-deps}
-prefix="$deps/libxml2-$version"
+prefix="$deps/libxml2-$version-static"
 [ -f "$prefix/lib/libxml2.a" ] && exit 0
 
 sudo_cmd=""
@@ -33,7 +36,7 @@ tar -xf "$tarball" -C "$work/src" --strip-components=1
 
 cmake -S "$work/src" -B "$work/build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$here/../cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS=-DLIBXML_STATIC \
   -DBUILD_SHARED_LIBS=OFF \
   -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_LZMA=OFF -DLIBXML2_WITH_ZLIB=OFF \
   -DLIBXML2_WITH_PYTHON=OFF -DLIBXML2_WITH_TESTS=OFF -DLIBXML2_WITH_PROGRAMS=OFF \

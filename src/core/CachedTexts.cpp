@@ -66,9 +66,12 @@ bool IsComponentKind(EComponentKind kind)
     return kind >= 0 && kind < ComponentKindCount;
 }
 
-const tstring& EmptyText() { return Texts().empty; }
-
 } // namespace
+
+const tstring& EmptyText()
+{
+    return Texts().empty;
+}
 
 const tstring& ControlClipboardFormatName()
 {

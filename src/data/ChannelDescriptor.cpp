@@ -110,7 +110,7 @@ IDataType* CChannelDescriptor::GetDataType()
 {
     if (!m_type && !m_typeName.empty()) {
         IAppContext* context = GetAppContext();
-        CDataTypeRegistry* registry = context ? context->GetDataTypeRegistry() : nullptr;
+        IDataTypeRegistry* registry = context ? context->GetDataTypeRegistry() : nullptr;
         if (registry) registry->FindType(m_typeName.c_str(), &m_type);
     }
     return m_type.Get();

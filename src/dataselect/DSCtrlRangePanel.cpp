@@ -23,7 +23,7 @@
 #include "dataselect/DataSelectControl.h"
 #include "display/controls/ControlInterfaces.h"
 #include "display/rangekey/RangeKey.h"
-#include "frame/statusbar/IVxlStatusBar.h"
+#include "interfaces/host/IVxlStatusBar.h"
 #include "markers/profile/ProfileDataView.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/CachedTexts.h"
 #include "core/notifier/ObserverEvents.h"
 #include "data/DataBlock.h"
 #include "data/DataLayer.h"
@@ -275,8 +276,7 @@ CDSCtrlSelectionRow::~CDSCtrlSelectionRow()
 
 const tstring& CDSCtrlSelectionRow::GetPath() const
 {
-    static const tstring none;
-    return m_source ? m_source->GetPath() : none;
+    return m_source ? m_source->GetPath() : EmptyText();
 }
 
 void CDSCtrlSelectionRow::AttachRangeGroup()

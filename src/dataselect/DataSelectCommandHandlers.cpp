@@ -19,11 +19,11 @@
 #include "dataselect/DataSelectCommands.h"
 #include "dataselect/LogFileChooser.h"
 #include "display/ports/DataPort.h"
-#include "frame/rebar/IVxlReBar.h"
+#include "interfaces/host/IVxlReBar.h"
 #include "interfaces/host/IAppContext.h"
 #include "ui/controls/IVxlToolBar.h"
 #include "ui/controls/VxlToolBarButton.h"
-#include "ui/menus/VxlCommandBar.h"
+#include "interfaces/host/IVxlCommandBar.h"
 #include "ui/menus/VxlMenuBar.h"
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlPopupMenu.h"
@@ -217,7 +217,7 @@ void CDataSelectControl::MergeMenus()
     m_merged = true;
     IAppContext* context = GetAppContext();
     if (!context) return;
-    if (CVxlCommandBar* bar = context->GetMenuBar()) bar->MergeMenu(GetMenuBar());
+    if (IVxlCommandBar* bar = context->GetMenuBar()) bar->MergeMenu(GetMenuBar());
     IVxlReBar* rebar = context->GetReBar();
     if (IVxlToolBar* project = ProjectToolBar(rebar)) {
         for (int id : ProjectButtons())
@@ -246,7 +246,7 @@ void CDataSelectControl::UnmergeMenus()
             }
         rebar->FindBand(kProjectBand)->Update();
     }
-    if (CVxlCommandBar* bar = context->GetMenuBar()) bar->UnmergeMenu(GetMenuBar());
+    if (IVxlCommandBar* bar = context->GetMenuBar()) bar->UnmergeMenu(GetMenuBar());
 }
 
 void CDataSelectControl::Save(IChunkWriter* writer)

@@ -28,7 +28,7 @@
 #include "dataselect/LogFileChooser.h"
 #include "display/controls/ControlContainer.h"
 #include "display/ports/DataPort.h"
-#include "frame/statusbar/IVxlStatusBar.h"
+#include "interfaces/host/IVxlStatusBar.h"
 #include "interfaces/host/IAppContext.h"
 #include "markers/profile/ProfileDataView.h"
 #include "platform/ModuleInstance.h"

@@ -1,8 +1,13 @@
 #include "display/DisplayLibrary.h"
 
+#include "display/controls/ControlFactory.h"
 #include "display/rangekey/RangeKey.h"
 #include "display/window/ControlClipboard.h"
 #include "display/window/CustomControl.h"
+
+namespace display_detail {
+void FreeChannelDragRecords();
+} // namespace display_detail
 
 void DisplayInitialise()
 {
@@ -11,9 +16,11 @@ void DisplayInitialise()
 
 void DisplayFinalise()
 {
+    ClearControlTypes();
     FreeDeletedControlBlob();
     UnregisterCaptionFont();
     // Every range key is gone by now.
     CRangeKeyItem::DeleteDefaultItem();
     CRangeKeyItem::DeleteFonts();
+    display_detail::FreeChannelDragRecords();
 }

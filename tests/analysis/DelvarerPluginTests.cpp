@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
+#include <string>
 #include <vector>
 
 #include "AnalysisTestSupport.h"
+#include "SessionSlots.h"
 #include "core/AppContext.h"
 #include "frame/fonts/VxlFontMgr.h"
 #include "host/plugins/PluginMgr.h"
@@ -50,7 +52,34 @@ public:
     std::wstring all;
 };
 
+// The names a loaded module exports, from its export directory.
+std::vector<std::string> ExportedNames(HMODULE module)
+{
+    const auto* base = reinterpret_cast<const BYTE*>(module);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& entry = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    std::vector<std::string> names;
+    if (!entry.VirtualAddress) return names;
+    const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + entry.VirtualAddress);
+    const auto* nameOffsets = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
+    for (DWORD i = 0; i < exports->NumberOfNames; ++i) names.emplace_back(reinterpret_cast<const char*>(base + nameOffsets[i]));
+    return names;
+}
+
 } // namespace
+
+// The plug-in's own entry points and the COM server's, and nothing of the
+// libraries linked into it.
+TEST(DelvarerLibrary, ExportsOnlyItsOwnEntryPoints)
+{
+    HMODULE module = LoadLibraryW(PluginPath().c_str());
+    ASSERT_NE(nullptr, module);
+    EXPECT_EQ((std::vector<std::string>{"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer", "DllUnregisterServer",
+                                        "VxlCreatePlugin", "VxlFinalisePlugin", "VxlInitialisePlugin"}),
+              ExportedNames(module));
+    FreeLibrary(module);
+}
 
 // The plug-in looks its texts, layouts and pictures up in its own module
 // first, so it carries those of every library it links.
@@ -317,6 +346,63 @@ TEST_F(HostWithDelvarer, TheHostStartsAndStopsThePluginTwiceInOneProcess)
     }
     EXPECT_TRUE(tpath(projects.File(L"Monza\\Analysis\\Workbooks\\Workbook (1).vxlwkb")).Exists());
     GetAppContext()->SetFontMgr(nullptr);
+}
+
+// The analysis session called by the slots of the published session table,
+// as a plug-in-neutral host or another plug-in would call it.
+TEST_F(HostWithDelvarer, TheSessionAnswersEverySlotOfTheSessionTable)
+{
+    auto project = platform::MakeComObject<CProject>();
+    project->SetProfileName(L"Circuit");
+    project->SetPath(tpath(ProjectFile()));
+    project->CreateSessions();
+    ASSERT_EQ(1, project->GetProxyCount());
+    ISession* session = project->GetProxy(0)->GetSession();
+    ASSERT_NE(nullptr, session);
+    SessionSlots* slots = nullptr;
+    ASSERT_EQ(S_OK, session->QueryInterface(kSessionSlotsIid, reinterpret_cast<void**>(&slots)));
+    platform::ComPtr<SessionSlots> owned;
+    owned.Attach(slots);
+
+    EXPECT_EQ(static_cast<IProject*>(project.Get()), slots->GetProject());
+    ASSERT_NE(nullptr, slots->GetPlugin());
+    EXPECT_STREQ(L"Vexlo.Delvarer", slots->GetPlugin()->GetName());
+    EXPECT_STREQ(L"Analysis", slots->GetName());
+    const std::wstring reference = L"Analysis\\Analysis.vxlanl";
+    wchar_t folder[64] = {};
+    int size = static_cast<int>(reference.size());   // no room for the terminator
+    EXPECT_EQ(0, slots->GetFolder(folder, &size));
+    EXPECT_EQ(static_cast<int>(reference.size()) + 1, size);
+    EXPECT_EQ(1, slots->GetFolder(folder, &size));
+    EXPECT_EQ(reference, folder);
+    project->SetActiveSession(nullptr);
+    EXPECT_EQ(0, slots->IsActive());
+    project->SetActiveSession(session);
+    EXPECT_EQ(1, slots->IsActive());
+    EXPECT_EQ(0, slots->ExecuteCommand(0x7FFF)) << "no handler knows the command";
+    MSG key{nullptr, WM_KEYUP, 'Q', 0, 0, {}};
+    EXPECT_EQ(0, slots->TranslateAccelerator(&key));
+    EXPECT_EQ(0, slots->QueryProfileState(0));
+    EXPECT_NE(nullptr, slots->GetIcon());
+    EXPECT_EQ(static_cast<void*>(session->GetWindow()), slots->GetWindow());
+    EXPECT_EQ(nullptr, slots->GetProgressScreen());
+    void* schemes[] = {slots->GetIndexedColorScheme(), slots->GetComponentColorScheme(), slots->GetSecondIndexedColorScheme()};
+    for (void* scheme : schemes) EXPECT_NE(nullptr, scheme);
+    EXPECT_TRUE(schemes[0] != schemes[1] && schemes[1] != schemes[2] && schemes[0] != schemes[2]);
+    // A circuit session starts with overlays left out of the auto-scale and
+    // untrusted data excluded: bytes 0 and 1.
+    short flags = -1;
+    slots->GetFlags(&flags);
+    EXPECT_EQ(0x0100, flags);
+    short changed = 0x0001;
+    slots->SetFlags(&changed);
+    slots->GetFlags(&flags);
+    EXPECT_EQ(0x0001, flags);
+    EXPECT_EQ(1, slots->SetName(L"Analysis"));
+    EXPECT_EQ(0, slots->LoadFile(projects.File(L"none.vxlanl").c_str()));
+    EXPECT_EQ(1, slots->SaveFile());
+    EXPECT_NE(std::string::npos, ReadBytes(AnalysisFile()).find("ExcludeUntrusted=\"0\" IncludeOverlays=\"1\""));
+    project->SetActiveSession(nullptr);
 }
 
 TEST_F(HostWithDelvarer, ANewerAnalysisFileIsRefusedWithItsMessage)

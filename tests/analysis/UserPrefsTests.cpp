@@ -199,7 +199,7 @@ TEST_F(UserPrefsTest, TheUsersColoursAndSchemeNameComeBackInTheNextSession)
         auto* channels = static_cast<CIndexedColorScheme*>(fixture.session->GetIndexedColorScheme(0));
         channels->SetEntryColor(0, RGB(1, 2, 3));
         fixture.session->SetUserColorSchemeName(L"Dark");
-        ASSERT_TRUE(fixture.session->SaveUserPrefs());
+        ASSERT_TRUE(fixture.session->WriteUserPrefs());
     }
     const std::string file = ReadBytes(folder.File(L"AppData\\Analysis\\userprefs.xml"));
     EXPECT_NE(std::string::npos, file.find("<UserPrefs ColorScheme=\"Dark\" UserColorScheme=\"1\">")) << file;

@@ -32,11 +32,11 @@ private:
 class TestFontMgr final : public IFontMgr {
 public:
     explicit TestFontMgr(int* deleted) : m_deleted(deleted) {}
-    void SetFont(const std::string&, HFONT) override {}
-    void CreateFont(const std::string&, int, const std::wstring&) override {}
-    void CreateFontIndirect(const std::string&, const LOGFONTW*) override {}
-    void RemoveFont(const std::string&) override {}
-    HFONT GetFont(const std::string&) override { return nullptr; }
+    void SetFont(const char*, HFONT) override {}
+    void CreateFont(const char*, int, const wchar_t*) override {}
+    void CreateFontIndirect(const char*, const LOGFONTW*) override {}
+    void RemoveFont(const char*) override {}
+    HFONT GetFont(const char*) override { return nullptr; }
     ISubject* GetSubject() override { return nullptr; }
     void Delete() override
     {

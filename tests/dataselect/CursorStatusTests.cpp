@@ -26,7 +26,7 @@
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
 #include "data/markers/Range.h"
-#include "frame/statusbar/IVxlStatusBar.h"
+#include "interfaces/host/IVxlStatusBar.h"
 #include "platform/gdi/ScreenPixels.h"
 #include "tdgraph/axes/RangeAxis.h"
 #include "tdgraph/control/XYControl.h"
@@ -233,9 +233,10 @@ TEST_F(CursorStatus, TheGraphsCursorAndDatumShowInTheStatusBarsCursorPane)
     double viewStart = 0, viewEnd = 0;
     ASSERT_TRUE(axis->GetViewTimeExtent(viewStart, viewEnd, false));
     const double lapStart = lap->GetStartTime() / 1e6;
-    // The lap's seconds from its start at the sample nearest to a pixel.
+    // The lap's seconds from its start at the sample nearest to a pixel (the
+    // band's last pixel shows the view's end).
     auto secondsAt = [&](int x) {
-        const double at = (viewStart + (viewEnd - viewStart) * (x - r.left) / (r.right - r.left)) / 1e6;
+        const double at = (viewStart + (viewEnd - viewStart) * (x - r.left) / (r.right - r.left - 1)) / 1e6;
         return std::nearbyint(at * 10) / 10 - lapStart;
     };
     auto cursorText = [&](double seconds) {

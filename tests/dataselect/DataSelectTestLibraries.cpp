@@ -2,6 +2,7 @@
 #include "analysis/AnalysisLibrary.h"
 #include "core/CoreLibrary.h"
 #include "data/DataLibrary.h"
+#include "dataselect/DataSelectLibrary.h"
 #include "display/DisplayLibrary.h"
 #include "platform/PlatformLibrary.h"
 #include "ui/UiLibrary.h"
@@ -14,10 +15,12 @@ void InitialiseTestedLibraries()
     DataInitialise();
     DisplayInitialise();
     AnalysisInitialise();
+    DataSelectInitialise();
 }
 
 void FinaliseTestedLibraries()
 {
+    DataSelectFinalise();
     AnalysisFinalise();
     DisplayFinalise();
     DataFinalise();

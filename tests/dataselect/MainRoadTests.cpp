@@ -39,7 +39,7 @@
 #include "display/window/CustomControl.h"
 #include "display/worksheet/Worksheet.h"
 #include "frame/commandbar/VxlCommandBarWindow.h"
-#include "frame/docking/IVxlDockWindow.h"
+#include "interfaces/window/IVxlDockWindow.h"
 #include "frame/docking/VxlDockFrame.h"
 #include "host/app/Services.h"
 #include "host/mainframe/ConsoleMainFrame.h"

@@ -61,10 +61,10 @@ protected:
     {
         RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
         ASSERT_TRUE(CreateServices(L""));
-        GetAppContext()->GetPrefsMgr()->SetString(L"DirectoriesPluginsFolder", ProgramFolder() + L"\\plugins");
+        GetAppContext()->GetPrefsMgr()->SetString(L"DirectoriesPluginsFolder", (ProgramFolder() + L"\\plugins").c_str());
         logPath = logs.WriteFile(L"Spa 23-07.ld", Log());
         // The open dialog starts in the logs' folder.
-        GetAppContext()->GetPrefsMgr()->SetString(L"LoggedDataFolder", logPath.substr(0, logPath.find_last_of(L'\\')));
+        GetAppContext()->GetPrefsMgr()->SetString(L"LoggedDataFolder", logPath.substr(0, logPath.find_last_of(L'\\')).c_str());
     }
     void TearDown() override
     {

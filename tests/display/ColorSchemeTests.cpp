@@ -207,6 +207,36 @@ TEST(ColorSchemeTest, LoadingIsLenientAndChangesOnlyWhatTheFileNames)
     EXPECT_EQ(RGB(0, 174, 0), schemes.rangeKeys.GetEntry(2)->GetScreenColor());
 }
 
+// An entry is loaded at its own index, whatever indexes the file skips;
+// indexes past the largest scheme are not read.
+TEST(ColorSchemeTest, IndexedEntriesLoadAtTheirOwnIndex)
+{
+    CMemBlobStream stream;
+    {
+        auto* root = new CMemBlobChunkWriter("UserPrefs", stream);
+        IChunkWriter* scheme = root->CreateChild("ChannelColorScheme");
+        for (int index : {0, 1, 2, 3, 4, 5, 6, 7, 20, 100000}) {
+            IChunkWriter* entry = scheme->CreateChild("Entry");
+            entry->WriteInt("Idx", index);
+            IChunkWriter* mode = entry->CreateChild("RenderMode");
+            mode->WriteStringW("Mode", L"SCREEN");
+            mode->WriteColor("RGB", RGB(index % 256, 1, 2));
+        }
+        root->Release();
+    }
+    Schemes schemes;
+    stream.Rewind();
+    auto* reader = new CMemBlobChunkReaderRoot(stream);
+    schemes.channels.Load(reader);
+    reader->Release();
+    ASSERT_EQ(21, schemes.channels.GetEntryCount());
+    for (int index = 0; index < 21; ++index) {
+        const COLORREF expected = index < 8 || index == 20 ? RGB(index, 1, 2) : RGB(0, 0, 0);
+        EXPECT_EQ(expected, schemes.channels.GetEntry(index)->GetScreenColor()) << index;
+        EXPECT_EQ(index, schemes.channels.GetEntry(index)->GetIndex());
+    }
+}
+
 TEST(ColorSchemeTest, ReferencesCacheScreenAndPrintColours)
 {
     Schemes schemes;

@@ -497,7 +497,7 @@ TEST_F(WorksheetWindow, TheRubberBandEndsOnAKeyAndLeavesAQuitRequestQueued)
 #include <algorithm>
 
 #include "core/AppContext.h"
-#include "ui/menus/VxlCommandBar.h"
+#include "interfaces/host/IVxlCommandBar.h"
 #include "ui/menus/VxlMenuBar.h"
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlPopupMenu.h"
@@ -506,15 +506,15 @@ namespace {
 
 // The host's menu bar as far as merging goes: a menu model that takes the
 // merged menus in and out as the host's does.
-class MergedMenus : public CVxlCommandBar {
+class MergedMenus : public IVxlCommandBar {
 public:
-    void AddMenu(CVxlMenu*) override {}
-    void LoadImages(CVxlMenu*, bool) override {}
+    void AddMenu(IVxlMenu*) override {}
+    void LoadImages(IVxlMenu*, bool) override {}
     void LoadActionImage(IVxlAction*, bool) override {}
-    void MergeMenu(CVxlPopupMenu* menu) override { model.Merge(menu); }
-    void UnmergeMenu(CVxlPopupMenu* menu) override { model.Unmerge(menu); }
+    void MergeMenu(IVxlMenu* menu) override { model.Merge(menu); }
+    void UnmergeMenu(IVxlMenu* menu) override { model.Unmerge(menu); }
     CVxlMenuBar* GetMenuBar() override { return &model; }
-    void SetMenuBar(CVxlMenuBar*) override {}
+    void SetMenuBar(IVxlMenu*) override {}
     int TrackPopupMenu(HMENU, UINT, int, int, TPMPARAMS*) override { return 0; }
     // The top-level entries: popups by their titles, "!" for a loose item.
     std::vector<tstring> Labels() const

@@ -199,11 +199,26 @@ TEST(VxlCommandBar, ShowsOneButtonPerTopLevelMenu)
     EXPECT_EQ(preferred.cy, ::GetSystemMetrics(SM_CYMENU));
 }
 
+// What a merged menu's handlers see: the entry that fired.
+struct EventRecorder {
+    std::vector<INT_PTR> seen;
+    int Record(INT_PTR, INT_PTR b, INT_PTR c)
+    {
+        seen.push_back(b ? b : c);
+        return 1;
+    }
+};
+
 TEST(VxlCommandBar, MergedMenusJoinTheBarAndLeaveOnUnmerge)
 {
     CommandBarFixture fixture;
     CVxlMenuBar plugin;
-    plugin.AddChild(Popup(L"&Analysis", {Item(9401, L"&Run")}));
+    CVxlMenuItem* own = Item(9402, L"&Own");
+    CVxlPopupMenu* analysis = Popup(L"&Analysis", {Item(9401, L"&Run"), own});
+    plugin.AddChild(analysis);
+    EventRecorder events;
+    own->CommandEvent.AppendHandler(MakeEventHandler(&events, &EventRecorder::Record));
+    analysis->OpeningEvent.AppendHandler(MakeEventHandler(&events, &EventRecorder::Record));
 
     fixture.bar.MergeMenu(&plugin);
     EXPECT_EQ(fixture.CountPosted(CVxlCommandBarWindow::kMsgRefresh), 1);
@@ -215,6 +230,14 @@ TEST(VxlCommandBar, MergedMenusJoinTheBarAndLeaveOnUnmerge)
     fixture.Track(9401, recorder);
     ::SendMessageW(fixture.frame.m_hWnd, WM_COMMAND, 9401, 0);
     EXPECT_EQ(recorder.ran, std::vector<int>{9401});
+    // The bar shows copies, which call the plug-in's own entries back.
+    CVxlPopupMenu* shown = fixture.menuBar->FindPopupByText(L"&Analysis");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown, analysis);
+    int result = 0;
+    EXPECT_TRUE(fixture.bar.ExecuteCommand(9402, &result, nullptr));
+    EXPECT_TRUE(fixture.bar.OnInitMenuPopup(shown->GetHandle()));
+    EXPECT_EQ(events.seen, (std::vector<INT_PTR>{reinterpret_cast<INT_PTR>(own), reinterpret_cast<INT_PTR>(analysis)}));
 
     fixture.bar.UnmergeMenu(&plugin);
     fixture.bar.UnmergeMenu(&plugin);
@@ -273,7 +296,7 @@ TEST(VxlCommandBar, CommandsReachTheMenuModelOnlyWithAMenuBar)
     CVxlPopupMenu plugin;
     empty.MergeMenu(&plugin);
     empty.UnmergeMenu(&plugin);
-    empty.SetMenuBar(nullptr);
+    empty.SetMenuBar(static_cast<IVxlMenu*>(nullptr));
     empty.AddMenu(nullptr);
     empty.LoadActionImage(nullptr, true);
     EXPECT_EQ(empty.GetMenuBar(), nullptr);
@@ -391,12 +414,14 @@ TEST(VxlCommandBar, AltAndAMnemonicOpenThatMenuAndEnterRunsTheItem)
 
 TEST(VxlCommandBar, ActionBitmapsBecomeOneImagePerCommandWithCyanTransparent)
 {
-    CommandBarFixture fixture;
     auto* action = new PaintedAction(9501, 16);
     auto* item = new CVxlMenuItem(action, 0);
-    auto* copy = new CVxlMenuItem(*item);
     auto* wrong = new CVxlMenuItem(new PaintedAction(9502, 20), 0);
-    fixture.bar.AddMenu(Popup(L"&Tools", {item, wrong}));
+    // The plug-in's menu, which outlives the bar's copy of it.
+    std::unique_ptr<CVxlPopupMenu> tools(Popup(L"&Tools", {item, wrong}));
+    CommandBarFixture fixture;
+    auto* copy = CVxlMenuItem::CopyOf(*item);
+    fixture.bar.AddMenu(tools.get());
     fixture.edit->AddChild(copy);
     fixture.bar.LoadImages(fixture.menuBar, false);
     CVxlCommandBarImpl* control = fixture.bar.GetControl();

@@ -143,6 +143,31 @@ TEST(HostProgram, LoadsKeepsAndFinalisesPluginsAndExitsWithTheQuitCode)
               shutdown);
 }
 
+// The flags of each dispatch description as stored in the module's type
+// library (the MSFT layout: the header, one offset per description, then the
+// segment directory whose first entry locates the 100-byte descriptions).
+// Read from the bytes because GetTypeAttr leaves out the automation flag of
+// a dispatch description.
+std::vector<DWORD> StoredDispatchFlags(HMODULE module)
+{
+    HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(1), L"TYPELIB");
+    const auto* bytes = resource ? static_cast<const BYTE*>(LockResource(LoadResource(module, resource))) : nullptr;
+    const DWORD size = resource ? SizeofResource(module, resource) : 0;
+    const auto word = [&](DWORD offset) { return offset + 4 <= size ? *reinterpret_cast<const DWORD*>(bytes + offset) : 0; };
+    std::vector<DWORD> flags;
+    if (!bytes || word(0) != 0x5446534D) return flags;   // "MSFT"
+    const DWORD count = word(0x20);
+    const DWORD directory = 0x54 + ((word(0x14) & 0x100) ? 4 : 0) + 4 * count;
+    const DWORD table = word(directory);
+    for (DWORD i = 0; i < count; ++i) {
+        const DWORD entry = table + 0x64 * i;
+        if ((word(entry) & 0xF) == TKIND_DISPATCH) flags.push_back(word(entry + 0x30));
+    }
+    return flags;
+}
+
+constexpr DWORD kDualDispatchFlags = TYPEFLAG_FDISPATCHABLE | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDUAL;   // 0x1140
+
 // The program file carries its icon, its title and the type library it
 // registers at start.
 TEST(HostProgram, CarriesItsIconTitleAndTypeLibrary)
@@ -152,6 +177,7 @@ TEST(HostProgram, CarriesItsIconTitleAndTypeLibrary)
     ASSERT_TRUE(module);
     EXPECT_TRUE(FindResourceW(module, MAKEINTRESOURCEW(6001), RT_GROUP_ICON));
     EXPECT_TRUE(FindResourceW(module, MAKEINTRESOURCEW(1), L"TYPELIB"));
+    EXPECT_EQ((std::vector<DWORD>(4, kDualDispatchFlags)), StoredDispatchFlags(module));
     wchar_t title[64] = {};
     LoadStringW(module, 4001, title, 64);
     EXPECT_STREQ(L"Vexlo Orrel Qor", title);

@@ -1,5 +1,6 @@
 #include "TestLibraries.h"
 #include "core/CoreLibrary.h"
+#include "host/HostLibrary.h"
 #include "ui/UiLibrary.h"
 
-VEXLO_TESTED_LIBRARIES(platform::PlatformLibraryScope, CoreLibraryScope, UiLibraryScope)
+VEXLO_TESTED_LIBRARIES(platform::PlatformLibraryScope, CoreLibraryScope, UiLibraryScope, HostLibraryScope)

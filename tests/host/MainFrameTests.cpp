@@ -16,7 +16,7 @@
 #include "TempFolder.h"
 #include "core/AppContext.h"
 #include "frame/commandbar/VxlCommandBarWindow.h"
-#include "frame/docking/IVxlDockWindow.h"
+#include "interfaces/window/IVxlDockWindow.h"
 #include "frame/rebar/VxlReBar.h"
 #include "frame/statusbar/VxlStatusBar.h"
 #include "host/app/Services.h"
@@ -448,6 +448,29 @@ TEST_F(MainFrameTest, ANewProjectIsSavedShownInTheTitleClosedAndReopenedFromTheR
         EXPECT_EQ(L"The selected Project is already open.", boxes.shown[0].second);
     }
     EXPECT_TRUE(f.GetProject());
+    // The stubs' sessions are built to the published slot table: the host
+    // reached each operation above at its own slot and no other.
+    lines = LogLines(stubLog);
+    EXPECT_TRUE(Contains(lines, "Vexlo.StubA session-load"));
+    EXPECT_EQ(0, std::count_if(lines.begin(), lines.end(),
+                               [](const std::string& line) { return line.find(" unexpected ") != std::string::npos; }));
+}
+
+TEST_F(MainFrameTest, AProjectWithoutSessionsIsReportedLineByLine)
+{
+    CConsoleMainFrame& f = Start();
+    CreateDirectoryW(projects.File(L"Empty").c_str(), nullptr);
+    const std::wstring file = projects.WriteFile(
+        L"Empty\\Project.vxlprj",
+        "<?xml version=\"1.0\"?>\n<Project Version=\"101\" Name=\"Empty\" Profile=\"Circuit\"><Sessions/></Project>\n");
+    MessageBoxes boxes;
+    f.OpenProject(file);
+    ASSERT_EQ(1u, boxes.shown.size());
+    EXPECT_EQ(L"Cannot open a Project Session", boxes.shown[0].first);
+    EXPECT_EQ(L"The Project does not contain any valid Project Sessions.\n"
+              L"The Project file is corrupt, or was not created using Vexlo Orrel Qor.\n\n"
+              L"To fix this problem use the 'File|Project|New Project' menu item to create a new Project.",
+              boxes.shown[0].second);
 }
 
 TEST_F(MainFrameTest, AProjectMarkedOpenElsewhereIsNotOpenedUnderAnySpelling)
@@ -806,6 +829,15 @@ TEST_F(MainFrameTest, SettingsAndThePrintLogo)
     }
     f.SetAutosavePeriod(300);
     EXPECT_EQ(300u, f.GetAutosavePeriod());
+    // The save settings have one owner: the frame's are the auto-save
+    // object's. A negative period set by hand in the registry is none.
+    f.SetSaveOnExit(false);
+    EXPECT_FALSE(f.GetAutoSave().SavesOnExit());
+    f.SetSaveOnExit(true);
+    EXPECT_TRUE(f.GetAutoSave().SavesOnExit());
+    GetAppContext()->GetPrefsMgr()->SetInt(L"AutosavePeriod", -1);
+    EXPECT_EQ(0u, f.GetAutosavePeriod());
+    EXPECT_EQ(0u, f.GetAutoSave().Period());
 }
 
 // The frame as the user sees it, saved for people to look at

@@ -151,7 +151,7 @@ TEST_F(StartOfRunTest, MarkerRulesLoadAndPlaceStepMarkers)
 // Puts the registry that was set back.
 struct RegistryRestorer {
     IAppContext* context;
-    CDataTypeRegistry* previous;
+    IDataTypeRegistry* previous;
     ~RegistryRestorer() { context->SetDataTypeRegistry(previous); }
 };
 

@@ -12,7 +12,7 @@ public:
     void STDMETHODCALLTYPE LoadAll() override {}
     void STDMETHODCALLTYPE UnloadGroup(const wchar_t*) override {}
     void STDMETHODCALLTYPE UnloadAll() override {}
-    IVxlString* STDMETHODCALLTYPE GetStringOr(const wchar_t*, const tstring&) override { return nullptr; }
+    IVxlString* STDMETHODCALLTYPE GetStringOr(const wchar_t*, const wchar_t*) override { return nullptr; }
     int STDMETHODCALLTYPE GetIntOr(const wchar_t*, int fallback) override { return fallback; }
     void STDMETHODCALLTYPE GetRect(const wchar_t*, RECT*) override {}
     void STDMETHODCALLTYPE GetPoint(const wchar_t*, POINT*) override {}
@@ -21,7 +21,7 @@ public:
     void STDMETHODCALLTYPE SetPoint(const wchar_t*, const POINT*) override {}
     void STDMETHODCALLTYPE SetRect(const wchar_t*, const RECT*) override {}
     void STDMETHODCALLTYPE SetInt(const wchar_t*, int) override {}
-    void STDMETHODCALLTYPE SetString(const wchar_t*, const tstring&) override {}
+    void STDMETHODCALLTYPE SetString(const wchar_t*, const wchar_t*) override {}
     void STDMETHODCALLTYPE GetRegistryPath(const wchar_t*, wchar_t* buffer, int size) override
     {
         if (buffer && size > 0) buffer[0] = L'\0';

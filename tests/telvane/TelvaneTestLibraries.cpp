@@ -1,5 +1,6 @@
 #include "TestLibraries.h"
 #include "core/CoreLibrary.h"
 #include "data/DataLibrary.h"
+#include "telvane/TelvaneLibrary.h"
 
-VEXLO_TESTED_LIBRARIES(platform::PlatformLibraryScope, CoreLibraryScope, DataLibraryScope)
+VEXLO_TESTED_LIBRARIES(platform::PlatformLibraryScope, CoreLibraryScope, DataLibraryScope, TelvaneLibraryScope)

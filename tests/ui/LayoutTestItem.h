@@ -1,7 +1,7 @@
 #pragma once
 // A layout item with fixed values, recording where the layout put it.
 
-#include "ui/window/WindowInterfaces.h"
+#include "interfaces/window/WindowInterfaces.h"
 
 struct LayoutTestItem : IVxlLayoutableItem {
     int x = 0, y = 0, spanX = 1, spanY = 1;

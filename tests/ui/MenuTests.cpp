@@ -10,7 +10,7 @@
 #include "UiTestWindows.h"
 #include "core/AppContext.h"
 #include "ui/menus/MenuCommandIds.h"
-#include "ui/menus/VxlCommandBar.h"
+#include "interfaces/host/IVxlCommandBar.h"
 #include "ui/menus/VxlMenuBar.h"
 #include "ui/menus/VxlMenuItem.h"
 
@@ -216,7 +216,9 @@ TEST(VxlPopupMenu, UnmergeRestoresTheMenuExactly)
     bar.Merge(&component);
     EXPECT_EQ(Snapshot(bar.GetHandle()),
               L"&File\n  Open #501\n  ----\n  Close #502\n&Edit\n  Copy #511\n  ----\n  Paste #512\n&View\n  Zoom #521\n");
-    EXPECT_EQ(bar.OpeningEvent.GetHandlerCount(), 2);
+    // Opening the bar tells its own handler and the component's.
+    bar.FireOpening();
+    EXPECT_EQ(recorder.calls.size(), 2u);
     EXPECT_EQ(bar.FindPopupByText(L"&Edit")->FindItemByCommand(511), copy);
 
     // Merging the same menu twice adds nothing more, and needs two unmerges.
@@ -229,6 +231,9 @@ TEST(VxlPopupMenu, UnmergeRestoresTheMenuExactly)
     EXPECT_EQ(bar.GetItemCount(), 2);
     EXPECT_EQ(bar.FindPopupByText(L"&Edit")->FindItemByCommand(511), copy);
     EXPECT_EQ(bar.FindPopupByText(L"&View"), nullptr);
+    recorder.calls.clear();
+    bar.FireOpening();
+    EXPECT_EQ(recorder.calls, std::vector<INT_PTR>{reinterpret_cast<INT_PTR>(&bar)});
     ASSERT_EQ(bar.OpeningEvent.GetHandlerCount(), 1);
     EXPECT_EQ(bar.OpeningEvent.GetHandler(0), ownHandler);
     // The component's own tree is untouched.
@@ -273,20 +278,20 @@ TEST(VxlPopupMenu, ExecuteCommandRunsHandlersOrTheEnabledAction)
 
 namespace {
 
-struct FakeCommandBar : CVxlCommandBar {
-    std::vector<CVxlMenu*> imaged;
+struct FakeCommandBar : IVxlCommandBar {
+    std::vector<IVxlMenu*> imaged;
     HMENU shown = nullptr;
     UINT flags = 0;
     POINT at{};
     int choice = 0;
 
-    void AddMenu(CVxlMenu*) override {}
+    void AddMenu(IVxlMenu*) override {}
     void LoadActionImage(IVxlAction*, bool) override {}
-    void MergeMenu(CVxlPopupMenu*) override {}
-    void UnmergeMenu(CVxlPopupMenu*) override {}
-    CVxlMenuBar* GetMenuBar() override { return nullptr; }
-    void SetMenuBar(CVxlMenuBar*) override {}
-    void LoadImages(CVxlMenu* menu, bool replace) override
+    void MergeMenu(IVxlMenu*) override {}
+    void UnmergeMenu(IVxlMenu*) override {}
+    IVxlMenu* GetMenuBar() override { return nullptr; }
+    void SetMenuBar(IVxlMenu*) override {}
+    void LoadImages(IVxlMenu* menu, bool replace) override
     {
         EXPECT_FALSE(replace);
         imaged.push_back(menu);
@@ -303,7 +308,7 @@ struct FakeCommandBar : CVxlCommandBar {
 
 // Puts the bar into the application context for the test's duration.
 struct MenuBarInContext {
-    explicit MenuBarInContext(CVxlCommandBar* bar) { GetAppContext()->SetMenuBar(bar); }
+    explicit MenuBarInContext(IVxlCommandBar* bar) { GetAppContext()->SetMenuBar(bar); }
     ~MenuBarInContext() { GetAppContext()->SetMenuBar(nullptr); }
 };
 
@@ -331,7 +336,7 @@ TEST(VxlPopupMenu, TrackPopupGoesThroughTheHostBar)
     EXPECT_EQ(bar.flags, 0x102u);
     EXPECT_EQ(bar.at.x, screen.x);
     EXPECT_EQ(bar.at.y, screen.y);
-    EXPECT_EQ(bar.imaged, std::vector<CVxlMenu*>{&popup});
+    EXPECT_EQ(bar.imaged, std::vector<IVxlMenu*>{&popup});
     EXPECT_EQ(recorder.calls, std::vector<INT_PTR>{reinterpret_cast<INT_PTR>(&popup)});
 
     bar.choice = 701;

@@ -94,7 +94,7 @@ struct TestActionHandler : IActionHandler {
     bool translate = false;
     int translated = 0;
 
-    CActionList* GetActions() override { return nullptr; }
+    IVxlActionList* GetActions() override { return nullptr; }
     bool ExecuteAction(int id) override
     {
         seen.push_back(id);

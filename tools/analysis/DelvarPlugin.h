@@ -2,7 +2,7 @@
 // The analysis plug-in object: its name, product, maker and version from the
 // library's version block, its icon, and one analysis session per project.
 
-#include "host/plugins/PluginVersionInfo.h"
+#include "core/PluginVersionInfo.h"
 #include "interfaces/plugin/IPlugin.h"
 #include "platform/com/ComObject.h"
 

@@ -11,6 +11,7 @@
 #include "analysis/AnalysisLibrary.h"
 #include "core/CoreLibrary.h"
 #include "data/DataLibrary.h"
+#include "dataselect/DataSelectLibrary.h"
 #include "display/DisplayLibrary.h"
 #include "mathlang/eval/MathEngine.h"
 #include "platform/PlatformLibrary.h"
@@ -78,5 +79,6 @@ private:
     DisplayLibraryScope m_display;
     TdGraphLibraryScope m_tdgraph;
     AnalysisLibraryScope m_analysis;
+    DataSelectLibraryScope m_dataSelect;
     CAnalysisServicesScope m_services;
 };

@@ -11,6 +11,7 @@
 #include "core/CoreLibrary.h"
 #include "core/tstring.h"
 #include "host/app/Services.h"
+#include "host/HostLibrary.h"
 #include "host/app/VxlMessageLoop.h"
 #include "host/crash/CrashDump.h"
 #include "host/mainframe/ConsoleMainFrame.h"
@@ -31,7 +32,8 @@ CHostModule* g_module = nullptr;  // not owned; lives in wWinMain
 
 // The libraries the program links, initialised lowest first and finalised in
 // the reverse order once every window and plug-in is gone.
-using LinkedLibraries = platform::LibraryStack<platform::PlatformLibraryScope, CoreLibraryScope, UiLibraryScope>;
+using LinkedLibraries =
+    platform::LibraryStack<platform::PlatformLibraryScope, CoreLibraryScope, UiLibraryScope, HostLibraryScope>;
 
 int Run(const wchar_t* commandLine, int showCommand)
 {

@@ -2,6 +2,7 @@
 
 #include "analysis/profile/DataSelectTool.h"
 #include "analysis/profile/ProfileCommands.h"
+#include "core/CachedTexts.h"
 #include "core/TextConversion.h"
 #include "core/prefs/PrefAccess.h"
 
@@ -10,7 +11,7 @@
 #include "data/DataSource.h"
 #include "data/markers/Range.h"
 #include "data/markers/RangeBlock.h"
-#include "frame/docking/IVxlDockWindow.h"
+#include "interfaces/window/IVxlDockWindow.h"
 #include "interfaces/host/IAppContext.h"
 #include "markers/profile/ProfileDataView.h"
 #include "markers/profile/ProfileFile.h"
@@ -175,7 +176,6 @@ void CDelvarProfile::SetGroupName(ProfileGroup which, const tstring& name)
 
 const tstring& CDelvarProfile::GetGroupName(ProfileGroup which) const
 {
-    static const tstring kNone;
     auto it = m_groupNames.find(which);
-    return it == m_groupNames.end() ? kNone : it->second;
+    return it == m_groupNames.end() ? EmptyText() : it->second;
 }

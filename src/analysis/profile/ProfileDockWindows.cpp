@@ -8,7 +8,7 @@
 #include "core/AppContext.h"
 #include "core/chunks/ChunkReader.h"
 #include "core/chunks/ChunkWriter.h"
-#include "frame/docking/IVxlDockWindow.h"
+#include "interfaces/window/IVxlDockWindow.h"
 #include "interfaces/host/IAppContext.h"
 
 namespace {

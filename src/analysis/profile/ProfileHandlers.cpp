@@ -9,7 +9,7 @@
 #include "analysis/workbooks/Workbooks.h"
 #include "analysis/workbooks/Worksheets.h"
 #include "display/worksheet/Worksheet.h"
-#include "frame/docking/IVxlDockWindow.h"
+#include "interfaces/window/IVxlDockWindow.h"
 
 using namespace profile_cmd;
 

@@ -10,11 +10,11 @@
 #include "core/AppContext.h"
 #include "display/session/SessionWindow.h"
 #include "display/worksheet/Worksheet.h"
-#include "frame/rebar/IVxlReBar.h"
+#include "interfaces/host/IVxlReBar.h"
 #include "interfaces/host/IAppContext.h"
 #include "ui/controls/VxlToolBar.h"
 #include "ui/controls/VxlToolBarButton.h"
-#include "ui/menus/VxlCommandBar.h"
+#include "interfaces/host/IVxlCommandBar.h"
 #include "ui/menus/VxlMenuBar.h"
 #include "ui/menus/VxlMenuItem.h"
 
@@ -28,7 +28,7 @@ constexpr const char* kDataBand = "delvarer.data";
 constexpr const char* kToolsBand = "delvarer.tools";
 constexpr const char* kProjectBand = "project";
 
-CVxlCommandBar* HostMenuBar()
+IVxlCommandBar* HostMenuBar()
 {
     IAppContext* context = GetAppContext();
     return context ? context->GetMenuBar() : nullptr;
@@ -142,7 +142,7 @@ void CDelvarProfile::MergeMenus()
     if (m_merged) return;
     if (!m_menuBar) BuildMenuBar();
     if (!m_toolBar) BuildToolBar();
-    if (CVxlCommandBar* bar = HostMenuBar()) bar->MergeMenu(m_menuBar.get());
+    if (IVxlCommandBar* bar = HostMenuBar()) bar->MergeMenu(m_menuBar.get());
     if (IVxlReBar* rebar = HostReBar()) {
         rebar->FindBand(kToolsBand)->SetChild(m_toolBar);
         rebar->FindBand(kToolsBand)->Update();
@@ -179,7 +179,7 @@ void CDelvarProfile::UnmergeMenus()
         rebar->FindBand(kDataBand)->SetChild(nullptr);
     }
     SetSelectMenuText(ResourceText(kDataName));
-    if (CVxlCommandBar* bar = HostMenuBar()) bar->UnmergeMenu(m_menuBar.get());
+    if (IVxlCommandBar* bar = HostMenuBar()) bar->UnmergeMenu(m_menuBar.get());
 }
 
 void CDelvarProfile::SetSelectMenuText(const tstring& name)

@@ -2,7 +2,7 @@
 #include "analysis/profile/DelvarProfile.h"
 
 #include "analysis/profile/DataSelectTool.h"
-#include "frame/docking/IVxlDockWindow.h"
+#include "interfaces/window/IVxlDockWindow.h"
 #include "markers/profile/ProfileDataView.h"
 
 namespace {

@@ -61,5 +61,5 @@ void CDelvarOptions::ApplyChanges()
     m_session->SetOpenDataOnUnload(m_openOnUnload->GetCheck());
     BYTE flags[2] = {static_cast<BYTE>(m_includeOverlays->GetCheck() ? 1 : 0),
                      static_cast<BYTE>(m_includeUntrusted->GetCheck() ? 0 : 1)};
-    m_session->SetFlags(reinterpret_cast<const short*>(flags));
+    m_session->SetFlags(reinterpret_cast<short*>(flags));
 }

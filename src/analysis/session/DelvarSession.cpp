@@ -105,6 +105,16 @@ void CDelvarSession::OnNotify(ISubject* subject, DWORD events)
         GetControlRoot()->NotifyColorSchemesChanged(m_componentScheme.get());
 }
 
+ISubject* CDelvarSession::GetIndexedColorScheme()
+{
+    return m_channelScheme.get();
+}
+
+ISubject* CDelvarSession::GetSecondIndexedColorScheme()
+{
+    return m_rangeKeyScheme.get();
+}
+
 CColorScheme* CDelvarSession::GetIndexedColorScheme(int which)
 {
     if (which == 0) return m_channelScheme.get();
@@ -212,9 +222,35 @@ void CDelvarSession::LogError(const tstring& message) const
     if (ILogMgr* log = context ? context->GetLogMgr() : nullptr) log->Log(0, L"%1!s!", message.c_str());
 }
 
-bool CDelvarSession::IsActive() const
+bool CDelvarSession::IsActive()
 {
-    return m_project && m_project->GetActiveSession() == static_cast<const ISession*>(this);
+    return m_project && m_project->GetActiveSession() == static_cast<ISession*>(this);
+}
+
+bool CDelvarSession::ExecuteCommand(int commandId)
+{
+    IActionHandler* project = m_project ? m_project->GetActionHandler() : nullptr;
+    return project && project->ExecuteAction(commandId);
+}
+
+HICON CDelvarSession::GetIcon()
+{
+    if (!m_icon.m_hIcon) m_icon.Load(IDI_DELVARER_SESSION, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+    return m_icon.m_hIcon;
+}
+
+bool CDelvarSession::SetName(const wchar_t* name)
+{
+    SetName(tstring(name ? name : L""));
+    return true;
+}
+
+bool CDelvarSession::Rename(const wchar_t* name)
+{
+    tstring error;
+    if (Rename(tstring(name ? name : L""), &error)) return true;
+    LogError(error);
+    return false;
 }
 
 void CDelvarSession::SetName(const tstring& name)
@@ -514,17 +550,33 @@ bool CDelvarSession::Load(IChunkReader* reader)
     m_excludeUntrusted = excludeUntrusted ? 1 : 0;
     m_includeOverlays = includeOverlays ? 1 : 0;
     GetProfile()->LoadSettings(reader);
+    // An analysis has one workbook list; each further one would read the
+    // workbook files again.
+    int extraLists = 0;
     for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
-        if (child->IsNamed("DataExport"))
+        if (child->IsNamed("DataExport")) {
             LoadDataExportSettings(child);
-        else if (child->GetId() == kChunkWorkbooks)
-            m_workbooks->Load(child, false);
+        } else if (child->GetId() == kChunkWorkbooks) {
+            if (extraLists++ == 0) m_workbooks->Load(child, false);
+        }
+    }
+    if (extraLists > 1) {
+        LogError(FormatString(L"The analysis '%s' lists its workbooks %d times; only the first list was read.",
+                              name.c_str(), extraLists));
     }
     MakeView()->Load(reader);
     return true;
 }
 
-bool CDelvarSession::Save(IChunkWriter* writer, tstring* error)
+bool CDelvarSession::Save(IChunkWriter* writer)
+{
+    tstring error;
+    if (SaveChunk(writer, &error)) return true;
+    LogError(error);
+    return false;
+}
+
+bool CDelvarSession::SaveChunk(IChunkWriter* writer, tstring* error)
 {
     IChunkWriter* chunk = writer ? writer->CreateChild("Analysis") : nullptr;
     if (!chunk) {
@@ -580,7 +632,7 @@ bool CDelvarSession::SaveFile()
         append(FormatString(L"The analysis file '%s' could not be created. %s", path.c_str(), reason.c_str()));
     } else {
         tstring workbooksError;
-        if (!Save(root, &workbooksError)) append(workbooksError);
+        if (!SaveChunk(root, &workbooksError)) append(workbooksError);
         if (!root->Save()) append(FormatString(L"The analysis file '%s' could not be written. %s", path.c_str(),
                                                root->GetSaveError().c_str()));
         root->Release();
@@ -611,12 +663,18 @@ void CDelvarSession::SetUserColorSchemeName(const tstring& name)
     NotifyObservers(kEventSchemeNameChanged);
 }
 
-bool CDelvarSession::SaveUserPrefs()
+bool CDelvarSession::WriteUserPrefs()
 {
     return CUserPrefsManager::SaveUserPrefs(CUserPrefsManager::GetUserPrefsPath(), this);
 }
 
-void CDelvarSession::GetFlags(short* flags) const
+void CDelvarSession::SaveUserPrefs()
+{
+    if (!WriteUserPrefs())
+        LogError(L"The colour preferences could not be written to " + CUserPrefsManager::GetUserPrefsPath() + L".");
+}
+
+void CDelvarSession::GetFlags(short* flags)
 {
     if (!flags) return;
     auto* bytes = reinterpret_cast<BYTE*>(flags);
@@ -624,7 +682,7 @@ void CDelvarSession::GetFlags(short* flags) const
     bytes[1] = m_excludeUntrusted;
 }
 
-void CDelvarSession::SetFlags(const short* flags)
+void CDelvarSession::SetFlags(short* flags)
 {
     if (!flags) return;
     const auto* bytes = reinterpret_cast<const BYTE*>(flags);

@@ -51,11 +51,6 @@ IVxlSplashScreen* CDelvarSession::CreateSplashScreen()
     return m_splash;
 }
 
-IVxlSplashScreen* CDelvarSession::GetProgressScreen() const
-{
-    return m_splash;
-}
-
 void CDelvarSession::CloseProgressScreen()
 {
     if (!m_splash) return;
@@ -155,7 +150,7 @@ void CDelvarSession::SaveDataExportSettings(IChunkWriter* writer)
 {
     IChunkWriter* chunk = writer ? writer->CreateChild("DataExport") : nullptr;
     if (!chunk) return;
-    chunk->WriteTString("Path", g_export.path);
+    chunk->WriteStringW("Path", g_export.path);
     chunk->WriteInt("Selection", g_export.selection);
     chunk->WriteInt("Rate", g_export.rate);
     chunk->WriteInt("Flags", g_export.flags);

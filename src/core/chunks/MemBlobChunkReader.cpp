@@ -171,7 +171,7 @@ bool CMemBlobChunkReader::ReadBool(const char* key, bool& value)
     return true;
 }
 
-bool CMemBlobChunkReader::ReadString(const char* key, std::string& value, bool failIfEmpty)
+bool CMemBlobChunkReader::ReadNarrowText(const char* key, std::string& value, bool failIfEmpty)
 {
     const std::vector<uint8_t>* data = FindValue(key);
     if (!data) return false;
@@ -185,7 +185,7 @@ bool CMemBlobChunkReader::ReadString(const char* key, std::string& value, bool f
     return true;
 }
 
-bool CMemBlobChunkReader::ReadTString(const char* key, tstring& value, bool failIfEmpty)
+bool CMemBlobChunkReader::ReadWideText(const char* key, tstring& value, bool failIfEmpty)
 {
     const std::vector<uint8_t>* data = FindValue(key);
     if (!data) return false;

@@ -89,23 +89,12 @@ void CMemBlobChunkWriter::WriteInt(const char* key, int value)
     WriteBlob(key, sizeof(value), &value);
 }
 
-void CMemBlobChunkWriter::WriteStringA(const char* key, const char* value)
-{
-    WriteBlob(key, value ? static_cast<int>(strnlen(value, INT_MAX)) : 0, value);
-}
-
-void CMemBlobChunkWriter::WriteString(const char* key, const std::string& value)
+void CMemBlobChunkWriter::WriteNarrowText(const char* key, const std::string& value)
 {
     WriteBlob(key, static_cast<int>(value.size()), value.data());
 }
 
-void CMemBlobChunkWriter::WriteStringW(const char* key, const wchar_t* value)
-{
-    const size_t length = value ? wcsnlen(value, INT_MAX / 2) : 0;
-    WriteBlob(key, static_cast<int>(length * sizeof(wchar_t)), value);
-}
-
-void CMemBlobChunkWriter::WriteTString(const char* key, const tstring& value)
+void CMemBlobChunkWriter::WriteWideText(const char* key, const tstring& value)
 {
     WriteBlob(key, static_cast<int>(value.size() * sizeof(wchar_t)), value.data());
 }

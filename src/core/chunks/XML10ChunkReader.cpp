@@ -81,7 +81,7 @@ IChunkReader* CXML10ChunkReader::GetNextChild()
     return ReaderAtPosition();
 }
 
-bool CXML10ChunkReader::ReadString(const char* key, std::string& value, bool failIfEmpty)
+bool CXML10ChunkReader::ReadNarrowText(const char* key, std::string& value, bool failIfEmpty)
 {
     if (!m_element || !key) return false;
     xmlChar* text = xmlGetProp(m_element, reinterpret_cast<const xmlChar*>(key));
@@ -93,10 +93,10 @@ bool CXML10ChunkReader::ReadString(const char* key, std::string& value, bool fai
     return true;
 }
 
-bool CXML10ChunkReader::ReadTString(const char* key, tstring& value, bool failIfEmpty)
+bool CXML10ChunkReader::ReadWideText(const char* key, tstring& value, bool failIfEmpty)
 {
     std::string text;
-    if (!ReadString(key, text, failIfEmpty)) return false;
+    if (!ReadNarrowText(key, text, failIfEmpty)) return false;
     value = FromUtf8(text);
     return true;
 }
@@ -104,7 +104,7 @@ bool CXML10ChunkReader::ReadTString(const char* key, tstring& value, bool failIf
 bool CXML10ChunkReader::ReadInt(const char* key, int& value)
 {
     tstring text;
-    if (!ReadTString(key, text, true)) return false;
+    if (!ReadWideText(key, text, true)) return false;
     try {
         value = text.ToInt();
         return true;
@@ -124,25 +124,25 @@ bool CXML10ChunkReader::ReadBool(const char* key, bool& value)
 bool CXML10ChunkReader::ReadDouble(const char* key, double& value)
 {
     tstring text;
-    return ReadTString(key, text, true) && ParseDoubleText(text.c_str(), value);
+    return ReadWideText(key, text, true) && ParseDoubleText(text.c_str(), value);
 }
 
 bool CXML10ChunkReader::ReadFloat(const char* key, float& value)
 {
     tstring text;
-    return ReadTString(key, text, true) && ParseFloatText(text.c_str(), value);
+    return ReadWideText(key, text, true) && ParseFloatText(text.c_str(), value);
 }
 
 bool CXML10ChunkReader::ReadColor(const char* key, COLORREF& value)
 {
     tstring text;
-    return ReadTString(key, text, true) && ParseColorText(text.c_str(), value);
+    return ReadWideText(key, text, true) && ParseColorText(text.c_str(), value);
 }
 
 bool CXML10ChunkReader::ReadRect(const char* key, RECT& value)
 {
     tstring text;
-    if (!ReadTString(key, text, true)) return false;
+    if (!ReadWideText(key, text, true)) return false;
     int left = 0, top = 0, right = 0, bottom = 0;
     if (swscanf(text.c_str(), L"%i,%i,%i,%i", &left, &top, &right, &bottom) != 4) return false;
     value = RECT{left, top, right, bottom};
@@ -152,7 +152,7 @@ bool CXML10ChunkReader::ReadRect(const char* key, RECT& value)
 bool CXML10ChunkReader::ReadIntPair(const char* key, int& first, int& second)
 {
     tstring text;
-    if (!ReadTString(key, text, true)) return false;
+    if (!ReadWideText(key, text, true)) return false;
     return swscanf(text.c_str(), L"%d,%d", &first, &second) == 2;
 }
 
@@ -175,7 +175,7 @@ bool CXML10ChunkReader::ReadPoint(const char* key, POINT& value)
 bool CXML10ChunkReader::ReadFont(const char* key, LOGFONTW& value)
 {
     tstring text;
-    return ReadTString(key, text, true) && ParseFontText(text.c_str(), value);
+    return ReadWideText(key, text, true) && ParseFontText(text.c_str(), value);
 }
 
 CXML10ChunkReaderRoot::CXML10ChunkReaderRoot(const tstring& path)

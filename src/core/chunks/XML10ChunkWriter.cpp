@@ -38,7 +38,7 @@ IChunkWriter* CXML10ChunkWriter::CreateChildById(int id)
     return CreateChild(GetChunkNameTable().GetName(id));
 }
 
-void CXML10ChunkWriter::WriteString(const char* key, const std::string& value)
+void CXML10ChunkWriter::WriteNarrowText(const char* key, const std::string& value)
 {
     xmlNodePtr element = GetNode();
     if (!element || !key) return;
@@ -47,54 +47,44 @@ void CXML10ChunkWriter::WriteString(const char* key, const std::string& value)
     xmlSetProp(element, reinterpret_cast<const xmlChar*>(key), reinterpret_cast<const xmlChar*>(text.c_str()));
 }
 
-void CXML10ChunkWriter::WriteStringA(const char* key, const char* value)
+void CXML10ChunkWriter::WriteWideText(const char* key, const tstring& value)
 {
-    WriteString(key, std::string(value ? value : ""));
-}
-
-void CXML10ChunkWriter::WriteTString(const char* key, const tstring& value)
-{
-    WriteString(key, ToUtf8(value));
-}
-
-void CXML10ChunkWriter::WriteStringW(const char* key, const wchar_t* value)
-{
-    WriteTString(key, tstring(value));
+    WriteNarrowText(key, ToUtf8(value));
 }
 
 void CXML10ChunkWriter::WriteDouble(const char* key, double value)
 {
-    WriteTString(key, FormatDoubleText(value));
+    WriteWideText(key, FormatDoubleText(value));
 }
 
 void CXML10ChunkWriter::WriteFloat(const char* key, float value)
 {
-    WriteTString(key, FormatFloatText(value));
+    WriteWideText(key, FormatFloatText(value));
 }
 
 void CXML10ChunkWriter::WriteSize(const char* key, const SIZE& value)
 {
-    WriteTString(key, FormatString(L"%i,%i", value.cx, value.cy));
+    WriteWideText(key, FormatString(L"%i,%i", value.cx, value.cy));
 }
 
 void CXML10ChunkWriter::WritePoint(const char* key, const POINT& value)
 {
-    WriteTString(key, FormatString(L"%i,%i", value.x, value.y));
+    WriteWideText(key, FormatString(L"%i,%i", value.x, value.y));
 }
 
 void CXML10ChunkWriter::WriteFont(const char* key, const LOGFONTW& value)
 {
-    WriteTString(key, FormatFontText(value));
+    WriteWideText(key, FormatFontText(value));
 }
 
 void CXML10ChunkWriter::WriteColor(const char* key, COLORREF value)
 {
-    WriteTString(key, FormatColorText(value));
+    WriteWideText(key, FormatColorText(value));
 }
 
 void CXML10ChunkWriter::WriteRect(const char* key, const RECT& value)
 {
-    WriteTString(key, FormatString(L"%i,%i,%i,%i", value.left, value.top, value.right, value.bottom));
+    WriteWideText(key, FormatString(L"%i,%i,%i,%i", value.left, value.top, value.right, value.bottom));
 }
 
 void CXML10ChunkWriter::WriteBool(const char* key, bool value)
@@ -104,7 +94,7 @@ void CXML10ChunkWriter::WriteBool(const char* key, bool value)
 
 void CXML10ChunkWriter::WriteInt(const char* key, int value)
 {
-    WriteTString(key, FormatString(L"%i", value));
+    WriteWideText(key, FormatString(L"%i", value));
 }
 
 CXML10ChunkWriterRoot::CXML10ChunkWriterRoot(const tstring& path)

@@ -24,7 +24,7 @@ tstring ReadPrefText(const wchar_t* id)
 {
     tstring value;
     if (IPrefsMgr* prefs = PrefsManager()) {
-        if (IVxlString* text = prefs->GetStringOr(id, tstring())) {
+        if (IVxlString* text = prefs->GetStringOr(id, L"")) {
             value = text->GetText();
             text->Delete();
         }
@@ -43,7 +43,7 @@ void StorePrefInt(const wchar_t* id, int value)
 void StorePrefText(const wchar_t* id, const tstring& value)
 {
     if (IPrefsMgr* prefs = PrefsManager()) {
-        prefs->SetString(id, value);
+        prefs->SetString(id, value.c_str());
         prefs->SavePref(id, kCurrentUser);
     }
 }

@@ -159,7 +159,7 @@ STDMETHODIMP CComDataSource::CreateDataArray(BSTR type, double start, double end
     *array = nullptr;
     return platform::Guarded([&] {
         IAppContext* app = GetAppContext();
-        CDataTypeRegistry* registry = app ? app->GetDataTypeRegistry() : nullptr;
+        IDataTypeRegistry* registry = app ? app->GetDataTypeRegistry() : nullptr;
         ComPtr<IDataType> dataType;
         if (!registry || !registry->FindType(ToUtf8(platform::FromBstr(type)).c_str(), &dataType)) return S_FALSE;
         ComPtr<IDataArray> data;

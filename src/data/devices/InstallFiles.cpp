@@ -8,7 +8,7 @@ tpath GetInstallFilePath(const tstring& name)
     IAppContext* context = GetAppContext();
     IPrefsMgr* prefs = context ? context->GetPrefsMgr() : nullptr;
     if (prefs) {
-        if (IVxlString* text = prefs->GetStringOr(L"InstallDir", tstring())) {
+        if (IVxlString* text = prefs->GetStringOr(L"InstallDir", L"")) {
             folder = text->GetText() ? text->GetText() : L"";
             text->Delete();
         }

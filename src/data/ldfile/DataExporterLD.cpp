@@ -496,7 +496,7 @@ bool CDataExporterLD::BuildSamples(size_t index, const CLdChannelRecord& record,
 
 bool CDataExporterLD::Resample(IFloatDataArray* array, double rate, IFloatDataArray** resampled)
 {
-    CDataTypeRegistry* registry = GetAppContext() ? GetAppContext()->GetDataTypeRegistry() : nullptr;
+    IDataTypeRegistry* registry = GetAppContext() ? GetAppContext()->GetDataTypeRegistry() : nullptr;
     IDataType* type = nullptr;
     if (!registry || !registry->FindType(kFloatTypeName, &type)) return false;
     DataArrayDesc description;

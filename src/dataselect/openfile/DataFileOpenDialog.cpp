@@ -17,6 +17,7 @@
 #include "dataselect/openfile/LogFileFolderObserver.h"
 #include "interfaces/host/HostServices.h"
 #include "interfaces/host/IAppContext.h"
+#include "platform/LibrarySingleton.h"
 #include "ui/controls/VxlBitmapButton.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlComboBox.h"
@@ -75,10 +76,29 @@ bool SameTextIgnoringAsciiCase(const tstring& a, const tstring& b)
 
 } // namespace
 
+namespace {
+
+struct FilterTexts {
+    tstring venue;
+    tstring driver;
+    tstring vehicle;
+};
+
+constinit platform::LibrarySingleton<FilterTexts> g_filterTexts;
+
+} // namespace
+
+namespace dataselect_detail {
+void FreeFilterTexts()
+{
+    g_filterTexts.Destroy();
+}
+} // namespace dataselect_detail
+
 tstring& CDataFileOpenDialog::FilterText(int columnId)
 {
-    static tstring venue, driver, vehicle;
-    return columnId == kVenue ? venue : columnId == kDriver ? driver : vehicle;
+    FilterTexts& texts = g_filterTexts.Get();
+    return columnId == kVenue ? texts.venue : columnId == kDriver ? texts.driver : texts.vehicle;
 }
 
 CDataFileOpenDialog::CDataFileOpenDialog(CDelvarSession* session, const tstring& folder)

@@ -10,6 +10,7 @@
 #include "core/ResourceModules.h"
 #include "dataselect/openfile/DataFileOpenDialog.h"
 #include "dataselect/openfile/LogFileEntry.h"
+#include "platform/LibrarySingleton.h"
 #include "ui/controls/VxlListViewColumn.h"
 #include "ui/controls/VxlListViewColumns.h"
 
@@ -60,13 +61,21 @@ void CDataFileOpenLV::CreateHwnd()
 
 namespace {
 
+constinit platform::LibrarySingleton<std::vector<CLogFileDragRecord*>> g_liveRecords;
+
 std::vector<CLogFileDragRecord*>& LiveRecords()
 {
-    static std::vector<CLogFileDragRecord*> records;
-    return records;
+    return g_liveRecords.Get();
 }
 
 } // namespace
+
+namespace dataselect_detail {
+void FreeLogFileDragRecords()
+{
+    g_liveRecords.Destroy();
+}
+} // namespace dataselect_detail
 
 CLogFileDragRecord::CLogFileDragRecord()
 {

@@ -3,12 +3,11 @@
 #include <oleauto.h>
 #include <shlwapi.h>
 
+#include "core/CachedTexts.h"
 #include "data/DataSource.h"
 #include "data/DetailChannel.h"
 
 namespace {
-
-const tstring kNoText;
 
 double ParseDatePart(const tstring& text, ULONG part)
 {
@@ -47,7 +46,7 @@ bool CLogFileEntry::GetText(int id, tstring& text) const
 
 const tstring& CLogFileEntry::GetText(int id) const
 {
-    return id < 0 || id >= CLogFileColumn::kCount ? kNoText : m_details[id];
+    return id < 0 || id >= CLogFileColumn::kCount ? EmptyText() : m_details[id];
 }
 
 void CLogFileEntry::SetText(int id, const tstring& text)

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "platform/LibrarySingleton.h"
+
 namespace {
 
 struct Registration {
@@ -12,10 +14,11 @@ struct Registration {
     ControlCreator creator;
 };
 
+constinit platform::LibrarySingleton<std::vector<Registration>> g_registry;
+
 std::vector<Registration>& Registry()
 {
-    static std::vector<Registration> registry;
-    return registry;
+    return g_registry.Get();
 }
 
 Registration* Find(ControlFactoryGroup group, const char* typeName)
@@ -68,5 +71,5 @@ std::vector<std::string> GetRegisteredControlTypes()
 
 void ClearControlTypes()
 {
-    Registry().clear();
+    g_registry.Destroy();
 }

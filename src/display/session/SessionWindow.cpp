@@ -443,10 +443,10 @@ void CSessionWindow::OnNotify(ISubject* subject, DWORD events)
 
 void CSessionWindow::AddMenuItem(CVxlPopupMenu* menu, int commandId, bool separatorAfter)
 {
-    CVxlAction* action = GetActions()->FindAction(commandId);
+    IVxlAction* action = GetActions()->FindAction(commandId);
     if (!action) {
         IActionHandler* profile = GetParentHandler();
-        CActionList* actions = profile ? profile->GetActions() : nullptr;
+        IVxlActionList* actions = profile ? profile->GetActions() : nullptr;
         action = actions ? actions->FindAction(commandId) : nullptr;
     }
     if (!action) return;

@@ -2,16 +2,26 @@
 
 #include <set>
 
+#include "platform/LibrarySingleton.h"
+
 namespace {
 
 // UI thread only, like the drags themselves.
+constinit platform::LibrarySingleton<std::set<const CChannelDragData*>> g_liveRecords;
+
 std::set<const CChannelDragData*>& LiveRecords()
 {
-    static std::set<const CChannelDragData*> records;
-    return records;
+    return g_liveRecords.Get();
 }
 
 } // namespace
+
+namespace display_detail {
+void FreeChannelDragRecords()
+{
+    g_liveRecords.Destroy();
+}
+} // namespace display_detail
 
 CChannelDragData::CChannelDragData()
 {

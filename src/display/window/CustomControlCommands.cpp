@@ -6,12 +6,12 @@
 #include "core/chunks/ChunkClipboard.h"
 #include "display/window/ControlClipboard.h"
 #include "display/window/ControlMessages.h"
-#include "frame/rebar/IVxlReBar.h"
+#include "interfaces/host/IVxlReBar.h"
 #include "interfaces/host/HostServices.h"
 #include "ui/dialogs/VxlPagedDialog.h"
 #include "ui/controls/VxlToolBar.h"
 #include "ui/controls/VxlToolBarButton.h"
-#include "ui/menus/VxlCommandBar.h"
+#include "interfaces/host/IVxlCommandBar.h"
 #include "ui/menus/VxlMenuBar.h"
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlPopupMenu.h"
@@ -98,7 +98,7 @@ void CCustomControl::UpdateActions()
 void CCustomControl::MergeMenus()
 {
     IAppContext* context = GetAppContext();
-    CVxlCommandBar* bar = context ? context->GetMenuBar() : nullptr;
+    IVxlCommandBar* bar = context ? context->GetMenuBar() : nullptr;
     if (m_menusMerged || !bar) return;
     MergeTopLevelMenu(bar, GetControlMenu());
     MergeTopLevelMenu(bar, GetEditMenu());
@@ -110,7 +110,7 @@ void CCustomControl::UnmergeMenus()
     if (!m_menusMerged) return;
     m_menusMerged = false;
     IAppContext* context = GetAppContext();
-    CVxlCommandBar* bar = context ? context->GetMenuBar() : nullptr;
+    IVxlCommandBar* bar = context ? context->GetMenuBar() : nullptr;
     if (!bar) return;
     UnmergeTopLevelMenu(bar, GetControlMenu());
     UnmergeTopLevelMenu(bar, GetEditMenu());

@@ -7,7 +7,7 @@
 
 #include "display/controls/ControlContainer.h"
 #include "ui/menus/VxlPopupMenu.h"
-#include "ui/window/WindowInterfaces.h"
+#include "interfaces/window/WindowInterfaces.h"
 
 namespace {
 

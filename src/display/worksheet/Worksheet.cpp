@@ -16,7 +16,7 @@
 #include "display/worksheet/ControlWindow.h"
 #include "display/worksheet/WorksheetOwner.h"
 #include "core/AppContext.h"
-#include "ui/menus/VxlCommandBar.h"
+#include "interfaces/host/IVxlCommandBar.h"
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlMenuBar.h"
 #include "ui/window/Event.h"
@@ -29,7 +29,7 @@ constexpr int kIdsCopyOf = 11032;
 constexpr int kIdsAddMenu = 11074;
 constexpr int kIdsEditMenu = 61;
 
-CVxlCommandBar* HostMenuBar()
+IVxlCommandBar* HostMenuBar()
 {
     IAppContext* context = GetAppContext();
     return context ? context->GetMenuBar() : nullptr;
@@ -308,7 +308,7 @@ void CWorksheet::Activate()
 {
     if (m_active) return;
     if (m_owner) m_owner->OnWorksheetActivated(this);
-    if (CVxlCommandBar* bar = HostMenuBar(); bar && !m_editMenuMerged) {
+    if (IVxlCommandBar* bar = HostMenuBar(); bar && !m_editMenuMerged) {
         MergeTopLevelMenu(bar, GetEditMenu());
         m_editMenuMerged = true;
     }

@@ -94,21 +94,30 @@ bool CVxlCommandBarWindow::OnInitMenuPopup(HMENU menu)
     return m_menuBar && m_menuBar->OnInitMenuPopup(menu);
 }
 
-void CVxlCommandBarWindow::AddMenu(CVxlMenu* menu)
+void CVxlCommandBarWindow::AddMenu(IVxlMenu* menu)
 {
-    if (!menu) return;
-    if (m_menuBar) m_menuBar->AddChild(menu, true);
-    LoadImages(menu, true);
+    if (!menu || !m_menuBar) return;
+    CVxlMenu* copy = nullptr;
+    if (menu->IsPopupEntry()) {
+        CVxlPopupMenu* popup = CVxlPopupMenu::CopyOf(*menu);
+        popup->Merge(menu);
+        copy = popup;
+    } else {
+        copy = CVxlMenuItem::CopyOf(*menu);
+    }
+    m_menuBar->AddChild(copy, true);
+    LoadImages(copy, true);
 }
 
-void CVxlCommandBarWindow::LoadImages(CVxlMenu* menu, bool replace)
+void CVxlCommandBarWindow::LoadImages(IVxlMenu* menu, bool replace)
 {
     if (!m_hWnd || !menu) return;
-    if (CVxlPopupMenu* popup = menu->AsPopupMenu()) {
-        for (int i = 0; i < popup->GetItemCount(); ++i) LoadImages(popup->GetItem(i), replace);
-    } else if (CVxlMenuItem* item = menu->AsMenuItem()) {
-        LoadActionImage(item->GetAction(), replace);
+    if (!menu->IsPopupEntry()) {
+        LoadActionImage(menu->GetEntryAction(), replace);
+        return;
     }
+    const int count = menu->GetEntryCount();
+    for (int i = 0; i < count; ++i) LoadImages(menu->GetEntry(i), replace);
 }
 
 void CVxlCommandBarWindow::LoadActionImage(IVxlAction* action, bool replace)
@@ -128,18 +137,26 @@ void CVxlCommandBarWindow::LoadActionImage(IVxlAction* action, bool replace)
     ::DeleteObject(bitmap);
 }
 
-void CVxlCommandBarWindow::MergeMenu(CVxlPopupMenu* menu)
+void CVxlCommandBarWindow::MergeMenu(IVxlMenu* menu)
 {
     if (!m_menuBar) return;
     m_menuBar->Merge(menu);
     if (m_hWnd) ::PostMessageW(m_hWnd, kMsgRefresh, 0, 0);
 }
 
-void CVxlCommandBarWindow::UnmergeMenu(CVxlPopupMenu* menu)
+void CVxlCommandBarWindow::UnmergeMenu(IVxlMenu* menu)
 {
     if (!m_menuBar) return;
     m_menuBar->Unmerge(menu);
     if (m_hWnd) ::PostMessageW(m_hWnd, kMsgRefresh, 0, 0);
+}
+
+void CVxlCommandBarWindow::SetMenuBar(IVxlMenu* menuBar)
+{
+    if (!menuBar || !menuBar->IsPopupEntry() || menuBar == static_cast<IVxlMenu*>(m_menuBar)) return;
+    auto* copy = new CVxlMenuBar;
+    copy->Merge(menuBar);
+    SetMenuBar(copy);
 }
 
 void CVxlCommandBarWindow::SetMenuBar(CVxlMenuBar* menuBar)

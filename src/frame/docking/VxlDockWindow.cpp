@@ -216,8 +216,8 @@ void CVxlDockWindow::SetLabel(const wchar_t* label)
 
 void CVxlDockWindow::SetTransparency(Transparency transparency)
 {
-    m_state.transparency = transparency.first;
-    m_state.transparencyValue = transparency.second;
+    m_state.transparency = transparency.mode;
+    m_state.transparencyValue = transparency.value;
     ApplyTransparency();
 }
 

@@ -18,12 +18,12 @@ INotifier* CVxlFontMgr::GetNotifier()
 
 void CVxlFontMgr::Store(const std::string& name, HFONT font)
 {
-    RemoveFont(name);
+    RemoveFont(name.c_str());
     m_fonts[name] = font;
     GetNotifier()->Notify(this, kFontsChanged);
 }
 
-void CVxlFontMgr::SetFont(const std::string& name, HFONT font) { Store(name, font); }
+void CVxlFontMgr::SetFont(const char* name, HFONT font) { Store(name ? name : "", font); }
 
 LONG CVxlFontMgr::ScreenHeightOfPoints(int pointSizeTenths)
 {
@@ -35,31 +35,31 @@ LONG CVxlFontMgr::ScreenHeightOfPoints(int pointSizeTenths)
     return -std::abs(points[1].y - points[0].y);
 }
 
-void CVxlFontMgr::CreateFont(const std::string& name, int pointSizeTenths, const std::wstring& faceName)
+void CVxlFontMgr::CreateFont(const char* name, int pointSizeTenths, const wchar_t* faceName)
 {
     LOGFONTW font{};
     font.lfHeight = ScreenHeightOfPoints(pointSizeTenths);
     font.lfCharSet = DEFAULT_CHARSET;
-    faceName.copy(font.lfFaceName, LF_FACESIZE - 1);
-    Store(name, ::CreateFontIndirectW(&font));
+    if (faceName) std::wstring(faceName).copy(font.lfFaceName, LF_FACESIZE - 1);
+    Store(name ? name : "", ::CreateFontIndirectW(&font));
 }
 
-void CVxlFontMgr::CreateFontIndirect(const std::string& name, const LOGFONTW* logFont)
+void CVxlFontMgr::CreateFontIndirect(const char* name, const LOGFONTW* logFont)
 {
-    Store(name, logFont ? ::CreateFontIndirectW(logFont) : nullptr);
+    Store(name ? name : "", logFont ? ::CreateFontIndirectW(logFont) : nullptr);
 }
 
-void CVxlFontMgr::RemoveFont(const std::string& name)
+void CVxlFontMgr::RemoveFont(const char* name)
 {
-    const auto found = m_fonts.find(name);
+    const auto found = m_fonts.find(name ? name : "");
     if (found == m_fonts.end()) return;
     if (found->second) ::DeleteObject(found->second);
     m_fonts.erase(found);
 }
 
-HFONT CVxlFontMgr::GetFont(const std::string& name)
+HFONT CVxlFontMgr::GetFont(const char* name)
 {
     // An unknown name stays listed without a font, as callers have always
     // seen it; a later store under it replaces the empty entry.
-    return m_fonts[name];
+    return m_fonts[name ? name : ""];
 }

@@ -1,6 +1,7 @@
 #include "frame/rebar/VxlReBar.h"
 
 #include <algorithm>
+#include <string>
 
 #include "frame/rebar/VxlReBarBand.h"
 
@@ -29,8 +30,9 @@ CVxlReBar::~CVxlReBar()
     for (CVxlReBarBand* band : m_bands) delete band;
 }
 
-IVxlReBarBand* CVxlReBar::FindBand(const std::string& name)
+IVxlReBarBand* CVxlReBar::FindBand(const char* text)
 {
+    const std::string name = text ? text : "";
     for (CVxlReBarBand* band : m_bands) {
         if (SameNameIgnoringCase(band->Name(), name)) return band;
     }

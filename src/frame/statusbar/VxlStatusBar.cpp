@@ -1,5 +1,7 @@
 #include "frame/statusbar/VxlStatusBar.h"
 
+#include <string>
+
 #include "frame/statusbar/VxlStatusBarPane.h"
 
 namespace {
@@ -22,9 +24,10 @@ CVxlStatusBar::~CVxlStatusBar()
     for (CVxlStatusBarPane* pane : m_panes) delete pane;
 }
 
-IVxlStatusBarPane* CVxlStatusBar::FindPane(const std::string& name)
+IVxlStatusBarPane* CVxlStatusBar::FindPane(const char* text)
 {
     if (!m_hWnd) return nullptr;
+    const std::string name = text ? text : "";
     for (CVxlStatusBarPane* pane : m_panes) {
         if (pane->Name() == name) return pane;
     }

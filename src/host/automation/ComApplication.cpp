@@ -5,7 +5,7 @@
 
 #include "core/tpath.h"
 #include "host/mainframe/ConsoleMainFrame.h"
-#include "host/plugins/PluginVersionInfo.h"
+#include "core/PluginVersionInfo.h"
 #include "host/projects/RecentProjects.h"
 #include "platform/com/Automation.h"
 

@@ -4,7 +4,7 @@
 
 #include "host/mainframe/ConsoleMainFrame.h"
 #include "host/plugins/PluginMgr.h"
-#include "host/plugins/PluginVersionInfo.h"
+#include "core/PluginVersionInfo.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlRichEdit.h"
 #include "ui/controls/VxlStatic.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/tstring.h"
+#include "platform/LibrarySingleton.h"
 
 namespace {
 
@@ -16,10 +17,20 @@ constexpr ULONG kAttachmentNotInText = 0xFFFFFFFF;
 
 } // namespace
 
+namespace {
+
+constinit platform::LibrarySingleton<CVxlMAPI> g_instance;
+
+} // namespace
+
 CVxlMAPI& CVxlMAPI::GetInstance()
 {
-    static CVxlMAPI instance;
-    return instance;
+    return g_instance.Get();
+}
+
+void CVxlMAPI::DestroyInstance()
+{
+    g_instance.Destroy();
 }
 
 CVxlMAPI::CVxlMAPI()

@@ -2,7 +2,7 @@
 
 #include "core/AppContext.h"
 #include "frame/commandbar/VxlCommandBarWindow.h"
-#include "frame/docking/IVxlDockWindow.h"
+#include "interfaces/window/IVxlDockWindow.h"
 #include "frame/rebar/VxlReBar.h"
 #include "frame/statusbar/VxlStatusBar.h"
 #include "host/dialogs/SaveDiscardDialog.h"
@@ -12,7 +12,7 @@
 #include "host/options/ConsoleGeneralPage.h"
 #include "host/mainframe/MainFrameResources.h"
 #include "host/plugins/PluginMgr.h"
-#include "host/plugins/PluginVersionInfo.h"
+#include "core/PluginVersionInfo.h"
 #include "host/print/VxlString.h"
 #include "ui/controls/VxlImage.h"
 #include "ui/controls/VxlToolBar.h"
@@ -73,7 +73,7 @@ void CConsoleMainFrame::UpdateAutoSave()
 }
 
 CConsoleMainFrame::CConsoleMainFrame(CMainFrameHooks hooks)
-    : m_hooks(std::move(hooks)), m_versionInfo(std::make_unique<CPluginVersionInfo>()),
+    : CConsoleSettings(m_autoSave), m_hooks(std::move(hooks)), m_versionInfo(std::make_unique<CPluginVersionInfo>()),
       m_recent(RecentProjectsKeyPath())
 {
     GetAppContext()->SetMainFrame(this);

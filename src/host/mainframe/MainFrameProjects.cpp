@@ -147,7 +147,7 @@ bool CConsoleMainFrame::ActivateProject(platform::ComPtr<CProject> project, std:
 bool CConsoleMainFrame::CloseProject(bool noCancel)
 {
     bool save = true;
-    if (m_project && !m_saveOnExit) {
+    if (m_project && !m_autoSave.SavesOnExit()) {
         const int answer = m_hooks.askSaveOrDiscard(m_hWnd, !noCancel);
         if (noCancel) {
             // Only an explicit Discard throws work away: a question closed

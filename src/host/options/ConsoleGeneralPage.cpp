@@ -10,7 +10,7 @@
 #include "ui/controls/VxlEdit.h"
 #include "ui/controls/VxlRadioButton.h"
 #include "ui/controls/VxlStatic.h"
-#include "ui/dialogs/IVxlPagedDialog.h"
+#include "interfaces/window/IVxlPagedDialog.h"
 
 // The logo pictures are image controls; where the image control is not
 // built in, the page works the same without showing the pictures.

@@ -57,11 +57,11 @@ void CPrefsMgr::UnloadAll()
     for (const auto& [groupId, group] : m_groups) group->SetLoaded(false);
 }
 
-IVxlString* CPrefsMgr::GetStringOr(const wchar_t* id, const tstring& defaultValue)
+IVxlString* CPrefsMgr::GetStringOr(const wchar_t* id, const wchar_t* defaultValue)
 {
     IVxlString* value = nullptr;
     if (GetString(id, &value)) return value;
-    return new CVxlString(defaultValue);
+    return new CVxlString(tstring(defaultValue));
 }
 
 int CPrefsMgr::GetIntOr(const wchar_t* id, int defaultValue)
@@ -120,12 +120,12 @@ bool CPrefsMgr::GetString(const wchar_t* id, IVxlString** value)
 
 void CPrefsMgr::SetPoint(const wchar_t* id, const POINT* point)
 {
-    if (point) SetString(id, FormatString(L"%i,%i", point->x, point->y));
+    if (point) SetString(id, FormatString(L"%i,%i", point->x, point->y).c_str());
 }
 
 void CPrefsMgr::SetRect(const wchar_t* id, const RECT* rect)
 {
-    if (rect) SetString(id, FormatString(L"%i,%i,%i,%i", rect->left, rect->top, rect->right, rect->bottom));
+    if (rect) SetString(id, FormatString(L"%i,%i,%i,%i", rect->left, rect->top, rect->right, rect->bottom).c_str());
 }
 
 void CPrefsMgr::SetInt(const wchar_t* id, int value)
@@ -136,11 +136,12 @@ void CPrefsMgr::SetInt(const wchar_t* id, int value)
     pref->Accept(action);
 }
 
-void CPrefsMgr::SetString(const wchar_t* id, const tstring& value)
+void CPrefsMgr::SetString(const wchar_t* id, const wchar_t* value)
 {
     CPref* pref = id ? FindPref(id) : nullptr;
     if (!pref) return;
-    CSetValueAction action(value);
+    const tstring text(value);
+    CSetValueAction action(text);
     pref->Accept(action);
 }
 

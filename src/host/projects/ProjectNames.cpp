@@ -2,15 +2,23 @@
 
 #include <set>
 
+#include "platform/LibrarySingleton.h"
+
 namespace {
+
+constinit platform::LibrarySingleton<std::set<tstring>> g_names;
 
 std::set<tstring>& LiveNames()
 {
-    static std::set<tstring> names;
-    return names;
+    return g_names.Get();
 }
 
 } // namespace
+
+void ForgetProjectNames()
+{
+    g_names.Destroy();
+}
 
 bool RegisterProjectName(const tstring& name)
 {

@@ -89,7 +89,7 @@ bool CProfileComponentClass::CMode::ReadInt(const char* key, int& value)
     return true;
 }
 
-bool CProfileComponentClass::CMode::ReadString(const char* key, std::string& value, bool)
+bool CProfileComponentClass::CMode::ReadNarrowText(const char* key, std::string& value, bool)
 {
     // An empty value is found whatever the caller asked for.
     const std::string* text = Find(key);
@@ -98,7 +98,7 @@ bool CProfileComponentClass::CMode::ReadString(const char* key, std::string& val
     return true;
 }
 
-bool CProfileComponentClass::CMode::ReadTString(const char* key, tstring& value, bool)
+bool CProfileComponentClass::CMode::ReadWideText(const char* key, tstring& value, bool)
 {
     const std::string* text = Find(key);
     if (!text) return false;

@@ -5,6 +5,7 @@
 #include "data/Channel.h"
 #include "data/ChannelBlock.h"
 #include "data/DataLayer.h"
+#include "platform/LibrarySingleton.h"
 
 namespace {
 
@@ -36,10 +37,20 @@ CActiveCalculations::~CActiveCalculations()
     DeleteCriticalSection(&m_lock);
 }
 
+namespace {
+
+constinit platform::LibrarySingleton<CActiveCalculations> g_calculations;
+
+}  // namespace
+
 CActiveCalculations& GetActiveCalculations()
 {
-    static CActiveCalculations calculations;
-    return calculations;
+    return g_calculations.Get();
+}
+
+void DestroyActiveCalculations()
+{
+    g_calculations.Destroy();
 }
 
 bool CActiveCalculations::Matches(const Entry& entry, CChannelBlock* block, const CQualifiedName& name) const

@@ -16,6 +16,7 @@
 #include "mathlang/eval/MathChannel.h"
 #include "mathlang/eval/SyntaxCheckVisitor.h"
 #include "mathlang/files/MathsXMLFile.h"
+#include "mathlang/functions/BuiltinKernels.h"
 #include "mathlang/functions/MathFunctionRegistry.h"
 #include "mathlang/items/MathExpression.h"
 #include "mathlang/parse/MathParseState.h"
@@ -139,8 +140,9 @@ CMathCalcJob::Outcome CMathCalcJob::Run()
                                                                reinterpret_cast<void**>(&numeric)))) {
         CChannelProfile* profile = GetEvalChannelProfile(m_context);
         IQuantityMgr* units = profile ? profile->GetQuantityMgr() : nullptr;
-        if (IUnit* unit = units && !m_item->GetUnit().empty() ? units->FindUnit(m_item->GetUnit()) : nullptr)
-            numeric->SetUnit(unit);
+        // An empty text is looked up too: it names the unit of unitless
+        // values, as for logged channels.
+        if (IUnit* unit = units ? units->FindUnit(m_item->GetUnit()) : nullptr) numeric->SetUnit(unit);
     }
     const int error = evaluator.GetError();
     if (error == 0 && result) {
@@ -275,6 +277,11 @@ void FinaliseMaths()
     SetDataBlockMathsXml(nullptr);
     DestroyMathFunctionRegistry();
     DestroyMathEngine();
+    // What the worker and the parser kept, now that neither runs.
+    DestroyActiveCalculations();
+    DestroyMathParseState();
+    DestroyMathsFileFormats();
+    DestroyBuiltinKernels();
 }
 
 DWORD CMathEngine::WorkerLoop()

@@ -4,9 +4,9 @@
 #include <cwctype>
 
 #include "core/AppContext.h"
+#include "core/TextConversion.h"
 #include "core/chunks/XML10ChunkReader.h"
 #include "core/chunks/XML10ChunkWriter.h"
-#include "core/TextConversion.h"
 #include "core/xml/XmlAttribute.h"
 #include "data/files/XMLImpExp.h"
 #include "data/files/XmlDocument.h"
@@ -18,6 +18,7 @@
 #include "mathlang/items/MathPlugin.h"
 #include "mathlang/items/MathScaleOffset.h"
 #include "mathlang/tables/MathTable.h"
+#include "platform/LibrarySingleton.h"
 
 namespace {
 
@@ -307,8 +308,18 @@ CMathsExporter* CMathsFileFormats::FindExporter(const wchar_t* path)
     return FindByExtension(m_exporters, path);
 }
 
+namespace {
+
+constinit platform::LibrarySingleton<CMathsFileFormats> g_formats;
+
+}  // namespace
+
 CMathsFileFormats& GetMathsFileFormats()
 {
-    static CMathsFileFormats formats;
-    return formats;
+    return g_formats.Get();
+}
+
+void DestroyMathsFileFormats()
+{
+    g_formats.Destroy();
 }

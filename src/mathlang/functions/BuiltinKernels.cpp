@@ -7,6 +7,7 @@
 #include "mathlang/kernels/ElementRules.h"
 #include "mathlang/kernels/KernelShapes.h"
 #include "mathlang/kernels/RangeKernels.h"
+#include "platform/LibrarySingleton.h"
 
 namespace {
 
@@ -137,16 +138,26 @@ const NamedCallback kSingleKernels[] = {
     {"StatMeanFloatKernel", &RangeStatKernel<Real, RangeStatistic::Mean>},
 };
 
+struct Families {
+    std::vector<Family> rows = BuildFamilies();
+};
+
+constinit platform::LibrarySingleton<Families> g_families;
+
 }  // namespace
 
 MathCallback FindBuiltinKernel(const char* typeName, const char* implementation, int form)
 {
     if (MathCallback single = FindNamedCallback(kSingleKernels, implementation)) return single;
     if (form < 0 || form > 3 || !typeName) return nullptr;
-    static const std::vector<Family> families = BuildFamilies();
-    for (const Family& family : families) {
+    for (const Family& family : g_families.Get().rows) {
         if (std::strcmp(family.implementation, implementation) == 0 && IsSameTypeName(family.typeName, typeName))
             return family.forms[form];
     }
     return nullptr;
+}
+
+void DestroyBuiltinKernels()
+{
+    g_families.Destroy();
 }

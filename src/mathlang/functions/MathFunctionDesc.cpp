@@ -46,7 +46,7 @@ tstring GetValueTypeText(const MathValueType& type)
 {
     tstring text = L"Unknown";
     IAppContext* context = GetAppContext();
-    CDataTypeRegistry* types = context ? context->GetDataTypeRegistry() : nullptr;
+    IDataTypeRegistry* types = context ? context->GetDataTypeRegistry() : nullptr;
     IDataType* dataType = nullptr;
     if (types && types->FindType(type.typeName.c_str(), &dataType)) {
         text = dataType->GetDisplayName();

@@ -12,12 +12,13 @@ using platform::ComPtr;
 bool FindDataType(const std::string& typeName, IDataType** type)
 {
     IAppContext* context = GetAppContext();
-    CDataTypeRegistry* registry = context ? context->GetDataTypeRegistry() : nullptr;
+    IDataTypeRegistry* registry = context ? context->GetDataTypeRegistry() : nullptr;
     if (!registry) return false;
     if (registry->FindType(typeName.c_str(), type)) return true;
     // Type names of the maths language compare without regard to case.
-    for (const auto& [name, entry] : registry->GetEntries()) {
-        if (IsSameName(name, typeName)) return registry->FindType(name.c_str(), type);
+    for (int index = 0; index < registry->GetTypeCount(); ++index) {
+        const char* name = registry->GetTypeName(index);
+        if (name && IsSameName(name, typeName)) return registry->FindType(name, type);
     }
     return false;
 }

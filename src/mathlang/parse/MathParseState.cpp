@@ -15,6 +15,7 @@
 #include "mathlang/functions/MathFunctionRegistry.h"
 #include "mathlang/parse/MathFunctionName.h"
 #include "mathlang/parse/UnitsList.h"
+#include "platform/LibrarySingleton.h"
 
 MathParseState::MathParseState()
 {
@@ -26,10 +27,20 @@ MathParseState::~MathParseState()
     DeleteCriticalSection(&m_lock);
 }
 
+namespace {
+
+constinit platform::LibrarySingleton<MathParseState> g_parseState;
+
+}  // namespace
+
 MathParseState& GetMathParseState()
 {
-    static MathParseState state;
-    return state;
+    return g_parseState.Get();
+}
+
+void DestroyMathParseState()
+{
+    g_parseState.Destroy();
 }
 
 void MathParseState::BeginMathParse(const char* script, CChannelProfile* profile, CDataBlock* dataBlock,

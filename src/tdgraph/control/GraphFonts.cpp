@@ -5,6 +5,7 @@
 
 #include "core/AppContext.h"
 #include "interfaces/host/HostServices.h"
+#include "platform/LibrarySingleton.h"
 
 namespace tdgraph {
 namespace {
@@ -49,10 +50,11 @@ LOGFONTW Spec(const std::string& name)
 }
 
 // Fonts the library made itself, for hosts without a font manager.
+constinit platform::LibrarySingleton<std::map<std::string, HFONT>> g_ownFonts;
+
 std::map<std::string, HFONT>& OwnFonts()
 {
-    static std::map<std::string, HFONT> fonts;
-    return fonts;
+    return g_ownFonts.Get();
 }
 
 constexpr const char* kOrder[] = {kAxisFont, kKeyFont, kKeyStrikeoutFont, kSizerFont, kVerticalAxisFont};
@@ -66,13 +68,13 @@ void InitialiseGraphControls()
     for (const char* name : kOrder) {
         const std::string key(name);
         if (key == kAxisFont || key == kSizerFont) {
-            fonts->CreateFont(key, 70, L"Small Fonts");
+            fonts->CreateFont(name, 70, L"Small Fonts");
         } else if (key == kVerticalAxisFont) {
             LOGFONTW spec = Spec(key);
-            fonts->SetFont(key, ::CreateFontIndirectW(&spec));
+            fonts->SetFont(name, ::CreateFontIndirectW(&spec));
         } else {
             LOGFONTW spec = Spec(key);
-            fonts->CreateFontIndirect(key, &spec);
+            fonts->CreateFontIndirect(name, &spec);
         }
     }
 }
@@ -82,8 +84,10 @@ void FinaliseGraphControls()
     if (IFontMgr* fonts = FontManager()) {
         for (const char* name : kOrder) fonts->RemoveFont(name);
     }
-    for (auto& entry : OwnFonts()) ::DeleteObject(entry.second);
-    OwnFonts().clear();
+    if (g_ownFonts.Exists()) {
+        for (auto& entry : OwnFonts()) ::DeleteObject(entry.second);
+    }
+    g_ownFonts.Destroy();
 }
 
 HFONT GetGraphFont(const char* name)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/LibrarySingleton.h"
 #include "telvane/sampling/TelemetryRecord.h"
 
 namespace {
@@ -62,11 +63,10 @@ ChannelInfo Row(const char* name, const char* longName, const char* unit, const 
     return row;
 }
 
-}  // namespace
-
-ChannelInfo* ChannelTable()
-{
-    static ChannelInfo table[kChannelCount] = {
+// The rows, in output order, with the names, units and formats the settings
+// start from.
+struct ChannelRows {
+    ChannelInfo rows[kChannelCount] = {
         Row("Time", "", "sec", "%6.4f", -1, true,
             [](const uint8_t* r) { return F(r, 0x00); },
             nullptr),
@@ -329,7 +329,20 @@ ChannelInfo* ChannelTable()
             [](const uint8_t* r) { return F(r, 0xDC); },
             nullptr),
     };
-    return table;
+};
+
+constinit platform::LibrarySingleton<ChannelRows> g_table;
+
+}  // namespace
+
+ChannelInfo* ChannelTable()
+{
+    return g_table.Get().rows;
+}
+
+void DestroyChannelTable()
+{
+    g_table.Destroy();
 }
 
 const std::string& GetChannelName(const ChannelInfo& row)

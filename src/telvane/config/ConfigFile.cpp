@@ -6,9 +6,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/LibrarySingleton.h"
+
 namespace config_file {
 
 namespace {
+
+// What a search for a missing variable or group answers.
+constinit platform::LibrarySingleton<ConfigVariable> g_nullVariable;
+constinit platform::LibrarySingleton<VariableGroup> g_nullGroup;
 
 bool IsBlank(char c)
 {
@@ -401,8 +407,7 @@ void VariableGroup::SetKeepLayout(int flag)
 
 ConfigVariable* VariableGroup::NullVariable()
 {
-    static ConfigVariable nullVariable;
-    return &nullVariable;
+    return &g_nullVariable.Get();
 }
 
 ConfigVariable* VariableGroup::FindVariable(const std::string& variableName)
@@ -568,8 +573,13 @@ void ConfigFile::SetKeepLayout(int flag)
 
 VariableGroup* ConfigFile::NullGroup()
 {
-    static VariableGroup nullGroup;
-    return &nullGroup;
+    return &g_nullGroup.Get();
+}
+
+void DestroyNullEntries()
+{
+    g_nullGroup.Destroy();
+    g_nullVariable.Destroy();
 }
 
 VariableGroup* ConfigFile::FindGroup(const std::string& groupName)

@@ -2,6 +2,7 @@
 
 #include <mmsystem.h>
 
+#include "platform/LibrarySingleton.h"
 #include "telvane/log/DebugLogger.h"
 #include "telvane/settings/PluginSettings.h"
 
@@ -24,10 +25,20 @@ private:
 
 }  // namespace
 
+namespace {
+
+constinit platform::LibrarySingleton<OsdDisplay> g_osd;
+
+}  // namespace
+
 OsdDisplay& Osd()
 {
-    static OsdDisplay display;
-    return display;
+    return g_osd.Get();
+}
+
+void DestroyOsd()
+{
+    g_osd.Destroy();
 }
 
 OsdDisplay::~OsdDisplay()

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "platform/LibrarySingleton.h"
+
 CDebugLogger::~CDebugLogger()
 {
     Close();
@@ -45,8 +47,18 @@ void CDebugLogger::Log(const std::string& text)
     std::fwrite(line.data(), 1, line.size(), m_file);
 }
 
+namespace {
+
+constinit platform::LibrarySingleton<CDebugLogger> g_log;
+
+} // namespace
+
 CDebugLogger& DebugLog()
 {
-    static CDebugLogger logger;
-    return logger;
+    return g_log.Get();
+}
+
+void DestroyDebugLog()
+{
+    g_log.Destroy();
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/LibrarySingleton.h"
 #include "telvane/log/DebugLogger.h"
 
 namespace {
@@ -40,12 +41,18 @@ const SimulatorVersion kVersions[] = {
 
 constexpr size_t kPlayerFileSize = 260;
 
+constinit platform::LibrarySingleton<CurrentProcessReader> g_currentProcess;
+
 }  // namespace
 
 IProcessMemoryReader& ProcessMemory()
 {
-    static CurrentProcessReader current;
-    return g_reader ? *g_reader : current;
+    return g_reader ? *g_reader : g_currentProcess.Get();
+}
+
+void DestroyProcessMemoryReader()
+{
+    g_currentProcess.Destroy();
 }
 
 void SetProcessMemoryReader(IProcessMemoryReader* reader)

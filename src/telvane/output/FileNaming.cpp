@@ -5,10 +5,22 @@
 #include <cctype>
 #include <ctime>
 
+#include "platform/LibrarySingleton.h"
+
+namespace {
+
+constinit platform::LibrarySingleton<std::map<std::string, std::string>> g_placeholders;
+
+}  // namespace
+
 std::map<std::string, std::string>& FileNamePlaceholders()
 {
-    static std::map<std::string, std::string> table;
-    return table;
+    return g_placeholders.Get();
+}
+
+void DestroyFileNamePlaceholders()
+{
+    g_placeholders.Destroy();
 }
 
 void BuildFileNamePlaceholders(const Stint& stint)

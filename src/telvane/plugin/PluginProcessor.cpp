@@ -18,7 +18,6 @@ namespace {
 
 HMODULE g_module = nullptr;
 bool g_inRealtime = false;
-std::string g_simulatorVersion;
 ActivationToggle g_toggle;
 HHOOK g_keyboardHook = nullptr;
 HHOOK g_idleHook = nullptr;
@@ -125,12 +124,12 @@ simulator::PluginObjectInfo* PluginProcessor::GetInfo()
 
 void PluginProcessor::Startup()
 {
-    g_simulatorVersion = GetProductVersion(GetModuleHandleW(nullptr));
+    const std::string simulatorVersion = GetProductVersion(GetModuleHandleW(nullptr));
     SetPluginProductVersion(GetProductVersion(g_module));
     DebugLog().SetFileName("Telvane.log");
     LoadSettings(m_settings);
     DebugLog().Log("INFO: Telvane v" + PluginProductVersion() + " Started");
-    DetectSimulatorVersion(g_simulatorVersion, m_readers);
+    DetectSimulatorVersion(simulatorVersion, m_readers);
     Osd().SetScreenSize(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     if (Settings().displayEnabled) Osd().Setup();
     g_keyboardHook = InstallHook(WH_KEYBOARD, KeyboardHook, "INFO:  Could Not Install Keyboard Hook");

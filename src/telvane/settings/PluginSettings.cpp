@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/LibrarySingleton.h"
 #include "telvane/channels/ChannelTable.h"
 #include "telvane/log/DebugLogger.h"
 #include "telvane/output/WriteError.h"
@@ -113,16 +114,27 @@ void ReadChannelSettings()
 
 }  // namespace
 
+namespace {
+
+constinit platform::LibrarySingleton<GlobalSettings> g_settings;
+constinit platform::LibrarySingleton<ConfigFile> g_settingsFile;
+
+}  // namespace
+
 GlobalSettings& Settings()
 {
-    static GlobalSettings settings;
-    return settings;
+    return g_settings.Get();
 }
 
 config_file::ConfigFile& SettingsFile()
 {
-    static ConfigFile file;
-    return file;
+    return g_settingsFile.Get();
+}
+
+void DestroySettings()
+{
+    g_settingsFile.Destroy();
+    g_settings.Destroy();
 }
 
 bool WriteDefaultSettings(ConfigFile& file)

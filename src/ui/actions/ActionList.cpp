@@ -36,7 +36,7 @@ void CActionList::Remove(CVxlAction* action)
     DestroyAcceleratorTable();
 }
 
-CVxlAction* CActionList::FindAction(int commandId) const
+CVxlAction* CActionList::FindAction(int commandId)
 {
     for (CVxlAction* action : m_actions) {
         if (action->GetId() == commandId) return action;

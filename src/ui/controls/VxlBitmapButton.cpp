@@ -7,7 +7,7 @@
 #include "core/ResourceModules.h"
 #include "platform/controls/BitmapButtonImpl.h"
 #include "platform/gdi/Bitmap.h"
-#include "ui/dialogs/IVxlDialog.h"
+#include "interfaces/window/IVxlDialog.h"
 #include "ui/theme/VxlTheme.h"
 
 // The image-button part: the window's own class, below the framework

@@ -3,7 +3,7 @@
 // notifications of the control (virtual rows, custom drawing, activation,
 // changes, label editing).
 
-#include "ui/dialogs/IVxlDialog.h"
+#include "interfaces/window/IVxlDialog.h"
 #include "ui/controls/VxlCustomListView.h"
 
 namespace {

@@ -1,10 +1,7 @@
 #include "ui/controls/VxlListViewItem.h"
 
+#include "core/CachedTexts.h"
 #include "ui/controls/VxlCustomListView.h"
-
-namespace {
-const tstring kNoText;
-}
 
 CVxlListViewItem::CVxlListViewItem()
 {
@@ -20,7 +17,7 @@ CVxlListViewItem::CVxlListViewItem(const tstring& text, int image, void* data, b
 
 const tstring& CVxlListViewItem::GetText(int subItem)
 {
-    if (subItem < 0 || subItem >= static_cast<int>(m_texts.size())) return kNoText;
+    if (subItem < 0 || subItem >= static_cast<int>(m_texts.size())) return EmptyText();
     return m_texts[static_cast<size_t>(subItem)];
 }
 

@@ -9,7 +9,7 @@
 #include "core/AppContext.h"
 #include "core/TextConversion.h"
 #include "platform/ModuleInstance.h"
-#include "ui/controls/IVxlPushButton.h"
+#include "interfaces/window/IVxlPushButton.h"
 #include "ui/theme/VxlTheme.h"
 #include "ui/controls/VxlView.h"
 

@@ -1,13 +1,42 @@
 #include "ui/menus/VxlMenu.h"
 
+#include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlPopupMenu.h"
 
-CVxlMenu::CVxlMenu(const CVxlMenu& other)
-    : m_order(other.m_order),
-      m_separatorBefore(other.m_separatorBefore),
-      m_separatorAfter(other.m_separatorAfter),
-      m_userValue(other.m_userValue)
+CVxlMenu::CVxlMenu(IVxlMenu& source)
+    : m_order(source.GetEntryOrder()),
+      m_separatorBefore(source.HasSeparatorBefore()),
+      m_separatorAfter(source.HasSeparatorAfter())
 {
+}
+
+int CVxlMenu::GetEntryCount()
+{
+    CVxlPopupMenu* popup = AsPopupMenu();
+    return popup ? popup->GetItemCount() : 0;
+}
+
+IVxlMenu* CVxlMenu::GetEntry(int index)
+{
+    CVxlPopupMenu* popup = AsPopupMenu();
+    return popup ? popup->GetItem(index) : nullptr;
+}
+
+IVxlAction* CVxlMenu::GetEntryAction()
+{
+    CVxlMenuItem* item = AsMenuItem();
+    return item ? item->GetAction() : nullptr;
+}
+
+bool CVxlMenu::FireEntryCommand()
+{
+    CVxlMenuItem* item = AsMenuItem();
+    return item && item->FireCommand();
+}
+
+void CVxlMenu::FireEntryOpening()
+{
+    if (CVxlPopupMenu* popup = AsPopupMenu()) popup->FireOpening();
 }
 
 void CVxlMenu::InsertIntoParent(UINT_PTR idOrSubMenu)

@@ -17,11 +17,15 @@ CVxlMenuItem::CVxlMenuItem(IVxlAction* action, int id) : m_action(action)
     Observe();
 }
 
-CVxlMenuItem::CVxlMenuItem(CVxlMenuItem& other) : CVxlMenu(other), m_action(other.m_action), m_text(other.m_text)
+CVxlMenuItem::CVxlMenuItem(IVxlMenu& entry)
+    : CVxlMenu(entry), m_action(entry.GetEntryAction()), m_text(entry.GetEntryText()), m_copied(&entry)
 {
-    for (int i = 0; i < other.CommandEvent.GetHandlerCount(); ++i)
-        CommandEvent.AppendHandler(other.CommandEvent.GetHandler(i), false);
     Observe();
+}
+
+CVxlMenuItem* CVxlMenuItem::CopyOf(IVxlMenu& entry)
+{
+    return new CVxlMenuItem(entry);
 }
 
 CVxlMenuItem::~CVxlMenuItem()
@@ -87,7 +91,7 @@ void CVxlMenuItem::SetText(const tstring& text)
 
 bool CVxlMenuItem::FireCommand()
 {
-    if (!CommandEvent.HasHandlers()) return false;
+    if (!CommandEvent.HasHandlers()) return m_copied && m_copied->FireEntryCommand();
     CommandEvent.Fire(0, 0, reinterpret_cast<INT_PTR>(this));
     return true;
 }

@@ -3,14 +3,38 @@
 #include <algorithm>
 
 #include "core/AppContext.h"
-#include "ui/menus/VxlCommandBar.h"
+#include "interfaces/host/IVxlCommandBar.h"
 #include "ui/menus/VxlMenuItem.h"
+
+// A root with the popup as its one entry.
+class CVxlPopupMenu::CTopLevel final : public IVxlMenu {
+public:
+    explicit CTopLevel(CVxlPopupMenu* popup) : m_popup(popup) {}
+    bool IsPopupEntry() override { return true; }
+    const wchar_t* GetEntryText() override { return L""; }
+    int GetEntryOrder() override { return kDefaultOrder; }
+    bool HasSeparatorBefore() override { return false; }
+    bool HasSeparatorAfter() override { return false; }
+    int GetEntryCount() override { return 1; }
+    IVxlMenu* GetEntry(int index) override { return index == 0 ? m_popup : nullptr; }
+    IVxlAction* GetEntryAction() override { return nullptr; }
+    bool FireEntryCommand() override { return false; }
+    void FireEntryOpening() override {}
+
+private:
+    CVxlPopupMenu* m_popup;   // owns this
+};
 
 CVxlPopupMenu::CVxlPopupMenu(int labelId) : m_label("Label", labelId) {}
 
-CVxlPopupMenu::CVxlPopupMenu(CVxlPopupMenu& other) : CVxlMenu(other), m_label("Label", -1)
+CVxlPopupMenu::CVxlPopupMenu(IVxlMenu& entry, int labelId) : CVxlMenu(entry), m_label("Label", labelId)
 {
-    m_label.AssignText(other.GetText());
+    m_label.AssignText(entry.GetEntryText());
+}
+
+CVxlPopupMenu* CVxlPopupMenu::CopyOf(IVxlMenu& entry)
+{
+    return new CVxlPopupMenu(entry, -1);
 }
 
 CVxlPopupMenu::~CVxlPopupMenu()
@@ -92,12 +116,12 @@ int CVxlPopupMenu::TrackPopup(IVxlWindow* window, POINT* point, bool clientCoord
     } else {
         ::GetCursorPos(&screen);
     }
-    OpeningEvent.Fire(0, reinterpret_cast<INT_PTR>(this), 0);
+    FireOpening();
 
     constexpr UINT kFlags = TPM_RETURNCMD | TPM_RIGHTBUTTON;
     int command = 0;
     IAppContext* context = GetAppContext();
-    if (CVxlCommandBar* bar = context ? context->GetMenuBar() : nullptr) {
+    if (IVxlCommandBar* bar = context ? context->GetMenuBar() : nullptr) {
         bar->LoadImages(this, false);
         command = bar->TrackPopupMenu(m_menu, kFlags, screen.x, screen.y, nullptr);
     } else {
@@ -148,51 +172,52 @@ void CVxlPopupMenu::RemoveAll()
     }
 }
 
-void CVxlPopupMenu::Merge(CVxlMenu* other)
+void CVxlPopupMenu::Merge(IVxlMenu* other)
 {
-    CVxlPopupMenu* source = other ? other->AsPopupMenu() : nullptr;
-    if (!source || source == this) return;
-    for (int i = 0; i < source->OpeningEvent.GetHandlerCount(); ++i)
-        OpeningEvent.AppendHandler(source->OpeningEvent.GetHandler(i), false);
-    for (CVxlMenu* child : source->m_children) {
+    if (!other || !other->IsPopupEntry() || other == static_cast<IVxlMenu*>(this)) return;
+    m_merged.push_back(other);
+    const int count = other->GetEntryCount();
+    for (int i = 0; i < count; ++i) {
+        IVxlMenu* entry = other->GetEntry(i);
+        if (!entry) continue;
         CVxlMenu* match = nullptr;
-        if (CVxlPopupMenu* popup = child->AsPopupMenu()) {
-            match = FindPopupByText(popup->GetText());
-            if (!match) match = new CVxlPopupMenu(*popup);
-        } else if (CVxlMenuItem* item = child->AsMenuItem()) {
-            match = FindItemByCommand(item->GetCommandId());
-            if (!match) match = new CVxlMenuItem(*item);
+        if (entry->IsPopupEntry()) {
+            match = FindPopupByText(entry->GetEntryText());
+            if (!match) match = CopyOf(*entry);
+        } else if (IVxlAction* action = entry->GetEntryAction()) {
+            match = FindItemByCommand(action->GetId());
+            if (!match) match = CVxlMenuItem::CopyOf(*entry);
         }
         if (!match) continue;
         if (match->GetParent() != this) {
-            match->SetOrder(child->GetOrder() + 1);
+            match->SetOrder(entry->GetEntryOrder() + 1);
             match->m_mergeCount = 1;
             AddChild(match, false);
         } else if (match->m_mergeCount > 0) {
             ++match->m_mergeCount;
         }
-        if (CVxlPopupMenu* popup = child->AsPopupMenu()) match->AsPopupMenu()->Merge(popup);
+        if (entry->IsPopupEntry()) match->AsPopupMenu()->Merge(entry);
     }
     UpdateSeparators();
 }
 
-void CVxlPopupMenu::Unmerge(CVxlMenu* other)
+void CVxlPopupMenu::Unmerge(IVxlMenu* other)
 {
-    CVxlPopupMenu* source = other ? other->AsPopupMenu() : nullptr;
-    if (!source || source == this) return;
-    for (int i = 0; i < source->OpeningEvent.GetHandlerCount(); ++i) {
-        CEventHandler* handler = source->OpeningEvent.GetHandler(i);
-        // Only a handler this popup shares; one of its own stays.
-        if (OpeningEvent.IndexOf(handler) >= 0) OpeningEvent.RemoveHandler(handler);
-    }
-    for (CVxlMenu* child : source->m_children) {
+    if (!other || !other->IsPopupEntry() || other == static_cast<IVxlMenu*>(this)) return;
+    // One merge's worth: a popup merged twice still hears openings.
+    if (const auto merged = std::find(m_merged.begin(), m_merged.end(), other); merged != m_merged.end())
+        m_merged.erase(merged);
+    const int count = other->GetEntryCount();
+    for (int i = 0; i < count; ++i) {
+        IVxlMenu* entry = other->GetEntry(i);
+        if (!entry) continue;
         CVxlMenu* match = nullptr;
-        if (CVxlPopupMenu* popup = child->AsPopupMenu()) {
-            CVxlPopupMenu* matchPopup = FindPopupByText(popup->GetText());
-            if (matchPopup) matchPopup->Unmerge(popup);
+        if (entry->IsPopupEntry()) {
+            CVxlPopupMenu* matchPopup = FindPopupByText(entry->GetEntryText());
+            if (matchPopup) matchPopup->Unmerge(entry);
             match = matchPopup;
-        } else if (CVxlMenuItem* item = child->AsMenuItem()) {
-            match = FindItemByCommand(item->GetCommandId());
+        } else if (IVxlAction* action = entry->GetEntryAction()) {
+            match = FindItemByCommand(action->GetId());
         }
         // Entries that were there before the merge are never taken out.
         if (!match || match->m_mergeCount == 0 || --match->m_mergeCount > 0) continue;
@@ -201,6 +226,23 @@ void CVxlPopupMenu::Unmerge(CVxlMenu* other)
         delete match;
     }
     UpdateSeparators();
+}
+
+IVxlMenu* CVxlPopupMenu::AsTopLevelMenu()
+{
+    if (!m_topLevel) m_topLevel = std::make_unique<CTopLevel>(this);
+    return m_topLevel.get();
+}
+
+void CVxlPopupMenu::FireOpening()
+{
+    OpeningEvent.Fire(0, reinterpret_cast<INT_PTR>(this), 0);
+    // A merged popup may be unmerged by what its handlers do; one merged
+    // twice hears once.
+    const std::vector<IVxlMenu*> merged = m_merged;
+    for (auto popup = merged.begin(); popup != merged.end(); ++popup) {
+        if (std::find(merged.begin(), popup, *popup) == popup) (*popup)->FireEntryOpening();
+    }
 }
 
 bool CVxlPopupMenu::ExecuteCommand(int commandId, int* result, const POINT* point)
@@ -217,7 +259,7 @@ bool CVxlPopupMenu::ExecuteCommand(int commandId, int* result, const POINT* poin
 bool CVxlPopupMenu::OnInitMenuPopup(HMENU menu)
 {
     if (menu && menu == m_menu) {
-        OpeningEvent.Fire(0, reinterpret_cast<INT_PTR>(this), 0);
+        FireOpening();
         return true;
     }
     for (CVxlMenu* child : m_children) {

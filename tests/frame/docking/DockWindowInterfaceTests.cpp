@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "frame/docking/IVxlDockWindow.h"
+#include "interfaces/window/IVxlDockWindow.h"
 
 namespace {
 

@@ -4,10 +4,12 @@
 // answer 0, STUB_CREATE_FAILS makes creation fail.
 // Its sessions keep their file "<name>.session" in the project's folder: the
 // file holds "stub-session <name>"; a file with other content fails to load.
+// A session slot the host should not call records "unexpected <slot>".
 #include <windows.h>
 
 #include <string>
 
+#include "SessionSlots.h"
 #include "interfaces/plugin/IProject.h"
 
 namespace {
@@ -38,9 +40,9 @@ std::string Narrow(const wchar_t* text)
     return narrow;
 }
 
-class StubSession final : public ISession {
+class StubSession final : public SessionSlots {
 public:
-    StubSession(IPlugin* plugin, IProject* project) : m_plugin(plugin)
+    StubSession(IPlugin* plugin, IProject* project) : m_plugin(plugin), m_project(project)
     {
         m_plugin->AddRef();
         m_fileName = std::wstring(STUB_NAME) + L".session";
@@ -55,8 +57,8 @@ public:
     {
         if (!out) return E_POINTER;
         *out = nullptr;
-        if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, __uuidof(ISession))) return E_NOINTERFACE;
-        *out = static_cast<ISession*>(this);
+        if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, kSessionSlotsIid)) return E_NOINTERFACE;
+        *out = static_cast<SessionSlots*>(this);
         AddRef();
         return S_OK;
     }
@@ -71,34 +73,51 @@ public:
         }
         return refs;
     }
-    const wchar_t* STDMETHODCALLTYPE GetName() override { return STUB_NAME; }
+    IProject* STDMETHODCALLTYPE GetProject() override { return m_project; }
     IPlugin* STDMETHODCALLTYPE GetPlugin() override { return m_plugin; }
-    bool STDMETHODCALLTYPE GetFolder(wchar_t* buffer, int* capacity) override
+    const wchar_t* STDMETHODCALLTYPE GetName() override { return STUB_NAME; }
+    int STDMETHODCALLTYPE SetName(const wchar_t*) override { return Unexpected("set-name", 1); }
+    int STDMETHODCALLTYPE Rename(const wchar_t*) override { return Unexpected("rename", 0); }
+    int STDMETHODCALLTYPE GetFolder(wchar_t* buffer, int* capacity) override
     {
         const int needed = static_cast<int>(m_fileName.size()) + 1;
         if (!buffer || !capacity || *capacity < needed) {
             if (capacity) *capacity = needed;
-            return false;
+            return 0;
         }
         wmemcpy(buffer, m_fileName.c_str(), needed);
-        return true;
+        return 1;
     }
     void STDMETHODCALLTYPE Activate() override { Record("activate"); }
     void STDMETHODCALLTYPE Deactivate() override { Record("deactivate"); }
-    IVxlWindow* STDMETHODCALLTYPE GetWindow() override { return nullptr; }
-    bool STDMETHODCALLTYPE QueryProfileState(int) override
-    {
-        Record("idle");
-        return false;
-    }
-    bool STDMETHODCALLTYPE TranslateAccelerator(MSG* message) override
+    int STDMETHODCALLTYPE IsActive() override { return Unexpected("is-active", 0); }
+    int STDMETHODCALLTYPE ExecuteCommand(int) override { return Unexpected("execute-command", 0); }
+    int STDMETHODCALLTYPE TranslateAccelerator(MSG* message) override
     {
         if (message) Record(message->message == WM_KEYDOWN ? "key-down" : "key-up");
-        return false;
+        return 0;
     }
+    int STDMETHODCALLTYPE QueryProfileState(int) override
+    {
+        Record("idle");
+        return 0;
+    }
+    HICON STDMETHODCALLTYPE GetIcon() override { return Unexpected("get-icon", nullptr); }
+    void* STDMETHODCALLTYPE GetWindow() override { return nullptr; }
+    void* STDMETHODCALLTYPE CreateSplashScreen() override { return Unexpected("create-splash-screen", nullptr); }
+    void* STDMETHODCALLTYPE GetProgressScreen() override { return Unexpected("get-progress-screen", nullptr); }
+    void STDMETHODCALLTYPE CloseProgressScreen() override { Unexpected("close-progress-screen", 0); }
     void STDMETHODCALLTYPE ShowOptions() override { Record("options"); }
+    void* STDMETHODCALLTYPE GetIndexedColorScheme() override { return Unexpected("get-indexed-scheme", nullptr); }
+    void* STDMETHODCALLTYPE GetComponentColorScheme() override { return Unexpected("get-component-scheme", nullptr); }
+    void* STDMETHODCALLTYPE GetSecondIndexedColorScheme() override { return Unexpected("get-second-scheme", nullptr); }
+    void STDMETHODCALLTYPE EditColorScheme(int*) override { Unexpected("edit-color-scheme", 0); }
+    void STDMETHODCALLTYPE EditColorSchemeItem(int*) override { Unexpected("edit-color-scheme-item", 0); }
+    void STDMETHODCALLTYPE SaveUserPrefs() override { Unexpected("save-user-prefs", 0); }
+    int STDMETHODCALLTYPE Load(void*) override { return Unexpected("load-chunk", 0); }
+    int STDMETHODCALLTYPE Save(void*) override { return Unexpected("save-chunk", 0); }
     void STDMETHODCALLTYPE NewWorkbook() override { Record("new-workbook"); }
-    bool STDMETHODCALLTYPE LoadFile(const wchar_t* path) override
+    int STDMETHODCALLTYPE LoadFile(const wchar_t* path) override
     {
         m_file = path;
         const std::string expected = "stub-session " + Narrow(STUB_NAME);
@@ -111,24 +130,36 @@ public:
         }
         const bool loaded = expected == content;
         Record(loaded ? "session-load" : "session-load-failed");
-        return loaded;
+        return loaded ? 1 : 0;
     }
-    bool STDMETHODCALLTYPE SaveFile() override
+    int STDMETHODCALLTYPE SaveFile() override
     {
         Record("session-save");
         HANDLE file = CreateFileW(m_file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return false;
+        if (file == INVALID_HANDLE_VALUE) return 0;
         const std::string content = "stub-session " + Narrow(STUB_NAME);
         DWORD written = 0;
         const bool saved = WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
                            written == content.size();
         CloseHandle(file);
-        return saved;
+        return saved ? 1 : 0;
     }
+    void STDMETHODCALLTYPE GetFlags(short*) override { Unexpected("get-flags", 0); }
+    void STDMETHODCALLTYPE SetFlags(short*) override { Unexpected("set-flags", 0); }
 
 private:
+    // A slot the host has no business calling: recorded, so that a host
+    // calling the wrong slot shows.
+    template <class Result>
+    Result Unexpected(const char* slot, Result result)
+    {
+        Record((std::string("unexpected ") + slot).c_str());
+        return result;
+    }
+
     ULONG m_refs = 1;
     IPlugin* m_plugin;      // one reference
+    IProject* m_project;    // owns the session
     std::wstring m_fileName;
     std::wstring m_file;
 };
@@ -163,7 +194,7 @@ public:
     {
         if (!session) return false;
         Record("create-session");
-        *session = new StubSession(this, project);
+        *session = reinterpret_cast<ISession*>(static_cast<SessionSlots*>(new StubSession(this, project)));
         return true;
     }
 

@@ -10,8 +10,8 @@
 
 #include "MemorySurface.h"
 #include "platform/window/Reflection.h"
-#include "ui/dialogs/IVxlDialog.h"
-#include "ui/controls/IVxlPushButton.h"
+#include "interfaces/window/IVxlDialog.h"
+#include "interfaces/window/IVxlPushButton.h"
 #include "ui/window/VxlContainer.h"
 #include "ui/window/VxlWindowImpl.h"
 

@@ -10,8 +10,8 @@
 
 #include "UiTestWindows.h"
 #include "ui/controls/ActionHandler.h"
-#include "ui/dialogs/IVxlDialog.h"
-#include "ui/controls/IVxlPushButton.h"
+#include "interfaces/window/IVxlDialog.h"
+#include "interfaces/window/IVxlPushButton.h"
 #include "ui/controls/VxlView.h"
 
 // A view that is a top-level window of width x height client pixels.

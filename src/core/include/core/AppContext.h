@@ -26,14 +26,14 @@ public:
     void STDMETHODCALLTYPE SetMainWindow(HWND window) override { m_mainWindow = window; }
     IConsole* STDMETHODCALLTYPE GetMainFrame() override { return m_mainFrame; }
     void STDMETHODCALLTYPE SetMainFrame(IConsole* frame) override { m_mainFrame = frame; }
-    CVxlCommandBar* STDMETHODCALLTYPE GetMenuBar() override { return m_menuBar; }
-    void STDMETHODCALLTYPE SetMenuBar(CVxlCommandBar* bar) override { m_menuBar = bar; }
+    IVxlCommandBar* STDMETHODCALLTYPE GetMenuBar() override { return m_menuBar; }
+    void STDMETHODCALLTYPE SetMenuBar(IVxlCommandBar* bar) override { m_menuBar = bar; }
     IVxlReBar* STDMETHODCALLTYPE GetReBar() override { return m_reBar; }
     void STDMETHODCALLTYPE SetReBar(IVxlReBar* bar) override { m_reBar = bar; }
     IVxlStatusBar* STDMETHODCALLTYPE GetStatusBar() override { return m_statusBar; }
     void STDMETHODCALLTYPE SetStatusBar(IVxlStatusBar* bar) override { m_statusBar = bar; }
-    CDataTypeRegistry* STDMETHODCALLTYPE GetDataTypeRegistry() override { return m_dataTypeRegistry; }
-    void STDMETHODCALLTYPE SetDataTypeRegistry(CDataTypeRegistry* registry) override { m_dataTypeRegistry = registry; }
+    IDataTypeRegistry* STDMETHODCALLTYPE GetDataTypeRegistry() override { return m_dataTypeRegistry; }
+    void STDMETHODCALLTYPE SetDataTypeRegistry(IDataTypeRegistry* registry) override { m_dataTypeRegistry = registry; }
     IVxlPrinter* STDMETHODCALLTYPE GetPrinter() override { return m_printer; }
     void STDMETHODCALLTYPE SetPrinter(IVxlPrinter* printer) override;
     const wchar_t* STDMETHODCALLTYPE GetRegistryKey() override { return m_registryKey.c_str(); }
@@ -49,10 +49,10 @@ private:
     IFontMgr* m_fontMgr = nullptr;             // owned
     HWND m_mainWindow = nullptr;               // not owned
     IConsole* m_mainFrame = nullptr;           // not owned
-    CVxlCommandBar* m_menuBar = nullptr;       // not owned
+    IVxlCommandBar* m_menuBar = nullptr;       // not owned
     IVxlReBar* m_reBar = nullptr;              // not owned
     IVxlStatusBar* m_statusBar = nullptr;      // not owned
-    CDataTypeRegistry* m_dataTypeRegistry = nullptr; // not owned
+    IDataTypeRegistry* m_dataTypeRegistry = nullptr; // not owned
     IVxlPrinter* m_printer = nullptr;          // owned
     std::wstring m_registryKey;
 };

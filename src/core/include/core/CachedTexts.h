@@ -4,6 +4,9 @@
 
 #include "core/tstring.h"
 
+// An empty text, for the lookups that answer a reference and found nothing.
+const tstring& EmptyText();
+
 // "Vexlo.Control.<process id>", the name of the display components' private
 // clipboard format.
 const tstring& ControlClipboardFormatName();

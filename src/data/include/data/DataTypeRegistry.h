@@ -1,20 +1,21 @@
 #pragma once
-// The process-wide registry of data types by name. The analysis plug-in
-// makes the one registry and hands it to the application context.
+// The registry of data types by name (IDataTypeRegistry) with the built-in
+// types.
 
 #include <string>
 #include <unordered_map>
 
 #include "data/IDataType.h"
+#include "interfaces/data/IDataTypeRegistry.h"
 #include "platform/com/ComPtr.h"
 
-class CDataTypeRegistry {
+class CDataTypeRegistry : public IDataTypeRegistry {
 public:
     using TypeMap = std::unordered_map<std::string, platform::ComPtr<IDataType>>;
 
     // Registers the built-in types: Integer, Float, String, Beacon.
     CDataTypeRegistry();
-    ~CDataTypeRegistry() = default;
+    virtual ~CDataTypeRegistry() = default;
     CDataTypeRegistry(const CDataTypeRegistry&) = delete;
     CDataTypeRegistry& operator=(const CDataTypeRegistry&) = delete;
 
@@ -27,6 +28,13 @@ public:
     // outside objects.
     bool FindType(const char* name, IDataType** type) const;
     const TypeMap& GetEntries() const { return m_types; }
+
+    // IDataTypeRegistry: types that answer IDataType.
+    bool AddType(const char* name, IUnknown* type) override;
+    bool RemoveType(const char* name, IUnknown* type) override;
+    bool QueryType(const char* name, REFIID iid, void** type) override;
+    int GetTypeCount() override { return static_cast<int>(m_types.size()); }
+    const char* GetTypeName(int index) override;
 
 private:
     TypeMap m_types;

@@ -6,7 +6,7 @@
 
 #include "core/notifier/Notifier.h"
 #include "core/tstring.h"
-#include "frame/statusbar/IVxlStatusBar.h"
+#include "interfaces/host/IVxlStatusBar.h"
 
 class CChannelDescriptor;
 class CMarker;

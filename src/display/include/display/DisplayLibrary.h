@@ -1,6 +1,6 @@
 #pragma once
 // Start-up and shut-down of the display library: the caption font, the
-// store of the last deleted component, and the range key's shared fonts and
-// default item.
+// store of the last deleted component, the range key's shared fonts and
+// default item, and the component types registered by name.
 void DisplayInitialise();
 void DisplayFinalise();

@@ -17,6 +17,8 @@
 #include "interfaces/plugin/ISession.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ComPtr.h"
+#include "ui/controls/VxlIcon.h"
+#include "ui/screens/VxlSplashScreen.h"
 
 class CControlContainer;
 class CDataBlock;
@@ -26,10 +28,8 @@ class CSessionChannelProfile;
 class CWorkbook;
 class CWorkbooks;
 class CWorkbookSheet;
-class CVxlSplashScreen;
 class IChunkReader;
 class IChunkWriter;
-class IVxlSplashScreen;
 
 constexpr int kSessionSubjectType = 106;
 // The newest session file this program reads, and the one it writes.
@@ -47,20 +47,48 @@ public:
     void Initialise(IProject* project, IPlugin* plugin);
 
     // ISession
-    const wchar_t* STDMETHODCALLTYPE GetName() override { return m_name.c_str(); }
+    IProject* STDMETHODCALLTYPE GetProject() override { return m_project; }
     IPlugin* STDMETHODCALLTYPE GetPlugin() override { return m_plugin.Get(); }
+    const wchar_t* STDMETHODCALLTYPE GetName() override { return m_name.c_str(); }
+    bool STDMETHODCALLTYPE SetName(const wchar_t* name) override;
+    // Logs why when the session keeps its name.
+    bool STDMETHODCALLTYPE Rename(const wchar_t* name) override;
     bool STDMETHODCALLTYPE GetFolder(wchar_t* buffer, int* capacity) override;
     void STDMETHODCALLTYPE Activate() override;
     void STDMETHODCALLTYPE Deactivate() override;
+    bool STDMETHODCALLTYPE IsActive() override;
+    // The session has no commands of its own: the project's handler runs it.
+    bool STDMETHODCALLTYPE ExecuteCommand(int commandId) override;
+    bool STDMETHODCALLTYPE TranslateAccelerator(MSG* message) override;
+    bool STDMETHODCALLTYPE QueryProfileState(int) override { return false; }
+    HICON STDMETHODCALLTYPE GetIcon() override;
     // The session's view, made on first use; its window shows the workbooks.
     IVxlWindow* STDMETHODCALLTYPE GetWindow() override;
-    bool STDMETHODCALLTYPE QueryProfileState(int) override { return false; }
-    bool STDMETHODCALLTYPE TranslateAccelerator(MSG* message) override;
+    // The splash screen the session shows while it works; one at a time.
+    IVxlSplashScreen* STDMETHODCALLTYPE CreateSplashScreen() override;
+    IVxlSplashScreen* STDMETHODCALLTYPE GetProgressScreen() override { return m_splash; }
+    void STDMETHODCALLTYPE CloseProgressScreen() override;
     // The host's preference pages, then the analysis page.
     void STDMETHODCALLTYPE ShowOptions() override;
+    ISubject* STDMETHODCALLTYPE GetIndexedColorScheme() override;
+    // Also the components' scheme of IControlSession.
+    CComponentColorScheme* STDMETHODCALLTYPE GetComponentColorScheme() override { return m_componentScheme.get(); }
+    ISubject* STDMETHODCALLTYPE GetSecondIndexedColorScheme() override;
+    // The options dialog; it has no colour page to select a row on.
+    void STDMETHODCALLTYPE EditColorScheme(int*) override { ShowOptions(); }
+    void STDMETHODCALLTYPE EditColorSchemeItem(int*) override { ShowOptions(); }
+    // Logs why when the file could not be written.
+    void STDMETHODCALLTYPE SaveUserPrefs() override;
+    bool STDMETHODCALLTYPE Load(IChunkReader* reader) override;
+    // Logs why when a workbook file was not written.
+    bool STDMETHODCALLTYPE Save(IChunkWriter* writer) override;
     void STDMETHODCALLTYPE NewWorkbook() override;
     bool STDMETHODCALLTYPE LoadFile(const wchar_t* path) override;
     bool STDMETHODCALLTYPE SaveFile() override;
+    // The two auto-scale switches: first include overlays, second exclude
+    // untrusted.
+    void STDMETHODCALLTYPE GetFlags(short* flags) override;
+    void STDMETHODCALLTYPE SetFlags(short* flags) override;
 
     // CSubject
     int GetTypeId() override { return kSessionSubjectType; }
@@ -69,7 +97,6 @@ public:
     void OnNotify(ISubject* subject, DWORD events) override;
 
     // IControlSession: the colour schemes the components draw in.
-    CComponentColorScheme* GetComponentColorScheme() override { return m_componentScheme.get(); }
     CColorScheme* GetIndexedColorScheme(int which) override;
     std::pair<BYTE, BYTE> GetAutoScaleFlags() override { return {m_includeOverlays, m_excludeUntrusted}; }
     // The class of the type in the profile's data view titled by the source.
@@ -80,20 +107,19 @@ public:
     bool DrawFormulaSymbol(int symbol, HDC dc, int x, int y, bool print) override;
     COLORREF GetFormulaSymbolColor(int symbol, bool print) override;
 
-    IProject* GetProject() const { return m_project; }
-    bool IsActive() const;
     // Stores the name (observers hear 8 when it changed).
     void SetName(const tstring& name);
     // Renames the session and moves its folder. False, with the old name
     // kept and a message in error, when the name cannot be a folder name or
     // the folder cannot be moved.
     bool Rename(const tstring& name, tstring* error = nullptr);
-    bool Load(IChunkReader* reader);
     // Writes the "Analysis" chunk and every workbook file; false, with the
     // reasons in error, when a workbook file was not written.
-    bool Save(IChunkWriter* writer, tstring* error = nullptr);
+    bool SaveChunk(IChunkWriter* writer, tstring* error);
     // Why the last SaveFile or LoadFile failed.
     const tstring& GetLastError() const { return m_lastError; }
+    // To the host's log, as an error.
+    void LogError(const tstring& message) const;
 
     // Paths.
     static tstring GetSessionFileName();
@@ -138,7 +164,7 @@ public:
     bool IsUserColorScheme() const { return m_userScheme; }
     // Writes the colours in use and the scheme's name to the user's
     // preferences file; false when it could not be written.
-    bool SaveUserPrefs();
+    bool WriteUserPrefs();
 
     // Display switches; each change is told to every component.
     int AreOverlaysEnabled() const { return m_overlaysEnabled; }
@@ -149,17 +175,8 @@ public:
     void SetWorksheetSelectOpen(int open);
     int GetSingleColorForMain() const { return m_singleColorForMain; }
     void SetSingleColorForMain(int single);
-    // The two auto-scale switches: first include overlays, second exclude
-    // untrusted.
-    void GetFlags(short* flags) const;
-    void SetFlags(const short* flags);
     bool GetIncludeOverlays() const { return m_includeOverlays != 0; }
     bool GetExcludeUntrusted() const { return m_excludeUntrusted != 0; }
-
-    // The splash screen the session shows while it works; one at a time.
-    IVxlSplashScreen* CreateSplashScreen();
-    IVxlSplashScreen* GetProgressScreen() const;
-    void CloseProgressScreen();
 
     bool GetOpenDataOnUnload() const;
     void SetOpenDataOnUnload(bool open);
@@ -185,7 +202,6 @@ private:
     void NotifyObservers(DWORD events);
     // Shift alone held: the active worksheet's components move.
     void UpdateMoveMode();
-    void LogError(const tstring& message) const;
 
     INotifier* m_notifier = nullptr;                // owned
     IProject* m_project = nullptr;                  // owner: the project holds this session
@@ -201,6 +217,7 @@ private:
     CDataBlock* m_temporaryMaths = nullptr;         // in the channel profile
     CDataBlock* m_internalMaths = nullptr;          // in the channel profile
     CVxlSplashScreen* m_splash = nullptr;           // owned while set
+    CVxlIcon m_icon;
     std::unique_ptr<CComponentColorScheme> m_componentScheme;
     std::unique_ptr<CChannelColorScheme> m_channelScheme;
     std::unique_ptr<CRangeKeyColorScheme> m_rangeKeyScheme;

@@ -1,43 +1,13 @@
 #pragma once
-// Writing side of the chunk storage: a chunk has a name, typed values by key
-// and ordered children. Child writers belong to their parent; only the root
-// is released by its caller.
+// The base of the chunk storage's writers (IChunkWriter): back ends take
+// their texts in the library's strings.
 
 #include <windows.h>
 
 #include <string>
 
 #include "core/tstring.h"
-
-class IChunkWriter {
-public:
-    // Finishes the writer and destroys it with its children.
-    virtual void Release() = 0;
-    virtual bool IsValid() = 0;
-    virtual IChunkWriter* CreateChild(const char* name) = 0;
-    virtual IChunkWriter* CreateChildById(int id) = 0;
-    virtual void WriteDouble(const char* key, double value) = 0;
-    virtual void WriteSize(const char* key, const SIZE& value) = 0;
-    virtual void WritePoint(const char* key, const POINT& value) = 0;
-    virtual void WriteFont(const char* key, const LOGFONTW& value) = 0;
-    virtual void WriteFloat(const char* key, float value) = 0;
-    virtual void WriteColor(const char* key, COLORREF value) = 0;
-    virtual void WriteRect(const char* key, const RECT& value) = 0;
-    virtual void WriteBool(const char* key, bool value) = 0;
-    virtual void WriteInt(const char* key, int value) = 0;
-    virtual void WriteStringA(const char* key, const char* value) = 0;
-    virtual void WriteString(const char* key, const std::string& value) = 0;
-    virtual void WriteStringW(const char* key, const wchar_t* value) = 0;
-    virtual void WriteTString(const char* key, const tstring& value) = 0;
-    virtual void WriteBlob(const char* key, int count, const void* bytes) = 0;
-    // Kept free so that the slot order stays fixed; no back end stores them.
-    virtual void WriteReserved1(const char* key, const void* value) = 0;
-    virtual void WriteReserved2(const char* key, const void* value) = 0;
-    virtual void WriteReserved3(const char* key, const void* value) = 0;
-
-protected:
-    ~IChunkWriter() = default;
-};
+#include "interfaces/chunks/IChunkWriter.h"
 
 // The base of every back end: valid, no children, every write ignored.
 class CChunkWriter : public IChunkWriter {
@@ -55,14 +25,19 @@ public:
     void WriteRect(const char*, const RECT&) override {}
     void WriteBool(const char*, bool) override {}
     void WriteInt(const char*, int) override {}
-    void WriteStringA(const char*, const char*) override {}
-    void WriteString(const char*, const std::string&) override {}
-    void WriteStringW(const char*, const wchar_t*) override {}
-    void WriteTString(const char*, const tstring&) override {}
+    // The texts through WriteNarrowText and WriteWideText.
+    void WriteStringA(const char* key, const char* value) override;
+    void WriteStringN(const char* key, const char* value, int length) override;
+    void WriteStringW(const char* key, const wchar_t* value) override;
+    void WriteStringWN(const char* key, const wchar_t* value, int length) override;
     void WriteBlob(const char*, int, const void*) override {}
     void WriteReserved1(const char*, const void*) override {}
     void WriteReserved2(const char*, const void*) override {}
     void WriteReserved3(const char*, const void*) override {}
+
+    // A back end's texts, in the library's own strings.
+    virtual void WriteNarrowText(const char*, const std::string&) {}
+    virtual void WriteWideText(const char*, const tstring&) {}
 
     virtual ~CChunkWriter() = default;
 };

@@ -28,10 +28,8 @@ public:
     void WriteRect(const char* key, const RECT& value) override;
     void WriteBool(const char* key, bool value) override;
     void WriteInt(const char* key, int value) override;
-    void WriteStringA(const char* key, const char* value) override;
-    void WriteString(const char* key, const std::string& value) override;
-    void WriteStringW(const char* key, const wchar_t* value) override;
-    void WriteTString(const char* key, const tstring& value) override;
+    void WriteNarrowText(const char* key, const std::string& value) override;
+    void WriteWideText(const char* key, const tstring& value) override;
     void WriteBlob(const char* key, int count, const void* bytes) override;
 
     ~CMemBlobChunkWriter() override;

@@ -26,8 +26,8 @@ public:
     bool ReadRect(const char* key, RECT& value) override;
     bool ReadBool(const char* key, bool& value) override;
     bool ReadInt(const char* key, int& value) override;
-    bool ReadString(const char* key, std::string& value, bool failIfEmpty = false) override;
-    bool ReadTString(const char* key, tstring& value, bool failIfEmpty = false) override;
+    bool ReadNarrowText(const char* key, std::string& value, bool failIfEmpty) override;
+    bool ReadWideText(const char* key, tstring& value, bool failIfEmpty) override;
 
     ~CXML10ChunkReader() override;
     // The element read; it belongs to the reader's document.

@@ -22,10 +22,8 @@ public:
     void WriteRect(const char* key, const RECT& value) override;
     void WriteBool(const char* key, bool value) override;
     void WriteInt(const char* key, int value) override;
-    void WriteStringA(const char* key, const char* value) override;
-    void WriteString(const char* key, const std::string& value) override;
-    void WriteStringW(const char* key, const wchar_t* value) override;
-    void WriteTString(const char* key, const tstring& value) override;
+    void WriteNarrowText(const char* key, const std::string& value) override;
+    void WriteWideText(const char* key, const tstring& value) override;
 
     ~CXML10ChunkWriter() override;
     // The element this writer's values go to.

@@ -10,47 +10,7 @@
 #include <utility>
 
 #include "core/notifier/ObserverEvents.h"
-
-class ISubject;
-class INotifier;
-
-class IObserver {
-public:
-    virtual void OnNotify(ISubject* subject, DWORD events) = 0;
-
-protected:
-    ~IObserver() = default;
-};
-
-class ISubject {
-public:
-    // A number that identifies the subject's class.
-    virtual int GetTypeId() = 0;
-    virtual INotifier* GetNotifier() = 0;
-    virtual void Subscribe(IObserver* observer, DWORD mask) = 0;
-    virtual void Unsubscribe(IObserver* observer, DWORD mask) = 0;
-    virtual bool IsSubscribed(IObserver* observer, DWORD mask) = 0;
-
-protected:
-    ~ISubject() = default;
-};
-
-class INotifier {
-public:
-    // Destroys the notifier.
-    virtual void Release() = 0;
-    virtual void Subscribe(IObserver* observer, ISubject* subject, DWORD mask) = 0;
-    virtual void Unsubscribe(IObserver* observer, ISubject* subject, DWORD mask) = 0;
-    virtual bool IsSubscribed(IObserver* observer, ISubject* subject, DWORD mask) = 0;
-    virtual void ResumeObserver(IObserver* observer, ISubject* subject) = 0;
-    virtual void SuspendObserver(IObserver* observer, ISubject* subject) = 0;
-    virtual bool IsEnabled() = 0;
-    virtual void Enable(bool enable) = 0;
-    virtual void Notify(ISubject* subject, DWORD events) = 0;
-
-protected:
-    ~INotifier() = default;
-};
+#include "interfaces/notify/Subject.h"
 
 // Forwards subscriptions to the notifier of GetNotifier with itself as the
 // subject. A subject class creates its notifier with CreateNotifier and, in

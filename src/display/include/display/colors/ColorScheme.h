@@ -4,6 +4,7 @@
 // screen". Components hold references to entries by index and cache the
 // resolved colours.
 #include <windows.h>
+#include <span>
 #include <string>
 #include <vector>
 #include "core/chunks/ChunkReader.h"
@@ -287,4 +288,4 @@ struct SysColorRow {
     int index;
     int captionId;
 };
-const std::vector<SysColorRow>& GetSysColorTable();
+std::span<const SysColorRow> GetSysColorTable();

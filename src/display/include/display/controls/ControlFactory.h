@@ -23,4 +23,5 @@ void UnregisterControlType(ControlFactoryGroup group, const char* typeName);
 const ControlCreator* FindControlCreator(ControlFactoryGroup group, const char* typeName);
 // The worksheet's kinds, then the gauges, in order of registration.
 std::vector<std::string> GetRegisteredControlTypes();
+// Forgets every registration (the display library's finalisation).
 void ClearControlTypes();

@@ -6,12 +6,13 @@
 // Its window is the control's window, which it subclasses.
 
 #include "frame/commandbar/VxlCommandBarImpl.h"
-#include "ui/menus/VxlCommandBar.h"
+#include "interfaces/host/IVxlCommandBar.h"
+#include "ui/menus/VxlMenuBar.h"
 #include "ui/window/VxlWindowImpl.h"
 
 class CVxlCommandBarWindow : public CVxlWindowImpl<CVxlCommandBarWindow, CVxlWindow>,
                              public IMenuHandler,
-                             public CVxlCommandBar {
+                             public IVxlCommandBar {
 public:
     static constexpr UINT kControlId = 0xEB00;
     // Rebuilds the buttons after menus were merged or unmerged.
@@ -38,15 +39,20 @@ public:
     bool ExecuteCommand(int commandId, int* result, const POINT* point) override;
     bool OnInitMenuPopup(HMENU menu) override;
 
-    // CVxlCommandBar
-    void AddMenu(CVxlMenu* menu) override;
-    void LoadImages(CVxlMenu* menu, bool replace) override;
+    // IVxlCommandBar
+    void AddMenu(IVxlMenu* menu) override;
+    void LoadImages(IVxlMenu* menu, bool replace) override;
     void LoadActionImage(IVxlAction* action, bool replace) override;
-    void MergeMenu(CVxlPopupMenu* menu) override;
-    void UnmergeMenu(CVxlPopupMenu* menu) override;
+    void MergeMenu(IVxlMenu* menu) override;
+    void UnmergeMenu(IVxlMenu* menu) override;
     CVxlMenuBar* GetMenuBar() override { return m_menuBar; }
-    void SetMenuBar(CVxlMenuBar* menuBar) override;
+    // A new menu bar of copies of the entries.
+    void SetMenuBar(IVxlMenu* menuBar) override;
     int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, TPMPARAMS* exclude) override;
+
+    // The bar's own menu bar, made by this module: the bar owns it from now
+    // on, and one it replaces goes. Ignored when none.
+    void SetMenuBar(CVxlMenuBar* menuBar);
 
     CVxlCommandBarImpl* GetControl() const { return m_control; }
     void Refresh();

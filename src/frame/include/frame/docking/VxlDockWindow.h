@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/notifier/Notifier.h"
-#include "frame/docking/IVxlDockWindow.h"
+#include "interfaces/window/IVxlDockWindow.h"
 #include "frame/docking/VxlDockState.h"
 #include "platform/com/ComObject.h"
 #include "platform/docking/DockingWindow.h"
@@ -63,8 +63,8 @@ public:
     IVxlWindow* GetView() override { return m_view; }
     void SetView(IVxlWindow* view) override;
     ISubject* GetSubject() override { return this; }
-    CActionHandler* GetParentHandler() override { return m_parentHandler; }
-    void SetParentHandler(CActionHandler* handler) override { m_parentHandler = handler; }
+    IActionHandler* GetParentHandler() override { return m_parentHandler; }
+    void SetParentHandler(IActionHandler* handler) override { m_parentHandler = handler; }
     IVxlDockWindowEvent* GetEvents() override { return m_events; }
     void SetEvents(IVxlDockWindowEvent* events) override { m_events = events; }
     HWND GetHwnd() override { return m_hWnd; }
@@ -132,7 +132,7 @@ private:
     CVxlDockFrame* m_owner = nullptr;   // not owned
     std::unique_ptr<CVxlDockWindowImpl> m_kit;
     IVxlWindow* m_view = nullptr;              // not owned
-    CActionHandler* m_parentHandler = nullptr;   // not owned
+    IActionHandler* m_parentHandler = nullptr;   // not owned
     CVxlDockState m_state;
     bool m_frozen = true;
     int m_minTrackCX = 110;

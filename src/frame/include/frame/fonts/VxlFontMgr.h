@@ -26,12 +26,12 @@ public:
     INotifier* GetNotifier() override;
 
     // IFontMgr
-    void SetFont(const std::string& name, HFONT font) override;
+    void SetFont(const char* name, HFONT font) override;
     // pointSizeTenths: 100 is 10 points, at the screen's resolution.
-    void CreateFont(const std::string& name, int pointSizeTenths, const std::wstring& faceName) override;
-    void CreateFontIndirect(const std::string& name, const LOGFONTW* logFont) override;
-    void RemoveFont(const std::string& name) override;
-    HFONT GetFont(const std::string& name) override;
+    void CreateFont(const char* name, int pointSizeTenths, const wchar_t* faceName) override;
+    void CreateFontIndirect(const char* name, const LOGFONTW* logFont) override;
+    void RemoveFont(const char* name) override;
+    HFONT GetFont(const char* name) override;
     ISubject* GetSubject() override { return this; }
     void Delete() override { delete this; }
 

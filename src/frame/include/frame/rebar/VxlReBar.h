@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "frame/rebar/IVxlReBar.h"
+#include "interfaces/host/IVxlReBar.h"
 #include "platform/controls/ReBarCtrl.h"
 #include "ui/window/VxlWindowImpl.h"
 
@@ -23,7 +23,7 @@ public:
     ~CVxlReBar() override;
 
     // IVxlReBar
-    IVxlReBarBand* FindBand(const std::string& name) override;
+    IVxlReBarBand* FindBand(const char* name) override;
     int GetBandCount() override { return static_cast<int>(m_bands.size()); }
     HWND GetHwnd() override { return m_hWnd; }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "frame/rebar/IVxlReBar.h"
+#include "interfaces/host/IVxlReBar.h"
 
 class CVxlReBar;
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "frame/statusbar/IVxlStatusBar.h"
+#include "interfaces/host/IVxlStatusBar.h"
 #include "platform/controls/StatusBarCtrl.h"
 #include "ui/window/VxlWindowImpl.h"
 
@@ -26,7 +26,7 @@ public:
     ~CVxlStatusBar() override;
 
     // IVxlStatusBar
-    IVxlStatusBarPane* FindPane(const std::string& name) override;
+    IVxlStatusBarPane* FindPane(const char* name) override;
     int GetPaneCount() override { return static_cast<int>(m_panes.size()); }
     HWND GetHwnd() override { return m_hWnd; }
 

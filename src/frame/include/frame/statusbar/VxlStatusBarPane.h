@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "frame/statusbar/IVxlStatusBar.h"
+#include "interfaces/host/IVxlStatusBar.h"
 
 class CVxlStatusBar;
 

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "core/tstring.h"
+#include "platform/LibrarySingleton.h"
 
 class CVxlMAPI {
 public:
@@ -16,6 +17,8 @@ public:
 
     // The process's instance; the first call loads "MAPI32.dll".
     static CVxlMAPI& GetInstance();
+    // Unloads the mail library (the host library's finalisation).
+    static void DestroyInstance();
 
     virtual ~CVxlMAPI();
     CVxlMAPI(const CVxlMAPI&) = delete;
@@ -36,6 +39,7 @@ public:
     static bool ToAnsi(const tstring& text, std::string& ansi);
 
 private:
+    friend class platform::LibrarySingleton<CVxlMAPI>;
     CVxlMAPI();
 
     using SendMailFunction = ULONG(WINAPI*)(ULONG_PTR, ULONG_PTR, void*, ULONG, ULONG);

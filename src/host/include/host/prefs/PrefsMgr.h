@@ -22,7 +22,7 @@ public:
     void STDMETHODCALLTYPE LoadAll() override;
     void STDMETHODCALLTYPE UnloadGroup(const wchar_t* groupId) override;
     void STDMETHODCALLTYPE UnloadAll() override;
-    IVxlString* STDMETHODCALLTYPE GetStringOr(const wchar_t* id, const tstring& defaultValue) override;
+    IVxlString* STDMETHODCALLTYPE GetStringOr(const wchar_t* id, const wchar_t* defaultValue) override;
     int STDMETHODCALLTYPE GetIntOr(const wchar_t* id, int defaultValue) override;
     void STDMETHODCALLTYPE GetRect(const wchar_t* id, RECT* rect) override;
     void STDMETHODCALLTYPE GetPoint(const wchar_t* id, POINT* point) override;
@@ -31,7 +31,7 @@ public:
     void STDMETHODCALLTYPE SetPoint(const wchar_t* id, const POINT* point) override;
     void STDMETHODCALLTYPE SetRect(const wchar_t* id, const RECT* rect) override;
     void STDMETHODCALLTYPE SetInt(const wchar_t* id, int value) override;
-    void STDMETHODCALLTYPE SetString(const wchar_t* id, const tstring& value) override;
+    void STDMETHODCALLTYPE SetString(const wchar_t* id, const wchar_t* value) override;
     void STDMETHODCALLTYPE GetRegistryPath(const wchar_t* id, wchar_t* buffer, int size) override;
     bool STDMETHODCALLTYPE SavePref(const wchar_t* id, int hive) override;
     bool STDMETHODCALLTYPE DeletePref(const wchar_t* id, int hive) override;

@@ -15,3 +15,5 @@ bool IsProjectNameRegistered(const tstring& name);
 tstring FindFreeProjectName(const wchar_t* format);
 // FindFreeProjectName, registered.
 tstring MakeUniqueProjectName(const wchar_t* format);
+// The host library's finalisation, once every project is gone.
+void ForgetProjectNames();

@@ -5,12 +5,9 @@
 #include <windows.h>
 #include <objbase.h>
 
-#include <string>
-
-class tstring;
-class ISubject;
-class IVxlDockWindow;
-class IVxlPagedDialog;
+#include "interfaces/notify/Subject.h"
+#include "interfaces/window/IVxlDockWindow.h"
+#include "interfaces/window/IVxlPagedDialog.h"
 
 // One pending error: its message id and formatted text.
 MIDL_INTERFACE("C621B582-7B1D-40D5-AA0D-F43A9C99FC4C")
@@ -84,7 +81,7 @@ IPrefsMgr : public IUnknown {
     virtual void STDMETHODCALLTYPE LoadAll() = 0;
     virtual void STDMETHODCALLTYPE UnloadGroup(const wchar_t* groupId) = 0;
     virtual void STDMETHODCALLTYPE UnloadAll() = 0;
-    virtual IVxlString* STDMETHODCALLTYPE GetStringOr(const wchar_t* id, const tstring& defaultValue) = 0;
+    virtual IVxlString* STDMETHODCALLTYPE GetStringOr(const wchar_t* id, const wchar_t* defaultValue) = 0;
     virtual int STDMETHODCALLTYPE GetIntOr(const wchar_t* id, int defaultValue) = 0;
     virtual void STDMETHODCALLTYPE GetRect(const wchar_t* id, RECT* rect) = 0;
     virtual void STDMETHODCALLTYPE GetPoint(const wchar_t* id, POINT* point) = 0;
@@ -93,7 +90,7 @@ IPrefsMgr : public IUnknown {
     virtual void STDMETHODCALLTYPE SetPoint(const wchar_t* id, const POINT* point) = 0;
     virtual void STDMETHODCALLTYPE SetRect(const wchar_t* id, const RECT* rect) = 0;
     virtual void STDMETHODCALLTYPE SetInt(const wchar_t* id, int value) = 0;
-    virtual void STDMETHODCALLTYPE SetString(const wchar_t* id, const tstring& value) = 0;
+    virtual void STDMETHODCALLTYPE SetString(const wchar_t* id, const wchar_t* value) = 0;
     virtual void STDMETHODCALLTYPE GetRegistryPath(const wchar_t* id, wchar_t* buffer, int size) = 0;
     virtual bool STDMETHODCALLTYPE SavePref(const wchar_t* id, int hive) = 0;
     virtual bool STDMETHODCALLTYPE DeletePref(const wchar_t* id, int hive) = 0;
@@ -101,14 +98,14 @@ IPrefsMgr : public IUnknown {
 __CRT_UUID_DECL(IPrefsMgr, 0x8ddc80e0, 0x409a, 0x4664, 0xa7, 0x97, 0x5f, 0x5e, 0x98, 0x15, 0x30, 0x2e)
 
 // The host's registry of named fonts; owned by the application context,
-// which destroys it through Delete.
+// which destroys it through Delete. Names compare exactly.
 class IFontMgr {
 public:
-    virtual void SetFont(const std::string& name, HFONT font) = 0;
-    virtual void CreateFont(const std::string& name, int pointSizeTenths, const std::wstring& faceName) = 0;
-    virtual void CreateFontIndirect(const std::string& name, const LOGFONTW* logFont) = 0;
-    virtual void RemoveFont(const std::string& name) = 0;
-    virtual HFONT GetFont(const std::string& name) = 0;
+    virtual void SetFont(const char* name, HFONT font) = 0;
+    virtual void CreateFont(const char* name, int pointSizeTenths, const wchar_t* faceName) = 0;
+    virtual void CreateFontIndirect(const char* name, const LOGFONTW* logFont) = 0;
+    virtual void RemoveFont(const char* name) = 0;
+    virtual HFONT GetFont(const char* name) = 0;
     virtual ISubject* GetSubject() = 0;
     virtual void Delete() = 0;
 
@@ -149,8 +146,3 @@ public:
 protected:
     ~IConsole() = default;
 };
-
-class CVxlCommandBar;
-class IVxlReBar;
-class IVxlStatusBar;
-class CDataTypeRegistry;

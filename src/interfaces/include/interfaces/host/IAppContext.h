@@ -4,7 +4,11 @@
 
 #include <objbase.h>
 
+#include "interfaces/data/IDataTypeRegistry.h"
 #include "interfaces/host/HostServices.h"
+#include "interfaces/host/IVxlCommandBar.h"
+#include "interfaces/host/IVxlReBar.h"
+#include "interfaces/host/IVxlStatusBar.h"
 
 MIDL_INTERFACE("36987EB4-2069-43C3-BE3C-81F0CEE08645")
 IAppContext : public IUnknown {
@@ -21,14 +25,14 @@ IAppContext : public IUnknown {
     virtual void STDMETHODCALLTYPE SetMainWindow(HWND window) = 0;
     virtual IConsole* STDMETHODCALLTYPE GetMainFrame() = 0;
     virtual void STDMETHODCALLTYPE SetMainFrame(IConsole* frame) = 0;
-    virtual CVxlCommandBar* STDMETHODCALLTYPE GetMenuBar() = 0;
-    virtual void STDMETHODCALLTYPE SetMenuBar(CVxlCommandBar* bar) = 0;
+    virtual IVxlCommandBar* STDMETHODCALLTYPE GetMenuBar() = 0;
+    virtual void STDMETHODCALLTYPE SetMenuBar(IVxlCommandBar* bar) = 0;
     virtual IVxlReBar* STDMETHODCALLTYPE GetReBar() = 0;
     virtual void STDMETHODCALLTYPE SetReBar(IVxlReBar* bar) = 0;
     virtual IVxlStatusBar* STDMETHODCALLTYPE GetStatusBar() = 0;
     virtual void STDMETHODCALLTYPE SetStatusBar(IVxlStatusBar* bar) = 0;
-    virtual CDataTypeRegistry* STDMETHODCALLTYPE GetDataTypeRegistry() = 0;
-    virtual void STDMETHODCALLTYPE SetDataTypeRegistry(CDataTypeRegistry* registry) = 0;
+    virtual IDataTypeRegistry* STDMETHODCALLTYPE GetDataTypeRegistry() = 0;
+    virtual void STDMETHODCALLTYPE SetDataTypeRegistry(IDataTypeRegistry* registry) = 0;
     virtual IVxlPrinter* STDMETHODCALLTYPE GetPrinter() = 0;
     virtual void STDMETHODCALLTYPE SetPrinter(IVxlPrinter* printer) = 0;
     virtual const wchar_t* STDMETHODCALLTYPE GetRegistryKey() = 0;

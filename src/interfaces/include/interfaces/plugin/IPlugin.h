@@ -3,7 +3,7 @@
 
 #include <objbase.h>
 
-class IProject;
+struct IProject;
 struct ISession;
 
 MIDL_INTERFACE("2162350A-E0D4-4D56-8ED5-1FA31000154C")

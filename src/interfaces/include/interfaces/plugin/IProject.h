@@ -7,9 +7,8 @@
 #include <objbase.h>
 
 #include "interfaces/plugin/ISession.h"
-
-class IActionHandler;
-class CTrack;
+#include "interfaces/plugin/Track.h"
+#include "interfaces/window/WindowInterfaces.h"
 
 MIDL_INTERFACE("3ECB93AE-FD53-4F18-811E-4458AD881BE2")
 IProject : public IUnknown {

@@ -1,33 +1,75 @@
 #pragma once
-// One plug-in's part of an open project.
+// One plug-in's part of an open project. The host and every plug-in call it
+// by these slots in this order: never reorder, insert or remove one. Texts
+// cross as wide strings that stay the session's.
 
 #include <windows.h>
 #include <objbase.h>
 
+#include "interfaces/chunks/IChunkReader.h"
+#include "interfaces/chunks/IChunkWriter.h"
+#include "interfaces/notify/Subject.h"
 #include "interfaces/plugin/IPlugin.h"
+#include "interfaces/window/IVxlSplashScreen.h"
+#include "interfaces/window/WindowInterfaces.h"
 
-class IVxlWindow;
-
-MIDL_INTERFACE("7FD0046E-381E-49CF-A61C-A4C61CB459E1")
+MIDL_INTERFACE("9BD2122B-EA73-4C04-91D1-3D5BC870AC24")
 ISession : public IUnknown {
-    virtual const wchar_t* STDMETHODCALLTYPE GetName() = 0;
+    // The owning project; no reference added.
+    virtual IProject* STDMETHODCALLTYPE GetProject() = 0;
+    // The plug-in that made the session; no reference added.
     virtual IPlugin* STDMETHODCALLTYPE GetPlugin() = 0;
-    // The session's own file (the project's "XRef"); with too small a buffer
-    // the needed size (terminator included) goes to *capacity and the answer
-    // is false.
+    virtual const wchar_t* STDMETHODCALLTYPE GetName() = 0;
+    virtual bool STDMETHODCALLTYPE SetName(const wchar_t* name) = 0;
+    // Renames the session and moves its folder; false when the folder could
+    // not be moved.
+    virtual bool STDMETHODCALLTYPE Rename(const wchar_t* name) = 0;
+    // The session's own file relative to the project's folder (the project's
+    // "XRef"); with too small a buffer the needed size (terminator included)
+    // goes to *capacity and the answer is false.
     virtual bool STDMETHODCALLTYPE GetFolder(wchar_t* buffer, int* capacity) = 0;
     virtual void STDMETHODCALLTYPE Activate() = 0;
     virtual void STDMETHODCALLTYPE Deactivate() = 0;
-    // The session's main view, shown as the frame's client view.
-    virtual IVxlWindow* STDMETHODCALLTYPE GetWindow() = 0;
+    // Whether the project's active session is this one.
+    virtual bool STDMETHODCALLTYPE IsActive() = 0;
+    // Runs a command through the session's commands and then the project's;
+    // true when one ran.
+    virtual bool STDMETHODCALLTYPE ExecuteCommand(int commandId) = 0;
+    // Keyboard hook of the host's frame for key-down and key-up messages.
+    virtual bool STDMETHODCALLTYPE TranslateAccelerator(MSG* message) = 0;
     // Idle processing of the active session: true asks for more idle calls.
     virtual bool STDMETHODCALLTYPE QueryProfileState(int idleCount) = 0;
-    virtual bool STDMETHODCALLTYPE TranslateAccelerator(MSG* message) = 0;
+    // Owned by the session.
+    virtual HICON STDMETHODCALLTYPE GetIcon() = 0;
+    // The session's main view, shown as the frame's client view.
+    virtual IVxlWindow* STDMETHODCALLTYPE GetWindow() = 0;
+    // Starts a splash screen, which the session owns until
+    // CloseProgressScreen; none when the session shows none.
+    virtual IVxlSplashScreen* STDMETHODCALLTYPE CreateSplashScreen() = 0;
+    virtual IVxlSplashScreen* STDMETHODCALLTYPE GetProgressScreen() = 0;
+    virtual void STDMETHODCALLTYPE CloseProgressScreen() = 0;
     virtual void STDMETHODCALLTYPE ShowOptions() = 0;
+    // The session's three colour schemes, to observe; none when the session
+    // has none.
+    virtual ISubject* STDMETHODCALLTYPE GetIndexedColorScheme() = 0;
+    virtual ISubject* STDMETHODCALLTYPE GetComponentColorScheme() = 0;
+    virtual ISubject* STDMETHODCALLTYPE GetSecondIndexedColorScheme() = 0;
+    // The options with the colours of a channel row, or of a range-key row.
+    virtual void STDMETHODCALLTYPE EditColorScheme(int* row) = 0;
+    virtual void STDMETHODCALLTYPE EditColorSchemeItem(int* row) = 0;
+    virtual void STDMETHODCALLTYPE SaveUserPrefs() = 0;
+    // The session's chunk, read from a reader positioned at it, or written
+    // as a child of the writer.
+    virtual bool STDMETHODCALLTYPE Load(IChunkReader* reader) = 0;
+    virtual bool STDMETHODCALLTYPE Save(IChunkWriter* writer) = 0;
     virtual void STDMETHODCALLTYPE NewWorkbook() = 0;
     virtual bool STDMETHODCALLTYPE LoadFile(const wchar_t* path) = 0;
     // False when the session's files were not all written; the session
     // logs why.
     virtual bool STDMETHODCALLTYPE SaveFile() = 0;
+    // The two auto-scale switches as two bytes of one value: include
+    // overlays, then exclude untrusted.
+    virtual void STDMETHODCALLTYPE GetFlags(short* flags) = 0;
+    virtual void STDMETHODCALLTYPE SetFlags(short* flags) = 0;
 };
-__CRT_UUID_DECL(ISession, 0x7fd0046e, 0x381e, 0x49cf, 0xa6, 0x1c, 0xa4, 0xc6, 0x1c, 0xb4, 0x59, 0xe1)
+__CRT_UUID_DECL(ISession, 0x9bd2122b, 0xea73, 0x4c04, 0x91, 0xd1, 0x3d, 0x5b, 0xc8, 0x70, 0xac, 0x24)

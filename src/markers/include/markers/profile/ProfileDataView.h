@@ -31,10 +31,9 @@ private:
 class CProfileComponentClass {
 public:
     // One mode: settings keyed by a component's own persistent keys.
-    class CMode : public IChunkReader {
+    class CMode : public CChunkReader {
     public:
         explicit CMode(const std::string& id) : m_id(id) {}
-        virtual ~CMode() = default;
 
         // The mode's own id (GetId is the chunk id of the reader).
         const std::string& GetModeId() const { return m_id; }
@@ -44,29 +43,20 @@ public:
         void SetValue(const std::string& key, const std::string& value) { m_settings.emplace(key, value); }
         const std::map<std::string, std::string>& GetSettings() const { return m_settings; }
 
-        // IChunkReader: the chunk of a component in a worksheet.
+        // IChunkReader: the chunk of a component in a worksheet. The class
+        // keeps its modes.
         void Release() override {}
-        bool IsValid() override { return true; }
         int GetId() override { return kComponentChunkId; }
-        bool IsNamed(const char*) override { return false; }
-        IChunkReader* GetFirstChild() override { return nullptr; }
-        IChunkReader* GetNextChild() override { return nullptr; }
-        IChunkReader* GetCurrentChild() override { return nullptr; }
         bool ReadDouble(const char* key, double& value) override;
         bool ReadSize(const char* key, SIZE& value) override;
         bool ReadPoint(const char* key, POINT& value) override;
-        bool ReadFont(const char*, LOGFONTW&) override { return false; }
         bool ReadFloat(const char* key, float& value) override;
         bool ReadColor(const char* key, COLORREF& value) override;
         bool ReadRect(const char* key, RECT& value) override;
         bool ReadBool(const char* key, bool& value) override;
         bool ReadInt(const char* key, int& value) override;
-        bool ReadString(const char* key, std::string& value, bool failIfEmpty = false) override;
-        bool ReadTString(const char* key, tstring& value, bool failIfEmpty = false) override;
-        bool ReadBlob(const char*, int, void*) override { return false; }
-        bool ReadReserved1(const char*, void*) override { return false; }
-        bool ReadReserved2(const char*, void*) override { return false; }
-        bool ReadReserved3(const char*, void*) override { return false; }
+        bool ReadNarrowText(const char* key, std::string& value, bool failIfEmpty) override;
+        bool ReadWideText(const char* key, tstring& value, bool failIfEmpty) override;
 
         static constexpr int kComponentChunkId = 11;
 

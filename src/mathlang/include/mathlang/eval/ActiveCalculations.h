@@ -43,3 +43,4 @@ private:
 
 // The process-wide set, made on first use.
 CActiveCalculations& GetActiveCalculations();
+void DestroyActiveCalculations();

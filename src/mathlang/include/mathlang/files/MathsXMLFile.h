@@ -72,3 +72,4 @@ private:
 };
 
 CMathsFileFormats& GetMathsFileFormats();
+void DestroyMathsFileFormats();

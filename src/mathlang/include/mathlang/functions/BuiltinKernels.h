@@ -8,3 +8,5 @@
 // first argument's type for the operator and element-wise families) in the
 // form the table registers (see BuiltinKernelLookup.h); null when none.
 MathCallback FindBuiltinKernel(const char* typeName, const char* implementation, int form);
+// Part of the maths library's finalisation.
+void DestroyBuiltinKernels();

@@ -94,6 +94,7 @@ private:
 
 // The process-wide parse state, made on first use.
 MathParseState& GetMathParseState();
+void DestroyMathParseState();
 
 // The scanner and parser of the parse state. Call them only under its lock.
 void MathExprScanString(const char* text);

@@ -17,7 +17,7 @@ struct ChannelInfo {
     std::string alias;
     std::string unit;
     int32_t id = -1;
-    uint16_t decimals = 0;
+    int16_t decimals = 0;   // the decimal exponent: values are stored as v x 10^decimals
     bool autoScale = false;
     std::string format;
     SampleGetter sampleGetter = nullptr;
@@ -29,8 +29,10 @@ struct ChannelInfo {
 
 constexpr size_t kChannelCount = 87;
 
-// The table, in output order; built when the library loads.
+// The table, in output order; built on first use, destroyed by the
+// library's finalisation.
 ChannelInfo* ChannelTable();
+void DestroyChannelTable();
 
 // `alias` when set, else `name`.
 const std::string& GetChannelName(const ChannelInfo& row);

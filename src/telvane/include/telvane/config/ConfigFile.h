@@ -173,4 +173,7 @@ private:
     std::map<std::string, size_t> index;
 };
 
+// Part of the library's finalisation: the null variable and group go.
+void DestroyNullEntries();
+
 }  // namespace config_file

@@ -64,7 +64,10 @@ private:
     int m_screenHeight = 0;
 };
 
+// The plug-in's one display, until the library is finalised; destroying it
+// stops its thread.
 OsdDisplay& Osd();
+void DestroyOsd();
 
 // Plays the sound file of the logging state, when one is named.
 void PlayActivationSound(bool loggingActive);

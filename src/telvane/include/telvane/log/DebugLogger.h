@@ -31,5 +31,6 @@ private:
     std::string m_path;
 };
 
-// The plug-in's one log.
+// The plug-in's one log, until the library is finalised.
 CDebugLogger& DebugLog();
+void DestroyDebugLog();

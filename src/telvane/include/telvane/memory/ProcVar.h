@@ -22,6 +22,8 @@ public:
 // unless one was set. The object set stays the caller's.
 IProcessMemoryReader& ProcessMemory();
 void SetProcessMemoryReader(IProcessMemoryReader* reader);
+// Part of the library's finalisation.
+void DestroyProcessMemoryReader();
 // The result of the last read.
 bool LastProcessReadSucceeded();
 

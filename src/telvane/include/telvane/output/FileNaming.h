@@ -9,6 +9,7 @@
 
 // Placeholder text to value, in ascending byte order of the placeholder.
 std::map<std::string, std::string>& FileNamePlaceholders();
+void DestroyFileNamePlaceholders();
 
 // Fills the placeholders from the stint. The track, vehicle and driver
 // names come from the simulator and are made safe file-name components

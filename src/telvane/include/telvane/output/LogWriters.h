@@ -23,3 +23,4 @@ FastestLap FindFastestLap(const std::vector<float>& beaconTimes);
 // The plug-in library's own product version, for the file comments.
 void SetPluginProductVersion(const std::string& version);
 const std::string& PluginProductVersion();
+void DestroyPluginProductVersion();

@@ -2,7 +2,7 @@
 // The descriptor the simulator asks for: it names the plug-in object and
 // creates the processor.
 
-#include "platform/simulator/InternalsPlugin.h"
+#include "interfaces/simulator/InternalsPlugin.h"
 
 class InternalsPluginInfo final : public simulator::PluginObjectInfo {
 public:

@@ -8,7 +8,8 @@
 #include <list>
 #include <string>
 
-#include "platform/simulator/InternalsPlugin.h"
+#include "interfaces/simulator/InternalsPlugin.h"
+#include "telvane/TelvaneLibrary.h"
 #include "telvane/memory/ProcVar.h"
 #include "telvane/sampling/Stint.h"
 #include "telvane/settings/PluginSettings.h"
@@ -41,6 +42,9 @@ public:
     const ProcessorSettings& GetSettings() const { return m_settings; }
 
 private:
+    // First made, last gone: the library's state lives as long as the
+    // processor, and goes with it outside the loader lock.
+    TelvaneLibraryScope m_library;
     std::list<Stint> m_stints;
     float m_sinceSample = 0;
     int m_stintCounter = 0;

@@ -35,8 +35,10 @@ struct GlobalSettings {
 
 constexpr const char* kSettingsFileName = "Telvane.ini";
 
+// Until the library is finalised.
 GlobalSettings& Settings();
 config_file::ConfigFile& SettingsFile();
+void DestroySettings();
 
 bool WriteDefaultSettings(config_file::ConfigFile& file);
 void RestoreSettingsComments();

@@ -5,13 +5,14 @@
 #include <windows.h>
 #include <list>
 
+#include "interfaces/window/WindowInterfaces.h"
 #include "ui/actions/VxlAction.h"
 
-class CActionList {
+class CActionList : public IVxlActionList {
 public:
     CActionList() = default;
     // Deletes every action, then the accelerator table.
-    ~CActionList();
+    virtual ~CActionList();
     CActionList(const CActionList&) = delete;
     CActionList& operator=(const CActionList&) = delete;
 
@@ -21,7 +22,7 @@ public:
     // The action is not deleted and no longer belongs to the list.
     void Remove(CVxlAction* action);
     // The first action with the id.
-    CVxlAction* FindAction(int commandId) const;
+    CVxlAction* FindAction(int commandId) override;
     const std::list<CVxlAction*>& GetActions() const { return m_actions; }
 
     // Built from the actions' keys on first use and kept until an action or

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "ui/actions/ActionList.h"
-#include "ui/window/WindowInterfaces.h"
+#include "interfaces/window/WindowInterfaces.h"
 
 class CActionHandler : public IActionHandler {
 public:

@@ -12,7 +12,7 @@
 
 #include "platform/gdi/ImageList.h"
 #include "ui/window/Event.h"
-#include "ui/controls/IVxlPushButton.h"
+#include "interfaces/window/IVxlPushButton.h"
 #include "ui/window/VxlWindowImpl.h"
 
 class CVxlBitmapButton : public CVxlWindowImpl<CVxlBitmapButton, CVxlWindow>, public IVxlPushButton {

@@ -4,7 +4,7 @@
 
 #include "platform/controls/Button.h"
 #include "ui/window/Event.h"
-#include "ui/controls/IVxlPushButton.h"
+#include "interfaces/window/IVxlPushButton.h"
 #include "ui/window/VxlWindowImpl.h"
 
 class CVxlButton : public CVxlWindowImpl<CVxlButton, platform::ButtonT<CVxlWindow>>, public IVxlPushButton {

@@ -13,7 +13,7 @@
 #include "platform/gdi/ImageList.h"
 #include "ui/window/Event.h"
 #include "ui/controls/IListViewDataSource.h"
-#include "ui/controls/IVxlPushButton.h"
+#include "interfaces/window/IVxlPushButton.h"
 #include "ui/controls/VxlListViewColumns.h"
 #include "ui/window/VxlWindowImpl.h"
 

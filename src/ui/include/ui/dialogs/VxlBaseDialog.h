@@ -10,7 +10,7 @@
 
 #include "platform/RegKey.h"
 #include "platform/window/DialogImpl.h"
-#include "ui/dialogs/IVxlDialog.h"
+#include "interfaces/window/IVxlDialog.h"
 #include "ui/window/VxlPanel.h"
 #include "ui/window/VxlWindow.h"
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "ui/dialogs/IVxlPage.h"
-#include "ui/dialogs/IVxlPagedDialog.h"
+#include "interfaces/window/IVxlPage.h"
+#include "interfaces/window/IVxlPagedDialog.h"
 #include "ui/dialogs/VxlOkCancelDialog.h"
 
 class CVxlPagedDialogBase : public CVxlOkCancelDialog, public IVxlPagedDialog {

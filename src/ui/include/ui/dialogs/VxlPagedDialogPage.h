@@ -3,8 +3,8 @@
 // its own) that knows its dialog. Pages override the page operations to
 // load, check and store their controls.
 
-#include "ui/dialogs/IVxlPage.h"
-#include "ui/dialogs/IVxlPagedDialog.h"
+#include "interfaces/window/IVxlPage.h"
+#include "interfaces/window/IVxlPagedDialog.h"
 #include "ui/controls/VxlView.h"
 
 class CVxlPagedDialogPage : public CVxlView, public IVxlPage {

@@ -1,17 +1,19 @@
 #pragma once
 // An entry of a menu tree: a popup (with entries of its own) or an item that
 // shows an action. The tree outlives the Win32 menu handles that show it:
-// handles are made on Attach and destroyed on Detach.
+// handles are made on Attach and destroyed on Detach. Other menus take
+// copies of its entries in through IVxlMenu.
 
 #include <windows.h>
 
 #include "core/tstring.h"
+#include "interfaces/window/IVxlMenu.h"
 
 class CVxlPopupMenu;
 class CVxlMenuItem;
 class IVxlWindow;
 
-class CVxlMenu {
+class CVxlMenu : public IVxlMenu {
 public:
     static constexpr int kDefaultOrder = 100;
 
@@ -21,10 +23,21 @@ public:
     static constexpr int kRefreshChecked = 4;
 
     CVxlMenu() = default;
-    // Copies order, separator flags and user value.
-    CVxlMenu(const CVxlMenu& other);
+    CVxlMenu(const CVxlMenu&) = delete;
     CVxlMenu& operator=(const CVxlMenu&) = delete;
     virtual ~CVxlMenu() = default;
+
+    // IVxlMenu
+    bool IsPopupEntry() override { return AsPopupMenu() != nullptr; }
+    const wchar_t* GetEntryText() override { return GetText().c_str(); }
+    int GetEntryOrder() override { return m_order; }
+    bool HasSeparatorBefore() override { return m_separatorBefore; }
+    bool HasSeparatorAfter() override { return m_separatorAfter; }
+    int GetEntryCount() override;
+    IVxlMenu* GetEntry(int index) override;
+    IVxlAction* GetEntryAction() override;
+    bool FireEntryCommand() override;
+    void FireEntryOpening() override;
 
     virtual CVxlPopupMenu* AsPopupMenu() { return nullptr; }
     virtual CVxlMenuItem* AsMenuItem() { return nullptr; }
@@ -54,6 +67,9 @@ public:
     void SetUserValue(DWORD value) { m_userValue = value; }
 
 protected:
+    // Takes the order and the separator flags of the entry it copies.
+    explicit CVxlMenu(IVxlMenu& source);
+
     // Puts this entry into the parent's menu before the next attached
     // sibling, or at the end: a command id for an item, the sub-menu handle
     // for a popup. Nothing when the parent has no handle.

@@ -1,7 +1,7 @@
 #pragma once
 // A menu entry that shows one action: its label with the key text, its
 // enabled and checked state, followed at once as the action changes; choosing
-// it runs its command event, else the action.
+// it runs its command event, else the entry it copies, else the action.
 
 #include "core/notifier/Notifier.h"
 #include "ui/window/Event.h"
@@ -16,9 +16,10 @@ public:
     // Without an action the item makes its own: with the id when it is
     // positive, else with an id from the menu command allocator.
     CVxlMenuItem(IVxlAction* action = nullptr, int id = 0);
-    // Shares the other's action and command handlers, and copies its text.
-    CVxlMenuItem(CVxlMenuItem& other);
     ~CVxlMenuItem() override;
+    // An item that shows the entry's action and text, in its order and with
+    // its separators, and runs the entry's own command when chosen.
+    static CVxlMenuItem* CopyOf(IVxlMenu& entry);
 
     // CVxlMenu
     CVxlMenuItem* AsMenuItem() override { return this; }
@@ -39,7 +40,8 @@ public:
     IVxlAction* GetAction() const { return m_action; }
     int GetCommandId() const { return m_action ? m_action->GetId() : 0; }
     void SetText(const tstring& text);
-    // Fires the command event when it has handlers.
+    // Fires the command event when it has handlers, else the command of the
+    // entry it copies; false when there is none.
     bool FireCommand();
 
     // Fired with (0, 0, this item) when the item is chosen.
@@ -49,6 +51,7 @@ private:
     static constexpr DWORD kObservedEvents =
         CVxlAction::kLabelOrKeyChanged | kNotifyDestroyed | CVxlAction::kEnabledSet | CVxlAction::kCheckedSet;
 
+    explicit CVxlMenuItem(IVxlMenu& entry);
     void Observe();
 
     HMENU m_insertedIn = nullptr;   // not owned
@@ -57,4 +60,5 @@ private:
     IVxlAction* m_action;           // owned with kOwnsAction
     tstring m_text;
     DWORD m_flags = 0;
+    IVxlMenu* m_copied = nullptr;   // not owned: the entry this item copies
 };

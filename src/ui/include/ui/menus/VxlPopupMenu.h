@@ -1,24 +1,24 @@
 #pragma once
 // A popup menu: an ordered list of entries (items and popups), owned, kept
 // sorted by their order. It creates its Win32 menu on demand, keeps the
-// separators its entries ask for, is shown as a context menu and can be
-// merged into and out of another tree.
+// separators its entries ask for, is shown as a context menu and can take
+// copies of another menu's entries in and out again.
 
+#include <memory>
 #include <vector>
 
 #include "ui/window/Event.h"
 #include "ui/properties/StringResProperty.h"
 #include "ui/menus/VxlMenu.h"
-#include "ui/window/WindowInterfaces.h"
+#include "interfaces/window/WindowInterfaces.h"
 
 class CVxlPopupMenu : public CVxlMenu, public IMenuHandler {
 public:
     // A label id of -1 gives no label.
     explicit CVxlPopupMenu(int labelId = -1);
-    // Order, separators and user value, with the other's text as label; no
-    // entries.
-    CVxlPopupMenu(CVxlPopupMenu& other);
     ~CVxlPopupMenu() override;
+    // A popup with the order, separators and text of the entry; no entries.
+    static CVxlPopupMenu* CopyOf(IVxlMenu& entry);
 
     // CVxlMenu
     CVxlPopupMenu* AsPopupMenu() override { return this; }
@@ -35,10 +35,19 @@ public:
     // The child is not deleted: the caller owns it again.
     virtual bool RemoveChild(CVxlMenu* child, bool updateSeparators = true);
     virtual void RemoveAll();
-    virtual void Merge(CVxlMenu* other);
+    // Takes copies of the entries of the popup in (popups of the same text
+    // merge, items of a command this menu has are shared); the popup hears
+    // when this one opens. The copies call the other's entries back: it is
+    // unmerged before it goes.
+    virtual void Merge(IVxlMenu* other);
     // Takes out what the merge of the same menu added; entries that were
     // there before it stay.
-    virtual void Unmerge(CVxlMenu* other);
+    virtual void Unmerge(IVxlMenu* other);
+    // Fires the opening event, and tells the popups merged into this one.
+    void FireOpening();
+    // A menu whose one entry is this popup, for as long as the popup lives:
+    // merged into a bar, the popup arrives as a top-level menu of its own.
+    IVxlMenu* AsTopLevelMenu();
 
     // IMenuHandler
     bool ExecuteCommand(int commandId, int* result, const POINT* point) override;
@@ -62,8 +71,13 @@ public:
     CEvent OpeningEvent;
 
 private:
+    class CTopLevel;
+
+    CVxlPopupMenu(IVxlMenu& entry, int labelId);
     int IndexOf(CVxlMenu* child) const;
 
     HMENU m_menu = nullptr;              // owned
     std::vector<CVxlMenu*> m_children;   // owned
+    std::vector<IVxlMenu*> m_merged;     // not owned: popups merged in, once per merge
+    std::unique_ptr<CTopLevel> m_topLevel;
 };

@@ -2,21 +2,8 @@
 // The splash screen: a picture and a line of text ("Loading ..." in its
 // caption) on a UI thread of its own.
 
+#include "interfaces/window/IVxlSplashScreen.h"
 #include "ui/screens/VxlUIThread.h"
-
-class IVxlSplashScreen {
-public:
-    // Stops the screen, gives the focus back to the main window and deletes
-    // the screen object.
-    virtual void Close() = 0;
-    virtual void SetText(const wchar_t* text) = 0;
-    virtual void Show(bool show) = 0;
-    // The screen takes the bitmap.
-    virtual void SetBitmap(HBITMAP bitmap) = 0;
-
-protected:
-    ~IVxlSplashScreen() = default;
-};
 
 class CVxlSplashScreen : public IVxlSplashScreen, public CVxlUIThread {
 public:

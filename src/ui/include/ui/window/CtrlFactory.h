@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ui/window/WindowInterfaces.h"
+#include "interfaces/window/WindowInterfaces.h"
 
 // The registry's CreateWindow is a member name; the Win32 macro of that name
 // (a shorthand for CreateWindowExW) would rewrite it.

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/window/WindowInterfaces.h"
+#include "interfaces/window/WindowInterfaces.h"
 
 class IVxlCtrlFactory;
 

@@ -7,7 +7,7 @@
 #include <windows.h>
 #include <vector>
 
-#include "ui/window/WindowInterfaces.h"
+#include "interfaces/window/WindowInterfaces.h"
 
 // The measures of one row or column.
 struct CLayoutAxisMetrics {

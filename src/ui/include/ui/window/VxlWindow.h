@@ -13,7 +13,7 @@
 #include "ui/properties/IconResProperty.h"
 #include "ui/properties/NamedProperties.h"
 #include "ui/properties/StringResProperty.h"
-#include "ui/window/WindowInterfaces.h"
+#include "interfaces/window/WindowInterfaces.h"
 
 class CVxlWindow : public platform::Window, public IVxlWindow, public IVxlLayoutableItem {
 public:

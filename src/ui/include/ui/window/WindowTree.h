@@ -3,7 +3,7 @@
 // its own ancestor, and nesting stays within what the recursive creation,
 // layout and destruction of a tree can take on the stack.
 
-#include "ui/window/WindowInterfaces.h"
+#include "interfaces/window/WindowInterfaces.h"
 
 // Far deeper than any real dialog (the shipped layouts nest five levels).
 constexpr int kMaxWindowNesting = 32;

@@ -1,15 +1,15 @@
 #pragma once
 // A page of a paged dialog as the dialog sees it; each page validates,
-// applies, cancels and resets its own part of the dialog's changes.
+// applies, cancels and resets its own part of the dialog's changes. The
+// host adds its own page to a plug-in's options dialog.
 
-#include <windows.h>
+#include "interfaces/window/WindowInterfaces.h"
 
-class CVxlWindow;
 class IVxlPagedDialog;
 
 class IVxlPage {
 public:
-    virtual CVxlWindow* GetWindow() = 0;
+    virtual IVxlWindow* GetWindow() = 0;
     virtual void Delete() = 0;
     virtual IVxlPagedDialog* GetDialog() = 0;
     virtual void SetDialog(IVxlPagedDialog* dialog) = 0;

@@ -1,4 +1,4 @@
-#include "host/plugins/PluginVersionInfo.h"
+#include "core/PluginVersionInfo.h"
 
 #include <windows.h>
 

@@ -3,9 +3,8 @@
 
 #include <windows.h>
 
-#include "ui/dialogs/IVxlDialog.h"
-
-class IVxlPage;
+#include "interfaces/window/IVxlDialog.h"
+#include "interfaces/window/IVxlPage.h"
 
 class IVxlPagedDialog : public IVxlDialog {
 public:

@@ -1,12 +1,12 @@
 #pragma once
 // A dialog as the windows inside it see it (IVxlWindow::GetDialog).
 
-class CVxlWindow;
-class IVxlPushButton;
+#include "interfaces/window/IVxlPushButton.h"
+#include "interfaces/window/WindowInterfaces.h"
 
 class IVxlDialog {
 public:
-    virtual CVxlWindow* GetWindow() = 0;
+    virtual IVxlWindow* GetWindow() = 0;
     virtual void Delete() = 0;
     // Makes the button (or none) the dialog's default button.
     virtual void SetDefaultButton(IVxlPushButton* button) = 0;

@@ -13,8 +13,6 @@
 // slots below in order. Member functions use the platform's method calling
 // convention (thiscall on 32-bit Windows for both compilers).
 
-#include <cstdint>
-
 namespace simulator {
 
 // Telemetry record sizes of the simulator's current and older layouts.

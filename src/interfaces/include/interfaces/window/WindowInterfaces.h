@@ -2,11 +2,13 @@
 // The four interfaces that tie the window framework together: a window as
 // its owners see it, a window as the layout engine sees it, and where a
 // window sends its commands and menu notifications. None is reference
-// counted; a window is deleted through its first operation.
+// counted; a window is deleted through its first operation. A window of one
+// module is shown by another (a plug-in's session view in the host's frame,
+// its tool bars in the host's rebar), so these are declared here.
 
 #include <windows.h>
 
-class CActionList;
+class IVxlAction;
 class IVxlDialog;
 class IVxlDockWindow;
 class IActionHandler;
@@ -73,9 +75,19 @@ protected:
     ~IVxlLayoutableItem() = default;
 };
 
+// The actions of one handler, as another module may look them up.
+class IVxlActionList {
+public:
+    // The first action with the id; none when there is none.
+    virtual IVxlAction* FindAction(int commandId) = 0;
+
+protected:
+    ~IVxlActionList() = default;
+};
+
 class IActionHandler {
 public:
-    virtual CActionList* GetActions() = 0;
+    virtual IVxlActionList* GetActions() = 0;
     virtual bool ExecuteAction(int commandId) = 0;
     virtual bool TranslateAccelerator(MSG* message) = 0;
     virtual IActionHandler* GetParentHandler() = 0;

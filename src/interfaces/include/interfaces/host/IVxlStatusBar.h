@@ -5,7 +5,6 @@
 // the plug-ins.
 
 #include <windows.h>
-#include <string>
 
 class IVxlStatusBar;
 
@@ -47,7 +46,7 @@ class IVxlStatusBar {
 public:
     // Case counts; an unknown name makes a pane. None while the bar has no
     // window.
-    virtual IVxlStatusBarPane* FindPane(const std::string& name) = 0;
+    virtual IVxlStatusBarPane* FindPane(const char* name) = 0;
     virtual int GetPaneCount() = 0;
     virtual HWND GetHwnd() = 0;
 

@@ -5,10 +5,10 @@
 // operations is shared with the plug-ins.
 
 #include <windows.h>
-#include <string>
+
+#include "interfaces/window/WindowInterfaces.h"
 
 class IVxlReBar;
-class IVxlWindow;
 
 class IVxlReBarBand {
 public:
@@ -34,7 +34,7 @@ protected:
 class IVxlReBar {
 public:
     // An unknown name appends a hidden band; never none.
-    virtual IVxlReBarBand* FindBand(const std::string& name) = 0;
+    virtual IVxlReBarBand* FindBand(const char* name) = 0;
     virtual int GetBandCount() = 0;
     virtual HWND GetHwnd() = 0;
 

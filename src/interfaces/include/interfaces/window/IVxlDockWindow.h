@@ -6,13 +6,10 @@
 #include <windows.h>
 #include <unknwn.h>
 
-#include <utility>
-
-class CActionHandler;
-class IChunkReader;
-class IChunkWriter;
-class ISubject;
-class IVxlWindow;
+#include "interfaces/chunks/IChunkReader.h"
+#include "interfaces/chunks/IChunkWriter.h"
+#include "interfaces/notify/Subject.h"
+#include "interfaces/window/WindowInterfaces.h"
 
 // The owner's answers on closing and on the Escape key.
 class IVxlDockWindowEvent {
@@ -32,16 +29,22 @@ constexpr DWORD kDockWindowShown = 0x4000;
 constexpr DWORD kDockWindowHidden = 0x8000;
 constexpr DWORD kDockWindowTransparencyApplied = 0x10000;
 
+// How a floating dock window lets the frame show through it.
+struct VxlDockTransparency {
+    int mode;
+    int value;
+};
+
 class IVxlDockWindow : public IUnknown {
 public:
-    using Transparency = std::pair<int, int>;   // mode, value
+    using Transparency = VxlDockTransparency;
 
     virtual const char* GetName() = 0;
     virtual IVxlWindow* GetView() = 0;
     virtual void SetView(IVxlWindow* view) = 0;
     virtual ISubject* GetSubject() = 0;
-    virtual CActionHandler* GetParentHandler() = 0;
-    virtual void SetParentHandler(CActionHandler* handler) = 0;
+    virtual IActionHandler* GetParentHandler() = 0;
+    virtual void SetParentHandler(IActionHandler* handler) = 0;
     virtual IVxlDockWindowEvent* GetEvents() = 0;
     virtual void SetEvents(IVxlDockWindowEvent* events) = 0;
     virtual HWND GetHwnd() = 0;

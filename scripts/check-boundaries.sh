@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Checks the module boundaries and the layer order of the sources:
+#
+# - the headers of src/interfaces, which every module builds against, name
+#   only what they declare themselves and the Windows and COM types: no
+#   standard-library header or type, no tstring, no class of a library, and
+#   only includes of Windows headers and of other interfaces headers;
+# - each library of src includes only the headers of the libraries before it
+#   in the README's layer order.
+#
+#   check-boundaries.sh [<source folder>]
+#
+# Prints each breach with its file and line; fails when there is one.
+set -euo pipefail
+root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
+interfaces=$root/src/interfaces/include
+status=0
+breach() {
+  echo "$1"
+  status=1
+}
+
+headers=$(find "$interfaces" -name '*.h' | sort)
+
+# Names the interfaces headers define: classes, structs (COM interfaces are
+# declared with MIDL_INTERFACE), enums and type aliases.
+defined=$(sed -n -E \
+  -e 's/^[[:space:]]*(class|struct|enum( class)?)[[:space:]]+([A-Za-z_][A-Za-z0-9_]*)[[:space:]]*(final[[:space:]]*)?[:{].*/\3/p' \
+  -e 's/^[[:space:]]*([A-Za-z_][A-Za-z0-9_]*)[[:space:]]*:[[:space:]]*public[[:space:]].*/\1/p' \
+  -e 's/^[[:space:]]*using[[:space:]]+([A-Za-z_][A-Za-z0-9_]*)[[:space:]]*=.*/\1/p' \
+  $headers | sort -u)
+# The Windows and COM interfaces the boundary builds on.
+windows_names="IUnknown IDispatch ITypeInfo ITypeLib IEnumVARIANT IStream"
+declare -A known
+for word in $defined $windows_names; do known[$word]=1; done
+
+for header in $headers; do
+  name=${header#"$root"/}
+  # Comments say what they like; the code is what is checked.
+  code=$(sed -e 's://.*$::' "$header")
+  while IFS= read -r line; do
+    number=${line%%:*}
+    text=${line#*:}
+    if [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^>]+)\> ]]; then
+      case ${BASH_REMATCH[1]} in
+        windows.h | objbase.h | unknwn.h | oaidl.h | oleauto.h | ole2.h | commctrl.h) ;;
+        *) breach "$name:$number: includes <${BASH_REMATCH[1]}>, not a Windows header" ;;
+      esac
+    elif [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
+      [[ ${BASH_REMATCH[1]} == interfaces/* ]] || breach "$name:$number: includes \"${BASH_REMATCH[1]}\" from outside interfaces"
+    fi
+    [[ $text =~ std:: ]] && breach "$name:$number: names a standard-library type"
+    [[ $text =~ (^|[^A-Za-z0-9_])tstring([^A-Za-z0-9_]|$) ]] && breach "$name:$number: names tstring"
+    # The system's own classes and interfaces are C- and I-prefixed names in
+    # mixed case; each must be one the interfaces headers declare.
+    rest=$text
+    while [[ $rest =~ (^|[^A-Za-z0-9_])([CI][A-Z][a-z][A-Za-z0-9_]*)(.*)$ ]]; do
+      word=${BASH_REMATCH[2]}
+      rest=${BASH_REMATCH[3]}
+      [[ -n ${known[$word]:-} ]] && continue
+      breach "$name:$number: names $word, which is not declared in interfaces"
+    done
+  done < <(grep -n '' <<<"$code")
+done
+
+# The layer order of the README: a library includes only those before it.
+order=(interfaces platform core ui data frame host mathlang markers display tdgraph analysis dataselect telvane)
+for ((i = 0; i < ${#order[@]}; ++i)); do
+  library=${order[i]}
+  [ -d "$root/src/$library" ] || continue
+  for ((j = i + 1; j < ${#order[@]}; ++j)); do
+    higher=${order[j]}
+    while IFS= read -r found; do
+      [ -n "$found" ] && breach "${found#"$root"/}: $library includes $higher, a later layer"
+    done < <(grep -rn --include='*.h' --include='*.cpp' "#include \"$higher/" "$root/src/$library" | cut -d: -f1,2)
+  done
+done
+
+[ $status -eq 0 ] && echo "module boundaries and layer order: no breach"
+exit $status
