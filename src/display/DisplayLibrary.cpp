@@ -1,11 +1,13 @@
 #include "display/DisplayLibrary.h"
 
+#include "display/editors/EditorWindowClasses.h"
 #include "display/rangekey/RangeKey.h"
 #include "display/window/ControlClipboard.h"
 #include "display/window/CustomControl.h"
 
 void DisplayInitialise()
 {
+    RegisterEditorWindowClasses();
     RegisterCaptionFont();
 }
 

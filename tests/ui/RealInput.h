@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "ModalDialogs.h"
 #include "platform/gdi/ScreenPixels.h"
 
 // Presses the keys in order and releases them in reverse: {VK_CONTROL,
@@ -31,25 +32,10 @@ inline void PressKeys(std::initializer_list<WORD> keys)
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-// The mouse moved to a point of the screen, with button flags
-// (MOUSEEVENTF_LEFTDOWN, ...) or none.
-inline INPUT MouseAt(POINT screen, DWORD buttons = 0)
-{
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = screen.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = screen.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | buttons;
-    return input;
-}
-
-// A left click at a point of the window's client area.
-inline void ClickAt(HWND window, POINT client)
-{
-    ::ClientToScreen(window, &client);
-    INPUT inputs[3] = {MouseAt(client), MouseAt(client, MOUSEEVENTF_LEFTDOWN), MouseAt(client, MOUSEEVENTF_LEFTUP)};
-    ::SendInput(3, inputs, sizeof(INPUT));
-}
+// The mouse moved to a point of the screen, and a left click at a point of
+// a window's client area.
+using modal::ClickAt;
+using modal::MouseAt;
 
 // The pixels the screen shows of a rectangle of a window's client area.
 class ScreenPixels {

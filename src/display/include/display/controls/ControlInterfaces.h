@@ -69,6 +69,19 @@ public:
         (void)print;
         return false;
     }
+    // The options dialog at the colour-scheme page with that channel (or
+    // range-key) colour row selected; after OK the row then selected comes
+    // back. False when the dialog was cancelled or the session has none.
+    virtual bool STDMETHODCALLTYPE EditColorScheme(int* channelRow)
+    {
+        (void)channelRow;
+        return false;
+    }
+    virtual bool STDMETHODCALLTYPE EditColorSchemeItem(int* rangeKeyRow)
+    {
+        (void)rangeKeyRow;
+        return false;
+    }
     // The colour of the minimum (1) and maximum (2) symbols; white for others.
     virtual COLORREF GetFormulaSymbolColor(int symbol, bool print)
     {
