@@ -125,6 +125,9 @@ public:
         CloseHandle(file);
         return saved;
     }
+    // No colours to edit.
+    bool STDMETHODCALLTYPE EditColorScheme(int*) override { return false; }
+    bool STDMETHODCALLTYPE EditColorSchemeItem(int*) override { return false; }
 
 private:
     ULONG m_refs = 1;

@@ -46,6 +46,8 @@ public:
     void PostStartupOpening() override;
     void RefreshPanels() override;
     void SetCursorMarkers(CMarker* cursor, CMarker* datum) override;
+    bool GetSelectFastestOnLoad() override;
+    void SetSelectFastestOnLoad(bool on) override;
 
 private:
     std::unique_ptr<CDataSelectControl> m_control;

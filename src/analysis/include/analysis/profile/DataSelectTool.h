@@ -47,6 +47,9 @@ public:
     // The status bar's cursor text of the active panel shows this cursor
     // (and its distance to the datum, when one is given).
     virtual void SetCursorMarkers(CMarker* cursor, CMarker* datum) = 0;
+    // Whether the fastest lap of a log is selected when it is opened.
+    virtual bool GetSelectFastestOnLoad() = 0;
+    virtual void SetSelectFastestOnLoad(bool on) = 0;
 };
 
 using DataSelectToolFactory = std::unique_ptr<IDataSelectTool> (*)(CDelvarSession* session);

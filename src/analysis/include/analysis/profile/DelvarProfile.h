@@ -107,6 +107,9 @@ public:
     }
     int GetRefreshCount() const { return m_refreshCount; }
     bool HasFlag(DWORD mask) const { return (m_flags & mask) != 0; }
+    // The profile selects laps: the data-select control may pick the
+    // fastest of a log as it opens.
+    static constexpr DWORD kFlagSelectsFastest = 0x4;
 
     // Data views, in file order.
     void RemoveDataView(const tstring& title);

@@ -56,8 +56,12 @@ public:
     IVxlWindow* STDMETHODCALLTYPE GetWindow() override;
     bool STDMETHODCALLTYPE QueryProfileState(int) override { return false; }
     bool STDMETHODCALLTYPE TranslateAccelerator(MSG* message) override;
-    // The host's preference pages, then the analysis page.
+    // The host's preference pages, then the analysis and colour pages.
     void STDMETHODCALLTYPE ShowOptions() override;
+    // The options at the colour page with that row of the channel (or
+    // range-key) colours selected; after OK, the row then selected.
+    bool STDMETHODCALLTYPE EditColorScheme(int* channelRow) override;
+    bool STDMETHODCALLTYPE EditColorSchemeItem(int* rangeKeyRow) override;
     void STDMETHODCALLTYPE NewWorkbook() override;
     bool STDMETHODCALLTYPE LoadFile(const wchar_t* path) override;
     bool STDMETHODCALLTYPE SaveFile() override;
@@ -139,6 +143,10 @@ public:
     // Writes the colours in use and the scheme's name to the user's
     // preferences file; false when it could not be written.
     bool SaveUserPrefs();
+    // The options dialog: with a row, at the colour page with that row
+    // selected (given back after OK); without, at the page last left with
+    // OK. True after OK.
+    bool ShowOptionsDialog(int* channelRow, int* rangeKeyRow);
 
     // Display switches; each change is told to every component.
     int AreOverlaysEnabled() const { return m_overlaysEnabled; }

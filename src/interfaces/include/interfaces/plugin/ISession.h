@@ -29,5 +29,9 @@ ISession : public IUnknown {
     // False when the session's files were not all written; the session
     // logs why.
     virtual bool STDMETHODCALLTYPE SaveFile() = 0;
+    // The options at the colour-scheme page with that channel (or range-key)
+    // colour row selected; true after OK, with the row then selected.
+    virtual bool STDMETHODCALLTYPE EditColorScheme(int* channelRow) = 0;
+    virtual bool STDMETHODCALLTYPE EditColorSchemeItem(int* rangeKeyRow) = 0;
 };
 __CRT_UUID_DECL(ISession, 0x7fd0046e, 0x381e, 0x49cf, 0xa6, 0x1c, 0xa4, 0xc6, 0x1c, 0xb4, 0x59, 0xe1)
