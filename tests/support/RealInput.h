@@ -32,10 +32,27 @@ inline void PressKeys(std::initializer_list<WORD> keys)
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
+// One key going down, or up.
+inline void SendKey(WORD key, bool release = false)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = release ? KEYEVENTF_KEYUP : 0;
+    ::SendInput(1, &input, sizeof(INPUT));
+}
+
 // The mouse moved to a point of the screen, and a left click at a point of
 // a window's client area.
 using modal::ClickAt;
 using modal::MouseAt;
+
+// The mouse moved to a point of the screen, with button flags or none.
+inline void SendMouse(POINT screen, DWORD buttons = 0)
+{
+    INPUT input = MouseAt(screen, buttons);
+    ::SendInput(1, &input, sizeof(INPUT));
+}
 
 // The pixels the screen shows of a rectangle of a window's client area.
 class ScreenPixels {
