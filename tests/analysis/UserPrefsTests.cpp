@@ -19,7 +19,7 @@
 #include "display/editors/ChannelColorSelectCtrl.h"
 #include "ui/controls/VxlComboBoxOwnerDrawn.h"
 #include "ui/window/UiFileLoader.h"
-#include "../ui/RealInput.h"
+#include "RealInput.h"
 #include "core/AppContext.h"
 #include "display/colors/ColorScheme.h"
 

@@ -5,7 +5,7 @@
 
 #include <typeinfo>
 
-#include "../ui/RealInput.h"
+#include "RealInput.h"
 #include "EditorTestHost.h"
 #include "DefaultSchemes.h"
 #include "display/colors/ColorScheme.h"
