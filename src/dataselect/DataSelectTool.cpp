@@ -96,6 +96,16 @@ void CDataSelectTool::SetRangeKey(CRangeKey* key)
     m_control->SetRangeKey(key);
 }
 
+bool CDataSelectTool::GetSelectFastestOnLoad()
+{
+    return m_control->GetSelectFastestOnLoad();
+}
+
+void CDataSelectTool::SetSelectFastestOnLoad(bool on)
+{
+    m_control->SetSelectFastestOnLoad(on);
+}
+
 CRange* CDataSelectTool::GetMainRange()
 {
     return m_control->GetMainRange();

@@ -48,6 +48,8 @@ public:
     void SetCursorMarkers(CMarker* cursor, CMarker* datum) override;
     void StepView(DataViewStep step) override;
     void MoveCursor(int steps) override;
+    bool GetSelectFastestOnLoad() override;
+    void SetSelectFastestOnLoad(bool on) override;
 
 private:
     std::unique_ptr<CDataSelectControl> m_control;

@@ -55,6 +55,9 @@ public:
     // without a panel or a Main range.
     virtual void StepView(DataViewStep step) = 0;
     virtual void MoveCursor(int steps) = 0;
+    // Whether the fastest lap of a log is selected when it is opened.
+    virtual bool GetSelectFastestOnLoad() = 0;
+    virtual void SetSelectFastestOnLoad(bool on) = 0;
 };
 
 using DataSelectToolFactory = std::unique_ptr<IDataSelectTool> (*)(CDelvarSession* session);
