@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds, and starts the program under Wine.
+# Sets up a fresh machine, builds, and starts the installed program under
+# Wine: build/install/Vexlo.exe with its plug-ins, profiles and units. The
+# sample logs go where the Open Log File dialog looks first, C:\Vexlo\Logged
+# Data of the program's Wine prefix, unless a log of that name is there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
-program="${VEXLO_BUILD:-$root/build}/tools/host/Vexlo.exe"
+install="${VEXLO_BUILD:-$root/build}/install"
 source "$root/scripts/wine-env.sh"
 wine_start
+logs="$WINEPREFIX/drive_c/Vexlo/Logged Data"
+mkdir -p "$logs"
+cp -n "$install/Sample Logs/"* "$logs/"
 if [ -z "${DISPLAY:-}" ]; then
   echo "No display: starting the program on a virtual display (xvfb-run)."
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" wine "$program" "$@"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" wine "$install/Vexlo.exe" "$@"
 fi
-exec wine "$program" "$@"
+exec wine "$install/Vexlo.exe" "$@"

@@ -36,7 +36,8 @@ int_rules = {
     'add': lambda a, b: (wrap(a + b), True),
     'sub': lambda a, b: (wrap(a - b), True),
     'mul': lambda a, b: (wrap(a * b), True),
-    'div': lambda a, b: (0, False) if b == 0 else (wrap(trunc_div(a, b)), True),
+    # A quotient beyond 32 bits (INT_MIN / -1) has no value, as a zero divisor.
+    'div': lambda a, b: (0, False) if b == 0 or not INT_MIN <= trunc_div(a, b) <= INT_MAX else (trunc_div(a, b), True),
     'rem': lambda a, b: (0, False) if b == 0 else (wrap(a - b * trunc_div(a, b)), True),
     'min': lambda a, b: (min(a, b), True),
     'max': lambda a, b: (max(a, b), True),

@@ -4,6 +4,7 @@
 
 #include "core/AppContext.h"
 #include "core/tstring.h"
+#include "data/DataMessageCapture.h"
 #include "res/DataStrings.h"
 
 constexpr int kLogError = 0;
@@ -15,6 +16,16 @@ void LogDataMessage(int level, const wchar_t* format, Inserts... inserts)
     IAppContext* context = GetAppContext();
     ILogMgr* log = context ? context->GetLogMgr() : nullptr;
     if (log) log->Log(level, format, inserts...);
+    if (CDataMessageCapture* capture = CDataMessageCapture::Current()) {
+        DWORD_PTR arguments[] = {(DWORD_PTR)inserts..., 0};
+        wchar_t* text = nullptr;
+        if (::FormatMessageW(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_ARGUMENT_ARRAY,
+                             format, 0, 0, reinterpret_cast<wchar_t*>(&text), 0,
+                             reinterpret_cast<va_list*>(arguments)) &&
+            text)
+            capture->Add(text);
+        if (text) ::LocalFree(text);
+    }
 }
 
 template <class... Inserts>

@@ -192,22 +192,35 @@ void CDataSource::UpdateLapDetails(const tstring& groupName)
     tstring fastestLap, fastestTime;
     double best = 0.0;
     int count = 0;
-    for (CRange* lap : laps) {
+    for (size_t place = 0; place < laps.size(); ++place) {
+        CRange* lap = laps[place];
         if (!lap->IsEnabled()) continue;
-        const int index = count++;
+        ++count;
         if (anyTrusted && !lap->IsTrusted()) continue;
         const double duration = lap->GetDuration();
         // An equally fast later lap leaves the earlier one the fastest.
         if (best != 0.0 && duration >= best) continue;
         best = duration;
-        fastestLap = FormatString(L"%d", index);
+        // The lap's own number, counted from 1 over all the laps, as the
+        // rules name them ("Lap 3") and as loggers number them.
+        fastestLap = FormatString(L"%d", static_cast<int>(place) + 1);
         fastestTime = FormatTimeValue(best, TF_MMSSHH);
     }
     if (count == 0) return;
     CDetailLayer* details = GetDetailsLayer();
-    details->SetStringDetail(L"Fastest Time", fastestTime, true);
-    details->SetStringDetail(L"Fastest Lap", fastestLap, true);
-    details->SetStringDetail(L"Total Laps", FormatString(L"%d", count), true);
+    // Only a change is kept: a log whose own lap summary already says the
+    // same is left unmodified, so that opening and closing it writes no side
+    // file over the logger's summary.
+    auto set = [details](const wchar_t* name, const tstring& value) {
+        auto* detail = dynamic_cast<CDetailChannel*>(details->FindChannel(CQualifiedName(name)));
+        tstring current;
+        if (detail) detail->FormatValue(current);
+        if (detail && current == value) return;
+        details->SetStringDetail(name, value, true);
+    };
+    set(L"Fastest Time", fastestTime);
+    set(L"Fastest Lap", fastestLap);
+    set(L"Total Laps", FormatString(L"%d", count));
 }
 
 void CDataSource::UpdateDisplayName()

@@ -142,13 +142,36 @@ CDSCtrlPrimaryRow::CDSCtrlPrimaryRow(CDSCtrlSelectionRow* fileRow, CRange* range
 {
 }
 
+namespace {
+
+// The comma-separated parts of an expanded detail, without the parts whose
+// details the log lacks: "Smith, 23/07/2006" or, without a driver,
+// "23/07/2006" rather than ", 23/07/2006".
+tstring JoinDetailParts(const tstring& expanded)
+{
+    tstring joined;
+    size_t start = 0;
+    while (start <= expanded.size()) {
+        const size_t end = std::min(expanded.find(L',', start), expanded.size());
+        tstring part = expanded.substr(start, end - start);
+        const size_t first = part.find_first_not_of(L' ');
+        part = first == tstring::npos ? tstring() : part.substr(first, part.find_last_not_of(L' ') - first + 1);
+        if (!part.empty()) joined += (joined.empty() ? L"" : L", ") + part;
+        start = end + 1;
+    }
+    return joined;
+}
+
+} // namespace
+
 tstring CDSCtrlPrimaryRow::GetText()
 {
     tstring text = CDSCtrlRow::GetText();
     if (!m_range || !m_definition || m_definition->GetDetail().empty()) return text;
     CDataSource* source = m_range->GetDataSource();
     CDataLayer* details = source ? source->GetDetailsLayer() : nullptr;
-    const tstring detail = ExpandDetailChannels(m_definition->GetDetail(), details ? details->GetChannelBlock() : nullptr);
+    const tstring detail =
+        JoinDetailParts(ExpandDetailChannels(m_definition->GetDetail(), details ? details->GetChannelBlock() : nullptr));
     if (detail.empty()) return text;
     return text + L", " + detail;
 }

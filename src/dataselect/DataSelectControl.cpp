@@ -16,7 +16,9 @@
 #include "core/chunks/ChunkWriter.h"
 #include "core/prefs/PrefAccess.h"
 #include "core/tpath.h"
+#include "data/ChannelBlock.h"
 #include "data/DataLayer.h"
+#include "data/DataMessageCapture.h"
 #include "data/DataSource.h"
 #include "data/markers/RangeList.h"
 #include "dataselect/DSCtrlDataPort.h"
@@ -485,16 +487,39 @@ void CDataSelectControl::PostOpen(std::vector<tstring> paths)
         OnOpenLogFiles(kOpenListedFiles);
 }
 
+namespace {
+
+bool HoldsChannels(CChannelBlock* block)
+{
+    if (!block) return false;
+    if (block->GetChannelCount() > 0) return true;
+    for (int i = 0; i < block->GetBlockCount(); ++i) {
+        CChannelBlock* child = nullptr;
+        if (block->GetBlock(i, &child) && HoldsChannels(child)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 CDataSource* CDataSelectControl::OpenOne(const tstring& path)
 {
-    // A file already open stays as it is; one that cannot be opened is
-    // skipped.
+    // A file already open stays as it is. One of which nothing can be read
+    // (not a log, or cut short before its channels) is not kept: the user is
+    // told what the reader found wrong with it.
     CSessionChannelProfile* profile = m_session->GetChannelProfile(true);
     if (profile->ContainsFile(path)) return nullptr;
+    CDataMessageCapture found;
     auto item = std::make_unique<CSessionChannelProfile::CLoggedItem>(path, this);
-    if (!item->Open(profile->GetQuantityMgr(), profile->GetImportMap(), 0)) return nullptr;
-    CDataSource* source = item->GetDataSource();
-    if (!source) return nullptr;
+    const bool read = item->Open(profile->GetQuantityMgr(), profile->GetImportMap(), 0);
+    CDataSource* source = read ? item->GetDataSource() : nullptr;
+    CDataLayer* main = source ? source->GetLayer(tstring()) : nullptr;
+    if (!main || !HoldsChannels(main->GetChannelBlock())) {
+        const tstring reason = found.GetText().empty() ? LoadResourceString(kUnreadableLogReason) : found.GetText();
+        MessageBoxW(MainWindow(), FormatResourceString(kUnreadableLogText, path.c_str(), reason.c_str()).c_str(),
+                    LoadResourceString(kOpenLogCaption).c_str(), MB_OK | MB_ICONWARNING);
+        return nullptr;
+    }
     profile->AddItem(item.release());
     if (CDelvarProfile* rules = m_session->GetProfile())
         if (CDataLayer* layer = source->GetLayer(tstring())) {

@@ -96,6 +96,16 @@ void CDataSelectTool::SetRangeKey(CRangeKey* key)
     m_control->SetRangeKey(key);
 }
 
+bool CDataSelectTool::GetSelectFastestOnLoad()
+{
+    return m_control->GetSelectFastestOnLoad();
+}
+
+void CDataSelectTool::SetSelectFastestOnLoad(bool on)
+{
+    m_control->SetSelectFastestOnLoad(on);
+}
+
 CRange* CDataSelectTool::GetMainRange()
 {
     return m_control->GetMainRange();
@@ -145,6 +155,28 @@ void CDataSelectTool::RefreshPanels()
 void CDataSelectTool::SetCursorMarkers(CMarker* cursor, CMarker* datum)
 {
     m_control->SetCursorMarkers(cursor, datum);
+}
+
+void CDataSelectTool::StepView(DataViewStep step)
+{
+    CDSCtrlRangePanel* panel = m_control->GetActivePanel();
+    if (!panel) return;
+    switch (step) {
+    case DataViewStep::ZoomFullOut: panel->ZoomFullOut(); break;
+    case DataViewStep::ZoomDefault: panel->ZoomDefault(); break;
+    case DataViewStep::ZoomIn: panel->ZoomIn(); break;
+    case DataViewStep::ZoomOut: panel->ZoomOut(); break;
+    case DataViewStep::PanLeft: panel->PanLeft(); break;
+    case DataViewStep::PanRight: panel->PanRight(); break;
+    }
+}
+
+void CDataSelectTool::MoveCursor(int steps)
+{
+    CDSCtrlRangePanel* panel = m_control->GetActivePanel();
+    if (!panel) return;
+    if (steps < 0) panel->MoveCursorLeft(-steps);
+    else panel->MoveCursorRight(steps);
 }
 
 void RegisterDataSelectTool()

@@ -1,6 +1,7 @@
 #include "display/DisplayLibrary.h"
 
 #include "display/controls/ControlFactory.h"
+#include "display/editors/EditorWindowClasses.h"
 #include "display/rangekey/RangeKey.h"
 #include "display/window/ControlClipboard.h"
 #include "display/window/CustomControl.h"
@@ -11,6 +12,7 @@ void FreeChannelDragRecords();
 
 void DisplayInitialise()
 {
+    RegisterEditorWindowClasses();
     RegisterCaptionFont();
 }
 

@@ -166,6 +166,16 @@ TEST_F(ChannelProfileTest, LookupsGoThroughTheMainLayerTheDetailsAndTheSetupShee
     EXPECT_EQ(L"From the setup sheet", TextOf(profile->FindChannel(CQualifiedName("Venue"), setup)));
     EXPECT_EQ(L"120", TextOf(profile->FindChannel(CQualifiedName("Spring Rate"), profile->GetChannelBlock())));
 
+    // A block of another log falls back on that log's details and set-up
+    // sheet, never on the active log's.
+    CDataLayer* otherMain = monza->GetDataSource()->GetLayer(tstring());
+    ASSERT_NE(nullptr, otherMain);
+    EXPECT_EQ(L"Monza", TextOf(profile->FindChannel(CQualifiedName("Venue"), otherMain->GetChannelBlock())));
+    EXPECT_EQ(nullptr, profile->FindChannel(CQualifiedName("Spring Rate"), otherMain->GetChannelBlock()));
+    EXPECT_NE(nullptr, profile->FindDescriptor(CQualifiedName("Spring Rate"), nullptr));
+    EXPECT_EQ(nullptr, profile->FindDescriptor(CQualifiedName("Spring Rate"), otherMain->GetDescriptorBlock()));
+    EXPECT_EQ(nullptr, profile->FindDescriptorByTitle(L"Spring Rate", otherMain->GetDescriptorBlock()));
+
     // Removing the active log makes the next one active.
     profile->RemoveItem(spa);
     EXPECT_EQ(monza, profile->GetActiveItem());

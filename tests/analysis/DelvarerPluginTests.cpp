@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AnalysisTestSupport.h"
+#include "Installation.h"
 #include "SessionSlots.h"
 #include "core/AppContext.h"
 #include "frame/fonts/VxlFontMgr.h"
@@ -23,7 +24,7 @@ constexpr GUID kDelvarPluginIid = {0xaef7dd4a, 0xb20d, 0x4147, {0xae, 0xf8, 0x68
 
 std::wstring PluginPath()
 {
-    return ProgramFolder() + L"\\plugins\\Vexlo.Delvarer.dll";
+    return InstalledFile(L"Plugins\\Vexlo.Delvarer.dll");
 }
 
 ULONG RefsOf(IUnknown* object)
@@ -214,7 +215,7 @@ protected:
         RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
         ASSERT_TRUE(CreatePrefsMgr(L"", prefs.ReleaseAndGetAddressOf()));
         prefs->LoadAll();
-        prefs->SetString(L"DirectoriesPluginsFolder", (ProgramFolder() + L"\\plugins").c_str());
+        prefs->SetString(L"DirectoriesPluginsFolder", InstalledFile(L"Plugins").c_str());
         GetAppContext()->SetPrefsMgr(prefs.Get());
         GetAppContext()->SetLogMgr(log.Get());
     }
@@ -452,23 +453,17 @@ BOOL CALLBACK FindHostWindow(HWND window, LPARAM parameter)
 
 } // namespace
 
-// Vexlo.exe itself, installed with the plug-in in its "Plugins" folder, starts
-// with it loaded and ends cleanly after releasing and finalising it.
+// Vexlo.exe itself, in the installation with the plug-in in its "Plugins"
+// folder, starts with it loaded and ends cleanly after releasing and
+// finalising it.
 TEST(VexloProgram, StartsAndEndsWithTheAnalysisPlugin)
 {
     RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
-    TempFolder install;
-    const std::wstring built = ProgramFolder() + L"\\..\\..\\tools\\host\\";
-    ASSERT_TRUE(CopyFileW((built + L"Vexlo.exe").c_str(), install.File(L"Vexlo.exe").c_str(), FALSE));
-    ASSERT_TRUE(CopyFileW((built + L"Vexlo.Grid.dll").c_str(), install.File(L"Vexlo.Grid.dll").c_str(), FALSE));
-    CreateDirectoryW(install.File(L"Plugins").c_str(), nullptr);
-    ASSERT_TRUE(CopyFileW(PluginPath().c_str(), install.File(L"Plugins\\Vexlo.Delvarer.dll").c_str(), FALSE));
-
-    std::wstring commandLine = L"\"" + install.File(L"Vexlo.exe") + L"\"";
+    std::wstring commandLine = L"\"" + InstalledFile(L"Vexlo.exe") + L"\"";
     STARTUPINFOW startup{sizeof(startup)};
     PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, install.Path().c_str(),
-                               &startup, &process));
+    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               InstallationFolder().c_str(), &startup, &process));
     FoundWindow found{process.dwProcessId, nullptr};
     for (int wait = 0; wait < 600 && !found.window; ++wait) {
         if (WaitForSingleObject(process.hProcess, 50) != WAIT_TIMEOUT) break;

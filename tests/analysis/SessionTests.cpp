@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AnalysisTestSupport.h"
+#include "LogFileTestSupport.h"
 #include "analysis/channels/SessionChannelProfile.h"
 #include "analysis/workbooks/Workbook.h"
 #include "analysis/workbooks/Workbooks.h"
@@ -75,6 +76,28 @@ TEST(Session, ReadsOrRefusesAnalysisChunks)
         EXPECT_FALSE(fixture.session->GetIncludeOverlays());
         EXPECT_EQ(std::wstring(L"Analysis"), fixture.session->GetName());
     }
+}
+
+// An analysis has one workbook list: a file that repeats it is read once,
+// however often it does, and says so.
+TEST(Session, AWorkbookListIsReadOnce)
+{
+    TempFolder folder;
+    platform::ComPtr<TestLogMgr> log = platform::MakeComObject<TestLogMgr>();
+    GetAppContext()->SetLogMgr(log.Get());
+    SessionFixture fixture(folder, L"Circuit");
+    WriteFileAt(fixture.ProjectFolder() + L"\\Analysis\\Workbooks\\Laps.vxlwkb",
+                "<Workbook Version=\"101\"><Worksheets><Worksheet Name=\"S\"/></Worksheets></Workbook>");
+    std::string xml = "<Analysis Version=\"100\" Name=\"Analysis\"><Workbooks Active=\"Laps\"/>";
+    for (int i = 0; i < 2999; ++i) xml += "<Workbooks/>";
+    xml += "</Analysis>";
+    EXPECT_TRUE(LoadChunk(fixture.session.Get(), folder, xml));
+    EXPECT_EQ(1, fixture.session->GetWorkbooks()->GetCount());
+    EXPECT_EQ(L"Laps", fixture.session->GetWorkbooks()->GetActive()->GetName());
+    ASSERT_EQ(1u, log->messages.size());
+    EXPECT_EQ(L"The analysis 'Analysis' lists its workbooks 3000 times; only the first list was read.",
+              log->messages[0].text);
+    GetAppContext()->SetLogMgr(nullptr);
 }
 
 TEST(Session, AnUnknownKindGetsAWorkingProfile)

@@ -12,6 +12,9 @@
 #include <thread>
 
 #include "AnalysisTestSupport.h"
+#include "Installation.h"
+#include "ColourPageDriver.h"
+#include "ModalDialogs.h"
 #include "FrameTestSupport.h"
 #include "TestComponents.h"
 #include "analysis/profile/ComponentSheet.h"
@@ -644,29 +647,24 @@ TEST_F(DisplaySessionTest, TheSessionWindowsCommandsAskThroughTheirDialogsAndThe
         EXPECT_EQ(L"1: Workbook (1)", ChooserText(window->GetChooser(), 0));
 
         // A double click on a range-key entry (the key fires its item event)
-        // edits that entry's colour in the range key's scheme.
+        // opens the options at the colour page with that entry's row of the
+        // range-key colours selected.
         CRangeKey* key = window->GetRangeKey();
         ASSERT_NE(nullptr, key);
         CRangeKeyItem* item = key->GetItem(0);
-        CColorSchemeEntry* entry = session->GetIndexedColorScheme(1)->GetEntry(item->GetColorIndex());
-        ASSERT_NE(nullptr, entry);
-        std::thread chooseColor([] {
-            HWND dialog = nullptr;
-            for (int wait = 0; wait < 400 && !dialog; ++wait) {
-                // Visible: its boxes hold the starting colour by then.
-                dialog = FindWindowW(L"#32770", L"Color");
-                if (dialog && !IsWindowVisible(dialog)) dialog = nullptr;
-                if (!dialog) Sleep(25);
-            }
-            if (!dialog) return;
-            const int values[3] = {10, 20, 30};
-            for (int i = 0; i < 3; ++i)
-                SetDlgItemInt(dialog, 706 + i, values[i], FALSE);   // the red, green and blue boxes
-            PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        int selected = -2;
+        std::thread answer([&selected] {
+            modal::CancelLeftOver guard(L"Options");
+            HWND dialog = modal::WaitForDialog(L"Options");
+            HWND list = dialog ? colour_page::SchemeList(dialog, L"Range") : nullptr;
+            if (!list) return;
+            modal::WaitUntil([&] { return modal::SelectedRow(list) >= 0; });
+            selected = modal::SelectedRow(list);
+            modal::ClickAndClose(dialog, IDCANCEL);
         });
         key->m_itemEvent.Fire(reinterpret_cast<INT_PTR>(key), reinterpret_cast<INT_PTR>(item), 0);
-        chooseColor.join();
-        EXPECT_EQ(RGB(10, 20, 30), entry->GetScreenColor());
+        answer.join();
+        EXPECT_EQ(item->GetColorIndex(), selected);
 
         // The cursor-values pane's width goes into the session file.
         window->SetSplitterPos(150);
@@ -712,7 +710,7 @@ protected:
     {
         RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
         ASSERT_TRUE(CreateServices(L""));
-        GetAppContext()->GetPrefsMgr()->SetString(L"DirectoriesPluginsFolder", ProgramFolder() + L"\\plugins");
+        GetAppContext()->GetPrefsMgr()->SetString(L"DirectoriesPluginsFolder", InstalledFile(L"Plugins").c_str());
     }
     void TearDown() override
     {

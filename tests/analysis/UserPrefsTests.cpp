@@ -9,10 +9,17 @@
 #include <vector>
 
 #include "AnalysisTestSupport.h"
+#include "ColourPageDriver.h"
+#include "ModalDialogs.h"
 #include "PrefsMgrStub.h"
 #include "analysis/session/DelvarSaveSchemeDialog.h"
 #include "analysis/session/DelvarSelectSchemeDialog.h"
 #include "analysis/session/UserPrefsManager.h"
+#include "controls/ControlTestWindows.h"
+#include "display/editors/ChannelColorSelectCtrl.h"
+#include "ui/controls/VxlComboBoxOwnerDrawn.h"
+#include "ui/window/UiFileLoader.h"
+#include "RealInput.h"
 #include "core/AppContext.h"
 #include "display/colors/ColorScheme.h"
 
@@ -37,12 +44,12 @@ public:
         return found == ints.end() ? fallback : found->second;
     }
     void STDMETHODCALLTYPE SetInt(const wchar_t* id, int value) override { ints[id] = value; }
-    IVxlString* STDMETHODCALLTYPE GetStringOr(const wchar_t* id, const tstring& fallback) override
+    IVxlString* STDMETHODCALLTYPE GetStringOr(const wchar_t* id, const wchar_t* fallback) override
     {
         const tstring name = id;
         if (name == L"DirectoriesAppData") return new Text(appData);
         if (name == L"DirectoriesSchemes") return new Text(schemes);
-        return new Text(fallback);
+        return new Text(fallback ? fallback : L"");
     }
     tstring appData;
     tstring schemes;
@@ -76,109 +83,6 @@ protected:
     platform::ComPtr<FolderPrefs> prefs = platform::MakeComObject<FolderPrefs>();
     IPrefsMgr* before = nullptr;
 };
-
-// Finds windows of the dialogs a test runs modally on its own thread.
-struct WindowSearch {
-    const wchar_t* className;   // exact
-    const wchar_t* text;        // exact; any when null
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter)
-{
-    auto* search = reinterpret_cast<WindowSearch*>(parameter);
-    wchar_t name[64] = {}, text[128] = {};
-    GetClassNameW(window, name, 64);
-    GetWindowTextW(window, text, 128);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process != GetCurrentProcessId() || !IsWindowVisible(window) || _wcsicmp(name, search->className) != 0 ||
-        (search->text && wcscmp(text, search->text) != 0))
-        return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
-// A child (at any depth) of the class with the text, or null.
-HWND Child(HWND parent, const wchar_t* className, const wchar_t* text = nullptr)
-{
-    WindowSearch search{className, text};
-    EnumChildWindows(parent, MatchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// A check box or radio button of the dialog by its label, and its state.
-HWND Choice(HWND dialog, const wchar_t* label)
-{
-    return Child(dialog, L"VxlCheckableButton", label);
-}
-
-bool Checked(HWND choice)
-{
-    return SendMessageW(choice, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-// The dialog of the caption that has (or lacks) a child of the class, once
-// it shows; message boxes carry their dialog's caption.
-HWND WaitForWindow(const wchar_t* caption, const wchar_t* childClass, bool withChild)
-{
-    for (int wait = 0; wait < 400; ++wait) {
-        WindowSearch search{L"#32770", caption};
-        EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-        if (search.found && (Child(search.found, childClass) != nullptr) == withChild) return search.found;
-        Sleep(25);
-    }
-    return nullptr;
-}
-
-std::wstring TextOf(HWND window)
-{
-    wchar_t text[512] = {};
-    GetWindowTextW(window, text, 512);
-    return text;
-}
-
-// Answers the message box the dialog shows next and gives back its text.
-std::wstring AnswerBox(const wchar_t* caption, int button)
-{
-    HWND box = WaitForWindow(caption, L"VxlEdit", false);
-    if (!box) return L"<no message box>";
-    std::wstring text;
-    for (HWND label = FindWindowExW(box, nullptr, L"Static", nullptr); label;
-         label = FindWindowExW(box, label, L"Static", nullptr))
-        text += TextOf(label);
-    PostMessageW(box, WM_COMMAND, button, 0);
-    for (int wait = 0; wait < 400 && IsWindow(box); ++wait) Sleep(25);
-    return text;
-}
-
-// Whatever the user thread found or not, no dialog of the caption is left
-// open for the modal loop to wait on: Cancel after the thread's own input.
-class CancelLeftOver {
-public:
-    explicit CancelLeftOver(const wchar_t* caption) : m_caption(caption) {}
-    ~CancelLeftOver()
-    {
-        Sleep(300);
-        WindowSearch search{L"#32770", m_caption};
-        EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-        if (search.found) PostMessageW(search.found, WM_COMMAND, IDCANCEL, 0);
-    }
-
-private:
-    const wchar_t* m_caption;
-};
-
-std::wstring ListText(HWND list, int row, int column)
-{
-    wchar_t text[128] = {};
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = 128;
-    SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-    return text;
-}
 
 // A scheme file whose first channel colour tells it apart.
 void WriteScheme(const std::wstring& path, COLORREF first)
@@ -250,12 +154,12 @@ TEST_F(UserPrefsTest, TheSelectDialogListsEverySchemeAndGivesBackTheChosenOne)
     std::vector<std::wstring> rows;
     int preselected = -1;
     std::thread user([&] {
-        CancelLeftOver guard(L"Select Scheme");
-        HWND dialog = WaitForWindow(L"Select Scheme", L"VxlListView", true);
+        modal::CancelLeftOver guard(L"Select Scheme");
+        HWND dialog = modal::WaitForDialog(L"Select Scheme");
         if (!dialog) return;
-        HWND list = Child(dialog, L"VxlListView");
+        HWND list = modal::FindWindowOf(dialog, L"VxlListView");
         const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-        for (int row = 0; row < count; ++row) rows.push_back(ListText(list, row, 0) + L" / " + ListText(list, row, 1));
+        for (int row = 0; row < count; ++row) rows.push_back(modal::ListText(list, row, 0) + L" / " + modal::ListText(list, row, 1));
         preselected = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
         LVITEMW state{};
         state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
@@ -281,8 +185,8 @@ TEST_F(UserPrefsTest, TheSelectDialogListsEverySchemeAndGivesBackTheChosenOne)
 
     // Without a scheme in use the default row is preselected; it gives no file.
     std::thread accept([] {
-        CancelLeftOver guard(L"Select Scheme");
-        if (HWND next = WaitForWindow(L"Select Scheme", L"VxlListView", true)) PostMessageW(next, WM_COMMAND, IDOK, 0);
+        modal::CancelLeftOver guard(L"Select Scheme");
+        if (HWND next = modal::WaitForDialog(L"Select Scheme")) PostMessageW(next, WM_COMMAND, IDOK, 0);
     });
     CDelvarSelectSchemeDialog defaults;
     EXPECT_EQ(CVxlBaseDialog::kEndedByOK, defaults.DoModal());
@@ -307,24 +211,24 @@ TEST_F(UserPrefsTest, TheSaveDialogNamesANewOrExistingUserSchemeFile)
         std::vector<std::wstring> boxes;
     } seen;
     std::thread user([&] {
-        CancelLeftOver guard(caption);
-        HWND dialog = WaitForWindow(caption, L"VxlEdit", true);
+        modal::CancelLeftOver guard(caption);
+        HWND dialog = modal::WaitForDialog(caption);
         if (!dialog) return;
-        HWND newFile = Choice(dialog, L"Create new file :");
-        HWND existing = Choice(dialog, L"Overwrite existing file :");
-        HWND edit = Child(dialog, L"VxlEdit");
-        HWND combo = Child(dialog, L"VxlComboBox");
-        seen.existingChecked = Checked(existing);
-        seen.newChecked = Checked(newFile);
+        HWND newFile = modal::Choice(dialog, L"Create new file :");
+        HWND existing = modal::Choice(dialog, L"Overwrite existing file :");
+        HWND edit = modal::FindWindowOf(dialog, L"VxlEdit");
+        HWND combo = modal::FindWindowOf(dialog, L"VxlComboBox");
+        seen.existingChecked = modal::Checked(existing);
+        seen.newChecked = modal::Checked(newFile);
         seen.editEnabled = IsWindowEnabled(edit) != FALSE;
         seen.comboCount = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
-        seen.comboText = TextOf(combo);
+        seen.comboText = modal::TextOf(combo);
         SendMessageW(newFile, BM_CLICK, 0, 0);
         PostMessageW(dialog, WM_COMMAND, IDOK, 0);   // no name yet
-        seen.boxes.push_back(AnswerBox(caption, IDOK));
+        seen.boxes.push_back(modal::AnswerMessageBox(caption, IDOK));
         SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Mine"));
         PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-        seen.boxes.push_back(AnswerBox(caption, IDNO));
+        seen.boxes.push_back(modal::AnswerMessageBox(caption, IDNO));
         SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Factory"));
         PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     });
@@ -359,10 +263,10 @@ TEST_F(UserPrefsTest, TheSaveDialogNamesANewOrExistingUserSchemeFile)
 
     // Overwriting the listed file: its name and path come back.
     std::thread overwrite([&] {
-        CancelLeftOver guard(caption);
-        HWND next = WaitForWindow(caption, L"VxlEdit", true);
+        modal::CancelLeftOver guard(caption);
+        HWND next = modal::WaitForDialog(caption);
         if (!next) return;
-        SendMessageW(Choice(next, L"Overwrite existing file :"), BM_CLICK, 0, 0);
+        SendMessageW(modal::Choice(next, L"Overwrite existing file :"), BM_CLICK, 0, 0);
         PostMessageW(next, WM_COMMAND, IDOK, 0);
     });
     CDelvarSaveSchemeDialog again;
@@ -381,20 +285,21 @@ TEST_F(UserPrefsTest, TheOptionsDialogShowsAndStoresTheAnalysisSwitches)
     SessionFixture fixture(folder, L"Circuit");
     const wchar_t* caption = L"Options";
     struct {
-        bool openOnUnload = false, untrusted = true, overlays = true, fastestEnabled = true;
+        bool openOnUnload = false, untrusted = true, overlays = true, fastestEnabled = true, fastest = false;
     } seen;
     std::thread user([&] {
-        CancelLeftOver guard(caption);
-        HWND dialog = WaitForWindow(caption, L"VxlCheckableButton", true);
-        if (!dialog) return;
-        HWND unload = Choice(dialog, L"Load data after device &unload");
-        HWND fastest = Choice(dialog, L"Select &fastest on load");
-        HWND untrusted = Choice(dialog, L"&Include untrusted data when calculating auto scales");
-        HWND overlays = Choice(dialog, L"&Include overlay data when calculating auto scales");
-        seen.openOnUnload = Checked(unload);
-        seen.untrusted = Checked(untrusted);
-        seen.overlays = Checked(overlays);
+        modal::CancelLeftOver guard(caption);
+        HWND dialog = modal::WaitForDialog(caption);
+        if (!dialog || !colour_page::ShowTab(dialog, L"Analysis")) return;
+        HWND unload = modal::Choice(dialog, L"Load data after device &unload");
+        HWND fastest = modal::Choice(dialog, L"Select &fastest on load");
+        HWND untrusted = modal::Choice(dialog, L"&Include untrusted data when calculating auto scales");
+        HWND overlays = modal::Choice(dialog, L"&Include overlay data when calculating auto scales");
+        seen.openOnUnload = modal::Checked(unload);
+        seen.untrusted = modal::Checked(untrusted);
+        seen.overlays = modal::Checked(overlays);
         seen.fastestEnabled = IsWindowEnabled(fastest) != FALSE;
+        seen.fastest = Checked(fastest);
         SendMessageW(unload, BM_CLICK, 0, 0);
         SendMessageW(overlays, BM_CLICK, 0, 0);
         PostMessageW(dialog, WM_COMMAND, IDOK, 0);
@@ -405,7 +310,95 @@ TEST_F(UserPrefsTest, TheOptionsDialogShowsAndStoresTheAnalysisSwitches)
     EXPECT_FALSE(seen.untrusted);
     EXPECT_FALSE(seen.overlays);
     EXPECT_FALSE(seen.fastestEnabled);
+    EXPECT_TRUE(seen.fastest) << "a circuit analysis selects the fastest lap of each log it opens";
     EXPECT_EQ((std::pair<BYTE, BYTE>{1, 1}), fixture.session->GetAutoScaleFlags()) << "overlays in, untrusted still out";
     EXPECT_EQ(0, prefs->ints[L"OpenDataOnUnload"]);
     EXPECT_FALSE(fixture.session->GetOpenDataOnUnload());
+}
+
+// A channel colour picker placed by a layout opens the session's colour
+// page at its colour (row 5 selected and under the keyboard) and takes the
+// row chosen there, telling its dialog through its drop-down; it draws the
+// selected colour as a bar.
+TEST_F(UserPrefsTest, TheChannelColourPickerEditsItsColourOnTheColourPage)
+{
+    SessionFixture fixture(folder, L"Circuit");
+    TestViewRoot top(300, 60);
+    CUiFileLoader loader(L"pickertest.ui", &top);
+    auto* picker = dynamic_cast<CChannelColorSelectCtrl*>(loader.FindControl("Picker"));
+    ASSERT_NE(nullptr, picker);
+    picker->SetColorScheme(fixture.session->GetIndexedColorScheme(0));
+    struct Changes {
+        int OnChange(INT_PTR, INT_PTR, INT_PTR) { return ++count; }
+        int count = 0;
+    } changes;
+    picker->GetDropDown()->SelChangeEvent.AppendHandler(MakeEventHandler(&changes, &Changes::OnChange));
+    top.Create();
+    ShowWindow(top.GetHwnd(), SW_SHOW);
+    SetForegroundWindow(top.GetHwnd());
+    picker->SetSelection(5);
+    RedrawWindow(top.GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    modal::PumpUntil([] { return false; }, 100);
+    HWND dropDown = picker->GetDropDown()->GetHwnd();
+    RECT field{};
+    GetClientRect(dropDown, &field);
+    EXPECT_EQ(RGB(176, 0, 255), ScreenPixels(dropDown, field).At(field.right / 4, field.bottom / 2))
+        << "the bar of channel colour 5";
+
+    int preset = -1;
+    bool focused = false;
+    {
+        modal::Answerer user([&] {
+            modal::CancelLeftOver guard(L"Options");
+            HWND dialog = modal::WaitForDialog(L"Options");
+            HWND list = dialog ? colour_page::SchemeList(dialog, L"Colour Index") : nullptr;
+            if (!list) return;
+            modal::WaitUntil([&] { return modal::SelectedRow(list) >= 0; });
+            preset = modal::SelectedRow(list);
+            focused = modal::FocusOf(list) == list;
+            modal::ClickRow(list, 2);
+            modal::WaitUntil([&] { return modal::SelectedRow(list) == 2; });
+            modal::ClickAndClose(dialog, IDOK);
+        });
+        modal::Click(picker->GetEditButton()->GetHwnd());
+        ASSERT_TRUE(user.Finish());
+    }
+    EXPECT_EQ(5, preset);
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(2, picker->GetSelection());
+    EXPECT_EQ(1, changes.count);
+    top.DestroyWindow();
+}
+
+// Save Scheme names the scheme only once its file was written: a file that
+// cannot be written is reported and the page keeps the scheme it had.
+TEST_F(UserPrefsTest, ASchemeThatCannotBeWrittenIsReportedAndNotTaken)
+{
+    WriteFileAt(folder.File(L"AppData\\Schemes"), "a file where the folder should be");
+    SessionFixture fixture(folder, L"Circuit");
+    std::wstring report, title;
+    {
+        modal::Answerer user([&] {
+            modal::CancelLeftOver guard(L"Options");
+            HWND dialog = modal::WaitForDialog(L"Options");
+            if (!dialog || !colour_page::ShowTab(dialog, L"Colours")) return;
+            modal::Click(modal::Button(dialog, L"&Save Scheme..."));
+            {
+                modal::CancelLeftOver saveGuard(L"Save Scheme");
+                HWND save = modal::WaitForDialog(L"Save Scheme");
+                HWND name = save ? modal::FindWindowOf(save, L"VxlEdit") : nullptr;
+                if (!name) return;
+                SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Mine"));
+                modal::ClickAndClose(save, IDOK);
+            }
+            report = modal::AnswerMessageBox(L"Colours", IDOK);
+            title = colour_page::Title(dialog);
+            modal::ClickAndClose(dialog, IDCANCEL);
+        });
+        fixture.session->ShowOptions();
+        ASSERT_TRUE(user.Finish());
+    }
+    EXPECT_EQ(L"The Scheme could not be saved to the file '" + CUserPrefsManager::GetUserSchemePath(L"Mine") + L"'.",
+              report);
+    EXPECT_EQ(L"Current Scheme - Vexlo Default", title);
 }

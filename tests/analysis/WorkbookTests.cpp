@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "AnalysisTestSupport.h"
+#include "LogFileTestSupport.h"
+#include "analysis/workbooks/DisplayWorksheet.h"
 #include "analysis/session/SafeNames.h"
 #include "analysis/workbooks/NamedList.h"
 #include "analysis/workbooks/StoredWorksheet.h"
@@ -195,6 +197,37 @@ TEST_F(WorkbookTest, TheListChunkOrdersTheFilesAndNamesTheActiveOne)
     EXPECT_EQ(L"Circuit", a->GetProfileName());
     EXPECT_EQ(2, a->GetWorksheets()->GetCount());
     EXPECT_EQ(L"S2", a->GetActiveWorksheet()->GetName());
+}
+
+// Worksheets of one name are numbered as they are read, at a look-up per
+// number; a workbook gives at most kMaxWorksheets of them, and says so.
+TEST_F(WorkbookTest, ManyWorksheetsOfOneNameAreNumberedUpToTheBound)
+{
+    platform::ComPtr<TestLogMgr> log = platform::MakeComObject<TestLogMgr>();
+    GetAppContext()->SetLogMgr(log.Get());
+    SetWorksheetFactory(GetDisplayWorksheetFactory());
+    std::string xml = "<Workbook Version=\"101\"><Worksheets ActiveChild=\"W (2)\">";
+    for (int i = 0; i < 3000; ++i) xml += "<Worksheet Name=\"W\"/>";
+    xml += "</Worksheets></Workbook>";
+    IChunkReader* root = nullptr;
+    ASSERT_TRUE(OpenChunkFile(folder.WriteFile(L"many.vxlwkb", xml), root));
+    CWorkbook* book = books->CreateWorkbook();
+    book->SetName(L"Many");
+    EXPECT_TRUE(book->Load(root->GetFirstChild()));
+    root->Release();
+    ASSERT_TRUE(books->AddWorkbook(book));
+    CWorksheets* sheets = book->GetWorksheets();
+    ASSERT_EQ(CWorksheets::kMaxWorksheets, sheets->GetCount());
+    EXPECT_EQ(L"W", sheets->GetAt(0)->GetName());
+    EXPECT_EQ(L"W (1)", sheets->GetAt(1)->GetName());
+    EXPECT_EQ(L"W (999)", sheets->GetAt(999)->GetName());
+    EXPECT_EQ(L"W (2)", book->GetActiveWorksheet()->GetName());
+    ASSERT_EQ(1u, log->messages.size());
+    EXPECT_EQ(L"The workbook 'Many' holds more than 1000 worksheets; the last 2000 were not read.",
+              log->messages[0].text);
+    books->RemoveAll();
+    SetWorksheetFactory(nullptr);
+    GetAppContext()->SetLogMgr(nullptr);
 }
 
 TEST_F(WorkbookTest, StoredWorksheetsAreWrittenBackUnchangedUnderTheirName)

@@ -206,6 +206,10 @@ TEST_F(NotifierTest, DisabledNotifierDropsEvents)
     EXPECT_FALSE(notifier->IsEnabled());
     subject.Raise(0x10);
     subject.Raise(0x21);
+    // The end of the subject still reaches its observers, at once and
+    // without the other bits.
+    subject.Raise(kNotifyDestroyed | 0x10);
+    EXPECT_EQ(observer.Take(), (std::vector<Call>{{&subject, kNotifyDestroyed, 0}}));
     notifier->Enable(true);
     PumpMessages();
     EXPECT_TRUE(observer.calls.empty());

@@ -38,24 +38,6 @@ CChannel* Channel(CDataSource* source, const char* name)
     return main ? main->FindChannel(CQualifiedName(name)) : nullptr;
 }
 
-// The channel's values at its sample indices (NaN for samples not valid).
-std::vector<float> Values(CChannel* channel)
-{
-    std::vector<float> values;
-    IDataArray* array = nullptr;
-    if (!channel || channel->GetDataArray(nullptr, &array) != 0 || !array) return values;
-    IFloatDataArray* floats = nullptr;
-    if (SUCCEEDED(array->QueryInterface(__uuidof(IFloatDataArray), reinterpret_cast<void**>(&floats)))) {
-        for (uint32_t i = 0; i < floats->GetCount(); ++i) {
-            float v = 0;
-            values.push_back(floats->GetValue(i, v) ? v : std::nanf(""));
-        }
-        floats->Release();
-    }
-    array->Release();
-    return values;
-}
-
 LdTestChannel Numeric(int16_t id, const char* name, const char* unit, std::vector<int16_t> samples, int16_t rate = 10)
 {
     LdTestChannel c;
@@ -154,7 +136,7 @@ TEST_F(LogFileTest, MeasuredChannelsLoadTheirSamplesOnDemand)
     EXPECT_EQ(oil->GetDescriptor()->GetDisplayUnitName(), "kPa");
     EXPECT_EQ(oil->GetDescriptor()->GetDisplayDPS(), 1);
     EXPECT_EQ(oil->GetDescriptor()->GetInterpolationMode(), 3);
-    const std::vector<float> values = Values(oil);
+    const std::vector<float> values = ChannelValues(oil);
     ASSERT_EQ(values.size(), 4u);
     EXPECT_FLOAT_EQ(values[0], 123.4f);
     EXPECT_FLOAT_EQ(values[1], 124.0f);
@@ -170,7 +152,7 @@ TEST_F(LogFileTest, MeasuredChannelsLoadTheirSamplesOnDemand)
     ASSERT_NE(flags, nullptr);
     EXPECT_EQ(flags->GetChannelBlock(), main->GetStatusChannelBlock());
     EXPECT_EQ(flags->GetDescriptor()->GetDataTypeName(), "Vexlo.Integer");
-    const std::vector<float> bits = Values(flags);
+    const std::vector<float> bits = ChannelValues(flags);
     ASSERT_EQ(bits.size(), 4u);
     EXPECT_EQ(bits[0], 1.0f);   // 5 & 4
     EXPECT_EQ(bits[1], 0.0f);   // 3 & 4
@@ -197,7 +179,7 @@ TEST_F(LogFileTest, MeasuredChannelsLoadTheirSamplesOnDemand)
     CChannel* companion = Channel(source, "Beacon");
     ASSERT_NE(companion, nullptr);
     EXPECT_EQ(companion->GetDescriptor()->GetDataTypeName(), "Vexlo.Integer");
-    EXPECT_EQ(Values(companion).size(), 4u);
+    EXPECT_EQ(ChannelValues(companion).size(), 4u);
 
     // The start and end of the log come from the first channel that is not
     // the beacon.
@@ -370,11 +352,11 @@ TEST_F(LogFileTest, BitChannelTable)
     ASSERT_NE(switches, nullptr);
     EXPECT_EQ(switches->GetDescriptor()->GetDataTypeName(), "Vexlo.Integer");
     EXPECT_EQ(switches->GetDescriptor()->GetInterpolationMode(), 1);
-    EXPECT_EQ(Values(switches), (std::vector<float>{1, 5, 4, 0}));   // offset dropped
+    EXPECT_EQ(ChannelValues(switches), (std::vector<float>{1, 5, 4, 0}));   // offset dropped
     CDataLayer* main = source->GetLayer(tstring());
     EXPECT_EQ(main->GetStatusChannelBlock()->GetChannelCount(), 2);
-    EXPECT_EQ(Values(Channel(source, "Launch Active")), (std::vector<float>{1, 1, 0, 0}));
-    EXPECT_EQ(Values(Channel(source, "Pit Limiter")), (std::vector<float>{0, 1, 1, 0}));
+    EXPECT_EQ(ChannelValues(Channel(source, "Launch Active")), (std::vector<float>{1, 1, 0, 0}));
+    EXPECT_EQ(ChannelValues(Channel(source, "Pit Limiter")), (std::vector<float>{0, 1, 1, 0}));
 
     // Version "1.13" is 113: beyond an entry for versions up to 1.12.
     log.deviceType = "Uvo";
@@ -398,7 +380,7 @@ TEST_F(LogFileTest, StatusValidityByDevice)
     log.channels = {status};
     CDataSource* source = Open(LdTestFile(log).Bytes());
     ASSERT_NE(source, nullptr);
-    EXPECT_EQ(Values(Channel(source, "Flags")), (std::vector<float>{1, 1}));   // "Quaz": every sample valid
+    EXPECT_EQ(ChannelValues(Channel(source, "Flags")), (std::vector<float>{1, 1}));   // "Quaz": every sample valid
 }
 
 // Channels logged without a unit, measured or status, get the unit with the
@@ -484,7 +466,7 @@ TEST_F(LogFileTest, SkippedRecords)
     EXPECT_EQ(m_log->Count(L"test.ld: Ignoring log entry id=5."), 1);
     EXPECT_EQ(Channel(source, "Cut"), nullptr);
     EXPECT_EQ(m_log->Count(L"test.ld: Missing data (truncated file ?) for log entry id=Cut."), 1);
-    EXPECT_EQ(Values(Channel(source, "Last")), (std::vector<float>{3}));
+    EXPECT_EQ(ChannelValues(Channel(source, "Last")), (std::vector<float>{3}));
     EXPECT_EQ(m_log->messages.size(), 2u);
 }
 

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "TempFolder.h"
 #include "core/AppContext.h"
 #include "interfaces/host/HostServices.h"
+#include "data/Channel.h"
 #include "data/ChannelBlock.h"
 #include "data/ChannelProfile.h"
 #include "data/DataLayer.h"
@@ -72,6 +74,37 @@ public:
         return new TestString(std::wstring(id) == L"InstallDir" ? TestDataPath(L"install") : std::wstring(fallback));
     }
 };
+
+// A channel read back: its samples with their times (NaN for a sample that
+// is not valid), or its values alone.
+struct ReadSample {
+    double time;
+    float value;   // NaN for a sample that is not valid
+};
+
+inline std::vector<ReadSample> ReadSamples(CChannel* channel)
+{
+    std::vector<ReadSample> samples;
+    IDataArray* array = nullptr;
+    if (!channel || channel->GetDataArray(nullptr, &array) != 0 || !array) return samples;
+    IFloatDataArray* floats = nullptr;
+    if (SUCCEEDED(array->QueryInterface(__uuidof(IFloatDataArray), reinterpret_cast<void**>(&floats)))) {
+        for (uint32_t i = 0; i < floats->GetCount(); ++i) {
+            float v = 0;
+            samples.push_back({floats->GetSampleTime(i), floats->GetValue(i, v) ? v : std::nanf("")});
+        }
+        floats->Release();
+    }
+    array->Release();
+    return samples;
+}
+
+inline std::vector<float> ChannelValues(CChannel* channel)
+{
+    std::vector<float> values;
+    for (const ReadSample& sample : ReadSamples(channel)) values.push_back(sample.value);
+    return values;
+}
 
 // Asks every channel of every layer for its data, as a display would.
 inline int LoadEveryChannel(CDataSource* source)

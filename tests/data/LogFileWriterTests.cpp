@@ -65,22 +65,6 @@ CChannel* Find(CDataSource* source, const char* name)
     return source->GetLayer(tstring())->FindChannel(CQualifiedName(name));
 }
 
-std::vector<float> Values(CChannel* channel)
-{
-    std::vector<float> values;
-    IDataArray* array = nullptr;
-    if (!channel || channel->GetDataArray(nullptr, &array) != 0) return values;
-    IFloatDataArray* floats = nullptr;
-    array->QueryInterface(__uuidof(IFloatDataArray), reinterpret_cast<void**>(&floats));
-    for (uint32_t i = 0; floats && i < floats->GetCount(); ++i) {
-        float v = 0;
-        values.push_back(floats->GetValue(i, v) ? v : std::nanf(""));
-    }
-    if (floats) floats->Release();
-    array->Release();
-    return values;
-}
-
 std::vector<CChannel*> LoggedChannels(CDataSource* source)
 {
     std::vector<CChannel*> channels;
@@ -139,15 +123,15 @@ TEST_F(LogFileTest, WrittenLogsReadBackWithTheirDetailsAndValues)
     const std::string bytes = ReadFileBytes(target);
     EXPECT_EQ(bytes.substr(64 + 62, 9), std::string("14:05:59\0", 9));
 
-    EXPECT_EQ(Values(Find(copy, "Oil Pres")), Values(Find(source, "Oil Pres")));
+    EXPECT_EQ(ChannelValues(Find(copy, "Oil Pres")), ChannelValues(Find(source, "Oil Pres")));
     EXPECT_EQ(Find(copy, "Oil Pres")->GetDescriptor()->GetDisplayUnitName(), "kPa");
-    const std::vector<float> flags = Values(Find(copy, "Flags"));
+    const std::vector<float> flags = ChannelValues(Find(copy, "Flags"));
     ASSERT_EQ(flags.size(), 6u);
     EXPECT_EQ(flags[0], 1.0f);
     EXPECT_EQ(flags[1], 0.0f);
     EXPECT_TRUE(std::isnan(flags[3]));   // not valid in the source, not valid in the copy
     EXPECT_EQ(flags[4], 1.0f);
-    EXPECT_EQ(Values(Find(copy, "Beacon")), Values(Find(source, "Beacon")));
+    EXPECT_EQ(ChannelValues(Find(copy, "Beacon")), ChannelValues(Find(source, "Beacon")));
     CChannel* beacon = Find(copy, "Beacon (Internal)");
     ASSERT_NE(beacon, nullptr);
     IDataArray* array = nullptr;
@@ -284,13 +268,13 @@ TEST_F(LogFileTest, ComputedChannelsGetAScalingOfTheirOwn)
     }
     CDataSource* copy = OpenPath(target);
     ASSERT_NE(copy, nullptr);
-    const std::vector<float> wide = Values(Find(copy, "Wide"));
+    const std::vector<float> wide = ChannelValues(Find(copy, "Wide"));
     ASSERT_EQ(wide.size(), 4u);
     // Raw samples of 10 units: within one step of the value.
     EXPECT_NEAR(wide[1], 40000.0f, 10.0f);
     EXPECT_NEAR(wide[2], 12345.67f, 10.0f);
     EXPECT_NEAR(wide[0], -5.0f, 10.0f);
-    const std::vector<float> fine = Values(Find(copy, "Fine"));
+    const std::vector<float> fine = ChannelValues(Find(copy, "Fine"));
     EXPECT_EQ(fine.size(), 100u);   // 2 s at 50 Hz
     EXPECT_EQ(fine[50], 1.25f);
 }
@@ -358,7 +342,7 @@ TEST_F(LogFileTest, PartialExportsKeepBeaconGroupsWhole)
     ASSERT_TRUE(exporter.Export(target));
     CDataSource* copy = OpenPath(target);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(Values(Find(copy, "A")), (std::vector<float>{3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(ChannelValues(Find(copy, "A")), (std::vector<float>{3, 4, 5, 6, 7, 8}));
     CChannel* beacon = Find(copy, "Beacon (Internal)");
     ASSERT_NE(beacon, nullptr);
     IDataArray* array = nullptr;

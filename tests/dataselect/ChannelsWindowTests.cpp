@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -121,6 +122,13 @@ TEST_F(ChannelsDock, ListsTheOpenLogsChannelsFiltersThemAndAddsOneToTheGraph)
     ASSERT_NE(profile->GetFirstRange(), nullptr);
     const std::vector<std::wstring> all = ListTexts(parts.list);
     EXPECT_GE(IndexOf(all, L"Beacon"), 0);
+    // By name, ignoring case; the reader's own beacon record is no channel
+    // to draw.
+    EXPECT_LT(IndexOf(all, L"Beacon (Internal)"), 0);
+    std::vector<std::wstring> sorted = all;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const std::wstring& a, const std::wstring& b) { return _wcsicmp(a.c_str(), b.c_str()) < 0; });
+    EXPECT_EQ(sorted, all);
 
     // The search box keeps the channels whose name holds its text, in any
     // case; an empty box shows them all again.

@@ -6,7 +6,9 @@
 // each group's milliseconds (w * 100) count from the whole second it starts
 // in: the beacons fall at 1, 6, 10 and 20 s, laps of 5, 4 and 10 s, so Lap 2
 // is the fastest. With metresPerSample, a "Corr Dist" channel in m at the
-// same rate climbs by that much a sample.
+// same rate climbs by that much a sample. The driver is the log's; with
+// lapSummary the log carries the logger's own summary of those laps (3
+// laps, the fastest Lap 2 in 4 s).
 
 #include <cmath>
 #include <string>
@@ -14,7 +16,7 @@
 
 #include "LdTestFile.h"
 
-inline std::string CircuitTestLog(int metresPerSample = 0)
+inline std::string CircuitTestLog(int metresPerSample = 0, const std::string& driver = "", bool lapSummary = false)
 {
     constexpr int kBeaconWords[] = {0, 20, 30, 60};
     std::vector<int16_t> beacons(80, 0);
@@ -27,6 +29,13 @@ inline std::string CircuitTestLog(int metresPerSample = 0)
     for (size_t i = 0; i < speed.size(); ++i) speed[i] = static_cast<int16_t>(100 + 80 * std::sin(i * 0.1));
     LdTestLog log;
     log.venue = "Spa";
+    log.driver = driver;
+    if (lapSummary) {
+        log.lapSummaryOffset = 0x4000;
+        log.lapCount = 2;   // read as its count plus one
+        log.fastestLap = 2;
+        log.fastestTimeMs = 4000;
+    }
     log.venueSection = false;
     LdTestChannel speedChannel;
     speedChannel.id = 1;

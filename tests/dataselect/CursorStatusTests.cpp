@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "../ui/RealInput.h"
+#include "RealInput.h"
 #include "ProgramRoad.h"
 #include "core/TextConversion.h"
 #include "core/units/Units.h"
@@ -233,9 +233,10 @@ TEST_F(CursorStatus, TheGraphsCursorAndDatumShowInTheStatusBarsCursorPane)
     double viewStart = 0, viewEnd = 0;
     ASSERT_TRUE(axis->GetViewTimeExtent(viewStart, viewEnd, false));
     const double lapStart = lap->GetStartTime() / 1e6;
-    // The lap's seconds from its start at the sample nearest to a pixel.
+    // The lap's seconds from its start at the sample nearest to a pixel (the
+    // band's last pixel shows the view's end).
     auto secondsAt = [&](int x) {
-        const double at = (viewStart + (viewEnd - viewStart) * (x - r.left) / (r.right - r.left)) / 1e6;
+        const double at = (viewStart + (viewEnd - viewStart) * (x - r.left) / (r.right - r.left - 1)) / 1e6;
         return std::nearbyint(at * 10) / 10 - lapStart;
     };
     auto cursorText = [&](double seconds) {

@@ -9,7 +9,6 @@
 
 #include <windows.h>
 #include <commctrl.h>
-#include <gdiplus.h>
 
 #include <functional>
 #include <thread>
@@ -36,6 +35,7 @@
 #include "dataselect/DataSelectTool.h"
 #include "display/rangekey/RangeKey.h"
 #include "display/session/SessionWindow.h"
+#include "display/window/ControlClipboard.h"
 #include "display/window/CustomControl.h"
 #include "display/worksheet/Worksheet.h"
 #include "frame/commandbar/VxlCommandBarWindow.h"
@@ -49,34 +49,6 @@
 #include "ui/menus/VxlMenuBar.h"
 
 namespace {
-
-// The window as the screen shows it, as a PNG file.
-bool SavePng(HWND window, const std::wstring& path)
-{
-    Gdiplus::GdiplusStartupInput input;
-    ULONG_PTR token = 0;
-    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return false;
-    bool saved = false;
-    {
-        RECT rect{};
-        GetWindowRect(window, &rect);
-        HDC screen = GetDC(nullptr);
-        HDC memory = CreateCompatibleDC(screen);
-        HBITMAP picture = CreateCompatibleBitmap(screen, rect.right - rect.left, rect.bottom - rect.top);
-        HGDIOBJ old = SelectObject(memory, picture);
-        BitBlt(memory, 0, 0, rect.right - rect.left, rect.bottom - rect.top, screen, rect.left, rect.top, SRCCOPY);
-        SelectObject(memory, old);
-        // {557CF406-1A04-11D3-9A73-0000F81EF32E}: the PNG encoder.
-        const CLSID png = {0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
-        Gdiplus::Bitmap bitmap(picture, nullptr);
-        saved = bitmap.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
-        DeleteObject(picture);
-        DeleteDC(memory);
-        ReleaseDC(nullptr, screen);
-    }
-    Gdiplus::GdiplusShutdown(token);
-    return saved;
-}
 
 // The list view under parent, shown or not, that holds an item of that
 // text.
@@ -105,34 +77,36 @@ bool Overlap(const RECT& a, const RECT& b)
     return IntersectRect(&both, &a, &b) != FALSE;
 }
 
-// The profile's docks open where it puts them: pinned to the frame's left
-// edge, Data above Channels, as tabs beside the session window. Neither is
-// slid out, and neither a dock nor its tab lies over the session window.
+// The profile's docks open where it puts them on the frame's left edge: the
+// Data dock open beside the session window, the Channels dock as a tab below
+// it. Neither the open dock nor the tab lies over the session window.
 void ExpectDocksBesideTheSession(CConsoleMainFrame& frame, CDelvarSession& session, const char* when)
 {
     HWND sessionWindow = session.GetView()->GetSessionWindow()->m_hWnd;
     ASSERT_TRUE(sessionWindow && IsWindowVisible(sessionWindow)) << when;
     const RECT sessionRect = ScreenRect(sessionWindow);
-    int lastTabTop = -1;
-    for (const char* name : {"Data", "Channels"}) {
-        IVxlDockWindow* dock = session.GetProfile()->FindDockWindow(name);
-        ASSERT_NE(dock, nullptr) << name << ' ' << when;
-        HWND window = dock->GetHwnd();
-        ASSERT_NE(window, nullptr) << name << ' ' << when;
-        EXPECT_TRUE(dock->IsPinned()) << name << ' ' << when;
-        EXPECT_TRUE(dock->IsVisible()) << name << ' ' << when;
-        EXPECT_FALSE(IsWindowVisible(window)) << name << " is slid out " << when;
-        if (IsWindowVisible(window)) {
-            EXPECT_FALSE(Overlap(ScreenRect(window), sessionRect)) << name << " covers the session " << when;
-        }
-        RECT tab = frame.GetDockFrameImpl()->GetTabRect(window);
-        MapWindowPoints(frame.GetHwnd(), nullptr, reinterpret_cast<POINT*>(&tab), 2);
-        EXPECT_FALSE(IsRectEmpty(&tab)) << name << " has no tab " << when;
-        EXPECT_FALSE(Overlap(tab, sessionRect)) << name << "'s tab " << when;
-        EXPECT_LE(tab.right, sessionRect.left) << name << "'s tab is left of the session " << when;
-        EXPECT_GT(tab.top, lastTabTop) << name << ' ' << when;
-        lastTabTop = tab.top;
-    }
+    IVxlDockWindow* data = session.GetProfile()->FindDockWindow("Data");
+    ASSERT_NE(data, nullptr) << when;
+    ASSERT_NE(data->GetHwnd(), nullptr) << when;
+    EXPECT_FALSE(data->IsPinned()) << when;
+    EXPECT_TRUE(data->IsVisible()) << when;
+    EXPECT_TRUE(IsWindowVisible(data->GetHwnd())) << "the Data dock is not shown " << when;
+    const RECT dataRect = ScreenRect(data->GetHwnd());
+    EXPECT_FALSE(Overlap(dataRect, sessionRect)) << "the Data dock covers the session " << when;
+    EXPECT_LE(dataRect.right, sessionRect.left) << "the Data dock is left of the session " << when;
+
+    IVxlDockWindow* channels = session.GetProfile()->FindDockWindow("Channels");
+    ASSERT_NE(channels, nullptr) << when;
+    HWND window = channels->GetHwnd();
+    ASSERT_NE(window, nullptr) << when;
+    EXPECT_TRUE(channels->IsPinned()) << when;
+    EXPECT_TRUE(channels->IsVisible()) << when;
+    EXPECT_FALSE(IsWindowVisible(window)) << "Channels is slid out " << when;
+    RECT tab = frame.GetDockFrameImpl()->GetTabRect(window);
+    MapWindowPoints(frame.GetHwnd(), nullptr, reinterpret_cast<POINT*>(&tab), 2);
+    EXPECT_FALSE(IsRectEmpty(&tab)) << "Channels has no tab " << when;
+    EXPECT_FALSE(Overlap(tab, sessionRect)) << "the Channels tab " << when;
+    EXPECT_LE(tab.right, sessionRect.left) << "the Channels tab is left of the session " << when;
 }
 
 // Chooses the log in the program's open dialog and presses Open.
@@ -153,8 +127,8 @@ TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
     ASSERT_EQ(profile->GetKindName(), L"Circuit");
     ExpectDocksBesideTheSession(*frame, *session, "when the project is new");
 
-    // F8 (the Data Window command) slides the Data dock out and focuses it:
-    // it shows the data-select control with a tab per data view.
+    // F8 (the Data Window command) shows the Data dock and focuses it: it
+    // shows the data-select control with a tab per data view.
     IVxlDockWindow* dataDock = profile->FindDockWindow("Data");
     auto slideDataOut = [&] {
         MSG f8{GetFocus() ? GetFocus() : frame->GetHwnd(), WM_KEYDOWN, VK_F8, 0, 0, {}};
@@ -192,7 +166,10 @@ TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
     typist.join();
     EXPECT_TRUE(answered) << "the open dialog did not appear";
     ASSERT_TRUE(opened) << "the log's laps did not reach the Data dock";
-    EXPECT_EQ(FindItem(list, L"Outing 1"), FindItem(list, L"Lap 1") - 1);
+    // The outing row names when its log began (the log has no driver).
+    const int lap1 = FindItem(list, L"Lap 1");
+    ASSERT_GT(lap1, 0);
+    EXPECT_EQ(open_dialog_answer::CellText(list, lap1 - 1, 0).rfind(L"Outing 1, ", 0), 0u);
     ASSERT_NE(profile->GetFirstRange(), nullptr);
     EXPECT_EQ(profile->GetFirstRange()->GetName(), L"Lap 2");
     // The session window's range key shows the Data dock's Main lap.
@@ -219,9 +196,10 @@ TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
     ASSERT_NE(custom, nullptr);
     HWND graphWindow = graph->GetWindow();
     ASSERT_TRUE(graphWindow && IsWindowVisible(graphWindow));
-    // Working on the graph slides the Data dock back to its tab.
+    // Working on the graph leaves the open Data dock where it is.
     SetFocus(graphWindow);
-    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(dataDock->GetHwnd()); })) << "the Data dock stays out";
+    Pump(10);
+    EXPECT_TRUE(IsWindowVisible(dataDock->GetHwnd()));
     EXPECT_EQ(custom->GetMainRange(), profile->GetFirstRange());
 
     // The log's "Speed" dropped on the graph draws a trace across it.
@@ -239,7 +217,7 @@ TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
     EXPECT_GT(ChangedColumnShare(empty, traced), 0.8);
 
     // Lap 3 chosen in the Data dock becomes the graph's main range, and the
-    // graph draws that lap. The dock slides out again to choose it.
+    // graph draws that lap.
     ASSERT_TRUE(slideDataOut());
     const int lap3 = FindItem(list, L"Lap 3");
     LVITEMW state{};
@@ -254,7 +232,7 @@ TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
     EXPECT_EQ(custom->GetMainRange()->GetName(), L"Lap 3");
     EXPECT_EQ(custom->GetMainRange(), profile->GetFirstRange());
     SetFocus(graphWindow);
-    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(dataDock->GetHwnd()); })) << "the Data dock stays out";
+    Pump(10);
     RedrawWindow(graphWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Pump(20);
     EXPECT_GT(ChangedColumnShare(traced, Grab(graphWindow)), 0.3);
@@ -308,7 +286,7 @@ TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
     const std::wstring projectFile = frame->GetProject()->GetFilePath();
     const std::string analysis = ReadBytes(tpath(projectFile).GetFolder().GetString() + L"\\Analysis\\Analysis.vxlanl");
     EXPECT_NE(analysis.find("<DataSource Name=\"" + ToUtf8(logPath) + "\"/>"), std::string::npos) << analysis;
-    EXPECT_NE(analysis.find("<DockWindow Id=\"Data\" Visible=\"1\" IsDocked=\"1\" IsPinned=\"1\""),
+    EXPECT_NE(analysis.find("<DockWindow Id=\"Data\" Visible=\"1\" IsDocked=\"1\" IsPinned=\"0\""),
               std::string::npos)
         << analysis;
     EXPECT_NE(analysis.find("<Laps ColumnVersion=\"1\" ColumnWidths=\"130:53:20:20:20:80:80:80\"/>"), std::string::npos)
@@ -319,7 +297,7 @@ TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
     ASSERT_TRUE(frame->OpenProject(projectFile));
     auto* again = dynamic_cast<CDelvarSession*>(frame->GetProject()->GetActiveSession());
     ASSERT_NE(again, nullptr);
-    // The Data dock is back on its tab, its list hidden until it slides out.
+    // The Data dock is back beside the session.
     IVxlDockWindow* reopenedDock = again->GetProfile()->FindDockWindow("Data");
     ASSERT_NE(reopenedDock, nullptr);
     HWND lapList = nullptr;
@@ -328,4 +306,53 @@ TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
     ASSERT_NE(lapList, nullptr);
     EXPECT_EQ(dstest::ColumnWidths(lapList), (std::vector<int>{130, 53, 20, 20, 20, 80, 80, 80}));
     ExpectDocksBesideTheSession(*frame, *again, "after the project was opened again");
+}
+
+// A deleted graph comes back, with its trace, from Edit > Undo Delete; the
+// command is then off until another component is deleted.
+TEST_F(MainRoad, UndoDeleteBringsTheDeletedGraphBack)
+{
+    CDelvarSession* session = NewCircuitProject(1200, 900);
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(OpenLogThroughDialog());
+    IControl* graph = AddGraph(session);
+    ASSERT_NE(graph, nullptr);
+    CChannel* speed = session->GetProfile()->GetFirstRange()->GetDataSource()->GetLayer(tstring())->FindChannel(
+        CQualifiedName("Speed"));
+    ASSERT_NE(speed, nullptr);
+    graph->DropChannel(speed);
+    graph->Release();
+    CWorksheet* worksheet = dynamic_cast<IComponentSheet*>(session->GetActiveWorksheet())->GetComponentWorksheet();
+
+    // Component > Delete, confirmed.
+    std::thread confirm([] {
+        for (int wait = 0; wait < 400; ++wait) {
+            if (HWND box = FindWindowW(L"#32770", L"Delete Component")) {
+                PostMessageW(box, WM_COMMAND, IDYES, 0);
+                return;
+            }
+            Sleep(25);
+        }
+    });
+    PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(kCmdDelete, 0), 0);
+    const bool deleted = PumpUntil([&] { return worksheet->GetControlMap().empty(); });
+    confirm.join();
+    ASSERT_TRUE(deleted);
+
+    // Edit > Undo Delete.
+    worksheet->UpdateEditActions();
+    EXPECT_TRUE(worksheet->GetActions()->FindAction(kCmdWorksheetUndoDelete)->IsEnabled());
+    PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(kCmdWorksheetUndoDelete, 0), 0);
+    IControl* restored = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return worksheet->FindControl(L"Copy (1) of Time/Distance [1]", &restored) && restored; }))
+        << "nothing was restored";
+    EXPECT_STREQ(restored->GetTypeName(), "Vexlo.TimeDistance");
+    worksheet->UpdateEditActions();
+    EXPECT_FALSE(worksheet->GetActions()->FindAction(kCmdWorksheetUndoDelete)->IsEnabled());
+    // It keeps its channel.
+    CMemBlobStream blob;
+    SaveControlBlob(restored, blob);
+    const std::string saved(blob.GetData().begin(), blob.GetData().end());
+    EXPECT_NE(saved.find("Speed"), std::string::npos);
+    restored->Release();
 }

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "ModalDialogs.h"
+
 namespace open_dialog_answer {
 
 struct Search {
@@ -48,13 +50,7 @@ inline BOOL CALLBACK CollectLists(HWND window, LPARAM context)
 
 inline std::wstring CellText(HWND list, int item, int column)
 {
-    wchar_t text[260] = {};
-    LVITEMW cell{};
-    cell.iSubItem = column;
-    cell.pszText = text;
-    cell.cchTextMax = 260;
-    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&cell));
-    return text;
+    return modal::ListText(list, item, column);
 }
 
 // The item of list with fileName in any of its columns, or -1.

@@ -1,9 +1,9 @@
 #pragma once
 // The real program for tests that drive it as the user does: the host's
 // main frame with its plug-in manager loading the real Vexlo.Delvarer.dll
-// from "plugins" beside the test program, a new project from the shipped
-// Circuit profile, a log opened through File > Open Log File, and a
-// time/distance graph placed from the Add menu.
+// from the installation's "Plugins" folder, a new project from the
+// installation's Circuit profile, a log opened through File > Open Log
+// File, and a time/distance graph placed from the Add menu.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -17,6 +17,7 @@
 #include "AnalysisTestSupport.h"
 #include "CircuitTestLog.h"
 #include "FrameTestSupport.h"
+#include "Installation.h"
 #include "OpenDialogAnswer.h"
 #include "analysis/profile/ComponentSheet.h"
 #include "analysis/profile/DelvarProfile.h"
@@ -61,7 +62,11 @@ protected:
     {
         RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
         ASSERT_TRUE(CreateServices(L""));
-        GetAppContext()->GetPrefsMgr()->SetString(L"DirectoriesPluginsFolder", (ProgramFolder() + L"\\plugins").c_str());
+        // The installation's folders, as the installed program has them.
+        IPrefsMgr* prefs = GetAppContext()->GetPrefsMgr();
+        prefs->SetString(L"DirectoriesPluginsFolder", InstalledFile(L"Plugins").c_str());
+        prefs->SetString(L"DirectoriesProfileFolder", InstalledFile(L"Profiles").c_str());
+        prefs->SetString(L"DirectoriesUnitsFolder", InstalledFile(L"Units").c_str());
         logPath = logs.WriteFile(L"Spa 23-07.ld", Log());
         // The open dialog starts in the logs' folder.
         GetAppContext()->GetPrefsMgr()->SetString(L"LoggedDataFolder", logPath.substr(0, logPath.find_last_of(L'\\')).c_str());
@@ -78,10 +83,12 @@ protected:
 
     // The frame at the screen's top left, with a new Circuit project; null
     // when the project has no analysis session.
-    CDelvarSession* NewCircuitProject(int width, int height)
+    CDelvarSession* NewCircuitProject(int width, int height) { return NewProject(L"Circuit", width, height); }
+    // The same with a project of the installation's profile of that folder.
+    CDelvarSession* NewProject(const wchar_t* profile, int width, int height)
     {
-        frameHooks.runNewProjectWizard = [this](HWND, CNewProjectChoice& choice) {
-            choice.profileFolder = L"Circuit";
+        frameHooks.runNewProjectWizard = [this, profile](HWND, CNewProjectChoice& choice) {
+            choice.profileFolder = profile;
             choice.name = L"Spa";
             choice.location = projects.File(L"");
             choice.useTemplate = false;
@@ -110,7 +117,8 @@ protected:
     }
 
     // File > Open Log File..., answered in the program's dialog; true once
-    // the log's row (by default its last lap) is in the Data dock.
+    // the log's row (by default its last lap; with an empty row, any row) is
+    // in the Data dock.
     bool OpenLogThroughDialog(const std::wstring& row = L"Lap 3")
     {
         HWND list = DataList();
@@ -118,7 +126,9 @@ protected:
         bool answered = false;
         std::thread user([&] { answered = open_dialog_answer::AnswerWithLog(logPath); });
         PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(dataselect_cmd::kOpenLogFile, 0), 0);
-        const bool opened = PumpUntil([&] { return FindItem(list, row) >= 0; });
+        const bool opened = PumpUntil([&] {
+            return row.empty() ? SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) > 0 : FindItem(list, row) >= 0;
+        });
         user.join();
         return answered && opened;
     }

@@ -380,3 +380,80 @@ TEST(BandAxisLegendTest, ClicksOnTheSwatchSquareToggleTheBand)
     } keys[] = {{'1', 1}, {'9', 9}, {'0', 10}, {VK_OEM_MINUS, 11}, {VK_OEM_PLUS, 12}, {VK_OEM_3, 0}, {'A', -1}};
     for (const auto& k : keys) EXPECT_EQ(k.index, BandIndexFromKey(k.key)) << k.key;
 }
+
+namespace {
+
+// Counts the regenerations of its bands.
+class CountingAxis : public CEvenWidthBandAxis {
+public:
+    void RebuildBands() override
+    {
+        ++rebuilds;
+        CEvenWidthBandAxis::RebuildBands();
+    }
+    int rebuilds = 0;
+};
+
+} // namespace
+
+// Edits of every band of an axis at once regenerate the axis once, not once
+// per band; the free group takes visibilities without a notice.
+TEST(BandAxisTest, WholeAxisEditsRegenerateOnce)
+{
+    CountingAxis axis;
+    axis.SetDataRange(0, 30);
+    axis.SetBandMode(1);
+    axis.SetBandCount(3);   // less, three regular bands, greater
+    axis.SetPaletteMode(CManagedBandAxis::kManual);
+    const COLORREF colors[5] = {RGB(1, 0, 0), RGB(2, 0, 0), RGB(3, 0, 0), RGB(4, 0, 0), RGB(5, 0, 0)};
+    for (int i = 0; i < 5; ++i) axis.GetBand(i)->SetColor(colors[i]);
+
+    axis.rebuilds = 0;
+    axis.ReverseBandColors();
+    EXPECT_EQ(1, axis.rebuilds);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(colors[4 - i], axis.GetBand(i)->GetColor()) << i;
+
+    axis.rebuilds = 0;
+    axis.SetBandVisibilities({true, false, true, false, true});
+    EXPECT_EQ(1, axis.rebuilds);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(i % 2 == 0, axis.GetBand(i)->GetVisible()) << i;
+    axis.rebuilds = 0;
+    axis.SetAllBandsVisible(false);
+    EXPECT_EQ(1, axis.rebuilds);
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(axis.GetBand(i)->GetVisible()) << i;
+
+    CColorBandGroup group;
+    group.AddBand(0, new CColorBand(&group, 7, 0, 1, true, 0));
+    group.AddBand(0, new CColorBand(&group, 7, 1, 2, true, 0));
+    const CColorBand* first = group.GetBand(0);
+    group.SetBandVisibilities({false});
+    EXPECT_EQ(first, group.GetBand(0));
+    EXPECT_FALSE(group.GetBand(0)->GetVisible());
+    EXPECT_TRUE(group.GetBand(1)->GetVisible());
+}
+
+// Borders, widths and data limits that are not finite are refused: an axis
+// keeps what it had.
+TEST(BandAxisTest, BordersWidthsAndLimitsThatAreNotFiniteAreRefused)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    CArbitraryWidthBandAxis borders;
+    borders.SetBorders({1, inf, nan, -inf, 5});
+    EXPECT_EQ((std::vector<float>{1, 5}), borders.GetBorders());
+
+    CEvenWidthBandAxis even;
+    even.SetDataRange(0, 100);
+    even.SetBandWidth(10);
+    for (float bad : {inf, -inf, nan}) {
+        even.SetBandWidth(bad);
+        even.SetDataMin(bad);
+        even.SetDataMax(bad);
+        even.SetDataRange(0, bad);
+        even.SetDataRange(bad, 100);
+        EXPECT_FLOAT_EQ(10, even.GetBandWidth()) << bad;
+        EXPECT_FLOAT_EQ(0, even.GetDataMin()) << bad;
+        EXPECT_FLOAT_EQ(100, even.GetDataMax()) << bad;
+        EXPECT_EQ(12, even.GetBandCount()) << bad;
+    }
+}

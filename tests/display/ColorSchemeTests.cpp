@@ -4,21 +4,10 @@
 
 #include "core/chunks/MemBlobChunkReader.h"
 #include "core/chunks/MemBlobChunkWriter.h"
+#include "DefaultSchemes.h"
 #include "display/colors/ColorScheme.h"
 
 namespace {
-
-struct Schemes {
-    Schemes()
-    {
-        SetDefaultChannelColors(channels);
-        SetDefaultRangeKeyColors(rangeKeys);
-        AddDefaultComponentColors(components);
-    }
-    CChannelColorScheme channels{nullptr};
-    CRangeKeyColorScheme rangeKeys{nullptr};
-    CComponentColorScheme components{nullptr};
-};
 
 // Writes the scheme into a blob "UserPrefs" chunk and reads it into another.
 template <class TScheme>
@@ -38,7 +27,7 @@ void RoundTrip(const TScheme& from, TScheme& to)
 
 TEST(ColorSchemeTest, DefaultsHoldTheKindTableAndColourLists)
 {
-    Schemes schemes;
+    DefaultSchemes schemes;
     ASSERT_EQ(20, schemes.components.GetEntryCount());
     struct Row {
         int kind;
@@ -72,7 +61,7 @@ TEST(ColorSchemeTest, DefaultsHoldTheKindTableAndColourLists)
 
 TEST(ColorSchemeTest, IndexedSchemesWrapAroundAndComponentIndexesAreBounded)
 {
-    Schemes schemes;
+    DefaultSchemes schemes;
     struct Case {
         const CColorScheme* scheme;
         int index;
@@ -105,7 +94,7 @@ TEST(ColorSchemeTest, EntriesResolveSystemRgbAndSameAsScreenSettings)
 
 TEST(ColorSchemeTest, DifferencesCompareRawSettings)
 {
-    Schemes schemes;
+    DefaultSchemes schemes;
     std::unique_ptr<CColorScheme> clone(schemes.channels.Clone());
     CColorSchemeEntry* entry = schemes.channels.GetEntry(0);
     entry->SetScreenRGB(RGB(255, 0, 0));   // the colour it has
@@ -124,7 +113,7 @@ TEST(ColorSchemeTest, DifferencesCompareRawSettings)
 
 TEST(ColorSchemeTest, RemovingEntriesNeverGoesBelowTheFixedCount)
 {
-    Schemes schemes;
+    DefaultSchemes schemes;
     schemes.rangeKeys.RemoveExtraEntries();
     EXPECT_EQ(3, schemes.rangeKeys.GetEntryCount());
     schemes.rangeKeys.RemoveLastEntry();
@@ -135,14 +124,14 @@ TEST(ColorSchemeTest, RemovingEntriesNeverGoesBelowTheFixedCount)
 
 TEST(ColorSchemeTest, SchemesRoundTripThroughChunks)
 {
-    Schemes saved;
+    DefaultSchemes saved;
     saved.components.GetEntry(kCursorMain)->SetScreenRGB(RGB(1, 2, 3));
     saved.components.GetEntry(kCptFrame)->SetPrintSameAsScreen();
     saved.components.GetEntry(kCptBackground)->SetScreenSysColor(COLOR_WINDOW);
     saved.channels.SetEntryColor(8, RGB(10, 20, 30));
     saved.channels.SetEntryColor(9, RGB(40, 50, 60));
 
-    Schemes loaded;
+    DefaultSchemes loaded;
     RoundTrip(saved.components, loaded.components);
     RoundTrip(saved.channels, loaded.channels);
     EXPECT_FALSE(loaded.components.IsDifferent(saved.components));
@@ -186,8 +175,8 @@ TEST(ColorSchemeTest, LoadingIsLenientAndChangesOnlyWhatTheFileNames)
         }
         root->Release();
     }
-    Schemes schemes;
-    Schemes reference;
+    DefaultSchemes schemes;
+    DefaultSchemes reference;
     stream.Rewind();
     auto* reader = new CMemBlobChunkReaderRoot(stream);
     schemes.components.Load(reader);
@@ -207,9 +196,39 @@ TEST(ColorSchemeTest, LoadingIsLenientAndChangesOnlyWhatTheFileNames)
     EXPECT_EQ(RGB(0, 174, 0), schemes.rangeKeys.GetEntry(2)->GetScreenColor());
 }
 
+// An entry is loaded at its own index, whatever indexes the file skips;
+// indexes past the largest scheme are not read.
+TEST(ColorSchemeTest, IndexedEntriesLoadAtTheirOwnIndex)
+{
+    CMemBlobStream stream;
+    {
+        auto* root = new CMemBlobChunkWriter("UserPrefs", stream);
+        IChunkWriter* scheme = root->CreateChild("ChannelColorScheme");
+        for (int index : {0, 1, 2, 3, 4, 5, 6, 7, 20, 100000}) {
+            IChunkWriter* entry = scheme->CreateChild("Entry");
+            entry->WriteInt("Idx", index);
+            IChunkWriter* mode = entry->CreateChild("RenderMode");
+            mode->WriteStringW("Mode", L"SCREEN");
+            mode->WriteColor("RGB", RGB(index % 256, 1, 2));
+        }
+        root->Release();
+    }
+    Schemes schemes;
+    stream.Rewind();
+    auto* reader = new CMemBlobChunkReaderRoot(stream);
+    schemes.channels.Load(reader);
+    reader->Release();
+    ASSERT_EQ(21, schemes.channels.GetEntryCount());
+    for (int index = 0; index < 21; ++index) {
+        const COLORREF expected = index < 8 || index == 20 ? RGB(index, 1, 2) : RGB(0, 0, 0);
+        EXPECT_EQ(expected, schemes.channels.GetEntry(index)->GetScreenColor()) << index;
+        EXPECT_EQ(index, schemes.channels.GetEntry(index)->GetIndex());
+    }
+}
+
 TEST(ColorSchemeTest, ReferencesCacheScreenAndPrintColours)
 {
-    Schemes schemes;
+    DefaultSchemes schemes;
     CColorSchemeEntryRef cursor(kCursorMain);
     EXPECT_EQ(0u, cursor.GetColor(0));
     cursor.Bind(&schemes.components);

@@ -146,6 +146,11 @@ TEST_F(ControlTree, ContainersNameFindCountAndActivate)
     EXPECT_EQ(static_cast<IControl*>(dial), found);
     found->Release();
     EXPECT_FALSE(tree.root.FindControl(L"Book:Sheet:", nullptr));
+    // A name with ":" would split its own path: it is refused, and the
+    // component stays where its references find it.
+    dial->SetName(L"Dial:3");
+    EXPECT_EQ(L"Dial [2]", dial->GetName());
+    EXPECT_TRUE(tree.root.FindControl(L"Book:Sheet:Dial [2]", nullptr));
     EXPECT_EQ(1, tree.root.CountControlsOfType("vexlo.dial"));
 
     IControl* twin = NewComponent<CTestDial>();
@@ -191,7 +196,8 @@ TEST_F(ControlTree, ControlsSaveTheirIdentityAndDefaults)
         int expectedOverlays;
         const wchar_t* expectedName;
     };
-    const Case cases[] = {{true, 0, L"Renamed", 0, L"Renamed"}, {false, 0, L"", 1, L"Renamed"}};
+    const Case cases[] = {{true, 0, L"Renamed", 0, L"Renamed"}, {false, 0, L"", 1, L"Renamed"},
+                          {false, 0, L"Sheet:Renamed", 1, L"Renamed"}};
     for (const Case& c : cases) {
         CMemBlobStream chunk;
         auto* w = new CMemBlobChunkWriter("Control", chunk);

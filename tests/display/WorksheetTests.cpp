@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "FileBytes.h"
 #include "TempFolder.h"
 #include "TestComponents.h"
 #include "TestTree.h"
@@ -159,6 +160,93 @@ TEST_F(WorksheetTest, LoadingTakesWhatIsValidAndSkipsTheRest)
     CMemBlobStream nameless;
     WriteSheet(nameless, [](IChunkWriter* w) { w->WriteInt("DataMode", 1); });
     EXPECT_FALSE(LoadInto(loaded, nameless));
+}
+
+// Saved graphs name their mode ("Distance"); only the numeric mode ids of
+// older files other than 0 mean an outing graph.
+TEST_F(WorksheetTest, ASavedTimeDistanceGraphIsAnOutingGraphOnlyByANumericMode)
+{
+    const struct {
+        const char* id;
+        const char* mode;   // null: none stored
+        const char* type;
+    } cases[] = {
+        {"Vexlo.TimeDistance", nullptr, "Vexlo.TimeDistance"},
+        {"Vexlo.TimeDistance", "0", "Vexlo.TimeDistance"},
+        {"Vexlo.TimeDistance", "00", "Vexlo.TimeDistance"},
+        {"Vexlo.TimeDistance", "", "Vexlo.TimeDistance"},
+        {"Vexlo.TimeDistance", "Distance", "Vexlo.TimeDistance"},
+        {"Vexlo.TimeDistance", "Time", "Vexlo.TimeDistance"},
+        {"Vexlo.TimeDistance", "2", "Vexlo.Outing"},
+        {"vexlo.timedistance", "10", "Vexlo.Outing"},
+        {"Vexlo.Dial", "2", "Vexlo.Dial"},
+    };
+    for (const auto& c : cases) {
+        CMemBlobStream stream;
+        auto* writer = new CMemBlobChunkWriter("Control", stream);
+        writer->WriteStringA("Id", c.id);
+        if (c.mode) writer->WriteStringA("ModeId", c.mode);
+        writer->Release();
+        stream.Rewind();
+        auto* reader = new CMemBlobChunkReaderRoot(stream);
+        EXPECT_EQ(c.type, CWorksheet::TypeOfSavedControl(reader)) << c.id << " " << (c.mode ? c.mode : "(none)");
+        reader->Release();
+    }
+}
+
+// A component of a kind this program cannot make is kept as it was read,
+// children and all, and written back with the others, save after save.
+TEST_F(WorksheetTest, ComponentsThatCannotBeMadeStayInTheFile)
+{
+    TempFolder folder;
+    auto writeBook = [](const tstring& path, const std::function<void(IChunkWriter*)>& fill) {
+        IChunkWriter* root = nullptr;
+        ASSERT_TRUE(CreateChunkFile(path, root));
+        fill(root->CreateChildById(7)->CreateChildById(8));
+        root->Release();
+    };
+    auto loadBook = [](const tstring& path, CWorksheet* into) {
+        IChunkReader* root = nullptr;
+        ASSERT_TRUE(OpenChunkFile(path, root));
+        ASSERT_TRUE(into->Load(root->GetFirstChild()->GetFirstChild()->GetFirstChild()));
+        root->Release();
+    };
+    const tstring first = folder.File(L"First.vxlwkb");
+    writeBook(first, [](IChunkWriter* list) {
+        IChunkWriter* w = list->CreateChildById(9);
+        w->WriteTString("Name", L"Laps");
+        IChunkWriter* controls = w->CreateChildById(10);
+        IChunkWriter* graph = controls->CreateChildById(11);
+        graph->WriteStringA("Id", "Vexlo.TimeDistance");
+        graph->WriteTString("Name", L"Time/Distance [1]");
+        graph->WriteStringA("ModeId", "Distance");
+        IChunkWriter* outing = controls->CreateChildById(11);
+        outing->WriteStringA("Id", "Vexlo.TimeDistance");
+        outing->WriteTString("Name", L"Outing Graph [1]");
+        outing->WriteStringA("ModeId", "2");
+        IChunkWriter* scatter = controls->CreateChildById(11);
+        scatter->WriteStringA("Id", "Vexlo.Scatter");
+        scatter->WriteTString("Name", L"Scatter [1]");
+        scatter->CreateChild("Axis")->WriteStringA("Channel", "Engine RPM");
+    });
+    CWorksheet* loaded = tree.sheets.Add(&tree.book);
+    loadBook(first, loaded);
+    ASSERT_EQ(1u, loaded->GetControlMap().size());
+    EXPECT_EQ(1u, loaded->GetControlMap().count(L"Time/Distance [1]"));
+    EXPECT_EQ(2u, loaded->GetKeptControlCount());
+
+    const tstring second = folder.File(L"Second.vxlwkb");
+    writeBook(second, [&](IChunkWriter* list) { loaded->SaveTo(list); });
+    const std::string text = ReadFileBytes(second);
+    for (const char* part : {"Name=\"Outing Graph [1]\"", "ModeId=\"2\"", "Name=\"Scatter [1]\"",
+                             "<Axis Channel=\"Engine RPM\"/>", "Name=\"Time/Distance [1]\""})
+        EXPECT_NE(std::string::npos, text.find(part)) << part << "\n" << text;
+
+    TestTree other;
+    CWorksheet* again = other.sheets.Add(&other.book);
+    loadBook(second, again);
+    EXPECT_EQ(1u, again->GetControlMap().size());
+    EXPECT_EQ(2u, again->GetKeptControlCount());
 }
 
 TEST_F(WorksheetTest, NewComponentsFillCascadeAndStayInside)

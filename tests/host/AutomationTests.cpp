@@ -16,6 +16,7 @@
 
 #include "DialogScript.h"
 #include "HostTestSupport.h"
+#include "Installation.h"
 #include "LateBound.h"
 #include "ScriptHost.h"
 #include "TempFolder.h"
@@ -80,8 +81,8 @@ protected:
         ASSERT_TRUE(CreateServices(L""));
         IPrefsMgr* prefs = GetAppContext()->GetPrefsMgr();
         prefs->SetString(L"DirectoriesPluginsFolder", (TestProgramFolder() + L"\\stubs").c_str());
-        prefs->SetString(L"DirectoriesProfileFolder", (profiles.Path()).c_str());
-        prefs->SetString(L"InstallDir", (install.Path()).c_str());
+        prefs->SetString(L"DirectoriesProfileFolder", profiles.Path().c_str());
+        prefs->SetString(L"InstallDir", install.Path().c_str());
     }
     void TearDown() override
     {
@@ -355,7 +356,7 @@ TEST_F(AutomationTest, TheStartPageListsRecentProjectsAndItsLinksRunTheCommands)
 // the program file.
 TEST(StartPage, ShipsItsPageAndPicturesAsResources)
 {
-    const std::wstring program = BuildFolder() + L"\\tools\\host\\Vexlo.exe";
+    const std::wstring program = InstalledFile(L"Vexlo.exe");
     HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_TRUE(module);
     HRSRC page = FindResourceW(module, MAKEINTRESOURCEW(2000), MAKEINTRESOURCEW(23));
@@ -598,6 +599,20 @@ TEST_F(AutomationTest, TheAboutBoxListsTheHostAndEveryPlugin)
     EXPECT_GE(plugins->GetCount(), 2);
     EXPECT_EQ(expected, products);
     EXPECT_EQ((std::vector<bool>{true, false}), bold);
+
+    // Without a package version the program's own version shows.
+    GetAppContext()->GetPrefsMgr()->SetString(L"PkgVersion", L"");
+    bool ownVersion = false;
+    DialogScript again({[&] {
+        HWND box = FindOwnedDialog(f.GetHwnd());
+        if (!box) return false;
+        ownVersion = FindChildByText(box, L"2.5.0.7") != nullptr;
+        PostMessageW(box, WM_CLOSE, 0, 0);
+        return true;
+    }});
+    ASSERT_TRUE(f.ExecuteAction(4572));
+    EXPECT_TRUE(again.Finished());
+    EXPECT_TRUE(ownVersion);
 }
 
 // The first start with the demo installed: the welcome box over the frame,
@@ -639,7 +654,15 @@ TEST_F(AutomationTest, HelpDemoAndReleaseNotesAreFoundUnderTheInstallFolder)
     EXPECT_EQ(install.File(L"Help\\Orrelhelp.chm"), f.GetHelpPath());
     EXPECT_EQ(L"", f.GetReleaseNotesPath());
     EXPECT_EQ(L"", f.GetDemoPath());
+    // The commands are offered only for what is installed.
+    EXPECT_FALSE(f.GetActions()->FindAction(4570)->IsEnabled());
+    EXPECT_FALSE(f.GetActions()->FindAction(4571)->IsEnabled());
     install.WriteFile(L"Release Notes.htm", "<html></html>");
+    CreateDirectoryW(install.File(L"Help").c_str(), nullptr);
+    install.WriteFile(L"Help\\Orrelhelp.chm", "ITSF");
+    f.UpdateHelpActions();
+    EXPECT_TRUE(f.GetActions()->FindAction(4570)->IsEnabled());
+    EXPECT_TRUE(f.GetActions()->FindAction(4571)->IsEnabled());
     EXPECT_EQ(install.File(L"Release Notes.htm"), f.GetReleaseNotesPath());
     GetAppContext()->GetPrefsMgr()->SetString(L"InstallDir", L"");
     EXPECT_EQ(L"", f.GetHelpPath());

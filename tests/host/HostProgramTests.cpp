@@ -1,4 +1,4 @@
-// Vexlo.exe as a whole: started in an installation of its own with stub
+// Vexlo.exe as a whole: copied from the installation into one of its own with stub
 // plug-ins built by the tests, which record every call made to them.
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "HostTestSupport.h"
+#include "Installation.h"
 #include "TempFolder.h"
 
 namespace {
@@ -15,12 +16,13 @@ constexpr DWORD kExitTimeoutMs = 30000;
 // The main frame's window class.
 constexpr const wchar_t* kMainWindowClass = L"VxlDockFrame";
 
-// A copy of the program with a Plugins folder, in a temporary folder.
-class Installation {
+// A copy of the installed program with a Plugins folder of stub plug-ins,
+// in a temporary folder.
+class StubInstallation {
 public:
-    Installation()
+    StubInstallation()
     {
-        const std::wstring built = BuildFolder() + L"\\tools\\host\\";
+        const std::wstring built = InstallationFolder() + L"\\";
         Copy(built + L"Vexlo.exe", m_folder.File(L"Vexlo.exe"));
         Copy(built + L"Vexlo.Grid.dll", m_folder.File(L"Vexlo.Grid.dll"));
         CreateDirectoryW(m_folder.File(L"Plugins").c_str(), nullptr);
@@ -48,7 +50,7 @@ private:
 // The program, running until it is told how to end.
 class RunningHost {
 public:
-    explicit RunningHost(const Installation& install, const std::wstring& argument = L"",
+    explicit RunningHost(const StubInstallation& install, const std::wstring& argument = L"",
                          const wchar_t* firstWindow = kMainWindowClass)
     {
         SetEnvironmentVariableW(L"VEXLO_STUB_LOG", install.Log().c_str());
@@ -108,7 +110,7 @@ using Events = std::vector<std::string>;
 TEST(HostProgram, LoadsKeepsAndFinalisesPluginsAndExitsWithTheQuitCode)
 {
     CleanPreferenceKeys clean;
-    Installation install;
+    StubInstallation install;
     install.AddPlugins({L"Vexlo.StubA", L"Vexlo.StubB", L"Vexlo.StubNoInit", L"Vexlo.StubInitFails",
                         L"Vexlo.StubCreateFails"});
     RunningHost host(install);
@@ -172,7 +174,7 @@ constexpr DWORD kDualDispatchFlags = TYPEFLAG_FDISPATCHABLE | TYPEFLAG_FOLEAUTOM
 // registers at start.
 TEST(HostProgram, CarriesItsIconTitleAndTypeLibrary)
 {
-    const std::wstring program = BuildFolder() + L"\\tools\\host\\Vexlo.exe";
+    const std::wstring program = InstalledFile(L"Vexlo.exe");
     HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_TRUE(module);
     EXPECT_TRUE(FindResourceW(module, MAKEINTRESOURCEW(6001), RT_GROUP_ICON));
@@ -211,7 +213,7 @@ TEST(HostProgram, LoadsPluginsOnlyFromItsOwnFolderTree)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Installation install;
+        StubInstallation install;
         TempFolder elsewhere;
         install.AddPlugins({L"Vexlo.StubA"});
         std::wstring folder;
@@ -219,7 +221,7 @@ TEST(HostProgram, LoadsPluginsOnlyFromItsOwnFolderTree)
             install.AddPlugins({L"Vexlo.StubB"}, L"Extra");
             folder = install.Folder().File(L"Extra");
         } else {
-            Installation::Copy(TestProgramFolder() + L"\\stubs\\Vexlo.StubB.dll", elsewhere.File(L"Vexlo.StubB.dll"));
+            StubInstallation::Copy(TestProgramFolder() + L"\\stubs\\Vexlo.StubB.dll", elsewhere.File(L"Vexlo.StubB.dll"));
             folder = elsewhere.Path();
         }
         WriteRegString(HKEY_CURRENT_USER, key, L"Plugin Files", folder);
@@ -239,7 +241,7 @@ TEST(HostProgram, LoadsPluginsOnlyFromItsOwnFolderTree)
 TEST(HostProgram, OpensTheCommandLineProjectAndKeepsOtherInstancesOffIt)
 {
     CleanPreferenceKeys clean;
-    Installation install;
+    StubInstallation install;
     install.AddPlugins({L"Vexlo.StubA"});
     TempFolder projects;
     CreateDirectoryW(projects.File(L"Track Day").c_str(), nullptr);
@@ -290,7 +292,7 @@ TEST(HostProgram, RegistersTheApplicationObjectModel)
     CleanPreferenceKeys clean;
     const GUID libraryId = {0x3858f7d4, 0x8625, 0x4e42, {0x89, 0x60, 0x4e, 0xee, 0xe7, 0x50, 0xf7, 0x35}};
     RegDeleteTreeW(HKEY_CLASSES_ROOT, L"TypeLib\\{3858F7D4-8625-4E42-8960-4EEEE750F735}");
-    Installation install;
+    StubInstallation install;
     {
         RunningHost host(install);
         ASSERT_TRUE(host.Window()) << "no window";

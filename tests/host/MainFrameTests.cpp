@@ -106,7 +106,7 @@ protected:
         ASSERT_TRUE(CreateServices(L""));
         IPrefsMgr* prefs = GetAppContext()->GetPrefsMgr();
         prefs->SetString(L"DirectoriesPluginsFolder", (TestProgramFolder() + L"\\stubs").c_str());
-        prefs->SetString(L"DirectoriesProfileFolder", (profiles.Path()).c_str());
+        prefs->SetString(L"DirectoriesProfileFolder", profiles.Path().c_str());
     }
     void TearDown() override
     {
@@ -301,8 +301,9 @@ TEST_F(MainFrameTest, MenusCarryTheHostsCommandsAndKeys)
         {4504, L"Save Project As...\nSave the Project with a different name", false},
         {4542, L"Messages\nView any application log messages", true},
         {4560, L"&Options...\nEdit applicatoin options", true},
-        {4570, L"Help &Topics...", true},
-        {4571, L"&Release Notes...", true},
+        // No help file and no release notes beside the test program.
+        {4570, L"Help &Topics...", false},
+        {4571, L"&Release Notes...", false},
         {4572, L"&About Vexlo Orrel Qor...", true},
     };
     for (const ActionCase& c : actions) {
@@ -334,8 +335,10 @@ TEST_F(MainFrameTest, MenusCarryTheHostsCommandsAndKeys)
     SetKeyboardState(keys);
     EXPECT_TRUE(GetFileAttributesW(ProjectFile(L"Keys").c_str()) != INVALID_FILE_ATTRIBUTES)
         << "Ctrl+S saved the project";
+    // F1 is the help command's key; without a help file it goes on to the
+    // window with the focus.
     MSG f1{f.GetHwnd(), WM_KEYDOWN, VK_F1, 0, 0, {}};
-    EXPECT_TRUE(f.PreTranslateMessage(&f1)) << "F1 is the help command's key";
+    EXPECT_FALSE(f.PreTranslateMessage(&f1));
 }
 
 // The program's own wizard behind the first start's New Project: Finish
@@ -346,7 +349,7 @@ TEST_F(MainFrameTest, AFirstStartRunsTheWizardAndOpensTheProjectItMakes)
     CreateDirectoryW(profiles.File(L"Circuit\\Analysis").c_str(), nullptr);
     profiles.WriteFile(L"Circuit\\Analysis\\Profile.xml", "<Profile Name=\"Circuit Racing\" PrjDefName=\"Circuit %i\"/>");
     IPrefsMgr* prefs = GetAppContext()->GetPrefsMgr();
-    prefs->SetString(L"ProjectFolder", (projects.Path()).c_str());
+    prefs->SetString(L"ProjectFolder", projects.Path().c_str());
     prefs->SetString(L"Locale", L"");
     ForgetProfileList();
     realWizard = true;
@@ -456,6 +459,23 @@ TEST_F(MainFrameTest, ANewProjectIsSavedShownInTheTitleClosedAndReopenedFromTheR
                                [](const std::string& line) { return line.find(" unexpected ") != std::string::npos; }));
 }
 
+TEST_F(MainFrameTest, AProjectWithoutSessionsIsReportedLineByLine)
+{
+    CConsoleMainFrame& f = Start();
+    CreateDirectoryW(projects.File(L"Empty").c_str(), nullptr);
+    const std::wstring file = projects.WriteFile(
+        L"Empty\\Project.vxlprj",
+        "<?xml version=\"1.0\"?>\n<Project Version=\"101\" Name=\"Empty\" Profile=\"Circuit\"><Sessions/></Project>\n");
+    MessageBoxes boxes;
+    f.OpenProject(file);
+    ASSERT_EQ(1u, boxes.shown.size());
+    EXPECT_EQ(L"Cannot open a Project Session", boxes.shown[0].first);
+    EXPECT_EQ(L"The Project does not contain any valid Project Sessions.\n"
+              L"The Project file is corrupt, or was not created using Vexlo Orrel Qor.\n\n"
+              L"To fix this problem use the 'File|Project|New Project' menu item to create a new Project.",
+              boxes.shown[0].second);
+}
+
 TEST_F(MainFrameTest, AProjectMarkedOpenElsewhereIsNotOpenedUnderAnySpelling)
 {
     CConsoleMainFrame& f = Start();
@@ -500,7 +520,9 @@ TEST_F(MainFrameTest, SaveAsRenamesTheProjectAndMovesItsMarker)
     EXPECT_EQ(ProjectFile(L"Second"), static_cast<const std::wstring&>(recent.front().path.GetString()));
 }
 
-TEST_F(MainFrameTest, AFailedSaveIsReportedAndTheProjectStaysOpen)
+// A project that cannot be saved (its file read-only) does not trap the
+// user: closing asks to save again, discard or cancel.
+TEST_F(MainFrameTest, AProjectThatCannotBeSavedIsSavedAgainKeptOrDiscardedOnClosing)
 {
     CConsoleMainFrame& f = Start();
     ChooseNewProject(L"Locked");
@@ -508,23 +530,61 @@ TEST_F(MainFrameTest, AFailedSaveIsReportedAndTheProjectStaysOpen)
     const std::wstring file = ProjectFile(L"Locked");
     ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
     const std::string before = ReadFileBytes(file);
+    std::vector<std::wstring> asked;
+    auto answer = [&asked](const wchar_t* button) -> DialogScript::Step {
+        return [&asked, button] {
+            HWND question = FindThreadWindow(L"Save Project");
+            if (!question) return false;
+            wchar_t text[1024] = {};
+            for (HWND child = GetWindow(question, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                GetWindowTextW(child, text, 1024);
+                if (wcsstr(text, L"could not be saved")) break;
+                text[0] = 0;
+            }
+            asked.push_back(text);
+            ClickButton(FindChildByText(question, button));
+            return true;
+        };
+    };
     {
-        MessageBoxes boxes;
-        EXPECT_TRUE(Run(4505));
+        // Save Again fails again and asks again; Cancel keeps the project.
+        DialogScript script({answer(L"Save &Again"), answer(L"Cancel")});
+        Run(4505);
+        EXPECT_TRUE(script.Finished());
         EXPECT_TRUE(f.GetProject()) << "closing went on after a failed save";
-        ASSERT_EQ(1u, boxes.shown.size());
-        EXPECT_EQ(L"Save Project", boxes.shown[0].first);
-        EXPECT_EQ(0u, boxes.shown[0].second.find(L"The Project could not be saved and stays open."));
+        ASSERT_EQ(2u, asked.size());
+        EXPECT_EQ(0u, asked[0].find(L"The Project could not be saved.")) << asked[0];
     }
     {
-        // Closing the window neither: the frame stays.
-        MessageBoxes boxes;
+        // Closing the window likewise: Cancel keeps the frame and the project.
+        DialogScript script({answer(L"Cancel")});
         SendMessageW(f.GetHwnd(), WM_CLOSE, 0, 0);
+        EXPECT_TRUE(script.Finished());
         EXPECT_TRUE(IsWindow(f.GetHwnd()));
         EXPECT_TRUE(f.GetProject());
-        EXPECT_EQ(1u, boxes.shown.size());
+    }
+    {
+        // Discard closes the project without writing anything.
+        DialogScript script({answer(L"&Discard")});
+        Run(4505);
+        EXPECT_TRUE(script.Finished());
+        EXPECT_FALSE(f.GetProject());
     }
     EXPECT_EQ(before, ReadFileBytes(file));
+    // Once the file can be written, Save Again saves and closes.
+    ASSERT_TRUE(f.OpenProject(file));
+    {
+        // The file becomes writable while the question is up.
+        DialogScript::Step unlock = [&] {
+            if (!FindThreadWindow(L"Save Project")) return false;
+            SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+            return answer(L"Save &Again")();
+        };
+        DialogScript unlocking({unlock});
+        Run(4505);
+        EXPECT_TRUE(unlocking.Finished());
+        EXPECT_FALSE(f.GetProject());
+    }
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -812,6 +872,15 @@ TEST_F(MainFrameTest, SettingsAndThePrintLogo)
     }
     f.SetAutosavePeriod(300);
     EXPECT_EQ(300u, f.GetAutosavePeriod());
+    // The save settings have one owner: the frame's are the auto-save
+    // object's. A negative period set by hand in the registry is none.
+    f.SetSaveOnExit(false);
+    EXPECT_FALSE(f.GetAutoSave().SavesOnExit());
+    f.SetSaveOnExit(true);
+    EXPECT_TRUE(f.GetAutoSave().SavesOnExit());
+    GetAppContext()->GetPrefsMgr()->SetInt(L"AutosavePeriod", -1);
+    EXPECT_EQ(0u, f.GetAutosavePeriod());
+    EXPECT_EQ(0u, f.GetAutoSave().Period());
 }
 
 // The frame as the user sees it, saved for people to look at

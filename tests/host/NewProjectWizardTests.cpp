@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -77,9 +78,9 @@ protected:
     void SetUp() override
     {
         prefs->SetString(L"DirectoriesPluginsFolder", (TestProgramFolder() + L"\\stubs").c_str());
-        prefs->SetString(L"DirectoriesProfileFolder", (profiles.Path()).c_str());
+        prefs->SetString(L"DirectoriesProfileFolder", profiles.Path().c_str());
         prefs->SetString(L"Locale", L"");
-        prefs->SetString(L"ProjectFolder", (location.Path()).c_str());
+        prefs->SetString(L"ProjectFolder", location.Path().c_str());
         AddProfile(L"Circuit", "<Profile Name=\"Circuit Racing\" PrjDefName=\"Circuit %i\"/>");
         AddProfile(L"Drag", "<Profile Name=\"Drag Racing\" PrjDefName=\"Drag %02d\"/>");
         CreateDirectoryW(profiles.File(L"Circuit\\Template").c_str(), nullptr);
@@ -239,9 +240,114 @@ TEST_F(WizardTest, PagesValidateProposeNamesAndSummariseTheChoice)
     EXPECT_FALSE(place.GetUseTemplate());
 }
 
+// A project name becomes a folder: names the file system refuses, and
+// names whose folder leaves no room for the project's own files within
+// MAX_PATH (260 with its terminator), are refused.
+TEST(ProjectName, IsCheckedAsAFolderName)
+{
+    const std::wstring location = L"C:\\P";   // "C:\P\" and the name: 5 characters more
+    const struct {
+        std::wstring name;
+        ProjectNameCheck check;
+    } cases[] = {
+        {L"Spa 2023", ProjectNameCheck::Fine},
+        {L"a:b", ProjectNameCheck::NotAllowed},
+        {L"a/b", ProjectNameCheck::NotAllowed},
+        {L"a\\b", ProjectNameCheck::NotAllowed},
+        {L"a*b", ProjectNameCheck::NotAllowed},
+        {L"a?b", ProjectNameCheck::NotAllowed},
+        {L"a\"b", ProjectNameCheck::NotAllowed},
+        {L"a<b", ProjectNameCheck::NotAllowed},
+        {L"a>b", ProjectNameCheck::NotAllowed},
+        {L"a|b", ProjectNameCheck::NotAllowed},
+        {L"tab\tname", ProjectNameCheck::NotAllowed},
+        {L"ends.", ProjectNameCheck::NotAllowed},
+        {L"ends ", ProjectNameCheck::NotAllowed},
+        {L"CON", ProjectNameCheck::NotAllowed},
+        {L"nul.txt", ProjectNameCheck::NotAllowed},
+        {L"Com1", ProjectNameCheck::NotAllowed},
+        {L"LPT9.old", ProjectNameCheck::NotAllowed},
+        {L"COM0", ProjectNameCheck::Fine},
+        {L"com10", ProjectNameCheck::Fine},
+        {L"Console", ProjectNameCheck::Fine},
+        {std::wstring(190, L'x'), ProjectNameCheck::Fine},       // a folder of 195 characters
+        {std::wstring(191, L'x'), ProjectNameCheck::TooLong},
+        {std::wstring(240, L'x'), ProjectNameCheck::TooLong},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.check, CheckProjectName(location, c.name)) << std::string(c.name.begin(), c.name.end());
+}
+
+// The wizard refuses such names where they are typed, and nothing is
+// written; the proposed name is selected, so that typing replaces it.
+TEST_F(WizardTest, RefusesNamesThatMakeNoFolderAndWritesNothing)
+{
+    CNewPrjDialog wizard;
+    CNewPrjLocation& place = wizard.GetLocationPage();
+    HWND sheet = nullptr;
+    std::vector<std::wstring> warnings;
+    std::wstring typedOverProposal;
+    bool stayed = true;
+    auto typeAndGoOn = [&](const std::wstring& name) -> DialogScript::Step {
+        return [&, name] {
+            stayed = stayed && CurrentPage(sheet) == place.m_hWnd;
+            Type(place.GetNameEdit(), name);
+            Press(sheet, PSBTN_NEXT);
+            return true;
+        };
+    };
+    DialogScript script({
+        [&] {
+            sheet = wizard.m_hWnd;
+            if (!sheet || !CurrentPage(sheet)) return false;
+            Press(sheet, PSBTN_NEXT);
+            return true;
+        },
+        [&] {
+            Press(sheet, PSBTN_NEXT);   // Circuit
+            return true;
+        },
+        [&] {
+            if (CurrentPage(sheet) != place.m_hWnd) return false;
+            // Typed as it comes, without selecting first.
+            PostMessageW(GetFocus(), WM_CHAR, L'Q', 1);
+            return true;
+        },
+        [&] {
+            typedOverProposal = place.GetNameEdit()->GetText();
+            return true;
+        },
+        typeAndGoOn(std::wstring(240, L'x')),
+        AnswerWarning(L"Project Name Too Long", warnings),
+        typeAndGoOn(std::wstring(225, L'y')),
+        AnswerWarning(L"Project Name Too Long", warnings),
+        typeAndGoOn(L"Spa: day 1"),
+        AnswerWarning(L"Project Name Not Allowed", warnings),
+        [&] {
+            stayed = stayed && CurrentPage(sheet) == place.m_hWnd;
+            Press(sheet, PSBTN_CANCEL);
+            return true;
+        },
+    });
+    EXPECT_NE(1, wizard.Run(owner));
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(L"Q", typedOverProposal);
+    EXPECT_EQ((std::vector<std::wstring>{L"Project Name Too Long", L"Project Name Too Long", L"Project Name Not Allowed"}),
+              warnings);
+    EXPECT_TRUE(stayed);
+    std::vector<std::wstring> left;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW(location.File(L"*").c_str(), &found);
+    for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileW(search, &found))
+        if (wcscmp(found.cFileName, L".") && wcscmp(found.cFileName, L"..")) left.push_back(found.cFileName);
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ((std::vector<std::wstring>{L"Circuit 1", L"Circuit 2"}), left);
+}
+
 TEST_F(WizardTest, WithoutProfilesOnlyCancelLeaves)
 {
-    prefs->SetString(L"DirectoriesProfileFolder", (profiles.File(L"Missing")).c_str());
+    prefs->SetString(L"DirectoriesProfileFolder", profiles.File(L"Missing").c_str());
     ForgetProfileList();
     CNewPrjDialog wizard;
     HWND sheet = nullptr;

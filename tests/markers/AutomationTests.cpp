@@ -2,6 +2,8 @@
 
 #include <oleauto.h>
 
+#include <new>
+
 #include "MarkerTestLogs.h"
 #include "data/markers/Range.h"
 #include "data/markers/RangeBlock.h"
@@ -144,6 +146,43 @@ TEST_F(AutomationTest, ObjectsNoticeWhenRulesDeleteWhatTheyShow)
     EXPECT_EQ(markerGroups->get_Count(&count), RPC_E_DISCONNECTED);
     EXPECT_EQ(rangeGroups->get_Count(&count), RPC_E_DISCONNECTED);
     EXPECT_EQ(beacons->get_Name(&name), RPC_E_DISCONNECTED);
+}
+
+// The heap may give a new marker the address of a deleted one: the object
+// of the deleted marker must not answer for the new one.
+TEST_F(AutomationTest, AMarkerMadeWhereADeletedOneWasIsNotTheOldObjects)
+{
+    ComPtr<CComMarkerGroups> groups = platform::MakeComObject<CComMarkerGroups>();
+    groups->Init(m_layer->GetMarkerBlock());
+    ComPtr<IVxlMarkerGroup> beacons;
+    ASSERT_EQ(groups->get_Item(const_cast<BSTR>(L"Beacons"), &beacons), S_OK);
+    ComPtr<IVxlMarker> marker;
+    ASSERT_EQ(beacons->get_Index(2, &marker), S_OK);
+
+    CMarkerGroup* group = m_layer->GetMarkerBlock()->FindGroup(L"Beacons");
+    CMarker* old = group->GetMarkers()[2];
+    CMarker* parent = old->GetParent();
+    group->RemoveMarker(old);
+    old->~CMarker();
+    CMarker* fresh = new (old) CMarker(parent, 7e6, 0.0f);
+    fresh->SetName(L"Other");
+    group->AddMarker(fresh, true);
+
+    BSTR name = nullptr;
+    EXPECT_EQ(marker->get_Name(&name), RPC_E_DISCONNECTED);
+    SysFreeString(name);
+    double time = 0;
+    EXPECT_EQ(marker->get_Time(&time), RPC_E_DISCONNECTED);
+
+    // A new collection shows the new marker.
+    ComPtr<CComMarkerGroups> again = platform::MakeComObject<CComMarkerGroups>();
+    again->Init(m_layer->GetMarkerBlock());
+    ComPtr<IVxlMarkerGroup> newBeacons;
+    ASSERT_EQ(again->get_Item(const_cast<BSTR>(L"Beacons"), &newBeacons), S_OK);
+    ComPtr<IVxlMarker> other;
+    ASSERT_EQ(newBeacons->get_Item(const_cast<BSTR>(L"Other"), &other), S_OK);
+    EXPECT_EQ(other->get_Time(&time), S_OK);
+    EXPECT_DOUBLE_EQ(time, 7e6);
 }
 
 TEST_F(AutomationTest, ScriptsReachTheMembersByName)

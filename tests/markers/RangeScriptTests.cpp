@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "LogFileTestSupport.h"
+#include "core/AppContext.h"
+#include "core/TextConversion.h"
 #include "markers/ranges/RangeExprParser.h"
 #include "markers/ranges/RangeExpressionEvaluator.h"
 #include "markers/rules/VariableMgr.h"
@@ -118,6 +121,88 @@ TEST(RangeScript, ParseResults)
     statements.clear();
     EXPECT_EQ(ranges::RangeExprParse(deep, statements), ranges::kParseTooDeep);
     EXPECT_EQ(statements.size(), 1u);
+}
+
+// Scripts at the language's bounds, run with a log to tell what stopped
+// them.
+class RangeScriptBounds : public testing::Test {
+protected:
+    void SetUp() override { GetAppContext()->SetLogMgr(m_log.Get()); }
+    void TearDown() override { GetAppContext()->SetLogMgr(nullptr); }
+
+    platform::ComPtr<TestLogMgr> m_log = platform::MakeComObject<TestLogMgr>();
+};
+
+std::wstring Repeated(const std::wstring& part, size_t count)
+{
+    std::wstring text;
+    for (size_t i = 0; i < count; ++i) text += part;
+    return text;
+}
+
+// The parser's stack holds 10000 entries: one for its bottom, one for the
+// statements read, one per symbol of the statement in progress. A group is
+// one entry, a call two (its name and "("), "e + (" three.
+TEST_F(RangeScriptBounds, NestingRunsUpToTheParsersStackAndIsReportedBeyond)
+{
+    std::vector<std::wstring> calls;
+    CFunctionTable functions;
+    functions["fn"] = std::make_unique<RecordingFunction>("i.i", calls);
+    struct Case {
+        const char* what;
+        std::wstring script;
+        int32_t result;
+    } cases[] = {
+        {"groups", L"result = " + Repeated(L"(", 9994) + L"7" + Repeated(L")", 9994) + L";", 7},
+        {"calls", L"result = " + Repeated(L"fn(", 4996) + L"1" + Repeated(L")", 4996) + L";", 1 + 100 * 4996},
+        {"sums", L"result = " + Repeated(L"1 + (", 3331) + L"1" + Repeated(L")", 3331) + L";", 3332},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSimpleVariableMgr variables;
+        EXPECT_EQ(RunRangeScript(&functions, &variables, c.script), c.result);
+        EXPECT_EQ(m_log->messages.size(), 0u);
+    }
+    // One entry more: the script's first statement runs, the parse ends with
+    // a message, and "result" keeps its value.
+    CSimpleVariableMgr variables;
+    const std::wstring deeper = L"result = 3; ab = " + Repeated(L"(", 9995) + L"7" + Repeated(L")", 9995) + L";";
+    std::vector<ranges::ExpressionPtr> statements;
+    EXPECT_EQ(ranges::RangeExprParse(ToUtf8(deeper), statements), ranges::kParseTooDeep);
+    EXPECT_EQ(RunRangeScript(&functions, &variables, deeper), 3);
+    EXPECT_EQ(Variable(variables, L"ab"), L"<none>");
+    ASSERT_EQ(m_log->messages.size(), 1u);
+    EXPECT_EQ(m_log->messages[0].level, 0);
+    EXPECT_NE(m_log->messages[0].text.find(L"parser stack overflow"), std::wstring::npos);
+}
+
+// Long chains need no more stack than short ones, to parse, to run and to
+// free.
+TEST_F(RangeScriptBounds, ChainsOfAnyLengthRun)
+{
+    CSimpleVariableMgr variables;
+    EXPECT_EQ(RunRangeScript(nullptr, &variables, L"result = 1" + Repeated(L" + 1", 19999) + L";"), 20000);
+    std::vector<std::wstring> calls;
+    CFunctionTable functions;
+    functions["fn"] = std::make_unique<RecordingFunction>("i.i", calls);
+    EXPECT_EQ(RunRangeScript(&functions, &variables, L"result = fn(5" + Repeated(L", 2", 19999) + L");"), 105);
+    EXPECT_EQ(m_log->messages.size(), 0u);
+}
+
+// A variable doubled in every statement stops at the bound of a text, with
+// a message, instead of growing for ever.
+TEST_F(RangeScriptBounds, TextsGrowingPastTheirBoundStopTheScript)
+{
+    CSimpleVariableMgr variables;
+    const std::wstring script =
+        L"result = 1; ab = \"xy\";" + Repeated(L" ab = \"$(ab)$(ab)\";", 28) + L" result = 2;";
+    EXPECT_EQ(RunRangeScript(nullptr, &variables, script), 1);
+    tstring value;
+    ASSERT_TRUE(variables.GetVariable(L"ab", value));
+    EXPECT_EQ(value.size(), 65536u);   // the last doubling that fitted
+    ASSERT_EQ(m_log->messages.size(), 1u);
+    EXPECT_EQ(m_log->messages[0].text,
+              L"A range script was stopped: the text \"$(ab)$(ab)\" grew past 65536 characters.");
 }
 
 TEST(RangeScript, LongNamesAndStringsAreCut)

@@ -97,4 +97,35 @@ TEST_F(RuleReaderTest, RulesConditionsAndScriptsFromTheProfileFile)
     EXPECT_EQ(layer->GetRangeBlock()->FindRangeGroup(L"Outings")->GetRanges()[0]->GetLabel(), L"O1");
 }
 
+// A marker rule's name is its marker group's; the group without a name
+// holds the log's own limits, which no rule may empty.
+TEST_F(RuleReaderTest, AMarkerRuleWithoutANameIsRefused)
+{
+    const char* const rules = R"xml(<Rules>
+  <Marker Name=""><MathMarker Marker="X">1</MathMarker></Marker>
+  <Marker Name="Kept"><MathMarker Marker="K">1</MathMarker></Marker>
+</Rules>)xml";
+    xmlDocPtr document = xmlReadMemory(rules, static_cast<int>(std::strlen(rules)), "rules.xml", nullptr, 0);
+    ASSERT_NE(document, nullptr);
+    CRangeRuleSet rangeRules;
+    MarkerRuleMap markerRules;
+    tstring warnings;
+    ReadRules(xmlDocGetRootElement(document), rangeRules, markerRules, &warnings);
+    EXPECT_EQ(markerRules.size(), 1u);
+    EXPECT_EQ(markerRules.count(L"Kept"), 1u);
+    EXPECT_EQ(warnings, L"A marker rule without a name was not read.");
+
+    CDataLayer* layer = MainLayer(OpenLog());
+    ASSERT_NE(layer, nullptr);
+    CMarkerGroup* limits = layer->GetMarkerBlock()->FindGroup(L"");
+    ASSERT_NE(limits, nullptr);
+    const std::vector<CMarker*> before = limits->GetMarkers();
+    ASSERT_FALSE(before.empty());
+    CMarkerRule unnamed(L"");
+    ASSERT_TRUE(unnamed.Load(xmlDocGetRootElement(document)->children->next));
+    EXPECT_EQ(unnamed.Apply(layer->GetMarkerBlock()), 0);
+    EXPECT_EQ(limits->GetMarkers(), before);
+    xmlFreeDoc(document);
+}
+
 }  // namespace

@@ -262,14 +262,14 @@ TEST_F(MathKernels, MixedShapesKeepOperandOrderAndValidity)
     EXPECT_EQ(values, (std::vector<float>{0.125f, kInf, -8.0f}));
     EXPECT_EQ(flags, (std::vector<BYTE>{1, 1, 1}));
 
-    // Integer division traps are invalid samples, not crashes.
+    // Integer division traps are invalid samples, not crashes: INT_MIN / -1
+    // has no 32-bit value, as a zero divisor has none.
     using Div = BinaryKernels<IntegerType, IntegerType, r::IntDivide>;
     Owned numerators = MakeArray<IntegerType>({INT32_MIN, 9, 9}, {});
     Owned divisors = MakeArray<IntegerType>({-1, 0, -2}, {});
     std::vector<int32_t> quotients;
     ReadArray<IntegerType>(Call(&Div::ArrayArray, {numerators.get(), divisors.get()}), quotients, flags);
-    EXPECT_EQ(flags, (std::vector<BYTE>{1, 0, 1}));
-    EXPECT_EQ(quotients[0], INT32_MIN);
+    EXPECT_EQ(flags, (std::vector<BYTE>{0, 0, 1}));
     EXPECT_EQ(quotients[2], -4);
 }
 

@@ -10,22 +10,23 @@ bool WaitForMessage(DWORD milliseconds)
 
 } // namespace
 
-void PumpMessages()
+void PumpMessages(const MessageFilter& filter)
 {
     MSG message;
     while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (filter && filter(message)) continue;
         if (message.message == WM_QUIT) continue;
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
     }
 }
 
-bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds)
+bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds, const MessageFilter& filter)
 {
     constexpr DWORD kLookAgainMs = 10;
     const ULONGLONG deadline = ::GetTickCount64() + milliseconds;
     for (;;) {
-        PumpMessages();
+        PumpMessages(filter);
         if (done()) return true;
         const ULONGLONG now = ::GetTickCount64();
         if (now >= deadline) return false;
@@ -34,11 +35,16 @@ bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds)
     }
 }
 
-void PumpUntilQuiet(DWORD quietMs, DWORD longestMs)
+void PumpFor(DWORD milliseconds, const MessageFilter& filter)
+{
+    PumpUntil([] { return false; }, milliseconds, filter);
+}
+
+void PumpUntilQuiet(DWORD quietMs, DWORD longestMs, const MessageFilter& filter)
 {
     const ULONGLONG deadline = ::GetTickCount64() + longestMs;
     do {
-        PumpMessages();
+        PumpMessages(filter);
     } while (WaitForMessage(quietMs) && ::GetTickCount64() < deadline);
-    PumpMessages();
+    PumpMessages(filter);
 }

@@ -1,21 +1,29 @@
 #pragma once
 // Serving this thread's message queue from a test, as the program's message
-// loop would.
+// loop would. A filter plays the loop's part before dispatch (accelerators,
+// dialog messages): it sees each message first and takes it by answering true.
 
 #include <windows.h>
 
 #include <functional>
 
+using MessageFilter = std::function<bool(MSG& message)>;
+
 // Delivers everything queued for this thread (posted messages, input, paints,
-// due timers). A WM_QUIT is taken out of the queue and dropped.
-void PumpMessages();
+// due timers). A WM_QUIT the filter leaves is taken out of the queue and
+// dropped.
+void PumpMessages(const MessageFilter& filter = {});
 
 // Delivers messages until the condition holds or the time is up, waiting for
 // new messages in between (and looking at the condition again at least every
 // few milliseconds, for conditions other threads change); whether it holds.
-bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds = 10000);
+bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds = 10000, const MessageFilter& filter = {});
+
+// Delivers messages for the whole time: to see that something does not
+// happen within it.
+void PumpFor(DWORD milliseconds, const MessageFilter& filter = {});
 
 // Delivers messages until none has come for the quiet time (or the longest
 // time has passed): what a step set off, including the messages those
 // messages post, has been handled then.
-void PumpUntilQuiet(DWORD quietMs = 20, DWORD longestMs = 2000);
+void PumpUntilQuiet(DWORD quietMs = 20, DWORD longestMs = 2000, const MessageFilter& filter = {});

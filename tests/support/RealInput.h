@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "ModalDialogs.h"
 #include "platform/gdi/ScreenPixels.h"
 
 // Presses the keys in order and releases them in reverse: {VK_CONTROL,
@@ -41,31 +42,16 @@ inline void SendKey(WORD key, bool release = false)
     ::SendInput(1, &input, sizeof(INPUT));
 }
 
-// The mouse moved to a point of the screen, with button flags
-// (MOUSEEVENTF_LEFTDOWN, ...) or none.
-inline INPUT MouseAt(POINT screen, DWORD buttons = 0)
-{
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = screen.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = screen.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | buttons;
-    return input;
-}
+// The mouse moved to a point of the screen, and a left click at a point of
+// a window's client area.
+using modal::ClickAt;
+using modal::MouseAt;
 
 // The mouse moved to a point of the screen, with button flags or none.
 inline void SendMouse(POINT screen, DWORD buttons = 0)
 {
     INPUT input = MouseAt(screen, buttons);
     ::SendInput(1, &input, sizeof(INPUT));
-}
-
-// A left click at a point of the window's client area.
-inline void ClickAt(HWND window, POINT client)
-{
-    ::ClientToScreen(window, &client);
-    INPUT inputs[3] = {MouseAt(client), MouseAt(client, MOUSEEVENTF_LEFTDOWN), MouseAt(client, MOUSEEVENTF_LEFTUP)};
-    ::SendInput(3, inputs, sizeof(INPUT));
 }
 
 // The pixels the screen shows of a rectangle of a window's client area.

@@ -96,6 +96,9 @@ TEST(AxisView, RequestsAreMovedInsideTheFullRangeKeepingTheirSpan)
     axis.SetViewStart(95);
     EXPECT_DOUBLE_EQ(90, axis.GetViewMin());
     EXPECT_DOUBLE_EQ(100, axis.GetViewMax());
+    // As a scroll bar shows it: the view starts 90 into a full range of 100.
+    EXPECT_DOUBLE_EQ(90, axis.GetScrollPos());
+    EXPECT_DOUBLE_EQ(100, axis.GetScrollExtent());
 
     // Scrolling by pixels: pixel 0's value moves to pixel n.
     axis.SetViewRange(0, 10);
@@ -105,6 +108,12 @@ TEST(AxisView, RequestsAreMovedInsideTheFullRangeKeepingTheirSpan)
     axis.ScrollByPixels(10);
     EXPECT_DOUBLE_EQ(-1, axis.GetViewMin());
     EXPECT_DOUBLE_EQ(9, axis.GetViewMax());
+
+    // Scroll positions count from the full minimum.
+    axis.SetFullRange(-20, 80);
+    axis.SetViewRange(-10, 0);
+    EXPECT_DOUBLE_EQ(10, axis.GetScrollPos());
+    EXPECT_DOUBLE_EQ(100, axis.GetScrollExtent());
 }
 
 TEST(AxisView, PixelsRoundHalvesToEven)

@@ -7,12 +7,16 @@
 #include <cmath>
 #include <thread>
 
-#include "../ui/RealInput.h"
+#include "RealInput.h"
 #include "GraphFixture.h"
 #include "core/chunks/MemBlobChunkReader.h"
 #include "core/chunks/MemBlobChunkWriter.h"
+#include "data/markers/OffsetRange.h"
 #include "display/colors/ColorScheme.h"
 #include "display/rangekey/RangeKey.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/ScopedSelectObject.h"
 #include "tdgraph/axes/VerticalAxis.h"
 #include "tdgraph/panes/PaneLayout.h"
 
@@ -25,11 +29,17 @@ int Round(double v)
     return static_cast<int>(std::nearbyint(v));
 }
 
+// The pixels of a time band: its first and last pixels show the view's ends.
+int PixelsOf(const RECT& band)
+{
+    return band.right - band.left - 1;
+}
+
 // The client x of an axis time, worked out from the axis's rectangle and view.
 int ColumnOf(CXYRangeAxis* axis, double time)
 {
     const RECT& r = axis->GetRect();
-    return r.left + Round((r.right - r.left) * (time - axis->GetViewMin()) / axis->GetViewSpan());
+    return r.left + Round(PixelsOf(r) * (time - axis->GetViewMin()) / axis->GetViewSpan());
 }
 
 // Lays the graph out and paints it once.
@@ -62,6 +72,17 @@ protected:
         SetSource();
         Pump();
     }
+    // A graph of one channel of the values given over the whole log, without
+    // its key.
+    CXYControl* ShowWithoutKey(const char* name, double rate, const std::vector<float>& values)
+    {
+        log.Add(name, rate, values);
+        CXYControl* graph = ShowChannels({name});
+        if (!graph) return nullptr;
+        graph->SetShowDataLegend(false);
+        Show({log.All()});
+        return graph;
+    }
     // A graph of flat channels over the whole log, laid out and painted.
     CXYControl* ShowFlat(std::initializer_list<const char*> names)
     {
@@ -85,6 +106,22 @@ protected:
         Paint(bottom);
         return {top, bottom};
     }
+    // Sizes the graph's window so that its time band is that many pixels
+    // wide, and paints it; false when it is not.
+    bool SetBandWidth(CXYControl* graph, int width)
+    {
+        Paint(graph);
+        CXYRangeAxis* axis = graph->GetRangeAxis();
+        if (!axis) return false;
+        RECT window{};
+        ::GetWindowRect(graph->GetWindow(), &window);
+        const int grow = width - (axis->GetRect().right - axis->GetRect().left);
+        ::SetWindowPos(graph->GetWindow(), nullptr, 0, 0, window.right - window.left + grow, window.bottom - window.top,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Paint(graph);
+        axis = graph->GetRangeAxis();
+        return axis && axis->GetRect().right - axis->GetRect().left == width;
+    }
     static double CursorTime(CXYCursor* cursor)
     {
         double time = -1;
@@ -105,11 +142,8 @@ TEST_F(GraphWindow, TracePixelsFollowTheExtremesOfEachColumnsSamples)
         values[i] = static_cast<float>(40 * std::sin(i * 2 * 3.14159265 / 2500) + ((i * 37) % 11));
     values[6000] = 95.0f;
     for (size_t i = 8000; i < 8300; ++i) values[i] = NAN;
-    log.Add("Speed", 1000, values);
-    CXYControl* graph = ShowChannels({"Speed"});
+    CXYControl* graph = ShowWithoutKey("Speed", 1000, values);
     ASSERT_NE(nullptr, graph);
-    graph->SetShowDataLegend(false);
-    Show({log.All()});
     CGraphPicture picture(graph);
 
     CXYRangeAxis* axis = graph->GetRangeAxis();
@@ -183,7 +217,7 @@ TEST_F(GraphWindow, TheCursorSnapsToPixelsOrSamplesUnderTheMouseAndSteps)
     CXYGraph* pane = graph->GetActiveGraph();
     const RECT& plot = pane->GetPlotRect();
     const RECT& r = axis->GetRect();
-    const double perPixel = kLogEnd / (r.right - r.left);
+    const double perPixel = kLogEnd / PixelsOf(r);
     CXYCursor* cursor = graph->GetCursor();
 
     // Pixel snapping: the cursor lands on the column clicked.
@@ -225,7 +259,7 @@ TEST_F(GraphWindow, LinkedCursorsFollowTheOneThatIsMovedAcrossGraphs)
     CXYRangeAxis* axis = top->GetRangeAxis();
     const RECT& plot = top->GetActiveGraph()->GetPlotRect();
     const int x = axis->GetRect().left + 200;
-    const double time = 200 * kLogEnd / (axis->GetRect().right - axis->GetRect().left);
+    const double time = 200 * kLogEnd / PixelsOf(axis->GetRect());
     ClickAt(top->GetWindow(), POINT{x, (plot.top + plot.bottom) / 2});
     ASSERT_TRUE(PumpUntil([&] { return std::fabs(CursorTime(bottom->GetCursor()) - time) < 1.0; }))
         << CursorTime(bottom->GetCursor());
@@ -410,6 +444,130 @@ TEST_F(GraphWindow, TheKeyShowsValuesAtTheCursorTheDatumAndTheComparedLap)
     bool found = false;
     for (int dy = -1; dy <= 1; ++dy) found = found || picture.At(x, vertical->ValueToY(150) + dy) == overlay;
     EXPECT_TRUE(found);
+}
+
+TEST_F(GraphWindow, AFourHundredAndOnePixelBandShowsTheViewsEndOnItsLastPixel)
+{
+    // Ten seconds on pixels 0 to 400: 25 ms a pixel. A spike at 7.5 s.
+    std::vector<float> values(1001, 10.0f);
+    values[750] = 90.0f;
+    CXYControl* graph = ShowWithoutKey("Speed", 100, values);
+    ASSERT_NE(nullptr, graph);
+    ASSERT_TRUE(SetBandWidth(graph, 401));
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    const int left = axis->GetRect().left;
+    // 400 / 64 = 6 labels asked for over 10 s: a label every 2 s, 80 pixels.
+    std::vector<int> pixels;
+    for (const CXYAxis::Label& label : axis->GetLabels()) pixels.push_back(label.pixel);
+    EXPECT_EQ(std::vector<int>({80, 160, 240, 320}), pixels);
+    // The spike stands on pixel 300, not beside it.
+    CGraphPicture picture(graph);
+    const int spike = graph->GetActiveGraph()->GetVerticalAxis()->ValueToY(90);
+    EXPECT_EQ(ChannelColor(tree, 0), picture.At(left + 300, spike));
+    EXPECT_NE(ChannelColor(tree, 0), picture.At(left + 301, spike));
+    // Clicked, pixel 200 reads 5 s and the last pixel the view's end.
+    const RECT& plot = graph->GetActiveGraph()->GetPlotRect();
+    CXYCursor* cursor = graph->GetCursor();
+    for (const auto& [pixel, time] : {std::pair{200, 5e6}, std::pair{400, 10e6}}) {
+        ClickAt(graph->GetWindow(), POINT{left + pixel, (plot.top + plot.bottom) / 2});
+        ASSERT_TRUE(PumpUntil([&] { return cursor->GetPixel() == left + pixel; })) << pixel;
+        EXPECT_DOUBLE_EQ(time, CursorTime(cursor)) << pixel;
+    }
+}
+
+TEST_F(GraphWindow, AutomaticScaleLeavesOutTheSampleAtEachRangesEnd)
+{
+    // A ramp: the sample at t seconds is 100 t.
+    std::vector<float> values(1001);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i);
+    log.Add("Distance", 100, values);
+    CXYControl* graph = ShowChannels({"Distance"});
+    ASSERT_NE(nullptr, graph);
+    // A range gives the samples from its start up to the one before its
+    // end: 1 s to 4 s gives 100 to 399; with its neighbour 4 s to 7 s in
+    // the group, 100 to 699.
+    struct Case {
+        std::vector<std::pair<double, double>> laps;
+        double min, max;
+    } cases[] = {
+        {{{1e6, 4e6}}, 100, 399},
+        {{{1e6, 4e6}, {4e6, 7e6}}, 100, 699},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.laps.size());
+        Show({log.Group(c.laps)->GetRanges().front()});
+        Paint(graph);
+        double min = 0, max = 0;
+        ASSERT_TRUE(graph->GetActiveGraph()->GetValueRange(min, max));
+        EXPECT_DOUBLE_EQ(c.min, min);
+        EXPECT_DOUBLE_EQ(c.max, max);
+    }
+}
+
+TEST_F(GraphWindow, APaneOfValuesFromZeroToOneShowsThemWithinItsMargin)
+{
+    // A square wave: 0 in even seconds, 1 in odd ones.
+    std::vector<float> values(1000);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = (i / 100) % 2 ? 1.0f : 0.0f;
+    CXYControl* graph = ShowWithoutKey("Switch", 100, values);
+    ASSERT_NE(nullptr, graph);
+    CGraphPicture picture(graph);
+    CXYGraph* pane = graph->GetActiveGraph();
+    CXYVerticalAxis* vertical = pane->GetVerticalAxis();
+    // n pixels (the axis height less one): a margin of trunc(n x 5 / 100) / n
+    // of the span 1 on either side.
+    const RECT& a = pane->GetAxisRect();
+    const int n = a.bottom - a.top - 1;
+    const double margin = static_cast<double>(n * 5 / 100) / n;
+    EXPECT_NEAR(-margin, vertical->GetViewMin(), 1e-9);
+    EXPECT_NEAR(1 + margin, vertical->GetViewMax(), 1e-9);
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    EXPECT_EQ(ChannelColor(tree, 0), picture.At(ColumnOf(axis, 0.5e6), vertical->ValueToY(0)));
+    EXPECT_EQ(ChannelColor(tree, 0), picture.At(ColumnOf(axis, 1.5e6), vertical->ValueToY(1)));
+}
+
+// Lap 2 compared with lap 1 at an offset of 2.5 s: its range starts 2.5 s
+// after lap 2's start.
+class OffsetLap : public GraphWindow {
+protected:
+    CRange* lap1 = log.Lap(1e6, 4e6, L"Lap 1");
+    CRange* lap2 = log.Lap(3e6, 6e6, L"Lap 2");
+    COffsetRange compared{lap2->GetStartMarker(), lap2->GetEndMarker(), L"Lap 2"};
+};
+
+TEST_F(OffsetLap, IsDrawnAtItsOffsetWhereTheKeyReadsIt)
+{
+    // A ramp of 25 a second.
+    std::vector<float> values(1001);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i) / 4;
+    log.Add("Distance", 100, values, 2, 2);
+    compared.SetTimeOffset(2.5e6);
+    CXYControl* graph = ShowChannels({"Distance"});
+    ASSERT_NE(nullptr, graph);
+    CXYGraph* pane = graph->GetActiveGraph();
+    pane->SetScaleMode(tdgraph::kScaleManual);
+    pane->SetScaleRange(0, 250);
+    data->SetReference({&compared});
+    Show({lap1});
+    Paint(graph);
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    axis->SetMarkerValue(1.5e6, graph->GetCursor()->GetMarker());
+    graph->GetCursor()->MarkPixelStale();
+    CGraphPicture picture(graph);
+    // 0.5 s into lap 1 the key reads the compared range 0.5 s in: 6 s, 150.
+    EXPECT_EQ(L"150.00", pane->GetKey().GetRows().front()->b.text);
+    // The curve agrees: 2 s into lap 1 it shows 7.5 s (187.5), not 5 s
+    // (125), where the lap lies without its offset.
+    const COLORREF overlay = tree.session.rangeKeys.GetEntry(1)->GetScreenColor();
+    CXYVerticalAxis* vertical = pane->GetVerticalAxis();
+    auto drawnNear = [&](double value) {
+        bool found = false;
+        for (int dy = -1; dy <= 1; ++dy) found = found || picture.At(ColumnOf(axis, 3e6), vertical->ValueToY(value) + dy) == overlay;
+        return found;
+    };
+    EXPECT_TRUE(drawnNear(187.5));
+    EXPECT_FALSE(drawnNear(125));
+    data->SetReference({});
 }
 
 TEST_F(GraphWindow, AGraphRoundTripsWithItsPanesAndCursor)
@@ -760,10 +918,35 @@ TEST_F(GraphWindow, TheScrollStripPagesAndPansTheView)
     log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
     CXYControl* graph = ShowChannels({"Speed"});
     ASSERT_NE(nullptr, graph);
-    graph->SetShowXAxisScrollBar(true);
     Show({log.All()});
     Paint(graph);
     CXYRangeAxis* axis = graph->GetRangeAxis();
+    ASSERT_NE(nullptr, axis);
+    // Shown, the strip is 15 pixels high at the top of the panes' place,
+    // one pixel wider than the time band on each side; the panes start 3
+    // pixels below it. Hidden, it has no place.
+    CXYHorizontalAxisSizer* strip = graph->GetHorizontalAxisSizer();
+    const RECT band = axis->GetRect();
+    const LONG top = graph->GetMainContainer()->GetRect().top;
+    struct Step {
+        bool shown;
+        RECT strip;
+        LONG panesTop;
+    } steps[] = {
+        {true, {band.left - 1, top, band.right + 1, top + 15}, top + 18},
+        {false, {0, 0, 0, 0}, top},
+        {true, {band.left - 1, top, band.right + 1, top + 15}, top + 18},
+    };
+    for (const Step& step : steps) {
+        graph->SetShowXAxisScrollBar(step.shown);
+        Paint(graph);
+        const RECT& r = strip->GetStripRect();
+        EXPECT_EQ(step.strip.left, r.left) << step.shown;
+        EXPECT_EQ(step.strip.top, r.top) << step.shown;
+        EXPECT_EQ(step.strip.right, r.right) << step.shown;
+        EXPECT_EQ(step.strip.bottom, r.bottom) << step.shown;
+        EXPECT_EQ(step.panesTop, graph->GetMainContainer()->GetRect().top) << step.shown;
+    }
     axis->SetViewRange(0, 2e6);
     Paint(graph);
     // The strip lies above the panes; the thumb covers the first fifth.
@@ -870,7 +1053,7 @@ TEST_F(GraphWindow, AnUnlinkedCursorShowsItsPlaceAndTheDatumsInTheStatusBar)
     const RECT& r = axis->GetRect();
     const RECT plot = graph->GetActiveGraph()->GetPlotRect();
     const int y = (plot.top + plot.bottom) / 2;
-    const double perPixel = kLogEnd / (r.right - r.left);
+    const double perPixel = kLogEnd / PixelsOf(r);
     HWND window = graph->GetWindow();
 
     // Linked, the worksheet's cursor carries the position; no status.
@@ -916,7 +1099,7 @@ TEST_F(GraphWindow, TheStatusBarHearsOfCursorMovesOnlyWithTheFocusOrThroughTheCu
     CXYRangeAxis* axis = graph->GetRangeAxis();
     const RECT& r = axis->GetRect();
     const RECT plot = graph->GetActiveGraph()->GetPlotRect();
-    const double perPixel = kLogEnd / (r.right - r.left);
+    const double perPixel = kLogEnd / PixelsOf(r);
     CXYCursor* cursor = graph->GetCursor();
     ClickAt(graph->GetWindow(), POINT{r.left + 300, (plot.top + plot.bottom) / 2});
     ASSERT_TRUE(PumpUntil([&] { return !session.calls.empty(); }));
@@ -973,7 +1156,7 @@ TEST_F(GraphWindow, InDistanceModeTheStatusBarIsGivenTheCursorsDistance)
     ASSERT_NE(nullptr, dynamic_cast<CXYDistanceAxis*>(axis));
     const RECT& r = axis->GetRect();
     const RECT plot = graph->GetActiveGraph()->GetPlotRect();
-    const double perPixel = 9990.0 / (r.right - r.left);
+    const double perPixel = 9990.0 / PixelsOf(r);
     ClickAt(graph->GetWindow(), POINT{r.left + 300, (plot.top + plot.bottom) / 2});
     ASSERT_TRUE(PumpUntil([&] { return !session.calls.empty(); }));
     // The marker holds the distance of the pixel; its time follows from it
@@ -1219,6 +1402,25 @@ TEST_F(GraphWindow, TheKeysBlockShowsThePlotThroughIt)
     EXPECT_NEAR(blend(GetRValue(block), GetRValue(under)), GetRValue(seen), 1);
     EXPECT_NEAR(blend(GetGValue(block), GetGValue(under)), GetGValue(seen), 1);
     EXPECT_NEAR(blend(GetBValue(block), GetBValue(under)), GetBValue(seen), 1);
+
+    // The key's columns as measured with its font (Tahoma, 11 pixels): a
+    // value 12 average characters wide, the name 28.
+    LOGFONTW spec{};
+    spec.lfHeight = -11;
+    spec.lfWeight = FW_NORMAL;
+    spec.lfCharSet = DEFAULT_CHARSET;
+    spec.lfPitchAndFamily = FF_SWISS;
+    ::wcscpy(spec.lfFaceName, L"Tahoma");
+    platform::Font font;
+    font.CreateFontIndirect(spec);
+    platform::DC dc;
+    dc.CreateCompatibleDC(nullptr);
+    platform::ScopedSelectObject select(dc, font);
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    const CXYGraphKey& key = graph->GetActiveGraph()->GetKey();
+    EXPECT_EQ(12 * metrics.tmAveCharWidth, key.GetValueWidth());
+    EXPECT_EQ(28 * metrics.tmAveCharWidth, key.GetNameWidth());
 }
 
 TEST_F(GraphWindow, TheActiveOnlyKeyModeShowsTheActiveTraceOfTheActivePane)

@@ -190,10 +190,14 @@ void WriteChunk(CMemBlobStream& stream, const char* name, const std::function<vo
     stream.Rewind();
 }
 
+// The traces' names, each with its qualifier and a ':' when it has one.
 std::vector<std::string> TraceNames(CXYGraph* pane)
 {
     std::vector<std::string> names;
-    for (CXYTrace* trace : pane->GetTraces()) names.push_back(trace->GetChannelName().GetNameA());
+    for (CXYTrace* trace : pane->GetTraces()) {
+        const CQualifiedName& name = trace->GetChannelName();
+        names.push_back(name.GetQualifier().empty() ? name.GetNameA() : name.GetQualifier() + ":" + name.GetNameA());
+    }
     return names;
 }
 
@@ -211,8 +215,11 @@ TEST_F(PaneContainer, APaneRoundTripsThroughItsChunk)
     pane->GetScaleLine(1).enabled = true;
     pane->GetScaleLine(1).value = 3.25f;
     pane->GetScaleLine(2).color = RGB(1, 2, 3);
+    // A maths copy of a logged channel beside the logged one, the logged
+    // one active.
     pane->AddChannel(CQualifiedName("Engine Speed"));
-    CXYTrace* oil = pane->AddChannel(CQualifiedName("Maths:Oil Temp"));
+    pane->AddChannel(CQualifiedName("Maths:Oil Temp"));
+    CXYTrace* oil = pane->AddChannel(CQualifiedName("Oil Temp"));
     pane->AddChannel(CQualifiedName("Gear"));
     oil->SetVisible(false);
     pane->SetActiveTrace(oil);
@@ -226,6 +233,10 @@ TEST_F(PaneContainer, APaneRoundTripsThroughItsChunk)
     reader->Release();
     EXPECT_EQ(L"Engine", loaded->GetName());
     EXPECT_EQ(tdgraph::kScaleManual, loaded->GetScaleMode());
+    float low = 0, high = 0;
+    loaded->GetScaleRange(low, high);
+    EXPECT_FLOAT_EQ(-2.5f, low);
+    EXPECT_FLOAT_EQ(7.5f, high);
     double min = 0, max = 0;
     EXPECT_TRUE(loaded->GetValueRange(min, max));
     EXPECT_DOUBLE_EQ(-2.5, min);
@@ -237,10 +248,11 @@ TEST_F(PaneContainer, APaneRoundTripsThroughItsChunk)
     EXPECT_TRUE(loaded->GetScaleLine(1).enabled);
     EXPECT_FLOAT_EQ(3.25f, loaded->GetScaleLine(1).value);
     EXPECT_EQ(RGB(1, 2, 3), loaded->GetScaleLine(2).color);
-    // The qualifier is not stored: the channel comes back by its name alone.
-    EXPECT_EQ(std::vector<std::string>({"Engine Speed", "Oil Temp", "Gear"}), TraceNames(loaded));
-    ASSERT_NE(nullptr, loaded->GetActiveTrace());
-    EXPECT_EQ(std::string("Oil Temp"), loaded->GetActiveTrace()->GetChannelName().GetNameA());
+    // Each trace comes back with its qualifier, and the active one is the
+    // logged channel, not the maths copy of the same name.
+    EXPECT_EQ(std::vector<std::string>({"Engine Speed", "Maths:Oil Temp", "Oil Temp", "Gear"}), TraceNames(loaded));
+    ASSERT_EQ(4, loaded->GetTraceCount());
+    EXPECT_EQ(loaded->GetTraces()[2], loaded->GetActiveTrace());
     EXPECT_FALSE(loaded->GetActiveTrace()->IsVisible());
     delete loaded;
 }

@@ -211,23 +211,6 @@ telemetry::Record DriveRecord(int i)
         .Get();
 }
 
-std::vector<float> ChannelValues(CChannel* channel)
-{
-    std::vector<float> values;
-    IDataArray* array = nullptr;
-    if (!channel || channel->GetDataArray(nullptr, &array) != 0 || !array) return values;
-    IFloatDataArray* floats = nullptr;
-    if (SUCCEEDED(array->QueryInterface(__uuidof(IFloatDataArray), reinterpret_cast<void**>(&floats)))) {
-        for (uint32_t i = 0; i < floats->GetCount(); ++i) {
-            float v = 0;
-            values.push_back(floats->GetValue(i, v) ? v : std::nanf(""));
-        }
-        floats->Release();
-    }
-    array->Release();
-    return values;
-}
-
 tstring DetailText(CDataSource* source, const wchar_t* name)
 {
     CQualifiedName id;
@@ -279,8 +262,8 @@ TEST_F(PluginHostTest, DriveWritesLogsThatOurReaderOpens)
     CDataLayer* main = source->GetLayer(tstring());
     ASSERT_NE(main, nullptr);
 
-    // Records every interval from 0 to 40 intervals (4.0 s); each channel's
-    // first stored word is 0 and record j follows at position j + 1.
+    // Records every interval from 0 to 40 intervals (4.0 s), record j at
+    // position j.
     const size_t n = 41;
     auto* rpm = main->FindChannel(CQualifiedName("Engine RPM"));
     ASSERT_NE(rpm, nullptr);
@@ -290,14 +273,12 @@ TEST_F(PluginHostTest, DriveWritesLogsThatOurReaderOpens)
     EXPECT_EQ(speed->GetDescriptor()->GetDisplayUnitName(), "km/h");
     const std::vector<float> rpmValues = ChannelValues(rpm);
     ASSERT_EQ(rpmValues.size(), n);
-    for (size_t j = 0; j + 1 < n; ++j) {
-        EXPECT_NEAR(rpmValues[j + 1], 1000.0 + 1000.0 * j * kInterval, 0.51) << j;
-    }
+    for (size_t j = 0; j < n; ++j) EXPECT_NEAR(rpmValues[j], 1000.0 + 1000.0 * j * kInterval, 0.51) << j;
     auto* lateral = main->FindChannel(CQualifiedName("G Force Lat"));
     ASSERT_NE(lateral, nullptr);
     const std::vector<float> lateralValues = ChannelValues(lateral);
     ASSERT_EQ(lateralValues.size(), n);
-    for (size_t j = 1; j < n; ++j) EXPECT_NEAR(lateralValues[j], 0.5, 0.0001) << j;
+    for (size_t j = 0; j < n; ++j) EXPECT_NEAR(lateralValues[j], 0.5, 0.0001) << j;
 
     EXPECT_NE(main->FindChannel(CQualifiedName("Throttle")), nullptr);
     EXPECT_EQ(main->FindChannel(CQualifiedName("Throttle Position")), nullptr);

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <map>
 
+#include "LogFileTestSupport.h"
 #include "TelvaneTestSupport.h"
+#include "data/DataLayer.h"
 #include "telvane/channels/ChannelTable.h"
 #include "telvane/display/ActivationToggle.h"
 #include "telvane/memory/ProcVar.h"
@@ -43,7 +45,9 @@ public:
     }
 };
 
-Stint RpmStint(std::vector<float> rpm, std::vector<float> beacons = {})
+// A stint of ten samples a second whose records carry the given floats:
+// one column of values per record offset.
+Stint FedStint(const std::vector<std::pair<size_t, std::vector<float>>>& columns, std::vector<float> beacons = {})
 {
     Stint stint;
     stint.sampleInterval = 1000.0f / (10 * 1024.0f);
@@ -53,11 +57,18 @@ Stint RpmStint(std::vector<float> rpm, std::vector<float> beacons = {})
     stint.vehicleName = "Car";
     stint.trackName = "Oval";
     stint.beaconTimes = std::move(beacons);
-    for (float v : rpm) {
-        stint.resampled.push_back(RecordBuilder().Float(0xF0, v).Get());
+    for (size_t j = 0; j < columns.front().second.size(); ++j) {
+        RecordBuilder record;
+        for (const auto& [offset, values] : columns) record.Float(offset, values[j]);
+        stint.resampled.push_back(record.Get());
         stint.derived.push_back(DerivedRecord());
     }
     return stint;
+}
+
+Stint RpmStint(std::vector<float> rpm, std::vector<float> beacons = {})
+{
+    return FedStint({{0xF0, std::move(rpm)}}, std::move(beacons));
 }
 
 TEST(LdWriter, TwoRecordsOfOneChannel)
@@ -76,9 +87,9 @@ TEST(LdWriter, TwoRecordsOfOneChannel)
         // the channel record
         {2000 + 4, 0, 4}, {2000 + 8, 11999, 4}, {2000 + 12, 2, 4}, {2000 + 16, 1, 2}, {2000 + 18, 3, 2},
         {2000 + 20, 2, 2}, {2000 + 22, 10, 2}, {2000 + 26, 1, 2}, {2000 + 28, 1, 2}, {2000 + 30, 1, 2},
-        {2000 + 84, 12344, 4}, {2000 + 88, 12344, 4},
-        // samples: a zero word, record 0, then record 1 of the last channel
-        {11999, 0, 2}, {12001, 12344, 2}, {12003, 20000, 2},
+        {2000 + 84, 20000, 4}, {2000 + 88, 12344, 4},
+        // samples: records 0 and 1
+        {11999, 12344, 2}, {12001, 20000, 2},
         // lap block
         {p0 + 5, p0 + 51, 4}, {p0 + 9, p0 + 59, 4}, {p0 + 13, 0, 2}, {p0 + 15, 0, 2}, {p0 + 17, 0, 4},
     };
@@ -93,7 +104,42 @@ TEST(LdWriter, TwoRecordsOfOneChannel)
     EXPECT_EQ(b.substr(2000 + 32, 32), "Engine RPM" + std::string(22, ' '));
     EXPECT_EQ(b.substr(2000 + 64, 8), "RPM     ");
     EXPECT_EQ(b.substr(2000 + 72, 8), "rpm     ");
-    EXPECT_EQ(b.substr(12005, 23), std::string(23, '\0'));
+    EXPECT_EQ(b.substr(12003, 25), std::string(25, '\0'));
+}
+
+// A stint fed to the writer and read back with the suite's log reader.
+class LdReadBack : public LogFileTest {};
+
+TEST_F(LdReadBack, EveryRecordComesBackAtItsOwnTimeRoundedToTheNearestStepAndUnwrapped)
+{
+    OnlyChannels only({"Engine RPM", "Tire Load - FL"});
+    const std::vector<float> rpm = {-13216.96f, 1000.4f, 2.6f, 7.0f};
+    const std::vector<float> load = {38071.0f, 12000.0f, -500.0f, 0.0f};
+    const std::string path = Narrow(m_folder.File(L"fed.ld"));
+    ASSERT_TRUE(WriteLdFile(path, FedStint({{0xF0, rpm}, {0x188, load}})));
+    CDataSource* source = OpenPath(m_folder.File(L"fed.ld"));
+    ASSERT_NE(nullptr, source);
+    CDataLayer* main = source->GetLayer(tstring());
+    ASSERT_NE(nullptr, main);
+    // Worked by hand: ten samples a second are 1,000,000 / 10.24 us apart.
+    // Engine speed fits 16 bits with whole numbers (32767 / 13216.96 < 10);
+    // a tyre load of 38,071 N does not, and is kept in tens.
+    struct Expected {
+        const char* channel;
+        std::vector<float> values;
+    } expected[] = {
+        {"Engine RPM", {-13217.0f, 1000.0f, 3.0f, 7.0f}},
+        {"Tire Load - FL", {38070.0f, 12000.0f, -500.0f, 0.0f}},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.channel);
+        const std::vector<ReadSample> samples = ReadSamples(main->FindChannel(CQualifiedName(e.channel)));
+        ASSERT_EQ(e.values.size(), samples.size());
+        for (size_t j = 0; j < samples.size(); ++j) {
+            EXPECT_NEAR(j * 97656.25, samples[j].time, 0.01) << j;
+            EXPECT_FLOAT_EQ(e.values[j], samples[j].value) << j;
+        }
+    }
 }
 
 TEST(LdWriter, LapBlockFromBeaconsAndFailures)

@@ -53,14 +53,38 @@ bool SaveDescriptorFile(CChannelDescriptorBlock* block, const tstring& path)
     return exporter.Export(path.c_str());
 }
 
-// What find gives from the first block, in the lookups' order, that has it:
-// the given block (else the active log's), then the "Details" and
-// "SetupSheet" layers' blocks.
-template <class Item, class Block, class GetBlock, class Find>
-Item* FindInLayers(Block* block, GetBlock getBlock, Find find)
+// The log a block belongs to: its layer's, or the log's own block's.
+CDataSource* SourceOf(CDataBlock* owner)
 {
+    if (auto* layer = dynamic_cast<CDataLayer*>(owner)) return layer->GetDataSource();
+    return dynamic_cast<CDataSource*>(owner);
+}
+
+CChannelDescriptorBlock* DescriptorBlockOf(CDataSource* source, const tstring& layerName)
+{
+    if (!source) return nullptr;
+    CDataLayer* layer = source->GetLayer(layerName);
+    return layer ? layer->GetDescriptorBlock() : source->GetDescriptorBlock();
+}
+
+CChannelBlock* ChannelBlockOf(CDataSource* source, const tstring& layerName)
+{
+    CDataLayer* layer = source ? source->GetLayer(layerName) : nullptr;
+    return layer ? layer->GetChannelBlock() : nullptr;
+}
+
+// What find gives from the first block, in the lookups' order, that has it:
+// the given block (else the main layer's), then the "Details" and
+// "SetupSheet" layers' blocks. The layers are those of the given block's
+// own log, else of the active log: a lookup for one log never answers from
+// another.
+template <class Item, class Block, class GetBlock, class Find>
+Item* FindInLayers(Block* block, CDataSource* blockSource, CDataSource* active, GetBlock getBlock, Find find)
+{
+    CDataSource* source = block && blockSource ? blockSource : active;
     Item* found = nullptr;
-    for (Block* candidate : {block ? block : getBlock(tstring()), getBlock(L"Details"), getBlock(L"SetupSheet")}) {
+    for (Block* candidate : {block ? block : getBlock(source, tstring()), getBlock(source, L"Details"),
+                             getBlock(source, L"SetupSheet")}) {
         if (candidate && find(candidate, &found)) return found;
     }
     return nullptr;
@@ -271,31 +295,25 @@ CDataSource* CSessionChannelProfile::GetActiveDataSource() const
 
 CChannelDescriptorBlock* CSessionChannelProfile::GetDescriptorBlock(const tstring& layerName)
 {
-    CDataSource* source = GetActiveDataSource();
-    if (!source) return nullptr;
-    CDataLayer* layer = source->GetLayer(layerName);
-    return layer ? layer->GetDescriptorBlock() : source->GetDescriptorBlock();
+    return DescriptorBlockOf(GetActiveDataSource(), layerName);
 }
 
 CChannelBlock* CSessionChannelProfile::GetChannelBlock(const tstring& layerName)
 {
-    CDataSource* source = GetActiveDataSource();
-    if (!source) return nullptr;
-    CDataLayer* layer = source->GetLayer(layerName);
-    return layer ? layer->GetChannelBlock() : nullptr;
+    return ChannelBlockOf(GetActiveDataSource(), layerName);
 }
 
 CChannelDescriptor* CSessionChannelProfile::FindDescriptor(const CQualifiedName& name, CChannelDescriptorBlock* block)
 {
     return FindInLayers<CChannelDescriptor>(
-        block, [this](const tstring& layer) { return GetDescriptorBlock(layer); },
+        block, block ? SourceOf(block->GetDataBlock()) : nullptr, GetActiveDataSource(), &DescriptorBlockOf,
         [&](CChannelDescriptorBlock* candidate, CChannelDescriptor** found) { return candidate->FindDescriptor(name, found); });
 }
 
 CChannelDescriptor* CSessionChannelProfile::FindDescriptorByTitle(const tstring& title, CChannelDescriptorBlock* block)
 {
     return FindInLayers<CChannelDescriptor>(
-        block, [this](const tstring& layer) { return GetDescriptorBlock(layer); },
+        block, block ? SourceOf(block->GetDataBlock()) : nullptr, GetActiveDataSource(), &DescriptorBlockOf,
         [&](CChannelDescriptorBlock* candidate, CChannelDescriptor** found) {
             return candidate->FindDescriptorByTitle(title, found);
         });
@@ -304,7 +322,7 @@ CChannelDescriptor* CSessionChannelProfile::FindDescriptorByTitle(const tstring&
 CChannel* CSessionChannelProfile::FindChannel(const CQualifiedName& name, CChannelBlock* block)
 {
     return FindInLayers<CChannel>(
-        block, [this](const tstring& layer) { return GetChannelBlock(layer); },
+        block, block ? SourceOf(block->GetLayer()) : nullptr, GetActiveDataSource(), &ChannelBlockOf,
         [&](CChannelBlock* candidate, CChannel** found) { return candidate->FindChannel(name, found); });
 }
 

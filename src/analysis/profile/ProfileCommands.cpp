@@ -2,6 +2,8 @@
 
 #include "analysis/profile/DelvarProfile.h"
 
+#include <string>
+
 namespace profile_cmd {
 
 namespace {
@@ -32,7 +34,7 @@ const Command kCommands[] = {
     {kCursorRightFast, -1, 0, VK_RIGHT, V | C, Vw, 0, nullptr, 10, &P::OnRangeCommand},
     {kSelectFastest, 6318, 0, 'f', C, Vw, kFlagSelectFastest, nullptr, 0, &P::OnRangeCommand},
     {kSwitchMainAndOverlay, -1, 0, 'q', 0, Vw, 0, nullptr, 0, &P::OnRangeCommand},
-    {kTimeDistance, 6359, 1, VK_F9, V, Vw, kFlagTimeDistance, nullptr, 0, &P::OnRangeCommand},
+    {kTimeDistance, 6359, 1, VK_F9, V, Vw, kFlagTimeDistance, nullptr, 0, &P::OnTimeDistance},
     {kShowOverlays, 6425, 1, VK_F4, V, Vw, 0, nullptr, 0, &P::OnShowOverlays},
     {kSingleColorForMain, 6330, 1, 'j', 0, Vw, 0, nullptr, 0, &P::OnSingleColorForMain},
     {kStartAnimation, 6389, 0, 'a', 0, Vw, 0, nullptr, 0, &P::OnStartAnimation},
@@ -84,6 +86,9 @@ const SubMenu kSubMenus[] = {
 
 const MenuEntry kMenuEntries[] = {
     {kMenuFile, kGetLoggedData, -1, true, false},
+    {kMenuView, kDataWindow, -1, false, false},
+    {kMenuView, kChannelsWindow, -1, false, true},
+    {kMenuView, kValuesWindow, -1, false, false},
     {kMenuFile, kPrint, -1, true, false},
     {kMenuFile, kPrintPreview, -1, false, true},
     {kMenuLayout, kLayoutEditor, -1, false, true},
@@ -100,7 +105,19 @@ const MenuEntry kMenuEntries[] = {
     {kMenuGauge, kAddDial, -1, false, false},
     {kMenuGauge, kAddWheel, -1, false, false},
     {kMenuGauge, kAddLight, -1, false, false},
+    // The Data menu: the select entry first, then the selection and zoom
+    // commands of the data; a command the profile lacks is left out.
     {kMenuData, kSelectData, 0, false, true},
+    {kMenuData, kTimeDistance, -1, false, false},
+    {kMenuData, kShowOverlays, -1, false, false},
+    {kMenuData, kSingleColorForMain, -1, false, true},
+    {kMenuData, kPrevious, -1, false, false},
+    {kMenuData, kNext, -1, false, false},
+    {kMenuData, kSelectFastest, -1, false, false},
+    {kMenuData, kSwitchMainAndOverlay, -1, false, true},
+    {kMenuData, kZoomFullOut, -1, false, false},
+    {kMenuData, kZoomDefault, -1, false, true},
+    {kMenuData, kStartAnimation, -1, false, false},
     {kMenuTools, kDetails, -1, false, false},
     {kMenuTools, kSetupSheets, -1, false, false},
     {kMenuTools, kVideo, -1, false, true},
@@ -113,16 +130,16 @@ const MenuEntry kMenuEntries[] = {
     {kMenuTools, kChannelMappings, -1, false, true},
 };
 
-// The graph components every kind offers; the track-only entries come with
-// the track components.
+// The graph components of each kind; the track and report entries come
+// with their components.
 const MenuEntry kAddGraphEntries[] = {
     {kMenuAdd, kAddTimeDistance, -1, false, false},
     {kMenuAdd, kAddOuting, -1, false, false},
     {kMenuAdd, kAddHistogram, -1, false, false},
-    {kMenuAdd, kAddSuspensionHistogram, -1, false, false},
+    {kMenuAdd, kAddSuspensionHistogram, -1, false, false, kCircuit | kRally},
     {kMenuAdd, kAddScatter, -1, false, false},
     {kMenuAdd, kAddMixtureMap, -1, false, false},
-    {kMenuAdd, kAddFft, -1, false, false},
+    {kMenuAdd, kAddFft, -1, false, false, kCircuit | kRally | kDrag},
     {kMenuAdd, kAddVideo, -1, false, true},
 };
 
@@ -152,6 +169,15 @@ std::span<const MenuEntry> MenuEntries() { return kMenuEntries; }
 std::span<const MenuEntry> AddGraphEntries() { return kAddGraphEntries; }
 std::span<const Button> ProfileToolBar() { return kToolBar; }
 std::span<const Button> ProjectBandButtons() { return kProjectBand; }
+
+unsigned KindBit(const wchar_t* kindName)
+{
+    const std::wstring kind = kindName ? kindName : L"";
+    if (kind == L"Circuit") return kCircuit;
+    if (kind == L"Rally") return kRally;
+    if (kind == L"Drag") return kDrag;
+    return kEngine;
+}
 
 bool IsBareLetter(int key, int modifiers)
 {

@@ -17,12 +17,12 @@ constexpr int kDockSide = 3;
 constexpr float kDataOffset = 0.25f;
 constexpr float kChannelsOffset = 0.69f;
 
-bool MakeDockWindow(const wchar_t* name, float offset, platform::ComPtr<IVxlDockWindow>& dock)
+bool MakeDockWindow(const wchar_t* name, float offset, bool pinned, platform::ComPtr<IVxlDockWindow>& dock)
 {
     IAppContext* context = GetAppContext();
     IConsole* console = context ? context->GetMainFrame() : nullptr;
     if (!console || !console->CreateDockWindow(name, dock.ReleaseAndGetAddressOf()) || !dock) return false;
-    dock->SetDockSide(kDockSide, true);
+    dock->SetDockSide(kDockSide, pinned);
     dock->SetDockOffset(offset);
     dock->Show(true);
     return true;
@@ -38,10 +38,13 @@ void DropDockWindow(platform::ComPtr<IVxlDockWindow>& dock)
 
 } // namespace
 
+// A new session shows its data: the Data dock stands open beside the
+// worksheets, the Channels dock waits as a tab on the same edge. A saved
+// session brings back the user's own arrangement (LoadDockWindows).
 void CDelvarProfile::CreateDockWindows()
 {
-    MakeDockWindow(L"Data", kDataOffset, m_dataDock);
-    MakeDockWindow(L"Channels", kChannelsOffset, m_channelsDock);
+    MakeDockWindow(L"Data", kDataOffset, false, m_dataDock);
+    MakeDockWindow(L"Channels", kChannelsOffset, true, m_channelsDock);
 }
 
 void CDelvarProfile::DestroyDockWindows()

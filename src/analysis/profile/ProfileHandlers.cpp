@@ -5,6 +5,8 @@
 #include "analysis/profile/DataSelectTool.h"
 #include "analysis/profile/ProfileCommands.h"
 #include "analysis/session/DelvarSession.h"
+#include "analysis/session/DelvarSessionView.h"
+#include "analysis/session/SessionLayoutCommands.h"
 #include "analysis/workbooks/Workbook.h"
 #include "analysis/workbooks/Workbooks.h"
 #include "analysis/workbooks/Worksheets.h"
@@ -126,7 +128,8 @@ int CDelvarProfile::OnSelectWorkbook(CVxlAction* action)
 int CDelvarProfile::OnNewWorksheet(CVxlAction*)
 {
     if (CWorkbook* workbook = m_session ? m_session->GetActiveWorkbook() : nullptr)
-        m_session->AddDefaultWorksheet(workbook);
+        AddWorksheetWithDialog(workbook, m_session->GetView() ? m_session->GetView()->GetHwnd() : nullptr);
+    if (CDelvarSessionView* view = m_session ? m_session->GetView() : nullptr) view->SetFocus();
     return 0;
 }
 
@@ -141,8 +144,9 @@ int CDelvarProfile::OnSelectWorksheet(CVxlAction* action)
 }
 
 // Previous, next, fastest and the switch of Main and Overlay 0 are the
-// data-select control's; zoom, pan and cursor steps have no port to act on
-// yet.
+// data-select control's commands; zoom, pan and cursor steps act on its
+// active panel's Main zoom and cursor, which every graph bound to the panel
+// shows.
 int CDelvarProfile::OnRangeCommand(CVxlAction* action)
 {
     CActionHandler* dataSelect = m_dataSelect ? m_dataSelect->GetActionHandler() : nullptr;
@@ -158,10 +162,46 @@ int CDelvarProfile::OnRangeCommand(CVxlAction* action)
     case kSwitchMainAndOverlay:
         dataSelect->ExecuteAction(kDataSwitchMainAndReference);
         break;
+    case kZoomFullOut: ZoomFullOut(); break;
+    case kZoomDefault: ZoomDefault(); break;
+    case kZoomIn: ZoomIn(); break;
+    case kZoomOut: ZoomOut(); break;
+    case kPanLeft: PanLeft(); break;
+    case kPanRight: PanRight(); break;
+    case kCursorLeft:
+    case kCursorLeftFast:
+        m_dataSelect->MoveCursor(-action->GetUserValue());
+        break;
+    case kCursorRight:
+    case kCursorRightFast:
+        m_dataSelect->MoveCursor(action->GetUserValue());
+        break;
     default:
         break;
     }
     return 0;
+}
+
+void CDelvarProfile::StepDataView(DataViewStep step)
+{
+    if (m_dataSelect) m_dataSelect->StepView(step);
+}
+
+int CDelvarProfile::OnTimeDistance(CVxlAction*)
+{
+    CWorksheet* worksheet = ComponentWorksheet(m_session);
+    if (!worksheet) return 0;
+    const int mode = worksheet->GetTimeDistanceMode() == 0 ? 1 : 0;
+    worksheet->SetTimeDistanceMode(mode);
+    OnTimeDistanceModeChanged(mode);
+    return 0;
+}
+
+void CDelvarProfile::OnTimeDistanceModeChanged(int mode)
+{
+    UpdateViewActions();
+    CWorksheet* worksheet = ComponentWorksheet(m_session);
+    if (IControlContainer* root = worksheet ? worksheet->GetRootContainer() : nullptr) root->SetTimeDistanceMode(mode);
 }
 
 // The commands below open dialogs and tools of subsystems that are not in

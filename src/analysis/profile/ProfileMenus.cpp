@@ -100,7 +100,9 @@ void CDelvarProfile::BuildMenuBar()
         menu->SetOrder(popup.order);
         menus[popup.labelId] = menu;
     }
+    const unsigned kind = KindBit(m_kindName.c_str());
     auto addEntry = [&](const MenuEntry& entry) {
+        if (!(entry.kinds & kind)) return;
         CVxlPopupMenu* menu = FindMenu(menus, entry.menuLabelId);
         CVxlAction* action = GetActions()->FindAction(entry.commandId);
         if (menu && action) AddEntryItem(menu, action, entry);
@@ -215,6 +217,15 @@ void CDelvarProfile::UpdateViewActions()
     for (int id : {kPrevious, kNext, kZoomFullOut, kZoomDefault, kSelectFastest, kSwitchMainAndOverlay, kTimeDistance,
                    kStartAnimation})
         enable(id, e);
+    // The zoom, pan and cursor keys act on the Main range: without one they
+    // are left to the window with the focus.
+    for (int id : {kZoomIn, kZoomOut, kPanLeft, kPanRight, kCursorLeft, kCursorRight, kCursorLeftFast, kCursorRightFast})
+        enable(id, e);
+    if (CVxlAction* timeDistance = GetActions()->FindAction(kTimeDistance)) {
+        auto* sheet = m_session ? m_session->GetActiveWorksheet() : nullptr;
+        CWorksheet* worksheet = sheet ? sheet->GetWorksheet() : nullptr;
+        timeDistance->SetChecked(worksheet && worksheet->GetTimeDistanceMode() == 0);
+    }
     if (CVxlAction* overlays = GetActions()->FindAction(kShowOverlays)) {
         overlays->SetEnabled(e);
         overlays->SetChecked(m_session && m_session->AreOverlaysEnabled());
@@ -271,8 +282,39 @@ bool CDelvarProfile::FocusIsTextInput() const
     return false;
 }
 
+namespace {
+
+// The keys a focused list, tree or edit box moves in (the arrows, Home,
+// End, Page Up and Down, with or without Shift and Ctrl) stay with it, as a
+// dialog leaves them to such a control.
+bool FocusTakesNavigationKey(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN) return false;
+    switch (message.wParam) {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+        break;
+    default:
+        return false;
+    }
+    HWND focus = ::GetFocus();
+    if (!focus) return false;
+    MSG copy = message;
+    const LRESULT code = ::SendMessageW(focus, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&copy));
+    return (code & (DLGC_WANTARROWS | DLGC_WANTALLKEYS)) != 0;
+}
+
+} // namespace
+
 bool CDelvarProfile::TranslateAccelerator(MSG* message)
 {
+    if (message && FocusTakesNavigationKey(*message)) return false;
     if (message && FocusIsTextInput() && (GetKeyState(VK_CONTROL) >= 0) && (GetKeyState(VK_MENU) >= 0)) {
         const bool character = message->message == WM_CHAR;
         const bool keyDown = message->message == WM_KEYDOWN;
@@ -314,9 +356,10 @@ void CDelvarProfile::OnShowCursorValuesChanged(CWorksheet*, bool show)
 void CDelvarProfile::FillAddMenu(CWorksheet*, CVxlPopupMenu* menu)
 {
     if (!menu) return;
-    auto addEntries = [this](CVxlPopupMenu* target, int labelId, std::span<const MenuEntry> entries) {
+    const unsigned kind = KindBit(m_kindName.c_str());
+    auto addEntries = [this, kind](CVxlPopupMenu* target, int labelId, std::span<const MenuEntry> entries) {
         for (const MenuEntry& entry : entries) {
-            if (entry.menuLabelId != labelId) continue;
+            if (entry.menuLabelId != labelId || !(entry.kinds & kind)) continue;
             if (CVxlAction* action = GetActions()->FindAction(entry.commandId)) AddEntryItem(target, action, entry);
         }
     };

@@ -1,6 +1,9 @@
 #include "analysis/session/DelvarOptions.h"
 
 #include "AnalysisStrings.h"
+#include "analysis/profile/DelvarProfile.h"
+#include "analysis/profile/ProfileCommands.h"
+#include "analysis/profile/DataSelectTool.h"
 #include "analysis/session/DelvarSession.h"
 #include "core/prefs/PrefAccess.h"
 #include "ui/controls/VxlGroupBox.h"
@@ -43,13 +46,20 @@ CDelvarOptions::CDelvarOptions(CDelvarSession* session) : m_session(session)
     AddChild(scales);
 }
 
+IDataSelectTool* CDelvarOptions::SelectsFastest() const
+{
+    CDelvarProfile* profile = m_session->GetProfile();
+    return profile && profile->HasFlag(profile_cmd::kFlagSelectFastest) ? profile->GetDataSelectControl() : nullptr;
+}
+
 void CDelvarOptions::OnInitPage()
 {
     CVxlPagedDialogPage::OnInitPage();
-    // The data-select control keeps this switch; until a profile hands its
-    // control to the page, the box stays off.
-    m_selectFastest->SetCheck(false);
-    m_selectFastest->EnableWindow(FALSE);
+    // Profiles that select laps (flag 4) let the data-select control pick
+    // the fastest of a log as it opens.
+    IDataSelectTool* dataSelect = SelectsFastest();
+    m_selectFastest->SetEnabled(dataSelect != nullptr);
+    m_selectFastest->SetCheck(dataSelect && dataSelect->GetSelectFastestOnLoad());
     m_openOnUnload->SetCheck(m_session->GetOpenDataOnUnload());
     m_includeUntrusted->SetCheck(!m_session->GetExcludeUntrusted());
     m_includeOverlays->SetCheck(m_session->GetIncludeOverlays());
@@ -58,6 +68,7 @@ void CDelvarOptions::OnInitPage()
 void CDelvarOptions::ApplyChanges()
 {
     CVxlPagedDialogPage::ApplyChanges();
+    if (IDataSelectTool* dataSelect = SelectsFastest()) dataSelect->SetSelectFastestOnLoad(m_selectFastest->GetCheck());
     m_session->SetOpenDataOnUnload(m_openOnUnload->GetCheck());
     BYTE flags[2] = {static_cast<BYTE>(m_includeOverlays->GetCheck() ? 1 : 0),
                      static_cast<BYTE>(m_includeUntrusted->GetCheck() ? 0 : 1)};

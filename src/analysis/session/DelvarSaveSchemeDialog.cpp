@@ -110,7 +110,12 @@ const CDelvarSaveSchemeDialog::SchemeRecord* CDelvarSaveSchemeDialog::SelectedRe
 
 int CDelvarSaveSchemeDialog::Warn(unsigned textId, UINT buttons)
 {
-    return ::MessageBoxW(m_hWnd, LoadResourceString(textId).c_str(), LoadResourceString(IDS_SAVE_SCHEME_CAPTION).c_str(),
+    return Warn(LoadResourceString(textId), buttons);
+}
+
+int CDelvarSaveSchemeDialog::Warn(const tstring& text, UINT buttons)
+{
+    return ::MessageBoxW(m_hWnd, text.c_str(), LoadResourceString(IDS_SAVE_SCHEME_CAPTION).c_str(),
                          buttons | MB_ICONWARNING);
 }
 
@@ -121,6 +126,11 @@ bool CDelvarSaveSchemeDialog::ValidateChanges()
         const tstring name = m_nameEdit->GetText();
         if (name.empty()) {
             Warn(IDS_SCHEME_NAME_MISSING, MB_OK);
+            return false;
+        }
+        // The name becomes the file's name in the user's scheme folder.
+        if (!IsSafeFileName(name)) {
+            Warn(FormatResourceString(IDS_SCHEME_NAME_UNSAFE, name.c_str()), MB_OK);
             return false;
         }
         const tpath existing(CUserPrefsManager::GetUserSchemePath(name));

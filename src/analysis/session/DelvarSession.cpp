@@ -550,11 +550,19 @@ bool CDelvarSession::Load(IChunkReader* reader)
     m_excludeUntrusted = excludeUntrusted ? 1 : 0;
     m_includeOverlays = includeOverlays ? 1 : 0;
     GetProfile()->LoadSettings(reader);
+    // An analysis has one workbook list; each further one would read the
+    // workbook files again.
+    int extraLists = 0;
     for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
-        if (child->IsNamed("DataExport"))
+        if (child->IsNamed("DataExport")) {
             LoadDataExportSettings(child);
-        else if (child->GetId() == kChunkWorkbooks)
-            m_workbooks->Load(child, false);
+        } else if (child->GetId() == kChunkWorkbooks) {
+            if (extraLists++ == 0) m_workbooks->Load(child, false);
+        }
+    }
+    if (extraLists > 1) {
+        LogError(FormatString(L"The analysis '%s' lists its workbooks %d times; only the first list was read.",
+                              name.c_str(), extraLists));
     }
     MakeView()->Load(reader);
     return true;

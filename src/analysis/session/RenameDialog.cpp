@@ -3,6 +3,12 @@
 #include "ui/controls/VxlHorizontalRule.h"
 #include "ui/window/VxlPanel.h"
 
+namespace {
+
+constexpr int kEditWidth = 280;
+
+} // namespace
+
 CRenameDialog::CRenameDialog() : m_icon(new CVxlStatic), m_prompt(new CVxlStatic), m_edit(new CVxlEdit)
 {
     auto* panel = new CVxlPanel;
@@ -25,7 +31,10 @@ CRenameDialog::CRenameDialog() : m_icon(new CVxlStatic), m_prompt(new CVxlStatic
     m_edit->m_spanX.Assign(2);
     m_edit->m_alignX.Assign(3);
     m_edit->m_stretchX.Assign(1);
-    m_edit->m_autoHScroll.Assign(false);
+    // Wide enough for a proposed name and some: the whole name shows when
+    // the dialog opens, and a longer one scrolls as it is typed.
+    m_edit->m_defaultCX.Assign(kEditWidth);
+    m_edit->m_autoHScroll.Assign(true);
     panel->AddChild(m_icon);
     panel->AddChild(m_prompt);
     panel->AddChild(rule);

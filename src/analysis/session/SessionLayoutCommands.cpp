@@ -1,7 +1,5 @@
 #include "analysis/session/SessionLayoutCommands.h"
 
-#include <commdlg.h>
-
 #include <functional>
 
 #include "AnalysisStrings.h"
@@ -134,15 +132,13 @@ void CSessionLayoutCommands::DeleteWorksheet()
     delete sheet;
 }
 
-void CSessionLayoutCommands::EditRangeKeyColor(HWND owner, int colorIndex)
+void CSessionLayoutCommands::EditRangeKeyColor(HWND, int colorIndex)
 {
-    CColorScheme* scheme = m_session->GetIndexedColorScheme(1);
-    CColorSchemeEntry* entry = scheme ? scheme->GetEntry(colorIndex) : nullptr;
-    if (!entry) return;
-    CHOOSECOLORW choose{sizeof(choose)};
-    choose.hwndOwner = owner;
-    choose.rgbResult = entry->GetScreenColor();
-    choose.lpCustColors = m_customColors;
-    choose.Flags = CC_RGBINIT | CC_FULLOPEN;
-    if (::ChooseColorW(&choose)) entry->SetScreenRGB(choose.rgbResult);
+    // The key draws an item in the entry its index wraps round to: that
+    // entry's row is the one to show.
+    const CColorScheme* scheme = m_session->GetIndexedColorScheme(1);
+    const int count = scheme ? scheme->GetEntryCount() : 0;
+    if (count <= 0) return;
+    int row = static_cast<int>(static_cast<unsigned int>(colorIndex) % static_cast<unsigned int>(count));
+    m_session->EditColorSchemeItem(&row);
 }

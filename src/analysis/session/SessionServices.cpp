@@ -10,7 +10,9 @@
 #include "core/chunks/ChunkReader.h"
 #include "core/chunks/ChunkWriter.h"
 #include "core/prefs/PrefAccess.h"
+#include "analysis/session/DelvarColorSchemePropPage.h"
 #include "analysis/session/DelvarOptions.h"
+#include "analysis/session/DelvarSessionView.h"
 #include "interfaces/host/HostServices.h"
 #include "ui/dialogs/VxlPagedDialog.h"
 #include "ui/screens/VxlSplashScreen.h"
@@ -29,6 +31,11 @@ struct DataExportSettings {
 DataExportSettings g_export = {{}, 0, false, 0, 0};
 
 constexpr int kExportFlagsMask = 0x33;
+
+constexpr int kOptionsHelpId = 45;
+// The page the options dialog last ended on with OK, for every session of
+// the process; -1 before the first.
+int g_lastOptionsPage = -1;
 
 } // namespace
 
@@ -61,12 +68,44 @@ void CDelvarSession::CloseProgressScreen()
 
 void CDelvarSession::ShowOptions()
 {
+    ShowOptionsDialog(nullptr, nullptr);
+}
+
+void CDelvarSession::EditColorScheme(int* channelRow)
+{
+    if (channelRow) ShowOptionsDialog(channelRow, nullptr);
+}
+
+void CDelvarSession::EditColorSchemeItem(int* rangeKeyRow)
+{
+    if (rangeKeyRow) ShowOptionsDialog(nullptr, rangeKeyRow);
+}
+
+bool CDelvarSession::ShowOptionsDialog(int* channelRow, int* rangeKeyRow)
+{
     CVxlPagedDialog dialog;
     IAppContext* context = GetAppContext();
     if (IConsole* frame = context ? context->GetMainFrame() : nullptr) frame->AddPreferencePages(&dialog);
     dialog.AddPage(new CDelvarOptions(this));
+    auto* colours = new CDelvarColorSchemePropPage(this);
+    dialog.AddPage(colours);
+    if (channelRow) {
+        colours->SetChannelRow(*channelRow);
+        dialog.SetActivePage(colours);
+    } else if (rangeKeyRow) {
+        colours->SetRangeKeyRow(*rangeKeyRow);
+        dialog.SetActivePage(colours);
+    } else if (g_lastOptionsPage >= 0) {
+        dialog.SetActivePage(dialog.GetPage(g_lastOptionsPage));
+    }
     dialog.m_label.Assign(IDS_OPTIONS_CAPTION);
-    dialog.DoModal(context ? context->GetMainWindow() : nullptr);
+    dialog.SetHelpId(kOptionsHelpId);
+    HWND owner = m_view && m_view->GetHwnd() ? m_view->GetHwnd() : (context ? context->GetMainWindow() : nullptr);
+    if (dialog.DoModal(owner) != CVxlBaseDialog::kEndedByOK) return false;
+    if (channelRow) *channelRow = colours->GetChannelRow();
+    if (rangeKeyRow) *rangeKeyRow = colours->GetRangeKeyRow();
+    if (!channelRow && !rangeKeyRow) g_lastOptionsPage = dialog.GetPageIndex(dialog.GetActivePage());
+    return true;
 }
 
 bool CDelvarSession::GetOpenDataOnUnload() const

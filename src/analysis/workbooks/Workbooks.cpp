@@ -1,6 +1,9 @@
 #include "analysis/workbooks/Workbooks.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "analysis/session/DelvarSession.h"
 #include "analysis/session/SafeNames.h"
@@ -16,8 +19,16 @@
 #include "core/tpath.h"
 
 namespace {
+
 constexpr DWORD kWatchWorkbook = 0xE4000;
+
+std::wstring Capitals(const tstring& name)
+{
+    tstring upper = name;
+    return upper.MakeUpper();
 }
+
+}  // namespace
 
 CWorkbooks::CWorkbooks(CDelvarSession* session)
     : m_session(session), m_root(std::make_unique<CSessionControlRoot>(session))
@@ -109,7 +120,12 @@ bool CWorkbooks::IsNameUnique(const tstring& name) const
 
 tstring CWorkbooks::MakeUniqueName(const tstring& base) const
 {
-    return MakeUniqueListName(base, [this](const tstring& name) { return IsNameUnique(name); });
+    // The names taken, in capitals, rule out the candidates at a look-up
+    // each; the one left is checked as the file system compares.
+    std::unordered_set<std::wstring> taken;
+    for (const CWorkbook* workbook : m_workbooks) taken.insert(Capitals(workbook->GetName()));
+    return MakeUniqueListName(
+        base, [&](const tstring& name) { return taken.count(Capitals(name)) == 0 && IsNameUnique(name); });
 }
 
 int CWorkbooks::IndexOf(const CWorkbook* workbook) const
@@ -250,17 +266,24 @@ bool CWorkbooks::Load(IChunkReader* reader, bool notify)
         tstring active;
         if (reader) {
             reader->ReadTString("Active", active);
+            // Each listed name moves its file to the next place. The folder
+            // holds one file per name, so a map finds it where a walk of the
+            // list would: a name already placed is not found again.
+            std::unordered_map<std::wstring, size_t> where;
+            for (size_t i = 0; i < files.size(); ++i) where.emplace(NameOfFile(files[i].GetString()).MakeUpper(), i);
             size_t position = 0;
             for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
                 tstring name;
                 if (child->GetId() != kChunkWorkbook || !child->ReadTString("Name", name)) continue;
-                name.MakeUpper();
-                for (size_t i = position; i < files.size(); ++i) {
-                    if (NameOfFile(files[i].GetString()).MakeUpper() != name) continue;
-                    if (i != position) std::swap(files[i], files[position]);
-                    ++position;
-                    break;
+                const auto found = where.find(name.MakeUpper());
+                if (found == where.end() || found->second < position) continue;
+                const size_t i = found->second;
+                if (i != position) {
+                    std::swap(files[i], files[position]);
+                    where[NameOfFile(files[i].GetString()).MakeUpper()] = i;
+                    found->second = position;
                 }
+                ++position;
             }
         }
 

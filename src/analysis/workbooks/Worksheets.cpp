@@ -1,6 +1,8 @@
 #include "analysis/workbooks/Worksheets.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 
 #include "analysis/profile/DelvarProfile.h"
 #include "analysis/session/DelvarSession.h"
@@ -138,7 +140,10 @@ bool CWorksheets::IsNameUnique(const tstring& name) const
 
 tstring CWorksheets::MakeUniqueName(const tstring& base) const
 {
-    return MakeUniqueListName(base, [this](const tstring& name) { return FindByName(name) == nullptr; });
+    // One look-up per candidate, not one walk of the list.
+    std::unordered_set<std::wstring> taken;
+    for (const CWorkbookSheet* sheet : m_sheets) taken.insert(sheet->GetName());
+    return MakeUniqueListName(base, [&taken](const tstring& name) { return taken.count(name) == 0; });
 }
 
 CWorkbookSheet* CWorksheets::FindByName(const tstring& name) const
@@ -218,8 +223,13 @@ bool CWorksheets::Load(IChunkReader* reader)
 {
     if (!reader) return false;
     CSuspendedNotifier suspended(m_notifier);
+    int skipped = 0;
     for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
         if (child->GetId() != kChunkWorksheet) continue;
+        if (GetCount() >= kMaxWorksheets) {
+            ++skipped;
+            continue;
+        }
         CWorkbookSheet* sheet = CreateWorksheet();
         if (!sheet) continue;
         if (!sheet->Load(child) || !Insert(sheet)) delete sheet;
@@ -228,6 +238,12 @@ bool CWorksheets::Load(IChunkReader* reader)
     tstring active;
     if (reader->ReadTString("ActiveChild", active)) m_active = FindByName(active);
     if (!m_active && !m_sheets.empty()) m_active = m_sheets.front();
+    if (skipped > 0) {
+        if (CDelvarSession* session = GetSession()) {
+            session->LogError(FormatString(L"The workbook '%s' holds more than %d worksheets; the last %d were not read.",
+                                           m_workbook ? m_workbook->GetName().c_str() : L"", kMaxWorksheets, skipped));
+        }
+    }
     return true;
 }
 

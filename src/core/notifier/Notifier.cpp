@@ -123,7 +123,10 @@ void CNotifier::SuspendObserver(IObserver* observer, ISubject* subject)
 
 void CNotifier::Notify(ISubject* subject, DWORD events)
 {
-    if (!m_enabled) return;
+    // A disabled notifier drops what it is told, except that a subject is
+    // going: observers must not keep a pointer to it.
+    if (!m_enabled) events &= kNotifyDestroyed;
+    if (events == 0) return;
     const auto table = m_subjects.find(subject);
     if (table == m_subjects.end()) return;
     if (events & (kNotifyImmediate | kNotifyDestroyed))

@@ -138,6 +138,10 @@ int CVxlFileObserver::GetSettleDelay() const
 void CVxlFileObserver::StopThread()
 {
     if (!m_thread) return;
+    // At idle priority the worker may wait seconds for a processor on a busy
+    // machine while the window that closes waits for it: it ends at the
+    // normal priority.
+    SetThreadPriority(m_thread, THREAD_PRIORITY_NORMAL);
     Send(kQuit);
     if (WaitForSingleObject(m_thread, kStopWaitMilliseconds) != WAIT_OBJECT_0) return;
     CloseHandle(m_thread);

@@ -2,6 +2,7 @@
 
 #include <libxml/tree.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -37,7 +38,14 @@ std::string Fixed(double value)
 
 }  // namespace
 
-CMarker::CMarker(CMarker* parent, double time, float distance) : m_parent(parent), m_time(time), m_distance(distance)
+namespace {
+
+std::atomic<uint64_t> g_lastMarkerSerial{0};
+
+}  // namespace
+
+CMarker::CMarker(CMarker* parent, double time, float distance)
+    : m_serial(++g_lastMarkerSerial), m_parent(parent), m_time(time), m_distance(distance)
 {
 }
 

@@ -222,6 +222,17 @@ void CColorBandGroup::CopyBandColors(const CColorBandGroup& other)
     }
 }
 
+void CColorBandGroup::SetBandVisibilities(const std::vector<bool>& visible)
+{
+    const size_t count = std::min(visible.size(), m_bands.size());
+    for (size_t i = 0; i < count; ++i) {
+        CColorBand* band = m_bands[i];
+        band->SetOwner(nullptr);
+        band->SetVisible(visible[i]);
+        band->SetOwner(this);
+    }
+}
+
 void CColorBandGroup::OnBandChanged(CColorBand*)
 {
     Changed();

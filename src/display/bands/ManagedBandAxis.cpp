@@ -146,10 +146,29 @@ void CManagedBandAxis::RestoreBandSettings(bool restoreColors, bool restoreVisib
 
 void CManagedBandAxis::SetAllBandsVisible(bool visible)
 {
-    for (CColorBand* band : m_bands) {
-        band->SetOwner(nullptr);
-        band->SetVisible(visible);
-        band->SetOwner(this);
+    CColorBandGroup::SetBandVisibilities(std::vector<bool>(m_bands.size(), visible));
+    Changed();
+}
+
+void CManagedBandAxis::SetBandVisibilities(const std::vector<bool>& visible)
+{
+    CColorBandGroup::SetBandVisibilities(visible);
+    Changed();
+}
+
+void CManagedBandAxis::ReverseBandColors()
+{
+    const size_t n = m_bands.size();
+    for (size_t i = 0; i < n / 2; ++i) {
+        CColorBand* low = m_bands[i];
+        CColorBand* high = m_bands[n - 1 - i];
+        const COLORREF color = low->GetColor();
+        low->SetOwner(nullptr);
+        high->SetOwner(nullptr);
+        low->SetColor(high->GetColor());
+        high->SetColor(color);
+        low->SetOwner(this);
+        high->SetOwner(this);
     }
     Changed();
 }
@@ -292,7 +311,7 @@ void CArbitraryWidthBandAxis::SetBorders(const std::vector<float>& borders)
 {
     m_borders.clear();
     for (float border : borders) {
-        if (!std::isnan(border)) m_borders.push_back(border);
+        if (std::isfinite(border)) m_borders.push_back(border);
     }
     Changed();
 }
@@ -349,19 +368,19 @@ void CEvenWidthBandAxis::SetBandMode(int mode)
 
 void CEvenWidthBandAxis::SetDataMin(float value)
 {
-    if (std::isnan(value)) return;
+    if (!std::isfinite(value)) return;
     VXL_SET_AND_CHANGE(m_dataMin, value, true);
 }
 
 void CEvenWidthBandAxis::SetDataMax(float value)
 {
-    if (std::isnan(value)) return;
+    if (!std::isfinite(value)) return;
     VXL_SET_AND_CHANGE(m_dataMax, value, true);
 }
 
 void CEvenWidthBandAxis::SetDataRange(float min, float max)
 {
-    if (std::isnan(min) || std::isnan(max)) return;
+    if (!std::isfinite(min) || !std::isfinite(max)) return;
     if (min == m_dataMin && max == m_dataMax) return;
     m_dataMin = min;
     m_dataMax = max;
@@ -370,7 +389,7 @@ void CEvenWidthBandAxis::SetDataRange(float min, float max)
 
 void CEvenWidthBandAxis::SetBandWidth(float width)
 {
-    if (std::isnan(width)) return;
+    if (!std::isfinite(width)) return;
     const float value = width < 0 ? 0.0f : width;
     VXL_SET_AND_CHANGE(m_bandWidth, value, true);
 }
@@ -449,9 +468,9 @@ void CEvenWidthBandAxis::Load(IChunkReader* reader)
     CManagedBandAxis::Load(reader);
     reader->ReadInt("BandMode", m_bandMode);
     float value = 0;
-    if (reader->ReadFloat("DataMin", value) && !std::isnan(value)) m_dataMin = value;
-    if (reader->ReadFloat("DataMax", value) && !std::isnan(value)) m_dataMax = value;
-    if (reader->ReadFloat("BandWidth", value) && !std::isnan(value)) m_bandWidth = value < 0 ? 0 : value;
+    if (reader->ReadFloat("DataMin", value) && std::isfinite(value)) m_dataMin = value;
+    if (reader->ReadFloat("DataMax", value) && std::isfinite(value)) m_dataMax = value;
+    if (reader->ReadFloat("BandWidth", value) && std::isfinite(value)) m_bandWidth = value < 0 ? 0 : value;
     int count = 0;
     if (reader->ReadInt("BandCount", count)) m_bandCount = count < 0 ? 1 : count;
 }

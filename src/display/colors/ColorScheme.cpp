@@ -534,14 +534,12 @@ void CIndexedColorScheme::LoadEntries(IChunkReader* scheme)
         if (!child->IsNamed("Entry")) continue;
         int index = -1;
         if (!child->ReadInt("Idx", index) || index < 0) continue;
-        CColorSchemeEntry* target = nullptr;
-        if (index < GetEntryCount()) {
-            target = m_entries[index];
-        } else {
-            if (GetEntryCount() >= kMaxEntries) continue;
-            target = SetEntryColor(index, 0);
-        }
-        target->LoadRenderModes(child);
+        if (index >= kMaxEntries) continue;
+        // An entry beyond the end takes its own index: the entries in
+        // between are added black, as a new entry is, so that no colour
+        // lands on another index.
+        while (GetEntryCount() <= index) SetEntryColor(GetEntryCount(), 0);
+        m_entries[index]->LoadRenderModes(child);
     }
 }
 

@@ -55,7 +55,10 @@ IControlContainer* CControl::GetRootContainer()
 
 void CControl::SetName(const tstring& name)
 {
-    if (name == m_name) return;
+    // ":" separates the parts of a component's path: a name holding one
+    // could never be found again, so it is refused as workbook and
+    // worksheet names are.
+    if (name == m_name || name.find(L':') != tstring::npos) return;
     m_name = name;
     if (m_container) m_container->OnControlRenamed(this);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/TextConversion.h"
 #include "core/chunks/ChunkClipboard.h"
 #include "core/chunks/ChunkNameTable.h"
 #include "core/chunks/MemBlobChunkReader.h"
@@ -16,6 +17,7 @@
 #include "display/worksheet/ControlWindow.h"
 #include "display/worksheet/WorksheetOwner.h"
 #include "core/AppContext.h"
+#include "interfaces/host/HostServices.h"
 #include "interfaces/host/IVxlCommandBar.h"
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlMenuBar.h"
@@ -28,6 +30,7 @@ constexpr int kIdsWorksheet = 11022;
 constexpr int kIdsCopyOf = 11032;
 constexpr int kIdsAddMenu = 11074;
 constexpr int kIdsEditMenu = 61;
+constexpr int kIdsUnmadeComponent = 6404;
 
 IVxlCommandBar* HostMenuBar()
 {
@@ -184,11 +187,12 @@ void CWorksheet::Save(IChunkWriter* writer)
     const SIZE grid = GetGridSize();
     writer->WriteSize("GridSize", grid);
     const auto& controls = GetControlMap();
-    if (controls.empty()) return;
+    if (controls.empty() && m_keptControls.empty()) return;
     IChunkWriter* list = writer->CreateChildById(kChunkControls);
     if (!list) return;
     if (IControl* active = GetActiveControl()) list->WriteTString("ActiveControl", active->GetName());
     for (auto& entry : controls) entry.second->SaveTo(list);
+    for (const auto& kept : m_keptControls) kept->WriteInto(list->CreateChildById(kChunkControl));
 }
 
 bool CWorksheet::Load(IChunkReader* reader)
@@ -209,12 +213,16 @@ bool CWorksheet::Load(IChunkReader* reader)
     SIZE grid{};
     if (reader->ReadSize("GridSize", grid)) SetGridSize(grid);
 
+    m_keptControls.clear();
     for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
         if (child->GetId() != kChunkControls) continue;
         for (IChunkReader* item = child->GetFirstChild(); item; item = child->GetNextChild()) {
             if (item->GetId() != kChunkControl) continue;
             IControl* control = nullptr;
-            if (!CreateControlFromChunk(item, &control)) continue;
+            if (!CreateControlFromChunk(item, &control)) {
+                KeepUnmadeControl(item);
+                continue;
+            }
             AddControl(control);   // a name already taken leaves it out
             control->Release();
         }
@@ -240,15 +248,40 @@ bool CWorksheet::Load(IChunkReader* reader)
     return true;
 }
 
+std::string CWorksheet::TypeOfSavedControl(IChunkReader* reader)
+{
+    std::string type;
+    if (!reader->ReadString("Id", type, true)) return {};
+    std::string mode;
+    if (::StrCmpIA(type.c_str(), "Vexlo.TimeDistance") == 0 && reader->ReadString("ModeId", mode, true) &&
+        std::all_of(mode.begin(), mode.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+        mode.find_first_not_of('0') != std::string::npos)
+        type = "Vexlo.Outing";
+    return type;
+}
+
+// A component that cannot be made stays in the file: the user may open the
+// workbook with a program that has it, and saving here must not lose it.
+void CWorksheet::KeepUnmadeControl(IChunkReader* reader)
+{
+    auto kept = std::make_unique<CStoredChunk>();
+    if (!kept->Keep(reader)) return;
+    m_keptControls.push_back(std::move(kept));
+    std::string type;
+    tstring name;
+    reader->ReadString("Id", type, true);
+    reader->ReadTString("Name", name, true);
+    tstring text;
+    text.FormatResource(kIdsUnmadeComponent, name.c_str(), GetName().c_str(), FromUtf8(type).c_str());
+    IAppContext* context = GetAppContext();
+    if (ILogMgr* log = context ? context->GetLogMgr() : nullptr) log->Log(1, L"%1!s!", text.c_str());
+}
+
 bool CWorksheet::CreateControlFromChunk(IChunkReader* reader, IControl** control)
 {
     *control = nullptr;
-    std::string type;
-    if (!reader->ReadString("Id", type, true)) return false;
-    if (::StrCmpIA(type.c_str(), "Vexlo.TimeDistance") == 0) {
-        std::string mode;
-        if (reader->ReadString("ModeId", mode, true) && mode != "0") type = "Vexlo.Outing";
-    }
+    const std::string type = TypeOfSavedControl(reader);
+    if (type.empty()) return false;
     IControl* created = nullptr;
     if (!CreateControl(type.c_str(), &created) || !created) return false;
     if (created->LoadFrom(reader)) {

@@ -49,7 +49,10 @@ bool CAboutDialog::OnInitDialog()
     auto* copyright = dynamic_cast<CVxlStatic*>(FindControl("Copyright"));
     auto* list = dynamic_cast<CVxlRichEdit*>(FindControl("InstalledPluginsEdit"));
     if (m_frame) {
-        if (version) version->SetLabel(m_frame->GetPkgVersion().c_str());
+        // Without a package version the program's own version is shown.
+        tstring shown = m_frame->GetPkgVersion();
+        if (shown.empty()) shown = m_frame->GetVersionInfo().GetFileVersion();
+        if (version) version->SetLabel(shown.c_str());
         if (copyright) copyright->SetLabel(m_frame->GetVersionInfo().GetLegalCopyright().c_str());
     }
     if (list && list->GetHwnd()) {

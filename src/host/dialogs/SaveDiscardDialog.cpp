@@ -1,6 +1,7 @@
 #include "host/dialogs/SaveDiscardDialog.h"
 
 #include "../res/ProjectStrings.h"
+#include "host/mainframe/MainFrameResources.h"
 #include "core/tstring.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlStatic.h"
@@ -63,6 +64,11 @@ void CSaveDiscardDialog::SetMessage(const wchar_t* text)
     m_message->SetLabel(text);
 }
 
+void CSaveDiscardDialog::SetSaveLabel(int labelId)
+{
+    m_save->m_label = labelId;
+}
+
 int CSaveDiscardDialog::OnSave(INT_PTR, INT_PTR, INT_PTR)
 {
     CloseDialog(kSave);
@@ -81,20 +87,40 @@ int CSaveDiscardDialog::OnCancelClicked(INT_PTR, INT_PTR, INT_PTR)
     return 0;
 }
 
+namespace {
+
+// Escape and the close box end every dialog with 2; without a Cancel button
+// that must not throw the user's changes away.
+ProjectCloseChoice ChoiceOf(int ended)
+{
+    switch (ended) {
+    case CSaveDiscardDialog::kSave:
+        return ProjectCloseChoice::Save;
+    case CSaveDiscardDialog::kDiscard:
+        return ProjectCloseChoice::Discard;
+    default:
+        return ProjectCloseChoice::KeepOpen;
+    }
+}
+
+} // namespace
+
 ProjectCloseChoice AskHowToCloseProject(HWND owner, bool saveOnExit, bool withCancel)
 {
     if (saveOnExit) return ProjectCloseChoice::Save;
     CSaveDiscardDialog question(withCancel);
     question.m_label = IDS_SAVE_WORKSHEETS_CAPTION;
     question.SetMessage(tstring().LoadFromResource(IDS_SAVE_WORKSHEETS_QUESTION).c_str());
-    switch (question.DoModal(owner)) {
-    case CSaveDiscardDialog::kSave:
-        return ProjectCloseChoice::Save;
-    case CSaveDiscardDialog::kDiscard:
-        return ProjectCloseChoice::Discard;
-    default:
-        // Escape and the close box end every dialog with 2; without a
-        // Cancel button that must not throw the user's changes away.
-        return ProjectCloseChoice::KeepOpen;
-    }
+    return ChoiceOf(question.DoModal(owner));
+}
+
+ProjectCloseChoice AskAfterFailedSave(HWND owner, const tstring& error)
+{
+    CSaveDiscardDialog question(true);
+    question.m_label = IDS_SAVE_PROJECT_CAPTION;
+    question.SetSaveLabel(IDS_BUTTON_SAVE_AGAIN);
+    tstring text;
+    text.FormatResource(IDS_SAVE_FAILED_QUESTION, error.c_str());
+    question.SetMessage(text.c_str());
+    return ChoiceOf(question.DoModal(owner));
 }

@@ -52,6 +52,13 @@ CMainFrameHooks::CMainFrameHooks()
           default: return kSaveQuestionCancel;
           }
       }),
+      askAfterFailedSave([](HWND owner, const tstring& error) {
+          switch (AskAfterFailedSave(owner, error)) {
+          case ProjectCloseChoice::Save: return kSaveQuestionSave;
+          case ProjectCloseChoice::Discard: return kSaveQuestionDiscard;
+          default: return kSaveQuestionCancel;
+          }
+      }),
       showWelcome([](CConsoleMainFrame& frame) {
           RunWelcomeRule(frame.GetHwnd(), frame.GetRecentProjects().Entries().empty(), frame.GetDemoPath(),
                          [&frame](bool wait) { frame.RunDemo(wait ? kWelcomeDemoWaitMs : 0); });
@@ -73,7 +80,7 @@ void CConsoleMainFrame::UpdateAutoSave()
 }
 
 CConsoleMainFrame::CConsoleMainFrame(CMainFrameHooks hooks)
-    : m_hooks(std::move(hooks)), m_versionInfo(std::make_unique<CPluginVersionInfo>()),
+    : CConsoleSettings(m_autoSave), m_hooks(std::move(hooks)), m_versionInfo(std::make_unique<CPluginVersionInfo>()),
       m_recent(RecentProjectsKeyPath())
 {
     GetAppContext()->SetMainFrame(this);

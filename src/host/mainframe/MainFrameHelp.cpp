@@ -191,6 +191,10 @@ void CConsoleMainFrame::UpdateHelpActions()
 {
     CActionList* actions = GetActions();
     const bool mail = CVxlMAPI::GetInstance().IsAvailable();
+    // Each help command is offered only when what it shows is installed.
+    const tstring help = GetHelpPath();
+    actions->FindAction(ID_HELP_TOPICS)->SetEnabled(HtmlHelpEntry() && !help.empty() && tpath(help).Exists());
+    actions->FindAction(ID_HELP_RELEASE_NOTES)->SetEnabled(!GetReleaseNotesPath().empty());
     actions->FindAction(ID_HELP_DEMO)->SetEnabled(!GetDemoPath().empty());
     actions->FindAction(ID_HELP_FEEDBACK)->SetEnabled(mail);
     const tstring dump = GetCrashDumpPath();

@@ -147,7 +147,7 @@ bool CConsoleMainFrame::ActivateProject(platform::ComPtr<CProject> project, std:
 bool CConsoleMainFrame::CloseProject(bool noCancel)
 {
     bool save = true;
-    if (m_project && !m_saveOnExit) {
+    if (m_project && !m_autoSave.SavesOnExit()) {
         const int answer = m_hooks.askSaveOrDiscard(m_hWnd, !noCancel);
         if (noCancel) {
             // Only an explicit Discard throws work away: a question closed
@@ -167,7 +167,7 @@ bool CConsoleMainFrame::CloseProject(bool noCancel)
 bool CConsoleMainFrame::CloseCurrentProject(bool save)
 {
     if (m_project) {
-        if (save && !SaveProject()) return false;
+        if (save && !SaveBeforeClosing()) return false;
         platform::ComPtr<CProject> closing = std::move(m_project);
         SetView(m_startPage.get());
         closing->Close();
@@ -177,6 +177,19 @@ bool CConsoleMainFrame::CloseCurrentProject(bool save)
     m_hooks.updateAutosaveTimer(*this);
     UpdateTitle();
     UpdateProjectActions();
+    return true;
+}
+
+// A project that cannot be saved must not trap the user: he may try again,
+// close it without its changes, or keep it open.
+bool CConsoleMainFrame::SaveBeforeClosing()
+{
+    while (!m_project->Save()) {
+        const int answer = m_hooks.askAfterFailedSave(m_hWnd, m_project->GetLastError());
+        if (answer == kSaveQuestionDiscard) return true;
+        if (answer != kSaveQuestionSave) return false;
+    }
+    AddRecentProject();
     return true;
 }
 

@@ -35,55 +35,18 @@ tstring CConsoleMainFrame::GetStringPref(const wchar_t* id)
     return ReadPrefText(id);
 }
 
-void CConsoleMainFrame::SetStringPref(const wchar_t* id, const tstring& value)
-{
-    StorePrefText(id, value);
-}
-
-bool CConsoleMainFrame::GetSaveOnExit() { return GetBoolPref(L"SaveOnExit"); }
-void CConsoleMainFrame::SetSaveOnExit(bool on)
-{
-    SetIntPref(L"SaveOnExit", on ? 1 : 0);
-    m_saveOnExit = on;
-    m_hooks.updateAutosaveTimer(*this);
-}
-bool CConsoleMainFrame::GetAutosave() { return GetBoolPref(L"Autosave"); }
-void CConsoleMainFrame::SetAutosave(bool on)
-{
-    SetIntPref(L"Autosave", on ? 1 : 0);
-    m_hooks.updateAutosaveTimer(*this);
-}
-unsigned CConsoleMainFrame::GetAutosavePeriod()
-{
-    IPrefsMgr* prefs = PrefsManager();
-    return prefs ? static_cast<unsigned>(prefs->GetIntOr(L"AutosavePeriod", 0)) : 0;
-}
-void CConsoleMainFrame::SetAutosavePeriod(unsigned seconds)
-{
-    SetIntPref(L"AutosavePeriod", static_cast<int>(seconds));
-    m_hooks.updateAutosaveTimer(*this);
-}
-bool CConsoleMainFrame::GetLoadPrevProject() { return GetBoolPref(L"LoadPrevProject"); }
-void CConsoleMainFrame::SetLoadPrevProject(bool on) { SetIntPref(L"LoadPrevProject", on ? 1 : 0); }
-bool CConsoleMainFrame::GetLoadPrevData() { return GetBoolPref(L"LoadPrevData"); }
-void CConsoleMainFrame::SetLoadPrevData(bool on) { SetIntPref(L"LoadPrevData", on ? 1 : 0); }
-tstring CConsoleMainFrame::GetScreenLogo() { return GetStringPref(L"ScreenLogo"); }
 void CConsoleMainFrame::SetScreenLogo(const tstring& path)
 {
-    SetStringPref(L"ScreenLogo", path);
+    CConsoleSettings::SetScreenLogo(path);
     LoadScreenLogo();
 }
-bool CConsoleMainFrame::GetUseScreenLogoForPrinter() { return GetBoolPref(L"UseScreenLogoForPrinter"); }
-void CConsoleMainFrame::SetUseScreenLogoForPrinter(bool on) { SetIntPref(L"UseScreenLogoForPrinter", on ? 1 : 0); }
-tstring CConsoleMainFrame::GetPrinterLogo() { return GetStringPref(L"PrinterLogo"); }
-void CConsoleMainFrame::SetPrinterLogo(const tstring& path) { SetStringPref(L"PrinterLogo", path); }
 bool CConsoleMainFrame::GetShowWelcome() { return GetBoolPref(L"ShowWelcome"); }
 void CConsoleMainFrame::SetShowWelcome(bool on) { SetIntPref(L"ShowWelcome", on ? 1 : 0); }
 tstring CConsoleMainFrame::GetPkgVersion() { return GetStringPref(L"PkgVersion"); }
 
 void CConsoleMainFrame::LoadSettings()
 {
-    m_saveOnExit = GetSaveOnExit();
+    GetSaveOnExit();   // the close rule reads the auto-save object's copy
     IPrefsMgr* prefs = PrefsManager();
     IVxlPrinter* printer = GetAppContext()->GetPrinter();
     if (!prefs || !printer) return;

@@ -75,6 +75,25 @@ tstring ProposeProjectName(const CProfileInfo* profile, const tstring& location)
     return tstring();
 }
 
+ProjectNameCheck CheckProjectName(const tstring& location, const tstring& name)
+{
+    if (name.empty()) return ProjectNameCheck::Fine;
+    for (wchar_t c : name)
+        if (c < 32 || wcschr(L"\\/:*?\"<>|", c)) return ProjectNameCheck::NotAllowed;
+    if (name.back() == L'.' || name.back() == L' ') return ProjectNameCheck::NotAllowed;
+    // "CON", "com1.txt" and the like name a device, whatever follows a dot.
+    tstring stem = name.substr(0, name.find(L'.'));
+    while (!stem.empty() && stem.back() == L' ') stem.pop_back();
+    stem = stem.ToUpper();
+    for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL"})
+        if (stem == device) return ProjectNameCheck::NotAllowed;
+    if (stem.size() == 4 && (stem.compare(0, 3, L"COM") == 0 || stem.compare(0, 3, L"LPT") == 0) &&
+        stem[3] >= L'1' && stem[3] <= L'9')
+        return ProjectNameCheck::NotAllowed;
+    if (static_cast<int>(CanonicalFolder(location, name).size()) > kLongestProjectFolder) return ProjectNameCheck::TooLong;
+    return ProjectNameCheck::Fine;
+}
+
 // --- Welcome -------------------------------------------------------------
 
 CNewPrjWelcome::CNewPrjWelcome()
@@ -225,6 +244,9 @@ int CNewPrjLocation::OnSetActive()
         m_nameEdit->SetText(m_name);
         m_filling = false;
         m_autoName = true;
+        // Selected, so that typing replaces the proposal. Posted: the sheet
+        // sets the focus (and its own selection) after this notification.
+        if (HWND edit = m_nameEdit->GetHwnd()) ::PostMessageW(edit, EM_SETSEL, 0, -1);
     }
     SetWizardButtons(m_hWnd, PSWIZB_BACK | PSWIZB_NEXT);
     return 0;
@@ -237,7 +259,12 @@ tstring CNewPrjLocation::GetProjectFolder() const
 
 bool CNewPrjLocation::Refuse(int textId, int captionId)
 {
-    ::MessageBoxW(m_hWnd, Text(textId).c_str(), Text(captionId).c_str(), MB_OK | MB_ICONWARNING);
+    return Refuse(Text(textId), captionId);
+}
+
+bool CNewPrjLocation::Refuse(const tstring& text, int captionId)
+{
+    ::MessageBoxW(m_hWnd, text.c_str(), Text(captionId).c_str(), MB_OK | MB_ICONWARNING);
     if (m_nameEdit) m_nameEdit->SetFocus();
     return false;
 }
@@ -247,6 +274,18 @@ bool CNewPrjLocation::Validate()
     const tstring name = m_nameEdit ? m_nameEdit->GetText() : m_name;
     const tstring location = m_dirEdit ? m_dirEdit->GetText() : m_location;
     if (name.empty()) return Refuse(IDS_PROJECT_NAME_MISSING, IDS_PROJECT_NAME_REQUIRED);
+    switch (CheckProjectName(location, name)) {
+    case ProjectNameCheck::NotAllowed:
+        return Refuse(IDS_PROJECT_NAME_BAD_TEXT, IDS_PROJECT_NAME_BAD);
+    case ProjectNameCheck::TooLong: {
+        tstring text;
+        text.FormatResource(IDS_PROJECT_NAME_TOO_LONG_TEXT, static_cast<int>(CanonicalFolder(location, name).size()),
+                            kLongestProjectFolder);
+        return Refuse(text, IDS_PROJECT_NAME_TOO_LONG);
+    }
+    case ProjectNameCheck::Fine:
+        break;
+    }
     if (tpath(CanonicalFolder(location, name)).Exists())
         return Refuse(IDS_PROJECT_FOLDER_EXISTS_TEXT, IDS_PROJECT_FOLDER_EXISTS);
     return true;

@@ -12,6 +12,7 @@ void CComMarker::Init(CComMarkerGroup* owner, CMarker* marker, std::shared_ptr<C
 {
     m_owner = owner;
     m_marker = marker;
+    m_serial = marker ? marker->GetSerial() : 0;
     m_watch = std::move(watch);
 }
 

@@ -57,18 +57,20 @@ bool CLayerWatch::HasRange(CRange* range) const
     return false;
 }
 
-bool CLayerWatch::HasMarker(CMarker* marker) const
+bool CLayerWatch::HasMarker(CMarker* marker, uint64_t serial) const
 {
+    // Only a marker found alive is asked for its serial.
+    const auto same = [marker, serial](CMarker* listed) { return listed == marker && listed->GetSerial() == serial; };
     if (!m_markers || !marker) return false;
-    if (marker == m_markers->GetOriginMarker()) return true;
+    if (same(m_markers->GetOriginMarker())) return true;
     for (const auto& [name, group] : m_markers->GetGroups()) {
         const std::vector<CMarker*>& markers = group->GetMarkers();
-        if (std::find(markers.begin(), markers.end(), marker) != markers.end()) return true;
+        if (std::any_of(markers.begin(), markers.end(), same)) return true;
     }
     if (!m_ranges) return false;
     for (const auto& [name, group] : m_ranges->GetRangeGroups()) {
         for (CRange* range : group->GetRanges()) {
-            if (range->GetStartMarker() == marker || range->GetEndMarker() == marker) return true;
+            if (same(range->GetStartMarker()) || same(range->GetEndMarker())) return true;
         }
     }
     return false;

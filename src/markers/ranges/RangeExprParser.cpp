@@ -15,9 +15,6 @@ struct Lexeme {
     std::string text;
 };
 
-// Nesting deeper than this ends the parse as the parser's stack limit would.
-constexpr int kMaxDepth = 1000;
-
 bool IsNameChar(unsigned char c)
 {
     return c >= 'A' && c <= 'z';
@@ -103,8 +100,12 @@ private:
     size_t m_at = 0;
 };
 
-// Recursive descent over the language's LALR(1) grammar; it accepts and
-// refuses the same texts.
+// A shift-reduce parser over an explicit stack, for the language's LALR(1)
+// grammar: it accepts and refuses the same texts, builds the same trees and
+// holds one stack entry where that parser holds one. Nothing recurses, so
+// neither long "+" chains nor deep nesting can exhaust the thread's stack;
+// nesting ends with kParseTooDeep where that parser's stack would pass its
+// bound.
 class Parser {
 public:
     explicit Parser(const std::string& text) : m_scanner(text)
@@ -124,96 +125,191 @@ public:
     }
 
 private:
+    enum class Symbol { Name, Equals, Group, Call, Comma, Plus, Minus, Expression, Arguments };
+
+    struct Entry {
+        Symbol symbol;
+        ExpressionPtr node;   // Expression and Arguments
+        std::string text;     // Name
+    };
+
+    // The bottom state and the statement list lie under the entries.
+    static constexpr size_t kEntriesBelow = 2;
+
     void Advance()
     {
         m_current = std::move(m_next);
         m_next = m_scanner.Next();
     }
-    ExpressionPtr Fail(int result = kParseSyntaxError)
+    bool HasRoomFor(size_t more)
     {
-        m_result = result;
-        return nullptr;
+        if (kEntriesBelow + m_stack.size() + more <= kMaxParserStack) return true;
+        m_result = kParseTooDeep;
+        return false;
+    }
+    bool Push(Symbol symbol, ExpressionPtr node = nullptr, std::string text = std::string())
+    {
+        if (!HasRoomFor(1)) return false;
+        m_stack.push_back({symbol, std::move(node), std::move(text)});
+        return true;
+    }
+    Symbol Below(size_t depth) const { return m_stack[m_stack.size() - 1 - depth].symbol; }
+    ExpressionPtr PopNode()
+    {
+        ExpressionPtr node = std::move(m_stack.back().node);
+        m_stack.pop_back();
+        return node;
     }
 
+    // One statement up to its ";", or null with m_result set.
     ExpressionPtr Statement()
     {
-        ExpressionPtr statement;
+        m_stack.clear();
         if (m_current.token == Token::Name && m_next.token == Token::Equals) {
-            const tstring name = FromUtf8(m_current.text);
+            if (!Push(Symbol::Name, nullptr, m_current.text) || !Push(Symbol::Equals)) return nullptr;
             Advance();
             Advance();
-            ExpressionPtr value = Expression(0);
-            if (!value) return nullptr;
-            statement = std::make_unique<CAssignmentExpression>(name, std::move(value));
-        } else {
-            statement = Expression(0);
-            if (!statement) return nullptr;
         }
-        if (m_current.token != Token::Semicolon) return Fail();
+        bool operand = true;   // an expression is expected next
+        for (;;) {
+            if (operand) {
+                if (!Operand(operand)) return nullptr;
+                continue;
+            }
+            // An expression is on top: "e + e" and "e - e" reduce at once,
+            // which groups them to the left.
+            if (m_stack.size() >= 3 && (Below(1) == Symbol::Plus || Below(1) == Symbol::Minus)) {
+                ExpressionPtr right = PopNode();
+                const char op = Below(0) == Symbol::Plus ? '+' : '-';
+                m_stack.pop_back();
+                ExpressionPtr left = PopNode();
+                m_stack.push_back({Symbol::Expression, std::make_unique<CBinaryOpExpression>(op, std::move(left), std::move(right))});
+                continue;
+            }
+            switch (m_current.token) {
+            case Token::Plus:
+            case Token::Minus:
+                if (!Push(m_current.token == Token::Plus ? Symbol::Plus : Symbol::Minus)) return nullptr;
+                Advance();
+                operand = true;
+                break;
+            case Token::Comma:
+                if (!ReduceArgument() || !Push(Symbol::Comma)) return nullptr;
+                Advance();
+                operand = true;
+                break;
+            case Token::RightParen:
+                if (!Close()) return nullptr;
+                break;
+            case Token::Semicolon:
+                return EndStatement();
+            default:
+                return Fail();
+            }
+        }
+    }
+
+    bool Operand(bool& operand)
+    {
+        switch (m_current.token) {
+        case Token::Integer:
+            if (!Push(Symbol::Expression, std::make_unique<CIntegerExpression>(m_current.value))) return false;
+            break;
+        case Token::String:
+            if (!Push(Symbol::Expression, std::make_unique<CStringExpression>(FromUtf8(m_current.text)))) return false;
+            break;
+        case Token::LeftParen:
+            if (!Push(Symbol::Group)) return false;
+            Advance();
+            return true;
+        case Token::Name:
+            if (m_next.token == Token::LeftParen) {
+                if (!Push(Symbol::Name, nullptr, m_current.text) || !Push(Symbol::Call)) return false;
+                Advance();
+                Advance();
+                return true;
+            }
+            if (!Push(Symbol::Expression, std::make_unique<CVariableExpression>(FromUtf8(m_current.text)))) return false;
+            break;
+        default:
+            Fail();
+            return false;
+        }
+        Advance();
+        operand = false;
+        return true;
+    }
+
+    // An expression inside a call's parentheses joins its argument list:
+    // the first one starts it, a later one (after ",") extends it to the
+    // left, f(a, b, c) giving Compound(Compound(a, b), c).
+    bool ReduceArgument()
+    {
+        if (m_stack.size() >= 2 && Below(1) == Symbol::Call) {
+            m_stack.back().symbol = Symbol::Arguments;
+            return true;
+        }
+        if (m_stack.size() >= 3 && Below(1) == Symbol::Comma && Below(2) == Symbol::Arguments) {
+            ExpressionPtr next = PopNode();
+            m_stack.pop_back();
+            ExpressionPtr list = PopNode();
+            m_stack.push_back({Symbol::Arguments, std::make_unique<CCompoundExpression>(std::move(list), std::move(next))});
+            return true;
+        }
+        Fail();
+        return false;
+    }
+
+    // ")" after an expression: a group gives its expression, a call its
+    // function node.
+    bool Close()
+    {
+        if (!HasRoomFor(1)) return false;   // the ")" is shifted before the reduction
+        if (m_stack.size() >= 2 && Below(1) == Symbol::Group) {
+            ExpressionPtr inner = PopNode();
+            m_stack.pop_back();
+            m_stack.push_back({Symbol::Expression, std::move(inner)});
+            Advance();
+            return true;
+        }
+        if (!ReduceArgument()) return false;
+        ExpressionPtr arguments = PopNode();
+        m_stack.pop_back();   // the call's "("
+        const std::string name = std::move(m_stack.back().text);
+        m_stack.pop_back();
+        m_stack.push_back({Symbol::Expression, std::make_unique<CFunctionExpression>(name, std::move(arguments))});
+        Advance();
+        return true;
+    }
+
+    ExpressionPtr EndStatement()
+    {
+        if (!HasRoomFor(1)) return nullptr;   // the ";" is shifted before the reduction
+        ExpressionPtr statement;
+        if (m_stack.size() == 1) {
+            statement = PopNode();
+        } else if (m_stack.size() == 3 && Below(1) == Symbol::Equals && Below(2) == Symbol::Name) {
+            ExpressionPtr value = PopNode();
+            m_stack.pop_back();
+            statement = std::make_unique<CAssignmentExpression>(FromUtf8(m_stack.back().text), std::move(value));
+            m_stack.pop_back();
+        } else {
+            return Fail();
+        }
         Advance();
         return statement;
     }
 
-    ExpressionPtr Expression(int depth)
+    ExpressionPtr Fail()
     {
-        if (depth > kMaxDepth) return Fail(kParseTooDeep);
-        ExpressionPtr left = Primary(depth);
-        while (left && (m_current.token == Token::Plus || m_current.token == Token::Minus)) {
-            const char op = m_current.token == Token::Plus ? '+' : '-';
-            Advance();
-            ExpressionPtr right = Primary(depth);
-            if (!right) return nullptr;
-            left = std::make_unique<CBinaryOpExpression>(op, std::move(left), std::move(right));
-        }
-        return left;
-    }
-
-    ExpressionPtr Primary(int depth)
-    {
-        switch (m_current.token) {
-        case Token::Integer: {
-            auto node = std::make_unique<CIntegerExpression>(m_current.value);
-            Advance();
-            return node;
-        }
-        case Token::String: {
-            auto node = std::make_unique<CStringExpression>(FromUtf8(m_current.text));
-            Advance();
-            return node;
-        }
-        case Token::LeftParen: {
-            Advance();
-            ExpressionPtr inner = Expression(depth + 1);
-            if (!inner) return nullptr;
-            if (m_current.token != Token::RightParen) return Fail();
-            Advance();
-            return inner;
-        }
-        case Token::Name: {
-            const std::string name = m_current.text;
-            Advance();
-            if (m_current.token != Token::LeftParen) return std::make_unique<CVariableExpression>(FromUtf8(name));
-            Advance();
-            ExpressionPtr arguments = Expression(depth + 1);
-            while (arguments && m_current.token == Token::Comma) {
-                Advance();
-                ExpressionPtr next = Expression(depth + 1);
-                if (!next) return nullptr;
-                arguments = std::make_unique<CCompoundExpression>(std::move(arguments), std::move(next));
-            }
-            if (!arguments) return nullptr;
-            if (m_current.token != Token::RightParen) return Fail();
-            Advance();
-            return std::make_unique<CFunctionExpression>(name, std::move(arguments));
-        }
-        default:
-            return Fail();
-        }
+        m_result = kParseSyntaxError;
+        return nullptr;
     }
 
     Scanner m_scanner;
     Lexeme m_current;
     Lexeme m_next;
+    std::vector<Entry> m_stack;
     int m_result = kParseSyntaxError;
 };
 

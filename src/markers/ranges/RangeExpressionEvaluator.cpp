@@ -3,6 +3,7 @@
 #include <climits>
 #include <cwctype>
 
+#include "core/AppContext.h"
 #include "core/TextConversion.h"
 #include "data/ChannelBlock.h"
 #include "data/DetailChannel.h"
@@ -34,6 +35,12 @@ tstring Decimal(int32_t value)
     tstring text;
     text.Format(L"%d", value);
     return text;
+}
+
+void LogScriptError(const tstring& text)
+{
+    IAppContext* context = GetAppContext();
+    if (ILogMgr* log = context ? context->GetLogMgr() : nullptr) log->Log(0, L"%1!s!", text.c_str());
 }
 
 }  // namespace
@@ -72,6 +79,38 @@ tstring CValueStack::PopString()
     return top.type == ValueType::String ? top.text : Decimal(top.value);
 }
 
+void CRangeExpressionEvaluator::Run(CExpression& statement)
+{
+    if (m_stopped) return;
+    m_steps.push_back({&statement, false});
+    while (!m_steps.empty() && !m_stopped) {
+        const Step step = m_steps.back();
+        m_steps.pop_back();
+        m_operandsDone = step.operandsDone;
+        step.node->Accept(*this);
+    }
+    m_steps.clear();
+}
+
+bool CRangeExpressionEvaluator::ScheduleOperands(CExpression& node, std::initializer_list<CExpression*> operands)
+{
+    if (m_operandsDone) return false;
+    m_steps.push_back({&node, true});
+    // The first to run goes on top.
+    for (auto operand = operands.end(); operand != operands.begin();) {
+        --operand;
+        if (*operand) m_steps.push_back({*operand, false});
+    }
+    return true;
+}
+
+CFunction* CRangeExpressionEvaluator::FindFunction(const std::string& name) const
+{
+    if (!m_functions) return nullptr;
+    auto found = m_functions->find(name);
+    return found == m_functions->end() ? nullptr : found->second.get();
+}
+
 void CRangeExpressionEvaluator::VisitInteger(CIntegerExpression& node)
 {
     m_stack.PushInteger(node.GetValue());
@@ -79,13 +118,20 @@ void CRangeExpressionEvaluator::VisitInteger(CIntegerExpression& node)
 
 void CRangeExpressionEvaluator::VisitString(CStringExpression& node)
 {
-    m_stack.PushString(ExpandDetailChannels(ExpandVariables(m_variables, node.GetText()), m_channels));
+    bool cut = false;
+    const tstring expanded = ExpandVariables(m_variables, node.GetText(), &cut);
+    if (cut) {
+        LogScriptError(FormatString(L"A range script was stopped: the text \"%s\" grew past %u characters.",
+                                    node.GetText().c_str(), static_cast<unsigned>(kMaxExpandedText)));
+        m_stopped = true;
+        return;
+    }
+    m_stack.PushString(ExpandDetailChannels(expanded, m_channels));
 }
 
 void CRangeExpressionEvaluator::VisitBinaryOp(CBinaryOpExpression& node)
 {
-    node.GetRight()->Accept(*this);
-    node.GetLeft()->Accept(*this);
+    if (ScheduleOperands(node, {node.GetRight(), node.GetLeft()})) return;
     // Wrapping, as the machine's 32-bit arithmetic does.
     const uint32_t a = static_cast<uint32_t>(m_stack.PopInteger());
     const uint32_t b = static_cast<uint32_t>(m_stack.PopInteger());
@@ -97,14 +143,13 @@ void CRangeExpressionEvaluator::VisitBinaryOp(CBinaryOpExpression& node)
 
 void CRangeExpressionEvaluator::VisitFunction(CFunctionExpression& node)
 {
-    if (!m_functions) return;
-    auto found = m_functions->find(node.GetName());
-    if (found == m_functions->end() || !found->second) return;
-    CFunction& function = *found->second;
-    if (node.GetArguments()) node.GetArguments()->Accept(*this);
+    // An unknown function runs nothing, not even its arguments.
+    CFunction* function = FindFunction(node.GetName());
+    if (!function) return;
+    if (ScheduleOperands(node, {node.GetArguments()})) return;
 
     std::vector<tstring> texts;
-    const std::string& signature = function.GetSignature();
+    const std::string& signature = function->GetSignature();
     texts.reserve(signature.size());   // the arguments point into it
     std::vector<CFunctionArgument> arguments;
     char resultType = 'v';
@@ -125,7 +170,7 @@ void CRangeExpressionEvaluator::VisitFunction(CFunctionExpression& node)
         default: break;
         }
     }
-    const int32_t result = function.Call(arguments);
+    const int32_t result = function->Call(arguments);
     switch (resultType) {
     case 'i': m_stack.PushInteger(result); break;
     case 'r': m_stack.PushRange(result); break;
@@ -143,15 +188,14 @@ void CRangeExpressionEvaluator::VisitVariable(CVariableExpression& node)
 
 void CRangeExpressionEvaluator::VisitAssignment(CAssignmentExpression& node)
 {
-    node.GetValue()->Accept(*this);
+    if (ScheduleOperands(node, {node.GetValue()})) return;
     const tstring value = m_stack.PopString();
     if (m_variables) m_variables->SetVariable(node.GetName(), value, true);
 }
 
 void CRangeExpressionEvaluator::VisitCompound(CCompoundExpression& node)
 {
-    if (node.GetSecond()) node.GetSecond()->Accept(*this);
-    if (node.GetFirst()) node.GetFirst()->Accept(*this);
+    ScheduleOperands(node, {node.GetSecond(), node.GetFirst()});
 }
 
 int32_t CRangeExpressionEvaluator::GetResult()
@@ -167,10 +211,15 @@ int32_t RunRangeScript(const CFunctionTable* functions, CVariableMgr* variables,
                        const tstring& script)
 {
     std::vector<ranges::ExpressionPtr> statements;
-    ranges::RangeExprParse(ToUtf8(script), statements);
+    if (ranges::RangeExprParse(ToUtf8(script), statements) == ranges::kParseTooDeep) {
+        ranges::LogScriptError(FormatString(
+            L"A range script nests deeper than its parser allows (%u stack entries): parser stack overflow. "
+            L"Only the statements before that point were run.",
+            static_cast<unsigned>(ranges::kMaxParserStack)));
+    }
     ranges::CRangeExpressionEvaluator evaluator(functions, variables, channels);
     for (ranges::ExpressionPtr& statement : statements) {
-        statement->Accept(evaluator);
+        evaluator.Run(*statement);
         statement.reset();
     }
     return evaluator.GetResult();

@@ -120,7 +120,8 @@ CMarkerRule::~CMarkerRule() = default;
 
 int CMarkerRule::Apply(CMarkerBlock* block)
 {
-    if (!block) return 0;
+    // The group without a name holds the log's limits, never a rule's markers.
+    if (!block || m_name.empty()) return 0;
     CMarkerGroup* group = block->GetOrCreateGroup(m_name);
     group->DeleteAllMarkers();
     int total = 0;

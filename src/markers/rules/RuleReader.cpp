@@ -153,7 +153,14 @@ void ReadRules(xmlNodePtr rules, CRangeRuleSet& rangeRules, MarkerRuleMap& marke
             break;
         case 'm': {
             CXmlAttribute name(child, "Name");
-            if (name.IsPresent()) AddMarkerRule(std::make_unique<CMarkerRule>(name.GetText()), child, markerRules);
+            if (!name.IsPresent()) break;
+            // The rule's name is its marker group's: the empty name is the
+            // group of the log's own limits, which no rule may empty.
+            if (name.GetText().empty()) {
+                Warn(warnings, L"A marker rule without a name was not read.");
+                break;
+            }
+            AddMarkerRule(std::make_unique<CMarkerRule>(name.GetText()), child, markerRules);
             break;
         }
         case 'i':

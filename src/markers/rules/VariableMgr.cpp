@@ -51,13 +51,20 @@ bool CSimpleVariableMgr::SetVariable(const tstring& name, const tstring& value, 
     return true;
 }
 
-tstring ExpandVariables(CVariableMgr* variables, const tstring& text)
+tstring ExpandVariables(CVariableMgr* variables, const tstring& text, bool* cut)
 {
     enum class State { Normal, Dollar, Name };
     State state = State::Normal;
     tstring result;
     tstring name;
+    const auto tooLong = [&result, cut] {
+        if (cut) *cut = result.size() > kMaxExpandedText;
+        if (result.size() <= kMaxExpandedText) return false;
+        result.resize(kMaxExpandedText);
+        return true;
+    };
     for (wchar_t c : text) {
+        if (tooLong()) return result;
         switch (state) {
         case State::Normal:
             if (c == L'$') {
@@ -88,5 +95,6 @@ tstring ExpandVariables(CVariableMgr* variables, const tstring& text)
             break;
         }
     }
+    tooLong();
     return result;
 }

@@ -140,8 +140,9 @@ CMathCalcJob::Outcome CMathCalcJob::Run()
                                                                reinterpret_cast<void**>(&numeric)))) {
         CChannelProfile* profile = GetEvalChannelProfile(m_context);
         IQuantityMgr* units = profile ? profile->GetQuantityMgr() : nullptr;
-        if (IUnit* unit = units && !m_item->GetUnit().empty() ? units->FindUnit(m_item->GetUnit()) : nullptr)
-            numeric->SetUnit(unit);
+        // An empty text is looked up too: it names the unit of unitless
+        // values, as for logged channels.
+        if (IUnit* unit = units ? units->FindUnit(m_item->GetUnit()) : nullptr) numeric->SetUnit(unit);
     }
     const int error = evaluator.GetError();
     if (error == 0 && result) {

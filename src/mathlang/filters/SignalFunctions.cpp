@@ -194,8 +194,20 @@ COperand* EvalTimeShift(CMathCallContext& context, const MathOperandList& argume
     return result;
 }
 
+// A cutoff from 0 up, or from half the rate on, has no filter: the
+// designs divide by zero there or fold over.
+bool CheckCutoff(CMathCallContext& context, double cutoff, double rate)
+{
+    if (IsCutoffInRange(cutoff, rate)) return true;
+    context.SetError(IDS_MATH_FILTER_CUTOFF);
+    wchar_t limit[32];
+    swprintf(limit, 32, L"%g", rate / 2.0);
+    context.AppendErrorText(FormatResourceString(IDS_MATH_FILTER_CUTOFF, limit));
+    return false;
+}
+
 // RC filters: an order that is not accepted is reported, and the result is
-// returned unfilled.
+// returned unfilled; a cutoff without a filter is reported with no result.
 COperand* RcFilter(CMathCallContext& context, const MathOperandList& arguments, bool highPass, bool withOrder)
 {
     double cutoff = 0.0;
@@ -207,6 +219,7 @@ COperand* RcFilter(CMathCallContext& context, const MathOperandList& arguments, 
             ReportFilterOrder(c, L"-2, -1, 1, 2, 3");
             return true;
         }
+        if (!CheckCutoff(c, cutoff, in.Rate())) return false;
         const double rate = in.Rate();
         const IirCoefficients filter = highPass ? RcHighPass(cutoff, rate) : RcLowPass(cutoff, rate);
         std::vector<float> values(in.count);
@@ -224,15 +237,8 @@ bool ChebyshevPass(CMathCallContext& context, const SampleSpan& in, SampleSpan& 
         ReportFilterOrder(context, L"-4, -8, -12, 2, 4, 6");
         return false;
     }
-    // The design divides by zero at a cutoff of 0, folds over at half the
-    // rate and takes the root of a negative number from a ripple of 100 up.
-    if (!IsCutoffInRange(cutoff, in.Rate())) {
-        context.SetError(IDS_MATH_FILTER_CUTOFF);
-        wchar_t limit[32];
-        swprintf(limit, 32, L"%g", in.Rate() / 2.0);
-        context.AppendErrorText(FormatResourceString(IDS_MATH_FILTER_CUTOFF, limit));
-        return false;
-    }
+    if (!CheckCutoff(context, cutoff, in.Rate())) return false;
+    // The design takes the root of a negative number from a ripple of 100 up.
     if (!IsRippleInRange(ripple)) {
         context.SetError(IDS_MATH_FILTER_RIPPLE);
         context.AppendErrorText(FormatResourceString(IDS_MATH_FILTER_RIPPLE));

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/AppContext.h"
 #include "core/TextConversion.h"
 #include "mathlang/functions/MathPluginFuncDesc.h"
+#include "mathlang/functions/MathsInstallKeys.h"
 #include "mathlang/functions/PluginFunctionReader.h"
 
 namespace {
@@ -13,7 +13,6 @@ CMathFunctionRegistry* g_registry = nullptr;
 
 // Where the machine's installed maths functions are listed.
 constexpr const wchar_t* kFunctionsPreference = L"Functions";
-constexpr int kKeyPathCapacity = 256;
 
 }  // namespace
 
@@ -174,26 +173,11 @@ void CMathFunctionRegistry::GetDescription(const std::string& name, tstring& tex
     if (!positions.empty()) text = m_functions[positions.front()]->GetDescription();
 }
 
-namespace {
-
-tstring GetPluginFunctionsKeyPath()
-{
-    IAppContext* context = GetAppContext();
-    IPrefsMgr* prefs = context ? context->GetPrefsMgr() : nullptr;
-    if (!prefs) return tstring();
-    wchar_t path[kKeyPathCapacity] = {};
-    prefs->GetRegistryPath(kFunctionsPreference, path, kKeyPathCapacity);
-    path[kKeyPathCapacity - 1] = L'\0';
-    return tstring(path);
-}
-
-}  // namespace
-
 CMathFunctionRegistry* GetMathFunctionRegistry()
 {
     if (g_registry) return g_registry;
     auto registry = std::make_unique<CMathFunctionRegistry>();
-    const tstring keyPath = GetPluginFunctionsKeyPath();
+    const tstring keyPath = GetMathsInstallKeyPath(kFunctionsPreference);
     if (!keyPath.empty()) registry->LoadPluginFunctions(HKEY_LOCAL_MACHINE, keyPath.c_str());
     g_registry = registry.release();
     RegisterBuiltinFunctions();

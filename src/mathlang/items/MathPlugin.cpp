@@ -20,6 +20,7 @@
 #include "mathlang/eval/ActiveCalculations.h"
 #include "mathlang/eval/EvalContextQueries.h"
 #include "mathlang/eval/MathChannel.h"
+#include "mathlang/functions/MathsInstallKeys.h"
 #include "MathStrings.h"
 
 using platform::ComPtr;
@@ -84,14 +85,23 @@ CMathPlugin::~CMathPlugin()
     UnloadObject();
 }
 
+// The ProgId comes from a file: only a class installed as a maths plug-in
+// is created, in this process, and kept only when the object itself says
+// it offers the maths plug-in interface. It is made as a plain object and
+// then asked: some class factories hand out their object for any interface
+// asked of them.
 void CMathPlugin::LoadObject()
 {
-    if (m_object || m_progId.empty()) return;
+    if (m_object || !IsInstalledMathPlugin(m_progId)) return;
     const HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     CLSID classId{};
+    ComPtr<IUnknown> object;
     if (SUCCEEDED(CLSIDFromProgID(FromUtf8(m_progId).c_str(), &classId)) &&
-        SUCCEEDED(CoCreateInstance(classId, nullptr, CLSCTX_ALL, __uuidof(IVxlMathPlugin),
-                                   reinterpret_cast<void**>(&m_object)))) {
+        SUCCEEDED(CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                   reinterpret_cast<void**>(object.ReleaseAndGetAddressOf()))) &&
+        object &&
+        SUCCEEDED(object->QueryInterface(__uuidof(IVxlMathPlugin),
+                                         reinterpret_cast<void**>(m_object.ReleaseAndGetAddressOf())))) {
         SetParams(m_params);
     }
     SetCursor(previous);

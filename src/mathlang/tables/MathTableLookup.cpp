@@ -105,13 +105,14 @@ bool CMathTable3D::Lookup(const float* inputs, float& value) const
         value = values[at(Nearest(x, xs[sx.lo], xs[sx.hi], sx), Nearest(y, ys[sy.lo], ys[sy.hi], sy))];
         return true;
     }
-    // Along Y at both X breakpoints, then along X.
+    // Along Y at both X breakpoints, then along X. Only p and the result
+    // are stored as 32-bit floats; q stays in double.
     const double fy = Fraction(y, ys[sy.lo], ys[sy.hi]);
     const double p0 = values[at(sx.lo, sy.lo)];
     const double q0 = values[at(sx.hi, sy.lo)];
-    const float p = static_cast<float>(p0 + (values[at(sx.lo, sy.hi)] - p0) * fy);
-    const float q = static_cast<float>(q0 + (values[at(sx.hi, sy.hi)] - q0) * fy);
-    value = static_cast<float>(p + (static_cast<double>(q) - p) * Fraction(x, xs[sx.lo], xs[sx.hi]));
+    const double p = static_cast<float>(p0 + (values[at(sx.lo, sy.hi)] - p0) * fy);
+    const double q = q0 + (values[at(sx.hi, sy.hi)] - q0) * fy;
+    value = static_cast<float>(p + (q - p) * Fraction(x, xs[sx.lo], xs[sx.hi]));
     return true;
 }
 

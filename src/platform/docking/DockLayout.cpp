@@ -45,11 +45,6 @@ RECT CutStrip(RECT& area, int edge, int thickness)
     return strip;
 }
 
-int Across(const RECT& area, int edge)
-{
-    return IsHorizontalEdge(edge) ? area.bottom - area.top : area.right - area.left;
-}
-
 // Divides the row's strip among its panes by weight, with splitters between.
 void LayOutRow(const RECT& strip, int edge, int row, const std::vector<int>& members,
                const std::vector<DockedPane>& panes, DockLayoutResult& result)

@@ -35,9 +35,9 @@ DWORD WaitPumping(const HANDLE* handles, DWORD count, DWORD milliseconds, DWORD 
             const ULONGLONG waited = ::GetTickCount64() - start;
             left = waited >= milliseconds ? 0 : static_cast<DWORD>(milliseconds - waited);
         }
-        // Each wake empties the queue of what the mask names, so waiting for
-        // new messages only misses none.
-        const DWORD woken = ::MsgWaitForMultipleObjectsEx(count, handles, left, wakeMask, 0);
+        // Messages that a look at the queue before the wait left there wake
+        // it as well as new ones.
+        const DWORD woken = ::MsgWaitForMultipleObjectsEx(count, handles, left, wakeMask, MWMO_INPUTAVAILABLE);
         if (woken < WAIT_OBJECT_0 + count) return woken - WAIT_OBJECT_0;
         if (woken >= WAIT_ABANDONED_0 && woken < WAIT_ABANDONED_0 + count) return woken - WAIT_ABANDONED_0;
         if (woken == WAIT_TIMEOUT) return kWaitTimedOut;

@@ -59,9 +59,9 @@ RECT CXYAxisSizer::GetThumbRect() const
 {
     CXYAxis* axis = GetAxis();
     const RECT work = GetWorkingStrip();
-    const double span = axis ? axis->GetFullSpan() : 0.0;
+    const double span = axis ? axis->GetScrollExtent() : 0.0;
     if (!(span > 0.0) || work.right <= work.left || work.bottom <= work.top) return RECT{0, 0, 0, 0};
-    const double lo = axis->GetViewMin() - axis->GetFullMin(), hi = axis->GetViewMax() - axis->GetFullMin();
+    const double lo = axis->GetScrollPos(), hi = lo + axis->GetViewSpan();
     int start, end;
     if (m_vertical) {
         const int height = work.bottom - work.top;

@@ -33,6 +33,9 @@ void CXYControl::CalcCaptionLayout()
     if (m_axisSizer->GetVisible()) {
         m_axisSizer->SetRect(RECT{left - 1, y, right + 1, y + kScrollStripHeight});
         y += kScrollStripHeight + kBandGap;
+    } else {
+        // A hidden strip keeps no place of its own.
+        m_axisSizer->SetRect(RECT{0, 0, 0, 0});
     }
     m_main->SetRect(RECT{plot.left, y, plot.right, std::max(y, paneBottom)});
     m_axis->SetRect(RECT{left, paneBottom, right, paneBottom + axisHeight});

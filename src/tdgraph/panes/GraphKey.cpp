@@ -337,8 +337,9 @@ void CXYGraphKey::Draw(HDC dc, bool print)
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc, &metrics);
     m_rowHeight = metrics.tmHeight;
-    const int valueWidth = 12 * metrics.tmAveCharWidth;
-    const int nameWidth = 28 * metrics.tmAveCharWidth;
+    m_valueWidth = 12 * metrics.tmAveCharWidth;
+    m_nameWidth = 28 * metrics.tmAveCharWidth;
+    const int valueWidth = m_valueWidth, nameWidth = m_nameWidth;
     const CXYKeyRow& firstRow = *m_rows.front();
     const bool wide = m_datumShown || firstRow.hasCompared || firstRow.b.swatch;
     const int valuesWidth = wide ? 3 * valueWidth + 68 : valueWidth + 20;

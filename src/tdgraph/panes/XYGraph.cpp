@@ -200,6 +200,16 @@ CXYTrace* CXYGraph::FindTraceByName(const CQualifiedName& name) const
     return nullptr;
 }
 
+CXYTrace* CXYGraph::FindTraceByIdentity(const CQualifiedName& name) const
+{
+    for (CXYTrace* trace : m_traces) {
+        const CQualifiedName& own = trace->GetChannelName();
+        if (IsSameName(own.GetNameA(), name.GetNameA()) && IsSameName(own.GetQualifier(), name.GetQualifier()))
+            return trace;
+    }
+    return FindTraceByName(name);
+}
+
 CXYTrace* CXYGraph::FindTraceByUnit(const tstring& unit) const
 {
     for (CXYTrace* trace : m_traces) {
@@ -427,11 +437,7 @@ void CXYGraph::Save(IChunkWriter* writer)
         IChunkWriter* child = traces->CreateChild("Trace");
         trace->Save(child);
     }
-    if (m_activeTrace) {
-        tstring name;
-        m_activeTrace->GetChannelName().GetName(name);
-        traces->WriteTString("ActiveTrace", name);
-    }
+    if (m_activeTrace) traces->WriteTString("ActiveTrace", StoredChannelName(m_activeTrace->GetChannelName()));
 }
 
 bool CXYGraph::Load(IChunkReader* reader)
@@ -473,7 +479,7 @@ bool CXYGraph::Load(IChunkReader* reader)
             tstring active;
             CQualifiedName activeName;
             if (child->ReadTString("ActiveTrace", active, true) && activeName.SetW(active)) {
-                if (CXYTrace* trace = FindTraceByName(activeName)) {
+                if (CXYTrace* trace = FindTraceByIdentity(activeName)) {
                     m_activeTrace = trace;
                     m_flags |= kPaneActiveTraceChanged;
                 }

@@ -182,9 +182,11 @@ void CXYOverlayTrace::OnNotify(ISubject* subject, DWORD events)
     CXYTrace::OnNotify(subject, events);
 }
 
+// The range's start already holds its offset: a sample lies as far into
+// the main range as it lies into its own, as the key reads it.
 double CXYOverlayTrace::GetTimeShift()
 {
     CRange* main = m_main->GetOwnRange();
     if (!main || !m_range) return 0.0;
-    return main->GetStartTime() - m_range->GetStartTime() + m_range->GetOffsetTime();
+    return main->GetStartTime() - m_range->GetStartTime();
 }

@@ -30,6 +30,17 @@ constexpr DWORD kChannelTitleChanged = 0x400;
 constexpr DWORD kChannelDataChanged = 0x10000;
 } // namespace
 
+tstring tdgraph::StoredChannelName(const CQualifiedName& name)
+{
+    tstring part;
+    name.GetName(part);
+    if (name.GetQualifier().empty()) return part;
+    tstring text = FromUtf8(name.GetQualifier());
+    text += L':';
+    text += part;
+    return text;
+}
+
 CXYTrace::~CXYTrace()
 {
     ReleaseChannel();
@@ -119,8 +130,9 @@ void CXYTrace::DropData()
 
 void CXYTrace::UpdateTitle()
 {
+    // The key names the channel with its unit ("Speed [km/h]").
     if (m_channel)
-        m_title = m_channel->GetTitle(false);
+        m_title = m_channel->GetTitle(true);
     else
         m_name.GetName(m_title);
     if (m_notifier) m_notifier->Notify(this, 8);
@@ -193,6 +205,38 @@ bool CXYTrace::GetDisplayRange(double& min, double& max, int& flags)
     return both;
 }
 
+namespace {
+// The samples a range gives to automatic scaling: from the sample at or
+// before its start time up to, not including, the sample at its end time.
+std::pair<uint32_t, uint32_t> ScaleWindow(IDataArray* data, CRange* range)
+{
+    const int count = static_cast<int>(data->GetCount());
+    const int from = std::clamp(data->GetSampleIndex(range->GetStartTime()), 0, count);
+    const int to = std::clamp(data->GetSampleIndex(range->GetEndTime()), 0, count);
+    return {static_cast<uint32_t>(from), static_cast<uint32_t>(std::max(from, to))};
+}
+
+// The extremes of the valid, finite samples of an array in a window.
+bool WindowExtremes(IFloatDataArray* data, std::pair<uint32_t, uint32_t> window, float& lo, float& hi)
+{
+    float* values = nullptr;
+    BYTE* flags = nullptr;
+    uint32_t count = 0;
+    data->GetBuffer(&values, &flags, &count);
+    lo = FLT_MAX;
+    hi = -FLT_MAX;
+    bool any = false;
+    for (uint32_t i = window.first; values && i < std::min(window.second, count); ++i) {
+        if ((flags && !flags[i]) || !std::isfinite(values[i])) continue;
+        lo = std::min(lo, values[i]);
+        hi = std::max(hi, values[i]);
+        any = true;
+    }
+    data->SetModified(values, 0);
+    return any;
+}
+} // namespace
+
 bool CXYTrace::CalcDataRange(double& min, double& max, int& flags)
 {
     CRange* own = GetRange();
@@ -209,18 +253,12 @@ bool CXYTrace::CalcDataRange(double& min, double& max, int& flags)
         float rangeMin = 0.0f, rangeMax = 0.0f;
         bool found = false;
         if (range == own) {
-            IDataArray* data = GetData();
-            const int from = std::max(0, data->GetSampleIndexAfter(range->GetStartTime()));
-            const int to = data->GetSampleIndex(range->GetEndTime());
-            found = to >= from && m_summary.Extremes(static_cast<uint32_t>(from), static_cast<uint32_t>(to) + 1,
-                                                     rangeMin, rangeMax);
+            const auto [from, to] = ScaleWindow(GetData(), range);
+            found = m_summary.Extremes(from, to, rangeMin, rangeMax);
         } else if (CChannel* channel = GetChannel()) {
             platform::ComPtr<IFloatDataArray> other;
             other.Attach(GetFloatDataArray(channel, range));
-            FloatArrayStatistics stats;
-            found = other && other->GetStatistics(range->GetStartTime(), range->GetEndTime(), &stats);
-            rangeMin = stats.minimum;
-            rangeMax = stats.maximum;
+            found = other && WindowExtremes(other.Get(), ScaleWindow(other.Get(), range), rangeMin, rangeMax);
         }
         if (!found) continue;
         lo = std::min(lo, static_cast<double>(rangeMin));
@@ -503,12 +541,8 @@ void CXYTrace::DrawSamplePoints(HDC dc, CXYRangeAxis* axis, IFloatDataArray* dat
 bool CXYTrace::Load(IChunkReader* reader)
 {
     tstring id;
-    if (reader->ReadTString("Id", id)) {
-        CQualifiedName name;
-        // The qualifier is not stored; split at the last ':' all the same.
-        const size_t colon = id.rfind(L':');
-        if (name.SetW(colon == tstring::npos ? id : tstring(id, colon + 1))) SetChannelName(name);
-    }
+    CQualifiedName name;
+    if (reader->ReadTString("Id", id) && name.SetW(id)) SetChannelName(name);
     bool visible = true;
     if (reader->ReadBool("Visible", visible)) m_visible = visible;
     return true;
@@ -516,8 +550,8 @@ bool CXYTrace::Load(IChunkReader* reader)
 
 void CXYTrace::Save(IChunkWriter* writer)
 {
-    tstring name;
-    m_name.GetName(name);
-    writer->WriteTString("Id", name);
+    // The qualifier tells apart channels of one name in different blocks
+    // (a maths copy of a logged channel).
+    writer->WriteTString("Id", StoredChannelName(m_name));
     writer->WriteBool("Visible", m_visible);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/LibrarySingleton.h"
 #include "telvane/channels/ChannelTable.h"
+#include "telvane/log/DebugLogger.h"
 #include "telvane/output/LogWriters.h"
 #include "telvane/output/WriteError.h"
 
@@ -54,11 +55,36 @@ uint32_t RoundLow32(double value)
     return static_cast<uint32_t>(static_cast<int64_t>(shifted));
 }
 
-int64_t Scaled(double value, uint16_t decimals)
+constexpr int kRawMax = 32767;
+constexpr int kRawMin = -32768;
+
+// The stored word of a value: v x 10^exponent rounded to the nearest
+// integer. A value the exponent cannot hold (only a value that is not a
+// finite number) is clamped into the word, and counted.
+int RawWord(double value, int exponent, int& clamped)
 {
-    const double shifted = value * std::pow(10.0, decimals) + 0.5;
-    if (!(std::fabs(shifted) < 9.2e18)) return 0;
-    return static_cast<int64_t>(shifted);
+    const double scaled = std::round(value * std::pow(10.0, exponent));
+    if (std::isnan(scaled)) {
+        ++clamped;
+        return 0;
+    }
+    if (scaled > kRawMax || scaled < kRawMin) {
+        ++clamped;
+        return scaled > 0 ? kRawMax : kRawMin;
+    }
+    return static_cast<int>(scaled);
+}
+
+// The decimal exponent of a row: a row that scales itself keeps as many
+// decimal places as its largest magnitude leaves room for in 16 bits; a
+// magnitude beyond 16 bits is stored in tens, hundreds... (a negative
+// exponent), never wrapped.
+int16_t ChooseExponent(bool autoScale, double magnitude)
+{
+    if (!(magnitude > 0) || !std::isfinite(magnitude)) return 0;
+    int exponent = autoScale && magnitude <= kRawMax ? static_cast<int>(std::log10(kRawMax / magnitude)) : 0;
+    while (exponent > -45 && std::round(magnitude * std::pow(10.0, exponent)) > kRawMax) --exponent;
+    return static_cast<int16_t>(exponent);
 }
 
 bool IsWrittenRate(int rate)
@@ -69,8 +95,9 @@ bool IsWrittenRate(int rate)
     return false;
 }
 
-// Ranges over every record but the last, and the decimal places that fit the
-// largest magnitude in 16 bits. The ranges start afresh for each file.
+// Ranges over every record and the exponent that fits them in 16 bits.
+// Values that are not finite numbers take no part. The ranges start afresh
+// for each file.
 void ComputeChannelRanges(const Stint& stint)
 {
     ChannelInfo* table = ChannelTable();
@@ -79,17 +106,17 @@ void ComputeChannelRanges(const Stint& stint)
         ChannelInfo& row = table[c];
         row.minimum = FLT_MAX;
         row.maximum = -FLT_MAX;
+        row.decimals = 0;
         if (!row.enabled) continue;
-        for (size_t j = 0; j + 1 < n; ++j) {
+        for (size_t j = 0; j < n; ++j) {
             const float v = ChannelValue(row, stint, j);
+            if (!std::isfinite(v)) continue;
             if (v < row.minimum) row.minimum = v;
             if (v > row.maximum) row.maximum = v;
         }
-        row.decimals = 0;
-        if (!row.autoScale) continue;
+        if (row.minimum > row.maximum) row.minimum = row.maximum = 0;
         const double m = std::max(std::fabs(static_cast<double>(row.minimum)), std::fabs(static_cast<double>(row.maximum)));
-        if (m > 32767 || m == 0 || !std::isfinite(m)) continue;
-        row.decimals = static_cast<uint16_t>(static_cast<int>(std::log10(32767.0 / m)));
+        row.decimals = ChooseExponent(row.autoScale, m);
     }
 }
 
@@ -209,32 +236,35 @@ bool WriteLdFile(const std::string& path, const Stint& stint)
         head.U16(at + 22, static_cast<uint32_t>(rate));
         head.U16(at + 26, 1);
         head.U16(at + 28, 1);
-        head.U16(at + 30, row.decimals);
+        head.U16(at + 30, static_cast<uint16_t>(row.decimals));
         head.Text(at + 32, GetChannelName(row), 32);
         head.Text(at + 64, row.longName.substr(0, 8), 8);
         head.Text(at + 72, row.unit, 8);
-        head.U32(at + 84, static_cast<uint32_t>(Scaled(row.maximum, row.decimals)));
-        head.U32(at + 88, static_cast<uint32_t>(Scaled(row.minimum, row.decimals)));
+        int unused = 0;
+        head.U32(at + 84, static_cast<uint32_t>(RawWord(row.maximum, row.decimals, unused)));
+        head.U32(at + 88, static_cast<uint32_t>(RawWord(row.minimum, row.decimals, unused)));
     }
     if (std::fwrite(head.Bytes().data(), 1, head.Bytes().size(), file.file) != head.Bytes().size()) {
         lastWriteError = kWriteFailed;
         return false;
     }
 
-    // Each channel: a zero word, then records 0 to N-2; after the last
-    // channel its record N-1 and 23 zero bytes.
+    // Each channel's records 0 to N-1 at their own places: record j lies at
+    // j sample periods from the start. The bytes up to the lap block stay 0.
     std::vector<uint8_t> samples;
     samples.reserve(2 * n * channels + 25);
-    auto word = [&samples](int64_t value) {
-        samples.push_back(static_cast<uint8_t>(value));
-        samples.push_back(static_cast<uint8_t>(value >> 8));
-    };
     for (const ChannelInfo* row : written) {
-        word(0);
-        for (size_t j = 0; j + 1 < n; ++j) word(Scaled(ChannelValue(*row, stint, j), row->decimals));
+        int clamped = 0;
+        for (size_t j = 0; j < n; ++j) {
+            const int value = RawWord(ChannelValue(*row, stint, j), row->decimals, clamped);
+            samples.push_back(static_cast<uint8_t>(value));
+            samples.push_back(static_cast<uint8_t>(value >> 8));
+        }
+        if (clamped)
+            DebugLog().Log("WARNING: " + GetChannelName(*row) + ": " + std::to_string(clamped) +
+                           " values that are not numbers were stored as the nearest the file holds.");
     }
-    word(Scaled(ChannelValue(*written.back(), stint, n - 1), written.back()->decimals));
-    samples.insert(samples.end(), 23, 0);
+    samples.insert(samples.end(), kLapBlockBase - kSamplesStart, 0);
 
     // The lap block. The count and the fastest lap's number are written as
     // the log reader takes them: the count of beacons (the reader adds one

@@ -44,6 +44,24 @@ CVxlAction* CActionList::FindAction(int commandId)
     return nullptr;
 }
 
+CVxlAction* CActionList::FindKeyAction(const MSG& message) const
+{
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return nullptr;
+    int pressed = 0;
+    if (::GetKeyState(VK_CONTROL) < 0) pressed |= FCONTROL;
+    if (::GetKeyState(VK_SHIFT) < 0) pressed |= FSHIFT;
+    if (::GetKeyState(VK_MENU) < 0) pressed |= FALT;
+    for (CVxlAction* action : m_actions) {
+        int key = action->GetKey();
+        if (key < 1) continue;
+        int modifiers = action->GetModifiers();
+        CVxlAction::ToVirtualKey(key, modifiers);
+        if (static_cast<WPARAM>(key) == message.wParam && (modifiers & (FCONTROL | FSHIFT | FALT)) == pressed)
+            return action;
+    }
+    return nullptr;
+}
+
 HACCEL CActionList::GetAcceleratorTable()
 {
     if (m_table) return m_table;

@@ -3,6 +3,7 @@
 #include "core/ResourceModules.h"
 #include "platform/window/KeyNameText.h"
 #include "ui/actions/ActionList.h"
+#include "ui/actions/UnbuiltCommands.h"
 
 using platform::KeyNameText;
 
@@ -27,7 +28,8 @@ tstring GetVirtualKeyName(int virtualKey)
     return KeyNameText(scan | kDontCare);
 }
 
-CVxlAction::CVxlAction(int id, int labelId, int bitmapId, BYTE style) : m_id(id), m_style(style), m_bitmapId(bitmapId)
+CVxlAction::CVxlAction(int id, int labelId, int bitmapId, BYTE style)
+    : m_id(id), m_style(style), m_bitmapId(bitmapId), m_enabled(!IsUnbuiltCommand(id))
 {
     SetLabelId(labelId);
 }
@@ -85,7 +87,7 @@ HBITMAP CVxlAction::LoadBitmap()
 
 void CVxlAction::SetEnabled(bool enabled)
 {
-    m_enabled = enabled;
+    m_enabled = enabled && !IsUnbuiltCommand(m_id);
     NotifyChange(kEnabledSet);
 }
 

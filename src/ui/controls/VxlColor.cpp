@@ -7,11 +7,11 @@
 #include "platform/gdi/Pen.h"
 #include "platform/gdi/ScopedSelectObject.h"
 #include "platform/gdi/WindowDCs.h"
+#include "ui/dialogs/ColorDialog.h"
 #include "ui/theme/VxlTheme.h"
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr wchar_t kDots[] = L"...";
 constexpr UINT kTextFormat = DT_CENTER | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX;
 
@@ -41,9 +41,7 @@ bool IsClickKey(WPARAM key)
 
 COLORREF* CVxlColor::GetCustomColors()
 {
-    static COLORREF colors[16] = {kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite,
-                                  kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite};
-    return colors;
+    return SharedCustomColors();
 }
 
 CVxlColor::CVxlColor() : m_color("Color", RGB(0, 0, 0), &m_properties)
@@ -96,13 +94,8 @@ void CVxlColor::OnClick()
         ClickEvent.Fire(reinterpret_cast<INT_PTR>(this), 0, 0);
         return;
     }
-    CHOOSECOLORW choose{};
-    choose.lStructSize = sizeof(choose);
-    choose.hwndOwner = m_hWnd ? m_hWnd : ::GetActiveWindow();
-    choose.rgbResult = m_color.GetValue();
-    choose.lpCustColors = GetCustomColors();
-    choose.Flags = CC_FULLOPEN | CC_RGBINIT;
-    if (::ChooseColorW(&choose)) m_color = choose.rgbResult;
+    COLORREF color = m_color.GetValue();
+    if (ChooseColorFor(m_hWnd ? m_hWnd : ::GetActiveWindow(), color)) m_color = color;
 }
 
 bool CVxlColor::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,

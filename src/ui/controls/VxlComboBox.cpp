@@ -181,10 +181,14 @@ DWORD CVxlComboBox::GetWndStyle()
     return style;
 }
 
+// The window's height is that of the closed box and of its list together:
+// a list at least kMinimumListHeight high below the cell, or a box placed in
+// a cell of its own height would not drop down at all.
 void CVxlComboBox::SetBounds(const RECT* rect)
 {
     RECT window = *rect;
-    window.bottom = window.top + GetWindowHeight();
+    const int height = std::max(GetWindowHeight(), static_cast<int>(rect->bottom - rect->top) + kMinimumListHeight);
+    window.bottom = window.top + height;
     CVxlWindow::SetBounds(&window);
 }
 

@@ -2,7 +2,13 @@
 // executable, registered by ProgId and created by COM.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ExpressionTestLog.h"
+#include "FileBytes.h"
+#include "Mutations.h"
+#include "mathlang/constants/MathConstant.h"
+#include "mathlang/tables/MathTable.h"
 #include "data/DataBlock.h"
 #include "data/IDataArray.h"
 #include "mathlang/constants/MathBlock.h"
@@ -18,6 +24,27 @@ constexpr char kProgId[] = "Vexlo.TestMathPlugin";
 // Registered in the classes root: Wine looks nowhere else for ProgIds.
 constexpr wchar_t kClassKey[] = L"CLSID\\{5D0E3B7A-1C42-4F6E-9A31-6B27D48015C9}";
 constexpr wchar_t kProgIdKey[] = L"Vexlo.TestMathPlugin";
+// The machine's list of installed maths plug-ins, as the preferences name it.
+constexpr wchar_t kInstalledKey[] = L"SOFTWARE\\Vexlo Tests\\Maths\\Plugins";
+
+class InstalledPluginsPrefs : public TestPrefsMgr {
+public:
+    void STDMETHODCALLTYPE GetRegistryPath(const wchar_t* id, wchar_t* buffer, int size) override
+    {
+        lstrcpynW(buffer, std::wstring(id) == L"Plugins" ? kInstalledKey : L"", size);
+    }
+};
+
+bool Install(const wchar_t* progId)
+{
+    HKEY handle = nullptr;
+    const std::wstring key = std::wstring(kInstalledKey) + L"\\" + progId;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr) !=
+        ERROR_SUCCESS)
+        return false;
+    RegCloseKey(handle);
+    return true;
+}
 
 tstring PluginPath()
 {
@@ -53,6 +80,8 @@ protected:
     void SetUp() override
     {
         ExpressionLogTest::SetUp();
+        GetAppContext()->SetPrefsMgr(m_installed.Get());
+        ASSERT_TRUE(Install(kProgIdKey));
         m_comInitialised = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
         ASSERT_TRUE(SetKeyText(kProgIdKey, nullptr, L"Test maths plug-in"));
         ASSERT_TRUE(SetKeyText((tstring(kProgIdKey) + L"\\CLSID").c_str(), nullptr,
@@ -63,9 +92,11 @@ protected:
     }
     void TearDown() override
     {
+        if (m_mathsFiles) SetDataBlockMathsXml(nullptr);
         ExpressionLogTest::TearDown();
         RegDeleteTreeW(HKEY_CLASSES_ROOT, kClassKey);
         RegDeleteTreeW(HKEY_CLASSES_ROOT, kProgIdKey);
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, kInstalledKey);
         if (m_comInitialised) CoUninitialize();
     }
 
@@ -88,7 +119,24 @@ protected:
         return plugin;
     }
 
+    // Starts the maths library, which reads and writes the maths part of
+    // data-block files, and writes a maths source's file of what fill puts
+    // in its block.
+    tstring WriteMathsFile(const wchar_t* name, const std::function<void(CMathBlock*)>& fill)
+    {
+        InitialiseMaths();
+        m_mathsFiles = true;
+        const tstring path = m_folder.File(name);
+        CMathSource written;
+        written.SetProfile(m_profile.get());
+        fill(written.GetMathBlock());
+        EXPECT_TRUE(written.Export(path));
+        return path;
+    }
+
     bool m_comInitialised = false;
+    bool m_mathsFiles = false;
+    platform::ComPtr<InstalledPluginsPrefs> m_installed = platform::MakeComObject<InstalledPluginsPrefs>();
 };
 
 TEST_F(MathPluginTest, OutsidePluginNamesRegistersComputesAndKeepsItsSettings)
@@ -170,6 +218,34 @@ TEST_F(MathPluginTest, RefusedRegistrationAndMissingClassesLeaveTheItemHarmless)
     }
 }
 
+// A plug-in item names its class in a file: only a class installed as a
+// maths plug-in is made, and only kept when it is one.
+TEST_F(MathPluginTest, OnlyClassesInstalledAsMathsPluginsAreMade)
+{
+    ASSERT_EQ(RegDeleteTreeW(HKEY_LOCAL_MACHINE, (std::wstring(kInstalledKey) + L"\\" + kProgIdKey).c_str()),
+              ERROR_SUCCESS);
+    const LONG created = ObjectsCreated();
+    CMathPlugin* notInstalled = AddPlugin(kProgId, L"Plug E");
+    m_source->GetMathBlock()->ReloadPlugins();
+    EXPECT_FALSE(notInstalled->IsLoaded());
+    EXPECT_EQ(ObjectsCreated(), created);
+    EXPECT_TRUE(Names(notInstalled).empty());
+
+    // Another class, listed or not, is no maths plug-in: nothing is called.
+    for (bool listed : {false, true}) {
+        SCOPED_TRACE(listed);
+        if (listed) {
+            ASSERT_TRUE(Install(L"Scripting.Dictionary"));
+        }
+        CMathPlugin* other = AddPlugin("Scripting.Dictionary", L"Plug F");
+        m_source->GetMathBlock()->ReloadPlugins();
+        EXPECT_FALSE(other->IsLoaded());
+        EXPECT_TRUE(Names(other).empty());
+        EXPECT_EQ(other->GetDisplayText(), L"Error");
+        EXPECT_FALSE(other->Calculate(CMathEvalContext(nullptr, All())));
+    }
+}
+
 // The data source's own automation object, asked for its log date or time.
 HRESULT ReadSourceDate(CDataBlock* block, bool time, DATE* value)
 {
@@ -232,21 +308,11 @@ TEST_F(MathPluginTest, TheLoggedSourceObjectReadsTheLogDateAndTime)
 
 TEST_F(MathPluginTest, AMathsFileBlockRegistersItsPluginsWithItsOwnAutomationObject)
 {
-    // The maths part of the block's file is read and written once the
-    // maths library has started.
-    InitialiseMaths();
-    struct Handlers {
-        ~Handlers() { SetDataBlockMathsXml(nullptr); }
-    } stopped;
-    const tstring path = m_folder.File(L"Engine.xml");
-    {
-        CMathSource written;
-        written.SetProfile(m_profile.get());
-        CMathPlugin* plugin = written.GetMathBlock()->CreatePlugin(kProgId);
+    const tstring path = WriteMathsFile(L"Engine.xml", [](CMathBlock* maths) {
+        CMathPlugin* plugin = maths->CreatePlugin(kProgId);
         plugin->SetParams(L"Plug M");
-        written.GetMathBlock()->GetPlugins().AddItem(plugin);
-        ASSERT_TRUE(written.Export(path));
-    }
+        maths->GetPlugins().AddItem(plugin);
+    });
     auto owned = std::make_unique<CMathSource>();
     CMathSource& read = *owned;
     read.SetProfile(m_profile.get());
@@ -274,6 +340,39 @@ TEST_F(MathPluginTest, AMathsFileBlockRegistersItsPluginsWithItsOwnAutomationObj
     ASSERT_TRUE(global->AddChildBlock(read.GetMathBlock()));
     owned.reset();
     EXPECT_TRUE(global->GetChildren().empty());
+}
+
+// Damaged maths files, read into a maths source as the channel profile reads
+// them: the plug-in items among them name classes that must not be made.
+TEST_F(MathPluginTest, DamagedMathsFilesAreReadCleanly)
+{
+    const tstring path = WriteMathsFile(L"Engine.xml", [](CMathBlock* maths) {
+        maths->GetConstants().AddConstant(new CMathConstant("Ratio", "3.5", "Vexlo.Float", ""));
+        auto power = new CMathExpression(CQualifiedName("Engine:Power"), "'Engine Speed' * 'Ratio' / 60");
+        power->SetUnit("rps");
+        maths->GetExpressions().AddItem(power);
+        auto table = new CMathTable3D();
+        table->SetName("Map");
+        table->GetAxis(0) = {{0, 5000, 10000}, CQualifiedName("Engine Speed"), "rpm"};
+        table->GetAxis(1) = {{0, 100}, CQualifiedName("Throttle Pos"), "%"};
+        const float values[] = {0, 1, 2, 3, 4, 5};
+        table->SetValues(values, 6);
+        maths->GetTables().AddItem(table);
+        CMathPlugin* plugin = maths->CreatePlugin(kProgId);
+        plugin->SetParams(L"Plug M");
+        maths->GetPlugins().AddItem(plugin);
+    });
+    mutation::Format format;
+    format.maxSize = 1 << 14;
+    format.tokens = {"<", ">", "/>", "</", "\"", "=", "&amp;", " ProgId=\"Scripting.Dictionary\"",
+                     " ProgId=\"Vexlo.TestMathPlugin\"", " Count=\"2147483647\"", " Rate=\"-1\"", "<MathItems>",
+                     "<MathConstant Name=\"K\" Value=\"1\"/>", "\xF0\x9F\x98"};
+    mutation::Run("maths-files", {ReadFileBytes(path)}, format, 300, mutation::FixtureFolder(L"maths-files"),
+                  [&](const std::string& bytes) {
+                      CMathSource read;
+                      read.SetProfile(m_profile.get());
+                      read.Import(m_folder.WriteFile(L"Damaged.xml", bytes));
+                  });
 }
 
 // A built-in plug-in as the data block's factory makes it.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "../TestErrors.h"
 #include "data/IDataArray.h"
@@ -145,6 +146,31 @@ TEST_F(SignalFunctionTest, ChebyshevArgumentsOutOfRangeAreReported)
     CScalarOperand ripple("Vexlo.Float", "0.5");
     EXPECT_NE(Call("filter_cheby_lp", {m_x.get(), &cutoff, &order, &ripple}, 2), nullptr);
     EXPECT_EQ(0, m_errors.code);
+}
+
+// The RC filters refuse the same cutoffs: at half the rate the single pole
+// folds over, below 0 it grows without bound.
+TEST_F(SignalFunctionTest, RcCutoffsWithoutAFilterAreReported)
+{
+    const wchar_t* cutoffText = L"Invalid Filter cutoff frequency. Cutoff frequency must be above 0 and below 5 Hz.";
+    CScalarOperand order("Vexlo.Integer", "2");
+    for (const char* name : {"filter_lp", "filter_hp"}) {
+        for (const char* value : {"0", "-1", "5", "7.5"}) {
+            SCOPED_TRACE(std::string(name) + " " + value);
+            CScalarOperand cutoff("Vexlo.Float", value);
+            m_errors = TestErrors();
+            EXPECT_EQ(Call(name, {m_x.get(), &cutoff}), nullptr);
+            EXPECT_EQ(3047, m_errors.code);
+            EXPECT_EQ(cutoffText, m_errors.text);
+            m_errors = TestErrors();
+            EXPECT_EQ(Call(name, {m_x.get(), &cutoff, &order}, 1), nullptr);
+            EXPECT_EQ(3047, m_errors.code);
+        }
+        m_errors = TestErrors();
+        CScalarOperand cutoff("Vexlo.Float", "4.9");
+        EXPECT_NE(Call(name, {m_x.get(), &cutoff}), nullptr);
+        EXPECT_EQ(0, m_errors.code);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "../eval/ExpressionTestLog.h"
 #include "data/DataLayer.h"
 #include "mathlang/constants/MathBlock.h"
+#include "mathlang/parse/MathParseState.h"
 #include "mathlang/tables/MathTable.h"
 
 TEST_F(ExpressionLogTest, ATableChannelLooksTheLoggedInputUp)
@@ -35,4 +36,35 @@ TEST_F(ExpressionLogTest, ATableChannelLooksTheLoggedInputUp)
         else
             EXPECT_NEAR(load[i], speed[i] / 6000.0f, 1e-3f) << i;
     }
+}
+
+// A maths result without a unit text has the unit of unitless values, as a
+// logged channel without one has: a table over it computes, and a units
+// list after it names that unit.
+TEST_F(ExpressionLogTest, AUnitlessMathsChannelFeedsATableAsALoggedOneDoes)
+{
+    AddExpression("Ratio", "'Throttle Pos' / 10");
+    auto table = new CMathTable2D();
+    table->SetName("Scaled");
+    table->SetInterpolation(CMathTable::kLinear);
+    table->GetAxis(0) = {{0, 100}, CQualifiedName("Ratio"), ""};
+    const float values[] = {0, 1000};
+    table->SetValues(values, 2);
+    AddDescriptor("Scaled");
+    m_source->GetMathBlock()->GetTables().AddItem(table);
+    m_source->MergeMaths();
+
+    int status = -5;
+    const std::vector<float> ratio = Samples(Output("Ratio"), All(), &status);
+    ASSERT_EQ(status, 0);
+    const std::vector<float> scaled = Samples(Output("Scaled"), All(), &status);
+    EXPECT_EQ(status, 0) << ToUtf8(Output("Scaled")->GetStatusText());
+    ASSERT_EQ(scaled.size(), ratio.size());
+    for (size_t i = 0; i < ratio.size(); ++i) {
+        if (ratio[i] == kInvalid)
+            EXPECT_EQ(scaled[i], kInvalid) << i;
+        else
+            EXPECT_NEAR(scaled[i], ratio[i] * 10.0f, 1e-3f) << i;
+    }
+    EXPECT_EQ(ParseMathScript("'Ratio' [", m_profile.get(), m_source.get()).unitsHint, L"[]");
 }

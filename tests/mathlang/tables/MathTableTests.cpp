@@ -129,6 +129,35 @@ TEST(MathTableLookup, BilinearAndNearestIn3D)
     EXPECT_EQ(30, value);
 }
 
+// p, the value interpolated along Y at the lower X breakpoint, is stored as
+// a 32-bit float before the interpolation along X; q is not. Rows from
+// scripts/reference/table_values.py, where rounding q too would be 1 ulp off.
+TEST(MathTableLookup, BilinearStoresOnlyPAndTheResultAsFloats)
+{
+    struct Case {
+        float values[4];   // (0,0) (1,0) (0,1) (1,1)
+        float x, y;
+        float expected;
+    };
+    const Case cases[] = {
+        {{-351.432373046875f, -945.7072143554688f, -890.5582275390625f, 980.9830322265625f}, 8.632899284362793f, 0.550530195236206f, 10.652528f},
+        {{-761.5953979492188f, -795.439697265625f, 91.49109649658203f, -342.7220153808594f}, 7.955766677856445f, 0.6141504645347595f, -460.2194f},
+        {{-394.8529968261719f, 66.57792663574219f, -422.1725769042969f, -611.505615234375f}, 9.340319633483887f, 0.029396656900644302f, 17.466833f},
+        {{-685.3885498046875f, 5.642339706420898f, 531.8579711914062f, -529.3294067382812f}, 0.6136291027069092f, 0.5801349878311157f, 0.8055949f},
+    };
+    CMathTable3D table;
+    table.GetAxis(0).breakpoints = {0, 10};
+    table.GetAxis(1).breakpoints = {0, 1};
+    table.SetInterpolation(CMathTable::kLinear);
+    for (const Case& c : cases) {
+        table.SetValues(c.values, 4);
+        const float point[] = {c.x, c.y};
+        float value = 0;
+        ASSERT_TRUE(table.Lookup(point, value));
+        EXPECT_EQ(c.expected, value) << c.x << ", " << c.y;
+    }
+}
+
 TEST(MathTableText, NumberListsAndDisplayTexts)
 {
     EXPECT_EQ("1.5000 -2.0000 0.1000", CMathTable::FormatNumberList({1.5f, -2.0f, 0.1f}, 4));

@@ -12,6 +12,7 @@
 #include "MessagePump.h"
 #include "TestHost.h"
 #include "platform/Handles.h"
+#include "platform/window/HeldWindow.h"
 #include "platform/window/MessageWindow.h"
 #include "platform/window/WaitPumping.h"
 #include "platform/window/WindowImpl.h"
@@ -163,6 +164,38 @@ TEST(WindowImpl, FindsTheObjectOfAWindowOfItsOwnClassOnly)
     const HWND gone = found.m_hWnd;
     found.DestroyWindow();
     EXPECT_EQ(Found::FromHandle(gone), nullptr);
+}
+
+// An object that holds its window.
+class Holder {
+public:
+    static platform::WindowClassInfo HeldWindowClass() { return {L"PlatformTests.Holder"}; }
+    bool ProcessHeldWindowMessage(UINT message, WPARAM, LPARAM lParam, LRESULT& result)
+    {
+        if (message != kWork) return false;
+        heard.push_back(lParam);
+        result = 9;
+        return true;
+    }
+    platform::HeldWindow<Holder> window{this};
+    std::vector<LPARAM> heard;
+};
+
+TEST(HeldWindow, HandsItsMessagesToItsOwnerWhileItHasOne)
+{
+    TestHost host;
+    Holder holder;
+    ASSERT_NE(holder.window.Create(host.m_hWnd), nullptr);
+    EXPECT_EQ(platform::HeldWindow<Holder>::OwnerOf(holder.window.m_hWnd), &holder);
+    EXPECT_EQ(platform::HeldWindow<Holder>::OwnerOf(host.m_hWnd), nullptr);
+    EXPECT_EQ(::SendMessageW(holder.window.m_hWnd, kWork, 0, 4), 9);
+    EXPECT_EQ(holder.heard, std::vector<LPARAM>{4});
+    holder.window.ForgetOwner();
+    EXPECT_EQ(::SendMessageW(holder.window.m_hWnd, kWork, 0, 5), 0);
+    EXPECT_EQ(holder.heard.size(), 1u);
+    // Destroyed with its parent, the window leaves the object without a handle.
+    ::DestroyWindow(host.m_hWnd);
+    EXPECT_EQ(holder.window.m_hWnd, nullptr);
 }
 
 } // namespace

@@ -138,14 +138,14 @@ TEST(VxlComboBox, EditableAndPlacedHeights)
     RECT cell{10, 10, 100, 35};   // 25 pixels high
     plain->SetBounds(&cell);
     drawn->SetBounds(&cell);
-    // The window heights given (400 and DefaultCY 21) show in the dropped
-    // rectangles; the closed parts are alike.
+    // The window heights given (400, and the cell's 25 with a list of 160
+    // below it) show in the dropped rectangles; the closed parts are alike.
     const auto droppedHeight = [](CVxlComboBox* combo) {
         RECT dropped{};
         SendMessageW(combo->GetHwnd(), CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
         return dropped.bottom - dropped.top;
     };
-    EXPECT_EQ(droppedHeight(drawn) - droppedHeight(plain), 400 - 21);
+    EXPECT_EQ(droppedHeight(drawn) - droppedHeight(plain), 400 - (25 + 160));
     EXPECT_GE(droppedHeight(drawn), 400 - 25);
     EXPECT_NE(GetWindowLongPtrW(drawn->GetHwnd(), GWL_STYLE) & CBS_OWNERDRAWVARIABLE, 0);
 
@@ -154,6 +154,31 @@ TEST(VxlComboBox, EditableAndPlacedHeights)
     EXPECT_EQ(editable->GetText(), L"Outing 3");
     editable->SetEditable(false);
     EXPECT_EQ(GetWindowLongPtrW(editable->GetHwnd(), GWL_STYLE) & 3, CBS_DROPDOWNLIST);
+}
+
+// A click on a placed box drops its list down, rows and all.
+TEST(VxlComboBox, AClickDropsTheListDown)
+{
+    ControlHost host;
+    auto* combo = host.Add(new CVxlComboBox, 0, 0);
+    for (const wchar_t* venue : {L"Brandmoor Park", L"Spa", L"Vexlo Dragway"}) combo->AddItem(venue, nullptr);
+    host.Show();
+    RECT cell{10, 10, 160, 31};
+    combo->SetBounds(&cell);
+    HWND hwnd = combo->GetHwnd();
+    RECT box{};
+    GetClientRect(hwnd, &box);
+    const LPARAM middle = MAKELPARAM(box.right / 2, box.bottom / 2);
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, middle);
+    EXPECT_TRUE(SendMessageW(hwnd, CB_GETDROPPEDSTATE, 0, 0));
+    COMBOBOXINFO info{sizeof(info)};
+    ASSERT_TRUE(GetComboBoxInfo(hwnd, &info));
+    RECT list{};
+    GetWindowRect(info.hwndList, &list);
+    const int row = static_cast<int>(SendMessageW(hwnd, CB_GETITEMHEIGHT, 0, 0));
+    EXPECT_GE(list.bottom - list.top, 3 * row) << "the list shows all three venues";
+    SendMessageW(hwnd, CB_SHOWDROPDOWN, FALSE, 0);
 }
 
 } // namespace

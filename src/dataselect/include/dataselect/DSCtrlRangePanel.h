@@ -212,6 +212,10 @@ private:
         CDSCtrlRangePanel* m_panel;   // not owned; cleared when the panel goes
     };
 
+    // Profile flags the panel follows.
+    static constexpr DWORD kFastestFlag = 0x4;       // the profile knows fastest laps
+    static constexpr DWORD kAcrossFilesFlag = 0x2;   // next and previous cross into other log files
+
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnNotify(NMHDR* header);
     LRESULT OnCustomDraw(NMLVCUSTOMDRAW* draw);

@@ -48,6 +48,9 @@ constexpr int kChangeLinkQuestion = 11525;
 constexpr int kChangeLinkCaption = 11526;
 constexpr int kCloseAllQuestion = 11527;
 constexpr int kCloseAllCaption = 11528;
+constexpr int kUnreadableLogText = 11529;
+constexpr int kUnreadableLogReason = 11530;
+constexpr int kOpenLogCaption = 11531;
 
 // The profile flags the control reads.
 constexpr DWORD kFlagFastest = 0x4;

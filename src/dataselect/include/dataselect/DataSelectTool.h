@@ -46,6 +46,10 @@ public:
     void PostStartupOpening() override;
     void RefreshPanels() override;
     void SetCursorMarkers(CMarker* cursor, CMarker* datum) override;
+    void StepView(DataViewStep step) override;
+    void MoveCursor(int steps) override;
+    bool GetSelectFastestOnLoad() override;
+    void SetSelectFastestOnLoad(bool on) override;
 
 private:
     std::unique_ptr<CDataSelectControl> m_control;

@@ -16,6 +16,9 @@ class IChunkReader;
 class IChunkWriter;
 class IVxlWindow;
 
+// What the profile's zoom and pan keys do to the active panel's Main zoom.
+enum class DataViewStep { ZoomFullOut, ZoomDefault, ZoomIn, ZoomOut, PanLeft, PanRight };
+
 class IDataSelectTool {
 public:
     virtual ~IDataSelectTool() = default;
@@ -47,6 +50,14 @@ public:
     // The status bar's cursor text of the active panel shows this cursor
     // (and its distance to the datum, when one is given).
     virtual void SetCursorMarkers(CMarker* cursor, CMarker* datum) = 0;
+    // The active panel's Main zoom steps, and its cursor moved by steps of
+    // a thousandth of the zoom's width (negative: to the left); nothing
+    // without a panel or a Main range.
+    virtual void StepView(DataViewStep step) = 0;
+    virtual void MoveCursor(int steps) = 0;
+    // Whether the fastest lap of a log is selected when it is opened.
+    virtual bool GetSelectFastestOnLoad() = 0;
+    virtual void SetSelectFastestOnLoad(bool on) = 0;
 };
 
 using DataSelectToolFactory = std::unique_ptr<IDataSelectTool> (*)(CDelvarSession* session);

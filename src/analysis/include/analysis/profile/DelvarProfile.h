@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "analysis/profile/ChannelsTool.h"
+#include "analysis/profile/DataSelectTool.h"
 #include "analysis/workbooks/WorksheetProfileHooks.h"
 #include "core/tstring.h"
 #include "markers/profile/Profile.h"
@@ -170,6 +171,18 @@ public:
     void SaveDockWindows(IChunkWriter* writer);
     void LoadDockWindows(IChunkReader* reader);
 
+    // The data-select control's active panel's Main zoom (nothing without
+    // the control).
+    void ZoomFullOut() { StepDataView(DataViewStep::ZoomFullOut); }
+    void ZoomDefault() { StepDataView(DataViewStep::ZoomDefault); }
+    void ZoomIn() { StepDataView(DataViewStep::ZoomIn); }
+    void ZoomOut() { StepDataView(DataViewStep::ZoomOut); }
+    void PanLeft() { StepDataView(DataViewStep::PanLeft); }
+    void PanRight() { StepDataView(DataViewStep::PanRight); }
+    // The active worksheet's time/distance mode changed: the commands and
+    // every component follow.
+    void OnTimeDistanceModeChanged(int mode);
+
     // Enabled and checked states.
     void UpdateViewActions();
     void UpdateLayoutActions();
@@ -191,6 +204,7 @@ public:
     int OnShowDockWindow(CVxlAction* action);
     int OnValuesWindow(CVxlAction* action);
     int OnRangeCommand(CVxlAction* action);
+    int OnTimeDistance(CVxlAction* action);
     int OnShowOverlays(CVxlAction* action);
     int OnSingleColorForMain(CVxlAction* action);
     int OnStartAnimation(CVxlAction* action);
@@ -209,6 +223,7 @@ protected:
 
 private:
     void CreateActions();
+    void StepDataView(DataViewStep step);
     void BuildMenuBar();
     void BuildToolBar();
     IVxlToolBar* ProjectBandToolBar() const;
@@ -252,12 +267,13 @@ public:
 
 class CDelvarRallyProfile : public CDelvarTrackProfile {
 public:
-    CDelvarRallyProfile() : CDelvarTrackProfile(L"Rally", 0x30 | 0x1CC | 0x12) {}
+    // Stages are not compared for the fastest, and tracks are open.
+    CDelvarRallyProfile() : CDelvarTrackProfile(L"Rally", 0x30) {}
 };
 
 class CDelvarDragProfile : public CDelvarProfile {
 public:
-    CDelvarDragProfile() : CDelvarProfile(L"Drag", 0x30 | 0x3) {}
+    CDelvarDragProfile() : CDelvarProfile(L"Drag", 0x12) {}
     const tstring& GetRunGroupName() const { return GetGroupName(ProfileGroup::Runs); }
     const tstring& GetSplitGroupName() const { return GetGroupName(ProfileGroup::Splits); }
     tstring GetLapGroupName() const override { return GetRuleGroupName(GetRunGroupName()); }
@@ -267,7 +283,8 @@ public:
 
 class CDelvarEngineProfile : public CDelvarProfile {
 public:
-    CDelvarEngineProfile() : CDelvarProfile(L"Engine", 0x30) {}
+    // Engine data have no distance: no time/distance switch.
+    CDelvarEngineProfile() : CDelvarProfile(L"Engine", 0x3) {}
     const tstring& GetRangeGroupName() const { return GetGroupName(ProfileGroup::Ranges); }
     tstring GetLapGroupName() const override { return GetRuleGroupName(GetRangeGroupName()); }
 };

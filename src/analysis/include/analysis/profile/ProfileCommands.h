@@ -127,14 +127,25 @@ struct SubMenu {
     bool separatorBefore;
 };
 
+// The kinds of analysis, as bits of a menu entry's kinds.
+constexpr unsigned kCircuit = 0x1;
+constexpr unsigned kRally = 0x2;
+constexpr unsigned kDrag = 0x4;
+constexpr unsigned kEngine = 0x8;
+constexpr unsigned kEveryKind = kCircuit | kRally | kDrag | kEngine;
+// The kind bit of a kind's name ("Circuit" ...); an unknown name is the
+// engine's, as its profile is.
+unsigned KindBit(const wchar_t* kindName);
+
 // One menu entry; menuLabelId names a popup or a submenu. Order -1 keeps
-// the default.
+// the default. Only the profiles of its kinds show it.
 struct MenuEntry {
     int menuLabelId;
     int commandId;
     int order;
     bool separatorBefore;
     bool separatorAfter;
+    unsigned kinds = kEveryKind;
 };
 
 struct Button {

@@ -7,6 +7,7 @@
 #include "ui/dialogs/VxlPagedDialogPage.h"
 
 class CDelvarSession;
+class IDataSelectTool;
 
 class CDelvarOptions : public CVxlPagedDialogPage {
 public:
@@ -21,6 +22,10 @@ public:
     CVxlCheckBox* GetIncludeOverlays() const { return m_includeOverlays; }
 
 private:
+    // The data-select control when the profile lets it select the fastest
+    // lap on loading; none otherwise.
+    IDataSelectTool* SelectsFastest() const;
+
     CDelvarSession* m_session;         // not owned
     CVxlCheckBox* m_openOnUnload;      // owned by the group box
     CVxlCheckBox* m_selectFastest;     // owned by the group box

@@ -58,6 +58,7 @@ private:
     // The record of the combo's selection; null without one.
     const SchemeRecord* SelectedRecord() const;
     int Warn(unsigned textId, UINT buttons);
+    int Warn(const tstring& text, UINT buttons);
 
     std::vector<SchemeRecord> m_records;
     CVxlRadioButton* m_newFile;        // owned by the panel

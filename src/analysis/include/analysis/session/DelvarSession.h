@@ -68,15 +68,17 @@ public:
     IVxlSplashScreen* STDMETHODCALLTYPE CreateSplashScreen() override;
     IVxlSplashScreen* STDMETHODCALLTYPE GetProgressScreen() override { return m_splash; }
     void STDMETHODCALLTYPE CloseProgressScreen() override;
-    // The host's preference pages, then the analysis page.
+    // The host's preference pages, then the analysis and colour pages.
     void STDMETHODCALLTYPE ShowOptions() override;
     ISubject* STDMETHODCALLTYPE GetIndexedColorScheme() override;
     // Also the components' scheme of IControlSession.
     CComponentColorScheme* STDMETHODCALLTYPE GetComponentColorScheme() override { return m_componentScheme.get(); }
     ISubject* STDMETHODCALLTYPE GetSecondIndexedColorScheme() override;
-    // The options dialog; it has no colour page to select a row on.
-    void STDMETHODCALLTYPE EditColorScheme(int*) override { ShowOptions(); }
-    void STDMETHODCALLTYPE EditColorSchemeItem(int*) override { ShowOptions(); }
+    // The options at the colour page with that row of the channel (or
+    // range-key) colours selected; after OK, the row then selected (left as
+    // it was on Cancel).
+    void STDMETHODCALLTYPE EditColorScheme(int* channelRow) override;
+    void STDMETHODCALLTYPE EditColorSchemeItem(int* rangeKeyRow) override;
     // Logs why when the file could not be written.
     void STDMETHODCALLTYPE SaveUserPrefs() override;
     bool STDMETHODCALLTYPE Load(IChunkReader* reader) override;
@@ -118,6 +120,8 @@ public:
     bool SaveChunk(IChunkWriter* writer, tstring* error);
     // Why the last SaveFile or LoadFile failed.
     const tstring& GetLastError() const { return m_lastError; }
+    // To the host's log, as an error.
+    void LogError(const tstring& message) const;
 
     // Paths.
     static tstring GetSessionFileName();
@@ -163,6 +167,10 @@ public:
     // Writes the colours in use and the scheme's name to the user's
     // preferences file; false when it could not be written.
     bool WriteUserPrefs();
+    // The options dialog: with a row, at the colour page with that row
+    // selected (given back after OK); without, at the page last left with
+    // OK. True after OK.
+    bool ShowOptionsDialog(int* channelRow, int* rangeKeyRow);
 
     // Display switches; each change is told to every component.
     int AreOverlaysEnabled() const { return m_overlaysEnabled; }
@@ -200,7 +208,6 @@ private:
     void NotifyObservers(DWORD events);
     // Shift alone held: the active worksheet's components move.
     void UpdateMoveMode();
-    void LogError(const tstring& message) const;
 
     INotifier* m_notifier = nullptr;                // owned
     IProject* m_project = nullptr;                  // owner: the project holds this session

@@ -24,12 +24,12 @@ public:
     void RenameWorksheet(HWND owner) override;
     bool ConfirmDeleteWorksheet(HWND owner) override;
     void DeleteWorksheet() override;
-    // Through the system's colour dialog; the scheme tells its observers.
+    // The options at the colour page with the entry's row of the range-key
+    // colours selected.
     void EditRangeKeyColor(HWND owner, int colorIndex) override;
 
 private:
     CDelvarSession* m_session;   // not owned: the session owns the window that uses this
-    COLORREF m_customColors[16] = {};
 };
 
 // The name dialog's caption and prompt, and the message for a refused name

@@ -2,11 +2,8 @@
 // A worksheet kept as the chunk it was read from: its values and children
 // (the components) are written back unchanged, under its current name.
 
-#include <libxml/tree.h>
-
-#include <memory>
-
 #include "analysis/workbooks/WorkbookSheet.h"
+#include "core/chunks/StoredChunk.h"
 
 class CStoredWorksheet : public CWorkbookSheet {
 public:
@@ -17,12 +14,8 @@ public:
     void SaveTo(IChunkWriter* parent) override;
 
     // Whether a chunk was kept (only XML chunks are).
-    bool HasStoredChunk() const { return m_element != nullptr; }
+    bool HasStoredChunk() const { return m_chunk.HasChunk(); }
 
 private:
-    struct DocDeleter {
-        void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-    };
-    std::unique_ptr<xmlDoc, DocDeleter> m_doc;
-    xmlNodePtr m_element = nullptr;   // in m_doc
+    CStoredChunk m_chunk;
 };

@@ -21,6 +21,8 @@ public:
     static constexpr DWORD kEventListChanged = 0x40001;
     static constexpr DWORD kEventActiveChanged = 0x80001;
     static constexpr DWORD kEventSheetChanged = 0x20001;
+    // The most worksheets a workbook file gives; the rest are not read.
+    static constexpr int kMaxWorksheets = 1000;
 
     explicit CWorksheets(CWorkbook* workbook);
     ~CWorksheets() override;

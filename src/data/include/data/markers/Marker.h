@@ -3,6 +3,7 @@
 // from a parent marker. Every marker of a data source descends from its
 // origin marker, which holds the data source's time/distance converter.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,11 @@ public:
     // Copies this marker's absolute position into the other, as a time when
     // this one holds a time and as a distance when it holds a distance.
     virtual bool CopyPositionTo(CMarker* other);
+
+    // Never the same for two markers of one process, also when one is made
+    // where another was freed: objects that outlive a marker tell it by this
+    // rather than by its address.
+    uint64_t GetSerial() const { return m_serial; }
 
     CMarker* GetParent() const { return m_parent; }
     void SetParent(CMarker* parent) { m_parent = parent; }
@@ -138,6 +144,7 @@ public:
 private:
     void SetFlag(unsigned bit, bool on) { m_flags = on ? (m_flags | bit) : (m_flags & ~bit); }
 
+    const uint64_t m_serial;
     CMarker* m_parent;                    // not owned
     double m_time;
     float m_distance;

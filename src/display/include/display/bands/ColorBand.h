@@ -93,6 +93,8 @@ public:
     virtual void AddBand(int position, CColorBand* band);
     virtual void RemoveBand(int index);
     virtual void CopyBandColors(const CColorBandGroup& other);
+    // The visibility of the first bands, by index, set without a notice.
+    virtual void SetBandVisibilities(const std::vector<bool>& visible);
     virtual void OnBandChanged(CColorBand* band);
     virtual int GetChunkType() const;
     virtual void Changed();

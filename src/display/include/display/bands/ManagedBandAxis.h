@@ -51,6 +51,10 @@ public:
     float GetBandsMax() const;
     // Shows or hides every band with one regeneration.
     void SetAllBandsVisible(bool visible);
+    // The visibility of the first bands with one regeneration.
+    void SetBandVisibilities(const std::vector<bool>& visible) override;
+    // Band i takes the colour of band n - 1 - i, with one regeneration.
+    void ReverseBandColors();
 
     void CopyFrom(const CManagedBandAxis& other);
     void LoadChunk(IChunkReader* reader);
@@ -81,7 +85,7 @@ public:
     void Load(IChunkReader* reader) override;
     void RebuildBands() override;
     const std::vector<float>& GetBorders() const { return m_borders; }
-    // Borders that are NaN are dropped.
+    // Borders that are not finite are dropped.
     void SetBorders(const std::vector<float>& borders);
     void CopyFrom(const CArbitraryWidthBandAxis& other);
 
@@ -89,6 +93,8 @@ private:
     std::vector<float> m_borders;
 };
 
+// Data limits and band widths that are not finite are refused: the axis
+// keeps what it had.
 class CEvenWidthBandAxis : public CManagedBandAxis {
 public:
     // The band count is bounded even before an owner sets its own limit, so

@@ -69,6 +69,11 @@ public:
         (void)print;
         return false;
     }
+    // The options dialog at the colour-scheme page with that channel (or
+    // range-key) colour row selected; after OK the row then selected comes
+    // back, on Cancel (or without a dialog) the row is left as it was.
+    virtual void STDMETHODCALLTYPE EditColorScheme(int* channelRow) { (void)channelRow; }
+    virtual void STDMETHODCALLTYPE EditColorSchemeItem(int* rangeKeyRow) { (void)rangeKeyRow; }
     // The colour of the minimum (1) and maximum (2) symbols; white for others.
     virtual COLORREF GetFormulaSymbolColor(int symbol, bool print)
     {

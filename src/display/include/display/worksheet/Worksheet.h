@@ -5,7 +5,10 @@
 // pastes and restores deleted components, clones itself and routes the
 // commands of its components on to its workbook.
 #include <memory>
+#include <vector>
+
 #include "core/chunks/MemBlobStream.h"
+#include "core/chunks/StoredChunk.h"
 #include "core/notifier/Notifier.h"
 #include "display/controls/ControlContainer.h"
 #include "ui/controls/ActionHandler.h"
@@ -73,6 +76,13 @@ public:
     void UpdateEditActions();
     CVxlPopupMenu* GetEditMenu();
     bool CreateControlFromChunk(IChunkReader* reader, IControl** control);
+    // The type a saved component is made as: its "Id", except that a
+    // time/distance graph saved with a numeric mode id other than 0 is an
+    // outing graph (older files); a graph that names its mode stays one.
+    static std::string TypeOfSavedControl(IChunkReader* reader);
+    // Saved components this program could not make: kept as they were read
+    // and written back with the others.
+    size_t GetKeptControlCount() const { return m_keptControls.size(); }
     bool PasteFromBlob(CMemBlobStream& blob, const POINT* screenPosition);
 
     RECT CascadeRect(RECT rect);
@@ -81,6 +91,7 @@ private:
     bool AddPlaced(IControl* control, RECT rect, bool wholeSheetCase, const POINT* screenPosition);
     RECT PlaceAtPoint(IControl* control, const RECT& rect, POINT screenPosition);
     void ConvertPixelRects();
+    void KeepUnmadeControl(IChunkReader* reader);
     int OnPasteAction(CVxlAction* action);
     int OnUndoDeleteAction(CVxlAction* action);
     int OnEditMenuOpening(INT_PTR, INT_PTR, INT_PTR);
@@ -94,4 +105,5 @@ private:
     std::unique_ptr<CVxlPopupMenu> m_editMenu;   // merged into the host's bar while active
     bool m_editMenuMerged = false;
     INotifier* m_notifier = nullptr;   // owned
+    std::vector<std::unique_ptr<CStoredChunk>> m_keptControls;
 };

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "core/tstring.h"
 #include "ui/dialogs/VxlBaseDialog.h"
 
 class CVxlButton;
@@ -18,6 +19,8 @@ public:
     explicit CSaveDiscardDialog(bool withCancel);
 
     void SetMessage(const wchar_t* text);
+    // The first button's label (before the dialog runs).
+    void SetSaveLabel(int labelId);
     CVxlButton* GetSaveButton() const { return m_save; }
     CVxlButton* GetDiscardButton() const { return m_discard; }
     CVxlButton* GetCancelButton() const { return m_cancel; }   // none without Cancel
@@ -43,3 +46,9 @@ enum class ProjectCloseChoice { Save, Discard, KeepOpen };
 // asked over the owner. Only the Discard button discards: Escape, the close
 // box and Cancel keep the project open, with or without a Cancel button.
 ProjectCloseChoice AskHowToCloseProject(HWND owner, bool saveOnExit, bool withCancel);
+
+// Asked when saving the project failed while closing it (a read-only
+// folder, a full disk): Save Again tries once more, Discard closes the
+// project without its changes, Cancel (Escape, the close box) keeps it
+// open. The error names what failed.
+ProjectCloseChoice AskAfterFailedSave(HWND owner, const tstring& error);

@@ -39,7 +39,7 @@ class IVxlDockWindow;
 
 class CConsoleMainFrame : public CVxlAppDockFrame,
                           public IConsole,
-                          public IConsoleSettings,
+                          public CConsoleSettings,
                           public IObserver,
                           public CMessageFilter,
                           public CIdleForwarder {
@@ -81,23 +81,10 @@ public:
     bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                               DWORD mapId) override;
 
-    // Settings (each setter stores at once, in HKEY_CURRENT_USER).
-    bool GetSaveOnExit();
-    void SetSaveOnExit(bool on);
-    bool GetAutosave();
-    void SetAutosave(bool on);
-    unsigned GetAutosavePeriod();
-    void SetAutosavePeriod(unsigned seconds);
-    bool GetLoadPrevProject();
-    void SetLoadPrevProject(bool on);
-    bool GetLoadPrevData();
-    void SetLoadPrevData(bool on);
-    tstring GetScreenLogo();
-    void SetScreenLogo(const tstring& path);
-    bool GetUseScreenLogoForPrinter();
-    void SetUseScreenLogoForPrinter(bool on);
-    tstring GetPrinterLogo();
-    void SetPrinterLogo(const tstring& path);
+    // Settings (each setter stores at once, in HKEY_CURRENT_USER). The save
+    // settings live in the auto-save object (CConsoleSettings); a new screen
+    // logo is shown at once.
+    void SetScreenLogo(const tstring& path) override;
     bool GetShowWelcome();
     void SetShowWelcome(bool on);
     tstring GetPkgVersion();
@@ -122,8 +109,8 @@ public:
     // true when it became current.
     bool OpenProject(const tstring& path);
     bool CreateNewProject();
-    // False when the user cancelled (only with noCancel false) or the save
-    // failed: the project then stays current.
+    // False when the user cancelled (only with noCancel false), or the save
+    // failed and the user chose to keep the project: it then stays current.
     bool CloseProject(bool noCancel);
     bool CloseCurrentProject(bool save);
     // False, after a message, when the project or a session could not be
@@ -200,6 +187,9 @@ public:
     void UpdateMessagesCheck();
 
 private:
+    // Saves the project that is closing, asking again after a failure;
+    // true once saved or when the user discards its changes.
+    bool SaveBeforeClosing();
     void CreateActions();
     void CreateBars();
     void BuildMenus();
@@ -224,7 +214,6 @@ private:
     bool GetBoolPref(const wchar_t* id);
     void SetIntPref(const wchar_t* id, int value);
     tstring GetStringPref(const wchar_t* id);
-    void SetStringPref(const wchar_t* id, const tstring& value);
     // The install folder joined with the parts; empty without the folder.
     tstring GetInstallPath(std::initializer_list<const wchar_t*> parts);
     // The application object's snapshot and the start page follow the list.
@@ -236,7 +225,6 @@ private:
     std::unique_ptr<CInUseMarker> m_inUse;   // while a project is current
     CAutoSave m_autoSave;
     bool m_projectAtStart = false;   // a project was named at start
-    bool m_saveOnExit = true;   // the close rule's copy of "SaveOnExit"
     CRecentProjects m_recent;
     CVxlCommandBarWindow* m_commandBar = nullptr;  // owned; the rebar band only shows it
     std::unique_ptr<CVxlImage> m_logoImage;

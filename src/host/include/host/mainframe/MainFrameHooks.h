@@ -27,6 +27,11 @@ struct CMainFrameHooks {
     // the Cancel button, or when closed otherwise) kSaveQuestionCancel.
     // Default: the "Save Worksheets" question.
     std::function<int(HWND owner, bool withCancel)> askSaveOrDiscard;
+    // Saving failed while the project closes: kSaveQuestionSave (save
+    // again), kSaveQuestionDiscard or kSaveQuestionCancel (keep it open).
+    // Default: the "Save Project" question with Save Again, Discard and
+    // Cancel.
+    std::function<int(HWND owner, const tstring& error)> askAfterFailedSave;
     // The welcome rule of the start-up message. Default: nothing.
     std::function<void(CConsoleMainFrame& frame)> showWelcome;
     // Adds the host's General page to an options dialog. Default: nothing.

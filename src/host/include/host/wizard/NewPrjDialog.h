@@ -72,6 +72,7 @@ private:
     int OnNameChanged(INT_PTR, INT_PTR, INT_PTR);
     int OnBrowse(INT_PTR, INT_PTR, INT_PTR);
     bool Refuse(int textId, int captionId);
+    bool Refuse(const tstring& text, int captionId);
 
     tstring m_name;
     tstring m_location;
@@ -127,3 +128,14 @@ private:
 // does not exist yet. Empty without a profile, when the default name is not
 // a format with exactly one integer field, or when every number is taken.
 tstring ProposeProjectName(const CProfileInfo* profile, const tstring& location);
+
+// Whether a project of that name can live in the location. The name
+// becomes a folder: it may hold none of the characters the file system
+// refuses, may not end with a dot or a space and may not be a device name.
+// The folder's path, with room for the longest path the project writes
+// inside it (its sessions' files), must stay within MAX_PATH.
+enum class ProjectNameCheck { Fine, NotAllowed, TooLong };
+ProjectNameCheck CheckProjectName(const tstring& location, const tstring& name);
+// Characters a project folder's path may take, the project's own files
+// inside it included (MAX_PATH less its terminator and that room).
+constexpr int kLongestProjectFolder = MAX_PATH - 1 - 64;

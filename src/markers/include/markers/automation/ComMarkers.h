@@ -25,7 +25,7 @@ public:
     void Init(CComMarkerGroup* owner, CMarker* marker, std::shared_ptr<CLayerWatch> watch);
     CMarker* GetMarker() const { return m_marker; }
     void DetachOwner() { m_owner = nullptr; }
-    bool IsLive() const { return m_watch && m_watch->HasMarker(m_marker); }
+    bool IsLive() const { return m_watch && m_watch->HasMarker(m_marker, m_serial); }
 
     STDMETHODIMP get_Name(BSTR* name) override;
     STDMETHODIMP get_Comment(BSTR* comment) override;
@@ -38,6 +38,7 @@ private:
 
     CComMarkerGroup* m_owner = nullptr;   // not counted: it holds this object; it detaches itself when it goes
     CMarker* m_marker = nullptr;                 // not owned
+    uint64_t m_serial = 0;                       // the marker's, taken while it was alive
     platform::ComPtr<CComMarker> m_parent;
     std::shared_ptr<CLayerWatch> m_watch;
 };

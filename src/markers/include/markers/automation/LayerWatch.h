@@ -4,6 +4,8 @@
 // any time while a script may hold the objects longer. The blocks announce
 // their end; the rest is looked up in the live blocks on each call.
 
+#include <cstdint>
+
 #include "core/notifier/Notifier.h"
 
 class CMarker;
@@ -24,8 +26,9 @@ public:
 
     CMarkerBlock* GetMarkerBlock() const { return m_markers; }
     CRangeBlock* GetRangeBlock() const { return m_ranges; }
-    // The origin, a listed marker, or an end of a listed range.
-    bool HasMarker(CMarker* marker) const;
+    // The origin, a listed marker, or an end of a listed range; the serial
+    // tells the marker from a new one made at the same address.
+    bool HasMarker(CMarker* marker, uint64_t serial) const;
     bool HasMarkerGroup(CMarkerGroup* group) const;
     bool HasRange(CRange* range) const;
     bool HasRangeGroup(CRangeGroup* group) const;

@@ -3,7 +3,8 @@
 // "expression;", expressions of integer and string literals, variables,
 // calls with at least one argument, "+" and "-" (left to right) and
 // parentheses. Scripts fail soft: unknown bytes are skipped, and a syntax
-// error ends the parse but keeps the statements completed before it.
+// error or nesting past the parser's stack ends the parse but keeps the
+// statements completed before it.
 
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ constexpr int kParseTooDeep = 2;
 // Texts of names and strings longer than this many bytes are cut (at a
 // character boundary).
 constexpr size_t kMaxTokenText = 63;
+
+// The most entries the parser's stack holds; a script nested deeper ends
+// the parse with kParseTooDeep ("parser stack overflow").
+constexpr size_t kMaxParserStack = 10000;
 
 // Parses UTF-8 script text, appending each statement as its ";" is read.
 int RangeExprParse(const std::string& script, std::vector<ExpressionPtr>& statements);

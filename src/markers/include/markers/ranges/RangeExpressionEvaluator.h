@@ -2,9 +2,13 @@
 // Runs the statements of a range-expression script over a stack of typed
 // operands: variables through a rule's variable manager, calls through a
 // function table, variables and detail channels substituted into string
-// literals. Nothing is ever reported: scripts fail soft.
+// literals. Scripts fail soft; only a script that nests past the parser's
+// stack or grows a text past its bound is reported, to the log, and a text
+// grown too long stops the script.
 
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "core/tstring.h"
@@ -44,10 +48,27 @@ private:
 // Optional blanks, an optional sign and digits; 0 without digits.
 int32_t ReadDecimal(const tstring& text);
 
-class CRangeExpressionEvaluator : public CExpressionAction {
+// Walks a statement with a stack of its own instead of the thread's, so that
+// a tree of any depth runs: a node with operands is met once before them,
+// when it schedules them, and once after them, when it takes their values.
+class CRangeExpressionEvaluator : private CExpressionAction {
 public:
     CRangeExpressionEvaluator(const CFunctionTable* functions, CVariableMgr* variables, CChannelBlock* channels)
         : m_functions(functions), m_variables(variables), m_channels(channels) {}
+
+    // Runs one statement; nothing once the script was stopped.
+    void Run(CExpression& statement);
+    bool IsStopped() const { return m_stopped; }
+
+    // The variable "result" read as a decimal integer; 0 when unknown.
+    int32_t GetResult();
+    const CValueStack& GetStack() const { return m_stack; }
+
+private:
+    struct Step {
+        CExpression* node;
+        bool operandsDone;
+    };
 
     void VisitInteger(CIntegerExpression& node) override;
     void VisitString(CStringExpression& node) override;
@@ -57,12 +78,15 @@ public:
     void VisitAssignment(CAssignmentExpression& node) override;
     void VisitCompound(CCompoundExpression& node) override;
 
-    // The variable "result" read as a decimal integer; 0 when unknown.
-    int32_t GetResult();
-    const CValueStack& GetStack() const { return m_stack; }
+    // Before the node's operands: schedules the node, then the operands to
+    // run in the order given. True when that was done now.
+    bool ScheduleOperands(CExpression& node, std::initializer_list<CExpression*> operands);
+    CFunction* FindFunction(const std::string& name) const;
 
-private:
     CValueStack m_stack;
+    std::vector<Step> m_steps;
+    bool m_operandsDone = false;   // of the node being visited
+    bool m_stopped = false;
     const CFunctionTable* m_functions;   // not owned; may be null
     CVariableMgr* m_variables;           // not owned; may be null
     CChannelBlock* m_channels;           // not owned; may be null

@@ -32,7 +32,12 @@ private:
     std::vector<CVariableMgr*> m_parents;     // not owned
 };
 
+// The longest text an expansion gives: a script that doubles a variable in
+// every statement would otherwise grow it without bound.
+constexpr size_t kMaxExpandedText = 65536;
+
 // Replaces "$(name)" by the variable's value (nothing when unknown); "$$"
 // gives "$"; "$" before any other character drops both; a name left open at
-// the end of the text is dropped.
-tstring ExpandVariables(CVariableMgr* variables, const tstring& text);
+// the end of the text is dropped. A result longer than kMaxExpandedText is
+// cut there, and cut (when given) is set.
+tstring ExpandVariables(CVariableMgr* variables, const tstring& text, bool* cut = nullptr);

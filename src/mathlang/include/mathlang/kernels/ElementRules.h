@@ -2,7 +2,7 @@
 // The scalar rules of the operators and element-wise functions. Integer
 // arithmetic wraps modulo 2^32 (done in unsigned arithmetic, so nothing is
 // undefined) and never traps: a zero divisor, the quotient of the most
-// negative value by -1 and a negative power of zero are guarded. Float rules
+// negative value by -1 and a negative power of zero give no value. Float rules
 // widen to double and round once when the value is stored.
 
 #include <climits>
@@ -35,7 +35,11 @@ struct IntDivide {
             ok = false;
             return 0;
         }
-        if (b == -1) return Wrap(0u - Bits(a));   // INT_MIN / -1 wraps to INT_MIN instead of trapping
+        // INT_MIN / -1 has no 32-bit value (and traps on x86): no sample.
+        if (b == -1 && a == INT_MIN) {
+            ok = false;
+            return 0;
+        }
         return a / b;
     }
 };

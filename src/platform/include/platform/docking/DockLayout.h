@@ -20,6 +20,22 @@ constexpr int kSplitterWidth = 5;
 
 inline int EdgeOf(int side) { return side & 3; }
 inline bool IsHorizontalEdge(int side) { return (side & 1) == 0; }
+// The extent of the area across the edge.
+inline int Across(const RECT& area, int edge)
+{
+    return IsHorizontalEdge(edge) ? area.bottom - area.top : area.right - area.left;
+}
+// The strip of area along the edge, thickness across.
+inline RECT StripAtEdge(RECT area, int edge, int thickness)
+{
+    switch (EdgeOf(edge)) {
+    case kEdgeTop: area.bottom = area.top + thickness; break;
+    case kEdgeBottom: area.top = area.bottom - thickness; break;
+    case kEdgeLeft: area.right = area.left + thickness; break;
+    default: area.left = area.right - thickness; break;
+    }
+    return area;
+}
 
 struct DockedPane {
     int edge = kEdgeLeft;

@@ -15,6 +15,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 
 #include "platform/window/WindowImpl.h"
@@ -40,11 +41,12 @@ public:
     bool Create(Handler handler, HWND parent = nullptr);
     void Destroy();
 
-    HWND Hwnd() const noexcept { return m_window; }
+    HWND Hwnd() const noexcept { return m_window.load(std::memory_order_acquire); }
     // From any thread; false when there is no window or the queue is full.
     bool Post(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const noexcept
     {
-        return m_window && ::PostMessageW(m_window, message, wParam, lParam) != FALSE;
+        const HWND window = Hwnd();
+        return window && ::PostMessageW(window, message, wParam, lParam) != FALSE;
     }
 
 private:
@@ -54,10 +56,9 @@ private:
                               DWORD mapId) override;
 
     Handler m_handler;
-    // A copy of the handle that other threads read: it is written only on the
-    // window's thread, before any Post can see the window and after the
-    // window is gone.
-    HWND m_window = nullptr;
+    // A copy of the handle for other threads: written only on the window's
+    // thread, once the window exists and when it is gone.
+    std::atomic<HWND> m_window{nullptr};
 };
 
 } // namespace platform

@@ -47,7 +47,8 @@ public:
     bool OnSetCursor(POINT point) override;
     void SetRect(const RECT& rect) override;
     void Update() override;
-    int GetPixelLength() const override { return m_rect.right - m_rect.left; }
+    // The band's first and last pixels show the view's ends.
+    int GetPixelLength() const override { return m_rect.right - m_rect.left - 1; }
     int GetLabelSpacing() const override { return 64; }
     void SetViewRange(double min, double max) override;
     void SetViewStart(double min) override;

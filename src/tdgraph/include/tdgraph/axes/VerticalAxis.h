@@ -8,7 +8,12 @@ class CXYGraph;
 
 class CXYVerticalAxis : public CXYAxis {
 public:
-    CXYVerticalAxis(CXYControl* control, CXYGraph* pane) : CXYAxis(control), m_pane(pane) {}
+    // The first update builds the full range and the view from the data
+    // range, whatever the pane hands over before it.
+    CXYVerticalAxis(CXYControl* control, CXYGraph* pane) : CXYAxis(control), m_pane(pane)
+    {
+        m_flags |= tdgraph::kAxisDataRangeChanged;
+    }
 
     void Draw(int pass, HDC dc, bool print) override;
     int GetLayer() override;
@@ -33,7 +38,7 @@ public:
 
 private:
     CXYGraph* m_pane;   // not owned
-    double m_dataMin = 0.0, m_dataMax = 1.0;
+    double m_dataMin = -10.0, m_dataMax = 10.0;
     bool m_visible = false;
     bool m_dragging = false;
     POINT m_dragStart{0, 0};

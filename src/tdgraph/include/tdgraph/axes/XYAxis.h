@@ -47,6 +47,10 @@ public:
     virtual void SetViewRange(double min, double max);
     double GetViewMin() const { return m_viewMin; }
     double GetViewMax() const { return m_viewMax; }
+    // The view as a scroll bar shows it: where it starts within the full
+    // range, and the length of the full range.
+    double GetScrollPos() const { return m_viewMin - m_fullMin; }
+    double GetScrollExtent() const { return GetFullSpan(); }
     virtual void SetViewStart(double min);
     void ShowValueAtPixel(double value, int pixel);
     virtual void ShowAll() { SetViewRange(m_fullMin, m_fullMax); }

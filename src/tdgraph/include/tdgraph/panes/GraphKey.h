@@ -79,6 +79,10 @@ public:
     bool IsDatumShown() const { return m_datumShown; }
     // Counts hidden rows too: the layouts reserve the room.
     int GetHeight() const { return static_cast<int>(m_rows.size()) * (m_rowHeight + 1); }
+    // The widths of one value column and of the name column, measured with
+    // the key font when the key was last drawn (0 before).
+    int GetValueWidth() const { return m_valueWidth; }
+    int GetNameWidth() const { return m_nameWidth; }
     void Draw(HDC dc, bool print);
     // The visible row whose name lies under the point, or none.
     CXYKeyRow* RowAt(POINT point) const;
@@ -107,6 +111,7 @@ private:
     std::vector<std::unique_ptr<CXYKeyRow>> m_rows;
     bool m_datumShown = false;
     int m_rowHeight = 14;
+    int m_valueWidth = 0, m_nameWidth = 0;
     // The translucent block behind the key, reused from draw to draw.
     CAlphaBackBuffer m_background{132};
 };

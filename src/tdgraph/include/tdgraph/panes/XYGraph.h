@@ -73,10 +73,18 @@ public:
     CXYTrace* GetActiveTrace() const { return m_activeTrace; }
     void SetActiveTrace(CXYTrace* trace);
     CXYTrace* FindTraceByName(const CQualifiedName& name) const;
+    // The trace of that qualifier and name, else the first of that name.
+    CXYTrace* FindTraceByIdentity(const CQualifiedName& name) const;
     CXYTrace* FindTraceByUnit(const tstring& unit) const;
 
     int GetScaleMode() const { return m_scaleMode; }
     void SetScaleMode(int mode);
+    // The manual range, kept whatever the mode.
+    void GetScaleRange(float& min, float& max) const
+    {
+        min = m_scaleMin;
+        max = m_scaleMax;
+    }
     void SetScaleRange(float min, float max);
     bool GetValueRange(double& min, double& max);
     CXYScaleLine& GetScaleLine(int index) { return m_lines[index]; }

@@ -38,6 +38,9 @@ constexpr DWORD kPaneToTraceMask = 0x20001b00;
 // Where a value range came from.
 constexpr int kRangeMinFromData = 1, kRangeMaxFromData = 2, kRangeMinFromDisplay = 4, kRangeMaxFromDisplay = 8;
 constexpr int kStyleLines = 0, kStyleColumnPoints = 1, kStyleSamplePoints = 2;
+// A channel name as a graph stores it: "qualifier:name", or the name alone;
+// read back by splitting at the last ':'.
+tstring StoredChannelName(const CQualifiedName& name);
 } // namespace tdgraph
 
 class CXYTrace : public CSubject, public IObserver {

@@ -17,7 +17,7 @@ struct ChannelInfo {
     std::string alias;
     std::string unit;
     int32_t id = -1;
-    uint16_t decimals = 0;
+    int16_t decimals = 0;   // the decimal exponent: values are stored as v x 10^decimals
     bool autoScale = false;
     std::string format;
     SampleGetter sampleGetter = nullptr;

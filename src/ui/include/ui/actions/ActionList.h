@@ -25,6 +25,11 @@ public:
     CVxlAction* FindAction(int commandId) override;
     const std::list<CVxlAction*>& GetActions() const { return m_actions; }
 
+    // The first action whose key and modifiers the key-down message and the
+    // keyboard's Ctrl, Shift and Alt state match, as the accelerator table
+    // matches them; none for other messages.
+    CVxlAction* FindKeyAction(const MSG& message) const;
+
     // Built from the actions' keys on first use and kept until an action or
     // a key changes; none when no action has a key.
     HACCEL GetAcceleratorTable();

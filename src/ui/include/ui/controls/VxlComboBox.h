@@ -78,6 +78,8 @@ protected:
     // store what they need first, then call this.
     virtual void OnSelChange();
     // The height of the window: the closed control and its list.
+    // The least height of the drop-down list under a placed box.
+    static constexpr int kMinimumListHeight = 160;
     virtual int GetWindowHeight() { return m_defaultCY.GetValue(); }
     void ChangeStyle(DWORD remove, DWORD add);
 

@@ -1,0 +1,155 @@
+// The data-select panel's columns: the name, time, selection, delta and
+// offset columns, their widths as the user sized them (saved with the
+// session), and the selections reached by a column's title.
+#include "dataselect/DSCtrlRangePanel.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "core/TextConversion.h"
+#include "core/chunks/ChunkReader.h"
+#include "core/chunks/ChunkWriter.h"
+#include "dataselect/DSCtrlListHeader.h"
+#include "dataselect/DSCtrlStrings.h"
+
+namespace {
+
+constexpr int kColumnVersion = 1;
+// The widths of the name and time columns before any were saved; the others
+// take their column's own width.
+constexpr int kNameWidth = 91;
+constexpr int kTimeWidth = 53;
+
+// The panel's chunk is named by the panel; a title that is no XML name
+// ("Outings and Laps", "2 Laps") would make the saved file unreadable, so
+// such titles are written with '_' for each character an XML name cannot
+// hold (and one before a leading digit, '-' or '.').
+std::string ChunkNameOf(const tstring& title)
+{
+    std::string name = ToUtf8(title);
+    for (char& c : name) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (!(u >= 0x80 || isalnum(u) || c == '_' || c == '-' || c == '.')) c = '_';
+    }
+    if (name.empty() || isdigit(static_cast<unsigned char>(name[0])) || name[0] == '-' || name[0] == '.') name.insert(name.begin(), '_');
+    return name;
+}
+
+} // namespace
+
+void CDSCtrlRangePanel::CreateColumns()
+{
+    auto add = [this](CDSCtrlColumn* column, int width) {
+        m_columns.emplace_back(column);
+        m_widths.push_back(width);
+    };
+    add(new CDSCtrlLabelColumn(this, m_name), kNameWidth);
+    add(new CDSCtrlTimeSummaryColumn(this, LoadResourceString(kStrTimesColumn)), kTimeWidth);
+    for (auto& port : m_ports) {
+        auto* column = new CDSCtrlDataPortColumn(this, port.get());
+        port->SetColumn(column);
+        add(column, column->GetDefaultWidth());
+    }
+    if (HasProfileFlag(kFastestFlag)) {
+        auto* delta = new CDSCtrlDeltaSummaryColumn(this, LoadResourceString(kStrDeltaColumn));
+        add(delta, delta->GetDefaultWidth());
+    }
+    auto* time = new CDSCtrlTimeOffsetSummaryColumn(this, LoadResourceString(kStrTimeOffsetColumn));
+    add(time, time->GetDefaultWidth());
+    auto* distance = new CDSCtrlDistanceOffsetSummaryColumn(this, LoadResourceString(kStrDistanceOffsetColumn));
+    add(distance, distance->GetDefaultWidth());
+}
+
+int CDSCtrlRangePanel::FindColumn(const tstring& title) const
+{
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i]->GetTitle() == title) return static_cast<int>(i);
+    return -1;
+}
+
+// Columns -----------------------------------------------------------------
+
+void CDSCtrlRangePanel::RebuildColumns()
+{
+    if (!m_list) return;
+    SendMessageW(m_list, WM_SETREDRAW, FALSE, 0);
+    while (SendMessageW(m_list, LVM_DELETECOLUMN, 0, 0)) {
+    }
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        CDSCtrlColumn* column = m_columns[i].get();
+        const bool port = column->GetDataPort() != nullptr;
+        const int width = !port && i < m_widths.size() ? m_widths[i] : column->GetDefaultWidth();
+        LVCOLUMNW entry = {};
+        entry.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+        entry.pszText = const_cast<wchar_t*>(column->GetTitle().c_str());
+        entry.cx = width;
+        entry.iSubItem = static_cast<int>(i);
+        SendMessageW(m_list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&entry));
+    }
+    if (m_header) m_header->SetOwnerDrawn(kMainColumn, static_cast<int>(m_ports.size()));
+    SendMessageW(m_list, WM_SETREDRAW, TRUE, 0);
+    RefreshList();
+}
+
+void CDSCtrlRangePanel::SaveTo(IChunkWriter* parent)
+{
+    if (!parent || m_autoFit) return;
+    if (m_list) {
+        HWND header = reinterpret_cast<HWND>(SendMessageW(m_list, LVM_GETHEADER, 0, 0));
+        const int count = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+        m_widths.resize(count);
+        for (int i = 0; i < count; ++i) m_widths[i] = static_cast<int>(SendMessageW(m_list, LVM_GETCOLUMNWIDTH, i, 0));
+    }
+    IChunkWriter* chunk = parent->CreateChild(ChunkNameOf(m_name).c_str());
+    if (!chunk) return;
+    chunk->WriteInt("ColumnVersion", kColumnVersion);
+    std::string widths;
+    for (size_t i = 0; i < m_widths.size(); ++i) {
+        if (i) widths += ':';
+        widths += std::to_string(m_widths[i]);
+    }
+    chunk->WriteString("ColumnWidths", widths);
+}
+
+bool CDSCtrlRangePanel::LoadFrom(IChunkReader* reader)
+{
+    if (!reader) return true;
+    int version = 0;
+    if (!reader->ReadInt("ColumnVersion", version)) version = 0;
+    std::string text;
+    if (version != kColumnVersion || !reader->IsNamed(ChunkNameOf(m_name).c_str()) || !reader->ReadString("ColumnWidths", text))
+        return true;
+    std::vector<int> widths;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find(':', start), text.size());
+        widths.push_back(std::atoi(text.substr(start, end - start).c_str()));
+        start = end + 1;
+    }
+    // Refused widths leave the columns fitting themselves.
+    if (widths.size() != m_columns.size()) return true;
+    m_widths = widths;
+    m_autoFit = false;
+    return true;
+}
+
+bool CDSCtrlRangePanel::Qualify(const char* name, CRange** range)
+{
+    if (!range) return false;
+    *range = nullptr;
+    if (!name) return false;
+    const tstring wanted = FromUtf8(name).ToLower();
+    for (const auto& column : m_columns) {
+        const tstring title = column->GetTitle().ToLower();
+        const size_t length = std::min(title.size(), wanted.size());
+        if (title.compare(0, length, wanted, 0, length) != 0) continue;
+        CDSCtrlDataPort* port = column->GetDataPort();
+        if (!port) continue;
+        *range = port->GetFirstRange();
+        return *range != nullptr;
+    }
+    return false;
+}

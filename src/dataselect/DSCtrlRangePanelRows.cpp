@@ -1,0 +1,185 @@
+// The data-select panel's log files: one selection row per open log, added
+// and removed as logs open and close, and the fastest lap among them.
+#include "dataselect/DSCtrlRangePanel.h"
+
+#include <algorithm>
+
+#include "data/DataSource.h"
+#include "data/markers/Range.h"
+#include "dataselect/DSCtrlRow.h"
+#include "dataselect/DSCtrlTreeRowNode.h"
+#include "dataselect/DataSelectControl.h"
+#include "markers/profile/ProfileDataView.h"
+
+namespace {
+
+// Both rows' ranges sorted the same way: a shorter duration wins, an equal
+// one keeps the earlier row.
+template <class Rows>
+CDSCtrlSelectionRow* ShortestRow(const Rows& rows, unsigned flags)
+{
+    CDSCtrlSelectionRow* best = nullptr;
+    CRange* bestRange = nullptr;
+    for (CDSCtrlSelectionRow* row : rows) {
+        CRange* range = row->GetRange(flags);
+        if (range && (!bestRange || range->GetDuration() < bestRange->GetDuration())) {
+            best = row;
+            bestRange = range;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+// Log files ----------------------------------------------------------------
+
+CDSCtrlSelectionRow* CDSCtrlRangePanel::FindSelectionRowByPath(const tstring& path) const
+{
+    for (CDSCtrlSelectionRow* row : m_rows)
+        if (row->GetPath() == path) return row;
+    return nullptr;
+}
+
+CDSCtrlSelectionRow* CDSCtrlRangePanel::FindSelectionRow(CDataSource* source) const
+{
+    for (CDSCtrlSelectionRow* row : m_rows)
+        if (row->GetDataSource() == source) return row;
+    return nullptr;
+}
+
+void CDSCtrlRangePanel::AddLogFiles(const std::vector<CDataSource*>& sources)
+{
+    const bool selectFastest = HasProfileFlag(kFastestFlag) && !sources.empty() &&
+                               ((m_control && m_control->GetSelectFastestOnLoad()) || m_rows.empty());
+    CDSCtrlSelectionRow* first = nullptr;
+    for (CDataSource* source : sources) {
+        if (!source || FindSelectionRow(source)) continue;
+        auto* row = new CDSCtrlSelectionRow(this, source, m_view ? m_view->GetRootGroup() : nullptr);
+        m_rows.insert(m_rows.begin(), row);
+        if (!first) first = row;
+    }
+    RecalcAll();
+    if (first || selectFastest) AfterAdd(first, selectFastest);
+}
+
+void CDSCtrlRangePanel::AddOrRemoveLogFile(CDataSource* source, bool add)
+{
+    if (!source) return;
+    const bool fastest = HasProfileFlag(kFastestFlag);
+    if (add) {
+        if (FindSelectionRow(source)) return;
+        const bool selectFastest = fastest && ((m_control && m_control->GetSelectFastestOnLoad()) || m_rows.empty());
+        auto* row = new CDSCtrlSelectionRow(this, source, m_view ? m_view->GetRootGroup() : nullptr);
+        m_rows.insert(m_rows.begin(), row);
+        RecalcAll();
+        AfterAdd(row, selectFastest);
+        return;
+    }
+    CDSCtrlSelectionRow* row = FindSelectionRow(source);
+    bool selectFastest = fastest;
+    if (row) {
+        std::vector<CRange*> ranges;
+        row->CollectRanges(ranges);
+        CRange* main = GetMainPort()->GetFirstRange();
+        selectFastest = fastest && (!main || std::find(ranges.begin(), ranges.end(), main) != ranges.end());
+        for (auto& port : m_ports) port->RemoveRanges(row, ranges, true);
+        m_rows.erase(std::remove(m_rows.begin(), m_rows.end(), row), m_rows.end());
+        if (m_fastestRow == row) m_fastestRow = nullptr;
+        delete row;
+    }
+    RecalcAll();
+    AfterAdd(nullptr, selectFastest);
+}
+
+void CDSCtrlRangePanel::AfterAdd(CDSCtrlSelectionRow* row, bool selectFastest)
+{
+    if (selectFastest) {
+        SelectFastest(row);
+        ShowFastest();
+        return;
+    }
+    SelectFirstRange(row ? row : (m_rows.empty() ? nullptr : m_rows.front()));
+}
+
+void CDSCtrlRangePanel::SelectFirstRange(CDSCtrlSelectionRow* row)
+{
+    if (!row) return;
+    CRange* range = row->FindRange(kRowRangeEnabled | kRowRangeTrusted);
+    if (!range) range = row->FindRange(kRowRangeEnabled);
+    if (range) GetMainPort()->SelectRange(row, range, true);
+}
+
+void CDSCtrlRangePanel::RecalcAll()
+{
+    for (CDSCtrlSelectionRow* row : m_rows) row->BuildChildren();
+    RecomputeFastest();
+    RebuildTree();
+    RefreshList();
+}
+
+void CDSCtrlRangePanel::OnRangeGroupChanged(CDSCtrlSelectionRow* row)
+{
+    row->AttachRangeGroup();
+    row->BuildChildren();
+    for (auto& port : m_ports) {
+        port->Reselect();
+        port->Notify(false);
+    }
+    GetMainPort()->UpdateCursorMarkers();
+    RecomputeFastest();
+    RebuildTree();
+    RefreshList();
+}
+
+// Fastest ------------------------------------------------------------------
+
+void CDSCtrlRangePanel::RecomputeFastest()
+{
+    RecomputeFastest(m_rows);
+}
+
+// Enabled and trusted first, then enabled, then any range; each pass also
+// leaves every group's cached fastest range under its flags.
+void CDSCtrlRangePanel::RecomputeFastest(const std::vector<CDSCtrlSelectionRow*>& rows)
+{
+    if (!HasProfileFlag(kFastestFlag)) return;
+    m_fastestRow = nullptr;
+    for (unsigned flags : {kRowRangeEnabled | kRowRangeTrusted | kRowRangeRecompute, kRowRangeEnabled | kRowRangeRecompute,
+                           static_cast<unsigned>(kRowRangeRecompute)}) {
+        m_fastestRow = ShortestRow(rows, flags);
+        if (m_fastestRow) return;
+    }
+}
+
+void CDSCtrlRangePanel::SelectFastest(CDSCtrlSelectionRow* only)
+{
+    std::vector<CDSCtrlSelectionRow*> rows;
+    if (only) {
+        rows.push_back(only);
+    } else if (CTreeRowNode* node = GetSelectedNode()) {
+        node->CollectSelectionRows(rows);
+    }
+    if (rows.empty()) rows = m_rows;
+    RecomputeFastest(rows);
+    if (m_fastestRow && m_fastestRow->GetFastestRange())
+        GetMainPort()->SelectRange(m_fastestRow, m_fastestRow->GetFastestRange(), true);
+}
+
+void CDSCtrlRangePanel::ShowFastest()
+{
+    CRange* fastest = m_fastestRow ? m_fastestRow->GetFastestRange() : nullptr;
+    if (!fastest) return;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        CDSCtrlSecondaryRow* row = m_items[i]->GetRow();
+        if (row && row->GetSelectionRow() == m_fastestRow && row->GetRowRange() == fastest) {
+            SelectListItem(static_cast<int>(i));
+            return;
+        }
+    }
+}
+
+void CDSCtrlRangePanel::SelectFastestFromList()
+{
+    if (ListHasFocus()) SelectFastest(nullptr);
+}

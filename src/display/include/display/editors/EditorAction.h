@@ -1,0 +1,33 @@
+#pragma once
+// An event handler that runs a member function taking no arguments: the
+// editors' handlers only need to know that something happened.
+
+#include "ui/window/Callbacks.h"
+
+template <class T>
+class CEditorAction : public CEventHandler {
+public:
+    CEditorAction(T* object, void (T::*action)()) : m_object(object), m_action(action) {}
+    int Invoke(INT_PTR, INT_PTR, INT_PTR) override
+    {
+        (m_object->*m_action)();
+        return 0;
+    }
+
+private:
+    T* m_object;   // not owned
+    void (T::*m_action)();
+};
+
+template <class T>
+CEventHandler* MakeAction(T* object, void (T::*action)())
+{
+    return new CEditorAction<T>(object, action);
+}
+
+// Appends the action to the event of a control that may be missing.
+template <class TControl, class T>
+void WhenClicked(TControl* control, T* object, void (T::*action)())
+{
+    if (control) control->ClickEvent.AppendHandler(MakeAction(object, action));
+}

@@ -1,0 +1,59 @@
+#include "ui/actions/UnbuiltCommands.h"
+
+namespace {
+
+// Command ids are the ids of their label strings, unique in the program.
+const UnbuiltCommand kUnbuilt[] = {
+    // The analysis profile: printing worksheets, devices, animation, the
+    // layout dialogs and the tools' dialogs.
+    {13696, "Print... (worksheet printing)"},
+    {13697, "Print Preview..."},
+    {13590, "Get Logged Data... (device programs)"},
+    {13650, "Start Animation (playback)"},
+    {13548, "Layout Editor..."},
+    {13549, "Worksheet... (layout select dialog)"},
+    {13570, "Details... (details dialog)"},
+    {13574, "Video... (video sources)"},
+    {13571, "View Device Config..."},
+    {13560, "Maths..."},
+    {13561, "Channel Status..."},
+    {13562, "Channel Editor..."},
+    {13563, "Channel Alias Editor..."},
+    {13565, "Channel Mappings..."},
+    {13564, "Setup Sheets..."},
+    {13566, "Units..."},
+    // The Add menu's components other than the time/distance graph.
+    {13678, "Outing Graph"},
+    {13670, "Scatter Plot"},
+    {13671, "Mixture Map"},
+    {13683, "Histogram"},
+    {13684, "Suspension Histogram"},
+    {13685, "FFT"},
+    {13677, "Video (component)"},
+    {13673, "Numeric List"},
+    {13676, "Numeric Gauge"},
+    {13686, "Bar"},
+    {13687, "Dial"},
+    {13688, "Steering Wheel"},
+    {13689, "Status Light"},
+    // The data-select control: the details, device and offset dialogs and
+    // the video sources.
+    {13885, "Details... (data-select)"},
+    {13903, "View Device Config... (data-select)"},
+    {13904, "Video... (data-select)"},
+    {13896, "Set Offset..."},
+};
+
+} // namespace
+
+std::span<const UnbuiltCommand> UnbuiltCommands()
+{
+    return kUnbuilt;
+}
+
+bool IsUnbuiltCommand(int id)
+{
+    for (const UnbuiltCommand& command : kUnbuilt)
+        if (command.id == id) return true;
+    return false;
+}

@@ -1,0 +1,408 @@
+// The installed program as a user meets it: build\install\Vexlo.exe started
+// as scripts/run.sh starts it (its own folder, nothing copied, the sample
+// logs where the Open Log File dialog looks first), driven from outside
+// through its windows only. The first start runs the new-project wizard; a
+// project of each shipped profile gets a sample log and a graph with a
+// channel; each project opened again shows its graph drawing that channel.
+// The circuit road's screen is saved as installed-road.png beside the test
+// program.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+#include <prsht.h>
+#include <shlobj.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "FileBytes.h"
+#include "Installation.h"
+#include "ScreenPicture.h"
+
+namespace {
+
+constexpr DWORD kPatienceMs = 60000;
+// Commands of the program's menus.
+constexpr UINT kNewProject = 4501;
+constexpr UINT kSaveProject = 4503;
+constexpr UINT kOpenLogFile = 13881;
+constexpr UINT kAddTimeDistanceGraph = 13672;
+
+std::wstring ClassOf(HWND window)
+{
+    wchar_t name[128] = {};
+    GetClassNameW(window, name, 128);
+    return name;
+}
+
+std::wstring TextOf(HWND window)
+{
+    wchar_t text[1024] = {};
+    GetWindowTextW(window, text, 1024);
+    return text;
+}
+
+// Polls until the condition holds or the patience runs out; another process
+// gives no event to wait on.
+bool WaitFor(const std::function<bool()>& condition, DWORD milliseconds = kPatienceMs)
+{
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    while (!condition()) {
+        if (GetTickCount64() > end) return false;
+        Sleep(50);
+    }
+    return true;
+}
+
+// The visible top-level windows of the process.
+std::vector<HWND> TopWindows(DWORD process)
+{
+    struct Search {
+        DWORD process;
+        std::vector<HWND> found;
+    } search{process, {}};
+    EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(context);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == s->process && IsWindowVisible(window)) s->found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The process's visible top-level window whose caption starts so.
+HWND TopWindow(DWORD process, const std::wstring& captionStart)
+{
+    for (HWND window : TopWindows(process))
+        if (TextOf(window).rfind(captionStart, 0) == 0) return window;
+    return nullptr;
+}
+
+// The descendants of the window whose class is that (and, when given,
+// whose text is that).
+std::vector<HWND> Descendants(HWND parent, const std::wstring& className, const wchar_t* text = nullptr)
+{
+    struct Search {
+        std::wstring className;
+        const wchar_t* text;
+        std::vector<HWND> found;
+    } search{className, text, {}};
+    EnumChildWindows(
+        parent,
+        [](HWND window, LPARAM context) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(context);
+            if (_wcsicmp(ClassOf(window).c_str(), s->className.c_str()) == 0 && (!s->text || TextOf(window) == s->text))
+                s->found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND VisibleDescendant(HWND parent, const std::wstring& className, const wchar_t* text = nullptr)
+{
+    for (HWND window : Descendants(parent, className, text))
+        if (IsWindowVisible(window)) return window;
+    return nullptr;
+}
+
+// The window with the keyboard focus in the thread that owns the window.
+HWND FocusOf(HWND window)
+{
+    GUITHREADINFO info{sizeof(info)};
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndFocus : nullptr;
+}
+
+void PostKey(HWND window, UINT key)
+{
+    PostMessageW(window, WM_KEYDOWN, key, 1);
+    PostMessageW(window, WM_KEYUP, key, 0xC0000001);
+}
+
+// The program, started from the installation as scripts/run.sh starts it.
+class InstalledProgram {
+public:
+    explicit InstalledProgram(const std::wstring& argument = L"")
+    {
+        std::wstring commandLine = L"\"" + InstalledFile(L"Vexlo.exe") + L"\"";
+        if (!argument.empty()) commandLine += L" \"" + argument + L"\"";
+        STARTUPINFOW startup{sizeof(startup)};
+        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            InstallationFolder().c_str(), &startup, &m_process))
+            return;
+        WaitFor([&] {
+            for (HWND window : TopWindows(m_process.dwProcessId))
+                if (ClassOf(window) == L"VxlDockFrame") m_main = window;
+            return m_main != nullptr || WaitForSingleObject(m_process.hProcess, 0) == WAIT_OBJECT_0;
+        });
+    }
+    ~InstalledProgram()
+    {
+        if (!m_process.hProcess) return;
+        if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(m_process.hProcess, 99);
+        CloseHandle(m_process.hThread);
+        CloseHandle(m_process.hProcess);
+    }
+    InstalledProgram(const InstalledProgram&) = delete;
+    InstalledProgram& operator=(const InstalledProgram&) = delete;
+
+    HWND Main() const { return m_main; }
+    DWORD Id() const { return m_process.dwProcessId; }
+    void Command(UINT id) const { PostMessageW(m_main, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+    // Closing the window saves the open project and ends the program.
+    bool Close()
+    {
+        PostMessageW(m_main, WM_CLOSE, 0, 0);
+        return WaitForSingleObject(m_process.hProcess, kPatienceMs) == WAIT_OBJECT_0;
+    }
+
+private:
+    PROCESS_INFORMATION m_process{};
+    HWND m_main = nullptr;
+};
+
+struct Road {
+    const wchar_t* profile;   // the shipped profile's name in the wizard
+    const wchar_t* log;       // the sample log it opens (first in the dialog's date order: Home, else End)
+    bool lastLog;
+    const wchar_t* channel;   // a channel of the log, as the Channels dock lists it
+};
+
+const Road kRoads[] = {
+    {L"Circuit", L"Brandmoor Practice 1.ld", false, L"Engine RPM"},
+    {L"Drag", L"Dragway Run 1.ld", true, L"Ground Speed"},
+    {L"Engine", L"Brandmoor Practice 1.ld", false, L"Engine Temp"},
+    {L"Rally", L"Brandmoor Practice 1.ld", false, L"Throttle Position"},
+};
+
+// The wizard, answered as a user answers it: Next to the profiles, the
+// profile typed, Next to the name (the proposal kept), Next, Finish. The
+// project's name, or empty.
+std::wstring MakeProject(const InstalledProgram& program, const Road& road)
+{
+    HWND wizard = nullptr;
+    if (!WaitFor([&] { return (wizard = TopWindow(program.Id(), L"New Project")) != nullptr; })) return {};
+    auto page = [&] { return reinterpret_cast<HWND>(SendMessageW(wizard, PSM_GETCURRENTPAGEHWND, 0, 0)); };
+    auto next = [&](const std::function<bool(HWND)>& arrived) {
+        HWND before = page();
+        PostMessageW(wizard, PSM_PRESSBUTTON, PSBTN_NEXT, 0);
+        return WaitFor([&] { return page() != before && arrived(page()); });
+    };
+    HWND list = nullptr;
+    if (!next([&](HWND p) { return (list = VisibleDescendant(p, WC_LISTVIEWW)) || (list = VisibleDescendant(p, L"VxlListView")); }))
+        return {};
+    // Typed, the list finds the profile by its name.
+    PostMessageW(list, WM_CHAR, road.profile[0], 1);
+    if (!WaitFor([&] { return SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0) == 1; })) return {};
+    // The name page proposes the profile's next free project name.
+    std::wstring proposed;
+    if (!next([&](HWND p) {
+            for (const wchar_t* kind : {L"VxlEdit", L"Edit"})
+                for (HWND edit : Descendants(p, kind))
+                    if (TextOf(edit).rfind(road.profile, 0) == 0) proposed = TextOf(edit);
+            return !proposed.empty();
+        }))
+        return {};
+    if (!next([](HWND) { return true; })) return {};
+    PostMessageW(wizard, PSM_PRESSBUTTON, PSBTN_FINISH, 0);
+    if (!WaitFor([&] { return !IsWindow(wizard) || !IsWindowVisible(wizard); })) return {};
+    if (!WaitFor([&] { return TextOf(program.Main()).find(proposed) != std::wstring::npos; })) return {};
+    return proposed;
+}
+
+// File > Open Log File...: the list has the focus; Home (or End) chooses
+// one log, Open opens it; true once the Data dock lists its rows.
+bool OpenSampleLog(const InstalledProgram& program, const Road& road)
+{
+    program.Command(kOpenLogFile);
+    HWND dialog = nullptr;
+    if (!WaitFor([&] { return (dialog = TopWindow(program.Id(), L"Open Log File - ")) != nullptr; })) return false;
+    HWND list = nullptr;
+    // The folder is read after the dialog shows; then the list has the focus.
+    if (!WaitFor([&] {
+            list = FocusOf(dialog);
+            return list && IsChild(dialog, list) && SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) >= 3;
+        }))
+        return false;
+    PostKey(list, road.lastLog ? VK_END : VK_HOME);
+    if (!WaitFor([&] { return SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0) == 1; })) return false;
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    if (!WaitFor([&] { return !IsWindow(dialog); })) return false;
+    return WaitFor([&] {
+        HWND data = VisibleDescendant(program.Main(), L"VexloDataSelectControl");
+        HWND rows = data ? VisibleDescendant(data, WC_LISTVIEWW) : nullptr;
+        return rows && SendMessageW(rows, LVM_GETITEMCOUNT, 0, 0) > 0;
+    });
+}
+
+// The graph of the active worksheet: its component window.
+HWND Graph(const InstalledProgram& program)
+{
+    return VisibleDescendant(program.Main(), L"VxlCustomControl");
+}
+
+// Add > Time/Distance Graph; the properties that open with it are closed.
+HWND AddGraph(const InstalledProgram& program)
+{
+    program.Command(kAddTimeDistanceGraph);
+    HWND graph = nullptr;
+    if (!WaitFor([&] { return (graph = Graph(program)) != nullptr; })) return nullptr;
+    // A property sheet, when the component has one, opens over the frame.
+    WaitFor(
+        [&] {
+            for (HWND window : TopWindows(program.Id()))
+                if (window != program.Main() && ClassOf(window) == L"#32770") {
+                    PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+                    return true;
+                }
+            return false;
+        },
+        3000);
+    return graph;
+}
+
+// The channel chosen in the Channels dock and added to the active graph.
+bool AddChannel(const InstalledProgram& program, const wchar_t* channel)
+{
+    HWND add = nullptr, list = nullptr;
+    for (HWND button : Descendants(program.Main(), L"Button", L"&Add")) {
+        if (HWND box = FindWindowExW(GetParent(button), nullptr, L"ListBox", nullptr)) {
+            add = button;
+            list = box;
+        }
+    }
+    if (!list) return false;
+    int found = -1;
+    WaitFor([&] {
+        const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count && found < 0; ++i) {
+            wchar_t text[256] = {};
+            if (SendMessageW(list, LB_GETTEXTLEN, i, 0) < 255) SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+            if (std::wstring(text) == channel) found = i;
+        }
+        return found >= 0;
+    });
+    if (found < 0) return false;
+    SendMessageW(list, LB_SETCURSEL, found, 0);
+    SendMessageW(add, BM_CLICK, 0, 0);
+    return true;
+}
+
+// The graph, as the screen shows it, drew a trace across most of its width
+// when it differs so much from the picture before.
+bool DrewAcross(const InstalledProgram& program, const Picture& before)
+{
+    return WaitFor(
+        [&] {
+            HWND graph = Graph(program);
+            if (!graph) return false;
+            RedrawWindow(graph, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            return ChangedColumnShare(before, Grab(graph)) > 0.6;
+        },
+        20000);
+}
+
+// Puts the sample logs where the Open Log File dialog looks first, as
+// scripts/run.sh does (a log already there stays).
+void PlaceSampleLogs()
+{
+    const std::wstring folder = L"C:\\Vexlo\\Logged Data";
+    SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
+    for (const wchar_t* name : {L"Brandmoor Practice 1", L"Brandmoor Practice 2", L"Dragway Run 1"})
+        for (const wchar_t* extension : {L".ld", L".ldx"})
+            CopyFileW((InstalledFile(L"Sample Logs\\") + name + extension).c_str(),
+                      (folder + L"\\" + name + extension).c_str(), TRUE);
+}
+
+// The projects folder the wizard proposes, emptied of this test's projects.
+std::wstring ProjectsFolder()
+{
+    wchar_t documents[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, 0, documents);
+    return std::wstring(documents) + L"\\Vexlo Projects";
+}
+
+} // namespace
+
+TEST(InstalledProgram, MakesAProjectOfEachProfileOpensASampleLogDrawsAChannelAndBringsItBack)
+{
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+    PlaceSampleLogs();
+    std::vector<std::wstring> projects;
+    {
+        // The first start runs the wizard by itself; later projects come
+        // from File > Project > New Project.
+        InstalledProgram program;
+        ASSERT_TRUE(program.Main()) << "the installed program showed no window";
+        for (const Road& road : kRoads) {
+            SCOPED_TRACE(road.profile);
+            if (!projects.empty()) program.Command(kNewProject);
+            const std::wstring project = MakeProject(program, road);
+            ASSERT_FALSE(project.empty()) << "no project made";
+            projects.push_back(project);
+            ASSERT_TRUE(OpenSampleLog(program, road)) << "the sample log did not open";
+            HWND graph = AddGraph(program);
+            ASSERT_TRUE(graph) << "no graph";
+            RedrawWindow(graph, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            const Picture empty = Grab(graph);
+            ASSERT_TRUE(AddChannel(program, road.channel));
+            EXPECT_TRUE(DrewAcross(program, empty)) << "no trace drawn";
+            program.Command(kSaveProject);
+        }
+        ASSERT_TRUE(program.Close());
+    }
+    for (size_t i = 0; i < projects.size(); ++i) {
+        const Road& road = kRoads[i];
+        SCOPED_TRACE(road.profile);
+        const std::wstring file = ProjectsFolder() + L"\\" + projects[i] + L"\\Project.vxlprj";
+        {
+            InstalledProgram program(file);
+            ASSERT_TRUE(program.Main());
+            ASSERT_TRUE(WaitFor([&] { return TextOf(program.Main()).find(projects[i]) != std::wstring::npos; }));
+            // The graph is back; with its log opened again it draws its channel.
+            HWND graph = nullptr;
+            ASSERT_TRUE(WaitFor([&] { return (graph = Graph(program)) != nullptr; })) << "the graph did not come back";
+            RedrawWindow(graph, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            const Picture without = Grab(graph);
+            ASSERT_TRUE(OpenSampleLog(program, road));
+            EXPECT_TRUE(DrewAcross(program, without)) << "the graph came back without its channel";
+            HWND data = VisibleDescendant(program.Main(), L"VexloDataSelectControl");
+            EXPECT_TRUE(data) << "the Data dock is not shown";
+            if (i == 0) {
+                RECT dock{}, shown{}, both{};
+                GetWindowRect(data, &dock);
+                GetWindowRect(Graph(program), &shown);
+                EXPECT_FALSE(IntersectRect(&both, &dock, &shown)) << "the Data dock covers the graph";
+                RedrawWindow(program.Main(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                EXPECT_TRUE(SavePng(program.Main(), InstallationFolder() + L"\\..\\tests\\dataselect\\installed-road.png"));
+            }
+            ASSERT_TRUE(program.Close());
+        }
+        // Saved again on leaving, the workbook still holds the graph and its
+        // channel.
+        const std::wstring workbooks = ProjectsFolder() + L"\\" + projects[i] + L"\\Analysis\\Workbooks\\";
+        std::string saved;
+        WIN32_FIND_DATAW found{};
+        HANDLE search = FindFirstFileW((workbooks + L"*.vxlwkb").c_str(), &found);
+        for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileW(search, &found))
+            saved += ReadFileBytes(workbooks + found.cFileName);
+        if (search != INVALID_HANDLE_VALUE) FindClose(search);
+        EXPECT_NE(saved.find("Vexlo.TimeDistance"), std::string::npos) << saved;
+        std::wstring channel = road.channel;
+        EXPECT_NE(saved.find(std::string(channel.begin(), channel.end())), std::string::npos) << saved;
+    }
+    for (const std::wstring& project : projects) {
+        SHFILEOPSTRUCTW remove{};
+        const std::wstring from = ProjectsFolder() + L"\\" + project + L'\0';
+        remove.wFunc = FO_DELETE;
+        remove.pFrom = from.c_str();
+        remove.fFlags = FOF_NO_UI;
+        SHFileOperationW(&remove);
+    }
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+}

@@ -1,0 +1,211 @@
+// Logs on the user's road through the real program: two drivers' logs told
+// apart in the Data dock, their outing rows chosen as Main; a log opened and
+// closed without a change leaving no side file; a log cut short refused
+// with what is wrong with it; and the open dialog opening only the file the
+// user chose.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ProgramRoad.h"
+#include "analysis/channels/SessionChannelProfile.h"
+#include "data/DataSource.h"
+#include "data/DetailChannel.h"
+#include "data/markers/Range.h"
+
+namespace {
+
+std::vector<std::wstring> ListTexts(HWND list)
+{
+    std::vector<std::wstring> texts;
+    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) texts.push_back(open_dialog_answer::CellText(list, i, 0));
+    return texts;
+}
+
+bool FileExists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::wstring SideFileOf(const std::wstring& log)
+{
+    return log.substr(0, log.size() - 3) + L".ldx";
+}
+
+class LogRoad : public ProgramRoad {
+protected:
+    CDataSelectControl* Control() const
+    {
+        auto* session = dynamic_cast<CDelvarSession*>(frame->GetProject()->GetActiveSession());
+        auto* tool = session ? dynamic_cast<CDataSelectTool*>(session->GetProfile()->GetDataSelectControl()) : nullptr;
+        return tool ? tool->GetControl() : nullptr;
+    }
+};
+
+} // namespace
+
+// Two drivers' sessions of the same day: each outing row names its driver,
+// its laps follow it, and an outing row can be the Main range.
+TEST_F(LogRoad, TwoDriversLapsAreToldApartAndAnOutingCanBeMain)
+{
+    CDelvarSession* session = NewCircuitProject(1200, 900);
+    ASSERT_NE(session, nullptr);
+    const std::wstring marsh = logs.WriteFile(L"Marsh.ld", CircuitTestLog(0, "Lena Marsh"));
+    const std::wstring reyes = logs.WriteFile(L"Reyes.ld", CircuitTestLog(0, "Tomas Reyes"));
+    Control()->OpenLogFiles({marsh, reyes});
+    HWND list = DataList();
+    ASSERT_NE(list, nullptr);
+    auto outings = [&] {
+        std::vector<int> rows;
+        const std::vector<std::wstring> texts = ListTexts(list);
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (texts[i].rfind(L"Outing 1", 0) == 0) rows.push_back(static_cast<int>(i));
+        return rows;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return outings().size() == 2; })) << "the two logs share one outing row";
+    const std::vector<std::wstring> texts = ListTexts(list);
+    const std::vector<int> rows = outings();
+    for (int row : rows) {
+        const bool isMarsh = texts[row].find(L"Lena Marsh") != std::wstring::npos;
+        const bool isReyes = texts[row].find(L"Tomas Reyes") != std::wstring::npos;
+        EXPECT_NE(isMarsh, isReyes) << "each outing names its own driver: " << std::string(texts[row].begin(), texts[row].end());
+        // The outing's laps follow it.
+        for (int lap = 1; lap <= 3; ++lap)
+            EXPECT_EQ(texts[row + lap], L"Lap " + std::to_wstring(lap)) << row;
+    }
+
+    // Tomas Reyes's outing chosen as Main in the list ('M').
+    const int chosen = texts[rows[0]].find(L"Tomas Reyes") != std::wstring::npos ? rows[0] : rows[1];
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, chosen, reinterpret_cast<LPARAM>(&state));
+    SetFocus(list);
+    SendMessageW(list, WM_KEYDOWN, 'M', 0);
+    SendMessageW(list, WM_KEYUP, 'M', 0xC0000000);
+    Pump(20);
+    CRange* main = session->GetProfile()->GetFirstRange();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->GetName(), L"Outing 1");
+    EXPECT_EQ(std::wstring(main->GetDataSource()->GetPath().c_str()), reyes);
+}
+
+// A log whose lap summary says what the laps say is not changed by being
+// opened: closing it writes no side file. The fastest lap is numbered as
+// the laps are named.
+TEST_F(LogRoad, OpeningAndClosingALogWritesNoSideFile)
+{
+    const std::wstring summarised = logs.WriteFile(L"Summarised.ld", CircuitTestLog(0, "Lena Marsh", true));
+    CDelvarSession* session = NewCircuitProject(1200, 900);
+    ASSERT_NE(session, nullptr);
+    Control()->OpenLogFiles({summarised});
+    ASSERT_TRUE(PumpUntil([&] { return session->GetProfile()->GetFirstRange() != nullptr; }));
+    CDataSource* source = session->GetProfile()->GetFirstRange()->GetDataSource();
+    auto detail = [&](const wchar_t* name) {
+        auto* channel = dynamic_cast<CDetailChannel*>(source->GetDetailsLayer()->FindChannel(CQualifiedName(name)));
+        tstring text;
+        if (channel) channel->FormatValue(text);
+        return std::wstring(text.c_str());
+    };
+    EXPECT_EQ(detail(L"Fastest Lap"), L"2");
+    EXPECT_EQ(detail(L"Total Laps"), L"3");
+    // Lap 2 is the fastest the Data dock selected.
+    EXPECT_EQ(session->GetProfile()->GetFirstRange()->GetName(), L"Lap 2");
+    ASSERT_TRUE(frame->CloseCurrentProject(false));
+    Pump(10);
+    EXPECT_FALSE(FileExists(SideFileOf(summarised))) << "opening and closing wrote a side file";
+}
+
+// A log cut short before its channels: the user is told what is wrong, and
+// the log is not kept open.
+TEST_F(LogRoad, ALogCutShortIsRefusedWithWhatIsWrong)
+{
+    const std::string whole = CircuitTestLog();
+    const std::wstring cut = logs.WriteFile(L"Cut.ld", whole.substr(0, 2500));
+    CDelvarSession* session = NewCircuitProject(1200, 900);
+    ASSERT_NE(session, nullptr);
+    std::wstring caption, text;
+    std::thread user([&] {
+        for (int wait = 0; wait < 400; ++wait) {
+            if (HWND box = FindWindowW(L"#32770", L"Open Log File")) {
+                wchar_t buffer[2048] = {};
+                GetDlgItemTextW(box, 0xFFFF, buffer, 2048);
+                text = buffer;
+                caption = L"Open Log File";
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            Sleep(25);
+        }
+    });
+    Control()->OpenLogFiles({cut});
+    Pump(50);
+    user.join();
+    EXPECT_EQ(caption, L"Open Log File") << "no message";
+    EXPECT_NE(text.find(L"Cut.ld"), std::wstring::npos) << std::string(text.begin(), text.end());
+    EXPECT_NE(text.find(L"truncated"), std::wstring::npos) << std::string(text.begin(), text.end());
+    EXPECT_EQ(session->GetProfile()->GetFirstRange(), nullptr);
+    CSessionChannelProfile* profile = session->GetChannelProfile(false);
+    EXPECT_FALSE(profile && profile->ContainsFile(cut)) << "the log counts as open";
+    EXPECT_TRUE(Control()->GetDataSources().empty());
+    EXPECT_EQ(SendMessageW(DataList(), LVM_GETITEMCOUNT, 0, 0), 0);
+}
+
+// On entering the folder the dialog's list has the focus, so its selection
+// is the user's to see; a click on one file and Open open that file alone.
+TEST_F(LogRoad, TheOpenDialogOpensOnlyTheFileChosen)
+{
+    for (const wchar_t* name : {L"First.ld", L"Second.ld", L"Third.ld"}) logs.WriteFile(name, CircuitTestLog());
+    CDelvarSession* session = NewCircuitProject(1200, 900);
+    ASSERT_NE(session, nullptr);
+    const DWORD uiThread = GetCurrentThreadId();
+    std::atomic<bool> focused{false}, answered{false};
+    std::thread user([&] {
+        open_dialog_answer::Search search{L"Open Log File - ", nullptr};
+        for (int wait = 0; wait < 800 && !search.found; ++wait) {
+            EnumWindows(open_dialog_answer::FindCaption, reinterpret_cast<LPARAM>(&search));
+            if (!search.found) Sleep(25);
+        }
+        if (!search.found) return;
+        HWND dialog = search.found;
+        HWND list = nullptr;
+        for (int wait = 0; wait < 800 && !list; ++wait) {
+            GUITHREADINFO info{sizeof(info)};
+            if (GetGUIThreadInfo(uiThread, &info) && info.hwndFocus && IsChild(dialog, info.hwndFocus) &&
+                SendMessageW(info.hwndFocus, LVM_GETITEMCOUNT, 0, 0) == 3)
+                list = info.hwndFocus;
+            else
+                Sleep(25);
+        }
+        focused = list != nullptr;
+        if (!list) {
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+        const int second = open_dialog_answer::FindFileItem(list, L"Second.ld");
+        RECT item{LVIR_LABEL};
+        SendMessageW(list, LVM_GETITEMRECT, second, reinterpret_cast<LPARAM>(&item));
+        const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+        // Posted: the list tracks the mouse in a loop of its own.
+        PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(list, WM_LBUTTONUP, 0, at);
+        for (int wait = 0; wait < 400 && SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0) != 1; ++wait) Sleep(25);
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+        answered = true;
+    });
+    PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(dataselect_cmd::kOpenLogFile, 0), 0);
+    PumpUntil([&] { return answered && !Control()->GetDataSources().empty(); });
+    user.join();
+    EXPECT_TRUE(focused) << "the file list did not have the focus";
+    ASSERT_TRUE(answered);
+    Pump(20);
+    ASSERT_EQ(Control()->GetDataSources().size(), 1u);
+    EXPECT_EQ(std::wstring(Control()->GetDataSources().front()->GetPath().c_str()), logs.File(L"Second.ld"));
+}

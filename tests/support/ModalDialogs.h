@@ -1,0 +1,382 @@
+#pragma once
+// For tests that answer dialogs from a second thread while the thread under
+// test runs their modal loops: finding the dialog of a caption and its
+// controls, reading them, and pressing its buttons with real clicks (the
+// system's input queue).
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace modal {
+
+inline std::wstring TextOf(HWND window)
+{
+    wchar_t text[512] = {};
+    ::GetWindowTextW(window, text, 512);
+    return text;
+}
+
+inline std::wstring ClassOf(HWND window)
+{
+    wchar_t name[64] = {};
+    ::GetClassNameW(window, name, 64);
+    return name;
+}
+
+// Polls (from the answering thread) until done, for up to ten seconds.
+inline bool WaitUntil(const std::function<bool()>& done, int milliseconds = 10000)
+{
+    for (int waited = 0; waited < milliseconds; waited += 20) {
+        if (done()) return true;
+        ::Sleep(20);
+    }
+    return done();
+}
+
+// Delivers this thread's messages until done, for up to ten seconds; for
+// the thread that owns the windows.
+inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 10000)
+{
+    for (int waited = 0; waited < milliseconds; waited += 10) {
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+        if (done()) return true;
+        ::Sleep(10);
+    }
+    return done();
+}
+
+// A visible window of this process of the class whose text equals (or,
+// with prefix, begins with) the text; any text when none is given. Top
+// level when parent is null, else a child at any depth.
+inline HWND FindWindowOf(HWND parent, const wchar_t* className, const wchar_t* text = nullptr, bool prefix = false)
+{
+    struct Search {
+        const wchar_t* className;
+        const wchar_t* text;
+        bool prefix;
+        HWND found;
+    } search{className, text, prefix, nullptr};
+    const WNDENUMPROC match = [](HWND window, LPARAM parameter) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(parameter);
+        DWORD process = 0;
+        ::GetWindowThreadProcessId(window, &process);
+        if (process != ::GetCurrentProcessId() || !::IsWindowVisible(window)) return TRUE;
+        if (_wcsicmp(ClassOf(window).c_str(), s->className) != 0) return TRUE;
+        if (s->text) {
+            const std::wstring text = TextOf(window);
+            if (s->prefix ? text.rfind(s->text, 0) != 0 : text != s->text) return TRUE;
+        }
+        s->found = window;
+        return FALSE;
+    };
+    if (parent)
+        ::EnumChildWindows(parent, match, reinterpret_cast<LPARAM>(&search));
+    else
+        ::EnumWindows(match, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The dialog (or message box) of the caption once it shows; null after ten
+// seconds.
+inline HWND WaitForDialog(const wchar_t* caption)
+{
+    HWND found = nullptr;
+    WaitUntil([&] { return (found = FindWindowOf(nullptr, L"#32770", caption)) != nullptr; });
+    return found;
+}
+
+inline bool Checked(HWND button)
+{
+    return ::SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+// The mouse moved to a point of the screen, with button flags
+// (MOUSEEVENTF_LEFTDOWN, ...) or none.
+inline INPUT MouseAt(POINT screen, DWORD buttons = 0)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = screen.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = screen.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | buttons;
+    return input;
+}
+
+// A left click (or a double click) at a point of the window's client area.
+inline void ClickAt(HWND window, POINT client, bool twice = false)
+{
+    ::ClientToScreen(window, &client);
+    INPUT inputs[5] = {MouseAt(client), MouseAt(client, MOUSEEVENTF_LEFTDOWN), MouseAt(client, MOUSEEVENTF_LEFTUP),
+                       MouseAt(client, MOUSEEVENTF_LEFTDOWN), MouseAt(client, MOUSEEVENTF_LEFTUP)};
+    ::SendInput(twice ? 5 : 3, inputs, sizeof(INPUT));
+}
+
+// A left click in the middle of a control.
+inline void Click(HWND control)
+{
+    RECT client{};
+    ::GetClientRect(control, &client);
+    ClickAt(control, POINT{client.right / 2, client.bottom / 2});
+}
+
+// Presses the key (with Shift, Ctrl or Alt held when given).
+inline void PressKey(WORD key, WORD modifier = 0)
+{
+    INPUT inputs[4] = {};
+    int count = 0;
+    auto add = [&](WORD vk, bool up) {
+        inputs[count].type = INPUT_KEYBOARD;
+        inputs[count].ki.wVk = vk;
+        inputs[count].ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        ++count;
+    };
+    if (modifier) add(modifier, false);
+    add(key, false);
+    add(key, true);
+    if (modifier) add(modifier, true);
+    ::SendInput(count, inputs, sizeof(INPUT));
+}
+
+// Types the text, character by character, into the focused window.
+inline void TypeText(const std::wstring& text)
+{
+    for (wchar_t c : text) {
+        INPUT inputs[2] = {};
+        inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+        inputs[0].ki.wScan = inputs[1].ki.wScan = c;
+        inputs[0].ki.dwFlags = KEYEVENTF_UNICODE;
+        inputs[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+        ::SendInput(2, inputs, sizeof(INPUT));
+    }
+}
+
+// Waits until the window is gone; true when it went.
+inline bool WaitGone(HWND window)
+{
+    return WaitUntil([&] { return !::IsWindow(window) || !::IsWindowVisible(window); });
+}
+
+// Replaces the whole text of a single-line edit as a user does: a click
+// into it, Home, Shift+End and the new text typed over the selection. All
+// of it goes through the input queue, so it lands in order; the caller
+// waits for the text.
+inline void ReplaceText(HWND edit, const std::wstring& text)
+{
+    Click(edit);
+    PressKey(VK_HOME);
+    PressKey(VK_END, VK_SHIFT);
+    TypeText(text);
+}
+
+// The texts of a message box's labels, joined.
+inline std::wstring MessageText(HWND box)
+{
+    std::wstring text;
+    for (HWND label = ::FindWindowExW(box, nullptr, L"Static", nullptr); label;
+         label = ::FindWindowExW(box, label, L"Static", nullptr))
+        text += TextOf(label);
+    return text;
+}
+
+// A message box of the caption: a dialog with the system's text labels
+// (the program's own dialogs, which may share the caption, have none).
+inline HWND FindMessageBox(const wchar_t* caption)
+{
+    struct Search {
+        const wchar_t* caption;
+        HWND found;
+    } search{caption, nullptr};
+    ::EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(parameter);
+            DWORD process = 0;
+            ::GetWindowThreadProcessId(window, &process);
+            if (process != ::GetCurrentProcessId() || !::IsWindowVisible(window) || ClassOf(window) != L"#32770" ||
+                TextOf(window) != s->caption || MessageText(window).empty())
+                return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Answers the message box of the caption that shows next with a real click
+// on the button of that id; its text, or "<no message box>".
+inline std::wstring AnswerMessageBox(const wchar_t* caption, int button)
+{
+    HWND box = nullptr;
+    WaitUntil([&] {
+        box = FindMessageBox(caption);
+        return box && ::GetDlgItem(box, button);
+    });
+    if (!box) return L"<no message box>";
+    const std::wstring text = MessageText(box);
+    Click(::GetDlgItem(box, button));
+    if (!WaitGone(box)) ::PostMessageW(box, WM_COMMAND, button, 0);
+    WaitGone(box);
+    return text;
+}
+
+// The text of a list view's cell.
+inline std::wstring ListText(HWND list, int row, int column)
+{
+    wchar_t text[256] = {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = 256;
+    ::SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+inline int SelectedRow(HWND list)
+{
+    return static_cast<int>(::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+// A real click on the first cell of a list view's row.
+inline void ClickRow(HWND list, int row, bool twice = false)
+{
+    ::SendMessageW(list, LVM_ENSUREVISIBLE, row, FALSE);
+    RECT cell{};
+    cell.left = LVIR_LABEL;
+    ::SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&cell));
+    ClickAt(list, POINT{cell.left + 4, (cell.top + cell.bottom) / 2}, twice);
+}
+
+// The window that has the keyboard focus in the thread of the window.
+inline HWND FocusOf(HWND window)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info);
+    return info.hwndFocus;
+}
+
+// Whatever the answering thread found or not, no dialog of the caption is
+// left open for the modal loop to wait on: Cancel after the thread's input.
+class CancelLeftOver {
+public:
+    explicit CancelLeftOver(const wchar_t* caption) : m_caption(caption) {}
+    ~CancelLeftOver()
+    {
+        // Posted messages overtake input still queued: the thread's last
+        // click is given time to land first.
+        HWND left = nullptr;
+        WaitUntil([&] { return (left = FindWindowOf(nullptr, L"#32770", m_caption)) == nullptr; }, 2000);
+        for (int round = 0; round < 3 && left; ++round) {
+            ::PostMessageW(left, WM_COMMAND, IDCANCEL, 0);
+            WaitGone(left);
+            left = FindWindowOf(nullptr, L"#32770", m_caption);
+        }
+    }
+    CancelLeftOver(const CancelLeftOver&) = delete;
+    CancelLeftOver& operator=(const CancelLeftOver&) = delete;
+
+private:
+    const wchar_t* m_caption;
+};
+
+// A child window (shown or not) of the class whose middle lies on the
+// anchor's row and right of it; the nearest such.
+inline HWND RightOf(HWND dialog, HWND anchor, const wchar_t* className)
+{
+    struct Search {
+        RECT anchor;
+        const wchar_t* className;
+        HWND found;
+        LONG distance;
+    } search{{}, className, nullptr, LONG_MAX};
+    ::GetWindowRect(anchor, &search.anchor);
+    ::EnumChildWindows(
+        dialog,
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(parameter);
+            if (_wcsicmp(ClassOf(window).c_str(), s->className) != 0) return TRUE;
+            RECT rect{};
+            ::GetWindowRect(window, &rect);
+            const LONG middle = (rect.top + rect.bottom) / 2;
+            if (middle < s->anchor.top || middle > s->anchor.bottom || rect.left < s->anchor.right) return TRUE;
+            if (rect.left - s->anchor.right < s->distance) {
+                s->distance = rect.left - s->anchor.right;
+                s->found = window;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A check box or radio button of the window by its label.
+inline HWND Choice(HWND window, const wchar_t* label)
+{
+    return FindWindowOf(window, L"VxlCheckableButton", label);
+}
+
+// A push button of the window by its label.
+inline HWND Button(HWND window, const wchar_t* label)
+{
+    return FindWindowOf(window, L"VxlButton", label);
+}
+
+// Answers the colour dialog that shows next with red, green and blue typed
+// into its boxes and OK clicked.
+inline bool AnswerColorDialog(COLORREF color)
+{
+    HWND dialog = WaitForDialog(L"Color");
+    if (!dialog) return false;
+    const int values[3] = {GetRValue(color), GetGValue(color), GetBValue(color)};
+    // The red, green and blue boxes.
+    for (int i = 0; i < 3; ++i) ::SetDlgItemInt(dialog, 706 + i, values[i], FALSE);
+    Click(::GetDlgItem(dialog, IDOK));
+    if (!WaitGone(dialog)) ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    return WaitGone(dialog);
+}
+
+// Clicks the dialog's button and waits until the dialog is gone.
+inline bool ClickAndClose(HWND dialog, int button)
+{
+    Click(::GetDlgItem(dialog, button));
+    return WaitGone(dialog);
+}
+
+// Answers dialogs on a second thread while this thread runs their modal
+// loops: Finish delivers this thread's messages (the click that opens the
+// dialog, the modal loop itself) until the answering function returned.
+class Answerer {
+public:
+    explicit Answerer(std::function<void()> answer)
+        : m_thread([this, answer] {
+              answer();
+              m_done = true;
+          })
+    {
+    }
+    ~Answerer() { Finish(); }
+    Answerer(const Answerer&) = delete;
+    Answerer& operator=(const Answerer&) = delete;
+
+    // False when the answer took longer than the time given.
+    bool Finish(int milliseconds = 30000)
+    {
+        const bool done = PumpUntil([this] { return m_done.load(); }, milliseconds);
+        if (m_thread.joinable()) m_thread.join();
+        return done;
+    }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
+} // namespace modal
