@@ -16,7 +16,9 @@ build=$(cd "$1" && pwd)
 objdump=$2
 shift 2
 
-exit_handlers='^(atexit|_onexit|__cxa_atexit|__cxa_thread_atexit|__cxa_thread_atexit_impl)$'
+# Thread-local buffers are left out: theirs run as their own thread ends,
+# not as the module unloads.
+exit_handlers='^(atexit|_onexit|__cxa_atexit)$'
 
 # "<count> <object>" for every object of the module that registers handlers.
 count_module() {
