@@ -2,7 +2,9 @@
 // Pictures of windows as the screen shows them, for tests that look for
 // what a window drew (a trace across a graph, say).
 #include <windows.h>
+#include <gdiplus.h>
 
+#include <string>
 #include <vector>
 
 // The window's pixels as the screen shows them, row by row.
@@ -52,4 +54,32 @@ inline double ChangedColumnShare(const Picture& before, const Picture& after)
                 break;
             }
     return static_cast<double>(changed) / (to - from);
+}
+
+// The window as the screen shows it, as a PNG file.
+inline bool SavePng(HWND window, const std::wstring& path)
+{
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return false;
+    bool saved = false;
+    {
+        RECT rect{};
+        GetWindowRect(window, &rect);
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP picture = CreateCompatibleBitmap(screen, rect.right - rect.left, rect.bottom - rect.top);
+        HGDIOBJ old = SelectObject(memory, picture);
+        BitBlt(memory, 0, 0, rect.right - rect.left, rect.bottom - rect.top, screen, rect.left, rect.top, SRCCOPY);
+        SelectObject(memory, old);
+        // {557CF406-1A04-11D3-9A73-0000F81EF32E}: the PNG encoder.
+        const CLSID png = {0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+        Gdiplus::Bitmap bitmap(picture, nullptr);
+        saved = bitmap.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
+        DeleteObject(picture);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+    }
+    Gdiplus::GdiplusShutdown(token);
+    return saved;
 }
