@@ -39,7 +39,8 @@ bool BuildFolder(const std::wstring& folder, int count)
         log.event = "Test";
         log.venue = kVenues[i % 5];
         log.driver = kDrivers[i % 4];
-        log.vehicle = "V" + std::to_string(i % 7);
+        log.vehicle.assign(1, 'V');
+        log.vehicle += std::to_string(i % 7);
         log.date = std::to_string(1 + i % 28) + "/07/2006";
         log.laps = static_cast<uint16_t>(5 + i % 10);
         log.fastestLap = 3;
@@ -77,7 +78,7 @@ size_t ListReadingHeaders(const std::wstring& folder, bool probeSideFile)
         CloseHandle(file);
         if (probeSideFile) {
             std::wstring side = folder + L"\\" + found.cFileName + L"x";
-            if (GetFileAttributesW(side.c_str()) != INVALID_FILE_ATTRIBUTES) ++g_sink;
+            if (GetFileAttributesW(side.c_str()) != INVALID_FILE_ATTRIBUTES) g_sink = g_sink + 1;
         }
     } while (FindNextFileW(search, &found));
     FindClose(search);
