@@ -10,7 +10,7 @@
 #include "data/Channel.h"
 #include "data/ChannelDescriptor.h"
 #include "ui/DialogTestWindows.h"
-#include "ui/RealInput.h"
+#include "RealInput.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlComboBox.h"
 #include "ui/controls/VxlEdit.h"

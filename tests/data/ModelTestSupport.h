@@ -7,11 +7,10 @@
 
 #include <vector>
 
-#include "PumpMessages.h"
+#include "MessagePump.h"
 #include "core/AppContext.h"
 #include "core/notifier/Notifier.h"
 #include "data/DataTypeRegistry.h"
-
 
 struct EventRecorder : IObserver {
     struct Event {

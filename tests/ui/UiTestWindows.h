@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "PumpMessages.h"
+#include "MessagePump.h"
 #include "ui/window/VxlContainer.h"
 #include "ui/window/VxlWindowImpl.h"
 

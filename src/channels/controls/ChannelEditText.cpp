@@ -1,6 +1,7 @@
 #include "channels/controls/ChannelEditText.h"
 
 #include "../res/ChannelStrings.h"
+#include "channels/WindowLayout.h"
 #include "channels/dialogs/ChannelSelectDialog.h"
 #include "data/Channel.h"
 #include "data/ChannelProfile.h"
@@ -11,7 +12,7 @@
 namespace {
 
 constexpr COLORREF kTransparent = RGB(0, 255, 255);
-constexpr int kFill = 3;
+using channels_layout::kFill;
 constexpr int kCentre = 2;
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "../res/ChannelStrings.h"
+#include "channels/WindowLayout.h"
 #include "channels/dialogs/ChannelSelectDialog.h"
 #include "channels/views/ChannelAliasTree.h"
 #include "data/Channel.h"
@@ -15,7 +16,7 @@
 namespace {
 
 constexpr int kHelpId = 13;
-constexpr int kFill = 3;
+using channels_layout::kFill;
 
 } // namespace
 
@@ -40,18 +41,12 @@ CAliasDialog::~CAliasDialog()
 void CAliasDialog::BuildControls()
 {
     auto* panel = new CVxlPanel;
-    panel->m_alignX.Assign(kFill);
-    panel->m_alignY.Assign(kFill);
-    panel->m_stretchX.Assign(1);
-    panel->m_stretchY.Assign(1);
+    channels_layout::FillCell(panel);
     auto* label = new CVxlStatic;
     label->SetLabel(LoadResourceString(IDS_ALIASES_LABEL).c_str());
     panel->AddChild(label);
     m_tree->m_y.Assign(1);
-    m_tree->m_alignX.Assign(kFill);
-    m_tree->m_alignY.Assign(kFill);
-    m_tree->m_stretchX.Assign(1);
-    m_tree->m_stretchY.Assign(1);
+    channels_layout::FillCell(m_tree);
     m_tree->m_trackSelect.Assign(false);
     panel->AddChild(m_tree);
     auto* column = new CVxlPanel;

@@ -1,6 +1,7 @@
 #include "channels/dialogs/ChannelPage.h"
 
 #include "../res/ChannelStrings.h"
+#include "channels/WindowLayout.h"
 #include "channels/dialogs/ChannelTable.h"
 #include "data/Channel.h"
 #include "data/ChannelProfile.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int kFill = 3;
+using channels_layout::kFill;
 
 template <class T>
 T* Placed(T* window, int x, int y)
@@ -34,10 +35,7 @@ CVxlStatic* Label(unsigned id, int x, int y)
 
 CChannelDialog::CPage::CPage(CChannelDialog* dialog) : m_dialog(dialog)
 {
-    m_alignX.Assign(kFill);
-    m_alignY.Assign(kFill);
-    m_stretchX.Assign(1);
-    m_stretchY.Assign(1);
+    channels_layout::FillCell(this);
 }
 
 CChannelDialog::CChannelPage::CChannelPage(CChannelDialog* dialog) : CPage(dialog)
@@ -75,10 +73,7 @@ void CChannelDialog::CChannelPage::BuildControls()
     AddChild(panel);
 
     m_table = Placed(new CListView(this), 0, 1);
-    m_table->m_alignX.Assign(kFill);
-    m_table->m_alignY.Assign(kFill);
-    m_table->m_stretchX.Assign(1);
-    m_table->m_stretchY.Assign(1);
+    channels_layout::FillCell(m_table);
     m_table->m_showColumns.Assign(true);
     m_table->m_showSelectionAlways.Assign(true);
     AddChild(m_table);

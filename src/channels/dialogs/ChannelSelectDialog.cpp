@@ -1,6 +1,7 @@
 #include "channels/dialogs/ChannelSelectDialog.h"
 
 #include "../res/ChannelStrings.h"
+#include "channels/WindowLayout.h"
 #include "channels/views/ChannelView.h"
 #include "data/ChannelFilter.h"
 #include "data/ChannelProfile.h"
@@ -14,14 +15,6 @@ namespace {
 // Shared by every channel select dialog of the process (UI thread only).
 constinit platform::LibrarySingleton<tstring> g_lastSearchText;
 
-void Fill(CVxlWindow* window)
-{
-    window->m_alignX.Assign(3);
-    window->m_alignY.Assign(3);
-    window->m_stretchX.Assign(1);
-    window->m_stretchY.Assign(1);
-}
-
 } // namespace
 
 CChannelSelectDialog::CChannelSelectDialog(bool multiple) : m_outer(new CVxlView), m_view(new CChannelView)
@@ -31,8 +24,8 @@ CChannelSelectDialog::CChannelSelectDialog(bool multiple) : m_outer(new CVxlView
     m_defaultCX.Assign(320);
     m_defaultCY.Assign(410);
     SetLabel(LoadResourceString(IDS_SELECT_CHANNEL_CAPTION).c_str());
-    Fill(m_outer);
-    Fill(m_view);
+    channels_layout::FillCell(m_outer);
+    channels_layout::FillCell(m_view);
     m_view->m_y.Assign(2);
     m_outer->AddChild(m_view);
     m_outer->SetFocusChild(m_view);

@@ -3,6 +3,7 @@
 #include <olectl.h>
 
 #include "../res/ChannelStrings.h"
+#include "channels/WindowLayout.h"
 #include "data/AliasChannel.h"
 #include "data/Channel.h"
 #include "data/ChannelBlock.h"
@@ -22,7 +23,7 @@
 namespace {
 
 constexpr int kHelpId = 12;
-constexpr int kFill = 3;
+using channels_layout::kFill;
 constexpr UINT kEditMathsButtonId = 16;
 // Posted to the dialog after a burst of notifications: one rebuild.
 constexpr UINT kMsgRefreshStatus = 0x801A;
@@ -180,10 +181,7 @@ CChannelStatusDialog::~CChannelStatusDialog() = default;
 void CChannelStatusDialog::BuildControls()
 {
     auto* view = new CVxlView;
-    view->m_alignX.Assign(kFill);
-    view->m_alignY.Assign(kFill);
-    view->m_stretchX.Assign(1);
-    view->m_stretchY.Assign(1);
+    channels_layout::FillCell(view);
     auto* panel = new CVxlPanel;
     panel->m_alignX.Assign(kFill);
     panel->m_stretchX.Assign(1);
@@ -197,10 +195,7 @@ void CChannelStatusDialog::BuildControls()
     panel->AddChild(m_sources);
     view->AddChild(panel);
     m_list->m_y.Assign(1);
-    m_list->m_alignX.Assign(kFill);
-    m_list->m_alignY.Assign(kFill);
-    m_list->m_stretchX.Assign(1);
-    m_list->m_stretchY.Assign(1);
+    channels_layout::FillCell(m_list);
     m_list->m_gridLines.Assign(true);
     m_list->m_showColumns.Assign(true);
     m_list->m_showSelectionAlways.Assign(true);
@@ -210,7 +205,7 @@ void CChannelStatusDialog::BuildControls()
     m_editMaths = GetButtonPanel().AddButton(kEditMathsButtonId, 0, 1);
     m_editMaths->SetLabel(LoadResourceString(IDS_EDIT_MATHS).c_str());
 
-    m_menu = platform::OwnedMenu(::CreatePopupMenu());
+    m_menu.CreatePopupMenu();
     ::AppendMenuW(m_menu, MF_STRING, kEditMathsCommand, LoadResourceString(IDS_EDIT_MATHS).c_str());
 
     m_sources->SelChangeEvent.AppendHandler(MakeEventHandler(this, &CChannelStatusDialog::OnSourceChanged));

@@ -1,6 +1,7 @@
 #include "channels/dialogs/ImportMapDialog.h"
 
 #include "../res/ChannelStrings.h"
+#include "channels/WindowLayout.h"
 #include "channels/dialogs/ImportMapItemDialog.h"
 #include "core/units/Units.h"
 #include "data/ChannelProfile.h"
@@ -13,7 +14,7 @@
 namespace {
 
 constexpr int kHelpId = 14;
-constexpr int kFill = 3;
+using channels_layout::kFill;
 constexpr UINT kEditButtonId = 15;
 
 tstring UnitText(IQuantityMgr* quantities, const std::string& symbol)
@@ -41,18 +42,12 @@ CImportMapDialog::~CImportMapDialog() = default;
 void CImportMapDialog::BuildControls()
 {
     auto* panel = new CVxlPanel;
-    panel->m_alignX.Assign(kFill);
-    panel->m_alignY.Assign(kFill);
-    panel->m_stretchX.Assign(1);
-    panel->m_stretchY.Assign(1);
+    channels_layout::FillCell(panel);
     auto* label = new CVxlStatic;
     label->SetLabel(LoadResourceString(IDS_MAPPED_CHANNELS_LABEL).c_str());
     panel->AddChild(label);
     m_list->m_y.Assign(1);
-    m_list->m_alignX.Assign(kFill);
-    m_list->m_alignY.Assign(kFill);
-    m_list->m_stretchX.Assign(1);
-    m_list->m_stretchY.Assign(1);
+    channels_layout::FillCell(m_list);
     m_list->m_gridLines.Assign(true);
     m_list->m_ownerData.Assign(false);
     m_list->m_showColumns.Assign(true);

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "../res/ChannelStrings.h"
+#include "channels/WindowLayout.h"
 #include "channels/views/ChannelListView.h"
 #include "channels/views/ChannelOrder.h"
 #include "channels/views/ChannelTreeView.h"
@@ -45,12 +46,19 @@ T* Placed(T* window, int x, int y)
     return window;
 }
 
-void Fill(CVxlWindow* window)
+// The layer's channels, then the log's details and setup sheet when the
+// options show them (the setup sheet with its text details).
+template <class Builder>
+void VisitShownBlocks(CDataLayer* layer, int options, Builder& builder)
 {
-    window->m_alignX.Assign(3);
-    window->m_alignY.Assign(3);
-    window->m_stretchX.Assign(1);
-    window->m_stretchY.Assign(1);
+    layer->GetChannelBlock()->Accept(&builder);
+    CDataSource* source = layer->GetDataSource();
+    if (!source) return;
+    if (options & CChannelView::kShowDetails) source->GetDetailsChannelBlock()->Accept(&builder);
+    if (options & CChannelView::kShowSetupSheet) {
+        builder.SetIncludeStringDetails(true);
+        source->GetSetupSheetChannelBlock()->Accept(&builder);
+    }
 }
 
 } // namespace
@@ -66,7 +74,7 @@ CChannelView::CChannelView()
     : m_searchBox(new CVxlEdit), m_clearButton(new CVxlButton), m_toolBar(new CVxlToolBar), m_tree(new CChannelTreeView),
       m_list(new CChannelListView), m_switchPanel(new CVxlSwitchPanel)
 {
-    Fill(this);
+    channels_layout::FillCell(this);
     m_defaultCX.Assign(180);
     m_defaultCY.Assign(200);
     m_marginSize.Assign(1);
@@ -93,10 +101,10 @@ void CChannelView::BuildChildren()
     m_clearButton->SetLabel(LoadResourceString(IDS_SEARCH_CLEAR).c_str());
     AddChild(m_clearButton);
 
-    Fill(Placed(m_switchPanel, 0, 2));
+    channels_layout::FillCell(Placed(m_switchPanel, 0, 2));
     m_switchPanel->m_spanX.Assign(3);
     for (CVxlWindow* presentation : {static_cast<CVxlWindow*>(m_tree), static_cast<CVxlWindow*>(m_list)}) {
-        Fill(presentation);
+        channels_layout::FillCell(presentation);
         presentation->m_defaultCX.Assign(10);
         presentation->m_defaultCY.Assign(10);
         m_switchPanel->AddChild(presentation);
@@ -213,14 +221,7 @@ void CChannelView::RebuildTree(CChannelFilter* filter)
     m_tree->DeleteAllItems();
     if (m_layer) {
         CChannelTreeView::CBuilder builder(m_tree, filter);
-        m_layer->GetChannelBlock()->Accept(&builder);
-        if (CDataSource* source = m_layer->GetDataSource()) {
-            if (m_options & kShowDetails) source->GetDetailsChannelBlock()->Accept(&builder);
-            if (m_options & kShowSetupSheet) {
-                builder.SetIncludeStringDetails(true);
-                source->GetSetupSheetChannelBlock()->Accept(&builder);
-            }
-        }
+        VisitShownBlocks(m_layer, m_options, builder);
         m_tree->SortFolders(m_sortMode);
         if (::GetFocus() == m_tree->GetHwnd()) m_tree->SelectFirstLeafIfNone();
     }
@@ -236,14 +237,7 @@ void CChannelView::RebuildList(CChannelFilter* filter)
     m_list->PrepareColumns();
     if (m_layer) {
         CChannelListView::CBuilder builder(m_list, filter);
-        m_layer->GetChannelBlock()->Accept(&builder);
-        if (CDataSource* source = m_layer->GetDataSource()) {
-            if (m_options & kShowDetails) source->GetDetailsChannelBlock()->Accept(&builder);
-            if (m_options & kShowSetupSheet) {
-                builder.SetIncludeStringDetails(true);
-                source->GetSetupSheetChannelBlock()->Accept(&builder);
-            }
-        }
+        VisitShownBlocks(m_layer, m_options, builder);
         m_list->SortItems(&CompareChannelItems, m_sortMode);
         if (::GetFocus() == m_list->GetHwnd()) m_list->SelectFirstIfNone();
     }

@@ -2,9 +2,6 @@
 
 #include <windowsx.h>
 
-#include <algorithm>
-#include <vector>
-
 #include "core/ResourceModules.h"
 
 namespace {
@@ -13,13 +10,6 @@ constexpr int kDragPictures = 6580;
 constexpr int kCellWidth = 32;
 constexpr int kGrow = 4;
 constexpr COLORREF kTransparent = RGB(0, 255, 255);
-
-// UI thread only, like the drags themselves.
-std::vector<const CDragCursor*>& LiveRecords()
-{
-    static std::vector<const CDragCursor*> records;
-    return records;
-}
 
 bool IsOwnProcessWindow(HWND window)
 {
@@ -32,7 +22,6 @@ bool IsOwnProcessWindow(HWND window)
 
 CDragCursor::CDragCursor()
 {
-    LiveRecords().push_back(this);
     const LPCWSTR name = MAKEINTRESOURCEW(kDragPictures);
     const HINSTANCE module = CResourceModules::Instance().FindResourceModule(name, RT_BITMAP);
     m_images = platform::ImageList(::ImageList_LoadImageW(module, name, kCellWidth, kGrow, kTransparent, IMAGE_BITMAP, 0));
@@ -41,15 +30,6 @@ CDragCursor::CDragCursor()
 CDragCursor::~CDragCursor()
 {
     if (m_shown) Hide();
-    auto& records = LiveRecords();
-    records.erase(std::remove(records.begin(), records.end(), this), records.end());
-}
-
-CDragCursor* CDragCursor::FromParam(LPARAM lParam)
-{
-    auto* record = reinterpret_cast<CDragCursor*>(lParam);
-    const auto& records = LiveRecords();
-    return std::find(records.begin(), records.end(), record) != records.end() ? record : nullptr;
 }
 
 int CDragCursor::GetImageIndex() const
@@ -123,7 +103,7 @@ void CDragCursor::DragTo(HWND source, POINT screen)
     position = screen;
     target = under;
     const bool before = accepted;
-    if (::SendMessageW(under, WM_DRAG_OVER, 0, reinterpret_cast<LPARAM>(this)) == 0) accepted = false;
+    if (::SendMessageW(under, WM_DRAG_OVER, 0, ToParam()) == 0) accepted = false;
     if (accepted != before) Refresh();
     Move();
 }
@@ -147,7 +127,7 @@ void CDragCursor::End(HWND source)
     dragging = 0;
     Hide();
     if (::GetCapture() == source) ::ReleaseCapture();
-    if (accepted && target && ::IsWindow(target)) ::SendMessageW(target, WM_DRAG_DROP, 0, reinterpret_cast<LPARAM>(this));
+    if (accepted && target && ::IsWindow(target)) ::SendMessageW(target, WM_DRAG_DROP, 0, ToParam());
     Reset();
 }
 

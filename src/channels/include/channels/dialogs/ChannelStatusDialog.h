@@ -9,7 +9,7 @@
 
 #include "core/notifier/Notifier.h"
 #include "platform/controls/ListViewGroups.h"
-#include "platform/window/OwnedMenu.h"
+#include "platform/window/Menu.h"
 #include "ui/controls/VxlListView.h"
 #include "ui/dialogs/VxlCloseDialog.h"
 
@@ -93,7 +93,7 @@ private:
     CStatusListView* m_list;
     CVxlButton* m_editMaths;
     CChannel* m_select = nullptr;           // not owned
-    platform::OwnedMenu m_menu;
+    platform::Menu m_menu;
     bool m_refreshPending = false;
     int m_rebuilds = 0;
 };

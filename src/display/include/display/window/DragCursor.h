@@ -13,12 +13,13 @@
 // release over the source or over no window drops nothing.
 #include <windows.h>
 
+#include "platform/LiveRecord.h"
 #include "platform/gdi/ImageList.h"
 
 constexpr UINT WM_DRAG_OVER = 0x8032;
 constexpr UINT WM_DRAG_DROP = 0x8033;
 
-class CDragCursor {
+class CDragCursor : public platform::LiveRecord<CDragCursor> {
 public:
     // What the items are.
     static constexpr int kChannels = 0;        // CChannel*
@@ -33,11 +34,6 @@ public:
     // Loads the drag pictures (bitmap 6580: eight cells 32 pixels wide).
     CDragCursor();
     ~CDragCursor();
-    CDragCursor(const CDragCursor&) = delete;
-    CDragCursor& operator=(const CDragCursor&) = delete;
-
-    // The live record behind a message parameter, or null.
-    static CDragCursor* FromParam(LPARAM lParam);
 
     // The source's steps. Begin starts a drag of count items (owned by the
     // source, valid until End) from the source window, shows the picture and
