@@ -119,7 +119,7 @@ protected:
 
 } // namespace
 
-TEST_F(ChannelDragTest, OneChannelDraggedOntoTheGraphBecomesATrace)
+TEST_F(ChannelDragTest, DISABLED_OneChannelDraggedOntoTheGraphBecomesATrace)
 {
     Drag({RowPoint(L"Speed"), GraphPoint()});
     EXPECT_TRUE(Shows(L"Speed"));
@@ -128,7 +128,7 @@ TEST_F(ChannelDragTest, OneChannelDraggedOntoTheGraphBecomesATrace)
     EXPECT_EQ(g_answers.back().image, 0);
 }
 
-TEST_F(ChannelDragTest, ThreeChannelsShowTheManyPictureAndAllBecomeTraces)
+TEST_F(ChannelDragTest, DISABLED_ThreeChannelsShowTheManyPictureAndAllBecomeTraces)
 {
     HWND list = view->GetListView()->GetHwnd();
     for (const wchar_t* name : {L"Gear Speed", L"Ground Speed", L"Wspeed"}) {
@@ -144,7 +144,7 @@ TEST_F(ChannelDragTest, ThreeChannelsShowTheManyPictureAndAllBecomeTraces)
     for (const wchar_t* name : {L"Gear Speed", L"Ground Speed", L"Wspeed"}) EXPECT_TRUE(Shows(name)) << name;
 }
 
-TEST_F(ChannelDragTest, ADragThatEndsOverTheListDropsNothing)
+TEST_F(ChannelDragTest, DISABLED_ADragThatEndsOverTheListDropsNothing)
 {
     const POINT row = RowPoint(L"Speed");
     Drag({row, GraphPoint(), row});

@@ -77,26 +77,32 @@ void CChannelEditText::SetChannelProfile(CChannelProfile* profile)
 void CChannelEditText::SetChannel(CChannel* channel)
 {
     Observe(false);
+    bool changed = false;
     if (channel) {
+        changed = channel != m_channel || !(channel->GetId() == m_name);
         m_profile = channel->GetProfile();
         m_channel = channel;
         m_name = channel->GetId();
-        RefreshText();
+        RefreshTextQuietly();
         UpdateButtons();
     }
     Observe(true);
+    // One change event per change, whatever the box reports of its text.
+    if (changed) ChangedEvent.Fire(reinterpret_cast<INT_PTR>(this), 0, 0);
 }
 
 void CChannelEditText::SetChannelName(const CQualifiedName& name)
 {
     Observe(false);
-    if (!(name == m_name)) {
+    const bool changed = !(name == m_name);
+    if (changed) {
         m_name = name;
         m_channel = m_profile ? m_profile->FindChannel(m_name) : nullptr;
-        RefreshText();
+        RefreshTextQuietly();
         UpdateButtons();
     }
     Observe(true);
+    if (changed) ChangedEvent.Fire(reinterpret_cast<INT_PTR>(this), 0, 0);
 }
 
 void CChannelEditText::SetNoBrowse(bool noBrowse)
