@@ -71,3 +71,10 @@ HINSTANCE CResourceModules::FindResourceModule(LPCWSTR name, LPCWSTR type) const
 namespace core_detail {
 void DestroyResourceModules() { g_resourceModules.Destroy(); }
 } // namespace core_detail
+
+platform::Bitmap LoadResourceBitmap(UINT id)
+{
+    const LPCWSTR name = MAKEINTRESOURCEW(id);
+    const HINSTANCE module = CResourceModules::Instance().FindResourceModule(name, RT_BITMAP);
+    return platform::Bitmap(static_cast<HBITMAP>(::LoadImageW(module, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+}

@@ -89,6 +89,11 @@ void CChannel::SetAttachment(IBlob* attachment)
     m_attachment = attachment;
 }
 
+bool CChannel::EditDescriptor(HWND owner)
+{
+    return m_descriptor && m_descriptor->EditProperties(owner, this);
+}
+
 int CChannel::Accept(IChannelAction* action)
 {
     if (!action) return 0;

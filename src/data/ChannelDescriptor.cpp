@@ -20,7 +20,16 @@ bool IsName(const char* name, const char* known)
     return name && _stricmp(name, known) == 0;
 }
 
+// Set and cleared on the user-interface thread by the library that owns the
+// dialog.
+constinit DescriptorEditor g_descriptorEditor = nullptr;
+
 } // namespace
+
+void SetDescriptorEditor(DescriptorEditor editor)
+{
+    g_descriptorEditor = editor;
+}
 
 void CChannelDescriptor::CPropertyObserver::OnPropertyChanged(const char* name)
 {
@@ -338,6 +347,11 @@ CAliasChannel* CChannelDescriptor::CreateAliasChannel(CChannelBlock* block)
 {
     CChannel* target = FindChannel(block);
     return target ? new CAliasChannel(this, target) : nullptr;
+}
+
+bool CChannelDescriptor::EditProperties(HWND owner, CChannel* channel)
+{
+    return g_descriptorEditor && g_descriptorEditor(owner, this, channel);
 }
 
 char CChannelDescriptor::GetPropertyType(const char* name)

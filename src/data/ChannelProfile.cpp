@@ -54,6 +54,36 @@ void CChannelProfile::SetQuantityMgr(IQuantityMgr* manager)
     m_quantityMgr = manager;
 }
 
+CChannel* CChannelProfile::FindChannel(const CQualifiedName&, CChannelBlock*)
+{
+    return nullptr;
+}
+
+CChannelDescriptorBlock* CChannelProfile::GetDescriptorBlock(const tstring&)
+{
+    return nullptr;
+}
+
+int CChannelProfile::GetChannelSelectView()
+{
+    return ReadPrefInt(L"ChannelSelectView");
+}
+
+void CChannelProfile::SetChannelSelectView(int view)
+{
+    StorePrefInt(L"ChannelSelectView", view);
+}
+
+int CChannelProfile::GetChannelSelectSort()
+{
+    return ReadPrefInt(L"ChannelSelectSort");
+}
+
+void CChannelProfile::SetChannelSelectSort(int sort)
+{
+    StorePrefInt(L"ChannelSelectSort", sort);
+}
+
 CChannelDescriptor* CChannelProfile::FindDescriptor(const CQualifiedName& name, CChannelDescriptorBlock* block)
 {
     CChannelDescriptor* descriptor = nullptr;

@@ -6,10 +6,6 @@
 #include "display/window/ControlClipboard.h"
 #include "display/window/CustomControl.h"
 
-namespace display_detail {
-void FreeChannelDragRecords();
-} // namespace display_detail
-
 void DisplayInitialise()
 {
     RegisterEditorWindowClasses();
@@ -24,5 +20,4 @@ void DisplayFinalise()
     // Every range key is gone by now.
     CRangeKeyItem::DeleteDefaultItem();
     CRangeKeyItem::DeleteFonts();
-    display_detail::FreeChannelDragRecords();
 }

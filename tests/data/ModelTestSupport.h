@@ -7,18 +7,10 @@
 
 #include <vector>
 
+#include "MessagePump.h"
 #include "core/AppContext.h"
 #include "core/notifier/Notifier.h"
 #include "data/DataTypeRegistry.h"
-
-inline void PumpMessages()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
 
 struct EventRecorder : IObserver {
     struct Event {

@@ -583,7 +583,7 @@ TEST_F(WorksheetWindow, ComponentsKeepTheirToolsInTheirTooltip)
     EXPECT_EQ(1, ::SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0));
 }
 
-#include "display/window/ChannelDragData.h"
+#include "display/window/DragCursor.h"
 
 TEST_F(WorksheetWindow, ChannelDropsAreTakenOnlyFromLiveRecordsOfChannelLists)
 {
@@ -599,25 +599,26 @@ TEST_F(WorksheetWindow, ChannelDropsAreTakenOnlyFromLiveRecordsOfChannelLists)
     RECT window{};
     ::GetWindowRect(dial->GetWindow(), &window);
 
+    void* const* items = reinterpret_cast<void* const*>(channels);
     struct Case {
         int kind;
-        UINT count;
-        BYTE accept;
+        int count;
+        bool accept;
     };
-    for (const Case c : {Case{0, 2, 1}, Case{0, 1, 0}, Case{1, 2, 0}, Case{0, 0, 0}}) {
-        CChannelDragData drag;
+    for (const Case c : {Case{0, 2, true}, Case{0, 1, false}, Case{1, 2, false}, Case{0, 0, false}}) {
+        CDragCursor drag;
         drag.kind = c.kind;
         drag.count = c.count;
-        drag.items = channels;
-        drag.accept = 7;
-        EXPECT_EQ(1, ::SendMessageW(dial->GetWindow(), kMsgChannelDragQuery, 0, reinterpret_cast<LPARAM>(&drag)));
-        EXPECT_EQ(c.accept, drag.accept) << c.kind << " " << c.count;
+        drag.items = items;
+        drag.accepted = true;
+        EXPECT_EQ(1, ::SendMessageW(dial->GetWindow(), WM_DRAG_OVER, 0, reinterpret_cast<LPARAM>(&drag)));
+        EXPECT_EQ(c.accept, drag.accepted) << c.kind << " " << c.count;
     }
-    CChannelDragData drop;
+    CDragCursor drop;
     drop.count = 2;
-    drop.items = channels;
+    drop.items = items;
     drop.position = POINT{window.left + 5, window.top + 6};
-    ::SendMessageW(dial->GetWindow(), kMsgChannelDrop, 0, reinterpret_cast<LPARAM>(&drop));
+    ::SendMessageW(dial->GetWindow(), WM_DRAG_DROP, 0, reinterpret_cast<LPARAM>(&drop));
     ASSERT_EQ(2u, dial->drops.size());
     EXPECT_EQ(channels[0], dial->drops[0].first);
     EXPECT_EQ(5, dial->drops[0].second.x);
@@ -625,13 +626,15 @@ TEST_F(WorksheetWindow, ChannelDropsAreTakenOnlyFromLiveRecordsOfChannelLists)
 
     // A pointer that is no live record is never read.
     struct LookAlike {
+        int dragging;
         int kind;
-        UINT count;
-        CChannel** items;
+        int count;
+        void* const* items;
+        HWND target;
         POINT position;
-        BYTE accept;
-    } forged{0, 2, channels, drop.position, 0};
-    EXPECT_EQ(1, ::SendMessageW(dial->GetWindow(), kMsgChannelDrop, 0, reinterpret_cast<LPARAM>(&forged)));
+        bool accepted;
+    } forged{0, 0, 2, items, nullptr, drop.position, true};
+    EXPECT_EQ(1, ::SendMessageW(dial->GetWindow(), WM_DRAG_DROP, 0, reinterpret_cast<LPARAM>(&forged)));
     EXPECT_EQ(2u, dial->drops.size());
 }
 

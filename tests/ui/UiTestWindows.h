@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "MessagePump.h"
 #include "ui/window/VxlContainer.h"
 #include "ui/window/VxlWindowImpl.h"
 
@@ -131,15 +132,6 @@ struct TestMenuHandler : IMenuHandler {
     }
 };
 
-// Delivers what is queued for this thread (posted messages, paints).
-inline void PumpMessages()
-{
-    MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-}
 
 // Delivers queued input and messages until the condition holds or about a
 // second has passed; whether it holds.

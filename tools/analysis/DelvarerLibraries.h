@@ -9,6 +9,7 @@
 // and the font settings saved before the context is let go.
 
 #include "analysis/AnalysisLibrary.h"
+#include "channels/ChannelsLibrary.h"
 #include "core/CoreLibrary.h"
 #include "data/DataLibrary.h"
 #include "dataselect/DataSelectLibrary.h"
@@ -77,6 +78,7 @@ private:
     CDataTypeRegistryScope m_dataTypes;
     MathsLibraryScope m_maths;
     DisplayLibraryScope m_display;
+    ChannelsLibraryScope m_channels;
     TdGraphLibraryScope m_tdgraph;
     AnalysisLibraryScope m_analysis;
     DataSelectLibraryScope m_dataSelect;

@@ -293,6 +293,19 @@ CDataSource* CSessionChannelProfile::GetActiveDataSource() const
     return m_active ? dynamic_cast<CDataSource*>(m_active->GetDataBlock()) : nullptr;
 }
 
+CColorScheme* CSessionChannelProfile::GetChannelColorScheme()
+{
+    return m_session ? m_session->GetIndexedColorScheme(0) : nullptr;
+}
+
+std::vector<CDataSource*> CSessionChannelProfile::GetAttachedDataSources() const
+{
+    std::vector<CDataSource*> sources;
+    for (CLoggedItem* item : m_logs)
+        if (CDataSource* source = item->GetDataSource()) sources.push_back(source);
+    return sources;
+}
+
 CChannelDescriptorBlock* CSessionChannelProfile::GetDescriptorBlock(const tstring& layerName)
 {
     return DescriptorBlockOf(GetActiveDataSource(), layerName);

@@ -213,4 +213,3 @@ int CDelvarProfile::OnGetLoggedData(CVxlAction*) { return 0; }
 int CDelvarProfile::OnStartAnimation(CVxlAction*) { return 0; }
 int CDelvarProfile::OnLayoutEditor(CVxlAction*) { return 0; }
 int CDelvarProfile::OnSelectWorksheetDialog(CVxlAction*) { return 0; }
-int CDelvarProfile::OnToolDialog(CVxlAction*) { return 0; }

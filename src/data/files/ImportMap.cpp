@@ -31,6 +31,20 @@ void CImportMap::Remove(const std::string& name)
     m_items.erase(KeyOf(name));
 }
 
+std::unique_ptr<CImportMap> CImportMap::Clone() const
+{
+    auto copy = std::make_unique<CImportMap>();
+    copy->CopyFrom(*this);
+    return copy;
+}
+
+void CImportMap::CopyFrom(const CImportMap& other)
+{
+    if (&other == this) return;
+    m_items.clear();
+    for (const auto& [key, item] : other.m_items) m_items[key] = std::make_unique<CImportMapItem>(*item);
+}
+
 bool CImportMap::Load(const tstring& path)
 {
     CXmlDocument document;

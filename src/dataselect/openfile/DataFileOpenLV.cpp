@@ -59,119 +59,68 @@ void CDataFileOpenLV::CreateHwnd()
     }
 }
 
-namespace {
-
-constinit platform::LibrarySingleton<std::vector<CLogFileDragRecord*>> g_liveRecords;
-
-std::vector<CLogFileDragRecord*>& LiveRecords()
-{
-    return g_liveRecords.Get();
-}
-
-} // namespace
-
-namespace dataselect_detail {
-void FreeLogFileDragRecords()
-{
-    g_liveRecords.Destroy();
-}
-} // namespace dataselect_detail
-
-CLogFileDragRecord::CLogFileDragRecord()
-{
-    LiveRecords().push_back(this);
-}
-
-CLogFileDragRecord::~CLogFileDragRecord()
-{
-    auto& records = LiveRecords();
-    records.erase(std::remove(records.begin(), records.end(), this), records.end());
-}
-
-CLogFileDragRecord* CLogFileDragRecord::FromParam(LPARAM lParam)
-{
-    auto* record = reinterpret_cast<CLogFileDragRecord*>(lParam);
-    const auto& records = LiveRecords();
-    return std::find(records.begin(), records.end(), record) != records.end() ? record : nullptr;
-}
-
 bool CDataFileOpenLV::BeginDrag(int kind)
 {
-    if (m_drag) return false;
-    std::vector<CLogFileEntry*> entries;
-    GetSelectedEntries(entries);
-    if (entries.empty()) return false;
-    m_drag = std::make_unique<CLogFileDragRecord>();
-    m_drag->kind = kind;
-    m_drag->items = std::move(entries);
-    ::SetCapture(m_hWnd);
-    return true;
+    if (m_drag.IsDragging()) return false;
+    GetSelectedEntries(m_dragged);
+    if (m_dragged.empty()) return false;
+    return m_drag.Begin(m_hWnd, kind, static_cast<int>(m_dragged.size()),
+                        reinterpret_cast<void* const*>(m_dragged.data()));
 }
 
 void CDataFileOpenLV::DragTo(POINT screen)
 {
-    m_drag->point = screen;
+    if (m_drag.kind != CDragCursor::kLogSelection) {
+        m_drag.DragTo(m_hWnd, screen);
+        return;
+    }
+    // Anywhere but this list takes the files out of the selection.
     HWND under = ::WindowFromPoint(screen);
-    if (m_drag->kind == CLogFileDragRecord::kFromSelection) {
-        // Anywhere but this list takes the files out of the selection.
-        const bool outside = under != m_hWnd && !(under && ::IsChild(m_hWnd, under));
-        m_drag->target = outside ? under : nullptr;
-        m_drag->accepted = outside;
-        return;
-    }
-    if (!under || under == m_hWnd || ::IsChild(m_hWnd, under)) {
-        // Over this list or no window: nothing would take the files.
-        m_drag->target = nullptr;
-        m_drag->accepted = false;
-        return;
-    }
-    m_drag->target = under;
-    m_drag->accepted = false;
-    if (!::SendMessageW(under, kLogFileDragQuery, 0, reinterpret_cast<LPARAM>(m_drag.get()))) m_drag->accepted = false;
+    const bool outside = under != m_hWnd && !(under && ::IsChild(m_hWnd, under));
+    m_drag.Place(screen, outside ? under : nullptr, outside);
 }
 
 // A rescan or a removal frees the entries a drag carries: the drag ends
 // there, with no drop.
 void CDataFileOpenLV::CancelDrag()
 {
-    if (!m_drag) return;
-    m_drag.reset();
-    if (m_hWnd && ::GetCapture() == m_hWnd) ::ReleaseCapture();
+    m_drag.Cancel(m_hWnd);
+    m_dragged.clear();
 }
 
 void CDataFileOpenLV::EndDrag()
 {
-    std::unique_ptr<CLogFileDragRecord> drag = std::move(m_drag);
-    if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-    if (!drag || !drag->accepted) return;
-    if (drag->kind == CLogFileDragRecord::kFromLogFiles && drag->target)
-        ::SendMessageW(drag->target, kLogFileDrop, 0, reinterpret_cast<LPARAM>(drag.get()));
-    OnDragReleased(*drag);
+    if (!m_drag.IsDragging()) return;
+    const bool released = m_drag.accepted;
+    if (m_drag.kind == CDragCursor::kLogSelection) m_drag.Cancel(m_hWnd);
+    else m_drag.End(m_hWnd);
+    std::vector<CLogFileEntry*> dragged;
+    dragged.swap(m_dragged);
+    if (released) OnDragReleased(dragged);
 }
 
 bool CDataFileOpenLV::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                                            DWORD mapId)
 {
     if (message == OCM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == LVN_BEGINDRAG) {
-        BeginDrag(dynamic_cast<CDataFileOpenSelectedLV*>(this) ? CLogFileDragRecord::kFromSelection
-                                                               : CLogFileDragRecord::kFromLogFiles);
+        BeginDrag(dynamic_cast<CDataFileOpenSelectedLV*>(this) ? CDragCursor::kLogSelection : CDragCursor::kLogFiles);
         result = 0;
         return true;
     }
-    if (m_drag && message == WM_MOUSEMOVE) {
+    if (m_drag.IsDragging() && message == WM_MOUSEMOVE) {
         POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ::ClientToScreen(m_hWnd, &screen);
         DragTo(screen);
         result = 0;
         return true;
     }
-    if (m_drag && message == WM_LBUTTONUP) {
+    if (m_drag.IsDragging() && message == WM_LBUTTONUP) {
         EndDrag();
         result = 0;
         return true;
     }
     // The capture taken away (a window or menu coming up, say) is no drop.
-    if (m_drag && message == WM_CAPTURECHANGED && reinterpret_cast<HWND>(lParam) != m_hWnd) {
+    if (m_drag.IsDragging() && message == WM_CAPTURECHANGED && reinterpret_cast<HWND>(lParam) != m_hWnd) {
         CancelDrag();
         result = 0;
         return true;
@@ -503,13 +452,15 @@ int CDataFileOpenSelectedLV::RemovePaths(const std::vector<tstring>& paths)
 bool CDataFileOpenSelectedLV::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                                    LRESULT& result, DWORD mapId)
 {
-    if (message == kLogFileDragQuery || message == kLogFileDrop) {
-        CLogFileDragRecord* record = CLogFileDragRecord::FromParam(lParam);
-        const bool known = record && record->kind == CLogFileDragRecord::kFromLogFiles && !record->items.empty();
-        if (message == kLogFileDragQuery) {
+    if (message == WM_DRAG_OVER || message == WM_DRAG_DROP) {
+        CDragCursor* record = CDragCursor::FromParam(lParam);
+        const bool known = record && record->Carries(CDragCursor::kLogFiles);
+        if (message == WM_DRAG_OVER) {
             if (record) record->accepted = known;
         } else if (known && m_owner) {
-            m_owner->DropOnSelection(record->items);
+            std::vector<CLogFileEntry*> entries;
+            for (int i = 0; i < record->count; ++i) entries.push_back(record->GetItem<CLogFileEntry>(i));
+            m_owner->DropOnSelection(entries);
         }
         result = 1;
         return true;
@@ -517,11 +468,11 @@ bool CDataFileOpenSelectedLV::ProcessWindowMessage(HWND hwnd, UINT message, WPAR
     return CDataFileOpenLV::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 
-void CDataFileOpenSelectedLV::OnDragReleased(CLogFileDragRecord& record)
+void CDataFileOpenSelectedLV::OnDragReleased(const std::vector<CLogFileEntry*>& entries)
 {
+    // The entries are copies about to go: their paths are taken first.
     std::vector<tstring> paths;
-    for (CLogFileEntry* entry : record.items) paths.push_back(entry->GetPath().GetString());
-    record.items.clear();   // they point at copies about to go
+    for (CLogFileEntry* entry : entries) paths.push_back(entry->GetPath().GetString());
     if (m_owner) m_owner->DragOutOfSelection(paths);
 }
 

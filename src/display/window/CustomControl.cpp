@@ -12,7 +12,7 @@
 #include "core/prefs/PrefAccess.h"
 #include "core/chunks/ChunkClipboard.h"
 #include "display/colors/ColorScheme.h"
-#include "display/window/ChannelDragData.h"
+#include "display/window/DragCursor.h"
 #include "display/window/ControlClipboard.h"
 #include "display/window/ControlMessages.h"
 #include "interfaces/host/HostServices.h"
@@ -932,22 +932,22 @@ bool CCustomControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, L
         result = 0;
         return true;
     }
-    case kMsgChannelDragQuery:
-        if (CChannelDragData* drag = CChannelDragData::FromParam(lParam)) {
+    case WM_DRAG_OVER:
+        if (CDragCursor* drag = CDragCursor::FromParam(lParam)) {
             bool accept = false;
-            if (drag->count != 0 && drag->kind == 0 && drag->items) {
-                for (UINT i = 0; i < drag->count && !accept; ++i) accept = (CanDropChannel(drag->items[i]) & 2) != 0;
+            if (drag->Carries(CDragCursor::kChannels)) {
+                for (int i = 0; i < drag->count && !accept; ++i)
+                    accept = (CanDropChannel(drag->GetItem<CChannel>(i)) & 2) != 0;
             }
-            drag->accept = accept ? 1 : 0;
+            drag->accepted = accept;
         }
         result = 1;
         return true;
-    case kMsgChannelDrop:
-        if (CChannelDragData* drag = CChannelDragData::FromParam(lParam);
-            drag && drag->count != 0 && drag->kind == 0 && drag->items) {
+    case WM_DRAG_DROP:
+        if (CDragCursor* drag = CDragCursor::FromParam(lParam); drag && drag->Carries(CDragCursor::kChannels)) {
             POINT at = drag->position;
             ::ScreenToClient(hwnd, &at);
-            for (UINT i = 0; i < drag->count; ++i) DropChannelAt(drag->items[i], at);
+            for (int i = 0; i < drag->count; ++i) DropChannelAt(drag->GetItem<CChannel>(i), at);
         }
         result = 1;
         return true;

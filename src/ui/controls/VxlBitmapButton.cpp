@@ -192,10 +192,7 @@ int CVxlBitmapButton::Click(INT_PTR a, INT_PTR b)
 
 int CVxlBitmapButton::AddImage(UINT bitmapId, COLORREF mask)
 {
-    LPCWSTR name = MAKEINTRESOURCEW(bitmapId);
-    HINSTANCE module = CResourceModules::Instance().FindResourceModule(name, RT_BITMAP);
-    platform::Bitmap bitmap(
-        static_cast<HBITMAP>(::LoadImageW(module, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    const platform::Bitmap bitmap = LoadResourceBitmap(bitmapId);
     if (bitmap.IsNull()) return -1;
     m_defaultSizeStale = true;
     return m_images.AddMasked(bitmap, mask);

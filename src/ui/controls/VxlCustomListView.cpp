@@ -6,6 +6,7 @@
 
 #include "SmallImageList.h"
 #include "TextMeasureDC.h"
+#include "core/ResourceModules.h"
 #include "platform/controls/HeaderCtrl.h"
 
 namespace {
@@ -264,6 +265,12 @@ int CVxlCustomListView::AddImage(HBITMAP bitmap, int kind)
     const int index = images.AddMasked(bitmap, RGB(0, 255, 255));
     if (m_hWnd && GetImageList(kind) != images.Handle()) SetImageList(images, kind);
     return index;
+}
+
+int CVxlCustomListView::AddImage(UINT bitmapId, int kind)
+{
+    const platform::Bitmap bitmap = LoadResourceBitmap(bitmapId);
+    return bitmap.IsNull() ? -1 : AddImage(static_cast<HBITMAP>(bitmap), kind);
 }
 
 int CVxlCustomListView::AddIcon(HICON icon, int kind)

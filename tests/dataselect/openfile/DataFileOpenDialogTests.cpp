@@ -651,8 +651,8 @@ TEST_F(DataFileOpenDialogTest, FilesAreDraggedIntoAndOutOfTheSelection)
         EXPECT_EQ(ColumnTexts(selected, L"File Name"), (std::vector<std::wstring>{L"a.ld"}));
 
         // A record that no drag of this process made is refused.
-        EXPECT_EQ(SendMessageW(selected, kLogFileDragQuery, 0, reinterpret_cast<LPARAM>(&running)), 1);
-        EXPECT_EQ(SendMessageW(selected, kLogFileDrop, 0, 12345), 1);
+        EXPECT_EQ(SendMessageW(selected, WM_DRAG_OVER, 0, reinterpret_cast<LPARAM>(&running)), 1);
+        EXPECT_EQ(SendMessageW(selected, WM_DRAG_DROP, 0, 12345), 1);
         EXPECT_EQ(SendMessageW(selected, LVM_GETITEMCOUNT, 0, 0), 1);
         Click(running.GetOkButton());
     };

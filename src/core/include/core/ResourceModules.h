@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <vector>
 
+#include "platform/gdi/Bitmap.h"
+
 // The module (exe or DLL) that holds the calling code.
 HINSTANCE GetCodeModule();
 
@@ -31,6 +33,10 @@ private:
     mutable SRWLOCK m_lock = SRWLOCK_INIT;
     std::vector<HINSTANCE> m_modules;
 };
+
+// A bitmap resource of the first module that holds it, as a DIB section;
+// empty when no module does.
+platform::Bitmap LoadResourceBitmap(UINT id);
 
 namespace core_detail {
 void DestroyResourceModules();

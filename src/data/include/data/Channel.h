@@ -66,6 +66,8 @@ public:
     virtual int Accept(IChannelAction* action);
     virtual bool CanEditItem() { return false; }
     virtual bool EditItem(void* first, void* second) { return false; }
+    // The descriptor's properties dialog over the owner; true on OK.
+    bool EditDescriptor(HWND owner);
 
     const CQualifiedName& GetId() const { return m_id; }
     CChannelDescriptor* GetDescriptor() const { return m_descriptor; }

@@ -123,6 +123,10 @@ public:
 
     void NotifyChanged(DWORD flags);
     CAliasChannel* CreateAliasChannel(CChannelBlock* block);
+    // Opens the properties dialog of the descriptor over the owner window,
+    // with the channel (or none) whose facts it shows; true when the user
+    // confirmed it. Nothing opens until a dialog library installs its editor.
+    bool EditProperties(HWND owner, CChannel* channel);
 
     // The chunk form: "Id" (name part), "Type" and every own property.
     void Save(IChunkWriter* writer);
@@ -198,6 +202,10 @@ public:
 protected:
     CNumericChannelDescriptor(const CNumericChannelDescriptor& other) = default;
 };
+
+// The descriptor properties dialog that EditProperties opens; none removes it.
+using DescriptorEditor = bool (*)(HWND owner, CChannelDescriptor* descriptor, CChannel* channel);
+void SetDescriptorEditor(DescriptorEditor editor);
 
 // A colour index from a channel's name: the first of 30 name fragments found
 // (case-sensitive) decides, otherwise the counter modulo 8.

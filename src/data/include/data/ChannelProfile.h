@@ -6,10 +6,15 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "core/notifier/Notifier.h"
 #include "data/ChannelDescriptorBlock.h"
 
+class CChannel;
+class CChannelBlock;
+class CDataSource;
+class CImportMap;
 class CMathBlock;
 class IQuantityMgr;
 
@@ -75,6 +80,28 @@ public:
     // Whether maths channels may calculate when their data is asked for.
     virtual bool IsCalculationEnabled() { return m_calculationEnabled; }
     void EnableCalculation(bool enabled) { m_calculationEnabled = enabled; }
+
+    // What the channel views and dialogs offer. Profiles that open logs
+    // answer; the base has none.
+    // The log whose channels are offered first.
+    virtual CDataSource* GetActiveDataSource() const { return nullptr; }
+    // The open logs, in the order they were attached.
+    virtual std::vector<CDataSource*> GetAttachedDataSources() const { return {}; }
+    // The channel of that name in the block, or (none given) in the active
+    // log's main layer, then its "Details" and setup-sheet layers.
+    virtual CChannel* FindChannel(const CQualifiedName& name, CChannelBlock* block = nullptr);
+    // The descriptor block of a layer of the active log (the empty name is
+    // the main layer), else the log's own; none without an active log.
+    virtual CChannelDescriptorBlock* GetDescriptorBlock(const tstring& layerName = tstring());
+    // The logged-name to analysis-name map applied to logs read afterwards.
+    virtual CImportMap* GetImportMap() { return nullptr; }
+
+    // The channel select dialog's remembered presentation (0 tree, 1 list)
+    // and order (0 alphabetic, 1 logged), stored at once.
+    static int GetChannelSelectView();
+    static void SetChannelSelectView(int view);
+    static int GetChannelSelectSort();
+    static void SetChannelSelectSort(int sort);
 
 private:
     std::unique_ptr<CAliases> m_aliases;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "channels/ChannelColors.h"
 #include "data/ChannelProfile.h"
 #include "core/tstring.h"
 
@@ -26,7 +27,7 @@ class IMathPluginFactory;
 class CVxlFileObserver;
 class IRangeQualifier;
 
-class CSessionChannelProfile : public CChannelProfile {
+class CSessionChannelProfile : public CChannelProfile, public IChannelColorSource {
 public:
     class CItem {
     public:
@@ -103,6 +104,8 @@ public:
     ~CSessionChannelProfile() override;
 
     CDelvarSession* GetSession() const { return m_session; }
+    // IChannelColorSource: the session's channel colours.
+    CColorScheme* GetChannelColorScheme() override;
     CDelvarProfile* GetAnalysisProfile() const { return m_analysisProfile; }
 
     // Takes the item (not already in a profile) and attaches it.
@@ -121,16 +124,17 @@ public:
 
     CItem* GetActiveItem() const { return m_active; }
     void SetActiveItem(CItem* item) { m_active = item; }
-    CDataSource* GetActiveDataSource() const;
+    CDataSource* GetActiveDataSource() const override;
+    std::vector<CDataSource*> GetAttachedDataSources() const override;
     // The global maths, made on first use.
     CMathBlock* GetMaths() override;
 
     // Lookups in the active log. An empty layer name is the main layer.
-    CChannelDescriptorBlock* GetDescriptorBlock(const tstring& layerName = tstring());
+    CChannelDescriptorBlock* GetDescriptorBlock(const tstring& layerName = tstring()) override;
     CChannelBlock* GetChannelBlock(const tstring& layerName = tstring());
     CChannelDescriptor* FindDescriptor(const CQualifiedName& name, CChannelDescriptorBlock* block) override;
     CChannelDescriptor* FindDescriptorByTitle(const tstring& title, CChannelDescriptorBlock* block = nullptr);
-    CChannel* FindChannel(const CQualifiedName& name, CChannelBlock* block = nullptr);
+    CChannel* FindChannel(const CQualifiedName& name, CChannelBlock* block = nullptr) override;
 
     // Merges for one item, or for every attached log when none is given.
     void MergeGlobalMaths(CItem* item = nullptr);
@@ -141,7 +145,7 @@ public:
     void ReloadSetupSheets();
     void RefreshAll(bool recompute) override;
 
-    CImportMap* GetImportMap();
+    CImportMap* GetImportMap() override;
     bool LoadOverrides(const tstring& path);
     bool SaveOverrides(const tstring& path);
     bool LoadAliases(const tstring& path);

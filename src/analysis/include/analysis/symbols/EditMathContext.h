@@ -1,20 +1,9 @@
 #pragma once
-// What a maths editor is handed to reach the session: its mode, and the
-// step after an edit (save the edited maths file, refresh the profile).
+// The session's maths-editing context.
 
-class CDataBlock;
+#include "mathlang/items/IEditMathContext.h"
+
 class CDelvarSession;
-
-class IEditMathContext {
-public:
-    virtual void SetMode(int mode) = 0;
-    virtual int GetMode() = 0;
-    // The maths of the data block changed.
-    virtual void OnMathsChanged(CDataBlock* block) = 0;
-
-protected:
-    ~IEditMathContext() = default;
-};
 
 class CEditMathContext : public IEditMathContext {
 public:

@@ -31,6 +31,19 @@ public:
     CImportMapItem* FindOrAdd(const std::string& name);
     void Remove(const std::string& name);
     bool IsEmpty() const { return m_items.empty(); }
+    int GetCount() const { return static_cast<int>(m_items.size()); }
+    // The items in key order (the lower-cased logged names' byte order).
+    template <class Visit>
+    void ForEach(Visit visit) const
+    {
+        for (const auto& entry : m_items) visit(entry.second.get());
+    }
+
+    // A new map holding copies of every item; the caller owns it.
+    std::unique_ptr<CImportMap> Clone() const;
+    // The other map's items copied in place of this map's own; nothing when
+    // it is this map.
+    void CopyFrom(const CImportMap& other);
 
     // False when the file cannot be read or parsed.
     bool Load(const tstring& path);

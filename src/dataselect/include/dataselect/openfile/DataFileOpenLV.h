@@ -8,39 +8,12 @@
 #include <vector>
 
 #include "core/tstring.h"
+#include "display/window/DragCursor.h"
 #include "dataselect/openfile/LogFileColumn.h"
 #include "ui/controls/VxlListView.h"
 
 class CDataFileOpenDialog;
 class CLogFileEntry;
-
-// Messages a dragging list sends to the window under the cursor: the drop
-// question (answer 1 and set accepted to take the files) and the drop; lParam
-// is the drag record.
-constexpr UINT kLogFileDragQuery = WM_APP + 50;
-constexpr UINT kLogFileDrop = WM_APP + 51;
-
-// The record of a drag of log files between the dialog's lists. Live records
-// are known to the process, so a window reads only a record a drag of this
-// process made, never a pointer posted from outside.
-struct CLogFileDragRecord {
-    static constexpr int kFromLogFiles = 2;
-    static constexpr int kFromSelection = 3;
-
-    CLogFileDragRecord();
-    ~CLogFileDragRecord();
-    CLogFileDragRecord(const CLogFileDragRecord&) = delete;
-    CLogFileDragRecord& operator=(const CLogFileDragRecord&) = delete;
-    // The live record behind a message parameter, or none.
-    static CLogFileDragRecord* FromParam(LPARAM lParam);
-
-    bool active = true;
-    int kind = 0;
-    std::vector<CLogFileEntry*> items;   // not owned
-    HWND target = nullptr;
-    POINT point{};
-    bool accepted = false;
-};
 
 class CDataFileOpenLV : public CVxlListView {
 public:
@@ -76,12 +49,14 @@ public:
                               DWORD mapId) override;
 
 protected:
-    // Dragging the selected files (kind kFromLogFiles or kFromSelection).
+    // Dragging the selected files (kind CDragCursor::kLogFiles or
+    // kLogSelection).
     bool BeginDrag(int kind);
     void DragTo(POINT screen);
     void EndDrag();
     void CancelDrag();
-    virtual void OnDragReleased(CLogFileDragRecord& record) {}
+    // The files let go of over an accepting place.
+    virtual void OnDragReleased(const std::vector<CLogFileEntry*>& entries) {}
 
     // Header columns for the choosable visible descriptors, in list order.
     void BuildHeader(CLogFileColumns& columns, bool withSortArrows);
@@ -92,7 +67,8 @@ protected:
     std::vector<CLogFileEntry*> m_entries;
     bool m_syncingColumns = false;
     bool m_updatingSelection = false;
-    std::unique_ptr<CLogFileDragRecord> m_drag;
+    CDragCursor m_drag;
+    std::vector<CLogFileEntry*> m_dragged;   // the entries a drag carries
 };
 
 class CDataFileOpenLogFilesLV : public CDataFileOpenLV {
@@ -126,5 +102,5 @@ public:
                               DWORD mapId) override;
 
 private:
-    void OnDragReleased(CLogFileDragRecord& record) override;
+    void OnDragReleased(const std::vector<CLogFileEntry*>& entries) override;
 };

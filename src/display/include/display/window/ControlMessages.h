@@ -8,5 +8,3 @@ constexpr UINT kMsgPasteControl = 0x800B;
 constexpr UINT kMsgLayoutChanged = 0x800C;
 constexpr UINT kMsgControlAdded = 0x8012;
 constexpr UINT kMsgUndoDeleteControl = 0x8016;
-constexpr UINT kMsgChannelDragQuery = 0x8032;
-constexpr UINT kMsgChannelDrop = 0x8033;

@@ -40,7 +40,7 @@ public:
     // (maths and logged), then the overrides.
     CChannelDescriptor* FindDescriptor(const CQualifiedName& name, CChannelDescriptorBlock* block) override;
 
-    CDataSource* GetActiveDataSource() const { return m_active; }
+    CDataSource* GetActiveDataSource() const override { return m_active; }
     void SetActiveDataSource(CDataSource* source) { m_active = source; }
 
 private:

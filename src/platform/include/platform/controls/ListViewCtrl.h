@@ -55,6 +55,21 @@ public:
         change.pszText = const_cast<wchar_t*>(text);
         return SendAs<bool>(this->m_hWnd, LVM_SETITEMTEXTW, index, &change);
     }
+    LPARAM GetItemData(int index) const
+    {
+        LVITEMW item{};
+        item.mask = LVIF_PARAM;
+        item.iItem = index;
+        return GetItem(&item) ? item.lParam : 0;
+    }
+    bool SetItemData(int index, LPARAM data)
+    {
+        LVITEMW item{};
+        item.mask = LVIF_PARAM;
+        item.iItem = index;
+        item.lParam = data;
+        return SetItem(&item);
+    }
     UINT GetItemState(int index, UINT mask) const { return SendAs<UINT>(this->m_hWnd, LVM_GETITEMSTATE, index, mask); }
     bool SetItemState(int index, UINT state, UINT mask)
     {

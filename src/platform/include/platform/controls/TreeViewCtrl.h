@@ -48,6 +48,7 @@ public:
     HTREEITEM GetSelectedItem() const { return GetNextItem(nullptr, TVGN_CARET); }
     bool Select(HTREEITEM item, UINT code) { return SendAs<bool>(this->m_hWnd, TVM_SELECTITEM, code, item); }
     bool SelectItem(HTREEITEM item) { return Select(item, TVGN_CARET); }
+    bool SelectDropTarget(HTREEITEM item) { return Select(item, TVGN_DROPHILITE); }
     bool EnsureVisible(HTREEITEM item) { return SendAs<bool>(this->m_hWnd, TVM_ENSUREVISIBLE, 0, item); }
     bool Expand(HTREEITEM item, UINT action = TVE_EXPAND)
     {
@@ -77,6 +78,19 @@ public:
         change.mask = TVIF_TEXT;
         change.hItem = item;
         change.pszText = const_cast<wchar_t*>(text);
+        return SetItem(&change);
+    }
+    UINT GetItemState(HTREEITEM item, UINT mask) const
+    {
+        return SendAs<UINT>(this->m_hWnd, TVM_GETITEMSTATE, item, mask);
+    }
+    bool SetItemState(HTREEITEM item, UINT state, UINT mask)
+    {
+        TVITEMW change{};
+        change.mask = TVIF_STATE;
+        change.hItem = item;
+        change.state = state;
+        change.stateMask = mask;
         return SetItem(&change);
     }
     LPARAM GetItemData(HTREEITEM item) const

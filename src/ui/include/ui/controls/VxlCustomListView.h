@@ -61,6 +61,8 @@ public:
     // Into the image list of that kind, made on first use; the new image's
     // index, -1 on failure. Bitmaps are drawn on cyan.
     int AddImage(HBITMAP bitmap, int kind);
+    // The bitmap resource of that id.
+    int AddImage(UINT bitmapId, int kind);
     int AddIcon(HICON icon, int kind);
     // False, with the text left as it was, when the cell's text is too long
     // to read whole.

@@ -1,0 +1,258 @@
+// A search keystroke over 2,000 channels in the channel select dialog's list
+// and in the Channel Editor's table, beside filling plain list views with
+// the rows the same search leaves (already found, sorted and formatted), in
+// the same run. Prints the best times and their ratios for a few searches.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BestTime.h"
+#include "LdTestUnits.h"
+#include "channels/ChannelsLibrary.h"
+#include "channels/dialogs/ChannelDialog.h"
+#include "channels/dialogs/ChannelPage.h"
+#include "channels/dialogs/ChannelTable.h"
+#include "channels/views/ChannelListView.h"
+#include "channels/views/ChannelView.h"
+#include "channels/views/SearchWords.h"
+#include "core/AppContext.h"
+#include "core/CoreLibrary.h"
+#include "data/Channel.h"
+#include "data/ChannelBlock.h"
+#include "data/ChannelDescriptor.h"
+#include "data/ChannelDescriptorBlock.h"
+#include "data/ChannelProfile.h"
+#include "data/DataLibrary.h"
+#include "data/DataSource.h"
+#include "data/DataTypeRegistry.h"
+#include "display/DisplayLibrary.h"
+#include "platform/PlatformLibrary.h"
+#include "ui/UiLibrary.h"
+#include "ui/controls/VxlEdit.h"
+
+namespace {
+
+constexpr int kChannels = 2000;
+constexpr int kBlocks = 10;
+constexpr int kRepeats = 7;
+constexpr int kColumns = 11;
+const wchar_t* const kSearches[] = {L"", L"s", L"eng", L"eng spe"};
+
+const wchar_t* const kParts[] = {L"Engine", L"Oil", L"Water", L"Wheel", L"Brake", L"Gear", L"Throttle", L"Damper", L"Ride", L"Fuel"};
+const wchar_t* const kKinds[] = {L"Speed", L"Pressure", L"Temp", L"Position", L"Height", L"Rate", L"Load", L"Angle"};
+
+using Libraries = platform::LibraryStack<platform::PlatformLibraryScope, CoreLibraryScope, UiLibraryScope, DataLibraryScope,
+                                         platform::LibraryScope<DisplayInitialise, DisplayFinalise>, ChannelsLibraryScope>;
+
+// One log in memory: channels in named blocks of the main layer.
+class BenchmarkProfile : public CChannelProfile {
+public:
+    CDataSource* GetActiveDataSource() const override { return source; }
+    std::vector<CDataSource*> GetAttachedDataSources() const override { return {source}; }
+    CDataSource* source = nullptr;
+};
+
+void BuildLog(CDataSource& source)
+{
+    CDataLayer* layer = source.GetLayer(tstring());
+    if (!layer) {
+        layer = new CDataLayer(tstring());
+        source.AddLayer(layer);
+    }
+    CChannelBlock* logged = layer->GetLoggedChannelBlock();
+    CChannelDescriptorBlock* descriptors = layer->GetLoggedDescriptorBlock();
+    std::vector<CChannelBlock*> blocks;
+    std::vector<CChannelDescriptorBlock*> descriptorBlocks;
+    for (int b = 0; b < kBlocks; ++b) {
+        const tstring name = FormatString(L"Group %d", b);
+        blocks.push_back(new CChannelBlock(layer, name));
+        logged->AddBlock(blocks.back());
+        descriptorBlocks.push_back(new CChannelDescriptorBlock(&source, name));
+        descriptors->AddBlock(descriptorBlocks.back());
+    }
+    for (int i = 0; i < kChannels; ++i) {
+        const tstring title = FormatString(L"%s %s %d", kParts[i % 10], kKinds[(i / 10) % 8], i);
+        auto* descriptor = new CNumericChannelDescriptor(CQualifiedName(title.c_str()));
+        descriptor->SetDisplayUnitName(i % 2 ? "km/h" : "bar");
+        descriptor->SetDisplayDPS(2);
+        descriptor->SetDisplayMin(0.0f);
+        descriptor->SetDisplayMax(100.0f);
+        descriptorBlocks[static_cast<size_t>(i % kBlocks)]->AddDescriptor(descriptor);
+        blocks[static_cast<size_t>(i % kBlocks)]->AddChannel(new CChannel(descriptor));
+    }
+}
+
+// The rows a search leaves, as the plain list views get them.
+struct PlainRows {
+    std::vector<std::vector<std::wstring>> texts;   // per row: the cells
+    std::vector<int> images;
+};
+
+PlainRows RowsFor(CDataSource& source, const wchar_t* search, int columns)
+{
+    const CSearchWords words(search);
+    PlainRows rows;
+    std::vector<CChannelBlock*> blocks;
+    source.GetLayer(tstring())->GetChannelBlock()->CollectBlocks(blocks);
+    for (CChannelBlock* block : blocks) {
+        for (const auto& [key, channel] : block->GetChannelMap()) {
+            if (!words.Matches(channel->GetTitle(false))) continue;
+            std::vector<std::wstring> cells(static_cast<size_t>(columns));
+            cells[0] = channel->GetTitle(false);
+            for (int c = 1; c < columns; ++c) cells[static_cast<size_t>(c)] = L"12.34";
+            rows.texts.push_back(std::move(cells));
+            rows.images.push_back(0);
+        }
+    }
+    std::sort(rows.texts.begin(), rows.texts.end());
+    return rows;
+}
+
+void FillPlain(HWND list, const PlainRows& rows)
+{
+    ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    ::SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+    for (size_t row = 0; row < rows.texts.size(); ++row) {
+        LVITEMW item{};
+        item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+        item.iItem = static_cast<int>(row);
+        item.pszText = const_cast<wchar_t*>(rows.texts[row][0].c_str());
+        item.iImage = rows.images[row];
+        ::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        for (size_t column = 1; column < rows.texts[row].size(); ++column) {
+            LVITEMW cell{};
+            cell.iSubItem = static_cast<int>(column);
+            cell.pszText = const_cast<wchar_t*>(rows.texts[row][column].c_str());
+            ::SendMessageW(list, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&cell));
+        }
+    }
+    ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(list, nullptr, TRUE);
+}
+
+HWND PlainList(HWND parent, int columns)
+{
+    HWND list = ::CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 800, 500, parent, nullptr,
+                                  nullptr, nullptr);
+    for (int c = 0; c < columns; ++c) {
+        LVCOLUMNW column{};
+        column.mask = LVCF_WIDTH;
+        column.cx = 60;
+        ::SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column));
+    }
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 4, 4);
+    ::SendMessageW(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
+    return list;
+}
+
+HWND Host()
+{
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = ::DefWindowProcW;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"ChannelsBenchmarkHost";
+    ::RegisterClassW(&wc);
+    return ::CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, 820, 520, nullptr, nullptr, nullptr, nullptr);
+}
+
+void Report(const char* what, const wchar_t* search, size_t rows, double ours, double plain)
+{
+    std::printf("%-16s %-10ls %5zu rows  %8.2f ms  plain %8.2f ms  ratio %5.2f\n", what, search, rows, ours, plain, ours / plain);
+}
+
+// The Channel Editor runs its own loop: the measurement runs inside it.
+class MeasuredEditor : public CChannelDialog {
+public:
+    static constexpr UINT kMeasure = WM_APP + 1;
+    CDataSource* source = nullptr;
+    HWND plainParent = nullptr;
+
+    bool OnInitDialog() override
+    {
+        const bool result = CChannelDialog::OnInitDialog();
+        PostMessage(kMeasure);
+        return result;
+    }
+    bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override
+    {
+        if (mapId != 0 || message != kMeasure) return CChannelDialog::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+        CVxlEdit* search = GetPage()->GetSearchEdit();
+        HWND plain = PlainList(plainParent, kColumns);
+        for (const wchar_t* text : kSearches) {
+            const PlainRows rows = RowsFor(*source, text, kColumns);
+            // Each keystroke changes the text: the search toggles with a
+            // trailing blank, which matches the same rows.
+            bool blank = false;
+            const double ours = BestMilliseconds(
+                [&] {
+                    search->SetText(blank ? std::wstring(text) + L" " : std::wstring(text));
+                    blank = !blank;
+                },
+                kRepeats);
+            const double baseline = BestMilliseconds([&] { FillPlain(plain, rows); }, kRepeats);
+            Report("Channel Editor", text, rows.texts.size(), ours, baseline);
+        }
+        ::DestroyWindow(plain);
+        PostMessage(WM_COMMAND, IDOK);
+        result = 0;
+        return true;
+    }
+};
+
+} // namespace
+
+int main()
+{
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    Libraries libraries;
+    CDataTypeRegistry types;
+    GetAppContext()->SetDataTypeRegistry(&types);
+    LdTestUnits units;
+    {
+        BenchmarkProfile profile;
+        profile.SetQuantityMgr(units.Release());
+        CDataSource source;
+        source.SetProfile(&profile);
+        profile.source = &source;
+        BuildLog(source);
+        HWND host = Host();
+
+        // The select dialog's list: its search rebuilds the list.
+        auto* view = new CChannelView;
+        view->SetParentHwnd(host);
+        view->Create();
+        ::MoveWindow(view->GetHwnd(), 0, 0, 300, 500, TRUE);
+        view->SetViewMode(CChannelView::kListView);
+        view->SetDataLayer(source.GetLayer(tstring()));
+        HWND plain = PlainList(host, 1);
+        for (const wchar_t* text : kSearches) {
+            const PlainRows rows = RowsFor(source, text, 1);
+            bool blank = false;
+            const double ours = BestMilliseconds(
+                [&] {
+                    view->SetSearchText(blank ? std::wstring(text) + L" " : std::wstring(text));
+                    blank = !blank;
+                },
+                kRepeats);
+            const double baseline = BestMilliseconds([&] { FillPlain(plain, rows); }, kRepeats);
+            Report("Select list", text, rows.texts.size(), ours, baseline);
+        }
+        ::DestroyWindow(plain);
+        view->Delete();
+
+        MeasuredEditor editor;
+        editor.SetChannelProfile(&profile);
+        editor.source = &source;
+        editor.plainParent = host;
+        editor.DoModal();
+        ::DestroyWindow(host);
+    }
+    GetAppContext()->SetDataTypeRegistry(nullptr);
+    return 0;
+}

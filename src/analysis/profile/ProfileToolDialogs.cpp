@@ -1,0 +1,62 @@
+// The Tools menu's dialogs: each runs over the session window on the
+// session's channel profile.
+#include "analysis/profile/DelvarProfile.h"
+
+#include "analysis/channels/SessionChannelProfile.h"
+#include "analysis/profile/ProfileCommands.h"
+#include "analysis/session/DelvarSession.h"
+#include "analysis/symbols/EditMathContext.h"
+#include "channels/dialogs/AliasDialog.h"
+#include "channels/dialogs/ChannelDialog.h"
+#include "channels/dialogs/ChannelStatusDialog.h"
+#include "channels/dialogs/ImportMapDialog.h"
+#include "ui/actions/VxlAction.h"
+
+using namespace profile_cmd;
+
+namespace {
+
+// Maths edited from the status dialog: no channel browsing in the editor.
+constexpr int kNoBrowsingMode = 2;
+
+} // namespace
+
+// The other tools (details, video, devices, maths, setup sheets, units)
+// belong to dialogs not in this program yet.
+int CDelvarProfile::OnToolDialog(CVxlAction* action)
+{
+    CSessionChannelProfile* profile = m_session ? m_session->GetChannelProfile(true) : nullptr;
+    if (!profile) return 0;
+    IVxlWindow* window = m_session->GetWindow();
+    switch (action->GetId()) {
+    case kChannelEditor: {
+        CChannelDialog dialog;
+        dialog.SetChannelProfile(profile);
+        dialog.DoModalFor(window);
+        break;
+    }
+    case kChannelStatus: {
+        CEditMathContext context(m_session);
+        context.SetMode(kNoBrowsingMode);
+        CChannelStatusDialog dialog(&context);
+        dialog.SetChannelProfile(profile);
+        dialog.DoModalFor(window);
+        break;
+    }
+    case kAliasEditor: {
+        CAliasDialog dialog;
+        dialog.SetChannelProfile(profile);
+        if (dialog.DoModalFor(window) == CAliasDialog::kEndedByOK) RefreshDataSelection();
+        break;
+    }
+    case kChannelMappings: {
+        CImportMapDialog dialog;
+        dialog.SetChannelProfile(profile);
+        dialog.DoModalFor(window);
+        break;
+    }
+    default:
+        break;
+    }
+    return 0;
+}

@@ -1,0 +1,220 @@
+#include "channels/dialogs/AliasDialog.h"
+
+#include <vector>
+
+#include "../res/ChannelStrings.h"
+#include "channels/WindowLayout.h"
+#include "channels/dialogs/ChannelSelectDialog.h"
+#include "channels/views/ChannelAliasTree.h"
+#include "data/Channel.h"
+#include "data/ChannelDescriptor.h"
+#include "data/ChannelDescriptorAlias.h"
+#include "ui/controls/VxlButton.h"
+#include "ui/controls/VxlStatic.h"
+#include "ui/dialogs/VxlQueryDialog.h"
+
+namespace {
+
+constexpr int kHelpId = 13;
+using channels_layout::kFill;
+
+} // namespace
+
+CAliasDialog::CAliasDialog()
+    : m_tree(new CChannelAliasTree), m_addAlias(new CVxlButton), m_remove(new CVxlButton), m_addChannel(new CVxlButton),
+      m_moveUp(new CVxlButton), m_moveDown(new CVxlButton)
+{
+    m_allowResize.Assign(true);
+    m_componentName.Assign(std::string("ChannelAliasDialog"));
+    m_defaultCX.Assign(400);
+    m_defaultCY.Assign(480);
+    SetHelpId(kHelpId);
+    SetLabel(LoadResourceString(IDS_ALIAS_EDITOR_CAPTION).c_str());
+    BuildControls();
+}
+
+CAliasDialog::~CAliasDialog()
+{
+    ReleaseWorkingCopy();
+}
+
+void CAliasDialog::BuildControls()
+{
+    auto* panel = new CVxlPanel;
+    channels_layout::FillCell(panel);
+    auto* label = new CVxlStatic;
+    label->SetLabel(LoadResourceString(IDS_ALIASES_LABEL).c_str());
+    panel->AddChild(label);
+    m_tree->m_y.Assign(1);
+    channels_layout::FillCell(m_tree);
+    m_tree->m_trackSelect.Assign(false);
+    panel->AddChild(m_tree);
+    auto* column = new CVxlPanel;
+    column->m_x.Assign(1);
+    column->m_y.Assign(1);
+    column->m_alignX.Assign(kFill);
+    column->m_alignY.Assign(kFill);
+    column->m_stretchY.Assign(1);
+    struct Button {
+        CVxlButton* button;
+        unsigned label;
+        int (CAliasDialog::*handler)(INT_PTR, INT_PTR, INT_PTR);
+    };
+    const Button buttons[] = {
+        {m_addAlias, IDS_ADD_ALIAS_BUTTON, &CAliasDialog::OnAddAlias},
+        {m_addChannel, IDS_ADD_CHANNEL_BUTTON, &CAliasDialog::OnAddChannel},
+        {m_remove, IDS_REMOVE_BUTTON, &CAliasDialog::OnRemove},
+        {m_moveUp, IDS_MOVE_UP_BUTTON, &CAliasDialog::OnMoveUp},
+        {m_moveDown, IDS_MOVE_DOWN_BUTTON, &CAliasDialog::OnMoveDown},
+    };
+    int row = 0;
+    for (const Button& entry : buttons) {
+        entry.button->m_y.Assign(row++);
+        entry.button->m_alignX.Assign(kFill);
+        entry.button->SetLabel(LoadResourceString(entry.label).c_str());
+        entry.button->ClickEvent.AppendHandler(MakeEventHandler(this, entry.handler));
+        column->AddChild(entry.button);
+    }
+    panel->AddChild(column);
+    GetRootPanel()->AddChild(panel);
+    m_tree->SelChangedEvent.AppendHandler(MakeEventHandler(this, &CAliasDialog::OnTreeSelChanged));
+}
+
+bool CAliasDialog::OnInitDialog()
+{
+    CVxlOkCancelDialog::OnInitDialog();
+    LoadAliases();
+    UpdateButtons();
+    return false;
+}
+
+void CAliasDialog::LoadAliases()
+{
+    if (!m_profile) return;
+    m_tree->SetLookupBlock(m_profile->GetDescriptorBlock(tstring()));
+    m_aliases.reset(m_profile->GetAliases()->Clone());
+    m_tree->SetAliasBlock(m_aliases.get());
+    m_tree->Refresh();
+}
+
+void CAliasDialog::ReleaseWorkingCopy()
+{
+    m_tree->SetAliasBlock(nullptr);
+    m_aliases.reset();
+}
+
+void CAliasDialog::ApplyChanges()
+{
+    if (m_profile && m_aliases) m_profile->GetAliases()->CopyFrom(*m_aliases);
+    ReleaseWorkingCopy();
+    CVxlOkCancelDialog::ApplyChanges();
+}
+
+void CAliasDialog::OnCancel()
+{
+    ReleaseWorkingCopy();
+    CVxlOkCancelDialog::OnCancel();
+}
+
+void CAliasDialog::UpdateButtons()
+{
+    CChannelAliasTree::CNode* node = m_tree->GetSelectedNode();
+    m_remove->SetEnabled(node && node->CanDo(CChannelAliasTree::kRemove));
+    m_addChannel->SetEnabled(node != nullptr);
+    m_moveUp->SetEnabled(node && node->CanDo(CChannelAliasTree::kMoveUp));
+    m_moveDown->SetEnabled(node && node->CanDo(CChannelAliasTree::kMoveDown));
+    m_addAlias->SetEnabled(true);
+}
+
+void CAliasDialog::AddAlias()
+{
+    if (!m_aliases) return;
+    CVxlQueryDialog query;
+    query.SetTitle(LoadResourceString(IDS_ADD_ALIAS_CAPTION));
+    query.SetPrompt(LoadResourceString(IDS_ADD_ALIAS_PROMPT));
+    if (query.DoModal(m_hWnd) != kEndedByOK) return;
+    // Apostrophes dropped and trailing blanks removed, as every channel name.
+    const std::string name = MakeFieldText(query.GetValue());
+    auto refuse = [this](const tstring& text) {
+        ::MessageBoxW(m_hWnd, text.c_str(), LoadResourceString(IDS_ADD_ALIAS_CAPTION).c_str(), MB_ICONWARNING | MB_OK);
+    };
+    if (name.find_first_not_of(' ') == std::string::npos) {
+        refuse(LoadResourceString(IDS_ALIAS_NAME_EMPTY));
+        return;
+    }
+    const CQualifiedName id(name.c_str());
+    CChannelDescriptor* existing = nullptr;
+    if (m_aliases->FindDescriptor(id, &existing)) {
+        tstring title;
+        id.GetName(title);
+        refuse(FormatResourceString(IDS_ALIAS_EXISTS, title.c_str()));
+        return;
+    }
+    auto alias = std::make_unique<CChannelDescriptorAlias>(id);
+    CChannelDescriptorAlias* added = alias.get();
+    if (!m_aliases->AddDescriptor(added)) return;
+    alias.release();
+    m_tree->SelectAlias(added);
+    UpdateButtons();
+}
+
+void CAliasDialog::AddChannels()
+{
+    CChannelDescriptorAlias* alias = m_tree->GetSelectedAlias();
+    if (!alias) return;
+    CChannelSelectDialog select(true);
+    select.SetChannelProfile(m_profile);
+    if (select.DoModal(m_hWnd) != kEndedByOK) return;
+    std::vector<CChannel*> channels;
+    select.GetSelectedChannels(channels);
+    std::vector<CChannelDescriptor*> descriptors;
+    for (CChannel* channel : channels) {
+        CChannelDescriptor* descriptor = channel->GetDescriptor();
+        // A name the alias lists already is skipped without a word.
+        if (descriptor && alias->IndexOfAlias(descriptor->GetId()) < 0) descriptors.push_back(descriptor);
+    }
+    if (!descriptors.empty()) m_tree->AddToAlias(alias, descriptors.data(), static_cast<int>(descriptors.size()));
+    UpdateButtons();
+}
+
+void CAliasDialog::DoAction(int action)
+{
+    if (CChannelAliasTree::CNode* node = m_tree->GetSelectedNode()) node->Do(action);
+    UpdateButtons();
+}
+
+int CAliasDialog::OnTreeSelChanged(INT_PTR, INT_PTR, INT_PTR)
+{
+    UpdateButtons();
+    return 0;
+}
+
+int CAliasDialog::OnAddAlias(INT_PTR, INT_PTR, INT_PTR)
+{
+    AddAlias();
+    return 0;
+}
+
+int CAliasDialog::OnAddChannel(INT_PTR, INT_PTR, INT_PTR)
+{
+    AddChannels();
+    return 0;
+}
+
+int CAliasDialog::OnRemove(INT_PTR, INT_PTR, INT_PTR)
+{
+    DoAction(CChannelAliasTree::kRemove);
+    return 0;
+}
+
+int CAliasDialog::OnMoveUp(INT_PTR, INT_PTR, INT_PTR)
+{
+    DoAction(CChannelAliasTree::kMoveUp);
+    return 0;
+}
+
+int CAliasDialog::OnMoveDown(INT_PTR, INT_PTR, INT_PTR)
+{
+    DoAction(CChannelAliasTree::kMoveDown);
+    return 0;
+}

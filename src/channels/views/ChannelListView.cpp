@@ -1,0 +1,132 @@
+#include "channels/views/ChannelListView.h"
+
+#include <olectl.h>
+
+#include "../res/ChannelStrings.h"
+#include "data/Channel.h"
+#include "data/ChannelBlock.h"
+#include "data/ChannelFilter.h"
+#include "mathlang/eval/MathChannel.h"
+#include "ui/controls/VxlListViewColumn.h"
+
+namespace {
+
+// The pictures of the rows, in the order of the image indices.
+constexpr UINT kRowPictures[] = {IDB_CHANNEL_LIST_CHANNEL, IDB_CHANNEL_LIST_MATHS, IDB_CHANNEL_LIST_SETUP_SHEET,
+                                 IDB_CHANNEL_LIST_DETAILS};
+
+} // namespace
+
+CChannelListView::CBuilder::CBuilder(CChannelListView* list, CChannelFilter* filter) : m_list(list), m_filter(filter) {}
+
+int CChannelListView::CBuilder::EnterBlock(CChannelBlock*)
+{
+    // Logged order: the block's channels in the order they were added.
+    return kVisitContents | kVisitSortedByIndex;
+}
+
+void CChannelListView::CBuilder::VisitChannel(CChannel* channel)
+{
+    if (!channel->IsEnabled() || (m_filter && !m_filter->Accepts(channel))) return;
+    tstring name;
+    channel->GetId().GetName(name);
+    if (!m_names.insert(name).second) return;
+    LVITEMW item{};
+    item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+    item.iItem = m_list->GetItemCount();
+    item.pszText = name.data();
+    item.iImage = ImageOf(channel);
+    item.lParam = reinterpret_cast<LPARAM>(channel);
+    m_list->InsertItem(&item);
+}
+
+void CChannelListView::CBuilder::VisitStringDetail(CChannel* channel)
+{
+    if (m_includeStringDetails) VisitChannel(channel);
+}
+
+void CChannelListView::CBuilder::VisitNumericDetail(CChannel* channel)
+{
+    VisitChannel(channel);
+}
+
+CChannelListView::CChannelListView()
+{
+    m_ownerData.Assign(false);
+    m_singleSelection.Assign(true);
+}
+
+int CChannelListView::ImageOf(CChannel* channel)
+{
+    if (dynamic_cast<CMathChannel*>(channel)) return kMathsImage;
+    CChannelBlock* block = channel->GetChannelBlock();
+    const tstring blockName = block ? block->GetName() : tstring();
+    if (blockName == L"Setup Sheet") return kSetupSheetImage;
+    if (blockName == L"Details") return kDetailsImage;
+    return kChannelImage;
+}
+
+void CChannelListView::PrepareColumns()
+{
+    if (GetColumns()->GetCount() != 0) return;
+    GetColumns()->AddColumn(new CVxlListViewColumn(LoadResourceString(IDS_CHANNELS), CVxlListViewColumn::kFitHeader, 0));
+    for (UINT picture : kRowPictures) AddImage(picture, kSmallImages);
+}
+
+void CChannelListView::RefreshSelection()
+{
+    m_selection.clear();
+    if (!m_hWnd) return;
+    for (int row = GetNextItem(-1, LVNI_SELECTED); row >= 0; row = GetNextItem(row, LVNI_SELECTED))
+        if (auto* channel = reinterpret_cast<CChannel*>(GetItemData(row))) m_selection.push_back(channel);
+}
+
+CChannel* CChannelListView::GetSelectedChannel()
+{
+    RefreshSelection();
+    return m_selection.empty() ? nullptr : m_selection.front();
+}
+
+const std::vector<CChannel*>& CChannelListView::GetSelectedChannels()
+{
+    RefreshSelection();
+    return m_selection;
+}
+
+bool CChannelListView::SelectChannel(CChannel* channel)
+{
+    if (!m_hWnd) return false;
+    LVFINDINFOW find{};
+    find.flags = LVFI_PARAM;
+    find.lParam = reinterpret_cast<LPARAM>(channel);
+    const int row = FindItem(&find, -1);
+    if (row < 0) return false;
+    SelectItem(row);
+    EnsureVisible(row > 0 ? row - 1 : 0, false);
+    return true;
+}
+
+void CChannelListView::SelectFirstIfNone()
+{
+    if (m_hWnd && GetSelectedCount() == 0 && GetItemCount() > 0) SelectItem(0);
+}
+
+bool CChannelListView::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                                            DWORD mapId)
+{
+    if (mapId == 0) {
+        if (message == OCM_NOTIFY && platform::NotifyHeader(lParam)->code == LVN_BEGINDRAG && !m_drag.IsDragging()) {
+            RefreshSelection();
+            m_drag.Begin(m_hWnd, CDragCursor::kChannels, static_cast<int>(m_selection.size()),
+                         reinterpret_cast<void* const*>(m_selection.data()));
+            result = 0;
+            return true;
+        }
+        if (m_drag.HandleSourceMessage(m_hWnd, message, lParam)) {
+            result = 0;
+            return true;
+        }
+        if (message == WM_SETFOCUS) SelectFirstIfNone();
+    }
+    return CVxlListView::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+}
