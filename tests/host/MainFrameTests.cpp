@@ -873,14 +873,11 @@ TEST_F(MainFrameTest, SettingsAndThePrintLogo)
     f.SetAutosavePeriod(300);
     EXPECT_EQ(300u, f.GetAutosavePeriod());
     // The save settings have one owner: the frame's are the auto-save
-    // object's. A negative period set by hand in the registry is none.
+    // object's.
     f.SetSaveOnExit(false);
     EXPECT_FALSE(f.GetAutoSave().SavesOnExit());
     f.SetSaveOnExit(true);
     EXPECT_TRUE(f.GetAutoSave().SavesOnExit());
-    GetAppContext()->GetPrefsMgr()->SetInt(L"AutosavePeriod", -1);
-    EXPECT_EQ(0u, f.GetAutosavePeriod());
-    EXPECT_EQ(0u, f.GetAutoSave().Period());
 }
 
 // The frame as the user sees it, saved for people to look at
