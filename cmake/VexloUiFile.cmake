@@ -8,7 +8,7 @@ set(VEXLO_UIFILEC_SOURCE "${CMAKE_SOURCE_DIR}/devtools/uifilec/uifilec.cpp")
 add_custom_command(
   OUTPUT "${VEXLO_UIFILEC}"
   COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/host"
-  COMMAND "${VEXLO_HOST_CXX}" -std=c++17 -O2 -Wall -o "${VEXLO_UIFILEC}" "${VEXLO_UIFILEC_SOURCE}"
+  COMMAND "${VEXLO_HOST_CXX}" -std=c++17 -O2 -Wall ${VEXLO_HOST_WERROR} -o "${VEXLO_UIFILEC}" "${VEXLO_UIFILEC_SOURCE}"
   DEPENDS "${VEXLO_UIFILEC_SOURCE}"
   COMMENT "Building the layout compiler for the build machine"
   VERBATIM)

@@ -42,7 +42,8 @@ bool BuildFolder(const std::wstring& folder, int count)
         log.event = "Test";
         log.venue = kVenues[i % 5];
         log.driver = kDrivers[i % 4];
-        log.vehicle = "V" + std::to_string(i % 7);
+        log.vehicle.assign(1, 'V');
+        log.vehicle += std::to_string(i % 7);
         log.date = std::to_string(1 + i % 28) + "/07/2006";
         log.laps = static_cast<uint16_t>(5 + i % 10);
         log.fastestLap = 3;

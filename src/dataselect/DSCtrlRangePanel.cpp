@@ -54,7 +54,7 @@ std::string ChunkNameOf(const tstring& title)
         const unsigned char u = static_cast<unsigned char>(c);
         if (!(u >= 0x80 || isalnum(u) || c == '_' || c == '-' || c == '.')) c = '_';
     }
-    if (name.empty() || isdigit(static_cast<unsigned char>(name[0])) || name[0] == '-' || name[0] == '.') name.insert(0, "_");
+    if (name.empty() || isdigit(static_cast<unsigned char>(name[0])) || name[0] == '-' || name[0] == '.') name.insert(name.begin(), '_');
     return name;
 }
 
@@ -420,7 +420,10 @@ void CDSCtrlRangePanel::SaveTo(IChunkWriter* parent)
     if (!chunk) return;
     chunk->WriteInt("ColumnVersion", kColumnVersion);
     std::string widths;
-    for (size_t i = 0; i < m_widths.size(); ++i) widths += (i ? ":" : "") + std::to_string(m_widths[i]);
+    for (size_t i = 0; i < m_widths.size(); ++i) {
+        if (i) widths += ':';
+        widths += std::to_string(m_widths[i]);
+    }
     chunk->WriteString("ColumnWidths", widths);
 }
 

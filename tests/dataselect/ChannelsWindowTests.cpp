@@ -141,7 +141,9 @@ TEST_F(ChannelsDock, ListsTheOpenLogsChannelsFiltersThemAndAddsOneToTheGraph)
         const std::vector<std::wstring> shown = ListTexts(parts.list);
         for (const auto& name : search.shown) EXPECT_GE(IndexOf(shown, name), 0) << search.text << " " << name;
         for (const auto& name : search.hidden) EXPECT_LT(IndexOf(shown, name), 0) << search.text << " " << name;
-        if (search.text[0] == 0) EXPECT_EQ(shown, all);
+        if (search.text[0] == 0) {
+            EXPECT_EQ(shown, all);
+        }
         EXPECT_LE(shown.size(), all.size()) << search.text;
     }
 

@@ -477,7 +477,9 @@ TEST_F(RangePanelTest, TheMainPortZoomsPansAndStepsTheCursorThroughItsPorts)
         const Span span = ZoomSpan(laps);
         EXPECT_NEAR(span.start, step.expected.start, 1e-6) << step.step;
         EXPECT_NEAR(span.end, step.expected.end, 1e-6) << step.step;
-        if (step.operation) EXPECT_GT(zoomHeard.heard, before) << step.step;
+        if (step.operation) {
+            EXPECT_GT(zoomHeard.heard, before) << step.step;
+        }
     }
 
     // Cursor steps are a thousandth of the zoom's width (3 ms here).

@@ -162,10 +162,11 @@ protected:
         // The shipped circuit profile, copied beside the test program.
         CDelvarProfile* profile = fixture.session->GetProfile();
         ASSERT_NE(profile, nullptr);
-        if (profile->GetDataViews().empty())
+        if (profile->GetDataViews().empty()) {
             ASSERT_TRUE(profile->Initialise(fixture.session.Get(),
                                             MakeProfileFilePath(tstring((ProgramFolder() + L"\\Profiles").c_str()), L"Circuit", L"en")))
                 << ToUtf8(profile->GetLoadMessage());
+        }
         channels = fixture.session->GetChannelProfile(true);
         channels->SetQuantityMgr(units.Release());
         control = std::make_unique<CDataSelectControl>(fixture.session.Get());

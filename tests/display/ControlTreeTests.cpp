@@ -272,7 +272,7 @@ namespace {
 
 class CaptionFontPrefs : public PrefsMgrStub {
 public:
-    class Text : public IVxlString {
+    class Text final : public IVxlString {
     public:
         explicit Text(tstring text) : m_text(std::move(text)) {}
         const wchar_t* GetText() override { return m_text.c_str(); }

@@ -496,7 +496,9 @@ TEST_F(AutomationTest, FeedbackAndErrorReportMailsReachTheMailProgram)
     }
     for (const Fields* mail : {&mails[0], &mails[3]}) {
         EXPECT_EQ(Hex("feedback@vexlo.com"), field(*mail, "name"));
-        if (westernCodePage) EXPECT_EQ(Hex("Vexlo Orrel Qor Feedback (" + version + ")"), field(*mail, "subject"));
+        if (westernCodePage) {
+            EXPECT_EQ(Hex("Vexlo Orrel Qor Feedback (" + version + ")"), field(*mail, "subject"));
+        }
         EXPECT_EQ(Hex("Orrel is awesome, however ...\n\n<Enter Comments>"), field(*mail, "text"));
         EXPECT_EQ("0", field(*mail, "files"));
     }
@@ -504,7 +506,9 @@ TEST_F(AutomationTest, FeedbackAndErrorReportMailsReachTheMailProgram)
     for (wchar_t c : dump) dumpPath += static_cast<char>(c);
     for (const Fields* mail : {&mails[1], &mails[2]}) {
         EXPECT_EQ(Hex("support@vexlo.com"), field(*mail, "name"));
-        if (westernCodePage) EXPECT_EQ(Hex("Orrel Error Report (" + version + ")"), field(*mail, "subject"));
+        if (westernCodePage) {
+            EXPECT_EQ(Hex("Orrel Error Report (" + version + ")"), field(*mail, "subject"));
+        }
         EXPECT_EQ(Hex("<Please Describe the Problem Here>"), field(*mail, "text"));
         EXPECT_EQ("1", field(*mail, "files"));
         EXPECT_EQ("4294967295", field(*mail, "position"));

@@ -239,7 +239,9 @@ TEST_F(MainFrameTest, ShowsTitleBarsPanesAndLogosAndKeepsItsMinimumSize)
     double edge = 0;
     for (int i = 0; i < 5; ++i) {
         edge += expected[i];
-        if (rights[i] != -1) EXPECT_NEAR(edge, rights[i], 5.0) << "part " << i;
+        if (rights[i] != -1) {
+            EXPECT_NEAR(edge, rights[i], 5.0) << "part " << i;
+        }
     }
     // Selecting in a menu clears the info pane.
     status->FindPane("info")->SetText(L"Ready");
@@ -543,7 +545,9 @@ TEST_F(MainFrameTest, TheSaveQuestionDecidesOnlyWhenSaveOnExitIsOff)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!f.GetProject()) ASSERT_TRUE(f.OpenProject(file));
+        if (!f.GetProject()) {
+            ASSERT_TRUE(f.OpenProject(file));
+        }
         DeleteFileW(file.c_str());
         questions.clear();
         saveAnswer = c.answer;
@@ -728,7 +732,9 @@ TEST_F(MainFrameTest, TheCommandLineOpensAProjectOrTheNewestRecentOne)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (f.GetProject()) ASSERT_TRUE(f.CloseProject(true));
+        if (f.GetProject()) {
+            ASSERT_TRUE(f.CloseProject(true));
+        }
         f.SetLoadPrevProject(c.loadPrevious);
         f.OpenFromCommandLine(c.commandLine.c_str());
         if (!c.expectedName) {

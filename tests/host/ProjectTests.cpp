@@ -268,7 +268,9 @@ TEST_F(ProjectTest, SessionFileReferencesStayInsideTheProjectFolder)
     for (const auto& c : cases) {
         tstring resolved;
         EXPECT_EQ(c.resolved != nullptr, CPrjSessionProxy::ResolveXRef(project, c.xref, resolved)) << c.xref;
-        if (c.resolved) EXPECT_EQ(c.resolved, resolved) << c.xref;
+        if (c.resolved) {
+            EXPECT_EQ(c.resolved, resolved) << c.xref;
+        }
     }
 }
 

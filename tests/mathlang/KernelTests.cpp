@@ -163,7 +163,9 @@ TEST_F(MathKernels, IntegerRulesMatchTheReferenceInScalarsAndArrays)
             Owned x = MakeScalar<IntegerType>(test.a), y = MakeScalar<IntegerType>(test.b);
             int32_t value = 0;
             EXPECT_EQ(ReadScalar<IntegerType>(Call(family.scalarScalar, {x.get(), y.get()}), value), test.valid);
-            if (test.valid) EXPECT_EQ(value, test.expected);
+            if (test.valid) {
+                EXPECT_EQ(value, test.expected);
+            }
             a.push_back(test.a);
             b.push_back(test.b);
             expected.push_back(test.expected);
@@ -177,7 +179,9 @@ TEST_F(MathKernels, IntegerRulesMatchTheReferenceInScalarsAndArrays)
         ASSERT_EQ(values.size(), a.size());
         for (size_t i = 0; i < a.size(); ++i) {
             EXPECT_EQ(flags[i] != 0, valid[i] != 0) << i;
-            if (valid[i]) EXPECT_EQ(values[i], expected[i]) << i;
+            if (valid[i]) {
+                EXPECT_EQ(values[i], expected[i]) << i;
+            }
         }
     }
 }
@@ -193,7 +197,9 @@ TEST_F(MathKernels, FloatRulesMatchTheReference)
             Owned x = MakeScalar<FloatType>(test.a), y = MakeScalar<FloatType>(test.b);
             float value = 0;
             EXPECT_EQ(ReadScalar<FloatType>(Call(family.scalarScalar, {x.get(), y.get()}), value), test.valid);
-            if (test.valid) EXPECT_TRUE(SameFloat(value, test.expected)) << test.a << ", " << test.b << ": " << value;
+            if (test.valid) {
+                EXPECT_TRUE(SameFloat(value, test.expected)) << test.a << ", " << test.b << ": " << value;
+            }
             a.push_back(test.a);
             b.push_back(test.b);
             cases.push_back(&test);
@@ -205,7 +211,9 @@ TEST_F(MathKernels, FloatRulesMatchTheReference)
         ASSERT_EQ(values.size(), cases.size());
         for (size_t i = 0; i < cases.size(); ++i) {
             EXPECT_EQ(flags[i] != 0, cases[i]->valid) << i;
-            if (cases[i]->valid) EXPECT_TRUE(SameFloat(values[i], cases[i]->expected)) << i;
+            if (cases[i]->valid) {
+                EXPECT_TRUE(SameFloat(values[i], cases[i]->expected)) << i;
+            }
         }
     }
     for (const NamedUnary& family : kFloatUnary) {
@@ -358,7 +366,9 @@ TEST_F(MathKernels, ChoosePicksByConditionAndNeverFallsBack)
         EXPECT_EQ(ReadScalar<IntegerType>(Call(&ChooseKernel<IntegerType>, {condition.get(), yes.get(), no.get()}), value),
                   test.valid)
             << test.condition;
-        if (test.valid) EXPECT_EQ(value, test.expected);
+        if (test.valid) {
+            EXPECT_EQ(value, test.expected);
+        }
     }
     // An array condition: samples where it has no value stay invalid.
     Owned condition = MakeArray<IntegerType>({1, 0, 1, 0}, {1, 1, 0, 1});

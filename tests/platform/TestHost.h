@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "MessagePump.h"
 #include "platform/window/WindowImpl.h"
 
 class TestHost : public platform::WindowImpl<TestHost, platform::Window, platform::WindowTraits<WS_OVERLAPPEDWINDOW>> {
@@ -19,13 +20,3 @@ public:
         if (m_hWnd) ::DestroyWindow(m_hWnd);
     }
 };
-
-// Delivers what is queued for this thread (posted messages, paints).
-inline void PumpMessages()
-{
-    MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-}

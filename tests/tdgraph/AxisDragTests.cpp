@@ -829,7 +829,9 @@ TEST_F(ComparedLaps, OnlyTheShownLapsKeepTheirOffsetAxes)
         ASSERT_EQ(axis, graph->GetRangeAxis());
         EXPECT_EQ(nullptr, axis->FindOffsetAxis(step.dropped)) << step.reference->GetName().c_str();
         EXPECT_EQ(graph->GetMainOffsetAxis(), axis->FindOffsetAxis(&shifted));
-        if (step.reference != &shifted) EXPECT_EQ(graph->GetOverlayOffsetAxis(), axis->FindOffsetAxis(step.reference));
+        if (step.reference != &shifted) {
+            EXPECT_EQ(graph->GetOverlayOffsetAxis(), axis->FindOffsetAxis(step.reference));
+        }
     }
 
     // Hidden (the offset is small again and the graph decides anew): no

@@ -127,7 +127,9 @@ TEST(LdWriter, LapBlockFromBeaconsAndFailures)
         EXPECT_FALSE(WriteLdFile(path, f.stint));
         EXPECT_EQ(lastWriteError, f.code);
         EXPECT_EQ(FileExists(path), f.fileLeft);
-        if (f.fileLeft) EXPECT_EQ(ReadBytes(path).size(), 0u);
+        if (f.fileLeft) {
+            EXPECT_EQ(ReadBytes(path).size(), 0u);
+        }
     }
     OnlyChannels none({"Time"});   // id -1 only: nothing to write
     EXPECT_FALSE(WriteLdFile(path, RpmStint({1, 2})));

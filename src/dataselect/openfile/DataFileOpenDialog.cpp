@@ -40,7 +40,7 @@ constexpr int kSwitchList = 0;
 constexpr int kSwitchMessage = 1;
 
 // Creates the layout's three program classes.
-class CDSExplorerComponentFactory : public IComponentFactory {
+class CDSExplorerComponentFactory final : public IComponentFactory {
 public:
     void Delete() override { delete this; }
     IVxlWindow* Create(const std::string& className) override

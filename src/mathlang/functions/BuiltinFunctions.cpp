@@ -40,13 +40,39 @@ struct BuiltinTypes {
     const char* text = GetStringTypeName();
 };
 
+// One argument of the tables below. Plain pointers, so that the tables hold
+// no temporaries with destructors.
+struct Arg {
+    const char* type;
+    int dimension;
+    const wchar_t* name;
+};
+
+void Register(const char* name, int flags, const std::vector<Arg>& arguments, const char* resultType,
+              int resultDimension, MathCallback callback, const tstring& shortText, const tstring& longText)
+{
+    MathArgumentList list;
+    list.reserve(arguments.size());
+    for (const Arg& argument : arguments) {
+        MathArgumentDesc desc;
+        desc.type.typeName = argument.type;
+        desc.type.dimension = argument.dimension;
+        desc.name = argument.name;
+        list.push_back(std::move(desc));
+    }
+    MathValueType result;
+    result.typeName = resultType;
+    result.dimension = resultDimension;
+    RegisterBuiltinFunction(name, flags, list, result, callback, shortText, longText);
+}
+
 // The order of the registration templates: (x) scalar then array.
 void Unary(const char* type, const char* name, int flags, const char* family, const tstring& shortText = L"",
            const tstring& longText = L"")
 {
     for (int dimension : {kMathScalar, kMathArray}) {
-        RegisterBuiltinFunction(name, flags, {{{type, dimension}, L"x"}}, {type, dimension},
-                                Kernel(family, dimension, type), shortText, longText);
+        Register(name, flags, {{type, dimension, L"x"}}, type, dimension, Kernel(family, dimension, type), shortText,
+                 longText);
     }
 }
 
@@ -60,15 +86,20 @@ void Binary(const char* type, const char* result, const char* name, int flags, c
         const int x = forms[form][0];
         const int y = forms[form][1];
         const int dimension = (x == kMathArray || y == kMathArray) ? kMathArray : kMathScalar;
-        RegisterBuiltinFunction(name, flags, {{{type, x}, L"x"}, {{type, y}, L"y"}}, {result, dimension},
-                                Kernel(family, form, type), shortText, longText);
+        Register(name, flags, {{type, x, L"x"}, {type, y, L"y"}}, result, dimension, Kernel(family, form, type),
+                 shortText, longText);
     }
 }
 
-void Single(const char* name, int flags, const MathArgumentList& arguments, const MathValueType& result,
+struct Result {
+    const char* type;
+    int dimension;
+};
+
+void Single(const char* name, int flags, const std::vector<Arg>& arguments, Result result,
             const char* implementation, const tstring& shortText = L"", const tstring& longText = L"")
 {
-    RegisterBuiltinFunction(name, flags, arguments, result, Kernel(implementation, 0), shortText, longText);
+    Register(name, flags, arguments, result.type, result.dimension, Kernel(implementation, 0), shortText, longText);
 }
 
 void RegisterOperators(const BuiltinTypes& t)
@@ -157,12 +188,12 @@ void RegisterElementwiseFunctions(const BuiltinTypes& t)
 
 void RegisterConversionsAndResampling(const BuiltinTypes& t)
 {
-    Single("to_int", 512, {{{t.real, kMathScalar}, L"value"}}, {t.integer, kMathScalar}, "EvalToIntScalar");
-    Single("to_int", 512, {{{t.real, kMathArray}, L"values"}}, {t.integer, kMathArray}, "EvalToIntArray");
-    Single("to_float", 513, {{{t.integer, kMathScalar}, L"value"}}, {t.real, kMathScalar}, "EvalToFloatScalar");
-    Single("to_float", 513, {{{t.integer, kMathArray}, L"values"}}, {t.real, kMathArray}, "EvalToFloatArray");
-    Single("to_array", 768, {{{t.integer, kMathScalar}, L"value"}}, {t.integer, kMathArray}, "EvalToArrayInt");
-    Single("to_array", 768, {{{t.real, kMathScalar}, L"value"}}, {t.real, kMathArray}, "EvalToArrayFloat");
+    Single("to_int", 512, {{t.real, kMathScalar, L"value"}}, {t.integer, kMathScalar}, "EvalToIntScalar");
+    Single("to_int", 512, {{t.real, kMathArray, L"values"}}, {t.integer, kMathArray}, "EvalToIntArray");
+    Single("to_float", 513, {{t.integer, kMathScalar, L"value"}}, {t.real, kMathScalar}, "EvalToFloatScalar");
+    Single("to_float", 513, {{t.integer, kMathArray, L"values"}}, {t.real, kMathArray}, "EvalToFloatArray");
+    Single("to_array", 768, {{t.integer, kMathScalar, L"value"}}, {t.integer, kMathArray}, "EvalToArrayInt");
+    Single("to_array", 768, {{t.real, kMathScalar, L"value"}}, {t.real, kMathArray}, "EvalToArrayFloat");
     struct Resampler {
         const char* name;
         const char* integer;
@@ -175,8 +206,8 @@ void RegisterConversionsAndResampling(const BuiltinTypes& t)
         {"linear_interpolate", "EvalLinearInterpolateInt", "EvalLinearInterpolateFloat"},
     };
     for (const Resampler& r : resamplers) {
-        Single(r.name, 1024, {{{t.integer, kMathArray}, L"x"}}, {t.integer, kMathArray}, r.integer);
-        Single(r.name, 1024, {{{t.real, kMathArray}, L"x"}}, {t.real, kMathArray}, r.real);
+        Single(r.name, 1024, {{t.integer, kMathArray, L"x"}}, {t.integer, kMathArray}, r.integer);
+        Single(r.name, 1024, {{t.real, kMathArray, L"x"}}, {t.real, kMathArray}, r.real);
     }
 }
 
@@ -206,28 +237,28 @@ void RegisterGeneratorsAndStatistics(const BuiltinTypes& t)
     };
     for (int i = 0; i < 6; ++i) {
         const Statistic& s = statistics[i];
-        Single(s.name, kMathRangeDependent, {{{i < 3 ? t.integer : t.real, kMathArray}, L"x"}},
+        Single(s.name, kMathRangeDependent, {{i < 3 ? t.integer : t.real, kMathArray, L"x"}},
                {s.resultType, kMathScalar}, s.implementation, s.shortText, s.longText);
     }
 }
 
 void RegisterWindowFunctions(const BuiltinTypes& t)
 {
-    const MathArgumentDesc x = {{t.real, kMathArray}, L"x"};
-    const MathValueType result = {t.real, kMathArray};
+    const Arg x = {t.real, kMathArray, L"x"};
+    const Result result = {t.real, kMathArray};
     const tstring derivative =
         L"Derivative of x with respect to time using two points, a time interval or a number of points ";
     const tstring smooth = L"Smooths x by averaging over a number of points or a time interval";
     Single("integrate", 0, {x}, result, "EvalIntegrate", L"integration of data over time",
            L"Integrates x with respect to time");
     Single("derivative", 1, {x}, result, "EvalDerivative", L"differentiation of data over time", derivative);
-    Single("derivative", 1, {x, {{t.real, kMathScalar}, L"time_interval_secs"}}, result, "EvalDerivativeTime",
+    Single("derivative", 1, {x, {t.real, kMathScalar, L"time_interval_secs"}}, result, "EvalDerivativeTime",
            L"differentiation of data over time", derivative);
-    Single("derivative", 1, {x, {{t.integer, kMathScalar}, L"sample_points"}}, result, "EvalDerivativePoints",
+    Single("derivative", 1, {x, {t.integer, kMathScalar, L"sample_points"}}, result, "EvalDerivativePoints",
            L"differentiation of data over time", derivative);
-    Single("smooth", 1, {x, {{t.integer, kMathScalar}, L"sample_points"}}, result, "EvalSmoothPoints",
+    Single("smooth", 1, {x, {t.integer, kMathScalar, L"sample_points"}}, result, "EvalSmoothPoints",
            L"smoothing of data", smooth);
-    Single("smooth", 1, {x, {{t.real, kMathScalar}, L"time_interval_secs"}}, result, "EvalSmoothTime",
+    Single("smooth", 1, {x, {t.real, kMathScalar, L"time_interval_secs"}}, result, "EvalSmoothTime",
            L"smoothing of data", smooth);
 }
 
@@ -249,9 +280,8 @@ void RegisterPower(const BuiltinTypes& t)
         for (int dimension : {kMathScalar, kMathArray}) {
             const MathCallback kernel = Kernel(s.kernels[dimension], 0);
             for (const auto& [name, flags] : {std::pair<const char*, int>{"power", 0}, {"op_power", 275}}) {
-                RegisterBuiltinFunction(name, flags, {{{s.base, dimension}, L"x"}, {{s.exponent, kMathScalar}, L"y"}},
-                                        {s.base, dimension}, kernel, L"x to the power of y",
-                                        L"Raises x to the power of y");
+                Register(name, flags, {{s.base, dimension, L"x"}, {s.exponent, kMathScalar, L"y"}}, s.base, dimension,
+                         kernel, L"x to the power of y", L"Raises x to the power of y");
             }
         }
     }
@@ -268,26 +298,25 @@ void RegisterChoose(const BuiltinTypes& t)
             const int truePart = (form >> 1) & 1;
             const int falsePart = form & 1;
             const int dimension = form == 0 ? kMathScalar : kMathArray;
-            RegisterBuiltinFunction("choose", 0,
-                                    {{{t.integer, condition}, L"condition"},
-                                     {{type, truePart}, L"true_part"},
-                                     {{type, falsePart}, L"false_part"}},
-                                    {type, dimension}, Kernel(implementation, form), L"condition function",
-                                    L"Returns true_part if condition is true, otherwise returns false_part");
+            Register("choose", 0,
+                     {{t.integer, condition, L"condition"}, {type, truePart, L"true_part"},
+                      {type, falsePart, L"false_part"}},
+                     type, dimension, Kernel(implementation, form), L"condition function",
+                     L"Returns true_part if condition is true, otherwise returns false_part");
         }
     }
 }
 
 void RegisterTimeShiftAndFilters(const BuiltinTypes& t)
 {
-    const MathArgumentDesc x = {{t.real, kMathArray}, L"x"};
-    const MathValueType result = {t.real, kMathArray};
-    const MathArgumentDesc cutoff = {{t.real, kMathScalar}, L"cutoff_freq"};
-    const MathArgumentDesc lo = {{t.real, kMathScalar}, L"lo_cutoff_freq"};
-    const MathArgumentDesc hi = {{t.real, kMathScalar}, L"hi_cutoff_freq"};
-    const MathArgumentDesc order = {{t.integer, kMathScalar}, L"order"};
-    const MathArgumentDesc ripple = {{t.real, kMathScalar}, L"percent ripple"};
-    Single("time_shift", 1, {x, {{t.real, kMathScalar}, L"time_offset"}}, result, "EvalTimeShift",
+    const Arg x = {t.real, kMathArray, L"x"};
+    const Result result = {t.real, kMathArray};
+    const Arg cutoff = {t.real, kMathScalar, L"cutoff_freq"};
+    const Arg lo = {t.real, kMathScalar, L"lo_cutoff_freq"};
+    const Arg hi = {t.real, kMathScalar, L"hi_cutoff_freq"};
+    const Arg order = {t.integer, kMathScalar, L"order"};
+    const Arg ripple = {t.real, kMathScalar, L"percent ripple"};
+    Single("time_shift", 1, {x, {t.real, kMathScalar, L"time_offset"}}, result, "EvalTimeShift",
            L"time shift of data", L"Offsets x in time by 'time_offset' seconds");
     Single("filter_lp", 1, {x, cutoff}, result, "EvalFilterLp", L"low pass (RC) filter", L"Low pass (RC) filter");
     Single("filter_lp", 1, {x, cutoff, order}, result, "EvalFilterLpOrder", L"low pass (RC) filter",
@@ -310,7 +339,7 @@ void RegisterTimeShiftAndFilters(const BuiltinTypes& t)
         {"filter_cheby_bs", "EvalFilterChebyBs", L"band stop chebyshev filter", L"Band stop chebyshev filter", L"Band stop chebyshev filter", true},
     };
     for (const Chebyshev& f : filters) {
-        MathArgumentList arguments = f.band ? MathArgumentList{x, lo, hi} : MathArgumentList{x, cutoff};
+        std::vector<Arg> arguments = f.band ? std::vector<Arg>{x, lo, hi} : std::vector<Arg>{x, cutoff};
         const std::string base = f.implementation;
         Single(f.name, 1, arguments, result, base.c_str(), f.shortText, f.longText);
         arguments.push_back(order);

@@ -545,7 +545,7 @@ bool CommandBarCtrl::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
     }
     switch (message) {
     case WM_LBUTTONDOWN: {
-        POINT screen{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        POINT screen = PointFromLParam(lParam);
         ::ClientToScreen(m_hWnd, &screen);
         const int hit = ButtonAt(screen);
         if (hit < 0) return false;

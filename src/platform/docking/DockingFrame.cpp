@@ -1,11 +1,10 @@
 #include "platform/docking/DockingFrame.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
 
 #include "platform/docking/DockingWindow.h"
-#include "DockBackBuffer.h"
+#include "platform/gdi/BackBuffer.h"
+#include "platform/gdi/WindowDCs.h"
 
 namespace platform::docking {
 
@@ -198,13 +197,12 @@ int DockingFrameCore::HitSplitter(POINT point) const
 
 void DockingFrameCore::OnPaint()
 {
-    PAINTSTRUCT paint{};
-    HDC dc = ::BeginPaint(m_hWnd, &paint);
-    const RECT& dirty = paint.rcPaint;
+    PaintDC dc(m_hWnd);
+    const RECT& dirty = dc.Paint().rcPaint;
     const int cx = dirty.right - dirty.left;
     const int cy = dirty.bottom - dirty.top;
     if (cx > 0 && cy > 0) {
-        DockBackBuffer buffer(dc, cx, cy);
+        BackBuffer buffer(dc, cx, cy);
         ::SetViewportOrgEx(buffer.Dc(), -dirty.left, -dirty.top, nullptr);
         ::FillRect(buffer.Dc(), &dirty, ::GetSysColorBrush(COLOR_BTNFACE));
         for (const Splitter& splitter : m_layout.splitters) {
@@ -213,9 +211,8 @@ void DockingFrameCore::OnPaint()
         }
         PaintTabs(buffer.Dc());
         ::SetViewportOrgEx(buffer.Dc(), 0, 0, nullptr);
-        ::BitBlt(dc, dirty.left, dirty.top, cx, cy, buffer.Dc(), 0, 0, SRCCOPY);
+        buffer.Blit(dc, dirty.left, dirty.top);
     }
-    ::EndPaint(m_hWnd, &paint);
 }
 
 // Tabs on the left and right edges are written top to bottom, so a title
@@ -352,7 +349,7 @@ bool DockingFrameCore::HandleFrameMessage(HWND, UINT message, WPARAM wParam, LPA
     // A quick second click on a tab arrives as a double-click.
     case WM_LBUTTONDBLCLK:
     case WM_LBUTTONDOWN: {
-        const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        const POINT point = PointFromLParam(lParam);
         if (const int tab = HitTab(point); tab >= 0) {
             DockingWindowCore* window = m_pinned[tab].window;
             if (window == m_slidOut) {
@@ -374,7 +371,7 @@ bool DockingFrameCore::HandleFrameMessage(HWND, UINT message, WPARAM wParam, LPA
     }
     case WM_MOUSEMOVE:
         if (m_drag.splitter < 0) return false;
-        TrackDrag(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        TrackDrag(PointFromLParam(lParam));
         result = 0;
         return true;
     case WM_LBUTTONUP:

@@ -1,8 +1,7 @@
 #include "platform/docking/DockingWindow.h"
 
-#include "DockBackBuffer.h"
-
-#include <windowsx.h>
+#include "platform/gdi/BackBuffer.h"
+#include "platform/gdi/WindowDCs.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -150,11 +149,10 @@ void DockingWindowCore::BecomePopup()
 
 void DockingWindowCore::PaintCaption()
 {
-    HDC dc = ::GetWindowDC(m_hWnd);
-    if (!dc) return;
+    WindowDC dc(m_hWnd);
+    if (dc.IsNull()) return;
     const RECT caption = CaptionRect(m_hWnd);
-    const int cx = caption.right, cy = caption.bottom;
-    DockBackBuffer buffer(dc, cx, cy);
+    BackBuffer buffer(dc, caption.right, caption.bottom);
     HDC memory = buffer.Dc();
     const bool active = ContainsFocus();
     ::FillRect(memory, &caption, ::GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_BTNFACE));
@@ -187,8 +185,7 @@ void DockingWindowCore::PaintCaption()
     ::MoveToEx(memory, mx, my, nullptr);
     ::LineTo(memory, mx, pin.bottom - 3);
     ::SelectObject(memory, oldFont);
-    ::BitBlt(dc, 0, 0, cx, cy, memory, 0, 0, SRCCOPY);
-    ::ReleaseDC(m_hWnd, dc);
+    buffer.Blit(dc, 0, 0);
 }
 
 LRESULT DockingWindowCore::HitTest(POINT screen)
@@ -317,11 +314,11 @@ bool DockingWindowCore::HandleDockingMessage(HWND, UINT message, WPARAM wParam, 
         return true;
     case WM_NCHITTEST:
         if (!docked) return false;
-        result = HitTest(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        result = HitTest(PointFromLParam(lParam));
         return true;
     case WM_NCLBUTTONDOWN:
         if (!m_frame || wParam != HTCAPTION) return false;
-        OnCaptionClick(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        OnCaptionClick(PointFromLParam(lParam));
         result = 0;
         return true;
     case WM_SETTEXT:
@@ -338,7 +335,7 @@ bool DockingWindowCore::HandleDockingMessage(HWND, UINT message, WPARAM wParam, 
     case WM_MOUSEMOVE:
         if (!m_drag.armed) return false;
         {
-            POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            POINT screen = PointFromLParam(lParam);
             ::ClientToScreen(m_hWnd, &screen);
             TrackCaptionDrag(screen);
         }

@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "GridCellMeasure.h"
-#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/BackBuffer.h"
 #include "platform/gdi/DC.h"
-#include "platform/gdi/ScopedSelectObject.h"
 #include "platform/gdi/WindowDCs.h"
 #include "platform/window/Reflection.h"
 
@@ -309,15 +308,13 @@ void GridWindow::OnPaint()
     const int cx = m_geometry.ClientWidth();
     const int cy = m_geometry.ClientHeight();
     if (cx <= 0 || cy <= 0) return;
-    DC buffer;
-    Bitmap bitmap;
-    if (!buffer.CreateCompatibleDC(paint) || !bitmap.CreateCompatibleBitmap(paint, cx, cy)) {
+    BackBuffer buffer;
+    if (!buffer.Resize(paint, cx, cy)) {
         Draw(paint);
         return;
     }
-    ScopedSelectObject selected(buffer, bitmap);
-    Draw(buffer);
-    paint.BitBlt(0, 0, cx, cy, buffer, 0, 0);
+    Draw(buffer.Dc());
+    buffer.Blit(paint, 0, 0);
 }
 
 void GridWindow::OnSize()

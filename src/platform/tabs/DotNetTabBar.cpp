@@ -360,11 +360,11 @@ bool DotNetTabBar::ProcessWindowMessage(HWND, UINT message, WPARAM, LPARAM lPara
         return false;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        OnLeftDown(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+        OnLeftDown(PointFromLParam(lParam));
         result = 0;
         return true;
     case WM_LBUTTONUP:
-        OnLeftUp(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+        OnLeftUp(PointFromLParam(lParam));
         result = 0;
         return true;
     case WM_DESTROY:

@@ -115,6 +115,17 @@ LRESULT WindowRouter::ClassWindowProc(const RegisteredWindowClass& windowClass, 
     return router->Route(hwnd, message, wParam, lParam);
 }
 
+WindowRouter* WindowRouter::FromClassWindow(const RegisteredWindowClass& windowClass, HWND hwnd) noexcept
+{
+    if (!hwnd || !windowClass.Atom()) return nullptr;
+    DWORD process = 0;
+    if (!::GetWindowThreadProcessId(hwnd, &process) || process != ::GetCurrentProcessId()) return nullptr;
+    // The class's own procedure tells this module's class apart from a class
+    // of the same name registered by another module.
+    if (::GetClassLongPtrW(hwnd, GCLP_WNDPROC) != reinterpret_cast<ULONG_PTR>(windowClass.WindowProc())) return nullptr;
+    return reinterpret_cast<WindowRouter*>(::GetWindowLongPtrW(hwnd, windowClass.ObjectSlot()));
+}
+
 LRESULT CALLBACK WindowRouter::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                             DWORD_PTR object)
 {

@@ -172,7 +172,7 @@ void ConfigVariable::SetInt(int value)
             if (bits.empty() && !(magnitude & (1u << bit))) continue;
             bits.push_back((magnitude & (1u << bit)) ? '1' : '0');
         }
-        if (bits.empty()) bits = "0";   // no set bit: the single digit 0
+        if (bits.empty()) bits.assign(1, '0');   // no set bit: the single digit 0
         text = std::string(negative ? "-0b" : "0b") + bits;
         break;
     }
@@ -261,7 +261,7 @@ bool ConfigVariable::Read(LineReader& reader, std::string& collected)
         ReadValue(reader);
         if (!keepLayout) {
             afterEquals.clear();
-            afterValue = "\t";
+            afterValue.assign(1, '\t');
         }
         return true;
     }
@@ -420,7 +420,7 @@ ConfigVariable* VariableGroup::AddNew(const std::string& variableName)
     ConfigVariable variable;
     variable.keepLayout = keepLayout;
     variable.name = variableName;
-    variable.afterValue = "\t";
+    variable.afterValue.assign(1, '\t');
     index[variableName] = variables.size();
     variables.push_back(variable);
     return &variables.back();

@@ -129,7 +129,7 @@ std::string GetProductVersion(HMODULE module)
 std::string NormaliseProductVersion(std::string text)
 {
     size_t at;
-    while ((at = text.find_first_of(", ")) != std::string::npos) text.replace(at, std::min<size_t>(2, text.size() - at), ".");
+    while ((at = text.find_first_of(", ")) != std::string::npos) text.replace(at, std::min<size_t>(2, text.size() - at), 1, '.');
     return text;
 }
 

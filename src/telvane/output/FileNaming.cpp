@@ -74,7 +74,7 @@ std::string SanitizeFileName(const std::string& text)
     // be one file.
     for (size_t i = name.size(); i > 0 && name[i - 1] == ' '; --i) name[i - 1] = '_';
     if (name.empty()) return "_";
-    if (IsReservedName(name)) name.insert(0, "_");
+    if (IsReservedName(name)) name.insert(name.begin(), '_');
     return name;
 }
 

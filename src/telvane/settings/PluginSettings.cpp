@@ -193,7 +193,7 @@ bool LoadSettingsFile(const std::string& path)
 unsigned ActivationKeyWord(const ConfigVariable& key, int shiftState)
 {
     std::string text = key.GetText();
-    if (text.empty()) text = "m";
+    if (text.empty()) text.assign(1, 'm');
     unsigned code;
     if (text.compare(0, 2, "0x") == 0) {
         code = static_cast<unsigned>(key.GetInt()) & 0xFF;

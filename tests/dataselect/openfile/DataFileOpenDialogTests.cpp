@@ -401,7 +401,7 @@ namespace {
 
 // A sink whose stop outlasts the watcher's wait for its thread, until the
 // test releases it; it passes everything on to the dialog's sink.
-class StallingSink : public CVxlFileObserver::IEvents {
+class StallingSink final : public CVxlFileObserver::IEvents {
 public:
     StallingSink(CVxlFileObserver::IEvents* inner, HANDLE release, HANDLE stopped)
         : m_inner(inner), m_release(release), m_stopped(stopped)

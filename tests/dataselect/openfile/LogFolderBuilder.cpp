@@ -26,7 +26,7 @@ std::string TestLogBytes(const TestLogDetails& details)
         LdTestChannel channel;
         channel.id = static_cast<int16_t>(i + 1);
         channel.name = "Channel " + std::to_string(i + 1);
-        channel.unit = "V";
+        channel.unit.assign(1, 'V');
         channel.samples.assign(100, static_cast<int16_t>(i));
         log.channels.push_back(channel);
     }

@@ -406,7 +406,9 @@ TEST(LogFileRenameTest, ALogMovesWithItsSideFileOrNotAtAll)
             EXPECT_FALSE(Exists(oldLog));
             EXPECT_FALSE(Exists(oldSide));
             EXPECT_EQ(Exists(folder.File(L"new.ldx")), c.obstacle != kNoSideFile);
-            if (c.obstacle != kNoSideFile) EXPECT_EQ(ReadAll(folder.File(L"new.ldx")), "side bytes");
+            if (c.obstacle != kNoSideFile) {
+                EXPECT_EQ(ReadAll(folder.File(L"new.ldx")), "side bytes");
+            }
         } else {
             // Log and side file stay together under the old name; what was
             // there under the new name is untouched.
@@ -415,7 +417,9 @@ TEST(LogFileRenameTest, ALogMovesWithItsSideFileOrNotAtAll)
             else EXPECT_FALSE(Exists(oldSide));
             EXPECT_EQ(Exists(folder.File(L"new.ld")), c.obstacle == kTargetLogExists);
             EXPECT_EQ(Exists(folder.File(L"new.ldx")), targetSide);
-            if (targetSide) EXPECT_EQ(ReadAll(folder.File(L"new.ldx")), "someone else's");
+            if (targetSide) {
+                EXPECT_EQ(ReadAll(folder.File(L"new.ldx")), "someone else's");
+            }
         }
     }
     EXPECT_EQ(GetLogSideFilePath(L"C:\\logs\\run.1.ld"), tstring(L"C:\\logs\\run.1.ldx"));
@@ -478,6 +482,8 @@ TEST(LogFileRenameTest, ACaseOnlyRenameChangesTheCaseOfTheLogAndItsSideFile)
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(NamesOnDisk(folder), expected);
         EXPECT_EQ(ReadAll(folder.File(c.after[0])), "log bytes");
-        if (c.after.size() > 1) EXPECT_EQ(ReadAll(folder.File(c.after[1])), "side bytes");
+        if (c.after.size() > 1) {
+            EXPECT_EQ(ReadAll(folder.File(c.after[1])), "side bytes");
+        }
     }
 }

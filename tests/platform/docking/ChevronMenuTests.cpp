@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "RealInput.h"
 #include "TestHost.h"
 #include "platform/docking/ChevronMenu.h"
 
@@ -113,15 +114,6 @@ LRESULT CALLBACK RecordCommands(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     return ::DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
-void Key(WORD key)
-{
-    INPUT input[2]{};
-    input[0].type = input[1].type = INPUT_KEYBOARD;
-    input[0].ki.wVk = input[1].ki.wVk = key;
-    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    ::SendInput(2, input, sizeof(INPUT));
-}
-
 // Closes any menu left open, so that a lost key cannot hang the run.
 void CALLBACK EndMenuLate(HWND, UINT, UINT_PTR id, DWORD)
 {
@@ -198,8 +190,8 @@ TEST(ChevronMenu, AChosenItemReachesTheOwnerAsACommand)
     chevron.uBand = 0;
     chevron.rc = f.ChevronAt(tools, sep.right - 1);
     // The keys wait in the queue for the menu's own loop.
-    Key(VK_DOWN);
-    Key(VK_RETURN);
+    PressKeys({VK_DOWN});
+    PressKeys({VK_RETURN});
     ::SetTimer(nullptr, 0, 3000, EndMenuLate);
     EXPECT_TRUE(ShowChevronMenu(f.host.m_hWnd, chevron));
     PumpMessages();

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "RealInput.h"
 #include "TestHost.h"
 #include "platform/docking/DockingFrame.h"
 #include "platform/docking/DockingWindow.h"
@@ -67,33 +68,19 @@ LRESULT CALLBACK CountPaints(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     return ::DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
-// Real mouse input without pumping: the test delivers the messages itself.
-void SendMouse(POINT screen, DWORD flags)
-{
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = static_cast<LONG>(screen.x * 65535.0 / (::GetSystemMetrics(SM_CXSCREEN) - 1) + 0.5);
-    input.mi.dy = static_cast<LONG>(screen.y * 65535.0 / (::GetSystemMetrics(SM_CYSCREEN) - 1) + 0.5);
-    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    ::SendInput(1, &input, sizeof(input));
-}
-
 // Real mouse input at screen points, delivered.
-void MouseAt(POINT screen, DWORD flags = MOUSEEVENTF_MOVE)
+void MouseTo(POINT screen, DWORD flags = 0)
 {
     SendMouse(screen, flags);
-    for (int i = 0; i < 5; ++i) {
-        PumpMessages();
-        ::Sleep(5);
-    }
+    PumpUntilQuiet();
 }
 
 // A left click at a screen point, the mouse moved there first.
 void ClickAt(POINT screen)
 {
-    MouseAt(screen);
-    MouseAt(screen, MOUSEEVENTF_LEFTDOWN);
-    MouseAt(screen, MOUSEEVENTF_LEFTUP);
+    MouseTo(screen);
+    MouseTo(screen, MOUSEEVENTF_LEFTDOWN);
+    MouseTo(screen, MOUSEEVENTF_LEFTUP);
 }
 
 struct DockingFixture {
@@ -220,22 +207,22 @@ TEST(DockingFrame, DraggingASplitterWithTheMouseResizesTheRowPaintingOncePerMove
     ASSERT_TRUE(::SetWindowSubclass(f.frame.m_hWnd, CountPaints, 1, reinterpret_cast<DWORD_PTR>(&framePaints)));
     // The row splitter, from x = 182 to x = 222 in eight moves.
     const int moves = 8;
-    MouseAt(f.ToScreen(POINT{182, 300}));
-    MouseAt(f.ToScreen(POINT{182, 300}), MOUSEEVENTF_LEFTDOWN);
+    MouseTo(f.ToScreen(POINT{182, 300}));
+    MouseTo(f.ToScreen(POINT{182, 300}), MOUSEEVENTF_LEFTDOWN);
     framePaints = 0;
-    for (int i = 1; i <= moves; ++i) MouseAt(f.ToScreen(POINT{182 + 5 * i, 300}));
-    MouseAt(f.ToScreen(POINT{222, 300}), MOUSEEVENTF_LEFTUP);
+    for (int i = 1; i <= moves; ++i) MouseTo(f.ToScreen(POINT{182 + 5 * i, 300}));
+    MouseTo(f.ToScreen(POINT{222, 300}), MOUSEEVENTF_LEFTUP);
     ExpectRect(f.InFrame(f.panes[0].m_hWnd), RECT{0, 0, 220, 200}, "upper after the row drag");
     ExpectRect(f.InFrame(f.client), RECT{225, 0, 640, 405}, "client after the row drag");
     EXPECT_GE(framePaints, 1);
     EXPECT_LE(framePaints, moves + 1) << "the frame paints at most once per mouse move";
 
     // The splitter between the two windows, 50 pixels down.
-    MouseAt(f.ToScreen(POINT{100, 202}));
-    MouseAt(f.ToScreen(POINT{100, 202}), MOUSEEVENTF_LEFTDOWN);
-    MouseAt(f.ToScreen(POINT{100, 230}));
-    MouseAt(f.ToScreen(POINT{100, 252}));
-    MouseAt(f.ToScreen(POINT{100, 252}), MOUSEEVENTF_LEFTUP);
+    MouseTo(f.ToScreen(POINT{100, 202}));
+    MouseTo(f.ToScreen(POINT{100, 202}), MOUSEEVENTF_LEFTDOWN);
+    MouseTo(f.ToScreen(POINT{100, 230}));
+    MouseTo(f.ToScreen(POINT{100, 252}));
+    MouseTo(f.ToScreen(POINT{100, 252}), MOUSEEVENTF_LEFTUP);
     ExpectRect(f.InFrame(f.panes[0].m_hWnd), RECT{0, 0, 220, 250}, "upper after the pane drag");
     ExpectRect(f.InFrame(f.panes[1].m_hWnd), RECT{0, 255, 220, 405}, "lower after the pane drag");
     ::RemoveWindowSubclass(f.frame.m_hWnd, CountPaints, 1);
@@ -328,8 +315,8 @@ TEST(DockingFrame, PinnedWindowsSlideOutFromTheirTabs)
     EXPECT_EQ(f.frame.GetSlidOut(), &pane);
     ExpectRect(f.InFrame(pane.m_hWnd), RECT{DockingFrameCore::kTabStripSize, 0, DockingFrameCore::kTabStripSize + 200, 400},
                "slid out");
-    MouseAt(tabAt, MOUSEEVENTF_LEFTDOWN);
-    MouseAt(tabAt, MOUSEEVENTF_LEFTUP);
+    MouseTo(tabAt, MOUSEEVENTF_LEFTDOWN);
+    MouseTo(tabAt, MOUSEEVENTF_LEFTUP);
     EXPECT_FALSE(::IsWindowVisible(pane.m_hWnd));
 
     // Showing slides it out; the pin button of the slid-out window puts it
@@ -360,16 +347,16 @@ TEST(DockingFrame, DraggingACaptionMovesTheWindowToAnotherEdgeOrOutToFloat)
     RECT window{};
     ::GetWindowRect(pane.m_hWnd, &window);
     const POINT grab{window.left + 30, window.top + DockingWindowCore::kCaptionHeight / 2};
-    MouseAt(grab);
-    MouseAt(grab, MOUSEEVENTF_LEFTDOWN);
-    MouseAt(f.ToScreen(POINT{400, 200}));
-    MouseAt(f.ToScreen(POINT{630, 200}));
+    MouseTo(grab);
+    MouseTo(grab, MOUSEEVENTF_LEFTDOWN);
+    MouseTo(f.ToScreen(POINT{400, 200}));
+    MouseTo(f.ToScreen(POINT{630, 200}));
     ASSERT_TRUE(pane.GetDragPreview());
     RECT preview{};
     ::GetWindowRect(pane.GetDragPreview(), &preview);
     ::MapWindowPoints(nullptr, f.frame.m_hWnd, reinterpret_cast<POINT*>(&preview), 2);
     ExpectRect(preview, RECT{480, 0, 640, 400}, "preview at the right edge");
-    MouseAt(f.ToScreen(POINT{630, 200}), MOUSEEVENTF_LEFTUP);
+    MouseTo(f.ToScreen(POINT{630, 200}), MOUSEEVENTF_LEFTUP);
     EXPECT_EQ(pane.GetDragPreview(), nullptr);
     DockPosition position;
     ASSERT_TRUE(pane.GetDockPosition(position));
@@ -379,12 +366,12 @@ TEST(DockingFrame, DraggingACaptionMovesTheWindowToAnotherEdgeOrOutToFloat)
     // Dragged to the middle, it floats where it was dropped.
     ::GetWindowRect(pane.m_hWnd, &window);
     const POINT again{window.left + 30, window.top + DockingWindowCore::kCaptionHeight / 2};
-    MouseAt(again);
-    MouseAt(again, MOUSEEVENTF_LEFTDOWN);
+    MouseTo(again);
+    MouseTo(again, MOUSEEVENTF_LEFTDOWN);
     const POINT drop = f.ToScreen(POINT{300, 150});
-    MouseAt(POINT{drop.x - 20, drop.y});
-    MouseAt(drop);
-    MouseAt(drop, MOUSEEVENTF_LEFTUP);
+    MouseTo(POINT{drop.x - 20, drop.y});
+    MouseTo(drop);
+    MouseTo(drop, MOUSEEVENTF_LEFTUP);
     EXPECT_FALSE(pane.IsDocked());
     EXPECT_TRUE(::IsWindowVisible(pane.m_hWnd));
     ::GetWindowRect(pane.m_hWnd, &window);
@@ -394,29 +381,6 @@ TEST(DockingFrame, DraggingACaptionMovesTheWindowToAnotherEdgeOrOutToFloat)
 }
 
 namespace {
-
-// Delivers one queued message, waiting up to a second for one to come.
-bool PumpOne()
-{
-    MSG message;
-    for (int i = 0; i < 200; ++i) {
-        if (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-            return true;
-        }
-        ::Sleep(5);
-    }
-    return false;
-}
-
-// Pumps until the condition holds; false when it never did.
-template <class Condition>
-bool PumpUntil(Condition condition)
-{
-    for (int i = 0; i < 400 && !condition(); ++i) PumpOne();
-    return condition();
-}
 
 constexpr UINT kProbe = WM_APP + 0x3D;
 
@@ -466,7 +430,7 @@ TEST(DockingFrame, AnimatedPanesSlideOnTheFramesTimerWhileOtherMessagesFlow)
     PumpMessages();
     const RECT tab = f.frame.GetTabRect(pane);
     const POINT tabAt = f.ToScreen(POINT{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
-    MouseAt(tabAt);
+    MouseTo(tabAt);
 
     std::vector<int> widths;
     SlideProbe probe{pane.m_hWnd};
@@ -614,10 +578,10 @@ namespace {
 // Presses at from, moves to to in two steps and leaves the button down.
 void DragTo(POINT from, POINT to)
 {
-    MouseAt(from);
-    MouseAt(from, MOUSEEVENTF_LEFTDOWN);
-    MouseAt(POINT{(from.x + to.x) / 2, (from.y + to.y) / 2});
-    MouseAt(to);
+    MouseTo(from);
+    MouseTo(from, MOUSEEVENTF_LEFTDOWN);
+    MouseTo(POINT{(from.x + to.x) / 2, (from.y + to.y) / 2});
+    MouseTo(to);
 }
 
 RECT PreviewInFrame(DockingFixture& f, const TestPane& pane)
@@ -666,7 +630,7 @@ TEST(DockingFrame, DroppingAWindowChoosesTheRowAndThePlaceInTheRowThePreviewShow
     DragTo(grab, f.ToScreen(POINT{80, 300}));
     EXPECT_EQ(second.GetDragTarget().kind, DockTarget::Kind::InRow);
     ExpectRect(PreviewInFrame(f, second), RECT{0, 200, 160, 400}, "preview: the lower half");
-    MouseAt(f.ToScreen(POINT{80, 300}), MOUSEEVENTF_LEFTUP);
+    MouseTo(f.ToScreen(POINT{80, 300}), MOUSEEVENTF_LEFTUP);
     ASSERT_TRUE(second.IsDocked());
     EXPECT_EQ(::GetParent(second.m_hWnd), f.frame.m_hWnd);
     // 400 - 5 for the splitter, halved and rounded: 198.
@@ -692,7 +656,7 @@ TEST(DockingFrame, DroppingAWindowChoosesTheRowAndThePlaceInTheRowThePreviewShow
     EXPECT_EQ(third.GetDragTarget().kind, DockTarget::Kind::NewRow);
     EXPECT_FALSE(third.GetDragTarget().outermost);
     ExpectRect(PreviewInFrame(f, third), RECT{165, 0, 385, 400}, "preview: a row inside");
-    MouseAt(inside, MOUSEEVENTF_LEFTUP);
+    MouseTo(inside, MOUSEEVENTF_LEFTUP);
     ASSERT_TRUE(third.GetDockPosition(lower));
     EXPECT_EQ(lower.edge, kEdgeLeft);
     EXPECT_EQ(lower.row, 1);
@@ -705,7 +669,7 @@ TEST(DockingFrame, DroppingAWindowChoosesTheRowAndThePlaceInTheRowThePreviewShow
     DragTo(DockedCaption(third), top);
     EXPECT_TRUE(third.GetDragTarget().outermost);
     ExpectRect(PreviewInFrame(f, third), RECT{0, 0, 640, 160}, "preview: the top edge");
-    MouseAt(top, MOUSEEVENTF_LEFTUP);
+    MouseTo(top, MOUSEEVENTF_LEFTUP);
     ExpectRect(f.InFrame(third.m_hWnd), RECT{0, 0, 640, 160}, "the top row");
     EXPECT_EQ(f.InFrame(left.m_hWnd).top, 165) << "the left row starts below the top row";
     EXPECT_EQ(f.InFrame(second.m_hWnd).bottom, 400);
@@ -716,6 +680,6 @@ TEST(DockingFrame, DroppingAWindowChoosesTheRowAndThePlaceInTheRowThePreviewShow
     const POINT own = f.ToScreen(POINT{(before.left + before.right) / 2, (before.top + before.bottom) / 2});
     DragTo(DockedCaption(left), own);
     EXPECT_EQ(left.GetDragTarget().kind, DockTarget::Kind::Stay);
-    MouseAt(own, MOUSEEVENTF_LEFTUP);
+    MouseTo(own, MOUSEEVENTF_LEFTUP);
     ExpectRect(f.InFrame(left.m_hWnd), before, "stayed");
 }

@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include "MemorySurface.h"
+#include "platform/gdi/BackBuffer.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/DC.h"
@@ -124,6 +125,37 @@ TEST(GdiOwners, DrawingThroughTheContextWrapper)
     EXPECT_TRUE(surface.Dc().FillRect(RECT{0, 0, 4, 4}, red));
     EXPECT_EQ(surface.Pixel(3, 3), kRed);
     EXPECT_EQ(surface.Pixel(4, 4), kWhite);
+}
+
+TEST(BackBuffer, KeepsItsBitmapForTheSameSizeAndCopiesWhatWasDrawn)
+{
+    MemorySurface target(20, 20, kWhite);
+    platform::BackBuffer buffer;
+    EXPECT_TRUE(buffer.IsNull());
+    EXPECT_FALSE(buffer.Blit(target, 0, 0));
+    ASSERT_TRUE(buffer.Resize(target, 8, 6));
+    const HBITMAP first = buffer.Bitmap();
+    EXPECT_EQ(::GetCurrentObject(buffer.Dc(), OBJ_BITMAP), first);
+    EXPECT_TRUE(buffer.Resize(target, 8, 6));
+    EXPECT_EQ(buffer.Bitmap(), first);
+
+    ASSERT_TRUE(buffer.Resize(target, 4, 3));
+    EXPECT_EQ(::GetObjectType(first), 0u);   // the old size's bitmap went
+    EXPECT_EQ(buffer.Size().cx, 4);
+    EXPECT_EQ(buffer.Size().cy, 3);
+    buffer.Context().FillSolidRect(RECT{0, 0, 4, 3}, kRed);
+    EXPECT_TRUE(buffer.Blit(target, 10, 10));
+    EXPECT_EQ(target.Pixel(10, 10), kRed);
+    EXPECT_EQ(target.Pixel(13, 12), kRed);
+    EXPECT_EQ(target.Pixel(14, 12), kWhite);
+    EXPECT_EQ(target.Pixel(13, 13), kWhite);
+
+    const HDC memory = buffer.Dc();
+    buffer.Reset();
+    EXPECT_EQ(::GetObjectType(memory), 0u);
+    EXPECT_TRUE(buffer.Resize(target, 0, -5));   // an empty size still gives a pixel
+    EXPECT_EQ(buffer.Size().cx, 1);
+    EXPECT_EQ(buffer.Size().cy, 1);
 }
 
 TEST(ImageList, MaskedImagesDrawTheirMaskColourTransparent)

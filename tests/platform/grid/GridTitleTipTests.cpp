@@ -222,15 +222,10 @@ TEST_F(TitleTipTest, ClickGoesThroughToTheGrid)
     }
 }
 
-// Pumps messages until the tip's visibility is the expected one or a second
-// has passed (the system tracks the mouse leaving on a timer).
+// The system tracks the mouse leaving on a timer.
 bool TipBecomes(const GridTitleTip& tip, bool visible)
 {
-    for (int i = 0; i < 40 && tip.IsVisible() != visible; ++i) {
-        PumpMessages();
-        ::Sleep(25);
-    }
-    return tip.IsVisible() == visible;
+    return PumpUntil([&] { return tip.IsVisible() == visible; });
 }
 
 TEST_F(TitleTipTest, FollowsTheRealMouse)

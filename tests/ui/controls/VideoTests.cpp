@@ -286,7 +286,9 @@ TEST(VxlVideo, FollowsTheEndOfTheStreamRules)
         }
         EXPECT_TRUE(ended) << c.loop << " " << c.handlerAnswer << " at " << f.video->GetPosition();
         EXPECT_EQ(f.State(), c.after) << c.loop << " " << c.handlerAnswer;
-        if (c.handlerAnswer >= 0) EXPECT_EQ(ends.a, reinterpret_cast<INT_PTR>(f.video));
+        if (c.handlerAnswer >= 0) {
+            EXPECT_EQ(ends.a, reinterpret_cast<INT_PTR>(f.video));
+        }
         if (c.loop) {   // playing on from the start
             EXPECT_TRUE(PumpUntil([&] { return f.video->GetPosition() > 0 && f.video->GetPosition() < kSecond; }));
         }

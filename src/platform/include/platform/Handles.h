@@ -1,6 +1,7 @@
 #pragma once
 // The owners of the kernel handles the libraries hold: files, file
-// mappings and their views, and events. Each kind is declared once here.
+// mappings and their views, events, threads, processes and mutexes. Each kind
+// is declared once here.
 
 #include <windows.h>
 
@@ -29,6 +30,10 @@ using MappingHandle = OwnedHandle<HANDLE, KernelHandleTraits>;
 // A mapped view of a file.
 using MappedView = OwnedHandle<const void*, MappedViewTraits>;
 
+// A handle that CloseHandle frees and that answers null on failure: a
+// thread, a process, a mutex.
+using KernelHandle = OwnedHandle<HANDLE, KernelHandleTraits>;
+
 // An unnamed event.
 class EventHandle : public OwnedHandle<HANDLE, KernelHandleTraits> {
 public:
@@ -39,6 +44,21 @@ public:
     }
     void Set() const noexcept { ::SetEvent(Handle()); }
     void ResetSignal() const noexcept { ::ResetEvent(Handle()); }
+};
+
+// A named mutex of the session, made or opened; nobody owns it at first.
+class NamedMutex : public KernelHandle {
+public:
+    NamedMutex() noexcept = default;
+    explicit NamedMutex(const wchar_t* name) noexcept
+        : KernelHandle(::CreateMutexW(nullptr, FALSE, name)), m_existed(::GetLastError() == ERROR_ALREADY_EXISTS)
+    {
+    }
+    // Whether another handle held the mutex already when this one was made.
+    bool Existed() const noexcept { return !IsNull() && m_existed; }
+
+private:
+    bool m_existed = false;
 };
 
 } // namespace platform

@@ -11,7 +11,7 @@
 
 class CSessionChannelProfile;
 
-class CSetupSheetFileEvents : public CVxlFileObserver::IEvents {
+class CSetupSheetFileEvents final : public CVxlFileObserver::IEvents {
 public:
     static constexpr UINT kReloadMessage = 0x800E;
 

@@ -8,7 +8,7 @@
 
 class CVxlReBar;
 
-class CVxlReBarBand : public IVxlReBarBand {
+class CVxlReBarBand final : public IVxlReBarBand {
 public:
     CVxlReBarBand(CVxlReBar* bar, const std::string& name, int index) : m_bar(bar), m_name(name), m_index(index) {}
 

@@ -8,7 +8,7 @@
 
 class CVxlStatusBar;
 
-class CVxlStatusBarPane : public IVxlStatusBarPane {
+class CVxlStatusBarPane final : public IVxlStatusBarPane {
 public:
     CVxlStatusBarPane(CVxlStatusBar* bar, const std::string& name) : m_bar(bar), m_name(name) {}
 

@@ -231,7 +231,7 @@ private:
     void RelayToToolTip(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
         if (!m_toolTip || message < WM_MOUSEFIRST || message > WM_MOUSELAST) return;
-        MSG relayed{hwnd, message, wParam, lParam, ::GetMessageTime(), {}};
+        MSG relayed{hwnd, message, wParam, lParam, static_cast<DWORD>(::GetMessageTime()), {}};
         ::SendMessageW(m_toolTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
     }
 
@@ -249,7 +249,7 @@ private:
 
     bool InLink(LPARAM lParam) const
     {
-        const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        const POINT at = PointFromLParam(lParam);
         return ::PtInRect(&m_linkRect, at) != FALSE;
     }
 

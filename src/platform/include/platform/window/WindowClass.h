@@ -31,6 +31,7 @@ public:
     ATOM Register(const WindowClassInfo& info);
 
     ATOM Atom() const noexcept { return m_atom; }
+    WNDPROC WindowProc() const noexcept { return m_windowProc; }
     // The procedure for what the maps leave: the base class's procedure of a
     // superclass, DefWindowProc otherwise.
     WNDPROC BaseProc() const noexcept { return m_baseProc; }

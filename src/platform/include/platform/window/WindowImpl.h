@@ -54,6 +54,15 @@ public:
                                  style ? style : Traits::kStyle, exStyle ? exStyle : Traits::kExStyle, id);
     }
 
+    // The object of a window of T's class made by this module, or none for
+    // any other window (another class, module or process, or one without
+    // its object any more).
+    static T* FromHandle(HWND hwnd) noexcept
+    {
+        WindowRouter* router = WindowRouter::FromClassWindow(Registration(), hwnd);
+        return router ? static_cast<T*>(router) : nullptr;
+    }
+
 private:
     static LRESULT CALLBACK ClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {

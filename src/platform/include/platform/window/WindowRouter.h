@@ -53,6 +53,9 @@ public:
     // its registration here).
     static LRESULT ClassWindowProc(const RegisteredWindowClass& windowClass, HWND hwnd, UINT message, WPARAM wParam,
                                    LPARAM lParam);
+    // The object bound to a window of the class, when the window is one of
+    // the class's in this process.
+    static WindowRouter* FromClassWindow(const RegisteredWindowClass& windowClass, HWND hwnd) noexcept;
 
 protected:
     // handle: where the object keeps its window handle; it is set when the

@@ -31,6 +31,16 @@ inline void PressKeys(std::initializer_list<WORD> keys)
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
+// One key going down, or up.
+inline void SendKey(WORD key, bool release = false)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = release ? KEYEVENTF_KEYUP : 0;
+    ::SendInput(1, &input, sizeof(INPUT));
+}
+
 // The mouse moved to a point of the screen, with button flags
 // (MOUSEEVENTF_LEFTDOWN, ...) or none.
 inline INPUT MouseAt(POINT screen, DWORD buttons = 0)
@@ -41,6 +51,13 @@ inline INPUT MouseAt(POINT screen, DWORD buttons = 0)
     input.mi.dy = screen.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
     input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | buttons;
     return input;
+}
+
+// The mouse moved to a point of the screen, with button flags or none.
+inline void SendMouse(POINT screen, DWORD buttons = 0)
+{
+    INPUT input = MouseAt(screen, buttons);
+    ::SendInput(1, &input, sizeof(INPUT));
 }
 
 // A left click at a point of the window's client area.

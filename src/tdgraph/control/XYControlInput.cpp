@@ -1,0 +1,114 @@
+// The time/distance graph's mouse and keys: routed to the item under the
+// pointer or the one holding the capture, the cursor tool otherwise.
+#include "tdgraph/control/XYControl.h"
+
+#include "tdgraph/axes/HorizontalAxis.h"
+#include "tdgraph/control/XYCursor.h"
+#include "tdgraph/panes/GraphContainer.h"
+#include "tdgraph/panes/XYGraph.h"
+
+using namespace tdgraph;
+
+bool CXYControl::OnLButtonDown(POINT* position, UINT keys)
+{
+    CGraphControl::OnLButtonDown(position, keys);
+    const POINT p = *position;
+    CXYItem* item = m_root.FindChildAt(p);
+    bool handled = item && item->OnLButtonDown(p, keys);
+    if (handled) {
+        m_captured = item;
+    } else if (::PtInRect(&m_main->GetRect(), p) && m_root.HasChild(m_cursor.get())) {
+        // The cursor tool: the cursor jumps to the press and follows the drag.
+        m_cursor->GetSnapper()->SnapToPixel(p.x);
+        m_cursor->OnLButtonDown(p, keys | MK_LBUTTON);
+        m_captured = m_cursor.get();
+        RedrawFrame();
+        handled = true;
+    }
+    if (handled) ::SetCapture(GetWindow());
+    return true;
+}
+
+bool CXYControl::OnMouseMove(POINT* position, UINT keys)
+{
+    if (m_captured) m_captured->OnMouseMove(*position, keys);
+    return true;
+}
+
+bool CXYControl::OnLButtonUp(POINT* position, UINT keys)
+{
+    CXYItem* item = m_captured;
+    m_captured = nullptr;
+    if (::GetCapture() == GetWindow()) ::ReleaseCapture();
+    if (item) item->OnLButtonUp(*position, keys);
+    return true;
+}
+
+bool CXYControl::OnRButtonDown(POINT* position, UINT keys)
+{
+    CXYItem* item = m_root.FindChildAt(*position);
+    if (item && item->OnRButtonDown(*position, keys)) return true;
+    return CGraphControl::OnRButtonDown(position, keys);
+}
+
+bool CXYControl::OnMouseWheel(WPARAM wParam, LPARAM)
+{
+    const short delta = GET_WHEEL_DELTA_WPARAM(wParam);
+    m_axis->Zoom(delta > 0 ? 0.8 : 1.25);
+    Invalidate();
+    return true;
+}
+
+bool CXYControl::OnSetCursor(POINT* position)
+{
+    CXYItem* hit = m_root.HitTest(*position);
+    if (hit != m_hover) {
+        if (m_hover) m_hover->OnMouseLeave();
+        m_hover = hit;
+        if (m_hover) m_hover->OnMouseEnter(*position);
+    }
+    return m_hover && m_hover->OnSetCursor(*position);
+}
+
+bool CXYControl::OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (message == kMsgRemoveEmptyPane) {
+        if (wParam == 0) RemoveEmptyPane(reinterpret_cast<CXYGraph*>(lParam));
+        result = 0;
+        return true;
+    }
+    if (message == WM_CAPTURECHANGED && m_captured && reinterpret_cast<HWND>(lParam) != GetWindow()) {
+        POINT p{-1, -1};
+        CXYItem* item = m_captured;
+        m_captured = nullptr;
+        item->OnLButtonUp(p, 0);
+        return false;
+    }
+    if (message == WM_LBUTTONDBLCLK && !m_terminated) {
+        const POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        const UINT keys = static_cast<UINT>(wParam);
+        CXYItem* item = m_root.FindChildAt(p);
+        bool handled = item && item->OnLButtonDblClk(p, keys);
+        // The first click of the pair moved the cursor under the pointer:
+        // the pane below it (its key) still gets the double click.
+        CXYGraph* pane = handled ? nullptr : m_main->GraphAt(p);
+        if (pane && pane != item) handled = pane->OnLButtonDblClk(p, keys);
+        if (!handled) return false;
+        RedrawFrame();
+        result = 0;
+        return true;
+    }
+    if (message != WM_KEYDOWN || m_terminated) return false;
+    const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
+    ISnapper* snapper = m_cursor->GetSnapper();
+    switch (wParam) {
+    case VK_LEFT: snapper->MoveLeft(ctrl ? 10 : 1); break;
+    case VK_RIGHT: snapper->MoveRight(ctrl ? 10 : 1); break;
+    case VK_HOME: snapper->MoveToStart(); break;
+    case VK_END: snapper->MoveToEnd(); break;
+    default: return false;
+    }
+    RedrawFrame();
+    result = 0;
+    return true;
+}
