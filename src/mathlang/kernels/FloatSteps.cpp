@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include <cstring>
+#include <type_traits>
 
 // The AVX2 steps pass 256-bit values between functions that are all inlined
 // into one AVX2 function, so no call crosses the two calling conventions.
@@ -175,16 +176,10 @@ __attribute__((target("avx2"), flatten)) void RunAvx2(const float* a, const BYTE
     Run<Avx2, step, shape>(a, aFlags, b, bFlags, scalar, values, flags, count);
 }
 
-template <Shape shape>
-void Dispatch(FloatStep step, const float* a, const BYTE* aFlags, const float* b, const BYTE* bFlags, float scalar,
-              float* values, BYTE* flags, size_t count, dataarray::InstructionSet set)
+// Calls run with the step as a compile-time constant.
+template <class Run>
+void WithStep(FloatStep step, Run run)
 {
-    const bool avx2 = set == dataarray::InstructionSet::Avx2 && dataarray::HasInstructionSet(set);
-    auto run = [&](auto stepConstant) {
-        constexpr FloatStep kStep = decltype(stepConstant)::value;
-        if (avx2) RunAvx2<kStep, shape>(a, aFlags, b, bFlags, scalar, values, flags, count);
-        else Run<Sse2, kStep, shape>(a, aFlags, b, bFlags, scalar, values, flags, count);
-    };
     switch (step) {
     case FloatStep::kAdd:
         return run(std::integral_constant<FloatStep, FloatStep::kAdd>());
@@ -198,6 +193,19 @@ void Dispatch(FloatStep step, const float* a, const BYTE* aFlags, const float* b
 }
 
 template <Shape shape>
+void Dispatch(FloatStep step, const float* a, const BYTE* aFlags, const float* b, const BYTE* bFlags, float scalar,
+              float* values, BYTE* flags, size_t count, dataarray::InstructionSet set)
+{
+    const bool avx2 = set == dataarray::InstructionSet::Avx2 && dataarray::HasInstructionSet(set);
+    auto run = [&](auto stepConstant) {
+        constexpr FloatStep kStep = decltype(stepConstant)::value;
+        if (avx2) RunAvx2<kStep, shape>(a, aFlags, b, bFlags, scalar, values, flags, count);
+        else Run<Sse2, kStep, shape>(a, aFlags, b, bFlags, scalar, values, flags, count);
+    };
+    WithStep(step, run);
+}
+
+template <Shape shape>
 void DispatchValues(FloatStep step, const float* a, const float* b, float scalar, float* values, size_t count,
                     dataarray::InstructionSet set)
 {
@@ -207,16 +215,7 @@ void DispatchValues(FloatStep step, const float* a, const float* b, float scalar
         if (avx2) RunValuesAvx2<kStep, shape>(a, b, scalar, values, count);
         else RunValues<Sse2, kStep, shape>(a, b, scalar, values, count);
     };
-    switch (step) {
-    case FloatStep::kAdd:
-        return run(std::integral_constant<FloatStep, FloatStep::kAdd>());
-    case FloatStep::kSubtract:
-        return run(std::integral_constant<FloatStep, FloatStep::kSubtract>());
-    case FloatStep::kMultiply:
-        return run(std::integral_constant<FloatStep, FloatStep::kMultiply>());
-    case FloatStep::kDivide:
-        return run(std::integral_constant<FloatStep, FloatStep::kDivide>());
-    }
+    WithStep(step, run);
 }
 
 }  // namespace
