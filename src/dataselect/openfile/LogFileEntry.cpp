@@ -7,6 +7,7 @@
 
 #include "data/DataSource.h"
 #include "data/DetailChannel.h"
+#include "data/ldfile/LdxFile.h"
 
 namespace {
 
