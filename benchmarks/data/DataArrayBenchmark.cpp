@@ -1,11 +1,14 @@
 // Times the arrays' bulk operations on a 10-million-sample float channel and
-// the same work written as plain loops over std::vector, in one run, and
-// prints each pair with the ratio (array time / loop time).
+// the same work written as the best plain loops over the same data (SSE2
+// where it helps, results into storage reused between repetitions), in one
+// run; prints each pair with the ratio (array time / loop time) and whether
+// their answers agree.
 #include <windows.h>
 #include <emmintrin.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <functional>
 #include <limits>
@@ -38,9 +41,103 @@ double Milliseconds(const std::function<void()>& work)
     return BestMilliseconds(work, kRepeats);
 }
 
-void Report(const char* name, double arrayMs, double loopMs)
+void Report(const char* name, double arrayMs, double loopMs, bool same = true)
 {
-    std::printf("%-44s %10.2f ms %10.2f ms %7.2fx\n", name, arrayMs, loopMs, arrayMs / loopMs);
+    std::printf("%-44s %10.2f ms %10.2f ms %7.2fx%s\n", name, arrayMs, loopMs, arrayMs / loopMs,
+                same ? "" : "  (answers differ)");
+}
+
+bool Same(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Lane masks (all ones) of the invalid samples among 16 flags.
+void InvalidMasks(const uint8_t* flags, __m128 (&masks)[4])
+{
+    const __m128i zero = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(flags)), _mm_setzero_si128());
+    const __m128i low = _mm_unpacklo_epi8(zero, zero), high = _mm_unpackhi_epi8(zero, zero);
+    masks[0] = _mm_castsi128_ps(_mm_unpacklo_epi16(low, low));
+    masks[1] = _mm_castsi128_ps(_mm_unpackhi_epi16(low, low));
+    masks[2] = _mm_castsi128_ps(_mm_unpacklo_epi16(high, high));
+    masks[3] = _mm_castsi128_ps(_mm_unpackhi_epi16(high, high));
+}
+
+float Lowest(__m128 v)
+{
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, v);
+    return std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3]));
+}
+
+float Highest(__m128 v)
+{
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, v);
+    return std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
+}
+
+// SSE2: the extremes, sum and count of the valid samples in one pass, then
+// the first index of each extreme in a second (stopping where found). The
+// count is a multiple of 16.
+struct SseStatistics {
+    float low = 3.4028235e38f, high = -3.4028235e38f;
+    size_t lowIndex = 0, highIndex = 0, count = 0;
+    double sum = 0;
+};
+
+SseStatistics StatisticsSse2(const float* values, const uint8_t* flags, size_t n)
+{
+    __m128 low[4], high[4];
+    __m128d sums[4];
+    __m128i counts = _mm_setzero_si128();
+    for (int k = 0; k < 4; ++k) {
+        low[k] = _mm_set1_ps(3.4028235e38f);
+        high[k] = _mm_set1_ps(-3.4028235e38f);
+        sums[k] = _mm_setzero_pd();
+    }
+    for (size_t i = 0; i < n; i += 16) {
+        __m128 invalid[4];
+        InvalidMasks(flags + i, invalid);
+        for (int k = 0; k < 4; ++k) {
+            const __m128 v = _mm_loadu_ps(values + i + 4 * k);
+            const __m128 nan = _mm_or_ps(v, invalid[k]);   // invalid lanes: not a number, never an extreme
+            low[k] = _mm_min_ps(nan, low[k]);
+            high[k] = _mm_max_ps(nan, high[k]);
+            const __m128 kept = _mm_andnot_ps(invalid[k], v);
+            sums[k & 1] = _mm_add_pd(sums[k & 1], _mm_cvtps_pd(kept));
+            sums[2 + (k & 1)] = _mm_add_pd(sums[2 + (k & 1)], _mm_cvtps_pd(_mm_movehl_ps(kept, kept)));
+            counts = _mm_sub_epi32(counts, _mm_castps_si128(invalid[k]));
+        }
+    }
+    SseStatistics s;
+    for (int k = 0; k < 4; ++k) {
+        s.low = std::min(s.low, Lowest(low[k]));
+        s.high = std::max(s.high, Highest(high[k]));
+        alignas(16) double lanes[2];
+        _mm_store_pd(lanes, sums[k]);
+        s.sum += lanes[0] + lanes[1];
+    }
+    alignas(16) int32_t invalid[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(invalid), counts);
+    s.count = n - (invalid[0] + invalid[1] + invalid[2] + invalid[3]);
+    const __m128 lowTarget = _mm_set1_ps(s.low), highTarget = _mm_set1_ps(s.high);
+    bool lowFound = false, highFound = false;
+    for (size_t i = 0; i < n && !(lowFound && highFound); i += 4) {
+        const __m128 v = _mm_loadu_ps(values + i);
+        const int valid = (flags[i] != 0) | (flags[i + 1] != 0) << 1 | (flags[i + 2] != 0) << 2 | (flags[i + 3] != 0) << 3;
+        const int lows = _mm_movemask_ps(_mm_cmpeq_ps(v, lowTarget)) & valid;
+        const int highs = _mm_movemask_ps(_mm_cmpeq_ps(v, highTarget)) & valid;
+        if (!lowFound && lows) {
+            s.lowIndex = i + __builtin_ctz(lows);
+            lowFound = true;
+        }
+        if (!highFound && highs) {
+            s.highIndex = i + __builtin_ctz(highs);
+            highFound = true;
+        }
+    }
+    return s;
 }
 
 struct PlainChannel {
@@ -67,31 +164,6 @@ struct PlainChannel {
         return true;
     }
 };
-
-// Minimum, maximum, their times and the mean of the samples that read(i, v)
-// finds valid, as a plain loop.
-template <class Value, class Sum, class Read>
-void PlainStatistics(Read read)
-{
-    Value low = std::numeric_limits<Value>::max(), high = std::numeric_limits<Value>::lowest();
-    size_t lowIndex = 0, highIndex = 0, n = 0;
-    Sum sum = 0;
-    for (uint32_t i = 0; i < kSamples; ++i) {
-        Value v;
-        if (!read(i, v)) continue;
-        if (v > high) {
-            high = v;
-            highIndex = i;
-        }
-        if (v < low) {
-            low = v;
-            lowIndex = i;
-        }
-        sum += v;
-        ++n;
-    }
-    g_sink = static_cast<double>(sum / static_cast<Sum>(n)) + lowIndex * kMicroseconds / kRate + highIndex;
-}
 
 ComPtr<IFloatDataArray> MakeFloatArray(const CDataTypeRegistry& registry, double rate, uint32_t count, double end,
                                        const char* typeName = kFloatTypeName)
@@ -140,24 +212,39 @@ int main()
 
     std::printf("%-44s %13s %13s %8s\n", "operation (10,000,000 float samples)", "array", "plain loop", "ratio");
 
-    // Raw 16-bit samples to engineering values.
+    // Raw 16-bit samples to engineering values, beside the plain formula in
+    // SSE2 double arithmetic (two lanes) into reused storage.
     const double rawArray = Milliseconds([&] { channel->SetRawSamples(block); });
     const double rawLoop = Milliseconds([&] {
-        const double scale = powf(10.0f, -static_cast<float>(block.decimalExponent));
-        const double multiplier = block.multiplier, divisor = block.divisor, offset = block.offset;
-        const int minimum = block.minimum, maximum = block.maximum;
+        const __m128d scale = _mm_set1_pd(powf(10.0f, -static_cast<float>(block.decimalExponent)));
+        const __m128d multiplier = _mm_set1_pd(block.multiplier), divisor = _mm_set1_pd(block.divisor);
+        const __m128d offset = _mm_set1_pd(block.offset);
+        const __m128i minimum = _mm_set1_epi16(block.minimum), maximum = _mm_set1_epi16(block.maximum);
         const int16_t* samples = raw.data();
         float* out = plain.values.data();
-        uint8_t* outFlags = plain.flags.data();
-        for (uint32_t i = 0; i < kSamples; ++i) {
-            int r = samples[i];
-            r = r < minimum ? minimum : r;
-            r = r > maximum ? maximum : r;
-            out[i] = static_cast<float>((multiplier * r / divisor) * scale + offset);
-            outFlags[i] = 1;
+        for (uint32_t i = 0; i < kSamples; i += 8) {
+            __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + i));
+            r = _mm_min_epi16(_mm_max_epi16(r, minimum), maximum);
+            const __m128i halves[2] = {_mm_srai_epi32(_mm_unpacklo_epi16(r, r), 16), _mm_srai_epi32(_mm_unpackhi_epi16(r, r), 16)};
+            for (int h = 0; h < 2; ++h) {
+                for (int q = 0; q < 2; ++q) {
+                    const __m128d x = _mm_cvtepi32_pd(q ? _mm_shuffle_epi32(halves[h], _MM_SHUFFLE(1, 0, 3, 2)) : halves[h]);
+                    const __m128d v = _mm_add_pd(_mm_mul_pd(_mm_div_pd(_mm_mul_pd(x, multiplier), divisor), scale), offset);
+                    _mm_storel_pi(reinterpret_cast<__m64*>(out + i + 4 * h + 2 * q), _mm_cvtpd_ps(v));
+                }
+            }
         }
+        std::memset(plain.flags.data(), 1, kSamples);
     });
-    Report("raw-sample scaling of 16-bit samples", rawArray, rawLoop);
+    {
+        float* decoded = nullptr;
+        uint32_t decodedCount = 0;
+        channel->GetBuffer(&decoded, nullptr, &decodedCount);
+        const bool same = decodedCount == kSamples &&
+                          std::memcmp(decoded, plain.values.data(), kSamples * sizeof(float)) == 0;
+        channel->SetModified(decoded, 0);
+        Report("raw-sample scaling of 16-bit samples", rawArray, rawLoop, same);
+    }
 
     float* values = nullptr;
     BYTE* flags = nullptr;
@@ -223,28 +310,25 @@ int main()
         Report("the same over logged words read in place", viewedArray, viewedLoop);
     }
 
-    // Integer samples read in place (whole-number scaling; words beyond the
-    // logged range not valid): minimum, maximum and statistics, beside plain
-    // loops over the words that scale the samples they keep.
+    // Integer samples read in place (whole-number scaling 3/7; words beyond
+    // the logged range not valid): minimum, maximum and statistics, beside
+    // SSE2 loops over the words. The loops scale through a table of every
+    // word's number made beforehand, and use the scaling's order: the
+    // extremes are those of the valid words, found first where a word of the
+    // extreme's number lies.
     ComPtr<IFloatDataArray> integerArray = MakeFloatArray(registry, kRate, 0, span, kIntegerTypeName);
     auto* integers = dynamic_cast<CIntDataArray*>(integerArray.Get());
     RawSampleBlock integerBlock = block;
     integerBlock.decimalExponent = 0;
     if (integers && integers->ViewRawSamples(integerBlock, nullptr)) {
-        const int64_t multiplier = integerBlock.multiplier, divisor = integerBlock.divisor, offset = integerBlock.offset;
-        auto scaled = [&](int r) {
-            return static_cast<int32_t>(std::clamp<int64_t>(multiplier * r / divisor + offset, INT32_MIN, INT32_MAX));
-        };
-        const double integerMinMaxArray = Milliseconds([&] {
-            integerArray->SetModified(nullptr, kArrayValuesChanged);
-            int32_t low, high;
-            integers->GetMinMax(low, high);
-            g_sink = low + high;
-        });
-        // The scaling keeps the order of the words: the loop scales only the
-        // extremes of the valid ones.
-        const double integerMinMaxLoop = Milliseconds([&] {
-            const __m128i minimum = _mm_set1_epi16(integerBlock.minimum), maximum = _mm_set1_epi16(integerBlock.maximum);
+        std::vector<int32_t> table(65536);
+        for (int r = INT16_MIN; r <= INT16_MAX; ++r)
+            table[r - INT16_MIN] = static_cast<int32_t>(int64_t{integerBlock.multiplier} * r / integerBlock.divisor +
+                                                        integerBlock.offset);
+        const int32_t* number = table.data() - INT16_MIN;
+        const __m128i minimum = _mm_set1_epi16(integerBlock.minimum), maximum = _mm_set1_epi16(integerBlock.maximum);
+        // The lowest and highest valid words.
+        auto wordExtremes = [&](int16_t& lowWord, int16_t& highWord) {
             const __m128i largest = _mm_set1_epi16(INT16_MAX), smallest = _mm_set1_epi16(INT16_MIN);
             __m128i low = largest, high = smallest;
             for (uint32_t i = 0; i + 8 <= kSamples; i += 8) {
@@ -256,58 +340,110 @@ int main()
             alignas(16) int16_t lows[8], highs[8];
             _mm_store_si128(reinterpret_cast<__m128i*>(lows), low);
             _mm_store_si128(reinterpret_cast<__m128i*>(highs), high);
-            g_sink = scaled(*std::min_element(lows, lows + 8)) + scaled(*std::max_element(highs, highs + 8));
+            lowWord = *std::min_element(lows, lows + 8);
+            highWord = *std::max_element(highs, highs + 8);
+        };
+        // The first index of a word in [from, to].
+        auto findWord = [&](int from, int to) {
+            const __m128i bottom = _mm_set1_epi16(static_cast<int16_t>(from)), top = _mm_set1_epi16(static_cast<int16_t>(to));
+            for (uint32_t i = 0; i + 8 <= kSamples; i += 8) {
+                const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw.data() + i));
+                const __m128i out = _mm_or_si128(_mm_cmplt_epi16(r, bottom), _mm_cmpgt_epi16(r, top));
+                const int in = ~_mm_movemask_epi8(out) & 0xFFFF;
+                if (in) return i + __builtin_ctz(in) / 2;
+            }
+            return kSamples;
+        };
+
+        int32_t arrayLow = 0, arrayHigh = 0, loopLow = 0, loopHigh = 0;
+        const double integerMinMaxArray = Milliseconds([&] {
+            integerArray->SetModified(nullptr, kArrayValuesChanged);
+            integers->GetMinMax(arrayLow, arrayHigh);
         });
-        Report("integer words read in place: min and max", integerMinMaxArray, integerMinMaxLoop);
+        const double integerMinMaxLoop = Milliseconds([&] {
+            int16_t lowWord = 0, highWord = 0;
+            wordExtremes(lowWord, highWord);
+            loopLow = number[lowWord];
+            loopHigh = number[highWord];
+        });
+        Report("integer words read in place: min and max", integerMinMaxArray, integerMinMaxLoop,
+               arrayLow == loopLow && arrayHigh == loopHigh);
+
+        IntArrayStatistics arrayStats;
+        int32_t loopMean = 0;
+        size_t loopLowIndex = 0, loopHighIndex = 0;
         const double integerStatsArray = Milliseconds([&] {
-            IntArrayStatistics stats;
-            integers->GetStatistics(0.0, span, &stats);
-            g_sink = stats.mean + stats.minimumTime;
+            integerArray->SetModified(nullptr, kArrayValuesChanged);   // worked out again each time
+            integers->GetStatistics(0.0, span, &arrayStats);
         });
         const double integerStatsLoop = Milliseconds([&] {
-            PlainStatistics<int32_t, int64_t>([&](uint32_t i, int32_t& v) {
-                const int r = raw[i];
-                if (r < integerBlock.minimum || r > integerBlock.maximum) return false;
-                v = scaled(r);
-                return true;
-            });
+            int16_t lowWord = 0, highWord = 0;
+            wordExtremes(lowWord, highWord);
+            loopLow = number[lowWord];
+            loopHigh = number[highWord];
+            // The words of the extremes' numbers.
+            int lowTo = lowWord, highFrom = highWord;
+            while (lowTo < integerBlock.maximum && number[lowTo + 1] == loopLow) ++lowTo;
+            while (highFrom > integerBlock.minimum && number[highFrom - 1] == loopHigh) --highFrom;
+            loopLowIndex = findWord(lowWord, lowTo);
+            loopHighIndex = findWord(highFrom, highWord);
+            int64_t sums[4] = {}, counts[4] = {};
+            const int16_t* words = raw.data();
+            for (uint32_t i = 0; i < kSamples; i += 4) {
+                for (int k = 0; k < 4; ++k) {
+                    const int r = words[i + k];
+                    const bool ok = r >= integerBlock.minimum && r <= integerBlock.maximum;
+                    sums[k] += ok ? number[r] : 0;
+                    counts[k] += ok;
+                }
+            }
+            loopMean = static_cast<int32_t>((sums[0] + sums[1] + sums[2] + sums[3]) / (counts[0] + counts[1] + counts[2] + counts[3]));
         });
-        Report("integer words read in place: statistics", integerStatsArray, integerStatsLoop);
+        Report("integer words read in place: statistics", integerStatsArray, integerStatsLoop,
+               arrayStats.minimum == loopLow && arrayStats.maximum == loopHigh && arrayStats.mean == loopMean &&
+                   arrayStats.minimumTime == loopLowIndex * kMicroseconds / kRate &&
+                   arrayStats.maximumTime == loopHighIndex * kMicroseconds / kRate);
     }
 
-    // Minimum and maximum over every valid sample (the cache made stale first).
+    // Minimum and maximum over every valid sample (the cache made stale
+    // first), beside an SSE2 loop.
+    float arrayLow = 0, arrayHigh = 0;
     const double minMaxArray = Milliseconds([&] {
         channel->SetModified(values, kArrayValuesChanged);
-        float low, high;
-        channel->GetMinMax(low, high);
-        g_sink = low + high;
+        channel->GetMinMax(arrayLow, arrayHigh);
     });
+    float loopLow = 0, loopHigh = 0;
     const double minMaxLoop = Milliseconds([&] {
-        float low = 3.4028235e38f, high = -3.4028235e38f;
-        for (uint32_t i = 0; i < kSamples; ++i) {
-            if (!plain.flags[i]) continue;
-            const float v = plain.values[i];
-            if (v > high) high = v;
-            if (v < low) low = v;
+        __m128 low[4], high[4];
+        for (int k = 0; k < 4; ++k) {
+            low[k] = _mm_set1_ps(3.4028235e38f);
+            high[k] = _mm_set1_ps(-3.4028235e38f);
         }
-        g_sink = low + high;
+        const float* v = plain.values.data();
+        for (uint32_t i = 0; i < kSamples; i += 16) {
+            __m128 invalid[4];
+            InvalidMasks(plain.flags.data() + i, invalid);
+            for (int k = 0; k < 4; ++k) {
+                const __m128 nan = _mm_or_ps(_mm_loadu_ps(v + i + 4 * k), invalid[k]);
+                low[k] = _mm_min_ps(nan, low[k]);
+                high[k] = _mm_max_ps(nan, high[k]);
+            }
+        }
+        loopLow = std::min(std::min(Lowest(low[0]), Lowest(low[1])), std::min(Lowest(low[2]), Lowest(low[3])));
+        loopHigh = std::max(std::max(Highest(high[0]), Highest(high[1])), std::max(Highest(high[2]), Highest(high[3])));
     });
-    Report("minimum and maximum", minMaxArray, minMaxLoop);
+    Report("minimum and maximum", minMaxArray, minMaxLoop, Same(arrayLow, loopLow) && Same(arrayHigh, loopHigh));
 
-    // Statistics over the whole span.
-    const double statsArray = Milliseconds([&] {
-        FloatArrayStatistics stats;
-        channel->GetStatistics(0.0, span, &stats);
-        g_sink = stats.mean + stats.minimumTime;
-    });
-    const double statsLoop = Milliseconds([&] {
-        PlainStatistics<float, double>([&](uint32_t i, float& v) {
-            if (!plain.flags[i]) return false;
-            v = plain.values[i];
-            return true;
-        });
-    });
-    Report("statistics (min, max, their times, mean)", statsArray, statsLoop);
+    // Statistics over the whole span, beside the SSE2 loop.
+    FloatArrayStatistics stats;
+    const double statsArray = Milliseconds([&] { channel->GetStatistics(0.0, span, &stats); });
+    SseStatistics loopStats;
+    const double statsLoop = Milliseconds([&] { loopStats = StatisticsSse2(plain.values.data(), plain.flags.data(), kSamples); });
+    Report("statistics (min, max, their times, mean)", statsArray, statsLoop,
+           Same(stats.minimum, loopStats.low) && Same(stats.maximum, loopStats.high) &&
+               Same(stats.mean, static_cast<float>(loopStats.sum / loopStats.count)) &&
+               stats.minimumTime == loopStats.lowIndex * kMicroseconds / kRate &&
+               stats.maximumTime == loopStats.highIndex * kMicroseconds / kRate);
 
     // Resampling to another rate, as the writers do: a new array at the new
     // rate, each sample the channel's value at its time.
@@ -326,11 +462,11 @@ int main()
         out->SetModified(outValues, kArrayValuesChanged);
         g_sink = outValues[outCount / 2];
     });
+    std::vector<float> outValues(resampled);
+    std::vector<uint8_t> outFlags(resampled);
     const double resampleLoop = Milliseconds([&] {
-        std::vector<float> outValues(resampled);
-        std::vector<uint8_t> outFlags(resampled);
         for (uint32_t i = 0; i < resampled; ++i) {
-            float v;
+            float v = 0;
             outFlags[i] = plain.Linear(i * kMicroseconds / kResampleRate, v) ? 1 : 0;
             if (outFlags[i]) outValues[i] = v;
         }
@@ -362,8 +498,8 @@ int main()
             }
         }
         const size_t n = static_cast<size_t>(std::lround(rate * span / kMicroseconds));
-        std::vector<float> outValues(n);
-        std::vector<uint8_t> outFlags(n);
+        outValues.resize(n);
+        outFlags.resize(n);
         size_t j = 0;
         for (size_t i = 0; i < n; ++i) {
             const double t = i * (span / n);

@@ -1,10 +1,12 @@
-// Lists folders of 500, 1,000 and 2,000 logs (each with 20 channels, built
-// here) the way the open-log-file dialog does - every "*.ld" file opened as a
-// log for its details - beside a plain baseline in the same run: the same
-// file search reading the first 4 KiB (the header) of each file, and that
-// baseline again also looking for each file's side file. Prints the times,
-// the time per file and the ratios, so the growth with the count shows.
+// Lists folders of 200, 2,000 and 20,000 logs (each with 20 channels, one in
+// ten with a side file, built here) the way the open-log-file dialog does -
+// every "*.ld" file opened as a log for its details, with its side file -
+// beside a plain baseline in the same run: one listing of the folder that
+// reads the first 4 KiB (the header) of each log and each side file there
+// is. Prints the times, the time per log, the ratio to the baseline and the
+// growth from the count before (10 for a cost that grows linearly).
 #include <windows.h>
+#include <shlwapi.h>
 
 #include <cstdio>
 #include <string>
@@ -18,7 +20,8 @@
 
 namespace {
 
-constexpr int kCounts[] = {500, 1000, 2000};
+constexpr int kCounts[] = {200, 2000, 20000};
+constexpr int kSideFileEvery = 10;
 constexpr int kChannels = 20;
 constexpr int kRepeats = 3;
 constexpr DWORD kHeaderBytes = 4096;
@@ -46,7 +49,9 @@ bool BuildFolder(const std::wstring& folder, int count)
         log.fastestLap = 3;
         log.fastestMs = 83000 + i;
         log.channels = kChannels;
-        if (WriteTestLog(folder, log).empty()) return false;
+        const std::wstring path = WriteTestLog(folder, log);
+        if (path.empty()) return false;
+        if (i % kSideFileEvery == 0 && !WriteSideFileDetail(path, L"Driver", L"Someone Else")) return false;
     }
     return true;
 }
@@ -59,14 +64,14 @@ size_t ListWithDetails(const std::wstring& folder)
     return count;
 }
 
-// With probeSideFile, each file's ".ldx" is also looked for, as opening a
-// log does: under Wine a name that is not there costs a scan of the folder.
-size_t ListReadingHeaders(const std::wstring& folder, bool probeSideFile)
+// One search of the folder; the header of each log and of each side file
+// read. Returns the logs read.
+size_t ListReadingHeaders(const std::wstring& folder)
 {
     std::vector<char> buffer(kHeaderBytes);
     size_t count = 0;
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\*.ld").c_str(), &found);
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return 0;
     do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
@@ -74,12 +79,9 @@ size_t ListReadingHeaders(const std::wstring& folder, bool probeSideFile)
                                   OPEN_EXISTING, 0, nullptr);
         if (file == INVALID_HANDLE_VALUE) continue;
         DWORD read = 0;
-        if (ReadFile(file, buffer.data(), kHeaderBytes, &read, nullptr) && read > 0) ++count;
+        const bool log = lstrcmpiW(PathFindExtensionW(found.cFileName), L".ld") == 0;
+        if (ReadFile(file, buffer.data(), kHeaderBytes, &read, nullptr) && read > 0 && log) ++count;
         CloseHandle(file);
-        if (probeSideFile) {
-            std::wstring side = folder + L"\\" + found.cFileName + L"x";
-            if (GetFileAttributesW(side.c_str()) != INVALID_FILE_ATTRIBUTES) g_sink = g_sink + 1;
-        }
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return count;
@@ -108,8 +110,9 @@ int main()
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
 
-    std::printf("%6s %13s %12s %14s %12s %7s %16s %12s %7s\n", "logs", "details (ms)", "per log (us)", "baseline (ms)",
-                "per log (us)", "ratio", "+ .ldx probe (ms)", "per log (us)", "ratio");
+    std::printf("%6s %13s %12s %14s %12s %7s %14s %14s\n", "logs", "details (ms)", "per log (us)", "baseline (ms)",
+                "per log (us)", "ratio", "growth x10", "baseline x10");
+    double previousMs = 0, previousBaselineMs = 0;
     for (int count : kCounts) {
         const std::wstring folder = std::wstring(temp) + L"vexlo-openfile-benchmark-" + std::to_wstring(count);
         RemoveFolder(folder);
@@ -117,18 +120,21 @@ int main()
             std::printf("could not write the logs into %ls\n", folder.c_str());
             return 1;
         }
-        size_t listed = 0, plain = 0, probed = 0;
-        ListReadingHeaders(folder, false);   // warms the cache for all
-        const double detailsMs = BestMilliseconds([&] { listed = ListWithDetails(folder); }, kRepeats);
-        const double baselineMs = BestMilliseconds([&] { plain = ListReadingHeaders(folder, false); }, kRepeats);
-        const double probedMs = BestMilliseconds([&] { probed = ListReadingHeaders(folder, true); }, kRepeats);
-        g_sink = listed + plain + probed;
+        size_t listed = 0, plain = 0;
+        ListReadingHeaders(folder);   // warms the cache for both
+        const int repeats = count >= 20000 ? 1 : kRepeats;
+        const double detailsMs = BestMilliseconds([&] { listed = ListWithDetails(folder); }, repeats);
+        const double baselineMs = BestMilliseconds([&] { plain = ListReadingHeaders(folder); }, repeats);
+        g_sink = listed + plain;
         if (listed != static_cast<size_t>(count) || plain != static_cast<size_t>(count))
             std::printf("listed %zu and %zu of %d logs\n", listed, plain, count);
-        std::printf("%6d %13.1f %12.1f %14.1f %12.1f %6.1fx %16.1f %12.1f %6.1fx\n", count, detailsMs,
-                    detailsMs * 1000.0 / count, baselineMs, baselineMs * 1000.0 / count, detailsMs / baselineMs,
-                    probedMs, probedMs * 1000.0 / count, detailsMs / probedMs);
+        std::printf("%6d %13.1f %12.1f %14.1f %12.1f %6.2fx", count, detailsMs, detailsMs * 1000.0 / count, baselineMs,
+                    baselineMs * 1000.0 / count, detailsMs / baselineMs);
+        if (previousMs > 0) std::printf(" %13.2fx %13.2fx", detailsMs / previousMs, baselineMs / previousBaselineMs);
+        std::printf("\n");
         std::fflush(stdout);
+        previousMs = detailsMs;
+        previousBaselineMs = baselineMs;
         RemoveFolder(folder);
     }
     GetAppContext()->SetDataTypeRegistry(nullptr);

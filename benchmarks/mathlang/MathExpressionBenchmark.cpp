@@ -1,10 +1,15 @@
 // A whole calculation (parse, check, evaluate, store) of
 // ('Engine Speed' * 2 + 'Throttle Pos') / 3 and of a range mean over a log
-// of 10 million samples per channel, beside the same computations as hand
-// loops over the same logged samples; prints the times and the ratios.
+// of 10 million samples per channel, beside one SSE2 pass each over the
+// same logged words (where the log's mapping holds them) into result storage
+// reused between repetitions; prints the times, the ratios and whether the
+// answers agree bit for bit.
 #include <windows.h>
 
+#include <emmintrin.h>
+
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -14,6 +19,7 @@
 #include "core/units/Units.h"
 #include "data/ChannelDescriptor.h"
 #include "data/ChannelDescriptorBlock.h"
+#include "data/DataArrays.h"
 #include "data/DataLayer.h"
 #include "data/DataTypeRegistry.h"
 #include "data/markers/Range.h"
@@ -108,81 +114,83 @@ int main()
         auto expression = dynamic_cast<CMathChannel*>(found);
         layer->GetLocalChannelBlock()->FindChannel(CQualifiedName("Mean"), &found);
         auto mean = dynamic_cast<CMathChannel*>(found);
-        // The logged samples are decoded once, for both sides.
+        // The logged words, read in place by both sides (scaling 1: the
+        // value of a word is the word).
         platform::ComPtr<IFloatDataArray> speed = Logged(layer, "Engine Speed");
         platform::ComPtr<IFloatDataArray> throttle = Logged(layer, "Throttle Pos");
-        float *a = nullptr, *b = nullptr;
-        BYTE *fa = nullptr, *fb = nullptr;
-        uint32_t na = 0, nb = 0;
-        speed->GetBuffer(&a, &fa, &na);
-        throttle->GetBuffer(&b, &fb, &nb);
-        const uint32_t n = std::min(na, nb);
-        volatile float sink = 0;
-
-        const double evaluated = Calculate(expression, all);
-        // The evaluator makes its result arrays afresh each time, so the loop
-        // does too; the reused-buffer loop is the tightest baseline.
-        const double freshLoop = BestMilliseconds(
-            [&] {
-                std::vector<float> values(n);
-                std::vector<BYTE> flags(n);
-                for (uint32_t i = 0; i < n; ++i) {
-                    if (!fa[i] || !fb[i]) continue;
-                    values[i] = (a[i] * 2.0f + b[i]) / 3.0f;
-                    flags[i] = 1;
-                }
-                sink = values[1];
-            },
-            kRepeats);
+        auto* speedView = dynamic_cast<CFloatDataArray*>(speed.Get());
+        auto* throttleView = dynamic_cast<CFloatDataArray*>(throttle.Get());
+        if (!speedView || !speedView->GetRawView() || !throttleView || !throttleView->GetRawView()) {
+            std::printf("the logged channels are not read in place\n");
+            return 1;
+        }
+        const int16_t* a = speedView->GetRawView()->words;
+        const int16_t* b = throttleView->GetRawView()->words;
+        const uint32_t n = std::min(speedView->GetRawView()->count, throttleView->GetRawView()->count) / 16 * 16;
         std::vector<float> values(n);
         std::vector<BYTE> flags(n);
-        const double reusedLoop = BestMilliseconds(
+        // Eight words as two vectors of floats.
+        auto floats = [](const int16_t* words, __m128& low, __m128& high) {
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words));
+            low = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(w, w), 16));
+            high = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpackhi_epi16(w, w), 16));
+        };
+        // The result the calculation stored, compared with the loop's.
+        auto same = [&](CMathChannel* channel, bool everyValue) {
+            platform::ComPtr<IDataArray> result;
+            platform::ComPtr<IFloatDataArray> typed;
+            if (channel->GetDataArray(all, &result) != 0 || FAILED(result.As(typed))) return false;
+            float* got = nullptr;
+            BYTE* gotFlags = nullptr;
+            uint32_t count = 0;
+            typed->GetBuffer(&got, &gotFlags, &count);
+            const size_t compared = everyValue ? n : 1;
+            const bool equal = count >= n && std::memcmp(got, values.data(), compared * sizeof(float)) == 0 &&
+                               std::memcmp(gotFlags, flags.data(), compared) == 0;
+            typed->SetModified(got, 0);
+            return equal;
+        };
+
+        const double evaluated = Calculate(expression, all);
+        const double loop = BestMilliseconds(
             [&] {
-                std::fill(flags.begin(), flags.end(), BYTE(0));
-                for (uint32_t i = 0; i < n; ++i) {
-                    if (!fa[i] || !fb[i]) continue;
-                    values[i] = (a[i] * 2.0f + b[i]) / 3.0f;
-                    flags[i] = 1;
+                const __m128 two = _mm_set1_ps(2.0f), three = _mm_set1_ps(3.0f);
+                for (uint32_t i = 0; i < n; i += 8) {
+                    __m128 x0, x1, y0, y1;
+                    floats(a + i, x0, x1);
+                    floats(b + i, y0, y1);
+                    _mm_storeu_ps(values.data() + i, _mm_div_ps(_mm_add_ps(_mm_mul_ps(x0, two), y0), three));
+                    _mm_storeu_ps(values.data() + i + 4, _mm_div_ps(_mm_add_ps(_mm_mul_ps(x1, two), y1), three));
                 }
-                sink = values[1];
+                std::memset(flags.data(), 1, n);   // logged float samples are all valid
             },
             kRepeats);
-        // Without a branch per sample: every value computed, the flags
-        // combined; the tightest loop of the three.
-        const double branchlessLoop = BestMilliseconds(
-            [&] {
-                for (uint32_t i = 0; i < n; ++i) {
-                    values[i] = (a[i] * 2.0f + b[i]) / 3.0f;
-                    flags[i] = static_cast<BYTE>((fa[i] != 0) & (fb[i] != 0));
-                }
-                sink = values[1];
-            },
-            kRepeats);
-        std::printf("expression over %u samples: calculation %.1f ms, hand loop %.1f ms (fresh result) / %.1f ms "
-                    "(reused result) / %.1f ms (reused result, no branch), ratios %.2f / %.2f / %.2f\n",
-                    n, evaluated, freshLoop, reusedLoop, branchlessLoop, evaluated / freshLoop, evaluated / reusedLoop,
-                    evaluated / branchlessLoop);
+        std::printf("expression over %u samples: calculation %.1f ms, one SSE2 pass %.1f ms, ratio %.2f%s\n", n, evaluated,
+                    loop, evaluated / loop, same(expression, true) ? "" : " (answers differ)");
 
         const double statistic = Calculate(mean, all);
         const double meanLoop = BestMilliseconds(
             [&] {
-                double total = 0;
-                uint32_t count = 0;
-                for (uint32_t i = 0; i < n; ++i) {
-                    if (!fa[i]) continue;
-                    total += a[i];
-                    ++count;
+                __m128d sums[4] = {_mm_setzero_pd(), _mm_setzero_pd(), _mm_setzero_pd(), _mm_setzero_pd()};
+                for (uint32_t i = 0; i < n; i += 8) {
+                    __m128 x0, x1;
+                    floats(a + i, x0, x1);
+                    sums[0] = _mm_add_pd(sums[0], _mm_cvtps_pd(x0));
+                    sums[1] = _mm_add_pd(sums[1], _mm_cvtps_pd(_mm_movehl_ps(x0, x0)));
+                    sums[2] = _mm_add_pd(sums[2], _mm_cvtps_pd(x1));
+                    sums[3] = _mm_add_pd(sums[3], _mm_cvtps_pd(_mm_movehl_ps(x1, x1)));
                 }
+                alignas(16) double lanes[8];
+                for (int k = 0; k < 4; ++k) _mm_store_pd(lanes + 2 * k, sums[k]);
+                double sum = 0;
+                for (double lane : lanes) sum += lane;
                 // The channel holds the mean in every sample of the log.
-                std::fill(values.begin(), values.end(), static_cast<float>(total / count));
-                std::fill(flags.begin(), flags.end(), BYTE(1));
-                sink = values[1];
+                std::fill(values.begin(), values.end(), static_cast<float>(sum / n));
+                std::memset(flags.data(), 1, n);
             },
             kRepeats);
-        std::printf("range mean over %u samples: calculation %.1f ms, hand loop %.1f ms (reused result), ratio %.2f\n", n, statistic,
-                    meanLoop, statistic / meanLoop);
-        speed->SetModified(a, 0);
-        throttle->SetModified(b, 0);
+        std::printf("range mean over %u samples: calculation %.1f ms, one SSE2 pass %.1f ms, ratio %.2f%s\n", n,
+                    statistic, meanLoop, statistic / meanLoop, same(mean, true) ? "" : " (answers differ)");
     }
     DeleteFileW(path.c_str());
     GetAppContext()->SetDataTypeRegistry(nullptr);

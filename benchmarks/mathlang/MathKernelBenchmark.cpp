@@ -1,10 +1,15 @@
-// ('Engine Speed' * 2 + 'Throttle Pos') / 3 and a range mean over 10 million
-// samples through the kernels, beside the same computation as a hand loop
-// into reused result buffers; prints the times and the ratios.
+// The float operator kernels, the chain of them for
+// ('Engine Speed' * 2 + 'Throttle Pos') / 3, and a range mean over 10 million
+// samples, each beside the best plain loop over the same buffers: SSE2,
+// without a branch per sample, results into storage reused between
+// repetitions. Prints the times, the ratios and whether the answers agree
+// bit for bit.
 #include <windows.h>
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -48,6 +53,54 @@ std::unique_ptr<COperand> Scalar(float value)
     return operand;
 }
 
+// Result storage reused by every repetition of the plain loops.
+struct Plain {
+    std::vector<float> values = std::vector<float>(kSamples);
+    std::vector<BYTE> flags = std::vector<BYTE>(kSamples);
+};
+
+// One SSE2 pass: out = step(a, b) where both flags are set (and, when
+// asked, b is not zero), else 0 with flag 0. A null b.flags: b is a scalar.
+template <class Step>
+void SsePass(const float* a, const BYTE* aFlags, const float* b, const BYTE* bFlags, float scalar, bool divisor,
+             Plain& out, Step step)
+{
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi8(1);
+    const __m128 constant = _mm_set1_ps(scalar);
+    for (uint32_t i = 0; i < kSamples; i += 16) {
+        __m128i invalid = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aFlags + i)), zero);
+        if (bFlags) invalid = _mm_or_si128(invalid, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bFlags + i)), zero));
+        __m128 y[4];
+        for (int k = 0; k < 4; ++k) y[k] = bFlags ? _mm_loadu_ps(b + i + 4 * k) : constant;
+        if (divisor) {
+            const __m128 z = _mm_setzero_ps();
+            const __m128i low = _mm_packs_epi32(_mm_castps_si128(_mm_cmpeq_ps(y[0], z)), _mm_castps_si128(_mm_cmpeq_ps(y[1], z)));
+            const __m128i high = _mm_packs_epi32(_mm_castps_si128(_mm_cmpeq_ps(y[2], z)), _mm_castps_si128(_mm_cmpeq_ps(y[3], z)));
+            invalid = _mm_or_si128(invalid, _mm_packs_epi16(low, high));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.flags.data() + i), _mm_andnot_si128(invalid, one));
+        const __m128i bytesLow = _mm_unpacklo_epi8(invalid, invalid), bytesHigh = _mm_unpackhi_epi8(invalid, invalid);
+        const __m128i masks[4] = {_mm_unpacklo_epi16(bytesLow, bytesLow), _mm_unpackhi_epi16(bytesLow, bytesLow),
+                                  _mm_unpacklo_epi16(bytesHigh, bytesHigh), _mm_unpackhi_epi16(bytesHigh, bytesHigh)};
+        for (int k = 0; k < 4; ++k) {
+            const __m128 v = step(_mm_loadu_ps(a + i + 4 * k), y[k]);
+            _mm_storeu_ps(out.values.data() + i + 4 * k, _mm_andnot_ps(_mm_castsi128_ps(masks[k]), v));
+        }
+    }
+}
+
+bool SameAs(COperand* result, const Plain& plain)
+{
+    TypedBuffer<FloatType> out(result, kReadOnly);
+    return out.Count() == kSamples && std::memcmp(out.Values(), plain.values.data(), kSamples * sizeof(float)) == 0 &&
+           std::memcmp(out.Flags(), plain.flags.data(), kSamples) == 0;
+}
+
+void Report(const char* name, double kernel, double loop, bool same)
+{
+    std::printf("%-46s %9.2f ms %9.2f ms %7.2fx%s\n", name, kernel, loop, kernel / loop, same ? "" : "  (answers differ)");
+}
+
 }  // namespace
 
 int main()
@@ -60,61 +113,92 @@ int main()
         auto two = Scalar(2.0f), three = Scalar(3.0f);
         CMathEvalContext evaluation;
         CMathCallContext context(evaluation, kRate, nullptr);
-        volatile float sink = 0;
+        TypedBuffer<FloatType> a(speed.get(), kReadOnly), b(throttle.get(), kReadOnly);
+        Plain plain;
+        std::printf("%-46s %12s %12s %8s\n", "10,000,000 float samples", "kernel", "SSE2 loop", "ratio");
 
-        const double kernels = BestMilliseconds(
+        // One kernel at a time; the last result is kept for the comparison.
+        auto timeKernel = [&](auto kernel, const MathOperandList& arguments, std::unique_ptr<COperand>& kept) {
+            return BestMilliseconds(
+                [&] {
+                    kept.reset();   // the result goes before the next is made, as in a calculation
+                    kept.reset(kernel(context, arguments));
+                },
+                kRepeats);
+        };
+        std::unique_ptr<COperand> result;
+        const double multiply = timeKernel(BinaryKernels<FloatType, FloatType, r::FloatMultiply>::ArrayScalar,
+                                           {speed.get(), two.get()}, result);
+        const double multiplyLoop = BestMilliseconds(
+            [&] { SsePass(a.Values(), a.Flags(), nullptr, nullptr, 2.0f, false, plain, [](__m128 x, __m128 y) { return _mm_mul_ps(x, y); }); }, kRepeats);
+        Report("multiply: array x scalar", multiply, multiplyLoop, SameAs(result.get(), plain));
+
+        const double add = timeKernel(BinaryKernels<FloatType, FloatType, r::FloatAdd>::ArrayArray,
+                                      {speed.get(), throttle.get()}, result);
+        const double addLoop = BestMilliseconds(
+            [&] { SsePass(a.Values(), a.Flags(), b.Values(), b.Flags(), 0.0f, false, plain, [](__m128 x, __m128 y) { return _mm_add_ps(x, y); }); }, kRepeats);
+        Report("add: array + array", add, addLoop, SameAs(result.get(), plain));
+
+        const double divide = timeKernel(BinaryKernels<FloatType, FloatType, r::FloatDivide>::ArrayArray,
+                                         {speed.get(), throttle.get()}, result);
+        const double divideLoop = BestMilliseconds(
+            [&] { SsePass(a.Values(), a.Flags(), b.Values(), b.Flags(), 0.0f, true, plain, [](__m128 x, __m128 y) { return _mm_div_ps(x, y); }); }, kRepeats);
+        Report("divide: array / array (zero divisors)", divide, divideLoop, SameAs(result.get(), plain));
+
+        // The chain of three kernels beside one pass for the whole expression.
+        std::unique_ptr<COperand> chained;
+        const double chain = BestMilliseconds(
             [&] {
+                chained.reset();
                 std::unique_ptr<COperand> doubled(BinaryKernels<FloatType, FloatType, r::FloatMultiply>::ArrayScalar(
                     context, {speed.get(), two.get()}));
                 std::unique_ptr<COperand> sum(BinaryKernels<FloatType, FloatType, r::FloatAdd>::ArrayArray(
                     context, {doubled.get(), throttle.get()}));
-                std::unique_ptr<COperand> result(BinaryKernels<FloatType, FloatType, r::FloatDivide>::ArrayScalar(
-                    context, {sum.get(), three.get()}));
-                TypedBuffer<FloatType> out(result.get(), kReadOnly);
-                sink = out.Values()[1];
+                chained.reset(BinaryKernels<FloatType, FloatType, r::FloatDivide>::ArrayScalar(context, {sum.get(), three.get()}));
             },
             kRepeats);
-        TypedBuffer<FloatType> a(speed.get(), kReadOnly), b(throttle.get(), kReadOnly);
-        // Result buffers reused across runs: the tightest baseline (fresh ones pay page faults).
-        std::vector<float> values(kSamples);
-        std::vector<BYTE> flags(kSamples);
-        const double loop = BestMilliseconds(
+        const double chainLoop = BestMilliseconds(
             [&] {
-                std::fill(flags.begin(), flags.end(), BYTE(0));
-                for (uint32_t i = 0; i < kSamples; ++i) {
-                    if (!a.Flags()[i] || !b.Flags()[i]) continue;
-                    values[i] = (a.Values()[i] * 2.0f + b.Values()[i]) / 3.0f;
-                    flags[i] = 1;
-                }
-                sink = values[1];
+                SsePass(a.Values(), a.Flags(), b.Values(), b.Flags(), 0.0f, false, plain, [](__m128 x, __m128 y) {
+                    return _mm_div_ps(_mm_add_ps(_mm_mul_ps(x, _mm_set1_ps(2.0f)), y), _mm_set1_ps(3.0f));
+                });
             },
             kRepeats);
-        std::printf("expression over %u samples: kernels %.1f ms, hand loop %.1f ms, ratio %.2f\n", kSamples, kernels,
-                    loop, kernels / loop);
+        Report("(a * 2 + b) / 3: three kernels / one pass", chain, chainLoop, SameAs(chained.get(), plain));
 
+        // The range mean beside one SSE2 pass summing in double.
+        float mean = 0, loopMean = 0;
         const double statistic = BestMilliseconds(
             [&] {
-                std::unique_ptr<COperand> mean(
-                    RangeStatKernel<FloatType, RangeStatistic::Mean>(context, {speed.get()}));
-                float value = 0;
-                ReadScalar<FloatType>(mean.get(), value);
-                sink = value;
+                std::unique_ptr<COperand> value(RangeStatKernel<FloatType, RangeStatistic::Mean>(context, {speed.get()}));
+                ReadScalar<FloatType>(value.get(), mean);
             },
             kRepeats);
         const double meanLoop = BestMilliseconds(
             [&] {
-                double total = 0;
-                uint32_t count = 0;
-                for (uint32_t i = 0; i < kSamples; ++i) {
-                    if (!a.Flags()[i]) continue;
-                    total += a.Values()[i];
-                    ++count;
+                __m128d sums[4] = {_mm_setzero_pd(), _mm_setzero_pd(), _mm_setzero_pd(), _mm_setzero_pd()};
+                uint32_t valid = 0;
+                const __m128i zero = _mm_setzero_si128();
+                for (uint32_t i = 0; i < kSamples; i += 16) {
+                    const __m128i invalid = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a.Flags() + i)), zero);
+                    valid += 16 - __builtin_popcount(_mm_movemask_epi8(invalid));
+                    const __m128i low = _mm_unpacklo_epi8(invalid, invalid), high = _mm_unpackhi_epi8(invalid, invalid);
+                    const __m128i masks[4] = {_mm_unpacklo_epi16(low, low), _mm_unpackhi_epi16(low, low),
+                                              _mm_unpacklo_epi16(high, high), _mm_unpackhi_epi16(high, high)};
+                    for (int k = 0; k < 4; ++k) {
+                        const __m128 v = _mm_andnot_ps(_mm_castsi128_ps(masks[k]), _mm_loadu_ps(a.Values() + i + 4 * k));
+                        sums[k & 1] = _mm_add_pd(sums[k & 1], _mm_cvtps_pd(v));
+                        sums[2 + (k & 1)] = _mm_add_pd(sums[2 + (k & 1)], _mm_cvtps_pd(_mm_movehl_ps(v, v)));
+                    }
                 }
-                sink = static_cast<float>(total / count);
+                alignas(16) double lanes[8];
+                for (int k = 0; k < 4; ++k) _mm_store_pd(lanes + 2 * k, sums[k]);
+                double sum = 0;
+                for (double lane : lanes) sum += lane;
+                loopMean = static_cast<float>(sum / valid);
             },
             kRepeats);
-        std::printf("range mean over %u samples: kernel %.1f ms, hand loop %.1f ms, ratio %.2f\n", kSamples, statistic,
-                    meanLoop, statistic / meanLoop);
+        Report("range mean (sum in double)", statistic, meanLoop, mean == loopMean);
     }
     GetAppContext()->SetDataTypeRegistry(nullptr);
     CoUninitialize();

@@ -1,9 +1,11 @@
 // Redraw of a full-width view of a channel of 10 million samples beside one
 // of 10 thousand samples, in the same run: drawing works per pixel column
 // from a summary built once per array, so the long channel should cost no
-// more than twice the short one. Zoom and pan of the long view should
-// repaint within a display frame (16.7 ms). A plain polyline of one point
-// per column into the same bitmap is the baseline.
+// more than twice the short one. The first draw of a long channel, which
+// builds the summary (in memory, and from 10 million logged words read in
+// place), and zoom and pan of the long view should each repaint within a
+// display frame (16.7 ms). A plain polyline of one point per column into the
+// same bitmap is the baseline.
 #include <windows.h>
 
 #include <cmath>
@@ -82,6 +84,16 @@ int main()
         CTestLog log(kLogEnd);
         log.Add("Long", 10000, Wave(10000000));   // 10 million samples
         log.Add("Short", 10, Wave(10000));        // 10 thousand samples
+        {
+            std::vector<float> wave = Wave(10000000);
+            std::vector<int16_t> words(wave.size());
+            for (size_t i = 0; i < wave.size(); ++i) words[i] = static_cast<int16_t>(wave[i] * 100);
+            RawSampleBlock scaling;
+            scaling.minimum = INT16_MIN;
+            scaling.maximum = INT16_MAX;
+            scaling.decimalExponent = 2;
+            log.AddLogged("Logged", 10000, std::move(words), scaling, false);
+        }
         auto* data = new CTestData();
         data->AddRef();
         data->Initialise();
@@ -91,6 +103,7 @@ int main()
         data->Release();
         CXYControl* longGraph = AddGraph(sheet, "Long", RECT{0, 0, 100, 50}, L"Long");
         CXYControl* shortGraph = AddGraph(sheet, "Short", RECT{0, 50, 100, 100}, L"Short");
+        CXYControl* loggedGraph = AddGraph(sheet, "Logged", RECT{0, 0, 100, 50}, L"Logged");
         data->SetMain({log.All()});
         sheet->SetDataSourceName(L"Book:Sheet:Data");
 
@@ -109,6 +122,11 @@ int main()
         const double firstLong = (stop.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart;
         shortGraph->UpdateLayout();
         shortGraph->DrawFrame(dc);
+        QueryPerformanceCounter(&start);
+        loggedGraph->UpdateLayout();
+        loggedGraph->DrawFrame(dc);
+        QueryPerformanceCounter(&stop);
+        const double firstLogged = (stop.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart;
 
         // The baseline: one polyline point per column.
         std::vector<POINT> points(1100);
@@ -147,7 +165,9 @@ int main()
             kRepeats);
 
         std::printf("plain polyline of 1100 points: %.3f ms\n", plain);
-        std::printf("first draw of 10M samples (summary built): %.3f ms\n", firstLong);
+        std::printf("first draw of 10M samples (summary built): %.3f ms (frame: 16.7 ms)\n", firstLong);
+        std::printf("first draw of 10M logged words read in place (summary built): %.3f ms (frame: 16.7 ms)\n",
+                    firstLogged);
         std::printf("redraw, 10M samples: %.3f ms\n", longMs);
         std::printf("redraw, 10k samples: %.3f ms\n", shortMs);
         std::printf("ratio 10M / 10k: %.2f (goal: at most 2)\n", longMs / shortMs);

@@ -113,5 +113,6 @@ void STDMETHODCALLTYPE CIntDataArray::SetModified(float* values, DWORD flags)
             break;
         }
     }
+    if (flags & kArrayValuesChanged) m_whole.reset();
     m_changeFlags |= flags;
 }

@@ -7,6 +7,8 @@ void FreeDataBlockImpExpRegistry();
 void FreeDescriptorImpExpRegistry();
 void FreeDeviceBitChannelTable();
 void FreeLogChannelMap();
+void FreeLoggedStatistics();
+void FreeDecoders();
 } // namespace data_detail
 
 void DataInitialise()
@@ -16,6 +18,8 @@ void DataInitialise()
 
 void DataFinalise()
 {
+    data_detail::FreeLoggedStatistics();
+    data_detail::FreeDecoders();
     data_detail::FreeLogChannelMap();
     data_detail::FreeDeviceBitChannelTable();
     data_detail::FreeDescriptorImpExpRegistry();

@@ -3,10 +3,15 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
+
+#include "data/InstructionSet.h"
+#include "platform/LibrarySingleton.h"
 
 // The AVX2 steps pass 256-bit values between functions that are all inlined
 // into one AVX2 function, so no call crosses the two calling conventions.
@@ -59,19 +64,85 @@ CRawIntScaler CRawIntScaler::Bit(uint16_t mask, int validLowest, int validHighes
     return scaler;
 }
 
-void CRawIntScaler::Decode(const int16_t* words, size_t count, int32_t* values, BYTE* flags) const
+// Every raw value's whole number under one scaling, worked out by stepping
+// through the raw values in exact 128-bit arithmetic: the quotient and
+// remainder of the product move by those of the multiplier at each step.
+class CIntValueTable {
+public:
+    explicit CIntValueTable(const CRawIntScaler& scaler) : m_scaler(scaler), m_values(kRawValueCount)
+    {
+        __int128 multiplier = scaler.m_multiplier;
+        __int128 divisor = scaler.m_divisor;
+        if (divisor < 0) {
+            multiplier = -multiplier;
+            divisor = -divisor;
+        }
+        // Floor quotients: multiplier = whole * divisor + part, 0 <= part < divisor.
+        auto floorDivide = [divisor](__int128 value, __int128& quotient, __int128& remainder) {
+            quotient = value / divisor;
+            remainder = value % divisor;
+            if (remainder < 0) {
+                remainder += divisor;
+                quotient -= 1;
+            }
+        };
+        __int128 whole = 0, part = 0, quotient = 0, remainder = 0;
+        floorDivide(multiplier, whole, part);
+        floorDivide(multiplier * INT16_MIN, quotient, remainder);
+        for (int raw = INT16_MIN; raw <= INT16_MAX; ++raw) {
+            // A negative product that is not a whole multiple truncates one
+            // above its floor.
+            const bool negative = multiplier != 0 && raw != 0 && (multiplier < 0) != (raw < 0);
+            const __int128 truncated = quotient + (negative && remainder != 0 ? 1 : 0);
+            m_values[raw - INT16_MIN] = CRawIntScaler::Saturate(truncated + scaler.m_offset);
+            quotient += whole;
+            remainder += part;
+            if (remainder >= divisor) {
+                remainder -= divisor;
+                quotient += 1;
+            }
+        }
+    }
+
+    bool Fits(const CRawIntScaler& scaler) const { return m_scaler == scaler; }
+    const int32_t* Lookup() const { return m_values.data() - INT16_MIN; }
+
+private:
+    CRawIntScaler m_scaler;
+    std::vector<int32_t> m_values;
+};
+
+namespace {
+
+// The table of the scaling when one is kept, or one made for a run long
+// enough to be worth it; null otherwise.
+std::shared_ptr<const CIntValueTable> IntValueTableFor(const CRawIntScaler& scaler, size_t length);
+
+}  // namespace
+
+void CRawIntScaler::Decode(const int16_t* words, size_t count, int32_t* values, BYTE* flags, size_t run) const
 {
     // One loop per kind of scaling, so that none of them tests the kind per
     // sample; the copy of the scaling cannot change through the stores.
     const CRawIntScaler scaler = *this;
-    auto run = [&](auto value) {
+    auto each = [&](auto value) {
         for (size_t i = 0; i < count; ++i) values[i] = value(words[i]);
     };
-    if (scaler.m_bit) run([&](int raw) { return (static_cast<uint16_t>(raw) & scaler.m_mask) != 0 ? 1 : 0; });
-    else if (scaler.m_wide || scaler.m_divisor != 1) run([&](int raw) { return scaler(raw); });
-    else run([&](int raw) { return Saturate(scaler.m_multiplier * raw + scaler.m_offset); });
+    if (scaler.m_bit) {
+        each([&](int raw) { return (static_cast<uint16_t>(raw) & scaler.m_mask) != 0 ? 1 : 0; });
+    } else if (!scaler.m_wide && scaler.m_multiplier % scaler.m_divisor == 0) {
+        const int64_t slope = scaler.m_multiplier / scaler.m_divisor;
+        each([&](int raw) { return Saturate(slope * raw + scaler.m_offset); });
+    } else if (const auto kept = IntValueTableFor(scaler, std::max(count, run))) {
+        const int32_t* table = kept->Lookup();
+        each([&](int raw) { return table[raw]; });
+    } else {
+        each([&](int raw) { return scaler(raw); });
+    }
     if (!flags) return;
-    for (size_t i = 0; i < count; ++i) flags[i] = scaler.IsValidRaw(words[i]) ? 1 : 0;
+    const int lowest = scaler.m_validLowest;
+    const int highest = scaler.m_validHighest;
+    for (size_t i = 0; i < count; ++i) flags[i] = words[i] >= lowest && words[i] <= highest ? 1 : 0;
 }
 
 namespace {
@@ -237,20 +308,11 @@ size_t RunSse2(const int16_t* words, size_t count, float* values, const Terms& t
     return RunWords<Sse2, F>(words, count, values, t);
 }
 
-bool HasAvx2()
-{
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
-}
-
 using Body = size_t (*)(const int16_t*, size_t, float*, const Terms&);
 
 Body BodyFor(Form form)
 {
-    const bool avx2 = HasAvx2();
+    const bool avx2 = HasInstructionSet(InstructionSet::Avx2);
     switch (form) {
     case Form::Single:
         return avx2 ? RunAvx2<Form::Single> : RunSse2<Form::Single>;
@@ -274,14 +336,16 @@ void Run(Body body, const Terms& terms, const int16_t* words, size_t count, floa
     std::copy(paddedValues, paddedValues + (count - done), values + done);
 }
 
-const std::vector<int16_t>& EveryRawValue()
+// Every raw value in order, made once (no destructor: nothing runs when the
+// module unloads).
+const int16_t* EveryRawValue()
 {
-    thread_local std::vector<int16_t> every;
-    if (every.empty()) {
-        every.resize(kRawValueCount);
-        for (int raw = INT16_MIN; raw <= INT16_MAX; ++raw) every[raw - INT16_MIN] = static_cast<int16_t>(raw);
-    }
-    return every;
+    static const std::array<int16_t, kRawValueCount> every = [] {
+        std::array<int16_t, kRawValueCount> values{};
+        for (int raw = INT16_MIN; raw <= INT16_MAX; ++raw) values[raw - INT16_MIN] = static_cast<int16_t>(raw);
+        return values;
+    }();
+    return every.data();
 }
 
 }  // namespace
@@ -298,10 +362,10 @@ class CFittedDecoder {
 public:
     explicit CFittedDecoder(const CRawScaler& scaler) : m_scaler(scaler)
     {
-        const std::vector<int16_t>& every = EveryRawValue();
-        thread_local std::vector<float> reference(kRawValueCount);
-        thread_local std::vector<float> candidate(kRawValueCount);
-        scaler.Decode(every.data(), kRawValueCount, reference.data());
+        const int16_t* every = EveryRawValue();
+        std::vector<float> reference(kRawValueCount);
+        std::vector<float> candidate(kRawValueCount);
+        scaler.Decode(every, kRawValueCount, reference.data());
         const double slope = scaler.m_multiplier / scaler.m_divisor * scaler.m_scale;
         m_terms = {static_cast<int16_t>(scaler.m_minimum), static_cast<int16_t>(scaler.m_maximum),
                    static_cast<float>(slope), static_cast<float>(scaler.m_offset), slope, 1.0, 1.0, scaler.m_offset};
@@ -318,14 +382,14 @@ public:
             {BodyFor(Form::Multiply), reciprocal},
         };
         for (const auto& [body, terms] : forms) {
-            Run(body, terms, every.data(), kRawValueCount, candidate.data());
+            Run(body, terms, every, kRawValueCount, candidate.data());
             if (std::memcmp(candidate.data(), reference.data(), kRawValueCount * sizeof(float)) == 0) {
                 m_body = body;
                 m_terms = terms;
                 return;
             }
         }
-        m_table = reference;
+        m_table = std::move(reference);
     }
 
     bool Fits(const CRawScaler& scaler) const { return m_scaler == scaler; }
@@ -347,22 +411,76 @@ private:
     std::vector<float> m_table;   // every raw value's float, where no arithmetic fits
 };
 
+namespace {
+
+// What was made for the scalings used last, most recent first, shared by
+// every thread: a decoder in use stays alive while another thread replaces
+// it. Made outside the lock (making one takes a while); two threads that make
+// the same one keep the first.
+template <class Made, class Scaler>
+class CKeptForScalings {
+public:
+    explicit CKeptForScalings(size_t most) : m_most(most) {}
+
+    std::shared_ptr<const Made> Find(const Scaler& scaler)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        const auto found = std::find_if(m_kept.begin(), m_kept.end(), [&](const auto& made) { return made->Fits(scaler); });
+        if (found == m_kept.end()) return nullptr;
+        std::rotate(m_kept.begin(), found, found + 1);
+        return m_kept.front();
+    }
+    std::shared_ptr<const Made> Keep(std::shared_ptr<const Made> made, const Scaler& scaler)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        const auto found = std::find_if(m_kept.begin(), m_kept.end(), [&](const auto& kept) { return kept->Fits(scaler); });
+        if (found != m_kept.end()) return *found;
+        try {
+            if (m_kept.size() == m_most) m_kept.pop_back();
+            m_kept.insert(m_kept.begin(), made);
+        } catch (const std::bad_alloc&) {
+            // Not kept: made again next time.
+        }
+        return made;
+    }
+
+private:
+    std::mutex m_lock;
+    const size_t m_most;
+    std::vector<std::shared_ptr<const Made>> m_kept;
+};
+
+struct KeptDecoders {
+    CKeptForScalings<CFittedDecoder, CRawScaler> fitted{32};
+    CKeptForScalings<CIntValueTable, CRawIntScaler> tables{8};
+};
+
+// Made on first use, freed by the library's finalisation.
+constinit platform::LibrarySingleton<KeptDecoders> g_decoders;
+
+std::shared_ptr<const CIntValueTable> IntValueTableFor(const CRawIntScaler& scaler, size_t length)
+{
+    constexpr size_t kWorthATable = 4096;
+    auto& tables = g_decoders.Get().tables;
+    if (auto kept = tables.Find(scaler)) return kept;
+    if (length < kWorthATable) return nullptr;
+    return tables.Keep(std::make_shared<const CIntValueTable>(scaler), scaler);
+}
+
+}  // namespace
+
 void DecodeRaw(const CRawScaler& scaler, const int16_t* words, size_t count, float* values, size_t run)
 {
-    constexpr size_t kFittedKept = 32;
-    thread_local std::vector<std::unique_ptr<CFittedDecoder>> fitted;
-    auto found = std::find_if(fitted.begin(), fitted.end(), [&](const auto& d) { return d->Fits(scaler); });
-    if (found == fitted.end()) {
+    auto& fitted = g_decoders.Get().fitted;
+    std::shared_ptr<const CFittedDecoder> decoder = fitted.Find(scaler);
+    if (!decoder) {
         if (std::max(count, run) <= kRawValueCount) {
             scaler.Decode(words, count, values);
             return;
         }
-        if (fitted.size() == kFittedKept) fitted.pop_back();
-        fitted.insert(fitted.begin(), std::make_unique<CFittedDecoder>(scaler));
-    } else {
-        std::rotate(fitted.begin(), found, found + 1);
+        decoder = fitted.Keep(std::make_shared<const CFittedDecoder>(scaler), scaler);
     }
-    fitted.front()->Decode(words, count, values);
+    decoder->Decode(words, count, values);
 }
 
 void DecodeView(const RawSampleView& view, size_t first, size_t count, float* values, BYTE* flags)
@@ -373,7 +491,14 @@ void DecodeView(const RawSampleView& view, size_t first, size_t count, float* va
 
 void DecodeView(const RawIntSampleView& view, size_t first, size_t count, int32_t* values, BYTE* flags)
 {
-    view.scaler.Decode(view.words + first, count, values, flags);
+    view.scaler.Decode(view.words + first, count, values, flags, view.count);
 }
 
 } // namespace dataarray
+
+namespace data_detail {
+void FreeDecoders()
+{
+    dataarray::g_decoders.Destroy();
+}
+}  // namespace data_detail

@@ -645,3 +645,81 @@ TEST_F(LogFileTest, TwoBeaconRecords)
 }
 
 }  // namespace
+
+// The statistics of logged float channels are worked out while the log
+// opens and kept for the process: the same file opened again unchanged (same
+// path, size and last write) is not read for them again, a changed one is.
+// A file written moments before it was read could be written again without
+// its time moving, so its statistics are never kept. Expected values by hand
+// from the words (exponent 1: a tenth each).
+TEST_F(LogFileTest, StatisticsOfAnUnchangedLogAreKeptForTheProcess)
+{
+    LdTestLog log;
+    log.channels = {Numeric(1, "Oil Pres", "kPa", {1234, 1240, -5, 0})};
+    log.channels[0].exponent = 1;
+    const LdTestFile file(log);
+    const std::wstring path = m_folder.WriteFile(L"kept.ld", file.Bytes());
+    const uint32_t samplesAt = file.Layout().samples[0];
+    auto written = [&] {
+        FILETIME time{};
+        HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        GetFileTime(handle, nullptr, nullptr, &time);
+        CloseHandle(handle);
+        return time;
+    };
+    // New words of the same count, then the last write set as given.
+    auto rewrite = [&](std::vector<int16_t> words, FILETIME time) {
+        m_sources.clear();   // their mappings hold the file open
+        HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+        SetFilePointer(handle, static_cast<LONG>(samplesAt), nullptr, FILE_BEGIN);
+        DWORD done = 0;
+        WriteFile(handle, words.data(), static_cast<DWORD>(words.size() * 2), &done, nullptr);
+        SetFileTime(handle, nullptr, nullptr, &time);
+        CloseHandle(handle);
+    };
+    auto hoursAgo = [](int hours) {
+        FILETIME now{};
+        GetSystemTimeAsFileTime(&now);
+        ULARGE_INTEGER ticks{{now.dwLowDateTime, now.dwHighDateTime}};
+        ticks.QuadPart -= hours * 36000000000ull;
+        return FILETIME{ticks.LowPart, ticks.HighPart};
+    };
+    struct Expected {
+        float minimum, maximum, mean;
+        double minimumTime, maximumTime;
+    };
+    auto check = [&](const Expected& e, const char* label) {
+        CDataSource* source = OpenPath(path);
+        ASSERT_NE(source, nullptr) << label;
+        platform::ComPtr<IDataArray> array;
+        ASSERT_EQ(Channel(source, "Oil Pres")->GetDataArray(nullptr, &array), 0) << label;
+        platform::ComPtr<IFloatDataArray> floats;
+        ASSERT_TRUE(SUCCEEDED(array.As(floats))) << label;
+        FloatArrayStatistics stats;
+        ASSERT_TRUE(floats->GetStatistics(-1e6, 1e7, &stats)) << label;
+        EXPECT_FLOAT_EQ(stats.minimum, e.minimum) << label;
+        EXPECT_FLOAT_EQ(stats.maximum, e.maximum) << label;
+        EXPECT_FLOAT_EQ(stats.mean, e.mean) << label;
+        EXPECT_EQ(stats.minimumTime, e.minimumTime) << label;
+        EXPECT_EQ(stats.maximumTime, e.maximumTime) << label;
+        float minimum = 0, maximum = 0;
+        EXPECT_TRUE(floats->GetMinMax(minimum, maximum)) << label;
+        EXPECT_FLOAT_EQ(minimum, e.minimum) << label;
+        EXPECT_FLOAT_EQ(maximum, e.maximum) << label;
+    };
+
+    const FILETIME hourAgo = hoursAgo(1);
+    rewrite({1234, 1240, -5, 0}, hourAgo);
+    check({-0.5f, 124.0f, 61.725f, 200000.0, 100000.0}, "first open");
+    rewrite({10, 20, 30, 40}, hourAgo);
+    check({-0.5f, 124.0f, 61.725f, 200000.0, 100000.0}, "same size and time: kept");
+    rewrite({10, 20, 30, 40}, hoursAgo(2));
+    check({1.0f, 4.0f, 2.5f, 0.0, 300000.0}, "another time: read again");
+
+    rewrite({50, 60, 70, 80}, hoursAgo(0));
+    const FILETIME justNow = written();
+    check({5.0f, 8.0f, 6.5f, 0.0, 300000.0}, "written just now");
+    rewrite({4, 3, 2, 1}, justNow);
+    check({0.1f, 0.4f, 0.25f, 300000.0, 0.0}, "written just now, again: read again");
+}

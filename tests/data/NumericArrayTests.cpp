@@ -681,3 +681,74 @@ TEST_F(NumericArray, AutomationValuesOnlyForFixedRateArraysOfTheTypesOwnKind)
     irregular->GetBuffer(&values, nullptr, &count);
     EXPECT_EQ(count, 0u);
 }
+
+// Statistics of long arrays are folded in bulk (blocks, lanes and the
+// whole-view result kept by a logged array): for arrays in memory and
+// logged words, floats and whole numbers, over the whole span and over
+// ranges that start and end on samples, they are those of the samples taken
+// one by one in order (the first of equal extremes wins).
+TEST_F(NumericArray, StatisticsOfLongArraysAreThoseOfTheSamplesOneByOne)
+{
+    constexpr uint32_t kCount = 10007;
+    std::vector<int16_t> raw(kCount);
+    for (uint32_t i = 0; i < kCount; ++i) raw[i] = static_cast<int16_t>((i * 7919) % 3001 - 1500);
+    raw[5000] = raw[7000] = 2000;     // equal maxima
+    raw[6000] = raw[9000] = -2000;    // equal minima
+    const RawSampleBlock floatBlock = Block(raw, -1800, 1900, 1, 3, 7, 5);
+    const RawSampleBlock intBlock = Block(raw, -1800, 1900, 0, 3, 7, 5);
+
+    auto floatView = MakeTestArray<IFloatDataArray>(registry, kFloatTypeName, 10.0, 0);
+    ASSERT_TRUE(dynamic_cast<CFloatDataArray*>(floatView.Get())->ViewRawSamples(floatBlock, nullptr));
+    auto intView = MakeTestArray<IIntDataArray>(registry, kIntegerTypeName, 10.0, 0);
+    ASSERT_TRUE(dynamic_cast<CIntDataArray*>(intView.Get())->ViewRawSamples(intBlock, nullptr));
+    auto floatMemory = MakeTestArray<IFloatDataArray>(registry, kFloatTypeName, 10.0, kCount);
+    ASSERT_TRUE(floatMemory->SetRawSamples(floatBlock));
+    for (uint32_t i = 0; i < kCount; i += 13) floatMemory->SetValue(i, static_cast<float>(i % 5) - 100.0f);
+    std::vector<BYTE> gaps(kCount, 1);
+    for (uint32_t i = 0; i < kCount; i += 11) gaps[i] = 0;
+    Invalidate(floatMemory.Get(), gaps);
+    auto intMemory = MakeTestArray<IIntDataArray>(registry, kIntegerTypeName, 10.0, kCount);
+    ASSERT_TRUE(intMemory->SetRawSamples(intBlock));
+
+    auto check = [&](auto* array, auto statistics, const char* label) {
+        using Value = decltype(statistics.minimum);
+        const std::pair<uint32_t, uint32_t> spans[] = {{0, kCount - 1}, {1, kCount - 2}, {4999, 7001}, {17, 17}};
+        for (const auto& [first, last] : spans) {
+            // The plain loop over the samples, one at a time.
+            bool any = false;
+            Value low{}, high{};
+            uint32_t lowAt = 0, highAt = 0;
+            double sum = 0;
+            int64_t whole = 0, count = 0;
+            for (uint32_t i = first; i <= last; ++i) {
+                Value v{};
+                if (!array->GetValue(i, v)) continue;
+                if (!any || v < low) low = v, lowAt = i;
+                if (!any || v > high) high = v, highAt = i;
+                any = true;
+                sum += v;
+                whole += static_cast<int64_t>(v);
+                ++count;
+            }
+            const std::string at = std::string(label) + " over " + std::to_string(first) + ".." + std::to_string(last);
+            const bool found = array->GetStatistics(first * 100000.0 - (first == 0 ? 1e6 : 0),
+                                                    last * 100000.0 + (last == kCount - 1 ? 1e6 : 0), &statistics);
+            ASSERT_EQ(found, any) << at;
+            EXPECT_EQ(statistics.minimum, low) << at;
+            EXPECT_EQ(statistics.maximum, high) << at;
+            EXPECT_EQ(statistics.minimumTime, lowAt * 100000.0) << at;
+            EXPECT_EQ(statistics.maximumTime, highAt * 100000.0) << at;
+            if constexpr (std::is_same_v<Value, float>) EXPECT_EQ(statistics.mean, static_cast<float>(sum / count)) << at;
+            else EXPECT_EQ(statistics.mean, static_cast<int32_t>(whole / count)) << at;
+        }
+    };
+    // Twice: the second time the logged arrays answer from what they kept.
+    for (int pass = 0; pass < 2; ++pass) {
+        check(floatView.Get(), FloatArrayStatistics(), "floats read in place");
+        check(intView.Get(), IntArrayStatistics(), "whole numbers read in place");
+        check(floatMemory.Get(), FloatArrayStatistics(), "floats in memory");
+        check(intMemory.Get(), IntArrayStatistics(), "whole numbers in memory");
+    }
+    EXPECT_NE(dynamic_cast<CFloatDataArray*>(floatView.Get())->GetRawView(), nullptr);
+    EXPECT_NE(dynamic_cast<CIntDataArray*>(intView.Get())->GetRawView(), nullptr);
+}

@@ -133,19 +133,24 @@ protected:
 
 } // namespace
 
-TEST_F(GraphWindow, TracePixelsFollowTheExtremesOfEachColumnsSamples)
+// 10 000 samples, about eleven per column: a wave with a fast ripple, one
+// spike and a stretch of invalid samples (not a number).
+std::vector<float> RippledWave()
 {
-    // 10 000 samples, about eleven per column: a wave with a fast ripple, one
-    // spike and a stretch of invalid samples.
     std::vector<float> values(10000);
     for (size_t i = 0; i < values.size(); ++i)
-        values[i] = static_cast<float>(40 * std::sin(i * 2 * 3.14159265 / 2500) + ((i * 37) % 11));
+        values[i] = static_cast<float>(std::round(40 * std::sin(i * 2 * 3.14159265 / 2500)) + ((i * 37) % 11));
     values[6000] = 95.0f;
     for (size_t i = 8000; i < 8300; ++i) values[i] = NAN;
-    CXYControl* graph = ShowWithoutKey("Speed", 1000, values);
+    return values;
+}
+
+// Per column, the extremes of the valid samples (1 kHz from time 0) that
+// fall in it are painted, and nothing beyond them and their neighbours'.
+void ExpectColumnExtremes(CXYControl* graph, TestTree& tree, const std::vector<float>& values)
+{
     ASSERT_NE(nullptr, graph);
     CGraphPicture picture(graph);
-
     CXYRangeAxis* axis = graph->GetRangeAxis();
     ASSERT_NE(nullptr, axis);
     EXPECT_DOUBLE_EQ(0, axis->GetViewMin());
@@ -156,7 +161,6 @@ TEST_F(GraphWindow, TracePixelsFollowTheExtremesOfEachColumnsSamples)
     EXPECT_LT(vertical->GetViewMin(), -40 + 0.01);
     EXPECT_GT(vertical->GetViewMax(), 95.0);
 
-    // Per column, the extremes of the valid samples that fall in it.
     const RECT& r = axis->GetRect();
     std::vector<double> lo(r.right + 1, 1e9), hi(r.right + 1, -1e9);
     for (size_t i = 0; i < values.size(); ++i) {
@@ -200,6 +204,36 @@ TEST_F(GraphWindow, TracePixelsFollowTheExtremesOfEachColumnsSamples)
     EXPECT_GT(checked, 800);
     EXPECT_GT(gaps, 20);
     EXPECT_EQ(color, picture.At(spikeColumn, vertical->ValueToY(95.0)));
+}
+
+TEST_F(GraphWindow, TracePixelsFollowTheExtremesOfEachColumnsSamples)
+{
+    const std::vector<float> values = RippledWave();
+    ExpectColumnExtremes(ShowWithoutKey("Speed", 1000, values), tree, values);
+}
+
+// Logged words read in place are drawn from the words themselves: the array
+// keeps reading them (no decoded copy is asked for), whole numbers valid
+// only within their logged range.
+TEST_F(GraphWindow, LoggedWordsAreDrawnWhereTheyLie)
+{
+    const std::vector<float> values = RippledWave();
+    std::vector<int16_t> words(values.size());
+    for (size_t i = 0; i < values.size(); ++i) words[i] = std::isnan(values[i]) ? 30000 : static_cast<int16_t>(values[i]);
+    RawSampleBlock scaling;
+    scaling.minimum = -1000;
+    scaling.maximum = 1000;
+    CTestChannel* channel = log.AddLogged("Speed", 1000, words, scaling, true);
+    CXYControl* graph = ShowChannels({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    graph->SetShowDataLegend(false);
+    Show({log.All()});
+    ExpectColumnExtremes(graph, tree, values);
+    platform::ComPtr<IDataArray> array;
+    ASSERT_EQ(channel->GetDataArray(nullptr, &array), 0);
+    auto* logged = dynamic_cast<CIntDataArray*>(array.Get());
+    ASSERT_NE(logged, nullptr);
+    EXPECT_NE(logged->GetRawView(), nullptr);
 }
 
 TEST_F(GraphWindow, TheCursorSnapsToPixelsOrSamplesUnderTheMouseAndSteps)

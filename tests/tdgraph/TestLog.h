@@ -136,6 +136,37 @@ public:
         return channel;
     }
 
+    // Logged 16-bit words read in place at a fixed rate from time 0, as the
+    // log reader hands them over: floats by the block's scaling, or whole
+    // numbers (valid between the block's minimum and maximum).
+    CTestChannel* AddLogged(const char* name, double rate, std::vector<int16_t> words, const RawSampleBlock& scaling,
+                            bool wholeNumbers, int color = 0)
+    {
+        auto kept = std::make_shared<const std::vector<int16_t>>(std::move(words));
+        DataArrayDesc description;
+        description.rate = rate;
+        description.endTime = kept->size() * 1e6 / rate;
+        RawSampleBlock block = scaling;
+        block.samples = kept->data();
+        block.count = static_cast<uint32_t>(kept->size());
+        platform::ComPtr<IDataArray> array;
+        IDataArray* raw = nullptr;
+        if (wholeNumbers) {
+            platform::MakeComObject<CIntDataType>()->CreateArray(&description, &raw);
+            array.Attach(raw);
+            dynamic_cast<CIntDataArray*>(raw)->ViewRawSamples(block, kept);
+        } else {
+            platform::MakeComObject<CFloatDataType>()->CreateArray(&description, &raw);
+            array.Attach(raw);
+            dynamic_cast<CFloatDataArray*>(raw)->ViewRawSamples(block, kept);
+        }
+        m_descriptors.push_back(std::make_unique<CNumericChannelDescriptor>(CQualifiedName(name)));
+        m_descriptors.back()->SetDisplayColorIndex(color);
+        auto* channel = new CTestChannel(m_descriptors.back().get(), array);
+        m_layer->GetLoggedChannelBlock()->AddChannel(channel);
+        return channel;
+    }
+
 private:
     CDataSource m_source;
     CDataLayer* m_layer = nullptr;   // the source's

@@ -49,9 +49,13 @@ CLdxFile::~CLdxFile() = default;
 
 bool CLdxFile::Read(bool layersOnly)
 {
+    // One look for a file that is not there; a file that is there and does
+    // not load is refused.
+    m_refused = false;
+    if (m_listedAbsent || !m_path.Exists()) return false;
     CXmlDocument document;
     if (!document.Load(m_path.GetString())) {
-        m_refused = m_path.Exists();
+        m_refused = true;
         return false;
     }
     return ReadDocument(document.GetRoot(), layersOnly ? kLayers : kDescriptorsAndMaths | kVideos | kLayers);

@@ -258,6 +258,38 @@ void CLogFileReader::ReadChannels(uint32_t firstOffset, CDataLayer* layer, int v
         beacon->FixRate(logDuration);
         if (companion) companion->SetLoggedRate(beacon->GetLoggedRate());
     }
+    if (m_flags & kFullRead) ReadChannelStatistics(loggedChannels);
+}
+
+void CLogFileReader::ReadChannelStatistics(CChannelBlock* channels)
+{
+    const ldstatistics::FileIdentity file = ldstatistics::FileIdentity::Of(m_file, m_path);
+    std::vector<CMeasuredChannel*> unknown;
+    std::vector<ldstatistics::ChannelSamples> samples;
+    for (const auto& [name, channel] : channels->GetChannelMap()) {
+        auto* measured = dynamic_cast<CMeasuredChannel*>(channel);
+        if (!measured || !measured->GetDescriptor() || measured->GetDescriptor()->GetDataTypeName() != kFloatTypeName)
+            continue;
+        const CLdChannelRecord& record = measured->GetRecord();
+        const dataarray::CRawScaler scaler(measured->GetRawBlock(nullptr, 0));
+        // Only words the array will read in place: aligned, with a scaling it can use.
+        if (record.GetSampleCount() <= 0 || record.GetDataOffset() % 2 != 0 || !scaler.CanView()) continue;
+        const ldstatistics::ChannelSamples these(record.GetDataOffset(), static_cast<uint32_t>(record.GetSampleCount()),
+                                                 scaler);
+        ldstatistics::Statistics statistics(0.0f, 0.0f, 0);
+        if (ldstatistics::FindKept(file, these, statistics)) {
+            measured->SetLoggedStatistics(statistics);
+            continue;
+        }
+        unknown.push_back(measured);
+        samples.push_back(these);
+    }
+    std::vector<ldstatistics::Statistics> read;
+    if (samples.empty() || !ldstatistics::ReadStatistics(m_file, samples, read)) return;
+    for (size_t i = 0; i < unknown.size(); ++i) {
+        unknown[i]->SetLoggedStatistics(read[i]);
+        ldstatistics::Keep(file, samples[i], read[i]);
+    }
 }
 
 CLogFileReader::CMeasuredChannel* CLogFileReader::MakeBeaconCompanion(CChannelDescriptorBlock* descriptors,

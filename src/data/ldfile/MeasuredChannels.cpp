@@ -163,6 +163,20 @@ int CLogFileReader::CMeasuredChannel::RawToInteger(int16_t raw) const
     return ::RawToInteger(m_record, raw, value) ? value : 0;
 }
 
+RawSampleBlock CLogFileReader::CMeasuredChannel::GetRawBlock(const int16_t* words, uint32_t count) const
+{
+    RawSampleBlock block;
+    block.samples = words;
+    block.minimum = static_cast<int16_t>(m_record.GetLowestRaw());
+    block.maximum = static_cast<int16_t>(m_record.GetHighestRaw());
+    block.count = count;
+    block.decimalExponent = m_record.GetExponent();
+    block.multiplier = m_record.GetMultiplier();
+    block.divisor = m_record.GetDivisor();
+    block.offset = m_record.GetOffset();
+    return block;
+}
+
 double CLogFileReader::CMeasuredChannel::GetRate()
 {
     return EffectiveRate(m_record, TimeScaleOf(*this));
@@ -203,17 +217,11 @@ int CLogFileReader::CMeasuredChannel::GetDataArray(CRange*, IDataArray** array)
             samples.CopyTo(aligned.data());
             words = aligned.data();
         }
-        RawSampleBlock block;
-        block.samples = words;
-        block.minimum = static_cast<int16_t>(m_record.GetLowestRaw());
-        block.maximum = static_cast<int16_t>(m_record.GetHighestRaw());
-        block.count = samples.GetCount();
-        block.decimalExponent = m_record.GetExponent();
-        block.multiplier = m_record.GetMultiplier();
-        block.divisor = m_record.GetDivisor();
-        block.offset = m_record.GetOffset();
+        const RawSampleBlock block = GetRawBlock(words, samples.GetCount());
         // Aligned words are read in place; a copy is decoded at once.
         m_array = aligned.empty() ? CreateViewingArray(*this, description, block) : nullptr;
+        if (auto* floats = dynamic_cast<CFloatDataArray*>(m_array); floats && m_statistics)
+            floats->SetWholeStatistics(*m_statistics);
         if (!m_array) m_array = CreateArray(*this, description);
         if (!m_array || (!IsViewing(m_array) && !m_array->SetRawSamples(block))) {
             ReportUnknownType(*this, m_array);

@@ -3,9 +3,12 @@
 #include <oleauto.h>
 #include <shlwapi.h>
 
+#include <set>
+
 #include "core/CachedTexts.h"
 #include "data/DataSource.h"
 #include "data/DetailChannel.h"
+#include "data/ldfile/LdxFile.h"
 
 namespace {
 
@@ -20,9 +23,14 @@ double ParseDatePart(const tstring& text, ULONG part)
 
 } // namespace
 
-bool CLogFileEntry::Load(unsigned openFlags)
+bool CLogFileEntry::Load(unsigned openFlags, bool sideFileListed)
 {
     CDataSource source;
+    if (!sideFileListed) {
+        // The source's side file is made for its path before it opens.
+        source.SetPath(m_path.GetString());
+        source.GetLdxFile()->SetListedAbsent();
+    }
     if (!source.Open(m_path.GetString(), openFlags, nullptr, nullptr)) return false;
     CDetailLayer* details = source.GetDetailsLayer();
     // A file whose header could not be read (the reader reports why) has no
@@ -69,20 +77,31 @@ double CLogFileEntry::GetDateTime()
 std::vector<CLogFileEntry*> ScanLogFolder(const tstring& folder, unsigned openFlags)
 {
     std::vector<CLogFileEntry*> entries;
-    const tpath pattern(folder, L"*.ld");
+    std::vector<tstring> logs;
+    std::set<tstring> sideFiles;   // upper-cased names
+    const tpath pattern(folder, L"*");
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(pattern.GetString().c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return entries;
     constexpr DWORD kSkipped = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_TEMPORARY;
     do {
-        if (found.dwFileAttributes & kSkipped) continue;
-        // Short names can make the pattern match longer extensions.
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
         const wchar_t* extension = PathFindExtensionW(found.cFileName);
-        if (lstrcmpiW(extension, L".ld") != 0) continue;
-        auto* entry = new CLogFileEntry(tpath(folder, found.cFileName));
-        if (entry->Load(openFlags)) entries.push_back(entry);
-        else delete entry;
+        if (lstrcmpiW(extension, L".ldx") == 0) {
+            tstring name(found.cFileName);
+            CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
+            sideFiles.insert(name);
+        } else if (!(found.dwFileAttributes & kSkipped) && lstrcmpiW(extension, L".ld") == 0) {
+            logs.emplace_back(found.cFileName);
+        }
     } while (FindNextFileW(search, &found));
     FindClose(search);
+    for (const tstring& name : logs) {
+        tstring side = name + L"X";
+        CharUpperBuffW(side.data(), static_cast<DWORD>(side.size()));
+        auto* entry = new CLogFileEntry(tpath(folder, name.c_str()));
+        if (entry->Load(openFlags, sideFiles.count(side) != 0)) entries.push_back(entry);
+        else delete entry;
+    }
     return entries;
 }

@@ -5,15 +5,15 @@
 #include <cstring>
 
 #include "data/IDataType.h"
+#include "data/SampleBlockReader.h"
 #include "data/markers/Range.h"
+#include "mathlang/kernels/FloatSteps.h"
 #include "mathlang/kernels/KernelShapes.h"
 
 using mathkernels::FloatType;
 using mathkernels::TypedBuffer;
 
 namespace {
-
-constexpr uint32_t kBlock = 256;
 
 IDataArray* FloatArrayOf(const COperand* operand)
 {
@@ -155,81 +155,98 @@ std::unique_ptr<CArrayOperand> CFusedArithmetic::Compute(CMathCallContext& conte
                   : mathkernels::CreateResultLike(kFloatTypeName, base->operand.get()));
     if (!result || !result->GetArray()) return nullptr;
 
+    // Array leaves are read a block at a time where their samples lie (logged
+    // words decoded block by block); scalars stay single values.
     struct Source {
-        std::unique_ptr<TypedBuffer<FloatType>> buffer;
+        std::unique_ptr<CSampleBlockReader<float>> reader;
         float scalar = 0.0f;
-        bool valid = false;
     };
     std::vector<Source> sources(m_leaves.size());
     TypedBuffer<FloatType> output(result.get(), mathkernels::kValuesAndFlagsChanged);
     uint32_t count = output.Count();
     for (size_t i = 0; i < m_leaves.size(); ++i) {
         if (m_leaves[i].array) {
-            sources[i].buffer = std::make_unique<TypedBuffer<FloatType>>(m_leaves[i].operand.get(), mathkernels::kReadOnly);
-            count = std::min(count, sources[i].buffer->Count());
-        } else {
-            sources[i].valid = mathkernels::ReadScalar<FloatType>(m_leaves[i].operand.get(), sources[i].scalar);
+            sources[i].reader = std::make_unique<CSampleBlockReader<float>>(m_leaves[i].operand->GetArray());
+            count = std::min(count, sources[i].reader->GetCount());
+        } else if (!mathkernels::ReadScalar<FloatType>(m_leaves[i].operand.get(), sources[i].scalar)) {
+            // Every operand reaches the result: an invalid scalar leaves no
+            // sample valid.
+            return result;
         }
     }
 
     // The program runs over blocks of samples small enough to stay in the
-    // cache, so each sample is read and written once. Single-precision
-    // +, -, * and / give the kernels' values: they compute in double and
-    // round once, which rounds the same for these operations.
-    alignas(32) float values[kMaxDepth][kBlock];
-    alignas(32) BYTE valid[kMaxDepth][kBlock];
+    // cache, so each sample is read and written once: operands are used
+    // where they lie, each step writes into storage kept for its depth, and
+    // the last one straight into the result. Flags are worked on only where
+    // some sample may be invalid: logged floats are valid throughout.
+    struct Operand {
+        const float* values = nullptr;
+        const BYTE* flags = nullptr;   // null: every sample valid
+        bool scalar = false;
+        float constant = 0.0f;
+        bool EveryValid() const { return scalar || !flags; }
+    };
+    constexpr uint32_t kBlock = CSampleBlockReader<float>::kBlock;
+    const size_t depth = static_cast<size_t>(Depth());
+    std::vector<float> values(depth * kBlock);
+    std::vector<BYTE> valid(depth * kBlock);
+    std::vector<BYTE> ones(kBlock, 1);
+    Operand stack[kMaxDepth];
     for (uint32_t start = 0; start < count; start += kBlock) {
         const uint32_t n = std::min(kBlock, count - start);
         int top = 0;
-        for (const Instruction& instruction : m_program) {
-            float* x = top >= 2 ? values[top - 2] : nullptr;
-            float* y = top >= 1 ? values[top - 1] : nullptr;
-            BYTE* p = top >= 2 ? valid[top - 2] : nullptr;
-            BYTE* q = top >= 1 ? valid[top - 1] : nullptr;
-            switch (instruction.step) {
-            case Step::kLoad: {
+        for (size_t step = 0; step < m_program.size(); ++step) {
+            const Instruction& instruction = m_program[step];
+            if (instruction.step == Step::kLoad) {
                 const Source& source = sources[instruction.leaf];
-                if (source.buffer) {
-                    std::memcpy(values[top], source.buffer->Values() + start, n * sizeof(float));
-                    const BYTE* flags = source.buffer->Flags() + start;
-                    for (uint32_t i = 0; i < n; ++i) valid[top][i] = flags[i] != 0;
+                if (source.reader) {
+                    const auto block = source.reader->Read(start, n);
+                    stack[top++] = {block.values, block.allValid ? nullptr : block.flags};
                 } else {
-                    std::fill_n(values[top], n, source.scalar);
-                    std::fill_n(valid[top], n, static_cast<BYTE>(source.valid));
+                    stack[top++] = {nullptr, nullptr, true, source.scalar};
                 }
-                ++top;
                 continue;
             }
-            case Step::kNegate:
-                for (uint32_t i = 0; i < n; ++i) y[i] = -y[i];
+            const bool last = step + 1 == m_program.size();
+            const int target = instruction.step == Step::kNegate ? top - 1 : top - 2;
+            float* out = last ? output.Values() + start : values.data() + target * kBlock;
+            BYTE* outFlags = last ? output.Flags() + start : valid.data() + target * kBlock;
+            const Operand y = stack[top - 1];
+            if (instruction.step == Step::kNegate) {
+                for (uint32_t i = 0; i < n; ++i) out[i] = -y.values[i];
+                stack[top - 1] = {out, y.flags};
                 continue;
-            case Step::kAdd:
-                for (uint32_t i = 0; i < n; ++i) x[i] = x[i] + y[i];
-                break;
-            case Step::kSubtract:
-                for (uint32_t i = 0; i < n; ++i) x[i] = x[i] - y[i];
-                break;
-            case Step::kMultiply:
-                for (uint32_t i = 0; i < n; ++i) x[i] = x[i] * y[i];
-                break;
-            case Step::kDivide:
-                // A zero divisor leaves the sample invalid.
-                for (uint32_t i = 0; i < n; ++i) {
-                    q[i] = q[i] & static_cast<BYTE>(y[i] != 0.0f);
-                    x[i] = x[i] / y[i];
-                }
-                break;
             }
-            for (uint32_t i = 0; i < n; ++i) p[i] &= q[i];
+            const Operand x = stack[top - 2];
             --top;
+            const auto op = instruction.step == Step::kAdd        ? mathkernels::FloatStep::kAdd
+                            : instruction.step == Step::kSubtract ? mathkernels::FloatStep::kSubtract
+                            : instruction.step == Step::kMultiply ? mathkernels::FloatStep::kMultiply
+                                                                  : mathkernels::FloatStep::kDivide;
+            if (x.EveryValid() && y.EveryValid() && op != mathkernels::FloatStep::kDivide) {
+                if (x.scalar) mathkernels::ApplyFloatValues(op, y.values, nullptr, x.constant, true, out, n);
+                else mathkernels::ApplyFloatValues(op, x.values, y.scalar ? nullptr : y.values, y.constant, false, out, n);
+                stack[top - 1] = {out, nullptr};
+                continue;
+            }
+            const BYTE* xFlags = x.flags ? x.flags : ones.data();
+            const BYTE* yFlags = y.flags ? y.flags : ones.data();
+            if (x.scalar) mathkernels::ApplyFloatStep(op, y.values, yFlags, x.constant, true, out, outFlags, n);
+            else if (y.scalar) mathkernels::ApplyFloatStep(op, x.values, xFlags, y.constant, false, out, outFlags, n);
+            else mathkernels::ApplyFloatStep(op, x.values, xFlags, y.values, yFlags, out, outFlags, n);
+            stack[top - 1] = {out, outFlags};
         }
+        // The result's flags (where no step wrote them), the scrub, and 0 for
+        // every invalid sample.
         float* out = output.Values() + start;
         BYTE* flags = output.Flags() + start;
+        const BYTE* resultFlags = stack[0].flags;
         for (uint32_t i = 0; i < n; ++i) {
-            const float value = values[0][i];
-            const BYTE ok = valid[0][i] & static_cast<BYTE>(!scrub || value == value);
+            const float value = out[i];
+            const bool ok = (!resultFlags || resultFlags[i] != 0) && (!scrub || value == value);
             out[i] = ok ? value : 0.0f;
-            flags[i] = ok;
+            flags[i] = ok ? 1 : 0;
         }
     }
     return result;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "data/SampleReductions.h"
 #include "mathlang/kernels/KernelShapes.h"
 
 namespace mathkernels {
@@ -19,21 +20,6 @@ double SamplePosition(IDataArray* array, double time)
     const double nearest = std::nearbyint(position);
     return std::fabs(position - nearest) < kIndexSnap ? nearest : position;
 }
-
-template <class T, RangeStatistic statistic>
-struct Accumulator {
-    typename T::Value current{};
-    bool any = false;
-    void Add(typename T::Value value)
-    {
-        if (!any) {
-            current = value;
-            any = true;
-        } else if (statistic == RangeStatistic::Minimum ? value < current : value > current) {
-            current = value;
-        }
-    }
-};
 
 // One value of a choose argument at a result sample's time.
 template <class T>
@@ -75,6 +61,7 @@ SampleWindow FindSampleWindow(IDataArray* array, double start, double end)
 template <class T, RangeStatistic statistic>
 COperand* RangeStatKernel(CMathCallContext& context, const MathOperandList& arguments)
 {
+    using Value = typename T::Value;
     constexpr bool mean = statistic == RangeStatistic::Mean;
     using Result = std::conditional_t<mean, FloatType, T>;
     COperand* result = context.CreateScalarResult(Result::Name());
@@ -82,22 +69,53 @@ COperand* RangeStatKernel(CMathCallContext& context, const MathOperandList& argu
     if (!operand || !operand->GetArray()) return result;
     const TimeFrame& range = operand->GetRangeFrame();
     const SampleWindow window = FindSampleWindow(operand->GetArray(), range.GetStart(), range.GetEnd());
-    TypedBuffer<T> input(operand, kReadOnly);
-    const int last = window.last < static_cast<int>(input.Count()) ? window.last : static_cast<int>(input.Count()) - 1;
-    if constexpr (mean) {
-        double sum = 0;
-        int count = 0;
-        for (int i = window.first; i <= last; ++i) {
-            if (!input.Flags()[i]) continue;
-            sum += static_cast<double>(input.Values()[i]);
-            ++count;
+    InputBlocks<T> input(operand);
+    const int64_t last = std::min<int64_t>(window.last, static_cast<int64_t>(input.Count()) - 1);
+    // The window's samples a block at a time.
+    auto forEachBlock = [&](auto work) {
+        for (int64_t first = window.first; first <= last; first += kKernelBlock) {
+            const auto block = input.Read(static_cast<uint32_t>(first), static_cast<uint32_t>(last + 1 - first));
+            if (block.count == 0 || !work(block)) return;
         }
+    };
+    if constexpr (mean) {
+        // Floats summed in double by several accumulators, whole numbers
+        // exactly.
+        double sum = 0;
+        int64_t count = 0;
+        int64_t whole = 0;
+        forEachBlock([&](const ValueBlock<Value>& block) {
+            if constexpr (std::is_same_v<Value, float>) {
+                dataarray::FoldSum(sum, count, block.values, block.flags, block.count);
+            } else {
+                dataarray::RunStatistics<int32_t> taken(INT32_MAX, INT32_MIN, 0);
+                dataarray::FoldStatistics(taken, block.values, block.flags, block.count, 0);
+                whole += taken.sum;
+                count += taken.count;
+            }
+            return true;
+        });
+        if constexpr (!std::is_same_v<Value, float>) sum = static_cast<double>(whole);
         if (count) WriteScalar<FloatType>(result, static_cast<float>(sum / count));
     } else {
-        Accumulator<T, statistic> accumulator;
-        for (int i = window.first; i <= last; ++i)
-            if (input.Flags()[i]) accumulator.Add(input.Values()[i]);
-        if (accumulator.any) WriteScalar<T>(result, accumulator.current);
+        // The first valid sample is taken as it is; a later one replaces it
+        // only when lower (higher), so a first value that is not a number
+        // stays.
+        bool any = false;
+        Value low{}, high{};
+        forEachBlock([&](const ValueBlock<Value>& block) {
+            size_t from = 0;
+            if (!any) {
+                from = dataarray::FindFirstValid(block.flags, block.count);
+                if (from == block.count) return true;
+                any = true;
+                low = high = block.values[from++];
+                if (low != low) return false;
+            }
+            dataarray::FoldMinMax(low, high, block.values + from, block.flags + from, block.count - from);
+            return true;
+        });
+        if (any) WriteScalar<T>(result, statistic == RangeStatistic::Minimum ? low : high);
     }
     return result;
 }

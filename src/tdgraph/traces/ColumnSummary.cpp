@@ -4,45 +4,50 @@
 #include <cmath>
 #include <limits>
 
+#include "data/SampleBlockReader.h"
+#include "data/SampleReductions.h"
+
 namespace {
 constexpr float kNone = std::numeric_limits<float>::infinity();
+static_assert(CColumnSummary::kFanOut == dataarray::kExtremesGroup);
+static_assert(CSampleBlockReader<float>::kBlock % CColumnSummary::kFanOut == 0);
 }
 
-void CColumnSummary::Build(const float* values, const BYTE* flags, uint32_t count)
+void CColumnSummary::Build(IFloatDataArray* data)
 {
-    m_values = values;
-    m_flags = flags;
-    m_count = count;
+    m_data = data;
     m_levels.clear();
-    if (!values) return;
+    if (!data) {
+        m_count = 0;
+        return;
+    }
+    CSampleBlockReader<float> reader(data);
+    m_count = reader.GetCount();
+    if (m_count <= kFanOut) return;
     // Level 0 from the samples, each next level from the one below.
-    uint32_t units = count;
-    const float* lowMin = nullptr;
-    const float* lowMax = nullptr;
-    while (units > kFanOut) {
+    Level samples;
+    const uint32_t groups = (m_count + kFanOut - 1) / kFanOut;
+    samples.minimum.resize(groups);
+    samples.maximum.resize(groups);
+    for (uint32_t first = 0; first < m_count; first += CSampleBlockReader<float>::kBlock) {
+        const auto block = reader.Read(first, m_count - first);
+        dataarray::GroupExtremes(block.values, block.flags, block.count, samples.minimum.data() + first / kFanOut,
+                                 samples.maximum.data() + first / kFanOut);
+    }
+    m_levels.push_back(std::move(samples));
+    for (uint32_t units = groups; units > kFanOut;) {
+        const Level& below = m_levels.back();
         Level level;
         const uint32_t blocks = (units + kFanOut - 1) / kFanOut;
         level.minimum.assign(blocks, kNone);
         level.maximum.assign(blocks, -kNone);
         for (uint32_t i = 0; i < units; ++i) {
-            float lo, hi;
-            if (!lowMin) {
-                if (flags && !flags[i]) continue;
-                const float v = values[i];
-                if (!std::isfinite(v)) continue;
-                lo = hi = v;
-            } else {
-                lo = lowMin[i];
-                hi = lowMax[i];
-            }
-            float& bMin = level.minimum[i / kFanOut];
-            float& bMax = level.maximum[i / kFanOut];
-            if (lo < bMin) bMin = lo;
-            if (hi > bMax) bMax = hi;
+            float& low = level.minimum[i / kFanOut];
+            float& high = level.maximum[i / kFanOut];
+            low = std::min(low, below.minimum[i]);
+            high = std::max(high, below.maximum[i]);
         }
         m_levels.push_back(std::move(level));
-        lowMin = m_levels.back().minimum.data();
-        lowMax = m_levels.back().maximum.data();
         units = blocks;
     }
 }
@@ -51,12 +56,11 @@ bool CColumnSummary::Extremes(uint32_t from, uint32_t to, float& minimum, float&
 {
     minimum = kNone;
     maximum = -kNone;
-    if (!m_values) return false;
+    if (!m_data) return false;
     to = std::min(to, m_count);
     auto foldSample = [&](uint32_t i) {
-        if (m_flags && !m_flags[i]) return;
-        const float v = m_values[i];
-        if (!std::isfinite(v)) return;
+        float v = 0.0f;
+        if (!m_data->GetValue(i, v) || !std::isfinite(v)) return;
         minimum = std::min(minimum, v);
         maximum = std::max(maximum, v);
     };

@@ -164,11 +164,7 @@ IFloatDataArray* CXYTrace::GetFloatData()
     if (FAILED(data->QueryInterface(__uuidof(IFloatDataArray), reinterpret_cast<void**>(&floats))) || !floats)
         return nullptr;
     m_floats.Attach(floats);
-    float* values = nullptr;
-    BYTE* flags = nullptr;
-    uint32_t count = 0;
-    floats->GetBuffer(&values, &flags, &count);
-    m_summary.Build(values, flags, count);
+    m_summary.Build(floats);
     return floats;
 }
 

@@ -89,6 +89,9 @@ TEST(LogFileEntryTest, AFolderScanReadsEachLogsDetailsWithItsSideFileAndLeavesOu
     };
     for (const TestLogDetails& log : logs) ASSERT_FALSE(WriteTestLog(folder.Path(), log).empty());
     ASSERT_TRUE(WriteSideFileDetail(folder.File(L"b.ld"), L"Driver", L"Ben Side"));
+    // A side file is found whatever the case of its name.
+    ASSERT_TRUE(WriteSideFileDetail(folder.File(L"c.ld"), L"Driver", L"Cid Side"));
+    ASSERT_TRUE(MoveFileW(folder.File(L"c.ldx").c_str(), folder.File(L"C.LDX").c_str()));
     folder.WriteFile(L"junk.ld", "not a log");
     folder.WriteFile(L"empty.ld", "");
     folder.WriteFile(L"notes.txt", TestLogBytes(logs[0]));
@@ -108,7 +111,7 @@ TEST(LogFileEntryTest, AFolderScanReadsEachLogsDetailsWithItsSideFileAndLeavesOu
     const Expected expected[] = {
         {L"a.ld", L"Testing", L"Spa", L"Ann", L"V1", L"12", L"7"},
         {L"b.ld", L"Race", L"Monza", L"Ben Side", L"V2", L"", L""},
-        {L"c.ld", L"Race", L"Spa", L"Cid", L"V1", L"3", L"2"},
+        {L"c.ld", L"Race", L"Spa", L"Cid Side", L"V1", L"3", L"2"},
     };
     for (size_t i = 0; i < 3; ++i) {
         CLogFileEntry* entry = scanned.entries[i].get();

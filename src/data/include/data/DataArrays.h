@@ -38,6 +38,12 @@ public:
     }
     // The view, while the values are still read from it.
     const View* GetRawView() const { return this->m_raw.get(); }
+    // The statistics of every sample of the view, worked out by whoever
+    // made it (from the same words and scaling).
+    void SetWholeStatistics(const dataarray::RunStatistics<Value>& statistics)
+    {
+        if (this->m_raw) this->m_whole = statistics;
+    }
     // Copies the values (and valid flags) from first on, at most count, into
     // the caller's storage without keeping a decoded copy; the number copied.
     uint32_t CopyValues(uint32_t first, uint32_t count, Value* values, BYTE* flags)
@@ -107,6 +113,13 @@ public:
     {
         this->Materialize();
         Base::GetBuffer(values, flags, count);
+    }
+    // A view's samples cannot change; a report that values changed asks for
+    // its statistics to be worked out again.
+    void STDMETHODCALLTYPE SetModified(Value* values, DWORD flags) override
+    {
+        if (flags & kArrayValuesChanged) this->m_whole.reset();
+        Base::SetModified(values, flags);
     }
     bool STDMETHODCALLTYPE Clone(IDataArray** array) override
     {

@@ -9,7 +9,8 @@
 // installation's units.
 void DataInitialise();
 // Frees the import and export registries, the units file registry, the
-// device bit channel table and the log channel map.
+// device bit channel table, the log channel map, the logged statistics
+// kept for the files opened and the sample decoders kept for their scalings.
 void DataFinalise();
 
 using DataLibraryScope = platform::LibraryScope<DataInitialise, DataFinalise>;

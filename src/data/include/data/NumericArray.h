@@ -3,8 +3,11 @@
 // cached minimum and maximum, statistics, raw logged samples and unit
 // conversion.
 
+#include <optional>
+
 #include "data/DataArray.h"
 #include "data/RawSampleView.h"
+#include "data/SampleReductions.h"
 
 template <class Value>
 struct NumericLimits;
@@ -160,13 +163,20 @@ protected:
         }
         dataarray::DecodeView(*m_raw, 0, m_raw->count, this->m_values.data(), this->m_flags.data());
         m_raw.reset();
+        m_whole.reset();
         return true;
     }
 
-    // The extremes of the view's valid values: from the words' extremes
-    // where the scaling keeps their order, else from every decoded value.
-    void ViewMinMax(Value& low, Value& high) const
+    // The extremes of the view's valid values: from its statistics when
+    // they are known, else from the words' extremes where the scaling keeps
+    // their order, else from every decoded value.
+    void ViewMinMax(Value& low, Value& high)
     {
+        if (m_whole) {
+            low = std::min(low, m_whole->minimum);
+            high = std::max(high, m_whole->maximum);
+            return;
+        }
         const auto& scaler = m_raw->scaler;
         if (scaler.KeepsOrder()) {
             int16_t lowest = 0;
@@ -180,16 +190,63 @@ protected:
             high = std::max(a, b);
             return;
         }
-        for (uint32_t i = 0; i < m_raw->count; ++i) {
-            Value v{};
-            if (!scaler.Read(m_raw->words[i], v)) continue;
-            low = std::min(low, v);
-            high = std::max(high, v);
+        ForEachViewBlock(0, m_raw->count, [&](const Value* values, const BYTE* flags, size_t count, int64_t) {
+            dataarray::FoldMinMax(low, high, values, flags, count);
+        });
+    }
+
+    // Decodes the view's samples [begin, end) a block at a time into storage
+    // on the stack and hands each block on; float samples read in place are
+    // all valid (no flags).
+    template <class Work>
+    void ForEachViewBlock(int64_t begin, int64_t end, Work work) const
+    {
+        constexpr bool kAllValid = std::is_same_v<Value, float>;
+        Value block[2048];
+        BYTE valid[kAllValid ? 1 : std::size(block)];
+        for (int64_t k = begin; k < end;) {
+            const size_t count = static_cast<size_t>(std::min<int64_t>(std::size(block), end - k));
+            dataarray::DecodeView(*m_raw, static_cast<size_t>(k), count, block, kAllValid ? nullptr : valid);
+            work(block, kAllValid ? nullptr : valid, count, k);
+            k += static_cast<int64_t>(count);
         }
+    }
+
+    // Takes the samples [begin, end) into the statistics.
+    void FoldSamples(dataarray::RunStatistics<Value>& statistics, int64_t begin, int64_t end)
+    {
+        if (begin >= end) return;
+        if (!m_raw) {
+            dataarray::FoldStatistics(statistics, this->m_values.data() + begin, this->m_flags.data() + begin,
+                                      static_cast<size_t>(end - begin), begin);
+            return;
+        }
+        if (begin == 0 && end == static_cast<int64_t>(m_raw->count)) {
+            statistics = WholeViewStatistics();
+            return;
+        }
+        ForEachViewBlock(begin, end, [&](const Value* values, const BYTE* flags, size_t count, int64_t first) {
+            dataarray::FoldStatistics(statistics, values, flags, count, first);
+        });
+    }
+
+    // The statistics of every sample of the view, worked out once.
+    const dataarray::RunStatistics<Value>& WholeViewStatistics()
+    {
+        if (!m_whole) {
+            dataarray::RunStatistics<Value> whole(GetHighestValue(), GetLowestValue(), 0);
+            ForEachViewBlock(0, m_raw->count, [&](const Value* values, const BYTE* flags, size_t count, int64_t first) {
+                dataarray::FoldStatistics(whole, values, flags, count, first);
+            });
+            m_whole = whole;
+        }
+        return *m_whole;
     }
 
     using Scaler = std::conditional_t<std::is_same_v<Value, float>, dataarray::CRawScaler, dataarray::CRawIntScaler>;
     std::unique_ptr<dataarray::RawView<Scaler>> m_raw;
+    // Of every sample of the view, once worked out or handed over with it.
+    std::optional<dataarray::RunStatistics<Value>> m_whole;
 
     Value m_minimum{};
     Value m_maximum{};
@@ -259,17 +316,8 @@ bool CNumericArray<I, Com>::GetMinMax(Value& minimum, Value& maximum)
     if (stale) {
         Value low = GetHighestValue();
         Value high = GetLowestValue();
-        const bool viewed = m_raw != nullptr;
-        if (viewed) ViewMinMax(low, high);
-        const Value* values = this->m_values.data();
-        const BYTE* flags = this->m_flags.data();
-        const size_t count = viewed ? 0 : this->m_values.size();
-        for (size_t i = 0; i < count; ++i) {
-            if (!flags[i]) continue;
-            const Value v = values[i];
-            if (v > high) high = v;
-            if (v < low) low = v;
-        }
+        if (m_raw) ViewMinMax(low, high);
+        else dataarray::FoldMinMax(low, high, this->m_values.data(), this->m_flags.data(), this->m_values.size());
         // Any valid sample leaves low <= high; none leaves them crossed.
         const bool any = !(low > high);
         // Without a valid sample there is no range: answer 0 and 0, as for
@@ -287,8 +335,6 @@ bool CNumericArray<I, Com>::GetMinMax(Value& minimum, Value& maximum)
 template <class I, class Com>
 bool CNumericArray<I, Com>::ComputeStatistics(double from, double to, Statistics& statistics)
 {
-    Value low = GetHighestValue();
-    Value high = GetLowestValue();
     const int64_t count = static_cast<int64_t>(SampleCount());
     statistics.minimum = Value{};
     statistics.maximum = Value{};
@@ -305,65 +351,27 @@ bool CNumericArray<I, Com>::ComputeStatistics(double from, double to, Statistics
     const bool toOutside = to >= lastTime;
     const int64_t first = fromOutside ? 0 : std::max<int64_t>(this->GetSampleIndex(from), 0);
     const int64_t last = toOutside ? count - 1 : std::min<int64_t>(this->GetSampleIndex(to), count - 1);
-    int64_t minimumIndex = first;
-    int64_t maximumIndex = first;
-    int64_t samples = 0;
     // Sums are exact for integers and kept in double for floats; the mean is
-    // divided once at the end.
-    std::conditional_t<std::is_same_v<Value, float>, double, int64_t> sum = 0;
-    const Value* values = this->m_values.data();
-    const BYTE* flags = this->m_flags.data();
-    auto take = [&](int64_t k, Value v) {
-        if (v > high) {
-            high = v;
-            maximumIndex = k;
-        }
-        if (v < low) {
-            low = v;
-            minimumIndex = k;
-        }
-        sum += v;
-        ++samples;
-    };
-    for (int64_t k = first; k <= last; ++k) {
+    // divided once at the end. The ends take the values at the range's
+    // times, the samples between them are folded in bulk.
+    dataarray::RunStatistics<Value> taken(GetHighestValue(), GetLowestValue(), first);
+    if (fromOutside && toOutside) {
+        FoldSamples(taken, 0, count);
+    } else {
         Value v{};
-        if (k == first) {
-            if (fromOutside ? SampleAt(k, v) : this->GetValueAtTime(from, v)) take(k, v);
-        } else if (k == last) {
-            if (toOutside ? SampleAt(k, v) : this->GetValueAtTime(to, v)) take(k, v);
-        } else {
-            // The run between the two ends, without per-sample calls.
-            const int64_t end = last;
-            const bool viewed = m_raw != nullptr;
-            if (viewed) {
-                // Decoded a block at a time into storage on the stack; float
-                // samples read in place are all valid.
-                constexpr bool kAllValid = std::is_same_v<Value, float>;
-                Value block[2048];
-                BYTE valid[kAllValid ? 1 : std::size(block)];
-                while (k < end) {
-                    const size_t count = static_cast<size_t>(std::min<int64_t>(std::size(block), end - k));
-                    dataarray::DecodeView(*m_raw, static_cast<size_t>(k), count, block, kAllValid ? nullptr : valid);
-                    for (size_t j = 0; j < count; ++j) {
-                        if constexpr (kAllValid) take(k + static_cast<int64_t>(j), block[j]);
-                        else if (valid[j]) take(k + static_cast<int64_t>(j), block[j]);
-                    }
-                    k += static_cast<int64_t>(count);
-                }
-            }
-            for (; !viewed && k < end; ++k) {
-                if (flags[k]) take(k, values[k]);
-            }
-            --k;
+        if (fromOutside ? SampleAt(first, v) : this->GetValueAtTime(from, v)) taken.Take(first, v);
+        if (last > first) {
+            FoldSamples(taken, first + 1, last);
+            if (toOutside ? SampleAt(last, v) : this->GetValueAtTime(to, v)) taken.Take(last, v);
         }
     }
-    if (samples == 0) return false;
-    statistics.minimum = low;
-    statistics.maximum = high;
-    statistics.minimumTime = this->GetSampleTime(static_cast<uint32_t>(minimumIndex));
-    statistics.maximumTime = this->GetSampleTime(static_cast<uint32_t>(maximumIndex));
-    if constexpr (std::is_same_v<Value, float>) statistics.mean = static_cast<float>(sum / samples);
-    else statistics.mean = static_cast<int32_t>(sum / samples);
+    if (taken.count == 0) return false;
+    statistics.minimum = taken.minimum;
+    statistics.maximum = taken.maximum;
+    statistics.minimumTime = this->GetSampleTime(static_cast<uint32_t>(taken.minimumIndex));
+    statistics.maximumTime = this->GetSampleTime(static_cast<uint32_t>(taken.maximumIndex));
+    if constexpr (std::is_same_v<Value, float>) statistics.mean = static_cast<float>(taken.sum / taken.count);
+    else statistics.mean = static_cast<int32_t>(taken.sum / taken.count);
     return true;
 }
 

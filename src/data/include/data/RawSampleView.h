@@ -90,9 +90,15 @@ public:
     // round); a bit of a word does not.
     bool KeepsOrder() const { return !m_bit; }
     bool operator==(const CRawIntScaler& other) const = default;
-    void Decode(const int16_t* words, size_t count, int32_t* values, BYTE* flags) const;
+    // Many samples at once, without a division per sample: a slope where
+    // the divisor divides the multiplier, else for long runs (count, or the
+    // whole run the words belong to) a table of every raw value's number,
+    // kept for the last few scalings.
+    void Decode(const int16_t* words, size_t count, int32_t* values, BYTE* flags, size_t run = 0) const;
 
 private:
+    friend class CIntValueTable;
+
     CRawIntScaler() = default;
     template <class Wide>
     static int32_t Saturate(Wide value)
@@ -116,10 +122,10 @@ bool RawMinMax(const int16_t* words, size_t count, int16_t& lowest, int16_t& hig
                int high = INT16_MAX);
 
 // Decodes count words into values. Long runs (count, or the whole run that
-// a block belongs to) go through a decoder fitted to the scaling, kept per
-// thread for the last few scalings: the cheapest arithmetic that gives
-// every raw value's float exactly as CRawScaler does, else a table of them.
-// Shorter runs of a scaling already fitted use its decoder too.
+// a block belongs to) go through a decoder fitted to the scaling, kept for
+// the last few scalings: the cheapest arithmetic that gives every raw
+// value's float exactly as CRawScaler does, else a table of them. Shorter
+// runs of a scaling already fitted use its decoder too.
 void DecodeRaw(const CRawScaler& scaler, const int16_t* words, size_t count, float* values, size_t run = 0);
 
 template <class Scaler>

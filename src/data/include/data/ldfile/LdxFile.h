@@ -41,6 +41,9 @@ public:
     // Parses the file into the source: everything, or only the layers.
     // False (nothing changed) when the file is missing, unreadable or too new.
     bool Read(bool layersOnly);
+    // The folder was listed and holds no such file: reading then looks for
+    // none (under Wine each name not found costs a scan of the folder).
+    void SetListedAbsent() { m_listedAbsent = true; }
     bool ReadDocument(xmlNodePtr root, int sectionMask);
     // Writes the file from the source, or deletes it when nothing is left to
     // keep; a file the last read refused (newer or unparsable) is never
@@ -76,6 +79,7 @@ private:
     tpath m_path;
     int m_versionRead = 0;
     bool m_refused = false;   // the last read found a file it could not read
+    bool m_listedAbsent = false;
     CXmlDocument m_kept;
     std::vector<KeptElement> m_keptElements;
 };

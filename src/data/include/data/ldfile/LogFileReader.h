@@ -8,6 +8,7 @@
 // the host's log manager and left out.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/tstring.h"
@@ -15,6 +16,7 @@
 #include "core/files/FileHandle.h"
 #include "data/ldfile/LdChannelRecord.h"
 #include "data/ldfile/LdSection.h"
+#include "data/ldfile/LoggedStatistics.h"
 
 namespace dataarray {
 class CRawIntScaler;
@@ -57,11 +59,17 @@ public:
         CLdSampleView GetSamples();
         // The raw sample scaled in integers; 0 when the scaling fails.
         int RawToInteger(int16_t raw) const;
+        // The record's samples and their scaling to floats.
+        RawSampleBlock GetRawBlock(const int16_t* words, uint32_t count) const;
+        // The statistics of every sample scaled to floats, known before the
+        // array is made; handed to the array that views those samples so.
+        void SetLoggedStatistics(const ldstatistics::Statistics& statistics) { m_statistics = statistics; }
 
     private:
         CLdChannelRecord m_record;
         std::string m_unitText;
         IDataArray* m_array = nullptr;   // owned reference
+        std::optional<ldstatistics::Statistics> m_statistics;
     };
 
     // A status record, or one status bit of a numeric record.
@@ -130,6 +138,9 @@ private:
     void ReadWeather(uint32_t offset);
     void ReadDragRun(uint32_t offset);
     void ReadChannels(uint32_t firstOffset, CDataLayer* layer, int version, int recordCount);
+    // The statistics of the float channels' samples, kept from an earlier
+    // open of the unchanged file or read in one pass over it.
+    void ReadChannelStatistics(CChannelBlock* channels);
 
     void AddStringDetail(const tstring& name, const tstring& text);
     void AddTextDetail(const tstring& name, const CLdSection& section, const LdTextField& field);

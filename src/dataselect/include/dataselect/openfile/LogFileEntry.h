@@ -21,7 +21,9 @@ public:
     CLogFileEntry& operator=(const CLogFileEntry&) = delete;
 
     // Reads the details; false when the file cannot be opened as a log.
-    bool Load(unsigned openFlags);
+    // Without sideFileListed the folder's listing showed no side file, and
+    // none is looked for.
+    bool Load(unsigned openFlags, bool sideFileListed = true);
     // False for an id outside 0 to 19.
     bool GetText(int id, tstring& text) const;
     const tstring& GetText(int id) const;
@@ -42,5 +44,6 @@ private:
 // Every "*.ld" file of the folder (files only, hidden ones included, no
 // system or temporary files), in the order the file search finds them, made
 // into entries loaded with the open flags; files that do not load are left
-// out. The caller owns the entries.
+// out. The folder is listed once, side files with the logs, so the cost
+// grows with the number of logs alone. The caller owns the entries.
 std::vector<CLogFileEntry*> ScanLogFolder(const tstring& folder, unsigned openFlags);

@@ -3,13 +3,19 @@
 // two scalars, two arrays, and a scalar with an array in either order. Each
 // shape is a template over the operand type, the result type and a rule:
 // Rule::Apply(x) for one operand, Rule::Apply(a, b, ok) for two, where a
-// cleared ok leaves the result sample invalid. The loops touch the raw
-// buffers only, so a rule is inlined into them.
+// cleared ok leaves the result sample invalid (with the value 0). Operands
+// are read a block at a time (logged words decoded as they are read, never
+// into a whole copy); the loops store every sample without a branch on its
+// validity, so a rule is inlined into them, and the four float operators
+// have vector loops of their own.
 
 #include <algorithm>
+#include <type_traits>
 
+#include "data/SampleBlockReader.h"
 #include "mathlang/functions/MathCallContext.h"
 #include "mathlang/functions/MathFunctionDesc.h"
+#include "mathlang/kernels/FloatSteps.h"
 #include "mathlang/kernels/KernelTypes.h"
 #include "mathlang/operands/Operand.h"
 #include "platform/com/ComPtr.h"
@@ -86,6 +92,70 @@ inline bool SameTimeBase(IDataArray* a, IDataArray* b)
            a->GetEndTime() == b->GetEndTime();
 }
 
+constexpr uint32_t kKernelBlock = CSampleBlockReader<float>::kBlock;
+
+// Values and valid flags of consecutive samples.
+template <class Value>
+struct ValueBlock {
+    const Value* values = nullptr;
+    const BYTE* flags = nullptr;
+    uint32_t count = 0;
+};
+
+// An array operand's samples a block at a time: numbers through the data
+// library's block reader, text from the array's buffer.
+template <class T>
+class InputBlocks {
+public:
+    explicit InputBlocks(const COperand* operand) : m_reader(operand->GetArray()) {}
+    uint32_t Count() const { return m_reader.GetCount(); }
+    ValueBlock<typename T::Value> Read(uint32_t first, uint32_t count)
+    {
+        const auto block = m_reader.Read(first, count);
+        return {block.values, block.flags, block.count};
+    }
+
+private:
+    CSampleBlockReader<typename T::Value> m_reader;
+};
+
+template <>
+class InputBlocks<StringType> {
+public:
+    explicit InputBlocks(const COperand* operand) : m_buffer(operand, kReadOnly) {}
+    uint32_t Count() const { return m_buffer.Count(); }
+    ValueBlock<tstring> Read(uint32_t first, uint32_t count)
+    {
+        if (first >= Count()) return {};
+        return {m_buffer.Values() + first, m_buffer.Flags() + first, std::min({count, kKernelBlock, Count() - first})};
+    }
+
+private:
+    TypedBuffer<StringType> m_buffer;
+};
+
+// Stores each of count samples: valid(i) says whether its operands are,
+// compute(i, ok) gives its value and may clear ok. Numbers are stored
+// without a branch (an invalid sample gets 0); text only where valid.
+template <class Value, class Valid, class Compute>
+void StoreEach(uint32_t count, Value* values, BYTE* flags, Valid valid, Compute compute)
+{
+    for (uint32_t i = 0; i < count; ++i) {
+        if constexpr (std::is_same_v<Value, tstring>) {
+            if (!valid(i)) continue;
+            bool ok = true;
+            values[i] = compute(i, ok);
+            flags[i] = ok ? 1 : 0;
+        } else {
+            bool ok = true;
+            const Value value = compute(i, ok);
+            const bool kept = ok && valid(i);
+            values[i] = kept ? value : Value{};
+            flags[i] = kept ? 1 : 0;
+        }
+    }
+}
+
 template <class In, class Out, class Rule>
 struct UnaryKernels {
     static COperand* Scalar(CMathCallContext& context, const MathOperandList& arguments)
@@ -100,13 +170,14 @@ struct UnaryKernels {
     {
         CArrayOperand* result = CreateResultLike(Out::Name(), arguments[0]);
         if (!result) return nullptr;
-        TypedBuffer<In> input(arguments[0], kReadOnly);
+        InputBlocks<In> input(arguments[0]);
         TypedBuffer<Out> output(result, kValuesAndFlagsChanged);
         const uint32_t count = std::min(input.Count(), output.Count());
-        for (uint32_t i = 0; i < count; ++i) {
-            if (!input.Flags()[i]) continue;
-            output.Values()[i] = Rule::Apply(input.Values()[i]);
-            output.Flags()[i] = 1;
+        for (uint32_t first = 0; first < count; first += kKernelBlock) {
+            const auto in = input.Read(first, count - first);
+            StoreEach(
+                in.count, output.Values() + first, output.Flags() + first, [&](uint32_t i) { return in.flags[i] != 0; },
+                [&](uint32_t i, bool&) { return Rule::Apply(in.values[i]); });
         }
         return result;
     }
@@ -135,15 +206,23 @@ struct MixedBinaryKernels {
         if (!result) return nullptr;
         TypedBuffer<Out> output(result, kValuesAndFlagsChanged);
         if (SameTimeBase(first, second)) {
-            TypedBuffer<A> a(arguments[0], kReadOnly);
-            TypedBuffer<B> b(arguments[1], kReadOnly);
+            InputBlocks<A> a(arguments[0]);
+            InputBlocks<B> b(arguments[1]);
             // Samples past either operand's end stay invalid.
             const uint32_t count = std::min({output.Count(), a.Count(), b.Count()});
-            for (uint32_t i = 0; i < count; ++i) {
-                if (!a.Flags()[i] || !b.Flags()[i]) continue;
-                bool ok = true;
-                output.Values()[i] = Rule::Apply(a.Values()[i], b.Values()[i], ok);
-                output.Flags()[i] = ok ? 1 : 0;
+            for (uint32_t start = 0; start < count; start += kKernelBlock) {
+                const auto x = a.Read(start, count - start);
+                const auto y = b.Read(start, count - start);
+                typename Out::Value* values = output.Values() + start;
+                BYTE* flags = output.Flags() + start;
+                if constexpr (kFloatStep) {
+                    ApplyFloatStep(FloatStepOf<Rule>::kStep, x.values, x.flags, y.values, y.flags, values, flags,
+                                   x.count);
+                } else {
+                    StoreEach(
+                        x.count, values, flags, [&](uint32_t i) { return x.flags[i] != 0 && y.flags[i] != 0; },
+                        [&](uint32_t i, bool& ok) { return Rule::Apply(x.values[i], y.values[i], ok); });
+                }
             }
             return result;
         }
@@ -174,6 +253,9 @@ struct MixedBinaryKernels {
     }
 
 private:
+    static constexpr bool kFloatStep = std::is_same_v<A, FloatType> && std::is_same_v<B, FloatType> &&
+                                       std::is_same_v<Out, FloatType> && FloatStepOf<Rule>::kHas;
+
     template <class ScalarType, class ArrayType, bool scalarFirst>
     static COperand* WithScalar(const COperand* scalar, const COperand* array)
     {
@@ -181,17 +263,23 @@ private:
         if (!result) return nullptr;
         typename ScalarType::Value s{};
         if (!ReadScalar<ScalarType>(scalar, s)) return result;
-        TypedBuffer<ArrayType> input(array, kReadOnly);
+        InputBlocks<ArrayType> input(array);
         TypedBuffer<Out> output(result, kValuesAndFlagsChanged);
         const uint32_t count = std::min(input.Count(), output.Count());
-        for (uint32_t i = 0; i < count; ++i) {
-            if (!input.Flags()[i]) continue;
-            bool ok = true;
-            if constexpr (scalarFirst)
-                output.Values()[i] = Rule::Apply(s, input.Values()[i], ok);
-            else
-                output.Values()[i] = Rule::Apply(input.Values()[i], s, ok);
-            output.Flags()[i] = ok ? 1 : 0;
+        for (uint32_t first = 0; first < count; first += kKernelBlock) {
+            const auto in = input.Read(first, count - first);
+            typename Out::Value* values = output.Values() + first;
+            BYTE* flags = output.Flags() + first;
+            if constexpr (kFloatStep) {
+                ApplyFloatStep(FloatStepOf<Rule>::kStep, in.values, in.flags, s, scalarFirst, values, flags, in.count);
+            } else {
+                StoreEach(
+                    in.count, values, flags, [&](uint32_t i) { return in.flags[i] != 0; },
+                    [&](uint32_t i, bool& ok) {
+                        if constexpr (scalarFirst) return Rule::Apply(s, in.values[i], ok);
+                        else return Rule::Apply(in.values[i], s, ok);
+                    });
+            }
         }
         return result;
     }

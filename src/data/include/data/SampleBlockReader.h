@@ -1,0 +1,61 @@
+#pragma once
+// Reads a numeric array's samples a block at a time, as floats or whole
+// numbers, without a whole decoded copy: samples held in memory are handed
+// out where they lie, logged words read in place are decoded block by block
+// into the reader's own storage (reused for every block), and integers read
+// as floats are converted the same way. Arrays of other makes are read
+// through their buffer, as the array interface offers it.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "data/IDataArray.h"
+#include "data/RawSampleView.h"
+#include "platform/com/ComPtr.h"
+
+template <class Value>   // float or int32_t
+class CSampleBlockReader {
+public:
+    static constexpr uint32_t kBlock = 2048;
+
+    struct Block {
+        const Value* values = nullptr;
+        const BYTE* flags = nullptr;   // non-zero: valid
+        uint32_t count = 0;
+        bool allValid = false;         // known without looking at the flags
+    };
+
+    explicit CSampleBlockReader(IDataArray* array);
+    ~CSampleBlockReader();
+    CSampleBlockReader(const CSampleBlockReader&) = delete;
+    CSampleBlockReader& operator=(const CSampleBlockReader&) = delete;
+
+    uint32_t GetCount() const { return m_count; }
+    // Samples [first, first + count), count at most kBlock; fewer (perhaps
+    // none) at the end. Valid until the next read.
+    Block Read(uint32_t first, uint32_t count);
+
+private:
+    enum class Source { None, Memory, FloatView, IntView, IntMemory, Buffer };
+
+    Source m_source = Source::None;
+    uint32_t m_count = 0;
+    // Logged words read in place.
+    const dataarray::RawSampleView* m_floatView = nullptr;
+    const dataarray::RawIntSampleView* m_intView = nullptr;
+    // The array's own samples, when they lie in memory.
+    const Value* m_values = nullptr;
+    const BYTE* m_flags = nullptr;
+    const int32_t* m_integers = nullptr;
+    // Arrays of other makes: their buffer until the reader goes.
+    platform::ComPtr<IUnknown> m_buffered;
+    Value* m_bufferValues = nullptr;
+    std::unique_ptr<Value[]> m_storage;
+    std::unique_ptr<BYTE[]> m_flagStorage;
+    std::unique_ptr<int32_t[]> m_integerStorage;
+};
+
+extern template class CSampleBlockReader<float>;
+extern template class CSampleBlockReader<int32_t>;

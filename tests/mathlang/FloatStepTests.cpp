@@ -1,0 +1,168 @@
+// The vector loops of the four float operators against their scalar rules,
+// sample by sample and bit for bit, in both instruction sets, over lengths
+// that leave every kind of tail, with gaps, zero divisors, infinities and
+// values that are not numbers; and through the kernels over arrays longer
+// than one block.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "mathlang/kernels/FloatSteps.h"
+#include "mathlang/kernels/KernelShapes.h"
+
+using namespace mathkernels;
+namespace r = mathkernels::rules;
+using dataarray::InstructionSet;
+
+namespace {
+
+struct Samples {
+    std::vector<float> values;
+    std::vector<BYTE> flags;
+};
+
+Samples MakeSamples(size_t count, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> spread(-1000.0f, 1000.0f);
+    const float specials[] = {0.0f, -0.0f, std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
+                              1e-40f, 3e38f};
+    Samples s;
+    for (size_t i = 0; i < count; ++i) {
+        s.values.push_back(random() % 5 == 0 ? specials[random() % std::size(specials)] : spread(random));
+        s.flags.push_back(static_cast<BYTE>(random() % 6 == 0 ? 0 : 1 + random() % 3));
+    }
+    return s;
+}
+
+float RuleValue(FloatStep step, float x, float y, bool& ok)
+{
+    switch (step) {
+    case FloatStep::kAdd:
+        return r::FloatAdd::Apply(x, y, ok);
+    case FloatStep::kSubtract:
+        return r::FloatSubtract::Apply(x, y, ok);
+    case FloatStep::kMultiply:
+        return r::FloatMultiply::Apply(x, y, ok);
+    default:
+        return r::FloatDivide::Apply(x, y, ok);
+    }
+}
+
+bool SameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+}
+
+}  // namespace
+
+TEST(FloatSteps, EverySampleIsTheRulesValueBitForBit)
+{
+    std::vector<InstructionSet> sets = {InstructionSet::Sse2};
+    if (dataarray::HasInstructionSet(InstructionSet::Avx2)) sets.push_back(InstructionSet::Avx2);
+    const FloatStep steps[] = {FloatStep::kAdd, FloatStep::kSubtract, FloatStep::kMultiply, FloatStep::kDivide};
+    for (InstructionSet set : sets) {
+        for (size_t count : {0u, 1u, 15u, 16u, 17u, 35u, 1000u}) {
+            const Samples a = MakeSamples(count, static_cast<unsigned>(count));
+            const Samples b = MakeSamples(count, static_cast<unsigned>(count) + 7);
+            for (FloatStep step : steps) {
+                // Two arrays, then a scalar on either side (zero among them).
+                for (int shape = 0; shape < 5; ++shape) {
+                    const float scalar = shape <= 2 ? 2.5f : 0.0f;
+                    const bool scalarFirst = shape == 1 || shape == 3;
+                    std::vector<float> values(count, 7.0f);
+                    std::vector<BYTE> flags(count, 7);
+                    if (shape == 0)
+                        ApplyFloatStep(step, a.values.data(), a.flags.data(), b.values.data(), b.flags.data(),
+                                       values.data(), flags.data(), count, set);
+                    else
+                        ApplyFloatStep(step, a.values.data(), a.flags.data(), scalar, scalarFirst, values.data(),
+                                       flags.data(), count, set);
+                    const std::string label = std::string(set == InstructionSet::Avx2 ? "AVX2" : "SSE2") + ", " +
+                                              std::to_string(count) + " samples, step " +
+                                              std::to_string(static_cast<int>(step)) + ", shape " + std::to_string(shape);
+                    for (size_t i = 0; i < count; ++i) {
+                        const float x = scalarFirst ? scalar : a.values[i];
+                        const float y = shape == 0 ? b.values[i] : (scalarFirst ? a.values[i] : scalar);
+                        bool ok = a.flags[i] != 0 && (shape != 0 || b.flags[i] != 0);
+                        const float expected = RuleValue(step, x, y, ok);
+                        ASSERT_EQ(flags[i], ok ? 1 : 0) << label << " at " << i;
+                        ASSERT_TRUE(SameBits(values[i], ok ? expected : 0.0f))
+                            << label << " at " << i << ": " << values[i] << " for " << expected;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Through the kernels: arrays longer than the blocks they are read in, each
+// sample as the rule gives it, and samples past the shorter operand invalid.
+TEST(FloatSteps, KernelsOverLongArraysApplyTheRuleToEverySample)
+{
+    constexpr uint32_t kCount = 5003;
+    const Samples a = MakeSamples(kCount, 1);
+    const Samples b = MakeSamples(kCount, 2);
+    auto array = [](const Samples& s, uint32_t count) {
+        ArrayOperandSpec spec;
+        spec.typeName = FloatType::Name();
+        spec.rate = 10.0;
+        spec.count = static_cast<int32_t>(count);
+        spec.dataEnd = count * 100000.0;
+        spec.rangeEnd = spec.dataEnd;
+        auto operand = std::make_unique<CArrayOperand>(spec);
+        TypedBuffer<FloatType> buffer(operand.get(), kValuesAndFlagsChanged);
+        std::copy_n(s.values.begin(), count, buffer.Values());
+        std::copy_n(s.flags.begin(), count, buffer.Flags());
+        return operand;
+    };
+    auto x = array(a, kCount), y = array(b, kCount);
+    CMathEvalContext evaluation;
+    CMathCallContext context(evaluation, 10.0, nullptr);
+    std::unique_ptr<COperand> result(BinaryKernels<FloatType, FloatType, r::FloatDivide>::ArrayArray(context, {x.get(), y.get()}));
+    ASSERT_NE(result, nullptr);
+    TypedBuffer<FloatType> out(result.get(), kReadOnly);
+    ASSERT_EQ(out.Count(), kCount);
+    for (uint32_t i = 0; i < kCount; ++i) {
+        bool ok = a.flags[i] != 0 && b.flags[i] != 0;
+        const float expected = r::FloatDivide::Apply(a.values[i], b.values[i], ok);
+        ASSERT_EQ(out.Flags()[i], ok ? 1 : 0) << i;
+        ASSERT_TRUE(SameBits(out.Values()[i], ok ? expected : 0.0f)) << i;
+    }
+    // Whole numbers through the branch-free loop of any rule.
+    std::vector<int32_t> numbers(kCount);
+    for (uint32_t i = 0; i < kCount; ++i) numbers[i] = static_cast<int32_t>(i * 2654435761u) >> (i % 20);
+    ArrayOperandSpec spec;
+    spec.typeName = IntegerType::Name();
+    spec.rate = 10.0;
+    spec.count = kCount;
+    spec.dataEnd = kCount * 100000.0;
+    spec.rangeEnd = spec.dataEnd;
+    CArrayOperand integers(spec);
+    {
+        TypedBuffer<IntegerType> buffer(&integers, kValuesAndFlagsChanged);
+        for (uint32_t i = 0; i < kCount; ++i) {
+            buffer.Values()[i] = numbers[i];
+            buffer.Flags()[i] = a.flags[i];
+        }
+    }
+    auto divisor = std::make_unique<CScalarOperand>(IntegerType::Name(), std::string());
+    WriteScalar<IntegerType>(divisor.get(), -1);
+    std::unique_ptr<COperand> quotient(
+        BinaryKernels<IntegerType, IntegerType, r::IntDivide>::ArrayScalar(context, {&integers, divisor.get()}));
+    TypedBuffer<IntegerType> whole(quotient.get(), kReadOnly);
+    ASSERT_EQ(whole.Count(), kCount);
+    for (uint32_t i = 0; i < kCount; ++i) {
+        bool ok = a.flags[i] != 0;
+        const int32_t expected = r::IntDivide::Apply(numbers[i], -1, ok);
+        ASSERT_EQ(whole.Flags()[i], ok ? 1 : 0) << i;
+        ASSERT_EQ(whole.Values()[i], ok ? expected : 0) << i;
+    }
+}
