@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "../ui/RealInput.h"
+#include "RealInput.h"
 #include "ProgramRoad.h"
 #include "core/TextConversion.h"
 #include "core/units/Units.h"

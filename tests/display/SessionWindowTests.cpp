@@ -9,7 +9,7 @@
 #include <functional>
 #include <thread>
 
-#include "../ui/RealInput.h"
+#include "RealInput.h"
 #include "TestComponents.h"
 #include "TestHost.h"
 #include "TestTree.h"

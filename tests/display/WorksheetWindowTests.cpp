@@ -9,7 +9,7 @@
 #include <atomic>
 #include <thread>
 
-#include "../ui/RealInput.h"
+#include "RealInput.h"
 #include "TestComponents.h"
 #include "TestHost.h"
 #include "TestTree.h"

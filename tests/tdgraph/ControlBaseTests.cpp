@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "../ui/RealInput.h"
+#include "RealInput.h"
 #include "GraphFixture.h"
 #include "ui/actions/ActionList.h"
 #include "ui/actions/VxlAction.h"

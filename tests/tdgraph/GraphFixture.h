@@ -7,7 +7,7 @@
 
 #include "../display/TestHost.h"
 #include "../display/TestTree.h"
-#include "../ui/RealInput.h"
+#include "RealInput.h"
 #include "TestLog.h"
 #include "core/chunks/MemBlobChunkWriter.h"
 #include "display/worksheet/ControlWindow.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <thread>
 
-#include "../ui/RealInput.h"
+#include "RealInput.h"
 #include "GraphFixture.h"
 #include "core/chunks/MemBlobChunkReader.h"
 #include "core/chunks/MemBlobChunkWriter.h"
