@@ -147,7 +147,7 @@ void OpenProject()
     WriteBytes(folder + L"\\Vexlo.StubA.session", "stub-session Vexlo.StubA");
 
     if (!CreateServices(L"")) return;
-    GetAppContext()->GetPrefsMgr()->SetString(L"DirectoriesPluginsFolder", plugins);
+    GetAppContext()->GetPrefsMgr()->SetString(L"DirectoriesPluginsFolder", plugins.c_str());
     GetAppContext()->GetPrefsMgr()->SetInt(L"SaveOnExit", 0);
     {
         CMainFrameHooks hooks;

@@ -30,16 +30,16 @@ mutation::Format XmlFormat()
     return format;
 }
 
-const char kAnalysis[] = R"(<?xml version="1.0"?>
+const char kAnalysis[] = R"xml(<?xml version="1.0"?>
 <Analysis Version="100" Name="Analysis" ShowOverlays="1" ExcludeUntrusted="1" IncludeOverlays="0">
   <DataExport Path="C:\Exports" Selection="2" Rate="50" Flags="18"/>
   <Workbooks Active="Workbook (1)">
     <Workbook Name="Workbook (1)" XRef="Workbooks\Workbook (1).vxlwkb"/>
   </Workbooks>
 </Analysis>
-)";
+)xml";
 
-const char kWorkbook[] = R"(<?xml version="1.0"?>
+const char kWorkbook[] = R"xml(<?xml version="1.0"?>
 <Workbook Version="101" Profile="Circuit">
   <Worksheets ActiveChild="Map">
     <Worksheet Name="Map" GridSize="8" LinkTo="Main">
@@ -48,9 +48,9 @@ const char kWorkbook[] = R"(<?xml version="1.0"?>
     <Worksheet Name="Worksheet (1)"/>
   </Worksheets>
 </Workbook>
-)";
+)xml";
 
-const char kScheme[] = R"(<?xml version="1.0"?>
+const char kScheme[] = R"xml(<?xml version="1.0"?>
 <UserPrefs ColorScheme="Night" UserColorScheme="1">
   <ComponentColorScheme>
     <Entry Name="CursorMain"><RenderMode Mode="SCREEN" RGB="255"/><RenderMode Mode="PRINT" UseScreen="1"/></Entry>
@@ -62,9 +62,9 @@ const char kScheme[] = R"(<?xml version="1.0"?>
   </ChannelColorScheme>
   <RangeKeyColorScheme><Entry Idx="1"><RenderMode Mode="PRINT" RGB="1"/></Entry></RangeKeyColorScheme>
 </UserPrefs>
-)";
+)xml";
 
-const char kProfile[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+const char kProfile[] = R"xml(<?xml version="1.0" encoding="UTF-8"?>
 <Profile Name="Circuit Racing">
   <Rules>
     <Rule Name="Outings">
@@ -79,7 +79,7 @@ const char kProfile[] = R"(<?xml version="1.0" encoding="UTF-8"?>
   </DataViews>
   <CircuitGroups Markers="Beacons" Ranges="Outings"/>
 </Profile>
-)";
+)xml";
 
 class AnalysisReaderMutations : public LogFileTest {};
 

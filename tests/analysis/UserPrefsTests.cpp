@@ -299,7 +299,7 @@ TEST_F(UserPrefsTest, TheOptionsDialogShowsAndStoresTheAnalysisSwitches)
         seen.untrusted = modal::Checked(untrusted);
         seen.overlays = modal::Checked(overlays);
         seen.fastestEnabled = IsWindowEnabled(fastest) != FALSE;
-        seen.fastest = Checked(fastest);
+        seen.fastest = modal::Checked(fastest);
         SendMessageW(unload, BM_CLICK, 0, 0);
         SendMessageW(overlays, BM_CLICK, 0, 0);
         PostMessageW(dialog, WM_COMMAND, IDOK, 0);

@@ -28,8 +28,8 @@ protected:
     {
         ProgramRoad::SetUp();
         IPrefsMgr* prefs = GetAppContext()->GetPrefsMgr();
-        prefs->SetString(L"DirectoriesAppData", folders.File(L"AppData"));
-        prefs->SetString(L"DirectoriesSchemes", folders.File(L"Schemes"));
+        prefs->SetString(L"DirectoriesAppData", folders.File(L"AppData").c_str());
+        prefs->SetString(L"DirectoriesSchemes", folders.File(L"Schemes").c_str());
     }
     std::wstring UserPrefs() const { return folders.File(L"AppData\\Analysis\\userprefs.xml"); }
 

@@ -213,7 +213,7 @@ TEST(ColorSchemeTest, IndexedEntriesLoadAtTheirOwnIndex)
         }
         root->Release();
     }
-    Schemes schemes;
+    DefaultSchemes schemes;
     stream.Rewind();
     auto* reader = new CMemBlobChunkReaderRoot(stream);
     schemes.channels.Load(reader);

@@ -199,7 +199,7 @@ TEST(VxlStatusBar, SizeGripFollowsItsProperty)
 TEST(VxlStatusBar, OnlySixteenPanesAreLaidOut)
 {
     StatusBarFixture fixture(600);
-    for (int i = 0; i < 18; ++i) fixture.bar.FindPane("pane" + std::to_string(i))->SetWidth(10);
+    for (int i = 0; i < 18; ++i) fixture.bar.FindPane(("pane" + std::to_string(i)).c_str())->SetWidth(10);
     EXPECT_EQ(fixture.Parts().size(), 16u);
     EXPECT_EQ(fixture.bar.FindPane("pane15")->GetIndex(), 15);
     EXPECT_EQ(fixture.bar.FindPane("pane17")->GetIndex(), -1);

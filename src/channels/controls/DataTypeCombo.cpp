@@ -14,10 +14,13 @@ void CDataTypeCombo::SetDataType(IDataType* type)
 void CDataTypeCombo::Fill()
 {
     IAppContext* context = GetAppContext();
-    CDataTypeRegistry* registry = context ? context->GetDataTypeRegistry() : nullptr;
+    IDataTypeRegistry* registry = context ? context->GetDataTypeRegistry() : nullptr;
     if (!registry) return;
-    for (const auto& [name, type] : registry->GetEntries()) {
-        if (type->Supports(kDataTypeUserSelectable)) AddItem(type->GetDisplayName(), type.Get());
+    for (int i = 0; i < registry->GetTypeCount(); ++i) {
+        IDataType* type = nullptr;
+        if (!registry->FindType(registry->GetTypeName(i), &type) || !type) continue;
+        if (type->Supports(kDataTypeUserSelectable)) AddItem(type->GetDisplayName(), type);
+        type->Release();   // the registry keeps the type for the items' lifetime
     }
 }
 

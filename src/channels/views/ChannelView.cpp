@@ -18,7 +18,7 @@
 #include "ui/controls/VxlSwitchPanel.h"
 #include "ui/controls/VxlToolBar.h"
 #include "ui/controls/VxlToolBarButton.h"
-#include "ui/dialogs/IVxlDialog.h"
+#include "interfaces/window/IVxlDialog.h"
 #include "ui/window/PrivateMessages.h"
 
 namespace {

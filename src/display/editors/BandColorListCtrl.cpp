@@ -3,7 +3,7 @@
 #include "EditorResources.h"
 #include "display/bands/ColorBand.h"
 #include "display/editors/SwatchCell.h"
-#include "ui/controls/IVxlPushButton.h"
+#include "interfaces/window/IVxlPushButton.h"
 #include "ui/controls/VxlListViewColumn.h"
 #include "ui/controls/VxlListViewColumns.h"
 #include "ui/controls/VxlListViewItem.h"
