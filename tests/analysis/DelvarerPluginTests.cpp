@@ -215,7 +215,7 @@ protected:
         RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
         ASSERT_TRUE(CreatePrefsMgr(L"", prefs.ReleaseAndGetAddressOf()));
         prefs->LoadAll();
-        prefs->SetString(L"DirectoriesPluginsFolder", InstalledFile(L"Plugins").c_str());
+        prefs->SetString(L"DirectoriesPluginsFolder", HostedPluginsFolder().c_str());
         GetAppContext()->SetPrefsMgr(prefs.Get());
         GetAppContext()->SetLogMgr(log.Get());
     }

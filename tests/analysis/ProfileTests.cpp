@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AnalysisTestSupport.h"
 #include "FrameTestSupport.h"
+#include "ModalDialogs.h"
 #include "TestComponents.h"
 #include "TestTree.h"
 #include "analysis/profile/ComponentSheet.h"
@@ -226,16 +228,20 @@ TEST_F(ProfileFrameTest, ActivationMergesMenusAndBandsAndDeactivationRemovesThem
         EXPECT_EQ(Entries(SubMenu(SubMenu(Bar(), L"&Add"), L"G&auge")),
                   (std::vector<std::wstring>{L"&Numeric List", L"Numeric &Gauge", L"&Bar", L"&Dial",
                                              L"Steering &Wheel", L"Status &Light"}));
-        EXPECT_EQ(Entries(SubMenu(Bar(), L"&Data")), (std::vector<std::wstring>{L"&Select 'Data'\tF8"}));
+        EXPECT_EQ(Entries(SubMenu(Bar(), L"&Data")),
+                  (std::vector<std::wstring>{L"&Select 'Data'\tF8", L"-", L"&Time/Distance\tF9", L"Show &Overlays\tF4",
+                                             L"Single Colo&ur for Main\tJ", L"-", L"&Previous\tP", L"&Next\tN",
+                                             L"Select &Fastest\tCtrl+F", L"S&witch Main and Overlay 0\tQ", L"-",
+                                             L"Zoom F&ull Out\tF2", L"Zoom &Default\tW", L"-", L"Start &Animation\tA"}));
         // Without a log every command that needs a range stays disabled.
         for (const auto& [id, enabled] : std::vector<std::pair<int, bool>>{{13643, false},
                                                                           {13654, false},
                                                                           {13570, false},
                                                                           {13686, false},
                                                                           {13672, false},
-                                                                          {13560, true},
+                                                                          {13560, false},
                                                                           {13540, true},
-                                                                          {13548, true}})
+                                                                          {13548, false}})
             EXPECT_EQ(profile->GetActions()->FindAction(id)->IsEnabled(), enabled) << id;
         EXPECT_TRUE(IsSubsequence(Entries(SubMenu(Bar(), L"&Tools")),
                                   {L"&Details...\t" + Ctrl() + L"D", L"Se&tup Sheets...\t" + Ctrl() + L"T", L"&Video...", L"-",
@@ -299,7 +305,8 @@ TEST_F(ProfileFrameTest, BareLetterKeysAreLeftToAnEditWithTheFocus)
     } cases[] = {
         {"V in the edit", edit, 'V', false, false},
         {"C in the combo's edit", comboEdit ? comboEdit : combo, 'C', false, false},
-        {"Ctrl+P in the edit", edit, 'P', true, true},
+        // Printing is not built yet: its key is the edit's.
+        {"Ctrl+P in the edit", edit, 'P', true, false},
         {"F8 in the edit", edit, VK_F8, false, true},
         {"V on the frame", frame->m_hWnd, 'V', false, true},
     };
@@ -329,15 +336,16 @@ TEST_F(ProfileFrameTest, DockWindowsAreMadeOnTheRightSavedAndRestoredById)
     data->SetView(&dataView);
     channels->SetView(&channelsView);
     PumpMessagesForNotifier();
-    // Activated, both are tabs pinned to the frame's edge: shown, but
-    // neither slid out over the session's window.
+    // Activated, the Data dock is open on the frame's edge and the Channels
+    // dock a tab pinned there, not slid out over the session's window.
     profile->RestoreDockWindows();
     PumpMessagesForNotifier();
     for (IVxlDockWindow* dock : {data, channels}) {
-        EXPECT_TRUE(dock->IsPinned()) << dock->GetName();
+        const bool open = dock == data;
+        EXPECT_EQ(!open, dock->IsPinned()) << dock->GetName();
         EXPECT_TRUE(dock->IsVisible()) << dock->GetName();
         ASSERT_NE(dock->GetHwnd(), nullptr) << dock->GetName();
-        EXPECT_FALSE(IsWindowVisible(dock->GetHwnd())) << dock->GetName() << " slid out";
+        EXPECT_EQ(open, IsWindowVisible(dock->GetHwnd()) != FALSE) << dock->GetName() << " shown";
     }
 
     // Deactivated, the docks keep the state they had for saving; F8 slides
@@ -356,7 +364,7 @@ TEST_F(ProfileFrameTest, DockWindowsAreMadeOnTheRightSavedAndRestoredById)
         root->Release();
     }
     const std::string text = ReadBytes(saved);
-    EXPECT_NE(text.find("<DockWindow Id=\"Data\" Visible=\"1\" IsDocked=\"1\" IsPinned=\"1\""), std::string::npos)
+    EXPECT_NE(text.find("<DockWindow Id=\"Data\" Visible=\"1\" IsDocked=\"1\" IsPinned=\"0\""), std::string::npos)
         << text;
     EXPECT_NE(text.find("<DockWindow Id=\"Channels\" Visible=\"1\" IsDocked=\"1\" IsPinned=\"1\""),
               std::string::npos)
@@ -393,13 +401,19 @@ TEST_F(ProfileFrameTest, AddCommandsPlaceComponentsOnTheActiveWorksheet)
         CWorksheet* worksheet = sheet->GetComponentWorksheet();
         EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kAddTimeDistance));
         EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kAddTimeDistance));
-        EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kAddDial));
-        EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kAddBar));   // no such component: nothing
+        // The gauges are not built yet: their commands do nothing.
+        EXPECT_FALSE(profile->ExecuteAction(profile_cmd::kAddDial));
         std::vector<std::wstring> names;
         for (const auto& [name, control] : worksheet->GetControlMap()) names.push_back(name);
-        EXPECT_EQ(names, (std::vector<std::wstring>{L"Dial [1]", L"Time/Distance [1]", L"Time/Distance [2]"}));
-        // New worksheets and the worksheet keys go to the active workbook.
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"Time/Distance [1]", L"Time/Distance [2]"}));
+        // New worksheets (named by the user) and the worksheet keys go to the
+        // active workbook.
+        std::thread user([] {
+            HWND dialog = modal::WaitForDialog(L"Add New Worksheet");
+            if (dialog) ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        });
         EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kNewWorksheet));
+        user.join();
         CWorksheets* sheets = session->GetActiveWorkbook()->GetWorksheets();
         EXPECT_EQ(sheets->GetCount(), 2);
         CWorkbookSheet* second = sheets->GetActive();

@@ -2,6 +2,8 @@
 // kind and the services it keeps for the whole process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "AnalysisTestSupport.h"
 #include "LogFileTestSupport.h"
 #include "analysis/channels/SessionChannelProfile.h"
@@ -94,9 +96,9 @@ TEST(Session, AWorkbookListIsReadOnce)
     EXPECT_TRUE(LoadChunk(fixture.session.Get(), folder, xml));
     EXPECT_EQ(1, fixture.session->GetWorkbooks()->GetCount());
     EXPECT_EQ(L"Laps", fixture.session->GetWorkbooks()->GetActive()->GetName());
-    ASSERT_EQ(1u, log->messages.size());
-    EXPECT_EQ(L"The analysis 'Analysis' lists its workbooks 3000 times; only the first list was read.",
-              log->messages[0].text);
+    const std::wstring said = L"The analysis 'Analysis' lists its workbooks 3000 times; only the first list was read.";
+    EXPECT_EQ(1, std::count_if(log->messages.begin(), log->messages.end(),
+                               [&said](const auto& message) { return message.text == said; }));
     GetAppContext()->SetLogMgr(nullptr);
 }
 

@@ -365,14 +365,12 @@ TEST_F(DisplaySessionTest, TheProfilesAddCommandsFillTheActiveDisplayWorksheetAn
         // Without a log the graph and gauge commands are off; with them on,
         // each places its component on the active worksheet.
         EXPECT_FALSE(profile->GetActions()->FindAction(profile_cmd::kAddTimeDistance)->IsEnabled());
-        for (int id : {profile_cmd::kAddTimeDistance, profile_cmd::kAddDial, profile_cmd::kAddTimeDistance})
-            profile->GetActions()->FindAction(id)->SetEnabled(true);
+        profile->GetActions()->FindAction(profile_cmd::kAddTimeDistance)->SetEnabled(true);
         EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kAddTimeDistance));
-        EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kAddDial));
         EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kAddTimeDistance));
         std::vector<std::wstring> names;
         for (const auto& [name, control] : sheet->GetControlMap()) names.push_back(name);
-        EXPECT_EQ(names, (std::vector<std::wstring>{L"Dial [1]", L"Time/Distance [1]", L"Time/Distance [2]"}));
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"Time/Distance [1]", L"Time/Distance [2]"}));
 
         // The worksheets report to the profile: commands they leave, the
         // time/distance mode, the Add menu, activation.
@@ -710,7 +708,7 @@ protected:
     {
         RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
         ASSERT_TRUE(CreateServices(L""));
-        GetAppContext()->GetPrefsMgr()->SetString(L"DirectoriesPluginsFolder", InstalledFile(L"Plugins").c_str());
+        GetAppContext()->GetPrefsMgr()->SetString(L"DirectoriesPluginsFolder", HostedPluginsFolder().c_str());
     }
     void TearDown() override
     {

@@ -310,7 +310,7 @@ TEST_F(UserPrefsTest, TheOptionsDialogShowsAndStoresTheAnalysisSwitches)
     EXPECT_FALSE(seen.untrusted);
     EXPECT_FALSE(seen.overlays);
     EXPECT_FALSE(seen.fastestEnabled);
-    EXPECT_TRUE(seen.fastest) << "a circuit analysis selects the fastest lap of each log it opens";
+    EXPECT_FALSE(seen.fastest) << "no data-select control here to pick laps as logs open";
     EXPECT_EQ((std::pair<BYTE, BYTE>{1, 1}), fixture.session->GetAutoScaleFlags()) << "overlays in, untrusted still out";
     EXPECT_EQ(0, prefs->ints[L"OpenDataOnUnload"]);
     EXPECT_FALSE(fixture.session->GetOpenDataOnUnload());

@@ -64,7 +64,7 @@ protected:
         ASSERT_TRUE(CreateServices(L""));
         // The installation's folders, as the installed program has them.
         IPrefsMgr* prefs = GetAppContext()->GetPrefsMgr();
-        prefs->SetString(L"DirectoriesPluginsFolder", InstalledFile(L"Plugins").c_str());
+        prefs->SetString(L"DirectoriesPluginsFolder", HostedPluginsFolder().c_str());
         prefs->SetString(L"DirectoriesProfileFolder", InstalledFile(L"Profiles").c_str());
         prefs->SetString(L"DirectoriesUnitsFolder", InstalledFile(L"Units").c_str());
         logPath = logs.WriteFile(L"Spa 23-07.ld", Log());

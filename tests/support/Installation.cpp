@@ -15,3 +15,11 @@ std::wstring InstalledFile(const std::wstring& name)
 {
     return InstallationFolder() + L"\\" + name;
 }
+
+std::wstring HostedPluginsFolder()
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    const std::wstring program = path;
+    return program.substr(0, program.rfind(L'\\')) + L"\\Plugins";
+}

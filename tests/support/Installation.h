@@ -9,3 +9,7 @@
 std::wstring InstallationFolder();
 // A file or folder of the installation ("Plugins\\Vexlo.Delvarer.dll").
 std::wstring InstalledFile(const std::wstring& name);
+// The "Plugins" folder beside the test program: a host running inside the
+// test program loads plug-ins only from below its own program folder, so the
+// build copies the installation's plug-in there.
+std::wstring HostedPluginsFolder();

@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -117,19 +118,30 @@ TEST(ListViewGroups, GroupsWithRowsShowTheirHeadersAboveThem)
     EXPECT_EQ(::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 4);
     EXPECT_EQ(::SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0), 1);
 
-    // The header is drawn in its colour, with a rule after its text.
-    ::RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    // The header is drawn in its colour, with a rule after its text: the
+    // list paints itself into a bitmap, as it does on the screen.
+    RECT client{};
+    ::GetClientRect(list, &client);
     RECT header{};
     header.left = LVIR_BOUNDS;
     ::SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&header));
-    ::MapWindowPoints(list, HWND_DESKTOP, reinterpret_cast<POINT*>(&header), 2);
-    const std::vector<DWORD> pixels = platform::CopyScreenPixels(header);
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT | PRF_ERASEBKGND);
     int text = 0, rule = 0;
-    for (DWORD pixel : pixels) {
-        const COLORREF color = RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-        text += color == RGB(0, 51, 153);
-        rule += color == RGB(166, 202, 240);
+    for (int y = std::max(0L, header.top); y < std::min(client.bottom, header.bottom); ++y) {
+        for (int x = 0; x < client.right; ++x) {
+            const COLORREF color = ::GetPixel(memory, x, y);
+            text += color == RGB(0, 51, 153);
+            rule += color == RGB(166, 202, 240);
+        }
     }
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
     EXPECT_GT(text, 20);
     EXPECT_GT(rule, 100);
 }
