@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "AnalysisTestSupport.h"
+#include "ui/actions/UnbuiltCommands.h"
 #include "CircuitTestLog.h"
 #include "DataSelectTestFixture.h"
 #include "LdTestUnits.h"
@@ -44,6 +45,16 @@
 #include "ui/menus/VxlPopupMenu.h"
 
 namespace {
+
+// A command whose feature is not built yet stays disabled whatever the
+// selection.
+inline bool IsUnbuilt(int id)
+{
+    for (const UnbuiltCommand& command : UnbuiltCommands())
+        if (command.id == id) return true;
+    return false;
+}
+
 
 using namespace dataselect_cmd;
 
@@ -165,8 +176,9 @@ TEST_F(DataSelectToolTest, TheProfilesRangeAndAddCommandsFollowTheControlsMainSe
     EXPECT_EQ(MainName(), L"Lap 2");
     EXPECT_EQ(profile->GetFirstRange(), control->GetMainRange());
     for (int id : {profile_cmd::kAddTimeDistance, profile_cmd::kAddDial, profile_cmd::kNext, profile_cmd::kDetails})
-        EXPECT_TRUE(Enabled(profile, id)) << id;
-    for (int id : {kCloseAllLogFiles, kCloseLogFiles, kDetails, kSelectFastest}) EXPECT_TRUE(Enabled(control, id)) << id;
+        EXPECT_EQ(!IsUnbuilt(id), Enabled(profile, id)) << id;
+    for (int id : {kCloseAllLogFiles, kCloseLogFiles, kDetails, kSelectFastest})
+        EXPECT_EQ(!IsUnbuilt(id), Enabled(control, id)) << id;
     EXPECT_FALSE(Enabled(control, kSwitchMainAndReference));
 
     // The profile's own keys' commands reach the control's Main port.
@@ -346,7 +358,7 @@ TEST_F(DataSelectToolTest, TheToolBarAndTheContextMenuListTheCommandsInGroupsFor
     Open(spaPath);
     menu = control->BuildContextMenu(true)->GetHandle();
     for (int id : {kCloseLogFiles, kDetails, kSetOffset, kSelectFastest, kCloseAllLogFiles})
-        EXPECT_FALSE(grayed(menu, id)) << id;
+        EXPECT_EQ(IsUnbuilt(id), grayed(menu, id)) << id;
     EXPECT_TRUE(grayed(menu, kSwitchMainAndReference));
 }
 

@@ -4,6 +4,9 @@
 // Reference and Overlay selections reach the panels' range-list ports. The
 // rows and ports never keep a range the rules delete.
 #include "DataSelectTestFixture.h"
+#include "ModalDialogs.h"
+
+#include <thread>
 
 using namespace dstest;
 
@@ -138,7 +141,12 @@ TEST_F(DataSelectControlTest, RulesThatRebuildTheLapsLeaveNoStaleRangeAndTheSele
 
 TEST_F(DataSelectControlTest, OpeningTwiceOrAMissingFileAndClosing)
 {
+    // The missing file is refused with a message naming it.
+    std::wstring told;
+    std::thread user([&told] { told = modal::AnswerMessageBox(L"Open Log File", IDOK); });
     Open({spaPath, logs.File(L"missing.ld"), spaPath});
+    user.join();
+    EXPECT_NE(told.find(L"missing.ld"), std::wstring::npos) << told;
     Open({spaPath});
     ASSERT_EQ(control->GetDataSources().size(), 1u);
     Open({monzaPath});

@@ -5,6 +5,7 @@
 // "DefaultShowDisabled" setting says, and the host's "cursor" pane draws the
 // active panel's cursor text.
 #include "DataSelectTestFixture.h"
+#include "ui/actions/UnbuiltCommands.h"
 
 #include "dataselect/DSCtrlDataPort.h"
 #include "dataselect/DataSelectCommands.h"
@@ -16,6 +17,16 @@ using namespace dstest;
 using namespace dataselect_cmd;
 
 namespace {
+
+// A command whose feature is not built yet stays disabled whatever the
+// selection.
+inline bool IsUnbuilt(int id)
+{
+    for (const UnbuiltCommand& command : UnbuiltCommands())
+        if (command.id == id) return true;
+    return false;
+}
+
 
 class DataSelectHookTest : public DataSelectControlTest {
 protected:
@@ -59,13 +70,13 @@ TEST_F(DataSelectHookTest, CloseAndDetailsFollowTheListSelection)
         }
         const std::string what = c.item ? ToUtf8(c.item) : "nothing";
         EXPECT_EQ(Enabled(kCloseLogFiles), c.close) << what;
-        EXPECT_EQ(Enabled(kDetails), c.details) << what;
+        EXPECT_EQ(Enabled(kDetails), c.details && !IsUnbuilt(kDetails)) << what;
     }
 
     // The list of the panel not shown leaves the commands alone.
     CDSCtrlRangePanel* outings = control->FindPanel(L"Outings");
     SelectItem(outings->GetListView(), ItemOf(outings, L"Outing 1"));
-    EXPECT_TRUE(Enabled(kDetails));
+    EXPECT_EQ(!IsUnbuilt(kDetails), Enabled(kDetails));
 }
 
 TEST_F(DataSelectHookTest, ANewReferenceEnablesTheSwitchWithoutBeingAsked)

@@ -222,12 +222,12 @@ void CDelvarSession::LogError(const tstring& message) const
     if (ILogMgr* log = context ? context->GetLogMgr() : nullptr) log->Log(0, L"%1!s!", message.c_str());
 }
 
-bool CDelvarSession::IsActive()
+int CDelvarSession::IsActive()
 {
     return m_project && m_project->GetActiveSession() == static_cast<ISession*>(this);
 }
 
-bool CDelvarSession::ExecuteCommand(int commandId)
+int CDelvarSession::ExecuteCommand(int commandId)
 {
     IActionHandler* project = m_project ? m_project->GetActionHandler() : nullptr;
     return project && project->ExecuteAction(commandId);
@@ -239,13 +239,13 @@ HICON CDelvarSession::GetIcon()
     return m_icon.m_hIcon;
 }
 
-bool CDelvarSession::SetName(const wchar_t* name)
+int CDelvarSession::SetName(const wchar_t* name)
 {
     SetName(tstring(name ? name : L""));
     return true;
 }
 
-bool CDelvarSession::Rename(const wchar_t* name)
+int CDelvarSession::Rename(const wchar_t* name)
 {
     tstring error;
     if (Rename(tstring(name ? name : L""), &error)) return true;
@@ -284,7 +284,7 @@ bool CDelvarSession::Rename(const tstring& name, tstring* error)
     return true;
 }
 
-bool CDelvarSession::GetFolder(wchar_t* buffer, int* capacity)
+int CDelvarSession::GetFolder(wchar_t* buffer, int* capacity)
 {
     if (!capacity) return false;
     const tstring ref = GetSessionFileRef();
@@ -309,7 +309,7 @@ void CDelvarSession::Deactivate()
     if (m_view) m_view->Deactivate();
 }
 
-bool CDelvarSession::TranslateAccelerator(MSG* message)
+int CDelvarSession::TranslateAccelerator(MSG* message)
 {
     if (m_profile && m_profile->IsMerged() && m_profile->TranslateAccelerator(message)) return true;
     if (!message || (message->message != WM_KEYDOWN && message->message != WM_KEYUP)) return false;
@@ -522,7 +522,7 @@ tstring CDelvarSession::GetMappingsFile() const
 
 // Files
 
-bool CDelvarSession::Load(IChunkReader* reader)
+int CDelvarSession::Load(IChunkReader* reader)
 {
     tstring name;
     if (!reader || !reader->ReadTString("Name", name)) {
@@ -568,7 +568,7 @@ bool CDelvarSession::Load(IChunkReader* reader)
     return true;
 }
 
-bool CDelvarSession::Save(IChunkWriter* writer)
+int CDelvarSession::Save(IChunkWriter* writer)
 {
     tstring error;
     if (SaveChunk(writer, &error)) return true;
@@ -594,7 +594,7 @@ bool CDelvarSession::SaveChunk(IChunkWriter* writer, tstring* error)
     return m_workbooks->Save(chunk, error);
 }
 
-bool CDelvarSession::LoadFile(const wchar_t* path)
+int CDelvarSession::LoadFile(const wchar_t* path)
 {
     m_lastError.clear();
     IChunkReader* root = nullptr;
@@ -616,7 +616,7 @@ bool CDelvarSession::LoadFile(const wchar_t* path)
     return loaded;
 }
 
-bool CDelvarSession::SaveFile()
+int CDelvarSession::SaveFile()
 {
     m_lastError.clear();
     auto append = [this](const tstring& message) { m_lastError += (m_lastError.empty() ? L"" : L"\n") + message; };

@@ -50,17 +50,17 @@ public:
     IProject* STDMETHODCALLTYPE GetProject() override { return m_project; }
     IPlugin* STDMETHODCALLTYPE GetPlugin() override { return m_plugin.Get(); }
     const wchar_t* STDMETHODCALLTYPE GetName() override { return m_name.c_str(); }
-    bool STDMETHODCALLTYPE SetName(const wchar_t* name) override;
+    int STDMETHODCALLTYPE SetName(const wchar_t* name) override;
     // Logs why when the session keeps its name.
-    bool STDMETHODCALLTYPE Rename(const wchar_t* name) override;
-    bool STDMETHODCALLTYPE GetFolder(wchar_t* buffer, int* capacity) override;
+    int STDMETHODCALLTYPE Rename(const wchar_t* name) override;
+    int STDMETHODCALLTYPE GetFolder(wchar_t* buffer, int* capacity) override;
     void STDMETHODCALLTYPE Activate() override;
     void STDMETHODCALLTYPE Deactivate() override;
-    bool STDMETHODCALLTYPE IsActive() override;
+    int STDMETHODCALLTYPE IsActive() override;
     // The session has no commands of its own: the project's handler runs it.
-    bool STDMETHODCALLTYPE ExecuteCommand(int commandId) override;
-    bool STDMETHODCALLTYPE TranslateAccelerator(MSG* message) override;
-    bool STDMETHODCALLTYPE QueryProfileState(int) override { return false; }
+    int STDMETHODCALLTYPE ExecuteCommand(int commandId) override;
+    int STDMETHODCALLTYPE TranslateAccelerator(MSG* message) override;
+    int STDMETHODCALLTYPE QueryProfileState(int) override { return false; }
     HICON STDMETHODCALLTYPE GetIcon() override;
     // The session's view, made on first use; its window shows the workbooks.
     IVxlWindow* STDMETHODCALLTYPE GetWindow() override;
@@ -81,12 +81,12 @@ public:
     void STDMETHODCALLTYPE EditColorSchemeItem(int* rangeKeyRow) override;
     // Logs why when the file could not be written.
     void STDMETHODCALLTYPE SaveUserPrefs() override;
-    bool STDMETHODCALLTYPE Load(IChunkReader* reader) override;
+    int STDMETHODCALLTYPE Load(IChunkReader* reader) override;
     // Logs why when a workbook file was not written.
-    bool STDMETHODCALLTYPE Save(IChunkWriter* writer) override;
+    int STDMETHODCALLTYPE Save(IChunkWriter* writer) override;
     void STDMETHODCALLTYPE NewWorkbook() override;
-    bool STDMETHODCALLTYPE LoadFile(const wchar_t* path) override;
-    bool STDMETHODCALLTYPE SaveFile() override;
+    int STDMETHODCALLTYPE LoadFile(const wchar_t* path) override;
+    int STDMETHODCALLTYPE SaveFile() override;
     // The two auto-scale switches: first include overlays, second exclude
     // untrusted.
     void STDMETHODCALLTYPE GetFlags(short* flags) override;

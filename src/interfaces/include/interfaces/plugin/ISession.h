@@ -20,25 +20,25 @@ ISession : public IUnknown {
     // The plug-in that made the session; no reference added.
     virtual IPlugin* STDMETHODCALLTYPE GetPlugin() = 0;
     virtual const wchar_t* STDMETHODCALLTYPE GetName() = 0;
-    virtual bool STDMETHODCALLTYPE SetName(const wchar_t* name) = 0;
+    virtual int STDMETHODCALLTYPE SetName(const wchar_t* name) = 0;
     // Renames the session and moves its folder; false when the folder could
     // not be moved.
-    virtual bool STDMETHODCALLTYPE Rename(const wchar_t* name) = 0;
+    virtual int STDMETHODCALLTYPE Rename(const wchar_t* name) = 0;
     // The session's own file relative to the project's folder (the project's
     // "XRef"); with too small a buffer the needed size (terminator included)
     // goes to *capacity and the answer is false.
-    virtual bool STDMETHODCALLTYPE GetFolder(wchar_t* buffer, int* capacity) = 0;
+    virtual int STDMETHODCALLTYPE GetFolder(wchar_t* buffer, int* capacity) = 0;
     virtual void STDMETHODCALLTYPE Activate() = 0;
     virtual void STDMETHODCALLTYPE Deactivate() = 0;
     // Whether the project's active session is this one.
-    virtual bool STDMETHODCALLTYPE IsActive() = 0;
+    virtual int STDMETHODCALLTYPE IsActive() = 0;
     // Runs a command through the session's commands and then the project's;
     // true when one ran.
-    virtual bool STDMETHODCALLTYPE ExecuteCommand(int commandId) = 0;
+    virtual int STDMETHODCALLTYPE ExecuteCommand(int commandId) = 0;
     // Keyboard hook of the host's frame for key-down and key-up messages.
-    virtual bool STDMETHODCALLTYPE TranslateAccelerator(MSG* message) = 0;
+    virtual int STDMETHODCALLTYPE TranslateAccelerator(MSG* message) = 0;
     // Idle processing of the active session: true asks for more idle calls.
-    virtual bool STDMETHODCALLTYPE QueryProfileState(int idleCount) = 0;
+    virtual int STDMETHODCALLTYPE QueryProfileState(int idleCount) = 0;
     // Owned by the session.
     virtual HICON STDMETHODCALLTYPE GetIcon() = 0;
     // The session's main view, shown as the frame's client view.
@@ -60,13 +60,13 @@ ISession : public IUnknown {
     virtual void STDMETHODCALLTYPE SaveUserPrefs() = 0;
     // The session's chunk, read from a reader positioned at it, or written
     // as a child of the writer.
-    virtual bool STDMETHODCALLTYPE Load(IChunkReader* reader) = 0;
-    virtual bool STDMETHODCALLTYPE Save(IChunkWriter* writer) = 0;
+    virtual int STDMETHODCALLTYPE Load(IChunkReader* reader) = 0;
+    virtual int STDMETHODCALLTYPE Save(IChunkWriter* writer) = 0;
     virtual void STDMETHODCALLTYPE NewWorkbook() = 0;
-    virtual bool STDMETHODCALLTYPE LoadFile(const wchar_t* path) = 0;
+    virtual int STDMETHODCALLTYPE LoadFile(const wchar_t* path) = 0;
     // False when the session's files were not all written; the session
     // logs why.
-    virtual bool STDMETHODCALLTYPE SaveFile() = 0;
+    virtual int STDMETHODCALLTYPE SaveFile() = 0;
     // The two auto-scale switches as two bytes of one value: include
     // overlays, then exclude untrusted.
     virtual void STDMETHODCALLTYPE GetFlags(short* flags) = 0;
