@@ -46,15 +46,6 @@
 
 namespace {
 
-// A command whose feature is not built yet stays disabled whatever the
-// selection.
-inline bool IsUnbuilt(int id)
-{
-    for (const UnbuiltCommand& command : UnbuiltCommands())
-        if (command.id == id) return true;
-    return false;
-}
-
 
 using namespace dataselect_cmd;
 
@@ -176,9 +167,9 @@ TEST_F(DataSelectToolTest, TheProfilesRangeAndAddCommandsFollowTheControlsMainSe
     EXPECT_EQ(MainName(), L"Lap 2");
     EXPECT_EQ(profile->GetFirstRange(), control->GetMainRange());
     for (int id : {profile_cmd::kAddTimeDistance, profile_cmd::kAddDial, profile_cmd::kNext, profile_cmd::kDetails})
-        EXPECT_EQ(!IsUnbuilt(id), Enabled(profile, id)) << id;
+        EXPECT_EQ(!IsUnbuiltCommand(id), Enabled(profile, id)) << id;
     for (int id : {kCloseAllLogFiles, kCloseLogFiles, kDetails, kSelectFastest})
-        EXPECT_EQ(!IsUnbuilt(id), Enabled(control, id)) << id;
+        EXPECT_EQ(!IsUnbuiltCommand(id), Enabled(control, id)) << id;
     EXPECT_FALSE(Enabled(control, kSwitchMainAndReference));
 
     // The profile's own keys' commands reach the control's Main port.
@@ -358,7 +349,7 @@ TEST_F(DataSelectToolTest, TheToolBarAndTheContextMenuListTheCommandsInGroupsFor
     Open(spaPath);
     menu = control->BuildContextMenu(true)->GetHandle();
     for (int id : {kCloseLogFiles, kDetails, kSetOffset, kSelectFastest, kCloseAllLogFiles})
-        EXPECT_EQ(IsUnbuilt(id), grayed(menu, id)) << id;
+        EXPECT_EQ(IsUnbuiltCommand(id), grayed(menu, id)) << id;
     EXPECT_TRUE(grayed(menu, kSwitchMainAndReference));
 }
 

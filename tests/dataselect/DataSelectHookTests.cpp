@@ -18,15 +18,6 @@ using namespace dataselect_cmd;
 
 namespace {
 
-// A command whose feature is not built yet stays disabled whatever the
-// selection.
-inline bool IsUnbuilt(int id)
-{
-    for (const UnbuiltCommand& command : UnbuiltCommands())
-        if (command.id == id) return true;
-    return false;
-}
-
 
 class DataSelectHookTest : public DataSelectControlTest {
 protected:
@@ -70,13 +61,13 @@ TEST_F(DataSelectHookTest, CloseAndDetailsFollowTheListSelection)
         }
         const std::string what = c.item ? ToUtf8(c.item) : "nothing";
         EXPECT_EQ(Enabled(kCloseLogFiles), c.close) << what;
-        EXPECT_EQ(Enabled(kDetails), c.details && !IsUnbuilt(kDetails)) << what;
+        EXPECT_EQ(Enabled(kDetails), c.details && !IsUnbuiltCommand(kDetails)) << what;
     }
 
     // The list of the panel not shown leaves the commands alone.
     CDSCtrlRangePanel* outings = control->FindPanel(L"Outings");
     SelectItem(outings->GetListView(), ItemOf(outings, L"Outing 1"));
-    EXPECT_EQ(!IsUnbuilt(kDetails), Enabled(kDetails));
+    EXPECT_EQ(!IsUnbuiltCommand(kDetails), Enabled(kDetails));
 }
 
 TEST_F(DataSelectHookTest, ANewReferenceEnablesTheSwitchWithoutBeingAsked)

@@ -2,12 +2,23 @@
 
 #include <windows.h>
 
-std::wstring InstallationFolder()
+namespace {
+
+// The test program's own folder (<build>\tests\<library>).
+std::wstring TestProgramFolder()
 {
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder = path;
-    for (int i = 0; i < 3; ++i) folder = folder.substr(0, folder.rfind(L'\\'));
+    const std::wstring program = path;
+    return program.substr(0, program.rfind(L'\\'));
+}
+
+} // namespace
+
+std::wstring InstallationFolder()
+{
+    std::wstring folder = TestProgramFolder();
+    for (int i = 0; i < 2; ++i) folder = folder.substr(0, folder.rfind(L'\\'));
     return folder + L"\\install";
 }
 
@@ -18,8 +29,5 @@ std::wstring InstalledFile(const std::wstring& name)
 
 std::wstring HostedPluginsFolder()
 {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    const std::wstring program = path;
-    return program.substr(0, program.rfind(L'\\')) + L"\\Plugins";
+    return TestProgramFolder() + L"\\Plugins";
 }

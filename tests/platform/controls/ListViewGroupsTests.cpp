@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "MemorySurface.h"
 #include "TestHost.h"
 #include "platform/controls/ListViewGroups.h"
-#include "platform/gdi/ScreenPixels.h"
 #include "platform/window/WindowImpl.h"
 
 namespace {
@@ -125,23 +125,16 @@ TEST(ListViewGroups, GroupsWithRowsShowTheirHeadersAboveThem)
     RECT header{};
     header.left = LVIR_BOUNDS;
     ::SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&header));
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT | PRF_ERASEBKGND);
+    MemorySurface surface(client.right, client.bottom, RGB(255, 255, 255));
+    ::SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(static_cast<HDC>(surface)), PRF_CLIENT | PRF_ERASEBKGND);
     int text = 0, rule = 0;
     for (int y = std::max(0L, header.top); y < std::min(client.bottom, header.bottom); ++y) {
         for (int x = 0; x < client.right; ++x) {
-            const COLORREF color = ::GetPixel(memory, x, y);
+            const COLORREF color = surface.Pixel(x, y);
             text += color == RGB(0, 51, 153);
             rule += color == RGB(166, 202, 240);
         }
     }
-    ::SelectObject(memory, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
     EXPECT_GT(text, 20);
     EXPECT_GT(rule, 100);
 }
