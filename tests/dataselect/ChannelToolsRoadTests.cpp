@@ -111,9 +111,7 @@ class ChannelToolsRoad : public ProgramRoad {};
 
 } // namespace
 
-// Fails since this wave's merge, left open in its issue: re-enable with
-// the mend.
-TEST_F(ChannelToolsRoad, DISABLED_TheToolsMenuOpensTheChannelDialogsOnTheOpenLog)
+TEST_F(ChannelToolsRoad, TheToolsMenuOpensTheChannelDialogsOnTheOpenLog)
 {
     CDelvarSession* session = NewCircuitProject(1200, 900);
     ASSERT_NE(session, nullptr);

@@ -16,10 +16,6 @@ const UnbuiltCommand kUnbuilt[] = {
     {13574, "Video... (video sources)"},
     {13571, "View Device Config..."},
     {13560, "Maths..."},
-    {13561, "Channel Status..."},
-    {13562, "Channel Editor..."},
-    {13563, "Channel Alias Editor..."},
-    {13565, "Channel Mappings..."},
     {13564, "Setup Sheets..."},
     {13566, "Units..."},
     // The Add menu's components other than the time/distance graph.
