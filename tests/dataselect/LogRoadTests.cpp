@@ -71,7 +71,11 @@ TEST_F(LogRoad, DISABLED_TwoDriversLapsAreToldApartAndAnOutingCanBeMain)
             if (texts[i].rfind(L"Outing 1", 0) == 0) rows.push_back(static_cast<int>(i));
         return rows;
     };
-    ASSERT_TRUE(PumpUntil([&] { return outings().size() == 2; })) << "the two logs share one outing row";
+    ASSERT_TRUE(PumpUntil([&] { return outings().size() == 2; })) << "the two logs share one outing row: " << [&] {
+        std::string all;
+        for (const std::wstring& text : ListTexts(list)) all += std::string(text.begin(), text.end()) + " | ";
+        return all;
+    }();
     const std::vector<std::wstring> texts = ListTexts(list);
     const std::vector<int> rows = outings();
     for (int row : rows) {

@@ -171,7 +171,8 @@ TEST_F(MainRoad, DISABLED_NewCircuitProjectOpenALogAddAGraphAndChooseALap)
     // The outing row names when its log began (the log has no driver).
     const int lap1 = FindItem(list, L"Lap 1");
     ASSERT_GT(lap1, 0);
-    EXPECT_EQ(open_dialog_answer::CellText(list, lap1 - 1, 0).rfind(L"Outing 1, ", 0), 0u);
+    const std::wstring outing = open_dialog_answer::CellText(list, lap1 - 1, 0);
+    EXPECT_EQ(outing.rfind(L"Outing 1, ", 0), 0u) << outing;
     ASSERT_NE(profile->GetFirstRange(), nullptr);
     EXPECT_EQ(profile->GetFirstRange()->GetName(), L"Lap 2");
     // The session window's range key shows the Data dock's Main lap.
