@@ -3,7 +3,9 @@
 #include "FrameTestWindows.h"
 #include "frame/rebar/VxlReBar.h"
 #include "frame/rebar/VxlReBarBand.h"
-#include "ui/window/PrivateMessages.h"
+#include "ui/controls/ActionHandler.h"
+#include "ui/controls/VxlToolBar.h"
+#include "ui/controls/VxlToolBarButton.h"
 
 namespace {
 
@@ -19,26 +21,11 @@ public:
     int sizings = 0;
 };
 
-// Answers the tool-tip text request a rebar passes on.
-class TipTarget : public CVxlWindowImpl<TipTarget, CVxlWindow> {
+// The actions of the tool bar under test, with nothing above them.
+class LoneActionHandler : public CActionHandler {
 public:
-    static platform::WindowClassInfo GetWndClassInfo()
-    {
-        platform::WindowClassInfo info;
-        info.name = L"FrameTests.TipTarget";
-        return info;
-    }
-    bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                              DWORD mapId) override
-    {
-        if (mapId == 0 && message == kMsgToolTipText) {
-            asked = reinterpret_cast<const NMHDR*>(lParam)->code;
-            result = 77;
-            return true;
-        }
-        return CVxlWindowImpl::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
-    }
-    UINT asked = 0;
+    IActionHandler* GetParentHandler() override { return nullptr; }
+    HWND GetAcceleratorWindow() override { return nullptr; }
 };
 
 struct ReBarFixture {
@@ -211,23 +198,37 @@ TEST(VxlReBar, BandsFoundBeforeTheWindowExistGetTheirPlacesOnCreation)
     EXPECT_TRUE(info.fStyle & RBBS_HIDDEN);
 }
 
-TEST(VxlReBar, ToolTipTextRequestsGoToTheWindowTheTipNames)
+// A real tool bar in a band: its tool tip's text request reaches the rebar
+// (the tool bar's parent), which hands it to the tool bar the tip belongs
+// to; the answer is the button's tool-tip text.
+TEST(VxlReBar, AToolBarInABandShowsItsButtonsToolTips)
 {
     ReBarFixture fixture;
-    TipTarget target;
-    target.SetParent(&fixture.host);
-    ASSERT_NE(target.Create(), nullptr);
-    HWND tip = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 1, 1, fixture.host.m_hWnd, nullptr, nullptr, nullptr);
-    ::SetWindowLongPtrW(tip, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(target.m_hWnd));
+    LoneActionHandler handler;
+    CVxlAction* open = handler.GetActions()->AddAction(1, -1, 0);
+    open->SetLabel(L"Open\nOpens it");
+    auto* tools = new CVxlToolBar;
+    tools->AddButton(new CVxlToolBarButton(open, false, false));
+    tools->SetActionHandler(&handler);
+    fixture.bar.FindBand("tools")->SetChild(tools);
+    ASSERT_NE(tools->m_hWnd, nullptr);
+    ASSERT_EQ(::GetParent(tools->m_hWnd), fixture.bar.m_hWnd);
+    HWND tip = tools->GetToolTips();
+    ASSERT_NE(tip, nullptr);
+
     NMTTDISPINFOW request{};
-    request.hdr.hwndFrom = tip;
-    request.hdr.code = TTN_GETDISPINFOW;
-    EXPECT_EQ(::SendMessageW(fixture.bar.m_hWnd, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&request)), 77);
-    EXPECT_EQ(target.asked, static_cast<UINT>(TTN_GETDISPINFOW));
-    // A tip that names no window gets no text.
-    ::SetWindowLongPtrW(tip, GWLP_USERDATA, 0);
-    EXPECT_EQ(::SendMessageW(fixture.bar.m_hWnd, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&request)), 0);
-    ::DestroyWindow(tip);
+    request.hdr = NMHDR{tip, 1, static_cast<UINT>(TTN_GETDISPINFOW)};
+    ::SendMessageW(fixture.bar.m_hWnd, WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&request));
+    ASSERT_NE(request.lpszText, nullptr) << "the rebar did not find the tool bar of the tip";
+    EXPECT_EQ(std::wstring(request.lpszText), std::wstring(tools->FindButton(1)->GetToolTip()));
+
+    // A tip that belongs to no tool bar gets no text.
+    HWND stray = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 1, 1, fixture.host.m_hWnd, nullptr, nullptr, nullptr);
+    NMTTDISPINFOW unknown{};
+    unknown.hdr = NMHDR{stray, 1, static_cast<UINT>(TTN_GETDISPINFOW)};
+    EXPECT_EQ(::SendMessageW(fixture.bar.m_hWnd, WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&unknown)), 0);
+    EXPECT_EQ(unknown.lpszText, nullptr);
+    ::DestroyWindow(stray);
 }
 
 TEST(VxlReBar, MaximiseAndMinimiseMoveTheBandEdge)

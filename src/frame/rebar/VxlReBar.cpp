@@ -82,7 +82,8 @@ void CVxlReBar::CalcDefaultSize()
 LRESULT CVxlReBar::ForwardToolTipRequest(WPARAM wParam, LPARAM lParam)
 {
     const NMHDR* header = platform::NotifyHeader(lParam);
-    HWND target = reinterpret_cast<HWND>(::GetWindowLongPtrW(header->hwndFrom, GWLP_USERDATA));
+    // The tool bar names itself on its tool tip; a tip's user data is not ours.
+    HWND target = GetToolTipOwner(header->hwndFrom);
     if (!target || !::IsWindow(target)) return 0;
     return ::SendMessageW(target, kMsgToolTipText, wParam, lParam);
 }
