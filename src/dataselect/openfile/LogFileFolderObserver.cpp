@@ -6,6 +6,10 @@
 namespace {
 
 const wchar_t kClassName[] = L"VexloLogFileFolderObserver";
+// The window knows its sink by this property, set by the sink itself: the
+// change message carries nothing, so a stray one from elsewhere only
+// causes a rescan.
+const wchar_t kSinkProperty[] = L"Vexlo.LogFolderSink";
 
 void RegisterObserverClass(WNDPROC procedure)
 {
@@ -26,17 +30,21 @@ CVxlLogFileFolderObserver::CVxlLogFileFolderObserver(std::weak_ptr<CLogFolderCha
     m_window = CreateWindowExW(0, kClassName, L"", parent ? (WS_CHILD | WS_DISABLED) : 0, CW_USEDEFAULT, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, parent ? parent : HWND_MESSAGE, nullptr,
                                platform::ModuleInstance(), nullptr);
+    if (m_window) SetPropW(m_window, kSinkProperty, this);
 }
 
 CVxlLogFileFolderObserver::~CVxlLogFileFolderObserver()
 {
     // Messages still queued for the window go with it.
-    if (m_window) DestroyWindow(m_window);
+    if (m_window) {
+        RemovePropW(m_window, kSinkProperty);
+        DestroyWindow(m_window);
+    }
 }
 
 void CVxlLogFileFolderObserver::OnChange()
 {
-    if (m_window) PostMessageW(m_window, kChangeMessage, 0, reinterpret_cast<LPARAM>(this));
+    if (m_window) PostMessageW(m_window, kChangeMessage, 0, 0);
 }
 
 CDataFileOpenDialog* CVxlLogFileFolderObserver::GetDialog() const
@@ -47,11 +55,10 @@ CDataFileOpenDialog* CVxlLogFileFolderObserver::GetDialog() const
 
 LRESULT CALLBACK CVxlLogFileFolderObserver::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == kChangeMessage && lParam) {
-        auto* observer = reinterpret_cast<CVxlLogFileFolderObserver*>(lParam);
-        // Only a message of the observer that owns this window is trusted.
-        if (observer->m_window != hwnd) return 0;
-        if (CDataFileOpenDialog* dialog = observer->GetDialog()) dialog->Refresh();
+    if (message == kChangeMessage) {
+        auto* observer = static_cast<CVxlLogFileFolderObserver*>(GetPropW(hwnd, kSinkProperty));
+        if (observer)
+            if (CDataFileOpenDialog* dialog = observer->GetDialog()) dialog->Refresh();
         return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);

@@ -452,6 +452,20 @@ TEST_F(DataFileOpenDialogTest, ASinkLeftBehindByAStuckWatcherFindsNoDialog)
     CloseHandle(stopped);
 }
 
+// The change message is a plain application message any program can post
+// to the sink's window: what it carries is never taken as the sink.
+TEST_F(DataFileOpenDialogTest, AStrayChangeMessageCarryingAWildPointerIsHarmless)
+{
+    auto dialog = std::make_unique<ScriptedOpenDialog>(nullptr, Folder());
+    auto* sink = new CVxlLogFileFolderObserver(dialog->GetChangeTarget(), nullptr);
+    ASSERT_NE(sink->GetHwnd(), nullptr);
+    for (LPARAM wild : {LPARAM(0x10), LPARAM(0x7FFF0000DEAD), LPARAM(-1)})
+        PostMessageW(sink->GetHwnd(), CVxlLogFileFolderObserver::kChangeMessage, 0, wild);
+    PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(sink->GetDialog(), dialog.get());
+    sink->Delete();
+}
+
 TEST_F(DataFileOpenDialogTest, TheStateFileCarriesColumnsAndSortToTheNextOpeningAndADamagedOneIsSkipped)
 {
     TempFolder projects;
