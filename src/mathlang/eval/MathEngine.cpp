@@ -21,6 +21,7 @@
 #include "mathlang/items/MathExpression.h"
 #include "mathlang/parse/MathParseState.h"
 #include "platform/com/ComPtr.h"
+#include "platform/window/WaitPumping.h"
 
 namespace {
 
@@ -34,6 +35,14 @@ DWORD WINAPI MathEngineThreadMain(void* parameter)
 {
     auto engine = static_cast<CMathEngine*>(parameter);
     return engine ? engine->WorkerLoop() : 1;
+}
+
+// A job logs its errors, and a log sink may send them to the window of the
+// thread that waits here: what other threads send gets through meanwhile
+// (nothing posted runs), so the two never wait for each other.
+bool WaitForWorker(HANDLE handle, DWORD milliseconds)
+{
+    return platform::WaitPumping(handle, milliseconds, QS_SENDMESSAGE) == 0;
 }
 
 void LogError(const tstring& text)
@@ -221,7 +230,7 @@ CMathEngine::~CMathEngine()
     Stop();
     if (m_worker) {
         // The engine is not freed under a running job.
-        WaitForSingleObject(m_worker, INFINITE);
+        WaitForWorker(m_worker, INFINITE);
         CloseHandle(m_worker);
     }
     m_queue.clear();
@@ -334,7 +343,7 @@ bool CMathEngine::PauseWorker()
     // A job on the worker that reads another maths channel calculates that
     // one at once; the worker is between nothing, so there is no wait.
     if (!m_worker || m_stopped || GetCurrentThreadId() == m_workerId) return true;
-    return WaitForSingleObject(m_idleEvent, kPauseTimeoutMs) == WAIT_OBJECT_0;
+    return WaitForWorker(m_idleEvent, kPauseTimeoutMs);
 }
 
 void CMathEngine::ResumeWorker()
@@ -347,7 +356,7 @@ void CMathEngine::Stop()
 {
     if (m_workEvent) ResetEvent(m_workEvent);
     if (m_quitEvent) SetEvent(m_quitEvent);
-    if (m_worker) WaitForSingleObject(m_worker, kStopTimeoutMs);
+    if (m_worker) WaitForWorker(m_worker, kStopTimeoutMs);
 }
 
 size_t CMathEngine::GetQueueLength()

@@ -49,6 +49,54 @@ TEST_F(ExpressionLogTest, TheWorkerCalculatesWhatIsQueued)
     engine.Stop();
 }
 
+namespace {
+
+// Shows what is logged in an edit control of the test's thread, as the
+// program's Messages window does: a message logged on the worker is sent
+// across to this thread.
+class WindowLogMgr : public TestLogMgr {
+public:
+    WindowLogMgr(HWND edit, HANDLE entered) : m_edit(edit), m_entered(entered) {}
+    void Log(int, const wchar_t*, ...) override
+    {
+        SetEvent(m_entered);
+        SendMessageW(m_edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L"logged\r\n"));
+    }
+
+private:
+    HWND m_edit;
+    HANDLE m_entered;
+};
+
+} // namespace
+
+// A job on the worker that logs its error while this thread asks for a
+// calculation: the pause lets the worker's message through instead of
+// waiting for a worker that waits for it.
+TEST_F(ExpressionLogTest, APauseLetsThroughWhatTheWorkerLogs)
+{
+    CMathExpression* broken = AddExpression("Broken", "'Broken' + 1");   // reads itself
+    CMathExpression* wanted = AddExpression("Wanted", "'Engine Speed' * 2");
+    m_source->MergeMaths();
+    HWND edit = CreateWindowExW(0, L"EDIT", L"", ES_MULTILINE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    const HANDLE entered = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    auto log = platform::MakeComObject<WindowLogMgr>(edit, entered);
+    GetAppContext()->SetLogMgr(log.Get());
+    {
+        CMathEngine engine;
+        engine.QueueJob(broken, CMathEvalContext(Output("Broken"), All()));
+        ASSERT_EQ(WaitForSingleObject(entered, 10000), static_cast<DWORD>(WAIT_OBJECT_0)) << "the worker logged nothing: " << Output("Broken")->GetStatus();
+        EXPECT_TRUE(engine.RequestCalculation(wanted, CMathEvalContext(Output("Wanted"), All())));
+        EXPECT_EQ(Output("Wanted")->GetStatus(), 0);
+        engine.Stop();
+    }
+    GetAppContext()->SetLogMgr(m_log.Get());
+    EXPECT_GT(GetWindowTextLengthW(edit), 0);
+    DestroyWindow(edit);
+    CloseHandle(entered);
+}
+
 TEST_F(ExpressionLogTest, JobsChooseTheRateAndListTheirInputs)
 {
     struct Case {
