@@ -4,6 +4,7 @@
 // once, and the decimal places it offers.
 #include "ChannelTestLog.h"
 #include "MessageBoxAnswer.h"
+#include "display/editors/ChannelColorSelectCtrl.h"
 #include "channels/dialogs/ChannelDescriptorDialog.h"
 #include "core/units/Units.h"
 #include "data/Channel.h"
@@ -179,6 +180,31 @@ TEST_F(DescriptorDialogTest, AResetActsAtOnceAndSurvivesCancel)
     EXPECT_FALSE(boldAfter);
     EXPECT_FALSE(resetShownAfter);
     EXPECT_FALSE(descriptor->HasOverride(kPropDisplayColorIndex));
+}
+
+// The colour row is the channel colour picker: the next colour chosen by
+// key in its drop-down marks the colour overridden at once, and OK keeps it.
+TEST_F(DescriptorDialogTest, AColourChosenInThePickerBecomesTheOverride)
+{
+    CChannelDescriptor* descriptor = Channel("Wspeed")->GetDescriptor();
+    ASSERT_FALSE(descriptor->HasOverride(kPropDisplayColorIndex));
+    const int before = descriptor->GetDisplayColorIndex();
+    DescriptorDialog dialog;
+    dialog.SetDescriptor(descriptor);
+    bool bold = false;
+    dialog.script = [&](DescriptorDialog& running) {
+        auto* picker = Control<CChannelColorSelectCtrl>(running, "ColorSelectCtrl");
+        HWND list = picker->GetDropDown()->GetHwnd();
+        ::SetFocus(list);
+        ::SendMessageW(list, WM_KEYDOWN, VK_DOWN, 0);
+        ::SendMessageW(list, WM_KEYUP, VK_DOWN, 0xC0000000);
+        bold = IsBold(Control<CVxlStatic>(running, "ColorLabel"));
+        running.PostMessage(WM_COMMAND, IDOK);
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByOK);
+    EXPECT_TRUE(bold);
+    EXPECT_EQ(descriptor->GetDisplayColorIndex(), before + 1);
+    EXPECT_TRUE(descriptor->HasOverride(kPropDisplayColorIndex));
 }
 
 TEST_F(DescriptorDialogTest, DecimalPlacesAreHeldToTen)

@@ -4,7 +4,7 @@
 
 #include "../res/ChannelStrings.h"
 #include "channels/ChannelColors.h"
-#include "channels/controls/ChannelColorSwatchButton.h"
+#include "display/editors/ChannelColorSelectCtrl.h"
 #include "channels/text/FloatText.h"
 #include "channels/text/IntText.h"
 #include "core/units/Units.h"
@@ -26,14 +26,14 @@ constexpr int kHelpId = 11;
 constexpr COLORREF kTransparent = RGB(0, 255, 255);
 constexpr int kInterpolationModes = 4;
 
-// The layout's colour row: the colour-entry picker of the channel colour
-// scheme.
+// The layout's colour row: the channel colour picker of the channel and
+// maths dialogs.
 class CColorRowFactory final : public IComponentFactory {
 public:
     void Delete() override { delete this; }
     IVxlWindow* Create(const std::string& className) override
     {
-        return className == "CChannelColorSelectCtrl" ? new CChannelColorSwatchButton : nullptr;
+        return className == "CChannelColorSelectCtrl" ? new CChannelColorSelectCtrl : nullptr;
     }
 };
 
@@ -141,7 +141,8 @@ void CChannelDescriptorDialog::AttachHandlers()
     using Self = CChannelDescriptorDialog;
     Connect(m_unitCombo, &CVxlComboBox::SelChangeEvent, MakeEventHandler(this, &Self::OnUnitChanged));
     Connect<CVxlEdit>(m_decimalsEdit, &CVxlEdit::ChangeEvent, MakeEventHandler(this, &Self::OnDecimalsChanged));
-    Connect(m_colorSelect, &CChannelColorSwatchButton::SelChangeEvent, MakeEventHandler(this, &Self::OnColorChanged));
+    Connect<CVxlComboBox>(m_colorSelect ? m_colorSelect->GetDropDown() : nullptr, &CVxlComboBox::SelChangeEvent,
+                          MakeEventHandler(this, &Self::OnColorChanged));
     Connect(m_upSampleCombo, &CVxlComboBox::SelChangeEvent, MakeEventHandler(this, &Self::OnUpSampleChanged));
     Connect<CVxlCheckableButton>(m_autoScale, &CVxlCheckableButton::ClickEvent, MakeEventHandler(this, &Self::OnScaleModeClicked));
     Connect<CVxlCheckableButton>(m_manualScale, &CVxlCheckableButton::ClickEvent, MakeEventHandler(this, &Self::OnScaleModeClicked));

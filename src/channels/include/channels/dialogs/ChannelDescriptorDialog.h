@@ -12,7 +12,7 @@
 #include "ui/dialogs/VxlOkCancelDialog.h"
 
 class CChannel;
-class CChannelColorSwatchButton;
+class CChannelColorSelectCtrl;
 class CChannelDescriptor;
 class CVxlBitmapButton;
 class CVxlComboBox;
@@ -88,7 +88,7 @@ private:
     CVxlIntSpinEdit* m_decimalsEdit = nullptr;
     CVxlBitmapButton* m_decimalsReset = nullptr;
     CVxlStatic* m_colorLabel = nullptr;
-    CChannelColorSwatchButton* m_colorSelect = nullptr;
+    CChannelColorSelectCtrl* m_colorSelect = nullptr;
     CVxlBitmapButton* m_colorReset = nullptr;
     CVxlStatic* m_upSampleLabel = nullptr;
     CVxlComboBox* m_upSampleCombo = nullptr;
