@@ -121,14 +121,18 @@ CChannel* CChannelDialog::CChannelPage::GetSelectedChannel()
 
 void CChannelDialog::CChannelPage::EditChannel(CChannel* channel)
 {
-    if (channel && channel->EditDescriptor(m_hWnd)) Refresh(channel);
+    if (channel && channel->EditDescriptor(m_hWnd)) {
+        m_fittedSearch.reset();   // its texts may have changed
+        Refresh(channel);
+    }
 }
 
 void CChannelDialog::CChannelPage::Refresh(CChannel* select)
 {
     if (!m_table->GetHwnd()) return;
     platform::WaitCursor wait;
-    CTextFilter filter(m_search->GetText());
+    const tstring search = m_search->GetText();
+    CTextFilter filter(search);
     m_table->SetRedraw(false);
     m_table->Clear();
     if (CDataSource* source = GetSelectedSource()) {
@@ -144,7 +148,12 @@ void CChannelDialog::CChannelPage::Refresh(CChannel* select)
             const int first = m_table->FirstChannelRow();
             if (first >= 0) m_table->SelectItem(first);
         }
-        m_table->GetColumns()->FitColumns();
+        // Fitting measures every cell: a keystroke that narrows the search
+        // keeps the widths the wider set was given.
+        if (!m_fittedSearch || search.rfind(*m_fittedSearch, 0) != 0) {
+            m_table->GetColumns()->FitColumns();
+            m_fittedSearch = search;
+        }
     }
     m_table->SetRedraw(true);
     m_table->Invalidate();
@@ -158,6 +167,7 @@ void CChannelDialog::CChannelPage::SetEditButton(IVxlPushButton* button)
 
 int CChannelDialog::CChannelPage::OnSourceChanged(INT_PTR, INT_PTR, INT_PTR)
 {
+    m_fittedSearch.reset();
     Refresh(nullptr);
     return 0;
 }

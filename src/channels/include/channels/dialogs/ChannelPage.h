@@ -4,6 +4,8 @@
 // built again, never updated, on every change of source, search text or
 // sort column and after a confirmed edit.
 
+#include <optional>
+
 #include "channels/dialogs/ChannelDialog.h"
 #include "ui/controls/VxlView.h"
 #include "ui/window/Event.h"
@@ -61,4 +63,7 @@ private:
     CVxlEdit* m_search = nullptr;        // the children are owned by the page
     CVxlComboBox* m_sources = nullptr;
     CListView* m_table = nullptr;
+    // The search the columns were last fitted for: a search that only adds
+    // to it shows fewer of the same rows, which fit the same widths.
+    std::optional<tstring> m_fittedSearch;
 };
