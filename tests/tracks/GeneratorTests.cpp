@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "FloatArrays.h"
+#include "LapLog.h"
 #include "data/DataTypes.h"
 #include "platform/com/ComPtr.h"
 #include "tracks/LatGTrackGenerator.h"
@@ -258,6 +259,55 @@ TEST(GeneratorTest, VenueTypeOverridesTheHeadings)
     EXPECT_TRUE(circuit.track.IsClosed());
     EXPECT_TRUE(circuit.track.IsXOver());
     EXPECT_TRUE(circuit.track.IsClockwise());
+}
+
+}  // namespace
+
+namespace {
+
+// A steady left turn: 25 m/s on a 100 m radius, 20 Hz, 30 s logged.
+class RangeGeneratorTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::vector<float> g(600, 6.25f), d(600);
+        for (int i = 0; i < 600; ++i) d[i] = 1.25f * i;
+        lateral = g;
+        distance = d;
+    }
+    std::vector<float> lateral, distance;
+    CLapLog log{0.0, 25e6};
+    CTrack track{L"Range", nullptr};
+    CTrackGenParams params{&track};
+};
+
+TEST_F(RangeGeneratorTest, LapChannelsInSIMakeTheMap)
+{
+    log.Add("G Force Lat", 20.0, lateral, log.PerSecondSquared());
+    log.Add("Corr Dist (Unstretched)", 20.0, distance, log.Metres());
+    tstring error = L"old";
+    EXPECT_FALSE(CLatGTrackGenerator().GenerateTrack(params, log.FreeRange(), &error));
+    EXPECT_TRUE(error.empty());
+    EXPECT_TRUE(track.HasNoMap());
+    ASSERT_TRUE(CLatGTrackGenerator().GenerateTrack(params, log.Lap(), &error));
+    EXPECT_TRUE(error.empty());
+    EXPECT_FLOAT_EQ(track.GetLength(), 625.0f);
+    EXPECT_EQ(track.GetPoints().size(), 500u);
+}
+
+TEST_F(RangeGeneratorTest, MissingAndUnconvertibleChannelsAreReported)
+{
+    log.Add("Corr Dist (Unstretched)", 20.0, distance, nullptr);
+    tstring error;
+    EXPECT_FALSE(CLatGTrackGenerator().GenerateTrack(params, log.Lap(), &error));
+    EXPECT_EQ(error, L"Could not convert channel data for the 'Corr Dist (Unstretched)' channel to SI\r\n"
+                     L"Track generation failed. Could not get data for the 'G Force Lat' channel.\r\n"
+                     L"Track generation failed. Could not get data for the 'Corr Dist (Unstretched)' channel.");
+    log.Add("G Force Lat", 20.0, lateral, log.PerSecondSquared());
+    EXPECT_FALSE(CLatGTrackGenerator().GenerateSections(params, log.Lap(), &error));
+    EXPECT_EQ(error, L"Could not convert channel data for the 'Corr Dist (Unstretched)' channel to SI\r\n"
+                     L"Sections generation failed. Could not get data for the 'Corr Dist (Unstretched)' channel.");
+    EXPECT_TRUE(track.GetSectionCategories().empty());
 }
 
 }  // namespace

@@ -3,7 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/AppContext.h"
 #include "core/NumberHelpers.h"
+#include "core/TextConversion.h"
+#include "core/units/Units.h"
+#include "data/ChannelProfile.h"
+#include "data/DataLayer.h"
+#include "data/DataSource.h"
+#include "data/DetailChannel.h"
+#include "data/markers/Range.h"
 #include "tracks/Track.h"
 #include "tracks/TrackSections.h"
 #include "tracks/TrackStrings.h"
@@ -36,6 +44,23 @@ bool LapIndices(IFloatDataArray* array, const CLatGLapData& lap, int& first, int
     last = std::clamp(array->GetSampleIndex(lap.endTime), 0, count - 1);
     return true;
 }
+
+void LogError(const tstring& text)
+{
+    IAppContext* context = GetAppContext();
+    if (ILogMgr* log = context ? context->GetLogMgr() : nullptr) log->Log(0, L"%1!s!", text.c_str());
+}
+
+tstring NamePart(const tstring& channel)
+{
+    CQualifiedName name;
+    name.SetW(channel);
+    tstring part;
+    name.GetName(part);
+    return part;
+}
+
+bool IsLap(CRange* range) { return range && range->GetRangeGroup(); }
 
 }  // namespace
 
@@ -73,7 +98,80 @@ float CTrackGenParams::GetCornerPCThreshold() const
 }
 void CTrackGenParams::SetCornerPCThreshold(float share) { m_track->GetGenerateParams().SetFloat(kCornerPCThreshold, share); }
 
+// ---- lap data
+
+platform::ComPtr<IFloatDataArray> CLatGLapChannels::FetchSI(CRange* range, const tstring& name, const char* siSymbol, tstring* error)
+{
+    platform::ComPtr<IFloatDataArray> result;
+    IDataArray* raw = nullptr;
+    if (range->GetChannelData(name, &raw) != 0 || !raw) return result;
+    platform::ComPtr<IDataArray> array;
+    array.Attach(raw);
+    CDataLayer* layer = range->GetDataLayer();
+    CChannelProfile* profile = layer ? layer->GetProfile() : nullptr;
+    IQuantityMgr* units = profile ? profile->GetQuantityMgr() : nullptr;
+    IUnit* si = units ? units->FindUnit(siSymbol) : nullptr;
+    platform::ComPtr<INumericArray> numeric;
+    IDataArray* converted = nullptr;
+    if (!si || FAILED(array.As(numeric)) || !numeric || !numeric->ConvertToUnit(si, &converted) || !converted) {
+        const tstring text = FormatResourceString(IDS_TRACKGEN_NOT_SI, NamePart(name).c_str());
+        LogError(text);
+        if (error) *error = text;
+        return result;
+    }
+    platform::ComPtr<IDataArray> owned;
+    owned.Attach(converted);
+    owned.As(result);
+    return result;
+}
+
+bool CLatGLapChannels::Fetch(const CTrackGenParams& params, CRange* range, unsigned int what, tstring* error)
+{
+    m_lateralG = FetchSI(range, params.GetLateralGChannelName(), "m/s/s", error);
+    m_distance = FetchSI(range, params.GetDistanceChannelName(), "m", error);
+    const tstring whatText = LoadResourceString(what);
+    for (const auto& [array, name] : {std::pair{m_lateralG.Get(), &params.GetLateralGChannelName()},
+                                      std::pair{m_distance.Get(), &params.GetDistanceChannelName()}}) {
+        if (array) continue;
+        const tstring text = FormatResourceString(IDS_TRACKGEN_NO_DATA, whatText.c_str(), NamePart(*name).c_str());
+        LogError(text);
+        if (error) {
+            if (!error->empty()) *error += L"\r\n";
+            *error += text;
+        }
+    }
+    if (!m_lateralG || !m_distance) return false;
+    m_data.lateralG = m_lateralG.Get();
+    m_data.distance = m_distance.Get();
+    m_data.startTime = range->GetStartTime();
+    m_data.endTime = range->GetEndTime();
+    m_data.venueType.clear();
+    if (CDataSource* source = range->GetDataSource()) {
+        CQualifiedName venueType;
+        venueType.SetW(L"Venue Type");
+        if (auto* detail = dynamic_cast<CDetailChannel*>(source->GetDetailsLayer()->FindChannel(venueType)))
+            detail->FormatValue(m_data.venueType);
+    }
+    return true;
+}
+
 // ---- track
+
+bool CLatGTrackGenerator::GenerateTrack(CTrackGenParams& params, CRange* range, tstring* error)
+{
+    if (error) error->clear();
+    if (!IsLap(range)) return false;
+    CLatGLapChannels channels;
+    return channels.Fetch(params, range, IDS_TRACKGEN_TRACK, error) && GenerateTrack(params, channels.GetData());
+}
+
+bool CLatGTrackGenerator::GenerateSections(CTrackGenParams& params, CRange* range, tstring* error)
+{
+    if (error) error->clear();
+    if (!IsLap(range)) return false;
+    CLatGLapChannels channels;
+    return channels.Fetch(params, range, IDS_TRACKGEN_SECTIONS, error) && GenerateSections(params, channels.GetData());
+}
 
 bool CLatGTrackGenerator::GetPeakValue(IFloatDataArray* array, double from, double to, float& peak)
 {

@@ -7,7 +7,9 @@
 
 #include "core/tstring.h"
 #include "data/IDataArray.h"
+#include "platform/com/ComPtr.h"
 
+class CRange;
 class CTrack;
 class CTrackSectionCat;
 
@@ -66,8 +68,28 @@ struct SectionRun {
     int kind;   // 0 straight, 1 turn with positive, 2 with negative acceleration
 };
 
+// The lap's two channels fetched from a range and converted to SI. Failures
+// are logged and written to the error text, one message a line.
+class CLatGLapChannels {
+public:
+    // what: the string id of the generated thing ("Track" or "Sections").
+    bool Fetch(const CTrackGenParams& params, CRange* range, unsigned int what, tstring* error);
+    const CLatGLapData& GetData() const { return m_data; }
+
+private:
+    platform::ComPtr<IFloatDataArray> FetchSI(CRange* range, const tstring& name, const char* siSymbol, tstring* error);
+
+    platform::ComPtr<IFloatDataArray> m_lateralG;
+    platform::ComPtr<IFloatDataArray> m_distance;
+    CLatGLapData m_data;
+};
+
 class CLatGTrackGenerator {
 public:
+    // Over a lap (a range of a range group); false without a message for any
+    // other range. The error text is emptied first.
+    bool GenerateTrack(CTrackGenParams& params, CRange* range, tstring* error);
+    bool GenerateSections(CTrackGenParams& params, CRange* range, tstring* error);
     // The map of the lap; false (track unchanged) when the lap gives no steps.
     bool GenerateTrack(CTrackGenParams& params, const CLatGLapData& lap);
     // The "Default" category of corners and straights, replacing its content

@@ -1,6 +1,7 @@
 #pragma once
 // String-table entries of the tracks library.
 
+// The venue types of the data library's string table.
 constexpr unsigned int IDS_TRACK_VENUE_LOOP = 1280;
 constexpr unsigned int IDS_TRACK_VENUE_CROSSOVER = 1281;
 constexpr unsigned int IDS_TRACK_VENUE_OPEN = 1282;
