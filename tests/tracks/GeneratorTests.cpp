@@ -311,3 +311,27 @@ TEST_F(RangeGeneratorTest, MissingAndUnconvertibleChannelsAreReported)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RangeGeneratorTest, ThresholdFromThePeakOfTheLap)
+{
+    // The peak is -15 inside the lap; 30 after its end does not count.
+    lateral[100] = -15.0f;
+    lateral[590] = 30.0f;
+    params.SetThresholdFromPeak(log.Lap());
+    EXPECT_FLOAT_EQ(params.GetCornerThreshold(), 7.84f);   // no channel yet: 19.6 m/s/s
+    log.Add("G Force Lat", 20.0, lateral, log.PerSecondSquared());
+    params.SetThresholdFromPeak(log.Lap());
+    EXPECT_FLOAT_EQ(params.GetCornerThreshold(), 6.0f);
+
+    // Logged in g: the peak is taken in m/s/s.
+    IUnit* g = log.PerSecondSquared()->GetQuantity()->AddUnit(L"g", "g", L"g");
+    g->SetConversion(1.0f / 9.80665f, 0.0f);
+    std::vector<float> inG(600, 0.5f);
+    inG[10] = 1.5f;
+    log.Add("G In g", 20.0, inG, g);
+    EXPECT_NEAR(GetPeakLateralG(log.Lap()->FindChannel(L"G In g"), log.Lap()), 1.5f * 9.80665f, 1e-3f);
+}
+
+}  // namespace

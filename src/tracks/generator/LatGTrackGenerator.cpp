@@ -7,6 +7,7 @@
 #include "core/NumberHelpers.h"
 #include "core/TextConversion.h"
 #include "core/units/Units.h"
+#include "data/Channel.h"
 #include "data/ChannelProfile.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
@@ -97,6 +98,45 @@ float CTrackGenParams::GetCornerPCThreshold() const
     return value;
 }
 void CTrackGenParams::SetCornerPCThreshold(float share) { m_track->GetGenerateParams().SetFloat(kCornerPCThreshold, share); }
+
+void CTrackGenParams::SetThresholdFromPeak(CRange* range)
+{
+    if (!range) return;
+    SetCornerThreshold(0.4f * GetPeakLateralG(range->FindChannel(m_lateralGChannel), range));
+}
+
+float GetPeakLateralG(CChannel* channel, CRange* range)
+{
+    constexpr float kNoPeak = 19.6f;
+    if (!channel || !range) return kNoPeak;
+    IDataArray* raw = nullptr;
+    if (channel->GetDataArray(range, &raw) < 0 || !raw) return kNoPeak;
+    platform::ComPtr<IDataArray> array;
+    array.Attach(raw);
+    platform::ComPtr<IFloatDataArray> floats;
+    if (FAILED(array.As(floats)) || !floats) return kNoPeak;
+    float* values = nullptr;
+    BYTE* flags = nullptr;
+    uint32_t count = 0;
+    floats->GetBuffer(&values, &flags, &count);
+    const int first = std::max(floats->GetSampleIndexAfter(range->GetStartTime()), 0);
+    const int last = std::min(floats->GetSampleIndex(range->GetEndTime()), static_cast<int>(count) - 1);
+    bool found = false;
+    float minimum = 0.0f, maximum = 0.0f;
+    for (int i = first; values && i <= last; ++i) {
+        if ((flags && !flags[i]) || !std::isfinite(values[i])) continue;
+        minimum = found ? std::min(minimum, values[i]) : values[i];
+        maximum = found ? std::max(maximum, values[i]) : values[i];
+        found = true;
+    }
+    floats->SetModified(values, 0);
+    if (!found) return kNoPeak;
+    if (IUnit* unit = floats->GetUnit()) {
+        minimum = unit->ToSI(minimum);
+        maximum = unit->ToSI(maximum);
+    }
+    return std::max(std::fabs(minimum), std::fabs(maximum));
+}
 
 // ---- lap data
 

@@ -9,6 +9,7 @@
 #include "data/IDataArray.h"
 #include "platform/com/ComPtr.h"
 
+class CChannel;
 class CRange;
 class CTrack;
 class CTrackSectionCat;
@@ -34,6 +35,9 @@ public:
     bool GetDetectTrackType() const { return m_detectType; }
     void SetDetectTrackType(bool detect) { m_detectType = detect; }
 
+    // The corner threshold: 40 % of the lap's peak lateral acceleration.
+    void SetThresholdFromPeak(CRange* range);
+
     bool GetCalculateLength() const;
     void SetCalculateLength(bool calculate);
     bool GetUsePercentThreshold() const;
@@ -51,6 +55,11 @@ private:
     bool m_closedCircuits = false;
     bool m_detectType = false;
 };
+
+// The largest lateral acceleration either way over the range, in m/s/s
+// (through the channel's unit when it has one); 19.6 without a channel or
+// data.
+float GetPeakLateralG(CChannel* channel, CRange* range);
 
 // One lap's data in SI units (m/s/s and m) and its ends in microseconds,
 // with the data source's venue type text when it has one.
