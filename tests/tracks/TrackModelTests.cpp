@@ -285,3 +285,45 @@ TEST(TrackModelTest, FilePathStaysInsideTheTrackFolder)
 }
 
 }  // namespace
+
+#include "core/chunks/MemBlobChunkReader.h"
+#include "core/chunks/MemBlobChunkWriter.h"
+#include "core/chunks/MemBlobStream.h"
+
+namespace {
+
+TEST(TrackModelTest, AttributesSaveAndLoadUnderTheirNames)
+{
+    CTrack saved(L"Monza", nullptr);
+    saved.SetLength(5793.0f);
+    saved.SetXOver(true);
+    saved.GetDetails().SetInt("Turns", 11);
+    CMemBlobStream stream;
+    auto* writer = new CMemBlobChunkWriterRoot(stream);
+    for (const auto& [name, attribute] : saved.GetDetails().GetAttributes()) attribute->Save(name.c_str(), writer);
+    writer->Release();
+    stream.Rewind();
+
+    CTrack loaded(L"", nullptr);
+    loaded.GetDetails().SetInt("Turns", 0);
+    auto* reader = new CMemBlobChunkReaderRoot(stream);
+    for (const auto& [name, attribute] : loaded.GetDetails().GetAttributes()) attribute->Load(name.c_str(), reader);
+    reader->Release();
+    EXPECT_STREQ(loaded.GetName(), L"Monza");
+    EXPECT_EQ(loaded.GetLength(), 5793.0f);
+    EXPECT_TRUE(loaded.IsXOver());
+    int turns = 0;
+    EXPECT_TRUE(loaded.GetDetails().GetInt("Turns", turns));
+    EXPECT_EQ(turns, 11);
+}
+
+TEST(TrackModelTest, DestroyedTrackTellsItsObserversAtOnce)
+{
+    auto* track = new CTrack(L"Gone", nullptr);
+    EventLog log;
+    track->Subscribe(&log, kNotifyDestroyed);
+    track->Delete();
+    EXPECT_EQ(log.Events(), (std::vector<DWORD>{kNotifyDestroyed}));
+}
+
+}  // namespace
