@@ -25,5 +25,3 @@ public:
 protected:
     ~ITrack() = default;
 };
-
-class CTrack;
