@@ -183,11 +183,18 @@ TEST_F(SectionTest, MergeCloseMarkersJoinsSections)
 {
     CTrackMarker* m1 = Marker(L"M1", 100.0f);
     CTrackMarker* m2 = Marker(L"M2", 100.03f);
-    Marker(L"M3", 300.0f);
-    CTrackSection* s = Section(L"S", m2, category->FindMarker(L"M3"));
+    CTrackMarker* m3 = Marker(L"M3", 100.04f);
+    CTrackSection* s = Section(L"S", m2, m3);
+    category->MergeCloseMarkers();
+    // All three lie within 0.05 m of the first: one marker is left.
+    ASSERT_EQ(category->GetMarkers().size(), 1u);
+    EXPECT_EQ(s->GetStartMarker(), m1);
+    EXPECT_EQ(s->GetEndMarker(), m1);
+
+    CTrackMarker* apart = Marker(L"M4", 100.06f);
     category->MergeCloseMarkers();
     EXPECT_EQ(category->GetMarkers().size(), 2u);
-    EXPECT_EQ(s->GetStartMarker(), m1);
+    EXPECT_EQ(category->GetMarkers().back(), apart);
 }
 
 TEST(SectionClampTest, PositionsKeepTheMinimumLength)

@@ -515,7 +515,8 @@ void CTrackSectionCat::MergeCloseMarkers()
     if (m_markers.empty()) return;
     bool opened = false;
     size_t k = 0;
-    for (size_t round = 0; round + 1 < m_markers.size() && k + 1 < m_markers.size(); ++round) {
+    // A merge keeps k, so a run of several close markers all join the first.
+    while (k + 1 < m_markers.size()) {
         CTrackMarker* first = m_markers[k];
         CTrackMarker* second = m_markers[k + 1];
         if (std::fabs(second->GetPosition() - first->GetPosition()) < kSamePositionTolerance) {
