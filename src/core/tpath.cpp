@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <cwctype>
 
 namespace {
 
@@ -289,4 +291,26 @@ void CopyFolderTree(const tstring& destination, const tstring& source, const Fol
             CopyFileW(from.GetString().c_str(), to.GetString().c_str(), FALSE);
         }
     }
+}
+
+bool IsSingleFileName(const wchar_t* name)
+{
+    if (!name || !*name) return false;
+    const std::wstring_view text(name);
+    if (text.find_first_of(L"\\/:*?\"<>|") != std::wstring_view::npos) return false;
+    for (wchar_t c : text) {
+        if (c < 32) return false;
+    }
+    if (text == L"." || text == L"..") return false;
+    // Device names stay devices whatever extension follows them.
+    std::wstring stem(text.substr(0, text.find(L'.')));
+    while (!stem.empty() && stem.back() == L' ') stem.pop_back();
+    for (wchar_t& c : stem) c = static_cast<wchar_t>(towupper(c));
+    static const wchar_t* const kDevices[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
+    for (const wchar_t* device : kDevices) {
+        if (stem == device) return false;
+    }
+    if (stem.size() == 4 && (stem.compare(0, 3, L"COM") == 0 || stem.compare(0, 3, L"LPT") == 0) && stem[3] >= L'1' && stem[3] <= L'9')
+        return false;
+    return true;
 }

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(TrackTest, OneTrackObjectPerNameWhateverTheCase)
 {
-    CTrack* first = project->OpenTrack(L"Spa-Francorchamps");
+    ITrack* first = project->OpenTrack(L"Spa-Francorchamps");
     ASSERT_NE(nullptr, first);
     EXPECT_EQ(first, project->OpenTrack(L"SPA-francorchamps"));
     EXPECT_EQ(first, project->GetTrack(L"spa-Francorchamps"));
@@ -70,10 +70,10 @@ TEST_F(TrackTest, OpensFromTheProjectThenFromTheSharedFolder)
     shared.WriteFile(L"Shared.VP1", "track Shared");
     shared.WriteFile(L"Own.VP1", "track Not this one");
 
-    CTrack* own = project->OpenTrack(L"Own");
+    ITrack* own = project->OpenTrack(L"Own");
     ASSERT_NE(nullptr, own);
     EXPECT_STREQ(L"Own", own->GetName());
-    CTrack* common = project->OpenTrack(L"Shared");
+    ITrack* common = project->OpenTrack(L"Shared");
     ASSERT_NE(nullptr, common);
     EXPECT_STREQ(L"Shared", common->GetName());
     // A loaded track answers its own checksum: the project has no file of
@@ -83,7 +83,7 @@ TEST_F(TrackTest, OpensFromTheProjectThenFromTheSharedFolder)
     EXPECT_EQ(common->GetChecksum(), checksum);
     // A name with an extension gets none added.
     projects.WriteFile(L"Spa\\Track Maps\\Lap 2.5", "track Lap 2.5");
-    CTrack* dotted = project->OpenTrack(L"Lap 2.5");
+    ITrack* dotted = project->OpenTrack(L"Lap 2.5");
     ASSERT_NE(nullptr, dotted);
     EXPECT_STREQ(L"Lap 2.5", dotted->GetName());
 }
@@ -106,7 +106,7 @@ TEST_F(TrackTest, TrackNamesThatAreNoPlainFileNameReadNoFile)
     const wchar_t* names[] = {L"..\\Inside", L"..", L"sub\\Inside", L"C:\\Windows\\win", L"a/b", L"x:y", L""};
     for (const wchar_t* name : names) {
         DeleteFileW(log.File(L"calls.txt").c_str());
-        CTrack* track = project->OpenTrack(name);
+        ITrack* track = project->OpenTrack(name);
         EXPECT_EQ(std::string::npos, Calls().find("open")) << Narrow(name);
         // An empty track of that name, shared like any other.
         ASSERT_NE(nullptr, track) << Narrow(name);

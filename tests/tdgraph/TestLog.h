@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "../data/ArrayChannel.h"
 #include "data/Channel.h"
 #include "data/ChannelBlock.h"
 #include "data/ChannelDescriptor.h"
@@ -27,24 +28,7 @@
 #include "tdgraph/control/XYControl.h"
 
 // A logged channel whose samples the test gives.
-class CTestChannel : public CChannel {
-public:
-    CTestChannel(CChannelDescriptor* descriptor, platform::ComPtr<IDataArray> array)
-        : CChannel(descriptor), m_array(std::move(array))
-    {
-        m_status = kChannelValid;
-    }
-    int GetDataArray(CRange*, IDataArray** array) override
-    {
-        *array = m_array.Get();
-        if (*array) (*array)->AddRef();
-        return *array ? 0 : -1;
-    }
-    double GetRate() override { return m_array ? m_array->GetRate() : 0.0; }
-
-private:
-    platform::ComPtr<IDataArray> m_array;
-};
+using CTestChannel = CArrayChannel;
 
 // One layer of a log running from 0 to its end (microseconds), with laps.
 class CTestLog {

@@ -6,6 +6,7 @@
 #include "core/chunks/XML10ChunkWriter.h"
 #include "host/plugins/PluginMgr.h"
 #include "core/prefs/PrefAccess.h"
+#include "core/tpath.h"
 #include "host/projects/FolderCopy.h"
 #include "host/projects/PrjSessionProxy.h"
 #include "host/projects/ProjectNames.h"
@@ -35,20 +36,6 @@ IChunkReader* FindProjectChunk(IChunkReader* root)
         if (child->IsNamed("Project")) return child;
     }
     return nullptr;
-}
-
-// A track name comes from log files and session files: it names a file only
-// when it is one plain file name, so that no name reaches outside the track
-// folders.
-bool IsSingleFileName(const wchar_t* name)
-{
-    if (!name || !*name) return false;
-    const std::wstring_view text(name);
-    if (text.find_first_of(L"\\/:*?\"<>|") != std::wstring_view::npos) return false;
-    for (wchar_t c : text) {
-        if (c < 32) return false;
-    }
-    return text != L"." && text != L"..";
 }
 
 // An optional minus sign and one to nine digits: fits an int.
@@ -104,7 +91,7 @@ CProject::~CProject()
     Notify(kNotifyDestroyed | kNotifyImmediate);
     UnregisterProjectName(m_name);
     for (CPrjSessionProxy* proxy : m_proxies) proxy->Release();
-    for (CTrack* track : m_tracks) track->Delete();
+    for (ITrack* track : m_tracks) track->Delete();
     ReleaseNotifier(m_notifier);
 }
 
@@ -189,10 +176,10 @@ bool CProject::GetPlugin(int index, IPlugin** plugin)
     return *plugin != nullptr;
 }
 
-CTrack* CProject::FindLoadedTrack(const wchar_t* name) const
+ITrack* CProject::FindLoadedTrack(const wchar_t* name) const
 {
     if (!name) return nullptr;
-    for (CTrack* track : m_tracks) {
+    for (ITrack* track : m_tracks) {
         const wchar_t* trackName = track->GetName();
         if (trackName && _wcsicmp(trackName, name) == 0) return track;
     }
@@ -219,13 +206,13 @@ tstring CProject::SharedTrackFile(const wchar_t* name)
     return file.GetString();
 }
 
-CTrack* CProject::GetTrack(const wchar_t* name)
+ITrack* CProject::GetTrack(const wchar_t* name)
 {
     if (!name) return nullptr;
-    if (CTrack* track = FindLoadedTrack(name)) return track;
+    if (ITrack* track = FindLoadedTrack(name)) return track;
     platform::ComPtr<IVivizOviPlugin> manager = FindTrackManager(this);
     if (!manager) return nullptr;
-    CTrack* track = manager->NewTrack();
+    ITrack* track = manager->NewTrack();
     if (!track) return nullptr;
     track->SetName(name);
     track->SetFolder(GetTrackMapsFolder());
@@ -233,12 +220,12 @@ CTrack* CProject::GetTrack(const wchar_t* name)
     return track;
 }
 
-CTrack* CProject::OpenTrack(const wchar_t* name)
+ITrack* CProject::OpenTrack(const wchar_t* name)
 {
     if (!name) return nullptr;
-    if (CTrack* track = FindLoadedTrack(name)) return track;
+    if (ITrack* track = FindLoadedTrack(name)) return track;
     if (platform::ComPtr<IVivizOviPlugin> manager = FindTrackManager(this)) {
-        CTrack* track = nullptr;
+        ITrack* track = nullptr;
         if (const tstring own = ProjectTrackFile(name); !own.empty()) track = manager->OpenTrack(own.c_str());
         if (!track) {
             if (const tstring shared = SharedTrackFile(name); !shared.empty()) track = manager->OpenTrack(shared.c_str());
@@ -257,7 +244,7 @@ CTrack* CProject::OpenTrack(const wchar_t* name)
 bool CProject::GetTrackChecksum(const wchar_t* name, int* checksum)
 {
     if (!name || !checksum) return false;
-    if (CTrack* track = FindLoadedTrack(name)) {
+    if (ITrack* track = FindLoadedTrack(name)) {
         *checksum = track->GetChecksum();
         return true;
     }

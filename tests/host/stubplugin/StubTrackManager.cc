@@ -46,10 +46,17 @@ unsigned Crc32(const std::string& bytes)
     return ~crc;
 }
 
-class StubTrack final : public CTrack {
+class StubTrack final : public ITrack {
 public:
     explicit StubTrack(int checksum = 0) : m_checksum(checksum) {}
+    // A stub has no observers.
+    int GetTypeId() override { return 117; }
+    INotifier* GetNotifier() override { return nullptr; }
+    void Subscribe(IObserver*, DWORD) override {}
+    void Unsubscribe(IObserver*, DWORD) override {}
+    bool IsSubscribed(IObserver*, DWORD) override { return false; }
     void STDMETHODCALLTYPE Delete() override { delete this; }
+    void STDMETHODCALLTYPE SetChecksum(int checksum) override { m_checksum = checksum; }
     void STDMETHODCALLTYPE SetFolder(const wchar_t* folder) override { m_folder = folder ? folder : L""; }
     int STDMETHODCALLTYPE GetChecksum() override { return m_checksum; }
     void STDMETHODCALLTYPE SetName(const wchar_t* name) override { m_name = name ? name : L""; }
@@ -97,12 +104,12 @@ public:
         return false;
     }
 
-    CTrack* STDMETHODCALLTYPE NewTrack() override
+    ITrack* STDMETHODCALLTYPE NewTrack() override
     {
         Record(L"new");
         return new StubTrack;
     }
-    CTrack* STDMETHODCALLTYPE OpenTrack(const wchar_t* path) override
+    ITrack* STDMETHODCALLTYPE OpenTrack(const wchar_t* path) override
     {
         Record(std::wstring(L"open ") + (path ? path : L""));
         std::string bytes;

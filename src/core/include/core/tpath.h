@@ -54,6 +54,12 @@ private:
     tstring m_text;
 };
 
+// True when the text is one plain file name: no folder separator, drive,
+// "." or "..", wildcard, control character or device name (CON, COM1 and so
+// on, with or without an extension). Names that come from files and logs
+// are checked with it so that they never reach outside their folder.
+bool IsSingleFileName(const wchar_t* name);
+
 // Copies every file of the source tree into the destination tree, replacing
 // files of the same name and creating missing folders; links inside the
 // source are not followed.

@@ -47,8 +47,8 @@ public:
     int STDMETHODCALLTYPE GetPluginCount() override;
     bool STDMETHODCALLTYPE FindPlugin(const wchar_t* name, IPlugin** plugin) override;
     bool STDMETHODCALLTYPE GetPlugin(int index, IPlugin** plugin) override;
-    CTrack* STDMETHODCALLTYPE GetTrack(const wchar_t* name) override;
-    CTrack* STDMETHODCALLTYPE OpenTrack(const wchar_t* name) override;
+    ITrack* STDMETHODCALLTYPE GetTrack(const wchar_t* name) override;
+    ITrack* STDMETHODCALLTYPE OpenTrack(const wchar_t* name) override;
     bool STDMETHODCALLTYPE GetTrackChecksum(const wchar_t* name, int* checksum) override;
     IActionHandler* STDMETHODCALLTYPE GetActionHandler() override { return this; }
     const wchar_t* STDMETHODCALLTYPE GetChannelsFolder() override;
@@ -81,7 +81,7 @@ public:
     int GetProxyCount() const { return static_cast<int>(m_proxies.size()); }
     CPrjSessionProxy* GetProxy(int index) const;
     // The first loaded track of that name, ignoring case; none for none.
-    CTrack* FindLoadedTrack(const wchar_t* name) const;
+    ITrack* FindLoadedTrack(const wchar_t* name) const;
 
     // Why the last Open or Save failed.
     const tstring& GetLastError() const { return m_lastError; }
@@ -108,6 +108,6 @@ private:
     IActionHandler* m_parentHandler = nullptr;  // not owned
     std::vector<CPrjSessionProxy*> m_proxies;   // one reference each
     ISession* m_activeSession = nullptr;        // not owned
-    std::vector<CTrack*> m_tracks;              // owned, deleted with Delete
+    std::vector<ITrack*> m_tracks;              // owned, deleted with Delete
     tstring m_lastError;
 };

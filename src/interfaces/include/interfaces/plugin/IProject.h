@@ -31,8 +31,8 @@ IProject : public IUnknown {
     virtual int STDMETHODCALLTYPE GetPluginCount() = 0;
     virtual bool STDMETHODCALLTYPE FindPlugin(const wchar_t* name, IPlugin** plugin) = 0;
     virtual bool STDMETHODCALLTYPE GetPlugin(int index, IPlugin** plugin) = 0;
-    virtual CTrack* STDMETHODCALLTYPE GetTrack(const wchar_t* name) = 0;
-    virtual CTrack* STDMETHODCALLTYPE OpenTrack(const wchar_t* name) = 0;
+    virtual ITrack* STDMETHODCALLTYPE GetTrack(const wchar_t* name) = 0;
+    virtual ITrack* STDMETHODCALLTYPE OpenTrack(const wchar_t* name) = 0;
     virtual bool STDMETHODCALLTYPE GetTrackChecksum(const wchar_t* name, int* checksum) = 0;
     virtual IActionHandler* STDMETHODCALLTYPE GetActionHandler() = 0;
     virtual const wchar_t* STDMETHODCALLTYPE GetChannelsFolder() = 0;

@@ -9,10 +9,10 @@
 MIDL_INTERFACE("1EA0064B-EECE-416E-A3EA-F43777EE6F15")
 IVivizOviPlugin : public IUnknown {
     // A new empty track; the caller owns it.
-    virtual CTrack* STDMETHODCALLTYPE NewTrack() = 0;
+    virtual ITrack* STDMETHODCALLTYPE NewTrack() = 0;
     // The track read from the file (".vt2" or ".VP1", by the extension);
     // none when the file is missing or unreadable. The caller owns it.
-    virtual CTrack* STDMETHODCALLTYPE OpenTrack(const wchar_t* path) = 0;
+    virtual ITrack* STDMETHODCALLTYPE OpenTrack(const wchar_t* path) = 0;
     // The CRC-32 of the whole file.
     virtual bool STDMETHODCALLTYPE GetFileChecksum(const wchar_t* path, int* checksum) = 0;
 };

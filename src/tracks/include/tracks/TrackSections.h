@@ -1,0 +1,184 @@
+#pragma once
+// The ways a track divides itself: a category owns markers (named positions
+// along the track), section type names and sections running from one marker
+// to another. Sections observe their markers, categories their sections and
+// the track its categories, so that a moved marker re-sorts its category and
+// reaches the track's observers at once.
+
+#include <windows.h>
+
+#include <vector>
+
+#include "core/tstring.h"
+#include "interfaces/notify/Subject.h"
+
+class CTrack;
+class CTrackSectionCat;
+
+// The shortest section editing makes, and the distance under which two
+// marker positions count as one.
+constexpr float kMinSectionLength = 25.0f;
+constexpr float kSamePositionTolerance = 0.05f;
+
+// Forwards subscriptions to the subject's own notifier, made on first use.
+class CTrackSubject : public ISubject {
+public:
+    INotifier* GetNotifier() override;
+    void Subscribe(IObserver* observer, DWORD mask) override;
+    void Unsubscribe(IObserver* observer, DWORD mask) override;
+    bool IsSubscribed(IObserver* observer, DWORD mask) override;
+
+protected:
+    CTrackSubject() = default;
+    CTrackSubject(const CTrackSubject&) = delete;
+    CTrackSubject& operator=(const CTrackSubject&) = delete;
+    virtual ~CTrackSubject();
+    void Notify(DWORD events);
+    // Sends the destroyed event; called first by each destructor.
+    void NotifyDestroyed();
+
+private:
+    INotifier* m_notifier = nullptr;
+};
+
+class CTrackMarker : public CTrackSubject {
+public:
+    CTrackMarker() = default;
+    CTrackMarker(const tstring& name, float position) : m_name(name), m_position(position) {}
+    virtual ~CTrackMarker();
+
+    int GetTypeId() override;
+    const tstring& GetName() const { return m_name; }
+    float GetPosition() const { return m_position; }
+    void SetName(const tstring& name);
+    // Moves of 0.05 m or less change nothing.
+    void SetPosition(float position);
+    // An exact copy of name and position.
+    void CopyFrom(const CTrackMarker& other);
+    CTrackSectionCat* GetSectionCategory() const { return m_category; }
+    void SetSectionCategory(CTrackSectionCat* category) { m_category = category; }
+    void BeginCategoryUpdate();
+    void EndCategoryUpdate();
+
+private:
+    CTrackSectionCat* m_category = nullptr;   // not owned
+    tstring m_name;
+    float m_position = 0.0f;
+};
+
+class CTrackSection : public CTrackSubject, public IObserver {
+public:
+    CTrackSection() = default;
+    CTrackSection(const tstring& name, CTrackMarker* start, CTrackMarker* end);
+    virtual ~CTrackSection();
+
+    int GetTypeId() override;
+    const tstring& GetName() const { return m_name; }
+    bool SetName(const tstring& name);
+    CTrackMarker* GetStartMarker() const { return m_start; }
+    CTrackMarker* GetEndMarker() const { return m_end; }
+    void SetStartMarker(CTrackMarker* marker);
+    void SetEndMarker(CTrackMarker* marker);
+    CTrackSectionCat* GetSectionCategory() const { return m_category; }
+    void SetSectionCategory(CTrackSectionCat* category) { m_category = category; }
+    float GetLength() const;
+    bool Contains(float position) const;
+    const tstring_list& GetTypes() const { return m_types; }
+    bool HasType(const tstring& name) const;
+    void AddType(const tstring& name);
+    void RemoveType(const tstring& name);
+    void SetTypes(const tstring_list& types);
+    void CopyFrom(const CTrackSection& other);
+
+    void OnNotify(ISubject* subject, DWORD events) override;
+
+private:
+    void ReplaceMarker(CTrackMarker*& slot, CTrackMarker* marker);
+    float TrackLength() const;
+
+    CTrackSectionCat* m_category = nullptr;   // not owned
+    tstring m_name;
+    CTrackMarker* m_start = nullptr;   // not owned
+    CTrackMarker* m_end = nullptr;     // not owned
+    tstring_list m_types;
+};
+
+using CTrackMarkerList = std::vector<CTrackMarker*>;
+using CTrackSectionList = std::vector<CTrackSection*>;
+
+class CTrackSectionCat : public CTrackSubject, public IObserver {
+public:
+    CTrackSectionCat() = default;
+    explicit CTrackSectionCat(const tstring& name) : m_name(name) {}
+    virtual ~CTrackSectionCat();
+
+    int GetTypeId() override;
+    virtual void CopyFrom(const CTrackSectionCat& other);
+    virtual void SetMarkers(const CTrackMarkerList& markers);
+    virtual void SetSections(const CTrackSectionList& sections);
+    virtual bool RemoveSection(CTrackSection* section, bool deleteOrphanedMarkers);
+    virtual CTrackSection* SplitSection(float position, const tstring& newName);
+    virtual CTrackSection* MergeWithPrevious(CTrackSection* section);
+    virtual CTrackSection* MergeWithNext(CTrackSection* section);
+
+    CTrack* GetTrack() const { return m_track; }
+    void SetTrack(CTrack* track) { m_track = track; }
+    const tstring& GetName() const { return m_name; }
+    bool Rename(const tstring& name);
+    void BeginUpdate() { m_updating = true; }
+    void EndUpdate();
+    void Sort();
+    bool AddMarker(CTrackMarker* marker);
+    void RemoveMarker(CTrackMarker* marker);
+    CTrackMarker* FindMarker(const tstring& name) const;
+    CTrackMarker* FindMarkerAt(float position) const;
+    const CTrackMarkerList& GetMarkers() const { return m_markers; }
+    void GetNeighbourMarkers(CTrackMarker* marker, CTrackMarker*& previous, CTrackMarker*& next) const;
+    bool AddSectionType(const tstring& name);
+    bool RemoveSectionType(const tstring& name);
+    bool RenameSectionType(const tstring& oldName, const tstring& newName);
+    bool HasSectionType(const tstring& name) const;
+    const tstring_list& GetSectionTypes() const { return m_types; }
+    void SetSectionTypes(const tstring_list& types);
+    bool AddSection(CTrackSection* section);
+    CTrackSection* FindSection(const tstring& name) const;
+    CTrackSection* FindSectionAt(float position) const;
+    const CTrackSectionList& GetSections() const { return m_sections; }
+    int IndexOfSection(const CTrackSection* section) const;
+    void GetAdjacentSections(CTrackSection* section, CTrackSection*& before, CTrackSection*& after) const;
+    int CountSectionsUsingMarker(const CTrackMarker* marker, CTrackSectionList* sections = nullptr) const;
+    // Markers keep their share of the track; from 0 (no distance) changes
+    // nothing.
+    void ScaleMarkers(float fromLength, float toLength);
+    void MergeCloseMarkers();
+    bool MakeUniqueMarkerName(tstring& name) const;
+    bool MakeUniqueSectionName(tstring& name) const;
+    bool MakeUniqueTypeName(tstring& name) const;
+    void RemoveAllMarkers();
+    void RemoveAllSections();
+
+    void OnNotify(ISubject* subject, DWORD events) override;
+
+private:
+    void Changed();
+    void SortAndNotifyUnlessUpdating();
+    bool IsClosedTrack() const;
+
+    CTrack* m_track = nullptr;   // not owned
+    tstring m_name;
+    CTrackMarkerList m_markers;     // owned
+    tstring_list m_types;
+    CTrackSectionList m_sections;   // owned
+    bool m_updating = false;
+};
+
+// Keeps a position at least the minimum section length inside the section
+// from first to second (which may wrap across the line).
+float ClampPositionBetweenMarkers(float position, float first, float second);
+// Moves a position within the minimum section length of the marker to that
+// distance before or after it, wrapping at the track length.
+float ClampPositionAwayFromMarker(float position, float trackLength, float marker);
+
+tstring GetDefaultSectionCategoryName();
+tstring GetCornersTypeName();
+tstring GetStraightsTypeName();

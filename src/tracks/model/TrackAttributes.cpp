@@ -1,0 +1,87 @@
+#include "tracks/TrackAttributes.h"
+
+#include "tracks/Track.h"
+#include "tracks/TrackStrings.h"
+
+void CTrackAttribute::NotifyOwner()
+{
+    if (m_owner) m_owner->OnAttributeChanged(m_name.c_str());
+}
+
+bool ReadAttributeValue(IChunkReader* reader, const char* key, tstring& value) { return reader->ReadTString(key, value); }
+bool ReadAttributeValue(IChunkReader* reader, const char* key, float& value) { return reader->ReadFloat(key, value); }
+bool ReadAttributeValue(IChunkReader* reader, const char* key, int& value) { return reader->ReadInt(key, value); }
+bool ReadAttributeValue(IChunkReader* reader, const char* key, bool& value) { return reader->ReadBool(key, value); }
+void WriteAttributeValue(IChunkWriter* writer, const char* key, const tstring& value) { writer->WriteTString(key, value); }
+void WriteAttributeValue(IChunkWriter* writer, const char* key, float value) { writer->WriteFloat(key, value); }
+void WriteAttributeValue(IChunkWriter* writer, const char* key, int value) { writer->WriteInt(key, value); }
+void WriteAttributeValue(IChunkWriter* writer, const char* key, bool value) { writer->WriteBool(key, value); }
+
+tstring CTrackStringAttribute::GetValueText() const { return m_value; }
+tstring CTrackFloatAttribute::GetValueText() const { return FormatString(L"%.2f", m_value); }
+tstring CTrackIntAttribute::GetValueText() const { return FormatString(L"%i", m_value); }
+tstring CTrackBoolAttribute::GetValueText() const { return LoadResourceString(m_value ? IDS_TRACK_TRUE : IDS_TRACK_FALSE); }
+
+void CTrackAttributeMap::CopyFrom(const CTrackAttributeMap& other)
+{
+    if (&other == this) return;
+    m_attributes.clear();
+    for (const auto& [name, attribute] : other.m_attributes) m_attributes[name].reset(attribute->Clone(m_owner));
+}
+
+CTrackAttribute* CTrackAttributeMap::Find(const char* name) const
+{
+    const auto it = m_attributes.find(name);
+    return it == m_attributes.end() ? nullptr : it->second.get();
+}
+
+template <class Attribute>
+Attribute* CTrackAttributeMap::FindKind(const char* name) const
+{
+    return dynamic_cast<Attribute*>(Find(name));
+}
+
+template <class Attribute, class T>
+void CTrackAttributeMap::Set(const char* name, const T& value)
+{
+    std::unique_ptr<CTrackAttribute>& slot = m_attributes[name];
+    if (!slot) slot = std::make_unique<Attribute>(name, m_owner);
+    if (auto* attribute = dynamic_cast<Attribute*>(slot.get())) attribute->SetValue(value);
+}
+
+bool CTrackAttributeMap::GetBool(const char* name, bool& value) const
+{
+    const auto* attribute = FindKind<CTrackBoolAttribute>(name);
+    if (!attribute) return false;
+    value = attribute->GetValue();
+    return true;
+}
+
+bool CTrackAttributeMap::GetInt(const char* name, int& value) const
+{
+    const auto* attribute = FindKind<CTrackIntAttribute>(name);
+    if (!attribute) return false;
+    value = attribute->GetValue();
+    return true;
+}
+
+bool CTrackAttributeMap::GetFloat(const char* name, float& value) const
+{
+    const auto* attribute = FindKind<CTrackFloatAttribute>(name);
+    if (!attribute) return false;
+    value = attribute->GetValue();
+    return true;
+}
+
+bool CTrackAttributeMap::GetString(const char* name, const wchar_t*& value) const
+{
+    const auto* attribute = FindKind<CTrackStringAttribute>(name);
+    if (!attribute) return false;
+    value = attribute->GetValue().c_str();
+    return true;
+}
+
+void CTrackAttributeMap::SetBool(const char* name, bool value) { Set<CTrackBoolAttribute>(name, value); }
+void CTrackAttributeMap::SetInt(const char* name, int value) { Set<CTrackIntAttribute>(name, value); }
+void CTrackAttributeMap::SetFloat(const char* name, float value) { Set<CTrackFloatAttribute>(name, value); }
+void CTrackAttributeMap::SetString(const char* name, const wchar_t* value) { Set<CTrackStringAttribute>(name, tstring(value)); }
