@@ -1,9 +1,13 @@
 #include "analysis/AnalysisLibrary.h"
 
 #include "analysis/channels/SetupSheetEvents.h"
+#include "analysis/maths/MathConstDialog.h"
 #include "analysis/symbols/FormulaSymbols.h"
 
-void AnalysisInitialise() {}
+void AnalysisInitialise()
+{
+    CMathConstDialog::InstallEditor();
+}
 
 void AnalysisFinalise()
 {

@@ -15,7 +15,6 @@ const UnbuiltCommand kUnbuilt[] = {
     {13570, "Details... (details dialog)"},
     {13574, "Video... (video sources)"},
     {13571, "View Device Config..."},
-    {13560, "Maths..."},
     {13561, "Channel Status..."},
     {13562, "Channel Editor..."},
     {13563, "Channel Alias Editor..."},
