@@ -29,7 +29,7 @@ constexpr int kHelpId = 55;
 constexpr int kGlobalImage = 0;
 constexpr int kLocalImage = 1;
 
-// The layout's item list.
+// The layout's item list, a list in groups.
 class CListFactory final : public IComponentFactory {
 public:
     void Delete() override { delete this; }
@@ -47,33 +47,6 @@ tstring NameOf(const CQualifiedName& name)
 }
 
 } // namespace
-
-// The list
-
-void CMathsDialog::CListView::CreateHwnd()
-{
-    CVxlListView::CreateHwnd();
-    m_groups.Attach(m_hWnd);
-}
-
-bool CMathsDialog::CListView::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                                   LRESULT& result, DWORD mapId)
-{
-    if (mapId == 0 && message == OCM_NOTIFY) {
-        auto* change = reinterpret_cast<NMLISTVIEW*>(lParam);
-        if (change->hdr.code == LVN_ITEMCHANGING) {
-            result = m_groups.RefusesChange(change) ? TRUE : FALSE;
-            if (result) return true;
-        } else if (change->hdr.code == NM_CUSTOMDRAW) {
-            auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(lParam);
-            result = draw->nmcd.dwDrawStage == CDDS_PREPAINT ? CDRF_NOTIFYITEMDRAW : CDRF_DODEFAULT;
-            if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) m_groups.DrawHeaderRow(draw, result);
-            return true;
-        }
-    }
-    if (mapId == 0 && message == WM_DESTROY) m_groups.Clear();
-    return CVxlListView::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
-}
 
 // The builders
 

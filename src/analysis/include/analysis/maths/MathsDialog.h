@@ -9,9 +9,8 @@
 #include <set>
 
 #include "core/tstring.h"
-#include "platform/controls/ListViewGroups.h"
 #include "ui/controls/ActionHandler.h"
-#include "ui/controls/VxlListView.h"
+#include "ui/controls/VxlGroupListView.h"
 #include "ui/dialogs/VxlCloseDialog.h"
 #include "ui/dialogs/VxlLayoutDialog.h"
 
@@ -39,19 +38,8 @@ public:
     static constexpr int kPasteItem = 3533;
     static constexpr int kDeleteItem = 3534;
 
-    // The item list: rows in groups, with header rows of its own where the
-    // system list shows no groups.
-    class CListView : public CVxlListView {
-    public:
-        CListView() { m_ownerData.Assign(false); }
-        platform::ListViewGroups& GetGroups() { return m_groups; }
-        void CreateHwnd() override;
-        bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                                  DWORD mapId) override;
-
-    private:
-        platform::ListViewGroups m_groups;
-    };
+    // The item list: rows in groups by kind.
+    using CListView = CVxlGroupListView;
 
     CMathsDialog();
     ~CMathsDialog() override;
