@@ -10,6 +10,9 @@
 #include "LdTestFile.h"
 #include "LdTestUnits.h"
 #include "ModalDialogs.h"
+#include "WindowPicture.h"
+#include "analysis/profile/DelvarProfile.h"
+#include "analysis/profile/ProfileCommands.h"
 #include "analysis/channels/SessionChannelProfile.h"
 #include "analysis/maths/MathsDialog.h"
 #include "core/AppContext.h"
@@ -209,7 +212,8 @@ TEST_F(MathsDialogTest, TheTreeListsTheBlocksAndEachOffersWhatItsFlagsAllow)
     MathsDialog dialog;
     Open(dialog);
     std::vector<Node> tree;
-    std::vector<std::wstring> rowsOfA;
+    std::vector<std::wstring> rowsOfA, headers;
+    bool native = false, pictured = false;
     struct Seen {
         std::wstring node;
         bool deleteFile, renameFile, exportFile, cut, copy, remove, moveUp, moveDown;
@@ -225,15 +229,34 @@ TEST_F(MathsDialogTest, TheTreeListsTheBlocksAndEachOffersWhatItsFlagsAllow)
                             Enabled(running, "ExportFileButton"), ActionEnabled(running, CMathsDialog::kCutItem),
                             ActionEnabled(running, CMathsDialog::kCopyItem), Enabled(running, "MathRemove"),
                             Enabled(running, "MathMoveUp"), Enabled(running, "MathMoveDown")});
-            if (node == L"A") rowsOfA = Rows(running);
+            if (node == L"A") {
+                rowsOfA = Rows(running);
+                HWND list = running.GetList()->GetHwnd();
+                for (int row = 0; row < running.GetList()->GetItemCount(); ++row)
+                    if (!running.GetList()->GetItemData(row)) headers.push_back(modal::ListText(list, row, 0));
+                native = running.GetList()->GetGroups().IsNative();
+            }
         }
-        running.PostMessage(WM_COMMAND, IDOK);
+        SelectNode(handle, L"A");
     };
+    // Once the dialog's loop painted it.
+    dialog.stepDelay = 300;
+    dialog.steps.push_back([&](MathsDialog& running) {
+        WindowPicture picture(running.GetHwnd());
+        pictured = picture.Save(ProgramFolder() + L"\\maths-dialog.bmp") && picture.CountColours() > 8;
+        running.PostMessage(WM_COMMAND, IDOK);
+    });
     EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByOK);
     // "Internal" (hidden) is not listed.
     EXPECT_EQ(tree, (std::vector<Node>{{L"Global Maths", {L"Temporary", L"A", L"B"}}, {L"Local Maths", logNames}}));
     EXPECT_EQ(rowsOfA, (std::vector<std::wstring>{L"Double RPM [rpm] = 'Engine RPM' * 2", L"Half RPM = 'Engine RPM' / 2",
                                                   L"Gear = ", L"PI = 3.14159265"}));
+    // Where the system list shows no groups, the list draws header rows of
+    // its own above each group that has rows.
+    if (!native) {
+        EXPECT_EQ(headers, (std::vector<std::wstring>{L"Expressions", L"Tables", L"Constants"}));
+    }
+    EXPECT_TRUE(pictured);
     ASSERT_EQ(seen.size(), 4u);
     // Block: delete, rename, export file; with the first row selected: cut,
     // copy, delete, move up, move down.
@@ -446,4 +469,29 @@ TEST_F(MathsDialogTest, AToggledCheckBoxIsSavedOnCloseWithItsFileOnly)
     again.DoModal();
     EXPECT_EQ(selected, L"A");
     EXPECT_FALSE(again.IsModified());
+}
+
+// The profile's Maths command runs the dialog over the session's channel
+// profile with on-demand calculation off while it is open.
+TEST_F(MathsDialogTest, TheProfilesMathsCommandRunsTheDialogWithCalculationOff)
+{
+    CDelvarProfile* analysisProfile = fixture.session->GetProfile();
+    ASSERT_NE(analysisProfile, nullptr);
+    bool shown = false, calculatingMeanwhile = true;
+    std::vector<Node> tree;
+    modal::Answerer close([&] {
+        HWND dialog = modal::WaitForDialog(L"Maths");
+        shown = dialog != nullptr;
+        if (!dialog) return;
+        calculatingMeanwhile = profile->IsCalculationEnabled();
+        tree = Tree(modal::FindWindowOf(dialog, L"VxlTree"));
+        modal::ClickAndClose(dialog, IDOK);
+    });
+    EXPECT_TRUE(analysisProfile->ExecuteAction(profile_cmd::kMaths));
+    EXPECT_TRUE(close.Finish());
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(calculatingMeanwhile);
+    EXPECT_TRUE(profile->IsCalculationEnabled());
+    ASSERT_EQ(tree.size(), 2u);
+    EXPECT_EQ(tree[0], (Node{L"Global Maths", {L"Temporary", L"A", L"B"}}));
 }
