@@ -3,7 +3,7 @@
 // maths dialog.
 #include <gtest/gtest.h>
 
-#include "AnalysisTestSupport.h"
+#include "MathsTestSession.h"
 #include "DialogTestWindows.h"
 #include "LdTestUnits.h"
 #include "ModalDialogs.h"
@@ -35,27 +35,7 @@ void PutTextOnClipboard(const std::wstring& text)
     ::CloseClipboard();
 }
 
-class MathConstDialogTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        GetAppContext()->SetDataTypeRegistry(&registry);
-        profile = fixture.session->GetChannelProfile(true);
-        profile->SetQuantityMgr(units.Release());
-    }
-    void TearDown() override
-    {
-        fixture.session = nullptr;
-        PumpMessagesForNotifier();
-        GetAppContext()->SetDataTypeRegistry(nullptr);
-    }
-
-    CDataTypeRegistry registry;
-    TempFolder folder;
-    SessionFixture fixture{folder, L"Circuit"};
-    LdTestUnits units;
-    CSessionChannelProfile* profile = nullptr;
-};
+class MathConstDialogTest : public MathsTestSession {};
 
 } // namespace
 

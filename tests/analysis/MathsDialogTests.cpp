@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "AnalysisTestSupport.h"
+#include "MathsTestSession.h"
 #include "DialogTestWindows.h"
 #include "LdTestFile.h"
 #include "LdTestUnits.h"
@@ -132,54 +132,45 @@ FILETIME WriteTime(const std::wstring& path)
     return data.ftLastWriteTime;
 }
 
-class MathsDialogTest : public testing::Test {
+class MathsDialogTest : public MathsTestSession {
 protected:
+    // Two maths files in the session's maths folder before the profile
+    // reads them: A with expressions, a table and PI; B with a plug-in.
+    void BeforeProfile() override
+    {
+        mathsFolder = fixture.session->GetMathsFolder();
+        CMathSource a;
+        a.SetName(L"A");
+        CMathBlock* block = a.GetMathBlock();
+        auto* doubled = new CMathExpression(CQualifiedName("Double RPM"), "'Engine RPM' * 2");
+        doubled->SetUnit("rpm");
+        block->GetExpressions().AddItem(doubled);
+        block->GetExpressions().AddItem(new CMathExpression(CQualifiedName("Half RPM"), "'Engine RPM' / 2"));
+        std::unique_ptr<CMathTable> gear = NewMathTable("MathTable2D");
+        gear->SetName("Gear");
+        block->GetTables().AddItem(gear.release());
+        block->GetConstants().AddConstant(new CMathConstant("PI", "3.14159265", "Vexlo.Float", ""));
+        ASSERT_TRUE(a.Export(mathsFolder + L"\\A.xml"));
+        CMathSource b;
+        b.SetName(L"B");
+        b.GetMathBlock()->GetPlugins().AddItem(new CMathPlugin("Vexlo.Test.NoSuchPlugin"));
+        ASSERT_TRUE(b.Export(mathsFolder + L"\\B.xml"));
+    }
     void SetUp() override
     {
-        GetAppContext()->SetDataTypeRegistry(&registry);
+        MathsTestSession::SetUp();
         LdTestLog spa;
         spa.venue = "Spa";
         spa.channels = {Numeric(1, "Engine RPM", {5000, 5100, 5200}), Numeric(2, "Throttle", {10, 20, 30})};
         LdTestLog monza;
         monza.venue = "Monza";
         monza.channels = {Numeric(1, "Engine RPM", {7000, 7100, 7200})};
-        spaPath = logs.WriteFile(L"spa.ld", LdTestFile(spa).Bytes());
-        monzaPath = logs.WriteFile(L"monza.ld", LdTestFile(monza).Bytes());
-        // Two maths files in the session's maths folder before the profile
-        // reads them: A with expressions, a table and PI; B with a plug-in.
-        mathsFolder = fixture.session->GetMathsFolder();
-        {
-            CMathSource a;
-            a.SetName(L"A");
-            CMathBlock* block = a.GetMathBlock();
-            auto* doubled = new CMathExpression(CQualifiedName("Double RPM"), "'Engine RPM' * 2");
-            doubled->SetUnit("rpm");
-            block->GetExpressions().AddItem(doubled);
-            block->GetExpressions().AddItem(new CMathExpression(CQualifiedName("Half RPM"), "'Engine RPM' / 2"));
-            std::unique_ptr<CMathTable> gear = NewMathTable("MathTable2D");
-            gear->SetName("Gear");
-            block->GetTables().AddItem(gear.release());
-            block->GetConstants().AddConstant(new CMathConstant("PI", "3.14159265", "Vexlo.Float", ""));
-            ASSERT_TRUE(a.Export(mathsFolder + L"\\A.xml"));
-            CMathSource b;
-            b.SetName(L"B");
-            b.GetMathBlock()->GetPlugins().AddItem(new CMathPlugin("Vexlo.Test.NoSuchPlugin"));
-            ASSERT_TRUE(b.Export(mathsFolder + L"\\B.xml"));
-        }
-        profile = fixture.session->GetChannelProfile(true);
-        profile->SetQuantityMgr(units.Release());
-        for (const std::wstring& path : {spaPath, monzaPath}) {
-            auto* item = new CSessionChannelProfile::CLoggedItem(path, nullptr);
-            ASSERT_TRUE(item->Open(profile->GetQuantityMgr(), profile->GetImportMap(), 0));
-            profile->AddItem(item);
+        for (const LdTestLog& log : {spa, monza}) {
+            CSessionChannelProfile::CLoggedItem* item =
+                AttachLog(logs.WriteFile(FromUtf8(log.venue) + L".ld", LdTestFile(log).Bytes()));
+            ASSERT_NE(item, nullptr);
             logNames.push_back(item->GetDataBlock()->GetName());
         }
-    }
-    void TearDown() override
-    {
-        fixture.session = nullptr;
-        PumpMessagesForNotifier();
-        GetAppContext()->SetDataTypeRegistry(nullptr);
     }
     CMathBlock* Block(const wchar_t* name)
     {
@@ -193,13 +184,7 @@ protected:
         dialog.SetMathsFolder(mathsFolder);
     }
 
-    CDataTypeRegistry registry;
-    TempFolder folder;
-    TempFolder logs;
-    SessionFixture fixture{folder, L"Circuit"};
-    LdTestUnits units;
-    CSessionChannelProfile* profile = nullptr;
-    std::wstring spaPath, monzaPath, mathsFolder;
+    std::wstring mathsFolder;
     std::vector<std::wstring> logNames;
 };
 
@@ -457,7 +442,7 @@ TEST_F(MathsDialogTest, AToggledCheckBoxIsSavedOnCloseWithItsFileOnly)
     EXPECT_NE(ReadBytes(a), aBefore);
     const FILETIME bAfter = WriteTime(b);
     EXPECT_EQ(::CompareFileTime(&bBefore, &bAfter), 0);
-    EXPECT_FALSE(Exists(logs.File(L"spa.ldx")));
+    EXPECT_FALSE(Exists(logs.File(L"Spa.ldx")));
 
     MathsDialog again;
     Open(again);

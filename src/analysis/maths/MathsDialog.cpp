@@ -257,6 +257,7 @@ void CMathsDialog::ConnectEvents()
         {"ExportFileButton", &CMathsDialog::OnExportClicked},   {"MathRemove", &CMathsDialog::OnRemoveClicked},
         {"MathEdit", &CMathsDialog::OnEditClicked},             {"MathMoveUp", &CMathsDialog::OnMoveUpClicked},
         {"MathMoveDown", &CMathsDialog::OnMoveDownClicked},     {"ConstAdd", &CMathsDialog::OnConstAddClicked},
+        {"ScaleOffsetAdd", &CMathsDialog::OnScaleOffsetAddClicked}, {"FilterAdd", &CMathsDialog::OnFilterAddClicked},
     };
     for (const auto& button : buttons)
         if (CVxlButton* found = GetButton(button.name)) found->ClickEvent.AppendHandler(MakeEventHandler(this, button.handler));
@@ -587,6 +588,18 @@ int CMathsDialog::OnMoveDownClicked(INT_PTR, INT_PTR, INT_PTR)
 int CMathsDialog::OnConstAddClicked(INT_PTR, INT_PTR, INT_PTR)
 {
     AddConstant();
+    return 0;
+}
+
+int CMathsDialog::OnScaleOffsetAddClicked(INT_PTR, INT_PTR, INT_PTR)
+{
+    AddScaleOffset();
+    return 0;
+}
+
+int CMathsDialog::OnFilterAddClicked(INT_PTR, INT_PTR, INT_PTR)
+{
+    AddFilter();
     return 0;
 }
 

@@ -9,6 +9,8 @@
 #include "analysis/channels/SessionChannelProfile.h"
 #include "analysis/maths/AddMathsDialog.h"
 #include "analysis/maths/MathConstDialog.h"
+#include "analysis/maths/MathFilterDialog.h"
+#include "analysis/maths/MathScaleOffsetDialog.h"
 #include "analysis/session/SafeNames.h"
 #include "core/chunks/ChunkClipboard.h"
 #include "core/chunks/MemBlobChunkReader.h"
@@ -86,7 +88,7 @@ bool CMathsDialog::HasEditor(IMathBase* item)
 
 bool CMathsDialog::CanAddKind(int group)
 {
-    return group == kConstants;
+    return group == kConstants || group == kScaleOffsets || group == kFilters;
 }
 
 bool CMathsDialog::CanAdd(CMathBlock* block, const char* typeName)
@@ -237,11 +239,53 @@ void CMathsDialog::AddConstant()
     UpdateControls();
 }
 
+void CMathsDialog::AddScaleOffset()
+{
+    CMathBlock* block = GetCurrentBlock();
+    if (!block || !block->CanAddScaleOffsets()) return;
+    CMathScaleOffsetDialog editor(nullptr, block, nullptr);
+    if (editor.DoModal(m_hWnd) != kEndedByOK) return;
+    auto* item = new CMathScaleOffset;
+    block->GetScaleOffsets().AddItem(item);
+    // A new scale/offset keeps its own active flag.
+    editor.SetActive(item->IsActive());
+    editor.StoreInItem(item);
+    RefreshList(item);
+    SaveCurrentFile();
+    SetModified(true);
+    UpdateControls();
+}
+
+void CMathsDialog::AddFilter()
+{
+    CMathBlock* block = GetCurrentBlock();
+    if (!block || !block->CanAddFilters()) return;
+    CMathFilterDialog editor(nullptr, block, nullptr);
+    if (editor.DoModal(m_hWnd) != kEndedByOK) return;
+    auto* item = new CMathFilter;
+    block->GetFilters().AddItem(item);
+    editor.StoreInItem(item);
+    RefreshList(item);
+    SaveCurrentFile();
+    SetModified(true);
+    UpdateControls();
+}
+
 void CMathsDialog::DoubleClickItem()
 {
     CMathBlock* block = GetCurrentBlock();
     if (!block || !block->IsEditable()) return;
-    if (GetSelectedItem()) EditItem();
+    if (GetSelectedItem()) {
+        EditItem();
+        return;
+    }
+    // An empty list: the first kind the block takes. Expressions come first;
+    // their editor is not part of this program yet.
+    if (block->CanAddExpressions()) return;
+    if (block->CanAddFilters())
+        AddFilter();
+    else if (block->CanAddScaleOffsets())
+        AddScaleOffset();
 }
 
 void CMathsDialog::DestroyItem(IMathBase* item)

@@ -2,11 +2,15 @@
 
 #include "analysis/channels/SetupSheetEvents.h"
 #include "analysis/maths/MathConstDialog.h"
+#include "analysis/maths/MathFilterDialog.h"
+#include "analysis/maths/MathScaleOffsetDialog.h"
 #include "analysis/symbols/FormulaSymbols.h"
 
 void AnalysisInitialise()
 {
     CMathConstDialog::InstallEditor();
+    CMathScaleOffsetDialog::InstallEditor();
+    CMathFilterDialog::InstallEditor();
 }
 
 void AnalysisFinalise()

@@ -93,6 +93,8 @@ public:
     void DoubleClickItem();
     // The add commands: each runs its editor for a new item.
     void AddConstant();
+    void AddScaleOffset();
+    void AddFilter();
     // Whether the item's kind has an editor in this program.
     static bool HasEditor(IMathBase* item);
     // Whether a new item of the group can be made through an editor in this
@@ -138,6 +140,8 @@ private:
     int OnMoveDownClicked(INT_PTR, INT_PTR, INT_PTR);
     int OnAction(CVxlAction* action);
     int OnConstAddClicked(INT_PTR, INT_PTR, INT_PTR);
+    int OnScaleOffsetAddClicked(INT_PTR, INT_PTR, INT_PTR);
+    int OnFilterAddClicked(INT_PTR, INT_PTR, INT_PTR);
 
     CSessionChannelProfile* m_profile = nullptr;   // not owned
     tstring m_folder;
