@@ -480,3 +480,86 @@ TEST_F(MathsDialogTest, TheProfilesMathsCommandRunsTheDialogWithCalculationOff)
     ASSERT_EQ(tree.size(), 2u);
     EXPECT_EQ(tree[0], (Node{L"Global Maths", {L"Temporary", L"A", L"B"}}));
 }
+
+// Rename refuses a taken name and then renames the file; Import copies a
+// file into the maths folder once and refuses it the second time; Move Down
+// reorders and saves; Delete asks, Cut does not, and both leave the file.
+TEST_F(MathsDialogTest, RenameImportMoveCutAndDeleteChangeTheFilesOnDisk)
+{
+    const std::wstring outside = logs.File(L"Brakes.xml");
+    {
+        CMathSource brakes;
+        brakes.SetName(L"Brakes");
+        brakes.GetMathBlock()->GetConstants().AddConstant(new CMathConstant("Bias", "0.6", "Vexlo.Float", ""));
+        ASSERT_TRUE(brakes.Export(outside));
+    }
+    MathsDialog dialog;
+    Open(dialog);
+    std::wstring taken, importRefused, deleteAsked, selectedBeforeDelete;
+    std::vector<std::wstring> treeAfter, rowsAfterMove, rowsAfterCut;
+    dialog.script = [&](MathsDialog& running) {
+        HWND tree = running.GetTree()->GetHwnd();
+        SelectNode(tree, L"B");
+        {
+            modal::Answerer rename([&] {
+                HWND prompt = modal::WaitForDialog(L"Rename Maths File");
+                if (!prompt) return;
+                HWND edit = ::FindWindowExW(prompt, nullptr, L"VxlEdit", nullptr);
+                ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"A"));
+                ::PostMessageW(prompt, WM_COMMAND, IDOK, 0);
+                taken = modal::AnswerMessageBox(L"Math File Exists", IDOK);
+                ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Plugins"));
+                modal::ClickAndClose(prompt, IDOK);
+            });
+            modal::Click(running.GetButton("RenameFileButton")->GetHwnd());
+        }
+        running.ImportMathsFile(outside);
+        {
+            modal::Answerer refused([&] { importRefused = modal::AnswerMessageBox(L"Math File Import", IDOK); });
+            running.ImportMathsFile(outside);
+        }
+        treeAfter = Tree(tree)[0].children;
+        SelectNode(tree, L"A");
+        modal::ClickRow(running.GetList()->GetHwnd(), RowOf(running, L"Double RPM [rpm]"));
+    };
+    dialog.steps = {
+        [&](MathsDialog& running) { modal::Click(running.GetButton("MathMoveDown")->GetHwnd()); },
+        [&](MathsDialog& running) {
+            rowsAfterMove = Rows(running);
+            modal::ClickRow(running.GetList()->GetHwnd(), RowOf(running, L"Gear"));
+        },
+        [&](MathsDialog&) { modal::PressKey('X', VK_CONTROL); },
+        [&](MathsDialog& running) {
+            rowsAfterCut = Rows(running);
+            modal::ClickRow(running.GetList()->GetHwnd(), RowOf(running, L"PI"));
+        },
+        [&](MathsDialog& running) {
+            selectedBeforeDelete = modal::ListText(running.GetList()->GetHwnd(), modal::SelectedRow(running.GetList()->GetHwnd()), 0);
+            {
+                modal::Answerer yes([&] { deleteAsked = modal::AnswerMessageBox(L"Delete Math Item", IDYES); });
+                modal::PressKey(VK_DELETE);
+            }
+            running.PostMessage(WM_COMMAND, IDOK);
+        },
+    };
+    // Clicks a double-click time apart, so that no two make a double click.
+    dialog.stepDelay = ::GetDoubleClickTime() + 100;
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByOK);
+    EXPECT_EQ(taken, L"The math file 'A' already exists. Please choose a unique name for the new maths file.");
+    EXPECT_FALSE(Exists(mathsFolder + L"\\B.xml"));
+    EXPECT_TRUE(Exists(mathsFolder + L"\\Plugins.xml"));
+    EXPECT_NE(ReadBytes(mathsFolder + L"\\Brakes.xml").find("Bias"), std::string::npos);
+    EXPECT_EQ(importRefused,
+              L"Failed to import the math file.\nEnure names are unique and you have write permission to the maths folder.\n");
+    EXPECT_EQ(treeAfter, (std::vector<std::wstring>{L"Temporary", L"A", L"Plugins", L"Brakes"}));
+    EXPECT_EQ(rowsAfterMove, (std::vector<std::wstring>{L"Half RPM = 'Engine RPM' / 2", L"Double RPM [rpm] = 'Engine RPM' * 2",
+                                                        L"Gear = ", L"PI = 3.14159265"}));
+    EXPECT_EQ(rowsAfterCut, (std::vector<std::wstring>{L"Half RPM = 'Engine RPM' / 2", L"Double RPM [rpm] = 'Engine RPM' * 2",
+                                                       L"PI = 3.14159265"}));
+    EXPECT_EQ(selectedBeforeDelete, L"PI");
+    EXPECT_EQ(deleteAsked, L"Are you sure wish to delete the math item ?");
+    const std::string a = ReadBytes(mathsFolder + L"\\A.xml");
+    EXPECT_EQ(a.find("Gear"), std::string::npos) << a;
+    EXPECT_EQ(a.find("\"PI\""), std::string::npos) << a;
+    EXPECT_LT(a.find("Half RPM"), a.find("Double RPM")) << a;
+}
