@@ -58,11 +58,10 @@ bool CMathChannelItemDialog::OnInitDialog()
     UpdateChannel();
     const bool named = GetChannelName().IsValid();
     HWND focus = named ? GetValueFocus() : (m_channel && m_channel->GetBox() ? m_channel->GetBox()->GetHwnd() : nullptr);
-    if (focus) {
-        FocusControl(focus);
-        ::SendMessageW(focus, EM_SETSEL, 0, -1);
-    }
-    return false;
+    if (!focus) return false;
+    FocusControl(focus);
+    ::SendMessageW(focus, EM_SETSEL, 0, -1);
+    return true;
 }
 
 void CMathChannelItemDialog::UpdateChannel()

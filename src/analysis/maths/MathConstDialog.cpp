@@ -100,7 +100,7 @@ bool CMathConstDialog::OnInitDialog()
         m_units->SetQuantityMgr(m_profile ? m_profile->GetQuantityMgr() : nullptr);
         m_units->SetUnit(m_unit);
     }
-    return true;
+    return false;
 }
 
 int CMathConstDialog::OnUnitChanged(INT_PTR, INT_PTR, INT_PTR)

@@ -77,9 +77,9 @@ void CMathFilterDialog::SetTimeMs(int milliseconds)
 
 bool CMathFilterDialog::OnInitDialog()
 {
-    CMathChannelItemDialog::OnInitDialog();
+    const bool focused = CMathChannelItemDialog::OnInitDialog();
     UpdateMode();
-    return false;
+    return focused;
 }
 
 void CMathFilterDialog::UpdateMode()

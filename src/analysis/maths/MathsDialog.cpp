@@ -258,6 +258,7 @@ void CMathsDialog::ConnectEvents()
         {"MathEdit", &CMathsDialog::OnEditClicked},             {"MathMoveUp", &CMathsDialog::OnMoveUpClicked},
         {"MathMoveDown", &CMathsDialog::OnMoveDownClicked},     {"ConstAdd", &CMathsDialog::OnConstAddClicked},
         {"ScaleOffsetAdd", &CMathsDialog::OnScaleOffsetAddClicked}, {"FilterAdd", &CMathsDialog::OnFilterAddClicked},
+        {"PluginAdd", &CMathsDialog::OnPluginAddClicked},
     };
     for (const auto& button : buttons)
         if (CVxlButton* found = GetButton(button.name)) found->ClickEvent.AppendHandler(MakeEventHandler(this, button.handler));
@@ -294,8 +295,9 @@ bool CMathsDialog::OnInitDialog()
         auto* window = dynamic_cast<CVxlWindow*>(FindControl(name));
         if (window && window->GetHwnd()) ::SetWindowPos(window->GetHwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     }
-    if (m_tree && m_tree->GetHwnd()) FocusControl(m_tree->GetHwnd());
-    return false;
+    if (!m_tree || !m_tree->GetHwnd()) return false;
+    FocusControl(m_tree->GetHwnd());
+    return true;
 }
 
 void CMathsDialog::ApplyChanges()
@@ -600,6 +602,12 @@ int CMathsDialog::OnScaleOffsetAddClicked(INT_PTR, INT_PTR, INT_PTR)
 int CMathsDialog::OnFilterAddClicked(INT_PTR, INT_PTR, INT_PTR)
 {
     AddFilter();
+    return 0;
+}
+
+int CMathsDialog::OnPluginAddClicked(INT_PTR, INT_PTR, INT_PTR)
+{
+    AddPlugin();
     return 0;
 }
 

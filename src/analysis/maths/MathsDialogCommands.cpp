@@ -1,8 +1,6 @@
 // The maths dialog's commands on maths files and on math items.
 #include "analysis/maths/MathsDialog.h"
 
-#include <commdlg.h>
-
 #include <string>
 
 #include "../res/MathsStrings.h"
@@ -10,7 +8,9 @@
 #include "analysis/maths/AddMathsDialog.h"
 #include "analysis/maths/MathConstDialog.h"
 #include "analysis/maths/MathFilterDialog.h"
+#include "analysis/maths/MathPluginDialog.h"
 #include "analysis/maths/MathScaleOffsetDialog.h"
+#include "analysis/maths/MathsFileChoice.h"
 #include "analysis/session/SafeNames.h"
 #include "core/chunks/ChunkClipboard.h"
 #include "core/chunks/MemBlobChunkReader.h"
@@ -39,26 +39,7 @@ int Ask(HWND owner, UINT text, UINT caption, UINT flags)
     return ::MessageBoxW(owner, LoadResourceString(text).c_str(), LoadResourceString(caption).c_str(), flags);
 }
 
-// The file dialogs of Import and Export: maths files only, starting in the
-// user's documents. Empty when cancelled.
-tstring ChooseFile(HWND owner, bool save)
-{
-    const tstring label = LoadResourceString(IDS_MATHS_FILE_FILTER);
-    std::wstring filter = label + L'\0' + L"*.xml" + L'\0' + L'\0';
-    const tstring start = CMathsDialog::GetMyDocumentsFolder();
-    wchar_t path[MAX_PATH] = {};
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = owner;
-    dialog.lpstrFilter = filter.c_str();
-    dialog.lpstrFile = path;
-    dialog.nMaxFile = MAX_PATH;
-    dialog.lpstrInitialDir = start.empty() ? nullptr : start.c_str();
-    dialog.lpstrDefExt = L"xml";
-    dialog.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
-    const BOOL chosen = save ? ::GetSaveFileNameW(&dialog) : ::GetOpenFileNameW(&dialog);
-    return chosen ? tstring(path) : tstring();
-}
+constexpr MathsFileKind kMathsFile{IDS_MATHS_FILE_FILTER, L"*.xml", L"xml"};
 
 // The group of an item kind by its type name; -1 for none.
 int GroupOf(const char* typeName)
@@ -88,7 +69,7 @@ bool CMathsDialog::HasEditor(IMathBase* item)
 
 bool CMathsDialog::CanAddKind(int group)
 {
-    return group == kConstants || group == kScaleOffsets || group == kFilters;
+    return group == kConstants || group == kScaleOffsets || group == kFilters || group == kPlugins;
 }
 
 bool CMathsDialog::CanAdd(CMathBlock* block, const char* typeName)
@@ -174,7 +155,7 @@ void CMathsDialog::RenameMathsFile()
 void CMathsDialog::ImportMathsFile(const tstring& chosen)
 {
     if (!m_profile) return;
-    tpath source(chosen.empty() ? ChooseFile(m_hWnd, false) : chosen);
+    tpath source(chosen.empty() ? ChooseMathsFile(m_hWnd, kMathsFile, GetMyDocumentsFolder(), false) : chosen);
     if (source.GetString().empty()) return;
     tpath target(m_folder, source.GetFileName());
     source.Canonicalize();
@@ -197,7 +178,7 @@ void CMathsDialog::ExportMathsFile(const tstring& chosen)
     if (!m_profile || !block) return;
     CSessionChannelProfile::CItem* item = m_profile->FindItem(block->GetDataBlock());
     if (!item) return;
-    const tstring path = chosen.empty() ? ChooseFile(m_hWnd, true) : chosen;
+    const tstring path = chosen.empty() ? ChooseMathsFile(m_hWnd, kMathsFile, GetMyDocumentsFolder(), true) : chosen;
     if (path.empty()) return;
     // The file holds the block under the file's name; the block keeps its own.
     const tstring name = block->GetName();
@@ -266,6 +247,23 @@ void CMathsDialog::AddFilter()
     block->GetFilters().AddItem(item);
     editor.StoreInItem(item);
     RefreshList(item);
+    SaveCurrentFile();
+    SetModified(true);
+    UpdateControls();
+}
+
+void CMathsDialog::AddPlugin()
+{
+    CMathBlock* block = GetCurrentBlock();
+    if (!block || !block->CanAddPlugins()) return;
+    CMathPluginDialog chooser;
+    if (chooser.DoModal(m_hWnd) != kEndedByOK || chooser.GetPluginKey().empty()) return;
+    CMathPlugin* plugin = block->CreatePlugin(chooser.GetPluginKey());
+    if (!plugin) return;
+    block->GetPlugins().AddItem(plugin);
+    plugin->Register();
+    plugin->Edit(m_hWnd, nullptr);
+    RefreshList(plugin);
     SaveCurrentFile();
     SetModified(true);
     UpdateControls();

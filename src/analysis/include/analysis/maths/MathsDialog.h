@@ -95,6 +95,7 @@ public:
     void AddConstant();
     void AddScaleOffset();
     void AddFilter();
+    void AddPlugin();
     // Whether the item's kind has an editor in this program.
     static bool HasEditor(IMathBase* item);
     // Whether a new item of the group can be made through an editor in this
@@ -142,6 +143,7 @@ private:
     int OnConstAddClicked(INT_PTR, INT_PTR, INT_PTR);
     int OnScaleOffsetAddClicked(INT_PTR, INT_PTR, INT_PTR);
     int OnFilterAddClicked(INT_PTR, INT_PTR, INT_PTR);
+    int OnPluginAddClicked(INT_PTR, INT_PTR, INT_PTR);
 
     CSessionChannelProfile* m_profile = nullptr;   // not owned
     tstring m_folder;
