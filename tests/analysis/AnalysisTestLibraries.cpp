@@ -1,5 +1,6 @@
 #include "TestLibraries.h"
 #include "analysis/AnalysisLibrary.h"
+#include "channels/ChannelsLibrary.h"
 #include "core/CoreLibrary.h"
 #include "data/DataLibrary.h"
 #include "display/DisplayLibrary.h"
@@ -15,12 +16,14 @@ void InitialiseTestedLibraries()
     DataInitialise();
     InitialiseMaths();
     DisplayInitialise();
+    ChannelsInitialise();
     AnalysisInitialise();
 }
 
 void FinaliseTestedLibraries()
 {
     AnalysisFinalise();
+    ChannelsFinalise();
     DisplayFinalise();
     FinaliseMaths();
     DataFinalise();

@@ -239,7 +239,7 @@ TEST_F(ProfileFrameTest, ActivationMergesMenusAndBandsAndDeactivationRemovesThem
                                                                           {13570, false},
                                                                           {13686, false},
                                                                           {13672, false},
-                                                                          {13560, false},
+                                                                          {13560, true},
                                                                           {13540, true},
                                                                           {13548, false}})
             EXPECT_EQ(profile->GetActions()->FindAction(id)->IsEnabled(), enabled) << id;

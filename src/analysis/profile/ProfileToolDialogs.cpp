@@ -3,6 +3,7 @@
 #include "analysis/profile/DelvarProfile.h"
 
 #include "analysis/channels/SessionChannelProfile.h"
+#include "analysis/maths/MathsDialog.h"
 #include "analysis/profile/ProfileCommands.h"
 #include "analysis/session/DelvarSession.h"
 #include "analysis/symbols/EditMathContext.h"
@@ -21,7 +22,7 @@ constexpr int kNoBrowsingMode = 2;
 
 } // namespace
 
-// The other tools (details, video, devices, maths, setup sheets, units)
+// The other tools (details, video, devices, setup sheets, units)
 // belong to dialogs not in this program yet.
 int CDelvarProfile::OnToolDialog(CVxlAction* action)
 {
@@ -41,6 +42,17 @@ int CDelvarProfile::OnToolDialog(CVxlAction* action)
         CChannelStatusDialog dialog(&context);
         dialog.SetChannelProfile(profile);
         dialog.DoModalFor(window);
+        break;
+    }
+    case kMaths: {
+        CMathsDialog dialog;
+        dialog.SetChannelProfile(profile);
+        dialog.SetMathsFolder(m_session->GetMathsFolder());
+        // No maths channel starts a calculation while its maths are edited.
+        profile->EnableCalculation(false);
+        dialog.DoModalFor(window);
+        profile->EnableCalculation(true);
+        if (dialog.IsModified()) RefreshChannelProfile();
         break;
     }
     case kAliasEditor: {

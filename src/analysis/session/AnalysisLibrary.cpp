@@ -1,9 +1,17 @@
 #include "analysis/AnalysisLibrary.h"
 
 #include "analysis/channels/SetupSheetEvents.h"
+#include "analysis/maths/MathConstDialog.h"
+#include "analysis/maths/MathFilterDialog.h"
+#include "analysis/maths/MathScaleOffsetDialog.h"
 #include "analysis/symbols/FormulaSymbols.h"
 
-void AnalysisInitialise() {}
+void AnalysisInitialise()
+{
+    CMathConstDialog::InstallEditor();
+    CMathScaleOffsetDialog::InstallEditor();
+    CMathFilterDialog::InstallEditor();
+}
 
 void AnalysisFinalise()
 {

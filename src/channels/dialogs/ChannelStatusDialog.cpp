@@ -118,50 +118,24 @@ private:
     int m_groups = 0;
 };
 
-CChannelStatusDialog::CStatusListView::CStatusListView(CChannelStatusDialog* dialog) : m_dialog(dialog)
-{
-    m_ownerData.Assign(false);
-}
-
-void CChannelStatusDialog::CStatusListView::CreateHwnd()
-{
-    CVxlListView::CreateHwnd();
-    m_groups.Attach(m_hWnd);
-}
-
 bool CChannelStatusDialog::CStatusListView::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                                                  LRESULT& result, DWORD mapId)
 {
+    // The dialog observes the channel of each row while the row exists.
     if (mapId == 0 && message == OCM_NOTIFY) {
         auto* change = reinterpret_cast<NMLISTVIEW*>(lParam);
-        switch (change->hdr.code) {
-        case LVN_INSERTITEM:
+        if (change->hdr.code == LVN_INSERTITEM) {
             if (auto* channel = reinterpret_cast<CChannel*>(GetItemData(change->iItem))) channel->Subscribe(m_dialog, kObservedEvents);
             result = 0;
             return true;
-        case LVN_DELETEITEM:
+        }
+        if (change->hdr.code == LVN_DELETEITEM) {
             if (auto* channel = reinterpret_cast<CChannel*>(change->lParam)) channel->Unsubscribe(m_dialog, 0);
             result = 0;
             return true;
-        case LVN_ITEMCHANGING:
-            result = m_groups.RefusesChange(change) ? TRUE : FALSE;
-            return true;
-        case NM_CUSTOMDRAW: {
-            auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(lParam);
-            result = draw->nmcd.dwDrawStage == CDDS_PREPAINT ? CDRF_NOTIFYITEMDRAW : CDRF_DODEFAULT;
-            if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) m_groups.DrawHeaderRow(draw, result);
-            return true;
-        }
-        default:
-            break;
         }
     }
-    // Every subscription ends with the rows.
-    if (mapId == 0 && message == WM_DESTROY) {
-        DeleteAllItems();
-        m_groups.Clear();
-    }
-    return CVxlListView::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+    return CVxlGroupListView::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 
 CChannelStatusDialog::CChannelStatusDialog(IEditMathContext* context)

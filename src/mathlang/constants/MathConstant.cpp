@@ -4,6 +4,7 @@
 #include "core/chunks/ChunkWriter.h"
 #include "core/units/Units.h"
 #include "mathlang/constants/MathBlock.h"
+#include "mathlang/constants/MathEditors.h"
 #include "mathlang/constants/MathConstantList.h"
 
 CMathConstant::CMathConstant(const std::string& name, const std::string& value, const std::string& type,
@@ -64,11 +65,9 @@ CMathBlock* CMathConstant::GetBlock()
     return m_list ? m_list->GetBlock() : nullptr;
 }
 
-bool CMathConstant::Edit(HWND parent, IMathEditListener* listener)
+bool CMathConstant::Edit(HWND parent, IEditMathContext* context)
 {
-    // The constant editor belongs to the maths dialogs; without it there is
-    // nothing to accept.
-    return false;
+    return RunMathItemEditor(this, parent, context);
 }
 
 bool CMathConstant::Load(IChunkReader* reader)

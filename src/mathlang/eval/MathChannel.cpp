@@ -159,5 +159,5 @@ bool CMathChannel::CanEditItem()
 
 bool CMathChannel::EditItem(void* first, void* second)
 {
-    return m_item && m_item->Edit(static_cast<HWND>(first), static_cast<IMathEditListener*>(second));
+    return m_item && m_item->Edit(static_cast<HWND>(first), static_cast<IEditMathContext*>(second));
 }

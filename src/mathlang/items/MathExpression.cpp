@@ -7,6 +7,7 @@
 #include "data/ChannelDescriptorBlock.h"
 #include "data/DataBlock.h"
 #include "mathlang/constants/MathBlock.h"
+#include "mathlang/constants/MathEditors.h"
 #include "mathlang/eval/MathChannel.h"
 #include "mathlang/eval/MathEngine.h"
 #include "mathlang/items/MathItemOutputs.h"
@@ -33,6 +34,11 @@ void CMathExpression::LoadIdentity(IChunkReader* reader)
     if (reader->ReadInt("SampleRate", rate)) SetSampleRate(rate);
     std::string unit;
     if (reader->ReadString("Unit", unit)) SetUnit(unit);
+}
+
+bool CMathExpression::Edit(HWND parent, IEditMathContext* context)
+{
+    return RunMathItemEditor(this, parent, context);
 }
 
 bool CMathExpression::Load(IChunkReader* reader)

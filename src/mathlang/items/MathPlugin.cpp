@@ -197,7 +197,7 @@ tstring CMathPlugin::GetDisplayText()
     return LoadResourceString(IDS_MATH_ERROR);
 }
 
-bool CMathPlugin::Edit(HWND parent, IMathEditListener* listener)
+bool CMathPlugin::Edit(HWND parent, IEditMathContext* context)
 {
     LoadObject();
     if (!m_object) {

@@ -129,12 +129,12 @@ bool EditDefinition(Table& table, HWND parent, bool (CMathTable::*editWith)(HWND
 
 }  // namespace
 
-bool CMathTable2D::Edit(HWND parent, IMathEditListener* listener)
+bool CMathTable2D::Edit(HWND parent, IEditMathContext* context)
 {
     return EditDefinition<CMathTable2DData>(*this, parent, &CMathTable2D::EditWith);
 }
 
-bool CMathTable3D::Edit(HWND parent, IMathEditListener* listener)
+bool CMathTable3D::Edit(HWND parent, IEditMathContext* context)
 {
     return EditDefinition<CMathTable3DData>(*this, parent, &CMathTable3D::EditWith);
 }

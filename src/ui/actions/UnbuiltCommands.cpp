@@ -15,7 +15,6 @@ const UnbuiltCommand kUnbuilt[] = {
     {13570, "Details... (details dialog)"},
     {13574, "Video... (video sources)"},
     {13571, "View Device Config..."},
-    {13560, "Maths..."},
     {13564, "Setup Sheets..."},
     {13566, "Units..."},
     // The Add menu's components other than the time/distance graph.

@@ -8,9 +8,8 @@
 // the maths editor opens ("Edit Maths...").
 
 #include "core/notifier/Notifier.h"
-#include "platform/controls/ListViewGroups.h"
 #include "platform/window/Menu.h"
-#include "ui/controls/VxlListView.h"
+#include "ui/controls/VxlGroupListView.h"
 #include "ui/dialogs/VxlCloseDialog.h"
 
 class CChannel;
@@ -33,17 +32,14 @@ public:
 
     // The list of the dialog: it observes the channel of each row while the
     // row exists.
-    class CStatusListView : public CVxlListView {
+    class CStatusListView : public CVxlGroupListView {
     public:
-        explicit CStatusListView(CChannelStatusDialog* dialog);
-        platform::ListViewGroups& GetGroups() { return m_groups; }
-        void CreateHwnd() override;
+        explicit CStatusListView(CChannelStatusDialog* dialog) : m_dialog(dialog) {}
         bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                                   DWORD mapId) override;
 
     private:
         CChannelStatusDialog* m_dialog;   // not owned
-        platform::ListViewGroups m_groups;
     };
 
     // Walks the source's layers into groups and rows.

@@ -7,7 +7,7 @@
 class CMathBlock;
 class IChunkReader;
 class IChunkWriter;
-class IMathEditListener;
+class IEditMathContext;
 
 class IMathBase {
 public:
@@ -18,7 +18,7 @@ public:
     virtual bool CanMoveDown() = 0;
     virtual bool MoveUp() = 0;
     virtual bool MoveDown() = 0;
-    virtual bool Edit(HWND parent, IMathEditListener* listener) = 0;
+    virtual bool Edit(HWND parent, IEditMathContext* context) = 0;
     virtual const char* GetTypeName() = 0;
     virtual bool Load(IChunkReader* reader) = 0;
     virtual bool Save(IChunkWriter* writer) = 0;

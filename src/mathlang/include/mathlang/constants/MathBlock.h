@@ -55,6 +55,15 @@ protected:
 class CMathBlock : public CSubject {
 public:
     // Editing commands of the maths dialogs are enabled by this flag.
+    static constexpr unsigned kFlagDeletable = 0x01;
+    static constexpr unsigned kFlagRenamable = 0x02;
+    static constexpr unsigned kFlagPlugins = 0x04;
+    // Expressions, 2D and 3D tables and constants.
+    static constexpr unsigned kFlagExpressions = 0x08;
+    static constexpr unsigned kFlagFilters = 0x10;
+    static constexpr unsigned kFlagScaleOffsets = 0x20;
+    // Not shown in the maths dialog.
+    static constexpr unsigned kFlagHidden = 0x40;
     static constexpr unsigned kFlagEditable = 0x80;
     static constexpr unsigned kDefaultFlags = 0xBF;
     enum ListIndex { kExpressions, kPlugins, kScaleOffsets, kFilters, kTables, kListCount };
@@ -117,6 +126,15 @@ public:
     unsigned GetFlags() const { return m_flags; }
     void SetFlags(unsigned flags) { m_flags = flags; }
     bool IsEditable() const { return (m_flags & kFlagEditable) != 0; }
+    // What the maths dialog offers for the block; adding needs an editable
+    // block too.
+    bool CanDelete() const { return (m_flags & kFlagDeletable) != 0; }
+    bool CanRename() const { return (m_flags & kFlagRenamable) != 0; }
+    bool CanAddPlugins() const { return IsEditable() && (m_flags & kFlagPlugins) != 0; }
+    bool CanAddExpressions() const { return IsEditable() && (m_flags & kFlagExpressions) != 0; }
+    bool CanAddFilters() const { return IsEditable() && (m_flags & kFlagFilters) != 0; }
+    bool CanAddScaleOffsets() const { return IsEditable() && (m_flags & kFlagScaleOffsets) != 0; }
+    bool IsHidden() const { return (m_flags & kFlagHidden) != 0; }
 
 private:
     CDataBlock* m_owner = nullptr;          // not owned

@@ -48,7 +48,7 @@ public:
     bool CanMoveDown() override { return false; }
     bool MoveUp() override { return false; }
     bool MoveDown() override { return false; }
-    bool Edit(HWND parent, IMathEditListener* listener) override;
+    bool Edit(HWND parent, IEditMathContext* context) override;
     const char* GetTypeName() override { return "MathConstant"; }
     bool Load(IChunkReader* reader) override;
     bool Save(IChunkWriter* writer) override;

@@ -25,8 +25,8 @@ public:
     // Samples per second; 0 means the fastest rate among the inputs.
     int GetFixedSampleRate() const { return m_sampleRate; }
 
-    // The maths dialogs are not part of this library: editing is refused.
-    bool Edit(HWND parent, IMathEditListener* listener) override { return false; }
+    // Runs the editor the maths dialogs installed for the item's type.
+    bool Edit(HWND parent, IEditMathContext* context) override;
     const char* GetTypeName() override { return "MathExpression"; }
     bool Load(IChunkReader* reader) override;
     bool Save(IChunkWriter* writer) override;

@@ -32,7 +32,7 @@ public:
     ~CMathPlugin() override;
 
     bool IsActive() override { return !m_failed && CMathItem::IsActive(); }
-    bool Edit(HWND parent, IMathEditListener* listener) override;
+    bool Edit(HWND parent, IEditMathContext* context) override;
     const char* GetTypeName() override { return "MathPlugin"; }
     bool Load(IChunkReader* reader) override;
     bool Save(IChunkWriter* writer) override;
@@ -48,6 +48,8 @@ public:
     virtual void GetChannelNames(std::vector<CQualifiedName>& names) { GetOutputNames(names); }
     virtual void SetProgId(const std::string& progId);
     virtual tstring GetProgIdW() { return FromUtf8(m_progId); }
+    // The name the maths dialog lists; outside classes go by their ProgId.
+    virtual tstring GetPluginName() { return GetProgIdW(); }
     // Refreshed from the object while one is loaded.
     virtual tstring GetParams();
     virtual void SetParams(const tstring& params);

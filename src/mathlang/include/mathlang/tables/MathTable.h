@@ -130,7 +130,7 @@ public:
     bool Accept(IMathItemsAction* action) override;
     // Taken out of its list for the dialog and appended again; false when
     // unlisted, without an editor or when the edit was cancelled.
-    bool Edit(HWND parent, IMathEditListener* listener) override;
+    bool Edit(HWND parent, IEditMathContext* context) override;
 
     IUnit* GetXUnitObject() { return GetAxisUnitObject(0); }
     void GetDefinition(CMathTable2DData& data) const;
@@ -145,7 +145,7 @@ public:
     std::unique_ptr<CMathTable> Clone() const override;
     bool Lookup(const float* inputs, float& value) const override;
     bool Accept(IMathItemsAction* action) override;
-    bool Edit(HWND parent, IMathEditListener* listener) override;
+    bool Edit(HWND parent, IEditMathContext* context) override;
 
     IUnit* GetXUnitObject() { return GetAxisUnitObject(0); }
     IUnit* GetYUnitObject() { return GetAxisUnitObject(1); }

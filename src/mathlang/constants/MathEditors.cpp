@@ -1,0 +1,37 @@
+#include "mathlang/constants/MathEditors.h"
+
+#include <map>
+#include <string>
+
+#include "mathlang/constants/MathBase.h"
+
+namespace {
+
+std::map<std::string, MathItemEditor>& Editors()
+{
+    static std::map<std::string, MathItemEditor> editors;
+    return editors;
+}
+
+} // namespace
+
+void SetMathItemEditor(const char* typeName, MathItemEditor editor)
+{
+    if (!typeName) return;
+    if (editor)
+        Editors()[typeName] = editor;
+    else
+        Editors().erase(typeName);
+}
+
+bool HasMathItemEditor(const char* typeName)
+{
+    return typeName && Editors().count(typeName) != 0;
+}
+
+bool RunMathItemEditor(IMathBase* item, HWND parent, IEditMathContext* context)
+{
+    if (!item) return false;
+    const auto found = Editors().find(item->GetTypeName());
+    return found != Editors().end() && found->second(item, parent, context);
+}

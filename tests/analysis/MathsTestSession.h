@@ -1,0 +1,50 @@
+#pragma once
+// A session of a circuit project for the maths dialog tests: its channel
+// profile with the test units, and logs attached from files built by the
+// tests. Maths files a test writes into the maths folder before the profile
+// is made (BeforeProfile) are read by it.
+
+#include <gtest/gtest.h>
+
+#include "AnalysisTestSupport.h"
+#include "LdTestUnits.h"
+#include "analysis/channels/SessionChannelProfile.h"
+#include "core/AppContext.h"
+#include "data/DataBlock.h"
+#include "data/DataTypeRegistry.h"
+
+class MathsTestSession : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        GetAppContext()->SetDataTypeRegistry(&registry);
+        BeforeProfile();
+        profile = fixture.session->GetChannelProfile(true);
+        profile->SetQuantityMgr(units.Release());
+    }
+    void TearDown() override
+    {
+        fixture.session = nullptr;
+        PumpMessagesForNotifier();
+        GetAppContext()->SetDataTypeRegistry(nullptr);
+    }
+    virtual void BeforeProfile() {}
+    // The log opened and attached; none when it does not open.
+    CSessionChannelProfile::CLoggedItem* AttachLog(const std::wstring& path)
+    {
+        auto* item = new CSessionChannelProfile::CLoggedItem(path, nullptr);
+        if (!item->Open(profile->GetQuantityMgr(), profile->GetImportMap(), 0)) {
+            delete item;
+            return nullptr;
+        }
+        profile->AddItem(item);
+        return item;
+    }
+
+    CDataTypeRegistry registry;
+    TempFolder folder;
+    TempFolder logs;
+    SessionFixture fixture{folder, L"Circuit"};
+    LdTestUnits units;
+    CSessionChannelProfile* profile = nullptr;
+};
