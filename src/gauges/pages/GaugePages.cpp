@@ -75,7 +75,18 @@ CGaugeChannelPP::CGaugeChannelPP(CGauge* gauge, const wchar_t* layout)
 
 CChannel* CGaugeChannelPP::GetChannel() const
 {
-    return m_channel->GetChannel();
+    if (!m_initialised) {
+        // Not shown yet: the gauge's own channel is the one the page will show.
+        CGaugeData* main = m_gauge->GetMainGaugeData();
+        return main ? main->GetChannel() : nullptr;
+    }
+    if (CChannel* channel = m_channel->GetChannel()) return channel;
+    // A name the profile does not resolve may still be a channel of the
+    // gauge's Main range.
+    tstring name;
+    CRange* range = m_gauge->GetMainRange();
+    if (!range || !m_channel->GetChannelName().GetName(name)) return nullptr;
+    return range->FindChannel(name);
 }
 
 int CGaugeChannelPP::ChannelPrecision() const
@@ -92,6 +103,7 @@ void CGaugeChannelPP::OnInitPage()
     tstring name;
     if (m_gauge->GetChannelName(name)) m_channel->SetChannelName(CQualifiedName(name.c_str()));
     m_initialising = false;
+    m_initialised = true;
     auto* scaled = dynamic_cast<CMinMaxGauge*>(m_gauge);
     if (!m_scale || !scaled) return;
     m_scale->BeginUpdate();

@@ -61,6 +61,7 @@ private:
 
     bool m_trustedOnly;
     bool m_initialising = false;
+    bool m_initialised = false;
     CGaugeDisplayPP* m_displayPage = nullptr;   // not owned
     CChannelEditText* m_channel;
     CScaleCtrl* m_scale;   // null when the layout has none
