@@ -65,13 +65,22 @@ bool GetRangeExtent(CRange* range, CChannel* channel, float& min, float& max)
     const int last = std::min(static_cast<int>(count), floats->GetSampleIndex(range->GetEndTime()));
     float lo = FLT_MAX, hi = -FLT_MAX;
     bool any = false;
-    if (values) {
+    if (values && flags) {
+        // Selects rather than branches, so that the loop vectorises.
         for (int i = first; i < last; ++i) {
             const float v = values[i];
-            if ((flags && !(flags[i] & 1)) || !std::isfinite(v)) continue;
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-            any = true;
+            const bool use = (flags[i] & 1) != 0 && std::fabs(v) <= FLT_MAX;
+            lo = use && v < lo ? v : lo;
+            hi = use && v > hi ? v : hi;
+            any |= use;
+        }
+    } else if (values) {
+        for (int i = first; i < last; ++i) {
+            const float v = values[i];
+            const bool use = std::fabs(v) <= FLT_MAX;
+            lo = use && v < lo ? v : lo;
+            hi = use && v > hi ? v : hi;
+            any |= use;
         }
     }
     IUnit* arrayUnit = floats->GetUnit();
