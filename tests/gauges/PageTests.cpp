@@ -8,6 +8,7 @@
 #include "ModalDialogs.h"
 #include "data/ChannelProfile.h"
 #include "gauges/DialGauge.h"
+#include "gauges/StatusLightGauge.h"
 
 namespace {
 
@@ -99,10 +100,11 @@ protected:
         dial->UpdateLayout();
     }
     // Runs the dialog with the answers of the function, from a second thread.
-    int Run(const std::function<void()>& answer)
+    int Run(const std::function<void()>& answer, CGauge* gauge = nullptr)
     {
+        if (!gauge) gauge = dial;
         std::thread answering(answer);
-        const int result = dial->ShowProperties(dial->GetWindow());
+        const int result = gauge->ShowProperties(gauge->GetWindow());
         answering.join();
         return result;
     }
@@ -167,6 +169,32 @@ TEST_F(Pages, OkStoresTheDivisionsTypedIn)
     tstring name;
     ASSERT_TRUE(dial->GetChannelName(name));
     EXPECT_EQ(L"Speed", name);
+}
+
+TEST_F(Pages, TheLightsThresholdIsTypedOnItsChannelPage)
+{
+    auto* light = AddGauge<CStatusLightGauge>("Vexlo.Light", RECT{30, 0, 40, 10}, L"Light");
+    ASSERT_NE(nullptr, light);
+    light->SetMainChannel(L"Speed");
+    light->UpdateLayout();
+    const int result = Run(
+        [&] {
+            HWND dialog = WaitForDialog(L"Status Light Properties");
+            if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+            HWND threshold = nullptr;
+            WaitUntil([&] { return (threshold = EditShowing(dialog, L"0.00")) != nullptr; });
+            if (!threshold) return CloseIfOpen(dialog);
+            TypeOver(threshold, L"100.5");
+            WaitUntil([&] { return TextOf(threshold) == L"100.5"; });
+            Click(FindWindowOf(dialog, L"VxlCheckableButton", L"On when &less than threshold"));
+            Click(Button(dialog, L"&OK"));
+            WaitGone(dialog);
+            CloseIfOpen(dialog);
+        },
+        light);
+    EXPECT_EQ(IDOK, result);
+    EXPECT_FLOAT_EQ(100.5f, light->GetThreshold());
+    EXPECT_TRUE(light->GetActiveLow());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "gauges/StatusLightGauge.h"
 
-#include "gauges/GaugePages.h"
+#include "gauges/StatusLightPages.h"
 #include "ui/dialogs/VxlPagedDialog.h"
 #include "core/chunks/ChunkReader.h"
 #include "data/Channel.h"
@@ -212,8 +212,8 @@ void CStatusLightGauge::DrawGauge(HDC dc, bool printing)
 void CStatusLightGauge::AddPropertyPages(CVxlPagedDialog* dialog)
 {
     CMinMaxGauge::AddPropertyPages(dialog);
-    auto* channel = new CGaugeChannelPP(this);
-    auto* display = new CGaugeDisplayPP(this);
+    auto* channel = new CStatusLightChannelPP(this);
+    auto* display = new CStatusLightDisplayPP(this);
     dialog->AddPage(channel);
     dialog->AddPage(display);
     SetGaugeDialogTitle(dialog, this);
