@@ -7,6 +7,7 @@
 #include "GaugeFixture.h"
 #include "ModalDialogs.h"
 #include "data/ChannelProfile.h"
+#include "gauges/BarGauge.h"
 #include "gauges/DialGauge.h"
 #include "gauges/StatusLightGauge.h"
 
@@ -175,6 +176,9 @@ TEST_F(Pages, TheLightsThresholdIsTypedOnItsChannelPage)
 {
     auto* light = AddGauge<CStatusLightGauge>("Vexlo.Light", RECT{30, 0, 40, 10}, L"Light");
     ASSERT_NE(nullptr, light);
+    // Bound to the data component like the gauges there before it.
+    light->SetDataSourceName(L"Book:Sheet:Data");
+    light->ConnectDataPorts();
     light->SetMainChannel(L"Speed");
     light->UpdateLayout();
     const int result = Run(
@@ -195,6 +199,42 @@ TEST_F(Pages, TheLightsThresholdIsTypedOnItsChannelPage)
     EXPECT_EQ(IDOK, result);
     EXPECT_FLOAT_EQ(100.5f, light->GetThreshold());
     EXPECT_TRUE(light->GetActiveLow());
+}
+
+TEST_F(Pages, TheBarsDirectionAndOriginChangeOnOkOnly)
+{
+    auto* bar = AddGauge<CBarGauge>("Vexlo.Bar", RECT{30, 0, 60, 10}, L"Bar");
+    ASSERT_NE(nullptr, bar);
+    // Bound to the data component like the gauges there before it.
+    bar->SetDataSourceName(L"Book:Sheet:Data");
+    bar->ConnectDataPorts();
+    bar->SetMainChannel(L"Speed");
+    bar->UpdateLayout();
+    std::wstring state;
+    for (const wchar_t* button : {L"Cancel", L"&OK"}) {
+        const int result = Run(
+            [&] {
+                HWND dialog = WaitForDialog(L"Bar Properties");
+                if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+                PressKey(VK_TAB, VK_CONTROL);
+                HWND vertical = nullptr;
+                WaitUntil([&] { return (vertical = FindWindowOf(dialog, L"VxlCheckableButton", L"&Vertical")) != nullptr; });
+                if (!vertical) return CloseIfOpen(dialog);
+                Click(vertical);
+                Click(FindWindowOf(dialog, L"VxlCheckableButton", L"Me&dian"));
+                WaitUntil([&] { return Checked(vertical); });
+                state = std::wstring(::IsWindowEnabled(vertical) ? L"enabled " : L"disabled ") +
+                        (Checked(vertical) ? L"checked" : L"unchecked");
+                Click(Button(dialog, button));
+                WaitGone(dialog);
+                CloseIfOpen(dialog);
+            },
+            bar);
+        const bool ok = std::wstring(button) == L"&OK";
+        EXPECT_EQ(ok ? IDOK : IDCANCEL, result);
+        EXPECT_EQ(ok ? CBarGauge::kVertical : CBarGauge::kHorizontal, bar->GetStyle()) << std::string(state.begin(), state.end());
+        EXPECT_EQ(ok ? CBarGauge::kOriginMiddle : CBarGauge::kOriginMin, bar->GetOriginStyle());
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "gauges/BarGauge.h"
 
-#include "gauges/GaugePages.h"
+#include "gauges/BarPages.h"
 #include "ui/dialogs/VxlPagedDialog.h"
 #include <algorithm>
 #include <cmath>
@@ -368,10 +368,10 @@ void CBarGauge::AddPropertyPages(CVxlPagedDialog* dialog)
 {
     CMinMaxGauge::AddPropertyPages(dialog);
     auto* channel = new CGaugeChannelPP(this);
-    auto* display = new CGaugeDisplayPP(this);
+    auto* display = new CBarGaugeDisplayPP(this);
     dialog->AddPage(channel);
     dialog->AddPage(display);
-    dialog->AddPage(new CGaugeColorBandsPP(this));
+    dialog->AddPage(new CBarGaugeColorBandsPP(this));
     SetGaugeDialogTitle(dialog, this);
     dialog->SetHelpId(kGaugeHelpId);
     channel->SetDisplayPage(display);

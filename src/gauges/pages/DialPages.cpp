@@ -3,7 +3,6 @@
 #include "data/Channel.h"
 #include "data/ChannelDescriptor.h"
 #include "display/editors/EditorAction.h"
-#include "display/editors/LayoutControl.h"
 #include "gauges/DialGauge.h"
 #include "ui/controls/VxlCheckBox.h"
 #include "ui/controls/VxlColor.h"
@@ -18,12 +17,6 @@ constexpr UINT kValidationTitle = 6189;
 constexpr UINT kFirstScaleFactor = 6324;
 constexpr int kMinExponent = -6;
 constexpr int kMaxExponent = 6;
-
-template <class T>
-T* Control(CVxlPagedDialogLayoutPage& page, const char* name)
-{
-    return LayoutControl<T>(page.FindControl(name), &page);
-}
 
 // The combo box's item data of an exponent: never null, so that no
 // selection stays told apart.
@@ -50,22 +43,16 @@ bool CheckEdit(CVxlPagedDialogLayoutPage& page, CVxlIntSpinEdit* edit)
 
 CDialGaugeDisplayPP::CDialGaugeDisplayPP(CDialGauge* dial)
     : CGaugeDisplayPP(dial, L"dialprops_display.ui"), m_dial(dial),
-      m_indicatorColor(Control<CVxlColor>(*this, "IndicatorColor")),
-      m_override(Control<CVxlCheckBox>(*this, "IndicatorCheckBox")),
-      m_pointer(Control<CVxlRadioButton>(*this, "PointerIndicator")),
-      m_bar(Control<CVxlRadioButton>(*this, "BarIndicator")),
-      m_major(Control<CVxlIntSpinEdit>(*this, "MajorDivisionsEdit")),
-      m_minor(Control<CVxlIntSpinEdit>(*this, "MinorDivisionsEdit")),
-      m_scaleFactor(Control<CVxlComboBox>(*this, "ScaleFactorCombo"))
+      m_indicatorColor(PageControl<CVxlColor>(*this, "IndicatorColor")),
+      m_override(PageControl<CVxlCheckBox>(*this, "IndicatorCheckBox")),
+      m_pointer(PageControl<CVxlRadioButton>(*this, "PointerIndicator")),
+      m_bar(PageControl<CVxlRadioButton>(*this, "BarIndicator")),
+      m_major(PageControl<CVxlIntSpinEdit>(*this, "MajorDivisionsEdit")),
+      m_minor(PageControl<CVxlIntSpinEdit>(*this, "MinorDivisionsEdit")),
+      m_scaleFactor(PageControl<CVxlComboBox>(*this, "ScaleFactorCombo"))
 {
     m_label.Assign(kDisplayTab);
     WhenClicked(m_override, this, &CDialGaugeDisplayPP::OnOverrideClicked);
-}
-
-COLORREF CDialGaugeDisplayPP::ChannelColor(CChannel* channel) const
-{
-    CChannelDescriptor* descriptor = channel ? channel->GetDescriptor() : nullptr;
-    return descriptor ? m_dial->GetChannelColor(descriptor->GetDisplayColorIndex(), 0) : m_dial->GetForeColor(0);
 }
 
 void CDialGaugeDisplayPP::OnInitPage()
@@ -107,14 +94,14 @@ void CDialGaugeDisplayPP::ApplyChanges()
 void CDialGaugeDisplayPP::OnChannelChanged(CChannel* channel)
 {
     CGaugeDisplayPP::OnChannelChanged(channel);
-    if (!m_override->GetCheck()) m_indicatorColor->m_color.Assign(ChannelColor(channel));
+    if (!m_override->GetCheck()) m_indicatorColor->m_color.Assign(ChannelColor(channel, m_dial->GetForeColor(0)));
     UpdateDialEnabling();
 }
 
 void CDialGaugeDisplayPP::OnOverrideClicked()
 {
     if (!m_override->GetCheck())
-        m_indicatorColor->m_color.Assign(ChannelColor(m_channelPage ? m_channelPage->GetChannel() : nullptr));
+        m_indicatorColor->m_color.Assign(ChannelColor(m_channelPage ? m_channelPage->GetChannel() : nullptr, m_dial->GetForeColor(0)));
     UpdateDialEnabling();
 }
 
@@ -130,9 +117,9 @@ void CDialGaugeDisplayPP::UpdateDialEnabling()
 
 CDialGaugeColorBandsPP::CDialGaugeColorBandsPP(CDialGauge* dial)
     : CGaugeColorBandsPP(dial, L"dialprops_color_bands.ui"), m_dial(dial),
-      m_indicatorBanding(Control<CVxlCheckBox>(*this, "IndicatorColorBanding")),
-      m_dialBanding(Control<CVxlCheckBox>(*this, "DialColorBanding")),
-      m_pie(Control<CVxlRadioButton>(*this, "PieStyleBanding")), m_ring(Control<CVxlRadioButton>(*this, "BarStyleBanding"))
+      m_indicatorBanding(PageControl<CVxlCheckBox>(*this, "IndicatorColorBanding")),
+      m_dialBanding(PageControl<CVxlCheckBox>(*this, "DialColorBanding")),
+      m_pie(PageControl<CVxlRadioButton>(*this, "PieStyleBanding")), m_ring(PageControl<CVxlRadioButton>(*this, "BarStyleBanding"))
 {
     WhenClicked(m_indicatorBanding, this, &CDialGaugeColorBandsPP::UpdateEnabling);
     WhenClicked(m_dialBanding, this, &CDialGaugeColorBandsPP::UpdateEnabling);

@@ -7,7 +7,6 @@
 #include "display/bands/ColorBand.h"
 #include "display/editors/ColorBandGroupCtrl.h"
 #include "display/editors/EditorAction.h"
-#include "display/editors/LayoutControl.h"
 #include "display/editors/ScaleCtrl.h"
 #include "gauges/Gauge.h"
 #include "ui/controls/FontDescription.h"
@@ -26,12 +25,6 @@ constexpr UINT kPropertiesTitle = 6190;
 constexpr wchar_t kChannelLayout[] = L"gaugeprops_channels.ui";
 constexpr wchar_t kDisplayLayout[] = L"gaugeprops_display.ui";
 constexpr wchar_t kBandsLayout[] = L"gaugeprops_color_bands.ui";
-
-template <class T>
-T* Control(CVxlPagedDialogLayoutPage& page, const char* name)
-{
-    return LayoutControl<T>(page.FindControl(name), &page);
-}
 
 // A control the layout may leave out: null then.
 template <class T>
@@ -66,7 +59,7 @@ void SetGaugeDialogTitle(CVxlPagedDialog* dialog, CGauge* gauge)
 CGaugeChannelPP::CGaugeChannelPP(CGauge* gauge, const wchar_t* layout)
     : CVxlPagedDialogLayoutPage(layout ? layout : kChannelLayout), m_gauge(gauge),
       m_trustedOnly(gauge->GetAutoScaleOptions().second != 0),
-      m_channel(Control<CChannelEditText>(*this, "Channel")), m_scale(OptionalControl<CScaleCtrl>(*this, "Scale"))
+      m_channel(PageControl<CChannelEditText>(*this, "Channel")), m_scale(OptionalControl<CScaleCtrl>(*this, "Scale"))
 {
     m_label.Assign(kChannelTab);
     m_channel->ChangedEvent.AppendHandler(MakeAction(this, &CGaugeChannelPP::OnChannelEdited));
@@ -201,11 +194,11 @@ void CGaugeChannelPP::OnChannelEdited()
 
 CGaugeDisplayPP::CGaugeDisplayPP(CGauge* gauge, const wchar_t* layout)
     : CVxlPagedDialogLayoutPage(layout ? layout : kDisplayLayout), m_gauge(gauge),
-      m_font(FontOf(gauge->GetGaugeFont(false))), m_captionLabel(Control<CVxlStatic>(*this, "CaptionLabel")),
-      m_caption(Control<CVxlEdit>(*this, "Caption")), m_showCaption(Control<CVxlCheckBox>(*this, "ShowCaption")),
-      m_allowOverlays(Control<CVxlCheckBox>(*this, "AllowOverlays")),
-      m_localFont(Control<CVxlCheckBox>(*this, "LocalFontCHK")), m_fontText(Control<CVxlEdit>(*this, "FontEDT")),
-      m_selectFont(Control<CVxlButton>(*this, "SelectFontBTN"))
+      m_font(FontOf(gauge->GetGaugeFont(false))), m_captionLabel(PageControl<CVxlStatic>(*this, "CaptionLabel")),
+      m_caption(PageControl<CVxlEdit>(*this, "Caption")), m_showCaption(PageControl<CVxlCheckBox>(*this, "ShowCaption")),
+      m_allowOverlays(PageControl<CVxlCheckBox>(*this, "AllowOverlays")),
+      m_localFont(PageControl<CVxlCheckBox>(*this, "LocalFontCHK")), m_fontText(PageControl<CVxlEdit>(*this, "FontEDT")),
+      m_selectFont(PageControl<CVxlButton>(*this, "SelectFontBTN"))
 {
     m_label.Assign(kDisplayTab);
     m_fontText->m_readOnly.Assign(true);
@@ -238,6 +231,12 @@ void CGaugeDisplayPP::ApplyChanges()
 void CGaugeDisplayPP::OnChannelChanged(CChannel* channel)
 {
     m_caption->SetText(channel ? channel->GetTitle(true) : tstring());
+}
+
+COLORREF CGaugeDisplayPP::ChannelColor(CChannel* channel, COLORREF fallback) const
+{
+    CChannelDescriptor* descriptor = channel ? channel->GetDescriptor() : nullptr;
+    return descriptor ? m_gauge->GetChannelColor(descriptor->GetDisplayColorIndex(), 0) : fallback;
 }
 
 void CGaugeDisplayPP::UpdateEnabling()
@@ -283,7 +282,7 @@ void CGaugeDisplayPP::OnLocalFontClicked()
 CGaugeColorBandsPP::CGaugeColorBandsPP(CGauge* gauge, const wchar_t* layout)
     : CVxlPagedDialogLayoutPage(layout ? layout : kBandsLayout), m_gauge(gauge),
       m_bands(std::make_unique<CColorBandGroup>()), m_bandsEnabled(OptionalControl<CVxlCheckBox>(*this, "BandsEnabled")),
-      m_bandsLabel(Control<CVxlStatic>(*this, "BandsLabel")), m_bandsCtrl(Control<CColorBandGroupCtrl>(*this, "Bands"))
+      m_bandsLabel(PageControl<CVxlStatic>(*this, "BandsLabel")), m_bandsCtrl(PageControl<CColorBandGroupCtrl>(*this, "Bands"))
 {
     m_label.Assign(kBandsTab);
     m_bands->CopyFrom(*gauge->GetColorBands());

@@ -3,7 +3,6 @@
 #include "data/Channel.h"
 #include "data/ChannelDescriptor.h"
 #include "display/editors/EditorAction.h"
-#include "display/editors/LayoutControl.h"
 #include "gauges/StatusLightGauge.h"
 #include "ui/controls/VxlCheckBox.h"
 #include "ui/controls/VxlColor.h"
@@ -15,20 +14,14 @@ namespace {
 
 constexpr UINT kValidationTitle = 6189;
 
-template <class T>
-T* Control(CVxlPagedDialogLayoutPage& page, const char* name)
-{
-    return LayoutControl<T>(page.FindControl(name), &page);
-}
-
 } // namespace
 
 // ---- channel page ----
 
 CStatusLightChannelPP::CStatusLightChannelPP(CStatusLightGauge* light)
     : CGaugeChannelPP(light, L"statuslightprops_channels.ui"), m_light(light),
-      m_threshold(Control<CVxlFloatEdit>(*this, "ThresEdit")), m_greater(Control<CVxlRadioButton>(*this, "GreaterRadio")),
-      m_less(Control<CVxlRadioButton>(*this, "LessThanRadio"))
+      m_threshold(PageControl<CVxlFloatEdit>(*this, "ThresEdit")), m_greater(PageControl<CVxlRadioButton>(*this, "GreaterRadio")),
+      m_less(PageControl<CVxlRadioButton>(*this, "LessThanRadio"))
 {
     ChannelChanged.AppendHandler(MakeAction(this, &CStatusLightChannelPP::OnChannelPicked));
 }
@@ -85,8 +78,8 @@ void CStatusLightChannelPP::OnChannelPicked()
 
 CStatusLightDisplayPP::CStatusLightDisplayPP(CStatusLightGauge* light)
     : CGaugeDisplayPP(light, L"statuslightprops_display.ui"), m_light(light),
-      m_statusText(Control<CVxlEdit>(*this, "StatusText")), m_override(Control<CVxlCheckBox>(*this, "OverrideColorsChk")),
-      m_foreground(Control<CVxlColor>(*this, "ForegroundColor")), m_background(Control<CVxlColor>(*this, "BackgroundColor"))
+      m_statusText(PageControl<CVxlEdit>(*this, "StatusText")), m_override(PageControl<CVxlCheckBox>(*this, "OverrideColorsChk")),
+      m_foreground(PageControl<CVxlColor>(*this, "ForegroundColor")), m_background(PageControl<CVxlColor>(*this, "BackgroundColor"))
 {
     WhenClicked(m_override, this, &CStatusLightDisplayPP::UpdateLightEnabling);
 }

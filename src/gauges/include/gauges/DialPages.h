@@ -25,7 +25,6 @@ public:
 private:
     void UpdateDialEnabling();
     void OnOverrideClicked();
-    COLORREF ChannelColor(CChannel* channel) const;
 
     CDialGauge* m_dial;   // not owned
     CVxlColor* m_indicatorColor;

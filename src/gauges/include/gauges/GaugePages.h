@@ -5,6 +5,7 @@
 // from these.
 #include <memory>
 
+#include "display/editors/LayoutControl.h"
 #include "platform/dialogs/FontDialog.h"
 #include "ui/dialogs/VxlPagedDialogLayoutPage.h"
 #include "ui/window/Event.h"
@@ -21,6 +22,14 @@ class CVxlCheckBox;
 class CVxlEdit;
 class CVxlPagedDialog;
 class CVxlStatic;
+
+// The control a page's layout made under the name, of the class expected
+// (a plain one, added to the page, when the layout lacks it).
+template <class T>
+T* PageControl(CVxlPagedDialogLayoutPage& page, const char* name)
+{
+    return LayoutControl<T>(page.FindControl(name), &page);
+}
 
 // The display page's font dialog: screen fonts that exist.
 class CVxlFontDialog : public platform::FontDialog {
@@ -83,6 +92,9 @@ public:
 
 protected:
     void UpdateEnabling();
+    // The display colour of a channel for the screen; the fallback without
+    // one.
+    COLORREF ChannelColor(CChannel* channel, COLORREF fallback) const;
 
     CGauge* m_gauge;                            // not owned
     CGaugeChannelPP* m_channelPage = nullptr;   // not owned
