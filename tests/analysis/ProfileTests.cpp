@@ -401,11 +401,12 @@ TEST_F(ProfileFrameTest, AddCommandsPlaceComponentsOnTheActiveWorksheet)
         CWorksheet* worksheet = sheet->GetComponentWorksheet();
         EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kAddTimeDistance));
         EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kAddTimeDistance));
-        // The gauges are not built yet: their commands do nothing.
-        EXPECT_FALSE(profile->ExecuteAction(profile_cmd::kAddDial));
+        // The gauge commands add the kind registered under their name: here
+        // the test dial.
+        EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kAddDial));
         std::vector<std::wstring> names;
         for (const auto& [name, control] : worksheet->GetControlMap()) names.push_back(name);
-        EXPECT_EQ(names, (std::vector<std::wstring>{L"Time/Distance [1]", L"Time/Distance [2]"}));
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"Dial [1]", L"Time/Distance [1]", L"Time/Distance [2]"}));
         // New worksheets (named by the user) and the worksheet keys go to the
         // active workbook.
         std::thread user([] {

@@ -14,6 +14,7 @@
 #include "data/DataLibrary.h"
 #include "dataselect/DataSelectLibrary.h"
 #include "display/DisplayLibrary.h"
+#include "gauges/GaugesLibrary.h"
 #include "mathlang/eval/MathEngine.h"
 #include "platform/PlatformLibrary.h"
 #include "tdgraph/TdGraphLibrary.h"
@@ -60,6 +61,7 @@ public:
 using MathsLibraryScope = platform::LibraryScope<InitialiseMaths, FinaliseMaths>;
 using DisplayLibraryScope = platform::LibraryScope<DisplayInitialise, DisplayFinalise>;
 using TdGraphLibraryScope = platform::LibraryScope<TdGraphInitialise, TdGraphFinalise>;
+using GaugesLibraryScope = platform::LibraryScope<GaugesInitialise, GaugesFinalise>;
 using AnalysisLibraryScope = platform::LibraryScope<AnalysisInitialise, AnalysisFinalise>;
 
 class CDelvarerLibraries {
@@ -80,6 +82,7 @@ private:
     DisplayLibraryScope m_display;
     ChannelsLibraryScope m_channels;
     TdGraphLibraryScope m_tdgraph;
+    GaugesLibraryScope m_gauges;
     AnalysisLibraryScope m_analysis;
     DataSelectLibraryScope m_dataSelect;
     CAnalysisServicesScope m_services;

@@ -26,11 +26,7 @@ const UnbuiltCommand kUnbuilt[] = {
     {13685, "FFT"},
     {13677, "Video (component)"},
     {13673, "Numeric List"},
-    {13676, "Numeric Gauge"},
-    {13686, "Bar"},
-    {13687, "Dial"},
     {13688, "Steering Wheel"},
-    {13689, "Status Light"},
     // The data-select control: the details, device and offset dialogs and
     // the video sources.
     {13885, "Details... (data-select)"},

@@ -1,0 +1,190 @@
+#include "gauges/DialGauge.h"
+
+#include "gauges/DialPages.h"
+#include "ui/dialogs/VxlPagedDialog.h"
+#include <algorithm>
+
+#include "core/chunks/ChunkReader.h"
+
+namespace {
+
+constexpr UINT kTypeDisplayName = 6231;
+constexpr UINT kNameFormat = 6237;
+// Settings, colours, fonts, the gauge-data list, overlays and the Main range
+// rebuild the geometry.
+constexpr DWORD kRebuild = kGaugeFonts | kGaugeSettings | kGaugeColors | kGaugeDataList | kGaugeOverlays | kGaugeMainRange;
+
+} // namespace
+
+CDialGauge::CDialGauge()
+{
+    SetDisplayTitleBar(true);
+}
+
+CDialGauge::~CDialGauge() = default;
+
+tstring CDialGauge::GetTypeDisplayName()
+{
+    return LoadResourceString(kTypeDisplayName);
+}
+
+tstring CDialGauge::GetDefaultNameFormat()
+{
+    return LoadResourceString(kNameFormat);
+}
+
+void CDialGauge::SetSetting(int& field, int value)
+{
+    if (field == value) return;
+    field = value;
+    AddUpdateFlags(kGaugeSettings);
+    Invalidate();
+}
+
+void CDialGauge::SetSetting(bool& field, bool value)
+{
+    if (field == value) return;
+    field = value;
+    AddUpdateFlags(kGaugeSettings);
+    Invalidate();
+}
+
+void CDialGauge::SetIndicatorColor(COLORREF color)
+{
+    if (color == m_indicatorColor) return;
+    m_indicatorColor = color;
+    AddUpdateFlags(kGaugeColors);
+    Invalidate();
+}
+
+void CDialGauge::SetOverrideColor(bool override)
+{
+    if (override == m_overrideColor) return;
+    m_overrideColor = override;
+    AddUpdateFlags(kGaugeColors);
+    Invalidate();
+}
+
+void CDialGauge::SetIndicatorColorBands(bool on)
+{
+    SetSetting(m_indicatorColorBands, on);
+}
+
+void CDialGauge::SetDialColorBands(bool on)
+{
+    SetSetting(m_dialColorBands, on);
+}
+
+void CDialGauge::SetMajorDivisions(int count)
+{
+    // At least two: the label values divide by it.
+    SetSetting(m_majorDivisions, std::clamp(count, kMinMajorDivisions, kMaxMajorDivisions));
+}
+
+void CDialGauge::SetMinorDivisions(int count)
+{
+    SetSetting(m_minorDivisions, std::clamp(count, kMinMinorDivisions, kMaxMinorDivisions));
+}
+
+void CDialGauge::SetScaleExponent(int exponent)
+{
+    SetSetting(m_scaleExponent, exponent);
+}
+
+void CDialGauge::SetIndicatorStyle(int style)
+{
+    SetSetting(m_indicatorStyle, style);
+}
+
+void CDialGauge::SetColorBandStyle(int style)
+{
+    SetSetting(m_colorBandStyle, style);
+}
+
+void CDialGauge::ResetSettings()
+{
+    CMinMaxGauge::ResetSettings();
+    if (CGaugeData* main = GetMainGaugeData()) {
+        float min = 0.0f, max = 0.0f;
+        main->GetDisplayRange(min, max);
+        SetMinimumValue(min);
+        SetMaximumValue(max);
+    }
+    RemoveAllBands();
+}
+
+bool CDialGauge::Load(IChunkReader* reader)
+{
+    ResetSettings();
+    if (!CMinMaxGauge::Load(reader)) return false;
+    COLORREF color = 0;
+    if (reader->ReadColor("IndicatorColor", color)) SetIndicatorColor(color);
+    int value = 0;
+    if (reader->ReadInt("IndicatorStyle", value)) SetIndicatorStyle(value);
+    if (reader->ReadInt("ColorBandStyle", value)) SetColorBandStyle(value == 0 ? 1 : value);
+    bool flag = false;
+    if (reader->ReadBool("OverrideColor", flag)) m_overrideColor = flag;
+    if (reader->ReadInt("MajorDivisions", value)) SetMajorDivisions(value);
+    if (reader->ReadInt("MinorDivisions", value)) SetMinorDivisions(value);
+    if (reader->ReadInt("ScaleExponent", value)) SetScaleExponent(value);
+    if (reader->ReadBool("DialColorBands", flag)) SetDialColorBands(flag);
+    if (reader->ReadBool("IndicatorColorBands", flag)) SetIndicatorColorBands(flag);
+    return true;
+}
+
+void CDialGauge::Save(IChunkWriter* writer)
+{
+    CMinMaxGauge::Save(writer);
+    writer->WriteColor("IndicatorColor", m_indicatorColor);
+    writer->WriteInt("IndicatorStyle", m_indicatorStyle);
+    writer->WriteInt("ColorBandStyle", m_colorBandStyle);
+    writer->WriteBool("OverrideColor", m_overrideColor);
+    writer->WriteInt("MajorDivisions", m_majorDivisions);
+    writer->WriteInt("MinorDivisions", m_minorDivisions);
+    writer->WriteInt("ScaleExponent", m_scaleExponent);
+    writer->WriteBool("DialColorBands", m_dialColorBands);
+    writer->WriteBool("IndicatorColorBands", m_indicatorColorBands);
+}
+
+void CDialGauge::UpdateLayout()
+{
+    const DWORD flags = GetUpdateFlags();
+    if (flags & kRebuild) {
+        m_geometry.reset();
+        if (flags & kGaugeDataList) MarkGaugeDataChanged();
+        CMinMaxGauge::UpdateLayout();
+        if (GetMainGaugeData()) m_geometry = std::make_unique<CDialGeometry>(this);
+        CalcCaptionLayout();
+        ClearUpdateFlags(kRebuild | kGaugeRelayout);
+    } else {
+        const bool relayout = (flags & (kUpdateWidth | kUpdateHeight | kGaugeRelayout)) != 0;
+        CMinMaxGauge::UpdateLayout();
+        if (relayout) CalcCaptionLayout();
+        ClearUpdateFlags(kGaugeRelayout);
+    }
+    ClearUpdateFlags(kGaugeRangeContents | kGaugeCursor | kGaugeDatum);
+}
+
+void CDialGauge::CalcCaptionLayout()
+{
+    CMinMaxGauge::CalcCaptionLayout();
+    if (m_geometry) m_geometry->Layout(GetDataRect());
+}
+
+void CDialGauge::DrawGauge(HDC dc, bool printing)
+{
+    if (m_geometry) m_geometry->Draw(dc, printing);
+}
+
+void CDialGauge::AddPropertyPages(CVxlPagedDialog* dialog)
+{
+    CMinMaxGauge::AddPropertyPages(dialog);
+    auto* channel = new CGaugeChannelPP(this);
+    auto* display = new CDialGaugeDisplayPP(this);
+    dialog->AddPage(channel);
+    dialog->AddPage(display);
+    dialog->AddPage(new CDialGaugeColorBandsPP(this));
+    SetGaugeDialogTitle(dialog, this);
+    channel->SetDisplayPage(display);
+    display->SetChannelPage(channel);
+}

@@ -1,0 +1,223 @@
+#include "gauges/StatusLightGauge.h"
+
+#include "gauges/StatusLightPages.h"
+#include "ui/dialogs/VxlPagedDialog.h"
+#include "core/chunks/ChunkReader.h"
+#include "data/Channel.h"
+#include "gauges/GaugeDrawing.h"
+#include "gauges/GaugeLine.h"
+
+namespace {
+
+constexpr UINT kTypeDisplayName = 6233;
+constexpr UINT kNameFormat = 6239;
+constexpr DWORD kRebuild = kGaugeFonts | kGaugeSettings | kGaugeColors | kGaugeOverlays | kGaugeMainRange | kGaugeDataList;
+
+} // namespace
+
+// ---- CStatusLight ----
+
+CStatusLight::CStatusLight(CStatusLightGauge* gauge, CGaugeData* data, bool overlay)
+    : m_gauge(gauge), m_data(data), m_overlay(overlay), m_text(gauge->GetStatusText())
+{
+}
+
+void CStatusLight::Draw(HDC dc, RECT r, bool printing)
+{
+    const int output = printing ? 1 : 0;
+    float value = 0.0f;
+    m_data->GetValue(value);
+    platform::ScopedSelectObject font(dc, m_gauge->GetGaugeFont(false));
+    const int mode = ::SetBkMode(dc, TRANSPARENT);
+    ::InflateRect(&r, -2, -2);
+    m_rect = r;
+    COLORREF channel = m_gauge->GetForeColor(output);
+    if (CGaugeData* main = m_gauge->GetMainGaugeData(); !main || !main->GetColor(output, channel))
+        channel = m_gauge->GetForeColor(output);
+    COLORREF background = m_gauge->GetFillColor(output);
+    COLORREF text = channel;
+    if (m_gauge->IsActive(value)) {
+        if (m_gauge->GetOverrideColor()) {
+            background = m_gauge->GetBackgroundColor();
+            text = m_gauge->GetForegroundColor();
+        } else {
+            background = channel;
+            text = m_gauge->GetFillColor(output);
+        }
+    }
+    {
+        platform::Brush brush(::CreateSolidBrush(background));
+        ::FillRect(dc, &r, brush.Handle());
+    }
+    CScopedRectClip clip(dc, r);
+    const CGaugeLine line(dc, m_data, m_text);
+    const int left = r.left + (r.right - r.left - line.Width()) / 2;
+    const int top = r.top + (r.bottom - r.top - line.Height()) / 2;
+    const COLORREF old = ::SetTextColor(dc, text);
+    line.Draw(dc, left, top, top, output);
+    ::SetTextColor(dc, old);
+    ::SetBkMode(dc, mode);
+}
+
+// ---- CStatusLightGauge ----
+
+CStatusLightGauge::CStatusLightGauge() = default;
+CStatusLightGauge::~CStatusLightGauge() = default;
+
+tstring CStatusLightGauge::GetTypeDisplayName()
+{
+    return LoadResourceString(kTypeDisplayName);
+}
+
+tstring CStatusLightGauge::GetDefaultNameFormat()
+{
+    return LoadResourceString(kNameFormat);
+}
+
+void CStatusLightGauge::Initialise()
+{
+    CMinMaxGauge::Initialise();
+    SetGridRect(kInitialGrid);
+}
+
+void CStatusLightGauge::SetColor(COLORREF& field, COLORREF value)
+{
+    if (field == value) return;
+    field = value;
+    AddUpdateFlags(kGaugeColors);
+    Invalidate();
+}
+
+void CStatusLightGauge::SetForegroundColor(COLORREF color)
+{
+    SetColor(m_foreground, color);
+}
+
+void CStatusLightGauge::SetBackgroundColor(COLORREF color)
+{
+    SetColor(m_background, color);
+}
+
+void CStatusLightGauge::SetOverrideColor(bool override)
+{
+    if (override == m_overrideColor) return;
+    m_overrideColor = override;
+    AddUpdateFlags(kGaugeColors);
+    Invalidate();
+}
+
+void CStatusLightGauge::SetThreshold(float threshold)
+{
+    if (threshold == m_threshold) return;
+    m_threshold = threshold;
+    AddUpdateFlags(kGaugeSettings);
+}
+
+void CStatusLightGauge::SetActiveLow(bool activeLow)
+{
+    if (activeLow == m_activeLow) return;
+    m_activeLow = activeLow;
+    AddUpdateFlags(kGaugeSettings);
+}
+
+void CStatusLightGauge::SetStatusText(const tstring& text)
+{
+    if (text == m_statusText) return;
+    m_statusText = text;
+    AddUpdateFlags(kGaugeSettings);
+}
+
+void CStatusLightGauge::DropChannel(CChannel* channel)
+{
+    if (channel) SetStatusText(channel->GetTitle(false));
+    CMinMaxGauge::DropChannel(channel);
+}
+
+void CStatusLightGauge::ResetSettings()
+{
+    CMinMaxGauge::ResetSettings();
+    if (CGaugeData* main = GetMainGaugeData()) {
+        float min = 0.0f, max = 0.0f;
+        main->GetDisplayRange(min, max);
+        SetMinimumValue(min);
+        SetMaximumValue(max);
+    }
+}
+
+bool CStatusLightGauge::Load(IChunkReader* reader)
+{
+    ResetSettings();
+    if (!CMinMaxGauge::Load(reader)) return false;
+    bool flag = false;
+    if (reader->ReadBool("OverrideColor", flag)) SetOverrideColor(flag);
+    COLORREF color = 0;
+    if (reader->ReadColor("ForegroundColor", color)) SetForegroundColor(color);
+    if (reader->ReadColor("BackgroundColor", color)) SetBackgroundColor(color);
+    tstring text;
+    if (reader->ReadTString("StatusText", text)) SetStatusText(text);
+    if (reader->ReadBool("ActiveLow", flag)) SetActiveLow(flag);
+    float threshold = 0.0f;
+    if (reader->ReadFloat("Threshold", threshold)) SetThreshold(threshold);
+    return true;
+}
+
+void CStatusLightGauge::Save(IChunkWriter* writer)
+{
+    CMinMaxGauge::Save(writer);
+    writer->WriteBool("OverrideColor", m_overrideColor);
+    writer->WriteColor("BackgroundColor", m_background);
+    writer->WriteColor("ForegroundColor", m_foreground);
+    writer->WriteTString("StatusText", m_statusText);
+    writer->WriteBool("ActiveLow", m_activeLow);
+    writer->WriteFloat("Threshold", m_threshold);
+}
+
+void CStatusLightGauge::UpdateLayout()
+{
+    const DWORD flags = GetUpdateFlags();
+    if (flags & kRebuild) {
+        m_mainLight.reset();
+        m_overlayLight.reset();
+        if (flags & kGaugeDataList) MarkGaugeDataChanged();
+        CMinMaxGauge::UpdateLayout();
+        if (CMainGaugeData* main = GetMainData()) {
+            m_mainLight = std::make_unique<CStatusLight>(this, main, false);
+            if (COverlayGaugeData* overlay = main->GetFirstOverlay())
+                m_overlayLight = std::make_unique<CStatusLight>(this, overlay, true);
+        }
+        CalcCaptionLayout();
+        ClearUpdateFlags(kRebuild | kGaugeRelayout);
+    } else {
+        const bool relayout = (flags & (kUpdateWidth | kUpdateHeight | kGaugeRelayout)) != 0;
+        CMinMaxGauge::UpdateLayout();
+        if (relayout) CalcCaptionLayout();
+        ClearUpdateFlags(kGaugeRelayout);
+    }
+    ClearUpdateFlags(kGaugeRangeContents | kGaugeCursor | kGaugeDatum);
+}
+
+void CStatusLightGauge::DrawGauge(HDC dc, bool printing)
+{
+    if (!m_mainLight) return;
+    const RECT body = GetDataRect();
+    if (m_overlayLight && ShowsOverlays()) {
+        const int half = (body.bottom - body.top) / 2;
+        m_mainLight->Draw(dc, RECT{body.left, body.top, body.right, body.top + half}, printing);
+        m_overlayLight->Draw(dc, RECT{body.left, body.top + half, body.right, body.top + 2 * half}, printing);
+        return;
+    }
+    m_mainLight->Draw(dc, body, printing);
+}
+
+void CStatusLightGauge::AddPropertyPages(CVxlPagedDialog* dialog)
+{
+    CMinMaxGauge::AddPropertyPages(dialog);
+    auto* channel = new CStatusLightChannelPP(this);
+    auto* display = new CStatusLightDisplayPP(this);
+    dialog->AddPage(channel);
+    dialog->AddPage(display);
+    SetGaugeDialogTitle(dialog, this);
+    dialog->SetHelpId(kGaugeHelpId);
+    channel->SetDisplayPage(display);
+    display->SetChannelPage(channel);
+}

@@ -1,0 +1,5 @@
+#pragma once
+// Start-up and shut-down of the gauges library: the gauge fonts and the
+// gauge kinds of the control containers' factory.
+void GaugesInitialise();
+void GaugesFinalise();

@@ -1,0 +1,240 @@
+// A gauge's properties dialog driven by real input from a second thread:
+// refused divisions and scales, Cancel that changes nothing, OK that stores.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "GaugeFixture.h"
+#include "ModalDialogs.h"
+#include "data/ChannelProfile.h"
+#include "gauges/BarGauge.h"
+#include "gauges/DialGauge.h"
+#include "gauges/StatusLightGauge.h"
+
+namespace {
+
+using namespace modal;
+
+// The visible edit box of the dialog that shows exactly that text.
+HWND EditShowing(HWND dialog, const wchar_t* text)
+{
+    return FindWindowOf(dialog, L"VxlEdit", text);
+}
+
+HWND Button(HWND dialog, const wchar_t* text)
+{
+    return FindWindowOf(dialog, L"VxlButton", text);
+}
+
+// The visible child windows of a dialog, as "class:text" lines, for a
+// failure's message.
+std::wstring Children(HWND dialog)
+{
+    std::wstring out;
+    ::EnumChildWindows(
+        dialog,
+        [](HWND window, LPARAM parameter) -> BOOL {
+            if (::IsWindowVisible(window))
+                *reinterpret_cast<std::wstring*>(parameter) += ClassOf(window) + L":" + TextOf(window) + L"\n";
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&out));
+    return out;
+}
+
+// Types over the whole text of an edit from the keyboard alone: Tab until
+// the edit has the focus, Home, Shift+End, then the text.
+void TypeOver(HWND edit, const std::wstring& text)
+{
+    for (int presses = 0; presses < 30 && FocusOf(edit) != edit; ++presses) {
+        PressKey(VK_TAB);
+        WaitUntil([&] { return false; }, 60);
+    }
+    PressKey(VK_HOME);
+    PressKey(VK_END, VK_SHIFT);
+    TypeText(text);
+}
+
+// Closes a dialog still open when the answers ran out, so that a failing
+// test ends.
+void CloseIfOpen(HWND dialog)
+{
+    if (dialog && ::IsWindow(dialog) && ::IsWindowVisible(dialog)) ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+// The channels of the test's log, as a session's profile offers them.
+class CLogProfile : public CChannelProfile {
+public:
+    explicit CLogProfile(CDataSource* source) : m_source(source) {}
+    CDataSource* GetActiveDataSource() const override { return m_source; }
+    std::vector<CDataSource*> GetAttachedDataSources() const override { return {m_source}; }
+
+private:
+    CDataSource* m_source;   // not owned
+};
+
+// Above the tree's root: hands its containers the profile, and leaves the
+// root the root.
+class CProfileHost : public CTestRoot {
+public:
+    IControlContainer* GetRootContainer() override { return root; }
+    CChannelProfile* GetChannelProfile() override { return profile; }
+    IControlContainer* root = nullptr;
+    CChannelProfile* profile = nullptr;
+};
+
+class Pages : public GaugeSheet {
+protected:
+    void SetUp() override
+    {
+        GaugeSheet::SetUp();
+        host.root = &tree.root;
+        host.profile = &profile;
+        tree.root.SetHost(&host);
+        std::vector<float> values(1000);
+        for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i % 200);
+        log.Add("Speed", 100, values);
+        dial = AddGauge<CDialGauge>("Vexlo.Dial", RECT{0, 0, 30, 30});
+        ASSERT_NE(nullptr, dial);
+        Show({log.All()});
+        dial->SetMainChannel(L"Speed");
+        dial->UpdateLayout();
+    }
+    // Runs the dialog with the answers of the function, from a second thread.
+    int Run(const std::function<void()>& answer, CGauge* gauge = nullptr)
+    {
+        if (!gauge) gauge = dial;
+        std::thread answering(answer);
+        const int result = gauge->ShowProperties(gauge->GetWindow());
+        answering.join();
+        return result;
+    }
+    void TearDown() override
+    {
+        GaugeSheet::TearDown();
+        tree.root.SetHost(nullptr);
+    }
+
+    CLogProfile profile{&log.GetSource()};
+    CProfileHost host;
+    CDialGauge* dial = nullptr;
+};
+
+TEST_F(Pages, TwentyTwoDivisionsAreRefusedAndCancelKeepsTheDial)
+{
+    std::wstring message, seen, typed;
+    bool stillOpen = false;
+    const int result = Run([&] {
+        HWND dialog = WaitForDialog(L"Dial Properties");
+        if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+        PressKey(VK_TAB, VK_CONTROL);   // the Display page
+        HWND major = nullptr;
+        WaitUntil([&] { return (major = EditShowing(dialog, L"4")) != nullptr; });
+        seen = Children(dialog);
+        if (!major) return CloseIfOpen(dialog);
+        TypeOver(major, L"22");
+        WaitUntil([&] { return TextOf(major) == L"22"; });
+        typed = TextOf(major);
+        Click(Button(dialog, L"&OK"));
+        message = AnswerMessageBox(L"Data Validation Error", IDOK);
+        stillOpen = ::IsWindowVisible(dialog) != 0;
+        Click(Button(dialog, L"Cancel"));
+        WaitGone(dialog);
+        CloseIfOpen(dialog);
+    });
+    EXPECT_EQ(IDCANCEL, result) << std::string(typed.begin(), typed.end());
+    EXPECT_FALSE(message.empty()) << std::string(seen.begin(), seen.end());
+    EXPECT_EQ(L"22", typed);
+    EXPECT_NE(L"<no message box>", message);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(4, dial->GetMajorDivisions());
+}
+
+TEST_F(Pages, OkStoresTheDivisionsTypedIn)
+{
+    const int result = Run([&] {
+        HWND dialog = WaitForDialog(L"Dial Properties");
+        if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+        PressKey(VK_TAB, VK_CONTROL);
+        HWND major = nullptr;
+        WaitUntil([&] { return (major = EditShowing(dialog, L"4")) != nullptr; });
+        if (!major) return CloseIfOpen(dialog);
+        TypeOver(major, L"10");
+        WaitUntil([&] { return TextOf(major) == L"10"; });
+        Click(Button(dialog, L"&OK"));
+        WaitGone(dialog);
+        CloseIfOpen(dialog);
+    });
+    EXPECT_EQ(IDOK, result);
+    EXPECT_EQ(10, dial->GetMajorDivisions());
+    tstring name;
+    ASSERT_TRUE(dial->GetChannelName(name));
+    EXPECT_EQ(L"Speed", name);
+}
+
+TEST_F(Pages, TheLightsThresholdIsTypedOnItsChannelPage)
+{
+    auto* light = AddGauge<CStatusLightGauge>("Vexlo.Light", RECT{30, 0, 40, 10}, L"Light");
+    ASSERT_NE(nullptr, light);
+    // Bound to the data component like the gauges there before it.
+    light->SetDataSourceName(L"Book:Sheet:Data");
+    light->ConnectDataPorts();
+    light->SetMainChannel(L"Speed");
+    light->UpdateLayout();
+    const int result = Run(
+        [&] {
+            HWND dialog = WaitForDialog(L"Status Light Properties");
+            if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+            HWND threshold = nullptr;
+            WaitUntil([&] { return (threshold = EditShowing(dialog, L"0.00")) != nullptr; });
+            if (!threshold) return CloseIfOpen(dialog);
+            TypeOver(threshold, L"100.5");
+            WaitUntil([&] { return TextOf(threshold) == L"100.5"; });
+            Click(FindWindowOf(dialog, L"VxlCheckableButton", L"On when &less than threshold"));
+            Click(Button(dialog, L"&OK"));
+            WaitGone(dialog);
+            CloseIfOpen(dialog);
+        },
+        light);
+    EXPECT_EQ(IDOK, result);
+    EXPECT_FLOAT_EQ(100.5f, light->GetThreshold());
+    EXPECT_TRUE(light->GetActiveLow());
+}
+
+TEST_F(Pages, TheBarsDirectionAndOriginChangeOnOkOnly)
+{
+    auto* bar = AddGauge<CBarGauge>("Vexlo.Bar", RECT{30, 0, 60, 10}, L"Bar");
+    ASSERT_NE(nullptr, bar);
+    // Bound to the data component like the gauges there before it.
+    bar->SetDataSourceName(L"Book:Sheet:Data");
+    bar->ConnectDataPorts();
+    bar->SetMainChannel(L"Speed");
+    bar->UpdateLayout();
+    std::wstring state;
+    for (const wchar_t* button : {L"Cancel", L"&OK"}) {
+        const int result = Run(
+            [&] {
+                HWND dialog = WaitForDialog(L"Bar Properties");
+                if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+                PressKey(VK_TAB, VK_CONTROL);
+                HWND vertical = nullptr;
+                WaitUntil([&] { return (vertical = FindWindowOf(dialog, L"VxlCheckableButton", L"&Vertical")) != nullptr; });
+                if (!vertical) return CloseIfOpen(dialog);
+                Click(vertical);
+                Click(FindWindowOf(dialog, L"VxlCheckableButton", L"Me&dian"));
+                WaitUntil([&] { return Checked(vertical); });
+                state = std::wstring(::IsWindowEnabled(vertical) ? L"enabled " : L"disabled ") +
+                        (Checked(vertical) ? L"checked" : L"unchecked");
+                Click(Button(dialog, button));
+                WaitGone(dialog);
+                CloseIfOpen(dialog);
+            },
+            bar);
+        const bool ok = std::wstring(button) == L"&OK";
+        EXPECT_EQ(ok ? IDOK : IDCANCEL, result);
+        EXPECT_EQ(ok ? CBarGauge::kVertical : CBarGauge::kHorizontal, bar->GetStyle()) << std::string(state.begin(), state.end());
+        EXPECT_EQ(ok ? CBarGauge::kOriginMiddle : CBarGauge::kOriginMin, bar->GetOriginStyle());
+    }
+}
+
+} // namespace
