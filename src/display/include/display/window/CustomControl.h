@@ -186,6 +186,7 @@ private:
     void DrawRaisedOutline(HDC dc, const RECT& r, COLORREF color);
     void RegisterActions();
     void PostToParent(UINT message);
+    int OnControlMenuOpening(INT_PTR, INT_PTR, INT_PTR);
 
     CComponentWindow m_window;
     RECT m_pixelRect{0, 0, 0, 0};
