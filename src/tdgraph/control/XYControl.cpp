@@ -136,6 +136,7 @@ void CXYControl::NotifyObservers(DWORD events)
 void CXYControl::Initialise()
 {
     CGraphControl::Initialise();
+    CreateActions();
     AddUpdateFlags(kUpdateTool | kUpdatePaneList | kUpdateArrangement | kUpdateMainData | kUpdateStatic);
 }
 

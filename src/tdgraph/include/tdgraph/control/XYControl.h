@@ -27,6 +27,7 @@ class CXYLayout;
 class CXYRangeAxis;
 class CXYSplitter;
 class CXYTrace;
+class ISnapper;
 
 namespace tdgraph {
 constexpr char kTimeDistanceTypeName[] = "Vexlo.TimeDistance";
@@ -54,6 +55,37 @@ constexpr DWORD kEventChannels = 0x100;
 constexpr DWORD kEventDatumShown = 0x10000;
 constexpr DWORD kEventActivePane = 0x80000;
 constexpr DWORD kEventActiveTrace = 0x100000;
+
+// Commands.
+constexpr int kCmdOverlap = 13700;
+constexpr int kCmdTile = 13701;
+constexpr int kCmdOverlappedGroups = 13702;
+constexpr int kCmdToggleTraceStyle = 13712;
+constexpr int kCmdPreviousTrace = 13710;
+constexpr int kCmdNextTrace = 13711;
+constexpr int kCmdShowGridLines = 13716;
+constexpr int kCmdZoomIn = 13718;
+constexpr int kCmdZoomOut = 13719;
+constexpr int kCmdCursorLeft = 13720;
+constexpr int kCmdCursorRight = 13721;
+constexpr int kCmdFastCursorLeft = 13722;
+constexpr int kCmdFastCursorRight = 13723;
+constexpr int kCmdCursorStart = 13724;
+constexpr int kCmdCursorEnd = 13725;
+constexpr int kCmdPanLeft = 13726;
+constexpr int kCmdPanRight = 13727;
+constexpr int kCmdPanUp = 13734;
+constexpr int kCmdPanDown = 13735;
+constexpr int kCmdShowDatum = 13740;
+constexpr int kCmdCycleCursorStyle = 13745;
+constexpr int kCmdZoomFullOut = 13752;
+constexpr int kCmdVerticalZoomFullOut = 13753;
+constexpr int kCmdCentreOnCursor = 13754;
+constexpr int kCmdRemoveTrace = 13762;
+constexpr int kCmdHideTrace = 13763;
+constexpr int kCmdPanLeftKey = 13771;
+constexpr int kCmdPanRightKey = 13772;
+constexpr int kCmdShowMeasurements = 13774;
 
 void RegisterTimeDistanceGraph();
 void UnregisterTimeDistanceGraph();
@@ -210,6 +242,38 @@ public:
     // Counts of static-layer redraws, for the drawing tests and benchmarks.
     int GetStaticRedrawCount() const { return m_staticRedraws; }
 
+    // Checks the actions that show a setting.
+    void UpdateActionStates();
+
+    // Command handlers.
+    int OnOverlap(CVxlAction*);
+    int OnTile(CVxlAction*);
+    int OnToggleOverlap(CVxlAction*);
+    int OnToggleTraceStyle(CVxlAction*);
+    int OnPreviousTrace(CVxlAction*);
+    int OnNextTrace(CVxlAction*);
+    int OnRemoveTrace(CVxlAction*);
+    int OnHideTrace(CVxlAction*);
+    int OnToggleDatum(CVxlAction*);
+    int OnToggleGridLines(CVxlAction*);
+    int OnToggleMeasurements(CVxlAction*);
+    int OnZoomIn(CVxlAction*);
+    int OnZoomOut(CVxlAction*);
+    int OnZoomFullOut(CVxlAction*);
+    int OnPanLeft(CVxlAction*);
+    int OnPanRight(CVxlAction*);
+    int OnCentreOnCursor(CVxlAction*);
+    int OnVerticalZoomFullOut(CVxlAction*);
+    int OnPanUp(CVxlAction*);
+    int OnPanDown(CVxlAction*);
+    int OnCursorLeft(CVxlAction*);
+    int OnCursorRight(CVxlAction*);
+    int OnFastCursorLeft(CVxlAction*);
+    int OnFastCursorRight(CVxlAction*);
+    int OnCursorStart(CVxlAction*);
+    int OnCursorEnd(CVxlAction*);
+    int OnCycleCursorStyle(CVxlAction*);
+
 protected:
     void SetZoomDelegated(bool delegated) { m_zoomDelegated = delegated; }
 
@@ -224,6 +288,15 @@ private:
     };
     friend class CRootGroup;
 
+    void CreateActions();
+    // The active pane's next or previous trace, else the neighbouring
+    // pane's active one.
+    void StepTrace(bool forward);
+    // The cursor's pixel along the range axis.
+    int CursorAxisPixel();
+    // A pan step: a twentieth of the axis.
+    int PanStep();
+    int MoveCursor(void (ISnapper::*move)(int), int steps);
     void SetInt(int& field, int value);
     void SetBool(bool& field, bool value);
     void DrawStaticLayer(HDC dc, bool print);
