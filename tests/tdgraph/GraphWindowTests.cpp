@@ -19,9 +19,12 @@
 #include "platform/gdi/Font.h"
 #include "platform/gdi/ScopedSelectObject.h"
 #include "tdgraph/axes/VerticalAxis.h"
+#include "tdgraph/control/GraphCtrlActiveTrace.h"
 #include "tdgraph/panes/PaneLayout.h"
 #include "ui/actions/ActionList.h"
 #include "ui/actions/VxlAction.h"
+#include "ui/menus/VxlMenuItem.h"
+#include "ui/menus/VxlPopupMenu.h"
 
 namespace {
 
@@ -1644,4 +1647,67 @@ TEST_F(GraphWindow, KeysRunTheGraphCommands)
     for (int i = 0; i < 100; ++i) graph->HandleAction(tdgraph::kCmdZoomIn);
     EXPECT_GT(axis->GetViewSpan(), tdgraph::kMinimumTimeSpan);
     EXPECT_LE(axis->GetViewSpan() * 0.75, tdgraph::kMinimumTimeSpan);
+}
+
+TEST_F(GraphWindow, TheComponentMenuGroupsTheCommandsAndNamesTheActiveChannel)
+{
+    CXYControl* graph = ShowFlat({"Speed", "Throttle"});
+    ASSERT_NE(nullptr, graph);
+    CVxlPopupMenu* menu = graph->GetControlMenu();
+    auto indexOf = [menu](CVxlMenu* entry) {
+        for (int i = 0; i < menu->GetItemCount(); ++i)
+            if (menu->GetItem(i) == entry) return i;
+        return -1;
+    };
+    const wchar_t* const popups[] = {L"&Display", L"Active C&hannel", L"&Cursor", L"&Zoom", L"Pa&n", L"Data O&ffset"};
+    int last = -1;
+    for (const wchar_t* text : popups) {
+        CVxlPopupMenu* popup = menu->FindPopupByText(text);
+        ASSERT_NE(nullptr, popup) << text;
+        const int position = indexOf(popup);
+        EXPECT_GT(position, last) << text;
+        last = position;
+    }
+    CVxlMenuItem* exportItem = menu->FindItemByCommand(tdgraph::kCmdExportData);
+    ASSERT_NE(nullptr, exportItem);
+    EXPECT_GT(indexOf(exportItem), last);
+    EXPECT_FALSE(exportItem->IsEnabled());   // not in the program yet
+
+    // The zoom popup in its order; what is not built yet stays disabled.
+    CVxlPopupMenu* zoom = menu->FindPopupByText(L"&Zoom");
+    const int zoomOrder[] = {tdgraph::kCmdZoomWindow,     tdgraph::kCmdZoomToCursors,    tdgraph::kCmdZoomIn,
+                             tdgraph::kCmdZoomOut,        tdgraph::kCmdZoomFullOut,      tdgraph::kCmdZoomDefault,
+                             tdgraph::kCmdVerticalZoomIn, tdgraph::kCmdVerticalZoomOut, tdgraph::kCmdVerticalZoomFullOut};
+    ASSERT_EQ(9, zoom->GetItemCount());
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(zoomOrder[i], zoom->GetItem(i)->AsMenuItem()->GetCommandId()) << i;
+    EXPECT_FALSE(zoom->GetItem(0)->IsEnabled());
+    EXPECT_TRUE(zoom->GetItem(2)->IsEnabled());
+
+    // Opening brings the active channel's title and the arrangement checks.
+    graph->GetActiveGraph()->GetTraces()[1]->Activate();
+    graph->SetOverlapMode(true);
+    menu->FireOpening();
+    CVxlPopupMenu* active = menu->FindPopupByText(L"Active C&hannel");
+    EXPECT_EQ(L"@Throttle (100.000 Hz)", tstring(active->GetItem(0)->AsMenuItem()->GetAction()->GetLabel()));
+    CActionList* actions = graph->GetActions();
+    EXPECT_TRUE(actions->FindAction(tdgraph::kCmdOverlap)->IsChecked());
+    EXPECT_FALSE(actions->FindAction(tdgraph::kCmdTile)->IsChecked());
+    EXPECT_TRUE(actions->FindAction(tdgraph::kCmdRemoveTrace)->IsEnabled());
+    EXPECT_TRUE(actions->FindAction(tdgraph::kCmdTraceProperties)->IsEnabled());
+    EXPECT_FALSE(actions->FindAction(tdgraph::kCmdChannelStatus)->IsEnabled());   // a logged channel
+
+    // The keys' trace menu: the title, then the trace commands in order.
+    CVxlPopupMenu* traceMenu = graph->GetTraceMenu();
+    const int traceOrder[] = {tdgraph::kCmdHideTrace,       tdgraph::kCmdRemoveTrace,   tdgraph::kCmdEditMaths,
+                              tdgraph::kCmdChannelStatus,   tdgraph::kCmdFilter,        tdgraph::kCmdScaleOffset,
+                              tdgraph::kCmdZeroAtCursor,    tdgraph::kCmdPreviousTrace, tdgraph::kCmdNextTrace,
+                              tdgraph::kCmdTraceProperties};
+    ASSERT_EQ(11, traceMenu->GetItemCount());
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(traceOrder[i], traceMenu->GetItem(i + 1)->AsMenuItem()->GetCommandId()) << i;
+    graph->UpdateTraceMenu(traceMenu, nullptr);
+    EXPECT_EQ(L"@", tstring(traceMenu->GetItem(0)->AsMenuItem()->GetAction()->GetLabel()));
+    EXPECT_FALSE(actions->FindAction(tdgraph::kCmdRemoveTrace)->IsEnabled());
+
+    // Esc outside zoom-window mode is left to whoever is above the graph.
+    EXPECT_FALSE(actions->FindAction(tdgraph::kCmdCloseDockWindow)->Execute());
 }

@@ -4,17 +4,14 @@
 
 #include <algorithm>
 
-#include "channels/dialogs/ChannelStatusDialog.h"
 #include "core/chunks/ChunkReader.h"
 #include "core/chunks/ChunkWriter.h"
-#include "data/AliasChannel.h"
 #include "data/Channel.h"
 #include "display/colors/ColorScheme.h"
-#include "interfaces/plugin/ISession.h"
-#include "mathlang/eval/MathChannel.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/ScopedSelectObject.h"
 #include "platform/gdi/WindowDCs.h"
+#include "tdgraph/control/ChannelCommands.h"
 #include "tdgraph/control/GraphFonts.h"
 #include "ui/actions/ActionList.h"
 #include "ui/actions/VxlAction.h"
@@ -95,12 +92,6 @@ CChannel* CGraphCtrlActiveTrace::GetActiveChannel()
     return m_activeTrace >= 0 ? GetTraceChannel(m_activeTrace) : nullptr;
 }
 
-void CGraphCtrlActiveTrace::FocusAndInvalidate()
-{
-    SetFocus();
-    Invalidate();
-}
-
 int CGraphCtrlActiveTrace::OnHideChannel(CVxlAction*)
 {
     if (m_activeTrace < 0) return 1;
@@ -119,19 +110,13 @@ int CGraphCtrlActiveTrace::OnRemoveChannel(CVxlAction*)
 
 int CGraphCtrlActiveTrace::OnChannelProperties(CVxlAction*)
 {
-    CChannel* channel = GetActiveChannel();
-    if (!channel || !channel->EditDescriptor(GetWindow())) return 1;
-    // The edited descriptor is kept with the session.
-    if (auto* session = dynamic_cast<ISession*>(GetSession())) session->SaveFile();
-    FocusAndInvalidate();
+    EditChannelProperties(this, GetActiveChannel());
     return 1;
 }
 
 int CGraphCtrlActiveTrace::OnEditMaths(CVxlAction*)
 {
-    CChannel* channel = GetActiveChannel();
-    if (!channel || !channel->EditItem(GetWindow(), nullptr)) return 1;
-    SetFocus();
+    if (!EditChannelMaths(this, GetActiveChannel())) return 1;
     AddUpdateFlags(kUpdateMainData);
     Invalidate();
     return 1;
@@ -139,12 +124,7 @@ int CGraphCtrlActiveTrace::OnEditMaths(CVxlAction*)
 
 int CGraphCtrlActiveTrace::OnChannelStatus(CVxlAction*)
 {
-    if (m_activeTrace < 0) return 1;
-    CChannelStatusDialog dialog(nullptr);
-    dialog.SetChannelProfile(GetChannelProfile());
-    dialog.SetSelectedChannel(GetActiveChannel());
-    dialog.DoModal(GetWindow());
-    SetFocus();
+    if (m_activeTrace >= 0) ShowChannelStatus(this, GetActiveChannel());
     return 1;
 }
 
@@ -213,8 +193,7 @@ void CGraphCtrlActiveTrace::UpdateTraceMenu(CVxlPopupMenu* menu)
         hide->SetChecked(m_activeTrace >= 0 && !IsTraceVisible(m_activeTrace));
     if (CVxlAction* properties = actions->FindAction(kCmdChannelProperties)) properties->SetEnabled(channel != nullptr);
     if (CVxlAction* maths = actions->FindAction(kCmdEditMaths)) maths->SetEnabled(channel && channel->CanEditItem());
-    if (CVxlAction* status = actions->FindAction(kCmdChannelStatus))
-        status->SetEnabled(dynamic_cast<CAliasChannel*>(channel) || dynamic_cast<CMathChannel*>(channel));
+    if (CVxlAction* status = actions->FindAction(kCmdChannelStatus)) status->SetEnabled(HasChannelStatus(channel));
 }
 
 void CGraphCtrlActiveTrace::BuildControlMenu(CVxlPopupMenu* menu)

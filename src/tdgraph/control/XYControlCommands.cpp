@@ -2,15 +2,23 @@
 // datum, horizontal and vertical zoom and pan, each an action with its key.
 #include "tdgraph/control/XYControl.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 
+#include "data/Channel.h"
 #include "tdgraph/axes/HorizontalAxis.h"
+#include "tdgraph/control/ChannelCommands.h"
+#include "tdgraph/control/GraphCtrlActiveTrace.h"
 #include "tdgraph/control/XYCursor.h"
 #include "tdgraph/panes/GraphContainer.h"
+#include "tdgraph/panes/PaneLayout.h"
 #include "tdgraph/panes/XYGraph.h"
 #include "tdgraph/traces/XYTrace.h"
 #include "ui/actions/ActionList.h"
 #include "ui/actions/VxlAction.h"
+#include "ui/menus/VxlMenuItem.h"
+#include "ui/menus/VxlPopupMenu.h"
 
 using namespace tdgraph;
 
@@ -64,7 +72,62 @@ const CommandRow kCommands[] = {
     {kCmdRemoveTrace, -1, 0, VK_DELETE, kVirtual | kCtrl, &CXYControl::OnRemoveTrace},
     {kCmdHideTrace, -1, 1, 'h', kCtrl, &CXYControl::OnHideTrace},
     {kCmdShowMeasurements, -1, 1, 'm', 0, &CXYControl::OnToggleMeasurements},
+    {kCmdResetGroupSpacing, -1, 0, 0, 0, &CXYControl::OnResetGroupSpacing},
+    {kCmdTraceProperties, -1, 0, 'n', kCtrl, &CXYControl::OnTraceProperties},
+    {kCmdEditMaths, -1, 0, 'm', kCtrl | kShift, &CXYControl::OnEditTraceMaths},
+    {kCmdChannelStatus, -1, 0, 's', kCtrl | kShift, &CXYControl::OnTraceStatus},
+    {kCmdCloseDockWindow, -1, 0, VK_ESCAPE, kVirtual, &CXYControl::OnEscape},
+    // Commands whose features come later: listed as unbuilt, so disabled.
+    {kCmdPlaceDatum, -1, 0, VK_SPACE, kVirtual, nullptr},
+    {kCmdSwapCursors, -1, 0, 'x', 0, nullptr},
+    {kCmdZoomToCursors, 6356, 0, 'z', 0, nullptr},
+    {kCmdShowOffsetAxis, 6369, 1, 'o', 0, nullptr},
+    {kCmdZoomWindow, 6335, 1, 0, 0, nullptr},
+    {kCmdZoomDefault, 6429, 0, 'w', 0, nullptr},
+    {kCmdVerticalZoomIn, 6419, 0, VK_UP, kVirtual | kAlt, nullptr},
+    {kCmdVerticalZoomOut, 6420, 0, VK_DOWN, kVirtual | kAlt, nullptr},
+    {kCmdMainOffsetLeft, -1, 0, VK_LEFT, kVirtual | kCtrl | kShift, nullptr},
+    {kCmdMainOffsetRight, -1, 0, VK_RIGHT, kVirtual | kCtrl | kShift, nullptr},
+    {kCmdOverlayOffsetLeft, -1, 0, VK_LEFT, kVirtual | kAlt | kShift, nullptr},
+    {kCmdOverlayOffsetRight, -1, 0, VK_RIGHT, kVirtual | kAlt | kShift, nullptr},
+    {kCmdShowStatus, -1, 1, 'e', 0, nullptr},
+    {kCmdSetMainOffset, -1, 0, 0, 0, nullptr},
+    {kCmdSetOverlayOffset, -1, 0, 0, 0, nullptr},
+    {kCmdZeroMainOffset, -1, 0, 0, 0, nullptr},
+    {kCmdZeroOverlayOffset, -1, 0, 0, 0, nullptr},
+    {kCmdZeroAllOffsets, -1, 0, 0, 0, nullptr},
+    {kCmdOffsetAxisOff, -1, 0, 0, 0, nullptr},
+    {kCmdFilter, -1, 0, 'f', kCtrl | kShift, nullptr},
+    {kCmdScaleOffset, -1, 0, 'o', kCtrl | kShift, nullptr},
+    {kCmdZeroAtCursor, -1, 0, 'z', kCtrl | kShift, nullptr},
+    {kCmdExportData, -1, 0, 0, 0, nullptr},
+    {kCmdAddAnnotation, -1, 0, 0, 0, nullptr},
+    {kCmdEditAnnotation, -1, 0, 0, 0, nullptr},
+    {kCmdRemoveAnnotation, -1, 0, 0, 0, nullptr},
 };
+
+const MenuEntry kDisplayMenu[] = {{kCmdShowStatus, false},          {kCmdShowDataLegend, false},
+                                {kCmdShowMeasurements, true},     {kCmdOverlappedGroups, false},
+                                {kCmdToggleTraceStyle, false}};
+const MenuEntry kCursorMenu[] = {{kCmdCycleCursorStyle, true}, {kCmdPlaceDatum, false},     {kCmdShowDatum, false},
+                               {kCmdSwapCursors, true},      {kCmdAddAnnotation, true},   {kCmdCursorLeft, false},
+                               {kCmdCursorRight, false},     {kCmdFastCursorLeft, false}, {kCmdFastCursorRight, true}};
+const MenuEntry kZoomMenu[] = {{kCmdZoomWindow, false},      {kCmdZoomToCursors, true},   {kCmdZoomIn, false},
+                             {kCmdZoomOut, false},         {kCmdZoomFullOut, false},    {kCmdZoomDefault, true},
+                             {kCmdVerticalZoomIn, false},  {kCmdVerticalZoomOut, false}, {kCmdVerticalZoomFullOut, false}};
+const MenuEntry kPanMenu[] = {{kCmdPanLeft, false}, {kCmdPanRight, true}, {kCmdPanUp, false}, {kCmdPanDown, true},
+                            {kCmdCentreOnCursor, false}};
+const MenuEntry kOffsetMenu[] = {{kCmdShowOffsetAxis, false},   {kCmdZeroAllOffsets, true},     {kCmdSetMainOffset, false},
+                               {kCmdZeroMainOffset, false},   {kCmdMainOffsetLeft, false},    {kCmdMainOffsetRight, true},
+                               {kCmdSetOverlayOffset, false}, {kCmdZeroOverlayOffset, false}, {kCmdOverlayOffsetLeft, false},
+                               {kCmdOverlayOffsetRight, false}};
+const MenuEntry kTraceMenu[] = {{kCmdHideTrace, false},     {kCmdRemoveTrace, true},    {kCmdEditMaths, false},
+                              {kCmdChannelStatus, true},  {kCmdFilter, false},        {kCmdScaleOffset, false},
+                              {kCmdZeroAtCursor, true},   {kCmdPreviousTrace, false}, {kCmdNextTrace, true},
+                              {kCmdTraceProperties, false}};
+
+// The component menu's own entries come after the base's, in this order.
+constexpr int kFirstMenuOrder = 100;
 
 } // namespace
 
@@ -76,9 +139,147 @@ void CXYControl::CreateActions()
         CVxlAction* action = actions->AddAction(row.id, row.bitmap, row.style);
         action->SetKey(row.key);
         action->SetModifiers(row.modifiers);
-        action->OnExecute.SetOwned(MakeActionEvent(this, row.handler));
+        if (row.handler) action->OnExecute.SetOwned(MakeActionEvent(this, row.handler));
     }
+    if (CVxlAction* zoomWindow = actions->FindAction(kCmdZoomWindow)) zoomWindow->SetUserValue(kZoomTool);
     UpdateActionStates();
+}
+
+// ---- menus ----
+
+CVxlPopupMenu* CXYControl::MakeMenu(int labelId, std::span<const MenuEntry> rows)
+{
+    auto* menu = new CVxlPopupMenu(labelId);
+    for (const MenuEntry& row : rows) {
+        CVxlAction* action = GetActions()->FindAction(row.id);
+        if (!action) continue;
+        auto* item = new CVxlMenuItem(action);
+        item->SetSeparatorAfter(row.separatorAfter);
+        menu->AddChild(item, false);
+    }
+    menu->UpdateSeparators();
+    return menu;
+}
+
+CVxlPopupMenu* CXYControl::CreateTraceMenu(int labelId)
+{
+    CVxlPopupMenu* menu = MakeMenu(labelId, kTraceMenu);
+    // The title names the trace's channel; choosing it does nothing.
+    auto* title = new CVxlMenuItem();
+    title->SetOrder(-1);
+    title->SetSeparatorAfter(true);
+    menu->AddChild(title);
+    return menu;
+}
+
+CVxlPopupMenu* CXYControl::GetTraceMenu()
+{
+    if (!m_traceMenu) m_traceMenu.reset(CreateTraceMenu(-1));
+    return m_traceMenu.get();
+}
+
+void CXYControl::BuildControlMenu(CVxlPopupMenu* menu)
+{
+    CGraphControl::BuildControlMenu(menu);
+    int order = kFirstMenuOrder;
+    auto add = [&](CVxlMenu* entry, bool separatorBefore, bool separatorAfter) {
+        entry->SetOrder(order++);
+        entry->SetSeparatorBefore(separatorBefore);
+        entry->SetSeparatorAfter(separatorAfter);
+        menu->AddChild(entry);
+    };
+    add(MakeMenu(kIdsDisplayMenu, kDisplayMenu), false, true);
+    m_activeChannelMenu = CreateTraceMenu(kIdsActiveChannelMenu);
+    add(m_activeChannelMenu, false, true);
+    add(MakeMenu(kIdsCursorMenu, kCursorMenu), false, false);
+    add(MakeMenu(kIdsZoomMenu, kZoomMenu), false, false);
+    add(MakeMenu(kIdsPanMenu, kPanMenu), false, false);
+    add(MakeMenu(kIdsOffsetMenu, kOffsetMenu), false, false);
+    add(new CVxlMenuItem(GetActions()->FindAction(kCmdExportData)), true, false);
+}
+
+void CXYControl::UpdateControlMenu()
+{
+    CActionList* actions = GetActions();
+    if (CVxlAction* overlap = actions->FindAction(kCmdOverlap)) overlap->SetChecked(m_overlapMode);
+    if (CVxlAction* tile = actions->FindAction(kCmdTile)) tile->SetChecked(!m_overlapMode);
+    UpdateTraceMenu(m_activeChannelMenu, GetActiveTrace());
+}
+
+void CXYControl::UpdateTraceMenu(CVxlPopupMenu* menu, CXYTrace* trace)
+{
+    if (!menu) return;
+    CChannel* channel = trace ? trace->GetChannel() : nullptr;
+    if (CVxlMenu* first = menu->GetItem(0); first && first->AsMenuItem()) {
+        CVxlMenuItem* title = first->AsMenuItem();
+        if (channel) {
+            FormatChannelMenuText(channel, trace->GetRange(), title);
+        } else if (IVxlAction* action = title->GetAction()) {
+            tstring name;
+            if (trace) trace->GetChannelName().GetName(name);
+            action->SetLabel((L"@" + name).c_str());
+        }
+    }
+    const bool ordinary = trace && (trace->GetPane()->GetDrawFlags() & kDrawKeyEditable);
+    CActionList* actions = GetActions();
+    auto set = [actions](int id, bool enabled) {
+        if (CVxlAction* action = actions->FindAction(id)) action->SetEnabled(enabled);
+    };
+    if (CVxlAction* hide = actions->FindAction(kCmdHideTrace)) {
+        hide->SetChecked(trace && !trace->IsVisible());
+        hide->SetEnabled(channel != nullptr);
+    }
+    set(kCmdTraceProperties, channel != nullptr);
+    set(kCmdEditMaths, channel && channel->CanEditItem());
+    set(kCmdChannelStatus, HasChannelStatus(channel));
+    set(kCmdRemoveTrace, ordinary);
+    for (int id : {kCmdFilter, kCmdScaleOffset, kCmdZeroAtCursor}) set(id, channel && ordinary);
+}
+
+// ---- channel of the active trace ----
+
+CChannel* CXYControl::GetActiveChannel()
+{
+    CXYTrace* trace = GetActiveTrace();
+    CXYTrace* main = trace ? trace->GetMainTrace() : nullptr;
+    return main ? main->GetChannel() : nullptr;
+}
+
+int CXYControl::OnTraceProperties(CVxlAction*)
+{
+    EditChannelProperties(this, GetActiveChannel());
+    return 1;
+}
+
+int CXYControl::OnEditTraceMaths(CVxlAction*)
+{
+    if (!EditChannelMaths(this, GetActiveChannel())) return 1;
+    AddUpdateFlags(kUpdateMainData);
+    Invalidate();
+    return 1;
+}
+
+int CXYControl::OnTraceStatus(CVxlAction*)
+{
+    if (CChannel* channel = GetActiveChannel()) ShowChannelStatus(this, channel);
+    return 1;
+}
+
+int CXYControl::OnResetGroupSpacing(CVxlAction* action)
+{
+    OnTile(action);
+    m_main->SetEqualExtents();
+    AddUpdateFlags(kUpdateStatic | kUpdatePaneList);
+    Invalidate();
+    return 1;
+}
+
+// Esc leaves zoom-window mode; without it the key belongs to whoever is
+// above the graph.
+int CXYControl::OnEscape(CVxlAction* action)
+{
+    action->GetInvocation()->handled = false;
+    return 0;
 }
 
 void CXYControl::UpdateActionStates()

@@ -102,7 +102,6 @@ private:
     int OnPreviousChannel(CVxlAction*);
     int OnNextChannel(CVxlAction*);
     CChannel* GetActiveChannel();
-    void FocusAndInvalidate();
 
     int m_activeTrace = -1;
     CVxlPopupMenu* m_activeChannelMenu = nullptr;   // owned by the component menu

@@ -8,6 +8,7 @@
 // when asked for, and a dynamic layer (keys, cursors) drawn over a copy of
 // it on every paint.
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "core/notifier/Notifier.h"
@@ -27,6 +28,7 @@ class CXYLayout;
 class CXYRangeAxis;
 class CXYSplitter;
 class CXYTrace;
+class CVxlPopupMenu;
 class ISnapper;
 
 namespace tdgraph {
@@ -86,6 +88,49 @@ constexpr int kCmdHideTrace = 13763;
 constexpr int kCmdPanLeftKey = 13771;
 constexpr int kCmdPanRightKey = 13772;
 constexpr int kCmdShowMeasurements = 13774;
+constexpr int kCmdResetGroupSpacing = 13751;
+constexpr int kCmdTraceProperties = 13769;
+constexpr int kCmdCloseDockWindow = 70;
+constexpr int kCmdPlaceDatum = 13715;
+constexpr int kCmdSwapCursors = 13741;
+constexpr int kCmdZoomToCursors = 13717;
+constexpr int kCmdShowOffsetAxis = 13743;
+constexpr int kCmdZoomWindow = 13731;
+constexpr int kCmdZoomDefault = 13728;
+constexpr int kCmdVerticalZoomIn = 13732;
+constexpr int kCmdVerticalZoomOut = 13733;
+constexpr int kCmdMainOffsetLeft = 13755;
+constexpr int kCmdMainOffsetRight = 13756;
+constexpr int kCmdOverlayOffsetLeft = 13757;
+constexpr int kCmdOverlayOffsetRight = 13758;
+constexpr int kCmdShowStatus = 13776;
+constexpr int kCmdSetMainOffset = 13746;
+constexpr int kCmdSetOverlayOffset = 13747;
+constexpr int kCmdZeroMainOffset = 13748;
+constexpr int kCmdZeroOverlayOffset = 13749;
+constexpr int kCmdZeroAllOffsets = 13760;
+constexpr int kCmdOffsetAxisOff = 13759;
+constexpr int kCmdFilter = 13764;
+constexpr int kCmdScaleOffset = 13765;
+constexpr int kCmdZeroAtCursor = 13766;
+constexpr int kCmdExportData = 13773;
+constexpr int kCmdAddAnnotation = 13777;
+constexpr int kCmdEditAnnotation = 13778;
+constexpr int kCmdRemoveAnnotation = 13779;
+// The component menu's popups.
+constexpr int kIdsCursorMenu = 11079;
+constexpr int kIdsZoomMenu = 11080;
+constexpr int kIdsPanMenu = 11081;
+constexpr int kIdsDisplayMenu = 11088;
+constexpr int kIdsOffsetMenu = 11089;
+// An entry of a menu made from actions: a separator after it where asked.
+struct MenuEntry {
+    int id;
+    bool separatorAfter;
+};
+// The mouse tools, by index.
+constexpr int kCursorTool = 0;
+constexpr int kZoomTool = 1;
 
 void RegisterTimeDistanceGraph();
 void UnregisterTimeDistanceGraph();
@@ -244,6 +289,13 @@ public:
 
     // Checks the actions that show a setting.
     void UpdateActionStates();
+    // The trace menu the keys show: made on first use, without label.
+    CVxlPopupMenu* GetTraceMenu();
+    // Names the trace (none: the active one's place) and enables what can
+    // be done to it.
+    void UpdateTraceMenu(CVxlPopupMenu* menu, CXYTrace* trace);
+    void BuildControlMenu(CVxlPopupMenu* menu) override;
+    void UpdateControlMenu() override;
 
     // Command handlers.
     int OnOverlap(CVxlAction*);
@@ -273,6 +325,11 @@ public:
     int OnCursorStart(CVxlAction*);
     int OnCursorEnd(CVxlAction*);
     int OnCycleCursorStyle(CVxlAction*);
+    int OnResetGroupSpacing(CVxlAction*);
+    int OnTraceProperties(CVxlAction*);
+    int OnEditTraceMaths(CVxlAction*);
+    int OnTraceStatus(CVxlAction*);
+    int OnEscape(CVxlAction*);
 
 protected:
     void SetZoomDelegated(bool delegated) { m_zoomDelegated = delegated; }
@@ -289,6 +346,10 @@ private:
     friend class CRootGroup;
 
     void CreateActions();
+    CVxlPopupMenu* MakeMenu(int labelId, std::span<const tdgraph::MenuEntry> rows);
+    CVxlPopupMenu* CreateTraceMenu(int labelId);
+    // The channel of the active trace's main trace.
+    CChannel* GetActiveChannel();
     // The active pane's next or previous trace, else the neighbouring
     // pane's active one.
     void StepTrace(bool forward);
@@ -348,5 +409,7 @@ private:
     RECT m_mainOffsetBand{0, 0, 0, 0};
     RECT m_overlayOffsetBand{0, 0, 0, 0};
     std::unique_ptr<CXYHorizontalZoomSizer> m_zoomSizer;
+    std::unique_ptr<CVxlPopupMenu> m_traceMenu;
+    CVxlPopupMenu* m_activeChannelMenu = nullptr;   // owned by the component menu
     bool m_zoomDelegated = false;
 };
