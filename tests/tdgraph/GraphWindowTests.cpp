@@ -1711,3 +1711,32 @@ TEST_F(GraphWindow, TheComponentMenuGroupsTheCommandsAndNamesTheActiveChannel)
     // Esc outside zoom-window mode is left to whoever is above the graph.
     EXPECT_FALSE(actions->FindAction(tdgraph::kCmdCloseDockWindow)->Execute());
 }
+
+TEST_F(GraphWindow, TheDatumIsPlacedSwappedAndZoomedToByKeys)
+{
+    CXYControl* graph = ShowFlat({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    ASSERT_NE(nullptr, axis);
+    CXYCursor* cursor = graph->GetCursor();
+    CXYCursor* datum = graph->GetDatum();
+    CActionList* actions = graph->GetActions();
+    EXPECT_FALSE(actions->FindAction(tdgraph::kCmdSwapCursors)->IsEnabled());
+    graph->SetFocus();
+    cursor->GetSnapper()->SnapToPixel(axis->GetRect().left + 100);
+    const double first = CursorTime(cursor);
+    PressKeys({VK_SPACE});
+    ASSERT_TRUE(PumpKeysUntil([&] { return graph->GetShowDatum(); }));
+    EXPECT_DOUBLE_EQ(first, CursorTime(datum));
+    EXPECT_TRUE(actions->FindAction(tdgraph::kCmdSwapCursors)->IsEnabled());
+    cursor->GetSnapper()->SnapToPixel(axis->GetRect().left + 300);
+    const double second = CursorTime(cursor);
+    ASSERT_LT(first, second);
+    PressKeys({'X'});
+    EXPECT_TRUE(PumpKeysUntil([&] { return CursorTime(cursor) == first && CursorTime(datum) == second; }));
+    PressKeys({'Z'});
+    EXPECT_TRUE(PumpKeysUntil([&] { return axis->GetViewMin() == first && axis->GetViewMax() == second; }));
+    PressKeys({'D'});
+    EXPECT_TRUE(PumpKeysUntil([&] { return !graph->GetShowDatum(); }));
+    EXPECT_FALSE(actions->FindAction(tdgraph::kCmdZoomToCursors)->IsEnabled());
+}

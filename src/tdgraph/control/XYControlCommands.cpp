@@ -7,6 +7,8 @@
 #include <span>
 
 #include "data/Channel.h"
+#include "data/markers/Marker.h"
+#include "data/markers/Range.h"
 #include "tdgraph/axes/HorizontalAxis.h"
 #include "tdgraph/control/ChannelCommands.h"
 #include "tdgraph/control/GraphCtrlActiveTrace.h"
@@ -77,10 +79,10 @@ const CommandRow kCommands[] = {
     {kCmdEditMaths, -1, 0, 'm', kCtrl | kShift, &CXYControl::OnEditTraceMaths},
     {kCmdChannelStatus, -1, 0, 's', kCtrl | kShift, &CXYControl::OnTraceStatus},
     {kCmdCloseDockWindow, -1, 0, VK_ESCAPE, kVirtual, &CXYControl::OnEscape},
+    {kCmdPlaceDatum, -1, 0, VK_SPACE, kVirtual, &CXYControl::OnPlaceDatum},
+    {kCmdSwapCursors, -1, 0, 'x', 0, &CXYControl::OnSwapCursors},
+    {kCmdZoomToCursors, 6356, 0, 'z', 0, &CXYControl::OnZoomToCursors},
     // Commands whose features come later: listed as unbuilt, so disabled.
-    {kCmdPlaceDatum, -1, 0, VK_SPACE, kVirtual, nullptr},
-    {kCmdSwapCursors, -1, 0, 'x', 0, nullptr},
-    {kCmdZoomToCursors, 6356, 0, 'z', 0, nullptr},
     {kCmdShowOffsetAxis, 6369, 1, 'o', 0, nullptr},
     {kCmdZoomWindow, 6335, 1, 0, 0, nullptr},
     {kCmdZoomDefault, 6429, 0, 'w', 0, nullptr},
@@ -293,6 +295,9 @@ void CXYControl::UpdateActionStates()
     check(kCmdShowDatum, m_showDatum);
     check(kCmdShowGridLines, m_showGridLines);
     check(kCmdShowMeasurements, m_showKeyStats);
+    for (int id : {kCmdSwapCursors, kCmdZoomToCursors}) {
+        if (CVxlAction* action = actions->FindAction(id)) action->SetEnabled(m_showDatum);
+    }
     CXYTrace* trace = GetActiveTrace();
     check(kCmdHideTrace, trace && !trace->IsVisible());
 }
@@ -396,6 +401,46 @@ int CXYControl::OnToggleMeasurements(CVxlAction*)
 {
     SetShowKeyStats(!m_showKeyStats);
     UpdateActionStates();
+    return 1;
+}
+
+// ---- datum ----
+
+int CXYControl::OnPlaceDatum(CVxlAction*)
+{
+    if (!GetRangeAxis()) return 1;
+    m_datum->GetSnapper()->SetFromMarker(m_cursor->GetMarker());
+    m_datum->MarkPixelStale();
+    m_datum->OnMoved();
+    SetShowDatum(true);
+    UpdateActionStates();
+    Invalidate();
+    return 1;
+}
+
+int CXYControl::OnSwapCursors(CVxlAction*)
+{
+    if (!m_showDatum) return 1;
+    m_cursor->SwapPositionWith(m_datum.get());
+    AddUpdateFlags(kUpdateMarkerPixels);
+    Invalidate();
+    return 1;
+}
+
+int CXYControl::OnZoomToCursors(CVxlAction*)
+{
+    CXYRangeAxis* axis = GetRangeAxis();
+    if (!m_showDatum || !axis) return 1;
+    CMarker* first = m_cursor->GetMarker();
+    CMarker* second = m_datum->GetMarker();
+    double a = 0.0, b = 0.0;
+    if (!first->GetAbsoluteTime(a) || !second->GetAbsoluteTime(b)) return 1;
+    if (b < a) std::swap(first, second);
+    CRange between(first, second, tstring());
+    if (!(between.GetEndTime() > between.GetStartTime())) return 1;
+    axis->ShowRange(&between);
+    AddUpdateFlags(kUpdateStatic | kUpdateView | kUpdateMarkerPixels);
+    Invalidate();
     return 1;
 }
 

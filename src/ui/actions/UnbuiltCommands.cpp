@@ -42,11 +42,8 @@ const UnbuiltCommand kUnbuilt[] = {
     {13903, "View Device Config... (data-select)"},
     {13904, "Video... (data-select)"},
     {13896, "Set Offset..."},
-    // The time/distance graph: the datum and zoom-window tools, the offset
-    // axis and offsets, the status pane, trace maths, export, annotations.
-    {13715, "Place Datum Cursor"},
-    {13741, "Swap Cursors"},
-    {13717, "Zoom to Cursors"},
+    // The time/distance graph: the zoom-window tool, the offset axis and
+    // offsets, the status pane, trace maths, export, annotations.
     {13743, "Show Data Offset Axis"},
     {13731, "Zoom Window"},
     {13728, "Horizontal Zoom Default"},

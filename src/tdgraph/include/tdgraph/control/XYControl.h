@@ -326,6 +326,9 @@ public:
     int OnCursorEnd(CVxlAction*);
     int OnCycleCursorStyle(CVxlAction*);
     int OnResetGroupSpacing(CVxlAction*);
+    int OnPlaceDatum(CVxlAction*);
+    int OnSwapCursors(CVxlAction*);
+    int OnZoomToCursors(CVxlAction*);
     int OnTraceProperties(CVxlAction*);
     int OnEditTraceMaths(CVxlAction*);
     int OnTraceStatus(CVxlAction*);
