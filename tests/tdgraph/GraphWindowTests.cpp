@@ -23,6 +23,7 @@
 #include "tdgraph/panes/PaneLayout.h"
 #include "ui/actions/ActionList.h"
 #include "ui/actions/VxlAction.h"
+#include "ui/controls/VxlToolBar.h"
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlPopupMenu.h"
 
@@ -1739,4 +1740,36 @@ TEST_F(GraphWindow, TheDatumIsPlacedSwappedAndZoomedToByKeys)
     PressKeys({'D'});
     EXPECT_TRUE(PumpKeysUntil([&] { return !graph->GetShowDatum(); }));
     EXPECT_FALSE(actions->FindAction(tdgraph::kCmdZoomToCursors)->IsEnabled());
+}
+
+TEST_F(GraphWindow, TheToolBarCarriesTheDatumZoomAndOffsetButtons)
+{
+    CXYControl* graph = ShowFlat({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    CVxlToolBar* bar = graph->GetControlBar();
+    ASSERT_NE(nullptr, bar);
+    EXPECT_STREQ(L"Tools", bar->GetLabel());
+    EXPECT_EQ(1, bar->GetStretchX());
+    struct Button {
+        int id;
+        bool breakAfter;
+    };
+    const Button buttons[] = {{kCmdProperties, true},
+                              {tdgraph::kCmdShowDatum, true},
+                              {tdgraph::kCmdZoomWindow, false},
+                              {tdgraph::kCmdZoomToCursors, true},
+                              {tdgraph::kCmdZoomIn, false},
+                              {tdgraph::kCmdZoomOut, false},
+                              {tdgraph::kCmdZoomFullOut, false},
+                              {tdgraph::kCmdZoomDefault, true},
+                              {tdgraph::kCmdVerticalZoomIn, false},
+                              {tdgraph::kCmdVerticalZoomOut, false},
+                              {tdgraph::kCmdVerticalZoomFullOut, true},
+                              {tdgraph::kCmdShowOffsetAxis, true}};
+    ASSERT_EQ(12, bar->GetButtonCount());
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(buttons[i].id, bar->GetButton(i)->GetAction()->GetId()) << i;
+        EXPECT_EQ(buttons[i].breakAfter, bar->GetButton(i)->GetBreakAfter()) << i;
+    }
+    EXPECT_EQ(bar, graph->GetControlBar());   // made once
 }

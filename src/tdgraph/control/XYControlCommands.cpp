@@ -19,6 +19,8 @@
 #include "tdgraph/traces/XYTrace.h"
 #include "ui/actions/ActionList.h"
 #include "ui/actions/VxlAction.h"
+#include "ui/controls/VxlToolBar.h"
+#include "ui/controls/VxlToolBarButton.h"
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlPopupMenu.h"
 
@@ -128,6 +130,13 @@ const MenuEntry kTraceMenu[] = {{kCmdHideTrace, false},     {kCmdRemoveTrace, tr
                               {kCmdZeroAtCursor, true},   {kCmdPreviousTrace, false}, {kCmdNextTrace, true},
                               {kCmdTraceProperties, false}};
 
+// The tool bar after the base's Properties button; a break after an entry
+// where asked.
+const MenuEntry kToolBar[] = {{kCmdShowDatum, true},          {kCmdZoomWindow, false},      {kCmdZoomToCursors, true},
+                              {kCmdZoomIn, false},            {kCmdZoomOut, false},         {kCmdZoomFullOut, false},
+                              {kCmdZoomDefault, true},        {kCmdVerticalZoomIn, false},  {kCmdVerticalZoomOut, false},
+                              {kCmdVerticalZoomFullOut, true}, {kCmdShowOffsetAxis, true}};
+
 // The component menu's own entries come after the base's, in this order.
 constexpr int kFirstMenuOrder = 100;
 
@@ -161,6 +170,20 @@ CVxlPopupMenu* CXYControl::MakeMenu(int labelId, std::span<const MenuEntry> rows
     }
     menu->UpdateSeparators();
     return menu;
+}
+
+CVxlToolBar* CXYControl::GetControlBar()
+{
+    const bool made = HasControlBar();
+    CVxlToolBar* bar = CGraphControl::GetControlBar();
+    if (made) return bar;
+    bar->m_label.SetValue(kIdsToolsBar);
+    if (bar->GetButtonCount() > 0) bar->GetButton(0)->SetBreakAfter(true);
+    for (const MenuEntry& entry : kToolBar) {
+        if (CVxlAction* action = GetActions()->FindAction(entry.id))
+            bar->AddButton(new CVxlToolBarButton(action, false, entry.separatorAfter));
+    }
+    return bar;
 }
 
 CVxlPopupMenu* CXYControl::CreateTraceMenu(int labelId)

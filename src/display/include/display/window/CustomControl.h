@@ -86,7 +86,8 @@ public:
     void ShowControlBar() override;
     void HideControlBar() override;
     // Made on first use: a stretching tool bar with the Properties button.
-    CVxlToolBar* GetControlBar();
+    virtual CVxlToolBar* GetControlBar();
+    bool HasControlBar() const { return m_controlBar != nullptr; }
     int ShowPropertiesAtFirstPage(HWND owner) override;
     int ShowProperties(HWND owner) override;
     void PrintTo(HDC dc) override;

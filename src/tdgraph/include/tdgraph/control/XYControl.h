@@ -123,6 +123,7 @@ constexpr int kIdsZoomMenu = 11080;
 constexpr int kIdsPanMenu = 11081;
 constexpr int kIdsDisplayMenu = 11088;
 constexpr int kIdsOffsetMenu = 11089;
+constexpr int kIdsToolsBar = 11950;
 // An entry of a menu made from actions: a separator after it where asked.
 struct MenuEntry {
     int id;
@@ -296,6 +297,8 @@ public:
     void UpdateTraceMenu(CVxlPopupMenu* menu, CXYTrace* trace);
     void BuildControlMenu(CVxlPopupMenu* menu) override;
     void UpdateControlMenu() override;
+    // The base's bar with the datum, zoom and offset buttons.
+    CVxlToolBar* GetControlBar() override;
 
     // Command handlers.
     int OnOverlap(CVxlAction*);
