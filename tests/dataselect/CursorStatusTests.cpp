@@ -26,6 +26,7 @@
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
 #include "data/markers/Range.h"
+#include "display/window/CustomControl.h"
 #include "interfaces/host/IVxlStatusBar.h"
 #include "platform/gdi/ScreenPixels.h"
 #include "tdgraph/axes/RangeAxis.h"
@@ -165,10 +166,20 @@ Ink TextInk(const CursorPane& pane, const std::wstring& text)
 }
 
 // The pane comes to show the text (the program's messages pumped
-// meanwhile).
+// meanwhile, keys through the components' accelerators as the main loop
+// hands them).
 testing::AssertionResult Shows(const CursorPane& pane, const std::wstring& text)
 {
-    if (PumpUntil([&] { return ShownInk(pane) == TextInk(pane, text); })) return testing::AssertionSuccess();
+    for (int round = 0; round < 800; ++round) {
+        MSG message{};
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (TranslateControlAccelerator(&message)) continue;
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+        if (ShownInk(pane) == TextInk(pane, text)) return testing::AssertionSuccess();
+        ::Sleep(10);
+    }
     return testing::AssertionFailure() << "the pane does not show \"" << ToUtf8(text.c_str()) << "\"\nshown "
                                        << ShownInk(pane) << "expected " << TextInk(pane, text);
 }

@@ -290,16 +290,7 @@ TEST_F(GraphBase, TheLegendActionFollowsTheSettingAndTheLKey)
     // L on the focused graph, through the session's accelerator step.
     graph->SetFocus();
     PressKeys({'L'});
-    for (int round = 0; round < 100 && graph->GetShowDataLegend(); ++round) {
-        MSG message{};
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (TranslateControlAccelerator(&message)) continue;
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-        ::Sleep(10);
-    }
-    EXPECT_FALSE(graph->GetShowDataLegend());
+    EXPECT_TRUE(PumpKeysUntil([&] { return !graph->GetShowDataLegend(); }));
     EXPECT_FALSE(legend->IsChecked());
 }
 

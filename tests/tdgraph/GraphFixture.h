@@ -98,6 +98,22 @@ protected:
         }
         return done();
     }
+    // Pumps through the session's accelerator step, as the host does, until
+    // the condition holds.
+    template <class Condition>
+    bool PumpKeysUntil(Condition done)
+    {
+        for (int round = 0; round < 200 && !done(); ++round) {
+            MSG message{};
+            while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                if (TranslateControlAccelerator(&message)) continue;
+                ::TranslateMessage(&message);
+                ::DispatchMessageW(&message);
+            }
+            ::Sleep(10);
+        }
+        return done();
+    }
 
     TestTree tree;
     CWorksheet* sheet = nullptr;

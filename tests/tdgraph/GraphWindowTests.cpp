@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 #include "RealInput.h"
@@ -18,7 +19,13 @@
 #include "platform/gdi/Font.h"
 #include "platform/gdi/ScopedSelectObject.h"
 #include "tdgraph/axes/VerticalAxis.h"
+#include "tdgraph/control/GraphCtrlActiveTrace.h"
 #include "tdgraph/panes/PaneLayout.h"
+#include "ui/actions/ActionList.h"
+#include "ui/actions/VxlAction.h"
+#include "ui/controls/VxlToolBar.h"
+#include "ui/menus/VxlMenuItem.h"
+#include "ui/menus/VxlPopupMenu.h"
 
 namespace {
 
@@ -274,16 +281,16 @@ TEST_F(GraphWindow, TheCursorSnapsToPixelsOrSamplesUnderTheMouseAndSteps)
 
     // Keys step by samples: Right one, Ctrl+Right ten, Left one.
     PressKeys({VK_RIGHT});
-    ASSERT_TRUE(PumpUntil([&] { return std::fabs(CursorTime(cursor) - (expected + 1e5)) < 1e-6; }));
+    ASSERT_TRUE(PumpKeysUntil([&] { return std::fabs(CursorTime(cursor) - (expected + 1e5)) < 1e-6; }));
     PressKeys({VK_CONTROL, VK_RIGHT});
-    ASSERT_TRUE(PumpUntil([&] { return std::fabs(CursorTime(cursor) - (expected + 11e5)) < 1e-6; }));
+    ASSERT_TRUE(PumpKeysUntil([&] { return std::fabs(CursorTime(cursor) - (expected + 11e5)) < 1e-6; }));
     PressKeys({VK_LEFT});
-    ASSERT_TRUE(PumpUntil([&] { return std::fabs(CursorTime(cursor) - (expected + 10e5)) < 1e-6; }));
+    ASSERT_TRUE(PumpKeysUntil([&] { return std::fabs(CursorTime(cursor) - (expected + 10e5)) < 1e-6; }));
     // Home and End: the first and last samples of the view.
     PressKeys({VK_END});
-    ASSERT_TRUE(PumpUntil([&] { return std::fabs(CursorTime(cursor) - kLogEnd) < 1e-6; }));
+    ASSERT_TRUE(PumpKeysUntil([&] { return std::fabs(CursorTime(cursor) - kLogEnd) < 1e-6; }));
     PressKeys({VK_HOME});
-    ASSERT_TRUE(PumpUntil([&] { return CursorTime(cursor) == 0.0; }));
+    ASSERT_TRUE(PumpKeysUntil([&] { return CursorTime(cursor) == 0.0; }));
 }
 
 TEST_F(GraphWindow, LinkedCursorsFollowTheOneThatIsMovedAcrossGraphs)
@@ -714,7 +721,7 @@ TEST_F(GraphWindow, AReferenceChosenLaterReachesTheTracesOfEveryPane)
     EXPECT_EQ(L"200.00", rowOf(0)->b.text);
 }
 
-TEST_F(GraphWindow, TheWheelZoomsAboutTheCentreAndTheViewIsOfferedAsZoom)
+TEST_F(GraphWindow, TheWheelZoomsAboutTheCursorAndTheViewIsOfferedAsZoom)
 {
     log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
     CXYControl* graph = ShowChannels({"Speed"});
@@ -733,17 +740,18 @@ TEST_F(GraphWindow, TheWheelZoomsAboutTheCentreAndTheViewIsOfferedAsZoom)
     wheel[1].mi.mouseData = WHEEL_DELTA;
     ::SendInput(2, wheel, sizeof(INPUT));
     ASSERT_TRUE(PumpUntil([&] { return axis->GetViewSpan() < kLogEnd * 0.9; }));
-    EXPECT_DOUBLE_EQ(1e6, axis->GetViewMin());   // 10 s * 0.8 about 5 s
-    EXPECT_DOUBLE_EQ(9e6, axis->GetViewMax());
+    // A quarter less, the cursor's time (0 s) kept where it is.
+    EXPECT_DOUBLE_EQ(0, axis->GetViewMin());
+    EXPECT_DOUBLE_EQ(7.5e6, axis->GetViewMax());
     CRange* zoom = nullptr;
     ASSERT_TRUE(static_cast<CRangeDataPort*>(follower.GetPort())->GetValue(&zoom));
-    EXPECT_DOUBLE_EQ(1e6, zoom->GetStartTime());
-    EXPECT_DOUBLE_EQ(9e6, zoom->GetEndTime());
-    // Panning left by 100 columns shows earlier times, the span kept.
+    EXPECT_DOUBLE_EQ(0, zoom->GetStartTime());
+    EXPECT_DOUBLE_EQ(7.5e6, zoom->GetEndTime());
+    // Panning right by 100 columns shows later times, the span kept.
     const double perPixel = axis->GetViewSpan() / axis->GetPixelLength();
-    graph->GetHorizontalAxis()->PanByPixels(-100);
-    EXPECT_NEAR(1e6 - 100 * perPixel, axis->GetViewMin(), 1e-3);
-    EXPECT_NEAR(8e6, axis->GetViewSpan(), 1e-3);
+    graph->GetHorizontalAxis()->PanByPixels(100);
+    EXPECT_NEAR(100 * perPixel, axis->GetViewMin(), 1e-3);
+    EXPECT_NEAR(7.5e6, axis->GetViewSpan(), 1e-3);
     // Never out of the data, never below 10 ms.
     graph->GetHorizontalAxis()->PanByPixels(-100000);
     EXPECT_DOUBLE_EQ(0, axis->GetViewMin());
@@ -1568,4 +1576,200 @@ TEST_F(GraphWindow, DoubleClickingTheNameOfAPanesLastTraceRemovesTheTraceAndTheP
     DoubleClickAt(graph->GetWindow(), Centre(bottom->GetKey().GetRows()[0]->nameRect));
     ASSERT_TRUE(PumpUntil([&] { return graph->GetMainContainer()->GetGraphs().size() == 1; }));
     EXPECT_EQ(top, graph->GetMainContainer()->GetGraphs().front());
+}
+
+TEST_F(GraphWindow, KeysRunTheGraphCommands)
+{
+    for (const char* name : {"Speed", "Throttle", "Gear"}) log.Add(name, 100, std::vector<float>(1000, 1.0f));
+    CXYControl* graph = ShowChannels({"Speed", "Throttle"});
+    ASSERT_NE(nullptr, graph);
+    CXYGraph* first = graph->GetActiveGraph();
+    CXYGraph* second = graph->AddGraph();
+    second->AddChannel(CQualifiedName("Gear"));
+    Show({log.All()});
+    Paint(graph);
+    first->Activate();
+    first->GetTraces()[0]->Activate();
+    graph->SetFocus();
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    ASSERT_NE(nullptr, axis);
+    CActionList* actions = graph->GetActions();
+    auto checked = [&](int id) { return actions->FindAction(id)->IsChecked(); };
+    auto active = [&] { return graph->GetActiveTrace()->GetChannelName().GetNameA(); };
+    auto view = [&](double min, double max) {
+        return std::fabs(axis->GetViewMin() - min) < 1e-3 && std::fabs(axis->GetViewMax() - max) < 1e-3;
+    };
+    struct Step {
+        const char* what;
+        std::initializer_list<WORD> keys;
+        std::function<bool()> done;
+    };
+    const Step steps[] = {
+        {"G overlaps", {'G'}, [&] { return graph->GetOverlapMode() && checked(tdgraph::kCmdOverlappedGroups); }},
+        {"G tiles", {'G'}, [&] { return !graph->GetOverlapMode() && !checked(tdgraph::kCmdOverlappedGroups); }},
+        {"S draws points", {'S'}, [&] { return graph->GetTraceStyle() == 2; }},
+        {"S draws lines", {'S'}, [&] { return graph->GetTraceStyle() == 0; }},
+        {"D shows the datum", {'D'}, [&] { return graph->GetShowDatum() && checked(tdgraph::kCmdShowDatum); }},
+        {"D hides it", {'D'}, [&] { return !graph->GetShowDatum() && !checked(tdgraph::kCmdShowDatum); }},
+        {"M measures", {'M'}, [&] { return graph->GetShowKeyStats() && checked(tdgraph::kCmdShowMeasurements); }},
+        {"M stops", {'M'}, [&] { return !graph->GetShowKeyStats(); }},
+        // The cursor stands at 0 s: zooms keep it at the left edge.
+        {"Up zooms in", {VK_UP}, [&] { return view(0, 7.5e6); }},
+        {"Down zooms out", {VK_DOWN}, [&] { return view(0, 9.375e6); }},
+        {"F2 shows all", {VK_F2}, [&] { return view(0, 10e6); }},
+        {"PgDn steps on", {VK_NEXT}, [&] { return std::string("Throttle") == active(); }},
+        {"PgDn goes on to the next pane", {VK_NEXT}, [&] { return graph->GetActiveGraph() == second; }},
+        {"PgDn wraps to the first pane", {VK_NEXT}, [&] { return graph->GetActiveGraph() == first; }},
+        {"PgUp steps back in the pane", {VK_PRIOR}, [&] { return std::string("Speed") == active(); }},
+        {"PgUp goes back to the last pane", {VK_PRIOR}, [&] { return std::string("Gear") == active(); }},
+        {"Ctrl+H hides", {VK_CONTROL, 'H'}, [&] { return !graph->GetActiveTrace()->IsVisible() && checked(tdgraph::kCmdHideTrace); }},
+        {"Y cycles the cursor style", {'Y'}, [&] { return graph->GetCursor()->GetStyle() == tdgraph::kStyleTickLineActive; }},
+        {"Y again", {'Y'}, [&] { return graph->GetCursor()->GetStyle() == tdgraph::kStyleCross && graph->GetDatum()->GetStyle() == tdgraph::kStyleCross; }},
+        {"Ctrl+Del takes the last trace and its pane", {VK_CONTROL, VK_DELETE}, [&] { return graph->GetMainContainer()->GetGraphCount() == 1; }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        PressKeys(step.keys);
+        EXPECT_TRUE(PumpKeysUntil(step.done));
+    }
+    EXPECT_EQ(std::string("Speed"), active());
+
+    // Pans move a twentieth of the axis: n columns' worth of time.
+    PressKeys({VK_UP});
+    ASSERT_TRUE(PumpKeysUntil([&] { return view(0, 7.5e6); }));
+    const int n = static_cast<int>(std::lround((axis->GetPixelLength() + 1) * 0.05));
+    const double perPixel = 7.5e6 / axis->GetPixelLength();
+    PressKeys({VK_SHIFT, VK_RIGHT});
+    EXPECT_TRUE(PumpKeysUntil([&] { return view(n * perPixel, n * perPixel + 7.5e6); }));
+    PressKeys({'B'});
+    EXPECT_TRUE(PumpKeysUntil([&] { return view(0, 7.5e6); }));
+
+    // Zooming in stops before the span would be 10 ms or less.
+    for (int i = 0; i < 100; ++i) graph->HandleAction(tdgraph::kCmdZoomIn);
+    EXPECT_GT(axis->GetViewSpan(), tdgraph::kMinimumTimeSpan);
+    EXPECT_LE(axis->GetViewSpan() * 0.75, tdgraph::kMinimumTimeSpan);
+}
+
+TEST_F(GraphWindow, TheComponentMenuGroupsTheCommandsAndNamesTheActiveChannel)
+{
+    CXYControl* graph = ShowFlat({"Speed", "Throttle"});
+    ASSERT_NE(nullptr, graph);
+    CVxlPopupMenu* menu = graph->GetControlMenu();
+    auto indexOf = [menu](CVxlMenu* entry) {
+        for (int i = 0; i < menu->GetItemCount(); ++i)
+            if (menu->GetItem(i) == entry) return i;
+        return -1;
+    };
+    const wchar_t* const popups[] = {L"&Display", L"Active C&hannel", L"&Cursor", L"&Zoom", L"Pa&n", L"Data O&ffset"};
+    int last = -1;
+    for (const wchar_t* text : popups) {
+        CVxlPopupMenu* popup = menu->FindPopupByText(text);
+        ASSERT_NE(nullptr, popup) << text;
+        const int position = indexOf(popup);
+        EXPECT_GT(position, last) << text;
+        last = position;
+    }
+    CVxlMenuItem* exportItem = menu->FindItemByCommand(tdgraph::kCmdExportData);
+    ASSERT_NE(nullptr, exportItem);
+    EXPECT_GT(indexOf(exportItem), last);
+    EXPECT_FALSE(exportItem->IsEnabled());   // not in the program yet
+
+    // The zoom popup in its order; what is not built yet stays disabled.
+    CVxlPopupMenu* zoom = menu->FindPopupByText(L"&Zoom");
+    const int zoomOrder[] = {tdgraph::kCmdZoomWindow,     tdgraph::kCmdZoomToCursors,    tdgraph::kCmdZoomIn,
+                             tdgraph::kCmdZoomOut,        tdgraph::kCmdZoomFullOut,      tdgraph::kCmdZoomDefault,
+                             tdgraph::kCmdVerticalZoomIn, tdgraph::kCmdVerticalZoomOut, tdgraph::kCmdVerticalZoomFullOut};
+    ASSERT_EQ(9, zoom->GetItemCount());
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(zoomOrder[i], zoom->GetItem(i)->AsMenuItem()->GetCommandId()) << i;
+    EXPECT_FALSE(zoom->GetItem(0)->IsEnabled());
+    EXPECT_TRUE(zoom->GetItem(2)->IsEnabled());
+
+    // Opening brings the active channel's title and the arrangement checks.
+    graph->GetActiveGraph()->GetTraces()[1]->Activate();
+    graph->SetOverlapMode(true);
+    menu->FireOpening();
+    CVxlPopupMenu* active = menu->FindPopupByText(L"Active C&hannel");
+    EXPECT_EQ(L"@Throttle (100.000 Hz)", tstring(active->GetItem(0)->AsMenuItem()->GetAction()->GetLabel()));
+    CActionList* actions = graph->GetActions();
+    EXPECT_TRUE(actions->FindAction(tdgraph::kCmdOverlap)->IsChecked());
+    EXPECT_FALSE(actions->FindAction(tdgraph::kCmdTile)->IsChecked());
+    EXPECT_TRUE(actions->FindAction(tdgraph::kCmdRemoveTrace)->IsEnabled());
+    EXPECT_TRUE(actions->FindAction(tdgraph::kCmdTraceProperties)->IsEnabled());
+    EXPECT_FALSE(actions->FindAction(tdgraph::kCmdChannelStatus)->IsEnabled());   // a logged channel
+
+    // The keys' trace menu: the title, then the trace commands in order.
+    CVxlPopupMenu* traceMenu = graph->GetTraceMenu();
+    const int traceOrder[] = {tdgraph::kCmdHideTrace,       tdgraph::kCmdRemoveTrace,   tdgraph::kCmdEditMaths,
+                              tdgraph::kCmdChannelStatus,   tdgraph::kCmdFilter,        tdgraph::kCmdScaleOffset,
+                              tdgraph::kCmdZeroAtCursor,    tdgraph::kCmdPreviousTrace, tdgraph::kCmdNextTrace,
+                              tdgraph::kCmdTraceProperties};
+    ASSERT_EQ(11, traceMenu->GetItemCount());
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(traceOrder[i], traceMenu->GetItem(i + 1)->AsMenuItem()->GetCommandId()) << i;
+    graph->UpdateTraceMenu(traceMenu, nullptr);
+    EXPECT_EQ(L"@", tstring(traceMenu->GetItem(0)->AsMenuItem()->GetAction()->GetLabel()));
+    EXPECT_FALSE(actions->FindAction(tdgraph::kCmdRemoveTrace)->IsEnabled());
+
+    // Esc outside zoom-window mode is left to whoever is above the graph.
+    EXPECT_FALSE(actions->FindAction(tdgraph::kCmdCloseDockWindow)->Execute());
+}
+
+TEST_F(GraphWindow, TheDatumIsPlacedSwappedAndZoomedToByKeys)
+{
+    CXYControl* graph = ShowFlat({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    ASSERT_NE(nullptr, axis);
+    CXYCursor* cursor = graph->GetCursor();
+    CXYCursor* datum = graph->GetDatum();
+    CActionList* actions = graph->GetActions();
+    EXPECT_FALSE(actions->FindAction(tdgraph::kCmdSwapCursors)->IsEnabled());
+    graph->SetFocus();
+    cursor->GetSnapper()->SnapToPixel(axis->GetRect().left + 100);
+    const double first = CursorTime(cursor);
+    PressKeys({VK_SPACE});
+    ASSERT_TRUE(PumpKeysUntil([&] { return graph->GetShowDatum(); }));
+    EXPECT_DOUBLE_EQ(first, CursorTime(datum));
+    EXPECT_TRUE(actions->FindAction(tdgraph::kCmdSwapCursors)->IsEnabled());
+    cursor->GetSnapper()->SnapToPixel(axis->GetRect().left + 300);
+    const double second = CursorTime(cursor);
+    ASSERT_LT(first, second);
+    PressKeys({'X'});
+    EXPECT_TRUE(PumpKeysUntil([&] { return CursorTime(cursor) == first && CursorTime(datum) == second; }));
+    PressKeys({'Z'});
+    EXPECT_TRUE(PumpKeysUntil([&] { return axis->GetViewMin() == first && axis->GetViewMax() == second; }));
+    PressKeys({'D'});
+    EXPECT_TRUE(PumpKeysUntil([&] { return !graph->GetShowDatum(); }));
+    EXPECT_FALSE(actions->FindAction(tdgraph::kCmdZoomToCursors)->IsEnabled());
+}
+
+TEST_F(GraphWindow, TheToolBarCarriesTheDatumZoomAndOffsetButtons)
+{
+    CXYControl* graph = ShowFlat({"Speed"});
+    ASSERT_NE(nullptr, graph);
+    CVxlToolBar* bar = graph->GetControlBar();
+    ASSERT_NE(nullptr, bar);
+    EXPECT_STREQ(L"Tools", bar->GetLabel());
+    EXPECT_EQ(1, bar->GetStretchX());
+    struct Button {
+        int id;
+        bool breakAfter;
+    };
+    const Button buttons[] = {{kCmdProperties, true},
+                              {tdgraph::kCmdShowDatum, true},
+                              {tdgraph::kCmdZoomWindow, false},
+                              {tdgraph::kCmdZoomToCursors, true},
+                              {tdgraph::kCmdZoomIn, false},
+                              {tdgraph::kCmdZoomOut, false},
+                              {tdgraph::kCmdZoomFullOut, false},
+                              {tdgraph::kCmdZoomDefault, true},
+                              {tdgraph::kCmdVerticalZoomIn, false},
+                              {tdgraph::kCmdVerticalZoomOut, false},
+                              {tdgraph::kCmdVerticalZoomFullOut, true},
+                              {tdgraph::kCmdShowOffsetAxis, true}};
+    ASSERT_EQ(12, bar->GetButtonCount());
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(buttons[i].id, bar->GetButton(i)->GetAction()->GetId()) << i;
+        EXPECT_EQ(buttons[i].breakAfter, bar->GetButton(i)->GetBreakAfter()) << i;
+    }
+    EXPECT_EQ(bar, graph->GetControlBar());   // made once
 }

@@ -923,6 +923,7 @@ bool CCustomControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, L
         if (!menu) return true;
         menu->Attach();
         UpdateActions();
+        menu->FireOpening();
         const int command = static_cast<int>(::TrackPopupMenu(menu->GetHandle(), TPM_RETURNCMD | TPM_RIGHTBUTTON,
                                                                screen.x, screen.y, 0, hwnd, nullptr));
         if (command) {

@@ -41,6 +41,7 @@ CVxlPopupMenu* CCustomControl::GetControlMenu()
     if (!m_controlMenu) {
         m_controlMenu = std::make_unique<CVxlPopupMenu>(kIdsComponentMenu);
         m_controlMenu->SetOrder(650);
+        m_controlMenu->OpeningEvent.AppendHandler(MakeEventHandler(this, &CCustomControl::OnControlMenuOpening));
         BuildControlMenu(m_controlMenu.get());
     }
     return m_controlMenu.get();
@@ -55,6 +56,12 @@ CVxlPopupMenu* CCustomControl::GetEditMenu()
         m_editMenu->AddChild(MakeItem(GetActions(), kCmdDelete, 115, false, true));
     }
     return m_editMenu.get();
+}
+
+int CCustomControl::OnControlMenuOpening(INT_PTR, INT_PTR, INT_PTR)
+{
+    UpdateControlMenu();
+    return 0;
 }
 
 void CCustomControl::BuildControlMenu(CVxlPopupMenu* menu)

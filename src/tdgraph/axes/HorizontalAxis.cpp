@@ -134,11 +134,33 @@ bool CXYHorizontalAxis::OnSetCursor(POINT point)
 
 void CXYHorizontalAxis::Zoom(double factor)
 {
+    if (m_axis) ZoomAt(m_axis->GetPixelLength() / 2, factor, factor < 1.0);
+}
+
+void CXYHorizontalAxis::ZoomAt(int pixel, double factor, bool limited)
+{
     if (!m_axis || !(factor > 0.0)) return;
-    const double centre = (m_axis->GetViewMin() + m_axis->GetViewMax()) / 2;
-    const double half = m_axis->GetViewSpan() * factor / 2;
-    if (!m_axis->IsSpanAllowed(centre - half, centre + half)) return;
-    m_axis->SetViewRange(centre - half, centre + half);
+    pixel = std::clamp(pixel, 0, std::max(m_axis->GetPixelLength(), 0));
+    const double value = m_axis->PixelToValue(pixel);
+    const double min = m_axis->GetViewMin();
+    const double max = min + m_axis->GetViewSpan() * factor;
+    if (limited && !m_axis->IsSpanAllowed(min, max)) return;
+    m_axis->SetViewRange(min, max);
+    m_axis->ShowValueAtPixel(value, pixel);
+    m_control->SetPendingBits(kUpdateStatic | kUpdateView | kUpdateMarkerPixels);
+}
+
+void CXYHorizontalAxis::ShowDataExtent()
+{
+    if (!m_axis) return;
+    m_axis->SetViewRange(m_axis->GetFullMin(), m_axis->GetFullMax());
+    m_control->SetPendingBits(kUpdateStatic | kUpdateView | kUpdateMarkerPixels);
+}
+
+void CXYHorizontalAxis::CentreAt(int pixel)
+{
+    if (!m_axis) return;
+    m_axis->ShowValueAtPixel(m_axis->PixelToValue(pixel), (m_axis->GetPixelLength() + 1) / 2);
     m_control->SetPendingBits(kUpdateStatic | kUpdateView | kUpdateMarkerPixels);
 }
 

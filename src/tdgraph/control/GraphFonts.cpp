@@ -42,8 +42,8 @@ LOGFONTW KeyFont(bool strikeout)
 
 LOGFONTW Spec(const std::string& name)
 {
-    if (name == kKeyFont) return KeyFont(false);
-    if (name == kKeyStrikeoutFont) return KeyFont(true);
+    if (name == kKeyFont || name == kGraphKeyFont) return KeyFont(false);
+    if (name == kKeyStrikeoutFont || name == kGraphKeyStrikeoutFont) return KeyFont(true);
     LOGFONTW font = PointFont(70, L"Small Fonts");
     if (name == kVerticalAxisFont) font.lfEscapement = font.lfOrientation = 900;
     return font;
@@ -58,10 +58,37 @@ std::map<std::string, HFONT>& OwnFonts()
 }
 
 constexpr const char* kOrder[] = {kAxisFont, kKeyFont, kKeyStrikeoutFont, kSizerFont, kVerticalAxisFont};
+constexpr const char* kGraphKeyFonts[] = {kGraphKeyFont, kGraphKeyStrikeoutFont};
+
+void ForgetOwnFonts()
+{
+    if (g_ownFonts.Exists()) {
+        for (auto& entry : OwnFonts()) ::DeleteObject(entry.second);
+    }
+    g_ownFonts.Destroy();
+}
 
 } // namespace
 
 void InitialiseGraphControls()
+{
+    IFontMgr* fonts = FontManager();
+    if (!fonts) return;
+    for (const char* name : kGraphKeyFonts) {
+        LOGFONTW spec = Spec(name);
+        fonts->CreateFontIndirect(name, &spec);
+    }
+}
+
+void FinaliseGraphControls()
+{
+    if (IFontMgr* fonts = FontManager()) {
+        for (const char* name : kGraphKeyFonts) fonts->RemoveFont(name);
+    }
+    ForgetOwnFonts();
+}
+
+void InitialiseXYGraphs()
 {
     IFontMgr* fonts = FontManager();
     if (!fonts) return;
@@ -79,15 +106,12 @@ void InitialiseGraphControls()
     }
 }
 
-void FinaliseGraphControls()
+void FinaliseXYGraphs()
 {
     if (IFontMgr* fonts = FontManager()) {
         for (const char* name : kOrder) fonts->RemoveFont(name);
     }
-    if (g_ownFonts.Exists()) {
-        for (auto& entry : OwnFonts()) ::DeleteObject(entry.second);
-    }
-    g_ownFonts.Destroy();
+    ForgetOwnFonts();
 }
 
 HFONT GetGraphFont(const char* name)

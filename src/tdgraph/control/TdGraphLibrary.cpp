@@ -6,11 +6,13 @@
 void TdGraphInitialise()
 {
     tdgraph::InitialiseGraphControls();
+    tdgraph::InitialiseXYGraphs();
     tdgraph::RegisterTimeDistanceGraph();
 }
 
 void TdGraphFinalise()
 {
     tdgraph::UnregisterTimeDistanceGraph();
+    tdgraph::FinaliseXYGraphs();
     tdgraph::FinaliseGraphControls();
 }

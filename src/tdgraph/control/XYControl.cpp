@@ -11,6 +11,7 @@
 #include "tdgraph/panes/GraphContainer.h"
 #include "tdgraph/panes/PaneLayout.h"
 #include "tdgraph/panes/XYGraph.h"
+#include "ui/menus/VxlPopupMenu.h"
 #include "ui/window/BackBuffer.h"
 
 using namespace tdgraph;
@@ -136,6 +137,7 @@ void CXYControl::NotifyObservers(DWORD events)
 void CXYControl::Initialise()
 {
     CGraphControl::Initialise();
+    CreateActions();
     AddUpdateFlags(kUpdateTool | kUpdatePaneList | kUpdateArrangement | kUpdateMainData | kUpdateStatic);
 }
 
@@ -159,6 +161,7 @@ void CXYControl::Terminate()
     if (m_terminated) return;
     m_terminated = true;
     NotifyObservers(4);
+    m_traceMenu.reset();
     m_main->Clear();
     RemoveAllSplitters();
     DropOffsetAxes();

@@ -1,4 +1,4 @@
-// The time/distance graph's mouse and keys: routed to the item under the
+// The time/distance graph's mouse: routed to the item under the
 // pointer or the one holding the capture, the cursor tool otherwise.
 #include "tdgraph/control/XYControl.h"
 
@@ -53,9 +53,11 @@ bool CXYControl::OnRButtonDown(POINT* position, UINT keys)
 
 bool CXYControl::OnMouseWheel(WPARAM wParam, LPARAM)
 {
-    const short delta = GET_WHEEL_DELTA_WPARAM(wParam);
-    m_axis->Zoom(delta > 0 ? 0.8 : 1.25);
-    Invalidate();
+    // A notch is one zoom step whatever its size.
+    if (GET_WHEEL_DELTA_WPARAM(wParam) > 0)
+        OnZoomIn(nullptr);
+    else
+        OnZoomOut(nullptr);
     return true;
 }
 
@@ -98,17 +100,5 @@ bool CXYControl::OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         result = 0;
         return true;
     }
-    if (message != WM_KEYDOWN || m_terminated) return false;
-    const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
-    ISnapper* snapper = m_cursor->GetSnapper();
-    switch (wParam) {
-    case VK_LEFT: snapper->MoveLeft(ctrl ? 10 : 1); break;
-    case VK_RIGHT: snapper->MoveRight(ctrl ? 10 : 1); break;
-    case VK_HOME: snapper->MoveToStart(); break;
-    case VK_END: snapper->MoveToEnd(); break;
-    default: return false;
-    }
-    RedrawFrame();
-    result = 0;
-    return true;
+    return false;
 }

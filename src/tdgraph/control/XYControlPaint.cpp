@@ -47,6 +47,7 @@ void CXYControl::CalcCaptionLayout()
 void CXYControl::UpdateLayout()
 {
     if (m_terminated) return;
+    UpdateActionStates();
     // Lay the bands out again whenever the window's size is not the one
     // they were laid out for.
     if (HWND window = GetWindow()) {

@@ -214,6 +214,18 @@ void CXYCursor::SetPixel(int x)
     OnMoved();
 }
 
+void CXYCursor::SwapPositionWith(CXYCursor* other)
+{
+    CMarker saved(nullptr, 0.0, 0.0f);
+    CopyRelativePosition(m_marker.get(), &saved);
+    CopyRelativePosition(other->m_marker.get(), m_marker.get());
+    CopyRelativePosition(&saved, other->m_marker.get());
+    for (CXYCursor* cursor : {this, other}) {
+        cursor->m_pixelStale = true;
+        cursor->OnMoved();
+    }
+}
+
 void CXYCursor::TakeMarkerQuietly()
 {
     CMarkerDataPort* linked = m_linked;

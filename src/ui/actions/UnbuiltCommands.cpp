@@ -33,6 +33,31 @@ const UnbuiltCommand kUnbuilt[] = {
     {13903, "View Device Config... (data-select)"},
     {13904, "Video... (data-select)"},
     {13896, "Set Offset..."},
+    // The time/distance graph: the zoom-window tool, the offset axis and
+    // offsets, the status pane, trace maths, export, annotations.
+    {13743, "Show Data Offset Axis"},
+    {13731, "Zoom Window"},
+    {13728, "Horizontal Zoom Default"},
+    {13732, "Vertical Zoom In"},
+    {13733, "Vertical Zoom Out"},
+    {13755, "Move Main Offset Left"},
+    {13756, "Move Main Offset Right"},
+    {13757, "Move Overlay 0 Offset Left"},
+    {13758, "Move Overlay 0 Offset Right"},
+    {13776, "Show Status/Errors"},
+    {13746, "Set Main Offset... (time/distance graph)"},
+    {13747, "Set Overlay Offset..."},
+    {13748, "Zero Main Offset"},
+    {13749, "Zero Overlay Offset"},
+    {13760, "Zero All Offsets"},
+    {13759, "Turn offset axis off"},
+    {13764, "Filter..."},
+    {13765, "Scale/Offset..."},
+    {13766, "Zero at cursor..."},
+    {13773, "Export Data..."},
+    {13777, "Add Annotation..."},
+    {13778, "Edit Annotation..."},
+    {13779, "Remove Annotation"},
 };
 
 } // namespace

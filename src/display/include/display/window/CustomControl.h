@@ -86,7 +86,8 @@ public:
     void ShowControlBar() override;
     void HideControlBar() override;
     // Made on first use: a stretching tool bar with the Properties button.
-    CVxlToolBar* GetControlBar();
+    virtual CVxlToolBar* GetControlBar();
+    bool HasControlBar() const { return m_controlBar != nullptr; }
     int ShowPropertiesAtFirstPage(HWND owner) override;
     int ShowProperties(HWND owner) override;
     void PrintTo(HDC dc) override;
@@ -186,6 +187,7 @@ private:
     void DrawRaisedOutline(HDC dc, const RECT& r, COLORREF color);
     void RegisterActions();
     void PostToParent(UINT message);
+    int OnControlMenuOpening(INT_PTR, INT_PTR, INT_PTR);
 
     CComponentWindow m_window;
     RECT m_pixelRect{0, 0, 0, 0};

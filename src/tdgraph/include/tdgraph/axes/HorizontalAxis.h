@@ -36,6 +36,12 @@ public:
     bool GetVisible() const { return m_visible; }
     // Zoom and pan of the view: a factor below 1 zooms in about the centre.
     void Zoom(double factor);
+    // Zooms keeping the value at the axis pixel where it is; limited, a
+    // span the axis does not allow leaves the view alone.
+    void ZoomAt(int pixel, double factor, bool limited);
+    void ShowDataExtent();
+    // Scrolls the value at the axis pixel to the middle of the axis.
+    void CentreAt(int pixel);
     void PanByPixels(int pixels);
 
 private:

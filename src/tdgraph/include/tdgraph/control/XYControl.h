@@ -8,6 +8,7 @@
 // when asked for, and a dynamic layer (keys, cursors) drawn over a copy of
 // it on every paint.
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "core/notifier/Notifier.h"
@@ -27,6 +28,8 @@ class CXYLayout;
 class CXYRangeAxis;
 class CXYSplitter;
 class CXYTrace;
+class CVxlPopupMenu;
+class ISnapper;
 
 namespace tdgraph {
 constexpr char kTimeDistanceTypeName[] = "Vexlo.TimeDistance";
@@ -54,6 +57,81 @@ constexpr DWORD kEventChannels = 0x100;
 constexpr DWORD kEventDatumShown = 0x10000;
 constexpr DWORD kEventActivePane = 0x80000;
 constexpr DWORD kEventActiveTrace = 0x100000;
+
+// Commands.
+constexpr int kCmdOverlap = 13700;
+constexpr int kCmdTile = 13701;
+constexpr int kCmdOverlappedGroups = 13702;
+constexpr int kCmdToggleTraceStyle = 13712;
+constexpr int kCmdPreviousTrace = 13710;
+constexpr int kCmdNextTrace = 13711;
+constexpr int kCmdShowGridLines = 13716;
+constexpr int kCmdZoomIn = 13718;
+constexpr int kCmdZoomOut = 13719;
+constexpr int kCmdCursorLeft = 13720;
+constexpr int kCmdCursorRight = 13721;
+constexpr int kCmdFastCursorLeft = 13722;
+constexpr int kCmdFastCursorRight = 13723;
+constexpr int kCmdCursorStart = 13724;
+constexpr int kCmdCursorEnd = 13725;
+constexpr int kCmdPanLeft = 13726;
+constexpr int kCmdPanRight = 13727;
+constexpr int kCmdPanUp = 13734;
+constexpr int kCmdPanDown = 13735;
+constexpr int kCmdShowDatum = 13740;
+constexpr int kCmdCycleCursorStyle = 13745;
+constexpr int kCmdZoomFullOut = 13752;
+constexpr int kCmdVerticalZoomFullOut = 13753;
+constexpr int kCmdCentreOnCursor = 13754;
+constexpr int kCmdRemoveTrace = 13762;
+constexpr int kCmdHideTrace = 13763;
+constexpr int kCmdPanLeftKey = 13771;
+constexpr int kCmdPanRightKey = 13772;
+constexpr int kCmdShowMeasurements = 13774;
+constexpr int kCmdResetGroupSpacing = 13751;
+constexpr int kCmdTraceProperties = 13769;
+constexpr int kCmdCloseDockWindow = 70;
+constexpr int kCmdPlaceDatum = 13715;
+constexpr int kCmdSwapCursors = 13741;
+constexpr int kCmdZoomToCursors = 13717;
+constexpr int kCmdShowOffsetAxis = 13743;
+constexpr int kCmdZoomWindow = 13731;
+constexpr int kCmdZoomDefault = 13728;
+constexpr int kCmdVerticalZoomIn = 13732;
+constexpr int kCmdVerticalZoomOut = 13733;
+constexpr int kCmdMainOffsetLeft = 13755;
+constexpr int kCmdMainOffsetRight = 13756;
+constexpr int kCmdOverlayOffsetLeft = 13757;
+constexpr int kCmdOverlayOffsetRight = 13758;
+constexpr int kCmdShowStatus = 13776;
+constexpr int kCmdSetMainOffset = 13746;
+constexpr int kCmdSetOverlayOffset = 13747;
+constexpr int kCmdZeroMainOffset = 13748;
+constexpr int kCmdZeroOverlayOffset = 13749;
+constexpr int kCmdZeroAllOffsets = 13760;
+constexpr int kCmdOffsetAxisOff = 13759;
+constexpr int kCmdFilter = 13764;
+constexpr int kCmdScaleOffset = 13765;
+constexpr int kCmdZeroAtCursor = 13766;
+constexpr int kCmdExportData = 13773;
+constexpr int kCmdAddAnnotation = 13777;
+constexpr int kCmdEditAnnotation = 13778;
+constexpr int kCmdRemoveAnnotation = 13779;
+// The component menu's popups.
+constexpr int kIdsCursorMenu = 11079;
+constexpr int kIdsZoomMenu = 11080;
+constexpr int kIdsPanMenu = 11081;
+constexpr int kIdsDisplayMenu = 11088;
+constexpr int kIdsOffsetMenu = 11089;
+constexpr int kIdsToolsBar = 11950;
+// An entry of a menu made from actions: a separator after it where asked.
+struct MenuEntry {
+    int id;
+    bool separatorAfter;
+};
+// The mouse tools, by index.
+constexpr int kCursorTool = 0;
+constexpr int kZoomTool = 1;
 
 void RegisterTimeDistanceGraph();
 void UnregisterTimeDistanceGraph();
@@ -210,6 +288,55 @@ public:
     // Counts of static-layer redraws, for the drawing tests and benchmarks.
     int GetStaticRedrawCount() const { return m_staticRedraws; }
 
+    // Checks the actions that show a setting.
+    void UpdateActionStates();
+    // The trace menu the keys show: made on first use, without label.
+    CVxlPopupMenu* GetTraceMenu();
+    // Names the trace (none: the active one's place) and enables what can
+    // be done to it.
+    void UpdateTraceMenu(CVxlPopupMenu* menu, CXYTrace* trace);
+    void BuildControlMenu(CVxlPopupMenu* menu) override;
+    void UpdateControlMenu() override;
+    // The base's bar with the datum, zoom and offset buttons.
+    CVxlToolBar* GetControlBar() override;
+
+    // Command handlers.
+    int OnOverlap(CVxlAction*);
+    int OnTile(CVxlAction*);
+    int OnToggleOverlap(CVxlAction*);
+    int OnToggleTraceStyle(CVxlAction*);
+    int OnPreviousTrace(CVxlAction*);
+    int OnNextTrace(CVxlAction*);
+    int OnRemoveTrace(CVxlAction*);
+    int OnHideTrace(CVxlAction*);
+    int OnToggleDatum(CVxlAction*);
+    int OnToggleGridLines(CVxlAction*);
+    int OnToggleMeasurements(CVxlAction*);
+    int OnZoomIn(CVxlAction*);
+    int OnZoomOut(CVxlAction*);
+    int OnZoomFullOut(CVxlAction*);
+    int OnPanLeft(CVxlAction*);
+    int OnPanRight(CVxlAction*);
+    int OnCentreOnCursor(CVxlAction*);
+    int OnVerticalZoomFullOut(CVxlAction*);
+    int OnPanUp(CVxlAction*);
+    int OnPanDown(CVxlAction*);
+    int OnCursorLeft(CVxlAction*);
+    int OnCursorRight(CVxlAction*);
+    int OnFastCursorLeft(CVxlAction*);
+    int OnFastCursorRight(CVxlAction*);
+    int OnCursorStart(CVxlAction*);
+    int OnCursorEnd(CVxlAction*);
+    int OnCycleCursorStyle(CVxlAction*);
+    int OnResetGroupSpacing(CVxlAction*);
+    int OnPlaceDatum(CVxlAction*);
+    int OnSwapCursors(CVxlAction*);
+    int OnZoomToCursors(CVxlAction*);
+    int OnTraceProperties(CVxlAction*);
+    int OnEditTraceMaths(CVxlAction*);
+    int OnTraceStatus(CVxlAction*);
+    int OnEscape(CVxlAction*);
+
 protected:
     void SetZoomDelegated(bool delegated) { m_zoomDelegated = delegated; }
 
@@ -224,6 +351,19 @@ private:
     };
     friend class CRootGroup;
 
+    void CreateActions();
+    CVxlPopupMenu* MakeMenu(int labelId, std::span<const tdgraph::MenuEntry> rows);
+    CVxlPopupMenu* CreateTraceMenu(int labelId);
+    // The channel of the active trace's main trace.
+    CChannel* GetActiveChannel();
+    // The active pane's next or previous trace, else the neighbouring
+    // pane's active one.
+    void StepTrace(bool forward);
+    // The cursor's pixel along the range axis.
+    int CursorAxisPixel();
+    // A pan step: a twentieth of the axis.
+    int PanStep();
+    int MoveCursor(void (ISnapper::*move)(int), int steps);
     void SetInt(int& field, int value);
     void SetBool(bool& field, bool value);
     void DrawStaticLayer(HDC dc, bool print);
@@ -275,5 +415,7 @@ private:
     RECT m_mainOffsetBand{0, 0, 0, 0};
     RECT m_overlayOffsetBand{0, 0, 0, 0};
     std::unique_ptr<CXYHorizontalZoomSizer> m_zoomSizer;
+    std::unique_ptr<CVxlPopupMenu> m_traceMenu;
+    CVxlPopupMenu* m_activeChannelMenu = nullptr;   // owned by the component menu
     bool m_zoomDelegated = false;
 };

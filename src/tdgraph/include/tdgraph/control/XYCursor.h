@@ -67,6 +67,8 @@ public:
     // The marker moved: tell the own port, and the worksheet when focused.
     void OnMoved();
     void PublishPosition();
+    // Each of the two takes the other's position, and tells its ports.
+    void SwapPositionWith(CXYCursor* other);
     // Re-assigns the marker without writing back to the linked port.
     void TakeMarkerQuietly();
     CXYRangeAxis* GetAxis() const;

@@ -1,0 +1,616 @@
+// The time/distance graph's commands: arrangement, traces, cursor and
+// datum, horizontal and vertical zoom and pan, each an action with its key.
+#include "tdgraph/control/XYControl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "data/Channel.h"
+#include "data/markers/Marker.h"
+#include "data/markers/Range.h"
+#include "tdgraph/axes/HorizontalAxis.h"
+#include "tdgraph/control/ChannelCommands.h"
+#include "tdgraph/control/GraphCtrlActiveTrace.h"
+#include "tdgraph/control/XYCursor.h"
+#include "tdgraph/panes/GraphContainer.h"
+#include "tdgraph/panes/PaneLayout.h"
+#include "tdgraph/panes/XYGraph.h"
+#include "tdgraph/traces/XYTrace.h"
+#include "ui/actions/ActionList.h"
+#include "ui/actions/VxlAction.h"
+#include "ui/controls/VxlToolBar.h"
+#include "ui/controls/VxlToolBarButton.h"
+#include "ui/menus/VxlMenuItem.h"
+#include "ui/menus/VxlPopupMenu.h"
+
+using namespace tdgraph;
+
+namespace {
+
+constexpr double kZoomStep = 0.25;   // the cursor tool's
+constexpr double kPanFraction = 0.05;
+constexpr int kTraceStyleLines = 0, kTraceStylePoints = 2;
+
+constexpr int kVirtual = CVxlAction::kVirtualKey;
+constexpr int kShift = CVxlAction::kShift;
+constexpr int kCtrl = CVxlAction::kControl;
+constexpr int kAlt = CVxlAction::kAlt;
+
+struct CommandRow {
+    int id;
+    int bitmap;
+    BYTE style;   // 1: a check item
+    int key;
+    int modifiers;
+    int (CXYControl::*handler)(CVxlAction*);
+};
+
+const CommandRow kCommands[] = {
+    {kCmdOverlap, -1, 0, 0, 0, &CXYControl::OnOverlap},
+    {kCmdTile, -1, 0, 0, 0, &CXYControl::OnTile},
+    {kCmdOverlappedGroups, -1, 1, 'g', 0, &CXYControl::OnToggleOverlap},
+    {kCmdToggleTraceStyle, -1, 0, 's', 0, &CXYControl::OnToggleTraceStyle},
+    {kCmdPreviousTrace, -1, 0, VK_PRIOR, kVirtual, &CXYControl::OnPreviousTrace},
+    {kCmdNextTrace, -1, 0, VK_NEXT, kVirtual, &CXYControl::OnNextTrace},
+    {kCmdShowDatum, 6438, 1, 'd', 0, &CXYControl::OnToggleDatum},
+    {kCmdShowGridLines, -1, 1, 0, 0, &CXYControl::OnToggleGridLines},
+    {kCmdZoomIn, 6354, 0, VK_UP, kVirtual, &CXYControl::OnZoomIn},
+    {kCmdZoomOut, 6355, 0, VK_DOWN, kVirtual, &CXYControl::OnZoomOut},
+    {kCmdZoomFullOut, 6357, 0, VK_F2, kVirtual, &CXYControl::OnZoomFullOut},
+    {kCmdVerticalZoomFullOut, 6421, 0, VK_F2, kVirtual | kAlt, &CXYControl::OnVerticalZoomFullOut},
+    {kCmdCursorLeft, -1, 0, VK_LEFT, kVirtual, &CXYControl::OnCursorLeft},
+    {kCmdCursorRight, -1, 0, VK_RIGHT, kVirtual, &CXYControl::OnCursorRight},
+    {kCmdFastCursorLeft, -1, 0, VK_LEFT, kVirtual | kCtrl, &CXYControl::OnFastCursorLeft},
+    {kCmdFastCursorRight, -1, 0, VK_RIGHT, kVirtual | kCtrl, &CXYControl::OnFastCursorRight},
+    {kCmdCursorStart, -1, 0, VK_HOME, kVirtual, &CXYControl::OnCursorStart},
+    {kCmdCursorEnd, -1, 0, VK_END, kVirtual, &CXYControl::OnCursorEnd},
+    {kCmdPanLeft, -1, 0, VK_LEFT, kVirtual | kShift, &CXYControl::OnPanLeft},
+    {kCmdPanLeftKey, -1, 0, 'b', 0, &CXYControl::OnPanLeft},
+    {kCmdPanRight, -1, 0, VK_RIGHT, kVirtual | kShift, &CXYControl::OnPanRight},
+    {kCmdPanRightKey, -1, 0, 'f', 0, &CXYControl::OnPanRight},
+    {kCmdPanUp, -1, 0, VK_UP, kVirtual | kShift, &CXYControl::OnPanUp},
+    {kCmdPanDown, -1, 0, VK_DOWN, kVirtual | kShift, &CXYControl::OnPanDown},
+    {kCmdCentreOnCursor, -1, 0, 'h', 0, &CXYControl::OnCentreOnCursor},
+    {kCmdCycleCursorStyle, -1, 0, 'y', 0, &CXYControl::OnCycleCursorStyle},
+    {kCmdRemoveTrace, -1, 0, VK_DELETE, kVirtual | kCtrl, &CXYControl::OnRemoveTrace},
+    {kCmdHideTrace, -1, 1, 'h', kCtrl, &CXYControl::OnHideTrace},
+    {kCmdShowMeasurements, -1, 1, 'm', 0, &CXYControl::OnToggleMeasurements},
+    {kCmdResetGroupSpacing, -1, 0, 0, 0, &CXYControl::OnResetGroupSpacing},
+    {kCmdTraceProperties, -1, 0, 'n', kCtrl, &CXYControl::OnTraceProperties},
+    {kCmdEditMaths, -1, 0, 'm', kCtrl | kShift, &CXYControl::OnEditTraceMaths},
+    {kCmdChannelStatus, -1, 0, 's', kCtrl | kShift, &CXYControl::OnTraceStatus},
+    {kCmdCloseDockWindow, -1, 0, VK_ESCAPE, kVirtual, &CXYControl::OnEscape},
+    {kCmdPlaceDatum, -1, 0, VK_SPACE, kVirtual, &CXYControl::OnPlaceDatum},
+    {kCmdSwapCursors, -1, 0, 'x', 0, &CXYControl::OnSwapCursors},
+    {kCmdZoomToCursors, 6356, 0, 'z', 0, &CXYControl::OnZoomToCursors},
+    // Commands whose features come later: listed as unbuilt, so disabled.
+    {kCmdShowOffsetAxis, 6369, 1, 'o', 0, nullptr},
+    {kCmdZoomWindow, 6335, 1, 0, 0, nullptr},
+    {kCmdZoomDefault, 6429, 0, 'w', 0, nullptr},
+    {kCmdVerticalZoomIn, 6419, 0, VK_UP, kVirtual | kAlt, nullptr},
+    {kCmdVerticalZoomOut, 6420, 0, VK_DOWN, kVirtual | kAlt, nullptr},
+    {kCmdMainOffsetLeft, -1, 0, VK_LEFT, kVirtual | kCtrl | kShift, nullptr},
+    {kCmdMainOffsetRight, -1, 0, VK_RIGHT, kVirtual | kCtrl | kShift, nullptr},
+    {kCmdOverlayOffsetLeft, -1, 0, VK_LEFT, kVirtual | kAlt | kShift, nullptr},
+    {kCmdOverlayOffsetRight, -1, 0, VK_RIGHT, kVirtual | kAlt | kShift, nullptr},
+    {kCmdShowStatus, -1, 1, 'e', 0, nullptr},
+    {kCmdSetMainOffset, -1, 0, 0, 0, nullptr},
+    {kCmdSetOverlayOffset, -1, 0, 0, 0, nullptr},
+    {kCmdZeroMainOffset, -1, 0, 0, 0, nullptr},
+    {kCmdZeroOverlayOffset, -1, 0, 0, 0, nullptr},
+    {kCmdZeroAllOffsets, -1, 0, 0, 0, nullptr},
+    {kCmdOffsetAxisOff, -1, 0, 0, 0, nullptr},
+    {kCmdFilter, -1, 0, 'f', kCtrl | kShift, nullptr},
+    {kCmdScaleOffset, -1, 0, 'o', kCtrl | kShift, nullptr},
+    {kCmdZeroAtCursor, -1, 0, 'z', kCtrl | kShift, nullptr},
+    {kCmdExportData, -1, 0, 0, 0, nullptr},
+    {kCmdAddAnnotation, -1, 0, 0, 0, nullptr},
+    {kCmdEditAnnotation, -1, 0, 0, 0, nullptr},
+    {kCmdRemoveAnnotation, -1, 0, 0, 0, nullptr},
+};
+
+const MenuEntry kDisplayMenu[] = {{kCmdShowStatus, false},          {kCmdShowDataLegend, false},
+                                {kCmdShowMeasurements, true},     {kCmdOverlappedGroups, false},
+                                {kCmdToggleTraceStyle, false}};
+const MenuEntry kCursorMenu[] = {{kCmdCycleCursorStyle, true}, {kCmdPlaceDatum, false},     {kCmdShowDatum, false},
+                               {kCmdSwapCursors, true},      {kCmdAddAnnotation, true},   {kCmdCursorLeft, false},
+                               {kCmdCursorRight, false},     {kCmdFastCursorLeft, false}, {kCmdFastCursorRight, true}};
+const MenuEntry kZoomMenu[] = {{kCmdZoomWindow, false},      {kCmdZoomToCursors, true},   {kCmdZoomIn, false},
+                             {kCmdZoomOut, false},         {kCmdZoomFullOut, false},    {kCmdZoomDefault, true},
+                             {kCmdVerticalZoomIn, false},  {kCmdVerticalZoomOut, false}, {kCmdVerticalZoomFullOut, false}};
+const MenuEntry kPanMenu[] = {{kCmdPanLeft, false}, {kCmdPanRight, true}, {kCmdPanUp, false}, {kCmdPanDown, true},
+                            {kCmdCentreOnCursor, false}};
+const MenuEntry kOffsetMenu[] = {{kCmdShowOffsetAxis, false},   {kCmdZeroAllOffsets, true},     {kCmdSetMainOffset, false},
+                               {kCmdZeroMainOffset, false},   {kCmdMainOffsetLeft, false},    {kCmdMainOffsetRight, true},
+                               {kCmdSetOverlayOffset, false}, {kCmdZeroOverlayOffset, false}, {kCmdOverlayOffsetLeft, false},
+                               {kCmdOverlayOffsetRight, false}};
+const MenuEntry kTraceMenu[] = {{kCmdHideTrace, false},     {kCmdRemoveTrace, true},    {kCmdEditMaths, false},
+                              {kCmdChannelStatus, true},  {kCmdFilter, false},        {kCmdScaleOffset, false},
+                              {kCmdZeroAtCursor, true},   {kCmdPreviousTrace, false}, {kCmdNextTrace, true},
+                              {kCmdTraceProperties, false}};
+
+// The tool bar after the base's Properties button; a break after an entry
+// where asked.
+const MenuEntry kToolBar[] = {{kCmdShowDatum, true},          {kCmdZoomWindow, false},      {kCmdZoomToCursors, true},
+                              {kCmdZoomIn, false},            {kCmdZoomOut, false},         {kCmdZoomFullOut, false},
+                              {kCmdZoomDefault, true},        {kCmdVerticalZoomIn, false},  {kCmdVerticalZoomOut, false},
+                              {kCmdVerticalZoomFullOut, true}, {kCmdShowOffsetAxis, true}};
+
+// The component menu's own entries come after the base's, in this order.
+constexpr int kFirstMenuOrder = 100;
+
+} // namespace
+
+void CXYControl::CreateActions()
+{
+    CActionList* actions = GetActions();
+    for (const CommandRow& row : kCommands) {
+        if (actions->FindAction(row.id)) continue;
+        CVxlAction* action = actions->AddAction(row.id, row.bitmap, row.style);
+        action->SetKey(row.key);
+        action->SetModifiers(row.modifiers);
+        if (row.handler) action->OnExecute.SetOwned(MakeActionEvent(this, row.handler));
+    }
+    if (CVxlAction* zoomWindow = actions->FindAction(kCmdZoomWindow)) zoomWindow->SetUserValue(kZoomTool);
+    UpdateActionStates();
+}
+
+// ---- menus ----
+
+CVxlPopupMenu* CXYControl::MakeMenu(int labelId, std::span<const MenuEntry> rows)
+{
+    auto* menu = new CVxlPopupMenu(labelId);
+    for (const MenuEntry& row : rows) {
+        CVxlAction* action = GetActions()->FindAction(row.id);
+        if (!action) continue;
+        auto* item = new CVxlMenuItem(action);
+        item->SetSeparatorAfter(row.separatorAfter);
+        menu->AddChild(item, false);
+    }
+    menu->UpdateSeparators();
+    return menu;
+}
+
+CVxlToolBar* CXYControl::GetControlBar()
+{
+    const bool made = HasControlBar();
+    CVxlToolBar* bar = CGraphControl::GetControlBar();
+    if (made) return bar;
+    bar->m_label.SetValue(kIdsToolsBar);
+    if (bar->GetButtonCount() > 0) bar->GetButton(0)->SetBreakAfter(true);
+    for (const MenuEntry& entry : kToolBar) {
+        if (CVxlAction* action = GetActions()->FindAction(entry.id))
+            bar->AddButton(new CVxlToolBarButton(action, false, entry.separatorAfter));
+    }
+    return bar;
+}
+
+CVxlPopupMenu* CXYControl::CreateTraceMenu(int labelId)
+{
+    CVxlPopupMenu* menu = MakeMenu(labelId, kTraceMenu);
+    // The title names the trace's channel; choosing it does nothing.
+    auto* title = new CVxlMenuItem();
+    title->SetOrder(-1);
+    title->SetSeparatorAfter(true);
+    menu->AddChild(title);
+    return menu;
+}
+
+CVxlPopupMenu* CXYControl::GetTraceMenu()
+{
+    if (!m_traceMenu) m_traceMenu.reset(CreateTraceMenu(-1));
+    return m_traceMenu.get();
+}
+
+void CXYControl::BuildControlMenu(CVxlPopupMenu* menu)
+{
+    CGraphControl::BuildControlMenu(menu);
+    int order = kFirstMenuOrder;
+    auto add = [&](CVxlMenu* entry, bool separatorBefore, bool separatorAfter) {
+        entry->SetOrder(order++);
+        entry->SetSeparatorBefore(separatorBefore);
+        entry->SetSeparatorAfter(separatorAfter);
+        menu->AddChild(entry);
+    };
+    add(MakeMenu(kIdsDisplayMenu, kDisplayMenu), false, true);
+    m_activeChannelMenu = CreateTraceMenu(kIdsActiveChannelMenu);
+    add(m_activeChannelMenu, false, true);
+    add(MakeMenu(kIdsCursorMenu, kCursorMenu), false, false);
+    add(MakeMenu(kIdsZoomMenu, kZoomMenu), false, false);
+    add(MakeMenu(kIdsPanMenu, kPanMenu), false, false);
+    add(MakeMenu(kIdsOffsetMenu, kOffsetMenu), false, false);
+    add(new CVxlMenuItem(GetActions()->FindAction(kCmdExportData)), true, false);
+}
+
+void CXYControl::UpdateControlMenu()
+{
+    CActionList* actions = GetActions();
+    if (CVxlAction* overlap = actions->FindAction(kCmdOverlap)) overlap->SetChecked(m_overlapMode);
+    if (CVxlAction* tile = actions->FindAction(kCmdTile)) tile->SetChecked(!m_overlapMode);
+    UpdateTraceMenu(m_activeChannelMenu, GetActiveTrace());
+}
+
+void CXYControl::UpdateTraceMenu(CVxlPopupMenu* menu, CXYTrace* trace)
+{
+    if (!menu) return;
+    CChannel* channel = trace ? trace->GetChannel() : nullptr;
+    if (CVxlMenu* first = menu->GetItem(0); first && first->AsMenuItem()) {
+        CVxlMenuItem* title = first->AsMenuItem();
+        if (channel) {
+            FormatChannelMenuText(channel, trace->GetRange(), title);
+        } else if (IVxlAction* action = title->GetAction()) {
+            tstring name;
+            if (trace) trace->GetChannelName().GetName(name);
+            action->SetLabel((L"@" + name).c_str());
+        }
+    }
+    const bool ordinary = trace && (trace->GetPane()->GetDrawFlags() & kDrawKeyEditable);
+    CActionList* actions = GetActions();
+    auto set = [actions](int id, bool enabled) {
+        if (CVxlAction* action = actions->FindAction(id)) action->SetEnabled(enabled);
+    };
+    if (CVxlAction* hide = actions->FindAction(kCmdHideTrace)) {
+        hide->SetChecked(trace && !trace->IsVisible());
+        hide->SetEnabled(channel != nullptr);
+    }
+    set(kCmdTraceProperties, channel != nullptr);
+    set(kCmdEditMaths, channel && channel->CanEditItem());
+    set(kCmdChannelStatus, HasChannelStatus(channel));
+    set(kCmdRemoveTrace, ordinary);
+    for (int id : {kCmdFilter, kCmdScaleOffset, kCmdZeroAtCursor}) set(id, channel && ordinary);
+}
+
+// ---- channel of the active trace ----
+
+CChannel* CXYControl::GetActiveChannel()
+{
+    CXYTrace* trace = GetActiveTrace();
+    CXYTrace* main = trace ? trace->GetMainTrace() : nullptr;
+    return main ? main->GetChannel() : nullptr;
+}
+
+int CXYControl::OnTraceProperties(CVxlAction*)
+{
+    EditChannelProperties(this, GetActiveChannel());
+    return 1;
+}
+
+int CXYControl::OnEditTraceMaths(CVxlAction*)
+{
+    if (!EditChannelMaths(this, GetActiveChannel())) return 1;
+    AddUpdateFlags(kUpdateMainData);
+    Invalidate();
+    return 1;
+}
+
+int CXYControl::OnTraceStatus(CVxlAction*)
+{
+    if (CChannel* channel = GetActiveChannel()) ShowChannelStatus(this, channel);
+    return 1;
+}
+
+int CXYControl::OnResetGroupSpacing(CVxlAction* action)
+{
+    OnTile(action);
+    m_main->SetEqualExtents();
+    AddUpdateFlags(kUpdateStatic | kUpdatePaneList);
+    Invalidate();
+    return 1;
+}
+
+// Esc leaves zoom-window mode; without it the key belongs to whoever is
+// above the graph.
+int CXYControl::OnEscape(CVxlAction* action)
+{
+    action->GetInvocation()->handled = false;
+    return 0;
+}
+
+void CXYControl::UpdateActionStates()
+{
+    CActionList* actions = GetActions();
+    if (!actions) return;
+    auto check = [actions](int id, bool on) {
+        if (CVxlAction* action = actions->FindAction(id)) action->SetChecked(on);
+    };
+    check(kCmdOverlappedGroups, m_overlapMode);
+    check(kCmdShowDatum, m_showDatum);
+    check(kCmdShowGridLines, m_showGridLines);
+    check(kCmdShowMeasurements, m_showKeyStats);
+    for (int id : {kCmdSwapCursors, kCmdZoomToCursors}) {
+        if (CVxlAction* action = actions->FindAction(id)) action->SetEnabled(m_showDatum);
+    }
+    CXYTrace* trace = GetActiveTrace();
+    check(kCmdHideTrace, trace && !trace->IsVisible());
+}
+
+int CXYControl::OnOverlap(CVxlAction*)
+{
+    SetOverlapMode(true);
+    UpdateActionStates();
+    return 1;
+}
+
+int CXYControl::OnTile(CVxlAction*)
+{
+    SetOverlapMode(false);
+    UpdateActionStates();
+    return 1;
+}
+
+int CXYControl::OnToggleOverlap(CVxlAction* action)
+{
+    return m_overlapMode ? OnTile(action) : OnOverlap(action);
+}
+
+int CXYControl::OnToggleTraceStyle(CVxlAction*)
+{
+    SetTraceStyle(m_traceStyle == kTraceStyleLines ? kTraceStylePoints : kTraceStyleLines);
+    return 1;
+}
+
+void CXYControl::StepTrace(bool forward)
+{
+    CXYGraph* pane = GetActiveGraph();
+    if (!pane) return;
+    const std::vector<CXYTrace*>& traces = pane->GetTraces();
+    const auto at = std::find(traces.begin(), traces.end(), pane->GetActiveTrace());
+    const int index = at == traces.end() ? -1 : static_cast<int>(at - traces.begin());
+    const int next = index + (forward ? 1 : -1);
+    if (index >= 0 && next >= 0 && next < static_cast<int>(traces.size())) {
+        traces[next]->Activate();
+    } else if (m_main->GetGraphCount() >= 2) {
+        CXYGraph* other = forward ? m_main->GetNextGraph(pane) : m_main->GetPreviousGraph(pane);
+        if (!other) other = m_main->GetGraphs()[forward ? 0 : m_main->GetGraphCount() - 1];
+        other->Activate();
+        if (CXYTrace* trace = other->GetActiveTrace()) trace->Activate();
+    }
+    AddUpdateFlags(kUpdateStatic);
+    UpdateActionStates();
+    Invalidate();
+}
+
+int CXYControl::OnPreviousTrace(CVxlAction*)
+{
+    StepTrace(false);
+    return 1;
+}
+
+int CXYControl::OnNextTrace(CVxlAction*)
+{
+    StepTrace(true);
+    return 1;
+}
+
+int CXYControl::OnRemoveTrace(CVxlAction*)
+{
+    CXYTrace* trace = GetActiveTrace();
+    if (!trace) return 1;
+    CXYGraph* pane = GetActiveGraph();
+    pane->RemoveTrace(trace);
+    if (pane->GetTraceCount() == 0) RemoveGraph(pane);
+    UpdateActionStates();
+    Invalidate();
+    return 1;
+}
+
+int CXYControl::OnHideTrace(CVxlAction*)
+{
+    if (CXYTrace* trace = GetActiveTrace()) {
+        trace->SetVisible(!trace->IsVisible());
+        AddUpdateFlags(kUpdateStatic);
+    }
+    UpdateActionStates();
+    Invalidate();
+    return 1;
+}
+
+int CXYControl::OnToggleDatum(CVxlAction*)
+{
+    SetShowDatum(!m_showDatum);
+    UpdateActionStates();
+    return 1;
+}
+
+int CXYControl::OnToggleGridLines(CVxlAction*)
+{
+    SetShowGridLines(!m_showGridLines);
+    UpdateActionStates();
+    return 1;
+}
+
+int CXYControl::OnToggleMeasurements(CVxlAction*)
+{
+    SetShowKeyStats(!m_showKeyStats);
+    UpdateActionStates();
+    return 1;
+}
+
+// ---- datum ----
+
+int CXYControl::OnPlaceDatum(CVxlAction*)
+{
+    if (!GetRangeAxis()) return 1;
+    m_datum->GetSnapper()->SetFromMarker(m_cursor->GetMarker());
+    m_datum->MarkPixelStale();
+    m_datum->OnMoved();
+    SetShowDatum(true);
+    UpdateActionStates();
+    Invalidate();
+    return 1;
+}
+
+int CXYControl::OnSwapCursors(CVxlAction*)
+{
+    if (!m_showDatum) return 1;
+    m_cursor->SwapPositionWith(m_datum.get());
+    AddUpdateFlags(kUpdateMarkerPixels);
+    Invalidate();
+    return 1;
+}
+
+int CXYControl::OnZoomToCursors(CVxlAction*)
+{
+    CXYRangeAxis* axis = GetRangeAxis();
+    if (!m_showDatum || !axis) return 1;
+    CMarker* first = m_cursor->GetMarker();
+    CMarker* second = m_datum->GetMarker();
+    double a = 0.0, b = 0.0;
+    if (!first->GetAbsoluteTime(a) || !second->GetAbsoluteTime(b)) return 1;
+    if (b < a) std::swap(first, second);
+    CRange between(first, second, tstring());
+    if (!(between.GetEndTime() > between.GetStartTime())) return 1;
+    axis->ShowRange(&between);
+    AddUpdateFlags(kUpdateStatic | kUpdateView | kUpdateMarkerPixels);
+    Invalidate();
+    return 1;
+}
+
+// ---- horizontal zoom and pan ----
+
+int CXYControl::CursorAxisPixel()
+{
+    CXYRangeAxis* axis = GetRangeAxis();
+    return axis ? m_cursor->GetPixel() - axis->GetRect().left : 0;
+}
+
+int CXYControl::OnZoomIn(CVxlAction*)
+{
+    m_axis->ZoomAt(CursorAxisPixel(), 1.0 - kZoomStep, true);
+    Invalidate();
+    return 1;
+}
+
+int CXYControl::OnZoomOut(CVxlAction*)
+{
+    m_axis->ZoomAt(CursorAxisPixel(), 1.0 + kZoomStep, false);
+    Invalidate();
+    return 1;
+}
+
+int CXYControl::OnZoomFullOut(CVxlAction*)
+{
+    m_axis->ShowDataExtent();
+    Invalidate();
+    return 1;
+}
+
+int CXYControl::PanStep()
+{
+    CXYRangeAxis* axis = GetRangeAxis();
+    return axis ? static_cast<int>(std::lround((axis->GetPixelLength() + 1) * kPanFraction)) : 0;
+}
+
+int CXYControl::OnPanLeft(CVxlAction*)
+{
+    m_axis->PanByPixels(-PanStep());
+    RedrawFrame();
+    return 1;
+}
+
+int CXYControl::OnPanRight(CVxlAction*)
+{
+    m_axis->PanByPixels(PanStep());
+    RedrawFrame();
+    return 1;
+}
+
+int CXYControl::OnCentreOnCursor(CVxlAction*)
+{
+    m_axis->CentreAt(CursorAxisPixel());
+    RedrawFrame();
+    return 1;
+}
+
+// ---- vertical zoom and pan of the active pane ----
+
+int CXYControl::OnVerticalZoomFullOut(CVxlAction*)
+{
+    CXYGraph* pane = GetActiveGraph();
+    if (!pane) return 1;
+    pane->VerticalZoomFull();
+    AddUpdateFlags(kUpdateStatic);
+    Invalidate();
+    return 1;
+}
+
+int CXYControl::OnPanUp(CVxlAction*)
+{
+    CXYGraph* pane = GetActiveGraph();
+    if (!pane) return 1;
+    pane->PanUp();
+    AddUpdateFlags(kUpdateStatic);
+    RedrawFrame();
+    return 1;
+}
+
+int CXYControl::OnPanDown(CVxlAction*)
+{
+    CXYGraph* pane = GetActiveGraph();
+    if (!pane) return 1;
+    pane->PanDown();
+    AddUpdateFlags(kUpdateStatic);
+    RedrawFrame();
+    return 1;
+}
+
+// ---- cursor ----
+
+int CXYControl::MoveCursor(void (ISnapper::*move)(int), int steps)
+{
+    (m_cursor->GetSnapper()->*move)(steps);
+    RedrawFrame();
+    return 1;
+}
+
+int CXYControl::OnCursorLeft(CVxlAction*)
+{
+    return MoveCursor(&ISnapper::MoveLeft, 1);
+}
+
+int CXYControl::OnCursorRight(CVxlAction*)
+{
+    return MoveCursor(&ISnapper::MoveRight, 1);
+}
+
+int CXYControl::OnFastCursorLeft(CVxlAction*)
+{
+    return MoveCursor(&ISnapper::MoveLeft, 10);
+}
+
+int CXYControl::OnFastCursorRight(CVxlAction*)
+{
+    return MoveCursor(&ISnapper::MoveRight, 10);
+}
+
+int CXYControl::OnCursorStart(CVxlAction*)
+{
+    m_cursor->GetSnapper()->MoveToStart();
+    RedrawFrame();
+    return 1;
+}
+
+int CXYControl::OnCursorEnd(CVxlAction*)
+{
+    m_cursor->GetSnapper()->MoveToEnd();
+    RedrawFrame();
+    return 1;
+}
+
+int CXYControl::OnCycleCursorStyle(CVxlAction*)
+{
+    int style = kStyleLine;
+    switch (m_cursor->GetStyle()) {
+    case kStyleTickLine: style = kStyleTickLineActive; break;
+    case kStyleTickLineActive: style = kStyleCross; break;
+    case kStyleCross: style = kStyleCrossHairs; break;
+    case kStyleCrossHairs: style = kStyleLine; break;
+    case kStyleLine: style = kStyleTickLine; break;
+    default: break;
+    }
+    m_cursor->SetStyle(style);
+    m_datum->SetStyle(style);
+    Invalidate();
+    return 1;
+}
