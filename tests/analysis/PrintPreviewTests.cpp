@@ -7,6 +7,7 @@
 
 #include <thread>
 
+#include "BmpFile.h"
 #include "ModalDialogs.h"
 #include "TestComponents.h"
 #include "TestPagePrinter.h"
@@ -29,12 +30,12 @@ protected:
         host = CreateHost(600, 400);
         RECT area{0, 0, 600, 400};
         canvas = sheet->GetHostWindow()->CreateCanvas(host, &area);
-        auto* dial = NewComponent<CTestDial>();
-        dial->Initialise();
-        dial->SetName(L"Dial [1]");
-        dial->SetGridRect(RECT{0, 0, 100, 100});
-        sheet->AddControl(dial);
-        dial->Release();
+        auto* graph = NewComponent<CTestGraph>();
+        graph->Initialise();
+        graph->SetName(L"Time/Distance [1]");
+        graph->SetGridRect(RECT{0, 0, 100, 100});
+        sheet->AddControl(graph);
+        graph->Release();
         // A named device that is not installed, a letter page at 100 dpi
         // less margins.
         printer.NameDevice(L"Vexlo Test Printer");
@@ -135,6 +136,13 @@ TEST_F(PrintPreview, ThePageIsDrawnThroughTheJobScaledIntoThePreview)
     EXPECT_GT(dark, (sheetRect.right - sheetRect.left - 40) / 2);
     EXPECT_EQ(RGB(255, 255, 255), ::GetPixel(window, (sheetRect.left + sheetRect.right) / 2, sheetRect.top + 5));
     EXPECT_EQ(::GetSysColor(COLOR_APPWORKSPACE), ::GetPixel(window, 3, 200));
+    // For a look: the preview of the worksheet with its graph.
+    ::GdiFlush();
+    const auto* pixels = static_cast<const DWORD*>(bits);
+    wchar_t folder[MAX_PATH]{};
+    ::GetTempPathW(MAX_PATH, folder);
+    EXPECT_TRUE(SaveBmp(std::wstring(folder) + L"vexlo-print-preview.bmp",
+                        std::vector<DWORD>(pixels, pixels + 300 * 400), 300, 400));
     ::SelectObject(window, old);
     ::DeleteObject(bitmap);
     ::DeleteDC(window);
