@@ -1,11 +1,14 @@
 // The session tree as a real window over a session: its items and their
-// order, what each node allows, and moves and activations that it follows.
+// order, what each node allows, moves and activations that it follows, and
+// renames by in-place label editing with a refused name reopening the editor.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AnalysisTestSupport.h"
+#include "ModalDialogs.h"
 #include "analysis/session/DelvarSessionTreeCtrl.h"
 #include "analysis/workbooks/Workbook.h"
 #include "analysis/workbooks/WorkbookSheet.h"
@@ -153,4 +156,43 @@ TEST_F(SessionTree, MovesAreFollowedAndActivatingASheetActivatesItsWorkbook)
     PumpMessagesForNotifier();
     EXPECT_EQ(L"Test", fixture.session->GetActiveWorkbook()->GetName());
     EXPECT_EQ(Node(0, 0), tree->GetSelectedNode());
+}
+
+TEST_F(SessionTree, ARefusedRenameSaysWhyAndReopensTheEditor)
+{
+    MakeTree();
+    HWND hwnd = tree->GetHwnd();
+    auto edit = [&](CLayoutTreeNode* node) {
+        node->BeginRename();
+        modal::PumpUntil([&] { return tree->IsEditingLabel(); }, 3000);
+        return reinterpret_cast<HWND>(::SendMessageW(hwnd, TVM_GETEDITCONTROL, 0, 0));
+    };
+    HWND editor = edit(Node(1));
+    ASSERT_NE(nullptr, editor);
+    ::SetWindowTextW(editor, L"race");   // taken, ignoring case
+    std::wstring said;
+    std::thread user([&] { said = modal::AnswerMessageBox(L"Rename Workbook", IDOK); });
+    ::SendMessageW(hwnd, TVM_ENDEDITLABELNOW, FALSE, 0);
+    modal::PumpUntil([&] { return !said.empty(); }, 10000);
+    user.join();
+    EXPECT_EQ(said, L"A Workbook with the name 'race' already exists.\nPlease enter a unique name for the Workbook.");
+    EXPECT_TRUE(modal::PumpUntil([&] { return tree->IsEditingLabel(); }, 3000));
+    ::SendMessageW(hwnd, TVM_ENDEDITLABELNOW, TRUE, 0);
+    PumpMessagesForNotifier();
+    EXPECT_EQ(L"Test", books->GetAt(1)->GetName());
+
+    editor = edit(Node(1, 0));
+    ASSERT_NE(nullptr, editor);
+    ::SetWindowTextW(editor, L"Top Speed");
+    ::SendMessageW(hwnd, TVM_ENDEDITLABELNOW, FALSE, 0);
+    PumpMessagesForNotifier();
+    EXPECT_EQ(L"Top Speed", books->GetAt(1)->GetWorksheets()->GetAt(0)->GetName());
+    EXPECT_EQ(L"Top Speed", tree->GetItemText(Node(1, 0)->GetItem()));
+
+    // The session's item is no label to edit, and the message names only
+    // items of this tree.
+    tree->GetRootNode()->BeginRename();
+    ::PostMessageW(hwnd, kMsgBeginLabelEdit, 12345, 0);
+    PumpMessagesForNotifier();
+    EXPECT_FALSE(tree->IsEditingLabel());
 }

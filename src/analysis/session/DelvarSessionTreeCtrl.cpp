@@ -76,7 +76,9 @@ public:
             if (CWorksheet* display = m_sheet->GetWorksheet()) {
                 renamed = display->Rename(name);
             } else if (sheets && sheets->IsNameUnique(name)) {
+                // A worksheet without components tells nobody of its name.
                 m_sheet->SetName(name);
+                UpdateItem();
                 renamed = true;
             }
         }
@@ -104,12 +106,13 @@ public:
         : CLayoutTreeNode(tree, parent), m_workbook(workbook), m_sheets(workbook->GetWorksheets())
     {
         m_workbook->Subscribe(this, kNotifyDestroyed | kWorkbookRenamed);
-        if (m_sheets) m_sheets->Subscribe(this, kNotifyDestroyed | kSheetListChanged | kActiveSheetChanged);
+        if (m_sheets) m_sheets->Subscribe(this, kNotifyDestroyed | kSheetListChanged | kActiveSheetChanged | kSheetChanged);
     }
     ~CWorkbookLayoutTreeNode() override
     {
         if (m_workbook) m_workbook->Unsubscribe(this, kNotifyDestroyed | kWorkbookRenamed);
-        if (m_sheets) m_sheets->Unsubscribe(this, kNotifyDestroyed | kSheetListChanged | kActiveSheetChanged);
+        if (m_sheets)
+            m_sheets->Unsubscribe(this, kNotifyDestroyed | kSheetListChanged | kActiveSheetChanged | kSheetChanged);
     }
     CWorkbook* GetWorkbook() const { return m_workbook; }
     CWorkbook* GetObject() const { return m_workbook; }
@@ -167,6 +170,8 @@ public:
             if (events & kNotifyDestroyed) m_sheets = nullptr;
             else if (events & kSheetListChanged) m_tree->Rebuild();
             else if (events & kActiveSheetChanged) m_tree->RefreshSelection();
+            else if (events & kSheetChanged)
+                for (auto& child : m_children) child->UpdateItem();
         }
     }
 

@@ -106,7 +106,7 @@ private:
     static CLayoutTreeNode* FindNode(CLayoutTreeNode* node, HTREEITEM item);
 
     // The tree's own message: apply the label just edited.
-    static constexpr UINT kMsgApplyRename = WM_APP + 0x14;
+    static constexpr UINT kMsgApplyRename = WM_APP + 0x3F0;
 
     CDelvarSession* m_session = nullptr;   // not owned
     std::unique_ptr<CLayoutTreeNode> m_root;
