@@ -3,6 +3,7 @@
 #include "dataselect/DSCtrlRangePanel.h"
 #include "dataselect/DataSelectCommands.h"
 #include "dataselect/DataSelectControl.h"
+#include "dataselect/DSCtrlDataPort.h"
 
 namespace {
 
@@ -109,6 +110,20 @@ void CDataSelectTool::SetSelectFastestOnLoad(bool on)
 CRange* CDataSelectTool::GetMainRange()
 {
     return m_control->GetMainRange();
+}
+
+CMarker* CDataSelectTool::GetCursorMarker()
+{
+    CDSCtrlRangePanel* panel = m_control->GetActivePanel();
+    CDSCtrlDataPort* port = panel ? panel->GetMainPort() : nullptr;
+    return port ? port->GetCursorMarker() : nullptr;
+}
+
+CMarker* CDataSelectTool::GetDatumMarker()
+{
+    CDSCtrlRangePanel* panel = m_control->GetActivePanel();
+    CDSCtrlDataPort* port = panel ? panel->GetMainPort() : nullptr;
+    return port ? port->GetDatumMarker() : nullptr;
 }
 
 CRange* CDataSelectTool::GetReferenceRange()

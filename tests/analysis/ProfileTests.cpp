@@ -13,6 +13,7 @@
 #include "FrameTestSupport.h"
 #include "ModalDialogs.h"
 #include "TestComponents.h"
+#include "TestPagePrinter.h"
 #include "TestTree.h"
 #include "analysis/profile/ComponentSheet.h"
 #include "analysis/profile/ProfileCommands.h"
@@ -34,6 +35,7 @@
 #include "markers/profile/ProfileFile.h"
 #include "interfaces/host/IAppContext.h"
 #include "markers/profile/ProfileDataView.h"
+#include "ui/actions/UnbuiltCommands.h"
 #include "ui/controls/IVxlToolBar.h"
 #include "ui/controls/VxlStatic.h"
 #include "ui/controls/VxlToolBar.h"
@@ -305,8 +307,8 @@ TEST_F(ProfileFrameTest, BareLetterKeysAreLeftToAnEditWithTheFocus)
     } cases[] = {
         {"V in the edit", edit, 'V', false, false},
         {"C in the combo's edit", comboEdit ? comboEdit : combo, 'C', false, false},
-        // Printing is not built yet: its key is the edit's.
-        {"Ctrl+P in the edit", edit, 'P', true, false},
+        // A key with Ctrl is no text: printing's key stays a command.
+        {"Ctrl+P in the edit", edit, 'P', true, true},
         {"F8 in the edit", edit, VK_F8, false, true},
         {"V on the frame", frame->m_hWnd, 'V', false, true},
     };
@@ -486,4 +488,28 @@ TEST_F(ProfileFrameTest, GraphsFindTheirModesByDataViewAndDragRunsArePadded)
     drag.GetDefaultTimeExtent(from, to, &run);
     EXPECT_DOUBLE_EQ(1.75e6, from);
     EXPECT_DOUBLE_EQ(5.25e6, to);
+}
+
+TEST_F(ProfileFrameTest, PrintPreviewWithoutAPrinterSaysOneIsNeeded)
+{
+    ComponentSheetFactory factory;
+    RegisterTestComponents();
+    CTestPagePrinter none;   // names no device: no printer installed
+    GetAppContext()->SetPrinter(&none);
+    {
+        SessionFixture fixture(projects, L"Circuit");
+        CDelvarSession* session = fixture.session.Get();
+        CDelvarProfile* profile = session->GetProfile();
+        EXPECT_FALSE(IsUnbuiltCommand(profile_cmd::kPrint));
+        EXPECT_FALSE(IsUnbuiltCommand(profile_cmd::kPrintPreview));
+        session->NewWorkbook();
+        std::wstring text;
+        std::thread user([&] { text = modal::AnswerMessageBox(L"Print Preview", IDOK); });
+        EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kPrintPreview));
+        user.join();
+        EXPECT_EQ(text, L"Before you can perform printer related tasks such as print previewing a document, you need "
+                        L"to install a printer.");
+    }
+    GetAppContext()->SetPrinter(nullptr);
+    ClearControlTypes();
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "BmpFile.h"
 #include "FrameTestWindows.h"
 #include "frame/commandbar/VxlCommandBarWindow.h"
 #include "frame/rebar/VxlReBar.h"
@@ -35,25 +36,6 @@ std::vector<DWORD> Capture(HWND window, int& width, int& height)
     ::ReleaseDC(window, windowDC);
     ::DeleteObject(shot);
     return pixels;
-}
-
-bool SaveBmp(const std::wstring& path, std::vector<DWORD> pixels, int width, int height)
-{
-    // Opaque, so that viewers that honour the fourth byte show the picture.
-    for (DWORD& pixel : pixels) pixel |= 0xFF000000u;
-    BITMAPINFOHEADER header{sizeof(header), width, -height, 1, 32, BI_RGB};
-    BITMAPFILEHEADER file{};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof(file) + sizeof(header);
-    file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size() * 4);
-    HANDLE out = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (out == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    bool ok = ::WriteFile(out, &file, sizeof(file), &written, nullptr) &&
-              ::WriteFile(out, &header, sizeof(header), &written, nullptr) &&
-              ::WriteFile(out, pixels.data(), static_cast<DWORD>(pixels.size() * 4), &written, nullptr);
-    ::CloseHandle(out);
-    return ok;
 }
 
 CVxlPopupMenu* Popup(const wchar_t* label, std::vector<const wchar_t*> items, int firstId)

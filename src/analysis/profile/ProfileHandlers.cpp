@@ -3,6 +3,7 @@
 
 #include "analysis/profile/ComponentSheet.h"
 #include "analysis/profile/DataSelectTool.h"
+#include "analysis/profile/PrintPreviewDialog.h"
 #include "analysis/profile/ProfileCommands.h"
 #include "analysis/session/DelvarSession.h"
 #include "analysis/session/DelvarSessionView.h"
@@ -10,7 +11,9 @@
 #include "analysis/workbooks/Workbook.h"
 #include "analysis/workbooks/Workbooks.h"
 #include "analysis/workbooks/Worksheets.h"
+#include "core/AppContext.h"
 #include "display/worksheet/Worksheet.h"
+#include "interfaces/host/HostServices.h"
 #include "interfaces/window/IVxlDockWindow.h"
 
 using namespace profile_cmd;
@@ -40,6 +43,15 @@ public:
 private:
     IControlContainer* m_container;   // not owned
 };
+
+IVxlPrinter* HostPrinter()
+{
+    IAppContext* context = GetAppContext();
+    return context ? context->GetPrinter() : nullptr;
+}
+
+constexpr unsigned kIdsPrintPreview = 13026;
+constexpr unsigned kIdsNoPrinter = 13028;
 
 } // namespace
 
@@ -205,11 +217,33 @@ void CDelvarProfile::OnTimeDistanceModeChanged(int mode)
 }
 
 // The commands below open dialogs and tools of subsystems that are not in
-// this program yet (printing, devices, the data-select control, the maths
+// this program yet (devices, the data-select control, the maths
 // and channel dialogs, the layout dialogs); they do nothing until those come.
-int CDelvarProfile::OnPrint(CVxlAction*) { return 0; }
-int CDelvarProfile::OnPrintPreview(CVxlAction*) { return 0; }
 int CDelvarProfile::OnGetLoggedData(CVxlAction*) { return 0; }
 int CDelvarProfile::OnStartAnimation(CVxlAction*) { return 0; }
 int CDelvarProfile::OnLayoutEditor(CVxlAction*) { return 0; }
 int CDelvarProfile::OnSelectWorksheetDialog(CVxlAction*) { return 0; }
+
+int CDelvarProfile::OnPrint(CVxlAction*)
+{
+    if (CWorksheet* worksheet = ComponentWorksheet(m_session)) worksheet->Print();
+    return 0;
+}
+
+int CDelvarProfile::OnPrintPreview(CVxlAction*)
+{
+    CWorksheet* worksheet = ComponentWorksheet(m_session);
+    if (!worksheet) return 0;
+    IVxlWindow* window = m_session->GetWindow();
+    IVxlPrinter* printer = HostPrinter();
+    if (printer && printer->GetDevNames()) {
+        CPrintPreviewDialog dialog(worksheet);
+        dialog.DoModalFor(window);
+    } else {
+        IAppContext* context = GetAppContext();
+        ::MessageBoxW(context ? context->GetMainWindow() : nullptr, LoadResourceString(kIdsNoPrinter).c_str(),
+                      LoadResourceString(kIdsPrintPreview).c_str(), MB_ICONWARNING | MB_OK);
+    }
+    if (HWND focus = window ? window->GetHwnd() : nullptr) ::SetFocus(focus);
+    return 0;
+}

@@ -4,6 +4,7 @@
 #include "analysis/maths/MathConstDialog.h"
 #include "analysis/maths/MathFilterDialog.h"
 #include "analysis/maths/MathScaleOffsetDialog.h"
+#include "analysis/session/DelvarSessionTreeCtrl.h"
 #include "analysis/symbols/FormulaSymbols.h"
 
 void AnalysisInitialise()
@@ -11,6 +12,8 @@ void AnalysisInitialise()
     CMathConstDialog::InstallEditor();
     CMathScaleOffsetDialog::InstallEditor();
     CMathFilterDialog::InstallEditor();
+    // Layouts name the session tree by its class name.
+    RegisterSessionTreeWindowClass();
 }
 
 void AnalysisFinalise()

@@ -274,9 +274,15 @@ void CCustomControl::PrintPage(HDC dc, RECT m, SIZE dpi)
         ::DPtoLP(dc, reinterpret_cast<POINT*>(&m), 2);
     }
     ::SetWindowOrgEx(dc, -m.left, -m.top, nullptr);
-    UpdateLayout();
+    PrintClipped(dc);
+    ::RestoreDC(dc, savedState);
+}
 
-    RECT clip = client;
+void CCustomControl::PrintClipped(HDC dc)
+{
+    UpdateLayout();
+    RECT clip{};
+    if (GetWindow()) ::GetClientRect(GetWindow(), &clip);
     ::LPtoDP(dc, reinterpret_cast<POINT*>(&clip), 2);
     HRGN region = ::CreateRectRgnIndirect(&clip);
     HRGN previous = ::CreateRectRgn(0, 0, 0, 0);
@@ -287,7 +293,6 @@ void CCustomControl::PrintPage(HDC dc, RECT m, SIZE dpi)
     ::SelectClipRgn(dc, hadClip ? previous : nullptr);
     ::DeleteObject(region);
     ::DeleteObject(previous);
-    ::RestoreDC(dc, savedState);
 }
 
 // ---- control bar ----

@@ -4,10 +4,8 @@ namespace {
 
 // Command ids are the ids of their label strings, unique in the program.
 const UnbuiltCommand kUnbuilt[] = {
-    // The analysis profile: printing worksheets, devices, animation, the
+    // The analysis profile: devices, animation, the
     // layout dialogs and the tools' dialogs.
-    {13696, "Print... (worksheet printing)"},
-    {13697, "Print Preview..."},
     {13590, "Get Logged Data... (device programs)"},
     {13650, "Start Animation (playback)"},
     {13548, "Layout Editor..."},

@@ -38,6 +38,8 @@ public:
     void AddDataView(const CProfileDataView* view) override;
     void SetRangeKey(CRangeKey* key) override;
     CRange* GetMainRange() override;
+    CMarker* GetCursorMarker() override;
+    CMarker* GetDatumMarker() override;
     CRange* GetReferenceRange() override;
     void MergeMenus() override;
     void UnmergeMenus() override;

@@ -50,6 +50,9 @@ public:
     // The status bar's cursor text of the active panel shows this cursor
     // (and its distance to the datum, when one is given).
     virtual void SetCursorMarkers(CMarker* cursor, CMarker* datum) = 0;
+    // The active panel's cursor and datum; none without a panel.
+    virtual CMarker* GetCursorMarker() { return nullptr; }
+    virtual CMarker* GetDatumMarker() { return nullptr; }
     // The active panel's Main zoom steps, and its cursor moved by steps of
     // a thousandth of the zoom's width (negative: to the left); nothing
     // without a panel or a Main range.

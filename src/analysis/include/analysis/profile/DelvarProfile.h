@@ -20,6 +20,7 @@
 class CDelvarSession;
 class CProfileDataView;
 class CMarker;
+struct PageHeaderValues;
 class CRange;
 class CRangeKey;
 class IDataSelectTool;
@@ -88,6 +89,9 @@ public:
     // bar's "cursor" pane: the data-select control's active panel formats
     // it. Nothing without the control.
     virtual void UpdateCursorStatus(CMarker* cursor, CMarker* datum);
+    // The cursor and datum readings, the first main and reference ranges
+    // and the logos a printed worksheet's header shows.
+    void FillPageHeader(PageHeaderValues& values);
 
     // Reads the profile file of the kind from the profiles folder and the
     // locale of the preferences, then makes the commands. False when the

@@ -106,6 +106,7 @@ public:
     bool GetDefaultTimeExtent(CRange* range, double& start, double& end) override;
     // The profile shows it.
     void UpdateCursorStatus(CMarker* cursor, CMarker* datum) override { GetProfile()->UpdateCursorStatus(cursor, datum); }
+    void FillPageHeader(PageHeaderValues& values) override { GetProfile()->FillPageHeader(values); }
     bool DrawFormulaSymbol(int symbol, HDC dc, int x, int y, bool print) override;
     COLORREF GetFormulaSymbolColor(int symbol, bool print) override;
 

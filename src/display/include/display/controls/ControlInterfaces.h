@@ -23,6 +23,7 @@ class CRange;
 class CVxlPopupMenu;
 class IActionHandler;
 class IControlContainer;
+struct PageHeaderValues;
 
 // What components and containers ask of the analysis session that owns
 // the tree. The session implements it; the outermost container answers
@@ -74,6 +75,9 @@ public:
     // back, on Cancel (or without a dialog) the row is left as it was.
     virtual void STDMETHODCALLTYPE EditColorScheme(int* channelRow) { (void)channelRow; }
     virtual void STDMETHODCALLTYPE EditColorSchemeItem(int* rangeKeyRow) { (void)rangeKeyRow; }
+    // The readings and ranges a printed worksheet's header shows: cursor,
+    // datum, main and reference ranges and the logos; nothing by default.
+    virtual void FillPageHeader(PageHeaderValues& values) { (void)values; }
     // The colour of the minimum (1) and maximum (2) symbols; white for others.
     virtual COLORREF GetFormulaSymbolColor(int symbol, bool print)
     {

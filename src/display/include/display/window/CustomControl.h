@@ -99,6 +99,9 @@ public:
     void OnNotify(ISubject* subject, DWORD events) override;
 
     virtual void PrintFrame(HDC dc);
+    // Lays out, then prints the frame clipped to the client rectangle (and
+    // to the clip already selected) in the context's current mapping.
+    void PrintClipped(HDC dc);
     virtual void DrawFrame(HDC dc);
     virtual void DrawCaption(HDC dc, int output);
     virtual void RedrawFrame();

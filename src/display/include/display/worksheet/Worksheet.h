@@ -11,6 +11,7 @@
 #include "core/chunks/StoredChunk.h"
 #include "core/notifier/Notifier.h"
 #include "display/controls/ControlContainer.h"
+#include "display/worksheet/PageRenderer.h"
 #include "ui/controls/ActionHandler.h"
 
 class CControlWindow;
@@ -24,7 +25,7 @@ constexpr DWORD kWorksheetRenamed = 0x20001;
 constexpr int kCmdWorksheetPaste = 13690;
 constexpr int kCmdWorksheetUndoDelete = 13699;
 
-class CWorksheet : public CControlContainer, public CActionHandler, public CSubject {
+class CWorksheet : public CControlContainer, public CActionHandler, public CSubject, public IPageRenderer {
 public:
     explicit CWorksheet(IWorksheetOwner* owner);
     ~CWorksheet() override;
@@ -86,6 +87,13 @@ public:
     bool PasteFromBlob(CMemBlobStream& blob, const POINT* screenPosition);
 
     RECT CascadeRect(RECT rect);
+
+    // IPageRenderer: the worksheet prints as one page, the header on top
+    // and the components at their places, on the host's printer.
+    bool RenderPage(HDC dc, int page) override;
+    int Print() override;
+    // The framed header (points); its height.
+    int RenderPageHeader(HDC dc, int pageWidth) override;
 
 private:
     bool AddPlaced(IControl* control, RECT rect, bool wholeSheetCase, const POINT* screenPosition);
