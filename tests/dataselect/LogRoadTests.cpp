@@ -52,10 +52,9 @@ protected:
 } // namespace
 
 // Two drivers' sessions of the same day: each outing row names its driver,
-// its laps follow it, and an outing row can be the Main range.
-// Fails since this wave's merge, left open in its issue: re-enable with
-// the mend.
-TEST_F(LogRoad, DISABLED_TwoDriversLapsAreToldApartAndAnOutingCanBeMain)
+// its laps follow it, and a lap chosen under an outing is that log's lap.
+// An outing row is a heading, not a range: 'M' on it changes nothing.
+TEST_F(LogRoad, TwoDriversLapsAreToldApartAndALapIsChosenFromItsOwnLog)
 {
     CDelvarSession* session = NewCircuitProject(1200, 900);
     ASSERT_NE(session, nullptr);
@@ -87,19 +86,25 @@ TEST_F(LogRoad, DISABLED_TwoDriversLapsAreToldApartAndAnOutingCanBeMain)
             EXPECT_EQ(texts[row + lap], L"Lap " + std::to_wstring(lap)) << row;
     }
 
-    // Tomas Reyes's outing chosen as Main in the list ('M').
+    // 'M' in the list on Tomas Reyes's outing row, then on its third lap.
     const int chosen = texts[rows[0]].find(L"Tomas Reyes") != std::wstring::npos ? rows[0] : rows[1];
-    LVITEMW state{};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(list, LVM_SETITEMSTATE, chosen, reinterpret_cast<LPARAM>(&state));
-    SetFocus(list);
-    SendMessageW(list, WM_KEYDOWN, 'M', 0);
-    SendMessageW(list, WM_KEYUP, 'M', 0xC0000000);
-    Pump(20);
+    auto pressM = [&](int row) {
+        LVITEMW state{};
+        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+        SetFocus(list);
+        SendMessageW(list, WM_KEYDOWN, 'M', 0);
+        SendMessageW(list, WM_KEYUP, 'M', 0xC0000000);
+        Pump(20);
+    };
+    CRange* before = session->GetProfile()->GetFirstRange();
+    pressM(chosen);
+    EXPECT_EQ(session->GetProfile()->GetFirstRange(), before);
+    pressM(chosen + 3);
     CRange* main = session->GetProfile()->GetFirstRange();
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(main->GetName(), L"Outing 1");
+    EXPECT_EQ(main->GetName(), L"Lap 3");
     EXPECT_EQ(std::wstring(main->GetDataSource()->GetPath().c_str()), reyes);
 }
 

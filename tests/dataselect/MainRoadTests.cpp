@@ -119,9 +119,7 @@ class MainRoad : public ProgramRoad {};
 
 } // namespace
 
-// Fails since this wave's merge, left open in its issue: re-enable with
-// the mend.
-TEST_F(MainRoad, DISABLED_NewCircuitProjectOpenALogAddAGraphAndChooseALap)
+TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
 {
     CDelvarSession* session = NewCircuitProject(1200, 900);
     ASSERT_NE(session, nullptr);
