@@ -311,9 +311,7 @@ TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
 
 // A deleted graph comes back, with its trace, from Edit > Undo Delete; the
 // command is then off until another component is deleted.
-// Fails since this wave's merge, left open in its issue: re-enable with
-// the mend.
-TEST_F(MainRoad, DISABLED_UndoDeleteBringsTheDeletedGraphBack)
+TEST_F(MainRoad, UndoDeleteBringsTheDeletedGraphBack)
 {
     CDelvarSession* session = NewCircuitProject(1200, 900);
     ASSERT_NE(session, nullptr);
@@ -352,10 +350,12 @@ TEST_F(MainRoad, DISABLED_UndoDeleteBringsTheDeletedGraphBack)
     EXPECT_STREQ(restored->GetTypeName(), "Vexlo.TimeDistance");
     worksheet->UpdateEditActions();
     EXPECT_FALSE(worksheet->GetActions()->FindAction(kCmdWorksheetUndoDelete)->IsEnabled());
-    // It keeps its channel.
+    // It keeps its channel (the blob holds the trace's name as wide text).
     CMemBlobStream blob;
     SaveControlBlob(restored, blob);
     const std::string saved(blob.GetData().begin(), blob.GetData().end());
-    EXPECT_NE(saved.find("Speed"), std::string::npos);
+    const std::wstring channel = L"Speed";
+    EXPECT_NE(saved.find(std::string(reinterpret_cast<const char*>(channel.data()), channel.size() * sizeof(wchar_t))),
+              std::string::npos);
     restored->Release();
 }
