@@ -171,9 +171,7 @@ TEST_F(LogRoad, ALogCutShortIsRefusedWithWhatIsWrong)
 
 // On entering the folder the dialog's list has the focus, so its selection
 // is the user's to see; a click on one file and Open open that file alone.
-// Fails since this wave's merge, left open in its issue: re-enable with
-// the mend.
-TEST_F(LogRoad, DISABLED_TheOpenDialogOpensOnlyTheFileChosen)
+TEST_F(LogRoad, TheOpenDialogOpensOnlyTheFileChosen)
 {
     for (const wchar_t* name : {L"First.ld", L"Second.ld", L"Third.ld"}) logs.WriteFile(name, CircuitTestLog());
     CDelvarSession* session = NewCircuitProject(1200, 900);
@@ -191,8 +189,14 @@ TEST_F(LogRoad, DISABLED_TheOpenDialogOpensOnlyTheFileChosen)
         HWND list = nullptr;
         for (int wait = 0; wait < 800 && !list; ++wait) {
             GUITHREADINFO info{sizeof(info)};
+            // The folder's file list: the three logs and the road's own.
+            auto lists = [&](HWND window) {
+                for (const wchar_t* name : {L"First.ld", L"Second.ld", L"Third.ld", L"Spa 23-07.ld"})
+                    if (open_dialog_answer::FindFileItem(window, name) < 0) return false;
+                return SendMessageW(window, LVM_GETITEMCOUNT, 0, 0) == 4;
+            };
             if (GetGUIThreadInfo(uiThread, &info) && info.hwndFocus && IsChild(dialog, info.hwndFocus) &&
-                SendMessageW(info.hwndFocus, LVM_GETITEMCOUNT, 0, 0) == 3)
+                lists(info.hwndFocus))
                 list = info.hwndFocus;
             else
                 Sleep(25);
@@ -222,3 +226,4 @@ TEST_F(LogRoad, DISABLED_TheOpenDialogOpensOnlyTheFileChosen)
     ASSERT_EQ(Control()->GetDataSources().size(), 1u);
     EXPECT_EQ(std::wstring(Control()->GetDataSources().front()->GetPath().c_str()), logs.File(L"Second.ld"));
 }
+
