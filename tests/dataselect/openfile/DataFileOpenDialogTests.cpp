@@ -624,9 +624,7 @@ TEST_F(DataFileOpenDialogTest, RescanDuringDragEndsTheDrag)
     EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
 }
 
-// Fails since this wave's merge, left open in its issue: re-enable with
-// the mend.
-TEST_F(DataFileOpenDialogTest, DISABLED_FilesAreDraggedIntoAndOutOfTheSelection)
+TEST_F(DataFileOpenDialogTest, FilesAreDraggedIntoAndOutOfTheSelection)
 {
     ScriptedOpenDialog dialog(nullptr, Folder());
     dialog.script = [&](ScriptedOpenDialog& running) {
