@@ -88,20 +88,10 @@ TEST_F(LogRoad, TwoDriversLapsAreToldApartAndALapIsChosenFromItsOwnLog)
 
     // 'M' in the list on Tomas Reyes's outing row, then on its third lap.
     const int chosen = texts[rows[0]].find(L"Tomas Reyes") != std::wstring::npos ? rows[0] : rows[1];
-    auto pressM = [&](int row) {
-        LVITEMW state{};
-        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-        state.state = LVIS_SELECTED | LVIS_FOCUSED;
-        SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
-        SetFocus(list);
-        SendMessageW(list, WM_KEYDOWN, 'M', 0);
-        SendMessageW(list, WM_KEYUP, 'M', 0xC0000000);
-        Pump(20);
-    };
     CRange* before = session->GetProfile()->GetFirstRange();
-    pressM(chosen);
+    PressOnRow(list, chosen, 'M');
     EXPECT_EQ(session->GetProfile()->GetFirstRange(), before);
-    pressM(chosen + 3);
+    PressOnRow(list, chosen + 3, 'M');
     CRange* main = session->GetProfile()->GetFirstRange();
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->GetName(), L"Lap 3");

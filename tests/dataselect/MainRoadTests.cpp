@@ -220,15 +220,7 @@ TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
     // Lap 3 chosen in the Data dock becomes the graph's main range, and the
     // graph draws that lap.
     ASSERT_TRUE(slideDataOut());
-    const int lap3 = FindItem(list, L"Lap 3");
-    LVITEMW state{};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(list, LVM_SETITEMSTATE, lap3, reinterpret_cast<LPARAM>(&state));
-    SetFocus(list);
-    SendMessageW(list, WM_KEYDOWN, 'M', 0);
-    SendMessageW(list, WM_KEYUP, 'M', 0xC0000000);
-    Pump(20);
+    PressOnRow(list, FindItem(list, L"Lap 3"), 'M');
     ASSERT_NE(custom->GetMainRange(), nullptr);
     EXPECT_EQ(custom->GetMainRange()->GetName(), L"Lap 3");
     EXPECT_EQ(custom->GetMainRange(), profile->GetFirstRange());
