@@ -56,7 +56,7 @@ protected:
     {
         GraphSheet::SetUp();
         Open();
-        graph = AddGraph(L"Graph", RECT{0, 0, 1, 1});
+        graph = AddGraph(L"Graph", RECT{0, 0, 100, 100});
         ASSERT_NE(graph, nullptr);
         g_graph = graph->GetWindow();
         viewHost = CreateHost(240, 400);
@@ -119,7 +119,7 @@ protected:
 
 } // namespace
 
-TEST_F(ChannelDragTest, DISABLED_OneChannelDraggedOntoTheGraphBecomesATrace)
+TEST_F(ChannelDragTest, OneChannelDraggedOntoTheGraphBecomesATrace)
 {
     Drag({RowPoint(L"Speed"), GraphPoint()});
     EXPECT_TRUE(Shows(L"Speed"));
@@ -128,7 +128,7 @@ TEST_F(ChannelDragTest, DISABLED_OneChannelDraggedOntoTheGraphBecomesATrace)
     EXPECT_EQ(g_answers.back().image, 0);
 }
 
-TEST_F(ChannelDragTest, DISABLED_ThreeChannelsShowTheManyPictureAndAllBecomeTraces)
+TEST_F(ChannelDragTest, ThreeChannelsShowTheManyPictureAndAllBecomeTraces)
 {
     HWND list = view->GetListView()->GetHwnd();
     for (const wchar_t* name : {L"Gear Speed", L"Ground Speed", L"Wspeed"}) {
@@ -144,7 +144,7 @@ TEST_F(ChannelDragTest, DISABLED_ThreeChannelsShowTheManyPictureAndAllBecomeTrac
     for (const wchar_t* name : {L"Gear Speed", L"Ground Speed", L"Wspeed"}) EXPECT_TRUE(Shows(name)) << name;
 }
 
-TEST_F(ChannelDragTest, DISABLED_ADragThatEndsOverTheListDropsNothing)
+TEST_F(ChannelDragTest, ADragThatEndsOverTheListDropsNothing)
 {
     const POINT row = RowPoint(L"Speed");
     Drag({row, GraphPoint(), row});

@@ -44,7 +44,7 @@ TEST_F(DataSelectControlTest, AnOpenedLogShowsItsOutingAndLapsAndTheFastestLapBe
     const std::vector<double> seconds = LapSeconds(source);
     ASSERT_EQ(seconds.size(), 3u);
     HWND list = laps->GetListView();
-    EXPECT_EQ(Column(list, kNameColumn), (std::vector<std::wstring>{L"Outing 1", L"Lap 1", L"Lap 2", L"Lap 3"}));
+    EXPECT_EQ(Column(list, kNameColumn), (std::vector<std::wstring>{outing, L"Lap 1", L"Lap 2", L"Lap 3"}));
     for (int lap = 0; lap < 3; ++lap) {
         CRange* range = laps->GetListRow(lap + 1)->GetRowRange();
         ASSERT_NE(range, nullptr);
@@ -129,7 +129,7 @@ TEST_F(DataSelectControlTest, RulesThatRebuildTheLapsLeaveNoStaleRangeAndTheSele
         for (CDSCtrlRow* lap : row->GetChildren()) EXPECT_NE(lap->GetRowRange(), oldMain);
 
     PumpMessagesForNotifier();
-    EXPECT_EQ(Column(list, kNameColumn), (std::vector<std::wstring>{L"Outing 1", L"Lap 1", L"Lap 2", L"Lap 3"}));
+    EXPECT_EQ(Column(list, kNameColumn), (std::vector<std::wstring>{outing, L"Lap 1", L"Lap 2", L"Lap 3"}));
     EXPECT_EQ(Names(PortList(laps, "Main")), std::vector<std::wstring>{L"Lap 3"});
     EXPECT_EQ(Names(PortList(laps, "Overlay")), std::vector<std::wstring>{L"Lap 1"});
     CRange* newMain = control->GetMainRange();

@@ -45,7 +45,7 @@ TEST_F(DataSelectHookTest, CloseAndDetailsFollowTheListSelection)
         bool close, details;
     } cases[] = {
         {L"Lap 1", true, true},
-        {L"Outing 1", true, false},   // a group row has no range
+        {outing.c_str(), true, false},   // a group row has no range
         {nullptr, false, false},
         {L"Lap 3", true, true},
     };

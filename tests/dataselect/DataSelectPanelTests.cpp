@@ -91,15 +91,15 @@ TEST_F(RangePanelTest, FiltersEnableTheLapsOfTheSelectedOuting)
         std::vector<int> untrusted;
         std::vector<std::wstring> listed;
     } cases[] = {
-        {"none", &none, {}, {L"Outing 1"}},
-        {"all", &all, {}, {L"Outing 1", L"Lap 1", L"Lap 2", L"Lap 3", L"Lap 4"}},
-        {"fastest", &fastest, {}, {L"Outing 1", L"Lap 1"}},
-        {"fastest trusted; of two equal the first", &fastest, {1}, {L"Outing 1", L"Lap 3"}},
-        {"fastest 3", &fastest3, {}, {L"Outing 1", L"Lap 1", L"Lap 3", L"Lap 4"}},
-        {"fastest 3 of two trusted", &fastest3, {1, 3}, {L"Outing 1", L"Lap 2", L"Lap 4"}},
-        {"within 1% of 4.9 s: equal laps both", &within1, {1}, {L"Outing 1", L"Lap 3", L"Lap 4"}},
-        {"within 5% of 4.9 s", &within5, {1}, {L"Outing 1", L"Lap 2", L"Lap 3", L"Lap 4"}},
-        {"within 1% without a trusted lap", &within1, {1, 2, 3, 4}, {L"Outing 1"}},
+        {"none", &none, {}, {outing}},
+        {"all", &all, {}, {outing, L"Lap 1", L"Lap 2", L"Lap 3", L"Lap 4"}},
+        {"fastest", &fastest, {}, {outing, L"Lap 1"}},
+        {"fastest trusted; of two equal the first", &fastest, {1}, {outing, L"Lap 3"}},
+        {"fastest 3", &fastest3, {}, {outing, L"Lap 1", L"Lap 3", L"Lap 4"}},
+        {"fastest 3 of two trusted", &fastest3, {1, 3}, {outing, L"Lap 2", L"Lap 4"}},
+        {"within 1% of 4.9 s: equal laps both", &within1, {1}, {outing, L"Lap 3", L"Lap 4"}},
+        {"within 5% of 4.9 s", &within5, {1}, {outing, L"Lap 2", L"Lap 3", L"Lap 4"}},
+        {"within 1% without a trusted lap", &within1, {1, 2, 3, 4}, {outing}},
     };
     for (const auto& c : cases) {
         ApplyToOuting(all);
@@ -112,7 +112,7 @@ TEST_F(RangePanelTest, FiltersEnableTheLapsOfTheSelectedOuting)
     SetTrusted({});
     ApplyToOuting(none);
     laps->SetShowDisabled(true);
-    EXPECT_EQ(ListNames(), (std::vector<std::wstring>{L"Outing 1", L"Lap 1", L"Lap 2", L"Lap 3", L"Lap 4"}));
+    EXPECT_EQ(ListNames(), (std::vector<std::wstring>{outing, L"Lap 1", L"Lap 2", L"Lap 3", L"Lap 4"}));
     const int fastestItem = ItemOf(L"Lap 1");
     EXPECT_EQ(ItemText(list, fastestItem, kMainColumn), L"");
     EXPECT_EQ(ItemText(list, fastestItem, kTimeColumn), L"0:03.000");
@@ -129,7 +129,7 @@ TEST_F(RangePanelTest, EnableSelectedKeepsTheLapsOfTheThreePorts)
     control->GetSession()->SetOverlaysEnabled(1);
     laps->GetDataPort(kOverlayPort)->SelectRange(laps->GetSelectionRows().front(), Lap(4), true);
     ApplyToOuting(selected);
-    EXPECT_EQ(ListNames(), (std::vector<std::wstring>{L"Outing 1", L"Lap 2", L"Lap 4"}));
+    EXPECT_EQ(ListNames(), (std::vector<std::wstring>{outing, L"Lap 2", L"Lap 4"}));
     // With nothing selected in the group every lap goes.
     laps->GetDataPort(kOverlayPort)->SelectRange(laps->GetSelectionRows().front(), Lap(4), true);
     ApplyToOuting(all);
@@ -155,7 +155,7 @@ TEST_F(RangePanelTest, TheFilterCommandsSwitchTheLapsOfTheSelectedLog)
         return action && action->IsEnabled();
     };
     auto choose = [&](int id) { SendMessageW(control->GetWindow(), WM_COMMAND, MAKEWPARAM(id, 0), 0); };
-    const std::vector<std::wstring> everyLap = {L"Outing 1", L"Lap 1", L"Lap 2", L"Lap 3", L"Lap 4"};
+    const std::vector<std::wstring> everyLap = {outing, L"Lap 1", L"Lap 2", L"Lap 3", L"Lap 4"};
     ASSERT_EQ(control->GetMainRange(), Lap(1));
     // In order, each on what the step before left (Main stays Lap 1).
     const struct {
@@ -164,12 +164,12 @@ TEST_F(RangePanelTest, TheFilterCommandsSwitchTheLapsOfTheSelectedLog)
         std::vector<int> untrusted;
         std::vector<std::wstring> listed;
     } steps[] = {
-        {"fastest", kShowFastest, {}, {L"Outing 1", L"Lap 1"}},
+        {"fastest", kShowFastest, {}, {outing, L"Lap 1"}},
         {"all again", kShowAll, {}, everyLap},
-        {"fastest 3", kShowFastest3, {}, {L"Outing 1", L"Lap 1", L"Lap 3", L"Lap 4"}},
+        {"fastest 3", kShowFastest3, {}, {outing, L"Lap 1", L"Lap 3", L"Lap 4"}},
         {"all again", kShowAll, {}, everyLap},
-        {"within 1% of the trusted 4.9 s", kShowWithin1Percent, {1}, {L"Outing 1", L"Lap 3", L"Lap 4"}},
-        {"the selected: Main", kShowSelected, {1}, {L"Outing 1", L"Lap 1"}},
+        {"within 1% of the trusted 4.9 s", kShowWithin1Percent, {1}, {outing, L"Lap 3", L"Lap 4"}},
+        {"the selected: Main", kShowSelected, {1}, {outing, L"Lap 1"}},
         {"all again", kShowAll, {}, everyLap},
     };
     for (const auto& step : steps) {
@@ -189,7 +189,7 @@ TEST_F(RangePanelTest, TheFilterCommandsSwitchTheLapsOfTheSelectedLog)
     for (int id : {kShowAll, kShowSelected, kShowFastest, kShowFastest3, kShowWithin1Percent})
         EXPECT_FALSE(offered(id)) << id;
     choose(kShowAll);
-    EXPECT_EQ(ListNames(), (std::vector<std::wstring>{L"Outing 1", L"Lap 1"}));
+    EXPECT_EQ(ListNames(), (std::vector<std::wstring>{outing, L"Lap 1"}));
     // The outing shared by two logs takes no filter.
     Open({monzaPath});
     SelectItem(list, 0);
@@ -685,7 +685,7 @@ TEST_F(RangePanelTreeTest, TwoLogsShareTheOutingNodeAndEachKeepsItsLapsInStartOr
     // Nodes that already showed the first log keep their place, the second
     // log's are added after them; equal start times keep that order.
     // Equally named laps of the two logs both stay listed.
-    EXPECT_EQ(ListNames(), (std::vector<std::wstring>{L"Outing 1", L"Lap 1", L"Lap 1", L"Lap 2", L"Lap 2", L"Lap 3",
+    EXPECT_EQ(ListNames(), (std::vector<std::wstring>{outing, L"Lap 1", L"Lap 1", L"Lap 2", L"Lap 2", L"Lap 3",
                                                      L"Lap 3", L"Lap 4", L"Lap 4"}));
     for (int item = 1; item < 9; ++item) EXPECT_EQ(LogOf(item), item % 2 ? spaPath : monzaPath) << item;
     CTreeRowNode* outing = laps->GetListNode(0);
@@ -701,10 +701,10 @@ TEST_F(RangePanelTreeTest, TwoLogsShareTheOutingNodeAndEachKeepsItsLapsInStartOr
 TEST_F(RangePanelTreeTest, ClicksOpenAndCloseGroupsAndChooseRanges)
 {
     ClickExpandBox(0);
-    EXPECT_EQ(ListNames(), std::vector<std::wstring>{L"Outing 1"});
+    EXPECT_EQ(ListNames(), std::vector<std::wstring>{outing});
     // The closed group stays closed while its text stays the same.
     Open({monzaPath});
-    EXPECT_EQ(ListNames(), std::vector<std::wstring>{L"Outing 1"});
+    EXPECT_EQ(ListNames(), std::vector<std::wstring>{outing});
     ClickExpandBox(0);
     EXPECT_EQ(ListNames().size(), 9u);
     // A click right of the box does not toggle the group.

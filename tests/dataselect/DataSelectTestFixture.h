@@ -142,6 +142,24 @@ inline std::string CircuitLogAtTimes(const std::vector<int>& times, int metresPe
     return LdTestFile(log).Bytes();
 }
 
+// The outing row of a test log in the laps panel: the circuit profile heads
+// each outing with the log's driver (when it has one) and its start, the
+// logger's 23/07/2006 14:05:59 in the user's short date and time forms.
+inline std::wstring OutingRow(const std::wstring& driver)
+{
+    SYSTEMTIME start{};
+    start.wYear = 2006;
+    start.wMonth = 7;
+    start.wDay = 23;
+    start.wHour = 14;
+    start.wMinute = 5;
+    start.wSecond = 59;
+    wchar_t date[64] = {}, time[64] = {};
+    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &start, nullptr, date, 64);
+    GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &start, nullptr, time, 64);
+    return L"Outing 1, " + (driver.empty() ? std::wstring() : driver + L", ") + date + L" " + time;
+}
+
 class DataSelectControlTest : public testing::Test {
 protected:
     // The word indexes of the beacons of both logs (10 words a second).
@@ -158,6 +176,7 @@ protected:
     {
         GetAppContext()->SetDataTypeRegistry(&registry);
         spaPath = logs.WriteFile(L"spa.ld", Log());
+        outing = OutingRow(BeaconTimes().empty() ? L"" : L"Smith");
         monzaPath = logs.WriteFile(L"monza.ld", Log());
         // The shipped circuit profile, copied beside the test program.
         CDelvarProfile* profile = fixture.session->GetProfile();
@@ -232,6 +251,7 @@ protected:
     std::unique_ptr<CDataSelectControl> control;
     CDSCtrlRangePanel* laps = nullptr;
     std::wstring spaPath, monzaPath;
+    std::wstring outing;   // the logs' outing row in the laps panel
 };
 
 } // namespace dstest

@@ -37,10 +37,13 @@ std::wstring ClassOf(HWND window)
     return name;
 }
 
+// Asked of the window itself: GetWindowText of another process's window
+// reads only its caption, never what an edit box holds.
 std::wstring TextOf(HWND window)
 {
     wchar_t text[1024] = {};
-    GetWindowTextW(window, text, 1024);
+    SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, nullptr);
+    text[1023] = 0;
     return text;
 }
 

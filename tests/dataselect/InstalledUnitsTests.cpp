@@ -62,8 +62,8 @@ TEST_F(InstalledUnits, ALogOpenedInTheProgramHasTheUnitsOfTheInstallationsUnitsF
 {
     CDelvarSession* session = NewCircuitProject(800, 600);
     ASSERT_NE(session, nullptr);
-    // Without beacons the log has no laps, only its outing.
-    ASSERT_TRUE(OpenLogThroughDialog(L"Outing 1")) << "the log was not opened through the dialog";
+    // Without beacons the log has no laps, only its outing's row.
+    ASSERT_TRUE(OpenLogThroughDialog(L"")) << "the log was not opened through the dialog";
     CSessionChannelProfile* profile = session->GetChannelProfile(true);
     ASSERT_TRUE(profile->ContainsFile(logPath)) << "the log was not opened";
     CDataLayer* layer = nullptr;

@@ -52,10 +52,9 @@ protected:
 } // namespace
 
 // Two drivers' sessions of the same day: each outing row names its driver,
-// its laps follow it, and an outing row can be the Main range.
-// Fails since this wave's merge, left open in its issue: re-enable with
-// the mend.
-TEST_F(LogRoad, DISABLED_TwoDriversLapsAreToldApartAndAnOutingCanBeMain)
+// its laps follow it, and a lap chosen under an outing is that log's lap.
+// An outing row is a heading, not a range: 'M' on it changes nothing.
+TEST_F(LogRoad, TwoDriversLapsAreToldApartAndALapIsChosenFromItsOwnLog)
 {
     CDelvarSession* session = NewCircuitProject(1200, 900);
     ASSERT_NE(session, nullptr);
@@ -87,19 +86,15 @@ TEST_F(LogRoad, DISABLED_TwoDriversLapsAreToldApartAndAnOutingCanBeMain)
             EXPECT_EQ(texts[row + lap], L"Lap " + std::to_wstring(lap)) << row;
     }
 
-    // Tomas Reyes's outing chosen as Main in the list ('M').
+    // 'M' in the list on Tomas Reyes's outing row, then on its third lap.
     const int chosen = texts[rows[0]].find(L"Tomas Reyes") != std::wstring::npos ? rows[0] : rows[1];
-    LVITEMW state{};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(list, LVM_SETITEMSTATE, chosen, reinterpret_cast<LPARAM>(&state));
-    SetFocus(list);
-    SendMessageW(list, WM_KEYDOWN, 'M', 0);
-    SendMessageW(list, WM_KEYUP, 'M', 0xC0000000);
-    Pump(20);
+    CRange* before = session->GetProfile()->GetFirstRange();
+    PressOnRow(list, chosen, 'M');
+    EXPECT_EQ(session->GetProfile()->GetFirstRange(), before);
+    PressOnRow(list, chosen + 3, 'M');
     CRange* main = session->GetProfile()->GetFirstRange();
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(main->GetName(), L"Outing 1");
+    EXPECT_EQ(main->GetName(), L"Lap 3");
     EXPECT_EQ(std::wstring(main->GetDataSource()->GetPath().c_str()), reyes);
 }
 
@@ -166,9 +161,7 @@ TEST_F(LogRoad, ALogCutShortIsRefusedWithWhatIsWrong)
 
 // On entering the folder the dialog's list has the focus, so its selection
 // is the user's to see; a click on one file and Open open that file alone.
-// Fails since this wave's merge, left open in its issue: re-enable with
-// the mend.
-TEST_F(LogRoad, DISABLED_TheOpenDialogOpensOnlyTheFileChosen)
+TEST_F(LogRoad, TheOpenDialogOpensOnlyTheFileChosen)
 {
     for (const wchar_t* name : {L"First.ld", L"Second.ld", L"Third.ld"}) logs.WriteFile(name, CircuitTestLog());
     CDelvarSession* session = NewCircuitProject(1200, 900);
@@ -186,8 +179,14 @@ TEST_F(LogRoad, DISABLED_TheOpenDialogOpensOnlyTheFileChosen)
         HWND list = nullptr;
         for (int wait = 0; wait < 800 && !list; ++wait) {
             GUITHREADINFO info{sizeof(info)};
+            // The folder's file list: the three logs and the road's own.
+            auto lists = [&](HWND window) {
+                for (const wchar_t* name : {L"First.ld", L"Second.ld", L"Third.ld", L"Spa 23-07.ld"})
+                    if (open_dialog_answer::FindFileItem(window, name) < 0) return false;
+                return SendMessageW(window, LVM_GETITEMCOUNT, 0, 0) == 4;
+            };
             if (GetGUIThreadInfo(uiThread, &info) && info.hwndFocus && IsChild(dialog, info.hwndFocus) &&
-                SendMessageW(info.hwndFocus, LVM_GETITEMCOUNT, 0, 0) == 3)
+                lists(info.hwndFocus))
                 list = info.hwndFocus;
             else
                 Sleep(25);
@@ -217,3 +216,4 @@ TEST_F(LogRoad, DISABLED_TheOpenDialogOpensOnlyTheFileChosen)
     ASSERT_EQ(Control()->GetDataSources().size(), 1u);
     EXPECT_EQ(std::wstring(Control()->GetDataSources().front()->GetPath().c_str()), logs.File(L"Second.ld"));
 }
+

@@ -119,9 +119,7 @@ class MainRoad : public ProgramRoad {};
 
 } // namespace
 
-// Fails since this wave's merge, left open in its issue: re-enable with
-// the mend.
-TEST_F(MainRoad, DISABLED_NewCircuitProjectOpenALogAddAGraphAndChooseALap)
+TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
 {
     CDelvarSession* session = NewCircuitProject(1200, 900);
     ASSERT_NE(session, nullptr);
@@ -222,15 +220,7 @@ TEST_F(MainRoad, DISABLED_NewCircuitProjectOpenALogAddAGraphAndChooseALap)
     // Lap 3 chosen in the Data dock becomes the graph's main range, and the
     // graph draws that lap.
     ASSERT_TRUE(slideDataOut());
-    const int lap3 = FindItem(list, L"Lap 3");
-    LVITEMW state{};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(list, LVM_SETITEMSTATE, lap3, reinterpret_cast<LPARAM>(&state));
-    SetFocus(list);
-    SendMessageW(list, WM_KEYDOWN, 'M', 0);
-    SendMessageW(list, WM_KEYUP, 'M', 0xC0000000);
-    Pump(20);
+    PressOnRow(list, FindItem(list, L"Lap 3"), 'M');
     ASSERT_NE(custom->GetMainRange(), nullptr);
     EXPECT_EQ(custom->GetMainRange()->GetName(), L"Lap 3");
     EXPECT_EQ(custom->GetMainRange(), profile->GetFirstRange());
@@ -313,9 +303,7 @@ TEST_F(MainRoad, DISABLED_NewCircuitProjectOpenALogAddAGraphAndChooseALap)
 
 // A deleted graph comes back, with its trace, from Edit > Undo Delete; the
 // command is then off until another component is deleted.
-// Fails since this wave's merge, left open in its issue: re-enable with
-// the mend.
-TEST_F(MainRoad, DISABLED_UndoDeleteBringsTheDeletedGraphBack)
+TEST_F(MainRoad, UndoDeleteBringsTheDeletedGraphBack)
 {
     CDelvarSession* session = NewCircuitProject(1200, 900);
     ASSERT_NE(session, nullptr);
@@ -354,10 +342,12 @@ TEST_F(MainRoad, DISABLED_UndoDeleteBringsTheDeletedGraphBack)
     EXPECT_STREQ(restored->GetTypeName(), "Vexlo.TimeDistance");
     worksheet->UpdateEditActions();
     EXPECT_FALSE(worksheet->GetActions()->FindAction(kCmdWorksheetUndoDelete)->IsEnabled());
-    // It keeps its channel.
+    // It keeps its channel (the blob holds the trace's name as wide text).
     CMemBlobStream blob;
     SaveControlBlob(restored, blob);
     const std::string saved(blob.GetData().begin(), blob.GetData().end());
-    EXPECT_NE(saved.find("Speed"), std::string::npos);
+    const std::wstring channel = L"Speed";
+    EXPECT_NE(saved.find(std::string(reinterpret_cast<const char*>(channel.data()), channel.size() * sizeof(wchar_t))),
+              std::string::npos);
     restored->Release();
 }

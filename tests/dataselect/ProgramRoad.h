@@ -119,6 +119,20 @@ protected:
     // File > Open Log File..., answered in the program's dialog; true once
     // the log's row (by default its last lap; with an empty row, any row) is
     // in the Data dock.
+    // The row of the list selected and focused, the list given the focus
+    // and the key pressed there, as a user chooses in the Data dock.
+    void PressOnRow(HWND list, int row, WPARAM key)
+    {
+        LVITEMW state{};
+        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+        SetFocus(list);
+        SendMessageW(list, WM_KEYDOWN, key, 0);
+        SendMessageW(list, WM_KEYUP, key, 0xC0000000);
+        Pump(20);
+    }
+
     bool OpenLogThroughDialog(const std::wstring& row = L"Lap 3")
     {
         HWND list = DataList();

@@ -1,6 +1,7 @@
 #include "channels/views/ChannelListView.h"
 
 #include <olectl.h>
+#include <windowsx.h>
 
 #include "../res/ChannelStrings.h"
 #include "data/Channel.h"
@@ -127,6 +128,39 @@ bool CChannelListView::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPar
             return true;
         }
         if (message == WM_SETFOCUS) SelectFirstIfNone();
+        if (message == WM_LBUTTONDOWN) {
+            if (!CVxlListView::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId))
+                result = DefWindowProc();
+            FollowPressForDrag(lParam);
+            return true;
+        }
     }
     return CVxlListView::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+}
+
+// Some list controls (Wine's among them) report a drag only for moves that
+// stay inside the list, so a row pulled quickly out of it never starts one.
+// After the list's own handling of a press on a row, with the button still
+// held and no drag begun, the press is followed as the system follows a
+// drag: a move past the drag distance starts the drag of the selected rows.
+void CChannelListView::FollowPressForDrag(LPARAM point)
+{
+    if (!m_hWnd || m_drag.IsDragging() || ::GetKeyState(VK_LBUTTON) >= 0) return;
+    LVHITTESTINFO hit{};
+    hit.pt = POINT{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+    if (::SendMessageW(m_hWnd, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)) < 0 || !(hit.flags & LVHT_ONITEM)) return;
+    POINT screen = hit.pt;
+    ::ClientToScreen(m_hWnd, &screen);
+    if (!::DragDetect(m_hWnd, screen)) {
+        // The release the detection took is the list's own: a click.
+        POINT at{};
+        ::GetCursorPos(&at);
+        ::ScreenToClient(m_hWnd, &at);
+        if (::GetKeyState(VK_LBUTTON) >= 0) ::PostMessageW(m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        return;
+    }
+    RefreshSelection();
+    if (!m_selection.empty())
+        m_drag.Begin(m_hWnd, CDragCursor::kChannels, static_cast<int>(m_selection.size()),
+                     reinterpret_cast<void* const*>(m_selection.data()));
 }

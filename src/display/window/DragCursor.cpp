@@ -134,6 +134,9 @@ void CDragCursor::End(HWND source)
 void CDragCursor::Cancel(HWND source)
 {
     if (!dragging) return;
+    // Over before the capture goes: the source hears its own release as
+    // the end of a drag already ended, not as a cancel to act on.
+    dragging = 0;
     Hide();
     if (::GetCapture() == source) ::ReleaseCapture();
     Reset();

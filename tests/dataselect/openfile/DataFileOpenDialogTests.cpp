@@ -638,9 +638,7 @@ TEST_F(DataFileOpenDialogTest, RescanDuringDragEndsTheDrag)
     EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
 }
 
-// Fails since this wave's merge, left open in its issue: re-enable with
-// the mend.
-TEST_F(DataFileOpenDialogTest, DISABLED_FilesAreDraggedIntoAndOutOfTheSelection)
+TEST_F(DataFileOpenDialogTest, FilesAreDraggedIntoAndOutOfTheSelection)
 {
     ScriptedOpenDialog dialog(nullptr, Folder());
     dialog.script = [&](ScriptedOpenDialog& running) {
@@ -920,9 +918,7 @@ TEST_F(DataFileOpenDialogTest, AFileAlreadyOpenInTheSessionCannotBeGatheredOrCon
     EXPECT_TRUE(stayedOpen);
 }
 
-// Fails since this wave's merge, left open in its issue: re-enable with
-// the mend.
-TEST_F(DataFileOpenDialogTest, DISABLED_PaneKeysColumnWidthsAndTheMessageBox)
+TEST_F(DataFileOpenDialogTest, PaneKeysColumnWidthsAndTheMessageBox)
 {
     ScriptedOpenDialog dialog(nullptr, Folder());
     dialog.script = [&](ScriptedOpenDialog& running) {
@@ -938,8 +934,12 @@ TEST_F(DataFileOpenDialogTest, DISABLED_PaneKeysColumnWidthsAndTheMessageBox)
         EXPECT_TRUE(running.IsSelectedShown());
         SelectItems(list, {0});
         Click(running.GetAddButton());
-        EXPECT_TRUE(press('S', true));
+        // Show Selected is off while files are gathered: its key leaves the
+        // pane as it is.
+        EXPECT_FALSE(running.GetActions()->FindAction(14093)->IsEnabled());
+        press('S', true);
         EXPECT_TRUE(running.IsSelectedShown());
+        EXPECT_TRUE(IsWindowVisible(selected));
         EXPECT_FALSE(press('S', false));
 
         // F5 rescans at once (no messages are dispatched meanwhile, so the

@@ -66,6 +66,8 @@ public:
 
 private:
     void RefreshSelection();
+    // After a press on a row: starts the drag the list did not report.
+    void FollowPressForDrag(LPARAM point);
 
     CDragCursor m_drag;
     std::vector<CChannel*> m_selection;
