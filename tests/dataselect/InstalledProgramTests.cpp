@@ -232,6 +232,9 @@ bool OpenSampleLog(const InstalledProgram& program, const Road& road)
             return list && IsChild(dialog, list) && SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) >= 3;
         }))
         return false;
+    // Every log is selected on entering the folder: the other end first, so
+    // the key to the chosen one moves the focus and selects it alone.
+    PostKey(list, road.lastLog ? VK_HOME : VK_END);
     PostKey(list, road.lastLog ? VK_END : VK_HOME);
     if (!WaitFor([&] { return SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0) == 1; })) return false;
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
@@ -332,8 +335,9 @@ std::wstring ProjectsFolder()
 
 } // namespace
 
-// Fails since this wave's merge, left open in its issue: re-enable with
-// the mend.
+// Set aside: for the drag profile the dialog opens a practice log instead of
+// the drag run chosen by its place in the list, and the drag project then
+// has no run to add a graph over. Enable once a log is chosen by name.
 TEST(InstalledProgram, DISABLED_MakesAProjectOfEachProfileOpensASampleLogDrawsAChannelAndBringsItBack)
 {
     RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
