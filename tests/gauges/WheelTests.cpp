@@ -50,7 +50,10 @@ protected:
     // and down before the turn, none upwards.
     void ExpectTurned(const GaugePicture& picture, double degrees, const char* what)
     {
-        CWheelGeometry* g = wheel->GetMainWheel();
+        ExpectTurned(picture, wheel->GetMainWheel(), kWheel, degrees, what);
+    }
+    void ExpectTurned(const GaugePicture& picture, CWheelGeometry* g, COLORREF kWheel, double degrees, const char* what)
+    {
         ASSERT_NE(nullptr, g);
         const POINT c = g->GetCentre();
         const double along = g->GetInnerRadius() * 0.6;
@@ -177,6 +180,46 @@ TEST_F(Wheel, ABandColoursTheWheelOrItsBackground)
         EXPECT_EQ(style == 0 ? kBand : kWheel, picture.At(c)) << style;
         EXPECT_EQ(style == 0 ? wheel->GetFillColor(0) : kBand, picture.At(Along(c, g->GetRadius() + 3, 45))) << style;
     }
+}
+
+TEST_F(Wheel, TheOverlayWheelStandsToTheRightInItsOwnColourWithoutBands)
+{
+    // The reference lap from 0 s, the main lap from 3 s: half a second into
+    // each reads 90 for the reference and 50 for the main lap.
+    CRangeGroup* laps = log.Group({{0, 3e6}, {3e6, 6e6}});
+    data->SetReference({laps->GetRanges()[0]});
+    Show({laps->GetRanges()[1]});
+    wheel->DropChannel(steer);
+    wheel->SetOverrideColor(true);
+    Scale(-180, 180);
+    constexpr COLORREF kBand = RGB(0, 200, 0);
+    CColorBandGroup* bands = wheel->GetColorBands();
+    bands->AddBand(0, new CColorBand(bands, CColorBand::kUseMin | CColorBand::kUseMax | CColorBand::kMinInclusive, 80, 100,
+                                     true, kBand));
+    wheel->SetBandsEnabled(true);
+    wheel->SetColorBandStyle(1);
+    MoveCursor(0.5e6);
+    GaugePicture picture(wheel);
+    CWheelGeometry* main = wheel->GetMainWheel();
+    CWheelGeometry* overlay = wheel->GetOverlayWheel();
+    ASSERT_NE(nullptr, main);
+    ASSERT_NE(nullptr, overlay);
+    // The body split at half its width, each half less 2 pixels a side.
+    const RECT body = wheel->GetDataRect();
+    const int half = (body.right - body.left) / 2;
+    EXPECT_EQ(body.left + 2 + (half - 4) / 2, main->GetCentre().x);
+    EXPECT_EQ(body.left + half + 2 + (half - 4) / 2, overlay->GetCentre().x);
+
+    // The overlay's own colour, the foreground without one: never the
+    // override.
+    COLORREF overlayColor = wheel->GetForeColor(0);
+    overlay->GetData()->GetColor(0, overlayColor);
+    ASSERT_NE(kWheel, overlayColor);
+    ASSERT_NE(wheel->GetFillColor(0), overlayColor);
+    ExpectTurned(picture, main, kWheel, 25, "main at 50");
+    ExpectTurned(picture, overlay, overlayColor, 45, "overlay at 90");
+    // 90 lies in the band, but the overlay's background stays.
+    EXPECT_EQ(wheel->GetFillColor(0), picture.At(Along(overlay->GetCentre(), overlay->GetRadius() + 3, 45)));
 }
 
 TEST_F(Wheel, SavedKeysReadBack)
