@@ -14,6 +14,7 @@
 namespace {
 
 constexpr COLORREF kWheel = RGB(255, 0, 255);
+constexpr COLORREF kBand = RGB(0, 200, 0);
 
 POINT Along(POINT centre, double distance, double degrees)
 {
@@ -45,6 +46,14 @@ protected:
         wheel->SetMaximumValue(hi);
     }
     void At(double second) { MoveCursor(second * 1e6 + 5e5); }
+    // Banding on, with one band of 80 to 100.
+    void BandFrom80To100()
+    {
+        CColorBandGroup* bands = wheel->GetColorBands();
+        bands->AddBand(0, new CColorBand(bands, CColorBand::kUseMin | CColorBand::kUseMax | CColorBand::kMinInclusive, 80,
+                                         100, true, kBand));
+        wheel->SetBandsEnabled(true);
+    }
 
     // The wheel turned by that many degrees anticlockwise: spokes left, right
     // and down before the turn, none upwards.
@@ -165,11 +174,7 @@ TEST_F(Wheel, AScaleFromZeroTurnsByItsLargerLimitAndAnEmptyOneNotAtAll)
 TEST_F(Wheel, ABandColoursTheWheelOrItsBackground)
 {
     Scale(-180, 180);
-    constexpr COLORREF kBand = RGB(0, 200, 0);
-    CColorBandGroup* bands = wheel->GetColorBands();
-    bands->AddBand(0, new CColorBand(bands, CColorBand::kUseMin | CColorBand::kUseMax | CColorBand::kMinInclusive, 80, 100,
-                                     true, kBand));
-    wheel->SetBandsEnabled(true);
+    BandFrom80To100();
     At(0);   // 90: inside the band
     for (int style : {0, 1}) {
         wheel->SetColorBandStyle(style);
@@ -192,11 +197,7 @@ TEST_F(Wheel, TheOverlayWheelStandsToTheRightInItsOwnColourWithoutBands)
     wheel->DropChannel(steer);
     wheel->SetOverrideColor(true);
     Scale(-180, 180);
-    constexpr COLORREF kBand = RGB(0, 200, 0);
-    CColorBandGroup* bands = wheel->GetColorBands();
-    bands->AddBand(0, new CColorBand(bands, CColorBand::kUseMin | CColorBand::kUseMax | CColorBand::kMinInclusive, 80, 100,
-                                     true, kBand));
-    wheel->SetBandsEnabled(true);
+    BandFrom80To100();
     wheel->SetColorBandStyle(1);
     MoveCursor(0.5e6);
     GaugePicture picture(wheel);
