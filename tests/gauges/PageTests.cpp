@@ -238,7 +238,7 @@ TEST_F(Pages, TheBarsDirectionAndOriginChangeOnOkOnly)
     }
 }
 
-TEST_F(Pages, TheWheelsPolarityAndColourChangeOnOkOnly)
+TEST_F(Pages, TheWheelsPolarityColourAndBandingChangeOnOkOnly)
 {
     auto* wheel = AddGauge<CWheelGauge>("Vexlo.Wheel", RECT{30, 0, 60, 30}, L"Wheel");
     ASSERT_NE(nullptr, wheel);
@@ -268,6 +268,14 @@ TEST_F(Pages, TheWheelsPolarityAndColourChangeOnOkOnly)
                 state += ::IsWindowEnabled(override) ? L"enabled" : L"disabled";
                 Click(override);
                 WaitUntil([&] { return Checked(override); });
+                PressKey(VK_TAB, VK_CONTROL);   // the Colour Bands page
+                HWND banding = nullptr;
+                WaitUntil([&] {
+                    return (banding = FindWindowOf(dialog, L"VxlCheckableButton", L"Apply colour banding to &Wheel")) != nullptr;
+                });
+                if (!banding) return CloseIfOpen(dialog);
+                Click(banding);
+                WaitUntil([&] { return Checked(banding); });
                 Click(Button(dialog, button));
                 WaitGone(dialog);
                 CloseIfOpen(dialog);
@@ -279,6 +287,7 @@ TEST_F(Pages, TheWheelsPolarityAndColourChangeOnOkOnly)
         EXPECT_EQ(ok, wheel->GetInversePolarity());
         EXPECT_EQ(ok, wheel->GetOverrideColor());
         EXPECT_EQ(ok ? 0 : 1, wheel->GetColorBandStyle());
+        EXPECT_EQ(ok, wheel->GetBandsEnabled());
     }
 }
 
