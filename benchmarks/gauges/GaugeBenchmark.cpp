@@ -1,5 +1,5 @@
-// A cursor move, notice to painted dial, over a channel of 10 million
-// samples and over one of 10 thousand, in the same run: the value at the
+// A cursor move, notice to painted dial (and wheel), over a channel of 10
+// million samples and over one of 10 thousand, in the same run: the value at the
 // cursor is a lookup, so the long log should cost no more than 1.5 times the
 // short one. The automatic scale of a lap group of 10 million samples should
 // cost no more than twice a plain min/max loop over the same samples.
@@ -18,6 +18,7 @@
 #include "display/worksheet/ControlWindow.h"
 #include "gauges/DialGauge.h"
 #include "gauges/GaugesLibrary.h"
+#include "gauges/WheelGauge.h"
 #include "platform/PlatformLibrary.h"
 #include "tdgraph/TdGraphLibrary.h"
 #include "ui/UiLibrary.h"
@@ -34,20 +35,21 @@ std::vector<float> Wave(size_t count)
     return values;
 }
 
-CDialGauge* AddDial(CWorksheet* sheet, const wchar_t* name, RECT grid)
+template <class T>
+T* AddGauge(CWorksheet* sheet, const char* typeName, const wchar_t* name, RECT grid)
 {
     IControl* control = nullptr;
-    sheet->CreateControl("Vexlo.Dial", &control);
+    sheet->CreateControl(typeName, &control);
     control->SetName(name);
     control->SetGridRect(grid);
     sheet->AddControl(control);
     control->Release();
-    return dynamic_cast<CDialGauge*>(control);
+    return dynamic_cast<T*>(control);
 }
 
-// Cursor moves to alternating times, each followed by the dial's layout and
+// Cursor moves to alternating times, each followed by the gauge's layout and
 // paint into the DC; the best time of one move.
-double MoveAndPaint(CTestData* data, CDialGauge* dial, HDC dc, double end)
+double MoveAndPaint(CTestData* data, CGauge* dial, HDC dc, double end)
 {
     int step = 0;
     return BestMilliseconds(
@@ -98,12 +100,16 @@ int main()
         data->SetGridRect(RECT{0, 0, 1, 1});
         sheet->AddControl(data);
         data->Release();
-        CDialGauge* longDial = AddDial(sheet, L"Long", RECT{0, 0, 40, 40});
-        CDialGauge* shortDial = AddDial(sheet, L"Short", RECT{40, 0, 80, 40});
+        CDialGauge* longDial = AddGauge<CDialGauge>(sheet, "Vexlo.Dial", L"Long", RECT{0, 0, 40, 40});
+        CDialGauge* shortDial = AddGauge<CDialGauge>(sheet, "Vexlo.Dial", L"Short", RECT{40, 0, 80, 40});
+        CWheelGauge* longWheel = AddGauge<CWheelGauge>(sheet, "Vexlo.Wheel", L"LongWheel", RECT{0, 40, 40, 80});
+        CWheelGauge* shortWheel = AddGauge<CWheelGauge>(sheet, "Vexlo.Wheel", L"ShortWheel", RECT{40, 40, 80, 80});
         data->SetMain({laps->GetRanges()[1]});
         sheet->SetDataSourceName(L"Book:Sheet:Data");
         longDial->DropChannel(longChannel);
         shortDial->DropChannel(shortChannel);
+        longWheel->DropChannel(longChannel);
+        shortWheel->DropChannel(shortChannel);
 
         HDC screen = GetDC(nullptr);
         HDC dc = CreateCompatibleDC(screen);
@@ -114,9 +120,15 @@ int main()
         longDial->DrawFrame(dc);
         shortDial->UpdateLayout();
         shortDial->DrawFrame(dc);
+        for (CGauge* wheel : {static_cast<CGauge*>(longWheel), static_cast<CGauge*>(shortWheel)}) {
+            wheel->UpdateLayout();
+            wheel->DrawFrame(dc);
+        }
 
         const double longMove = MoveAndPaint(data, longDial, dc, 250e6);
         const double shortMove = MoveAndPaint(data, shortDial, dc, 250e6);
+        const double longWheelMove = MoveAndPaint(data, longWheel, dc, 250e6);
+        const double shortWheelMove = MoveAndPaint(data, shortWheel, dc, 250e6);
 
         float lo = 0, hi = 0;
         bool scaled = false;
@@ -137,6 +149,8 @@ int main()
 
         std::printf("cursor move to painted dial: %.3f ms (10 million samples) vs %.3f ms (10 thousand): %.2fx (goal <= 1.5)\n",
                     longMove, shortMove, longMove / shortMove);
+        std::printf("cursor move to painted wheel: %.3f ms (10 million samples) vs %.3f ms (10 thousand): %.2fx (goal <= 1.5)\n",
+                    longWheelMove, shortWheelMove, longWheelMove / shortWheelMove);
         std::printf("automatic scale of a 10-million-sample lap group: %.2f ms vs plain min/max loop %.2f ms: %.2fx (goal <= 2)\n",
                     scaleMs, plainMs, scaleMs / plainMs);
         std::printf("scale %s %.3f..%.3f, plain %.3f..%.3f\n", scaled ? "found" : "missing", lo, hi, plainLo, plainHi);

@@ -201,15 +201,7 @@ TEST_F(GaugeData, DroppingOffersAndRefusesChannels)
 // The gauge's own chunk, written and read back into a new dial.
 CDialGauge* RoundTrip(CDialGauge* from, CDialGauge* into)
 {
-    CMemBlobStream stream;
-    auto* writer = new CMemBlobChunkWriter("Control", stream);
-    from->Save(writer);
-    writer->Release();
-    stream.Rewind();
-    auto* reader = new CMemBlobChunkReaderRoot(stream);
-    const bool ok = into->Load(reader);
-    reader->Release();
-    return ok ? into : nullptr;
+    return SaveAndLoad(from, into) ? into : nullptr;
 }
 
 TEST_F(GaugeData, StoredKeysReadBackWithTheirLimits)

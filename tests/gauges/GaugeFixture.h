@@ -7,6 +7,8 @@
 
 #include "GraphFixture.h"
 #include "MemorySurface.h"
+#include "core/chunks/MemBlobChunkReader.h"
+#include "core/chunks/MemBlobChunkWriter.h"
 #include "gauges/Gauge.h"
 
 constexpr double kPi = 3.14159265358979323846;
@@ -47,6 +49,21 @@ private:
     }
     MemorySurface m_surface;
 };
+
+// A gauge's own chunk, written and read back into another gauge; false when
+// the load refuses.
+inline bool SaveAndLoad(CGauge* from, CGauge* into)
+{
+    CMemBlobStream stream;
+    auto* writer = new CMemBlobChunkWriter("Control", stream);
+    from->Save(writer);
+    writer->Release();
+    stream.Rewind();
+    auto* reader = new CMemBlobChunkReaderRoot(stream);
+    const bool ok = into->Load(reader);
+    reader->Release();
+    return ok;
+}
 
 class GaugeSheet : public GraphSheet {
 protected:

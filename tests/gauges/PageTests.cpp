@@ -10,6 +10,7 @@
 #include "gauges/BarGauge.h"
 #include "gauges/DialGauge.h"
 #include "gauges/StatusLightGauge.h"
+#include "gauges/WheelGauge.h"
 
 namespace {
 
@@ -234,6 +235,59 @@ TEST_F(Pages, TheBarsDirectionAndOriginChangeOnOkOnly)
         EXPECT_EQ(ok ? IDOK : IDCANCEL, result);
         EXPECT_EQ(ok ? CBarGauge::kVertical : CBarGauge::kHorizontal, bar->GetStyle()) << std::string(state.begin(), state.end());
         EXPECT_EQ(ok ? CBarGauge::kOriginMiddle : CBarGauge::kOriginMin, bar->GetOriginStyle());
+    }
+}
+
+TEST_F(Pages, TheWheelsPolarityColourAndBandingChangeOnOkOnly)
+{
+    auto* wheel = AddGauge<CWheelGauge>("Vexlo.Wheel", RECT{30, 0, 60, 30}, L"Wheel");
+    ASSERT_NE(nullptr, wheel);
+    // Bound to the data component like the gauges there before it.
+    wheel->SetDataSourceName(L"Book:Sheet:Data");
+    wheel->ConnectDataPorts();
+    wheel->SetMainChannel(L"Speed");
+    wheel->SetColorBandStyle(1);
+    wheel->UpdateLayout();
+    std::wstring state;
+    for (const wchar_t* button : {L"Cancel", L"&OK"}) {
+        const int result = Run(
+            [&] {
+                HWND dialog = WaitForDialog(L"Wheel Properties");
+                if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+                HWND clockwise = nullptr;
+                WaitUntil([&] { return (clockwise = FindWindowOf(dialog, L"VxlCheckableButton", L"Clockwise")) != nullptr; });
+                if (!clockwise) return CloseIfOpen(dialog);
+                HWND anticlockwise = FindWindowOf(dialog, L"VxlCheckableButton", L"Anti-Clockwise");
+                state = Checked(anticlockwise) ? L"anticlockwise " : L"not anticlockwise ";
+                Click(clockwise);
+                WaitUntil([&] { return Checked(clockwise); });
+                PressKey(VK_TAB, VK_CONTROL);   // the Display page
+                HWND override = nullptr;
+                WaitUntil([&] { return (override = FindWindowOf(dialog, L"VxlCheckableButton", L"O&verride Wheel Colour")) != nullptr; });
+                if (!override) return CloseIfOpen(dialog);
+                state += ::IsWindowEnabled(override) ? L"enabled" : L"disabled";
+                Click(override);
+                WaitUntil([&] { return Checked(override); });
+                PressKey(VK_TAB, VK_CONTROL);   // the Colour Bands page
+                HWND banding = nullptr;
+                WaitUntil([&] {
+                    return (banding = FindWindowOf(dialog, L"VxlCheckableButton", L"Apply colour banding to &Wheel")) != nullptr;
+                });
+                if (!banding) return CloseIfOpen(dialog);
+                Click(banding);
+                WaitUntil([&] { return Checked(banding); });
+                Click(Button(dialog, button));
+                WaitGone(dialog);
+                CloseIfOpen(dialog);
+            },
+            wheel);
+        const bool ok = std::wstring(button) == L"&OK";
+        EXPECT_EQ(ok ? IDOK : IDCANCEL, result);
+        EXPECT_EQ(L"anticlockwise enabled", state);
+        EXPECT_EQ(ok, wheel->GetInversePolarity());
+        EXPECT_EQ(ok, wheel->GetOverrideColor());
+        EXPECT_EQ(ok ? 0 : 1, wheel->GetColorBandStyle());
+        EXPECT_EQ(ok, wheel->GetBandsEnabled());
     }
 }
 

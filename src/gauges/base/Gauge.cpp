@@ -498,6 +498,16 @@ void CMinMaxGauge::ResetSettings()
     m_scaleMode = 0;
 }
 
+void CMinMaxGauge::ScaleToDisplayRange()
+{
+    CGaugeData* main = GetMainGaugeData();
+    if (!main) return;
+    float min = 0.0f, max = 0.0f;
+    main->GetDisplayRange(min, max);
+    SetMinimumValue(min);
+    SetMaximumValue(max);
+}
+
 void CMinMaxGauge::SetScaleMode(int mode)
 {
     if (mode == m_scaleMode) return;

@@ -8,6 +8,7 @@
 #include "gauges/GaugeFonts.h"
 #include "gauges/NumericGauge.h"
 #include "gauges/StatusLightGauge.h"
+#include "gauges/WheelGauge.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ constexpr GaugeKind kKinds[] = {
     {"Vexlo.Bar", &NewGauge<CBarGauge>},
     {"Vexlo.NumericGauge", &NewGauge<CNumericGauge>},
     {"Vexlo.Light", &NewGauge<CStatusLightGauge>},
+    {"Vexlo.Wheel", &NewGauge<CWheelGauge>},
 };
 
 } // namespace

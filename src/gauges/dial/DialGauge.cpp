@@ -104,12 +104,7 @@ void CDialGauge::SetColorBandStyle(int style)
 void CDialGauge::ResetSettings()
 {
     CMinMaxGauge::ResetSettings();
-    if (CGaugeData* main = GetMainGaugeData()) {
-        float min = 0.0f, max = 0.0f;
-        main->GetDisplayRange(min, max);
-        SetMinimumValue(min);
-        SetMaximumValue(max);
-    }
+    ScaleToDisplayRange();
     RemoveAllBands();
 }
 

@@ -136,12 +136,7 @@ void CStatusLightGauge::DropChannel(CChannel* channel)
 void CStatusLightGauge::ResetSettings()
 {
     CMinMaxGauge::ResetSettings();
-    if (CGaugeData* main = GetMainGaugeData()) {
-        float min = 0.0f, max = 0.0f;
-        main->GetDisplayRange(min, max);
-        SetMinimumValue(min);
-        SetMaximumValue(max);
-    }
+    ScaleToDisplayRange();
 }
 
 bool CStatusLightGauge::Load(IChunkReader* reader)

@@ -24,7 +24,6 @@ const UnbuiltCommand kUnbuilt[] = {
     {13685, "FFT"},
     {13677, "Video (component)"},
     {13673, "Numeric List"},
-    {13688, "Steering Wheel"},
     // The data-select control: the details, device and offset dialogs and
     // the video sources.
     {13885, "Details... (data-select)"},

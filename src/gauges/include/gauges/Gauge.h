@@ -148,6 +148,11 @@ public:
     bool GetScaleRange(float& min, float& max);
     bool GetScaleRange(float& min, float& max, int& flags);
 
+protected:
+    // The scale limits from the main gauge data's display range, when there
+    // is one.
+    void ScaleToDisplayRange();
+
 private:
     int m_scaleMode = 0;
     float m_maximum = 1.0f;
