@@ -25,6 +25,10 @@
 
 namespace {
 
+// The block last current when the dialog closed, for the next opening in
+// this process; freed when the analysis library ends.
+tstring* g_rememberedBlock = nullptr;
+
 constexpr int kHelpId = 55;
 constexpr int kGlobalImage = 0;
 constexpr int kLocalImage = 1;
@@ -288,7 +292,7 @@ bool CMathsDialog::OnInitDialog()
         }
         if (m_tree->GetHwnd()) m_tree->ModifyStyle(0, TVS_NOHSCROLL);
     }
-    RefreshTree(s_rememberedBlock);
+    RefreshTree(GetRememberedBlock());
     RefreshList(nullptr);
     UpdateControls();
     for (const char* name : {"SourceTreeLabel", "SourceTree"}) {
@@ -307,7 +311,8 @@ void CMathsDialog::ApplyChanges()
     for (CMathBlock* block : m_unsaved) SaveBlock(block);
     m_unsaved.clear();
     CMathBlock* block = GetCurrentBlock();
-    s_rememberedBlock = block ? block->GetName() : tstring();
+    if (!g_rememberedBlock) g_rememberedBlock = new tstring;
+    *g_rememberedBlock = block ? block->GetName() : tstring();
 }
 
 CMathBlock* CMathsDialog::GetCurrentBlock()
@@ -461,10 +466,20 @@ bool CMathsDialog::SaveCurrentFile()
     return true;
 }
 
-const tstring& CMathsDialog::GetClipboardFormatName()
+tstring CMathsDialog::GetClipboardFormatName()
 {
-    static const tstring name = FormatString(kMathClipboardFormat, static_cast<int>(::GetCurrentProcessId()));
-    return name;
+    return FormatString(kMathClipboardFormat, static_cast<int>(::GetCurrentProcessId()));
+}
+
+tstring CMathsDialog::GetRememberedBlock()
+{
+    return g_rememberedBlock ? *g_rememberedBlock : tstring();
+}
+
+void CMathsDialog::ForgetRememberedBlock()
+{
+    delete g_rememberedBlock;
+    g_rememberedBlock = nullptr;
 }
 
 bool CMathsDialog::IsPasteAvailable()

@@ -3,6 +3,7 @@
 #include "analysis/channels/SetupSheetEvents.h"
 #include "analysis/maths/MathConstDialog.h"
 #include "analysis/maths/MathFilterDialog.h"
+#include "analysis/maths/MathsDialog.h"
 #include "analysis/maths/MathScaleOffsetDialog.h"
 #include "analysis/session/DelvarSessionTreeCtrl.h"
 #include "analysis/symbols/FormulaSymbols.h"
@@ -19,5 +20,6 @@ void AnalysisInitialise()
 void AnalysisFinalise()
 {
     GetFormulaSymbols()->Reset();
+    CMathsDialog::ForgetRememberedBlock();
     CSetupSheetFileEvents::UnregisterWindowClass();
 }

@@ -7,10 +7,13 @@
 
 namespace {
 
+// Made on first use, freed when the maths library ends (no static destructor).
+std::map<std::string, MathItemEditor>* g_editors = nullptr;
+
 std::map<std::string, MathItemEditor>& Editors()
 {
-    static std::map<std::string, MathItemEditor> editors;
-    return editors;
+    if (!g_editors) g_editors = new std::map<std::string, MathItemEditor>;
+    return *g_editors;
 }
 
 } // namespace
@@ -34,4 +37,10 @@ bool RunMathItemEditor(IMathBase* item, HWND parent, IEditMathContext* context)
     if (!item) return false;
     const auto found = Editors().find(item->GetTypeName());
     return found != Editors().end() && found->second(item, parent, context);
+}
+
+void DestroyMathItemEditors()
+{
+    delete g_editors;
+    g_editors = nullptr;
 }

@@ -10,6 +10,7 @@
 #include "data/files/XmlDocument.h"
 #include "interfaces/host/HostServices.h"
 #include "mathlang/constants/MathBlock.h"
+#include "mathlang/constants/MathEditors.h"
 #include "mathlang/eval/ActiveCalculations.h"
 #include "mathlang/eval/CodeExecVisitor.h"
 #include "mathlang/eval/EvalContextQueries.h"
@@ -291,6 +292,7 @@ void FinaliseMaths()
     DestroyMathParseState();
     DestroyMathsFileFormats();
     DestroyBuiltinKernels();
+    DestroyMathItemEditors();
 }
 
 DWORD CMathEngine::WorkerLoop()

@@ -71,11 +71,13 @@ public:
     IMathBase* GetSelectedItem();
 
     // "Vexlo.Math.<process id>", the same for the life of the process.
-    static const tstring& GetClipboardFormatName();
+    static tstring GetClipboardFormatName();
     static bool IsPasteAvailable();
     static tstring GetMyDocumentsFolder();
     // The block selected when the dialog last closed.
-    static const tstring& GetRememberedBlock() { return s_rememberedBlock; }
+    static tstring GetRememberedBlock();
+    // At the analysis library's end.
+    static void ForgetRememberedBlock();
 
     // The file commands. Import and Export without a path ask for one.
     void CreateMathsFile();
@@ -156,5 +158,4 @@ private:
     std::unique_ptr<CVxlPopupMenu> m_fileMenu;
     std::unique_ptr<CVxlPopupMenu> m_itemMenu;
 
-    static inline tstring s_rememberedBlock;
 };

@@ -16,3 +16,5 @@ void SetMathItemEditor(const char* typeName, MathItemEditor editor);
 bool HasMathItemEditor(const char* typeName);
 // False when the item's type has no editor.
 bool RunMathItemEditor(IMathBase* item, HWND parent, IEditMathContext* context);
+// At the maths library's end.
+void DestroyMathItemEditors();
