@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "Installation.h"
 #include "TempFolder.h"
 #include "analysis/session/DelvarSession.h"
 #include "host/projects/Project.h"
@@ -46,14 +47,6 @@ inline void PumpMessagesForNotifier()
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-}
-
-inline std::wstring ProgramFolder()
-{
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder = path;
-    return folder.substr(0, folder.find_last_of(L'\\'));
 }
 
 // A project of the kind in <folder>\<name>\Project.vxlprj (nothing written)

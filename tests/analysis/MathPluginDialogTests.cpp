@@ -101,11 +101,11 @@ TEST_F(MathPluginDialogTest, TheKeysAreListedAndASelfRegisteringDllJoinsThem)
     bool installed = false;
     dialog.script = [&](PluginDialog& running) {
         before = Rows(running);
-        installed = running.Install(ProgramFolder() + L"\\SelfRegisteringPlugin.dll");
+        installed = running.Install(TestProgramFolder() + L"\\SelfRegisteringPlugin.dll");
         after = Rows(running);
         {
             modal::Answerer answer([&] { failure = modal::AnswerMessageBox(L"Install Plugin Failed", IDOK); });
-            running.Install(ProgramFolder() + L"\\NoSuchPlugin.dll");
+            running.Install(TestProgramFolder() + L"\\NoSuchPlugin.dll");
         }
         running.GetList()->SelectItem(1);
         running.PostMessage(WM_COMMAND, IDOK);
@@ -152,7 +152,7 @@ TEST_F(MathPluginDialogTest, AnAssemblyIsRegisteredByTheFrameworksToolAndItsExit
     TempFolder framework;
     const std::wstring folder = framework.File(L"v4.0.30319");
     ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
-    ASSERT_TRUE(::CopyFileW((ProgramFolder() + L"\\StandInRegAsm.exe").c_str(), (folder + L"\\RegAsm.exe").c_str(), FALSE));
+    ASSERT_TRUE(::CopyFileW((TestProgramFolder() + L"\\StandInRegAsm.exe").c_str(), (folder + L"\\RegAsm.exe").c_str(), FALSE));
     platform::RegKey root;
     ASSERT_EQ(root.Create(HKEY_CURRENT_USER, kDotNet), ERROR_SUCCESS);
     root.SetString(L"InstallRoot", framework.File(L""));

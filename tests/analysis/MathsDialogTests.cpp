@@ -228,7 +228,7 @@ TEST_F(MathsDialogTest, TheTreeListsTheBlocksAndEachOffersWhatItsFlagsAllow)
     dialog.stepDelay = 300;
     dialog.steps.push_back([&](MathsDialog& running) {
         WindowPicture picture(running.GetHwnd());
-        pictured = picture.Save(ProgramFolder() + L"\\maths-dialog.bmp") && picture.CountColours() > 8;
+        pictured = picture.Save(TestProgramFolder() + L"\\maths-dialog.bmp") && picture.CountColours() > 8;
         running.PostMessage(WM_COMMAND, IDOK);
     });
     EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByOK);

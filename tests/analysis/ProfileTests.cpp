@@ -430,7 +430,7 @@ TEST_F(ProfileFrameTest, AddCommandsPlaceComponentsOnTheActiveWorksheet)
 
 TEST(ShippedProfiles, EveryKindReadsCleanlyAndTheWizardListsIt)
 {
-    const std::wstring folder = ProgramFolder() + L"\\Profiles";
+    const std::wstring folder = TestProgramFolder() + L"\\Profiles";
     const struct {
         const wchar_t* kind;
         const wchar_t* rule;

@@ -146,7 +146,7 @@ TEST_F(AnalysisReaderMutations, ProfileFilesAndTheirRules)
     ASSERT_NE(source, nullptr);
     CDataLayer* layer = source->GetLayer(tstring());
     ASSERT_NE(layer, nullptr);
-    const std::string shipped = ReadBytes(MakeProfileFilePath(ProgramFolder() + L"\\Profiles", L"Circuit", L"en"));
+    const std::string shipped = ReadBytes(MakeProfileFilePath(TestProgramFolder() + L"\\Profiles", L"Circuit", L"en"));
     mutation::Run("analysis-profile-files", {kProfile, shipped}, XmlFormat(), 300,
                   mutation::FixtureFolder(L"analysis-profile-files"), [&](const std::string& bytes) {
                       const std::wstring path = m_folder.WriteFile(L"Profile.xml", bytes);

@@ -119,7 +119,7 @@ TEST_F(ChannelToolsRoad, TheToolsMenuOpensTheChannelDialogsOnTheOpenLog)
 
     int editorRows = 0, speedRow = -1;
     bool statusShown = false, aliasesShown = false, listShown = false, treeShown = true;
-    const std::wstring folder = ProgramFolder();
+    const std::wstring folder = TestProgramFolder();
     HWND main = frame->GetHwnd();
     WindowSteps steps({
         {L"Channel Editor",

@@ -67,7 +67,7 @@ TEST_F(ColourOptionsRoad, TheTitleFollowsTheColoursAndCancelAfterApplyKeepsThem)
         colour_page::WaitForTitle(dialog, kModifiedTitle);
         titles.push_back(colour_page::Title(dialog));
         WindowPicture picture(dialog);
-        pictured = picture.Save(ProgramFolder() + L"\\colours-page.bmp") && picture.CountColours() > 8;
+        pictured = picture.Save(TestProgramFolder() + L"\\colours-page.bmp") && picture.CountColours() > 8;
         if (!colour_page::EditChannelColour(dialog, 0, RGB(255, 0, 0))) return;
         colour_page::WaitForTitle(dialog, kDefaultTitle);
         titles.push_back(colour_page::Title(dialog));

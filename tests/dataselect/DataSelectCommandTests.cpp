@@ -71,7 +71,7 @@ protected:
         profile = fixture->session->GetProfile();
         ASSERT_TRUE(profile->Initialise(
             fixture->session.Get(),
-            MakeProfileFilePath(tstring((ProgramFolder() + L"\\Profiles").c_str()), L"Circuit", L"en")))
+            MakeProfileFilePath(tstring((TestProgramFolder() + L"\\Profiles").c_str()), L"Circuit", L"en")))
             << ToUtf8(profile->GetLoadMessage());
         fixture->session->GetChannelProfile(true)->SetQuantityMgr(units.Release());
         RegisterDataSelectTool();

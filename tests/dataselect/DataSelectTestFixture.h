@@ -183,7 +183,7 @@ protected:
         ASSERT_NE(profile, nullptr);
         if (profile->GetDataViews().empty()) {
             ASSERT_TRUE(profile->Initialise(fixture.session.Get(),
-                                            MakeProfileFilePath(tstring((ProgramFolder() + L"\\Profiles").c_str()), L"Circuit", L"en")))
+                                            MakeProfileFilePath(tstring((TestProgramFolder() + L"\\Profiles").c_str()), L"Circuit", L"en")))
                 << ToUtf8(profile->GetLoadMessage());
         }
         channels = fixture.session->GetChannelProfile(true);

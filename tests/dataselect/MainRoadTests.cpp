@@ -243,7 +243,7 @@ TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
 
     RedrawWindow(frame->GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Pump(20);
-    EXPECT_TRUE(SavePng(frame->GetHwnd(), ProgramFolder() + L"\\main-road.png"));
+    EXPECT_TRUE(SavePng(frame->GetHwnd(), TestProgramFolder() + L"\\main-road.png"));
     graph->Release();
 
     // Another tab asks before the worksheet's data link moves: No keeps

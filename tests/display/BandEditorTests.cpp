@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Installation.h"
 #include "EditorTestHost.h"
 #include "WindowPicture.h"
 #include "display/bands/ManagedBandAxis.h"
@@ -285,11 +286,7 @@ TEST(ManagedBandColorListTest, ManualReverseSwapsColoursEndToEnd)
     EXPECT_TRUE(editor->GetManualRadio()->GetCheck());
 
     WindowPicture picture(host.GetHwnd());
-    wchar_t program[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, program, MAX_PATH);
-    std::wstring path = program;
-    path = path.substr(0, path.find_last_of(L'\\') + 1) + L"managed-band-editor.bmp";
-    EXPECT_TRUE(picture.Save(path));
+    EXPECT_TRUE(picture.Save(TestProgramFolder() + L"\\managed-band-editor.bmp"));
     EXPECT_GT(picture.CountColours(), 8u) << "the editor drew its controls and swatches";
 
     modal::Click(editor->GetReverseButton()->GetHwnd());

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <thread>
 
+#include "Installation.h"
 #include "RealInput.h"
 #include "TestComponents.h"
 #include "TestHost.h"
@@ -378,11 +379,7 @@ TEST_F(WorksheetWindow, CaptureShowsComponentsFramedInTheSchemeColours)
     dial->SetFocus();
     ASSERT_TRUE(PumpUntil([&] { return sheet->GetActiveControl() == dial; }));
     const CanvasPicture picture(canvas, {graph, dial, wide});
-    wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    ::PathRemoveFileSpecW(path);
-    ::PathAppendW(path, L"worksheet.bmp");
-    EXPECT_TRUE(picture.Save(path));
+    EXPECT_TRUE(picture.Save((TestProgramFolder() + L"\\worksheet.bmp").c_str()));
 
     // The active component's frame is three pixels of the focus colour; the
     // others are filled with the background colour inside a raised edge.

@@ -50,21 +50,6 @@ std::wstring TextOf(IVxlString* text)
     return value;
 }
 
-std::wstring TestProgramFolder()
-{
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring text(path);
-    return text.substr(0, text.rfind(L'\\'));
-}
-
-std::wstring BuildFolder()
-{
-    std::wstring folder = TestProgramFolder();  // <build>\tests\host
-    for (int i = 0; i < 2; ++i) folder = folder.substr(0, folder.rfind(L'\\'));
-    return folder;
-}
-
 std::string ReadFileBytes(const std::wstring& path)
 {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,

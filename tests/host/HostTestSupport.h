@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "Installation.h"
 #include "interfaces/host/HostServices.h"
 #include "platform/com/ComObject.h"
 
@@ -75,10 +76,6 @@ HWND WaitForProcessWindow(HANDLE process, DWORD processId, const wchar_t* classO
 // The text of a host string, which is deleted; "<none>" for none.
 std::wstring TextOf(IVxlString* text);
 
-// The folder of the running test executable.
-std::wstring TestProgramFolder();
-// The build's tree: the test executable's folder is tests/host in it.
-std::wstring BuildFolder();
 std::string ReadFileBytes(const std::wstring& path);
 void WriteRegString(HKEY root, const wchar_t* key, const wchar_t* name, const std::wstring& value,
                     DWORD type = REG_SZ);

@@ -2,9 +2,6 @@
 
 #include <windows.h>
 
-namespace {
-
-// The test program's own folder (<build>\tests\<library>).
 std::wstring TestProgramFolder()
 {
     wchar_t path[MAX_PATH] = {};
@@ -13,13 +10,16 @@ std::wstring TestProgramFolder()
     return program.substr(0, program.rfind(L'\\'));
 }
 
-} // namespace
-
-std::wstring InstallationFolder()
+std::wstring BuildFolder()
 {
     std::wstring folder = TestProgramFolder();
     for (int i = 0; i < 2; ++i) folder = folder.substr(0, folder.rfind(L'\\'));
-    return folder + L"\\install";
+    return folder;
+}
+
+std::wstring InstallationFolder()
+{
+    return BuildFolder() + L"\\install";
 }
 
 std::wstring InstalledFile(const std::wstring& name)

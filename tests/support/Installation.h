@@ -5,6 +5,11 @@
 
 #include <string>
 
+// The test program's own folder (<build>\tests\<library>): where tests
+// keep their pictures and find the files the build puts beside them.
+std::wstring TestProgramFolder();
+// The build's tree, two folders above the test program.
+std::wstring BuildFolder();
 // <build>\install, from the test program's own place (<build>\tests\<library>).
 std::wstring InstallationFolder();
 // A file or folder of the installation ("Plugins\\Vexlo.Delvarer.dll").

@@ -8,6 +8,7 @@
 #include <functional>
 #include <thread>
 
+#include "Installation.h"
 #include "RealInput.h"
 #include "GraphFixture.h"
 #include "core/chunks/MemBlobChunkReader.h"
@@ -677,11 +678,7 @@ TEST_F(GraphWindow, CaptureOfTwoPanesWithTracesKeyAndCursor)
         EXPECT_EQ(line, picture.At(x, plot.bottom - 3));
     }
     EXPECT_EQ(3u, top->GetKey().GetRows().size() + graph->GetMainContainer()->GetGraphs()[1]->GetKey().GetRows().size());
-    wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring file(path);
-    file = file.substr(0, file.find_last_of(L'\\') + 1) + L"tdgraph.bmp";
-    EXPECT_TRUE(picture.Save(file.c_str()));
+    EXPECT_TRUE(picture.Save((TestProgramFolder() + L"\\tdgraph.bmp").c_str()));
 }
 
 TEST_F(GraphWindow, AReferenceChosenLaterReachesTheTracesOfEveryPane)

@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "ExpectedSettingsFile.h"
+#include "Installation.h"
 #include "LogFileTestSupport.h"
 #include "TelvaneTestSupport.h"
 #include "data/ChannelDescriptor.h"
@@ -42,11 +43,7 @@ class TelvaneDll {
 public:
     TelvaneDll()
     {
-        wchar_t path[MAX_PATH];
-        GetModuleFileNameW(nullptr, path, MAX_PATH);
-        std::wstring dll = path;
-        dll = dll.substr(0, dll.find_last_of(L'\\') + 1) + L"Telvane.dll";
-        m_module = LoadLibraryW(dll.c_str());
+        m_module = LoadLibraryW((TestProgramFolder() + L"\\Telvane.dll").c_str());
     }
     ~TelvaneDll()
     {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Installation.h"
 #include "../eval/ExpressionTestLog.h"
 #include "core/AppContext.h"
 #include "data/DataLayer.h"
@@ -47,10 +48,7 @@ std::wstring ClassIdText(int number)
 
 std::wstring ServerPath()
 {
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder = path;
-    return folder.substr(0, folder.find_last_of(L"\\/") + 1) + L"MathTestFunctions.dll";
+    return TestProgramFolder() + L"\\MathTestFunctions.dll";
 }
 
 void SetValueType(RegKey& key, int dimension)

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "Installation.h"
 #include "ExpressionTestLog.h"
 #include "FileBytes.h"
 #include "Mutations.h"
@@ -48,11 +49,7 @@ bool Install(const wchar_t* progId)
 
 tstring PluginPath()
 {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    tstring folder(path);
-    folder.resize(folder.rfind(L'\\') + 1);
-    return folder + L"mathplugin\\Vexlo.TestMathPlugin.dll";
+    return TestProgramFolder() + L"\\mathplugin\\Vexlo.TestMathPlugin.dll";
 }
 
 bool SetKeyText(const wchar_t* key, const wchar_t* name, const tstring& value)
