@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BestTime.h"
+#include "HostWindow.h"
 #include "LdTestUnits.h"
 #include "channels/ChannelsLibrary.h"
 #include "channels/dialogs/ChannelDialog.h"
@@ -150,16 +151,6 @@ HWND PlainList(HWND parent, int columns)
     return list;
 }
 
-HWND Host()
-{
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = ::DefWindowProcW;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"ChannelsBenchmarkHost";
-    ::RegisterClassW(&wc);
-    return ::CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, 820, 520, nullptr, nullptr, nullptr, nullptr);
-}
-
 void Report(const char* what, const wchar_t* search, size_t rows, double ours, double plain)
 {
     std::printf("%-16s %-10ls %5zu rows  %8.2f ms  plain %8.2f ms  ratio %5.2f\n", what, search, rows, ours, plain, ours / plain);
@@ -221,7 +212,7 @@ int main()
         source.SetProfile(&profile);
         profile.source = &source;
         BuildLog(source);
-        HWND host = Host();
+        HWND host = BenchmarkHostWindow(820, 520);
 
         // The select dialog's list: its search rebuilds the list.
         auto* view = new CChannelView;

@@ -12,6 +12,8 @@
 #include "../../tests/display/TestTree.h"
 #include "../../tests/tdgraph/TestLog.h"
 #include "../data/BestTime.h"
+#include "../data/HostWindow.h"
+#include "../data/WaveSamples.h"
 #include "core/CoreLibrary.h"
 #include "data/DataLibrary.h"
 #include "display/DisplayLibrary.h"
@@ -27,13 +29,6 @@ namespace {
 
 constexpr int kRepeats = 15;
 constexpr double kLogEnd = 1000e6;   // a log of 1000 s
-
-std::vector<float> Wave(size_t count)
-{
-    std::vector<float> values(count);
-    for (size_t i = 0; i < count; ++i) values[i] = static_cast<float>(100 * std::sin(i * 6.2831853 / count * 40) + (i % 13));
-    return values;
-}
 
 template <class T>
 T* AddGauge(CWorksheet* sheet, const char* typeName, const wchar_t* name, RECT grid)
@@ -78,20 +73,14 @@ int main()
         TestTree tree;
         CWorksheet* sheet = tree.sheets.Add(&tree.book);
         sheet->SetName(L"Sheet");
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"GaugeBenchHost";
-        RegisterClassW(&wc);
-        HWND host = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, 1200, 800, nullptr, nullptr,
-                                    wc.hInstance, nullptr);
+        HWND host = BenchmarkHostWindow(1200, 800);
         RECT area{0, 0, 1200, 800};
         sheet->GetHostWindow()->CreateCanvas(host, &area);
 
         CTestLog log(kLogEnd);
-        const std::vector<float> wave = Wave(10000000);
+        const std::vector<float> wave = WaveSamples(10000000);
         CTestChannel* longChannel = log.Add("Long", 10000, wave);   // 10 million samples
-        CTestChannel* shortChannel = log.Add("Short", 10, Wave(10000));
+        CTestChannel* shortChannel = log.Add("Short", 10, WaveSamples(10000));
         CRangeGroup* laps = log.Group({{0, 250e6}, {250e6, 500e6}, {500e6, 750e6}, {750e6, 1000e6}});
         auto* data = new CTestData();
         data->AddRef();

@@ -14,6 +14,8 @@
 #include "../../tests/display/TestTree.h"
 #include "../../tests/tdgraph/TestLog.h"
 #include "../data/BestTime.h"
+#include "../data/HostWindow.h"
+#include "../data/WaveSamples.h"
 #include "core/CoreLibrary.h"
 #include "data/DataLibrary.h"
 #include "display/DisplayLibrary.h"
@@ -28,13 +30,6 @@ namespace {
 
 constexpr int kRepeats = 15;
 constexpr double kLogEnd = 1000e6;   // a log of 1000 s
-
-std::vector<float> Wave(size_t count)
-{
-    std::vector<float> values(count);
-    for (size_t i = 0; i < count; ++i) values[i] = static_cast<float>(100 * std::sin(i * 6.2831853 / count * 40) + (i % 13));
-    return values;
-}
 
 // One graph over the whole canvas showing one channel.
 CXYControl* AddGraph(CWorksheet* sheet, const char* channel, RECT grid, const wchar_t* name)
@@ -71,21 +66,15 @@ int main()
         TestTree tree;
         CWorksheet* sheet = tree.sheets.Add(&tree.book);
         sheet->SetName(L"Sheet");
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"TdGraphBenchHost";
-        RegisterClassW(&wc);
-        HWND host = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, 1200, 800, nullptr, nullptr,
-                                    wc.hInstance, nullptr);
+        HWND host = BenchmarkHostWindow(1200, 800);
         RECT area{0, 0, 1200, 800};
         sheet->GetHostWindow()->CreateCanvas(host, &area);
 
         CTestLog log(kLogEnd);
-        log.Add("Long", 10000, Wave(10000000));   // 10 million samples
-        log.Add("Short", 10, Wave(10000));        // 10 thousand samples
+        log.Add("Long", 10000, WaveSamples(10000000));   // 10 million samples
+        log.Add("Short", 10, WaveSamples(10000));        // 10 thousand samples
         {
-            std::vector<float> wave = Wave(10000000);
+            std::vector<float> wave = WaveSamples(10000000);
             std::vector<int16_t> words(wave.size());
             for (size_t i = 0; i < wave.size(); ++i) words[i] = static_cast<int16_t>(wave[i] * 100);
             RawSampleBlock scaling;

@@ -13,6 +13,8 @@
 #include "../../tests/display/TestTree.h"
 #include "../../tests/tdgraph/TestLog.h"
 #include "../data/BestTime.h"
+#include "../data/HostWindow.h"
+#include "../data/WaveSamples.h"
 #include "core/AppContext.h"
 #include "core/CoreLibrary.h"
 #include "data/DataLibrary.h"
@@ -31,13 +33,6 @@ constexpr double kLogEnd = 1000e6;   // a log of 1000 s
 constexpr int kDpi = 600;
 // A landscape letter page less 0.4 inch margins, in 600 dpi pixels.
 constexpr RECT kPage{0, 0, 6120, 4620};
-
-std::vector<float> Wave(size_t count)
-{
-    std::vector<float> values(count);
-    for (size_t i = 0; i < count; ++i) values[i] = static_cast<float>(100 * std::sin(i * 6.2831853 / count * 40) + (i % 13));
-    return values;
-}
 
 CWorksheet* SheetWithGraph(TestTree& tree, HWND host, const wchar_t* name, const char* channel, CTestLog& log)
 {
@@ -77,16 +72,10 @@ int main()
         printer.fit = true;
         GetAppContext()->SetPrinter(&printer);
         TestTree tree;
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"PrintBenchHost";
-        RegisterClassW(&wc);
-        HWND host = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, 1200, 800, nullptr, nullptr,
-                                    wc.hInstance, nullptr);
+        HWND host = BenchmarkHostWindow(1200, 800);
         CTestLog log(kLogEnd);
-        log.Add("Long", 10000, Wave(10000000));   // 10 million samples
-        log.Add("Short", 10, Wave(10000));        // 10 thousand samples
+        log.Add("Long", 10000, WaveSamples(10000000));   // 10 million samples
+        log.Add("Short", 10, WaveSamples(10000));        // 10 thousand samples
         CWorksheet* longSheet = SheetWithGraph(tree, host, L"Long", "Long", log);
         CWorksheet* shortSheet = SheetWithGraph(tree, host, L"Short", "Short", log);
 

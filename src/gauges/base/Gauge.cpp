@@ -294,10 +294,7 @@ void CGauge::SetLocalFont(const LOGFONTW& font)
 
 void CGauge::SetBandsEnabled(bool enabled)
 {
-    if (enabled == m_bandsEnabled) return;
-    m_bandsEnabled = enabled;
-    AddUpdateFlags(kGaugeSettings);
-    Invalidate();
+    ChangeSetting(m_bandsEnabled, enabled, kGaugeSettings);
 }
 
 void CGauge::RemoveAllBands()

@@ -33,72 +33,50 @@ tstring CDialGauge::GetDefaultNameFormat()
     return LoadResourceString(kNameFormat);
 }
 
-void CDialGauge::SetSetting(int& field, int value)
-{
-    if (field == value) return;
-    field = value;
-    AddUpdateFlags(kGaugeSettings);
-    Invalidate();
-}
-
-void CDialGauge::SetSetting(bool& field, bool value)
-{
-    if (field == value) return;
-    field = value;
-    AddUpdateFlags(kGaugeSettings);
-    Invalidate();
-}
-
 void CDialGauge::SetIndicatorColor(COLORREF color)
 {
-    if (color == m_indicatorColor) return;
-    m_indicatorColor = color;
-    AddUpdateFlags(kGaugeColors);
-    Invalidate();
+    ChangeSetting(m_indicatorColor, color, kGaugeColors);
 }
 
 void CDialGauge::SetOverrideColor(bool override)
 {
-    if (override == m_overrideColor) return;
-    m_overrideColor = override;
-    AddUpdateFlags(kGaugeColors);
-    Invalidate();
+    ChangeSetting(m_overrideColor, override, kGaugeColors);
 }
 
 void CDialGauge::SetIndicatorColorBands(bool on)
 {
-    SetSetting(m_indicatorColorBands, on);
+    ChangeSetting(m_indicatorColorBands, on, kGaugeSettings);
 }
 
 void CDialGauge::SetDialColorBands(bool on)
 {
-    SetSetting(m_dialColorBands, on);
+    ChangeSetting(m_dialColorBands, on, kGaugeSettings);
 }
 
 void CDialGauge::SetMajorDivisions(int count)
 {
     // At least two: the label values divide by it.
-    SetSetting(m_majorDivisions, std::clamp(count, kMinMajorDivisions, kMaxMajorDivisions));
+    ChangeSetting(m_majorDivisions, std::clamp(count, kMinMajorDivisions, kMaxMajorDivisions), kGaugeSettings);
 }
 
 void CDialGauge::SetMinorDivisions(int count)
 {
-    SetSetting(m_minorDivisions, std::clamp(count, kMinMinorDivisions, kMaxMinorDivisions));
+    ChangeSetting(m_minorDivisions, std::clamp(count, kMinMinorDivisions, kMaxMinorDivisions), kGaugeSettings);
 }
 
 void CDialGauge::SetScaleExponent(int exponent)
 {
-    SetSetting(m_scaleExponent, exponent);
+    ChangeSetting(m_scaleExponent, exponent, kGaugeSettings);
 }
 
 void CDialGauge::SetIndicatorStyle(int style)
 {
-    SetSetting(m_indicatorStyle, style);
+    ChangeSetting(m_indicatorStyle, style, kGaugeSettings);
 }
 
 void CDialGauge::SetColorBandStyle(int style)
 {
-    SetSetting(m_colorBandStyle, style);
+    ChangeSetting(m_colorBandStyle, style, kGaugeSettings);
 }
 
 void CDialGauge::ResetSettings()

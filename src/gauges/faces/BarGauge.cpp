@@ -166,34 +166,22 @@ COLORREF CBarGauge::GetBarColor(bool printing)
 
 void CBarGauge::SetBarColor(COLORREF color)
 {
-    if (color == m_barColor) return;
-    m_barColor = color;
-    AddUpdateFlags(kGaugeColors);
-    Invalidate();
+    ChangeSetting(m_barColor, color, kGaugeColors);
 }
 
 void CBarGauge::SetOverrideColor(bool override)
 {
-    if (override == m_overrideColor) return;
-    m_overrideColor = override;
-    AddUpdateFlags(kGaugeColors);
-    Invalidate();
+    ChangeSetting(m_overrideColor, override, kGaugeColors);
 }
 
 void CBarGauge::SetColorBandLines(bool on)
 {
-    if (on == m_colorBandLines) return;
-    m_colorBandLines = on;
-    AddUpdateFlags(kGaugeSettings);
-    Invalidate();
+    ChangeSetting(m_colorBandLines, on, kGaugeSettings);
 }
 
 void CBarGauge::SetCustomOrigin(float origin)
 {
-    if (origin == m_customOrigin) return;
-    m_customOrigin = origin;
-    AddUpdateFlags(kGaugeSettings);
-    Invalidate();
+    ChangeSetting(m_customOrigin, origin, kGaugeSettings);
 }
 
 void CBarGauge::SetStyle(int style)
@@ -206,10 +194,7 @@ void CBarGauge::SetStyle(int style)
 
 void CBarGauge::SetOriginStyle(int style)
 {
-    if (style == m_originStyle) return;
-    m_originStyle = style;
-    AddUpdateFlags(kGaugeSettings);
-    Invalidate();
+    ChangeSetting(m_originStyle, style, kGaugeSettings);
 }
 
 void CBarGauge::ResetSettings()

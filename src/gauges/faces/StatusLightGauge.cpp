@@ -80,30 +80,19 @@ void CStatusLightGauge::Initialise()
     SetGridRect(kInitialGrid);
 }
 
-void CStatusLightGauge::SetColor(COLORREF& field, COLORREF value)
-{
-    if (field == value) return;
-    field = value;
-    AddUpdateFlags(kGaugeColors);
-    Invalidate();
-}
-
 void CStatusLightGauge::SetForegroundColor(COLORREF color)
 {
-    SetColor(m_foreground, color);
+    ChangeSetting(m_foreground, color, kGaugeColors);
 }
 
 void CStatusLightGauge::SetBackgroundColor(COLORREF color)
 {
-    SetColor(m_background, color);
+    ChangeSetting(m_background, color, kGaugeColors);
 }
 
 void CStatusLightGauge::SetOverrideColor(bool override)
 {
-    if (override == m_overrideColor) return;
-    m_overrideColor = override;
-    AddUpdateFlags(kGaugeColors);
-    Invalidate();
+    ChangeSetting(m_overrideColor, override, kGaugeColors);
 }
 
 void CStatusLightGauge::SetThreshold(float threshold)

@@ -164,34 +164,22 @@ tstring CWheelGauge::GetDefaultNameFormat()
 
 void CWheelGauge::SetWheelColor(COLORREF color)
 {
-    if (color == m_wheelColor) return;
-    m_wheelColor = color;
-    AddUpdateFlags(kGaugeColors);
-    Invalidate();
+    ChangeSetting(m_wheelColor, color, kGaugeColors);
 }
 
 void CWheelGauge::SetOverrideColor(bool override)
 {
-    if (override == m_overrideColor) return;
-    m_overrideColor = override;
-    AddUpdateFlags(kGaugeColors);
-    Invalidate();
+    ChangeSetting(m_overrideColor, override, kGaugeColors);
 }
 
 void CWheelGauge::SetInversePolarity(bool inverse)
 {
-    if (inverse == m_inversePolarity) return;
-    m_inversePolarity = inverse;
-    AddUpdateFlags(kGaugeSettings);
-    Invalidate();
+    ChangeSetting(m_inversePolarity, inverse, kGaugeSettings);
 }
 
 void CWheelGauge::SetColorBandStyle(int style)
 {
-    if (style == m_colorBandStyle) return;
-    m_colorBandStyle = style;
-    AddUpdateFlags(kGaugeSettings);
-    Invalidate();
+    ChangeSetting(m_colorBandStyle, style, kGaugeSettings);
 }
 
 void CWheelGauge::ResetSettings()

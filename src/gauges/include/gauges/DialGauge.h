@@ -122,8 +122,6 @@ public:
     CDialGeometry* GetGeometry() const { return m_geometry.get(); }
 
 private:
-    void SetSetting(int& field, int value);
-    void SetSetting(bool& field, bool value);
 
     COLORREF m_indicatorColor = RGB(0, 0, 0);
     bool m_overrideColor = false;

@@ -3,6 +3,7 @@
 // of gauge data, the colour bands, the fonts, the back buffer and the saved
 // form; and the min/max gauge with its value scale.
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "display/colors/ColorScheme.h"
@@ -107,6 +108,17 @@ public:
     COLORREF GetChannelColor(int index, int output);
 
 protected:
+    // Takes a setting's new value; a change marks the update flags and
+    // repaints the gauge.
+    template <class T>
+    void ChangeSetting(T& field, const std::type_identity_t<T>& value, DWORD flags)
+    {
+        if (field == value) return;
+        field = value;
+        AddUpdateFlags(flags);
+        Invalidate();
+    }
+
     void AppendGaugeData(CGaugeData* data);
     void ClearGaugeData() { m_data.clear(); }
     // Marks each gauge data's channel to be resolved again.

@@ -61,8 +61,6 @@ public:
     CStatusLight* GetOverlayLight() const { return m_overlayLight.get(); }
 
 private:
-    void SetColor(COLORREF& field, COLORREF value);
-
     COLORREF m_foreground = RGB(0, 0, 0);
     COLORREF m_background = RGB(255, 255, 255);
     bool m_overrideColor = false;
