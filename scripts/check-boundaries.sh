@@ -6,7 +6,10 @@
 #   standard-library header or type, no tstring, no class of a library, and
 #   only includes of Windows headers and of other interfaces headers;
 # - each library of src includes only the headers of the libraries before it
-#   in the README's layer order.
+#   in the README's layer order;
+# - private window messages are declared in one table,
+#   interfaces/window/AppMessages.h, and every one of them is in its list of
+#   values that must each be used once.
 #
 #   check-boundaries.sh [<source folder>]
 #
@@ -76,5 +79,18 @@ for ((i = 0; i < ${#order[@]}; ++i)); do
   done
 done
 
-[ $status -eq 0 ] && echo "module boundaries and layer order: no breach"
+# Private messages: no value of the WM_APP or WM_USER range outside the table.
+table=$interfaces/interfaces/window/AppMessages.h
+while IFS= read -r found; do
+  [ -n "$found" ] && breach "${found#"$root"/}: a private message outside interfaces/window/AppMessages.h"
+done < <(grep -rn -E --include='*.h' --include='*.cpp' \
+  '^[^/]*(WM_APP|WM_USER)[[:space:]]*[+]|^[^/]*constexpr[[:space:]]+UINT[[:space:]]+[A-Za-z_0-9]+[[:space:]]*=[[:space:]]*0x8[0-9A-Fa-f]{3}[[:space:]]*;' \
+  "$root/src" "$root/tools" | grep -v "^$table:")
+# ... and every message of the table in the list its uniqueness is checked over.
+listed=$(sed -n '/kAll\[\] *=/,/};/p' "$table")
+while IFS= read -r name; do
+  [[ $listed =~ (^|[^A-Za-z0-9_])$name([^A-Za-z0-9_]|$) ]] || breach "${table#"$root"/}: $name is not in kAll"
+done < <(sed -n -E 's/^constexpr UINT ([A-Za-z_0-9]+) = WM_APP.*/\1/p' "$table")
+
+[ $status -eq 0 ] && echo "module boundaries, layer order and private messages: no breach"
 exit $status

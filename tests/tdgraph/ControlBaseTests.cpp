@@ -205,12 +205,12 @@ TEST_F(GraphBase, APostedPaneRemovalActsOnlyOnAnEmptyPaneTheGraphStillHas)
     CXYGraph* emptied = graph->AddGraph();
     {
         CXYGraph stray(graph);   // never the graph's: must not be touched
-        ::PostMessageW(graph->GetWindow(), tdgraph::kMsgRemoveEmptyPane, 0, reinterpret_cast<LPARAM>(&stray));
-        ::PostMessageW(graph->GetWindow(), tdgraph::kMsgRemoveEmptyPane, 0, reinterpret_cast<LPARAM>(kept));
+        ::PostMessageW(graph->GetWindow(), kMsgRemoveEmptyPane, 0, reinterpret_cast<LPARAM>(&stray));
+        ::PostMessageW(graph->GetWindow(), kMsgRemoveEmptyPane, 0, reinterpret_cast<LPARAM>(kept));
         Pump();
     }
     EXPECT_EQ(2, graph->GetMainContainer()->GetGraphCount());
-    ::PostMessageW(graph->GetWindow(), tdgraph::kMsgRemoveEmptyPane, 0, reinterpret_cast<LPARAM>(emptied));
+    ::PostMessageW(graph->GetWindow(), kMsgRemoveEmptyPane, 0, reinterpret_cast<LPARAM>(emptied));
     Pump();
     ASSERT_EQ(1, graph->GetMainContainer()->GetGraphCount());
     EXPECT_EQ(kept, graph->GetMainContainer()->GetFirstGraph());

@@ -12,6 +12,7 @@
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
 #include "data/IChannelAction.h"
+#include "interfaces/window/AppMessages.h"
 #include "mathlang/eval/MathChannel.h"
 #include "platform/window/WaitCursor.h"
 #include "ui/controls/VxlButton.h"
@@ -25,8 +26,6 @@ namespace {
 constexpr int kHelpId = 12;
 using channels_layout::kFill;
 constexpr UINT kEditMathsButtonId = 16;
-// Posted to the dialog after a burst of notifications: one rebuild.
-constexpr UINT kMsgRefreshStatus = 0x801A;
 // How far from the top the row to select is brought, and the scroll step.
 constexpr int kSelectedRowTop = 100;
 constexpr int kScrollStep = 16;

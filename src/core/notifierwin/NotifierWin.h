@@ -8,13 +8,14 @@
 #include <unordered_map>
 #include <utility>
 
+#include "interfaces/window/AppMessages.h"
 #include "platform/window/WindowImpl.h"
 
 class CNotifier;
 
 class CNotifierWin final : public platform::WindowImpl<CNotifierWin> {
 public:
-    static constexpr UINT kDeliverMessage = WM_APP + 1;
+    static constexpr UINT kDeliverMessage = kMsgDeliverNotifications;
 
     static platform::WindowClassInfo GetWndClassInfo()
     {

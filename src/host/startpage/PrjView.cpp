@@ -6,6 +6,7 @@
 #include "core/tstring.h"
 #include "host/automation/ComApplication.h"
 #include "host/automation/DispatchByName.h"
+#include "interfaces/window/AppMessages.h"
 #include "platform/ModuleInstance.h"
 
 namespace {
@@ -16,10 +17,9 @@ constexpr COLORREF kTextColour = RGB(0xFF, 0xFF, 0xFF);
 constexpr COLORREF kHeaderCellColour = RGB(0x80, 0x80, 0x80);
 constexpr const wchar_t* kMakerSite = L"https://www.vexlo.com/";
 
-// An action of the page, run after the control's own message has returned:
-// the command may replace the page and destroy its controls. wParam: the
-// control id; lParam: the recent-projects row.
-constexpr UINT kMsgRunAction = WM_APP + 0x41;
+// kMsgRunAction: an action of the page, run after the control's own message
+// has returned, since the command may replace the page and destroy its
+// controls. wParam: the control id; lParam: the recent-projects row.
 
 constexpr int kMargin = 16;
 constexpr int kRowHeight = 28;

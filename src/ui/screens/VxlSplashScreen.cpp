@@ -1,5 +1,6 @@
 #include "ui/screens/VxlSplashScreen.h"
 
+#include "interfaces/window/AppMessages.h"
 #include "platform/controls/Static.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/ScopedSelectObject.h"
@@ -9,7 +10,6 @@
 namespace {
 
 // Sent by the owner thread: the screen thread takes the bitmap in wParam.
-constexpr UINT kMsgSetBitmap = WM_APP + 0x60;
 constexpr int kTextHeight = 22;
 constexpr COLORREF kTransparent = RGB(0, 255, 255);
 
@@ -38,7 +38,7 @@ public:
         case WM_PAINT:
             Paint();
             return true;
-        case kMsgSetBitmap:
+        case kMsgSplashBitmap:
             SetBitmap(reinterpret_cast<HBITMAP>(wParam));
             return true;
         default:
@@ -127,7 +127,7 @@ void CVxlSplashScreen::SetBitmap(HBITMAP bitmap)
 {
     CScreenLock lock(*this);
     if (m_window) {
-        m_window->SendMessage(kMsgSetBitmap, reinterpret_cast<WPARAM>(bitmap));
+        m_window->SendMessage(kMsgSplashBitmap, reinterpret_cast<WPARAM>(bitmap));
     } else if (bitmap) {
         ::DeleteObject(bitmap);   // taken, with nowhere to show it
     }

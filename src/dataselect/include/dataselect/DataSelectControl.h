@@ -14,6 +14,7 @@
 #include "core/tstring.h"
 #include "data/RangeQualifier.h"
 #include "display/rangekey/RangeKey.h"
+#include "interfaces/window/AppMessages.h"
 #include "ui/controls/ActionHandler.h"
 
 class CDataSource;
@@ -37,7 +38,7 @@ class IControlContainer;
 // Posted to the control's window: wParam kOpenListedFiles opens the oldest
 // list of paths the control has queued;
 // kOpenPreviousFiles reopens the log files open when the state was saved.
-constexpr UINT kOpenLogFilesMessage = WM_APP + 15;
+constexpr UINT kOpenLogFilesMessage = kMsgOpenLogFiles;
 constexpr WPARAM kOpenPreviousFiles = 0;
 constexpr WPARAM kOpenListedFiles = 1;
 

@@ -8,12 +8,13 @@
 
 #include "core/tstring.h"
 #include "core/watcher/VxlFileObserver.h"
+#include "interfaces/window/AppMessages.h"
 
 class CSessionChannelProfile;
 
 class CSetupSheetFileEvents final : public CVxlFileObserver::IEvents {
 public:
-    static constexpr UINT kReloadMessage = 0x800E;
+    static constexpr UINT kReloadMessage = kMsgFolderChanged;
 
     CSetupSheetFileEvents(CSessionChannelProfile* profile, tstring setupSheetsFolder);
 

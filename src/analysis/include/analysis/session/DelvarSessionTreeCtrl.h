@@ -10,16 +10,13 @@
 
 #include "core/notifier/Notifier.h"
 #include "core/tstring.h"
+#include "interfaces/window/AppMessages.h"
 #include "ui/controls/VxlTree.h"
 
 class CDelvarSession;
 class CDelvarSessionTreeCtrl;
 class CWorkbook;
 class CWorkbookSheet;
-
-// Starts label editing of the item in wParam (posted, so that the editor
-// opens after the notification that asked for it).
-constexpr UINT kMsgBeginLabelEdit = 0x8014;
 
 class CLayoutTreeNode {
 public:
@@ -104,9 +101,6 @@ private:
     // The node of one of this tree's items; none for any other value.
     CLayoutTreeNode* NodeOfItem(HTREEITEM item);
     static CLayoutTreeNode* FindNode(CLayoutTreeNode* node, HTREEITEM item);
-
-    // The tree's own message: apply the label just edited.
-    static constexpr UINT kMsgApplyRename = WM_APP + 0x3F0;
 
     CDelvarSession* m_session = nullptr;   // not owned
     std::unique_ptr<CLayoutTreeNode> m_root;

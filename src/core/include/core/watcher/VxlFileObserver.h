@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "core/tstring.h"
+#include "interfaces/window/AppMessages.h"
 
 class CVxlFileObserver {
 public:
@@ -24,7 +25,7 @@ public:
         ~IEvents() = default;
     };
 
-    static constexpr UINT kChangeMessage = WM_APP + 14;
+    static constexpr UINT kChangeMessage = kMsgFolderChanged;
     // The worker waits on its command event and one handle per folder.
     static constexpr int kMaxFolders = MAXIMUM_WAIT_OBJECTS - 1;
 

@@ -21,6 +21,7 @@
 #include "dataselect/openfile/DataFileOpenState.h"
 #include "dataselect/openfile/LogFileColumn.h"
 #include "dataselect/openfile/LogFileRename.h"
+#include "interfaces/window/AppMessages.h"
 #include "ui/controls/ActionHandler.h"
 #include "ui/dialogs/VxlLayoutDialog.h"
 #include "ui/dialogs/VxlOkCancelDialog.h"
@@ -47,7 +48,7 @@ struct CLogFolderChangeTarget;
 class CDataFileOpenDialog : public CVxlLayoutDialog<CVxlOkCancelDialog>, public CActionHandler {
 public:
     // Posted to the dialog: wParam kFirstShow, then kFirstRefresh.
-    static constexpr UINT kShowMessage = WM_APP + 9;
+    static constexpr UINT kShowMessage = kMsgOpenDialogShow;
     static constexpr WPARAM kFirstShow = 0;
     static constexpr WPARAM kFirstRefresh = 1;
     static constexpr int kDefaultWidth = 920;

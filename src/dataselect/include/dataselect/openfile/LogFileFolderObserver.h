@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/watcher/VxlFileObserver.h"
+#include "interfaces/window/AppMessages.h"
 
 class CDataFileOpenDialog;
 
@@ -20,7 +21,7 @@ struct CLogFolderChangeTarget {
 
 class CVxlLogFileFolderObserver final : public CVxlFileObserver::IEvents {
 public:
-    static constexpr UINT kChangeMessage = CVxlFileObserver::kChangeMessage;   // WM_APP + 14
+    static constexpr UINT kChangeMessage = kMsgFolderChanged;
 
     // The hidden window is a child of the parent (the application's main
     // window, else a message-only window).

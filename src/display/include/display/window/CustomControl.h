@@ -179,6 +179,7 @@ public:
 
 private:
     friend class CComponentWindow;
+    friend struct CCustomControlMessages;
     bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     LRESULT HitTest(POINT screen);
     void OnEnterSizeMove();

@@ -13,11 +13,9 @@
 // release over the source or over no window drops nothing.
 #include <windows.h>
 
+#include "interfaces/window/AppMessages.h"
 #include "platform/LiveRecord.h"
 #include "platform/gdi/ImageList.h"
-
-constexpr UINT WM_DRAG_OVER = 0x8032;
-constexpr UINT WM_DRAG_DROP = 0x8033;
 
 class CDragCursor : public platform::LiveRecord<CDragCursor> {
 public:

@@ -7,6 +7,7 @@
 
 #include "frame/commandbar/VxlCommandBarImpl.h"
 #include "interfaces/host/IVxlCommandBar.h"
+#include "interfaces/window/AppMessages.h"
 #include "ui/menus/VxlMenuBar.h"
 #include "ui/window/VxlWindowImpl.h"
 
@@ -16,7 +17,7 @@ class CVxlCommandBarWindow : public CVxlWindowImpl<CVxlCommandBarWindow, CVxlWin
 public:
     static constexpr UINT kControlId = 0xEB00;
     // Rebuilds the buttons after menus were merged or unmerged.
-    static constexpr UINT kMsgRefresh = 0x8006;
+    static constexpr UINT kMsgRefresh = kMsgCommandBarRefresh;
     static constexpr DWORD kControlStyle =
         WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN;
 

@@ -23,6 +23,7 @@
 #include "host/projects/RecentProjects.h"
 #include "host/startpage/PrjView.h"
 #include "interfaces/host/HostServices.h"
+#include "interfaces/window/AppMessages.h"
 #include "platform/com/ComPtr.h"
 #include "ui/controls/ActionHandler.h"
 
@@ -45,7 +46,7 @@ class CConsoleMainFrame : public CVxlAppDockFrame,
                           public CIdleForwarder {
 public:
     // The start-up message, posted at the end of the window's creation.
-    static constexpr UINT kMsgStartUp = WM_APP + 9;
+    static constexpr UINT kMsgStartUp = ::kMsgStartUp;
     static constexpr int kMinTrackWidth = 640;
     static constexpr int kMinTrackHeight = 480;
     static constexpr const char* kMessagesDockName = "Console.Logging";

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "interfaces/window/AppMessages.h"
 #include "platform/controls/ToolBarCtrl.h"
 #include "platform/window/ContainedWindow.h"
 #include "platform/window/WindowImpl.h"
@@ -29,10 +30,6 @@ constexpr DWORD kCommandBarTransparent = 0x1;
 constexpr DWORD kCommandBarShareMenu = 0x2;      // AttachMenu never destroys the menu it held
 constexpr DWORD kCommandBarAltFocusMode = 0x4;   // Alt gives the bar the focus
 constexpr DWORD kCommandBarTrackAlways = 0x8;
-
-// A private message of the bar: open the menu of button wParam (lParam:
-// non-zero when asked by the keyboard).
-constexpr UINT kMsgOpenBarMenu = WM_USER + 0x300;
 
 // What a popup item drawn by the bar shows.
 struct CommandBarItem {

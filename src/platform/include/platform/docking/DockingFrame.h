@@ -15,6 +15,7 @@
 
 #include <vector>
 
+#include "interfaces/window/AppMessages.h"
 #include "platform/docking/DockLayout.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowImpl.h"
@@ -55,9 +56,6 @@ struct DockTarget {
 enum DockingStyle : DWORD {
     kStyleAnimateAutoHide = 4,   // auto-hide panes slide out and in over a few timer ticks
 };
-
-// Sent to a pinned window's own window after it was put back into a row.
-constexpr UINT kMsgAutoHideDocked = WM_USER + 1;
 
 class DockingFrameCore : public Window {
 public:

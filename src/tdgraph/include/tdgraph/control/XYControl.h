@@ -13,6 +13,7 @@
 
 #include "core/notifier/Notifier.h"
 #include "data/markers/Range.h"
+#include "interfaces/window/AppMessages.h"
 #include "tdgraph/axes/ZoomSizer.h"
 #include "tdgraph/control/GraphControl.h"
 #include "tdgraph/items/XYItem.h"
@@ -35,8 +36,6 @@ namespace tdgraph {
 constexpr char kTimeDistanceTypeName[] = "Vexlo.TimeDistance";
 constexpr int kSubjectType = 111;
 constexpr int kContainerChunkId = 12;
-// Posted by a key whose pane lost its last trace; lParam is the pane.
-constexpr UINT kMsgRemoveEmptyPane = 0x8010;
 // Update bits of the control (low word).
 constexpr DWORD kUpdateAxesShown = 0x1;
 constexpr DWORD kUpdateStrips = 0x2;

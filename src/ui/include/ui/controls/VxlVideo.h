@@ -26,13 +26,13 @@
 
 #include <string>
 
+#include "interfaces/window/AppMessages.h"
 #include "platform/com/ComPtr.h"
 #include "ui/controls/IVxlVideoControl.h"
 #include "ui/window/Event.h"
 #include "ui/window/VxlWindowImpl.h"
 
 // The graph's event notices, posted to the window.
-constexpr UINT kMsgGraphEvent = WM_APP + 0x34;
 
 class CVxlVideo : public CVxlWindowImpl<CVxlVideo, CVxlWindow> {
 public:
