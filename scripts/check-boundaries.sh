@@ -9,7 +9,9 @@
 #   in the README's layer order;
 # - private window messages are declared in one table,
 #   interfaces/window/AppMessages.h, and every one of them is in its list of
-#   values that must each be used once.
+#   values that must each be used once;
+# - window longs, window classes, kernel and registry handles and critical
+#   sections are touched only through src/platform.
 #
 #   check-boundaries.sh [<source folder>]
 #
@@ -92,5 +94,13 @@ while IFS= read -r name; do
   [[ $listed =~ (^|[^A-Za-z0-9_])$name([^A-Za-z0-9_]|$) ]] || breach "${table#"$root"/}: $name is not in kAll"
 done < <(sed -n -E 's/^constexpr UINT ([A-Za-z_0-9]+) = WM_APP.*/\1/p' "$table")
 
-[ $status -eq 0 ] && echo "module boundaries, layer order and private messages: no breach"
+# Raw kernel, registry and window-class work belongs to the platform layer,
+# whose owners free each handle once and bind each window once.
+while IFS= read -r found; do
+  [ -n "$found" ] && breach "${found#"$root"/}: a raw Win32 call outside src/platform"
+done < <(grep -rn -E --include='*.h' --include='*.cpp' \
+  '(^|[^A-Za-z0-9_.>])(::)?(SetWindowLongPtr[AW]?|RegisterClass(Ex)?[AW]|RegCloseKey|CloseHandle|EnterCriticalSection)[[:space:]]*\(' \
+  "$root/src" "$root/tools" | grep -v "^$root/src/platform/" | grep -v -E '^[^:]+:[0-9]+:[[:space:]]*//')
+
+[ $status -eq 0 ] && echo "module boundaries, layer order, private messages and raw Win32 calls: no breach"
 exit $status

@@ -30,18 +30,6 @@ constexpr int kColorEntries[kDSCtrlColorCount] = {kCptDataBackground,         kC
                                                   kCptDataHeadingForeground,  kCptDataHighlightBackground,
                                                   kCptDataHighlightForeground};
 
-void RegisterPanelClass()
-{
-    WNDCLASSEXW wc = {sizeof(wc)};
-    if (GetClassInfoExW(GetModuleHandleW(nullptr), kPanelClass, &wc)) return;
-    wc.lpfnWndProc = DefWindowProcW;   // replaced by the panel's own procedure on creation
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = kPanelClass;
-    RegisterClassExW(&wc);
-}
-
 } // namespace
 
 HRESULT STDMETHODCALLTYPE CDSCtrlRangePanel::CPanelComponent::QueryInterface(REFIID iid, void** out)
@@ -88,8 +76,8 @@ CDSCtrlRangePanel::~CDSCtrlRangePanel()
     m_remembered = nullptr;
     m_header.reset();
     if (m_window) {
-        SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
-        DestroyWindow(m_window);
+        m_windowImpl.LetGo();
+        m_windowImpl.DestroyWindow();
     }
     m_root.reset();
     // The ports let go of the ranges before the rows do.
@@ -103,12 +91,9 @@ CDSCtrlRangePanel::~CDSCtrlRangePanel()
 
 bool CDSCtrlRangePanel::Create(HWND parent)
 {
-    RegisterPanelClass();
-    m_window = CreateWindowExW(0, kPanelClass, m_name.c_str(), WS_CHILD | WS_CLIPCHILDREN, 0, 0, 100, 100, parent,
-                               nullptr, GetModuleHandleW(nullptr), nullptr);
+    RECT rect{0, 0, 100, 100};
+    m_window = m_windowImpl.Create(parent, &rect, m_name.c_str(), WS_CHILD | WS_CLIPCHILDREN);
     if (!m_window) return false;
-    SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CDSCtrlRangePanel::WindowProc));
     m_list = CreateWindowExW(0, WC_LISTVIEWW, L"",
                              WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER,
                              0, 0, 100, 100, m_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)),
@@ -127,21 +112,32 @@ bool CDSCtrlRangePanel::Create(HWND parent)
     return true;
 }
 
-LRESULT CALLBACK CDSCtrlRangePanel::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+platform::WindowClassInfo CDSCtrlRangePanel::GetWndClassInfo()
 {
-    auto* panel = reinterpret_cast<CDSCtrlRangePanel*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (panel) {
-        switch (message) {
-        case WM_NOTIFY:
-            return panel->OnNotify(reinterpret_cast<NMHDR*>(lParam));
-        case WM_SIZE:
-            panel->OnSize(LOWORD(lParam), HIWORD(lParam));
-            return 0;
-        default:
-            break;
-        }
+    platform::WindowClassInfo info;
+    info.name = kPanelClass;
+    return info;
+}
+
+void CDSCtrlRangePanel::OnWindowGone()
+{
+    m_window = nullptr;
+    m_list = nullptr;
+}
+
+bool CDSCtrlRangePanel::HandleMessage(UINT message, WPARAM, LPARAM lParam, LRESULT& result)
+{
+    switch (message) {
+    case WM_NOTIFY:
+        result = OnNotify(reinterpret_cast<NMHDR*>(lParam));
+        return true;
+    case WM_SIZE:
+        OnSize(LOWORD(lParam), HIWORD(lParam));
+        result = 0;
+        return true;
+    default:
+        return false;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT CDSCtrlRangePanel::OnNotify(NMHDR* header)

@@ -71,8 +71,8 @@ CDataSelectControl::~CDataSelectControl()
     if (m_toolBar && m_toolBar->m_hWnd) m_toolBar->DestroyWindow();
     m_toolBar.reset();
     if (m_window) {
-        SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
-        DestroyWindow(m_window);
+        m_windowImpl.LetGo();
+        m_windowImpl.DestroyWindow();
     }
 }
 
@@ -105,21 +105,9 @@ const wchar_t* CDataSelectControl::GetWindowClassName()
 
 bool CDataSelectControl::Create(HWND parent, const RECT& bounds)
 {
-    // Registered for this module: the plug-in and a program that links the
-    // control each have their own procedure.
-    WNDCLASSEXW wc = {sizeof(wc)};
-    if (!GetClassInfoExW(platform::ModuleInstance(), kControlClass, &wc)) {
-        wc.lpfnWndProc = &CDataSelectControl::WindowProc;
-        wc.hInstance = platform::ModuleInstance();
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = kControlClass;
-        if (!RegisterClassExW(&wc)) return false;
-    }
     const DWORD style = (parent ? WS_CHILD : WS_OVERLAPPEDWINDOW) | WS_CLIPCHILDREN | WS_VISIBLE;
-    m_window = CreateWindowExW(WS_EX_CONTROLPARENT, kControlClass, L"Data", style, bounds.left, bounds.top,
-                               bounds.right - bounds.left, bounds.bottom - bounds.top, parent, nullptr,
-                               platform::ModuleInstance(), this);
+    RECT rect = bounds;
+    m_window = m_windowImpl.Create(parent, &rect, L"Data", style, WS_EX_CONTROLPARENT);
     if (!m_window) return false;
     m_tabs = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 10, 10, m_window,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabsId)), GetModuleHandleW(nullptr), nullptr);
@@ -141,38 +129,34 @@ bool CDataSelectControl::Create(HWND parent, const RECT& bounds)
     return true;
 }
 
-LRESULT CALLBACK CDataSelectControl::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+platform::WindowClassInfo CDataSelectControl::GetWndClassInfo()
 {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        auto* owner = static_cast<CDataSelectControl*>(create->lpCreateParams);
-        if (owner) owner->m_window = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
-    }
-    auto* control = reinterpret_cast<CDataSelectControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!control) return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        // Destroyed with its parent: the object stays and forgets the window.
-        control->m_window = nullptr;
-        control->m_tabs = nullptr;
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    return control->HandleMessage(message, wParam, lParam);
+    platform::WindowClassInfo info;
+    info.name = kControlClass;
+    info.background = COLOR_BTNFACE + 1;
+    return info;
 }
 
-LRESULT CDataSelectControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+void CDataSelectControl::OnWindowGone()
 {
+    m_window = nullptr;
+    m_tabs = nullptr;
+}
+
+bool CDataSelectControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    result = 0;
     switch (message) {
     case kOpenLogFilesMessage:
         OnOpenLogFiles(wParam);
-        return 0;
+        return true;
     case WM_SIZE:
         OnSize(LOWORD(lParam), HIWORD(lParam));
-        return 0;
+        return true;
     case WM_COMMAND:
         // Accelerators translated on this window and the tool bar's buttons.
         if (HIWORD(wParam) <= 1) ExecuteAction(LOWORD(wParam));
-        return 0;
+        return true;
     case WM_CONTEXTMENU: {
         POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         CDSCtrlRangePanel* panel = GetActivePanel();
@@ -185,15 +169,15 @@ LRESULT CDataSelectControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
             // the chosen command itself.
             menu->TrackPopup(nullptr, at.x == -1 && at.y == -1 ? nullptr : &at, false, false);
         }
-        return 0;
+        return true;
     }
     case WM_NOTIFY: {
         auto* header = reinterpret_cast<NMHDR*>(lParam);
         if (header && header->hwndFrom == m_tabs && header->code == TCN_SELCHANGE) OnTabChanged();
-        return 0;
+        return true;
     }
     default:
-        return DefWindowProcW(m_window, message, wParam, lParam);
+        return false;
     }
 }
 

@@ -4,33 +4,16 @@
 
 #include "core/tpath.h"
 
-namespace {
-
-class ScopedLock {
-public:
-    explicit ScopedLock(CRITICAL_SECTION& lock) : m_lock(lock) { EnterCriticalSection(&m_lock); }
-    ~ScopedLock() { LeaveCriticalSection(&m_lock); }
-    ScopedLock(const ScopedLock&) = delete;
-    ScopedLock& operator=(const ScopedLock&) = delete;
-
-private:
-    CRITICAL_SECTION& m_lock;
-};
-
-} // namespace
-
 CHostModule::CHostModule(HINSTANCE instance, const GUID& typeLibrary) : m_instance(instance), m_typeLibrary(typeLibrary)
 {
-    InitializeCriticalSection(&m_lock);
 }
 
 CHostModule::~CHostModule()
 {
     {
-        ScopedLock lock(m_lock);
+        platform::LockGuard lock(m_lock);
         m_loops.clear();
     }
-    DeleteCriticalSection(&m_lock);
 }
 
 HRESULT CHostModule::RegisterTypeLibrary()
@@ -48,19 +31,19 @@ HRESULT CHostModule::RegisterTypeLibrary()
 
 bool CHostModule::AddMessageLoop(CVxlMessageLoop* loop)
 {
-    ScopedLock lock(m_lock);
+    platform::LockGuard lock(m_lock);
     return m_loops.emplace(GetCurrentThreadId(), loop).second;
 }
 
 bool CHostModule::RemoveMessageLoop()
 {
-    ScopedLock lock(m_lock);
+    platform::LockGuard lock(m_lock);
     return m_loops.erase(GetCurrentThreadId()) != 0;
 }
 
 CVxlMessageLoop* CHostModule::GetMessageLoop(DWORD threadId)
 {
-    ScopedLock lock(m_lock);
+    platform::LockGuard lock(m_lock);
     const auto found = m_loops.find(threadId);
     return found == m_loops.end() ? nullptr : found->second;
 }

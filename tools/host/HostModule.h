@@ -7,6 +7,7 @@
 #include <map>
 
 #include "host/app/VxlMessageLoop.h"
+#include "platform/Lock.h"
 
 class CHostModule {
 public:
@@ -27,6 +28,6 @@ public:
 private:
     HINSTANCE m_instance;
     GUID m_typeLibrary;
-    CRITICAL_SECTION m_lock;
+    platform::Lock m_lock;
     std::map<DWORD, CVxlMessageLoop*> m_loops;  // not owned
 };

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "core/tpath.h"
+#include "platform/Handles.h"
 #include "platform/RegKey.h"
+#include "platform/window/WaitPumping.h"
 
 namespace math_plugins {
 
@@ -81,18 +83,13 @@ bool RunAndWait(const tstring& commandLine)
     if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
                           &process))
         return false;
-    ::CloseHandle(process.hThread);
-    // The windows keep painting and answering while the tool runs.
-    while (::MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
-        MSG message;
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-    }
+    const platform::KernelHandle thread(process.hThread);
+    const platform::KernelHandle tool(process.hProcess);
+    // The windows keep painting and answering while the tool runs; a quit
+    // ends the wait and is left for the main loop.
+    if (platform::WaitPumping(tool, INFINITE) != 0) return false;
     DWORD code = 1;
-    ::GetExitCodeProcess(process.hProcess, &code);
-    ::CloseHandle(process.hProcess);
+    ::GetExitCodeProcess(tool, &code);
     return code == 0;
 }
 

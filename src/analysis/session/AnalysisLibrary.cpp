@@ -1,6 +1,5 @@
 #include "analysis/AnalysisLibrary.h"
 
-#include "analysis/channels/SetupSheetEvents.h"
 #include "analysis/maths/MathConstDialog.h"
 #include "analysis/maths/MathFilterDialog.h"
 #include "analysis/maths/MathsDialog.h"
@@ -21,5 +20,4 @@ void AnalysisFinalise()
 {
     GetFormulaSymbols()->Reset();
     CMathsDialog::ForgetRememberedBlock();
-    CSetupSheetFileEvents::UnregisterWindowClass();
 }

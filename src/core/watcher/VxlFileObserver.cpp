@@ -60,7 +60,8 @@ CVxlFileObserver::CVxlFileObserver(IEvents* events)
     }
     // Without a thread the watcher stays stopped: commands have no effect and
     // nothing waits for an acknowledgement that cannot come.
-    m_thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &ThreadMain, m_shared, CREATE_SUSPENDED, nullptr));
+    m_thread.Attach(
+        reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &ThreadMain, m_shared, CREATE_SUSPENDED, nullptr)));
     if (!m_thread) return;
     SetThreadPriority(m_thread, THREAD_PRIORITY_IDLE);
     ResumeThread(m_thread);
@@ -72,7 +73,6 @@ CVxlFileObserver::~CVxlFileObserver()
     if (m_thread) {
         // The worker is still inside the sink: it keeps the sink, the events
         // and the handles it may touch, and they are never freed.
-        CloseHandle(m_thread);
         return;
     }
     delete m_shared;
@@ -144,8 +144,7 @@ void CVxlFileObserver::StopThread()
     SetThreadPriority(m_thread, THREAD_PRIORITY_NORMAL);
     Send(kQuit);
     if (WaitForSingleObject(m_thread, kStopWaitMilliseconds) != WAIT_OBJECT_0) return;
-    CloseHandle(m_thread);
-    m_thread = nullptr;
+    m_thread.Reset();
 }
 
 unsigned __stdcall CVxlFileObserver::ThreadMain(void* shared)

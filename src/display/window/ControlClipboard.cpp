@@ -5,6 +5,7 @@
 #include "core/chunks/ChunkClipboard.h"
 #include "core/chunks/MemBlobChunkWriter.h"
 #include "display/controls/Control.h"
+#include "platform/Handles.h"
 
 namespace {
 
@@ -21,10 +22,11 @@ HGLOBAL& DeletedSlot()
         wchar_t name[64];
         _snwprintf(name, 63, L"Local\\Vexlo.DeletedControl.%lu", ::GetCurrentProcessId());
         name[63] = 0;
-        HANDLE section = ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(HGLOBAL), name);
-        if (!section) return nullptr;
+        platform::MappingHandle section(
+            ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(HGLOBAL), name));
+        if (section.IsNull()) return nullptr;
         void* view = ::MapViewOfFile(section, FILE_MAP_WRITE, 0, 0, sizeof(HGLOBAL));
-        if (!view) ::CloseHandle(section);
+        if (view) (void)section.Detach();   // kept, with its view, until the process ends
         return static_cast<HGLOBAL*>(view);
     }();
     return shared ? *shared : g_ownSlot;

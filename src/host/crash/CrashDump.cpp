@@ -4,7 +4,7 @@
 #include <shlobj.h>
 
 #include "core/tpath.h"
-#include "platform/OwnedHandle.h"
+#include "platform/Handles.h"
 #include "platform/RegKey.h"
 
 namespace {
@@ -12,10 +12,6 @@ namespace {
 // Cleared when the filter starts handling a crash: a second one (say,
 // during the message box) goes to the system.
 volatile LONG g_armed = 1;
-
-struct FileHandleTraits {
-    static bool Free(HANDLE file) noexcept { return file != INVALID_HANDLE_VALUE && CloseHandle(file); }
-};
 
 struct DumpRequest {
     DWORD threadId;
@@ -40,9 +36,9 @@ FILETIME LastWrite(const tstring& path)
 
 bool WriteDumpTo(const tstring& path, DWORD threadId, EXCEPTION_POINTERS* exception)
 {
-    HANDLE raw = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (raw == INVALID_HANDLE_VALUE) return false;
-    platform::OwnedHandle<HANDLE, FileHandleTraits> file(raw);
+    const platform::FileHandle file(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.IsNull()) return false;
     MINIDUMP_EXCEPTION_INFORMATION info{threadId, exception, TRUE};
     return MiniDumpWriteDump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal,
                              exception ? &info : nullptr, nullptr, nullptr) != FALSE;
@@ -126,9 +122,8 @@ LONG WINAPI CrashFilter(EXCEPTION_POINTERS* exception)
     // The dump is written from a thread of its own: the faulting thread's
     // stack may be what is broken.
     DumpRequest request{GetCurrentThreadId(), exception, {}};
-    if (HANDLE thread = CreateThread(nullptr, 0, WriteCrashDump, &request, 0, nullptr)) {
+    if (const platform::KernelHandle thread{CreateThread(nullptr, 0, WriteCrashDump, &request, 0, nullptr)}) {
         WaitForSingleObject(thread, INFINITE);
-        CloseHandle(thread);
     }
     MessageBoxW(nullptr, CrashMessageText(request.written).c_str(), L"Application Error", MB_ICONERROR);
     SetErrorMode(SEM_NOGPFAULTERRORBOX);

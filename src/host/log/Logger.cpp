@@ -16,20 +16,19 @@ bool CFileLogger::Open(const wchar_t* path)
 {
     Close();
     if (!path) return false;
-    m_file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    return m_file != INVALID_HANDLE_VALUE;
+    m_file = platform::FileHandle(
+        CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return !m_file.IsNull();
 }
 
 void CFileLogger::Close()
 {
-    if (m_file == INVALID_HANDLE_VALUE) return;
-    CloseHandle(m_file);
-    m_file = INVALID_HANDLE_VALUE;
+    m_file.Reset();
 }
 
 void CFileLogger::Write(int level, const wchar_t* text)
 {
-    if (m_file == INVALID_HANDLE_VALUE || !text) return;
+    if (m_file.IsNull() || !text) return;
     // One write per line: with append access each lands whole at the end.
     const std::string line = ToUtf8(std::wstring(text) + L"\r\n");
     DWORD written = 0;

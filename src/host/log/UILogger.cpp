@@ -1,5 +1,7 @@
 #include "host/log/UILogger.h"
 
+#include "platform/window/Window.h"
+
 namespace {
 
 // One tab stop, in dialog units.
@@ -22,7 +24,7 @@ void CUILogger::Write(int level, const wchar_t* text)
 {
     const HWND edit = m_edit->GetHwnd();
     if (!edit || !text) return;
-    ::SetWindowLongPtrW(edit, GWL_STYLE, ::GetWindowLongPtrW(edit, GWL_STYLE) | WS_VSCROLL);
+    platform::Window(edit).ModifyStyle(0, WS_VSCROLL);
     int tabStop = kTabStopDialogUnits;
     ::SendMessageW(edit, EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tabStop));
     const tstring line = tstring(LevelPrefix(level)) + text + L"\r\n";

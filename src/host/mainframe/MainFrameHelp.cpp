@@ -11,6 +11,8 @@
 #include "host/dialogs/AboutDialog.h"
 #include "host/mail/VxlMAPI.h"
 #include "host/mainframe/MainFrameResources.h"
+#include "platform/Handles.h"
+#include "platform/window/WaitPumping.h"
 
 namespace {
 
@@ -86,31 +88,11 @@ bool CConsoleMainFrame::RunDemo(DWORD milliseconds)
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return false;
+    const platform::KernelHandle thread(process.hThread);
+    const platform::KernelHandle demo(process.hProcess);
     // Waits at most the time given in all, and keeps the program's windows
     // working meanwhile: every message is dispatched, a quit is put back.
-    const ULONGLONG deadline = GetTickCount64() + milliseconds;
-    bool quit = false;
-    int quitCode = 0;
-    while (milliseconds && !quit) {
-        const ULONGLONG now = GetTickCount64();
-        if (now >= deadline) break;
-        const DWORD wait = MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, static_cast<DWORD>(deadline - now),
-                                                     QS_ALLINPUT);
-        if (wait != WAIT_OBJECT_0 + 1) break;
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                quit = true;
-                quitCode = static_cast<int>(message.wParam);
-                break;
-            }
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    if (quit) PostQuitMessage(quitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    if (milliseconds) platform::WaitPumping(demo, milliseconds);
     return true;
 }
 

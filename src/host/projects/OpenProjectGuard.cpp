@@ -1,6 +1,7 @@
 #include "host/projects/OpenProjectGuard.h"
 
 #include "core/tpath.h"
+#include "platform/window/WaitPumping.h"
 
 tstring MakeInUseMarkerName(const tstring& path)
 {
@@ -14,58 +15,33 @@ tstring MakeInUseMarkerName(const tstring& path)
 
 bool IsProjectOpenElsewhere(const tstring& path)
 {
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, MakeInUseMarkerName(path).c_str());
-    if (!mutex) return false;
-    const bool exists = GetLastError() == ERROR_ALREADY_EXISTS;
-    CloseHandle(mutex);
-    return exists;
+    return platform::NamedMutex(MakeInUseMarkerName(path).c_str()).Existed();
 }
 
 bool CInUseMarker::Set(const tstring& path)
 {
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, MakeInUseMarkerName(path).c_str());
-    Clear();
-    m_mutex = mutex;
-    return m_mutex != nullptr;
+    platform::NamedMutex mutex(MakeInUseMarkerName(path).c_str());
+    m_mutex = std::move(mutex);
+    return !m_mutex.IsNull();
 }
 
 void CInUseMarker::Clear()
 {
-    if (m_mutex) CloseHandle(m_mutex);
-    m_mutex = nullptr;
+    m_mutex.Reset();
 }
 
 bool COpenProjectLock::Acquire(DWORD timeoutMs)
 {
     if (m_held) return true;
-    if (!m_mutex) m_mutex = CreateMutexW(nullptr, FALSE, kOpenProjectLockName);
-    if (!m_mutex) return false;
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    for (;;) {
-        const ULONGLONG now = GetTickCount64();
-        const DWORD left = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
-        const DWORD result = MsgWaitForMultipleObjects(1, &m_mutex, FALSE, left, QS_ALLINPUT);
-        if (result == WAIT_OBJECT_0 || result == WAIT_ABANDONED_0) {
-            m_held = true;
-            return true;
-        }
-        if (result != WAIT_OBJECT_0 + 1) return false;
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(message.wParam));
-                return false;
-            }
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
+    if (m_mutex.IsNull()) m_mutex = platform::NamedMutex(kOpenProjectLockName);
+    if (m_mutex.IsNull()) return false;
+    m_held = platform::WaitPumping(m_mutex, timeoutMs) == 0;
+    return m_held;
 }
 
 void COpenProjectLock::Release()
 {
     if (m_held) ReleaseMutex(m_mutex);
     m_held = false;
-    if (m_mutex) CloseHandle(m_mutex);
-    m_mutex = nullptr;
+    m_mutex.Reset();
 }

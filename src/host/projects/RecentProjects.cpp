@@ -4,28 +4,13 @@
 #include <ctime>
 
 #include "core/AppContext.h"
+#include "platform/RegKey.h"
 
 namespace {
 
 constexpr DWORD kKeyAccess = KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
 constexpr int kMaxTextLength = 500;
 constexpr int kMaxKeyName = 256;
-
-class ScopedKey {
-public:
-    ScopedKey() = default;
-    ~ScopedKey()
-    {
-        if (m_key) RegCloseKey(m_key);
-    }
-    ScopedKey(const ScopedKey&) = delete;
-    ScopedKey& operator=(const ScopedKey&) = delete;
-    HKEY* Out() { return &m_key; }
-    HKEY Get() const { return m_key; }
-
-private:
-    HKEY m_key = nullptr;
-};
 
 std::vector<tstring> SubkeyNames(HKEY key)
 {
@@ -71,19 +56,19 @@ bool CRecentProjects::ReadRegistryTime(HKEY key, const wchar_t* name, int64_t& t
 void CRecentProjects::Load()
 {
     m_entries.clear();
-    ScopedKey key;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, m_keyPath.c_str(), 0, KEY_READ, key.Out()) == ERROR_SUCCESS) {
-        for (const tstring& subkeyName : SubkeyNames(key.Get())) {
-            ScopedKey subkey;
-            if (RegOpenKeyExW(key.Get(), subkeyName.c_str(), 0, KEY_READ, subkey.Out()) != ERROR_SUCCESS) continue;
+    platform::RegKey key;
+    if (key.Open(HKEY_CURRENT_USER, m_keyPath.c_str()) == ERROR_SUCCESS) {
+        for (const tstring& subkeyName : SubkeyNames(key)) {
+            platform::RegKey subkey;
+            if (subkey.Open(key, subkeyName.c_str()) != ERROR_SUCCESS) continue;
             tstring path;
-            if (!ReadRegistryString(subkey.Get(), L"Path", path) || path.empty()) continue;
+            if (!ReadRegistryString(subkey, L"Path", path) || path.empty()) continue;
             tpath file(path);
             if (!file.Exists()) continue;
             file.Canonicalize();
             CRecentProject entry(file);
-            if (ReadRegistryString(subkey.Get(), L"Name", entry.name)) entry.flags |= CRecentProject::kNameValid;
-            if (ReadRegistryTime(subkey.Get(), L"LastOpened", entry.lastOpened)) entry.flags |= 3;
+            if (ReadRegistryString(subkey, L"Name", entry.name)) entry.flags |= CRecentProject::kNameValid;
+            if (ReadRegistryTime(subkey, L"LastOpened", entry.lastOpened)) entry.flags |= 3;
             m_entries.push_back(std::move(entry));
         }
     }
@@ -92,24 +77,20 @@ void CRecentProjects::Load()
 
 bool CRecentProjects::Save() const
 {
-    ScopedKey key;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, m_keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, kKeyAccess,
-                        nullptr, key.Out(), nullptr) != ERROR_SUCCESS)
-        return false;
-    for (const tstring& name : SubkeyNames(key.Get())) RegDeleteKeyW(key.Get(), name.c_str());
+    platform::RegKey key;
+    if (key.Create(HKEY_CURRENT_USER, m_keyPath.c_str(), kKeyAccess) != ERROR_SUCCESS) return false;
+    for (const tstring& name : SubkeyNames(key)) RegDeleteKeyW(key, name.c_str());
     for (size_t i = 0; i < m_entries.size(); ++i) {
         const CRecentProject& entry = m_entries[i];
         if (!(entry.flags & CRecentProject::kPathValid)) continue;
-        ScopedKey subkey;
+        platform::RegKey subkey;
         const tstring name = std::to_wstring(i);
-        if (RegCreateKeyExW(key.Get(), name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, kKeyAccess, nullptr,
-                            subkey.Out(), nullptr) != ERROR_SUCCESS)
-            continue;
+        if (subkey.Create(key, name.c_str(), kKeyAccess) != ERROR_SUCCESS) continue;
         const tstring& path = entry.path.GetString();
-        RegSetValueExW(subkey.Get(), L"Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+        RegSetValueExW(subkey, L"Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
                        static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
         if (entry.flags & CRecentProject::kNameValid)
-            RegSetValueExW(subkey.Get(), L"Name", 0, REG_SZ, reinterpret_cast<const BYTE*>(entry.name.c_str()),
+            RegSetValueExW(subkey, L"Name", 0, REG_SZ, reinterpret_cast<const BYTE*>(entry.name.c_str()),
                            static_cast<DWORD>((entry.name.size() + 1) * sizeof(wchar_t)));
         BYTE bytes[8];
         uint64_t value = static_cast<uint64_t>(entry.lastOpened);
@@ -117,7 +98,7 @@ bool CRecentProjects::Save() const
             byte = static_cast<BYTE>(value & 0xFF);
             value >>= 8;
         }
-        RegSetValueExW(subkey.Get(), L"LastOpened", 0, REG_BINARY, bytes, sizeof bytes);
+        RegSetValueExW(subkey, L"LastOpened", 0, REG_BINARY, bytes, sizeof bytes);
     }
     return true;
 }

@@ -9,33 +9,12 @@
 
 namespace {
 
-class CriticalSectionLock {
-public:
-    explicit CriticalSectionLock(CRITICAL_SECTION& section) : m_section(section) { EnterCriticalSection(&m_section); }
-    ~CriticalSectionLock() { LeaveCriticalSection(&m_section); }
-    CriticalSectionLock(const CriticalSectionLock&) = delete;
-    CriticalSectionLock& operator=(const CriticalSectionLock&) = delete;
-
-private:
-    CRITICAL_SECTION& m_section;
-};
-
 bool IsSameQualifiedName(const CQualifiedName& a, const CQualifiedName& b)
 {
     return IsSameName(a.GetNameA(), b.GetNameA()) && IsSameName(a.GetQualifier(), b.GetQualifier());
 }
 
 }  // namespace
-
-CActiveCalculations::CActiveCalculations()
-{
-    InitializeCriticalSection(&m_lock);
-}
-
-CActiveCalculations::~CActiveCalculations()
-{
-    DeleteCriticalSection(&m_lock);
-}
 
 namespace {
 
@@ -60,7 +39,7 @@ bool CActiveCalculations::Matches(const Entry& entry, CChannelBlock* block, cons
 
 bool CActiveCalculations::Add(CChannelBlock* block, const CQualifiedName& name)
 {
-    CriticalSectionLock lock(m_lock);
+    platform::LockGuard lock(m_lock);
     for (const Entry& entry : m_entries) {
         if (Matches(entry, block, name)) return false;
     }
@@ -70,7 +49,7 @@ bool CActiveCalculations::Add(CChannelBlock* block, const CQualifiedName& name)
 
 bool CActiveCalculations::Remove(CChannelBlock* block, const CQualifiedName& name)
 {
-    CriticalSectionLock lock(m_lock);
+    platform::LockGuard lock(m_lock);
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
         if (!Matches(*it, block, name)) continue;
         m_entries.erase(it);
@@ -99,7 +78,7 @@ CChannel* CActiveCalculations::FindChannel(CDataLayer* layer, const CQualifiedNa
             }
         }
     }
-    CriticalSectionLock lock(m_lock);
+    platform::LockGuard lock(m_lock);
     for (const Entry& entry : m_entries) {
         if (IsSameName(entry.name.GetNameA(), name.GetNameA())) start = std::max(start, positionOf(entry.block));
     }

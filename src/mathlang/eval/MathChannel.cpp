@@ -10,14 +10,12 @@
 
 CMathChannel::CMathChannel(CChannelDescriptor* descriptor, CMathItem* item) : CChannel(descriptor), m_item(item)
 {
-    InitializeCriticalSection(&m_lock);
     m_status = kMathNoResult;
 }
 
 CMathChannel::~CMathChannel()
 {
     if (m_result) m_result->Release();
-    DeleteCriticalSection(&m_lock);
 }
 
 CMathBlock* CMathChannel::GetMathBlock() const
@@ -56,7 +54,7 @@ int CMathChannel::GetDataArray(CRange* range, IDataArray** array)
     if (!array) return kMathNothingProduced;
     bool calculate = false;
     {
-        Lock lock(m_lock);
+        platform::LockGuard lock(m_lock);
         if (m_status != kMathNoResult && m_status != 0) return m_status;
         calculate = !m_result;
     }
@@ -71,7 +69,7 @@ int CMathChannel::GetDataArray(CRange* range, IDataArray** array)
             m_item->ResetStaleResults(context);
         }
     }
-    Lock lock(m_lock);
+    platform::LockGuard lock(m_lock);
     *array = nullptr;
     if (m_result) {
         platform::ComPtr<INumericArray> numeric;
@@ -88,7 +86,7 @@ int CMathChannel::SetDataArray(CRange*, IDataArray* array)
 {
     int status = 0;
     {
-        Lock lock(m_lock);
+        platform::LockGuard lock(m_lock);
         DropResult();
         if (array) {
             array->AddRef();
@@ -103,14 +101,14 @@ int CMathChannel::SetDataArray(CRange*, IDataArray* array)
 
 int CMathChannel::GetStatus()
 {
-    Lock lock(m_lock);
+    platform::LockGuard lock(m_lock);
     return m_status;
 }
 
 void CMathChannel::SetStatus(int status)
 {
     {
-        Lock lock(m_lock);
+        platform::LockGuard lock(m_lock);
         if (status == m_status) return;
         m_status = status;
         m_statusText.clear();
@@ -120,13 +118,13 @@ void CMathChannel::SetStatus(int status)
 
 tstring CMathChannel::GetStatusText()
 {
-    Lock lock(m_lock);
+    platform::LockGuard lock(m_lock);
     return m_statusText;
 }
 
 void CMathChannel::SetStatusText(const tstring& text)
 {
-    Lock lock(m_lock);
+    platform::LockGuard lock(m_lock);
     m_statusText = text;
 }
 
@@ -135,7 +133,7 @@ void CMathChannel::Refresh(bool onlyFlagged)
     if (!m_item || (onlyFlagged && m_item->GetFlags() == 0)) return;
     m_item->CancelCalculation();
     {
-        Lock lock(m_lock);
+        platform::LockGuard lock(m_lock);
         DropResult();
     }
     NotifyChanged(kEventDataChanged | kEventStatusChanged);
@@ -144,7 +142,7 @@ void CMathChannel::Refresh(bool onlyFlagged)
 double CMathChannel::GetRate()
 {
     {
-        Lock lock(m_lock);
+        platform::LockGuard lock(m_lock);
         if (m_result) return m_result->GetRate();
     }
     if (!m_item) return 0.0;

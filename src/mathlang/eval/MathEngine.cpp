@@ -204,25 +204,11 @@ int CMathJobEntry::Run()
 
 // ---- engine
 
-class CMathEngine::QueueLock {
-public:
-    explicit QueueLock(CMathEngine& engine) : m_section(engine.m_queueLock) { EnterCriticalSection(&m_section); }
-    ~QueueLock() { LeaveCriticalSection(&m_section); }
-    QueueLock(const QueueLock&) = delete;
-    QueueLock& operator=(const QueueLock&) = delete;
-
-private:
-    CRITICAL_SECTION& m_section;
-};
-
 CMathEngine::CMathEngine()
 {
-    InitializeCriticalSection(&m_queueLock);
-    m_workEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    m_quitEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    m_idleEvent = CreateEventW(nullptr, TRUE, TRUE, nullptr);
-    if (!m_workEvent || !m_quitEvent || !m_idleEvent) return;   // no worker: calculations still run on callers
-    m_worker = CreateThread(nullptr, 0, &MathEngineThreadMain, this, 0, &m_workerId);
+    // Without the events, no worker: calculations still run on their callers.
+    if (m_workEvent.IsNull() || m_quitEvent.IsNull() || m_idleEvent.IsNull()) return;
+    m_worker.Attach(CreateThread(nullptr, 0, &MathEngineThreadMain, this, 0, &m_workerId));
     if (m_worker) SetThreadPriority(m_worker, THREAD_PRIORITY_IDLE);
 }
 
@@ -232,13 +218,8 @@ CMathEngine::~CMathEngine()
     if (m_worker) {
         // The engine is not freed under a running job.
         WaitForWorker(m_worker, INFINITE);
-        CloseHandle(m_worker);
     }
     m_queue.clear();
-    for (HANDLE event : {m_workEvent, m_quitEvent, m_idleEvent}) {
-        if (event) CloseHandle(event);
-    }
-    DeleteCriticalSection(&m_queueLock);
 }
 
 CMathEngine* GetMathEngine()
@@ -307,26 +288,26 @@ DWORD CMathEngine::WorkerLoop()
         }
         CMathJobEntry* entry = nullptr;
         {
-            QueueLock lock(*this);
+            platform::LockGuard lock(m_queueLock);
             // Leaving the idle state under the queue lock closes the gap in
             // which a pause could see an idle worker about to start a job.
             if (m_paused || m_queue.empty()) {
-                ResetEvent(m_workEvent);
+                m_workEvent.ResetSignal();
                 continue;
             }
-            ResetEvent(m_idleEvent);
+            m_idleEvent.ResetSignal();
             entry = m_queue.front().get();
         }
         const int outcome = entry->Run();
         {
-            QueueLock lock(*this);
+            platform::LockGuard lock(m_queueLock);
             if (outcome == 2) {
                 m_queue.splice(m_queue.end(), m_queue, m_queue.begin());
             } else {
                 m_queue.pop_front();
-                if (m_queue.empty()) ResetEvent(m_workEvent);
+                if (m_queue.empty()) m_workEvent.ResetSignal();
             }
-            SetEvent(m_idleEvent);
+            m_idleEvent.Set();
         }
         // A request whose input is still pending is not retried at once:
         // the worker would spin on it.
@@ -338,9 +319,9 @@ DWORD CMathEngine::WorkerLoop()
 bool CMathEngine::PauseWorker()
 {
     {
-        QueueLock lock(*this);
+        platform::LockGuard lock(m_queueLock);
         InterlockedIncrement(&m_paused);
-        ResetEvent(m_workEvent);
+        m_workEvent.ResetSignal();
     }
     // A job on the worker that reads another maths channel calculates that
     // one at once; the worker is between nothing, so there is no wait.
@@ -350,20 +331,20 @@ bool CMathEngine::PauseWorker()
 
 void CMathEngine::ResumeWorker()
 {
-    QueueLock lock(*this);
-    if (InterlockedDecrement(&m_paused) == 0 && !m_queue.empty()) SetEvent(m_workEvent);
+    platform::LockGuard lock(m_queueLock);
+    if (InterlockedDecrement(&m_paused) == 0 && !m_queue.empty()) m_workEvent.Set();
 }
 
 void CMathEngine::Stop()
 {
-    if (m_workEvent) ResetEvent(m_workEvent);
-    if (m_quitEvent) SetEvent(m_quitEvent);
+    if (m_workEvent) m_workEvent.ResetSignal();
+    if (m_quitEvent) m_quitEvent.Set();
     if (m_worker) WaitForWorker(m_worker, kStopTimeoutMs);
 }
 
 size_t CMathEngine::GetQueueLength()
 {
-    QueueLock lock(*this);
+    platform::LockGuard lock(m_queueLock);
     return m_queue.size();
 }
 
@@ -378,15 +359,15 @@ CMathJobEntry* CMathEngine::FindJob(const CMathExpression* item, const CMathEval
 void CMathEngine::RemoveJob(CMathJobEntry* entry)
 {
     m_queue.remove_if([entry](const auto& queued) { return queued.get() == entry; });
-    if (m_queue.empty()) ResetEvent(m_workEvent);
+    if (m_queue.empty()) m_workEvent.ResetSignal();
 }
 
 void CMathEngine::QueueJob(CMathExpression* item, const CMathEvalContext& context)
 {
-    QueueLock lock(*this);
+    platform::LockGuard lock(m_queueLock);
     if (FindJob(item, context)) return;
     m_queue.push_back(std::make_unique<CMathJobEntry>(item, context));
-    if (!m_paused) SetEvent(m_workEvent);
+    if (!m_paused) m_workEvent.Set();
 }
 
 bool CMathEngine::RequestCalculation(CMathExpression* item, const CMathEvalContext& context)
@@ -396,7 +377,7 @@ bool CMathEngine::RequestCalculation(CMathExpression* item, const CMathEvalConte
         return false;
     }
     {
-        QueueLock lock(*this);
+        platform::LockGuard lock(m_queueLock);
         if (CMathJobEntry* queued = FindJob(item, context)) RemoveJob(queued);
     }
     bool stored = false;
@@ -411,9 +392,9 @@ bool CMathEngine::RequestCalculation(CMathExpression* item, const CMathEvalConte
 bool CMathEngine::CancelJobs(CMathExpression* item)
 {
     if (PauseWorker()) {
-        QueueLock lock(*this);
+        platform::LockGuard lock(m_queueLock);
         m_queue.remove_if([item](const auto& queued) { return queued->GetItem() == item; });
-        if (m_queue.empty()) ResetEvent(m_workEvent);
+        if (m_queue.empty()) m_workEvent.ResetSignal();
     }
     ResumeWorker();
     return true;

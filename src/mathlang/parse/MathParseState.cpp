@@ -17,15 +17,9 @@
 #include "mathlang/parse/UnitsList.h"
 #include "platform/LibrarySingleton.h"
 
-MathParseState::MathParseState()
-{
-    InitializeCriticalSection(&m_lock);
-}
+MathParseState::MathParseState() = default;
 
-MathParseState::~MathParseState()
-{
-    DeleteCriticalSection(&m_lock);
-}
+MathParseState::~MathParseState() = default;
 
 namespace {
 

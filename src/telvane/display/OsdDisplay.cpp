@@ -12,21 +12,6 @@ const char* const kWritingText = "Writing Telemetry Data...";
 
 namespace {
 
-class LockGuard {
-public:
-    explicit LockGuard(CRITICAL_SECTION& lock) : m_lock(lock) { EnterCriticalSection(&m_lock); }
-    ~LockGuard() { LeaveCriticalSection(&m_lock); }
-    LockGuard(const LockGuard&) = delete;
-    LockGuard& operator=(const LockGuard&) = delete;
-
-private:
-    CRITICAL_SECTION& m_lock;
-};
-
-}  // namespace
-
-namespace {
-
 constinit platform::LibrarySingleton<OsdDisplay> g_osd;
 
 }  // namespace
@@ -48,19 +33,14 @@ OsdDisplay::~OsdDisplay()
 
 bool OsdDisplay::Setup()
 {
-    if (!InitializeCriticalSectionAndSpinCount(&m_lock, 4000)) {
-        DebugLog().Log("INFO: Could Not Create Critical Section Object.  OSD cannot be displayed.");
-        m_enabled = false;
-        return false;
-    }
-    m_lockCreated = true;
+    m_set = true;
     if (!m_overlay.Create(kOsdWidth, kOsdHeight)) {
         DebugLog().Log("INFO: Could Not Initialize OSD Renderer.");
         m_enabled = false;
         ReleaseResources();
         return false;
     }
-    m_timeout = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    m_timeout.Attach(CreateEventW(nullptr, FALSE, FALSE, nullptr));
     if (!m_timeout) {
         DebugLog().Log("INFO: Could Not Create OSD Timeout Event.");
         m_enabled = false;
@@ -68,7 +48,7 @@ bool OsdDisplay::Setup()
         return false;
     }
     m_enabled = true;
-    m_thread = CreateThread(nullptr, 0, ThreadProc, this, 0, nullptr);
+    m_thread.Attach(CreateThread(nullptr, 0, ThreadProc, this, 0, nullptr));
     if (!m_thread) {
         DebugLog().Log("INFO: Could Not Create OSD Display Thread.");
         m_enabled = false;
@@ -81,15 +61,13 @@ bool OsdDisplay::Setup()
 void OsdDisplay::ReleaseResources()
 {
     m_overlay.Release();
-    if (m_timeout) CloseHandle(m_timeout);
-    m_timeout = nullptr;
-    if (m_lockCreated) DeleteCriticalSection(&m_lock);
-    m_lockCreated = false;
+    m_timeout.Reset();
+    m_set = false;
 }
 
 void OsdDisplay::Stop()
 {
-    if (!m_thread && !m_lockCreated) return;
+    if (!m_thread && !m_set) return;
     m_enabled = false;
     if (m_thread) {
         // The event is auto-reset and stays set until the thread waits
@@ -97,8 +75,7 @@ void OsdDisplay::Stop()
         // the thread has ended.
         SetEvent(m_timeout);
         WaitForSingleObject(m_thread, INFINITE);
-        CloseHandle(m_thread);
-        m_thread = nullptr;
+        m_thread.Reset();
     }
     ReleaseResources();
 }
@@ -119,7 +96,7 @@ void OsdDisplay::Run()
             if (!m_enabled) return;
         }
         if (!m_enabled) return;
-        LockGuard guard(m_lock);
+        platform::LockGuard guard(m_lock);
         if (m_overlay.IsShown()) m_overlay.Hide();
     }
 }
@@ -135,7 +112,7 @@ bool OsdDisplay::CaptureWindow(HWND window)
 void OsdDisplay::ShowText(const std::string& text)
 {
     if (!m_enabled) return;
-    LockGuard guard(m_lock);
+    platform::LockGuard guard(m_lock);
     m_overlay.SetTextAndShow(text, m_windowInfo.rcClient.left + Settings().osdLeft,
                              m_windowInfo.rcClient.top + Settings().osdTop);
 }
@@ -148,7 +125,7 @@ void OsdDisplay::ShowStatus(bool loggingActive)
 void OsdDisplay::Hide()
 {
     if (!m_enabled) return;
-    LockGuard guard(m_lock);
+    platform::LockGuard guard(m_lock);
     m_overlay.Hide();
 }
 
@@ -178,14 +155,15 @@ void OsdDisplay::OnIdle()
             }
         }
     }
-    if (!m_overlay.IsShown() || !TryEnterCriticalSection(&m_lock)) return;
+    if (!m_overlay.IsShown()) return;
+    const platform::LockGuard guard = platform::LockGuard::TryAcquire(m_lock);
+    if (!guard.Holds()) return;
     if (refreshed && (m_windowInfo.dwWindowStatus & WS_ACTIVECAPTION)) {
         m_overlay.SetPositionAndShow(m_windowInfo.rcClient.left + Settings().osdLeft,
                                      m_windowInfo.rcClient.top + Settings().osdTop);
     } else {
         m_overlay.Hide();
     }
-    LeaveCriticalSection(&m_lock);
 }
 
 void OsdDisplay::OnCbt(int code, WPARAM wParam, LPARAM lParam)

@@ -7,13 +7,11 @@ CVxlUIThread::CVxlUIThread(HWND owner) : m_stopEvent(TRUE, FALSE), m_readyEvent(
     if (!m_owner) {
         if (IAppContext* context = GetAppContext()) m_owner = context->GetMainWindow();
     }
-    InitializeCriticalSection(&m_lock);
 }
 
 CVxlUIThread::~CVxlUIThread()
 {
     Stop();
-    DeleteCriticalSection(&m_lock);
 }
 
 bool CVxlUIThread::Start()
@@ -21,7 +19,7 @@ bool CVxlUIThread::Start()
     if (m_thread) return true;
     m_readyEvent.Reset();
     m_stopEvent.Reset();
-    m_thread = CreateThread(nullptr, 0, &CVxlUIThread::ThreadProc, this, 0, nullptr);
+    m_thread.Attach(CreateThread(nullptr, 0, &CVxlUIThread::ThreadProc, this, 0, nullptr));
     if (!m_thread) return false;
 
     // Waits for the window, but also for the thread's end: a thread that
@@ -50,8 +48,7 @@ bool CVxlUIThread::Stop()
         // The thread still uses this object: it is kept.
         return false;
     }
-    CloseHandle(m_thread);
-    m_thread = nullptr;
+    m_thread.Reset();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/window/Window.h"
 #include "ui/window/WindowTree.h"
 
 CVxlContainer::CVxlContainer(HWND hwnd)
@@ -151,7 +152,7 @@ void CVxlContainer::MarkRadioGroup()
         HWND hwnd = child->GetHwnd();
         if (!hwnd || child->IsContainer()) continue;
         if (!(::SendMessageW(hwnd, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)) continue;
-        ::SetWindowLongPtrW(hwnd, GWL_STYLE, ::GetWindowLongPtrW(hwnd, GWL_STYLE) | WS_GROUP);
+        platform::Window(hwnd).ModifyStyle(0, WS_GROUP);
         return;
     }
 }

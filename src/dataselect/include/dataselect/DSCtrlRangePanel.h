@@ -16,6 +16,7 @@
 #include "display/colors/ColorScheme.h"
 #include "display/controls/Control.h"
 #include "display/ports/DataPort.h"
+#include "platform/window/OwnerWindow.h"
 
 class CDataSelectControl;
 class CDelvarSession;
@@ -216,7 +217,12 @@ private:
     static constexpr DWORD kFastestFlag = 0x4;       // the profile knows fastest laps
     static constexpr DWORD kAcrossFilesFlag = 0x2;   // next and previous cross into other log files
 
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // The panel's window.
+    friend class platform::OwnerWindow<CDSCtrlRangePanel>;
+    static platform::WindowClassInfo GetWndClassInfo();
+    bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // Destroyed with its parent: the panel stays and forgets the windows.
+    void OnWindowGone();
     LRESULT OnNotify(NMHDR* header);
     LRESULT OnCustomDraw(NMLVCUSTOMDRAW* draw);
     void OnKeyDown(WORD key);
@@ -236,7 +242,8 @@ private:
     CDataSelectControl* m_control;     // not owned; the owner
     const CProfileDataView* m_view;    // not owned; the profile's
     tstring m_name;
-    HWND m_window = nullptr;
+    platform::OwnerWindow<CDSCtrlRangePanel> m_windowImpl{*this};
+    HWND m_window = nullptr;           // m_windowImpl's while it exists
     HWND m_list = nullptr;             // child of m_window
     std::unique_ptr<CDSCtrlListHeader> m_header;   // subclasses m_list
     CPortSource m_source;

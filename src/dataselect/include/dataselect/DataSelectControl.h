@@ -15,6 +15,7 @@
 #include "data/RangeQualifier.h"
 #include "display/rangekey/RangeKey.h"
 #include "interfaces/window/AppMessages.h"
+#include "platform/window/OwnerWindow.h"
 #include "ui/controls/ActionHandler.h"
 
 class CDataSource;
@@ -159,8 +160,12 @@ public:
 private:
     // The host's main window: the owner of the control's questions.
     static HWND MainWindow();
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // The control's window.
+    friend class platform::OwnerWindow<CDataSelectControl>;
+    static platform::WindowClassInfo GetWndClassInfo();
+    bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // Destroyed with its parent: the control stays and forgets the window.
+    void OnWindowGone();
     void CreateActions();
     // The row filters in the order the filter commands' user values index.
     void CreateFilters();
@@ -193,7 +198,8 @@ private:
     IControlContainer* Root() const;
 
     CDelvarSession* m_session;   // not owned; the owner
-    HWND m_window = nullptr;
+    platform::OwnerWindow<CDataSelectControl> m_windowImpl{*this};
+    HWND m_window = nullptr;     // m_windowImpl's while it exists
     HWND m_tabs = nullptr;       // child of m_window
     std::vector<std::unique_ptr<CDSCtrlRangePanel>> m_panels;   // tab order
     std::vector<CDataSource*> m_dataSources;   // not owned; the channel profile's; most recent first

@@ -9,6 +9,7 @@
 #include "core/tstring.h"
 #include "core/watcher/VxlFileObserver.h"
 #include "interfaces/window/AppMessages.h"
+#include "platform/window/MessageWindow.h"
 
 class CSessionChannelProfile;
 
@@ -25,16 +26,12 @@ public:
 
     // True when the cache changed. Touches files only.
     bool UpdateCache();
-    HWND GetWindow() const { return m_window; }
-
-    // Unregisters the window class (the library's end).
-    static void UnregisterWindowClass();
+    HWND GetWindow() const { return m_window.Hwnd(); }
 
 private:
     ~CSetupSheetFileEvents();
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     CSessionChannelProfile* m_profile;   // owner of the watcher that owns this sink
     tstring m_folder;
-    HWND m_window = nullptr;
+    platform::MessageWindow m_window;   // on the UI thread
 };

@@ -7,6 +7,7 @@
 
 #include "core/tstring.h"
 #include "interfaces/window/AppMessages.h"
+#include "platform/Handles.h"
 
 class CVxlFileObserver {
 public:
@@ -57,5 +58,5 @@ private:
 
     // What the worker uses; left to the worker when it does not end in time.
     Shared* m_shared;
-    HANDLE m_thread = nullptr;
+    platform::KernelHandle m_thread;
 };

@@ -9,6 +9,7 @@
 
 #include "core/watcher/VxlFileObserver.h"
 #include "interfaces/window/AppMessages.h"
+#include "platform/window/MessageWindow.h"
 
 class CDataFileOpenDialog;
 
@@ -36,13 +37,11 @@ public:
     void OnChange() override;
     void Delete() override { delete this; }
 
-    HWND GetHwnd() const { return m_window; }
+    HWND GetHwnd() const { return m_window.Hwnd(); }
     // On the UI thread: the dialog a change refreshes, null once it has gone.
     CDataFileOpenDialog* GetDialog() const;
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-
     std::weak_ptr<CLogFolderChangeTarget> m_target;
-    HWND m_window = nullptr;
+    platform::MessageWindow m_window;   // on the UI thread; messages still queued go with it
 };

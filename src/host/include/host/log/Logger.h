@@ -3,6 +3,7 @@
 
 #include "interfaces/host/HostServices.h"
 #include "core/tstring.h"
+#include "platform/Handles.h"
 #include "platform/com/ComObject.h"
 
 class CLogger : public platform::ComObject<ILogger> {
@@ -33,9 +34,9 @@ public:
     void STDMETHODCALLTYPE Write(int level, const wchar_t* text) override;
 
 private:
-    ~CFileLogger() override { Close(); }
+    ~CFileLogger() override = default;
 
-    HANDLE m_file = INVALID_HANDLE_VALUE;
+    platform::FileHandle m_file;
 };
 
 // Writes each message as a line to the process's console.

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "core/tstring.h"
+#include "platform/Handles.h"
 
 inline constexpr const wchar_t kOpenProjectLockName[] = L"Vexlo.OpenProject";
 // How long an open sequence waits for another instance's lock, with the
@@ -25,17 +26,17 @@ bool IsProjectOpenElsewhere(const tstring& path);
 class CInUseMarker {
 public:
     CInUseMarker() = default;
-    ~CInUseMarker() { Clear(); }
+    ~CInUseMarker() = default;
     CInUseMarker(const CInUseMarker&) = delete;
     CInUseMarker& operator=(const CInUseMarker&) = delete;
 
     // Holds the marker of the path instead of the current one.
     bool Set(const tstring& path);
     void Clear();
-    bool IsHeld() const { return m_mutex != nullptr; }
+    bool IsHeld() const { return !m_mutex.IsNull(); }
 
 private:
-    HANDLE m_mutex = nullptr;
+    platform::NamedMutex m_mutex;
 };
 
 // The open lock, held from Acquire until Release or destruction. Never held
@@ -54,6 +55,6 @@ public:
     bool IsHeld() const { return m_held; }
 
 private:
-    HANDLE m_mutex = nullptr;
+    platform::NamedMutex m_mutex;
     bool m_held = false;
 };

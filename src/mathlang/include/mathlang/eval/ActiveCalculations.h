@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/TextConversion.h"
+#include "platform/Lock.h"
 
 class CChannel;
 class CChannelBlock;
@@ -16,8 +17,7 @@ class CDataLayer;
 
 class CActiveCalculations {
 public:
-    CActiveCalculations();
-    ~CActiveCalculations();
+    CActiveCalculations() = default;
     CActiveCalculations(const CActiveCalculations&) = delete;
     CActiveCalculations& operator=(const CActiveCalculations&) = delete;
 
@@ -38,7 +38,7 @@ private:
     bool Matches(const Entry& entry, CChannelBlock* block, const CQualifiedName& name) const;
 
     std::vector<Entry> m_entries;
-    CRITICAL_SECTION m_lock;
+    platform::Lock m_lock;
 };
 
 // The process-wide set, made on first use.

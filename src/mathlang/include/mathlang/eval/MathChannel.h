@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include "data/Channel.h"
+#include "platform/Lock.h"
 
 class CMathBlock;
 class CMathItem;
@@ -43,20 +44,9 @@ public:
     CMathBlock* GetMathBlock() const;
 
 private:
-    class Lock {
-    public:
-        explicit Lock(CRITICAL_SECTION& section) : m_section(section) { EnterCriticalSection(&m_section); }
-        ~Lock() { LeaveCriticalSection(&m_section); }
-        Lock(const Lock&) = delete;
-        Lock& operator=(const Lock&) = delete;
-
-    private:
-        CRITICAL_SECTION& m_section;
-    };
-
     void DropResult();
 
     CMathItem* m_item;                 // not owned
     IDataArray* m_result = nullptr;    // one reference held
-    CRITICAL_SECTION m_lock;
+    platform::Lock m_lock;
 };

@@ -14,6 +14,8 @@
 #include "core/TextConversion.h"
 #include "mathlang/functions/MathCallContext.h"
 #include "mathlang/syntax/MathNode.h"
+#include "platform/Handles.h"
+#include "platform/Lock.h"
 
 class CMathExpression;
 
@@ -89,17 +91,16 @@ public:
     DWORD WorkerLoop();
 
 private:
-    class QueueLock;
     void RemoveJob(CMathJobEntry* entry);
     CMathJobEntry* FindJob(const CMathExpression* item, const CMathEvalContext& context);
 
-    HANDLE m_worker = nullptr;
+    platform::KernelHandle m_worker;
     DWORD m_workerId = 0;
     volatile LONG m_stopped = 1;
-    HANDLE m_workEvent = nullptr;
-    HANDLE m_quitEvent = nullptr;
-    HANDLE m_idleEvent = nullptr;
-    CRITICAL_SECTION m_queueLock;
+    platform::EventHandle m_workEvent{true, false};
+    platform::EventHandle m_quitEvent{true, false};
+    platform::EventHandle m_idleEvent{true, true};
+    platform::Lock m_queueLock;
     std::list<std::unique_ptr<CMathJobEntry>> m_queue;
     // Set while a caller has paused the worker; the worker takes no job.
     volatile LONG m_paused = 0;

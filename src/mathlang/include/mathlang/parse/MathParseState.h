@@ -12,6 +12,7 @@
 #include "core/tstring.h"
 #include "mathlang/parse/MathExprScanner.h"
 #include "mathlang/syntax/MathNode.h"
+#include "platform/Lock.h"
 
 class CChannelDescriptor;
 class CChannelProfile;
@@ -31,13 +32,10 @@ public:
     // Holds the parse lock for its lifetime.
     class Lock {
     public:
-        explicit Lock(MathParseState& state) : m_state(state) { EnterCriticalSection(&m_state.m_lock); }
-        ~Lock() { LeaveCriticalSection(&m_state.m_lock); }
-        Lock(const Lock&) = delete;
-        Lock& operator=(const Lock&) = delete;
+        explicit Lock(MathParseState& state) : m_guard(state.m_lock) {}
 
     private:
-        MathParseState& m_state;
+        platform::LockGuard m_guard;
     };
 
     // With a layer, channel names are those of that layer (the one a
@@ -88,7 +86,7 @@ private:
     tstring m_errorText;
     std::vector<tstring> m_helpStack;
     tstring m_unitsHint;
-    CRITICAL_SECTION m_lock;
+    platform::Lock m_lock;
     CMathExprScanner m_scanner;
 };
 

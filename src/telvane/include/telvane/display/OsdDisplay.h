@@ -9,6 +9,8 @@
 #include <atomic>
 #include <string>
 
+#include "platform/Handles.h"
+#include "platform/Lock.h"
 #include "telvane/display/Overlay.h"
 
 constexpr int kOsdWidth = 175;
@@ -21,7 +23,7 @@ public:
     OsdDisplay(const OsdDisplay&) = delete;
     OsdDisplay& operator=(const OsdDisplay&) = delete;
 
-    // Sets up the lock, the overlay, the event and the thread; a failure logs
+    // Sets up the overlay, the event and the thread; a failure logs
     // its message and leaves the display disabled. False then.
     bool Setup();
     // Disables the display, wakes the thread and waits for it to end before
@@ -53,10 +55,10 @@ private:
     void ReleaseResources();
 
     std::atomic<bool> m_enabled{false};
-    bool m_lockCreated = false;
-    CRITICAL_SECTION m_lock{};
-    HANDLE m_timeout = nullptr;
-    HANDLE m_thread = nullptr;
+    bool m_set = false;   // Setup ran: Stop releases what it made
+    platform::Lock m_lock{4000};
+    platform::KernelHandle m_timeout;
+    platform::KernelHandle m_thread;
     CTextOverlay m_overlay;
     HWND m_window = nullptr;   // not owned: the simulator's
     WINDOWINFO m_windowInfo{};

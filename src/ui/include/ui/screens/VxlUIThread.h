@@ -9,6 +9,8 @@
 #include <atomic>
 
 #include "core/watcher/EventHandle.h"
+#include "platform/Handles.h"
+#include "platform/Lock.h"
 
 class CVxlUIThread {
 public:
@@ -26,7 +28,7 @@ public:
     // Asks the thread to end and waits for it (at most a minute). True when
     // no thread is running any more.
     bool Stop();
-    bool IsRunning() const { return m_thread != nullptr; }
+    bool IsRunning() const { return !m_thread.IsNull(); }
 
 protected:
     // Both run on the screen thread, under the screen lock.
@@ -44,13 +46,10 @@ protected:
     // uses it.
     class CScreenLock {
     public:
-        explicit CScreenLock(CVxlUIThread& thread) : m_section(thread.m_lock) { EnterCriticalSection(&m_section); }
-        ~CScreenLock() { LeaveCriticalSection(&m_section); }
-        CScreenLock(const CScreenLock&) = delete;
-        CScreenLock& operator=(const CScreenLock&) = delete;
+        explicit CScreenLock(CVxlUIThread& thread) : m_guard(thread.m_lock) {}
 
     private:
-        CRITICAL_SECTION& m_section;
+        platform::LockGuard m_guard;
     };
 
     static constexpr DWORD kStopTimeout = 60000;
@@ -59,10 +58,10 @@ private:
     static DWORD WINAPI ThreadProc(void* parameter);
     void Run();
 
-    HANDLE m_thread = nullptr;          // owned
+    platform::KernelHandle m_thread;
     std::atomic<LONG> m_done{1};
     CEventHandle m_stopEvent;
     CEventHandle m_readyEvent;
     HWND m_owner;                       // not owned
-    CRITICAL_SECTION m_lock;
+    platform::Lock m_lock;
 };
