@@ -16,6 +16,7 @@
 #include "interfaces/host/HostServices.h"
 #include "ui/dialogs/VxlPagedDialog.h"
 #include "ui/screens/VxlSplashScreen.h"
+#include "platform/gdi/Bitmap.h"
 
 namespace {
 
@@ -45,16 +46,15 @@ IVxlSplashScreen* CDelvarSession::CreateSplashScreen()
     // thread would otherwise run on unowned.
     CloseProgressScreen();
     HINSTANCE module = CResourceModules::Instance().FindResourceModule(MAKEINTRESOURCEW(IDB_DELVARER_SPLASH), RT_BITMAP);
-    HBITMAP bitmap = static_cast<HBITMAP>(
-        LoadImageW(module, MAKEINTRESOURCEW(IDB_DELVARER_SPLASH), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    platform::Bitmap bitmap;
+    bitmap.LoadImage(module, IDB_DELVARER_SPLASH);
     auto* screen = new CVxlSplashScreen;
     if (!screen->Start()) {
         delete screen;
-        if (bitmap) DeleteObject(bitmap);
         return nullptr;
     }
     m_splash = screen;
-    if (bitmap) m_splash->SetBitmap(bitmap);
+    if (!bitmap.IsNull()) m_splash->SetBitmap(bitmap.Detach());
     return m_splash;
 }
 

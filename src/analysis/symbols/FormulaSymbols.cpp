@@ -3,6 +3,9 @@
 #include "AnalysisStrings.h"
 #include "core/ResourceModules.h"
 #include "core/notifier/ObserverEvents.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/ScopedSelectObject.h"
 
 namespace {
 
@@ -145,9 +148,8 @@ void CFormulaSymbols::Draw(int index, HDC dc, int x, int y)
         m_images = ImageList_Create(kSize, kSize, ILC_COLOR32 | ILC_MASK, kCount, 10);
         if (!m_images) return;
         for (int i = 0; i < kCount; ++i) {
-            HBITMAP bitmap = CreateSymbolBitmap(i, false);
+            const platform::Bitmap bitmap(CreateSymbolBitmap(i, false));
             ImageList_Add(m_images, bitmap, nullptr);
-            if (bitmap) DeleteObject(bitmap);
         }
     }
     ImageList_Draw(m_images, index, dc, x, y, ILD_NORMAL);
@@ -156,14 +158,11 @@ void CFormulaSymbols::Draw(int index, HDC dc, int x, int y)
 void CFormulaSymbols::DrawTransparent(int index, HDC dc, int x, int y)
 {
     if (index <= 0 || index >= kCount || !dc) return;
-    HBITMAP bitmap = CreateSymbolBitmap(index, true);
-    if (!bitmap) return;
+    const platform::Bitmap bitmap(CreateSymbolBitmap(index, true));
+    platform::DC source;
+    if (bitmap.IsNull() || !source.CreateCompatibleDC(dc)) return;
     // Every pixel of a symbol is a scheme colour, so the symbol is copied
     // whole: a key colour would make any scheme colour equal to it vanish.
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, bitmap);
+    const platform::ScopedSelectObject selected(source, bitmap);
     BitBlt(dc, x, y, kSize, kSize, source, 0, 0, SRCCOPY);
-    SelectObject(source, old);
-    DeleteDC(source);
-    DeleteObject(bitmap);
 }

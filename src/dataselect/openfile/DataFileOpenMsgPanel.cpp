@@ -1,4 +1,5 @@
 #include "dataselect/openfile/DataFileOpenMsgPanel.h"
+#include "platform/gdi/Brush.h"
 
 #include <algorithm>
 
@@ -78,9 +79,7 @@ void CDataFileOpenMsgPanel::Paint()
     ::GetClientRect(m_hWnd, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
     DrawEdge(dc, &client, EDGE_SUNKEN, BF_RECT);
-    HBRUSH box = CreateSolidBrush(m_boxColour);
-    FillRect(dc, &m_box, box);
-    DeleteObject(box);
+    FillRect(dc, &m_box, platform::Brush::Solid(m_boxColour));
     RECT frame = m_box;
     DrawEdge(dc, &frame, BDR_RAISEDOUTER, BF_FLAT | BF_RECT);
     if (m_icon) DrawIcon(dc, m_box.left + kPadding, m_box.top + kPadding, m_icon);

@@ -9,6 +9,7 @@
 #include "ui/controls/VxlListView.h"
 #include "ui/controls/VxlListViewColumn.h"
 #include "ui/controls/VxlListViewColumns.h"
+#include "platform/gdi/Bitmap.h"
 
 namespace {
 
@@ -79,10 +80,8 @@ bool CDataFileOpenOptionsDialog::OnInitDialog()
     if (m_visible && m_visible->GetHwnd()) {
         const LPCWSTR name = MAKEINTRESOURCEW(IDB_OPENFILE_FIXED_COLUMN);
         const HINSTANCE module = CResourceModules::Instance().FindResourceModule(name, RT_BITMAP);
-        if (const auto bitmap = static_cast<HBITMAP>(LoadImageW(module, name, IMAGE_BITMAP, 0, 0, 0))) {
-            m_visible->AddImage(bitmap, CVxlListView::kSmallImages);
-            DeleteObject(bitmap);
-        }
+        platform::Bitmap bitmap;
+        if (bitmap.LoadImage(module, IDB_OPENFILE_FIXED_COLUMN, 0)) m_visible->AddImage(bitmap, CVxlListView::kSmallImages);
     }
     FillAvailable();
     FillVisible();

@@ -5,6 +5,8 @@
 #include "core/tstring.h"
 #include "display/bands/ManagedBandAxis.h"
 #include "platform/gdi/ScopedSelectObject.h"
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/Pen.h"
 
 namespace {
 
@@ -100,11 +102,7 @@ void CBandAxisLegend::Draw(HDC dc)
 
 void CBandAxisLegend::Draw(HDC dc, COLORREF background, COLORREF frame)
 {
-    HBRUSH brush = ::CreateSolidBrush(background);
-    HPEN pen = ::CreatePen(PS_SOLID, 1, frame);
-    DrawWith(dc, brush, pen);
-    ::DeleteObject(brush);
-    ::DeleteObject(pen);
+    DrawWith(dc, platform::Brush::Solid(background), platform::Pen::Make(PS_SOLID, 1, frame));
 }
 
 void CBandAxisLegend::DrawWith(HDC dc, HBRUSH background, HPEN frame)
@@ -125,8 +123,8 @@ void CBandAxisLegend::DrawWith(HDC dc, HBRUSH background, HPEN frame)
     for (int b = 0; b < n; ++b) {
         const CColorBand* band = m_axis->GetBand(b);
         const int top = RowTop(b);
-        HBRUSH swatch = band->GetVisible() ? ::CreateSolidBrush(band->GetColor()) : nullptr;
-        ::SelectObject(dc, swatch ? swatch : ::GetStockObject(HOLLOW_BRUSH));
+        const platform::Brush swatch(band->GetVisible() ? ::CreateSolidBrush(band->GetColor()) : nullptr);
+        ::SelectObject(dc, !swatch.IsNull() ? static_cast<HGDIOBJ>(swatch) : ::GetStockObject(HOLLOW_BRUSH));
         if (band->GetUseMin() && band->GetUseMax()) {
             ::Rectangle(dc, x0 + 4, top + 3, x0 + 17, top + 16);
         } else if (band->GetUseMax()) {
@@ -139,7 +137,6 @@ void CBandAxisLegend::DrawWith(HDC dc, HBRUSH background, HPEN frame)
             ::Polygon(dc, up, 5);
         }
         ::SelectObject(dc, background);
-        if (swatch) ::DeleteObject(swatch);
         ::SetTextAlign(dc, TA_RIGHT | TA_TOP);
         if (m_axis->GetCentredBands()) {
             if (band->GetUseMin() && band->GetUseMax()) {

@@ -1,6 +1,7 @@
 #include "display/rangekey/RangeKey.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/TextConversion.h"
 #include "core/notifier/ObserverEvents.h"
@@ -10,6 +11,9 @@
 #include "data/markers/Range.h"
 #include "data/markers/RangeList.h"
 #include "display/ports/DataPort.h"
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/WindowDCs.h"
 
 namespace {
 
@@ -134,9 +138,7 @@ tstring CRangeKeyItem::GetEntryText() const
 
 void CRangeKeyItem::DrawSwatch(HDC dc, const RECT& rect, int output)
 {
-    HBRUSH brush = CreateSolidBrush(GetColor(output));
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
+    FillRect(dc, &rect, platform::Brush::Solid(GetColor(output)));
     const tstring label = FromUtf8(m_label);
     CSelected font(dc, GetSwatchFont());
     const COLORREF oldText = SetTextColor(dc, GetTextColor(output));
@@ -169,10 +171,8 @@ void CRangeKeyItem::DrawEntry(HDC dc, const RECT& rect, bool active)
 HFONT CRangeKeyItem::GetSwatchFont()
 {
     if (!g_swatchFont) {
-        HDC screen = GetDC(nullptr);
         LOGFONTW font{};
-        font.lfHeight = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
-        ReleaseDC(nullptr, screen);
+        font.lfHeight = -MulDiv(8, platform::ScreenPixelsPerInchY(), 72);
         lstrcpyW(font.lfFaceName, L"Arial");
         g_swatchFont = CreateFontIndirectW(&font);
     }
@@ -194,8 +194,7 @@ HFONT CRangeKeyItem::GetInactiveTextFont()
 void CRangeKeyItem::DeleteFonts()
 {
     for (HFONT* font : {&g_swatchFont, &g_textFont, &g_inactiveTextFont}) {
-        if (*font) DeleteObject(*font);
-        *font = nullptr;
+        const platform::Font released(std::exchange(*font, nullptr));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <shlwapi.h>
 
 #include <cmath>
+#include <utility>
 
 #include "core/AppContext.h"
 #include "core/ValueText.h"
@@ -19,6 +20,9 @@
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlPopupMenu.h"
 #include "ui/window/BackBuffer.h"
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/Pen.h"
 
 namespace {
 
@@ -65,8 +69,7 @@ void RegisterCaptionFont()
     }
     if (g_ownCaptionFont) return;
     if (!hasChosen) {
-        platform::ClientDC screen(nullptr);
-        chosen.lfHeight = -::MulDiv(kCaptionFontSize, ::GetDeviceCaps(screen, LOGPIXELSY), 720);
+        chosen.lfHeight = -::MulDiv(kCaptionFontSize, platform::ScreenPixelsPerInchY(), 720);
         chosen.lfCharSet = DEFAULT_CHARSET;
         ::lstrcpynW(chosen.lfFaceName, kCaptionFace, LF_FACESIZE);
     }
@@ -76,8 +79,7 @@ void RegisterCaptionFont()
 void UnregisterCaptionFont()
 {
     if (IFontMgr* fonts = FontManager()) fonts->RemoveFont(kCaptionFontName);
-    if (g_ownCaptionFont) ::DeleteObject(g_ownCaptionFont);
-    g_ownCaptionFont = nullptr;
+    const platform::Font released(std::exchange(g_ownCaptionFont, nullptr));
     SavePrefToUser(kCaptionFontPref);
 }
 
@@ -542,19 +544,15 @@ void CCustomControl::DrawCaption(HDC dc, int output)
 
 void CCustomControl::DrawRaisedOutline(HDC dc, const RECT& r, COLORREF color)
 {
-    HPEN light = ::CreatePen(PS_SOLID, 1, ::ColorAdjustLuma(color, 300, TRUE));
-    HPEN dark = ::CreatePen(PS_SOLID, 1, ::ColorAdjustLuma(color, -300, TRUE));
-    {
-        platform::ScopedSelectObject select(dc, dark);
-        ::MoveToEx(dc, r.right - 1, r.top, nullptr);
-        ::LineTo(dc, r.right - 1, r.bottom - 1);
-        ::LineTo(dc, r.left, r.bottom - 1);
-        ::SelectObject(dc, light);
-        ::LineTo(dc, r.left, r.top);
-        ::LineTo(dc, r.right - 1, r.top);
-    }
-    ::DeleteObject(light);
-    ::DeleteObject(dark);
+    const platform::Pen light = platform::Pen::Make(PS_SOLID, 1, ::ColorAdjustLuma(color, 300, TRUE));
+    const platform::Pen dark = platform::Pen::Make(PS_SOLID, 1, ::ColorAdjustLuma(color, -300, TRUE));
+    platform::ScopedSelectObject select(dc, dark);
+    ::MoveToEx(dc, r.right - 1, r.top, nullptr);
+    ::LineTo(dc, r.right - 1, r.bottom - 1);
+    ::LineTo(dc, r.left, r.bottom - 1);
+    ::SelectObject(dc, light);
+    ::LineTo(dc, r.left, r.top);
+    ::LineTo(dc, r.right - 1, r.top);
 }
 
 void CCustomControl::DrawFrame(HDC dc)
@@ -572,12 +570,11 @@ void CCustomControl::DrawFrame(HDC dc)
             ::InflateRect(&r, -1, -1);
             w = 2;
         }
-        HBRUSH brush = ::CreateSolidBrush(focus);
+        const platform::Brush brush = platform::Brush::Solid(focus);
         FillStrip(dc, RECT{r.left, r.top, r.left + w, r.bottom}, brush);
         FillStrip(dc, RECT{r.left, r.top, r.right, r.top + w}, brush);
         FillStrip(dc, RECT{r.right - w, r.top, r.right, r.bottom}, brush);
         FillStrip(dc, RECT{r.left, r.bottom - w, r.right, r.bottom}, brush);
-        ::DeleteObject(brush);
         ::InflateRect(&r, -w, -w);
     } else if (frame == face) {
         if (background == face) {
@@ -587,14 +584,10 @@ void CCustomControl::DrawFrame(HDC dc)
             ::InflateRect(&r, -1, -1);
         }
     } else {
-        HBRUSH brush = ::CreateSolidBrush(frame);
-        ::FrameRect(dc, &r, brush);
-        ::DeleteObject(brush);
+        ::FrameRect(dc, &r, platform::Brush::Solid(frame));
         ::InflateRect(&r, -1, -1);
     }
-    HBRUSH fill = ::CreateSolidBrush(background);
-    ::FillRect(dc, &r, fill);
-    ::DeleteObject(fill);
+    ::FillRect(dc, &r, platform::Brush::Solid(background));
     DrawCaption(dc, 0);
 }
 

@@ -15,6 +15,8 @@
 #include "ui/menus/VxlMenuBar.h"
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlPopupMenu.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Rgn.h"
 
 namespace {
 
@@ -230,10 +232,11 @@ int CCustomControl::OnPrint(CVxlAction*)
     IAppContext* context = GetAppContext();
     IVxlPrinter* printer = context ? context->GetPrinter() : nullptr;
     if (!printer) return 0;
-    HDC dc = nullptr;
-    if (!printer->PrintDialog(GetWindow(), &dc, PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS | PD_NOCURRENTPAGE) ||
-        !dc)
-        return 0;
+    HDC chosen = nullptr;
+    if (!printer->PrintDialog(GetWindow(), &chosen, PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS | PD_NOCURRENTPAGE))
+        chosen = nullptr;
+    const platform::DC dc(chosen);
+    if (dc.IsNull()) return 0;
     DOCINFOW document{sizeof(document)};
     document.lpszDocName = kPrintDocumentName;
     if (::StartDocW(dc, &document) > 0) {
@@ -247,7 +250,6 @@ int CCustomControl::OnPrint(CVxlAction*)
         }
         ::EndDoc(dc);
     }
-    ::DeleteDC(dc);
     return 0;
 }
 
@@ -284,15 +286,13 @@ void CCustomControl::PrintClipped(HDC dc)
     RECT clip{};
     if (GetWindow()) ::GetClientRect(GetWindow(), &clip);
     ::LPtoDP(dc, reinterpret_cast<POINT*>(&clip), 2);
-    HRGN region = ::CreateRectRgnIndirect(&clip);
-    HRGN previous = ::CreateRectRgn(0, 0, 0, 0);
+    const platform::Rgn region(::CreateRectRgnIndirect(&clip));
+    const platform::Rgn previous(::CreateRectRgn(0, 0, 0, 0));
     const bool hadClip = ::GetClipRgn(dc, previous) == 1;
     if (hadClip) ::CombineRgn(region, region, previous, RGN_AND);
     ::SelectClipRgn(dc, region);
     PrintFrame(dc);
-    ::SelectClipRgn(dc, hadClip ? previous : nullptr);
-    ::DeleteObject(region);
-    ::DeleteObject(previous);
+    ::SelectClipRgn(dc, hadClip ? previous.Handle() : nullptr);
 }
 
 // ---- control bar ----

@@ -7,6 +7,9 @@
 #include "ui/gdi/BrushSelector.h"
 #include "ui/gdi/GdiUtilities.h"
 #include "ui/gdi/PenSelector.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/ScopedSelectObject.h"
 
 namespace {
 
@@ -138,19 +141,15 @@ void CVxlCommandBarImpl::DrawItem(const DRAWITEMSTRUCT* draw, const platform::Co
                            ILD_TRANSPARENT);
         }
     } else if (checked) {
-        HBITMAP mark = ::LoadBitmapW(nullptr, MAKEINTRESOURCEW(kSystemCheckMark));
-        if (mark) {
-            HDC source = ::CreateCompatibleDC(dc);
-            HGDIOBJ old = ::SelectObject(source, mark);
-            BITMAP size{};
-            ::GetObjectW(mark, sizeof(size), &size);
+        platform::Bitmap mark;
+        platform::DC source;
+        if (mark.LoadBitmap(nullptr, kSystemCheckMark) && source.CreateCompatibleDC(dc)) {
+            const platform::ScopedSelectObject selected(source, mark);
+            const SIZE size = mark.GetSize();
             ::SetBkColor(dc, checkColor);
             ::SetTextColor(dc, ::GetSysColor(COLOR_MENUTEXT));
-            const int width = std::min<int>(size.bmWidth, bx - 2);
-            ::BitBlt(dc, rect.left + 5, rect.top + 3, width, size.bmHeight, source, 0, 0, SRCCOPY);
-            ::SelectObject(source, old);
-            ::DeleteDC(source);
-            ::DeleteObject(mark);
+            const int width = std::min<int>(size.cx, bx - 2);
+            ::BitBlt(dc, rect.left + 5, rect.top + 3, width, size.cy, source, 0, 0, SRCCOPY);
         }
     }
 }

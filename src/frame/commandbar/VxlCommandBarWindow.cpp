@@ -6,6 +6,7 @@
 #include "ui/actions/VxlAction.h"
 #include "ui/menus/VxlMenuBar.h"
 #include "ui/menus/VxlMenuItem.h"
+#include "platform/gdi/Bitmap.h"
 
 namespace {
 constexpr COLORREF kImageMaskColor = RGB(0, 255, 255);
@@ -126,15 +127,14 @@ void CVxlCommandBarWindow::LoadActionImage(IVxlAction* action, bool replace)
     const UINT id = static_cast<UINT>(action->GetId());
     const bool known = m_control->FindImage(id) >= 0;
     if (known && !replace) return;
-    HBITMAP bitmap = action->LoadBitmap();
-    if (!bitmap) return;
+    const platform::Bitmap bitmap(action->LoadBitmap());
+    if (bitmap.IsNull()) return;
     const COLORREF previous = m_control->SetImageMaskColor(kImageMaskColor);
     if (known)
         m_control->ReplaceBitmap(bitmap, id);
     else
         m_control->AddBitmap(bitmap, id);
     m_control->SetImageMaskColor(previous);
-    ::DeleteObject(bitmap);
 }
 
 void CVxlCommandBarWindow::MergeMenu(IVxlMenu* menu)

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/gdi/WindowDCs.h"
+
 CVxlFontMgr::~CVxlFontMgr()
 {
     if (m_notifier) {
@@ -19,7 +21,7 @@ INotifier* CVxlFontMgr::GetNotifier()
 void CVxlFontMgr::Store(const std::string& name, HFONT font)
 {
     RemoveFont(name.c_str());
-    m_fonts[name] = font;
+    m_fonts[name].Attach(font);
     GetNotifier()->Notify(this, kFontsChanged);
 }
 
@@ -27,11 +29,10 @@ void CVxlFontMgr::SetFont(const char* name, HFONT font) { Store(name ? name : ""
 
 LONG CVxlFontMgr::ScreenHeightOfPoints(int pointSizeTenths)
 {
-    HDC screen = ::GetDC(nullptr);
-    if (!screen) return -std::abs(pointSizeTenths);
-    POINT points[2] = {{0, 0}, {0, ::GetDeviceCaps(screen, LOGPIXELSY) * pointSizeTenths / 720}};
+    const platform::ClientDC screen(nullptr);
+    if (screen.IsNull()) return -std::abs(pointSizeTenths);
+    POINT points[2] = {{0, 0}, {0, screen.GetDeviceCaps(LOGPIXELSY) * pointSizeTenths / 720}};
     ::DPtoLP(screen, points, 2);
-    ::ReleaseDC(nullptr, screen);
     return -std::abs(points[1].y - points[0].y);
 }
 
@@ -53,7 +54,6 @@ void CVxlFontMgr::RemoveFont(const char* name)
 {
     const auto found = m_fonts.find(name ? name : "");
     if (found == m_fonts.end()) return;
-    if (found->second) ::DeleteObject(found->second);
     m_fonts.erase(found);
 }
 
@@ -61,5 +61,5 @@ HFONT CVxlFontMgr::GetFont(const char* name)
 {
     // An unknown name stays listed without a font, as callers have always
     // seen it; a later store under it replaces the empty entry.
-    return m_fonts[name ? name : ""];
+    return m_fonts[name ? name : ""].Handle();
 }

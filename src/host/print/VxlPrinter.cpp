@@ -1,4 +1,5 @@
 #include "host/print/VxlPrinter.h"
+#include "platform/gdi/DC.h"
 
 #include <commdlg.h>
 
@@ -35,9 +36,9 @@ constexpr float kMarginInches = 0.4f;
 template <class F>
 int WithGeometry(HDC dc, F&& use)
 {
-    if (!dc) return 0;
-    use(CVxlPrinter::MeasureDevice(dc));
-    DeleteDC(dc);
+    const platform::DC owned(dc);
+    if (owned.IsNull()) return 0;
+    use(CVxlPrinter::MeasureDevice(owned));
     return 1;
 }
 
@@ -107,8 +108,8 @@ bool CVxlPrinter::PrintDialog(HWND owner, HDC* dc, DWORD flags)
         LockedGlobal<DEVMODEW> mode(m_devMode);
         if (mode.Get()) m_orientation = mode->dmOrientation;
     }
-    if (print && dc) *dc = dialog.hDC;
-    else if (dialog.hDC) DeleteDC(dialog.hDC);
+    platform::DC given(dialog.hDC);
+    if (print && dc) *dc = given.Detach();
     return print;
 }
 

@@ -8,6 +8,7 @@
 #include "host/automation/DispatchByName.h"
 #include "interfaces/window/AppMessages.h"
 #include "platform/ModuleInstance.h"
+#include "platform/gdi/WindowDCs.h"
 
 namespace {
 
@@ -66,13 +67,12 @@ CPrjView::CPrjView(CComApplication* application) : m_application(application)
     SetThemedBackground(false);
     SetInheritBackground(false);
     SetBackgroundColor(kPageColour);
-    m_background = ::CreateSolidBrush(kPageColour);
+    m_background.CreateSolidBrush(kPageColour);
 }
 
 CPrjView::~CPrjView()
 {
     if (m_hWnd) DestroyWindow();
-    if (m_background) ::DeleteObject(m_background);
 }
 
 HRESULT CPrjView::Call(const wchar_t* member, WORD flags, VARIANT* argument, VARIANT* result)
@@ -93,11 +93,10 @@ LRESULT CPrjView::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, bool& han
 
 void CPrjView::CreateControls()
 {
-    HDC screen = ::GetDC(nullptr);
+    const platform::ClientDC screen(nullptr);
     m_textFont.CreatePointFont(100, L"Arial", screen);
     m_headingFont.CreatePointFont(140, L"Arial", screen, false, true);
     m_titleFont.CreatePointFont(180, L"Arial", screen, true);
-    ::ReleaseDC(nullptr, screen);
     LOGFONTW link{};
     m_textFont.GetLogFont(&link);
     link.lfUnderline = TRUE;
@@ -316,7 +315,7 @@ bool CPrjView::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPAR
             HDC dc = reinterpret_cast<HDC>(wParam);
             ::SetTextColor(dc, kTextColour);
             ::SetBkColor(dc, kPageColour);
-            result = reinterpret_cast<LRESULT>(m_background);
+            result = reinterpret_cast<LRESULT>(m_background.Handle());
             return true;
         }
         case WM_SETCURSOR: {

@@ -419,7 +419,7 @@ CNewPrjDialog::CNewPrjDialog() : m_summary(*this)
     AddPage(&m_type);
     AddPage(&m_location);
     AddPage(&m_summary);
-    m_watermark = ::LoadBitmapW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_WIZARD_WATERMARK));
+    m_watermark.LoadBitmap(::GetModuleHandleW(nullptr), IDB_WIZARD_WATERMARK);
     if (m_watermark) {
         m_header.dwFlags |= PSH_WATERMARK | PSH_USEHBMWATERMARK;
         m_header.hbmWatermark = m_watermark;
@@ -427,10 +427,7 @@ CNewPrjDialog::CNewPrjDialog() : m_summary(*this)
     m_location.SetTypePage(&m_type);
 }
 
-CNewPrjDialog::~CNewPrjDialog()
-{
-    if (m_watermark) ::DeleteObject(m_watermark);
-}
+CNewPrjDialog::~CNewPrjDialog() = default;
 
 INT_PTR CNewPrjDialog::Run(HWND owner)
 {

@@ -1,20 +1,19 @@
 #include "ui/controls/FontDescription.h"
 
+#include "platform/gdi/Font.h"
+#include "platform/gdi/ScopedSelectObject.h"
+#include "platform/gdi/WindowDCs.h"
+
 int GetLogFontPointSize(const LOGFONTW& font)
 {
-    HDC screen = ::GetDC(nullptr);
-    if (!screen) return 0;
-    int points = 0;
-    if (HFONT made = ::CreateFontIndirectW(&font)) {
-        HGDIOBJ old = ::SelectObject(screen, made);
-        TEXTMETRICW metrics{};
-        if (::GetTextMetricsW(screen, &metrics))
-            points = ::MulDiv(metrics.tmHeight - metrics.tmInternalLeading, 72, ::GetDeviceCaps(screen, LOGPIXELSY));
-        ::SelectObject(screen, old);
-        ::DeleteObject(made);
-    }
-    ::ReleaseDC(nullptr, screen);
-    return points;
+    const platform::ClientDC screen(nullptr);
+    if (screen.IsNull()) return 0;
+    platform::Font made;
+    if (!made.CreateFontIndirect(font)) return 0;
+    const platform::ScopedSelectObject selected(screen, made);
+    TEXTMETRICW metrics{};
+    if (!::GetTextMetricsW(screen, &metrics)) return 0;
+    return ::MulDiv(metrics.tmHeight - metrics.tmInternalLeading, 72, screen.GetDeviceCaps(LOGPIXELSY));
 }
 
 void CFontDescription::Format(tstring& text) const

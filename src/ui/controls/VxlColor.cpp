@@ -21,9 +21,7 @@ HFONT SharedFont()
     static HFONT font = nullptr;
     if (!font) {
         LOGFONTW face{};
-        HDC screen = ::GetDC(nullptr);
-        face.lfHeight = -::MulDiv(8, ::GetDeviceCaps(screen, LOGPIXELSY), 72);
-        ::ReleaseDC(nullptr, screen);
+        face.lfHeight = -::MulDiv(8, platform::ScreenPixelsPerInchY(), 72);
         face.lfWeight = FW_NORMAL;
         face.lfCharSet = DEFAULT_CHARSET;
         lstrcpynW(face.lfFaceName, L"Lucinda", LF_FACESIZE);

@@ -1,6 +1,7 @@
 #include "ui/controls/VxlIcon.h"
 
 #include "platform/ModuleInstance.h"
+#include "platform/gdi/Bitmap.h"
 
 CVxlIcon::CVxlIcon(int resourceId, int width, int height)
 {
@@ -63,11 +64,12 @@ const SIZE& CVxlIcon::GetSize()
     m_sizeStale = false;
     ICONINFO info{};
     if (!m_hIcon || !::GetIconInfo(m_hIcon, &info)) return m_size;
-    if (info.hbmColor) {
-        BITMAP bitmap{};
-        if (::GetObjectW(info.hbmColor, sizeof(bitmap), &bitmap)) m_size = SIZE{bitmap.bmWidth, bitmap.bmHeight};
-        ::DeleteObject(info.hbmColor);
+    // The icon's bitmaps are copies the caller frees.
+    const platform::Bitmap color(info.hbmColor);
+    const platform::Bitmap mask(info.hbmMask);
+    if (!color.IsNull()) {
+        const SIZE size = color.GetSize();
+        if (size.cx || size.cy) m_size = size;
     }
-    if (info.hbmMask) ::DeleteObject(info.hbmMask);
     return m_size;
 }

@@ -7,6 +7,7 @@
 #include "platform/gdi/ScopedSelectObject.h"
 #include "platform/gdi/WindowDCs.h"
 #include "ui/theme/VxlTheme.h"
+#include "platform/gdi/Bitmap.h"
 
 // The few entry points of the GDI+ flat interface that a picture load needs.
 extern "C" {
@@ -62,8 +63,9 @@ HBITMAP WithoutAlpha(HBITMAP bitmap)
     BITMAPINFO format{};
     format.bmiHeader = {sizeof(BITMAPINFOHEADER), info.bmWidth, -height, 1, 24, BI_RGB};
     void* bits = nullptr;
-    HBITMAP copy = ::CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!copy) return bitmap;
+    platform::Bitmap copy(::CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (copy.IsNull()) return bitmap;
+    const platform::Bitmap original(bitmap);
     platform::DC from;
     platform::DC to;
     if (from.CreateCompatibleDC(nullptr) && to.CreateCompatibleDC(nullptr)) {
@@ -71,8 +73,7 @@ HBITMAP WithoutAlpha(HBITMAP bitmap)
         platform::ScopedSelectObject target(to, copy);
         ::BitBlt(to, 0, 0, info.bmWidth, height, from, 0, 0, SRCCOPY);
     }
-    ::DeleteObject(bitmap);
-    return copy;
+    return copy.Detach();
 }
 
 } // namespace
@@ -105,15 +106,14 @@ bool CVxlPicture::LoadFromResource(HINSTANCE instance, int bitmapId)
 
 void CVxlPicture::Attach(HBITMAP bitmap)
 {
-    m_bitmap = bitmap;
+    m_bitmap.Attach(bitmap);
     BITMAP info{};
     if (::GetObjectW(bitmap, sizeof(info), &info)) m_size = SIZE{info.bmWidth, std::abs(info.bmHeight)};
 }
 
 void CVxlPicture::Clear()
 {
-    if (m_bitmap) ::DeleteObject(m_bitmap);
-    m_bitmap = nullptr;
+    m_bitmap.Reset();
     m_size = SIZE{0, 0};
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/actions/VxlAction.h"
+#include "platform/gdi/Bitmap.h"
 
 platform::WindowClassInfo CVxlToolBar::GetWndClassInfo()
 {
@@ -93,9 +94,8 @@ void CVxlToolBar::UpdateButton(IVxlToolBarButton* button, int what)
     auto key = std::find(m_imageKeys.begin(), m_imageKeys.end(), button->GetId());
     IVxlAction* action = button->GetAction();
     if (key == m_imageKeys.end() || !action) return;
-    if (HBITMAP bitmap = action->LoadBitmap()) {
+    if (const platform::Bitmap bitmap{action->LoadBitmap()}) {
         m_images.Replace(static_cast<int>(key - m_imageKeys.begin()), bitmap, nullptr);
-        ::DeleteObject(bitmap);
     }
     Invalidate(true);
 }
@@ -120,10 +120,9 @@ int CVxlToolBar::AddImage(IVxlToolBarButton* button)
     if (!action || action->GetBitmapId() == -1) return I_IMAGENONE;
     auto key = std::find(m_imageKeys.begin(), m_imageKeys.end(), action->GetId());
     if (key != m_imageKeys.end()) return static_cast<int>(key - m_imageKeys.begin());
-    HBITMAP bitmap = action->LoadBitmap();
-    if (!bitmap) return -1;
+    const platform::Bitmap bitmap(action->LoadBitmap());
+    if (bitmap.IsNull()) return -1;
     const int index = m_images.AddMasked(bitmap, RGB(0, 255, 255));
-    ::DeleteObject(bitmap);
     if (index >= 0) m_imageKeys.push_back(action->GetId());
     return index;
 }

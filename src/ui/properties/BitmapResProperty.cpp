@@ -1,4 +1,5 @@
 #include "ui/properties/BitmapResProperty.h"
+#include "platform/gdi/Bitmap.h"
 
 CBitmapResProperty::CBitmapResProperty(const char* name, int id, CNamedPropertyMap* map)
     : CResourceProperty(name, id, map)
@@ -61,7 +62,7 @@ bool CBitmapResProperty::TakeLoaded(HBITMAP bitmap)
 void CBitmapResProperty::ReleaseBitmap()
 {
     if (!m_bitmap || !m_owned) return;
-    DeleteObject(m_bitmap);
+    platform::Bitmap owned(m_bitmap);
     m_bitmap = nullptr;
     m_owned = false;
 }

@@ -4,17 +4,13 @@
 
 #include "platform/gdi/Font.h"
 
-CFontProperty::~CFontProperty()
-{
-    if (m_ownFont) DeleteObject(m_ownFont);
-}
+CFontProperty::~CFontProperty() = default;
 
 void CFontProperty::TakeOwnFont(HFONT font)
 {
     // A window may still have the previous font selected; it is deleted only
     // once the new one exists, so a failed creation keeps the old state.
-    if (m_ownFont) DeleteObject(m_ownFont);
-    m_ownFont = font;
+    m_ownFont.Attach(font);
     m_handle = font;
     m_stale = false;
 }

@@ -129,7 +129,7 @@ void CVxlSplashScreen::SetBitmap(HBITMAP bitmap)
     if (m_window) {
         m_window->SendMessage(kMsgSplashBitmap, reinterpret_cast<WPARAM>(bitmap));
     } else if (bitmap) {
-        ::DeleteObject(bitmap);   // taken, with nowhere to show it
+        const platform::Bitmap taken(bitmap);   // taken, with nowhere to show it
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "interfaces/host/HostServices.h"
 #include "core/notifier/Notifier.h"
+#include "platform/gdi/Font.h"
 
 class CVxlFontMgr : public CSubject, public IFontMgr {
 public:
@@ -43,5 +44,5 @@ private:
     void Store(const std::string& name, HFONT font);
 
     INotifier* m_notifier = nullptr;   // owned
-    std::unordered_map<std::string, HFONT> m_fonts;   // fonts owned
+    std::unordered_map<std::string, platform::Font> m_fonts;
 };

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/Brush.h"
 #include "platform/gdi/Font.h"
 #include "ui/controls/VxlView.h"
 
@@ -70,7 +71,7 @@ private:
     platform::Font m_headingFont;
     platform::Font m_titleFont;
     platform::Font m_linkFont;
-    HBRUSH m_background = nullptr;    // owned
+    platform::Brush m_background;
     std::vector<std::wstring> m_recentPaths;
     std::vector<std::wstring> m_recentFolders;
 };

@@ -9,6 +9,7 @@
 #include "frame/propsheet/VxlLayoutPropertyPage.h"
 #include "frame/propsheet/VxlPropertySheet.h"
 #include "host/projects/Profiles.h"
+#include "platform/gdi/Bitmap.h"
 
 class CVxlButton;
 class CVxlCheckBox;
@@ -120,7 +121,7 @@ private:
     CNewPrjType m_type;
     CNewPrjLocation m_location;
     CNewPrjSummary m_summary;
-    HBITMAP m_watermark = nullptr;   // owned
+    platform::Bitmap m_watermark;
 };
 
 // The name proposed for a new project of the profile in the location: the

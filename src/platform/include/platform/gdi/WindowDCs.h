@@ -37,4 +37,12 @@ private:
 using ClientDC = ReleasedDC<false>;
 using WindowDC = ReleasedDC<true>;
 
+// The screen's pixels per logical inch, vertically: what point sizes are
+// converted by. 0 when the screen cannot be reached.
+inline int ScreenPixelsPerInchY()
+{
+    const ClientDC screen(nullptr);
+    return screen.IsNull() ? 0 : screen.GetDeviceCaps(LOGPIXELSY);
+}
+
 } // namespace platform

@@ -6,13 +6,14 @@
 
 #include <windows.h>
 
+#include "platform/gdi/Bitmap.h"
 #include "ui/window/VxlWindowImpl.h"
 
 // A picture held as a device-independent bitmap.
 class CVxlPicture {
 public:
     CVxlPicture() = default;
-    ~CVxlPicture() { Clear(); }
+    ~CVxlPicture() = default;
     CVxlPicture(const CVxlPicture&) = delete;
     CVxlPicture& operator=(const CVxlPicture&) = delete;
 
@@ -22,15 +23,15 @@ public:
     bool LoadFromResource(HINSTANCE instance, int bitmapId);
     void Clear();
 
-    HBITMAP GetHandle() const { return m_bitmap; }
+    HBITMAP GetHandle() const { return m_bitmap.Handle(); }
     int GetWidth() const { return m_size.cx; }
     int GetHeight() const { return m_size.cy; }
-    bool IsEmpty() const { return !m_bitmap; }
+    bool IsEmpty() const { return m_bitmap.IsNull(); }
 
 private:
     void Attach(HBITMAP bitmap);
 
-    HBITMAP m_bitmap = nullptr;  // owned
+    platform::Bitmap m_bitmap;
     SIZE m_size{0, 0};
 };
 

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "ui/properties/Property.h"
+#include "platform/gdi/Font.h"
 
 template <class H>
 class CStockObjPropertyT : public CPropertyT<int> {
@@ -50,10 +51,10 @@ public:
                     BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
                     BYTE pitchAndFamily, const wchar_t* faceName);
 
-    HFONT GetOwnFont() const { return m_ownFont; }
+    HFONT GetOwnFont() const { return m_ownFont.Handle(); }
 
 private:
     void TakeOwnFont(HFONT font);
 
-    HFONT m_ownFont = nullptr;
+    platform::Font m_ownFont;
 };
