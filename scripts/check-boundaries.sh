@@ -9,7 +9,8 @@
 #   in the README's layer order;
 # - private window messages are declared in one table,
 #   interfaces/window/AppMessages.h, and every one of them is in its list of
-#   values that must each be used once;
+#   values that must each be used once; subject type numbers likewise in
+#   interfaces/notify/SubjectTypes.h;
 # - window longs, window classes, kernel and registry handles and critical
 #   sections are touched only through src/platform.
 #
@@ -94,6 +95,19 @@ while IFS= read -r name; do
   [[ $listed =~ (^|[^A-Za-z0-9_])$name([^A-Za-z0-9_]|$) ]] || breach "${table#"$root"/}: $name is not in kAll"
 done < <(sed -n -E 's/^constexpr UINT ([A-Za-z_0-9]+) = WM_APP.*/\1/p' "$table")
 
+# Subject type numbers: declared in their table only, never compared as
+# bare numbers, and every one of them in the list checked for uniqueness.
+subjects=$interfaces/interfaces/notify/SubjectTypes.h
+while IFS= read -r found; do
+  [ -n "$found" ] && breach "${found#"$root"/}: a subject type number outside interfaces/notify/SubjectTypes.h"
+done < <(grep -rn -E --include='*.h' --include='*.cpp' \
+  'constexpr[[:space:]]+int[[:space:]]+k[A-Za-z]*(SubjectType|TypeId)[[:space:]]*=[[:space:]]*[0-9]|GetTypeId\(\)[[:space:]]*[!=]=[[:space:]]*[0-9]' \
+  "$root/src" "$root/tools" | grep -v "^$subjects:")
+named=$(sed -n '/kNamed\[\] *=/,/};/p' "$subjects")
+while IFS= read -r name; do
+  [[ $named =~ (^|[^A-Za-z0-9_])$name([^A-Za-z0-9_]|$) ]] || breach "${subjects#"$root"/}: $name is not in kNamed"
+done < <(sed -n -E 's/^constexpr int ([A-Za-z_0-9]+) = [0-9]+;.*/\1/p' "$subjects")
+
 # Raw kernel, registry and window-class work belongs to the platform layer,
 # whose owners free each handle once and bind each window once.
 while IFS= read -r found; do
@@ -102,5 +116,5 @@ done < <(grep -rn -E --include='*.h' --include='*.cpp' \
   '(^|[^A-Za-z0-9_.>])(::)?(SetWindowLongPtr[AW]?|RegisterClass(Ex)?[AW]|RegCloseKey|CloseHandle|EnterCriticalSection)[[:space:]]*\(' \
   "$root/src" "$root/tools" | grep -v "^$root/src/platform/" | grep -v -E '^[^:]+:[0-9]+:[[:space:]]*//')
 
-[ $status -eq 0 ] && echo "module boundaries, layer order, private messages and raw Win32 calls: no breach"
+[ $status -eq 0 ] && echo "module boundaries, layer order, private messages, subject types and raw Win32 calls: no breach"
 exit $status

@@ -91,7 +91,7 @@ void CFormulaSymbols::DropImages()
 
 void CFormulaSymbols::OnNotify(ISubject* subject, DWORD events)
 {
-    if (!subject || subject->GetTypeId() != kColorSchemeSubjectType) return;
+    if (!subject || subject->GetTypeId() != kColorSchemeTypeId) return;
     if (events & kNotifyDestroyed) {
         for (CColorLookup** held : {&m_component, &m_channel, &m_rangeKey}) {
             if (*held && static_cast<ISubject*>(*held) == subject) *held = nullptr;

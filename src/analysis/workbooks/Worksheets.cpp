@@ -40,7 +40,7 @@ void CWorksheets::Notify(DWORD events)
 
 void CWorksheets::OnNotify(ISubject* subject, DWORD events)
 {
-    if (subject && subject->GetTypeId() == kWorksheetSubjectType && (events & kNotifyDestroyed) == 0)
+    if (subject && subject->GetTypeId() == kWorksheetTypeId && (events & kNotifyDestroyed) == 0)
         Notify(kEventSheetChanged);
 }
 

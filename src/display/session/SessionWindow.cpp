@@ -1,4 +1,5 @@
 #include "display/session/SessionWindow.h"
+#include "interfaces/notify/SubjectTypes.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -25,7 +26,6 @@ constexpr int kTabsId = 2;
 constexpr int kChooserWidth = 120;
 constexpr int kStripHeight = 24;
 constexpr int kRangeKeyHeight = 30;
-constexpr int kWorkbooksTypeId = 107;
 
 // A splitter pane that holds plain windows (the worksheets' canvases, the
 // cursor-values window) and keeps each of them filling it.
@@ -433,7 +433,7 @@ HWND CSessionWindow::GetAcceleratorWindow()
 
 void CSessionWindow::OnNotify(ISubject* subject, DWORD events)
 {
-    if (subject && subject->GetTypeId() == kWorkbooksTypeId) {
+    if (subject && subject->GetTypeId() == kWorkbooksSubjectType) {
         if (events & 0xC000) m_updateFlags |= kUpdateWorkbooks;
         if (events & 0x70000) m_updateFlags |= kUpdateWorksheets;
         if (events & 0x80000) m_updateFlags |= kUpdateShown;

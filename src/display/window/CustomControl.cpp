@@ -211,7 +211,7 @@ void CCustomControl::OnVisibilityChanged(bool shown)
 
 void CCustomControl::OnNotify(ISubject* subject, DWORD events)
 {
-    if (subject && subject->GetTypeId() == 132 && (events & 0x100)) {
+    if (subject && subject->GetTypeId() == kFontManagerTypeId && (events & 0x100)) {
         AddUpdateFlags(kUpdateCaptionFont);
         Invalidate();
     }

@@ -1,4 +1,5 @@
 #include "gauges/GaugeData.h"
+#include "interfaces/notify/SubjectTypes.h"
 
 #include "core/chunks/ChunkReader.h"
 #include "core/units/Units.h"
@@ -20,8 +21,6 @@ constexpr DWORD kRangeChanged = 0x4000;
 constexpr DWORD kRangeEvents = 0x4004;
 constexpr DWORD kChannelEvents = 0x10504;
 constexpr DWORD kChannelDataEvent = 0x10000;
-constexpr int kRangeSubject = 47;
-constexpr int kChannelSubject = 5;
 constexpr UINT kNotAvailable = 6400;
 
 bool ItemValue(IDataItem* item, float& value)
@@ -101,7 +100,7 @@ void CGaugeData::ForgetChannel(bool unsubscribe)
 
 void CGaugeData::OnNotify(ISubject* subject, DWORD events)
 {
-    if (subject->GetTypeId() == kChannelSubject && subject == static_cast<ISubject*>(m_channel)) {
+    if (subject->GetTypeId() == kChannelSubjectType && subject == static_cast<ISubject*>(m_channel)) {
         if (events & kNotifyDestroyedEvent) {
             ReleaseData();
             ForgetChannel(false);
@@ -110,7 +109,7 @@ void CGaugeData::OnNotify(ISubject* subject, DWORD events)
         }
         return;
     }
-    if (subject->GetTypeId() != kRangeSubject || subject != static_cast<ISubject*>(m_range)) return;
+    if (subject->GetTypeId() != kRangeSubjectType || subject != static_cast<ISubject*>(m_range)) return;
     if (events & kNotifyDestroyedEvent) {
         ReleaseData();
         m_range = nullptr;
@@ -355,7 +354,7 @@ CMainGaugeData::~CMainGaugeData() = default;
 
 void CMainGaugeData::OnNotify(ISubject* subject, DWORD events)
 {
-    const bool fromChannel = subject->GetTypeId() == kChannelSubject && subject == static_cast<ISubject*>(HeldChannel());
+    const bool fromChannel = subject->GetTypeId() == kChannelSubjectType && subject == static_cast<ISubject*>(HeldChannel());
     CGaugeData::OnNotify(subject, events);
     if (!fromChannel) return;
     if (m_owner) m_owner->AddUpdateFlags(kGaugeDataList);

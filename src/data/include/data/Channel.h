@@ -6,6 +6,7 @@
 #include "core/notifier/Notifier.h"
 #include "core/TextConversion.h"
 #include "data/IDataArray.h"
+#include "interfaces/notify/SubjectTypes.h"
 
 class CChannelBlock;
 class CChannelDescriptor;
@@ -14,8 +15,6 @@ class CDataLayer;
 class CDataSource;
 class CRange;
 class IChannelAction;
-
-constexpr int kChannelSubjectType = 5;
 
 // Channel status.
 constexpr int kChannelValid = 0;

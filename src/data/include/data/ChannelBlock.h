@@ -11,6 +11,7 @@
 #include "core/TextConversion.h"
 #include "data/BlockTree.h"
 #include "data/NameKey.h"
+#include "interfaces/notify/SubjectTypes.h"
 
 class CChannel;
 class CChannelProfile;
@@ -18,8 +19,6 @@ class CDataLayer;
 class CDataSource;
 class CRange;
 class IChannelAction;
-
-constexpr int kChannelBlockSubjectType = 6;
 
 class CChannelBlock : public CSubject, public CBlockTree<CChannelBlock> {
 public:

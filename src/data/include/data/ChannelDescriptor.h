@@ -11,6 +11,7 @@
 #include "core/TextConversion.h"
 #include "data/IDataType.h"
 #include "data/PropertyBag.h"
+#include "interfaces/notify/SubjectTypes.h"
 #include "platform/com/ComPtr.h"
 
 class CAliasChannel;
@@ -22,8 +23,6 @@ class CChannelDescriptorBlock;
 class CChannelProfile;
 class IQuantity;
 class IUnit;
-
-constexpr int kDescriptorSubjectType = 1;
 
 // Property names the system uses.
 constexpr const char* kPropDisplayName = "DisplayName";

@@ -10,6 +10,7 @@
 
 #include "core/notifier/Notifier.h"
 #include "data/ChannelDescriptorBlock.h"
+#include "interfaces/notify/SubjectTypes.h"
 
 class CChannel;
 class CChannelBlock;
@@ -17,8 +18,6 @@ class CDataSource;
 class CImportMap;
 class CMathBlock;
 class IQuantityMgr;
-
-constexpr int kChannelProfileSubjectType = 7;
 
 class CChannelProfile : public CSubject {
 public:

@@ -7,6 +7,7 @@
 
 #include "core/notifier/Notifier.h"
 #include "core/tstring.h"
+#include "interfaces/notify/SubjectTypes.h"
 
 class CChannelBlock;
 class CChannelDescriptorBlock;
@@ -18,8 +19,6 @@ class COriginMarker;
 class IMathPluginFactory;
 class IRangeQualifier;
 struct IDispatch;
-
-constexpr int kDataBlockSubjectType = 8;
 
 class CBlock {
 public:

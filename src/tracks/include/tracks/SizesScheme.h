@@ -8,9 +8,9 @@
 
 #include "interfaces/chunks/IChunkReader.h"
 #include "interfaces/chunks/IChunkWriter.h"
+#include "interfaces/notify/SubjectTypes.h"
 #include "tracks/TrackSections.h"
 
-constexpr int kSizesSchemeTypeId = 131;
 constexpr DWORD kSizesChanged = 0x100;
 
 class CSizesScheme : public CTrackSubject {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/tstring.h"
+#include "interfaces/notify/SubjectTypes.h"
 #include "interfaces/plugin/Track.h"
 #include "tracks/TrackAttributes.h"
 #include "tracks/TrackPoint.h"
@@ -17,10 +18,6 @@ class IVivizOviPlugin;
 class CTrackSectionCat;
 
 // Subject type numbers of the track model.
-constexpr int kTrackTypeId = 117;
-constexpr int kTrackSectionTypeId = 118;
-constexpr int kTrackSectionCatTypeId = 122;
-constexpr int kTrackMarkerTypeId = 135;
 
 // Events of the track model: a change (merged, delivered later), and a
 // change inside a category, section or marker, delivered at once (observers

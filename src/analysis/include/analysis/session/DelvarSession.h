@@ -13,6 +13,7 @@
 #include "core/tstring.h"
 #include "display/colors/ColorScheme.h"
 #include "display/controls/ControlInterfaces.h"
+#include "interfaces/notify/SubjectTypes.h"
 #include "interfaces/plugin/IProject.h"
 #include "interfaces/plugin/ISession.h"
 #include "platform/com/ComObject.h"
@@ -31,7 +32,6 @@ class CWorkbookSheet;
 class IChunkReader;
 class IChunkWriter;
 
-constexpr int kSessionSubjectType = 106;
 // The newest session file this program reads, and the one it writes.
 constexpr int kSessionFileVersion = 100;
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/notifier/Notifier.h"
+#include "interfaces/notify/SubjectTypes.h"
 
-constexpr int kColorSchemeSubjectType = 129;
 constexpr DWORD kNotifyColorsChanged = 0x100;
 
 struct CLookupColor {
@@ -29,7 +29,7 @@ public:
     CColorLookup(const CColorLookup&) = delete;
     CColorLookup& operator=(const CColorLookup&) = delete;
 
-    int GetTypeId() override { return kColorSchemeSubjectType; }
+    int GetTypeId() override { return kColorSchemeTypeId; }
     INotifier* GetNotifier() override;
 
     // False when the lookup has no such colour.

@@ -8,13 +8,13 @@
 #include "core/notifier/Notifier.h"
 #include "core/tstring.h"
 #include "display/controls/ControlContainer.h"
+#include "interfaces/notify/SubjectTypes.h"
 
 class CDelvarSession;
 class CWorkbooks;
 class IChunkReader;
 class IChunkWriter;
 
-constexpr int kWorkbookSubjectType = 108;
 // The newest workbook file this program reads, and the one it writes.
 constexpr int kWorkbookFileVersion = 101;
 

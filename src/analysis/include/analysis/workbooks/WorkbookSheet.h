@@ -6,13 +6,12 @@
 
 #include "core/notifier/Notifier.h"
 #include "core/tstring.h"
+#include "interfaces/notify/SubjectTypes.h"
 
 class CWorksheet;
 class CWorksheets;
 class IChunkReader;
 class IChunkWriter;
-
-constexpr int kWorksheetSubjectType = 110;
 
 class CWorkbookSheet : public CSubject {
 public:
@@ -21,7 +20,7 @@ public:
     CWorkbookSheet(const CWorkbookSheet&) = delete;
     CWorkbookSheet& operator=(const CWorkbookSheet&) = delete;
 
-    int GetTypeId() override { return kWorksheetSubjectType; }
+    int GetTypeId() override { return kWorksheetTypeId; }
     INotifier* GetNotifier() override;
 
     const tstring& GetName() const { return m_name; }

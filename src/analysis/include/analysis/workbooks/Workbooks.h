@@ -9,6 +9,7 @@
 #include "core/notifier/Notifier.h"
 #include "core/tstring.h"
 #include "display/session/SessionWorkbooks.h"
+#include "interfaces/notify/SubjectTypes.h"
 
 class CControlContainer;
 class CDelvarSession;
@@ -16,8 +17,6 @@ class CSessionControlRoot;
 class CWorkbook;
 class IChunkReader;
 class IChunkWriter;
-
-constexpr int kWorkbooksSubjectType = 107;
 
 class CWorkbooks : public CSubject, public IObserver, public ISessionWorkbooks {
 public:

@@ -7,14 +7,13 @@
 #include "analysis/workbooks/WorkbookSheet.h"
 #include "analysis/workbooks/WorkbookSheetOwner.h"
 #include "core/notifier/Notifier.h"
+#include "interfaces/notify/SubjectTypes.h"
 
 class CDelvarProfile;
 class CDelvarSession;
 class CWorkbook;
 class IChunkReader;
 class IChunkWriter;
-
-constexpr int kWorksheetsSubjectType = 109;
 
 class CWorksheets : public CSubject, public IObserver {
 public:

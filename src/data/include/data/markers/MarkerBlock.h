@@ -7,6 +7,7 @@
 
 #include "core/notifier/Notifier.h"
 #include "core/tstring.h"
+#include "interfaces/notify/SubjectTypes.h"
 
 class CDataLayer;
 class CMarker;
@@ -14,8 +15,6 @@ class CMarkerGroup;
 class IMarkerVisitor;
 class COriginMarker;
 class CRange;
-
-constexpr int kMarkerBlockSubjectType = 40;
 
 class CMarkerBlock : public CSubject {
 public:

@@ -7,11 +7,10 @@
 
 #include "core/notifier/Notifier.h"
 #include "core/tstring.h"
+#include "interfaces/notify/SubjectTypes.h"
 
 class CMarker;
 class CMarkerBlock;
-
-constexpr int kMarkerGroupSubjectType = 41;
 
 // Visits the markers of a group in order.
 class IMarkerVisitor {

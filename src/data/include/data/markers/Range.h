@@ -4,6 +4,7 @@
 // range "All" of a data layer serves the markers of its data source.
 
 #include "core/notifier/Notifier.h"
+#include "interfaces/notify/SubjectTypes.h"
 #include <vector>
 
 #include "core/tstring.h"
@@ -18,8 +19,6 @@ class CDataLayer;
 class CDataSource;
 class CMarker;
 class CRangeGroup;
-
-constexpr int kRangeSubjectType = 47;
 
 class CRange : public IDistanceProvider, public IOffsetProvider, public CSubject {
 public:

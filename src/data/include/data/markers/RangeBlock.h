@@ -7,6 +7,7 @@
 
 #include "core/notifier/Notifier.h"
 #include "core/tstring.h"
+#include "interfaces/notify/SubjectTypes.h"
 
 class CDataLayer;
 class CMarker;
@@ -14,8 +15,6 @@ class CMarkerBlock;
 class CRange;
 class CRangeAction;
 class CRangeGroup;
-
-constexpr int kRangeBlockSubjectType = 45;
 
 class CRangeBlock : public CSubject {
 public:

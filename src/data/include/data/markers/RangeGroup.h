@@ -7,11 +7,10 @@
 
 #include "core/notifier/Notifier.h"
 #include "core/tstring.h"
+#include "interfaces/notify/SubjectTypes.h"
 
 class CRange;
 class CRangeBlock;
-
-constexpr int kRangeGroupSubjectType = 46;
 
 // Visits the ranges of a group in order.
 class CRangeAction {

@@ -7,10 +7,10 @@
 #include "core/chunks/ChunkWriter.h"
 #include "core/notifier/Notifier.h"
 #include "core/tstring.h"
+#include "interfaces/notify/SubjectTypes.h"
 
 class CColorBandGroup;
 
-constexpr int kColorBandGroupTypeId = 126;
 constexpr DWORD kColorBandsChanged = 0x100;
 
 class CColorBand {

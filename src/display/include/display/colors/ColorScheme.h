@@ -11,6 +11,7 @@
 #include "core/chunks/ChunkWriter.h"
 #include "core/notifier/Notifier.h"
 #include "core/tstring.h"
+#include "interfaces/notify/SubjectTypes.h"
 
 class CColorScheme;
 class IControlSession;
@@ -20,7 +21,6 @@ constexpr int kColorModeUseScreen = 1;
 constexpr int kColorModeSystem = 2;
 constexpr int kColorModeRGB = 4;
 
-constexpr int kColorSchemeTypeId = 129;
 constexpr DWORD kColorSchemeChanged = 0x100;
 
 class CColorSchemeEntry {

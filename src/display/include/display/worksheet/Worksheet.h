@@ -12,13 +12,13 @@
 #include "core/notifier/Notifier.h"
 #include "display/controls/ControlContainer.h"
 #include "display/worksheet/PageRenderer.h"
+#include "interfaces/notify/SubjectTypes.h"
 #include "ui/controls/ActionHandler.h"
 
 class CControlWindow;
 class CVxlPopupMenu;
 class IWorksheetOwner;
 
-constexpr int kWorksheetTypeId = 110;
 constexpr DWORD kWorksheetRenamed = 0x20001;
 
 // Command ids of the worksheet's own actions.

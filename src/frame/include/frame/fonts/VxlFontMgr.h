@@ -6,13 +6,14 @@
 #include <string>
 #include <unordered_map>
 
-#include "interfaces/host/HostServices.h"
 #include "core/notifier/Notifier.h"
+#include "interfaces/host/HostServices.h"
+#include "interfaces/notify/SubjectTypes.h"
 #include "platform/gdi/Font.h"
 
 class CVxlFontMgr : public CSubject, public IFontMgr {
 public:
-    static constexpr int kTypeId = 132;
+    static constexpr int kTypeId = kFontManagerTypeId;
     static constexpr DWORD kFontsChanged = 0x100;
 
     CVxlFontMgr() = default;

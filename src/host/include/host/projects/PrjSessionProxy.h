@@ -9,6 +9,7 @@
 #include "core/notifier/Notifier.h"
 #include "core/tpath.h"
 #include "core/tstring.h"
+#include "interfaces/notify/SubjectTypes.h"
 #include "interfaces/plugin/IProject.h"
 #include "interfaces/plugin/ISession.h"
 #include "platform/com/ComObject.h"
@@ -16,7 +17,7 @@
 class CPrjSessionProxy : public platform::ComObject<IUnknown>, public CSubject {
 public:
     // Subject type id, and the event sent when a load attached a session.
-    static constexpr int kTypeId = 105;
+    static constexpr int kTypeId = kProjectSessionTypeId;
     static constexpr DWORD kEventSessionLoaded = 0x8000;
 
     ~CPrjSessionProxy() override;

@@ -8,6 +8,7 @@
 #include "core/notifier/Notifier.h"
 #include "core/tpath.h"
 #include "core/tstring.h"
+#include "interfaces/notify/SubjectTypes.h"
 #include "interfaces/plugin/IProject.h"
 #include "platform/com/ComObject.h"
 #include "ui/controls/ActionHandler.h"
@@ -22,7 +23,7 @@ class CProject : public platform::ComObject<IProject>, public CActionHandler, pu
 public:
     // Subject type id, and the events observers receive (beside the
     // destruction, kNotifyDestroyed).
-    static constexpr int kTypeId = 101;
+    static constexpr int kTypeId = kProjectTypeId;
     static constexpr DWORD kEventRenamed = 0x8;
     static constexpr DWORD kEventActivated = 0x800;
     static constexpr DWORD kEventDeactivated = 0x1000;

@@ -9,6 +9,7 @@
 #include "interfaces/chunks/IChunkReader.h"
 #include "interfaces/chunks/IChunkWriter.h"
 #include "interfaces/notify/Subject.h"
+#include "interfaces/notify/SubjectTypes.h"
 #include "interfaces/window/WindowInterfaces.h"
 
 // The owner's answers on closing and on the Escape key.
@@ -24,7 +25,6 @@ protected:
 };
 
 // Subject type number and events of a dock window.
-constexpr int kDockWindowSubjectType = 115;
 constexpr DWORD kDockWindowShown = 0x4000;
 constexpr DWORD kDockWindowHidden = 0x8000;
 constexpr DWORD kDockWindowTransparencyApplied = 0x10000;

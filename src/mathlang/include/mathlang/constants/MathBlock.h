@@ -10,6 +10,7 @@
 
 #include "core/notifier/Notifier.h"
 #include "core/tstring.h"
+#include "interfaces/notify/SubjectTypes.h"
 #include "mathlang/constants/MathConstantList.h"
 #include "mathlang/items/MathItem.h"
 
@@ -23,8 +24,6 @@ class CMathFilter;
 class CMathPlugin;
 class CMathScaleOffset;
 class IQuantityMgr;
-
-constexpr int kMathBlockSubjectType = 30;
 
 class IMathItemsAction {
 public:

@@ -13,6 +13,7 @@
 
 #include "core/notifier/Notifier.h"
 #include "data/markers/Range.h"
+#include "interfaces/notify/SubjectTypes.h"
 #include "interfaces/window/AppMessages.h"
 #include "tdgraph/axes/ZoomSizer.h"
 #include "tdgraph/control/GraphControl.h"
@@ -34,7 +35,6 @@ class ISnapper;
 
 namespace tdgraph {
 constexpr char kTimeDistanceTypeName[] = "Vexlo.TimeDistance";
-constexpr int kSubjectType = 111;
 constexpr int kContainerChunkId = 12;
 // Update bits of the control (low word).
 constexpr DWORD kUpdateAxesShown = 0x1;
@@ -150,7 +150,7 @@ public:
     ULONG STDMETHODCALLTYPE Release() override { return CGraphControl::Release(); }
 
     // ISubject
-    int GetTypeId() override { return tdgraph::kSubjectType; }
+    int GetTypeId() override { return kGraphControlSubjectType; }
     INotifier* GetNotifier() override;
     void NotifyObservers(DWORD events);
 

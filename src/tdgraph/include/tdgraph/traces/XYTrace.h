@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "core/notifier/Notifier.h"
-#include "data/IDataArray.h"
 #include "core/TextConversion.h"
+#include "data/IDataArray.h"
+#include "interfaces/notify/SubjectTypes.h"
 #include "platform/com/ComPtr.h"
 #include "tdgraph/traces/ColumnSummary.h"
 
@@ -25,7 +26,6 @@ class IChunkWriter;
 class IUnit;
 
 namespace tdgraph {
-constexpr int kTraceSubjectType = 113;
 // Pending bits of a trace.
 constexpr DWORD kTraceChannelChanged = 0x100;    // bind the channel again
 constexpr DWORD kTraceOverlaysChanged = 0x200;   // rebuild the overlays
@@ -50,7 +50,7 @@ public:
     CXYTrace(const CXYTrace&) = delete;
     CXYTrace& operator=(const CXYTrace&) = delete;
 
-    int GetTypeId() override { return tdgraph::kTraceSubjectType; }
+    int GetTypeId() override { return kTraceSubjectType; }
     INotifier* GetNotifier() override;
     void OnNotify(ISubject* subject, DWORD events) override;
 

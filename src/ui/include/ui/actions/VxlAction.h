@@ -7,6 +7,7 @@
 
 #include "core/notifier/Notifier.h"
 #include "core/tstring.h"
+#include "interfaces/notify/SubjectTypes.h"
 #include "interfaces/window/IVxlAction.h"
 #include "ui/properties/PtrProperty.h"
 
@@ -39,7 +40,7 @@ CActionEvent* MakeActionEvent(T* object, Fn fn)
 
 class CVxlAction : public CSubject, public IVxlAction {
 public:
-    static constexpr int kTypeId = 100;
+    static constexpr int kTypeId = kActionTypeId;
 
     // Event bits observers receive (with kNotifyImmediate added, except the
     // destruction).

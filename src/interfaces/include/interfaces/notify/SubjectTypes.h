@@ -1,0 +1,67 @@
+#pragma once
+// The type number of every kind of subject observers watch, in one table: an
+// observer tells its subjects apart by this number, so each has one meaning
+// in every module. The numbers are stored nowhere; they only have to differ.
+
+// Logged data and its descriptors.
+constexpr int kDescriptorSubjectType = 1;
+constexpr int kChannelSubjectType = 5;
+constexpr int kChannelBlockSubjectType = 6;
+constexpr int kChannelProfileSubjectType = 7;
+constexpr int kDataBlockSubjectType = 8;
+constexpr int kMathBlockSubjectType = 30;
+// Markers and ranges.
+constexpr int kMarkerBlockSubjectType = 40;
+constexpr int kMarkerGroupSubjectType = 41;
+constexpr int kRangeBlockSubjectType = 45;
+constexpr int kRangeGroupSubjectType = 46;
+constexpr int kRangeSubjectType = 47;
+// The frame, projects and sessions.
+constexpr int kActionTypeId = 100;
+constexpr int kProjectTypeId = 101;
+constexpr int kProjectSessionTypeId = 105;
+constexpr int kSessionSubjectType = 106;
+constexpr int kWorkbooksSubjectType = 107;
+constexpr int kWorkbookSubjectType = 108;
+constexpr int kWorksheetsSubjectType = 109;
+constexpr int kWorksheetTypeId = 110;
+constexpr int kDockWindowSubjectType = 115;
+constexpr int kFontManagerTypeId = 132;
+// Graphs, bands and colours.
+constexpr int kGraphControlSubjectType = 111;
+constexpr int kTraceSubjectType = 113;
+constexpr int kColorBandGroupTypeId = 126;
+constexpr int kColorSchemeTypeId = 129;
+// Tracks.
+constexpr int kTrackTypeId = 117;
+constexpr int kTrackSectionTypeId = 118;
+constexpr int kTrackSectionCatTypeId = 122;
+constexpr int kSizesSchemeTypeId = 131;
+constexpr int kTrackMarkerTypeId = 135;
+
+namespace subjecttypes {
+
+constexpr int kNamed[] = {kDescriptorSubjectType,  kChannelSubjectType,     kChannelBlockSubjectType,
+                          kChannelProfileSubjectType, kDataBlockSubjectType, kMathBlockSubjectType,
+                          kMarkerBlockSubjectType, kMarkerGroupSubjectType, kRangeBlockSubjectType,
+                          kRangeGroupSubjectType,  kRangeSubjectType,       kActionTypeId,
+                          kProjectTypeId,          kProjectSessionTypeId,   kSessionSubjectType,
+                          kWorkbooksSubjectType,   kWorkbookSubjectType,    kWorksheetsSubjectType,
+                          kWorksheetTypeId,        kDockWindowSubjectType,  kFontManagerTypeId,
+                          kGraphControlSubjectType, kTraceSubjectType,      kColorBandGroupTypeId,
+                          kColorSchemeTypeId,      kTrackTypeId,            kTrackSectionTypeId,
+                          kTrackSectionCatTypeId,  kSizesSchemeTypeId,      kTrackMarkerTypeId};
+
+constexpr bool EachValueOnce()
+{
+    constexpr unsigned count = sizeof(kNamed) / sizeof(kNamed[0]);
+    for (unsigned i = 0; i < count; ++i) {
+        for (unsigned j = i + 1; j < count; ++j) {
+            if (kNamed[i] == kNamed[j]) return false;
+        }
+    }
+    return true;
+}
+static_assert(EachValueOnce(), "two kinds of subject share a type number");
+
+} // namespace subjecttypes
