@@ -82,31 +82,31 @@ for ((i = 0; i < ${#order[@]}; ++i)); do
   done
 done
 
-# Private messages: no value of the WM_APP or WM_USER range outside the table.
-table=$interfaces/interfaces/window/AppMessages.h
-while IFS= read -r found; do
-  [ -n "$found" ] && breach "${found#"$root"/}: a private message outside interfaces/window/AppMessages.h"
-done < <(grep -rn -E --include='*.h' --include='*.cpp' \
-  '^[^/]*(WM_APP|WM_USER)[[:space:]]*[+]|^[^/]*constexpr[[:space:]]+UINT[[:space:]]+[A-Za-z_0-9]+[[:space:]]*=[[:space:]]*0x8[0-9A-Fa-f]{3}[[:space:]]*;' \
-  "$root/src" "$root/tools" | grep -v "^$table:")
-# ... and every message of the table in the list its uniqueness is checked over.
-listed=$(sed -n '/kAll\[\] *=/,/};/p' "$table")
-while IFS= read -r name; do
-  [[ $listed =~ (^|[^A-Za-z0-9_])$name([^A-Za-z0-9_]|$) ]] || breach "${table#"$root"/}: $name is not in kAll"
-done < <(sed -n -E 's/^constexpr UINT ([A-Za-z_0-9]+) = WM_APP.*/\1/p' "$table")
+# A table of values that each have one meaning: nothing matching the pattern
+# outside the table, and every value the table declares (its lines matching
+# the declaration pattern) in the list its uniqueness is checked over.
+#   check_table <table> <what> <pattern elsewhere> <list name> <declaration sed pattern>
+check_table() {
+  local table=$1 what=$2 pattern=$3 list=$4 declaration=$5
+  local name listed
+  while IFS= read -r found; do
+    [ -n "$found" ] && breach "${found#"$root"/}: $what outside ${table#"$interfaces"/}"
+  done < <(grep -rn -E --include='*.h' --include='*.cpp' "$pattern" "$root/src" "$root/tools" | grep -v "^$table:")
+  listed=$(sed -n "/$list\\[\\] *=/,/};/p" "$table")
+  while IFS= read -r name; do
+    [[ $listed =~ (^|[^A-Za-z0-9_])$name([^A-Za-z0-9_]|$) ]] || breach "${table#"$root"/}: $name is not in $list"
+  done < <(sed -n -E "s/$declaration/\\1/p" "$table")
+}
 
-# Subject type numbers: declared in their table only, never compared as
-# bare numbers, and every one of them in the list checked for uniqueness.
-subjects=$interfaces/interfaces/notify/SubjectTypes.h
-while IFS= read -r found; do
-  [ -n "$found" ] && breach "${found#"$root"/}: a subject type number outside interfaces/notify/SubjectTypes.h"
-done < <(grep -rn -E --include='*.h' --include='*.cpp' \
+# Private messages: no value of the WM_APP or WM_USER range outside the table.
+check_table "$interfaces/interfaces/window/AppMessages.h" "a private message" \
+  '^[^/]*(WM_APP|WM_USER)[[:space:]]*[+]|^[^/]*constexpr[[:space:]]+UINT[[:space:]]+[A-Za-z_0-9]+[[:space:]]*=[[:space:]]*0x8[0-9A-Fa-f]{3}[[:space:]]*;' \
+  kAll '^constexpr UINT ([A-Za-z_0-9]+) = WM_APP.*'
+# Subject type numbers: declared in their table only, never compared as bare
+# numbers.
+check_table "$interfaces/interfaces/notify/SubjectTypes.h" "a subject type number" \
   'constexpr[[:space:]]+int[[:space:]]+k[A-Za-z]*(SubjectType|TypeId)[[:space:]]*=[[:space:]]*[0-9]|GetTypeId\(\)[[:space:]]*[!=]=[[:space:]]*[0-9]' \
-  "$root/src" "$root/tools" | grep -v "^$subjects:")
-named=$(sed -n '/kNamed\[\] *=/,/};/p' "$subjects")
-while IFS= read -r name; do
-  [[ $named =~ (^|[^A-Za-z0-9_])$name([^A-Za-z0-9_]|$) ]] || breach "${subjects#"$root"/}: $name is not in kNamed"
-done < <(sed -n -E 's/^constexpr int ([A-Za-z_0-9]+) = [0-9]+;.*/\1/p' "$subjects")
+  kNamed '^constexpr int ([A-Za-z_0-9]+) = [0-9]+;.*'
 
 # Raw kernel, registry and window-class work belongs to the platform layer,
 # whose owners free each handle once and bind each window once.

@@ -3,6 +3,8 @@
 // observer tells its subjects apart by this number, so each has one meaning
 // in every module. The numbers are stored nowhere; they only have to differ.
 
+#include "interfaces/DistinctValues.h"
+
 // Logged data and its descriptors.
 constexpr int kDescriptorSubjectType = 1;
 constexpr int kChannelSubjectType = 5;
@@ -52,16 +54,6 @@ constexpr int kNamed[] = {kDescriptorSubjectType,  kChannelSubjectType,     kCha
                           kColorSchemeTypeId,      kTrackTypeId,            kTrackSectionTypeId,
                           kTrackSectionCatTypeId,  kSizesSchemeTypeId,      kTrackMarkerTypeId};
 
-constexpr bool EachValueOnce()
-{
-    constexpr unsigned count = sizeof(kNamed) / sizeof(kNamed[0]);
-    for (unsigned i = 0; i < count; ++i) {
-        for (unsigned j = i + 1; j < count; ++j) {
-            if (kNamed[i] == kNamed[j]) return false;
-        }
-    }
-    return true;
-}
-static_assert(EachValueOnce(), "two kinds of subject share a type number");
+static_assert(AllDistinct(kNamed), "two kinds of subject share a type number");
 
 } // namespace subjecttypes

@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include "interfaces/DistinctValues.h"
+
 // Deferred delivery of a notifier's merged events; lParam the notifier.
 constexpr UINT kMsgDeliverNotifications = WM_APP + 0x01;
 // Asks a window whether its action handler translates a keyboard message
@@ -87,16 +89,14 @@ constexpr UINT kAll[] = {kMsgDeliverNotifications, kMsgAcceleratorQuery, kMsgToo
                          kMsgApplyRename,          kMsgCompletionAccept, kMsgCompletionFocusBack,
                          kMsgOpenLayoutEditor};
 
-constexpr bool EachValueOnce()
+constexpr bool AllInAppRange()
 {
-    for (unsigned i = 0; i < sizeof(kAll) / sizeof(kAll[0]); ++i) {
-        if (kAll[i] < WM_APP || kAll[i] > 0xBFFF) return false;
-        for (unsigned j = i + 1; j < sizeof(kAll) / sizeof(kAll[0]); ++j) {
-            if (kAll[i] == kAll[j]) return false;
-        }
+    for (const UINT message : kAll) {
+        if (message < WM_APP || message > 0xBFFF) return false;
     }
     return true;
 }
-static_assert(EachValueOnce(), "two private messages share a value, or one lies outside the WM_APP range");
+static_assert(AllDistinct(kAll), "two private messages share a value");
+static_assert(AllInAppRange(), "a private message lies outside the WM_APP range");
 
 }  // namespace appmessages
