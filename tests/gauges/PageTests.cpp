@@ -9,6 +9,7 @@
 #include "data/ChannelProfile.h"
 #include "gauges/BarGauge.h"
 #include "gauges/DialGauge.h"
+#include "gauges/NumericListGauge.h"
 #include "gauges/StatusLightGauge.h"
 #include "gauges/WheelGauge.h"
 
@@ -288,6 +289,123 @@ TEST_F(Pages, TheWheelsPolarityColourAndBandingChangeOnOkOnly)
         EXPECT_EQ(ok, wheel->GetOverrideColor());
         EXPECT_EQ(ok ? 0 : 1, wheel->GetColorBandStyle());
         EXPECT_EQ(ok, wheel->GetBandsEnabled());
+    }
+}
+
+// The row of a list view whose first cell starts with the text, or -1.
+int RowStartingWith(HWND list, const std::wstring& text)
+{
+    const int count = list ? static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)) : 0;
+    for (int row = 0; row < count; ++row) {
+        if (ListText(list, row, 0).rfind(text, 0) == 0) return row;
+    }
+    return -1;
+}
+
+std::wstring TreeText(HWND tree, HTREEITEM item)
+{
+    wchar_t text[256] = {};
+    TVITEMW record{};
+    record.mask = TVIF_TEXT;
+    record.hItem = item;
+    record.pszText = text;
+    record.cchTextMax = 256;
+    ::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&record));
+    return text;
+}
+
+// The first node, depth first, whose text starts with the text (each node
+// on the way expanded), or none.
+HTREEITEM NodeStartingWith(HWND tree, HTREEITEM first, const std::wstring& text)
+{
+    for (HTREEITEM item = first; item;
+         item = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+        if (TreeText(tree, item).rfind(text, 0) == 0) return item;
+        ::SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+        auto* child = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
+        if (HTREEITEM found = NodeStartingWith(tree, child, text)) return found;
+    }
+    return nullptr;
+}
+
+// A real click on the first node of a channel tree that starts with the
+// text; false when there is none.
+bool ClickNode(HWND tree, const std::wstring& text)
+{
+    auto* root = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    HTREEITEM node = tree ? NodeStartingWith(tree, root, text) : nullptr;
+    if (!node) return false;
+    ::SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(node));
+    RECT r{};
+    *reinterpret_cast<HTREEITEM*>(&r) = node;
+    if (!::SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r))) return false;
+    ClickAt(tree, POINT{r.left + 4, (r.top + r.bottom) / 2});
+    return WaitUntil([&] { return ::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0) == reinterpret_cast<LRESULT>(node); });
+}
+
+int RowCount(HWND list)
+{
+    return static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+}
+
+TEST_F(Pages, TheListsChannelsAreAddedRemovedAndMovedOnOkOnly)
+{
+    log.Add("Rpm", 100, std::vector<float>(1000, 1.0f));
+    log.Add("Throttle", 100, std::vector<float>(1000, 2.0f));
+    auto* list = AddGauge<CNumericListGauge>("Vexlo.List", RECT{30, 0, 90, 30}, L"List");
+    ASSERT_NE(nullptr, list);
+    list->SetDataSourceName(L"Book:Sheet:Data");
+    list->ConnectDataPorts();
+    list->DropChannel(log.All()->FindChannel(L"Speed"));
+    list->DropChannel(log.All()->FindChannel(L"Rpm"));
+    list->UpdateLayout();
+    for (const wchar_t* button : {L"Cancel", L"&OK"}) {
+        std::wstring steps;
+        bool buttonsAtEnds = false;
+        const int result = Run(
+            [&] {
+                HWND dialog = WaitForDialog(L"Numeric List Properties");
+                if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+                HWND channels = nullptr;
+                WaitUntil([&] { return (channels = FindWindowOf(dialog, L"VxlListView")) && RowCount(channels) == 2; });
+                if (!channels) return CloseIfOpen(dialog);
+                steps += L"shown ";
+                // Rpm moved above Speed, then removed.
+                ClickRow(channels, 1);
+                WaitUntil([&] { return SelectedRow(channels) == 1; });
+                Click(Button(dialog, L"Move &Up"));
+                if (WaitUntil([&] { return RowStartingWith(channels, L"Rpm") == 0 && SelectedRow(channels) == 0; }))
+                    steps += L"moved ";
+                HWND up = Button(dialog, L"Move &Up");
+                HWND down = Button(dialog, L"Move &Down");
+                buttonsAtEnds = up && down && !::IsWindowEnabled(up) && ::IsWindowEnabled(down);
+                Click(Button(dialog, L"&Remove"));
+                if (WaitUntil([&] { return RowCount(channels) == 1 && RowStartingWith(channels, L"Speed") == 0; }))
+                    steps += L"removed ";
+                // Throttle added from the channel selection.
+                Click(Button(dialog, L"&Add..."));
+                HWND select = WaitForDialog(L"Select Channel");
+                HWND tree = nullptr;
+                WaitUntil([&] { return select && (tree = FindWindowOf(select, L"VxlTree")) != nullptr; });
+                if (ClickNode(tree, L"Throttle")) Click(Button(select, L"&OK"));
+                WaitGone(select);
+                CloseIfOpen(select);
+                if (WaitUntil([&] { return RowCount(channels) == 2 && RowStartingWith(channels, L"Throttle") == 1; }))
+                    steps += L"added";
+                Click(Button(dialog, button));
+                WaitGone(dialog);
+                CloseIfOpen(dialog);
+            },
+            list);
+        const bool ok = std::wstring(button) == L"&OK";
+        EXPECT_EQ(ok ? IDOK : IDCANCEL, result);
+        EXPECT_EQ(L"shown moved removed added", steps);
+        EXPECT_TRUE(buttonsAtEnds);
+        std::vector<std::wstring> names;
+        for (const auto& each : list->GetGaugeDataList()) names.push_back(each->GetChannelName());
+        const std::vector<std::wstring> expected =
+            ok ? std::vector<std::wstring>{L"Speed", L"Throttle"} : std::vector<std::wstring>{L"Speed", L"Rpm"};
+        EXPECT_EQ(expected, names);
     }
 }
 
