@@ -302,25 +302,13 @@ int RowStartingWith(HWND list, const std::wstring& text)
     return -1;
 }
 
-std::wstring TreeText(HWND tree, HTREEITEM item)
-{
-    wchar_t text[256] = {};
-    TVITEMW record{};
-    record.mask = TVIF_TEXT;
-    record.hItem = item;
-    record.pszText = text;
-    record.cchTextMax = 256;
-    ::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&record));
-    return text;
-}
-
 // The first node, depth first, whose text starts with the text (each node
 // on the way expanded), or none.
 HTREEITEM NodeStartingWith(HWND tree, HTREEITEM first, const std::wstring& text)
 {
     for (HTREEITEM item = first; item;
          item = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
-        if (TreeText(tree, item).rfind(text, 0) == 0) return item;
+        if (TreeItemText(tree, item).rfind(text, 0) == 0) return item;
         ::SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
         auto* child = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
         if (HTREEITEM found = NodeStartingWith(tree, child, text)) return found;
@@ -391,7 +379,15 @@ TEST_F(Pages, TheListsChannelsAreAddedRemovedAndMovedOnOkOnly)
                 WaitGone(select);
                 CloseIfOpen(select);
                 if (WaitUntil([&] { return RowCount(channels) == 2 && RowStartingWith(channels, L"Throttle") == 1; }))
-                    steps += L"added";
+                    steps += L"added ";
+                // A click on Throttle's check image hides it; on its text only
+                // selects the row.
+                RECT row{};
+                row.left = LVIR_BOUNDS;
+                ::SendMessageW(channels, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+                ClickAt(channels, POINT{row.left + 10, (row.top + row.bottom) / 2});
+                ClickAt(channels, POINT{row.left + 60, (row.top + row.bottom) / 2});
+                if (WaitUntil([&] { return SelectedRow(channels) == 1; })) steps += L"hidden";
                 Click(Button(dialog, button));
                 WaitGone(dialog);
                 CloseIfOpen(dialog);
@@ -399,13 +395,16 @@ TEST_F(Pages, TheListsChannelsAreAddedRemovedAndMovedOnOkOnly)
             list);
         const bool ok = std::wstring(button) == L"&OK";
         EXPECT_EQ(ok ? IDOK : IDCANCEL, result);
-        EXPECT_EQ(L"shown moved removed added", steps);
+        EXPECT_EQ(L"shown moved removed added hidden", steps);
         EXPECT_TRUE(buttonsAtEnds);
         std::vector<std::wstring> names;
         for (const auto& each : list->GetGaugeDataList()) names.push_back(each->GetChannelName());
         const std::vector<std::wstring> expected =
             ok ? std::vector<std::wstring>{L"Speed", L"Throttle"} : std::vector<std::wstring>{L"Speed", L"Rpm"};
         EXPECT_EQ(expected, names);
+        ASSERT_EQ(2u, list->GetGaugeDataList().size());
+        EXPECT_TRUE(list->GetGaugeDataList()[0]->IsVisible());
+        EXPECT_EQ(!ok, list->GetGaugeDataList()[1]->IsVisible());
     }
 }
 
