@@ -153,6 +153,13 @@ TEST_F(NumericList, TheDatumAndDeltaColumnsFollowTheirChecks)
     EXPECT_EQ(2, Columns());
     list->UpdateControlMenu();
     EXPECT_FALSE(list->GetActions()->FindAction(CNumericListGauge::kCmdShowDelta)->IsEnabled());
+
+    // Both commands have their tool-bar pictures.
+    for (int command : {CNumericListGauge::kCmdShowDatum, CNumericListGauge::kCmdShowDelta}) {
+        HBITMAP picture = list->GetActions()->FindAction(command)->LoadBitmap();
+        EXPECT_NE(nullptr, picture) << command;
+        if (picture) ::DeleteObject(picture);
+    }
 }
 
 TEST_F(NumericList, StoredKeysReadBackAndADeltaWithoutDatumShowsNeither)
