@@ -5,6 +5,8 @@
 
 #include "GaugeFixture.h"
 #include "ModalDialogs.h"
+#include "gauges/GaugeFonts.h"
+#include "platform/gdi/ScopedSelectObject.h"
 #include "gauges/NumericListGauge.h"
 
 namespace {
@@ -207,6 +209,55 @@ TEST_F(NumericList, StoredKeysReadBackAndADeltaWithoutDatumShowsNeither)
     copy->UpdateLayout();
     EXPECT_TRUE(delta->IsEnabled());
     EXPECT_EQ(4, ::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+}
+
+// The line height of a font as the printed table spaces its lines.
+int LineHeightOf(HFONT font)
+{
+    MemorySurface surface(4, 4, RGB(255, 255, 255));
+    platform::ScopedSelectObject select(surface, font);
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(surface, &metrics);
+    return metrics.tmHeight + metrics.tmExternalLeading;
+}
+
+TEST_F(NumericList, PrintingALongListDrawsTheRowsThatFitUnderTheHeader)
+{
+    Show({log.All()});
+    list->DropChannel(speed);
+    for (int i = 0; i < 30; ++i) list->DropChannel(log.Add(FormatNarrow("Extra%d", i).c_str(), 100, Ramp(1.0f), 1, 1));
+    MoveCursor(1.5e6);
+    Settle();
+    ASSERT_EQ(31, Rows());
+    RECT client{};
+    ::GetClientRect(list->GetWindow(), &client);
+    MemorySurface page(client.right, client.bottom, RGB(1, 2, 3));
+    list->PrintTo(page);
+    ::GdiFlush();
+
+    // The table inside the frame inset by 3: a header line of the header
+    // font, a black rule 3 below it, then rows one pixel apart in the row
+    // font from 4 below the header.
+    const RECT r{client.left + 3, client.top + 3, client.right - 3, client.bottom - 3};
+    const int header = LineHeightOf(GetGaugeNamedFont(kGaugeNumericFont));
+    const int row = LineHeightOf(GetGaugeNamedFont(kGaugeNumericFont)) + 1;
+    const int top = r.top + header + 4;
+    EXPECT_EQ(RGB(0, 0, 0), page.Pixel((r.left + r.right) / 2, r.top + header + 3));
+    const COLORREF paper = page.Pixel(r.left + 2, top + 1);
+    const auto inked = [&](int band) {
+        int count = 0;
+        for (int y = top + band * row; y < std::min<int>(top + (band + 1) * row, r.bottom); ++y)
+            for (int x = r.left + 6; x < r.left + 120; ++x) count += page.Pixel(x, y) != paper;
+        return count;
+    };
+    const int fit = (r.bottom - top) / row;
+    ASSERT_GT(fit, 2);
+    ASSERT_LT(fit, 31);
+    for (int band = 0; band < fit; ++band) EXPECT_GT(inked(band), 0) << "row " << band;
+    // Nothing below the last row that fits.
+    if (top + fit * row < r.bottom) {
+        EXPECT_EQ(0, inked(fit));
+    }
 }
 
 } // namespace
