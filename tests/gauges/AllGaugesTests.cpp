@@ -6,6 +6,8 @@
 #include <set>
 
 #include "GaugeFixture.h"
+#include "TempFolder.h"
+#include "core/chunks/ChunkFile.h"
 #include "WindowPicture.h"
 #include "display/bands/ColorBand.h"
 #include "gauges/BarGauge.h"
@@ -216,6 +218,87 @@ TEST_F(AllGauges, TheBarLightAndNumericKeysReadBack)
     tstring name;
     ASSERT_TRUE(numericCopy->GetChannelName(name));
     EXPECT_EQ(L"Wave", name);
+}
+
+// The control of that name in the worksheet, of the type expected.
+template <class T>
+T* Named(CWorksheet* sheet, const wchar_t* name)
+{
+    IControl* control = nullptr;
+    return sheet->FindControl(name, &control) ? dynamic_cast<T*>(control) : nullptr;
+}
+
+TEST_F(AllGauges, EveryGaugesSettingsRoundTripThroughAWorkbookFile)
+{
+    Show({log.All()});
+    CTestChannel* other = log.Add("Other", 100, Wave());
+    auto* dial = Place<CDialGauge>(RECT{0, 0, 30, 30}, L"Dial");
+    auto* bar = Place<CBarGauge>(RECT{30, 0, 60, 10}, L"Bar");
+    auto* numeric = Place<CNumericGauge>(RECT{30, 10, 60, 20}, L"Numeric");
+    auto* list = Place<CNumericListGauge>(RECT{60, 0, 120, 30}, L"List");
+    auto* light = Place<CStatusLightGauge>(RECT{30, 20, 45, 30}, L"Light");
+    auto* wheel = Place<CWheelGauge>(RECT{0, 30, 30, 60}, L"Wheel");
+    for (CGauge* gauge : std::vector<CGauge*>{dial, bar, numeric, list, light, wheel}) gauge->DropChannel(wave);
+    list->DropChannel(other);
+    dial->SetMajorDivisions(7);
+    dial->SetIndicatorStyle(1);
+    bar->SetStyle(CBarGauge::kVertical);
+    bar->SetOriginStyle(CBarGauge::kOriginMiddle);
+    AddBand(numeric, 1.0f, 2.0f, RGB(9, 9, 9));
+    list->SetShowDatum(true);
+    light->SetThreshold(-12.5f);
+    light->SetStatusText(L"Low");
+    wheel->SetInversePolarity(true);
+    wheel->SetScaleMode(1);
+    wheel->SetMinimumValue(-90.0f);
+    wheel->SetMaximumValue(90.0f);
+
+    TempFolder folder;
+    const tstring path = folder.File(L"Analysis\\Workbooks\\Book.vxlwkb");
+    {
+        IChunkWriter* root = nullptr;
+        ASSERT_TRUE(CreateChunkFile(path, root));
+        sheet->SaveTo(root->CreateChildById(7)->CreateChildById(8));
+        root->Release();
+    }
+    IChunkReader* root = nullptr;
+    ASSERT_TRUE(OpenChunkFile(path, root));
+    IChunkReader* book = root->GetFirstChild();
+    IChunkReader* saved = book && book->GetFirstChild() ? book->GetFirstChild()->GetFirstChild() : nullptr;
+    ASSERT_NE(nullptr, saved);
+    TestTree reread;
+    CWorksheet* loaded = reread.sheets.Add(&reread.book);
+    ASSERT_TRUE(loaded->Load(saved));
+    root->Release();
+
+    auto* dial2 = Named<CDialGauge>(loaded, L"Dial");
+    auto* bar2 = Named<CBarGauge>(loaded, L"Bar");
+    auto* numeric2 = Named<CNumericGauge>(loaded, L"Numeric");
+    auto* list2 = Named<CNumericListGauge>(loaded, L"List");
+    auto* light2 = Named<CStatusLightGauge>(loaded, L"Light");
+    auto* wheel2 = Named<CWheelGauge>(loaded, L"Wheel");
+    ASSERT_TRUE(dial2 && bar2 && numeric2 && list2 && light2 && wheel2);
+    EXPECT_EQ(7, dial2->GetMajorDivisions());
+    EXPECT_EQ(1, dial2->GetIndicatorStyle());
+    EXPECT_EQ(CBarGauge::kVertical, bar2->GetStyle());
+    EXPECT_EQ(CBarGauge::kOriginMiddle, bar2->GetOriginStyle());
+    ASSERT_EQ(1, numeric2->GetColorBands()->GetBandCount());
+    EXPECT_TRUE(list2->GetShowDatum());
+    ASSERT_EQ(2u, list2->GetGaugeDataList().size());
+    EXPECT_EQ(L"Other", list2->GetGaugeDataList()[1]->GetChannelName());
+    EXPECT_FLOAT_EQ(-12.5f, light2->GetThreshold());
+    EXPECT_EQ(L"Low", light2->GetStatusText());
+    EXPECT_TRUE(wheel2->GetInversePolarity());
+    EXPECT_EQ(1, wheel2->GetScaleMode());
+    EXPECT_FLOAT_EQ(-90.0f, wheel2->GetMinimumValue());
+    EXPECT_FLOAT_EQ(90.0f, wheel2->GetMaximumValue());
+    for (const wchar_t* name : {L"Dial", L"Bar", L"Numeric", L"List", L"Light", L"Wheel"}) {
+        tstring channel;
+        auto* gauge = Named<CGauge>(loaded, name);
+        ASSERT_TRUE(gauge && gauge->GetChannelName(channel)) << std::wstring(name).size();
+        EXPECT_EQ(L"Wave", channel);
+    }
+    reread.sheets.sheets.clear();
 }
 
 } // namespace
