@@ -130,6 +130,27 @@ TEST_F(NumericList, AMiddleClickOnARowRemovesItsChannel)
     EXPECT_EQ(1u, list->GetGaugeDataList().size());
 }
 
+TEST_F(NumericList, TheSelectedRowStaysThroughCursorMovesAndItsChannelIsRemovedFromTheMenu)
+{
+    ShowBoth();
+    HWND view = list->GetListWindow();
+    ClickRow(view, 2);
+    ASSERT_TRUE(PumpUntil([&] { return SelectedRow(view) == 2; }));
+    MoveCursor(2.0e6);
+    Settle();
+    EXPECT_EQ(L"5000", Cell(2, 1));
+    EXPECT_EQ(2, SelectedRow(view));
+    list->UpdateControlMenu();
+    CVxlAction* remove = list->GetActions()->FindAction(CNumericListGauge::kCmdRemoveChannel);
+    ASSERT_TRUE(remove->IsEnabled());
+    EXPECT_TRUE(remove->Execute());
+    EXPECT_EQ(std::vector<std::wstring>{L"Speed"}, Listed());
+    Settle();
+    EXPECT_EQ(2, Rows());
+    list->UpdateControlMenu();
+    EXPECT_FALSE(remove->IsEnabled());
+}
+
 TEST_F(NumericList, TheDatumAndDeltaColumnsFollowTheirChecks)
 {
     ShowBoth();
@@ -229,6 +250,16 @@ TEST_F(NumericList, PrintingALongListDrawsTheRowsThatFitUnderTheHeader)
     MoveCursor(1.5e6);
     Settle();
     ASSERT_EQ(31, Rows());
+    // Scrolled down, the list keeps its place through a cursor move.
+    HWND view = list->GetListWindow();
+    RECT first{};
+    first.left = LVIR_BOUNDS;
+    ::SendMessageW(view, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+    ::SendMessageW(view, LVM_SCROLL, 0, 4 * (first.bottom - first.top));
+    ASSERT_EQ(4, ::SendMessageW(view, LVM_GETTOPINDEX, 0, 0));
+    MoveCursor(2.5e6);
+    Settle();
+    EXPECT_EQ(4, ::SendMessageW(view, LVM_GETTOPINDEX, 0, 0));
     RECT client{};
     ::GetClientRect(list->GetWindow(), &client);
     MemorySurface page(client.right, client.bottom, RGB(1, 2, 3));

@@ -348,11 +348,25 @@ void CNumericListGauge::FillRows()
 {
     if (!m_hook.m_hWnd) return;
     ListView list = List();
+    // Every cursor move fills the rows anew: the selected row and the
+    // scrolled position stay where the user left them.
+    const CGaugeData* selected = RowData(list.GetNextItem(-1, LVNI_SELECTED));
+    const int top = list.GetTopIndex();
     list.SetRedraw(false);
     list.DeleteAllItems();
     for (const auto& data : GetGaugeDataList()) {
         if (data->IsVisible()) AddRow(data.get(), false);
     }
+    const int count = list.GetItemCount();
+    for (int row = 0; selected && row < count; ++row) {
+        if (reinterpret_cast<const CGaugeData*>(list.GetItemData(row)) != selected) continue;
+        list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        break;
+    }
+    RECT first{};
+    const int shift = top - list.GetTopIndex();
+    if (shift != 0 && count > 0 && list.GetItemRect(0, &first, LVIR_BOUNDS))
+        list.SendMessage(LVM_SCROLL, 0, static_cast<LPARAM>(shift) * (first.bottom - first.top));
     list.SetRedraw(true);
     list.Invalidate();
 }
