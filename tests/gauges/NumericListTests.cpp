@@ -5,6 +5,7 @@
 
 #include "GaugeFixture.h"
 #include "ModalDialogs.h"
+#include "display/window/DragCursor.h"
 #include "gauges/GaugeFonts.h"
 #include "platform/gdi/ScopedSelectObject.h"
 #include "gauges/NumericListGauge.h"
@@ -149,6 +150,29 @@ TEST_F(NumericList, TheSelectedRowStaysThroughCursorMovesAndItsChannelIsRemovedF
     EXPECT_EQ(2, Rows());
     list->UpdateControlMenu();
     EXPECT_FALSE(remove->IsEnabled());
+}
+
+TEST_F(NumericList, ChannelsDraggedOntoTheListAreAddedOnce)
+{
+    Show({log.All()});
+    list->DropChannel(speed);
+    CChannel* dragged[2] = {speed, rpm};
+    void* const* items = reinterpret_cast<void* const*>(dragged);
+    HWND view = list->GetListWindow();
+    CDragCursor drag;
+    drag.count = 2;
+    drag.items = items;
+    drag.accepted = false;
+    EXPECT_EQ(1, ::SendMessageW(view, WM_DRAG_OVER, 0, reinterpret_cast<LPARAM>(&drag)));
+    EXPECT_TRUE(drag.accepted);
+    CDragCursor drop;
+    drop.count = 2;
+    drop.items = items;
+    RECT r{};
+    ::GetWindowRect(view, &r);
+    drop.position = POINT{r.left + 5, r.top + 30};
+    ::SendMessageW(view, WM_DRAG_DROP, 0, reinterpret_cast<LPARAM>(&drop));
+    EXPECT_EQ((std::vector<std::wstring>{L"Speed", L"Rpm"}), Listed());
 }
 
 TEST_F(NumericList, TheDatumAndDeltaColumnsFollowTheirChecks)

@@ -370,6 +370,9 @@ TEST_F(Pages, TheListsChannelsAreAddedRemovedAndMovedOnOkOnly)
                 Click(Button(dialog, L"&Remove"));
                 if (WaitUntil([&] { return RowCount(channels) == 1 && RowStartingWith(channels, L"Speed") == 0; }))
                     steps += L"removed ";
+                // One row: neither move is offered.
+                buttonsAtEnds = buttonsAtEnds && !::IsWindowEnabled(up) && !::IsWindowEnabled(down) &&
+                                ::IsWindowEnabled(Button(dialog, L"&Remove"));
                 // Throttle added from the channel selection.
                 Click(Button(dialog, L"&Add..."));
                 HWND select = WaitForDialog(L"Select Channel");
@@ -406,6 +409,44 @@ TEST_F(Pages, TheListsChannelsAreAddedRemovedAndMovedOnOkOnly)
         EXPECT_TRUE(list->GetGaugeDataList()[0]->IsVisible());
         EXPECT_EQ(!ok, list->GetGaugeDataList()[1]->IsVisible());
     }
+}
+
+TEST_F(Pages, TheListsDeltaColumnIsOfferedWithItsDatumColumnOnly)
+{
+    auto* list = AddGauge<CNumericListGauge>("Vexlo.List", RECT{30, 0, 90, 30}, L"List");
+    ASSERT_NE(nullptr, list);
+    list->SetDataSourceName(L"Book:Sheet:Data");
+    list->ConnectDataPorts();
+    list->DropChannel(log.All()->FindChannel(L"Speed"));
+    list->UpdateLayout();
+    std::wstring state;
+    const int result = Run(
+        [&] {
+            HWND dialog = WaitForDialog(L"Numeric List Properties");
+            if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+            PressKey(VK_TAB, VK_CONTROL);   // the Display page
+            HWND datum = nullptr;
+            WaitUntil([&] { return (datum = FindWindowOf(dialog, L"VxlCheckableButton", L"Show &Datum")) != nullptr; });
+            HWND delta = FindWindowOf(dialog, L"VxlCheckableButton", L"Show Datum De&lta");
+            if (!datum || !delta) return CloseIfOpen(dialog);
+            state += ::IsWindowEnabled(delta) ? L"delta offered, " : L"delta not offered, ";
+            Click(datum);
+            WaitUntil([&] { return ::IsWindowEnabled(delta) != 0; });
+            state += ::IsWindowEnabled(delta) ? L"then offered" : L"still not offered";
+            Click(delta);
+            WaitUntil([&] { return Checked(delta); });
+            Click(Button(dialog, L"&OK"));
+            WaitGone(dialog);
+            CloseIfOpen(dialog);
+        },
+        list);
+    EXPECT_EQ(IDOK, result);
+    EXPECT_EQ(L"delta not offered, then offered", state);
+    EXPECT_TRUE(list->GetShowDatum());
+    EXPECT_TRUE(list->GetShowDelta());
+    list->UpdateLayout();
+    HWND header = reinterpret_cast<HWND>(::SendMessageW(list->GetListWindow(), LVM_GETHEADER, 0, 0));
+    EXPECT_EQ(4, ::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
 }
 
 } // namespace
