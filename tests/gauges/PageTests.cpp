@@ -411,6 +411,43 @@ TEST_F(Pages, TheListsChannelsAreAddedRemovedAndMovedOnOkOnly)
     }
 }
 
+TEST_F(Pages, EnterOnAListedChannelOpensItsEditorOnce)
+{
+    auto* list = AddGauge<CNumericListGauge>("Vexlo.List", RECT{30, 0, 90, 30}, L"List");
+    ASSERT_NE(nullptr, list);
+    list->SetDataSourceName(L"Book:Sheet:Data");
+    list->ConnectDataPorts();
+    list->DropChannel(log.All()->FindChannel(L"Speed"));
+    list->UpdateLayout();
+    int editors = 0;
+    const int result = Run(
+        [&] {
+            HWND dialog = WaitForDialog(L"Numeric List Properties");
+            if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+            HWND channels = nullptr;
+            WaitUntil([&] { return (channels = FindWindowOf(dialog, L"VxlListView")) && RowCount(channels) == 1; });
+            if (!channels) return CloseIfOpen(dialog);
+            ClickRow(channels, 0);
+            WaitUntil([&] { return SelectedRow(channels) == 0; });
+            PressKey(VK_RETURN);
+            // Each editor that opens is cancelled; a second would follow
+            // the first at once.
+            for (HWND editor = WaitForDialog(L"Channel Properties"); editor;) {
+                ++editors;
+                ::PostMessageW(editor, WM_COMMAND, IDCANCEL, 0);
+                WaitGone(editor);
+                editor = nullptr;
+                WaitUntil([&] { return (editor = FindWindowOf(nullptr, L"#32770", L"Channel Properties")) != nullptr; }, 1000);
+            }
+            Click(Button(dialog, L"Cancel"));
+            WaitGone(dialog);
+            CloseIfOpen(dialog);
+        },
+        list);
+    EXPECT_EQ(IDCANCEL, result);
+    EXPECT_EQ(1, editors);
+}
+
 TEST_F(Pages, TheListsDeltaColumnIsOfferedWithItsDatumColumnOnly)
 {
     auto* list = AddGauge<CNumericListGauge>("Vexlo.List", RECT{30, 0, 90, 30}, L"List");

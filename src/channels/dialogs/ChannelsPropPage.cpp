@@ -205,6 +205,8 @@ void CChannelsPropPage::EditSelectedChannel()
 
 int CChannelsPropPage::OnItemActivated(INT_PTR, INT_PTR, INT_PTR)
 {
+    // Enter also activates the row, and clicks the Edit button: one editor.
+    if (::GetKeyState(VK_RETURN) < 0) return 0;
     EditSelectedChannel();
     return 0;
 }
