@@ -69,6 +69,24 @@ protected:
         gauge->Release();
         return gauge;
     }
+    // One gauge of each kind, as the worksheet's factory makes them.
+    struct SixGauges {
+        CDialGauge* dial;
+        CBarGauge* bar;
+        CNumericGauge* numeric;
+        CNumericListGauge* list;
+        CStatusLightGauge* light;
+        CWheelGauge* wheel;
+    };
+    SixGauges PlaceSix()
+    {
+        return SixGauges{Place<CDialGauge>(RECT{0, 0, 30, 30}, L"Dial"),
+                         Place<CBarGauge>(RECT{30, 0, 60, 10}, L"Bar"),
+                         Place<CNumericGauge>(RECT{30, 10, 60, 20}, L"Numeric"),
+                         Place<CNumericListGauge>(RECT{60, 0, 120, 30}, L"List"),
+                         Place<CStatusLightGauge>(RECT{30, 20, 45, 30}, L"Light"),
+                         Place<CWheelGauge>(RECT{0, 30, 30, 60}, L"Wheel")};
+    }
     void Settle()
     {
         for (int round = 0; round < 10; ++round) {
@@ -107,12 +125,8 @@ TEST_F(AllGauges, ACursorMovePaintsEachGaugeOnce)
 
 TEST_F(AllGauges, TheSixGaugesAtTheCursorWithAnOverlayAreCaptured)
 {
-    auto* dial = Place<CDialGauge>(RECT{0, 0, 30, 30}, L"Dial");
-    auto* bar = Place<CBarGauge>(RECT{30, 0, 60, 10}, L"Bar");
-    auto* numeric = Place<CNumericGauge>(RECT{30, 10, 60, 20}, L"Numeric");
-    auto* list = Place<CNumericListGauge>(RECT{60, 0, 120, 30}, L"List");
-    auto* light = Place<CStatusLightGauge>(RECT{30, 20, 45, 30}, L"Light");
-    auto* wheel = Place<CWheelGauge>(RECT{0, 30, 30, 60}, L"Wheel");
+    const SixGauges six = PlaceSix();
+    auto [dial, bar, numeric, list, light, wheel] = six;
     data->SetReference({laps->GetRanges()[0]});
     Show({laps->GetRanges()[1]});
     const std::vector<CGauge*> gauges{dial, bar, numeric, list, light, wheel};
@@ -232,12 +246,8 @@ TEST_F(AllGauges, EveryGaugesSettingsRoundTripThroughAWorkbookFile)
 {
     Show({log.All()});
     CTestChannel* other = log.Add("Other", 100, Wave());
-    auto* dial = Place<CDialGauge>(RECT{0, 0, 30, 30}, L"Dial");
-    auto* bar = Place<CBarGauge>(RECT{30, 0, 60, 10}, L"Bar");
-    auto* numeric = Place<CNumericGauge>(RECT{30, 10, 60, 20}, L"Numeric");
-    auto* list = Place<CNumericListGauge>(RECT{60, 0, 120, 30}, L"List");
-    auto* light = Place<CStatusLightGauge>(RECT{30, 20, 45, 30}, L"Light");
-    auto* wheel = Place<CWheelGauge>(RECT{0, 30, 30, 60}, L"Wheel");
+    const SixGauges six = PlaceSix();
+    auto [dial, bar, numeric, list, light, wheel] = six;
     for (CGauge* gauge : std::vector<CGauge*>{dial, bar, numeric, list, light, wheel}) gauge->DropChannel(wave);
     list->DropChannel(other);
     dial->SetMajorDivisions(7);

@@ -64,6 +64,15 @@ void CloseIfOpen(HWND dialog)
     if (dialog && ::IsWindow(dialog) && ::IsWindowVisible(dialog)) ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
 }
 
+// Ends a dialog with the button and waits until it is gone (closing it
+// when it stays open).
+void Finish(HWND dialog, const wchar_t* button)
+{
+    Click(Button(dialog, button));
+    WaitGone(dialog);
+    CloseIfOpen(dialog);
+}
+
 // The channels of the test's log, as a session's profile offers them.
 class CLogProfile : public CChannelProfile {
 public:
@@ -111,6 +120,18 @@ protected:
         answering.join();
         return result;
     }
+    // A numeric list bound to the data component like the gauges there
+    // before it, listing the channels.
+    CNumericListGauge* AddList(std::initializer_list<const wchar_t*> channels)
+    {
+        auto* list = AddGauge<CNumericListGauge>("Vexlo.List", RECT{30, 0, 90, 30}, L"List");
+        if (!list) return nullptr;
+        list->SetDataSourceName(L"Book:Sheet:Data");
+        list->ConnectDataPorts();
+        for (const wchar_t* channel : channels) list->DropChannel(log.All()->FindChannel(channel));
+        list->UpdateLayout();
+        return list;
+    }
     void TearDown() override
     {
         GaugeSheet::TearDown();
@@ -140,9 +161,7 @@ TEST_F(Pages, TwentyTwoDivisionsAreRefusedAndCancelKeepsTheDial)
         Click(Button(dialog, L"&OK"));
         message = AnswerMessageBox(L"Data Validation Error", IDOK);
         stillOpen = ::IsWindowVisible(dialog) != 0;
-        Click(Button(dialog, L"Cancel"));
-        WaitGone(dialog);
-        CloseIfOpen(dialog);
+        Finish(dialog, L"Cancel");
     });
     EXPECT_EQ(IDCANCEL, result) << std::string(typed.begin(), typed.end());
     EXPECT_FALSE(message.empty()) << std::string(seen.begin(), seen.end());
@@ -163,9 +182,7 @@ TEST_F(Pages, OkStoresTheDivisionsTypedIn)
         if (!major) return CloseIfOpen(dialog);
         TypeOver(major, L"10");
         WaitUntil([&] { return TextOf(major) == L"10"; });
-        Click(Button(dialog, L"&OK"));
-        WaitGone(dialog);
-        CloseIfOpen(dialog);
+        Finish(dialog, L"&OK");
     });
     EXPECT_EQ(IDOK, result);
     EXPECT_EQ(10, dial->GetMajorDivisions());
@@ -193,9 +210,7 @@ TEST_F(Pages, TheLightsThresholdIsTypedOnItsChannelPage)
             TypeOver(threshold, L"100.5");
             WaitUntil([&] { return TextOf(threshold) == L"100.5"; });
             Click(FindWindowOf(dialog, L"VxlCheckableButton", L"On when &less than threshold"));
-            Click(Button(dialog, L"&OK"));
-            WaitGone(dialog);
-            CloseIfOpen(dialog);
+            Finish(dialog, L"&OK");
         },
         light);
     EXPECT_EQ(IDOK, result);
@@ -227,9 +242,7 @@ TEST_F(Pages, TheBarsDirectionAndOriginChangeOnOkOnly)
                 WaitUntil([&] { return Checked(vertical); });
                 state = std::wstring(::IsWindowEnabled(vertical) ? L"enabled " : L"disabled ") +
                         (Checked(vertical) ? L"checked" : L"unchecked");
-                Click(Button(dialog, button));
-                WaitGone(dialog);
-                CloseIfOpen(dialog);
+                Finish(dialog, button);
             },
             bar);
         const bool ok = std::wstring(button) == L"&OK";
@@ -277,9 +290,7 @@ TEST_F(Pages, TheWheelsPolarityColourAndBandingChangeOnOkOnly)
                 if (!banding) return CloseIfOpen(dialog);
                 Click(banding);
                 WaitUntil([&] { return Checked(banding); });
-                Click(Button(dialog, button));
-                WaitGone(dialog);
-                CloseIfOpen(dialog);
+                Finish(dialog, button);
             },
             wheel);
         const bool ok = std::wstring(button) == L"&OK";
@@ -340,13 +351,8 @@ TEST_F(Pages, TheListsChannelsAreAddedRemovedAndMovedOnOkOnly)
 {
     log.Add("Rpm", 100, std::vector<float>(1000, 1.0f));
     log.Add("Throttle", 100, std::vector<float>(1000, 2.0f));
-    auto* list = AddGauge<CNumericListGauge>("Vexlo.List", RECT{30, 0, 90, 30}, L"List");
+    CNumericListGauge* list = AddList({L"Speed", L"Rpm"});
     ASSERT_NE(nullptr, list);
-    list->SetDataSourceName(L"Book:Sheet:Data");
-    list->ConnectDataPorts();
-    list->DropChannel(log.All()->FindChannel(L"Speed"));
-    list->DropChannel(log.All()->FindChannel(L"Rpm"));
-    list->UpdateLayout();
     for (const wchar_t* button : {L"Cancel", L"&OK"}) {
         std::wstring steps;
         bool buttonsAtEnds = false;
@@ -391,9 +397,7 @@ TEST_F(Pages, TheListsChannelsAreAddedRemovedAndMovedOnOkOnly)
                 ClickAt(channels, POINT{row.left + 10, (row.top + row.bottom) / 2});
                 ClickAt(channels, POINT{row.left + 60, (row.top + row.bottom) / 2});
                 if (WaitUntil([&] { return SelectedRow(channels) == 1; })) steps += L"hidden";
-                Click(Button(dialog, button));
-                WaitGone(dialog);
-                CloseIfOpen(dialog);
+                Finish(dialog, button);
             },
             list);
         const bool ok = std::wstring(button) == L"&OK";
@@ -413,12 +417,8 @@ TEST_F(Pages, TheListsChannelsAreAddedRemovedAndMovedOnOkOnly)
 
 TEST_F(Pages, EnterOnAListedChannelOpensItsEditorOnce)
 {
-    auto* list = AddGauge<CNumericListGauge>("Vexlo.List", RECT{30, 0, 90, 30}, L"List");
+    CNumericListGauge* list = AddList({L"Speed"});
     ASSERT_NE(nullptr, list);
-    list->SetDataSourceName(L"Book:Sheet:Data");
-    list->ConnectDataPorts();
-    list->DropChannel(log.All()->FindChannel(L"Speed"));
-    list->UpdateLayout();
     int editors = 0;
     const int result = Run(
         [&] {
@@ -439,9 +439,7 @@ TEST_F(Pages, EnterOnAListedChannelOpensItsEditorOnce)
                 editor = nullptr;
                 WaitUntil([&] { return (editor = FindWindowOf(nullptr, L"#32770", L"Channel Properties")) != nullptr; }, 1000);
             }
-            Click(Button(dialog, L"Cancel"));
-            WaitGone(dialog);
-            CloseIfOpen(dialog);
+            Finish(dialog, L"Cancel");
         },
         list);
     EXPECT_EQ(IDCANCEL, result);
@@ -450,12 +448,8 @@ TEST_F(Pages, EnterOnAListedChannelOpensItsEditorOnce)
 
 TEST_F(Pages, TheListsDeltaColumnIsOfferedWithItsDatumColumnOnly)
 {
-    auto* list = AddGauge<CNumericListGauge>("Vexlo.List", RECT{30, 0, 90, 30}, L"List");
+    CNumericListGauge* list = AddList({L"Speed"});
     ASSERT_NE(nullptr, list);
-    list->SetDataSourceName(L"Book:Sheet:Data");
-    list->ConnectDataPorts();
-    list->DropChannel(log.All()->FindChannel(L"Speed"));
-    list->UpdateLayout();
     std::wstring state;
     const int result = Run(
         [&] {
@@ -472,9 +466,7 @@ TEST_F(Pages, TheListsDeltaColumnIsOfferedWithItsDatumColumnOnly)
             state += ::IsWindowEnabled(delta) ? L"then offered" : L"still not offered";
             Click(delta);
             WaitUntil([&] { return Checked(delta); });
-            Click(Button(dialog, L"&OK"));
-            WaitGone(dialog);
-            CloseIfOpen(dialog);
+            Finish(dialog, L"&OK");
         },
         list);
     EXPECT_EQ(IDOK, result);
