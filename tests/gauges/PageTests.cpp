@@ -171,6 +171,48 @@ TEST_F(Pages, TwentyTwoDivisionsAreRefusedAndCancelKeepsTheDial)
     EXPECT_EQ(4, dial->GetMajorDivisions());
 }
 
+TEST_F(Pages, AManualScaleWithoutALimitOrInTheWrongOrderIsRefused)
+{
+    dial->SetScaleMode(1);
+    dial->SetMinimumValue(0.0f);
+    dial->SetMaximumValue(100.0f);
+    const struct {
+        const wchar_t* minimum;
+        const wchar_t* maximum;
+    } typed[] = {{L"", L"100"}, {L"0", L""}, {L"50", L"10"}};
+    std::vector<std::wstring> messages;
+    bool stillOpen = true;
+    const int result = Run([&] {
+        HWND dialog = WaitForDialog(L"Dial Properties");
+        if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+        HWND minimum = nullptr, maximum = nullptr;
+        WaitUntil([&] {
+            return (minimum = EditShowing(dialog, L"0.00")) != nullptr && (maximum = EditShowing(dialog, L"100.00")) != nullptr;
+        });
+        if (!minimum || !maximum) return CloseIfOpen(dialog);
+        for (const auto& entry : typed) {
+            for (auto [edit, text] : {std::pair{minimum, entry.minimum}, std::pair{maximum, entry.maximum}}) {
+                TypeOver(edit, text);
+                if (!*text) PressKey(VK_DELETE);
+                WaitUntil([&, edit = edit, text = text] { return TextOf(edit) == text; });
+            }
+            Click(Button(dialog, L"&OK"));
+            messages.push_back(AnswerMessageBox(L"Scale Error", IDOK));
+            stillOpen = stillOpen && ::IsWindowVisible(dialog);
+        }
+        Finish(dialog, L"Cancel");
+    });
+    EXPECT_EQ(IDCANCEL, result);
+    EXPECT_EQ((std::vector<std::wstring>{L"You must specify a value for the Scale Minimum.",
+                                         L"You must specify a value for the Scale Maximum.",
+                                         L"The Scale Minimum must be less than the Scale Maximum."}),
+              messages);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(1, dial->GetScaleMode());
+    EXPECT_FLOAT_EQ(0.0f, dial->GetMinimumValue());
+    EXPECT_FLOAT_EQ(100.0f, dial->GetMaximumValue());
+}
+
 TEST_F(Pages, OkStoresTheDivisionsTypedIn)
 {
     const int result = Run([&] {
