@@ -1,7 +1,9 @@
 // A cursor move, notice to painted dial (and wheel), over a channel of 10
 // million samples and over one of 10 thousand, in the same run: the value at the
 // cursor is a lookup, so the long log should cost no more than 1.5 times the
-// short one. The automatic scale of a lap group of 10 million samples should
+// short one. The same for a worksheet of all six gauges with a numeric list
+// of 50 channels, the cursor moved through its port to every gauge painted
+// on screen. The automatic scale of a lap group of 10 million samples should
 // cost no more than twice a plain min/max loop over the same samples.
 #include <windows.h>
 
@@ -19,7 +21,11 @@
 #include "display/DisplayLibrary.h"
 #include "display/worksheet/ControlWindow.h"
 #include "gauges/DialGauge.h"
+#include "gauges/BarGauge.h"
 #include "gauges/GaugesLibrary.h"
+#include "gauges/NumericGauge.h"
+#include "gauges/NumericListGauge.h"
+#include "gauges/StatusLightGauge.h"
 #include "gauges/WheelGauge.h"
 #include "platform/PlatformLibrary.h"
 #include "tdgraph/TdGraphLibrary.h"
@@ -58,6 +64,78 @@ double MoveAndPaint(CTestData* data, CGauge* dial, HDC dc, double end)
         kRepeats);
 }
 
+// The six gauges of one log on a worksheet of their own, the list with 50
+// channels.
+struct SixGauges {
+    CWorksheet* sheet = nullptr;
+    CTestData* data = nullptr;
+    HWND canvas = nullptr;
+    std::vector<CGauge*> gauges;
+};
+
+SixGauges MakeSixGauges(TestTree& tree, HWND host, const wchar_t* name, CRange* main,
+                        const std::vector<CTestChannel*>& channels)
+{
+    SixGauges six;
+    six.sheet = tree.sheets.Add(&tree.book);
+    six.sheet->SetName(name);
+    RECT area{0, 0, 1200, 800};
+    six.canvas = six.sheet->GetHostWindow()->CreateCanvas(host, &area);
+    six.data = new CTestData();
+    six.data->AddRef();
+    six.data->Initialise();
+    six.data->SetName(L"Data");
+    six.data->SetGridRect(RECT{0, 0, 1, 1});
+    six.sheet->AddControl(six.data);
+    six.data->Release();
+    six.gauges = {
+        AddGauge<CGauge>(six.sheet, "Vexlo.Dial", L"Dial", RECT{0, 0, 30, 30}),
+        AddGauge<CGauge>(six.sheet, "Vexlo.Bar", L"Bar", RECT{30, 0, 60, 10}),
+        AddGauge<CGauge>(six.sheet, "Vexlo.NumericGauge", L"Numeric", RECT{30, 10, 60, 20}),
+        AddGauge<CGauge>(six.sheet, "Vexlo.Light", L"Light", RECT{30, 20, 60, 30}),
+        AddGauge<CGauge>(six.sheet, "Vexlo.Wheel", L"Wheel", RECT{0, 30, 30, 60}),
+        AddGauge<CGauge>(six.sheet, "Vexlo.List", L"List", RECT{60, 0, 120, 120}),
+    };
+    six.data->SetMain({main});
+    tstring source = FormatString(L"Book:%s:Data", name);
+    six.sheet->SetDataSourceName(source);
+    for (size_t i = 0; i + 1 < six.gauges.size(); ++i) six.gauges[i]->DropChannel(channels.front());
+    for (CTestChannel* channel : channels) six.gauges.back()->DropChannel(channel);
+    return six;
+}
+
+void PumpPending()
+{
+    MSG message{};
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+}
+
+// A cursor move through the port (each gauge redraws at once on its
+// window) and the list's repaint; the best time of one move.
+double MoveSixAndPaint(SixGauges& six, double end)
+{
+    ::ShowWindow(six.canvas, SW_SHOW);
+    // The first paints of the shown sheet are not part of a move.
+    for (int round = 0; round < 20; ++round) {
+        PumpPending();
+        ::Sleep(10);
+    }
+    int step = 0;
+    const double best = BestMilliseconds(
+        [&] {
+            six.data->SharedCursor()->SetTime(end * ((++step % 97) + 1) / 100.0);
+            six.data->cursor.SetValue(nullptr, six.data->SharedCursor());
+            PumpPending();
+            ::GdiFlush();
+        },
+        2 * kRepeats);
+    ::ShowWindow(six.canvas, SW_HIDE);
+    return best;
+}
+
 } // namespace
 
 int main()
@@ -75,7 +153,7 @@ int main()
         sheet->SetName(L"Sheet");
         HWND host = BenchmarkHostWindow(1200, 800);
         RECT area{0, 0, 1200, 800};
-        sheet->GetHostWindow()->CreateCanvas(host, &area);
+        HWND firstCanvas = sheet->GetHostWindow()->CreateCanvas(host, &area);
 
         CTestLog log(kLogEnd);
         const std::vector<float> wave = WaveSamples(10000000);
@@ -119,6 +197,24 @@ int main()
         const double longWheelMove = MoveAndPaint(data, longWheel, dc, 250e6);
         const double shortWheelMove = MoveAndPaint(data, shortWheel, dc, 250e6);
 
+        // Six gauges and a 50-channel list on each log, one worksheet each.
+        std::vector<CTestChannel*> longList{longChannel}, shortList{shortChannel};
+        for (int i = 1; i < 50; ++i) {
+            longList.push_back(log.Share(FormatNarrow("Long%d", i).c_str(), longChannel, i % 8));
+            shortList.push_back(log.Share(FormatNarrow("Short%d", i).c_str(), shortChannel, i % 8));
+        }
+        SixGauges longSix = MakeSixGauges(tree, host, L"LongSix", laps->GetRanges()[1], longList);
+        SixGauges shortSix = MakeSixGauges(tree, host, L"ShortSix", laps->GetRanges()[1], shortList);
+        ::ShowWindow(firstCanvas, SW_HIDE);
+        ::ShowWindow(shortSix.canvas, SW_HIDE);
+        // Each set twice, in turn, the better time of each.
+        double longSixMove = MoveSixAndPaint(longSix, 250e6);
+        double shortSixMove = MoveSixAndPaint(shortSix, 250e6);
+        longSixMove = std::min(longSixMove, MoveSixAndPaint(longSix, 250e6));
+        shortSixMove = std::min(shortSixMove, MoveSixAndPaint(shortSix, 250e6));
+        const auto rows = ::SendMessageW(dynamic_cast<CNumericListGauge*>(longSix.gauges.back())->GetListWindow(),
+                                         LVM_GETITEMCOUNT, 0, 0);
+
         float lo = 0, hi = 0;
         bool scaled = false;
         const double scaleMs = BestMilliseconds(
@@ -140,6 +236,8 @@ int main()
                     longMove, shortMove, longMove / shortMove);
         std::printf("cursor move to painted wheel: %.3f ms (10 million samples) vs %.3f ms (10 thousand): %.2fx (goal <= 1.5)\n",
                     longWheelMove, shortWheelMove, longWheelMove / shortWheelMove);
+        std::printf("cursor move to six painted gauges with a %d-row list: %.3f ms (10 million samples) vs %.3f ms (10 thousand): %.2fx (goal <= 1.5)\n",
+                    static_cast<int>(rows), longSixMove, shortSixMove, longSixMove / shortSixMove);
         std::printf("automatic scale of a 10-million-sample lap group: %.2f ms vs plain min/max loop %.2f ms: %.2fx (goal <= 2)\n",
                     scaleMs, plainMs, scaleMs / plainMs);
         std::printf("scale %s %.3f..%.3f, plain %.3f..%.3f\n", scaled ? "found" : "missing", lo, hi, plainLo, plainHi);

@@ -47,18 +47,6 @@ struct Node {
     bool operator==(const Node&) const = default;
 };
 
-std::wstring ItemText(HWND tree, HTREEITEM item)
-{
-    wchar_t text[256] = {};
-    TVITEMW query{};
-    query.mask = TVIF_TEXT;
-    query.hItem = item;
-    query.pszText = text;
-    query.cchTextMax = 256;
-    ::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&query));
-    return text;
-}
-
 HTREEITEM Next(HWND tree, HTREEITEM item, UINT code)
 {
     return reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
@@ -68,9 +56,9 @@ std::vector<Node> Tree(HWND tree)
 {
     std::vector<Node> nodes;
     for (HTREEITEM root = Next(tree, nullptr, TVGN_ROOT); root; root = Next(tree, root, TVGN_NEXT)) {
-        Node node{ItemText(tree, root), {}};
+        Node node{modal::TreeItemText(tree, root), {}};
         for (HTREEITEM child = Next(tree, root, TVGN_CHILD); child; child = Next(tree, child, TVGN_NEXT))
-            node.children.push_back(ItemText(tree, child));
+            node.children.push_back(modal::TreeItemText(tree, child));
         nodes.push_back(node);
     }
     return nodes;
@@ -80,9 +68,9 @@ std::vector<Node> Tree(HWND tree)
 bool SelectNode(HWND tree, const std::wstring& text)
 {
     for (HTREEITEM root = Next(tree, nullptr, TVGN_ROOT); root; root = Next(tree, root, TVGN_NEXT)) {
-        if (ItemText(tree, root) == text) return ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(root));
+        if (modal::TreeItemText(tree, root) == text) return ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(root));
         for (HTREEITEM child = Next(tree, root, TVGN_CHILD); child; child = Next(tree, child, TVGN_NEXT))
-            if (ItemText(tree, child) == text)
+            if (modal::TreeItemText(tree, child) == text)
                 return ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(child));
     }
     return false;
@@ -91,7 +79,7 @@ bool SelectNode(HWND tree, const std::wstring& text)
 std::wstring SelectedNode(HWND tree)
 {
     HTREEITEM selected = Next(tree, nullptr, TVGN_CARET);
-    return selected ? ItemText(tree, selected) : L"<none>";
+    return selected ? modal::TreeItemText(tree, selected) : L"<none>";
 }
 
 // The item rows (header rows have no item) as "name = summary".

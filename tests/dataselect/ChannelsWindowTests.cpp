@@ -32,48 +32,6 @@
 
 namespace {
 
-std::wstring ClassOf(HWND window)
-{
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
-std::wstring TextOf(HWND window)
-{
-    wchar_t text[128] = {};
-    GetWindowTextW(window, text, 128);
-    return text;
-}
-
-// The channels window's parts: the "&Add" button beside a list box and an
-// edit box under one parent.
-struct ChannelsParts {
-    HWND search = nullptr, list = nullptr, add = nullptr;
-};
-
-ChannelsParts FindChannelsWindow(HWND frame)
-{
-    ChannelsParts parts;
-    EnumChildWindows(
-        frame,
-        [](HWND window, LPARAM parameter) -> BOOL {
-            auto* found = reinterpret_cast<ChannelsParts*>(parameter);
-            if (lstrcmpiW(ClassOf(window).c_str(), L"Button") != 0 || TextOf(window) != L"&Add") return TRUE;
-            ChannelsParts candidate;
-            candidate.add = window;
-            for (HWND child = GetWindow(GetParent(window), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-                if (lstrcmpiW(ClassOf(child).c_str(), L"ListBox") == 0) candidate.list = child;
-                if (lstrcmpiW(ClassOf(child).c_str(), L"Edit") == 0) candidate.search = child;
-            }
-            if (!candidate.list || !candidate.search) return TRUE;
-            *found = candidate;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&parts));
-    return parts;
-}
-
 std::vector<std::wstring> ListTexts(HWND list)
 {
     std::vector<std::wstring> texts;

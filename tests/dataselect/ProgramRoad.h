@@ -53,6 +53,40 @@ inline int FindItem(HWND list, const std::wstring& text)
     return -1;
 }
 
+// The Channels dock's parts: the "&Add" button beside a list box and an
+// edit box under one parent.
+struct ChannelsParts {
+    HWND search = nullptr, list = nullptr, add = nullptr;
+};
+
+inline ChannelsParts FindChannelsWindow(HWND frame)
+{
+    ChannelsParts parts;
+    EnumChildWindows(
+        frame,
+        [](HWND window, LPARAM parameter) -> BOOL {
+            const auto isClass = [](HWND w, const wchar_t* name) {
+                wchar_t className[64] = {};
+                GetClassNameW(w, className, 64);
+                return lstrcmpiW(className, name) == 0;
+            };
+            wchar_t text[32] = {};
+            GetWindowTextW(window, text, 32);
+            if (!isClass(window, L"Button") || std::wstring(text) != L"&Add") return TRUE;
+            ChannelsParts candidate;
+            candidate.add = window;
+            for (HWND child = GetWindow(GetParent(window), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                if (isClass(child, L"ListBox")) candidate.list = child;
+                if (isClass(child, L"Edit")) candidate.search = child;
+            }
+            if (!candidate.list || !candidate.search) return TRUE;
+            *reinterpret_cast<ChannelsParts*>(parameter) = candidate;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&parts));
+    return parts;
+}
+
 class ProgramRoad : public testing::Test {
 protected:
     // The log the road opens.

@@ -9,6 +9,7 @@
 #include "data/ChannelProfile.h"
 #include "gauges/BarGauge.h"
 #include "gauges/DialGauge.h"
+#include "gauges/NumericListGauge.h"
 #include "gauges/StatusLightGauge.h"
 #include "gauges/WheelGauge.h"
 
@@ -63,6 +64,15 @@ void CloseIfOpen(HWND dialog)
     if (dialog && ::IsWindow(dialog) && ::IsWindowVisible(dialog)) ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
 }
 
+// Ends a dialog with the button and waits until it is gone (closing it
+// when it stays open).
+void Finish(HWND dialog, const wchar_t* button)
+{
+    Click(Button(dialog, button));
+    WaitGone(dialog);
+    CloseIfOpen(dialog);
+}
+
 // The channels of the test's log, as a session's profile offers them.
 class CLogProfile : public CChannelProfile {
 public:
@@ -110,6 +120,18 @@ protected:
         answering.join();
         return result;
     }
+    // A numeric list bound to the data component like the gauges there
+    // before it, listing the channels.
+    CNumericListGauge* AddList(std::initializer_list<const wchar_t*> channels)
+    {
+        auto* list = AddGauge<CNumericListGauge>("Vexlo.List", RECT{30, 0, 90, 30}, L"List");
+        if (!list) return nullptr;
+        list->SetDataSourceName(L"Book:Sheet:Data");
+        list->ConnectDataPorts();
+        for (const wchar_t* channel : channels) list->DropChannel(log.All()->FindChannel(channel));
+        list->UpdateLayout();
+        return list;
+    }
     void TearDown() override
     {
         GaugeSheet::TearDown();
@@ -139,9 +161,7 @@ TEST_F(Pages, TwentyTwoDivisionsAreRefusedAndCancelKeepsTheDial)
         Click(Button(dialog, L"&OK"));
         message = AnswerMessageBox(L"Data Validation Error", IDOK);
         stillOpen = ::IsWindowVisible(dialog) != 0;
-        Click(Button(dialog, L"Cancel"));
-        WaitGone(dialog);
-        CloseIfOpen(dialog);
+        Finish(dialog, L"Cancel");
     });
     EXPECT_EQ(IDCANCEL, result) << std::string(typed.begin(), typed.end());
     EXPECT_FALSE(message.empty()) << std::string(seen.begin(), seen.end());
@@ -149,6 +169,48 @@ TEST_F(Pages, TwentyTwoDivisionsAreRefusedAndCancelKeepsTheDial)
     EXPECT_NE(L"<no message box>", message);
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(4, dial->GetMajorDivisions());
+}
+
+TEST_F(Pages, AManualScaleWithoutALimitOrInTheWrongOrderIsRefused)
+{
+    dial->SetScaleMode(1);
+    dial->SetMinimumValue(0.0f);
+    dial->SetMaximumValue(100.0f);
+    const struct {
+        const wchar_t* minimum;
+        const wchar_t* maximum;
+    } typed[] = {{L"", L"100"}, {L"0", L""}, {L"50", L"10"}};
+    std::vector<std::wstring> messages;
+    bool stillOpen = true;
+    const int result = Run([&] {
+        HWND dialog = WaitForDialog(L"Dial Properties");
+        if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+        HWND minimum = nullptr, maximum = nullptr;
+        WaitUntil([&] {
+            return (minimum = EditShowing(dialog, L"0.00")) != nullptr && (maximum = EditShowing(dialog, L"100.00")) != nullptr;
+        });
+        if (!minimum || !maximum) return CloseIfOpen(dialog);
+        for (const auto& entry : typed) {
+            for (auto [edit, text] : {std::pair{minimum, entry.minimum}, std::pair{maximum, entry.maximum}}) {
+                TypeOver(edit, text);
+                if (!*text) PressKey(VK_DELETE);
+                WaitUntil([&, edit = edit, text = text] { return TextOf(edit) == text; });
+            }
+            Click(Button(dialog, L"&OK"));
+            messages.push_back(AnswerMessageBox(L"Scale Error", IDOK));
+            stillOpen = stillOpen && ::IsWindowVisible(dialog);
+        }
+        Finish(dialog, L"Cancel");
+    });
+    EXPECT_EQ(IDCANCEL, result);
+    EXPECT_EQ((std::vector<std::wstring>{L"You must specify a value for the Scale Minimum.",
+                                         L"You must specify a value for the Scale Maximum.",
+                                         L"The Scale Minimum must be less than the Scale Maximum."}),
+              messages);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(1, dial->GetScaleMode());
+    EXPECT_FLOAT_EQ(0.0f, dial->GetMinimumValue());
+    EXPECT_FLOAT_EQ(100.0f, dial->GetMaximumValue());
 }
 
 TEST_F(Pages, OkStoresTheDivisionsTypedIn)
@@ -162,9 +224,7 @@ TEST_F(Pages, OkStoresTheDivisionsTypedIn)
         if (!major) return CloseIfOpen(dialog);
         TypeOver(major, L"10");
         WaitUntil([&] { return TextOf(major) == L"10"; });
-        Click(Button(dialog, L"&OK"));
-        WaitGone(dialog);
-        CloseIfOpen(dialog);
+        Finish(dialog, L"&OK");
     });
     EXPECT_EQ(IDOK, result);
     EXPECT_EQ(10, dial->GetMajorDivisions());
@@ -192,9 +252,7 @@ TEST_F(Pages, TheLightsThresholdIsTypedOnItsChannelPage)
             TypeOver(threshold, L"100.5");
             WaitUntil([&] { return TextOf(threshold) == L"100.5"; });
             Click(FindWindowOf(dialog, L"VxlCheckableButton", L"On when &less than threshold"));
-            Click(Button(dialog, L"&OK"));
-            WaitGone(dialog);
-            CloseIfOpen(dialog);
+            Finish(dialog, L"&OK");
         },
         light);
     EXPECT_EQ(IDOK, result);
@@ -226,9 +284,7 @@ TEST_F(Pages, TheBarsDirectionAndOriginChangeOnOkOnly)
                 WaitUntil([&] { return Checked(vertical); });
                 state = std::wstring(::IsWindowEnabled(vertical) ? L"enabled " : L"disabled ") +
                         (Checked(vertical) ? L"checked" : L"unchecked");
-                Click(Button(dialog, button));
-                WaitGone(dialog);
-                CloseIfOpen(dialog);
+                Finish(dialog, button);
             },
             bar);
         const bool ok = std::wstring(button) == L"&OK";
@@ -276,9 +332,7 @@ TEST_F(Pages, TheWheelsPolarityColourAndBandingChangeOnOkOnly)
                 if (!banding) return CloseIfOpen(dialog);
                 Click(banding);
                 WaitUntil([&] { return Checked(banding); });
-                Click(Button(dialog, button));
-                WaitGone(dialog);
-                CloseIfOpen(dialog);
+                Finish(dialog, button);
             },
             wheel);
         const bool ok = std::wstring(button) == L"&OK";
@@ -289,6 +343,181 @@ TEST_F(Pages, TheWheelsPolarityColourAndBandingChangeOnOkOnly)
         EXPECT_EQ(ok ? 0 : 1, wheel->GetColorBandStyle());
         EXPECT_EQ(ok, wheel->GetBandsEnabled());
     }
+}
+
+// The row of a list view whose first cell starts with the text, or -1.
+int RowStartingWith(HWND list, const std::wstring& text)
+{
+    const int count = list ? static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)) : 0;
+    for (int row = 0; row < count; ++row) {
+        if (ListText(list, row, 0).rfind(text, 0) == 0) return row;
+    }
+    return -1;
+}
+
+// The first node, depth first, whose text starts with the text (each node
+// on the way expanded), or none.
+HTREEITEM NodeStartingWith(HWND tree, HTREEITEM first, const std::wstring& text)
+{
+    for (HTREEITEM item = first; item;
+         item = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+        if (TreeItemText(tree, item).rfind(text, 0) == 0) return item;
+        ::SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+        auto* child = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
+        if (HTREEITEM found = NodeStartingWith(tree, child, text)) return found;
+    }
+    return nullptr;
+}
+
+// A real click on the first node of a channel tree that starts with the
+// text; false when there is none.
+bool ClickNode(HWND tree, const std::wstring& text)
+{
+    auto* root = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    HTREEITEM node = tree ? NodeStartingWith(tree, root, text) : nullptr;
+    if (!node) return false;
+    ::SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(node));
+    RECT r{};
+    *reinterpret_cast<HTREEITEM*>(&r) = node;
+    if (!::SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r))) return false;
+    ClickAt(tree, POINT{r.left + 4, (r.top + r.bottom) / 2});
+    return WaitUntil([&] { return ::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0) == reinterpret_cast<LRESULT>(node); });
+}
+
+int RowCount(HWND list)
+{
+    return static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+}
+
+TEST_F(Pages, TheListsChannelsAreAddedRemovedAndMovedOnOkOnly)
+{
+    log.Add("Rpm", 100, std::vector<float>(1000, 1.0f));
+    log.Add("Throttle", 100, std::vector<float>(1000, 2.0f));
+    CNumericListGauge* list = AddList({L"Speed", L"Rpm"});
+    ASSERT_NE(nullptr, list);
+    for (const wchar_t* button : {L"Cancel", L"&OK"}) {
+        std::wstring steps;
+        bool buttonsAtEnds = false;
+        const int result = Run(
+            [&] {
+                HWND dialog = WaitForDialog(L"Numeric List Properties");
+                if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+                HWND channels = nullptr;
+                WaitUntil([&] { return (channels = FindWindowOf(dialog, L"VxlListView")) && RowCount(channels) == 2; });
+                if (!channels) return CloseIfOpen(dialog);
+                steps += L"shown ";
+                // Rpm moved above Speed, then removed.
+                ClickRow(channels, 1);
+                WaitUntil([&] { return SelectedRow(channels) == 1; });
+                Click(Button(dialog, L"Move &Up"));
+                if (WaitUntil([&] { return RowStartingWith(channels, L"Rpm") == 0 && SelectedRow(channels) == 0; }))
+                    steps += L"moved ";
+                HWND up = Button(dialog, L"Move &Up");
+                HWND down = Button(dialog, L"Move &Down");
+                buttonsAtEnds = up && down && !::IsWindowEnabled(up) && ::IsWindowEnabled(down);
+                Click(Button(dialog, L"&Remove"));
+                if (WaitUntil([&] { return RowCount(channels) == 1 && RowStartingWith(channels, L"Speed") == 0; }))
+                    steps += L"removed ";
+                // One row: neither move is offered.
+                buttonsAtEnds = buttonsAtEnds && !::IsWindowEnabled(up) && !::IsWindowEnabled(down) &&
+                                ::IsWindowEnabled(Button(dialog, L"&Remove"));
+                // Throttle added from the channel selection.
+                Click(Button(dialog, L"&Add..."));
+                HWND select = WaitForDialog(L"Select Channel");
+                HWND tree = nullptr;
+                WaitUntil([&] { return select && (tree = FindWindowOf(select, L"VxlTree")) != nullptr; });
+                if (ClickNode(tree, L"Throttle")) Click(Button(select, L"&OK"));
+                WaitGone(select);
+                CloseIfOpen(select);
+                if (WaitUntil([&] { return RowCount(channels) == 2 && RowStartingWith(channels, L"Throttle") == 1; }))
+                    steps += L"added ";
+                // A click on Throttle's check image hides it; on its text only
+                // selects the row.
+                RECT row{};
+                row.left = LVIR_BOUNDS;
+                ::SendMessageW(channels, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+                ClickAt(channels, POINT{row.left + 10, (row.top + row.bottom) / 2});
+                ClickAt(channels, POINT{row.left + 60, (row.top + row.bottom) / 2});
+                if (WaitUntil([&] { return SelectedRow(channels) == 1; })) steps += L"hidden";
+                Finish(dialog, button);
+            },
+            list);
+        const bool ok = std::wstring(button) == L"&OK";
+        EXPECT_EQ(ok ? IDOK : IDCANCEL, result);
+        EXPECT_EQ(L"shown moved removed added hidden", steps);
+        EXPECT_TRUE(buttonsAtEnds);
+        std::vector<std::wstring> names;
+        for (const auto& each : list->GetGaugeDataList()) names.push_back(each->GetChannelName());
+        const std::vector<std::wstring> expected =
+            ok ? std::vector<std::wstring>{L"Speed", L"Throttle"} : std::vector<std::wstring>{L"Speed", L"Rpm"};
+        EXPECT_EQ(expected, names);
+        ASSERT_EQ(2u, list->GetGaugeDataList().size());
+        EXPECT_TRUE(list->GetGaugeDataList()[0]->IsVisible());
+        EXPECT_EQ(!ok, list->GetGaugeDataList()[1]->IsVisible());
+    }
+}
+
+TEST_F(Pages, EnterOnAListedChannelOpensItsEditorOnce)
+{
+    CNumericListGauge* list = AddList({L"Speed"});
+    ASSERT_NE(nullptr, list);
+    int editors = 0;
+    const int result = Run(
+        [&] {
+            HWND dialog = WaitForDialog(L"Numeric List Properties");
+            if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+            HWND channels = nullptr;
+            WaitUntil([&] { return (channels = FindWindowOf(dialog, L"VxlListView")) && RowCount(channels) == 1; });
+            if (!channels) return CloseIfOpen(dialog);
+            ClickRow(channels, 0);
+            WaitUntil([&] { return SelectedRow(channels) == 0; });
+            PressKey(VK_RETURN);
+            // Each editor that opens is cancelled; a second would follow
+            // the first at once.
+            for (HWND editor = WaitForDialog(L"Channel Properties"); editor;) {
+                ++editors;
+                ::PostMessageW(editor, WM_COMMAND, IDCANCEL, 0);
+                WaitGone(editor);
+                editor = nullptr;
+                WaitUntil([&] { return (editor = FindWindowOf(nullptr, L"#32770", L"Channel Properties")) != nullptr; }, 1000);
+            }
+            Finish(dialog, L"Cancel");
+        },
+        list);
+    EXPECT_EQ(IDCANCEL, result);
+    EXPECT_EQ(1, editors);
+}
+
+TEST_F(Pages, TheListsDeltaColumnIsOfferedWithItsDatumColumnOnly)
+{
+    CNumericListGauge* list = AddList({L"Speed"});
+    ASSERT_NE(nullptr, list);
+    std::wstring state;
+    const int result = Run(
+        [&] {
+            HWND dialog = WaitForDialog(L"Numeric List Properties");
+            if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+            PressKey(VK_TAB, VK_CONTROL);   // the Display page
+            HWND datum = nullptr;
+            WaitUntil([&] { return (datum = FindWindowOf(dialog, L"VxlCheckableButton", L"Show &Datum")) != nullptr; });
+            HWND delta = FindWindowOf(dialog, L"VxlCheckableButton", L"Show Datum De&lta");
+            if (!datum || !delta) return CloseIfOpen(dialog);
+            state += ::IsWindowEnabled(delta) ? L"delta offered, " : L"delta not offered, ";
+            Click(datum);
+            WaitUntil([&] { return ::IsWindowEnabled(delta) != 0; });
+            state += ::IsWindowEnabled(delta) ? L"then offered" : L"still not offered";
+            Click(delta);
+            WaitUntil([&] { return Checked(delta); });
+            Finish(dialog, L"&OK");
+        },
+        list);
+    EXPECT_EQ(IDOK, result);
+    EXPECT_EQ(L"delta not offered, then offered", state);
+    EXPECT_TRUE(list->GetShowDatum());
+    EXPECT_TRUE(list->GetShowDelta());
+    list->UpdateLayout();
+    HWND header = reinterpret_cast<HWND>(::SendMessageW(list->GetListWindow(), LVM_GETHEADER, 0, 0));
+    EXPECT_EQ(4, ::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
 }
 
 } // namespace

@@ -120,6 +120,21 @@ public:
         return channel;
     }
 
+    // Another channel over the samples of one already added (no copy), for
+    // many long channels without their memory.
+    CTestChannel* Share(const char* name, CTestChannel* samples, int color = 0)
+    {
+        IDataArray* raw = nullptr;
+        samples->GetDataArray(nullptr, &raw);
+        platform::ComPtr<IDataArray> array;
+        array.Attach(raw);
+        m_descriptors.push_back(std::make_unique<CNumericChannelDescriptor>(CQualifiedName(name)));
+        m_descriptors.back()->SetDisplayColorIndex(color);
+        auto* channel = new CTestChannel(m_descriptors.back().get(), array);
+        m_layer->GetLoggedChannelBlock()->AddChannel(channel);
+        return channel;
+    }
+
     // Logged 16-bit words read in place at a fixed rate from time 0, as the
     // log reader hands them over: floats by the block's scaling, or whole
     // numbers (valid between the block's minimum and maximum).

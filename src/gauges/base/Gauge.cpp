@@ -403,7 +403,7 @@ void CGauge::DropChannel(CChannel* channel)
 {
     if (!channel || !IsGaugeChannel(channel)) return;
     SetMainChannel(ChannelIdText(channel));
-    SetCaption(channel->GetTitle(true));
+    SetCaption(channel->GetTitle(false));
 }
 
 void CGauge::SetChannel(CChannel* channel)

@@ -7,6 +7,7 @@
 #include "gauges/DialGauge.h"
 #include "gauges/GaugeFonts.h"
 #include "gauges/NumericGauge.h"
+#include "gauges/NumericListGauge.h"
 #include "gauges/StatusLightGauge.h"
 #include "gauges/WheelGauge.h"
 
@@ -29,6 +30,7 @@ constexpr GaugeKind kKinds[] = {
     {"Vexlo.Dial", &NewGauge<CDialGauge>},
     {"Vexlo.Bar", &NewGauge<CBarGauge>},
     {"Vexlo.NumericGauge", &NewGauge<CNumericGauge>},
+    {"Vexlo.List", &NewGauge<CNumericListGauge>},
     {"Vexlo.Light", &NewGauge<CStatusLightGauge>},
     {"Vexlo.Wheel", &NewGauge<CWheelGauge>},
 };

@@ -230,7 +230,7 @@ void CGaugeDisplayPP::ApplyChanges()
 
 void CGaugeDisplayPP::OnChannelChanged(CChannel* channel)
 {
-    m_caption->SetText(channel ? channel->GetTitle(true) : tstring());
+    m_caption->SetText(channel ? channel->GetTitle(false) : tstring());
 }
 
 COLORREF CGaugeDisplayPP::ChannelColor(CChannel* channel, COLORREF fallback) const

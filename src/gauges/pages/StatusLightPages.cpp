@@ -107,7 +107,7 @@ void CStatusLightDisplayPP::ApplyChanges()
 void CStatusLightDisplayPP::OnChannelChanged(CChannel* channel)
 {
     CGaugeDisplayPP::OnChannelChanged(channel);
-    m_statusText->SetText(channel ? channel->GetTitle(true) : tstring());
+    m_statusText->SetText(channel ? channel->GetTitle(false) : tstring());
     UpdateLightEnabling();
 }
 

@@ -23,7 +23,6 @@ const UnbuiltCommand kUnbuilt[] = {
     {13684, "Suspension Histogram"},
     {13685, "FFT"},
     {13677, "Video (component)"},
-    {13673, "Numeric List"},
     // The data-select control: the details, device and offset dialogs and
     // the video sources.
     {13885, "Details... (data-select)"},
