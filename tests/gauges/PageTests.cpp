@@ -48,9 +48,12 @@ std::wstring Children(HWND dialog)
 // the edit has the focus, Home, Shift+End, then the text.
 void TypeOver(HWND edit, const std::wstring& text)
 {
+    // Each Tab is waited for: on a busy machine a second press sent before
+    // the dialog moved the focus would step past the edit.
     for (int presses = 0; presses < 30 && FocusOf(edit) != edit; ++presses) {
+        const HWND before = FocusOf(edit);
         PressKey(VK_TAB);
-        WaitUntil([&] { return false; }, 60);
+        WaitUntil([&] { return FocusOf(edit) != before; }, 2000);
     }
     PressKey(VK_HOME);
     PressKey(VK_END, VK_SHIFT);
@@ -431,6 +434,8 @@ TEST_F(Pages, TheListsChannelsAreAddedRemovedAndMovedOnOkOnly)
                 CloseIfOpen(select);
                 if (WaitUntil([&] { return RowCount(channels) == 2 && RowStartingWith(channels, L"Throttle") == 1; }))
                     steps += L"added ";
+                // The clicks below go to the dialog once it is active again.
+                WaitUntil([&] { return ::IsWindowEnabled(dialog) && ::GetForegroundWindow() == dialog; });
                 // A click on Throttle's check image hides it; on its text only
                 // selects the row.
                 RECT row{};

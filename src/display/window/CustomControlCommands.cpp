@@ -17,6 +17,7 @@
 #include "ui/menus/VxlPopupMenu.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Rgn.h"
+#include "platform/gdi/ScopedClip.h"
 
 namespace {
 
@@ -287,12 +288,8 @@ void CCustomControl::PrintClipped(HDC dc)
     if (GetWindow()) ::GetClientRect(GetWindow(), &clip);
     ::LPtoDP(dc, reinterpret_cast<POINT*>(&clip), 2);
     const platform::Rgn region(::CreateRectRgnIndirect(&clip));
-    const platform::Rgn previous(::CreateRectRgn(0, 0, 0, 0));
-    const bool hadClip = ::GetClipRgn(dc, previous) == 1;
-    if (hadClip) ::CombineRgn(region, region, previous, RGN_AND);
-    ::SelectClipRgn(dc, region);
+    const platform::ScopedClip clipped(dc, region);
     PrintFrame(dc);
-    ::SelectClipRgn(dc, hadClip ? previous.Handle() : nullptr);
 }
 
 // ---- control bar ----

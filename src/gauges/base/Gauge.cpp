@@ -144,7 +144,6 @@ CGauge::~CGauge()
     if (!m_terminated) CGauge::Terminate();
     m_data.clear();
     m_bands.reset();
-    if (m_localFont) ::DeleteObject(m_localFont);
 }
 
 void CGauge::Terminate()
@@ -208,7 +207,7 @@ CMainGaugeData* CGauge::GetMainData() const
 
 HFONT CGauge::GetGaugeFont(bool useDefault)
 {
-    if (!useDefault && !m_useDefaultFont && m_localFont) return m_localFont;
+    if (!useDefault && !m_useDefaultFont && !m_localFont.IsNull()) return m_localFont;
     return GetGaugeNamedFont(kGaugeDefaultFont);
 }
 
@@ -285,9 +284,8 @@ void CGauge::SetUseDefaultFont(bool use)
 
 void CGauge::SetLocalFont(const LOGFONTW& font)
 {
-    if (m_localFont) ::DeleteObject(m_localFont);
-    m_localFont = nullptr;
-    if (!m_useDefaultFont) m_localFont = ::CreateFontIndirectW(&font);
+    m_localFont.Reset();
+    if (!m_useDefaultFont) m_localFont.CreateFontIndirect(font);
     AddUpdateFlags(kGaugeFonts);
     Invalidate();
 }
@@ -470,7 +468,7 @@ void CGauge::Save(IChunkWriter* writer)
     }
     if (IChunkWriter* child = writer->CreateChildById(kChunkColorBandGroup)) m_bands->Save(child);
     writer->WriteBool("UseDefaultFont", m_useDefaultFont);
-    if (m_localFont) {
+    if (!m_localFont.IsNull()) {
         LOGFONTW font{};
         if (::GetObjectW(m_localFont, sizeof(font), &font)) writer->WriteFont("Font", font);
     }

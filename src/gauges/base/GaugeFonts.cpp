@@ -8,6 +8,8 @@
 #include "core/prefs/PrefAccess.h"
 #include "interfaces/host/HostServices.h"
 #include "platform/LibrarySingleton.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/WindowDCs.h"
 
 namespace {
 
@@ -25,9 +27,7 @@ IFontMgr* FontManager()
 LOGFONTW PointFont()
 {
     LOGFONTW font{};
-    HDC screen = ::GetDC(nullptr);
-    font.lfHeight = -::MulDiv(kPointTenths, ::GetDeviceCaps(screen, LOGPIXELSY), 720);
-    ::ReleaseDC(nullptr, screen);
+    font.lfHeight = -::MulDiv(kPointTenths, platform::ScreenPixelsPerInchY(), 720);
     font.lfCharSet = DEFAULT_CHARSET;
     ::lstrcpynW(font.lfFaceName, kFace, LF_FACESIZE);
     return font;
@@ -68,7 +68,7 @@ LOGFONTW Spec(const std::string& name)
     return PointFont();
 }
 
-constinit platform::LibrarySingleton<std::map<std::string, HFONT>> g_ownFonts;
+constinit platform::LibrarySingleton<std::map<std::string, platform::Font>> g_ownFonts;
 
 } // namespace
 
@@ -98,9 +98,6 @@ void UnregisterGaugeFonts()
         for (const char* name : {kGaugeDefaultFont, kGaugeSmallFont, kGaugeRotatedFont, kGaugeNumericFont})
             fonts->RemoveFont(name);
     }
-    if (g_ownFonts.Exists()) {
-        for (auto& entry : g_ownFonts.Get()) ::DeleteObject(entry.second);
-    }
     g_ownFonts.Destroy();
 }
 
@@ -109,10 +106,7 @@ HFONT GetGaugeNamedFont(const char* name)
     if (IFontMgr* fonts = FontManager()) {
         if (HFONT font = fonts->GetFont(name)) return font;
     }
-    HFONT& own = g_ownFonts.Get()[name];
-    if (!own) {
-        const LOGFONTW spec = Spec(name);
-        own = ::CreateFontIndirectW(&spec);
-    }
+    platform::Font& own = g_ownFonts.Get()[name];
+    if (own.IsNull()) own.CreateFontIndirect(Spec(name));
     return own;
 }

@@ -9,6 +9,7 @@
 #include "platform/gdi/Pen.h"
 #include "platform/gdi/ScopedSelectObject.h"
 #include "platform/gdi/WindowDCs.h"
+#include "platform/gdi/Rgn.h"
 
 namespace {
 
@@ -27,20 +28,15 @@ double Radians(double degrees)
 // The ring between two radii about a centre, in device coordinates, each
 // ellipse one pixel larger at the right and bottom; null when either cannot
 // be made.
-HRGN RingRegion(HDC dc, POINT centre, int outer, int inner)
+platform::Rgn RingRegion(HDC dc, POINT centre, int outer, int inner)
 {
     POINT box[4] = {{centre.x - outer, centre.y - outer}, {centre.x + outer, centre.y + outer},
                     {centre.x - inner, centre.y - inner}, {centre.x + inner, centre.y + inner}};
     ::LPtoDP(dc, box, 4);
-    HRGN ring = ::CreateEllipticRgn(box[0].x, box[0].y, box[1].x + 1, box[1].y + 1);
-    HRGN hole = ::CreateEllipticRgn(box[2].x, box[2].y, box[3].x + 1, box[3].y + 1);
-    if (!ring || !hole) {
-        if (ring) ::DeleteObject(ring);
-        if (hole) ::DeleteObject(hole);
-        return nullptr;
-    }
+    platform::Rgn ring(::CreateEllipticRgn(box[0].x, box[0].y, box[1].x + 1, box[1].y + 1));
+    const platform::Rgn hole(::CreateEllipticRgn(box[2].x, box[2].y, box[3].x + 1, box[3].y + 1));
+    if (ring.IsNull() || hole.IsNull()) return platform::Rgn();
     ::CombineRgn(ring, ring, hole, RGN_DIFF);
-    ::DeleteObject(hole);
     return ring;
 }
 
@@ -209,10 +205,9 @@ void CDialGeometry::DrawScale(HDC dc, bool printing)
     for (const BandSegment& band : m_bands) {
         CSolidPenBrush paint(dc, band.color, band.color);
         if (m_colorBandStyle == 2) {
-            HRGN ring = RingRegion(dc, m_centre, m_tickRadius, m_radius);
-            if (!ring) continue;
-            CScopedClip clip(dc, ring);
-            ::DeleteObject(ring);
+            const platform::Rgn ring = RingRegion(dc, m_centre, m_tickRadius, m_radius);
+            if (ring.IsNull()) continue;
+            platform::ScopedClip clip(dc, ring);
             ::Pie(dc, band.square.left, band.square.top, band.square.right, band.square.bottom, band.start.x, band.start.y,
                   band.end.x, band.end.y);
         } else {
@@ -274,15 +269,14 @@ void CDialGeometry::DrawBar(HDC dc, CGaugeData* data, bool main, bool printing)
     const double minAngle = DialAngle(m_lo, m_lo, m_hi);
     const POINT minPoint = DialPoint(m_centre, outer, minAngle);
     const POINT valuePoint = DialPoint(m_centre, outer, DialAngle(clipped, m_lo, m_hi));
-    HRGN ring = RingRegion(dc, m_centre, outer, inner);
-    if (ring && clipped > m_lo && (valuePoint.x != minPoint.x || valuePoint.y != minPoint.y)) {
+    const platform::Rgn ring = RingRegion(dc, m_centre, outer, inner);
+    if (!ring.IsNull() && clipped > m_lo && (valuePoint.x != minPoint.x || valuePoint.y != minPoint.y)) {
         const COLORREF color = IndicatorColor(data, main, clipped, printing);
-        CScopedClip clip(dc, ring);
+        platform::ScopedClip clip(dc, ring);
         CSolidPenBrush paint(dc, color, color);
         ::Pie(dc, m_centre.x - outer, m_centre.y - outer, m_centre.x + outer, m_centre.y + outer, valuePoint.x,
               valuePoint.y, minPoint.x, minPoint.y);
     }
-    if (ring) ::DeleteObject(ring);
     if (main) DrawScale(dc, printing);
     const COLORREF fore = m_dial->GetForeColor(printing ? 1 : 0);
     platform::Pen pen(::CreatePen(PS_SOLID, 1, fore));

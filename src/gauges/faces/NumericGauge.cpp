@@ -50,7 +50,7 @@ void CNumericGauge::UpdateLayout()
 void CNumericGauge::DrawBox(HDC dc, const RECT& box, CGaugeData* data, bool printing)
 {
     const int output = printing ? 1 : 0;
-    CScopedRectClip clip(dc, box);
+    platform::ScopedRectClip clip(dc, box);
     COLORREF brush = GetFillColor(output);
     COLORREF text = GetForeColor(output);
     tstring valueText;

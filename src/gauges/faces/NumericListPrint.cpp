@@ -54,7 +54,7 @@ void CNumericListGauge::PrintFrame(HDC dc)
 
 void CNumericListGauge::PrintTable(HDC dc, RECT r)
 {
-    CScopedRectClip clip(dc, r);
+    platform::ScopedRectClip clip(dc, r);
     ListView list = List();
     const int mode = ::SetBkMode(dc, TRANSPARENT);
     const COLORREF oldText = ::GetTextColor(dc);

@@ -49,7 +49,7 @@ void CStatusLight::Draw(HDC dc, RECT r, bool printing)
         platform::Brush brush(::CreateSolidBrush(background));
         ::FillRect(dc, &r, brush.Handle());
     }
-    CScopedRectClip clip(dc, r);
+    platform::ScopedRectClip clip(dc, r);
     const CGaugeLine line(dc, m_data, m_text);
     const int left = r.left + (r.right - r.left - line.Width()) / 2;
     const int top = r.top + (r.bottom - r.top - line.Height()) / 2;

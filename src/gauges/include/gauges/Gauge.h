@@ -9,6 +9,7 @@
 #include "display/colors/ColorScheme.h"
 #include "display/window/CustomControl.h"
 #include "gauges/GaugeData.h"
+#include "platform/gdi/Font.h"
 
 class CBackBuffer;
 class CColorBandGroup;
@@ -90,7 +91,7 @@ public:
     bool GetUseDefaultFont() const { return m_useDefaultFont; }
     void SetUseDefaultFont(bool use);
     void SetLocalFont(const LOGFONTW& font);
-    HFONT GetLocalFont() const { return m_localFont; }
+    HFONT GetLocalFont() const { return m_localFont.Handle(); }
 
     CColorBandGroup* GetColorBands() const { return m_bands.get(); }
     bool GetBandsEnabled() const { return m_bandsEnabled; }
@@ -136,7 +137,7 @@ private:
     GaugeDataList m_data;
     std::unique_ptr<CColorBandGroup> m_bands;
     bool m_useDefaultFont = true;
-    HFONT m_localFont = nullptr;   // owned
+    platform::Font m_localFont;
     CBackBuffer* m_backBuffer;     // owned by the base's buffer list
     bool m_bandsEnabled = true;
     bool m_terminated = false;
