@@ -157,7 +157,9 @@ int CLayoutManagerDialog::OnButton(INT_PTR button, INT_PTR, INT_PTR)
     }
     CLayoutTreeNode* n = m_tree ? m_tree->GetSelectedNode() : nullptr;
     if (!n) return 0;
-    CLayoutTreeNode* parent = n->GetParent();
+    // The operations on a node's place are its parent's.
+    using ParentOperation = void (CLayoutTreeNode::*)(CLayoutTreeNode*);
+    ParentOperation onParent = nullptr;
     switch (which) {
     case kAddWorkbook:
         n->AddWorkbook();
@@ -169,23 +171,14 @@ int CLayoutManagerDialog::OnButton(INT_PTR button, INT_PTR, INT_PTR)
         break;
     case kRename: n->BeginRename(); break;
     case kExport: n->Export(); break;
-    case kDelete:
-        if (parent) parent->DeleteChild(n);
-        break;
-    case kMoveUp:
-        if (parent) parent->MoveChildUp(n);
-        break;
-    case kMoveDown:
-        if (parent) parent->MoveChildDown(n);
-        break;
-    case kMoveTo:
-        if (parent) parent->MoveChildToWorkbook(n);
-        break;
-    case kCopyTo:
-        if (parent) parent->CopyChildToWorkbook(n);
-        break;
+    case kDelete: onParent = &CLayoutTreeNode::DeleteChild; break;
+    case kMoveUp: onParent = &CLayoutTreeNode::MoveChildUp; break;
+    case kMoveDown: onParent = &CLayoutTreeNode::MoveChildDown; break;
+    case kMoveTo: onParent = &CLayoutTreeNode::MoveChildToWorkbook; break;
+    case kCopyTo: onParent = &CLayoutTreeNode::CopyChildToWorkbook; break;
     default: return 0;
     }
+    if (CLayoutTreeNode* parent = n->GetParent(); parent && onParent) (parent->*onParent)(n);
     UpdateButtons();
     return 0;
 }
