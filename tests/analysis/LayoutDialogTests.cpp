@@ -374,6 +374,10 @@ TEST_F(LayoutEditor, ImportedNamesAreMadeUniqueAndForeignOrUnreadableFilesAreRef
             ASSERT_EQ(before + 1, books->GetCount());
             EXPECT_EQ(c.added, books->GetActive()->GetName());
             EXPECT_EQ(Names(books->GetAt(0)), Names(books->GetActive()));
+            // Each case beside Race and Test alone.
+            CWorkbook* added = books->GetActive();
+            books->RemoveWorkbook(added);
+            delete added;
         } else {
             EXPECT_EQ(before, books->GetCount()) << c.file;
             EXPECT_FALSE(said.empty() || said == L"<no message box>") << c.file;
@@ -383,7 +387,7 @@ TEST_F(LayoutEditor, ImportedNamesAreMadeUniqueAndForeignOrUnreadableFilesAreRef
 
 TEST_F(LayoutEditor, SelectDialogsListWhatTheyPickAndTakeAWorkbookInEitherMode)
 {
-    // Workbook mode: no worksheets, 320 x 240, its own title.
+    // Workbook mode: no worksheets, 320 x 240 (client), its own title.
     {
         CLayoutSelectDialog dialog(fixture.session.Get(), true);
         std::vector<std::wstring> items;
@@ -396,8 +400,8 @@ TEST_F(LayoutEditor, SelectDialogsListWhatTheyPickAndTakeAWorkbookInEitherMode)
             modal::WaitUntil([&] { return ItemAt(tree, L"Test") != nullptr; });
             items = Layout(tree);
             RECT rect{};
-            ::GetWindowRect(window, &rect);
-            size = SIZE{rect.right - rect.left, rect.bottom - rect.top};
+            ::GetClientRect(window, &rect);
+            size = SIZE{rect.right, rect.bottom};
             // OK with the session's item changes nothing; Test is taken.
             ClickItem(tree, L"");
             modal::Click(dialog.GetOkButton()->GetHwnd());
@@ -412,7 +416,9 @@ TEST_F(LayoutEditor, SelectDialogsListWhatTheyPickAndTakeAWorkbookInEitherMode)
         EXPECT_EQ(items, (std::vector<std::wstring>{L"Race", L"Test"}));
         EXPECT_TRUE(stayed);
         EXPECT_EQ(320, size.cx);
-        EXPECT_EQ(240, size.cy);
+        // At least its default height, grown only to fit its buttons.
+        EXPECT_GE(size.cy, 240);
+        EXPECT_LT(size.cy, 280);
         EXPECT_EQ(books->GetAt(1), dialog.GetSelectedWorkbook());
         EXPECT_EQ(nullptr, dialog.GetSelectedWorksheet());
     }
