@@ -81,9 +81,8 @@ TEST_F(LayoutRoad, CtrlF7OpensTheLayoutEditorAndF7ActivatesTheChosenWorksheet)
                 add = modal::Button(editor, L"Add Work&sheet...");
                 return add && IsWindowEnabled(add);
             });
+            // The active worksheet is the selected item already.
             HWND tree = modal::FindWindowOf(editor, L"VxlTree");
-            if (HTREEITEM item = tree ? FindTreeItem(tree, TreeView_GetRoot(tree), first) : nullptr)
-                ClickTreeItem(tree, item, false);
             modal::Click(add);
             if (HWND name = modal::WaitForDialog(L"Add New Worksheet")) {
                 modal::Click(modal::Button(name, L"OK"));
