@@ -243,7 +243,7 @@ TEST_F(ProfileFrameTest, ActivationMergesMenusAndBandsAndDeactivationRemovesThem
                                                                           {13672, false},
                                                                           {13560, true},
                                                                           {13540, true},
-                                                                          {13548, false}})
+                                                                          {13548, true}})
             EXPECT_EQ(profile->GetActions()->FindAction(id)->IsEnabled(), enabled) << id;
         EXPECT_TRUE(IsSubsequence(Entries(SubMenu(Bar(), L"&Tools")),
                                   {L"&Details...\t" + Ctrl() + L"D", L"Se&tup Sheets...\t" + Ctrl() + L"T", L"&Video...", L"-",

@@ -196,3 +196,50 @@ TEST_F(SessionTree, ARefusedRenameSaysWhyAndReopensTheEditor)
     PumpMessagesForNotifier();
     EXPECT_FALSE(tree->IsEditingLabel());
 }
+
+TEST_F(SessionTree, ADeleteAsksOnceAndRemovesTheNodesOwnWorksheetOrWorkbookNotTheActiveOne)
+{
+    MakeTree();
+    CWorkbook* test = books->GetAt(1);
+    const std::wstring file = books->ResolveSessionPath(test->GetFileRef());
+    ASSERT_TRUE(test->SaveToFile(file));
+    // Race and its Laps are active; Sectors and Test go, each after one
+    // question (a No first keeps Sectors).
+    const struct {
+        CLayoutTreeNode* parent;
+        CLayoutTreeNode* node;
+        int answer;
+        const wchar_t* question;
+    } steps[] = {
+        {Node(0), Node(0, 1), IDNO, L"Are you sure you want to remove Worksheet 'Sectors' ?"},
+        {Node(0), Node(0, 1), IDYES, L"Are you sure you want to remove Worksheet 'Sectors' ?"},
+        {tree->GetRootNode(), Node(1), IDYES,
+         L"Deleting this Workbook will remove it from the project and delete the Workbook file in the project "
+         L"directory.\nAre you sure you want to proceed ?"},
+    };
+    for (const auto& step : steps) {
+        std::vector<std::wstring> said;
+        {
+            modal::Answerer user([&] {
+                said.push_back(modal::AnswerMessageBox(L"Warning", step.answer));
+                // No second question follows.
+                modal::WaitUntil([] { return modal::FindWindowOf(nullptr, L"#32770") != nullptr; }, 500);
+                if (HWND more = modal::FindWindowOf(nullptr, L"#32770")) {
+                    said.push_back(modal::MessageText(more));
+                    ::PostMessageW(more, WM_COMMAND, IDCANCEL, 0);
+                }
+            });
+            step.parent->DeleteChild(step.node);
+            EXPECT_TRUE(user.Finish());
+        }
+        EXPECT_EQ(said, std::vector<std::wstring>{step.question});
+        PumpMessagesForNotifier();
+    }
+    const std::wstring session = fixture.session->GetName();
+    EXPECT_EQ(Items(), (std::vector<std::wstring>{session, L"  Race", L"    Laps"}));
+    EXPECT_EQ(L"Laps", books->GetActive()->GetActiveWorksheet()->GetName());
+    EXPECT_FALSE(Exists(file));
+    // The last workbook and its last worksheet stay.
+    EXPECT_FALSE(Node(0)->CanDelete());
+    EXPECT_FALSE(Node(0, 0)->CanDelete());
+}

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "RealInput.h"
 #include "TestComponents.h"
@@ -18,6 +19,7 @@
 #include "display/session/SessionWorkbooks.h"
 #include "display/worksheet/ControlWindow.h"
 #include "display/worksheet/Worksheet.h"
+#include "interfaces/window/AppMessages.h"
 #include "ui/menus/VxlPopupMenu.h"
 #include "ui/splitter/VxlVSplitterPanel.h"
 
@@ -119,7 +121,9 @@ public:
         m_session.Notify(0x70000 | 0x80000);
     }
     void EditRangeKeyColor(HWND, int) override {}
+    void OpenLayoutEditor(HWND owner) override { editorOwners.push_back(owner); }
     bool agree = true;
+    std::vector<HWND> editorOwners;
 
 private:
     TestSession& m_session;
@@ -489,6 +493,15 @@ TEST_F(SessionWindowTest, TheWorkbookAndWorksheetMenusActOnTheActiveWorkbookAndW
     EXPECT_EQ(1, ::SendMessageW(window->GetChooser(), CB_GETCOUNT, 0, 0));
     EXPECT_EQ(0, ::SendMessageW(window->GetChooser(), CB_GETCURSEL, 0, 0));
     EXPECT_EQ(L"1: Race 2", TabText(window->GetTabs(), 0));
+}
+
+TEST_F(SessionWindowTest, TheLayoutEditorMessageOpensTheEditorOverTheWindowAndHandsBackTheFocus)
+{
+    ::SetFocus(host);
+    ::PostMessageW(window->m_hWnd, kMsgOpenLayoutEditor, 0, 0);
+    Pump();
+    EXPECT_EQ(std::vector<HWND>{window->m_hWnd}, commands.editorOwners);
+    EXPECT_TRUE(::GetFocus() == window->m_hWnd || ::IsChild(window->m_hWnd, ::GetFocus()));
 }
 
 TEST_F(SessionWindowTest, TheChooserCarriesTheWorkbookToolTipAndTheDataAxisSitsAboveIt)

@@ -7,13 +7,16 @@
 #include "analysis/profile/ProfileCommands.h"
 #include "analysis/session/DelvarSession.h"
 #include "analysis/session/DelvarSessionView.h"
+#include "analysis/session/LayoutDialogs.h"
 #include "analysis/session/SessionLayoutCommands.h"
 #include "analysis/workbooks/Workbook.h"
 #include "analysis/workbooks/Workbooks.h"
 #include "analysis/workbooks/Worksheets.h"
 #include "core/AppContext.h"
+#include "display/session/SessionWindow.h"
 #include "display/worksheet/Worksheet.h"
 #include "interfaces/host/HostServices.h"
+#include "interfaces/window/AppMessages.h"
 #include "interfaces/window/IVxlDockWindow.h"
 
 using namespace profile_cmd;
@@ -218,11 +221,37 @@ void CDelvarProfile::OnTimeDistanceModeChanged(int mode)
 
 // The commands below open dialogs and tools of subsystems that are not in
 // this program yet (devices, the data-select control, the maths
-// and channel dialogs, the layout dialogs); they do nothing until those come.
+// and channel dialogs); they do nothing until those come.
 int CDelvarProfile::OnGetLoggedData(CVxlAction*) { return 0; }
 int CDelvarProfile::OnStartAnimation(CVxlAction*) { return 0; }
-int CDelvarProfile::OnLayoutEditor(CVxlAction*) { return 0; }
-int CDelvarProfile::OnSelectWorksheetDialog(CVxlAction*) { return 0; }
+
+// The session window opens the editor once this command has finished.
+int CDelvarProfile::OnLayoutEditor(CVxlAction*)
+{
+    CDelvarSessionView* view = m_session ? m_session->GetView() : nullptr;
+    CSessionWindow* window = view ? view->GetSessionWindow() : nullptr;
+    if (window && window->m_hWnd) ::PostMessageW(window->m_hWnd, kMsgOpenLayoutEditor, 0, 0);
+    return 0;
+}
+
+int CDelvarProfile::OnSelectWorksheetDialog(CVxlAction*)
+{
+    if (!m_session) return 0;
+    CDelvarSessionView* view = m_session->GetView();
+    CSessionWindow* window = view ? view->GetSessionWindow() : nullptr;
+    CLayoutSelectDialog dialog(m_session, false);
+    m_session->SetWorksheetSelectOpen(true);
+    if (dialog.DoModal(window ? window->m_hWnd : nullptr) == CVxlBaseDialog::kEndedByOK) {
+        CWorkbookSheet* sheet = dialog.GetSelectedWorksheet();
+        CWorksheets* sheets = sheet ? sheet->GetOwner() : nullptr;
+        CWorkbook* workbook = sheets ? sheets->GetWorkbook() : dialog.GetSelectedWorkbook();
+        if (sheets) sheets->SetActive(sheet);
+        if (workbook) m_session->SetActiveWorkbook(workbook);
+    }
+    m_session->SetWorksheetSelectOpen(false);
+    if (window) window->SetFocus();
+    return 0;
+}
 
 int CDelvarProfile::OnPrint(CVxlAction*)
 {

@@ -1,5 +1,6 @@
 #pragma once
-// Strings of the session window's workbook and worksheet commands.
+// Strings of the session window's workbook and worksheet commands, the
+// layout editor and the layout select dialog.
 
 #define IDS_WARNING 12316
 #define IDS_DELETE_WORKBOOK_QUESTION 12317
@@ -12,3 +13,14 @@
 #define IDS_ADD_WORKSHEET_CAPTION 12426
 #define IDS_ADD_WORKSHEET_PROMPT 12427
 #define IDS_WORKSHEET_NAME_TAKEN 12428
+#define IDS_LAYOUT_EDITOR_CAPTION 12300
+#define IDS_IMPORT_WORKBOOK_TITLE 12312
+#define IDS_EXPORT_WORKBOOK_TITLE 12313
+#define IDS_IMPORT_FAILED 12314
+#define IDS_IMPORT_OTHER_PROFILE 12315
+#define IDS_LAYOUT_ERROR 12318
+#define IDS_MOVE_WORKSHEET_FAILED 12319
+#define IDS_EXPORT_FAILED 12320
+#define IDS_IMPORT_UNREADABLE 12321
+#define IDS_SELECT_WORKSHEET_CAPTION 12350
+#define IDS_SELECT_WORKBOOK_CAPTION 12351

@@ -8,6 +8,7 @@
 #include "analysis/profile/DelvarProfile.h"
 #include "analysis/profile/ProfileCommands.h"
 #include "analysis/session/DelvarSession.h"
+#include "analysis/session/LayoutEdits.h"
 #include "analysis/session/SafeNames.h"
 #include "analysis/session/SessionLayoutCommands.h"
 #include "analysis/workbooks/Workbook.h"
@@ -53,7 +54,7 @@ public:
     {
         if (m_sheet) m_sheet->Unsubscribe(this, kNotifyDestroyed | kSheetChanged);
     }
-    CWorkbookSheet* GetSheet() const { return m_sheet; }
+    CWorkbookSheet* GetSheet() const override { return m_sheet; }
     CWorkbookSheet* GetObject() const { return m_sheet; }
     tstring GetLabel() override { return m_sheet ? m_sheet->GetName() : tstring(); }
     HICON GetIcon() override { return nullptr; }
@@ -66,6 +67,13 @@ public:
     {
         CWorksheets* sheets = m_sheet ? m_sheet->GetOwner() : nullptr;
         return CLayoutTreeNode::CanDelete() && sheets && sheets->GetCount() > 1;
+    }
+    bool CanMoveToWorkbook() override { return m_sheet != nullptr; }
+    bool CanCopyToWorkbook() override { return m_sheet != nullptr; }
+    bool CanExport() override { return m_sheet != nullptr; }
+    void Export() override
+    {
+        if (m_parent && m_parent->CanExport()) m_parent->Export();
     }
     void Rename(const tstring& name) override
     {
@@ -114,7 +122,7 @@ public:
         if (m_sheets)
             m_sheets->Unsubscribe(this, kNotifyDestroyed | kSheetListChanged | kActiveSheetChanged | kSheetChanged);
     }
-    CWorkbook* GetWorkbook() const { return m_workbook; }
+    CWorkbook* GetWorkbook() const override { return m_workbook; }
     CWorkbook* GetObject() const { return m_workbook; }
     tstring GetLabel() override { return m_workbook ? m_workbook->GetName() : tstring(); }
     HICON GetIcon() override { return SmallIcon(IDI_DELVARER_WORKBOOK); }
@@ -139,6 +147,23 @@ public:
     {
         CDelvarSession* session = m_tree->GetSession();
         return CLayoutTreeNode::CanDelete() && session && session->GetWorkbooks()->GetCount() > 1;
+    }
+    void DeleteChild(CLayoutTreeNode* child) override
+    {
+        if (child->CanDelete()) DeleteWorksheetAsked(m_tree->GetSession(), child->GetSheet(), m_tree->GetHwnd());
+    }
+    void MoveChildToWorkbook(CLayoutTreeNode* child) override
+    {
+        if (child->CanMoveToWorkbook()) MoveWorksheetToChosenWorkbook(m_tree->GetSession(), child->GetSheet(), m_tree->GetHwnd());
+    }
+    void CopyChildToWorkbook(CLayoutTreeNode* child) override
+    {
+        if (child->CanCopyToWorkbook()) CopyWorksheetToChosenWorkbook(m_tree->GetSession(), child->GetSheet(), m_tree->GetHwnd());
+    }
+    bool CanExport() override { return m_workbook != nullptr; }
+    void Export() override
+    {
+        if (m_workbook) ExportWorkbookAsked(m_workbook, ::GetActiveWindow());
     }
     void Rename(const tstring& name) override
     {
@@ -176,11 +201,7 @@ public:
     }
 
 private:
-    static CWorkbookSheet* SheetOf(CLayoutTreeNode* child)
-    {
-        auto* node = dynamic_cast<CWorksheetLayoutTreeNode*>(child);
-        return node ? node->GetSheet() : nullptr;
-    }
+    static CWorkbookSheet* SheetOf(CLayoutTreeNode* child) { return child->GetSheet(); }
 
     CWorkbook* m_workbook;   // not owned; none once it went
     CWorksheets* m_sheets;   // the workbook's list
@@ -215,6 +236,10 @@ public:
     {
         if (m_workbooks && child->CanMoveDown()) m_workbooks->MoveDown(WorkbookOf(child));
     }
+    void DeleteChild(CLayoutTreeNode* child) override
+    {
+        if (child->CanDelete()) DeleteWorkbookAsked(m_session, child->GetWorkbook(), m_tree->GetHwnd());
+    }
     void Populate() override
     {
         std::vector<CWorkbook*> workbooks;
@@ -232,11 +257,7 @@ public:
     }
 
 private:
-    static CWorkbook* WorkbookOf(CLayoutTreeNode* child)
-    {
-        auto* node = dynamic_cast<CWorkbookLayoutTreeNode*>(child);
-        return node ? node->GetWorkbook() : nullptr;
-    }
+    static CWorkbook* WorkbookOf(CLayoutTreeNode* child) { return child->GetWorkbook(); }
 
     CDelvarSession* m_session;   // not owned
     CWorkbooks* m_workbooks;     // the session's; none once it went
@@ -406,16 +427,17 @@ CDelvarSessionTreeCtrl::~CDelvarSessionTreeCtrl()
 void CDelvarSessionTreeCtrl::SetSession(CDelvarSession* session)
 {
     if (m_root) {
+        // The items go with the nodes: no selection change acts meanwhile.
+        m_rebuilding = true;
         if (GetHwnd()) DeleteAllItems();
         m_root->Remove(false);
         m_root.reset();
+        m_rebuilding = false;
     }
     m_session = session;
     if (!m_session) return;
     m_root = std::make_unique<CDelvarSessionLayoutTreeNode>(this, session);
-    m_root->Populate();
-    m_root->Insert();
-    m_root->SelectActive();
+    RunRebuild(true, false);
 }
 
 CLayoutTreeNode* CDelvarSessionTreeCtrl::FindNode(CLayoutTreeNode* node, HTREEITEM item)
@@ -437,21 +459,37 @@ CLayoutTreeNode* CDelvarSessionTreeCtrl::GetSelectedNode()
     return GetHwnd() ? NodeOfItem(GetSelectedItem()) : nullptr;
 }
 
+void CDelvarSessionTreeCtrl::RunRebuild(bool select, bool announce)
+{
+    m_selectAgain = m_selectAgain || select;
+    m_announce = m_announce || announce;
+    if (m_rebuilding) {
+        // An object changed while the items were being rebuilt (a deleted
+        // item moved the selection): once more when this one is done.
+        m_rebuildAgain = true;
+        return;
+    }
+    m_rebuilding = true;
+    do {
+        m_rebuildAgain = false;
+        if (m_root) {
+            m_root->Populate();
+            m_root->Insert();
+            if (std::exchange(m_selectAgain, false)) m_root->SelectActive();
+        }
+    } while (m_rebuildAgain);
+    m_rebuilding = false;
+    if (std::exchange(m_announce, false)) OnLayoutChanged.Fire(reinterpret_cast<INT_PTR>(this), 0, 0);
+}
+
 void CDelvarSessionTreeCtrl::Rebuild()
 {
-    if (m_root) {
-        m_root->Populate();
-        m_root->Insert();
-    }
-    OnLayoutChanged.Fire(reinterpret_cast<INT_PTR>(this), 0, 0);
+    RunRebuild(false, true);
 }
 
 void CDelvarSessionTreeCtrl::RefreshSelection()
 {
-    if (!m_root) return;
-    m_root->Populate();
-    m_root->Insert();
-    m_root->SelectActive();
+    if (m_root) RunRebuild(true, false);
 }
 
 int CDelvarSessionTreeCtrl::OnBeginLabelEdit(NMTVDISPINFOW* info)

@@ -5,6 +5,8 @@
 #include "AnalysisStrings.h"
 #include "LayoutStrings.h"
 #include "analysis/session/DelvarSession.h"
+#include "analysis/session/LayoutDialogs.h"
+#include "analysis/session/LayoutEdits.h"
 #include "analysis/session/RenameDialog.h"
 #include "analysis/workbooks/Workbook.h"
 #include "analysis/workbooks/Workbooks.h"
@@ -82,13 +84,7 @@ bool CSessionLayoutCommands::ConfirmDeleteWorkbook(HWND owner)
 
 void CSessionLayoutCommands::DeleteWorkbook()
 {
-    CWorkbook* workbook = m_session->GetActiveWorkbook();
-    if (!workbook) return;
-    CWorkbooks* workbooks = m_session->GetWorkbooks();
-    const tstring path = workbooks->ResolveSessionPath(workbook->GetFileRef());
-    workbooks->RemoveWorkbook(workbook);
-    if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) ::DeleteFileW(path.c_str());
-    delete workbook;
+    RemoveWorkbookFromSession(m_session, m_session->GetActiveWorkbook());
 }
 
 void CSessionLayoutCommands::AddWorksheet(HWND owner)
@@ -125,11 +121,15 @@ bool CSessionLayoutCommands::ConfirmDeleteWorksheet(HWND owner)
 
 void CSessionLayoutCommands::DeleteWorksheet()
 {
-    CWorkbookSheet* sheet = m_session->GetActiveWorksheet();
-    CWorksheets* sheets = sheet ? sheet->GetOwner() : nullptr;
-    if (!sheets) return;
-    sheets->RemoveWorksheet(sheet);
-    delete sheet;
+    RemoveWorksheetFromSession(m_session, m_session->GetActiveWorksheet());
+}
+
+void CSessionLayoutCommands::OpenLayoutEditor(HWND owner)
+{
+    CLayoutManagerDialog dialog(m_session);
+    m_session->SetWorksheetSelectOpen(true);
+    dialog.DoModal(owner);
+    m_session->SetWorksheetSelectOpen(false);
 }
 
 void CSessionLayoutCommands::EditRangeKeyColor(HWND, int colorIndex)

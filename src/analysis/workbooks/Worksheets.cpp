@@ -11,6 +11,7 @@
 #include "core/chunks/ChunkNameTable.h"
 #include "core/chunks/ChunkReader.h"
 #include "core/chunks/ChunkWriter.h"
+#include "core/chunks/ChunkFile.h"
 #include "core/notifier/ObserverEvents.h"
 #include "display/worksheet/Worksheet.h"
 
@@ -217,6 +218,36 @@ bool CWorksheets::MoveTo(CWorkbookSheet* sheet, CWorksheets* other)
     }
     Insert(sheet);
     return false;
+}
+
+CWorkbookSheet* CWorksheets::CreateCopyOf(CWorkbookSheet* sheet)
+{
+    if (!sheet) return nullptr;
+    // Through a document as in a workbook file, so that components of kinds
+    // this program cannot make are copied too.
+    xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
+    xmlNodePtr root = doc ? xmlNewNode(nullptr, BAD_CAST "Copy") : nullptr;
+    if (!root) {
+        if (doc) xmlFreeDoc(doc);
+        return nullptr;
+    }
+    xmlDocSetRootElement(doc, root);
+    IChunkWriter* writer = CreateNodeChunkWriter(root);
+    sheet->SaveTo(writer);
+    writer->Release();
+    IChunkReader* reader = CreateNodeChunkReader(root);
+    CWorkbookSheet* copy = nullptr;
+    IChunkReader* chunk = reader->GetFirstChild();
+    if (chunk && chunk->GetId() == kChunkWorksheet) {
+        copy = CreateWorksheet();
+        if (copy && !copy->Load(chunk)) {
+            delete copy;
+            copy = nullptr;
+        }
+    }
+    reader->Release();
+    xmlFreeDoc(doc);
+    return copy;
 }
 
 bool CWorksheets::Load(IChunkReader* reader)

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "display/rangekey/RangeKey.h"
+#include "interfaces/window/AppMessages.h"
 #include "display/session/SessionLayoutCommands.h"
 #include "display/session/SessionWorkbooks.h"
 #include "display/worksheet/ControlWindow.h"
@@ -219,6 +220,13 @@ bool CSessionWindow::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
         return true;
     case WM_SIZE:
         Layout();
+        result = 0;
+        return true;
+    case kMsgOpenLayoutEditor:
+        if (m_commands) {
+            m_commands->OpenLayoutEditor(hwnd);
+            SetFocus();
+        }
         result = 0;
         return true;
     case WM_COMMAND:

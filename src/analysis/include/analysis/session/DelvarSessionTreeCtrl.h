@@ -37,13 +37,20 @@ public:
     virtual bool CanMoveDown();
     virtual void MoveChildDown(CLayoutTreeNode*) {}
     virtual bool CanMoveToWorkbook() { return false; }
+    // Moves or copies the child's worksheet into a workbook the user picks.
+    virtual void MoveChildToWorkbook(CLayoutTreeNode*) {}
     virtual bool CanCopyToWorkbook() { return false; }
+    virtual void CopyChildToWorkbook(CLayoutTreeNode*) {}
     virtual bool CanDelete() { return m_parent && m_index >= 0; }
+    // Asks once, then removes the child's own workbook or worksheet.
+    virtual void DeleteChild(CLayoutTreeNode*) {}
     virtual bool CanRename() { return true; }
     // Opens the label editor on the node's item.
     void BeginRename();
     virtual void Rename(const tstring&) {}
     virtual bool CanExport() { return false; }
+    // Saves the workbook to a file the user chooses.
+    virtual void Export() {}
     virtual void Activate();
     virtual void Populate() {}
     void Insert();
@@ -57,6 +64,10 @@ public:
     CLayoutTreeNode* GetParent() const { return m_parent; }
     int GetIndex() const { return m_index; }
     const std::vector<std::unique_ptr<CLayoutTreeNode>>& GetChildren() const { return m_children; }
+    // The node's own object: a workbook node's workbook, a worksheet node's
+    // worksheet; none for other nodes and once the object went.
+    virtual CWorkbook* GetWorkbook() const { return nullptr; }
+    virtual CWorkbookSheet* GetSheet() const { return nullptr; }
 
 protected:
     // Takes the children of the last rebuild, keyed by their objects, and
@@ -86,6 +97,9 @@ public:
     // Rebuilt from the session, then OnLayoutChanged.
     void Rebuild();
     void RefreshSelection();
+    // True while the items are being rebuilt: selection changes then come
+    // from the rebuild, not from the user.
+    bool IsRebuilding() const { return m_rebuilding; }
 
     int OnBeginLabelEdit(NMTVDISPINFOW* info) override;
     int OnEndLabelEdit(NMTVDISPINFOW* info) override;
@@ -101,11 +115,19 @@ private:
     // The node of one of this tree's items; none for any other value.
     CLayoutTreeNode* NodeOfItem(HTREEITEM item);
     static CLayoutTreeNode* FindNode(CLayoutTreeNode* node, HTREEITEM item);
+    // Populate and Insert, then SelectActive and OnLayoutChanged when
+    // asked; a rebuild asked for during one (an object's event) runs once
+    // the first has finished.
+    void RunRebuild(bool select, bool announce);
 
     CDelvarSession* m_session = nullptr;   // not owned
     std::unique_ptr<CLayoutTreeNode> m_root;
     HTREEITEM m_renameItem = nullptr;
     tstring m_renameText;
+    bool m_rebuilding = false;
+    bool m_rebuildAgain = false;
+    bool m_selectAgain = false;
+    bool m_announce = false;
 };
 
 // Registers the tree with the framework's window factory.

@@ -27,6 +27,9 @@ public:
     // The options at the colour page with the entry's row of the range-key
     // colours selected.
     void EditRangeKeyColor(HWND owner, int colorIndex) override;
+    // The layout editor over the owner, with the session's worksheet
+    // selection marked open while it runs.
+    void OpenLayoutEditor(HWND owner) override;
 
 private:
     CDelvarSession* m_session;   // not owned: the session owns the window that uses this

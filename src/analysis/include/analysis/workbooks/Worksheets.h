@@ -65,6 +65,9 @@ public:
     void MoveDown(CWorkbookSheet* sheet);
     void Swap(int first, int second);
     bool MoveTo(CWorkbookSheet* sheet, CWorksheets* other);
+    // A new sheet of this list (not in it yet) made from what the sheet of
+    // any list writes; null when it cannot be read back.
+    CWorkbookSheet* CreateCopyOf(CWorkbookSheet* sheet);
 
     bool Load(IChunkReader* reader);
     void Save(IChunkWriter* writer);

@@ -20,6 +20,8 @@ public:
     // A double click on a range-key entry: edit the colour of that entry of
     // the range key's scheme.
     virtual void EditRangeKeyColor(HWND owner, int colorIndex) = 0;
+    // The layout editor of the session, run modally over the owner.
+    virtual void OpenLayoutEditor(HWND owner) = 0;
 
 protected:
     ~ISessionLayoutCommands() = default;

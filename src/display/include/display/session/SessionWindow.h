@@ -56,6 +56,9 @@ public:
     void Update();
     void AddUpdateFlags(int flags) { m_updateFlags |= flags; }
     void SetFocus();
+    // Lets go of the canvases and the shown worksheet before one may go
+    // (the next update shows the active worksheet again).
+    void ReleaseShown();
 
     // Who carries out the workbook and worksheet commands; none disables
     // them. Not owned.
@@ -102,8 +105,6 @@ private:
     void Layout();
     // Takes every canvas and tab out (the next update puts them back).
     void ClearPanels();
-    // Lets go of the canvases and the shown worksheet before one may go.
-    void ReleaseShown();
     void OnContextMenu(HWND source, POINT screen);
     void ShowMenu(CVxlPopupMenu* menu, POINT screen);
     // An item bound to an action of this window or, when it has none of
