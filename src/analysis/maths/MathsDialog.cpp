@@ -262,7 +262,7 @@ void CMathsDialog::ConnectEvents()
         {"MathEdit", &CMathsDialog::OnEditClicked},             {"MathMoveUp", &CMathsDialog::OnMoveUpClicked},
         {"MathMoveDown", &CMathsDialog::OnMoveDownClicked},     {"ConstAdd", &CMathsDialog::OnConstAddClicked},
         {"ScaleOffsetAdd", &CMathsDialog::OnScaleOffsetAddClicked}, {"FilterAdd", &CMathsDialog::OnFilterAddClicked},
-        {"PluginAdd", &CMathsDialog::OnPluginAddClicked},
+        {"PluginAdd", &CMathsDialog::OnPluginAddClicked},       {"ExpressionAdd", &CMathsDialog::OnExpressionAddClicked},
     };
     for (const auto& button : buttons)
         if (CVxlButton* found = GetButton(button.name)) found->ClickEvent.AppendHandler(MakeEventHandler(this, button.handler));
@@ -599,6 +599,12 @@ int CMathsDialog::OnMoveUpClicked(INT_PTR, INT_PTR, INT_PTR)
 int CMathsDialog::OnMoveDownClicked(INT_PTR, INT_PTR, INT_PTR)
 {
     MoveItem(false);
+    return 0;
+}
+
+int CMathsDialog::OnExpressionAddClicked(INT_PTR, INT_PTR, INT_PTR)
+{
+    AddExpression();
     return 0;
 }
 

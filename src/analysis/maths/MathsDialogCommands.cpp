@@ -7,6 +7,7 @@
 #include "analysis/channels/SessionChannelProfile.h"
 #include "analysis/maths/AddMathsDialog.h"
 #include "analysis/maths/MathConstDialog.h"
+#include "analysis/maths/MathExprDialog.h"
 #include "analysis/maths/MathFilterDialog.h"
 #include "analysis/maths/MathPluginDialog.h"
 #include "analysis/maths/MathScaleOffsetDialog.h"
@@ -69,7 +70,8 @@ bool CMathsDialog::HasEditor(IMathBase* item)
 
 bool CMathsDialog::CanAddKind(int group)
 {
-    return group == kConstants || group == kScaleOffsets || group == kFilters || group == kPlugins;
+    return group == kExpressions || group == kConstants || group == kScaleOffsets || group == kFilters ||
+           group == kPlugins;
 }
 
 bool CMathsDialog::CanAdd(CMathBlock* block, const char* typeName)
@@ -201,6 +203,23 @@ void CMathsDialog::EditItem()
     SetModified(true);
 }
 
+void CMathsDialog::AddExpression()
+{
+    CMathBlock* block = GetCurrentBlock();
+    if (!block || !block->CanAddExpressions()) return;
+    CMathExprDialog editor(nullptr, block, nullptr);
+    if (editor.DoModal(m_hWnd) != kEndedByOK) return;
+    auto* item = new CMathExpression(editor.GetChannelName(), editor.GetScript());
+    item->SetSampleRate(editor.GetSampleRate());
+    item->SetUnit(editor.GetUnitName());
+    item->SetFlags(editor.GetItemFlags());
+    block->GetExpressions().AddItem(item);
+    RefreshList(item);
+    SaveCurrentFile();
+    SetModified(true);
+    UpdateControls();
+}
+
 void CMathsDialog::AddConstant()
 {
     CMathBlock* block = GetCurrentBlock();
@@ -277,10 +296,10 @@ void CMathsDialog::DoubleClickItem()
         EditItem();
         return;
     }
-    // An empty list: the first kind the block takes. Expressions come first;
-    // their editor is not part of this program yet.
-    if (block->CanAddExpressions()) return;
-    if (block->CanAddFilters())
+    // An empty list: the first kind the block takes.
+    if (block->CanAddExpressions())
+        AddExpression();
+    else if (block->CanAddFilters())
         AddFilter();
     else if (block->CanAddScaleOffsets())
         AddScaleOffset();

@@ -2,6 +2,7 @@
 
 #include "analysis/channels/SetupSheetEvents.h"
 #include "analysis/maths/MathConstDialog.h"
+#include "analysis/maths/MathExprDialog.h"
 #include "analysis/maths/MathFilterDialog.h"
 #include "analysis/maths/MathsDialog.h"
 #include "analysis/maths/MathScaleOffsetDialog.h"
@@ -11,6 +12,7 @@
 void AnalysisInitialise()
 {
     CMathConstDialog::InstallEditor();
+    CMathExprDialog::InstallEditor();
     CMathScaleOffsetDialog::InstallEditor();
     CMathFilterDialog::InstallEditor();
     // Layouts name the session tree by its class name.
