@@ -57,7 +57,8 @@ Format FormatOf(HWND edit, int start, int end)
     CHARFORMAT2W format{};
     format.cbSize = sizeof(format);
     ::SendMessageW(edit, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
-    return {(format.dwEffects & CFE_BOLD) != 0, format.crTextColor};
+    const bool automatic = (format.dwEffects & CFE_AUTOCOLOR) != 0;
+    return {(format.dwEffects & CFE_BOLD) != 0, automatic ? ::GetSysColor(COLOR_WINDOWTEXT) : format.crTextColor};
 }
 
 // The text typed over the whole text of the focused edit.
@@ -215,7 +216,9 @@ TEST_F(MathExprDialogTest, TypedKeysCompleteNamesMarkErrorsAndInsertUnits)
     EXPECT_FALSE(shownForFunction);
     EXPECT_TRUE(function.bold);
     EXPECT_EQ(function.colour, RGB(255, 0, 0));
-    EXPECT_FALSE(argument.bold && argument.colour == RGB(255, 0, 0));
+    // The channel reference is bold in the text's own colour.
+    EXPECT_TRUE(argument.bold);
+    EXPECT_NE(argument.colour, RGB(255, 0, 0));
     EXPECT_TRUE(unitsEnabled);
     EXPECT_EQ(afterUnits, L"'Oil Temp' [C] * 'Wheel Speed FL' [km/h]");
 }

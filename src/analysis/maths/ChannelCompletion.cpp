@@ -21,6 +21,20 @@ tstring Lowered(const tstring& text)
     return lowered;
 }
 
+// The filter's words in lower case.
+std::vector<tstring> FilterWords(const tstring& filter)
+{
+    std::vector<tstring> words;
+    size_t begin = 0;
+    while (begin <= filter.size()) {
+        size_t end = filter.find(L'\n', begin);
+        if (end == tstring::npos) end = filter.size();
+        if (end > begin) words.push_back(Lowered(filter.substr(begin, end - begin)));
+        begin = end + 1;
+    }
+    return words;
+}
+
 bool StartsAWordAt(const tstring& name, const tstring& word)
 {
     for (size_t found = name.find(word); found != tstring::npos; found = name.find(word, found + 1))
@@ -28,11 +42,20 @@ bool StartsAWordAt(const tstring& name, const tstring& word)
     return false;
 }
 
+bool PassesWords(const std::vector<tstring>& words, const tstring& name)
+{
+    if (words.empty()) return true;
+    const tstring lowered = Lowered(name);
+    for (const tstring& word : words)
+        if (!StartsAWordAt(lowered, word)) return false;
+    return true;
+}
+
 // Fills the sink from the blocks of one layer.
 class CBuilder final : public IChannelAction {
 public:
-    CBuilder(ICompletionSink& sink, const tstring& filter, std::set<tstring>& offered, bool textDetails)
-        : m_sink(sink), m_filter(filter), m_offered(offered), m_textDetails(textDetails)
+    CBuilder(ICompletionSink& sink, const std::vector<tstring>& words, std::set<tstring>& offered, bool textDetails)
+        : m_sink(sink), m_words(words), m_offered(offered), m_textDetails(textDetails)
     {
     }
 
@@ -50,13 +73,13 @@ private:
     {
         tstring name;
         if (!channel || !channel->GetId().GetName(name) || name.empty()) return;
-        if (!PassesCompletionFilter(m_filter, name) || !m_offered.insert(name).second) return;
+        if (!PassesWords(m_words, name) || !m_offered.insert(name).second) return;
         CChannelDescriptor* descriptor = channel->GetDescriptor();
         m_sink.AddName(name, descriptor ? descriptor->GetUnit() : nullptr);
     }
 
     ICompletionSink& m_sink;
-    const tstring& m_filter;
+    const std::vector<tstring>& m_words;
     std::set<tstring>& m_offered;
     bool m_textDetails;
 };
@@ -89,17 +112,7 @@ tstring MakeCompletionFilter(const tstring& text, CompletionRange& range)
 
 bool PassesCompletionFilter(const tstring& filter, const tstring& name)
 {
-    if (filter.empty()) return true;
-    const tstring lowered = Lowered(name);
-    size_t begin = 0;
-    while (begin <= filter.size()) {
-        size_t end = filter.find(L'\n', begin);
-        if (end == tstring::npos) end = filter.size();
-        const tstring word = Lowered(filter.substr(begin, end - begin));
-        if (!word.empty() && !StartsAWordAt(lowered, word)) return false;
-        begin = end + 1;
-    }
-    return true;
+    return PassesWords(FilterWords(filter), name);
 }
 
 void CollectCompletions(CChannelProfile* profile, const tstring& filter, ICompletionSink& sink)
@@ -107,6 +120,7 @@ void CollectCompletions(CChannelProfile* profile, const tstring& filter, IComple
     CDataSource* source = profile ? profile->GetActiveDataSource() : nullptr;
     if (!source) return;
     std::set<tstring> offered;
+    const std::vector<tstring> words = FilterWords(filter);
     const struct {
         const wchar_t* layer;
         bool textDetails;
@@ -114,7 +128,7 @@ void CollectCompletions(CChannelProfile* profile, const tstring& filter, IComple
     for (const auto& layer : layers) {
         CChannelBlock* block = ChannelBlockOf(source, layer.layer);
         if (!block) continue;
-        CBuilder builder(sink, filter, offered, layer.textDetails);
+        CBuilder builder(sink, words, offered, layer.textDetails);
         block->Accept(&builder);
     }
 }

@@ -3,6 +3,7 @@
 #include <richedit.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "../res/MathsStrings.h"
@@ -70,13 +71,20 @@ void CExpressionEdit::SetScriptText(const std::string& text)
 
 namespace {
 
+// The offered names, put into the list at once in its own order.
 class CListSink final : public ICompletionSink {
 public:
-    explicit CListSink(CVxlAutoComplete& list) : m_list(list) {}
-    void AddName(const tstring& name, IUnit* unit) override { m_list.AddName(name, unit); }
+    void AddName(const tstring& name, IUnit* unit) override { m_items.push_back({name, unit}); }
+    void Fill(CVxlAutoComplete& list)
+    {
+        std::sort(m_items.begin(), m_items.end(), [](const CVxlAutoComplete::Item& a, const CVxlAutoComplete::Item& b) {
+            return ::_wcsicmp(a.name.c_str(), b.name.c_str()) < 0;
+        });
+        list.SetItems(std::move(m_items));
+    }
 
 private:
-    CVxlAutoComplete& m_list;
+    std::vector<CVxlAutoComplete::Item> m_items;
 };
 
 } // namespace
@@ -90,27 +98,21 @@ void CExpressionEdit::ShowCompletion(int start, int end)
         m_completion.Hide();
         return;
     }
+    CListSink sink;
+    if (m_profile) CollectCompletions(m_profile, MakeCompletionFilter(GetText(), m_range), sink);
+    sink.Fill(m_completion);
     m_completion.ShowBelow(m_hWnd, kCompletionHeight);
-    m_completion.SetRedraw(false);
-    m_completion.ResetContent();
-    if (m_profile) {
-        const tstring filter = MakeCompletionFilter(GetText(), m_range);
-        CListSink sink(m_completion);
-        CollectCompletions(m_profile, filter, sink);
-    }
-    m_completion.SetRedraw(true);
-    m_completion.Invalidate();
 }
 
 void CExpressionEdit::MoveCompletionSelection(int step)
 {
-    const int count = m_completion.GetCount();
+    const int count = static_cast<int>(m_completion.GetItems().size());
     if (count <= 0) return;
     const int current = m_completion.GetCurSel();
     int next = current < 0 ? 0 : current + step;
     next = std::max(0, std::min(next, count - 1));
     m_completion.SetCurSel(next);
-    const tstring text = m_completion.GetText(next);
+    const tstring text = m_completion.GetItems()[static_cast<size_t>(next)].name;
     if (text.empty()) return;
     ReplaceQuietly(m_range.start, m_range.end, text);
     m_range.end = m_range.start + static_cast<int>(text.size());
@@ -119,8 +121,8 @@ void CExpressionEdit::MoveCompletionSelection(int step)
 void CExpressionEdit::AcceptCompletion()
 {
     const int selected = m_completion.GetCurSel();
-    if (selected >= 0) {
-        tstring text = m_completion.GetText(selected) + L"'";
+    if (selected >= 0 && selected < static_cast<int>(m_completion.GetItems().size())) {
+        tstring text = m_completion.GetItems()[static_cast<size_t>(selected)].name + L"'";
         IUnit* unit = m_completion.GetUnit(selected);
         if (unit && !unit->GetSymbol().empty()) text += L" [" + FromUtf8(unit->GetSymbol()) + L"]";
         const CHARRANGE range{m_range.start, m_range.end};
@@ -175,6 +177,7 @@ void CExpressionEdit::PastePlain()
     SetRedraw(false);
     ::SendMessageW(m_hWnd, WM_PASTE, 0, 0);
     SetCharFormat(format, SCF_ALL);
+    ForgetFormats();
     SetRedraw(true);
     Invalidate();
     ::SetFocus(m_hWnd);
@@ -217,25 +220,54 @@ void CExpressionEdit::HideTip()
 
 // Formats
 
-void CExpressionEdit::ClearFormatting()
+void CExpressionEdit::SetText(const tstring& text)
 {
-    CHARFORMAT2W format{};
-    format.cbSize = sizeof(format);
-    format.dwMask = CFM_COLOR | CFM_BOLD;
-    format.dwEffects = CFE_AUTOCOLOR;
-    SetCharFormat(format, SCF_ALL);
+    ForgetFormats();
+    CVxlRichEdit::SetText(text);
 }
 
-void CExpressionEdit::MakeBold(int start, int end, bool red)
+void CExpressionEdit::FormatRange(int start, int end, unsigned char format)
 {
     const CHARRANGE range{start, end};
     SetSel(range);
-    CHARFORMAT2W format{};
-    format.cbSize = sizeof(format);
-    format.dwMask = CFM_BOLD | (red ? CFM_COLOR : 0);
-    format.dwEffects = CFE_BOLD;
-    format.crTextColor = kErrorColour;
-    SetCharFormat(format, SCF_SELECTION);
+    CHARFORMAT2W chosen{};
+    chosen.cbSize = sizeof(chosen);
+    chosen.dwMask = CFM_BOLD | CFM_COLOR;
+    chosen.dwEffects = format == kPlain ? CFE_AUTOCOLOR : format == kBold ? (CFE_BOLD | CFE_AUTOCOLOR) : CFE_BOLD;
+    chosen.crTextColor = format == kBoldRed ? kErrorColour : ::GetSysColor(COLOR_WINDOWTEXT);
+    SetCharFormat(chosen, SCF_SELECTION);
+}
+
+void CExpressionEdit::ApplyFormats(const tstring& text, const std::vector<unsigned char>& formats)
+{
+    const size_t length = std::min(text.size(), formats.size());
+    // What each character shows now: the last formats moved with the text's
+    // change; the characters the change put in are unknown.
+    constexpr unsigned char kUnknown = 0xFF;
+    std::vector<unsigned char> shown(length, kUnknown);
+    if (m_formatsKnown) {
+        const tstring& old = m_formattedText;
+        size_t prefix = 0;
+        const size_t shorter = std::min(old.size(), length);
+        while (prefix < shorter && old[prefix] == text[prefix]) ++prefix;
+        size_t suffix = 0;
+        while (suffix < shorter - prefix && old[old.size() - 1 - suffix] == text[length - 1 - suffix]) ++suffix;
+        for (size_t i = 0; i < prefix; ++i) shown[i] = m_formats[i];
+        for (size_t i = 0; i < suffix; ++i) shown[length - 1 - i] = m_formats[old.size() - 1 - i];
+    }
+    for (size_t i = 0; i < length;) {
+        if (shown[i] == formats[i]) {
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < length && shown[end] != formats[end] && formats[end] == formats[i]) ++end;
+        FormatRange(static_cast<int>(i), static_cast<int>(end), formats[i]);
+        i = end;
+    }
+    m_formattedText.assign(text, 0, length);
+    m_formats.assign(formats.begin(), formats.begin() + static_cast<std::ptrdiff_t>(length));
+    m_formatsKnown = true;
 }
 
 // Context menu
@@ -327,7 +359,14 @@ bool CExpressionEdit::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPara
                 return true;
             }
             break;
+        case WM_UNDO:
+        case EM_UNDO:
+        case EM_REDO:
+            // Undo takes formats back too.
+            ForgetFormats();
+            break;
         case WM_KEYDOWN:
+            if ((wParam == 'Z' || wParam == 'Y') && IsKeyDown(VK_CONTROL)) ForgetFormats();
             if (OnKeyDown(wParam)) {
                 result = 0;
                 return true;

@@ -3,6 +3,8 @@
 #include "analysis/maths/ExpressionEdit.h"
 #include "core/TextConversion.h"
 
+#include <algorithm>
+
 int WideOffsetOf(const std::string& text, int byteOffset)
 {
     if (byteOffset <= 0) return 0;
@@ -14,7 +16,9 @@ void CSyntaxHilightVisitor::VisitChannelNode(CChannelNode* node)
 {
     const MathToken& token = node->GetToken();
     if (token.position < 0 || token.length <= 0) return;
-    m_edit.MakeBold(WideOffsetOf(m_text, token.position), WideOffsetOf(m_text, token.position + token.length), false);
+    const size_t end = std::min(m_formats.size(), static_cast<size_t>(WideOffsetOf(m_text, token.position + token.length)));
+    for (size_t i = static_cast<size_t>(WideOffsetOf(m_text, token.position)); i < end; ++i)
+        m_formats[i] = std::max(m_formats[i], static_cast<unsigned char>(CExpressionEdit::kBold));
 }
 
 void CInsertUnitsVisitor::VisitConstNode(CConstNode* node)

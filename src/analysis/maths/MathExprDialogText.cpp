@@ -222,21 +222,34 @@ void CMathExprDialog::Highlight()
     const bool updating = m_updating;
     m_updating = true;
     m_scriptEdit->SetRedraw(false);
+    // Formatting moves the selection: nobody needs to hear of it.
+    const DWORD events = m_scriptEdit->GetEventMask();
+    m_scriptEdit->SetEventMask(0);
     CHARRANGE selection{};
     m_scriptEdit->GetSel(selection);
-    m_scriptEdit->ClearFormatting();
+    const tstring text = FromUtf8(m_script);
+    std::vector<unsigned char> formats(text.size(), CExpressionEdit::kPlain);
+    int completionStart = 0, completionEnd = 0;
     if (IsMarkedError(m_errorCode)) {
         const int start = WideOffsetOf(m_script, m_errorStart);
-        const int end = WideOffsetOf(m_script, m_errorStart + m_errorLength);
-        m_scriptEdit->MakeBold(start, end, true);
-        if (m_errorCode == IDS_MATH_UNKNOWN_NAME) m_scriptEdit->ShowCompletion(start + 1, end - 1);
-        else if (m_errorCode == IDS_MATH_UNTERMINATED_QUOTE) m_scriptEdit->ShowCompletion(start + 1, end);
+        const int end = std::min(WideOffsetOf(m_script, m_errorStart + m_errorLength), static_cast<int>(text.size()));
+        for (int i = start; i < end; ++i) formats[static_cast<size_t>(i)] = CExpressionEdit::kBoldRed;
+        if (m_errorCode == IDS_MATH_UNKNOWN_NAME) {
+            completionStart = start + 1;
+            completionEnd = end - 1;
+        } else if (m_errorCode == IDS_MATH_UNTERMINATED_QUOTE) {
+            completionStart = start + 1;
+            completionEnd = end;
+        }
     }
     if (m_tree) {
-        CSyntaxHilightVisitor bold(*m_scriptEdit, m_script);
+        CSyntaxHilightVisitor bold(formats, m_script);
         m_tree->Accept(bold);
     }
+    m_scriptEdit->ApplyFormats(text, formats);
+    if (completionStart < completionEnd) m_scriptEdit->ShowCompletion(completionStart, completionEnd);
     m_scriptEdit->SetSel(selection);
+    m_scriptEdit->SetEventMask(events);
     m_scriptEdit->SetRedraw(true);
     m_scriptEdit->Invalidate();
     ::SetFocus(m_scriptEdit->GetHwnd());

@@ -18,11 +18,23 @@ bool CVxlAutoComplete::CreateFor(HWND owner, HWND edit)
     return true;
 }
 
-int CVxlAutoComplete::AddName(const tstring& name, IUnit* unit)
+void CVxlAutoComplete::SetItems(std::vector<Item> items)
 {
-    const int index = AddString(name.c_str());
-    if (index >= 0) SetItemData(index, reinterpret_cast<DWORD_PTR>(unit));
-    return index;
+    if (!m_hWnd || items == m_items) return;
+    size_t kept = 0;
+    while (kept < items.size() && kept < m_items.size() && items[kept] == m_items[kept]) ++kept;
+    SetRedraw(false);
+    if (m_items.size() - kept > kept) {
+        ResetContent();
+        kept = 0;
+    } else {
+        for (size_t i = m_items.size(); i > kept; --i) DeleteString(static_cast<int>(i - 1));
+    }
+    // In place: the items come sorted, so the list need not compare them.
+    for (size_t i = kept; i < items.size(); ++i) InsertString(-1, items[i].name.c_str());
+    m_items = std::move(items);
+    SetRedraw(true);
+    Invalidate();
 }
 
 void CVxlAutoComplete::ShowBelow(HWND edit, int height)
@@ -30,6 +42,11 @@ void CVxlAutoComplete::ShowBelow(HWND edit, int height)
     if (!m_hWnd) return;
     RECT bounds{};
     ::GetWindowRect(edit, &bounds);
+    RECT shown{};
+    ::GetWindowRect(m_hWnd, &shown);
+    if (IsShown() && shown.left == bounds.left && shown.top == bounds.bottom &&
+        shown.right - shown.left == bounds.right - bounds.left && shown.bottom - shown.top == height)
+        return;
     ::SetWindowPos(m_hWnd, HWND_TOP, bounds.left, bounds.bottom, bounds.right - bounds.left, height,
                    SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }

@@ -7,6 +7,7 @@
 // the dialog's OK button whenever it gets the focus.
 
 #include <string>
+#include <vector>
 
 #include "analysis/maths/ChannelCompletion.h"
 #include "analysis/maths/VxlAutoComplete.h"
@@ -51,10 +52,19 @@ public:
     bool IsTipShown() const { return m_tipShown; }
     const tstring& GetTipText() const { return m_tipText; }
 
-    // Character formats: the whole text plain in the automatic colour, then
-    // ranges bold (and red).
-    void ClearFormatting();
-    void MakeBold(int start, int end, bool red);
+    // Character formats, one per character of the text: plain, bold (in the
+    // automatic colour) or bold red.
+    enum TextFormat : unsigned char { kPlain = 0, kBold = 1, kBoldRed = 2 };
+    // Gives the text (as the control counts characters) those formats.
+    // Every format change makes the control lay its paragraph out again, so
+    // only the characters whose format is not known to be right already are
+    // formatted: those that differ from the formats last given, after the
+    // text's change since then, and those the change inserted.
+    void ApplyFormats(const tstring& text, const std::vector<unsigned char>& formats);
+    // The text was replaced as a whole: no format is known any more.
+    void ForgetFormats() { m_formattedText.clear(); m_formats.clear(); m_formatsKnown = false; }
+
+    void SetText(const tstring& text) override;
 
     // The context menu's choice of command, or 0; the menu shows at the
     // point (screen coordinates).
@@ -77,6 +87,7 @@ private:
     void OnDrop(CDragCursor* drag);
     CChannel* DraggedChannel(CDragCursor* drag);
     void UpdateMenu();
+    void FormatRange(int start, int end, unsigned char format);
 
     CChannelProfile* m_profile = nullptr;   // not owned
     platform::ToolTipCtrl m_tip;            // destroyed with the edit
@@ -88,4 +99,7 @@ private:
     bool m_tipShown = false;
     tstring m_tipText;
     tstring m_tipTitle;
+    tstring m_formattedText;                 // the text as last formatted
+    std::vector<unsigned char> m_formats;    // its formats
+    bool m_formatsKnown = false;
 };

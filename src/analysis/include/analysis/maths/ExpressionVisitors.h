@@ -5,21 +5,22 @@
 // channel and constant reference carries its unit.
 
 #include <string>
+#include <vector>
 
 #include "mathlang/syntax/MathNode.h"
-
-class CExpressionEdit;
 
 // The edit's character position of a byte offset into the UTF-8 text.
 int WideOffsetOf(const std::string& text, int byteOffset);
 
+// Marks the characters of every channel reference bold in the formats of
+// the edit's characters (the colour unchanged).
 class CSyntaxHilightVisitor : public CMathNodeVisitor {
 public:
-    CSyntaxHilightVisitor(CExpressionEdit& edit, const std::string& text) : m_edit(edit), m_text(text) {}
+    CSyntaxHilightVisitor(std::vector<unsigned char>& formats, const std::string& text) : m_formats(formats), m_text(text) {}
     void VisitChannelNode(CChannelNode* node) override;
 
 private:
-    CExpressionEdit& m_edit;
+    std::vector<unsigned char>& m_formats;
     const std::string& m_text;
 };
 

@@ -5,6 +5,8 @@
 // (kMsgCompletionAccept, posted before the click selects the item, so the
 // edit reads the new selection).
 
+#include <vector>
+
 #include "core/tstring.h"
 #include "platform/controls/ListBox.h"
 #include "platform/window/WindowImpl.h"
@@ -22,8 +24,20 @@ public:
     // GUI font; the edit gets the focus back and the accept requests.
     bool CreateFor(HWND owner, HWND edit);
 
-    int AddName(const tstring& name, IUnit* unit);
-    IUnit* GetUnit(int index) const { return reinterpret_cast<IUnit*>(GetItemData(index)); }
+    struct Item {
+        tstring name;
+        IUnit* unit;   // not owned; none for a channel without a unit
+        bool operator==(const Item&) const = default;
+    };
+    // The list becomes the names given, already in the list's own order.
+    // Under Wine every message to the list costs a round trip, so the list
+    // keeps its items beside the control and changes only what differs.
+    void SetItems(std::vector<Item> items);
+    const std::vector<Item>& GetItems() const { return m_items; }
+    IUnit* GetUnit(int index) const
+    {
+        return index >= 0 && index < static_cast<int>(m_items.size()) ? m_items[static_cast<size_t>(index)].unit : nullptr;
+    }
     // Placed below the edit's window, as wide as it, and shown without
     // activation.
     void ShowBelow(HWND edit, int height);
@@ -35,5 +49,6 @@ public:
 
 private:
     HWND m_edit = nullptr;       // not owned
+    std::vector<Item> m_items;   // as the list shows them
     bool m_giveFocusBack = true;
 };
