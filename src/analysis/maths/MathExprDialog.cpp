@@ -4,6 +4,7 @@
 #include "analysis/maths/ExpressionEdit.h"
 #include "analysis/maths/FuncListView.h"
 #include "analysis/maths/MathConstantsLVBuilder.h"
+#include "analysis/maths/ResultChannelSettings.h"
 #include "channels/ChannelColors.h"
 #include "channels/views/ChannelView.h"
 #include "core/ResourceModules.h"
@@ -13,7 +14,6 @@
 #include "data/ChannelProfile.h"
 #include "data/DataBlock.h"
 #include "data/DataSource.h"
-#include "data/IDataType.h"
 #include "display/colors/ColorScheme.h"
 #include "display/editors/ChannelColorSelectCtrl.h"
 #include "mathlang/constants/MathBlock.h"
@@ -22,7 +22,6 @@
 #include "mathlang/items/MathExpression.h"
 #include "mathlang/syntax/MathNode.h"
 #include "platform/RegKey.h"
-#include "ui/controls/BoldLabel.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlComboBox.h"
 #include "ui/controls/VxlEdit.h"
@@ -49,13 +48,6 @@ constexpr int kListMode = 1;
 constexpr int kWithFurtherBlocks = 3;
 constexpr const wchar_t* kSplitterValue = L"SplitterPos";
 
-constexpr struct {
-    const wchar_t* text;
-    int hz;
-} kRates[] = {{L"Auto", 0},     {L"1 Hz", 1},     {L"2 Hz", 2},     {L"5 Hz", 5},
-              {L"10 Hz", 10},   {L"20 Hz", 20},   {L"25 Hz", 25},   {L"50 Hz", 50},
-              {L"100 Hz", 100}, {L"200 Hz", 200}, {L"500 Hz", 500}, {L"1000 Hz", 1000}};
-
 // The colour of the next new expression, for this process: successive new
 // expressions get successive colours of the scheme.
 int g_nextColour = 0;
@@ -64,11 +56,6 @@ template <class T>
 T* Find(CMathExprDialog* dialog, const char* name)
 {
     return dynamic_cast<T*>(dialog->FindControl(name));
-}
-
-void* RateData(int hz)
-{
-    return reinterpret_cast<void*>(static_cast<INT_PTR>(hz));
 }
 
 } // namespace
@@ -196,7 +183,7 @@ bool CMathExprDialog::OnInitDialog()
         m_qtyCombo->SetQuantityMgr(profile ? profile->GetQuantityMgr() : nullptr);
         m_qtyCombo->SetQuantity(m_quantity);
     }
-    FillRates();
+    FillRateCombo(m_rateCombo, m_rate);
     FillConstants();
     if (m_functions) {
         m_functions->FillFunctions();
@@ -220,18 +207,6 @@ bool CMathExprDialog::OnInitDialog()
     if (!focus) return false;
     FocusControl(focus);
     return true;
-}
-
-void CMathExprDialog::FillRates()
-{
-    if (!m_rateCombo) return;
-    m_rateCombo->ResetContent();
-    bool listed = false;
-    for (const auto& rate : kRates) {
-        m_rateCombo->AddItem(rate.text, RateData(rate.hz));
-        listed = listed || rate.hz == m_rate;
-    }
-    m_rateCombo->SelectItemData(RateData(listed ? m_rate : 0));
 }
 
 void CMathExprDialog::FillConstants()
@@ -261,18 +236,9 @@ void CMathExprDialog::ShowChannels()
     m_channels->SetDataLayer(source ? source->GetLayer(tstring()) : nullptr);
 }
 
-CChannelDescriptor* CMathExprDialog::FindResultDescriptor()
-{
-    CDataBlock* data = m_block ? m_block->GetDataBlock() : nullptr;
-    CChannelDescriptorBlock* descriptors = data ? data->GetDescriptorBlock() : nullptr;
-    CChannelDescriptor* descriptor = nullptr;
-    if (!descriptors || !m_channelName.IsValid() || !descriptors->FindDescriptor(m_channelName, &descriptor)) return nullptr;
-    return descriptor;
-}
-
 void CMathExprDialog::ShowDisplaySettings()
 {
-    CChannelDescriptor* descriptor = FindResultDescriptor();
+    CChannelDescriptor* descriptor = FindResultDescriptor(m_block, m_channelName);
     CChannelProfile* profile = m_block ? m_block->GetProfile() : nullptr;
     if (m_displayUnit) m_displayUnit->SetQuantity(m_quantity);
     if (m_dpsEdit) m_dpsEdit->SetRange(0, kMaxDecimals);
@@ -297,9 +263,7 @@ void CMathExprDialog::ShowDisplaySettings()
         m_color->SetColorScheme(GetChannelColorScheme(descriptor->GetProfile()));
         m_color->SetSelection(descriptor->GetDisplayColorIndex());
     }
-    SetLabelBold(GetLabel("DisplayUnitLabel"), descriptor->HasOverride(kPropDisplayUnit));
-    SetLabelBold(GetLabel("DisplayDPSLabel"), descriptor->HasOverride(kPropDisplayDPS));
-    SetLabelBold(GetLabel("DisplayColorLabel"), descriptor->HasOverride(kPropDisplayColorIndex));
+    ShowOverriddenLabels(descriptor, GetLabel("DisplayUnitLabel"), GetLabel("DisplayDPSLabel"), GetLabel("DisplayColorLabel"));
 }
 
 int CMathExprDialog::OnQuantityChanged(INT_PTR, INT_PTR, INT_PTR)
@@ -370,41 +334,10 @@ void CMathExprDialog::ApplyChanges()
     while (m_errorCode == 0 && InsertOneUnit())
         if (!ParseAndCheck()) break;
     if (m_nameEdit) m_channelName.SetW(m_nameEdit->GetText());
-    if (m_rateCombo) m_rate = static_cast<int>(reinterpret_cast<INT_PTR>(m_rateCombo->GetSelectedData()));
-    if (CChannelDescriptor* descriptor = FindOrCreateResultDescriptor()) WriteDisplaySettings(descriptor);
-}
-
-CChannelDescriptor* CMathExprDialog::FindOrCreateResultDescriptor()
-{
-    if (CChannelDescriptor* found = FindResultDescriptor()) return found;
-    CDataBlock* data = m_block ? m_block->GetDataBlock() : nullptr;
-    CChannelDescriptorBlock* descriptors = data ? data->GetDescriptorBlock() : nullptr;
-    if (!descriptors || !m_channelName.IsValid()) return nullptr;
-    auto* descriptor = new CChannelDescriptor(m_channelName);
-    descriptor->InitNumericDefaults();
-    descriptor->SetDataTypeName(kFloatTypeName);
-    if (!descriptors->AddDescriptor(descriptor)) {
-        delete descriptor;
-        return nullptr;
-    }
-    return descriptor;
-}
-
-// First the descriptor's own values, then the same values in the profile's
-// override layer.
-void CMathExprDialog::WriteDisplaySettings(CChannelDescriptor* descriptor)
-{
+    m_rate = GetSelectedRate(m_rateCombo);
     IUnit* shown = m_displayUnit ? m_displayUnit->GetUnit() : nullptr;
-    const std::string unit = shown ? shown->GetSymbol() : std::string();
-    const int decimals = m_dpsEdit ? m_dpsEdit->GetValue() : kDefaultDecimals;
-    const int colour = m_color ? m_color->GetSelection() : 0;
-    for (bool own : {true, false}) {
-        if (own) descriptor->ModifyFlags(CChannelDescriptor::kNoOverride, 0);
-        else descriptor->ModifyFlags(0, CChannelDescriptor::kNoOverride);
-        descriptor->SetDisplayUnitName(unit);
-        descriptor->SetDisplayDPS(decimals);
-        descriptor->SetDisplayColorIndex(colour);
-    }
+    WriteDisplaySettings(FindOrCreateResultDescriptor(m_block, m_channelName), shown ? shown->GetSymbol() : std::string(),
+                         m_dpsEdit ? m_dpsEdit->GetValue() : kDefaultDecimals, m_color ? m_color->GetSelection() : 0);
 }
 
 void CMathExprDialog::StoreInItem(CMathExpression* item)

@@ -263,6 +263,7 @@ void CMathsDialog::ConnectEvents()
         {"MathMoveDown", &CMathsDialog::OnMoveDownClicked},     {"ConstAdd", &CMathsDialog::OnConstAddClicked},
         {"ScaleOffsetAdd", &CMathsDialog::OnScaleOffsetAddClicked}, {"FilterAdd", &CMathsDialog::OnFilterAddClicked},
         {"PluginAdd", &CMathsDialog::OnPluginAddClicked},       {"ExpressionAdd", &CMathsDialog::OnExpressionAddClicked},
+        {"TableAdd2D", &CMathsDialog::OnTable2DAddClicked},     {"TableAdd3D", &CMathsDialog::OnTable3DAddClicked},
     };
     for (const auto& button : buttons)
         if (CVxlButton* found = GetButton(button.name)) found->ClickEvent.AppendHandler(MakeEventHandler(this, button.handler));
@@ -605,6 +606,18 @@ int CMathsDialog::OnMoveDownClicked(INT_PTR, INT_PTR, INT_PTR)
 int CMathsDialog::OnExpressionAddClicked(INT_PTR, INT_PTR, INT_PTR)
 {
     AddExpression();
+    return 0;
+}
+
+int CMathsDialog::OnTable2DAddClicked(INT_PTR, INT_PTR, INT_PTR)
+{
+    AddTable(false);
+    return 0;
+}
+
+int CMathsDialog::OnTable3DAddClicked(INT_PTR, INT_PTR, INT_PTR)
+{
+    AddTable(true);
     return 0;
 }
 

@@ -3,6 +3,8 @@
 #include "analysis/channels/SetupSheetEvents.h"
 #include "analysis/maths/MathConstDialog.h"
 #include "analysis/maths/MathExprDialog.h"
+#include "analysis/maths/MathTableDialog.h"
+#include "mathlang/tables/MathTableEditor.h"
 #include "analysis/maths/MathFilterDialog.h"
 #include "analysis/maths/MathsDialog.h"
 #include "analysis/maths/MathScaleOffsetDialog.h"
@@ -13,6 +15,7 @@ void AnalysisInitialise()
 {
     CMathConstDialog::InstallEditor();
     CMathExprDialog::InstallEditor();
+    CMathTableDialog::InstallEditorFactory();
     CMathScaleOffsetDialog::InstallEditor();
     CMathFilterDialog::InstallEditor();
     // Layouts name the session tree by its class name.
@@ -22,6 +25,7 @@ void AnalysisInitialise()
 void AnalysisFinalise()
 {
     GetFormulaSymbols()->Reset();
+    SetMathTableEditorFactory(nullptr);
     CMathsDialog::ForgetRememberedBlock();
     CSetupSheetFileEvents::UnregisterWindowClass();
 }

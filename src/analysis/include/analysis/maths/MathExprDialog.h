@@ -110,13 +110,9 @@ private:
     void CreateOperatorActions();
     void CreateToolBar();
     void ConnectEvents();
-    void FillRates();
     void FillConstants();
     void ShowChannels();
     void ShowDisplaySettings();
-    CChannelDescriptor* FindResultDescriptor();
-    CChannelDescriptor* FindOrCreateResultDescriptor();
-    void WriteDisplaySettings(CChannelDescriptor* descriptor);
     void ReadText();
     bool Refuse(unsigned textId, HWND focus);
     void SetError(int code, int start, int length, const tstring& message);
