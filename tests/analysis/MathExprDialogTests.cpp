@@ -19,6 +19,14 @@
 #include "analysis/maths/ExpressionEdit.h"
 #include "analysis/maths/FuncListView.h"
 #include "analysis/maths/MathExprDialog.h"
+#include "analysis/symbols/EditMathContext.h"
+#include "display/window/DragCursor.h"
+#include "mathlang/constants/MathConstant.h"
+#include "mathlang/functions/MathFunctionDesc.h"
+#include "ui/splitter/VxlHSplitterPanel.h"
+#include "data/Channel.h"
+#include <cstring>
+#include "platform/RegKey.h"
 #include "core/units/Units.h"
 #include "data/ChannelDescriptor.h"
 #include "data/ChannelDescriptorBlock.h"
@@ -349,4 +357,132 @@ TEST_F(MathExprDialogTest, TheFunctionListShowsEachFunctionOnceAndNoOperators)
     }
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(),
                                [](const std::wstring& a, const std::wstring& b) { return _wcsicmp(a.c_str(), b.c_str()) < 0; }));
+}
+
+// The name takes no apostrophes, even pasted; channels, constants,
+// functions and parentheses go into the expression; a dragged channel is
+// dropped at the character under the cursor.
+TEST_F(MathExprDialogTest, NamePasteInsertionsAndChannelDrop)
+{
+    block->GetConstants().AddConstant(new CMathConstant("Gravity", "9.81", "Vexlo.Float", "m/s"));
+    ExprDialog dialog(nullptr, block, nullptr);
+    std::wstring name, afterConstant, afterFunction, afterParens, afterDrop;
+    DWORD nameCaret = 0;
+    bool parensEnabled = false, dropAccepted = false;
+    int caretInFunction = -1;
+    std::wstring functionName;
+    dialog.stepDelay = 200;
+    dialog.script = [&](ExprDialog& running) {
+        ::OpenClipboard(running.GetHwnd());
+        ::EmptyClipboard();
+        const std::wstring pasted = L"Eng'ine 'Power";
+        HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, (pasted.size() + 1) * sizeof(wchar_t));
+        std::memcpy(::GlobalLock(memory), pasted.c_str(), (pasted.size() + 1) * sizeof(wchar_t));
+        ::GlobalUnlock(memory);
+        ::SetClipboardData(CF_UNICODETEXT, memory);
+        ::CloseClipboard();
+        modal::PressKey('V', VK_CONTROL);
+    };
+    dialog.steps = {
+        [&](ExprDialog& running) {
+            name = running.GetNameEdit()->GetText();
+            ::SendMessageW(running.GetNameEdit()->GetHwnd(), EM_GETSEL, 0, reinterpret_cast<LPARAM>(&nameCaret));
+            ::SetFocus(running.GetScriptEdit()->GetHwnd());
+            running.InsertSelectedConstant();
+            afterConstant = running.GetScriptEdit()->GetText();
+            RetypeText(running.GetScriptEdit()->GetHwnd(), L"");
+            CMathFunctionDesc* function = running.GetFunctionList()->GetSelectedFunction();
+            functionName = function ? FromUtf8(function->GetName()) : L"";
+            running.InsertSelectedFunction();
+            afterFunction = running.GetScriptEdit()->GetText();
+            CHARRANGE caret{};
+            running.GetScriptEdit()->GetSel(caret);
+            caretInFunction = caret.cpMin;
+            RetypeText(running.GetScriptEdit()->GetHwnd(), L"'Oil Temp' * 2");
+        },
+        [&](ExprDialog& running) {
+            const CHARRANGE name{0, 10};
+            running.GetScriptEdit()->SetSel(name);
+            parensEnabled = running.GetActions()->FindAction(CMathExprDialog::kParenthesesAction)->IsEnabled();
+            running.ExecuteAction(CMathExprDialog::kParenthesesAction);
+            afterParens = running.GetScriptEdit()->GetText();
+            // A channel dragged from a channel view onto the first character.
+            CChannel* channel = profile->FindChannel(CQualifiedName("Wheel Speed FL"));
+            HWND edit = running.GetScriptEdit()->GetHwnd();
+            CDragCursor drag;
+            void* items[] = {channel};
+            drag.kind = CDragCursor::kChannels;
+            drag.count = 1;
+            drag.items = items;
+            POINTL first{};
+            ::SendMessageW(edit, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&first), 0);
+            drag.position = {first.x + 1, first.y + 2};
+            ::ClientToScreen(edit, &drag.position);
+            ::SendMessageW(edit, WM_DRAG_OVER, 0, drag.ToParam());
+            dropAccepted = drag.accepted;
+            ::SendMessageW(edit, WM_DRAG_DROP, 0, drag.ToParam());
+            afterDrop = running.GetScriptEdit()->GetText();
+            running.PostMessage(WM_COMMAND, IDCANCEL);
+        },
+    };
+    dialog.DoModal();
+    EXPECT_EQ(name, L"Engine Power");
+    EXPECT_EQ(nameCaret, 12u);
+    EXPECT_EQ(afterConstant, L"'Gravity' [m/s]");
+    ASSERT_FALSE(functionName.empty());
+    EXPECT_EQ(afterFunction, functionName + L"()");
+    EXPECT_EQ(caretInFunction, static_cast<int>(functionName.size()) + 1);
+    EXPECT_TRUE(parensEnabled);
+    EXPECT_EQ(afterParens, L"('Oil Temp') * 2");
+    EXPECT_TRUE(dropAccepted);
+    EXPECT_EQ(afterDrop, L"'Wheel Speed FL' [km/h]('Oil Temp') * 2");
+}
+
+// With an edit context of modes 1 and 2 the name is fixed and Apply writes
+// the item at once; Cancel afterwards keeps what Apply wrote. The splitter
+// comes back where it was left.
+TEST_F(MathExprDialogTest, ApplyWritesTheItemAndTheSplitterPositionIsKept)
+{
+    TestRegistryKey registry;
+    auto* item = new CMathExpression(CQualifiedName("Hot Oil"), "'Oil Temp' [C] > 100");
+    block->GetExpressions().AddItem(item);
+    CEditMathContext context(fixture.session.Get());
+    context.SetMode(3);
+    ExprDialog dialog(item, block, &context);
+    ASSERT_NE(dialog.GetApplyButton(), nullptr);
+    bool nameEnabled = true;
+    std::string applied;
+    int splitter = 0;
+    dialog.script = [&](ExprDialog& running) {
+        nameEnabled = ::IsWindowEnabled(running.GetNameEdit()->GetHwnd()) != FALSE;
+        RetypeText(running.GetScriptEdit()->GetHwnd(), L"'Oil Temp' > 120");
+    };
+    dialog.steps = {[&](ExprDialog& running) {
+        modal::Click(running.GetApplyButton()->GetHwnd());
+    },
+                    [&](ExprDialog& running) {
+                        applied = item->GetScript();
+                        splitter = running.GetSplitter()->GetPosition() - 20;
+                        running.GetSplitter()->SetPosition(splitter);
+                        running.PostMessage(WM_COMMAND, IDCANCEL);
+                    }};
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
+    EXPECT_FALSE(nameEnabled);
+    EXPECT_EQ(applied, "'Oil Temp' [C] > 120");
+    EXPECT_EQ(item->GetScript(), "'Oil Temp' [C] > 120");
+
+    ExprDialog again(item, block, nullptr);
+    int restored = -1;
+    again.script = [&](ExprDialog& running) {
+        restored = running.GetSplitter()->GetPosition();
+        running.PostMessage(WM_COMMAND, IDCANCEL);
+    };
+    again.DoModal();
+    EXPECT_EQ(restored, splitter);
+    platform::RegKey stored;
+    DWORD position = 0;
+    ASSERT_EQ(stored.Open(HKEY_CURRENT_USER, (std::wstring(TestRegistryKey::kKey) + L"\\MathExpressionDialog").c_str(), KEY_READ),
+              ERROR_SUCCESS);
+    EXPECT_TRUE(stored.QueryDWORD(L"SplitterPos", position));
+    EXPECT_EQ(static_cast<int>(position), splitter);
 }
