@@ -486,3 +486,43 @@ TEST_F(MathExprDialogTest, ApplyWritesTheItemAndTheSplitterPositionIsKept)
     EXPECT_TRUE(stored.QueryDWORD(L"SplitterPos", position));
     EXPECT_EQ(static_cast<int>(position), splitter);
 }
+
+// Incomplete units show the valid units in the tip; unknown units show the
+// error's own title and a status of that title; a valid text says "OK".
+TEST_F(MathExprDialogTest, TheTipOffersTheValidUnitsAndTheStatusLineFollowsTheText)
+{
+    const struct {
+        const wchar_t* text;
+        bool tip;
+        const wchar_t* status;   // null: any text
+    } cases[] = {
+        {L"'Oil Temp' [", true, nullptr},
+        {L"'Oil Temp' [xyz]", true, L"Unknown units."},
+        {L"'Oil Temp' [C] * 2", false, L"OK"},
+        {L"", false, L"OK"},
+    };
+    ExprDialog dialog(nullptr, block, nullptr);
+    std::vector<bool> tips;
+    std::vector<std::wstring> statuses, tipTexts;
+    dialog.script = [&](ExprDialog& running) {
+        for (const auto& c : cases) {
+            running.GetScriptEdit()->SetText(c.text);
+            tips.push_back(running.GetScriptEdit()->IsTipShown());
+            tipTexts.push_back(running.GetScriptEdit()->GetTipText());
+            statuses.push_back(running.GetStatusEdit()->GetText());
+        }
+        running.PostMessage(WM_COMMAND, IDCANCEL);
+    };
+    dialog.DoModal();
+    ASSERT_EQ(tips.size(), std::size(cases));
+    for (size_t i = 0; i < tips.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(tips[i], cases[i].tip);
+        if (cases[i].status) {
+            EXPECT_EQ(statuses[i], cases[i].status);
+        }
+    }
+    // The temperature units are the ones offered.
+    EXPECT_NE(tipTexts[0].find(L"C"), std::wstring::npos) << tipTexts[0];
+    EXPECT_NE(tipTexts[0].find(L"K"), std::wstring::npos) << tipTexts[0];
+}

@@ -215,3 +215,29 @@ TEST_F(MathTableDialogTest, ATablesEditRunsTheEditorAndKeepsItsData)
     CChannelDescriptor* descriptor = nullptr;
     EXPECT_TRUE(block->GetDataBlock()->GetDescriptorBlock()->FindDescriptor(CQualifiedName("Oil Factor"), &descriptor));
 }
+
+TEST_F(MathTableDialogTest, InsertedColumnsAreZerosAndRowsOnlyIn3D)
+{
+    CMathTable2DData data;
+    data.x = {{0.0f, 10.0f}, CQualifiedName("Oil Temp"), "C"};
+    data.values = {1.0f, 2.0f};
+    Table2D flat(block);
+    flat.SetTableData(data);
+    std::vector<std::wstring> xRow, valueRow;
+    int rowsAfterInsert = 0;
+    flat.script = [&](Table2D& running) {
+        running.InsertColumn(2);
+        running.InsertRow(1);   // a 2D table keeps its two rows
+        rowsAfterInsert = running.GetGrid()->GetRowCount();
+        for (int column = 1; column <= 3; ++column) {
+            xRow.push_back(running.GetGrid()->GetCell(0, column).GetText());
+            valueRow.push_back(running.GetGrid()->GetCell(1, column).GetText());
+        }
+        running.DeleteColumn(2);
+        running.PostMessage(WM_COMMAND, IDCANCEL);
+    };
+    flat.DoModal();
+    EXPECT_EQ(rowsAfterInsert, 2);
+    EXPECT_EQ(xRow, (std::vector<std::wstring>{L"0", L"0", L"10"}));
+    EXPECT_EQ(valueRow, (std::vector<std::wstring>{L"1", L"0", L"2"}));
+}

@@ -185,6 +185,8 @@ bool CMathExprDialog::ParseAndCheck()
         m_itemFlags = checker.IsRangeDependent() ? 1 : 0;
     }
     SetError(0, 0, 0, tstring());
+    // A tip about an error the text no longer has would mislead.
+    if (m_scriptEdit) m_scriptEdit->HideTip();
     if (m_status) m_status->SetText(LoadResourceString(IDS_MATHS_OK));
     return true;
 }
