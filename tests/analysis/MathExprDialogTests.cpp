@@ -20,6 +20,10 @@
 #include "analysis/maths/FuncListView.h"
 #include "analysis/maths/MathExprDialog.h"
 #include "analysis/symbols/EditMathContext.h"
+#include "channels/ChannelColors.h"
+#include "display/colors/ColorScheme.h"
+#include "display/editors/ChannelColorSelectCtrl.h"
+#include "ui/controls/VxlComboBox.h"
 #include "display/window/DragCursor.h"
 #include "mathlang/constants/MathConstant.h"
 #include "mathlang/functions/MathFunctionDesc.h"
@@ -525,4 +529,54 @@ TEST_F(MathExprDialogTest, TheTipOffersTheValidUnitsAndTheStatusLineFollowsTheTe
     // The temperature units are the ones offered.
     EXPECT_NE(tipTexts[0].find(L"C"), std::wstring::npos) << tipTexts[0];
     EXPECT_NE(tipTexts[0].find(L"K"), std::wstring::npos) << tipTexts[0];
+}
+
+// A new expression: no name or text, rate "Auto", two decimals, the focus
+// in the name, and each new one the next colour of the scheme. The row
+// under the pointer in the function list shows its function's description.
+TEST_F(MathExprDialogTest, NewExpressionsTakeSuccessiveColoursAndFunctionRowsShowTips)
+{
+    struct Seen {
+        int colour = -1;
+        std::wstring rate;
+        int decimals = -1;
+        bool nameFocused = false;
+        bool empty = false;
+    };
+    std::vector<Seen> seen;
+    std::wstring tip, description;
+    for (int i = 0; i < 2; ++i) {
+        ExprDialog dialog(nullptr, block, nullptr);
+        dialog.script = [&](ExprDialog& running) {
+            Seen s;
+            s.colour = running.GetColorSelect()->GetSelection();
+            s.rate = running.GetRateCombo()->GetText();
+            s.decimals = running.GetDecimalsEdit()->GetValue();
+            s.nameFocused = ::GetFocus() == running.GetNameEdit()->GetHwnd();
+            s.empty = running.GetNameEdit()->GetText().empty() && running.GetScriptEdit()->GetText().empty();
+            seen.push_back(s);
+            CFuncListView* list = running.GetFunctionList();
+            RECT row{};
+            list->GetItemRect(1, &row, LVIR_BOUNDS);
+            ::SendMessageW(list->GetHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(row.left + 5, (row.top + row.bottom) / 2));
+            if (list->GetTipRow() == 1 && list->GetFunction(1)) {
+                tip = list->GetTipText();
+                description = list->GetFunction(1)->GetShortDescription();
+            }
+            running.PostMessage(WM_COMMAND, IDCANCEL);
+        };
+        dialog.DoModal();
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    for (const Seen& s : seen) {
+        EXPECT_EQ(s.rate, L"Auto");
+        EXPECT_EQ(s.decimals, 2);
+        EXPECT_TRUE(s.nameFocused);
+        EXPECT_TRUE(s.empty);
+    }
+    const int count = GetChannelColorScheme(profile)->GetEntryCount();
+    ASSERT_GT(count, 0);
+    EXPECT_EQ(seen[1].colour, (seen[0].colour + 1) % count);
+    EXPECT_FALSE(description.empty());
+    EXPECT_EQ(tip, description);
 }
