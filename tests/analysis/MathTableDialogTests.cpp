@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstring>
+
 #include "DialogTestWindows.h"
 #include "MathsTestSession.h"
 #include "ModalDialogs.h"
@@ -240,4 +242,47 @@ TEST_F(MathTableDialogTest, InsertedColumnsAreZerosAndRowsOnlyIn3D)
     EXPECT_EQ(rowsAfterInsert, 2);
     EXPECT_EQ(xRow, (std::vector<std::wstring>{L"0", L"0", L"10"}));
     EXPECT_EQ(valueRow, (std::vector<std::wstring>{L"1", L"0", L"2"}));
+}
+
+// Copy and Paste are the grid's own: pasted value cells are checked like
+// typed ones, and in the name box the keys stay the edit's.
+TEST_F(MathTableDialogTest, CopyAndPasteGoThroughTheGrid)
+{
+    CMathTable2DData data;
+    data.x = {{0.0f, 10.0f}, CQualifiedName("Oil Temp"), "C"};
+    data.values = {1.0f, 2.0f};
+    Table2D dialog(block);
+    dialog.SetTableData(data);
+    std::wstring pastedValue;
+    COLORREF pastedBack = 0;
+    int count = 0;
+    dialog.script = [&](Table2D& running) {
+        CVxlGrid* grid = running.GetGrid();
+        ::SetFocus(grid->GetHwnd());
+        grid->SelectCell(0, 1);
+        running.ExecuteAction(CMathTableDialog::kCopy);   // "0"
+        grid->SelectCell(1, 2);
+        running.ExecuteAction(CMathTableDialog::kPaste);
+        pastedValue = grid->GetCell(1, 2).GetText();
+        ::OpenClipboard(running.GetHwnd());
+        ::EmptyClipboard();
+        const wchar_t text[] = L"5\t15\tabc";
+        HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, sizeof(text));
+        std::memcpy(::GlobalLock(memory), text, sizeof(text));
+        ::GlobalUnlock(memory);
+        ::SetClipboardData(CF_UNICODETEXT, memory);
+        ::CloseClipboard();
+        grid->SelectCell(1, 1);
+        running.ExecuteAction(CMathTableDialog::kPaste);
+        pastedBack = grid->GetCell(1, 3).GetBackColour();
+        grid->SelectCell(0, 3);
+        grid->GetCell(0, 3).SetText(L"20");
+        running.Recount();
+        count = running.GetXCount();
+        running.PostMessage(WM_COMMAND, IDCANCEL);
+    };
+    dialog.DoModal();
+    EXPECT_EQ(pastedValue, L"0");
+    EXPECT_EQ(pastedBack, RGB(248, 0, 0));
+    EXPECT_EQ(count, 3);
 }

@@ -40,6 +40,9 @@ constexpr int kDefaultDecimals = 2;
 constexpr COLORREF kInvalidBack = RGB(248, 0, 0);
 constexpr COLORREF kInvalidText = RGB(255, 255, 255);
 constexpr UINT kSelectedState = 2;
+// The standard edit commands the grid answers.
+constexpr UINT kGridCopyCommand = 0xE122;
+constexpr UINT kGridPasteCommand = 0xE125;
 
 template <class T>
 T* Find(CMathTableDialog* dialog, const char* name)
@@ -122,6 +125,10 @@ void CMathTableDialog::CreateActions()
         action->SetLabelId(entry.label);
         action->OnExecute.SetOwned(MakeActionEvent(this, &CMathTableDialog::OnAction));
     }
+    GetActions()->FindAction(kCopy)->SetKey('c');
+    GetActions()->FindAction(kCopy)->SetModifiers(CVxlAction::kControl);
+    GetActions()->FindAction(kPaste)->SetKey('v');
+    GetActions()->FindAction(kPaste)->SetModifiers(CVxlAction::kControl);
 }
 
 void CMathTableDialog::ConnectEvents()
@@ -595,9 +602,8 @@ void CMathTableDialog::UpdateMenu()
     enable(kDeleteColumn, m_menuColumn > 0);
     enable(kInsertRow, IsThreeD() && m_menuRow > 0);
     enable(kDeleteRow, IsThreeD() && m_menuRow > 0);
-    // The grid has no clipboard commands of its own yet.
-    enable(kCopy, false);
-    enable(kPaste, false);
+    enable(kCopy, true);
+    enable(kPaste, ::IsClipboardFormatAvailable(CF_UNICODETEXT) || ::IsClipboardFormatAvailable(CF_TEXT));
 }
 
 void CMathTableDialog::ShowContextMenu(int row, int column)
@@ -626,6 +632,22 @@ void CMathTableDialog::ShowContextMenu(int row, int column)
     m_menu->TrackPopup(this, &screen, false, false);
 }
 
+// The grid's own copy and paste; the keys keep their meaning in the
+// dialog's edit boxes.
+void CMathTableDialog::Clipboard(bool copy)
+{
+    HWND grid = m_grid ? m_grid->GetHwnd() : nullptr;
+    HWND focus = ::GetFocus();
+    if (focus && focus != grid && !::IsChild(grid, focus)) {
+        ::SendMessageW(focus, copy ? WM_COPY : WM_PASTE, 0, 0);
+        return;
+    }
+    if (!grid) return;
+    ::SendMessageW(grid, WM_COMMAND, copy ? kGridCopyCommand : kGridPasteCommand, 0);
+    // Pasted cells are checked like edited ones.
+    if (!copy) FormatCells();
+}
+
 int CMathTableDialog::OnRightClick(INT_PTR, INT_PTR row, INT_PTR column)
 {
     if (row >= 0 && column >= 0) ShowContextMenu(static_cast<int>(row), static_cast<int>(column));
@@ -640,6 +662,8 @@ int CMathTableDialog::OnAction(CVxlAction* action)
     case kInsertRow: InsertRow(m_menuRow); break;
     case kDeleteColumn: DeleteColumn(m_menuColumn); break;
     case kDeleteRow: DeleteRow(m_menuRow); break;
+    case kCopy:
+    case kPaste: Clipboard(action->GetId() == kCopy); break;
     default: return 0;
     }
     return 1;

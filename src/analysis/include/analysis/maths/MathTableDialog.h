@@ -109,6 +109,7 @@ private:
     void ReadGrid();
     void WriteHeaderCell();
     void ShowContextMenu(int row, int column);
+    void Clipboard(bool copy);
     void UpdateMenu();
     IUnit* FindUnit(const std::string& symbol) const;
     tstring UnitText(const std::string& symbol) const;
