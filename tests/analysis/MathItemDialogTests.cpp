@@ -32,16 +32,6 @@ namespace {
 
 using FilterDialog = Scripted<CMathFilterDialog>;
 
-LdTestChannel WithUnit(int16_t id, const char* name, const char* unit)
-{
-    LdTestChannel c;
-    c.id = id;
-    c.name = name;
-    c.unit = unit;
-    c.samples = {10, 20, 30};
-    return c;
-}
-
 // The texts of the dialog's single-line edits, in window order.
 std::vector<std::wstring> EditTexts(HWND dialog)
 {
@@ -63,7 +53,7 @@ protected:
         MathsTestSession::SetUp();
         LdTestLog log;
         log.venue = "Spa";
-        log.channels = {WithUnit(1, "Oil Temp", "C"), WithUnit(2, "Wheel Speed", "km/h")};
+        log.channels = {MathsTestSession::Channel(1, "Oil Temp", "C"), MathsTestSession::Channel(2, "Wheel Speed", "km/h")};
         CSessionChannelProfile::CLoggedItem* item = AttachLog(logs.WriteFile(L"spa.ld", LdTestFile(log).Bytes()));
         ASSERT_NE(item, nullptr);
         profile->SetActiveItem(item);

@@ -551,3 +551,52 @@ TEST_F(MathsDialogTest, RenameImportMoveCutAndDeleteChangeTheFilesOnDisk)
     EXPECT_EQ(a.find("\"PI\""), std::string::npos) << a;
     EXPECT_LT(a.find("Half RPM"), a.find("Double RPM")) << a;
 }
+
+// Add Expression runs the expression editor: its result lands in the block
+// and in the maths file at once. Add 2D Table runs the table editor.
+TEST_F(MathsDialogTest, AddExpressionAndAddTableRunTheirEditors)
+{
+    MathsDialog dialog;
+    Open(dialog);
+    bool expressionEnabled = false, tableEnabled = false, tableEditor = false;
+    std::vector<std::wstring> rows;
+    dialog.stepDelay = 400;
+    dialog.script = [&](MathsDialog& running) {
+        SelectNode(running.GetTree()->GetHwnd(), L"B");
+        expressionEnabled = ::IsWindowEnabled(running.GetButton("ExpressionAdd")->GetHwnd()) != FALSE;
+        tableEnabled = ::IsWindowEnabled(running.GetButton("TableAdd2D")->GetHwnd()) != FALSE;
+        modal::Click(running.GetButton("ExpressionAdd")->GetHwnd());
+    };
+    dialog.steps = {
+        [&](MathsDialog&) {
+            HWND editor = modal::FindWindowOf(nullptr, L"#32770", L"Math Expression Editor");
+            if (!editor) return;
+            // A new expression starts with the focus in the name box.
+            HWND name = ::GetFocus();
+            ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Three"));
+            HWND script = modal::FindWindowOf(editor, L"VxlRichEdit");
+            ::SendMessageW(script, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"1 + 2"));
+        },
+        [&](MathsDialog&) {
+            HWND editor = modal::FindWindowOf(nullptr, L"#32770", L"Math Expression Editor");
+            if (editor) ::PostMessageW(editor, WM_COMMAND, IDOK, 0);
+        },
+        [&](MathsDialog& running) {
+            rows = Rows(running);
+            modal::Click(running.GetButton("TableAdd2D")->GetHwnd());
+        },
+        [&](MathsDialog&) {
+            HWND editor = modal::FindWindowOf(nullptr, L"#32770", L"Math Table Properties");
+            tableEditor = editor != nullptr;
+            if (editor) ::PostMessageW(editor, WM_COMMAND, IDCANCEL, 0);
+        },
+        [&](MathsDialog& running) { running.PostMessage(WM_COMMAND, IDOK); },
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByOK);
+    EXPECT_TRUE(expressionEnabled);
+    EXPECT_TRUE(tableEnabled);
+    EXPECT_TRUE(tableEditor);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), L"Three = 1 + 2"), rows.end());
+    const std::string written = ReadBytes(mathsFolder + L"\\B.xml");
+    EXPECT_NE(written.find("1 + 2"), std::string::npos) << written;
+}

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AnalysisTestSupport.h"
+#include "LdTestFile.h"
 #include "LdTestUnits.h"
 #include "analysis/channels/SessionChannelProfile.h"
 #include "core/AppContext.h"
@@ -29,6 +30,16 @@ protected:
         GetAppContext()->SetDataTypeRegistry(nullptr);
     }
     virtual void BeforeProfile() {}
+    // A logged channel of three samples in the unit.
+    static LdTestChannel Channel(int16_t id, const char* name, const char* unit)
+    {
+        LdTestChannel c;
+        c.id = id;
+        c.name = name;
+        c.unit = unit;
+        c.samples = {10, 20, 30};
+        return c;
+    }
     // The log opened and attached; none when it does not open.
     CSessionChannelProfile::CLoggedItem* AttachLog(const std::wstring& path)
     {

@@ -262,7 +262,8 @@ void CMathsDialog::ConnectEvents()
         {"MathEdit", &CMathsDialog::OnEditClicked},             {"MathMoveUp", &CMathsDialog::OnMoveUpClicked},
         {"MathMoveDown", &CMathsDialog::OnMoveDownClicked},     {"ConstAdd", &CMathsDialog::OnConstAddClicked},
         {"ScaleOffsetAdd", &CMathsDialog::OnScaleOffsetAddClicked}, {"FilterAdd", &CMathsDialog::OnFilterAddClicked},
-        {"PluginAdd", &CMathsDialog::OnPluginAddClicked},
+        {"PluginAdd", &CMathsDialog::OnPluginAddClicked},       {"ExpressionAdd", &CMathsDialog::OnExpressionAddClicked},
+        {"TableAdd2D", &CMathsDialog::OnTable2DAddClicked},     {"TableAdd3D", &CMathsDialog::OnTable3DAddClicked},
     };
     for (const auto& button : buttons)
         if (CVxlButton* found = GetButton(button.name)) found->ClickEvent.AppendHandler(MakeEventHandler(this, button.handler));
@@ -599,6 +600,24 @@ int CMathsDialog::OnMoveUpClicked(INT_PTR, INT_PTR, INT_PTR)
 int CMathsDialog::OnMoveDownClicked(INT_PTR, INT_PTR, INT_PTR)
 {
     MoveItem(false);
+    return 0;
+}
+
+int CMathsDialog::OnExpressionAddClicked(INT_PTR, INT_PTR, INT_PTR)
+{
+    AddExpression();
+    return 0;
+}
+
+int CMathsDialog::OnTable2DAddClicked(INT_PTR, INT_PTR, INT_PTR)
+{
+    AddTable(false);
+    return 0;
+}
+
+int CMathsDialog::OnTable3DAddClicked(INT_PTR, INT_PTR, INT_PTR)
+{
+    AddTable(true);
     return 0;
 }
 

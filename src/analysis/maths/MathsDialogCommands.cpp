@@ -7,6 +7,8 @@
 #include "analysis/channels/SessionChannelProfile.h"
 #include "analysis/maths/AddMathsDialog.h"
 #include "analysis/maths/MathConstDialog.h"
+#include "analysis/maths/MathExprDialog.h"
+#include "analysis/maths/MathTableDialog.h"
 #include "analysis/maths/MathFilterDialog.h"
 #include "analysis/maths/MathPluginDialog.h"
 #include "analysis/maths/MathScaleOffsetDialog.h"
@@ -64,12 +66,16 @@ bool CMathsDialog::HasEditor(IMathBase* item)
 {
     // Plug-ins show their own settings; the other kinds' editors are
     // installed as they are built.
-    return item && (GroupOf(item->GetTypeName()) == kPlugins || HasMathItemEditor(item->GetTypeName()));
+    if (!item) return false;
+    const int group = GroupOf(item->GetTypeName());
+    // Tables' editors come from the table editor factory this library installs.
+    return group == kPlugins || group == kTables || HasMathItemEditor(item->GetTypeName());
 }
 
 bool CMathsDialog::CanAddKind(int group)
 {
-    return group == kConstants || group == kScaleOffsets || group == kFilters || group == kPlugins;
+    return group == kExpressions || group == kTables || group == kConstants || group == kScaleOffsets ||
+           group == kFilters || group == kPlugins;
 }
 
 bool CMathsDialog::CanAdd(CMathBlock* block, const char* typeName)
@@ -201,6 +207,52 @@ void CMathsDialog::EditItem()
     SetModified(true);
 }
 
+void CMathsDialog::AddExpression()
+{
+    CMathBlock* block = GetCurrentBlock();
+    if (!block || !block->CanAddExpressions()) return;
+    CMathExprDialog editor(nullptr, block, nullptr);
+    if (editor.DoModal(m_hWnd) != kEndedByOK) return;
+    auto* item = new CMathExpression(editor.GetChannelName(), editor.GetScript());
+    item->SetSampleRate(editor.GetSampleRate());
+    item->SetUnit(editor.GetUnitName());
+    item->SetFlags(editor.GetItemFlags());
+    block->GetExpressions().AddItem(item);
+    RefreshList(item);
+    SaveCurrentFile();
+    SetModified(true);
+    UpdateControls();
+}
+
+void CMathsDialog::AddTable(bool threeD)
+{
+    CMathBlock* block = GetCurrentBlock();
+    if (!block || !block->CanAddExpressions()) return;
+    std::unique_ptr<CMathTableDialog> editor;
+    if (threeD) editor = std::make_unique<CMath3DTableDialog>(block);
+    else editor = std::make_unique<CMath2DTableDialog>(block);
+    if (editor->DoModal(m_hWnd) != kEndedByOK) return;
+    std::unique_ptr<CMathTable> table = NewMathTable(threeD ? "MathTable3D" : "MathTable2D");
+    if (auto* table3D = dynamic_cast<CMathTable3D*>(table.get())) {
+        CMathTable3DData data;
+        editor->GetTableData(data);
+        table3D->SetDefinition(data);
+    } else if (auto* table2D = dynamic_cast<CMathTable2D*>(table.get())) {
+        CMathTable2DData data;
+        editor->GetTableData(data);
+        table2D->SetDefinition(data);
+    }
+    table->SetName(ToUtf8(editor->GetName()));
+    table->SetInterpolation(editor->GetInterpolate() ? CMathTable::kLinear : 0);
+    table->SetRate(editor->GetRate());
+    CMathTable* added = table.release();
+    block->GetTables().AddItem(added);
+    RefreshList(added);
+    SaveCurrentFile();
+    SetModified(true);
+    UpdateControls();
+}
+
 void CMathsDialog::AddConstant()
 {
     CMathBlock* block = GetCurrentBlock();
@@ -277,10 +329,10 @@ void CMathsDialog::DoubleClickItem()
         EditItem();
         return;
     }
-    // An empty list: the first kind the block takes. Expressions come first;
-    // their editor is not part of this program yet.
-    if (block->CanAddExpressions()) return;
-    if (block->CanAddFilters())
+    // An empty list: the first kind the block takes.
+    if (block->CanAddExpressions())
+        AddExpression();
+    else if (block->CanAddFilters())
         AddFilter();
     else if (block->CanAddScaleOffsets())
         AddScaleOffset();

@@ -1,6 +1,9 @@
 #include "analysis/AnalysisLibrary.h"
 
 #include "analysis/maths/MathConstDialog.h"
+#include "analysis/maths/MathExprDialog.h"
+#include "analysis/maths/MathTableDialog.h"
+#include "mathlang/tables/MathTableEditor.h"
 #include "analysis/maths/MathFilterDialog.h"
 #include "analysis/maths/MathsDialog.h"
 #include "analysis/maths/MathScaleOffsetDialog.h"
@@ -10,6 +13,8 @@
 void AnalysisInitialise()
 {
     CMathConstDialog::InstallEditor();
+    CMathExprDialog::InstallEditor();
+    CMathTableDialog::InstallEditorFactory();
     CMathScaleOffsetDialog::InstallEditor();
     CMathFilterDialog::InstallEditor();
     // Layouts name the session tree by its class name.
@@ -19,5 +24,6 @@ void AnalysisInitialise()
 void AnalysisFinalise()
 {
     GetFormulaSymbols()->Reset();
+    SetMathTableEditorFactory(nullptr);
     CMathsDialog::ForgetRememberedBlock();
 }

@@ -12,6 +12,7 @@
 #include "data/ChannelDescriptor.h"
 #include "data/ChannelDescriptorBlock.h"
 #include "ui/controls/VxlBitmapButton.h"
+#include "ui/controls/BoldLabel.h"
 #include "ui/controls/VxlComboBox.h"
 #include "ui/controls/VxlEdit.h"
 #include "ui/controls/VxlFloatEdit.h"
@@ -274,24 +275,7 @@ void CChannelDescriptorDialog::UpdateEnables()
 
 void CChannelDescriptorDialog::SetLabelFont(CVxlStatic* label, bool bold)
 {
-    if (!label) return;
-    CFontProperty& font = label->GetFontProperty();
-    LOGFONTW shown{};
-    ::GetObjectW(font.GetHandle(), sizeof(shown), &shown);
-    if ((shown.lfWeight >= FW_BOLD) == bold) return;
-    if (bold) {
-        // The label's own bold copy of the dialog font, so that the layout
-        // measures the label as it is drawn.
-        LOGFONTW base{};
-        ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(base), &base);
-        font.CreateFont(base.lfHeight, base.lfWidth, base.lfEscapement, base.lfOrientation, FW_BOLD, base.lfItalic,
-                        base.lfUnderline, base.lfStrikeOut, base.lfCharSet, base.lfOutPrecision, base.lfClipPrecision,
-                        base.lfQuality, base.lfPitchAndFamily, base.lfFaceName);
-    } else {
-        font.SetStale(true);   // the stock font again
-    }
-    label->OnFontChanged();
-    if (label->GetHwnd()) ::InvalidateRect(label->GetHwnd(), nullptr, TRUE);
+    SetLabelBold(label, bold);
 }
 
 void CChannelDescriptorDialog::UpdateLabelFonts()

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "GridCellMeasure.h"
+#include "GridClipboard.h"
 #include "platform/gdi/BackBuffer.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/WindowDCs.h"
@@ -387,6 +388,19 @@ void GridWindow::OnSetFont(HFONT font, bool redraw)
     if (redraw) Refresh();
 }
 
+bool GridWindow::OnEditCommand(UINT command)
+{
+    if (command == kGridCopyCommand) {
+        if (m_selection.Count() > 0) SetClipboardText(m_hWnd, GridSelectionText(m_model, m_selection));
+        return true;
+    }
+    if (command != kGridPasteCommand) return false;
+    std::wstring text;
+    if (!m_editable || IsEditing() || !GetClipboardText(m_hWnd, text)) return true;
+    if (PasteGridText(m_model, m_selection, text)) Refresh();
+    return true;
+}
+
 bool GridWindow::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                                       DWORD mapId)
 {
@@ -452,6 +466,12 @@ bool GridWindow::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LP
     case WM_CAPTURECHANGED:
         m_mouse.OnCaptureChanged();
         return true;
+    case WM_COMMAND:
+        if (OnEditCommand(LOWORD(wParam))) {
+            result = 0;
+            return true;
+        }
+        return false;
     case WM_SETCURSOR:
         if (reinterpret_cast<HWND>(wParam) == hwnd && LOWORD(lParam) == HTCLIENT && m_mouse.OnSetCursor()) {
             result = TRUE;

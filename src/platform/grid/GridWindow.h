@@ -87,6 +87,8 @@ public:
     bool EditCell(int row, int column, wchar_t firstChar);
     void EndEditing(bool accept);
     bool IsEditing() const noexcept { return m_editor.IsEditing(); }
+    // The copy and paste commands; false for any other command.
+    bool OnEditCommand(UINT command);
     // After an edit ended by a key: Enter goes down, Tab and the arrows as
     // they do in the grid.
     void MoveFocusAfterEdit(UINT key, bool shift);

@@ -190,6 +190,12 @@ bool CVxlGrid::OnReflectedNotify(const NMHDR* header)
     return true;
 }
 
+bool CVxlGrid::GetFocusCell(int& row, int& column) const
+{
+    row = column = -1;
+    return m_grid && m_grid->GetFocusCell(&row, &column) && row >= 0 && column >= 0;
+}
+
 int CVxlGrid::GetRowCount() const { return m_grid ? m_grid->GetRowCount() : 0; }
 bool CVxlGrid::SetRowCount(int count) { return m_grid && m_grid->SetRowCount(count); }
 int CVxlGrid::GetColumnCount() const { return m_grid ? m_grid->GetColumnCount() : 0; }

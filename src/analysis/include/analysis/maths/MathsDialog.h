@@ -94,6 +94,8 @@ public:
     void PasteItem();
     void DoubleClickItem();
     // The add commands: each runs its editor for a new item.
+    void AddExpression();
+    void AddTable(bool threeD);
     void AddConstant();
     void AddScaleOffset();
     void AddFilter();
@@ -142,6 +144,9 @@ private:
     int OnMoveUpClicked(INT_PTR, INT_PTR, INT_PTR);
     int OnMoveDownClicked(INT_PTR, INT_PTR, INT_PTR);
     int OnAction(CVxlAction* action);
+    int OnExpressionAddClicked(INT_PTR, INT_PTR, INT_PTR);
+    int OnTable2DAddClicked(INT_PTR, INT_PTR, INT_PTR);
+    int OnTable3DAddClicked(INT_PTR, INT_PTR, INT_PTR);
     int OnConstAddClicked(INT_PTR, INT_PTR, INT_PTR);
     int OnScaleOffsetAddClicked(INT_PTR, INT_PTR, INT_PTR);
     int OnFilterAddClicked(INT_PTR, INT_PTR, INT_PTR);

@@ -117,6 +117,8 @@ public:
 
     // The cell becomes the focus cell and the whole selection.
     void SelectCell(int row, int column);
+    // False (and -1, -1) without a focus cell.
+    bool GetFocusCell(int& row, int& column) const;
 
     // Delimited text in the grid library's format.
     bool LoadFile(const wchar_t* path, wchar_t separator);

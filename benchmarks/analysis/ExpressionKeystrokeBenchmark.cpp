@@ -1,0 +1,211 @@
+// A keystroke in the expression editor over a 1,500-character expression
+// and a log of 2,000 channels: the text parsed and checked, highlighted, the
+// units button updated and, inside an unterminated quote, the completion
+// list filled; beside parsing the same text alone, in the same run. The goal
+// is a display frame (16.7 ms) per keystroke.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "BestTime.h"
+#include "LdTestUnits.h"
+#include "analysis/AnalysisLibrary.h"
+#include "analysis/maths/ExpressionEdit.h"
+#include "analysis/maths/MathExprDialog.h"
+#include "channels/ChannelsLibrary.h"
+#include "core/AppContext.h"
+#include "core/CoreLibrary.h"
+#include "data/Channel.h"
+#include "data/ChannelBlock.h"
+#include "data/ChannelDescriptor.h"
+#include "data/ChannelDescriptorBlock.h"
+#include "data/ChannelProfile.h"
+#include "data/DataLibrary.h"
+#include "data/DataSource.h"
+#include "data/DataTypeRegistry.h"
+#include "display/DisplayLibrary.h"
+#include "mathlang/constants/MathBlock.h"
+#include "mathlang/eval/MathEngine.h"
+#include "mathlang/parse/MathParseState.h"
+#include "platform/PlatformLibrary.h"
+#include "ui/UiLibrary.h"
+
+namespace {
+
+constexpr int kChannels = 2000;
+constexpr int kRepeats = 15;
+constexpr size_t kExpressionLength = 1500;
+
+const char* const kParts[] = {"Engine", "Oil", "Water", "Wheel", "Brake", "Gear", "Throttle", "Damper", "Ride", "Fuel"};
+const char* const kKinds[] = {"Speed", "Pressure", "Temp", "Position", "Height", "Rate", "Load", "Angle"};
+
+std::string ChannelName(int i)
+{
+    char name[64];
+    std::snprintf(name, sizeof(name), "%s %s %d", kParts[i % 10], kKinds[(i / 10) % 8], i);
+    return name;
+}
+
+const char* UnitOf(int i)
+{
+    return i % 2 ? "km/h" : "bar";
+}
+
+using Libraries =
+    platform::LibraryStack<platform::PlatformLibraryScope, CoreLibraryScope, UiLibraryScope, DataLibraryScope,
+                           platform::LibraryScope<InitialiseMaths, FinaliseMaths>,
+                           platform::LibraryScope<DisplayInitialise, DisplayFinalise>, ChannelsLibraryScope,
+                           platform::LibraryScope<AnalysisInitialise, AnalysisFinalise>>;
+
+class BenchmarkProfile : public CChannelProfile {
+public:
+    CDataSource* GetActiveDataSource() const override { return source; }
+    std::vector<CDataSource*> GetAttachedDataSources() const override { return {source}; }
+    // As a session's profile: the active log's channels.
+    CChannelDescriptor* FindDescriptor(const CQualifiedName& name, CChannelDescriptorBlock* block) override
+    {
+        CChannelDescriptorBlock* searched = block ? block : source->GetLayer(tstring())->GetDescriptorBlock();
+        CChannelDescriptor* found = nullptr;
+        return searched && searched->FindDescriptor(name, &found) ? found : nullptr;
+    }
+    CDataSource* source = nullptr;
+};
+
+void BuildLog(CDataSource& source)
+{
+    auto* layer = new CDataLayer(tstring());
+    source.AddLayer(layer);
+    CChannelBlock* channels = layer->GetLoggedChannelBlock();
+    CChannelDescriptorBlock* descriptors = layer->GetLoggedDescriptorBlock();
+    for (int i = 0; i < kChannels; ++i) {
+        auto* descriptor = new CNumericChannelDescriptor(CQualifiedName(ChannelName(i).c_str()));
+        descriptor->SetDisplayUnitName(UnitOf(i));
+        descriptors->AddDescriptor(descriptor);
+        channels->AddChannel(new CChannel(descriptor));
+    }
+}
+
+// Channel references with their units, joined by operators, to the length.
+std::string LongExpression()
+{
+    std::string text;
+    for (int i = 0; text.size() < kExpressionLength; i += 37) {
+        if (!text.empty()) text += " + ";
+        text.append("'").append(ChannelName(i % kChannels)).append("' [").append(UnitOf(i % kChannels)).append("] * 2");
+    }
+    return text;
+}
+
+struct Case {
+    const char* what;
+    std::string text;   // before the keystroke
+    wchar_t key;
+};
+
+class MeasuredDialog : public CMathExprDialog {
+public:
+    static constexpr UINT kMeasure = WM_APP + 1;
+    using CMathExprDialog::CMathExprDialog;
+    std::vector<Case> cases;
+    CChannelProfile* profile = nullptr;
+
+    bool OnInitDialog() override
+    {
+        const bool result = CMathExprDialog::OnInitDialog();
+        PostMessage(kMeasure);
+        return result;
+    }
+    bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override
+    {
+        if (mapId != 0 || message != kMeasure) return CMathExprDialog::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+        for (const Case& c : cases) Measure(c);
+        PostMessage(WM_COMMAND, IDCANCEL);
+        result = 0;
+        return true;
+    }
+
+private:
+    // The text typed once and formatted, then the key and Backspace typed
+    // in turn: each keystroke as the user makes it, with the repaint.
+    double Keystroke(HWND edit, wchar_t key)
+    {
+        LARGE_INTEGER start, stop, frequency;
+        QueryPerformanceFrequency(&frequency);
+        QueryPerformanceCounter(&start);
+        if (key == VK_BACK) {
+            ::SendMessageW(edit, WM_KEYDOWN, VK_BACK, 0);
+            ::SendMessageW(edit, WM_KEYUP, VK_BACK, 0);
+        } else {
+            ::SendMessageW(edit, WM_CHAR, key, 0);
+        }
+        ::UpdateWindow(edit);
+        QueryPerformanceCounter(&stop);
+        return (stop.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart;
+    }
+
+    void Measure(const Case& c)
+    {
+        CExpressionEdit* edit = GetScriptEdit();
+        HWND hwnd = edit->GetHwnd();
+        edit->SetScriptText(c.text);
+        const CHARRANGE end{-1, -1};
+        edit->SetSel(end);
+        Keystroke(hwnd, c.key);
+        Keystroke(hwnd, VK_BACK);
+        double typed = 1e300, erased = 1e300;
+        for (int i = 0; i < kRepeats; ++i) {
+            typed = std::min(typed, Keystroke(hwnd, c.key));
+            erased = std::min(erased, Keystroke(hwnd, VK_BACK));
+        }
+        // The list alone, filled again for the same name.
+        const CompletionRange range = edit->GetCompletionRange();
+        const double list = range.IsEmpty() ? 0.0 : BestMilliseconds([&] {
+            edit->GetCompletionList().SetItems({});
+            edit->ShowCompletion(range.start, range.end);
+        }, kRepeats);
+        const double highlight = BestMilliseconds([&] { Highlight(); }, kRepeats);
+        std::string text = c.text;
+        text.push_back(static_cast<char>(c.key));
+        const double parse = BestMilliseconds([&] { ParseMathScript(text.c_str(), profile, nullptr); }, kRepeats);
+        std::printf("%-18s %5zu chars  key %6.2f ms  Backspace %6.2f ms  (list %6.2f ms, highlight %6.2f ms)  parse alone "
+                    "%6.3f ms  ratio %6.1f  list rows %d\n",
+                    c.what, text.size(), typed, erased, list, highlight, parse, std::max(typed, erased) / parse,
+                    edit->GetCompletionList().GetCount());
+    }
+};
+
+} // namespace
+
+int main()
+{
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    Libraries libraries;
+    CDataTypeRegistry types;
+    GetAppContext()->SetDataTypeRegistry(&types);
+    LdTestUnits units;
+    {
+        BenchmarkProfile profile;
+        profile.SetQuantityMgr(units.Release());
+        CDataSource source;
+        source.SetProfile(&profile);
+        profile.source = &source;
+        BuildLog(source);
+        CMathBlock block(&profile);
+        const std::string expression = LongExpression();
+        MeasuredDialog dialog(nullptr, &block, nullptr);
+        dialog.profile = &profile;
+        dialog.cases = {
+            {"valid text", expression + " + 1", '0'},
+            {"completing a name", expression + " + 'eng", 'i'},
+            {"completing (all)", expression + " + '", 'e'},
+        };
+        dialog.DoModal();
+    }
+    GetAppContext()->SetDataTypeRegistry(nullptr);
+    return 0;
+}
