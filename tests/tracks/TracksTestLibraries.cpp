@@ -1,5 +1,8 @@
 #include "TestLibraries.h"
 #include "core/CoreLibrary.h"
 #include "data/DataLibrary.h"
+#include "tracks/TracksLibrary.h"
+#include "ui/UiLibrary.h"
 
-VEXLO_TESTED_LIBRARIES(platform::PlatformLibraryScope, CoreLibraryScope, DataLibraryScope)
+VEXLO_TESTED_LIBRARIES(platform::PlatformLibraryScope, CoreLibraryScope, UiLibraryScope, DataLibraryScope,
+                       TracksLibraryScope)
