@@ -326,3 +326,25 @@ TEST_F(TrackMapTest, CaptureShowsEveryKindOfItem)
 }
 
 } // namespace
+
+namespace {
+
+// The searches over rectangles look only where the map runs: every map
+// point but the first is found, in every run of points.
+TEST(TrackMapTrackTest, RectangleSearchFindsPointsInEveryRunOfTheMap)
+{
+    CTrack track(L"Square", nullptr);
+    track.SetPoints(trackmap_test::SquarePoints());
+    const CTrackPointList& points = track.GetRotatedPoints();
+    for (size_t k : {1u, 255u, 256u, 257u, 300u, 399u}) {
+        const RECT around{points[k].x - 5, points[k].y - 5, points[k].x + 5, points[k].y + 5};
+        EXPECT_TRUE(track.AnyPointInRect(around)) << k;
+    }
+    EXPECT_FALSE(track.AnyPointInRect({2000000, -8000000, 8000000, -2000000})) << "inside the square";
+    // A rectangle's right and bottom edges are outside it.
+    const CTrackPoint& p = points[300];
+    EXPECT_FALSE(track.AnyPointInRect({p.x + 1, p.y - 5, p.x + 5, p.y + 5}));
+    EXPECT_FALSE(track.AnyPointInRect({p.x - 5, p.y - 5, p.x, p.y + 5}));
+}
+
+} // namespace

@@ -15,9 +15,11 @@ namespace {
 // Pixels between neighbouring contours.
 constexpr float kContourSpacing = 10.0f;
 
+// To the nearest, halves away from zero; inline, as bands round twice per
+// map point.
 LONG RoundToLong(float value)
 {
-    return static_cast<LONG>(std::lround(value));
+    return static_cast<LONG>(value < 0.0f ? value - 0.5f : value + 0.5f);
 }
 
 // The signed base offset of a contour in model units.
