@@ -7,6 +7,7 @@
 #include "WindowPicture.h"
 #include "core/chunks/MemBlobChunkReader.h"
 #include "core/chunks/MemBlobChunkWriter.h"
+#include "display/bands/ManagedBandAxis.h"
 #include "tracks/SizesScheme.h"
 #include "tracks/TrackSections.h"
 #include "tracks/map/Contours.h"
@@ -287,7 +288,12 @@ TEST_F(TrackMapTest, CaptureShowsEveryKindOfItem)
     for (int k = 0; k < 4; ++k) {
         category->AddSection(new CTrackSection(L"Section " + std::to_wstring(k + 1), markers[k], markers[(k + 1) % 4]));
     }
+    CArbitraryWidthBandAxis speeds;
+    speeds.SetBorders({100.0f, 150.0f, 200.0f, 250.0f});
     window.Show([&](CTrackMap& map) {
+        CTMColorAxisKey* legend = map.GetColorAxisKey("speeds");
+        legend->SetTitle(L"Speed");
+        legend->SetBandGroup(&speeds);
         map.GetSizesScheme()->SetSize(kMaterialSize, 3);
         map.GetContour("plain", 0)->AddRange({0.0f, kLength});
         CTMContour* speed = map.GetContour("speed", 1);
@@ -311,7 +317,7 @@ TEST_F(TrackMapTest, CaptureShowsEveryKindOfItem)
         CTMLabel* label = map.GetLabel("corner");
         label->SetText(L"Label at the top right");
         label->SetCorner(1);
-        label->SetOffset(POINT{4, 4});
+        label->SetOffset(POINT{70, 4});
         CTMNote* note = map.GetNote("max", 0);
         note->SetDistance(2100.0f);
         note->SetText(L"Max 212 km/h");
@@ -320,6 +326,15 @@ TEST_F(TrackMapTest, CaptureShowsEveryKindOfItem)
         line->hasColor = true;
         line->color = RGB(200, 0, 0);
     });
+    // Keys: the custom key on the bottom edge 3 pixels in, the legend on
+    // the right edge 3 pixels from the top.
+    const RECT key = dynamic_cast<CTMKey*>(window.map->FindKey("key"))->GetRect();
+    EXPECT_EQ(key.left, 3);
+    EXPECT_EQ(key.bottom, kHeight - 3);
+    const RECT legend = dynamic_cast<CTMKey*>(window.map->FindKey("speeds"))->GetRect();
+    EXPECT_EQ(legend.right, kWidth - 3);
+    EXPECT_EQ(legend.top, 3);
+    EXPECT_TRUE(window.map->HitTestColorKeys(POINT{legend.right - 2, legend.bottom - 2}));
     WindowPicture picture(window.map->GetHwnd());
     EXPECT_GT(picture.CountColours(), 6u);
     EXPECT_TRUE(picture.Save(TestProgramFolder() + L"\\track-map.bmp"));

@@ -224,7 +224,10 @@ void CTMColorAxisKey::Draw(const RECT& rect, HDC dc, int printing)
     platform::ScopedSelectObject fontIn(dc, LabelFont(*this));
     const int oldMode = ::SetBkMode(dc, TRANSPARENT);
     const COLORREF oldColor = ::SetTextColor(dc, Foreground(*this, printing));
+    // The legend draws as on any plain device context.
+    const int oldGraphics = ::SetGraphicsMode(dc, GM_COMPATIBLE);
     m_legend->Draw(dc, Background(*this, printing), Foreground(*this, printing));
+    if (oldGraphics) ::SetGraphicsMode(dc, oldGraphics);
     ::SetTextColor(dc, oldColor);
     ::SetBkMode(dc, oldMode);
 }
