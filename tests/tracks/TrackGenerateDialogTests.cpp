@@ -156,9 +156,14 @@ TEST_F(DialogLap, LoopedOkWithOpenCircuitLeavesTheTrackOpen)
     track.SetXOver(true);
     LoopedDialog dialog(&params, &track, log.Lap(), nullptr);
     ASSERT_NE(dialog.GetOpenRadio(), nullptr);
-    dialog.script = [&](LoopedDialog& running) { Click(running.GetOpenRadio()->GetHwnd()); };
+    float length = 0.0f;
+    dialog.script = [&](LoopedDialog& running) {
+        length = Value(running.GetLengthEdit());
+        Click(running.GetOpenRadio()->GetHwnd());
+    };
     dialog.steps = {[&](LoopedDialog& running) { running.PostMessage(WM_COMMAND, IDOK); }};
     EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByOK);
+    EXPECT_NEAR(length, 25.0f * (kSamples - 1) / kRate, 0.01f) << "the lap's length in metres";
     EXPECT_FALSE(track.IsClosed());
     EXPECT_FALSE(track.IsXOver());
     EXPECT_FALSE(track.HasNoMap());

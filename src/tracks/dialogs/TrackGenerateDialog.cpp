@@ -4,6 +4,8 @@
 #include "core/units/Units.h"
 #include "data/Channel.h"
 #include "data/ChannelDescriptor.h"
+#include "data/DataArrays.h"
+#include "platform/com/ComPtr.h"
 #include "data/markers/Range.h"
 #include "tracks/LatGTrackGenerator.h"
 #include "tracks/Track.h"
@@ -75,14 +77,27 @@ void CLatGTrackGenerateDlg::TakeDistanceUnit()
 void CLatGTrackGenerateDlg::ShowLength(CRange* range)
 {
     if (!range || !m_lengthEdit) return;
-    // Measured along the channel the dialog names, then the range's own.
-    const tstring own = range->GetDistanceChannelName();
-    tstring name;
-    if (m_distEdit) m_distEdit->GetChannelName().GetName(name);
-    range->SetDistanceChannelName(name);
-    const float length = range->GetLength();
-    range->SetDistanceChannelName(own);
+    const float length = MeasureLength(range, m_distEdit ? m_distEdit->GetChannel() : nullptr);
     m_lengthEdit->SetValue(m_distanceUnit ? m_distanceUnit->FromSI(length) : length);
+}
+
+float CLatGTrackGenerateDlg::MeasureLength(CRange* range, CChannel* channel)
+{
+    // Along the channel the dialog names, not the range's own distance.
+    IDataArray* raw = nullptr;
+    if (!channel || channel->GetDataArray(range, &raw) < 0 || !raw) return 0.0f;
+    platform::ComPtr<IDataArray> array;
+    array.Attach(raw);
+    platform::ComPtr<IFloatDataArray> floats;
+    float start = 0.0f, end = 0.0f;
+    if (FAILED(array.As(floats)) || !floats || !floats->GetValueAtTime(range->GetStartTime(), start) ||
+        !floats->GetValueAtTime(range->GetEndTime(), end))
+        return 0.0f;
+    if (IUnit* unit = floats->GetUnit()) {
+        start = unit->ToSI(start);
+        end = unit->ToSI(end);
+    }
+    return end - start;
 }
 
 void CLatGTrackGenerateDlg::OnRangeChanged()

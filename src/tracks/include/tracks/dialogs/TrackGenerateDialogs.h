@@ -109,6 +109,8 @@ protected:
 private:
     void TakeDistanceUnit();
     void ShowLength(CRange* range);
+    // The distance covered over the range by the channel, in metres.
+    static float MeasureLength(CRange* range, CChannel* channel);
 
     CVxlFloatEdit* m_lengthEdit = nullptr;
     CVxlStatic* m_lengthUnits = nullptr;
