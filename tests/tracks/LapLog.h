@@ -22,6 +22,19 @@
 #include "data/markers/Range.h"
 #include "data/markers/RangeGroup.h"
 
+// Finds channels by name in the one layer's logged channels, as the
+// session's profile does in its layer.
+class CLayerChannelProfile : public CChannelProfile {
+public:
+    CChannel* FindChannel(const CQualifiedName& name, CChannelBlock* block = nullptr) override
+    {
+        CChannelBlock* where = block ? block : (layer ? layer->GetLoggedChannelBlock() : nullptr);
+        CChannel* channel = nullptr;
+        return where && where->FindChannel(name, &channel) ? channel : nullptr;
+    }
+    CDataLayer* layer = nullptr;   // not owned
+};
+
 class CLapLog {
 public:
     CLapLog(double lapStart, double lapEnd)
@@ -33,6 +46,7 @@ public:
         m_source.SetProfile(&m_profile);
         m_layer = new CDataLayer(tstring());
         m_source.AddLayer(m_layer);
+        m_profile.layer = m_layer;
         COriginMarker* origin = m_source.GetOriginMarker();
         m_sol = origin->CreateChild(0.0);
         m_sol->SetClassName(L"SOL");
@@ -72,7 +86,7 @@ private:
     IQuantityMgr* m_units = nullptr;   // owned by the profile
     IUnit* m_metres = nullptr;
     IUnit* m_perSecondSquared = nullptr;
-    CChannelProfile m_profile;
+    CLayerChannelProfile m_profile;
     std::vector<std::unique_ptr<CChannelDescriptor>> m_descriptors;
     CDataSource m_source;
     CDataLayer* m_layer = nullptr;

@@ -1,5 +1,12 @@
 #include "TestLibraries.h"
+#include "channels/ChannelsLibrary.h"
 #include "core/CoreLibrary.h"
 #include "data/DataLibrary.h"
+#include "display/DisplayLibrary.h"
+#include "tracks/TracksLibrary.h"
+#include "ui/UiLibrary.h"
 
-VEXLO_TESTED_LIBRARIES(platform::PlatformLibraryScope, CoreLibraryScope, DataLibraryScope)
+using DisplayScope = platform::LibraryScope<DisplayInitialise, DisplayFinalise>;
+
+VEXLO_TESTED_LIBRARIES(platform::PlatformLibraryScope, CoreLibraryScope, UiLibraryScope, DataLibraryScope, DisplayScope,
+                       ChannelsLibraryScope, TracksLibraryScope)

@@ -18,6 +18,7 @@
 #include "mathlang/eval/MathEngine.h"
 #include "platform/PlatformLibrary.h"
 #include "tdgraph/TdGraphLibrary.h"
+#include "tracks/TracksLibrary.h"
 #include "ui/UiLibrary.h"
 
 class CDataTypeRegistry;
@@ -82,6 +83,7 @@ private:
     DisplayLibraryScope m_display;
     ChannelsLibraryScope m_channels;
     TdGraphLibraryScope m_tdgraph;
+    TracksLibraryScope m_tracks;
     GaugesLibraryScope m_gauges;
     AnalysisLibraryScope m_analysis;
     DataSelectLibraryScope m_dataSelect;

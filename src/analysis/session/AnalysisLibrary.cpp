@@ -9,9 +9,24 @@
 #include "analysis/maths/MathScaleOffsetDialog.h"
 #include "analysis/session/DelvarSessionTreeCtrl.h"
 #include "analysis/symbols/FormulaSymbols.h"
+#include "tracks/map/MapTexts.h"
+
+namespace {
+
+// Note lines of the track map show the symbols of report formulas.
+void DrawNoteSymbol(HDC dc, int symbol, POINT at, bool printing)
+{
+    if (printing)
+        GetFormulaSymbols()->DrawTransparent(symbol, dc, at.x, at.y);
+    else
+        GetFormulaSymbols()->Draw(symbol, dc, at.x, at.y);
+}
+
+} // namespace
 
 void AnalysisInitialise()
 {
+    SetNoteSymbolPainter(&DrawNoteSymbol);
     CMathConstDialog::InstallEditor();
     CMathExprDialog::InstallEditor();
     CMathTableDialog::InstallEditorFactory();
@@ -23,6 +38,7 @@ void AnalysisInitialise()
 
 void AnalysisFinalise()
 {
+    SetNoteSymbolPainter(nullptr);
     GetFormulaSymbols()->Reset();
     SetMathTableEditorFactory(nullptr);
     CMathsDialog::ForgetRememberedBlock();

@@ -254,13 +254,27 @@ void CTrack::RebuildRotated()
             }
         }
         RECT bounds = {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
-        for (const CTrackPoint& point : m_rotated) {
+        for (CTrackPoint& point : m_rotated) {
+            // Drawing offsets every point sideways, often many times.
+            point.GetSidePair(nullptr, nullptr);
             bounds.left = std::min(bounds.left, point.x);
             bounds.top = std::min(bounds.top, point.y);
             bounds.right = std::max(bounds.right, point.x);
             bounds.bottom = std::max(bounds.bottom, point.y);
         }
         m_bounds = bounds;
+        m_chunkBounds.clear();
+        for (size_t first = 0; first < m_rotated.size(); first += kChunkPoints) {
+            RECT chunk = {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+            const size_t end = std::min(m_rotated.size(), first + kChunkPoints);
+            for (size_t k = first; k < end; ++k) {
+                chunk.left = std::min(chunk.left, m_rotated[k].x);
+                chunk.top = std::min(chunk.top, m_rotated[k].y);
+                chunk.right = std::max(chunk.right, m_rotated[k].x);
+                chunk.bottom = std::max(chunk.bottom, m_rotated[k].y);
+            }
+            m_chunkBounds.push_back(chunk);
+        }
     }
     m_rotatedStale = false;
 }
@@ -374,8 +388,14 @@ bool CTrack::AnyPointInRect(const RECT& rect)
     if (HasNoMap()) return false;
     RebuildRotated();
     const RECT box = Normalized(rect);
-    for (size_t k = 1; k < m_rotated.size(); ++k) {
-        if (IsInside(box, m_rotated[k].x, m_rotated[k].y)) return true;
+    for (size_t c = 0; c < m_chunkBounds.size(); ++c) {
+        const RECT& chunk = m_chunkBounds[c];
+        if (chunk.right < box.left || chunk.left >= box.right || chunk.bottom < box.top || chunk.top >= box.bottom)
+            continue;
+        const size_t end = std::min(m_rotated.size(), (c + 1) * kChunkPoints);
+        for (size_t k = std::max<size_t>(1, c * kChunkPoints); k < end; ++k) {
+            if (IsInside(box, m_rotated[k].x, m_rotated[k].y)) return true;
+        }
     }
     return false;
 }

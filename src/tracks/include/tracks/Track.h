@@ -117,6 +117,10 @@ private:
     bool m_rotatedStale = true;
     CTrackPointList m_rotated;
     RECT m_bounds = {};
+    // Bounds of each run of kChunkPoints rotated points, so that searches
+    // over rectangles skip the runs far from them.
+    static constexpr size_t kChunkPoints = 256;
+    std::vector<RECT> m_chunkBounds;
     CTrackSectionCatList m_categories;   // owned
     CTrackSectionCat* m_defaultCategory = nullptr;
     tstring m_folder;
