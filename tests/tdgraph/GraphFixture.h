@@ -37,6 +37,20 @@ inline std::thread Drag(HWND window, POINT from, POINT to)
     });
 }
 
+inline POINT Centre(const RECT& r)
+{
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// A left double click at a client point, by real input.
+inline void DoubleClickAt(HWND window, POINT client)
+{
+    ::ClientToScreen(window, &client);
+    INPUT inputs[5] = {MouseAt(client), MouseAt(client, MOUSEEVENTF_LEFTDOWN), MouseAt(client, MOUSEEVENTF_LEFTUP),
+                       MouseAt(client, MOUSEEVENTF_LEFTDOWN), MouseAt(client, MOUSEEVENTF_LEFTUP)};
+    ::SendInput(5, inputs, sizeof(INPUT));
+}
+
 // Ten seconds at 100 Hz of a sawtooth rising from 0 to 99 every second.
 inline std::vector<float> Sawtooth()
 {

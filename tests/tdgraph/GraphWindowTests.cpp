@@ -957,6 +957,9 @@ TEST_F(GraphWindow, TheScrollStripPagesAndPansTheView)
     log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
     CXYControl* graph = ShowChannels({"Speed"});
     ASSERT_NE(nullptr, graph);
+    // Without the marker and band strips the panes follow the scroll strip.
+    graph->SetShowMarkers(false);
+    graph->SetShowBands(false);
     Show({log.All()});
     Paint(graph);
     CXYRangeAxis* axis = graph->GetRangeAxis();
@@ -1319,19 +1322,6 @@ public:
     }
     std::vector<Drawn> drawn;
 };
-
-POINT Centre(const RECT& r)
-{
-    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-void DoubleClickAt(HWND window, POINT client)
-{
-    ::ClientToScreen(window, &client);
-    INPUT inputs[5] = {MouseAt(client), MouseAt(client, MOUSEEVENTF_LEFTDOWN), MouseAt(client, MOUSEEVENTF_LEFTUP),
-                       MouseAt(client, MOUSEEVENTF_LEFTDOWN), MouseAt(client, MOUSEEVENTF_LEFTUP)};
-    ::SendInput(5, inputs, sizeof(INPUT));
-}
 
 void MoveMouseTo(HWND window, POINT client)
 {

@@ -20,7 +20,9 @@
 #include "data/markers/Marker.h"
 #include "data/markers/MarkerBlock.h"
 #include "data/markers/Range.h"
+#include "data/markers/RangeBlock.h"
 #include "data/markers/RangeGroup.h"
+#include "data/markers/MarkerGroup.h"
 #include "data/markers/RangeList.h"
 #include "display/ports/DataPort.h"
 #include "display/window/CustomControl.h"
@@ -29,6 +31,33 @@
 
 // A logged channel whose samples the test gives.
 using CTestChannel = CArrayChannel;
+
+// Float samples at a fixed rate from time 0; NaN marks an invalid sample.
+inline platform::ComPtr<IFloatDataArray> SampledFloats(double rate, const std::vector<float>& values)
+{
+    platform::ComPtr<CFloatDataType> type = platform::MakeComObject<CFloatDataType>();
+    DataArrayDesc description;
+    description.rate = rate;
+    description.count = static_cast<int32_t>(values.size());
+    description.endTime = values.size() * 1e6 / rate;
+    IDataArray* raw = nullptr;
+    type->CreateArray(&description, &raw);
+    platform::ComPtr<IDataArray> array;
+    array.Attach(raw);
+    platform::ComPtr<IFloatDataArray> floats;
+    array.As(floats);
+    float* buffer = nullptr;
+    BYTE* flags = nullptr;
+    uint32_t count = 0;
+    floats->GetBuffer(&buffer, &flags, &count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const bool valid = values[i] == values[i];
+        buffer[i] = valid ? values[i] : 0.0f;
+        flags[i] = valid ? 1 : 0;
+    }
+    floats->SetModified(buffer, kArrayValuesChanged);
+    return floats;
+}
 
 // One layer of a log running from 0 to its end (microseconds), with laps.
 class CTestLog {
@@ -79,6 +108,32 @@ public:
         }
         return group;
     }
+    // A marker of a named group of the log, which takes it over.
+    CMarker* AddGroupMarker(const wchar_t* group, double time, const wchar_t* type, const wchar_t* name,
+                            const wchar_t* comment = L"")
+    {
+        CMarker* marker = m_source.GetOriginMarker()->CreateChild(time);
+        marker->SetClassName(type);
+        marker->SetName(name);
+        marker->SetComment(comment);
+        marker->SetChannelBlock(m_layer->GetLoggedChannelBlock());
+        m_layer->PeekMarkerBlock()->AddMarker(group, marker);
+        return marker;
+    }
+    // A range group of the log's range block, one range per (start, end),
+    // named "Lap n"; the markers belong to the group "Marks".
+    CRangeGroup* AddRangeGroup(const wchar_t* name, const std::vector<std::pair<double, double>>& spans)
+    {
+        CRangeGroup* group = m_layer->GetRangeBlock()->GetOrCreateRangeGroup(name);
+        for (size_t i = 0; i < spans.size(); ++i) {
+            CMarker* a = AddGroupMarker(L"Marks", spans[i].first, L"S", L"");
+            CMarker* b = AddGroupMarker(L"Marks", spans[i].second, L"E", L"");
+            tstring lap;
+            lap.Format(L"Lap %d", static_cast<int>(i + 1));
+            group->AddRange(new CRange(a, b, lap));
+        }
+        return group;
+    }
     // A text channel: not something a graph can draw.
     CChannel* AddText(const char* name)
     {
@@ -90,28 +145,8 @@ public:
     // Samples at a fixed rate from time 0; NaN marks an invalid sample.
     CTestChannel* Add(const char* name, double rate, const std::vector<float>& values, int color = 0, int decimals = 2)
     {
-        platform::ComPtr<CFloatDataType> type = platform::MakeComObject<CFloatDataType>();
-        DataArrayDesc description;
-        description.rate = rate;
-        description.count = static_cast<int32_t>(values.size());
-        description.endTime = values.size() * 1e6 / rate;
-        IDataArray* raw = nullptr;
-        type->CreateArray(&description, &raw);
         platform::ComPtr<IDataArray> array;
-        array.Attach(raw);
-        IFloatDataArray* floats = nullptr;
-        array->QueryInterface(__uuidof(IFloatDataArray), reinterpret_cast<void**>(&floats));
-        float* buffer = nullptr;
-        BYTE* flags = nullptr;
-        uint32_t count = 0;
-        floats->GetBuffer(&buffer, &flags, &count);
-        for (uint32_t i = 0; i < count; ++i) {
-            const bool valid = values[i] == values[i];
-            buffer[i] = valid ? values[i] : 0.0f;
-            flags[i] = valid ? 1 : 0;
-        }
-        floats->SetModified(buffer, kArrayValuesChanged);
-        floats->Release();
+        SampledFloats(rate, values).As(array);
         m_descriptors.push_back(std::make_unique<CNumericChannelDescriptor>(CQualifiedName(name)));
         m_descriptors.back()->SetDisplayDPS(decimals);
         m_descriptors.back()->SetDisplayColorIndex(color);

@@ -8,7 +8,9 @@
 #include "data/markers/Marker.h"
 #include "tdgraph/axes/HorizontalAxis.h"
 #include "tdgraph/control/XYCursor.h"
+#include "tdgraph/items/XYRange.h"
 #include "tdgraph/panes/GraphContainer.h"
+#include "tdgraph/panes/MarkerContainers.h"
 #include "tdgraph/panes/PaneLayout.h"
 #include "tdgraph/panes/XYGraph.h"
 #include "ui/menus/VxlPopupMenu.h"
@@ -76,6 +78,8 @@ void CXYControl::CRootGroup::SortChildren()
 CXYControl::CXYControl() : CGraphControl(false)
 {
     m_main = std::make_unique<CXYGraphContainer>(this, -1);
+    m_markers = std::make_unique<CXYMarkerContainer>(this, kFirstMarkerTipId);
+    m_bands = std::make_unique<CXYBandContainer>(this);
     m_tiled = std::make_unique<CXYTiledLayout>(this);
     m_overlapped = std::make_unique<CXYOverlappedLayout>(this);
     m_cursorRef = new CDataPortRef(tstring(), "Cursor", kMarkerPort);
@@ -144,11 +148,26 @@ void CXYControl::Initialise()
 bool CXYControl::ApplyModeSettings(IChunkReader* mode)
 {
     const bool result = CGraphControl::ApplyModeSettings(mode);
-    bool yAxis = true, xScrollBar = false, yScrollBar = true, keyStats = false;
+    bool bands = true, markers = true, xAxis = true, yAxis = true, xScrollBar = false, yScrollBar = true,
+         keyStats = false;
+    tstring bandGroup, markerGroup;
+    int bandMode = 0;
+    mode->ReadBool("ShowBands", bands);
+    mode->ReadTString("BandGroup", bandGroup);
+    mode->ReadInt("BandMode", bandMode);
+    mode->ReadBool("ShowMarkers", markers);
+    mode->ReadTString("MarkerGroup", markerGroup);
+    mode->ReadBool("ShowXAxis", xAxis);
     mode->ReadBool("ShowYAxis", yAxis);
     mode->ReadBool("ShowXAxisScrollBar", xScrollBar);
     mode->ReadBool("ShowYAxisScrollBar", yScrollBar);
     mode->ReadBool("ShowKeyStats", keyStats);
+    SetShowBands(bands);
+    SetBandGroup(bandGroup);
+    SetBandMode(bandMode);
+    SetShowMarkers(markers);
+    SetMarkerGroup(markerGroup);
+    SetShowXAxis(xAxis);
     SetShowYAxis(yAxis);
     SetShowXAxisScrollBar(xScrollBar);
     SetShowYAxisScrollBar(yScrollBar);
@@ -163,6 +182,9 @@ void CXYControl::Terminate()
     NotifyObservers(4);
     m_traceMenu.reset();
     m_main->Clear();
+    m_markers->Clear();
+    m_bands->Clear();
+    RemoveAllMarkers();
     RemoveAllSplitters();
     DropOffsetAxes();
     m_cursor->SetLinkedPort(nullptr);

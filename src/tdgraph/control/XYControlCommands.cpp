@@ -84,12 +84,12 @@ const CommandRow kCommands[] = {
     {kCmdPlaceDatum, -1, 0, VK_SPACE, kVirtual, &CXYControl::OnPlaceDatum},
     {kCmdSwapCursors, -1, 0, 'x', 0, &CXYControl::OnSwapCursors},
     {kCmdZoomToCursors, 6356, 0, 'z', 0, &CXYControl::OnZoomToCursors},
+    {kCmdVerticalZoomIn, 6419, 0, VK_UP, kVirtual | kAlt, &CXYControl::OnVerticalZoomIn},
+    {kCmdVerticalZoomOut, 6420, 0, VK_DOWN, kVirtual | kAlt, &CXYControl::OnVerticalZoomOut},
     // Commands whose features come later: listed as unbuilt, so disabled.
     {kCmdShowOffsetAxis, 6369, 1, 'o', 0, nullptr},
     {kCmdZoomWindow, 6335, 1, 0, 0, nullptr},
     {kCmdZoomDefault, 6429, 0, 'w', 0, nullptr},
-    {kCmdVerticalZoomIn, 6419, 0, VK_UP, kVirtual | kAlt, nullptr},
-    {kCmdVerticalZoomOut, 6420, 0, VK_DOWN, kVirtual | kAlt, nullptr},
     {kCmdMainOffsetLeft, -1, 0, VK_LEFT, kVirtual | kCtrl | kShift, nullptr},
     {kCmdMainOffsetRight, -1, 0, VK_RIGHT, kVirtual | kCtrl | kShift, nullptr},
     {kCmdOverlayOffsetLeft, -1, 0, VK_LEFT, kVirtual | kAlt | kShift, nullptr},
@@ -524,6 +524,26 @@ int CXYControl::OnCentreOnCursor(CVxlAction*)
 }
 
 // ---- vertical zoom and pan of the active pane ----
+
+int CXYControl::OnVerticalZoomIn(CVxlAction*)
+{
+    CXYGraph* pane = GetActiveGraph();
+    if (!pane) return 1;
+    pane->VerticalZoomIn(kZoomStep);
+    AddUpdateFlags(kUpdateStatic);
+    Invalidate();
+    return 1;
+}
+
+int CXYControl::OnVerticalZoomOut(CVxlAction*)
+{
+    CXYGraph* pane = GetActiveGraph();
+    if (!pane) return 1;
+    pane->VerticalZoomOut(kZoomStep);
+    AddUpdateFlags(kUpdateStatic);
+    Invalidate();
+    return 1;
+}
 
 int CXYControl::OnVerticalZoomFullOut(CVxlAction*)
 {

@@ -5,6 +5,7 @@
 #include "tdgraph/axes/HorizontalAxis.h"
 #include "tdgraph/control/XYCursor.h"
 #include "tdgraph/panes/GraphContainer.h"
+#include "tdgraph/panes/MarkerContainers.h"
 #include "tdgraph/panes/XYGraph.h"
 
 using namespace tdgraph;
@@ -95,6 +96,11 @@ bool CXYControl::OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         // the pane below it (its key) still gets the double click.
         CXYGraph* pane = handled ? nullptr : m_main->GraphAt(p);
         if (pane && pane != item) handled = pane->OnLButtonDblClk(p, keys);
+        // A double click on a band of the band strip zooms to it.
+        if (!handled && ::PtInRect(&m_bands->GetRect(), p)) {
+            m_bands->OnBandDblClk(p);
+            handled = true;
+        }
         if (!handled) return false;
         RedrawFrame();
         result = 0;

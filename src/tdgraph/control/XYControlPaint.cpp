@@ -7,7 +7,9 @@
 #include "data/markers/Marker.h"
 #include "tdgraph/axes/HorizontalAxis.h"
 #include "tdgraph/control/XYCursor.h"
+#include "tdgraph/items/XYMarker.h"
 #include "tdgraph/panes/GraphContainer.h"
+#include "tdgraph/panes/MarkerContainers.h"
 #include "tdgraph/panes/PaneLayout.h"
 #include "tdgraph/panes/XYGraph.h"
 #include "ui/window/BackBuffer.h"
@@ -17,6 +19,20 @@ using namespace tdgraph;
 namespace {
 constexpr int kBandGap = 3;
 constexpr int kScrollStripHeight = 15;
+constexpr int kMarkerStripHeight = 13;
+constexpr int kBandStripHeight = 13;
+
+// A strip of that height from y down when shown (then y moves past it and
+// the gap), else no place at all.
+void PlaceStrip(CXYGraphContainer& strip, const RECT& plot, int height, int& y)
+{
+    if (!strip.IsShown()) {
+        strip.SetRect(RECT{0, 0, 0, 0});
+        return;
+    }
+    strip.SetRect(RECT{plot.left, y, plot.right, y + height});
+    y += height + kBandGap;
+}
 } // namespace
 
 void CXYControl::CalcCaptionLayout()
@@ -37,6 +53,8 @@ void CXYControl::CalcCaptionLayout()
         // A hidden strip keeps no place of its own.
         m_axisSizer->SetRect(RECT{0, 0, 0, 0});
     }
+    PlaceStrip(*m_markers, plot, kMarkerStripHeight, y);
+    PlaceStrip(*m_bands, plot, kBandStripHeight, y);
     m_main->SetRect(RECT{plot.left, y, plot.right, std::max(y, paneBottom)});
     m_axis->SetRect(RECT{left, paneBottom, right, paneBottom + axisHeight});
     LayOutOffsetBands(paneBottom + axisHeight, left, right, axisHeight);
@@ -109,7 +127,10 @@ void CXYControl::UpdateLayout()
         AddUpdateFlags(kUpdateStatic);
     }
     ClearUpdateFlags(kUpdatePaneList | kUpdateArrangement | kUpdateSplitters);
-    if (items) m_main->AddGraphFlags(items);
+    if (items) {
+        m_main->AddGraphFlags(items);
+        m_bands->AddGraphFlags(items);
+    }
     m_axis->Update();
     flags = GetUpdateFlags();
     if (flags & kUpdateAttachCursors) {
@@ -126,10 +147,12 @@ void CXYControl::UpdateLayout()
     if (GetUpdateFlags() & (kUpdateMarkerPixels | kUpdateView)) {
         m_cursor->MarkPixelStale();
         m_datum->MarkPixelStale();
+        m_markers->AddGraphFlags(kMarkerPixelStale);
     }
     if (flags & kUpdateResetSpacing) m_main->SetEqualExtents();
     ClearUpdateFlags(kUpdateAttachCursors | kUpdateMarkerPixels | kUpdateView | kUpdateResetSpacing);
     m_main->UpdateGraphs();
+    m_bands->UpdateGraphs();
 }
 
 // ---- drawing ----
@@ -137,7 +160,7 @@ void CXYControl::UpdateLayout()
 void CXYControl::DrawStaticLayer(HDC dc, bool print)
 {
     CGraphControl::DrawFrame(dc);
-    m_main->DrawBackground(dc, print);
+    DrawBackgrounds(dc, print);
     m_axis->Draw(0, dc, print);
     for (CXYRangeAxis* offset : {m_mainOffsetAxis, m_overlayOffsetAxis}) {
         if (offset) offset->Draw(0, dc, print);
@@ -145,6 +168,14 @@ void CXYControl::DrawStaticLayer(HDC dc, bool print)
     m_axisSizer->Draw(0, dc, print);
     for (auto& splitter : m_splitters) splitter->Draw(0, dc, print);
     m_main->DrawGraphs(0, dc, print);
+}
+
+// The marker strip last: its markers draw their lines over the others.
+void CXYControl::DrawBackgrounds(HDC dc, bool print)
+{
+    m_bands->DrawBackground(dc, print);
+    m_main->DrawBackground(dc, print);
+    m_markers->DrawBackground(dc, print);
 }
 
 void CXYControl::DrawDynamicLayer(HDC dc, bool print)
@@ -182,7 +213,7 @@ void CXYControl::DrawFrame(HDC dc)
 void CXYControl::PrintFrame(HDC dc)
 {
     CGraphControl::PrintFrame(dc);
-    m_main->DrawBackground(dc, true);
+    DrawBackgrounds(dc, true);
     m_axis->Draw(0, dc, true);
     m_main->DrawGraphs(0, dc, true);
     DrawDynamicLayer(dc, true);

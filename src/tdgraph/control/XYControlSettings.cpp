@@ -98,9 +98,14 @@ void CXYControl::Save(IChunkWriter* writer)
     writer->WriteInt("KeyMode", m_keyMode);
     writer->WriteInt("KeyPos", m_keyPos);
     writer->WriteBool("ShowGridLines", m_showGridLines);
+    writer->WriteBool("ShowXAxis", GetShowXAxis());
     writer->WriteBool("ShowXAxisScrollBar", GetShowXAxisScrollBar());
     writer->WriteBool("ShowYAxis", m_showYAxis);
     writer->WriteBool("ShowYAxisScrollBar", m_showYAxisScrollBar);
+    writer->WriteBool("ShowMarkers", GetShowMarkers());
+    writer->WriteBool("ShowBands", GetShowBands());
+    writer->WriteTString("BandGroup", GetBandGroup());
+    writer->WriteInt("BandMode", GetBandMode());
     writer->WriteBool("OverlapMode", m_overlapMode);
     if (IChunkWriter* panes = writer->CreateChildById(kContainerChunkId)) {
         m_main->Save(panes);
@@ -130,9 +135,14 @@ bool CXYControl::Load(IChunkReader* reader)
     if (reader->ReadInt("KeyMode", value)) SetKeyMode(value);
     if (reader->ReadInt("KeyPos", value)) SetKeyPos(value);
     if (reader->ReadBool("ShowGridLines", flag)) SetShowGridLines(flag);
+    if (reader->ReadBool("ShowXAxis", flag)) SetShowXAxis(flag);
     if (version > 0 && reader->ReadBool("ShowXAxisScrollBar", flag)) SetShowXAxisScrollBar(flag);
     if (reader->ReadBool("ShowYAxis", flag)) SetShowYAxis(flag);
     if (reader->ReadBool("ShowYAxisScrollBar", flag)) SetShowYAxisScrollBar(flag);
+    if (reader->ReadBool("ShowMarkers", flag)) SetShowMarkers(flag);
+    if (reader->ReadBool("ShowBands", flag)) SetShowBands(flag);
+    if (tstring group; reader->ReadTString("BandGroup", group)) SetBandGroup(group);
+    if (reader->ReadInt("BandMode", value)) SetBandMode(value);
     if (reader->ReadBool("OverlapMode", flag)) SetOverlapMode(flag);
     for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
         if (child->GetId() == kContainerChunkId) {

@@ -25,7 +25,11 @@ class CXYGraph;
 class CXYGraphContainer;
 class CXYHorizontalAxis;
 class CXYHorizontalAxisSizer;
+class CXYBandContainer;
 class CXYLayout;
+class CXYMarker;
+class CXYMarkerContainer;
+class CXYRange;
 class CXYRangeAxis;
 class CXYSplitter;
 class CXYTrace;
@@ -173,6 +177,8 @@ public:
     void OnAutoScaleOptionsChanged() override;
     void OnVisibilityChanged(bool shown) override;
     void OnContainerNotify() override;
+    // The markers and annotations are loaded again with the range axis.
+    void OnMarkersChanged() override;
     void OnDataPortChanged(void* sender, CDataPort* port, int flags) override;
     int CanDropChannel(CChannel* channel) override;
     void DropChannel(CChannel* channel) override;
@@ -214,6 +220,26 @@ public:
     CXYSplitter* AddSplitter();
     void RemoveAllSplitters();
     const std::vector<std::unique_ptr<CXYSplitter>>& GetSplitters() const { return m_splitters; }
+
+    // The marker strip (markers and annotations with their tool tips) and
+    // the band strip (the ranges of a named group as coloured stripes).
+    CXYMarkerContainer* GetMarkerContainer() const { return m_markers.get(); }
+    CXYBandContainer* GetBandContainer() const { return m_bands.get(); }
+    // The containers a marker draws its line over, beside its own strip.
+    std::vector<CXYGraphContainer*> GetMarkedContainers() const;
+    // A marker item for a marker, into the marker strip.
+    CXYMarker* AddMarkerItem(CMarker* marker);
+    // The markers of the marker group, then the log's annotations.
+    void LoadGroupMarkers();
+    void LoadAnnotations();
+    void ClearMarkerContainer();
+    // The strip's markers again for the current Main range: its ends, the
+    // marker group's markers and the annotations.
+    void ReloadMarkers();
+    // Ranges marked in the marker strip by their names.
+    CXYRange* AddRangeItem(CRange* range);
+    const std::vector<std::unique_ptr<CXYRange>>& GetRangeItems() const { return m_rangeItems; }
+    void RemoveAllMarkers();
 
     // Offset axes below the horizontal axis: one for the main range and one
     // for a compared reference range, shown while a range has a large
@@ -271,6 +297,18 @@ public:
     void SetKeyPos(int position) { SetInt(m_keyPos, position); }
     bool GetShowGridLines() const { return m_showGridLines; }
     void SetShowGridLines(bool show) { SetBool(m_showGridLines, show); }
+    bool GetShowXAxis() const;
+    void SetShowXAxis(bool show);
+    bool GetShowMarkers() const;
+    void SetShowMarkers(bool show);
+    bool GetShowBands() const;
+    void SetShowBands(bool show);
+    tstring GetBandGroup() const;
+    void SetBandGroup(const tstring& name);
+    int GetBandMode() const;
+    void SetBandMode(int mode);
+    const tstring& GetMarkerGroup() const { return m_markerGroup; }
+    void SetMarkerGroup(const tstring& name);
     bool GetShowYAxis() const { return m_showYAxis; }
     void SetShowYAxis(bool show);
     bool GetShowYAxisScrollBar() const { return m_showYAxisScrollBar; }
@@ -317,6 +355,8 @@ public:
     int OnPanLeft(CVxlAction*);
     int OnPanRight(CVxlAction*);
     int OnCentreOnCursor(CVxlAction*);
+    int OnVerticalZoomIn(CVxlAction*);
+    int OnVerticalZoomOut(CVxlAction*);
     int OnVerticalZoomFullOut(CVxlAction*);
     int OnPanUp(CVxlAction*);
     int OnPanDown(CVxlAction*);
@@ -367,6 +407,7 @@ private:
     void SetBool(bool& field, bool value);
     void DrawStaticLayer(HDC dc, bool print);
     void DrawDynamicLayer(HDC dc, bool print);
+    void DrawBackgrounds(HDC dc, bool print);
     void ReparentViewRange();
     void TellDatumPorts();
     void OnMainChanged();
@@ -380,6 +421,10 @@ private:
 
     CRootGroup m_root{this};
     std::unique_ptr<CXYGraphContainer> m_main;
+    std::unique_ptr<CXYMarkerContainer> m_markers;
+    std::unique_ptr<CXYBandContainer> m_bands;
+    std::vector<std::unique_ptr<CXYRange>> m_rangeItems;
+    tstring m_markerGroup;
     std::unique_ptr<CXYLayout> m_tiled, m_overlapped;
     CDataPortRef* m_cursorRef;   // owned by the base's reference list
     CDataPortRef* m_datumRef;
