@@ -3,6 +3,7 @@
 // by the test.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 #include "../display/TestHost.h"
@@ -35,6 +36,19 @@ inline std::thread Drag(HWND window, POINT from, POINT to)
         INPUT release = MouseAt(to, MOUSEEVENTF_LEFTUP);
         ::SendInput(1, &release, sizeof(INPUT));
     });
+}
+
+// The pixels of a time band: its first and last pixels show the view's ends.
+inline int PixelsOf(const RECT& band)
+{
+    return band.right - band.left - 1;
+}
+
+// The client x of an axis time, worked out from the axis's rectangle and view.
+inline int ColumnOf(CXYRangeAxis* axis, double time)
+{
+    const RECT& r = axis->GetRect();
+    return r.left + static_cast<int>(std::nearbyint(PixelsOf(r) * (time - axis->GetViewMin()) / axis->GetViewSpan()));
 }
 
 inline POINT Centre(const RECT& r)

@@ -32,24 +32,6 @@ namespace {
 
 constexpr double kLogEnd = 10e6;   // ten seconds
 
-int Round(double v)
-{
-    return static_cast<int>(std::nearbyint(v));
-}
-
-// The pixels of a time band: its first and last pixels show the view's ends.
-int PixelsOf(const RECT& band)
-{
-    return band.right - band.left - 1;
-}
-
-// The client x of an axis time, worked out from the axis's rectangle and view.
-int ColumnOf(CXYRangeAxis* axis, double time)
-{
-    const RECT& r = axis->GetRect();
-    return r.left + Round(PixelsOf(r) * (time - axis->GetViewMin()) / axis->GetViewSpan());
-}
-
 // Lays the graph out and paints it once.
 void Paint(CXYControl* graph)
 {

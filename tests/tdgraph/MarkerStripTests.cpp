@@ -18,14 +18,6 @@ namespace {
 
 constexpr double kLogEnd = 10e6;
 
-// The client x of an axis time, worked out from the axis's band and view.
-int ColumnOf(CXYRangeAxis* axis, double time)
-{
-    const RECT& r = axis->GetRect();
-    const int pixels = r.right - r.left - 1;
-    return r.left + static_cast<int>(std::nearbyint(pixels * (time - axis->GetViewMin()) / axis->GetViewSpan()));
-}
-
 // The graph's tools in its tool-tip window: id to text.
 std::map<UINT, std::wstring> ToolTips(CXYControl* graph)
 {

@@ -33,17 +33,24 @@
 using CTestChannel = CArrayChannel;
 
 // Float samples at a fixed rate from time 0; NaN marks an invalid sample.
-inline platform::ComPtr<IFloatDataArray> SampledFloats(double rate, const std::vector<float>& values)
+// An empty array of a type's samples at a fixed rate from time 0.
+template <class Type>
+platform::ComPtr<IDataArray> SampledArray(double rate, size_t count)
 {
-    platform::ComPtr<CFloatDataType> type = platform::MakeComObject<CFloatDataType>();
     DataArrayDesc description;
     description.rate = rate;
-    description.count = static_cast<int32_t>(values.size());
-    description.endTime = values.size() * 1e6 / rate;
+    description.count = static_cast<int32_t>(count);
+    description.endTime = count * 1e6 / rate;
     IDataArray* raw = nullptr;
-    type->CreateArray(&description, &raw);
+    platform::MakeComObject<Type>()->CreateArray(&description, &raw);
     platform::ComPtr<IDataArray> array;
     array.Attach(raw);
+    return array;
+}
+
+inline platform::ComPtr<IFloatDataArray> SampledFloats(double rate, const std::vector<float>& values)
+{
+    platform::ComPtr<IDataArray> array = SampledArray<CFloatDataType>(rate, values.size());
     platform::ComPtr<IFloatDataArray> floats;
     array.As(floats);
     float* buffer = nullptr;
@@ -58,6 +65,42 @@ inline platform::ComPtr<IFloatDataArray> SampledFloats(double rate, const std::v
     floats->SetModified(buffer, kArrayValuesChanged);
     return floats;
 }
+
+// A bit channel of the log's "Status" block: whole numbers at a fixed rate
+// from time 0; active when any sample is not 0.
+class CTestBitChannel : public CBitChannel {
+public:
+    CTestBitChannel(CChannelDescriptor* descriptor, double rate, const std::vector<int32_t>& values)
+        : CBitChannel(descriptor)
+    {
+        m_status = kChannelValid;
+        m_array = SampledArray<CIntDataType>(rate, values.size());
+        platform::ComPtr<IIntDataArray> bits;
+        m_array.As(bits);
+        int32_t* buffer = nullptr;
+        BYTE* flags = nullptr;
+        uint32_t count = 0;
+        bits->GetBuffer(&buffer, &flags, &count);
+        for (uint32_t i = 0; i < count; ++i) {
+            buffer[i] = values[i];
+            flags[i] = 1;
+            m_active = m_active || values[i] != 0;
+        }
+        bits->SetModified(buffer, kArrayValuesChanged);
+    }
+    int GetDataArray(CRange*, IDataArray** array) override
+    {
+        *array = m_array.Get();
+        (*array)->AddRef();
+        return 0;
+    }
+    double GetRate() override { return m_array->GetRate(); }
+    bool IsActive() override { return m_active; }
+
+private:
+    platform::ComPtr<IDataArray> m_array;
+    bool m_active = false;
+};
 
 // One layer of a log running from 0 to its end (microseconds), with laps.
 class CTestLog {
@@ -133,6 +176,15 @@ public:
             group->AddRange(new CRange(a, b, lap));
         }
         return group;
+    }
+    // A bit channel of the "Status" block.
+    CTestBitChannel* AddBits(const char* name, double rate, const std::vector<int32_t>& values, int color = 0)
+    {
+        m_descriptors.push_back(std::make_unique<CNumericChannelDescriptor>(CQualifiedName(name)));
+        m_descriptors.back()->SetDisplayColorIndex(color);
+        auto* channel = new CTestBitChannel(m_descriptors.back().get(), rate, values);
+        m_layer->GetStatusChannelBlock()->AddChannel(channel);
+        return channel;
     }
     // A text channel: not something a graph can draw.
     CChannel* AddText(const char* name)

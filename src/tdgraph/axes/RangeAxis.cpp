@@ -59,8 +59,7 @@ void CXYRangeAxis::OnNotify(ISubject* subject, DWORD events)
         std::erase_if(m_extentRanges, [subject](CRange* range) { return static_cast<ISubject*>(range) == subject; });
         if (ownRange) {
             m_range = nullptr;
-            // The strip's markers stand for the range's ends and its log.
-            if (!IsOffsetAxis()) m_control->ClearMarkerContainer();
+            if (!IsOffsetAxis()) m_control->OnMainRangeDestroyed();
         }
         UpdateDataExtent();
         return;

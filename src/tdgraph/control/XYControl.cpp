@@ -9,6 +9,7 @@
 #include "tdgraph/axes/HorizontalAxis.h"
 #include "tdgraph/control/XYCursor.h"
 #include "tdgraph/items/XYRange.h"
+#include "tdgraph/panes/BitChannelGraph.h"
 #include "tdgraph/panes/GraphContainer.h"
 #include "tdgraph/panes/MarkerContainers.h"
 #include "tdgraph/panes/PaneLayout.h"
@@ -82,6 +83,8 @@ CXYControl::CXYControl() : CGraphControl(false)
     m_bands = std::make_unique<CXYBandContainer>(this);
     m_tiled = std::make_unique<CXYTiledLayout>(this);
     m_overlapped = std::make_unique<CXYOverlappedLayout>(this);
+    m_status = std::make_unique<CXYBitChannelGraphContainer>(this, kFirstBitChannelTipId);
+    m_status->SetLayout(m_overlapped.get());
     m_cursorRef = new CDataPortRef(tstring(), "Cursor", kMarkerPort);
     m_datumRef = new CDataPortRef(tstring(), "Datum", kMarkerPort);
     m_staticBuffer = new CBackBuffer();
@@ -182,6 +185,7 @@ void CXYControl::Terminate()
     NotifyObservers(4);
     m_traceMenu.reset();
     m_main->Clear();
+    m_status->Clear();
     m_markers->Clear();
     m_bands->Clear();
     RemoveAllMarkers();

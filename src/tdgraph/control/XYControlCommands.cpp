@@ -86,6 +86,7 @@ const CommandRow kCommands[] = {
     {kCmdZoomToCursors, 6356, 0, 'z', 0, &CXYControl::OnZoomToCursors},
     {kCmdVerticalZoomIn, 6419, 0, VK_UP, kVirtual | kAlt, &CXYControl::OnVerticalZoomIn},
     {kCmdVerticalZoomOut, 6420, 0, VK_DOWN, kVirtual | kAlt, &CXYControl::OnVerticalZoomOut},
+    {kCmdShowStatus, -1, 1, 'e', 0, &CXYControl::OnToggleStatus},
     // Commands whose features come later: listed as unbuilt, so disabled.
     {kCmdShowOffsetAxis, 6369, 1, 'o', 0, nullptr},
     {kCmdZoomWindow, 6335, 1, 0, 0, nullptr},
@@ -94,7 +95,6 @@ const CommandRow kCommands[] = {
     {kCmdMainOffsetRight, -1, 0, VK_RIGHT, kVirtual | kCtrl | kShift, nullptr},
     {kCmdOverlayOffsetLeft, -1, 0, VK_LEFT, kVirtual | kAlt | kShift, nullptr},
     {kCmdOverlayOffsetRight, -1, 0, VK_RIGHT, kVirtual | kAlt | kShift, nullptr},
-    {kCmdShowStatus, -1, 1, 'e', 0, nullptr},
     {kCmdSetMainOffset, -1, 0, 0, 0, nullptr},
     {kCmdSetOverlayOffset, -1, 0, 0, 0, nullptr},
     {kCmdZeroMainOffset, -1, 0, 0, 0, nullptr},
@@ -318,6 +318,7 @@ void CXYControl::UpdateActionStates()
     check(kCmdShowDatum, m_showDatum);
     check(kCmdShowGridLines, m_showGridLines);
     check(kCmdShowMeasurements, m_showKeyStats);
+    check(kCmdShowStatus, m_showBitChannels);
     for (int id : {kCmdSwapCursors, kCmdZoomToCursors}) {
         if (CVxlAction* action = actions->FindAction(id)) action->SetEnabled(m_showDatum);
     }

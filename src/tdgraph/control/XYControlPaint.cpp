@@ -8,6 +8,7 @@
 #include "tdgraph/axes/HorizontalAxis.h"
 #include "tdgraph/control/XYCursor.h"
 #include "tdgraph/items/XYMarker.h"
+#include "tdgraph/panes/BitChannelGraph.h"
 #include "tdgraph/panes/GraphContainer.h"
 #include "tdgraph/panes/MarkerContainers.h"
 #include "tdgraph/panes/PaneLayout.h"
@@ -55,6 +56,9 @@ void CXYControl::CalcCaptionLayout()
     }
     PlaceStrip(*m_markers, plot, kMarkerStripHeight, y);
     PlaceStrip(*m_bands, plot, kBandStripHeight, y);
+    m_status->SetShown(m_showBitChannels);
+    PlaceStrip(*m_status, plot, m_showBitChannels ? m_status->GetTotalHeight() : 0, y);
+    m_status->AddGraphFlags(kPaneRectsStale);
     m_main->SetRect(RECT{plot.left, y, plot.right, std::max(y, paneBottom)});
     m_axis->SetRect(RECT{left, paneBottom, right, paneBottom + axisHeight});
     LayOutOffsetBands(paneBottom + axisHeight, left, right, axisHeight);
@@ -78,6 +82,11 @@ void CXYControl::UpdateLayout()
         }
     }
     DWORD items = 0;
+    // The status rows follow the Main data, and the strip their number.
+    if (m_showBitChannels) {
+        if (GetUpdateFlags() & kUpdateMainData) m_status->PopulateBitChannelGraphs();
+        if (GetUpdateFlags() & (kUpdateMainData | kUpdateReferenceData)) AddUpdateFlags(kUpdateStrips);
+    }
     // The base clears the active bit: the graph became or stopped being the
     // worksheet's active component.
     if (GetUpdateFlags() & kUpdateActive) {
@@ -130,6 +139,7 @@ void CXYControl::UpdateLayout()
     if (items) {
         m_main->AddGraphFlags(items);
         m_bands->AddGraphFlags(items);
+        m_status->AddGraphFlags(items);
     }
     m_axis->Update();
     flags = GetUpdateFlags();
@@ -151,6 +161,7 @@ void CXYControl::UpdateLayout()
     }
     if (flags & kUpdateResetSpacing) m_main->SetEqualExtents();
     ClearUpdateFlags(kUpdateAttachCursors | kUpdateMarkerPixels | kUpdateView | kUpdateResetSpacing);
+    m_status->UpdateGraphs();
     m_main->UpdateGraphs();
     m_bands->UpdateGraphs();
 }
@@ -167,12 +178,14 @@ void CXYControl::DrawStaticLayer(HDC dc, bool print)
     }
     m_axisSizer->Draw(0, dc, print);
     for (auto& splitter : m_splitters) splitter->Draw(0, dc, print);
+    if (m_showBitChannels) m_status->DrawGraphs(0, dc, print);
     m_main->DrawGraphs(0, dc, print);
 }
 
 // The marker strip last: its markers draw their lines over the others.
 void CXYControl::DrawBackgrounds(HDC dc, bool print)
 {
+    if (m_showBitChannels) m_status->DrawBackground(dc, print);
     m_bands->DrawBackground(dc, print);
     m_main->DrawBackground(dc, print);
     m_markers->DrawBackground(dc, print);
@@ -215,6 +228,7 @@ void CXYControl::PrintFrame(HDC dc)
     CGraphControl::PrintFrame(dc);
     DrawBackgrounds(dc, true);
     m_axis->Draw(0, dc, true);
+    if (m_showBitChannels) m_status->DrawGraphs(0, dc, true);
     m_main->DrawGraphs(0, dc, true);
     DrawDynamicLayer(dc, true);
 }

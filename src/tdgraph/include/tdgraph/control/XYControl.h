@@ -26,6 +26,7 @@ class CXYGraphContainer;
 class CXYHorizontalAxis;
 class CXYHorizontalAxisSizer;
 class CXYBandContainer;
+class CXYBitChannelGraphContainer;
 class CXYLayout;
 class CXYMarker;
 class CXYMarkerContainer;
@@ -56,6 +57,7 @@ constexpr DWORD kUpdateResetSpacing = 0x10000000;
 constexpr DWORD kLinkCursor = 0x2;
 constexpr DWORD kLinkDatum = 0x4;
 // Events to the control's observers.
+constexpr DWORD kEventStatusView = 0x20000;
 constexpr DWORD kEventChannels = 0x100;
 constexpr DWORD kEventDatumShown = 0x10000;
 constexpr DWORD kEventActivePane = 0x80000;
@@ -225,6 +227,10 @@ public:
     // the band strip (the ranges of a named group as coloured stripes).
     CXYMarkerContainer* GetMarkerContainer() const { return m_markers.get(); }
     CXYBandContainer* GetBandContainer() const { return m_bands.get(); }
+    // The status strip: one row of bars per bit channel that is ever set.
+    CXYBitChannelGraphContainer* GetStatusContainer() const { return m_status.get(); }
+    bool GetShowBitChannels() const { return m_showBitChannels; }
+    void SetShowBitChannels(bool show);
     // The containers a marker draws its line over, beside its own strip.
     std::vector<CXYGraphContainer*> GetMarkedContainers() const;
     // A marker item for a marker, into the marker strip.
@@ -236,6 +242,9 @@ public:
     // The strip's markers again for the current Main range: its ends, the
     // marker group's markers and the annotations.
     void ReloadMarkers();
+    // The range the axis shows went before the Main port changed: nothing
+    // may stand on its markers any more.
+    void OnMainRangeDestroyed();
     // Ranges marked in the marker strip by their names.
     CXYRange* AddRangeItem(CRange* range);
     const std::vector<std::unique_ptr<CXYRange>>& GetRangeItems() const { return m_rangeItems; }
@@ -348,6 +357,7 @@ public:
     int OnHideTrace(CVxlAction*);
     int OnToggleDatum(CVxlAction*);
     int OnToggleGridLines(CVxlAction*);
+    int OnToggleStatus(CVxlAction*);
     int OnToggleMeasurements(CVxlAction*);
     int OnZoomIn(CVxlAction*);
     int OnZoomOut(CVxlAction*);
@@ -423,6 +433,8 @@ private:
     std::unique_ptr<CXYGraphContainer> m_main;
     std::unique_ptr<CXYMarkerContainer> m_markers;
     std::unique_ptr<CXYBandContainer> m_bands;
+    std::unique_ptr<CXYBitChannelGraphContainer> m_status;
+    bool m_showBitChannels = false;
     std::vector<std::unique_ptr<CXYRange>> m_rangeItems;
     tstring m_markerGroup;
     std::unique_ptr<CXYLayout> m_tiled, m_overlapped;

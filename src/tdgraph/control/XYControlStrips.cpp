@@ -1,6 +1,6 @@
-// The time/distance graph's marker and band strips: the markers of its
-// marker group and the log's annotations, the ranges it marks, and the
-// settings that show them.
+// The time/distance graph's marker, band and status strips: the markers of
+// its marker group and the log's annotations, the ranges it marks, the bit
+// channels' rows, and the settings that show them.
 #include "tdgraph/control/XYControl.h"
 
 #include "data/DataLayer.h"
@@ -11,7 +11,9 @@
 #include "tdgraph/axes/HorizontalAxis.h"
 #include "tdgraph/items/XYMarker.h"
 #include "tdgraph/items/XYRange.h"
+#include "tdgraph/panes/BitChannelGraph.h"
 #include "tdgraph/panes/MarkerContainers.h"
+#include "ui/actions/VxlAction.h"
 
 using namespace tdgraph;
 
@@ -28,6 +30,7 @@ CMarkerGroup* FindMarkerGroup(CXYControl* control, const tstring& name)
 
 std::vector<CXYGraphContainer*> CXYControl::GetMarkedContainers() const
 {
+    if (m_showBitChannels) return {m_status.get(), m_main.get(), m_bands.get()};
     return {m_main.get(), m_bands.get()};
 }
 
@@ -165,4 +168,30 @@ void CXYControl::SetMarkerGroup(const tstring& name)
     m_markerGroup = name;
     ReloadMarkers();
     Invalidate();
+}
+
+void CXYControl::SetShowBitChannels(bool show)
+{
+    if (show == m_showBitChannels) return;
+    m_showBitChannels = show;
+    m_status->Clear();
+    if (show) {
+        auto* pane = new CXYBitChannelGraph(this);
+        if (m_status->AddGraph(pane, false, false)) {
+            m_status->SetActiveGraph(pane);
+            m_status->PopulateBitChannelGraphs();
+        } else {
+            delete pane;
+        }
+    }
+    AddUpdateFlags(kUpdateStrips | kUpdateStatic);
+    UpdateActionStates();
+    NotifyObservers(kEventStatusView);
+    Invalidate();
+}
+
+int CXYControl::OnToggleStatus(CVxlAction*)
+{
+    SetShowBitChannels(!m_showBitChannels);
+    return 1;
 }
