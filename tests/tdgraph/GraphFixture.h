@@ -10,6 +10,7 @@
 #include "../display/TestTree.h"
 #include "RealInput.h"
 #include "TestLog.h"
+#include "core/chunks/MemBlobChunkReader.h"
 #include "core/chunks/MemBlobChunkWriter.h"
 #include "display/worksheet/ControlWindow.h"
 #include "tdgraph/axes/HorizontalAxis.h"
@@ -80,6 +81,15 @@ inline void SaveControl(CXYControl* graph, CMemBlobStream& stream)
     graph->Save(writer);
     writer->Release();
     stream.Rewind();
+}
+
+// The graph loaded from a chunk saved into the stream.
+inline bool LoadControl(CXYControl* graph, CMemBlobStream& stream)
+{
+    auto* reader = new CMemBlobChunkReaderRoot(stream);
+    const bool loaded = graph->Load(reader);
+    reader->Release();
+    return loaded;
 }
 
 // A worksheet named "Sheet" on a canvas, with the data component "Data".

@@ -1568,6 +1568,10 @@ TEST_F(GraphWindow, KeysRunTheGraphCommands)
     auto view = [&](double min, double max) {
         return std::fabs(axis->GetViewMin() - min) < 1e-3 && std::fabs(axis->GetViewMax() - max) < 1e-3;
     };
+    const double values = first->GetVerticalAxis()->GetViewSpan();
+    auto valueSpan = [&](double factor) {
+        return std::fabs(first->GetVerticalAxis()->GetViewSpan() - values * factor) < values * 1e-6;
+    };
     struct Step {
         const char* what;
         std::initializer_list<WORD> keys;
@@ -1586,6 +1590,14 @@ TEST_F(GraphWindow, KeysRunTheGraphCommands)
         {"Up zooms in", {VK_UP}, [&] { return view(0, 7.5e6); }},
         {"Down zooms out", {VK_DOWN}, [&] { return view(0, 9.375e6); }},
         {"F2 shows all", {VK_F2}, [&] { return view(0, 10e6); }},
+        // The values' span shrinks by the zoom step about the value at the
+        // cursor, and grows by it about the middle.
+        {"Alt+Up zooms the values in", {VK_MENU, VK_UP}, [&] { return valueSpan(0.75); }},
+        {"Alt+Down zooms them out", {VK_MENU, VK_DOWN}, [&] { return valueSpan(0.75 * 1.25); }},
+        {"E shows the status strip", {'E'}, [&] { return graph->GetShowBitChannels() && checked(tdgraph::kCmdShowStatus); }},
+        {"E hides it", {'E'}, [&] { return !graph->GetShowBitChannels() && !checked(tdgraph::kCmdShowStatus); }},
+        {"F3 shows the variance", {VK_F3}, [&] { return graph->GetVarianceMode() == 2 && checked(tdgraph::kCmdShowVariance); }},
+        {"F3 hides it", {VK_F3}, [&] { return graph->GetVarianceMode() == 0 && !checked(tdgraph::kCmdShowVariance); }},
         {"PgDn steps on", {VK_NEXT}, [&] { return std::string("Throttle") == active(); }},
         {"PgDn goes on to the next pane", {VK_NEXT}, [&] { return graph->GetActiveGraph() == second; }},
         {"PgDn wraps to the first pane", {VK_NEXT}, [&] { return graph->GetActiveGraph() == first; }},
@@ -1724,6 +1736,7 @@ TEST_F(GraphWindow, TheToolBarCarriesTheDatumZoomAndOffsetButtons)
         bool breakAfter;
     };
     const Button buttons[] = {{kCmdProperties, true},
+                              {tdgraph::kCmdShowVariance, false},
                               {tdgraph::kCmdShowDatum, true},
                               {tdgraph::kCmdZoomWindow, false},
                               {tdgraph::kCmdZoomToCursors, true},
@@ -1735,8 +1748,8 @@ TEST_F(GraphWindow, TheToolBarCarriesTheDatumZoomAndOffsetButtons)
                               {tdgraph::kCmdVerticalZoomOut, false},
                               {tdgraph::kCmdVerticalZoomFullOut, true},
                               {tdgraph::kCmdShowOffsetAxis, true}};
-    ASSERT_EQ(12, bar->GetButtonCount());
-    for (int i = 0; i < 12; ++i) {
+    ASSERT_EQ(13, bar->GetButtonCount());
+    for (int i = 0; i < 13; ++i) {
         EXPECT_EQ(buttons[i].id, bar->GetButton(i)->GetAction()->GetId()) << i;
         EXPECT_EQ(buttons[i].breakAfter, bar->GetButton(i)->GetBreakAfter()) << i;
     }

@@ -8,7 +8,6 @@
 #include <map>
 
 #include "GraphFixture.h"
-#include "core/chunks/MemBlobChunkReader.h"
 #include "display/colors/ColorScheme.h"
 #include "tdgraph/items/XYMarker.h"
 #include "tdgraph/items/XYRange.h"
@@ -207,9 +206,7 @@ TEST_F(MarkerStrip, StripSettingsRoundTrip)
     SaveControl(graph, stream);
     CXYControl* copy = AddGraph(L"Copy", RECT{0, 0, 50, 50});
     ASSERT_NE(nullptr, copy);
-    auto* reader = new CMemBlobChunkReaderRoot(stream);
-    EXPECT_TRUE(copy->Load(reader));
-    reader->Release();
+    EXPECT_TRUE(LoadControl(copy, stream));
     EXPECT_FALSE(copy->GetShowMarkers());
     EXPECT_FALSE(copy->GetShowBands());
     EXPECT_FALSE(copy->GetShowXAxis());

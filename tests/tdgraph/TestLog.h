@@ -300,6 +300,11 @@ public:
         m_reference.assign(ranges.begin(), ranges.end());
         reference.SetValue(nullptr, &m_reference);
     }
+    void SetOverlay(std::vector<CRange*> ranges)
+    {
+        m_overlay.assign(ranges.begin(), ranges.end());
+        overlay.SetValue(nullptr, &m_overlay);
+    }
     CMarker* SharedCursor() { return &m_cursorMarker; }
 
     CRLDataPort main{"Main"}, reference{"Reference"}, overlay{"Overlay"};

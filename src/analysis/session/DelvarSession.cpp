@@ -128,6 +128,11 @@ CProfileComponentClass* CDelvarSession::FindComponentClass(const tstring& dataSo
     return view ? view->GetComponentClass(typeName) : nullptr;
 }
 
+bool CDelvarSession::HasProfileCapability(DWORD mask)
+{
+    return GetProfile() && GetProfile()->HasFlag(mask);
+}
+
 bool CDelvarSession::GetDefaultTimeExtent(CRange* range, double& start, double& end)
 {
     if (!range) return false;

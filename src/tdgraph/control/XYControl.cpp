@@ -85,6 +85,8 @@ CXYControl::CXYControl() : CGraphControl(false)
     m_overlapped = std::make_unique<CXYOverlappedLayout>(this);
     m_status = std::make_unique<CXYBitChannelGraphContainer>(this, kFirstBitChannelTipId);
     m_status->SetLayout(m_overlapped.get());
+    m_variance = std::make_unique<CXYGraphContainer>(this, -1);
+    m_variance->SetLayout(m_overlapped.get());
     m_cursorRef = new CDataPortRef(tstring(), "Cursor", kMarkerPort);
     m_datumRef = new CDataPortRef(tstring(), "Datum", kMarkerPort);
     m_staticBuffer = new CBackBuffer();
@@ -186,6 +188,7 @@ void CXYControl::Terminate()
     m_traceMenu.reset();
     m_main->Clear();
     m_status->Clear();
+    m_variance->Clear();
     m_markers->Clear();
     m_bands->Clear();
     RemoveAllMarkers();

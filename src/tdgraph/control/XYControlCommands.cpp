@@ -87,6 +87,7 @@ const CommandRow kCommands[] = {
     {kCmdVerticalZoomIn, 6419, 0, VK_UP, kVirtual | kAlt, &CXYControl::OnVerticalZoomIn},
     {kCmdVerticalZoomOut, 6420, 0, VK_DOWN, kVirtual | kAlt, &CXYControl::OnVerticalZoomOut},
     {kCmdShowStatus, -1, 1, 'e', 0, &CXYControl::OnToggleStatus},
+    {kCmdShowVariance, 6426, 1, VK_F3, kVirtual, &CXYControl::OnToggleVariance},
     // Commands whose features come later: listed as unbuilt, so disabled.
     {kCmdShowOffsetAxis, 6369, 1, 'o', 0, nullptr},
     {kCmdZoomWindow, 6335, 1, 0, 0, nullptr},
@@ -110,7 +111,7 @@ const CommandRow kCommands[] = {
     {kCmdRemoveAnnotation, -1, 0, 0, 0, nullptr},
 };
 
-const MenuEntry kDisplayMenu[] = {{kCmdShowStatus, false},          {kCmdShowDataLegend, false},
+const MenuEntry kDisplayMenu[] = {{kCmdShowStatus, false},          {kCmdShowVariance, false},     {kCmdShowDataLegend, false},
                                 {kCmdShowMeasurements, true},     {kCmdOverlappedGroups, false},
                                 {kCmdToggleTraceStyle, false}};
 const MenuEntry kCursorMenu[] = {{kCmdCycleCursorStyle, true}, {kCmdPlaceDatum, false},     {kCmdShowDatum, false},
@@ -132,7 +133,7 @@ const MenuEntry kTraceMenu[] = {{kCmdHideTrace, false},     {kCmdRemoveTrace, tr
 
 // The tool bar after the base's Properties button; a break after an entry
 // where asked.
-const MenuEntry kToolBar[] = {{kCmdShowDatum, true},          {kCmdZoomWindow, false},      {kCmdZoomToCursors, true},
+const MenuEntry kToolBar[] = {{kCmdShowVariance, false},       {kCmdShowDatum, true},          {kCmdZoomWindow, false},      {kCmdZoomToCursors, true},
                               {kCmdZoomIn, false},            {kCmdZoomOut, false},         {kCmdZoomFullOut, false},
                               {kCmdZoomDefault, true},        {kCmdVerticalZoomIn, false},  {kCmdVerticalZoomOut, false},
                               {kCmdVerticalZoomFullOut, true}, {kCmdShowOffsetAxis, true}};
@@ -147,6 +148,8 @@ void CXYControl::CreateActions()
     CActionList* actions = GetActions();
     for (const CommandRow& row : kCommands) {
         if (actions->FindAction(row.id)) continue;
+        // Only a profile that offers the variance has its command.
+        if (row.id == kCmdShowVariance && !HasVarianceCapability()) continue;
         CVxlAction* action = actions->AddAction(row.id, row.bitmap, row.style);
         action->SetKey(row.key);
         action->SetModifiers(row.modifiers);
@@ -319,6 +322,7 @@ void CXYControl::UpdateActionStates()
     check(kCmdShowGridLines, m_showGridLines);
     check(kCmdShowMeasurements, m_showKeyStats);
     check(kCmdShowStatus, m_showBitChannels);
+    check(kCmdShowVariance, m_varianceMode == kVarianceOn);
     for (int id : {kCmdSwapCursors, kCmdZoomToCursors}) {
         if (CVxlAction* action = actions->FindAction(id)) action->SetEnabled(m_showDatum);
     }

@@ -59,6 +59,11 @@ void CXYControl::CalcCaptionLayout()
     m_status->SetShown(m_showBitChannels);
     PlaceStrip(*m_status, plot, m_showBitChannels ? m_status->GetTotalHeight() : 0, y);
     m_status->AddGraphFlags(kPaneRectsStale);
+    // The variance strip takes its share of the room left for the panes.
+    const int room = std::max(0, paneBottom - y);
+    m_variance->SetShown(m_varianceMode != 0);
+    PlaceStrip(*m_variance, plot, m_varianceMode ? static_cast<int>(room * m_variancePos) : 0, y);
+    m_variance->AddGraphFlags(kPaneRectsStale);
     m_main->SetRect(RECT{plot.left, y, plot.right, std::max(y, paneBottom)});
     m_axis->SetRect(RECT{left, paneBottom, right, paneBottom + axisHeight});
     LayOutOffsetBands(paneBottom + axisHeight, left, right, axisHeight);
@@ -136,10 +141,15 @@ void CXYControl::UpdateLayout()
         AddUpdateFlags(kUpdateStatic);
     }
     ClearUpdateFlags(kUpdatePaneList | kUpdateArrangement | kUpdateSplitters);
+    if (GetUpdateFlags() & kUpdateVariance) {
+        RebuildVariancePane();
+        ClearUpdateFlags(kUpdateVariance);
+    }
     if (items) {
         m_main->AddGraphFlags(items);
         m_bands->AddGraphFlags(items);
         m_status->AddGraphFlags(items);
+        m_variance->AddGraphFlags(items);
     }
     m_axis->Update();
     flags = GetUpdateFlags();
@@ -162,6 +172,7 @@ void CXYControl::UpdateLayout()
     if (flags & kUpdateResetSpacing) m_main->SetEqualExtents();
     ClearUpdateFlags(kUpdateAttachCursors | kUpdateMarkerPixels | kUpdateView | kUpdateResetSpacing);
     m_status->UpdateGraphs();
+    m_variance->UpdateGraphs();
     m_main->UpdateGraphs();
     m_bands->UpdateGraphs();
 }
@@ -178,14 +189,21 @@ void CXYControl::DrawStaticLayer(HDC dc, bool print)
     }
     m_axisSizer->Draw(0, dc, print);
     for (auto& splitter : m_splitters) splitter->Draw(0, dc, print);
-    if (m_showBitChannels) m_status->DrawGraphs(0, dc, print);
+    DrawStripGraphs(dc, print);
     m_main->DrawGraphs(0, dc, print);
+}
+
+void CXYControl::DrawStripGraphs(HDC dc, bool print)
+{
+    if (m_showBitChannels) m_status->DrawGraphs(0, dc, print);
+    if (m_varianceMode) m_variance->DrawGraphs(0, dc, print);
 }
 
 // The marker strip last: its markers draw their lines over the others.
 void CXYControl::DrawBackgrounds(HDC dc, bool print)
 {
     if (m_showBitChannels) m_status->DrawBackground(dc, print);
+    if (m_varianceMode) m_variance->DrawBackground(dc, print);
     m_bands->DrawBackground(dc, print);
     m_main->DrawBackground(dc, print);
     m_markers->DrawBackground(dc, print);
@@ -228,7 +246,7 @@ void CXYControl::PrintFrame(HDC dc)
     CGraphControl::PrintFrame(dc);
     DrawBackgrounds(dc, true);
     m_axis->Draw(0, dc, true);
-    if (m_showBitChannels) m_status->DrawGraphs(0, dc, true);
+    DrawStripGraphs(dc, true);
     m_main->DrawGraphs(0, dc, true);
     DrawDynamicLayer(dc, true);
 }

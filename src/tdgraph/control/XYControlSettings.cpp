@@ -107,6 +107,12 @@ void CXYControl::Save(IChunkWriter* writer)
     writer->WriteTString("BandGroup", GetBandGroup());
     writer->WriteInt("BandMode", GetBandMode());
     writer->WriteBool("OverlapMode", m_overlapMode);
+    writer->WriteFloat("VariancePos", m_variancePos);
+    writer->WriteBool("VarianceAutoScale", m_varianceAutoScale);
+    if (!m_varianceAutoScale) {
+        writer->WriteFloat("VarianceMin", m_varianceMin);
+        writer->WriteFloat("VarianceMax", m_varianceMax);
+    }
     if (IChunkWriter* panes = writer->CreateChildById(kContainerChunkId)) {
         m_main->Save(panes);
     }
@@ -144,6 +150,11 @@ bool CXYControl::Load(IChunkReader* reader)
     if (tstring group; reader->ReadTString("BandGroup", group)) SetBandGroup(group);
     if (reader->ReadInt("BandMode", value)) SetBandMode(value);
     if (reader->ReadBool("OverlapMode", flag)) SetOverlapMode(flag);
+    float share = 0.0f, min = 0.0f, max = 0.0f;
+    if (reader->ReadFloat("VariancePos", share)) SetVariancePos(share);
+    if (reader->ReadBool("VarianceAutoScale", flag)) SetVarianceAutoScale(flag);
+    // Only both ends together make a range.
+    if (reader->ReadFloat("VarianceMin", min) && reader->ReadFloat("VarianceMax", max)) SetVarianceRange(min, max);
     for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
         if (child->GetId() == kContainerChunkId) {
             m_main->Clear();

@@ -13,6 +13,7 @@
 #include "tdgraph/items/XYRange.h"
 #include "tdgraph/panes/BitChannelGraph.h"
 #include "tdgraph/panes/MarkerContainers.h"
+#include "tdgraph/panes/VarianceGraph.h"
 #include "ui/actions/VxlAction.h"
 
 using namespace tdgraph;
@@ -30,8 +31,12 @@ CMarkerGroup* FindMarkerGroup(CXYControl* control, const tstring& name)
 
 std::vector<CXYGraphContainer*> CXYControl::GetMarkedContainers() const
 {
-    if (m_showBitChannels) return {m_status.get(), m_main.get(), m_bands.get()};
-    return {m_main.get(), m_bands.get()};
+    std::vector<CXYGraphContainer*> marked;
+    if (m_showBitChannels) marked.push_back(m_status.get());
+    if (m_varianceMode) marked.push_back(m_variance.get());
+    marked.push_back(m_main.get());
+    marked.push_back(m_bands.get());
+    return marked;
 }
 
 CXYMarker* CXYControl::AddMarkerItem(CMarker* marker)
@@ -193,5 +198,76 @@ void CXYControl::SetShowBitChannels(bool show)
 int CXYControl::OnToggleStatus(CVxlAction*)
 {
     SetShowBitChannels(!m_showBitChannels);
+    return 1;
+}
+
+// ---- variance ----
+
+bool CXYControl::HasVarianceCapability()
+{
+    IControlSession* session = GetSession();
+    return !session || session->HasProfileCapability(kVarianceCapability);
+}
+
+void CXYControl::SetVarianceMode(int mode)
+{
+    if (!HasVarianceCapability()) mode = 0;
+    if (mode == m_varianceMode) return;
+    if ((mode == 0) != (m_varianceMode == 0)) {
+        AddUpdateFlags(kUpdateStrips | kUpdateStatic);
+        m_main->SetActiveGraph(m_main->GetActiveGraph());
+    }
+    m_varianceMode = mode;
+    AddUpdateFlags(kUpdateVariance);
+    UpdateActionStates();
+    Invalidate();
+}
+
+void CXYControl::SetVarianceAutoScale(bool automatic)
+{
+    if (automatic == m_varianceAutoScale) return;
+    m_varianceAutoScale = automatic;
+    AddUpdateFlags(kUpdateVariance | kUpdateStatic);
+    Invalidate();
+}
+
+void CXYControl::SetVarianceRange(float min, float max)
+{
+    if (min == m_varianceMin && max == m_varianceMax) return;
+    m_varianceMin = min;
+    m_varianceMax = max;
+    AddUpdateFlags(kUpdateVariance | kUpdateStatic);
+    Invalidate();
+}
+
+void CXYControl::SetVariancePos(float share)
+{
+    // A share that leaves either strip no room is not taken.
+    if (!(share > 0.0f && share < 1.0f) || share == m_variancePos) return;
+    m_variancePos = share;
+    AddUpdateFlags(kUpdateStrips | kUpdateStatic);
+    Invalidate();
+}
+
+// The variance pane made again for the settings: automatic scale or the
+// variance range.
+void CXYControl::RebuildVariancePane()
+{
+    m_variance->Clear();
+    if (!m_varianceMode) return;
+    auto* pane = new CXYVarianceGraph(this);
+    pane->SetScaleMode(m_varianceAutoScale ? kScaleAuto : kScaleManual);
+    pane->SetScaleRange(m_varianceMin, m_varianceMax);
+    if (!m_variance->AddGraph(pane, false, false)) {
+        delete pane;
+        return;
+    }
+    m_variance->SetActiveGraph(pane);
+    m_variance->AddGraphFlags(kPaneRectsStale);
+}
+
+int CXYControl::OnToggleVariance(CVxlAction*)
+{
+    SetVarianceMode(m_varianceMode == 0 ? kVarianceOn : 0);
     return 1;
 }

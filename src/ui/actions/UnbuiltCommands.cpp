@@ -31,17 +31,14 @@ const UnbuiltCommand kUnbuilt[] = {
     {13904, "Video... (data-select)"},
     {13896, "Set Offset..."},
     // The time/distance graph: the zoom-window tool, the offset axis and
-    // offsets, the status pane, trace maths, export, annotations.
+    // offsets, trace maths, export, annotations.
     {13743, "Show Data Offset Axis"},
     {13731, "Zoom Window"},
     {13728, "Horizontal Zoom Default"},
-    {13732, "Vertical Zoom In"},
-    {13733, "Vertical Zoom Out"},
     {13755, "Move Main Offset Left"},
     {13756, "Move Main Offset Right"},
     {13757, "Move Overlay 0 Offset Left"},
     {13758, "Move Overlay 0 Offset Right"},
-    {13776, "Show Status/Errors"},
     {13746, "Set Main Offset... (time/distance graph)"},
     {13747, "Set Overlay Offset..."},
     {13748, "Zero Main Offset"},

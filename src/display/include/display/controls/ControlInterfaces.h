@@ -50,6 +50,13 @@ public:
         (void)cursor;
         (void)datum;
     }
+    // Whether the analysis profile has a capability (a bit of its kind's
+    // flags); a session without a profile offers everything.
+    virtual bool HasProfileCapability(DWORD mask)
+    {
+        (void)mask;
+        return true;
+    }
     // The span (absolute microseconds) a range is shown with when a graph
     // shows all of it; false leaves the range's own times to the caller.
     virtual bool GetDefaultTimeExtent(CRange* range, double& start, double& end)

@@ -51,6 +51,7 @@ constexpr DWORD kUpdateSplitters = 0x2000;
 constexpr DWORD kUpdateMarkerPixels = 0x4000;
 constexpr DWORD kUpdateView = 0x20000;
 constexpr DWORD kUpdateTool = 0x40000;
+constexpr DWORD kUpdateVariance = 0x400000;
 constexpr DWORD kUpdateStatic = 0x1000000;
 constexpr DWORD kUpdateResetSpacing = 0x10000000;
 // Graph flags beside link zoom.
@@ -109,6 +110,10 @@ constexpr int kCmdMainOffsetRight = 13756;
 constexpr int kCmdOverlayOffsetLeft = 13757;
 constexpr int kCmdOverlayOffsetRight = 13758;
 constexpr int kCmdShowStatus = 13776;
+constexpr int kCmdShowVariance = 13736;
+// The profile capability that offers the variance pane.
+constexpr DWORD kVarianceCapability = 0x10;
+constexpr int kVarianceOn = 2;
 constexpr int kCmdSetMainOffset = 13746;
 constexpr int kCmdSetOverlayOffset = 13747;
 constexpr int kCmdZeroMainOffset = 13748;
@@ -231,6 +236,23 @@ public:
     CXYBitChannelGraphContainer* GetStatusContainer() const { return m_status.get(); }
     bool GetShowBitChannels() const { return m_showBitChannels; }
     void SetShowBitChannels(bool show);
+    // The variance strip above the panes: mode 0 off, 2 on (only with a
+    // profile that offers it); its scale automatic or a fixed range; its
+    // share of the panes' height.
+    CXYGraphContainer* GetVarianceContainer() const { return m_variance.get(); }
+    bool HasVarianceCapability();
+    int GetVarianceMode() const { return m_varianceMode; }
+    void SetVarianceMode(int mode);
+    bool GetVarianceAutoScale() const { return m_varianceAutoScale; }
+    void SetVarianceAutoScale(bool automatic);
+    void GetVarianceRange(float& min, float& max) const
+    {
+        min = m_varianceMin;
+        max = m_varianceMax;
+    }
+    void SetVarianceRange(float min, float max);
+    float GetVariancePos() const { return m_variancePos; }
+    void SetVariancePos(float share);
     // The containers a marker draws its line over, beside its own strip.
     std::vector<CXYGraphContainer*> GetMarkedContainers() const;
     // A marker item for a marker, into the marker strip.
@@ -358,6 +380,7 @@ public:
     int OnToggleDatum(CVxlAction*);
     int OnToggleGridLines(CVxlAction*);
     int OnToggleStatus(CVxlAction*);
+    int OnToggleVariance(CVxlAction*);
     int OnToggleMeasurements(CVxlAction*);
     int OnZoomIn(CVxlAction*);
     int OnZoomOut(CVxlAction*);
@@ -418,6 +441,8 @@ private:
     void DrawStaticLayer(HDC dc, bool print);
     void DrawDynamicLayer(HDC dc, bool print);
     void DrawBackgrounds(HDC dc, bool print);
+    void DrawStripGraphs(HDC dc, bool print);
+    void RebuildVariancePane();
     void ReparentViewRange();
     void TellDatumPorts();
     void OnMainChanged();
@@ -435,6 +460,11 @@ private:
     std::unique_ptr<CXYBandContainer> m_bands;
     std::unique_ptr<CXYBitChannelGraphContainer> m_status;
     bool m_showBitChannels = false;
+    std::unique_ptr<CXYGraphContainer> m_variance;
+    int m_varianceMode = 0;
+    bool m_varianceAutoScale = true;
+    float m_varianceMin = -1.0f, m_varianceMax = 1.0f;
+    float m_variancePos = 0.3f;
     std::vector<std::unique_ptr<CXYRange>> m_rangeItems;
     tstring m_markerGroup;
     std::unique_ptr<CXYLayout> m_tiled, m_overlapped;
