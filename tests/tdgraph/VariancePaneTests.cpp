@@ -3,8 +3,13 @@
 // the Main lap's axis above the panes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GraphFixture.h"
+#include "Installation.h"
 #include "tdgraph/axes/VerticalAxis.h"
+#include "tdgraph/panes/BitChannelGraph.h"
+#include "tdgraph/panes/MarkerContainers.h"
 #include "tdgraph/panes/VarianceGraph.h"
 #include "tdgraph/traces/VarianceTrace.h"
 
@@ -123,4 +128,34 @@ TEST_F(VariancePane, VarianceSettingsRoundTrip)
     CXYGraph* pane = copy->GetVarianceContainer()->GetFirstGraph();
     ASSERT_NE(nullptr, pane);
     EXPECT_EQ(tdgraph::kScaleManual, pane->GetScaleMode());
+}
+
+// A picture of every strip at once: markers with an annotation, alternating
+// bands, the variance of two compared laps, and the status rows.
+TEST_F(VariancePane, CaptureOfTheMarkerBandVarianceAndStatusStrips)
+{
+    log.AddGroupMarker(L"Beacons", 1e6, L"BCN", L"1");
+    log.AddGroupMarker(L"Beacons", 2e6, L"BCN", L"2");
+    log.AddGroupMarker(L"Annotations", 1.5e6, L"ANO", L"1", L"Late on the brakes");
+    log.AddRangeGroup(L"Sectors", {{0, 1e6}, {1e6, 2e6}, {2e6, 3e6}});
+    log.AddBits("Launch", 10, std::vector<int32_t>{0, 0, 1, 1, 1, 0, 0, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0});
+    log.AddBits("Limiter", 10, std::vector<int32_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+    CXYControl* graph = ShowGraph();
+    ASSERT_NE(nullptr, graph);
+    graph->SetMarkerGroup(L"Beacons");
+    graph->SetBandGroup(L"Sectors");
+    graph->SetBandMode(tdgraph::kBandsAlternate);
+    graph->SetVarianceMode(tdgraph::kVarianceOn);
+    graph->SetShowBitChannels(true);
+    CGraphPicture picture(graph);
+    EXPECT_EQ(5u, graph->GetMarkerContainer()->GetMarkers().size());
+    EXPECT_EQ(3u, graph->GetBandContainer()->GetBands().size());
+    EXPECT_EQ(1, graph->GetVarianceContainer()->GetGraphCount());
+    EXPECT_EQ(2, graph->GetStatusContainer()->GetFirstGraph()->GetTraceCount());
+    // The strips stand one below the other above the panes.
+    const LONG tops[] = {graph->GetMarkerContainer()->GetRect().top, graph->GetBandContainer()->GetRect().top,
+                         graph->GetStatusContainer()->GetRect().top, graph->GetVarianceContainer()->GetRect().top,
+                         graph->GetMainContainer()->GetRect().top};
+    EXPECT_TRUE(std::is_sorted(std::begin(tops), std::end(tops)));
+    EXPECT_TRUE(picture.Save((TestProgramFolder() + L"\\tdgraph-strips.bmp").c_str()));
 }
