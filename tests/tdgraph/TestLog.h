@@ -70,6 +70,12 @@ inline platform::ComPtr<IFloatDataArray> SampledFloats(double rate, const std::v
 // from time 0; active when any sample is not 0.
 class CTestBitChannel : public CBitChannel {
 public:
+    // Sharing another channel's samples.
+    CTestBitChannel(CChannelDescriptor* descriptor, platform::ComPtr<IDataArray> array)
+        : CBitChannel(descriptor), m_array(std::move(array)), m_active(true)
+    {
+        m_status = kChannelValid;
+    }
     CTestBitChannel(CChannelDescriptor* descriptor, double rate, const std::vector<int32_t>& values)
         : CBitChannel(descriptor)
     {
@@ -180,11 +186,12 @@ public:
     // A bit channel of the "Status" block.
     CTestBitChannel* AddBits(const char* name, double rate, const std::vector<int32_t>& values, int color = 0)
     {
-        m_descriptors.push_back(std::make_unique<CNumericChannelDescriptor>(CQualifiedName(name)));
-        m_descriptors.back()->SetDisplayColorIndex(color);
-        auto* channel = new CTestBitChannel(m_descriptors.back().get(), rate, values);
-        m_layer->GetStatusChannelBlock()->AddChannel(channel);
-        return channel;
+        return AddStatus(new CTestBitChannel(Describe(name, color), rate, values));
+    }
+    // A bit channel of the "Status" block sharing an array.
+    CTestBitChannel* AddSharedBits(const char* name, platform::ComPtr<IDataArray> array)
+    {
+        return AddStatus(new CTestBitChannel(Describe(name, 0), std::move(array)));
     }
     // A text channel: not something a graph can draw.
     CChannel* AddText(const char* name)
@@ -239,6 +246,18 @@ public:
     }
 
 private:
+    CChannelDescriptor* Describe(const char* name, int color)
+    {
+        m_descriptors.push_back(std::make_unique<CNumericChannelDescriptor>(CQualifiedName(name)));
+        m_descriptors.back()->SetDisplayColorIndex(color);
+        return m_descriptors.back().get();
+    }
+    CTestBitChannel* AddStatus(CTestBitChannel* channel)
+    {
+        m_layer->GetStatusChannelBlock()->AddChannel(channel);
+        return channel;
+    }
+
     CDataSource m_source;
     CDataLayer* m_layer = nullptr;   // the source's
     CMarker* m_sol = nullptr;        // the origin's

@@ -1,6 +1,8 @@
 #pragma once
 // One row of the status pane: a bit channel of the main log drawn as on/off
 // bars, with the compared lap's bars under the main bar.
+#include <vector>
+
 #include "tdgraph/traces/XYTrace.h"
 
 class CXYRangeAxis;
@@ -14,10 +16,30 @@ constexpr int kBitComparedRowPitch = kBitRowPitch + kBitComparedGap + kBitBarHei
 // The space above the first row.
 constexpr int kBitTopMargin = 3;
 
+// Which blocks of 256 samples hold an "on" sample (valid and not 0) and
+// which an "off" one, so that a search for the next change of state skips
+// the blocks that cannot hold it. Made once per array.
+class CBitBlocks {
+public:
+    static constexpr uint32_t kBlock = 256;
+    static constexpr uint8_t kHasOn = 1, kHasOff = 2;
+    void Build(IIntDataArray* data);
+    bool IsFor(IIntDataArray* data) const { return m_source == data && m_count == data->GetCount(); }
+    // The first sample from i on (below stop) whose state is not on; stop
+    // when there is none.
+    uint32_t NextChange(const int32_t* values, const BYTE* flags, uint32_t i, uint32_t stop, bool on) const;
+
+private:
+    IIntDataArray* m_source = nullptr;   // identity only
+    uint32_t m_count = 0;
+    std::vector<uint8_t> m_blocks;
+};
+
 // Fills a bar of the given height at top wherever the samples are valid and
 // not 0, across the time axis's band; a run shorter than a pixel still
 // fills one, and a bar the same as the last one is not filled again.
-void DrawBits(IIntDataArray* data, HDC dc, CXYRangeAxis* axis, double timeShift, int top, COLORREF color, int height);
+void DrawBits(IIntDataArray* data, HDC dc, CXYRangeAxis* axis, double timeShift, int top, COLORREF color, int height,
+              const CBitBlocks* blocks = nullptr);
 } // namespace tdgraph
 
 class CXYMainBitChannelTrace : public CXYMainTrace {
@@ -34,4 +56,5 @@ public:
 private:
     int m_row;
     int m_tooltipId = -1;
+    tdgraph::CBitBlocks m_blocks;
 };
