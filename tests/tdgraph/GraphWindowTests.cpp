@@ -1662,7 +1662,8 @@ TEST_F(GraphWindow, TheComponentMenuGroupsTheCommandsAndNamesTheActiveChannel)
                              tdgraph::kCmdVerticalZoomIn, tdgraph::kCmdVerticalZoomOut, tdgraph::kCmdVerticalZoomFullOut};
     ASSERT_EQ(9, zoom->GetItemCount());
     for (int i = 0; i < 9; ++i) EXPECT_EQ(zoomOrder[i], zoom->GetItem(i)->AsMenuItem()->GetCommandId()) << i;
-    EXPECT_FALSE(zoom->GetItem(0)->IsEnabled());
+    EXPECT_TRUE(zoom->GetItem(0)->IsEnabled());
+    EXPECT_FALSE(zoom->GetItem(5)->IsEnabled());   // the default zoom: not in the program yet
     EXPECT_TRUE(zoom->GetItem(2)->IsEnabled());
 
     // Opening brings the active channel's title and the arrangement checks.

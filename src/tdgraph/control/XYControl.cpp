@@ -79,6 +79,9 @@ void CXYControl::CRootGroup::SortChildren()
 CXYControl::CXYControl() : CGraphControl(false)
 {
     m_main = std::make_unique<CXYGraphContainer>(this, -1);
+    m_cursorTool = std::make_unique<CXYCursorTool>(this);
+    m_zoomTool = std::make_unique<CXYZoomTool>(this);
+    m_currentTool = m_cursorTool.get();
     m_markers = std::make_unique<CXYMarkerContainer>(this, kFirstMarkerTipId);
     m_bands = std::make_unique<CXYBandContainer>(this);
     m_tiled = std::make_unique<CXYTiledLayout>(this);
@@ -184,6 +187,7 @@ void CXYControl::Terminate()
 {
     if (m_terminated) return;
     m_terminated = true;
+    m_band.Cancel();
     NotifyObservers(4);
     m_traceMenu.reset();
     m_main->Clear();

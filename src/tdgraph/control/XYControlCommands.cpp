@@ -88,9 +88,9 @@ const CommandRow kCommands[] = {
     {kCmdVerticalZoomOut, 6420, 0, VK_DOWN, kVirtual | kAlt, &CXYControl::OnVerticalZoomOut},
     {kCmdShowStatus, -1, 1, 'e', 0, &CXYControl::OnToggleStatus},
     {kCmdShowVariance, 6426, 1, VK_F3, kVirtual, &CXYControl::OnToggleVariance},
+    {kCmdZoomWindow, 6335, 1, 0, 0, &CXYControl::OnZoomWindow},
     // Commands whose features come later: listed as unbuilt, so disabled.
     {kCmdShowOffsetAxis, 6369, 1, 'o', 0, nullptr},
-    {kCmdZoomWindow, 6335, 1, 0, 0, nullptr},
     {kCmdZoomDefault, 6429, 0, 'w', 0, nullptr},
     {kCmdMainOffsetLeft, -1, 0, VK_LEFT, kVirtual | kCtrl | kShift, nullptr},
     {kCmdMainOffsetRight, -1, 0, VK_RIGHT, kVirtual | kCtrl | kShift, nullptr},
@@ -306,6 +306,19 @@ int CXYControl::OnResetGroupSpacing(CVxlAction* action)
 // above the graph.
 int CXYControl::OnEscape(CVxlAction* action)
 {
+    if (m_band.IsActive()) {
+        m_band.Cancel();
+        return 1;
+    }
+    if (m_currentTool == m_zoomTool.get()) {
+        // The cursor tool again, and the pointer brought up to date.
+        SetCurrentTool(kCursorTool);
+        POINT at{};
+        ::GetCursorPos(&at);
+        ::ScreenToClient(GetWindow(), &at);
+        ::PostMessageW(GetWindow(), WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+        return 1;
+    }
     action->GetInvocation()->handled = false;
     return 0;
 }
@@ -322,6 +335,7 @@ void CXYControl::UpdateActionStates()
     check(kCmdShowGridLines, m_showGridLines);
     check(kCmdShowMeasurements, m_showKeyStats);
     check(kCmdShowStatus, m_showBitChannels);
+    check(kCmdZoomWindow, m_currentTool == m_zoomTool.get());
     check(kCmdShowVariance, m_varianceMode == kVarianceOn);
     for (int id : {kCmdSwapCursors, kCmdZoomToCursors}) {
         if (CVxlAction* action = actions->FindAction(id)) action->SetEnabled(m_showDatum);

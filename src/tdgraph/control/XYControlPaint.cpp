@@ -212,6 +212,7 @@ void CXYControl::DrawBackgrounds(HDC dc, bool print)
 void CXYControl::DrawDynamicLayer(HDC dc, bool print)
 {
     m_root.DrawItems(1, dc, print);
+    if (!print) m_band.Draw(dc);
 }
 
 void CXYControl::DrawFrame(HDC dc)

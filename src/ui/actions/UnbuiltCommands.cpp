@@ -30,10 +30,9 @@ const UnbuiltCommand kUnbuilt[] = {
     {13903, "View Device Config... (data-select)"},
     {13904, "Video... (data-select)"},
     {13896, "Set Offset..."},
-    // The time/distance graph: the zoom-window tool, the offset axis and
-    // offsets, trace maths, export, annotations.
+    // The time/distance graph: the offset axis and offsets, the default
+    // zoom, trace maths, export, annotations.
     {13743, "Show Data Offset Axis"},
-    {13731, "Zoom Window"},
     {13728, "Horizontal Zoom Default"},
     {13755, "Move Main Offset Left"},
     {13756, "Move Main Offset Right"},

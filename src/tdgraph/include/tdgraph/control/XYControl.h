@@ -16,6 +16,7 @@
 #include "interfaces/window/AppMessages.h"
 #include "tdgraph/axes/ZoomSizer.h"
 #include "tdgraph/control/GraphControl.h"
+#include "tdgraph/control/XYTools.h"
 #include "tdgraph/items/XYItem.h"
 
 class CBackBuffer;
@@ -216,6 +217,8 @@ public:
     CXYGraph* RemoveGraph(CXYGraph* pane);
     CXYGraph* FindGraphByUnit(const tstring& unit) const;
     CXYGraph* GraphAt(POINT point) const;
+    // The main, variance or status pane under a point.
+    CXYGraph* AnyGraphAt(POINT point) const;
     CXYItemGroup& GetRoot() { return m_root; }
 
     // Items.
@@ -227,6 +230,12 @@ public:
     CXYSplitter* AddSplitter();
     void RemoveAllSplitters();
     const std::vector<std::unique_ptr<CXYSplitter>>& GetSplitters() const { return m_splitters; }
+
+    // The mouse tools: 0 the cursor tool, 1 the zoom tool (none otherwise).
+    CXYTool* GetTool(int index) const;
+    CXYTool* GetCurrentTool() const { return m_currentTool; }
+    void SetCurrentTool(int index);
+    CXYZoomBand& GetZoomBand() { return m_band; }
 
     // The marker strip (markers and annotations with their tool tips) and
     // the band strip (the ranges of a named group as coloured stripes).
@@ -380,6 +389,7 @@ public:
     int OnToggleDatum(CVxlAction*);
     int OnToggleGridLines(CVxlAction*);
     int OnToggleStatus(CVxlAction*);
+    int OnZoomWindow(CVxlAction*);
     int OnToggleVariance(CVxlAction*);
     int OnToggleMeasurements(CVxlAction*);
     int OnZoomIn(CVxlAction*);
@@ -454,7 +464,15 @@ private:
     void AdoptOffsetAxis(CXYRangeAxis*& slot, CXYRangeAxis* axis);
     void PlaceOffsetAxes();
 
+    // Band keys: Esc or any key ends it; the others are swallowed meanwhile.
+    bool OnBandKey(UINT message, WPARAM key);
+    bool InPanePlot(POINT point) const;
+
     CRootGroup m_root{this};
+    std::unique_ptr<CXYCursorTool> m_cursorTool;
+    std::unique_ptr<CXYZoomTool> m_zoomTool;
+    CXYTool* m_currentTool = nullptr;   // one of the two
+    CXYZoomBand m_band{this};
     std::unique_ptr<CXYGraphContainer> m_main;
     std::unique_ptr<CXYMarkerContainer> m_markers;
     std::unique_ptr<CXYBandContainer> m_bands;
