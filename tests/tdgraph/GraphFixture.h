@@ -119,6 +119,15 @@ protected:
     // A graph made by the worksheet's factory, placed in grid units.
     CXYControl* AddGraph(const wchar_t* name, RECT grid) { return CreateGraph(sheet, name, grid); }
     void SetSource() { sheet->SetDataSourceName(L"Book:Sheet:Data"); }
+    // The ranges as the worksheet's Main ranges, then the graph laid out and
+    // painted once.
+    void ShowMain(CXYControl* graph, std::vector<CRange*> main)
+    {
+        data->SetMain(std::move(main));
+        SetSource();
+        Pump();
+        CGraphPicture picture(graph);
+    }
     void Pump()
     {
         MSG message{};

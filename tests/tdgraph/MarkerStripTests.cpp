@@ -55,10 +55,7 @@ protected:
         if (!graph) return nullptr;
         graph->AddGraph()->AddChannel(CQualifiedName("Speed"));
         graph->SetShowDataLegend(false);
-        data->SetMain(std::move(main));
-        SetSource();
-        Pump();
-        CGraphPicture picture(graph);
+        ShowMain(graph, std::move(main));
         return graph;
     }
     COLORREF Color(CXYControl* graph, int kind) { return graph->GetKindColor(kind, false); }

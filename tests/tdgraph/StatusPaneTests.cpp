@@ -41,10 +41,7 @@ protected:
         graph->SetShowDataLegend(false);
         graph->SetShowMarkers(false);
         graph->SetShowBands(false);
-        data->SetMain({log.All()});
-        SetSource();
-        Pump();
-        CGraphPicture picture(graph);
+        ShowMain(graph, {log.All()});
         return graph;
     }
     CTestLog log{kLogEnd};

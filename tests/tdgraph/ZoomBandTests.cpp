@@ -43,10 +43,7 @@ protected:
         if (!graph) return nullptr;
         graph->AddGraph()->AddChannel(CQualifiedName("Ramp"));
         graph->SetShowDataLegend(false);
-        data->SetMain({log.All()});
-        SetSource();
-        Pump();
-        CGraphPicture picture(graph);
+        ShowMain(graph, {log.All()});
         graph->SetFocus();
         return graph;
     }

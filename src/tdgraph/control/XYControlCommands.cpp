@@ -138,6 +138,8 @@ const MenuEntry kToolBar[] = {{kCmdShowVariance, false},       {kCmdShowDatum, t
                               {kCmdZoomDefault, true},        {kCmdVerticalZoomIn, false},  {kCmdVerticalZoomOut, false},
                               {kCmdVerticalZoomFullOut, true}, {kCmdShowOffsetAxis, true}};
 
+const MenuLayout kLayout{kDisplayMenu, kCursorMenu, kZoomMenu, kPanMenu, kOffsetMenu, kToolBar, true};
+
 // The component menu's own entries come after the base's, in this order.
 constexpr int kFirstMenuOrder = 100;
 
@@ -182,7 +184,7 @@ CVxlToolBar* CXYControl::GetControlBar()
     if (made) return bar;
     bar->m_label.SetValue(kIdsToolsBar);
     if (bar->GetButtonCount() > 0) bar->GetButton(0)->SetBreakAfter(true);
-    for (const MenuEntry& entry : kToolBar) {
+    for (const MenuEntry& entry : GetMenuLayout().toolBar) {
         if (CVxlAction* action = GetActions()->FindAction(entry.id))
             bar->AddButton(new CVxlToolBarButton(action, false, entry.separatorAfter));
     }
@@ -206,6 +208,18 @@ CVxlPopupMenu* CXYControl::GetTraceMenu()
     return m_traceMenu.get();
 }
 
+const MenuLayout& CXYControl::GetMenuLayout() const
+{
+    return kLayout;
+}
+
+bool CXYControl::DelegateView(OutingStep step)
+{
+    if (!m_zoomDelegated) return false;
+    if (IControlSession* session = GetSession()) session->StepOutingView(step);
+    return true;
+}
+
 void CXYControl::BuildControlMenu(CVxlPopupMenu* menu)
 {
     CGraphControl::BuildControlMenu(menu);
@@ -216,14 +230,15 @@ void CXYControl::BuildControlMenu(CVxlPopupMenu* menu)
         entry->SetSeparatorAfter(separatorAfter);
         menu->AddChild(entry);
     };
-    add(MakeMenu(kIdsDisplayMenu, kDisplayMenu), false, true);
+    const MenuLayout& layout = GetMenuLayout();
+    add(MakeMenu(kIdsDisplayMenu, layout.display), false, true);
     m_activeChannelMenu = CreateTraceMenu(kIdsActiveChannelMenu);
     add(m_activeChannelMenu, false, true);
-    add(MakeMenu(kIdsCursorMenu, kCursorMenu), false, false);
-    add(MakeMenu(kIdsZoomMenu, kZoomMenu), false, false);
-    add(MakeMenu(kIdsPanMenu, kPanMenu), false, false);
-    add(MakeMenu(kIdsOffsetMenu, kOffsetMenu), false, false);
-    add(new CVxlMenuItem(GetActions()->FindAction(kCmdExportData)), true, false);
+    add(MakeMenu(kIdsCursorMenu, layout.cursor), false, false);
+    add(MakeMenu(kIdsZoomMenu, layout.zoom), false, false);
+    add(MakeMenu(kIdsPanMenu, layout.pan), false, false);
+    if (!layout.offset.empty()) add(MakeMenu(kIdsOffsetMenu, layout.offset), false, false);
+    if (layout.exportData) add(new CVxlMenuItem(GetActions()->FindAction(kCmdExportData)), true, false);
 }
 
 void CXYControl::UpdateControlMenu()
@@ -496,6 +511,7 @@ int CXYControl::CursorAxisPixel()
 
 int CXYControl::OnZoomIn(CVxlAction*)
 {
+    if (DelegateView(OutingStep::ZoomIn)) return 1;
     m_axis->ZoomAt(CursorAxisPixel(), 1.0 - kZoomStep, true);
     Invalidate();
     return 1;
@@ -503,6 +519,7 @@ int CXYControl::OnZoomIn(CVxlAction*)
 
 int CXYControl::OnZoomOut(CVxlAction*)
 {
+    if (DelegateView(OutingStep::ZoomOut)) return 1;
     m_axis->ZoomAt(CursorAxisPixel(), 1.0 + kZoomStep, false);
     Invalidate();
     return 1;
@@ -510,6 +527,7 @@ int CXYControl::OnZoomOut(CVxlAction*)
 
 int CXYControl::OnZoomFullOut(CVxlAction*)
 {
+    if (DelegateView(OutingStep::ZoomFull)) return 1;
     m_axis->ShowDataExtent();
     Invalidate();
     return 1;
@@ -523,6 +541,7 @@ int CXYControl::PanStep()
 
 int CXYControl::OnPanLeft(CVxlAction*)
 {
+    if (DelegateView(OutingStep::PanLeft)) return 1;
     m_axis->PanByPixels(-PanStep());
     RedrawFrame();
     return 1;
@@ -530,6 +549,7 @@ int CXYControl::OnPanLeft(CVxlAction*)
 
 int CXYControl::OnPanRight(CVxlAction*)
 {
+    if (DelegateView(OutingStep::PanRight)) return 1;
     m_axis->PanByPixels(PanStep());
     RedrawFrame();
     return 1;

@@ -104,6 +104,7 @@ public:
     // The class of the type in the profile's data view titled by the source.
     CProfileComponentClass* FindComponentClass(const tstring& dataSourceName, const char* typeName) override;
     bool HasProfileCapability(DWORD mask) override;
+    bool StepOutingView(OutingStep step) override;
     bool GetDefaultTimeExtent(CRange* range, double& start, double& end) override;
     // The profile shows it.
     void UpdateCursorStatus(CMarker* cursor, CMarker* datum) override { GetProfile()->UpdateCursorStatus(cursor, datum); }

@@ -40,6 +40,7 @@ class ISnapper;
 
 namespace tdgraph {
 constexpr char kTimeDistanceTypeName[] = "Vexlo.TimeDistance";
+constexpr char kOutingTypeName[] = "Vexlo.Outing";
 constexpr int kSubjectType = 111;
 constexpr int kContainerChunkId = 12;
 // Update bits of the control (low word).
@@ -139,6 +140,11 @@ constexpr int kIdsToolsBar = 11950;
 struct MenuEntry {
     int id;
     bool separatorAfter;
+};
+// The component menu's popups and the tool bar, as tables of actions.
+struct MenuLayout {
+    std::span<const MenuEntry> display, cursor, zoom, pan, offset, toolBar;
+    bool exportData;
 };
 // The mouse tools, by index.
 constexpr int kCursorTool = 0;
@@ -421,6 +427,10 @@ public:
 
 protected:
     void SetZoomDelegated(bool delegated) { m_zoomDelegated = delegated; }
+    // The menus and tool bar the graph offers.
+    virtual const tdgraph::MenuLayout& GetMenuLayout() const;
+    // A delegated zoom or pan goes to the profile; false when not delegated.
+    bool DelegateView(OutingStep step);
 
 private:
     class CRootGroup : public CXYItemGroup {
