@@ -117,6 +117,50 @@ StatusTimes MeasureStatusStrips(CXYControl* graph, CTestData* data, HDC dc, CRan
     return times;
 }
 
+struct BandTimes {
+    double moveMs, blitMs;
+};
+
+// A zoom band moved over the long graph and the picture made again, beside
+// one blit of the whole client area: the band is inverted over a copy of
+// the static layer, so a move should cost about two blits.
+BandTimes MeasureBandMove(CXYControl* graph, HDC dc)
+{
+    CXYGraph* pane = graph->GetActiveGraph();
+    const RECT plot = pane->GetPlotRect();
+    CXYZoomBand& band = graph->GetZoomBand();
+    band.Begin(pane, POINT{plot.left + 10, plot.top + 10}, CXYZoomBand::Shape::Free, CXYZoomBand::Kind::Drag);
+    graph->UpdateLayout();
+    graph->DrawFrame(dc);
+    int step = 0;
+    BandTimes times{};
+    times.moveMs = BestMilliseconds(
+        [&] {
+            step = (step + 37) % 400;
+            band.MoveTo(POINT{plot.left + 100 + step, plot.top + 40 + step / 4});
+            graph->UpdateLayout();
+            graph->DrawFrame(dc);
+            GdiFlush();
+        },
+        kRepeats);
+    band.Cancel();
+    RECT client{};
+    GetClientRect(graph->GetWindow(), &client);
+    HDC source = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(source, bitmap);
+    times.blitMs = BestMilliseconds(
+        [&] {
+            BitBlt(dc, 0, 0, client.right, client.bottom, source, 0, 0, SRCCOPY);
+            GdiFlush();
+        },
+        kRepeats);
+    SelectObject(source, old);
+    DeleteObject(bitmap);
+    DeleteDC(source);
+    return times;
+}
+
 } // namespace
 
 int main()
@@ -220,6 +264,7 @@ int main()
             kRepeats);
 
         const StatusTimes status = MeasureStatusStrips(statusGraph, data, dc, log.All());
+        const BandTimes band = MeasureBandMove(longGraph, dc);
 
         std::printf("plain polyline of 1100 points: %.3f ms\n", plain);
         std::printf("first draw of 10M samples (summary built): %.3f ms (frame: 16.7 ms)\n", firstLong);
@@ -234,6 +279,9 @@ int main()
         std::printf("status strip of %d bit channels, redraw: 10M samples %.3f ms, 10k samples %.3f ms, ratio %.2f; "
                     "plain loop over every sample of one 10M row: %.3f ms\n",
                     kBitChannels, status.longMs, status.shortMs, status.longMs / status.shortMs, status.plainMs);
+        std::printf("zoom band move over the 10M graph, repainted: %.3f ms; one blit of the whole client: %.3f ms; "
+                    "ratio %.2f\n",
+                    band.moveMs, band.blitMs, band.moveMs / band.blitMs);
 
         SelectObject(dc, old);
         DeleteObject(bitmap);
