@@ -213,3 +213,79 @@ TEST_F(MarkerStrip, StripSettingsRoundTrip)
     CGraphPicture picture(copy);
     EXPECT_EQ(0, copy->GetHorizontalAxis()->GetLabelHeight());
 }
+
+// Every stored setting, each away from its default, comes back through the
+// graph's chunk; a variance range needs both of its ends.
+TEST_F(MarkerStrip, EveryStoredSettingRoundTrips)
+{
+    CXYControl* graph = ShowGraph({log.All()});
+    ASSERT_NE(nullptr, graph);
+    graph->SetTraceLineWidth(3);
+    graph->SetTracePointSize(5);
+    graph->SetTraceStyle(2);
+    graph->SetLinkCursor(false);
+    graph->SetLinkDatum(false);
+    graph->SetLinkZoom(false);
+    graph->SetShowKeyValues(false);
+    graph->SetShowKeyStats(true);
+    graph->SetKeyMode(2);
+    graph->SetKeyPos(0);
+    graph->SetShowGridLines(false);
+    graph->SetShowXAxis(false);
+    graph->SetShowXAxisScrollBar(true);
+    graph->SetShowYAxis(false);
+    graph->SetShowYAxisScrollBar(false);
+    graph->SetShowMarkers(false);
+    graph->SetShowBands(false);
+    graph->SetBandGroup(L"Laps");
+    graph->SetBandMode(1);
+    graph->SetOverlapMode(true);
+    graph->SetVariancePos(0.6f);
+    graph->SetVarianceAutoScale(false);
+    graph->SetVarianceRange(-0.5f, 0.75f);
+    CMemBlobStream stream;
+    SaveControl(graph, stream);
+    CXYControl* copy = AddGraph(L"Copy", RECT{0, 0, 50, 50});
+    ASSERT_NE(nullptr, copy);
+    ASSERT_TRUE(LoadControl(copy, stream));
+    EXPECT_EQ(3, copy->GetTraceLineWidth());
+    EXPECT_EQ(5, copy->GetTracePointSize());
+    EXPECT_EQ(2, copy->GetTraceStyle());
+    EXPECT_FALSE(copy->GetLinkCursor());
+    EXPECT_FALSE(copy->GetLinkDatum());
+    EXPECT_FALSE(copy->GetLinkZoom());
+    EXPECT_FALSE(copy->GetShowKeyValues());
+    EXPECT_TRUE(copy->GetShowKeyStats());
+    EXPECT_EQ(2, copy->GetKeyMode());
+    EXPECT_EQ(0, copy->GetKeyPos());
+    EXPECT_FALSE(copy->GetShowGridLines());
+    EXPECT_FALSE(copy->GetShowXAxis());
+    EXPECT_TRUE(copy->GetShowXAxisScrollBar());
+    EXPECT_FALSE(copy->GetShowYAxis());
+    EXPECT_FALSE(copy->GetShowYAxisScrollBar());
+    EXPECT_FALSE(copy->GetShowMarkers());
+    EXPECT_FALSE(copy->GetShowBands());
+    EXPECT_EQ(L"Laps", copy->GetBandGroup());
+    EXPECT_EQ(1, copy->GetBandMode());
+    EXPECT_TRUE(copy->GetOverlapMode());
+    EXPECT_FLOAT_EQ(0.6f, copy->GetVariancePos());
+    EXPECT_FALSE(copy->GetVarianceAutoScale());
+    float min = 0.0f, max = 0.0f;
+    copy->GetVarianceRange(min, max);
+    EXPECT_FLOAT_EQ(-0.5f, min);
+    EXPECT_FLOAT_EQ(0.75f, max);
+
+    // A stored minimum without its maximum leaves the range alone.
+    CMemBlobStream partial;
+    auto* writer = new CMemBlobChunkWriter("Control", partial);
+    writer->WriteInt("Version", 2);
+    writer->WriteFloat("VarianceMin", 5.0f);
+    writer->Release();
+    partial.Rewind();
+    CXYControl* other = AddGraph(L"Other", RECT{0, 50, 50, 100});
+    ASSERT_NE(nullptr, other);
+    ASSERT_TRUE(LoadControl(other, partial));
+    other->GetVarianceRange(min, max);
+    EXPECT_FLOAT_EQ(-1.0f, min);
+    EXPECT_FLOAT_EQ(1.0f, max);
+}
