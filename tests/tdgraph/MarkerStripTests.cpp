@@ -187,33 +187,6 @@ TEST_F(MarkerStrip, BandsOfTheGroupInsideTheMainRangeAlternateAndADoubleClickZoo
     EXPECT_NEAR(2.5e6, graph->GetRangeAxis()->GetViewSpan(), 1.0);
 }
 
-TEST_F(MarkerStrip, StripSettingsRoundTrip)
-{
-    CXYControl* graph = ShowGraph({log.All()});
-    ASSERT_NE(nullptr, graph);
-    EXPECT_TRUE(graph->GetShowMarkers());
-    EXPECT_TRUE(graph->GetShowBands());
-    EXPECT_TRUE(graph->GetShowXAxis());
-    graph->SetShowMarkers(false);
-    graph->SetShowBands(false);
-    graph->SetShowXAxis(false);
-    graph->SetBandGroup(L"Stints");
-    graph->SetBandMode(2);
-    CMemBlobStream stream;
-    SaveControl(graph, stream);
-    CXYControl* copy = AddGraph(L"Copy", RECT{0, 0, 50, 50});
-    ASSERT_NE(nullptr, copy);
-    EXPECT_TRUE(LoadControl(copy, stream));
-    EXPECT_FALSE(copy->GetShowMarkers());
-    EXPECT_FALSE(copy->GetShowBands());
-    EXPECT_FALSE(copy->GetShowXAxis());
-    EXPECT_EQ(L"Stints", copy->GetBandGroup());
-    EXPECT_EQ(2, copy->GetBandMode());
-    // A hidden axis keeps no band: the panes reach down to the bottom.
-    CGraphPicture picture(copy);
-    EXPECT_EQ(0, copy->GetHorizontalAxis()->GetLabelHeight());
-}
-
 // Every stored setting, each away from its default, comes back through the
 // graph's chunk; a variance range needs both of its ends.
 TEST_F(MarkerStrip, EveryStoredSettingRoundTrips)
@@ -274,6 +247,9 @@ TEST_F(MarkerStrip, EveryStoredSettingRoundTrips)
     copy->GetVarianceRange(min, max);
     EXPECT_FLOAT_EQ(-0.5f, min);
     EXPECT_FLOAT_EQ(0.75f, max);
+    // A hidden time axis keeps no band.
+    CGraphPicture picture(copy);
+    EXPECT_EQ(0, copy->GetHorizontalAxis()->GetLabelHeight());
 
     // A stored minimum without its maximum leaves the range alone.
     CMemBlobStream partial;

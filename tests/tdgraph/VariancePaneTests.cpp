@@ -104,30 +104,21 @@ TEST_F(VariancePane, EachComparedLapGetsItsTimeDifferenceByDistance)
     EXPECT_EQ(before.top, graph->GetMainContainer()->GetRect().top);
 }
 
-TEST_F(VariancePane, VarianceSettingsRoundTrip)
+TEST_F(VariancePane, AFixedScaleGivesThePaneTheVarianceRange)
 {
     CXYControl* graph = ShowGraph();
     ASSERT_NE(nullptr, graph);
-    graph->SetVariancePos(0.4f);
     graph->SetVarianceAutoScale(false);
     graph->SetVarianceRange(-2.0f, 3.0f);
-    CMemBlobStream stream;
-    SaveControl(graph, stream);
-    CXYControl* copy = AddGraph(L"Copy", RECT{0, 0, 50, 50});
-    ASSERT_NE(nullptr, copy);
-    EXPECT_TRUE(LoadControl(copy, stream));
-    EXPECT_FLOAT_EQ(0.4f, copy->GetVariancePos());
-    EXPECT_FALSE(copy->GetVarianceAutoScale());
-    float min = 0.0f, max = 0.0f;
-    copy->GetVarianceRange(min, max);
-    EXPECT_FLOAT_EQ(-2.0f, min);
-    EXPECT_FLOAT_EQ(3.0f, max);
-    // Shown with a fixed scale, the pane takes the range.
-    copy->SetVarianceMode(tdgraph::kVarianceOn);
-    copy->UpdateLayout();
-    CXYGraph* pane = copy->GetVarianceContainer()->GetFirstGraph();
+    graph->SetVarianceMode(tdgraph::kVarianceOn);
+    graph->UpdateLayout();
+    CXYGraph* pane = graph->GetVarianceContainer()->GetFirstGraph();
     ASSERT_NE(nullptr, pane);
     EXPECT_EQ(tdgraph::kScaleManual, pane->GetScaleMode());
+    float min = 0.0f, max = 0.0f;
+    pane->GetScaleRange(min, max);
+    EXPECT_FLOAT_EQ(-2.0f, min);
+    EXPECT_FLOAT_EQ(3.0f, max);
 }
 
 // A picture of every strip at once: markers with an annotation, alternating
