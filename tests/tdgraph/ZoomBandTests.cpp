@@ -4,6 +4,8 @@
 // a band unzoomed; a band waits in no loop of its own.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "GraphFixture.h"
 #include "RealInput.h"
 #include "tdgraph/axes/VerticalAxis.h"
@@ -142,4 +144,30 @@ TEST_F(ZoomBand, ABandLeavesQuitRequestsAloneAndEndsWithTheGraph)
     EXPECT_TRUE(sheet->RemoveControl(graph));
     EXPECT_NE(window, ::GetCapture());
     Pump();
+}
+
+// Zooming the values in keeps the active trace's value at the cursor where
+// it is; with no value there the view stays as it was.
+TEST_F(ZoomBand, AVerticalZoomInWithoutAValueAtTheCursorLeavesTheView)
+{
+    std::vector<float> gaps(1000, 50.0f);
+    for (int i = 0; i < 100; ++i) gaps[i] = NAN;   // nothing in the first second
+    log.Add("Gaps", 100, gaps);
+    CXYControl* graph = AddGraph(L"Graph", RECT{0, 0, 100, 100});
+    ASSERT_NE(nullptr, graph);
+    graph->AddGraph()->AddChannel(CQualifiedName("Gaps"));
+    ShowMain(graph, {log.All()});
+    CXYVerticalAxis* values = graph->GetActiveGraph()->GetVerticalAxis();
+    const double min = values->GetViewMin(), max = values->GetViewMax();
+    CVxlAction* zoomIn = graph->GetActions()->FindAction(tdgraph::kCmdVerticalZoomIn);
+    ASSERT_TRUE(zoomIn->IsEnabled());
+    ASSERT_TRUE(zoomIn->Execute());   // the cursor stands at 0 s
+    EXPECT_DOUBLE_EQ(min, values->GetViewMin());
+    EXPECT_DOUBLE_EQ(max, values->GetViewMax());
+    // At 5 s there is a value: the span shrinks by the zoom step around it.
+    graph->GetRangeAxis()->SetMarkerValue(5e6, graph->GetCursor()->GetMarker());
+    graph->GetCursor()->MarkPixelStale();
+    CGraphPicture picture(graph);
+    ASSERT_TRUE(zoomIn->Execute());
+    EXPECT_NEAR((max - min) * 0.75, values->GetViewSpan(), (max - min) * 1e-6);
 }
