@@ -5,7 +5,8 @@
 // builds the summary (in memory, and from 10 million logged words read in
 // place), and zoom and pan of the long view should each repaint within a
 // display frame (16.7 ms). A plain polyline of one point per column into the
-// same bitmap is the baseline.
+// same bitmap is the baseline. Then the same for a status strip of 16 bit
+// channels.
 #include <windows.h>
 
 #include <cmath>
@@ -30,6 +31,7 @@ namespace {
 
 constexpr int kRepeats = 15;
 constexpr double kLogEnd = 1000e6;   // a log of 1000 s
+constexpr int kBitChannels = 16;
 
 // One graph over the whole canvas showing one channel.
 CXYControl* AddGraph(CWorksheet* sheet, const char* channel, RECT grid, const wchar_t* name)
@@ -50,6 +52,113 @@ double Redraw(CXYControl* graph, HDC dc)
             ::GdiFlush();
         },
         kRepeats);
+}
+
+// A bit that is on for a tenth of each fiftieth of the samples.
+std::vector<int32_t> Pulses(size_t count)
+{
+    std::vector<int32_t> bits(count);
+    const size_t period = std::max<size_t>(count / 50, 1);
+    for (size_t i = 0; i < count; ++i) bits[i] = (i % period) < period / 10 ? 1 : 0;
+    return bits;
+}
+
+struct StatusTimes {
+    double longMs, shortMs, plainMs;
+};
+
+// A status strip of 16 bit channels of 10 million samples beside one of 16
+// channels of 10 thousand: the rows look for changes of state block by
+// block, so the long log should cost little more than the short one. The
+// baseline tests every sample of one long row and fills its runs.
+StatusTimes MeasureStatusStrips(CXYControl* graph, CTestData* data, HDC dc, CRange* main)
+{
+    const std::vector<int32_t> longBits = Pulses(10000000);
+    CTestLog longLog(kLogEnd), shortLog(kLogEnd);
+    CTestBitChannel* first = longLog.AddBits("Bit 0", 10000, longBits);
+    platform::ComPtr<IDataArray> shared;
+    first->GetDataArray(nullptr, &shared);
+    for (int c = 1; c < kBitChannels; ++c) longLog.AddSharedBits(("Bit " + std::to_string(c)).c_str(), shared);
+    for (int c = 0; c < kBitChannels; ++c) shortLog.AddBits(("Bit " + std::to_string(c)).c_str(), 10, Pulses(10000));
+    graph->SetShowBitChannels(true);
+    StatusTimes times{};
+    for (auto [log, ms] : {std::pair{&longLog, &times.longMs}, std::pair{&shortLog, &times.shortMs}}) {
+        data->SetMain({log->All()});
+        // The port's news comes through the message queue.
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        graph->UpdateLayout();
+        graph->DrawFrame(dc);   // the first draw sums the blocks up
+        *ms = Redraw(graph, dc);
+    }
+    HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+    times.plainMs = BestMilliseconds(
+        [&] {
+            const double perPixel = longBits.size() / 1100.0;
+            bool on = false;
+            size_t start = 0;
+            for (size_t i = 0; i < longBits.size(); ++i) {
+                const bool now = longBits[i] != 0;
+                if (now == on) continue;
+                if (on) {
+                    RECT r{static_cast<LONG>(start / perPixel), 10, static_cast<LONG>(i / perPixel) + 1, 12};
+                    FillRect(dc, &r, brush);
+                }
+                on = now;
+                start = i;
+            }
+            GdiFlush();
+        },
+        kRepeats);
+    DeleteObject(brush);
+    // The logs go: every graph takes the Main range back first.
+    data->SetMain({main});
+    graph->SetShowBitChannels(false);
+    return times;
+}
+
+struct BandTimes {
+    double moveMs, blitMs;
+};
+
+// A zoom band moved over the long graph and the picture made again, beside
+// one blit of the whole client area: the band is inverted over a copy of
+// the static layer, so a move should cost about two blits.
+BandTimes MeasureBandMove(CXYControl* graph, HDC dc)
+{
+    CXYGraph* pane = graph->GetActiveGraph();
+    const RECT plot = pane->GetPlotRect();
+    CXYZoomBand& band = graph->GetZoomBand();
+    band.Begin(pane, POINT{plot.left + 10, plot.top + 10}, CXYZoomBand::Shape::Free, CXYZoomBand::Kind::Drag);
+    graph->UpdateLayout();
+    graph->DrawFrame(dc);
+    int step = 0;
+    BandTimes times{};
+    times.moveMs = BestMilliseconds(
+        [&] {
+            step = (step + 37) % 400;
+            band.MoveTo(POINT{plot.left + 100 + step, plot.top + 40 + step / 4});
+            graph->UpdateLayout();
+            graph->DrawFrame(dc);
+            GdiFlush();
+        },
+        kRepeats);
+    band.Cancel();
+    RECT client{};
+    GetClientRect(graph->GetWindow(), &client);
+    HDC source = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(source, bitmap);
+    times.blitMs = BestMilliseconds(
+        [&] {
+            BitBlt(dc, 0, 0, client.right, client.bottom, source, 0, 0, SRCCOPY);
+            GdiFlush();
+        },
+        kRepeats);
+    SelectObject(source, old);
+    DeleteObject(bitmap);
+    DeleteDC(source);
+    return times;
 }
 
 } // namespace
@@ -93,6 +202,7 @@ int main()
         CXYControl* longGraph = AddGraph(sheet, "Long", RECT{0, 0, 100, 50}, L"Long");
         CXYControl* shortGraph = AddGraph(sheet, "Short", RECT{0, 50, 100, 100}, L"Short");
         CXYControl* loggedGraph = AddGraph(sheet, "Logged", RECT{0, 0, 100, 50}, L"Logged");
+        CXYControl* statusGraph = CreateGraph(sheet, L"Status", RECT{0, 0, 100, 100});
         data->SetMain({log.All()});
         sheet->SetDataSourceName(L"Book:Sheet:Data");
 
@@ -153,6 +263,9 @@ int main()
             },
             kRepeats);
 
+        const StatusTimes status = MeasureStatusStrips(statusGraph, data, dc, log.All());
+        const BandTimes band = MeasureBandMove(longGraph, dc);
+
         std::printf("plain polyline of 1100 points: %.3f ms\n", plain);
         std::printf("first draw of 10M samples (summary built): %.3f ms (frame: 16.7 ms)\n", firstLong);
         std::printf("first draw of 10M logged words read in place (summary built): %.3f ms (frame: 16.7 ms)\n",
@@ -163,6 +276,12 @@ int main()
         std::printf("ratio 10M / plain: %.2f\n", longMs / plain);
         std::printf("zoom step of the 10M view, repainted: %.3f ms\n", zoom);
         std::printf("pan step of the 10M view, repainted: %.3f ms (frame: 16.7 ms)\n", pan);
+        std::printf("status strip of %d bit channels, redraw: 10M samples %.3f ms, 10k samples %.3f ms, ratio %.2f; "
+                    "plain loop over every sample of one 10M row: %.3f ms\n",
+                    kBitChannels, status.longMs, status.shortMs, status.longMs / status.shortMs, status.plainMs);
+        std::printf("zoom band move over the 10M graph, repainted: %.3f ms; one blit of the whole client: %.3f ms; "
+                    "ratio %.2f\n",
+                    band.moveMs, band.blitMs, band.moveMs / band.blitMs);
 
         SelectObject(dc, old);
         DeleteObject(bitmap);

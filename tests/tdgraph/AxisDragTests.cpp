@@ -21,11 +21,6 @@ namespace {
 
 constexpr double kLogEnd = 10e6;   // ten seconds
 
-POINT Centre(const RECT& r)
-{
-    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
 // Where the pointer lands for a client point: input coordinates are scaled
 // to the screen, which may put it a pixel off.
 POINT Landing(HWND window, POINT client)

@@ -3,12 +3,14 @@
 // by the test.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 #include "../display/TestHost.h"
 #include "../display/TestTree.h"
 #include "RealInput.h"
 #include "TestLog.h"
+#include "core/chunks/MemBlobChunkReader.h"
 #include "core/chunks/MemBlobChunkWriter.h"
 #include "display/worksheet/ControlWindow.h"
 #include "tdgraph/axes/HorizontalAxis.h"
@@ -37,6 +39,33 @@ inline std::thread Drag(HWND window, POINT from, POINT to)
     });
 }
 
+// The pixels of a time band: its first and last pixels show the view's ends.
+inline int PixelsOf(const RECT& band)
+{
+    return band.right - band.left - 1;
+}
+
+// The client x of an axis time, worked out from the axis's rectangle and view.
+inline int ColumnOf(CXYRangeAxis* axis, double time)
+{
+    const RECT& r = axis->GetRect();
+    return r.left + static_cast<int>(std::nearbyint(PixelsOf(r) * (time - axis->GetViewMin()) / axis->GetViewSpan()));
+}
+
+inline POINT Centre(const RECT& r)
+{
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// A left double click at a client point, by real input.
+inline void DoubleClickAt(HWND window, POINT client)
+{
+    ::ClientToScreen(window, &client);
+    INPUT inputs[5] = {MouseAt(client), MouseAt(client, MOUSEEVENTF_LEFTDOWN), MouseAt(client, MOUSEEVENTF_LEFTUP),
+                       MouseAt(client, MOUSEEVENTF_LEFTDOWN), MouseAt(client, MOUSEEVENTF_LEFTUP)};
+    ::SendInput(5, inputs, sizeof(INPUT));
+}
+
 // Ten seconds at 100 Hz of a sawtooth rising from 0 to 99 every second.
 inline std::vector<float> Sawtooth()
 {
@@ -52,6 +81,15 @@ inline void SaveControl(CXYControl* graph, CMemBlobStream& stream)
     graph->Save(writer);
     writer->Release();
     stream.Rewind();
+}
+
+// The graph loaded from a chunk saved into the stream.
+inline bool LoadControl(CXYControl* graph, CMemBlobStream& stream)
+{
+    auto* reader = new CMemBlobChunkReaderRoot(stream);
+    const bool loaded = graph->Load(reader);
+    reader->Release();
+    return loaded;
 }
 
 // A worksheet named "Sheet" on a canvas, with the data component "Data".
@@ -81,6 +119,15 @@ protected:
     // A graph made by the worksheet's factory, placed in grid units.
     CXYControl* AddGraph(const wchar_t* name, RECT grid) { return CreateGraph(sheet, name, grid); }
     void SetSource() { sheet->SetDataSourceName(L"Book:Sheet:Data"); }
+    // The ranges as the worksheet's Main ranges, then the graph laid out and
+    // painted once.
+    void ShowMain(CXYControl* graph, std::vector<CRange*> main)
+    {
+        data->SetMain(std::move(main));
+        SetSource();
+        Pump();
+        CGraphPicture picture(graph);
+    }
     void Pump()
     {
         MSG message{};

@@ -32,24 +32,6 @@ namespace {
 
 constexpr double kLogEnd = 10e6;   // ten seconds
 
-int Round(double v)
-{
-    return static_cast<int>(std::nearbyint(v));
-}
-
-// The pixels of a time band: its first and last pixels show the view's ends.
-int PixelsOf(const RECT& band)
-{
-    return band.right - band.left - 1;
-}
-
-// The client x of an axis time, worked out from the axis's rectangle and view.
-int ColumnOf(CXYRangeAxis* axis, double time)
-{
-    const RECT& r = axis->GetRect();
-    return r.left + Round(PixelsOf(r) * (time - axis->GetViewMin()) / axis->GetViewSpan());
-}
-
 // Lays the graph out and paints it once.
 void Paint(CXYControl* graph)
 {
@@ -957,6 +939,9 @@ TEST_F(GraphWindow, TheScrollStripPagesAndPansTheView)
     log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
     CXYControl* graph = ShowChannels({"Speed"});
     ASSERT_NE(nullptr, graph);
+    // Without the marker and band strips the panes follow the scroll strip.
+    graph->SetShowMarkers(false);
+    graph->SetShowBands(false);
     Show({log.All()});
     Paint(graph);
     CXYRangeAxis* axis = graph->GetRangeAxis();
@@ -1320,19 +1305,6 @@ public:
     std::vector<Drawn> drawn;
 };
 
-POINT Centre(const RECT& r)
-{
-    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-void DoubleClickAt(HWND window, POINT client)
-{
-    ::ClientToScreen(window, &client);
-    INPUT inputs[5] = {MouseAt(client), MouseAt(client, MOUSEEVENTF_LEFTDOWN), MouseAt(client, MOUSEEVENTF_LEFTUP),
-                       MouseAt(client, MOUSEEVENTF_LEFTDOWN), MouseAt(client, MOUSEEVENTF_LEFTUP)};
-    ::SendInput(5, inputs, sizeof(INPUT));
-}
-
 void MoveMouseTo(HWND window, POINT client)
 {
     ::ClientToScreen(window, &client);
@@ -1596,6 +1568,10 @@ TEST_F(GraphWindow, KeysRunTheGraphCommands)
     auto view = [&](double min, double max) {
         return std::fabs(axis->GetViewMin() - min) < 1e-3 && std::fabs(axis->GetViewMax() - max) < 1e-3;
     };
+    const double values = first->GetVerticalAxis()->GetViewSpan();
+    auto valueSpan = [&](double factor) {
+        return std::fabs(first->GetVerticalAxis()->GetViewSpan() - values * factor) < values * 1e-6;
+    };
     struct Step {
         const char* what;
         std::initializer_list<WORD> keys;
@@ -1614,6 +1590,14 @@ TEST_F(GraphWindow, KeysRunTheGraphCommands)
         {"Up zooms in", {VK_UP}, [&] { return view(0, 7.5e6); }},
         {"Down zooms out", {VK_DOWN}, [&] { return view(0, 9.375e6); }},
         {"F2 shows all", {VK_F2}, [&] { return view(0, 10e6); }},
+        // The values' span shrinks by the zoom step about the value at the
+        // cursor, and grows by it about the middle.
+        {"Alt+Up zooms the values in", {VK_MENU, VK_UP}, [&] { return valueSpan(0.75); }},
+        {"Alt+Down zooms them out", {VK_MENU, VK_DOWN}, [&] { return valueSpan(0.75 * 1.25); }},
+        {"E shows the status strip", {'E'}, [&] { return graph->GetShowBitChannels() && checked(tdgraph::kCmdShowStatus); }},
+        {"E hides it", {'E'}, [&] { return !graph->GetShowBitChannels() && !checked(tdgraph::kCmdShowStatus); }},
+        {"F3 shows the variance", {VK_F3}, [&] { return graph->GetVarianceMode() == 2 && checked(tdgraph::kCmdShowVariance); }},
+        {"F3 hides it", {VK_F3}, [&] { return graph->GetVarianceMode() == 0 && !checked(tdgraph::kCmdShowVariance); }},
         {"PgDn steps on", {VK_NEXT}, [&] { return std::string("Throttle") == active(); }},
         {"PgDn goes on to the next pane", {VK_NEXT}, [&] { return graph->GetActiveGraph() == second; }},
         {"PgDn wraps to the first pane", {VK_NEXT}, [&] { return graph->GetActiveGraph() == first; }},
@@ -1678,7 +1662,8 @@ TEST_F(GraphWindow, TheComponentMenuGroupsTheCommandsAndNamesTheActiveChannel)
                              tdgraph::kCmdVerticalZoomIn, tdgraph::kCmdVerticalZoomOut, tdgraph::kCmdVerticalZoomFullOut};
     ASSERT_EQ(9, zoom->GetItemCount());
     for (int i = 0; i < 9; ++i) EXPECT_EQ(zoomOrder[i], zoom->GetItem(i)->AsMenuItem()->GetCommandId()) << i;
-    EXPECT_FALSE(zoom->GetItem(0)->IsEnabled());
+    EXPECT_TRUE(zoom->GetItem(0)->IsEnabled());
+    EXPECT_FALSE(zoom->GetItem(5)->IsEnabled());   // the default zoom: not in the program yet
     EXPECT_TRUE(zoom->GetItem(2)->IsEnabled());
 
     // Opening brings the active channel's title and the arrangement checks.
@@ -1752,6 +1737,7 @@ TEST_F(GraphWindow, TheToolBarCarriesTheDatumZoomAndOffsetButtons)
         bool breakAfter;
     };
     const Button buttons[] = {{kCmdProperties, true},
+                              {tdgraph::kCmdShowVariance, false},
                               {tdgraph::kCmdShowDatum, true},
                               {tdgraph::kCmdZoomWindow, false},
                               {tdgraph::kCmdZoomToCursors, true},
@@ -1763,8 +1749,8 @@ TEST_F(GraphWindow, TheToolBarCarriesTheDatumZoomAndOffsetButtons)
                               {tdgraph::kCmdVerticalZoomOut, false},
                               {tdgraph::kCmdVerticalZoomFullOut, true},
                               {tdgraph::kCmdShowOffsetAxis, true}};
-    ASSERT_EQ(12, bar->GetButtonCount());
-    for (int i = 0; i < 12; ++i) {
+    ASSERT_EQ(13, bar->GetButtonCount());
+    for (int i = 0; i < 13; ++i) {
         EXPECT_EQ(buttons[i].id, bar->GetButton(i)->GetAction()->GetId()) << i;
         EXPECT_EQ(buttons[i].breakAfter, bar->GetButton(i)->GetBreakAfter()) << i;
     }

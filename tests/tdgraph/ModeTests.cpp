@@ -25,7 +25,8 @@ constexpr char kProfileXml[] = R"xml(<Profile Name="Modes"><DataViews>
   <DataView Title="Laps"><ComponentClasses>
     <ComponentClass Id="Vexlo.TimeDistance"><Modes Default="wide">
       <Mode Id="Wide" Name="Whole outing" DataExtent="2" LinkZoom="1" EnableOverlays="0" ShowDataLegend="0"/>
-      <Mode Id="Single" Name="One lap" DataExtent="0" ShowYAxis="0" ShowXAxisScrollBar="1" ShowKeyStats="1"/>
+      <Mode Id="Single" Name="One lap" DataExtent="0" ShowYAxis="0" ShowXAxisScrollBar="1" ShowKeyStats="1"
+            ShowBands="0" BandGroup="Stints" BandMode="1" ShowMarkers="0" MarkerGroup="Beacons" ShowXAxis="0"/>
     </Modes></ComponentClass>
   </ComponentClasses></DataView>
   <DataView Title="Outings"><ComponentClasses>
@@ -141,6 +142,12 @@ TEST_F(GraphModes, AChosenModeAppliesWithItsDefaultsAndAnUnknownOneChangesNothin
     EXPECT_TRUE(graph->GetShowXAxisScrollBar());
     EXPECT_TRUE(graph->GetShowYAxisScrollBar());
     EXPECT_TRUE(graph->GetShowKeyStats());
+    EXPECT_FALSE(graph->GetShowBands());
+    EXPECT_EQ(L"Stints", graph->GetBandGroup());
+    EXPECT_EQ(1, graph->GetBandMode());
+    EXPECT_FALSE(graph->GetShowMarkers());
+    EXPECT_EQ(L"Beacons", graph->GetMarkerGroup());
+    EXPECT_FALSE(graph->GetShowXAxis());
 
     graph->SetDataExtent(5);
     graph->SetModeId("Missing");
@@ -156,6 +163,12 @@ TEST_F(GraphModes, AChosenModeAppliesWithItsDefaultsAndAnUnknownOneChangesNothin
     EXPECT_TRUE(graph->GetShowYAxis());
     EXPECT_FALSE(graph->GetShowXAxisScrollBar());
     EXPECT_FALSE(graph->GetShowKeyStats());
+    EXPECT_TRUE(graph->GetShowBands());
+    EXPECT_EQ(L"", graph->GetBandGroup());
+    EXPECT_EQ(0, graph->GetBandMode());
+    EXPECT_TRUE(graph->GetShowMarkers());
+    EXPECT_EQ(L"", graph->GetMarkerGroup());
+    EXPECT_TRUE(graph->GetShowXAxis());
 
     // A stored mode id is written, but the graph keeps the mode it has.
     graph->SetModeId("Single");

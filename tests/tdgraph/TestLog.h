@@ -20,7 +20,9 @@
 #include "data/markers/Marker.h"
 #include "data/markers/MarkerBlock.h"
 #include "data/markers/Range.h"
+#include "data/markers/RangeBlock.h"
 #include "data/markers/RangeGroup.h"
+#include "data/markers/MarkerGroup.h"
 #include "data/markers/RangeList.h"
 #include "display/ports/DataPort.h"
 #include "display/window/CustomControl.h"
@@ -29,6 +31,82 @@
 
 // A logged channel whose samples the test gives.
 using CTestChannel = CArrayChannel;
+
+// Float samples at a fixed rate from time 0; NaN marks an invalid sample.
+// An empty array of a type's samples at a fixed rate from time 0.
+template <class Type>
+platform::ComPtr<IDataArray> SampledArray(double rate, size_t count)
+{
+    DataArrayDesc description;
+    description.rate = rate;
+    description.count = static_cast<int32_t>(count);
+    description.endTime = count * 1e6 / rate;
+    IDataArray* raw = nullptr;
+    platform::MakeComObject<Type>()->CreateArray(&description, &raw);
+    platform::ComPtr<IDataArray> array;
+    array.Attach(raw);
+    return array;
+}
+
+inline platform::ComPtr<IFloatDataArray> SampledFloats(double rate, const std::vector<float>& values)
+{
+    platform::ComPtr<IDataArray> array = SampledArray<CFloatDataType>(rate, values.size());
+    platform::ComPtr<IFloatDataArray> floats;
+    array.As(floats);
+    float* buffer = nullptr;
+    BYTE* flags = nullptr;
+    uint32_t count = 0;
+    floats->GetBuffer(&buffer, &flags, &count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const bool valid = values[i] == values[i];
+        buffer[i] = valid ? values[i] : 0.0f;
+        flags[i] = valid ? 1 : 0;
+    }
+    floats->SetModified(buffer, kArrayValuesChanged);
+    return floats;
+}
+
+// A bit channel of the log's "Status" block: whole numbers at a fixed rate
+// from time 0; active when any sample is not 0.
+class CTestBitChannel : public CBitChannel {
+public:
+    // Sharing another channel's samples.
+    CTestBitChannel(CChannelDescriptor* descriptor, platform::ComPtr<IDataArray> array)
+        : CBitChannel(descriptor), m_array(std::move(array)), m_active(true)
+    {
+        m_status = kChannelValid;
+    }
+    CTestBitChannel(CChannelDescriptor* descriptor, double rate, const std::vector<int32_t>& values)
+        : CBitChannel(descriptor)
+    {
+        m_status = kChannelValid;
+        m_array = SampledArray<CIntDataType>(rate, values.size());
+        platform::ComPtr<IIntDataArray> bits;
+        m_array.As(bits);
+        int32_t* buffer = nullptr;
+        BYTE* flags = nullptr;
+        uint32_t count = 0;
+        bits->GetBuffer(&buffer, &flags, &count);
+        for (uint32_t i = 0; i < count; ++i) {
+            buffer[i] = values[i];
+            flags[i] = 1;
+            m_active = m_active || values[i] != 0;
+        }
+        bits->SetModified(buffer, kArrayValuesChanged);
+    }
+    int GetDataArray(CRange*, IDataArray** array) override
+    {
+        *array = m_array.Get();
+        (*array)->AddRef();
+        return 0;
+    }
+    double GetRate() override { return m_array->GetRate(); }
+    bool IsActive() override { return m_active; }
+
+private:
+    platform::ComPtr<IDataArray> m_array;
+    bool m_active = false;
+};
 
 // One layer of a log running from 0 to its end (microseconds), with laps.
 class CTestLog {
@@ -79,6 +157,42 @@ public:
         }
         return group;
     }
+    // A marker of a named group of the log, which takes it over.
+    CMarker* AddGroupMarker(const wchar_t* group, double time, const wchar_t* type, const wchar_t* name,
+                            const wchar_t* comment = L"")
+    {
+        CMarker* marker = m_source.GetOriginMarker()->CreateChild(time);
+        marker->SetClassName(type);
+        marker->SetName(name);
+        marker->SetComment(comment);
+        marker->SetChannelBlock(m_layer->GetLoggedChannelBlock());
+        m_layer->PeekMarkerBlock()->AddMarker(group, marker);
+        return marker;
+    }
+    // A range group of the log's range block, one range per (start, end),
+    // named "Lap n"; the markers belong to the group "Marks".
+    CRangeGroup* AddRangeGroup(const wchar_t* name, const std::vector<std::pair<double, double>>& spans)
+    {
+        CRangeGroup* group = m_layer->GetRangeBlock()->GetOrCreateRangeGroup(name);
+        for (size_t i = 0; i < spans.size(); ++i) {
+            CMarker* a = AddGroupMarker(L"Marks", spans[i].first, L"S", L"");
+            CMarker* b = AddGroupMarker(L"Marks", spans[i].second, L"E", L"");
+            tstring lap;
+            lap.Format(L"Lap %d", static_cast<int>(i + 1));
+            group->AddRange(new CRange(a, b, lap));
+        }
+        return group;
+    }
+    // A bit channel of the "Status" block.
+    CTestBitChannel* AddBits(const char* name, double rate, const std::vector<int32_t>& values, int color = 0)
+    {
+        return AddStatus(new CTestBitChannel(Describe(name, color), rate, values));
+    }
+    // A bit channel of the "Status" block sharing an array.
+    CTestBitChannel* AddSharedBits(const char* name, platform::ComPtr<IDataArray> array)
+    {
+        return AddStatus(new CTestBitChannel(Describe(name, 0), std::move(array)));
+    }
     // A text channel: not something a graph can draw.
     CChannel* AddText(const char* name)
     {
@@ -90,28 +204,8 @@ public:
     // Samples at a fixed rate from time 0; NaN marks an invalid sample.
     CTestChannel* Add(const char* name, double rate, const std::vector<float>& values, int color = 0, int decimals = 2)
     {
-        platform::ComPtr<CFloatDataType> type = platform::MakeComObject<CFloatDataType>();
-        DataArrayDesc description;
-        description.rate = rate;
-        description.count = static_cast<int32_t>(values.size());
-        description.endTime = values.size() * 1e6 / rate;
-        IDataArray* raw = nullptr;
-        type->CreateArray(&description, &raw);
         platform::ComPtr<IDataArray> array;
-        array.Attach(raw);
-        IFloatDataArray* floats = nullptr;
-        array->QueryInterface(__uuidof(IFloatDataArray), reinterpret_cast<void**>(&floats));
-        float* buffer = nullptr;
-        BYTE* flags = nullptr;
-        uint32_t count = 0;
-        floats->GetBuffer(&buffer, &flags, &count);
-        for (uint32_t i = 0; i < count; ++i) {
-            const bool valid = values[i] == values[i];
-            buffer[i] = valid ? values[i] : 0.0f;
-            flags[i] = valid ? 1 : 0;
-        }
-        floats->SetModified(buffer, kArrayValuesChanged);
-        floats->Release();
+        SampledFloats(rate, values).As(array);
         m_descriptors.push_back(std::make_unique<CNumericChannelDescriptor>(CQualifiedName(name)));
         m_descriptors.back()->SetDisplayDPS(decimals);
         m_descriptors.back()->SetDisplayColorIndex(color);
@@ -167,6 +261,18 @@ public:
     }
 
 private:
+    CChannelDescriptor* Describe(const char* name, int color)
+    {
+        m_descriptors.push_back(std::make_unique<CNumericChannelDescriptor>(CQualifiedName(name)));
+        m_descriptors.back()->SetDisplayColorIndex(color);
+        return m_descriptors.back().get();
+    }
+    CTestBitChannel* AddStatus(CTestBitChannel* channel)
+    {
+        m_layer->GetStatusChannelBlock()->AddChannel(channel);
+        return channel;
+    }
+
     CDataSource m_source;
     CDataLayer* m_layer = nullptr;   // the source's
     CMarker* m_sol = nullptr;        // the origin's
@@ -227,6 +333,11 @@ public:
     {
         m_reference.assign(ranges.begin(), ranges.end());
         reference.SetValue(nullptr, &m_reference);
+    }
+    void SetOverlay(std::vector<CRange*> ranges)
+    {
+        m_overlay.assign(ranges.begin(), ranges.end());
+        overlay.SetValue(nullptr, &m_overlay);
     }
     CMarker* SharedCursor() { return &m_cursorMarker; }
 

@@ -128,6 +128,26 @@ CProfileComponentClass* CDelvarSession::FindComponentClass(const tstring& dataSo
     return view ? view->GetComponentClass(typeName) : nullptr;
 }
 
+bool CDelvarSession::HasProfileCapability(DWORD mask)
+{
+    return GetProfile() && GetProfile()->HasFlag(mask);
+}
+
+bool CDelvarSession::StepOutingView(OutingStep step)
+{
+    CDelvarProfile* profile = GetProfile();
+    if (!profile) return false;
+    switch (step) {
+    case OutingStep::ZoomIn: profile->ZoomOutingIn(); break;
+    case OutingStep::ZoomOut: profile->ZoomOutingOut(); break;
+    case OutingStep::ZoomFull: profile->ZoomOutingFull(); break;
+    case OutingStep::ZoomDefault: profile->ZoomOutingDefault(); break;
+    case OutingStep::PanLeft: profile->PanOutingLeft(); break;
+    case OutingStep::PanRight: profile->PanOutingRight(); break;
+    }
+    return true;
+}
+
 bool CDelvarSession::GetDefaultTimeExtent(CRange* range, double& start, double& end)
 {
     if (!range) return false;

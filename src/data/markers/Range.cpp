@@ -14,68 +14,11 @@
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
 #include "data/IDataArray.h"
+#include "data/markers/DistanceSearch.h"
 #include "data/markers/Marker.h"
 #include "data/markers/RangeBlock.h"
 #include "data/markers/RangeGroup.h"
 #include "data/markers/TimeText.h"
-
-namespace {
-
-constexpr float kSameDistance = 0.0001f;
-
-// The time of a distance in a non-decreasing distance channel: the last of a
-// run of equal samples, else interpolated between the bracketing pair.
-bool SearchDistance(IFloatDataArray* array, const float* v, uint32_t count, float d, double& time)
-{
-    if (d < v[0]) return false;
-    int64_t lo = 0;
-    int64_t hi = static_cast<int64_t>(count) - 1;
-    while (lo < hi) {
-        int64_t mid = (lo + hi) / 2;
-        if (std::fabs(v[mid] - d) < kSameDistance) {
-            while (mid + 1 < static_cast<int64_t>(count) && std::fabs(v[mid + 1] - d) < kSameDistance) ++mid;
-            time = array->GetSampleTime(static_cast<uint32_t>(mid));
-            return true;
-        }
-        if (v[mid] > d) {
-            if (lo + hi < 2) {
-                hi = 0;
-                break;
-            }
-            hi = mid - 1;
-        } else {
-            lo = mid + 1;
-        }
-    }
-    int64_t left = 0;
-    int64_t right = 0;
-    if (lo == hi) {
-        if (d > v[lo]) {
-            left = lo;
-            right = lo + 1;
-        } else if (lo > 0) {
-            left = lo - 1;
-            right = lo;
-        }
-    } else {
-        left = std::min(lo, hi);
-        right = left + 1;
-    }
-    if (left < 0 || right >= static_cast<int64_t>(count)) return false;
-    const float vL = v[left];
-    const float vR = v[right];
-    if (vL > d || vR < d) return false;
-    const double tL = array->GetSampleTime(static_cast<uint32_t>(left));
-    if (std::fabs(vR - vL) < kSameDistance) {
-        time = tL;
-        return true;
-    }
-    const double tR = array->GetSampleTime(static_cast<uint32_t>(right));
-    time = tL + (d - vL) * (tR - tL) / (vR - vL);
-    return true;
-}
-
-}  // namespace
 
 CRange::CRange(CMarker* start, CMarker* end, const tstring& name) : m_start(start), m_end(end), m_name(name)
 {
@@ -207,7 +150,7 @@ bool CRange::DistanceToTime(float distance, double& time)
     float* values = nullptr;
     uint32_t count = 0;
     array->GetBuffer(&values, nullptr, &count);
-    const bool found = values && count > 0 && SearchDistance(array, values, count, distance, time);
+    const bool found = FindDistanceTime(array, values, count, distance, time);
     array->SetModified(values, 0);
     array->Release();
     return found;

@@ -57,7 +57,10 @@ void CXYRangeAxis::OnNotify(ISubject* subject, DWORD events)
     if (events & 4) {
         // Destroyed: no part of the extent may point at it any more.
         std::erase_if(m_extentRanges, [subject](CRange* range) { return static_cast<ISubject*>(range) == subject; });
-        if (ownRange) m_range = nullptr;
+        if (ownRange) {
+            m_range = nullptr;
+            if (!IsOffsetAxis()) m_control->OnMainRangeDestroyed();
+        }
         UpdateDataExtent();
         return;
     }

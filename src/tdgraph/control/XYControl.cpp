@@ -8,7 +8,10 @@
 #include "data/markers/Marker.h"
 #include "tdgraph/axes/HorizontalAxis.h"
 #include "tdgraph/control/XYCursor.h"
+#include "tdgraph/items/XYRange.h"
+#include "tdgraph/panes/BitChannelGraph.h"
 #include "tdgraph/panes/GraphContainer.h"
+#include "tdgraph/panes/MarkerContainers.h"
 #include "tdgraph/panes/PaneLayout.h"
 #include "tdgraph/panes/XYGraph.h"
 #include "ui/menus/VxlPopupMenu.h"
@@ -76,8 +79,17 @@ void CXYControl::CRootGroup::SortChildren()
 CXYControl::CXYControl() : CGraphControl(false)
 {
     m_main = std::make_unique<CXYGraphContainer>(this, -1);
+    m_cursorTool = std::make_unique<CXYCursorTool>(this);
+    m_zoomTool = std::make_unique<CXYZoomTool>(this);
+    m_currentTool = m_cursorTool.get();
+    m_markers = std::make_unique<CXYMarkerContainer>(this, kFirstMarkerTipId);
+    m_bands = std::make_unique<CXYBandContainer>(this);
     m_tiled = std::make_unique<CXYTiledLayout>(this);
     m_overlapped = std::make_unique<CXYOverlappedLayout>(this);
+    m_status = std::make_unique<CXYBitChannelGraphContainer>(this, kFirstBitChannelTipId);
+    m_status->SetLayout(m_overlapped.get());
+    m_variance = std::make_unique<CXYGraphContainer>(this, -1);
+    m_variance->SetLayout(m_overlapped.get());
     m_cursorRef = new CDataPortRef(tstring(), "Cursor", kMarkerPort);
     m_datumRef = new CDataPortRef(tstring(), "Datum", kMarkerPort);
     m_staticBuffer = new CBackBuffer();
@@ -144,11 +156,26 @@ void CXYControl::Initialise()
 bool CXYControl::ApplyModeSettings(IChunkReader* mode)
 {
     const bool result = CGraphControl::ApplyModeSettings(mode);
-    bool yAxis = true, xScrollBar = false, yScrollBar = true, keyStats = false;
+    bool bands = true, markers = true, xAxis = true, yAxis = true, xScrollBar = false, yScrollBar = true,
+         keyStats = false;
+    tstring bandGroup, markerGroup;
+    int bandMode = 0;
+    mode->ReadBool("ShowBands", bands);
+    mode->ReadTString("BandGroup", bandGroup);
+    mode->ReadInt("BandMode", bandMode);
+    mode->ReadBool("ShowMarkers", markers);
+    mode->ReadTString("MarkerGroup", markerGroup);
+    mode->ReadBool("ShowXAxis", xAxis);
     mode->ReadBool("ShowYAxis", yAxis);
     mode->ReadBool("ShowXAxisScrollBar", xScrollBar);
     mode->ReadBool("ShowYAxisScrollBar", yScrollBar);
     mode->ReadBool("ShowKeyStats", keyStats);
+    SetShowBands(bands);
+    SetBandGroup(bandGroup);
+    SetBandMode(bandMode);
+    SetShowMarkers(markers);
+    SetMarkerGroup(markerGroup);
+    SetShowXAxis(xAxis);
     SetShowYAxis(yAxis);
     SetShowXAxisScrollBar(xScrollBar);
     SetShowYAxisScrollBar(yScrollBar);
@@ -160,9 +187,15 @@ void CXYControl::Terminate()
 {
     if (m_terminated) return;
     m_terminated = true;
+    m_band.Cancel();
     NotifyObservers(4);
     m_traceMenu.reset();
     m_main->Clear();
+    m_status->Clear();
+    m_variance->Clear();
+    m_markers->Clear();
+    m_bands->Clear();
+    RemoveAllMarkers();
     RemoveAllSplitters();
     DropOffsetAxes();
     m_cursor->SetLinkedPort(nullptr);

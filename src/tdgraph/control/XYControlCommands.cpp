@@ -84,17 +84,18 @@ const CommandRow kCommands[] = {
     {kCmdPlaceDatum, -1, 0, VK_SPACE, kVirtual, &CXYControl::OnPlaceDatum},
     {kCmdSwapCursors, -1, 0, 'x', 0, &CXYControl::OnSwapCursors},
     {kCmdZoomToCursors, 6356, 0, 'z', 0, &CXYControl::OnZoomToCursors},
+    {kCmdVerticalZoomIn, 6419, 0, VK_UP, kVirtual | kAlt, &CXYControl::OnVerticalZoomIn},
+    {kCmdVerticalZoomOut, 6420, 0, VK_DOWN, kVirtual | kAlt, &CXYControl::OnVerticalZoomOut},
+    {kCmdShowStatus, -1, 1, 'e', 0, &CXYControl::OnToggleStatus},
+    {kCmdShowVariance, 6426, 1, VK_F3, kVirtual, &CXYControl::OnToggleVariance},
+    {kCmdZoomWindow, 6335, 1, 0, 0, &CXYControl::OnZoomWindow},
     // Commands whose features come later: listed as unbuilt, so disabled.
     {kCmdShowOffsetAxis, 6369, 1, 'o', 0, nullptr},
-    {kCmdZoomWindow, 6335, 1, 0, 0, nullptr},
     {kCmdZoomDefault, 6429, 0, 'w', 0, nullptr},
-    {kCmdVerticalZoomIn, 6419, 0, VK_UP, kVirtual | kAlt, nullptr},
-    {kCmdVerticalZoomOut, 6420, 0, VK_DOWN, kVirtual | kAlt, nullptr},
     {kCmdMainOffsetLeft, -1, 0, VK_LEFT, kVirtual | kCtrl | kShift, nullptr},
     {kCmdMainOffsetRight, -1, 0, VK_RIGHT, kVirtual | kCtrl | kShift, nullptr},
     {kCmdOverlayOffsetLeft, -1, 0, VK_LEFT, kVirtual | kAlt | kShift, nullptr},
     {kCmdOverlayOffsetRight, -1, 0, VK_RIGHT, kVirtual | kAlt | kShift, nullptr},
-    {kCmdShowStatus, -1, 1, 'e', 0, nullptr},
     {kCmdSetMainOffset, -1, 0, 0, 0, nullptr},
     {kCmdSetOverlayOffset, -1, 0, 0, 0, nullptr},
     {kCmdZeroMainOffset, -1, 0, 0, 0, nullptr},
@@ -110,7 +111,7 @@ const CommandRow kCommands[] = {
     {kCmdRemoveAnnotation, -1, 0, 0, 0, nullptr},
 };
 
-const MenuEntry kDisplayMenu[] = {{kCmdShowStatus, false},          {kCmdShowDataLegend, false},
+const MenuEntry kDisplayMenu[] = {{kCmdShowStatus, false},          {kCmdShowVariance, false},     {kCmdShowDataLegend, false},
                                 {kCmdShowMeasurements, true},     {kCmdOverlappedGroups, false},
                                 {kCmdToggleTraceStyle, false}};
 const MenuEntry kCursorMenu[] = {{kCmdCycleCursorStyle, true}, {kCmdPlaceDatum, false},     {kCmdShowDatum, false},
@@ -132,10 +133,12 @@ const MenuEntry kTraceMenu[] = {{kCmdHideTrace, false},     {kCmdRemoveTrace, tr
 
 // The tool bar after the base's Properties button; a break after an entry
 // where asked.
-const MenuEntry kToolBar[] = {{kCmdShowDatum, true},          {kCmdZoomWindow, false},      {kCmdZoomToCursors, true},
+const MenuEntry kToolBar[] = {{kCmdShowVariance, false},       {kCmdShowDatum, true},          {kCmdZoomWindow, false},      {kCmdZoomToCursors, true},
                               {kCmdZoomIn, false},            {kCmdZoomOut, false},         {kCmdZoomFullOut, false},
                               {kCmdZoomDefault, true},        {kCmdVerticalZoomIn, false},  {kCmdVerticalZoomOut, false},
                               {kCmdVerticalZoomFullOut, true}, {kCmdShowOffsetAxis, true}};
+
+const MenuLayout kLayout{kDisplayMenu, kCursorMenu, kZoomMenu, kPanMenu, kOffsetMenu, kToolBar, true};
 
 // The component menu's own entries come after the base's, in this order.
 constexpr int kFirstMenuOrder = 100;
@@ -147,6 +150,8 @@ void CXYControl::CreateActions()
     CActionList* actions = GetActions();
     for (const CommandRow& row : kCommands) {
         if (actions->FindAction(row.id)) continue;
+        // Only a profile that offers the variance has its command.
+        if (row.id == kCmdShowVariance && !HasVarianceCapability()) continue;
         CVxlAction* action = actions->AddAction(row.id, row.bitmap, row.style);
         action->SetKey(row.key);
         action->SetModifiers(row.modifiers);
@@ -179,7 +184,7 @@ CVxlToolBar* CXYControl::GetControlBar()
     if (made) return bar;
     bar->m_label.SetValue(kIdsToolsBar);
     if (bar->GetButtonCount() > 0) bar->GetButton(0)->SetBreakAfter(true);
-    for (const MenuEntry& entry : kToolBar) {
+    for (const MenuEntry& entry : GetMenuLayout().toolBar) {
         if (CVxlAction* action = GetActions()->FindAction(entry.id))
             bar->AddButton(new CVxlToolBarButton(action, false, entry.separatorAfter));
     }
@@ -203,6 +208,18 @@ CVxlPopupMenu* CXYControl::GetTraceMenu()
     return m_traceMenu.get();
 }
 
+const MenuLayout& CXYControl::GetMenuLayout() const
+{
+    return kLayout;
+}
+
+bool CXYControl::DelegateView(OutingStep step)
+{
+    if (!m_zoomDelegated) return false;
+    if (IControlSession* session = GetSession()) session->StepOutingView(step);
+    return true;
+}
+
 void CXYControl::BuildControlMenu(CVxlPopupMenu* menu)
 {
     CGraphControl::BuildControlMenu(menu);
@@ -213,14 +230,15 @@ void CXYControl::BuildControlMenu(CVxlPopupMenu* menu)
         entry->SetSeparatorAfter(separatorAfter);
         menu->AddChild(entry);
     };
-    add(MakeMenu(kIdsDisplayMenu, kDisplayMenu), false, true);
+    const MenuLayout& layout = GetMenuLayout();
+    add(MakeMenu(kIdsDisplayMenu, layout.display), false, true);
     m_activeChannelMenu = CreateTraceMenu(kIdsActiveChannelMenu);
     add(m_activeChannelMenu, false, true);
-    add(MakeMenu(kIdsCursorMenu, kCursorMenu), false, false);
-    add(MakeMenu(kIdsZoomMenu, kZoomMenu), false, false);
-    add(MakeMenu(kIdsPanMenu, kPanMenu), false, false);
-    add(MakeMenu(kIdsOffsetMenu, kOffsetMenu), false, false);
-    add(new CVxlMenuItem(GetActions()->FindAction(kCmdExportData)), true, false);
+    add(MakeMenu(kIdsCursorMenu, layout.cursor), false, false);
+    add(MakeMenu(kIdsZoomMenu, layout.zoom), false, false);
+    add(MakeMenu(kIdsPanMenu, layout.pan), false, false);
+    if (!layout.offset.empty()) add(MakeMenu(kIdsOffsetMenu, layout.offset), false, false);
+    if (layout.exportData) add(new CVxlMenuItem(GetActions()->FindAction(kCmdExportData)), true, false);
 }
 
 void CXYControl::UpdateControlMenu()
@@ -303,6 +321,19 @@ int CXYControl::OnResetGroupSpacing(CVxlAction* action)
 // above the graph.
 int CXYControl::OnEscape(CVxlAction* action)
 {
+    if (m_band.IsActive()) {
+        m_band.Cancel();
+        return 1;
+    }
+    if (m_currentTool == m_zoomTool.get()) {
+        // The cursor tool again, and the pointer brought up to date.
+        SetCurrentTool(kCursorTool);
+        POINT at{};
+        ::GetCursorPos(&at);
+        ::ScreenToClient(GetWindow(), &at);
+        ::PostMessageW(GetWindow(), WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+        return 1;
+    }
     action->GetInvocation()->handled = false;
     return 0;
 }
@@ -318,6 +349,9 @@ void CXYControl::UpdateActionStates()
     check(kCmdShowDatum, m_showDatum);
     check(kCmdShowGridLines, m_showGridLines);
     check(kCmdShowMeasurements, m_showKeyStats);
+    check(kCmdShowStatus, m_showBitChannels);
+    check(kCmdZoomWindow, m_currentTool == m_zoomTool.get());
+    check(kCmdShowVariance, m_varianceMode == kVarianceOn);
     for (int id : {kCmdSwapCursors, kCmdZoomToCursors}) {
         if (CVxlAction* action = actions->FindAction(id)) action->SetEnabled(m_showDatum);
     }
@@ -477,6 +511,7 @@ int CXYControl::CursorAxisPixel()
 
 int CXYControl::OnZoomIn(CVxlAction*)
 {
+    if (DelegateView(OutingStep::ZoomIn)) return 1;
     m_axis->ZoomAt(CursorAxisPixel(), 1.0 - kZoomStep, true);
     Invalidate();
     return 1;
@@ -484,6 +519,7 @@ int CXYControl::OnZoomIn(CVxlAction*)
 
 int CXYControl::OnZoomOut(CVxlAction*)
 {
+    if (DelegateView(OutingStep::ZoomOut)) return 1;
     m_axis->ZoomAt(CursorAxisPixel(), 1.0 + kZoomStep, false);
     Invalidate();
     return 1;
@@ -491,6 +527,7 @@ int CXYControl::OnZoomOut(CVxlAction*)
 
 int CXYControl::OnZoomFullOut(CVxlAction*)
 {
+    if (DelegateView(OutingStep::ZoomFull)) return 1;
     m_axis->ShowDataExtent();
     Invalidate();
     return 1;
@@ -504,6 +541,7 @@ int CXYControl::PanStep()
 
 int CXYControl::OnPanLeft(CVxlAction*)
 {
+    if (DelegateView(OutingStep::PanLeft)) return 1;
     m_axis->PanByPixels(-PanStep());
     RedrawFrame();
     return 1;
@@ -511,6 +549,7 @@ int CXYControl::OnPanLeft(CVxlAction*)
 
 int CXYControl::OnPanRight(CVxlAction*)
 {
+    if (DelegateView(OutingStep::PanRight)) return 1;
     m_axis->PanByPixels(PanStep());
     RedrawFrame();
     return 1;
@@ -524,6 +563,26 @@ int CXYControl::OnCentreOnCursor(CVxlAction*)
 }
 
 // ---- vertical zoom and pan of the active pane ----
+
+int CXYControl::OnVerticalZoomIn(CVxlAction*)
+{
+    CXYGraph* pane = GetActiveGraph();
+    if (!pane) return 1;
+    pane->VerticalZoomIn(kZoomStep);
+    AddUpdateFlags(kUpdateStatic);
+    Invalidate();
+    return 1;
+}
+
+int CXYControl::OnVerticalZoomOut(CVxlAction*)
+{
+    CXYGraph* pane = GetActiveGraph();
+    if (!pane) return 1;
+    pane->VerticalZoomOut(kZoomStep);
+    AddUpdateFlags(kUpdateStatic);
+    Invalidate();
+    return 1;
+}
 
 int CXYControl::OnVerticalZoomFullOut(CVxlAction*)
 {

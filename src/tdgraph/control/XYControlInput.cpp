@@ -5,14 +5,59 @@
 #include "tdgraph/axes/HorizontalAxis.h"
 #include "tdgraph/control/XYCursor.h"
 #include "tdgraph/panes/GraphContainer.h"
+#include "tdgraph/panes/MarkerContainers.h"
 #include "tdgraph/panes/XYGraph.h"
 
 using namespace tdgraph;
+
+CXYTool* CXYControl::GetTool(int index) const
+{
+    return index == kCursorTool ? static_cast<CXYTool*>(m_cursorTool.get())
+           : index == kZoomTool ? static_cast<CXYTool*>(m_zoomTool.get())
+                                : nullptr;
+}
+
+void CXYControl::SetCurrentTool(int index)
+{
+    CXYTool* tool = GetTool(index);
+    if (!tool || tool == m_currentTool) return;
+    m_currentTool = tool;
+    AddUpdateFlags(kUpdateTool);
+    UpdateActionStates();
+}
+
+int CXYControl::OnZoomWindow(CVxlAction*)
+{
+    SetCurrentTool(m_currentTool == m_zoomTool.get() ? kCursorTool : kZoomTool);
+    return 1;
+}
+
+bool CXYControl::InPanePlot(POINT point) const
+{
+    CXYGraph* pane = AnyGraphAt(point);
+    return pane && ::PtInRect(&pane->GetPlotRect(), point);
+}
+
+bool CXYControl::OnBandKey(UINT message, WPARAM key)
+{
+    if (!m_band.IsActive() || (message != WM_KEYDOWN && message != WM_SYSKEYDOWN)) return false;
+    if (m_band.GetKind() == CXYZoomBand::Kind::Drag || key == VK_ESCAPE) m_band.Cancel();
+    return true;
+}
 
 bool CXYControl::OnLButtonDown(POINT* position, UINT keys)
 {
     CGraphControl::OnLButtonDown(position, keys);
     const POINT p = *position;
+    // A click ends the cursor tool's band and zooms to it.
+    if (m_band.IsActive()) {
+        if (m_band.GetKind() == CXYZoomBand::Kind::Click) m_band.Accept();
+        return true;
+    }
+    if (m_currentTool == m_zoomTool.get() && InPanePlot(p)) {
+        m_zoomTool->OnLButtonDown(p, keys);
+        return true;
+    }
     CXYItem* item = m_root.FindChildAt(p);
     bool handled = item && item->OnLButtonDown(p, keys);
     if (handled) {
@@ -31,12 +76,25 @@ bool CXYControl::OnLButtonDown(POINT* position, UINT keys)
 
 bool CXYControl::OnMouseMove(POINT* position, UINT keys)
 {
+    if (m_band.IsActive()) {
+        m_band.MoveTo(*position);
+        return true;
+    }
     if (m_captured) m_captured->OnMouseMove(*position, keys);
     return true;
 }
 
 bool CXYControl::OnLButtonUp(POINT* position, UINT keys)
 {
+    // The release of the double click that opened a band keeps it going.
+    if (m_band.IsActive() && m_band.GetKind() == CXYZoomBand::Kind::Click) return true;
+    // The release of the zoom tool's drag zooms, and the cursor tool takes
+    // over again (also after a cancelled drag).
+    if (m_currentTool == m_zoomTool.get() && !m_captured) {
+        if (m_band.IsActive() && m_band.GetKind() == CXYZoomBand::Kind::Drag) m_band.Accept();
+        m_zoomTool->OnLButtonUp(*position, keys);
+        return true;
+    }
     CXYItem* item = m_captured;
     m_captured = nullptr;
     if (::GetCapture() == GetWindow()) ::ReleaseCapture();
@@ -63,6 +121,10 @@ bool CXYControl::OnMouseWheel(WPARAM wParam, LPARAM)
 
 bool CXYControl::OnSetCursor(POINT* position)
 {
+    if (m_currentTool == m_zoomTool.get() && InPanePlot(*position)) {
+        ::SetCursor(m_zoomTool->GetCursor());
+        return true;
+    }
     CXYItem* hit = m_root.HitTest(*position);
     if (hit != m_hover) {
         if (m_hover) m_hover->OnMouseLeave();
@@ -79,6 +141,13 @@ bool CXYControl::OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         result = 0;
         return true;
     }
+    if (OnBandKey(message, wParam)) {
+        result = 0;
+        return true;
+    }
+    // Losing the capture ends a band unzoomed.
+    if (message == WM_CAPTURECHANGED && m_band.IsActive() && reinterpret_cast<HWND>(lParam) != GetWindow())
+        m_band.Cancel();
     if (message == WM_CAPTURECHANGED && m_captured && reinterpret_cast<HWND>(lParam) != GetWindow()) {
         POINT p{-1, -1};
         CXYItem* item = m_captured;
@@ -95,6 +164,13 @@ bool CXYControl::OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         // the pane below it (its key) still gets the double click.
         CXYGraph* pane = handled ? nullptr : m_main->GraphAt(p);
         if (pane && pane != item) handled = pane->OnLButtonDblClk(p, keys);
+        // A double click on a band of the band strip zooms to it.
+        if (!handled && ::PtInRect(&m_bands->GetRect(), p)) {
+            m_bands->OnBandDblClk(p);
+            handled = true;
+        }
+        // Else the cursor tool's zoom band over the pane.
+        if (!handled && m_currentTool == m_cursorTool.get() && InPanePlot(p)) handled = m_cursorTool->OnLButtonDblClk(p, keys);
         if (!handled) return false;
         RedrawFrame();
         result = 0;

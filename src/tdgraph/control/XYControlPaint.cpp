@@ -7,7 +7,10 @@
 #include "data/markers/Marker.h"
 #include "tdgraph/axes/HorizontalAxis.h"
 #include "tdgraph/control/XYCursor.h"
+#include "tdgraph/items/XYMarker.h"
+#include "tdgraph/panes/BitChannelGraph.h"
 #include "tdgraph/panes/GraphContainer.h"
+#include "tdgraph/panes/MarkerContainers.h"
 #include "tdgraph/panes/PaneLayout.h"
 #include "tdgraph/panes/XYGraph.h"
 #include "ui/window/BackBuffer.h"
@@ -17,6 +20,20 @@ using namespace tdgraph;
 namespace {
 constexpr int kBandGap = 3;
 constexpr int kScrollStripHeight = 15;
+constexpr int kMarkerStripHeight = 13;
+constexpr int kBandStripHeight = 13;
+
+// A strip of that height from y down when shown (then y moves past it and
+// the gap), else no place at all.
+void PlaceStrip(CXYGraphContainer& strip, const RECT& plot, int height, int& y)
+{
+    if (!strip.IsShown()) {
+        strip.SetRect(RECT{0, 0, 0, 0});
+        return;
+    }
+    strip.SetRect(RECT{plot.left, y, plot.right, y + height});
+    y += height + kBandGap;
+}
 } // namespace
 
 void CXYControl::CalcCaptionLayout()
@@ -37,6 +54,16 @@ void CXYControl::CalcCaptionLayout()
         // A hidden strip keeps no place of its own.
         m_axisSizer->SetRect(RECT{0, 0, 0, 0});
     }
+    PlaceStrip(*m_markers, plot, kMarkerStripHeight, y);
+    PlaceStrip(*m_bands, plot, kBandStripHeight, y);
+    m_status->SetShown(m_showBitChannels);
+    PlaceStrip(*m_status, plot, m_showBitChannels ? m_status->GetTotalHeight() : 0, y);
+    m_status->AddGraphFlags(kPaneRectsStale);
+    // The variance strip takes its share of the room left for the panes.
+    const int room = std::max(0, paneBottom - y);
+    m_variance->SetShown(m_varianceMode != 0);
+    PlaceStrip(*m_variance, plot, m_varianceMode ? static_cast<int>(room * m_variancePos) : 0, y);
+    m_variance->AddGraphFlags(kPaneRectsStale);
     m_main->SetRect(RECT{plot.left, y, plot.right, std::max(y, paneBottom)});
     m_axis->SetRect(RECT{left, paneBottom, right, paneBottom + axisHeight});
     LayOutOffsetBands(paneBottom + axisHeight, left, right, axisHeight);
@@ -60,6 +87,11 @@ void CXYControl::UpdateLayout()
         }
     }
     DWORD items = 0;
+    // The status rows follow the Main data, and the strip their number.
+    if (m_showBitChannels) {
+        if (GetUpdateFlags() & kUpdateMainData) m_status->PopulateBitChannelGraphs();
+        if (GetUpdateFlags() & (kUpdateMainData | kUpdateReferenceData)) AddUpdateFlags(kUpdateStrips);
+    }
     // The base clears the active bit: the graph became or stopped being the
     // worksheet's active component.
     if (GetUpdateFlags() & kUpdateActive) {
@@ -109,7 +141,16 @@ void CXYControl::UpdateLayout()
         AddUpdateFlags(kUpdateStatic);
     }
     ClearUpdateFlags(kUpdatePaneList | kUpdateArrangement | kUpdateSplitters);
-    if (items) m_main->AddGraphFlags(items);
+    if (GetUpdateFlags() & kUpdateVariance) {
+        RebuildVariancePane();
+        ClearUpdateFlags(kUpdateVariance);
+    }
+    if (items) {
+        m_main->AddGraphFlags(items);
+        m_bands->AddGraphFlags(items);
+        m_status->AddGraphFlags(items);
+        m_variance->AddGraphFlags(items);
+    }
     m_axis->Update();
     flags = GetUpdateFlags();
     if (flags & kUpdateAttachCursors) {
@@ -126,10 +167,14 @@ void CXYControl::UpdateLayout()
     if (GetUpdateFlags() & (kUpdateMarkerPixels | kUpdateView)) {
         m_cursor->MarkPixelStale();
         m_datum->MarkPixelStale();
+        m_markers->AddGraphFlags(kMarkerPixelStale);
     }
     if (flags & kUpdateResetSpacing) m_main->SetEqualExtents();
     ClearUpdateFlags(kUpdateAttachCursors | kUpdateMarkerPixels | kUpdateView | kUpdateResetSpacing);
+    m_status->UpdateGraphs();
+    m_variance->UpdateGraphs();
     m_main->UpdateGraphs();
+    m_bands->UpdateGraphs();
 }
 
 // ---- drawing ----
@@ -137,19 +182,37 @@ void CXYControl::UpdateLayout()
 void CXYControl::DrawStaticLayer(HDC dc, bool print)
 {
     CGraphControl::DrawFrame(dc);
-    m_main->DrawBackground(dc, print);
+    DrawBackgrounds(dc, print);
     m_axis->Draw(0, dc, print);
     for (CXYRangeAxis* offset : {m_mainOffsetAxis, m_overlayOffsetAxis}) {
         if (offset) offset->Draw(0, dc, print);
     }
     m_axisSizer->Draw(0, dc, print);
     for (auto& splitter : m_splitters) splitter->Draw(0, dc, print);
+    DrawStripGraphs(dc, print);
     m_main->DrawGraphs(0, dc, print);
+}
+
+void CXYControl::DrawStripGraphs(HDC dc, bool print)
+{
+    if (m_showBitChannels) m_status->DrawGraphs(0, dc, print);
+    if (m_varianceMode) m_variance->DrawGraphs(0, dc, print);
+}
+
+// The marker strip last: its markers draw their lines over the others.
+void CXYControl::DrawBackgrounds(HDC dc, bool print)
+{
+    if (m_showBitChannels) m_status->DrawBackground(dc, print);
+    if (m_varianceMode) m_variance->DrawBackground(dc, print);
+    m_bands->DrawBackground(dc, print);
+    m_main->DrawBackground(dc, print);
+    m_markers->DrawBackground(dc, print);
 }
 
 void CXYControl::DrawDynamicLayer(HDC dc, bool print)
 {
     m_root.DrawItems(1, dc, print);
+    if (!print) m_band.Draw(dc);
 }
 
 void CXYControl::DrawFrame(HDC dc)
@@ -182,8 +245,9 @@ void CXYControl::DrawFrame(HDC dc)
 void CXYControl::PrintFrame(HDC dc)
 {
     CGraphControl::PrintFrame(dc);
-    m_main->DrawBackground(dc, true);
+    DrawBackgrounds(dc, true);
     m_axis->Draw(0, dc, true);
+    DrawStripGraphs(dc, true);
     m_main->DrawGraphs(0, dc, true);
     DrawDynamicLayer(dc, true);
 }

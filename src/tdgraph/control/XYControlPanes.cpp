@@ -7,6 +7,7 @@
 #include "data/DataTypes.h"
 #include "data/IDataType.h"
 #include "tdgraph/axes/HorizontalAxis.h"
+#include "tdgraph/panes/BitChannelGraph.h"
 #include "tdgraph/panes/GraphContainer.h"
 #include "tdgraph/panes/PaneLayout.h"
 #include "tdgraph/panes/XYGraph.h"
@@ -62,6 +63,14 @@ CXYGraph* CXYControl::FindGraphByUnit(const tstring& unit) const
 CXYGraph* CXYControl::GraphAt(POINT point) const
 {
     return m_main->GraphAt(point);
+}
+
+CXYGraph* CXYControl::AnyGraphAt(POINT point) const
+{
+    for (const CXYGraphContainer* container : {m_main.get(), m_variance.get(), static_cast<CXYGraphContainer*>(m_status.get())}) {
+        if (CXYGraph* pane = container->GraphAt(point)) return pane;
+    }
+    return nullptr;
 }
 
 bool CXYControl::RemoveEmptyPane(CXYGraph* pane)

@@ -57,6 +57,15 @@ void CXYControl::ReparentViewRange()
     }
 }
 
+void CXYControl::OnMainRangeDestroyed()
+{
+    ClearMarkerContainer();
+    // Their parent may have gone with the range: they keep their own times
+    // until the next Main range takes them.
+    for (CMarker* marker : {m_viewStart.get(), m_viewEnd.get(), m_cursor->GetMarker(), m_datum->GetMarker()})
+        marker->SetParent(nullptr);
+}
+
 void CXYControl::OnMainChanged()
 {
     for (CXYCursor* cursor : {m_cursor.get(), m_datum.get()}) cursor->MarkPixelStale();

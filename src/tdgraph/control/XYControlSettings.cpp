@@ -98,10 +98,21 @@ void CXYControl::Save(IChunkWriter* writer)
     writer->WriteInt("KeyMode", m_keyMode);
     writer->WriteInt("KeyPos", m_keyPos);
     writer->WriteBool("ShowGridLines", m_showGridLines);
+    writer->WriteBool("ShowXAxis", GetShowXAxis());
     writer->WriteBool("ShowXAxisScrollBar", GetShowXAxisScrollBar());
     writer->WriteBool("ShowYAxis", m_showYAxis);
     writer->WriteBool("ShowYAxisScrollBar", m_showYAxisScrollBar);
+    writer->WriteBool("ShowMarkers", GetShowMarkers());
+    writer->WriteBool("ShowBands", GetShowBands());
+    writer->WriteTString("BandGroup", GetBandGroup());
+    writer->WriteInt("BandMode", GetBandMode());
     writer->WriteBool("OverlapMode", m_overlapMode);
+    writer->WriteFloat("VariancePos", m_variancePos);
+    writer->WriteBool("VarianceAutoScale", m_varianceAutoScale);
+    if (!m_varianceAutoScale) {
+        writer->WriteFloat("VarianceMin", m_varianceMin);
+        writer->WriteFloat("VarianceMax", m_varianceMax);
+    }
     if (IChunkWriter* panes = writer->CreateChildById(kContainerChunkId)) {
         m_main->Save(panes);
     }
@@ -130,10 +141,20 @@ bool CXYControl::Load(IChunkReader* reader)
     if (reader->ReadInt("KeyMode", value)) SetKeyMode(value);
     if (reader->ReadInt("KeyPos", value)) SetKeyPos(value);
     if (reader->ReadBool("ShowGridLines", flag)) SetShowGridLines(flag);
+    if (reader->ReadBool("ShowXAxis", flag)) SetShowXAxis(flag);
     if (version > 0 && reader->ReadBool("ShowXAxisScrollBar", flag)) SetShowXAxisScrollBar(flag);
     if (reader->ReadBool("ShowYAxis", flag)) SetShowYAxis(flag);
     if (reader->ReadBool("ShowYAxisScrollBar", flag)) SetShowYAxisScrollBar(flag);
+    if (reader->ReadBool("ShowMarkers", flag)) SetShowMarkers(flag);
+    if (reader->ReadBool("ShowBands", flag)) SetShowBands(flag);
+    if (tstring group; reader->ReadTString("BandGroup", group)) SetBandGroup(group);
+    if (reader->ReadInt("BandMode", value)) SetBandMode(value);
     if (reader->ReadBool("OverlapMode", flag)) SetOverlapMode(flag);
+    float share = 0.0f, min = 0.0f, max = 0.0f;
+    if (reader->ReadFloat("VariancePos", share)) SetVariancePos(share);
+    if (reader->ReadBool("VarianceAutoScale", flag)) SetVarianceAutoScale(flag);
+    // Only both ends together make a range.
+    if (reader->ReadFloat("VarianceMin", min) && reader->ReadFloat("VarianceMax", max)) SetVarianceRange(min, max);
     for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
         if (child->GetId() == kContainerChunkId) {
             m_main->Clear();

@@ -156,18 +156,18 @@ private:
 } // namespace
 
 CXYCursor::CXYCursor(CXYControl* control, int colorKind, const char* portName, int linkBit)
-    : CXYItem(control, kLayerMarker),
-      m_marker(std::make_unique<CMarker>(nullptr, 0.0, 0.0f)),
+    : CXYMarker(control, colorKind, nullptr),
+      m_ownMarker(std::make_unique<CMarker>(nullptr, 0.0, 0.0f)),
       m_port(std::make_unique<CMarkerDataPort>(portName)),
-      m_colorKind(colorKind),
       m_linkBit(linkBit)
 {
+    m_marker = m_ownMarker.get();
     m_marker->SetTime(0.0);
     m_marker->SetName(FromUtf8(portName));
     m_port->SetWriteHook([this] { OnPortChanged(); });
     SetSnapMode(kSnapPixel);
     control->AsDataPortSource()->AddPort(m_port.get());
-    m_port->SetValue(nullptr, m_marker.get());
+    m_port->SetValue(nullptr, m_marker);
 }
 
 CXYCursor::~CXYCursor()
@@ -185,43 +185,23 @@ void CXYCursor::SetSnapMode(int mode)
         m_snapper = std::make_unique<CSnapSample>(this);
 }
 
-CXYRangeAxis* CXYCursor::GetAxis() const
-{
-    return m_control->GetRangeAxis();
-}
-
-int CXYCursor::GetPixel()
-{
-    if (m_pixelStale) {
-        if (CXYRangeAxis* axis = GetAxis()) {
-            m_pixel = axis->GetRect().left + axis->MarkerToPixel(m_marker.get());
-            m_pixelStale = false;
-        }
-    }
-    return m_pixel;
-}
-
 void CXYCursor::SetPixel(int x)
 {
     CXYRangeAxis* axis = GetAxis();
-    if (!axis) return;
-    if (x == GetPixel()) return;
-    const RECT& r = axis->GetRect();
-    x = std::clamp(x, static_cast<int>(r.left), static_cast<int>(r.right) - 1);
-    m_pixel = x;
-    m_pixelStale = false;
-    axis->SetMarkerValue(axis->PixelToValue(x - r.left), m_marker.get());
+    if (!axis || x == GetPixel()) return;
+    CXYMarker::SetPixel(x);
+    axis->SetMarkerValue(axis->PixelToValue(m_pixel - axis->GetRect().left), m_marker);
     OnMoved();
 }
 
 void CXYCursor::SwapPositionWith(CXYCursor* other)
 {
     CMarker saved(nullptr, 0.0, 0.0f);
-    CopyRelativePosition(m_marker.get(), &saved);
-    CopyRelativePosition(other->m_marker.get(), m_marker.get());
-    CopyRelativePosition(&saved, other->m_marker.get());
+    CopyRelativePosition(m_marker, &saved);
+    CopyRelativePosition(other->m_marker, m_marker);
+    CopyRelativePosition(&saved, other->m_marker);
     for (CXYCursor* cursor : {this, other}) {
-        cursor->m_pixelStale = true;
+        cursor->MarkPixelStale();
         cursor->OnMoved();
     }
 }
@@ -230,7 +210,7 @@ void CXYCursor::TakeMarkerQuietly()
 {
     CMarkerDataPort* linked = m_linked;
     m_linked = nullptr;
-    m_pixelStale = true;
+    MarkPixelStale();
     OnMoved();
     m_linked = linked;
 }
@@ -238,7 +218,7 @@ void CXYCursor::TakeMarkerQuietly()
 void CXYCursor::OnMoved()
 {
     m_inHook = true;
-    m_port->SetValue(m_control->AsDataPortSource(), m_marker.get());
+    m_port->SetValue(m_control->AsDataPortSource(), m_marker);
     m_inHook = false;
     if (m_control->HasFocus()) PublishPosition();
 }
@@ -248,7 +228,7 @@ void CXYCursor::PublishPosition()
     if (m_control->GetGraphFlags() & static_cast<DWORD>(m_linkBit)) {
         CMarker* shared = nullptr;
         if (!m_linked || !m_linked->GetValue(&shared) || !shared) return;
-        CopyRelativePosition(m_marker.get(), shared);
+        CopyRelativePosition(m_marker, shared);
         m_linked->SetValue(m_control->AsDataPortSource(), shared);
         return;
     }
@@ -265,7 +245,7 @@ void CXYCursor::OnPortChanged()
 {
     if (m_inHook) return;
     PublishPosition();
-    m_pixelStale = true;
+    MarkPixelStale();
     m_control->RedrawFrame();
 }
 
@@ -273,7 +253,7 @@ bool CXYCursor::IsInView()
 {
     CXYRangeAxis* axis = GetAxis();
     double value = 0.0;
-    return axis && axis->GetMarkerValue(m_marker.get(), value) && value >= axis->GetViewMin() &&
+    return axis && axis->GetMarkerValue(m_marker, value) && value >= axis->GetViewMin() &&
            value <= axis->GetViewMax();
 }
 
@@ -361,7 +341,7 @@ void CXYCursor::DrawInRect(HDC dc, const RECT& rect, CXYGraph* pane, bool print)
         const RECT& plot = pane->GetPlotRect();
         for (CXYTrace* trace : pane->GetTraces()) {
             POINT p{0, 0};
-            if (!trace->IsVisible() || !trace->GetCursorPoint(m_marker.get(), p)) continue;
+            if (!trace->IsVisible() || !trace->GetCursorPoint(m_marker, p)) continue;
             if (p.x < plot.left || p.x >= plot.right || p.y < plot.top || p.y >= plot.bottom) continue;
             if (style == kStyleTickLineActive && !(pane->IsActivePane() && pane->GetActiveTrace() == trace)) continue;
             if (style == kStyleCrossHairs) {

@@ -10,6 +10,7 @@
 #include "tdgraph/axes/HorizontalAxis.h"
 #include "tdgraph/control/GraphFonts.h"
 #include "tdgraph/control/XYControl.h"
+#include "tdgraph/items/XYMarker.h"
 #include "tdgraph/panes/PaneLayout.h"
 #include "tdgraph/panes/XYGraph.h"
 #include "tdgraph/traces/XYTrace.h"
@@ -303,10 +304,35 @@ void CXYGraphContainer::DrawBackground(HDC dc, bool print)
     HBRUSH frame = ::CreateSolidBrush(m_control->GetKindColor(kCptForeground, print));
     ::FrameRect(dc, &r, frame);
     ::DeleteObject(frame);
+    ::InflateRect(&r, -1, -1);
+    {
+        platform::ScopedSelectObject font(dc, GetGraphFont(kAxisFont));
+        const int saved = ::SaveDC(dc);
+        ::IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+        DrawRangeBands(dc, r, print);
+        ::RestoreDC(dc, saved);
+    }
     if (CXYRangeAxis* axis = m_control->GetRangeAxis()) {
         if (m_control->GetShowGridLines()) axis->DrawGridLines(dc, print, this);
     }
     for (CXYGraph* pane : m_panes) pane->DrawGrid(dc, print);
+}
+
+void CXYGraphContainer::DrawMarker(HDC dc, CXYMarker* marker, bool print)
+{
+    if (!m_shown) return;
+    for (CXYGraph* pane : m_panes) marker->DrawMarker(dc, pane->GetPlotRect(), kMarkerLine, print, nullptr);
+}
+
+void CXYGraphContainer::DrawMarkerSpan(HDC dc, CXYMarker* marker, bool print)
+{
+    if (!m_shown) return;
+    for (CXYGraph* pane : m_panes) {
+        RECT r = pane->GetPlotRect();
+        r.top = m_rect.top;
+        r.bottom = m_rect.bottom;
+        marker->DrawMarker(dc, r, 0, print, pane);
+    }
 }
 
 void CXYGraphContainer::AddGraphFlags(DWORD flags, DWORD)

@@ -11,6 +11,7 @@
 #include "platform/gdi/ScopedSelectObject.h"
 #include "tdgraph/axes/VerticalAxis.h"
 #include "tdgraph/control/XYControl.h"
+#include "tdgraph/control/XYCursor.h"
 #include "tdgraph/panes/GraphContainer.h"
 #include "tdgraph/panes/PaneLayout.h"
 #include "tdgraph/panes/PaneSizers.h"
@@ -394,6 +395,31 @@ bool CXYGraph::OnLButtonDblClk(POINT point, UINT keys)
         ::PostMessageW(m_control->GetWindow(), kMsgRemoveEmptyPane, 0, reinterpret_cast<LPARAM>(this));
     (void)keys;
     return true;
+}
+
+void CXYGraph::VerticalZoomIn(double step)
+{
+    CXYTrace* trace = m_activeTrace;
+    CMarker* cursor = m_control->GetCursor()->GetMarker();
+    double value = 0.0;
+    POINT point{0, 0};
+    // Without a value at the cursor there is nothing to keep in place: the
+    // view stays as it is.
+    if (!trace || !trace->GetValueAtMarker(cursor, value) || !trace->GetCursorPoint(cursor, point)) return;
+    const double min = m_axis->GetViewMin();
+    m_axis->SetViewRange(min, min + m_axis->GetFullSpan() * m_axis->GetZoomFraction() * (1.0 - step));
+    const int height = std::clamp(static_cast<int>(m_axis->GetRect().bottom - point.y), 0, std::max(0, m_axis->GetPixelLength()));
+    m_axis->ShowValueAtPixel(value, height);
+    InvalidateControl();
+}
+
+void CXYGraph::VerticalZoomOut(double step)
+{
+    const double a = m_axis->GetViewMin(), b = m_axis->GetViewMax();
+    m_axis->SetViewRange(a, a + m_axis->GetFullSpan() * m_axis->GetZoomFraction() * (1.0 + step));
+    const RECT& r = m_axis->GetRect();
+    m_axis->ShowValueAtPixel((a + b) / 2, (r.bottom - r.top) / 2);
+    InvalidateControl();
 }
 
 void CXYGraph::VerticalZoomFull()

@@ -54,8 +54,13 @@ void CXYMainTrace::RebuildOverlays()
     control->GetOverlayAndReferenceRanges(ranges);
     CRange* main = GetOwnRange();
     for (CRange* range : ranges) {
-        if (range && range != main) m_overlays.push_back(std::make_unique<CXYOverlayTrace>(this, range));
+        if (range && range != main) m_overlays.push_back(CreateOverlay(range));
     }
+}
+
+std::unique_ptr<CXYOverlayTrace> CXYMainTrace::CreateOverlay(CRange* range)
+{
+    return std::make_unique<CXYOverlayTrace>(this, range);
 }
 
 bool CXYMainTrace::CalcValueRange(double& min, double& max, int& flags)

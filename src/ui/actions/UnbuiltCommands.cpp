@@ -13,7 +13,6 @@ const UnbuiltCommand kUnbuilt[] = {
     {13564, "Setup Sheets..."},
     {13566, "Units..."},
     // The Add menu's components other than the time/distance graph.
-    {13678, "Outing Graph"},
     {13670, "Scatter Plot"},
     {13671, "Mixture Map"},
     {13683, "Histogram"},
@@ -26,18 +25,14 @@ const UnbuiltCommand kUnbuilt[] = {
     {13903, "View Device Config... (data-select)"},
     {13904, "Video... (data-select)"},
     {13896, "Set Offset..."},
-    // The time/distance graph: the zoom-window tool, the offset axis and
-    // offsets, the status pane, trace maths, export, annotations.
+    // The time/distance graph: the offset axis and offsets, the default
+    // zoom, trace maths, export, annotations.
     {13743, "Show Data Offset Axis"},
-    {13731, "Zoom Window"},
     {13728, "Horizontal Zoom Default"},
-    {13732, "Vertical Zoom In"},
-    {13733, "Vertical Zoom Out"},
     {13755, "Move Main Offset Left"},
     {13756, "Move Main Offset Right"},
     {13757, "Move Overlay 0 Offset Left"},
     {13758, "Move Overlay 0 Offset Right"},
-    {13776, "Show Status/Errors"},
     {13746, "Set Main Offset... (time/distance graph)"},
     {13747, "Set Overlay Offset..."},
     {13748, "Zero Main Offset"},

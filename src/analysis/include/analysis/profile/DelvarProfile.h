@@ -183,6 +183,14 @@ public:
     void ZoomOut() { StepDataView(DataViewStep::ZoomOut); }
     void PanLeft() { StepDataView(DataViewStep::PanLeft); }
     void PanRight() { StepDataView(DataViewStep::PanRight); }
+    // The outing graph's zoom and pan: the same steps of the panel's
+    // selection.
+    void ZoomOutingIn() { ZoomIn(); }
+    void ZoomOutingOut() { ZoomOut(); }
+    void ZoomOutingFull() { ZoomFullOut(); }
+    void ZoomOutingDefault() { ZoomDefault(); }
+    void PanOutingLeft() { PanLeft(); }
+    void PanOutingRight() { PanRight(); }
     // The active worksheet's time/distance mode changed: the commands and
     // every component follow.
     void OnTimeDistanceModeChanged(int mode);

@@ -103,6 +103,8 @@ public:
     std::pair<BYTE, BYTE> GetAutoScaleFlags() override { return {m_includeOverlays, m_excludeUntrusted}; }
     // The class of the type in the profile's data view titled by the source.
     CProfileComponentClass* FindComponentClass(const tstring& dataSourceName, const char* typeName) override;
+    bool HasProfileCapability(DWORD mask) override;
+    bool StepOutingView(OutingStep step) override;
     bool GetDefaultTimeExtent(CRange* range, double& start, double& end) override;
     // The profile shows it.
     void UpdateCursorStatus(CMarker* cursor, CMarker* datum) override { GetProfile()->UpdateCursorStatus(cursor, datum); }

@@ -28,6 +28,10 @@ struct PageHeaderValues;
 // What components and containers ask of the analysis session that owns
 // the tree. The session implements it; the outermost container answers
 // GetSession with it.
+// The outing graph's zoom and pan steps, carried out by the analysis
+// profile on the selection of its data-select panel.
+enum class OutingStep { ZoomIn, ZoomOut, ZoomFull, ZoomDefault, PanLeft, PanRight };
+
 class IControlSession {
 public:
     virtual CComponentColorScheme* GetComponentColorScheme() = 0;
@@ -49,6 +53,19 @@ public:
     {
         (void)cursor;
         (void)datum;
+    }
+    // Carries out an outing graph's zoom or pan; false when nobody can.
+    virtual bool StepOutingView(OutingStep step)
+    {
+        (void)step;
+        return false;
+    }
+    // Whether the analysis profile has a capability (a bit of its kind's
+    // flags); a session without a profile offers everything.
+    virtual bool HasProfileCapability(DWORD mask)
+    {
+        (void)mask;
+        return true;
     }
     // The span (absolute microseconds) a range is shown with when a graph
     // shows all of it; false leaves the range's own times to the caller.

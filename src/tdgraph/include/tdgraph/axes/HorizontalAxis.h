@@ -34,6 +34,8 @@ public:
     void Update();
     int GetLabelHeight() const;
     bool GetVisible() const { return m_visible; }
+    // A hidden axis keeps no band and is neither drawn nor hit.
+    void SetVisible(bool visible) { m_visible = visible; }
     // Zoom and pan of the view: a factor below 1 zooms in about the centre.
     void Zoom(double factor);
     // Zooms keeping the value at the axis pixel where it is; limited, a

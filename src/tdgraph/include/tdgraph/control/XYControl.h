@@ -17,6 +17,7 @@
 #include "interfaces/window/AppMessages.h"
 #include "tdgraph/axes/ZoomSizer.h"
 #include "tdgraph/control/GraphControl.h"
+#include "tdgraph/control/XYTools.h"
 #include "tdgraph/items/XYItem.h"
 
 class CBackBuffer;
@@ -26,7 +27,12 @@ class CXYGraph;
 class CXYGraphContainer;
 class CXYHorizontalAxis;
 class CXYHorizontalAxisSizer;
+class CXYBandContainer;
+class CXYBitChannelGraphContainer;
 class CXYLayout;
+class CXYMarker;
+class CXYMarkerContainer;
+class CXYRange;
 class CXYRangeAxis;
 class CXYSplitter;
 class CXYTrace;
@@ -35,6 +41,7 @@ class ISnapper;
 
 namespace tdgraph {
 constexpr char kTimeDistanceTypeName[] = "Vexlo.TimeDistance";
+constexpr char kOutingTypeName[] = "Vexlo.Outing";
 constexpr int kContainerChunkId = 12;
 // Update bits of the control (low word).
 constexpr DWORD kUpdateAxesShown = 0x1;
@@ -46,12 +53,14 @@ constexpr DWORD kUpdateSplitters = 0x2000;
 constexpr DWORD kUpdateMarkerPixels = 0x4000;
 constexpr DWORD kUpdateView = 0x20000;
 constexpr DWORD kUpdateTool = 0x40000;
+constexpr DWORD kUpdateVariance = 0x400000;
 constexpr DWORD kUpdateStatic = 0x1000000;
 constexpr DWORD kUpdateResetSpacing = 0x10000000;
 // Graph flags beside link zoom.
 constexpr DWORD kLinkCursor = 0x2;
 constexpr DWORD kLinkDatum = 0x4;
 // Events to the control's observers.
+constexpr DWORD kEventStatusView = 0x20000;
 constexpr DWORD kEventChannels = 0x100;
 constexpr DWORD kEventDatumShown = 0x10000;
 constexpr DWORD kEventActivePane = 0x80000;
@@ -103,6 +112,10 @@ constexpr int kCmdMainOffsetRight = 13756;
 constexpr int kCmdOverlayOffsetLeft = 13757;
 constexpr int kCmdOverlayOffsetRight = 13758;
 constexpr int kCmdShowStatus = 13776;
+constexpr int kCmdShowVariance = 13736;
+// The profile capability that offers the variance pane.
+constexpr DWORD kVarianceCapability = 0x10;
+constexpr int kVarianceOn = 2;
 constexpr int kCmdSetMainOffset = 13746;
 constexpr int kCmdSetOverlayOffset = 13747;
 constexpr int kCmdZeroMainOffset = 13748;
@@ -127,6 +140,11 @@ constexpr int kIdsToolsBar = 11950;
 struct MenuEntry {
     int id;
     bool separatorAfter;
+};
+// The component menu's popups and the tool bar, as tables of actions.
+struct MenuLayout {
+    std::span<const MenuEntry> display, cursor, zoom, pan, offset, toolBar;
+    bool exportData;
 };
 // The mouse tools, by index.
 constexpr int kCursorTool = 0;
@@ -173,6 +191,8 @@ public:
     void OnAutoScaleOptionsChanged() override;
     void OnVisibilityChanged(bool shown) override;
     void OnContainerNotify() override;
+    // The markers and annotations are loaded again with the range axis.
+    void OnMarkersChanged() override;
     void OnDataPortChanged(void* sender, CDataPort* port, int flags) override;
     int CanDropChannel(CChannel* channel) override;
     void DropChannel(CChannel* channel) override;
@@ -203,6 +223,8 @@ public:
     CXYGraph* RemoveGraph(CXYGraph* pane);
     CXYGraph* FindGraphByUnit(const tstring& unit) const;
     CXYGraph* GraphAt(POINT point) const;
+    // The main, variance or status pane under a point.
+    CXYGraph* AnyGraphAt(POINT point) const;
     CXYItemGroup& GetRoot() { return m_root; }
 
     // Items.
@@ -214,6 +236,56 @@ public:
     CXYSplitter* AddSplitter();
     void RemoveAllSplitters();
     const std::vector<std::unique_ptr<CXYSplitter>>& GetSplitters() const { return m_splitters; }
+
+    // The mouse tools: 0 the cursor tool, 1 the zoom tool (none otherwise).
+    CXYTool* GetTool(int index) const;
+    CXYTool* GetCurrentTool() const { return m_currentTool; }
+    void SetCurrentTool(int index);
+    CXYZoomBand& GetZoomBand() { return m_band; }
+
+    // The marker strip (markers and annotations with their tool tips) and
+    // the band strip (the ranges of a named group as coloured stripes).
+    CXYMarkerContainer* GetMarkerContainer() const { return m_markers.get(); }
+    CXYBandContainer* GetBandContainer() const { return m_bands.get(); }
+    // The status strip: one row of bars per bit channel that is ever set.
+    CXYBitChannelGraphContainer* GetStatusContainer() const { return m_status.get(); }
+    bool GetShowBitChannels() const { return m_showBitChannels; }
+    void SetShowBitChannels(bool show);
+    // The variance strip above the panes: mode 0 off, 2 on (only with a
+    // profile that offers it); its scale automatic or a fixed range; its
+    // share of the panes' height.
+    CXYGraphContainer* GetVarianceContainer() const { return m_variance.get(); }
+    bool HasVarianceCapability();
+    int GetVarianceMode() const { return m_varianceMode; }
+    void SetVarianceMode(int mode);
+    bool GetVarianceAutoScale() const { return m_varianceAutoScale; }
+    void SetVarianceAutoScale(bool automatic);
+    void GetVarianceRange(float& min, float& max) const
+    {
+        min = m_varianceMin;
+        max = m_varianceMax;
+    }
+    void SetVarianceRange(float min, float max);
+    float GetVariancePos() const { return m_variancePos; }
+    void SetVariancePos(float share);
+    // The containers a marker draws its line over, beside its own strip.
+    std::vector<CXYGraphContainer*> GetMarkedContainers() const;
+    // A marker item for a marker, into the marker strip.
+    CXYMarker* AddMarkerItem(CMarker* marker);
+    // The markers of the marker group, then the log's annotations.
+    void LoadGroupMarkers();
+    void LoadAnnotations();
+    void ClearMarkerContainer();
+    // The strip's markers again for the current Main range: its ends, the
+    // marker group's markers and the annotations.
+    void ReloadMarkers();
+    // The range the axis shows went before the Main port changed: nothing
+    // may stand on its markers any more.
+    void OnMainRangeDestroyed();
+    // Ranges marked in the marker strip by their names.
+    CXYRange* AddRangeItem(CRange* range);
+    const std::vector<std::unique_ptr<CXYRange>>& GetRangeItems() const { return m_rangeItems; }
+    void RemoveAllMarkers();
 
     // Offset axes below the horizontal axis: one for the main range and one
     // for a compared reference range, shown while a range has a large
@@ -271,6 +343,18 @@ public:
     void SetKeyPos(int position) { SetInt(m_keyPos, position); }
     bool GetShowGridLines() const { return m_showGridLines; }
     void SetShowGridLines(bool show) { SetBool(m_showGridLines, show); }
+    bool GetShowXAxis() const;
+    void SetShowXAxis(bool show);
+    bool GetShowMarkers() const;
+    void SetShowMarkers(bool show);
+    bool GetShowBands() const;
+    void SetShowBands(bool show);
+    tstring GetBandGroup() const;
+    void SetBandGroup(const tstring& name);
+    int GetBandMode() const;
+    void SetBandMode(int mode);
+    const tstring& GetMarkerGroup() const { return m_markerGroup; }
+    void SetMarkerGroup(const tstring& name);
     bool GetShowYAxis() const { return m_showYAxis; }
     void SetShowYAxis(bool show);
     bool GetShowYAxisScrollBar() const { return m_showYAxisScrollBar; }
@@ -310,6 +394,9 @@ public:
     int OnHideTrace(CVxlAction*);
     int OnToggleDatum(CVxlAction*);
     int OnToggleGridLines(CVxlAction*);
+    int OnToggleStatus(CVxlAction*);
+    int OnZoomWindow(CVxlAction*);
+    int OnToggleVariance(CVxlAction*);
     int OnToggleMeasurements(CVxlAction*);
     int OnZoomIn(CVxlAction*);
     int OnZoomOut(CVxlAction*);
@@ -317,6 +404,8 @@ public:
     int OnPanLeft(CVxlAction*);
     int OnPanRight(CVxlAction*);
     int OnCentreOnCursor(CVxlAction*);
+    int OnVerticalZoomIn(CVxlAction*);
+    int OnVerticalZoomOut(CVxlAction*);
     int OnVerticalZoomFullOut(CVxlAction*);
     int OnPanUp(CVxlAction*);
     int OnPanDown(CVxlAction*);
@@ -338,6 +427,10 @@ public:
 
 protected:
     void SetZoomDelegated(bool delegated) { m_zoomDelegated = delegated; }
+    // The menus and tool bar the graph offers.
+    virtual const tdgraph::MenuLayout& GetMenuLayout() const;
+    // A delegated zoom or pan goes to the profile; false when not delegated.
+    bool DelegateView(OutingStep step);
 
 private:
     class CRootGroup : public CXYItemGroup {
@@ -367,6 +460,9 @@ private:
     void SetBool(bool& field, bool value);
     void DrawStaticLayer(HDC dc, bool print);
     void DrawDynamicLayer(HDC dc, bool print);
+    void DrawBackgrounds(HDC dc, bool print);
+    void DrawStripGraphs(HDC dc, bool print);
+    void RebuildVariancePane();
     void ReparentViewRange();
     void TellDatumPorts();
     void OnMainChanged();
@@ -378,8 +474,27 @@ private:
     void AdoptOffsetAxis(CXYRangeAxis*& slot, CXYRangeAxis* axis);
     void PlaceOffsetAxes();
 
+    // Band keys: Esc or any key ends it; the others are swallowed meanwhile.
+    bool OnBandKey(UINT message, WPARAM key);
+    bool InPanePlot(POINT point) const;
+
     CRootGroup m_root{this};
+    std::unique_ptr<CXYCursorTool> m_cursorTool;
+    std::unique_ptr<CXYZoomTool> m_zoomTool;
+    CXYTool* m_currentTool = nullptr;   // one of the two
+    CXYZoomBand m_band{this};
     std::unique_ptr<CXYGraphContainer> m_main;
+    std::unique_ptr<CXYMarkerContainer> m_markers;
+    std::unique_ptr<CXYBandContainer> m_bands;
+    std::unique_ptr<CXYBitChannelGraphContainer> m_status;
+    bool m_showBitChannels = false;
+    std::unique_ptr<CXYGraphContainer> m_variance;
+    int m_varianceMode = 0;
+    bool m_varianceAutoScale = true;
+    float m_varianceMin = -1.0f, m_varianceMax = 1.0f;
+    float m_variancePos = 0.3f;
+    std::vector<std::unique_ptr<CXYRange>> m_rangeItems;
+    tstring m_markerGroup;
     std::unique_ptr<CXYLayout> m_tiled, m_overlapped;
     CDataPortRef* m_cursorRef;   // owned by the base's reference list
     CDataPortRef* m_datumRef;

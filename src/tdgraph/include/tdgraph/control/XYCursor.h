@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "display/ports/DataPort.h"
-#include "tdgraph/items/XYItem.h"
+#include "tdgraph/items/XYMarker.h"
 
 class CMarker;
 class CXYCursor;
@@ -35,7 +35,7 @@ public:
     virtual void MoveLeft(int n) = 0;
 };
 
-class CXYCursor : public CXYItem {
+class CXYCursor : public CXYMarker {
 public:
     CXYCursor(CXYControl* control, int colorKind, const char* portName, int linkBit);
     ~CXYCursor() override;
@@ -49,7 +49,6 @@ public:
     // The module's own pointer, or the system's sizing one without it.
     static HCURSOR GetDragPointer();
 
-    CMarker* GetMarker() const { return m_marker.get(); }
     CMarkerDataPort* GetPort() const { return m_port.get(); }
     int GetStyle() const { return m_style; }
     void SetStyle(int style) { m_style = style; }
@@ -60,18 +59,15 @@ public:
     void SetLinkedPort(CMarkerDataPort* port) { m_linked = port; }
     int GetLinkBit() const { return m_linkBit; }
 
-    // The client x of the cursor, brought up to date from the marker.
-    int GetPixel();
-    void SetPixel(int x);
-    void MarkPixelStale() { m_pixelStale = true; }
+    // Moves the marker to the client x (clamped into the axis).
+    void SetPixel(int x) override;
     // The marker moved: tell the own port, and the worksheet when focused.
-    void OnMoved();
+    void OnMoved() override;
     void PublishPosition();
     // Each of the two takes the other's position, and tells its ports.
     void SwapPositionWith(CXYCursor* other);
     // Re-assigns the marker without writing back to the linked port.
     void TakeMarkerQuietly();
-    CXYRangeAxis* GetAxis() const;
     // Whether the marker lies inside the graph's data extent.
     bool IsInView();
 
@@ -82,16 +78,13 @@ private:
     void OnPortChanged();
     void DrawInRect(HDC dc, const RECT& rect, CXYGraph* pane, bool print);
 
-    std::unique_ptr<CMarker> m_marker;
+    std::unique_ptr<CMarker> m_ownMarker;   // the base shows it
     std::unique_ptr<CMarkerDataPort> m_port;
     std::unique_ptr<ISnapper> m_snapper;
     CMarkerDataPort* m_linked = nullptr;   // not owned
-    int m_colorKind;
     int m_linkBit;
     int m_style = tdgraph::kStyleTickLine;
     int m_snapMode = 0;
-    int m_pixel = -1;
-    bool m_pixelStale = true;
     bool m_dragging = false;
     bool m_inHook = false;
 };

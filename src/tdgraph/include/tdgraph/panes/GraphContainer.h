@@ -11,6 +11,7 @@
 class CXYControl;
 class CXYGraph;
 class CXYLayout;
+class CXYMarker;
 class CXYTrace;
 class IChunkReader;
 class IChunkWriter;
@@ -29,6 +30,12 @@ public:
     CXYGraphContainer& operator=(const CXYGraphContainer&) = delete;
 
     virtual void Clear();
+    // A marker's line over every pane, and the same over the container's
+    // height (flags 0: the cursors' spans).
+    virtual void DrawMarker(HDC dc, CXYMarker* marker, bool print);
+    virtual void DrawMarkerSpan(HDC dc, CXYMarker* marker, bool print);
+    // Ranges drawn over the background, clipped to its plot.
+    virtual void DrawRangeBands(HDC, const RECT&, bool) {}
     virtual void DrawBackground(HDC dc, bool print);
     virtual void AddGraphFlags(DWORD flags, DWORD high = 0);
     virtual void UpdateGraphs();
@@ -81,8 +88,10 @@ public:
     bool Load(IChunkReader* reader);
     void Save(IChunkWriter* writer);
 
-private:
+protected:
     CXYControl* m_control;   // not owned
+
+private:
     std::vector<CXYGraph*> m_panes;   // owned
     CXYGraph* m_active = nullptr;
     CXYLayout* m_layout = nullptr;    // not owned

@@ -111,6 +111,11 @@ public:
     void Update();
     void DrawGrid(HDC dc, bool print);
     void DrawTraces(int pass, HDC dc, bool print);
+    // The value span shrinks (grows) by the step: zooming in keeps the
+    // active trace's value at the cursor at its height, zooming out the
+    // middle of the old view in the middle.
+    void VerticalZoomIn(double step);
+    void VerticalZoomOut(double step);
     void VerticalZoomFull();
     void PanUp();
     void PanDown();

@@ -142,6 +142,10 @@ public:
     // out again only when the view or the data changed.
     void UpdateKeyStatistics();
 
+protected:
+    // The trace of a compared range: an overlay of the same channel.
+    virtual std::unique_ptr<CXYOverlayTrace> CreateOverlay(CRange* range);
+
 private:
     void RebuildOverlays();
     std::vector<std::unique_ptr<CXYOverlayTrace>> m_overlays;
@@ -154,6 +158,8 @@ public:
 
     CXYMainTrace* GetMainTrace() override { return m_main; }
     CRange* GetOwnRange() override { return m_range; }
+    // The range compared with the Main one.
+    CRange* GetComparedRange() const { return m_range; }
     COLORREF GetColor(bool print) override { return m_main->GetOverlayColor(this, print); }
     double GetTimeShift() override;
     void OnNotify(ISubject* subject, DWORD events) override;
