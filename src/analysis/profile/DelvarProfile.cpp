@@ -2,6 +2,7 @@
 
 #include "analysis/profile/DataSelectTool.h"
 #include "analysis/profile/ProfileCommands.h"
+#include "analysis/session/DelvarSession.h"
 #include "core/CachedTexts.h"
 #include "core/TextConversion.h"
 #include "core/prefs/PrefAccess.h"
@@ -178,4 +179,10 @@ const tstring& CDelvarProfile::GetGroupName(ProfileGroup which) const
 {
     auto it = m_groupNames.find(which);
     return it == m_groupNames.end() ? EmptyText() : it->second;
+}
+
+ITrack* CDelvarProfile::OpenTrack(const tstring& name)
+{
+    IProject* project = m_session ? m_session->GetProject() : nullptr;
+    return project && !name.empty() ? project->OpenTrack(name.c_str()) : nullptr;
 }

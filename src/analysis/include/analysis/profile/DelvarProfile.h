@@ -119,7 +119,9 @@ public:
     CProfileDataView* GetFirstDataView() const;
     const std::list<std::unique_ptr<CProfileDataView>>& GetDataViews() const { return m_dataViews; }
     // The group names the profile file set (empty until set).
-    const tstring& GetGroupName(ProfileGroup which) const;
+    const tstring& GetGroupName(ProfileGroup which) const override;
+    // Through the session's project.
+    ITrack* OpenTrack(const tstring& name) override;
 
     // Menus, tool bars and dock windows in the host's frame.
     void MergeMenus();
