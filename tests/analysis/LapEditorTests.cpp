@@ -18,6 +18,7 @@
 #include "analysis/editors/LapEditorDialog.h"
 #include "analysis/editors/LapEdits.h"
 #include "analysis/editors/MarkerEditDialogs.h"
+#include "analysis/editors/StageEditorDialog.h"
 #include "analysis/profile/DelvarProfile.h"
 #include "core/TextConversion.h"
 #include "data/DataLayer.h"
@@ -46,29 +47,47 @@ const char* const kLapProfile = R"xml(<?xml version="1.0" encoding="UTF-8"?>
   <CircuitGroups Markers="Beacons" Ranges="Laps"/>
 </Profile>)xml";
 
+// Stages from stage marks, and one over a log without them.
+const char* const kStageProfile = R"xml(<?xml version="1.0" encoding="UTF-8"?>
+<Profile Name="Rally">
+  <Rules>
+    <Rule Name="Stages">
+      <Data><Markers Group="Stage Marks"/></Data>
+      <Match Start="STGSTRT" End="STGEND">ns = ns + 1; result = CreateOffsetRange("Stage $(ns)", "S$(ns)");</Match>
+      <Group Name="Whole">
+        <Match Start="SOL" End="EOL">ns = ns + 1; result = CreateOffsetRange("Stage $(ns)", "S$(ns)");</Match>
+      </Group>
+    </Rule>
+  </Rules>
+  <RallyGroups Markers="Stage Marks" Ranges="Stages"/>
+</Profile>)xml";
+
 class LapEditsTest : public LogFileTest {
 protected:
     void SetUp() override
     {
         LogFileTest::SetUp();
-        std::unique_ptr<CDelvarProfile> made = CDelvarProfile::Create(L"Circuit");
+        std::unique_ptr<CDelvarProfile> made = CDelvarProfile::Create(Kind());
         profile.reset(dynamic_cast<CDelvarTrackProfile*>(made.release()));
         ASSERT_NE(profile, nullptr);
-        ASSERT_TRUE(profile->Initialise(nullptr, m_folder.WriteFile(L"Profile.xml", kLapProfile)));
+        ASSERT_TRUE(profile->Initialise(nullptr, m_folder.WriteFile(L"Profile.xml", ProfileText())));
     }
+    virtual const wchar_t* Kind() const { return L"Circuit"; }
+    virtual const char* ProfileText() const { return kLapProfile; }
 
-    // A 400 s log with logged beacons (not adjustable) and manual ones at
-    // the times given; the laps built.
-    CDataLayer* OpenLapLog(const std::vector<double>& logged, const std::vector<double>& manual = {})
+    // A log of the length given (400 s) with logged beacons (not
+    // adjustable) and manual ones at the times given; the laps built.
+    CDataLayer* OpenLapLog(const std::vector<double>& logged, const std::vector<double>& manual = {},
+                           size_t samples = 4000)
     {
         LdTestLog log;
         log.channels.resize(1);
         log.channels[0].name = "Speed";
-        log.channels[0].samples.assign(4000, 50);
+        log.channels[0].samples.assign(samples, 50);
         CDataSource* source = Open(LdTestFile(log).Bytes());
         CDataLayer* layer = source ? source->GetLayer(tstring()) : nullptr;
         if (!layer) return nullptr;
-        CMarkerGroup* beacons = layer->GetMarkerBlock()->GetOrCreateGroup(L"Beacons");
+        CMarkerGroup* beacons = layer->GetMarkerBlock()->GetOrCreateGroup(profile->GetMarkerGroupName());
         for (double seconds : logged) {
             CMarker* beacon = layer->GetMarkerBlock()->GetOriginMarker()->CreateChild(seconds * 1e6);
             beacon->SetClassName(L"BCN");
@@ -376,4 +395,104 @@ TEST_F(LapEditsTest, RangeAndMarkerDialogs)
     ASSERT_TRUE(atDistance->GetDistance(distance));
     EXPECT_FLOAT_EQ(distance, 250.5f);
     EXPECT_EQ(atDistance->GetComment(), L"");
+}
+
+// ---------------------------------------------------------------- stages
+
+namespace {
+
+class StageEditsTest : public LapEditsTest {
+protected:
+    const wchar_t* Kind() const override { return L"Rally"; }
+    const char* ProfileText() const override { return kStageProfile; }
+    // A 150 s rally log with its stages built.
+    CDataLayer* OpenStageLog() { return OpenLapLog({}, {}, 1500); }
+};
+
+}  // namespace
+
+TEST_F(StageEditsTest, AStageIsInsertedInsideTheLogWithTwoNamedMarks)
+{
+    CDataLayer* layer = OpenStageLog();
+    ASSERT_NE(layer, nullptr);
+    CLapEdits edits(profile.get(), layer);
+    const double end = layer->GetMarkerBlock()->GetAllRange()->GetEndTime();
+    EXPECT_FALSE(InsertStage(profile.get(), layer, end + 10e6, 120e6));   // wholly after the log
+    ASSERT_TRUE(InsertStage(profile.get(), layer, 100e6, 120e6));
+    ASSERT_TRUE(InsertStage(profile.get(), layer, 20e6, 30e6));
+    edits.RebuildLaps();
+    std::vector<std::wstring> marks;
+    for (CMarker* mark : edits.FindBeaconGroup()->GetMarkers()) marks.push_back(mark->GetQualifiedName());
+    EXPECT_EQ(marks, (std::vector<std::wstring>{L"STGSTRT[Manual.2]", L"STGEND[Manual.2]", L"STGSTRT[Manual.1]",
+                                                L"STGEND[Manual.1]"}));
+    ASSERT_EQ(edits.GetLaps().size(), 3u);   // the two, and the one over the whole log
+    CRange* inserted = nullptr;
+    for (CRange* stage : edits.GetLaps())
+        if (CLapEdits::StartBeaconOf(stage)->GetQualifiedName() == L"STGSTRT[Manual.1]") inserted = stage;
+    ASSERT_NE(inserted, nullptr);
+    EXPECT_DOUBLE_EQ(inserted->GetStartTime(), 100e6);
+    EXPECT_DOUBLE_EQ(inserted->GetEndTime(), end);   // 2:00 from 100 s stops at the log's end
+    EXPECT_NEAR(end, 150e6, 0.2e6);
+}
+
+TEST_F(StageEditsTest, StageEditorRemovesAStagesMarksButNotTheLogsLimits)
+{
+    CDataLayer* layer = OpenStageLog();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(InsertStage(profile.get(), layer, 40e6, 20e6));
+    profile->ApplyRangeRules(layer->GetRangeBlock());
+    Scripted<CStageEditorDialog> dialog(profile.get(), layer);
+    std::string before, after, marks;
+    std::unique_ptr<MessageBoxAnswers> boxes;
+    dialog.script = [&](Scripted<CStageEditorDialog>& running) {
+        CStagesPage* stages = running.GetStagesPage();
+        before = Rows(stages->GetList());
+        boxes = std::make_unique<MessageBoxAnswers>(std::deque<int>{IDOK, IDYES});
+        stages->GetList()->SelectItem(1);
+        Click(stages->GetButton("RemoveButton"));   // the log's own limits
+        stages->GetList()->SelectItem(0);
+        Click(stages->GetButton("RemoveButton"));
+        after = Rows(stages->GetList());
+        marks = Rows(running.GetMarkersPage()->GetList());
+        running.PostMessage(WM_COMMAND, IDOK);
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByOK);
+    EXPECT_EQ(before.substr(0, before.find(" | ")), "Stage 1/0:20.000/0:20.000/STGSTRT[Manual.1]/STGEND[Manual.1]");
+    // The stage over the whole log is left.
+    EXPECT_EQ(after.find(" | "), std::string::npos);
+    EXPECT_EQ(after.substr(0, 8), "Stage 1/");
+    EXPECT_EQ(after.substr(after.size() - 8), "/SOL/EOL");
+    EXPECT_EQ(marks, "");
+    ASSERT_NE(boxes, nullptr);
+    ASSERT_EQ(boxes->Shown().size(), 2u);
+    EXPECT_EQ(boxes->Shown()[0].text, L"The 'Start/End Of Logging' Markers cannot be removed.");
+    EXPECT_EQ(boxes->Shown()[0].caption, L"Stages");
+}
+
+TEST_F(StageEditsTest, StageInsertDialogRefusesALengthThatIsNotATime)
+{
+    CDataLayer* layer = OpenStageLog();
+    ASSERT_NE(layer, nullptr);
+    Scripted<CStageInsertDialog> dialog(profile.get(), layer, layer->GetMarkerBlock()->GetOriginMarker(), 100e6);
+    std::unique_ptr<MessageBoxAnswers> boxes;
+    dialog.script = [&](Scripted<CStageInsertDialog>& running) {
+        boxes = std::make_unique<MessageBoxAnswers>(std::deque<int>{IDOK, IDOK, IDOK});
+        for (const wchar_t* text : {L"", L"2:00x", L"0:00.000"}) {
+            running.GetTimeEdit()->SetText(text);
+            ::SendMessageW(running.GetHwnd(), WM_COMMAND, IDOK, 0);
+        }
+        running.GetTimeEdit()->SetText(L"2:00");
+        running.PostMessage(WM_COMMAND, IDOK);
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByOK);
+    ASSERT_NE(boxes, nullptr);
+    ASSERT_EQ(boxes->Shown().size(), 3u);
+    for (const ShownBox& box : boxes->Shown()) {
+        EXPECT_EQ(box.text, L"The Stage time you have entered is invalid.");
+        EXPECT_EQ(box.caption, L"Insert Stage(s)");
+    }
+    EXPECT_TRUE(dialog.GetInserted());
+    CLapEdits edits(profile.get(), layer);
+    ASSERT_NE(edits.FindBeaconGroup(), nullptr);
+    EXPECT_EQ(edits.FindBeaconGroup()->GetMarkers().size(), 2u);
 }

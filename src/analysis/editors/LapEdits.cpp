@@ -1,5 +1,6 @@
 #include "analysis/editors/LapEdits.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "analysis/profile/DelvarProfile.h"
@@ -41,6 +42,28 @@ CMarker* InsertManualBeacon(CDelvarTrackProfile* profile, CDataLayer* layer, dou
     group->SetNextNumber(group->GetNextNumber() + 1);
     group->AddMarker(beacon, true);
     return beacon;
+}
+
+bool InsertStage(CDelvarTrackProfile* profile, CDataLayer* layer, double start, double length)
+{
+    CMarkerBlock* markers = layer ? layer->GetMarkerBlock() : nullptr;
+    CMarkerGroup* group = markers && profile ? markers->FindGroup(profile->GetMarkerGroupName()) : nullptr;
+    CRange* all = markers ? markers->GetAllRange() : nullptr;
+    if (!group || !all) return false;
+    const double lowest = all->GetStartTime();
+    const double highest = all->GetEndTime();
+    const double from = std::max(std::min(start, highest), lowest);
+    const double to = std::max(std::min(start + length, highest), lowest);
+    if (!(from < to)) return false;
+    CMarker* first = MakeManualBeacon(group, layer, from);
+    CMarker* last = MakeManualBeacon(group, layer, to);
+    first->SetClassName(L"STGSTRT");
+    last->SetClassName(L"STGEND");
+    group->SetModified(true);
+    group->SetNextNumber(group->GetNextNumber() + 1);
+    group->AddMarker(first, true);
+    group->AddMarker(last, true);
+    return true;
 }
 
 bool ParseLapTimes(const tstring& text, std::vector<double>& times, int* failedLine)
@@ -140,6 +163,28 @@ bool CLapEdits::RemoveLap(CRange* lap)
     return true;
 }
 
+bool CLapEdits::RemoveStage(CRange* stage)
+{
+    CMarker* start = StartBeaconOf(stage);
+    CMarker* end = EndBeaconOf(stage);
+    if (!start || !end) return false;
+    const bool keepStart = start->GetClassName() == L"SOL";
+    const bool keepEnd = end->GetClassName() == L"EOL";
+    if (keepStart && keepEnd) return false;
+    std::vector<CMarker*> removed;
+    for (CMarker* mark : {keepStart ? nullptr : start, keepEnd ? nullptr : end}) {
+        CMarkerGroup* group = mark ? mark->GetMarkerGroup() : nullptr;
+        if (!group) continue;
+        group->RemoveMarker(mark);
+        group->SetModified(true);
+        removed.push_back(mark);
+    }
+    // The stages that hang from the marks go before the marks do.
+    RebuildLaps();
+    for (CMarker* mark : removed) delete mark;
+    return true;
+}
+
 void CLapEdits::Restore()
 {
     CMarkerBlock* markers = m_layer ? m_layer->GetMarkerBlock() : nullptr;
@@ -160,14 +205,15 @@ CLapEdits::LapEdit CLapEdits::BeginLapEdit(int index) const
     return edit;
 }
 
-void CLapEdits::EndLapEdit(const LapEdit& edit)
+void CLapEdits::EndLapEdit(const LapEdit& edit, bool moveFollowing)
 {
     std::vector<CRange*> laps = GetLaps();
     if (edit.index < 0 || static_cast<size_t>(edit.index) >= laps.size()) return;
     CRange* edited = laps[static_cast<size_t>(edit.index)];
     // The following laps keep their times as their manual end beacons move
     // with the edited one, up to the first logged beacon.
-    for (size_t i = static_cast<size_t>(edit.index) + 1, k = 0; i < laps.size() && k < edit.following.size(); ++i, ++k) {
+    for (size_t i = static_cast<size_t>(edit.index) + 1, k = 0; moveFollowing && i < laps.size() && k < edit.following.size();
+         ++i, ++k) {
         CMarker* start = StartBeaconOf(laps[i]);
         CMarker* end = EndBeaconOf(laps[i]);
         if (!end || !end->IsAdjustable()) break;

@@ -27,6 +27,13 @@ CMarker* InsertManualBeacon(CDelvarTrackProfile* profile, CDataLayer* layer, dou
 // the number) or deletes it.
 CMarker* MakeManualBeacon(CMarkerGroup* group, CDataLayer* layer, double time);
 
+// A manual stage from the absolute time start (µs) for the length, both
+// ends kept inside the log: two trusted, adjustable marks ("STGSTRT" and
+// "STGEND") named "Manual.%d" with the group's next number, added to the
+// profile's stage marker group. False, making nothing, without the group or
+// when nothing of the stage lies inside the log. The stages are not rebuilt.
+bool InsertStage(CDelvarTrackProfile* profile, CDataLayer* layer, double start, double length);
+
 // Lap times typed one a line as minutes, seconds and a fraction ("1:24.367";
 // "1:24" is 84 s), in microseconds. A line that holds anything else, or
 // only blanks between two times, fails: false with the 0-based index of the
@@ -56,6 +63,10 @@ public:
     // Joins the lap to the one before it by removing its start beacon.
     // False, changing nothing, for a lap that starts at the start of the log.
     bool RemoveLap(CRange* lap);
+    // Removes a stage's marks (other than the log's own limits) and
+    // rebuilds the stages. False, changing nothing, for a stage from the
+    // start to the end of the log.
+    bool RemoveStage(CRange* stage);
     // Drops the manual beacons and moved positions: the beacon rule builds
     // the group from the logged beacons again.
     void Restore();
@@ -71,7 +82,8 @@ public:
         std::map<CMarker*, unsigned> flags;   // by the lap's start beacon
     };
     LapEdit BeginLapEdit(int index) const;
-    void EndLapEdit(const LapEdit& edit);
+    // Stages move no other marker: moveFollowing false.
+    void EndLapEdit(const LapEdit& edit, bool moveFollowing = true);
 
     // Has the profile rebuild the laps.
     void RebuildLaps();
