@@ -18,6 +18,7 @@
 #include "analysis/editors/LapEditorDialog.h"
 #include "analysis/editors/LapEdits.h"
 #include "analysis/editors/MarkerEditDialogs.h"
+#include "analysis/editors/RangeGroupSelect.h"
 #include "analysis/editors/StageEditorDialog.h"
 #include "analysis/profile/DelvarProfile.h"
 #include "core/TextConversion.h"
@@ -26,6 +27,9 @@
 #include "data/markers/MarkerBlock.h"
 #include "data/markers/MarkerGroup.h"
 #include "data/markers/Range.h"
+#include "data/markers/RangeBlock.h"
+#include "data/markers/RangeGroup.h"
+#include "ui/controls/VxlBitmapButton.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlCheckBox.h"
 #include "ui/controls/VxlEdit.h"
@@ -495,4 +499,132 @@ TEST_F(StageEditsTest, StageInsertDialogRefusesALengthThatIsNotATime)
     CLapEdits edits(profile.get(), layer);
     ASSERT_NE(edits.FindBeaconGroup(), nullptr);
     EXPECT_EQ(edits.FindBeaconGroup()->GetMarkers().size(), 2u);
+}
+
+// ---------------------------------------------------------------- range groups
+
+namespace {
+
+std::wstring ItemText(HWND tree, HTREEITEM item)
+{
+    wchar_t text[64] = {};
+    TVITEMW query{};
+    query.mask = TVIF_TEXT;
+    query.hItem = item;
+    query.pszText = text;
+    query.cchTextMax = 64;
+    return item && TreeView_GetItem(tree, &query) ? text : L"";
+}
+
+// The texts of a tree's items, depth first, children in brackets.
+std::wstring TreeText(HWND tree, HTREEITEM item)
+{
+    std::wstring text;
+    for (; item; item = TreeView_GetNextSibling(tree, item)) {
+        if (!text.empty()) text += L",";
+        text += ItemText(tree, item);
+        if (HTREEITEM child = TreeView_GetChild(tree, item)) text += L"[" + TreeText(tree, child) + L"]";
+    }
+    return text;
+}
+
+HTREEITEM FindItem(HWND tree, HTREEITEM item, const std::wstring& label)
+{
+    for (; item; item = TreeView_GetNextSibling(tree, item)) {
+        if (ItemText(tree, item) == label) return item;
+        if (HTREEITEM found = FindItem(tree, TreeView_GetChild(tree, item), label)) return found;
+    }
+    return nullptr;
+}
+
+std::wstring s_tree;             // the tree the last browse showed
+std::wstring s_treeSelection;    // its item selected when it opened
+std::wstring s_choose;           // the item to choose, then OK
+
+void AnswerGroupDialog(const wchar_t* choose)
+{
+    s_choose = choose;
+    ::SetTimer(nullptr, 0, 40, [](HWND, UINT, UINT_PTR id, DWORD) {
+        HWND window = ::FindWindowW(nullptr, L"Select a Range Group");
+        if (!window || !::IsWindowVisible(window)) return;
+        ::KillTimer(nullptr, id);
+        const std::vector<HWND> trees = modal::ChildrenOfClass(window, L"VxlTree");
+        if (!trees.empty()) {
+            HWND tree = trees[0];
+            s_tree = TreeText(tree, TreeView_GetRoot(tree));
+            s_treeSelection = ItemText(tree, TreeView_GetSelection(tree));
+            if (HTREEITEM item = FindItem(tree, TreeView_GetRoot(tree), s_choose)) TreeView_SelectItem(tree, item);
+        }
+        ::PostMessageW(window, WM_COMMAND, IDOK, 0);
+    });
+}
+
+}  // namespace
+
+struct ChangeCount {
+    int OnChanged(INT_PTR, INT_PTR, INT_PTR)
+    {
+        ++count;
+        return 0;
+    }
+    int count = 0;
+};
+
+TEST_F(LapEditsTest, RangeGroupChoiceShowsTheGroupsUnderItsBasePath)
+{
+    CDataLayer* layer = OpenLapLog({10.0, 20.0});
+    ASSERT_NE(layer, nullptr);
+    CRangeBlock* block = layer->GetRangeBlock();
+    CMarkerBlock* markers = layer->GetMarkerBlock();
+    for (const wchar_t* name : {L"Laps:Stint1", L"Laps:Stint2", L"LapsX:Y", L"Laps:Empty"}) {
+        CRangeGroup* group = block->GetOrCreateRangeGroup(name);
+        if (std::wstring(name) != L"Laps:Empty")
+            group->AddRange(block->CreateRange(L"R", markers->GetStartMarker(), markers->GetEndMarker()));
+    }
+    Scripted<CVxlLayoutDialog<CVxlOkCancelDialog>> host(L"rangegroupselecttest.ui");
+    ChangeCount changes;
+    std::wstring first, chosen, same, unavailable, wholeTree;
+    bool browsable = false, withoutSource = true;
+    tstring selection;
+    host.script = [&](Scripted<CVxlLayoutDialog<CVxlOkCancelDialog>>& running) {
+        auto* control = dynamic_cast<CRangeGroupSelectCtrl*>(running.FindControl("Groups"));
+        if (!control) {
+            running.PostMessage(WM_COMMAND, IDCANCEL);
+            return;
+        }
+        control->SelectionChanged.AppendHandler(MakeEventHandler(&changes, &ChangeCount::OnChanged));
+        control->SetSource(block);
+        control->SetBasePath(L"Laps");
+        control->SetSelection(L"Laps:Stint1");
+        first = control->GetEdit()->GetText();
+        browsable = ::IsWindowEnabled(control->GetButton()->GetHwnd());
+        AnswerGroupDialog(L"Stint2");
+        ::SendMessageW(control->GetButton()->GetHwnd(), BM_CLICK, 0, 0);
+        chosen = control->GetEdit()->GetText() + L" <" + s_treeSelection + L"> " + s_tree;
+        AnswerGroupDialog(L"Stint2");
+        ::SendMessageW(control->GetButton()->GetHwnd(), BM_CLICK, 0, 0);
+        same = control->GetEdit()->GetText();
+        control->SetBasePath(L"");
+        AnswerGroupDialog(L"Stint1");
+        ::SendMessageW(control->GetButton()->GetHwnd(), BM_CLICK, 0, 0);
+        wholeTree = s_tree;
+        selection = control->GetSelection();
+        control->SetSelection(L"Laps:Gone");
+        unavailable = control->GetEdit()->GetText();
+        control->SetSource(nullptr);
+        withoutSource = ::IsWindowEnabled(control->GetButton()->GetHwnd());
+        running.PostMessage(WM_COMMAND, IDOK);
+    };
+    EXPECT_EQ(host.DoModal(), CVxlBaseDialog::kEndedByOK);
+    EXPECT_EQ(first, L"Stint1");
+    EXPECT_TRUE(browsable);
+    // A group without ranges is not offered, nor one whose name only begins
+    // with the base path.
+    EXPECT_EQ(chosen, L"Stint2 <Stint1> Stint1,Stint2");
+    EXPECT_EQ(same, L"Stint2");
+    EXPECT_EQ(changes.count, 2);   // choosing the same group again fires nothing
+    EXPECT_EQ(wholeTree, L"Laps[Stint1,Stint2],LapsX[Y]");
+    EXPECT_EQ(selection, L"Laps:Stint1");
+    EXPECT_EQ(unavailable, L"Laps:Gone (Unavailable)");
+    EXPECT_FALSE(withoutSource);
 }

@@ -41,3 +41,11 @@
 #define IDS_MARK_TIME_COLUMN 11892
 #define IDS_REMOVE_MARK_QUESTION 11894
 #define IDS_LOG_LIMITS_KEPT 11895
+#define IDB_RANGE_GROUP_BROWSE 6448
+#define IDB_RANGE_GROUP_NODE 6449
+// "(Unavailable)" of the channels' strings, which every module that links
+// this library carries.
+#define IDS_UNAVAILABLE_GROUP 26
+#define IDS_SELECT_RANGE_GROUP 8650
+#define IDS_AVAILABLE_GROUPS 8651
+#define IDS_SELECT_RANGE_GROUP_TIP 8660

@@ -1,6 +1,7 @@
 #include "analysis/AnalysisLibrary.h"
 
 #include "analysis/channels/SetupSheetEvents.h"
+#include "analysis/editors/RangeGroupSelect.h"
 #include "analysis/maths/MathConstDialog.h"
 #include "analysis/maths/MathFilterDialog.h"
 #include "analysis/maths/MathsDialog.h"
@@ -13,8 +14,10 @@ void AnalysisInitialise()
     CMathConstDialog::InstallEditor();
     CMathScaleOffsetDialog::InstallEditor();
     CMathFilterDialog::InstallEditor();
-    // Layouts name the session tree by its class name.
+    // Layouts name the session tree and the range-group choice by their
+    // class names.
     RegisterSessionTreeWindowClass();
+    RegisterRangeGroupSelectCtrl();
 }
 
 void AnalysisFinalise()
