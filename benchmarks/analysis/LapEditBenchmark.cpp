@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchmarkFiles.h"
 #include "BestTime.h"
 #include "LdTestFile.h"
 #include "LdTestUnits.h"
@@ -41,17 +42,6 @@ const char* const kProfile = R"xml(<?xml version="1.0" encoding="UTF-8"?>
   <CircuitGroups Markers="Beacons" Ranges="Laps"/>
 </Profile>)xml";
 
-bool WriteFileBytes(const std::wstring& path, const std::string& bytes)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                    written == bytes.size();
-    CloseHandle(file);
-    return ok;
-}
-
 }  // namespace
 
 int main()
@@ -62,10 +52,7 @@ int main()
     CChannelProfile channels;
     channels.SetQuantityMgr(LdTestUnits().Release());
 
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring folder = std::wstring(temp) + L"vexlo-lapedit-benchmark";
-    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring folder = BenchmarkFolder(L"vexlo-lapedit-benchmark");
     LdTestLog log;
     log.channels.resize(1);
     log.channels[0].name = "Speed";
