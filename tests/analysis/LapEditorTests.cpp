@@ -242,6 +242,7 @@ struct DialogAnswer {
     size_t edit;
     std::wstring text;
     bool ok;
+    const wchar_t* click = nullptr;   // a button of that label clicked first
 };
 std::deque<DialogAnswer> s_answers;
 std::vector<std::wstring> s_seen;   // the first edit's text of each answered dialog; tests clear it
@@ -261,6 +262,10 @@ void AnswerDialogs(std::deque<DialogAnswer> answers)
         if (edits.empty()) return;   // a message box of the same caption
         ::SetPropW(window, L"Answered", reinterpret_cast<HANDLE>(1));
         s_seen.push_back(edits.empty() ? L"" : WindowTextOf(edits[0]));
+        if (answer.click) {
+            for (HWND button : modal::ChildrenOfClass(window, L"VxlCheckableButton"))
+                if (WindowTextOf(button) == answer.click) ::SendMessageW(button, BM_CLICK, 0, 0);
+        }
         if (!answer.text.empty() && answer.edit < edits.size()) ::SetWindowTextW(edits[answer.edit], answer.text.c_str());
         ::PostMessageW(window, WM_COMMAND, answer.ok ? IDOK : IDCANCEL, 0);
         s_answers.pop_front();
@@ -627,4 +632,38 @@ TEST_F(LapEditsTest, RangeGroupChoiceShowsTheGroupsUnderItsBasePath)
     EXPECT_EQ(selection, L"Laps:Stint1");
     EXPECT_EQ(unavailable, L"Laps:Gone (Unavailable)");
     EXPECT_FALSE(withoutSource);
+}
+
+TEST_F(LapEditsTest, LapEditorSetsTheBeaconOffsetAndAutoInsertsWithTheChosenLength)
+{
+    CDataLayer* layer = OpenLapLog({10.0, 300.0});
+    ASSERT_NE(layer, nullptr);
+    Scripted<CLapEditorDialog> dialog(profile.get(), layer);
+    s_seen.clear();
+    std::unique_ptr<MessageBoxAnswers> boxes;
+    std::wstring offsetShown;
+    dialog.script = [&](Scripted<CLapEditorDialog>& running) {
+        CLapsPage* laps = running.GetLapsPage();
+        AnswerDialogs({{L"Beacon Offset", 0, L"12", true}});
+        Click(laps->GetButton("BeaconOffsetBTN"));
+        offsetShown = WindowTextOf(dynamic_cast<CVxlWindow*>(laps->FindControl("BeaconOffsetEDT"))->GetHwnd());
+        boxes = std::make_unique<MessageBoxAnswers>(std::deque<int>{IDOK});
+        AnswerDialogs({{L"Auto Insert Beacons", 0, L"5000", true, L"&Custom Distance"}});
+        Click(laps->GetButton("AutoInsertButton"));
+        // The choice stays for the next use while the editor is open.
+        AnswerDialogs({{L"Auto Insert Beacons", 0, L"", false}});
+        Click(laps->GetButton("AutoInsertButton"));
+        running.PostMessage(WM_COMMAND, IDOK);
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByOK);
+    CLapEdits edits(profile.get(), layer);
+    EXPECT_FLOAT_EQ(edits.GetBeaconOffset(), 12.0f);
+    EXPECT_EQ(offsetShown, L"12.00");
+    ASSERT_EQ(s_seen.size(), 3u);
+    EXPECT_EQ(s_seen[0], L"0.00");
+    EXPECT_EQ(s_seen[2], L"5000.00");
+    ASSERT_NE(boxes, nullptr);
+    ASSERT_EQ(boxes->Shown().size(), 1u);   // a log without distances gets no beacon
+    EXPECT_EQ(boxes->Shown()[0].text, L"No beacons were inserted.");
+    EXPECT_EQ(boxes->Shown()[0].caption, L"Auto Insert Beacons");
 }

@@ -1,6 +1,10 @@
 #include "analysis/editors/LapEditorDialog.h"
 
 #include "../res/EditorStrings.h"
+#include "core/units/Units.h"
+#include "data/markers/MarkerGroup.h"
+#include "data/markers/TimeText.h"
+#include "ui/controls/VxlStatic.h"
 #include "data/markers/Marker.h"
 #include "data/markers/Range.h"
 #include "ui/controls/VxlButton.h"
@@ -49,9 +53,52 @@ CLapsPage::CLapsPage(CLapEdits* edits) : CRangeListPage(L"lapeditor.ui", "LapsLi
 {
     if (CVxlButton* restore = GetButton("RestoreButton"))
         restore->ClickEvent.AppendHandler(MakeEventHandler(this, &CLapsPage::OnRestoreClicked));
-    // Automatic insertion and the beacon offset are not offered here.
-    for (const char* name : {"AutoInsertButton", "BeaconOffsetBTN"})
-        if (CVxlButton* button = GetButton(name)) button->SetEnabled(false);
+    if (CVxlButton* autoInsert = GetButton("AutoInsertButton"))
+        autoInsert->ClickEvent.AppendHandler(MakeEventHandler(this, &CLapsPage::OnAutoInsertClicked));
+    if (CVxlButton* offset = GetButton("BeaconOffsetBTN"))
+        offset->ClickEvent.AppendHandler(MakeEventHandler(this, &CLapsPage::OnBeaconOffsetClicked));
+}
+
+void CLapsPage::OnInitPage()
+{
+    CRangeListPage::OnInitPage();
+    UpdateBeaconOffset();
+}
+
+void CLapsPage::UpdateBeaconOffset()
+{
+    IUnit* unit = m_edits->GetDistanceUnit();
+    const float offset = m_edits->GetBeaconOffset();
+    if (auto* edit = dynamic_cast<CVxlEdit*>(FindControl("BeaconOffsetEDT")))
+        edit->SetText(FormatFloatValue(unit ? unit->FromSI(offset) : offset, m_edits->GetDistancePrecision(), false));
+    if (auto* units = dynamic_cast<CVxlStatic*>(FindControl("BeaconOffsetUnitsLBL")))
+        units->SetLabel(unit ? unit->GetDisplay().c_str() : L"");
+}
+
+int CLapsPage::OnAutoInsertClicked(INT_PTR, INT_PTR, INT_PTR)
+{
+    CMarkerGroup* beacons = m_edits->FindBeaconGroup();
+    if (!beacons || beacons->GetMarkers().empty()) {
+        Ask(IDS_REFERENCE_REQUIRED, MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
+    CLapAutoInsertDialog dialog(m_edits, &m_autoInsert);
+    if (dialog.DoModal(m_hWnd) != CVxlBaseDialog::kEndedByOK) return 0;
+    ForgetRows();
+    m_edits->RebuildLaps();
+    RefreshAndNotify();
+    return 0;
+}
+
+int CLapsPage::OnBeaconOffsetClicked(INT_PTR, INT_PTR, INT_PTR)
+{
+    CLapOffsetDialog dialog(m_edits);
+    dialog.SetOffset(m_edits->GetBeaconOffset());
+    if (dialog.DoModal(m_hWnd) != CVxlBaseDialog::kEndedByOK) return 0;
+    m_edits->SetBeaconOffset(dialog.GetOffset());
+    UpdateBeaconOffset();
+    FillList();
+    return 0;
 }
 
 void CLapsPage::OnInsert()

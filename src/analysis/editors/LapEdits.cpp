@@ -5,6 +5,7 @@
 
 #include "analysis/profile/DelvarProfile.h"
 #include "data/DataLayer.h"
+#include "data/DataSource.h"
 #include "data/markers/Marker.h"
 #include "data/markers/MarkerBlock.h"
 #include "data/markers/MarkerGroup.h"
@@ -12,6 +13,9 @@
 #include "data/markers/RangeBlock.h"
 #include "data/markers/RangeGroup.h"
 #include "data/markers/TimeText.h"
+#include "interfaces/plugin/Track.h"
+#include "markers/rules/BeaconMarkerRule.h"
+#include "markers/rules/LogDetails.h"
 
 namespace {
 
@@ -239,4 +243,51 @@ void CLapEdits::MarkBeaconsChanged(CMarker* beacon, unsigned long events)
     if (!group) return;
     group->SetModified(true);
     group->NotifyMarkerChanged(beacon, events);
+}
+
+float CLapEdits::GetBeaconOffset() const
+{
+    CRangeGroup* laps = FindLapGroup();
+    return laps ? laps->GetOffset() : 0.0f;
+}
+
+void CLapEdits::SetBeaconOffset(float offset)
+{
+    if (CRangeGroup* laps = FindLapGroup()) laps->SetOffset(offset);
+}
+
+IUnit* CLapEdits::GetDistanceUnit() const
+{
+    CRange* all = m_layer && m_layer->GetMarkerBlock() ? m_layer->GetMarkerBlock()->GetAllRange() : nullptr;
+    return all ? all->GetDistanceUnits() : nullptr;
+}
+
+int CLapEdits::GetDistancePrecision() const
+{
+    CRange* all = m_layer && m_layer->GetMarkerBlock() ? m_layer->GetMarkerBlock()->GetAllRange() : nullptr;
+    return all && all->GetDistanceChannel() ? all->GetDistanceDecimals() : 2;
+}
+
+float CLapEdits::GetTrackLength() const
+{
+    const tstring venue = m_layer ? GetTextDetail(m_layer->GetDataSource(), L"Venue") : tstring();
+    ITrack* track = venue.empty() || !m_profile ? nullptr : m_profile->OpenTrack(venue);
+    return track ? track->GetTrackLength() : 0.0f;
+}
+
+float CLapEdits::GetBeaconDistance() const
+{
+    if (!m_profile || !m_layer) return 0.0f;
+    CAutoBeaconMarkerRule rule(m_profile->GetMarkerGroupName());
+    return rule.EstimateLapLength(m_layer->GetMarkerBlock());
+}
+
+int CLapEdits::AutoInsertBeacons(float length)
+{
+    if (!m_profile || !m_layer) return 0;
+    CAutoBeaconMarkerRule rule(m_profile->GetMarkerGroupName());
+    rule.SetLength(length);
+    const int made = rule.Apply(m_layer->GetMarkerBlock());
+    if (made > 0) m_layer->GetMarkerBlock()->GetOrCreateGroup(m_profile->GetMarkerGroupName())->SetModified(true);
+    return made;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/editors/EditorPages.h"
+#include "analysis/editors/LapDialogs.h"
 #include "analysis/editors/LapEdits.h"
 #include "ui/dialogs/VxlLayoutDialog.h"
 #include "ui/dialogs/VxlOkCancelDialog.h"
@@ -45,12 +46,20 @@ class CLapsPage : public CRangeListPage {
 public:
     explicit CLapsPage(CLapEdits* edits);
 
+    void OnInitPage() override;
+    // The shared offset of the laps in the distance channel's unit.
+    void UpdateBeaconOffset();
+
 private:
+    int OnAutoInsertClicked(INT_PTR, INT_PTR, INT_PTR);
+    int OnBeaconOffsetClicked(INT_PTR, INT_PTR, INT_PTR);
     void OnInsert() override;
     void OnRemove() override;
     void OnEdit() override;
     void OnRestore();
     int OnRestoreClicked(INT_PTR, INT_PTR, INT_PTR);
+
+    AutoInsertChoice m_autoInsert;   // while the editor is open
 };
 
 class CBeaconsPage : public CMarkerListPage {

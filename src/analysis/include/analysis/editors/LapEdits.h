@@ -12,6 +12,7 @@
 #include "core/tstring.h"
 
 class CDataLayer;
+class IUnit;
 class CDelvarTrackProfile;
 class CMarker;
 class CMarkerGroup;
@@ -87,6 +88,23 @@ public:
 
     // Has the profile rebuild the laps.
     void RebuildLaps();
+
+    // The distance offset every lap of the lap group shares (SI); 0 and
+    // nothing without the group.
+    float GetBeaconOffset() const;
+    void SetBeaconOffset(float offset);
+    // The display unit and decimals of the log's distance channel; none and
+    // 2 without it.
+    IUnit* GetDistanceUnit() const;
+    int GetDistancePrecision() const;
+    // Lap lengths for automatic insertion: the log's venue track's length
+    // (0 without a track), the typical distance between consecutive beacons.
+    float GetTrackLength() const;
+    float GetBeaconDistance() const;
+    // Beacons where consecutive ones lie over 1.1 lengths apart, a length
+    // apart; the number made. The beacon group counts as changed by hand
+    // when any was.
+    int AutoInsertBeacons(float length);
 
 private:
     void MarkBeaconsChanged(CMarker* beacon, unsigned long events);
