@@ -14,7 +14,9 @@
 #include "LdTestFile.h"
 #include "LogFileTestSupport.h"
 #include "MessageBoxAnswer.h"
+#include "Installation.h"
 #include "ModalDialogs.h"
+#include "WindowPicture.h"
 #include "analysis/editors/LapEditorDialog.h"
 #include "analysis/editors/LapEdits.h"
 #include "analysis/editors/MarkerEditDialogs.h"
@@ -345,8 +347,15 @@ TEST_F(LapEditsTest, LapEditorEditsALapsTimeAndTrustThroughTheRangeDialog)
         AnswerDialogs({{L"Edit Lap", 1, L"0:01.000", false}});
         Click(laps->GetButton("EditButton"));
         cancelled = Rows(laps->GetList());
-        running.PostMessage(WM_COMMAND, IDOK);
     };
+    // Once the dialog's loop painted it: a picture for people to look at.
+    bool pictured = false;
+    dialog.stepDelay = 300;
+    dialog.steps.push_back([&](Scripted<CLapEditorDialog>& running) {
+        WindowPicture picture(running.GetHwnd());
+        pictured = picture.Save(TestProgramFolder() + L"\\lap-editor.bmp") && picture.CountColours() > 8;
+        running.PostMessage(WM_COMMAND, IDOK);
+    });
     EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByOK);
     // Lap 2 from 90 s to 91 s; lap 3 (manual end) keeps 90 s; lap 4 ends at
     // the logged beacon and loses the second.
@@ -354,6 +363,7 @@ TEST_F(LapEditsTest, LapEditorEditsALapsTimeAndTrustThroughTheRangeDialog)
               "Lap 1/0:10.000/0:10.000/SOL/BCN | Lap 2/1:31.000/1:31.000/BCN/BCN[Manual.1] | "
               "Lap 3/1:30.000/1:30.000/BCN[Manual.1]/BCN[Manual.2] | Lap 4/1:29.000/1:29.000/BCN[Manual.2]/BCN");
     EXPECT_EQ(cancelled, after);
+    EXPECT_TRUE(pictured);
     EXPECT_EQ(s_seen, (std::vector<std::wstring>{L"Lap 2", L"Lap 4"}));
 }
 
