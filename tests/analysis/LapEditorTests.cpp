@@ -17,6 +17,7 @@
 #include "Installation.h"
 #include "ModalDialogs.h"
 #include "WindowPicture.h"
+#include "analysis/editors/DragRuns.h"
 #include "analysis/editors/LapEditorDialog.h"
 #include "analysis/editors/LapEdits.h"
 #include "analysis/editors/MarkerEditDialogs.h"
@@ -676,4 +677,110 @@ TEST_F(LapEditsTest, LapEditorSetsTheBeaconOffsetAndAutoInsertsWithTheChosenLeng
     ASSERT_EQ(boxes->Shown().size(), 1u);   // a log without distances gets no beacon
     EXPECT_EQ(boxes->Shown()[0].text, L"No beacons were inserted.");
     EXPECT_EQ(boxes->Shown()[0].caption, L"Auto Insert Beacons");
+}
+
+// ---------------------------------------------------------------- drag runs
+
+namespace {
+
+const char* const kDragProfile = R"xml(<?xml version="1.0" encoding="UTF-8"?>
+<Profile Name="Drag">
+  <Rules><InternalRange Id="Runs"><Pre Name="Staging"/><Post Name="Return"/></InternalRange></Rules>
+  <DragGroups Runs="Run Marks" Splits="Split Marks"/>
+</Profile>)xml";
+
+class DragRunsTest : public LogFileTest {
+protected:
+    void SetUp() override
+    {
+        LogFileTest::SetUp();
+        ASSERT_TRUE(profile.Initialise(nullptr, m_folder.WriteFile(L"Profile.xml", kDragProfile)));
+    }
+    // A 30 s drag log with its run details.
+    CDataLayer* OpenDragLog()
+    {
+        LdTestLog log;
+        log.channels.resize(1);
+        log.channels[0].name = "Speed";
+        log.channels[0].samples.assign(300, 50);
+        log.dragRunSection = true;
+        log.runName = "Q1";
+        log.reaction = "0.45";
+        log.t60 = "1.05";
+        log.t1320 = "7.90";
+        CDataSource* source = Open(LdTestFile(log).Bytes(), 0x2C);
+        return source ? source->GetLayer(tstring()) : nullptr;
+    }
+    std::vector<std::wstring> Marks(CDataLayer* layer, const wchar_t* group)
+    {
+        std::vector<std::wstring> marks;
+        CMarkerGroup* found = layer->GetMarkerBlock()->FindGroup(group);
+        for (CMarker* mark : found ? found->GetMarkers() : std::vector<CMarker*>()) {
+            double time = 0;
+            mark->GetAbsoluteTime(time);
+            marks.push_back(mark->GetClassName() + L"@" + std::to_wstring(static_cast<int>(std::lround(time / 1000))));
+        }
+        return marks;
+    }
+
+    CDelvarDragProfile profile;
+};
+
+}  // namespace
+
+TEST_F(DragRunsTest, ALogKeepsOneRunAndANewRunReplacesItsMarkers)
+{
+    CDataLayer* layer = OpenDragLog();
+    ASSERT_NE(layer, nullptr);
+    CMarkerGroup* runs = layer->GetMarkerBlock()->GetOrCreateGroup(L"Run Marks");
+    for (double seconds : {4.0, 9.0, 14.0}) {
+        CMarker* start = layer->GetMarkerBlock()->GetOriginMarker()->CreateChild(seconds * 1e6);
+        start->SetClassName(L"SOR");
+        runs->AddMarker(start, false);
+    }
+    profile.ApplyRangeRules(layer->GetRangeBlock());
+    // The first start only, with its reaction marker and two splits (by
+    // hand: 4 - 0.45, 4 + 1.05 and 4 + 7.90 s).
+    EXPECT_EQ(Marks(layer, L"Run Marks"), (std::vector<std::wstring>{L"SOR@4000", L"SOC@3550"}));
+    EXPECT_EQ(Marks(layer, L"Split Marks"), (std::vector<std::wstring>{L"60FT@5050", L"1320FT@11900"}));
+    ASSERT_EQ(layer->GetRangeBlock()->FindRangeGroup(L"Run Marks")->GetRanges().size(), 3u);
+
+    ASSERT_NE(InsertRun(&profile, layer, 12.5e6), nullptr);
+    EXPECT_EQ(Marks(layer, L"Run Marks"), (std::vector<std::wstring>{L"SOR@12500"}));
+    EXPECT_TRUE(Marks(layer, L"Split Marks").empty());
+    EXPECT_TRUE(layer->GetRangeBlock()->FindRangeGroup(L"Run Marks")->GetRanges().empty());
+    EXPECT_TRUE(layer->GetMarkerBlock()->FindGroup(L"Run Marks")->IsModified());
+    profile.ApplyRangeRules(layer->GetRangeBlock());
+    CRange* run = layer->GetRangeBlock()->FindRangeGroup(L"Run Marks")->GetRanges().at(1);
+    EXPECT_EQ(run->GetName(), L"Q1");
+    EXPECT_DOUBLE_EQ(run->GetStartTime(), 12.5e6);
+}
+
+TEST_F(DragRunsTest, EditRunTakesSecondsAndThousandthsOnly)
+{
+    CDataLayer* layer = OpenDragLog();
+    ASSERT_NE(layer, nullptr);
+    Scripted<CRunCursorInsertDialog> dialog(&profile, layer, 4e6, true);
+    std::unique_ptr<MessageBoxAnswers> boxes;
+    std::wstring shown, details;
+    dialog.script = [&](Scripted<CRunCursorInsertDialog>& running) {
+        shown = running.GetTimeEdit()->GetText();
+        details = running.GetDetailsEdit()->GetText();
+        boxes = std::make_unique<MessageBoxAnswers>(std::deque<int>{IDOK, IDOK});
+        for (const wchar_t* text : {L"1:02", L"soon"}) {
+            running.GetTimeEdit()->SetText(text);
+            ::SendMessageW(running.GetHwnd(), WM_COMMAND, IDOK, 0);
+        }
+        running.GetTimeEdit()->SetText(L"12.5");
+        running.PostMessage(WM_COMMAND, IDOK);
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByOK);
+    EXPECT_EQ(shown, L"04.000");
+    EXPECT_NE(details.find(L"Reaction Time       \t: 0.45\r\n"), std::wstring::npos);
+    ASSERT_NE(boxes, nullptr);
+    ASSERT_EQ(boxes->Shown().size(), 2u);
+    EXPECT_EQ(boxes->Shown()[0].text,
+              L"The time '1:02' is not formatted correctly.\nPlease enter the time in 'sec.ms' format.");
+    EXPECT_EQ(boxes->Shown()[0].caption, L"Time Validation Error");
+    EXPECT_EQ(Marks(layer, L"Run Marks"), (std::vector<std::wstring>{L"SOR@12500"}));
 }

@@ -1,5 +1,6 @@
 #include "analysis/profile/DelvarProfile.h"
 
+#include "analysis/editors/DragRuns.h"
 #include "analysis/profile/DataSelectTool.h"
 #include "analysis/profile/ProfileCommands.h"
 #include "analysis/session/DelvarSession.h"
@@ -103,6 +104,13 @@ void CDelvarProfile::ApplyRangeRules(CRangeBlock* block)
     if (!block) return;
     const tstring description = DescribeLog(block);
     for (const auto& [name, rule] : m_rangeRules.GetRules()) rule->Apply(block, nullptr, description, description);
+}
+
+void CDelvarDragProfile::ApplyRangeRules(CRangeBlock* block)
+{
+    if (!block) return;
+    KeepFirstRun(this, block->GetDataLayer());
+    CDelvarProfile::ApplyRangeRules(block);
 }
 
 void CDelvarProfile::ApplyMarkerRules(CMarkerBlock* block)

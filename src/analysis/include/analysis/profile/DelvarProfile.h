@@ -283,6 +283,8 @@ public:
     const tstring& GetRunGroupName() const { return GetGroupName(ProfileGroup::Runs); }
     const tstring& GetSplitGroupName() const { return GetGroupName(ProfileGroup::Splits); }
     tstring GetLapGroupName() const override { return GetRuleGroupName(GetRunGroupName()); }
+    // A log keeps only its first start of run before the rules run.
+    void ApplyRangeRules(CRangeBlock* block) override;
     // A run with the preference "TimePadding" (milliseconds) on both sides.
     void GetDefaultTimeExtent(double& start, double& end, CRange* range) const override;
 };
