@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchmarkFiles.h"
 #include "BestTime.h"
 #include "LdTestFile.h"
 #include "LdTestUnits.h"
@@ -72,14 +73,7 @@ bool WriteLog(const std::wstring& path)
     for (size_t i = 0; i < speed.size(); ++i) speed[i] = static_cast<int16_t>(i % 2000);
     LdTestLog log;
     log.channels = {Channel(1, "Speed", std::move(speed)), Channel(110, "Beacon", std::move(beacon))};
-    const std::string bytes = LdTestFile(log).Bytes();
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                    written == bytes.size();
-    CloseHandle(file);
-    return ok;
+    return WriteFileBytes(path, LdTestFile(log).Bytes());
 }
 
 std::unique_ptr<CRangeRule> LapRule()
@@ -130,10 +124,7 @@ int main()
     CChannelProfile profile;
     profile.SetQuantityMgr(LdTestUnits().Release());
 
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring folder = std::wstring(temp) + L"vexlo-markers-benchmark";
-    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring folder = BenchmarkFolder(L"vexlo-markers-benchmark");
     const std::wstring path = folder + L"\\laps.ld";
     if (!WriteLog(path)) {
         std::printf("could not write %ls\n", path.c_str());

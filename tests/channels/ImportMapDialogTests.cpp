@@ -5,6 +5,7 @@
 #include "ChannelTestLog.h"
 #include "FileBytes.h"
 #include "MessageBoxAnswer.h"
+#include "ModalDialogs.h"
 #include "ViewTestSupport.h"
 #include "channels/dialogs/ImportMapDialog.h"
 #include "channels/dialogs/ImportMapItemDialog.h"
@@ -33,16 +34,7 @@ void AnswerItemDialog(const wchar_t* logged, const wchar_t* analysis)
         HWND window = ::FindWindowW(nullptr, L"Channel Map Item Properties");
         if (!window || !::IsWindowVisible(window)) return;
         ::KillTimer(nullptr, id);
-        std::vector<HWND> edits;
-        ::EnumChildWindows(
-            window,
-            [](HWND child, LPARAM found) -> BOOL {
-                wchar_t name[16] = {};
-                ::GetClassNameW(child, name, 16);
-                if (std::wstring(name) == L"VxlEdit") reinterpret_cast<std::vector<HWND>*>(found)->push_back(child);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&edits));
+        const std::vector<HWND> edits = modal::ChildrenOfClass(window, L"VxlEdit");
         if (edits.size() >= 2) {
             ::SetWindowTextW(edits[0], s_logged.c_str());
             ::SetWindowTextW(edits[1], s_analysis.c_str());

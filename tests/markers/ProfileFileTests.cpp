@@ -262,7 +262,7 @@ TEST(ProfileFile, MissingAndDamagedFilesChangeNothingAndSayWhy)
     }
 }
 
-TEST(ProfileFile, BuiltInRulesThisProgramLacksAreReported)
+TEST(ProfileFile, BuiltInRulesThisProfileLacksAreReported)
 {
     TempFolder folder;
     KindProfile profile(L"Circuit");
@@ -271,10 +271,10 @@ TEST(ProfileFile, BuiltInRulesThisProgramLacksAreReported)
       <InternalRange Id="Track Sections"/><InternalMarker Id="Pits"/><InternalMarker Id="Beacons"/>
       <Rule Name="Laps"><InternalRange Id="Gates"/></Rule></Rules></Profile>)xml"),
                                 profile, nullptr, &warnings));
-    EXPECT_EQ(warnings, L"The built-in range rule 'Track Sections' is not available; it is skipped.\n"
-                        L"The built-in marker rule 'Pits' is not known; it is skipped.\n"
+    EXPECT_EQ(warnings, L"The built-in marker rule 'Pits' is not known; it is skipped.\n"
                         L"The built-in range rule 'Gates' is not known; it is skipped.");
     EXPECT_EQ(profile.markerRules.size(), 1u);
+    EXPECT_NE(profile.rangeRules.FindRule(L"Track Sections"), nullptr);
 }
 
 TEST(ProfileFile, PathJoinsFolderKindLocaleAndAnalysis)

@@ -372,6 +372,31 @@ TEST(TimeTexts, ParsingAndLabels)
     EXPECT_FALSE(ParseFloatValue(L"m", v));
 }
 
+// Texts typed into boxes are read whole: what the short reading would stop
+// before ("1:02" read as 1 s of seconds) is refused.
+TEST(TimeTexts, TypedTimesAreReadWhole)
+{
+    const struct Case {
+        const wchar_t* text;
+        int code;
+        bool parses;
+        double seconds;
+    } cases[] = {
+        {L"5.25", TF_SSHH, true, 5.25},      {L" 12 ", TF_SSHH, true, 12},        {L".5", TF_SSHH, true, 0.5},
+        {L"1:02", TF_SSHH, false, 0},        {L"5.25s", TF_SSHH, false, 0},       {L"5.2.5", TF_SSHH, false, 0},
+        {L"1:24.367\r", TF_MMSSHH, true, 84.367}, {L"-0:30", TF_MMSSHH, true, -30}, {L"1:24.3x", TF_MMSSHH, false, 0},
+        {L"1:02:03", TF_MMSSHH, false, 0},   {L"1:02:03", TF_HHMMSS, true, 3723}, {L"", TF_SSHH, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.code << " " << std::string(c.text, c.text + wcslen(c.text)));
+        double us = -1;
+        EXPECT_EQ(ParseWholeTimeValue(c.text, c.code, us), c.parses);
+        if (c.parses) {
+            EXPECT_NEAR(us, c.seconds * 1e6, 1e-3);
+        }
+    }
+}
+
 class SideFileTest : public MarkerLogTest {};
 
 TEST_F(SideFileTest, MarkersAndRangeOffsetsSurviveARoundTrip)

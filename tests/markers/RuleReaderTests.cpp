@@ -110,7 +110,7 @@ TEST_F(RuleReaderTest, AMarkerRuleWithoutANameIsRefused)
     CRangeRuleSet rangeRules;
     MarkerRuleMap markerRules;
     tstring warnings;
-    ReadRules(xmlDocGetRootElement(document), rangeRules, markerRules, &warnings);
+    ReadRules(xmlDocGetRootElement(document), rangeRules, markerRules, nullptr, &warnings);
     EXPECT_EQ(markerRules.size(), 1u);
     EXPECT_EQ(markerRules.count(L"Kept"), 1u);
     EXPECT_EQ(warnings, L"A marker rule without a name was not read.");

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace modal {
 
@@ -52,6 +53,24 @@ inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 1000
         ::Sleep(10);
     }
     return done();
+}
+
+// The window's children (at any depth) of the class, in creation order.
+inline std::vector<HWND> ChildrenOfClass(HWND window, const wchar_t* className)
+{
+    struct Search {
+        const wchar_t* className;
+        std::vector<HWND> found;
+    } search{className, {}};
+    ::EnumChildWindows(
+        window,
+        [](HWND child, LPARAM parameter) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(parameter);
+            if (_wcsicmp(ClassOf(child).c_str(), s->className) == 0) s->found.push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 // A visible window of this process of the class whose text equals (or,

@@ -1,7 +1,9 @@
 #include "analysis/profile/DelvarProfile.h"
 
+#include "analysis/editors/DragRuns.h"
 #include "analysis/profile/DataSelectTool.h"
 #include "analysis/profile/ProfileCommands.h"
+#include "analysis/session/DelvarSession.h"
 #include "core/CachedTexts.h"
 #include "core/TextConversion.h"
 #include "core/prefs/PrefAccess.h"
@@ -104,6 +106,13 @@ void CDelvarProfile::ApplyRangeRules(CRangeBlock* block)
     for (const auto& [name, rule] : m_rangeRules.GetRules()) rule->Apply(block, nullptr, description, description);
 }
 
+void CDelvarDragProfile::ApplyRangeRules(CRangeBlock* block)
+{
+    if (!block) return;
+    KeepFirstRun(this, block->GetDataLayer());
+    CDelvarProfile::ApplyRangeRules(block);
+}
+
 void CDelvarProfile::ApplyMarkerRules(CMarkerBlock* block)
 {
     for (auto& [name, rule] : m_markerRules) rule->Apply(block);
@@ -178,4 +187,10 @@ const tstring& CDelvarProfile::GetGroupName(ProfileGroup which) const
 {
     auto it = m_groupNames.find(which);
     return it == m_groupNames.end() ? EmptyText() : it->second;
+}
+
+ITrack* CDelvarProfile::OpenTrack(const tstring& name)
+{
+    IProject* project = m_session ? m_session->GetProject() : nullptr;
+    return project && !name.empty() ? project->OpenTrack(name.c_str()) : nullptr;
 }

@@ -1,14 +1,15 @@
 #include "analysis/AnalysisLibrary.h"
 
+#include "analysis/editors/RangeGroupSelect.h"
 #include "analysis/maths/MathConstDialog.h"
 #include "analysis/maths/MathExprDialog.h"
 #include "analysis/maths/MathTableDialog.h"
-#include "mathlang/tables/MathTableEditor.h"
 #include "analysis/maths/MathFilterDialog.h"
 #include "analysis/maths/MathsDialog.h"
 #include "analysis/maths/MathScaleOffsetDialog.h"
 #include "analysis/session/DelvarSessionTreeCtrl.h"
 #include "analysis/symbols/FormulaSymbols.h"
+#include "mathlang/tables/MathTableEditor.h"
 #include "tracks/map/MapTexts.h"
 
 namespace {
@@ -32,8 +33,10 @@ void AnalysisInitialise()
     CMathTableDialog::InstallEditorFactory();
     CMathScaleOffsetDialog::InstallEditor();
     CMathFilterDialog::InstallEditor();
-    // Layouts name the session tree by its class name.
+    // Layouts name the session tree and the range-group choice by their
+    // class names.
     RegisterSessionTreeWindowClass();
+    RegisterRangeGroupSelectCtrl();
 }
 
 void AnalysisFinalise()

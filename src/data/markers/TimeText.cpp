@@ -140,6 +140,33 @@ bool ParseTimeValue(const tstring& text, int code, double& microseconds)
     return true;
 }
 
+bool ParseWholeTimeValue(const tstring& text, int code, double& microseconds)
+{
+    const int form = code & ~TF_SIGN;
+    int allowedSeparators = 0;
+    if (form == TF_HHMM || form == TF_MMSS || form == TF_MMSSHH) allowedSeparators = 1;
+    if (form == TF_HHMMSS) allowedSeparators = 2;
+    size_t end = text.size();
+    while (end > 0 && std::iswspace(text[end - 1])) --end;
+    size_t at = 0;
+    while (at < end && std::iswspace(text[at])) ++at;
+    if (at < end && (text[at] == L'-' || text[at] == L'+')) ++at;
+    int separators = 0;
+    int points = 0;
+    for (; at < end; ++at) {
+        const wchar_t c = text[at];
+        if (c == kTimeSeparator && points == 0) {
+            ++separators;
+        } else if (c == kDecimalSeparator) {
+            ++points;
+        } else if (!std::iswdigit(c)) {
+            return false;
+        }
+    }
+    if (separators > allowedSeparators || points > 1) return false;
+    return ParseTimeValue(text, code, microseconds);
+}
+
 tstring GetTimeFormatLabel(int code)
 {
     switch (code) {

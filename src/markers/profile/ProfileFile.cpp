@@ -112,7 +112,7 @@ void ReadProfileElement(xmlNodePtr element, CProfile& profile, tstring* warnings
     for (xmlNodePtr child = element->children; child; child = child->next) {
         if (!IsElement(child)) continue;
         if (IsNamed(child, "Rules")) {
-            ReadRules(child, *profile.GetRangeRules(), *profile.GetMarkerRules(), warnings);
+            ReadRules(child, *profile.GetRangeRules(), *profile.GetMarkerRules(), &profile, warnings);
         } else if (IsNamed(child, "DataViews")) {
             ReadDataViews(child, profile);
         } else {

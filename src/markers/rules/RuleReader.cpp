@@ -8,7 +8,10 @@
 #include "markers/rules/BeaconMarkerRule.h"
 #include "markers/rules/MarkerRule.h"
 #include "markers/rules/RangeCondition.h"
+#include "markers/profile/Profile.h"
 #include "markers/rules/RangeRule.h"
+#include "markers/rules/RunRangeRule.h"
+#include "markers/rules/TrackSectRangeRule.h"
 
 namespace {
 
@@ -41,9 +44,21 @@ void Warn(tstring* warnings, const tstring& text)
     *warnings += text;
 }
 
-// A built-in rule; only the beacon marker rule is built here, so the range
-// kinds create nothing (and say so).
-void ReadBuiltIn(xmlNodePtr element, MarkerRuleMap& markerRules, tstring* warnings)
+// The built-in range rule of that kind (lower case) when the profile's kind
+// has it; none otherwise.
+std::unique_ptr<CRangeRule> MakeBuiltInRangeRule(const tstring& kind, CProfile* profile)
+{
+    const tstring type = profile ? profile->GetTypeName() : tstring();
+    if (kind == L"runs" && type == L"Drag") return std::make_unique<CRunRangeRule>(profile, L"Runs", true);
+    if (kind == L"track sections" && type == L"Circuit")
+        return std::make_unique<CTrackSectRangeRule>(profile, L"Track Sections", true);
+    return nullptr;
+}
+
+// A built-in rule: the beacon marker rule for the profile's marker rules, or
+// a range rule of the profile's kind for the rule set the element stands in.
+void ReadBuiltIn(xmlNodePtr element, CRangeRuleSet& set, MarkerRuleMap& markerRules, CProfile* profile,
+                 tstring* warnings)
 {
     CXmlAttribute id(element, "Id");
     if (!id.IsPresent()) return;
@@ -58,16 +73,23 @@ void ReadBuiltIn(xmlNodePtr element, MarkerRuleMap& markerRules, tstring* warnin
         Warn(warnings, L"The built-in marker rule '" + text + L"' is not known; it is skipped.");
         return;
     }
-    if (kind == L"track sections" || kind == L"runs")
-        Warn(warnings, L"The built-in range rule '" + text + L"' is not available; it is skipped.");
-    else
+    if (kind != L"track sections" && kind != L"runs") {
         Warn(warnings, L"The built-in range rule '" + text + L"' is not known; it is skipped.");
+        return;
+    }
+    std::unique_ptr<CRangeRule> rule = MakeBuiltInRangeRule(kind, profile);
+    if (!rule) {
+        Warn(warnings, L"The built-in range rule '" + text + L"' is not one of this profile's; it is skipped.");
+        return;
+    }
+    if (rule->Load(element) && set.AddRule(rule.get())) rule.release();
 }
 
-void ReadRangeRule(xmlNodePtr element, CRangeRuleSet& set, MarkerRuleMap& markerRules, tstring* warnings);
+void ReadRangeRule(xmlNodePtr element, CRangeRuleSet& set, MarkerRuleMap& markerRules, CProfile* profile,
+                   tstring* warnings);
 
 void ReadRangeRuleContent(xmlNodePtr parent, CRangeRule& rule, const tstring* group, MarkerRuleMap& markerRules,
-                          tstring* warnings)
+                          CProfile* profile, tstring* warnings)
 {
     for (xmlNodePtr child = parent->children; child; child = child->next) {
         if (!IsElement(child)) continue;
@@ -83,11 +105,11 @@ void ReadRangeRuleContent(xmlNodePtr parent, CRangeRule& rule, const tstring* gr
             CXmlAttribute name(child, "Name");
             if (!name.IsPresent()) break;
             const tstring inner = name.GetText();
-            ReadRangeRuleContent(child, rule, &inner, markerRules, warnings);
+            ReadRangeRuleContent(child, rule, &inner, markerRules, profile, warnings);
             break;
         }
         case 'i':
-            ReadBuiltIn(child, markerRules, warnings);
+            ReadBuiltIn(child, *rule.GetChildRules(), markerRules, profile, warnings);
             break;
         case 'm': {
             CXmlAttribute start(child, "Start");
@@ -106,7 +128,7 @@ void ReadRangeRuleContent(xmlNodePtr parent, CRangeRule& rule, const tstring* gr
             break;
         }
         case 'r':
-            ReadRangeRule(child, *rule.GetChildRules(), markerRules, warnings);
+            ReadRangeRule(child, *rule.GetChildRules(), markerRules, profile, warnings);
             break;
         default:
             break;
@@ -114,7 +136,8 @@ void ReadRangeRuleContent(xmlNodePtr parent, CRangeRule& rule, const tstring* gr
     }
 }
 
-void ReadRangeRule(xmlNodePtr element, CRangeRuleSet& set, MarkerRuleMap& markerRules, tstring* warnings)
+void ReadRangeRule(xmlNodePtr element, CRangeRuleSet& set, MarkerRuleMap& markerRules, CProfile* profile,
+                   tstring* warnings)
 {
     CXmlAttribute name(element, "Name");
     if (!name.IsPresent()) return;
@@ -122,7 +145,7 @@ void ReadRangeRule(xmlNodePtr element, CRangeRuleSet& set, MarkerRuleMap& marker
     // A rule the set refuses is dropped before its content is read.
     if (!set.AddRule(rule.get())) return;
     CRangeRule* added = rule.release();
-    ReadRangeRuleContent(element, *added, nullptr, markerRules, warnings);
+    ReadRangeRuleContent(element, *added, nullptr, markerRules, profile, warnings);
 }
 
 }  // namespace
@@ -142,14 +165,15 @@ tstring TrimmedText(const tstring& text)
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-void ReadRules(xmlNodePtr rules, CRangeRuleSet& rangeRules, MarkerRuleMap& markerRules, tstring* warnings)
+void ReadRules(xmlNodePtr rules, CRangeRuleSet& rangeRules, MarkerRuleMap& markerRules, CProfile* profile,
+               tstring* warnings)
 {
     if (!rules) return;
     for (xmlNodePtr child = rules->children; child; child = child->next) {
         if (!IsElement(child)) continue;
         switch (NameLetter(child, 0)) {
         case 'r':
-            ReadRangeRule(child, rangeRules, markerRules, warnings);
+            ReadRangeRule(child, rangeRules, markerRules, profile, warnings);
             break;
         case 'm': {
             CXmlAttribute name(child, "Name");
@@ -164,7 +188,7 @@ void ReadRules(xmlNodePtr rules, CRangeRuleSet& rangeRules, MarkerRuleMap& marke
             break;
         }
         case 'i':
-            ReadBuiltIn(child, markerRules, warnings);
+            ReadBuiltIn(child, rangeRules, markerRules, profile, warnings);
             break;
         default:
             break;

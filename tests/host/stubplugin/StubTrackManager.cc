@@ -61,6 +61,16 @@ public:
     int STDMETHODCALLTYPE GetChecksum() override { return m_checksum; }
     void STDMETHODCALLTYPE SetName(const wchar_t* name) override { m_name = name ? name : L""; }
     const wchar_t* STDMETHODCALLTYPE GetName() override { return m_name.c_str(); }
+    // A stub track has no length and no sections.
+    float STDMETHODCALLTYPE GetTrackLength() override { return 0.0f; }
+    bool STDMETHODCALLTYPE IsClosedTrack() override { return true; }
+    int STDMETHODCALLTYPE GetSectionCategoryCount() override { return 0; }
+    const wchar_t* STDMETHODCALLTYPE GetSectionCategoryName(int) override { return nullptr; }
+    int STDMETHODCALLTYPE GetSectionTypeCount(int) override { return 0; }
+    const wchar_t* STDMETHODCALLTYPE GetSectionTypeName(int, int) override { return nullptr; }
+    int STDMETHODCALLTYPE GetSectionCount(int) override { return 0; }
+    bool STDMETHODCALLTYPE GetSection(int, int, TrackSectionView*) override { return false; }
+    const wchar_t* STDMETHODCALLTYPE GetSectionTypeOf(int, int, int) override { return nullptr; }
     const std::wstring& Folder() const { return m_folder; }
 
 private:

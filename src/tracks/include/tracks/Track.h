@@ -15,6 +15,7 @@
 #include "tracks/TrackPoint.h"
 
 class IVivizOviPlugin;
+class CTrackSection;
 class CTrackSectionCat;
 
 // Subject type numbers of the track model.
@@ -82,6 +83,17 @@ public:
     virtual CTrackSectionCat* GetDefaultSectionCategory() const { return m_defaultCategory; }
     virtual bool MakeUniqueCategoryName(tstring& name) const;
 
+    // ITrack: the sections as other modules read them.
+    float STDMETHODCALLTYPE GetTrackLength() override;
+    bool STDMETHODCALLTYPE IsClosedTrack() override;
+    int STDMETHODCALLTYPE GetSectionCategoryCount() override;
+    const wchar_t* STDMETHODCALLTYPE GetSectionCategoryName(int category) override;
+    int STDMETHODCALLTYPE GetSectionTypeCount(int category) override;
+    const wchar_t* STDMETHODCALLTYPE GetSectionTypeName(int category, int type) override;
+    int STDMETHODCALLTYPE GetSectionCount(int category) override;
+    bool STDMETHODCALLTYPE GetSection(int category, int section, TrackSectionView* view) override;
+    const wchar_t* STDMETHODCALLTYPE GetSectionTypeOf(int category, int section, int type) override;
+
     IVivizOviPlugin* GetTrackManager() const { return m_trackManager; }
     bool HasNoMap() const { return m_points.size() < 2; }
     CTrackAttributeMap& GetDetails() { return m_details; }
@@ -105,6 +117,9 @@ public:
 
 private:
     void Notify(DWORD events);
+    // Null outside the lists.
+    CTrackSectionCat* SectionCategoryAt(int category) const;
+    CTrackSection* SectionAt(int category, int section) const;
     void RebuildRotated();
     CTrackPoint RotatedPoint(size_t index);
 

@@ -119,7 +119,9 @@ public:
     CProfileDataView* GetFirstDataView() const;
     const std::list<std::unique_ptr<CProfileDataView>>& GetDataViews() const { return m_dataViews; }
     // The group names the profile file set (empty until set).
-    const tstring& GetGroupName(ProfileGroup which) const;
+    const tstring& GetGroupName(ProfileGroup which) const override;
+    // Through the session's project.
+    ITrack* OpenTrack(const tstring& name) override;
 
     // Menus, tool bars and dock windows in the host's frame.
     void MergeMenus();
@@ -289,6 +291,8 @@ public:
     const tstring& GetRunGroupName() const { return GetGroupName(ProfileGroup::Runs); }
     const tstring& GetSplitGroupName() const { return GetGroupName(ProfileGroup::Splits); }
     tstring GetLapGroupName() const override { return GetRuleGroupName(GetRunGroupName()); }
+    // A log keeps only its first start of run before the rules run.
+    void ApplyRangeRules(CRangeBlock* block) override;
     // A run with the preference "TimePadding" (milliseconds) on both sides.
     void GetDefaultTimeExtent(double& start, double& end, CRange* range) const override;
 };

@@ -73,6 +73,9 @@ public:
     void SetChannelBlock(CChannelBlock* block) { m_channelBlock = block; }
     CMarkerGroup* GetMarkerGroup() const { return m_group; }
     void SetMarkerGroup(CMarkerGroup* group) { m_group = group; }
+    // Whatever the marker's maker attaches; the marker never reads it.
+    const void* GetUserData() const { return m_userData; }
+    void SetUserData(const void* data) { m_userData = data; }
 
     const tstring& GetClassName() const { return m_className; }
     void SetClassName(const tstring& name) { m_className = name; }
@@ -154,6 +157,7 @@ private:
     CChannelBlock* m_channelBlock = nullptr;   // not owned
     unsigned m_flags = kTime | kDistance | kEnabled;
     CMarkerGroup* m_group = nullptr;      // not owned
+    const void* m_userData = nullptr;     // not owned
     std::vector<SavedPosition> m_saved;   // oldest first
 };
 

@@ -23,6 +23,10 @@ tstring FormatTimeValue(double microseconds, int code);
 // hundreds, tens and units of milliseconds. False (nothing written) when the
 // text matches none of the forms.
 bool ParseTimeValue(const tstring& text, int code, double& microseconds);
+// The same for texts typed into a box: only digits, the layout's
+// separators, one point and a leading sign, with blanks around, are read,
+// so "1:02" is no time of code 16 (not 1 s) and "1:24.3x" none of code 8.
+bool ParseWholeTimeValue(const tstring& text, int code, double& microseconds);
 // "(MM:SS.hh)" and the like; empty for an unknown code.
 tstring GetTimeFormatLabel(int code);
 // "%+.*f" when signed, else "%.*f".

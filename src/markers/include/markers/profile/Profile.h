@@ -4,10 +4,12 @@
 // file adds besides rules (data views and the names of the groups that the
 // profile's own code works on).
 
+#include "core/CachedTexts.h"
 #include "core/tstring.h"
 #include "markers/rules/RuleReader.h"
 
 class CMarkerBlock;
+class ITrack;
 class CProfileDataView;
 class CRangeBlock;
 class CRangeRuleSet;
@@ -37,6 +39,11 @@ public:
     virtual CProfileDataView* AddDataView(const tstring& title) = 0;
     // Only the kinds that keep such a group take the name.
     virtual void SetGroupName(ProfileGroup, const tstring&) {}
+    // The name the profile file set; empty until set.
+    virtual const tstring& GetGroupName(ProfileGroup) const { return EmptyText(); }
+    // The track of that name as the session's project opens it; none where
+    // the profile has no project or the track cannot be opened.
+    virtual ITrack* OpenTrack(const tstring&) { return nullptr; }
 
 private:
     tstring m_name;

@@ -1,0 +1,146 @@
+#include "analysis/editors/DragRuns.h"
+
+#include "../res/EditorStrings.h"
+#include "analysis/profile/DelvarProfile.h"
+#include "data/DataLayer.h"
+#include "data/DataSource.h"
+#include "data/markers/Marker.h"
+#include "data/markers/MarkerBlock.h"
+#include "data/markers/MarkerGroup.h"
+#include "data/markers/RangeBlock.h"
+#include "data/markers/RangeGroup.h"
+#include "data/markers/TimeText.h"
+#include "markers/rules/LogDetails.h"
+#include "ui/controls/VxlButton.h"
+#include "ui/controls/VxlEdit.h"
+#include "ui/controls/VxlGroupBox.h"
+#include "ui/controls/VxlStatic.h"
+
+namespace {
+
+constexpr int kDialogWidth = 400;
+constexpr int kDialogHeight = 300;
+constexpr int kRunHelpId = 20;
+const wchar_t* const kRunDetails[] = {L"Run Name",    L"Reaction Time", L"Time 60 ft",  L"Time 330 ft",
+                                      L"Time 660 ft", L"Time 1000 ft",  L"Time 1320 ft"};
+
+// The run and split marker groups emptied, with the run and split ranges
+// that refer to them first. False without the group names.
+bool ClearRuns(CDelvarDragProfile* profile, CDataLayer* layer, CMarkerGroup*& runs)
+{
+    const tstring runName = profile ? profile->GetRunGroupName() : tstring();
+    const tstring splitName = profile ? profile->GetSplitGroupName() : tstring();
+    // The group without a name holds the log's own limits.
+    if (!layer || runName.empty() || splitName.empty()) return false;
+    CMarkerBlock* markers = layer->GetMarkerBlock();
+    CRangeBlock* ranges = layer->GetRangeBlock();
+    ranges->GetOrCreateRangeGroup(runName)->RemoveAllRanges();
+    ranges->GetOrCreateRangeGroup(splitName)->RemoveAllRanges();
+    runs = markers->GetOrCreateGroup(runName);
+    runs->DeleteAllMarkers();
+    markers->GetOrCreateGroup(splitName)->DeleteAllMarkers();
+    return true;
+}
+
+}  // namespace
+
+CMarker* InsertRun(CDelvarDragProfile* profile, CDataLayer* layer, double time)
+{
+    CMarkerGroup* runs = nullptr;
+    if (!ClearRuns(profile, layer, runs)) return nullptr;
+    CMarker* start = layer->GetMarkerBlock()->GetOriginMarker()->CreateChild(time);
+    start->SetClassName(L"SOR");
+    start->SetChannelBlock(layer->GetChannelBlock());
+    start->SetTrusted();
+    start->SetAdjustable();
+    runs->AddMarker(start, false);
+    runs->SetModified(true);
+    return start;
+}
+
+CMarker* KeepFirstRun(CDelvarDragProfile* profile, CDataLayer* layer)
+{
+    const tstring runName = profile ? profile->GetRunGroupName() : tstring();
+    CMarkerGroup* group = layer && !runName.empty() ? layer->GetMarkerBlock()->GetOrCreateGroup(runName) : nullptr;
+    CMarker* first = nullptr;
+    for (CMarker* marker : group ? group->GetMarkers() : std::vector<CMarker*>()) {
+        if (marker->GetClassName() == L"SOR") {
+            first = marker;
+            break;
+        }
+    }
+    if (!first) return nullptr;
+    group->RemoveMarker(first);
+    CMarkerGroup* runs = nullptr;
+    if (!ClearRuns(profile, layer, runs)) {
+        group->AddMarker(first, false);
+        return first;
+    }
+    runs->AddMarker(first, false);
+    return first;
+}
+
+tstring DescribeRunDetails(CDataLayer* layer)
+{
+    CDataSource* source = layer ? layer->GetDataSource() : nullptr;
+    tstring text;
+    for (const wchar_t* name : kRunDetails)
+        text += FormatString(L"%-20s\t: %s\r\n", name, GetTextDetail(source, name).c_str());
+    return text;
+}
+
+CRunCursorInsertDialog::CRunCursorInsertDialog(CDelvarDragProfile* profile, CDataLayer* layer, double time, bool edit)
+    : CVxlLayoutDialog(L"runcursorinsert.ui"), m_profile(profile), m_layer(layer), m_time(time), m_edit(edit)
+{
+    m_defaultCX.Assign(kDialogWidth);
+    m_defaultCY.Assign(kDialogHeight);
+    SetHelpId(kRunHelpId);
+    m_timeEdit = dynamic_cast<CVxlEdit*>(FindControl("TimeEDT"));
+    m_details = dynamic_cast<CVxlEdit*>(FindControl("DetailsEDT"));
+    SetLabel(LoadResourceString(edit ? IDS_EDIT_RUN : IDS_CREATE_RUN_AT_CURSOR).c_str());
+    if (edit) {
+        if (auto* panel = dynamic_cast<CVxlGroupBox*>(FindControl("CursorInsertPanel")))
+            panel->SetLabel(LoadResourceString(IDS_RUN_TIME_GROUP).c_str());
+        if (auto* label = dynamic_cast<CVxlStatic*>(FindControl("TimeLBL")))
+            label->SetLabel(LoadResourceString(IDS_START_TIME_LABEL).c_str());
+    } else if (CVxlButton* ok = GetOkButton()) {
+        ok->m_label = IDS_CREATE_RUN_BUTTON;
+    }
+    if (m_timeEdit) m_timeEdit->SetEnabled(edit);
+    // The details are changed in the details editor, which is not offered
+    // here.
+    if (auto* details = dynamic_cast<CVxlButton*>(FindControl("EditDetailsBTN"))) details->SetEnabled(false);
+}
+
+bool CRunCursorInsertDialog::OnInitDialog()
+{
+    CVxlLayoutDialog::OnInitDialog();
+    if (m_timeEdit) m_timeEdit->SetText(FormatTimeValue(m_time, TF_SSHH));
+    if (m_details) m_details->SetText(DescribeRunDetails(m_layer));
+    return false;
+}
+
+bool CRunCursorInsertDialog::ValidateChanges()
+{
+    if (!CVxlLayoutDialog::ValidateChanges()) return false;
+    if (!m_edit || !m_timeEdit) return true;
+    const tstring text = m_timeEdit->GetText();
+    double time = 0;
+    if (text.empty()) return true;
+    if (ParseWholeTimeValue(text, TF_SSHH, time)) {
+        m_time = time;
+        return true;
+    }
+    const tstring message =
+        FormatString(L"The time '%s' is not formatted correctly.\nPlease enter the time in 'sec.ms' format.", text.c_str());
+    ::MessageBoxW(m_hWnd, message.c_str(), L"Time Validation Error", MB_OK | MB_ICONERROR);
+    m_timeEdit->SendMessage(EM_SETSEL, 0, -1);
+    FocusControl(m_timeEdit->GetHwnd());
+    return false;
+}
+
+void CRunCursorInsertDialog::ApplyChanges()
+{
+    InsertRun(m_profile, m_layer, m_time);
+    CVxlLayoutDialog::ApplyChanges();
+}

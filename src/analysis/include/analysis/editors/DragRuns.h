@@ -1,0 +1,50 @@
+#pragma once
+// The one run of a drag log: its start-of-run marker ("SOR") in the
+// profile's run marker group, from which the run rule builds the run and
+// its splits. A new run replaces every run and split of the log; a log
+// never keeps more than its first start.
+
+#include "ui/dialogs/VxlLayoutDialog.h"
+#include "ui/dialogs/VxlOkCancelDialog.h"
+
+class CDataLayer;
+class CDelvarDragProfile;
+class CMarker;
+class CVxlEdit;
+
+// Replaces the log's runs and splits by one trusted, adjustable
+// start-of-run marker at the absolute time (µs); the rules are not run.
+// None without the profile's run and split group names.
+CMarker* InsertRun(CDelvarDragProfile* profile, CDataLayer* layer, double time);
+// Keeps only the first start-of-run marker of the run group, dropping the
+// other markers of the run and split groups and their ranges; none (and no
+// change) without one.
+CMarker* KeepFirstRun(CDelvarDragProfile* profile, CDataLayer* layer);
+// The run details one a line: the name padded to 20, a tab, ": ", the text.
+tstring DescribeRunDetails(CDataLayer* layer);
+
+// "Create Run at Cursor" (the cursor's time shown) or "Edit Run" (the start
+// time typed as seconds and thousandths). Layout "runcursorinsert.ui".
+class CRunCursorInsertDialog : public CVxlLayoutDialog<CVxlOkCancelDialog> {
+public:
+    CRunCursorInsertDialog(CDelvarDragProfile* profile, CDataLayer* layer, double time, bool edit);
+
+    bool OnInitDialog() override;
+    // In edit mode a start time that is not seconds and thousandths (with
+    // nothing after them) is refused with a message; an empty one keeps the
+    // time given.
+    bool ValidateChanges() override;
+    void ApplyChanges() override;
+
+    double GetTime() const { return m_time; }
+    CVxlEdit* GetTimeEdit() const { return m_timeEdit; }
+    CVxlEdit* GetDetailsEdit() const { return m_details; }
+
+private:
+    CDelvarDragProfile* m_profile;   // not owned
+    CDataLayer* m_layer;             // not owned
+    double m_time;
+    bool m_edit;
+    CVxlEdit* m_timeEdit = nullptr;  // the layout's controls
+    CVxlEdit* m_details = nullptr;
+};
