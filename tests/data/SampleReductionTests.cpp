@@ -191,19 +191,22 @@ TEST(SampleReductions, SearchesAndGroupExtremesMatchPlainLoops)
                 EXPECT_EQ(dataarray::FindFirstEqual(s.values.data(), s.flags.data(), length, target, set), expected)
                     << label << " for " << target;
             }
-            const size_t groups = (length + dataarray::kExtremesGroup - 1) / dataarray::kExtremesGroup;
-            std::vector<float> minima(groups), maxima(groups);
-            dataarray::GroupExtremes(s.values.data(), s.flags.data(), length, minima.data(), maxima.data(), set);
-            for (size_t g = 0; g < groups; ++g) {
-                float low = kInfinity, high = -kInfinity;
-                for (size_t i = g * 16; i < std::min(length, g * 16 + 16); ++i) {
-                    if (!s.flags[i] || !std::isfinite(s.values[i])) continue;
-                    low = std::min(low, s.values[i]);
-                    high = std::max(high, s.values[i]);
+            for (size_t size : {16u, 64u}) {
+                const size_t groups = (length + size - 1) / size;
+                std::vector<float> minima(groups), maxima(groups);
+                dataarray::GroupExtremes(s.values.data(), s.flags.data(), length, size, minima.data(), maxima.data(),
+                                         set);
+                for (size_t g = 0; g < groups; ++g) {
+                    float low = kInfinity, high = -kInfinity;
+                    for (size_t i = g * size; i < std::min(length, (g + 1) * size); ++i) {
+                        if (!s.flags[i] || !std::isfinite(s.values[i])) continue;
+                        low = std::min(low, s.values[i]);
+                        high = std::max(high, s.values[i]);
+                    }
+                    // Signed zeros draw alike: compare values.
+                    EXPECT_EQ(minima[g], low) << label << ", groups of " << size << ", group " << g;
+                    EXPECT_EQ(maxima[g], high) << label << ", groups of " << size << ", group " << g;
                 }
-                // Signed zeros draw alike: compare values.
-                EXPECT_EQ(minima[g], low) << label << ", group " << g;
-                EXPECT_EQ(maxima[g], high) << label << ", group " << g;
             }
         }
     }
