@@ -241,15 +241,7 @@ std::unique_ptr<CArrayOperand> CFusedArithmetic::Compute(CMathCallContext& conte
         }
         // The result's flags (where no step wrote them), the scrub, and 0 for
         // every invalid sample.
-        float* out = output.Values() + start;
-        BYTE* flags = output.Flags() + start;
-        const BYTE* resultFlags = stack[0].flags;
-        for (uint32_t i = 0; i < n; ++i) {
-            const float value = out[i];
-            const bool ok = (!resultFlags || resultFlags[i] != 0) && (!scrub || value == value);
-            out[i] = ok ? value : 0.0f;
-            flags[i] = ok ? 1 : 0;
-        }
+        mathkernels::FinishFloatValues(output.Values() + start, stack[0].flags, scrub, output.Flags() + start, n);
     }
     output.Written(count);
     return result;
