@@ -1,8 +1,7 @@
 // The per-column summary against a plain loop over the samples: the
 // extremes of the valid, finite samples of any span, over an array long
 // enough for several summary levels, with gaps, infinities and spans that
-// start and end inside and on the edges of the summary's units; and the
-// same read once from the samples.
+// start and end inside and on the edges of the summary's units.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -53,14 +52,10 @@ TEST(ColumnSummary, ExtremesOfAnySpanAreThoseOfItsValidFiniteSamples)
             high = std::max(high, values[i]);
         }
         float minimum = 0, maximum = 0;
-        float onceMinimum = 0, onceMaximum = 0;
         const bool any = summary.Extremes(from, to, minimum, maximum);
         EXPECT_EQ(any, low <= high) << from << ".." << to;
-        EXPECT_EQ(CColumnSummary::SampleExtremes(array.Get(), from, to, onceMinimum, onceMaximum), any);
         if (!any) continue;
         EXPECT_EQ(minimum, low) << from << ".." << to;
         EXPECT_EQ(maximum, high) << from << ".." << to;
-        EXPECT_EQ(onceMinimum, low) << from << ".." << to;
-        EXPECT_EQ(onceMaximum, high) << from << ".." << to;
     }
 }

@@ -91,23 +91,3 @@ bool CColumnSummary::Extremes(uint32_t from, uint32_t to, float& minimum, float&
     }
     return minimum <= maximum;
 }
-
-bool CColumnSummary::SampleExtremes(IFloatDataArray* data, uint32_t from, uint32_t to, float& minimum, float& maximum)
-{
-    constexpr uint32_t kBlock = CSampleBlockReader<float>::kBlock;
-    minimum = kNone;
-    maximum = -kNone;
-    if (!data) return false;
-    CSampleBlockReader<float> reader(data);
-    to = std::min(to, reader.GetCount());
-    for (uint32_t first = from; first < to; first += kBlock) {
-        const auto block = reader.Read(first, to - first);
-        if (block.count == 0) break;
-        // The block as one group.
-        float low = kNone, high = -kNone;
-        dataarray::GroupExtremes(block.values, block.allValid ? nullptr : block.flags, block.count, kBlock, &low, &high);
-        minimum = std::min(minimum, low);
-        maximum = std::max(maximum, high);
-    }
-    return minimum <= maximum;
-}

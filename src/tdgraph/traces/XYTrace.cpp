@@ -10,6 +10,7 @@
 #include "data/Channel.h"
 #include "data/ChannelDescriptor.h"
 #include "data/IDataArray.h"
+#include "data/SampleBlockReader.h"
 #include "data/markers/Marker.h"
 #include "data/markers/Range.h"
 #include "data/markers/RangeGroup.h"
@@ -237,7 +238,7 @@ bool CXYTrace::CalcDataRange(double& min, double& max, int& flags)
             other.Attach(GetFloatDataArray(channel, range));
             if (other) {
                 const auto [from, to] = ScaleWindow(other.Get(), range);
-                found = CColumnSummary::SampleExtremes(other.Get(), from, to, rangeMin, rangeMax);
+                found = ReadSampleExtremes(other.Get(), from, to, rangeMin, rangeMax);
             }
         }
         if (!found) continue;

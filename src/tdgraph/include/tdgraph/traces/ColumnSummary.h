@@ -25,10 +25,6 @@ public:
     // The extremes of the valid samples in [from, to); false when none.
     bool Extremes(uint32_t from, uint32_t to, float& minimum, float& maximum) const;
 
-    // The same read from the samples themselves, block by block, for an
-    // array read once (no summary kept).
-    static bool SampleExtremes(IFloatDataArray* data, uint32_t from, uint32_t to, float& minimum, float& maximum);
-
 private:
     struct Level {
         std::vector<float> minimum, maximum;   // +inf/-inf for a block without valid samples
