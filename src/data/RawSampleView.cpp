@@ -155,10 +155,13 @@ bool MinMaxWithin(const int16_t* words, size_t count, int16_t& lowest, int16_t& 
     const __m128i largest = _mm_set1_epi16(INT16_MAX);
     const __m128i smallest = _mm_set1_epi16(INT16_MIN);
     // Words outside the range stand in as the search's starting values.
-    auto within = [&](__m128i words, __m128i outside) {
+    auto outside = [&](__m128i words) {
+        if constexpr (!Ranged) return _mm_setzero_si128();
+        return _mm_or_si128(_mm_cmplt_epi16(words, bottoms), _mm_cmpgt_epi16(words, tops));
+    };
+    auto within = [&](__m128i words, __m128i out, __m128i standIn) {
         if constexpr (!Ranged) return words;
-        const __m128i out = _mm_or_si128(_mm_cmplt_epi16(words, bottoms), _mm_cmpgt_epi16(words, tops));
-        return _mm_or_si128(_mm_andnot_si128(out, words), _mm_and_si128(out, outside));
+        return _mm_or_si128(_mm_andnot_si128(out, words), _mm_and_si128(out, standIn));
     };
     __m128i low = largest;
     __m128i high = smallest;
@@ -166,8 +169,10 @@ bool MinMaxWithin(const int16_t* words, size_t count, int16_t& lowest, int16_t& 
     for (; i + 16 <= count; i += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i + 8));
-        low = _mm_min_epi16(low, _mm_min_epi16(within(a, largest), within(b, largest)));
-        high = _mm_max_epi16(high, _mm_max_epi16(within(a, smallest), within(b, smallest)));
+        const __m128i aOut = outside(a);
+        const __m128i bOut = outside(b);
+        low = _mm_min_epi16(low, _mm_min_epi16(within(a, aOut, largest), within(b, bOut, largest)));
+        high = _mm_max_epi16(high, _mm_max_epi16(within(a, aOut, smallest), within(b, bOut, smallest)));
     }
     alignas(16) int16_t lows[8];
     alignas(16) int16_t highs[8];
