@@ -261,3 +261,38 @@ TEST(SampleReductions, WholeNumberDecodeGivesEveryRawValuesNumber)
         }
     }
 }
+
+// The extremes of the words within a range, over lengths around both vector
+// widths and ranges that take all, some, one or none of the words: those a
+// plain loop finds, and false where no word lies within.
+TEST(SampleReductions, WordExtremesWithinARangeMatchAPlainLoop)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> spread(INT16_MIN, INT16_MAX);
+    const std::pair<int, int> ranges[] = {{INT16_MIN, INT16_MAX}, {-1800, 1900}, {5, 5}, {10, -10},
+                                          {INT16_MAX, INT16_MAX}, {-100000, 100000}};
+    for (size_t length : {0u, 1u, 15u, 16u, 31u, 32u, 33u, 100u, 1000u}) {
+        std::vector<int16_t> words(length);
+        for (int16_t& word : words) word = static_cast<int16_t>(spread(random));
+        if (length > 20) {
+            words[length - 1] = INT16_MAX;   // the last word, past the vectors' runs
+            words[length / 2] = 5;
+        }
+        for (const auto& [low, high] : ranges) {
+            SCOPED_TRACE(testing::Message() << length << " words within " << low << ".." << high);
+            bool any = false;
+            int16_t lowest = INT16_MAX, highest = INT16_MIN;
+            for (int16_t word : words) {
+                if (word < low || word > high) continue;
+                lowest = std::min(lowest, word);
+                highest = std::max(highest, word);
+                any = true;
+            }
+            int16_t foundLowest = 0, foundHighest = 0;
+            ASSERT_EQ(dataarray::RawMinMax(words.data(), length, foundLowest, foundHighest, low, high), any);
+            if (!any) continue;
+            EXPECT_EQ(foundLowest, lowest);
+            EXPECT_EQ(foundHighest, highest);
+        }
+    }
+}
