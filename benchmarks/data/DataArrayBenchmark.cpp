@@ -312,10 +312,10 @@ int main()
 
     // Integer samples read in place (whole-number scaling 3/7; words beyond
     // the logged range not valid): minimum, maximum and statistics, beside
-    // SSE2 loops over the words. The loops scale through a table of every
-    // word's number made beforehand, and use the scaling's order: the
-    // extremes are those of the valid words, found first where a word of the
-    // extreme's number lies.
+    // SSE2 loops over the words. The extremes use the scaling's order: they
+    // are the numbers (from a table of every word's number made beforehand)
+    // of the extreme valid words, found first where a word of the extreme's
+    // number lies; the mean scales every valid word in SSE2.
     ComPtr<IFloatDataArray> integerArray = MakeFloatArray(registry, kRate, 0, span, kIntegerTypeName);
     auto* integers = dynamic_cast<CIntDataArray*>(integerArray.Get());
     RawSampleBlock integerBlock = block;
@@ -387,17 +387,36 @@ int main()
             while (highFrom > integerBlock.minimum && number[highFrom - 1] == loopHigh) --highFrom;
             loopLowIndex = findWord(lowWord, lowTo);
             loopHighIndex = findWord(highFrom, highWord);
-            int64_t sums[4] = {}, counts[4] = {};
-            const int16_t* words = raw.data();
-            for (uint32_t i = 0; i < kSamples; i += 4) {
-                for (int k = 0; k < 4; ++k) {
-                    const int r = words[i + k];
-                    const bool ok = r >= integerBlock.minimum && r <= integerBlock.maximum;
-                    sums[k] += ok ? number[r] : 0;
-                    counts[k] += ok;
+            // The valid words' numbers summed in SSE2: words beyond the range
+            // count as 0 (whose number less the offset is 0), each scaled in
+            // double and truncated (exact: the quotient of two small whole
+            // numbers never rounds across a whole number), the sums kept in
+            // double (exact below 2^53) and the offset added once per word.
+            const __m128d multiplier = _mm_set1_pd(integerBlock.multiplier);
+            const __m128d divisor = _mm_set1_pd(integerBlock.divisor);
+            __m128d sums[2] = {_mm_setzero_pd(), _mm_setzero_pd()};
+            int64_t invalid = 0;
+            for (uint32_t i = 0; i < kSamples; i += 8) {
+                const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw.data() + i));
+                const __m128i out = _mm_or_si128(_mm_cmplt_epi16(r, minimum), _mm_cmpgt_epi16(r, maximum));
+                const __m128i kept = _mm_andnot_si128(out, r);
+                invalid += __builtin_popcount(_mm_movemask_epi8(out));
+                const __m128i halves[2] = {_mm_srai_epi32(_mm_unpacklo_epi16(kept, kept), 16),
+                                           _mm_srai_epi32(_mm_unpackhi_epi16(kept, kept), 16)};
+                for (int h = 0; h < 2; ++h) {
+                    for (int q = 0; q < 2; ++q) {
+                        const __m128i two = q ? _mm_shuffle_epi32(halves[h], _MM_SHUFFLE(1, 0, 3, 2)) : halves[h];
+                        const __m128d scaled = _mm_div_pd(_mm_mul_pd(_mm_cvtepi32_pd(two), multiplier), divisor);
+                        sums[q] = _mm_add_pd(sums[q], _mm_cvtepi32_pd(_mm_cvttpd_epi32(scaled)));
+                    }
                 }
             }
-            loopMean = static_cast<int32_t>((sums[0] + sums[1] + sums[2] + sums[3]) / (counts[0] + counts[1] + counts[2] + counts[3]));
+            alignas(16) double lanes[4];
+            _mm_store_pd(lanes, sums[0]);
+            _mm_store_pd(lanes + 2, sums[1]);
+            const int64_t taken = kSamples - invalid / 2;
+            const int64_t sum = static_cast<int64_t>(lanes[0] + lanes[1] + lanes[2] + lanes[3]) + taken * integerBlock.offset;
+            loopMean = static_cast<int32_t>(sum / taken);
         });
         Report("integer words read in place: statistics", integerStatsArray, integerStatsLoop,
                arrayStats.minimum == loopLow && arrayStats.maximum == loopHigh && arrayStats.mean == loopMean &&

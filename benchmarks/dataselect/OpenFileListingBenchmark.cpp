@@ -122,7 +122,9 @@ int main()
         }
         size_t listed = 0, plain = 0;
         ListReadingHeaders(folder);   // warms the cache for both
-        const int repeats = count >= 20000 ? 1 : kRepeats;
+        // The best of more runs for the smaller folders, whose few
+        // milliseconds a busy machine disturbs most.
+        const int repeats = count >= 20000 ? 2 : count >= 2000 ? kRepeats : 10;
         const double detailsMs = BestMilliseconds([&] { listed = ListWithDetails(folder); }, repeats);
         const double baselineMs = BestMilliseconds([&] { plain = ListReadingHeaders(folder); }, repeats);
         g_sink = listed + plain;

@@ -147,6 +147,43 @@ void CRawIntScaler::Decode(const int16_t* words, size_t count, int32_t* values, 
 
 namespace {
 
+// The bulk of the search 32 words at a time (AVX2): the words it did, and
+// the extremes of those within the range (the starting values where none).
+template <bool Ranged>
+__attribute__((target("avx2"))) size_t MinMaxWithinAvx2(const int16_t* words, size_t count, int16_t& lowest,
+                                                          int16_t& highest, int16_t bottom, int16_t top)
+{
+    const __m256i bottoms = _mm256_set1_epi16(bottom);
+    const __m256i tops = _mm256_set1_epi16(top);
+    const __m256i largest = _mm256_set1_epi16(INT16_MAX);
+    const __m256i smallest = _mm256_set1_epi16(INT16_MIN);
+    __m256i low = largest;
+    __m256i high = smallest;
+    size_t i = 0;
+    for (; i + 32 <= count; i += 32) {
+        __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + i));
+        __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + i + 16));
+        __m256i aLow = a, bLow = b;
+        if constexpr (Ranged) {
+            const __m256i aOut = _mm256_or_si256(_mm256_cmpgt_epi16(bottoms, a), _mm256_cmpgt_epi16(a, tops));
+            const __m256i bOut = _mm256_or_si256(_mm256_cmpgt_epi16(bottoms, b), _mm256_cmpgt_epi16(b, tops));
+            aLow = _mm256_blendv_epi8(a, largest, aOut);
+            bLow = _mm256_blendv_epi8(b, largest, bOut);
+            a = _mm256_blendv_epi8(a, smallest, aOut);
+            b = _mm256_blendv_epi8(b, smallest, bOut);
+        }
+        low = _mm256_min_epi16(low, _mm256_min_epi16(aLow, bLow));
+        high = _mm256_max_epi16(high, _mm256_max_epi16(a, b));
+    }
+    alignas(32) int16_t lows[16];
+    alignas(32) int16_t highs[16];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lows), low);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(highs), high);
+    lowest = *std::min_element(lows, lows + 16);
+    highest = *std::max_element(highs, highs + 16);
+    return i;
+}
+
 template <bool Ranged>
 bool MinMaxWithin(const int16_t* words, size_t count, int16_t& lowest, int16_t& highest, int16_t bottom, int16_t top)
 {
@@ -155,19 +192,31 @@ bool MinMaxWithin(const int16_t* words, size_t count, int16_t& lowest, int16_t& 
     const __m128i largest = _mm_set1_epi16(INT16_MAX);
     const __m128i smallest = _mm_set1_epi16(INT16_MIN);
     // Words outside the range stand in as the search's starting values.
-    auto within = [&](__m128i words, __m128i outside) {
+    auto outside = [&](__m128i words) {
+        if constexpr (!Ranged) return _mm_setzero_si128();
+        return _mm_or_si128(_mm_cmplt_epi16(words, bottoms), _mm_cmpgt_epi16(words, tops));
+    };
+    auto within = [&](__m128i words, __m128i out, __m128i standIn) {
         if constexpr (!Ranged) return words;
-        const __m128i out = _mm_or_si128(_mm_cmplt_epi16(words, bottoms), _mm_cmpgt_epi16(words, tops));
-        return _mm_or_si128(_mm_andnot_si128(out, words), _mm_and_si128(out, outside));
+        return _mm_or_si128(_mm_andnot_si128(out, words), _mm_and_si128(out, standIn));
     };
     __m128i low = largest;
     __m128i high = smallest;
     size_t i = 0;
+    if (HasInstructionSet(InstructionSet::Avx2)) {
+        int16_t bulkLow = INT16_MAX;
+        int16_t bulkHigh = INT16_MIN;
+        i = MinMaxWithinAvx2<Ranged>(words, count, bulkLow, bulkHigh, bottom, top);
+        low = _mm_set1_epi16(bulkLow);
+        high = _mm_set1_epi16(bulkHigh);
+    }
     for (; i + 16 <= count; i += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i + 8));
-        low = _mm_min_epi16(low, _mm_min_epi16(within(a, largest), within(b, largest)));
-        high = _mm_max_epi16(high, _mm_max_epi16(within(a, smallest), within(b, smallest)));
+        const __m128i aOut = outside(a);
+        const __m128i bOut = outside(b);
+        low = _mm_min_epi16(low, _mm_min_epi16(within(a, aOut, largest), within(b, bOut, largest)));
+        high = _mm_max_epi16(high, _mm_max_epi16(within(a, aOut, smallest), within(b, bOut, smallest)));
     }
     alignas(16) int16_t lows[8];
     alignas(16) int16_t highs[8];

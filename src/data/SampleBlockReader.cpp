@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <type_traits>
 
 #include "data/DataArrays.h"
+#include "data/SampleReductions.h"
 
 namespace {
 
@@ -133,3 +135,25 @@ typename CSampleBlockReader<Value>::Block CSampleBlockReader<Value>::Read(uint32
 
 template class CSampleBlockReader<float>;
 template class CSampleBlockReader<int32_t>;
+
+bool ReadSampleExtremes(IDataArray* array, uint32_t from, uint32_t to, float& minimum, float& maximum)
+{
+    constexpr uint32_t kBlock = CSampleBlockReader<float>::kBlock;
+    constexpr float kNone = std::numeric_limits<float>::infinity();
+    minimum = kNone;
+    maximum = -kNone;
+    if (!array) return false;
+    CSampleBlockReader<float> reader(array);
+    to = std::min(to, reader.GetCount());
+    for (uint32_t first = from; first < to; first += kBlock) {
+        const auto block = reader.Read(first, to - first);
+        if (block.count == 0) break;
+        // The block as one group.
+        float low = kNone;
+        float high = -kNone;
+        dataarray::GroupExtremes(block.values, block.allValid ? nullptr : block.flags, block.count, kBlock, &low, &high);
+        minimum = std::min(minimum, low);
+        maximum = std::max(maximum, high);
+    }
+    return minimum <= maximum;
+}

@@ -16,6 +16,7 @@ namespace {
 
 // Samples per step: one load of 16 flags.
 constexpr size_t kChunk = 16;
+static_assert(kChunk == kExtremesChunk);
 // Samples whose lanes are combined at once: the block is still in the cache
 // when its extremes are then looked for in it.
 constexpr size_t kBlock = 4096;
@@ -107,6 +108,19 @@ struct Sse2 {
         return _mm_max_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1)));
     }
     static float First(F v) { return _mm_cvtss_f32(v); }
+    template <bool kLeast>
+    static F Pick(F a, F b)
+    {
+        return kLeast ? _mm_min_ps(a, b) : _mm_max_ps(a, b);
+    }
+    // Lane g of the answer: the least (greatest) lane of v[g].
+    template <bool kLeast>
+    static F EachOf(const F (&v)[kLanes])
+    {
+        const F a = Pick<kLeast>(_mm_unpacklo_ps(v[0], v[1]), _mm_unpackhi_ps(v[0], v[1]));
+        const F b = Pick<kLeast>(_mm_unpacklo_ps(v[2], v[3]), _mm_unpackhi_ps(v[2], v[3]));
+        return Pick<kLeast>(_mm_movelh_ps(a, b), _mm_movehl_ps(b, a));
+    }
 };
 
 #define VEXLO_AVX2 __attribute__((target("avx2")))
@@ -201,6 +215,25 @@ struct Avx2 {
         return _mm256_castps128_ps256(_mm_max_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(2, 3, 0, 1))));
     }
     VEXLO_AVX2 static float First(F v) { return _mm256_cvtss_f32(v); }
+    template <bool kLeast>
+    VEXLO_AVX2 static F Pick(F a, F b)
+    {
+        return kLeast ? _mm256_min_ps(a, b) : _mm256_max_ps(a, b);
+    }
+    // Lane g of the answer: the least (greatest) lane of v[g]; pairs of
+    // vectors within each half first, then the halves.
+    template <bool kLeast>
+    VEXLO_AVX2 static F EachOf(const F (&v)[kLanes])
+    {
+        F a[4];
+        for (int k = 0; k < 4; ++k)
+            a[k] = Pick<kLeast>(_mm256_unpacklo_ps(v[2 * k], v[2 * k + 1]), _mm256_unpackhi_ps(v[2 * k], v[2 * k + 1]));
+        F b[2];
+        for (int k = 0; k < 2; ++k)
+            b[k] = Pick<kLeast>(_mm256_shuffle_ps(a[2 * k], a[2 * k + 1], _MM_SHUFFLE(1, 0, 1, 0)),
+                                _mm256_shuffle_ps(a[2 * k], a[2 * k + 1], _MM_SHUFFLE(3, 2, 3, 2)));
+        return Pick<kLeast>(_mm256_permute2f128_ps(b[0], b[1], 0x20), _mm256_permute2f128_ps(b[0], b[1], 0x31));
+    }
 };
 
 template <class Isa, class Value>
@@ -417,41 +450,59 @@ void FoldSumWith(double& sum, int64_t& taken, const float* values, const BYTE* f
 }
 
 template <class Isa, bool kFlags>
-void GroupExtremesWith(const float* values, const BYTE* flags, size_t count, float* minima, float* maxima)
+void GroupExtremesWith(const float* values, const BYTE* flags, size_t count, size_t size, float* minima,
+                       float* maxima)
 {
     constexpr size_t kVectors = Isa::kVectors;
     constexpr size_t kLanes = Isa::kLanes;
     constexpr float kNone = std::numeric_limits<float>::infinity();
     const typename Isa::F none = Isa::Splat(kNone);
     const typename Isa::F negativeNone = Isa::Splat(-kNone);
+    // The lanes of the extremes of the chunks [at, end).
+    auto lanesOf = [&](size_t at, size_t end, typename Isa::F& low, typename Isa::F& high) {
+        low = none;
+        high = negativeNone;
+        for (; at < end; at += kChunk) {
+            typename Isa::I masks[kVectors];
+            if constexpr (kFlags) Isa::Invalid(flags + at, masks);
+            else std::fill_n(masks, kVectors, Isa::None());
+            for (size_t k = 0; k < kVectors; ++k) {
+                const typename Isa::F v = Isa::Load(values + at + k * kLanes);
+                const typename Isa::I skipped = Isa::Or(masks[k], Isa::NotFinite(v));
+                low = Isa::Lower(low, v, skipped);
+                high = Isa::Raise(high, v, skipped);
+            }
+        }
+    };
     size_t group = 0;
     size_t i = 0;
-    for (; i + kChunk <= count; i += kChunk, ++group) {
-        typename Isa::I masks[kVectors];
-        if constexpr (kFlags) Isa::Invalid(flags + i, masks);
-        else std::fill_n(masks, kVectors, Isa::None());
-        typename Isa::F low = none;
-        typename Isa::F high = negativeNone;
-        for (size_t k = 0; k < kVectors; ++k) {
-            const typename Isa::F v = Isa::Load(values + i + k * kLanes);
-            const typename Isa::I skipped = Isa::Or(masks[k], Isa::NotFinite(v));
-            low = Isa::Lower(low, v, skipped);
-            high = Isa::Raise(high, v, skipped);
+    // As many groups at once as a vector has lanes, their extremes stored
+    // together.
+    for (; i + size * kLanes <= count; i += size * kLanes, group += kLanes) {
+        typename Isa::F lows[kLanes];
+        typename Isa::F highs[kLanes];
+        for (size_t g = 0; g < kLanes; ++g) lanesOf(i + g * size, i + (g + 1) * size, lows[g], highs[g]);
+        Isa::Store(minima + group, Isa::template EachOf<true>(lows));
+        Isa::Store(maxima + group, Isa::template EachOf<false>(highs));
+    }
+    // The rest a group at a time; the last group's samples beyond its whole
+    // chunks one at a time.
+    for (; i < count; i += size, ++group) {
+        const size_t end = std::min(i + size, count);
+        const size_t whole = i + (end - i) / kChunk * kChunk;
+        typename Isa::F lows, highs;
+        lanesOf(i, whole, lows, highs);
+        float low = Isa::First(Isa::Least(lows));
+        float high = Isa::First(Isa::Greatest(highs));
+        for (size_t j = whole; j < end; ++j) {
+            const float v = values[j];
+            if ((kFlags && !flags[j]) || !std::isfinite(v)) continue;
+            low = std::min(low, v);
+            high = std::max(high, v);
         }
-        minima[group] = Isa::First(Isa::Least(low));
-        maxima[group] = Isa::First(Isa::Greatest(high));
+        minima[group] = low;
+        maxima[group] = high;
     }
-    if (i == count) return;
-    float low = kNone;
-    float high = -kNone;
-    for (; i < count; ++i) {
-        const float v = values[i];
-        if ((kFlags && !flags[i]) || !std::isfinite(v)) continue;
-        low = std::min(low, v);
-        high = std::max(high, v);
-    }
-    minima[group] = low;
-    maxima[group] = high;
 }
 
 // The AVX2 instances are compiled for AVX2 as a whole (flatten inlines
@@ -479,9 +530,9 @@ __attribute__((target("avx2"), flatten)) void FoldSumAvx2(double& sum, int64_t& 
 
 template <bool kFlags>
 __attribute__((target("avx2"), flatten)) void GroupExtremesAvx2(const float* values, const BYTE* flags, size_t count,
-                                                                   float* minima, float* maxima)
+                                                                   size_t size, float* minima, float* maxima)
 {
-    GroupExtremesWith<Avx2, kFlags>(values, flags, count, minima, maxima);
+    GroupExtremesWith<Avx2, kFlags>(values, flags, count, size, minima, maxima);
 }
 
 __attribute__((target("avx2"), flatten)) size_t FindFirstEqualAvx2(const float* values, const BYTE* flags,
@@ -579,16 +630,17 @@ size_t FindFirstValid(const BYTE* flags, size_t count)
     return count;
 }
 
-void GroupExtremes(const float* values, const BYTE* flags, size_t count, float* minima, float* maxima,
+void GroupExtremes(const float* values, const BYTE* flags, size_t count, size_t size, float* minima, float* maxima,
                    InstructionSet set)
 {
+    if (size == 0 || size % kExtremesChunk != 0) return;
     if (UseAvx2(set)) {
-        if (flags) GroupExtremesAvx2<true>(values, flags, count, minima, maxima);
-        else GroupExtremesAvx2<false>(values, flags, count, minima, maxima);
+        if (flags) GroupExtremesAvx2<true>(values, flags, count, size, minima, maxima);
+        else GroupExtremesAvx2<false>(values, flags, count, size, minima, maxima);
     } else if (flags) {
-        GroupExtremesWith<Sse2, true>(values, flags, count, minima, maxima);
+        GroupExtremesWith<Sse2, true>(values, flags, count, size, minima, maxima);
     } else {
-        GroupExtremesWith<Sse2, false>(values, flags, count, minima, maxima);
+        GroupExtremesWith<Sse2, false>(values, flags, count, size, minima, maxima);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "TestUnits.h"
 #include "data/ArrayStorage.h"
 #include "data/DataArrays.h"
+#include "data/SampleBlockReader.h"
 
 using platform::ComPtr;
 
@@ -749,6 +750,34 @@ TEST_F(NumericArray, StatisticsOfLongArraysAreThoseOfTheSamplesOneByOne)
         check(floatMemory.Get(), FloatArrayStatistics(), "floats in memory");
         check(intMemory.Get(), IntArrayStatistics(), "whole numbers in memory");
     }
+    EXPECT_NE(dynamic_cast<CFloatDataArray*>(floatView.Get())->GetRawView(), nullptr);
+    EXPECT_NE(dynamic_cast<CIntDataArray*>(intView.Get())->GetRawView(), nullptr);
+
+    // The extremes of spans read block by block as floats: those of the
+    // valid samples one by one, logged words still read in place.
+    auto checkExtremes = [&](auto* array, const char* label) {
+        const std::pair<uint32_t, uint32_t> spans[] = {{0, kCount}, {1, kCount - 1}, {4999, 7001}, {2047, 4097},
+                                                       {17, 17}, {11, 12}, {kCount - 3, kCount + 50}};
+        for (const auto& [from, to] : spans) {
+            float low = INFINITY, high = -INFINITY;
+            for (uint32_t i = from; i < std::min(to, kCount); ++i) {
+                std::conditional_t<std::is_same_v<decltype(array), IIntDataArray*>, int32_t, float> v = 0;
+                if (!array->GetValue(i, v)) continue;
+                low = std::min(low, static_cast<float>(v));
+                high = std::max(high, static_cast<float>(v));
+            }
+            const std::string at = std::string(label) + " over " + std::to_string(from) + ".." + std::to_string(to);
+            float minimum = 0, maximum = 0;
+            ASSERT_EQ(ReadSampleExtremes(array, from, to, minimum, maximum), low <= high) << at;
+            if (low > high) continue;
+            EXPECT_EQ(minimum, low) << at;
+            EXPECT_EQ(maximum, high) << at;
+        }
+    };
+    checkExtremes(floatView.Get(), "floats read in place");
+    checkExtremes(floatMemory.Get(), "floats in memory");
+    checkExtremes(intView.Get(), "whole numbers read in place");
+    checkExtremes(intMemory.Get(), "whole numbers in memory");
     EXPECT_NE(dynamic_cast<CFloatDataArray*>(floatView.Get())->GetRawView(), nullptr);
     EXPECT_NE(dynamic_cast<CIntDataArray*>(intView.Get())->GetRawView(), nullptr);
 }

@@ -191,19 +191,22 @@ TEST(SampleReductions, SearchesAndGroupExtremesMatchPlainLoops)
                 EXPECT_EQ(dataarray::FindFirstEqual(s.values.data(), s.flags.data(), length, target, set), expected)
                     << label << " for " << target;
             }
-            const size_t groups = (length + dataarray::kExtremesGroup - 1) / dataarray::kExtremesGroup;
-            std::vector<float> minima(groups), maxima(groups);
-            dataarray::GroupExtremes(s.values.data(), s.flags.data(), length, minima.data(), maxima.data(), set);
-            for (size_t g = 0; g < groups; ++g) {
-                float low = kInfinity, high = -kInfinity;
-                for (size_t i = g * 16; i < std::min(length, g * 16 + 16); ++i) {
-                    if (!s.flags[i] || !std::isfinite(s.values[i])) continue;
-                    low = std::min(low, s.values[i]);
-                    high = std::max(high, s.values[i]);
+            for (size_t size : {16u, 64u}) {
+                const size_t groups = (length + size - 1) / size;
+                std::vector<float> minima(groups), maxima(groups);
+                dataarray::GroupExtremes(s.values.data(), s.flags.data(), length, size, minima.data(), maxima.data(),
+                                         set);
+                for (size_t g = 0; g < groups; ++g) {
+                    float low = kInfinity, high = -kInfinity;
+                    for (size_t i = g * size; i < std::min(length, (g + 1) * size); ++i) {
+                        if (!s.flags[i] || !std::isfinite(s.values[i])) continue;
+                        low = std::min(low, s.values[i]);
+                        high = std::max(high, s.values[i]);
+                    }
+                    // Signed zeros draw alike: compare values.
+                    EXPECT_EQ(minima[g], low) << label << ", groups of " << size << ", group " << g;
+                    EXPECT_EQ(maxima[g], high) << label << ", groups of " << size << ", group " << g;
                 }
-                // Signed zeros draw alike: compare values.
-                EXPECT_EQ(minima[g], low) << label << ", group " << g;
-                EXPECT_EQ(maxima[g], high) << label << ", group " << g;
             }
         }
     }
@@ -255,6 +258,41 @@ TEST(SampleReductions, WholeNumberDecodeGivesEveryRawValuesNumber)
                 ASSERT_EQ(values[i], expected) << "scaling " << (&c - scalings) << ", run " << run << ", raw " << raw;
                 ASSERT_EQ(flags[i], raw >= -1000 && raw <= 2000 ? 1 : 0) << "raw " << raw;
             }
+        }
+    }
+}
+
+// The extremes of the words within a range, over lengths around both vector
+// widths and ranges that take all, some, one or none of the words: those a
+// plain loop finds, and false where no word lies within.
+TEST(SampleReductions, WordExtremesWithinARangeMatchAPlainLoop)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> spread(INT16_MIN, INT16_MAX);
+    const std::pair<int, int> ranges[] = {{INT16_MIN, INT16_MAX}, {-1800, 1900}, {5, 5}, {10, -10},
+                                          {INT16_MAX, INT16_MAX}, {-100000, 100000}};
+    for (size_t length : {0u, 1u, 15u, 16u, 31u, 32u, 33u, 100u, 1000u}) {
+        std::vector<int16_t> words(length);
+        for (int16_t& word : words) word = static_cast<int16_t>(spread(random));
+        if (length > 20) {
+            words[length - 1] = INT16_MAX;   // the last word, past the vectors' runs
+            words[length / 2] = 5;
+        }
+        for (const auto& [low, high] : ranges) {
+            SCOPED_TRACE(testing::Message() << length << " words within " << low << ".." << high);
+            bool any = false;
+            int16_t lowest = INT16_MAX, highest = INT16_MIN;
+            for (int16_t word : words) {
+                if (word < low || word > high) continue;
+                lowest = std::min(lowest, word);
+                highest = std::max(highest, word);
+                any = true;
+            }
+            int16_t foundLowest = 0, foundHighest = 0;
+            ASSERT_EQ(dataarray::RawMinMax(words.data(), length, foundLowest, foundHighest, low, high), any);
+            if (!any) continue;
+            EXPECT_EQ(foundLowest, lowest);
+            EXPECT_EQ(foundHighest, highest);
         }
     }
 }

@@ -166,3 +166,33 @@ TEST(FloatSteps, KernelsOverLongArraysApplyTheRuleToEverySample)
         ASSERT_EQ(whole.Values()[i], ok ? expected : 0) << i;
     }
 }
+
+// The last pass of a fused expression: every flag written, an invalid or
+// (scrubbed) not-a-number sample 0 with flag 0, the others kept bit for bit,
+// over lengths around the vector width, with and without flags.
+TEST(FloatSteps, TheLastPassKeepsValidValuesAndClearsTheRest)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (size_t length : {0u, 1u, 15u, 16u, 17u, 40u}) {
+        for (bool scrub : {false, true}) {
+            for (bool withFlags : {false, true}) {
+                SCOPED_TRACE(testing::Message() << length << (scrub ? " scrubbed" : "") << (withFlags ? " flags" : ""));
+                std::vector<float> values(length);
+                std::vector<BYTE> valid(length), flags(length, 7);
+                for (size_t i = 0; i < length; ++i) {
+                    values[i] = i % 5 == 0 ? nan : (i % 3 == 0 ? -0.0f : static_cast<float>(i) - 10.5f);
+                    valid[i] = i % 4 == 1 ? 0 : static_cast<BYTE>(1 + i % 2);
+                }
+                const std::vector<float> before = values;
+                mathkernels::FinishFloatValues(values.data(), withFlags ? valid.data() : nullptr, scrub, flags.data(),
+                                               length);
+                for (size_t i = 0; i < length; ++i) {
+                    const bool kept = (!withFlags || valid[i] != 0) && (!scrub || !std::isnan(before[i]));
+                    EXPECT_EQ(flags[i], kept ? 1 : 0) << i;
+                    const float expected = kept ? before[i] : 0.0f;
+                    EXPECT_EQ(std::memcmp(&values[i], &expected, sizeof expected), 0) << i;
+                }
+            }
+        }
+    }
+}

@@ -273,6 +273,59 @@ TEST_F(MathKernels, MixedShapesKeepOperandOrderAndValidity)
     EXPECT_EQ(quotients[2], -4);
 }
 
+// Results are made in storage that is not cleared first (large blocks come
+// back from the arrays' pool as the last array left them): every sample is
+// written, an invalid one with the value 0, also when an invalid scalar
+// leaves the kernel nothing to compute.
+TEST_F(MathKernels, ResultsInReusedStorageHaveEverySampleWritten)
+{
+    constexpr size_t kCount = 100000;   // large enough for the pool
+    const std::vector<float> ramp = [] {
+        std::vector<float> values(kCount);
+        for (size_t i = 0; i < kCount; ++i) values[i] = static_cast<float>(i % 100);
+        return values;
+    }();
+    std::vector<BYTE> gaps(kCount, 1);
+    for (size_t i = 0; i < kCount; i += 7) gaps[i] = 0;
+    Owned array = MakeArray<FloatType>(ramp, gaps);
+    Owned valid = MakeScalar<FloatType>(2.0f), invalid = MakeScalar<FloatType>(0.0f, false);
+    // Leaves a block of the result's size with every value 7 and every flag
+    // set for the next array to take.
+    auto dirty = [&] { MakeArray<FloatType>(std::vector<float>(kCount, 7.0f), std::vector<BYTE>(kCount, 1)); };
+    using Sub = BinaryKernels<FloatType, FloatType, r::FloatSubtract>;
+    using Square = UnaryKernels<FloatType, FloatType, r::FloatSquare>;
+    struct Case {
+        const char* name;
+        MathCallback kernel;
+        std::vector<const COperand*> arguments;
+        bool anyValid;
+    };
+    const Case cases[] = {
+        {"array - invalid scalar", &Sub::ArrayScalar, {array.get(), invalid.get()}, false},
+        {"invalid scalar - array", &Sub::ScalarArray, {invalid.get(), array.get()}, false},
+        {"array - scalar", &Sub::ArrayScalar, {array.get(), valid.get()}, true},
+        {"array - array", &Sub::ArrayArray, {array.get(), array.get()}, true},
+        {"square", &Square::Array, {array.get()}, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        dirty();
+        MathOperandList list;
+        for (const COperand* argument : test.arguments) list.push_back(const_cast<COperand*>(argument));
+        Owned result(test.kernel(m_context, list));
+        std::vector<float> values;
+        std::vector<BYTE> flags;
+        ReadArray<FloatType>(result.get(), values, flags);
+        ASSERT_EQ(values.size(), kCount);
+        size_t wrong = 0;
+        for (size_t i = 0; i < kCount; ++i) {
+            const bool expected = test.anyValid && gaps[i];
+            if (flags[i] != (expected ? 1 : 0) || (!expected && values[i] != 0.0f)) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0u);
+    }
+}
+
 TEST_F(MathKernels, ArraysOfOtherTimeBasesCombineAtTheFirstOnesSampleTimes)
 {
     using Add = BinaryKernels<FloatType, FloatType, r::FloatAdd>;

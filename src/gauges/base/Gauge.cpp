@@ -14,6 +14,7 @@
 #include "data/markers/Range.h"
 #include "data/markers/RangeGroup.h"
 #include "data/markers/RangeList.h"
+#include "data/SampleBlockReader.h"
 #include "display/bands/ColorBand.h"
 #include "display/colors/ColorScheme.h"
 #include "display/ports/DataPort.h"
@@ -57,32 +58,13 @@ bool GetRangeExtent(CRange* range, CChannel* channel, float& min, float& max)
 {
     IFloatDataArray* floats = GetFloatDataArray(channel, range);
     if (!floats) return false;
-    float* values = nullptr;
-    BYTE* flags = nullptr;
-    uint32_t count = 0;
-    floats->GetBuffer(&values, &flags, &count);
+    // Read block by block where the samples lie: logged words are decoded on
+    // the way, never into a whole copy.
     const int first = std::max(0, floats->GetSampleIndex(range->GetStartTime()));
-    const int last = std::min(static_cast<int>(count), floats->GetSampleIndex(range->GetEndTime()));
+    const int last = floats->GetSampleIndex(range->GetEndTime());
     float lo = FLT_MAX, hi = -FLT_MAX;
-    bool any = false;
-    if (values && flags) {
-        // Selects rather than branches, so that the loop vectorises.
-        for (int i = first; i < last; ++i) {
-            const float v = values[i];
-            const bool use = (flags[i] & 1) != 0 && std::fabs(v) <= FLT_MAX;
-            lo = use && v < lo ? v : lo;
-            hi = use && v > hi ? v : hi;
-            any |= use;
-        }
-    } else if (values) {
-        for (int i = first; i < last; ++i) {
-            const float v = values[i];
-            const bool use = std::fabs(v) <= FLT_MAX;
-            lo = use && v < lo ? v : lo;
-            hi = use && v > hi ? v : hi;
-            any |= use;
-        }
-    }
+    const bool any =
+        last > first && ReadSampleExtremes(floats, static_cast<uint32_t>(first), static_cast<uint32_t>(last), lo, hi);
     IUnit* arrayUnit = floats->GetUnit();
     floats->Release();
     if (!any) return false;

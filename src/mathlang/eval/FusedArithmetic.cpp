@@ -149,10 +149,12 @@ std::unique_ptr<CArrayOperand> CFusedArithmetic::Compute(CMathCallContext& conte
         if (leaf.array && !base) base = &leaf;
     }
     if (!base) return nullptr;
+    // Every sample of the result is written below (those past an operand's
+    // end, or all when a scalar is invalid, by the output's holder).
     std::unique_ptr<CArrayOperand> result(
         m_overLog ? mathkernels::CreateResultOverLog(context, kFloatTypeName, base->operand->GetArray()->GetRate(),
-                                                     base->operand.get())
-                  : mathkernels::CreateResultLike(kFloatTypeName, base->operand.get()));
+                                                     base->operand.get(), true)
+                  : mathkernels::CreateResultLike(kFloatTypeName, base->operand.get(), true));
     if (!result || !result->GetArray()) return nullptr;
 
     // Array leaves are read a block at a time where their samples lie (logged
@@ -162,7 +164,7 @@ std::unique_ptr<CArrayOperand> CFusedArithmetic::Compute(CMathCallContext& conte
         float scalar = 0.0f;
     };
     std::vector<Source> sources(m_leaves.size());
-    TypedBuffer<FloatType> output(result.get(), mathkernels::kValuesAndFlagsChanged);
+    mathkernels::OverwrittenBuffer<FloatType> output(result.get(), true);
     uint32_t count = output.Count();
     for (size_t i = 0; i < m_leaves.size(); ++i) {
         if (m_leaves[i].array) {
@@ -239,15 +241,8 @@ std::unique_ptr<CArrayOperand> CFusedArithmetic::Compute(CMathCallContext& conte
         }
         // The result's flags (where no step wrote them), the scrub, and 0 for
         // every invalid sample.
-        float* out = output.Values() + start;
-        BYTE* flags = output.Flags() + start;
-        const BYTE* resultFlags = stack[0].flags;
-        for (uint32_t i = 0; i < n; ++i) {
-            const float value = out[i];
-            const bool ok = (!resultFlags || resultFlags[i] != 0) && (!scrub || value == value);
-            out[i] = ok ? value : 0.0f;
-            flags[i] = ok ? 1 : 0;
-        }
+        mathkernels::FinishFloatValues(output.Values() + start, stack[0].flags, scrub, output.Flags() + start, n);
     }
+    output.Written(count);
     return result;
 }

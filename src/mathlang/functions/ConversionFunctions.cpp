@@ -67,13 +67,14 @@ using ToFloat = Conversion<IntegerType, FloatType, &ConvertIntToFloat>;
 template <class T>
 COperand* EvalToArray(CMathCallContext& context, const MathOperandList& arguments)
 {
-    CArrayOperand* result = context.CreateArrayResult(T::Name());
+    CArrayOperand* result = context.CreateArrayResult(T::Name(), context.GetRate(), true);
     if (!result) return nullptr;
+    mathkernels::OverwrittenBuffer<T> output(result, true);
     typename T::Value value{};
     if (!mathkernels::ReadScalar<T>(arguments[0], value)) return result;
-    TypedBuffer<T> output(result, kValuesAndFlagsChanged);
     std::fill(output.Values(), output.Values() + output.Count(), value);
     std::fill(output.Flags(), output.Flags() + output.Count(), BYTE{1});
+    output.Written(output.Count());
     return result;
 }
 

@@ -34,7 +34,7 @@ CArrayOperand* CMathCallContext::CreateArrayResult(const std::string& typeName)
     return CreateArrayResult(typeName, m_rate);
 }
 
-CArrayOperand* CMathCallContext::CreateArrayResult(const std::string& typeName, double rate)
+CArrayOperand* CMathCallContext::CreateArrayResult(const std::string& typeName, double rate, bool overwritten)
 {
     CRange* range = m_evalContext.GetRange();
     CRange* log = m_evalContext.GetLogRange();
@@ -46,6 +46,7 @@ CArrayOperand* CMathCallContext::CreateArrayResult(const std::string& typeName, 
     spec.dataEnd = log->GetEndTime();
     spec.rangeStart = range->GetStartTime();
     spec.rangeEnd = range->GetEndTime();
+    spec.overwritten = overwritten;
     return new CArrayOperand(spec);
 }
 

@@ -243,4 +243,38 @@ void ApplyFloatStep(FloatStep step, const float* a, const BYTE* aFlags, float sc
         Dispatch<Shape::kScalarSecond>(step, a, aFlags, nullptr, nullptr, scalar, values, flags, count, set);
 }
 
+void FinishFloatValues(float* values, const BYTE* valid, bool scrub, BYTE* flags, size_t count)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi8(1);
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        // All ones in the bytes of the samples kept.
+        const __m128i kept =
+            valid ? _mm_xor_si128(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(valid + i)), zero),
+                                  _mm_set1_epi8(-1))
+                  : _mm_set1_epi8(-1);
+        const __m128i low = _mm_unpacklo_epi8(kept, kept);
+        const __m128i high = _mm_unpackhi_epi8(kept, kept);
+        const __m128i masks[4] = {_mm_unpacklo_epi16(low, low), _mm_unpackhi_epi16(low, low),
+                                  _mm_unpacklo_epi16(high, high), _mm_unpackhi_epi16(high, high)};
+        __m128i lanes[4];
+        for (int k = 0; k < 4; ++k) {
+            const __m128 v = _mm_loadu_ps(values + i + 4 * k);
+            __m128 ok = _mm_castsi128_ps(masks[k]);
+            if (scrub) ok = _mm_and_ps(ok, _mm_cmpord_ps(v, v));
+            _mm_storeu_ps(values + i + 4 * k, _mm_and_ps(v, ok));
+            lanes[k] = _mm_castps_si128(ok);
+        }
+        const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(lanes[0], lanes[1]), _mm_packs_epi32(lanes[2], lanes[3]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(flags + i), _mm_and_si128(bytes, one));
+    }
+    for (; i < count; ++i) {
+        const float value = values[i];
+        const bool ok = (!valid || valid[i] != 0) && (!scrub || value == value);
+        values[i] = ok ? value : 0.0f;
+        flags[i] = ok ? 1 : 0;
+    }
+}
+
 }  // namespace mathkernels

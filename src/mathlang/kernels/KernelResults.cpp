@@ -2,7 +2,7 @@
 
 namespace mathkernels {
 
-CArrayOperand* CreateResultLike(const char* typeName, const COperand* arrayOperand)
+CArrayOperand* CreateResultLike(const char* typeName, const COperand* arrayOperand, bool overwritten)
 {
     IDataArray* array = arrayOperand ? arrayOperand->GetArray() : nullptr;
     if (!array) return nullptr;
@@ -19,14 +19,15 @@ CArrayOperand* CreateResultLike(const char* typeName, const COperand* arrayOpera
         spec.rangeStart = spec.dataStart;
         spec.rangeEnd = spec.dataEnd;
     }
+    spec.overwritten = overwritten;
     return new CArrayOperand(spec);
 }
 
 CArrayOperand* CreateResultOverLog(CMathCallContext& context, const char* typeName, double rate,
-                                   const COperand* fallback)
+                                   const COperand* fallback, bool overwritten)
 {
-    if (CArrayOperand* result = context.CreateArrayResult(typeName, rate)) return result;
-    return CreateResultLike(typeName, fallback);
+    if (CArrayOperand* result = context.CreateArrayResult(typeName, rate, overwritten)) return result;
+    return CreateResultLike(typeName, fallback, overwritten);
 }
 
 }  // namespace mathkernels

@@ -5,6 +5,7 @@
 #include "core/AppContext.h"
 #include "core/NumberHelpers.h"
 #include "core/TextConversion.h"
+#include "data/DataArrays.h"
 #include "data/DataTypeRegistry.h"
 
 using platform::ComPtr;
@@ -68,6 +69,17 @@ std::string CScalarOperand::GetTypeName() const
     return m_item ? TypeNameOf(m_item->GetDataType()) : std::string();
 }
 
+namespace {
+
+bool SizeForOverwrite(IDataArray* array, int32_t count)
+{
+    if (auto* floats = dynamic_cast<CFloatDataArray*>(array)) return floats->SizeForOverwrite(count);
+    if (auto* integers = dynamic_cast<CIntDataArray*>(array)) return integers->SizeForOverwrite(count);
+    return false;
+}
+
+}  // namespace
+
 CArrayOperand::CArrayOperand(ArrayOperandSpec& spec)
 {
     if (spec.count == 0) spec.count = ComputeSampleCount(spec.dataStart, spec.dataEnd, spec.rate);
@@ -77,11 +89,17 @@ CArrayOperand::CArrayOperand(ArrayOperandSpec& spec)
     if (!FindDataType(spec.typeName, &type) || spec.count < 0) return;
     DataArrayDesc description;
     description.rate = spec.rate;
-    description.count = spec.count;
+    description.count = spec.overwritten ? 0 : spec.count;
     description.startTime = spec.dataStart;
     description.endTime = spec.dataEnd;
     ComPtr<IDataArray> created;
     if (FAILED(type->CreateArray(&description, &created)) || !created) return;
+    if (spec.overwritten && !SizeForOverwrite(created.Get(), spec.count)) {
+        // A class without uncleared storage: made again, cleared.
+        created.Reset();
+        description.count = spec.count;
+        if (FAILED(type->CreateArray(&description, &created)) || !created) return;
+    }
     created->GetDataArray(&m_array);
     if (m_array && IsSameName(spec.typeName, kFloatTypeName)) {
         ComPtr<INumericArray> numeric;

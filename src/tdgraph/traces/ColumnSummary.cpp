@@ -9,8 +9,9 @@
 
 namespace {
 constexpr float kNone = std::numeric_limits<float>::infinity();
-static_assert(CColumnSummary::kFanOut == dataarray::kExtremesGroup);
-static_assert(CSampleBlockReader<float>::kBlock % CColumnSummary::kFanOut == 0);
+static_assert(CColumnSummary::kGroup % dataarray::kExtremesChunk == 0);
+static_assert(CColumnSummary::kFanOut % dataarray::kExtremesChunk == 0);
+static_assert(CSampleBlockReader<float>::kBlock % CColumnSummary::kGroup == 0);
 }
 
 void CColumnSummary::Build(IFloatDataArray* data)
@@ -23,30 +24,30 @@ void CColumnSummary::Build(IFloatDataArray* data)
     }
     CSampleBlockReader<float> reader(data);
     m_count = reader.GetCount();
-    if (m_count <= kFanOut) return;
+    if (m_count <= kGroup) return;
     // Level 0 from the samples, each next level from the one below.
     Level samples;
-    const uint32_t groups = (m_count + kFanOut - 1) / kFanOut;
+    const uint32_t groups = (m_count + kGroup - 1) / kGroup;
     samples.minimum.resize(groups);
     samples.maximum.resize(groups);
     for (uint32_t first = 0; first < m_count; first += CSampleBlockReader<float>::kBlock) {
         const auto block = reader.Read(first, m_count - first);
-        dataarray::GroupExtremes(block.values, block.flags, block.count, samples.minimum.data() + first / kFanOut,
-                                 samples.maximum.data() + first / kFanOut);
+        dataarray::GroupExtremes(block.values, block.allValid ? nullptr : block.flags, block.count, kGroup,
+                                 samples.minimum.data() + first / kGroup, samples.maximum.data() + first / kGroup);
     }
     m_levels.push_back(std::move(samples));
+    // A level's minima are finite or +inf and its maxima finite or -inf, so
+    // the group extremes of the level below (which pass over infinities)
+    // are those of its blocks; the other extreme of each goes to spare.
+    std::vector<float> spare((groups + kFanOut - 1) / kFanOut);
     for (uint32_t units = groups; units > kFanOut;) {
         const Level& below = m_levels.back();
         Level level;
         const uint32_t blocks = (units + kFanOut - 1) / kFanOut;
-        level.minimum.assign(blocks, kNone);
-        level.maximum.assign(blocks, -kNone);
-        for (uint32_t i = 0; i < units; ++i) {
-            float& low = level.minimum[i / kFanOut];
-            float& high = level.maximum[i / kFanOut];
-            low = std::min(low, below.minimum[i]);
-            high = std::max(high, below.maximum[i]);
-        }
+        level.minimum.resize(blocks);
+        level.maximum.resize(blocks);
+        dataarray::GroupExtremes(below.minimum.data(), nullptr, units, kFanOut, level.minimum.data(), spare.data());
+        dataarray::GroupExtremes(below.maximum.data(), nullptr, units, kFanOut, spare.data(), level.maximum.data());
         m_levels.push_back(std::move(level));
         units = blocks;
     }
@@ -79,10 +80,13 @@ bool CColumnSummary::Extremes(uint32_t from, uint32_t to, float& minimum, float&
             for (uint32_t i = lo; i < hi; ++i) fold(i);
             break;
         }
-        while (lo < hi && lo % kFanOut) fold(lo++);
-        while (hi > lo && hi % kFanOut) fold(--hi);
-        lo /= kFanOut;
-        hi /= kFanOut;
+        // Each level's unit spans kGroup of the samples or kFanOut of the
+        // level below.
+        const uint32_t span = level < 0 ? kGroup : kFanOut;
+        while (lo < hi && lo % span) fold(lo++);
+        while (hi > lo && hi % span) fold(--hi);
+        lo /= span;
+        hi /= span;
         ++level;
     }
     return minimum <= maximum;

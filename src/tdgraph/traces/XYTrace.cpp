@@ -10,6 +10,7 @@
 #include "data/Channel.h"
 #include "data/ChannelDescriptor.h"
 #include "data/IDataArray.h"
+#include "data/SampleBlockReader.h"
 #include "data/markers/Marker.h"
 #include "data/markers/Range.h"
 #include "data/markers/RangeGroup.h"
@@ -212,25 +213,6 @@ std::pair<uint32_t, uint32_t> ScaleWindow(IDataArray* data, CRange* range)
     return {static_cast<uint32_t>(from), static_cast<uint32_t>(std::max(from, to))};
 }
 
-// The extremes of the valid, finite samples of an array in a window.
-bool WindowExtremes(IFloatDataArray* data, std::pair<uint32_t, uint32_t> window, float& lo, float& hi)
-{
-    float* values = nullptr;
-    BYTE* flags = nullptr;
-    uint32_t count = 0;
-    data->GetBuffer(&values, &flags, &count);
-    lo = FLT_MAX;
-    hi = -FLT_MAX;
-    bool any = false;
-    for (uint32_t i = window.first; values && i < std::min(window.second, count); ++i) {
-        if ((flags && !flags[i]) || !std::isfinite(values[i])) continue;
-        lo = std::min(lo, values[i]);
-        hi = std::max(hi, values[i]);
-        any = true;
-    }
-    data->SetModified(values, 0);
-    return any;
-}
 } // namespace
 
 bool CXYTrace::CalcDataRange(double& min, double& max, int& flags)
@@ -254,7 +236,10 @@ bool CXYTrace::CalcDataRange(double& min, double& max, int& flags)
         } else if (CChannel* channel = GetChannel()) {
             platform::ComPtr<IFloatDataArray> other;
             other.Attach(GetFloatDataArray(channel, range));
-            found = other && WindowExtremes(other.Get(), ScaleWindow(other.Get(), range), rangeMin, rangeMax);
+            if (other) {
+                const auto [from, to] = ScaleWindow(other.Get(), range);
+                found = ReadSampleExtremes(other.Get(), from, to, rangeMin, rangeMax);
+            }
         }
         if (!found) continue;
         lo = std::min(lo, static_cast<double>(rangeMin));

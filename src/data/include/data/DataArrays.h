@@ -36,6 +36,23 @@ public:
     {
         return ViewRawSamples(block.samples, block.count, Scaler(block), std::move(owner));
     }
+    // For an array made with no samples: count samples whose values and
+    // flags the caller writes, every one, before any is read, in storage
+    // not cleared first; false when the memory cannot be had.
+    bool SizeForOverwrite(uint32_t count)
+    {
+        if (!this->m_values.empty() || this->m_raw) return false;
+        try {
+            this->m_values = dataarray::UnclearedStorage<Value>(count);
+            this->m_flags = dataarray::UnclearedStorage<BYTE>(count);
+        } catch (const std::bad_alloc&) {
+            this->m_values.clear();
+            this->m_flags.clear();
+            return false;
+        }
+        this->m_changeFlags |= kArrayValuesChanged;
+        return true;
+    }
     // The view, while the values are still read from it.
     const View* GetRawView() const { return this->m_raw.get(); }
     // The statistics of every sample of the view, worked out by whoever

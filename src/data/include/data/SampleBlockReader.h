@@ -59,3 +59,7 @@ private:
 
 extern template class CSampleBlockReader<float>;
 extern template class CSampleBlockReader<int32_t>;
+
+// The extremes of the valid, finite samples [from, to) of an array read as
+// floats, block by block; false when there is none.
+bool ReadSampleExtremes(IDataArray* array, uint32_t from, uint32_t to, float& minimum, float& maximum);

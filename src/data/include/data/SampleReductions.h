@@ -75,10 +75,11 @@ size_t FindFirstEqual(const float* values, const BYTE* flags, size_t count, floa
 // The index of the first valid sample, or count when there is none.
 size_t FindFirstValid(const BYTE* flags, size_t count);
 
-// The extremes of the valid, finite samples of each group of 16, the last
-// group perhaps shorter: +infinity and -infinity for a group without one.
-constexpr size_t kExtremesGroup = 16;
-void GroupExtremes(const float* values, const BYTE* flags, size_t count, float* minima, float* maxima,
+// The extremes of the valid, finite samples of each group of size samples
+// (a multiple of 16), the last group perhaps shorter: +infinity and
+// -infinity for a group without one. Nothing is written for another size.
+constexpr size_t kExtremesChunk = 16;
+void GroupExtremes(const float* values, const BYTE* flags, size_t count, size_t size, float* minima, float* maxima,
                    InstructionSet set = BestInstructionSet());
 
 } // namespace dataarray

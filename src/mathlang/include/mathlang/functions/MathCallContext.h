@@ -68,7 +68,9 @@ public:
     // evaluation range (except those shaped like an array argument).
     CScalarOperand* CreateScalarResult(const std::string& typeName);
     CArrayOperand* CreateArrayResult(const std::string& typeName);
-    CArrayOperand* CreateArrayResult(const std::string& typeName, double rate);
+    // Overwritten: the caller writes every value and flag (storage not
+    // cleared first).
+    CArrayOperand* CreateArrayResult(const std::string& typeName, double rate, bool overwritten = false);
     CArrayOperand* CreateArrayResultLike(const COperand* operand);
     CArrayOperand* CreateArrayResultFrom(const std::string& typeName, IDataArray* array);
 

@@ -29,6 +29,11 @@ void ApplyFloatStep(FloatStep step, const float* a, const BYTE* aFlags, float sc
 void ApplyFloatValues(FloatStep step, const float* a, const float* b, float scalar, bool scalarFirst, float* values,
                       size_t count, dataarray::InstructionSet set = dataarray::BestInstructionSet());
 
+// The last pass of a result: a sample whose valid flag is 0 (valid null:
+// none) and, when scrubbing, one that is not a number gets the value 0 and
+// the flag 0, every other the flag 1 (SSE2).
+void FinishFloatValues(float* values, const BYTE* valid, bool scrub, BYTE* flags, size_t count);
+
 // The step of an operator rule, where it has one.
 template <class Rule>
 struct FloatStepOf {

@@ -23,12 +23,13 @@
 namespace mathkernels {
 
 // A new array result with the time base (rate, count, start, end) and range
-// frame of the array operand.
-CArrayOperand* CreateResultLike(const char* typeName, const COperand* arrayOperand);
+// frame of the array operand. Overwritten: the caller writes every value and
+// flag (through an OverwrittenBuffer), so numeric storage is not cleared.
+CArrayOperand* CreateResultLike(const char* typeName, const COperand* arrayOperand, bool overwritten = false);
 // A new array result over the evaluation's log range at the rate; without an
 // evaluation range, one like the fallback array operand.
 CArrayOperand* CreateResultOverLog(CMathCallContext& context, const char* typeName, double rate,
-                                   const COperand* fallback);
+                                   const COperand* fallback, bool overwritten = false);
 
 template <class Interface, class Source>
 platform::ComPtr<Interface> Query(Source* source)
@@ -85,6 +86,34 @@ private:
 
 constexpr DWORD kReadOnly = 0;
 constexpr DWORD kValuesAndFlagsChanged = 3;
+
+// Whether results of the type can be made without clearing their storage.
+template <class T>
+constexpr bool kOverwritable = std::is_arithmetic_v<typename T::Value>;
+
+// The output of a result made without clearing its storage: the samples from
+// the count the kernel reports written on (all of them, when it stops early)
+// are made invalid with the value 0 when the holder goes. Over cleared
+// storage (uncleared false) it is a plain buffer.
+template <class T>
+class OverwrittenBuffer : public TypedBuffer<T> {
+public:
+    OverwrittenBuffer(const COperand* operand, bool uncleared)
+        : TypedBuffer<T>(operand, kValuesAndFlagsChanged), m_uncleared(uncleared)
+    {
+    }
+    ~OverwrittenBuffer()
+    {
+        if (!m_uncleared || m_written >= this->Count()) return;
+        std::fill(this->Values() + m_written, this->Values() + this->Count(), typename T::Value{});
+        std::fill(this->Flags() + m_written, this->Flags() + this->Count(), BYTE{0});
+    }
+    void Written(uint32_t count) { m_written = count; }
+
+private:
+    bool m_uncleared;
+    uint32_t m_written = 0;
+};
 
 inline bool SameTimeBase(IDataArray* a, IDataArray* b)
 {
@@ -168,10 +197,10 @@ struct UnaryKernels {
 
     static COperand* Array(CMathCallContext&, const MathOperandList& arguments)
     {
-        CArrayOperand* result = CreateResultLike(Out::Name(), arguments[0]);
+        CArrayOperand* result = CreateResultLike(Out::Name(), arguments[0], kOverwritable<Out>);
         if (!result) return nullptr;
         InputBlocks<In> input(arguments[0]);
-        TypedBuffer<Out> output(result, kValuesAndFlagsChanged);
+        OverwrittenBuffer<Out> output(result, kOverwritable<Out>);
         const uint32_t count = std::min(input.Count(), output.Count());
         for (uint32_t first = 0; first < count; first += kKernelBlock) {
             const auto in = input.Read(first, count - first);
@@ -179,6 +208,7 @@ struct UnaryKernels {
                 in.count, output.Values() + first, output.Flags() + first, [&](uint32_t i) { return in.flags[i] != 0; },
                 [&](uint32_t i, bool&) { return Rule::Apply(in.values[i]); });
         }
+        output.Written(count);
         return result;
     }
 };
@@ -202,10 +232,14 @@ struct MixedBinaryKernels {
         IDataArray* first = arguments[0]->GetArray();
         IDataArray* second = arguments[1]->GetArray();
         if (!first || !second) return nullptr;
-        CArrayOperand* result = CreateResultOverLog(context, Out::Name(), first->GetRate(), arguments[0]);
+        // Over one time base every sample is written; otherwise only the
+        // valid ones, into cleared storage.
+        const bool aligned = SameTimeBase(first, second);
+        const bool uncleared = aligned && kOverwritable<Out>;
+        CArrayOperand* result = CreateResultOverLog(context, Out::Name(), first->GetRate(), arguments[0], uncleared);
         if (!result) return nullptr;
-        TypedBuffer<Out> output(result, kValuesAndFlagsChanged);
-        if (SameTimeBase(first, second)) {
+        OverwrittenBuffer<Out> output(result, uncleared);
+        if (aligned) {
             InputBlocks<A> a(arguments[0]);
             InputBlocks<B> b(arguments[1]);
             // Samples past either operand's end stay invalid.
@@ -224,6 +258,7 @@ struct MixedBinaryKernels {
                         [&](uint32_t i, bool& ok) { return Rule::Apply(x.values[i], y.values[i], ok); });
                 }
             }
+            output.Written(count);
             return result;
         }
         auto a = Query<typename A::Array>(first);
@@ -259,12 +294,12 @@ private:
     template <class ScalarType, class ArrayType, bool scalarFirst>
     static COperand* WithScalar(const COperand* scalar, const COperand* array)
     {
-        CArrayOperand* result = CreateResultLike(Out::Name(), array);
+        CArrayOperand* result = CreateResultLike(Out::Name(), array, kOverwritable<Out>);
         if (!result) return nullptr;
+        OverwrittenBuffer<Out> output(result, kOverwritable<Out>);
         typename ScalarType::Value s{};
         if (!ReadScalar<ScalarType>(scalar, s)) return result;
         InputBlocks<ArrayType> input(array);
-        TypedBuffer<Out> output(result, kValuesAndFlagsChanged);
         const uint32_t count = std::min(input.Count(), output.Count());
         for (uint32_t first = 0; first < count; first += kKernelBlock) {
             const auto in = input.Read(first, count - first);
@@ -281,6 +316,7 @@ private:
                     });
             }
         }
+        output.Written(count);
         return result;
     }
 };

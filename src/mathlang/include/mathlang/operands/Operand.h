@@ -29,6 +29,9 @@ struct ArrayOperandSpec {
     double dataEnd = 0.0;
     double rangeStart = 0.0;
     double rangeEnd = 0.0;
+    // The maker writes every value and flag before any is read: numeric
+    // storage is not cleared first.
+    bool overwritten = false;
 };
 
 class COperand {

@@ -1,6 +1,6 @@
 #pragma once
 // Minimum and maximum of the valid samples of an array, summarised in blocks
-// of 16, 256, 4096 ... samples, built once per array from its samples read a
+// of 64, 1024, 16384 ... samples, built once per array from its samples read a
 // block at a time (logged words decoded on the way, never into a whole copy)
 // with the vectorised group extremes. The extremes of any span then cost a
 // few dozen reads instead of one per sample, so drawing a pixel column of a
@@ -14,6 +14,10 @@
 
 class CColumnSummary {
 public:
+    // Samples per unit of the first level (few enough units that building
+    // them costs little more than reading the samples), and units of a
+    // level per unit of the next.
+    static constexpr uint32_t kGroup = 64;
     static constexpr uint32_t kFanOut = 16;
 
     void Build(IFloatDataArray* data);
