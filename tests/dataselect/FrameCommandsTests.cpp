@@ -144,7 +144,9 @@ TEST_F(FrameCommands, EveryMenuCommandAndButtonOfEachProfile)
             frame.reset();
             Pump();
         }
-        ASSERT_NE(NewProject(profile, 1200, 900), nullptr);
+        CDelvarSession* session = NewProject(profile, 1200, 900);
+        ASSERT_NE(session, nullptr);
+        ASSERT_EQ(session->GetProfile()->GetKindName(), profile);
         const std::vector<Offered> fresh = CommandsOf(*frame);
         ASSERT_TRUE(OpenLogThroughDialog(L""));
         const std::vector<Offered> withLog = CommandsOf(*frame);
