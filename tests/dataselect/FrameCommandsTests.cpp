@@ -39,6 +39,7 @@ struct Expected {
 
 const Expected kExpected[] = {
     {4503, "File > Save Project", true, true},
+    {13699, "Edit > Undo Delete (nothing deleted)", false, false},
     {dataselect_cmd::kOpenLogFile, "File > Open Log File...", true, true},
     {profile_cmd::kAddTimeDistance, "Add > Time/Distance Graph", false, true},
     {profile_cmd::kPrevious, "Data > Previous", false, true},

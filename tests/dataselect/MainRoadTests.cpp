@@ -354,15 +354,14 @@ TEST_F(MainRoad, UndoDeleteBringsTheDeletedGraphBack)
     confirm.join();
     ASSERT_TRUE(deleted);
 
-    // Edit > Undo Delete.
-    worksheet->UpdateEditActions();
+    // Edit > Undo Delete, on as soon as the graph is gone (its key needs no
+    // menu opened first).
     EXPECT_TRUE(worksheet->GetActions()->FindAction(kCmdWorksheetUndoDelete)->IsEnabled());
     PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(kCmdWorksheetUndoDelete, 0), 0);
     IControl* restored = nullptr;
     ASSERT_TRUE(PumpUntil([&] { return worksheet->FindControl(L"Copy (1) of Time/Distance [1]", &restored) && restored; }))
         << "nothing was restored";
     EXPECT_STREQ(restored->GetTypeName(), "Vexlo.TimeDistance");
-    worksheet->UpdateEditActions();
     EXPECT_FALSE(worksheet->GetActions()->FindAction(kCmdWorksheetUndoDelete)->IsEnabled());
     // It keeps its channel (the blob holds the trace's name as wide text).
     CMemBlobStream blob;
