@@ -56,7 +56,7 @@ CNotifier::WalkGuard::WalkGuard(CNotifier* owner) : notifier(owner)
 #pragma GCC diagnostic pop
 
 // Walks on two threads end in any order: the guard unlinks itself wherever
-// it stands in the stack.
+// it stands in the list.
 CNotifier::WalkGuard::~WalkGuard()
 {
     if (!alive) return;
