@@ -230,9 +230,14 @@ CDSCtrlRangePanel* CDataSelectControl::AddPanel(const CProfileDataView* view)
     if (!view || FindPanel(view->GetTitle())) return nullptr;
     auto panel = std::make_unique<CDSCtrlRangePanel>(this, view);
     if (m_window && !panel->Create(m_window)) return nullptr;
-    // A panel the container refuses (a control of that name exists) is not added.
+    // A panel the container refuses (a control of that name exists) is not
+    // added. Components loaded before the panel (a reopened project's
+    // graphs) name it as their data source: their ports find it now.
     IControlContainer* root = Root();
-    if (root && !root->AddControl(panel->GetControl())) return nullptr;
+    if (root) root->DetachDataPorts();
+    const bool added = !root || root->AddControl(panel->GetControl());
+    if (root) root->AttachDataPorts();
+    if (!added) return nullptr;
     for (CDataSource* source : m_dataSources) panel->AddOrRemoveLogFile(source, true);
     if (m_tabs) {
         TCITEMW item = {};

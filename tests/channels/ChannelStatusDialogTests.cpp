@@ -36,11 +36,7 @@ class ChannelStatusTest : public ChannelLogTest {};
 
 } // namespace
 
-// Set aside: under Wine the "Double Speed" row stays Pending in about one
-// run in five (the worker's result never reaches the open dialog within the
-// wait), with or without the maths engine's pumping wait. Enable once the
-// lost update is found.
-TEST_F(ChannelStatusTest, DISABLED_MathsAliasAndMappedChannelsAreListedAndPendingTurnsValid)
+TEST_F(ChannelStatusTest, MathsAliasAndMappedChannelsAreListedAndPendingTurnsValid)
 {
     CMathChannel* doubled = MathsChannel("Double Speed");
     ASSERT_NE(doubled, nullptr);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "core/AppContext.h"
@@ -372,6 +373,30 @@ TEST_F(NotifierTest, BatchQueuedWhenTheWindowGoesIsKeptForTheNextEvent)
     subject.Raise(0x20);
     PumpMessages();
     EXPECT_EQ(observer.Take(), (std::vector<Call>{{&subject, 0x30, 0}}));
+    subject.Unsubscribe(&observer, 0);
+}
+
+// Events raised on a worker thread (as the maths worker raises them) reach
+// the observer through this thread's loop, every one of them, even when
+// this thread takes the delivery message before the worker's post returns.
+TEST_F(NotifierTest, EveryEventRaisedOnAnotherThreadIsDelivered)
+{
+    TestSubject subject;
+    TestObserver observer;
+    subject.Subscribe(&observer, 0xFF);
+    subject.Raise(0x10);   // the notifier window belongs to this thread
+    PumpMessages();
+    observer.Take();
+    int lost = 0;
+    for (int round = 0; round < 400 && lost == 0; ++round) {
+        std::thread worker([&] { subject.Raise(0x20); });
+        // Pumped without a pause, so the message is taken as soon as it is in.
+        const ULONGLONG patience = GetTickCount64() + 2000;
+        while (observer.calls.empty() && GetTickCount64() < patience) PumpMessages();
+        worker.join();
+        if (observer.Take() != std::vector<Call>{{&subject, 0x20, 0}}) ++lost;
+    }
+    EXPECT_EQ(lost, 0);
     subject.Unsubscribe(&observer, 0);
 }
 

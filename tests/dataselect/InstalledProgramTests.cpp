@@ -13,6 +13,7 @@
 #include <prsht.h>
 #include <shlobj.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -171,17 +172,58 @@ private:
 
 struct Road {
     const wchar_t* profile;   // the shipped profile's name in the wizard
-    const wchar_t* log;       // the sample log it opens (first in the dialog's date order: Home, else End)
-    bool lastLog;
+    const wchar_t* log;       // the sample log it opens
     const wchar_t* channel;   // a channel of the log, as the Channels dock lists it
 };
 
 const Road kRoads[] = {
-    {L"Circuit", L"Brandmoor Practice 1.ld", false, L"Engine RPM"},
-    {L"Drag", L"Dragway Run 1.ld", true, L"Ground Speed"},
-    {L"Engine", L"Brandmoor Practice 1.ld", false, L"Engine Temp"},
-    {L"Rally", L"Brandmoor Practice 1.ld", false, L"Throttle Position"},
+    {L"Circuit", L"Brandmoor Practice 1.ld", L"Engine RPM"},
+    {L"Drag", L"Dragway Run 1.ld", L"Ground Speed"},
+    {L"Engine", L"Brandmoor Practice 1.ld", L"Engine Temp"},
+    {L"Rally", L"Brandmoor Practice 1.ld", L"Throttle Position"},
 };
+
+// A cell of the program's list view. The list answers into memory lent in
+// the program's own process: a pointer of this process means nothing there.
+std::wstring CellText(DWORD process, HWND list, int item, int column)
+{
+    struct Query {
+        LVITEMW item;
+        wchar_t text[260];
+    };
+    HANDLE target = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
+    if (!target) return {};
+    std::wstring text;
+    if (void* lent = VirtualAllocEx(target, nullptr, sizeof(Query), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)) {
+        Query query{};
+        query.item.iSubItem = column;
+        query.item.cchTextMax = 260;
+        query.item.pszText = reinterpret_cast<wchar_t*>(static_cast<char*>(lent) + offsetof(Query, text));
+        if (WriteProcessMemory(target, lent, &query, sizeof(query), nullptr) &&
+            SendMessageTimeoutW(list, LVM_GETITEMTEXTW, item, reinterpret_cast<LPARAM>(lent), SMTO_ABORTIFHUNG, 5000,
+                                nullptr) &&
+            ReadProcessMemory(target, lent, &query, sizeof(query), nullptr)) {
+            query.text[259] = 0;
+            text = query.text;
+        }
+        VirtualFreeEx(target, lent, 0, MEM_RELEASE);
+    }
+    CloseHandle(target);
+    return text;
+}
+
+// The row of the program's list that shows that file name in any column,
+// or -1.
+int RowOfFile(DWORD process, HWND list, const std::wstring& fileName)
+{
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    const int columns = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
+    const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            if (CellText(process, list, row, column) == fileName) return row;
+    return -1;
+}
 
 // The wizard, answered as a user answers it: Next to the profiles, the
 // profile typed, Next to the name (the proposal kept), Next, Finish. The
@@ -218,25 +260,35 @@ std::wstring MakeProject(const InstalledProgram& program, const Road& road)
     return proposed;
 }
 
-// File > Open Log File...: the list has the focus; Home (or End) chooses
-// one log, Open opens it; true once the Data dock lists its rows.
+// File > Open Log File...: the list has the focus; the road's log is
+// reached with the keys (Home, then Down to its row) and Open opens it;
+// true once the Data dock lists its rows.
 bool OpenSampleLog(const InstalledProgram& program, const Road& road)
 {
     program.Command(kOpenLogFile);
     HWND dialog = nullptr;
     if (!WaitFor([&] { return (dialog = TopWindow(program.Id(), L"Open Log File - ")) != nullptr; })) return false;
     HWND list = nullptr;
+    int row = -1;
     // The folder is read after the dialog shows; then the list has the focus.
     if (!WaitFor([&] {
             list = FocusOf(dialog);
-            return list && IsChild(dialog, list) && SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) >= 3;
-        }))
+            return list && IsChild(dialog, list) && (row = RowOfFile(program.Id(), list, road.log)) >= 0;
+        })) {
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         return false;
-    // Every log is selected on entering the folder: the other end first, so
-    // the key to the chosen one moves the focus and selects it alone.
-    PostKey(list, road.lastLog ? VK_HOME : VK_END);
-    PostKey(list, road.lastLog ? VK_END : VK_HOME);
-    if (!WaitFor([&] { return SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0) == 1; })) return false;
+    }
+    // Every log starts selected: a move of the focus selects one alone.
+    PostKey(list, VK_END);
+    PostKey(list, VK_HOME);
+    for (int i = 0; i < row; ++i) PostKey(list, VK_DOWN);
+    if (!WaitFor([&] {
+            return SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0) == 1 &&
+                   SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) == row;
+        })) {
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        return false;
+    }
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
     if (!WaitFor([&] { return !IsWindow(dialog); })) return false;
     return WaitFor([&] {
@@ -299,16 +351,16 @@ bool AddChannel(const InstalledProgram& program, const wchar_t* channel)
     return true;
 }
 
-// The graph, as the screen shows it, drew a trace across most of its width
-// when it differs so much from the picture before.
-bool DrewAcross(const InstalledProgram& program, const Picture& before)
+// The graph, as the screen shows it, draws a trace across most of its
+// width (in the trace's colour, not just a changed axis).
+bool DrawsTrace(const InstalledProgram& program)
 {
     return WaitFor(
         [&] {
             HWND graph = Graph(program);
             if (!graph) return false;
             RedrawWindow(graph, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-            return ChangedColumnShare(before, Grab(graph)) > 0.6;
+            return ColouredColumnShare(Grab(graph)) > 0.6;
         },
         20000);
 }
@@ -335,10 +387,7 @@ std::wstring ProjectsFolder()
 
 } // namespace
 
-// Set aside: for the drag profile the dialog opens a practice log instead of
-// the drag run chosen by its place in the list, and the drag project then
-// has no run to add a graph over. Enable once a log is chosen by name.
-TEST(InstalledProgram, DISABLED_MakesAProjectOfEachProfileOpensASampleLogDrawsAChannelAndBringsItBack)
+TEST(InstalledProgram, MakesAProjectOfEachProfileOpensASampleLogDrawsAChannelAndBringsItBack)
 {
     RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
     PlaceSampleLogs();
@@ -358,9 +407,9 @@ TEST(InstalledProgram, DISABLED_MakesAProjectOfEachProfileOpensASampleLogDrawsAC
             HWND graph = AddGraph(program);
             ASSERT_TRUE(graph) << "no graph";
             RedrawWindow(graph, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-            const Picture empty = Grab(graph);
+            EXPECT_LT(ColouredColumnShare(Grab(graph)), 0.1) << "an empty graph drew a trace";
             ASSERT_TRUE(AddChannel(program, road.channel));
-            EXPECT_TRUE(DrewAcross(program, empty)) << "no trace drawn";
+            EXPECT_TRUE(DrawsTrace(program)) << "no trace drawn";
             program.Command(kSaveProject);
         }
         ASSERT_TRUE(program.Close());
@@ -376,10 +425,8 @@ TEST(InstalledProgram, DISABLED_MakesAProjectOfEachProfileOpensASampleLogDrawsAC
             // The graph is back; with its log opened again it draws its channel.
             HWND graph = nullptr;
             ASSERT_TRUE(WaitFor([&] { return (graph = Graph(program)) != nullptr; })) << "the graph did not come back";
-            RedrawWindow(graph, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-            const Picture without = Grab(graph);
             ASSERT_TRUE(OpenSampleLog(program, road));
-            EXPECT_TRUE(DrewAcross(program, without)) << "the graph came back without its channel";
+            EXPECT_TRUE(DrawsTrace(program)) << "the graph came back without its channel";
             HWND data = VisibleDescendant(program.Main(), L"VexloDataSelectControl");
             EXPECT_TRUE(data) << "the Data dock is not shown";
             if (i == 0) {

@@ -115,7 +115,35 @@ void AnswerOpenDialog(const std::wstring& path, bool* answered)
     *answered = open_dialog_answer::AnswerWithLog(path);
 }
 
-class MainRoad : public ProgramRoad {};
+class MainRoad : public ProgramRoad {
+protected:
+    // A new Circuit project with the log open and a graph of its "Speed"
+    // (one reference, the caller's); null when any step fails.
+    IControl* SpeedGraph()
+    {
+        CDelvarSession* session = NewCircuitProject(1200, 900);
+        if (!session || !OpenLogThroughDialog()) return nullptr;
+        IControl* graph = AddGraph(session);
+        CRange* main = session->GetProfile()->GetFirstRange();
+        CChannel* speed = main ? main->GetDataSource()->GetLayer(tstring())->FindChannel(CQualifiedName("Speed")) : nullptr;
+        if (!graph || !speed) {
+            if (graph) graph->Release();
+            return nullptr;
+        }
+        graph->DropChannel(speed);
+        return graph;
+    }
+};
+
+// The graph, as the screen shows it, draws a trace across most of its width.
+bool DrawsTrace(IControl* graph)
+{
+    return PumpUntil([&] {
+        HWND window = graph->GetWindow();
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        return ColouredColumnShare(Grab(window)) > 0.6;
+    });
+}
 
 } // namespace
 
@@ -305,16 +333,10 @@ TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
 // command is then off until another component is deleted.
 TEST_F(MainRoad, UndoDeleteBringsTheDeletedGraphBack)
 {
-    CDelvarSession* session = NewCircuitProject(1200, 900);
-    ASSERT_NE(session, nullptr);
-    ASSERT_TRUE(OpenLogThroughDialog());
-    IControl* graph = AddGraph(session);
+    IControl* graph = SpeedGraph();
     ASSERT_NE(graph, nullptr);
-    CChannel* speed = session->GetProfile()->GetFirstRange()->GetDataSource()->GetLayer(tstring())->FindChannel(
-        CQualifiedName("Speed"));
-    ASSERT_NE(speed, nullptr);
-    graph->DropChannel(speed);
     graph->Release();
+    auto* session = dynamic_cast<CDelvarSession*>(frame->GetProject()->GetActiveSession());
     CWorksheet* worksheet = dynamic_cast<IComponentSheet*>(session->GetActiveWorksheet())->GetComponentWorksheet();
 
     // Component > Delete, confirmed.
@@ -332,15 +354,14 @@ TEST_F(MainRoad, UndoDeleteBringsTheDeletedGraphBack)
     confirm.join();
     ASSERT_TRUE(deleted);
 
-    // Edit > Undo Delete.
-    worksheet->UpdateEditActions();
+    // Edit > Undo Delete, on as soon as the graph is gone (its key needs no
+    // menu opened first).
     EXPECT_TRUE(worksheet->GetActions()->FindAction(kCmdWorksheetUndoDelete)->IsEnabled());
     PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(kCmdWorksheetUndoDelete, 0), 0);
     IControl* restored = nullptr;
     ASSERT_TRUE(PumpUntil([&] { return worksheet->FindControl(L"Copy (1) of Time/Distance [1]", &restored) && restored; }))
         << "nothing was restored";
     EXPECT_STREQ(restored->GetTypeName(), "Vexlo.TimeDistance");
-    worksheet->UpdateEditActions();
     EXPECT_FALSE(worksheet->GetActions()->FindAction(kCmdWorksheetUndoDelete)->IsEnabled());
     // It keeps its channel (the blob holds the trace's name as wide text).
     CMemBlobStream blob;
@@ -349,5 +370,32 @@ TEST_F(MainRoad, UndoDeleteBringsTheDeletedGraphBack)
     const std::wstring channel = L"Speed";
     EXPECT_NE(saved.find(std::string(reinterpret_cast<const char*>(channel.data()), channel.size() * sizeof(wchar_t))),
               std::string::npos);
+    EXPECT_TRUE(DrawsTrace(restored)) << "the restored graph draws no trace";
     restored->Release();
+}
+
+// A project saved with a graph and opened again, its log opened again by
+// hand: the graph is back and draws its channel's trace, as before.
+TEST_F(MainRoad, ASavedGraphDrawsItsChannelWhenItsLogIsOpenedAgain)
+{
+    IControl* graph = SpeedGraph();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_TRUE(DrawsTrace(graph)) << "no trace before saving";
+    graph->Release();
+    ASSERT_TRUE(frame->SaveProject());
+    const std::wstring projectFile = frame->GetProject()->GetFilePath();
+    ASSERT_TRUE(frame->CloseCurrentProject(false));
+    Pump();
+    GetAppContext()->GetPrefsMgr()->SetInt(L"LoadPrevData", 0);
+    ASSERT_TRUE(frame->OpenProject(projectFile));
+    auto* again = dynamic_cast<CDelvarSession*>(frame->GetProject()->GetActiveSession());
+    ASSERT_NE(again, nullptr);
+    CWorksheet* worksheet = dynamic_cast<IComponentSheet*>(again->GetActiveWorksheet())->GetComponentWorksheet();
+    IControl* back = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return worksheet->FindControl(L"Time/Distance [1]", &back) && back; }))
+        << "the graph did not come back";
+    EXPECT_STREQ(back->GetTypeName(), "Vexlo.TimeDistance");
+    ASSERT_TRUE(OpenLogThroughDialog());
+    EXPECT_TRUE(DrawsTrace(back)) << "the graph came back without its trace";
+    back->Release();
 }

@@ -123,7 +123,9 @@ protected:
     {
         frameHooks.runNewProjectWizard = [this, profile](HWND, CNewProjectChoice& choice) {
             choice.profileFolder = profile;
-            choice.name = L"Spa";
+            // A name of its own per profile: a second project of one name
+            // would open the first.
+            choice.name = std::wstring(L"Spa ") + profile;
             choice.location = projects.File(L"");
             choice.useTemplate = false;
             return true;

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <gdiplus.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,28 @@ inline double ChangedColumnShare(const Picture& before, const Picture& after)
                 break;
             }
     return static_cast<double>(changed) / (to - from);
+}
+
+// The share of the picture's middle columns (a fifth in from each side)
+// that hold, away from the top and bottom tenth (frames, keys, titles), a
+// pixel of clear colour: a trace drawn across, where axes, grid lines and
+// texts are grey or black.
+inline double ColouredColumnShare(const Picture& picture)
+{
+    if (picture.width < 10 || picture.height < 10) return 0;
+    const int from = picture.width / 5, to = picture.width * 4 / 5;
+    const int top = picture.height / 10, bottom = picture.height * 9 / 10;
+    int coloured = 0;
+    for (int x = from; x < to; ++x)
+        for (int y = top; y < bottom; ++y) {
+            const COLORREF c = picture.At(x, y);
+            const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+            if (std::max({r, g, b}) - std::min({r, g, b}) > 80) {
+                ++coloured;
+                break;
+            }
+        }
+    return static_cast<double>(coloured) / (to - from);
 }
 
 // The window as the screen shows it, as a PNG file.

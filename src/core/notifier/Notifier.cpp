@@ -43,19 +43,29 @@ void CSubject::SuspendObserver(IObserver* observer)
     if (INotifier* notifier = GetNotifier()) notifier->SuspendObserver(observer, this);
 }
 
-// The guards form a stack through the walks' frames: each guard leaves it
+// The guards form a list through the walks' frames: each guard leaves it
 // in its destructor, unless the notifier has gone first.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdangling-pointer"
-CNotifier::WalkGuard::WalkGuard(CNotifier* owner) : notifier(owner), outer(owner->m_walks)
+CNotifier::WalkGuard::WalkGuard(CNotifier* owner) : notifier(owner)
 {
+    platform::LockGuard hold(owner->m_lock);
+    outer = owner->m_walks;
     owner->m_walks = this;
 }
 #pragma GCC diagnostic pop
 
+// Walks on two threads end in any order: the guard unlinks itself wherever
+// it stands in the list.
 CNotifier::WalkGuard::~WalkGuard()
 {
-    if (alive) notifier->m_walks = outer;
+    if (!alive) return;
+    platform::LockGuard hold(notifier->m_lock);
+    for (WalkGuard** link = &notifier->m_walks; *link; link = &(*link)->outer) {
+        if (*link != this) continue;
+        *link = outer;
+        break;
+    }
 }
 
 void CNotifier::Release()
@@ -82,6 +92,7 @@ CNotifier::Entry* CNotifier::FindEntry(IObserver* observer, ISubject* subject)
 
 void CNotifier::Subscribe(IObserver* observer, ISubject* subject, DWORD mask)
 {
+    platform::LockGuard hold(m_lock);
     ObserverTable& observers = m_subjects[subject];
     const auto [entry, added] = observers.try_emplace(observer, Entry{mask, true, 0});
     if (added)
@@ -92,6 +103,7 @@ void CNotifier::Subscribe(IObserver* observer, ISubject* subject, DWORD mask)
 
 void CNotifier::Unsubscribe(IObserver* observer, ISubject* subject, DWORD mask)
 {
+    platform::LockGuard hold(m_lock);
     const auto table = m_subjects.find(subject);
     if (table == m_subjects.end()) return;
     const auto entry = table->second.find(observer);
@@ -106,6 +118,7 @@ void CNotifier::Unsubscribe(IObserver* observer, ISubject* subject, DWORD mask)
 
 bool CNotifier::IsSubscribed(IObserver* observer, ISubject* subject, DWORD mask)
 {
+    platform::LockGuard hold(m_lock);
     const Entry* entry = FindEntry(observer, subject);
     if (!entry) return false;
     return mask == 0 || (entry->mask & mask) != 0;
@@ -113,11 +126,13 @@ bool CNotifier::IsSubscribed(IObserver* observer, ISubject* subject, DWORD mask)
 
 void CNotifier::ResumeObserver(IObserver* observer, ISubject* subject)
 {
+    platform::LockGuard hold(m_lock);
     if (Entry* entry = FindEntry(observer, subject)) entry->active = true;
 }
 
 void CNotifier::SuspendObserver(IObserver* observer, ISubject* subject)
 {
+    platform::LockGuard hold(m_lock);
     if (Entry* entry = FindEntry(observer, subject)) entry->active = false;
 }
 
@@ -127,51 +142,61 @@ void CNotifier::Notify(ISubject* subject, DWORD events)
     // going: observers must not keep a pointer to it.
     if (!m_enabled) events &= kNotifyDestroyed;
     if (events == 0) return;
-    const auto table = m_subjects.find(subject);
-    if (table == m_subjects.end()) return;
     if (events & (kNotifyImmediate | kNotifyDestroyed))
-        NotifyAtOnce(table->second, subject, events);
+        NotifyAtOnce(subject, events);
     else
-        Defer(table->second, subject, events);
+        Defer(subject, events);
+}
+
+IObserver* CNotifier::NextObserver(ISubject* subject, IObserver* after, bool fromStart, DWORD events)
+{
+    platform::LockGuard hold(m_lock);
+    const auto table = m_subjects.find(subject);
+    if (table == m_subjects.end()) return nullptr;
+    auto next = fromStart ? table->second.begin() : table->second.upper_bound(after);
+    for (; next != table->second.end(); ++next) {
+        if (next->second.active && (next->second.mask & events) != 0) return next->first;
+    }
+    return nullptr;
 }
 
 // Observers may subscribe, unsubscribe or destroy the subject from inside
-// OnNotify, so after each call the walk finds its place again by key. An
-// observer table lives as long as its notifier.
-void CNotifier::NotifyAtOnce(ObserverTable& observers, ISubject* subject, DWORD events)
+// OnNotify, so after each call the walk finds its place again by key.
+void CNotifier::NotifyAtOnce(ISubject* subject, DWORD events)
 {
     const DWORD delivered = events & ~kNotifyImmediate;
     WalkGuard walk(this);
-    auto next = observers.begin();
-    while (next != observers.end()) {
-        IObserver* observer = next->first;
-        const Entry& entry = next->second;
-        if (!entry.active || (entry.mask & events) == 0) {
-            ++next;
-            continue;
-        }
+    for (IObserver* observer = NextObserver(subject, nullptr, true, events); observer;
+         observer = NextObserver(subject, observer, false, events)) {
         observer->OnNotify(subject, delivered);
         if (!walk.alive) return;
-        next = observers.upper_bound(observer);
     }
 }
 
-void CNotifier::Defer(const ObserverTable& observers, ISubject* subject, DWORD events)
+void CNotifier::Defer(ISubject* subject, DWORD events)
 {
-    for (const auto& [observer, entry] : observers) {
+    platform::LockGuard hold(m_lock);
+    const auto table = m_subjects.find(subject);
+    if (table == m_subjects.end()) return;
+    for (const auto& [observer, entry] : table->second) {
         if (!entry.active || (entry.mask & events) == 0) continue;
         const auto [record, added] = m_pending.try_emplace(PairKey(observer, subject), Pending{entry.serial, events});
         if (!added) record->second.events |= events;
     }
     // One message per batch; a message that could not be posted is tried
-    // again with the next event instead of leaving the batch stranded.
+    // again with the next event instead of leaving the batch stranded. The
+    // ticket is set before the lock goes, so a delivery that arrives at once
+    // waits for it and then clears it.
     if (m_pending.empty() || m_ticket != 0) return;
     if (CNotifierWin* window = CNotifierWin::GetOrCreate()) m_ticket = window->Post(this);
 }
 
 void CNotifier::OnDeliveryMessage(bool arrived)
 {
-    m_ticket = 0;
+    {
+        platform::LockGuard hold(m_lock);
+        m_ticket = 0;
+    }
     if (arrived) DeliverPending();
 }
 
@@ -182,15 +207,23 @@ void CNotifier::OnDeliveryMessage(bool arrived)
 // itself has gone.
 void CNotifier::DeliverPending()
 {
-    if (m_pending.empty()) return;
     PendingTable batch;
-    batch.swap(m_pending);
+    {
+        platform::LockGuard hold(m_lock);
+        batch.swap(m_pending);
+    }
+    if (batch.empty()) return;
     WalkGuard walk(this);
     for (const auto& [key, record] : batch) {
         if (!walk.alive) return;
         const auto [observer, subject] = key;
-        const Entry* entry = FindEntry(observer, subject);
-        if (!entry || entry->serial != record.serial) continue;
+        bool live = false;
+        {
+            platform::LockGuard hold(m_lock);
+            const Entry* entry = FindEntry(observer, subject);
+            live = entry && entry->serial == record.serial;
+        }
+        if (!live) continue;
         try {
             observer->OnNotify(subject, record.events);
         } catch (...) {

@@ -43,25 +43,45 @@ ULONG_PTR CNotifierWin::Post(CNotifier* notifier)
     if (!m_hWnd) return 0;
     // Tickets rather than notifier addresses travel in the queue, so a message
     // of a destroyed notifier can never reach a new one at the same address.
-    const ULONG_PTR ticket = ++m_lastTicket;
-    if (!::PostMessageW(m_hWnd, kDeliverMessage, 0, static_cast<LPARAM>(ticket))) return 0;
-    m_waiting.emplace(ticket, notifier);
-    return ticket;
+    // The ticket is recorded before the message goes: the window's thread
+    // may take the message before PostMessage returns here.
+    ULONG_PTR ticket = 0;
+    {
+        platform::LockGuard hold(m_lock);
+        ticket = ++m_lastTicket;
+        m_waiting.emplace(ticket, notifier);
+    }
+    if (::PostMessageW(m_hWnd, kDeliverMessage, 0, static_cast<LPARAM>(ticket))) return ticket;
+    Cancel(ticket);
+    return 0;
+}
+
+void CNotifierWin::Cancel(ULONG_PTR ticket)
+{
+    platform::LockGuard hold(m_lock);
+    m_waiting.erase(ticket);
 }
 
 void CNotifierWin::DropWaiting()
 {
-    auto waiting = std::move(m_waiting);
-    m_waiting.clear();
+    std::unordered_map<ULONG_PTR, CNotifier*> waiting;
+    {
+        platform::LockGuard hold(m_lock);
+        waiting.swap(m_waiting);
+    }
     for (const auto& [ticket, notifier] : waiting) notifier->OnDeliveryMessage(false);
 }
 
 void CNotifierWin::OnDeliver(ULONG_PTR ticket)
 {
-    const auto found = m_waiting.find(ticket);
-    if (found == m_waiting.end()) return;
-    CNotifier* notifier = found->second;
-    m_waiting.erase(found);
+    CNotifier* notifier = nullptr;
+    {
+        platform::LockGuard hold(m_lock);
+        const auto found = m_waiting.find(ticket);
+        if (found == m_waiting.end()) return;
+        notifier = found->second;
+        m_waiting.erase(found);
+    }
     notifier->OnDeliveryMessage(true);
 }
 

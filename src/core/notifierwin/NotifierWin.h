@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "interfaces/window/AppMessages.h"
+#include "platform/Lock.h"
 #include "platform/window/WindowImpl.h"
 
 class CNotifier;
@@ -31,12 +32,12 @@ public:
     static CNotifierWin* GetOrCreate();
     static void Destroy();
 
-    // Posts a delivery message for the notifier. Returns its ticket, 0 when
-    // nothing could be posted.
+    // Posts a delivery message for the notifier, from any thread. Returns its
+    // ticket, 0 when nothing could be posted.
     ULONG_PTR Post(CNotifier* notifier);
     // Forgets the message of a notifier that goes away; a message still in
     // the queue then finds nothing to deliver.
-    void Cancel(ULONG_PTR ticket) { m_waiting.erase(ticket); }
+    void Cancel(ULONG_PTR ticket);
 
     bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                               DWORD mapId) override;
@@ -51,6 +52,8 @@ private:
     void DropWaiting();
     void OnDeliver(ULONG_PTR ticket);
 
+    // Guards the tickets: other threads post while this one delivers.
+    platform::Lock m_lock;
     ULONG_PTR m_lastTicket = 0;
     std::unordered_map<ULONG_PTR, CNotifier*> m_waiting;
 };

@@ -70,6 +70,9 @@ CWorksheet::CWorksheet(IWorksheetOwner* owner) : m_owner(owner)
     undo->SetKey('z');
     undo->SetModifiers(CVxlAction::kControl);
     undo->OnExecute.SetOwned(MakeActionEvent(this, &CWorksheet::OnUndoDeleteAction));
+    // Off until there is something to paste or to restore: their keys reach
+    // the commands without the Edit menu opening first.
+    UpdateEditActions();
 }
 
 CWorksheet::~CWorksheet()
@@ -518,6 +521,15 @@ void CWorksheet::RestoreDeletedControls(const POINT* screenPosition)
     CMemBlobStream blob;
     if (!blob.ImportFromHGlobal(block)) return;
     if (PasteFromBlob(blob, screenPosition)) FreeDeletedControlBlob();
+    UpdateEditActions();
+}
+
+// A component deleted from the sheet can be restored at once.
+bool CWorksheet::RemoveControl(IControl* control)
+{
+    const bool removed = CControlContainer::RemoveControl(control);
+    UpdateEditActions();
+    return removed;
 }
 
 int CWorksheet::OnPasteAction(CVxlAction* action)

@@ -2,7 +2,9 @@
 // The observer machinery. A subject owns a notifier; observers subscribe to
 // the subject with a mask of event bits. Events carrying bit 0x1 or 0x4 reach
 // the observers at once; all others are merged per observer and subject and
-// delivered later from the UI thread's message loop.
+// delivered later from the UI thread's message loop. Events may be raised
+// on any thread (the maths worker raises them); deferred ones are always
+// delivered on the thread that owns the notifier window.
 
 #include <windows.h>
 
@@ -11,6 +13,7 @@
 
 #include "core/notifier/ObserverEvents.h"
 #include "interfaces/notify/Subject.h"
+#include "platform/Lock.h"
 
 // Forwards subscriptions to the notifier of GetNotifier with itself as the
 // subject. A subject class creates its notifier with CreateNotifier and, in
@@ -78,14 +81,21 @@ private:
     };
 
     Entry* FindEntry(IObserver* observer, ISubject* subject);
-    void NotifyAtOnce(ObserverTable& observers, ISubject* subject, DWORD events);
-    void Defer(const ObserverTable& observers, ISubject* subject, DWORD events);
+    // The first observer after the one given (from the start when none)
+    // that takes those events now; null when there is none.
+    IObserver* NextObserver(ISubject* subject, IObserver* after, bool fromStart, DWORD events);
+    void NotifyAtOnce(ISubject* subject, DWORD events);
+    void Defer(ISubject* subject, DWORD events);
     // Called by the notifier window when this notifier's delivery message
     // arrives, or with false when the message was lost.
     void OnDeliveryMessage(bool arrived);
     void DeliverPending();
 
     bool m_enabled = true;
+    // Guards the tables, the ticket and the walks: a worker thread raises
+    // events while the UI thread subscribes and delivers. Never held while
+    // an observer is called.
+    platform::Lock m_lock;
     std::map<ISubject*, ObserverTable> m_subjects;
     PendingTable m_pending;
     unsigned long long m_nextSerial = 0;

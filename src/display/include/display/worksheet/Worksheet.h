@@ -43,6 +43,7 @@ public:
     // CControlContainer
     bool SetName(const tstring& name) override;
     bool CreateControl(const char* typeName, IControl** control) override;
+    bool RemoveControl(IControl* control) override;
     void PasteControls(const POINT* screenPosition) override;
     void RestoreDeletedControls(const POINT* screenPosition) override;
     virtual bool Clone(CWorksheet** copy);
