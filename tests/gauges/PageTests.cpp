@@ -434,8 +434,6 @@ TEST_F(Pages, TheListsChannelsAreAddedRemovedAndMovedOnOkOnly)
                 CloseIfOpen(select);
                 if (WaitUntil([&] { return RowCount(channels) == 2 && RowStartingWith(channels, L"Throttle") == 1; }))
                     steps += L"added ";
-                // The clicks below go to the dialog once it is active again.
-                WaitUntil([&] { return ::IsWindowEnabled(dialog) && ::GetForegroundWindow() == dialog; });
                 // A click on Throttle's check image hides it; on its text only
                 // selects the row.
                 RECT row{};

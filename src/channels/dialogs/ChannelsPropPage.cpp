@@ -94,8 +94,12 @@ CChannelsPropPage::CChannelsPropPage(IControl* control)
     m_list->m_showColumns.Assign(false);
     m_list->SetDefaultButton(m_edit);
     m_list->SetDeleteButton(m_remove);
-    m_list->GetColumns()->AddColumn(
-        new CVxlListViewColumn(LoadResourceString(kColumnTitle), CVxlListViewColumn::kFitHeader, 0));
+    // The one column takes the list's whole width, whenever the list is
+    // sized (the list's own fit of a last column happens once, at whatever
+    // size the list has then).
+    auto* column = new CVxlListViewColumn(LoadResourceString(kColumnTitle), CVxlListViewColumn::kFixed, 0);
+    column->SetStretch(1);
+    m_list->GetColumns()->AddColumn(column);
 }
 
 void CChannelsPropPage::OnInitPage()
