@@ -335,6 +335,24 @@ TEST_F(LayoutEditor, ExportAndImportGoThroughTheFileDialogs)
     EXPECT_EQ(books->GetAt(2), books->GetActive());
 }
 
+TEST_F(LayoutEditor, AnExportThatCannotBeWrittenIsReported)
+{
+    const std::wstring locked = folder.File(L"Locked.vxlwkb");
+    WriteFileAt(locked, "kept");
+    ASSERT_TRUE(::SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_READONLY));
+    std::wstring said;
+    bool written = true;
+    {
+        modal::Answerer user([&] { said = modal::AnswerMessageBox(L"Export Workbook", IDOK); });
+        written = ExportWorkbookFile(books->GetAt(0), locked, nullptr);
+        EXPECT_TRUE(user.Finish());
+    }
+    ::SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(L"The Workbook could not be exported to the file '" + locked + L"'.", said);
+    EXPECT_EQ("kept", ReadBytes(locked));
+}
+
 TEST_F(LayoutEditor, ImportedNamesAreMadeUniqueAndForeignOrUnreadableFilesAreRefused)
 {
     // Files: this profile's "Race" saved as Race and as race; a Rally

@@ -160,9 +160,15 @@ void ExportWorkbookAsked(CWorkbook* workbook, HWND owner)
     if (!workbook) return;
     const tstring path = ChooseWorkbookFile(owner, IDS_EXPORT_WORKBOOK_TITLE, ReadPrefText(L"MyDocuments"),
                                             workbook->GetName(), true);
-    if (path.empty()) return;
-    if (!workbook->SaveToFile(path))
-        Report(owner, FormatResourceString(IDS_EXPORT_FAILED, path.c_str()), IDS_EXPORT_WORKBOOK_TITLE, MB_ICONERROR);
+    if (!path.empty()) ExportWorkbookFile(workbook, path, owner);
+}
+
+bool ExportWorkbookFile(CWorkbook* workbook, const tstring& path, HWND owner)
+{
+    if (!workbook) return false;
+    if (workbook->SaveToFile(path)) return true;
+    Report(owner, FormatResourceString(IDS_EXPORT_FAILED, path.c_str()), IDS_EXPORT_WORKBOOK_TITLE, MB_ICONERROR);
+    return false;
 }
 
 void ImportWorkbookAsked(CDelvarSession* session, HWND owner)

@@ -32,6 +32,9 @@ void CopyWorksheetToChosenWorkbook(CDelvarSession* session, CWorkbookSheet* shee
 // A Save As dialog named after the workbook; the workbook written to the
 // chosen file. A file not written is reported.
 void ExportWorkbookAsked(CWorkbook* workbook, HWND owner);
+// Writes the workbook to the file; a file not written is reported. True
+// when written.
+bool ExportWorkbookFile(CWorkbook* workbook, const tstring& path, HWND owner);
 
 // An open dialog in the project folder; the chosen workbook file is added to
 // the session as the active workbook.
