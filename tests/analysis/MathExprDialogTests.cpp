@@ -580,3 +580,43 @@ TEST_F(MathExprDialogTest, NewExpressionsTakeSuccessiveColoursAndFunctionRowsSho
     EXPECT_FALSE(description.empty());
     EXPECT_EQ(tip, description);
 }
+
+// On a later line, and after a qualifier, the completion replaces only the
+// partial name.
+TEST_F(MathExprDialogTest, CompletionWorksOnLaterLinesAndAfterAQualifier)
+{
+    ExprDialog dialog(nullptr, block, nullptr);
+    std::vector<std::wstring> items;
+    std::wstring afterLine, afterQualifier;
+    dialog.stepDelay = 250;
+    dialog.script = [&](ExprDialog& running) {
+        ::SetFocus(running.GetScriptEdit()->GetHwnd());
+        modal::TypeText(L"1 +");
+        modal::PressKey(VK_RETURN);
+        modal::TypeText(L"'oil");
+    };
+    dialog.steps = {
+        [&](ExprDialog& running) {
+            items = ListItems(running.GetScriptEdit()->GetCompletionList());
+            modal::PressKey(VK_TAB);
+            modal::PressKey(VK_RETURN);
+        },
+        [&](ExprDialog& running) {
+            afterLine = running.GetScriptEdit()->GetText();
+            RetypeText(running.GetScriptEdit()->GetHwnd(), L"'Car:whe spe");
+        },
+        [&](ExprDialog&) {
+            modal::PressKey(VK_TAB);
+            modal::PressKey(VK_RETURN);
+        },
+        [&](ExprDialog& running) {
+            afterQualifier = running.GetScriptEdit()->GetText();
+            running.PostMessage(WM_COMMAND, IDCANCEL);
+        },
+    };
+    dialog.DoModal();
+    EXPECT_EQ(items, (std::vector<std::wstring>{L"Oil Temp"}));
+    EXPECT_NE(afterLine.find(L"'Oil Temp' [C]"), std::wstring::npos) << afterLine;
+    EXPECT_EQ(afterLine.rfind(L"1 +", 0), 0u) << afterLine;
+    EXPECT_EQ(afterQualifier, L"'Car:Wheel Speed FL' [km/h]");
+}
