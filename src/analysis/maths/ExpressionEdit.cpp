@@ -262,6 +262,9 @@ void CExpressionEdit::ApplyFormats(const tstring& text, const std::vector<unsign
         while (suffix < shorter - prefix && old[old.size() - 1 - suffix] == text[length - 1 - suffix]) ++suffix;
         for (size_t i = 0; i < prefix; ++i) shown[i] = m_formats[i];
         for (size_t i = 0; i < suffix; ++i) shown[length - 1 - i] = m_formats[old.size() - 1 - i];
+        // Typed or inserted text takes the format of the character before it.
+        if (prefix > 0)
+            for (size_t i = prefix; i < length - suffix; ++i) shown[i] = m_formats[prefix - 1];
     }
     for (size_t i = 0; i < length;) {
         if (shown[i] == formats[i]) {
