@@ -377,14 +377,7 @@ TEST_F(MathExprDialogTest, NamePasteInsertionsAndChannelDrop)
     std::wstring functionName;
     dialog.stepDelay = 200;
     dialog.script = [&](ExprDialog& running) {
-        ::OpenClipboard(running.GetHwnd());
-        ::EmptyClipboard();
-        const std::wstring pasted = L"Eng'ine 'Power";
-        HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, (pasted.size() + 1) * sizeof(wchar_t));
-        std::memcpy(::GlobalLock(memory), pasted.c_str(), (pasted.size() + 1) * sizeof(wchar_t));
-        ::GlobalUnlock(memory);
-        ::SetClipboardData(CF_UNICODETEXT, memory);
-        ::CloseClipboard();
+        PutClipboardText(running.GetHwnd(), L"Eng'ine 'Power");
         modal::PressKey('V', VK_CONTROL);
     };
     dialog.steps = {
@@ -579,4 +572,94 @@ TEST_F(MathExprDialogTest, NewExpressionsTakeSuccessiveColoursAndFunctionRowsSho
     EXPECT_EQ(seen[1].colour, (seen[0].colour + 1) % count);
     EXPECT_FALSE(description.empty());
     EXPECT_EQ(tip, description);
+}
+
+// On a later line, and after a qualifier, the completion replaces only the
+// partial name.
+TEST_F(MathExprDialogTest, CompletionWorksOnLaterLinesAndAfterAQualifier)
+{
+    ExprDialog dialog(nullptr, block, nullptr);
+    std::vector<std::wstring> items;
+    std::wstring afterLine, afterQualifier;
+    dialog.stepDelay = 250;
+    dialog.script = [&](ExprDialog& running) {
+        ::SetFocus(running.GetScriptEdit()->GetHwnd());
+        modal::TypeText(L"1 +");
+        modal::PressKey(VK_RETURN);
+        modal::TypeText(L"'oil");
+    };
+    dialog.steps = {
+        [&](ExprDialog& running) {
+            items = ListItems(running.GetScriptEdit()->GetCompletionList());
+            modal::PressKey(VK_TAB);
+            modal::PressKey(VK_RETURN);
+        },
+        [&](ExprDialog& running) {
+            afterLine = running.GetScriptEdit()->GetText();
+            RetypeText(running.GetScriptEdit()->GetHwnd(), L"'Car:whe spe");
+        },
+        [&](ExprDialog&) {
+            modal::PressKey(VK_TAB);
+            modal::PressKey(VK_RETURN);
+        },
+        [&](ExprDialog& running) {
+            afterQualifier = running.GetScriptEdit()->GetText();
+            running.PostMessage(WM_COMMAND, IDCANCEL);
+        },
+    };
+    dialog.DoModal();
+    EXPECT_EQ(items, (std::vector<std::wstring>{L"Oil Temp"}));
+    EXPECT_NE(afterLine.find(L"'Oil Temp' [C]"), std::wstring::npos) << afterLine;
+    EXPECT_EQ(afterLine.rfind(L"1 +", 0), 0u) << afterLine;
+    EXPECT_EQ(afterQualifier, L"'Car:Wheel Speed FL' [km/h]");
+}
+
+// The context menu offers what the selection and the clipboard allow.
+TEST_F(MathExprDialogTest, TheContextMenuFollowsTheSelectionAndTheClipboard)
+{
+    struct States {
+        bool cut, copy, paste, remove, selectAll;
+    };
+    auto readMenu = [](States& states) {
+        return [&states] {
+            HWND menu = nullptr;
+            modal::WaitUntil([&] { return (menu = ::FindWindowW(L"#32768", nullptr)) != nullptr && ::IsWindowVisible(menu); });
+            HMENU handle = menu ? reinterpret_cast<HMENU>(::SendMessageW(menu, MN_GETHMENU, 0, 0)) : nullptr;
+            auto enabled = [handle](int command) {
+                return handle && !(::GetMenuState(handle, command, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED));
+            };
+            states = {enabled(CExpressionEdit::kCut), enabled(CExpressionEdit::kCopy), enabled(CExpressionEdit::kPaste),
+                      enabled(CExpressionEdit::kDelete), enabled(CExpressionEdit::kSelectAll)};
+            modal::PressKey(VK_ESCAPE);
+        };
+    };
+    States part{}, whole{};
+    ExprDialog dialog(nullptr, block, nullptr);
+    dialog.script = [&](ExprDialog& running) {
+        CExpressionEdit* edit = running.GetScriptEdit();
+        edit->SetText(L"'Oil Temp' + 1");
+        PutClipboardText(running.GetHwnd(), L"2");
+        const CHARRANGE some{0, 4};
+        edit->SetSel(some);
+        POINT at{10, 10};
+        ::ClientToScreen(edit->GetHwnd(), &at);
+        {
+            modal::Answerer answer(readMenu(part));
+            edit->TrackContextMenu(at);
+        }
+        PutClipboardText(running.GetHwnd(), L"");
+        const CHARRANGE all{0, -1};
+        edit->SetSel(all);
+        {
+            modal::Answerer answer(readMenu(whole));
+            edit->TrackContextMenu(at);
+        }
+        running.PostMessage(WM_COMMAND, IDCANCEL);
+    };
+    dialog.DoModal();
+    EXPECT_TRUE(part.cut && part.copy && part.remove && part.selectAll);
+    EXPECT_TRUE(part.paste);
+    EXPECT_TRUE(whole.cut && whole.copy && whole.remove);
+    EXPECT_FALSE(whole.paste);
+    EXPECT_FALSE(whole.selectAll);
 }

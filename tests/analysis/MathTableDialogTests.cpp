@@ -264,14 +264,7 @@ TEST_F(MathTableDialogTest, CopyAndPasteGoThroughTheGrid)
         grid->SelectCell(1, 2);
         running.ExecuteAction(CMathTableDialog::kPaste);
         pastedValue = grid->GetCell(1, 2).GetText();
-        ::OpenClipboard(running.GetHwnd());
-        ::EmptyClipboard();
-        const wchar_t text[] = L"5\t15\tabc";
-        HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, sizeof(text));
-        std::memcpy(::GlobalLock(memory), text, sizeof(text));
-        ::GlobalUnlock(memory);
-        ::SetClipboardData(CF_UNICODETEXT, memory);
-        ::CloseClipboard();
+        PutClipboardText(running.GetHwnd(), L"5\t15\tabc");
         grid->SelectCell(1, 1);
         running.ExecuteAction(CMathTableDialog::kPaste);
         pastedBack = grid->GetCell(1, 3).GetBackColour();

@@ -5,6 +5,10 @@
 // is made (BeforeProfile) are read by it.
 
 #include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+#include <string>
 
 #include "AnalysisTestSupport.h"
 #include "LdTestFile.h"
@@ -13,6 +17,21 @@
 #include "core/AppContext.h"
 #include "data/DataBlock.h"
 #include "data/DataTypeRegistry.h"
+
+// The clipboard holding the text, as a user's copy leaves it.
+inline void PutClipboardText(HWND owner, const std::wstring& text)
+{
+    if (!::OpenClipboard(owner)) return;
+    ::EmptyClipboard();
+    if (!text.empty()) {
+        const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+        HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+        std::memcpy(::GlobalLock(memory), text.c_str(), bytes);
+        ::GlobalUnlock(memory);
+        ::SetClipboardData(CF_UNICODETEXT, memory);
+    }
+    ::CloseClipboard();
+}
 
 class MathsTestSession : public testing::Test {
 protected:

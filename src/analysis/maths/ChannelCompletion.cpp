@@ -2,6 +2,7 @@
 
 #include <cwctype>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "core/TextConversion.h"
@@ -14,39 +15,52 @@
 
 namespace {
 
-tstring Lowered(const tstring& text)
+// Names are matched in their UTF-8 form with ASCII letters folded: a
+// keystroke matches every channel of the log, so no name is converted or
+// copied before it passes.
+void LowerInto(const char* text, std::string& lowered)
 {
-    tstring lowered(text);
-    for (wchar_t& ch : lowered) ch = static_cast<wchar_t>(std::towlower(ch));
-    return lowered;
+    lowered.assign(text);
+    for (char& ch : lowered)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
 }
 
-// The filter's words in lower case.
-std::vector<tstring> FilterWords(const tstring& filter)
+bool IsBlank(char ch)
 {
-    std::vector<tstring> words;
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f';
+}
+
+// The filter's words, lowered.
+std::vector<std::string> FilterWords(const tstring& filter)
+{
+    std::vector<std::string> words;
+    const std::string text = ToUtf8(filter);
     size_t begin = 0;
-    while (begin <= filter.size()) {
-        size_t end = filter.find(L'\n', begin);
-        if (end == tstring::npos) end = filter.size();
-        if (end > begin) words.push_back(Lowered(filter.substr(begin, end - begin)));
+    while (begin <= text.size()) {
+        size_t end = text.find('\n', begin);
+        if (end == std::string::npos) end = text.size();
+        if (end > begin) {
+            words.emplace_back();
+            LowerInto(text.substr(begin, end - begin).c_str(), words.back());
+        }
         begin = end + 1;
     }
     return words;
 }
 
-bool StartsAWordAt(const tstring& name, const tstring& word)
+bool StartsAWordAt(const std::string& name, const std::string& word)
 {
-    for (size_t found = name.find(word); found != tstring::npos; found = name.find(word, found + 1))
-        if (found == 0 || std::iswspace(name[found - 1])) return true;
+    for (size_t found = name.find(word); found != std::string::npos; found = name.find(word, found + 1))
+        if (found == 0 || IsBlank(name[found - 1])) return true;
     return false;
 }
 
-bool PassesWords(const std::vector<tstring>& words, const tstring& name)
+// The lowered buffer is the caller's, reused from name to name.
+bool PassesWords(const std::vector<std::string>& words, const char* name, std::string& lowered)
 {
     if (words.empty()) return true;
-    const tstring lowered = Lowered(name);
-    for (const tstring& word : words)
+    LowerInto(name, lowered);
+    for (const std::string& word : words)
         if (!StartsAWordAt(lowered, word)) return false;
     return true;
 }
@@ -54,7 +68,7 @@ bool PassesWords(const std::vector<tstring>& words, const tstring& name)
 // Fills the sink from the blocks of one layer.
 class CBuilder final : public IChannelAction {
 public:
-    CBuilder(ICompletionSink& sink, const std::vector<tstring>& words, std::set<tstring>& offered, bool textDetails)
+    CBuilder(ICompletionSink& sink, const std::vector<std::string>& words, std::set<tstring>& offered, bool textDetails)
         : m_sink(sink), m_words(words), m_offered(offered), m_textDetails(textDetails)
     {
     }
@@ -71,16 +85,18 @@ public:
 private:
     void Offer(CChannel* channel)
     {
-        tstring name;
-        if (!channel || !channel->GetId().GetName(name) || name.empty()) return;
-        if (!PassesWords(m_words, name) || !m_offered.insert(name).second) return;
+        const char* narrow = channel ? channel->GetId().GetNameA() : nullptr;
+        if (!narrow || !*narrow || !PassesWords(m_words, narrow, m_lowered)) return;
+        const tstring name = FromUtf8(narrow);
+        if (!m_offered.insert(name).second) return;
         CChannelDescriptor* descriptor = channel->GetDescriptor();
         m_sink.AddName(name, descriptor ? descriptor->GetUnit() : nullptr);
     }
 
     ICompletionSink& m_sink;
-    const std::vector<tstring>& m_words;
+    const std::vector<std::string>& m_words;
     std::set<tstring>& m_offered;
+    std::string m_lowered;
     bool m_textDetails;
 };
 
@@ -112,7 +128,8 @@ tstring MakeCompletionFilter(const tstring& text, CompletionRange& range)
 
 bool PassesCompletionFilter(const tstring& filter, const tstring& name)
 {
-    return PassesWords(FilterWords(filter), name);
+    std::string lowered;
+    return PassesWords(FilterWords(filter), ToUtf8(name).c_str(), lowered);
 }
 
 void CollectCompletions(CChannelProfile* profile, const tstring& filter, ICompletionSink& sink)
@@ -120,7 +137,7 @@ void CollectCompletions(CChannelProfile* profile, const tstring& filter, IComple
     CDataSource* source = profile ? profile->GetActiveDataSource() : nullptr;
     if (!source) return;
     std::set<tstring> offered;
-    const std::vector<tstring> words = FilterWords(filter);
+    const std::vector<std::string> words = FilterWords(filter);
     const struct {
         const wchar_t* layer;
         bool textDetails;

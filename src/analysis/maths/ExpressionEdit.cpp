@@ -98,8 +98,16 @@ void CExpressionEdit::ShowCompletion(int start, int end)
         m_completion.Hide();
         return;
     }
+    // The partial name as the control counts characters (a line break is
+    // one), whatever the window text makes of line breaks.
+    std::vector<wchar_t> partial(static_cast<size_t>(m_range.end - m_range.start) + 1, L'\0');
+    TEXTRANGEW asked{{m_range.start, m_range.end}, partial.data()};
+    ::SendMessageW(m_hWnd, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&asked));
+    CompletionRange local{0, static_cast<int>(wcslen(partial.data()))};
+    const tstring filter = MakeCompletionFilter(partial.data(), local);
+    m_range.start += local.start;
     CListSink sink;
-    if (m_profile) CollectCompletions(m_profile, MakeCompletionFilter(GetText(), m_range), sink);
+    if (m_profile) CollectCompletions(m_profile, filter, sink);
     sink.Fill(m_completion);
     m_completion.ShowBelow(m_hWnd, kCompletionHeight);
 }
@@ -254,6 +262,9 @@ void CExpressionEdit::ApplyFormats(const tstring& text, const std::vector<unsign
         while (suffix < shorter - prefix && old[old.size() - 1 - suffix] == text[length - 1 - suffix]) ++suffix;
         for (size_t i = 0; i < prefix; ++i) shown[i] = m_formats[i];
         for (size_t i = 0; i < suffix; ++i) shown[length - 1 - i] = m_formats[old.size() - 1 - i];
+        // Typed or inserted text takes the format of the character before it.
+        if (prefix > 0)
+            for (size_t i = prefix; i < length - suffix; ++i) shown[i] = m_formats[prefix - 1];
     }
     for (size_t i = 0; i < length;) {
         if (shown[i] == formats[i]) {

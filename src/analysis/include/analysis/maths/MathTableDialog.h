@@ -120,6 +120,8 @@ private:
     // False (and the cell chosen) when an axis cell is no number or the
     // axis is not strictly monotonic.
     bool CheckAxis(bool row, int count);
+    // False (and the cell chosen) when a value cell is no number.
+    bool CheckValues();
     bool Refuse(unsigned textId, HWND focus);
 
     int OnAction(CVxlAction* action);
