@@ -66,6 +66,19 @@ public:
         m_free = std::make_unique<CRange>(m_start.get(), m_end.get(), L"Free");
     }
     CRange* Lap() const { return m_lap; }
+    // Another lap of the same group.
+    CRange* AddLap(double start, double end, const wchar_t* name)
+    {
+        m_extra.push_back(std::make_unique<CMarker>(m_sol, start, 0.0f));
+        CMarker* from = m_extra.back().get();
+        from->SetTime(start);
+        m_extra.push_back(std::make_unique<CMarker>(m_sol, end, 0.0f));
+        CMarker* to = m_extra.back().get();
+        to->SetTime(end);
+        auto* lap = new CRange(from, to, name);
+        m_group->AddRange(lap);
+        return lap;
+    }
     // The same span outside any range group.
     CRange* FreeRange() const { return m_free.get(); }
     IUnit* Metres() const { return m_metres; }
@@ -92,6 +105,7 @@ private:
     CDataLayer* m_layer = nullptr;
     CMarker* m_sol = nullptr;
     std::unique_ptr<CMarker> m_start, m_end;
+    std::vector<std::unique_ptr<CMarker>> m_extra;
     std::unique_ptr<CRangeGroup> m_group;
     CRange* m_lap = nullptr;   // owned by the group
     std::unique_ptr<CRange> m_free;

@@ -14,8 +14,10 @@
 #include "tracks/Track.h"
 #include "tracks/dialogs/TrackGenerateDialogs.h"
 #include "ui/DialogTestWindows.h"
+#include "ui/controls/VxlBitmapButton.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlComboBox.h"
+#include "ui/controls/VxlEdit.h"
 #include "ui/controls/VxlFloatEdit.h"
 #include "ui/controls/VxlRadioButton.h"
 
@@ -70,6 +72,44 @@ TEST_F(DialogLap, WithoutALapTheDialogSaysSoAndRefusesOk)
     EXPECT_STREQ(shown.c_str(), L"No trusted data is available.");
     EXPECT_FALSE(comboEnabled);
     EXPECT_FALSE(okEnabled);
+}
+
+TEST_F(DialogLap, AnotherLapShowsItsLengthAndTheResetButtonsFollowTheNames)
+{
+    CRange* half = log.AddLap(0.0, (kSamples / 2 - 1) * 1e6 / kRate, L"Lap 2");
+    half->SetFlags(CRange::kTrusted);
+    TrackDialog dialog(&params, &track, log.Lap(), nullptr);
+    float halfLength = 0.0f, fullLength = 0.0f;
+    bool resetShown = false, resetAfter = true, latGResetSameCase = true, latGResetOther = false;
+    dialog.script = [&](TrackDialog& running) {
+        running.GetRangeCombo()->SelectItemData(half);
+        running.GetRangeCombo()->SelChangeEvent.Fire(0, 0, 0);
+        halfLength = Value(running.GetLengthEdit());
+        resetShown = running.GetRangeResetButton()->IsVisible();
+        Click(running.GetRangeResetButton()->GetHwnd());
+    };
+    dialog.steps = {
+        [&](TrackDialog& running) {
+            fullLength = Value(running.GetLengthEdit());
+            resetAfter = running.GetRangeResetButton()->IsVisible();
+            running.GetLateralGEdit()->SetChannelName(CQualifiedName("g force lat"));
+        },
+        [&](TrackDialog& running) {
+            latGResetSameCase = running.GetLateralGResetButton()->IsVisible();
+            running.GetLateralGEdit()->SetChannelName(CQualifiedName("Corr Dist (Unstretched)"));
+        },
+        [&](TrackDialog& running) {
+            latGResetOther = running.GetLateralGResetButton()->IsVisible();
+            running.PostMessage(WM_COMMAND, IDCANCEL);
+        },
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
+    EXPECT_NEAR(halfLength, 25.0f * (kSamples / 2 - 1) / kRate, 0.01f);
+    EXPECT_TRUE(resetShown);
+    EXPECT_NEAR(fullLength, 25.0f * (kSamples - 1) / kRate, 0.01f);
+    EXPECT_FALSE(resetAfter);
+    EXPECT_FALSE(latGResetSameCase);
+    EXPECT_TRUE(latGResetOther);
 }
 
 TEST_F(DialogLap, ThresholdShowsAsShareOfThePeakAndAsValue)

@@ -96,9 +96,9 @@ TEST_F(TrackMapInputTest, ClickOnTheTrackReportsItsDistance)
     PumpUntilQuiet();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].code, kTMItemTrackClick);
-    // The end of the first segment whose box, widened by 10 pixels, holds
-    // the press: a whole metre near the press.
-    EXPECT_NEAR(static_cast<double>(items[0].value), kSide + 403.0, 10 * 26.0 / 10 + 10);
+    // The first segment whose box, widened by 10 of the map's pixels (25 m
+    // here), holds the press at 1403 m is the one ending at 1380 m.
+    EXPECT_EQ(items[0].value, 1380);
 }
 
 TEST_F(TrackMapInputTest, DraggedNoteIsPinnedAndPinsTheOthers)

@@ -212,6 +212,24 @@ TEST_F(TrackMapTest, TrackNameShowsAtTheTopLeftAndFollowsTheTrack)
     EXPECT_GT(pixels.CountOtherThan(kBackground), 0) << "the name is drawn";
 }
 
+TEST_F(TrackMapTest, PrintingDrawsTheMapIntoTheGivenContext)
+{
+    window.Show([](CTrackMap& map) { Contours(map, 1); });
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, kWidth, kHeight);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    ::SendMessageW(window.map->GetHwnd(), WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    const POINT line = Fit(1).At(kSide, kSide / 2);
+    EXPECT_EQ(::GetPixel(dc, line.x, line.y), kForeground) << "the track";
+    EXPECT_EQ(::GetPixel(dc, kWidth / 2, kHeight / 2), kBackground);
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    EXPECT_TRUE(window.map->GetDirtyFlags() & kTMDirtyLayout) << "the next paint lays out for the screen";
+}
+
 TEST_F(TrackMapTest, AMapWithoutTrackPaintsTheBackgroundAndReportsClicks)
 {
     window.map->SetTrack(nullptr);

@@ -15,6 +15,7 @@
 #include "ui/controls/VxlBitmapButton.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlComboBox.h"
+#include "ui/controls/VxlEdit.h"
 #include "ui/controls/VxlFloatEdit.h"
 #include "ui/controls/VxlGroupBox.h"
 
@@ -24,12 +25,6 @@ namespace {
 constexpr UINT kResetBitmap = 6445;
 constexpr COLORREF kResetMask = RGB(0, 255, 255);
 
-tstring NameOf(const CChannelEditText* edit)
-{
-    tstring name;
-    if (edit) edit->GetChannelName().GetName(name);
-    return name;
-}
 
 void SetName(CChannelEditText* edit, const tstring& name)
 {
@@ -156,7 +151,7 @@ void CLatGGenerateDlgBase::ApplySource()
 {
     m_selected = ComboRange();
     m_params->SetDetectTrackType(false);
-    if (m_latGEdit && m_latGEdit->GetChannel()) m_params->SetLateralGChannelName(NameOf(m_latGEdit));
+    if (ChannelOf(m_latGEdit)) m_params->SetLateralGChannelName(NameOf(m_latGEdit));
 }
 
 bool CLatGGenerateDlgBase::ReportFailure(const tstring& error)
@@ -177,6 +172,29 @@ IUnit* CLatGGenerateDlgBase::DisplayUnit(CChannel* channel)
         if (IUnit* unit = units->FindUnit(symbol)) return unit;
     }
     return descriptor->GetUnit();
+}
+
+tstring CLatGGenerateDlgBase::NameOf(const CChannelEditText* edit)
+{
+    if (!edit) return tstring();
+    // The box holds what the user typed; the control's name follows it only
+    // when it is set.
+    if (CVxlEdit* box = edit->GetBox()) return box->GetText();
+    tstring name;
+    edit->GetChannelName().GetName(name);
+    return name;
+}
+
+CChannel* CLatGGenerateDlgBase::ChannelOf(const CChannelEditText* edit)
+{
+    CChannelProfile* profile = edit ? edit->GetChannelProfile() : nullptr;
+    const tstring name = NameOf(edit);
+    return profile && !name.empty() ? profile->FindChannel(CQualifiedName(name.c_str())) : nullptr;
+}
+
+bool CLatGGenerateDlgBase::HasBothChannels() const
+{
+    return ChannelOf(m_distEdit) && ChannelOf(m_latGEdit);
 }
 
 float CLatGGenerateDlgBase::ReadValue(CVxlFloatEdit* edit)

@@ -66,7 +66,7 @@ float CLatGSectionGenerateDlg::ToSI(float value) const
 
 void CLatGSectionGenerateDlg::TakeLateralGUnit()
 {
-    CChannel* channel = m_latGEdit ? m_latGEdit->GetChannel() : nullptr;
+    CChannel* channel = ChannelOf(m_latGEdit);
     m_unit = DisplayUnit(channel);
     if (m_absoluteUnits) m_absoluteUnits->SetLabel(m_unit ? m_unit->GetDisplay().c_str() : L"");
     if (CRange* range = m_selected ? m_selected : m_initial) m_peak = GetPeakLateralG(channel, range);
@@ -98,7 +98,7 @@ bool CLatGSectionGenerateDlg::OnInitDialog()
 void CLatGSectionGenerateDlg::UpdateControls()
 {
     CLatGGenerateDlgBase::UpdateControls();
-    const bool channels = m_distEdit && m_distEdit->GetChannel() && m_latGEdit && m_latGEdit->GetChannel();
+    const bool channels = HasBothChannels();
     const bool enabled = channels && IsLapOfGroup();
     if (m_curveParams) m_curveParams->SetEnabled(enabled);
     const bool percent = enabled && IsChecked(m_percentRadio);

@@ -67,7 +67,7 @@ bool CLatGTrackGenerateDlg::OnInitDialog()
 
 void CLatGTrackGenerateDlg::TakeDistanceUnit()
 {
-    CChannel* channel = m_distEdit ? m_distEdit->GetChannel() : nullptr;
+    CChannel* channel = ChannelOf(m_distEdit);
     m_distanceUnit = DisplayUnit(channel);
     const int decimals = channel && channel->GetDescriptor() ? channel->GetDescriptor()->GetDisplayDPS() : kDefaultDecimals;
     if (m_lengthUnits) m_lengthUnits->SetLabel(m_distanceUnit ? m_distanceUnit->GetDisplay().c_str() : L"");
@@ -77,7 +77,7 @@ void CLatGTrackGenerateDlg::TakeDistanceUnit()
 void CLatGTrackGenerateDlg::ShowLength(CRange* range)
 {
     if (!range || !m_lengthEdit) return;
-    const float length = MeasureLength(range, m_distEdit ? m_distEdit->GetChannel() : nullptr);
+    const float length = MeasureLength(range, ChannelOf(m_distEdit));
     m_lengthEdit->SetValue(m_distanceUnit ? m_distanceUnit->FromSI(length) : length);
 }
 
@@ -182,7 +182,7 @@ bool CLatGLoopedTrackGenerateDlg::OnInitDialog()
 void CLatGLoopedTrackGenerateDlg::UpdateControls()
 {
     CLatGTrackGenerateDlg::UpdateControls();
-    const bool channels = m_distEdit && m_distEdit->GetChannel() && m_latGEdit && m_latGEdit->GetChannel();
+    const bool channels = HasBothChannels();
     if (m_settings) m_settings->SetEnabled(channels && IsLapOfGroup());
 }
 

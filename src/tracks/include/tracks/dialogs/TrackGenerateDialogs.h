@@ -60,6 +60,10 @@ protected:
     void SelectInitialRange();
     // The display unit of a channel (none without one).
     static IUnit* DisplayUnit(CChannel* channel);
+    // The channel name an edit shows, and the channel it names.
+    static tstring NameOf(const CChannelEditText* edit);
+    static CChannel* ChannelOf(const CChannelEditText* edit);
+    bool HasBothChannels() const;
     // The value of an edit; 0 for text that is not a number.
     static float ReadValue(CVxlFloatEdit* edit);
 
