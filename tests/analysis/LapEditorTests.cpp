@@ -4,6 +4,7 @@
 // rebuild; the editor's pages and dialogs by real windows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "analysis/editors/RangeGroupSelect.h"
 #include "analysis/editors/StageEditorDialog.h"
 #include "analysis/profile/DelvarProfile.h"
+#include "channels/controls/ChannelEditText.h"
 #include "core/TextConversion.h"
 #include "data/DataLayer.h"
 #include "data/markers/Marker.h"
@@ -35,6 +37,7 @@
 #include "ui/controls/VxlBitmapButton.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlCheckBox.h"
+#include "ui/controls/VxlComboBox.h"
 #include "ui/controls/VxlEdit.h"
 #include "ui/controls/VxlListView.h"
 #include "ui/controls/VxlListViewColumns.h"
@@ -783,4 +786,47 @@ TEST_F(DragRunsTest, EditRunTakesSecondsAndThousandthsOnly)
               L"The time '1:02' is not formatted correctly.\nPlease enter the time in 'sec.ms' format.");
     EXPECT_EQ(boxes->Shown()[0].caption, L"Time Validation Error");
     EXPECT_EQ(Marks(layer, L"Run Marks"), (std::vector<std::wstring>{L"SOR@12500"}));
+}
+
+TEST_F(DragRunsTest, CreateRunAutomaticallyFromTheChosenDetectorAndChannel)
+{
+    LdTestLog log;
+    log.channels.resize(2);
+    log.channels[0].name = "Speed";
+    log.channels[0].samples.assign(300, 50);
+    log.channels[1].id = 2;
+    log.channels[1].name = "Start";
+    log.channels[1].samples.assign(300, 0);
+    std::fill(log.channels[1].samples.begin() + 50, log.channels[1].samples.end(), 1);
+    CDataSource* source = Open(LdTestFile(log).Bytes(), 0x0C, L"edge.ld");
+    CDataLayer* layer = source ? source->GetLayer(tstring()) : nullptr;
+    ASSERT_NE(layer, nullptr);
+    RunAutoInsertSettings* settings = profile.GetRunAutoInsertSettings();
+
+    // The default channel is not in the log: nothing found, and said so.
+    Scripted<CRunAutoInsertDialog> missing(&profile, layer, settings);
+    std::unique_ptr<MessageBoxAnswers> boxes;
+    missing.script = [&](Scripted<CRunAutoInsertDialog>& running) {
+        boxes = std::make_unique<MessageBoxAnswers>(std::deque<int>{IDOK});
+        running.PostMessage(WM_COMMAND, IDOK);
+    };
+    EXPECT_EQ(missing.DoModal(), CVxlBaseDialog::kEndedByOK);
+    EXPECT_FALSE(missing.GetInserted());
+    ASSERT_NE(boxes, nullptr);
+    ASSERT_EQ(boxes->Shown().size(), 1u);
+    EXPECT_EQ(boxes->Shown()[0].text,
+              L"No runs were generated. Unable to automatically create runs using data from channel Drive Shaft Speed");
+
+    Scripted<CRunAutoInsertDialog> edge(&profile, layer, settings);
+    edge.script = [&](Scripted<CRunAutoInsertDialog>& running) {
+        running.GetMethodCombo()->SetCurSel(1);
+        running.GetChannelEdit()->SetChannelName(CQualifiedName("Start"));
+        running.PostMessage(WM_COMMAND, IDOK);
+    };
+    EXPECT_EQ(edge.DoModal(), CVxlBaseDialog::kEndedByOK);
+    EXPECT_TRUE(edge.GetInserted());
+    // The first positive sample: 50 at 10 samples a second.
+    EXPECT_EQ(Marks(layer, L"Run Marks"), (std::vector<std::wstring>{L"SOR@5000"}));
+    EXPECT_EQ(settings->method, 1);
+    EXPECT_EQ(settings->channel, L"Start");
 }

@@ -10,7 +10,12 @@
 #include "data/markers/RangeBlock.h"
 #include "data/markers/RangeGroup.h"
 #include "data/markers/TimeText.h"
+#include "channels/controls/ChannelEditText.h"
+#include "core/TextConversion.h"
 #include "markers/rules/LogDetails.h"
+#include "markers/rules/StartOfRun.h"
+#include "ui/controls/VxlCheckBox.h"
+#include "ui/controls/VxlComboBox.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlEdit.h"
 #include "ui/controls/VxlGroupBox.h"
@@ -142,5 +147,83 @@ bool CRunCursorInsertDialog::ValidateChanges()
 void CRunCursorInsertDialog::ApplyChanges()
 {
     InsertRun(m_profile, m_layer, m_time);
+    CVxlLayoutDialog::ApplyChanges();
+}
+
+CRunAutoInsertDialog::CRunAutoInsertDialog(CDelvarDragProfile* profile, CDataLayer* layer, RunAutoInsertSettings* settings)
+    : CVxlLayoutDialog(L"runautoinsert.ui"), m_profile(profile), m_layer(layer), m_settings(settings)
+{
+    SetLabel(LoadResourceString(IDS_CREATE_RUN_AUTOMATICALLY).c_str());
+    if (CVxlButton* ok = GetOkButton()) ok->m_label = IDS_CREATE_RUN_BUTTON;
+    m_defaultCX.Assign(kDialogWidth);
+    m_defaultCY.Assign(kDialogHeight);
+    SetHelpId(kRunHelpId);
+    m_method = dynamic_cast<CVxlComboBox*>(FindControl("MethodCBX"));
+    m_channel = dynamic_cast<CChannelEditText*>(FindControl("ChannelCHL"));
+    m_visibleOnly = dynamic_cast<CVxlCheckBox*>(FindControl("VisibleOnlyBTN"));
+    m_details = dynamic_cast<CVxlEdit*>(FindControl("DetailsEDT"));
+    if (m_method) m_method->SelChangeEvent.AppendHandler(MakeEventHandler(this, &CRunAutoInsertDialog::OnMethodChanged));
+    // The visible span and the details editor are not offered here.
+    if (auto* details = dynamic_cast<CVxlButton*>(FindControl("EditDetailsBTN"))) details->SetEnabled(false);
+}
+
+bool CRunAutoInsertDialog::OnInitDialog()
+{
+    CVxlLayoutDialog::OnInitDialog();
+    if (m_method) {
+        m_method->AddItem(L"Auto Detect (RPM) Channel", nullptr);
+        m_method->AddItem(L"Edge Detect Channel", nullptr);
+        m_method->SetCurSel(m_settings->method == 1 ? 1 : 0);
+    }
+    OnMethodChanged(0, 0, 0);
+    if (m_channel) {
+        m_channel->SetChannelProfile(m_layer ? m_layer->GetProfile() : nullptr);
+        CQualifiedName name;
+        name.SetW(m_settings->channel);
+        m_channel->SetChannelName(name);
+    }
+    if (m_details) m_details->SetText(DescribeRunDetails(m_layer));
+    return false;
+}
+
+int CRunAutoInsertDialog::OnMethodChanged(INT_PTR, INT_PTR, INT_PTR)
+{
+    // Only the automatic detector could search the visible span; neither
+    // does here.
+    if (m_visibleOnly) {
+        m_visibleOnly->SetCheck(false);
+        m_visibleOnly->SetEnabled(false);
+    }
+    return 0;
+}
+
+void CRunAutoInsertDialog::ApplyChanges()
+{
+    tstring methodText;
+    m_settings->method = m_method && m_method->GetSelectedText(methodText) && methodText == L"Edge Detect Channel" ? 1 : 0;
+    if (m_channel) m_settings->channel = FromUtf8(m_channel->GetChannelName().GetNameA());
+    const tstring runGroup = m_profile ? m_profile->GetRunGroupName() : tstring();
+    CMarkerBlock* markers = m_layer ? m_layer->GetMarkerBlock() : nullptr;
+    double start = 0;
+    int found = 0;
+    if (markers && m_settings->method == 0) {
+        CAutoDetectSOR detector(runGroup);
+        detector.SetChannelName(m_settings->channel);
+        found = detector.Apply(markers);
+        start = detector.GetStartTime();
+    } else if (markers) {
+        CEdgeDetectSOR detector(runGroup);
+        detector.SetChannelName(m_settings->channel);
+        found = detector.Apply(markers);
+        start = detector.GetStartTime();
+    }
+    m_inserted = found > 0 && InsertRun(m_profile, m_layer, start);
+    if (!m_inserted) {
+        CQualifiedName name;
+        name.SetW(m_settings->channel);
+        const tstring message =
+            FormatString(LoadResourceString(IDS_NO_RUNS_GENERATED).c_str(), FromUtf8(name.GetNameA()).c_str());
+        ::MessageBoxW(m_hWnd, message.c_str(), GetLabel(), MB_OK | MB_ICONINFORMATION);
+    }
     CVxlLayoutDialog::ApplyChanges();
 }

@@ -7,10 +7,23 @@
 #include "ui/dialogs/VxlLayoutDialog.h"
 #include "ui/dialogs/VxlOkCancelDialog.h"
 
+#include "core/tstring.h"
+
+class CChannelEditText;
 class CDataLayer;
 class CDelvarDragProfile;
 class CMarker;
+class CVxlCheckBox;
+class CVxlComboBox;
 class CVxlEdit;
+
+// The automatic run dialog's choices, kept by each drag profile: the
+// detector (0 automatic detection, 1 edge detection) and its channel.
+struct RunAutoInsertSettings {
+    int method = 0;
+    tstring channel = L"Drive Shaft Speed";
+    bool visibleOnly = false;
+};
 
 // Replaces the log's runs and splits by one trusted, adjustable
 // start-of-run marker at the absolute time (µs); the rules are not run.
@@ -46,5 +59,33 @@ private:
     double m_time;
     bool m_edit;
     CVxlEdit* m_timeEdit = nullptr;  // the layout's controls
+    CVxlEdit* m_details = nullptr;
+};
+
+// "Create Run Automatically": a detector run on a chosen channel; the run
+// is inserted where it finds the start. Layout "runautoinsert.ui".
+class CRunAutoInsertDialog : public CVxlLayoutDialog<CVxlOkCancelDialog> {
+public:
+    CRunAutoInsertDialog(CDelvarDragProfile* profile, CDataLayer* layer, RunAutoInsertSettings* settings);
+
+    bool OnInitDialog() override;
+    // Stores the choices and runs the detector; without a start found it
+    // says so (and still closes).
+    void ApplyChanges() override;
+
+    CVxlComboBox* GetMethodCombo() const { return m_method; }
+    CChannelEditText* GetChannelEdit() const { return m_channel; }
+    bool GetInserted() const { return m_inserted; }
+
+private:
+    int OnMethodChanged(INT_PTR, INT_PTR, INT_PTR);
+
+    CDelvarDragProfile* m_profile;       // not owned
+    CDataLayer* m_layer;                 // not owned
+    RunAutoInsertSettings* m_settings;   // not owned
+    bool m_inserted = false;
+    CVxlComboBox* m_method = nullptr;    // the layout's controls
+    CChannelEditText* m_channel = nullptr;
+    CVxlCheckBox* m_visibleOnly = nullptr;
     CVxlEdit* m_details = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "analysis/profile/ChannelsTool.h"
+#include "analysis/editors/DragRuns.h"
 #include "analysis/profile/DataSelectTool.h"
 #include "analysis/workbooks/WorksheetProfileHooks.h"
 #include "core/tstring.h"
@@ -293,8 +294,13 @@ public:
     tstring GetLapGroupName() const override { return GetRuleGroupName(GetRunGroupName()); }
     // A log keeps only its first start of run before the rules run.
     void ApplyRangeRules(CRangeBlock* block) override;
+    // The automatic run dialog's choices, kept while the profile lives.
+    RunAutoInsertSettings* GetRunAutoInsertSettings() { return &m_runAutoInsert; }
     // A run with the preference "TimePadding" (milliseconds) on both sides.
     void GetDefaultTimeExtent(double& start, double& end, CRange* range) const override;
+
+private:
+    RunAutoInsertSettings m_runAutoInsert;
 };
 
 class CDelvarEngineProfile : public CDelvarProfile {
