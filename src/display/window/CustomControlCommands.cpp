@@ -15,9 +15,9 @@
 #include "ui/menus/VxlMenuBar.h"
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlPopupMenu.h"
-#include "platform/gdi/DC.h"
 #include "platform/gdi/Rgn.h"
 #include "platform/gdi/ScopedClip.h"
+#include "display/window/OnePagePrint.h"
 
 namespace {
 
@@ -230,27 +230,13 @@ void CCustomControl::DeleteControl(bool ask)
 
 int CCustomControl::OnPrint(CVxlAction*)
 {
-    IAppContext* context = GetAppContext();
-    IVxlPrinter* printer = context ? context->GetPrinter() : nullptr;
-    if (!printer) return 0;
-    HDC chosen = nullptr;
-    if (!printer->PrintDialog(GetWindow(), &chosen, PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS | PD_NOCURRENTPAGE))
-        chosen = nullptr;
-    const platform::DC dc(chosen);
-    if (dc.IsNull()) return 0;
-    DOCINFOW document{sizeof(document)};
-    document.lpszDocName = kPrintDocumentName;
-    if (::StartDocW(dc, &document) > 0) {
-        if (::StartPage(dc) > 0) {
-            RECT area{};
-            SIZE dpi{};
-            printer->GetMarginRect(&area);
-            printer->GetResolution(&dpi);
-            PrintPage(dc, area, dpi);
-            ::EndPage(dc);
-        }
-        ::EndDoc(dc);
-    }
+    PrintOnePage(GetWindow(), kPrintDocumentName, [this](HDC dc, IVxlPrinter& printer) {
+        RECT area{};
+        SIZE dpi{};
+        printer.GetMarginRect(&area);
+        printer.GetResolution(&dpi);
+        PrintPage(dc, area, dpi);
+    });
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "display/controls/ControlContainer.h"
 #include "ui/menus/VxlPopupMenu.h"
 #include "interfaces/window/WindowInterfaces.h"
+#include "platform/gdi/WindowDCs.h"
 
 namespace {
 
@@ -347,7 +348,7 @@ void CControlWindow::RubberBand(POINT press)
     POINT screen = press;
     ::ClientToScreen(m_hWnd, &screen);
     if (!::DragDetect(m_hWnd, screen)) return;
-    HDC dc = ::GetDC(m_hWnd);
+    const platform::ClientDC dc(m_hWnd);
     RECT band{press.x, press.y, press.x + 1, press.y + 1};
     ::DrawFocusRect(dc, &band);
     ::SetCapture(m_hWnd);
@@ -380,7 +381,6 @@ void CControlWindow::RubberBand(POINT press)
         }
     }
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
-    ::ReleaseDC(m_hWnd, dc);
 }
 
 void CControlWindow::OnContextMenu()

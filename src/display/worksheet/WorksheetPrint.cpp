@@ -11,14 +11,9 @@
 #include "display/worksheet/PageHeader.h"
 #include "display/worksheet/Worksheet.h"
 #include "interfaces/host/HostServices.h"
+#include "display/window/OnePagePrint.h"
 
 namespace {
-
-IVxlPrinter* HostPrinter()
-{
-    IAppContext* context = GetAppContext();
-    return context ? context->GetPrinter() : nullptr;
-}
 
 tstring PrintedNow()
 {
@@ -75,7 +70,7 @@ int CWorksheet::RenderPageHeader(HDC dc, int pageWidth)
 
 bool CWorksheet::RenderPage(HDC dc, int)
 {
-    IVxlPrinter* printer = HostPrinter();
+    IVxlPrinter* printer = GetHostPrinter();
     if (!printer || !dc) return false;
     RECT m{};
     SIZE dpi{};
@@ -142,20 +137,7 @@ bool CWorksheet::RenderPage(HDC dc, int)
 int CWorksheet::Print()
 {
     HWND canvas = m_hostWindow ? m_hostWindow->m_hWnd : nullptr;
-    IVxlPrinter* printer = HostPrinter();
-    if (!canvas || !printer) return 0;
-    HDC dc = nullptr;
-    if (!printer->PrintDialog(canvas, &dc, PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS | PD_NOCURRENTPAGE) || !dc)
-        return 0;
-    DOCINFOW document{sizeof(document)};
-    document.lpszDocName = kWorksheetPrintDocumentName;
-    if (::StartDocW(dc, &document) > 0) {
-        if (::StartPage(dc) > 0) {
-            RenderPage(dc, 0);
-            ::EndPage(dc);
-        }
-        ::EndDoc(dc);
-    }
-    ::DeleteDC(dc);
+    if (!canvas) return 0;
+    PrintOnePage(canvas, kWorksheetPrintDocumentName, [this](HDC dc, IVxlPrinter&) { RenderPage(dc, 0); });
     return 0;
 }
