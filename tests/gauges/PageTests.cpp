@@ -44,17 +44,14 @@ std::wstring Children(HWND dialog)
     return out;
 }
 
-// Types over the whole text of an edit from the keyboard alone: Tab until
-// the edit has the focus, Home, Shift+End, then the text.
+// Types over the whole text of an edit: a click into it, Home, Shift+End,
+// then the text.
 void TypeOver(HWND edit, const std::wstring& text)
 {
-    // Each Tab is waited for: on a busy machine a second press sent before
-    // the dialog moved the focus would step past the edit.
-    for (int presses = 0; presses < 30 && FocusOf(edit) != edit; ++presses) {
-        const HWND before = FocusOf(edit);
-        PressKey(VK_TAB);
-        WaitUntil([&] { return FocusOf(edit) != before; }, 2000);
-    }
+    // A click puts the focus in the edit whatever the dialog restores as it
+    // becomes active again after a message box.
+    Click(edit);
+    WaitUntil([&] { return FocusOf(edit) == edit; });
     PressKey(VK_HOME);
     PressKey(VK_END, VK_SHIFT);
     TypeText(text);
