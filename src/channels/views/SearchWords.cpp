@@ -3,9 +3,8 @@
 #include <cstdint>
 #include <cwctype>
 
+#include "channels/views/ChannelOrder.h"
 #include "core/TextConversion.h"
-#include "data/Channel.h"
-#include "data/ChannelDescriptor.h"
 
 CSearchWords::CSearchWords(const tstring& search)
 {
@@ -94,7 +93,5 @@ bool CSearchWords::MatchesUtf8(const char* title) const
 
 bool CSearchWords::MatchesTitleOf(CChannel* channel) const
 {
-    if (m_words.empty()) return true;
-    CChannelDescriptor* descriptor = channel->GetDescriptor();
-    return MatchesUtf8((descriptor ? descriptor->GetId() : channel->GetId()).GetNameA());
+    return MatchesUtf8(ChannelTitleUtf8(channel));
 }
