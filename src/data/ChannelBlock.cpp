@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "data/Channel.h"
 #include "data/ChannelDescriptor.h"
@@ -123,13 +124,15 @@ int CChannelBlock::Accept(IChannelAction* action)
     if (!action) return 0;
     const int flags = action->EnterBlock(this);
     if (flags & kVisitContents) {
-        std::vector<CChannel*> channels;
+        // Each index is asked once, not at every comparison of the sort.
+        std::vector<std::pair<int, CChannel*>> channels;
         channels.reserve(m_channels.size());
-        for (auto& entry : m_channels) channels.push_back(entry.second);
-        if (flags & kVisitSortedByIndex)
+        const bool byIndex = (flags & kVisitSortedByIndex) != 0;
+        for (auto& entry : m_channels) channels.emplace_back(byIndex ? entry.second->GetIndex() : 0, entry.second);
+        if (byIndex)
             std::sort(channels.begin(), channels.end(),
-                      [](CChannel* a, CChannel* b) { return a->GetIndex() < b->GetIndex(); });
-        for (CChannel* channel : channels) channel->Accept(action);
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [index, channel] : channels) channel->Accept(action);
         const std::vector<CChannelBlock*> blocks = m_children;
         for (CChannelBlock* child : blocks) child->Accept(action);
     }

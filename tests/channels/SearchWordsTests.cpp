@@ -2,14 +2,20 @@
 #include <gtest/gtest.h>
 
 #include "channels/views/SearchWords.h"
+#include "core/TextConversion.h"
+
+namespace {
+
+struct Case {
+    const wchar_t* search;
+    const wchar_t* title;
+    bool matches;
+};
+
+} // namespace
 
 TEST(SearchWords, EachWordMustBeginAWordOfTheTitle)
 {
-    struct Case {
-        const wchar_t* search;
-        const wchar_t* title;
-        bool matches;
-    };
     const Case cases[] = {
         {L"eng spe", L"Engine Speed", true},
         {L"eng spe", L"Gear Speed", false},
@@ -31,4 +37,28 @@ TEST(SearchWords, EachWordMustBeginAWordOfTheTitle)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CSearchWords(c.search).Matches(c.title), c.matches) << "'" << c.search << "' in '" << c.title << "'";
+}
+
+// Channel names are UTF-8: the test on them gives the same answers, with
+// names outside ASCII among them.
+TEST(SearchWords, NamesInUtf8MatchAsTheirWideTitles)
+{
+    const Case cases[] = {
+        {L"eng spe", L"Engine Speed", true},
+        {L"eng spe", L"Gear Speed", false},
+        {L"spe eng", L"Engine Speed", true},
+        {L"oil", L"Boil Oil Temp", true},
+        {L"sp", L"Engine\tSpeed", true},
+        {L"eng eng", L"Engine", true},
+        {L"engine speed", L"Engine", false},
+        {L"\u00e9t", L"\u00c9tage", false},
+        {L"\u00e9t", L"Caf\u00e9 \u00e9t\u00e9", true},
+        {L"caf", L"Caf\u00e9 \u00e9t\u00e9", true},
+        {L"af", L"Caf\u00e9", false},
+        {L"x", L"", false},
+        {L"", L"", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CSearchWords(c.search).MatchesUtf8(ToUtf8(c.title).c_str()), c.matches)
+            << "'" << c.search << "' in '" << c.title << "'";
 }

@@ -8,9 +8,7 @@
 
 bool CChannelDialog::CTextFilter::Accept(CChannel* channel)
 {
-    if (m_words.IsEmpty()) return true;
-    CChannelDescriptor* descriptor = channel->GetDescriptor();
-    return m_words.Matches(descriptor ? descriptor->GetTitle(false) : channel->GetTitle(false));
+    return m_words.MatchesTitleOf(channel);
 }
 
 int CChannelDialog::CBuilder::EnterBlock(CChannelBlock* block)

@@ -67,7 +67,7 @@ CChannelView::CTextFilter::CTextFilter(const tstring& search) : CChannelFilter(L
 
 bool CChannelView::CTextFilter::Accepts(CChannel* channel)
 {
-    return m_words.IsEmpty() || m_words.Matches(channel->GetTitle(false));
+    return m_words.MatchesTitleOf(channel);
 }
 
 CChannelView::CChannelView()

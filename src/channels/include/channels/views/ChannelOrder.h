@@ -9,5 +9,9 @@
 
 class CChannel;
 
+// The name a channel's title shows without its unit, in UTF-8 as it is
+// held: its descriptor's, else its own.
+const char* ChannelTitleUtf8(CChannel* channel);
+
 int CompareChannels(CChannel* a, CChannel* b, int sortMode);
 int CALLBACK CompareChannelItems(LPARAM a, LPARAM b, LPARAM sortMode);
