@@ -89,6 +89,8 @@ const CommandRow kCommands[] = {
     {kCmdShowStatus, -1, 1, 'e', 0, &CXYControl::OnToggleStatus},
     {kCmdShowVariance, 6426, 1, VK_F3, kVirtual, &CXYControl::OnToggleVariance},
     {kCmdZoomWindow, 6335, 1, 0, 0, &CXYControl::OnZoomWindow},
+    {kCmdScaleOffset, -1, 0, 'o', kCtrl | kShift, &CXYControl::OnScaleOffset},
+    {kCmdZeroAtCursor, -1, 0, 'z', kCtrl | kShift, &CXYControl::OnZeroAtCursor},
     // Commands whose features come later: listed as unbuilt, so disabled.
     {kCmdShowOffsetAxis, 6369, 1, 'o', 0, nullptr},
     {kCmdZoomDefault, 6429, 0, 'w', 0, nullptr},
@@ -103,8 +105,6 @@ const CommandRow kCommands[] = {
     {kCmdZeroAllOffsets, -1, 0, 0, 0, nullptr},
     {kCmdOffsetAxisOff, -1, 0, 0, 0, nullptr},
     {kCmdFilter, -1, 0, 'f', kCtrl | kShift, nullptr},
-    {kCmdScaleOffset, -1, 0, 'o', kCtrl | kShift, nullptr},
-    {kCmdZeroAtCursor, -1, 0, 'z', kCtrl | kShift, nullptr},
     {kCmdExportData, -1, 0, 0, 0, nullptr},
     {kCmdAddAnnotation, -1, 0, 0, 0, nullptr},
     {kCmdEditAnnotation, -1, 0, 0, 0, nullptr},

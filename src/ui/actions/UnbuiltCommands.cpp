@@ -44,8 +44,6 @@ const UnbuiltCommand kUnbuilt[] = {
     {13760, "Zero All Offsets"},
     {13759, "Turn offset axis off"},
     {13764, "Filter..."},
-    {13765, "Scale/Offset..."},
-    {13766, "Zero at cursor..."},
     {13773, "Export Data..."},
     {13777, "Add Annotation..."},
     {13778, "Edit Annotation..."},
