@@ -322,3 +322,31 @@ TEST_F(MathItemDialogTest, ZeroAtCursorMakesTheLogsOwnScaleOffset)
     EXPECT_FLOAT_EQ(1.0f, scale);
     EXPECT_FLOAT_EQ(-12.5f, offset);
 }
+
+// A filter from a graph is the session's: an existing one is edited, and a
+// new one cancelled goes again.
+TEST_F(MathItemDialogTest, AGraphsFilterIsTheSessionsOwn)
+{
+    CChannel* oil = logItem->GetDataSource()->GetLayer(tstring())->FindChannel(CQualifiedName("Oil Temp"));
+    ASSERT_NE(nullptr, oil);
+    CMathItemList& filters = fixture.session->GetChannelProfile(true)->GetMaths()->GetFilters();
+    const int before = filters.GetCount();
+    auto cancelled = [&] {
+        modal::Answerer cancel([&] {
+            if (HWND dialog = modal::WaitForDialog(L"Math Filter Properties")) modal::ClickAndClose(dialog, IDCANCEL);
+        });
+        EXPECT_TRUE(fixture.session->EditFilter(oil, nullptr));
+        cancel.Finish();
+    };
+    cancelled();
+    EXPECT_EQ(before, filters.GetCount());
+    auto* kept = new CMathFilter;
+    kept->SetName(CQualifiedName("Oil Temp"));
+    filters.AddItem(kept);
+    cancelled();
+    ASSERT_EQ(before + 1, filters.GetCount());
+    EXPECT_EQ(kept, filters.GetItem(filters.GetCount() - 1));
+    CMathItem* removed = kept;
+    removed->Remove();
+    delete removed;
+}

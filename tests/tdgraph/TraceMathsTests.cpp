@@ -1,5 +1,6 @@
-// Scale/offset of the active trace's channel from the graph: the session's
-// dialog, with the offset that makes the channel read 0 at the cursor.
+// Filter and scale/offset of the active trace's channel from the graph: the
+// session's dialogs, with the offset that makes the channel read 0 at the
+// cursor.
 #include <gtest/gtest.h>
 
 #include "GraphFixture.h"
@@ -21,7 +22,13 @@ public:
         bool proposed;
         float offset;
     };
+    bool EditFilter(CChannel* channel, HWND) override
+    {
+        filtered.push_back(channel);
+        return true;
+    }
     std::vector<Edit> edits;
+    std::vector<CChannel*> filtered;
 };
 
 class TraceMaths : public GraphSheet {
@@ -37,7 +44,7 @@ protected:
 
 } // namespace
 
-TEST_F(TraceMaths, ZeroAtCursorProposesMinusTheValueThereAndScaleOffsetNone)
+TEST_F(TraceMaths, ZeroAtCursorProposesMinusTheValueThereScaleOffsetAndFilterNone)
 {
     tree.sheets.session = &session;
     std::vector<float> values(1000, 12.5f);
@@ -62,4 +69,6 @@ TEST_F(TraceMaths, ZeroAtCursorProposesMinusTheValueThereAndScaleOffsetNone)
     ASSERT_TRUE(actions->FindAction(tdgraph::kCmdScaleOffset)->Execute());
     ASSERT_EQ(2u, session.edits.size());
     EXPECT_FALSE(session.edits[1].proposed);
+    ASSERT_TRUE(actions->FindAction(tdgraph::kCmdFilter)->Execute());
+    EXPECT_EQ(std::vector<CChannel*>{oil}, session.filtered);
 }

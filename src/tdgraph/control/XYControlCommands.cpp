@@ -90,6 +90,7 @@ const CommandRow kCommands[] = {
     {kCmdShowVariance, 6426, 1, VK_F3, kVirtual, &CXYControl::OnToggleVariance},
     {kCmdZoomWindow, 6335, 1, 0, 0, &CXYControl::OnZoomWindow},
     {kCmdScaleOffset, -1, 0, 'o', kCtrl | kShift, &CXYControl::OnScaleOffset},
+    {kCmdFilter, -1, 0, 'f', kCtrl | kShift, &CXYControl::OnFilter},
     {kCmdZeroAtCursor, -1, 0, 'z', kCtrl | kShift, &CXYControl::OnZeroAtCursor},
     // Commands whose features come later: listed as unbuilt, so disabled.
     {kCmdShowOffsetAxis, 6369, 1, 'o', 0, nullptr},
@@ -104,7 +105,6 @@ const CommandRow kCommands[] = {
     {kCmdZeroOverlayOffset, -1, 0, 0, 0, nullptr},
     {kCmdZeroAllOffsets, -1, 0, 0, 0, nullptr},
     {kCmdOffsetAxisOff, -1, 0, 0, 0, nullptr},
-    {kCmdFilter, -1, 0, 'f', kCtrl | kShift, nullptr},
     {kCmdExportData, -1, 0, 0, 0, nullptr},
     {kCmdAddAnnotation, -1, 0, 0, 0, nullptr},
     {kCmdEditAnnotation, -1, 0, 0, 0, nullptr},

@@ -1,5 +1,5 @@
-// The time/distance graph's scale/offset of the active trace's channel, and
-// its zero at the cursor: the session's maths dialog over the channel.
+// The time/distance graph's filter and scale/offset of the active trace's
+// channel, and its zero at the cursor: the session's maths dialogs.
 #include "tdgraph/control/XYControl.h"
 
 #include "tdgraph/control/XYCursor.h"
@@ -33,5 +33,17 @@ int CXYControl::OnZeroAtCursor(CVxlAction*)
     if (!trace || !trace->GetMainTrace()->GetValueAtMarker(m_cursor->GetMarker(), value)) return 1;
     const float offset = static_cast<float>(-value);
     EditScaleOffset(&offset);
+    return 1;
+}
+
+int CXYControl::OnFilter(CVxlAction*)
+{
+    CXYTrace* trace = GetActiveTrace();
+    CChannel* channel = trace ? trace->GetMainTrace()->GetChannel() : nullptr;
+    IControlSession* session = GetSession();
+    if (channel && session && session->EditFilter(channel, GetWindow())) {
+        AddUpdateFlags(kUpdateStatic);
+        Invalidate();
+    }
     return 1;
 }

@@ -43,7 +43,6 @@ const UnbuiltCommand kUnbuilt[] = {
     {13749, "Zero Overlay Offset"},
     {13760, "Zero All Offsets"},
     {13759, "Turn offset axis off"},
-    {13764, "Filter..."},
     {13773, "Export Data..."},
     {13777, "Add Annotation..."},
     {13778, "Edit Annotation..."},

@@ -71,6 +71,13 @@ public:
         (void)owner;
         return false;
     }
+    // Smooths a channel through the session's filter of the same name.
+    virtual bool EditFilter(CChannel* channel, HWND owner)
+    {
+        (void)channel;
+        (void)owner;
+        return false;
+    }
     // Whether the analysis profile has a capability (a bit of its kind's
     // flags); a session without a profile offers everything.
     virtual bool HasProfileCapability(DWORD mask)

@@ -397,6 +397,7 @@ public:
     int OnToggleStatus(CVxlAction*);
     int OnZoomWindow(CVxlAction*);
     int OnScaleOffset(CVxlAction*);
+    int OnFilter(CVxlAction*);
     int OnZeroAtCursor(CVxlAction*);
     int OnToggleVariance(CVxlAction*);
     int OnToggleMeasurements(CVxlAction*);

@@ -1,10 +1,12 @@
-// A channel rescaled and shifted from a graph: the scale/offset item of the
-// channel's name is found (the session's, then the log's own) or made (the
-// log's for a logged channel, else the session's) and edited in its dialog.
+// A channel smoothed, rescaled or shifted from a graph: the filter or the
+// scale/offset item of the channel's name is found or made and edited in
+// its dialog. Filters are the session's; a scale/offset is the session's or
+// the log's own (made there for a logged channel, and saved with the log).
 #include "analysis/session/DelvarSession.h"
 
 #include <cwctype>
 
+#include "analysis/maths/MathFilterDialog.h"
 #include "analysis/maths/MathScaleOffsetDialog.h"
 #include "analysis/symbols/EditMathContext.h"
 #include "analysis/channels/SessionChannelProfile.h"
@@ -12,6 +14,7 @@
 #include "data/ChannelDescriptor.h"
 #include "data/DataSource.h"
 #include "mathlang/constants/MathBlock.h"
+#include "mathlang/items/MathFilter.h"
 #include "mathlang/items/MathScaleOffset.h"
 
 namespace {
@@ -19,7 +22,7 @@ namespace {
 // The dialog's edits through Apply reach the session; the item then stays
 // even when the dialog is cancelled.
 // A log's maths are saved with it as they change.
-class CScaleOffsetContext : public CEditMathContext {
+class CGraphMathsContext : public CEditMathContext {
 public:
     using CEditMathContext::CEditMathContext;
     void SetMode(int) override {}
@@ -44,15 +47,37 @@ bool SameName(const CQualifiedName& a, const CQualifiedName& b)
     return true;
 }
 
-CMathScaleOffset* FindScaleOffset(CMathBlock* block, const CQualifiedName& name)
+template <class Item>
+Item* FindItem(CMathBlock* block, CMathItemList& (CMathBlock::*list)(), const CQualifiedName& name)
 {
     if (!block) return nullptr;
-    CMathItemList& list = block->GetScaleOffsets();
-    for (int i = 0; i < list.GetCount(); ++i) {
-        auto* item = dynamic_cast<CMathScaleOffset*>(list.GetItem(i));
+    CMathItemList& items = (block->*list)();
+    for (int i = 0; i < items.GetCount(); ++i) {
+        auto* item = dynamic_cast<Item*>(items.GetItem(i));
         if (item && SameName(item->GetName(), name)) return item;
     }
     return nullptr;
+}
+
+CMathScaleOffset* FindScaleOffset(CMathBlock* block, const CQualifiedName& name)
+{
+    return FindItem<CMathScaleOffset>(block, &CMathBlock::GetScaleOffsets, name);
+}
+
+// The dialog's result: a new item cancelled unapplied goes again, as does
+// one whose values do nothing; the block's channels follow otherwise.
+void Finish(CGraphMathsContext& context, CMathExpression* item, CMathBlock* block, bool accepted, bool made,
+            bool idle)
+{
+    const bool remove = accepted ? idle : made && !context.applied;
+    if (remove) {
+        item->Remove();
+        delete item;
+    }
+    if (accepted || remove) {
+        block->CollectChannelDescriptors();
+        context.CEditMathContext::OnMathsChanged(block->GetDataBlock());
+    }
 }
 
 bool IsLoggedChannel(CChannel* channel)
@@ -84,7 +109,7 @@ bool CDelvarSession::EditScaleOffset(CChannel* channel, const float* proposedOff
         item->SetScaleOffset(1.0f, 0.0f, descriptor ? descriptor->GetDisplayUnitName() : std::string());
         block->GetScaleOffsets().AddItem(item);
     }
-    CScaleOffsetContext context(this);
+    CGraphMathsContext context(this);
     CMathScaleOffsetDialog dialog(item, block, &context);
     float scale = 1.0f, offset = 0.0f;
     std::string unit;
@@ -94,18 +119,33 @@ bool CDelvarSession::EditScaleOffset(CChannel* channel, const float* proposedOff
     dialog.SetOffset(proposedOffset ? *proposedOffset : offset);
     dialog.SetUnit(unit);
     dialog.SetActive(item->IsActive());
-    const int result = dialog.DoModal(owner);
-    if (result == CVxlBaseDialog::kEndedByOK) dialog.StoreInItem(item);
-    const bool remove = result == CVxlBaseDialog::kEndedByOK
-                            ? dialog.GetOffset() == 0.0f && dialog.GetScale() == 1.0f
-                            : made && !context.applied;
-    if (remove) {
-        item->Remove();
-        delete item;
+    const bool accepted = dialog.DoModal(owner) == CVxlBaseDialog::kEndedByOK;
+    if (accepted) dialog.StoreInItem(item);
+    Finish(context, item, block, accepted, made, dialog.GetOffset() == 0.0f && dialog.GetScale() == 1.0f);
+    return true;
+}
+
+bool CDelvarSession::EditFilter(CChannel* channel, HWND owner)
+{
+    CSessionChannelProfile* profile = channel ? GetChannelProfile(true) : nullptr;
+    CMathBlock* block = profile ? profile->GetMaths() : nullptr;
+    if (!block) return false;
+    const CQualifiedName& name = channel->GetId();
+    CMathFilter* item = FindItem<CMathFilter>(block, &CMathBlock::GetFilters, name);
+    const bool made = item == nullptr;
+    if (made) {
+        item = new CMathFilter;
+        item->SetName(name);
+        CChannelDescriptor* descriptor = channel->GetDescriptor();
+        item->SetUnit(descriptor ? descriptor->GetDisplayUnitName() : std::string());
+        block->GetFilters().AddItem(item);
     }
-    if (result == CVxlBaseDialog::kEndedByOK || remove) {
-        block->CollectChannelDescriptors();
-        context.CEditMathContext::OnMathsChanged(block->GetDataBlock());
-    }
+    CGraphMathsContext context(this);
+    CMathFilterDialog dialog(item, block, &context);
+    dialog.ShowItem(item);
+    const bool accepted = dialog.DoModal(owner) == CVxlBaseDialog::kEndedByOK;
+    if (accepted) dialog.StoreInItem(item);
+    const int width = item->GetUseTime() ? item->GetTimeMs() : item->GetSamples();
+    Finish(context, item, block, accepted, made, width == 0);
     return true;
 }
