@@ -24,6 +24,9 @@
 #include "mathlang/constants/MathBlock.h"
 #include "mathlang/items/MathFilter.h"
 #include "mathlang/items/MathScaleOffset.h"
+#include "data/Channel.h"
+#include "data/DataLayer.h"
+#include "data/DataSource.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlEdit.h"
 #include "ui/controls/VxlTree.h"
@@ -46,6 +49,17 @@ std::vector<std::wstring> EditTexts(HWND dialog)
     return texts;
 }
 
+// The scale/offset dialog's edits when it shows, then OK.
+std::vector<std::wstring> AcceptScaleOffset()
+{
+    HWND dialog = modal::WaitForDialog(L"Math Scale & Offset Properties");
+    if (!dialog) return {};
+    modal::WaitUntil([&] { return EditTexts(dialog).size() >= 3; });
+    std::vector<std::wstring> texts = EditTexts(dialog);
+    modal::ClickAndClose(dialog, IDOK);
+    return texts;
+}
+
 class MathItemDialogTest : public MathsTestSession {
 protected:
     void SetUp() override
@@ -54,12 +68,23 @@ protected:
         LdTestLog log;
         log.venue = "Spa";
         log.channels = {MathsTestSession::Channel(1, "Oil Temp", "C"), MathsTestSession::Channel(2, "Wheel Speed", "km/h")};
-        CSessionChannelProfile::CLoggedItem* item = AttachLog(logs.WriteFile(L"spa.ld", LdTestFile(log).Bytes()));
-        ASSERT_NE(item, nullptr);
-        profile->SetActiveItem(item);
-        block = item->GetDataBlock()->GetMathBlock();
+        logItem = AttachLog(logs.WriteFile(L"spa.ld", LdTestFile(log).Bytes()));
+        ASSERT_NE(logItem, nullptr);
+        profile->SetActiveItem(logItem);
+        block = logItem->GetDataBlock()->GetMathBlock();
+    }
+    // The log's scale/offset of a channel; none when it has none.
+    CMathScaleOffset* LocalScaleOffset(const char* channel)
+    {
+        CMathItemList& list = block->GetScaleOffsets();
+        for (int i = 0; i < list.GetCount(); ++i) {
+            auto* item = dynamic_cast<CMathScaleOffset*>(list.GetItem(i));
+            if (item && GetNamePart(item->GetName()) == channel) return item;
+        }
+        return nullptr;
     }
 
+    CSessionChannelProfile::CLoggedItem* logItem = nullptr;
     CMathBlock* block = nullptr;
 };
 
@@ -87,13 +112,7 @@ TEST_F(MathItemDialogTest, TheScaleOffsetEditorConvertsTheOffsetToTheChannelsUni
         item->SetName(CQualifiedName(c.channel));
         item->SetScaleOffset(2.0f, c.offset, c.storedUnit);
         std::vector<std::wstring> texts;
-        modal::Answerer accept([&] {
-            HWND dialog = modal::WaitForDialog(L"Math Scale & Offset Properties");
-            if (!dialog) return;
-            modal::WaitUntil([&] { return EditTexts(dialog).size() >= 3; });
-            texts = EditTexts(dialog);
-            modal::ClickAndClose(dialog, IDOK);
-        });
+        modal::Answerer accept([&] { texts = AcceptScaleOffset(); });
         EXPECT_TRUE(item->Edit(nullptr, nullptr));
         accept.Finish();
         float scale = 0, offset = 0;
@@ -259,4 +278,65 @@ TEST_F(MathItemDialogTest, ADoubleClickInAnEmptyTemporaryBlockOpensTheFilterEdit
     dialog.DoModal();
     EXPECT_TRUE(onlyFiltersAndScales);
     EXPECT_TRUE(opened);
+}
+
+// A logged channel rescaled from a graph: the log's own scale/offset, made
+// with the offset the graph proposes; a new one cancelled goes again.
+TEST_F(MathItemDialogTest, ZeroAtCursorMakesTheLogsOwnScaleOffset)
+{
+    CDataLayer* layer = logItem->GetDataSource()->GetLayer(tstring());
+    ASSERT_NE(nullptr, layer);
+    CChannel* oil = layer->FindChannel(CQualifiedName("Oil Temp"));
+    ASSERT_NE(nullptr, oil);
+    const float proposed = -12.5f;
+    {
+        modal::Answerer cancel([&] {
+            if (HWND dialog = modal::WaitForDialog(L"Math Scale & Offset Properties")) modal::ClickAndClose(dialog, IDCANCEL);
+        });
+        EXPECT_TRUE(fixture.session->EditScaleOffset(oil, &proposed, nullptr));
+        cancel.Finish();
+    }
+    EXPECT_EQ(nullptr, LocalScaleOffset("Oil Temp"));
+
+    std::vector<std::wstring> texts;
+    modal::Answerer accept([&] { texts = AcceptScaleOffset(); });
+    EXPECT_TRUE(fixture.session->EditScaleOffset(oil, &proposed, nullptr));
+    accept.Finish();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_NEAR(-12.5f, std::stof(texts.back()), 1e-4f);
+    CMathScaleOffset* item = LocalScaleOffset("Oil Temp");
+    ASSERT_NE(nullptr, item);
+    float scale = 0.0f, offset = 0.0f;
+    std::string unit;
+    item->GetScaleOffset(scale, offset, unit);
+    EXPECT_FLOAT_EQ(1.0f, scale);
+    EXPECT_FLOAT_EQ(-12.5f, offset);
+}
+
+// A filter from a graph is the session's: an existing one is edited, and a
+// new one cancelled goes again.
+TEST_F(MathItemDialogTest, AGraphsFilterIsTheSessionsOwn)
+{
+    CChannel* oil = logItem->GetDataSource()->GetLayer(tstring())->FindChannel(CQualifiedName("Oil Temp"));
+    ASSERT_NE(nullptr, oil);
+    CMathItemList& filters = fixture.session->GetChannelProfile(true)->GetMaths()->GetFilters();
+    const int before = filters.GetCount();
+    auto cancelled = [&] {
+        modal::Answerer cancel([&] {
+            if (HWND dialog = modal::WaitForDialog(L"Math Filter Properties")) modal::ClickAndClose(dialog, IDCANCEL);
+        });
+        EXPECT_TRUE(fixture.session->EditFilter(oil, nullptr));
+        cancel.Finish();
+    };
+    cancelled();
+    EXPECT_EQ(before, filters.GetCount());
+    auto* kept = new CMathFilter;
+    kept->SetName(CQualifiedName("Oil Temp"));
+    filters.AddItem(kept);
+    cancelled();
+    ASSERT_EQ(before + 1, filters.GetCount());
+    EXPECT_EQ(kept, filters.GetItem(filters.GetCount() - 1));
+    CMathItem* removed = kept;
+    removed->Remove();
+    delete removed;
 }

@@ -146,18 +146,23 @@ void CMathFilterDialog::StoreValues(CMathExpression* item)
     filter->SetUnit(m_unit);
 }
 
+void CMathFilterDialog::ShowItem(CMathFilter* item)
+{
+    SetChannelName(item->GetName());
+    SetActive(item->IsActive());
+    SetUseTime(item->GetUseTime());
+    SetTimeMs(item->GetTimeMs());
+    SetSamples(item->GetSamples());
+    SetUnit(item->GetUnit());
+}
+
 void CMathFilterDialog::InstallEditor()
 {
     SetMathItemEditor("MathFilter", [](IMathBase* base, HWND parent, IEditMathContext* context) {
         auto* item = dynamic_cast<CMathFilter*>(base);
         if (!item) return false;
         CMathFilterDialog dialog(item, item->GetBlock(), context);
-        dialog.SetChannelName(item->GetName());
-        dialog.SetActive(item->IsActive());
-        dialog.SetUseTime(item->GetUseTime());
-        dialog.SetTimeMs(item->GetTimeMs());
-        dialog.SetSamples(item->GetSamples());
-        dialog.SetUnit(item->GetUnit());
+        dialog.ShowItem(item);
         if (dialog.DoModal(parent) != kEndedByOK) return false;
         dialog.StoreInItem(item);
         return true;

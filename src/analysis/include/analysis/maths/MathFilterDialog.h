@@ -32,6 +32,8 @@ public:
     bool ValidateChanges() override;
 
     static void InstallEditor();
+    // The item's values into the dialog.
+    void ShowItem(CMathFilter* item);
 
 protected:
     void ResetValues() override;

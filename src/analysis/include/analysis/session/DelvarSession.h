@@ -105,6 +105,8 @@ public:
     CProfileComponentClass* FindComponentClass(const tstring& dataSourceName, const char* typeName) override;
     bool HasProfileCapability(DWORD mask) override;
     bool StepOutingView(OutingStep step) override;
+    bool EditScaleOffset(CChannel* channel, const float* proposedOffset, HWND owner) override;
+    bool EditFilter(CChannel* channel, HWND owner) override;
     bool GetDefaultTimeExtent(CRange* range, double& start, double& end) override;
     // The profile shows it.
     void UpdateCursorStatus(CMarker* cursor, CMarker* datum) override { GetProfile()->UpdateCursorStatus(cursor, datum); }

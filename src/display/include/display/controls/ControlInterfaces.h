@@ -60,6 +60,24 @@ public:
         (void)step;
         return false;
     }
+    // Rescales and shifts a channel through a scale/offset maths item of the
+    // same name: a log's own (saved with it) for a logged channel, else the
+    // session's; the dialog proposes the offset when one is given. False
+    // when nothing can edit it.
+    virtual bool EditScaleOffset(CChannel* channel, const float* proposedOffset, HWND owner)
+    {
+        (void)channel;
+        (void)proposedOffset;
+        (void)owner;
+        return false;
+    }
+    // Smooths a channel through the session's filter of the same name.
+    virtual bool EditFilter(CChannel* channel, HWND owner)
+    {
+        (void)channel;
+        (void)owner;
+        return false;
+    }
     // Whether the analysis profile has a capability (a bit of its kind's
     // flags); a session without a profile offers everything.
     virtual bool HasProfileCapability(DWORD mask)

@@ -396,6 +396,9 @@ public:
     int OnToggleGridLines(CVxlAction*);
     int OnToggleStatus(CVxlAction*);
     int OnZoomWindow(CVxlAction*);
+    int OnScaleOffset(CVxlAction*);
+    int OnFilter(CVxlAction*);
+    int OnZeroAtCursor(CVxlAction*);
     int OnToggleVariance(CVxlAction*);
     int OnToggleMeasurements(CVxlAction*);
     int OnZoomIn(CVxlAction*);
@@ -477,6 +480,8 @@ private:
     // Band keys: Esc or any key ends it; the others are swallowed meanwhile.
     bool OnBandKey(UINT message, WPARAM key);
     bool InPanePlot(POINT point) const;
+    // The session's scale/offset dialog for the active trace's channel.
+    bool EditScaleOffset(const float* proposedOffset);
 
     CRootGroup m_root{this};
     std::unique_ptr<CXYCursorTool> m_cursorTool;
