@@ -11,8 +11,10 @@
 #   interfaces/window/AppMessages.h, and every one of them is in its list of
 #   values that must each be used once; subject type numbers likewise in
 #   interfaces/notify/SubjectTypes.h;
-# - window longs, window classes, kernel and registry handles and critical
-#   sections are touched only through src/platform.
+# - window longs, window classes, kernel and registry handles, critical
+#   sections and the freeing of GDI objects and device contexts are touched
+#   only through src/platform;
+# - chunk ids are the names of the chunk table, never bare numbers.
 #
 #   check-boundaries.sh [<source folder>]
 #
@@ -108,13 +110,20 @@ check_table "$interfaces/interfaces/notify/SubjectTypes.h" "a subject type numbe
   'constexpr[[:space:]]+int[[:space:]]+k[A-Za-z]*(SubjectType|TypeId)[[:space:]]*=[[:space:]]*[0-9]|GetTypeId\(\)[[:space:]]*[!=]=[[:space:]]*[0-9]' \
   kNamed '^constexpr int ([A-Za-z_0-9]+) = [0-9]+;.*'
 
+# Chunk ids: the chunk table's names, not numbers of a file's own.
+while IFS= read -r found; do
+  [ -n "$found" ] && breach "${found#"$root"/}: a chunk id outside core/chunks/ChunkNameTable.h"
+done < <(grep -rn -E --include='*.h' --include='*.cpp' \
+  'constexpr[[:space:]]+int[[:space:]]+k[A-Za-z]*ChunkId[[:space:]]*=|GetChunkId\(\)[^{]*\{[[:space:]]*return[[:space:]]+[0-9]' \
+  "$root/src" "$root/tools")
+
 # Raw kernel, registry and window-class work belongs to the platform layer,
 # whose owners free each handle once and bind each window once.
 while IFS= read -r found; do
   [ -n "$found" ] && breach "${found#"$root"/}: a raw Win32 call outside src/platform"
 done < <(grep -rn -E --include='*.h' --include='*.cpp' \
-  '(^|[^A-Za-z0-9_.>])(::)?(SetWindowLongPtr[AW]?|RegisterClass(Ex)?[AW]|RegCloseKey|CloseHandle|EnterCriticalSection)[[:space:]]*\(' \
+  '(^|[^A-Za-z0-9_.>])(::)?(SetWindowLongPtr[AW]?|RegisterClass(Ex)?[AW]|RegCloseKey|CloseHandle|EnterCriticalSection|DeleteObject|DeleteDC|ReleaseDC)[[:space:]]*\(|(^|[^A-Za-z0-9_.>])(::)?GetDC[[:space:]]*\([^)]' \
   "$root/src" "$root/tools" | grep -v "^$root/src/platform/" | grep -v -E '^[^:]+:[0-9]+:[[:space:]]*//')
 
-[ $status -eq 0 ] && echo "module boundaries, layer order, private messages, subject types and raw Win32 calls: no breach"
+[ $status -eq 0 ] && echo "module boundaries, layer order, private messages, subject types, chunk ids and raw Win32 calls: no breach"
 exit $status

@@ -7,6 +7,7 @@
 #include "platform/gdi/Pen.h"
 #include "platform/gdi/ScopedSelectObject.h"
 #include "tdgraph/control/XYControl.h"
+#include "platform/gdi/Brush.h"
 
 using namespace tdgraph;
 
@@ -109,11 +110,10 @@ void CXYAxisSizer::Draw(int pass, HDC dc, bool print)
     CXYAxis* axis = GetAxis();
     if (pass != 0 || !m_visible || !axis || m_strip.right <= m_strip.left) return;
     const COLORREF color = GetColor(print);
-    HBRUSH brush = ::CreateSolidBrush(color);
+    const platform::Brush brush = platform::Brush::Solid(color);
     if (!m_vertical) ::FrameRect(dc, &m_strip, brush);
     const RECT thumb = GetThumbRect();
     ::FrameRect(dc, &thumb, brush);
-    ::DeleteObject(brush);
     DrawHandles(dc, thumb, color);
     DrawMarks(dc, GetWorkingStrip(), print);
 }

@@ -8,6 +8,7 @@
 #include "platform/gdi/ScopedSelectObject.h"
 #include "tdgraph/control/GraphFonts.h"
 #include "tdgraph/control/XYControl.h"
+#include "platform/gdi/WindowDCs.h"
 
 using namespace tdgraph;
 
@@ -34,11 +35,12 @@ int CXYHorizontalAxis::GetLabelHeight() const
     if (!m_visible) return 0;
     HFONT font = GetGraphFont(kAxisFont);
     if (!font) return 18;
-    HDC dc = ::GetDC(m_control->GetWindow());
-    platform::ScopedSelectObject select(dc, font);
+    const platform::ClientDC dc(m_control->GetWindow());
     TEXTMETRICW metrics{};
-    ::GetTextMetricsW(dc, &metrics);
-    ::ReleaseDC(m_control->GetWindow(), dc);
+    {
+        const platform::ScopedSelectObject select(dc, font);
+        ::GetTextMetricsW(dc, &metrics);
+    }
     // Room for the ticks above the labels (5 pixels) and a margin below (4).
     return metrics.tmHeight > 0 ? static_cast<int>(metrics.tmHeight) + 9 : 18;
 }

@@ -18,6 +18,7 @@
 #include "tdgraph/axes/HorizontalAxis.h"
 #include "tdgraph/control/XYControl.h"
 #include "tdgraph/panes/GraphContainer.h"
+#include "platform/gdi/Brush.h"
 
 using namespace tdgraph;
 
@@ -271,9 +272,8 @@ void CXYRangeAxis::DrawAxis(HDC dc, int from, int to, bool print)
     if (from > to || m_rect.right <= m_rect.left) return;
     const COLORREF color = m_control->GetKindColor(kCptForeground, print);
     if (!print) {
-        HBRUSH fill = ::CreateSolidBrush(m_control->GetKindColor(kCptBackground, print));
+        const platform::Brush fill = platform::Brush::Solid(m_control->GetKindColor(kCptBackground, print));
         ::FillRect(dc, &m_rect, fill);
-        ::DeleteObject(fill);
     }
     platform::ScopedSelectObject selectFont(dc, GetGraphFont(kAxisFont));
     const COLORREF oldText = ::SetTextColor(dc, color);

@@ -10,6 +10,7 @@
 #include "tdgraph/control/XYControl.h"
 #include "tdgraph/panes/GraphContainer.h"
 #include "tdgraph/panes/XYGraph.h"
+#include "platform/gdi/Brush.h"
 
 using namespace tdgraph;
 
@@ -101,9 +102,8 @@ void CXYVerticalAxis::DrawAxis(HDC dc, int from, int to, bool print)
 {
     if (from > to) return;
     if (!print) {
-        HBRUSH fill = ::CreateSolidBrush(m_control->GetKindColor(kCptBackground, print));
+        const platform::Brush fill = platform::Brush::Solid(m_control->GetKindColor(kCptBackground, print));
         ::FillRect(dc, &m_rect, fill);
-        ::DeleteObject(fill);
     }
     const COLORREF color = m_control->GetKindColor(kCptForeground, print);
     platform::Pen pen(::CreatePen(PS_SOLID, 1, color));

@@ -6,6 +6,8 @@
 #include "core/AppContext.h"
 #include "interfaces/host/HostServices.h"
 #include "platform/LibrarySingleton.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/WindowDCs.h"
 
 namespace tdgraph {
 namespace {
@@ -19,9 +21,7 @@ IFontMgr* FontManager()
 LOGFONTW PointFont(int tenths, const wchar_t* face)
 {
     LOGFONTW font{};
-    HDC screen = ::GetDC(nullptr);
-    font.lfHeight = -::MulDiv(tenths, ::GetDeviceCaps(screen, LOGPIXELSY), 720);
-    ::ReleaseDC(nullptr, screen);
+    font.lfHeight = -::MulDiv(tenths, platform::ScreenPixelsPerInchY(), 720);
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;
     ::lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
@@ -50,9 +50,9 @@ LOGFONTW Spec(const std::string& name)
 }
 
 // Fonts the library made itself, for hosts without a font manager.
-constinit platform::LibrarySingleton<std::map<std::string, HFONT>> g_ownFonts;
+constinit platform::LibrarySingleton<std::map<std::string, platform::Font>> g_ownFonts;
 
-std::map<std::string, HFONT>& OwnFonts()
+std::map<std::string, platform::Font>& OwnFonts()
 {
     return g_ownFonts.Get();
 }
@@ -62,9 +62,6 @@ constexpr const char* kGraphKeyFonts[] = {kGraphKeyFont, kGraphKeyStrikeoutFont}
 
 void ForgetOwnFonts()
 {
-    if (g_ownFonts.Exists()) {
-        for (auto& entry : OwnFonts()) ::DeleteObject(entry.second);
-    }
     g_ownFonts.Destroy();
 }
 
@@ -119,11 +116,8 @@ HFONT GetGraphFont(const char* name)
     if (IFontMgr* fonts = FontManager()) {
         if (HFONT font = fonts->GetFont(name)) return font;
     }
-    HFONT& own = OwnFonts()[name];
-    if (!own) {
-        LOGFONTW spec = Spec(name);
-        own = ::CreateFontIndirectW(&spec);
-    }
+    platform::Font& own = OwnFonts()[name];
+    if (own.IsNull()) own.CreateFontIndirect(Spec(name));
     return own;
 }
 

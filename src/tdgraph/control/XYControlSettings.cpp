@@ -2,6 +2,7 @@
 // worksheet's chunks.
 #include "tdgraph/control/XYControl.h"
 
+#include "core/chunks/ChunkNameTable.h"
 #include "core/chunks/ChunkReader.h"
 #include "core/chunks/ChunkWriter.h"
 #include "tdgraph/axes/HorizontalAxis.h"
@@ -113,10 +114,10 @@ void CXYControl::Save(IChunkWriter* writer)
         writer->WriteFloat("VarianceMin", m_varianceMin);
         writer->WriteFloat("VarianceMax", m_varianceMax);
     }
-    if (IChunkWriter* panes = writer->CreateChildById(kContainerChunkId)) {
+    if (IChunkWriter* panes = writer->CreateChildById(kChunkGraphs)) {
         m_main->Save(panes);
     }
-    if (IChunkWriter* cursor = writer->CreateChildById(kCursorChunkId)) {
+    if (IChunkWriter* cursor = writer->CreateChildById(kChunkCursor)) {
         m_cursor->Save(cursor);
     }
 }
@@ -156,10 +157,10 @@ bool CXYControl::Load(IChunkReader* reader)
     // Only both ends together make a range.
     if (reader->ReadFloat("VarianceMin", min) && reader->ReadFloat("VarianceMax", max)) SetVarianceRange(min, max);
     for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
-        if (child->GetId() == kContainerChunkId) {
+        if (child->GetId() == kChunkGraphs) {
             m_main->Clear();
             m_main->Load(child);
-        } else if (child->GetId() == kCursorChunkId) {
+        } else if (child->GetId() == kChunkCursor) {
             m_cursor->Load(child);
             m_datum->SetStyle(m_cursor->GetStyle());
             m_datum->SetSnapMode(m_cursor->GetSnapMode());

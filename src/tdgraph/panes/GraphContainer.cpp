@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/chunks/ChunkNameTable.h"
 #include "core/chunks/ChunkReader.h"
 #include "core/chunks/ChunkWriter.h"
 #include "data/ChannelDescriptor.h"
@@ -14,6 +15,7 @@
 #include "tdgraph/panes/PaneLayout.h"
 #include "tdgraph/panes/XYGraph.h"
 #include "tdgraph/traces/XYTrace.h"
+#include "platform/gdi/Brush.h"
 
 using namespace tdgraph;
 
@@ -297,13 +299,11 @@ void CXYGraphContainer::DrawBackground(HDC dc, bool print)
     RECT r = GetPlotRect();
     if (r.right <= r.left || r.bottom <= r.top) return;
     const int fill = m_control->GetCurrentMainRange() ? kCptDataRangeBackground : kCptDataBackground;
-    HBRUSH background = ::CreateSolidBrush(m_control->GetKindColor(fill, print));
+    const platform::Brush background = platform::Brush::Solid(m_control->GetKindColor(fill, print));
     ::FillRect(dc, &r, background);
-    ::DeleteObject(background);
     ::InflateRect(&r, 1, 1);
-    HBRUSH frame = ::CreateSolidBrush(m_control->GetKindColor(kCptForeground, print));
+    const platform::Brush frame = platform::Brush::Solid(m_control->GetKindColor(kCptForeground, print));
     ::FrameRect(dc, &r, frame);
-    ::DeleteObject(frame);
     ::InflateRect(&r, -1, -1);
     {
         platform::ScopedSelectObject font(dc, GetGraphFont(kAxisFont));
@@ -376,7 +376,7 @@ void CXYGraphContainer::Save(IChunkWriter* writer)
 {
     for (CXYGraph* pane : m_panes) {
         if (!(pane->GetDrawFlags() & kDrawSaved)) continue;
-        IChunkWriter* child = writer->CreateChildById(kPaneChunkId);
+        IChunkWriter* child = writer->CreateChildById(kChunkGraph);
         if (!child) continue;
         pane->Save(child);
     }
@@ -386,7 +386,7 @@ void CXYGraphContainer::Save(IChunkWriter* writer)
 bool CXYGraphContainer::Load(IChunkReader* reader)
 {
     for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
-        if (child->GetId() != kPaneChunkId) continue;
+        if (child->GetId() != kChunkGraph) continue;
         auto* pane = new CXYGraph(m_control);
         if (!pane->Load(child)) {
             delete pane;

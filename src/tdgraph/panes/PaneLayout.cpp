@@ -7,6 +7,7 @@
 #include "tdgraph/panes/GraphContainer.h"
 #include "tdgraph/panes/PaneSizers.h"
 #include "tdgraph/panes/XYGraph.h"
+#include "platform/gdi/Pen.h"
 
 using namespace tdgraph;
 
@@ -108,14 +109,13 @@ void CXYSplitter::Draw(int pass, HDC dc, bool print)
 {
     if (pass != 0) return;
     const RECT r = m_control->GetMainContainer()->GetPlotRect();
-    HPEN pen = ::CreatePen(PS_SOLID, 1, m_control->GetKindColor(kCptForeground2, print));
+    const platform::Pen pen = platform::Pen::Make(PS_SOLID, 1, m_control->GetKindColor(kCptForeground2, print));
     HGDIOBJ old = ::SelectObject(dc, pen);
     for (int y : {m_y - 1, m_y + 1}) {
         ::MoveToEx(dc, r.left, y, nullptr);
         ::LineTo(dc, r.right, y);
     }
     ::SelectObject(dc, old);
-    ::DeleteObject(pen);
 }
 
 bool CXYSplitter::ContainsPoint(POINT point)

@@ -11,6 +11,7 @@
 #include "tdgraph/panes/PaneLayout.h"
 #include "tdgraph/panes/SizerPosition.h"
 #include "tdgraph/panes/XYGraph.h"
+#include "platform/gdi/Brush.h"
 
 using namespace tdgraph;
 
@@ -84,9 +85,8 @@ void CXYSizer::Draw(int pass, HDC dc, bool print)
         ::LineTo(dc, centre.x, y);
         ::LineTo(dc, centre.x, centre.y);
     }
-    HBRUSH brush = ::CreateSolidBrush(color);
+    const platform::Brush brush = platform::Brush::Solid(color);
     ::FillRect(dc, &handle, brush);
-    ::DeleteObject(brush);
 }
 
 void CXYSizer::ClampDrag(int& y) const

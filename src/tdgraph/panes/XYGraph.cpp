@@ -16,6 +16,7 @@
 #include "tdgraph/panes/PaneLayout.h"
 #include "tdgraph/panes/PaneSizers.h"
 #include "tdgraph/traces/XYTrace.h"
+#include "platform/gdi/Pen.h"
 
 using namespace tdgraph;
 
@@ -29,12 +30,10 @@ void CXYScaleLine::Draw(HDC dc, CXYGraph* pane)
     const RECT& plot = pane->GetPlotRect();
     if (y < plot.top || y >= plot.bottom) return;
     LOGBRUSH brush{BS_SOLID, color, 0};
-    HPEN pen = ::ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &brush, 0, nullptr);
-    HGDIOBJ old = ::SelectObject(dc, pen);
+    const platform::Pen pen = platform::Pen::MakeExtended(PS_COSMETIC | PS_ALTERNATE, 1, brush);
+    const platform::ScopedSelectObject select(dc, pen);
     ::MoveToEx(dc, plot.left, y, nullptr);
     ::LineTo(dc, plot.right, y);
-    ::SelectObject(dc, old);
-    ::DeleteObject(pen);
 }
 
 void CXYScaleLine::Load(IChunkReader* reader)

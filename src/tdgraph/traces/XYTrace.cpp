@@ -22,6 +22,7 @@
 #include "tdgraph/control/XYControl.h"
 #include "tdgraph/control/XYCursor.h"
 #include "tdgraph/panes/XYGraph.h"
+#include "platform/gdi/Brush.h"
 
 using namespace tdgraph;
 
@@ -466,7 +467,7 @@ void CXYTrace::DrawColumnPoints(HDC dc, CXYRangeAxis* axis, IFloatDataArray* dat
 {
     const int s = m_pane->GetControl()->GetTraceLineWidth();
     const double shift = GetTimeShift();
-    HBRUSH brush = ::CreateSolidBrush(GetColor(false));
+    const platform::Brush brush = platform::Brush::Solid(GetColor(false));
     bool havePrevious = false;
     POINT previous{0, 0};
     for (int x = left; x < right; ++x) {
@@ -486,7 +487,6 @@ void CXYTrace::DrawColumnPoints(HDC dc, CXYRangeAxis* axis, IFloatDataArray* dat
         previous = {x, y};
         havePrevious = true;
     }
-    ::DeleteObject(brush);
 }
 
 void CXYTrace::DrawSamplePoints(HDC dc, CXYRangeAxis* axis, IFloatDataArray* data, int left, int right)
@@ -501,7 +501,7 @@ void CXYTrace::DrawSamplePoints(HDC dc, CXYRangeAxis* axis, IFloatDataArray* dat
         const int index = data->GetSampleIndex(t - shift);
         if (index > 0) i = static_cast<uint32_t>(index - 1);
     }
-    HBRUSH brush = ::CreateSolidBrush(GetColor(false));
+    const platform::Brush brush = platform::Brush::Solid(GetColor(false));
     POINT last{-2147483647, -2147483647};
     for (; i < n; ++i) {
         const int x = SampleColumn(axis, data, i);
@@ -516,7 +516,6 @@ void CXYTrace::DrawSamplePoints(HDC dc, CXYRangeAxis* axis, IFloatDataArray* dat
         }
         if (x >= right) break;
     }
-    ::DeleteObject(brush);
 }
 
 bool CXYTrace::Load(IChunkReader* reader)

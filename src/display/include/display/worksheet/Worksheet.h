@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/chunks/ChunkNameTable.h"
 #include "core/chunks/MemBlobStream.h"
 #include "core/chunks/StoredChunk.h"
 #include "core/notifier/Notifier.h"
@@ -58,7 +59,7 @@ public:
 
     IWorksheetOwner* GetOwner() const { return m_owner; }
     void SetOwner(IWorksheetOwner* owner) { m_owner = owner; }
-    int GetChunkId() const { return 9; }
+    int GetChunkId() const { return kChunkWorksheet; }
     void SaveTo(IChunkWriter* parent);
     void Save(IChunkWriter* writer);
     bool Load(IChunkReader* reader);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/chunks/ChunkNameTable.h"
 #include "core/chunks/ChunkReader.h"
 #include "core/tstring.h"
 
@@ -46,7 +47,7 @@ public:
         // IChunkReader: the chunk of a component in a worksheet. The class
         // keeps its modes.
         void Release() override {}
-        int GetId() override { return kComponentChunkId; }
+        int GetId() override { return kChunkControl; }
         bool ReadDouble(const char* key, double& value) override;
         bool ReadSize(const char* key, SIZE& value) override;
         bool ReadPoint(const char* key, POINT& value) override;
@@ -58,7 +59,6 @@ public:
         bool ReadNarrowText(const char* key, std::string& value, bool failIfEmpty) override;
         bool ReadWideText(const char* key, tstring& value, bool failIfEmpty) override;
 
-        static constexpr int kComponentChunkId = 11;
 
     private:
         const std::string* Find(const char* key) const;

@@ -42,7 +42,6 @@ class ISnapper;
 namespace tdgraph {
 constexpr char kTimeDistanceTypeName[] = "Vexlo.TimeDistance";
 constexpr char kOutingTypeName[] = "Vexlo.Outing";
-constexpr int kContainerChunkId = 12;
 // Update bits of the control (low word).
 constexpr DWORD kUpdateAxesShown = 0x1;
 constexpr DWORD kUpdateStrips = 0x2;

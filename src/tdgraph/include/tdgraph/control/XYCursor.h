@@ -16,7 +16,6 @@ class IChunkReader;
 class IChunkWriter;
 
 namespace tdgraph {
-constexpr int kCursorChunkId = 16;
 constexpr int kSnapPixel = 1, kSnapSample = 0;
 constexpr int kStyleNone = 0, kStyleTickLine = 1, kStyleCross = 2, kStyleCrossHairs = 3, kStyleLine = 4,
               kStyleTickLineActive = 5;

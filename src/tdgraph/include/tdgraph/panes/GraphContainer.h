@@ -17,7 +17,6 @@ class IChunkReader;
 class IChunkWriter;
 
 namespace tdgraph {
-constexpr int kPaneChunkId = 13;
 constexpr int kPlotLeftMargin = 52;    // the vertical axis column
 constexpr int kPlotRightMargin = 16;   // the vertical scroll-bar column
 } // namespace tdgraph
