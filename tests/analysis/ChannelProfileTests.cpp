@@ -18,6 +18,7 @@
 #include "data/DetailChannel.h"
 #include "data/DataLayer.h"
 #include "data/ChannelBlock.h"
+#include "data/setupsheet/SetupSheetCache.h"
 #include "data/markers/Marker.h"
 #include "data/markers/MarkerBlock.h"
 #include "data/markers/MarkerGroup.h"
@@ -226,8 +227,8 @@ TEST_F(ChannelProfileTest, ItemsJoinOneProfileAndSetupSheetsAreKeyedByVehicle)
     auto* monza = Attach(monzaPath);
     ASSERT_NE(nullptr, monza);
     const std::wstring sheets = fixture.project->GetSetupSheetsFolder();
-    EXPECT_EQ(sheets + L"\\Car 7", profile->GetSetupSheetPath(spa->GetDataSource()->GetDetailsChannelBlock()));
-    EXPECT_EQ(sheets + L"\\Unknown", profile->GetSetupSheetPath(monza->GetDataSource()->GetDetailsChannelBlock()));
+    EXPECT_EQ(sheets + L"\\Car 7.xls", profile->GetSetupSheetPath(spa->GetDataSource()->GetDetailsChannelBlock()));
+    EXPECT_EQ(sheets + L"\\Unknown.xls", profile->GetSetupSheetPath(monza->GetDataSource()->GetDetailsChannelBlock()));
 
     CSessionChannelProfile::CLoggedItem missing(logs.File(L"missing.ld"), nullptr);
     EXPECT_FALSE(missing.Open(profile->GetQuantityMgr(), profile->GetImportMap(), 0));
@@ -253,6 +254,29 @@ TEST_F(ChannelProfileTest, ACachedSheetWhoseWorkbookWentIsDroppedAndTheSheetsReM
     EXPECT_FALSE(Exists(sheets + L"\\Cache\\Gone.vss"));
     EXPECT_TRUE(Exists(sheets + L"\\Cache\\Kept.vss"));
     EXPECT_EQ(merged + 1, profile->GetMergeCounts().setupSheet);
+}
+
+TEST_F(ChannelProfileTest, AnAttachedLogGetsItsVehiclesCachedSetupSheet)
+{
+    const std::wstring sheets = fixture.project->GetSetupSheetsFolder();
+    setupsheet::CacheContent content;
+    setupsheet::CachedValue wing;
+    wing.kind = setupsheet::CachedValue::Kind::Text;
+    wing.text = "high";
+    content.dates.push_back({0.0, {{"Wing", wing}}});
+    WriteFileAt(sheets + L"\\Car 7.xls", "workbook");
+    ASSERT_TRUE(setupsheet::WriteCacheFile(sheets + L"\\Cache\\Car 7.vss", setupsheet::EncodeCache(content)));
+
+    for (const std::wstring& path : {spaPath, monzaPath}) {
+        auto* item = Attach(path);
+        ASSERT_NE(nullptr, item);
+        CChannel* channel = nullptr;
+        const bool found = item->GetDataSource()->GetSetupSheetChannelBlock()->FindChannel(CQualifiedName("Wing"), &channel);
+        // Only the log of "Car 7" has the sheet; merging again keeps one value.
+        EXPECT_EQ(path == spaPath, found);
+        profile->ReloadSetupSheets();
+        EXPECT_EQ(path == spaPath ? 1 : 0, item->GetDataSource()->GetSetupSheetChannelBlock()->GetChannelCount());
+    }
 }
 
 TEST_F(ChannelProfileTest, TheProfilesRulesRunOnAnAttachedLog)

@@ -4,6 +4,8 @@
 
 #include "AnalysisStrings.h"
 #include "analysis/channels/SetupSheetEvents.h"
+#include "data/setupsheet/SetupSheetCache.h"
+#include "data/setupsheet/SetupSheetCacheReader.h"
 #include "analysis/session/SafeNames.h"
 #include "analysis/session/DelvarSession.h"
 #include "core/AppContext.h"
@@ -394,8 +396,13 @@ void CSessionChannelProfile::MergeAliases(CItem* item)
 void CSessionChannelProfile::MergeSetupSheet(CItem* item)
 {
     if (!item) return;
-    ForEachLog(item, [this](CMathsDataSource*) {
+    ForEachLog(item, [this](CMathsDataSource* source) {
         ++m_mergeCounts.setupSheet;
+        // Descriptors of earlier merges stay and are reused; the values are
+        // read afresh.
+        source->GetSetupSheetChannelBlock()->RemoveAllChannels();
+        const tstring cache = setupsheet::CachePathFor(GetSetupSheetPath(source->GetDetailsChannelBlock()));
+        if (tpath(cache).Exists()) CSetupSheetCacheReader(cache).ReadSetupSheetCache(source);
         IProject* project = m_session ? m_session->GetProject() : nullptr;
         const wchar_t* folder = project ? project->GetSetupSheetsFolder() : nullptr;
         if (folder && *folder && tpath(folder).IsFolder())
@@ -485,7 +492,14 @@ tstring CSessionChannelProfile::GetSetupSheetPath(CChannelBlock* details)
         }
     }
     if (key.empty()) key = L"Unknown";
+    // The vehicle's name becomes one plain file name whatever it holds, and
+    // the workbook always carries ".xls": creating, editing, deleting and the
+    // cache all use this one path.
+    for (wchar_t& c : key) {
+        if (c < 32 || wcschr(L"\\/:*?\"<>|", c)) c = L'_';
+    }
+    if (!IsSingleFileName(key.c_str())) key = L"_" + key;
     IProject* project = m_session ? m_session->GetProject() : nullptr;
     const wchar_t* folder = project ? project->GetSetupSheetsFolder() : nullptr;
-    return tpath(folder ? folder : L"", key).GetString();
+    return tpath(folder ? folder : L"", key + L".xls").GetString();
 }

@@ -9,6 +9,7 @@
 #include "data/DetailChannel.h"
 #include "data/automation/ComDataArray.h"
 #include "data/automation/ComDataCollections.h"
+#include "data/setupsheet/LogMoment.h"
 #include "interfaces/host/IAppContext.h"
 #include "core/AppContext.h"
 #include "platform/com/Automation.h"
@@ -101,16 +102,7 @@ HRESULT CComDataSource::ReadDetailDate(const wchar_t* name, unsigned long part, 
     CDataSource* source = GetDataSource();
     if (!source) return S_FALSE;
     return platform::Guarded([&] {
-        auto* detail = dynamic_cast<CDetailChannel*>(source->GetDetailsLayer()->FindChannel(CQualifiedName(name)));
-        if (!detail) return S_FALSE;
-        tstring text;
-        detail->FormatValue(text);
-        DATE parsed = 0;
-        // The log reader wrote the text in the user's own date and time
-        // format, so it is read back the same way.
-        if (text.empty() || FAILED(VarDateFromStr(const_cast<OLECHAR*>(text.c_str()), LOCALE_USER_DEFAULT, part, &parsed))) return S_FALSE;
-        *value = parsed;
-        return S_OK;
+        return ::ReadDetailDate(source, name, part, *value) == DetailDate::Read ? S_OK : S_FALSE;
     });
 }
 
