@@ -1,6 +1,7 @@
 #include "ModelTestSupport.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@
 #include "data/DataSource.h"
 #include "data/DetailChannel.h"
 #include "data/ldfile/LdTextFields.h"
+#include "ScriptHost.h"
+#include "platform/com/Automation.h"
+#include "data/automation/ComSetupSheetFile.h"
 #include "data/setupsheet/SetupSheetCache.h"
 #include "data/setupsheet/SetupSheetCacheReader.h"
 
@@ -269,4 +273,103 @@ TEST_F(SetupSheetCacheReading, AnUnreadableOrMissingLogMomentMatchesNoLaterDate)
     // A missing or foreign file adds nothing.
     CSetupSheetCacheReader(folder.File(L"absent.vss")).ReadSetupSheetCache(&source);
     EXPECT_EQ(L"<none>", Value("At0"));
+}
+
+namespace {
+
+std::vector<uint8_t> FileBytes(const tstring& path)
+{
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(ReadCacheFile(path, bytes));
+    return bytes;
+}
+
+platform::ComPtr<CComSetupSheetFile> SheetFile(const tstring& workbook)
+{
+    platform::ComPtr<CComSetupSheetFile> file = platform::MakeComObject<CComSetupSheetFile>();
+    file->SetExcelFileName(workbook);
+    return file;
+}
+
+// A script builds one date, A = 1.5 "mm" with 2 places (after a first value
+// it replaces), B = "soft", and writes the cache.
+const wchar_t* const kOneDateScript =
+    L"Set d = SetupSheetFile.Add(45000.5)\n"
+    L"Set a = d.Add(\"A\")\n"
+    L"Set b = d.Add(\"B\")\n"
+    L"a.SetNumericValue 7, \"m\", 0\n"
+    L"a.SetNumericValue 1.5, \"mm\", 2\n"
+    L"b.SetStringValue \"soft\"\n"
+    L"SetupSheetFile.Write\n";
+
+HRESULT RunScript(CComSetupSheetFile* file, const wchar_t* code)
+{
+    std::unique_ptr<ScriptHost> host = ScriptHost::CreateVBScript();
+    if (!host) return E_NOTIMPL;
+    host->AddObject(L"SetupSheetFile", file);
+    return host->Run(code);
+}
+
+std::wstring Text(HRESULT (CComSetupSheetFile::*member)(BSTR*), CComSetupSheetFile* file)
+{
+    BSTR text = nullptr;
+    EXPECT_EQ(S_OK, (file->*member)(&text));
+    std::wstring result = platform::FromBstr(text);
+    SysFreeString(text);
+    return result;
+}
+
+}  // namespace
+
+TEST(SetupSheetFileObject, WritesTheCacheBesideTheWorkbookOnlyWhenItCan)
+{
+    TempFolder folder;
+    const tstring workbook = folder.File(L"Car1.xls");
+    platform::ComPtr<CComSetupSheetFile> file = SheetFile(workbook);
+    EXPECT_EQ(folder.File(L"Cache\\Car1.vss"), file->GetCachePath());
+    EXPECT_TRUE(tpath(folder.File(L"Cache")).IsFolder());
+
+    EXPECT_EQ(L"", Text(&CComSetupSheetFile::get_MD5, file.Get()));   // no cache yet
+    EXPECT_FALSE(file->IsWritten());
+    ASSERT_EQ(S_OK, RunScript(file.Get(), kOneDateScript));
+    EXPECT_TRUE(file->IsWritten());
+    EXPECT_EQ(FromHex(kOneDateCache), FileBytes(file->GetCachePath()));
+    EXPECT_EQ(std::wstring(32, L'0'), Text(&CComSetupSheetFile::get_MD5, file.Get()));
+
+    // The digest of the workbook goes into the next write's head.
+    folder.WriteFile(L"Car1.xls", "abc");
+    EXPECT_EQ(L"900150983cd24fb0d6963f7d28e17f72", Text(&CComSetupSheetFile::get_ExcelFileMD5, file.Get()));
+    EXPECT_EQ(S_OK, file->Write());
+    EXPECT_EQ(L"900150983cd24fb0d6963f7d28e17f72", Text(&CComSetupSheetFile::get_MD5, file.Get()));
+
+    // A cache that cannot be replaced stays as it was and is not written.
+    const std::vector<uint8_t> before = FileBytes(file->GetCachePath());
+    platform::ComPtr<CComSetupSheetFile> blocked = SheetFile(workbook);
+    SetFileAttributesW(blocked->GetCachePath().c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(S_OK, RunScript(blocked.Get(), L"Set d = SetupSheetFile.Add(1)\n"));
+    EXPECT_EQ(S_FALSE, blocked->Write());
+    EXPECT_FALSE(blocked->IsWritten());
+    SetFileAttributesW(blocked->GetCachePath().c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(before, FileBytes(blocked->GetCachePath()));
+}
+
+TEST(SetupSheetFileObject, ScriptsReachTheMembersByTheirDispatchIds)
+{
+    TempFolder folder;
+    platform::ComPtr<CComSetupSheetFile> file = SheetFile(folder.File(L"Car.xls"));
+    platform::ComPtr<IDispatch> dispatch;
+    ASSERT_EQ(S_OK, file->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)));
+    const struct {
+        const wchar_t* name;
+        DISPID id;
+    } members[] = {{L"ExcelFileName", 0x60020000}, {L"ExcelFileMD5", 0x60020001}, {L"MD5", 0x60020002},
+                   {L"SendToFront", 0x60020003},   {L"Add", 0x60020004},          {L"Write", 0x60020005}};
+    for (const auto& member : members) {
+        LPOLESTR name = const_cast<LPOLESTR>(member.name);
+        DISPID id = 0;
+        EXPECT_EQ(S_OK, dispatch->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id)) << ToUtf8(member.name);
+        EXPECT_EQ(member.id, id) << ToUtf8(member.name);
+    }
+    // A window that is not the spreadsheet program's is not brought forward.
+    EXPECT_EQ(S_FALSE, file->SendToFront(static_cast<long>(reinterpret_cast<INT_PTR>(GetDesktopWindow()))));
 }
