@@ -7,6 +7,7 @@
 #include "LdTestFile.h"
 #include "LdTestUnits.h"
 #include "analysis/channels/SessionChannelProfile.h"
+#include "analysis/channels/SetupSheetEvents.h"
 #include "core/AppContext.h"
 #include "data/AliasChannel.h"
 #include "data/ChannelDescriptor.h"
@@ -277,6 +278,32 @@ TEST_F(ChannelProfileTest, AnAttachedLogGetsItsVehiclesCachedSetupSheet)
         profile->ReloadSetupSheets();
         EXPECT_EQ(path == spaPath ? 1 : 0, item->GetDataSource()->GetSetupSheetChannelBlock()->GetChannelCount());
     }
+}
+
+TEST_F(ChannelProfileTest, TheWatcherMergesChangedWorkbooksThroughTheScript)
+{
+    const std::wstring sheets = fixture.project->GetSetupSheetsFolder();
+    WriteFileAt(sheets + L"\\Car 7.xls", "workbook");
+    WriteFileAt(sheets + L"\\Car 7.xlsx", "not a workbook of ours");
+    const std::wstring script = logs.WriteFile(L"SetupSheet.vbs",
+        "Sub Merge\r\n"
+        "  If SetupSheetFile.MD5 = SetupSheetFile.ExcelFileMD5 Then Exit Sub\r\n"
+        "  SetupSheetFile.Add(0).Add(\"Wing\").SetStringValue \"high\"\r\n"
+        "  SetupSheetFile.Write\r\n"
+        "End Sub\r\n");
+    auto* spa = Attach(spaPath);
+    ASSERT_NE(nullptr, spa);
+
+    auto* events = new CSetupSheetFileEvents(profile, sheets, script);
+    EXPECT_TRUE(events->UpdateCache());
+    EXPECT_TRUE(Exists(sheets + L"\\Cache\\Car 7.vss"));
+    EXPECT_FALSE(Exists(sheets + L"\\Cache\\Car 7.xlsx.vss"));
+    EXPECT_FALSE(events->UpdateCache());   // the workbook did not change
+    events->Delete();
+
+    profile->ReloadSetupSheets();
+    CChannel* channel = nullptr;
+    EXPECT_TRUE(spa->GetDataSource()->GetSetupSheetChannelBlock()->FindChannel(CQualifiedName("Wing"), &channel));
 }
 
 TEST_F(ChannelProfileTest, TheProfilesRulesRunOnAnAttachedLog)

@@ -7,6 +7,7 @@
 #include "data/setupsheet/SetupSheetCache.h"
 #include "data/setupsheet/SetupSheetCacheReader.h"
 #include "analysis/session/SafeNames.h"
+#include "analysis/profile/DelvarProfile.h"
 #include "analysis/session/DelvarSession.h"
 #include "core/AppContext.h"
 #include "core/watcher/VxlFileObserver.h"
@@ -415,7 +416,9 @@ CVxlFileObserver* CSessionChannelProfile::GetSetupSheetObserver()
     if (!m_setupSheetObserver) {
         IProject* project = m_session ? m_session->GetProject() : nullptr;
         const wchar_t* folder = project ? project->GetSetupSheetsFolder() : nullptr;
-        m_setupSheetObserver = std::make_unique<CVxlFileObserver>(new CSetupSheetFileEvents(this, folder ? folder : L""));
+        CDelvarProfile* rules = m_session ? m_session->GetProfile() : nullptr;
+        m_setupSheetObserver = std::make_unique<CVxlFileObserver>(new CSetupSheetFileEvents(
+            this, folder ? folder : L"", rules ? rules->GetSetupSheetScriptPath() : tstring()));
         m_setupSheetObserver->SetSettleDelay(ReadPrefInt(L"SetupSheetDelay"));
     }
     return m_setupSheetObserver.get();
