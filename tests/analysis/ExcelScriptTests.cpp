@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "SetupSheetCacheTable.h"
+#include "Installation.h"
 #include "TempFolder.h"
 #include "analysis/setupsheet/ExcelScript.h"
 #include "core/TextConversion.h"
+#include "core/tpath.h"
 #include "data/setupsheet/SetupSheetCache.h"
 #include "platform/com/ScopedOle.h"
 
@@ -96,4 +98,55 @@ TEST_F(ExcelScriptTest, TheScriptSeesTheObjectByAnyCaseAndItsUtf8Text)
     EXPECT_EQ(S_OK, host->GetItemInfo(L"Other", SCRIPTINFO_IUNKNOWN | SCRIPTINFO_ITYPEINFO, &item, &info));
     EXPECT_EQ(nullptr, item);
     EXPECT_EQ(nullptr, info);
+}
+
+namespace {
+
+// A sheet in the form the shipped script reads: UTF-16 text with its
+// byte-order mark, tab-separated.
+void WriteSheet(const TempFolder& folder, const std::wstring& name, const std::wstring& text)
+{
+    std::string bytes = "\xFF\xFE";
+    bytes.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+    folder.WriteFile(name, bytes);
+}
+
+}  // namespace
+
+TEST_F(ExcelScriptTest, TheShippedScriptMergesASheetIntoItsCacheOnceUntilTheSheetChanges)
+{
+    const std::wstring script = InstalledFile(L"Profiles\\Circuit\\en\\Analysis\\SetupSheet.vbs");
+    ASSERT_TRUE(tpath(InstalledFile(L"Profiles\\Circuit\\en\\Analysis\\SetupSheet.xls")).Exists());
+    WriteSheet(folder, L"Car1.xls",
+               L"Date\tTime\tRide|mm|1\tWing|deg\tCompound\r\n"
+               L"2023-03-15\t12:00\t31.5\t-2.25\tSoft \u00d6l\r\n"
+               L"2023-03-16\t06:30:36\t\t4\t\r\n"
+               L"not a date\t10:00\t1\t1\t1\r\n");
+    platform::ComPtr<CExcelScript> host = platform::MakeComObject<CExcelScript>();
+    host->SetScriptFile(script);
+    ASSERT_TRUE(host->RunMerge(Workbook()));
+
+    std::vector<uint8_t> bytes = FileBytes(Cache());
+    setupsheet::CacheContent content;
+    ASSERT_TRUE(setupsheet::DecodeCache(bytes.data(), bytes.size(), content));
+    ASSERT_EQ(2u, content.dates.size());
+    // 15 March 2023 is day 45000; 06:30:36 is 23436 s.
+    EXPECT_DOUBLE_EQ(45000.5, content.dates[0].moment);
+    EXPECT_DOUBLE_EQ(45001 + 23436.0 / 86400, content.dates[1].moment);
+    const auto& first = content.dates[0].channels;
+    ASSERT_EQ(3u, first.size());
+    EXPECT_EQ("Ride", first[0].name);
+    EXPECT_EQ(31.5, first[0].value->number);
+    EXPECT_EQ("mm", first[0].value->unit);
+    EXPECT_EQ(1, first[0].value->places);
+    EXPECT_EQ(-2.25, first[1].value->number);
+    EXPECT_EQ(2, first[1].value->places);
+    EXPECT_EQ("Soft \xC3\x96l", first[2].value->text);
+    ASSERT_EQ(1u, content.dates[1].channels.size());
+    EXPECT_EQ("Wing", content.dates[1].channels[0].name);
+
+    // Unchanged, the sheet is not merged again; changed, it is.
+    EXPECT_FALSE(host->RunMerge(Workbook()));
+    WriteSheet(folder, L"Car1.xls", L"Date\tTime\tRide|mm|1\r\n2023-03-15\t12:00\t30\r\n");
+    EXPECT_TRUE(host->RunMerge(Workbook()));
 }
