@@ -150,3 +150,57 @@ TEST_F(ExcelScriptTest, TheShippedScriptMergesASheetIntoItsCacheOnceUntilTheShee
     WriteSheet(folder, L"Car1.xls", L"Date\tTime\tRide|mm|1\r\n2023-03-15\t12:00\t30\r\n");
     EXPECT_TRUE(host->RunMerge(Workbook()));
 }
+
+namespace {
+
+DWORD RunProgram(const std::wstring& program, const std::wstring& arguments)
+{
+    std::wstring line = L"\"" + program + L"\" " + arguments;
+    STARTUPINFOW startup{sizeof startup};
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return ~0u;
+    WaitForSingleObject(process.hProcess, 30000);
+    DWORD code = ~0u;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
+}
+
+HWND WaitForSheetWindow(const wchar_t* title)
+{
+    for (int wait = 0; wait < 200; ++wait) {
+        if (HWND window = FindWindowW(L"XLMAIN", title)) return window;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(ExcelScriptTest, LaunchOpensTheSheetInTheRegisteredSpreadsheetProgram)
+{
+    const std::wstring sheetProgram = InstalledFile(L"Vexlo.Sheet.exe");
+    ASSERT_EQ(0u, RunProgram(sheetProgram, L"/RegServer"));
+    EXPECT_TRUE(CExcelScript::IsExcelInstalled());
+    WriteSheet(folder, L"Car1.xls", L"Date\tTime\tWing|deg\r\n2023-03-15\t12:00\t4\r\n");
+
+    platform::ComPtr<CExcelScript> host = platform::MakeComObject<CExcelScript>();
+    host->SetScriptFile(InstalledFile(L"Profiles\\Circuit\\en\\Analysis\\SetupSheet.vbs"));
+    host->RunLaunch(Workbook());
+    const HWND sheet = WaitForSheetWindow(L"Car1.xls - Vexlo Sheet");
+    ASSERT_NE(nullptr, sheet);
+    EXPECT_TRUE(IsWindowVisible(sheet));
+
+    // A second launch signals the running window first; it stays responsive.
+    DWORD_PTR answer = 1;
+    EXPECT_NE(0, SendMessageTimeoutW(sheet, 0x412, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer));
+    EXPECT_EQ(0u, answer);
+
+    PostMessageW(sheet, WM_CLOSE, 0, 0);   // unchanged: closes without asking
+    for (int wait = 0; wait < 100 && IsWindow(sheet); ++wait) Sleep(50);
+    EXPECT_FALSE(IsWindow(sheet));
+    EXPECT_EQ(0u, RunProgram(sheetProgram, L"/UnregServer"));
+    EXPECT_FALSE(CExcelScript::IsExcelInstalled());
+}
