@@ -94,6 +94,9 @@ public:
     virtual CChannelDescriptorBlock* GetDescriptorBlock(const tstring& layerName = tstring());
     // The logged-name to analysis-name map applied to logs read afterwards.
     virtual CImportMap* GetImportMap() { return nullptr; }
+    // The setup-sheet workbook of the log with these details; the base knows
+    // no setup-sheets folder and answers none.
+    virtual tstring GetSetupSheetPath(CChannelBlock* details) { return {}; }
 
     // The channel select dialog's remembered presentation (0 tree, 1 list)
     // and order (0 alphabetic, 1 logged), stored at once.
