@@ -9,6 +9,7 @@
 #include "analysis/session/SafeNames.h"
 #include "analysis/profile/DelvarProfile.h"
 #include "analysis/session/DelvarSession.h"
+#include "channels/ChannelColors.h"
 #include "core/AppContext.h"
 #include "core/watcher/VxlFileObserver.h"
 #include "core/notifier/ObserverEvents.h"
@@ -505,4 +506,9 @@ tstring CSessionChannelProfile::GetSetupSheetPath(CChannelBlock* details)
     IProject* project = m_session ? m_session->GetProject() : nullptr;
     const wchar_t* folder = project ? project->GetSetupSheetsFolder() : nullptr;
     return tpath(folder ? folder : L"", key + L".xls").GetString();
+}
+
+COLORREF CSessionChannelProfile::GetDescriptorColor(CChannelDescriptor* descriptor)
+{
+    return ::GetDescriptorColor(descriptor, 0);
 }

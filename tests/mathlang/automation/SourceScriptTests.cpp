@@ -7,6 +7,7 @@
 #include "core/TextConversion.h"
 #include "data/ChannelDescriptor.h"
 #include "data/ChannelBlock.h"
+#include "data/ChannelDescriptorBlock.h"
 #include "data/DataLayer.h"
 #include "data/DetailChannel.h"
 
@@ -78,4 +79,38 @@ TEST_F(SourceScript, AScriptWalksLayersDetailsAndTheSetupSheet)
     ASSERT_TRUE(m_source->GetSetupSheetChannelBlock()->FindChannel(CQualifiedName("Ride"), &ride));
     EXPECT_EQ(31.25f, dynamic_cast<CNumericDetailChannel*>(ride)->GetValue());
     EXPECT_EQ(1, ride->GetDescriptor()->GetDisplayDPS());
+}
+
+TEST_F(SourceScript, DescriptorPropertiesAreWrittenToTheDescriptorInSI)
+{
+    ASSERT_TRUE(m_source->GetDescriptorBlock()->AddDescriptor(new CNumericChannelDescriptor(CQualifiedName("Test Speed"))));
+    std::unique_ptr<ScriptHost> host = Run(
+        L"Set d = Source.Descriptors.Item(\"Test Speed\")\n"
+        L"id = d.Id\n"
+        L"d.Unit = \"km/h\"\n"
+        L"d.ScaleMin = 36\n"
+        L"d.ScaleMax = 360\n"
+        L"d.DPS = 4\n"
+        L"d.ColorIndex = 3\n"
+        L"d.Interpolate = False\n"
+        L"interpolate = CStr(d.Interpolate)\n"
+        L"scaleMin = CStr(d.ScaleMin)\n"
+        L"d.Interpolate = True\n"
+        L"interpolateAgain = CStr(d.Interpolate)\n");
+    ASSERT_NE(nullptr, host);
+    EXPECT_EQ(L"False", Text(*host, L"interpolate"));
+    EXPECT_EQ(L"True", Text(*host, L"interpolateAgain"));
+    EXPECT_EQ(L"36", Text(*host, L"scaleMin"));
+
+    CChannelDescriptor* descriptor = nullptr;
+    ASSERT_TRUE(m_source->GetDescriptorBlock()->FindDescriptor(CQualifiedName(ToUtf8(Text(*host, L"id")).c_str()), &descriptor));
+    float si = 0;
+    ASSERT_TRUE(descriptor->GetFloatProperty(kPropDisplayMin, si));
+    EXPECT_FLOAT_EQ(10.0f, si);   // 36 km/h
+    ASSERT_TRUE(descriptor->GetFloatProperty(kPropDisplayMax, si));
+    EXPECT_FLOAT_EQ(100.0f, si);
+    EXPECT_EQ(4, descriptor->GetDisplayDPS());
+    EXPECT_EQ(3, descriptor->GetDisplayColorIndex());
+    EXPECT_EQ(3, descriptor->GetInterpolationMode());
+    EXPECT_EQ(0, descriptor->GetFlags() & CChannelDescriptor::kNoOverride);
 }

@@ -156,6 +156,7 @@ public:
     // The log's workbook: the project's setup-sheet folder joined with its
     // "Vehicle Id" ("Unknown" without one) made a plain file name, plus ".xls".
     tstring GetSetupSheetPath(CChannelBlock* details) override;
+    COLORREF GetDescriptorColor(CChannelDescriptor* descriptor) override;
     // Watches the setup-sheet folders of the attached logs; made on first
     // use with the settle delay of the preference "SetupSheetDelay".
     CVxlFileObserver* GetSetupSheetObserver();
