@@ -104,7 +104,7 @@ std::string CMD5Digest::ToString() const
 
 std::string FormatMD5Digest(const unsigned char* digest)
 {
-    return FormatNarrow("%04lx%04lx%04lx%04lx", static_cast<unsigned long>(BigEndianWord(digest)),
+    return FormatNarrow("%08lx%08lx%08lx%08lx", static_cast<unsigned long>(BigEndianWord(digest)),
                         static_cast<unsigned long>(BigEndianWord(digest + 4)),
                         static_cast<unsigned long>(BigEndianWord(digest + 8)),
                         static_cast<unsigned long>(BigEndianWord(digest + 12)));

@@ -7,6 +7,7 @@
 #include "LdTestFile.h"
 #include "LdTestUnits.h"
 #include "analysis/channels/SessionChannelProfile.h"
+#include "analysis/channels/SetupSheetEvents.h"
 #include "core/AppContext.h"
 #include "data/AliasChannel.h"
 #include "data/ChannelDescriptor.h"
@@ -18,6 +19,7 @@
 #include "data/DetailChannel.h"
 #include "data/DataLayer.h"
 #include "data/ChannelBlock.h"
+#include "data/setupsheet/SetupSheetCache.h"
 #include "data/markers/Marker.h"
 #include "data/markers/MarkerBlock.h"
 #include "data/markers/MarkerGroup.h"
@@ -226,8 +228,8 @@ TEST_F(ChannelProfileTest, ItemsJoinOneProfileAndSetupSheetsAreKeyedByVehicle)
     auto* monza = Attach(monzaPath);
     ASSERT_NE(nullptr, monza);
     const std::wstring sheets = fixture.project->GetSetupSheetsFolder();
-    EXPECT_EQ(sheets + L"\\Car 7", profile->GetSetupSheetPath(spa->GetDataSource()->GetDetailsChannelBlock()));
-    EXPECT_EQ(sheets + L"\\Unknown", profile->GetSetupSheetPath(monza->GetDataSource()->GetDetailsChannelBlock()));
+    EXPECT_EQ(sheets + L"\\Car 7.xls", profile->GetSetupSheetPath(spa->GetDataSource()->GetDetailsChannelBlock()));
+    EXPECT_EQ(sheets + L"\\Unknown.xls", profile->GetSetupSheetPath(monza->GetDataSource()->GetDetailsChannelBlock()));
 
     CSessionChannelProfile::CLoggedItem missing(logs.File(L"missing.ld"), nullptr);
     EXPECT_FALSE(missing.Open(profile->GetQuantityMgr(), profile->GetImportMap(), 0));
@@ -253,6 +255,55 @@ TEST_F(ChannelProfileTest, ACachedSheetWhoseWorkbookWentIsDroppedAndTheSheetsReM
     EXPECT_FALSE(Exists(sheets + L"\\Cache\\Gone.vss"));
     EXPECT_TRUE(Exists(sheets + L"\\Cache\\Kept.vss"));
     EXPECT_EQ(merged + 1, profile->GetMergeCounts().setupSheet);
+}
+
+TEST_F(ChannelProfileTest, AnAttachedLogGetsItsVehiclesCachedSetupSheet)
+{
+    const std::wstring sheets = fixture.project->GetSetupSheetsFolder();
+    setupsheet::CacheContent content;
+    setupsheet::CachedValue wing;
+    wing.kind = setupsheet::CachedValue::Kind::Text;
+    wing.text = "high";
+    content.dates.push_back({0.0, {{"Wing", wing}}});
+    WriteFileAt(sheets + L"\\Car 7.xls", "workbook");
+    ASSERT_TRUE(setupsheet::WriteCacheFile(sheets + L"\\Cache\\Car 7.vss", setupsheet::EncodeCache(content)));
+
+    for (const std::wstring& path : {spaPath, monzaPath}) {
+        auto* item = Attach(path);
+        ASSERT_NE(nullptr, item);
+        CChannel* channel = nullptr;
+        const bool found = item->GetDataSource()->GetSetupSheetChannelBlock()->FindChannel(CQualifiedName("Wing"), &channel);
+        // Only the log of "Car 7" has the sheet; merging again keeps one value.
+        EXPECT_EQ(path == spaPath, found);
+        profile->ReloadSetupSheets();
+        EXPECT_EQ(path == spaPath ? 1 : 0, item->GetDataSource()->GetSetupSheetChannelBlock()->GetChannelCount());
+    }
+}
+
+TEST_F(ChannelProfileTest, TheWatcherMergesChangedWorkbooksThroughTheScript)
+{
+    const std::wstring sheets = fixture.project->GetSetupSheetsFolder();
+    WriteFileAt(sheets + L"\\Car 7.xls", "workbook");
+    WriteFileAt(sheets + L"\\Car 7.xlsx", "not a workbook of ours");
+    const std::wstring script = logs.WriteFile(L"SetupSheet.vbs",
+        "Sub Merge\r\n"
+        "  If SetupSheetFile.MD5 = SetupSheetFile.ExcelFileMD5 Then Exit Sub\r\n"
+        "  SetupSheetFile.Add(0).Add(\"Wing\").SetStringValue \"high\"\r\n"
+        "  SetupSheetFile.Write\r\n"
+        "End Sub\r\n");
+    auto* spa = Attach(spaPath);
+    ASSERT_NE(nullptr, spa);
+
+    auto* events = new CSetupSheetFileEvents(profile, sheets, script);
+    EXPECT_TRUE(events->UpdateCache());
+    EXPECT_TRUE(Exists(sheets + L"\\Cache\\Car 7.vss"));
+    EXPECT_FALSE(Exists(sheets + L"\\Cache\\Car 7.xlsx.vss"));
+    EXPECT_FALSE(events->UpdateCache());   // the workbook did not change
+    events->Delete();
+
+    profile->ReloadSetupSheets();
+    CChannel* channel = nullptr;
+    EXPECT_TRUE(spa->GetDataSource()->GetSetupSheetChannelBlock()->FindChannel(CQualifiedName("Wing"), &channel));
 }
 
 TEST_F(ChannelProfileTest, TheProfilesRulesRunOnAnAttachedLog)

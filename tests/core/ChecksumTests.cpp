@@ -49,7 +49,7 @@ TEST(Checksums, FileDigestsMatchOneShotMD5)
     struct Case { size_t size; const char* digest; const char* text; } cases[] = {
         {0, "d41d8cd98f00b204e9800998ecf8427e", "d41d8cd98f00b204e9800998ecf8427e"},
         {255, "386e25b53c06ea1baeedfe1a98fad030", "386e25b53c06ea1baeedfe1a98fad030"},
-        {256, "fa38300ddda3160b19b8daa005c7cdb8", "fa38300ddda3160b19b8daa05c7cdb8"},
+        {256, "fa38300ddda3160b19b8daa005c7cdb8", "fa38300ddda3160b19b8daa005c7cdb8"},
         {511, "374332fb6c54c33860a06b681223da83", "374332fb6c54c33860a06b681223da83"},
         {5000, "737e8d6936eb9eea5a227f693aa115a1", "737e8d6936eb9eea5a227f693aa115a1"},
     };
@@ -69,16 +69,20 @@ TEST(Checksums, MissingFileGivesTheZeroDigest)
     digest.FromFile(tpath(temp.WriteFile(L"some.bin", "abc")));
     digest.FromFile(tpath(temp.File(L"missing.bin")));
     EXPECT_EQ(Hex(digest.Bytes(), CMD5Digest::kSize), std::string(32, '0'));
-    EXPECT_EQ(digest.ToString(), "0000000000000000");
-    EXPECT_EQ(CMD5Digest().ToString(), "0000000000000000");
-    EXPECT_EQ(CMD5Digest().FromFile(tpath(temp.Path())).ToString(), "0000000000000000");
+    EXPECT_EQ(digest.ToString(), std::string(32, '0'));
+    EXPECT_EQ(CMD5Digest().ToString(), std::string(32, '0'));
+    EXPECT_EQ(CMD5Digest().FromFile(tpath(temp.Path())).ToString(), std::string(32, '0'));
 }
 
-TEST(Checksums, TextFormPrintsEachGroupWithAtLeastFourDigits)
+TEST(Checksums, TextFormPrintsEachGroupWithAllEightDigits)
 {
     const unsigned char digest[16] = {0x00, 0x0A, 0xBC, 0xDE, 0x01, 0x23, 0x45, 0x67,
                                       0x89, 0xAB, 0xCD, 0xEF, 0x00, 0x00, 0x00, 0x01};
-    EXPECT_EQ(FormatMD5Digest(digest), "abcde123456789abcdef0001");
+    EXPECT_EQ(FormatMD5Digest(digest), "000abcde0123456789abcdef00000001");
+    // Two digests that a shortened form would print alike stay apart.
+    const unsigned char a[16] = {0x01, 0x23, 0x45, 0x67, 0x00, 0x00, 0x89, 0xAB};
+    const unsigned char b[16] = {0x00, 0x01, 0x23, 0x45, 0x00, 0x67, 0x89, 0xAB};
+    EXPECT_NE(FormatMD5Digest(a), FormatMD5Digest(b));
 }
 
 } // namespace

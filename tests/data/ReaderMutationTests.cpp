@@ -12,7 +12,12 @@
 #include "Mutations.h"
 #include "data/ChannelDescriptorBlock.h"
 #include "data/DataBlock.h"
+#include "data/ChannelBlock.h"
+#include "data/DataLayer.h"
+#include "data/DataSource.h"
 #include "data/files/ChlFile.h"
+#include "data/setupsheet/SetupSheetCache.h"
+#include "data/setupsheet/SetupSheetCacheReader.h"
 #include "data/files/DescriptorXMLImporter.h"
 #include "core/units/QuantityMgr.h"
 #include "data/units/UnitsFileRegistry.h"
@@ -127,6 +132,28 @@ TEST_F(ReaderMutations, ChannelLists)
                   [&](const std::string& bytes) {
                       CDataBlock block;
                       block.Import(Write(L"list.chl", bytes));
+                  });
+}
+
+TEST_F(ReaderMutations, SetupSheetCaches)
+{
+    setupsheet::CacheContent content;
+    setupsheet::CachedValue number, text;
+    number.number = 1.5;
+    number.unit = "km/h";
+    number.places = 2;
+    text.kind = setupsheet::CachedValue::Kind::Text;
+    text.text = "soft";
+    content.dates.push_back({1.0, {{"A", number}, {"B", text}, {"C", {}}}});
+    content.dates.push_back({2.0, {{"A", number}}});
+    const std::vector<uint8_t> bytes = setupsheet::EncodeCache(content);
+    CDataSource source;
+    source.GetDetailsLayer()->SetStringDetail(L"Log Date", L"2023-03-15", false);
+    mutation::Run("setup-sheet-caches", {std::string(bytes.begin(), bytes.end())}, BinaryFormat(), 1500,
+                  mutation::FixtureFolder(L"setup-sheet-caches"), [&](const std::string& damaged) {
+                      source.GetSetupSheetChannelBlock()->RemoveAllChannels();
+                      CSetupSheetCacheReader(Write(L"sheet.vss", damaged)).ReadSetupSheetCache(&source);
+                      m_log->messages.clear();
                   });
 }
 

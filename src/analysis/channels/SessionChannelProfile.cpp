@@ -4,8 +4,12 @@
 
 #include "AnalysisStrings.h"
 #include "analysis/channels/SetupSheetEvents.h"
+#include "data/setupsheet/SetupSheetCache.h"
+#include "data/setupsheet/SetupSheetCacheReader.h"
 #include "analysis/session/SafeNames.h"
+#include "analysis/profile/DelvarProfile.h"
 #include "analysis/session/DelvarSession.h"
+#include "channels/ChannelColors.h"
 #include "core/AppContext.h"
 #include "core/watcher/VxlFileObserver.h"
 #include "core/notifier/ObserverEvents.h"
@@ -394,8 +398,13 @@ void CSessionChannelProfile::MergeAliases(CItem* item)
 void CSessionChannelProfile::MergeSetupSheet(CItem* item)
 {
     if (!item) return;
-    ForEachLog(item, [this](CMathsDataSource*) {
+    ForEachLog(item, [this](CMathsDataSource* source) {
         ++m_mergeCounts.setupSheet;
+        // Descriptors of earlier merges stay and are reused; the values are
+        // read afresh.
+        source->GetSetupSheetChannelBlock()->RemoveAllChannels();
+        const tstring cache = setupsheet::CachePathFor(GetSetupSheetPath(source->GetDetailsChannelBlock()));
+        if (tpath(cache).Exists()) CSetupSheetCacheReader(cache).ReadSetupSheetCache(source);
         IProject* project = m_session ? m_session->GetProject() : nullptr;
         const wchar_t* folder = project ? project->GetSetupSheetsFolder() : nullptr;
         if (folder && *folder && tpath(folder).IsFolder())
@@ -408,7 +417,9 @@ CVxlFileObserver* CSessionChannelProfile::GetSetupSheetObserver()
     if (!m_setupSheetObserver) {
         IProject* project = m_session ? m_session->GetProject() : nullptr;
         const wchar_t* folder = project ? project->GetSetupSheetsFolder() : nullptr;
-        m_setupSheetObserver = std::make_unique<CVxlFileObserver>(new CSetupSheetFileEvents(this, folder ? folder : L""));
+        CDelvarProfile* rules = m_session ? m_session->GetProfile() : nullptr;
+        m_setupSheetObserver = std::make_unique<CVxlFileObserver>(new CSetupSheetFileEvents(
+            this, folder ? folder : L"", rules ? rules->GetSetupSheetScriptPath() : tstring()));
         m_setupSheetObserver->SetSettleDelay(ReadPrefInt(L"SetupSheetDelay"));
     }
     return m_setupSheetObserver.get();
@@ -485,7 +496,19 @@ tstring CSessionChannelProfile::GetSetupSheetPath(CChannelBlock* details)
         }
     }
     if (key.empty()) key = L"Unknown";
+    // The vehicle's name becomes one plain file name whatever it holds, and
+    // the workbook always carries ".xls": creating, editing, deleting and the
+    // cache all use this one path.
+    for (wchar_t& c : key) {
+        if (c < 32 || wcschr(L"\\/:*?\"<>|", c)) c = L'_';
+    }
+    if (!IsSingleFileName(key.c_str())) key = L"_" + key;
     IProject* project = m_session ? m_session->GetProject() : nullptr;
     const wchar_t* folder = project ? project->GetSetupSheetsFolder() : nullptr;
-    return tpath(folder ? folder : L"", key).GetString();
+    return tpath(folder ? folder : L"", key + L".xls").GetString();
+}
+
+COLORREF CSessionChannelProfile::GetDescriptorColor(CChannelDescriptor* descriptor)
+{
+    return ::GetDescriptorColor(descriptor, 0);
 }

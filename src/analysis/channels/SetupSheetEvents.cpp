@@ -1,11 +1,13 @@
 #include "analysis/channels/SetupSheetEvents.h"
 
 #include "analysis/channels/SessionChannelProfile.h"
+#include "analysis/setupsheet/ExcelScript.h"
 #include "core/AppContext.h"
 #include "core/tpath.h"
 
-CSetupSheetFileEvents::CSetupSheetFileEvents(CSessionChannelProfile* profile, tstring setupSheetsFolder)
-    : m_profile(profile), m_folder(std::move(setupSheetsFolder))
+CSetupSheetFileEvents::CSetupSheetFileEvents(CSessionChannelProfile* profile, tstring setupSheetsFolder,
+                                             tstring scriptPath)
+    : m_profile(profile), m_folder(std::move(setupSheetsFolder)), m_script(std::move(scriptPath))
 {
     IAppContext* context = GetAppContext();
     // Without the host's main window the sink still needs a window for its
@@ -55,7 +57,18 @@ bool CSetupSheetFileEvents::UpdateCache()
         if (workbook.Exists()) continue;
         if (file.Delete()) changed = true;
     }
-    // Merging the workbooks themselves into the cache needs the spreadsheet
-    // script host, which this program does not have yet.
+    if (m_script.empty() || !tpath(m_script).Exists()) return changed;
+    tpath_list workbooks;
+    tpath(m_folder).FindFiles(L"*.xls", workbooks, false);
+    if (workbooks.empty()) return changed;
+    platform::ComPtr<CExcelScript> script = platform::MakeComObject<CExcelScript>();
+    if (!script) return changed;
+    script->SetScriptFile(m_script);
+    for (const tpath& workbook : workbooks) {
+        // The pattern also finds longer extensions (".xlsx").
+        const tstring name = workbook.GetFileName();
+        if (name.size() < 4 || _wcsicmp(name.c_str() + name.size() - 4, L".xls") != 0) continue;
+        if (script->RunMerge(workbook.GetString())) changed = true;
+    }
     return changed;
 }

@@ -2,6 +2,7 @@
 
 #include "analysis/editors/DragRuns.h"
 #include "analysis/profile/DataSelectTool.h"
+#include "core/tpath.h"
 #include "analysis/profile/ProfileCommands.h"
 #include "analysis/session/DelvarSession.h"
 #include "core/CachedTexts.h"
@@ -53,6 +54,12 @@ std::unique_ptr<CDelvarProfile> CDelvarProfile::Create(const tstring& kindName)
     return profile;
 }
 
+tstring CDelvarProfile::GetSetupSheetScriptPath() const
+{
+    if (m_profileFile.empty()) return {};
+    return tpath(tpath(m_profileFile).GetFolder().GetString(), L"SetupSheet.vbs").GetString();
+}
+
 bool CDelvarProfile::Initialise(CDelvarSession* session)
 {
     return Initialise(session, MakeProfileFilePath(ReadPrefText(L"DirectoriesProfileFolder"), m_kindName,
@@ -62,6 +69,7 @@ bool CDelvarProfile::Initialise(CDelvarSession* session)
 bool CDelvarProfile::Initialise(CDelvarSession* session, const tstring& profileFile)
 {
     m_session = session;
+    m_profileFile = profileFile;
     tstring error, warnings;
     const bool read = ReadProfileFile(profileFile, *this, &error, &warnings);
     if (!read) {

@@ -6,6 +6,7 @@
 #include "analysis/maths/MathsDialog.h"
 #include "analysis/profile/ProfileCommands.h"
 #include "analysis/session/DelvarSession.h"
+#include "analysis/setupsheet/SetupSheetDialog.h"
 #include "analysis/symbols/EditMathContext.h"
 #include "channels/dialogs/AliasDialog.h"
 #include "channels/dialogs/ChannelDialog.h"
@@ -22,7 +23,7 @@ constexpr int kNoBrowsingMode = 2;
 
 } // namespace
 
-// The other tools (details, video, devices, setup sheets, units)
+// The other tools (details, video, devices, units)
 // belong to dialogs not in this program yet.
 int CDelvarProfile::OnToolDialog(CVxlAction* action)
 {
@@ -59,6 +60,13 @@ int CDelvarProfile::OnToolDialog(CVxlAction* action)
         CAliasDialog dialog;
         dialog.SetChannelProfile(profile);
         if (dialog.DoModalFor(window) == CAliasDialog::kEndedByOK) RefreshDataSelection();
+        break;
+    }
+    case kSetupSheets: {
+        CSetupSheetDialog dialog;
+        dialog.SetChannelProfile(profile);
+        dialog.SetScriptPath(GetSetupSheetScriptPath());
+        dialog.DoModalFor(window);
         break;
     }
     case kChannelMappings: {

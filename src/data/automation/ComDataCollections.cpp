@@ -1,4 +1,6 @@
 #include "data/automation/ComDataCollections.h"
+#include "core/units/Units.h"
+#include "data/ChannelProfile.h"
 
 #include <algorithm>
 
@@ -25,6 +27,110 @@ STDMETHODIMP CComDescriptor::get_Id(BSTR* id)
     *id = nullptr;
     if (!m_descriptor || (m_watch && m_watch->IsGone())) return RPC_E_DISCONNECTED;
     return platform::Guarded([&] { return platform::ToBstr(FromUtf8(m_descriptor->GetId().GetNameA()), id); });
+}
+
+template <class Write>
+HRESULT CComDescriptor::WriteOwn(Write write)
+{
+    if (IsGone()) return RPC_E_DISCONNECTED;
+    return platform::Guarded([&] {
+        m_descriptor->ModifyFlags(CChannelDescriptor::kNoOverride, 0);
+        write(*m_descriptor);
+        m_descriptor->ModifyFlags(0, CChannelDescriptor::kNoOverride);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP CComDescriptor::get_Color(LONG* color)
+{
+    if (!color) return E_POINTER;
+    *color = 0;
+    if (IsGone()) return RPC_E_DISCONNECTED;
+    CChannelProfile* profile = m_descriptor->GetProfile();
+    *color = static_cast<LONG>(profile ? profile->GetDescriptorColor(m_descriptor) : RGB(0, 0, 0));
+    return S_OK;
+}
+
+STDMETHODIMP CComDescriptor::get_ColorIndex(int* index)
+{
+    if (!index) return E_POINTER;
+    *index = 0;
+    if (IsGone()) return RPC_E_DISCONNECTED;
+    *index = m_descriptor->GetDisplayColorIndex();
+    return S_OK;
+}
+
+STDMETHODIMP CComDescriptor::put_ColorIndex(int index)
+{
+    return WriteOwn([&](CChannelDescriptor& d) { d.SetDisplayColorIndex(index); });
+}
+
+STDMETHODIMP CComDescriptor::get_DPS(int* places)
+{
+    if (!places) return E_POINTER;
+    *places = 0;
+    if (IsGone()) return RPC_E_DISCONNECTED;
+    *places = m_descriptor->GetDisplayDPS();
+    return S_OK;
+}
+
+STDMETHODIMP CComDescriptor::put_DPS(int places)
+{
+    return WriteOwn([&](CChannelDescriptor& d) { d.SetDisplayDPS(places); });
+}
+
+STDMETHODIMP CComDescriptor::get_Interpolate(VARIANT_BOOL* interpolate)
+{
+    if (!interpolate) return E_POINTER;
+    *interpolate = VARIANT_FALSE;
+    if (IsGone()) return RPC_E_DISCONNECTED;
+    *interpolate = m_descriptor->GetInterpolationMode() == 3 ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+}
+
+STDMETHODIMP CComDescriptor::put_Interpolate(VARIANT_BOOL interpolate)
+{
+    return WriteOwn([&](CChannelDescriptor& d) { d.SetInterpolationMode(interpolate ? 3 : 1); });
+}
+
+HRESULT CComDescriptor::ReadScale(const char* property, float* value)
+{
+    if (!value) return E_POINTER;
+    *value = 0;
+    if (IsGone()) return RPC_E_DISCONNECTED;
+    float si = 0;
+    m_descriptor->GetFloatProperty(property, si);
+    float scale = 1, offset = 0;
+    if (IUnit* unit = m_descriptor->GetUnit()) unit->GetConversion(&scale, &offset);
+    *value = si * scale + offset;
+    return S_OK;
+}
+
+HRESULT CComDescriptor::WriteScale(const char* property, float value)
+{
+    return WriteOwn([&](CChannelDescriptor& d) {
+        float scale = 1, offset = 0;
+        if (IUnit* unit = d.GetUnit()) unit->GetConversion(&scale, &offset);
+        d.SetFloatProperty(property, scale != 0 ? (value - offset) / scale : value);
+    });
+}
+
+STDMETHODIMP CComDescriptor::get_ScaleMin(float* value) { return ReadScale(kPropDisplayMin, value); }
+STDMETHODIMP CComDescriptor::put_ScaleMin(float value) { return WriteScale(kPropDisplayMin, value); }
+STDMETHODIMP CComDescriptor::get_ScaleMax(float* value) { return ReadScale(kPropDisplayMax, value); }
+STDMETHODIMP CComDescriptor::put_ScaleMax(float value) { return WriteScale(kPropDisplayMax, value); }
+
+STDMETHODIMP CComDescriptor::get_Unit(BSTR* unit)
+{
+    if (!unit) return E_POINTER;
+    *unit = nullptr;
+    if (IsGone()) return RPC_E_DISCONNECTED;
+    return platform::Guarded([&] { return platform::ToBstr(FromUtf8(m_descriptor->GetDisplayUnitName()), unit); });
+}
+
+STDMETHODIMP CComDescriptor::put_Unit(BSTR unit)
+{
+    return WriteOwn([&](CChannelDescriptor& d) { d.SetDisplayUnitName(ToUtf8(platform::FromBstr(unit))); });
 }
 
 void CComDescriptors::SetDataBlock(CDataBlock* block)

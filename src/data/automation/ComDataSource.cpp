@@ -9,6 +9,8 @@
 #include "data/DetailChannel.h"
 #include "data/automation/ComDataArray.h"
 #include "data/automation/ComDataCollections.h"
+#include "data/automation/ComDetails.h"
+#include "data/setupsheet/LogMoment.h"
 #include "interfaces/host/IAppContext.h"
 #include "core/AppContext.h"
 #include "platform/com/Automation.h"
@@ -76,21 +78,29 @@ STDMETHODIMP CComDataSource::get_Descriptors(IVxlChannelDescriptors** descriptor
     });
 }
 
-// The details and setup-sheet objects are not part of this library: a
-// source without a logged data source has none, and one with a source
-// cannot serve them yet.
+// A source without a logged data source (a maths block) has no details.
 STDMETHODIMP CComDataSource::get_Details(IVxlDetails** details)
 {
-    if (!details) return E_POINTER;
-    *details = nullptr;
-    return GetDataSource() ? E_NOTIMPL : S_FALSE;
+    if (!GetDataSource() && !IsBlockGone()) {
+        if (details) *details = nullptr;
+        return details ? S_FALSE : E_POINTER;
+    }
+    return HandOut<CComDetails>(m_details, details, [&](CComDetails& created) {
+        created.Bind(GetDataSource(), m_watch, DetailLayer::Details);
+        return S_OK;
+    });
 }
 
 STDMETHODIMP CComDataSource::get_SetupSheet(IVxlSetupSheet** sheet)
 {
-    if (!sheet) return E_POINTER;
-    *sheet = nullptr;
-    return GetDataSource() ? E_NOTIMPL : S_FALSE;
+    if (!GetDataSource() && !IsBlockGone()) {
+        if (sheet) *sheet = nullptr;
+        return sheet ? S_FALSE : E_POINTER;
+    }
+    return HandOut<CComSetupSheet>(m_setupSheet, sheet, [&](CComSetupSheet& created) {
+        created.Bind(GetDataSource(), m_watch);
+        return S_OK;
+    });
 }
 
 HRESULT CComDataSource::ReadDetailDate(const wchar_t* name, unsigned long part, DATE* value) const
@@ -101,16 +111,7 @@ HRESULT CComDataSource::ReadDetailDate(const wchar_t* name, unsigned long part, 
     CDataSource* source = GetDataSource();
     if (!source) return S_FALSE;
     return platform::Guarded([&] {
-        auto* detail = dynamic_cast<CDetailChannel*>(source->GetDetailsLayer()->FindChannel(CQualifiedName(name)));
-        if (!detail) return S_FALSE;
-        tstring text;
-        detail->FormatValue(text);
-        DATE parsed = 0;
-        // The log reader wrote the text in the user's own date and time
-        // format, so it is read back the same way.
-        if (text.empty() || FAILED(VarDateFromStr(const_cast<OLECHAR*>(text.c_str()), LOCALE_USER_DEFAULT, part, &parsed))) return S_FALSE;
-        *value = parsed;
-        return S_OK;
+        return ::ReadDetailDate(source, name, part, *value) == DetailDate::Read ? S_OK : S_FALSE;
     });
 }
 

@@ -25,8 +25,7 @@ private:
     unsigned char m_bytes[kSize] = {};
 };
 
-// The text form of a 16-byte digest: four 32-bit groups in byte order, each in
-// lower-case hexadecimal with at least four digits ("%04lx"), so a group that
-// starts with zero digits prints shorter than eight. The setup-sheet scripts
-// compare these texts.
+// The text form of a 16-byte digest: four 32-bit groups in byte order, each as
+// eight lower-case hexadecimal digits, so that two digests give the same text
+// only when they are equal. The setup-sheet scripts compare these texts.
 std::string FormatMD5Digest(const unsigned char* digest);

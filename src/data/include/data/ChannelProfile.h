@@ -14,6 +14,7 @@
 
 class CChannel;
 class CChannelBlock;
+class CChannelDescriptor;
 class CDataSource;
 class CImportMap;
 class CMathBlock;
@@ -94,6 +95,12 @@ public:
     virtual CChannelDescriptorBlock* GetDescriptorBlock(const tstring& layerName = tstring());
     // The logged-name to analysis-name map applied to logs read afterwards.
     virtual CImportMap* GetImportMap() { return nullptr; }
+    // The setup-sheet workbook of the log with these details; the base knows
+    // no setup-sheets folder and answers none.
+    virtual tstring GetSetupSheetPath(CChannelBlock* details) { return {}; }
+    // The screen colour the descriptor's colour index selects; the base has
+    // no colour scheme and answers black.
+    virtual COLORREF GetDescriptorColor(CChannelDescriptor* descriptor) { return RGB(0, 0, 0); }
 
     // The channel select dialog's remembered presentation (0 tree, 1 list)
     // and order (0 alphabetic, 1 logged), stored at once.

@@ -153,9 +153,10 @@ public:
     bool LoadImportMap(const tstring& path);
     bool SaveImportMap(const tstring& path);
 
-    // The project's setup-sheet folder joined with the log's "Vehicle Id"
-    // ("Unknown" without one).
-    tstring GetSetupSheetPath(CChannelBlock* details);
+    // The log's workbook: the project's setup-sheet folder joined with its
+    // "Vehicle Id" ("Unknown" without one) made a plain file name, plus ".xls".
+    tstring GetSetupSheetPath(CChannelBlock* details) override;
+    COLORREF GetDescriptorColor(CChannelDescriptor* descriptor) override;
     // Watches the setup-sheet folders of the attached logs; made on first
     // use with the settle delay of the preference "SetupSheetDelay".
     CVxlFileObserver* GetSetupSheetObserver();

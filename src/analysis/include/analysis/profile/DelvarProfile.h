@@ -102,6 +102,9 @@ public:
     // Reads the given file instead of the preferences' one.
     bool Initialise(CDelvarSession* session, const tstring& profileFile);
     const tstring& GetLoadMessage() const { return m_loadMessage; }
+    // The setup-sheet script beside the profile file ("SetupSheet.vbs" of its
+    // "Analysis" folder); empty before Initialise.
+    tstring GetSetupSheetScriptPath() const;
     CDelvarSession* GetSession() const { return m_session; }
     virtual void LoadSettings(IChunkReader*) {}
     virtual void SaveSettings(IChunkWriter*) {}
@@ -251,6 +254,7 @@ private:
     bool m_fallback = false;
     int m_refreshCount = 0;
     tstring m_loadMessage;
+    tstring m_profileFile;
     CRangeRuleSet m_rangeRules;
     MarkerRuleMap m_markerRules;
     std::list<std::unique_ptr<CProfileDataView>> m_dataViews;

@@ -22,9 +22,31 @@ public:
 
     // The name part of the descriptor's name.
     STDMETHODIMP get_Id(BSTR* id) override;
+    // The display properties, written to the descriptor itself (not to the
+    // user's overrides). The scale is kept in SI and shown in the display
+    // unit.
+    STDMETHODIMP get_Color(LONG* color) override;
+    STDMETHODIMP get_ColorIndex(int* index) override;
+    STDMETHODIMP put_ColorIndex(int index) override;
+    STDMETHODIMP get_DPS(int* places) override;
+    STDMETHODIMP put_DPS(int places) override;
+    STDMETHODIMP get_Interpolate(VARIANT_BOOL* interpolate) override;
+    STDMETHODIMP put_Interpolate(VARIANT_BOOL interpolate) override;
+    STDMETHODIMP get_ScaleMin(float* value) override;
+    STDMETHODIMP put_ScaleMin(float value) override;
+    STDMETHODIMP get_ScaleMax(float* value) override;
+    STDMETHODIMP put_ScaleMax(float value) override;
+    STDMETHODIMP get_Unit(BSTR* unit) override;
+    STDMETHODIMP put_Unit(BSTR unit) override;
 
 private:
     ~CComDescriptor() override = default;
+    bool IsGone() const { return !m_descriptor || (m_watch && m_watch->IsGone()); }
+    // Runs the write with override redirection off.
+    template <class Write>
+    HRESULT WriteOwn(Write write);
+    HRESULT ReadScale(const char* property, float* value);
+    HRESULT WriteScale(const char* property, float value);
 
     CChannelDescriptor* m_descriptor = nullptr;   // not owned
     std::shared_ptr<CDataBlockWatch> m_watch;

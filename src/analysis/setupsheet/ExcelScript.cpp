@@ -1,0 +1,187 @@
+#include "analysis/setupsheet/ExcelScript.h"
+
+#include <vector>
+
+#include "core/AppContext.h"
+#include "core/TextConversion.h"
+#include "core/files/FileHandle.h"
+#include "data/automation/ComSetupSheetFile.h"
+#include "interfaces/host/IAppContext.h"
+
+namespace {
+
+// {B54F3741-5B07-11CF-A4B0-00AA004A55E8}
+constexpr CLSID kVBScriptEngine = {0xB54F3741, 0x5B07, 0x11CF, {0xA4, 0xB0, 0x00, 0xAA, 0x00, 0x4A, 0x55, 0xE8}};
+// The spreadsheet program's main window class, and the message its windows
+// receive before a workbook is launched (a message of that class, not ours).
+constexpr wchar_t kSpreadsheetWindowClass[] = L"XLMAIN";
+constexpr UINT kSpreadsheetLaunchSignal = 0x412;
+// A hung spreadsheet program must not hang the UI.
+constexpr UINT kSignalTimeoutMs = 2000;
+// A setup-sheet script is a few pages; anything far larger is not one.
+constexpr uint64_t kMaxScriptSize = 4u * 1024 * 1024;
+
+HWND MainWindowOfThisThread()
+{
+    IAppContext* context = GetAppContext();
+    const HWND main = context ? context->GetMainWindow() : nullptr;
+    if (!main || GetWindowThreadProcessId(main, nullptr) != GetCurrentThreadId()) return nullptr;
+    return main;
+}
+
+void FreeExceptionTexts(EXCEPINFO& exception)
+{
+    SysFreeString(exception.bstrSource);
+    SysFreeString(exception.bstrDescription);
+    SysFreeString(exception.bstrHelpFile);
+}
+
+}  // namespace
+
+bool CExcelScript::RunMerge(const tstring& workbook)
+{
+    if (!CreateSetupSheetFile(workbook)) return false;
+    CallScriptFunction(L"Merge");
+    const bool written = m_file->IsWritten();
+    m_file = nullptr;
+    return written;
+}
+
+void CExcelScript::RunLaunch(const tstring& workbook)
+{
+    SignalExcelWindows();
+    if (!CreateSetupSheetFile(workbook)) return;
+    CallScriptFunction(L"Launch");
+    m_file = nullptr;
+}
+
+bool CExcelScript::IsExcelInstalled()
+{
+    CLSID clsid{};
+    return SUCCEEDED(CLSIDFromProgID(L"Excel.Application", &clsid));
+}
+
+bool CExcelScript::CreateSetupSheetFile(const tstring& workbook)
+{
+    m_file = platform::MakeComObject<CComSetupSheetFile>();
+    if (!m_file) return false;
+    m_file->SetExcelFileName(workbook);
+    return true;
+}
+
+void CExcelScript::SignalExcelWindows()
+{
+    std::vector<HWND> windows;
+    EnumWindows(
+        [](HWND window, LPARAM list) -> BOOL {
+            wchar_t name[16] = {};
+            if (GetClassNameW(window, name, 16) && wcscmp(name, kSpreadsheetWindowClass) == 0)
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    for (HWND window : windows) {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(window, kSpreadsheetLaunchSignal, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, kSignalTimeoutMs,
+                            &result);
+    }
+}
+
+std::wstring CExcelScript::ReadScriptText() const
+{
+    CFileHandle file;
+    uint64_t size = 0;
+    if (!file.OpenForReading(m_scriptPath) || !file.GetSize(size) || size > kMaxScriptSize) return {};
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (size && !file.ReadAt(0, bytes.data(), static_cast<uint32_t>(size))) return {};
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+    return FromUtf8(bytes);
+}
+
+void CExcelScript::CallScriptFunction(const wchar_t* name)
+{
+    platform::ComPtr<IActiveScript> engine;
+    if (FAILED(CoCreateInstance(kVBScriptEngine, nullptr, CLSCTX_ALL, IID_IActiveScript,
+                                reinterpret_cast<void**>(&engine))))
+        return;
+    platform::ComPtr<IActiveScriptParse64> parse;
+    if (FAILED(engine.As(parse))) {
+        engine->Close();
+        return;
+    }
+    const std::wstring text = ReadScriptText();
+    engine->SetScriptSite(this);
+    parse->InitNew();
+    engine->AddNamedItem(L"SetupSheetFile", SCRIPTITEM_ISVISIBLE | SCRIPTITEM_ISSOURCE);
+    EXCEPINFO exception{};
+    parse->ParseScriptText(text.c_str(), nullptr, nullptr, nullptr, 0, 0, 0, nullptr, &exception);
+    FreeExceptionTexts(exception);
+    engine->SetScriptState(SCRIPTSTATE_CONNECTED);
+
+    platform::ComPtr<IDispatch> globals;
+    if (SUCCEEDED(engine->GetScriptDispatch(nullptr, &globals)) && globals) {
+        LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+        DISPID id = DISPID_UNKNOWN;
+        if (SUCCEEDED(globals->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) {
+            DISPPARAMS none{};
+            globals->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
+        }
+    }
+    globals = nullptr;
+    engine->Close();
+}
+
+STDMETHODIMP CExcelScript::GetLCID(LCID* lcid)
+{
+    if (!lcid) return E_POINTER;
+    *lcid = LOCALE_USER_DEFAULT;
+    return S_OK;
+}
+
+STDMETHODIMP CExcelScript::GetItemInfo(LPCOLESTR name, DWORD mask, IUnknown** item, ITypeInfo** info)
+{
+    if (item) *item = nullptr;
+    if (info) *info = nullptr;
+    if (!name || _wcsicmp(name, L"SetupSheetFile") != 0 || !m_file) return S_OK;
+    HRESULT hr = S_OK;
+    if ((mask & SCRIPTINFO_ITYPEINFO) && info) hr = m_file->GetTypeInfo(0, LOCALE_USER_DEFAULT, info);
+    if ((mask & SCRIPTINFO_IUNKNOWN) && item) hr = m_file->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(item));
+    return hr;
+}
+
+STDMETHODIMP CExcelScript::GetDocVersionString(BSTR* version)
+{
+    if (version) *version = nullptr;
+    return S_OK;
+}
+
+STDMETHODIMP CExcelScript::OnScriptError(IActiveScriptError* error)
+{
+    if (!error) return S_OK;
+    EXCEPINFO exception{};
+    DWORD context = 0;
+    ULONG line = 0;
+    LONG column = 0;
+    error->GetExceptionInfo(&exception);
+    error->GetSourcePosition(&context, &line, &column);
+    const tstring description = exception.bstrDescription ? exception.bstrDescription : L"";
+    FreeExceptionTexts(exception);
+    IAppContext* app = GetAppContext();
+    if (ILogMgr* log = app ? app->GetLogMgr() : nullptr)
+        log->Log(0, L"%1!s!(%2!lu!): %3!s!", m_scriptPath.c_str(), static_cast<unsigned long>(line + 1),
+                 description.c_str());
+    return S_OK;
+}
+
+STDMETHODIMP CExcelScript::GetWindow(HWND* window)
+{
+    if (!window) return E_POINTER;
+    *window = MainWindowOfThisThread();
+    return *window ? S_OK : E_FAIL;
+}
+
+STDMETHODIMP CExcelScript::EnableModeless(BOOL enable)
+{
+    if (const HWND main = MainWindowOfThisThread()) EnableWindow(main, enable);
+    return S_OK;
+}

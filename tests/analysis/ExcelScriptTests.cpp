@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SetupSheetCacheTable.h"
+#include "Installation.h"
+#include "LogFileTestSupport.h"
+#include "core/AppContext.h"
+#include "TempFolder.h"
+#include "analysis/setupsheet/ExcelScript.h"
+#include "core/TextConversion.h"
+#include "core/tpath.h"
+#include "data/setupsheet/SetupSheetCache.h"
+#include "platform/com/ScopedOle.h"
+
+namespace {
+
+std::vector<uint8_t> FileBytes(const std::wstring& path)
+{
+    std::vector<uint8_t> bytes;
+    setupsheet::ReadCacheFile(path, bytes);
+    return bytes;
+}
+
+// "Merge" of a script that adds one date with A = 1.5 "mm" (2 places) and
+// B = "soft", then writes as often as asked.
+std::string MergeScript(int writes)
+{
+    std::string script =
+        "Sub Merge\r\n"
+        "  Set d = SetupSheetFile.Add(45000.5)\r\n"
+        "  d.Add(\"A\").SetNumericValue 1.5, \"mm\", 2\r\n"
+        "  d.Add(\"B\").SetStringValue \"soft\"\r\n";
+    for (int i = 0; i < writes; ++i) script += "  SetupSheetFile.Write\r\n";
+    return script + "End Sub\r\n";
+}
+
+class ExcelScriptTest : public testing::Test {
+protected:
+    bool Merge(const std::string& script)
+    {
+        folder.WriteFile(L"SetupSheet.vbs", script);
+        platform::ComPtr<CExcelScript> host = platform::MakeComObject<CExcelScript>();
+        host->SetScriptFile(folder.File(L"SetupSheet.vbs"));
+        return host->RunMerge(Workbook());
+    }
+    std::wstring Workbook() const { return folder.File(L"Car1.xls"); }
+    std::wstring Cache() const { return folder.File(L"Cache\\Car1.vss"); }
+
+    platform::ScopedOleInit ole;
+    TempFolder folder;
+};
+
+}  // namespace
+
+TEST_F(ExcelScriptTest, MergeWritesTheCacheTheScriptBuilt)
+{
+    EXPECT_TRUE(Merge(MergeScript(2)));
+    EXPECT_EQ(FromHex(kOneDateCache), FileBytes(Cache()));
+}
+
+TEST_F(ExcelScriptTest, MergeIsFalseWhenNothingWasWrittenAndKeepsTheOldCache)
+{
+    ASSERT_TRUE(Merge(MergeScript(1)));
+    const std::vector<uint8_t> old = FileBytes(Cache());
+    EXPECT_FALSE(Merge(MergeScript(0)));
+    EXPECT_FALSE(Merge("Sub Launch\r\nEnd Sub\r\n"));   // no "Merge"
+    EXPECT_FALSE(Merge("Sub Merge(\r\n"));               // does not parse
+    {
+        // A run-time error ends the run and reaches the log with its line.
+        platform::ComPtr<TestLogMgr> log = platform::MakeComObject<TestLogMgr>();
+        GetAppContext()->SetLogMgr(log.Get());
+        EXPECT_FALSE(Merge("Sub Merge\r\n  Err.Raise 5\r\n  SetupSheetFile.Write\r\nEnd Sub\r\n"));
+        GetAppContext()->SetLogMgr(nullptr);
+        EXPECT_EQ(1, log->Count(L"SetupSheet.vbs(2): ")) << (log->messages.empty() ? "" : ToUtf8(log->messages[0].text));
+    }
+    // The cache file cannot be replaced.
+    SetFileAttributesW(Cache().c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(Merge(MergeScript(1)));
+    SetFileAttributesW(Cache().c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(old, FileBytes(Cache()));
+
+    platform::ComPtr<CExcelScript> host = platform::MakeComObject<CExcelScript>();
+    host->SetScriptFile(folder.File(L"missing.vbs"));
+    EXPECT_FALSE(host->RunMerge(Workbook()));
+}
+
+TEST_F(ExcelScriptTest, TheScriptSeesTheObjectByAnyCaseAndItsUtf8Text)
+{
+    // "Ölwechsel" in UTF-8 inside the script's own text.
+    EXPECT_TRUE(Merge("Sub Merge\r\n"
+                      "  Set d = SETUPSHEETFILE.Add(1)\r\n"
+                      "  d.Add(\"Note\").SetStringValue \"\xC3\x96lwechsel\"\r\n"
+                      "  setupsheetfile.Write\r\n"
+                      "End Sub\r\n"));
+    std::vector<uint8_t> bytes = FileBytes(Cache());
+    setupsheet::CacheContent content;
+    ASSERT_TRUE(setupsheet::DecodeCache(bytes.data(), bytes.size(), content));
+    ASSERT_EQ(1u, content.dates.size());
+    ASSERT_EQ(1u, content.dates[0].channels.size());
+    EXPECT_EQ("\xC3\x96lwechsel", content.dates[0].channels[0].value->text);
+
+    platform::ComPtr<CExcelScript> host = platform::MakeComObject<CExcelScript>();
+    IUnknown* item = reinterpret_cast<IUnknown*>(1);
+    ITypeInfo* info = reinterpret_cast<ITypeInfo*>(1);
+    EXPECT_EQ(S_OK, host->GetItemInfo(L"Other", SCRIPTINFO_IUNKNOWN | SCRIPTINFO_ITYPEINFO, &item, &info));
+    EXPECT_EQ(nullptr, item);
+    EXPECT_EQ(nullptr, info);
+}
+
+namespace {
+
+// A sheet in the form the shipped script reads: UTF-16 text with its
+// byte-order mark, tab-separated.
+void WriteSheet(const TempFolder& folder, const std::wstring& name, const std::wstring& text)
+{
+    std::string bytes = "\xFF\xFE";
+    bytes.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+    folder.WriteFile(name, bytes);
+}
+
+}  // namespace
+
+TEST_F(ExcelScriptTest, TheShippedScriptMergesASheetIntoItsCacheOnceUntilTheSheetChanges)
+{
+    const std::wstring script = InstalledFile(L"Profiles\\Circuit\\en\\Analysis\\SetupSheet.vbs");
+    ASSERT_TRUE(tpath(InstalledFile(L"Profiles\\Circuit\\en\\Analysis\\SetupSheet.xls")).Exists());
+    WriteSheet(folder, L"Car1.xls",
+               L"Date\tTime\tRide|mm|1\tWing|deg\tCompound\r\n"
+               L"2023-03-15\t12:00\t31.5\t-2.25\tSoft \u00d6l\r\n"
+               L"2023-03-16\t06:30:36\t\t4\t\r\n"
+               L"not a date\t10:00\t1\t1\t1\r\n");
+    platform::ComPtr<CExcelScript> host = platform::MakeComObject<CExcelScript>();
+    host->SetScriptFile(script);
+    ASSERT_TRUE(host->RunMerge(Workbook()));
+
+    std::vector<uint8_t> bytes = FileBytes(Cache());
+    setupsheet::CacheContent content;
+    ASSERT_TRUE(setupsheet::DecodeCache(bytes.data(), bytes.size(), content));
+    ASSERT_EQ(2u, content.dates.size());
+    // 15 March 2023 is day 45000; 06:30:36 is 23436 s.
+    EXPECT_DOUBLE_EQ(45000.5, content.dates[0].moment);
+    EXPECT_DOUBLE_EQ(45001 + 23436.0 / 86400, content.dates[1].moment);
+    const auto& first = content.dates[0].channels;
+    ASSERT_EQ(3u, first.size());
+    EXPECT_EQ("Ride", first[0].name);
+    EXPECT_EQ(31.5, first[0].value->number);
+    EXPECT_EQ("mm", first[0].value->unit);
+    EXPECT_EQ(1, first[0].value->places);
+    EXPECT_EQ(-2.25, first[1].value->number);
+    EXPECT_EQ(2, first[1].value->places);
+    EXPECT_EQ("Soft \xC3\x96l", first[2].value->text);
+    ASSERT_EQ(1u, content.dates[1].channels.size());
+    EXPECT_EQ("Wing", content.dates[1].channels[0].name);
+
+    // Unchanged, the sheet is not merged again; changed, it is.
+    EXPECT_FALSE(host->RunMerge(Workbook()));
+    WriteSheet(folder, L"Car1.xls", L"Date\tTime\tRide|mm|1\r\n2023-03-15\t12:00\t30\r\n");
+    EXPECT_TRUE(host->RunMerge(Workbook()));
+}
+
+namespace {
+
+DWORD RunProgram(const std::wstring& program, const std::wstring& arguments)
+{
+    std::wstring line = L"\"" + program + L"\" " + arguments;
+    STARTUPINFOW startup{sizeof startup};
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return ~0u;
+    WaitForSingleObject(process.hProcess, 30000);
+    DWORD code = ~0u;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
+}
+
+HWND WaitForSheetWindow(const wchar_t* title)
+{
+    for (int wait = 0; wait < 200; ++wait) {
+        if (HWND window = FindWindowW(L"XLMAIN", title)) return window;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// Passes in a Wine prefix that has started local servers before; in a fresh
+// prefix Wine's first activation of the program's class waits minutes and
+// fails, so the suite does not run it by default
+// (--gtest_also_run_disabled_tests does).
+TEST_F(ExcelScriptTest, DISABLED_LaunchOpensTheSheetInTheRegisteredSpreadsheetProgram)
+{
+    const std::wstring sheetProgram = InstalledFile(L"Vexlo.Sheet.exe");
+    ASSERT_EQ(0u, RunProgram(sheetProgram, L"/RegServer"));
+    struct Unregister {
+        std::wstring program;
+        ~Unregister() { RunProgram(program, L"/UnregServer"); }
+    } unregister{sheetProgram};
+    EXPECT_TRUE(CExcelScript::IsExcelInstalled());
+    WriteSheet(folder, L"Car1.xls", L"Date\tTime\tWing|deg\r\n2023-03-15\t12:00\t4\r\n");
+
+    platform::ComPtr<CExcelScript> host = platform::MakeComObject<CExcelScript>();
+    host->SetScriptFile(InstalledFile(L"Profiles\\Circuit\\en\\Analysis\\SetupSheet.vbs"));
+    host->RunLaunch(Workbook());
+    const HWND sheet = WaitForSheetWindow(L"Car1.xls - Vexlo Sheet");
+    ASSERT_NE(nullptr, sheet);
+    EXPECT_TRUE(IsWindowVisible(sheet));
+
+    // A second launch signals the running window first; it stays responsive.
+    DWORD_PTR answer = 1;
+    EXPECT_NE(0, SendMessageTimeoutW(sheet, 0x412, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer));
+    EXPECT_EQ(0u, answer);
+
+    PostMessageW(sheet, WM_CLOSE, 0, 0);   // unchanged: closes without asking
+    for (int wait = 0; wait < 100 && IsWindow(sheet); ++wait) Sleep(50);
+    EXPECT_FALSE(IsWindow(sheet));
+    EXPECT_EQ(0u, RunProgram(sheetProgram, L"/UnregServer"));
+    EXPECT_FALSE(CExcelScript::IsExcelInstalled());
+}
