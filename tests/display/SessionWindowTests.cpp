@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "MessagePump.h"
 #include "RealInput.h"
 #include "TestComponents.h"
 #include "TestHost.h"
@@ -171,17 +172,12 @@ protected:
         window.reset();
         ::DestroyWindow(host);
     }
+    // The session window's loop: key presses go to its accelerators first.
     void Pump()
     {
-        MSG message{};
-        for (int round = 0; round < 20; ++round) {
-            while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                if (message.message == WM_KEYDOWN && window->TranslateAccelerator(&message)) continue;
-                ::TranslateMessage(&message);
-                ::DispatchMessageW(&message);
-            }
-            ::Sleep(10);
-        }
+        PumpFor(200, [this](MSG& message) {
+            return message.message == WM_KEYDOWN && window->TranslateAccelerator(&message);
+        });
     }
 
     TestSession session;

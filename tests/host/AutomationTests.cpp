@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ControlText.h"
 #include "DialogScript.h"
 #include "HostTestSupport.h"
 #include "Installation.h"
@@ -297,11 +298,7 @@ TEST_F(AutomationTest, TheStartPageListsRecentProjectsAndItsLinksRunTheCommands)
 
     HWND table = page->GetControl(CPrjView::kRecentTable);
     ASSERT_EQ(2, ListView_GetItemCount(table));
-    const auto cell = [&table](int row, int column) {
-        wchar_t text[256] = {};
-        ListView_GetItemText(table, row, column, text, 256);
-        return std::wstring(text);
-    };
+    const auto cell = [&table](int row, int column) { return ListCellText(table, row, column); };
     EXPECT_EQ(L"Plain", cell(0, 0));
     EXPECT_EQ(L"R&amp;D & Co", cell(1, 0)) << "names are shown as text";
     EXPECT_FALSE(cell(0, 1).empty()) << "last modified";

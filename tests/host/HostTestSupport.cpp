@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "MessagePump.h"
 #include "core/AppContext.h"
 #include "host/prefs/PrefsMgr.h"
 
@@ -174,13 +175,5 @@ void SaveCapture(const WindowCapture& capture, const std::wstring& fileName)
 
 void Pump()
 {
-    for (int round = 0; round < 3; ++round) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) continue;
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(10);
-    }
+    PumpUntilQuiet();
 }

@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "DialogScript.h"
 #include "HostTestSupport.h"
+#include "MessagePump.h"
 #include "TempFolder.h"
 #include "core/AppContext.h"
 #include "frame/commandbar/VxlCommandBarWindow.h"
@@ -655,20 +657,14 @@ TEST_F(MainFrameTest, ClosingSavesTheProjectPlacementAndPrinterThenEndsTheLoop)
     GetWindowPlacement(f.GetHwnd(), &before);
     EXPECT_TRUE(Run(4507));
     HWND hwnd = f.GetHwnd();
-    MSG quit{};
-    bool quitPosted = false;
-    for (int i = 0; i < 50 && !quitPosted; ++i) {
-        while (PeekMessageW(&quit, nullptr, 0, 0, PM_REMOVE)) {
-            if (quit.message == WM_QUIT) {
-                quitPosted = true;
-                break;
-            }
-            DispatchMessageW(&quit);
-        }
-        if (!quitPosted) Sleep(10);
-    }
-    EXPECT_TRUE(quitPosted);
-    EXPECT_EQ(0, static_cast<int>(quit.wParam));
+    std::optional<WPARAM> quitCode;
+    PumpUntil([&] { return quitCode.has_value(); }, 500, [&](MSG& message) {
+        if (message.message != WM_QUIT) return false;
+        if (!quitCode) quitCode = message.wParam;
+        return true;
+    });
+    EXPECT_TRUE(quitCode.has_value());
+    EXPECT_EQ(0, static_cast<int>(quitCode.value_or(~WPARAM{0})));
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_FALSE(f.GetProject());
     EXPECT_NE("", ReadFileBytes(ProjectFile(L"Closing"))) << "saved on the way out";

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "ControlText.h"
+
 namespace modal {
 
 inline std::wstring TextOf(HWND window)
@@ -249,13 +251,7 @@ inline std::wstring AnswerMessageBox(const wchar_t* caption, int button)
 // The text of a list view's cell.
 inline std::wstring ListText(HWND list, int row, int column)
 {
-    wchar_t text[256] = {};
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = 256;
-    ::SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-    return text;
+    return ListCellText(list, row, column);
 }
 
 // The text of a tree view's item.

@@ -12,6 +12,7 @@
 #include "ExpectedSettingsFile.h"
 #include "Installation.h"
 #include "LogFileTestSupport.h"
+#include "MessagePump.h"
 #include "TelvaneTestSupport.h"
 #include "data/ChannelDescriptor.h"
 #include "data/DataLayer.h"
@@ -339,19 +340,6 @@ TEST(PluginHost, WithoutOverlaysTheDisplayTurnsItselfOffAndLoggingGoesOn)
 }  // namespace
 
 namespace {
-
-void PumpFor(DWORD milliseconds)
-{
-    const DWORD end = GetTickCount() + milliseconds;
-    MSG msg;
-    while (static_cast<int>(end - GetTickCount()) > 0) {
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(5);
-    }
-}
 
 void SendKey(WORD key, bool release)
 {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ControlText.h"
 #include "DialogTestWindows.h"
 #include "RealInput.h"
 #include "ui/window/CtrlFactory.h"
@@ -77,22 +78,6 @@ struct SelectionLog {
         return 0;
     }
 };
-
-std::vector<std::wstring> RowTexts(HWND list, int column)
-{
-    std::vector<std::wstring> rows;
-    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        wchar_t text[128] = {};
-        LVITEMW item{};
-        item.iSubItem = column;
-        item.pszText = text;
-        item.cchTextMax = 128;
-        SendMessageW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(&item));
-        rows.push_back(text);
-    }
-    return rows;
-}
 
 void SelectRow(HWND list, int row)
 {
@@ -196,7 +181,7 @@ TEST_F(UnitControls, UnitTextPicksThroughTheSelectDialog)
         if (!dialog) return;
         KillTimer(nullptr, id);
         HWND list = FindWindowExW(dialog, nullptr, L"VxlListView", nullptr);
-        listed = RowTexts(list, 0);
+        listed = ListColumnTexts(list, 0);
         preselected = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
         SelectRow(list, -1);
         if (pick >= 0) SelectRow(list, pick);
@@ -227,15 +212,15 @@ TEST_F(UnitControls, UnitsDialogShowsQuantitiesAndTheirUnitsSorted)
     dialog.script = [&](Scripted<CUnitsDialog>& running) {
         HWND quantityList = running.GetQuantityList()->GetHwnd();
         HWND unitList = running.GetUnitList()->GetHwnd();
-        quantities = RowTexts(quantityList, 0);
-        emptyUnits = RowTexts(unitList, 0);   // row 0, Empty, is selected
+        quantities = ListColumnTexts(quantityList, 0);
+        emptyUnits = ListColumnTexts(unitList, 0);   // row 0, Empty, is selected
         SelectRow(quantityList, 2);
-        symbols = RowTexts(unitList, 0);
-        displays = RowTexts(unitList, 1);
-        scales = RowTexts(unitList, 3);
-        offsets = RowTexts(unitList, 4);
+        symbols = ListColumnTexts(unitList, 0);
+        displays = ListColumnTexts(unitList, 1);
+        scales = ListColumnTexts(unitList, 3);
+        offsets = ListColumnTexts(unitList, 4);
         SelectRow(quantityList, 1);
-        lengthSymbols = RowTexts(unitList, 0);
+        lengthSymbols = ListColumnTexts(unitList, 0);
         columns = static_cast<int>(SendMessageW(reinterpret_cast<HWND>(SendMessageW(unitList, LVM_GETHEADER, 0, 0)),
                                                 HDM_GETITEMCOUNT, 0, 0));
         help = GetDlgItem(running.GetHwnd(), 9);
@@ -292,8 +277,8 @@ TEST_F(UnitControls, UnitsDialogPaintsAtOnceWithReadableNumbersAndWholeHeaders)
         },
         [&](Scripted<CUnitsDialog>& running) {
             HWND unitList = running.GetUnitList()->GetHwnd();
-            scales = RowTexts(unitList, 3);
-            offsets = RowTexts(unitList, 4);
+            scales = ListColumnTexts(unitList, 3);
+            offsets = ListColumnTexts(unitList, 4);
             HWND header = reinterpret_cast<HWND>(SendMessageW(unitList, LVM_GETHEADER, 0, 0));
             HDC dc = GetDC(header);
             HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(header, WM_GETFONT, 0, 0)));
