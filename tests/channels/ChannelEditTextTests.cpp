@@ -112,7 +112,7 @@ TEST_F(ChannelEditTextTest, AChangeOfTheChannelShowsOnceAndAChannelThatGoesLeave
     changes = 0;
     descriptor->SetDisplayUnitName("m/s");
     PumpUntil([&] { return changes > 0; });
-    PumpUntil([] { return false; }, 100);
+    PumpFor(100);
     EXPECT_EQ(Shown(), L"Fleeting [m/s]");
     EXPECT_EQ(changes, 1);
 

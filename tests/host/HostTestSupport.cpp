@@ -5,7 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "MessagePump.h"
 #include "core/AppContext.h"
 #include "host/prefs/PrefsMgr.h"
 
@@ -173,7 +172,3 @@ void SaveCapture(const WindowCapture& capture, const std::wstring& fileName)
     CloseHandle(out);
 }
 
-void Pump()
-{
-    PumpUntilQuiet();
-}

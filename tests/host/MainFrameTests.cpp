@@ -113,7 +113,7 @@ protected:
     void TearDown() override
     {
         frame.reset();
-        Pump();
+        PumpUntilQuiet();
         CPluginMgr::Destroy();
         ReleaseServices();
         SetEnvironmentVariableW(L"VEXLO_STUB_LOG", nullptr);
@@ -145,7 +145,7 @@ protected:
         frame->LoadSettings();
         frame->RestorePlacement();
         frame->LoadLogo();
-        Pump();
+        PumpUntilQuiet();
         return *frame;
     }
     void ChooseNewProject(const std::wstring& name)
@@ -719,7 +719,7 @@ TEST_F(MainFrameTest, PlacementIsRestoredFromTheRegistry)
         EXPECT_EQ(c.expected.right, placement.rcNormalPosition.right);
         EXPECT_EQ(c.expected.bottom, placement.rcNormalPosition.bottom);
         frame.reset();
-        Pump();
+        PumpUntilQuiet();
     }
 }
 
@@ -760,11 +760,11 @@ TEST_F(MainFrameTest, TheMessagesWindowShowsLogLinesAndFollowsItsState)
     // The Messages command shows and focuses it; the check mark follows
     // whether it is docked.
     ASSERT_TRUE(Run(4542));
-    Pump();
+    PumpUntilQuiet();
     EXPECT_TRUE(dock->IsVisible());
     EXPECT_EQ(dock->IsDocking(), Action(4542)->IsChecked());
     dock->Show(false);
-    Pump();
+    PumpUntilQuiet();
     EXPECT_FALSE(Action(4542)->IsChecked());
 }
 
@@ -885,7 +885,7 @@ TEST_F(MainFrameTest, ACaptureShowsMenusBarsAndStatusBar)
     SetWindowPos(f.GetHwnd(), HWND_TOP, 20, 20, 800, 600, SWP_SHOWWINDOW);
     f.GetStatusBar()->FindPane("info")->SetText(L"Ready");
     RedrawWindow(f.GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Pump();
+    PumpUntilQuiet();
     const WindowCapture shot = CaptureClient(f.GetHwnd());
     SaveCapture(shot, L"vexlo-main-frame.bmp");
     const int height = shot.height;
@@ -951,7 +951,7 @@ TEST_F(MainFrameTest, ReactivationGivesTheFocusBack)
 {
     CConsoleMainFrame& f = Start();
     ASSERT_TRUE(Run(4542));
-    Pump();
+    PumpUntilQuiet();
     HWND edit = f.GetMessagesSink()->GetEdit().GetHwnd();
     SetForegroundWindow(f.GetHwnd());
     SetFocus(edit);

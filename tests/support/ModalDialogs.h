@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ControlText.h"
+#include "MessagePump.h"
 
 namespace modal {
 
@@ -41,21 +42,9 @@ inline bool WaitUntil(const std::function<bool()>& done, int milliseconds = 1000
     return done();
 }
 
-// Delivers this thread's messages until done, for up to ten seconds; for
-// the thread that owns the windows.
-inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 10000)
-{
-    for (int waited = 0; waited < milliseconds; waited += 10) {
-        MSG message;
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-        if (done()) return true;
-        ::Sleep(10);
-    }
-    return done();
-}
+// Delivers this thread's messages until done; for the thread that owns the
+// windows.
+using ::PumpUntil;
 
 // The window's children (at any depth) of the class, in creation order.
 inline std::vector<HWND> ChildrenOfClass(HWND window, const wchar_t* className)

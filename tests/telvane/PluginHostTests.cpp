@@ -13,6 +13,7 @@
 #include "Installation.h"
 #include "LogFileTestSupport.h"
 #include "MessagePump.h"
+#include "RealInput.h"
 #include "TelvaneTestSupport.h"
 #include "data/ChannelDescriptor.h"
 #include "data/DataLayer.h"
@@ -335,19 +336,6 @@ TEST(PluginHost, WithoutOverlaysTheDisplayTurnsItselfOffAndLoggingGoesOn)
     const bool noOverlay = log.find("INFO: Could Not Initialize OSD Renderer.\r\n") != std::string::npos;
     EXPECT_TRUE(overlay != noOverlay) << log;
     EXPECT_EQ(ListFiles(current.File("UserData\\LOG\\Vexlo"), "*.ld").size(), 1u) << log;
-}
-
-}  // namespace
-
-namespace {
-
-void SendKey(WORD key, bool release)
-{
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.dwFlags = release ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &input, sizeof input);
 }
 
 // The simulator's window: real key presses reach the plug-in's keyboard hook
