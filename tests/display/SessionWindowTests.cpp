@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "ControlText.h"
 #include "MessagePump.h"
 #include "RealInput.h"
 #include "TestComponents.h"
@@ -140,13 +141,6 @@ HWND VisibleCanvas(TestSession& session)
     return shown;
 }
 
-tstring ChooserText(HWND chooser, int index)
-{
-    wchar_t text[64] = {};
-    ::SendMessageW(chooser, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
-    return text;
-}
-
 tstring TabText(HWND tabs, int index)
 {
     wchar_t text[64] = {};
@@ -191,8 +185,8 @@ protected:
 TEST_F(SessionWindowTest, ChooserAndTabsShowTheWorkbooksAndTheActiveWorksheet)
 {
     EXPECT_EQ(2, ::SendMessageW(window->GetChooser(), CB_GETCOUNT, 0, 0));
-    EXPECT_EQ(L"1: Race", ChooserText(window->GetChooser(), 0));
-    EXPECT_EQ(L"2: Setup", ChooserText(window->GetChooser(), 1));
+    EXPECT_EQ(L"1: Race", ComboItemText(window->GetChooser(), 0));
+    EXPECT_EQ(L"2: Setup", ComboItemText(window->GetChooser(), 1));
     ASSERT_EQ(3, TabCtrl_GetItemCount(window->GetTabs()));
     EXPECT_EQ(L"3: Race 3", TabText(window->GetTabs(), 2));
     CWorksheet* first = session.GetWorksheet(0, 0);
@@ -482,7 +476,7 @@ TEST_F(SessionWindowTest, TheWorkbookAndWorksheetMenusActOnTheActiveWorkbookAndW
 
     // The workbook menu from a right click on the chooser.
     RightClickAndChoose(window->GetChooser(), POINT{20, 8}, {VK_DOWN, VK_RETURN}, [this] { Pump(); });
-    EXPECT_EQ(L"1: Race*", ChooserText(window->GetChooser(), 0));
+    EXPECT_EQ(L"1: Race*", ComboItemText(window->GetChooser(), 0));
     session.SetActiveWorkbook(1);
     Pump();
     RightClickAndChoose(window->GetChooser(), POINT{20, 8}, {VK_DOWN, VK_DOWN, VK_RETURN}, [this] { Pump(); });

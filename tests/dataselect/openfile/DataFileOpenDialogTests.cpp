@@ -150,15 +150,7 @@ void ChooseInCombo(CVxlComboBox* combo, int index)
 
 std::vector<std::wstring> ComboItems(CVxlComboBox* combo)
 {
-    std::vector<std::wstring> items;
-    HWND window = combo->GetHwnd();
-    const int count = static_cast<int>(SendMessageW(window, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        wchar_t text[128] = {};
-        SendMessageW(window, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        items.push_back(text);
-    }
-    return items;
+    return ComboItemTexts(combo->GetHwnd());
 }
 
 template <class Button>

@@ -50,18 +50,6 @@ protected:
     IUnit* m_celsius = nullptr;
 };
 
-std::vector<std::wstring> ComboTexts(HWND combo)
-{
-    std::vector<std::wstring> texts;
-    const int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        wchar_t text[128] = {};
-        SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-        texts.push_back(text);
-    }
-    return texts;
-}
-
 // What the user does: picks an entry, which the parent reflects back.
 void UserPicks(HWND combo, int index)
 {
@@ -99,7 +87,7 @@ TEST_F(UnitControls, UnitComboListsSortedAndFollowsTheUsersPick)
 
     combo->SetQuantity(m_length);
     EXPECT_TRUE(combo->IsEnabled());
-    EXPECT_EQ(ComboTexts(combo->GetHwnd()), (std::vector<std::wstring>{L"Kilometres (km)", L"Metres (m)"}));
+    EXPECT_EQ(ComboItemTexts(combo->GetHwnd()), (std::vector<std::wstring>{L"Kilometres (km)", L"Metres (m)"}));
     combo->SetUnit(m_metre);
     EXPECT_EQ(combo->GetSelectedData(), m_metre);
     combo->SetUnit(m_celsius);   // no item holds it: the selection stays
@@ -113,7 +101,7 @@ TEST_F(UnitControls, UnitComboListsSortedAndFollowsTheUsersPick)
 
     combo->SetQuantity(nullptr);
     EXPECT_FALSE(combo->IsEnabled());
-    EXPECT_TRUE(ComboTexts(combo->GetHwnd()).empty());
+    EXPECT_TRUE(ComboItemTexts(combo->GetHwnd()).empty());
 }
 
 TEST_F(UnitControls, UnitsComboAndQtyComboListTheManager)
@@ -126,11 +114,11 @@ TEST_F(UnitControls, UnitsComboAndQtyComboListTheManager)
     root.AddChild(units);
     root.AddChild(quantities);
     ASSERT_NE(root.Create(), nullptr);
-    EXPECT_TRUE(ComboTexts(quantities->GetHwnd()).empty());
+    EXPECT_TRUE(ComboItemTexts(quantities->GetHwnd()).empty());
 
     units->SetQuantityMgr(m_manager);
     EXPECT_TRUE(units->IsEnabled());
-    EXPECT_EQ(ComboTexts(units->GetHwnd()),
+    EXPECT_EQ(ComboItemTexts(units->GetHwnd()),
               (std::vector<std::wstring>{L"Celsius (\u00b0C)", L"Kilometres (km)", L"Metres (m)"}));
     units->SetUnit(m_metre);
     SendMessageW(units->GetHwnd(), CB_SETCURSEL, 0, 0);
@@ -140,7 +128,7 @@ TEST_F(UnitControls, UnitsComboAndQtyComboListTheManager)
     quantities->SetQuantity(m_temperature);
     quantities->SetQuantityMgr(m_manager);
     quantities->SetQuantityMgr(m_manager);
-    EXPECT_EQ(ComboTexts(quantities->GetHwnd()), (std::vector<std::wstring>{L"Empty", L"Empty", L"Length", L"Length",
+    EXPECT_EQ(ComboItemTexts(quantities->GetHwnd()), (std::vector<std::wstring>{L"Empty", L"Empty", L"Length", L"Length",
                                                                             L"Temperature", L"Temperature"}));
     EXPECT_EQ(quantities->GetSelectedData(), m_temperature);
 
