@@ -80,7 +80,7 @@ TEST_F(AliasDialogTest, NewAliasesAreCleanedUniqueAndTakeChannelsOfOneQuantity)
         running.GetTree()->AddToAlias(rear, wheels, 1);   // listed already
         CChannelDescriptor* pressure = Channel("Oil Pressure")->GetDescriptor();
         running.GetTree()->AddToAlias(rear, &pressure, 1);   // another quantity
-        Pump();
+        PumpMessages();
         const std::vector<TreeNode> top = TreeNodes(running.GetTree()->GetHwnd());
         for (const TreeNode& alias : top.front().children) aliasItems.push_back(alias.text);
         running.PostMessage(WM_COMMAND, IDOK);

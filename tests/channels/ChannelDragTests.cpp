@@ -70,7 +70,7 @@ protected:
         view->SetDataLayer(MainLayer());
         hook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, &WatchAnswers, nullptr, ::GetCurrentThreadId());
         g_answers.clear();
-        ChannelTestWorld::PumpUntil([] { return false; }, 200);
+        PumpFor(200);
     }
     void TearDown() override
     {
@@ -105,9 +105,9 @@ protected:
             user.join();
             done = true;
         });
-        ChannelTestWorld::PumpUntil([&] { return done; });
+        ::PumpUntil([&] { return done; });
         watcher.join();
-        ChannelTestWorld::PumpUntil([&] { return !view->GetListView()->GetDragCursor().IsDragging(); }, 2000);
+        ::PumpUntil([&] { return !view->GetListView()->GetDragCursor().IsDragging(); }, 2000);
     }
     bool Shows(const wchar_t* channel) { return graph->GetMainContainer()->FindTraceByName(channel) != nullptr; }
 

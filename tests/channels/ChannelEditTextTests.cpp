@@ -4,6 +4,7 @@
 #include "ChannelTestLog.h"
 #include <set>
 
+#include "ControlText.h"
 #include "channels/controls/ChannelEditText.h"
 #include "channels/controls/DataTypeCombo.h"
 #include "data/Channel.h"
@@ -112,7 +113,7 @@ TEST_F(ChannelEditTextTest, AChangeOfTheChannelShowsOnceAndAChannelThatGoesLeave
     changes = 0;
     descriptor->SetDisplayUnitName("m/s");
     PumpUntil([&] { return changes > 0; });
-    PumpUntil([] { return false; }, 100);
+    PumpFor(100);
     EXPECT_EQ(Shown(), L"Fleeting [m/s]");
     EXPECT_EQ(changes, 1);
 
@@ -130,12 +131,8 @@ TEST_F(ChannelEditTextTest, TheDataTypeListOffersTheTypesThatHoldSamples)
     types.SetParentHwnd(host);
     types.Create();
     types.Fill();
-    std::set<std::wstring> offered;
-    for (int i = 0; i < types.GetItemCount(); ++i) {
-        wchar_t text[64] = {};
-        ::SendMessageW(types.GetHwnd(), CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        offered.insert(text);
-    }
+    const std::vector<std::wstring> listed = ComboItemTexts(types.GetHwnd());
+    const std::set<std::wstring> offered(listed.begin(), listed.end());
     EXPECT_EQ(offered, (std::set<std::wstring>{L"Real", L"Integer", L"String"}));
     IDataType* real = Channel("Speed")->GetDescriptor()->GetDataType();
     types.SetDataType(real);

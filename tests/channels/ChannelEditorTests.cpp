@@ -40,10 +40,10 @@ std::vector<std::wstring> GroupRows(CChannelDialog::CListView* table, const std:
         const bool isHeader = std::find(headers.begin(), headers.end(), row) != headers.end();
         if (isHeader) {
             if (inside) break;
-            inside = CellText(list, row, 0) == header;
+            inside = ListCellText(list, row, 0) == header;
             continue;
         }
-        if (inside) rows.push_back(CellText(list, row, column));
+        if (inside) rows.push_back(ListCellText(list, row, column));
     }
     return rows;
 }
@@ -107,12 +107,12 @@ TEST_F(ChannelEditorTest, TheTableGroupsBlocksAndShowsEachSettingAndFact)
     editor.script = [&](Editor& running) {
         caption = WindowTextOf(running.GetHwnd());
         CChannelDialog::CListView* table = running.GetPage()->GetTable();
-        for (int row : table->GetGroups().GetHeaderRows()) headers.push_back(CellText(table->GetHwnd(), row, 0));
+        for (int row : table->GetGroups().GetHeaderRows()) headers.push_back(ListCellText(table->GetHwnd(), row, 0));
         if (table->GetGroups().IsNative())
             for (int i = 0; i < table->GetGroups().GetGroupCount(); ++i) headers.push_back(table->GetGroups().GetGroupHeader(i));
         const int row = RowOf(table->GetHwnd(), L"Speed");
-        for (int column = 0; column < 11; ++column) speedRow.push_back(CellText(table->GetHwnd(), row, column));
-        unknownMode = CellText(table->GetHwnd(), RowOf(table->GetHwnd(), L"Gear Speed"), 7);
+        for (int column = 0; column < 11; ++column) speedRow.push_back(ListCellText(table->GetHwnd(), row, column));
+        unknownMode = ListCellText(table->GetHwnd(), RowOf(table->GetHwnd(), L"Gear Speed"), 7);
         sourceName = WindowTextOf(running.GetPage()->GetSourceCombo()->GetHwnd());
         editEnabled = ::IsWindowEnabled(running.GetEditButton()->GetHwnd()) != FALSE;
         running.PostMessage(WM_COMMAND, IDOK);
@@ -237,7 +237,7 @@ TEST_F(ChannelEditorTest, AnEditConfirmedRebuildsTheTableWithTheRowSelected)
         PressWhenShown(L"Channel Properties", IDOK);
         ::SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.x, at.y));
         ::SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-        unitCell = CellText(list, RowOf(list, L"Wspeed"), 3);
+        unitCell = ListCellText(list, RowOf(list, L"Wspeed"), 3);
         selected = running.GetPage()->GetSelectedChannel();
         running.PostMessage(WM_COMMAND, IDOK);
     };

@@ -74,7 +74,7 @@ TEST_F(ChannelSelectTest, ThePresentationAndTheSearchAreRememberedAfterCancelToo
     std::vector<std::wstring> rows;
     CChannel* preselected = reinterpret_cast<CChannel*>(1);
     second.script = [&](SelectDialog& running) {
-        rows = ColumnTexts(running.GetChannelView()->GetListView()->GetHwnd(), 0);
+        rows = ListColumnTexts(running.GetChannelView()->GetListView()->GetHwnd(), 0);
         preselected = running.GetChannelView()->GetSelectedChannel();
         running.PostMessage(WM_COMMAND, IDOK);
     };

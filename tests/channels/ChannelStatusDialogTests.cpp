@@ -29,7 +29,7 @@ Row RowFor(CChannelStatusDialog& dialog, const std::wstring& name)
     HWND list = dialog.GetList()->GetHwnd();
     const int row = RowOf(list, name);
     if (row < 0) return {};
-    return {CellText(list, row, 1), RowImage(list, row)};
+    return {ListCellText(list, row, 1), RowImage(list, row)};
 }
 
 class ChannelStatusTest : public ChannelLogTest {};
@@ -92,10 +92,7 @@ TEST_F(ChannelStatusTest, ABurstOfNotificationsRebuildsOnceAndAGoneChannelLeaves
         }
         PumpUntil([&] { return running.GetRebuildCount() > before; });
         // Nothing more is on its way.
-        for (int i = 0; i < 20; ++i) {
-            Pump();
-            ::Sleep(5);
-        }
+        PumpFor(100);
         burstRebuilds = running.GetRebuildCount() - before;
         aliases->RemoveChannel(orphan);
         delete orphan;

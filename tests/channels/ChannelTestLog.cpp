@@ -116,18 +116,18 @@ void ChannelTestWorld::Open()
     speed->Subscribe(&listener, kEventStatusChanged);
     speed->NotifyChanged(kEventStatusChanged);
     speed->Unsubscribe(&listener, 0);
-    Pump();
+    PumpMessages();
 }
 
 void ChannelTestWorld::Close()
 {
-    Pump();
+    PumpMessages();
     source.reset();
     profile.reset();
     GetAppContext()->SetDataTypeRegistry(nullptr);
     GetAppContext()->SetLogMgr(nullptr);
     GetAppContext()->SetPrefsMgr(nullptr);
-    Pump();
+    PumpMessages();
 }
 
 CChannel* ChannelTestWorld::Channel(const char* name)
@@ -140,11 +140,3 @@ CMathChannel* ChannelTestWorld::MathsChannel(const char* name)
     return dynamic_cast<CMathChannel*>(Channel(name));
 }
 
-void ChannelTestWorld::Pump()
-{
-    MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-}

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "LdTestUnits.h"
+#include "MessagePump.h"
 #include "LogFileTestSupport.h"
 #include "channels/ChannelColors.h"
 #include "data/DataTypeRegistry.h"
@@ -70,18 +71,6 @@ public:
     CChannel* Channel(const char* name);
     CMathChannel* MathsChannel(const char* name);
     CDataLayer* MainLayer() { return source->GetLayer(tstring()); }
-    // Delivers what is queued for this thread (notifications, paints).
-    static void Pump();
-    template <class Done>
-    static bool PumpUntil(Done done, int milliseconds = 8000)
-    {
-        for (int waited = 0; waited < milliseconds && !done(); waited += 10) {
-            Pump();
-            ::Sleep(10);
-        }
-        Pump();
-        return done();
-    }
 
     TempFolder folder;
     LdTestUnits units;

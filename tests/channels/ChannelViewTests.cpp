@@ -42,7 +42,7 @@ protected:
         if (view->GetViewMode() == CChannelView::kTreeView) {
             CollectLeaves(TreeNodes(Tree()), shown);
         } else {
-            for (const std::wstring& text : ColumnTexts(List(), 0)) shown.insert(text);
+            for (const std::wstring& text : ListColumnTexts(List(), 0)) shown.insert(text);
         }
         return shown;
     }
@@ -81,7 +81,7 @@ TEST_F(ChannelViewTest, TheTreeNestsBoldFoldersAndSortsEachFolderFoldersLast)
     // Choosing the list always shows it alphabetic.
     view->ExecuteAction(kListAlphabetic);
     EXPECT_EQ(view->GetSortMode(), CChannelView::kAlphabetic);
-    const std::vector<std::wstring> rows = ColumnTexts(List(), 0);
+    const std::vector<std::wstring> rows = ListColumnTexts(List(), 0);
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
     EXPECT_TRUE(view->GetActions()->FindAction(kListAlphabetic)->IsChecked());
     EXPECT_FALSE(view->GetActions()->FindAction(kCategoryLogged)->IsChecked());
@@ -126,7 +126,7 @@ TEST_F(ChannelViewTest, TheListShowsEachNameOnceWithTheImageOfItsKind)
     }
     // A string detail is listed only from the setup-sheet block.
     EXPECT_LT(RowOf(List(), L"Driver"), 0);
-    const std::vector<std::wstring> rows = ColumnTexts(List(), 0);
+    const std::vector<std::wstring> rows = ListColumnTexts(List(), 0);
     EXPECT_EQ(std::set<std::wstring>(rows.begin(), rows.end()).size(), rows.size());
     view->SetOptions(0);
     EXPECT_LT(RowOf(List(), L"Fuel Load"), 0);

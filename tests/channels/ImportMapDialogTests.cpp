@@ -72,8 +72,8 @@ TEST_F(ImportMapDialogTest, EntriesAreAddedEditedAndRemovedOnACopyThatOKKeeps)
         // Removing asks too.
         running.GetList()->SelectItem(0);
         running.OnRemove();
-        logged = ColumnTexts(running.GetList()->GetHwnd(), 0);
-        analysis = ColumnTexts(running.GetList()->GetHwnd(), 1);
+        logged = ListColumnTexts(running.GetList()->GetHwnd(), 0);
+        analysis = ListColumnTexts(running.GetList()->GetHwnd(), 1);
         running.PostMessage(WM_COMMAND, IDOK);
     };
     EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByOK);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ControlText.h"
+
 struct TreeNode {
     std::wstring text;
     bool bold = false;
@@ -66,33 +68,15 @@ inline void CollectLeaves(const std::vector<TreeNode>& nodes, std::set<std::wstr
     }
 }
 
-inline std::wstring CellText(HWND list, int row, int column)
-{
-    wchar_t text[256] = {};
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = 256;
-    ::SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-    return text;
-}
-
 inline int RowCount(HWND list)
 {
     return static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
 }
 
-inline std::vector<std::wstring> ColumnTexts(HWND list, int column)
-{
-    std::vector<std::wstring> texts;
-    for (int row = 0; row < RowCount(list); ++row) texts.push_back(CellText(list, row, column));
-    return texts;
-}
-
 inline int RowOf(HWND list, const std::wstring& text)
 {
     for (int row = 0; row < RowCount(list); ++row)
-        if (CellText(list, row, 0) == text) return row;
+        if (ListCellText(list, row, 0) == text) return row;
     return -1;
 }
 

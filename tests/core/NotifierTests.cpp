@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "MessagePump.h"
 #include "core/AppContext.h"
 #include "core/notifier/Notifier.h"
 
@@ -15,14 +16,13 @@ namespace {
 // message loop made it.
 int g_round = 0;
 
-// Runs the message loop until the queue is empty.
-void PumpMessages()
+// Runs the message loop until the queue is empty, counting the messages.
+void PumpCounting()
 {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    PumpMessages([](MSG&) {
         ++g_round;
-        DispatchMessageW(&msg);
-    }
+        return false;
+    });
 }
 
 class TestSubject : public CSubject {
@@ -74,7 +74,7 @@ public:
 
 class NotifierTest : public testing::Test {
 protected:
-    void TearDown() override { PumpMessages(); }
+    void TearDown() override { PumpCounting(); }
 };
 
 TEST_F(NotifierTest, ImmediateBitsAreDeliveredAtOnceAndOthersLater)
@@ -102,7 +102,7 @@ TEST_F(NotifierTest, ImmediateBitsAreDeliveredAtOnceAndOthersLater)
         std::vector<Call> expected;
         if (c.atOnce) expected.push_back({&subject, c.atOnce, 0});
         EXPECT_EQ(observer.Take(), expected);
-        PumpMessages();
+        PumpCounting();
         expected.clear();
         if (c.later) expected.push_back({&subject, c.later, 0});
         EXPECT_EQ(observer.Take(), expected);
@@ -122,7 +122,7 @@ TEST_F(NotifierTest, BurstIsMergedIntoOneCallPerObserverAndSubject)
     first.Raise(0x10);
     second.Raise(0x40);
     EXPECT_TRUE(a.calls.empty());
-    PumpMessages();
+    PumpCounting();
 
     std::vector<Call> calls = a.Take();
     ASSERT_EQ(calls.size(), 2u);
@@ -133,7 +133,7 @@ TEST_F(NotifierTest, BurstIsMergedIntoOneCallPerObserverAndSubject)
     // Subscribing again widens the mask.
     first.Subscribe(&b, 0x20);
     first.Raise(0x20);
-    PumpMessages();
+    PumpCounting();
     EXPECT_EQ(b.Take(), (std::vector<Call>{{&first, 0x20, 0}}));
     first.Unsubscribe(&a, 0);
     first.Unsubscribe(&b, 0);
@@ -163,13 +163,13 @@ TEST_F(NotifierTest, UnsubscribeClearsBitsOrRemovesTheEntry)
         EXPECT_EQ(subject.IsSubscribed(&observer, 0), c.subscribed);
         EXPECT_EQ(subject.IsSubscribed(&observer, 0x10), c.has10);
         EXPECT_EQ(subject.IsSubscribed(&observer, 0x20), c.has20);
-        PumpMessages();
+        PumpCounting();
         std::vector<Call> expected;
         if (c.pending) expected.push_back({&subject, c.pending, 0});
         EXPECT_EQ(observer.Take(), expected);
 
         subject.Raise(0x11);
-        PumpMessages();
+        PumpCounting();
         EXPECT_TRUE(observer.Take().empty());
         subject.Unsubscribe(&observer, 0);
     }
@@ -191,7 +191,7 @@ TEST_F(NotifierTest, SuspendedObserverMissesWhatIsRaisedMeanwhile)
     EXPECT_TRUE(observer.calls.empty());
     subject.ResumeObserver(&observer);
     subject.Raise(0x80);
-    PumpMessages();
+    PumpCounting();
     EXPECT_EQ(observer.Take(), (std::vector<Call>{{&subject, 0x90, 0}}));
     subject.Unsubscribe(&observer, 0);
 }
@@ -212,7 +212,7 @@ TEST_F(NotifierTest, DisabledNotifierDropsEvents)
     subject.Raise(kNotifyDestroyed | 0x10);
     EXPECT_EQ(observer.Take(), (std::vector<Call>{{&subject, kNotifyDestroyed, 0}}));
     notifier->Enable(true);
-    PumpMessages();
+    PumpCounting();
     EXPECT_TRUE(observer.calls.empty());
     subject.Unsubscribe(&observer, 0);
 }
@@ -233,7 +233,7 @@ TEST_F(NotifierTest, DestroyedSubjectsBatchIsDroppedAndOthersFollowInOrder)
     ASSERT_EQ(atOnce.size(), 1u);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(atOnce[0].subject), goneAddress);
     EXPECT_EQ(atOnce[0].events, kNotifyDestroyed);
-    PumpMessages();
+    PumpCounting();
     std::vector<Call> calls = observer.Take();
     EXPECT_EQ(calls, (std::vector<Call>{{a.get(), 0x10, 0}, {c.get(), 0x40, 0}}));
     ASSERT_EQ(calls.size(), 2u);
@@ -251,7 +251,7 @@ TEST_F(NotifierTest, EventRaisedDuringDeliveryStartsTheNextBatch)
         if (events == 0x10) subject.Raise(0x20);
     };
     subject.Raise(0x10);
-    PumpMessages();
+    PumpCounting();
     std::vector<Call> calls = observer.Take();
     ASSERT_EQ(calls, (std::vector<Call>{{&subject, 0x10, 0}, {&subject, 0x20, 0}}));
     EXPECT_LT(calls[0].round, calls[1].round);
@@ -280,7 +280,7 @@ TEST_F(NotifierTest, ObserverDroppedDuringDeferredBatchIsNotCalled)
             subject.Subscribe(&observers[i], 0xFF);
         }
         subject.Raise(0x10);
-        PumpMessages();
+        PumpCounting();
         EXPECT_EQ(observers[0].calls.size() + observers[1].calls.size(), 1u);
         for (TestObserver& observer : observers) {
             observer.react = nullptr;
@@ -329,7 +329,7 @@ TEST_F(NotifierTest, SubjectDestroyedByAnObserverDuringDelivery)
             subject->Subscribe(&observer, 0xFF);
         }
         subject->Raise(raised);
-        PumpMessages();
+        PumpCounting();
         EXPECT_FALSE(subject);
         int withEvent = 0;
         for (TestObserver& observer : observers) {
@@ -355,7 +355,7 @@ TEST_F(NotifierTest, DeferredDeliveryNeedsNoMainWindow)
     subject.Subscribe(&observer, 0xFF);
     subject.Raise(0x10);
     subject.Raise(0x20);
-    PumpMessages();
+    PumpCounting();
     EXPECT_EQ(observer.Take(), (std::vector<Call>{{&subject, 0x30, 0}}));
     subject.Unsubscribe(&observer, 0);
     context->SetMainWindow(mainWindow);
@@ -368,10 +368,10 @@ TEST_F(NotifierTest, BatchQueuedWhenTheWindowGoesIsKeptForTheNextEvent)
     subject.Subscribe(&observer, 0xFF);
     subject.Raise(0x10);
     DestroyNotifierWindow();
-    PumpMessages();
+    PumpCounting();
     EXPECT_TRUE(observer.calls.empty());
     subject.Raise(0x20);
-    PumpMessages();
+    PumpCounting();
     EXPECT_EQ(observer.Take(), (std::vector<Call>{{&subject, 0x30, 0}}));
     subject.Unsubscribe(&observer, 0);
 }
@@ -385,14 +385,14 @@ TEST_F(NotifierTest, EveryEventRaisedOnAnotherThreadIsDelivered)
     TestObserver observer;
     subject.Subscribe(&observer, 0xFF);
     subject.Raise(0x10);   // the notifier window belongs to this thread
-    PumpMessages();
+    PumpCounting();
     observer.Take();
     int lost = 0;
     for (int round = 0; round < 400 && lost == 0; ++round) {
         std::thread worker([&] { subject.Raise(0x20); });
         // Pumped without a pause, so the message is taken as soon as it is in.
         const ULONGLONG patience = GetTickCount64() + 2000;
-        while (observer.calls.empty() && GetTickCount64() < patience) PumpMessages();
+        while (observer.calls.empty() && GetTickCount64() < patience) PumpCounting();
         worker.join();
         if (observer.Take() != std::vector<Call>{{&subject, 0x20, 0}}) ++lost;
     }

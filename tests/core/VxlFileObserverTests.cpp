@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "MessagePump.h"
 #include "TempFolder.h"
 #include "core/watcher/VxlFileObserver.h"
 
@@ -14,27 +15,6 @@ namespace {
 ULONGLONG Now()
 {
     return GetTickCount64();
-}
-
-// Runs the message loop for a while, or until the condition holds.
-bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds)
-{
-    const ULONGLONG deadline = Now() + milliseconds;
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-        if (done && done()) return true;
-        const ULONGLONG now = Now();
-        if (now >= deadline) return false;
-        // Some conditions are set by the worker without a message: look again soon.
-        const DWORD slice = static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 10));
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, slice, QS_ALLINPUT);
-    }
-}
-
-void PumpFor(DWORD milliseconds)
-{
-    PumpUntil(nullptr, milliseconds);
 }
 
 void CreateFileIn(const std::wstring& path)

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "MessagePump.h"
 #include "RealInput.h"
 #include "ProgramRoad.h"
 #include "core/TextConversion.h"
@@ -170,16 +171,9 @@ Ink TextInk(const CursorPane& pane, const std::wstring& text)
 // hands them).
 testing::AssertionResult Shows(const CursorPane& pane, const std::wstring& text)
 {
-    for (int round = 0; round < 800; ++round) {
-        MSG message{};
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (TranslateControlAccelerator(&message)) continue;
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-        if (ShownInk(pane) == TextInk(pane, text)) return testing::AssertionSuccess();
-        ::Sleep(10);
-    }
+    const bool shown = PumpUntil([&] { return ShownInk(pane) == TextInk(pane, text); }, 8000,
+                                 [](MSG& message) { return TranslateControlAccelerator(&message); });
+    if (shown) return testing::AssertionSuccess();
     return testing::AssertionFailure() << "the pane does not show \"" << ToUtf8(text.c_str()) << "\"\nshown "
                                        << ShownInk(pane) << "expected " << TextInk(pane, text);
 }

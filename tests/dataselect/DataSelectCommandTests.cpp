@@ -423,7 +423,7 @@ TEST_F(DataSelectToolTest, ZeroOffsetClearsTheChosenLapAndZeroAllOffsetsItsSibli
     HWND list = panel->GetListView();
     std::map<std::wstring, int> items;
     for (int i = 0; i < static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); ++i)
-        items[dstest::ItemText(list, i, 0)] = i;
+        items[ListCellText(list, i, 0)] = i;
     ASSERT_EQ(items.count(L"Lap 3"), 1u);
     auto lap = [&](const wchar_t* name) { return panel->GetListRow(items[name])->GetRowRange(); };
     auto select = [&](const wchar_t* name) {

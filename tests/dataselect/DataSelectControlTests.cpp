@@ -44,7 +44,7 @@ TEST_F(DataSelectControlTest, AnOpenedLogShowsItsOutingAndLapsAndTheFastestLapBe
     const std::vector<double> seconds = LapSeconds(source);
     ASSERT_EQ(seconds.size(), 3u);
     HWND list = laps->GetListView();
-    EXPECT_EQ(Column(list, kNameColumn), (std::vector<std::wstring>{outing, L"Lap 1", L"Lap 2", L"Lap 3"}));
+    EXPECT_EQ(ListColumnTexts(list, kNameColumn), (std::vector<std::wstring>{outing, L"Lap 1", L"Lap 2", L"Lap 3"}));
     for (int lap = 0; lap < 3; ++lap) {
         CRange* range = laps->GetListRow(lap + 1)->GetRowRange();
         ASSERT_NE(range, nullptr);
@@ -56,12 +56,12 @@ TEST_F(DataSelectControlTest, AnOpenedLogShowsItsOutingAndLapsAndTheFastestLapBe
     EXPECT_EQ(Names(PortList(laps, "Main")), std::vector<std::wstring>{fastestName});
     EXPECT_EQ(Names(PortList(laps, "Main.All")), (std::vector<std::wstring>{L"Lap 1", L"Lap 2", L"Lap 3"}));
     EXPECT_TRUE(Names(PortList(laps, "Reference")).empty());
-    EXPECT_EQ(ItemText(list, static_cast<int>(fastest) + 1, kMainColumn), L"M");
+    EXPECT_EQ(ListCellText(list, static_cast<int>(fastest) + 1, kMainColumn), L"M");
     EXPECT_EQ(control->GetMainRange()->GetName(), fastestName);
 
     // The outings view lists the outing as a group without lap rows.
     HWND outings = control->FindPanel(L"Outings")->GetListView();
-    EXPECT_EQ(Column(outings, kNameColumn), std::vector<std::wstring>{L"Outing 1"});
+    EXPECT_EQ(ListColumnTexts(outings, kNameColumn), std::vector<std::wstring>{L"Outing 1"});
 }
 
 TEST_F(DataSelectControlTest, KeysInTheListChooseMainReferenceAndOverlays)
@@ -90,9 +90,9 @@ TEST_F(DataSelectControlTest, KeysInTheListChooseMainReferenceAndOverlays)
         EXPECT_EQ(Names(PortList(laps, "Reference")), step.reference) << step.item << " " << step.key;
         EXPECT_EQ(Names(PortList(laps, "Overlay")), step.overlay) << step.item << " " << step.key;
     }
-    EXPECT_EQ(ItemText(list, 1, kMainColumn), L"M");
-    EXPECT_EQ(ItemText(list, 1, kReferenceColumn), L"");
-    EXPECT_EQ(ItemText(list, 1, kOverlayColumn), L"O");
+    EXPECT_EQ(ListCellText(list, 1, kMainColumn), L"M");
+    EXPECT_EQ(ListCellText(list, 1, kReferenceColumn), L"");
+    EXPECT_EQ(ListCellText(list, 1, kOverlayColumn), L"O");
     // Next and previous walk the laps through the Main range-list port.
     CRLDataPort* main = control->GetRangeListPort(kMainPort);
     ASSERT_NE(main, nullptr);
@@ -129,7 +129,7 @@ TEST_F(DataSelectControlTest, RulesThatRebuildTheLapsLeaveNoStaleRangeAndTheSele
         for (CDSCtrlRow* lap : row->GetChildren()) EXPECT_NE(lap->GetRowRange(), oldMain);
 
     PumpMessagesForNotifier();
-    EXPECT_EQ(Column(list, kNameColumn), (std::vector<std::wstring>{outing, L"Lap 1", L"Lap 2", L"Lap 3"}));
+    EXPECT_EQ(ListColumnTexts(list, kNameColumn), (std::vector<std::wstring>{outing, L"Lap 1", L"Lap 2", L"Lap 3"}));
     EXPECT_EQ(Names(PortList(laps, "Main")), std::vector<std::wstring>{L"Lap 3"});
     EXPECT_EQ(Names(PortList(laps, "Overlay")), std::vector<std::wstring>{L"Lap 1"});
     CRange* newMain = control->GetMainRange();

@@ -28,7 +28,7 @@ protected:
     }
     int ItemOf(CDSCtrlRangePanel* panel, const std::wstring& name)
     {
-        const std::vector<std::wstring> names = Column(panel->GetListView(), kNameColumn);
+        const std::vector<std::wstring> names = ListColumnTexts(panel->GetListView(), kNameColumn);
         auto found = std::find(names.begin(), names.end(), name);
         return found == names.end() ? -1 : static_cast<int>(found - names.begin());
     }
@@ -100,7 +100,7 @@ TEST_F(DataSelectHookTest, ANewPanelShowsDisabledLapsAsTheControlsSettingSays)
         CRange* lap1 = laps->GetListRow(ItemOf(laps, L"Lap 1"))->GetRowRange();
         lap1->ClearFlags(CRange::kEnabled);
         laps->RecalcAll();
-        const std::vector<std::wstring> listed = Column(laps->GetListView(), kNameColumn);
+        const std::vector<std::wstring> listed = ListColumnTexts(laps->GetListView(), kNameColumn);
         EXPECT_EQ(std::count(listed.begin(), listed.end(), L"Lap 1"), show ? 1 : 0) << show;
         lap1->SetFlags(CRange::kEnabled);
     }

@@ -44,7 +44,7 @@ protected:
             if (range->GetName() == L"Lap " + std::to_wstring(number)) return range;
         return nullptr;
     }
-    std::vector<std::wstring> ListNames() { return Column(list, kNameColumn); }
+    std::vector<std::wstring> ListNames() { return ListColumnTexts(list, kNameColumn); }
     int ItemOf(const std::wstring& name)
     {
         const std::vector<std::wstring> names = ListNames();
@@ -114,8 +114,8 @@ TEST_F(RangePanelTest, FiltersEnableTheLapsOfTheSelectedOuting)
     laps->SetShowDisabled(true);
     EXPECT_EQ(ListNames(), (std::vector<std::wstring>{outing, L"Lap 1", L"Lap 2", L"Lap 3", L"Lap 4"}));
     const int fastestItem = ItemOf(L"Lap 1");
-    EXPECT_EQ(ItemText(list, fastestItem, kMainColumn), L"");
-    EXPECT_EQ(ItemText(list, fastestItem, kTimeColumn), L"0:03.000");
+    EXPECT_EQ(ListCellText(list, fastestItem, kMainColumn), L"");
+    EXPECT_EQ(ListCellText(list, fastestItem, kTimeColumn), L"0:03.000");
     // A filter never changes the selections.
     EXPECT_EQ(control->GetMainRange(), Lap(1));
 }
@@ -311,11 +311,11 @@ TEST_F(RangePanelTest, ColumnsShowLapTimesDifferencesToTheFastestAndOffsets)
     for (const auto& c : cases) {
         SetTrusted(c.untrusted);
         laps->RecalcAll();
-        EXPECT_EQ(Column(list, kTimeColumn), c.times);
-        EXPECT_EQ(Column(list, delta), c.deltas);
+        EXPECT_EQ(ListColumnTexts(list, kTimeColumn), c.times);
+        EXPECT_EQ(ListColumnTexts(list, delta), c.deltas);
     }
-    EXPECT_EQ(Column(list, timeOffset), (std::vector<std::wstring>{L"", L"0:00.000", L"0:00.000", L"0:00.000", L"0:00.000"}));
-    EXPECT_EQ(Column(list, distanceOffset), (std::vector<std::wstring>{L"", L"0.00", L"0.00", L"0.00", L"0.00"}));
+    EXPECT_EQ(ListColumnTexts(list, timeOffset), (std::vector<std::wstring>{L"", L"0:00.000", L"0:00.000", L"0:00.000", L"0:00.000"}));
+    EXPECT_EQ(ListColumnTexts(list, distanceOffset), (std::vector<std::wstring>{L"", L"0.00", L"0.00", L"0.00", L"0.00"}));
 }
 
 TEST_F(RangePanelTest, ColumnWidthsAreSavedOnceSizedAndLoadedOnlyWhenTheyFit)
@@ -723,7 +723,7 @@ TEST_F(RangePanelTreeTest, ClicksOpenAndCloseGroupsAndChooseRanges)
     ClickCentre(spaLap3 + 1, kOverlayColumn);
     EXPECT_NE(control->GetSession()->AreOverlaysEnabled(), 0);
     EXPECT_EQ(Names(PortList(laps, "Overlay")), std::vector<std::wstring>{L"Lap 3"});
-    EXPECT_EQ(ItemText(list, spaLap3 + 1, kOverlayColumn), L"O");
+    EXPECT_EQ(ListCellText(list, spaLap3 + 1, kOverlayColumn), L"O");
     ClickCentre(spaLap3 + 1, kOverlayColumn);   // a second click takes it out
     EXPECT_TRUE(Names(PortList(laps, "Overlay")).empty());
     ClickCentre(1, kReferenceColumn);
@@ -809,7 +809,7 @@ TEST_F(RangePanelTest, DetailTemplatesExpandIntoTheGroupRowTexts)
         view.SetRootGroup(L"Outings")->AddChild(L"Laps")->SetDetail(c.detail);
         CDSCtrlRangePanel* panel = control->AddPanel(&view);
         ASSERT_NE(panel, nullptr);
-        const std::vector<std::wstring> names = Column(panel->GetListView(), kNameColumn);
+        const std::vector<std::wstring> names = ListColumnTexts(panel->GetListView(), kNameColumn);
         EXPECT_EQ(names, (std::vector<std::wstring>{c.text, L"Lap 1", L"Lap 2", L"Lap 3", L"Lap 4"})) << c.detail;
         control->RemovePanel(view.GetTitle());
     }

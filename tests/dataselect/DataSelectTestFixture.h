@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include "AnalysisTestSupport.h"
+#include "ControlText.h"
 #include "LdTestFile.h"
 #include "LdTestUnits.h"
 #include "analysis/channels/SessionChannelProfile.h"
@@ -64,25 +65,6 @@ inline std::string CircuitLog(const std::vector<int>& beaconWords = kBeaconWords
     log.venueSection = false;
     log.channels = {Channel(1, "Speed", std::vector<int16_t>(speedCount, 50)), Channel(110, "Beacon", beacons)};
     return LdTestFile(log).Bytes();
-}
-
-inline std::wstring ItemText(HWND list, int item, int column)
-{
-    wchar_t text[128] = {};
-    LVITEMW entry = {};
-    entry.iSubItem = column;
-    entry.pszText = text;
-    entry.cchTextMax = 128;
-    SendMessageW(list, LVM_GETITEMTEXTW, item, reinterpret_cast<LPARAM>(&entry));
-    return text;
-}
-
-inline std::vector<std::wstring> Column(HWND list, int column)
-{
-    std::vector<std::wstring> texts;
-    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) texts.push_back(ItemText(list, i, column));
-    return texts;
 }
 
 // The user sizes a column of a panel's list (a width below 0 leaves it): the

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "ControlText.h"
+#include "MessagePump.h"
 #include "ModalDialogs.h"
 #include "ProgramRoad.h"
 #include "RealInput.h"
@@ -37,13 +39,8 @@ double SpeedSample(int i)
 // The value column of the numeric list's first row, as a number.
 double ListValue(HWND list)
 {
-    wchar_t text[64] = {};
-    LVITEMW item{};
-    item.iSubItem = 1;
-    item.pszText = text;
-    item.cchTextMax = 64;
-    SendMessageW(list, LVM_GETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&item));
-    return text[0] ? std::wcstod(text, nullptr) : -1e9;
+    const std::wstring text = ListCellText(list, 0, 1);
+    return text.empty() ? -1e9 : std::wcstod(text.c_str(), nullptr);
 }
 
 // The child list view of a component window.
@@ -61,16 +58,7 @@ HWND ChildList(HWND component)
 // as the main loop hands them, until the condition holds.
 bool KeysUntil(const std::function<bool()>& done)
 {
-    for (int round = 0; round < 800 && !done(); ++round) {
-        MSG message{};
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (TranslateControlAccelerator(&message)) continue;
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(10);
-    }
-    return done();
+    return PumpUntil(done, 8000, [](MSG& message) { return TranslateControlAccelerator(&message); });
 }
 
 class GaugesRoad : public ProgramRoad {};

@@ -18,6 +18,7 @@
 #include "CircuitTestLog.h"
 #include "FrameTestSupport.h"
 #include "Installation.h"
+#include "MessagePump.h"
 #include "OpenDialogAnswer.h"
 #include "analysis/profile/ComponentSheet.h"
 #include "analysis/profile/DelvarProfile.h"
@@ -35,15 +36,6 @@
 #include "host/plugins/PluginMgr.h"
 #include "host/wizard/NewProject.h"
 #include "interfaces/host/IAppContext.h"
-
-inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 8000)
-{
-    for (int waited = 0; waited < milliseconds; waited += 100) {
-        if (done()) return true;
-        Pump(10);
-    }
-    return done();
-}
 
 inline int FindItem(HWND list, const std::wstring& text)
 {

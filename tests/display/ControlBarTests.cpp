@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "MessagePump.h"
 #include "TestComponents.h"
 #include "TestHost.h"
 #include "TestTree.h"
@@ -11,19 +12,6 @@
 #include "display/worksheet/ControlWindow.h"
 #include "frame/rebar/VxlReBar.h"
 #include "ui/controls/VxlToolBar.h"
-
-namespace {
-
-void PumpPaints()
-{
-    MSG message{};
-    for (int round = 0; round < 5; ++round) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-        Sleep(5);
-    }
-}
-
-} // namespace
 
 TEST(ControlBarTest, TheActiveComponentsToolBarFillsTheBandAndLeavesItWithTheActivation)
 {
@@ -53,7 +41,7 @@ TEST(ControlBarTest, TheActiveComponentsToolBarFillsTheBandAndLeavesItWithTheAct
         ASSERT_TRUE(sheet->AddControl(first) && sheet->AddControl(second));
 
         sheet->SetActiveControl(first);
-        PumpPaints();
+        PumpUntilQuiet();
         EXPECT_EQ(static_cast<IVxlWindow*>(first->GetControlBar()), band->GetChild());
         HWND bar = first->GetControlBar()->GetHwnd();
         ASSERT_NE(nullptr, bar);
@@ -63,15 +51,15 @@ TEST(ControlBarTest, TheActiveComponentsToolBarFillsTheBandAndLeavesItWithTheAct
         EXPECT_EQ(kCmdProperties, button.idCommand);
 
         sheet->SetActiveControl(second);
-        PumpPaints();
+        PumpUntilQuiet();
         EXPECT_EQ(static_cast<IVxlWindow*>(second->GetControlBar()), band->GetChild());
         sheet->SetActiveControl(nullptr);
-        PumpPaints();
+        PumpUntilQuiet();
         EXPECT_EQ(nullptr, band->GetChild());
 
         // A component removed while active takes its bar out of the band.
         sheet->SetActiveControl(first);
-        PumpPaints();
+        PumpUntilQuiet();
         ASSERT_EQ(static_cast<IVxlWindow*>(first->GetControlBar()), band->GetChild());
         first->Terminate();
         EXPECT_EQ(nullptr, band->GetChild());

@@ -45,7 +45,7 @@ public:
     // Lets deferred notices and paints happen.
     static void Settle()
     {
-        for (int round = 0; round < 5; ++round) modal::PumpUntil([] { return false; }, 20);
+        PumpFor(100);
     }
 
 private:

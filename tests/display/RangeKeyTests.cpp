@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "MessagePump.h"
 #include "TestHost.h"
 #include "TestTree.h"
 #include "data/markers/Marker.h"
@@ -97,15 +98,6 @@ public:
 private:
     std::vector<CRangeKeyItem*>* m_fired;
 };
-
-void PumpMessages()
-{
-    MSG message{};
-    for (int round = 0; round < 5; ++round) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-        Sleep(5);
-    }
-}
 
 class RangeKeyTest : public testing::Test {
 protected:
@@ -302,7 +294,7 @@ TEST_F(RangeKeyTest, RangeKeySchemeChangesRecolourTheItemsAndTellTheListenerPerI
     key->SetListener(&listener);
     tree.session.rangeKeys.SetEntryColor(2, RGB(1, 2, 3));
     tree.session.rangeKeys.Announce();
-    PumpMessages();
+    PumpUntilQuiet();
     EXPECT_EQ(RGB(1, 2, 3), key->GetItem(2)->GetColor(0));
     EXPECT_EQ(RGB(255, 255, 255), key->GetItem(2)->GetTextColor(0)) << "white contrasts with a dark colour";
     EXPECT_EQ((std::vector<int>{0, 1, 2}), listener.calls);

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "ControlText.h"
+#include "MessagePump.h"
 #include "RealInput.h"
 #include "TestComponents.h"
 #include "TestHost.h"
@@ -139,13 +141,6 @@ HWND VisibleCanvas(TestSession& session)
     return shown;
 }
 
-tstring ChooserText(HWND chooser, int index)
-{
-    wchar_t text[64] = {};
-    ::SendMessageW(chooser, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
-    return text;
-}
-
 tstring TabText(HWND tabs, int index)
 {
     wchar_t text[64] = {};
@@ -171,17 +166,12 @@ protected:
         window.reset();
         ::DestroyWindow(host);
     }
+    // The session window's loop: key presses go to its accelerators first.
     void Pump()
     {
-        MSG message{};
-        for (int round = 0; round < 20; ++round) {
-            while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                if (message.message == WM_KEYDOWN && window->TranslateAccelerator(&message)) continue;
-                ::TranslateMessage(&message);
-                ::DispatchMessageW(&message);
-            }
-            ::Sleep(10);
-        }
+        PumpFor(200, [this](MSG& message) {
+            return message.message == WM_KEYDOWN && window->TranslateAccelerator(&message);
+        });
     }
 
     TestSession session;
@@ -195,8 +185,8 @@ protected:
 TEST_F(SessionWindowTest, ChooserAndTabsShowTheWorkbooksAndTheActiveWorksheet)
 {
     EXPECT_EQ(2, ::SendMessageW(window->GetChooser(), CB_GETCOUNT, 0, 0));
-    EXPECT_EQ(L"1: Race", ChooserText(window->GetChooser(), 0));
-    EXPECT_EQ(L"2: Setup", ChooserText(window->GetChooser(), 1));
+    EXPECT_EQ(L"1: Race", ComboItemText(window->GetChooser(), 0));
+    EXPECT_EQ(L"2: Setup", ComboItemText(window->GetChooser(), 1));
     ASSERT_EQ(3, TabCtrl_GetItemCount(window->GetTabs()));
     EXPECT_EQ(L"3: Race 3", TabText(window->GetTabs(), 2));
     CWorksheet* first = session.GetWorksheet(0, 0);
@@ -486,7 +476,7 @@ TEST_F(SessionWindowTest, TheWorkbookAndWorksheetMenusActOnTheActiveWorkbookAndW
 
     // The workbook menu from a right click on the chooser.
     RightClickAndChoose(window->GetChooser(), POINT{20, 8}, {VK_DOWN, VK_RETURN}, [this] { Pump(); });
-    EXPECT_EQ(L"1: Race*", ChooserText(window->GetChooser(), 0));
+    EXPECT_EQ(L"1: Race*", ComboItemText(window->GetChooser(), 0));
     session.SetActiveWorkbook(1);
     Pump();
     RightClickAndChoose(window->GetChooser(), POINT{20, 8}, {VK_DOWN, VK_DOWN, VK_RETURN}, [this] { Pump(); });

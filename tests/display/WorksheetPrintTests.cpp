@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "MessagePump.h"
 #include "TestComponents.h"
 #include "TestPagePrinter.h"
 #include "TestHost.h"
@@ -127,18 +128,10 @@ protected:
         tree.sheets.sheets.clear();
         ::DestroyWindow(host);
     }
-    void Pump()
-    {
-        MSG message{};
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-    }
     void SizeCanvas(int width, int height)
     {
         ::SetWindowPos(canvas, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-        Pump();
+        PumpMessages();
     }
     CTestDial* AddDial(RECT grid)
     {

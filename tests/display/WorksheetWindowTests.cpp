@@ -7,9 +7,12 @@
 #include <shlwapi.h>
 
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "Installation.h"
+#include "MessagePump.h"
 #include "RealInput.h"
 #include "TestComponents.h"
 #include "TestHost.h"
@@ -48,24 +51,18 @@ protected:
     }
     // The message loop of a session window: keys go to the focused
     // component's accelerators, then to the worksheet's.
+    bool Accelerators(MSG& message)
+    {
+        if (TranslateControlAccelerator(&message)) return true;
+        return message.message == WM_KEYDOWN && sheet->TranslateAccelerator(&message);
+    }
     void Pump()
     {
-        MSG message{};
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (TranslateControlAccelerator(&message)) continue;
-            if (message.message == WM_KEYDOWN && sheet->TranslateAccelerator(&message)) continue;
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
+        ::PumpMessages([this](MSG& message) { return Accelerators(message); });
     }
-    template <class Condition>
-    bool PumpUntil(Condition done)
+    bool PumpUntil(const std::function<bool()>& done)
     {
-        for (int round = 0; round < 200 && !done(); ++round) {
-            Pump();
-            ::Sleep(10);
-        }
-        return done();
+        return ::PumpUntil(done, 10000, [this](MSG& message) { return Accelerators(message); });
     }
     RECT Placement(IControl* control)
     {
@@ -473,20 +470,15 @@ TEST_F(WorksheetWindow, TheRubberBandEndsOnAKeyAndLeavesAQuitRequestQueued)
         ::SendInput(1, &release, sizeof(INPUT));
     });
     // The press on the background clears the active component at once.
-    MSG message{};
-    bool quit = false;
-    for (int round = 0; round < 200 && !quit; ++round) {
-        while (!quit && ::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT)
-                quit = true;
-            else
-                ::DispatchMessageW(&message);
-        }
-        ::Sleep(10);
-    }
+    std::optional<WPARAM> quitCode;
+    ::PumpUntil([&] { return quitCode.has_value(); }, 10000, [&](MSG& message) {
+        if (message.message != WM_QUIT) return false;
+        if (!quitCode) quitCode = message.wParam;
+        return true;
+    });
     hand.join();
-    EXPECT_TRUE(quit);
-    EXPECT_EQ(7u, message.wParam);
+    EXPECT_TRUE(quitCode.has_value());
+    EXPECT_EQ(7u, quitCode.value_or(0));
     EXPECT_EQ(nullptr, sheet->GetActiveControl());
     EXPECT_EQ(nullptr, ::GetCapture());
 }

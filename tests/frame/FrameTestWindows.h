@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "MessagePump.h"
 #include "ui/window/VxlWindowImpl.h"
 
 class FrameHost : public CVxlWindowImpl<FrameHost, CVxlWindow> {
@@ -59,12 +60,3 @@ public:
         m_defaultCY = cy;
     }
 };
-
-inline void PumpMessages()
-{
-    MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-}

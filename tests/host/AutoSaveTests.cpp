@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "HostTestSupport.h"
+#include "MessagePump.h"
 #include "core/AppContext.h"
 #include "host/autosave/AutoSave.h"
 #include "host/prefs/PrefsMgr.h"
@@ -38,16 +39,6 @@ public:
         wchar_t text[128] = {};
         SendMessageW(status, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
         return text;
-    }
-    // Serves messages for the time given.
-    void Pump(DWORD ms)
-    {
-        const DWORD end = GetTickCount() + ms;
-        while (static_cast<int>(end - GetTickCount()) > 0) {
-            MSG message;
-            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
     }
 
     HWND hwnd = nullptr;
@@ -150,7 +141,7 @@ TEST_F(AutoSaveTest, ATickShowsItsStatusSavesAndClearsTheStatus)
     autoSave.SetAutosavePeriod(1);
     autoSave.SetProjectOpen(true);
     // The real timer of the frame window: about one tick a second.
-    frame.Pump(2600);
+    PumpFor(2600);
     EXPECT_GE(duringSave.size(), 2u);
     EXPECT_LE(duringSave.size(), 3u);
     for (const std::wstring& text : duringSave) EXPECT_EQ(L"AutoSaving ...", text);
@@ -165,7 +156,7 @@ TEST_F(AutoSaveTest, ATickShowsItsStatusSavesAndClearsTheStatus)
     EXPECT_TRUE(autoSave.OnTimer(CAutoSave::kTimerId));
     EXPECT_EQ(saves, duringSave.size());
     EXPECT_FALSE(autoSave.IsTimerRunning());
-    frame.Pump(1300);
+    PumpFor(1300);
     EXPECT_EQ(saves, duringSave.size());
 }
 

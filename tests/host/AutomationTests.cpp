@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "ControlText.h"
 #include "DialogScript.h"
 #include "HostTestSupport.h"
 #include "Installation.h"
 #include "LateBound.h"
+#include "MessagePump.h"
 #include "ScriptHost.h"
 #include "TempFolder.h"
 #include "core/AppContext.h"
@@ -87,7 +89,7 @@ protected:
     void TearDown() override
     {
         frame.reset();
-        Pump();
+        PumpUntilQuiet();
         CPluginMgr::Destroy();
         ReleaseServices();
         SetEnvironmentVariableW(L"VEXLO_STUB_LOG", nullptr);
@@ -108,7 +110,7 @@ protected:
         frame = std::make_unique<CConsoleMainFrame>(hooks);
         frame->m_label.Assign(4001);
         EXPECT_TRUE(frame->Create());
-        Pump();
+        PumpUntilQuiet();
         return *frame;
     }
     // A project made through the New Project command (it becomes current).
@@ -273,7 +275,7 @@ renewed = CStr(Not (App.RecentFiles Is files))
     BSTR missing = SysAllocString(projects.File(L"Missing.vxlprj").c_str());
     EXPECT_EQ(S_OK, frame->GetApplication()->ProjectLoad(missing));
     SysFreeString(missing);
-    Pump();
+    PumpUntilQuiet();
     EXPECT_EQ(L"Gamma", ProjectName());
     for (HRESULT hr : {frame->GetApplication()->ProjectStdOpenCircuit(), frame->GetApplication()->ProjectStdOpenEngine()})
         EXPECT_EQ(S_OK, hr);
@@ -290,18 +292,14 @@ TEST_F(AutomationTest, TheStartPageListsRecentProjectsAndItsLinksRunTheCommands)
     const std::wstring marked = MakeProject(L"R&amp;D & Co");
     const std::wstring plain = MakeProject(L"Plain");
     ASSERT_TRUE(f.ExecuteAction(4505));   // Close Project: the start page again
-    Pump();
+    PumpUntilQuiet();
     CPrjView* page = f.GetStartPage();
     ASSERT_EQ(page, f.GetView());
     ASSERT_TRUE(page->GetHwnd());
 
     HWND table = page->GetControl(CPrjView::kRecentTable);
     ASSERT_EQ(2, ListView_GetItemCount(table));
-    const auto cell = [&table](int row, int column) {
-        wchar_t text[256] = {};
-        ListView_GetItemText(table, row, column, text, 256);
-        return std::wstring(text);
-    };
+    const auto cell = [&table](int row, int column) { return ListCellText(table, row, column); };
     EXPECT_EQ(L"Plain", cell(0, 0));
     EXPECT_EQ(L"R&amp;D & Co", cell(1, 0)) << "names are shown as text";
     EXPECT_FALSE(cell(0, 1).empty()) << "last modified";
@@ -311,7 +309,7 @@ TEST_F(AutomationTest, TheStartPageListsRecentProjectsAndItsLinksRunTheCommands)
     EXPECT_EQ(BST_UNCHECKED, SendMessageW(check, BM_GETCHECK, 0, 0));
 
     RedrawWindow(f.GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Pump();
+    PumpUntilQuiet();
     const WindowCapture shot = CaptureClient(page->GetHwnd());
     SaveCapture(shot, L"vexlo-start-page.bmp");
     EXPECT_EQ(0u, shot.At(2, shot.height / 2)) << "the page's black background";
@@ -326,29 +324,29 @@ TEST_F(AutomationTest, TheStartPageListsRecentProjectsAndItsLinksRunTheCommands)
 
     // The check box stores the setting at once, both ways.
     SendMessageW(check, BM_CLICK, 0, 0);
-    Pump();
+    PumpUntilQuiet();
     EXPECT_TRUE(f.GetLoadPrevProject());
     SendMessageW(check, BM_CLICK, 0, 0);
-    Pump();
+    PumpUntilQuiet();
     EXPECT_FALSE(f.GetLoadPrevProject());
 
     // Enter on the second row loads that project by its exact path.
     ListView_SetItemState(table, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     SetFocus(table);
     SendMessageW(table, WM_KEYDOWN, VK_RETURN, 0);
-    Pump();
+    PumpUntilQuiet();
     EXPECT_EQ(L"R&amp;D & Co", ProjectName());
 
     // Back on the start page, the New Project link runs the wizard.
     ASSERT_TRUE(f.ExecuteAction(4505));
-    Pump();
+    PumpUntilQuiet();
     table = page->GetControl(CPrjView::kRecentTable);   // the page was made anew
     EXPECT_EQ(L"R&amp;D & Co", cell(0, 0)) << "the page follows the list's order";
     nextProject = L"Linked";
     HWND newLink = page->GetControl(CPrjView::kNewLink);
     SendMessageW(newLink, WM_LBUTTONDOWN, MK_LBUTTON, 0);
     SendMessageW(newLink, WM_LBUTTONUP, 0, 0);
-    Pump();
+    PumpUntilQuiet();
     EXPECT_EQ(L"Linked", ProjectName());
 }
 

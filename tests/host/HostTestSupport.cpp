@@ -172,15 +172,3 @@ void SaveCapture(const WindowCapture& capture, const std::wstring& fileName)
     CloseHandle(out);
 }
 
-void Pump()
-{
-    for (int round = 0; round < 3; ++round) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) continue;
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(10);
-    }
-}

@@ -84,10 +84,6 @@ void WriteRegBytes(HKEY root, const wchar_t* key, const wchar_t* name, DWORD typ
 bool RegValueExists(HKEY root, const wchar_t* key, const wchar_t* name);
 bool RegKeyExists(HKEY root, const wchar_t* key);
 
-// Delivers what is queued for this thread, a few rounds with short pauses
-// (posted messages, paints, timers); a quit message is dropped.
-void Pump();
-
 // The client area of a window as 0xRRGGBB pixels, top row first.
 struct WindowCapture {
     int width = 0;

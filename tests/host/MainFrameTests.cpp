@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "DialogScript.h"
 #include "HostTestSupport.h"
+#include "MessagePump.h"
 #include "TempFolder.h"
 #include "core/AppContext.h"
 #include "frame/commandbar/VxlCommandBarWindow.h"
@@ -111,7 +113,7 @@ protected:
     void TearDown() override
     {
         frame.reset();
-        Pump();
+        PumpUntilQuiet();
         CPluginMgr::Destroy();
         ReleaseServices();
         SetEnvironmentVariableW(L"VEXLO_STUB_LOG", nullptr);
@@ -143,7 +145,7 @@ protected:
         frame->LoadSettings();
         frame->RestorePlacement();
         frame->LoadLogo();
-        Pump();
+        PumpUntilQuiet();
         return *frame;
     }
     void ChooseNewProject(const std::wstring& name)
@@ -655,20 +657,14 @@ TEST_F(MainFrameTest, ClosingSavesTheProjectPlacementAndPrinterThenEndsTheLoop)
     GetWindowPlacement(f.GetHwnd(), &before);
     EXPECT_TRUE(Run(4507));
     HWND hwnd = f.GetHwnd();
-    MSG quit{};
-    bool quitPosted = false;
-    for (int i = 0; i < 50 && !quitPosted; ++i) {
-        while (PeekMessageW(&quit, nullptr, 0, 0, PM_REMOVE)) {
-            if (quit.message == WM_QUIT) {
-                quitPosted = true;
-                break;
-            }
-            DispatchMessageW(&quit);
-        }
-        if (!quitPosted) Sleep(10);
-    }
-    EXPECT_TRUE(quitPosted);
-    EXPECT_EQ(0, static_cast<int>(quit.wParam));
+    std::optional<WPARAM> quitCode;
+    PumpUntil([&] { return quitCode.has_value(); }, 500, [&](MSG& message) {
+        if (message.message != WM_QUIT) return false;
+        if (!quitCode) quitCode = message.wParam;
+        return true;
+    });
+    EXPECT_TRUE(quitCode.has_value());
+    EXPECT_EQ(0, static_cast<int>(quitCode.value_or(~WPARAM{0})));
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_FALSE(f.GetProject());
     EXPECT_NE("", ReadFileBytes(ProjectFile(L"Closing"))) << "saved on the way out";
@@ -723,7 +719,7 @@ TEST_F(MainFrameTest, PlacementIsRestoredFromTheRegistry)
         EXPECT_EQ(c.expected.right, placement.rcNormalPosition.right);
         EXPECT_EQ(c.expected.bottom, placement.rcNormalPosition.bottom);
         frame.reset();
-        Pump();
+        PumpUntilQuiet();
     }
 }
 
@@ -764,11 +760,11 @@ TEST_F(MainFrameTest, TheMessagesWindowShowsLogLinesAndFollowsItsState)
     // The Messages command shows and focuses it; the check mark follows
     // whether it is docked.
     ASSERT_TRUE(Run(4542));
-    Pump();
+    PumpUntilQuiet();
     EXPECT_TRUE(dock->IsVisible());
     EXPECT_EQ(dock->IsDocking(), Action(4542)->IsChecked());
     dock->Show(false);
-    Pump();
+    PumpUntilQuiet();
     EXPECT_FALSE(Action(4542)->IsChecked());
 }
 
@@ -889,7 +885,7 @@ TEST_F(MainFrameTest, ACaptureShowsMenusBarsAndStatusBar)
     SetWindowPos(f.GetHwnd(), HWND_TOP, 20, 20, 800, 600, SWP_SHOWWINDOW);
     f.GetStatusBar()->FindPane("info")->SetText(L"Ready");
     RedrawWindow(f.GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Pump();
+    PumpUntilQuiet();
     const WindowCapture shot = CaptureClient(f.GetHwnd());
     SaveCapture(shot, L"vexlo-main-frame.bmp");
     const int height = shot.height;
@@ -955,7 +951,7 @@ TEST_F(MainFrameTest, ReactivationGivesTheFocusBack)
 {
     CConsoleMainFrame& f = Start();
     ASSERT_TRUE(Run(4542));
-    Pump();
+    PumpUntilQuiet();
     HWND edit = f.GetMessagesSink()->GetEdit().GetHwnd();
     SetForegroundWindow(f.GetHwnd());
     SetFocus(edit);

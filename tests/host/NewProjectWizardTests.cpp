@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ControlText.h"
 #include "DialogScript.h"
 #include "HostTestSupport.h"
 #include "TempFolder.h"
@@ -60,13 +61,6 @@ void SelectItem(CVxlListView* list, int index)
     HWND window = list->GetHwnd();
     ListView_SetItemState(window, -1, 0, LVIS_SELECTED);
     if (index >= 0) ListView_SetItemState(window, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-}
-
-std::wstring ItemText(HWND list, int item, int column)
-{
-    wchar_t text[260] = {};
-    ListView_GetItemText(list, item, column, text, 260);
-    return text;
 }
 
 // Profiles "Circuit" (names "Circuit 1", "Circuit 2", ...) and "Drag"
@@ -212,7 +206,7 @@ TEST_F(WizardTest, PagesValidateProposeNamesAndSummariseTheChoice)
             summaryButtons = ButtonEnabled(sheet, kFinishButton) && ButtonEnabled(sheet, kBackButton);
             HWND list = last.GetList()->GetHwnd();
             for (int i = 0; i < ListView_GetItemCount(list); ++i)
-                summary.push_back(ItemText(list, i, 0) + L" = " + ItemText(list, i, 1));
+                summary.push_back(ListCellText(list, i, 0) + L" = " + ListCellText(list, i, 1));
             Press(sheet, PSBTN_FINISH);
             return true;
         },

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "HostTestSupport.h"
+#include "MessagePump.h"
 #include "TempFolder.h"
 #include "core/AppContext.h"
 #include "host/plugins/PluginMgr.h"
@@ -17,15 +18,6 @@ struct Received : IObserver {
     void OnNotify(ISubject* subject, DWORD events) override { log.push_back({subject->GetTypeId(), events}); }
     std::vector<std::pair<int, DWORD>> log;
 };
-
-void DeliverLater()
-{
-    MSG message;
-    for (int round = 0; round < 3; ++round) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-        Sleep(5);
-    }
-}
 
 } // namespace
 
@@ -53,13 +45,13 @@ TEST(ProjectEvents, ProjectAndSessionEntriesTellTheirObservers)
         entry->Load();
         ASSERT_TRUE(entry->GetSession());
         EXPECT_TRUE(proxy.log.empty()) << "merged events arrive later";
-        DeliverLater();
+        PumpUntilQuiet();
         EXPECT_EQ((std::vector<std::pair<int, DWORD>>{{105, 0x8000}}), proxy.log);
 
         opened->SetActiveSession(entry->GetSession());
         opened->Activate();
         opened->SetName(L"Renamed Events");
-        DeliverLater();
+        PumpUntilQuiet();
         ASSERT_EQ(1u, project.log.size());
         EXPECT_EQ(101, project.log[0].first);
         EXPECT_EQ(0x808u, project.log[0].second) << "activation and the new name, merged";

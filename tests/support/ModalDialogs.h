@@ -13,6 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "ControlText.h"
+#include "MessagePump.h"
+
 namespace modal {
 
 inline std::wstring TextOf(HWND window)
@@ -39,21 +42,9 @@ inline bool WaitUntil(const std::function<bool()>& done, int milliseconds = 1000
     return done();
 }
 
-// Delivers this thread's messages until done, for up to ten seconds; for
-// the thread that owns the windows.
-inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 10000)
-{
-    for (int waited = 0; waited < milliseconds; waited += 10) {
-        MSG message;
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-        if (done()) return true;
-        ::Sleep(10);
-    }
-    return done();
-}
+// Delivers this thread's messages until done; for the thread that owns the
+// windows.
+using ::PumpUntil;
 
 // The window's children (at any depth) of the class, in creation order.
 inline std::vector<HWND> ChildrenOfClass(HWND window, const wchar_t* className)
@@ -249,13 +240,7 @@ inline std::wstring AnswerMessageBox(const wchar_t* caption, int button)
 // The text of a list view's cell.
 inline std::wstring ListText(HWND list, int row, int column)
 {
-    wchar_t text[256] = {};
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = 256;
-    ::SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-    return text;
+    return ListCellText(list, row, column);
 }
 
 // The text of a tree view's item.

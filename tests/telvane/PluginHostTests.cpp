@@ -12,6 +12,8 @@
 #include "ExpectedSettingsFile.h"
 #include "Installation.h"
 #include "LogFileTestSupport.h"
+#include "MessagePump.h"
+#include "RealInput.h"
 #include "TelvaneTestSupport.h"
 #include "data/ChannelDescriptor.h"
 #include "data/DataLayer.h"
@@ -334,32 +336,6 @@ TEST(PluginHost, WithoutOverlaysTheDisplayTurnsItselfOffAndLoggingGoesOn)
     const bool noOverlay = log.find("INFO: Could Not Initialize OSD Renderer.\r\n") != std::string::npos;
     EXPECT_TRUE(overlay != noOverlay) << log;
     EXPECT_EQ(ListFiles(current.File("UserData\\LOG\\Vexlo"), "*.ld").size(), 1u) << log;
-}
-
-}  // namespace
-
-namespace {
-
-void PumpFor(DWORD milliseconds)
-{
-    const DWORD end = GetTickCount() + milliseconds;
-    MSG msg;
-    while (static_cast<int>(end - GetTickCount()) > 0) {
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(5);
-    }
-}
-
-void SendKey(WORD key, bool release)
-{
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.dwFlags = release ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &input, sizeof input);
 }
 
 // The simulator's window: real key presses reach the plug-in's keyboard hook

@@ -177,10 +177,7 @@ TEST(VxlSplitterPanel, MouseDragsTheBarPastThePanesPreferredWidths)
         for (int i = 0; i < 4; ++i) {
             INPUT input = MouseAt(points[i], buttons[i]);
             SendInput(1, &input, sizeof(INPUT));
-            for (int round = 0; round < 5; ++round) {
-                PumpMessages();
-                Sleep(20);
-            }
+            PumpFor(100);
         }
         // Far from this press, so that the next is no double click.
         Sleep(GetDoubleClickTime());

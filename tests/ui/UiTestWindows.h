@@ -133,18 +133,6 @@ struct TestMenuHandler : IMenuHandler {
 };
 
 
-// Delivers queued input and messages until the condition holds or about a
-// second has passed; whether it holds.
-template <class Condition>
-bool PumpUntil(Condition done)
-{
-    for (int round = 0; round < 100 && !done(); ++round) {
-        PumpMessages();
-        ::Sleep(10);
-    }
-    return done();
-}
-
 // The window's rectangle in its parent's client coordinates.
 inline RECT PlacementOf(HWND hwnd)
 {

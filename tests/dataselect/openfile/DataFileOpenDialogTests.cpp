@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "AnalysisTestSupport.h"
+#include "ControlText.h"
+#include "MessagePump.h"
 #include "LogFolderBuilder.h"
 #include "TempFolder.h"
 #include "analysis/channels/SessionChannelProfile.h"
@@ -56,17 +58,6 @@ public:
         return handled;
     }
 };
-
-std::wstring ItemText(HWND list, int item, int column)
-{
-    wchar_t text[260] = {};
-    LVITEMW entry{};
-    entry.iSubItem = column;
-    entry.pszText = text;
-    entry.cchTextMax = 260;
-    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&entry));
-    return text;
-}
 
 std::vector<std::wstring> Headers(HWND list)
 {
@@ -116,11 +107,7 @@ void ClickHeader(HWND list, int index)
 // The texts of one column, in list order.
 std::vector<std::wstring> ColumnTexts(HWND list, const std::wstring& name)
 {
-    std::vector<std::wstring> texts;
-    const int column = HeaderIndex(list, name);
-    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) texts.push_back(ItemText(list, i, column));
-    return texts;
+    return ListColumnTexts(list, HeaderIndex(list, name));
 }
 
 std::vector<std::wstring> Names(const std::vector<tstring>& paths)
@@ -163,31 +150,7 @@ void ChooseInCombo(CVxlComboBox* combo, int index)
 
 std::vector<std::wstring> ComboItems(CVxlComboBox* combo)
 {
-    std::vector<std::wstring> items;
-    HWND window = combo->GetHwnd();
-    const int count = static_cast<int>(SendMessageW(window, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        wchar_t text[128] = {};
-        SendMessageW(window, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        items.push_back(text);
-    }
-    return items;
-}
-
-// Dispatches messages until the condition holds or the time is up.
-bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds)
-{
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > milliseconds) return false;
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(10);
-    }
-    return true;
+    return ComboItemTexts(combo->GetHwnd());
 }
 
 template <class Button>
@@ -293,12 +256,12 @@ TEST_F(DataFileOpenDialogTest, AFolderOfLogsIsListedWithItsDetailColumnsFiltered
         SelectItems(list, {ItemOf(list, L"a.ld")});
         HWND details = running.GetDetailsList()->GetHwnd();
         ASSERT_EQ(SendMessageW(details, LVM_GETITEMCOUNT, 0, 0), 19);
-        EXPECT_EQ(ItemText(details, 1, 0), L"Venue");
-        EXPECT_EQ(ItemText(details, 1, 1), L"Spa");
-        EXPECT_EQ(ItemText(details, 2, 1), L"Ann");
-        EXPECT_EQ(ItemText(details, 6, 0), L"Date");
-        EXPECT_EQ(ItemText(details, 9, 0), L"Fastest Lap No");
-        EXPECT_EQ(ItemText(details, 9, 1), L"7");
+        EXPECT_EQ(ListCellText(details, 1, 0), L"Venue");
+        EXPECT_EQ(ListCellText(details, 1, 1), L"Spa");
+        EXPECT_EQ(ListCellText(details, 2, 1), L"Ann");
+        EXPECT_EQ(ListCellText(details, 6, 0), L"Date");
+        EXPECT_EQ(ListCellText(details, 9, 0), L"Fastest Lap No");
+        EXPECT_EQ(ListCellText(details, 9, 1), L"7");
 
         // Venue "Spa" and driver "Ben": nothing left, the message instead.
         ChooseInCombo(drivers, 2);
@@ -444,7 +407,7 @@ TEST_F(DataFileOpenDialogTest, ASinkLeftBehindByAStuckWatcherFindsNoDialog)
     EXPECT_EQ(sink->GetDialog(), nullptr);
     // A change the thread still reports reaches no dialog.
     sink->OnChange();
-    PumpUntil([] { return false; }, 100);
+    PumpFor(100);
     SetEvent(release);
     EXPECT_EQ(WaitForSingleObject(stopped, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
     sink->Delete();
@@ -461,7 +424,7 @@ TEST_F(DataFileOpenDialogTest, AStrayChangeMessageCarryingAWildPointerIsHarmless
     ASSERT_NE(sink->GetHwnd(), nullptr);
     for (LPARAM wild : {LPARAM(0x10), LPARAM(0x7FFF0000DEAD), LPARAM(-1)})
         PostMessageW(sink->GetHwnd(), CVxlLogFileFolderObserver::kChangeMessage, 0, wild);
-    PumpUntil([] { return false; }, 100);
+    PumpFor(100);
     EXPECT_EQ(sink->GetDialog(), dialog.get());
     sink->Delete();
 }
@@ -596,14 +559,6 @@ public:
     }
 };
 
-std::vector<std::wstring> ListTexts(HWND list)
-{
-    std::vector<std::wstring> texts;
-    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) texts.push_back(ItemText(list, i, 0));
-    return texts;
-}
-
 } // namespace
 
 // A rescan while files are dragged frees the entries the drag carries: the
@@ -684,34 +639,34 @@ TEST_F(DataFileOpenDialogTest, TheOptionsDialogChoosesAndOrdersTheVisibleColumns
     options.script = [&](ScriptedOptionsDialog& running) {
         HWND available = running.GetAvailableList()->GetHwnd();
         HWND visible = running.GetVisibleList()->GetHwnd();
-        EXPECT_EQ(ListTexts(available), (std::vector<std::wstring>{L"Comment", L"Event"}));
-        const std::vector<std::wstring> shown = ListTexts(visible);
+        EXPECT_EQ(ListColumnTexts(available, 0), (std::vector<std::wstring>{L"Comment", L"Event"}));
+        const std::vector<std::wstring> shown = ListColumnTexts(visible, 0);
         ASSERT_EQ(shown.size(), 16u);
         EXPECT_EQ(shown.front(), L"Venue");
         EXPECT_EQ(shown.back(), L"Logging");
 
         SelectItems(available, {1});
         running.Add();   // "Event" joins at the end, selected
-        EXPECT_EQ(ListTexts(available), (std::vector<std::wstring>{L"Comment"}));
-        ASSERT_EQ(ListTexts(visible).size(), 17u);
-        EXPECT_EQ(ListTexts(visible).back(), L"Event");
+        EXPECT_EQ(ListColumnTexts(available, 0), (std::vector<std::wstring>{L"Comment"}));
+        ASSERT_EQ(ListColumnTexts(visible, 0).size(), 17u);
+        EXPECT_EQ(ListColumnTexts(visible, 0).back(), L"Event");
         EXPECT_EQ(SendMessageW(visible, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 16);
 
         SelectItems(visible, {0});
         running.MoveUp();   // already first: nothing
-        EXPECT_EQ(ListTexts(visible).front(), L"Venue");
+        EXPECT_EQ(ListColumnTexts(visible, 0).front(), L"Venue");
         running.MoveDown();
-        EXPECT_EQ(ListTexts(visible)[0], L"Driver");
-        EXPECT_EQ(ListTexts(visible)[1], L"Venue");
+        EXPECT_EQ(ListColumnTexts(visible, 0)[0], L"Driver");
+        EXPECT_EQ(ListColumnTexts(visible, 0)[1], L"Venue");
         SelectItems(visible, {16});
         running.MoveDown();   // already last: nothing
-        EXPECT_EQ(ListTexts(visible).back(), L"Event");
+        EXPECT_EQ(ListColumnTexts(visible, 0).back(), L"Event");
 
         const int dateAndTime = 5;   // Driver, Venue, Vehicle Id, Vehicle Desc, Session, Date and Time
-        EXPECT_EQ(ListTexts(visible)[dateAndTime], L"Date and Time");
+        EXPECT_EQ(ListColumnTexts(visible, 0)[dateAndTime], L"Date and Time");
         // Only the fixed column carries the picture.
         EXPECT_EQ(ImageList_GetImageCount(ListView_GetImageList(visible, LVSIL_SMALL)), 1);
-        for (int item = 0; item < static_cast<int>(ListTexts(visible).size()); ++item) {
+        for (int item = 0; item < static_cast<int>(ListColumnTexts(visible, 0).size()); ++item) {
             LVITEMW record{};
             record.mask = LVIF_IMAGE;
             record.iItem = item;
@@ -720,10 +675,10 @@ TEST_F(DataFileOpenDialogTest, TheOptionsDialogChoosesAndOrdersTheVisibleColumns
         }
         SelectItems(visible, {dateAndTime});
         running.Remove();   // fixed: stays
-        EXPECT_EQ(ListTexts(visible).size(), 17u);
+        EXPECT_EQ(ListColumnTexts(visible, 0).size(), 17u);
         SelectItems(visible, {1});
         running.Remove();   // "Venue" leaves
-        EXPECT_EQ(ListTexts(available), (std::vector<std::wstring>{L"Comment", L"Venue"}));
+        EXPECT_EQ(ListColumnTexts(available, 0), (std::vector<std::wstring>{L"Comment", L"Venue"}));
         Click(running.GetOkButton());
     };
     ASSERT_EQ(options.DoModal(), CVxlBaseDialog::kEndedByOK);
@@ -770,11 +725,11 @@ TEST_F(DataFileOpenDialogTest, ColumnsAStateFileLeavesOutCanBeChosenAgain)
     ScriptedOptionsDialog options(dialog.GetColumns());
     options.script = [&](ScriptedOptionsDialog& running) {
         // The choosable defaults not shown, by name.
-        EXPECT_EQ(ListTexts(running.GetAvailableList()->GetHwnd()),
+        EXPECT_EQ(ListColumnTexts(running.GetAvailableList()->GetHwnd(), 0),
                   (std::vector<std::wstring>{L"Comment", L"Device", L"Driver", L"Engine", L"Event",
                                              L"Fastest Lap", L"Fastest Lap No", L"File Size", L"Logging", L"Serial No",
                                              L"Session", L"Total Laps", L"Vehicle Desc", L"Vehicle Id", L"Version"}));
-        EXPECT_EQ(ListTexts(running.GetVisibleList()->GetHwnd()),
+        EXPECT_EQ(ListColumnTexts(running.GetVisibleList()->GetHwnd(), 0),
                   (std::vector<std::wstring>{L"File Name", L"Venue", L"Date and Time"}));
         Click(running.GetCancelButton());
     };

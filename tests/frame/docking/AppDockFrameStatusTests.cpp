@@ -47,11 +47,10 @@ TEST(AppDockFrame, AStatusBarPaneWithADrawerIsDrawnByItInTheFrame)
     RecordingDrawer drawer;
     drawn->SetDrawData(&drawer);
     // The bar may still be waiting for its place in the frame.
-    for (int round = 0; round < 50 && drawer.parts.empty(); ++round) {
-        drawn->Refresh();
-        PumpMessages();
-        ::Sleep(10);
-    }
+    PumpUntil([&] {
+        if (drawer.parts.empty()) drawn->Refresh();
+        return !drawer.parts.empty();
+    }, 2000);
     ASSERT_FALSE(drawer.parts.empty()) << "the owner-draw request never reached the drawer";
     EXPECT_EQ(drawer.parts.back(), static_cast<UINT>(drawn->GetIndex()));
 

@@ -81,11 +81,7 @@ struct FrameFixture {
     // Lets a sliding auto-hide pane finish; false when it never did.
     bool WaitForSlide()
     {
-        for (int i = 0; i < 400 && frame.GetDockFrameImpl()->IsSliding(); ++i) {
-            PumpMessages();
-            ::Sleep(5);
-        }
-        return !frame.GetDockFrameImpl()->IsSliding();
+        return PumpUntil([&] { return !frame.GetDockFrameImpl()->IsSliding(); });
     }
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ControlText.h"
 #include "MemorySurface.h"
 #include "TestHost.h"
 #include "platform/controls/ListViewGroups.h"
@@ -51,16 +52,6 @@ public:
     platform::ListViewGroups* groups = nullptr;
 };
 
-std::wstring RowText(HWND list, int row)
-{
-    wchar_t text[64] = {};
-    LVITEMW item{};
-    item.pszText = text;
-    item.cchTextMax = 64;
-    ::SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-    return text;
-}
-
 int Append(platform::ListViewGroups& groups, const wchar_t* text, int group)
 {
     std::wstring copy = text;
@@ -100,9 +91,7 @@ TEST(ListViewGroups, GroupsWithRowsShowTheirHeadersAboveThem)
         return;
     }
 
-    std::vector<std::wstring> rows;
-    for (int row = 0; row < ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0); ++row) rows.push_back(RowText(list, row));
-    EXPECT_EQ(rows, (std::vector<std::wstring>{L"First group", L"a1", L"a2", L"Second group", L"b1"}));
+    EXPECT_EQ(ListColumnTexts(list, 0), (std::vector<std::wstring>{L"First group", L"a1", L"a2", L"Second group", L"b1"}));
     EXPECT_EQ(groups.GetHeaderRows(), (std::vector<int>{0, 3}));
     EXPECT_EQ(groups.NextDataRow(0), 1);
     EXPECT_EQ(groups.NextDataRow(3), 4);

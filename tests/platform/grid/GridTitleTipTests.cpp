@@ -232,10 +232,7 @@ TEST_F(TitleTipTest, FollowsTheRealMouse)
 {
     ::SetCursorPos(cell.left + 5, cell.top + 5);
     ASSERT_TRUE(Show(kLongText));
-    for (int i = 0; i < 8; ++i) {
-        PumpMessages();
-        ::Sleep(25);
-    }
+    PumpFor(200);
     EXPECT_TRUE(tip.IsVisible());
     ::SetCursorPos(cell.left + 5, cell.bottom + 40);
     EXPECT_TRUE(TipBecomes(tip, false));

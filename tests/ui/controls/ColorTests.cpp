@@ -188,15 +188,8 @@ TEST(VxlColor, EnterInADialogOpensTheColourDialogAndNotTheDefaultButton)
     ScriptColorDialog(host.GetHwnd(), RGB(0, 128, 255));
     PressKeys({VK_RETURN});
     // The host's loop as a dialog's: the dialog manager sees each message.
-    for (int round = 0; round < 100 && button->m_color.GetValue() != RGB(0, 128, 255); ++round) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (IsDialogMessageW(host.GetHwnd(), &message)) continue;
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(10);
-    }
+    PumpUntil([&] { return button->m_color.GetValue() == RGB(0, 128, 255); }, 10000,
+              [&](MSG& message) { return IsDialogMessageW(host.GetHwnd(), &message) != FALSE; });
     KillTimer(host.GetHwnd(), kScriptTimer);
     EXPECT_EQ(g_script.opened, 1);
     EXPECT_EQ(button->m_color.GetValue(), RGB(0, 128, 255));

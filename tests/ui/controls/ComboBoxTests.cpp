@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ControlHost.h"
+#include "ControlText.h"
 #include "ui/controls/VxlComboBox.h"
 #include "ui/controls/VxlComboBoxOwnerDrawn.h"
 
@@ -19,9 +20,8 @@ std::vector<std::pair<std::wstring, void*>> EntriesOf(HWND combo)
     std::vector<std::pair<std::wstring, void*>> entries;
     const int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
     for (int index = 0; index < count; ++index) {
-        wchar_t text[256] = {};
-        SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
-        entries.emplace_back(text, reinterpret_cast<void*>(SendMessageW(combo, CB_GETITEMDATA, index, 0)));
+        entries.emplace_back(ComboItemText(combo, index),
+                             reinterpret_cast<void*>(SendMessageW(combo, CB_GETITEMDATA, index, 0)));
     }
     return entries;
 }

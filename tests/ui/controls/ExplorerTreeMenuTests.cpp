@@ -127,7 +127,7 @@ TEST_F(ExplorerTreeMenuTest, ARightClickOpensTheShellMenuAndACommandRebuildsTheT
     EXPECT_EQ(rebuilt.calls, 0);
     INPUT away = MouseAt({1200, 1000});
     SendInput(1, &away, sizeof(INPUT));
-    PumpUntil([] { return false; });
+    PumpFor(1000);
 
     // "Copy" puts the folder on the clipboard; the tree is built again on
     // the same path.

@@ -12,6 +12,7 @@
 
 #include "ControlHost.h"
 #include "MemorySurface.h"
+#include "MessagePump.h"
 #include "TempFolder.h"
 #include "ui/window/CtrlFactory.h"
 #include "ui/window/UiFileLoader.h"
@@ -26,15 +27,6 @@ std::wstring ClassOf(HWND hwnd)
     wchar_t name[64] = {};
     ::GetClassNameW(hwnd, name, 64);
     return name;
-}
-
-void PumpMessages()
-{
-    MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
 }
 
 // The cell grid of a freshly made grid, in a host that fills with it.

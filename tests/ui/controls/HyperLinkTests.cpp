@@ -105,7 +105,7 @@ TEST(VxlHyperLink, FollowsOnAClickOrAKeyAndTurnsVisitedWhenAHandlerSaysSo)
 
     // No handler: nothing happens.
     ClickAt(hwnd, LinkCentre(link));
-    PumpUntil([] { return false; });
+    PumpFor(1000);
     EXPECT_FALSE(link->GetLinkCtrl()->IsVisited());
 
     LinkLog log;
@@ -144,7 +144,7 @@ TEST(VxlHyperLink, FollowsOnAClickOrAKeyAndTurnsVisitedWhenAHandlerSaysSo)
     if (client.right > text.right + 4) {
         const int before = log.calls;
         ClickAt(hwnd, {client.right - 2, (text.top + text.bottom) / 2});
-        PumpUntil([] { return false; });
+        PumpFor(1000);
         EXPECT_EQ(log.calls, before);
     }
 }

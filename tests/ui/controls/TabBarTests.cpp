@@ -233,13 +233,7 @@ TEST(TabBarToolTips, NameEachButtonOverItsRectangleAndShowOnHover)
     ClientToScreen(bar->GetHwnd(), &over);
     INPUT moves[2] = {MouseAt({over.x - 1, over.y}), MouseAt(over)};
     SendInput(2, moves, sizeof(INPUT));
-    bool shown = false;
-    for (int round = 0; round < 300 && !shown; ++round) {
-        PumpMessages();
-        Sleep(10);
-        shown = IsWindowVisible(tips) != FALSE;
-    }
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(tips) != FALSE; }));
     wchar_t showing[80]{};
     GetWindowTextW(tips, showing, 80);
     EXPECT_STREQ(showing, L"Close");

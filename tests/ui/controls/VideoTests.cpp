@@ -277,13 +277,10 @@ TEST(VxlVideo, FollowsTheEndOfTheStreamRules)
         f.video->SetPosition(18 * kSecond / 10);
         f.video->Play();
         // Until the end was reported and dealt with.
-        bool ended = false;
-        for (int round = 0; round < 300 && !ended; ++round) {
-            PumpMessages();
-            Sleep(10);
-            ended = c.handlerAnswer >= 0 ? ends.calls > 0
-                                         : (c.loop ? f.video->GetPosition() < kSecond : f.State() == State_Stopped);
-        }
+        const bool ended = PumpUntil([&] {
+            return c.handlerAnswer >= 0 ? ends.calls > 0
+                                        : (c.loop ? f.video->GetPosition() < kSecond : f.State() == State_Stopped);
+        });
         EXPECT_TRUE(ended) << c.loop << " " << c.handlerAnswer << " at " << f.video->GetPosition();
         EXPECT_EQ(f.State(), c.after) << c.loop << " " << c.handlerAnswer;
         if (c.handlerAnswer >= 0) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ControlText.h"
 #include "DialogTestWindows.h"
 #include "RealInput.h"
 #include "ui/window/CtrlFactory.h"
@@ -49,18 +50,6 @@ protected:
     IUnit* m_celsius = nullptr;
 };
 
-std::vector<std::wstring> ComboTexts(HWND combo)
-{
-    std::vector<std::wstring> texts;
-    const int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        wchar_t text[128] = {};
-        SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-        texts.push_back(text);
-    }
-    return texts;
-}
-
 // What the user does: picks an entry, which the parent reflects back.
 void UserPicks(HWND combo, int index)
 {
@@ -77,22 +66,6 @@ struct SelectionLog {
         return 0;
     }
 };
-
-std::vector<std::wstring> RowTexts(HWND list, int column)
-{
-    std::vector<std::wstring> rows;
-    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        wchar_t text[128] = {};
-        LVITEMW item{};
-        item.iSubItem = column;
-        item.pszText = text;
-        item.cchTextMax = 128;
-        SendMessageW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(&item));
-        rows.push_back(text);
-    }
-    return rows;
-}
 
 void SelectRow(HWND list, int row)
 {
@@ -114,7 +87,7 @@ TEST_F(UnitControls, UnitComboListsSortedAndFollowsTheUsersPick)
 
     combo->SetQuantity(m_length);
     EXPECT_TRUE(combo->IsEnabled());
-    EXPECT_EQ(ComboTexts(combo->GetHwnd()), (std::vector<std::wstring>{L"Kilometres (km)", L"Metres (m)"}));
+    EXPECT_EQ(ComboItemTexts(combo->GetHwnd()), (std::vector<std::wstring>{L"Kilometres (km)", L"Metres (m)"}));
     combo->SetUnit(m_metre);
     EXPECT_EQ(combo->GetSelectedData(), m_metre);
     combo->SetUnit(m_celsius);   // no item holds it: the selection stays
@@ -128,7 +101,7 @@ TEST_F(UnitControls, UnitComboListsSortedAndFollowsTheUsersPick)
 
     combo->SetQuantity(nullptr);
     EXPECT_FALSE(combo->IsEnabled());
-    EXPECT_TRUE(ComboTexts(combo->GetHwnd()).empty());
+    EXPECT_TRUE(ComboItemTexts(combo->GetHwnd()).empty());
 }
 
 TEST_F(UnitControls, UnitsComboAndQtyComboListTheManager)
@@ -141,11 +114,11 @@ TEST_F(UnitControls, UnitsComboAndQtyComboListTheManager)
     root.AddChild(units);
     root.AddChild(quantities);
     ASSERT_NE(root.Create(), nullptr);
-    EXPECT_TRUE(ComboTexts(quantities->GetHwnd()).empty());
+    EXPECT_TRUE(ComboItemTexts(quantities->GetHwnd()).empty());
 
     units->SetQuantityMgr(m_manager);
     EXPECT_TRUE(units->IsEnabled());
-    EXPECT_EQ(ComboTexts(units->GetHwnd()),
+    EXPECT_EQ(ComboItemTexts(units->GetHwnd()),
               (std::vector<std::wstring>{L"Celsius (\u00b0C)", L"Kilometres (km)", L"Metres (m)"}));
     units->SetUnit(m_metre);
     SendMessageW(units->GetHwnd(), CB_SETCURSEL, 0, 0);
@@ -155,7 +128,7 @@ TEST_F(UnitControls, UnitsComboAndQtyComboListTheManager)
     quantities->SetQuantity(m_temperature);
     quantities->SetQuantityMgr(m_manager);
     quantities->SetQuantityMgr(m_manager);
-    EXPECT_EQ(ComboTexts(quantities->GetHwnd()), (std::vector<std::wstring>{L"Empty", L"Empty", L"Length", L"Length",
+    EXPECT_EQ(ComboItemTexts(quantities->GetHwnd()), (std::vector<std::wstring>{L"Empty", L"Empty", L"Length", L"Length",
                                                                             L"Temperature", L"Temperature"}));
     EXPECT_EQ(quantities->GetSelectedData(), m_temperature);
 
@@ -196,7 +169,7 @@ TEST_F(UnitControls, UnitTextPicksThroughTheSelectDialog)
         if (!dialog) return;
         KillTimer(nullptr, id);
         HWND list = FindWindowExW(dialog, nullptr, L"VxlListView", nullptr);
-        listed = RowTexts(list, 0);
+        listed = ListColumnTexts(list, 0);
         preselected = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
         SelectRow(list, -1);
         if (pick >= 0) SelectRow(list, pick);
@@ -227,15 +200,15 @@ TEST_F(UnitControls, UnitsDialogShowsQuantitiesAndTheirUnitsSorted)
     dialog.script = [&](Scripted<CUnitsDialog>& running) {
         HWND quantityList = running.GetQuantityList()->GetHwnd();
         HWND unitList = running.GetUnitList()->GetHwnd();
-        quantities = RowTexts(quantityList, 0);
-        emptyUnits = RowTexts(unitList, 0);   // row 0, Empty, is selected
+        quantities = ListColumnTexts(quantityList, 0);
+        emptyUnits = ListColumnTexts(unitList, 0);   // row 0, Empty, is selected
         SelectRow(quantityList, 2);
-        symbols = RowTexts(unitList, 0);
-        displays = RowTexts(unitList, 1);
-        scales = RowTexts(unitList, 3);
-        offsets = RowTexts(unitList, 4);
+        symbols = ListColumnTexts(unitList, 0);
+        displays = ListColumnTexts(unitList, 1);
+        scales = ListColumnTexts(unitList, 3);
+        offsets = ListColumnTexts(unitList, 4);
         SelectRow(quantityList, 1);
-        lengthSymbols = RowTexts(unitList, 0);
+        lengthSymbols = ListColumnTexts(unitList, 0);
         columns = static_cast<int>(SendMessageW(reinterpret_cast<HWND>(SendMessageW(unitList, LVM_GETHEADER, 0, 0)),
                                                 HDM_GETITEMCOUNT, 0, 0));
         help = GetDlgItem(running.GetHwnd(), 9);
@@ -292,8 +265,8 @@ TEST_F(UnitControls, UnitsDialogPaintsAtOnceWithReadableNumbersAndWholeHeaders)
         },
         [&](Scripted<CUnitsDialog>& running) {
             HWND unitList = running.GetUnitList()->GetHwnd();
-            scales = RowTexts(unitList, 3);
-            offsets = RowTexts(unitList, 4);
+            scales = ListColumnTexts(unitList, 3);
+            offsets = ListColumnTexts(unitList, 4);
             HWND header = reinterpret_cast<HWND>(SendMessageW(unitList, LVM_GETHEADER, 0, 0));
             HDC dc = GetDC(header);
             HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(header, WM_GETFONT, 0, 0)));
