@@ -172,7 +172,7 @@ HFONT CRangeKeyItem::GetSwatchFont()
 {
     if (!g_swatchFont) {
         LOGFONTW font{};
-        font.lfHeight = -MulDiv(8, platform::ScreenPixelsPerInchY(), 72);
+        font.lfHeight = platform::ScreenFontHeight(80);
         lstrcpyW(font.lfFaceName, L"Arial");
         g_swatchFont = CreateFontIndirectW(&font);
     }

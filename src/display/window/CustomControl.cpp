@@ -69,7 +69,7 @@ void RegisterCaptionFont()
     }
     if (g_ownCaptionFont) return;
     if (!hasChosen) {
-        chosen.lfHeight = -::MulDiv(kCaptionFontSize, platform::ScreenPixelsPerInchY(), 720);
+        chosen.lfHeight = platform::ScreenFontHeight(kCaptionFontSize);
         chosen.lfCharSet = DEFAULT_CHARSET;
         ::lstrcpynW(chosen.lfFaceName, kCaptionFace, LF_FACESIZE);
     }

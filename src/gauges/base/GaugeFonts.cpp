@@ -27,7 +27,7 @@ IFontMgr* FontManager()
 LOGFONTW PointFont()
 {
     LOGFONTW font{};
-    font.lfHeight = -::MulDiv(kPointTenths, platform::ScreenPixelsPerInchY(), 720);
+    font.lfHeight = platform::ScreenFontHeight(kPointTenths);
     font.lfCharSet = DEFAULT_CHARSET;
     ::lstrcpynW(font.lfFaceName, kFace, LF_FACESIZE);
     return font;

@@ -21,7 +21,7 @@ IFontMgr* FontManager()
 LOGFONTW PointFont(int tenths, const wchar_t* face)
 {
     LOGFONTW font{};
-    font.lfHeight = -::MulDiv(tenths, platform::ScreenPixelsPerInchY(), 720);
+    font.lfHeight = platform::ScreenFontHeight(tenths);
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;
     ::lstrcpynW(font.lfFaceName, face, LF_FACESIZE);

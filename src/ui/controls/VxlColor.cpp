@@ -21,7 +21,7 @@ HFONT SharedFont()
     static HFONT font = nullptr;
     if (!font) {
         LOGFONTW face{};
-        face.lfHeight = -::MulDiv(8, platform::ScreenPixelsPerInchY(), 72);
+        face.lfHeight = platform::ScreenFontHeight(80);
         face.lfWeight = FW_NORMAL;
         face.lfCharSet = DEFAULT_CHARSET;
         lstrcpynW(face.lfFaceName, L"Lucinda", LF_FACESIZE);

@@ -37,12 +37,13 @@ private:
 using ClientDC = ReleasedDC<false>;
 using WindowDC = ReleasedDC<true>;
 
-// The screen's pixels per logical inch, vertically: what point sizes are
-// converted by. 0 when the screen cannot be reached.
-inline int ScreenPixelsPerInchY()
+// A LOGFONT height (negative: the character height) of a size in tenths of
+// a point on the screen; 0, the default size, when the screen cannot be
+// reached.
+inline LONG ScreenFontHeight(int tenthsOfPoint)
 {
     const ClientDC screen(nullptr);
-    return screen.IsNull() ? 0 : screen.GetDeviceCaps(LOGPIXELSY);
+    return screen.IsNull() ? 0 : -::MulDiv(tenthsOfPoint, screen.GetDeviceCaps(LOGPIXELSY), 720);
 }
 
 } // namespace platform
