@@ -6,9 +6,11 @@
 #include <shlwapi.h>
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "core/AppContext.h"
+#include "core/NamedFontCache.h"
 #include "core/ValueText.h"
 #include "core/prefs/PrefAccess.h"
 #include "core/chunks/ChunkClipboard.h"
@@ -31,19 +33,21 @@ constexpr int kCaptionFontSize = 82;   // tenths of a point
 constexpr wchar_t kCaptionFace[] = L"Tahoma";
 constexpr wchar_t kCaptionFontPref[] = L"FontCaption";
 
-HFONT g_ownCaptionFont = nullptr;   // owned; used without a font manager
+// The user's caption font, when the preference holds a font description.
+LOGFONTW CaptionFont(const std::string&)
+{
+    LOGFONTW chosen{};
+    if (ReadPreferenceFont(kCaptionFontPref, chosen)) return chosen;
+    return ScreenPointFont(kCaptionFontSize, kCaptionFace);
+}
+
+constinit CNamedFontCache g_captionFonts{&CaptionFont};
 
 // The colour kinds of the references every component holds, in order.
 constexpr int kColorKinds[] = {kCptFrame,          kCptBackground,     kCptForeground,
                                kCptForeground2,    kCptFocusRect,      kCptDataBackground,
                                kCptDataForeground, kCptDataForeground2, kCptDataGrid,
                                kChnlegBackground,  kCptDataRangeBackground};
-
-IFontMgr* FontManager()
-{
-    IAppContext* context = GetAppContext();
-    return context ? context->GetFontMgr() : nullptr;
-}
 
 void FillStrip(HDC dc, const RECT& r, HBRUSH brush)
 {
@@ -56,39 +60,25 @@ void FillStrip(HDC dc, const RECT& r, HBRUSH brush)
 
 void RegisterCaptionFont()
 {
-    // The user's caption font, when the preference holds a font description.
+    IFontMgr* fonts = GetHostFontMgr();
+    if (!fonts) return;
     LOGFONTW chosen{};
-    const tstring text = ReadPrefText(kCaptionFontPref);
-    const bool hasChosen = !text.empty() && ParseFontText(text.c_str(), chosen);
-    if (IFontMgr* fonts = FontManager()) {
-        if (hasChosen)
-            fonts->CreateFontIndirect(kCaptionFontName, &chosen);
-        else
-            fonts->CreateFont(kCaptionFontName, kCaptionFontSize, kCaptionFace);
-        return;
-    }
-    if (g_ownCaptionFont) return;
-    if (!hasChosen) {
-        chosen.lfHeight = platform::ScreenFontHeight(kCaptionFontSize);
-        chosen.lfCharSet = DEFAULT_CHARSET;
-        ::lstrcpynW(chosen.lfFaceName, kCaptionFace, LF_FACESIZE);
-    }
-    g_ownCaptionFont = ::CreateFontIndirectW(&chosen);
+    if (ReadPreferenceFont(kCaptionFontPref, chosen))
+        fonts->CreateFontIndirect(kCaptionFontName, &chosen);
+    else
+        fonts->CreateFont(kCaptionFontName, kCaptionFontSize, kCaptionFace);
 }
 
 void UnregisterCaptionFont()
 {
-    if (IFontMgr* fonts = FontManager()) fonts->RemoveFont(kCaptionFontName);
-    const platform::Font released(std::exchange(g_ownCaptionFont, nullptr));
+    if (IFontMgr* fonts = GetHostFontMgr()) fonts->RemoveFont(kCaptionFontName);
+    g_captionFonts.Forget();
     SavePrefToUser(kCaptionFontPref);
 }
 
 HFONT GetCaptionFont()
 {
-    if (IFontMgr* fonts = FontManager()) {
-        if (HFONT font = fonts->GetFont(kCaptionFontName)) return font;
-    }
-    return g_ownCaptionFont;
+    return g_captionFonts.Get(kCaptionFontName);
 }
 
 // ---- window ----
@@ -139,7 +129,7 @@ void CCustomControl::Initialise()
 {
     CControl::Initialise();
     RegisterActions();
-    if (IFontMgr* fonts = FontManager()) {
+    if (IFontMgr* fonts = GetHostFontMgr()) {
         m_fontSubject = fonts->GetSubject();
         if (m_fontSubject) m_fontSubject->Subscribe(this, 0x100);
     }

@@ -1,15 +1,10 @@
 #include "gauges/GaugeFonts.h"
 
-#include <map>
 #include <string>
 
-#include "core/AppContext.h"
-#include "core/ValueText.h"
+#include "core/NamedFontCache.h"
 #include "core/prefs/PrefAccess.h"
 #include "interfaces/host/HostServices.h"
-#include "platform/LibrarySingleton.h"
-#include "platform/gdi/Font.h"
-#include "platform/gdi/WindowDCs.h"
 
 namespace {
 
@@ -18,24 +13,9 @@ constexpr wchar_t kFace[] = L"Tahoma";
 constexpr wchar_t kDefaultFontPref[] = L"FontDefault";
 constexpr wchar_t kSmallFontPref[] = L"FontSmall";
 
-IFontMgr* FontManager()
-{
-    IAppContext* context = GetAppContext();
-    return context ? context->GetFontMgr() : nullptr;
-}
-
-LOGFONTW PointFont()
-{
-    LOGFONTW font{};
-    font.lfHeight = platform::ScreenFontHeight(kPointTenths);
-    font.lfCharSet = DEFAULT_CHARSET;
-    ::lstrcpynW(font.lfFaceName, kFace, LF_FACESIZE);
-    return font;
-}
-
 LOGFONTW RotatedFont()
 {
-    LOGFONTW font = PointFont();
+    LOGFONTW font = ScreenPointFont(kPointTenths, kFace);
     font.lfEscapement = font.lfOrientation = 900;
     return font;
 }
@@ -51,35 +31,31 @@ LOGFONTW NumericFont()
     return font;
 }
 
-// The user's font of a preference, when it holds a whole font description.
-bool PreferenceFont(const wchar_t* preference, LOGFONTW& font)
+const wchar_t* PreferenceOf(const std::string& name)
 {
-    const tstring text = ReadPrefText(preference);
-    return !text.empty() && ParseFontText(text.c_str(), font);
+    return name == kGaugeSmallFont ? kSmallFontPref : kDefaultFontPref;
 }
 
 LOGFONTW Spec(const std::string& name)
 {
-    LOGFONTW font{};
     if (name == kGaugeRotatedFont) return RotatedFont();
     if (name == kGaugeNumericFont) return NumericFont();
-    const wchar_t* preference = name == kGaugeSmallFont ? kSmallFontPref : kDefaultFontPref;
-    if (PreferenceFont(preference, font)) return font;
-    return PointFont();
+    LOGFONTW font{};
+    if (ReadPreferenceFont(PreferenceOf(name), font)) return font;
+    return ScreenPointFont(kPointTenths, kFace);
 }
 
-constinit platform::LibrarySingleton<std::map<std::string, platform::Font>> g_ownFonts;
+constinit CNamedFontCache g_fonts{&Spec};
 
 } // namespace
 
 void RegisterGaugeFonts()
 {
-    IFontMgr* fonts = FontManager();
+    IFontMgr* fonts = GetHostFontMgr();
     if (!fonts) return;
     for (const char* name : {kGaugeDefaultFont, kGaugeSmallFont}) {
-        const wchar_t* preference = std::string(name) == kGaugeSmallFont ? kSmallFontPref : kDefaultFontPref;
         LOGFONTW font{};
-        if (PreferenceFont(preference, font))
+        if (ReadPreferenceFont(PreferenceOf(name), font))
             fonts->CreateFontIndirect(name, &font);
         else
             fonts->CreateFont(name, kPointTenths, kFace);
@@ -94,19 +70,14 @@ void UnregisterGaugeFonts()
 {
     SavePrefToUser(kDefaultFontPref);
     SavePrefToUser(kSmallFontPref);
-    if (IFontMgr* fonts = FontManager()) {
+    if (IFontMgr* fonts = GetHostFontMgr()) {
         for (const char* name : {kGaugeDefaultFont, kGaugeSmallFont, kGaugeRotatedFont, kGaugeNumericFont})
             fonts->RemoveFont(name);
     }
-    g_ownFonts.Destroy();
+    g_fonts.Forget();
 }
 
 HFONT GetGaugeNamedFont(const char* name)
 {
-    if (IFontMgr* fonts = FontManager()) {
-        if (HFONT font = fonts->GetFont(name)) return font;
-    }
-    platform::Font& own = g_ownFonts.Get()[name];
-    if (own.IsNull()) own.CreateFontIndirect(Spec(name));
-    return own;
+    return g_fonts.Get(name);
 }

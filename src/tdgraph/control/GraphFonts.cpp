@@ -1,32 +1,12 @@
 #include "tdgraph/control/GraphFonts.h"
 
-#include <map>
 #include <string>
 
-#include "core/AppContext.h"
+#include "core/NamedFontCache.h"
 #include "interfaces/host/HostServices.h"
-#include "platform/LibrarySingleton.h"
-#include "platform/gdi/Font.h"
-#include "platform/gdi/WindowDCs.h"
 
 namespace tdgraph {
 namespace {
-
-IFontMgr* FontManager()
-{
-    IAppContext* context = GetAppContext();
-    return context ? context->GetFontMgr() : nullptr;
-}
-
-LOGFONTW PointFont(int tenths, const wchar_t* face)
-{
-    LOGFONTW font{};
-    font.lfHeight = platform::ScreenFontHeight(tenths);
-    font.lfWeight = FW_NORMAL;
-    font.lfCharSet = DEFAULT_CHARSET;
-    ::lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
-    return font;
-}
 
 LOGFONTW KeyFont(bool strikeout)
 {
@@ -44,32 +24,21 @@ LOGFONTW Spec(const std::string& name)
 {
     if (name == kKeyFont || name == kGraphKeyFont) return KeyFont(false);
     if (name == kKeyStrikeoutFont || name == kGraphKeyStrikeoutFont) return KeyFont(true);
-    LOGFONTW font = PointFont(70, L"Small Fonts");
+    LOGFONTW font = ScreenPointFont(70, L"Small Fonts");
     if (name == kVerticalAxisFont) font.lfEscapement = font.lfOrientation = 900;
     return font;
 }
 
-// Fonts the library made itself, for hosts without a font manager.
-constinit platform::LibrarySingleton<std::map<std::string, platform::Font>> g_ownFonts;
-
-std::map<std::string, platform::Font>& OwnFonts()
-{
-    return g_ownFonts.Get();
-}
+constinit CNamedFontCache g_fonts{&Spec};
 
 constexpr const char* kOrder[] = {kAxisFont, kKeyFont, kKeyStrikeoutFont, kSizerFont, kVerticalAxisFont};
 constexpr const char* kGraphKeyFonts[] = {kGraphKeyFont, kGraphKeyStrikeoutFont};
-
-void ForgetOwnFonts()
-{
-    g_ownFonts.Destroy();
-}
 
 } // namespace
 
 void InitialiseGraphControls()
 {
-    IFontMgr* fonts = FontManager();
+    IFontMgr* fonts = GetHostFontMgr();
     if (!fonts) return;
     for (const char* name : kGraphKeyFonts) {
         LOGFONTW spec = Spec(name);
@@ -79,15 +48,15 @@ void InitialiseGraphControls()
 
 void FinaliseGraphControls()
 {
-    if (IFontMgr* fonts = FontManager()) {
+    if (IFontMgr* fonts = GetHostFontMgr()) {
         for (const char* name : kGraphKeyFonts) fonts->RemoveFont(name);
     }
-    ForgetOwnFonts();
+    g_fonts.Forget();
 }
 
 void InitialiseXYGraphs()
 {
-    IFontMgr* fonts = FontManager();
+    IFontMgr* fonts = GetHostFontMgr();
     if (!fonts) return;
     for (const char* name : kOrder) {
         const std::string key(name);
@@ -105,20 +74,15 @@ void InitialiseXYGraphs()
 
 void FinaliseXYGraphs()
 {
-    if (IFontMgr* fonts = FontManager()) {
+    if (IFontMgr* fonts = GetHostFontMgr()) {
         for (const char* name : kOrder) fonts->RemoveFont(name);
     }
-    ForgetOwnFonts();
+    g_fonts.Forget();
 }
 
 HFONT GetGraphFont(const char* name)
 {
-    if (IFontMgr* fonts = FontManager()) {
-        if (HFONT font = fonts->GetFont(name)) return font;
-    }
-    platform::Font& own = OwnFonts()[name];
-    if (own.IsNull()) own.CreateFontIndirect(Spec(name));
-    return own;
+    return g_fonts.Get(name);
 }
 
 } // namespace tdgraph
