@@ -426,6 +426,25 @@ public:
     int OnEditTraceMaths(CVxlAction*);
     int OnTraceStatus(CVxlAction*);
     int OnEscape(CVxlAction*);
+    int OnShowOffsetAxis(CVxlAction*);
+    int OnMainOffsetLeft(CVxlAction*);
+    int OnMainOffsetRight(CVxlAction*);
+    int OnOverlayOffsetLeft(CVxlAction*);
+    int OnOverlayOffsetRight(CVxlAction*);
+    int OnSetMainOffset(CVxlAction*);
+    int OnSetOverlayOffset(CVxlAction*);
+    int OnZeroMainOffset(CVxlAction*);
+    int OnZeroOverlayOffset(CVxlAction*);
+    int OnZeroAllOffsets(CVxlAction*);
+    int OnZoomDefault(CVxlAction*);
+    int OnExportData(CVxlAction*);
+
+    // Writes the channels the panes show (visible traces with data, in pane
+    // and trace order) over the outing (0), the main range (1) or the
+    // visible span (2) as a log file (0) or CSV (1); the rate and option
+    // flags are the writers'. Nothing to export, or no such range, is told
+    // the user; false then and when the writer fails.
+    bool ExportData(const tstring& path, int extent, int format, int rate, int flags);
 
 protected:
     void SetZoomDelegated(bool delegated) { m_zoomDelegated = delegated; }
@@ -479,6 +498,14 @@ private:
     // Band keys: Esc or any key ends it; the others are swallowed meanwhile.
     bool OnBandKey(UINT message, WPARAM key);
     bool InPanePlot(POINT point) const;
+    std::vector<CChannel*> GetExportChannels() const;
+    CRange* GetExportRange(int extent, tstring& description);
+    void ReportExportFailure(unsigned int textId);
+    // The offset dialog for a range; its offset set to 0.
+    void EditOffset(CRange* range);
+    void ZeroOffsetOf(CRange* range);
+    // The range under the cursor made the main range, when it is another.
+    void SelectRangeAtCursor();
     // The session's scale/offset dialog for the active trace's channel.
     bool EditScaleOffset(const float* proposedOffset);
 
