@@ -104,11 +104,10 @@ const CommandRow kCommands[] = {
     {kCmdZeroOverlayOffset, -1, 0, 0, 0, &CXYControl::OnZeroOverlayOffset},
     {kCmdZeroAllOffsets, -1, 0, 0, 0, &CXYControl::OnZeroAllOffsets},
     {kCmdOffsetAxisOff, -1, 0, 0, 0, &CXYControl::OnShowOffsetAxis},
-    // Commands whose features come later: listed as unbuilt, so disabled.
     {kCmdExportData, -1, 0, 0, 0, &CXYControl::OnExportData},
-    {kCmdAddAnnotation, -1, 0, 0, 0, nullptr},
-    {kCmdEditAnnotation, -1, 0, 0, 0, nullptr},
-    {kCmdRemoveAnnotation, -1, 0, 0, 0, nullptr},
+    {kCmdAddAnnotation, -1, 0, 0, 0, &CXYControl::OnAddAnnotation},
+    {kCmdEditAnnotation, -1, 0, 0, 0, &CXYControl::OnEditAnnotation},
+    {kCmdRemoveAnnotation, -1, 0, 0, 0, &CXYControl::OnRemoveAnnotation},
 };
 
 const MenuEntry kDisplayMenu[] = {{kCmdShowStatus, false},          {kCmdShowVariance, false},     {kCmdShowDataLegend, false},

@@ -63,6 +63,7 @@ void CXYControl::LoadAnnotations()
 
 void CXYControl::ClearMarkerContainer()
 {
+    m_annotationTarget = nullptr;
     m_markers->Clear();
 }
 

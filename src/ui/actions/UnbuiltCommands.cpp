@@ -24,10 +24,6 @@ const UnbuiltCommand kUnbuilt[] = {
     {13885, "Details... (data-select)"},
     {13903, "View Device Config... (data-select)"},
     {13904, "Video... (data-select)"},
-    // The time/distance graph: annotations.
-    {13777, "Add Annotation..."},
-    {13778, "Edit Annotation..."},
-    {13779, "Remove Annotation"},
 };
 
 } // namespace

@@ -30,6 +30,7 @@ class CXYHorizontalAxisSizer;
 class CXYBandContainer;
 class CXYBitChannelGraphContainer;
 class CXYLayout;
+class CXYAnnotation;
 class CXYMarker;
 class CXYMarkerContainer;
 class CXYRange;
@@ -438,6 +439,16 @@ public:
     int OnZeroAllOffsets(CVxlAction*);
     int OnZoomDefault(CVxlAction*);
     int OnExportData(CVxlAction*);
+    int OnAddAnnotation(CVxlAction*);
+    int OnEditAnnotation(CVxlAction*);
+    int OnRemoveAnnotation(CVxlAction*);
+
+    // The annotation menu (Edit, Remove), made on first use; shown for an
+    // annotation, its commands act on that one.
+    CVxlPopupMenu* GetAnnotationMenu();
+    CVxlPopupMenu* ShowAnnotationMenu(CXYAnnotation* annotation);
+    // The menu of the item under the mouse, else the component's.
+    CVxlPopupMenu* GetPopupMenu() override;
 
     // Writes the channels the panes show (visible traces with data, in pane
     // and trace order) over the outing (0), the main range (1) or the
@@ -498,6 +509,9 @@ private:
     // Band keys: Esc or any key ends it; the others are swallowed meanwhile.
     bool OnBandKey(UINT message, WPARAM key);
     bool InPanePlot(POINT point) const;
+    // The annotation the menu was shown for, forgotten as it is handed out.
+    CXYAnnotation* TakeAnnotationTarget();
+    void TellMarkersChanged();
     std::vector<CChannel*> GetExportChannels() const;
     CRange* GetExportRange(int extent, tstring& description);
     void ReportExportFailure(unsigned int textId);
@@ -561,6 +575,8 @@ private:
     RECT m_overlayOffsetBand{0, 0, 0, 0};
     std::unique_ptr<CXYHorizontalZoomSizer> m_zoomSizer;
     std::unique_ptr<CVxlPopupMenu> m_traceMenu;
+    std::unique_ptr<CVxlPopupMenu> m_annotationMenu;
+    CXYAnnotation* m_annotationTarget = nullptr;   // not owned; the marker strip's
     CVxlPopupMenu* m_activeChannelMenu = nullptr;   // owned by the component menu
     bool m_zoomDelegated = false;
 };
