@@ -36,6 +36,7 @@ class CXYMarkerContainer;
 class CXYRange;
 class CXYRangeAxis;
 class CXYSplitter;
+class CXYVarianceSplitter;
 class CXYTrace;
 class CVxlPopupMenu;
 class ISnapper;
@@ -233,6 +234,7 @@ public:
     CXYHorizontalAxis* GetHorizontalAxis() const { return m_axis.get(); }
     CXYHorizontalAxisSizer* GetHorizontalAxisSizer() const { return m_axisSizer.get(); }
     CXYRangeAxis* GetRangeAxis() const;
+    CXYVarianceSplitter* GetVarianceSplitter() const { return m_varianceSplitter.get(); }
     CXYSplitter* AddSplitter();
     void RemoveAllSplitters();
     const std::vector<std::unique_ptr<CXYSplitter>>& GetSplitters() const { return m_splitters; }
@@ -266,7 +268,7 @@ public:
         max = m_varianceMax;
     }
     void SetVarianceRange(float min, float max);
-    float GetVariancePos() const { return m_variancePos; }
+    float GetVariancePos() const;
     void SetVariancePos(float share);
     // The containers a marker draws its line over, beside its own strip.
     std::vector<CXYGraphContainer*> GetMarkedContainers() const;
@@ -537,7 +539,6 @@ private:
     int m_varianceMode = 0;
     bool m_varianceAutoScale = true;
     float m_varianceMin = -1.0f, m_varianceMax = 1.0f;
-    float m_variancePos = 0.3f;
     std::vector<std::unique_ptr<CXYRange>> m_rangeItems;
     tstring m_markerGroup;
     std::unique_ptr<CXYLayout> m_tiled, m_overlapped;
@@ -555,6 +556,7 @@ private:
     std::unique_ptr<CRLDataPortChain> m_mainChain, m_referenceChain, m_overlayChain;
     std::unique_ptr<CXYHorizontalAxis> m_axis;
     std::unique_ptr<CXYHorizontalAxisSizer> m_axisSizer;
+    std::unique_ptr<CXYVarianceSplitter> m_varianceSplitter;
     std::vector<std::unique_ptr<CXYSplitter>> m_splitters;
     CXYItem* m_captured = nullptr;   // not owned
     CXYItem* m_hover = nullptr;      // not owned
