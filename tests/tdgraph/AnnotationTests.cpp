@@ -50,6 +50,10 @@ protected:
             HWND edit = dialog ? modal::FindWindowOf(dialog, L"VxlEdit") : nullptr;
             if (!edit) return;
             shown = modal::TextOf(edit);
+            // The picture of a note's marker and tool tip, 116 by 64.
+            RECT picture{};
+            if (HWND image = modal::FindWindowOf(dialog, L"VxlImage")) ::GetClientRect(image, &picture);
+            pictureSize = SIZE{picture.right, picture.bottom};
             // The old text is selected: typing replaces it.
             modal::TypeText(text);
             modal::WaitUntil([&] { return modal::TextOf(edit) == text; });
@@ -63,6 +67,7 @@ protected:
     CTestLog log{kLogEnd};
     CXYControl* graph = nullptr;
     TempFolder folder;
+    SIZE pictureSize{0, 0};
 };
 
 } // namespace
@@ -73,6 +78,8 @@ TEST_F(AnnotatedGraph, AnAnnotationAtTheCursorIsEditedRemovedAndKeptWithTheLog)
     ASSERT_NE(nullptr, axis);
     axis->SetMarkerValue(4e6, graph->GetCursor()->GetMarker());
     EXPECT_EQ(L"", Annotate([&] { graph->HandleAction(tdgraph::kCmdAddAnnotation); }, L"Brake early"));
+    EXPECT_EQ(116, pictureSize.cx);
+    EXPECT_EQ(64, pictureSize.cy);
     CMarkerGroup* group = Annotations(log);
     ASSERT_NE(nullptr, group);
     ASSERT_EQ(1u, group->GetMarkers().size());

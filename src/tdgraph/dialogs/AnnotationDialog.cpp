@@ -1,8 +1,10 @@
 #include "tdgraph/dialogs/AnnotationDialog.h"
 
+#include "core/ResourceModules.h"
 #include "tdgraph/dialogs/DialogStrings.h"
 #include "ui/controls/VxlEdit.h"
 #include "ui/controls/VxlHorizontalRule.h"
+#include "ui/controls/VxlImage.h"
 #include "ui/controls/VxlStatic.h"
 #include "ui/window/VxlPanel.h"
 
@@ -10,6 +12,7 @@ namespace {
 
 constexpr int kHelpId = 47;
 constexpr int kEditHeight = 60;
+constexpr int kPictureId = 6528;
 
 // A window of the panel's grid, over both columns where asked.
 template <class T>
@@ -41,6 +44,9 @@ CXYAnnotationDialog::CXYAnnotationDialog() : m_edit(new CVxlEdit)
     m_edit->m_multiLine.Assign(true);
     m_edit->m_autoHScroll.Assign(false);
     Place(panel, new CVxlHorizontalRule, 0, 3, true);
+    auto* picture = Place(panel, new CVxlImage, 0, 4, false);
+    picture->LoadFromResource(
+        CResourceModules::Instance().FindResourceModule(MAKEINTRESOURCEW(kPictureId), RT_BITMAP), kPictureId);
     Place(panel, new CVxlStatic, 1, 4, false)->m_label.Assign(tdgraph::kIdsAnnotationHint);
     GetRootPanel()->AddChild(panel);
 }
