@@ -48,6 +48,12 @@ void CDSCtrlRangePanel::CPanelComponent::OnTimeDistanceChanged()
     if (m_panel && container) m_panel->OnTimeDistanceChanged(container->GetTimeDistanceMode());
 }
 
+bool CDSCtrlRangePanel::IsDistanceMode() const
+{
+    IControlContainer* container = m_component ? m_component->GetContainer() : nullptr;
+    return container && container->GetTimeDistanceMode() != 0;
+}
+
 CDSCtrlRangePanel::CDSCtrlRangePanel(CDataSelectControl* control, const CProfileDataView* view)
     : m_control(control), m_view(view), m_name(view ? view->GetTitle() : tstring()),
       m_colors{CColorSchemeEntryRef(kColorEntries[0]), CColorSchemeEntryRef(kColorEntries[1]),

@@ -17,6 +17,7 @@
 #include "dataselect/DSCtrlRangePanel.h"
 #include "dataselect/DSCtrlRow.h"
 #include "dataselect/DataSelectCommands.h"
+#include "tdgraph/dialogs/OffsetDialog.h"
 #include "dataselect/LogFileChooser.h"
 #include "display/ports/DataPort.h"
 #include "interfaces/host/IVxlReBar.h"
@@ -157,13 +158,28 @@ int CDataSelectControl::OnFilter(CVxlAction* action)
     return 0;
 }
 
-// The details and device dialogs, the video sources and the offset dialog
-// belong to parts of the program that are not here yet; their commands do
-// nothing until those come.
+// The details and device dialogs and the video sources belong to parts of
+// the program that are not here yet; their commands do nothing until those
+// come.
 int CDataSelectControl::OnDetails(CVxlAction*) { return 0; }
 int CDataSelectControl::OnViewDeviceConfig(CVxlAction*) { return 0; }
 int CDataSelectControl::OnVideo(CVxlAction*) { return 0; }
-int CDataSelectControl::OnSetOffset(CVxlAction*) { return 0; }
+
+// The offset dialog for the selected row's range, in the worksheet's
+// quantity; the panel shows the new offset after OK.
+int CDataSelectControl::OnSetOffset(CVxlAction*)
+{
+    CDSCtrlRow* row = GetSelectedRow();
+    CRange* range = row ? row->GetRowRange() : nullptr;
+    if (!range) return 0;
+    CDSCtrlRangePanel* panel = GetActivePanel();
+    COffsetDialog dialog;
+    dialog.SetRange(range);
+    dialog.SetDistanceMode(panel && panel->IsDistanceMode());
+    if (dialog.DoModal(GetWindow()) != 1) return 0;
+    if (panel) panel->OnPortRangeChanged(nullptr);
+    return 0;
+}
 
 CVxlPopupMenu* CDataSelectControl::BuildContextMenu(bool hasRow)
 {

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "AnalysisTestSupport.h"
+#include "ModalDialogs.h"
 #include "ui/actions/UnbuiltCommands.h"
 #include "CircuitTestLog.h"
 #include "DataSelectTestFixture.h"
@@ -447,6 +448,45 @@ TEST_F(DataSelectToolTest, ZeroOffsetClearsTheChosenLapAndZeroAllOffsetsItsSibli
     select(L"Lap 3");
     EXPECT_TRUE(profile->ExecuteAction(kZeroAllOffsets));
     for (const wchar_t* name : {L"Lap 1", L"Lap 2", L"Lap 3"}) EXPECT_DOUBLE_EQ(lap(name)->GetTimeOffset(), 0.0) << name;
+}
+
+// Set Offset opens the offset dialog on the chosen lap; a relative time
+// typed there is added to the lap's offset.
+TEST_F(DataSelectToolTest, SetOffsetAddsARelativeTimeToTheChosenLap)
+{
+    Open(spaPath);
+    CDSCtrlRangePanel* panel = control->GetActivePanel();
+    HWND list = panel->GetListView();
+    int row = -1;
+    for (int i = 0; i < static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); ++i)
+        if (ListCellText(list, i, 0) == L"Lap 2") row = i;
+    ASSERT_GE(row, 0);
+    CRange* lap = panel->GetListRow(row)->GetRowRange();
+    ASSERT_NE(nullptr, lap);
+    lap->SetTimeOffset(1e6);
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+    const std::wstring caption = L"Set Offset for '" + std::wstring(lap->GetName().c_str()) + L"'";
+    std::wstring shown;
+    {
+        modal::Answerer user([&] {
+            modal::CancelLeftOver guard(caption.c_str());
+            HWND dialog = modal::WaitForDialog(caption.c_str());
+            std::vector<HWND> edits = dialog ? modal::ChildrenOfClass(dialog, L"VxlEdit") : std::vector<HWND>{};
+            if (edits.size() != 2) return;
+            shown = modal::TextOf(edits[0]);
+            modal::Click(modal::FindWindowOf(dialog, L"VxlCheckableButton", L"&Relative to start of ", true));
+            modal::ReplaceText(edits[0], L"00.250");
+            modal::WaitUntil([&] { return modal::TextOf(edits[0]) == L"00.250"; });
+            modal::ClickAndClose(dialog, IDOK);
+        });
+        EXPECT_TRUE(profile->ExecuteAction(kSetOffset));
+        ASSERT_TRUE(user.Finish());
+    }
+    EXPECT_EQ(L"01.000", shown);
+    EXPECT_DOUBLE_EQ(1.25e6, lap->GetTimeOffset());
 }
 
 // The open message carries no list of its own: a forged one, with anything

@@ -1653,7 +1653,7 @@ TEST_F(GraphWindow, TheComponentMenuGroupsTheCommandsAndNamesTheActiveChannel)
     CVxlMenuItem* exportItem = menu->FindItemByCommand(tdgraph::kCmdExportData);
     ASSERT_NE(nullptr, exportItem);
     EXPECT_GT(indexOf(exportItem), last);
-    EXPECT_FALSE(exportItem->IsEnabled());   // not in the program yet
+    EXPECT_TRUE(exportItem->IsEnabled());
 
     // The zoom popup in its order; what is not built yet stays disabled.
     CVxlPopupMenu* zoom = menu->FindPopupByText(L"&Zoom");
@@ -1663,7 +1663,7 @@ TEST_F(GraphWindow, TheComponentMenuGroupsTheCommandsAndNamesTheActiveChannel)
     ASSERT_EQ(9, zoom->GetItemCount());
     for (int i = 0; i < 9; ++i) EXPECT_EQ(zoomOrder[i], zoom->GetItem(i)->AsMenuItem()->GetCommandId()) << i;
     EXPECT_TRUE(zoom->GetItem(0)->IsEnabled());
-    EXPECT_FALSE(zoom->GetItem(5)->IsEnabled());   // the default zoom: not in the program yet
+    EXPECT_TRUE(zoom->GetItem(5)->IsEnabled());
     EXPECT_TRUE(zoom->GetItem(2)->IsEnabled());
 
     // Opening brings the active channel's title and the arrangement checks.

@@ -104,6 +104,47 @@ TEST_F(VariancePane, EachComparedLapGetsItsTimeDifferenceByDistance)
     EXPECT_EQ(before.top, graph->GetMainContainer()->GetRect().top);
 }
 
+// The variance key: a row per compared lap with its variance at the cursor
+// and the datum; without compared laps one row saying so.
+TEST_F(VariancePane, TheKeyReadsEachComparedLapsVarianceAtTheCursor)
+{
+    CXYControl* graph = ShowGraph();
+    ASSERT_NE(nullptr, graph);
+    graph->SetVarianceMode(tdgraph::kVarianceOn);
+    graph->SetShowDatum(true);
+    { CGraphPicture painted(graph); }
+    CXYGraph* pane = graph->GetVarianceContainer()->GetFirstGraph();
+    ASSERT_NE(nullptr, pane);
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    // Cursor at sample 10 (1 s): the slower lap has lost 10/40 s there; the
+    // datum at sample 20: 20/40 s.
+    axis->SetMarkerValue(1e6, graph->GetCursor()->GetMarker());
+    axis->SetMarkerValue(2e6, graph->GetDatum()->GetMarker());
+    { CGraphPicture painted(graph); }
+    const auto& rows = pane->GetKey().GetRows();
+    ASSERT_EQ(2u, rows.size());
+    const auto& overlays = static_cast<CXYVarianceGraph*>(pane)->GetVarianceTrace()->GetOverlays();
+    EXPECT_EQ(overlays[0].get(), rows[0]->GetTrace());
+    EXPECT_EQ(overlays[1].get(), rows[1]->GetTrace());
+    EXPECT_EQ(L"0.250", rows[1]->a.text);
+    EXPECT_EQ(L"0.500", rows[1]->atDatum.text);
+    EXPECT_NEAR(0.0, rows[0]->a.value, 1e-3);
+
+    // No compared laps: one row, "No overlays".
+    data->SetReference({});
+    data->SetOverlay({});
+    Pump();
+    { CGraphPicture painted(graph); }
+    ASSERT_EQ(1u, pane->GetKey().GetRows().size());
+    EXPECT_EQ(L"No overlays", pane->GetKey().GetRows()[0]->a.text);
+    // Compared laps again: their rows replace it.
+    data->SetReference({same});
+    Pump();
+    { CGraphPicture painted(graph); }
+    ASSERT_EQ(1u, pane->GetKey().GetRows().size());
+    EXPECT_NE(L"No overlays", pane->GetKey().GetRows()[0]->a.text);
+}
+
 TEST_F(VariancePane, AFixedScaleGivesThePaneTheVarianceRange)
 {
     CXYControl* graph = ShowGraph();

@@ -11,6 +11,7 @@
 #include "core/chunks/ChunkWriter.h"
 #include "core/prefs/PrefAccess.h"
 #include "analysis/session/DelvarColorSchemePropPage.h"
+#include "analysis/profile/DelvarProfile.h"
 #include "analysis/session/DelvarOptions.h"
 #include "analysis/session/DelvarSessionView.h"
 #include "interfaces/host/HostServices.h"
@@ -22,14 +23,17 @@ namespace {
 
 // Shared by every session of the process; plain values, so that nothing
 // here needs a destructor at unload.
+// Long enough for the longest path the file dialogs hand out.
+constexpr size_t kExportPathLength = 32768;
+
 struct DataExportSettings {
-    wchar_t path[MAX_PATH];
+    wchar_t path[kExportPathLength];
     int selection;
     bool csv;
     int rate;
     int flags;
 };
-DataExportSettings g_export = {{}, 0, false, 0, 0};
+DataExportSettings g_export = {{}, 1, false, 0, 1};
 
 constexpr int kExportFlagsMask = 0x33;
 
@@ -126,8 +130,8 @@ tstring CDelvarSession::GetDataExportPath()
 
 void CDelvarSession::SetDataExportPath(const tstring& path)
 {
-    wcsncpy(g_export.path, path.c_str(), MAX_PATH - 1);
-    g_export.path[MAX_PATH - 1] = L'\0';
+    wcsncpy(g_export.path, path.c_str(), kExportPathLength - 1);
+    g_export.path[kExportPathLength - 1] = L'\0';
 }
 
 int CDelvarSession::GetDataExportSelection()
@@ -168,6 +172,32 @@ int CDelvarSession::GetDataExportFlags()
 void CDelvarSession::SetDataExportFlags(int flags)
 {
     g_export.flags = flags & kExportFlagsMask;
+}
+
+void CDelvarSession::GetDataExportChoices(DataExportChoices& choices)
+{
+    choices.path = GetDataExportPath();
+    choices.extent = GetDataExportSelection();
+    choices.format = GetDataExportCsv() ? 1 : 0;
+    choices.rate = GetDataExportRate();
+    choices.flags = GetDataExportFlags();
+}
+
+void CDelvarSession::SetDataExportChoices(const DataExportChoices& choices)
+{
+    SetDataExportPath(choices.path);
+    SetDataExportSelection(choices.extent);
+    SetDataExportCsv(choices.format);
+    SetDataExportRate(choices.rate);
+    SetDataExportFlags(choices.flags);
+}
+
+int CDelvarSession::GetProfileExportFlags()
+{
+    CDelvarProfile* profile = GetProfile();
+    if (!profile) return 0;
+    if (profile->IsTrackProfile()) return 1;
+    return dynamic_cast<CDelvarDragProfile*>(profile) ? 2 : 0;
 }
 
 bool CDelvarSession::LoadDataExportSettings(IChunkReader* reader)

@@ -135,6 +135,15 @@ void CXYRangeAxis::Reset(const std::vector<CRange*>& extentRanges)
     ShowAll();
 }
 
+CRange* CXYRangeAxis::FindRangeAt(double time) const
+{
+    if (m_range && m_range->GetStartTime() <= time && time <= m_range->GetEndTime()) return m_range;
+    for (CRange* range : m_extentRanges) {
+        if (range->GetStartTime() <= time && time < range->GetEndTime()) return range;
+    }
+    return m_range;
+}
+
 CXYRangeAxis* CXYRangeAxis::FindOffsetAxis(CRange* range) const
 {
     for (const auto& axis : m_offsetAxes) {

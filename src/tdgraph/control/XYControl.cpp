@@ -13,6 +13,7 @@
 #include "tdgraph/panes/GraphContainer.h"
 #include "tdgraph/panes/MarkerContainers.h"
 #include "tdgraph/panes/PaneLayout.h"
+#include "tdgraph/panes/VarianceSplitter.h"
 #include "tdgraph/panes/XYGraph.h"
 #include "ui/menus/VxlPopupMenu.h"
 #include "ui/window/BackBuffer.h"
@@ -123,6 +124,8 @@ CXYControl::CXYControl() : CGraphControl(false)
     m_axisSizer = std::make_unique<CXYHorizontalAxisSizer>(this);
     m_axisSizer->SetVisible(false);
     m_root.AddChild(m_axisSizer.get());
+    m_varianceSplitter = std::make_unique<CXYVarianceSplitter>(this);
+    m_root.AddChild(m_varianceSplitter.get());
 }
 
 CXYControl::~CXYControl()
@@ -190,6 +193,8 @@ void CXYControl::Terminate()
     m_band.Cancel();
     NotifyObservers(4);
     m_traceMenu.reset();
+    m_annotationMenu.reset();
+    m_annotationTarget = nullptr;
     m_main->Clear();
     m_status->Clear();
     m_variance->Clear();

@@ -92,23 +92,22 @@ const CommandRow kCommands[] = {
     {kCmdScaleOffset, -1, 0, 'o', kCtrl | kShift, &CXYControl::OnScaleOffset},
     {kCmdFilter, -1, 0, 'f', kCtrl | kShift, &CXYControl::OnFilter},
     {kCmdZeroAtCursor, -1, 0, 'z', kCtrl | kShift, &CXYControl::OnZeroAtCursor},
-    // Commands whose features come later: listed as unbuilt, so disabled.
-    {kCmdShowOffsetAxis, 6369, 1, 'o', 0, nullptr},
-    {kCmdZoomDefault, 6429, 0, 'w', 0, nullptr},
-    {kCmdMainOffsetLeft, -1, 0, VK_LEFT, kVirtual | kCtrl | kShift, nullptr},
-    {kCmdMainOffsetRight, -1, 0, VK_RIGHT, kVirtual | kCtrl | kShift, nullptr},
-    {kCmdOverlayOffsetLeft, -1, 0, VK_LEFT, kVirtual | kAlt | kShift, nullptr},
-    {kCmdOverlayOffsetRight, -1, 0, VK_RIGHT, kVirtual | kAlt | kShift, nullptr},
-    {kCmdSetMainOffset, -1, 0, 0, 0, nullptr},
-    {kCmdSetOverlayOffset, -1, 0, 0, 0, nullptr},
-    {kCmdZeroMainOffset, -1, 0, 0, 0, nullptr},
-    {kCmdZeroOverlayOffset, -1, 0, 0, 0, nullptr},
-    {kCmdZeroAllOffsets, -1, 0, 0, 0, nullptr},
-    {kCmdOffsetAxisOff, -1, 0, 0, 0, nullptr},
-    {kCmdExportData, -1, 0, 0, 0, nullptr},
-    {kCmdAddAnnotation, -1, 0, 0, 0, nullptr},
-    {kCmdEditAnnotation, -1, 0, 0, 0, nullptr},
-    {kCmdRemoveAnnotation, -1, 0, 0, 0, nullptr},
+    {kCmdShowOffsetAxis, 6369, 1, 'o', 0, &CXYControl::OnShowOffsetAxis},
+    {kCmdZoomDefault, 6429, 0, 'w', 0, &CXYControl::OnZoomDefault},
+    {kCmdMainOffsetLeft, -1, 0, VK_LEFT, kVirtual | kCtrl | kShift, &CXYControl::OnMainOffsetLeft},
+    {kCmdMainOffsetRight, -1, 0, VK_RIGHT, kVirtual | kCtrl | kShift, &CXYControl::OnMainOffsetRight},
+    {kCmdOverlayOffsetLeft, -1, 0, VK_LEFT, kVirtual | kAlt | kShift, &CXYControl::OnOverlayOffsetLeft},
+    {kCmdOverlayOffsetRight, -1, 0, VK_RIGHT, kVirtual | kAlt | kShift, &CXYControl::OnOverlayOffsetRight},
+    {kCmdSetMainOffset, -1, 0, 0, 0, &CXYControl::OnSetMainOffset},
+    {kCmdSetOverlayOffset, -1, 0, 0, 0, &CXYControl::OnSetOverlayOffset},
+    {kCmdZeroMainOffset, -1, 0, 0, 0, &CXYControl::OnZeroMainOffset},
+    {kCmdZeroOverlayOffset, -1, 0, 0, 0, &CXYControl::OnZeroOverlayOffset},
+    {kCmdZeroAllOffsets, -1, 0, 0, 0, &CXYControl::OnZeroAllOffsets},
+    {kCmdOffsetAxisOff, -1, 0, 0, 0, &CXYControl::OnShowOffsetAxis},
+    {kCmdExportData, -1, 0, 0, 0, &CXYControl::OnExportData},
+    {kCmdAddAnnotation, -1, 0, 0, 0, &CXYControl::OnAddAnnotation},
+    {kCmdEditAnnotation, -1, 0, 0, 0, &CXYControl::OnEditAnnotation},
+    {kCmdRemoveAnnotation, -1, 0, 0, 0, &CXYControl::OnRemoveAnnotation},
 };
 
 const MenuEntry kDisplayMenu[] = {{kCmdShowStatus, false},          {kCmdShowVariance, false},     {kCmdShowDataLegend, false},
@@ -246,6 +245,9 @@ void CXYControl::UpdateControlMenu()
     CActionList* actions = GetActions();
     if (CVxlAction* overlap = actions->FindAction(kCmdOverlap)) overlap->SetChecked(m_overlapMode);
     if (CVxlAction* tile = actions->FindAction(kCmdTile)) tile->SetChecked(!m_overlapMode);
+    for (int id : {kCmdSetOverlayOffset, kCmdZeroOverlayOffset, kCmdOverlayOffsetLeft, kCmdOverlayOffsetRight}) {
+        if (CVxlAction* action = actions->FindAction(id)) action->SetEnabled(GetReferenceRange() != nullptr);
+    }
     UpdateTraceMenu(m_activeChannelMenu, GetActiveTrace());
 }
 
@@ -352,6 +354,8 @@ void CXYControl::UpdateActionStates()
     check(kCmdShowStatus, m_showBitChannels);
     check(kCmdZoomWindow, m_currentTool == m_zoomTool.get());
     check(kCmdShowVariance, m_varianceMode == kVarianceOn);
+    check(kCmdShowOffsetAxis, m_showOffsetAxis);
+    if (CVxlAction* offsetAxis = actions->FindAction(kCmdShowOffsetAxis)) offsetAxis->SetEnabled(GetRangeAxis() != nullptr);
     for (int id : {kCmdSwapCursors, kCmdZoomToCursors}) {
         if (CVxlAction* action = actions->FindAction(id)) action->SetEnabled(m_showDatum);
     }

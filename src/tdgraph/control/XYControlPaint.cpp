@@ -12,6 +12,7 @@
 #include "tdgraph/panes/GraphContainer.h"
 #include "tdgraph/panes/MarkerContainers.h"
 #include "tdgraph/panes/PaneLayout.h"
+#include "tdgraph/panes/VarianceSplitter.h"
 #include "tdgraph/panes/XYGraph.h"
 #include "ui/window/BackBuffer.h"
 
@@ -60,9 +61,10 @@ void CXYControl::CalcCaptionLayout()
     PlaceStrip(*m_status, plot, m_showBitChannels ? m_status->GetTotalHeight() : 0, y);
     m_status->AddGraphFlags(kPaneRectsStale);
     // The variance strip takes its share of the room left for the panes.
-    const int room = std::max(0, paneBottom - y);
+    m_varianceSplitter->SetRect(RECT{plot.left, y, plot.right, std::max(y, paneBottom)});
+    m_varianceSplitter->SetEnabled(m_varianceMode != 0);
     m_variance->SetShown(m_varianceMode != 0);
-    PlaceStrip(*m_variance, plot, m_varianceMode ? static_cast<int>(room * m_variancePos) : 0, y);
+    PlaceStrip(*m_variance, plot, m_varianceMode ? m_varianceSplitter->GetY() - y : 0, y);
     m_variance->AddGraphFlags(kPaneRectsStale);
     m_main->SetRect(RECT{plot.left, y, plot.right, std::max(y, paneBottom)});
     m_axis->SetRect(RECT{left, paneBottom, right, paneBottom + axisHeight});

@@ -108,7 +108,7 @@ void CXYControl::Save(IChunkWriter* writer)
     writer->WriteTString("BandGroup", GetBandGroup());
     writer->WriteInt("BandMode", GetBandMode());
     writer->WriteBool("OverlapMode", m_overlapMode);
-    writer->WriteFloat("VariancePos", m_variancePos);
+    writer->WriteFloat("VariancePos", GetVariancePos());
     writer->WriteBool("VarianceAutoScale", m_varianceAutoScale);
     if (!m_varianceAutoScale) {
         writer->WriteFloat("VarianceMin", m_varianceMin);

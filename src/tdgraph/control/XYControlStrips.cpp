@@ -14,6 +14,7 @@
 #include "tdgraph/panes/BitChannelGraph.h"
 #include "tdgraph/panes/MarkerContainers.h"
 #include "tdgraph/panes/VarianceGraph.h"
+#include "tdgraph/panes/VarianceSplitter.h"
 #include "ui/actions/VxlAction.h"
 
 using namespace tdgraph;
@@ -63,6 +64,7 @@ void CXYControl::LoadAnnotations()
 
 void CXYControl::ClearMarkerContainer()
 {
+    m_annotationTarget = nullptr;
     m_markers->Clear();
 }
 
@@ -240,13 +242,16 @@ void CXYControl::SetVarianceRange(float min, float max)
     Invalidate();
 }
 
+float CXYControl::GetVariancePos() const
+{
+    return m_varianceSplitter->GetFraction();
+}
+
 void CXYControl::SetVariancePos(float share)
 {
     // A share that leaves either strip no room is not taken.
-    if (!(share > 0.0f && share < 1.0f) || share == m_variancePos) return;
-    m_variancePos = share;
-    AddUpdateFlags(kUpdateStrips | kUpdateStatic);
-    Invalidate();
+    if (!(share > 0.0f && share < 1.0f) || share == GetVariancePos()) return;
+    m_varianceSplitter->SetFraction(share);
 }
 
 // The variance pane made again for the settings: automatic scale or the

@@ -120,6 +120,11 @@ bool CXYAnnotation::ContainsPoint(POINT point)
            point.y < r.bottom;
 }
 
+CVxlPopupMenu* CXYAnnotation::GetContextMenu(POINT)
+{
+    return m_control->ShowAnnotationMenu(this);
+}
+
 tstring CXYAnnotation::GetTipText() const
 {
     return m_marker ? m_marker->GetComment() : tstring();

@@ -4,12 +4,20 @@
 
 #include "data/DataTypes.h"
 #include "data/markers/Range.h"
+#include "tdgraph/axes/RangeAxis.h"
+#include "tdgraph/control/XYControl.h"
+#include "tdgraph/control/XYCursor.h"
+#include "tdgraph/panes/GraphKey.h"
 #include "tdgraph/panes/XYGraph.h"
 #include "tdgraph/traces/LapVariance.h"
 
 using namespace tdgraph;
 
 namespace {
+// Seconds gained or lost, to the millisecond.
+constexpr int kVarianceDecimals = 3;
+constexpr unsigned int kIdsNoOverlays = 12800;
+
 // A lap's "Corr Dist" over the lap; null without it.
 platform::ComPtr<IFloatDataArray> LapDistances(CRange* range)
 {
@@ -27,6 +35,27 @@ CXYMainVarianceTrace::CXYMainVarianceTrace(CXYGraph* pane) : CXYMainTrace(pane)
     SetChannelName(CQualifiedName("Variance"));
 }
 
+CXYMainVarianceTrace::~CXYMainVarianceTrace()
+{
+    m_pane->GetKey().RemoveRow(this);
+}
+
+void CXYMainVarianceTrace::Update()
+{
+    CXYMainTrace::Update();
+    CXYGraphKey& key = m_pane->GetKey();
+    const bool none = GetOverlays().empty();
+    if (none && !GetKeyRow()) {
+        CXYKeyRow* row = key.AddRow(this);
+        SetKeyRow(row);
+        row->a.text = LoadResourceString(kIdsNoOverlays);
+        row->atDatum.text = row->a.text;
+    } else if (!none && GetKeyRow()) {
+        key.RemoveRow(this);
+        SetKeyRow(nullptr);
+    }
+}
+
 std::unique_ptr<CXYOverlayTrace> CXYMainVarianceTrace::CreateOverlay(CRange* range)
 {
     return std::make_unique<CXYOverlayVarianceTrace>(this, range);
@@ -34,8 +63,12 @@ std::unique_ptr<CXYOverlayTrace> CXYMainVarianceTrace::CreateOverlay(CRange* ran
 
 void CXYMainVarianceTrace::Draw(int pass, HDC dc, bool print)
 {
-    if (pass != 0) return;
     const auto& overlays = GetOverlays();
+    if (pass == 1) {
+        for (const auto& overlay : overlays) static_cast<CXYOverlayVarianceTrace*>(overlay.get())->UpdateKeyValues();
+        return;
+    }
+    if (pass != 0) return;
     for (auto it = overlays.rbegin(); it != overlays.rend(); ++it) (*it)->Draw(pass, dc, print);
 }
 
@@ -56,7 +89,49 @@ bool CXYMainVarianceTrace::CalcValueRange(double& min, double& max, int& flags)
 
 CXYOverlayVarianceTrace::CXYOverlayVarianceTrace(CXYMainTrace* main, CRange* range) : CXYOverlayTrace(main, range)
 {
+    SetKeyRow(m_pane->GetKey().AddRow(this));
     Compute();
+}
+
+CXYOverlayVarianceTrace::~CXYOverlayVarianceTrace()
+{
+    m_pane->GetKey().RemoveRow(this);
+}
+
+void CXYOverlayVarianceTrace::UpdateKeyValues()
+{
+    CXYKeyRow* row = GetKeyRow();
+    CXYControl* control = m_pane->GetControl();
+    if (!row) return;
+    CRange* compared = GetComparedRange();
+    CRangeKeyItem* swatch = control->GetRangeKeyItem(control->GetReferencePortRef(), compared);
+    row->a.swatch = swatch ? swatch : control->GetRangeKeyItem(control->GetOverlayPortRef(), compared);
+    double value = 0.0;
+    if (GetValueAtMarker(control->GetCursor()->GetMarker(), value)) {
+        row->a.SetValue(kVarianceDecimals, value);
+    } else {
+        row->a.SetNotAvailable();
+        row->a.text = LoadResourceString(kIdsNoOverlays);
+    }
+    if (control->GetShowDatum() && GetValueAtMarker(control->GetDatum()->GetMarker(), value))
+        row->atDatum.SetValue(kVarianceDecimals, value);
+    else
+        row->atDatum.SetNotAvailable();
+    UpdateKeyStatistics();
+}
+
+void CXYOverlayVarianceTrace::UpdateKeyStatistics()
+{
+    CXYKeyRow* row = GetKeyRow();
+    CXYRangeAxis* axis = GetTimeAxis();
+    if (!row || !m_pane->GetControl()->GetShowKeyStats()) return;
+    IFloatDataArray* data = GetFloatData();
+    double from = 0.0, to = 0.0;
+    FloatArrayStatistics stats;
+    if (data && axis && axis->GetViewTimeExtent(from, to, false) && data->GetStatistics(from, to, &stats))
+        row->SetStats(kVarianceDecimals, stats.minimum, stats.minimumTime, stats.maximum, stats.maximumTime, stats.mean);
+    else
+        row->ClearStats();
 }
 
 bool CXYOverlayVarianceTrace::Compute()

@@ -19,30 +19,11 @@ const UnbuiltCommand kUnbuilt[] = {
     {13684, "Suspension Histogram"},
     {13685, "FFT"},
     {13677, "Video (component)"},
-    // The data-select control: the details, device and offset dialogs and
-    // the video sources.
+    // The data-select control: the details and device dialogs and the video
+    // sources.
     {13885, "Details... (data-select)"},
     {13903, "View Device Config... (data-select)"},
     {13904, "Video... (data-select)"},
-    {13896, "Set Offset..."},
-    // The time/distance graph: the offset axis and offsets, the default
-    // zoom, trace maths, export, annotations.
-    {13743, "Show Data Offset Axis"},
-    {13728, "Horizontal Zoom Default"},
-    {13755, "Move Main Offset Left"},
-    {13756, "Move Main Offset Right"},
-    {13757, "Move Overlay 0 Offset Left"},
-    {13758, "Move Overlay 0 Offset Right"},
-    {13746, "Set Main Offset... (time/distance graph)"},
-    {13747, "Set Overlay Offset..."},
-    {13748, "Zero Main Offset"},
-    {13749, "Zero Overlay Offset"},
-    {13760, "Zero All Offsets"},
-    {13759, "Turn offset axis off"},
-    {13773, "Export Data..."},
-    {13777, "Add Annotation..."},
-    {13778, "Edit Annotation..."},
-    {13779, "Remove Annotation"},
 };
 
 } // namespace

@@ -168,6 +168,8 @@ public:
     void MoveCursorRight(int steps) { GetMainPort()->MoveCursorRight(steps); }
     // The container switched between time (0) and distance (1).
     void OnTimeDistanceChanged(int mode);
+    // The panel's worksheet shows distances rather than times.
+    bool IsDistanceMode() const;
 
     // Colours and the range key.
     void OnColorSchemesChanged(const CColorScheme* scheme);

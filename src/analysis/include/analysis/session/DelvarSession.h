@@ -105,6 +105,9 @@ public:
     CProfileComponentClass* FindComponentClass(const tstring& dataSourceName, const char* typeName) override;
     bool HasProfileCapability(DWORD mask) override;
     bool StepOutingView(OutingStep step) override;
+    void GetDataExportChoices(DataExportChoices& choices) override;
+    void SetDataExportChoices(const DataExportChoices& choices) override;
+    int GetProfileExportFlags() override;
     bool EditScaleOffset(CChannel* channel, const float* proposedOffset, HWND owner) override;
     bool EditFilter(CChannel* channel, HWND owner) override;
     bool GetDefaultTimeExtent(CRange* range, double& start, double& end) override;

@@ -25,6 +25,16 @@ class IActionHandler;
 class IControlContainer;
 struct PageHeaderValues;
 
+// The choices of the data export, which the session keeps for the whole
+// process and saves with the user's preferences.
+struct DataExportChoices {
+    tstring path;     // the last file exported to; at first the logged-data folder
+    int extent = 1;   // 0 the outing, 1 the main range, 2 the visible data
+    int format = 0;   // 0 log file, 1 CSV
+    int rate = 0;     // CSV rows a second; 0 at the fastest channel's rate
+    int flags = 1;    // 1 time, 2 distance, 0x10 run details, 0x20 vehicle details
+};
+
 // What components and containers ask of the analysis session that owns
 // the tree. The session implements it; the outermost container answers
 // GetSession with it.
@@ -78,6 +88,13 @@ public:
         (void)owner;
         return false;
     }
+    // The data export's remembered choices; the defaults without a session
+    // that keeps them.
+    virtual void GetDataExportChoices(DataExportChoices& choices) { choices = DataExportChoices(); }
+    virtual void SetDataExportChoices(const DataExportChoices& choices) { (void)choices; }
+    // The analysis profile's option bits for log-file exports: 1 for the
+    // track profiles, 2 for the drag profile (whose runs have details).
+    virtual int GetProfileExportFlags() { return 0; }
     // Whether the analysis profile has a capability (a bit of its kind's
     // flags); a session without a profile offers everything.
     virtual bool HasProfileCapability(DWORD mask)

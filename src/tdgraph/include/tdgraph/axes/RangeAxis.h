@@ -92,6 +92,9 @@ public:
 
     int MarkerToPixel(CMarker* marker) const;
     CRange* GetRange() const { return m_range; }
+    // The range an absolute time lies in: the axis's own (ends included),
+    // else the first extent range holding it, else the axis's own.
+    CRange* FindRangeAt(double time) const;
     // Keeps a sample index inside the samples the view shows.
     void ClampSampleIndexToView(IDataArray* data, int& index) const;
     void DrawAxis(HDC dc, int from, int to, bool print);

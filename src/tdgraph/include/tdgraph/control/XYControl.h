@@ -30,11 +30,13 @@ class CXYHorizontalAxisSizer;
 class CXYBandContainer;
 class CXYBitChannelGraphContainer;
 class CXYLayout;
+class CXYAnnotation;
 class CXYMarker;
 class CXYMarkerContainer;
 class CXYRange;
 class CXYRangeAxis;
 class CXYSplitter;
+class CXYVarianceSplitter;
 class CXYTrace;
 class CVxlPopupMenu;
 class ISnapper;
@@ -232,6 +234,7 @@ public:
     CXYHorizontalAxis* GetHorizontalAxis() const { return m_axis.get(); }
     CXYHorizontalAxisSizer* GetHorizontalAxisSizer() const { return m_axisSizer.get(); }
     CXYRangeAxis* GetRangeAxis() const;
+    CXYVarianceSplitter* GetVarianceSplitter() const { return m_varianceSplitter.get(); }
     CXYSplitter* AddSplitter();
     void RemoveAllSplitters();
     const std::vector<std::unique_ptr<CXYSplitter>>& GetSplitters() const { return m_splitters; }
@@ -265,7 +268,7 @@ public:
         max = m_varianceMax;
     }
     void SetVarianceRange(float min, float max);
-    float GetVariancePos() const { return m_variancePos; }
+    float GetVariancePos() const;
     void SetVariancePos(float share);
     // The containers a marker draws its line over, beside its own strip.
     std::vector<CXYGraphContainer*> GetMarkedContainers() const;
@@ -426,6 +429,35 @@ public:
     int OnEditTraceMaths(CVxlAction*);
     int OnTraceStatus(CVxlAction*);
     int OnEscape(CVxlAction*);
+    int OnShowOffsetAxis(CVxlAction*);
+    int OnMainOffsetLeft(CVxlAction*);
+    int OnMainOffsetRight(CVxlAction*);
+    int OnOverlayOffsetLeft(CVxlAction*);
+    int OnOverlayOffsetRight(CVxlAction*);
+    int OnSetMainOffset(CVxlAction*);
+    int OnSetOverlayOffset(CVxlAction*);
+    int OnZeroMainOffset(CVxlAction*);
+    int OnZeroOverlayOffset(CVxlAction*);
+    int OnZeroAllOffsets(CVxlAction*);
+    int OnZoomDefault(CVxlAction*);
+    int OnExportData(CVxlAction*);
+    int OnAddAnnotation(CVxlAction*);
+    int OnEditAnnotation(CVxlAction*);
+    int OnRemoveAnnotation(CVxlAction*);
+
+    // The annotation menu (Edit, Remove), made on first use; shown for an
+    // annotation, its commands act on that one.
+    CVxlPopupMenu* GetAnnotationMenu();
+    CVxlPopupMenu* ShowAnnotationMenu(CXYAnnotation* annotation);
+    // The menu of the item under the mouse, else the component's.
+    CVxlPopupMenu* GetPopupMenu() override;
+
+    // Writes the channels the panes show (visible traces with data, in pane
+    // and trace order) over the outing (0), the main range (1) or the
+    // visible span (2) as a log file (0) or CSV (1); the rate and option
+    // flags are the writers'. Nothing to export, or no such range, is told
+    // the user; false then and when the writer fails.
+    bool ExportData(const tstring& path, int extent, int format, int rate, int flags);
 
 protected:
     void SetZoomDelegated(bool delegated) { m_zoomDelegated = delegated; }
@@ -479,6 +511,17 @@ private:
     // Band keys: Esc or any key ends it; the others are swallowed meanwhile.
     bool OnBandKey(UINT message, WPARAM key);
     bool InPanePlot(POINT point) const;
+    // The annotation the menu was shown for, forgotten as it is handed out.
+    CXYAnnotation* TakeAnnotationTarget();
+    void TellMarkersChanged();
+    std::vector<CChannel*> GetExportChannels() const;
+    CRange* GetExportRange(int extent, tstring& description);
+    void ReportExportFailure(unsigned int textId);
+    // The offset dialog for a range; its offset set to 0.
+    void EditOffset(CRange* range);
+    void ZeroOffsetOf(CRange* range);
+    // The range under the cursor made the main range, when it is another.
+    void SelectRangeAtCursor();
     // The session's scale/offset dialog for the active trace's channel.
     bool EditScaleOffset(const float* proposedOffset);
 
@@ -496,7 +539,6 @@ private:
     int m_varianceMode = 0;
     bool m_varianceAutoScale = true;
     float m_varianceMin = -1.0f, m_varianceMax = 1.0f;
-    float m_variancePos = 0.3f;
     std::vector<std::unique_ptr<CXYRange>> m_rangeItems;
     tstring m_markerGroup;
     std::unique_ptr<CXYLayout> m_tiled, m_overlapped;
@@ -514,6 +556,7 @@ private:
     std::unique_ptr<CRLDataPortChain> m_mainChain, m_referenceChain, m_overlayChain;
     std::unique_ptr<CXYHorizontalAxis> m_axis;
     std::unique_ptr<CXYHorizontalAxisSizer> m_axisSizer;
+    std::unique_ptr<CXYVarianceSplitter> m_varianceSplitter;
     std::vector<std::unique_ptr<CXYSplitter>> m_splitters;
     CXYItem* m_captured = nullptr;   // not owned
     CXYItem* m_hover = nullptr;      // not owned
@@ -534,6 +577,8 @@ private:
     RECT m_overlayOffsetBand{0, 0, 0, 0};
     std::unique_ptr<CXYHorizontalZoomSizer> m_zoomSizer;
     std::unique_ptr<CVxlPopupMenu> m_traceMenu;
+    std::unique_ptr<CVxlPopupMenu> m_annotationMenu;
+    CXYAnnotation* m_annotationTarget = nullptr;   // not owned; the marker strip's
     CVxlPopupMenu* m_activeChannelMenu = nullptr;   // owned by the component menu
     bool m_zoomDelegated = false;
 };

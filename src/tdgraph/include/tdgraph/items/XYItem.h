@@ -7,6 +7,7 @@
 
 #include <list>
 
+class CVxlPopupMenu;
 class CXYControl;
 
 namespace tdgraph {
@@ -48,6 +49,8 @@ public:
     virtual void OnMouseEnter(POINT) {}
     virtual void OnMouseLeave() {}
     virtual bool OnSetCursor(POINT) { return false; }
+    // The menu the item offers at a point; none lets the graph show its own.
+    virtual CVxlPopupMenu* GetContextMenu(POINT) { return nullptr; }
     virtual void VisitTree(int) {}
 
     CXYControl* GetControl() const { return m_control; }

@@ -74,4 +74,6 @@ public:
     bool ContainsPoint(POINT point) override;
     tstring GetTipText() const override;
     void CreatePen(COLORREF color) override;
+    // The graph's annotation menu, for this annotation.
+    CVxlPopupMenu* GetContextMenu(POINT point) override;
 };
