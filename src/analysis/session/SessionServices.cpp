@@ -33,7 +33,7 @@ struct DataExportSettings {
     int rate;
     int flags;
 };
-DataExportSettings g_export = {{}, 1, false, 0, 1};
+DataExportSettings g_export = {{}, 0, false, 0, 0};
 
 constexpr int kExportFlagsMask = 0x33;
 
