@@ -15,9 +15,6 @@
 
 #include "ProgramRoad.h"
 #include "RealInput.h"
-#include "data/Channel.h"
-#include "data/DataLayer.h"
-#include "data/DataSource.h"
 #include "data/markers/Marker.h"
 #include "data/markers/Range.h"
 #include "tdgraph/axes/RangeAxis.h"
@@ -146,15 +143,11 @@ TEST_F(ProfileKeys, ArrowsMoveTheGraphsCursorUpAndDownZoomAndListsKeepTheirKeys)
 
 TEST_F(ProfileKeys, KeysPressedAfterAClickInTheGraphZoomAndPanWhatItShows)
 {
-    CDelvarSession* session = NewCircuitProject(1200, 900);
-    ASSERT_NE(session, nullptr);
-    ASSERT_TRUE(OpenLogThroughDialog());
-    IControl* control = AddGraph(session);
+    IControl* control = NewProjectWithGraph();
     ASSERT_NE(control, nullptr);
     auto* graph = dynamic_cast<CXYControl*>(control);
     ASSERT_NE(graph, nullptr);
-    CRange* main = session->GetProfile()->GetFirstRange();
-    CChannel* speed = main ? main->GetDataSource()->GetLayer(tstring())->FindChannel(CQualifiedName("Speed")) : nullptr;
+    CChannel* speed = MainChannel("Speed");
     ASSERT_NE(speed, nullptr);
     control->DropChannel(speed);
     // The program's message loop: the frame sees each message first.
