@@ -71,6 +71,7 @@ LRESULT CChannelsView::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, bool
                              0, 0, 10, 10, m_hWnd, reinterpret_cast<HMENU>(kListId), instance, nullptr);
     m_add = ::CreateWindowExW(0, L"BUTTON", L"&Add", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 10, 10,
                             m_hWnd, reinterpret_cast<HMENU>(kAddId), instance, nullptr);
+    m_listDrag.Attach(m_list);
     for (HWND child : {m_search, m_list, m_add}) ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
     ::SendMessageW(m_search, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(L"Search"));
     Layout();
@@ -123,6 +124,7 @@ void CChannelsView::FillList()
     CChannel* chosen = nullptr;
     const LRESULT selected = ::SendMessageW(m_list, LB_GETCURSEL, 0, 0);
     if (selected != LB_ERR) chosen = reinterpret_cast<CChannel*>(::SendMessageW(m_list, LB_GETITEMDATA, selected, 0));
+    m_listDrag.Cancel();
     ::SendMessageW(m_list, WM_SETREDRAW, FALSE, 0);
     ::SendMessageW(m_list, LB_RESETCONTENT, 0, 0);
     const tstring search = tstring(platform::Window(m_search).GetWindowText()).ToLower();

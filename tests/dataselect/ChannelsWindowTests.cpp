@@ -1,7 +1,9 @@
 // The "Channels" dock through the real program: after a log is opened in a
 // new Circuit project, the dock lists the log's channels, its search box
 // narrows the list, and a double-clicked channel goes into the active
-// time/distance graph, which then draws its trace.
+// time/distance graph, which then draws its trace. Dragged with the mouse
+// onto the graph a channel goes into it too; released over the list it
+// goes nowhere.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -15,6 +17,7 @@
 #include "CircuitTestLog.h"
 #include "OpenDialogAnswer.h"
 #include "ProgramRoad.h"
+#include "RealInput.h"
 #include "ScreenPicture.h"
 #include "analysis/profile/ComponentSheet.h"
 #include "analysis/profile/DelvarProfile.h"
@@ -23,6 +26,7 @@
 #include "core/AppContext.h"
 #include "data/markers/Range.h"
 #include "dataselect/DataSelectCommands.h"
+#include "frame/docking/VxlDockFrame.h"
 #include "display/worksheet/Worksheet.h"
 #include "host/app/Services.h"
 #include "host/mainframe/ConsoleMainFrame.h"
@@ -54,6 +58,27 @@ int IndexOf(const std::vector<std::wstring>& texts, const std::wstring& text)
 void AnswerOpenDialog(std::wstring path)
 {
     open_dialog_answer::AnswerWithLog(path);
+}
+
+// A press at one point of the screen, a move to another in steps and the
+// release there, queued at once: the program's drag detection reads them
+// from its queue while the press is being handled.
+void DragWithMouse(POINT from, POINT to)
+{
+    std::vector<INPUT> inputs{MouseAt(from), MouseAt(from, MOUSEEVENTF_LEFTDOWN)};
+    constexpr int kSteps = 8;
+    for (int step = 1; step <= kSteps; ++step)
+        inputs.push_back(
+            MouseAt(POINT{from.x + (to.x - from.x) * step / kSteps, from.y + (to.y - from.y) * step / kSteps}));
+    inputs.push_back(MouseAt(to, MOUSEEVENTF_LEFTUP));
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+POINT ScreenCentre(HWND window, RECT client)
+{
+    POINT centre{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+    ClientToScreen(window, &centre);
+    return centre;
 }
 
 class ChannelsDock : public ProgramRoad {};
@@ -156,5 +181,46 @@ TEST_F(ChannelsDock, ListsTheOpenLogsChannelsFiltersThemAndAddsOneToTheGraph)
     RedrawWindow(graphWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Pump(20);
     EXPECT_GT(ChangedColumnShare(empty, Grab(graphWindow)), 0.8) << "no trace drawn after the double click";
+    graph->Release();
+}
+
+TEST_F(ChannelsDock, AChannelDraggedOntoTheGraphGoesIntoItAndOneReleasedOverTheListGoesNowhere)
+{
+    IControl* graph = NewProjectWithGraph();
+    ASSERT_NE(graph, nullptr);
+    CChannel* speed = MainChannel("Speed");
+    ASSERT_NE(speed, nullptr);
+    auto shown = [&] { return (graph->CanDropChannel(speed) & 1) != 0; };
+    ASSERT_FALSE(shown());
+
+    // The Channels dock slid out from its tab, as its command shows it.
+    const ChannelsParts parts = FindChannelsWindow(frame->GetHwnd());
+    ASSERT_NE(parts.list, nullptr);
+    PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kChannelsWindow, 0), 0);
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(parts.list) && !frame->GetDockFrameImpl()->IsSliding(); }));
+    const int row = IndexOf(ListTexts(parts.list), L"Speed");
+    ASSERT_GE(row, 0);
+    RECT item{};
+    SendMessageW(parts.list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&item));
+    const POINT from = ScreenCentre(parts.list, item);
+    RECT list{};
+    GetClientRect(parts.list, &list);
+    RECT plot{};
+    GetClientRect(graph->GetWindow(), &plot);
+    const POINT onGraph = ScreenCentre(graph->GetWindow(), plot);
+    ASSERT_EQ(WindowFromPoint(onGraph), graph->GetWindow()) << "the dock covers the graph";
+
+    // Released over the list, past the drag distance: nothing is dropped.
+    const POINT overList{from.x, from.y + std::min(40L, list.bottom - item.bottom - 2)};
+    DragWithMouse(from, overList);
+    PumpUntilQuiet(100, 3000);
+    EXPECT_FALSE(shown()) << "a release over the list dropped the channel";
+    EXPECT_NE(GetCapture(), parts.list) << "the list still holds the mouse";
+
+    // Released over the graph: the graph shows the channel.
+    SendMessageW(parts.list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&item));
+    DragWithMouse(ScreenCentre(parts.list, item), onGraph);
+    EXPECT_TRUE(PumpUntil(shown, 5000)) << "the dropped channel is not in the graph";
+    EXPECT_NE(GetCapture(), parts.list);
     graph->Release();
 }

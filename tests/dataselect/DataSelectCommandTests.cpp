@@ -571,14 +571,15 @@ TEST_F(DataSelectToolTest, OpenedLogsQualifyRangeNamesThroughTheActivePanel)
         EXPECT_EQ(range, c.expected) << (c.name ? c.name : "(none)");
     }
 
-    // Another tab: its panel answers. (The outings view lists its outings
-    // as groups, so its Main stays empty.)
+    // Another tab: its panel answers, with its own Main (the log's outing).
     CDSCtrlRangePanel* outings = control->FindPanel(L"Outings");
-    ASSERT_EQ(outings->GetMainPort()->GetFirstRange(), nullptr);
+    CRange* outing = outings->GetMainPort()->GetFirstRange();
+    ASSERT_NE(outing, nullptr);
+    EXPECT_EQ(outing->GetName(), L"Outing 1");
     control->ActivatePanel(outings);
     CRange* range = main;
-    EXPECT_FALSE(qualifier->Qualify("main", &range));
-    EXPECT_EQ(range, nullptr);
+    EXPECT_TRUE(qualifier->Qualify("main", &range));
+    EXPECT_EQ(range, outing);
     control->ActivatePanel(laps);
     EXPECT_TRUE(qualifier->Qualify("main", &range));
     EXPECT_EQ(range, main);
@@ -630,8 +631,9 @@ TEST_F(DataSelectToolTest, TheChannelsWindowFollowsTheMainSelectionAtOnce)
     EXPECT_FALSE(shows(L"Corr Dist"));
     EXPECT_TRUE(shows(L"Speed"));
 
-    // The outings tab has no Main (its outings are groups): nothing to list
-    // there; back on the laps tab the list comes back.
+    // The outings tab has its own Main, an outing of one of the logs: the
+    // list shows that log's channels; back on the laps tab those of the
+    // Main lap's log.
     HWND tabs = control->GetTabs();
     auto chooseTab = [&](int tab) {
         SendMessageW(tabs, TCM_SETCURSEL, tab, 0);
@@ -640,10 +642,14 @@ TEST_F(DataSelectToolTest, TheChannelsWindowFollowsTheMainSelectionAtOnce)
     };
     chooseTab(1);
     ASSERT_EQ(control->GetActivePanel(), control->FindPanel(L"Outings"));
-    ASSERT_EQ(profile->GetFirstRange(), nullptr);
-    EXPECT_TRUE(view->GetShownChannels().empty());
+    CRange* outing = profile->GetFirstRange();
+    ASSERT_NE(outing, nullptr);
+    EXPECT_EQ(outing->GetName(), L"Outing 1");
+    EXPECT_TRUE(shows(L"Speed"));
+    EXPECT_EQ(shows(L"Corr Dist"), outing->GetDataSource()->GetPath() == zolderPath);
     chooseTab(0);
     EXPECT_TRUE(shows(L"Speed"));
+    EXPECT_FALSE(shows(L"Corr Dist"));
 
     control->CloseAllDataSources();
     EXPECT_TRUE(view->GetShownChannels().empty());

@@ -59,9 +59,13 @@ TEST_F(DataSelectControlTest, AnOpenedLogShowsItsOutingAndLapsAndTheFastestLapBe
     EXPECT_EQ(ListCellText(list, static_cast<int>(fastest) + 1, kMainColumn), L"M");
     EXPECT_EQ(control->GetMainRange()->GetName(), fastestName);
 
-    // The outings view lists the outing as a group without lap rows.
-    HWND outings = control->FindPanel(L"Outings")->GetListView();
-    EXPECT_EQ(ListColumnTexts(outings, kNameColumn), std::vector<std::wstring>{L"Outing 1"});
+    // The outings view lists the outing as the heading that names its log
+    // and, below it, as the row that can be Main: it is Main on load.
+    CDSCtrlRangePanel* outingsPanel = control->FindPanel(L"Outings");
+    HWND outings = outingsPanel->GetListView();
+    EXPECT_EQ(ListColumnTexts(outings, kNameColumn), (std::vector<std::wstring>{outing, L"Outing 1"}));
+    EXPECT_EQ(Names(PortList(outingsPanel, "Main")), std::vector<std::wstring>{L"Outing 1"});
+    EXPECT_EQ(ListCellText(outings, 1, kMainColumn), L"M");
 }
 
 TEST_F(DataSelectControlTest, KeysInTheListChooseMainReferenceAndOverlays)

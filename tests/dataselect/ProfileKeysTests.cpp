@@ -2,15 +2,22 @@
 // hands them to the frame: with a graph focused, the arrows move its cursor
 // by a thousandth of the zoom (ten with Ctrl), Up and Down zoom in and out,
 // Shift with an arrow pans; in a list the arrows stay with the list; and
-// without a log the profile takes no key at all.
+// without a log the profile takes no key at all. Pressed for real after a
+// click in the graph, the zoom and pan keys change what the graph shows.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cmath>
+#include <functional>
+#include <initializer_list>
+
 #include "ProgramRoad.h"
+#include "RealInput.h"
 #include "data/markers/Marker.h"
 #include "data/markers/Range.h"
+#include "tdgraph/axes/RangeAxis.h"
 #include "tdgraph/control/XYControl.h"
 #include "tdgraph/control/XYCursor.h"
 
@@ -131,5 +138,56 @@ TEST_F(ProfileKeys, ArrowsMoveTheGraphsCursorUpAndDownZoomAndListsKeepTheirKeys)
     ASSERT_TRUE(ReadView(graph, after));
     EXPECT_DOUBLE_EQ(after.Width(), untouched.Width());
     EXPECT_DOUBLE_EQ(after.cursor, untouched.cursor);
+    control->Release();
+}
+
+TEST_F(ProfileKeys, KeysPressedAfterAClickInTheGraphZoomAndPanWhatItShows)
+{
+    IControl* control = NewProjectWithGraph();
+    ASSERT_NE(control, nullptr);
+    auto* graph = dynamic_cast<CXYControl*>(control);
+    ASSERT_NE(graph, nullptr);
+    CChannel* speed = MainChannel("Speed");
+    ASSERT_NE(speed, nullptr);
+    control->DropChannel(speed);
+    // The program's message loop: the frame sees each message first.
+    const MessageFilter loop = [this](MSG& message) { return frame && frame->PreTranslateMessage(&message); };
+    PumpUntilQuiet(50, 2000, loop);
+    HWND window = control->GetWindow();
+    RECT client{};
+    GetClientRect(window, &client);
+    ClickAt(window, POINT{client.right / 2, client.bottom / 2});
+    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == window; }, 5000, loop)) << "the click left the focus elsewhere";
+    PumpUntilQuiet(50, 2000, loop);
+
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    ASSERT_NE(axis, nullptr);
+    const double min = axis->GetViewMin(), span = axis->GetViewSpan();
+    ASSERT_GT(span, 0);
+    // Up shows 0.8 of the span, Down the whole span again; Shift+Right
+    // moves the view on by a fifth of its span, Shift+Left back.
+    struct Step {
+        const char* what;
+        std::initializer_list<WORD> keys;
+        std::function<bool()> shown;
+    };
+    auto within = [](double a, double b, double scale) { return std::fabs(a - b) < scale * 1e-6; };
+    const Step steps[] = {
+        {"Up", {VK_UP}, [&] { return within(axis->GetViewSpan(), 0.8 * span, span); }},
+        {"Down", {VK_DOWN}, [&] { return within(axis->GetViewSpan(), span, span) && within(axis->GetViewMin(), min, span); }},
+        {"Up again", {VK_UP}, [&] { return within(axis->GetViewSpan(), 0.8 * span, span); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        PressKeys(step.keys);
+        EXPECT_TRUE(PumpUntil(step.shown, 5000, loop)) << axis->GetViewMin() << " + " << axis->GetViewSpan();
+    }
+    const double zoomedMin = axis->GetViewMin(), zoomedSpan = axis->GetViewSpan();
+    PressKeys({VK_SHIFT, VK_RIGHT});
+    EXPECT_TRUE(PumpUntil([&] { return within(axis->GetViewMin(), zoomedMin + 0.2 * zoomedSpan, span); }, 5000, loop))
+        << axis->GetViewMin();
+    PressKeys({VK_SHIFT, VK_LEFT});
+    EXPECT_TRUE(PumpUntil([&] { return within(axis->GetViewMin(), zoomedMin, span); }, 5000, loop)) << axis->GetViewMin();
+    EXPECT_EQ(GetFocus(), window);
     control->Release();
 }

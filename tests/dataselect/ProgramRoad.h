@@ -26,6 +26,10 @@
 #include "analysis/session/DelvarSession.h"
 #include "analysis/workbooks/WorkbookSheet.h"
 #include "core/AppContext.h"
+#include "data/Channel.h"
+#include "data/DataLayer.h"
+#include "data/DataSource.h"
+#include "data/markers/Range.h"
 #include "dataselect/DataSelectCommands.h"
 #include "dataselect/DSCtrlRangePanel.h"
 #include "dataselect/DataSelectControl.h"
@@ -191,6 +195,24 @@ protected:
             PostMessageW(properties, WM_COMMAND, IDCANCEL, 0);
         Pump(20);
         return graph;
+    }
+
+    // A new Circuit project with the log open and an empty graph added (one
+    // reference, the caller's); null when a step fails.
+    IControl* NewProjectWithGraph()
+    {
+        CDelvarSession* session = NewCircuitProject(1200, 900);
+        return session && OpenLogThroughDialog() ? AddGraph(session) : nullptr;
+    }
+
+    // The channel of that name in the log of the Main selection, or null.
+    CChannel* MainChannel(const char* name) const
+    {
+        ISession* active = frame && frame->GetProject() ? frame->GetProject()->GetActiveSession() : nullptr;
+        auto* session = dynamic_cast<CDelvarSession*>(active);
+        CRange* main = session ? session->GetProfile()->GetFirstRange() : nullptr;
+        CDataLayer* layer = main && main->GetDataSource() ? main->GetDataSource()->GetLayer(tstring()) : nullptr;
+        return layer ? layer->FindChannel(CQualifiedName(name)) : nullptr;
     }
 
     CMainFrameHooks frameHooks;

@@ -18,6 +18,15 @@ bool IsOwnProcessWindow(HWND window)
     return process == ::GetCurrentProcessId();
 }
 
+// The picture is drawn on the screen over the windows; a system that leaves
+// traces of it where it went (Wine's, on a display without a compositor)
+// has them painted over when the source's window draws itself again.
+void RedrawAfterDrag(HWND source)
+{
+    if (HWND top = source ? ::GetAncestor(source, GA_ROOT) : nullptr)
+        ::RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
 } // namespace
 
 CDragCursor::CDragCursor()
@@ -126,6 +135,7 @@ void CDragCursor::End(HWND source)
     // and the record keeps its items for the target.
     dragging = 0;
     Hide();
+    RedrawAfterDrag(source);
     if (::GetCapture() == source) ::ReleaseCapture();
     if (accepted && target && ::IsWindow(target)) ::SendMessageW(target, WM_DRAG_DROP, 0, ToParam());
     Reset();
@@ -138,6 +148,7 @@ void CDragCursor::Cancel(HWND source)
     // the end of a drag already ended, not as a cancel to act on.
     dragging = 0;
     Hide();
+    RedrawAfterDrag(source);
     if (::GetCapture() == source) ::ReleaseCapture();
     Reset();
 }

@@ -2,13 +2,15 @@
 // The channels window of the analysis session, shown in the profile's
 // "Channels" dock: the channels of the data in the "Main" selection as a
 // flat list under a search box. Double-click, Enter or the Add button gives
-// the chosen channel to the active worksheet component when it takes it.
+// the chosen channel to the active worksheet component when it takes it; a
+// channel dragged from the list goes to the component it is dropped on.
 
 #include <memory>
 #include <vector>
 
 #include "analysis/profile/ChannelsTool.h"
 #include "core/tstring.h"
+#include "dataselect/ChannelListDrag.h"
 #include "ui/controls/VxlView.h"
 
 class CChannel;
@@ -50,6 +52,7 @@ private:
     HWND m_search = nullptr;
     HWND m_list = nullptr;
     HWND m_add = nullptr;
+    CChannelListDrag m_listDrag;
     CDataSource* m_source = nullptr;   // whose channels are listed; not held
     std::vector<CChannel*> m_channels;
 };
