@@ -18,28 +18,6 @@ IFontMgr* FontManager()
     return context ? context->GetFontMgr() : nullptr;
 }
 
-LOGFONTW PointFont(int tenths, const wchar_t* face)
-{
-    LOGFONTW font{};
-    font.lfHeight = platform::ScreenFontHeight(tenths);
-    font.lfWeight = FW_NORMAL;
-    font.lfCharSet = DEFAULT_CHARSET;
-    ::lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
-    return font;
-}
-
-LOGFONTW KeyFont(bool strikeout)
-{
-    LOGFONTW font{};
-    font.lfHeight = -11;
-    font.lfWeight = 400;
-    font.lfCharSet = DEFAULT_CHARSET;
-    font.lfPitchAndFamily = FF_SWISS;
-    font.lfStrikeOut = strikeout ? TRUE : FALSE;
-    ::lstrcpyW(font.lfFaceName, L"Tahoma");
-    return font;
-}
-
 LOGFONTW Spec(const std::string& name)
 {
     if (name == kKeyFont || name == kGraphKeyFont) return KeyFont(false);
@@ -66,6 +44,28 @@ void ForgetOwnFonts()
 }
 
 } // namespace
+
+LOGFONTW PointFont(int tenths, const wchar_t* face)
+{
+    LOGFONTW font{};
+    font.lfHeight = platform::ScreenFontHeight(tenths);
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    ::lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
+    return font;
+}
+
+LOGFONTW KeyFont(bool strikeout)
+{
+    LOGFONTW font{};
+    font.lfHeight = -11;
+    font.lfWeight = 400;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfPitchAndFamily = FF_SWISS;
+    font.lfStrikeOut = strikeout ? TRUE : FALSE;
+    ::lstrcpyW(font.lfFaceName, L"Tahoma");
+    return font;
+}
 
 void InitialiseGraphControls()
 {

@@ -23,4 +23,8 @@ void InitialiseXYGraphs();
 void FinaliseXYGraphs();
 // The font of that name; never null once the library is initialised.
 HFONT GetGraphFont(const char* name);
+// The specs the named fonts are made from: a face at a size in tenths of a
+// point on the screen, and the keys' 11-pixel Tahoma.
+LOGFONTW PointFont(int tenths, const wchar_t* face);
+LOGFONTW KeyFont(bool strikeout);
 } // namespace tdgraph

@@ -1,0 +1,94 @@
+// Drawing of a trace's points and of its cursor mark.
+#include <vector>
+
+#include "display/bands/ManagedBandAxis.h"
+#include "display/colors/ColorScheme.h"
+#include "platform/gdi/Pen.h"
+#include "platform/gdi/ScopedSelectObject.h"
+#include "scatter/control/PlotControl.h"
+#include "scatter/traces/PlotMainTrace.h"
+#include "scatter/traces/PointPainter.h"
+
+using namespace scatter;
+
+namespace {
+
+CPlotMainTrace* MainOf(CPlotTrace* trace)
+{
+    if (trace->IsOverlay()) return static_cast<CPlotOverlayTrace*>(trace)->GetMainTrace();
+    return static_cast<CPlotMainTrace*>(trace);
+}
+
+void Line(HDC dc, int x1, int y1, int x2, int y2)
+{
+    ::MoveToEx(dc, x1, y1, nullptr);
+    ::LineTo(dc, x2, y2);
+}
+
+} // namespace
+
+void CPlotTrace::Draw(HDC dc, int output)
+{
+    CPlotControl* control = GetControl();
+    const COLORREF traceColor = GetColor(output);
+    CEvenWidthBandAxis* bands = control->GetBandAxis();
+    bands->SetBandChanColor(MainOf(this)->GetColorChannelColor(output));
+    bands->SetAxisChanColor(traceColor);
+    const bool byBand = control->GetShowGradient() && bands->GetBandCount() > 0 && GetZData() &&
+                        GetZData()->GetDataArray();
+    const bool join = control->GetShowLines();
+    CPointPainter painter(dc, control->GetStyle(), control->GetSize(), control->IsPrinting());
+    painter.SetColor(traceColor);
+    bool first = true;
+    for (const PlotPoint& point : m_points.points) {
+        COLORREF color = traceColor;
+        if (byBand) {
+            CColorBand* band = bands->FindBand(point.z);
+            if (!band || !band->GetVisible()) continue;
+            if (!IsOverlay()) color = band->GetColor();
+        }
+        const POINT at = PixelOf(point.x, point.y);
+        painter.SetColor(color);
+        if (join) {
+            if (first)
+                ::MoveToEx(dc, at.x, at.y, nullptr);
+            else
+                ::LineTo(dc, at.x, at.y);
+        }
+        first = false;
+        painter.Paint(at.x, at.y);
+        if (join) ::MoveToEx(dc, at.x, at.y, nullptr);
+    }
+}
+
+void CPlotTrace::DrawCursorMark(HDC dc, CPlotCursor* cursor, int output)
+{
+    const int style = cursor->GetStyle();
+    if (style == kCursorNone) return;
+    const double time = IsOverlay() ? cursor->GetCursorTimeIn(GetRange()) : cursor->GetCursorTime();
+    float x = 0, y = 0;
+    if (!GetXValue(time, x) || !GetYValue(time, y)) return;
+    const POINT at = PixelOf(x, y);
+    const COLORREF background = GetControl()->GetKindColor(kCptDataBackground, output);
+    const COLORREF color = GetColor(output);
+    const int mode = ::SetBkMode(dc, TRANSPARENT);
+    const RECT& r = GetRect();
+    if (style == kCursorCrossHairs || style == kCursorDashedCrossHairs) {
+        platform::Pen under = platform::Pen::Make(PS_SOLID, 3, background);
+        platform::Pen over = platform::Pen::Make(style == kCursorCrossHairs ? PS_SOLID : PS_DOT, 1, color);
+        for (HPEN pen : {static_cast<HPEN>(under), static_cast<HPEN>(over)}) {
+            platform::ScopedSelectObject use(dc, pen);
+            Line(dc, at.x, r.top, at.x, r.bottom);
+            Line(dc, r.left, at.y, r.right, at.y);
+        }
+    } else if (style == kCursorCross) {
+        platform::Pen under = platform::Pen::Make(PS_SOLID, 5, background);
+        platform::Pen over = platform::Pen::Make(PS_SOLID, 3, color);
+        for (HPEN pen : {static_cast<HPEN>(under), static_cast<HPEN>(over)}) {
+            platform::ScopedSelectObject use(dc, pen);
+            Line(dc, at.x, at.y - 6, at.x, at.y + 6);
+            Line(dc, at.x - 6, at.y, at.x + 6, at.y);
+        }
+    }
+    ::SetBkMode(dc, mode);
+}
