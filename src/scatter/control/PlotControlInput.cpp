@@ -268,7 +268,8 @@ bool CPlotControl::OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, 
 
 bool CPlotControl::TranslateAccelerator(MSG* message)
 {
-    if (message && message->message == WM_SYSKEYDOWN && (::GetAsyncKeyState(VK_MENU) & 0x8000) && m_bandAxis) {
+    // Alt as it was when the key went down, not as it is now.
+    if (message && message->message == WM_SYSKEYDOWN && (HIWORD(message->lParam) & KF_ALTDOWN) && m_bandAxis) {
         const int index = BandIndexFromKey(static_cast<UINT>(message->wParam));
         if (index >= 0) {
             if (CColorBand* band = m_bandAxis->GetBand(index)) band->SetVisible(!band->GetVisible());

@@ -37,7 +37,7 @@ void CPlotTrace::Draw(HDC dc, int output)
     const bool byBand = control->GetShowGradient() && bands->GetBandCount() > 0 && GetZData() &&
                         GetZData()->GetDataArray();
     const bool join = control->GetShowLines();
-    CPointPainter painter(dc, control->GetStyle(), control->GetSize(), control->IsPrinting());
+    CPointPainter painter(dc, control->GetStyle(), control->GetSize());
     painter.SetColor(traceColor);
     bool first = true;
     for (const PlotPoint& point : m_points.points) {

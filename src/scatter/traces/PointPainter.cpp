@@ -16,35 +16,13 @@ int PointSize(int style, int size)
 
 using namespace scatter;
 
-namespace {
-// Paints the brush where the mask is black and keeps the destination where
-// it is white.
-constexpr DWORD kBrushThroughMask = 0xF0AA0029;
-} // namespace
-
-CPointPainter::CPointPainter(HDC dc, int style, int size, bool printing)
+CPointPainter::CPointPainter(HDC dc, int style, int size)
     : m_dc(dc), m_style(style), m_size(PointSize(style, size)),
       m_oldPen(::SelectObject(dc, ::GetStockObject(DC_PEN))), m_oldBrush(::SelectObject(dc, ::GetStockObject(NULL_BRUSH)))
-{
-    if (m_style != kStyleCircle || printing) return;
-    m_maskDC.CreateCompatibleDC(dc);
-    m_mask.CreateBitmap(m_size, m_size, 1, 1, nullptr);
-    if (m_maskDC.IsNull() || m_mask.IsNull()) return;
-    m_oldMask = ::SelectObject(m_maskDC, m_mask);
-    const RECT all{0, 0, m_size, m_size};
-    ::FillRect(m_maskDC, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-    const HGDIOBJ pen = ::SelectObject(m_maskDC, ::GetStockObject(BLACK_PEN));
-    const HGDIOBJ brush = ::SelectObject(m_maskDC, ::GetStockObject(NULL_BRUSH));
-    ::Ellipse(m_maskDC, 0, 0, m_size, m_size);
-    ::SelectObject(m_maskDC, brush);
-    ::SelectObject(m_maskDC, pen);
-    ::SelectObject(m_dc, ::GetStockObject(DC_BRUSH));
-    m_useMask = true;
-}
+{}
 
 CPointPainter::~CPointPainter()
 {
-    if (m_oldMask) ::SelectObject(m_maskDC, m_oldMask);
     ::SelectObject(m_dc, m_oldBrush);
     ::SelectObject(m_dc, m_oldPen);
 }
@@ -54,7 +32,6 @@ void CPointPainter::SetColor(COLORREF color)
     if (color == m_color) return;
     m_color = color;
     ::SetDCPenColor(m_dc, color);
-    if (m_useMask) ::SetDCBrushColor(m_dc, color);
 }
 
 void CPointPainter::Paint(int x, int y)
@@ -69,10 +46,7 @@ void CPointPainter::Paint(int x, int y)
         ::Rectangle(m_dc, left, top, left + m_size, top + m_size);
         break;
     default:
-        if (m_useMask)
-            ::MaskBlt(m_dc, left, top, m_size, m_size, m_maskDC, 0, 0, m_mask, 0, 0, kBrushThroughMask);
-        else
-            ::Ellipse(m_dc, left, top, left + m_size, top + m_size);
+        ::Ellipse(m_dc, left, top, left + m_size, top + m_size);
         break;
     }
 }

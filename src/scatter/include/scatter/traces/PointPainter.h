@@ -1,11 +1,10 @@
 #pragma once
 // Paints the points of a trace in one style and size: single pixels, hollow
-// squares, or rings (a monochrome ring mask stamped in the point's colour on
-// the screen, an outlined ellipse on a printer).
+// squares, or rings. Rings are outlined ellipses on the screen as on paper:
+// a monochrome ring mask stamped with MaskBlt (brush where the mask is
+// black, raster operation 0xF0AA0029) paints nothing under Wine, so the
+// ellipse that printing draws serves both.
 #include <windows.h>
-
-#include "platform/gdi/Bitmap.h"
-#include "platform/gdi/DC.h"
 
 namespace scatter {
 // Point sizes in pixels by style (pixel, square, circle) and size (small,
@@ -15,7 +14,7 @@ int PointSize(int style, int size);
 
 class CPointPainter {
 public:
-    CPointPainter(HDC dc, int style, int size, bool printing);
+    CPointPainter(HDC dc, int style, int size);
     ~CPointPainter();
     CPointPainter(const CPointPainter&) = delete;
     CPointPainter& operator=(const CPointPainter&) = delete;
@@ -27,11 +26,7 @@ private:
     HDC m_dc;   // not owned
     int m_style;
     int m_size;
-    bool m_useMask = false;
     COLORREF m_color = CLR_INVALID;
-    platform::DC m_maskDC;
-    platform::Bitmap m_mask;
-    HGDIOBJ m_oldMask = nullptr;
     HGDIOBJ m_oldPen;
     HGDIOBJ m_oldBrush;
 };
