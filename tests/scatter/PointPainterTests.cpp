@@ -14,6 +14,7 @@
 #include "platform/gdi/DC.h"
 #include "scatter/control/PlotControl.h"
 #include "scatter/traces/PointPainter.h"
+#include "scatter/traces/PointRaster.h"
 
 namespace {
 
@@ -111,6 +112,36 @@ TEST(PointPainter, RingsAreEllipseOutlinesWhereTheMaskStampPaintsNothing)
         const std::vector<bool> masked = MaskedRing(size);
         if (masked != ellipse) {
             std::printf("size %d: the ring mask inks %d pixels, the ellipse %d\n", size, Count(masked), Count(ellipse));
+        }
+    }
+}
+
+TEST(PointPainter, PointsWrittenIntoPixelsMatchTheirGdiShapes)
+{
+    // Points near each edge of a clip narrower than the surface, in two colours.
+    const POINT points[] = {{3, 4}, {10, 10}, {17, 2}, {1, 18}, {12, 11}};
+    for (int style = 0; style < 3; ++style) {
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(testing::Message() << "style " << style << " size " << size);
+            MemorySurface gdi(20, 20, kPaper), raster(20, 20, kPaper);
+            for (MemorySurface* surface : {&gdi, &raster}) ::IntersectClipRect(*surface, 1, 2, 19, 19);
+            {
+                CPointPainter painter(gdi, style, size);
+                int i = 0;
+                for (const POINT& p : points) {
+                    painter.SetColor(i++ % 2 ? kInk : RGB(0, 90, 0));
+                    painter.Paint(p.x, p.y);
+                }
+            }
+            {
+                CPointRaster writer(raster, style, size);
+                ASSERT_TRUE(writer.IsReady());
+                int i = 0;
+                for (const POINT& p : points) writer.Paint(p.x, p.y, i++ % 2 ? kInk : RGB(0, 90, 0));
+            }
+            for (int y = 0; y < 20; ++y) {
+                for (int x = 0; x < 20; ++x) ASSERT_EQ(gdi.Pixel(x, y), raster.Pixel(x, y)) << x << ", " << y;
+            }
         }
     }
 }

@@ -129,17 +129,6 @@ void CPlotTicks::Compute()
     m_decimals = 6 - best;
 }
 
-int CPlotTicks::ValueToPixel(double value) const
-{
-    const double span = static_cast<double>(m_maximum) - m_minimum;
-    if (!(span > 0) || !std::isfinite(span)) return 0;
-    const double pixel = std::nearbyint(m_length * (value - m_minimum) / span);
-    // Far-off values stay far off without leaving what GDI can draw.
-    constexpr double kFar = 1 << 28;
-    if (!(pixel > -kFar)) return pixel != pixel ? 0 : -static_cast<int>(kFar);
-    return pixel < kFar ? static_cast<int>(pixel) : static_cast<int>(kFar);
-}
-
 double CPlotTicks::PixelToValue(double offset) const
 {
     if (m_length == 0) return m_minimum;

@@ -230,6 +230,8 @@ void CPlotMainTrace::OnPointsCollected()
 {
     CEvenWidthBandAxis* bands = GetControl()->GetBandAxis();
     m_bandCounts.assign(static_cast<size_t>(std::max(bands->GetBandCount(), 0)), 0);
+    // Without colour data every point stands at 0: no band count means anything.
+    if (!GetZData() || !GetZData()->GetDataArray()) return;
     for (const PlotPoint& point : GetPoints().points) {
         if (!point.valid) continue;
         const int band = bands->FindBandIndex(point.z);

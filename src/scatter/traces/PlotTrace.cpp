@@ -1,6 +1,7 @@
 #include "scatter/traces/PlotTrace.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "data/IDataArray.h"
 #include "data/markers/Range.h"
@@ -100,6 +101,48 @@ void CPlotTrace::CollectPoints()
     CollectPointsFrom({this});
 }
 
+namespace {
+
+// Reads one array at the time base's sample times less the base's delay,
+// plus an offset of its own. An array with the time base's rate whose
+// samples fall on those times is read by index: the same value as by time,
+// without working out the position.
+class SampleReader {
+public:
+    SampleReader() = default;
+    SampleReader(IFloatDataArray* array, IFloatDataArray* base, double baseDelay, double offset)
+        : m_array(array), m_offset(offset)
+    {
+        if (!array) return;
+        const double rate = base->GetRate();
+        if (array->GetRate() != rate || !(rate > 0)) return;
+        const double shift = (base->GetStartTime() - baseDelay + offset - array->GetStartTime()) * rate / 1e6;
+        const double whole = std::nearbyint(shift);
+        if (std::fabs(shift - whole) > 1e-6 || std::fabs(whole) > 1e12) return;
+        m_shift = static_cast<long long>(whole);
+        m_count = array->GetCount();
+        m_indexed = true;
+    }
+    explicit operator bool() const { return m_array != nullptr; }
+    // The value for base sample j, whose time less the base's delay is t.
+    bool Read(int j, double t, float& value) const
+    {
+        if (!m_indexed) return m_array->GetValueAtTime(t + m_offset, value);
+        const long long index = j + m_shift;
+        return index >= 0 && index < static_cast<long long>(m_count) &&
+               m_array->GetValue(static_cast<uint32_t>(index), value);
+    }
+
+private:
+    IFloatDataArray* m_array = nullptr;   // not owned
+    double m_offset = 0;
+    bool m_indexed = false;
+    long long m_shift = 0;
+    uint32_t m_count = 0;
+};
+
+} // namespace
+
 void CPlotTrace::CollectPointsFrom(const std::vector<CPlotTrace*>& traces)
 {
     m_points.points.clear();
@@ -110,12 +153,13 @@ void CPlotTrace::CollectPointsFrom(const std::vector<CPlotTrace*>& traces)
         CPlotTrace* trace;
         IFloatDataArray* array;
         IUnit* unit;
+        SampleReader reader;
     };
     std::vector<Source> sources;
     const Source* base = nullptr;
     for (CPlotTrace* trace : traces) {
         IFloatDataArray* y = trace->GetYData() ? trace->GetYData()->GetDataArray() : nullptr;
-        if (y) sources.push_back({trace, y, trace->GetYData()->GetUnit()});
+        if (y) sources.push_back({trace, y, trace->GetYData()->GetUnit(), {}});
     }
     for (const Source& source : sources) {
         const double rate = source.array->GetRate();
@@ -124,10 +168,11 @@ void CPlotTrace::CollectPointsFrom(const std::vector<CPlotTrace*>& traces)
     if (!xArray || sources.empty() || !GetActiveRange() || !base) return;
     double start = 0, end = 0;
     GetTimeWindow(start, end);
-    const int count = static_cast<int>(base->array->GetCount());
+    IFloatDataArray* timeBase = base->array;
+    const int count = static_cast<int>(timeBase->GetCount());
     if (count <= 0) return;
-    const int first = std::clamp(base->array->GetSampleIndexAfter(start), 0, count - 1);
-    const int last = std::clamp(base->array->GetSampleIndex(end), 0, count - 1);
+    const int first = std::clamp(timeBase->GetSampleIndexAfter(start), 0, count - 1);
+    const int last = std::clamp(timeBase->GetSampleIndex(end), 0, count - 1);
     if (last < first) return;
     m_points.xUnit = m_x->GetUnit();
     m_points.yUnit = sources.front().unit;
@@ -137,28 +182,32 @@ void CPlotTrace::CollectPointsFrom(const std::vector<CPlotTrace*>& traces)
     const CPlotTicks* horizontal = m_control->GetHorzTicks();
     const CPlotTicks* vertical = m_control->GetVertTicks();
     const double baseDelay = base->trace->GetYDelay();
+    const SampleReader x(xArray, timeBase, baseDelay, 0);
+    const SampleReader z(zArray, timeBase, baseDelay, 0);
+    const SampleReader gate(gateArray, timeBase, baseDelay, 0);
+    for (Source& source : sources) source.reader = SampleReader(source.array, timeBase, baseDelay, source.trace->GetYDelay());
     m_points.points.reserve(static_cast<size_t>(last - first) + 1);
     for (int j = first; j <= last; ++j) {
-        const double t = base->array->GetSampleTime(static_cast<uint32_t>(j)) - baseDelay;
-        float gate = 0;
-        if (gateArray && !(gateArray->GetValueAtTime(t, gate) && gate > 0)) continue;
-        float z = 0;
-        if (zArray) zArray->GetValueAtTime(t, z);
-        float x = 0;
-        const bool hasX = xArray->GetValueAtTime(t, x);
+        const double t = timeBase->GetSampleTime(static_cast<uint32_t>(j)) - baseDelay;
+        float gateValue = 0;
+        if (gate && !(gate.Read(j, t, gateValue) && gateValue > 0)) continue;
+        float zValue = 0;
+        if (z) z.Read(j, t, zValue);
+        float xValue = 0;
+        const bool hasX = x.Read(j, t, xValue);
         float sum = 0;
         int k = 0;
         for (const Source& source : sources) {
             float y = 0;
-            if (!source.array->GetValueAtTime(t + source.trace->GetYDelay(), y)) continue;
+            if (!source.reader.Read(j, t, y)) continue;
             sum += ConvertUnit(y, source.array->GetUnit(), source.unit);
             ++k;
         }
         if (!hasX || k == 0) continue;
         PlotPoint point;
-        point.x = ConvertUnit(x, xFrom, m_points.xUnit);
+        point.x = ConvertUnit(xValue, xFrom, m_points.xUnit);
         point.y = sum / k;
-        point.z = zArray ? ConvertUnit(z, zFrom, m_points.zUnit) : 0.0f;
+        point.z = zArray ? ConvertUnit(zValue, zFrom, m_points.zUnit) : 0.0f;
         point.valid = 1;
         point.time = t;
         point.xCell = horizontal->GetCell(point.x);

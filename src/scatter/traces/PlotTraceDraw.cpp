@@ -8,6 +8,7 @@
 #include "scatter/control/PlotControl.h"
 #include "scatter/traces/PlotMainTrace.h"
 #include "scatter/traces/PointPainter.h"
+#include "scatter/traces/PointRaster.h"
 
 using namespace scatter;
 
@@ -36,18 +37,34 @@ void CPlotTrace::Draw(HDC dc, int output)
     bands->SetAxisChanColor(traceColor);
     const bool byBand = control->GetShowGradient() && bands->GetBandCount() > 0 && GetZData() &&
                         GetZData()->GetDataArray();
+    // The colour of a point; CLR_INVALID leaves it out.
+    auto colorOf = [&](const PlotPoint& point) {
+        if (!byBand) return traceColor;
+        CColorBand* band = bands->FindBand(point.z);
+        if (!band || !band->GetVisible()) return static_cast<COLORREF>(CLR_INVALID);
+        return IsOverlay() ? traceColor : band->GetColor();
+    };
+    const AxisPixelMap h = control->GetHorzTicks()->GetPixelMap();
+    const AxisPixelMap v = control->GetVertTicks()->GetPixelMap();
+    const RECT& r = GetRect();
+    // On the screen, points without joining lines go straight into pixels.
+    if (!control->IsPrinting() && !control->GetShowLines()) {
+        CPointRaster raster(dc, control->GetStyle(), control->GetSize());
+        if (raster.IsReady()) {
+            for (const PlotPoint& point : m_points.points) {
+                const COLORREF color = colorOf(point);
+                if (color != CLR_INVALID) raster.Paint(r.left + h(point.x) + 1, r.bottom - v(point.y) - 1, color);
+            }
+            return;
+        }
+    }
     const bool join = control->GetShowLines();
     CPointPainter painter(dc, control->GetStyle(), control->GetSize());
-    painter.SetColor(traceColor);
     bool first = true;
     for (const PlotPoint& point : m_points.points) {
-        COLORREF color = traceColor;
-        if (byBand) {
-            CColorBand* band = bands->FindBand(point.z);
-            if (!band || !band->GetVisible()) continue;
-            if (!IsOverlay()) color = band->GetColor();
-        }
-        const POINT at = PixelOf(point.x, point.y);
+        const COLORREF color = colorOf(point);
+        if (color == CLR_INVALID) continue;
+        const POINT at{r.left + h(point.x) + 1, r.bottom - v(point.y) - 1};
         painter.SetColor(color);
         if (join) {
             if (first)

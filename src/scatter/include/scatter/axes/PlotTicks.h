@@ -7,6 +7,8 @@
 // the axis line, ticks, labels and grid lines.
 #include <windows.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "core/tstring.h"
@@ -17,6 +19,31 @@ namespace scatter {
 // Ticks this many pixels apart at the least.
 constexpr int kMinTickSpacing = 32;
 } // namespace scatter
+
+// The mapping of values to pixel offsets along an axis: the nearest integer
+// to length x (value - minimum) / span, halves to even; 0 on an empty or
+// unusable range. Kept in a plain value so that loops over many points map
+// without a call per point.
+struct AxisPixelMap {
+    double minimum = 0.0;
+    double span = 0.0;
+    int length = 0;
+
+    int operator()(double value) const
+    {
+        if (!(span > 0) || !(span < kInfinity)) return 0;
+        // rint rounds halves to even as nearbyint does, without saving the
+        // floating-point state at every call.
+        const double pixel = std::rint(length * (value - minimum) / span);
+        // Far-off values stay far off without leaving what GDI can draw.
+        if (!(pixel > -kFar)) return pixel != pixel ? 0 : -static_cast<int>(kFar);
+        return pixel < kFar ? static_cast<int>(pixel) : static_cast<int>(kFar);
+    }
+
+private:
+    static constexpr double kFar = 1 << 28;
+    static constexpr double kInfinity = std::numeric_limits<double>::infinity();
+};
 
 class CPlotTicks {
 public:
@@ -49,7 +76,11 @@ public:
     void Compute();
     // The nearest pixel offset of a value (halves to even); 0 on an empty
     // or unusable range.
-    int ValueToPixel(double value) const;
+    int ValueToPixel(double value) const { return GetPixelMap()(value); }
+    AxisPixelMap GetPixelMap() const
+    {
+        return AxisPixelMap{m_minimum, static_cast<double>(m_maximum) - m_minimum, m_length};
+    }
     double PixelToValue(double offset) const;
     // The tenth of the range that holds the value, 0 to 9.
     int GetCell(float value) const;
