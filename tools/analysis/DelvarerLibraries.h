@@ -17,6 +17,7 @@
 #include "gauges/GaugesLibrary.h"
 #include "mathlang/eval/MathEngine.h"
 #include "platform/PlatformLibrary.h"
+#include "scatter/ScatterLibrary.h"
 #include "tdgraph/TdGraphLibrary.h"
 #include "tracks/TracksLibrary.h"
 #include "ui/UiLibrary.h"
@@ -62,6 +63,7 @@ public:
 using MathsLibraryScope = platform::LibraryScope<InitialiseMaths, FinaliseMaths>;
 using DisplayLibraryScope = platform::LibraryScope<DisplayInitialise, DisplayFinalise>;
 using TdGraphLibraryScope = platform::LibraryScope<TdGraphInitialise, TdGraphFinalise>;
+using ScatterLibraryScope = platform::LibraryScope<ScatterInitialise, ScatterFinalise>;
 using GaugesLibraryScope = platform::LibraryScope<GaugesInitialise, GaugesFinalise>;
 using AnalysisLibraryScope = platform::LibraryScope<AnalysisInitialise, AnalysisFinalise>;
 
@@ -83,6 +85,7 @@ private:
     DisplayLibraryScope m_display;
     ChannelsLibraryScope m_channels;
     TdGraphLibraryScope m_tdgraph;
+    ScatterLibraryScope m_scatter;
     TracksLibraryScope m_tracks;
     GaugesLibraryScope m_gauges;
     AnalysisLibraryScope m_analysis;

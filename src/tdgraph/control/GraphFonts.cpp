@@ -6,7 +6,6 @@
 #include "interfaces/host/HostServices.h"
 
 namespace tdgraph {
-namespace {
 
 LOGFONTW KeyFont(bool strikeout)
 {
@@ -19,6 +18,8 @@ LOGFONTW KeyFont(bool strikeout)
     ::lstrcpyW(font.lfFaceName, L"Tahoma");
     return font;
 }
+
+namespace {
 
 LOGFONTW Spec(const std::string& name)
 {

@@ -13,7 +13,6 @@ const UnbuiltCommand kUnbuilt[] = {
     {13564, "Setup Sheets..."},
     {13566, "Units..."},
     // The Add menu's components other than the time/distance graph.
-    {13670, "Scatter Plot"},
     {13671, "Mixture Map"},
     {13683, "Histogram"},
     {13684, "Suspension Histogram"},

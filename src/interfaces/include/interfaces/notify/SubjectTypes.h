@@ -32,6 +32,7 @@ constexpr int kFontManagerTypeId = 132;
 // Graphs, bands and colours.
 constexpr int kGraphControlSubjectType = 111;
 constexpr int kTraceSubjectType = 113;
+constexpr int kPlotControlSubjectType = 124;
 constexpr int kColorBandGroupTypeId = 126;
 constexpr int kColorSchemeTypeId = 129;
 // Tracks.
@@ -50,7 +51,7 @@ constexpr int kNamed[] = {kDescriptorSubjectType,  kChannelSubjectType,     kCha
                           kProjectTypeId,          kProjectSessionTypeId,   kSessionSubjectType,
                           kWorkbooksSubjectType,   kWorkbookSubjectType,    kWorksheetsSubjectType,
                           kWorksheetTypeId,        kDockWindowSubjectType,  kFontManagerTypeId,
-                          kGraphControlSubjectType, kTraceSubjectType,      kColorBandGroupTypeId,
+                          kGraphControlSubjectType, kTraceSubjectType,      kPlotControlSubjectType, kColorBandGroupTypeId,
                           kColorSchemeTypeId,      kTrackTypeId,            kTrackSectionTypeId,
                           kTrackSectionCatTypeId,  kSizesSchemeTypeId,      kTrackMarkerTypeId};
 

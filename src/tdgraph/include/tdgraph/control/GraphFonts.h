@@ -23,4 +23,6 @@ void InitialiseXYGraphs();
 void FinaliseXYGraphs();
 // The font of that name; never null once the library is initialised.
 HFONT GetGraphFont(const char* name);
+// The keys' 11-pixel Tahoma, which the other plots' fonts are made from too.
+LOGFONTW KeyFont(bool strikeout);
 } // namespace tdgraph

@@ -1,0 +1,17 @@
+// The scatter plot's properties dialog.
+#include "scatter/control/PlotControl.h"
+#include "scatter/pages/GraphDisplayPP.h"
+#include "ui/dialogs/VxlPagedDialog.h"
+
+namespace {
+constexpr UINT kPropertiesTitle = 6190;
+constexpr int kHelpId = 35;
+} // namespace
+
+void CPlotControl::AddPropertyPages(CVxlPagedDialog* dialog)
+{
+    CTiledGraphCtrl::AddPropertyPages(dialog);
+    dialog->AddPage(new CGraphDisplayPP(this));
+    dialog->SetLabel(FormatResourceString(kPropertiesTitle, GetTypeDisplayName().c_str()).c_str());
+    dialog->SetHelpId(kHelpId);
+}

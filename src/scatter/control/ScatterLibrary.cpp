@@ -1,0 +1,15 @@
+#include "scatter/ScatterLibrary.h"
+
+#include "scatter/control/PlotControl.h"
+
+void ScatterInitialise()
+{
+    scatter::RegisterPlotFonts();
+    scatter::RegisterScatterPlot();
+}
+
+void ScatterFinalise()
+{
+    scatter::UnregisterScatterPlot();
+    scatter::UnregisterPlotFonts();
+}

@@ -1,0 +1,301 @@
+#pragma once
+// The worksheet component "Vexlo.Scatter": the values of Y channels plotted
+// against an X channel sample by sample over the worksheet's Main range,
+// coloured by a colour channel's bands, gated by a gating channel, with
+// overlay traces for the Reference and Overlay ranges and a trend line per
+// trace; overlapped, tiled or averaged. Changes record pending bits; the
+// next update rebuilds once before painting. The plot is drawn into a layer
+// of its own so that the cursor moves over a copy of it without redrawing
+// the points.
+#include <memory>
+#include <vector>
+
+#include "core/notifier/Notifier.h"
+#include "scatter/axes/PlotTicks.h"
+#include "scatter/control/PlotCursor.h"
+#include "scatter/data/PlotData.h"
+#include "scatter/traces/PlotTrace.h"
+#include "tdgraph/control/TiledGraphCtrl.h"
+
+class CBandAxisLegend;
+class CEvenWidthBandAxis;
+class CPlotAvMainTrace;
+class CPlotMainTrace;
+class CPlotTrace;
+
+namespace scatter {
+constexpr char kScatterTypeName[] = "Vexlo.Scatter";
+constexpr int kCmdCycleStyle = 14011;
+constexpr int kCmdCycleCursorStyle = 14010;
+// Update bits beside the graph base's.
+constexpr DWORD kUpdateScales = 0x400;
+// Tile modes.
+constexpr int kTileOverlapped = 0;
+constexpr int kTileTiled = 1;
+constexpr int kTileAverage = 2;
+// Line and point modes.
+constexpr int kTrendLineOnly = 0;
+constexpr int kPointsOnly = 1;
+constexpr int kPointsAndTrendLine = 2;
+// Point styles.
+constexpr int kStylePixel = 0;
+constexpr int kStyleSquare = 1;
+constexpr int kStyleCircle = 2;
+
+void RegisterScatterPlot();
+void UnregisterScatterPlot();
+// The equation fonts, with the host's font manager.
+void RegisterPlotFonts();
+void UnregisterPlotFonts();
+HFONT GetPlotFont(const char* name);
+constexpr char kEquationFont[] = "plot.eqn_font";
+constexpr char kEquationSuperscriptFont[] = "plot.eqn_superscript_font";
+constexpr char kInfoLineFont[] = "histo.axis_font";
+} // namespace scatter
+
+// One entry of the axis page's channel list.
+struct PlotTraceEntry {
+    tstring channel;
+    bool visible = true;
+    double delay = 0.0;
+};
+
+class CPlotControl : public CTiledGraphCtrl, public CSubject {
+public:
+    CPlotControl();
+    ~CPlotControl() override;
+
+    // ISubject
+    int GetTypeId() override;
+    INotifier* GetNotifier() override;
+
+    // IControl
+    void Initialise() override;
+    void Terminate() override;
+    const char* GetTypeName() override { return scatter::kScatterTypeName; }
+    tstring GetTypeDisplayName() override;
+    tstring GetDefaultNameFormat() override;
+    int GetImageIndex() override { return -1; }
+    void OnOverlaysChanged() override;
+    void OnAutoScaleOptionsChanged() override;
+    int CanDropChannel(CChannel* channel) override;
+    void DropChannel(CChannel* channel) override;
+    void SetChannel(CChannel* channel) override;
+    bool Load(IChunkReader* reader) override;
+    void Save(IChunkWriter* writer) override;
+    void OnDataPortChanged(void* sender, CDataPort* port, int flags) override;
+
+    // CCustomControl
+    void PrintFrame(HDC dc) override;
+    void DrawFrame(HDC dc) override;
+    void CalcCaptionLayout() override;
+    void UpdateLayout() override;
+    bool OnLButtonDown(POINT* position, UINT keys) override;
+    bool OnLButtonUp(POINT* position, UINT keys) override;
+    bool OnMouseMove(POINT* position, UINT keys) override;
+    bool OnSetCursor(POINT* position) override;
+    bool OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void AddPropertyPages(CVxlPagedDialog* dialog) override;
+    void BuildControlMenu(CVxlPopupMenu* menu) override;
+    bool TranslateAccelerator(MSG* message) override;
+
+    // CGraphControl
+    void ShowAllColorBands() override;
+    void HideAllColorBands() override;
+
+    // CGraphCtrlActiveTrace
+    int GetTraceCount() override { return static_cast<int>(m_traces.size()); }
+    CChannel* GetTraceChannel(int index) override;
+    tstring GetTraceName(int index) override;
+    tstring GetTraceKeyText(int index) override;
+    tstring GetTraceMenuTitle(int index) override;
+    COLORREF GetTraceColor(int index, bool print) override;
+    bool IsTraceVisible(int index) override;
+    void SetTraceVisible(int index, bool visible) override;
+    int HitTestKey(int x, int y) override;
+    bool HasTraceForChannel(const tstring& name) override { return FindTrace(name) >= 0; }
+    void AddTraceForChannel(const tstring& name) override;
+    void RemoveTraceForChannel(const tstring& name) override;
+    void UpdateTraceMenu(CVxlPopupMenu* menu) override;
+    int GetLeftMargin() override;
+    int GetBottomMargin() override;
+
+    // CTiledGraphCtrl
+    RECT CalcTileKeyRect(HDC dc, int tile) override;
+    void DrawTileKey(HDC dc, int tile, bool print) override;
+    void CycleLayout() override;
+
+    virtual CPlotMainTrace* CreateMainTrace(const tstring& name);
+    virtual CPlotAvMainTrace* CreateAverageTrace();
+    virtual void SetPlotTileMode(int mode);
+    virtual void SetRegression(int type, int parameter);
+    virtual void GetRegression(int& type, int& parameter) const
+    {
+        type = m_regressionType;
+        parameter = m_regressionParam;
+    }
+    virtual void DrawCursorValues(HDC dc, int tile, int output);
+    virtual void RedrawCursor(bool force);
+    virtual bool IsPrinting() const { return m_printing; }
+    virtual CBandAxisLegend* HitTestBandLegend(int x, int y);
+    virtual int HitTestTile(int x, int y);
+    virtual void BeginCursorTracking(int tile, int x, int y);
+    virtual void BindGatingData();
+    virtual void BindXData();
+    virtual void BindZData();
+    virtual void UpdateYRange();
+    virtual void RecalculateTraces();
+    virtual void UpdateAverageTrace();
+    virtual void LayoutVertTicks();
+    virtual void LayoutHorzTicks();
+    virtual void DrawCursors(HDC dc, int output);
+    virtual void DrawPlot(HDC dc, int output);
+    virtual void DrawOverlapped(HDC dc, bool activeOnly, int output);
+    virtual void DrawAverage(HDC dc, int output);
+    virtual void DrawTiled(HDC dc, int output);
+    virtual void DrawXAxis(HDC dc, const RECT& plot, int output);
+    virtual void DrawYAxis(HDC dc, const RECT& plot, int output);
+    virtual void DrawInfoLine(HDC dc, const RECT& plot, CPlotTrace* trace, int output);
+    virtual tstring GetAverageKeyText();
+
+    // Settings.
+    const tstring& GetGatingChannel() const { return m_gating->GetChannelName(); }
+    void SetGatingChannel(const tstring& name);
+    void ClearGatingChannel();
+    const tstring& GetXChannel() const { return m_x->GetChannelName(); }
+    void SetXChannel(const tstring& name);
+    const tstring& GetZChannel() const { return m_z->GetChannelName(); }
+    void SetZChannel(const tstring& name);
+    int GetXScaleMode() const { return m_xScale.mode; }
+    void SetXScaleMode(int mode) { SetScaleMode(m_xScale, mode); }
+    float GetXScaleMin() const { return m_xScale.minimum; }
+    void SetXScaleMin(float value) { SetScaleEnd(m_xScale.minimum, value); }
+    float GetXScaleMax() const { return m_xScale.maximum; }
+    void SetXScaleMax(float value) { SetScaleEnd(m_xScale.maximum, value); }
+    int GetYScaleMode() const { return m_yScale.mode; }
+    void SetYScaleMode(int mode) { SetScaleMode(m_yScale, mode); }
+    float GetYScaleMin() const { return m_yScale.minimum; }
+    void SetYScaleMin(float value) { SetScaleEnd(m_yScale.minimum, value); }
+    float GetYScaleMax() const { return m_yScale.maximum; }
+    void SetYScaleMax(float value) { SetScaleEnd(m_yScale.maximum, value); }
+    int GetZScaleMode() const { return m_zScale.mode; }
+    void SetZScaleMode(int mode) { SetScaleMode(m_zScale, mode); }
+    float GetZScaleMin() const { return m_zScale.minimum; }
+    void SetZScaleMin(float value) { SetScaleEnd(m_zScale.minimum, value); }
+    float GetZScaleMax() const { return m_zScale.maximum; }
+    void SetZScaleMax(float value) { SetScaleEnd(m_zScale.maximum, value); }
+    bool GetShowGridLines() const { return m_showGridLines; }
+    void SetShowGridLines(bool show) { SetDisplayFlag(m_showGridLines, show); }
+    bool GetShowGradient() const { return m_showGradient; }
+    void SetShowGradient(bool show);
+    bool GetShowColorBinSamples() const { return m_showColorBinSamples; }
+    void SetShowColorBinSamples(bool show);
+    int GetStyle() const { return m_style; }
+    void SetStyle(int style) { SetDisplayValue(m_style, style); }
+    int GetSize() const { return m_size; }
+    void SetSize(int size) { SetDisplayValue(m_size, size); }
+    bool GetShowLines() const { return m_showLines; }
+    void SetShowLines(bool show) { SetDisplayFlag(m_showLines, show); }
+    bool GetShowRegEquation() const { return m_showRegEquation; }
+    void SetShowRegEquation(bool show) { SetDisplayFlag(m_showRegEquation, show); }
+    int GetLinePointMode() const { return m_linePointMode; }
+    void SetLinePointMode(int mode);
+    int GetCursorStyle() const { return m_cursor ? m_cursor->GetStyle() : scatter::kCursorCross; }
+    void SetCursorStyle(int style);
+
+    // Owned objects.
+    CPlotData* GetGatingData() const { return m_gating.get(); }
+    CPlotAxis* GetXAxis() const { return m_x.get(); }
+    CPlotAxis* GetZAxis() const { return m_z.get(); }
+    CPlotHorzTicks* GetHorzTicks() const { return m_horzTicks.get(); }
+    CPlotVertTicks* GetVertTicks() const { return m_vertTicks.get(); }
+    CEvenWidthBandAxis* GetBandAxis() const { return m_bandAxis.get(); }
+    CPlotCursor* GetCursor() const { return m_cursor.get(); }
+    const std::vector<std::unique_ptr<CPlotMainTrace>>& GetTraceList() const { return m_traces; }
+    CPlotMainTrace* GetActiveTraceObject() const;
+    CPlotAvMainTrace* GetAverageTrace() const { return m_average.get(); }
+    CDataPortRef* GetCursorPortRef() const { return m_cursorPort; }
+    CPlotData* FindGatingData(CRange* range) const;
+    CPlotAxis* FindXData(CRange* range) const;
+    CPlotAxis* FindZData(CRange* range) const;
+    int FindTrace(const tstring& name) const;
+    void SetTraces(const std::vector<PlotTraceEntry>& entries);
+    void RemoveAllTraces();
+    bool AcceptsChannel(CChannel* channel) const;
+    // A channel's colour by its descriptor's colour index.
+    COLORREF GetChannelColor(int index, int output);
+    COLORREF GetKindColor(int kind, int output) const;
+    // The trace a tile shows: the active one overlapped, the tile's own
+    // tiled, the average trace averaged.
+    CPlotMainTrace* GetTileTrace(int tile) const;
+
+private:
+    struct ScaleSetting {
+        int mode = 0;
+        float minimum = -1.0f;
+        float maximum = 1.0f;
+    };
+    // A comparison range's objects.
+    template <class Data>
+    struct Compared {
+        CRange* range;
+        std::unique_ptr<Data> data;
+    };
+
+    template <class Data>
+    static Data* FindCompared(const std::vector<Compared<Data>>& list, CRange* range);
+    void SetScaleMode(ScaleSetting& setting, int mode);
+    void SetScaleEnd(float& end, float value);
+    void SetDisplayFlag(bool& flag, bool value);
+    void SetDisplayValue(int& setting, int value);
+    void SetChannelOf(CPlotData* data, const tstring& name);
+    void Rebuild() { AddUpdateFlags(tdgraph::kUpdateMainData); }
+    std::vector<CRange*> ComparisonRanges();
+    // Binds an axis and its comparison copies; false when none has data.
+    bool BindAxis(CPlotAxis* axis, std::vector<Compared<CPlotAxis>>& compared, const ScaleSetting& scale,
+                  bool scaleWithoutData, float& minimum, float& maximum);
+    void UpdateTraceActions();
+    void DrawTileFrame(HDC dc, const RECT& plot, int output);
+    void DrawTrace(HDC dc, CPlotMainTrace* trace, int boxWidth, int output);
+    bool LoadOldTraceChunk(IChunkReader* reader);
+    bool LoadTraceChunk(IChunkReader* reader);
+    void LoadScale(IChunkReader* reader, const char* modeKey, const char* minKey, const char* maxKey,
+                   ScaleSetting& setting);
+    void SaveScale(IChunkWriter* writer, const char* modeKey, const char* minKey, const char* maxKey,
+                   const ScaleSetting& setting);
+    int OnCycleStyle(CVxlAction*);
+    int OnCycleCursorStyle(CVxlAction*);
+    int OnContextMenuEvent(INT_PTR, INT_PTR, INT_PTR);
+    int CurrentActive() const;
+
+    std::unique_ptr<CPlotHorzTicks> m_horzTicks;
+    std::unique_ptr<CPlotVertTicks> m_vertTicks;
+    std::unique_ptr<CPlotCursor> m_cursor;
+    std::unique_ptr<CPlotData> m_gating;
+    std::unique_ptr<CPlotAxis> m_x;
+    std::unique_ptr<CPlotAxis> m_z;
+    std::vector<Compared<CPlotData>> m_comparedGating;
+    std::vector<Compared<CPlotAxis>> m_comparedX;
+    std::vector<Compared<CPlotAxis>> m_comparedZ;
+    std::unique_ptr<CEvenWidthBandAxis> m_bandAxis;
+    std::vector<std::unique_ptr<CPlotMainTrace>> m_traces;
+    std::unique_ptr<CPlotAvMainTrace> m_average;
+    CDataPortRef* m_cursorPort;   // owned by the base's reference list
+    CBackBuffer* m_plotLayer;     // owned by the base's back-buffer list
+    CBackBuffer* m_cursorLayer;   // owned by the base's back-buffer list
+    INotifier* m_notifier = nullptr;
+    bool m_printing = false;
+    bool m_terminated = false;
+
+    ScaleSetting m_xScale, m_yScale, m_zScale;
+    bool m_showGridLines = true;
+    bool m_showGradient = false;
+    bool m_showColorBinSamples = true;
+    int m_style = scatter::kStyleCircle;
+    int m_size = 1;
+    bool m_showLines = false;
+    bool m_showRegEquation = false;
+    int m_linePointMode = scatter::kPointsAndTrendLine;
+    int m_regressionType = scatter::kRegressionLinear;
+    int m_regressionParam = 0;
+};

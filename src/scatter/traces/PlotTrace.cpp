@@ -1,0 +1,246 @@
+#include "scatter/traces/PlotTrace.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/IDataArray.h"
+#include "data/markers/Range.h"
+#include "scatter/control/PlotControl.h"
+#include "scatter/regression/PlotRegression.h"
+#include "scatter/traces/PlotMainTrace.h"
+
+using namespace scatter;
+
+CPlotTrace::CPlotTrace(CPlotControl* control, CPlotAxis* x, CPlotAxis* y, CPlotAxis* z, CPlotData* gating)
+    : m_control(control), m_x(x), m_y(y), m_z(z), m_gating(gating)
+{}
+
+CPlotTrace::~CPlotTrace() = default;
+
+void CPlotTrace::CreateRegression(int type, int order)
+{
+    if (type == kRegressionLinear)
+        m_regression = std::make_unique<CLinearRegression>(this);
+    else if (type == kRegressionPolynomial)
+        m_regression = std::make_unique<CPolynomialRegression>(this, order);
+}
+
+void CPlotTrace::Recalculate()
+{
+    CollectPoints();
+    OnPointsCollected();
+    if (m_regression) m_regression->Fit(m_points);
+}
+
+void CPlotTrace::SetRegression(int type, int order)
+{
+    m_regression.reset();
+    CreateRegression(type, order);
+    if (m_regression) m_regression->Fit(m_points);
+}
+
+int CPlotTrace::GetEquationWidth(HDC dc)
+{
+    return m_regression ? m_regression->GetEquationWidth(dc) : 0;
+}
+
+void CPlotTrace::DrawRegression(HDC dc, int boxWidth, int output)
+{
+    if (!m_regression) return;
+    m_regression->DrawCurve(dc, output);
+    m_regression->DrawEquation(dc, boxWidth, output);
+}
+
+bool CPlotTrace::GetXValue(double time, float& value)
+{
+    return GetChannelValue(m_x, time, value);
+}
+
+bool CPlotTrace::GetYValue(double time, float& value)
+{
+    return GetChannelValue(m_y, time + GetYDelay(), value);
+}
+
+bool CPlotTrace::GetZValue(double time, float& value)
+{
+    return GetChannelValue(m_z, time, value);
+}
+
+bool CPlotTrace::GetChannelValue(CPlotData* data, double time, float& value)
+{
+    IFloatDataArray* array = data ? data->GetDataArray() : nullptr;
+    if (!array || !array->GetValueAtTime(time, value)) return false;
+    value = ConvertUnit(value, array->GetUnit(), data->GetUnit());
+    return true;
+}
+
+void CPlotTrace::GetTimeWindow(double& start, double& end)
+{
+    start = end = 0;
+    CRange* own = GetRange();
+    CRange* zoom = m_control->GetZoomRange();
+    CRange* main = m_control->GetMainRange();
+    if (m_control->GetLinkZoom() && own && zoom && main) {
+        const double shift = own->GetStartTime() - main->GetStartTime();
+        start = zoom->GetStartTime() + shift;
+        end = zoom->GetEndTime() + shift;
+    } else if (own) {
+        start = own->GetStartTime();
+        end = own->GetEndTime();
+    }
+}
+
+POINT CPlotTrace::PixelOf(float x, float y) const
+{
+    return POINT{m_rect.left + m_control->GetHorzTicks()->ValueToPixel(x) + 1,
+                 m_rect.bottom - m_control->GetVertTicks()->ValueToPixel(y) - 1};
+}
+
+void CPlotTrace::CollectPoints()
+{
+    CollectPointsFrom({this});
+}
+
+namespace {
+
+// Reads one array at the time base's sample times less the base's delay,
+// plus an offset of its own. An array with the time base's rate whose
+// samples fall on those times is read by index: the same value as by time,
+// without working out the position.
+class SampleReader {
+public:
+    SampleReader() = default;
+    SampleReader(IFloatDataArray* array, IFloatDataArray* base, double baseDelay, double offset)
+        : m_array(array), m_offset(offset)
+    {
+        if (!array) return;
+        const double rate = base->GetRate();
+        if (array->GetRate() != rate || !(rate > 0)) return;
+        const double shift = (base->GetStartTime() - baseDelay + offset - array->GetStartTime()) * rate / 1e6;
+        const double whole = std::nearbyint(shift);
+        if (std::fabs(shift - whole) > 1e-6 || std::fabs(whole) > 1e12) return;
+        m_shift = static_cast<long long>(whole);
+        m_count = array->GetCount();
+        m_indexed = true;
+    }
+    explicit operator bool() const { return m_array != nullptr; }
+    // The value for base sample j, whose time less the base's delay is t.
+    bool Read(int j, double t, float& value) const
+    {
+        if (!m_indexed) return m_array->GetValueAtTime(t + m_offset, value);
+        const long long index = j + m_shift;
+        return index >= 0 && index < static_cast<long long>(m_count) &&
+               m_array->GetValue(static_cast<uint32_t>(index), value);
+    }
+
+private:
+    IFloatDataArray* m_array = nullptr;   // not owned
+    double m_offset = 0;
+    bool m_indexed = false;
+    long long m_shift = 0;
+    uint32_t m_count = 0;
+};
+
+} // namespace
+
+void CPlotTrace::CollectPointsFrom(const std::vector<CPlotTrace*>& traces)
+{
+    m_points.points.clear();
+    IFloatDataArray* xArray = m_x ? m_x->GetDataArray() : nullptr;
+    IFloatDataArray* zArray = m_z ? m_z->GetDataArray() : nullptr;
+    IFloatDataArray* gateArray = m_gating ? m_gating->GetDataArray() : nullptr;
+    struct Source {
+        CPlotTrace* trace;
+        IFloatDataArray* array;
+        IUnit* unit;
+        SampleReader reader;
+    };
+    std::vector<Source> sources;
+    const Source* base = nullptr;
+    for (CPlotTrace* trace : traces) {
+        IFloatDataArray* y = trace->GetYData() ? trace->GetYData()->GetDataArray() : nullptr;
+        if (y) sources.push_back({trace, y, trace->GetYData()->GetUnit(), {}});
+    }
+    for (const Source& source : sources) {
+        const double rate = source.array->GetRate();
+        if (rate > 0 && (!base || rate > base->array->GetRate())) base = &source;
+    }
+    if (!xArray || sources.empty() || !GetActiveRange() || !base) return;
+    double start = 0, end = 0;
+    GetTimeWindow(start, end);
+    IFloatDataArray* timeBase = base->array;
+    const int count = static_cast<int>(timeBase->GetCount());
+    if (count <= 0) return;
+    const int first = std::clamp(timeBase->GetSampleIndexAfter(start), 0, count - 1);
+    const int last = std::clamp(timeBase->GetSampleIndex(end), 0, count - 1);
+    if (last < first) return;
+    m_points.xUnit = m_x->GetUnit();
+    m_points.yUnit = sources.front().unit;
+    m_points.zUnit = m_z ? m_z->GetUnit() : nullptr;
+    IUnit* xFrom = xArray->GetUnit();
+    IUnit* zFrom = zArray ? zArray->GetUnit() : nullptr;
+    const CPlotTicks* horizontal = m_control->GetHorzTicks();
+    const CPlotTicks* vertical = m_control->GetVertTicks();
+    const double baseDelay = base->trace->GetYDelay();
+    const SampleReader x(xArray, timeBase, baseDelay, 0);
+    const SampleReader z(zArray, timeBase, baseDelay, 0);
+    const SampleReader gate(gateArray, timeBase, baseDelay, 0);
+    for (Source& source : sources) source.reader = SampleReader(source.array, timeBase, baseDelay, source.trace->GetYDelay());
+    m_points.points.reserve(static_cast<size_t>(last - first) + 1);
+    for (int j = first; j <= last; ++j) {
+        const double t = timeBase->GetSampleTime(static_cast<uint32_t>(j)) - baseDelay;
+        float gateValue = 0;
+        if (gate && !(gate.Read(j, t, gateValue) && gateValue > 0)) continue;
+        float zValue = 0;
+        if (z) z.Read(j, t, zValue);
+        float xValue = 0;
+        const bool hasX = x.Read(j, t, xValue);
+        float sum = 0;
+        int k = 0;
+        for (const Source& source : sources) {
+            float y = 0;
+            if (!source.reader.Read(j, t, y)) continue;
+            sum += ConvertUnit(y, source.array->GetUnit(), source.unit);
+            ++k;
+        }
+        if (!hasX || k == 0) continue;
+        PlotPoint point;
+        point.x = ConvertUnit(xValue, xFrom, m_points.xUnit);
+        point.y = sum / k;
+        point.z = zArray ? ConvertUnit(zValue, zFrom, m_points.zUnit) : 0.0f;
+        point.valid = 1;
+        point.time = t;
+        point.xCell = horizontal->GetCell(point.x);
+        point.yCell = vertical->GetCell(point.y);
+        m_points.points.push_back(point);
+    }
+}
+
+// ---- overlay ----
+
+CPlotOverlayTrace::CPlotOverlayTrace(CPlotMainTrace* main, CRange* range, CPlotAxis* x, CPlotAxis* y, CPlotAxis* z,
+                                     CPlotData* gating)
+    : CPlotTrace(main->GetControl(), x, y, z, gating), m_main(main), m_range(range)
+{
+    CPlotTrace::SetRect(main->GetRect());
+}
+
+COLORREF CPlotOverlayTrace::GetColor(int output)
+{
+    return m_main->GetOverlayColor(this, output);
+}
+
+int CPlotOverlayTrace::GetOverlayIndex()
+{
+    return m_main->GetOverlayPosition(this);
+}
+
+int CPlotOverlayTrace::GetOverlayCount()
+{
+    return m_main->GetOverlayCount();
+}
+
+double CPlotOverlayTrace::GetYDelay()
+{
+    return m_main->GetYDelay();
+}

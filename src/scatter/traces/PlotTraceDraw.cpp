@@ -1,0 +1,111 @@
+// Drawing of a trace's points and of its cursor mark.
+#include <vector>
+
+#include "display/bands/ManagedBandAxis.h"
+#include "display/colors/ColorScheme.h"
+#include "platform/gdi/Pen.h"
+#include "platform/gdi/ScopedSelectObject.h"
+#include "scatter/control/PlotControl.h"
+#include "scatter/traces/PlotMainTrace.h"
+#include "scatter/traces/PointPainter.h"
+#include "scatter/traces/PointRaster.h"
+
+using namespace scatter;
+
+namespace {
+
+CPlotMainTrace* MainOf(CPlotTrace* trace)
+{
+    if (trace->IsOverlay()) return static_cast<CPlotOverlayTrace*>(trace)->GetMainTrace();
+    return static_cast<CPlotMainTrace*>(trace);
+}
+
+void Line(HDC dc, int x1, int y1, int x2, int y2)
+{
+    ::MoveToEx(dc, x1, y1, nullptr);
+    ::LineTo(dc, x2, y2);
+}
+
+} // namespace
+
+void CPlotTrace::Draw(HDC dc, int output)
+{
+    CPlotControl* control = GetControl();
+    const COLORREF traceColor = GetColor(output);
+    CEvenWidthBandAxis* bands = control->GetBandAxis();
+    bands->SetBandChanColor(MainOf(this)->GetColorChannelColor(output));
+    bands->SetAxisChanColor(traceColor);
+    const bool byBand = control->GetShowGradient() && bands->GetBandCount() > 0 && GetZData() &&
+                        GetZData()->GetDataArray();
+    // The colour of a point; CLR_INVALID leaves it out.
+    auto colorOf = [&](const PlotPoint& point) {
+        if (!byBand) return traceColor;
+        CColorBand* band = bands->FindBand(point.z);
+        if (!band || !band->GetVisible()) return static_cast<COLORREF>(CLR_INVALID);
+        return IsOverlay() ? traceColor : band->GetColor();
+    };
+    const AxisPixelMap h = control->GetHorzTicks()->GetPixelMap();
+    const AxisPixelMap v = control->GetVertTicks()->GetPixelMap();
+    const RECT& r = GetRect();
+    // On the screen, points without joining lines go straight into pixels.
+    if (!control->IsPrinting() && !control->GetShowLines()) {
+        CPointRaster raster(dc, control->GetStyle(), control->GetSize());
+        if (raster.IsReady()) {
+            for (const PlotPoint& point : m_points.points) {
+                const COLORREF color = colorOf(point);
+                if (color != CLR_INVALID) raster.Paint(r.left + h(point.x) + 1, r.bottom - v(point.y) - 1, color);
+            }
+            return;
+        }
+    }
+    const bool join = control->GetShowLines();
+    CPointPainter painter(dc, control->GetStyle(), control->GetSize());
+    bool first = true;
+    for (const PlotPoint& point : m_points.points) {
+        const COLORREF color = colorOf(point);
+        if (color == CLR_INVALID) continue;
+        const POINT at{r.left + h(point.x) + 1, r.bottom - v(point.y) - 1};
+        painter.SetColor(color);
+        if (join) {
+            if (first)
+                ::MoveToEx(dc, at.x, at.y, nullptr);
+            else
+                ::LineTo(dc, at.x, at.y);
+        }
+        first = false;
+        painter.Paint(at.x, at.y);
+        if (join) ::MoveToEx(dc, at.x, at.y, nullptr);
+    }
+}
+
+void CPlotTrace::DrawCursorMark(HDC dc, CPlotCursor* cursor, int output)
+{
+    const int style = cursor->GetStyle();
+    if (style == kCursorNone) return;
+    const double time = IsOverlay() ? cursor->GetCursorTimeIn(GetRange()) : cursor->GetCursorTime();
+    float x = 0, y = 0;
+    if (!GetXValue(time, x) || !GetYValue(time, y)) return;
+    const POINT at = PixelOf(x, y);
+    const COLORREF background = GetControl()->GetKindColor(kCptDataBackground, output);
+    const COLORREF color = GetColor(output);
+    const int mode = ::SetBkMode(dc, TRANSPARENT);
+    const RECT& r = GetRect();
+    if (style == kCursorCrossHairs || style == kCursorDashedCrossHairs) {
+        platform::Pen under = platform::Pen::Make(PS_SOLID, 3, background);
+        platform::Pen over = platform::Pen::Make(style == kCursorCrossHairs ? PS_SOLID : PS_DOT, 1, color);
+        for (HPEN pen : {static_cast<HPEN>(under), static_cast<HPEN>(over)}) {
+            platform::ScopedSelectObject use(dc, pen);
+            Line(dc, at.x, r.top, at.x, r.bottom);
+            Line(dc, r.left, at.y, r.right, at.y);
+        }
+    } else if (style == kCursorCross) {
+        platform::Pen under = platform::Pen::Make(PS_SOLID, 5, background);
+        platform::Pen over = platform::Pen::Make(PS_SOLID, 3, color);
+        for (HPEN pen : {static_cast<HPEN>(under), static_cast<HPEN>(over)}) {
+            platform::ScopedSelectObject use(dc, pen);
+            Line(dc, at.x, at.y - 6, at.x, at.y + 6);
+            Line(dc, at.x - 6, at.y, at.x + 6, at.y);
+        }
+    }
+    ::SetBkMode(dc, mode);
+}

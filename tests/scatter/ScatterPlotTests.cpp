@@ -1,0 +1,283 @@
+// The scatter plot component on logs built by the test: points at the
+// pixels worked out from the samples (Y delays, gating, rates), trend lines
+// and their texts, the stored chunk of a new plot, and a version-1 chunk.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ScatterFixture.h"
+#include "core/chunks/ChunkNameTable.h"
+#include "scatter/regression/PlotRegression.h"
+
+namespace {
+
+// Ten seconds: "Speed" at 100 Hz rising by 0.1 a sample (so by 1 every
+// 100 ms), "Lateral" at 10 Hz running 0..9 each second, "Gate" at 10 Hz
+// open but for sample 7.
+struct RateLog {
+    CTestLog log{10e6};
+    RateLog()
+    {
+        std::vector<float> speed(1000), lateral(100), gate(100, 1.0f);
+        for (int i = 0; i < 1000; ++i) speed[i] = static_cast<float>(i) / 10;
+        for (int j = 0; j < 100; ++j) lateral[j] = static_cast<float>(j % 10);
+        gate[7] = 0;
+        log.Add("Speed", 100, speed, 1);
+        log.Add("Lateral", 10, lateral, 2);
+        log.Add("Gate", 10, gate, 3);
+    }
+};
+
+class ScatterPoints : public ScatterSheet {
+protected:
+    CPlotControl* PixelPlot()
+    {
+        CPlotControl* plot = AddPlot();
+        plot->SetXChannel(L"Speed");
+        plot->AddTraceForChannel(L"Lateral");
+        plot->SetStyle(scatter::kStylePixel);
+        plot->SetShowGridLines(false);
+        plot->SetShowDataLegend(false);
+        plot->SetLinePointMode(scatter::kPointsOnly);
+        SetManualScales(plot, 0, 100, 0, 10);
+        return plot;
+    }
+    RateLog rates;
+};
+
+} // namespace
+
+TEST_F(ScatterPoints, OnePointPerSampleOfTheSlowerYChannelAtItsPixel)
+{
+    CPlotControl* plot = PixelPlot();
+    ShowRange(rates.log.All());
+    CGraphPicture picture(plot);
+    CPlotMainTrace* trace = plot->GetTraceList().front().get();
+    ASSERT_EQ(100, trace->GetValidPointCount());
+    const RECT r = plot->GetTileRect(0);
+    const COLORREF color = plot->GetTraceColor(0, false);
+    for (int j : {0, 1, 7, 42, 99}) {
+        SCOPED_TRACE(j);
+        const POINT at = ExpectedPixel(r, 0, 100, 0, 10, static_cast<float>(j), static_cast<float>(j % 10));
+        EXPECT_EQ(color, picture.At(at.x, at.y));
+    }
+}
+
+TEST_F(ScatterPoints, AYDelayPairsEachYSampleWithAnEarlierX)
+{
+    CPlotControl* plot = PixelPlot();
+    plot->GetTraceList().front()->SetYDelay(250000);
+    ShowRange(rates.log.All());
+    CGraphPicture picture(plot);
+    CPlotMainTrace* trace = plot->GetTraceList().front().get();
+    // X is read 250 ms before each Y sample; the first three have no X yet.
+    EXPECT_EQ(97, trace->GetValidPointCount());
+    const RECT r = plot->GetTileRect(0);
+    const COLORREF color = plot->GetTraceColor(0, false);
+    for (const PlotPoint& point : trace->GetPoints().points) {
+        const int j = static_cast<int>(std::lround((point.time + 250000) / 100000));
+        ASSERT_FLOAT_EQ(static_cast<float>(j) - 2.5f, point.x);
+        ASSERT_FLOAT_EQ(static_cast<float>(j % 10), point.y);
+    }
+    const POINT at = ExpectedPixel(r, 0, 100, 0, 10, 40 - 2.5f, 0);
+    EXPECT_EQ(color, picture.At(at.x, at.y));
+}
+
+TEST_F(ScatterPoints, AGateOfZeroDropsThePoint)
+{
+    CPlotControl* plot = PixelPlot();
+    plot->SetGatingChannel(L"Gate");
+    ShowRange(rates.log.All());
+    CGraphPicture picture(plot);
+    CPlotMainTrace* trace = plot->GetTraceList().front().get();
+    EXPECT_EQ(99, trace->GetValidPointCount());
+    const RECT r = plot->GetTileRect(0);
+    const COLORREF color = plot->GetTraceColor(0, false);
+    const POINT dropped = ExpectedPixel(r, 0, 100, 0, 10, 7, 7);
+    EXPECT_NE(color, picture.At(dropped.x, dropped.y));
+    const POINT kept = ExpectedPixel(r, 0, 100, 0, 10, 8, 8);
+    EXPECT_EQ(color, picture.At(kept.x, kept.y));
+}
+
+TEST_F(ScatterSheet, TrendLineTextsFollowTheFit)
+{
+    CTestLog log(3e6);
+    log.Add("A", 1, {1, 2, 3});
+    log.Add("B", 1, {3, 5, 7});
+    CPlotControl* plot = AddPlot();
+    plot->SetXChannel(L"A");
+    plot->AddTraceForChannel(L"B");
+    plot->SetShowRegEquation(true);
+    ShowRange(log.All());
+    CGraphPicture picture(plot);
+    CPlotMainTrace* trace = plot->GetTraceList().front().get();
+    ASSERT_NE(nullptr, trace->GetRegression());
+    EXPECT_STREQ(L"'B' = 2 'A' +1 [r\u00B2 = 1.0000]", trace->GetRegression()->GetEquationText().c_str());
+    // An order above the polynomial's limit is taken as 6: with three points
+    // nothing can be fitted.
+    plot->SetRegression(scatter::kRegressionPolynomial, 9);
+    int type = -1, order = -1;
+    plot->GetRegression(type, order);
+    EXPECT_EQ(6, order);
+    CGraphPicture again(plot);
+    trace = plot->GetTraceList().front().get();
+    auto* polynomial = dynamic_cast<CPlotTrace::CPolynomialRegression*>(trace->GetRegression());
+    ASSERT_NE(nullptr, polynomial);
+    EXPECT_EQ(6, polynomial->GetOrder());
+    EXPECT_STREQ(L"no data", polynomial->GetEquationText().c_str());
+    // Another type: no trend line at all.
+    plot->SetRegression(7, 3);
+    plot->GetRegression(type, order);
+    EXPECT_EQ(7, type);
+    EXPECT_EQ(3, order);
+    EXPECT_EQ(nullptr, plot->GetTraceList().front()->GetRegression());
+}
+
+TEST_F(ScatterSheet, ARegressionChangeReachesTracesDespiteAPendingRebuild)
+{
+    CTestLog log(5e6);
+    log.Add("A", 1, {1, 2, 3, 4, 5});
+    log.Add("B", 1, {1, 4, 9, 16, 25});
+    CPlotControl* plot = AddPlot();
+    plot->SetXChannel(L"A");
+    plot->AddTraceForChannel(L"B");
+    plot->SetPlotTileMode(scatter::kTileAverage);
+    ShowRange(log.All());
+    CGraphPicture picture(plot);
+    // The axis page's changes come first and leave a rebuild pending.
+    plot->ClearGatingChannel();
+    plot->SetRegression(scatter::kRegressionPolynomial, 2);
+    CGraphPicture again(plot);
+    for (CPlotTrace* trace : {static_cast<CPlotTrace*>(plot->GetTraceList().front().get()),
+                              static_cast<CPlotTrace*>(plot->GetAverageTrace())}) {
+        auto* polynomial = dynamic_cast<CPlotTrace::CPolynomialRegression*>(trace->GetRegression());
+        ASSERT_NE(nullptr, polynomial);
+        EXPECT_NEAR(1.0, polynomial->GetCoefficients()[2], 1e-9);
+    }
+}
+
+TEST_F(ScatterSheet, ANewPlotSavesItsDefaults)
+{
+    CPlotControl* plot = AddPlot();
+    CMemBlobStream stream;
+    SavePlot(plot, stream);
+    auto* reader = new CMemBlobChunkReaderRoot(stream);
+    int value = -1;
+    bool flag = false;
+    tstring text;
+    EXPECT_TRUE(reader->ReadInt("Version", value) && value == 2);
+    EXPECT_FALSE(reader->ReadTString("GatingChannel", text));
+    EXPECT_TRUE(reader->ReadTString("XChannel", text) && text.empty());
+    EXPECT_TRUE(reader->ReadTString("ZChannel", text) && text.empty());
+    for (const char* key : {"XScaleMode", "YScaleMode", "ZScaleMode"}) EXPECT_TRUE(reader->ReadInt(key, value) && value == 0);
+    float end = 0;
+    for (const char* key : {"XScaleMin", "XScaleMax", "YScaleMin", "ZScaleMax"}) EXPECT_FALSE(reader->ReadFloat(key, end));
+    struct Flag {
+        const char* key;
+        bool value;
+    };
+    for (const Flag& f : {Flag{"ShowGridLines", true}, Flag{"ShowGradient", false}, Flag{"ShowColorBinSamples", true},
+                          Flag{"ShowLines", false}, Flag{"ShowRegEquation", false}}) {
+        EXPECT_TRUE(reader->ReadBool(f.key, flag)) << f.key;
+        EXPECT_EQ(f.value, flag) << f.key;
+    }
+    struct Int {
+        const char* key;
+        int value;
+    };
+    for (const Int& i : {Int{"Style", 2}, Int{"Size", 1}, Int{"LinePointMode", 2}, Int{"CursorStyle", 3},
+                         Int{"RegressionType", 0}, Int{"RegressionParam", 0}}) {
+        EXPECT_TRUE(reader->ReadInt(i.key, value)) << i.key;
+        EXPECT_EQ(i.value, value) << i.key;
+    }
+    int traces = 0, bands = 0;
+    for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
+        traces += child->GetId() == kChunkTrace;
+        bands += child->GetId() == kChunkEvenWidthBandAxis;
+    }
+    EXPECT_EQ(0, traces);
+    EXPECT_EQ(1, bands);
+    reader->Release();
+}
+
+TEST_F(ScatterSheet, SettingsAndTracesSurviveSavingAndLoading)
+{
+    CPlotControl* plot = AddPlot();
+    plot->SetXChannel(L"Speed");
+    plot->SetZChannel(L"Throttle");
+    plot->SetGatingChannel(L"Gate");
+    plot->AddTraceForChannel(L"Lateral");
+    plot->AddTraceForChannel(L"Brake");
+    plot->GetTraceList()[1]->SetYDelay(-20000);
+    plot->GetTraceList()[1]->SetVisible(false);
+    plot->SetXScaleMode(scatter::kScaleManual);
+    plot->SetXScaleMin(-5);
+    plot->SetRegression(scatter::kRegressionPolynomial, 4);
+    plot->SetLinkZoom(false);
+    CMemBlobStream stream;
+    SavePlot(plot, stream);
+    CPlotControl* copy = CreatePlot(sheet, L"Copy", RECT{0, 0, 10, 10});
+    ASSERT_TRUE(LoadPlot(copy, stream));
+    EXPECT_EQ(L"Speed", copy->GetXChannel());
+    EXPECT_EQ(L"Throttle", copy->GetZChannel());
+    EXPECT_EQ(L"Gate", copy->GetGatingChannel());
+    ASSERT_EQ(2, copy->GetTraceCount());
+    EXPECT_EQ(L"Brake", copy->GetTraceName(1));
+    EXPECT_DOUBLE_EQ(-20000, copy->GetTraceList()[1]->GetYDelay());
+    EXPECT_FALSE(copy->IsTraceVisible(1));
+    EXPECT_EQ(scatter::kScaleManual, copy->GetXScaleMode());
+    EXPECT_FLOAT_EQ(-5, copy->GetXScaleMin());
+    int type = 0, order = 0;
+    copy->GetRegression(type, order);
+    EXPECT_EQ(1, type);
+    EXPECT_EQ(4, order);
+    // A saved link-zoom setting off stays off.
+    EXPECT_FALSE(copy->GetLinkZoom());
+}
+
+TEST_F(ScatterSheet, AVersionOneChunkLoads)
+{
+    // The old layout: one "Trace" chunk with the display keys and the axes.
+    CMemBlobStream stream;
+    {
+        auto* writer = new CMemBlobChunkWriter("Control", stream);
+        if (IChunkWriter* trace = writer->CreateChildById(kChunkTrace)) {
+            trace->WriteInt("Style", 1);
+            trace->WriteInt("Size", 2);
+            trace->WriteBool("ShowLines", true);
+            trace->WriteBool("ShowRegEquation", true);
+            trace->WriteTString("GatingChannel", L"Gate");
+            if (IChunkWriter* x = trace->CreateChildById(kChunkXAxis)) {
+                x->WriteTString("Channel", L"Speed");
+                x->WriteInt("ScaleMode", 5);
+            }
+            if (IChunkWriter* y = trace->CreateChildById(kChunkYAxis)) {
+                y->WriteTString("Channel", L"Lateral");
+                y->WriteInt("ScaleMode", 1);
+                y->WriteFloat("ScaleMin", -2);
+                y->WriteFloat("ScaleMax", 2);
+                y->WriteDouble("Delay", 5000);
+            }
+            if (IChunkWriter* z = trace->CreateChildById(kChunkZAxis)) z->WriteTString("Channel", L"Throttle");
+        }
+        writer->Release();
+        stream.Rewind();
+    }
+    CPlotControl* plot = AddPlot();
+    ASSERT_TRUE(LoadPlot(plot, stream));
+    EXPECT_EQ(1, plot->GetStyle());
+    EXPECT_EQ(2, plot->GetSize());
+    EXPECT_TRUE(plot->GetShowLines());
+    EXPECT_TRUE(plot->GetShowRegEquation());
+    EXPECT_EQ(L"Gate", plot->GetGatingChannel());
+    EXPECT_EQ(L"Speed", plot->GetXChannel());
+    EXPECT_EQ(scatter::kScaleChannel, plot->GetXScaleMode());
+    EXPECT_EQ(L"Throttle", plot->GetZChannel());
+    ASSERT_EQ(1, plot->GetTraceCount());
+    EXPECT_EQ(L"Lateral", plot->GetTraceName(0));
+    EXPECT_DOUBLE_EQ(5000, plot->GetTraceList()[0]->GetYDelay());
+    EXPECT_EQ(scatter::kScaleManual, plot->GetYScaleMode());
+    EXPECT_FLOAT_EQ(-2, plot->GetYScaleMin());
+    EXPECT_FLOAT_EQ(2, plot->GetYScaleMax());
+    EXPECT_TRUE(plot->GetLinkZoom());
+}
