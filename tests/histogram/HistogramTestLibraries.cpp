@@ -2,6 +2,7 @@
 #include "core/CoreLibrary.h"
 #include "data/DataLibrary.h"
 #include "display/DisplayLibrary.h"
+#include "histogram/HistogramLibrary.h"
 #include "platform/PlatformLibrary.h"
 #include "tdgraph/TdGraphLibrary.h"
 #include "ui/UiLibrary.h"
@@ -14,10 +15,12 @@ void InitialiseTestedLibraries()
     DataInitialise();
     DisplayInitialise();
     TdGraphInitialise();
+    HistogramInitialise();
 }
 
 void FinaliseTestedLibraries()
 {
+    HistogramFinalise();
     TdGraphFinalise();
     DisplayFinalise();
     DataFinalise();

@@ -370,7 +370,7 @@ inline CXYControl* CreateGraph(CWorksheet* sheet, const wchar_t* name, RECT grid
 // The picture of a component, drawn through its own paint path into a DIB.
 class CGraphPicture {
 public:
-    explicit CGraphPicture(CXYControl* graph)
+    explicit CGraphPicture(CCustomControl* graph)
     {
         RECT client{};
         ::GetClientRect(graph->GetWindow(), &client);

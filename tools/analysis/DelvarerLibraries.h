@@ -15,6 +15,7 @@
 #include "dataselect/DataSelectLibrary.h"
 #include "display/DisplayLibrary.h"
 #include "gauges/GaugesLibrary.h"
+#include "histogram/HistogramLibrary.h"
 #include "mathlang/eval/MathEngine.h"
 #include "platform/PlatformLibrary.h"
 #include "tdgraph/TdGraphLibrary.h"
@@ -63,6 +64,7 @@ using MathsLibraryScope = platform::LibraryScope<InitialiseMaths, FinaliseMaths>
 using DisplayLibraryScope = platform::LibraryScope<DisplayInitialise, DisplayFinalise>;
 using TdGraphLibraryScope = platform::LibraryScope<TdGraphInitialise, TdGraphFinalise>;
 using GaugesLibraryScope = platform::LibraryScope<GaugesInitialise, GaugesFinalise>;
+using HistogramLibraryScope = platform::LibraryScope<HistogramInitialise, HistogramFinalise>;
 using AnalysisLibraryScope = platform::LibraryScope<AnalysisInitialise, AnalysisFinalise>;
 
 class CDelvarerLibraries {
@@ -85,6 +87,7 @@ private:
     TdGraphLibraryScope m_tdgraph;
     TracksLibraryScope m_tracks;
     GaugesLibraryScope m_gauges;
+    HistogramLibraryScope m_histogram;
     AnalysisLibraryScope m_analysis;
     DataSelectLibraryScope m_dataSelect;
     CAnalysisServicesScope m_services;

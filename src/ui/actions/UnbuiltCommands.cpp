@@ -17,7 +17,6 @@ const UnbuiltCommand kUnbuilt[] = {
     {13671, "Mixture Map"},
     {13683, "Histogram"},
     {13684, "Suspension Histogram"},
-    {13685, "FFT"},
     {13677, "Video (component)"},
     // The data-select control: the details, device and offset dialogs and
     // the video sources.
