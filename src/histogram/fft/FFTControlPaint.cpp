@@ -4,7 +4,8 @@
 #include "histogram/fft/FFTControl.h"
 
 #include "display/colors/ColorScheme.h"
-#include "histogram/fft/FFTFonts.h"
+#include "histogram/PlotDrawing.h"
+#include "histogram/PlotFonts.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Pen.h"
 #include "platform/gdi/ScopedSelectObject.h"
@@ -20,36 +21,6 @@ constexpr int kIdsMulti = 12955;
 constexpr int kIdsPoints = 12956;
 constexpr int kIdsResolution = 12957;
 
-// Text drawn over the plot: transparent, in the component's foreground.
-class TextScope {
-public:
-    TextScope(HDC dc, COLORREF color, HFONT font)
-        : m_dc(dc), m_font(dc, font), m_color(::SetTextColor(dc, color)), m_mode(::SetBkMode(dc, TRANSPARENT)),
-          m_align(::SetTextAlign(dc, TA_LEFT | TA_TOP))
-    {
-    }
-    ~TextScope()
-    {
-        ::SetTextAlign(m_dc, m_align);
-        ::SetBkMode(m_dc, m_mode);
-        ::SetTextColor(m_dc, m_color);
-    }
-
-private:
-    HDC m_dc;
-    platform::ScopedSelectObject m_font;
-    COLORREF m_color;
-    int m_mode;
-    UINT m_align;
-};
-
-SIZE TextSize(HDC dc, const tstring& text)
-{
-    SIZE size{0, 0};
-    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    return size;
-}
-
 tstring Label(const CFFTAxis& axis, float value)
 {
     tstring text;
@@ -57,11 +28,9 @@ tstring Label(const CFFTAxis& axis, float value)
     return text;
 }
 
-void Line(HDC dc, int x1, int y1, int x2, int y2)
-{
-    ::MoveToEx(dc, x1, y1, nullptr);
-    ::LineTo(dc, x2, y2);
-}
+using plot::Line;
+using plot::TextScope;
+using plot::TextSize;
 
 } // namespace
 
@@ -149,8 +118,7 @@ void CFFTControl::DrawTiled(HDC dc, int output)
 
 void CFFTControl::DrawGrid(HDC dc, const RECT& rect, int output)
 {
-    LOGBRUSH brush{BS_SOLID, GetKindColor(kCptDataGrid, output), 0};
-    platform::Pen grid(::ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &brush, 0, nullptr));
+    platform::Pen grid = plot::DottedPen(GetKindColor(kCptDataGrid, output));
     platform::ScopedSelectObject pen(dc, grid.Handle());
     auto horizontal = [&](int p) {
         const int y = rect.bottom - p;
@@ -177,7 +145,7 @@ void CFFTControl::DrawYAxis(HDC dc, const RECT& rect, int output)
     platform::ScopedSelectObject pen(dc, solid.Handle());
     for (int p : m_yAxis.GetMinorTicks()) Line(dc, rect.left - 2, rect.bottom - p, rect.left, rect.bottom - p);
     {
-        TextScope text(dc, color, GetFFTFont(kFFTAxisFont));
+        TextScope text(dc, color, GetPlotFont(kFFTAxisFont));
         for (const FFTMajorTick& tick : m_yAxis.GetMajorTicks()) {
             const int y = rect.bottom - tick.offset;
             Line(dc, rect.left - 3, y, rect.left, y);
@@ -186,13 +154,8 @@ void CFFTControl::DrawYAxis(HDC dc, const RECT& rect, int output)
             ::DrawTextW(dc, label.c_str(), -1, &box, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         }
     }
-    TextScope text(dc, color, GetFFTFont(kFFTVerticalAxisFont));
-    const int mode = ::SetGraphicsMode(dc, GM_ADVANCED);
-    ::SetTextAlign(dc, TA_LEFT | TA_BASELINE);
-    const tstring title = LoadResourceString(kIdsPowerTitle);
-    const SIZE size = TextSize(dc, title);
-    ::TextOutW(dc, 12, (rect.bottom + rect.top) / 2 + size.cx / 2, title.c_str(), static_cast<int>(title.size()));
-    ::SetGraphicsMode(dc, mode);
+    TextScope text(dc, color, GetPlotFont(kFFTVerticalAxisFont));
+    plot::DrawUpwardTitle(dc, LoadResourceString(kIdsPowerTitle), 12, rect.top, rect.bottom);
 }
 
 void CFFTControl::DrawXAxis(HDC dc, const RECT& rect, int output)
@@ -201,7 +164,7 @@ void CFFTControl::DrawXAxis(HDC dc, const RECT& rect, int output)
     platform::Pen solid = platform::Pen::Make(PS_SOLID, 1, color);
     platform::ScopedSelectObject pen(dc, solid.Handle());
     for (int p : m_xAxis.GetMinorTicks()) Line(dc, rect.left + p + 1, rect.bottom, rect.left + p + 1, rect.bottom + 3);
-    TextScope text(dc, color, GetFFTFont(kFFTAxisFont));
+    TextScope text(dc, color, GetPlotFont(kFFTAxisFont));
     for (const FFTMajorTick& tick : m_xAxis.GetMajorTicks()) {
         const int x = rect.left + tick.offset + 1;
         Line(dc, x, rect.bottom, x, rect.bottom + 4);
@@ -241,7 +204,7 @@ tstring CFFTControl::FormatInfoLine(CFFTTrace* trace)
 void CFFTControl::DrawInfoLine(HDC dc, const RECT& rect, CFFTTrace* trace, int output)
 {
     const tstring line = FormatInfoLine(trace);
-    TextScope text(dc, GetKindColor(kCptForeground, output), GetFFTFont(kFFTAxisFont));
+    TextScope text(dc, GetKindColor(kCptForeground, output), GetPlotFont(kFFTAxisFont));
     const int height = TextSize(dc, L"X").cy;
     RECT box{rect.left, rect.top - height - 3, rect.right, rect.top};
     ::DrawTextW(dc, line.c_str(), -1, &box, DT_SINGLELINE | DT_WORD_ELLIPSIS | DT_NOPREFIX);

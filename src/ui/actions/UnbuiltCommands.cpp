@@ -15,7 +15,6 @@ const UnbuiltCommand kUnbuilt[] = {
     // The Add menu's components other than the time/distance graph.
     {13670, "Scatter Plot"},
     {13671, "Mixture Map"},
-    {13683, "Histogram"},
     {13684, "Suspension Histogram"},
     {13677, "Video (component)"},
     // The data-select control: the details, device and offset dialogs and

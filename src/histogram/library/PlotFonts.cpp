@@ -1,4 +1,4 @@
-#include "histogram/fft/FFTFonts.h"
+#include "histogram/PlotFonts.h"
 
 #include <map>
 #include <string>
@@ -17,7 +17,12 @@ IFontMgr* FontManager()
     return context ? context->GetFontMgr() : nullptr;
 }
 
-// 7 point. The rotated title takes a TrueType face: "Small Fonts" is a
+bool IsRotated(const std::string& name)
+{
+    return name == kFFTVerticalAxisFont || name == kHistoVerticalAxisFont;
+}
+
+// 7 point. The rotated titles take a TrueType face: "Small Fonts" is a
 // raster face, and raster faces are drawn unrotated.
 LOGFONTW Spec(const std::string& name)
 {
@@ -25,7 +30,7 @@ LOGFONTW Spec(const std::string& name)
     font.lfHeight = platform::ScreenFontHeight(70);
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;
-    if (name == kFFTVerticalAxisFont) {
+    if (IsRotated(name)) {
         font.lfEscapement = font.lfOrientation = 900;
         font.lfOutPrecision = OUT_TT_ONLY_PRECIS;
         ::lstrcpyW(font.lfFaceName, L"Tahoma");
@@ -37,27 +42,51 @@ LOGFONTW Spec(const std::string& name)
 
 constinit platform::LibrarySingleton<std::map<std::string, platform::Font>> g_ownFonts;
 
-} // namespace
-
-void RegisterFFTFonts()
+void Register(std::initializer_list<const char*> names)
 {
     IFontMgr* fonts = FontManager();
     if (!fonts) return;
-    LOGFONTW vertical = Spec(kFFTVerticalAxisFont);
-    fonts->SetFont(kFFTVerticalAxisFont, ::CreateFontIndirectW(&vertical));
-    fonts->CreateFont(kFFTAxisFont, 70, L"Small Fonts");
+    for (const char* name : names) {
+        if (IsRotated(name)) {
+            LOGFONTW spec = Spec(name);
+            fonts->SetFont(name, ::CreateFontIndirectW(&spec));
+        } else {
+            fonts->CreateFont(name, 70, L"Small Fonts");
+        }
+    }
 }
 
-void UnregisterFFTFonts()
+void Unregister(std::initializer_list<const char*> names)
 {
     if (IFontMgr* fonts = FontManager()) {
-        fonts->RemoveFont(kFFTVerticalAxisFont);
-        fonts->RemoveFont(kFFTAxisFont);
+        for (const char* name : names) fonts->RemoveFont(name);
     }
     g_ownFonts.Destroy();
 }
 
-HFONT GetFFTFont(const char* name)
+} // namespace
+
+void RegisterFFTFonts()
+{
+    Register({kFFTVerticalAxisFont, kFFTAxisFont});
+}
+
+void UnregisterFFTFonts()
+{
+    Unregister({kFFTVerticalAxisFont, kFFTAxisFont});
+}
+
+void RegisterHistogramFonts()
+{
+    Register({kHistoAxisFont, kHistoVerticalAxisFont, kHistoColorBandsFont});
+}
+
+void UnregisterHistogramFonts()
+{
+    Unregister({kHistoAxisFont, kHistoVerticalAxisFont, kHistoColorBandsFont});
+}
+
+HFONT GetPlotFont(const char* name)
 {
     if (IFontMgr* fonts = FontManager()) {
         if (HFONT font = fonts->GetFont(name)) return font;
