@@ -8,7 +8,7 @@
 #include "data/Channel.h"
 #include "data/ChannelDescriptor.h"
 #include "data/markers/RangeList.h"
-#include "display/colors/ChannelColor.h"
+#include "histogram/PlotTraceHelpers.h"
 #include "display/colors/ColorScheme.h"
 #include "display/controls/ControlFactory.h"
 #include "display/ports/DataPort.h"
@@ -75,14 +75,7 @@ void CFFTControl::SetContainer(IControlContainer* container)
 
 COLORREF CFFTControl::GetKindColor(int kind, int output) const
 {
-    CColorSchemeEntryRef* ref = GetColorRef(kind);
-    return ref ? ref->GetColor(output) : RGB(0, 0, 0);
-}
-
-COLORREF CFFTControl::GetChannelColor(int index, int output)
-{
-    COLORREF color = 0;
-    return GetChannelSchemeColor(GetSession(), index, output, &color) ? color : GetKindColor(kCptDataForeground, output);
+    return plot::KindColor(this, kind, output);
 }
 
 void CFFTControl::Changed(DWORD bits)

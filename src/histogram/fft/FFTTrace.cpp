@@ -9,10 +9,9 @@
 #include "data/ChannelDescriptor.h"
 #include "data/IDataArray.h"
 #include "data/markers/Range.h"
-#include "display/colors/ColorScheme.h"
-#include "display/rangekey/RangeKey.h"
 #include "histogram/fft/FFTAxis.h"
 #include "histogram/fft/FFTControl.h"
+#include "histogram/PlotTraceHelpers.h"
 #include "histogram/fft/FFTProgressScreen.h"
 #include "interfaces/notify/SubjectTypes.h"
 #include "platform/com/ComPtr.h"
@@ -70,17 +69,7 @@ void CFFTTrace::SetRange(CRange* range, bool linkZoom)
 
 void CFFTTrace::UpdateTimes()
 {
-    m_start = m_end = 0;
-    CRange* zoom = m_control ? m_control->GetZoomRange() : nullptr;
-    CRange* main = m_control ? m_control->GetMainRange() : nullptr;
-    if (m_linkZoom && m_range && zoom && main) {
-        const double offset = m_range->GetStartTime() - main->GetStartTime();
-        m_start = zoom->GetStartTime() + offset;
-        m_end = zoom->GetEndTime() + offset;
-    } else if (m_range) {
-        m_start = m_range->GetStartTime();
-        m_end = m_range->GetEndTime();
-    }
+    plot::TraceWindow(m_control, m_range, m_linkZoom, &m_start, &m_end);
 }
 
 CChannel* CFFTTrace::GetChannel()
@@ -275,28 +264,9 @@ IUnit* CFFTTrace::GetUnit()
     return descriptor ? descriptor->GetUnit() : nullptr;
 }
 
-bool CFFTTrace::GetRangeKeyColor(int port, int output, COLORREF* color)
-{
-    CDataPortRef* reference = port == 0   ? m_control->GetMainPortRef()
-                              : port == 1 ? m_control->GetReferencePortRef()
-                                          : m_control->GetOverlayPortRef();
-    CRange* range = port == 0 ? m_control->GetCurrentMainRange() : m_range;
-    CRangeKeyItem* item = range ? m_control->GetRangeKeyItem(reference, range) : nullptr;
-    if (!item) return false;
-    *color = item->GetColor(output);
-    return true;
-}
-
 COLORREF CFFTTrace::GetColor(int output)
 {
-    COLORREF color = 0;
-    if (m_control->GetSingleColorForMain()) {
-        if (GetRangeKeyColor(0, output, &color)) return color;
-    } else if (CChannel* channel = GetChannel()) {
-        if (CChannelDescriptor* descriptor = channel->GetDescriptor())
-            return m_control->GetChannelColor(descriptor->GetDisplayColorIndex(), output);
-    }
-    return m_control->GetKindColor(kCptDataForeground, output);
+    return plot::MainTraceColor(m_control, GetChannel(), output);
 }
 
 CFFTOverlayTrace::CFFTOverlayTrace(CFFTControl* control, CFFTTrace* main)
@@ -306,14 +276,12 @@ CFFTOverlayTrace::CFFTOverlayTrace(CFFTControl* control, CFFTTrace* main)
 
 COLORREF CFFTOverlayTrace::GetColor(int output)
 {
-    COLORREF color = 0;
-    return GetRangeKeyColor(2, output, &color) ? color : GetControl()->GetKindColor(kCptDataForeground, output);
+    return plot::OverlayTraceColor(GetControl(), plot::RangePort::Overlay, GetRange(), output);
 }
 
 COLORREF CFFTReferenceTrace::GetColor(int output)
 {
-    COLORREF color = 0;
-    return GetRangeKeyColor(1, output, &color) ? color : GetControl()->GetKindColor(kCptDataForeground, output);
+    return plot::OverlayTraceColor(GetControl(), plot::RangePort::Reference, GetRange(), output);
 }
 
 void CFFTTrace::OnNotify(ISubject* subject, DWORD events)

@@ -11,7 +11,7 @@
 #include "data/markers/Range.h"
 #include "data/markers/RangeList.h"
 #include "display/bands/BandAxisLegend.h"
-#include "display/colors/ChannelColor.h"
+#include "histogram/PlotTraceHelpers.h"
 #include "display/colors/ColorScheme.h"
 #include "display/controls/ControlFactory.h"
 #include "display/ports/DataPort.h"
@@ -129,14 +129,7 @@ void CHistoControl::SetContainer(IControlContainer* container)
 
 COLORREF CHistoControl::GetKindColor(int kind, int output) const
 {
-    CColorSchemeEntryRef* ref = GetColorRef(kind);
-    return ref ? ref->GetColor(output) : RGB(0, 0, 0);
-}
-
-COLORREF CHistoControl::GetChannelColor(int index, int output)
-{
-    COLORREF color = 0;
-    return GetChannelSchemeColor(GetSession(), index, output, &color) ? color : GetKindColor(kCptDataForeground, output);
+    return plot::KindColor(this, kind, output);
 }
 
 COLORREF CHistoControl::GetBarColor(CHistoTrace* trace, int, int output)

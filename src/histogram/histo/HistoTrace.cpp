@@ -11,8 +11,8 @@
 #include "data/markers/Range.h"
 #include "data/markers/RangeGroup.h"
 #include "display/bands/ManagedBandAxis.h"
-#include "display/rangekey/RangeKey.h"
 #include "display/window/CustomControl.h"
+#include "histogram/PlotTraceHelpers.h"
 #include "histogram/histo/HistoControl.h"
 #include "histogram/histo/HistoCounting.h"
 #include "platform/com/ComPtr.h"
@@ -97,17 +97,7 @@ void CHistoTrace::SetRange(CRange* range, bool linkZoom)
 
 void CHistoTrace::UpdateTimeWindow()
 {
-    m_start = m_end = 0;
-    CRange* zoom = m_control ? m_control->GetZoomRange() : nullptr;
-    CRange* main = m_control ? m_control->GetMainRange() : nullptr;
-    if (m_linkZoom && m_range && zoom && main) {
-        const double offset = m_range->GetStartTime() - main->GetStartTime();
-        m_start = zoom->GetStartTime() + offset;
-        m_end = zoom->GetEndTime() + offset;
-    } else if (m_range) {
-        m_start = m_range->GetStartTime();
-        m_end = m_range->GetEndTime();
-    }
+    plot::TraceWindow(m_control, m_range, m_linkZoom, &m_start, &m_end);
 }
 
 CChannel* CHistoTrace::GetChannel()
@@ -325,28 +315,9 @@ bool CHistoTrace::CalcValueRange(double* min, double* max, bool channelScale, bo
     return false;
 }
 
-bool CHistoTrace::GetRangeKeyColor(int port, int output, COLORREF* color)
-{
-    CDataPortRef* reference = port == 0   ? m_control->GetMainPortRef()
-                              : port == 1 ? m_control->GetReferencePortRef()
-                                          : m_control->GetOverlayPortRef();
-    CRange* range = port == 0 ? m_control->GetCurrentMainRange() : m_range;
-    CRangeKeyItem* item = range ? m_control->GetRangeKeyItem(reference, range) : nullptr;
-    if (!item) return false;
-    *color = item->GetColor(output);
-    return true;
-}
-
 COLORREF CHistoTrace::GetColor(int output)
 {
-    COLORREF color = 0;
-    if (m_control->GetSingleColorForMain()) {
-        if (GetRangeKeyColor(0, output, &color)) return color;
-    } else if (CChannel* channel = GetChannel()) {
-        if (CChannelDescriptor* descriptor = channel->GetDescriptor())
-            return m_control->GetChannelColor(descriptor->GetDisplayColorIndex(), output);
-    }
-    return m_control->GetKindColor(kCptDataForeground, output);
+    return plot::MainTraceColor(m_control, GetChannel(), output);
 }
 
 void CHistoTrace::OnNotify(ISubject* subject, DWORD events)
@@ -381,14 +352,12 @@ CHistoOverlayTrace::CHistoOverlayTrace(CHistoControl* control, CHistoTrace* main
 
 COLORREF CHistoOverlayTrace::GetColor(int output)
 {
-    COLORREF color = 0;
-    return GetRangeKeyColor(2, output, &color) ? color : GetControl()->GetKindColor(kCptDataForeground, output);
+    return plot::OverlayTraceColor(GetControl(), plot::RangePort::Overlay, GetRange(), output);
 }
 
 COLORREF CHistoRefTrace::GetColor(int output)
 {
-    COLORREF color = 0;
-    return GetRangeKeyColor(1, output, &color) ? color : GetControl()->GetKindColor(kCptDataForeground, output);
+    return plot::OverlayTraceColor(GetControl(), plot::RangePort::Reference, GetRange(), output);
 }
 
 CHistoSecondTrace::CHistoSecondTrace(CHistoControl* control, const CQualifiedName& colorChannel, CHistoTrace* main)

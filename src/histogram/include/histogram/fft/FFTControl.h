@@ -111,7 +111,6 @@ public:
     // count and resolution.
     tstring FormatInfoLine(CFFTTrace* trace);
     COLORREF GetKindColor(int kind, int output) const;
-    COLORREF GetChannelColor(int index, int output);
     // How many spectra were computed since the control was made.
     int GetComputeCount() const { return m_computeCount; }
 

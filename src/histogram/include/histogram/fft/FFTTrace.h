@@ -62,8 +62,6 @@ public:
 
 protected:
     CFFTControl* GetControl() const { return m_control; }
-    // The colour of the range's entry in a range-key port; false without one.
-    bool GetRangeKeyColor(int port, int output, COLORREF* color);
 
 private:
     struct Span {

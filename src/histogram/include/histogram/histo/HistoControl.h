@@ -157,7 +157,6 @@ public:
     bool ExportTo(const tstring& path);
 
     COLORREF GetKindColor(int kind, int output) const;
-    COLORREF GetChannelColor(int index, int output);
     virtual COLORREF GetBarColor(CHistoTrace* trace, int bin, int output);
 
 private:

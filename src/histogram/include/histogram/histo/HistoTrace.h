@@ -73,9 +73,6 @@ protected:
         m_duration = seconds;
     }
     std::vector<int>& Bins() { return m_bins; }
-    // The colour of the range's entry in a range-key port (0 Main, 1
-    // Reference, 2 Overlay); false without one.
-    bool GetRangeKeyColor(int port, int output, COLORREF* color);
 
 private:
     // The ranges whose data decides scales: the range's group (its trusted
