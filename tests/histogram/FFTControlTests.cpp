@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "../tdgraph/GraphFixture.h"
+#include "Installation.h"
 #include "histogram/fft/FFTControl.h"
 
 namespace {
@@ -336,4 +337,24 @@ TEST_F(FFTPlot, WithoutTracesTheScalesFallBack)
     EXPECT_FLOAT_EQ(0.0f, plot->GetXScaleMin());
     EXPECT_FLOAT_EQ(0.0f, plot->GetYScaleMin());
     EXPECT_FLOAT_EQ(100.0f, plot->GetYScaleMax());
+}
+
+TEST_F(FFTPlot, LogLogCaptureWithAnOverlay)
+{
+    CRangeGroup* laps = log.Group({{0, 10e6}, {10e6, 20e6}});
+    data->SetMain({laps->GetRanges()[0]});
+    data->SetOverlay({laps->GetRanges()[1]});
+    SetSource();
+    plot->SetSmoothFactor(0);
+    plot->DropChannel(speed);
+    CGraphPicture picture(plot);
+    ASSERT_EQ(1u, plot->GetOverlayTraces().size());
+    const CFFTTrace* overlay = plot->GetOverlayTraces()[0].get();
+    // The second lap holds the same sine: the same spectrum over its 1000 samples.
+    ASSERT_EQ(513u, overlay->GetSpectrum().size());
+    EXPECT_FLOAT_EQ(static_cast<float>(kSineHz), overlay->GetSpectrum()[128].frequency);
+    EXPECT_NEAR(2.0, overlay->GetSpectrum()[128].power, 0.05);
+    EXPECT_EQ(2, plot->GetComputeCount());
+    EXPECT_TRUE(plot->GetXLogScale() && plot->GetYLogScale());
+    EXPECT_TRUE(picture.Save((TestProgramFolder() + L"\\fft-log-log-overlay.bmp").c_str()));
 }

@@ -8,6 +8,7 @@
 
 #include "../data/DataTestFiles.h"
 #include "../tdgraph/GraphFixture.h"
+#include "Installation.h"
 #include "TempFolder.h"
 #include "core/SafeFile.h"
 #include "histogram/histo/HistoControl.h"
@@ -347,4 +348,54 @@ TEST_F(HistoPlot, AltDigitTogglesAColourBand)
     plot->GetColorAxis()->SetBandCount(2);
     const int bands = plot->GetColorAxis()->GetBandCount();
     EXPECT_TRUE(plot->OnControlMessage(WM_SYSKEYDOWN, '0' + bands + 1 > '9' ? '0' : '9', alt, result));
+}
+
+TEST_F(HistoPlot, F4CyclesTheStyleAndAltDigitsToggleBandsByRealKeys)
+{
+    plot->DropChannel(speed);
+    plot->SetFocus();
+    Pump();
+    PressKeys({VK_F4});
+    EXPECT_TRUE(PumpKeysUntil([&] { return plot->GetStyle() == CHistoControl::kLine; }));
+    plot->GetColorAxis()->SetDataRange(0, 10);
+    ASSERT_GE(plot->GetColorAxis()->GetBandCount(), 4);
+    PressKeys({VK_MENU, '3'});
+    EXPECT_TRUE(PumpKeysUntil([&] { return !plot->GetColorAxis()->GetBand(3)->GetVisible(); }));
+}
+
+TEST_F(HistoPlot, ColourStackedCapture)
+{
+    // The colour channel: 1 in the first half of each second, 0 in the second.
+    std::vector<float> phase(1000);
+    for (size_t i = 0; i < phase.size(); ++i) phase[i] = (i / 50) % 2 ? 0.0f : 1.0f;
+    log.Add("Phase", kRate, phase);
+    ManualBins(5, false);
+    plot->DropChannel(speed);
+    plot->SetColorChannelName(CQualifiedName("Phase"));
+    plot->SetUseColors(true);
+    plot->SetXSecondScaleMode(1);
+    plot->GetColorAxis()->SetLessMinBand(false);
+    plot->GetColorAxis()->SetGreaterMaxBand(false);
+    plot->GetColorAxis()->SetBandMode(1);
+    plot->GetColorAxis()->SetBandCount(2);
+    plot->GetColorAxis()->SetDataRange(0, 1);
+    plot->OnAxisChanged();
+    CGraphPicture picture(plot);
+    ASSERT_TRUE(plot->CanUseColorBands());
+    // Every sample of a bin falls in one of the two colour bands.
+    const CHistoSecondTrace* second = plot->GetColorTraces()[0].get();
+    const std::vector<int>& bins = plot->GetActiveTraceObject()->GetBins();
+    ASSERT_EQ(bins.size(), second->GetColorBins().size());
+    for (size_t e = 0; e < bins.size(); ++e)
+        EXPECT_EQ(bins[e], second->GetColorBins()[e][0] + second->GetColorBins()[e][1]) << e;
+    EXPECT_EQ(Expected(false, false), bins);
+    // The stack's top is the bin's total: the first bin's bar reaches it.
+    const RECT r = plot->GetTileRect(0);
+    const int h = r.bottom - r.top;
+    const double percent = bins[0] * 100.0 / 1000;
+    const int top = r.bottom - static_cast<int>(std::nearbyint(h / plot->GetYScale() * percent));
+    const int x = r.left + (r.right - r.left) / 10;
+    EXPECT_EQ(plot->GetKindColor(kCptDataForeground, 0), picture.At(x, top));
+    EXPECT_EQ(plot->GetKindColor(kCptDataBackground, 0), picture.At(x, top - 1));
+    EXPECT_TRUE(picture.Save((TestProgramFolder() + L"\\histogram-colour-stacked.bmp").c_str()));
 }
