@@ -30,7 +30,10 @@ LOGFONTW Spec(const std::string& name)
     font.lfHeight = platform::ScreenFontHeight(70);
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;
-    if (IsRotated(name)) {
+    if (name == kDataAxisFont) {
+        font.lfHeight = platform::ScreenFontHeight(80);
+        ::lstrcpyW(font.lfFaceName, L"Arial");
+    } else if (IsRotated(name)) {
         font.lfEscapement = font.lfOrientation = 900;
         font.lfOutPrecision = OUT_TT_ONLY_PRECIS;
         ::lstrcpyW(font.lfFaceName, L"Tahoma");

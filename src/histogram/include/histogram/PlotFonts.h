@@ -11,6 +11,8 @@ constexpr char kFFTVerticalAxisFont[] = "fft.vaxis_font";
 constexpr char kHistoAxisFont[] = "histo.axis_font";
 constexpr char kHistoVerticalAxisFont[] = "histo.vaxis_font";
 constexpr char kHistoColorBandsFont[] = "histo.color_bands_font";
+// 8-point Arial of the data-axis strips; the library's own, not the host's.
+constexpr char kDataAxisFont[] = "dataaxis.label_font";
 
 void RegisterFFTFonts();
 void UnregisterFFTFonts();
