@@ -15,6 +15,7 @@
 #include "dataselect/DataSelectLibrary.h"
 #include "display/DisplayLibrary.h"
 #include "gauges/GaugesLibrary.h"
+#include "histogram/HistogramLibrary.h"
 #include "mathlang/eval/MathEngine.h"
 #include "platform/PlatformLibrary.h"
 #include "scatter/ScatterLibrary.h"
@@ -65,6 +66,7 @@ using DisplayLibraryScope = platform::LibraryScope<DisplayInitialise, DisplayFin
 using TdGraphLibraryScope = platform::LibraryScope<TdGraphInitialise, TdGraphFinalise>;
 using ScatterLibraryScope = platform::LibraryScope<ScatterInitialise, ScatterFinalise>;
 using GaugesLibraryScope = platform::LibraryScope<GaugesInitialise, GaugesFinalise>;
+using HistogramLibraryScope = platform::LibraryScope<HistogramInitialise, HistogramFinalise>;
 using AnalysisLibraryScope = platform::LibraryScope<AnalysisInitialise, AnalysisFinalise>;
 
 class CDelvarerLibraries {
@@ -88,6 +90,7 @@ private:
     ScatterLibraryScope m_scatter;
     TracksLibraryScope m_tracks;
     GaugesLibraryScope m_gauges;
+    HistogramLibraryScope m_histogram;
     AnalysisLibraryScope m_analysis;
     DataSelectLibraryScope m_dataSelect;
     CAnalysisServicesScope m_services;

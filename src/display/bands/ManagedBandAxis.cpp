@@ -508,17 +508,6 @@ CBandIndexer::CBandIndexer(const CEvenWidthBandAxis& axis, const IUnitConversion
         m_hi = static_cast<float>(valueUnit->FromSI(borderUnit->ToSI(m_hi)));
     }
     if (axis.GetBandWidth() == 0) m_count = 0;
+    SetScale();
 }
 
-int CBandIndexer::GetBandIndex(float value) const
-{
-    if (m_count == 0) return -1;
-    if (value == m_hi) return m_hasLess ? m_count : m_count - 1;
-    const float scaled = static_cast<float>(m_count * (static_cast<double>(value) - m_lo) / (m_hi - m_lo));
-    if (std::isnan(scaled)) return -1;
-    const double k = std::floor(scaled);
-    if (k >= 0 && k < m_count) return static_cast<int>(k) + (m_hasLess ? 1 : 0);
-    if (k < 0) return m_hasLess ? 0 : -1;
-    if (m_hasLess && m_hasGreater) return m_count + 1;
-    return m_hasGreater ? m_count : -1;
-}

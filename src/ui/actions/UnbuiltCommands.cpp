@@ -14,9 +14,7 @@ const UnbuiltCommand kUnbuilt[] = {
     {13566, "Units..."},
     // The Add menu's components other than the time/distance graph.
     {13671, "Mixture Map"},
-    {13683, "Histogram"},
     {13684, "Suspension Histogram"},
-    {13685, "FFT"},
     {13677, "Video (component)"},
     // The data-select control: the details and device dialogs and the video
     // sources.

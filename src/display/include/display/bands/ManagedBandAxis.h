@@ -4,6 +4,7 @@
 // a palette. The user's colour and visibility choices for single bands
 // survive every regeneration.
 #include <climits>
+#include <cmath>
 #include <vector>
 #include "display/bands/ColorBand.h"
 
@@ -157,12 +158,30 @@ public:
     CBandIndexer(float lo, float hi, int count, bool hasLess, bool hasGreater)
         : m_lo(lo), m_hi(hi), m_count(count), m_hasLess(hasLess), m_hasGreater(hasGreater)
     {
+        SetScale();
     }
-    int GetBandIndex(float value) const;
+    // Inline: counting calls it once per sample.
+    int GetBandIndex(float value) const
+    {
+        if (m_count == 0) return -1;
+        if (value == m_hi) return m_hasLess ? m_count : m_count - 1;
+        // count·(v - L)/(H - L), the factor taken once; rounded to single
+        // precision, a value on a border lands exactly on its index.
+        const float scaled = static_cast<float>((static_cast<double>(value) - m_lo) * m_scale);
+        if (scaled != scaled) return -1;
+        const float k = std::floor(scaled);
+        if (k >= 0 && k < m_count) return static_cast<int>(k) + (m_hasLess ? 1 : 0);
+        if (k < 0) return m_hasLess ? 0 : -1;
+        if (m_hasLess && m_hasGreater) return m_count + 1;
+        return m_hasGreater ? m_count : -1;
+    }
 
 private:
+    void SetScale() { m_scale = m_count / (static_cast<double>(m_hi) - m_lo); }
+
     float m_lo;
     float m_hi;
+    double m_scale = 0;
     int m_count;
     bool m_hasLess;
     bool m_hasGreater;

@@ -1,0 +1,131 @@
+// A forward transform of 10 million samples, zero-padded to 2^24 points as
+// the FFT trace pads a span, beside the plainest fast transform of the same
+// size: an in-place iterative radix-2 loop over reused storage with its
+// twiddles computed once. Also the transform's peak memory.
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <vector>
+
+#include "../data/BestTime.h"
+#include "histogram/fft/aflibFFT.h"
+
+namespace {
+
+constexpr unsigned kPoints = 1u << 24;
+constexpr unsigned kSamples = 10'000'000;
+constexpr int kRepeats = 3;
+
+size_t CommittedBytes(bool peak)
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+    return peak ? counters.PeakPagefileUsage : counters.PagefileUsage;
+}
+
+class PlainRadix2 {
+public:
+    explicit PlainRadix2(unsigned n) : m_data(n), m_twiddles(n / 2)
+    {
+        for (unsigned k = 0; k < n / 2; ++k)
+            m_twiddles[k] = {std::cos(6.283185307179586 * k / n), -std::sin(6.283185307179586 * k / n)};
+    }
+
+    void Forward(const double* real)
+    {
+        const unsigned n = static_cast<unsigned>(m_data.size());
+        // Bit-reversed order, the reversed index counted alongside.
+        for (unsigned i = 0, reversed = 0; i < n; ++i) {
+            m_data[reversed] = {real[i], 0.0};
+            unsigned bit = n >> 1;
+            while (reversed & bit) {
+                reversed ^= bit;
+                bit >>= 1;
+            }
+            reversed |= bit;
+        }
+        for (unsigned len = 2; len <= n; len <<= 1) {
+            const unsigned half = len / 2, step = n / len;
+            for (unsigned start = 0; start < n; start += len) {
+                Point* a = &m_data[start];
+                Point* b = a + half;
+                for (unsigned j = 0; j < half; ++j) {
+                    const Point& w = m_twiddles[j * step];
+                    const double tr = b[j].re * w.re - b[j].im * w.im;
+                    const double ti = b[j].re * w.im + b[j].im * w.re;
+                    b[j] = {a[j].re - tr, a[j].im - ti};
+                    a[j] = {a[j].re + tr, a[j].im + ti};
+                }
+            }
+        }
+        const double scale = 1.0 / n;
+        for (Point& x : m_data)
+            x = {x.re * scale, x.im * scale};
+    }
+
+    std::complex<double> operator[](unsigned k) const { return {m_data[k].re, m_data[k].im}; }
+
+private:
+    struct Point {
+        double re, im;
+    };
+    std::vector<Point> m_data;
+    std::vector<Point> m_twiddles;
+};
+
+// Samples the committed memory while the transform runs.
+class MemoryWatch : public aflibFFT::IProgress {
+public:
+    void Step() override
+    {
+        if ((++m_steps & 0xFFFF) == 0)
+            peak = std::max(peak, CommittedBytes(false));
+    }
+    size_t peak = 0;
+
+private:
+    unsigned m_steps = 0;
+};
+
+} // namespace
+
+int main()
+{
+    std::vector<double> samples(kPoints, 0.0), re(kPoints), im(kPoints);
+    for (unsigned j = 0; j < kSamples; ++j)
+        samples[j] = std::sin(0.37 * j) + 0.5 * std::cos(1.91 * j);
+    const size_t before = CommittedBytes(false);
+
+    MemoryWatch watch;
+    aflibFFT fft(&watch);
+    const double firstMs = BestMilliseconds([&] { fft.Transform(kPoints, 0, samples.data(), nullptr, re.data(), im.data()); }, 1);
+    const size_t peak = std::max(watch.peak, CommittedBytes(true));
+    const double fftMs = BestMilliseconds([&] { fft.Transform(kPoints, 0, samples.data(), nullptr, re.data(), im.data()); }, kRepeats);
+
+    PlainRadix2 plain(kPoints);
+    const double plainMs = BestMilliseconds([&] { plain.Forward(samples.data()); }, kRepeats);
+
+    // Both scaled by 1/N: the sine's bins stand out at about 0.3 and 0.15.
+    double difference = 0, largest = 0;
+    for (unsigned k = 0; k < kPoints; ++k) {
+        const std::complex<double> ours(re[k], im[k]);
+        difference = std::max(difference, std::abs(plain[k] - ours));
+        largest = std::max(largest, std::abs(ours));
+    }
+
+    std::printf("%u samples padded to %u points\n", kSamples, kPoints);
+    std::printf("aflibFFT::Transform, first (builds its twiddles): %9.1f ms\n", firstMs);
+    std::printf("aflibFFT::Transform, twiddles kept:               %9.1f ms\n", fftMs);
+    std::printf("plain iterative radix-2, reused storage:          %9.1f ms\n", plainMs);
+    std::printf("ratio: %.2f (goal within 3)\n", fftMs / plainMs);
+    std::printf("peak memory of the transform: %.0f MB above the %.0f MB of its inputs and outputs\n",
+                (peak - before) / 1048576.0, before / 1048576.0);
+    std::printf("largest bin %.3g, largest difference between the two: %.3g\n", largest, difference);
+    return fftMs / plainMs <= 3.0 ? 0 : 1;
+}

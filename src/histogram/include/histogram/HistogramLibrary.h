@@ -1,0 +1,5 @@
+#pragma once
+// Start-up and shut-down of the spectrum and distribution plots: their
+// fonts and their component kinds on the worksheet factory.
+void HistogramInitialise();
+void HistogramFinalise();

@@ -1,0 +1,227 @@
+#pragma once
+// The worksheet component "Vexlo.Histogram": how the samples of channels
+// over the current lap (and the compared laps) fall into the bins of a
+// value axis, optionally split by the band of a colour channel and gated
+// by a third channel, drawn as bars or lines in samples, percent or time.
+// Changes only set update flags; one update pass before painting rebinds,
+// recounts (only when data or bins changed), rescales and lays out.
+#include <memory>
+#include <vector>
+
+#include "display/bands/ManagedBandAxis.h"
+#include "histogram/histo/HistoScales.h"
+#include "histogram/histo/HistoTrace.h"
+#include "tdgraph/control/TiledGraphCtrl.h"
+
+class CBackBuffer;
+class CBandAxisLegend;
+
+constexpr char kHistoTypeName[] = "Vexlo.Histogram";
+// Pending work of the histogram.
+constexpr DWORD kHistoRecount = 0x100;
+constexpr DWORD kHistoOverlays = 0x200;
+constexpr DWORD kHistoSettings = 0x400;
+// Commands.
+constexpr int kCmdCycleHistoStyle = 14004;
+constexpr int kCmdExportHistoData = 14002;
+
+class CHistoControl : public CTiledGraphCtrl {
+public:
+    using TraceList = std::vector<std::unique_ptr<CHistoTrace>>;
+    using SecondList = std::vector<std::unique_ptr<CHistoSecondTrace>>;
+    enum Style { kText = 0, kBar = 1, kLine = 2 };
+
+    CHistoControl();
+    ~CHistoControl() override;
+
+    // IControl
+    const char* GetTypeName() override { return kHistoTypeName; }
+    tstring GetTypeDisplayName() override;
+    tstring GetDefaultNameFormat() override;
+    void Initialise() override;
+    void Terminate() override;
+    void SetContainer(IControlContainer* container) override;
+    void OnOverlaysChanged() override;
+    int CanDropChannel(CChannel* channel) override;
+    void DropChannel(CChannel* channel) override;
+    void SetChannel(CChannel* channel) override;
+    void OnDataPortChanged(void* sender, CDataPort* port, int flags) override;
+    bool Load(IChunkReader* reader) override;
+    void Save(IChunkWriter* writer) override;
+
+    // CCustomControl
+    void UpdateLayout() override;
+    void DrawFrame(HDC dc) override;
+    void PrintFrame(HDC dc) override;
+    void BuildControlMenu(CVxlPopupMenu* menu) override;
+    bool OnLButtonDown(POINT* position, UINT keys) override;
+    bool OnSetCursor(POINT* position) override;
+    bool OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    int GetBottomMargin() override { return 21; }
+    void ShowAllColorBands() override;
+    void HideAllColorBands() override;
+
+    // The trace list of the active-trace graph.
+    int GetTraceCount() override { return static_cast<int>(m_traces.size()); }
+    CChannel* GetTraceChannel(int index) override;
+    tstring GetTraceName(int index) override;
+    tstring GetTraceKeyText(int index) override;
+    tstring GetTraceMenuTitle(int index) override;
+    COLORREF GetTraceColor(int index, bool print) override;
+    bool IsTraceVisible(int index) override;
+    void SetTraceVisible(int index, bool visible) override;
+    bool HasTraceForChannel(const tstring& name) override { return HasChannel(name); }
+    void AddTraceForChannel(const tstring& name) override { AddChannel(name); }
+    void RemoveTraceForChannel(const tstring& name) override { RemoveChannel(name); }
+
+    virtual bool AcceptsChannel(CChannel* channel);
+    bool HasChannel(const tstring& name) { return FindTrace(name) >= 0; }
+    bool AddChannel(const tstring& name);
+    bool RemoveChannel(const tstring& name);
+    void SetTraces(TraceList traces);
+    void RemoveAllTraces();
+    int FindTrace(const tstring& name);
+    CHistoTrace* GetActiveTraceObject();
+    const TraceList& GetTraces() const { return m_traces; }
+    const TraceList& GetOverlayTraces() const { return m_overlays; }
+    const SecondList& GetColorTraces() const { return m_seconds; }
+
+    const CQualifiedName& GetColorChannelName() const { return m_colorChannel; }
+    void SetColorChannelName(const CQualifiedName& name);
+    const CQualifiedName& GetGatingChannelName() const { return m_gatingChannel; }
+    void SetGatingChannelName(const CQualifiedName& name);
+    void ClearGatingChannel();
+
+    int GetXScaleMode() const { return m_xScaleMode; }
+    void SetXScaleMode(int mode) { Set(m_xScaleMode, mode); }
+    int GetXSecondScaleMode() const { return m_xSecondScaleMode; }
+    void SetXSecondScaleMode(int mode) { Set(m_xSecondScaleMode, mode); }
+    int GetYUnitMode() const { return m_yUnitMode; }
+    void SetYUnitMode(int mode) { Set(m_yUnitMode, mode); }
+    bool GetYScaleMode() const { return m_yScaleMode; }
+    void SetYScaleMode(bool automatic) { Set(m_yScaleMode, automatic); }
+    double GetYScale() const { return m_yScale; }
+    void SetYScale(double maximum) { Set(m_yScale, maximum); }
+    bool GetYAllowOverrides() const { return m_yAllowOverrides; }
+    void SetYAllowOverrides(bool on) { Set(m_yAllowOverrides, on); }
+    bool GetYExcludeUntrusted() const { return m_yExcludeUntrusted; }
+    void SetYExcludeUntrusted(bool on) { Set(m_yExcludeUntrusted, on); }
+    int GetStyle() const { return m_style; }
+    void SetStyle(int style) { Set(m_style, style); }
+    int GetBinLabelStep() const { return m_binLabelStep; }
+    void SetBinLabelStep(int step) { Set(m_binLabelStep, step); }
+    bool GetUseColors() const { return m_useColors; }
+    void SetUseColors(bool on) { Set(m_useColors, on); }
+    bool GetInvertColors() const { return m_invertColors; }
+    void SetInvertColors(bool on) { Set(m_invertColors, on); }
+    bool GetStackLines() const { return m_stackLines; }
+    void SetStackLines(bool on) { Set(m_stackLines, on); }
+    bool GetShowColorBinSamples() const { return m_showColorBinSamples; }
+    void SetShowColorBinSamples(bool on) { Set(m_showColorBinSamples, on); }
+    CEvenWidthBandAxis* GetBinAxis() { return &m_binAxis; }
+    CEvenWidthBandAxis* GetColorAxis() { return &m_colorAxis; }
+    // The pages changed an axis: its bins may differ, so counts are redone.
+    void OnAxisChanged() { Changed(kHistoRecount); }
+
+    void CycleStyle();
+    // Bars, lines, then the table, each a step of "Cycle Style".
+    int OnCycleStyle(CVxlAction* = nullptr);
+    int OnExportData(CVxlAction* = nullptr);
+
+    // The update cycle's steps.
+    void BindTraces();
+    void RebuildOverlayTraces();
+    virtual void UpdateBinRange();
+    void AccumulateAllBins();
+    void UpdateValueScale();
+    virtual double CalcNiceScale(int mode, double count, double percent, double time);
+    void CalcValueTicks();
+    virtual void LayoutBins();
+    int GetAutoBinLabelStep();
+    HistoBinAxisShape GetBinAxisShape() const;
+
+    double ToDisplayValue(double count, int samples, double seconds) const;
+    // 0 usable, 1 no colour bands, 2 colour channel not found, 3 no data.
+    int GetColorChannelState();
+    bool CanUseColorBands() { return m_useColors && GetColorChannelState() == 0; }
+    CRange* GetWorkingRange();
+    int GetBinDecimals();
+    const HistoValueTicks& GetValueTicks() const { return m_valueTicks; }
+    const std::vector<std::pair<double, double>>& GetBinLabels() const { return m_binLabels; }
+    // How many traces were counted since the component was made.
+    int GetCountRuns() const { return m_countRuns; }
+
+    // The export's file contents (UTF-8 CSV); false when colour bands are
+    // asked for and there is nothing to export.
+    std::string FormatExport();
+    bool ExportTo(const tstring& path);
+
+    COLORREF GetKindColor(int kind, int output) const;
+    virtual COLORREF GetBarColor(CHistoTrace* trace, int bin, int output);
+
+private:
+    template <class T>
+    void Set(T& setting, T value)
+    {
+        if (setting == value) return;
+        setting = value;
+        Changed(kHistoSettings);
+    }
+    void Changed(DWORD bits);
+    void AddTrace(const CQualifiedName& name);
+    std::vector<CHistoTrace*> SeriesOf(CHistoTrace* main);
+    void FormatBinCells(std::vector<std::vector<std::string>>& rows, bool centred, int decimals);
+
+    // Drawing (HistoControlPaint.cpp).
+    void DrawPlots(HDC dc, int output);
+    void DrawPlot(HDC dc, int tile, CHistoTrace* main, CHistoSecondTrace* second, bool colors, int output);
+    void DrawBackground(HDC dc, const RECT& rect, int output);
+    virtual void DrawGrid(HDC dc, const RECT& rect, int output);
+    virtual void DrawPlotExtras(HDC, const RECT&, int) {}
+    void DrawBarPlot(HDC dc, const RECT& rect, CHistoTrace* main, int output);
+    void DrawLinePlot(HDC dc, const RECT& rect, CHistoTrace* main, bool tiled, int output);
+    void DrawColorBarPlot(HDC dc, const RECT& rect, CHistoTrace* main, CHistoSecondTrace* second, int tile, int output);
+    void DrawColorLinePlot(HDC dc, const RECT& rect, CHistoSecondTrace* second, int tile, int output);
+    void DrawDecorations(HDC dc, int tile, const RECT& rect, CHistoTrace* annotated, bool plain, int output);
+    void DrawValueAxis(HDC dc, const RECT& rect, int output);
+    void DrawBinAxis(HDC dc, const RECT& rect, int output);
+    void DrawAnnotation(HDC dc, const RECT& rect, CHistoTrace* trace, int output);
+    void DrawColorChannelStatus(HDC dc, const RECT& rect, int output);
+    void DrawColorLegend(HDC dc, const RECT& rect, int tile, int output);
+    void BuildColorLegends();
+    tstring ColorChannelTitle();
+    int HitTestColorBand(POINT point);
+
+    TraceList m_traces;
+    TraceList m_overlays;
+    SecondList m_seconds;
+    CQualifiedName m_colorChannel;
+    CQualifiedName m_gatingChannel;
+    CEvenWidthBandAxis m_binAxis;
+    CEvenWidthBandAxis m_colorAxis;
+    std::vector<std::unique_ptr<CBandAxisLegend>> m_legends;
+    int m_yUnitMode = 1;
+    bool m_yScaleMode = true;
+    bool m_yAllowOverrides = false;
+    bool m_yExcludeUntrusted = true;
+    double m_yScale = 1.0;
+    HistoValueTicks m_valueTicks;
+    std::vector<std::pair<double, double>> m_binLabels;
+    int m_xScaleMode = 0;
+    int m_xSecondScaleMode = 0;
+    int m_style = kBar;
+    int m_binLabelStep = -1;
+    bool m_useColors = false;
+    bool m_invertColors = false;
+    bool m_stackLines = false;
+    bool m_showColorBinSamples = true;
+    CBackBuffer* m_backBuffer; // owned by the base's buffer list
+    bool m_terminated = false;
+    int m_countRuns = 0;
+    int m_countedBands = -1;
+};
+
+namespace histo {
+void RegisterHistogramControl();
+void UnregisterHistogramControl();
+} // namespace histo

@@ -1,0 +1,86 @@
+#include "histogram/PlotFonts.h"
+
+#include <string>
+
+#include "core/NamedFontCache.h"
+#include "interfaces/host/HostServices.h"
+#include "platform/gdi/WindowDCs.h"
+
+namespace {
+
+bool IsRotated(const std::string& name)
+{
+    return name == kFFTVerticalAxisFont || name == kHistoVerticalAxisFont;
+}
+
+// 7 point. The rotated titles take a TrueType face: "Small Fonts" is a
+// raster face, and raster faces are drawn unrotated.
+LOGFONTW Spec(const std::string& name)
+{
+    LOGFONTW font{};
+    font.lfHeight = platform::ScreenFontHeight(70);
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    if (name == kDataAxisFont) {
+        font.lfHeight = platform::ScreenFontHeight(80);
+        ::lstrcpyW(font.lfFaceName, L"Arial");
+    } else if (IsRotated(name)) {
+        font.lfEscapement = font.lfOrientation = 900;
+        font.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+        ::lstrcpyW(font.lfFaceName, L"Tahoma");
+    } else {
+        ::lstrcpyW(font.lfFaceName, L"Small Fonts");
+    }
+    return font;
+}
+
+constinit CNamedFontCache g_fonts{&Spec};
+
+void Register(std::initializer_list<const char*> names)
+{
+    IFontMgr* fonts = GetHostFontMgr();
+    if (!fonts) return;
+    for (const char* name : names) {
+        if (IsRotated(name)) {
+            LOGFONTW spec = Spec(name);
+            fonts->SetFont(name, ::CreateFontIndirectW(&spec));
+        } else {
+            fonts->CreateFont(name, 70, L"Small Fonts");
+        }
+    }
+}
+
+void Unregister(std::initializer_list<const char*> names)
+{
+    if (IFontMgr* fonts = GetHostFontMgr()) {
+        for (const char* name : names) fonts->RemoveFont(name);
+    }
+    g_fonts.Forget();
+}
+
+} // namespace
+
+void RegisterFFTFonts()
+{
+    Register({kFFTVerticalAxisFont, kFFTAxisFont});
+}
+
+void UnregisterFFTFonts()
+{
+    Unregister({kFFTVerticalAxisFont, kFFTAxisFont});
+}
+
+void RegisterHistogramFonts()
+{
+    Register({kHistoAxisFont, kHistoVerticalAxisFont, kHistoColorBandsFont});
+}
+
+void UnregisterHistogramFonts()
+{
+    Unregister({kHistoAxisFont, kHistoVerticalAxisFont, kHistoColorBandsFont});
+}
+
+HFONT GetPlotFont(const char* name)
+{
+    return g_fonts.Get(name);
+}
