@@ -15,6 +15,7 @@
 #include "reports/RptHeaderNode.h"
 
 class CRangeKey;
+class CVxlReportTable;
 
 using FormulaCache = std::map<std::string, std::unique_ptr<CRangeFormula>>;
 
@@ -23,6 +24,8 @@ public:
     virtual void Release() = 0;
     // True, with the text, when the results hold a message instead of a table.
     virtual bool GetMessage(tstring& text) const = 0;
+    // Fills the table with the header trees and the cells.
+    virtual void BuildTable(CVxlReportTable& table) = 0;
 
 protected:
     virtual ~IReportResults() = default;
@@ -37,6 +40,7 @@ public:
 
     void Release() override { delete this; }
     bool GetMessage(tstring& text) const override;
+    void BuildTable(CVxlReportTable& table) override;
 
     void SetMessage(const tstring& text);
     void SetMessage(unsigned stringId);
