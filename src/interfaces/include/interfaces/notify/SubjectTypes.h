@@ -41,6 +41,9 @@ constexpr int kTrackSectionTypeId = 118;
 constexpr int kTrackSectionCatTypeId = 122;
 constexpr int kSizesSchemeTypeId = 131;
 constexpr int kTrackMarkerTypeId = 135;
+// Reports.
+constexpr int kSummaryGenSubjectType = 104;
+constexpr int kReportGenSubjectType = 119;
 
 namespace subjecttypes {
 
@@ -53,7 +56,8 @@ constexpr int kNamed[] = {kDescriptorSubjectType,  kChannelSubjectType,     kCha
                           kWorksheetTypeId,        kDockWindowSubjectType,  kFontManagerTypeId,
                           kGraphControlSubjectType, kTraceSubjectType,      kPlotControlSubjectType, kColorBandGroupTypeId,
                           kColorSchemeTypeId,      kTrackTypeId,            kTrackSectionTypeId,
-                          kTrackSectionCatTypeId,  kSizesSchemeTypeId,      kTrackMarkerTypeId};
+                          kTrackSectionCatTypeId,  kSizesSchemeTypeId,      kTrackMarkerTypeId,
+                          kSummaryGenSubjectType,  kReportGenSubjectType};
 
 static_assert(AllDistinct(kNamed), "two kinds of subject share a type number");
 

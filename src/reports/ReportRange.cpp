@@ -1,0 +1,99 @@
+#include "reports/ReportRange.h"
+
+#include <algorithm>
+
+#include "data/Channel.h"
+#include "data/DataLayer.h"
+#include "data/IDataArray.h"
+#include "data/markers/Marker.h"
+#include "data/markers/Range.h"
+#include "reports/ReportStrings.h"
+
+using namespace reports;
+
+CReportRange::CReportRange(CRange* range, CRangeKeyItem* keyItem)
+    : m_fullName(range->GetDisplayName()), m_name(range->GetName()), m_range(range), m_keyItem(keyItem)
+{
+}
+
+CReportRange::~CReportRange() = default;
+
+double CReportRange::GetStartTime() const { return m_range->GetStartTime(); }
+double CReportRange::GetEndTime() const { return m_range->GetEndTime(); }
+CDataLayer* CReportRange::GetDataLayer() const { return m_range->GetDataLayer(); }
+CRangeGroup* CReportRange::GetRangeGroup() const { return m_range->GetRangeGroup(); }
+
+IDataArray* CReportRange::GetChannelData(const tstring& name) const
+{
+    IDataArray* data = nullptr;
+    if (m_range->GetChannelData(name, &data) != 0) {
+        if (data) data->Release();
+        return nullptr;
+    }
+    return data;
+}
+
+CChannelDescriptor* CReportRange::FindChannelDescriptor(const tstring& name) const
+{
+    return m_range->FindChannelDescriptor(name);
+}
+
+CChannel* CReportRange::FindChannel(const tstring& name) const { return m_range->FindChannel(name); }
+
+void CReportRange::AppendChildren(std::vector<std::unique_ptr<CReportRange>>& children)
+{
+    for (auto& child : children) m_children.push_back(std::move(child));
+    children.clear();
+}
+
+COffsetsOff::COffsetsOff(CRange* range)
+{
+    CMarker* start = range ? range->GetStartMarker() : nullptr;
+    m_origin = start ? start->GetOriginMarker() : nullptr;
+    if (m_origin) m_previous = m_origin->EnableOffsets(false);
+}
+
+COffsetsOff::~COffsetsOff()
+{
+    if (m_origin) m_origin->EnableOffsets(m_previous);
+}
+
+CReportIntersectRange::CReportIntersectRange(CRange* subRange, CRange* outer) : CReportRange(subRange, nullptr), m_outer(outer)
+{
+    bool runsPastOuterEnd = false;
+    {
+        COffsetsOff off(subRange);
+        double subEnd = 0.0;
+        if (!subRange->GetEndTimeChecked(subEnd)) {
+            runsPastOuterEnd = true;
+        } else {
+            double outerStart = 0.0, outerEnd = 0.0;
+            outer->GetStartTimeChecked(outerStart);
+            outer->GetEndTimeChecked(outerEnd);
+            runsPastOuterEnd = !(outerStart > subEnd) && !(subEnd < outerEnd);
+        }
+    }
+    const tstring label = LoadResourceString(runsPastOuterEnd ? kIdsIntersectStart : kIdsIntersectEnd);
+    m_name.FormatResource(kIdsIntersectName, subRange->GetName().c_str(), label.c_str());
+    m_fullName.FormatResource(kIdsIntersectName, subRange->GetDisplayName().c_str(), label.c_str());
+}
+
+double CReportIntersectRange::GetStartTime() const
+{
+    const double outerStart = m_outer->GetStartTime();
+    double start = 0.0;
+    return GetRange()->GetStartTimeChecked(start) ? std::max(start, outerStart) : outerStart;
+}
+
+double CReportIntersectRange::GetEndTime() const
+{
+    const double outerEnd = m_outer->GetEndTime();
+    double end = 0.0;
+    return GetRange()->GetEndTimeChecked(end) ? std::min(end, outerEnd) : outerEnd;
+}
+
+void SortByEndTime(ReportRanges& ranges)
+{
+    std::stable_sort(ranges.begin(), ranges.end(),
+                     [](const auto& a, const auto& b) { return a->GetEndTime() < b->GetEndTime(); });
+}

@@ -1,0 +1,106 @@
+#include "reports/ReportResult.h"
+
+#include <algorithm>
+
+#include "data/markers/TimeText.h"
+#include "reports/RangeFormula.h"
+
+const tstring& CRptExtraValue::GetText()
+{
+    if (m_dirty) {
+        m_text.Format(L"%.*f", m_decimals, static_cast<double>(m_value));
+        m_dirty = false;
+    }
+    return m_text;
+}
+
+CRptNumericResult::CRptNumericResult(const CRptNumericResult& other)
+    : CRptResult(other.HasTime(), other.GetTime()), m_kind(other.m_kind), m_float(other.m_float), m_timeValue(other.m_timeValue)
+{
+}
+
+const tstring& CRptNumericResult::GetText()
+{
+    if (m_dirty) {
+        if (m_kind == kFloatValue)
+            m_text.Format(L"%.*f", m_decimals, static_cast<double>(m_float));
+        else
+            m_text = FormatTimeValue(m_timeValue, TF_MMSSHH);
+        m_dirty = false;
+    }
+    return m_text;
+}
+
+void CRptNumericResult::SetFloatValue(float value, int decimals)
+{
+    m_float = value;
+    m_decimals = decimals;
+    m_dirty = true;
+}
+
+void CRptNumericResult::SetTimeValue(double value)
+{
+    m_timeValue = value;
+    m_dirty = true;
+}
+
+bool CRptNumericResult::IsLessThan(const CRptNumericResult& other) const
+{
+    if (m_kind != other.m_kind) return false;
+    return m_kind == kFloatValue ? other.m_float > m_float : other.m_timeValue > m_timeValue;
+}
+
+bool CRptNumericResult::IsGreaterThan(const CRptNumericResult& other) const
+{
+    if (m_kind != other.m_kind) return false;
+    return m_kind == kFloatValue ? other.m_float < m_float : other.m_timeValue < m_timeValue;
+}
+
+void CRptNumericResult::AddValue(const CRptNumericResult& other)
+{
+    if (m_kind != other.m_kind) return;
+    if (m_kind == kFloatValue)
+        m_float += other.m_float;
+    else
+        m_timeValue += other.m_timeValue;
+    m_dirty = true;
+}
+
+CRptFormulaResult::CRptFormulaResult(CRangeFormula* formula, bool hasTime, double time)
+    : CRptNumericResult(formula->GetKind() == CRangeFormula::kFloat ? kFloatValue : kTimeValue, hasTime, time),
+      m_formula(formula)
+{
+}
+
+void CRptMatrix::Clear()
+{
+    for (CRptRow& row : m_rows)
+        for (CRptResult* cell : row) delete cell;
+    m_rows.clear();
+}
+
+void CRptMatrix::Grow(size_t rows, size_t columns)
+{
+    if (m_rows.size() < rows) m_rows.resize(rows);
+    for (CRptRow& row : m_rows)
+        if (row.size() < columns) row.resize(columns, nullptr);
+}
+
+void CRptMatrix::Set(size_t row, size_t column, std::unique_ptr<CRptResult> cell)
+{
+    Grow(row + 1, column + 1);
+    delete m_rows[row][column];
+    m_rows[row][column] = cell.release();
+}
+
+void CRptMatrix::InsertRow(size_t row)
+{
+    const size_t columns = m_rows.empty() ? 0 : m_rows.front().size();
+    m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(std::min(row, m_rows.size())), CRptRow(columns, nullptr));
+}
+
+CRptResult* CRptMatrix::At(size_t row, size_t column) const
+{
+    if (row >= m_rows.size() || column >= m_rows[row].size()) return nullptr;
+    return m_rows[row][column];
+}

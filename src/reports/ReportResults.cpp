@@ -1,0 +1,180 @@
+#include "reports/ReportResults.h"
+
+#include "data/DataLayer.h"
+#include "data/markers/Range.h"
+#include "data/markers/RangeBlock.h"
+#include "data/markers/RangeGroup.h"
+#include "display/rangekey/RangeKey.h"
+
+CReportResults::CReportResults() : m_cursor(&m_rowRoot) {}
+
+CReportResults::~CReportResults()
+{
+    // The trees point into the ranges and formulas: drop them first.
+    ClearHeaders();
+}
+
+bool CReportResults::GetMessage(tstring& text) const
+{
+    if (!m_hasMessage) return false;
+    text = m_message;
+    return true;
+}
+
+void CReportResults::SetMessage(const tstring& text)
+{
+    m_hasMessage = true;
+    m_message = text;
+}
+
+void CReportResults::SetMessage(unsigned stringId) { SetMessage(LoadResourceString(stringId)); }
+
+void CReportResults::Reset()
+{
+    ClearHeaders();
+    ClearCells();
+    ClearFormulas();
+    ClearRanges();
+    ResetCursor();
+}
+
+void CReportResults::ResetCursor() { m_cursor = &m_rowRoot; }
+
+void CReportResults::ClearCells()
+{
+    m_body.Clear();
+    m_totals.Clear();
+    m_deltas.Clear();
+    m_summaries.Clear();
+    m_summaryTotals.Clear();
+    m_deltaColumns = 0;
+    m_summaryColumns = 0;
+}
+
+void CReportResults::ClearHeaders()
+{
+    m_rowRoot.RemoveAllChildren();
+    m_columnRoot.RemoveAllChildren();
+    m_cursor = &m_rowRoot;
+}
+
+void CReportResults::TakeFormulaCache(FormulaCache& cache)
+{
+    ClearFormulas();
+    m_formulas.swap(cache);
+}
+
+void CReportResults::SetRanges(ReportRanges& ranges, const tstring& reportGroup, CRangeKey* key)
+{
+    ClearRanges();
+    m_ranges.swap(ranges);
+    ranges.clear();
+    m_reportGroup = reportGroup;
+    m_key = key;
+}
+
+CRptHeaderNode* CReportResults::FindMatchingChild(CRptHeaderNode* parent, const CReportRange& range) const
+{
+    for (const auto& child : parent->GetChildren()) {
+        if (range.GetKeyItem() ? child->GetFullLabel() == range.GetFullName() : child->GetLabel() == range.GetName())
+            return child.get();
+    }
+    return nullptr;
+}
+
+bool CReportResults::BuildColumnHeaders(const std::vector<tstring>& headerGroups)
+{
+    if (m_ranges.empty() || !m_ranges.front()->GetRangeGroup()) return false;
+    for (size_t i = 0; i < m_ranges.size(); ++i) {
+        CReportRange* range = m_ranges[i].get();
+        COffsetsOff off(range->GetRange());
+        CRptHeaderNode* parent = &m_columnRoot;
+        for (const tstring& group : headerGroups) {
+            CRptHeaderNode* node = nullptr;
+            if (group == m_reportGroup) {
+                node = FindMatchingChild(parent, *range);
+                if (!node) node = parent->AddChild(std::make_unique<CRptRangeHeaderNode>(range, static_cast<int>(i)));
+            } else {
+                CDataLayer* layer = range->GetDataLayer();
+                CRangeBlock* block = layer ? layer->GetRangeBlock() : nullptr;
+                CRangeGroup* outer = block ? block->FindRangeGroup(group) : nullptr;
+                std::vector<CRange*> found;
+                if (outer)
+                    ClassifyOverlaps(range->GetStartTime(), range->GetEndTime(), outer->GetRanges(), 1 | 4, &found,
+                                     nullptr, nullptr);
+                if (!found.empty()) {
+                    CRangeKeyItem* item = m_key ? m_key->FindItemForRange(found.front()) : nullptr;
+                    CReportRange probe(found.front(), item);
+                    node = FindMatchingChild(parent, probe);
+                    if (!node) {
+                        auto made = std::make_unique<CReportRange>(found.front(), item);
+                        CReportRange* kept = made.get();
+                        range->AddChild(std::move(made));
+                        node = parent->AddChild(std::make_unique<CRptRangeHeaderNode>(kept, static_cast<int>(i)));
+                    }
+                }
+            }
+            parent = node ? node : &m_columnRoot;
+        }
+    }
+    return !m_columnRoot.GetChildren().empty();
+}
+
+void CReportResults::FindMainAndReference(CRptHeaderNode* node, CRptRangeHeaderNode*& main,
+                                          CRptRangeHeaderNode*& reference)
+{
+    for (const auto& child : node->GetChildren()) {
+        if (main && reference) return;
+        auto* range = child->GetKind() == CRptHeaderNode::Kind::Range ? static_cast<CRptRangeHeaderNode*>(child.get())
+                                                                      : nullptr;
+        CRangeKeyItem* item = range ? range->GetReportRange()->GetKeyItem() : nullptr;
+        if (item) {
+            if (item->GetKind() == CRangeKeyItem::kMain && !main) main = range;
+            if (item->GetKind() == CRangeKeyItem::kReference && !reference) reference = range;
+        } else {
+            AddDeltaColumn(child.get());
+        }
+    }
+}
+
+void CReportResults::AddDeltaColumn(CRptHeaderNode* node)
+{
+    CRptRangeHeaderNode* main = nullptr;
+    CRptRangeHeaderNode* reference = nullptr;
+    FindMainAndReference(node, main, reference);
+    if (!main || !reference) return;
+
+    const int deltaIndex = m_deltaColumns++;
+    reference->GetParent()->InsertBefore(std::make_unique<CRptDeltaHeaderNode>(main, reference, deltaIndex), reference);
+    const size_t rows = m_body.GetRowCount();
+    m_deltas.Grow(rows, deltaIndex + 1);
+    for (size_t r = 0; r < rows; ++r) {
+        CRptNumericResult* a = AsNumeric(m_body.At(r, main->GetIndex()));
+        CRptNumericResult* b = AsNumeric(m_body.At(r, reference->GetIndex()));
+        if (!a || !b) continue;
+        auto delta = std::make_unique<CRptNumericResult>(*a);
+        if (a->GetKind() == CRptNumericResult::kFloatValue && b->GetKind() == CRptNumericResult::kFloatValue)
+            delta->SetFloatValue(a->GetFloatValue() - b->GetFloatValue(), a->GetDecimals());
+        else
+            delta->SetTimeValue(a->GetTimeValue() - b->GetTimeValue());
+        m_deltas.Set(r, deltaIndex, std::move(delta));
+    }
+}
+
+CRptResult* CReportResults::CellFor(CRptHeaderNode* rowLeaf, CRptHeaderNode* columnLeaf)
+{
+    const int column = columnLeaf->GetIndex();
+    if (column < 0) return nullptr;
+    const bool totals = rowLeaf->GetKind() == CRptHeaderNode::Kind::Totals;
+    const size_t row = totals ? 0 : static_cast<size_t>(rowLeaf->GetLeafIndex());
+    switch (columnLeaf->GetKind()) {
+    case CRptHeaderNode::Kind::Range:
+        return (totals ? m_totals : m_body).At(row, column);
+    case CRptHeaderNode::Kind::Delta:
+        return totals ? nullptr : m_deltas.At(row, column);
+    case CRptHeaderNode::Kind::Summary:
+        return (totals ? m_summaryTotals : m_summaries).At(row, column);
+    default:
+        return nullptr;
+    }
+}

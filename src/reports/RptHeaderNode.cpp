@@ -1,0 +1,108 @@
+#include "reports/RptHeaderNode.h"
+
+#include "data/ChannelDescriptor.h"
+#include "reports/RangeFormula.h"
+#include "reports/ReportRange.h"
+#include "reports/ReportStrings.h"
+#include "reports/SummaryGenerators.h"
+
+CRptHeaderNode* CRptHeaderNode::AddChild(std::unique_ptr<CRptHeaderNode> child)
+{
+    child->m_parent = this;
+    m_children.push_back(std::move(child));
+    MarkLeafCountDirty();
+    return m_children.back().get();
+}
+
+CRptHeaderNode* CRptHeaderNode::InsertBefore(std::unique_ptr<CRptHeaderNode> child, CRptHeaderNode* sibling)
+{
+    for (auto it = m_children.begin(); it != m_children.end(); ++it) {
+        if (it->get() != sibling) continue;
+        child->m_parent = this;
+        CRptHeaderNode* inserted = m_children.insert(it, std::move(child))->get();
+        MarkLeafCountDirty();
+        return inserted;
+    }
+    return AddChild(std::move(child));
+}
+
+void CRptHeaderNode::RemoveAllChildren()
+{
+    m_children.clear();
+    MarkLeafCountDirty();
+}
+
+void CRptHeaderNode::MarkLeafCountDirty()
+{
+    for (CRptHeaderNode* node = this; node; node = node->m_parent) node->m_leafCountDirty = true;
+}
+
+int CRptHeaderNode::GetIndexInParent() const
+{
+    if (!m_parent) return -1;
+    const auto& siblings = m_parent->m_children;
+    for (size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == this) return static_cast<int>(i);
+    return -1;
+}
+
+int CRptHeaderNode::GetLeafCount() const
+{
+    if (m_leafCountDirty) {
+        if (m_children.empty()) {
+            m_leafCount = 1;
+        } else {
+            m_leafCount = 0;
+            for (const auto& child : m_children) m_leafCount += child->GetLeafCount();
+        }
+        m_leafCountDirty = false;
+    }
+    return m_leafCount;
+}
+
+CRptHeaderNode* CRptHeaderNode::GetFirstLeaf()
+{
+    CRptHeaderNode* node = this;
+    while (!node->m_children.empty()) node = node->m_children.front().get();
+    return node;
+}
+
+int CRptHeaderNode::GetLeafIndex() const
+{
+    int index = 0;
+    for (const CRptHeaderNode* node = this; node->m_parent; node = node->m_parent) {
+        for (const auto& sibling : node->m_parent->m_children) {
+            if (sibling.get() == node) break;
+            index += sibling->GetLeafCount();
+        }
+    }
+    return index;
+}
+
+CRptRangeHeaderNode::CRptRangeHeaderNode(CReportRange* range, int index)
+    : CRptHeaderNode(range->GetName(), index), m_range(range)
+{
+    m_fullLabel = range->GetFullName();
+}
+
+CRptDeltaHeaderNode::CRptDeltaHeaderNode(CRptRangeHeaderNode* main, CRptRangeHeaderNode* reference, int index)
+    : CRptHeaderNode(LoadResourceString(reports::kIdsDelta), index), m_main(main), m_reference(reference)
+{
+}
+
+CRptChannelHeaderNode::CRptChannelHeaderNode(CChannelDescriptor* descriptor)
+    : CRptHeaderNode(descriptor->GetTitle(true)), m_descriptor(descriptor)
+{
+}
+
+CRptFormulaHeaderNode::CRptFormulaHeaderNode(CRangeFormula* formula)
+    : CRptHeaderNode(formula->GetShortName()), m_formula(formula)
+{
+}
+
+CRptTotalsHeaderNode::CRptTotalsHeaderNode() : CRptHeaderNode(LoadResourceString(reports::kIdsTotals)) {}
+
+CRptSummaryHeaderNode::CRptSummaryHeaderNode(CReportSumGen* generator, int index)
+    : CRptHeaderNode(generator->GetDisplayName(), index), m_generator(generator)
+{
+}

@@ -1,0 +1,311 @@
+#include "reports/SectionTimesReportGen.h"
+
+#include "core/chunks/ChunkNameTable.h"
+#include "data/markers/Range.h"
+#include "data/markers/RangeGroup.h"
+#include "interfaces/chunks/IChunkReader.h"
+#include "interfaces/chunks/IChunkWriter.h"
+#include "tdgraph/control/GraphControl.h"
+#include "ui/screens/VxlProgressScreen.h"
+#include "reports/ReportProfile.h"
+#include "reports/ReportStrings.h"
+
+using namespace reports;
+
+void CSectionTimesReportResults::ResetCursor()
+{
+    CReportResults::ResetCursor();
+    m_currentRange = nullptr;
+    m_currentColumn = -1;
+}
+
+void CSectionTimesReportResults::SetCurrentColumn(CReportRange* range, int column)
+{
+    m_currentRange = range;
+    m_currentColumn = column;
+}
+
+void CSectionTimesReportResults::ClearCurrentColumn()
+{
+    m_currentRange = nullptr;
+    m_currentColumn = -1;
+}
+
+namespace {
+
+bool SameRow(const CReportRange& a, const CReportRange& b)
+{
+    CRangeGroup* ga = a.GetRangeGroup();
+    CRangeGroup* gb = b.GetRangeGroup();
+    const bool sameGroup = ga == gb || (ga && gb && ga->GetName() == gb->GetName());
+    return sameGroup && a.GetName() == b.GetName();
+}
+
+} // namespace
+
+void CSectionTimesReportResults::SelectSectionRow(CReportRange* subRange)
+{
+    for (const auto& child : GetRowRoot()->GetChildren()) {
+        if (child->GetKind() != CRptHeaderNode::Kind::Range) continue;
+        if (SameRow(*static_cast<CRptRangeHeaderNode*>(child.get())->GetReportRange(), *subRange)) {
+            m_cursor = child.get();
+            return;
+        }
+    }
+    m_cursor = GetRowRoot()->AddChild(std::make_unique<CRptRangeHeaderNode>(subRange, -1));
+}
+
+void CSectionTimesReportResults::SetCell(std::unique_ptr<CRptResult> cell)
+{
+    if (!cell || !m_cursor || m_currentColumn < 0) return;
+    cell->SetReportRange(m_currentRange);
+    GetBody().Set(static_cast<size_t>(m_cursor->GetLeafIndex()), static_cast<size_t>(m_currentColumn), std::move(cell));
+}
+
+void CSectionTimesReportResults::BuildLayout()
+{
+    CReportResults::ResetCursor();
+    if (!BuildColumnHeaders(m_generator->GetHeaderGroups())) return;
+    if (m_generator->GetGenerateDeltas()) AddDeltaColumn(GetColumnRoot());
+    AddSummaryColumn(m_generator->GetEclecticGen());
+    AddSummaryColumn(m_generator->GetConsistencyGen());
+    AddSummaryColumn(m_generator->GetRollingMinGen());
+    AddTotalsRow(m_generator->GetTotalsGen());
+}
+
+void CSectionTimesReportResults::AddSummaryColumn(CReportSumGen* generator)
+{
+    CRptMatrix& body = GetBody();
+    if (!generator || !generator->IsEnabled() || body.IsEmpty() || body.Row(0).size() < 2) return;
+    generator->AddResults(body.Rows());
+    if (!generator->HasSummaryRow()) return;
+    const int index = AddSummaryColumnIndex();
+    GetColumnRoot()->AddChild(std::make_unique<CRptSummaryHeaderNode>(generator, index));
+    CRptMatrix& summaries = GetSummaries();
+    summaries.Grow(body.GetRowCount(), static_cast<size_t>(index) + 1);
+    for (size_t r = 0; r < body.GetRowCount(); ++r)
+        if (auto cell = generator->CreateSummaryRow(body.Row(r))) summaries.Set(r, index, std::move(cell));
+}
+
+namespace {
+
+// The cells of one column, taken row by row while rows are long enough.
+CRptRow ColumnOf(const CRptMatrix& matrix, size_t column)
+{
+    CRptRow cells;
+    for (const CRptRow& row : matrix.Rows())
+        if (column < row.size()) cells.push_back(row[column]);
+    return cells;
+}
+
+} // namespace
+
+void CSectionTimesReportResults::AddTotalsRow(CReportSumGen* generator)
+{
+    CRptMatrix& body = GetBody();
+    CRptMatrix& summaries = GetSummaries();
+    if (!generator || !generator->IsEnabled() || (body.IsEmpty() && summaries.IsEmpty())) return;
+    GetRowRoot()->AddChild(std::make_unique<CRptTotalsHeaderNode>());
+    if (!body.IsEmpty()) {
+        const size_t n = body.Row(0).size();
+        CRptMatrix& totals = GetTotals();
+        totals.Grow(1, n);
+        for (size_t c = 0; c < n; ++c)
+            if (auto cell = generator->CreateSummaryRow(ColumnOf(body, c))) totals.Set(0, c, std::move(cell));
+        if (CRptNumericResult* fastest = FindRowExtreme(totals.Row(0), true)) fastest->AddFlags(kMarkFastestTotal);
+    }
+    if (!summaries.IsEmpty()) {
+        const size_t n = summaries.Row(0).size();
+        CRptMatrix& totals = GetSummaryTotals();
+        totals.Grow(1, n);
+        for (size_t c = 0; c < n; ++c)
+            if (auto cell = generator->CreateSummaryRow(ColumnOf(summaries, c))) totals.Set(0, c, std::move(cell));
+    }
+}
+
+CSectionTimesReportGen::CSectionTimesReportGen(CGraphControl* control, const IReportProfile* profile)
+    : CReportGenerator(control, profile)
+{
+    if (profile) profile->InitSectionTimesReportGen(this);
+}
+
+CSectionTimesReportGen::~CSectionTimesReportGen()
+{
+    for (CReportSumGen* generator : {static_cast<CReportSumGen*>(m_eclectic.get()),
+                                     static_cast<CReportSumGen*>(m_consistency.get()),
+                                     static_cast<CReportSumGen*>(m_rollingMin.get()),
+                                     static_cast<CReportSumGen*>(m_totals.get())})
+        if (generator) generator->Unsubscribe(this, kSummaryGenChanged);
+}
+
+int CSectionTimesReportGen::GetChunkId() const { return kChunkSectTimesReportGen; }
+
+void CSectionTimesReportGen::SetRowGroupName(const tstring& name)
+{
+    if (m_rowGroup == name) return;
+    m_rowGroup = name;
+    NotifyChanged();
+}
+
+template <class Generator>
+void CSectionTimesReportGen::Replace(std::unique_ptr<Generator>& slot, std::unique_ptr<Generator> generator)
+{
+    if (slot == generator) return;
+    if (slot) slot->Unsubscribe(this, kSummaryGenChanged);
+    slot = std::move(generator);
+    if (slot) slot->Subscribe(this, kSummaryGenChanged);
+    NotifyChanged();
+}
+
+void CSectionTimesReportGen::SetEclecticGen(std::unique_ptr<CReportSumGenRowMin> generator)
+{
+    Replace(m_eclectic, std::move(generator));
+}
+
+void CSectionTimesReportGen::SetConsistencyGen(std::unique_ptr<CReportSumGenRowNearMin> generator)
+{
+    Replace(m_consistency, std::move(generator));
+}
+
+void CSectionTimesReportGen::SetRollingMinGen(std::unique_ptr<CReportSumGenContigMin> generator)
+{
+    Replace(m_rollingMin, std::move(generator));
+}
+
+void CSectionTimesReportGen::SetTotalsGen(std::unique_ptr<CReportSumGenTotal> generator)
+{
+    Replace(m_totals, std::move(generator));
+}
+
+CReportSumGen* CSectionTimesReportGen::FindSummaryGen(const std::string& name) const
+{
+    if (name == kSumGenRowMin) return m_eclectic.get();
+    if (name == kSumGenNearMin) return m_consistency.get();
+    if (name == kSumGenContigMin) return m_rollingMin.get();
+    if (name == kSumGenTotal) return m_totals.get();
+    return nullptr;
+}
+
+void CSectionTimesReportGen::OnNotify(ISubject* subject, DWORD events)
+{
+    if (subject->GetTypeId() == kSummaryGenSubjectType) NotifyChanged();
+}
+
+bool CSectionTimesReportGen::LoadReportGroup(IChunkReader* mode)
+{
+    CReportGenerator::LoadReportGroup(mode);
+    tstring group;
+    if (mode && mode->ReadTString("RowGroup", group)) SetRowGroupName(group);
+    return true;
+}
+
+void CSectionTimesReportGen::Load(IChunkReader* reader)
+{
+    CReportGenerator::Load(reader);
+    int version = 0;
+    reader->ReadInt("Version", version);
+    tstring group;
+    if (reader->ReadTString("RowGroupName", group)) SetRowGroupName(UpgradeGroupName(group, version));
+    for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
+        if (child->GetId() != kChunkSummaryGenerator) continue;
+        std::string name;
+        child->ReadString("Name", name);
+        if (CReportSumGen* generator = FindSummaryGen(name)) generator->Load(child);
+    }
+}
+
+void CSectionTimesReportGen::Save(IChunkWriter* writer)
+{
+    CReportGenerator::Save(writer);
+    writer->WriteTString("RowGroupName", m_rowGroup);
+    for (CReportSumGen* generator : {static_cast<CReportSumGen*>(m_eclectic.get()),
+                                     static_cast<CReportSumGen*>(m_consistency.get()),
+                                     static_cast<CReportSumGen*>(m_rollingMin.get()),
+                                     static_cast<CReportSumGen*>(m_totals.get())})
+        if (generator) generator->SaveTo(writer);
+}
+
+IVxlProgressScreen* CSectionTimesReportGen::StartProgressScreen()
+{
+    CGraphControl* control = GetGraphControl();
+    auto* screen = new CVxlProgressScreen(control ? control->GetWindow() : nullptr);
+    if (!screen->Start()) {
+        delete screen;
+        return nullptr;
+    }
+    return screen;
+}
+
+std::unique_ptr<CReportResults> CSectionTimesReportGen::Generate(const std::vector<CRange*>& ranges, CRangeKey* key)
+{
+    if (!PrepareHeaderGroups(ranges)) return nullptr;
+    auto results = std::make_unique<CSectionTimesReportResults>(this);
+    ReportRanges reportRanges;
+    CollectReportRanges(ranges, key, reportRanges);
+    FilterTrustedRanges(reportRanges);
+    if (reportRanges.empty()) {
+        tstring message;
+        message.FormatResource(kIdsGroupNotFound, GetReportGroup().c_str(),
+                               JoinRangeNames(ranges, kJoinedNamesLimit).c_str());
+        results->SetMessage(message);
+        return results;
+    }
+    if (reportRanges.size() > kQuietRangeCount) {
+        m_progress = StartProgressScreen();
+        if (m_progress) {
+            m_progress->SetText(L"Generating ... ");
+            m_progress->SetRange(0, static_cast<int>(reportRanges.size()));
+            m_progress->SetPos(0);
+        }
+    }
+    FormulaCache cache;
+    results->Reset();
+    if (FillRows(reportRanges, *results, cache)) {
+        results->TakeFormulaCache(cache);
+        results->SetRanges(reportRanges, GetReportGroup(), key);
+        results->BuildLayout();
+    }
+    if (m_progress) {
+        m_progress->Close();
+        m_progress = nullptr;
+    }
+    return results;
+}
+
+bool CSectionTimesReportGen::FillRows(ReportRanges& ranges, CSectionTimesReportResults& results, FormulaCache& cache)
+{
+    bool anySubRange = false;
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        CReportRange* range = ranges[i].get();
+        if (m_progress) {
+            tstring text;
+            text.Format(L"Generating Times for '%s'", range->GetName().c_str());
+            m_progress->SetText(text.c_str());
+            m_progress->SetPos(static_cast<int>(i));
+        }
+        ReportRanges subRanges;
+        bool sort = true;
+        CollectSubRangesOf(*range, nullptr, m_rowGroup, sort, subRanges);
+        if (subRanges.empty()) continue;
+        anySubRange = true;
+        std::vector<CReportRange*> rows;
+        for (const auto& sub : subRanges) rows.push_back(sub.get());
+        range->AppendChildren(subRanges);
+        results.SetCurrentColumn(range, static_cast<int>(i));
+        for (CReportRange* sub : rows) {
+            results.SelectSectionRow(sub);
+            auto& formula = cache[kFormulaSpan];
+            if (!formula) formula = CreateRangeFormula(kFormulaSpan);
+            auto* span = dynamic_cast<CRangeTimeFormula*>(formula.get());
+            if (span) results.SetCell(ComputeTimeFormula(span, *sub));
+            results.ClearCursor();
+        }
+        results.ClearCurrentColumn();
+    }
+    if (!anySubRange) {
+        tstring message;
+        message.FormatResource(kIdsGroupNotFound, m_rowGroup.c_str(), JoinReportRangeNames(ranges, kJoinedNamesLimit).c_str());
+        results.SetMessage(message);
+    }
+    return anySubRange;
+}

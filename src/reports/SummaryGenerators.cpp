@@ -1,0 +1,364 @@
+#include "reports/SummaryGenerators.h"
+
+#include <algorithm>
+#include <cfloat>
+
+#include "core/chunks/ChunkNameTable.h"
+#include "data/markers/Marker.h"
+#include "data/markers/Range.h"
+#include "interfaces/chunks/IChunkReader.h"
+#include "interfaces/chunks/IChunkWriter.h"
+#include "reports/ReportRange.h"
+
+using namespace reports;
+
+CReportSumGen::CReportSumGen(unsigned displayNameId, unsigned shortNameId)
+    : m_displayName(LoadResourceString(displayNameId)), m_shortName(LoadResourceString(shortNameId))
+{
+}
+
+CReportSumGen::~CReportSumGen()
+{
+    if (m_notifier) m_notifier->Notify(this, kNotifyDestroyed);
+    ReleaseNotifier(m_notifier);
+}
+
+INotifier* CReportSumGen::GetNotifier()
+{
+    if (!m_notifier) m_notifier = CreateNotifier();
+    return m_notifier;
+}
+
+void CReportSumGen::NotifyChanged() { GetNotifier()->Notify(this, kSummaryGenChanged); }
+
+void CReportSumGen::CopySettings(const CReportSumGen& other) { m_enabled = other.m_enabled; }
+
+void CReportSumGen::SetEnabled(bool enabled)
+{
+    if (m_enabled == enabled) return;
+    m_enabled = enabled;
+    NotifyChanged();
+}
+
+void CReportSumGen::Load(IChunkReader* reader)
+{
+    std::string name;
+    if (reader->ReadString("Name", name) && name == GetName()) reader->ReadBool("Enabled", m_enabled);
+}
+
+void CReportSumGen::Save(IChunkWriter* writer)
+{
+    writer->WriteString("Name", GetName());
+    writer->WriteBool("Enabled", m_enabled);
+}
+
+void CReportSumGen::SaveTo(IChunkWriter* writer)
+{
+    IChunkWriter* child = writer->CreateChildById(kChunkSummaryGenerator);
+    if (child) Save(child);
+}
+
+void CReportSumGenSingleColor::SetColor(COLORREF color)
+{
+    if (m_color == color) return;
+    m_color = color;
+    NotifyChanged();
+}
+
+void CReportSumGenSingleColor::CopySettings(const CReportSumGen& other)
+{
+    CReportSumGen::CopySettings(other);
+    if (auto* single = dynamic_cast<const CReportSumGenSingleColor*>(&other)) m_color = single->m_color;
+}
+
+void CReportSumGenSingleColor::Load(IChunkReader* reader)
+{
+    CReportSumGen::Load(reader);
+    reader->ReadColor("Color", m_color);
+}
+
+void CReportSumGenSingleColor::Save(IChunkWriter* writer)
+{
+    CReportSumGen::Save(writer);
+    writer->WriteColor("Color", m_color);
+}
+
+void CReportSumGenSingleColor::Mark(CRptResult* cell, int flag) const
+{
+    if (cell->GetFlags() == 0) cell->SetColor(m_color);
+    cell->AddFlags(flag);
+}
+
+CRptNumericResult* FindRowExtreme(const CRptRow& row, bool minimum)
+{
+    CRptNumericResult* chosen = nullptr;
+    for (CRptResult* cell : row) {
+        CRptNumericResult* numeric = AsNumeric(cell);
+        if (!numeric) continue;
+        if (!chosen)
+            chosen = numeric;
+        else if (minimum ? numeric->IsLessThan(*chosen) : numeric->IsGreaterThan(*chosen))
+            chosen = numeric;
+    }
+    return chosen;
+}
+
+namespace {
+
+// A new generator of the same class with the settings of the given one.
+template <class Generator>
+std::unique_ptr<CReportSumGen> CloneOf(const Generator& generator)
+{
+    auto copy = std::make_unique<Generator>();
+    copy->CopySettings(generator);
+    return copy;
+}
+
+// The first cell carrying the flag, copied as a new numeric cell.
+std::unique_ptr<CRptNumericResult> CopyFirstFlagged(const CRptRow& cells, int flag)
+{
+    for (CRptResult* cell : cells) {
+        CRptNumericResult* numeric = AsNumeric(cell);
+        if (numeric && (numeric->GetFlags() & flag)) return std::make_unique<CRptNumericResult>(*numeric);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CReportSumGenRowMin::CReportSumGenRowMin()
+    : CReportSumGenRowMin(11370, 11371, RGB(185, 220, 255), kMarkRowMinimum, true)
+{
+}
+
+std::unique_ptr<CReportSumGen> CReportSumGenRowMin::Clone() const { return CloneOf(*this); }
+
+void CReportSumGenRowMin::AddResult(const CRptRow& row)
+{
+    if (CRptNumericResult* extreme = FindRowExtreme(row, m_minimum)) Mark(extreme, m_flag);
+}
+
+void CReportSumGenRowMin::AddResults(const CRptTable& table)
+{
+    for (const CRptRow& row : table) AddResult(row);
+}
+
+std::unique_ptr<CRptResult> CReportSumGenRowMin::CreateSummaryRow(const CRptRow& cells)
+{
+    auto copy = CopyFirstFlagged(cells, m_flag);
+    if (!copy) return nullptr;
+    copy->SetColor(GetColor());
+    copy->AddFlags(m_flag);
+    return copy;
+}
+
+CReportSumGenRowMax::CReportSumGenRowMax()
+    : CReportSumGenRowMin(11372, 11373, RGB(255, 170, 170), kMarkRowMaximum, false)
+{
+}
+
+std::unique_ptr<CReportSumGen> CReportSumGenRowMax::Clone() const { return CloneOf(*this); }
+
+CReportSumGenTotal::CReportSumGenTotal() : CReportSumGenSingleColor(11376, 11377, RGB(255, 255, 200)) {}
+
+std::unique_ptr<CReportSumGen> CReportSumGenTotal::Clone() const { return CloneOf(*this); }
+
+std::unique_ptr<CRptResult> CReportSumGenTotal::CreateSummaryRow(const CRptRow& cells)
+{
+    std::unique_ptr<CRptNumericResult> sum;
+    for (CRptResult* cell : cells) {
+        CRptNumericResult* numeric = AsNumeric(cell);
+        if (!numeric) continue;
+        if (!sum)
+            sum = std::make_unique<CRptNumericResult>(*numeric);
+        else
+            sum->AddValue(*numeric);
+    }
+    if (!sum) return nullptr;
+    sum->AddFlags(kMarkTotal);
+    sum->SetColor(GetColor());
+    return sum;
+}
+
+CReportSumGenContigMin::CReportSumGenContigMin() : CReportSumGenSingleColor(11374, 11375, RGB(255, 0, 0)) {}
+
+std::unique_ptr<CReportSumGen> CReportSumGenContigMin::Clone() const { return CloneOf(*this); }
+
+namespace {
+
+CRange* ColumnRange(const CRptTable& table, size_t column)
+{
+    CRptResult* cell = table.empty() || column >= table[0].size() ? nullptr : table[0][column];
+    CReportRange* range = cell ? cell->GetReportRange() : nullptr;
+    return range ? range->GetRange() : nullptr;
+}
+
+// The next lap starts where the previous one ended: both markers hang off
+// the same outing marker.
+bool Contiguous(CRange* previous, CRange* next)
+{
+    CMarker* end = previous->GetEndMarker();
+    CMarker* start = next->GetStartMarker();
+    return end && start && end->GetParent() == start->GetParent();
+}
+
+} // namespace
+
+void CReportSumGenContigMin::AddResults(const CRptTable& table)
+{
+    if (table.empty()) return;
+    const size_t rows = table.size();
+    const size_t columns = table[0].size();
+    double best = DBL_MAX;
+    long long bestRow = -1, bestColumn = -1;
+
+    size_t j = 0;
+    while (j < columns) {
+        const size_t first = j;
+        std::vector<size_t> members;
+        CRange* last = nullptr;
+        size_t k = j;
+        for (; k < columns; ++k) {
+            CRange* range = ColumnRange(table, k);
+            if (!range) continue;   // passed over: neither joins nor ends the chain
+            if (last && !Contiguous(last, range)) break;
+            members.push_back(k);
+            last = range;
+        }
+        j = k > first ? k : first + 1;   // the column that ended the chain begins the next
+
+        std::vector<CRptResult*> sequence;
+        for (size_t column : members)
+            for (size_t r = 0; r < rows; ++r)
+                if (column < table[r].size()) sequence.push_back(table[r][column]);
+        if (sequence.size() < rows) continue;
+
+        double chainBest = DBL_MAX;
+        size_t chainStart = 0;
+        for (size_t s = 0; s + rows <= sequence.size(); ++s) {
+            double sum = 0.0;
+            for (size_t i = s; i < s + rows; ++i)
+                if (sequence[i]) sum += sequence[i]->GetTimeValue();
+            if (sum < chainBest) {
+                chainBest = sum;
+                chainStart = s;
+            }
+        }
+        if (chainBest < best) {
+            best = chainBest;
+            bestRow = static_cast<long long>(chainStart % rows);
+            bestColumn = static_cast<long long>(first + chainStart / rows);
+        }
+    }
+    if (bestRow < 0 || bestColumn < 0) return;
+
+    size_t row = static_cast<size_t>(bestRow), column = static_cast<size_t>(bestColumn);
+    for (size_t n = 0; n < rows; ++n) {
+        CRptResult* cell = column < table[row].size() ? table[row][column] : nullptr;
+        if (cell) {
+            cell->SetLineColor(GetColor());
+            cell->AddFlags(kMarkRollingMinimum);
+        }
+        if (++row == rows) {
+            row = 0;
+            ++column;
+        }
+    }
+}
+
+std::unique_ptr<CRptResult> CReportSumGenContigMin::CreateSummaryRow(const CRptRow& cells)
+{
+    auto copy = CopyFirstFlagged(cells, kMarkRollingMinimum);
+    if (!copy) return nullptr;
+    copy->SetLineColor(GetColor());
+    copy->AddFlags(kMarkRollingMinimum);
+    return copy;
+}
+
+CReportSumGenRowNearMin::CReportSumGenRowNearMin() : CReportSumGen(11378, 11379) {}
+
+std::unique_ptr<CReportSumGen> CReportSumGenRowNearMin::Clone() const { return CloneOf(*this); }
+
+void CReportSumGenRowNearMin::CopySettings(const CReportSumGen& other)
+{
+    CReportSumGen::CopySettings(other);
+    if (auto* bands = dynamic_cast<const CReportSumGenRowNearMin*>(&other)) {
+        m_bands = bands->m_bands;
+        m_sorted = bands->m_sorted;
+    }
+}
+
+void CReportSumGenRowNearMin::SortBands()
+{
+    if (m_sorted) return;
+    std::stable_sort(m_bands.begin(), m_bands.end(), [](const Band& a, const Band& b) { return a.margin < b.margin; });
+    m_sorted = true;
+}
+
+void CReportSumGenRowNearMin::AddBand(const Band& band)
+{
+    m_bands.push_back(band);
+    m_sorted = false;
+    NotifyChanged();
+}
+
+void CReportSumGenRowNearMin::SetBands(const std::vector<Band>& bands)
+{
+    m_bands = bands;
+    m_sorted = false;
+    NotifyChanged();
+}
+
+const std::vector<CReportSumGenRowNearMin::Band>& CReportSumGenRowNearMin::GetBands()
+{
+    SortBands();
+    return m_bands;
+}
+
+void CReportSumGenRowNearMin::AddResult(const CRptRow& row)
+{
+    SortBands();
+    CRptNumericResult* best = FindRowExtreme(row, true);
+    if (!best || best->GetKind() != CRptNumericResult::kTimeValue) return;
+    const double m = best->GetTimeValue();
+    for (CRptResult* cell : row) {
+        CRptNumericResult* numeric = AsNumeric(cell);
+        if (!numeric || numeric == best || numeric->GetKind() != CRptNumericResult::kTimeValue) continue;
+        const double c = numeric->GetTimeValue();
+        for (const Band& band : m_bands) {
+            if (m + m * band.margin / 1000.0 >= c) {
+                if (numeric->GetFlags() == 0) numeric->SetColor(band.color);
+                numeric->AddFlags(kMarkNearMinimum);
+                break;
+            }
+        }
+    }
+}
+
+void CReportSumGenRowNearMin::AddResults(const CRptTable& table)
+{
+    for (const CRptRow& row : table) AddResult(row);
+}
+
+void CReportSumGenRowNearMin::Load(IChunkReader* reader)
+{
+    CReportSumGen::Load(reader);
+    m_bands.clear();
+    for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
+        if (!child->IsNamed("Band")) continue;
+        Band band{0, 0};
+        if (child->ReadInt("NPC", band.margin) && child->ReadColor("Color", band.color)) m_bands.push_back(band);
+    }
+    m_sorted = false;
+}
+
+void CReportSumGenRowNearMin::Save(IChunkWriter* writer)
+{
+    CReportSumGen::Save(writer);
+    for (const Band& band : GetBands()) {
+        IChunkWriter* child = writer->CreateChild("Band");
+        if (!child) continue;
+        child->WriteInt("NPC", band.margin);
+        child->WriteColor("Color", band.color);
+    }
+}

@@ -1,0 +1,134 @@
+#pragma once
+// Report generators: the non-visual half of a report component. A generator
+// holds the report's settings (which range group the report covers, how
+// ranges are filtered, extra channels, summary generators), turns a list of
+// ranges into a results object and keeps its settings in the worksheet's
+// chunk tree. Every setting change notifies 257.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/TextConversion.h"
+#include "core/notifier/Notifier.h"
+#include "interfaces/notify/SubjectTypes.h"
+#include "core/tstring.h"
+#include "reports/ReportResults.h"
+
+class CChanReportGen;
+class CChannelDescriptor;
+class CGraphControl;
+class CRange;
+class CRangeFloatFormula;
+class CRangeKey;
+class CRangeTimeFormula;
+class CReportGenerator;
+class CSectionTimesReportGen;
+class IChunkReader;
+class IChunkWriter;
+class IReportProfile;
+
+namespace reports {
+constexpr DWORD kReportGenChanged = 0x101;   // 257
+constexpr const char* kTimeReportTypeName = "Vexlo.TimeReport";
+constexpr const char* kChannelReportTypeName = "Vexlo.ChannelReport";
+constexpr size_t kJoinedNamesLimit = 50;
+} // namespace reports
+
+using DescriptorCache = std::map<tstring, CChannelDescriptor*>;
+
+class IReportGenerator {
+public:
+    virtual void Release() = 0;
+    virtual const char* GetTypeName() const = 0;
+    virtual CGraphControl* GetGraphControl() const = 0;
+    virtual CReportGenerator* AsReportGenerator() = 0;
+    virtual CChanReportGen* AsChannelReportGen() { return nullptr; }
+    virtual CSectionTimesReportGen* AsSectionTimesReportGen() { return nullptr; }
+    // New results (the caller owns them), or none when the list is empty or
+    // its first range belongs to no range group.
+    virtual std::unique_ptr<CReportResults> Generate(const std::vector<CRange*>& ranges, CRangeKey* key) = 0;
+    virtual ISubject* GetSubject() = 0;
+    virtual int GetChunkId() const = 0;
+    virtual void LoadAndNotify(IChunkReader* reader) = 0;
+    virtual void SaveTo(IChunkWriter* writer) = 0;
+    // "ReportGroup" (and "RowGroup") of a display mode's settings.
+    virtual bool LoadReportGroup(IChunkReader* mode) = 0;
+
+protected:
+    virtual ~IReportGenerator() = default;
+};
+
+class CReportGenerator : public IReportGenerator, public CSubject, public IObserver {
+public:
+    CReportGenerator(CGraphControl* control, const IReportProfile* profile);
+    ~CReportGenerator() override;
+    CReportGenerator(const CReportGenerator&) = delete;
+    CReportGenerator& operator=(const CReportGenerator&) = delete;
+
+    // IReportGenerator
+    void Release() override { delete this; }
+    CGraphControl* GetGraphControl() const override { return m_control; }
+    CReportGenerator* AsReportGenerator() override { return this; }
+    ISubject* GetSubject() override { return this; }
+    void LoadAndNotify(IChunkReader* reader) override;
+    void SaveTo(IChunkWriter* writer) override;
+    bool LoadReportGroup(IChunkReader* mode) override;
+    virtual void Load(IChunkReader* reader);
+    virtual void Save(IChunkWriter* writer);
+
+    // ISubject
+    int GetTypeId() override { return kReportGenSubjectType; }
+    INotifier* GetNotifier() override;
+    // IObserver
+    void OnNotify(ISubject* subject, DWORD events) override {}
+
+    const IReportProfile* GetProfile() const { return m_profile; }
+    void SetReportGroup(const tstring& name);
+    const tstring& GetReportGroup() const { return m_reportGroup; }
+    void SetRangeGroupNames(const std::vector<tstring>& names);
+    void GetRangeGroupNames(std::vector<tstring>& names) const { names = m_headerGroups; }
+    const std::vector<tstring>& GetHeaderGroups() const { return m_headerGroups; }
+    void AddExtraChannel(const CQualifiedName& name);
+    void SetExtraChannels(const std::vector<CQualifiedName>& names);
+    const std::vector<CQualifiedName>& GetExtraChannels() const { return m_extraChannels; }
+    // Without notification; names already listed (any case) are skipped.
+    void AddDetailChannel(const CQualifiedName& name);
+    const std::vector<CQualifiedName>& GetDetailChannels() const { return m_detailChannels; }
+    bool GetGenerateDeltas() const { return m_generateDeltas; }
+    void SetGenerateDeltas(bool on);
+    bool GetFilterRanges() const { return m_filterRanges; }
+    void SetFilterRanges(bool on);
+
+protected:
+    void NotifyChanged();
+    // The name of a stored setting as this version names it.
+    tstring UpgradeGroupName(const tstring& name, int version) const;
+
+    bool PrepareHeaderGroups(const std::vector<CRange*>& ranges);
+    void CollectReportRanges(const std::vector<CRange*>& ranges, CRangeKey* key, ReportRanges& out) const;
+    void CollectSubRanges(const ReportRanges& outer, CRangeKey* key, const tstring& group, bool& sort,
+                          ReportRanges& out) const;
+    void CollectSubRangesOf(CReportRange& outer, CRangeKey* key, const tstring& group, bool& sort,
+                            ReportRanges& out) const;
+    void FilterTrustedRanges(ReportRanges& ranges) const;
+    static tstring JoinRangeNames(const std::vector<CRange*>& ranges, size_t limit);
+    static tstring JoinReportRangeNames(const ReportRanges& ranges, size_t limit);
+    static CChannelDescriptor* FindChannelDescriptor(const CReportRange& range, const tstring& name,
+                                                     DescriptorCache& cache);
+    std::unique_ptr<CRptResult> ComputeChannelFormula(CRangeFloatFormula* formula, CChannelDescriptor* descriptor,
+                                                      CReportRange& range) const;
+    std::unique_ptr<CRptResult> ComputeTimeFormula(CRangeTimeFormula* formula, CReportRange& range) const;
+    void AddExtraChannelValues(CReportRange& range, double time, CRptResult& result) const;
+
+private:
+    INotifier* m_notifier = nullptr;          // owned
+    CGraphControl* m_control;                 // not owned; may be null
+    const IReportProfile* m_profile;          // not owned; may be null
+    tstring m_reportGroup;
+    std::vector<tstring> m_headerGroups;
+    bool m_generateDeltas = true;
+    bool m_filterRanges = true;
+    std::vector<CQualifiedName> m_extraChannels;
+    std::vector<CQualifiedName> m_detailChannels;
+};

@@ -1,0 +1,83 @@
+#pragma once
+// A report's view of a range: the range with its range-key entry, its names
+// and the sub-ranges found inside it. An intersect range is the part of a
+// sub-range that lies inside an outer range it only partly overlaps (a
+// section across the end of a lap).
+#include <memory>
+#include <vector>
+
+#include "core/tstring.h"
+
+class CChannel;
+class CChannelDescriptor;
+class CDataLayer;
+class CRange;
+class CRangeGroup;
+class CRangeKeyItem;
+struct IDataArray;
+
+class CReportRange {
+public:
+    CReportRange(CRange* range, CRangeKeyItem* keyItem);
+    virtual ~CReportRange();
+    CReportRange(const CReportRange&) = delete;
+    CReportRange& operator=(const CReportRange&) = delete;
+
+    // Absolute times in microseconds.
+    virtual double GetStartTime() const;
+    virtual double GetEndTime() const;
+
+    CRange* GetRange() const { return m_range; }
+    CRangeKeyItem* GetKeyItem() const { return m_keyItem; }
+    const tstring& GetFullName() const { return m_fullName; }
+    const tstring& GetName() const { return m_name; }
+    CDataLayer* GetDataLayer() const;
+    CRangeGroup* GetRangeGroup() const;
+    // The channel's data over the range, with a reference; null without one.
+    IDataArray* GetChannelData(const tstring& name) const;
+    CChannelDescriptor* FindChannelDescriptor(const tstring& name) const;
+    CChannel* FindChannel(const tstring& name) const;
+
+    void AddChild(std::unique_ptr<CReportRange> child) { m_children.push_back(std::move(child)); }
+    void AppendChildren(std::vector<std::unique_ptr<CReportRange>>& children);
+    const std::vector<std::unique_ptr<CReportRange>>& GetChildren() const { return m_children; }
+
+protected:
+    tstring m_fullName;
+    tstring m_name;
+
+private:
+    CRange* m_range;            // not owned
+    CRangeKeyItem* m_keyItem;   // not owned; may be null
+    std::vector<std::unique_ptr<CReportRange>> m_children;
+};
+
+class CReportIntersectRange : public CReportRange {
+public:
+    CReportIntersectRange(CRange* subRange, CRange* outer);
+    double GetStartTime() const override;
+    double GetEndTime() const override;
+    CRange* GetOuterRange() const { return m_outer; }
+
+private:
+    CRange* m_outer;   // not owned
+};
+
+using ReportRanges = std::vector<std::unique_ptr<CReportRange>>;
+
+// Ascending end time.
+void SortByEndTime(ReportRanges& ranges);
+
+// Switches off the offsets of the range's log while it lives, so that marker
+// times are the logged ones.
+class COffsetsOff {
+public:
+    explicit COffsetsOff(CRange* range);
+    ~COffsetsOff();
+    COffsetsOff(const COffsetsOff&) = delete;
+    COffsetsOff& operator=(const COffsetsOff&) = delete;
+
+private:
+    class COriginMarker* m_origin = nullptr;   // not owned
+    bool m_previous = false;
+};

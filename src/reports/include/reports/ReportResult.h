@@ -1,0 +1,165 @@
+#pragma once
+// Result cells of a report: a value with the marks summary generators give
+// it (flags and colours), the time in the log it belongs to, and the values
+// of extra channels at that time.
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/tstring.h"
+
+class CChannelDescriptor;
+class CRangeFormula;
+class CReportRange;
+
+namespace reports {
+// Marks of summary generators.
+constexpr int kMarkRowMinimum = 1;
+constexpr int kMarkNearMinimum = 2;
+constexpr int kMarkRowMaximum = 4;
+constexpr int kMarkRollingMinimum = 8;
+constexpr int kMarkTotal = 16;
+constexpr int kMarkFastestTotal = 32;
+} // namespace reports
+
+// The value of an extra channel at the time of a result.
+class CRptExtraValue {
+public:
+    CRptExtraValue(CChannelDescriptor* descriptor, float value, int decimals)
+        : m_descriptor(descriptor), m_value(value), m_decimals(decimals)
+    {
+    }
+    CChannelDescriptor* GetDescriptor() const { return m_descriptor; }
+    float GetValue() const { return m_value; }
+    // "%.*f" of the decimals and the value, made when first asked for.
+    const tstring& GetText();
+
+private:
+    CChannelDescriptor* m_descriptor;   // not owned
+    float m_value;
+    int m_decimals;
+    tstring m_text;
+    bool m_dirty = true;
+};
+
+class CRptResult {
+public:
+    CRptResult(bool hasTime, double time) : m_hasTime(hasTime), m_time(time) {}
+    virtual ~CRptResult() = default;
+    CRptResult(const CRptResult&) = delete;
+    CRptResult& operator=(const CRptResult&) = delete;
+
+    virtual const tstring& GetText() = 0;
+    virtual double GetTimeValue() const { return 0.0; }
+    virtual float GetFloatValue() const { return 0.0f; }
+
+    int GetFlags() const { return m_flags; }
+    void AddFlags(int flags) { m_flags |= flags; }
+    COLORREF GetColor() const { return m_color; }
+    void SetColor(COLORREF color) { m_color = color; }
+    COLORREF GetLineColor() const { return m_lineColor; }
+    void SetLineColor(COLORREF color) { m_lineColor = color; }
+    bool HasTime() const { return m_hasTime; }
+    double GetTime() const { return m_time; }
+    CReportRange* GetReportRange() const { return m_range; }
+    void SetReportRange(CReportRange* range) { m_range = range; }
+    void AddExtraValue(std::unique_ptr<CRptExtraValue> value) { m_extras.push_back(std::move(value)); }
+    const std::vector<std::unique_ptr<CRptExtraValue>>& GetExtraValues() const { return m_extras; }
+
+private:
+    int m_flags = 0;
+    COLORREF m_color = RGB(255, 255, 255);
+    COLORREF m_lineColor = 0;
+    bool m_hasTime;
+    double m_time;
+    std::vector<std::unique_ptr<CRptExtraValue>> m_extras;
+    CReportRange* m_range = nullptr;   // not owned
+};
+
+class CRptNumericResult : public CRptResult {
+public:
+    static constexpr int kFloatValue = 1;
+    static constexpr int kTimeValue = 2;
+
+    CRptNumericResult(int kind, bool hasTime, double time) : CRptResult(hasTime, time), m_kind(kind) {}
+    // Kind, value, has-time and time of the other cell; a float starts
+    // with 0 decimal places.
+    explicit CRptNumericResult(const CRptNumericResult& other);
+
+    const tstring& GetText() override;
+    double GetTimeValue() const override { return m_kind == kTimeValue ? m_timeValue : 0.0; }
+    float GetFloatValue() const override { return m_kind == kFloatValue ? m_float : 0.0f; }
+    virtual int GetKind() const { return m_kind; }
+
+    void SetFloatValue(float value, int decimals);
+    void SetTimeValue(double value);
+    int GetDecimals() const { return m_decimals; }
+    // Both of one kind and the other's value greater (smaller).
+    bool IsLessThan(const CRptNumericResult& other) const;
+    bool IsGreaterThan(const CRptNumericResult& other) const;
+    // Adds the other's value when the kinds agree.
+    void AddValue(const CRptNumericResult& other);
+
+private:
+    int m_kind;
+    float m_float = 0.0f;
+    double m_timeValue = 0.0;   // microseconds
+    int m_decimals = 0;
+    tstring m_text;
+    bool m_dirty = true;
+};
+
+class CRptFormulaResult : public CRptNumericResult {
+public:
+    CRptFormulaResult(CRangeFormula* formula, bool hasTime, double time);
+    CRangeFormula* GetFormula() const { return m_formula; }
+
+private:
+    CRangeFormula* m_formula;   // not owned: the results' formula cache holds it
+};
+
+class CRptFormulaChannelResult : public CRptFormulaResult {
+public:
+    CRptFormulaChannelResult(CRangeFormula* formula, CChannelDescriptor* descriptor, bool hasTime, double time)
+        : CRptFormulaResult(formula, hasTime, time), m_descriptor(descriptor)
+    {
+    }
+    CChannelDescriptor* GetDescriptor() const { return m_descriptor; }
+
+private:
+    CChannelDescriptor* m_descriptor;   // not owned
+};
+
+// The numeric cell behind a result, or null.
+inline CRptNumericResult* AsNumeric(CRptResult* cell) { return dynamic_cast<CRptNumericResult*>(cell); }
+
+// Rows of cells, as summary generators see them (not owned).
+using CRptRow = std::vector<CRptResult*>;
+using CRptTable = std::vector<CRptRow>;
+
+// A matrix of owned cells; rows grow padded with nulls.
+class CRptMatrix {
+public:
+    CRptMatrix() = default;
+    ~CRptMatrix() { Clear(); }
+    CRptMatrix(const CRptMatrix&) = delete;
+    CRptMatrix& operator=(const CRptMatrix&) = delete;
+
+    void Clear();
+    // At least rows rows, each at least columns long.
+    void Grow(size_t rows, size_t columns);
+    // Replaces (and deletes) the cell there; grows first.
+    void Set(size_t row, size_t column, std::unique_ptr<CRptResult> cell);
+    // An empty row before the row at the index (appended past the end).
+    void InsertRow(size_t row);
+    // Null outside the rows.
+    CRptResult* At(size_t row, size_t column) const;
+    size_t GetRowCount() const { return m_rows.size(); }
+    bool IsEmpty() const { return m_rows.empty(); }
+    const CRptRow& Row(size_t row) const { return m_rows[row]; }
+    const CRptTable& Rows() const { return m_rows; }
+
+private:
+    CRptTable m_rows;   // the cells are owned
+};

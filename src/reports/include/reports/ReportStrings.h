@@ -1,0 +1,16 @@
+#pragma once
+// String-table entries of the reports (res/reports.rc).
+
+namespace reports {
+constexpr unsigned kIdsEllipsis = 13;
+constexpr unsigned kIdsIntersectName = 11330;   // "%s (%s)"
+constexpr unsigned kIdsIntersectStart = 11331;
+constexpr unsigned kIdsIntersectEnd = 11332;
+constexpr unsigned kIdsNoChannels = 11350;
+constexpr unsigned kIdsNoCalculations = 11351;
+constexpr unsigned kIdsNoChannelFound = 11352;
+constexpr unsigned kIdsChannelGroupNotFound = 11353;
+constexpr unsigned kIdsGroupNotFound = 11360;
+constexpr unsigned kIdsTotals = 11361;
+constexpr unsigned kIdsDelta = 11502;   // "Δ", from the data-select panel's table
+} // namespace reports

@@ -1,0 +1,170 @@
+#pragma once
+// Summary-row generators: they mark the best and nearly best cells of a
+// report's rows, find the best run of consecutive sections across
+// consecutive laps, and make the cells of summary columns and of the totals
+// row. Each is a subject whose setting changes notify 256, which the owning
+// report generator turns into its own 257.
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/notifier/Notifier.h"
+#include "interfaces/notify/SubjectTypes.h"
+#include "core/tstring.h"
+#include "reports/ReportResult.h"
+
+class IChunkReader;
+class IChunkWriter;
+
+namespace reports {
+constexpr DWORD kSummaryGenChanged = 0x100;   // 256
+constexpr const char* kSumGenRowMin = "rptsummary.min";
+constexpr const char* kSumGenRowMax = "rptsummary.max";
+constexpr const char* kSumGenContigMin = "rptsummary.contiguous.min";
+constexpr const char* kSumGenTotal = "rptsummary.total";
+constexpr const char* kSumGenNearMin = "rptsummary.near.min";
+} // namespace reports
+
+class CReportSumGen : public CSubject {
+public:
+    ~CReportSumGen() override;
+    CReportSumGen(const CReportSumGen&) = delete;
+    CReportSumGen& operator=(const CReportSumGen&) = delete;
+
+    int GetTypeId() override { return kSummaryGenSubjectType; }
+    INotifier* GetNotifier() override;
+
+    virtual void CopySettings(const CReportSumGen& other);
+    virtual std::unique_ptr<CReportSumGen> Clone() const = 0;
+    virtual const char* GetName() const = 0;
+    virtual void AddResult(const CRptRow& row) {}
+    virtual void AddResults(const CRptTable& table) {}
+    virtual bool HasSummaryRow() const { return false; }
+    // One summary cell from a row or a column of cells.
+    virtual std::unique_ptr<CRptResult> CreateSummaryRow(const CRptRow& cells) { return nullptr; }
+    virtual void Load(IChunkReader* reader);
+    virtual void Save(IChunkWriter* writer);
+
+    const tstring& GetDisplayName() const { return m_displayName; }
+    const tstring& GetShortName() const { return m_shortName; }
+    bool IsEnabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    // A "SummaryGenerator" child written by Save.
+    void SaveTo(IChunkWriter* writer);
+
+protected:
+    CReportSumGen(unsigned displayNameId, unsigned shortNameId);
+    void NotifyChanged();
+
+private:
+    INotifier* m_notifier = nullptr;   // owned
+    tstring m_displayName;
+    tstring m_shortName;
+    bool m_enabled = true;
+};
+
+class CReportSumGenSingleColor : public CReportSumGen {
+public:
+    COLORREF GetColor() const { return m_color; }
+    void SetColor(COLORREF color);
+    void CopySettings(const CReportSumGen& other) override;
+    void Load(IChunkReader* reader) override;
+    void Save(IChunkWriter* writer) override;
+
+protected:
+    CReportSumGenSingleColor(unsigned displayNameId, unsigned shortNameId, COLORREF color)
+        : CReportSumGen(displayNameId, shortNameId), m_color(color)
+    {
+    }
+    // Gives a cell the colour unless it is marked already; adds the flag.
+    void Mark(CRptResult* cell, int flag) const;
+
+private:
+    COLORREF m_color;
+};
+
+// Eclectic: the smallest value of each row.
+class CReportSumGenRowMin : public CReportSumGenSingleColor {
+public:
+    CReportSumGenRowMin();
+    std::unique_ptr<CReportSumGen> Clone() const override;
+    const char* GetName() const override { return reports::kSumGenRowMin; }
+    void AddResult(const CRptRow& row) override;
+    void AddResults(const CRptTable& table) override;
+    bool HasSummaryRow() const override { return true; }
+    std::unique_ptr<CRptResult> CreateSummaryRow(const CRptRow& cells) override;
+
+protected:
+    CReportSumGenRowMin(unsigned displayNameId, unsigned shortNameId, COLORREF color, int flag, bool minimum)
+        : CReportSumGenSingleColor(displayNameId, shortNameId, color), m_flag(flag), m_minimum(minimum)
+    {
+    }
+
+private:
+    int m_flag;
+    bool m_minimum;
+};
+
+class CReportSumGenRowMax : public CReportSumGenRowMin {
+public:
+    CReportSumGenRowMax();
+    std::unique_ptr<CReportSumGen> Clone() const override;
+    const char* GetName() const override { return reports::kSumGenRowMax; }
+};
+
+// Rolling Minimum: the smallest sum of one lap's worth of consecutive
+// sections across contiguous laps.
+class CReportSumGenContigMin : public CReportSumGenSingleColor {
+public:
+    CReportSumGenContigMin();
+    std::unique_ptr<CReportSumGen> Clone() const override;
+    const char* GetName() const override { return reports::kSumGenContigMin; }
+    void AddResults(const CRptTable& table) override;
+    bool HasSummaryRow() const override { return true; }
+    std::unique_ptr<CRptResult> CreateSummaryRow(const CRptRow& cells) override;
+};
+
+class CReportSumGenTotal : public CReportSumGenSingleColor {
+public:
+    CReportSumGenTotal();
+    std::unique_ptr<CReportSumGen> Clone() const override;
+    const char* GetName() const override { return reports::kSumGenTotal; }
+    bool HasSummaryRow() const override { return true; }
+    std::unique_ptr<CRptResult> CreateSummaryRow(const CRptRow& cells) override;
+};
+
+// Consistency: times within a margin (per mille) of the row's best get the
+// colour of the first band that holds them.
+class CReportSumGenRowNearMin : public CReportSumGen {
+public:
+    struct Band {
+        int margin;   // per mille ("NPC")
+        COLORREF color;
+    };
+
+    CReportSumGenRowNearMin();
+    std::unique_ptr<CReportSumGen> Clone() const override;
+    const char* GetName() const override { return reports::kSumGenNearMin; }
+    void CopySettings(const CReportSumGen& other) override;
+    void AddResult(const CRptRow& row) override;
+    void AddResults(const CRptTable& table) override;
+    void Load(IChunkReader* reader) override;
+    void Save(IChunkWriter* writer) override;
+
+    void AddBand(const Band& band);
+    void SetBands(const std::vector<Band>& bands);
+    // Ascending by margin.
+    const std::vector<Band>& GetBands();
+
+private:
+    void SortBands();
+
+    std::vector<Band> m_bands;
+    bool m_sorted = true;
+};
+
+// The extreme numeric cell of a row: only cells of the first numeric cell's
+// kind compete, and only a strictly smaller (larger) one replaces the choice.
+CRptNumericResult* FindRowExtreme(const CRptRow& row, bool minimum);

@@ -1,0 +1,241 @@
+#pragma once
+// The cells of the report table and the atoms they show: texts, range-key
+// swatches with a text, name/value blocks and the bar of a contiguous run.
+// Sizes are measured once and cached until a cell changes, so that
+// repainting and scrolling measure no text.
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/tstring.h"
+
+class CRangeKeyItem;
+class CRptHeaderNode;
+class CRptTblCell;
+
+namespace reports {
+constexpr const char* kNormalFontName = "reporttable.normal_font";
+constexpr const char* kBoldFontName = "reporttable.bold_font";
+constexpr int kOutputScreen = 0;
+constexpr int kOutputPrint = 1;
+} // namespace reports
+
+// Creates (removes) the table's two named fonts in the host's font manager.
+void RegisterReportTableFonts();
+void UnregisterReportTableFonts();
+// The named font, none when the font manager has none.
+HFONT GetReportTableFont(bool bold);
+// Text measurements made by atoms since the process started.
+long ReportTableMeasureCount();
+
+// What a cell needs of the panel that holds it.
+class IReportTablePanel {
+public:
+    // The frame of a range of columns and rows, paddings included.
+    virtual RECT GetCellFrame(int firstColumn, int lastColumn, int firstRow, int lastRow) const = 0;
+    virtual COLORREF GetDefaultBackground(int output) const = 0;
+    virtual COLORREF GetDefaultTextColor(int output) const = 0;
+
+protected:
+    ~IReportTablePanel() = default;
+};
+
+class CRptTblCellAtom {
+public:
+    explicit CRptTblCellAtom(CRptTblCell* owner, UINT format = DT_LEFT) : m_owner(owner), m_format(format) {}
+    virtual ~CRptTblCellAtom() = default;
+    CRptTblCellAtom(const CRptTblCellAtom&) = delete;
+    CRptTblCellAtom& operator=(const CRptTblCellAtom&) = delete;
+
+    virtual SIZE Measure(HDC dc) = 0;
+    virtual void Draw(HDC dc, int output) = 0;
+    virtual int GetSortKey() const { return 100; }
+    virtual void GetText(tstring& text) const { text.clear(); }
+
+    void SetFormat(UINT format) { m_format = format; }
+    UINT GetFormat() const { return m_format; }
+    SIZE GetSize() const { return m_size; }
+    // The cell's rectangle for the atom, from the offset down.
+    void SetRect(const RECT& cell, int top);
+    const RECT& GetRect() const { return m_rect; }
+
+protected:
+    CRptTblCell* m_owner;   // not owned
+    SIZE m_size{0, 0};
+    UINT m_format;
+    RECT m_rect{};
+};
+
+class CRptTblCellSimpleTextAtom : public CRptTblCellAtom {
+public:
+    CRptTblCellSimpleTextAtom(CRptTblCell* owner, const tstring& text) : CRptTblCellAtom(owner, DT_CENTER), m_text(text) {}
+    SIZE Measure(HDC dc) override;
+    void Draw(HDC dc, int output) override;
+    void GetText(tstring& text) const override { text = m_text; }
+    const tstring& Text() const { return m_text; }
+    void SetText(const tstring& text) { m_text = text; }
+
+private:
+    tstring m_text;
+};
+
+class CRptTblCellKeyItemAtom : public CRptTblCellSimpleTextAtom {
+public:
+    static constexpr int kGap = 4;
+    static constexpr int kSwatch = 11;
+
+    CRptTblCellKeyItemAtom(CRptTblCell* owner, const tstring& text, CRangeKeyItem* item)
+        : CRptTblCellSimpleTextAtom(owner, text), m_item(item)
+    {
+    }
+    SIZE Measure(HDC dc) override;
+    void Draw(HDC dc, int output) override;
+    int GetSortKey() const override;
+
+private:
+    CRangeKeyItem* m_item;   // not owned; may be null
+};
+
+class CRptTblCellNameValAtom : public CRptTblCellAtom {
+public:
+    static constexpr int kColumnGap = 8;
+    explicit CRptTblCellNameValAtom(CRptTblCell* owner) : CRptTblCellAtom(owner, DT_LEFT) {}
+    void AddNameValue(const tstring& name, const tstring& value) { m_pairs.push_back({name, value, 0}); }
+    SIZE Measure(HDC dc) override;
+    void Draw(HDC dc, int output) override;
+
+private:
+    struct Pair {
+        tstring name, value;
+        int height;
+    };
+    std::vector<Pair> m_pairs;
+    int m_nameWidth = 0;
+};
+
+class CRptTblCellContigLineAtom : public CRptTblCellAtom {
+public:
+    static constexpr int kMargin = 1;
+    static constexpr int kBarWidth = 3;
+    explicit CRptTblCellContigLineAtom(CRptTblCell* owner) : CRptTblCellAtom(owner) {}
+    SIZE Measure(HDC) override { return m_size = SIZE{kBarWidth + 2 * kMargin, 10}; }
+    void Draw(HDC dc, int output) override;
+    void GetText(tstring&) const override {}
+    void SetColor(COLORREF color) { m_color = color; }
+    COLORREF GetColor() const { return m_color; }
+    void SetRectDirect(const RECT& rect) { m_rect = rect; }
+
+private:
+    COLORREF m_color = 0;
+};
+
+class CRptTblCell {
+public:
+    static constexpr int kAtomGap = 8;
+
+    explicit CRptTblCell(IReportTablePanel* panel) : m_panel(panel) {}
+    virtual ~CRptTblCell() = default;
+    CRptTblCell(const CRptTblCell&) = delete;
+    CRptTblCell& operator=(const CRptTblCell&) = delete;
+
+    // Cached until the cell changes.
+    SIZE GetMeasuredSize(HDC dc);
+    // Stores the bounds (inside the padding) and places the atoms.
+    virtual void SetBounds(const RECT& bounds);
+    virtual void Draw(HDC dc, const RECT* clip, int output);
+    virtual void GetText(tstring& text) const = 0;
+
+    void SetBackgroundColor(COLORREF color);
+    void SetTextColor(COLORREF color);
+    void SetBold(bool bold);
+    bool IsBold() const { return m_bold; }
+    COLORREF GetBackground(int output) const;
+    COLORREF GetTextColor(int output) const;
+    bool HasOwnBackground() const { return m_ownBackground; }
+    HFONT GetFont() const { return GetReportTableFont(m_bold); }
+    void SetHeaderNode(CRptHeaderNode* node) { m_node = node; }
+    CRptHeaderNode* GetHeaderNode() const { return m_node; }
+    void SetPosition(int x, int y, int spanX, int spanY);
+    int GetX() const { return m_x; }
+    int GetY() const { return m_y; }
+    int GetSpanX() const { return m_spanX; }
+    int GetSpanY() const { return m_spanY; }
+    const RECT& GetFrame() const { return m_frame; }
+    const RECT& GetBounds() const { return m_bounds; }
+    void MarkSizeDirty() { m_sizeDirty = true; }
+    bool IsSizeDirty() const { return m_sizeDirty; }
+
+protected:
+    virtual SIZE Measure(HDC dc) = 0;
+    virtual void DrawAtoms(HDC dc, int output) = 0;
+
+    IReportTablePanel* m_panel;   // not owned
+
+private:
+    bool m_ownBackground = false;
+    COLORREF m_background = RGB(255, 255, 255);
+    bool m_ownText = false;
+    COLORREF m_text = 0;
+    bool m_bold = false;
+    CRptHeaderNode* m_node = nullptr;   // not owned
+    bool m_sizeDirty = true;
+    SIZE m_size{0, 0};
+    int m_x = 0, m_y = 0, m_spanX = 1, m_spanY = 1;
+    RECT m_frame{};
+    RECT m_bounds{};
+};
+
+class CRptTblHeaderCell : public CRptTblCell {
+public:
+    CRptTblHeaderCell(IReportTablePanel* panel, CRptTblHeaderCell* parent) : CRptTblCell(panel), m_parent(parent) {}
+
+    CRptTblHeaderCell* AddChildCell();
+    CRptTblCellAtom* AddAtom(std::unique_ptr<CRptTblCellAtom> atom);
+    void SortChildCells();
+    void GetText(tstring& text) const override;
+    void SetBounds(const RECT& bounds) override;
+    void Draw(HDC dc, const RECT* clip, int output) override;
+
+    CRptTblHeaderCell* GetParent() const { return m_parent; }
+    const std::vector<std::unique_ptr<CRptTblHeaderCell>>& GetChildren() const { return m_children; }
+    const std::vector<std::unique_ptr<CRptTblCellAtom>>& GetAtoms() const { return m_atoms; }
+    // Depth of the subtree: 1 for a cell without children.
+    int GetDepth() const;
+    int GetLeafCount() const;
+
+protected:
+    SIZE Measure(HDC dc) override;
+    void DrawAtoms(HDC dc, int output) override;
+
+private:
+    CRptTblHeaderCell* m_parent;   // not owned
+    std::vector<std::unique_ptr<CRptTblHeaderCell>> m_children;
+    std::vector<std::unique_ptr<CRptTblCellAtom>> m_atoms;
+};
+
+class CRptTblBodyCell : public CRptTblCell {
+public:
+    CRptTblBodyCell(IReportTablePanel* panel, CRptTblHeaderCell* row, CRptTblHeaderCell* column)
+        : CRptTblCell(panel), m_row(row), m_column(column), m_text(this, tstring())
+    {
+    }
+    // Marks the size dirty only when the text changes.
+    void SetText(const tstring& text);
+    void SetContigLine(COLORREF color);
+    const CRptTblCellContigLineAtom* GetContigLine() const { return m_line.get(); }
+    void GetText(tstring& text) const override { text = m_text.Text(); }
+    void SetBounds(const RECT& bounds) override;
+    CRptTblHeaderCell* GetRowLeaf() const { return m_row; }
+    CRptTblHeaderCell* GetColumnLeaf() const { return m_column; }
+
+protected:
+    SIZE Measure(HDC dc) override;
+    void DrawAtoms(HDC dc, int output) override;
+
+private:
+    CRptTblHeaderCell* m_row;      // not owned
+    CRptTblHeaderCell* m_column;   // not owned
+    CRptTblCellSimpleTextAtom m_text;
+    std::unique_ptr<CRptTblCellContigLineAtom> m_line;
+};

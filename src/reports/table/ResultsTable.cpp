@@ -1,0 +1,86 @@
+// Filling the report table from a results object.
+#include "display/colors/ColorScheme.h"
+#include "display/rangekey/RangeKey.h"
+#include "reports/ReportResults.h"
+#include "reports/table/ReportTable.h"
+
+using namespace reports;
+
+namespace {
+
+using Kind = CRptHeaderNode::Kind;
+
+bool IsKeyRange(const CRptHeaderNode& node)
+{
+    return node.GetKind() == Kind::Range && static_cast<const CRptRangeHeaderNode&>(node).GetReportRange()->GetKeyItem();
+}
+
+void AttachCell(CRptHeaderNode& node, CRptTblHeaderCell& cell, UINT otherFormat)
+{
+    cell.SetHeaderNode(&node);
+    if (node.GetKind() == Kind::Totals || node.GetKind() == Kind::Summary) cell.SetBold(true);
+    if (node.GetKind() == Kind::Range) {
+        CRangeKeyItem* item = static_cast<CRptRangeHeaderNode&>(node).GetReportRange()->GetKeyItem();
+        if (item)
+            cell.AddAtom(std::make_unique<CRptTblCellKeyItemAtom>(&cell, node.GetLabel(), item));
+        else
+            cell.AddAtom(std::make_unique<CRptTblCellSimpleTextAtom>(&cell, node.GetLabel()));
+        return;
+    }
+    auto atom = std::make_unique<CRptTblCellSimpleTextAtom>(&cell, node.GetLabel());
+    atom->SetFormat(otherFormat);
+    cell.AddAtom(std::move(atom));
+}
+
+void AddChildren(CRptHeaderNode& node, CRptTblHeaderCell& cell, UINT otherFormat)
+{
+    bool keyed = false;
+    for (const auto& child : node.GetChildren()) {
+        CRptTblHeaderCell* childCell = cell.AddChildCell();
+        AttachCell(*child, *childCell, otherFormat);
+        AddChildren(*child, *childCell, otherFormat);
+        keyed = keyed || IsKeyRange(*child);
+    }
+    if (keyed) cell.SortChildCells();
+}
+
+template <class AddTop>
+void BuildHeader(CRptHeaderNode& root, UINT otherFormat, AddTop addTop)
+{
+    for (const auto& child : root.GetChildren()) {
+        CRptTblHeaderCell* cell = addTop();
+        AttachCell(*child, *cell, otherFormat);
+        AddChildren(*child, *cell, otherFormat);
+    }
+}
+
+// The marks of a result as the table shows them.
+void FillCell(CRptResult& result, CRptTblBodyCell& cell)
+{
+    cell.SetText(result.GetText());
+    if (result.GetFlags() & ~kMarkRollingMinimum) {
+        cell.SetBackgroundColor(result.GetColor());
+        cell.SetTextColor(GetContrastColor(result.GetColor()));
+    }
+    if (result.GetFlags() & kMarkFastestTotal) cell.SetBold(true);
+    if (result.GetFlags() & kMarkRollingMinimum) cell.SetContigLine(result.GetLineColor());
+}
+
+} // namespace
+
+void CReportResults::BuildTable(CVxlReportTable& table)
+{
+    BuildHeader(m_columnRoot, DT_CENTER, [&] { return table.AddColumnHeaderCell(); });
+    BuildHeader(m_rowRoot, DT_LEFT, [&] { return table.AddRowHeaderCell(); });
+    std::vector<CRptTblHeaderCell*> rows, columns;
+    table.GetRowLeafCells(rows);
+    table.GetColumnLeafCells(columns);
+    // A bold row heading (totals) makes its cells bold as well.
+    for (CRptTblHeaderCell* row : rows) {
+        for (CRptTblHeaderCell* column : columns) {
+            CRptTblBodyCell* cell = table.AddBodyCell(row, column);
+            CRptResult* result = CellFor(row->GetHeaderNode(), column->GetHeaderNode());
+            if (result) FillCell(*result, *cell);
+        }
+    }
+}

@@ -1,0 +1,164 @@
+// The range formulas over arrays built by the tests: a table from
+// formula_table.py (a plain loop over the same samples), the edge cases of
+// the scanning formulas, unit conversion and the keys.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ReportLog.h"
+#include "core/units/Units.h"
+#include "reports/RangeFormula.h"
+
+namespace {
+
+const std::vector<float> kSamples = {2.0f, 3.5f, -4.0f, 1.0f, 4.0f, NAN, 7.25f, 7.25f, -7.25f, 0.5f, 2.0f, 6.0f};
+
+struct FormulaRow {
+    double start, end;   // seconds
+    const char* key;
+    float value;
+    double time;   // seconds; -1 for none
+};
+
+// Rows printed by formula_table.py.
+const FormulaRow kRows[] = {
+    {0.0, 0.4, "rngmaths.float.avg", 1.300000f, -1.0},
+    {0.0, 0.4, "rngmaths.float.min", -4.000000f, 0.2},
+    {0.0, 0.4, "rngmaths.float.max", 4.000000f, 0.4},
+    {0.0, 0.4, "rngmaths.float.absmax", 4.000000f, 0.2},
+    {0.0, 0.4, "rngmaths.float.start", 2.000000f, 0.0},
+    {0.0, 0.4, "rngmaths.float.end", 4.000000f, 0.4},
+    {0.0, 0.4, "rngmaths.float.diff", 2.000000f, -1.0},
+    {0.0, 0.4, "rngmaths.float.stddev", 3.250000f, -1.0},
+    {0.3, 1.0, "rngmaths.float.avg", 2.107143f, -1.0},
+    {0.3, 1.0, "rngmaths.float.min", -7.250000f, 0.8},
+    {0.3, 1.0, "rngmaths.float.max", 7.250000f, 0.6},
+    {0.3, 1.0, "rngmaths.float.absmax", 7.250000f, 0.6},
+    {0.3, 1.0, "rngmaths.float.start", 1.000000f, 0.3},
+    {0.3, 1.0, "rngmaths.float.end", 2.000000f, 1.0},
+    {0.3, 1.0, "rngmaths.float.diff", 1.000000f, -1.0},
+    {0.3, 1.0, "rngmaths.float.stddev", 5.437716f, -1.0},
+    {0.6, 1.1, "rngmaths.float.avg", 2.625000f, -1.0},
+    {0.6, 1.1, "rngmaths.float.min", -7.250000f, 0.8},
+    {0.6, 1.1, "rngmaths.float.max", 7.250000f, 0.6},
+    {0.6, 1.1, "rngmaths.float.absmax", 7.250000f, 0.6},
+    {0.6, 1.1, "rngmaths.float.start", 7.250000f, 0.6},
+    {0.6, 1.1, "rngmaths.float.end", 6.000000f, 1.1},
+    {0.6, 1.1, "rngmaths.float.diff", -1.250000f, -1.0},
+    {0.6, 1.1, "rngmaths.float.stddev", 5.977562f, -1.0},
+};
+
+CRangeFloatFormula* AsFloat(const std::unique_ptr<CRangeFormula>& formula)
+{
+    return dynamic_cast<CRangeFloatFormula*>(formula.get());
+}
+
+struct Result {
+    bool ok;
+    float value;
+    double time;
+    bool hasTime;
+};
+
+Result Compute(const char* key, const std::vector<float>& samples, double start, double end, IUnit* unit = nullptr)
+{
+    auto array = SampledFloats(10.0, samples);
+    auto formula = CreateRangeFormula(key);
+    Result r{false, 0.0f, -1.0, false};
+    r.ok = AsFloat(formula)->ComputeOrdered(array.Get(), unit, Seconds(start), Seconds(end), r.value, r.time, r.hasTime);
+    return r;
+}
+
+} // namespace
+
+TEST(RangeFormulaTest, ReproducesThePlainLoopsTable)
+{
+    for (const FormulaRow& row : kRows) {
+        const Result r = Compute(row.key, kSamples, row.start, row.end);
+        ASSERT_TRUE(r.ok) << row.key << " " << row.start;
+        EXPECT_NEAR(r.value, row.value, 1e-5) << row.key << " " << row.start;
+        EXPECT_EQ(r.hasTime, row.time >= 0) << row.key;
+        if (row.time >= 0) {
+            EXPECT_NEAR(r.time, row.time * 1e6, 1.0) << row.key << " " << row.start;
+        }
+        // The same with the times given the other way round.
+        const Result swapped = Compute(row.key, kSamples, row.end, row.start);
+        EXPECT_EQ(swapped.value, r.value) << row.key;
+    }
+}
+
+TEST(RangeFormulaTest, ScanningEdgeCases)
+{
+    // One sample of -3.5: its magnitude at its time.
+    Result r = Compute("rngmaths.float.absmax", {1.0f, -3.5f, 2.0f}, 0.1, 0.1);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.value, 3.5f);
+    EXPECT_NEAR(r.time, 0.1e6, 1.0);
+    // 1, -4, 4: the first of equal magnitudes.
+    r = Compute("rngmaths.float.absmax", {1.0f, -4.0f, 4.0f, 0.0f}, 0.0, 0.3);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.value, 4.0f);
+    EXPECT_NEAR(r.time, 0.1e6, 1.0);
+    // Two samples 1 and 3: sqrt(2) with n - 1.
+    r = Compute("rngmaths.float.stddev", {1.0f, 3.0f, 9.0f}, 0.0, 0.2);
+    ASSERT_TRUE(r.ok);
+    EXPECT_NEAR(r.value, std::sqrt(2.0f), 1e-6);
+    // Fewer than two sample indexes: no spread.
+    EXPECT_FALSE(Compute("rngmaths.float.stddev", {1.0f, 3.0f, 9.0f}, 0.0, 0.1).ok);
+    // Past the last sample the end value falls back to the last sample.
+    r = Compute("rngmaths.float.end", {1.0f, 3.0f, 9.0f}, 0.0, 5.0);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.value, 9.0f);
+    EXPECT_NEAR(r.time, 5.0e6, 1.0);
+    // ... unless that sample is invalid.
+    EXPECT_FALSE(Compute("rngmaths.float.end", {1.0f, 3.0f, NAN}, 0.0, 5.0).ok);
+    // No array: no value.
+    auto formula = CreateRangeFormula("rngmaths.float.avg");
+    float value = 0;
+    double time = 0;
+    bool hasTime = false;
+    EXPECT_FALSE(AsFloat(formula)->ComputeOrdered(nullptr, nullptr, 0, 1, value, time, hasTime));
+}
+
+TEST(RangeFormulaTest, KeysNamesAndTheTimeSpan)
+{
+    ASSERT_TRUE(CreateRangeFormula("RNGMATHS.FLOAT.AVG"));
+    EXPECT_EQ(CreateRangeFormula("RNGMATHS.FLOAT.AVG")->GetName(), "rngmaths.float.avg");
+    EXPECT_FALSE(CreateRangeFormula("rngmaths.float.sum"));
+    auto max = CreateRangeFormula("rngmaths.float.max");
+    EXPECT_EQ(max->GetLongName(), L"Maximum");
+    EXPECT_EQ(max->GetShortName(), L"Max");
+    EXPECT_TRUE(max->HasTime());
+    EXPECT_EQ(max->GetNoteMarker(), 2);
+    auto span = CreateRangeFormula("rngmaths.time.span");
+    ASSERT_EQ(span->GetKind(), CRangeFormula::kTime);
+    double value = 0;
+    ASSERT_TRUE(static_cast<CRangeTimeFormula*>(span.get())->Compute(60.0e6, 61.234e6, value));
+    EXPECT_NEAR(value, 1234000.0, 0.01);
+    const std::vector<std::string> standard = {"rngmaths.float.avg",   "rngmaths.float.min",   "rngmaths.float.max",
+                                               "rngmaths.float.absmax", "rngmaths.float.start", "rngmaths.float.end",
+                                               "rngmaths.float.diff",  "rngmaths.float.stddev"};
+    EXPECT_EQ(GetStandardFormulaKeys(), standard);
+}
+
+TEST(RangeFormulaTest, ConvertsAbsolutelyIntoTheTargetUnit)
+{
+    IQuantityMgr* manager = nullptr;
+    ASSERT_TRUE(CreateQuantityMgr(&manager));
+    IQuantity* temperature = manager->AddQuantity("K", L"Temperature", "K");
+    ASSERT_TRUE(temperature);
+    IUnit* kelvin = temperature->AddUnit(L"Kelvin", "K", L"K");
+    IUnit* celsius = temperature->AddUnit(L"Celsius", "C", L"C");
+    ASSERT_TRUE(kelvin && celsius);
+    celsius->SetConversion(1.0f, -273.15f);
+    auto array = SampledFloats(10.0, {300.0f, 310.0f, 320.0f});
+    array->SetUnit(kelvin);
+    auto diff = CreateRangeFormula("rngmaths.float.diff");
+    float value = 0;
+    double time = 0;
+    bool hasTime = false;
+    ASSERT_TRUE(AsFloat(diff)->ComputeOrdered(array.Get(), celsius, 0.0, 0.2e6, value, time, hasTime));
+    // A change of 20 K converted like a temperature, not like a difference.
+    EXPECT_NEAR(value, 20.0f - 273.15f, 1e-3);
+    manager->Release();
+}

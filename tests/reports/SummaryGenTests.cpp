@@ -1,0 +1,163 @@
+// Summary generators over rows of cells made by the tests: first of equal
+// extremes, the consistency bands, kinds that never compete, totals, and
+// their settings.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "MessagePump.h"
+#include "core/chunks/MemBlobChunkReader.h"
+#include "core/chunks/MemBlobChunkWriter.h"
+#include "reports/SummaryGenerators.h"
+
+namespace {
+
+struct Cells {
+    CRptRow Row() const
+    {
+        CRptRow row;
+        for (const auto& cell : owned) row.push_back(cell.get());
+        return row;
+    }
+    CRptNumericResult* Time(double seconds)
+    {
+        owned.push_back(std::make_unique<CRptNumericResult>(CRptNumericResult::kTimeValue, false, 0.0));
+        owned.back()->SetTimeValue(seconds * 1e6);
+        return owned.back().get();
+    }
+    CRptNumericResult* Float(float value)
+    {
+        owned.push_back(std::make_unique<CRptNumericResult>(CRptNumericResult::kFloatValue, false, 0.0));
+        owned.back()->SetFloatValue(value, 1);
+        return owned.back().get();
+    }
+    std::vector<std::unique_ptr<CRptNumericResult>> owned;
+};
+
+class Counter : public IObserver {
+public:
+    void OnNotify(ISubject*, DWORD events) override
+    {
+        ++count;
+        last = events;
+    }
+    int count = 0;
+    DWORD last = 0;
+};
+
+} // namespace
+
+TEST(SummaryGenTest, ConsistencyBandsColourTimesNearTheBest)
+{
+    Cells cells;
+    CRptNumericResult* best = cells.Time(60.0);
+    CRptNumericResult* within = cells.Time(60.5);
+    CRptNumericResult* second = cells.Time(61.0);
+    CRptNumericResult* beyond = cells.Time(61.3);
+    CReportSumGenRowNearMin consistency;
+    consistency.SetBands({{20, RGB(0, 150, 0)}, {10, RGB(0, 200, 0)}});
+    ASSERT_EQ(consistency.GetBands().front().margin, 10);
+    consistency.AddResult(cells.Row());
+    EXPECT_EQ(best->GetFlags(), 0);
+    EXPECT_EQ(within->GetFlags(), 2);
+    EXPECT_EQ(within->GetColor(), RGB(0, 200, 0));
+    EXPECT_EQ(second->GetFlags(), 2);
+    EXPECT_EQ(second->GetColor(), RGB(0, 150, 0));
+    EXPECT_EQ(beyond->GetFlags(), 0);
+
+    // Float values are never coloured.
+    Cells floats;
+    floats.Float(60.0f);
+    CRptNumericResult* close = floats.Float(60.1f);
+    consistency.AddResult(floats.Row());
+    EXPECT_EQ(close->GetFlags(), 0);
+}
+
+TEST(SummaryGenTest, RowExtremesMarkTheFirstOfEqualValues)
+{
+    Cells cells;
+    CRptNumericResult* first = cells.Time(61.0);
+    CRptNumericResult* tie = cells.Time(61.0);
+    CRptNumericResult* slow = cells.Time(63.0);
+    CReportSumGenRowMin eclectic;
+    eclectic.AddResult(cells.Row());
+    EXPECT_EQ(first->GetFlags(), 1);
+    EXPECT_EQ(first->GetColor(), RGB(185, 220, 255));
+    EXPECT_EQ(tie->GetFlags(), 0);
+    auto summary = eclectic.CreateSummaryRow(cells.Row());
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->GetText(), L"1:01.000");
+
+    CReportSumGenRowMax maximum;
+    maximum.AddResult(cells.Row());
+    EXPECT_EQ(slow->GetFlags(), 4);
+    // The first generator that marks a cell decides its background.
+    EXPECT_EQ(first->GetColor(), RGB(185, 220, 255));
+    auto largest = maximum.CreateSummaryRow(cells.Row());
+    ASSERT_TRUE(largest);
+    EXPECT_EQ(largest->GetText(), L"1:03.000");
+
+    // A cell of another kind than the first numeric one never competes.
+    Cells mixed;
+    CRptNumericResult* time = mixed.Time(10.0);
+    CRptNumericResult* small = mixed.Float(1.0f);
+    CReportSumGenRowMin other;
+    other.AddResult(mixed.Row());
+    EXPECT_EQ(time->GetFlags(), 1);
+    EXPECT_EQ(small->GetFlags(), 0);
+}
+
+TEST(SummaryGenTest, TotalsAddValuesOfTheFirstKind)
+{
+    Cells cells;
+    cells.Time(60.0);
+    cells.Float(5.0f);
+    cells.Time(1.5);
+    CReportSumGenTotal totals;
+    auto sum = totals.CreateSummaryRow(cells.Row());
+    ASSERT_TRUE(sum);
+    EXPECT_EQ(sum->GetText(), L"1:01.500");
+    EXPECT_EQ(sum->GetFlags(), 16);
+    EXPECT_EQ(sum->GetColor(), RGB(255, 255, 200));
+    EXPECT_FALSE(totals.CreateSummaryRow(CRptRow{nullptr, nullptr}));
+}
+
+TEST(SummaryGenTest, SettingsRoundTripAndNotify)
+{
+    CReportSumGenRowNearMin bands;
+    bands.AddBand({25, RGB(1, 2, 3)});
+    bands.SetEnabled(false);
+    CMemBlobStream stream;
+    {
+        auto* root = new CMemBlobChunkWriterRoot(stream);
+        bands.SaveTo(root);
+        root->Release();
+        stream.Rewind();
+    }
+    CMemBlobChunkReader reader(stream);
+    IChunkReader* child = reader.GetFirstChild();
+    ASSERT_TRUE(child);
+    CReportSumGenRowNearMin loaded;
+    loaded.AddBand({10, RGB(9, 9, 9)});
+    Counter counter;
+    loaded.Subscribe(&counter, reports::kSummaryGenChanged);
+    loaded.Load(child);
+    ASSERT_EQ(loaded.GetBands().size(), 1u);
+    EXPECT_EQ(loaded.GetBands()[0].margin, 25);
+    EXPECT_EQ(loaded.GetBands()[0].color, RGB(1, 2, 3));
+    EXPECT_FALSE(loaded.IsEnabled());
+
+    // A generator of another name keeps its own enabled flag.
+    CReportSumGenTotal totals;
+    totals.Load(child);
+    EXPECT_TRUE(totals.IsEnabled());
+
+    loaded.SetEnabled(true);
+    loaded.SetEnabled(true);
+    PumpFor(50);
+    EXPECT_EQ(counter.count, 1);
+    EXPECT_EQ(counter.last, reports::kSummaryGenChanged);
+    auto clone = loaded.Clone();
+    EXPECT_EQ(static_cast<CReportSumGenRowNearMin*>(clone.get())->GetBands().size(), 1u);
+    loaded.Unsubscribe(&counter, reports::kSummaryGenChanged);
+}

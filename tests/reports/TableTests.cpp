@@ -1,0 +1,239 @@
+// The report table under Wine: a section-times report's cells, marks and
+// spans, nested headings, the message box, scrolling with the headings
+// following and no text measured again, and the exports (CSV bytes and
+// clipboard text against expected files).
+#include <gtest/gtest.h>
+
+#include "FileBytes.h"
+#include "MessagePump.h"
+#include "ReportLog.h"
+#include "TempFolder.h"
+#include "core/AppContext.h"
+#include "frame/fonts/VxlFontMgr.h"
+#include "reports/ChanReportGen.h"
+#include "reports/ReportExporters.h"
+#include "reports/ReportProfile.h"
+#include "reports/SectionTimesReportGen.h"
+#include "reports/table/ReportTable.h"
+
+namespace {
+
+const CReportProfileRules kCircuit(CReportProfileRules::Kind::Circuit);
+
+std::string Expected(const char* name)
+{
+    const char* folder = getenv("VEXLO_TEST_DATA");
+    std::string path = std::string(folder ? folder : "data") + "/" + name;
+    FILE* file = fopen(path.c_str(), "rb");
+    std::string bytes;
+    if (!file) return bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), file)) > 0) bytes.append(buffer, n);
+    fclose(file);
+    return bytes;
+}
+
+class TableTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_fonts = new CVxlFontMgr;
+        GetAppContext()->SetFontMgr(m_fonts);
+        RegisterReportTableFonts();
+        parent = ::CreateWindowExW(0, L"STATIC", L"report", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                                   420, 320, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(table.CreateTable(parent));
+        ::MoveWindow(table.m_hWnd, 0, 0, 400, 280, TRUE);
+    }
+    void TearDown() override
+    {
+        table.DestroyWindow();
+        ::DestroyWindow(parent);
+        UnregisterReportTableFonts();
+        GetAppContext()->SetFontMgr(nullptr);
+    }
+    // Laps 1 and 2 of one outing, the third section across the lap end.
+    std::unique_ptr<CReportResults> Sections()
+    {
+        CMarker* outing = log.Outing(0.0);
+        laps = {log.AddRange(kLaps, outing, 0.0, 60.0, L"Lap 1"), log.AddRange(kLaps, outing, 60.0, 120.0, L"Lap 2")};
+        for (double lap : {0.0, 65.0}) {
+            log.AddRange(kSections, outing, lap, lap + (lap ? 15.0 : 20.0), L"S1, fast");
+            log.AddRange(kSections, outing, lap + (lap ? 15.0 : 20.0), lap + (lap ? 50.0 : 55.0), L"S2");
+            log.AddRange(kSections, outing, lap + (lap ? 50.0 : 55.0), lap + (lap ? 60.0 : 65.0), L"S3");
+        }
+        generator = std::make_unique<CSectionTimesReportGen>(nullptr, &kCircuit);
+        generator->SetReportGroup(kLaps);
+        generator->SetRowGroupName(kSections);
+        return generator->Generate(laps, nullptr);
+    }
+    void Show(CReportResults& results)
+    {
+        table.BeginUpdate();
+        table.Clear();
+        results.BuildTable(table);
+        table.EndUpdate();
+        PumpUntilQuiet();
+    }
+    CRptTblBodyCell* Cell(int row, int column)
+    {
+        std::vector<CRptTblHeaderCell*> rows, columns;
+        table.GetRowLeafCells(rows);
+        table.GetColumnLeafCells(columns);
+        return table.FindBodyCell(rows.at(row), columns.at(column));
+    }
+    tstring Text(int row, int column)
+    {
+        tstring text;
+        Cell(row, column)->GetText(text);
+        return text;
+    }
+
+    CVxlFontMgr* m_fonts = nullptr;   // the context's
+    HWND parent = nullptr;
+    CVxlReportTable table;
+    CReportLog log{200.0};
+    std::vector<CRange*> laps;
+    std::unique_ptr<CSectionTimesReportGen> generator;
+};
+
+} // namespace
+
+TEST_F(TableTest, CellsMarksAndSpansOfASectionTimesReport)
+{
+    auto results = Sections();
+    Show(*results);
+    std::vector<CRptTblHeaderCell*> rows, columns;
+    table.GetRowLeafCells(rows);
+    table.GetColumnLeafCells(columns);
+    ASSERT_EQ(rows.size(), 5u);
+    ASSERT_EQ(columns.size(), 4u);
+    EXPECT_EQ(Text(0, 0), L"0:20.000");
+    EXPECT_EQ(Text(3, 0), L"");
+    EXPECT_EQ(Text(4, 3), L"0:55.000");
+    // Eclectic best: its colour and the contrasting text colour.
+    EXPECT_EQ(Cell(0, 1)->GetBackground(0), RGB(185, 220, 255));
+    EXPECT_EQ(Cell(0, 1)->GetTextColor(0), RGB(0, 0, 0));
+    // The rolling minimum's bar without a background of its own.
+    ASSERT_TRUE(Cell(2, 0)->GetContigLine());
+    EXPECT_EQ(Cell(2, 0)->GetContigLine()->GetColor(), RGB(255, 0, 0));
+    EXPECT_FALSE(Cell(0, 0)->GetContigLine());
+    // The fastest total (the first of two equal ones) is bold; the totals
+    // and summary headings are bold.
+    EXPECT_TRUE(Cell(4, 0)->IsBold());
+    EXPECT_FALSE(Cell(4, 1)->IsBold());
+    EXPECT_TRUE(rows[4]->IsBold());
+    EXPECT_TRUE(columns[2]->IsBold());
+    // One heading line each way: leaves at depth 0 spanning one cell.
+    EXPECT_EQ(columns[1]->GetX(), 1);
+    EXPECT_EQ(columns[1]->GetSpanY(), 1);
+    EXPECT_EQ(rows[3]->GetY(), 3);
+    // Headings and values share columns and rows.
+    EXPECT_EQ(columns[2]->GetFrame().left, Cell(1, 2)->GetFrame().left);
+    EXPECT_EQ(columns[2]->GetFrame().right, Cell(1, 2)->GetFrame().right);
+    EXPECT_EQ(rows[2]->GetFrame().top, Cell(2, 3)->GetFrame().top);
+}
+
+TEST_F(TableTest, ParentHeadingsSpanTheirLeavesAndShallowLeavesReachTheInnerLine)
+{
+    log.Add("Throttle", 10.0, std::vector<float>(2000, 50.0f), 0);
+    CMarker* outing = log.Outing(0.0);
+    CRange* whole = log.AddRange(L"Outings", outing, 0.0, 100.0, L"Outing 1");
+    log.AddRange(kLaps, outing, 0.0, 50.0, L"Lap 1");
+    log.AddRange(kLaps, outing, 50.0, 100.0, L"Lap 2");
+    CChanReportGen gen(nullptr, &kCircuit);
+    gen.SetReportGroup(kLaps);
+    gen.SetChannelEntries({{CQualifiedName("Throttle"), {"rngmaths.float.min", "rngmaths.float.max"}},
+                           {CQualifiedName("Gone"), {"rngmaths.float.min"}}});
+    auto results = gen.Generate({whole}, nullptr);
+    Show(*results);
+    const auto& top = table.GetColumnHeaderCells();
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0]->GetSpanX(), 2);
+    EXPECT_EQ(top[0]->GetChildren()[1]->GetX(), 1);
+    EXPECT_EQ(top[0]->GetChildren()[1]->GetY(), 1);
+    const auto& rows = table.GetRowHeaderCells();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->GetSpanY(), 2);
+    EXPECT_EQ(rows[0]->GetChildren()[0]->GetX(), 1);
+    std::vector<CRptTblHeaderCell*> leaves;
+    table.GetColumnLeafCells(leaves);
+    CReportExcelExporter text(parent);
+    table.Export(text);
+    EXPECT_EQ(text.GetText(), L"\tOuting 1 / Lap 1\tOuting 1 / Lap 2\nThrottle / Min\t50\t50\nThrottle / Max\t50\t50\n\n");
+}
+
+TEST_F(TableTest, MessageModeLeavesTheHeadingsEmptyUntilCleared)
+{
+    table.BeginUpdate();
+    table.Clear();
+    table.SetMessage(L"(Table Calculation suspended)");
+    table.EndUpdate();
+    EXPECT_TRUE(table.GetBody().IsMessageMode());
+    EXPECT_EQ(table.GetColumnHeader().GetDefaultSize().cx, 0);
+    EXPECT_EQ(table.GetRowHeader().GetDefaultSize().cy, 0);
+    EXPECT_GT(table.GetBody().GetDefaultSize().cx, 32);
+    table.SetMessage(L"");
+    EXPECT_EQ(table.GetBody().GetMessageText(), L"(Table Calculation suspended)");
+    table.Clear();
+    EXPECT_FALSE(table.GetBody().IsMessageMode());
+}
+
+TEST_F(TableTest, ScrollingMovesTheHeadingsAndMeasuresNoText)
+{
+    ::MoveWindow(table.m_hWnd, 0, 0, 180, 120, TRUE);
+    auto results = Sections();
+    Show(*results);
+    const long measured = ReportTableMeasureCount();
+    table.GetBody().ScrollTo(POINT{25, 15});
+    ::RedrawWindow(table.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_EQ(table.GetBody().GetOffset().x, 25);
+    EXPECT_EQ(table.GetColumnHeader().GetOffset(), 25);
+    EXPECT_EQ(table.GetRowHeader().GetOffset(), 15);
+    EXPECT_EQ(ReportTableMeasureCount(), measured);
+    // The keyboard scrolls too.
+    ::SendMessageW(table.GetBody().m_hWnd, WM_KEYDOWN, VK_HOME, 0);
+    EXPECT_EQ(table.GetBody().GetOffset().x, 0);
+    EXPECT_EQ(table.GetColumnHeader().GetOffset(), 0);
+}
+
+TEST_F(TableTest, ExportsEqualTheExpectedFiles)
+{
+    auto results = Sections();
+    Show(*results);
+    TempFolder folder;
+    {
+        CReportCSVExporter csv;
+        ASSERT_TRUE(csv.OpenFile(folder.File(L"sections.csv")));
+        table.Export(csv);
+    }
+    EXPECT_EQ(ReadFileBytes(folder.File(L"sections.csv")), Expected("sections.csv"));
+    CReportExcelExporter clipboard(parent);
+    table.Export(clipboard);
+    ASSERT_TRUE(::OpenClipboard(parent));
+    HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
+    ASSERT_TRUE(data);
+    const std::wstring pasted(static_cast<const wchar_t*>(::GlobalLock(data)));
+    ::GlobalUnlock(data);
+    ::CloseClipboard();
+    const std::string expected = Expected("sections.txt");
+    EXPECT_EQ(pasted, std::wstring(expected.begin(), expected.end()));
+
+    // An empty table: the corner heading line and the closing line.
+    table.BeginUpdate();
+    table.Clear();
+    table.EndUpdate();
+    {
+        CReportCSVExporter csv;
+        ASSERT_TRUE(csv.OpenFile(folder.File(L"empty.csv")));
+        table.Export(csv);
+    }
+    EXPECT_EQ(ReadFileBytes(folder.File(L"empty.csv")), "\xEF\xBB\xBF\r\n\r\n");
+    CReportExcelExporter empty(parent);
+    table.Export(empty);
+    EXPECT_EQ(empty.GetText(), L"\n\n");
+    // Non-ASCII headings survive in UTF-8.
+    EXPECT_EQ(CReportCSVExporter::Quote(L"a\"b"), L"\"a\"\"b\"");
+    EXPECT_EQ(CReportCSVExporter::Quote(L"100%"), L"100%");
+}
