@@ -40,7 +40,9 @@ std::string WriteV2(CTrack& track)
 {
     CTrackTrkV2Exporter exporter;
     exporter.SetTrack(&track);
-    return exporter.Write();
+    std::string bytes;
+    EXPECT_TRUE(exporter.Write(bytes));
+    return bytes;
 }
 
 bool ReadV2(CTrack& track, const std::string& bytes)

@@ -175,7 +175,8 @@ TEST_F(HostWithTrackManager, AProjectReadsSavesAndChecksItsTracksThroughThePlugi
     AddCategory(spa, L"Default", {{L"A", 0.0f}, {L"B", 500.0f}}, {}, {{L"One", L"A", L"B", {}}, {L"Two", L"B", L"A", {}}});
     CTrackTrkV2Exporter exporter;
     exporter.SetTrack(&spa);
-    const std::string written = exporter.Write();
+    std::string written;
+    ASSERT_TRUE(exporter.Write(written));
     const std::wstring own = folder.WriteFile(L"Spa\\Track Maps\\Spa.vt2", written);
     const TempFolder shared;
     folder.WriteFile(L"Spa\\Track Maps\\Other.vt2", "other bytes");

@@ -13,6 +13,24 @@ bool CTrackExporter::WriteWhole(const wchar_t* path, const void* bytes, size_t s
     return false;
 }
 
+bool CTrackImporter::Import(const wchar_t* path)
+{
+    std::string bytes;
+    return m_track && ReadTrackFile(path, bytes) && ImportBytes(bytes);
+}
+
+bool CTrackExporter::Export(const wchar_t* path)
+{
+    std::string bytes;
+    return Export(path, bytes);
+}
+
+bool CTrackExporter::Export(const wchar_t* path, std::string& bytes)
+{
+    m_error.clear();
+    return m_track && Write(bytes) && WriteWhole(path, bytes.data(), bytes.size());
+}
+
 bool ReadTrackFile(const wchar_t* path, std::string& bytes)
 {
     constexpr unsigned long long kBelow4GiB = 0xFFFFFFFFull;

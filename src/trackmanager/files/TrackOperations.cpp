@@ -12,18 +12,18 @@ namespace {
 // Read, then counted up, by every new track of the process; never reset.
 constinit int g_nextTrackNumber = 1;
 
-void StoreChecksum(CTrack* track, const wchar_t* path)
+// The checksum of the bytes just read or written: the file's own.
+void StoreChecksum(CTrack* track, const std::string& bytes)
 {
-    uint32_t checksum = 0;
-    if (GetTrackFileChecksum(path, &checksum)) track->SetChecksum(static_cast<int>(checksum));
+    track->SetChecksum(static_cast<int>(Crc32(bytes.data(), bytes.size())));
 }
 
-bool Export(CTrackExporter* exporter, CTrack* track, const tstring& path, tstring& error)
+bool Export(CTrackExporter* exporter, CTrack* track, const tstring& path, tstring& error, std::string& bytes)
 {
     bool written = false;
     {
         CAttachedTrack attached(exporter, track);
-        written = exporter->Export(path.c_str());
+        written = exporter->Export(path.c_str(), bytes);
     }
     if (!written)
         error = FormatString(LoadResourceString(IDS_TRACKMGR_WRITE_FAILED).c_str(), path.c_str(),
@@ -48,17 +48,19 @@ CTrack* OpenTrackFile(const wchar_t* path, IVivizOviPlugin* owner)
     file.RemoveExtension();
     const tstring name = file.GetFileName();
     if (name.empty()) return nullptr;
+    std::string bytes;
+    if (!ReadTrackFile(path, bytes)) return nullptr;
     auto* track = new CTrack(name.c_str(), owner);
     bool read = false;
     {
         CAttachedTrack attached(importer, track);
-        read = importer->Import(path);
+        read = importer->ImportBytes(bytes);
     }
     if (!read) {
         delete track;
         return nullptr;
     }
-    StoreChecksum(track, path);
+    StoreChecksum(track, bytes);
     return track;
 }
 
@@ -79,8 +81,9 @@ bool SaveTrackFiles(CTrack* track, tstring& error)
     const tstring base = track->GetFilePath();
     if (!exporter || base.empty()) return false;
     const tstring path = base + L"." + exporter->GetExtension();
-    bool saved = Export(exporter, track, path, error);
-    if (saved) StoreChecksum(track, path.c_str());
+    std::string bytes;
+    bool saved = Export(exporter, track, path, error, bytes);
+    if (saved) StoreChecksum(track, bytes);
 
     const tstring folder = ReadPrefText(L"TrackMapFolder");
     if (ReadPrefInt(L"TrackEditExportVP1", 0) != 0 && !folder.empty() && tpath(folder).IsFolder()) {
@@ -89,7 +92,8 @@ bool SaveTrackFiles(CTrack* track, tstring& error)
         const tstring mapPath = map.GetString() + L".vp1";
         if (CTrackExporter* older = registry.FindExporter(mapPath.c_str())) {
             tstring mapError;
-            if (!Export(older, track, mapPath, mapError)) {
+            std::string mapBytes;
+            if (!Export(older, track, mapPath, mapError, mapBytes)) {
                 if (error.empty()) error = mapError;
                 saved = false;
             }
@@ -104,7 +108,8 @@ bool ExportTrackFile(CTrack* track, const wchar_t* path, tstring& error)
     if (!track || !path) return false;
     CTrackExporter* exporter = CTrackFileTypeRegistry::Instance().FindExporter(path);
     if (!exporter) return false;
-    if (!Export(exporter, track, path, error)) return false;
-    StoreChecksum(track, path);
+    std::string bytes;
+    if (!Export(exporter, track, path, error, bytes)) return false;
+    StoreChecksum(track, bytes);
     return true;
 }

@@ -214,8 +214,9 @@ const wchar_t* CTrackTrkV2Exporter::GetFilterName()
     return m_filterName.c_str();
 }
 
-std::string CTrackTrkV2Exporter::Write() const
+bool CTrackTrkV2Exporter::Write(std::string& bytes)
 {
+    if (!m_track) return false;
     CMemBlobStream stream;
     CMemBlobChunkWriter root(kRoot, stream);
     root.WriteInt("Version", kTrackFileVersion);
@@ -230,26 +231,14 @@ std::string CTrackTrkV2Exporter::Write() const
         WriteCategory(*category, cats->CreateChild("SectionCategory"));
     root.Flush();
     const std::vector<uint8_t>& data = stream.GetData();
-    return std::string(data.begin(), data.end());
-}
-
-bool CTrackTrkV2Exporter::Export(const wchar_t* path)
-{
-    if (!m_track) return false;
-    const std::string bytes = Write();
-    return WriteWhole(path, bytes.data(), bytes.size());
+    bytes.assign(data.begin(), data.end());
+    return true;
 }
 
 const wchar_t* CTrackTrkV2Importer::GetFilterName()
 {
     m_filterName = LoadResourceString(IDS_TRACKMGR_TRACK_FILTER);
     return m_filterName.c_str();
-}
-
-bool CTrackTrkV2Importer::Import(const wchar_t* path)
-{
-    std::string bytes;
-    return m_track && ReadTrackFile(path, bytes) && ImportBytes(bytes);
 }
 
 bool CTrackTrkV2Importer::ImportBytes(const std::string& bytes)

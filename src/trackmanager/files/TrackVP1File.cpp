@@ -149,7 +149,7 @@ void CTrackVP1Exporter::SetTrack(CTrack* track)
 
 bool CTrackVP1Exporter::Write(std::string& bytes)
 {
-    m_error.clear();
+    if (!m_track) return false;
     int dx = 0, dy = 0;
     std::vector<int> steps;
     std::vector<float> headings;
@@ -192,13 +192,6 @@ bool CTrackVP1Exporter::Write(std::string& bytes)
         bytes.append(kNameSize - name.size(), '\0');
     }
     return true;
-}
-
-bool CTrackVP1Exporter::Export(const wchar_t* path)
-{
-    if (!m_track) return false;
-    std::string bytes;
-    return Write(bytes) && WriteWhole(path, bytes.data(), bytes.size());
 }
 
 namespace {
@@ -312,12 +305,6 @@ const wchar_t* CTrackVP1Importer::GetFilterName()
 {
     m_filterName = LoadResourceString(IDS_TRACKMGR_TRACK_FILTER);
     return m_filterName.c_str();
-}
-
-bool CTrackVP1Importer::Import(const wchar_t* path)
-{
-    std::string bytes;
-    return m_track && ReadTrackFile(path, bytes) && ImportBytes(bytes);
 }
 
 bool CTrackVP1Importer::ImportBytes(const std::string& bytes)

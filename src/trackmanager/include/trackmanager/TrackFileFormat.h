@@ -12,6 +12,11 @@ class CTrack;
 class CTrackImporter : public IImporter {
 public:
     virtual ~CTrackImporter() = default;
+    // Reads the whole file and imports its bytes.
+    bool Import(const wchar_t* path) override;
+    // The same from bytes already read; false, the track unchanged, when the
+    // bytes are not a whole file of the format.
+    virtual bool ImportBytes(const std::string& bytes) = 0;
     virtual CTrack* GetTrack() const { return m_track; }
     virtual void SetTrack(CTrack* track) { m_track = track; }
 
@@ -22,6 +27,12 @@ protected:
 class CTrackExporter : public IExporter {
 public:
     virtual ~CTrackExporter() = default;
+    bool Export(const wchar_t* path) override;
+    // Exports and gives the bytes written (for their checksum).
+    bool Export(const wchar_t* path, std::string& bytes);
+    // The file's bytes; false (error kept) when the track cannot be written
+    // in the format.
+    virtual bool Write(std::string& bytes) = 0;
     virtual CTrack* GetTrack() const { return m_track; }
     virtual void SetTrack(CTrack* track) { m_track = track; }
     // Why the last Export returned false; empty after a success.

@@ -8,9 +8,7 @@ class CTrackTrkV2Exporter : public CTrackExporter {
 public:
     const wchar_t* GetExtension() override { return L"vt2"; }
     const wchar_t* GetFilterName() override;
-    bool Export(const wchar_t* path) override;
-    // The file's bytes.
-    std::string Write() const;
+    bool Write(std::string& bytes) override;
 
 private:
     tstring m_filterName;
@@ -20,9 +18,7 @@ class CTrackTrkV2Importer : public CTrackImporter {
 public:
     const wchar_t* GetExtension() override { return L"vt2"; }
     const wchar_t* GetFilterName() override;
-    bool Import(const wchar_t* path) override;
-    // The same from bytes already read.
-    bool ImportBytes(const std::string& bytes);
+    bool ImportBytes(const std::string& bytes) override;
 
 private:
     tstring m_filterName;

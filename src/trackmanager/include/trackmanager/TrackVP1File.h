@@ -15,13 +15,11 @@ class CTrackVP1Exporter : public CTrackExporter {
 public:
     const wchar_t* GetExtension() override { return L"vp1"; }
     const wchar_t* GetFilterName() override;
-    bool Export(const wchar_t* path) override;
     // Also takes the track's default category of this moment: the one
     // written.
     void SetTrack(CTrack* track) override;
-    // The file's bytes; false (error kept) when the map has more steps than
-    // the file can hold.
-    bool Write(std::string& bytes);
+    // False (error kept) when the map has more steps than the file can hold.
+    bool Write(std::string& bytes) override;
 
 private:
     CTrackSectionCat* m_category = nullptr;   // not owned
@@ -32,10 +30,7 @@ class CTrackVP1Importer : public CTrackImporter {
 public:
     const wchar_t* GetExtension() override { return L"vp1"; }
     const wchar_t* GetFilterName() override;
-    bool Import(const wchar_t* path) override;
-    // The same from bytes already read; false, the track unchanged, when the
-    // bytes are not a whole track map.
-    bool ImportBytes(const std::string& bytes);
+    bool ImportBytes(const std::string& bytes) override;
 
 private:
     tstring m_filterName;
