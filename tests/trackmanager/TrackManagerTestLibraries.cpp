@@ -1,6 +1,13 @@
 #include "TestLibraries.h"
+#include "channels/ChannelsLibrary.h"
 #include "core/CoreLibrary.h"
+#include "data/DataLibrary.h"
+#include "display/DisplayLibrary.h"
+#include "trackmanager/TrackManagerLibrary.h"
 #include "tracks/TracksLibrary.h"
 #include "ui/UiLibrary.h"
 
-VEXLO_TESTED_LIBRARIES(platform::PlatformLibraryScope, CoreLibraryScope, UiLibraryScope, TracksLibraryScope)
+using DisplayScope = platform::LibraryScope<DisplayInitialise, DisplayFinalise>;
+
+VEXLO_TESTED_LIBRARIES(platform::PlatformLibraryScope, CoreLibraryScope, UiLibraryScope, DataLibraryScope, DisplayScope,
+                       ChannelsLibraryScope, TracksLibraryScope, TrackManagerLibraryScope)

@@ -5,23 +5,19 @@
 #include <windows.h>
 
 #include "VivizOviPlugin.h"
+#include "channels/ChannelsLibrary.h"
 #include "core/CoreLibrary.h"
+#include "data/DataLibrary.h"
+#include "display/DisplayLibrary.h"
 #include "core/PluginEntryPoints.h"
 #include "platform/PlatformLibrary.h"
-#include "trackmanager/TrackFileTypeRegistry.h"
+#include "trackmanager/TrackManagerLibrary.h"
 #include "tracks/TracksLibrary.h"
 #include "ui/UiLibrary.h"
 
 namespace {
 
-// The track file formats, made on first use, freed at the end.
-class CTrackFormatsScope {
-public:
-    CTrackFormatsScope() = default;
-    ~CTrackFormatsScope() { CTrackFileTypeRegistry::Destroy(); }
-    CTrackFormatsScope(const CTrackFormatsScope&) = delete;
-    CTrackFormatsScope& operator=(const CTrackFormatsScope&) = delete;
-};
+using DisplayLibraryScope = platform::LibraryScope<DisplayInitialise, DisplayFinalise>;
 
 // What the library holds from VxlInitialisePlugin to VxlFinalisePlugin;
 // the members start in declaration order and stop in the reverse one.
@@ -35,8 +31,11 @@ private:
     CoreLibraryScope m_core;
     CHostContextScope m_context;
     UiLibraryScope m_ui;
+    DataLibraryScope m_data;
+    DisplayLibraryScope m_display;
+    ChannelsLibraryScope m_channels;
     TracksLibraryScope m_tracks;
-    CTrackFormatsScope m_formats;
+    TrackManagerLibraryScope m_trackManager;
 };
 
 CVivizOviLibraries* g_libraries = nullptr;

@@ -5,6 +5,7 @@
 #include "interfaces/host/HostServices.h"
 #include "platform/ModuleInstance.h"
 #include "trackmanager/TrackOperations.h"
+#include "trackmanager/dialogs/TrackEditDialog.h"
 #include "tracks/Track.h"
 
 namespace {
@@ -80,8 +81,12 @@ bool CVivizOviPlugin::ExportTrack(ITrack* track, const wchar_t* path)
     return exported;
 }
 
-bool CVivizOviPlugin::EditTrack(ITrack*, ITrackGenerateContext*)
+bool CVivizOviPlugin::EditTrack(ITrack* track, ITrackGenerateContext* context)
 {
-    // The track editor is not part of this library yet: nothing is changed.
-    return false;
+    CTrack* own = TrackOf(track);
+    if (!own || !context) return false;
+    IAppContext* app = GetAppContext();
+    // A caller's generation context is one that can generate sections: they
+    // are edited here too.
+    return EditWorkingCopy(*own, true, app ? app->GetMainWindow() : nullptr);
 }

@@ -1,6 +1,7 @@
 #include "trackmanager/dialogs/DistanceUnit.h"
 
 #include "core/units/Units.h"
+#include "ui/controls/VxlFloatEdit.h"
 
 float CDistanceUnit::ToDisplay(float metres) const
 {
@@ -28,4 +29,15 @@ unsigned int CheckNameText(const tstring& name, unsigned int emptyMessage, unsig
     if (name.empty()) return emptyMessage;
     if (name.find(L':') != tstring::npos) return colonMessage;
     return 0;
+}
+
+bool ReadFloatBox(CVxlFloatEdit* box, float& value)
+{
+    if (!box) return false;
+    try {
+        value = box->GetValue();
+        return true;
+    } catch (const tstring::bad_format_exception&) {
+        return false;
+    }
 }

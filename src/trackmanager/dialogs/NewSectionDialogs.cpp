@@ -73,7 +73,9 @@ bool CNewSectionCatDlg::OnInitDialog()
 float CNewSectionCatDlg::MetresOf(CVxlFloatSpinEdit* edit) const
 {
     const float length = m_track ? m_track->GetLength() : 0.0f;
-    return std::clamp(m_unit.ToMetres(edit ? edit->GetValue() : 0.0f), 0.0f, length);
+    float shown = 0.0f;
+    ReadFloatBox(edit, shown);
+    return std::clamp(m_unit.ToMetres(shown), 0.0f, length);
 }
 
 int CNewSectionCatDlg::OnDistanceLeft(INT_PTR sender, INT_PTR, INT_PTR)
@@ -82,7 +84,8 @@ int CNewSectionCatDlg::OnDistanceLeft(INT_PTR sender, INT_PTR, INT_PTR)
     auto* edit = reinterpret_cast<CVxlFloatSpinEdit*>(sender);
     if (edit != m_sect1Dist && edit != m_sect2Dist) return 0;
     const float metres = MetresOf(edit);
-    if (m_unit.ToMetres(edit->GetValue()) != metres) edit->SetValue(m_unit.ToDisplay(metres));
+    float shown = 0.0f;
+    if (!ReadFloatBox(edit, shown) || m_unit.ToMetres(shown) != metres) edit->SetValue(m_unit.ToDisplay(metres));
     return 0;
 }
 

@@ -34,3 +34,9 @@ constexpr unsigned int IDS_NEWTYPE_TITLE = 11320;
 constexpr unsigned int IDS_NEWTYPE_EMPTY = 11323;
 constexpr unsigned int IDS_NEWTYPE_EXISTS = 11324;
 constexpr unsigned int IDS_NEWTYPE_COLON = 11325;
+
+// The track editor.
+constexpr unsigned int IDS_TRACKEDIT_DEGREES = 11143;
+constexpr unsigned int IDS_TRACKEDIT_LENGTH_FORMAT = 11148;
+constexpr unsigned int IDS_TRACKEDIT_TITLE = 11150;
+constexpr unsigned int IDS_TRACKEDIT_TITLE_OF = 11151;

@@ -5,6 +5,7 @@
 
 #include "core/tstring.h"
 
+class CVxlFloatEdit;
 class IUnit;
 
 class CDistanceUnit {
@@ -29,3 +30,7 @@ private:
 // the name may be used, else the message for an empty name or one holding
 // ":".
 unsigned int CheckNameText(const tstring& name, unsigned int emptyMessage, unsigned int colonMessage);
+
+// The number a float box shows; false (value unchanged) while its text is
+// not a number, e.g. empty.
+bool ReadFloatBox(CVxlFloatEdit* box, float& value);
