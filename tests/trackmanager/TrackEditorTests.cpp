@@ -4,9 +4,14 @@
 // Cancel leaving the real track as it was.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
+#include "Installation.h"
 #include "MessageBoxAnswer.h"
 #include "ModalDialogs.h"
 #include "TrackBuilders.h"
+#include "WindowPicture.h"
 #include "trackmanager/dialogs/TrackEditDialog.h"
 #include "trackmanager/dialogs/TrackSectionControl.h"
 #include "ui/DialogTestWindows.h"
@@ -177,4 +182,37 @@ TEST(TrackEditor, CancelLeavesTheTrackAsItWasAndOkTakesTheEdits)
         EXPECT_EQ(answer == IDOK, changed);
         EXPECT_NEAR(answer == IDOK ? 1.0 / 360.0 * 2.0 * 3.14159265 : 0.0, track.GetZAxisRotation(), 1e-6) << answer;
     }
+}
+
+// A picture of the editor on a round lap with three sections, for a look
+// (track-editor.bmp beside the test program).
+TEST(TrackEditor, CapturesTheEditorOnARoundLap)
+{
+    CTrack track(L"Round", nullptr);
+    track.SetLength(1000.0f);
+    CTrackPointList points;
+    const double radius = 1000.0 / (2.0 * std::numbers::pi);
+    for (int i = 0; i <= 100; ++i) {
+        const double a = 2.0 * std::numbers::pi * i / 100;
+        points.emplace_back(POINT{std::lround(radius * std::cos(a) * 1e4), std::lround(-radius * std::sin(a) * 1e4)},
+                            static_cast<float>(10.0 * i), static_cast<float>(a + std::numbers::pi / 2));
+    }
+    track.SetPoints(points);
+    AddCategory(track, L"Default", {{L"A", 0.0f}, {L"B", 300.0f}, {L"C", 650.0f}}, {L"Corners", L"Straights"},
+                {{L"Turn 1", L"A", L"B", {L"Corners"}}, {L"Back", L"B", L"C", {L"Straights"}}, {L"Home", L"C", L"A", {}}});
+    Editor dialog(&track, true);
+    bool pictured = false;
+    dialog.stepDelay = 300;
+    dialog.script = [&](Editor& running) { running.GetSectionControl()->SelectSection(SectionNamed(track, L"Back")); };
+    dialog.steps = {[](Editor& running) {
+                        ::RedrawWindow(running.GetHwnd(), nullptr, nullptr,
+                                       RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                    },
+                    [&](Editor& running) {
+        WindowPicture picture(running.GetHwnd());
+        pictured = picture.Save(TestProgramFolder() + L"\\track-editor.bmp") && picture.CountColours() > 8;
+        running.PostMessage(WM_COMMAND, IDCANCEL);
+    }};
+    dialog.DoModal();
+    EXPECT_TRUE(pictured);
 }
