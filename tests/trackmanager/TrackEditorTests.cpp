@@ -17,6 +17,7 @@
 #include "ui/DialogTestWindows.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlFloatSpinEdit.h"
+#include "ui/controls/VxlListView.h"
 #include "ui/controls/VxlStatic.h"
 #include "ui/controls/VxlTrackBar.h"
 
@@ -39,16 +40,17 @@ CTrackSection* SectionNamed(CTrack& track, const wchar_t* name)
     return track.GetDefaultSectionCategory()->FindSection(name);
 }
 
-// Types the distance into the box and leaves it with Tab.
-std::function<void(Editor&)> TypeInto(bool start, const wchar_t* text)
+// Types the distance into the box and presses the key (Enter, or Tab to
+// leave the box).
+std::function<void(Editor&)> TypeInto(bool start, const wchar_t* text, WORD key = VK_TAB)
 {
-    return [start, text](Editor& running) {
+    return [start, text, key](Editor& running) {
         CTrackSectionControl* control = running.GetSectionControl();
         HWND box = (start ? control->GetStartEdit() : control->GetEndEdit())->GetHwnd();
         ::SetFocus(box);
         ::SendMessageW(box, EM_SETSEL, 0, -1);
         modal::TypeText(text);
-        PressKey(VK_TAB);
+        PressKey(key);
     };
 }
 
@@ -215,4 +217,48 @@ TEST(TrackEditor, CapturesTheEditorOnARoundLap)
     }};
     dialog.DoModal();
     EXPECT_TRUE(pictured);
+}
+
+// The type rows follow the category's types; a row's check box gives the
+// section its type, Add makes a new type for the category and the section,
+// Delete drops it from the category after asking.
+TEST(TrackEditor, SectionTypesAreCheckedAddedAndDeleted)
+{
+    CTrack track(L"Ring", nullptr);
+    Lap(track, true);
+    AddCategory(track, L"Default", {{L"A", 0.0f}, {L"B", 500.0f}}, {L"Corners", L"Straights"},
+                {{L"Out", L"A", L"B", {L"Straights"}}, {L"Back", L"B", L"A", {}}});
+    CTrackSection* out = SectionNamed(track, L"Out");
+    Editor dialog(&track, true);
+    MessageBoxAnswers answers({IDYES});
+    int rows = 0;
+    bool cornerAfterSpace = false;
+    tstring_list afterAdd;
+    dialog.script = [&](Editor& running) {
+        running.GetSectionControl()->SelectSection(out);
+        rows = running.GetSectionControl()->GetTypeList()->GetItemCount();
+        modal::ClickRow(running.GetSectionControl()->GetTypeList()->GetHwnd(), 0);
+    };
+    dialog.steps = {
+        [](Editor&) { PressKey(VK_SPACE); },
+        [&](Editor& running) {
+            cornerAfterSpace = out->HasType(L"Corners");
+            PressWhenShown(L"New Section Type", IDOK);
+            Click(running.GetSectionControl()->GetAddTypeButton()->GetHwnd());
+        },
+        [&](Editor& running) {
+            afterAdd = out->GetTypes();
+            modal::ClickRow(running.GetSectionControl()->GetTypeList()->GetHwnd(), 1);
+        },
+        [](Editor& running) { Click(running.GetSectionControl()->GetDeleteTypeButton()->GetHwnd()); },
+        [](Editor& running) { running.PostMessage(WM_COMMAND, IDCANCEL); },
+    };
+    dialog.DoModal();
+    EXPECT_EQ(2, rows);
+    EXPECT_TRUE(cornerAfterSpace);
+    EXPECT_EQ((tstring_list{L"Straights", L"Corners", L"Type (1)"}), afterAdd);
+    ASSERT_EQ(1u, answers.Shown().size());
+    EXPECT_EQ(L"Delete Section Type Straights", answers.Shown()[0].caption);
+    EXPECT_EQ((tstring_list{L"Corners", L"Type (1)"}), track.GetDefaultSectionCategory()->GetSectionTypes());
+    EXPECT_EQ((tstring_list{L"Corners", L"Type (1)"}), out->GetTypes());
 }

@@ -11,6 +11,10 @@
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlEdit.h"
 #include "ui/controls/VxlFloatSpinEdit.h"
+#include "ui/controls/VxlListView.h"
+#include "ui/controls/VxlListViewColumn.h"
+#include "ui/controls/VxlListViewColumns.h"
+#include "ui/controls/VxlListViewItem.h"
 #include "ui/controls/VxlStatic.h"
 #include "ui/controls/VxlTree.h"
 #include "ui/window/CtrlFactory.h"
@@ -42,6 +46,7 @@ CTrackSectionControl::CTrackSectionControl()
 CTrackSectionControl::~CTrackSectionControl()
 {
     if (m_track) m_track->Unsubscribe(this, kTrackEvents);
+    DeleteTypeRows();
 }
 
 void CTrackSectionControl::FindControls()
@@ -59,6 +64,22 @@ void CTrackSectionControl::FindControls()
     find(m_newCategoryButton, "AddSectCatButton");
     find(m_splitButton, "AddSectionButton");
     find(m_deleteButton, "DeleteButton");
+    find(m_typeList, "SectTypesLV");
+    find(m_addTypeButton, "SectTypeAddButton");
+    find(m_deleteTypeButton, "SectTypeDeleteButton");
+    if (m_typeList) {
+        m_typeList->m_showColumns.Assign(true);
+        m_typeList->m_checkBoxes.Assign(true);
+        m_typeList->m_singleSelection.Assign(true);
+        m_typeList->m_showSelectionAlways.Assign(true);
+        m_typeList->GetColumns()->AddColumn(
+            new CVxlListViewColumn(LoadResourceString(IDS_SECTCTRL_TYPE_COLUMN), CVxlListViewColumn::kFitHeader, 0));
+        m_typeList->ItemCheckedEvent.AppendHandler(MakeEventHandler(this, &CTrackSectionControl::OnTypeChecked));
+        m_typeList->ItemChangedEvent.AppendHandler(MakeEventHandler(this, &CTrackSectionControl::OnTypeSelected));
+    }
+    if (m_addTypeButton) m_addTypeButton->ClickEvent.AppendHandler(MakeEventHandler(this, &CTrackSectionControl::OnAddType));
+    if (m_deleteTypeButton)
+        m_deleteTypeButton->ClickEvent.AppendHandler(MakeEventHandler(this, &CTrackSectionControl::OnDeleteType));
     if (m_tree) {
         m_tree->m_editLabels.Assign(true);
         m_tree->m_trackSelect.Assign(false);
@@ -244,6 +265,7 @@ void CTrackSectionControl::RefreshProperties()
     CTrackSection* section = GetSelectedSection();
     const bool wasUpdating = m_updating;
     m_updating = true;
+    RefreshTypes(section);
     if (m_nameEdit && m_nameEdit->GetHwnd()) {
         const tstring name = section ? section->GetName() : tstring();
         if (m_nameEdit->GetText() != name) m_nameEdit->SetText(name);
@@ -271,8 +293,69 @@ void CTrackSectionControl::UpdateActions()
     Enable(m_deleteButton, any && node->category);
     Enable(m_splitButton, any && node->section);
     const bool section = GetSelectedSection() != nullptr;
-    for (CVxlWindow* window : std::initializer_list<CVxlWindow*>{m_nameEdit, m_startEdit, m_endEdit, m_lengthLabel})
+    for (CVxlWindow* window :
+         std::initializer_list<CVxlWindow*>{m_nameEdit, m_startEdit, m_endEdit, m_lengthLabel, m_typeList, m_addTypeButton})
         Enable(window, section);
+    Enable(m_deleteTypeButton, section && SelectedTypeRow() >= 0);
+}
+
+void CTrackSectionControl::DeleteTypeRows()
+{
+    if (m_typeList) m_typeList->SetItems(nullptr);
+    for (CVxlListViewItem* row : m_typeRows) delete row;
+    m_typeRows.clear();
+}
+
+int CTrackSectionControl::SelectedTypeRow() const
+{
+    return m_typeList && m_typeList->GetHwnd() ? m_typeList->GetNextItem(-1, LVNI_SELECTED) : -1;
+}
+
+void CTrackSectionControl::RefreshTypes(CTrackSection* section)
+{
+    if (!m_typeList || !m_typeList->GetHwnd()) return;
+    const int selected = SelectedTypeRow();
+    DeleteTypeRows();
+    if (section) {
+        for (const tstring& type : section->GetSectionCategory()->GetSectionTypes())
+            m_typeRows.push_back(new CVxlListViewItem(type, -1, nullptr, section->HasType(type)));
+    }
+    m_typeList->SetItems(&m_typeRows);
+    m_typeList->GetColumns()->FitColumns();
+    if (selected >= 0 && selected < static_cast<int>(m_typeRows.size())) m_typeList->SelectItem(selected);
+}
+
+void CTrackSectionControl::AddType()
+{
+    CTrackSection* section = GetSelectedSection();
+    if (!m_track || !section) return;
+    CTrackSectionCat* category = section->GetSectionCategory();
+    tstring name;
+    category->MakeUniqueTypeName(name);
+    CNewSectionTypeDlg dialog(category);
+    dialog.SetTypeName(name);
+    if (dialog.DoModal(GetHwnd()) != CVxlBaseDialog::kEndedByOK) return;
+    category->AddSectionType(dialog.GetTypeName());
+    section->AddType(dialog.GetTypeName());
+    RefreshProperties();
+    const tstring_list& types = category->GetSectionTypes();
+    const auto at = std::find(types.begin(), types.end(), dialog.GetTypeName());
+    if (at != types.end() && m_typeList) m_typeList->SelectItem(static_cast<int>(at - types.begin()));
+    UpdateActions();
+}
+
+void CTrackSectionControl::DeleteType()
+{
+    CTrackSection* section = GetSelectedSection();
+    const int row = SelectedTypeRow();
+    if (!m_track || !section || row < 0 || row >= static_cast<int>(m_typeRows.size())) return;
+    const tstring name = m_typeRows[static_cast<size_t>(row)]->GetText(0);
+    if (name.empty() || !Ask(IDS_SECTCTRL_DELETE_TYPE_CAPTION, IDS_SECTCTRL_DELETE_TYPE_TEXT, name)) return;
+    section->GetSectionCategory()->RemoveSectionType(name);
+    RefreshProperties();
+    if (!m_typeRows.empty() && row >= static_cast<int>(m_typeRows.size()) && m_typeList)
+        m_typeList->SelectItem(static_cast<int>(m_typeRows.size()) - 1);
+    UpdateActions();
 }
 
 void CTrackSectionControl::Refuse(unsigned int message, CVxlEdit* edit)
@@ -472,6 +555,40 @@ int CTrackSectionControl::OnStartReturn(INT_PTR, INT_PTR, INT_PTR) { return OnBo
 int CTrackSectionControl::OnStartLeft(INT_PTR, INT_PTR, INT_PTR) { return OnBoundaryEntered(true, false); }
 int CTrackSectionControl::OnEndReturn(INT_PTR, INT_PTR, INT_PTR) { return OnBoundaryEntered(false, true); }
 int CTrackSectionControl::OnEndLeft(INT_PTR, INT_PTR, INT_PTR) { return OnBoundaryEntered(false, false); }
+
+int CTrackSectionControl::OnTypeChecked(INT_PTR, INT_PTR, INT_PTR)
+{
+    // Every row applies to the section: checked rows add their type.
+    CTrackSection* section = GetSelectedSection();
+    if (m_updating || !section) return 0;
+    m_updating = true;
+    for (CVxlListViewItem* row : m_typeRows) {
+        if (row->IsChecked())
+            section->AddType(row->GetText(0));
+        else
+            section->RemoveType(row->GetText(0));
+    }
+    m_updating = false;
+    return 0;
+}
+
+int CTrackSectionControl::OnTypeSelected(INT_PTR, INT_PTR, INT_PTR)
+{
+    if (!m_updating) UpdateActions();
+    return 0;
+}
+
+int CTrackSectionControl::OnAddType(INT_PTR, INT_PTR, INT_PTR)
+{
+    AddType();
+    return 0;
+}
+
+int CTrackSectionControl::OnDeleteType(INT_PTR, INT_PTR, INT_PTR)
+{
+    DeleteType();
+    return 0;
+}
 
 int CTrackSectionControl::OnNewCategory(INT_PTR, INT_PTR, INT_PTR)
 {

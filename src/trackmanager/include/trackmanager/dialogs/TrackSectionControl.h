@@ -24,6 +24,8 @@ class CUiFileLoader;
 class CVxlButton;
 class CVxlEdit;
 class CVxlFloatSpinEdit;
+class CVxlListView;
+class CVxlListViewItem;
 class CVxlStatic;
 class CVxlTree;
 
@@ -51,6 +53,10 @@ public:
     void NewCategory();
     void SplitSelected();
     void DeleteSelected();
+    // The selected section's types: a new type of its category given to
+    // it, and the selected type row's type dropped from the category.
+    void AddType();
+    void DeleteType();
 
     CVxlTree* GetTree() const { return m_tree; }
     CVxlEdit* GetNameEdit() const { return m_nameEdit; }
@@ -60,6 +66,9 @@ public:
     CVxlButton* GetNewCategoryButton() const { return m_newCategoryButton; }
     CVxlButton* GetSplitButton() const { return m_splitButton; }
     CVxlButton* GetDeleteButton() const { return m_deleteButton; }
+    CVxlListView* GetTypeList() const { return m_typeList; }
+    CVxlButton* GetAddTypeButton() const { return m_addTypeButton; }
+    CVxlButton* GetDeleteTypeButton() const { return m_deleteTypeButton; }
 
     // Creates the controls, then fills them.
     HWND Create() override;
@@ -86,6 +95,9 @@ private:
     HTREEITEM FindItem(CTrackSectionCat* category, CTrackSection* section) const;
     void SelectItem(HTREEITEM item);
     void RefreshProperties();
+    void RefreshTypes(CTrackSection* section);
+    void DeleteTypeRows();
+    int SelectedTypeRow() const;
     void UpdateActions();
     void Rename();
     void MoveBoundary(bool start);
@@ -106,6 +118,10 @@ private:
     int OnNewCategory(INT_PTR, INT_PTR, INT_PTR);
     int OnSplit(INT_PTR, INT_PTR, INT_PTR);
     int OnDelete(INT_PTR, INT_PTR, INT_PTR);
+    int OnTypeChecked(INT_PTR, INT_PTR, INT_PTR);
+    int OnTypeSelected(INT_PTR, INT_PTR, INT_PTR);
+    int OnAddType(INT_PTR, INT_PTR, INT_PTR);
+    int OnDeleteType(INT_PTR, INT_PTR, INT_PTR);
 
     CTrack* m_track = nullptr;   // not owned, observed
     CDistanceUnit m_unit;
@@ -123,6 +139,10 @@ private:
     CVxlButton* m_newCategoryButton = nullptr;
     CVxlButton* m_splitButton = nullptr;
     CVxlButton* m_deleteButton = nullptr;
+    CVxlListView* m_typeList = nullptr;
+    CVxlButton* m_addTypeButton = nullptr;
+    CVxlButton* m_deleteTypeButton = nullptr;
+    std::vector<CVxlListViewItem*> m_typeRows;   // owned, shown by the list
 };
 
 // Puts the section editor in the control factory (for layouts).
