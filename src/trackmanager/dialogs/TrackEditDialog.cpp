@@ -5,6 +5,7 @@
 
 #include "TrackManagerStrings.h"
 #include "core/notifier/ObserverEvents.h"
+#include "trackmanager/dialogs/TrackEditOptionsDialog.h"
 #include "trackmanager/dialogs/TrackSectionControl.h"
 #include "tracks/Track.h"
 #include "tracks/TrackSections.h"
@@ -22,6 +23,7 @@ constexpr DWORD kTrackEvents = kNotifyDestroyed | kTrackChanged;
 constexpr int kMaxDegrees = 180;
 constexpr double kDegreesPerTurn = 360.0;
 constexpr double kTurn = 2.0 * std::numbers::pi;
+constexpr UINT kOptionsButtonId = 1104;
 
 } // namespace
 
@@ -45,6 +47,8 @@ CTrackEditDialog::CTrackEditDialog(CTrack* track, bool editSections, IUnit* unit
     if (m_map) m_map->PreRenderEvent.AppendHandler(MakeEventHandler(this, &CTrackEditDialog::OnMapBuild));
     if (m_sections) {
         if (editSections) {
+            m_options = GetButtonPanel().AddButton(kOptionsButtonId, IDS_TRACKEDIT_OPTIONS_BUTTON, 2);
+            m_options->ClickEvent.AppendHandler(MakeEventHandler(this, &CTrackEditDialog::OnOptionsClicked));
             m_sections->SetDistanceUnit(unit);
             m_sections->SetDecimalPlaces(decimalPlaces);
             m_sections->SetTrack(track);
@@ -128,5 +132,12 @@ int CTrackEditDialog::OnMapBuild(INT_PTR, INT_PTR, INT_PTR)
             if (marker->GetPosition() >= 0.0f) m_map->GetEditSectMarker(marker);
         }
     }
+    return 0;
+}
+
+int CTrackEditDialog::OnOptionsClicked(INT_PTR, INT_PTR, INT_PTR)
+{
+    CTrackEditOptionsDialog options;
+    if (options.DoModal(m_hWnd) == kEndedByOK && m_map && m_map->GetHwnd()) m_map->Rebuild();
     return 0;
 }

@@ -40,3 +40,5 @@ constexpr unsigned int IDS_TRACKEDIT_DEGREES = 11143;
 constexpr unsigned int IDS_TRACKEDIT_LENGTH_FORMAT = 11148;
 constexpr unsigned int IDS_TRACKEDIT_TITLE = 11150;
 constexpr unsigned int IDS_TRACKEDIT_TITLE_OF = 11151;
+constexpr unsigned int IDS_TRACKEDIT_OPTIONS_TITLE = 11152;
+constexpr unsigned int IDS_TRACKEDIT_OPTIONS_BUTTON = 11153;

@@ -34,12 +34,15 @@ public:
     CVxlStatic* GetLengthLabel() const { return m_lengthLabel; }
     CVxlButton* GetResetButton() const { return m_reset; }
     CTrackMap* GetMap() const { return m_map; }
+    // The options button; none without section editing.
+    CVxlButton* GetOptionsButton() const { return m_options; }
 
 private:
     void Refresh();
     int OnRotationScrolled(INT_PTR, INT_PTR, INT_PTR);
     int OnResetClicked(INT_PTR, INT_PTR, INT_PTR);
     int OnMapBuild(INT_PTR, INT_PTR, INT_PTR);
+    int OnOptionsClicked(INT_PTR, INT_PTR, INT_PTR);
 
     CTrack* m_track;   // not owned, observed
     CDistanceUnit m_unit;
@@ -51,6 +54,7 @@ private:
     CVxlStatic* m_lengthLabel = nullptr;
     CVxlButton* m_reset = nullptr;
     CTrackMap* m_map = nullptr;
+    CVxlButton* m_options = nullptr;   // the button row's
 };
 
 // Runs the editor on a copy of the track (attributes, map and sections; not
