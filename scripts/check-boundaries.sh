@@ -72,7 +72,7 @@ for header in $headers; do
 done
 
 # The layer order of the README: a library includes only those before it.
-order=(interfaces platform core ui data frame host mathlang markers display tdgraph reports scatter histogram tracks analysis dataselect telvane)
+order=(interfaces platform core ui data frame host mathlang markers display tdgraph reports scatter histogram tracks trackmanager analysis dataselect telvane)
 for ((i = 0; i < ${#order[@]}; ++i)); do
   library=${order[i]}
   [ -d "$root/src/$library" ] || continue

@@ -6,7 +6,7 @@
 
 #include "DelvarPlugin.h"
 #include "DelvarerLibraries.h"
-#include "core/AppContext.h"
+#include "core/PluginEntryPoints.h"
 #include "platform/ModuleInstance.h"
 
 namespace {
@@ -16,43 +16,24 @@ constexpr GUID kTypeLibraryId = {0x9f0ae183, 0x2617, 0x4713, {0x97, 0x8c, 0xdb, 
 constexpr WORD kTypeLibraryMajor = 1;
 constexpr WORD kTypeLibraryMinor = 0;
 
-// From VxlInitialisePlugin to VxlFinalisePlugin; never a static object, whose
-// destructor would run under the loader lock.
 CDelvarerLibraries* g_libraries = nullptr;
 
 } // namespace
 
 extern "C" int __cdecl VxlInitialisePlugin(IAppContext* context)
 {
-    if (!g_libraries) {
-        g_libraries = new CDelvarerLibraries(context);
-        return g_libraries->HoldsHostContext() ? 1 : 0;
-    }
-    return SetAppContext(context) && context ? 1 : 0;
+    return InitialisePluginLibraries(g_libraries, context);
 }
 
 extern "C" int __cdecl VxlCreatePlugin(void** out)
 {
-    if (!out) return 0;
-    *out = nullptr;
-    auto* plugin = platform::CreateComObject<CDelvarPlugin>();
-    if (!plugin) return 0;
-    plugin->AddRef();
-    const HRESULT hr = plugin->QueryInterface(__uuidof(IPlugin), out);
-    plugin->Release();
-    if (FAILED(hr) || !*out) {
-        *out = nullptr;
-        return 0;
-    }
-    return 1;
+    return HandOutPluginObject<CDelvarPlugin>(out);
 }
 
 extern "C" int __cdecl VxlFinalisePlugin()
 {
     // Nothing of this library reaches the host's services after this.
-    delete g_libraries;
-    g_libraries = nullptr;
-    return 1;
+    return FinalisePluginLibraries(g_libraries);
 }
 
 STDAPI DllCanUnloadNow()

@@ -15,13 +15,6 @@ constexpr int kRegistryKeyCapacity = 256;
 
 } // namespace
 
-CHostContextScope::CHostContextScope(IAppContext* context) : m_held(SetAppContext(context) && context) {}
-
-CHostContextScope::~CHostContextScope()
-{
-    SetAppContext(nullptr);
-}
-
 CDataTypeRegistryScope::CDataTypeRegistryScope() : m_registry(new CDataTypeRegistry)
 {
     if (IAppContext* app = GetAppContext()) app->SetDataTypeRegistry(m_registry);

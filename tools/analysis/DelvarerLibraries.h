@@ -11,6 +11,7 @@
 #include "analysis/AnalysisLibrary.h"
 #include "channels/ChannelsLibrary.h"
 #include "core/CoreLibrary.h"
+#include "core/PluginEntryPoints.h"
 #include "data/DataLibrary.h"
 #include "dataselect/DataSelectLibrary.h"
 #include "display/DisplayLibrary.h"
@@ -25,19 +26,6 @@
 
 class CDataTypeRegistry;
 struct IAppContext;
-
-// Holds the context for its lifetime; none given means the module's own.
-class CHostContextScope {
-public:
-    explicit CHostContextScope(IAppContext* context);
-    ~CHostContextScope();
-    CHostContextScope(const CHostContextScope&) = delete;
-    CHostContextScope& operator=(const CHostContextScope&) = delete;
-    bool IsHostContext() const { return m_held; }
-
-private:
-    bool m_held;
-};
 
 // The data-type registry, owned here and parked in the context.
 class CDataTypeRegistryScope {

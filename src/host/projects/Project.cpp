@@ -250,7 +250,10 @@ bool CProject::GetTrackChecksum(const wchar_t* name, int* checksum)
     }
     platform::ComPtr<IVivizOviPlugin> manager = FindTrackManager(this);
     const tstring own = manager ? ProjectTrackFile(name) : tstring();
-    return !own.empty() && manager->GetFileChecksum(own.c_str(), checksum);
+    unsigned crc = 0;
+    if (own.empty() || !manager->GetFileChecksum(own.c_str(), &crc)) return false;
+    *checksum = static_cast<int>(crc);
+    return true;
 }
 
 const wchar_t* CProject::MakeFolder(tpath& folder)

@@ -8,7 +8,8 @@ void CTrackAttribute::NotifyOwner()
     if (m_owner) m_owner->OnAttributeChanged(m_name.c_str());
 }
 
-bool ReadAttributeValue(IChunkReader* reader, const char* key, tstring& value) { return reader->ReadTString(key, value); }
+// An empty text counts as missing: a track keeps its name.
+bool ReadAttributeValue(IChunkReader* reader, const char* key, tstring& value) { return reader->ReadTString(key, value, true); }
 bool ReadAttributeValue(IChunkReader* reader, const char* key, float& value) { return reader->ReadFloat(key, value); }
 bool ReadAttributeValue(IChunkReader* reader, const char* key, int& value) { return reader->ReadInt(key, value); }
 bool ReadAttributeValue(IChunkReader* reader, const char* key, bool& value) { return reader->ReadBool(key, value); }

@@ -80,15 +80,13 @@ private:
     std::wstring m_folder;
 };
 
-class StubTrackManager final : public IPlugin, public IVivizOviPlugin {
+class StubTrackManager final : public IVivizOviPlugin {
 public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
     {
         if (!out) return E_POINTER;
         *out = nullptr;
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, __uuidof(IPlugin)))
-            *out = static_cast<IPlugin*>(this);
-        else if (IsEqualIID(iid, __uuidof(IVivizOviPlugin)))
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, __uuidof(IPlugin)) || IsEqualIID(iid, __uuidof(IVivizOviPlugin)))
             *out = static_cast<IVivizOviPlugin*>(this);
         else
             return E_NOINTERFACE;
@@ -129,13 +127,17 @@ public:
         track->SetName(std::wstring(name.begin(), name.end()).c_str());
         return track;
     }
-    bool STDMETHODCALLTYPE GetFileChecksum(const wchar_t* path, int* checksum) override
+    bool STDMETHODCALLTYPE GetFileChecksum(const wchar_t* path, unsigned* checksum) override
     {
         std::string bytes;
         if (!checksum || !path || !ReadAll(path, bytes)) return false;
-        *checksum = static_cast<int>(Crc32(bytes));
+        *checksum = Crc32(bytes);
         return true;
     }
+    // The stand-in writes and edits nothing.
+    bool STDMETHODCALLTYPE SaveTrack(ITrack*) override { return false; }
+    bool STDMETHODCALLTYPE ExportTrack(ITrack*, const wchar_t*) override { return false; }
+    bool STDMETHODCALLTYPE EditTrack(ITrack*, ITrackGenerateContext*) override { return false; }
 
 private:
     ULONG m_refs = 1;
@@ -151,7 +153,7 @@ extern "C" __declspec(dllexport) int VxlInitialisePlugin(IUnknown* context)
 extern "C" __declspec(dllexport) int VxlCreatePlugin(IPlugin** plugin)
 {
     if (!plugin) return 0;
-    *plugin = new StubTrackManager;
+    *plugin = static_cast<IVivizOviPlugin*>(new StubTrackManager);
     return 1;
 }
 

@@ -14,7 +14,7 @@
 #include "tracks/TrackAttributes.h"
 #include "tracks/TrackPoint.h"
 
-class IVivizOviPlugin;
+struct IVivizOviPlugin;
 class CTrackSection;
 class CTrackSectionCat;
 

@@ -1,0 +1,79 @@
+#pragma once
+// The track editor, run modally on a working copy of a track: its model
+// rotation and length beside its map, and (when sections are edited) the
+// section editor. What happens to the real track is the caller's decision.
+
+#include <functional>
+
+#include "interfaces/notify/Subject.h"
+#include "tracks/Track.h"
+#include "trackmanager/dialogs/DistanceUnit.h"
+#include "ui/dialogs/VxlLayoutDialog.h"
+#include "ui/dialogs/VxlOkCancelDialog.h"
+
+class CTrack;
+class CTrackMap;
+class CTrackSectionControl;
+class CVxlButton;
+class CVxlStatic;
+class CVxlTrackBar;
+
+class CTrackEditDialog : public CVxlLayoutDialog<CVxlOkCancelDialog>, public IObserver {
+public:
+    // Without section editing the dialog shows the map, rotation and length
+    // only.
+    CTrackEditDialog(CTrack* track, bool editSections, IUnit* unit = nullptr, int decimalPlaces = 2);
+    ~CTrackEditDialog() override;
+
+    bool OnInitDialog() override;
+    void OnNotify(ISubject* subject, DWORD events) override;
+
+    CTrackSectionControl* GetSectionControl() const { return m_sections; }
+    CVxlTrackBar* GetRotationBar() const { return m_rotation; }
+    CVxlStatic* GetRotationLabel() const { return m_rotationLabel; }
+    CVxlStatic* GetLengthLabel() const { return m_lengthLabel; }
+    CVxlButton* GetResetButton() const { return m_reset; }
+    CTrackMap* GetMap() const { return m_map; }
+    // The options button; none without section editing.
+    CVxlButton* GetOptionsButton() const { return m_options; }
+
+private:
+    void Refresh();
+    int OnRotationScrolled(INT_PTR, INT_PTR, INT_PTR);
+    int OnResetClicked(INT_PTR, INT_PTR, INT_PTR);
+    int OnMapBuild(INT_PTR, INT_PTR, INT_PTR);
+    int OnOptionsClicked(INT_PTR, INT_PTR, INT_PTR);
+
+    CTrack* m_track;   // not owned, observed
+    CDistanceUnit m_unit;
+    int m_places;
+    bool m_refreshing = false;
+    CTrackSectionControl* m_sections = nullptr;   // the layout's controls
+    CVxlTrackBar* m_rotation = nullptr;
+    CVxlStatic* m_rotationLabel = nullptr;
+    CVxlStatic* m_lengthLabel = nullptr;
+    CVxlButton* m_reset = nullptr;
+    CTrackMap* m_map = nullptr;
+    CVxlButton* m_options = nullptr;   // the button row's
+};
+
+// Runs the editor on a copy of the track (attributes, map and sections; not
+// its checksum or folder) and copies the copy back only when the user
+// confirmed it and it has a map: Cancel leaves the track as it was. True
+// when the track was changed. The preparation sees the dialog before it
+// runs.
+template <class Dialog = CTrackEditDialog>
+bool EditWorkingCopy(CTrack& track, bool editSections, HWND owner, const std::function<void(Dialog&)>& prepare = {})
+{
+    CTrack copy(track.GetName(), track.GetTrackManager());
+    copy.CopyFrom(track);
+    bool confirmed = false;
+    {
+        Dialog dialog(&copy, editSections);
+        if (prepare) prepare(dialog);
+        confirmed = dialog.DoModal(owner) == CVxlBaseDialog::kEndedByOK;
+    }
+    if (!confirmed || copy.HasNoMap()) return false;
+    track.CopyFrom(copy);
+    return true;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Tracks built through the model's own operations, for the file tests.
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tracks/Track.h"
+#include "tracks/TrackSections.h"
+
+struct MarkerSpec {
+    const wchar_t* name;
+    float position;
+};
+
+struct SectionSpec {
+    const wchar_t* name;
+    const wchar_t* start;
+    const wchar_t* end;
+    std::vector<std::wstring> types;
+};
+
+// A category of the given markers, types and sections, added to the track.
+inline CTrackSectionCat* AddCategory(CTrack& track, const wchar_t* name, std::initializer_list<MarkerSpec> markers,
+                                     std::initializer_list<const wchar_t*> types, std::initializer_list<SectionSpec> sections)
+{
+    auto* category = new CTrackSectionCat(name);
+    category->BeginUpdate();
+    for (const MarkerSpec& marker : markers) category->AddMarker(new CTrackMarker(marker.name, marker.position));
+    for (const wchar_t* type : types) category->AddSectionType(type);
+    for (const SectionSpec& spec : sections) {
+        auto* section = new CTrackSection(spec.name, category->FindMarker(spec.start), category->FindMarker(spec.end));
+        for (const std::wstring& type : spec.types) section->AddType(type.c_str());
+        category->AddSection(section);
+    }
+    category->EndUpdate();
+    if (!track.AddSectionCategory(category)) {
+        delete category;
+        return nullptr;
+    }
+    return category;
+}
+
+inline CTrackPointList Points(std::initializer_list<CTrackPoint> points)
+{
+    return CTrackPointList(points);
+}
+
+// Marker positions of a category, in its order.
+inline std::vector<float> Positions(const CTrackSectionCat& category)
+{
+    std::vector<float> positions;
+    for (const CTrackMarker* marker : category.GetMarkers()) positions.push_back(marker->GetPosition());
+    return positions;
+}
+
+// "name start-end types" of each section, in the category's order.
+inline std::vector<std::wstring> Describe(const CTrackSectionCat& category)
+{
+    std::vector<std::wstring> lines;
+    for (const CTrackSection* section : category.GetSections()) {
+        std::wstring line = section->GetName() + L" ";
+        line += section->GetStartMarker() ? section->GetStartMarker()->GetName() : L"-";
+        line += L">";
+        line += section->GetEndMarker() ? section->GetEndMarker()->GetName() : L"-";
+        for (const tstring& type : section->GetTypes()) line += L" " + type;
+        lines.push_back(line);
+    }
+    return lines;
+}

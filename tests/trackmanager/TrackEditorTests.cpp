@@ -1,0 +1,264 @@
+// The track editor and its section editor by real input: boundaries kept
+// 25 m from their neighbours (open and closed tracks), a section too short
+// to split, sections deleted down to two, the rotation in whole degrees, and
+// Cancel leaving the real track as it was.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "Installation.h"
+#include "MessageBoxAnswer.h"
+#include "ModalDialogs.h"
+#include "TrackBuilders.h"
+#include "WindowPicture.h"
+#include "trackmanager/dialogs/TrackEditDialog.h"
+#include "trackmanager/dialogs/TrackSectionControl.h"
+#include "ui/DialogTestWindows.h"
+#include "ui/controls/VxlButton.h"
+#include "ui/controls/VxlFloatSpinEdit.h"
+#include "ui/controls/VxlListView.h"
+#include "ui/controls/VxlStatic.h"
+#include "ui/controls/VxlTrackBar.h"
+
+namespace {
+
+using modal::Click;
+using modal::PressKey;
+using Editor = Scripted<CTrackEditDialog>;
+
+// A 1000 m track with a two-point map.
+void Lap(CTrack& track, bool closed)
+{
+    track.SetLength(1000.0f);
+    track.SetClosed(closed);
+    track.SetPoints(Points({CTrackPoint({0, 0}, 0.0f, 0.0f), CTrackPoint({10000000, 0}, 1000.0f, 0.0f)}));
+}
+
+CTrackSection* SectionNamed(CTrack& track, const wchar_t* name)
+{
+    return track.GetDefaultSectionCategory()->FindSection(name);
+}
+
+// Types the distance into the box and presses the key (Enter, or Tab to
+// leave the box).
+std::function<void(Editor&)> TypeInto(bool start, const wchar_t* text, WORD key = VK_TAB)
+{
+    return [start, text, key](Editor& running) {
+        CTrackSectionControl* control = running.GetSectionControl();
+        HWND box = (start ? control->GetStartEdit() : control->GetEndEdit())->GetHwnd();
+        ::SetFocus(box);
+        ::SendMessageW(box, EM_SETSEL, 0, -1);
+        modal::TypeText(text);
+        PressKey(key);
+    };
+}
+
+} // namespace
+
+// Markers at 200, 500 and 800 m of an open track: 100 m typed as the start
+// of the section from 500 m moves that marker to 225 m.
+TEST(TrackEditor, ABoundaryOnAnOpenTrackStays25MetresAfterItsPreviousNeighbour)
+{
+    CTrack track(L"Hill", nullptr);
+    Lap(track, false);
+    AddCategory(track, L"Default", {{L"A", 200.0f}, {L"B", 500.0f}, {L"C", 800.0f}}, {},
+                {{L"First", L"A", L"B", {}}, {L"Second", L"B", L"C", {}}});
+    Editor dialog(&track, true);
+    float shown = 0.0f;
+    tstring length;
+    dialog.script = [&](Editor& running) { running.GetSectionControl()->SelectSection(SectionNamed(track, L"Second")); };
+    dialog.steps = {TypeInto(true, L"100"), [&](Editor& running) {
+                        shown = running.GetSectionControl()->GetStartEdit()->GetValue();
+                        length = running.GetSectionControl()->GetLengthLabel()->GetLabel();
+                        running.PostMessage(WM_COMMAND, IDCANCEL);
+                    }};
+    dialog.DoModal();
+    EXPECT_EQ(225.0f, track.GetDefaultSectionCategory()->FindMarker(L"B")->GetPosition());
+    EXPECT_EQ(225.0f, shown);
+    EXPECT_EQ(L"575.00 ", length);
+}
+
+// Two markers at 100 and 600 m of a closed 1000 m lap: 650 m is accepted,
+// 110 m gives 125 m.
+TEST(TrackEditor, ABoundaryOnAClosedTrackKeepsAwayFromItsOnlyNeighbourAcrossTheLine)
+{
+    CTrack track(L"Ring", nullptr);
+    Lap(track, true);
+    AddCategory(track, L"Default", {{L"A", 100.0f}, {L"B", 600.0f}}, {},
+                {{L"Out", L"A", L"B", {}}, {L"Back", L"B", L"A", {}}});
+    Editor dialog(&track, true);
+    float afterFirst = 0.0f;
+    dialog.script = [&](Editor& running) { running.GetSectionControl()->SelectSection(SectionNamed(track, L"Out")); };
+    dialog.steps = {TypeInto(false, L"650"),
+                    [&](Editor&) { afterFirst = track.GetDefaultSectionCategory()->FindMarker(L"B")->GetPosition(); },
+                    TypeInto(false, L"110"), [](Editor& running) { running.PostMessage(WM_COMMAND, IDCANCEL); }};
+    dialog.DoModal();
+    EXPECT_EQ(650.0f, afterFirst);
+    EXPECT_EQ(125.0f, track.GetDefaultSectionCategory()->FindMarker(L"B")->GetPosition());
+}
+
+TEST(TrackEditor, ASectionShorterThan50MetresIsNotSplitAndALongerOneIs)
+{
+    CTrack track(L"Ring", nullptr);
+    Lap(track, true);
+    AddCategory(track, L"Default", {{L"A", 0.0f}, {L"B", 40.0f}}, {}, {{L"Short", L"A", L"B", {}}, {L"Long", L"B", L"A", {}}});
+    Editor dialog(&track, true);
+    size_t afterShort = 0;
+    dialog.script = [&](Editor& running) { running.GetSectionControl()->SelectSection(SectionNamed(track, L"Short")); };
+    dialog.steps = {
+        [](Editor& running) { Click(running.GetSectionControl()->GetSplitButton()->GetHwnd()); },
+        [&](Editor& running) {
+            afterShort = track.GetDefaultSectionCategory()->GetSections().size();
+            running.GetSectionControl()->SelectSection(SectionNamed(track, L"Long"));
+        },
+        [](Editor& running) { Click(running.GetSectionControl()->GetSplitButton()->GetHwnd()); },
+        [](Editor& running) { running.PostMessage(WM_COMMAND, IDCANCEL); },
+    };
+    dialog.DoModal();
+    EXPECT_EQ(2u, afterShort);
+    ASSERT_EQ(3u, track.GetDefaultSectionCategory()->GetSections().size());
+    // The long section (40 m round to 0 m) split half way round.
+    EXPECT_EQ(520.0f, track.GetDefaultSectionCategory()->FindSection(L"Section (1)")->GetStartMarker()->GetPosition());
+}
+
+TEST(TrackEditor, SectionsAreDeletedAfterAskingWhileMoreThanTwoRemain)
+{
+    CTrack track(L"Ring", nullptr);
+    Lap(track, true);
+    AddCategory(track, L"Default", {{L"A", 0.0f}, {L"B", 300.0f}, {L"C", 600.0f}}, {},
+                {{L"One", L"A", L"B", {}}, {L"Two", L"B", L"C", {}}, {L"Three", L"C", L"A", {}}});
+    Editor dialog(&track, true);
+    MessageBoxAnswers answers({IDYES});
+    dialog.script = [&](Editor& running) { running.GetSectionControl()->SelectSection(SectionNamed(track, L"Two")); };
+    dialog.steps = {
+        [](Editor& running) { Click(running.GetSectionControl()->GetDeleteButton()->GetHwnd()); },
+        [](Editor& running) { Click(running.GetSectionControl()->GetDeleteButton()->GetHwnd()); },
+        [](Editor& running) { running.PostMessage(WM_COMMAND, IDCANCEL); },
+    };
+    dialog.DoModal();
+    ASSERT_EQ(1u, answers.Shown().size());
+    EXPECT_EQ(L"Delete Section Two", answers.Shown()[0].caption);
+    EXPECT_EQ(L"Are you sure you want to delete the Section Two ?", answers.Shown()[0].text);
+    EXPECT_EQ((std::vector<std::wstring>{L"Three C>A", L"One A>C"}), Describe(*track.GetDefaultSectionCategory()));
+}
+
+TEST(TrackEditor, TheRotationShowsInWholeDegrees)
+{
+    const struct {
+        float radians;
+        int position;
+        const wchar_t* label;
+    } rows[] = {{0.7854f, 45, L"45 Degrees"}, {-3.1416f, -180, L"-180 Degrees"}};
+    for (const auto& row : rows) {
+        CTrack track(L"Ring", nullptr);
+        Lap(track, true);
+        track.SetZAxisRotation(row.radians);
+        Editor dialog(&track, false);
+        int position = 0;
+        tstring label;
+        dialog.script = [&](Editor& running) {
+            position = running.GetRotationBar()->GetPos();
+            label = running.GetRotationLabel()->GetLabel();
+            running.PostMessage(WM_COMMAND, IDCANCEL);
+        };
+        dialog.DoModal();
+        EXPECT_EQ(row.position, position);
+        EXPECT_EQ(row.label, label);
+        EXPECT_EQ(nullptr, dialog.GetSectionControl());
+    }
+}
+
+TEST(TrackEditor, CancelLeavesTheTrackAsItWasAndOkTakesTheEdits)
+{
+    for (int answer : {IDCANCEL, IDOK}) {
+        CTrack track(L"Ring", nullptr);
+        Lap(track, true);
+        const bool changed = EditWorkingCopy<Editor>(track, true, nullptr, [answer](Editor& dialog) {
+            dialog.script = [](Editor& running) {
+                ::SetFocus(running.GetRotationBar()->GetHwnd());
+                PressKey(VK_RIGHT);
+            };
+            dialog.steps = {[answer](Editor& running) { running.PostMessage(WM_COMMAND, answer); }};
+        });
+        EXPECT_EQ(answer == IDOK, changed);
+        EXPECT_NEAR(answer == IDOK ? 1.0 / 360.0 * 2.0 * 3.14159265 : 0.0, track.GetZAxisRotation(), 1e-6) << answer;
+    }
+}
+
+// A picture of the editor on a round lap with three sections, for a look
+// (track-editor.bmp beside the test program).
+TEST(TrackEditor, CapturesTheEditorOnARoundLap)
+{
+    CTrack track(L"Round", nullptr);
+    track.SetLength(1000.0f);
+    CTrackPointList points;
+    const double radius = 1000.0 / (2.0 * std::numbers::pi);
+    for (int i = 0; i <= 100; ++i) {
+        const double a = 2.0 * std::numbers::pi * i / 100;
+        points.emplace_back(POINT{std::lround(radius * std::cos(a) * 1e4), std::lround(-radius * std::sin(a) * 1e4)},
+                            static_cast<float>(10.0 * i), static_cast<float>(a + std::numbers::pi / 2));
+    }
+    track.SetPoints(points);
+    AddCategory(track, L"Default", {{L"A", 0.0f}, {L"B", 300.0f}, {L"C", 650.0f}}, {L"Corners", L"Straights"},
+                {{L"Turn 1", L"A", L"B", {L"Corners"}}, {L"Back", L"B", L"C", {L"Straights"}}, {L"Home", L"C", L"A", {}}});
+    Editor dialog(&track, true);
+    bool pictured = false;
+    dialog.stepDelay = 300;
+    dialog.script = [&](Editor& running) { running.GetSectionControl()->SelectSection(SectionNamed(track, L"Back")); };
+    dialog.steps = {[](Editor& running) {
+                        ::RedrawWindow(running.GetHwnd(), nullptr, nullptr,
+                                       RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                    },
+                    [&](Editor& running) {
+        WindowPicture picture(running.GetHwnd());
+        pictured = picture.Save(TestProgramFolder() + L"\\track-editor.bmp") && picture.CountColours() > 8;
+        running.PostMessage(WM_COMMAND, IDCANCEL);
+    }};
+    dialog.DoModal();
+    EXPECT_TRUE(pictured);
+}
+
+// The type rows follow the category's types; a row's check box gives the
+// section its type, Add makes a new type for the category and the section,
+// Delete drops it from the category after asking.
+TEST(TrackEditor, SectionTypesAreCheckedAddedAndDeleted)
+{
+    CTrack track(L"Ring", nullptr);
+    Lap(track, true);
+    AddCategory(track, L"Default", {{L"A", 0.0f}, {L"B", 500.0f}}, {L"Corners", L"Straights"},
+                {{L"Out", L"A", L"B", {L"Straights"}}, {L"Back", L"B", L"A", {}}});
+    CTrackSection* out = SectionNamed(track, L"Out");
+    Editor dialog(&track, true);
+    MessageBoxAnswers answers({IDYES});
+    int rows = 0;
+    bool cornerAfterSpace = false;
+    tstring_list afterAdd;
+    dialog.script = [&](Editor& running) {
+        running.GetSectionControl()->SelectSection(out);
+        rows = running.GetSectionControl()->GetTypeList()->GetItemCount();
+        modal::ClickRow(running.GetSectionControl()->GetTypeList()->GetHwnd(), 0);
+    };
+    dialog.steps = {
+        [](Editor&) { PressKey(VK_SPACE); },
+        [&](Editor& running) {
+            cornerAfterSpace = out->HasType(L"Corners");
+            PressWhenShown(L"New Section Type", IDOK);
+            Click(running.GetSectionControl()->GetAddTypeButton()->GetHwnd());
+        },
+        [&](Editor& running) {
+            afterAdd = out->GetTypes();
+            modal::ClickRow(running.GetSectionControl()->GetTypeList()->GetHwnd(), 1);
+        },
+        [](Editor& running) { Click(running.GetSectionControl()->GetDeleteTypeButton()->GetHwnd()); },
+        [](Editor& running) { running.PostMessage(WM_COMMAND, IDCANCEL); },
+    };
+    dialog.DoModal();
+    EXPECT_EQ(2, rows);
+    EXPECT_TRUE(cornerAfterSpace);
+    EXPECT_EQ((tstring_list{L"Straights", L"Corners", L"Type (1)"}), afterAdd);
+    ASSERT_EQ(1u, answers.Shown().size());
+    EXPECT_EQ(L"Delete Section Type Straights", answers.Shown()[0].caption);
+    EXPECT_EQ((tstring_list{L"Corners", L"Type (1)"}), track.GetDefaultSectionCategory()->GetSectionTypes());
+    EXPECT_EQ((tstring_list{L"Corners", L"Type (1)"}), out->GetTypes());
+}

@@ -1,0 +1,92 @@
+#include "VivizOviPlugin.h"
+
+#include "VivizOviResources.h"
+#include "core/AppContext.h"
+#include "interfaces/host/HostServices.h"
+#include "platform/ModuleInstance.h"
+#include "trackmanager/TrackOperations.h"
+#include "trackmanager/dialogs/TrackEditDialog.h"
+#include "tracks/Track.h"
+
+namespace {
+
+// Tracks reach the plug-in through their cross-module interface; only
+// those made by this library's track class can be written.
+CTrack* TrackOf(ITrack* track)
+{
+    return track ? dynamic_cast<CTrack*>(track) : nullptr;
+}
+
+// The reason a file was not written, for the host's log window.
+void LogError(const tstring& error)
+{
+    IAppContext* context = GetAppContext();
+    if (ILogMgr* log = context && !error.empty() ? context->GetLogMgr() : nullptr) log->Log(0, L"%1!s!", error.c_str());
+}
+
+} // namespace
+
+CVivizOviPlugin::CVivizOviPlugin()
+{
+    m_icon = static_cast<HICON>(LoadImageW(platform::ModuleInstance(), MAKEINTRESOURCEW(IDI_VIVIZOVI_PLUGIN), IMAGE_ICON,
+                                           GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+}
+
+CVivizOviPlugin::~CVivizOviPlugin()
+{
+    if (m_icon) DestroyIcon(m_icon);
+}
+
+bool CVivizOviPlugin::CreateSession(IProject*, ISession** session)
+{
+    if (session) *session = nullptr;
+    return false;
+}
+
+ITrack* CVivizOviPlugin::NewTrack()
+{
+    return CreateNumberedTrack(this);
+}
+
+ITrack* CVivizOviPlugin::OpenTrack(const wchar_t* path)
+{
+    return OpenTrackFile(path, this);
+}
+
+bool CVivizOviPlugin::GetFileChecksum(const wchar_t* path, unsigned* checksum)
+{
+    uint32_t crc = 0;
+    if (!GetTrackFileChecksum(path, &crc)) return false;
+    if (checksum) *checksum = crc;
+    return true;
+}
+
+bool CVivizOviPlugin::SaveTrack(ITrack* track)
+{
+    CTrack* own = TrackOf(track);
+    if (!own) return false;
+    tstring error;
+    const bool saved = SaveTrackFiles(own, error);
+    LogError(error);
+    return saved;
+}
+
+bool CVivizOviPlugin::ExportTrack(ITrack* track, const wchar_t* path)
+{
+    CTrack* own = TrackOf(track);
+    if (!own) return false;
+    tstring error;
+    const bool exported = ExportTrackFile(own, path, error);
+    LogError(error);
+    return exported;
+}
+
+bool CVivizOviPlugin::EditTrack(ITrack* track, ITrackGenerateContext* context)
+{
+    CTrack* own = TrackOf(track);
+    if (!own || !context) return false;
+    IAppContext* app = GetAppContext();
+    // A caller's generation context is one that can generate sections: they
+    // are edited here too.
+    return EditWorkingCopy(*own, true, app ? app->GetMainWindow() : nullptr);
+}
