@@ -17,6 +17,8 @@
 #include "BestTime.h"
 #include "LdTestFile.h"
 #include "analysis/builtinmaths/CircuitMathsPlugin.h"
+#include "analysis/builtinmaths/ClutchSlipMathsPlugin.h"
+#include "analysis/builtinmaths/DragMathsPlugin.h"
 #include "analysis/builtinmaths/SuspensionMathsPlugin.h"
 #include "analysis/channels/SessionChannelProfile.h"
 #include "analysis/session/DelvarSession.h"
@@ -75,6 +77,8 @@ IQuantityMgr* Units()
     add("m/s", L"Speed", "m.s-1", "km/h", 3.6f);
     add("m/s", L"Speed", "m.s-1", "mm/s", 1000.0f);
     add("m/s/s", L"Acceleration", "m.s-2", "m/s/s", 1.0f);
+    add("rad/s", L"Rotation", "s-1", "rpm", 1.0f);
+    add("%", L"Ratio", "", "%", 1.0f);
     return manager;
 }
 
@@ -104,6 +108,8 @@ LdTestLog CircuitLog()
         g[i] = static_cast<int16_t>(braking ? -900 : 0);
     }
     LdTestLog log;
+    log.venue = "Bench";
+    log.venueName = "Bench";
     log.channels = {Channel(1, "Wheel Speed FL", "m/s", 2, std::move(fl)), Channel(2, "Wheel Speed FR", "m/s", 2, std::move(fr)),
                     Channel(3, "G Force Long", "m/s/s", 2, std::move(g))};
     return log;
@@ -224,6 +230,144 @@ float PlainSuspension(const std::vector<Samples>& corners, std::vector<float>& d
     return sum;
 }
 
+
+// A drag run: a ground speed that climbs after a lifted launch, its long G,
+// and the engine, drive shaft and gear of the clutch slip.
+LdTestLog DragLog()
+{
+    std::vector<int16_t> speed(kSamples), g(kSamples), engine(kSamples), shaft(kSamples), gear(kSamples);
+    for (int i = 0; i < kSamples; ++i) {
+        const int t = i % 60000;
+        speed[i] = static_cast<int16_t>(t < 1000 ? 0 : t < 1300 ? 100 : std::min(100 + (t - 1300) / 4, 9000));
+        g[i] = static_cast<int16_t>(t < 1000 ? 0 : 800);
+        engine[i] = static_cast<int16_t>(3000 + (i * 7) % 4000);
+        shaft[i] = static_cast<int16_t>(1000 + (i * 3) % 1500);
+        gear[i] = static_cast<int16_t>(10 + 10 * ((i / 5000) % 5));
+    }
+    LdTestLog log;
+    log.vehicleSection = true;
+    const int16_t ratios[] = {2917, 2000, 1500, 1200, 1000};
+    for (int i = 0; i < 5; ++i) log.gears[i] = ratios[i];
+    log.channels = {Channel(1, "Ground Speed", "m/s", 2, std::move(speed)), Channel(2, "G Force Long", "m/s/s", 2, std::move(g)),
+                    Channel(3, "Engine RPM", "rpm", 0, std::move(engine)), Channel(4, "Drive Shaft Speed", "rpm", 0, std::move(shaft)),
+                    Channel(5, "Gear", "", 1, std::move(gear))};
+    return log;
+}
+
+// The nine-point least-squares slope over [from, to), as the launch
+// correction takes it.
+void Slope9(const std::vector<float>& in, std::vector<float>& out, size_t from, size_t to)
+{
+    const float dt = 1.0f / kRate;
+    for (size_t i = std::max<size_t>(from, 4); i < to && i + 4 < in.size(); ++i) {
+        float slope = 0.0f;
+        for (int k = -4; k <= 4; ++k) slope += static_cast<float>(k) * in[i + k];
+        out[i] = slope / (60.0f * dt);
+    }
+}
+
+// The drag arithmetic on plain buffers: the speed copied, its two rates of
+// change, the launch window, the integral and two splits aligned.
+float PlainDrag(const Samples& speed, const Samples& g, std::vector<float>& v, std::vector<float>& a,
+                std::vector<float>& j, std::vector<float>& d)
+{
+    const size_t n = speed.values.size();
+    const float dt = 1.0f / kRate;
+    std::copy(speed.values.begin(), speed.values.end(), v.begin());
+    // Only the launch window's rates of change are read.
+    Slope9(v, a, 1000 - 4, 2500 + 5);
+    Slope9(a, j, 1000, 2500 + 1);
+    bool lifted = true;
+    size_t s = 1000;
+    float gPrevious = 0.0f, jerkPrevious = 0.0f;
+    for (size_t i = 1000; i <= 2500; ++i) {
+        const float gi = g.values[i];
+        if (a[i] < 9.8f) {
+            if (!lifted) { lifted = true; s = i; }
+        } else if (lifted && j[i] < 0.0f && j[i] > jerkPrevious && i > s) {
+            lifted = false;
+            const float slope = (v[i] - v[i - 1]) / static_cast<float>(i - s);
+            for (size_t k = s; k < i; ++k) v[k] += static_cast<float>(k - s) * slope;
+        }
+        if (lifted) v[i] = std::max(v[i - 1] + (gi + gPrevious) * dt / 2.0f, 0.0f);
+        gPrevious = gi;
+        jerkPrevious = j[i];
+    }
+    double total = 0.0;
+    d[0] = 0.0f;
+    for (size_t i = 1; i < n; ++i) {
+        total += static_cast<double>(v[i]) * dt;
+        d[i] = static_cast<float>(total);
+    }
+    float base = d[1000];
+    const size_t ends[] = {3000, 8000};
+    const float nominal[] = {18.288f, 100.584f};
+    size_t index = 1000;
+    float previous = 0.0f;
+    for (int split = 0; split < 2; ++split) {
+        const float expected = nominal[split] - previous;
+        const float dEnd = d[ends[split]];
+        const float factor = expected / (dEnd - base);
+        for (size_t k = index + 1; k <= ends[split]; ++k) d[k] = base + (d[k] - base) * factor;
+        const float shift = expected + base - dEnd;
+        for (size_t k = ends[split] + 1; k < n; ++k) d[k] += shift;
+        index = ends[split];
+        base += expected;
+        previous = nominal[split];
+    }
+    return d[n - 1];
+}
+
+// The clutch arithmetic on plain buffers.
+float PlainClutch(const Samples& engine, const Samples& shaft, const Samples& gear, std::vector<float>& input,
+                  std::vector<float>& slip)
+{
+    const float ratios[10] = {2.917f, 2.0f, 1.5f, 1.2f, 1.0f};
+    const size_t n = engine.values.size();
+    for (size_t i = 0; i < n; ++i) {
+        const int index = static_cast<int>(std::nearbyint(gear.values[i] - 1.0f));
+        input[i] = index >= 0 && index < 10 ? ratios[index] * shaft.values[i] : 0.0f;
+    }
+    for (size_t i = 0; i < n; ++i) slip[i] = (engine.values[i] - input[i]) * 100.0f / engine.values[i];
+    return slip[n / 2];
+}
+
+// A session of the kind over a project that knows the benchmark's track,
+// with the benchmark's units; its profile's built-in maths registered.
+struct BenchSession {
+    BenchSession(const std::wstring& folder, const wchar_t* kind)
+    {
+        project = platform::MakeComObject<TrackProject>();
+        project->SetProfileName(kind);
+        project->SetPath(tpath(folder + L"\\" + kind + L"\\Project.vxlprj"));
+        session = platform::MakeComObject<CDelvarSession>();
+        session->Initialise(project.Get(), nullptr);
+        profile = session->GetChannelProfile(true);
+        profile->SetQuantityMgr(Units());
+        CDelvarProfile* analysis = session->GetProfile();
+        if (analysis->GetLapGroupName().empty()) analysis->SetGroupName(ProfileGroup::Ranges, L"Laps");
+        if (analysis->GetGroupName(ProfileGroup::Splits).empty()) analysis->SetGroupName(ProfileGroup::Splits, L"Splits");
+        maths = session->GetInternalMaths()->GetMathBlock();
+        for (int i = 0; i < maths->GetPlugins().GetCount(); ++i)
+            static_cast<CMathPlugin*>(maths->GetPlugins().GetItem(i))->Register();
+    }
+    ~BenchSession()
+    {
+        session = nullptr;
+        project = nullptr;
+    }
+    template <class Plugin>
+    Plugin* Find(const char* progId)
+    {
+        return dynamic_cast<Plugin*>(maths->FindPlugin(progId));
+    }
+
+    platform::ComPtr<TrackProject> project;
+    platform::ComPtr<CDelvarSession> session;
+    CSessionChannelProfile* profile = nullptr;
+    CMathBlock* maths = nullptr;
+};
+
 CDataLayer* Attach(CSessionChannelProfile* profile, const std::wstring& path)
 {
     auto* item = new CSessionChannelProfile::CLoggedItem(path, nullptr);
@@ -264,39 +408,29 @@ int main()
     GetAppContext()->SetDataTypeRegistry(&registry);
     const std::wstring folder = BenchmarkFolder(L"vexlo-builtinmaths-benchmark");
     if (!WriteFileBytes(folder + L"\\circuit.ld", LdTestFile(CircuitLog()).Bytes()) ||
-        !WriteFileBytes(folder + L"\\suspension.ld", LdTestFile(SuspensionLog()).Bytes())) {
+        !WriteFileBytes(folder + L"\\suspension.ld", LdTestFile(SuspensionLog()).Bytes()) ||
+        !WriteFileBytes(folder + L"\\drag.ld", LdTestFile(DragLog()).Bytes())) {
         std::printf("could not write into %ls\n", folder.c_str());
         return 1;
     }
     int result = 0;
     {
-        auto project = platform::MakeComObject<TrackProject>();
-        project->SetProfileName(L"Circuit");
-        project->SetPath(tpath(folder + L"\\Bench\\Project.vxlprj"));
-        auto session = platform::MakeComObject<CDelvarSession>();
-        session->Initialise(project.Get(), nullptr);
-        CSessionChannelProfile* profile = session->GetChannelProfile(true);
-        profile->SetQuantityMgr(Units());
-        CDelvarProfile* analysis = session->GetProfile();
-        if (analysis->GetLapGroupName().empty()) analysis->SetGroupName(ProfileGroup::Ranges, L"Laps");
-        CMathBlock* maths = session->GetInternalMaths()->GetMathBlock();
-        auto* circuit = dynamic_cast<CCircuitMathsPlugin*>(maths->FindPlugin(CCircuitMathsPlugin::kProgId));
-        auto* suspension = dynamic_cast<CSuspensionMathsPlugin*>(maths->FindPlugin(CSuspensionMathsPlugin::kProgId));
+        BenchSession bench(folder, L"Circuit");
+        auto* circuit = bench.Find<CCircuitMathsPlugin>(CCircuitMathsPlugin::kProgId);
+        auto* suspension = bench.Find<CSuspensionMathsPlugin>(CSuspensionMathsPlugin::kProgId);
         if (!circuit || !suspension) {
             std::printf("the session has no built-in maths\n");
             return 1;
         }
-        circuit->Register();
-        suspension->Register();
         circuit->SetLongGCorrection(true);
         suspension->SetMotionRatios(0.5f, 0.5f);
-        CDataLayer* laps = Attach(profile, folder + L"\\circuit.ld");
-        CDataLayer* dampers = Attach(profile, folder + L"\\suspension.ld");
+        CDataLayer* laps = Attach(bench.profile, folder + L"\\circuit.ld");
+        CDataLayer* dampers = Attach(bench.profile, folder + L"\\suspension.ld");
         if (!laps || !dampers) {
             std::printf("could not open the logs\n");
             return 1;
         }
-        AddLaps(session.Get(), laps);
+        AddLaps(bench.session.Get(), laps);
 
         CRange* all = laps->GetMarkerBlock()->GetAllRange();
         CChannel* output = laps->FindChannel(CQualifiedName("Corr Dist"));
@@ -314,6 +448,9 @@ int main()
                                         : 0;
         std::printf("%d samples at %d Hz, %d laps of which %d stretched\n", static_cast<int>(fl.values.size()), kRate,
                     kLaps, static_cast<int>(stretched));
+        if (record && !record->GetLaps().empty())
+            std::printf("track %.1f m, first lap %.1f m (status %d)\n", record->GetTrackLength(),
+                        record->GetLaps()[0].measuredLength, record->GetLaps()[0].status);
         Print("circuit maths (fastest, long G, 200 laps stretched)", circuitMs, plainCircuitMs);
         if (stretched != static_cast<size_t>(kLaps)) result = 1;
 
@@ -330,8 +467,68 @@ int main()
         Print("suspension maths (six corners, 10 M samples in all)", suspensionMs, plainSuspensionMs);
         if (!velocity || velocity->GetStatus() != 0) result = 1;
         std::printf("(%g)\n", static_cast<double>(sink));
-        session = nullptr;
-        project = nullptr;
+    }
+    {
+        BenchSession bench(folder, L"Drag");
+        auto* drag = bench.Find<CDragMathsPlugin>(CDragMathsPlugin::kProgId);
+        auto* clutch = bench.Find<CClutchSlipMathsPlugin>(CClutchSlipMathsPlugin::kProgId);
+        CDataLayer* run = drag && clutch ? Attach(bench.profile, folder + L"\\drag.ld") : nullptr;
+        if (!run) {
+            std::printf("could not open the drag run\n");
+            return 1;
+        }
+        drag->SetAlignSplits(true);
+        static const float kEnds[] = {18.288f, 100.584f};
+        CDelvarProfile* analysis = bench.session->GetProfile();
+        const tstring group = analysis->GetRuleGroupName(analysis->GetGroupName(ProfileGroup::Splits));
+        CMarkerBlock* markers = run->GetMarkerBlock();
+        const double times[] = {1.0e6, 3.0e6, 8.0e6};
+        for (int split = 0; split < 2; ++split) {
+            auto* start = new CMarker(markers->GetOriginMarker(), times[split], 0.0f);
+            auto* end = new CMarker(markers->GetOriginMarker(), times[split + 1], 0.0f);
+            end->SetUserData(&kEnds[split]);
+            markers->AddMarker(L"Bench", start);
+            markers->AddMarker(L"Bench", end);
+            run->GetRangeBlock()->AddRange(group, run->GetRangeBlock()->CreateRange(L"Split", start, end));
+        }
+        CRange* all = run->GetMarkerBlock()->GetAllRange();
+        CChannel* distance = run->FindChannel(CQualifiedName("Corr Dist"));
+        const CMathEvalContext dragContext(distance, all);
+        const Samples speed = Read(all, "Ground Speed", "m/s"), g = Read(all, "G Force Long", "m/s/s");
+        std::vector<float> v(speed.values.size()), a(v.size()), j(v.size()), d(v.size());
+        float sink = 0.0f;
+        const double dragMs = BestMilliseconds([&] { drag->Calculate(dragContext); }, kRepeats);
+        const double plainDragMs = BestMilliseconds([&] { sink += PlainDrag(speed, g, v, a, j, d); }, kRepeats);
+        Print("drag maths (launch correction, two splits aligned)", dragMs, plainDragMs);
+        // Asked for as a display asks, the output is calculated once more.
+        auto pull = [](CChannel* channel) {
+            if (!channel) return;
+            channel->Refresh(false);
+            IDataArray* array = nullptr;
+            if (channel->GetDataArray(nullptr, &array) == 0 && array) array->Release();
+        };
+        pull(distance);
+        // (The benchmark carries no string table: statuses, not texts.)
+        const auto* splits = dynamic_cast<const CDragStretchInfo*>(distance ? distance->GetAttachment() : nullptr);
+        if (!distance || distance->GetStatus() != 0 || !splits || !splits->GetAligned() || splits->GetSplits().size() != 2) {
+            std::printf("the run's distance was not aligned\n");
+            result = 1;
+        }
+
+        CChannel* slip = run->FindChannel(CQualifiedName("Clutch Slip"));
+        const CMathEvalContext clutchContext(slip, all);
+        const Samples engine = Read(all, "Engine RPM", "rpm"), shaft = Read(all, "Drive Shaft Speed", "rpm"),
+                      gear = Read(all, "Gear", "");
+        std::vector<float> input(engine.values.size()), out(engine.values.size());
+        const double clutchMs = BestMilliseconds([&] { clutch->Calculate(clutchContext); }, kRepeats);
+        const double plainClutchMs = BestMilliseconds([&] { sink += PlainClutch(engine, shaft, gear, input, out); }, kRepeats);
+        Print("clutch slip (input shaft speed and slip)", clutchMs, plainClutchMs);
+        pull(slip);
+        if (!slip || slip->GetStatus() != 0) {
+            std::printf("no clutch slip\n");
+            result = 1;
+        }
+        std::printf("(%g)\n", static_cast<double>(sink));
     }
     GetAppContext()->SetDataTypeRegistry(nullptr);
     return result;

@@ -1,6 +1,8 @@
 #include "analysis/builtinmaths/DragMathsPlugin.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "BuiltinMathsStrings.h"
 #include "analysis/builtinmaths/BuiltinMathsSupport.h"
@@ -11,6 +13,7 @@
 #include "data/markers/Range.h"
 #include "data/markers/RangeBlock.h"
 #include "data/markers/RangeGroup.h"
+#include "mathlang/filters/SampleSpan.h"
 #include "mathlang/filters/WindowKernels.h"
 #include "mathlang/functions/MathCallContext.h"
 #include "platform/com/ComPtr.h"
@@ -156,15 +159,12 @@ void CDragMathsPlugin::ApplyWheelLiftCorrection(const CMathEvalContext& context)
     }
     // The speed read may be another channel's own array: only "Corr Speed"
     // receives the correction.
-    ComPtr<IFloatDataArray> corrected, acceleration, jerk;
-    if (!CreateFloatArray(speed.Get(), &corrected) || !CreateFloatArray(speed.Get(), &acceleration) ||
-        !CreateFloatArray(speed.Get(), &jerk)) {
+    ComPtr<IFloatDataArray> corrected;
+    if (!CreateFloatArray(speed.Get(), &corrected)) {
         FailOutput(context, output, Text(IDS_BUILTIN_UNKNOWN_ERROR));
         return;
     }
     CopySamples(speed.Get(), corrected.Get());
-    DerivativeOverPoints(speed.Get(), acceleration.Get(), 9);
-    DerivativeOverPoints(acceleration.Get(), jerk.Get(), 9);
 
     const double runStart = splits.front()->GetStartTime();
     float sign = 1.0f;
@@ -177,13 +177,26 @@ void CDragMathsPlugin::ApplyWheelLiftCorrection(const CMathEvalContext& context)
         sign = sum >= 0.0 ? 1.0f : -1.0f;
     }
     FloatBuffer v(corrected.Get(), true);
-    FloatBuffer a(acceleration.Get(), false);
-    FloatBuffer j(jerk.Get(), false);
-    const int n = static_cast<int>(std::min({v.count, a.count, j.count}));
+    const int n = static_cast<int>(v.count);
     if (n == 0) return;
     const int i0 = Nearest(corrected.Get(), runStart);
     const int i1 = std::min(Nearest(corrected.Get(), runStart + m_timeLimit), n - 1);
-    const double dt = corrected->GetPeriod();
+    // The wheel's acceleration and its rate of change (nine-point slopes)
+    // are read inside the window only: they are worked out over it and the
+    // samples their windows reach.
+    const int lo = std::max(i0 - 8, 0);
+    const int hi = std::min(i1 + 9, n);
+    std::vector<float> slice(v.values + lo, v.values + hi), a(slice.size()), j(slice.size());
+    std::vector<BYTE> valid(v.flags + lo, v.flags + hi), aValid(slice.size()), jValid(slice.size());
+    const double period = corrected->GetPeriod();
+    SampleSpan speedSpan{slice.data(), valid.data(), static_cast<uint32_t>(slice.size()), period};
+    SampleSpan aSpan{a.data(), aValid.data(), static_cast<uint32_t>(a.size()), period};
+    SampleSpan jSpan{j.data(), jValid.data(), static_cast<uint32_t>(j.size()), period};
+    DerivativeOverPoints(speedSpan, aSpan, 9);
+    DerivativeOverPoints(aSpan, jSpan, 9);
+    const double dt = period;
+    std::optional<TimedReader> gAt;
+    if (longG) gAt.emplace(corrected.Get(), longG.Get(), m_gSensorLag);
     bool lifted = true;
     int s = i0;
     float gPrevious = 0.0f;
@@ -192,17 +205,17 @@ void CDragMathsPlugin::ApplyWheelLiftCorrection(const CMathEvalContext& context)
     float jerkPrevious = 0.0f;
     for (int i = i0; i <= i1; ++i) {
         float g = 2.0f;
-        if (longG) {
+        if (gAt) {
             float value = 0.0f;
-            longG->GetValueAtTime(corrected->GetSampleTime(static_cast<uint32_t>(i)) + m_gSensorLag, value);
+            gAt->At(static_cast<uint32_t>(i), value);
             g = sign * value;
         }
-        if (a.values[i] < m_wheelAccelThreshold) {
+        if (a[i - lo] < m_wheelAccelThreshold) {
             if (!lifted) {
                 lifted = true;
                 s = i;
             }
-        } else if (lifted && j.values[i] < 0.0f && j.values[i] > jerkPrevious && i > s) {
+        } else if (lifted && j[i - lo] < 0.0f && j[i - lo] > jerkPrevious && i > s) {
             lifted = false;
             const float slope = (v.values[i] - v.values[i - 1]) / static_cast<float>(i - s);
             for (int k = s; k < i; ++k) v.values[k] += static_cast<float>(k - s) * slope;
@@ -213,7 +226,7 @@ void CDragMathsPlugin::ApplyWheelLiftCorrection(const CMathEvalContext& context)
             v.values[i] = std::max(next, 0.0f);
         }
         gPrevious = g;
-        jerkPrevious = j.values[i];
+        jerkPrevious = j[i - lo];
     }
     v.Release();
     if (IUnit* unit = FindProfileUnit(context, "m/s")) corrected->SetUnit(unit);
