@@ -3,6 +3,7 @@
 #include "analysis/builtinmaths/CircuitMathsPlugin.h"
 #include "analysis/builtinmaths/ClutchSlipMathsPlugin.h"
 #include "analysis/builtinmaths/DragMathsPlugin.h"
+#include "analysis/builtinmaths/StretchReportDialogs.h"
 #include "analysis/builtinmaths/SuspensionMathsPlugin.h"
 #include "analysis/channels/SessionChannelProfile.h"
 #include "analysis/profile/DelvarProfile.h"
@@ -65,4 +66,20 @@ bool CDelvarRallyProfile::GetTrackName(CDataSource* source, tstring& name) const
     if (!source) return false;
     name = source->GetName();
     return true;
+}
+
+void CDelvarProfile::ShowLapStretchReport(HWND parent)
+{
+    CSessionChannelProfile* profile = GetSession() ? GetSession()->GetChannelProfile(true) : nullptr;
+    if (!profile) return;
+    CLapStretchDialog dialog(profile);
+    dialog.DoModal(parent);
+}
+
+void CDelvarProfile::ShowSplitStretchReport(HWND parent)
+{
+    CSessionChannelProfile* profile = GetSession() ? GetSession()->GetChannelProfile(true) : nullptr;
+    if (!profile) return;
+    CSplitStretchDialog dialog(profile);
+    dialog.DoModal(parent);
 }

@@ -63,6 +63,10 @@ public:
     // Adds the kind's built-in maths to the session's internal maths; run
     // once the session has made its channel profile.
     virtual void CreateMaths() {}
+    // The lap-stretch (split-stretch) report of the session's logs, modal
+    // over the parent.
+    void ShowLapStretchReport(HWND parent);
+    void ShowSplitStretchReport(HWND parent);
     // The profile file may name a group by its rule's own name ("Laps"); the
     // rules store a nested rule's ranges under its full name ("Outings:Laps").
     tstring GetRuleGroupName(const tstring& name) const
