@@ -18,6 +18,7 @@
 #include "mathlang/items/MathItem.h"
 #include "mathlang/items/MathPlugin.h"
 #include "platform/com/ComPtr.h"
+#include "ui/controls/VxlFloatEdit.h"
 
 namespace builtinmaths {
 
@@ -312,6 +313,16 @@ int ReadFirstSpeed(CRange* range, const std::vector<CQualifiedName>& channels, I
         if (code != CDefaultMathsPlugin::kInputMissing) return code;
     }
     return CDefaultMathsPlugin::kInputMissing;
+}
+
+float ValueOr(CVxlFloatEdit* edit, float fallback)
+{
+    if (!edit) return fallback;
+    try {
+        return edit->GetValue();
+    } catch (const tstring::bad_format_exception&) {
+        return fallback;
+    }
 }
 
 std::vector<CQualifiedName> DefaultSpeedChannels()

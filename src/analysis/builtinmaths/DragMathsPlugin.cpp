@@ -6,6 +6,7 @@
 
 #include "BuiltinMathsStrings.h"
 #include "analysis/builtinmaths/BuiltinMathsSupport.h"
+#include "analysis/builtinmaths/DragPropPage.h"
 #include "analysis/builtinmaths/FloatBuffer.h"
 #include "analysis/profile/DelvarProfile.h"
 #include "data/DataLayer.h"
@@ -13,7 +14,9 @@
 #include "data/markers/Range.h"
 #include "data/markers/RangeBlock.h"
 #include "data/markers/RangeGroup.h"
+#include "mathlang/constants/MathBlock.h"
 #include "mathlang/filters/SampleSpan.h"
+#include "mathlang/items/IEditMathContext.h"
 #include "mathlang/filters/WindowKernels.h"
 #include "mathlang/functions/MathCallContext.h"
 #include "platform/com/ComPtr.h"
@@ -97,6 +100,16 @@ void CDragMathsPlugin::SetParams(const tstring& params)
     m_wheelAccelThreshold = static_cast<float>(reader.Real(9.8));
     m_timeLimit = reader.Real(1500000.0);
     m_straightLineWithoutG = reader.Bool(true);
+}
+
+bool CDragMathsPlugin::Edit(HWND parent, IEditMathContext* context)
+{
+    CDragPropPage dialog(this, context);
+    if (dialog.DoModal(parent) != IDOK) return false;
+    NotifyChanged();
+    CMathBlock* block = GetBlock();
+    if (context && block) context->OnMathsChanged(block->GetDataBlock());
+    return true;
 }
 
 bool CDragMathsPlugin::Calculate(const CMathEvalContext& context)

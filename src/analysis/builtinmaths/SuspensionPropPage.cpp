@@ -1,6 +1,7 @@
 #include "analysis/builtinmaths/SuspensionPropPage.h"
 
 #include "BuiltinMathsStrings.h"
+#include "analysis/builtinmaths/BuiltinMathsSupport.h"
 #include "channels/controls/ChannelEditText.h"
 #include "core/units/Units.h"
 #include "data/ChannelFilter.h"
@@ -9,6 +10,8 @@
 #include "ui/controls/VxlCheckBox.h"
 #include "ui/controls/VxlFloatEdit.h"
 #include "ui/controls/VxlRadioButton.h"
+
+using builtinmaths::ValueOr;
 
 namespace {
 
@@ -19,16 +22,6 @@ constexpr const char* kEditNames[] = {"FrontLeftSelect", "FrontRightSelect", "Re
 constexpr double kMicroseconds = 1000000.0;
 constexpr float kDefaultFilterSeconds = 0.08f;
 
-// The edit's number, or the fallback while it holds none.
-float ValueOr(CVxlFloatEdit* edit, float fallback)
-{
-    if (!edit) return fallback;
-    try {
-        return edit->GetValue();
-    } catch (const tstring::bad_format_exception&) {
-        return fallback;
-    }
-}
 
 }  // namespace
 

@@ -15,6 +15,7 @@ class CChannel;
 class CMathEvalContext;
 class CMathItem;
 class CRange;
+class CVxlFloatEdit;
 class IUnit;
 struct IFloatDataArray;
 
@@ -112,6 +113,9 @@ bool IntegrateSpeed(const CMathEvalContext& context, CChannel* output, const CQu
 // converted; CDefaultMathsPlugin::kInputMissing when none has data.
 int ReadFirstSpeed(CRange* range, const std::vector<CQualifiedName>& channels, IFloatDataArray** array,
                    CQualifiedName& chosen, tstring& error);
+
+// The edit's number, or the fallback while it holds none.
+float ValueOr(CVxlFloatEdit* edit, float fallback);
 
 // The default speed channel list of the corrected-speed plug-ins.
 std::vector<CQualifiedName> DefaultSpeedChannels();

@@ -43,6 +43,8 @@ public:
     explicit CDragMathsPlugin(CDelvarDragProfile* profile);
     ~CDragMathsPlugin() override;
 
+    // The settings dialog; true (and the change told) on OK.
+    bool Edit(HWND parent, IEditMathContext* context) override;
     bool Calculate(const CMathEvalContext& context) override;
     void GetOutputNames(std::vector<CQualifiedName>& names) override;
     tstring GetDisplayText() override;
