@@ -98,6 +98,8 @@ TEST(EditMathContext, SavesTheItemOfTheBlockAndRefreshesTheProfile)
     context.SetMode(3);
     EXPECT_EQ(3, context.GetMode());
     CDataBlock stranger;
+    // Made first: the profile installs its built-in maths and refreshes then.
+    fixture.session->GetChannelProfile(true);
     const int refreshes = fixture.session->GetProfile()->GetRefreshCount();
     context.OnMathsChanged(&stranger);
     EXPECT_EQ(refreshes + 1, fixture.session->GetProfile()->GetRefreshCount());

@@ -6,9 +6,10 @@
 // each group's milliseconds (w * 100) count from the whole second it starts
 // in: the beacons fall at 1, 6, 10 and 20 s, laps of 5, 4 and 10 s, so Lap 2
 // is the fastest. With metresPerSample, a "Corr Dist" channel in m at the
-// same rate climbs by that much a sample. The driver is the log's; with
+// same rate climbs by that much a sample (and a "Ground Speed" in m/s gives
+// the circuit maths the same distance). The driver is the log's; with
 // lapSummary the log carries the logger's own summary of those laps (3
-// laps, the fastest Lap 2 in 4 s).
+// laps, the fastest Lap 2 in 4 s). The speed channel may be named otherwise and have a unit.
 
 #include <cmath>
 #include <string>
@@ -16,7 +17,8 @@
 
 #include "LdTestFile.h"
 
-inline std::string CircuitTestLog(int metresPerSample = 0, const std::string& driver = "", bool lapSummary = false)
+inline std::string CircuitTestLog(int metresPerSample = 0, const std::string& driver = "", bool lapSummary = false,
+                                  const char* speedName = "Speed", const char* speedUnit = "")
 {
     constexpr int kBeaconWords[] = {0, 20, 30, 60};
     std::vector<int16_t> beacons(80, 0);
@@ -39,7 +41,8 @@ inline std::string CircuitTestLog(int metresPerSample = 0, const std::string& dr
     log.venueSection = false;
     LdTestChannel speedChannel;
     speedChannel.id = 1;
-    speedChannel.name = "Speed";
+    speedChannel.name = speedName;
+    speedChannel.unit = speedUnit;
     speedChannel.rate = 10;
     speedChannel.samples = std::move(speed);
     LdTestChannel beaconChannel;
@@ -56,6 +59,15 @@ inline std::string CircuitTestLog(int metresPerSample = 0, const std::string& dr
         distance.rate = 10;
         for (int i = 0; i < 200; ++i) distance.samples.push_back(static_cast<int16_t>(metresPerSample * i));
         log.channels.insert(log.channels.begin() + 1, distance);
+        // The circuit maths' own "Corr Dist", found before the logged one,
+        // integrates this speed into the same distances.
+        LdTestChannel ground;
+        ground.id = 3;
+        ground.name = "Ground Speed";
+        ground.unit = "m/s";
+        ground.rate = 10;
+        ground.samples.assign(200, static_cast<int16_t>(metresPerSample * 10));
+        log.channels.push_back(ground);
     }
     return LdTestFile(log).Bytes();
 }

@@ -44,6 +44,7 @@
 #include "ui/actions/VxlAction.h"
 #include "ui/controls/VxlToolBar.h"
 #include "ui/menus/VxlPopupMenu.h"
+#include "mathlang/eval/MathChannel.h"
 
 namespace {
 
@@ -603,11 +604,12 @@ TEST_F(DataSelectToolTest, TheChannelsWindowFollowsTheMainSelectionAtOnce)
     CChannelsView* view = tool->GetChannelsView();
     view->SetParentHwnd(control->GetWindow());
     ASSERT_NE(view->Create(), nullptr);
-    // This log has a distance channel the others lack.
+    // This log has a logged distance channel the others lack (each has the
+    // circuit maths' own).
     const std::wstring zolderPath = logs.WriteFile(L"zolder.ld", dstest::CircuitLogAtTimes({1000, 4000, 9100, 14000, 18900}));
     auto shows = [&](const wchar_t* title) {
         for (CChannel* channel : view->GetShownChannels())
-            if (channel->GetTitle(false) == title) return true;
+            if (channel->GetTitle(false) == title && !dynamic_cast<CMathChannel*>(channel)) return true;
         return false;
     };
     auto openNow = [&](const std::wstring& path) {

@@ -5,6 +5,8 @@
 // as the build lays it out.
 #include <gtest/gtest.h>
 
+#include "data/ChannelBlock.h"
+
 #include "LdTestFile.h"
 #include "ProgramRoad.h"
 #include "analysis/channels/SessionChannelProfile.h"
@@ -72,8 +74,12 @@ TEST_F(InstalledUnits, ALogOpenedInTheProgramHasTheUnitsOfTheInstallationsUnitsF
             layer = logged->GetDataSource()->GetLayer(tstring());
     ASSERT_NE(layer, nullptr);
 
+    CChannelBlock* loggedBlock = layer->GetLoggedChannelBlock();
+    ASSERT_NE(loggedBlock, nullptr);
     for (const LoggedUnit& logged : kLoggedUnits) {
-        CChannel* channel = layer->FindChannel(CQualifiedName(logged.name));
+        // The logged channel (the circuit maths make a "Corr Dist" of their own).
+        CChannel* channel = nullptr;
+        loggedBlock->FindChannel(CQualifiedName(logged.name), &channel);
         ASSERT_NE(channel, nullptr) << logged.name;
         CChannelDescriptor* descriptor = channel->GetDescriptor();
         // The reader inside the plug-in resolved the logged unit.

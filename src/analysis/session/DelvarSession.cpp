@@ -1,5 +1,7 @@
 #include "analysis/session/DelvarSession.h"
 
+#include "analysis/builtinmaths/BuiltinMathsFactory.h"
+
 #include "AnalysisStrings.h"
 #include "analysis/channels/SessionChannelProfile.h"
 #include "analysis/session/DelvarSessionView.h"
@@ -466,10 +468,13 @@ CSessionChannelProfile* CDelvarSession::GetChannelProfile(bool create)
     tpath(GetMathsFolder()).FindFiles(L"*.xml", files, false);
     for (const tpath& file : files) profile->AddItem(new CSessionChannelProfile::CMathItem(file.GetString()));
 
-    auto* internal = new CSessionChannelProfile::CMathItem(tpath(GetSessionFolder(), L"Internal Maths.xml").GetString());
+    if (!m_mathsFactory) m_mathsFactory = std::make_unique<CBuiltinMathsFactory>(GetProfile());
+    auto* internal = new CSessionChannelProfile::CMathItem(tpath(GetSessionFolder(), L"Internal Maths.xml").GetString(),
+                                                           m_mathsFactory.get());
     NameMaths(internal, L"Internal", kInternalMathsFlags);
     profile->AddItem(internal);
     m_internalMaths = internal->GetDataBlock();
+    GetProfile()->CreateMaths();
     return profile;
 }
 

@@ -9,6 +9,7 @@
 #include "data/Channel.h"
 #include "data/ChannelBlock.h"
 #include "data/ChannelDescriptorBlock.h"
+#include "data/ChannelProfile.h"
 #include "data/DataBlock.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
@@ -260,31 +261,46 @@ tstring CDefaultMathsPlugin::NextField(const wchar_t*& cursor)
 bool CDefaultMathsPlugin::GetInputArray(CRange* range, const CQualifiedName& channelName, const std::string& unit,
                                         IFloatDataArray** array, tstring& error)
 {
-    if (!array) return false;
+    return ReadInputArray(range, channelName, unit, array, error) == 0;
+}
+
+int CDefaultMathsPlugin::ReadInputArray(CRange* range, const CQualifiedName& channelName, const std::string& unit,
+                                        IFloatDataArray** array, tstring& error)
+{
+    if (!array) return kInputMissing;
     *array = nullptr;
     CDataLayer* layer = range ? range->GetDataLayer() : nullptr;
     CChannel* channel = layer ? GetActiveCalculations().FindChannel(layer, channelName) : nullptr;
     ComPtr<IDataArray> data;
+    const tstring name = FromUtf8(channelName.GetNameA());
     if (!channel || channel->GetDataArray(range, &data) != 0 || !data) {
-        error = FormatString(LoadResourceString(IDS_MATH_PLUGIN_NO_CHANNEL).c_str(), FromUtf8(channelName.GetNameA()).c_str());
-        return false;
+        error = FormatString(LoadResourceString(IDS_MATH_PLUGIN_NO_CHANNEL).c_str(), name.c_str());
+        return kInputMissing;
     }
     ComPtr<INumericArray> numeric;
     if (SUCCEEDED(data->QueryInterface(__uuidof(INumericArray), reinterpret_cast<void**>(&numeric))) && numeric &&
-        numeric->GetUnit()) {
+        numeric->GetUnit() && !unit.empty()) {
         IQuantity* quantity = numeric->GetUnit()->GetQuantity();
-        IUnit* wanted = quantity && !unit.empty() ? quantity->FindUnit(unit) : nullptr;
+        CChannelProfile* profile = channel->GetProfile();
+        IQuantityMgr* units = profile ? profile->GetQuantityMgr() : nullptr;
+        IUnit* known = units ? units->FindUnit(unit) : nullptr;
+        IUnit* wanted = quantity ? quantity->FindUnit(unit) : nullptr;
+        if (!wanted) wanted = known;
         if (wanted && wanted != numeric->GetUnit()) {
             ComPtr<IDataArray> converted;
             if (!numeric->ConvertToUnit(wanted, &converted) || !converted) {
-                error = FormatString(LoadResourceString(IDS_MATH_PLUGIN_NO_CONVERSION).c_str(),
-                                     FromUtf8(channelName.GetNameA()).c_str(), wanted->GetDisplay().c_str());
-                return false;
+                error = FormatString(LoadResourceString(IDS_MATH_PLUGIN_NO_CONVERSION).c_str(), name.c_str(),
+                                     wanted->GetDisplay().c_str());
+                return kInputNotConvertible;
             }
             data = converted;
         }
     }
-    return SUCCEEDED(data->QueryInterface(__uuidof(IFloatDataArray), reinterpret_cast<void**>(array))) && *array;
+    if (FAILED(data->QueryInterface(__uuidof(IFloatDataArray), reinterpret_cast<void**>(array))) || !*array) {
+        error = FormatString(LoadResourceString(IDS_MATH_PLUGIN_NO_CHANNEL).c_str(), name.c_str());
+        return kInputMissing;
+    }
+    return 0;
 }
 
 bool CDefaultMathsPlugin::CreateFloatArray(IDataArray* like, IFloatDataArray** array)

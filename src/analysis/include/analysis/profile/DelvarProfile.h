@@ -18,6 +18,7 @@
 #include "platform/com/ComPtr.h"
 #include "ui/controls/ActionHandler.h"
 
+class CDataSource;
 class CDelvarSession;
 class CProfileDataView;
 class CMarker;
@@ -59,6 +60,13 @@ public:
     // The range group whose ranges are the laps (or stages, runs, pulls)
     // counted into a log's lap details; empty when the kind has none.
     virtual tstring GetLapGroupName() const { return tstring(); }
+    // Adds the kind's built-in maths to the session's internal maths; run
+    // once the session has made its channel profile.
+    virtual void CreateMaths() {}
+    // The lap-stretch (split-stretch) report of the session's logs, modal
+    // over the parent.
+    void ShowLapStretchReport(HWND parent);
+    void ShowSplitStretchReport(HWND parent);
     // The profile file may name a group by its rule's own name ("Laps"); the
     // rules store a nested rule's ranges under its full name ("Outings:Laps").
     tstring GetRuleGroupName(const tstring& name) const
@@ -238,6 +246,10 @@ public:
 
 protected:
     CDelvarProfile(const wchar_t* kindName, DWORD flags);
+    // Adds to the session's internal maths the plug-ins of those type names
+    // it lacks, registers them and, when one was added, saves the maths and
+    // refreshes.
+    void AddBuiltinMaths(std::initializer_list<const char*> progIds);
 
 private:
     void CreateActions();
@@ -274,6 +286,8 @@ public:
     const tstring& GetMarkerGroupName() const { return GetGroupName(ProfileGroup::Markers); }
     const tstring& GetRangeGroupName() const { return GetGroupName(ProfileGroup::Ranges); }
     tstring GetLapGroupName() const override { return GetRuleGroupName(GetRangeGroupName()); }
+    // The name of the track the source was logged on; false when unknown.
+    virtual bool GetTrackName(CDataSource*, tstring&) const { return false; }
 
 protected:
     using CDelvarProfile::CDelvarProfile;
@@ -282,12 +296,18 @@ protected:
 class CDelvarCircuitProfile : public CDelvarTrackProfile {
 public:
     CDelvarCircuitProfile() : CDelvarTrackProfile(L"Circuit", 0x30 | 0x1CC) {}
+    void CreateMaths() override;
+    // The log's "Venue".
+    bool GetTrackName(CDataSource* source, tstring& name) const override;
 };
 
 class CDelvarRallyProfile : public CDelvarTrackProfile {
 public:
     // Stages are not compared for the fastest, and tracks are open.
     CDelvarRallyProfile() : CDelvarTrackProfile(L"Rally", 0x30) {}
+    void CreateMaths() override;
+    // The log's own name.
+    bool GetTrackName(CDataSource* source, tstring& name) const override;
 };
 
 class CDelvarDragProfile : public CDelvarProfile {
@@ -296,6 +316,7 @@ public:
     const tstring& GetRunGroupName() const { return GetGroupName(ProfileGroup::Runs); }
     const tstring& GetSplitGroupName() const { return GetGroupName(ProfileGroup::Splits); }
     tstring GetLapGroupName() const override { return GetRuleGroupName(GetRunGroupName()); }
+    void CreateMaths() override;
     // A log keeps only its first start of run before the rules run.
     void ApplyRangeRules(CRangeBlock* block) override;
     // The automatic run dialog's choices, kept while the profile lives.

@@ -21,6 +21,7 @@
 #include "ui/controls/VxlIcon.h"
 #include "ui/screens/VxlSplashScreen.h"
 
+class CBuiltinMathsFactory;
 class CControlContainer;
 class CDataBlock;
 class CDelvarSessionView;
@@ -230,6 +231,7 @@ private:
     std::unique_ptr<CSessionChannelProfile> m_channelProfile;
     CDataBlock* m_temporaryMaths = nullptr;         // in the channel profile
     CDataBlock* m_internalMaths = nullptr;          // in the channel profile
+    std::unique_ptr<CBuiltinMathsFactory> m_mathsFactory;   // the internal maths' built-in plug-ins
     CVxlSplashScreen* m_splash = nullptr;           // owned while set
     CVxlIcon m_icon;
     std::unique_ptr<CComponentColorScheme> m_componentScheme;

@@ -92,6 +92,13 @@ public:
     // profile knows it; false with the message in the error text otherwise.
     bool GetInputArray(CRange* range, const CQualifiedName& channel, const std::string& unit,
                        IFloatDataArray** array, tstring& error);
+    // The same, answering 0, kInputMissing or kInputNotConvertible: a unit
+    // the profile knows that the channel's own quantity lacks cannot be
+    // converted to.
+    static constexpr int kInputMissing = 3190;
+    static constexpr int kInputNotConvertible = 3191;
+    static int ReadInputArray(CRange* range, const CQualifiedName& channel, const std::string& unit,
+                              IFloatDataArray** array, tstring& error);
     // New "Vexlo.Float" arrays, all samples invalid. A count of 0 means
     // round(rate * (end - start) / 1e6).
     static bool CreateFloatArray(IDataArray* like, IFloatDataArray** array);

@@ -1,0 +1,23 @@
+#include "analysis/builtinmaths/BuiltinMathsFactory.h"
+
+#include "analysis/builtinmaths/CircuitMathsPlugin.h"
+#include "analysis/builtinmaths/ClutchSlipMathsPlugin.h"
+#include "analysis/builtinmaths/DragMathsPlugin.h"
+#include "analysis/builtinmaths/SuspensionMathsPlugin.h"
+#include "analysis/profile/DelvarProfile.h"
+#include "core/TextConversion.h"
+
+CMathPlugin* CBuiltinMathsFactory::CreatePlugin(const char* progId)
+{
+    if (!progId) return nullptr;
+    const std::string name(progId);
+    if (IsSameName(name, CCircuitMathsPlugin::kProgId))
+        return new CCircuitMathsPlugin(dynamic_cast<CDelvarTrackProfile*>(m_profile));
+    if (IsSameName(name, CRallyMathsPlugin::kProgId))
+        return new CRallyMathsPlugin(dynamic_cast<CDelvarTrackProfile*>(m_profile));
+    if (IsSameName(name, CDragMathsPlugin::kProgId))
+        return new CDragMathsPlugin(dynamic_cast<CDelvarDragProfile*>(m_profile));
+    if (IsSameName(name, CSuspensionMathsPlugin::kProgId)) return new CSuspensionMathsPlugin();
+    if (IsSameName(name, CClutchSlipMathsPlugin::kProgId)) return new CClutchSlipMathsPlugin();
+    return nullptr;
+}
