@@ -1,5 +1,6 @@
 #include "analysis/profile/DelvarProfile.h"
 
+#include "analysis/details/DetailsEditorDlg.h"
 #include "analysis/editors/DragRuns.h"
 #include "analysis/profile/DataSelectTool.h"
 #include "core/tpath.h"

@@ -18,7 +18,9 @@
 #include "platform/com/ComPtr.h"
 #include "ui/controls/ActionHandler.h"
 
+class CDataSource;
 class CDelvarSession;
+class CDetailsEditorDlg;
 class CProfileDataView;
 class CMarker;
 struct PageHeaderValues;
@@ -115,6 +117,14 @@ public:
         RefreshDataSelection();
     }
     int GetRefreshCount() const { return m_refreshCount; }
+    // The profile's details editor, made with its pages on first use: the
+    // first page active and the session given; the caller gives it a log.
+    CDetailsEditorDlg* GetDetailsEditor();
+    // The details editor's pages of the kind, in tab order.
+    virtual void AddDetailsPages(CDetailsEditorDlg* editor);
+    // After the log's details changed: its display name, its ranges by the
+    // rules again and its lap statistics; the data selection follows.
+    void RefreshDataSource(CDataSource* source);
     bool HasFlag(DWORD mask) const { return (m_flags & mask) != 0; }
 
     // Data views, in file order.
@@ -266,6 +276,7 @@ private:
     platform::ComPtr<IVxlDockWindow> m_channelsDock;
     std::unique_ptr<IDataSelectTool> m_dataSelect;
     std::unique_ptr<IChannelsTool> m_channels;
+    std::unique_ptr<CDetailsEditorDlg> m_detailsEditor;
 };
 
 class CDelvarTrackProfile : public CDelvarProfile {
@@ -288,11 +299,13 @@ class CDelvarRallyProfile : public CDelvarTrackProfile {
 public:
     // Stages are not compared for the fastest, and tracks are open.
     CDelvarRallyProfile() : CDelvarTrackProfile(L"Rally", 0x30) {}
+    void AddDetailsPages(CDetailsEditorDlg* editor) override;
 };
 
 class CDelvarDragProfile : public CDelvarProfile {
 public:
     CDelvarDragProfile() : CDelvarProfile(L"Drag", 0x12) {}
+    void AddDetailsPages(CDetailsEditorDlg* editor) override;
     const tstring& GetRunGroupName() const { return GetGroupName(ProfileGroup::Runs); }
     const tstring& GetSplitGroupName() const { return GetGroupName(ProfileGroup::Splits); }
     tstring GetLapGroupName() const override { return GetRuleGroupName(GetRunGroupName()); }
@@ -311,6 +324,7 @@ class CDelvarEngineProfile : public CDelvarProfile {
 public:
     // Engine data have no distance: no time/distance switch.
     CDelvarEngineProfile() : CDelvarProfile(L"Engine", 0x3) {}
+    void AddDetailsPages(CDetailsEditorDlg* editor) override;
     const tstring& GetRangeGroupName() const { return GetGroupName(ProfileGroup::Ranges); }
     tstring GetLapGroupName() const override { return GetRuleGroupName(GetRangeGroupName()); }
 };

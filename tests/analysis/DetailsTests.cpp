@@ -1,0 +1,219 @@
+// The details editor with its pages and the details dialog with its tree of
+// details, by real windows and typed input: a detail edited in its page,
+// the side file rewritten, the grid's rows from "Details.xml" fixtures or
+// the built-in tree, and the drag run page's checks.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AnalysisTestSupport.h"
+#include "LdTestFile.h"
+#include "LdTestUnits.h"
+#include "ModalDialogs.h"
+#include "PrefsMgrStub.h"
+#include "TempFolder.h"
+#include "analysis/channels/SessionChannelProfile.h"
+#include "analysis/details/DetailPages.h"
+#include "analysis/details/DetailsDialog.h"
+#include "analysis/details/DetailsEditorDlg.h"
+#include "analysis/profile/DelvarProfile.h"
+#include "analysis/session/DelvarSession.h"
+#include "core/AppContext.h"
+#include "data/DataLayer.h"
+#include "data/DataSource.h"
+#include "data/DataTypeRegistry.h"
+#include "data/DetailChannel.h"
+
+namespace {
+
+class TextString final : public IVxlString {
+public:
+    explicit TextString(std::wstring text) : m_text(std::move(text)) {}
+    const wchar_t* GetText() override { return m_text.c_str(); }
+    void Delete() override { delete this; }
+
+private:
+    std::wstring m_text;
+};
+
+// Profiles live in the test's folder: "Details.xml" of the Circuit profile
+// is <folder>\Circuit\Details.xml (no locale).
+class ProfileFolderPrefs : public PrefsMgrStub {
+public:
+    std::wstring folder;
+    IVxlString* STDMETHODCALLTYPE GetStringOr(const wchar_t* id, const wchar_t* fallback) override
+    {
+        return new TextString(std::wstring(id) == L"DirectoriesProfileFolder" ? folder : std::wstring(fallback));
+    }
+};
+
+std::wstring DetailText(CDataSource* source, const char* name)
+{
+    CQualifiedName id(name);
+    auto* detail = dynamic_cast<CDetailChannel*>(source->GetDetailsLayer()->FindChannel(id));
+    if (!detail) return L"<none>";
+    tstring text;
+    detail->FormatValue(text);
+    return text;
+}
+
+// The rows of a list view, "name=value" for each, joined by " | ".
+std::wstring Rows(HWND list)
+{
+    std::wstring text;
+    const int count = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row)
+        text += (row ? L" | " : L"") + modal::ListText(list, row, 0) + L"=" + modal::ListText(list, row, 1);
+    return text;
+}
+
+class DetailsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        GetAppContext()->SetDataTypeRegistry(&registry);
+        prefs = platform::MakeComObject<ProfileFolderPrefs>();
+        prefs->folder = folder.Path();
+        GetAppContext()->SetPrefsMgr(prefs.Get());
+        fixture = std::make_unique<SessionFixture>(folder, L"Circuit");
+        profile = fixture->session->GetChannelProfile(true);
+        profile->SetQuantityMgr(units.Release());
+        LdTestLog log;
+        log.driver = "Ann Lee";
+        log.venue = "Spa";
+        log.venueSection = false;
+        LdTestChannel speed;
+        speed.id = 1;
+        speed.name = "Speed";
+        speed.samples = {50, 60, 70};
+        log.channels = {speed};
+        logPath = folder.WriteFile(L"spa.ld", LdTestFile(log).Bytes());
+        auto* item = new CSessionChannelProfile::CLoggedItem(logPath, nullptr);
+        ASSERT_TRUE(item->Open(profile->GetQuantityMgr(), profile->GetImportMap(), 0));
+        profile->AddItem(item);
+        source = item->GetDataSource();
+        ASSERT_NE(source, nullptr);
+    }
+    void TearDown() override
+    {
+        fixture.reset();
+        PumpMessagesForNotifier();
+        GetAppContext()->SetPrefsMgr(nullptr);
+        GetAppContext()->SetDataTypeRegistry(nullptr);
+    }
+    CDelvarProfile* AnalysisProfile() { return fixture->session->GetProfile(); }
+
+    CDataTypeRegistry registry;
+    TempFolder folder;
+    LdTestUnits units;
+    platform::ComPtr<ProfileFolderPrefs> prefs;
+    std::unique_ptr<SessionFixture> fixture;
+    CSessionChannelProfile* profile = nullptr;
+    std::wstring logPath;
+    CDataSource* source = nullptr;
+};
+
+} // namespace
+
+TEST_F(DetailsTest, EditingTheDriverFocusesItOnTheSummaryPageAndOkRewritesTheSideFile)
+{
+    CDetailsEditorDlg* editor = AnalysisProfile()->GetDetailsEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->GetDetailsPageCount(), 4);
+    editor->SelectEditor("Driver", "SummaryDetailEditor");
+    editor->SetDataSource(source);
+    std::wstring focused, dataSource, typed;
+    std::thread user([&] {
+        modal::CancelLeftOver cancel(L"Details Editor");
+        HWND dialog = modal::WaitForDialog(L"Details Editor");
+        if (!dialog) return;
+        modal::WaitUntil([&] { return modal::TextOf(modal::FocusOf(dialog)) == L"Ann Lee"; }, 3000);
+        focused = modal::TextOf(modal::FocusOf(dialog));
+        if (HWND name = modal::FindWindowOf(dialog, L"VxlEdit", L"spa.ld", true)) dataSource = modal::TextOf(name);
+        // The whole text is selected: typing replaces it.
+        modal::TypeText(L"Bob Hart");
+        modal::WaitUntil([&] { return modal::TextOf(modal::FocusOf(dialog)) == L"Bob Hart"; }, 3000);
+        typed = modal::TextOf(modal::FocusOf(dialog));
+        modal::Click(modal::Button(dialog, L"&OK"));
+        modal::WaitGone(dialog);
+    });
+    const int result = editor->DoModal();
+    user.join();
+    EXPECT_EQ(result, CVxlBaseDialog::kEndedByOK);
+    EXPECT_EQ(focused, L"Ann Lee");
+    EXPECT_EQ(typed, L"Bob Hart");
+    EXPECT_EQ(DetailText(source, "Driver"), L"Bob Hart");
+    // Every text field wrote its detail, empty or not.
+    EXPECT_EQ(DetailText(source, "Vehicle Comment"), L"");
+    // The side file holds the edit: a fresh read of the log finds it.
+    CDataSource reread;
+    reread.SetProfile(profile);
+    ASSERT_TRUE(reread.Open(logPath, 0x0C, profile->GetQuantityMgr(), nullptr));
+    EXPECT_EQ(DetailText(&reread, "Driver"), L"Bob Hart");
+}
+
+TEST_F(DetailsTest, CancelWritesNothingAndEveryRunLoadsItsOwnLog)
+{
+    CDetailsEditorDlg* editor = AnalysisProfile()->GetDetailsEditor();
+    editor->SetDataSource(source);
+    std::thread user([&] {
+        HWND dialog = modal::WaitForDialog(L"Details Editor");
+        if (!dialog) return;
+        HWND driver = modal::FindWindowOf(dialog, L"VxlEdit", L"Ann Lee");
+        if (driver) modal::ReplaceText(driver, L"Nobody");
+        modal::WaitUntil([&] { return modal::TextOf(driver) == L"Nobody"; }, 3000);
+        modal::Click(modal::Button(dialog, L"Cancel"));
+        modal::WaitGone(dialog);
+    });
+    EXPECT_EQ(editor->DoModal(), CVxlBaseDialog::kEndedByCancel);
+    user.join();
+    EXPECT_EQ(DetailText(source, "Driver"), L"Ann Lee");
+    EXPECT_EQ(DetailText(source, "Vehicle Comment"), L"<none>");
+}
+
+// "Details.xml" fixtures: a valid tree, a root without groups (no rows), and
+// files the dialog refuses whole for the built-in tree.
+TEST_F(DetailsTest, DetailsDialogRowsComeFromDetailsXmlOrTheBuiltInTree)
+{
+    const struct Case {
+        const char* file;   // none: no file
+        const wchar_t* rows;
+    } cases[] = {
+        {R"(<Details><Group Name="People" Editor="SummaryDetailEditor"><Detail Id="Driver"/>)"
+         R"(<Group Name="Place"><Detail Id="Venue" Name="Track"/></Group></Group><Other/></Details>)",
+         L"People= | Driver=Ann Lee | Place= | Track=Spa"},
+        {"<Details><Detail Id=\"Driver\"/></Details>", L""},
+        {"<Details><Group Name=\"People\"><Detail Name=\"No id\"/></Group></Details>", nullptr},
+        {"<Details><Group", nullptr},
+        {nullptr, nullptr},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.file ? test.file : "no file");
+        ::CreateDirectoryW(folder.File(L"Circuit").c_str(), nullptr);
+        const std::wstring path = folder.File(L"Circuit\\Details.xml");
+        ::DeleteFileW(path.c_str());
+        if (test.file) folder.WriteFile(L"Circuit\\Details.xml", test.file);
+        CDetailsDialog dialog(fixture->session.Get());
+        dialog.SetDataSource(source);
+        std::wstring rows, header;
+        std::thread user([&] {
+            modal::CancelLeftOver cancel(L"Details");
+            HWND window = modal::WaitForDialog(L"Details");
+            HWND list = window ? modal::FindWindowOf(window, L"VxlListView") : nullptr;
+            if (list) rows = Rows(list);
+            if (window) modal::Click(modal::Button(window, L"Cl&ose"));
+            modal::WaitGone(window);
+        });
+        dialog.DoModal();
+        user.join();
+        if (test.rows) {
+            EXPECT_EQ(rows, test.rows);
+        } else {
+            // The built-in tree: Misc, then its details.
+            EXPECT_EQ(rows.substr(0, 33), L"Misc= | Driver=Ann Lee | Log Date") << rows;
+        }
+    }
+}
