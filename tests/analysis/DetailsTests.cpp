@@ -217,3 +217,119 @@ TEST_F(DetailsTest, DetailsDialogRowsComeFromDetailsXmlOrTheBuiltInTree)
         }
     }
 }
+
+// Enter on a detail opens the editor on its page with its field focused; OK
+// refreshes the grid; Space collapses a group.
+TEST_F(DetailsTest, EnterEditsTheChosenDetailAndSpaceCollapsesItsGroup)
+{
+    ::CreateDirectoryW(folder.File(L"Circuit").c_str(), nullptr);
+    folder.WriteFile(L"Circuit\\Details.xml", R"(<Details><Group Name="People" Editor="summarydetaileditor">)"
+                                              R"(<Detail Id="Driver"/><Detail Id="Venue"/></Group>)"
+                                              R"(<Group Name="Car"><Detail Id="Vehicle Weight"/></Group></Details>)");
+    CDetailsDialog dialog(fixture->session.Get());
+    dialog.SetDataSource(source);
+    std::wstring focused, refreshed, collapsed, expanded;
+    bool editOnDriver = false, editOnCar = true;
+    std::thread user([&] {
+        modal::CancelLeftOver cancel(L"Details");
+        HWND window = modal::WaitForDialog(L"Details");
+        HWND list = window ? modal::FindWindowOf(window, L"VxlListView") : nullptr;
+        HWND edit = window ? modal::Button(window, L"&Edit...") : nullptr;
+        if (!list || !edit) return;
+        modal::ClickRow(list, 4);   // Vehicle Weight: no editor
+        modal::WaitUntil([&] { return modal::SelectedRow(list) == 4; }, 3000);
+        editOnCar = ::IsWindowEnabled(edit) != FALSE;
+        modal::ClickRow(list, 1);
+        modal::WaitUntil([&] { return modal::SelectedRow(list) == 1; }, 3000);
+        editOnDriver = ::IsWindowEnabled(edit) != FALSE;
+        modal::PressKey(VK_RETURN);
+        HWND editor = modal::WaitForDialog(L"Details Editor");
+        if (!editor) return;
+        modal::WaitUntil([&] { return modal::TextOf(modal::FocusOf(editor)) == L"Ann Lee"; }, 3000);
+        focused = modal::TextOf(modal::FocusOf(editor));
+        modal::TypeText(L"Cy Young");
+        modal::WaitUntil([&] { return modal::TextOf(modal::FocusOf(editor)) == L"Cy Young"; }, 3000);
+        modal::Click(modal::Button(editor, L"&OK"));
+        modal::WaitGone(editor);
+        modal::WaitUntil([&] { return modal::ListText(list, 1, 1) == L"Cy Young"; }, 3000);
+        refreshed = Rows(list);
+        // Right of the group's box the click only selects the row.
+        RECT cell{};
+        cell.left = LVIR_LABEL;
+        ::SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&cell));
+        modal::ClickAt(list, POINT{cell.left + 60, (cell.top + cell.bottom) / 2});
+        modal::WaitUntil([&] { return modal::SelectedRow(list) == 0; }, 3000);
+        modal::PressKey(VK_SPACE);
+        modal::WaitUntil([&] { return ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 3; }, 3000);
+        collapsed = Rows(list);
+        modal::ClickRow(list, 0);   // on the box: expands again
+        modal::WaitUntil([&] { return ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 5; }, 3000);
+        expanded = Rows(list);
+        modal::Click(modal::Button(window, L"Cl&ose"));
+        modal::WaitGone(window);
+    });
+    dialog.DoModal();
+    user.join();
+    EXPECT_FALSE(editOnCar);
+    EXPECT_TRUE(editOnDriver);
+    EXPECT_EQ(focused, L"Ann Lee");
+    EXPECT_EQ(refreshed, L"People= | Driver=Cy Young | Venue=Spa | Car= | Vehicle Weight=");
+    EXPECT_EQ(collapsed, L"People= | Car= | Vehicle Weight=");
+    EXPECT_EQ(expanded, refreshed);
+    EXPECT_EQ(DetailText(source, "Driver"), L"Cy Young");
+}
+
+// The drag profile's run page: times in seconds and thousandths only, splits
+// that do not decrease, and a time field formatted as it is left.
+TEST_F(DetailsTest, RunPageRefusesMalformedTimesAndDecreasingSplits)
+{
+    SessionFixture drag(folder, L"Drag", L"Pod");
+    CDelvarProfile* dragProfile = drag.session->GetProfile();
+    ASSERT_NE(dynamic_cast<CDelvarDragProfile*>(dragProfile), nullptr);
+    CDetailsEditorDlg* editor = dragProfile->GetDetailsEditor();
+    ASSERT_EQ(editor->GetDetailsPageCount(), 5);
+    EXPECT_STREQ(editor->GetDetailsPage(0)->GetName(), "RunDetailEditor");
+    editor->SetDataSource(source);
+    std::vector<std::wstring> messages;
+    std::wstring left;
+    std::thread user([&] {
+        modal::CancelLeftOver cancel(L"Details Editor");
+        HWND dialog = modal::WaitForDialog(L"Details Editor");
+        if (!dialog) return;
+        // Data source, dial-in, reaction, the five splits, the two speeds.
+        const std::vector<HWND> edits = modal::ChildrenOfClass(dialog, L"VxlEdit");
+        if (edits.size() < 10) return;
+        auto type = [&](size_t field, const wchar_t* text) {
+            modal::ReplaceText(edits[field], text);
+            if (!*text) modal::PressKey(VK_DELETE);
+            modal::WaitUntil([&] { return modal::TextOf(edits[field]) == text; }, 3000);
+        };
+        auto ok = [&](const wchar_t* caption) {
+            modal::Click(modal::Button(dialog, L"&OK"));
+            messages.push_back(modal::AnswerMessageBox(caption, IDOK));
+        };
+        type(1, L"1:02");
+        ok(L"Time Validation Error");
+        type(1, L"");
+        type(3, L"1.2");
+        type(5, L"1.1");
+        ok(L"Split Time Validation Error");
+        type(5, L"5.25");
+        type(2, L"-0.2");   // leaving the 660 ft field formats it
+        modal::WaitUntil([&] { return modal::TextOf(edits[5]) == L"05.250"; }, 3000);
+        left = modal::TextOf(edits[5]);
+        modal::Click(modal::Button(dialog, L"&OK"));
+        modal::WaitGone(dialog);
+    });
+    const int result = editor->DoModal();
+    user.join();
+    EXPECT_EQ(result, CVxlBaseDialog::kEndedByOK);
+    EXPECT_EQ(messages, (std::vector<std::wstring>{
+                            L"The time '1:02' is not formatted correctly.\nPlease enter the time in 'sec.ms' format.",
+                            L"The '660 ft' time cannot occur before the '60 ft' time.\nPlease enter increasing split "
+                            L"time values."}));
+    EXPECT_EQ(left, L"05.250");
+    EXPECT_EQ(DetailText(source, "Time 660 ft"), L"05.250");
+    EXPECT_EQ(DetailText(source, "Reaction Time"), L"-00.200");
+    EXPECT_EQ(DetailText(source, "Lane"), L"Left");
+}

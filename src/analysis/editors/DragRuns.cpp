@@ -1,6 +1,7 @@
 #include "analysis/editors/DragRuns.h"
 
 #include "../res/EditorStrings.h"
+#include "analysis/details/DetailsEditorDlg.h"
 #include "analysis/profile/DelvarProfile.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
@@ -94,6 +95,15 @@ tstring DescribeRunDetails(CDataLayer* layer)
     return text;
 }
 
+void EditRunDetails(CDelvarDragProfile* profile, CDataLayer* layer, HWND owner, CVxlEdit* shown)
+{
+    CDataSource* source = layer ? layer->GetDataSource() : nullptr;
+    CDetailsEditorDlg* editor = profile && source ? profile->GetDetailsEditor() : nullptr;
+    if (!editor) return;
+    editor->SetDataSource(source);
+    if (editor->DoModal(owner) == CVxlBaseDialog::kEndedByOK && shown) shown->SetText(DescribeRunDetails(layer));
+}
+
 CRunCursorInsertDialog::CRunCursorInsertDialog(CDelvarDragProfile* profile, CDataLayer* layer, double time, bool edit)
     : CVxlLayoutDialog(L"runcursorinsert.ui"), m_profile(profile), m_layer(layer), m_time(time), m_edit(edit)
 {
@@ -112,9 +122,8 @@ CRunCursorInsertDialog::CRunCursorInsertDialog(CDelvarDragProfile* profile, CDat
         ok->m_label = IDS_CREATE_RUN_BUTTON;
     }
     if (m_timeEdit) m_timeEdit->SetEnabled(edit);
-    // The details are changed in the details editor, which is not offered
-    // here.
-    if (auto* details = dynamic_cast<CVxlButton*>(FindControl("EditDetailsBTN"))) details->SetEnabled(false);
+    if (auto* details = dynamic_cast<CVxlButton*>(FindControl("EditDetailsBTN")))
+        details->ClickEvent.AppendHandler(MakeEventHandler(this, &CRunCursorInsertDialog::OnEditDetails));
 }
 
 bool CRunCursorInsertDialog::OnInitDialog()
@@ -123,6 +132,12 @@ bool CRunCursorInsertDialog::OnInitDialog()
     if (m_timeEdit) m_timeEdit->SetText(FormatTimeValue(m_time, TF_SSHH));
     if (m_details) m_details->SetText(DescribeRunDetails(m_layer));
     return false;
+}
+
+int CRunCursorInsertDialog::OnEditDetails(INT_PTR, INT_PTR, INT_PTR)
+{
+    EditRunDetails(m_profile, m_layer, m_hWnd, m_details);
+    return 0;
 }
 
 bool CRunCursorInsertDialog::ValidateChanges()
@@ -163,8 +178,8 @@ CRunAutoInsertDialog::CRunAutoInsertDialog(CDelvarDragProfile* profile, CDataLay
     m_visibleOnly = dynamic_cast<CVxlCheckBox*>(FindControl("VisibleOnlyBTN"));
     m_details = dynamic_cast<CVxlEdit*>(FindControl("DetailsEDT"));
     if (m_method) m_method->SelChangeEvent.AppendHandler(MakeEventHandler(this, &CRunAutoInsertDialog::OnMethodChanged));
-    // The visible span and the details editor are not offered here.
-    if (auto* details = dynamic_cast<CVxlButton*>(FindControl("EditDetailsBTN"))) details->SetEnabled(false);
+    if (auto* details = dynamic_cast<CVxlButton*>(FindControl("EditDetailsBTN")))
+        details->ClickEvent.AppendHandler(MakeEventHandler(this, &CRunAutoInsertDialog::OnEditDetails));
 }
 
 bool CRunAutoInsertDialog::OnInitDialog()
@@ -184,6 +199,12 @@ bool CRunAutoInsertDialog::OnInitDialog()
     }
     if (m_details) m_details->SetText(DescribeRunDetails(m_layer));
     return false;
+}
+
+int CRunAutoInsertDialog::OnEditDetails(INT_PTR, INT_PTR, INT_PTR)
+{
+    EditRunDetails(m_profile, m_layer, m_hWnd, m_details);
+    return 0;
 }
 
 int CRunAutoInsertDialog::OnMethodChanged(INT_PTR, INT_PTR, INT_PTR)

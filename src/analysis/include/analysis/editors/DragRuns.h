@@ -35,6 +35,9 @@ CMarker* InsertRun(CDelvarDragProfile* profile, CDataLayer* layer, double time);
 CMarker* KeepFirstRun(CDelvarDragProfile* profile, CDataLayer* layer);
 // The run details one a line: the name padded to 20, a tab, ": ", the text.
 tstring DescribeRunDetails(CDataLayer* layer);
+// The profile's details editor over the layer's log, run over the owner;
+// after OK the edit shown (when given) describes the run details anew.
+void EditRunDetails(CDelvarDragProfile* profile, CDataLayer* layer, HWND owner, CVxlEdit* shown);
 
 // "Create Run at Cursor" (the cursor's time shown) or "Edit Run" (the start
 // time typed as seconds and thousandths). Layout "runcursorinsert.ui".
@@ -54,6 +57,8 @@ public:
     CVxlEdit* GetDetailsEdit() const { return m_details; }
 
 private:
+    int OnEditDetails(INT_PTR, INT_PTR, INT_PTR);
+
     CDelvarDragProfile* m_profile;   // not owned
     CDataLayer* m_layer;             // not owned
     double m_time;
@@ -79,6 +84,7 @@ public:
 
 private:
     int OnMethodChanged(INT_PTR, INT_PTR, INT_PTR);
+    int OnEditDetails(INT_PTR, INT_PTR, INT_PTR);
 
     CDelvarDragProfile* m_profile;       // not owned
     CDataLayer* m_layer;                 // not owned
