@@ -12,9 +12,12 @@
 #include "AnalysisTestSupport.h"
 #include "LdTestFile.h"
 #include "LdTestUnits.h"
+#include "FileBytes.h"
+#include "Installation.h"
 #include "ModalDialogs.h"
 #include "PrefsMgrStub.h"
 #include "TempFolder.h"
+#include "WindowPicture.h"
 #include "analysis/channels/SessionChannelProfile.h"
 #include "analysis/details/DetailPages.h"
 #include "analysis/details/DetailsDialog.h"
@@ -22,6 +25,9 @@
 #include "analysis/profile/DelvarProfile.h"
 #include "analysis/session/DelvarSession.h"
 #include "core/AppContext.h"
+#include "core/chunks/ChunkFile.h"
+#include "interfaces/chunks/IChunkReader.h"
+#include "interfaces/chunks/IChunkWriter.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
 #include "data/DataTypeRegistry.h"
@@ -229,7 +235,7 @@ TEST_F(DetailsTest, EnterEditsTheChosenDetailAndSpaceCollapsesItsGroup)
     CDetailsDialog dialog(fixture->session.Get());
     dialog.SetDataSource(source);
     std::wstring focused, refreshed, collapsed, expanded;
-    bool editOnDriver = false, editOnCar = true;
+    bool editOnDriver = false, editOnCar = true, pictured = false;
     std::thread user([&] {
         modal::CancelLeftOver cancel(L"Details");
         HWND window = modal::WaitForDialog(L"Details");
@@ -253,6 +259,11 @@ TEST_F(DetailsTest, EnterEditsTheChosenDetailAndSpaceCollapsesItsGroup)
         modal::WaitGone(editor);
         modal::WaitUntil([&] { return modal::ListText(list, 1, 1) == L"Cy Young"; }, 3000);
         refreshed = Rows(list);
+        {
+            // A picture of the grid for people to look at.
+            WindowPicture picture(window);
+            pictured = picture.Save(TestProgramFolder() + L"\\details-dialog.bmp") && picture.CountColours() > 4;
+        }
         // Right of the group's box the click only selects the row.
         RECT cell{};
         cell.left = LVIR_LABEL;
@@ -276,6 +287,7 @@ TEST_F(DetailsTest, EnterEditsTheChosenDetailAndSpaceCollapsesItsGroup)
     EXPECT_EQ(refreshed, L"People= | Driver=Cy Young | Venue=Spa | Car= | Vehicle Weight=");
     EXPECT_EQ(collapsed, L"People= | Car= | Vehicle Weight=");
     EXPECT_EQ(expanded, refreshed);
+    EXPECT_TRUE(pictured);
     EXPECT_EQ(DetailText(source, "Driver"), L"Cy Young");
 }
 
@@ -332,4 +344,51 @@ TEST_F(DetailsTest, RunPageRefusesMalformedTimesAndDecreasingSplits)
     EXPECT_EQ(DetailText(source, "Time 660 ft"), L"05.250");
     EXPECT_EQ(DetailText(source, "Reaction Time"), L"-00.200");
     EXPECT_EQ(DetailText(source, "Lane"), L"Left");
+}
+
+// The drag profile keeps the automatic run dialog's choices in its chunk,
+// leaving out the plain ones.
+TEST(RunAutoInsertChunk, ChoicesOtherThanThePlainOnesGoWithTheAnalysis)
+{
+    TempFolder scratch;
+    const struct Case {
+        RunAutoInsertSettings settings;
+        const char* written;   // none: no chunk
+    } cases[] = {
+        {{0, L"smooth drive rpm", false}, nullptr},
+        {{0, L"Drive Shaft Speed", false}, R"(<RunAutoInsert Method="0" Id="Drive Shaft Speed" VisibleOnly="0"/>)"},
+        {{1, L"Smooth Drive RPM", false}, R"(<RunAutoInsert Method="1" Id="Smooth Drive RPM" VisibleOnly="0"/>)"},
+        {{0, L"Smooth Drive RPM", true}, R"(<RunAutoInsert Method="0" Id="Smooth Drive RPM" VisibleOnly="1"/>)"},
+    };
+    for (const Case& test : cases) {
+        const std::wstring path = scratch.File(L"analysis.xml");
+        CDelvarDragProfile saving;
+        *saving.GetRunAutoInsertSettings() = test.settings;
+        {
+            IChunkWriter* root = nullptr;
+            ASSERT_TRUE(CreateChunkFile(path, root));
+            IChunkWriter* analysis = root->CreateChild("Analysis");
+            analysis->WriteInt("Version", 1);
+            saving.SaveSettings(analysis);
+            root->Release();
+        }
+        const std::string text = ReadBytes(path);
+        EXPECT_EQ(text.find("RunAutoInsert") != std::string::npos, test.written != nullptr) << text;
+        if (test.written) {
+            EXPECT_NE(text.find(test.written), std::string::npos) << text;
+        }
+        // Read back into a profile whose choices differ from the saved ones.
+        CDelvarDragProfile loading;
+        *loading.GetRunAutoInsertSettings() = {1, L"Other", true};
+        IChunkReader* root = nullptr;
+        tstring error;
+        ASSERT_TRUE(OpenChunkFile(path, root, &error)) << ToUtf8(error) << text;
+        loading.LoadSettings(root->GetFirstChild());
+        root->Release();
+        const RunAutoInsertSettings& read = *loading.GetRunAutoInsertSettings();
+        const RunAutoInsertSettings expected = test.written ? test.settings : RunAutoInsertSettings{1, L"Other", true};
+        EXPECT_EQ(read.method, expected.method);
+        EXPECT_EQ(read.channel, expected.channel);
+        EXPECT_EQ(read.visibleOnly, expected.visibleOnly);
+    }
 }

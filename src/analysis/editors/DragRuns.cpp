@@ -13,6 +13,8 @@
 #include "data/markers/TimeText.h"
 #include "channels/controls/ChannelEditText.h"
 #include "core/TextConversion.h"
+#include "interfaces/chunks/IChunkReader.h"
+#include "interfaces/chunks/IChunkWriter.h"
 #include "markers/rules/LogDetails.h"
 #include "markers/rules/StartOfRun.h"
 #include "ui/controls/VxlCheckBox.h"
@@ -49,6 +51,29 @@ bool ClearRuns(CDelvarDragProfile* profile, CDataLayer* layer, CMarkerGroup*& ru
 }
 
 }  // namespace
+
+void LoadRunAutoInsertSettings(IChunkReader* reader, RunAutoInsertSettings& settings)
+{
+    if (!reader) return;
+    reader->ReadInt("Method", settings.method);
+    std::string id;
+    settings.channel = reader->ReadString("Id", id) ? FromUtf8(id) : tstring();
+    reader->ReadBool("VisibleOnly", settings.visibleOnly);
+}
+
+void SaveRunAutoInsertSettings(IChunkWriter* writer, const RunAutoInsertSettings& settings)
+{
+    CQualifiedName name;
+    name.SetW(settings.channel);
+    if (!writer ||
+        (settings.method == 0 && !IsDifferentName(name.GetNameA(), "Smooth Drive RPM") && !settings.visibleOnly))
+        return;
+    IChunkWriter* chunk = writer->CreateChild("RunAutoInsert");
+    if (!chunk) return;
+    chunk->WriteInt("Method", settings.method);
+    chunk->WriteStringA("Id", name.GetNameA());
+    chunk->WriteBool("VisibleOnly", settings.visibleOnly);
+}
 
 CMarker* InsertRun(CDelvarDragProfile* profile, CDataLayer* layer, double time)
 {

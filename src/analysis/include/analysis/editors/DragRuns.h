@@ -10,6 +10,8 @@
 #include "core/tstring.h"
 
 class CChannelEditText;
+class IChunkReader;
+class IChunkWriter;
 class CDataLayer;
 class CDelvarDragProfile;
 class CMarker;
@@ -24,6 +26,13 @@ struct RunAutoInsertSettings {
     tstring channel = L"Drive Shaft Speed";
     bool visibleOnly = false;
 };
+
+// The settings from a "RunAutoInsert" chunk: a key it lacks leaves its
+// setting, a missing "Id" leaves no channel.
+void LoadRunAutoInsertSettings(IChunkReader* reader, RunAutoInsertSettings& settings);
+// A child chunk "RunAutoInsert" with the settings, unless they are the
+// plain ones (automatic detection on "Smooth Drive RPM", all of the log).
+void SaveRunAutoInsertSettings(IChunkWriter* writer, const RunAutoInsertSettings& settings);
 
 // Replaces the log's runs and splits by one trusted, adjustable
 // start-of-run marker at the absolute time (µs); the rules are not run.

@@ -313,6 +313,9 @@ public:
     void ApplyRangeRules(CRangeBlock* block) override;
     // The automatic run dialog's choices, kept while the profile lives.
     RunAutoInsertSettings* GetRunAutoInsertSettings() { return &m_runAutoInsert; }
+    // The automatic run dialog's choices go with the analysis.
+    void LoadSettings(IChunkReader* reader) override;
+    void SaveSettings(IChunkWriter* writer) override;
     // A run with the preference "TimePadding" (milliseconds) on both sides.
     void GetDefaultTimeExtent(double& start, double& end, CRange* range) const override;
 
