@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the editors' pictures: the browse button of the range-group select
-control (6448) and its tree's group image (6449), and the details dialog's
+control (6448) and its tree's group image (6449), the tick of a trusted lap
+in the lap and stage editors (6320), and the details dialog's
 boxed plus of a collapsed group (6315) and boxed minus of an expanded one
 (6316); 16 x 16, 24-bit, on the transparent colour cyan. Run from this
 folder; the outputs are checked in."""
@@ -28,6 +29,23 @@ GROUP = ["................",
          "................",
          "................",
          "................"]
+
+TRUSTED = ["................",
+           "................",
+           "................",
+           "............##..",
+           "...........###..",
+           "..........###...",
+           ".........###....",
+           "..##....###.....",
+           "..###..###......",
+           "...######.......",
+           "....####........",
+           ".....##.........",
+           "................",
+           "................",
+           "................",
+           "................"]
 
 def box(plus):
     rows = []
@@ -59,3 +77,4 @@ write("editors/6448.bmp", BROWSE)
 write("editors/6449.bmp", GROUP)
 write("details/6315.bmp", box(True))
 write("details/6316.bmp", box(False))
+write("editors/6320.bmp", TRUSTED)
