@@ -4,6 +4,7 @@
 // the built-in tree, and the drag run page's checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -25,6 +26,7 @@
 #include "analysis/profile/DelvarProfile.h"
 #include "analysis/session/DelvarSession.h"
 #include "core/AppContext.h"
+#include "core/TextConversion.h"
 #include "core/chunks/ChunkFile.h"
 #include "interfaces/chunks/IChunkReader.h"
 #include "interfaces/chunks/IChunkWriter.h"
@@ -32,6 +34,9 @@
 #include "data/DataSource.h"
 #include "data/DataTypeRegistry.h"
 #include "data/DetailChannel.h"
+#include "data/markers/Marker.h"
+#include "data/markers/MarkerBlock.h"
+#include "data/markers/MarkerGroup.h"
 
 namespace {
 
@@ -391,4 +396,68 @@ TEST(RunAutoInsertChunk, ChoicesOtherThanThePlainOnesGoWithTheAnalysis)
         EXPECT_EQ(read.channel, expected.channel);
         EXPECT_EQ(read.visibleOnly, expected.visibleOnly);
     }
+}
+
+// The general page shows the lap statistics the profile computes when it
+// refreshes a log: laps of 95, 92, 93 and 99 s, none trusted.
+TEST_F(DetailsTest, GeneralPageShowsTheFastestOfTheLogsLaps)
+{
+    // A profile whose laps run from the start of the log or a beacon to the
+    // next beacon, for a second session that reads it.
+    ::CreateDirectoryW(folder.File(L"Circuit").c_str(), nullptr);
+    ::CreateDirectoryW(folder.File(L"Circuit\\Analysis").c_str(), nullptr);
+    folder.WriteFile(L"Circuit\\Analysis\\Profile.xml", R"xml(<?xml version="1.0" encoding="UTF-8"?>
+<Profile Name="Circuit">
+  <Rules>
+    <Rule Name="Laps">
+      <Data><Markers Group="Beacons"/></Data>
+      <Match Start="SOL" End="BCN">nn = nn + 1; result = CreateOffsetRange("Lap $(nn)", "L$(nn)");</Match>
+      <Match Start="BCN" End="BCN">nn = nn + 1; result = CreateOffsetRange("Lap $(nn)", "L$(nn)");</Match>
+    </Rule>
+  </Rules>
+  <CircuitGroups Markers="Beacons" Ranges="Laps"/>
+</Profile>)xml");
+    SessionFixture circuit(folder, L"Circuit", L"Laps");
+    CDelvarProfile* analysis = circuit.session->GetProfile();
+    ASSERT_TRUE(analysis->GetLoadMessage().empty()) << ToUtf8(analysis->GetLoadMessage());
+    LdTestLog log;
+    LdTestChannel speed;
+    speed.id = 1;
+    speed.name = "Speed";
+    speed.samples.assign(4000, 50);
+    log.channels = {speed};
+    CDataSource laps;
+    laps.SetProfile(profile);
+    ASSERT_TRUE(laps.Open(folder.WriteFile(L"laps.ld", LdTestFile(log).Bytes()), 0x0C, profile->GetQuantityMgr(),
+                          nullptr));
+    CDataLayer* layer = laps.GetLayer(tstring());
+    ASSERT_NE(layer, nullptr);
+    CMarkerGroup* beacons = layer->GetMarkerBlock()->GetOrCreateGroup(L"Beacons");
+    for (double seconds : {95.0, 187.0, 280.0, 379.0}) {
+        CMarker* beacon = layer->GetMarkerBlock()->GetOriginMarker()->CreateChild(seconds * 1e6);
+        beacon->SetClassName(L"BCN");
+        beacon->SetChannelBlock(layer->GetChannelBlock());
+        beacons->AddMarker(beacon, true);
+    }
+    analysis->RefreshDataSource(&laps);
+    CDetailsEditorDlg* editor = analysis->GetDetailsEditor();
+    editor->SetDataSource(&laps);
+    std::vector<std::wstring> statistics;
+    std::thread user([&] {
+        modal::CancelLeftOver cancel(L"Details Editor");
+        HWND dialog = modal::WaitForDialog(L"Details Editor");
+        if (!dialog) return;
+        std::vector<std::wstring> texts;
+        for (HWND label : modal::ChildrenOfClass(dialog, L"VxlStatic")) texts.push_back(modal::TextOf(label));
+        const auto at = std::find(texts.begin(), texts.end(), L"Fastest Time :");
+        for (auto it = at; it != texts.end() && it < at + 6; ++it) statistics.push_back(*it);
+        modal::Click(modal::Button(dialog, L"Cancel"));
+        modal::WaitGone(dialog);
+    });
+    editor->DoModal();
+    user.join();
+    // The log's lap numbers count from 1, as the rules name the laps: the
+    // 92 s lap is "Lap 2".
+    EXPECT_EQ(statistics, (std::vector<std::wstring>{L"Fastest Time :", L"1:32.000", L"Fastest Lap :", L"2",
+                                                      L"Total Laps :", L"4"}));
 }
