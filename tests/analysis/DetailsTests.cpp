@@ -24,6 +24,7 @@
 #include "analysis/details/DetailsDialog.h"
 #include "analysis/details/DetailsEditorDlg.h"
 #include "analysis/profile/DelvarProfile.h"
+#include "analysis/profile/ProfileCommands.h"
 #include "analysis/session/DelvarSession.h"
 #include "core/AppContext.h"
 #include "core/TextConversion.h"
@@ -37,6 +38,7 @@
 #include "data/markers/Marker.h"
 #include "data/markers/MarkerBlock.h"
 #include "data/markers/MarkerGroup.h"
+#include "ui/actions/VxlAction.h"
 
 namespace {
 
@@ -460,4 +462,35 @@ TEST_F(DetailsTest, GeneralPageShowsTheFastestOfTheLogsLaps)
     // 92 s lap is "Lap 2".
     EXPECT_EQ(statistics, (std::vector<std::wstring>{L"Fastest Time :", L"1:32.000", L"Fastest Lap :", L"2",
                                                       L"Total Laps :", L"4"}));
+}
+
+// Tools > Details shows one column per log of the session.
+TEST_F(DetailsTest, ToolsDetailsShowsEveryAttachedLog)
+{
+    CDelvarProfile* analysis = AnalysisProfile();
+    CVxlAction* details = analysis->GetActions()->FindAction(profile_cmd::kDetails);
+    ASSERT_NE(details, nullptr);
+    // Enabled as the profile does once a log's range is selected.
+    details->SetEnabled(true);
+    std::wstring header, rows;
+    std::thread user([&] {
+        modal::CancelLeftOver cancel(L"Details");
+        HWND window = modal::WaitForDialog(L"Details");
+        HWND list = window ? modal::FindWindowOf(window, L"VxlListView") : nullptr;
+        if (!list) return;
+        rows = Rows(list).substr(0, 24);
+        wchar_t title[128] = {};
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT;
+        column.pszText = title;
+        column.cchTextMax = 128;
+        ::SendMessageW(list, LVM_GETCOLUMNW, 1, reinterpret_cast<LPARAM>(&column));
+        header = title;
+        modal::Click(modal::Button(window, L"Cl&ose"));
+        modal::WaitGone(window);
+    });
+    EXPECT_TRUE(analysis->ExecuteAction(profile_cmd::kDetails));
+    user.join();
+    EXPECT_EQ(header, source->GetName());
+    EXPECT_EQ(rows, L"Misc= | Driver=Ann Lee |");
 }
