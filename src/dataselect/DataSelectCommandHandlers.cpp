@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "analysis/channels/SessionChannelProfile.h"
+#include "analysis/details/DetailsDialog.h"
 #include "analysis/profile/DelvarProfile.h"
 #include "analysis/session/DelvarSession.h"
 #include "core/AppContext.h"
@@ -158,10 +159,23 @@ int CDataSelectControl::OnFilter(CVxlAction* action)
     return 0;
 }
 
-// The details and device dialogs and the video sources belong to parts of
-// the program that are not here yet; their commands do nothing until those
-// come.
-int CDataSelectControl::OnDetails(CVxlAction*) { return 0; }
+// The details of the selected row's log (the main range's without a row).
+int CDataSelectControl::OnDetails(CVxlAction*)
+{
+    CDSCtrlRow* row = GetSelectedRow();
+    CDSCtrlSelectionRow* fileRow = row ? row->GetSelectionRow() : nullptr;
+    CRange* main = GetMainRange();
+    CDataSource* source = fileRow ? fileRow->GetDataSource() : main ? main->GetDataSource() : nullptr;
+    if (!source) return 0;
+    CDetailsDialog dialog(m_session);
+    dialog.SetDataSource(source);
+    IAppContext* context = GetAppContext();
+    dialog.DoModal(context ? context->GetMainWindow() : nullptr);
+    return 0;
+}
+
+// The device dialogs and the video sources belong to parts of the program
+// that are not here yet; their commands do nothing until those come.
 int CDataSelectControl::OnViewDeviceConfig(CVxlAction*) { return 0; }
 int CDataSelectControl::OnVideo(CVxlAction*) { return 0; }
 

@@ -371,6 +371,69 @@ TEST_F(LapEditsTest, LapEditorEditsALapsTimeAndTrustThroughTheRangeDialog)
     EXPECT_EQ(s_seen, (std::vector<std::wstring>{L"Lap 2", L"Lap 4"}));
 }
 
+// A disabled lap and a logged beacon are drawn in the grey of disabled text;
+// a trusted lap carries the trusted mark.
+TEST_F(LapEditsTest, LapEditorGreysDisabledLapsAndLoggedBeaconsAndMarksTrustedLaps)
+{
+    CDataLayer* layer = OpenLapLog({10.0, 280.0}, {100.0});
+    ASSERT_NE(layer, nullptr);
+    CRangeGroup* laps = layer->GetRangeBlock()->FindRangeGroup(profile->GetLapGroupName());
+    ASSERT_NE(laps, nullptr);
+    ASSERT_EQ(laps->GetRanges().size(), 3u);
+    laps->GetRanges()[1]->ClearFlags(CRange::kEnabled);
+    laps->GetRanges()[2]->SetFlags(CRange::kTrusted);
+    Scripted<CLapEditorDialog> dialog(profile.get(), layer);
+    std::vector<int> images;
+    std::vector<bool> greyLaps, greyBeacons;
+    const DWORD grey = [] {
+        const COLORREF c = ::GetSysColor(COLOR_GRAYTEXT);
+        return static_cast<DWORD>(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c));
+    }();
+    // Whether the row's first cell shows a pixel of the grey.
+    auto rowsGrey = [&](CVxlListView* list) {
+        std::vector<bool> rows;
+        WindowPicture picture(list->GetHwnd());
+        for (int row = 0; row < list->GetItemCount(); ++row) {
+            RECT cell{};
+            cell.left = LVIR_LABEL;
+            ::SendMessageW(list->GetHwnd(), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&cell));
+            bool found = false;
+            for (int y = std::max(0L, cell.top); y < std::min<LONG>(cell.bottom, picture.height); ++y)
+                for (int x = std::max(0L, cell.left); x < std::min<LONG>(cell.right, picture.width); ++x)
+                    found = found || picture.pixels[static_cast<size_t>(y * picture.width + x)] == grey;
+            rows.push_back(found);
+        }
+        return rows;
+    };
+    dialog.stepDelay = 300;
+    dialog.steps.push_back([&](Scripted<CLapEditorDialog>& running) {
+        CVxlListView* list = running.GetLapsPage()->GetList();
+        ListView_SetItemState(list->GetHwnd(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        for (int row = 0; row < list->GetItemCount(); ++row) {
+            LVITEMW item{};
+            item.mask = LVIF_IMAGE;
+            item.iItem = row;
+            ::SendMessageW(list->GetHwnd(), LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+            images.push_back(item.iImage);
+        }
+        ::UpdateWindow(list->GetHwnd());
+        greyLaps = rowsGrey(list);
+        running.GetBeaconsPage()->Activate();
+    });
+    dialog.steps.push_back([&](Scripted<CLapEditorDialog>& running) {
+        CVxlListView* list = running.GetBeaconsPage()->GetList();
+        ListView_SetItemState(list->GetHwnd(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        ::UpdateWindow(list->GetHwnd());
+        greyBeacons = rowsGrey(list);
+        running.PostMessage(WM_COMMAND, IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByOK);
+    EXPECT_EQ(images, (std::vector<int>{-1, -1, 0}));
+    EXPECT_EQ(greyLaps, (std::vector<bool>{false, true, false}));
+    // Logged beacons keep their place; the manual one is drawn as usual.
+    EXPECT_EQ(greyBeacons, (std::vector<bool>{true, false, true}));
+}
+
 // Range and marker dialogs on their own: a new duration moves the end's
 // beacon and nothing else; untrusted ends lock the trusted box; a marker
 // held as a distance shows one.

@@ -1,6 +1,7 @@
 #include "analysis/editors/DragRuns.h"
 
 #include "../res/EditorStrings.h"
+#include "analysis/details/DetailsEditorDlg.h"
 #include "analysis/profile/DelvarProfile.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
@@ -12,6 +13,8 @@
 #include "data/markers/TimeText.h"
 #include "channels/controls/ChannelEditText.h"
 #include "core/TextConversion.h"
+#include "interfaces/chunks/IChunkReader.h"
+#include "interfaces/chunks/IChunkWriter.h"
 #include "markers/rules/LogDetails.h"
 #include "markers/rules/StartOfRun.h"
 #include "ui/controls/VxlCheckBox.h"
@@ -48,6 +51,29 @@ bool ClearRuns(CDelvarDragProfile* profile, CDataLayer* layer, CMarkerGroup*& ru
 }
 
 }  // namespace
+
+void LoadRunAutoInsertSettings(IChunkReader* reader, RunAutoInsertSettings& settings)
+{
+    if (!reader) return;
+    reader->ReadInt("Method", settings.method);
+    std::string id;
+    settings.channel = reader->ReadString("Id", id) ? FromUtf8(id) : tstring();
+    reader->ReadBool("VisibleOnly", settings.visibleOnly);
+}
+
+void SaveRunAutoInsertSettings(IChunkWriter* writer, const RunAutoInsertSettings& settings)
+{
+    CQualifiedName name;
+    name.SetW(settings.channel);
+    if (!writer ||
+        (settings.method == 0 && !IsDifferentName(name.GetNameA(), "Smooth Drive RPM") && !settings.visibleOnly))
+        return;
+    IChunkWriter* chunk = writer->CreateChild("RunAutoInsert");
+    if (!chunk) return;
+    chunk->WriteInt("Method", settings.method);
+    chunk->WriteStringA("Id", name.GetNameA());
+    chunk->WriteBool("VisibleOnly", settings.visibleOnly);
+}
 
 CMarker* InsertRun(CDelvarDragProfile* profile, CDataLayer* layer, double time)
 {
@@ -94,6 +120,15 @@ tstring DescribeRunDetails(CDataLayer* layer)
     return text;
 }
 
+void EditRunDetails(CDelvarDragProfile* profile, CDataLayer* layer, HWND owner, CVxlEdit* shown)
+{
+    CDataSource* source = layer ? layer->GetDataSource() : nullptr;
+    CDetailsEditorDlg* editor = profile && source ? profile->GetDetailsEditor() : nullptr;
+    if (!editor) return;
+    editor->SetDataSource(source);
+    if (editor->DoModal(owner) == CVxlBaseDialog::kEndedByOK && shown) shown->SetText(DescribeRunDetails(layer));
+}
+
 CRunCursorInsertDialog::CRunCursorInsertDialog(CDelvarDragProfile* profile, CDataLayer* layer, double time, bool edit)
     : CVxlLayoutDialog(L"runcursorinsert.ui"), m_profile(profile), m_layer(layer), m_time(time), m_edit(edit)
 {
@@ -112,9 +147,8 @@ CRunCursorInsertDialog::CRunCursorInsertDialog(CDelvarDragProfile* profile, CDat
         ok->m_label = IDS_CREATE_RUN_BUTTON;
     }
     if (m_timeEdit) m_timeEdit->SetEnabled(edit);
-    // The details are changed in the details editor, which is not offered
-    // here.
-    if (auto* details = dynamic_cast<CVxlButton*>(FindControl("EditDetailsBTN"))) details->SetEnabled(false);
+    if (auto* details = dynamic_cast<CVxlButton*>(FindControl("EditDetailsBTN")))
+        details->ClickEvent.AppendHandler(MakeEventHandler(this, &CRunCursorInsertDialog::OnEditDetails));
 }
 
 bool CRunCursorInsertDialog::OnInitDialog()
@@ -123,6 +157,12 @@ bool CRunCursorInsertDialog::OnInitDialog()
     if (m_timeEdit) m_timeEdit->SetText(FormatTimeValue(m_time, TF_SSHH));
     if (m_details) m_details->SetText(DescribeRunDetails(m_layer));
     return false;
+}
+
+int CRunCursorInsertDialog::OnEditDetails(INT_PTR, INT_PTR, INT_PTR)
+{
+    EditRunDetails(m_profile, m_layer, m_hWnd, m_details);
+    return 0;
 }
 
 bool CRunCursorInsertDialog::ValidateChanges()
@@ -163,8 +203,8 @@ CRunAutoInsertDialog::CRunAutoInsertDialog(CDelvarDragProfile* profile, CDataLay
     m_visibleOnly = dynamic_cast<CVxlCheckBox*>(FindControl("VisibleOnlyBTN"));
     m_details = dynamic_cast<CVxlEdit*>(FindControl("DetailsEDT"));
     if (m_method) m_method->SelChangeEvent.AppendHandler(MakeEventHandler(this, &CRunAutoInsertDialog::OnMethodChanged));
-    // The visible span and the details editor are not offered here.
-    if (auto* details = dynamic_cast<CVxlButton*>(FindControl("EditDetailsBTN"))) details->SetEnabled(false);
+    if (auto* details = dynamic_cast<CVxlButton*>(FindControl("EditDetailsBTN")))
+        details->ClickEvent.AppendHandler(MakeEventHandler(this, &CRunAutoInsertDialog::OnEditDetails));
 }
 
 bool CRunAutoInsertDialog::OnInitDialog()
@@ -184,6 +224,12 @@ bool CRunAutoInsertDialog::OnInitDialog()
     }
     if (m_details) m_details->SetText(DescribeRunDetails(m_layer));
     return false;
+}
+
+int CRunAutoInsertDialog::OnEditDetails(INT_PTR, INT_PTR, INT_PTR)
+{
+    EditRunDetails(m_profile, m_layer, m_hWnd, m_details);
+    return 0;
 }
 
 int CRunAutoInsertDialog::OnMethodChanged(INT_PTR, INT_PTR, INT_PTR)

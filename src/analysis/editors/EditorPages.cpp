@@ -1,5 +1,8 @@
 #include "analysis/editors/EditorPages.h"
 
+#include <commctrl.h>
+
+#include "../res/EditorStrings.h"
 #include "analysis/editors/MarkerEditDialogs.h"
 #include "analysis/profile/DelvarProfile.h"
 #include "analysis/session/DelvarSession.h"
@@ -58,6 +61,7 @@ CLapEditorPage::CLapEditorPage(const wchar_t* layoutName, int labelId, CLapEdits
         m_list->SetDeleteButton(remove);
         m_list->DoubleClickEvent.AppendHandler(MakeEventHandler(this, &CLapEditorPage::OnEditClicked));
         m_list->ItemChangedEvent.AppendHandler(MakeEventHandler(this, &CLapEditorPage::OnSelectionChanged));
+        m_list->ItemPrePaintEvent.AppendHandler(MakeEventHandler(this, &CLapEditorPage::OnItemPrePaint));
     }
 }
 
@@ -122,9 +126,14 @@ bool CLapEditorPage::BeginFill(const std::vector<std::pair<int, int>>& columns)
     return true;
 }
 
-void CLapEditorPage::AddRow(const std::vector<tstring>& texts)
+void CLapEditorPage::AddRow(const std::vector<tstring>& texts, int image)
 {
-    const int row = m_list->InsertItem(m_list->GetItemCount(), texts.empty() ? L"" : texts[0].c_str());
+    LVITEMW item{};
+    item.mask = LVIF_TEXT | LVIF_IMAGE;
+    item.iItem = m_list->GetItemCount();
+    item.pszText = const_cast<wchar_t*>(texts.empty() ? L"" : texts[0].c_str());
+    item.iImage = image;
+    const int row = m_list->InsertItem(&item);
     for (size_t i = 1; row >= 0 && i < texts.size(); ++i) m_list->SetItemText(row, static_cast<int>(i), texts[i].c_str());
 }
 
@@ -160,6 +169,14 @@ int CLapEditorPage::OnEditClicked(INT_PTR, INT_PTR, INT_PTR)
     return 0;
 }
 
+int CLapEditorPage::OnItemPrePaint(INT_PTR, INT_PTR, INT_PTR record)
+{
+    auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(record);
+    if (!IsRowGrey(static_cast<int>(draw->nmcd.dwItemSpec))) return CDRF_DODEFAULT;
+    draw->clrText = ::GetSysColor(COLOR_GRAYTEXT);
+    return CDRF_NEWFONT;
+}
+
 int CLapEditorPage::OnSelectionChanged(INT_PTR, INT_PTR, INT_PTR)
 {
     UpdateButtons();
@@ -189,14 +206,22 @@ void CRangeListPage::FillList()
                     {m_columnIds[3], 0},
                     {m_columnIds[4], 0}}))
         return;
+    if (m_trustedImage < 0) m_trustedImage = GetList()->AddImage(IDB_TRUSTED_RANGE, CVxlCustomListView::kSmallImages);
     m_ranges = m_edits->GetLaps();
     for (CRange* range : m_ranges) {
         CMarker* start = CLapEdits::StartBeaconOf(range);
         CMarker* end = CLapEdits::EndBeaconOf(range);
         AddRow({range->GetName(), FormatTimeValue(CLapEdits::BeaconTimeOf(range), TF_MMSSHH), range->FormatDuration(),
-                start ? start->GetQualifiedName() : tstring(), end ? end->GetQualifiedName() : tstring()});
+                start ? start->GetQualifiedName() : tstring(), end ? end->GetQualifiedName() : tstring()},
+               range->IsTrusted() ? m_trustedImage : -1);
     }
     EndFill();
+}
+
+bool CRangeListPage::IsRowGrey(int row) const
+{
+    CRange* range = GetRange(row);
+    return range && !range->IsEnabled();
 }
 
 void CRangeListPage::OnOtherPageChanged()
@@ -244,6 +269,12 @@ void CMarkerListPage::FillList()
     if (CMarkerGroup* group = m_edits->FindBeaconGroup()) m_markers = group->GetMarkers();
     for (CMarker* marker : m_markers) AddRow({marker->GetQualifiedName(), marker->FormatPosition(TF_MMSSHH)});
     EndFill();
+}
+
+bool CMarkerListPage::IsRowGrey(int row) const
+{
+    CMarker* marker = GetMarker(row);
+    return marker && !marker->IsAdjustable();
 }
 
 void CMarkerListPage::OnRemove()

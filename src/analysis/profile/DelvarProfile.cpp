@@ -1,5 +1,6 @@
 #include "analysis/profile/DelvarProfile.h"
 
+#include "analysis/details/DetailsEditorDlg.h"
 #include "analysis/editors/DragRuns.h"
 #include "analysis/profile/DataSelectTool.h"
 #include "core/tpath.h"
@@ -10,6 +11,7 @@
 #include "core/prefs/PrefAccess.h"
 
 #include "core/AppContext.h"
+#include "interfaces/chunks/IChunkReader.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
 #include "data/markers/Range.h"
@@ -119,6 +121,17 @@ void CDelvarDragProfile::ApplyRangeRules(CRangeBlock* block)
     if (!block) return;
     KeepFirstRun(this, block->GetDataLayer());
     CDelvarProfile::ApplyRangeRules(block);
+}
+
+void CDelvarDragProfile::LoadSettings(IChunkReader* reader)
+{
+    for (IChunkReader* child = reader ? reader->GetFirstChild() : nullptr; child; child = reader->GetNextChild())
+        if (child->IsNamed("RunAutoInsert")) LoadRunAutoInsertSettings(child, m_runAutoInsert);
+}
+
+void CDelvarDragProfile::SaveSettings(IChunkWriter* writer)
+{
+    SaveRunAutoInsertSettings(writer, m_runAutoInsert);
 }
 
 void CDelvarProfile::ApplyMarkerRules(CMarkerBlock* block)

@@ -3,6 +3,7 @@
 #include "analysis/profile/DelvarProfile.h"
 
 #include "analysis/channels/SessionChannelProfile.h"
+#include "analysis/details/DetailsDialog.h"
 #include "analysis/maths/MathsDialog.h"
 #include "analysis/profile/ProfileCommands.h"
 #include "analysis/session/DelvarSession.h"
@@ -23,7 +24,7 @@ constexpr int kNoBrowsingMode = 2;
 
 } // namespace
 
-// The other tools (details, video, devices, units)
+// The other tools (video, devices, units)
 // belong to dialogs not in this program yet.
 int CDelvarProfile::OnToolDialog(CVxlAction* action)
 {
@@ -66,6 +67,12 @@ int CDelvarProfile::OnToolDialog(CVxlAction* action)
         CSetupSheetDialog dialog;
         dialog.SetChannelProfile(profile);
         dialog.SetScriptPath(GetSetupSheetScriptPath());
+        dialog.DoModalFor(window);
+        break;
+    }
+    case kDetails: {
+        CDetailsDialog dialog(m_session);
+        dialog.SetChannelProfile(profile);
         dialog.DoModalFor(window);
         break;
     }

@@ -43,6 +43,8 @@
 #define IDS_LOG_LIMITS_KEPT 11895
 #define IDB_RANGE_GROUP_BROWSE 6448
 #define IDB_RANGE_GROUP_NODE 6449
+// The mark of a trusted lap or stage in the editors' lists.
+#define IDB_TRUSTED_RANGE 6320
 // "(Unavailable)" of the channels' strings, which every module that links
 // this library carries.
 #define IDS_UNAVAILABLE_GROUP 26

@@ -7,7 +7,6 @@ const UnbuiltCommand kUnbuilt[] = {
     // The analysis profile: devices, animation and the tools' dialogs.
     {13590, "Get Logged Data... (device programs)"},
     {13650, "Start Animation (playback)"},
-    {13570, "Details... (details dialog)"},
     {13574, "Video... (video sources)"},
     {13571, "View Device Config..."},
     {13564, "Setup Sheets..."},
@@ -16,9 +15,7 @@ const UnbuiltCommand kUnbuilt[] = {
     {13671, "Mixture Map"},
     {13684, "Suspension Histogram"},
     {13677, "Video (component)"},
-    // The data-select control: the details and device dialogs and the video
-    // sources.
-    {13885, "Details... (data-select)"},
+    // The data-select control: the device dialogs and the video sources.
     {13903, "View Device Config... (data-select)"},
     {13904, "Video... (data-select)"},
 };

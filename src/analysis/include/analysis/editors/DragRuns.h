@@ -10,6 +10,8 @@
 #include "core/tstring.h"
 
 class CChannelEditText;
+class IChunkReader;
+class IChunkWriter;
 class CDataLayer;
 class CDelvarDragProfile;
 class CMarker;
@@ -25,6 +27,13 @@ struct RunAutoInsertSettings {
     bool visibleOnly = false;
 };
 
+// The settings from a "RunAutoInsert" chunk: a key it lacks leaves its
+// setting, a missing "Id" leaves no channel.
+void LoadRunAutoInsertSettings(IChunkReader* reader, RunAutoInsertSettings& settings);
+// A child chunk "RunAutoInsert" with the settings, unless they are the
+// plain ones (automatic detection on "Smooth Drive RPM", all of the log).
+void SaveRunAutoInsertSettings(IChunkWriter* writer, const RunAutoInsertSettings& settings);
+
 // Replaces the log's runs and splits by one trusted, adjustable
 // start-of-run marker at the absolute time (µs); the rules are not run.
 // None without the profile's run and split group names.
@@ -35,6 +44,9 @@ CMarker* InsertRun(CDelvarDragProfile* profile, CDataLayer* layer, double time);
 CMarker* KeepFirstRun(CDelvarDragProfile* profile, CDataLayer* layer);
 // The run details one a line: the name padded to 20, a tab, ": ", the text.
 tstring DescribeRunDetails(CDataLayer* layer);
+// The profile's details editor over the layer's log, run over the owner;
+// after OK the edit shown (when given) describes the run details anew.
+void EditRunDetails(CDelvarDragProfile* profile, CDataLayer* layer, HWND owner, CVxlEdit* shown);
 
 // "Create Run at Cursor" (the cursor's time shown) or "Edit Run" (the start
 // time typed as seconds and thousandths). Layout "runcursorinsert.ui".
@@ -54,6 +66,8 @@ public:
     CVxlEdit* GetDetailsEdit() const { return m_details; }
 
 private:
+    int OnEditDetails(INT_PTR, INT_PTR, INT_PTR);
+
     CDelvarDragProfile* m_profile;   // not owned
     CDataLayer* m_layer;             // not owned
     double m_time;
@@ -79,6 +93,7 @@ public:
 
 private:
     int OnMethodChanged(INT_PTR, INT_PTR, INT_PTR);
+    int OnEditDetails(INT_PTR, INT_PTR, INT_PTR);
 
     CDelvarDragProfile* m_profile;       // not owned
     CDataLayer* m_layer;                 // not owned

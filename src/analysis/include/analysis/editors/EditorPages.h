@@ -52,7 +52,10 @@ protected:
     // Adds the columns on the first fill; false when the list has none.
     bool BeginFill(const std::vector<std::pair<int, int>>& columns);
     void EndFill();
-    void AddRow(const std::vector<tstring>& texts);
+    // The first cell shows the image of the list's small images (none: -1).
+    void AddRow(const std::vector<tstring>& texts, int image = -1);
+    // Rows drawn in the grey of disabled text.
+    virtual bool IsRowGrey(int) const { return false; }
     int Ask(int textId, UINT flags);
     virtual void OnInsert() = 0;
     virtual void OnRemove() = 0;
@@ -65,6 +68,7 @@ private:
     int OnRemoveClicked(INT_PTR, INT_PTR, INT_PTR);
     int OnEditClicked(INT_PTR, INT_PTR, INT_PTR);
     int OnSelectionChanged(INT_PTR, INT_PTR, INT_PTR);
+    int OnItemPrePaint(INT_PTR, INT_PTR, INT_PTR record);
 
     CVxlListView* m_list = nullptr;   // the layout's
 };
@@ -84,6 +88,8 @@ public:
 
 protected:
     void OnOtherPageChanged() override;
+    // A disabled range.
+    bool IsRowGrey(int row) const override;
     // The rows' ranges go with the rebuild that follows.
     void ForgetRows() { m_ranges.clear(); }
     // Edits the row's range in the range dialog of the caption; false on
@@ -93,6 +99,7 @@ protected:
 private:
     int m_columnIds[5];
     std::vector<CRange*> m_ranges;   // the rows' ranges, not owned
+    int m_trustedImage = -1;         // marks a trusted range's row
 };
 
 // A page listing the markers of the beacon (or stage marker) group, with
@@ -106,6 +113,8 @@ public:
     CMarker* GetMarker(int row) const;
 
 protected:
+    // A marker that keeps its place (logged, or a limit of the log).
+    bool IsRowGrey(int row) const override;
     void OnInsert() override {}
     void OnRemove() override;
     void OnEdit() override;

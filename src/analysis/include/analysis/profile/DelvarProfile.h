@@ -20,6 +20,7 @@
 
 class CDataSource;
 class CDelvarSession;
+class CDetailsEditorDlg;
 class CProfileDataView;
 class CMarker;
 struct PageHeaderValues;
@@ -123,6 +124,14 @@ public:
         RefreshDataSelection();
     }
     int GetRefreshCount() const { return m_refreshCount; }
+    // The profile's details editor, made with its pages on first use: the
+    // first page active and the session given; the caller gives it a log.
+    CDetailsEditorDlg* GetDetailsEditor();
+    // The details editor's pages of the kind, in tab order.
+    virtual void AddDetailsPages(CDetailsEditorDlg* editor);
+    // After the log's details changed: its display name, its ranges by the
+    // rules again and its lap statistics; the data selection follows.
+    void RefreshDataSource(CDataSource* source);
     bool HasFlag(DWORD mask) const { return (m_flags & mask) != 0; }
 
     // Data views, in file order.
@@ -278,6 +287,7 @@ private:
     platform::ComPtr<IVxlDockWindow> m_channelsDock;
     std::unique_ptr<IDataSelectTool> m_dataSelect;
     std::unique_ptr<IChannelsTool> m_channels;
+    std::unique_ptr<CDetailsEditorDlg> m_detailsEditor;
 };
 
 class CDelvarTrackProfile : public CDelvarProfile {
@@ -308,11 +318,13 @@ public:
     void CreateMaths() override;
     // The log's own name.
     bool GetTrackName(CDataSource* source, tstring& name) const override;
+    void AddDetailsPages(CDetailsEditorDlg* editor) override;
 };
 
 class CDelvarDragProfile : public CDelvarProfile {
 public:
     CDelvarDragProfile() : CDelvarProfile(L"Drag", 0x12) {}
+    void AddDetailsPages(CDetailsEditorDlg* editor) override;
     const tstring& GetRunGroupName() const { return GetGroupName(ProfileGroup::Runs); }
     const tstring& GetSplitGroupName() const { return GetGroupName(ProfileGroup::Splits); }
     tstring GetLapGroupName() const override { return GetRuleGroupName(GetRunGroupName()); }
@@ -321,6 +333,9 @@ public:
     void ApplyRangeRules(CRangeBlock* block) override;
     // The automatic run dialog's choices, kept while the profile lives.
     RunAutoInsertSettings* GetRunAutoInsertSettings() { return &m_runAutoInsert; }
+    // The automatic run dialog's choices go with the analysis.
+    void LoadSettings(IChunkReader* reader) override;
+    void SaveSettings(IChunkWriter* writer) override;
     // A run with the preference "TimePadding" (milliseconds) on both sides.
     void GetDefaultTimeExtent(double& start, double& end, CRange* range) const override;
 
@@ -332,6 +347,7 @@ class CDelvarEngineProfile : public CDelvarProfile {
 public:
     // Engine data have no distance: no time/distance switch.
     CDelvarEngineProfile() : CDelvarProfile(L"Engine", 0x3) {}
+    void AddDetailsPages(CDetailsEditorDlg* editor) override;
     const tstring& GetRangeGroupName() const { return GetGroupName(ProfileGroup::Ranges); }
     tstring GetLapGroupName() const override { return GetRuleGroupName(GetRangeGroupName()); }
 };

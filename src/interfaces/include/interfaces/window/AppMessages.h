@@ -72,6 +72,9 @@ constexpr UINT WM_DRAG_DROP = WM_APP + 0x33;
 constexpr UINT kMsgGraphEvent = WM_APP + 0x34;
 // The start page runs the action in wParam after the click's handling.
 constexpr UINT kMsgRunAction = WM_APP + 0x41;
+// The details dialog rebuilds its values and rows after an edit, an
+// expansion or a collapse.
+constexpr UINT kMsgRefreshDetails = WM_APP + 0x46;
 // The splash screen shows the bitmap in wParam.
 constexpr UINT kMsgSplashBitmap = WM_APP + 0x60;
 // A session tree applies the label typed, after the edit has ended.
@@ -87,7 +90,8 @@ constexpr UINT kAll[] = {kMsgDeliverNotifications, kMsgAcceleratorQuery, kMsgToo
                          kMsgOpenDialogShow,       kMsgAutoHideDocked,   kMsgOpenBarMenu,   WM_DRAG_OVER,
                          WM_DRAG_DROP,             kMsgGraphEvent,       kMsgRunAction,     kMsgSplashBitmap,
                          kMsgApplyRename,          kMsgCompletionAccept, kMsgCompletionFocusBack,
-                         kMsgOpenLayoutEditor};
+                         kMsgOpenLayoutEditor,
+                         kMsgRefreshDetails};
 
 constexpr bool AllInAppRange()
 {

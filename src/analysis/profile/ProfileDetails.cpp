@@ -1,0 +1,64 @@
+// The profile's details editor with the pages of each kind, and what the
+// profile derives from a log's details once they change.
+#include "analysis/profile/DelvarProfile.h"
+
+#include "analysis/details/DetailPages.h"
+#include "analysis/details/DetailsEditorDlg.h"
+#include "analysis/details/RunDetailsEditor.h"
+#include "data/DataLayer.h"
+#include "data/DataSource.h"
+
+CDetailsEditorDlg* CDelvarProfile::GetDetailsEditor()
+{
+    if (!m_detailsEditor) {
+        m_detailsEditor = std::make_unique<CDetailsEditorDlg>();
+        m_detailsEditor->SetProfile(this);
+        AddDetailsPages(m_detailsEditor.get());
+    }
+    m_detailsEditor->Reset();
+    m_detailsEditor->SetSession(m_session);
+    return m_detailsEditor.get();
+}
+
+void CDelvarProfile::AddDetailsPages(CDetailsEditorDlg* editor)
+{
+    editor->AddDetailsPage(new CSummaryDetailsEditor);
+    editor->AddDetailsPage(new CWeatherDetailsEditor);
+    editor->AddDetailsPage(new CVehicleDetailsEditor);
+    editor->AddDetailsPage(new CGeneralDetailsPage);
+}
+
+void CDelvarRallyProfile::AddDetailsPages(CDetailsEditorDlg* editor)
+{
+    editor->AddDetailsPage(new CSummaryDetailsEditor);
+    editor->AddDetailsPage(new CWeatherDetailsEditor);
+    editor->AddDetailsPage(new CVehicleDetailsEditor);
+    editor->AddDetailsPage(new CNoStatsGeneralDetailsPage);
+}
+
+void CDelvarDragProfile::AddDetailsPages(CDetailsEditorDlg* editor)
+{
+    editor->AddDetailsPage(new CRunDetailsEditor(this));
+    editor->AddDetailsPage(new CSummaryDetailsEditor);
+    editor->AddDetailsPage(new CWeatherDetailsEditor);
+    editor->AddDetailsPage(new CVehicleDetailsEditor);
+    editor->AddDetailsPage(new CNoStatsGeneralDetailsPage);
+}
+
+void CDelvarEngineProfile::AddDetailsPages(CDetailsEditorDlg* editor)
+{
+    editor->AddDetailsPage(new CSummaryDetailsEditor);
+    editor->AddDetailsPage(new CEngineWeatherDetailsEditor);
+    editor->AddDetailsPage(new CVehicleDetailsEditor);
+    editor->AddDetailsPage(new CNoStatsGeneralDetailsPage);
+}
+
+void CDelvarProfile::RefreshDataSource(CDataSource* source)
+{
+    if (!source) return;
+    source->UpdateDisplayName();
+    // The drag profile keeps only the log's first run as its rules run.
+    if (CDataLayer* main = source->GetLayer(tstring())) ApplyRangeRules(main->GetRangeBlock());
+    source->UpdateLapDetails(GetLapGroupName());
+    RefreshDataSelection();
+}
