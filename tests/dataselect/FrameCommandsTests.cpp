@@ -63,6 +63,8 @@ struct Offered {
     UINT id;
     bool enabled;
     bool checked = false;
+    HWND bar = nullptr;   // a button's tool bar, and its index there
+    int index = -1;
 };
 
 bool operator==(const Offered& a, const Offered& b)
@@ -97,9 +99,15 @@ void CollectToolBar(HWND bar, std::vector<Offered>& offered)
     for (int i = 0; i < count; ++i) {
         TBBUTTON button{};
         SendMessageW(bar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
-        if (button.fsStyle & BTNS_SEP) continue;
+        if ((button.fsStyle & BTNS_SEP) || (button.fsState & TBSTATE_HIDDEN)) continue;
+        // A button cut off by its bar's end is none a user can reach.
+        RECT rect{};
+        SendMessageW(bar, TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&rect));
+        POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+        ClientToScreen(bar, &centre);
+        if (WindowFromPoint(centre) != bar) continue;
         offered.push_back({L"tool bar", static_cast<UINT>(button.idCommand), (button.fsState & TBSTATE_ENABLED) != 0,
-                           (button.fsState & TBSTATE_CHECKED) != 0});
+                           (button.fsState & TBSTATE_CHECKED) != 0, bar, i});
     }
 }
 
@@ -115,10 +123,10 @@ std::vector<Offered> CommandsOf(CConsoleMainFrame& frame)
         frame.GetHwnd(),
         [](HWND window, LPARAM context) -> BOOL {
             auto* found = reinterpret_cast<std::pair<HWND, std::vector<Offered>*>*>(context);
-            wchar_t name[64] = {};
-            GetClassNameW(window, name, 64);
-            if (window != found->first && lstrcmpiW(name, TOOLBARCLASSNAMEW) == 0 && IsWindowVisible(window))
-                CollectToolBar(window, *found->second);
+            // The framework's tool bars are tool bars of their own class.
+            const std::wstring name = modal::ClassOf(window);
+            const bool toolBar = _wcsicmp(name.c_str(), TOOLBARCLASSNAMEW) == 0 || name == L"VxlToolBar";
+            if (window != found->first && toolBar && IsWindowVisible(window)) CollectToolBar(window, *found->second);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&search));
@@ -334,11 +342,19 @@ TEST_F(FrameCommands, EachEnabledCommandOpensSomethingOrChangesTheFrame)
         const FrameState before = State();
         bool offered = false;
         if (!OfferedEnabled(before.commands, id, offered)) continue;   // an earlier command turned it off
-        std::wstring where;
+        // Chosen from its menu when it has one, else its button is clicked.
+        const Offered* chosen = nullptr;
         for (const Offered& o : before.commands)
-            if (o.id == id) where = o.where;
+            if (o.id == id && o.enabled && (!chosen || (chosen->bar && !o.bar))) chosen = &o;
+        const std::wstring where = chosen->where;
         OpenedWindows watcher;
-        PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        if (!chosen->bar) {
+            PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        } else {
+            RECT button{};
+            SendMessageW(chosen->bar, TB_GETITEMRECT, chosen->index, reinterpret_cast<LPARAM>(&button));
+            modal::ClickAt(chosen->bar, POINT{(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+        }
         PumpUntilQuiet(200, 5000);
         const std::vector<std::wstring>& opened = watcher.Stop();
         const FrameState after = State();
