@@ -3,23 +3,32 @@
 // its enabled state on a fresh project and with a log open, written to
 // frame-commands.txt beside the test program. The commands a user needs on
 // the road are enabled exactly when their rules say; whatever is not built
-// yet is in the table of unbuilt commands and stays disabled.
+// yet is in the table of unbuilt commands and stays disabled. Each command
+// enabled with a log open does something when chosen: it opens a window or
+// changes what the frame shows or offers (frame-command-actions.txt).
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Installation.h"
 #include "ProgramRoad.h"
+#include "ModalDialogs.h"
+#include "ScreenPicture.h"
 #include "analysis/profile/ProfileCommands.h"
 #include "core/TextConversion.h"
+#include "data/markers/Marker.h"
+#include "dataselect/DSCtrlDataPort.h"
 #include "dataselect/DataSelectCommands.h"
 #include "frame/commandbar/VxlCommandBarWindow.h"
 #include "ui/actions/UnbuiltCommands.h"
@@ -53,7 +62,15 @@ struct Offered {
     std::wstring where;   // "&File/&Open Log File..." or "tool bar"
     UINT id;
     bool enabled;
+    bool checked = false;
+    HWND bar = nullptr;   // a button's tool bar, and its index there
+    int index = -1;
 };
+
+bool operator==(const Offered& a, const Offered& b)
+{
+    return a.where == b.where && a.id == b.id && a.enabled == b.enabled && a.checked == b.checked;
+}
 
 std::wstring Label(HMENU menu, int position)
 {
@@ -72,7 +89,7 @@ void CollectMenu(HMENU menu, const std::wstring& path, std::vector<Offered>& off
         if (info.fType & MFT_SEPARATOR) continue;
         const std::wstring where = path.empty() ? Label(menu, i) : path + L"/" + Label(menu, i);
         if (info.hSubMenu) CollectMenu(info.hSubMenu, where, offered);
-        else offered.push_back({where, info.wID, !(info.fState & MFS_GRAYED)});
+        else offered.push_back({where, info.wID, !(info.fState & MFS_GRAYED), (info.fState & MFS_CHECKED) != 0});
     }
 }
 
@@ -82,8 +99,15 @@ void CollectToolBar(HWND bar, std::vector<Offered>& offered)
     for (int i = 0; i < count; ++i) {
         TBBUTTON button{};
         SendMessageW(bar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
-        if (button.fsStyle & BTNS_SEP) continue;
-        offered.push_back({L"tool bar", static_cast<UINT>(button.idCommand), (button.fsState & TBSTATE_ENABLED) != 0});
+        if ((button.fsStyle & BTNS_SEP) || (button.fsState & TBSTATE_HIDDEN)) continue;
+        // A button cut off by its bar's end is none a user can reach.
+        RECT rect{};
+        SendMessageW(bar, TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&rect));
+        POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+        ClientToScreen(bar, &centre);
+        if (WindowFromPoint(centre) != bar) continue;
+        offered.push_back({L"tool bar", static_cast<UINT>(button.idCommand), (button.fsState & TBSTATE_ENABLED) != 0,
+                           (button.fsState & TBSTATE_CHECKED) != 0, bar, i});
     }
 }
 
@@ -99,10 +123,10 @@ std::vector<Offered> CommandsOf(CConsoleMainFrame& frame)
         frame.GetHwnd(),
         [](HWND window, LPARAM context) -> BOOL {
             auto* found = reinterpret_cast<std::pair<HWND, std::vector<Offered>*>*>(context);
-            wchar_t name[64] = {};
-            GetClassNameW(window, name, 64);
-            if (window != found->first && lstrcmpiW(name, TOOLBARCLASSNAMEW) == 0 && IsWindowVisible(window))
-                CollectToolBar(window, *found->second);
+            // The framework's tool bars are tool bars of their own class.
+            const std::wstring name = modal::ClassOf(window);
+            const bool toolBar = _wcsicmp(name.c_str(), TOOLBARCLASSNAMEW) == 0 || name == L"VxlToolBar";
+            if (window != found->first && toolBar && IsWindowVisible(window)) CollectToolBar(window, *found->second);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&search));
@@ -131,7 +155,130 @@ bool OfferedEnabled(const std::vector<Offered>& offered, UINT id, bool& found)
     return enabled;
 }
 
-class FrameCommands : public ProgramRoad {};
+// The visible top-level windows of this process.
+std::set<HWND> TopWindows()
+{
+    std::set<HWND> windows;
+    EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (process == GetCurrentProcessId() && IsWindowVisible(window))
+                reinterpret_cast<std::set<HWND>*>(context)->insert(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+// While a command runs (its modal loops included), a second thread closes
+// every window it opens and keeps their captions.
+class OpenedWindows {
+public:
+    OpenedWindows() : m_before(TopWindows()), m_thread([this] { Watch(); }) {}
+    ~OpenedWindows() { Stop(); }
+    OpenedWindows(const OpenedWindows&) = delete;
+    OpenedWindows& operator=(const OpenedWindows&) = delete;
+
+    // The captions of what opened; after Stop.
+    const std::vector<std::wstring>& Stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+        return m_opened;
+    }
+
+private:
+    void Watch()
+    {
+        std::set<HWND> seen;
+        while (!m_stop) {
+            for (HWND window : TopWindows()) {
+                if (m_before.count(window)) continue;
+                if (seen.insert(window).second) m_opened.push_back(modal::TextOf(window) + L" (" + modal::ClassOf(window) + L")");
+                // Cancel, then close, then OK: a message box may offer OK only.
+                for (UINT step = 0; step < 3 && IsWindow(window) && IsWindowVisible(window); ++step) {
+                    if (step == 1) PostMessageW(window, WM_CLOSE, 0, 0);
+                    else PostMessageW(window, WM_COMMAND, step == 0 ? IDCANCEL : IDOK, 0);
+                    modal::WaitUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); }, 500);
+                }
+            }
+            Sleep(20);
+        }
+    }
+
+    std::set<HWND> m_before;
+    std::vector<std::wstring> m_opened;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// The newest write time of the files below a folder.
+ULONGLONG NewestWrite(const std::wstring& folder)
+{
+    ULONGLONG newest = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(folder), error)) {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (!GetFileAttributesExW(entry.path().c_str(), GetFileExInfoStandard, &data)) continue;
+        newest = std::max(newest, (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                      data.ftLastWriteTime.dwLowDateTime);
+    }
+    return newest;
+}
+
+// What a user sees of the frame and what it offers, the data it shows and
+// the project's files.
+struct FrameState {
+    std::vector<Offered> commands;
+    std::wstring title;
+    Picture picture;
+    const void* main = nullptr;      // the Main range
+    double zoomStart = 0, zoomWidth = 0;
+    const void* workbook = nullptr;  // the active one
+    const void* worksheet = nullptr;
+    ULONGLONG written = 0;           // the newest write in the project folder
+
+    bool SameAs(const FrameState& other) const
+    {
+        return commands == other.commands && title == other.title && picture.pixels == other.picture.pixels &&
+               main == other.main && zoomStart == other.zoomStart && zoomWidth == other.zoomWidth &&
+               workbook == other.workbook && worksheet == other.worksheet && written == other.written;
+    }
+};
+
+class FrameCommands : public ProgramRoad {
+protected:
+    FrameState State()
+    {
+        PumpUntilQuiet(100, 3000);
+        RedrawWindow(frame->GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+        FrameState state{CommandsOf(*frame), modal::TextOf(frame->GetHwnd()), Grab(frame->GetHwnd())};
+        ISession* active = frame->GetProject() ? frame->GetProject()->GetActiveSession() : nullptr;
+        if (auto* session = dynamic_cast<CDelvarSession*>(active)) {
+            state.main = session->GetProfile()->GetFirstRange();
+            state.workbook = session->GetActiveWorkbook();
+            state.worksheet = session->GetActiveWorksheet();
+            auto* tool = dynamic_cast<CDataSelectTool*>(session->GetProfile()->GetDataSelectControl());
+            CDSCtrlRangePanel* panel = tool ? tool->GetControl()->GetActivePanel() : nullptr;
+            if (CRange* zoom = panel ? panel->GetMainPort()->GetZoomRange() : nullptr) {
+                // Whichever of time or distance the zoom holds.
+                double from = 0, to = 0;
+                float first = 0, last = 0;
+                if (zoom->GetStartMarker()->GetAbsoluteTime(from) && zoom->GetEndMarker()->GetAbsoluteTime(to)) {
+                    state.zoomStart = from;
+                    state.zoomWidth = to - from;
+                } else if (zoom->GetStartMarker()->GetAbsoluteDistance(first) &&
+                           zoom->GetEndMarker()->GetAbsoluteDistance(last)) {
+                    state.zoomStart = first;
+                    state.zoomWidth = last - first;
+                }
+            }
+        }
+        state.written = NewestWrite(projects.File(L""));
+        return state;
+    }
+};
 
 } // namespace
 
@@ -170,5 +317,52 @@ TEST_F(FrameCommands, EveryMenuCommandAndButtonOfEachProfile)
                 }
             }
         }
+    }
+}
+
+// Every command enabled in a Circuit project with a log open, chosen once:
+// the ones that end the project or the program, and sending mail, are left
+// out; closing the logs comes last.
+TEST_F(FrameCommands, EachEnabledCommandOpensSomethingOrChangesTheFrame)
+{
+    ASSERT_NE(NewProject(L"Circuit", 1200, 900), nullptr);
+    ASSERT_TRUE(OpenLogThroughDialog());
+    const std::set<UINT> leftOut = {4501, 4502, 4505, 4507, 4574};
+    // Enabled while a range is Main, as their rules say, but with nothing to
+    // act on in this project: one workbook of one worksheet, the fastest lap
+    // Main already, no overlay to switch with.
+    const std::set<UINT> kNothingToActOn = {13543, 13544, 13550, 13551, 13645, 13646};
+    std::vector<UINT> ids;
+    for (const Offered& o : CommandsOf(*frame))
+        if (o.enabled && !leftOut.count(o.id) && std::find(ids.begin(), ids.end(), o.id) == ids.end()) ids.push_back(o.id);
+    const auto close = std::find(ids.begin(), ids.end(), static_cast<UINT>(dataselect_cmd::kCloseAllLogFiles));
+    if (close != ids.end()) std::rotate(close, close + 1, ids.end());
+    std::ofstream table(std::filesystem::path(TestProgramFolder() + L"\\frame-command-actions.txt"));
+    for (UINT id : ids) {
+        const FrameState before = State();
+        bool offered = false;
+        if (!OfferedEnabled(before.commands, id, offered)) continue;   // an earlier command turned it off
+        // Chosen from its menu when it has one, else its button is clicked.
+        const Offered* chosen = nullptr;
+        for (const Offered& o : before.commands)
+            if (o.id == id && o.enabled && (!chosen || (chosen->bar && !o.bar))) chosen = &o;
+        const std::wstring where = chosen->where;
+        OpenedWindows watcher;
+        if (!chosen->bar) {
+            PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        } else {
+            RECT button{};
+            SendMessageW(chosen->bar, TB_GETITEMRECT, chosen->index, reinterpret_cast<LPARAM>(&button));
+            modal::ClickAt(chosen->bar, POINT{(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+        }
+        PumpUntilQuiet(200, 5000);
+        const std::vector<std::wstring>& opened = watcher.Stop();
+        const FrameState after = State();
+        const bool acts = !opened.empty() || !after.SameAs(before);
+        std::string verdict = opened.empty() ? (acts ? "changes the frame, its data or files" : "does nothing") : "opens";
+        for (const std::wstring& caption : opened) verdict += " " + ToUtf8(caption);
+        table << id << '\t' << ToUtf8(where) << '\t' << verdict << '\n';
+        EXPECT_TRUE(acts || kNothingToActOn.count(id)) << ToUtf8(where) << " " << id << " does nothing";
+        EXPECT_FALSE(acts && kNothingToActOn.count(id)) << ToUtf8(where) << " " << id << " acts: take it off the list";
     }
 }

@@ -188,6 +188,9 @@ TEST_F(ProfileKeys, KeysPressedAfterAClickInTheGraphZoomAndPanWhatItShows)
         << axis->GetViewMin();
     PressKeys({VK_SHIFT, VK_LEFT});
     EXPECT_TRUE(PumpUntil([&] { return within(axis->GetViewMin(), zoomedMin, span); }, 5000, loop)) << axis->GetViewMin();
+    // F2 shows the whole log, more than its lap.
+    PressKeys({VK_F2});
+    EXPECT_TRUE(PumpUntil([&] { return axis->GetViewSpan() > span * 1.5; }, 5000, loop)) << axis->GetViewSpan();
     EXPECT_EQ(GetFocus(), window);
     control->Release();
 }
