@@ -173,6 +173,9 @@ private:
     void FormatBinCells(std::vector<std::vector<std::string>>& rows, bool centred, int decimals);
 
     // Drawing (HistoControlPaint.cpp).
+    // The Text style's area: the table's place under its heading.
+    RECT GetPlotRect();
+    void DrawTextHeading(HDC dc, int output);
     void DrawPlots(HDC dc, int output);
     void DrawPlot(HDC dc, int tile, CHistoTrace* main, CHistoSecondTrace* second, bool colors, int output);
     void DrawBackground(HDC dc, const RECT& rect, int output);
