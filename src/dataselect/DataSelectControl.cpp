@@ -1,5 +1,7 @@
 #include "dataselect/DataSelectControl.h"
 
+#include "histogram/axis/DataAxis.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -332,8 +334,20 @@ void CDataSelectControl::SetRangeKey(CRangeKey* key)
     m_rangeKey->SetActive(m_session && m_session->AreOverlaysEnabled());
 }
 
+void CDataSelectControl::SetDataAxis(CDataAxis* axis)
+{
+    if (axis == m_dataAxis) return;
+    if (m_dataAxis) m_dataAxis->Disconnect();
+    m_dataAxis = axis;
+    BindRangeKey();
+}
+
 void CDataSelectControl::BindRangeKey()
 {
+    if (m_dataAxis) {
+        m_dataAxis->Disconnect();
+        if (CDSCtrlRangePanel* panel = GetActivePanel()) m_dataAxis->Connect(panel->GetControl());
+    }
     if (!m_rangeKey) return;
     m_rangeKey->UnbindDataPorts();
     if (CDSCtrlRangePanel* panel = GetActivePanel()) m_rangeKey->BindDataPorts(panel->GetControl());

@@ -97,6 +97,11 @@ void CDataSelectTool::SetRangeKey(CRangeKey* key)
     m_control->SetRangeKey(key);
 }
 
+void CDataSelectTool::SetDataAxis(CDataAxis* axis)
+{
+    m_control->SetDataAxis(axis);
+}
+
 bool CDataSelectTool::GetSelectFastestOnLoad()
 {
     return m_control->GetSelectFastestOnLoad();

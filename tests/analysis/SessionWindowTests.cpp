@@ -27,6 +27,7 @@
 #include "analysis/workbooks/Worksheets.h"
 #include "core/AppContext.h"
 #include "display/colors/ColorScheme.h"
+#include "histogram/axis/DataAxis.h"
 #include "display/controls/ControlFactory.h"
 #include "display/rangekey/RangeKey.h"
 #include "display/session/SessionWindow.h"
@@ -317,7 +318,8 @@ TEST_F(DisplaySessionTest, TheSessionWindowShowsTheSavedWorksheetAndPaintsItsCom
     RECT keyRect{}, chooserRect{};
     GetWindowRect(key->GetHwnd(), &keyRect);
     GetWindowRect(window->GetChooser(), &chooserRect);
-    EXPECT_EQ(keyRect.bottom, chooserRect.top);
+    // The data-axis strip lies between the key and the chooser.
+    EXPECT_EQ(keyRect.bottom + CDataAxis::kHeight, chooserRect.top);
     CWorksheet* sheet = session->GetActiveWorksheet()->GetWorksheet();
     IControl* found = nullptr;
     ASSERT_TRUE(sheet->FindControl(L"Gauge [1]", &found));

@@ -304,12 +304,18 @@ HWND Graph(const InstalledProgram& program)
     return VisibleDescendant(program.Main(), L"VxlCustomControl");
 }
 
-// Add > Time/Distance Graph; the properties that open with it are closed.
-HWND AddGraph(const InstalledProgram& program)
+// A component of the Add menu; the properties that open with it are closed.
+// The new component's window: a visible one that is not the one given.
+HWND AddComponent(const InstalledProgram& program, UINT command, HWND existing = nullptr)
 {
-    program.Command(kAddTimeDistanceGraph);
-    HWND graph = nullptr;
-    if (!WaitFor([&] { return (graph = Graph(program)) != nullptr; })) return nullptr;
+    program.Command(command);
+    HWND added = nullptr;
+    if (!WaitFor([&] {
+            for (HWND window : Descendants(program.Main(), L"VxlCustomControl", nullptr))
+                if (window != existing && IsWindowVisible(window)) added = window;
+            return added != nullptr;
+        }))
+        return nullptr;
     // A property sheet, when the component has one, opens over the frame.
     WaitFor(
         [&] {
@@ -321,7 +327,13 @@ HWND AddGraph(const InstalledProgram& program)
             return false;
         },
         3000);
-    return graph;
+    return added;
+}
+
+// Add > Time/Distance Graph.
+HWND AddGraph(const InstalledProgram& program)
+{
+    return AddComponent(program, kAddTimeDistanceGraph);
 }
 
 // The channel chosen in the Channels dock and added to the active graph.
@@ -383,6 +395,17 @@ std::wstring ProjectsFolder()
     wchar_t documents[MAX_PATH] = {};
     SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, 0, documents);
     return std::wstring(documents) + L"\\Vexlo Projects";
+}
+
+// A project made by a test, with everything in its folder.
+void DeleteProject(const std::wstring& project)
+{
+    SHFILEOPSTRUCTW remove{};
+    const std::wstring from = ProjectsFolder() + L"\\" + project + L'\0';
+    remove.wFunc = FO_DELETE;
+    remove.pFrom = from.c_str();
+    remove.fFlags = FOF_NO_UI;
+    SHFileOperationW(&remove);
 }
 
 } // namespace
@@ -452,13 +475,45 @@ TEST(InstalledProgram, MakesAProjectOfEachProfileOpensASampleLogDrawsAChannelAnd
         std::wstring channel = road.channel;
         EXPECT_NE(saved.find(std::string(channel.begin(), channel.end())), std::string::npos) << saved;
     }
-    for (const std::wstring& project : projects) {
-        SHFILEOPSTRUCTW remove{};
-        const std::wstring from = ProjectsFolder() + L"\\" + project + L'\0';
-        remove.wFunc = FO_DELETE;
-        remove.pFrom = from.c_str();
-        remove.fFlags = FOF_NO_UI;
-        SHFileOperationW(&remove);
+    for (const std::wstring& project : projects) DeleteProject(project);
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+}
+
+// Add > Histogram and Add > FFT in a new project over a sample log: each
+// takes a channel from the Channels dock and draws it.
+TEST(InstalledProgram, HistogramAndFFTFromTheAddMenuDrawAChannel)
+{
+    constexpr UINT kAddHistogram = 13683;
+    constexpr UINT kAddFft = 13685;
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+    PlaceSampleLogs();
+    const Road& road = kRoads[0];
+    std::wstring project;
+    {
+        InstalledProgram program;
+        ASSERT_TRUE(program.Main());
+        project = MakeProject(program, road);
+        ASSERT_FALSE(project.empty());
+        ASSERT_TRUE(OpenSampleLog(program, road));
+        HWND histogram = AddComponent(program, kAddHistogram);
+        ASSERT_TRUE(histogram) << "no histogram";
+        ASSERT_TRUE(AddChannel(program, road.channel));
+        EXPECT_TRUE(WaitFor([&] {
+            RedrawWindow(histogram, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            return ColouredColumnShare(Grab(histogram)) > 0.05;
+        })) << "the histogram drew no bars";
+        HWND fft = AddComponent(program, kAddFft, histogram);
+        ASSERT_TRUE(fft) << "no FFT";
+        ASSERT_TRUE(AddChannel(program, road.channel));
+        EXPECT_TRUE(WaitFor([&] {
+            RedrawWindow(fft, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            return ColouredColumnShare(Grab(fft)) > 0.05;
+        })) << "the FFT drew no spectrum";
+        RedrawWindow(program.Main(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(SavePng(program.Main(), InstallationFolder() + L"\\..\\tests\\dataselect\\installed-plots.png"));
+        program.Command(kSaveProject);
+        ASSERT_TRUE(program.Close());
     }
+    DeleteProject(project);
     RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
 }

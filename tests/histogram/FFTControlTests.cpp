@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "../tdgraph/GraphFixture.h"
 #include "Installation.h"
+#include "ModalDialogs.h"
 #include "histogram/fft/FFTControl.h"
 
 namespace {
@@ -357,4 +359,64 @@ TEST_F(FFTPlot, LogLogCaptureWithAnOverlay)
     EXPECT_EQ(2, plot->GetComputeCount());
     EXPECT_TRUE(plot->GetXLogScale() && plot->GetYLogScale());
     EXPECT_TRUE(picture.Save((TestProgramFolder() + L"\\fft-log-log-overlay.bmp").c_str()));
+}
+
+namespace {
+
+// The plot's properties dialog, answered on another thread.
+class FFTPages : public FFTPlot {
+protected:
+    // Runs the dialog while another thread answers it with the page's number
+    // edits (X min, X max, Y min, Y max, smoothing) and the dialog.
+    void RunProperties(const std::function<void(HWND, const std::vector<HWND>&)>& answer)
+    {
+        modal::Answerer user([&] {
+            modal::CancelLeftOver guard(L"FFT Properties");
+            HWND dialog = modal::WaitForDialog(L"FFT Properties");
+            std::vector<HWND> edits = dialog ? modal::ChildrenOfClass(dialog, L"VxlEdit") : std::vector<HWND>();
+            if (edits.size() >= 5) answer(dialog, edits);
+        });
+        plot->ShowProperties(host);
+        ASSERT_TRUE(user.Finish());
+    }
+};
+
+} // namespace
+
+TEST_F(FFTPages, ALogScaleWithAZeroMinimumIsRefusedWithAWarning)
+{
+    plot->DropChannel(speed);
+    plot->SetXAutoScale(false);
+    std::wstring warning;
+    RunProperties([&](HWND dialog, const std::vector<HWND>& edits) {
+        modal::ReplaceText(edits[0], L"0");
+        modal::Click(::GetDlgItem(dialog, IDOK));
+        warning = modal::AnswerMessageBox(L"Warning", IDOK);
+        modal::ClickAndClose(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(L"The X scale is logarithmic, the minimum value must be greater than zero.", warning);
+    EXPECT_FLOAT_EQ(0.01f, plot->GetXScaleMin());
+}
+
+TEST_F(FFTPages, SmoothingAndPointsAreAppliedOnOK)
+{
+    plot->DropChannel(speed);
+    plot->SetMinSamplePts(4096);
+    std::vector<std::wstring> shown;
+    RunProperties([&](HWND dialog, const std::vector<HWND>& edits) {
+        std::vector<HWND> combos = modal::ChildrenOfClass(dialog, L"VxlComboBox");
+        if (combos.size() < 2) return;
+        HWND points = combos[1]; // after the window type
+        modal::WaitUntil([&] { return !modal::TextOf(points).empty(); });
+        shown = {modal::TextOf(points), modal::TextOf(edits[4])};
+        modal::ReplaceText(edits[4], L"2.5");
+        modal::ClickAndClose(dialog, IDOK);
+    });
+    ASSERT_EQ(2u, shown.size());
+    EXPECT_EQ(L"2048", shown[0]); // 4096 is past the list
+    EXPECT_EQ(L"1.0", shown[1]);
+    EXPECT_EQ(2048, plot->GetMinSamplePts());
+    EXPECT_FLOAT_EQ(0.025f, plot->GetSmoothFactor());
+    ASSERT_EQ(1, plot->GetTraceCount());
+    EXPECT_EQ(L"Speed", plot->GetTraceName(0));
 }

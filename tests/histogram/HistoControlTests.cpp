@@ -399,3 +399,31 @@ TEST_F(HistoPlot, ColourStackedCapture)
     EXPECT_EQ(plot->GetKindColor(kCptDataBackground, 0), picture.At(x, top - 1));
     EXPECT_TRUE(picture.Save((TestProgramFolder() + L"\\histogram-colour-stacked.bmp").c_str()));
 }
+
+TEST_F(HistoPlot, TheValueScaleComesFromTheTrustedLapsOfTheGroup)
+{
+    // Lap 1 holds one value only, lap 2 the spread of the samples: their
+    // peaks differ, and the scale follows the group, not the Main lap.
+    std::vector<float> values = Samples();
+    for (size_t i = 0; i < 300; ++i) values[i] = 25;
+    CTestChannel* laps = log.Add("Laps", kRate, values, 4, 1);
+    CRangeGroup* group = log.Group({{0, 3e6}, {3e6, 6e6}});
+    ManualBins(5, false);
+    plot->DropChannel(laps);
+    auto scaleWithMain = [&](int lap) {
+        data->SetMain({group->GetRanges()[lap]});
+        SetSource();
+        Paint();
+        return plot->GetYScale();
+    };
+    // Lap 1: all of its valid samples in one bin, 100 %.
+    EXPECT_DOUBLE_EQ(100.0, scaleWithMain(1));
+    EXPECT_DOUBLE_EQ(100.0, scaleWithMain(0));
+    // Only lap 2 trusted: its own peak decides.
+    group->GetRanges()[1]->SetFlags(CRange::kTrusted);
+    const double second = scaleWithMain(0);
+    EXPECT_LT(second, 100.0);
+    plot->SetYExcludeUntrusted(false);
+    Paint();
+    EXPECT_DOUBLE_EQ(100.0, plot->GetYScale());
+}

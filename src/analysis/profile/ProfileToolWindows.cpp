@@ -44,6 +44,11 @@ void CDelvarProfile::AttachRangeKey(CRangeKey* rangeKey)
     m_dataSelect->SetRangeKey(rangeKey);
 }
 
+void CDelvarProfile::AttachDataAxis(CDataAxis* axis)
+{
+    if (m_dataSelect) m_dataSelect->SetDataAxis(axis);
+}
+
 void CDelvarProfile::AttachDockWindows()
 {
     if (m_dataDock && m_dataSelect) m_dataDock->SetView(m_dataSelect->GetView());

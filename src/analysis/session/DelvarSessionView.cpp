@@ -5,6 +5,8 @@
 #include "core/chunks/ChunkReader.h"
 #include "core/chunks/ChunkWriter.h"
 #include "display/session/SessionWindow.h"
+#include "display/session/SessionWorkbooks.h"
+#include "histogram/axis/DataAxis.h"
 
 namespace {
 
@@ -27,6 +29,10 @@ CDelvarSessionView::~CDelvarSessionView()
     // The session window's children are the worksheets' canvases: they go
     // while the workbooks still exist. Its range key is let go of first.
     if (m_profile) m_profile->AttachRangeKey(nullptr);
+    if (m_profile) m_profile->AttachDataAxis(nullptr);
+    if (m_window) m_window->SetDataAxisWindow(nullptr, 0);
+    if (m_dataAxis) m_dataAxis->DestroyWindow();
+    m_dataAxis.reset();
     m_window.reset();
     if (m_hWnd) DestroyWindow();
     if (m_profile) {
@@ -95,6 +101,16 @@ LRESULT CDelvarSessionView::OnCreate(UINT message, WPARAM wParam, LPARAM lParam,
     if (m_splitterPos >= 0) m_window->SetSplitterPos(m_splitterPos);
     if (!m_window->CreateView(m_hWnd, client)) m_window.reset();
     if (m_profile && m_window) m_profile->AttachRangeKey(m_window->GetRangeKey());
+    if (m_window) {
+        m_dataAxis = std::make_unique<CDataAxis>(m_workbooks ? m_workbooks->GetControlSession() : nullptr);
+        m_dataAxis->SetParentHwnd(m_window->m_hWnd);
+        if (m_dataAxis->Create()) {
+            m_window->SetDataAxisWindow(m_dataAxis->GetHwnd(), CDataAxis::kHeight);
+            if (m_profile) m_profile->AttachDataAxis(m_dataAxis.get());
+        } else {
+            m_dataAxis.reset();
+        }
+    }
     return result;
 }
 

@@ -13,6 +13,8 @@
 #include "display/controls/ControlFactory.h"
 #include "display/ports/DataPort.h"
 #include "histogram/fft/FFTProgressScreen.h"
+#include "histogram/pages/FFTChannelsPP.h"
+#include "ui/dialogs/VxlPagedDialog.h"
 #include "ui/actions/ActionList.h"
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlPopupMenu.h"
@@ -22,6 +24,8 @@
 namespace {
 
 constexpr int kIdsKeyUnit = 12952;
+constexpr int kIdsPropertiesTitle = 6190;
+constexpr int kFFTHelpId = 37;
 
 // Closes a progress screen (which deletes it) and gives the focus back.
 void CloseProgress(FFTProgressScreen* screen)
@@ -435,6 +439,13 @@ void CFFTControl::BuildControlMenu(CVxlPopupMenu* menu)
     CActionList* actions = GetActions();
     if (CVxlAction* legend = actions ? actions->FindAction(tdgraph::kCmdShowDataLegend) : nullptr)
         menu->AddChild(new CVxlMenuItem(legend));
+}
+
+void CFFTControl::AddPropertyPages(CVxlPagedDialog* dialog)
+{
+    dialog->AddPage(new CFFTChannelsPP(this));
+    dialog->SetLabel(FormatResourceString(kIdsPropertiesTitle, GetTypeDisplayName().c_str()).c_str());
+    dialog->SetHelpId(kFFTHelpId);
 }
 
 void CFFTControl::Save(IChunkWriter* writer)

@@ -81,7 +81,10 @@ void CHistoControl::PrintFrame(HDC dc)
 
 void CHistoControl::DrawPlots(HDC dc, int output)
 {
-    if (m_style == kText) return; // the table view is not offered yet
+    if (m_style == kText) {
+        DrawTextHeading(dc, output);
+        return;
+    }
     const bool colors = m_useColors && CanUseColorBands();
     auto secondOf = [&](int index) -> CHistoSecondTrace* {
         return index >= 0 && index < static_cast<int>(m_seconds.size()) ? m_seconds[index].get() : nullptr;
@@ -94,6 +97,48 @@ void CHistoControl::DrawPlots(HDC dc, int output)
             DrawPlot(dc, tile, main, secondOf(tile), colors, output);
         }
     }
+}
+
+RECT CHistoControl::GetPlotRect()
+{
+    RECT client{0, 0, 0, 0};
+    if (GetWindow()) ::GetClientRect(GetWindow(), &client);
+    RECT plot{client.left + 15, client.top + 14, client.right - 5, client.bottom - 5};
+    if (GetDisplayTitleBar()) {
+        const RECT& caption = GetCaptionRect();
+        plot.top = client.top + (caption.bottom - caption.top) + 14;
+    }
+    return plot;
+}
+
+void CHistoControl::DrawTextHeading(HDC dc, int output)
+{
+    CHistoTrace* active = GetActiveTraceObject();
+    CChannel* channel = active ? active->GetChannel() : nullptr;
+    if (!channel) return;
+    const RECT rect = GetPlotRect();
+    const COLORREF color = GetKindColor(kCptForeground, output);
+    tstring title;
+    CChannelDescriptor* descriptor = channel->GetDescriptor();
+    if (descriptor) {
+        title = channel->GetTitle(false);
+        const tstring unit = channel->GetUnitDisplay();
+        if (!unit.empty()) title += L" [" + unit + L"]";
+    } else {
+        active->GetChannelName().GetName(title);
+    }
+    if (m_useColors && CanUseColorBands()) {
+        const tstring colors = ColorChannelTitle();
+        if (!colors.empty()) title = colors + L"  -  " + title;
+    }
+    {
+        TextScope text(dc, color, GetPlotFont(kHistoVerticalAxisFont));
+        plot::DrawUpwardTitle(dc, title, 12, rect.top, rect.bottom);
+    }
+    TextScope text(dc, color, GetPlotFont(kHistoAxisFont));
+    const tstring caption = LoadResourceString(kIdsSamples + std::clamp(m_yUnitMode, 0, 2));
+    ::TextOutW(dc, (rect.left + rect.right) / 2 - TextSize(dc, caption).cx / 2, rect.top - 10, caption.c_str(),
+               static_cast<int>(caption.size()));
 }
 
 void CHistoControl::DrawPlot(HDC dc, int tile, CHistoTrace* main, CHistoSecondTrace* second, bool colors, int output)

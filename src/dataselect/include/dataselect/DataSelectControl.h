@@ -18,6 +18,7 @@
 #include "platform/window/OwnerWindow.h"
 #include "ui/controls/ActionHandler.h"
 
+class CDataAxis;
 class CDataSource;
 class CDelvarSession;
 class CDSCtrlFilter;
@@ -108,6 +109,8 @@ public:
     // the panel changes); shown when the session shows overlays.
     CRangeKey* GetRangeKey() const { return m_rangeKey; }
     void SetRangeKey(CRangeKey* key);
+    // The strip follows the active panel's control; null lets go of it.
+    void SetDataAxis(CDataAxis* axis);
     // IRangeKeyEvents: a new colour of an entry repaints the panels' lists
     // and tells the components that read the selection.
     void OnMainColorChanged() override { OnKeyColorChanged(0); }
@@ -218,4 +221,5 @@ private:
     bool m_profileRefreshHeld = false;
     int m_shownTab = 0;
     CRangeKey* m_rangeKey = nullptr;   // not owned; the session window's
+    CDataAxis* m_dataAxis = nullptr;   // not owned; the session view's
 };

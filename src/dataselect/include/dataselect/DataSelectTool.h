@@ -37,6 +37,7 @@ public:
     CActionHandler* GetActionHandler() override;
     void AddDataView(const CProfileDataView* view) override;
     void SetRangeKey(CRangeKey* key) override;
+    void SetDataAxis(CDataAxis* axis) override;
     CRange* GetMainRange() override;
     CMarker* GetCursorMarker() override;
     CMarker* GetDatumMarker() override;

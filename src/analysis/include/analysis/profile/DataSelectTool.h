@@ -11,6 +11,7 @@ class CDelvarSession;
 class CMarker;
 class CProfileDataView;
 class CRange;
+class CDataAxis;
 class CRangeKey;
 class IChunkReader;
 class IChunkWriter;
@@ -32,6 +33,9 @@ public:
     // The session window's range key shows the active panel's selections;
     // null lets go of the key.
     virtual void SetRangeKey(CRangeKey* key) = 0;
+    // The session window's data-axis strip follows the active panel's
+    // control; null lets go of it.
+    virtual void SetDataAxis(CDataAxis*) {}
     // The first range of the active panel's Main and Reference selections.
     virtual CRange* GetMainRange() = 0;
     virtual CRange* GetReferenceRange() = 0;

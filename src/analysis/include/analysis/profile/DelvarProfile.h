@@ -25,6 +25,7 @@ class CProfileDataView;
 class CMarker;
 struct PageHeaderValues;
 class CRange;
+class CDataAxis;
 class CRangeKey;
 class IDataSelectTool;
 class CVxlMenuBar;
@@ -174,6 +175,7 @@ public:
     // has is skipped) and the session window's range key (null lets go of
     // it).
     void AttachRangeKey(CRangeKey* rangeKey);
+    void AttachDataAxis(CDataAxis* axis);
     void AttachDockWindows();
     void LoadToolWindows(IChunkReader* reader);
     void SaveToolWindows(IChunkWriter* writer);

@@ -11,6 +11,7 @@
 
 #include "ui/controls/VxlView.h"
 
+class CDataAxis;
 class CDelvarProfile;
 class CSessionLayoutCommands;
 class CSessionWindow;
@@ -49,6 +50,7 @@ private:
     CDelvarProfile* m_profile;        // not owned: the session's, outlives the view
     std::unique_ptr<CSessionLayoutCommands> m_commands;
     std::unique_ptr<CSessionWindow> m_window;
+    std::unique_ptr<CDataAxis> m_dataAxis;
     // Read before the window exists; the window's own once it does.
     int m_splitterPos = -1;
     bool m_activated = false;

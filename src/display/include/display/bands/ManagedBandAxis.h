@@ -164,14 +164,14 @@ public:
     int GetBandIndex(float value) const
     {
         if (m_count == 0) return -1;
-        if (value == m_hi) return m_hasLess ? m_count : m_count - 1;
         // count·(v - L)/(H - L), the factor taken once; rounded to single
         // precision, a value on a border lands exactly on its index.
         const float scaled = static_cast<float>((static_cast<double>(value) - m_lo) * m_scale);
+        // Most values fall inside: one test pair, the floor a truncation.
+        if (scaled >= 0 && scaled < m_count && value != m_hi) return static_cast<int>(scaled) + (m_hasLess ? 1 : 0);
+        if (value == m_hi) return m_hasLess ? m_count : m_count - 1;
         if (scaled != scaled) return -1;
-        const float k = std::floor(scaled);
-        if (k >= 0 && k < m_count) return static_cast<int>(k) + (m_hasLess ? 1 : 0);
-        if (k < 0) return m_hasLess ? 0 : -1;
+        if (scaled < 0) return m_hasLess ? 0 : -1;
         if (m_hasLess && m_hasGreater) return m_count + 1;
         return m_hasGreater ? m_count : -1;
     }

@@ -49,6 +49,7 @@ public:
     void DrawFrame(HDC dc) override;
     void PrintFrame(HDC dc) override;
     void BuildControlMenu(CVxlPopupMenu* menu) override;
+    void AddPropertyPages(CVxlPagedDialog* dialog) override;
 
     // The trace list of the active-trace graph.
     int GetTraceCount() override { return static_cast<int>(m_traces.size()); }

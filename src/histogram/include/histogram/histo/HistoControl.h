@@ -42,6 +42,9 @@ public:
     void Terminate() override;
     void SetContainer(IControlContainer* container) override;
     void OnOverlaysChanged() override;
+    // The session's "overlays count" and "trusted only" options move an
+    // automatic bin range.
+    void OnAutoScaleOptionsChanged() override;
     int CanDropChannel(CChannel* channel) override;
     void DropChannel(CChannel* channel) override;
     void SetChannel(CChannel* channel) override;
@@ -168,11 +171,17 @@ private:
         Changed(kHistoSettings);
     }
     void Changed(DWORD bits);
+    // The axes as a new component (and an old file) has them.
+    void ResetBinAxis();
+    void ResetColorAxis();
     void AddTrace(const CQualifiedName& name);
     std::vector<CHistoTrace*> SeriesOf(CHistoTrace* main);
     void FormatBinCells(std::vector<std::vector<std::string>>& rows, bool centred, int decimals);
 
     // Drawing (HistoControlPaint.cpp).
+    // The Text style's area: the table's place under its heading.
+    RECT GetPlotRect();
+    void DrawTextHeading(HDC dc, int output);
     void DrawPlots(HDC dc, int output);
     void DrawPlot(HDC dc, int tile, CHistoTrace* main, CHistoSecondTrace* second, bool colors, int output);
     void DrawBackground(HDC dc, const RECT& rect, int output);
