@@ -34,13 +34,6 @@ CChannelProfile* ProfileOf(CCircuitMathsPluginBase* plugin)
     return plugin->CMathItem::GetProfile();
 }
 
-std::unique_ptr<CQuantityChannelFilter> FilterOf(CChannelProfile* profile, const char* symbol)
-{
-    IQuantityMgr* units = profile ? profile->GetQuantityMgr() : nullptr;
-    IUnit* unit = units ? units->FindUnit(symbol) : nullptr;
-    return unit && unit->GetQuantity() ? std::make_unique<CQuantityChannelFilter>(unit->GetQuantity()) : nullptr;
-}
-
 void Enable(CVxlPagedDialogLayoutPage& page, const char* name, bool on)
 {
     if (IVxlWindow* window = page.FindControl(name)) window->SetEnabled(on);
@@ -100,8 +93,8 @@ void CCircuitSpeedPP::OnInitPage()
     CChannelProfile* profile = ProfileOf(m_plugin);
     IQuantityMgr* units = profile ? profile->GetQuantityMgr() : nullptr;
     m_gUnit = units ? units->FindUnit("G") : nullptr;
-    m_speedFilter = FilterOf(profile, "m/s");
-    m_accelerationFilter = FilterOf(profile, "m/s/s");
+    m_speedFilter = builtinmaths::FilterForUnit(profile, "m/s");
+    m_accelerationFilter = builtinmaths::FilterForUnit(profile, "m/s/s");
     if (m_enable) m_enable->SetCheck(m_plugin->GetSpeedEnabled());
     if (m_fastest) m_fastest->SetCheck(m_plugin->GetUseFastest());
     if (m_list) m_list->SetCheck(m_plugin->GetUseList());
@@ -302,7 +295,7 @@ void CCircuitDistPP::OnInitPage()
     CVxlPagedDialogLayoutPage::OnInitPage();
     m_initialising = true;
     CChannelProfile* profile = ProfileOf(m_plugin);
-    m_speedFilter = FilterOf(profile, "m/s");
+    m_speedFilter = builtinmaths::FilterForUnit(profile, "m/s");
     if (m_enable) m_enable->SetCheck(m_plugin->GetDistanceEnabled());
     if (auto* label = dynamic_cast<CVxlStatic*>(FindControl("CorrDistLabel")))
         label->SetLabel(FormatString(LoadResourceString(IDS_BUILTIN_GENERATE_DISTANCE).c_str(), L"Corr Dist").c_str());
