@@ -245,3 +245,40 @@ TEST(CircuitDisplayUnitTest, ASpeedShownInMphShowsTheOutputsInMphAndFeet)
     EXPECT_EQ(BuiltinMathsSession::Output(layer, "Corr Dist")->GetDescriptor()->GetDisplayUnitName(), "ft");
     EXPECT_EQ(BuiltinMathsSession::Output(layer, "Corr Dist (Unstretched)")->GetDescriptor()->GetDisplayUnitName(), "ft");
 }
+
+// The internal maths file names its plug-ins in another letter case: the
+// next session reads them as the built-ins, adds no second copy, and writes
+// the same settings back.
+TEST(BuiltinMathsFile, TypeNamesInAnyCaseLoadTheBuiltInsWithTheirSettings)
+{
+    TempFolder folder;
+    tstring path;
+    const tstring params = L"1,0,1,FL,FR,1,GPS Speed,1,Long G,-0.8,20000,1.5,Corr Speed,0,2.5,1,1";
+    {
+        BuiltinMathsSession first(folder, L"Circuit");
+        auto* maths = first.Find<CCircuitMathsPlugin>(CCircuitMathsPlugin::kProgId);
+        ASSERT_NE(maths, nullptr);
+        maths->SetParams(params);
+        path = tpath(first.session->GetSessionFolder(), L"Internal Maths.xml").GetString();
+        CSessionChannelProfile::CItem* item = first.profile->FindItem(first.session->GetInternalMaths());
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->Save());
+    }
+    std::string bytes = ReadBytes(path);
+    const size_t at = bytes.find("Vexlo.CircuitMaths.1.3");
+    ASSERT_NE(at, std::string::npos) << bytes;
+    bytes.replace(at, 22, "VEXLO.circuitmaths.1.3");
+    WriteFileAt(path, bytes);
+
+    BuiltinMathsSession second(folder, L"Circuit");
+    CMathBlock* block = second.Maths();
+    EXPECT_EQ(block->GetPlugins().GetCount(), 2);
+    auto* maths = dynamic_cast<CCircuitMathsPlugin*>(block->FindPlugin(CCircuitMathsPlugin::kProgId));
+    ASSERT_NE(maths, nullptr);
+    EXPECT_EQ(maths->GetProgId(), "Vexlo.CircuitMaths.1.3");
+    EXPECT_EQ(maths->GetParams(), params);
+    CSessionChannelProfile::CItem* item = second.profile->FindItem(second.session->GetInternalMaths());
+    ASSERT_TRUE(item->Save());
+    const std::string written = ReadBytes(path);
+    EXPECT_NE(written.find(ToUtf8(params)), std::string::npos) << written;
+}

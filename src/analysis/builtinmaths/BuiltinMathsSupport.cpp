@@ -8,6 +8,7 @@
 #include "data/ChannelBlock.h"
 #include "data/ChannelDescriptor.h"
 #include "data/ChannelDescriptorBlock.h"
+#include "data/ChannelFilter.h"
 #include "data/ChannelProfile.h"
 #include "data/DataBlock.h"
 #include "data/IDataArray.h"
@@ -313,6 +314,13 @@ int ReadFirstSpeed(CRange* range, const std::vector<CQualifiedName>& channels, I
         if (code != CDefaultMathsPlugin::kInputMissing) return code;
     }
     return CDefaultMathsPlugin::kInputMissing;
+}
+
+std::unique_ptr<CQuantityChannelFilter> FilterForUnit(CChannelProfile* profile, const char* symbol)
+{
+    IQuantityMgr* units = profile ? profile->GetQuantityMgr() : nullptr;
+    IUnit* unit = units ? units->FindUnit(symbol) : nullptr;
+    return unit && unit->GetQuantity() ? std::make_unique<CQuantityChannelFilter>(unit->GetQuantity()) : nullptr;
 }
 
 float ValueOr(CVxlFloatEdit* edit, float fallback)

@@ -4,9 +4,12 @@
 
 #include "BuiltinMathsStrings.h"
 #include "analysis/builtinmaths/BuiltinMathsSupport.h"
+#include "analysis/builtinmaths/CircuitMathDialog.h"
 #include "analysis/builtinmaths/FloatBuffer.h"
 #include "data/ChannelBlock.h"
+#include "mathlang/constants/MathBlock.h"
 #include "mathlang/filters/WindowKernels.h"
+#include "mathlang/items/IEditMathContext.h"
 #include "mathlang/functions/MathCallContext.h"
 #include "platform/com/ComPtr.h"
 
@@ -28,10 +31,25 @@ constexpr const char* kOutputs[] = {kCorrDist, kCorrSpeed, kCorrDistUnstretched}
 
 }  // namespace
 
-CCircuitMathsPluginBase::CCircuitMathsPluginBase(const char* progId, CDelvarTrackProfile* profile, bool canStretch)
+CCircuitMathsPluginBase::CCircuitMathsPluginBase(const char* progId, CDelvarTrackProfile* profile, bool canStretch,
+                                                 int helpId)
     : CDefaultMathsPlugin(progId), m_profile(profile), m_speedChannelList(DefaultSpeedChannels()),
-      m_canStretch(canStretch)
+      m_canStretch(canStretch), m_helpId(helpId)
 {
+}
+
+bool CCircuitMathsPluginBase::Edit(HWND parent, IEditMathContext* context)
+{
+    CCircuitMathDialog dialog(this, context);
+    dialog.SetSpeedPage(new CCircuitSpeedPP(this));
+    dialog.SetDistancePage(new CCircuitDistPP(this));
+    dialog.SetLabel(LoadResourceString(IDS_BUILTIN_CORRECTED_CAPTION).c_str());
+    dialog.SetHelpId(m_helpId);
+    if (dialog.DoModal(parent) != IDOK) return false;
+    NotifyChanged();
+    CMathBlock* block = GetBlock();
+    if (context && block) context->OnMathsChanged(block->GetDataBlock());
+    return true;
 }
 
 CCircuitMathsPluginBase::~CCircuitMathsPluginBase() = default;

@@ -47,12 +47,8 @@ CDragPropPage::CDragPropPage(CDragMathsPlugin* plugin, IEditMathContext* context
     SetLabel(LoadResourceString(IDS_BUILTIN_CORRECTED_CAPTION).c_str());
     CChannelProfile* profile = plugin->CMathItem::GetProfile();
     IQuantityMgr* units = profile ? profile->GetQuantityMgr() : nullptr;
-    auto filterOf = [units](const char* symbol) -> std::unique_ptr<CQuantityChannelFilter> {
-        IUnit* unit = units ? units->FindUnit(symbol) : nullptr;
-        return unit && unit->GetQuantity() ? std::make_unique<CQuantityChannelFilter>(unit->GetQuantity()) : nullptr;
-    };
-    m_speedFilter = filterOf("m/s");
-    m_accelerationFilter = filterOf("m/s/s");
+    m_speedFilter = builtinmaths::FilterForUnit(profile, "m/s");
+    m_accelerationFilter = builtinmaths::FilterForUnit(profile, "m/s/s");
     m_gUnit = units ? units->FindUnit("G") : nullptr;
     m_onOff = dynamic_cast<CVxlCheckBox*>(FindControl("OnOff"));
     m_longG = dynamic_cast<CVxlCheckBox*>(FindControl("LongGCorrection"));

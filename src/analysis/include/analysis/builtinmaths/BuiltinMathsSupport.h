@@ -5,6 +5,7 @@
 // status, then "OK..." or the error text).
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "core/tstring.h"
 
 class CChannel;
+class CChannelProfile;
+class CQuantityChannelFilter;
 class CMathEvalContext;
 class CMathItem;
 class CRange;
@@ -113,6 +116,10 @@ bool IntegrateSpeed(const CMathEvalContext& context, CChannel* output, const CQu
 // converted; CDefaultMathsPlugin::kInputMissing when none has data.
 int ReadFirstSpeed(CRange* range, const std::vector<CQualifiedName>& channels, IFloatDataArray** array,
                    CQualifiedName& chosen, tstring& error);
+
+// A filter for the channels of the quantity of that unit; none when the
+// profile does not know the unit.
+std::unique_ptr<CQuantityChannelFilter> FilterForUnit(CChannelProfile* profile, const char* symbol);
 
 // The edit's number, or the fallback while it holds none.
 float ValueOr(CVxlFloatEdit* edit, float fallback);

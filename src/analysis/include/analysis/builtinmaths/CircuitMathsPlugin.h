@@ -43,6 +43,8 @@ class CCircuitMathsPluginBase : public CDefaultMathsPlugin {
 public:
     ~CCircuitMathsPluginBase() override;
 
+    // The settings dialog (with Apply); true (and the change told) on OK.
+    bool Edit(HWND parent, IEditMathContext* context) override;
     bool Calculate(const CMathEvalContext& context) override;
     void GetOutputNames(std::vector<CQualifiedName>& names) override;
     void GetChannelNames(std::vector<CQualifiedName>& names) override;
@@ -90,7 +92,7 @@ public:
     void SetMaxStretchPercent(float percent) { m_maxStretchPercent = percent; }
 
 protected:
-    CCircuitMathsPluginBase(const char* progId, CDelvarTrackProfile* profile, bool canStretch);
+    CCircuitMathsPluginBase(const char* progId, CDelvarTrackProfile* profile, bool canStretch, int helpId);
 
 private:
     bool ComputeCorrectedSpeed(const CMathEvalContext& context, CQualifiedName& chosen);
@@ -118,6 +120,7 @@ private:
     double m_gSensorLag = 0.0;
     CQualifiedName m_distanceSpeedChannel{"Corr Speed"};
     bool m_canStretch;
+    int m_helpId;
     bool m_stretchLaps = true;
     float m_maxStretchPercent = 5.0f;
 };
@@ -125,11 +128,11 @@ private:
 class CCircuitMathsPlugin : public CCircuitMathsPluginBase {
 public:
     static constexpr const char* kProgId = "Vexlo.CircuitMaths.1.3";
-    explicit CCircuitMathsPlugin(CDelvarTrackProfile* profile) : CCircuitMathsPluginBase(kProgId, profile, true) {}
+    explicit CCircuitMathsPlugin(CDelvarTrackProfile* profile) : CCircuitMathsPluginBase(kProgId, profile, true, 18) {}
 };
 
 class CRallyMathsPlugin : public CCircuitMathsPluginBase {
 public:
     static constexpr const char* kProgId = "Vexlo.RallyMaths.1.0";
-    explicit CRallyMathsPlugin(CDelvarTrackProfile* profile) : CCircuitMathsPluginBase(kProgId, profile, false) {}
+    explicit CRallyMathsPlugin(CDelvarTrackProfile* profile) : CCircuitMathsPluginBase(kProgId, profile, false, 26) {}
 };
