@@ -293,3 +293,27 @@ TEST(TrackEditor, TheNameBoxRenamesTheSectionOnEnterAndRefusesAColon)
     EXPECT_EQ(L"Track Section names must not contain the ':' character.", answers.Shown()[0].text);
     EXPECT_EQ(L"Outward", out->GetName());
 }
+
+// New Category offers the first free category name and two sections from
+// 0 m and half the lap; OK adds it and selects its first section.
+TEST(TrackEditor, NewCategoryAddsTheOfferedCategoryAndSelectsItsFirstSection)
+{
+    CTrack track(L"Ring", nullptr);
+    Lap(track, true);
+    Editor dialog(&track, true);
+    CTrackSection* selected = nullptr;
+    dialog.script = [](Editor& running) {
+        PressWhenShown(L"New Section Category", IDOK);
+        Click(running.GetSectionControl()->GetNewCategoryButton()->GetHwnd());
+    };
+    dialog.steps = {[&](Editor& running) {
+        selected = running.GetSectionControl()->GetSelectedSection();
+        running.PostMessage(WM_COMMAND, IDCANCEL);
+    }};
+    dialog.DoModal();
+    CTrackSectionCat* category = track.FindSectionCategory(L"Section Category (1)");
+    ASSERT_NE(nullptr, category);
+    EXPECT_EQ((std::vector<float>{0.0f, 500.0f}), Positions(*category));
+    ASSERT_EQ(2u, category->GetSections().size());
+    EXPECT_EQ(category->GetSections().front(), selected);
+}
