@@ -317,3 +317,32 @@ TEST(TrackEditor, NewCategoryAddsTheOfferedCategoryAndSelectsItsFirstSection)
     ASSERT_EQ(2u, category->GetSections().size());
     EXPECT_EQ(category->GetSections().front(), selected);
 }
+
+// With two sections left, Delete on a section does nothing; on the category
+// it asks and removes the category.
+TEST(TrackEditor, TheLastTwoSectionsStayAndTheirCategoryIsDeletedAfterAsking)
+{
+    CTrack track(L"Ring", nullptr);
+    Lap(track, true);
+    AddCategory(track, L"Default", {{L"A", 0.0f}, {L"B", 500.0f}}, {}, {{L"Out", L"A", L"B", {}}, {L"Back", L"B", L"A", {}}});
+    Editor dialog(&track, true);
+    MessageBoxAnswers answers({IDYES});
+    size_t sectionsAfterDelete = 0;
+    dialog.script = [&](Editor& running) { running.GetSectionControl()->SelectSection(SectionNamed(track, L"Out")); };
+    dialog.steps = {
+        [](Editor& running) { Click(running.GetSectionControl()->GetDeleteButton()->GetHwnd()); },
+        [&](Editor& running) {
+            sectionsAfterDelete = track.GetDefaultSectionCategory()->GetSections().size();
+            running.GetSectionControl()->SelectCategory(track.GetDefaultSectionCategory());
+        },
+        [](Editor& running) { Click(running.GetSectionControl()->GetDeleteButton()->GetHwnd()); },
+        [](Editor& running) { running.PostMessage(WM_COMMAND, IDCANCEL); },
+    };
+    dialog.DoModal();
+    EXPECT_EQ(2u, sectionsAfterDelete);
+    ASSERT_EQ(1u, answers.Shown().size());
+    EXPECT_EQ(L"Delete Section Category Default", answers.Shown()[0].caption);
+    EXPECT_EQ(L"Are you sure you want to delete the Section Category Default ?", answers.Shown()[0].text);
+    EXPECT_TRUE(track.GetSectionCategories().empty());
+    EXPECT_EQ(nullptr, track.GetDefaultSectionCategory());
+}
