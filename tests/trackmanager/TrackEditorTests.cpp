@@ -68,7 +68,7 @@ TEST(TrackEditor, ABoundaryOnAnOpenTrackStays25MetresAfterItsPreviousNeighbour)
     float shown = 0.0f;
     tstring length;
     dialog.script = [&](Editor& running) { running.GetSectionControl()->SelectSection(SectionNamed(track, L"Second")); };
-    dialog.steps = {TypeInto(true, L"100"), [&](Editor& running) {
+    dialog.steps = {TypeInto(true, L"100", VK_RETURN), [&](Editor& running) {
                         shown = running.GetSectionControl()->GetStartEdit()->GetValue();
                         length = running.GetSectionControl()->GetLengthLabel()->GetLabel();
                         running.PostMessage(WM_COMMAND, IDCANCEL);
@@ -261,4 +261,88 @@ TEST(TrackEditor, SectionTypesAreCheckedAddedAndDeleted)
     EXPECT_EQ(L"Delete Section Type Straights", answers.Shown()[0].caption);
     EXPECT_EQ((tstring_list{L"Corners", L"Type (1)"}), track.GetDefaultSectionCategory()->GetSectionTypes());
     EXPECT_EQ((tstring_list{L"Corners", L"Type (1)"}), out->GetTypes());
+}
+
+// The name box refuses a name with ":" with its message and keeps the
+// dialog open; Enter then renames the section.
+TEST(TrackEditor, TheNameBoxRenamesTheSectionOnEnterAndRefusesAColon)
+{
+    CTrack track(L"Ring", nullptr);
+    Lap(track, true);
+    AddCategory(track, L"Default", {{L"A", 0.0f}, {L"B", 500.0f}}, {}, {{L"Out", L"A", L"B", {}}, {L"Back", L"B", L"A", {}}});
+    CTrackSection* out = SectionNamed(track, L"Out");
+    Editor dialog(&track, true);
+    MessageBoxAnswers answers({IDOK});
+    tstring refusedName;
+    auto type = [](const wchar_t* text) {
+        return [text](Editor& running) {
+            HWND box = running.GetSectionControl()->GetNameEdit()->GetHwnd();
+            ::SetFocus(box);
+            ::SendMessageW(box, EM_SETSEL, 0, -1);
+            modal::TypeText(text);
+            PressKey(VK_RETURN);
+        };
+    };
+    dialog.script = [&](Editor& running) { running.GetSectionControl()->SelectSection(out); };
+    dialog.steps = {type(L"Out:1"), [&](Editor&) { refusedName = out->GetName(); }, type(L"Outward"),
+                    [](Editor& running) { running.PostMessage(WM_COMMAND, IDCANCEL); }};
+    dialog.DoModal();
+    EXPECT_EQ(L"Out", refusedName);
+    ASSERT_EQ(1u, answers.Shown().size());
+    EXPECT_EQ(L"Section Properties", answers.Shown()[0].caption);
+    EXPECT_EQ(L"Track Section names must not contain the ':' character.", answers.Shown()[0].text);
+    EXPECT_EQ(L"Outward", out->GetName());
+}
+
+// New Category offers the first free category name and two sections from
+// 0 m and half the lap; OK adds it and selects its first section.
+TEST(TrackEditor, NewCategoryAddsTheOfferedCategoryAndSelectsItsFirstSection)
+{
+    CTrack track(L"Ring", nullptr);
+    Lap(track, true);
+    Editor dialog(&track, true);
+    CTrackSection* selected = nullptr;
+    dialog.script = [](Editor& running) {
+        PressWhenShown(L"New Section Category", IDOK);
+        Click(running.GetSectionControl()->GetNewCategoryButton()->GetHwnd());
+    };
+    dialog.steps = {[&](Editor& running) {
+        selected = running.GetSectionControl()->GetSelectedSection();
+        running.PostMessage(WM_COMMAND, IDCANCEL);
+    }};
+    dialog.DoModal();
+    CTrackSectionCat* category = track.FindSectionCategory(L"Section Category (1)");
+    ASSERT_NE(nullptr, category);
+    EXPECT_EQ((std::vector<float>{0.0f, 500.0f}), Positions(*category));
+    ASSERT_EQ(2u, category->GetSections().size());
+    EXPECT_EQ(category->GetSections().front(), selected);
+}
+
+// With two sections left, Delete on a section does nothing; on the category
+// it asks and removes the category.
+TEST(TrackEditor, TheLastTwoSectionsStayAndTheirCategoryIsDeletedAfterAsking)
+{
+    CTrack track(L"Ring", nullptr);
+    Lap(track, true);
+    AddCategory(track, L"Default", {{L"A", 0.0f}, {L"B", 500.0f}}, {}, {{L"Out", L"A", L"B", {}}, {L"Back", L"B", L"A", {}}});
+    Editor dialog(&track, true);
+    MessageBoxAnswers answers({IDYES});
+    size_t sectionsAfterDelete = 0;
+    dialog.script = [&](Editor& running) { running.GetSectionControl()->SelectSection(SectionNamed(track, L"Out")); };
+    dialog.steps = {
+        [](Editor& running) { Click(running.GetSectionControl()->GetDeleteButton()->GetHwnd()); },
+        [&](Editor& running) {
+            sectionsAfterDelete = track.GetDefaultSectionCategory()->GetSections().size();
+            running.GetSectionControl()->SelectCategory(track.GetDefaultSectionCategory());
+        },
+        [](Editor& running) { Click(running.GetSectionControl()->GetDeleteButton()->GetHwnd()); },
+        [](Editor& running) { running.PostMessage(WM_COMMAND, IDCANCEL); },
+    };
+    dialog.DoModal();
+    EXPECT_EQ(2u, sectionsAfterDelete);
+    ASSERT_EQ(1u, answers.Shown().size());
+    EXPECT_EQ(L"Delete Section Category Default", answers.Shown()[0].caption);
+    EXPECT_EQ(L"Are you sure you want to delete the Section Category Default ?", answers.Shown()[0].text);
+    EXPECT_TRUE(track.GetSectionCategories().empty());
+    EXPECT_EQ(nullptr, track.GetDefaultSectionCategory());
 }

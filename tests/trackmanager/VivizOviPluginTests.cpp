@@ -160,6 +160,18 @@ TEST_F(HostWithTrackManager, TheHostFindsThePluginByNameAndItNumbersNewTracks)
     ISession* session = reinterpret_cast<ISession*>(0x1234);
     EXPECT_FALSE(manager->CreateSession(nullptr, &session));
     EXPECT_EQ(nullptr, session);
+
+    // A track the project has no file of: a new track of the plug-in, named
+    // and saved into the project's track maps.
+    auto project = platform::MakeComObject<CProject>();
+    project->SetPath(tpath(folder.File(L"Zolder\\Project.vxlprj")));
+    ITrack* fresh = project->GetTrack(L"Zolder");
+    ASSERT_NE(nullptr, fresh);
+    EXPECT_STREQ(L"Zolder", fresh->GetName());
+    EXPECT_EQ(fresh, project->OpenTrack(L"Zolder"));
+    ASSERT_TRUE(manager->SaveTrack(fresh));
+    const std::string saved = ReadFileBytes(folder.File(L"Zolder\\Track Maps\\Zolder.vt2"));
+    EXPECT_EQ(static_cast<int>(Crc32(saved.data(), saved.size())), fresh->GetChecksum());
 }
 
 // The project's own track file first, the shared track-map folder's older

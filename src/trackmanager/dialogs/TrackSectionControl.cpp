@@ -360,7 +360,10 @@ void CTrackSectionControl::DeleteType()
 
 void CTrackSectionControl::Refuse(unsigned int message, CVxlEdit* edit)
 {
+    // The message box takes the focus from the box: that is no new entry.
+    m_refusing = true;
     RefuseInBox(GetHwnd(), GetLabel(), LoadResourceString(message), edit ? edit->GetHwnd() : nullptr);
+    m_refusing = false;
     if (edit && edit->GetHwnd()) ::SetFocus(edit->GetHwnd());
 }
 
@@ -527,7 +530,7 @@ int CTrackSectionControl::OnEndLabelEdit(INT_PTR, INT_PTR item, INT_PTR text)
 
 int CTrackSectionControl::OnNameReturn(INT_PTR, INT_PTR, INT_PTR)
 {
-    if (m_updating) return 0;
+    if (m_updating || m_refusing) return 0;
     Rename();
     if (m_nameEdit && m_nameEdit->GetHwnd()) {
         ::SendMessageW(m_nameEdit->GetHwnd(), EM_SETSEL, 0, -1);
@@ -538,7 +541,7 @@ int CTrackSectionControl::OnNameReturn(INT_PTR, INT_PTR, INT_PTR)
 
 int CTrackSectionControl::OnNameLeft(INT_PTR, INT_PTR, INT_PTR)
 {
-    if (!m_updating) Rename();
+    if (!m_updating && !m_refusing) Rename();
     return 0;
 }
 

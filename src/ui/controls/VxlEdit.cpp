@@ -159,6 +159,14 @@ bool CVxlEdit::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPAR
         case WM_CHAR:
             if (OnChar(wParam, lParam, result)) return true;
             break;
+        case WM_KEYDOWN:
+            // The edit control itself hands Enter on to the dialog's default
+            // button; the character still follows (ReturnEvent).
+            if (m_wantReturn.GetValue() && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+                result = 0;
+                return true;
+            }
+            break;
         case WM_GETDLGCODE:
             if (OnGetDlgCode(reinterpret_cast<const MSG*>(lParam), result)) return true;
             break;

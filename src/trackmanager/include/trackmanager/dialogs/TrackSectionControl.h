@@ -127,6 +127,7 @@ private:
     CDistanceUnit m_unit;
     int m_places = 2;
     bool m_updating = false;
+    bool m_refusing = false;
     std::vector<std::unique_ptr<Node>> m_nodes;   // the tree's item data
     std::unique_ptr<CUiFileLoader> m_loader;
     CVxlTree* m_tree = nullptr;   // the layout's controls
