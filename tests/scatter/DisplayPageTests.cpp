@@ -1,0 +1,109 @@
+// The scatter plot's display page in its properties dialog, driven by real
+// clicks and typing from a second thread: columns follow the tiling, the
+// trend-line and point groups enable each other, and an order typed as 9
+// reaches the plot as 6 and is drawn with it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+#include "ModalDialogs.h"
+#include "ScatterFixture.h"
+#include "scatter/regression/PlotRegression.h"
+
+using namespace modal;
+
+namespace {
+
+HWND Radio(HWND dialog, const wchar_t* label)
+{
+    return FindWindowOf(dialog, L"VxlCheckableButton", label);
+}
+
+// The enabled edit box of the dialog that shows exactly that text.
+HWND EnabledEdit(HWND dialog, const wchar_t* text)
+{
+    for (HWND edit : ChildrenOfClass(dialog, L"VxlEdit")) {
+        if (::IsWindowVisible(edit) && ::IsWindowEnabled(edit) && TextOf(edit) == text) return edit;
+    }
+    return nullptr;
+}
+
+void CloseIfOpen(HWND dialog)
+{
+    if (dialog && ::IsWindow(dialog) && ::IsWindowVisible(dialog)) ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+class DisplayPage : public ScatterSheet {
+protected:
+    void SetUp() override
+    {
+        ScatterSheet::SetUp();
+        log.Add("A", 10, std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8});
+        log.Add("B", 10, std::vector<float>{1, 4, 9, 16, 25, 36, 49, 64});
+        log.Add("C", 10, std::vector<float>{8, 7, 6, 5, 4, 3, 2, 1});
+        plot = AddPlot();
+        plot->SetXChannel(L"A");
+        plot->AddTraceForChannel(L"B");
+        plot->AddTraceForChannel(L"C");
+        plot->SetPlotTileMode(scatter::kTileOverlapped);
+        ShowRange(log.All());
+        CGraphPicture picture(plot);
+    }
+    int Run(const std::function<void()>& answer)
+    {
+        std::thread answering(answer);
+        const int result = plot->ShowProperties(plot->GetWindow());
+        answering.join();
+        return result;
+    }
+    CTestLog log{0.8e6};
+    CPlotControl* plot = nullptr;
+};
+
+} // namespace
+
+TEST_F(DisplayPage, GroupsEnableEachOtherAndAnOrderOfNineIsDrawnAsSix)
+{
+    bool columnsFollowTiling = false, trendGroupOff = false, sizesOff = false;
+    const int result = Run([&] {
+        HWND dialog = WaitForDialog(L"Scatter Plot Properties");
+        if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+        HWND tiled = Radio(dialog, L"Tile&d");
+        WaitUntil([&] { return tiled && ::IsWindowVisible(tiled); });
+        Click(tiled);
+        // Two Y channels and automatic columns: two columns.
+        columnsFollowTiling = WaitUntil([&] { return Checked(tiled) && FindWindowOf(dialog, L"VxlEdit", L"2"); });
+        Click(Radio(dialog, L"Points"));
+        trendGroupOff = WaitUntil([&] { return !::IsWindowEnabled(Radio(dialog, L"Polynomial :")); });
+        Click(Radio(dialog, L"&Point"));
+        sizesOff = WaitUntil([&] { return !::IsWindowEnabled(Radio(dialog, L"Lar&ge")); });
+        Click(Radio(dialog, L"C&ircle"));
+        Click(Radio(dialog, L"P&oints and Trend Line"));
+        Click(Radio(dialog, L"Polynomial :"));
+        HWND order = nullptr;
+        WaitUntil([&] { return (order = EnabledEdit(dialog, L"2")) != nullptr; });
+        if (order) {
+            ReplaceText(order, L"9");
+            WaitUntil([&] { return TextOf(order) == L"9"; });
+        }
+        Click(FindWindowOf(dialog, L"VxlButton", L"&OK"));
+        WaitGone(dialog);
+        CloseIfOpen(dialog);
+    });
+    EXPECT_EQ(IDOK, result);
+    EXPECT_TRUE(columnsFollowTiling);
+    EXPECT_TRUE(trendGroupOff);
+    EXPECT_TRUE(sizesOff);
+    EXPECT_EQ(scatter::kTileTiled, plot->GetTileMode());
+    EXPECT_EQ(scatter::kPointsAndTrendLine, plot->GetLinePointMode());
+    int type = -1, order = -1;
+    plot->GetRegression(type, order);
+    EXPECT_EQ(scatter::kRegressionPolynomial, type);
+    EXPECT_EQ(6, order);
+    CGraphPicture picture(plot);
+    auto* polynomial = dynamic_cast<CPlotTrace::CPolynomialRegression*>(plot->GetTraceList().front()->GetRegression());
+    ASSERT_NE(nullptr, polynomial);
+    EXPECT_EQ(6, polynomial->GetOrder());
+    EXPECT_TRUE(polynomial->IsFitted());
+}
