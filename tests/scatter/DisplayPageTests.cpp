@@ -29,11 +29,6 @@ HWND EnabledEdit(HWND dialog, const wchar_t* text)
     return nullptr;
 }
 
-void CloseIfOpen(HWND dialog)
-{
-    if (dialog && ::IsWindow(dialog) && ::IsWindowVisible(dialog)) ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-}
-
 class DisplayPage : public ScatterSheet {
 protected:
     void SetUp() override
@@ -50,13 +45,7 @@ protected:
         ShowRange(log.All());
         CGraphPicture picture(plot);
     }
-    int Run(const std::function<void()>& answer)
-    {
-        std::thread answering(answer);
-        const int result = plot->ShowProperties(plot->GetWindow());
-        answering.join();
-        return result;
-    }
+    int Run(const std::function<void()>& answer) { return RunProperties(plot, answer); }
     CTestLog log{0.8e6};
     CPlotControl* plot = nullptr;
 };
@@ -69,8 +58,9 @@ TEST_F(DisplayPage, GroupsEnableEachOtherAndAnOrderOfNineIsDrawnAsSix)
     const int result = Run([&] {
         HWND dialog = WaitForDialog(L"Scatter Plot Properties");
         if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
-        HWND tiled = Radio(dialog, L"Tile&d");
-        WaitUntil([&] { return tiled && ::IsWindowVisible(tiled); });
+        PressKey(VK_TAB, VK_CONTROL);   // from the Channels page to the Display page
+        HWND tiled = nullptr;
+        WaitUntil([&] { return (tiled = Radio(dialog, L"Tile&d")) && ::IsWindowVisible(tiled); });
         Click(tiled);
         // Two Y channels and automatic columns: two columns.
         columnsFollowTiling = WaitUntil([&] { return Checked(tiled) && FindWindowOf(dialog, L"VxlEdit", L"2"); });

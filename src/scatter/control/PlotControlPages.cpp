@@ -1,5 +1,6 @@
 // The scatter plot's properties dialog.
 #include "scatter/control/PlotControl.h"
+#include "scatter/pages/PlotAxisPP.h"
 #include "scatter/pages/PlotDisplayPP.h"
 #include "ui/dialogs/VxlPagedDialog.h"
 
@@ -11,6 +12,7 @@ constexpr int kHelpId = 35;
 void CPlotControl::AddPropertyPages(CVxlPagedDialog* dialog)
 {
     CTiledGraphCtrl::AddPropertyPages(dialog);
+    dialog->AddPage(new CPlotAxisPP(this));
     dialog->AddPage(new CPlotDisplayPP(this));
     dialog->SetLabel(FormatResourceString(kPropertiesTitle, GetTypeDisplayName().c_str()).c_str());
     dialog->SetHelpId(kHelpId);
