@@ -88,3 +88,38 @@ TEST_F(AxisPage, AChannelAddedThroughTheSelectDialogReachesThePlotOnOk)
     CGraphPicture picture(plot);
     EXPECT_EQ(8, plot->GetTraceList().front()->GetValidPointCount());
 }
+
+TEST_F(AxisPage, TheHeadingRowEditsTheCommonYScaleInItsGroupDialog)
+{
+    plot->SetYScaleMode(scatter::kScaleManual);
+    plot->SetYScaleMin(-3);
+    plot->SetYScaleMax(70);
+    std::wstring steps;
+    const int result = Run([&] {
+        HWND dialog = WaitForDialog(L"Scatter Plot Properties");
+        if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+        HWND channels = nullptr;
+        WaitUntil([&] { return (channels = FindWindowOf(dialog, L"VxlListView")) && RowCount(channels) == 2; });
+        // The heading shows the manual limits; the channel rows show none.
+        if (channels && ListText(channels, 0, 1) == L"Manual" && ListText(channels, 0, 2) == L"-3.00" &&
+            ListText(channels, 1, 2).empty())
+            steps += L"manual ";
+        if (WaitUntil([&] { return ::IsWindowEnabled(Button(dialog, L"&Edit...")) != FALSE; })) steps += L"editable ";
+        Click(Button(dialog, L"&Edit..."));
+        HWND group = WaitForDialog(L"Group Properties");
+        if (group) {
+            steps += L"opened ";
+            Click(Button(group, L"&OK"));
+            WaitGone(group);
+            CloseIfOpen(group);
+        }
+        Click(Button(dialog, L"&OK"));
+        WaitGone(dialog);
+        CloseIfOpen(dialog);
+    });
+    EXPECT_EQ(IDOK, result);
+    EXPECT_EQ(L"manual editable opened ", steps);
+    EXPECT_EQ(scatter::kScaleManual, plot->GetYScaleMode());
+    EXPECT_FLOAT_EQ(-3, plot->GetYScaleMin());
+    EXPECT_FLOAT_EQ(70, plot->GetYScaleMax());
+}

@@ -63,7 +63,12 @@ inline bool AddThroughSelectDialog(HWND page, const wchar_t* channel)
     Click(Button(page, L"&Add..."));
     HWND select = WaitForDialog(L"Select Channel");
     HWND tree = nullptr;
-    WaitUntil([&] { return select && (tree = FindWindowOf(select, L"VxlTree")) != nullptr; });
+    // The dialog shown in its place and its tree filled before the click.
+    WaitUntil([&] {
+        return select && ::IsWindowVisible(select) && (tree = FindWindowOf(select, L"VxlTree")) != nullptr &&
+               ::IsWindowVisible(tree) && ::SendMessageW(tree, TVM_GETCOUNT, 0, 0) > 0;
+    });
+    ::Sleep(100);
     const bool picked = ClickNode(tree, channel);
     if (picked) Click(Button(select, L"&OK"));
     WaitGone(select);

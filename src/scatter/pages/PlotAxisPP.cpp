@@ -13,6 +13,7 @@
 #include "display/editors/ScaleCtrl.h"
 #include "display/rangekey/RangeKey.h"
 #include "scatter/control/PlotControl.h"
+#include "scatter/pages/PlotAxisDialog.h"
 #include "scatter/traces/PlotMainTrace.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlCheckBox.h"
@@ -96,10 +97,8 @@ private:
 class CPlotAxisPP::CPlotAxisRow : public CGraphChannelsListView::CAxisRow {
 public:
     explicit CPlotAxisRow(CPlotAxisPP* page) : m_page(page) {}
-    // The common Y scale keeps the plot's setting: its group dialog is not
-    // offered, so the heading row allows nothing.
-    bool CanDo(int) override { return false; }
-    bool Edit(HWND) override { return false; }
+    bool CanDo(int commands) override { return commands == CGraphChannelsListView::kEdit; }
+    bool Edit(HWND owner) override { return m_page->EditAxis(owner); }
     bool Add() override { return m_page->AddChannels(); }
     bool Remove() override { return false; }
     bool MoveUp() override { return false; }
@@ -287,22 +286,9 @@ void CPlotAxisPP::RefillList()
         m_list->GetColumns()->AddColumn(new CVxlListViewColumn(L"Max", CVxlListViewColumn::kFixed, 50));
         m_list->UpdateColumns();
     }
-    int decimals = 0;
-    for (const auto& entry : m_entries) {
-        CChannel* channel = FindEntryChannel(entry.get());
-        if (channel && channel->GetDescriptor()) decimals = std::max(decimals, channel->GetDescriptor()->GetDisplayDPS());
-    }
+    const int decimals = GetDecimals();
     float overallMin = kNoMinimum, overallMax = kNoMaximum;
-    for (const auto& entry : m_entries) {
-        float low = 0, high = 0;
-        int flags = 0;
-        if (CalcEntryRange(m_control, FindEntryChannel(entry.get()), entry->channel, m_yScaleMode, m_yScaleMin, m_yScaleMax,
-                           low, high, flags)) {
-            overallMin = std::min(overallMin, low);
-            overallMax = std::max(overallMax, high);
-        }
-    }
-    const bool overall = overallMin < kNoMinimum && overallMax > kNoMaximum;
+    const bool overall = CalcAxisRange(m_yScaleMode, overallMin, overallMax);
     m_rows.push_back(std::make_unique<CPlotAxisRow>(this));
     int selected = 0;
     const tstring heading = LoadResourceString(kDefaultGroup);
@@ -416,6 +402,46 @@ void CPlotAxisPP::OnButton(int command)
     if (!done) return;
     RefillList();
     UpdateButtons();
+}
+
+int CPlotAxisPP::GetDecimals() const
+{
+    int decimals = 0;
+    for (const auto& entry : m_entries) {
+        CChannel* channel = FindEntryChannel(entry.get());
+        if (channel && channel->GetDescriptor()) decimals = std::max(decimals, channel->GetDescriptor()->GetDisplayDPS());
+    }
+    return decimals;
+}
+
+bool CPlotAxisPP::CalcAxisRange(int mode, float& minimum, float& maximum) const
+{
+    bool found = false;
+    for (const auto& entry : m_entries) {
+        float low = 0, high = 0;
+        int flags = 0;
+        if (!CalcEntryRange(m_control, FindEntryChannel(entry.get()), entry->channel, mode, m_yScaleMin, m_yScaleMax, low,
+                            high, flags))
+            continue;
+        minimum = std::min(minimum, low);
+        maximum = std::max(maximum, high);
+        found = true;
+    }
+    return found;
+}
+
+void CPlotAxisPP::SetYScale(int mode, float minimum, float maximum)
+{
+    m_yScaleMode = mode;
+    if (mode != kScaleManual) return;
+    m_yScaleMin = minimum;
+    m_yScaleMax = maximum;
+}
+
+bool CPlotAxisPP::EditAxis(HWND owner)
+{
+    CPlotAxisDialog dialog(this);
+    return dialog.DoModal(owner) == IDOK;
 }
 
 bool CPlotAxisPP::AddChannels()

@@ -50,6 +50,21 @@ public:
     COLORREF GetEntryColor(const PlotChannelEntry* entry) const;
     int IndexOf(const PlotChannelEntry* entry) const;
     void SetCurrentEntry(PlotChannelEntry* entry) { m_current = entry; }
+    // The common Y scale being edited.
+    void GetYScale(int& mode, float& minimum, float& maximum) const
+    {
+        mode = m_yScaleMode;
+        minimum = m_yScaleMin;
+        maximum = m_yScaleMax;
+    }
+    void SetYScale(int mode, float minimum, float maximum);
+    // The widest range of the entries' channels on a scale of that mode;
+    // false when no channel gives one.
+    bool CalcAxisRange(int mode, float& minimum, float& maximum) const;
+    // The largest display decimals among the entries' channels.
+    int GetDecimals() const;
+    // Opens the Y scale's dialog; true on OK.
+    bool EditAxis(HWND owner);
 
 private:
     void OnButton(int commands);
