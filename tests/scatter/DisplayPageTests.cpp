@@ -58,7 +58,9 @@ TEST_F(DisplayPage, GroupsEnableEachOtherAndAnOrderOfNineIsDrawnAsSix)
     const int result = Run([&] {
         HWND dialog = WaitForDialog(L"Scatter Plot Properties");
         if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
-        PressKey(VK_TAB, VK_CONTROL);   // from the Channels page to the Display page
+        // From the Channels page past the Colour Channel page to the Display page.
+        PressKey(VK_TAB, VK_CONTROL);
+        PressKey(VK_TAB, VK_CONTROL);
         HWND tiled = nullptr;
         WaitUntil([&] { return (tiled = Radio(dialog, L"Tile&d")) && ::IsWindowVisible(tiled); });
         Click(tiled);
@@ -96,4 +98,35 @@ TEST_F(DisplayPage, GroupsEnableEachOtherAndAnOrderOfNineIsDrawnAsSix)
     ASSERT_NE(nullptr, polynomial);
     EXPECT_EQ(6, polynomial->GetOrder());
     EXPECT_TRUE(polynomial->IsFitted());
+}
+
+TEST_F(DisplayPage, SwitchingTheColourChannelOffDisablesTheColourLegendAtOnce)
+{
+    plot->SetZChannel(L"C");
+    plot->SetShowGradient(true);
+    bool enabledFirst = false, disabledAfter = false;
+    const int result = Run([&] {
+        HWND dialog = WaitForDialog(L"Scatter Plot Properties");
+        if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+        PressKey(VK_TAB, VK_CONTROL);   // the Colour Channel page
+        HWND enable = nullptr;
+        WaitUntil([&] { return (enable = Radio(dialog, L"&Enable Colour Channel")) && ::IsWindowVisible(enable); });
+        PressKey(VK_TAB, VK_CONTROL);   // the Display page
+        HWND legend = nullptr;
+        WaitUntil([&] { return (legend = Radio(dialog, L"Show Colo&ur Channel Legend")) && ::IsWindowVisible(legend); });
+        enabledFirst = legend && ::IsWindowEnabled(legend);
+        PressKey(VK_TAB, VK_CONTROL);   // round past the Channels page
+        PressKey(VK_TAB, VK_CONTROL);   // to the Colour Channel page again
+        WaitUntil([&] { return enable && ::IsWindowVisible(enable); });
+        Click(enable);
+        WaitUntil([&] { return !Checked(enable); });
+        disabledAfter = WaitUntil([&] { return legend && !::IsWindowEnabled(legend); });
+        Click(FindWindowOf(dialog, L"VxlButton", L"Cancel"));
+        WaitGone(dialog);
+        CloseIfOpen(dialog);
+    });
+    EXPECT_EQ(IDCANCEL, result);
+    EXPECT_TRUE(enabledFirst);
+    EXPECT_TRUE(disabledAfter);
+    EXPECT_TRUE(plot->GetShowGradient());
 }

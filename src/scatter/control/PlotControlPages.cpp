@@ -1,6 +1,7 @@
 // The scatter plot's properties dialog.
 #include "scatter/control/PlotControl.h"
 #include "scatter/pages/PlotAxisPP.h"
+#include "scatter/pages/PlotColorPP.h"
 #include "scatter/pages/PlotDisplayPP.h"
 #include "ui/dialogs/VxlPagedDialog.h"
 
@@ -13,6 +14,7 @@ void CPlotControl::AddPropertyPages(CVxlPagedDialog* dialog)
 {
     CTiledGraphCtrl::AddPropertyPages(dialog);
     dialog->AddPage(new CPlotAxisPP(this));
+    dialog->AddPage(new CPlotColorPP(this));
     dialog->AddPage(new CPlotDisplayPP(this));
     dialog->SetLabel(FormatResourceString(kPropertiesTitle, GetTypeDisplayName().c_str()).c_str());
     dialog->SetHelpId(kHelpId);
