@@ -13,9 +13,12 @@ constexpr int kHelpId = 35;
 void CPlotControl::AddPropertyPages(CVxlPagedDialog* dialog)
 {
     CTiledGraphCtrl::AddPropertyPages(dialog);
-    dialog->AddPage(new CPlotAxisPP(this));
+    auto* axis = new CPlotAxisPP(this);
+    auto* display = new CPlotDisplayPP(this);
+    display->SetAxisPage(axis);
+    dialog->AddPage(axis);
     dialog->AddPage(new CPlotColorPP(this));
-    dialog->AddPage(new CPlotDisplayPP(this));
+    dialog->AddPage(display);
     dialog->SetLabel(FormatResourceString(kPropertiesTitle, GetTypeDisplayName().c_str()).c_str());
     dialog->SetHelpId(kHelpId);
 }

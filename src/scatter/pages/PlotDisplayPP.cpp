@@ -4,6 +4,7 @@
 
 #include "display/editors/EditorAction.h"
 #include "scatter/control/PlotControl.h"
+#include "scatter/pages/PlotAxisPP.h"
 #include "ui/controls/VxlCheckBox.h"
 #include "ui/controls/VxlComboBox.h"
 #include "ui/controls/VxlIntEdit.h"
@@ -66,7 +67,8 @@ CPlotDisplayPP::CPlotDisplayPP(CPlotControl* control, const wchar_t* layout)
 
 int CPlotDisplayPP::GetAutoColumnCount()
 {
-    return m_plot->GetTraceCount() > 1 ? 2 : 1;
+    const int channels = m_axisPage ? m_axisPage->GetEntryCount() : m_plot->GetTraceCount();
+    return channels > 1 ? 2 : 1;
 }
 
 void CPlotDisplayPP::OnInitPage()

@@ -5,6 +5,7 @@
 // their own layout, which may leave out the trend-line and join controls.
 #include "scatter/pages/GraphDisplayPP.h"
 
+class CPlotAxisPP;
 class CPlotControl;
 class CVxlComboBox;
 class CVxlIntEdit;
@@ -19,11 +20,14 @@ class CPlotDisplayPP : public CGraphDisplayPP {
 public:
     explicit CPlotDisplayPP(CPlotControl* control, const wchar_t* layout = nullptr);
 
+    // The channels page, whose Y channel list sets the automatic columns.
+    void SetAxisPage(CPlotAxisPP* page) { m_axisPage = page; }
     void OnInitPage() override;
     void ApplyToControl() override;
     void OnDialogNotify(INT_PTR code, INT_PTR value) override;
     virtual void UpdateEnableState();
-    // 2 when the plot has more than one Y channel, else 1.
+    // 2 when the channels page (or, without one, the plot) lists more than
+    // one Y channel, else 1.
     virtual int GetAutoColumnCount();
 
 private:
@@ -34,7 +38,8 @@ private:
     }
     void OnTilingClicked();
 
-    CPlotControl* m_plot;              // not owned
+    CPlotControl* m_plot;                // not owned
+    CPlotAxisPP* m_axisPage = nullptr;   // not owned
     bool m_colorChannel = false;
     CVxlRadioButton *m_tileAll, *m_tileAverage, *m_tileChannels;
     CVxlCheckBox* m_tileAllActive;
