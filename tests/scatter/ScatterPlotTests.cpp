@@ -281,3 +281,40 @@ TEST_F(ScatterSheet, AVersionOneChunkLoads)
     EXPECT_FLOAT_EQ(2, plot->GetYScaleMax());
     EXPECT_TRUE(plot->GetLinkZoom());
 }
+
+TEST_F(ScatterSheet, TheReferenceRangeGetsAnOverlayTraceOfItsOwnSamples)
+{
+    CTestLog log(10e6);
+    std::vector<float> x(100), y(100);
+    for (int j = 0; j < 100; ++j) {
+        x[j] = static_cast<float>(j);
+        y[j] = static_cast<float>(j < 50 ? j % 10 : 100 + j % 10);
+    }
+    log.Add("X", 10, x);
+    log.Add("Y", 10, y);
+    CRange* first = log.Lap(0, 4.9e6, L"First");
+    CRange* second = log.Lap(5e6, 9.9e6, L"Second");
+    CPlotControl* plot = AddPlot();
+    plot->SetXChannel(L"X");
+    plot->AddTraceForChannel(L"Y");
+    plot->SetYScaleMode(scatter::kScaleData);
+    data->SetReference({second});
+    ShowRange(first);
+    CGraphPicture picture(plot);
+    CPlotMainTrace* trace = plot->GetTraceList().front().get();
+    ASSERT_TRUE(plot->ShowsOverlays());
+    ASSERT_EQ(1, trace->GetOverlayCount());
+    CPlotOverlayTrace* overlay = trace->FindOverlay(second);
+    ASSERT_NE(nullptr, overlay);
+    EXPECT_EQ(1, overlay->GetOverlayIndex());
+    // Each range's own samples: 50 of the first lap, 50 of the second.
+    EXPECT_EQ(50, trace->GetValidPointCount());
+    EXPECT_EQ(50, overlay->GetValidPointCount());
+    EXPECT_FLOAT_EQ(50, overlay->GetPoints().points.front().x);
+    EXPECT_FLOAT_EQ(100, overlay->GetPoints().points.front().y);
+    // The Y scale covers the reference's values as well.
+    float low = 0, high = 0;
+    plot->GetVertTicks()->GetRange(low, high);
+    EXPECT_FLOAT_EQ(0, low);
+    EXPECT_FLOAT_EQ(109, high);
+}
