@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "GaugeFixture.h"
+#include "ChannelTrees.h"
+#include "../display/TestProfileHost.h"
 #include "ModalDialogs.h"
 #include "data/ChannelProfile.h"
 #include "gauges/BarGauge.h"
@@ -72,27 +74,6 @@ void Finish(HWND dialog, const wchar_t* button)
     WaitGone(dialog);
     CloseIfOpen(dialog);
 }
-
-// The channels of the test's log, as a session's profile offers them.
-class CLogProfile : public CChannelProfile {
-public:
-    explicit CLogProfile(CDataSource* source) : m_source(source) {}
-    CDataSource* GetActiveDataSource() const override { return m_source; }
-    std::vector<CDataSource*> GetAttachedDataSources() const override { return {m_source}; }
-
-private:
-    CDataSource* m_source;   // not owned
-};
-
-// Above the tree's root: hands its containers the profile, and leaves the
-// root the root.
-class CProfileHost : public CTestRoot {
-public:
-    IControlContainer* GetRootContainer() override { return root; }
-    CChannelProfile* GetChannelProfile() override { return profile; }
-    IControlContainer* root = nullptr;
-    CChannelProfile* profile = nullptr;
-};
 
 class Pages : public GaugeSheet {
 protected:
@@ -345,50 +326,6 @@ TEST_F(Pages, TheWheelsPolarityColourAndBandingChangeOnOkOnly)
     }
 }
 
-// The row of a list view whose first cell starts with the text, or -1.
-int RowStartingWith(HWND list, const std::wstring& text)
-{
-    const int count = list ? static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)) : 0;
-    for (int row = 0; row < count; ++row) {
-        if (ListText(list, row, 0).rfind(text, 0) == 0) return row;
-    }
-    return -1;
-}
-
-// The first node, depth first, whose text starts with the text (each node
-// on the way expanded), or none.
-HTREEITEM NodeStartingWith(HWND tree, HTREEITEM first, const std::wstring& text)
-{
-    for (HTREEITEM item = first; item;
-         item = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
-        if (TreeItemText(tree, item).rfind(text, 0) == 0) return item;
-        ::SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
-        auto* child = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
-        if (HTREEITEM found = NodeStartingWith(tree, child, text)) return found;
-    }
-    return nullptr;
-}
-
-// A real click on the first node of a channel tree that starts with the
-// text; false when there is none.
-bool ClickNode(HWND tree, const std::wstring& text)
-{
-    auto* root = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
-    HTREEITEM node = tree ? NodeStartingWith(tree, root, text) : nullptr;
-    if (!node) return false;
-    ::SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(node));
-    RECT r{};
-    *reinterpret_cast<HTREEITEM*>(&r) = node;
-    if (!::SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r))) return false;
-    ClickAt(tree, POINT{r.left + 4, (r.top + r.bottom) / 2});
-    return WaitUntil([&] { return ::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0) == reinterpret_cast<LRESULT>(node); });
-}
-
-int RowCount(HWND list)
-{
-    return static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-}
-
 TEST_F(Pages, TheListsChannelsAreAddedRemovedAndMovedOnOkOnly)
 {
     log.Add("Rpm", 100, std::vector<float>(1000, 1.0f));
@@ -422,13 +359,7 @@ TEST_F(Pages, TheListsChannelsAreAddedRemovedAndMovedOnOkOnly)
                 buttonsAtEnds = buttonsAtEnds && !::IsWindowEnabled(up) && !::IsWindowEnabled(down) &&
                                 ::IsWindowEnabled(Button(dialog, L"&Remove"));
                 // Throttle added from the channel selection.
-                Click(Button(dialog, L"&Add..."));
-                HWND select = WaitForDialog(L"Select Channel");
-                HWND tree = nullptr;
-                WaitUntil([&] { return select && (tree = FindWindowOf(select, L"VxlTree")) != nullptr; });
-                if (ClickNode(tree, L"Throttle")) Click(Button(select, L"&OK"));
-                WaitGone(select);
-                CloseIfOpen(select);
+                AddThroughSelectDialog(dialog, L"Throttle");
                 if (WaitUntil([&] { return RowCount(channels) == 2 && RowStartingWith(channels, L"Throttle") == 1; }))
                     steps += L"added ";
                 // A click on Throttle's check image hides it; on its text only

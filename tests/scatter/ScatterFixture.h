@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <thread>
 
 #include "GraphFixture.h"
 #include "scatter/control/PlotControl.h"
@@ -58,6 +60,23 @@ protected:
         plot->SetYScaleMax(y1);
     }
 };
+
+// The plot's properties dialog, answered by the function from a second
+// thread; the dialog's result.
+inline int RunProperties(CPlotControl* plot, const std::function<void()>& answer)
+{
+    std::thread answering(answer);
+    const int result = plot->ShowProperties(plot->GetWindow());
+    answering.join();
+    return result;
+}
+
+// Closes a dialog still open when the answers ran out, so that a failing
+// test ends.
+inline void CloseIfOpen(HWND dialog)
+{
+    if (dialog && ::IsWindow(dialog) && ::IsWindowVisible(dialog)) ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+}
 
 inline void SavePlot(CPlotControl* plot, CMemBlobStream& stream)
 {

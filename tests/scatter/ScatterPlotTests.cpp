@@ -281,3 +281,77 @@ TEST_F(ScatterSheet, AVersionOneChunkLoads)
     EXPECT_FLOAT_EQ(2, plot->GetYScaleMax());
     EXPECT_TRUE(plot->GetLinkZoom());
 }
+
+TEST_F(ScatterSheet, TheReferenceRangeGetsAnOverlayTraceOfItsOwnSamples)
+{
+    CTestLog log(10e6);
+    std::vector<float> x(100), y(100);
+    for (int j = 0; j < 100; ++j) {
+        x[j] = static_cast<float>(j);
+        y[j] = static_cast<float>(j < 50 ? j % 10 : 100 + j % 10);
+    }
+    log.Add("X", 10, x);
+    log.Add("Y", 10, y);
+    CRange* first = log.Lap(0, 4.9e6, L"First");
+    CRange* second = log.Lap(5e6, 9.9e6, L"Second");
+    CPlotControl* plot = AddPlot();
+    plot->SetXChannel(L"X");
+    plot->AddTraceForChannel(L"Y");
+    plot->SetYScaleMode(scatter::kScaleData);
+    data->SetReference({second});
+    ShowRange(first);
+    CGraphPicture picture(plot);
+    CPlotMainTrace* trace = plot->GetTraceList().front().get();
+    ASSERT_TRUE(plot->ShowsOverlays());
+    ASSERT_EQ(1, trace->GetOverlayCount());
+    CPlotOverlayTrace* overlay = trace->FindOverlay(second);
+    ASSERT_NE(nullptr, overlay);
+    EXPECT_EQ(1, overlay->GetOverlayIndex());
+    // Each range's own samples: 50 of the first lap, 50 of the second.
+    EXPECT_EQ(50, trace->GetValidPointCount());
+    EXPECT_EQ(50, overlay->GetValidPointCount());
+    EXPECT_FLOAT_EQ(50, overlay->GetPoints().points.front().x);
+    EXPECT_FLOAT_EQ(100, overlay->GetPoints().points.front().y);
+    // The Y scale covers the reference's values as well.
+    float low = 0, high = 0;
+    plot->GetVertTicks()->GetRange(low, high);
+    EXPECT_FLOAT_EQ(0, low);
+    EXPECT_FLOAT_EQ(109, high);
+}
+
+TEST_F(ScatterSheet, TheAverageTracePairsXWithTheMeanOfTheYChannelsEachAtItsDelay)
+{
+    CTestLog log(2e6);
+    std::vector<float> x(20), y1(20), y2(10);
+    for (int j = 0; j < 20; ++j) {
+        x[j] = static_cast<float>(j);
+        y1[j] = static_cast<float>(10 * j);
+    }
+    for (int j = 0; j < 10; ++j) y2[j] = static_cast<float>(1000 + j);   // the first second only
+    log.Add("X", 10, x);
+    log.Add("Y1", 10, y1);
+    log.Add("Y2", 10, y2);
+    CPlotControl* plot = AddPlot();
+    plot->SetXChannel(L"X");
+    plot->AddTraceForChannel(L"Y1");
+    plot->AddTraceForChannel(L"Y2");
+    plot->GetTraceList()[1]->SetYDelay(100000);   // Y2 read a sample later
+    plot->SetPlotTileMode(scatter::kTileAverage);
+    ShowRange(log.All());
+    CGraphPicture picture(plot);
+    CPlotAvMainTrace* average = plot->GetAverageTrace();
+    ASSERT_NE(nullptr, average);
+    const std::vector<PlotPoint>& points = average->GetPoints().points;
+    ASSERT_EQ(20u, points.size());
+    // At sample 3: (Y1(0.3 s) + Y2(0.4 s)) / 2; from 0.9 s Y2 has no value.
+    EXPECT_FLOAT_EQ(3, points[3].x);
+    EXPECT_FLOAT_EQ((30 + 1004) / 2.0f, points[3].y);
+    EXPECT_FLOAT_EQ(120, points[12].y);
+    float value = 0;
+    ASSERT_TRUE(average->GetYValue(300000, value));
+    EXPECT_FLOAT_EQ((30 + 1004) / 2.0f, value);
+    EXPECT_EQ(L"Average(Y1, Y2)", plot->GetAverageKeyText());
+    auto* line = dynamic_cast<CPlotTrace::CLinearRegression*>(average->GetRegression());
+    ASSERT_NE(nullptr, line);
+    EXPECT_EQ(0u, line->GetEquationText().find(L"'Average' = "));
+}

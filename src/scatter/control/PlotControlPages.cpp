@@ -1,6 +1,8 @@
 // The scatter plot's properties dialog.
 #include "scatter/control/PlotControl.h"
-#include "scatter/pages/GraphDisplayPP.h"
+#include "scatter/pages/PlotAxisPP.h"
+#include "scatter/pages/PlotColorPP.h"
+#include "scatter/pages/PlotDisplayPP.h"
 #include "ui/dialogs/VxlPagedDialog.h"
 
 namespace {
@@ -11,7 +13,12 @@ constexpr int kHelpId = 35;
 void CPlotControl::AddPropertyPages(CVxlPagedDialog* dialog)
 {
     CTiledGraphCtrl::AddPropertyPages(dialog);
-    dialog->AddPage(new CGraphDisplayPP(this));
+    auto* axis = new CPlotAxisPP(this);
+    auto* display = new CPlotDisplayPP(this);
+    display->SetAxisPage(axis);
+    dialog->AddPage(axis);
+    dialog->AddPage(new CPlotColorPP(this));
+    dialog->AddPage(display);
     dialog->SetLabel(FormatResourceString(kPropertiesTitle, GetTypeDisplayName().c_str()).c_str());
     dialog->SetHelpId(kHelpId);
 }

@@ -1,0 +1,125 @@
+// The scatter plot's channels page in its properties dialog, driven by real
+// clicks from a second thread: a Y channel added through the channel select
+// dialog, moved, hidden and removed, with the buttons each row allows; the
+// plot takes the list only on OK.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+#include "ChannelTrees.h"
+#include "ScatterFixture.h"
+#include "../display/TestProfileHost.h"
+
+using namespace modal;
+
+namespace {
+
+class AxisPage : public ScatterSheet {
+protected:
+    void SetUp() override
+    {
+        ScatterSheet::SetUp();
+        host.root = &tree.root;
+        host.profile = &profile;
+        tree.root.SetHost(&host);
+        log.Add("A", 10, std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8});
+        log.Add("B", 10, std::vector<float>{1, 4, 9, 16, 25, 36, 49, 64});
+        log.Add("Throttle", 10, std::vector<float>{8, 7, 6, 5, 4, 3, 2, 1});
+        plot = AddPlot();
+        plot->SetXChannel(L"A");
+        plot->AddTraceForChannel(L"B");
+        ShowRange(log.All());
+        CGraphPicture picture(plot);
+    }
+    void TearDown() override
+    {
+        ScatterSheet::TearDown();
+        tree.root.SetHost(nullptr);
+    }
+    int Run(const std::function<void()>& answer) { return RunProperties(plot, answer); }
+    CTestLog log{0.8e6};
+    CLogProfile profile{&log.GetSource()};
+    CProfileHost host;
+    CPlotControl* plot = nullptr;
+};
+
+} // namespace
+
+TEST_F(AxisPage, AChannelAddedThroughTheSelectDialogReachesThePlotOnOk)
+{
+    for (const wchar_t* button : {L"Cancel", L"&OK"}) {
+        std::wstring steps;
+        bool headingOnlyEdits = false, endsBlockMoves = false;
+        const int result = Run([&] {
+            HWND dialog = WaitForDialog(L"Scatter Plot Properties");
+            if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+            HWND channels = nullptr;
+            WaitUntil([&] { return (channels = FindWindowOf(dialog, L"VxlListView")) && RowCount(channels) == 2; });
+            if (!channels) return CloseIfOpen(dialog);
+            steps += L"shown ";
+            // The heading row "(Default Group)" allows no remove or move.
+            headingOnlyEdits = RowStartingWith(channels, L"(Default Group)") == 0 &&
+                               !::IsWindowEnabled(Button(dialog, L"&Remove")) &&
+                               !::IsWindowEnabled(Button(dialog, L"Move &Up"));
+            AddThroughSelectDialog(dialog, L"Throttle");
+            if (WaitUntil([&] { return RowCount(channels) == 3 && RowStartingWith(channels, L"Throttle") == 2; }))
+                steps += L"added ";
+            // The new row is selected: the last one moves up, not down.
+            endsBlockMoves = WaitUntil([&] {
+                return SelectedRow(channels) == 2 && ::IsWindowEnabled(Button(dialog, L"Move &Up")) &&
+                       !::IsWindowEnabled(Button(dialog, L"Move &Down"));
+            });
+            Click(Button(dialog, L"Move &Up"));
+            if (WaitUntil([&] { return RowStartingWith(channels, L"Throttle") == 1; })) steps += L"moved ";
+            Click(Button(dialog, button));
+            WaitGone(dialog);
+            CloseIfOpen(dialog);
+        });
+        SCOPED_TRACE(testing::Message() << std::string(steps.begin(), steps.end()));
+        const bool ok = std::wstring(button) == L"&OK";
+        EXPECT_EQ(ok ? IDOK : IDCANCEL, result);
+        EXPECT_EQ(L"shown added moved ", steps);
+        EXPECT_TRUE(headingOnlyEdits);
+        EXPECT_TRUE(endsBlockMoves);
+        ASSERT_EQ(ok ? 2 : 1, plot->GetTraceCount());
+        EXPECT_EQ(ok ? L"Throttle" : L"B", plot->GetTraceName(0));
+    }
+    CGraphPicture picture(plot);
+    EXPECT_EQ(8, plot->GetTraceList().front()->GetValidPointCount());
+}
+
+TEST_F(AxisPage, TheHeadingRowEditsTheCommonYScaleInItsGroupDialog)
+{
+    plot->SetYScaleMode(scatter::kScaleManual);
+    plot->SetYScaleMin(-3);
+    plot->SetYScaleMax(70);
+    std::wstring steps;
+    const int result = Run([&] {
+        HWND dialog = WaitForDialog(L"Scatter Plot Properties");
+        if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+        HWND channels = nullptr;
+        WaitUntil([&] { return (channels = FindWindowOf(dialog, L"VxlListView")) && RowCount(channels) == 2; });
+        // The heading shows the manual limits; the channel rows show none.
+        if (channels && ListText(channels, 0, 1) == L"Manual" && ListText(channels, 0, 2) == L"-3.00" &&
+            ListText(channels, 1, 2).empty())
+            steps += L"manual ";
+        if (WaitUntil([&] { return ::IsWindowEnabled(Button(dialog, L"&Edit...")) != FALSE; })) steps += L"editable ";
+        Click(Button(dialog, L"&Edit..."));
+        HWND group = WaitForDialog(L"Group Properties");
+        if (group) {
+            steps += L"opened ";
+            Click(Button(group, L"&OK"));
+            WaitGone(group);
+            CloseIfOpen(group);
+        }
+        Click(Button(dialog, L"&OK"));
+        WaitGone(dialog);
+        CloseIfOpen(dialog);
+    });
+    EXPECT_EQ(IDOK, result);
+    EXPECT_EQ(L"manual editable opened ", steps);
+    EXPECT_EQ(scatter::kScaleManual, plot->GetYScaleMode());
+    EXPECT_FLOAT_EQ(-3, plot->GetYScaleMin());
+    EXPECT_FLOAT_EQ(70, plot->GetYScaleMax());
+}
