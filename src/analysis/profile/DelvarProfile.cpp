@@ -2,6 +2,7 @@
 
 #include "analysis/editors/DragRuns.h"
 #include "analysis/profile/DataSelectTool.h"
+#include "analysis/profile/DelvarReportProfile.h"
 #include "core/tpath.h"
 #include "analysis/profile/ProfileCommands.h"
 #include "analysis/session/DelvarSession.h"

@@ -19,6 +19,8 @@
 #include "ui/controls/ActionHandler.h"
 
 class CDelvarSession;
+class CDelvarReportProfile;
+class IReportProfile;
 class CProfileDataView;
 class CMarker;
 struct PageHeaderValues;
@@ -116,6 +118,9 @@ public:
     }
     int GetRefreshCount() const { return m_refreshCount; }
     bool HasFlag(DWORD mask) const { return (m_flags & mask) != 0; }
+    // The report generators' view of this profile: its flags, the upgrades
+    // of stored range-group names and the default summary generators.
+    const IReportProfile* GetReportProfile();
 
     // Data views, in file order.
     void RemoveDataView(const tstring& title);
@@ -266,6 +271,7 @@ private:
     platform::ComPtr<IVxlDockWindow> m_channelsDock;
     std::unique_ptr<IDataSelectTool> m_dataSelect;
     std::unique_ptr<IChannelsTool> m_channels;
+    std::unique_ptr<CDelvarReportProfile> m_reportProfile;   // made on first use
 };
 
 class CDelvarTrackProfile : public CDelvarProfile {
