@@ -161,6 +161,7 @@ tstring NameOf(const CChanReportChannelEntry& entry)
 std::unique_ptr<CReportResults> CChanReportGen::Generate(const std::vector<CRange*>& ranges, CRangeKey* key)
 {
     if (!PrepareHeaderGroups(ranges)) return nullptr;
+    ForgetRangeIndexes();
     auto results = std::make_unique<CChanReportResults>(this);
     ReportRanges reportRanges;
     CollectReportRanges(ranges, key, reportRanges);

@@ -213,9 +213,11 @@ void CReportGenerator::CollectSubRangesOf(CReportRange& outer, CRangeKey* key, c
         CRangeBlock* block = layer ? layer->GetRangeBlock() : nullptr;
         CRangeGroup* inner = block ? block->FindRangeGroup(group) : nullptr;
         if (inner) {
-            std::vector<CRange*> all, partial;
-            ClassifyOverlaps(outer.GetStartTime(), outer.GetEndTime(), inner->GetRanges(), 1 | 2, &all, &partial,
-                             nullptr);
+            auto& index = m_indexes[inner];
+            if (!index) index = std::make_unique<CRangeIntervalIndex>(inner->GetRanges());
+            std::vector<CRange*> candidates, all, partial;
+            index->Candidates(outer.GetStartTime(), outer.GetEndTime(), candidates);
+            ClassifyOverlaps(outer.GetStartTime(), outer.GetEndTime(), candidates, 1 | 2, &all, &partial, nullptr);
             for (CRange* range : all) {
                 if (!range->IsEnabled()) continue;
                 if (std::find(partial.begin(), partial.end(), range) != partial.end()) {

@@ -13,12 +13,14 @@
 #include "core/notifier/Notifier.h"
 #include "interfaces/notify/SubjectTypes.h"
 #include "core/tstring.h"
+#include "reports/RangeIndex.h"
 #include "reports/ReportResults.h"
 
 class CChanReportGen;
 class CChannelDescriptor;
 class CGraphControl;
 class CRange;
+class CRangeGroup;
 class CRangeFloatFormula;
 class CRangeKey;
 class CRangeTimeFormula;
@@ -120,6 +122,9 @@ protected:
                                                       CReportRange& range) const;
     std::unique_ptr<CRptResult> ComputeTimeFormula(CRangeTimeFormula* formula, CReportRange& range) const;
     void AddExtraChannelValues(CReportRange& range, double time, CRptResult& result) const;
+    // Forgets the range indexes that collecting sub-ranges builds; each
+    // generation starts and ends with it, since ranges move in between.
+    void ForgetRangeIndexes() const { m_indexes.clear(); }
 
 private:
     INotifier* m_notifier = nullptr;          // owned
@@ -131,4 +136,5 @@ private:
     bool m_filterRanges = true;
     std::vector<CQualifiedName> m_extraChannels;
     std::vector<CQualifiedName> m_detailChannels;
+    mutable std::map<CRangeGroup*, std::unique_ptr<CRangeIntervalIndex>> m_indexes;   // within one generation
 };
