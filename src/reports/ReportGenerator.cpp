@@ -294,16 +294,31 @@ std::unique_ptr<CRptResult> CReportGenerator::ComputeChannelFormula(CRangeFloatF
                                                                     CChannelDescriptor* descriptor,
                                                                     CReportRange& range) const
 {
+    platform::ComPtr<IFloatDataArray> floats;
+    floats.Attach(GetFloatData(range, descriptor));
+    return ComputeChannelFormula(formula, descriptor, range, floats.Get());
+}
+
+IFloatDataArray* CReportGenerator::GetFloatData(CReportRange& range, CChannelDescriptor* descriptor)
+{
     tstring name;
     descriptor->GetId().GetName(name);
     platform::ComPtr<IDataArray> data;
     data.Attach(range.GetChannelData(name));
     platform::ComPtr<IFloatDataArray> floats;
     if (!data || FAILED(data.As(floats))) return nullptr;
+    return floats.Detach();
+}
+
+std::unique_ptr<CRptResult> CReportGenerator::ComputeChannelFormula(CRangeFloatFormula* formula,
+                                                                    CChannelDescriptor* descriptor, CReportRange& range,
+                                                                    IFloatDataArray* floats) const
+{
+    if (!floats) return nullptr;
     float value = 0.0f;
     double time = 0.0;
     bool hasTime = false;
-    if (!formula->ComputeOrdered(floats.Get(), descriptor->GetUnit(), range.GetStartTime(), range.GetEndTime(), value,
+    if (!formula->ComputeOrdered(floats, descriptor->GetUnit(), range.GetStartTime(), range.GetEndTime(), value,
                                  time, hasTime))
         return nullptr;
     auto cell = std::make_unique<CRptFormulaChannelResult>(formula, descriptor, formula->HasTime(), time);

@@ -24,6 +24,7 @@ class CRangeGroup;
 class CRangeFloatFormula;
 class CRangeKey;
 class CRangeTimeFormula;
+struct IFloatDataArray;
 class CReportGenerator;
 class CSectionTimesReportGen;
 class IChunkReader;
@@ -120,6 +121,11 @@ protected:
                                                      DescriptorCache& cache);
     std::unique_ptr<CRptResult> ComputeChannelFormula(CRangeFloatFormula* formula, CChannelDescriptor* descriptor,
                                                       CReportRange& range) const;
+    // The same over the channel's data already asked of the range.
+    std::unique_ptr<CRptResult> ComputeChannelFormula(CRangeFloatFormula* formula, CChannelDescriptor* descriptor,
+                                                      CReportRange& range, IFloatDataArray* data) const;
+    // The channel's float data over the range, with a reference; none without.
+    static IFloatDataArray* GetFloatData(CReportRange& range, CChannelDescriptor* descriptor);
     std::unique_ptr<CRptResult> ComputeTimeFormula(CRangeTimeFormula* formula, CReportRange& range) const;
     void AddExtraChannelValues(CReportRange& range, double time, CRptResult& result) const;
     // Forgets the range indexes that collecting sub-ranges builds; each
