@@ -6,6 +6,8 @@
 #include "data/ChannelDescriptor.h"
 #include "interfaces/chunks/IChunkReader.h"
 #include "interfaces/chunks/IChunkWriter.h"
+#include "data/IDataArray.h"
+#include "platform/com/ComPtr.h"
 #include "reports/ReportStrings.h"
 
 using namespace reports;
@@ -161,6 +163,7 @@ tstring NameOf(const CChanReportChannelEntry& entry)
 std::unique_ptr<CReportResults> CChanReportGen::Generate(const std::vector<CRange*>& ranges, CRangeKey* key)
 {
     if (!PrepareHeaderGroups(ranges)) return nullptr;
+    ForgetRangeIndexes();
     auto results = std::make_unique<CChanReportResults>(this);
     ReportRanges reportRanges;
     CollectReportRanges(ranges, key, reportRanges);
@@ -211,12 +214,18 @@ CChanReportGen::FillResult CChanReportGen::FillRows(ReportRanges& ranges, CChanR
             if (!descriptor) continue;
             channelFound = true;
             results.SelectChannelRow(descriptor);
+            platform::ComPtr<IFloatDataArray> data;   // asked of the range once for all formulas
+            bool asked = false;
             for (const std::string& key : standard) {
                 if (!ListsKey(entry, key)) continue;
                 formulaConfigured = true;
                 CRangeFloatFormula* formula = GetFloatFormula(key, formulas);
                 if (!formula) continue;
-                std::unique_ptr<CRptResult> cell = ComputeChannelFormula(formula, descriptor, range);
+                if (!asked) {
+                    data.Attach(GetFloatData(range, descriptor));
+                    asked = true;
+                }
+                std::unique_ptr<CRptResult> cell = ComputeChannelFormula(formula, descriptor, range, data.Get());
                 if (!cell) continue;
                 cell->SetReportRange(&range);
                 results.SelectFormulaRow(formula);

@@ -6,6 +6,7 @@
 #include "data/markers/Range.h"
 #include "display/controls/ControlFactory.h"
 #include "display/rangekey/RangeKey.h"
+#include "markers/profile/ProfileDataView.h"
 #include "interfaces/chunks/IChunkReader.h"
 #include "interfaces/chunks/IChunkWriter.h"
 #include "reports/ChanReportGen.h"
@@ -176,6 +177,31 @@ void CReportControl::SetDataExtent(int extent)
     if (ProfileHas(kProfileFixedDataExtent)) return;
     CGraphControl::SetDataExtent(extent);
     RequestRegeneration();
+}
+
+tstring CReportControl::GetModeName() const
+{
+    CProfileComponentClass* modes = GetComponentClass();
+    std::string id = GetModeId();
+    CProfileComponentClass::CMode* mode = modes ? modes->ResolveMode(id, false) : nullptr;
+    return mode ? mode->GetName() : tstring();
+}
+
+void CReportControl::SetModeId(const std::string& id)
+{
+    if (id == GetModeId()) return;
+    CGraphControl::SetModeId(id);
+    SetCaption(GetModeName());
+}
+
+void CReportControl::PrepareAsNewReport()
+{
+    SetDisplayTitleBar(true);
+    tstring caption;
+    caption.Format(L"%s - %s", GetTypeDisplayName().c_str(), GetModeName().c_str());
+    SetCaption(caption);
+    if (CChanReportGen* channels = m_generator ? m_generator->AsChannelReportGen() : nullptr)
+        channels->SetRangeGroupNames({L"Outings", L"Outings:Laps"});
 }
 
 bool CReportControl::ApplyModeSettings(IChunkReader* mode)

@@ -213,9 +213,11 @@ void CReportGenerator::CollectSubRangesOf(CReportRange& outer, CRangeKey* key, c
         CRangeBlock* block = layer ? layer->GetRangeBlock() : nullptr;
         CRangeGroup* inner = block ? block->FindRangeGroup(group) : nullptr;
         if (inner) {
-            std::vector<CRange*> all, partial;
-            ClassifyOverlaps(outer.GetStartTime(), outer.GetEndTime(), inner->GetRanges(), 1 | 2, &all, &partial,
-                             nullptr);
+            auto& index = m_indexes[inner];
+            if (!index) index = std::make_unique<CRangeIntervalIndex>(inner->GetRanges());
+            std::vector<CRange*> candidates, all, partial;
+            index->Candidates(outer.GetStartTime(), outer.GetEndTime(), candidates);
+            ClassifyOverlaps(outer.GetStartTime(), outer.GetEndTime(), candidates, 1 | 2, &all, &partial, nullptr);
             for (CRange* range : all) {
                 if (!range->IsEnabled()) continue;
                 if (std::find(partial.begin(), partial.end(), range) != partial.end()) {
@@ -292,16 +294,31 @@ std::unique_ptr<CRptResult> CReportGenerator::ComputeChannelFormula(CRangeFloatF
                                                                     CChannelDescriptor* descriptor,
                                                                     CReportRange& range) const
 {
+    platform::ComPtr<IFloatDataArray> floats;
+    floats.Attach(GetFloatData(range, descriptor));
+    return ComputeChannelFormula(formula, descriptor, range, floats.Get());
+}
+
+IFloatDataArray* CReportGenerator::GetFloatData(CReportRange& range, CChannelDescriptor* descriptor)
+{
     tstring name;
     descriptor->GetId().GetName(name);
     platform::ComPtr<IDataArray> data;
     data.Attach(range.GetChannelData(name));
     platform::ComPtr<IFloatDataArray> floats;
     if (!data || FAILED(data.As(floats))) return nullptr;
+    return floats.Detach();
+}
+
+std::unique_ptr<CRptResult> CReportGenerator::ComputeChannelFormula(CRangeFloatFormula* formula,
+                                                                    CChannelDescriptor* descriptor, CReportRange& range,
+                                                                    IFloatDataArray* floats) const
+{
+    if (!floats) return nullptr;
     float value = 0.0f;
     double time = 0.0;
     bool hasTime = false;
-    if (!formula->ComputeOrdered(floats.Get(), descriptor->GetUnit(), range.GetStartTime(), range.GetEndTime(), value,
+    if (!formula->ComputeOrdered(floats, descriptor->GetUnit(), range.GetStartTime(), range.GetEndTime(), value,
                                  time, hasTime))
         return nullptr;
     auto cell = std::make_unique<CRptFormulaChannelResult>(formula, descriptor, formula->HasTime(), time);

@@ -239,6 +239,7 @@ IVxlProgressScreen* CSectionTimesReportGen::StartProgressScreen()
 std::unique_ptr<CReportResults> CSectionTimesReportGen::Generate(const std::vector<CRange*>& ranges, CRangeKey* key)
 {
     if (!PrepareHeaderGroups(ranges)) return nullptr;
+    ForgetRangeIndexes();
     auto results = std::make_unique<CSectionTimesReportResults>(this);
     ReportRanges reportRanges;
     CollectReportRanges(ranges, key, reportRanges);
@@ -269,15 +270,21 @@ std::unique_ptr<CReportResults> CSectionTimesReportGen::Generate(const std::vect
         m_progress->Close();
         m_progress = nullptr;
     }
+    ForgetRangeIndexes();
     return results;
 }
 
 bool CSectionTimesReportGen::FillRows(ReportRanges& ranges, CSectionTimesReportResults& results, FormulaCache& cache)
 {
     bool anySubRange = false;
+    ULONGLONG shown = 0;
     for (size_t i = 0; i < ranges.size(); ++i) {
         CReportRange* range = ranges[i].get();
-        if (m_progress) {
+        // Each update is a round trip to the screen's thread: a few per
+        // second are enough to watch.
+        const ULONGLONG now = ::GetTickCount64();
+        if (m_progress && (now - shown >= kProgressStepMs || i + 1 == ranges.size())) {
+            shown = now;
             tstring text;
             text.Format(L"Generating Times for '%s'", range->GetName().c_str());
             m_progress->SetText(text.c_str());

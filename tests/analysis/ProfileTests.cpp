@@ -4,6 +4,12 @@
 // commands on a worksheet.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
+#include "reports/ReportControl.h"
+#include "reports/ReportProfile.h"
+#include "reports/SectionTimesReportGen.h"
+
 #include <algorithm>
 #include <string>
 #include <thread>
@@ -226,7 +232,8 @@ TEST_F(ProfileFrameTest, ActivationMergesMenusAndBandsAndDeactivationRemovesThem
         EXPECT_EQ(Entries(SubMenu(Bar(), L"&Add")),
                   (std::vector<std::wstring>{L"Time/Distance &Graph", L"&Outing Graph", L"&Histogram",
                                              L"S&uspension Histogram", L"&Scatter Plot", L"&Mixture Map", L"&FFT",
-                                             L"&Video", L"-", L">G&auge"}));
+                                             L"&Video", L"-", L"&Time Report", L"&Channel Report", L"-",
+                                             L">G&auge"}));
         EXPECT_EQ(Entries(SubMenu(SubMenu(Bar(), L"&Add"), L"G&auge")),
                   (std::vector<std::wstring>{L"&Numeric List", L"Numeric &Gauge", L"&Bar", L"&Dial",
                                              L"Steering &Wheel", L"Status &Light"}));
@@ -241,6 +248,8 @@ TEST_F(ProfileFrameTest, ActivationMergesMenusAndBandsAndDeactivationRemovesThem
                                                                           {13570, false},
                                                                           {13686, false},
                                                                           {13672, false},
+                                                                          {13691, false},
+                                                                          {13692, false},
                                                                           {13560, true},
                                                                           {13540, true},
                                                                           {13548, true}})
@@ -426,6 +435,76 @@ TEST_F(ProfileFrameTest, AddCommandsPlaceComponentsOnTheActiveWorksheet)
         EXPECT_EQ(sheets->GetActive(), second);
     }
     ClearControlTypes();
+}
+
+// "&Time Report" and "&Channel Report" add report components with the
+// profile's generators, titled by their kind and mode.
+TEST_F(ProfileFrameTest, ReportCommandsAddReportsWithTheProfilesGenerators)
+{
+    // The test's worksheets answer for a session of their own: the report
+    // kinds take the analysis session's profile here.
+    static CDelvarProfile* sessionProfile = nullptr;
+    ComponentSheetFactory factory;
+    RegisterReportControls([](IControlContainer*) -> const IReportProfile* {
+        return sessionProfile ? sessionProfile->GetReportProfile() : nullptr;
+    });
+    {
+        SessionFixture fixture(projects, L"Circuit");
+        CDelvarSession* session = fixture.session.Get();
+        CDelvarProfile* profile = session->GetProfile();
+        sessionProfile = profile;
+        session->NewWorkbook();
+        auto* sheet = dynamic_cast<ComponentSheet*>(session->GetActiveWorksheet());
+        ASSERT_NE(sheet, nullptr);
+        // Each new report opens its properties: the user cancels them.
+        std::atomic<bool> done{false};
+        std::atomic<int> answered{0};
+        std::thread user([&] {
+            while (!done) {
+                HWND dialog = nullptr;
+                ::EnumWindows(
+                    [](HWND window, LPARAM found) -> BOOL {
+                        DWORD process = 0;
+                        ::GetWindowThreadProcessId(window, &process);
+                        if (process != ::GetCurrentProcessId() || !::IsWindowVisible(window)) return TRUE;
+                        if (modal::TextOf(window).find(L" Properties") == std::wstring::npos) return TRUE;
+                        *reinterpret_cast<HWND*>(found) = window;
+                        return FALSE;
+                    },
+                    reinterpret_cast<LPARAM>(&dialog));
+                if (dialog) {
+                    ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+                    ++answered;
+                    ::Sleep(200);
+                }
+                ::Sleep(20);
+            }
+        });
+        EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kAddTimeReport));
+        EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kAddChannelReport));
+        done = true;
+        user.join();
+        std::map<std::wstring, CReportControl*> reports;
+        for (const auto& [name, control] : sheet->GetComponentWorksheet()->GetControlMap())
+            reports[name] = dynamic_cast<CReportControl*>(control);
+        ASSERT_EQ(reports.size(), 2u);
+        CReportControl* times = reports[L"Report [1]"];
+        CReportControl* channels = reports[L"Report [2]"];
+        ASSERT_TRUE(times && channels);
+        EXPECT_STREQ(times->GetTypeName(), "Vexlo.TimeReport");
+        EXPECT_TRUE(times->GetDisplayTitleBar());
+        EXPECT_EQ(times->GetCaption().substr(0, 14), L"Time Report - ");
+        // The circuit profile's summary generators.
+        CSectionTimesReportGen* sections = times->GetGenerator()->AsSectionTimesReportGen();
+        ASSERT_TRUE(sections && sections->GetRollingMinGen());
+        EXPECT_EQ(sections->GetConsistencyGen()->GetBands()[1].color, RGB(0, 150, 0));
+        EXPECT_STREQ(channels->GetTypeName(), "Vexlo.ChannelReport");
+        std::vector<tstring> groups;
+        channels->GetGenerator()->AsReportGenerator()->GetRangeGroupNames(groups);
+        EXPECT_EQ(groups, (std::vector<tstring>{L"Outings", L"Outings:Laps"}));
+        sessionProfile = nullptr;
+    }
+    UnregisterReportControls();
 }
 
 TEST(ShippedProfiles, EveryKindReadsCleanlyAndTheWizardListsIt)

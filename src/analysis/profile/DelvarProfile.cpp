@@ -3,6 +3,7 @@
 #include "analysis/details/DetailsEditorDlg.h"
 #include "analysis/editors/DragRuns.h"
 #include "analysis/profile/DataSelectTool.h"
+#include "analysis/profile/DelvarReportProfile.h"
 #include "core/tpath.h"
 #include "analysis/profile/ProfileCommands.h"
 #include "analysis/session/DelvarSession.h"

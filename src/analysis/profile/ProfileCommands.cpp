@@ -63,6 +63,8 @@ const Command kCommands[] = {
     {kAddDial, 6523, 0, 0, 0, L, 0, "Vexlo.Dial", 0, &P::OnAddComponent},
     {kAddWheel, 6522, 0, 0, 0, L, 0, "Vexlo.Wheel", 0, &P::OnAddComponent},
     {kAddLight, 6521, 0, 0, 0, L, 0, "Vexlo.Light", 0, &P::OnAddComponent},
+    {kAddTimeReport, -1, 0, 0, 0, L, 0, "Vexlo.TimeReport", 0, &P::OnAddComponent},
+    {kAddChannelReport, -1, 0, 0, 0, L, 0, "Vexlo.ChannelReport", 0, &P::OnAddComponent},
     {kDetails, 6432, 0, 'd', C, T, 0, nullptr, 0, &P::OnToolDialog},
     {kVideo, -1, 0, 0, 0, T, 0, nullptr, 0, &P::OnToolDialog},
     {kDeviceConfig, -1, 0, 0, 0, T, 0, nullptr, 0, &P::OnToolDialog},
@@ -141,6 +143,8 @@ const MenuEntry kAddGraphEntries[] = {
     {kMenuAdd, kAddMixtureMap, -1, false, false},
     {kMenuAdd, kAddFft, -1, false, false, kCircuit | kRally | kDrag},
     {kMenuAdd, kAddVideo, -1, false, true},
+    {kMenuAdd, kAddTimeReport, -1, false, false, kCircuit | kDrag},
+    {kMenuAdd, kAddChannelReport, -1, false, true},
 };
 
 const Button kToolBar[] = {

@@ -2,6 +2,7 @@
 #include "analysis/profile/DelvarProfile.h"
 
 #include "analysis/profile/ComponentSheet.h"
+#include "reports/ReportControl.h"
 #include "analysis/profile/DataSelectTool.h"
 #include "analysis/profile/PrintPreviewDialog.h"
 #include "analysis/profile/ProfileCommands.h"
@@ -68,6 +69,7 @@ int CDelvarProfile::OnAddComponent(CVxlAction* action)
     tstring name;
     worksheet->MakeUniqueNameFor(name, control);
     control->SetName(name);
+    if (auto* report = dynamic_cast<CReportControl*>(control)) report->PrepareAsNewReport();
     const CVxlAction::CInvocation* invocation = action->GetInvocation();
     const POINT* at = invocation->kind == 2 ? &invocation->point : nullptr;
     bool added = false;

@@ -7,9 +7,12 @@
 #include "analysis/maths/MathFilterDialog.h"
 #include "analysis/maths/MathsDialog.h"
 #include "analysis/maths/MathScaleOffsetDialog.h"
+#include "analysis/profile/DelvarProfile.h"
+#include "analysis/session/DelvarSession.h"
 #include "analysis/session/DelvarSessionTreeCtrl.h"
 #include "analysis/symbols/FormulaSymbols.h"
 #include "mathlang/tables/MathTableEditor.h"
+#include "reports/ReportControl.h"
 #include "tracks/map/MapTexts.h"
 
 namespace {
@@ -21,6 +24,14 @@ void DrawNoteSymbol(HDC dc, int symbol, POINT at, bool printing)
         GetFormulaSymbols()->DrawTransparent(symbol, dc, at.x, at.y);
     else
         GetFormulaSymbols()->Draw(symbol, dc, at.x, at.y);
+}
+
+// The analysis profile of the session that holds a worksheet.
+const IReportProfile* ProfileOfWorksheet(IControlContainer* worksheet)
+{
+    auto* session = worksheet ? dynamic_cast<CDelvarSession*>(worksheet->GetSession()) : nullptr;
+    CDelvarProfile* profile = session ? session->GetProfile() : nullptr;
+    return profile ? profile->GetReportProfile() : nullptr;
 }
 
 } // namespace
@@ -37,10 +48,14 @@ void AnalysisInitialise()
     // class names.
     RegisterSessionTreeWindowClass();
     RegisterRangeGroupSelectCtrl();
+    RegisterReportTableFonts();
+    RegisterReportControls(&ProfileOfWorksheet);
 }
 
 void AnalysisFinalise()
 {
+    UnregisterReportControls();
+    UnregisterReportTableFonts();
     SetNoteSymbolPainter(nullptr);
     GetFormulaSymbols()->Reset();
     SetMathTableEditorFactory(nullptr);

@@ -51,6 +51,11 @@ public:
     void OnDataPortChanged(void* sender, CDataPort* port, int flags) override;
     void OnNotify(ISubject* subject, DWORD events) override;
     void SetDataExtent(int extent) override;
+    // A new mode also names the report.
+    void SetModeId(const std::string& id) override;
+    // The set-up of a report the user adds: title bar shown, the caption of
+    // the report's kind and mode; a channel report's headings by outing.
+    void PrepareAsNewReport();
     bool ApplyModeSettings(IChunkReader* mode) override;
 
     void PrintFrame(HDC dc) override;
@@ -71,6 +76,7 @@ private:
     void OnReferenceRangeChanged();
     void Watch(CRange*& watched, CRange* range, CRange* other);
     bool ProfileHas(unsigned flag) const;
+    tstring GetModeName() const;
     void OnTableMouse(UINT message, WPARAM wParam, LPARAM lParam);
 
     IReportGenerator* m_generator = nullptr;            // owned

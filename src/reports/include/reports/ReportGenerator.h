@@ -13,15 +13,18 @@
 #include "core/notifier/Notifier.h"
 #include "interfaces/notify/SubjectTypes.h"
 #include "core/tstring.h"
+#include "reports/RangeIndex.h"
 #include "reports/ReportResults.h"
 
 class CChanReportGen;
 class CChannelDescriptor;
 class CGraphControl;
 class CRange;
+class CRangeGroup;
 class CRangeFloatFormula;
 class CRangeKey;
 class CRangeTimeFormula;
+struct IFloatDataArray;
 class CReportGenerator;
 class CSectionTimesReportGen;
 class IChunkReader;
@@ -118,8 +121,16 @@ protected:
                                                      DescriptorCache& cache);
     std::unique_ptr<CRptResult> ComputeChannelFormula(CRangeFloatFormula* formula, CChannelDescriptor* descriptor,
                                                       CReportRange& range) const;
+    // The same over the channel's data already asked of the range.
+    std::unique_ptr<CRptResult> ComputeChannelFormula(CRangeFloatFormula* formula, CChannelDescriptor* descriptor,
+                                                      CReportRange& range, IFloatDataArray* data) const;
+    // The channel's float data over the range, with a reference; none without.
+    static IFloatDataArray* GetFloatData(CReportRange& range, CChannelDescriptor* descriptor);
     std::unique_ptr<CRptResult> ComputeTimeFormula(CRangeTimeFormula* formula, CReportRange& range) const;
     void AddExtraChannelValues(CReportRange& range, double time, CRptResult& result) const;
+    // Forgets the range indexes that collecting sub-ranges builds; each
+    // generation starts and ends with it, since ranges move in between.
+    void ForgetRangeIndexes() const { m_indexes.clear(); }
 
 private:
     INotifier* m_notifier = nullptr;          // owned
@@ -131,4 +142,5 @@ private:
     bool m_filterRanges = true;
     std::vector<CQualifiedName> m_extraChannels;
     std::vector<CQualifiedName> m_detailChannels;
+    mutable std::map<CRangeGroup*, std::unique_ptr<CRangeIntervalIndex>> m_indexes;   // within one generation
 };

@@ -65,6 +65,7 @@ public:
 
     // Reports over more ranges than this show a progress screen.
     static constexpr size_t kQuietRangeCount = 15;
+    static constexpr ULONGLONG kProgressStepMs = 40;
 
 protected:
     // A started progress screen over the component's window; none when it

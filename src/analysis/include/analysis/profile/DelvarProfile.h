@@ -21,6 +21,8 @@
 class CDataSource;
 class CDelvarSession;
 class CDetailsEditorDlg;
+class CDelvarReportProfile;
+class IReportProfile;
 class CProfileDataView;
 class CMarker;
 struct PageHeaderValues;
@@ -134,6 +136,9 @@ public:
     // rules again and its lap statistics; the data selection follows.
     void RefreshDataSource(CDataSource* source);
     bool HasFlag(DWORD mask) const { return (m_flags & mask) != 0; }
+    // The report generators' view of this profile: its flags, the upgrades
+    // of stored range-group names and the default summary generators.
+    const IReportProfile* GetReportProfile();
 
     // Data views, in file order.
     void RemoveDataView(const tstring& title);
@@ -290,6 +295,7 @@ private:
     std::unique_ptr<IDataSelectTool> m_dataSelect;
     std::unique_ptr<IChannelsTool> m_channels;
     std::unique_ptr<CDetailsEditorDlg> m_detailsEditor;
+    std::unique_ptr<CDelvarReportProfile> m_reportProfile;   // made on first use
 };
 
 class CDelvarTrackProfile : public CDelvarProfile {

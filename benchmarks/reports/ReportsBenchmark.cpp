@@ -1,0 +1,217 @@
+// Reports over a log of 1,000 laps, each beside the plainest loop that
+// computes the same numbers from the same data into reused storage:
+// - a section-times report of 20 sections per lap, generated and laid out,
+//   against a loop of section durations, row minima and lap sums;
+// - a channel report of 20 channels with all 8 formulas, generated and laid
+//   out, against one pass per channel and lap for the sum, the extremes,
+//   the largest magnitude, the end values and the sum of squares;
+// - a repaint after scrolling the table, whose text measurements are counted
+//   (there should be none).
+// Goal: each report within three times its plain loop.
+#include <windows.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "../../tests/reports/ReportLog.h"
+#include "../data/BestTime.h"
+#include "core/AppContext.h"
+#include "core/CoreLibrary.h"
+#include "data/DataLibrary.h"
+#include "display/DisplayLibrary.h"
+#include "frame/fonts/VxlFontMgr.h"
+#include "platform/PlatformLibrary.h"
+#include "reports/ChanReportGen.h"
+#include "reports/ReportProfile.h"
+#include "reports/SectionTimesReportGen.h"
+#include "reports/table/ReportTable.h"
+#include "ui/UiLibrary.h"
+
+namespace {
+
+constexpr int kRepeats = 3;
+constexpr int kLapCount = 1000;
+constexpr int kSectionCount = 20;
+constexpr int kChannels = 20;
+constexpr double kRate = 20.0;         // samples per second
+constexpr double kLapSeconds = 10.0;   // 200 samples a lap
+
+const CReportProfileRules kCircuit(CReportProfileRules::Kind::Circuit);
+
+double Show(CVxlReportTable& table, CReportResults& results)
+{
+    table.BeginUpdate();
+    table.Clear();
+    results.BuildTable(table);
+    table.EndUpdate();
+    return 0.0;
+}
+
+} // namespace
+
+int main()
+{
+    platform::PlatformInitialise();
+    CoreInitialise();
+    UiInitialise();
+    DataInitialise();
+    DisplayInitialise();
+    GetAppContext()->SetFontMgr(new CVxlFontMgr);
+    RegisterReportTableFonts();
+    {
+        HWND parent = ::CreateWindowExW(0, L"STATIC", L"reports", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0,
+                                        0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+        CVxlReportTable table;
+        table.CreateTable(parent);
+        ::MoveWindow(table.m_hWnd, 0, 0, 780, 560, TRUE);
+
+        // The log: one outing of laps with sections of varying length.
+        CReportLog log(kLapCount * kLapSeconds + 100.0);
+        CMarker* outing = log.Outing(0.0);
+        std::vector<std::vector<double>> sections(kLapCount, std::vector<double>(kSectionCount));
+        for (int lap = 0; lap < kLapCount; ++lap)
+            for (int s = 0; s < kSectionCount; ++s)
+                sections[lap][s] = (kLapSeconds / kSectionCount) * (1.0 + 0.01 * ((lap * 7 + s * 3) % 11 - 5));
+        // Laps of exactly kLapSeconds keep the channel samples aligned.
+        for (auto& lap : sections) {
+            double sum = 0;
+            for (double s : lap) sum += s;
+            lap.back() += kLapSeconds - sum;
+        }
+        std::vector<CRange*> laps = log.AddLaps(outing, 0.0, sections, 1);
+        const size_t samples = static_cast<size_t>(kLapCount * kLapSeconds * kRate) + 1;
+        std::vector<std::vector<float>> channels(kChannels, std::vector<float>(samples));
+        CChanReportGen channelReport(nullptr, &kCircuit);
+        channelReport.SetReportGroup(::kLaps);
+        for (int c = 0; c < kChannels; ++c) {
+            for (size_t i = 0; i < samples; ++i)
+                channels[c][i] = static_cast<float>(std::sin(0.01 * i * (c + 1)) * 100.0 + c);
+            char name[16];
+            sprintf(name, "Channel %d", c + 1);
+            log.Add(name, kRate, channels[c], 2);
+            for (const std::string& key : GetStandardFormulaKeys()) channelReport.AddChannelEntry(CQualifiedName(name), key);
+        }
+
+        // Section times.
+        CSectionTimesReportGen timesReport(nullptr, &kCircuit);
+        timesReport.SetReportGroup(::kLaps);
+        timesReport.SetRowGroupName(::kSections);
+        std::unique_ptr<CReportResults> results;
+        const double times = BestMilliseconds(
+            [&] {
+                results = timesReport.Generate(laps, nullptr);
+                Show(table, *results);
+            },
+            kRepeats);
+        std::vector<double> starts(kLapCount * kSectionCount), ends(kLapCount * kSectionCount);
+        {
+            double t = 0;
+            for (int lap = 0; lap < kLapCount; ++lap)
+                for (int s = 0; s < kSectionCount; ++s) {
+                    starts[lap * kSectionCount + s] = t * 1e6;
+                    t += sections[lap][s];
+                    ends[lap * kSectionCount + s] = t * 1e6;
+                }
+        }
+        std::vector<double> durations(kLapCount * kSectionCount), rowMin(kSectionCount), lapSum(kLapCount);
+        const double timesPlain = BestMilliseconds(
+            [&] {
+                std::fill(rowMin.begin(), rowMin.end(), DBL_MAX);
+                for (int lap = 0; lap < kLapCount; ++lap) {
+                    double sum = 0;
+                    for (int s = 0; s < kSectionCount; ++s) {
+                        const size_t i = lap * kSectionCount + s;
+                        durations[i] = ends[i] - starts[i];
+                        sum += durations[i];
+                        rowMin[s] = std::min(rowMin[s], durations[i]);
+                    }
+                    lapSum[lap] = sum;
+                }
+            },
+            kRepeats);
+        const double timesGenerate = BestMilliseconds([&] { results = timesReport.Generate(laps, nullptr); }, kRepeats);
+        // The same generation without its progress screen, whose thread and
+        // window cost most of the time above.
+        {
+            class CQuiet : public CSectionTimesReportGen {
+            public:
+                using CSectionTimesReportGen::CSectionTimesReportGen;
+
+            protected:
+                IVxlProgressScreen* StartProgressScreen() override { return nullptr; }
+            } quiet(nullptr, &kCircuit);
+            quiet.SetReportGroup(::kLaps);
+            quiet.SetRowGroupName(::kSections);
+            const double q = BestMilliseconds([&] { results = quiet.Generate(laps, nullptr); }, kRepeats);
+            printf("section times without the progress screen: generation %.1f ms\n", q);
+        }
+        printf("section times, %d laps x %d sections: report %.1f ms (generation %.1f ms), plain loop %.3f ms, ratio %.0f\n",
+               kLapCount, kSectionCount, times, timesGenerate, timesPlain, times / timesPlain);
+
+        // Channel report.
+        const double channelTimes = BestMilliseconds(
+            [&] {
+                results = channelReport.Generate(laps, nullptr);
+                Show(table, *results);
+            },
+            kRepeats);
+        const size_t perLap = static_cast<size_t>(kLapSeconds * kRate);
+        std::vector<float> out(kChannels * kLapCount * 8);
+        const double channelPlain = BestMilliseconds(
+            [&] {
+                for (int c = 0; c < kChannels; ++c) {
+                    const float* v = channels[c].data();
+                    for (int lap = 0; lap < kLapCount; ++lap) {
+                        const size_t a = lap * perLap, b = a + perLap;
+                        double sum = 0, squares = 0;
+                        float lo = FLT_MAX, hi = -FLT_MAX, big = 0;
+                        for (size_t i = a; i <= b; ++i) {
+                            sum += v[i];
+                            squares += double(v[i]) * v[i];
+                            lo = std::min(lo, v[i]);
+                            hi = std::max(hi, v[i]);
+                            big = std::max(big, std::fabs(v[i]));
+                        }
+                        const double n = double(b - a + 1);
+                        float* o = &out[(c * kLapCount + lap) * 8];
+                        o[0] = float(sum / n);
+                        o[1] = lo;
+                        o[2] = hi;
+                        o[3] = big;
+                        o[4] = v[a];
+                        o[5] = v[b];
+                        o[6] = v[b] - v[a];
+                        o[7] = float(std::sqrt(std::max(0.0, (squares - sum * sum / n) / (n - 1))));
+                    }
+                }
+            },
+            kRepeats);
+        const double channelGenerate = BestMilliseconds([&] { results = channelReport.Generate(laps, nullptr); }, kRepeats);
+        printf("channel report, %d channels x 8 formulas x %d laps: report %.1f ms (generation %.1f ms), plain loop %.3f ms, "
+               "ratio %.1f\n",
+               kChannels, kLapCount, channelTimes, channelGenerate, channelPlain, channelTimes / channelPlain);
+
+        // A repaint after scrolling measures no text.
+        ::UpdateWindow(table.m_hWnd);
+        const long before = ReportTableMeasureCount();
+        const double scroll = BestMilliseconds(
+            [&] {
+                table.GetBody().ScrollTo(POINT{table.GetBody().GetOffset().x + 37, table.GetBody().GetOffset().y + 53});
+                ::RedrawWindow(table.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            },
+            kRepeats);
+        printf("scroll and repaint: %.2f ms, text measurements %ld\n", scroll, ReportTableMeasureCount() - before);
+        table.DestroyWindow();
+        ::DestroyWindow(parent);
+    }
+    UnregisterReportTableFonts();
+    GetAppContext()->SetFontMgr(nullptr);
+    DisplayFinalise();
+    DataFinalise();
+    UiFinalise();
+    CoreFinalise();
+    platform::PlatformFinalise();
+    return 0;
+}
