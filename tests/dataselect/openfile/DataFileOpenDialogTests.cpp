@@ -832,6 +832,18 @@ struct MessageBoxAnswer {
     }
 };
 
+// A Circuit session in which the log is open.
+struct SessionWithOpenLog {
+    explicit SessionWithOpenLog(const std::wstring& path) : open(path.c_str())
+    {
+        channels->AddItem(new CSessionChannelProfile::CLoggedItem(open, nullptr));
+    }
+    TempFolder projects;
+    SessionFixture fixture{projects, L"Circuit"};
+    CSessionChannelProfile* channels = fixture.session->GetChannelProfile(true);
+    tstring open;
+};
+
 int ImageOf(HWND list, int item)
 {
     LVITEMW record{};
@@ -845,11 +857,9 @@ int ImageOf(HWND list, int item)
 
 TEST_F(DataFileOpenDialogTest, AFileAlreadyOpenInTheSessionCannotBeGatheredOrConfirmed)
 {
-    TempFolder projects;
-    SessionFixture fixture(projects, L"Circuit");
-    CSessionChannelProfile* channels = fixture.session->GetChannelProfile(true);
-    const tstring open(logs_.File(L"a.ld").c_str());
-    channels->AddItem(new CSessionChannelProfile::CLoggedItem(open, nullptr));
+    SessionWithOpenLog session(logs_.File(L"a.ld"));
+    SessionFixture& fixture = session.fixture;
+    const tstring& open = session.open;
 
     ScriptedOpenDialog dialog(fixture.session.Get(), Folder());
     bool stayedOpen = false;
@@ -1273,11 +1283,10 @@ TEST_F(DataFileOpenDialogTest, ThePaneAndColumnCommandsFollowWhatIsShown)
 // the change, and the lists show it.
 TEST_F(DataFileOpenDialogTest, EditDetailsEditsALogThatIsNotOpenAndRefusesAnOpenOne)
 {
-    TempFolder projects;
-    SessionFixture fixture(projects, L"Circuit");
-    CSessionChannelProfile* channels = fixture.session->GetChannelProfile(true);
-    const tstring open(logs_.File(L"a.ld").c_str());
-    channels->AddItem(new CSessionChannelProfile::CLoggedItem(open, nullptr));
+    SessionWithOpenLog session(logs_.File(L"a.ld"));
+    SessionFixture& fixture = session.fixture;
+    CSessionChannelProfile* channels = session.channels;
+    const tstring& open = session.open;
 
     ScriptedOpenDialog dialog(fixture.session.Get(), Folder());
     bool enabledWithout = true;
