@@ -125,29 +125,36 @@ CDistanceTimeLookup::~CDistanceTimeLookup()
 void CDistanceTimeLookup::Stretch(float amount, double start, double end)
 {
     if (!m_array || !m_buffer || end <= start) return;
-    if (m_copy.empty()) m_copy.assign(m_buffer, m_buffer + m_count);
     int64_t first = m_array->GetSampleIndex(start);
     int64_t last = m_array->GetSampleIndex(end);
     if (first >= 0 && start > m_array->GetSampleTime(static_cast<uint32_t>(first))) ++first;
     if (last >= 0 && last < static_cast<int64_t>(m_count) && end > m_array->GetSampleTime(static_cast<uint32_t>(last)))
         ++last;
-    first = std::max<int64_t>(first, 0);
-    last = std::min<int64_t>(last, m_count);
-    for (int64_t k = first; k < last; ++k)
-        m_copy[static_cast<size_t>(k)] +=
-            static_cast<float>(amount * (m_array->GetSampleTime(static_cast<uint32_t>(k)) - start) / (end - start));
+    m_first = std::max<int64_t>(first, 0);
+    m_last = std::min<int64_t>(last, m_count);
+    m_amount = amount;
+    m_start = start;
+    m_end = end;
 }
 
 bool CDistanceTimeLookup::FindTime(float distance, uint32_t low, uint32_t high)
 {
     m_time = 0;
-    const float* values = m_copy.empty() ? m_buffer : m_copy.data();
-    if (!values || low >= m_count) return false;
+    if (!m_buffer || low >= m_count) return false;
     high = std::min(high, m_count - 1);
     if (high < low) return false;
-    // The range's own distance-to-time search, over the span.
+    // The range's own distance-to-time search, over the span, with the
+    // stretch worked out for the few samples the search reads.
+    auto value = [this, low](int64_t i) {
+        const int64_t k = i + low;
+        float v = m_buffer[k];
+        if (m_amount != 0 && k >= m_first && k < m_last)
+            v += static_cast<float>(m_amount * (m_array->GetSampleTime(static_cast<uint32_t>(k)) - m_start) /
+                                    (m_end - m_start));
+        return v;
+    };
     DistancePosition at;
-    if (!FindDistancePosition(values + low, high - low + 1, distance, at)) return false;
+    if (!FindDistancePositionOf(value, high - low + 1, distance, at)) return false;
     const double first = m_array->GetSampleTime(low + at.low);
     m_time = at.fraction == 0.0 ? first : first + at.fraction * (m_array->GetSampleTime(low + at.high) - first);
     return true;
@@ -192,12 +199,26 @@ float CRefLapExporter::GetLapLength() const
     int64_t i1 = sampling.IndexAt(end);
     Bracket(i0, i1, start, end, count,
             [](const void* s, int64_t i) { return static_cast<const Sampling*>(s)->TimeOf(i); }, &sampling);
-    int64_t q = i0;
-    for (int64_t i = i0; i < i1; ++i)
-        if (samples[static_cast<uint32_t>(i)] < samples[static_cast<uint32_t>(q)]) q = i;
-    int64_t m = q;
-    for (int64_t i = q; i < i1; ++i)
-        if (samples[static_cast<uint32_t>(i)] > samples[static_cast<uint32_t>(m)]) m = i;
+    // q: the first smallest sample; m: the first largest from q on. One
+    // pass: a new smallest sample starts the search for the largest again.
+    int64_t q = i0, m = i0;
+    auto scan = [&](auto sample) {
+        int16_t low = sample(i0), high = low;
+        for (int64_t i = i0 + 1; i < i1; ++i) {
+            const int16_t value = sample(i);
+            if (value < low) {
+                low = high = value;
+                q = m = i;
+            } else if (value > high) {
+                high = value;
+                m = i;
+            }
+        }
+    };
+    if (const int16_t* words = samples.GetAlignedWords())
+        scan([words](int64_t i) { return words[i]; });
+    else
+        scan([&samples](int64_t i) { return samples[static_cast<uint32_t>(i)]; });
     float length = static_cast<float>(channel->RawToInteger(samples[static_cast<uint32_t>(m)]));
     IDataArray* array = nullptr;
     IFloatDataArray* floats = nullptr;

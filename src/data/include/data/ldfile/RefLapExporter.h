@@ -52,8 +52,9 @@ public:
     CDistanceTimeLookup(const CDistanceTimeLookup&) = delete;
     CDistanceTimeLookup& operator=(const CDistanceTimeLookup&) = delete;
 
-    // Adds amount x (t - start) / (end - start) to the samples from start to
-    // end, in a copy.
+    // The samples from start to end read as if amount x (t - start) / (end
+    // - start) were added to them; the array is not changed. A further
+    // stretch replaces this one.
     void Stretch(float amount, double start, double end);
     // The time (µs) at which the samples low .. high reach the distance.
     bool FindTime(float distance, uint32_t low, uint32_t high);
@@ -63,6 +64,9 @@ private:
     IFloatDataArray* m_array;   // not owned
     float* m_buffer = nullptr;  // the array's own, handed back at the end
     uint32_t m_count = 0;
-    std::vector<float> m_copy;
+    // The stretch, applied to the samples first .. last - 1 as they are read.
+    float m_amount = 0;
+    double m_start = 0, m_end = 0;
+    int64_t m_first = 0, m_last = 0;
     double m_time = 0;
 };
