@@ -90,6 +90,10 @@ CDataFileOpenDialog::CDataFileOpenDialog(CDelvarSession* session, const tstring&
     m_options->m_defaultCX.Assign(84);
     m_options->SetLabel(OpenFileText(IDS_OPENFILE_OPTIONS_BUTTON, L"O&ptions...").c_str());
     GetButtonPanel().GetSpacer()->AddChild(m_options);
+    m_editDetails = new CVxlButton;
+    m_editDetails->m_x.Assign(3);
+    m_editDetails->SetLabel(OpenFileText(IDS_OPENFILE_EDIT_DETAILS, L"Edit Deta&ils...").c_str());
+    GetButtonPanel().GetSpacer()->AddChild(m_editDetails);
     ConnectEvents();
     SetActionHandler(this);
     ShowFolders(true);
@@ -180,6 +184,7 @@ void CDataFileOpenDialog::ConnectEvents()
     if (m_add) m_add->ClickEvent.AppendHandler(MakeEventHandler(this, &CDataFileOpenDialog::OnAddClicked));
     if (m_remove) m_remove->ClickEvent.AppendHandler(MakeEventHandler(this, &CDataFileOpenDialog::OnRemoveClicked));
     m_options->ClickEvent.AppendHandler(MakeEventHandler(this, &CDataFileOpenDialog::OnOptionsClicked));
+    m_editDetails->ClickEvent.AppendHandler(MakeEventHandler(this, &CDataFileOpenDialog::OnEditDetailsClicked));
     if (m_details) m_details->SizeEvent.AppendHandler(MakeEventHandler(this, &CDataFileOpenDialog::OnDetailsResized));
 }
 
@@ -376,6 +381,7 @@ void CDataFileOpenDialog::UpdateButtons()
     const bool selectionEmpty = m_selected->GetEntries().empty();
     if (m_add) m_add->SetEnabled(m_showSelected && canAdd);
     if (m_remove) m_remove->SetEnabled(m_selected->GetSelectedCount() > 0);
+    if (m_editDetails) m_editDetails->SetEnabled(anyLogSelected);
     const bool okEnabled = (!m_showSelected || selectionEmpty) ? anyLogSelected : !selectionEmpty;
     GetOkButton()->SetEnabled(okEnabled);
     if (CVxlAction* showSelected = GetActions()->FindAction(IDS_OPENFILE_CMD_SHOW_SELECTED))

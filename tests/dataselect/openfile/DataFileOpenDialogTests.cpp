@@ -11,17 +11,23 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <atomic>
+#include <thread>
 
 #include "AnalysisTestSupport.h"
 #include "ControlText.h"
 #include "MessagePump.h"
+#include "ModalDialogs.h"
 #include "LogFolderBuilder.h"
 #include "TempFolder.h"
 #include "analysis/channels/SessionChannelProfile.h"
 #include "analysis/session/DelvarSession.h"
 #include "core/AppContext.h"
 #include "core/TextConversion.h"
+#include "data/DataLayer.h"
+#include "data/DataSource.h"
 #include "data/DataTypeRegistry.h"
+#include "data/DetailChannel.h"
 #include "dataselect/openfile/DataFileOpenDialog.h"
 #include "dataselect/openfile/DataFileOpenMsgPanel.h"
 #include "dataselect/openfile/DataFileOpenOptionsDialog.h"
@@ -826,6 +832,18 @@ struct MessageBoxAnswer {
     }
 };
 
+// A Circuit session in which the log is open.
+struct SessionWithOpenLog {
+    explicit SessionWithOpenLog(const std::wstring& path) : open(path.c_str())
+    {
+        channels->AddItem(new CSessionChannelProfile::CLoggedItem(open, nullptr));
+    }
+    TempFolder projects;
+    SessionFixture fixture{projects, L"Circuit"};
+    CSessionChannelProfile* channels = fixture.session->GetChannelProfile(true);
+    tstring open;
+};
+
 int ImageOf(HWND list, int item)
 {
     LVITEMW record{};
@@ -839,11 +857,9 @@ int ImageOf(HWND list, int item)
 
 TEST_F(DataFileOpenDialogTest, AFileAlreadyOpenInTheSessionCannotBeGatheredOrConfirmed)
 {
-    TempFolder projects;
-    SessionFixture fixture(projects, L"Circuit");
-    CSessionChannelProfile* channels = fixture.session->GetChannelProfile(true);
-    const tstring open(logs_.File(L"a.ld").c_str());
-    channels->AddItem(new CSessionChannelProfile::CLoggedItem(open, nullptr));
+    SessionWithOpenLog session(logs_.File(L"a.ld"));
+    SessionFixture& fixture = session.fixture;
+    const tstring& open = session.open;
 
     ScriptedOpenDialog dialog(fixture.session.Get(), Folder());
     bool stayedOpen = false;
@@ -1260,4 +1276,67 @@ TEST_F(DataFileOpenDialogTest, ThePaneAndColumnCommandsFollowWhatIsShown)
         Click(running.GetCancelButton());
     };
     EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
+}
+
+// Edit Details: refused for a log open in the session; otherwise the
+// profile's details editor edits a copy of the log, whose side file keeps
+// the change, and the lists show it.
+TEST_F(DataFileOpenDialogTest, EditDetailsEditsALogThatIsNotOpenAndRefusesAnOpenOne)
+{
+    SessionWithOpenLog session(logs_.File(L"a.ld"));
+    SessionFixture& fixture = session.fixture;
+    CSessionChannelProfile* channels = session.channels;
+    const tstring& open = session.open;
+
+    ScriptedOpenDialog dialog(fixture.session.Get(), Folder());
+    bool enabledWithout = true;
+    std::wstring shown;
+    dialog.script = [&](ScriptedOpenDialog& running) {
+        HWND list = running.GetLogFilesList()->GetHwnd();
+        HWND edit = modal::Button(running.GetHwnd(), L"Edit Deta&ils...");
+        SelectItems(list, {});
+        enabledWithout = ::IsWindowEnabled(edit) != FALSE;
+        MessageBoxAnswer::caption = L"Edit Details";
+        MessageBoxAnswer::text.clear();
+        SetTimer(nullptr, 0, 100, &MessageBoxAnswer::Check);
+        SelectItems(list, {ItemOf(list, L"a.ld")});
+        ::SendMessageW(edit, BM_CLICK, 0, 0);
+        EXPECT_EQ(MessageBoxAnswer::text,
+                  L"The details for the file '" + std::wstring(open.c_str()) + L"' cannot be edited as the file is "
+                                                                               L"already open.");
+        std::atomic<bool> answered = false;
+        std::thread user([&] {
+            struct Done {
+                std::atomic<bool>& flag;
+                ~Done() { flag = true; }
+            } done{answered};
+            modal::CancelLeftOver cancel(L"Details Editor");
+            HWND editor = modal::WaitForDialog(L"Details Editor");
+            HWND driver = editor ? modal::FindWindowOf(editor, L"VxlEdit", L"Ben") : nullptr;
+            if (!driver) return;
+            modal::ReplaceText(driver, L"Bea");
+            modal::WaitUntil([&] { return modal::TextOf(driver) == L"Bea"; }, 3000);
+            modal::Click(modal::Button(editor, L"&OK"));
+            modal::WaitGone(editor);
+        });
+        SelectItems(list, {ItemOf(list, L"b.ld")});
+        ::SendMessageW(edit, BM_CLICK, 0, 0);
+        // The answering thread reads this thread's windows until it ends.
+        PumpUntil([&] { return answered.load(); });
+        user.join();
+        shown = ListCellText(list, ItemOf(list, L"b.ld"), HeaderIndex(list, L"Driver"));
+        Click(running.GetCancelButton());
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
+    EXPECT_FALSE(enabledWithout);
+    EXPECT_EQ(shown, L"Bea");
+    CDataSource reread;
+    reread.SetProfile(channels);
+    ASSERT_TRUE(reread.Open(logs_.File(L"b.ld").c_str(), 0x0C, nullptr, nullptr));
+    CQualifiedName driver("Driver");
+    auto* detail = dynamic_cast<CDetailChannel*>(reread.GetDetailsLayer()->FindChannel(driver));
+    ASSERT_NE(detail, nullptr);
+    tstring text;
+    detail->FormatValue(text);
+    EXPECT_EQ(text, L"Bea");
 }

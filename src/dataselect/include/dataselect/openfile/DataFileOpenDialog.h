@@ -78,6 +78,9 @@ public:
 
     // Rescans the folder and refills the filters and lists.
     void Refresh();
+    // The details editor over the first selected log, which must not be
+    // open; the lists refresh after OK.
+    void EditDetails();
     // Shows another folder (as a choice in the folder tree does).
     void ChangeFolder(const tstring& folder);
     void ApplyFilters();
@@ -202,6 +205,7 @@ private:
     int OnAddClicked(INT_PTR, INT_PTR, INT_PTR);
     int OnRemoveClicked(INT_PTR, INT_PTR, INT_PTR);
     int OnOptionsClicked(INT_PTR, INT_PTR, INT_PTR);
+    int OnEditDetailsClicked(INT_PTR, INT_PTR, INT_PTR);
     int OnTreeSelectionChanged(INT_PTR, INT_PTR, INT_PTR);
     int OnDetailsResized(INT_PTR, INT_PTR, INT_PTR);
 
@@ -236,6 +240,7 @@ private:
     CVxlButton* m_add = nullptr;
     CVxlButton* m_remove = nullptr;
     CVxlButton* m_options = nullptr;   // owned by the button row
+    CVxlButton* m_editDetails = nullptr;   // owned by the button row
     CLogFileEntry* m_shownEntry = nullptr;   // not owned
 };
 
