@@ -1,5 +1,8 @@
 #include "analysis/profile/DelvarProfile.h"
 
+#include "analysis/playback/PlaybackCtrl.h"
+#include "analysis/playback/TimeAnimationControl.h"
+
 #include "analysis/editors/DragRuns.h"
 #include "analysis/profile/DataSelectTool.h"
 #include "core/tpath.h"

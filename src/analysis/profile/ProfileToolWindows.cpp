@@ -25,10 +25,12 @@ void CDelvarProfile::CreateToolWindows()
 {
     if (ChannelsToolFactory make = GetChannelsToolFactory(); make && !m_channels) m_channels = make(m_session);
     if (DataSelectToolFactory make = GetDataSelectToolFactory(); make && !m_dataSelect) m_dataSelect = make(m_session);
+    CreatePlayback();
 }
 
 void CDelvarProfile::DestroyToolWindows()
 {
+    DestroyPlayback();
     if (m_channels && m_channelsDock && m_channelsDock->GetView() == m_channels->GetView())
         m_channelsDock->SetView(nullptr);
     m_channels.reset();

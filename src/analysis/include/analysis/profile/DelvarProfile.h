@@ -19,6 +19,9 @@
 #include "ui/controls/ActionHandler.h"
 
 class CDelvarSession;
+class CPlaybackCtrl;
+class CTimeAnimationControl;
+class IAnimationController;
 class CProfileDataView;
 class CMarker;
 struct PageHeaderValues;
@@ -166,6 +169,19 @@ public:
     IDataSelectTool* GetDataSelectControl() const { return m_dataSelect.get(); }
     // The channels window in the "Channels" dock; none without its factory.
     IChannelsTool* GetChannelsWindow() const { return m_channels.get(); }
+    // Playback: the session's time animation (a component of the root
+    // container) and the bar in the "delvarer.data" band; the active
+    // animation controller is the time animation unless a component that
+    // plays on its own clock took its place. Start &Animation is enabled
+    // exactly while a controller is set.
+    IAnimationController* GetAnimationController() const { return m_animation; }
+    void SetAnimationController(IAnimationController* controller);
+    IAnimationController* GetPlaybackAnimation() const;
+    CTimeAnimationControl* GetTimeAnimation() const { return m_timeAnimation; }
+    CPlaybackCtrl* GetPlaybackCtrl() const { return m_playback.get(); }
+    // One step of a running animation (the host's idle loop asks); false
+    // when none runs.
+    bool StepAnimation();
     // The first range of the data-select control's Main (Reference)
     // selection; none without the control.
     CRange* GetFirstRange() const;
@@ -246,6 +262,9 @@ private:
     void BuildToolBar();
     IVxlToolBar* ProjectBandToolBar() const;
     bool HasRange() const;
+    void CreatePlayback();
+    void DestroyPlayback();
+    int OnAnimationStateChanged(INT_PTR, INT_PTR, INT_PTR);
     bool FocusIsTextInput() const;
 
     CDelvarSession* m_session = nullptr;   // owner
@@ -266,6 +285,9 @@ private:
     platform::ComPtr<IVxlDockWindow> m_channelsDock;
     std::unique_ptr<IDataSelectTool> m_dataSelect;
     std::unique_ptr<IChannelsTool> m_channels;
+    CTimeAnimationControl* m_timeAnimation = nullptr;   // one reference held
+    std::unique_ptr<CPlaybackCtrl> m_playback;
+    IAnimationController* m_animation = nullptr;        // not owned
 };
 
 class CDelvarTrackProfile : public CDelvarProfile {
