@@ -357,9 +357,10 @@ void CDelvarProfile::OnWorksheetActivated(CWorksheet* worksheet)
         root->SetDataSourceName(worksheet->GetDataSourceName());
 }
 
-void CDelvarProfile::OnActiveControlChanging(CWorksheet*, IControl*)
+void CDelvarProfile::OnActiveControlChanging(CWorksheet*, IControl* control)
 {
     UpdateLayoutActions();
+    if (m_values) m_values->SetLinkedControl(control);
 }
 
 void CDelvarProfile::OnShowCursorValuesChanged(CWorksheet*, bool show)

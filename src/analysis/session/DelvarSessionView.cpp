@@ -95,6 +95,9 @@ LRESULT CDelvarSessionView::OnCreate(UINT message, WPARAM wParam, LPARAM lParam,
     if (m_splitterPos >= 0) m_window->SetSplitterPos(m_splitterPos);
     if (!m_window->CreateView(m_hWnd, client)) m_window.reset();
     if (m_profile && m_window) m_profile->AttachRangeKey(m_window->GetRangeKey());
+    if (m_profile && m_window)
+        if (HWND values = m_profile->CreateValuesWindow(m_window->GetCursorValuesPane()))
+            m_window->SetCursorValuesWindow(values);
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include "analysis/profile/ChannelsTool.h"
 #include "analysis/editors/DragRuns.h"
 #include "analysis/profile/DataSelectTool.h"
+#include "analysis/profile/ValuesTool.h"
 #include "analysis/workbooks/WorksheetProfileHooks.h"
 #include "core/tstring.h"
 #include "markers/profile/Profile.h"
@@ -169,6 +170,10 @@ public:
     IDataSelectTool* GetDataSelectControl() const { return m_dataSelect.get(); }
     // The channels window in the "Channels" dock; none without its factory.
     IChannelsTool* GetChannelsWindow() const { return m_channels.get(); }
+    // The cursor-values window ("Values"; none without its factory) and its
+    // window made under the session window's values pane.
+    IValuesTool* GetValuesWindow() const { return m_values.get(); }
+    HWND CreateValuesWindow(HWND parent);
     // Playback: the session's time animation (a component of the root
     // container) and the bar in the "delvarer.data" band; the active
     // animation controller is the time animation unless a component that
@@ -287,6 +292,7 @@ private:
     std::unique_ptr<IChannelsTool> m_channels;
     CTimeAnimationControl* m_timeAnimation = nullptr;   // one reference held
     std::unique_ptr<CPlaybackCtrl> m_playback;
+    std::unique_ptr<IValuesTool> m_values;
     IAnimationController* m_animation = nullptr;        // not owned
 };
 
