@@ -27,6 +27,7 @@
 #include "ui/controls/ActionHandler.h"
 #include "analysis/session/DelvarSessionView.h"
 #include "core/chunks/ChunkFile.h"
+#include "data/Channel.h"
 #include "data/markers/Marker.h"
 #include "data/markers/Range.h"
 #include "dataselect/DataSelectCommands.h"
@@ -125,6 +126,14 @@ TEST_F(ValuesRoad, LapsAtTheCursorDeltasByTheDeltaBoxOneRepaintPerBurstAndTheChu
         << session->AreOverlaysEnabled();
     const auto& columns = values->GetColumns();
     ASSERT_NE(columns[1].range, nullptr);
+    // "Speed" drawn by the graph: its trace gets a row of the graph's group.
+    CChannel* speedChannel = columns[1].range->FindChannel(L"Speed");
+    ASSERT_NE(speedChannel, nullptr);
+    graph->DropChannel(speedChannel);
+    ASSERT_TRUE(PumpUntil([&] { return RowOf(list, L"Time/Distance Graph") >= 0; })) << "no rows of the graph's traces";
+    const int graphGroup = RowOf(list, L"Time/Distance Graph"), channelsGroup = RowOf(list, L"Channels");
+    EXPECT_EQ(Cell(list, graphGroup + 1, 0), L"Speed");
+    EXPECT_LT(graphGroup, channelsGroup);
     ASSERT_NE(columns[2].range, nullptr);
     EXPECT_EQ(columns[1].range->GetName(), L"Lap 2");
     EXPECT_EQ(columns[2].range->GetName(), L"Lap 3");
@@ -144,6 +153,7 @@ TEST_F(ValuesRoad, LapsAtTheCursorDeltasByTheDeltaBoxOneRepaintPerBurstAndTheChu
     EXPECT_EQ(values->GetView()->GetPaintCount() - paints, 1) << "five cursor notices before a paint";
 
     const int time = RowOf(list, L"Time"), distance = RowOf(list, L"Distance"), speed = RowOf(list, L"Speed");
+    EXPECT_EQ(speed, graphGroup + 1);
     ASSERT_GE(time, 0);
     ASSERT_GE(distance, 0);
     ASSERT_GE(speed, 0);
@@ -154,6 +164,12 @@ TEST_F(ValuesRoad, LapsAtTheCursorDeltasByTheDeltaBoxOneRepaintPerBurstAndTheChu
     EXPECT_NEAR(std::wcstod(Cell(list, distance, 1).c_str(), nullptr), 50.0, 0.01) << Cell(list, distance, 1);
     EXPECT_EQ(Cell(list, speed, 1), Fixed(L" %.0f ", SpeedSample(85)));
     EXPECT_EQ(Cell(list, speed, 2), Fixed(L" %.0f ", SpeedSample(125)));
+    // The channels group's own "Speed" row reads the same.
+    for (int row = channelsGroup + 1; row < static_cast<int>(values->GetRows().size()); ++row) {
+        if (Cell(list, row, 0) == L"Speed") {
+            EXPECT_EQ(Cell(list, row, 1), Fixed(L" %.0f ", SpeedSample(85)));
+        }
+    }
 
     // A real click on Lap 2's delta box: Lap 3 shows signed differences.
     HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));

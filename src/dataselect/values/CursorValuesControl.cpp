@@ -26,6 +26,9 @@
 #include "interfaces/host/IAppContext.h"
 #include "interfaces/window/AppMessages.h"
 #include "tdgraph/control/XYControl.h"
+#include "tdgraph/panes/GraphContainer.h"
+#include "tdgraph/panes/XYGraph.h"
+#include "tdgraph/traces/XYTrace.h"
 #include "ui/actions/ActionList.h"
 #include "ui/actions/VxlAction.h"
 
@@ -54,7 +57,7 @@ constexpr MeasureAction kMeasureActions[] = {
     {13947, 6431, CCursorValuesControl::kDeltaValue},
 };
 constexpr DWORD kSubjectDestroyed = 0x4;
-constexpr DWORD kGraphEvents = kSubjectDestroyed | tdgraph::kEventDatumShown;
+constexpr DWORD kGraphEvents = kSubjectDestroyed | tdgraph::kEventDatumShown | tdgraph::kEventChannels;
 constexpr wchar_t kMeasurePreference[] = L"ValuesDatumMeasure";
 // The host's table gives the preference this default.
 constexpr int kMeasureDefault = CCursorValuesControl::kDeltaValue;
@@ -145,6 +148,8 @@ void CCursorValuesControl::OnNotify(ISubject* subject, DWORD event)
         return;
     }
     if (event & tdgraph::kEventDatumShown) OnDatumShownChanged();
+    // Its traces changed: the graph's rows again.
+    if (event & tdgraph::kEventChannels) SetDirty();
 }
 
 void CCursorValuesControl::OnDatumShownChanged()
@@ -352,19 +357,33 @@ void CCursorValuesControl::BuildRows()
     CursorValuesRow distance{CursorValuesRow::kDistance, L"Distance"};
     distance.precision = main ? main->GetDistanceDecimals() : 2;
     m_rows.push_back(distance);
-    CDataLayer* layer = main ? main->GetDataLayer() : nullptr;
-    if (!layer) return;
-    std::vector<CChannel*> channels;
-    CollectLogChannels(layer->GetChannelBlock(), channels);
-    SortChannelsByTitle(channels);
-    m_rows.push_back({CursorValuesRow::kGroup, L"Channels"});
     int index = 0;
-    for (CChannel* channel : channels) {
-        CursorValuesRow row{CursorValuesRow::kChannel, channel->GetTitle(false)};
-        channel->GetId().GetName(row.channelName);
-        if (CChannelDescriptor* descriptor = channel->GetDescriptor()) row.precision = descriptor->GetDisplayDPS();
+    auto addChannel = [&](CChannel* channel, const tstring& name) {
+        CursorValuesRow row{CursorValuesRow::kChannel, channel ? channel->GetTitle(false) : name, name};
+        CChannelDescriptor* descriptor = channel ? channel->GetDescriptor() : nullptr;
+        if (descriptor) row.precision = descriptor->GetDisplayDPS();
         row.channelIndex = index++;
         m_rows.push_back(std::move(row));
+    };
+    // The linked graph's traces, pane by pane.
+    if (auto* graph = dynamic_cast<CXYControl*>(m_linked); graph && graph->GetMainContainer()) {
+        m_rows.push_back({CursorValuesRow::kGroup, L"Time/Distance Graph"});
+        for (CXYGraph* pane : graph->GetMainContainer()->GetGraphs())
+            for (CXYTrace* trace : pane->GetTraces()) {
+                tstring name;
+                trace->GetChannelName().GetName(name);
+                addChannel(main ? main->FindChannel(name) : nullptr, name);
+            }
+    }
+    CDataLayer* layer = main ? main->GetDataLayer() : nullptr;
+    std::vector<CChannel*> channels;
+    if (layer) CollectLogChannels(layer->GetChannelBlock(), channels);
+    SortChannelsByTitle(channels);
+    if (!channels.empty()) m_rows.push_back({CursorValuesRow::kGroup, L"Channels"});
+    for (CChannel* channel : channels) {
+        tstring name;
+        channel->GetId().GetName(name);
+        addChannel(channel, name);
     }
     for (CursorValuesColumn& column : m_columns) {
         column.arrays.assign(static_cast<size_t>(index), nullptr);
