@@ -205,6 +205,29 @@ TEST_F(ValuesRoad, LapsAtTheCursorDeltasByTheDeltaBoxOneRepaintPerBurstAndTheChu
     PumpFor(GetDoubleClickTime() + 100);
     ClickAt(header, POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2});
     ASSERT_TRUE(PumpUntil([&] { return values->GetReferenceColumn() == -1; }));
+
+    // A double click on the Channels group's "Speed" takes it off the
+    // graph, which shows it; another puts it back.
+    auto channelsSpeed = [&] {
+        const int group = RowOf(list, L"Channels");
+        for (int row = group + 1; group >= 0 && row < static_cast<int>(values->GetRows().size()); ++row)
+            if (Cell(list, row, 0) == L"Speed") return row;
+        return -1;
+    };
+    auto graphShowsSpeed = [&] { return Cell(list, RowOf(list, L"Time/Distance Graph") + 1, 0) == L"Speed"; };
+    for (bool shown : {false, true}) {
+        PumpUntilQuiet();
+        const int row = channelsSpeed();
+        ASSERT_GE(row, 0);
+        RECT item{};
+        item.left = LVIR_BOUNDS;
+        SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&item));
+        PumpFor(GetDoubleClickTime() + 100);
+        ClickAt(list, POINT{item.left + 20, (item.top + item.bottom) / 2}, true);
+        EXPECT_TRUE(PumpUntil([&] { return graphShowsSpeed() == shown; }))
+            << (shown ? "the double click did not put Speed back" : "the double click did not take Speed off");
+        EXPECT_EQ(graph->CanDropChannel(speedChannel), shown ? 5 : 2);
+    }
     graph->Release();
 
     // The chunk: widths saved and read back; a damaged text is bounded.

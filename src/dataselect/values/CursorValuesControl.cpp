@@ -56,6 +56,9 @@ constexpr MeasureAction kMeasureActions[] = {
     {13946, 6430, CCursorValuesControl::kDatumCursorValue},
     {13947, 6431, CCursorValuesControl::kDeltaValue},
 };
+constexpr int kChannelShown = 0x1;
+constexpr int kChannelAddable = 0x2;
+constexpr int kChannelRemovable = 0x4;
 constexpr DWORD kSubjectDestroyed = 0x4;
 constexpr DWORD kGraphEvents = kSubjectDestroyed | tdgraph::kEventDatumShown | tdgraph::kEventChannels;
 constexpr wchar_t kMeasurePreference[] = L"ValuesDatumMeasure";
@@ -412,6 +415,28 @@ void CCursorValuesControl::UpdateCursor(CursorValuesColumn& column)
 void CCursorValuesControl::UpdateDatum(CursorValuesColumn& column)
 {
     column.datumValid = MarkerTimeIn(GetDatumMarker(), column.range, column.datumTime);
+}
+
+CChannel* CCursorValuesControl::GetRowChannel(int row) const
+{
+    CRange* main = GetMainRange();
+    if (!main || row < 0 || row >= static_cast<int>(m_rows.size())) return nullptr;
+    const CursorValuesRow& values = m_rows[static_cast<size_t>(row)];
+    return values.kind == CursorValuesRow::kChannel ? main->FindChannel(values.channelName) : nullptr;
+}
+
+void CCursorValuesControl::ActivateRow(int row)
+{
+    CChannel* channel = GetRowChannel(row);
+    if (!channel || !QueryChannelEvent.HasHandlers()) return;
+    const auto argument = reinterpret_cast<INT_PTR>(channel);
+    const int code = QueryChannelEvent.Fire(reinterpret_cast<INT_PTR>(this), argument, 0);
+    if (code & kChannelShown) {
+        if ((code & kChannelRemovable) && RemoveChannelEvent.HasHandlers())
+            RemoveChannelEvent.Fire(reinterpret_cast<INT_PTR>(this), argument, 0);
+    } else if ((code & kChannelAddable) && AddChannelEvent.HasHandlers()) {
+        AddChannelEvent.Fire(reinterpret_cast<INT_PTR>(this), argument, 0);
+    }
 }
 
 void CCursorValuesControl::ToggleReferenceColumn(int column)

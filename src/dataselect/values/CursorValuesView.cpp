@@ -220,6 +220,9 @@ LRESULT CCursorValuesView::OnNotify(NMHDR* header)
         }
         return 0;
     }
+    case LVN_ITEMACTIVATE:
+        m_owner->ActivateRow(reinterpret_cast<NMITEMACTIVATE*>(header)->iItem);
+        return 0;
     case LVN_COLUMNCLICK:
         OnColumnClick(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
         return 0;

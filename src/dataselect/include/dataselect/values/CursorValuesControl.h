@@ -14,7 +14,9 @@
 #include "core/notifier/Notifier.h"
 #include "display/controls/Control.h"
 #include "platform/com/ComPtr.h"
+#include "ui/window/Event.h"
 
+class CChannel;
 class CDataPortRef;
 class CVxlAction;
 class CDelvarSession;
@@ -106,6 +108,19 @@ public:
     void ToggleReferenceColumn(int column);
     // What a cell shows: "N/A" where a value cannot be had.
     tstring GetCellText(int row, int column);
+
+    // A channel row activated (double click): the channel is taken off the
+    // session's active component when that shows it and can remove it,
+    // otherwise added when it can take it. Other rows do nothing.
+    void ActivateRow(int row);
+    // The Main lap's channel of a channel row; none for other rows.
+    CChannel* GetRowChannel(int row) const;
+    // Fired (control, channel, 0): the query answers 0x1 shown, 0x2 can be
+    // added, 0x4 can be removed; the others add and remove. Not fired
+    // without handlers.
+    CEvent QueryChannelEvent;
+    CEvent AddChannelEvent;
+    CEvent RemoveChannelEvent;
 
     // The rows and columns are built again at the next paint.
     void SetDirty();

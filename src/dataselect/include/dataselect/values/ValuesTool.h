@@ -21,6 +21,13 @@ public:
     CCursorValuesControl* GetControl() const { return m_control; }
 
 private:
+    // The channel hand-over of the window, to the active worksheet's active
+    // component.
+    IControl* ActiveComponent() const;
+    int OnQueryChannel(INT_PTR, INT_PTR channel, INT_PTR);
+    int OnAddChannel(INT_PTR, INT_PTR channel, INT_PTR);
+    int OnRemoveChannel(INT_PTR, INT_PTR channel, INT_PTR);
+
     CDelvarSession* m_session;                 // not owned
     CCursorValuesControl* m_control = nullptr; // one reference held
 };
