@@ -20,6 +20,8 @@
 #include "analysis/profile/DataSelectTool.h"
 #include "analysis/profile/DelvarProfile.h"
 #include "analysis/profile/ProfileCommands.h"
+#include "analysis/session/DelvarSessionView.h"
+#include "display/session/SessionWindow.h"
 #include "data/markers/Marker.h"
 #include "data/markers/Range.h"
 #include "ui/actions/ActionList.h"
@@ -162,6 +164,18 @@ TEST_F(PlaybackRoad, AAndEscStartAndStopTheAnimationWhoseTicksFollowTheRateTable
     EXPECT_TRUE(KeysUntil([&] { return !animation->IsPlaying(); })) << "Esc did not stop the animation";
     EXPECT_EQ(startAction->GetLabelId(), profile_cmd::kStartAnimation);
     EXPECT_FALSE(session->QueryProfileState(0));
+    // Esc in the closed rate list hands the keys back to the session window.
+    // (Sent to the list: through the message loop the profile's Esc
+    // accelerator takes the key first.)
+    SetFocus(list);
+    Pump(5);
+    ASSERT_EQ(GetFocus(), list);
+    SendMessageW(list, WM_KEYDOWN, VK_ESCAPE, 0);
+    HWND sessionWindow = session->GetView()->GetSessionWindow()->m_hWnd;
+    EXPECT_TRUE(KeysUntil([&] {
+        HWND focus = GetFocus();
+        return focus && (focus == sessionWindow || IsChild(sessionWindow, focus));
+    })) << "Esc in the rate list left the focus there";
     animation->SetClock(nullptr);
     graph->Release();
 }
