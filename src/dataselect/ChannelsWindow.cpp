@@ -1,4 +1,5 @@
 #include "dataselect/ChannelsWindow.h"
+#include "dataselect/LogChannels.h"
 
 #include <windows.h>
 
@@ -27,22 +28,6 @@ constexpr int kAddId = 103;
 std::unique_ptr<IChannelsTool> MakeChannelsTool(CDelvarSession* session)
 {
     return std::make_unique<CChannelsTool>(session);
-}
-
-// The log's channels a user can draw: the reader's own beacon record
-// ("Beacon (Internal)") holds the lap beacons, not a signal.
-void CollectChannels(CChannelBlock* block, std::vector<CChannel*>& channels)
-{
-    if (!block) return;
-    for (int i = 0; i < block->GetChannelCount(); ++i) {
-        CChannel* channel = nullptr;
-        if (block->GetChannel(i, &channel) && channel && !(channel->GetId() == ChannelNames().BeaconInternal))
-            channels.push_back(channel);
-    }
-    for (int i = 0; i < block->GetBlockCount(); ++i) {
-        CChannelBlock* child = nullptr;
-        if (block->GetBlock(i, &child)) CollectChannels(child, channels);
-    }
 }
 
 } // namespace
@@ -105,12 +90,8 @@ void CChannelsView::Refresh(bool force)
     CDataSource* source = main ? main->GetDataSource() : nullptr;
     std::vector<CChannel*> channels;
     if (source)
-        if (CDataLayer* layer = source->GetLayer(tstring())) CollectChannels(layer->GetChannelBlock(), channels);
-    // By name, as a user looks for them among hundreds.
-    std::vector<std::pair<tstring, CChannel*>> named;
-    for (CChannel* channel : channels) named.emplace_back(channel->GetTitle(false).ToLower(), channel);
-    std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < named.size(); ++i) channels[i] = named[i].second;
+        if (CDataLayer* layer = source->GetLayer(tstring())) CollectLogChannels(layer->GetChannelBlock(), channels);
+    SortChannelsByTitle(channels);
     if (!force && source == m_source && channels == m_channels) return;
     m_source = source;
     m_channels = std::move(channels);

@@ -21,6 +21,7 @@
 #include "TestComponents.h"
 #include "TestPagePrinter.h"
 #include "TestTree.h"
+#include "analysis/playback/PlaybackCtrl.h"
 #include "analysis/profile/ComponentSheet.h"
 #include "analysis/profile/ProfileCommands.h"
 #include "analysis/workbooks/StoredWorksheet.h"
@@ -241,10 +242,15 @@ TEST_F(ProfileFrameTest, ActivationMergesMenusAndBandsAndDeactivationRemovesThem
                   (std::vector<std::wstring>{L"&Select 'Data'\tF8", L"-", L"&Time/Distance\tF9", L"Show &Overlays\tF4",
                                              L"Single Colo&ur for Main\tJ", L"-", L"&Previous\tP", L"&Next\tN",
                                              L"Select &Fastest\tCtrl+F", L"S&witch Main and Overlay 0\tQ", L"-",
-                                             L"Zoom F&ull Out\tF2", L"Zoom &Default\tW", L"-", L"Start &Animation\tA"}));
+                                             L"Zoom F&ull Out\tF2", L"Zoom &Default\tW", L"-", L"Start &Animation\tA",
+                                             L">An&imation Rate"}));
+        EXPECT_EQ(Entries(SubMenu(SubMenu(Bar(), L"&Data"), L"An&imation Rate")),
+                  (std::vector<std::wstring>{L"0.1x", L"0.2x", L"0.5x", L"1x", L"2x", L"5x", L"10x", L"20x", L"50x",
+                                             L"100x"}));
         // Without a log every command that needs a range stays disabled.
         for (const auto& [id, enabled] : std::vector<std::pair<int, bool>>{{13643, false},
                                                                           {13654, false},
+                                                                          {13650, false},
                                                                           {13570, false},
                                                                           {13686, false},
                                                                           {13672, false},
@@ -268,6 +274,13 @@ TEST_F(ProfileFrameTest, ActivationMergesMenusAndBandsAndDeactivationRemovesThem
         for (int i = 0; i < tools->GetButtonCount(); ++i) ids.push_back(tools->GetButton(i)->GetId());
         EXPECT_EQ(ids, (std::vector<int>{13570, 13564, 13560, 13562, 13561}));
         EXPECT_NE(tools->m_hWnd, nullptr);
+        // The playback bar in the data band: the data buttons, then the rates.
+        ASSERT_NE(profile->GetPlaybackCtrl(), nullptr);
+        EXPECT_EQ(ReBar()->FindBand("delvarer.data")->GetChild(), static_cast<IVxlWindow*>(profile->GetPlaybackCtrl()));
+        CVxlToolBar* data = profile->GetPlaybackCtrl()->GetToolBar();
+        ids.clear();
+        for (int i = 0; i < data->GetButtonCount(); ++i) ids.push_back(data->GetButton(i)->GetId());
+        EXPECT_EQ(ids, (std::vector<int>{13647, 13654, 13666, 13643, 13644, 13650}));
         ASSERT_NE(ProjectBar(), nullptr);
         for (int id : {13590, 13696, 13697}) EXPECT_NE(ProjectBar()->FindButton(id), nullptr) << id;
 
@@ -277,6 +290,7 @@ TEST_F(ProfileFrameTest, ActivationMergesMenusAndBandsAndDeactivationRemovesThem
         EXPECT_EQ(ButtonTexts(frame->GetCommandBar()->GetHwnd()),
                   (std::vector<std::wstring>{L"&File", L"&Tools", L"&Help"}));
         EXPECT_EQ(ReBar()->FindBand("delvarer.tools")->GetChild(), nullptr);
+        EXPECT_EQ(ReBar()->FindBand("delvarer.data")->GetChild(), nullptr);
         for (int id : {13590, 13696, 13697}) EXPECT_EQ(ProjectBar()->FindButton(id), nullptr) << id;
     }
 }

@@ -28,6 +28,8 @@ constexpr DWORD kPatienceMs = 60000;
 // Commands of the program's menus.
 constexpr UINT kNewProject = 4501;
 constexpr UINT kSaveProject = 4503;
+// View > Values Window: the graph is measured over the canvas's whole width.
+constexpr UINT kValuesWindow = 13582;
 constexpr UINT kOpenLogFile = 13881;
 constexpr UINT kAddTimeDistanceGraph = 13672;
 
@@ -427,6 +429,7 @@ TEST(InstalledProgram, MakesAProjectOfEachProfileOpensASampleLogDrawsAChannelAnd
             ASSERT_FALSE(project.empty()) << "no project made";
             projects.push_back(project);
             ASSERT_TRUE(OpenSampleLog(program, road)) << "the sample log did not open";
+            program.Command(kValuesWindow);
             HWND graph = AddGraph(program);
             ASSERT_TRUE(graph) << "no graph";
             RedrawWindow(graph, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);

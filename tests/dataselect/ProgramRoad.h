@@ -134,6 +134,10 @@ protected:
         if (!frame->CreateNewProject()) return nullptr;
         Pump(30);
         ISession* active = frame->GetProject() ? frame->GetProject()->GetActiveSession() : nullptr;
+        // The road tests measure the graphs over the canvas's whole width:
+        // the Values pane beside it is closed (View > Values Window).
+        if (active) SendMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kValuesWindow, 0), 0);
+        Pump(5);
         return dynamic_cast<CDelvarSession*>(active);
     }
 

@@ -8,6 +8,7 @@
 #include "dataselect/DataSelectTool.h"
 #include "dataselect/LogFileChooser.h"
 #include "dataselect/openfile/DataFileOpenDialog.h"
+#include "dataselect/values/ValuesTool.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ CAnalysisServicesScope::CAnalysisServicesScope()
     // Its "Open Log File" command asks through the program's own dialog.
     SetLogFileChooser(&RunOpenLogFileDialog);
     RegisterChannelsTool();
+    RegisterValuesTool();
 }
 
 CAnalysisServicesScope::~CAnalysisServicesScope()
@@ -49,6 +51,7 @@ CAnalysisServicesScope::~CAnalysisServicesScope()
     SetLogFileChooser(nullptr);
     SetDataSelectToolFactory(nullptr);
     SetChannelsToolFactory(nullptr);
+    SetValuesToolFactory(nullptr);
     SetWorksheetFactory(nullptr);
     if (IAppContext* app = GetAppContext()) app->SetRegistryKey(L"");
 }

@@ -1,6 +1,9 @@
 #include "analysis/profile/DelvarProfile.h"
 
 #include "analysis/details/DetailsEditorDlg.h"
+#include "analysis/playback/PlaybackCtrl.h"
+#include "analysis/playback/TimeAnimationControl.h"
+
 #include "analysis/editors/DragRuns.h"
 #include "analysis/profile/DataSelectTool.h"
 #include "analysis/profile/DelvarReportProfile.h"

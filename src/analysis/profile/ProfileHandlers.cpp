@@ -120,13 +120,6 @@ int CDelvarProfile::OnSingleColorForMain(CVxlAction*)
     return 0;
 }
 
-int CDelvarProfile::OnCloseDockWindow(CVxlAction* action)
-{
-    // No animation can run yet: Esc goes on to the next handler.
-    action->GetInvocation()->handled = false;
-    return 0;
-}
-
 int CDelvarProfile::OnNewWorkbook(CVxlAction*)
 {
     if (m_session) m_session->AddWorkbookWithDialog();
@@ -221,11 +214,9 @@ void CDelvarProfile::OnTimeDistanceModeChanged(int mode)
     if (IControlContainer* root = worksheet ? worksheet->GetRootContainer() : nullptr) root->SetTimeDistanceMode(mode);
 }
 
-// The commands below open dialogs and tools of subsystems that are not in
-// this program yet (devices, the data-select control, the maths
-// and channel dialogs); they do nothing until those come.
+// The command below opens the devices' tools, which are not in this
+// program yet; it does nothing until they come.
 int CDelvarProfile::OnGetLoggedData(CVxlAction*) { return 0; }
-int CDelvarProfile::OnStartAnimation(CVxlAction*) { return 0; }
 
 // The session window opens the editor once this command has finished.
 int CDelvarProfile::OnLayoutEditor(CVxlAction*)

@@ -3,11 +3,13 @@
 #include "analysis/profile/DelvarProfile.h"
 
 #include "analysis/profile/DataSelectTool.h"
+#include "analysis/playback/PlaybackCtrl.h"
 #include "analysis/profile/ProfileCommands.h"
 #include "analysis/session/DelvarSession.h"
 #include "analysis/session/DelvarSessionView.h"
 #include "analysis/workbooks/WorkbookSheet.h"
 #include "core/AppContext.h"
+#include "display/controls/ControlContainer.h"
 #include "display/session/SessionWindow.h"
 #include "display/worksheet/Worksheet.h"
 #include "interfaces/host/IVxlReBar.h"
@@ -122,6 +124,9 @@ void CDelvarProfile::BuildMenuBar()
     for (const MenuEntry& entry : AddGraphEntries()) addEntry(entry);
     for (const MenuEntry& entry : MenuEntries()) addEntry(entry);
     for (auto& [parent, menu] : attach) parent->AddChild(menu);
+    // The playback bar's rate menu ends the Data menu; the bar keeps it.
+    if (CVxlPopupMenu* data = FindMenu(menus, kMenuData); data && m_playback)
+        data->AddChild(m_playback->GetRateMenu());
     for (const Popup& popup : Popups()) m_menuBar->AddChild(menus[popup.labelId]);
 }
 
@@ -148,6 +153,10 @@ void CDelvarProfile::MergeMenus()
     if (IVxlReBar* rebar = HostReBar()) {
         rebar->FindBand(kToolsBand)->SetChild(m_toolBar);
         rebar->FindBand(kToolsBand)->Update();
+        if (m_playback) {
+            rebar->FindBand(kDataBand)->SetChild(m_playback.get());
+            rebar->FindBand(kDataBand)->Update();
+        }
         if (IVxlToolBar* project = ProjectBandToolBar()) {
             for (const Button& button : ProjectBandButtons())
                 if (CVxlAction* action = GetActions()->FindAction(button.commandId))
@@ -214,9 +223,9 @@ void CDelvarProfile::UpdateViewActions()
     auto enable = [&](int id, bool on) {
         if (CVxlAction* action = GetActions()->FindAction(id)) action->SetEnabled(on);
     };
-    for (int id : {kPrevious, kNext, kZoomFullOut, kZoomDefault, kSelectFastest, kSwitchMainAndOverlay, kTimeDistance,
-                   kStartAnimation})
+    for (int id : {kPrevious, kNext, kZoomFullOut, kZoomDefault, kSelectFastest, kSwitchMainAndOverlay, kTimeDistance})
         enable(id, e);
+    enable(kStartAnimation, e && m_animation);
     // The zoom, pan and cursor keys act on the Main range: without one they
     // are left to the window with the focus.
     for (int id : {kZoomIn, kZoomOut, kPanLeft, kPanRight, kCursorLeft, kCursorRight, kCursorLeftFast, kCursorRightFast})
@@ -329,6 +338,7 @@ bool CDelvarProfile::TranslateAccelerator(MSG* message)
 bool CDelvarProfile::ExecuteAction(int commandId)
 {
     if (CActionHandler::ExecuteAction(commandId)) return true;
+    if (m_playback && m_playback->ExecuteAction(commandId)) return true;
     CActionHandler* dataSelect = m_dataSelect ? m_dataSelect->GetActionHandler() : nullptr;
     return dataSelect && dataSelect->ExecuteAction(commandId);
 }
@@ -341,11 +351,16 @@ bool CDelvarProfile::KeepsTimeDistanceMode()
 void CDelvarProfile::OnWorksheetActivated(CWorksheet* worksheet)
 {
     SetSelectMenuText(worksheet ? worksheet->GetDataSourceName() : ResourceText(kDataName));
+    // The session's own components (the time animation) follow the data
+    // the active worksheet shows.
+    if (CControlContainer* root = worksheet && m_session ? m_session->GetControlRoot() : nullptr)
+        root->SetDataSourceName(worksheet->GetDataSourceName());
 }
 
-void CDelvarProfile::OnActiveControlChanging(CWorksheet*, IControl*)
+void CDelvarProfile::OnActiveControlChanging(CWorksheet*, IControl* control)
 {
     UpdateLayoutActions();
+    if (m_values) m_values->SetLinkedControl(control);
 }
 
 void CDelvarProfile::OnShowCursorValuesChanged(CWorksheet*, bool show)

@@ -25,10 +25,19 @@ void CDelvarProfile::CreateToolWindows()
 {
     if (ChannelsToolFactory make = GetChannelsToolFactory(); make && !m_channels) m_channels = make(m_session);
     if (DataSelectToolFactory make = GetDataSelectToolFactory(); make && !m_dataSelect) m_dataSelect = make(m_session);
+    if (ValuesToolFactory make = GetValuesToolFactory(); make && !m_values) m_values = make(m_session);
+    CreatePlayback();
+}
+
+HWND CDelvarProfile::CreateValuesWindow(HWND parent)
+{
+    return m_values ? m_values->CreateWindowIn(parent) : nullptr;
 }
 
 void CDelvarProfile::DestroyToolWindows()
 {
+    DestroyPlayback();
+    m_values.reset();
     if (m_channels && m_channelsDock && m_channelsDock->GetView() == m_channels->GetView())
         m_channelsDock->SetView(nullptr);
     m_channels.reset();
@@ -42,6 +51,7 @@ void CDelvarProfile::AttachRangeKey(CRangeKey* rangeKey)
     if (!m_dataSelect) return;
     for (const auto& view : m_dataViews) m_dataSelect->AddDataView(view.get());
     m_dataSelect->SetRangeKey(rangeKey);
+    if (m_values) m_values->SetRangeKey(rangeKey);
 }
 
 void CDelvarProfile::AttachDataAxis(CDataAxis* axis)
@@ -58,11 +68,13 @@ void CDelvarProfile::AttachDockWindows()
 void CDelvarProfile::LoadToolWindows(IChunkReader* reader)
 {
     if (m_dataSelect && reader) m_dataSelect->Load(reader);
+    if (m_values && reader) m_values->Load(reader);
 }
 
 void CDelvarProfile::SaveToolWindows(IChunkWriter* writer)
 {
     if (m_dataSelect && writer) m_dataSelect->Save(writer);
+    if (m_values && writer) m_values->Save(writer);
 }
 
 void CDelvarProfile::PostFirstActivation()

@@ -249,6 +249,11 @@ int CDelvarSession::IsActive()
     return m_project && m_project->GetActiveSession() == static_cast<ISession*>(this);
 }
 
+int CDelvarSession::QueryProfileState(int)
+{
+    return m_profile && m_profile->StepAnimation();
+}
+
 int CDelvarSession::ExecuteCommand(int commandId)
 {
     IActionHandler* project = m_project ? m_project->GetActionHandler() : nullptr;

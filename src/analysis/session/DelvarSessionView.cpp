@@ -111,6 +111,9 @@ LRESULT CDelvarSessionView::OnCreate(UINT message, WPARAM wParam, LPARAM lParam,
             m_dataAxis.reset();
         }
     }
+    if (m_profile && m_window)
+        if (HWND values = m_profile->CreateValuesWindow(m_window->GetCursorValuesPane()))
+            m_window->SetCursorValuesWindow(values);
     return result;
 }
 

@@ -4,9 +4,8 @@ namespace {
 
 // Command ids are the ids of their label strings, unique in the program.
 const UnbuiltCommand kUnbuilt[] = {
-    // The analysis profile: devices, animation and the tools' dialogs.
+    // The analysis profile: devices and the tools' dialogs.
     {13590, "Get Logged Data... (device programs)"},
-    {13650, "Start Animation (playback)"},
     {13574, "Video... (video sources)"},
     {13571, "View Device Config..."},
     {13564, "Setup Sheets..."},

@@ -11,6 +11,7 @@
 #include "analysis/profile/ChannelsTool.h"
 #include "analysis/editors/DragRuns.h"
 #include "analysis/profile/DataSelectTool.h"
+#include "analysis/profile/ValuesTool.h"
 #include "analysis/workbooks/WorksheetProfileHooks.h"
 #include "core/tstring.h"
 #include "markers/profile/Profile.h"
@@ -23,6 +24,9 @@ class CDelvarSession;
 class CDetailsEditorDlg;
 class CDelvarReportProfile;
 class IReportProfile;
+class CPlaybackCtrl;
+class CTimeAnimationControl;
+class IAnimationController;
 class CProfileDataView;
 class CMarker;
 struct PageHeaderValues;
@@ -190,6 +194,23 @@ public:
     IDataSelectTool* GetDataSelectControl() const { return m_dataSelect.get(); }
     // The channels window in the "Channels" dock; none without its factory.
     IChannelsTool* GetChannelsWindow() const { return m_channels.get(); }
+    // The cursor-values window ("Values"; none without its factory) and its
+    // window made under the session window's values pane.
+    IValuesTool* GetValuesWindow() const { return m_values.get(); }
+    HWND CreateValuesWindow(HWND parent);
+    // Playback: the session's time animation (a component of the root
+    // container) and the bar in the "delvarer.data" band; the active
+    // animation controller is the time animation unless a component that
+    // plays on its own clock took its place. Start &Animation is enabled
+    // exactly while a controller is set.
+    IAnimationController* GetAnimationController() const { return m_animation; }
+    void SetAnimationController(IAnimationController* controller);
+    IAnimationController* GetPlaybackAnimation() const;
+    CTimeAnimationControl* GetTimeAnimation() const { return m_timeAnimation; }
+    CPlaybackCtrl* GetPlaybackCtrl() const { return m_playback.get(); }
+    // One step of a running animation (the host's idle loop asks); false
+    // when none runs.
+    bool StepAnimation();
     // The first range of the data-select control's Main (Reference)
     // selection; none without the control.
     CRange* GetFirstRange() const;
@@ -274,6 +295,9 @@ private:
     void BuildToolBar();
     IVxlToolBar* ProjectBandToolBar() const;
     bool HasRange() const;
+    void CreatePlayback();
+    void DestroyPlayback();
+    int OnAnimationStateChanged(INT_PTR, INT_PTR, INT_PTR);
     bool FocusIsTextInput() const;
 
     CDelvarSession* m_session = nullptr;   // owner
@@ -296,6 +320,10 @@ private:
     std::unique_ptr<IChannelsTool> m_channels;
     std::unique_ptr<CDetailsEditorDlg> m_detailsEditor;
     std::unique_ptr<CDelvarReportProfile> m_reportProfile;   // made on first use
+    CTimeAnimationControl* m_timeAnimation = nullptr;   // one reference held
+    std::unique_ptr<CPlaybackCtrl> m_playback;
+    std::unique_ptr<IValuesTool> m_values;
+    IAnimationController* m_animation = nullptr;        // not owned
 };
 
 class CDelvarTrackProfile : public CDelvarProfile {

@@ -61,7 +61,8 @@ public:
     // The session has no commands of its own: the project's handler runs it.
     int STDMETHODCALLTYPE ExecuteCommand(int commandId) override;
     int STDMETHODCALLTYPE TranslateAccelerator(MSG* message) override;
-    int STDMETHODCALLTYPE QueryProfileState(int) override { return false; }
+    // The host's idle step: true while a running animation asks for more.
+    int STDMETHODCALLTYPE QueryProfileState(int) override;
     HICON STDMETHODCALLTYPE GetIcon() override;
     // The session's view, made on first use; its window shows the workbooks.
     IVxlWindow* STDMETHODCALLTYPE GetWindow() override;

@@ -21,6 +21,8 @@ constexpr UINT kMsgAcceleratorQuery = WM_APP + 0x04;
 constexpr UINT kMsgToolTipText = WM_APP + 0x05;
 // A command bar rebuilds its menu bar after a merge or unmerge.
 constexpr UINT kMsgCommandBarRefresh = WM_APP + 0x06;
+// The cursor-values window paints the values its cursor notices made stale.
+constexpr UINT kMsgRedrawValues = WM_APP + 0x07;
 // A container or view lays its children out again.
 constexpr UINT kMsgRelayout = WM_APP + 0x08;
 // A list view's first fill after its window was made.
@@ -91,7 +93,7 @@ constexpr UINT kAll[] = {kMsgDeliverNotifications, kMsgAcceleratorQuery, kMsgToo
                          WM_DRAG_DROP,             kMsgGraphEvent,       kMsgRunAction,     kMsgSplashBitmap,
                          kMsgApplyRename,          kMsgCompletionAccept, kMsgCompletionFocusBack,
                          kMsgOpenLayoutEditor,
-                         kMsgRefreshDetails};
+                         kMsgRefreshDetails,       kMsgRedrawValues};
 
 constexpr bool AllInAppRange()
 {

@@ -1,0 +1,182 @@
+#pragma once
+// The session's cursor-values window ("CursorWindow", shown as "Values"): a
+// table of the range names, the cursor's time and distance within each range
+// and every channel's value at the cursor, with one column for the Main lap
+// and one for each Reference and Overlay lap. A data column chosen as the
+// reference (its header's delta box) turns the others into signed
+// differences to it. Cursor moves only mark the values stale: they are read
+// at the next paint, and a burst of moves gives one repaint.
+
+#include <memory>
+#include <vector>
+
+#include "core/tstring.h"
+#include "core/notifier/Notifier.h"
+#include "display/controls/Control.h"
+#include "platform/com/ComPtr.h"
+#include "ui/window/Event.h"
+
+class CChannel;
+class CDataPortRef;
+class CVxlAction;
+class CDelvarSession;
+class CMarker;
+class CRange;
+class CRangeKey;
+class CRangeList;
+class CCursorValuesView;
+struct IDataArray;
+
+// One column of the table: the label column, a padding column, or the
+// values of one range.
+struct CursorValuesColumn {
+    enum Kind { kLabel = -2, kNull = -1, kMain = 0, kReference = 1, kOverlay = 2 };
+    int kind = kNull;
+    CRange* range = nullptr;   // not owned
+    tstring title;
+    double cursorTime = 0;     // the cursor at the same offset from this range's start
+    bool cursorValid = false;
+    double datumTime = 0;      // likewise the datum
+    bool datumValid = false;
+    // One array per channel row, fetched on first use.
+    std::vector<platform::ComPtr<IDataArray>> arrays;
+    std::vector<bool> fetched;
+    bool IsData() const { return kind >= kMain; }
+};
+
+struct CursorValuesRow {
+    enum Kind { kRangeInfo, kGroup, kTime, kDistance, kChannel };
+    Kind kind = kGroup;
+    tstring label;
+    tstring channelName;   // channel rows
+    int channelIndex = -1; // channel rows: index into each column's arrays
+    int precision = 2;
+};
+
+class CCursorValuesControl final : public CControl, public IObserver {
+public:
+    static constexpr int kDefaultSplitterPos = 8100;
+
+    explicit CCursorValuesControl(CDelvarSession* session);
+    ~CCursorValuesControl() override;
+
+    // IControl
+    const char* GetTypeName() override { return "CursorWindow"; }
+    tstring GetTypeDisplayName() override { return tstring(); }
+    tstring GetDefaultNameFormat() override;
+    void OnDataPortChanged(void* sender, CDataPort* port, int flags) override;
+    void OnOverlaysChanged() override { SetDirty(); }
+    // The linked graph: its datum shown or hidden, or the graph gone.
+    void OnNotify(ISubject* subject, DWORD event) override;
+    HWND GetWindow() override;
+    void Terminate() override;
+    bool LoadFrom(IChunkReader* reader) override;
+    void SaveTo(IChunkWriter* writer) override;
+
+    HWND CreateWindowIn(HWND parent);
+    CCursorValuesView* GetView() const { return m_view.get(); }
+    CDelvarSession* GetDelvarSession() const { return m_session; }
+    // The time/distance graph the window follows; none unlinks. The datum
+    // measure is the graph's while it shows its datum cursor: kept in the
+    // preference "ValuesDatumMeasure" when the graph goes or hides it.
+    void SetLinkedGraph(IControl* graph);
+    IControl* GetLinkedGraph() const { return m_linked; }
+    void SetRangeKey(CRangeKey* key) { m_rangeKey = key; }
+
+    CDataPortRef* GetCursorReference() const { return m_cursor; }
+    CDataPortRef* GetDatumReference() const { return m_datum; }
+    CMarker* GetCursorMarker() const;
+    CMarker* GetDatumMarker() const;
+    // What channel, time and distance cells show: 0 the value at the main
+    // cursor, 1 at the datum cursor, 2 the first less the second. Only the
+    // first while no linked graph shows its datum.
+    enum DatumMeasure { kMainCursorValue = 0, kDatumCursorValue = 1, kDeltaValue = 2 };
+    int GetDatumMeasure() const { return m_measure; }
+    void SetDatumMeasure(int measure);
+    // The linked graph's datum was shown or hidden.
+    void OnDatumShownChanged();
+    bool LinkedGraphShowsDatum() const;
+    CRange* GetMainRange() const;
+
+    // Rows and columns, rebuilt (when stale) before each paint.
+    void Refresh();
+    const std::vector<CursorValuesColumn>& GetColumns() const { return m_columns; }
+    const std::vector<CursorValuesRow>& GetRows() const { return m_rows; }
+    // A data column's index, or -1.
+    int GetReferenceColumn() const { return m_reference; }
+    // The reference moves to that data column; the same column again clears it.
+    void ToggleReferenceColumn(int column);
+    // What a cell shows: "N/A" where a value cannot be had.
+    tstring GetCellText(int row, int column);
+
+    // A channel row activated (double click): the channel is taken off the
+    // session's active component when that shows it and can remove it,
+    // otherwise added when it can take it. Other rows do nothing.
+    void ActivateRow(int row);
+    // The Main lap's channel of a channel row; none for other rows.
+    CChannel* GetRowChannel(int row) const;
+    // Fired (control, channel, 0): the query answers 0x1 shown, 0x2 can be
+    // added, 0x4 can be removed; the others add and remove. Not fired
+    // without handlers.
+    CEvent QueryChannelEvent;
+    CEvent AddChannelEvent;
+    CEvent RemoveChannelEvent;
+
+    // The rows and columns are built again at the next paint.
+    void SetDirty();
+    // The values are read again at the next paint; notices before it give
+    // one repaint.
+    void RedrawValues();
+    // The posted redraw: the list is painted now.
+    void OnRedrawPosted();
+
+    // Widths in pixels while there are at most two columns, and while there
+    // are more. Saved widths replace the defaults.
+    const std::vector<int>& GetWidths(size_t columnCount) const
+    {
+        return columnCount > 2 ? m_multiWidths : m_singleWidths;
+    }
+    void StoreColumnWidths(const std::vector<int>& widths);
+    int GetSplitterPos() const { return m_splitterPos; }
+
+private:
+    void BuildColumns();
+    void BuildRows();
+    void UpdateCursor(CursorValuesColumn& column);
+    void UpdateDatum(CursorValuesColumn& column);
+    static bool MarkerTimeIn(CMarker* marker, const CRange* range, double& time);
+    bool GetNumberAt(int row, const CursorValuesColumn& column, double time, double& value);
+    void UpdateActions();
+    int OnDatumMeasure(CVxlAction* action);
+    CRangeList* GetRangeList(CDataPortRef* reference) const;
+    bool GetNumber(int row, const CursorValuesColumn& column, double& value);
+    IDataArray* GetArray(const CursorValuesRow& row, CursorValuesColumn& column);
+    tstring FormatNumber(const CursorValuesRow& row, double value, bool withSign) const;
+
+    CDelvarSession* m_session;          // not owned
+    IControl* m_linked = nullptr;       // not owned
+    CRangeKey* m_rangeKey = nullptr;    // not owned
+    CDataPortRef* m_cursor;             // owned by the base's reference list
+    CDataPortRef* m_datum;
+    CDataPortRef* m_main;
+    CDataPortRef* m_referenceRanges;
+    CDataPortRef* m_overlayRanges;
+    std::unique_ptr<CCursorValuesView> m_view;
+    std::vector<CursorValuesColumn> m_columns;
+    std::vector<CursorValuesRow> m_rows;
+    int m_reference = -1;
+    int m_measure = kMainCursorValue;
+    bool m_dirty = true;
+    bool m_redrawPosted = false;
+    bool m_autoFit = true;
+    bool m_widthsLoaded = false;
+    int m_splitterPos = kDefaultSplitterPos;
+    std::vector<int> m_singleWidths{156, 46};
+    std::vector<int> m_multiWidths{110, 46, 46, 46};
+};
+
+// Parses "110:46:46" as saved; a damaged text gives what its numbers say,
+// each held to 0..kMaxColumnWidth, at most kMaxSavedWidths of them.
+constexpr int kMaxColumnWidth = 4000;
+constexpr size_t kMaxSavedWidths = 64;
+std::vector<int> ParseColumnWidths(const std::string& text);

@@ -1,0 +1,37 @@
+#pragma once
+// The profile's handle on the session's cursor-values control: the control
+// joins the session's root container while the handle lives.
+
+#include "analysis/profile/ValuesTool.h"
+
+class CCursorValuesControl;
+
+class CValuesTool final : public IValuesTool {
+public:
+    explicit CValuesTool(CDelvarSession* session);
+    ~CValuesTool() override;
+
+    HWND CreateWindowIn(HWND parent) override;
+    HWND GetWindow() override;
+    void SetLinkedControl(IControl* control) override;
+    void SetRangeKey(CRangeKey* key) override;
+    void Load(IChunkReader* reader) override;
+    void Save(IChunkWriter* writer) override;
+
+    CCursorValuesControl* GetControl() const { return m_control; }
+
+private:
+    // The channel hand-over of the window, to the active worksheet's active
+    // component.
+    IControl* ActiveComponent() const;
+    int OnQueryChannel(INT_PTR, INT_PTR channel, INT_PTR);
+    int OnAddChannel(INT_PTR, INT_PTR channel, INT_PTR);
+    int OnRemoveChannel(INT_PTR, INT_PTR channel, INT_PTR);
+
+    CDelvarSession* m_session;                 // not owned
+    CCursorValuesControl* m_control = nullptr; // one reference held
+};
+
+// Installs the factory through which every analysis profile makes its
+// cursor-values window.
+void RegisterValuesTool();

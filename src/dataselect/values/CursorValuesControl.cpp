@@ -1,0 +1,582 @@
+#include "dataselect/values/CursorValuesControl.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "analysis/session/DelvarSession.h"
+#include "core/chunks/ChunkReader.h"
+#include "core/chunks/ChunkWriter.h"
+#include "data/Channel.h"
+#include "data/ChannelDescriptor.h"
+#include "data/DataLayer.h"
+#include "data/IDataArray.h"
+#include "data/markers/Marker.h"
+#include "data/markers/Range.h"
+#include "data/markers/RangeList.h"
+#include "data/markers/TimeText.h"
+#include "core/AppContext.h"
+#include "dataselect/LogChannels.h"
+#include "dataselect/values/CursorValuesView.h"
+#include "display/ports/DataPort.h"
+#include "interfaces/host/HostServices.h"
+#include "interfaces/host/IAppContext.h"
+#include "interfaces/window/AppMessages.h"
+#include "tdgraph/control/XYControl.h"
+#include "tdgraph/panes/GraphContainer.h"
+#include "tdgraph/panes/XYGraph.h"
+#include "tdgraph/traces/XYTrace.h"
+#include "ui/actions/ActionList.h"
+#include "ui/actions/VxlAction.h"
+
+namespace {
+
+constexpr int kValuesName = 11700;
+constexpr int kTimeCode = 8;
+constexpr char kChunkName[] = "CursorWindow";
+
+tstring ResourceText(int id)
+{
+    tstring text;
+    text.LoadFromResource(id);
+    return text;
+}
+
+constexpr BYTE kCheckStyle = 1;
+struct MeasureAction {
+    int id;
+    int bitmap;
+    int measure;
+};
+constexpr MeasureAction kMeasureActions[] = {
+    {13945, 6350, CCursorValuesControl::kMainCursorValue},
+    {13946, 6430, CCursorValuesControl::kDatumCursorValue},
+    {13947, 6431, CCursorValuesControl::kDeltaValue},
+};
+constexpr int kChannelShown = 0x1;
+constexpr int kChannelAddable = 0x2;
+constexpr int kChannelRemovable = 0x4;
+constexpr DWORD kSubjectDestroyed = 0x4;
+constexpr DWORD kGraphEvents = kSubjectDestroyed | tdgraph::kEventDatumShown | tdgraph::kEventChannels;
+constexpr wchar_t kMeasurePreference[] = L"ValuesDatumMeasure";
+// The host's table gives the preference this default.
+constexpr int kMeasureDefault = CCursorValuesControl::kDeltaValue;
+
+IPrefsMgr* Preferences()
+{
+    IAppContext* context = GetAppContext();
+    return context ? context->GetPrefsMgr() : nullptr;
+}
+
+int StoredDatumMeasure()
+{
+    IPrefsMgr* prefs = Preferences();
+    return prefs ? prefs->GetIntOr(kMeasurePreference, kMeasureDefault) : kMeasureDefault;
+}
+
+void StoreDatumMeasure(int measure)
+{
+    if (IPrefsMgr* prefs = Preferences()) prefs->SetInt(kMeasurePreference, measure);
+}
+
+tstring NotAvailable()
+{
+    return L"N/A";
+}
+
+std::string JoinWidths(const std::vector<int>& widths)
+{
+    std::string text;
+    for (int width : widths) {
+        if (!text.empty()) text += ':';
+        text += std::to_string(width);
+    }
+    return text;
+}
+
+} // namespace
+
+std::vector<int> ParseColumnWidths(const std::string& text)
+{
+    std::vector<int> widths;
+    size_t start = 0;
+    while (start <= text.size() && widths.size() < kMaxSavedWidths) {
+        const size_t end = std::min(text.find(':', start), text.size());
+        const long width = std::strtol(text.substr(start, end - start).c_str(), nullptr, 10);
+        widths.push_back(static_cast<int>(std::clamp<long>(width, 0, kMaxColumnWidth)));
+        start = end + 1;
+    }
+    return widths;
+}
+
+CCursorValuesControl::CCursorValuesControl(CDelvarSession* session)
+    : m_session(session),
+      m_cursor(new CDataPortRef(tstring(), "Cursor", kMarkerPort)),
+      m_datum(new CDataPortRef(tstring(), "Datum", kMarkerPort)),
+      m_main(new CDataPortRef(tstring(), "Main", kRangeListPort)),
+      m_referenceRanges(new CDataPortRef(tstring(), "Reference", kRangeListPort)),
+      m_overlayRanges(new CDataPortRef(tstring(), "Overlay", kRangeListPort))
+{
+    for (CDataPortRef* reference : {m_cursor, m_datum, m_main, m_referenceRanges, m_overlayRanges})
+        AddDataPortRef(reference);
+    SetName(GetDefaultNameFormat());
+    for (const auto& [id, bitmap, measure] : kMeasureActions) {
+        CVxlAction* action = GetActions()->AddAction(id, bitmap, kCheckStyle);
+        action->SetUserValue(measure);
+        action->OnExecute = MakeActionEvent(this, &CCursorValuesControl::OnDatumMeasure);
+    }
+    UpdateActions();
+}
+
+void CCursorValuesControl::SetLinkedGraph(IControl* graph)
+{
+    if (graph == m_linked) return;
+    if (LinkedGraphShowsDatum()) StoreDatumMeasure(m_measure);
+    if (auto* old = dynamic_cast<CXYControl*>(m_linked)) old->Unsubscribe(this, 0);
+    m_linked = graph;
+    if (auto* linked = dynamic_cast<CXYControl*>(m_linked)) linked->Subscribe(this, kGraphEvents);
+    SetDatumMeasure(LinkedGraphShowsDatum() ? StoredDatumMeasure() : kMainCursorValue);
+    SetDirty();
+}
+
+void CCursorValuesControl::OnNotify(ISubject* subject, DWORD event)
+{
+    if (!m_linked || subject != static_cast<ISubject*>(dynamic_cast<CXYControl*>(m_linked))) return;
+    if (event & kSubjectDestroyed) {
+        m_linked = nullptr;
+        SetDatumMeasure(kMainCursorValue);
+        return;
+    }
+    if (event & tdgraph::kEventDatumShown) OnDatumShownChanged();
+    // Its traces changed: the graph's rows again.
+    if (event & tdgraph::kEventChannels) SetDirty();
+}
+
+void CCursorValuesControl::OnDatumShownChanged()
+{
+    // A hidden datum's port tells nobody of its moves: read it again.
+    for (CursorValuesColumn& column : m_columns) UpdateDatum(column);
+    if (LinkedGraphShowsDatum()) {
+        SetDatumMeasure(StoredDatumMeasure());
+    } else {
+        StoreDatumMeasure(m_measure);
+        SetDatumMeasure(kMainCursorValue);
+    }
+    RedrawValues();
+}
+
+bool CCursorValuesControl::LinkedGraphShowsDatum() const
+{
+    auto* graph = dynamic_cast<CXYControl*>(m_linked);
+    return graph && graph->GetShowDatum();
+}
+
+void CCursorValuesControl::SetDatumMeasure(int measure)
+{
+    m_measure = std::clamp(measure, static_cast<int>(kMainCursorValue), static_cast<int>(kDeltaValue));
+    UpdateActions();
+}
+
+void CCursorValuesControl::UpdateActions()
+{
+    const bool datum = LinkedGraphShowsDatum();
+    for (const auto& [id, bitmap, measure] : kMeasureActions) {
+        CVxlAction* action = GetActions()->FindAction(id);
+        if (!action) continue;
+        action->SetChecked(measure == m_measure);
+        action->SetEnabled(measure == kMainCursorValue || datum);
+    }
+}
+
+int CCursorValuesControl::OnDatumMeasure(CVxlAction* action)
+{
+    SetDatumMeasure(action->GetUserValue());
+    RedrawValues();
+    return 0;
+}
+
+CCursorValuesControl::~CCursorValuesControl()
+{
+    if (auto* linked = dynamic_cast<CXYControl*>(m_linked)) linked->Unsubscribe(this, 0);
+}
+
+tstring CCursorValuesControl::GetDefaultNameFormat()
+{
+    return ResourceText(kValuesName);
+}
+
+HWND CCursorValuesControl::CreateWindowIn(HWND parent)
+{
+    if (!m_view) m_view = std::make_unique<CCursorValuesView>(this);
+    if (!m_view->m_hWnd) m_view->CreateIn(parent);
+    return m_view->m_hWnd;
+}
+
+HWND CCursorValuesControl::GetWindow()
+{
+    return m_view ? m_view->m_hWnd : nullptr;
+}
+
+void CCursorValuesControl::Terminate()
+{
+    CControl::Terminate();
+    m_view.reset();
+}
+
+CMarker* CCursorValuesControl::GetCursorMarker() const
+{
+    auto* port = dynamic_cast<CDataPortT<CMarker>*>(m_cursor->GetPort());
+    CMarker* marker = nullptr;
+    return port && port->GetValue(&marker) ? marker : nullptr;
+}
+
+CMarker* CCursorValuesControl::GetDatumMarker() const
+{
+    auto* port = dynamic_cast<CDataPortT<CMarker>*>(m_datum->GetPort());
+    CMarker* marker = nullptr;
+    return port && port->GetValue(&marker) ? marker : nullptr;
+}
+
+CRangeList* CCursorValuesControl::GetRangeList(CDataPortRef* reference) const
+{
+    auto* port = dynamic_cast<CDataPortT<CRangeList>*>(reference->GetPort());
+    CRangeList* list = nullptr;
+    return port && port->GetValue(&list) ? list : nullptr;
+}
+
+CRange* CCursorValuesControl::GetMainRange() const
+{
+    CRangeList* list = GetRangeList(m_main);
+    return list && !list->empty() ? list->front() : nullptr;
+}
+
+void CCursorValuesControl::OnDataPortChanged(void* sender, CDataPort* port, int flags)
+{
+    CControl::OnDataPortChanged(sender, port, flags);
+    if (!port) return;
+    if (port == m_cursor->GetPort() && (flags & kPortValueChanged) && !(flags & kPortUnbound)) {
+        for (CursorValuesColumn& column : m_columns) UpdateCursor(column);
+        RedrawValues();
+        return;
+    }
+    if (port == m_datum->GetPort() && (flags & kPortValueChanged) && !(flags & kPortUnbound)) {
+        for (CursorValuesColumn& column : m_columns) UpdateDatum(column);
+        RedrawValues();
+        return;
+    }
+    // A bound, unbound or changed range list, or a cursor port that came or
+    // went: rows and columns again.
+    SetDirty();
+}
+
+void CCursorValuesControl::SetDirty()
+{
+    m_dirty = true;
+    RedrawValues();
+}
+
+void CCursorValuesControl::RedrawValues()
+{
+    if (!m_view || !m_view->m_hWnd) return;
+    m_view->InvalidateValues();
+    if (m_redrawPosted) return;
+    m_redrawPosted = true;
+    ::PostMessageW(m_view->m_hWnd, kMsgRedrawValues, 0, 0);
+}
+
+void CCursorValuesControl::OnRedrawPosted()
+{
+    m_redrawPosted = false;
+    Refresh();
+    if (m_view) m_view->PaintNow();
+}
+
+void CCursorValuesControl::Refresh()
+{
+    if (!m_dirty || !m_view || !m_view->m_hWnd) return;
+    m_dirty = false;
+    // Widths just read replace what the columns show; otherwise the user's
+    // own widths are kept.
+    if (!m_autoFit && !m_widthsLoaded) StoreColumnWidths(m_view->GetColumnWidths());
+    m_widthsLoaded = false;
+    BuildColumns();
+    BuildRows();
+    m_view->Rebuild();
+}
+
+void CCursorValuesControl::StoreColumnWidths(const std::vector<int>& widths)
+{
+    if (widths.empty() || widths.size() != m_columns.size()) return;
+    std::vector<int>& target = widths.size() > 2 ? m_multiWidths : m_singleWidths;
+    target = widths;
+}
+
+void CCursorValuesControl::BuildColumns()
+{
+    CRange* oldReference = m_reference >= 0 && m_reference < static_cast<int>(m_columns.size())
+                               ? m_columns[static_cast<size_t>(m_reference)].range
+                               : nullptr;
+    m_columns.clear();
+    m_reference = -1;
+    CursorValuesColumn label;
+    label.kind = CursorValuesColumn::kLabel;
+    label.title = L"Channels        ";
+    label.range = GetMainRange();
+    m_columns.push_back(label);
+    auto addData = [this](CRange* range, int kind) {
+        if (!range) return;
+        CursorValuesColumn column;
+        column.kind = kind;
+        column.range = range;
+        column.title = range->GetName();
+        UpdateCursor(column);
+        UpdateDatum(column);
+        m_columns.push_back(std::move(column));
+    };
+    addData(GetMainRange(), CursorValuesColumn::kMain);
+    // The session's own switch: the root container has no host to ask.
+    if (m_session ? m_session->AreOverlaysEnabled() != 0 : ShowsOverlays()) {
+        if (CRangeList* list = GetRangeList(m_referenceRanges))
+            for (CRange* range : *list) addData(range, CursorValuesColumn::kReference);
+        if (CRangeList* list = GetRangeList(m_overlayRanges))
+            for (CRange* range : *list) addData(range, CursorValuesColumn::kOverlay);
+    }
+    while (m_columns.size() < 2) m_columns.push_back(CursorValuesColumn{});
+    // The reference stays on its range while that range keeps a column.
+    for (size_t i = 1; oldReference && i < m_columns.size(); ++i)
+        if (m_columns[i].range == oldReference) m_reference = static_cast<int>(i);
+}
+
+void CCursorValuesControl::BuildRows()
+{
+    m_rows.clear();
+    m_rows.push_back({CursorValuesRow::kRangeInfo, tstring()});
+    m_rows.push_back({CursorValuesRow::kGroup, L"Cursor"});
+    m_rows.push_back({CursorValuesRow::kTime, L"Time"});
+    CRange* main = GetMainRange();
+    CursorValuesRow distance{CursorValuesRow::kDistance, L"Distance"};
+    distance.precision = main ? main->GetDistanceDecimals() : 2;
+    m_rows.push_back(distance);
+    int index = 0;
+    auto addChannel = [&](CChannel* channel, const tstring& name) {
+        CursorValuesRow row{CursorValuesRow::kChannel, channel ? channel->GetTitle(false) : name, name};
+        CChannelDescriptor* descriptor = channel ? channel->GetDescriptor() : nullptr;
+        if (descriptor) row.precision = descriptor->GetDisplayDPS();
+        row.channelIndex = index++;
+        m_rows.push_back(std::move(row));
+    };
+    // The linked graph's traces, pane by pane.
+    if (auto* graph = dynamic_cast<CXYControl*>(m_linked); graph && graph->GetMainContainer()) {
+        m_rows.push_back({CursorValuesRow::kGroup, L"Time/Distance Graph"});
+        for (CXYGraph* pane : graph->GetMainContainer()->GetGraphs())
+            for (CXYTrace* trace : pane->GetTraces()) {
+                tstring name;
+                trace->GetChannelName().GetName(name);
+                addChannel(main ? main->FindChannel(name) : nullptr, name);
+            }
+    }
+    CDataLayer* layer = main ? main->GetDataLayer() : nullptr;
+    std::vector<CChannel*> channels;
+    if (layer) CollectLogChannels(layer->GetChannelBlock(), channels);
+    SortChannelsByTitle(channels);
+    if (!channels.empty()) m_rows.push_back({CursorValuesRow::kGroup, L"Channels"});
+    for (CChannel* channel : channels) {
+        tstring name;
+        channel->GetId().GetName(name);
+        addChannel(channel, name);
+    }
+    for (CursorValuesColumn& column : m_columns) {
+        column.arrays.assign(static_cast<size_t>(index), nullptr);
+        column.fetched.assign(static_cast<size_t>(index), false);
+    }
+}
+
+// A marker at the same offset from this range's start as from its own
+// origin, so that laps are compared at equal offsets.
+bool CCursorValuesControl::MarkerTimeIn(CMarker* marker, const CRange* range, double& time)
+{
+    time = 0;
+    if (!marker || !range) return false;
+    CMarker* parent = marker->GetParent();
+    marker->SetParent(range->GetStartMarker());
+    const bool valid = marker->GetAbsoluteTime(time);
+    marker->SetParent(parent);
+    return valid;
+}
+
+void CCursorValuesControl::UpdateCursor(CursorValuesColumn& column)
+{
+    column.cursorValid = MarkerTimeIn(GetCursorMarker(), column.range, column.cursorTime);
+}
+
+void CCursorValuesControl::UpdateDatum(CursorValuesColumn& column)
+{
+    column.datumValid = MarkerTimeIn(GetDatumMarker(), column.range, column.datumTime);
+}
+
+CChannel* CCursorValuesControl::GetRowChannel(int row) const
+{
+    CRange* main = GetMainRange();
+    if (!main || row < 0 || row >= static_cast<int>(m_rows.size())) return nullptr;
+    const CursorValuesRow& values = m_rows[static_cast<size_t>(row)];
+    return values.kind == CursorValuesRow::kChannel ? main->FindChannel(values.channelName) : nullptr;
+}
+
+void CCursorValuesControl::ActivateRow(int row)
+{
+    CChannel* channel = GetRowChannel(row);
+    if (!channel || !QueryChannelEvent.HasHandlers()) return;
+    const auto argument = reinterpret_cast<INT_PTR>(channel);
+    const int code = QueryChannelEvent.Fire(reinterpret_cast<INT_PTR>(this), argument, 0);
+    if (code & kChannelShown) {
+        if ((code & kChannelRemovable) && RemoveChannelEvent.HasHandlers())
+            RemoveChannelEvent.Fire(reinterpret_cast<INT_PTR>(this), argument, 0);
+    } else if ((code & kChannelAddable) && AddChannelEvent.HasHandlers()) {
+        AddChannelEvent.Fire(reinterpret_cast<INT_PTR>(this), argument, 0);
+    }
+}
+
+void CCursorValuesControl::ToggleReferenceColumn(int column)
+{
+    if (column < 0 || column >= static_cast<int>(m_columns.size()) || !m_columns[static_cast<size_t>(column)].IsData())
+        return;
+    m_reference = m_reference == column ? -1 : column;
+    if (m_view) m_view->UpdateHeaders();
+    RedrawValues();
+}
+
+IDataArray* CCursorValuesControl::GetArray(const CursorValuesRow& row, CursorValuesColumn& column)
+{
+    const auto slot = static_cast<size_t>(row.channelIndex);
+    if (row.channelIndex < 0 || slot >= column.arrays.size() || !column.range) return nullptr;
+    if (!column.fetched[slot]) {
+        column.fetched[slot] = true;
+        CChannel* channel = column.range->FindChannel(row.channelName);
+        IDataArray* fetched = nullptr;
+        if (channel && channel->GetDataArray(column.range, &fetched) == 0 && fetched) {
+            IDataArray* inner = nullptr;
+            if (fetched->GetDataArray(&inner) && inner) column.arrays[slot].Attach(inner);
+            fetched->Release();
+        }
+    }
+    return column.arrays[slot].Get();
+}
+
+bool CCursorValuesControl::GetNumber(int rowIndex, const CursorValuesColumn& column, double& value)
+{
+    if (m_measure == kDatumCursorValue)
+        return column.datumValid && GetNumberAt(rowIndex, column, column.datumTime, value);
+    if (!column.cursorValid || !GetNumberAt(rowIndex, column, column.cursorTime, value)) return false;
+    if (m_measure != kDeltaValue) return true;
+    double datum = 0;
+    if (!column.datumValid || !GetNumberAt(rowIndex, column, column.datumTime, datum)) return false;
+    value -= datum;
+    return true;
+}
+
+bool CCursorValuesControl::GetNumberAt(int rowIndex, const CursorValuesColumn& constColumn, double time, double& value)
+{
+    auto& column = const_cast<CursorValuesColumn&>(constColumn);
+    const CursorValuesRow& row = m_rows[static_cast<size_t>(rowIndex)];
+    if (!column.IsData() || !column.range) return false;
+    switch (row.kind) {
+    case CursorValuesRow::kTime:
+        value = time - column.range->GetStartTime();
+        return true;
+    case CursorValuesRow::kDistance: {
+        float at = 0;
+        if (!column.range->TimeToDistance(time, at)) return false;
+        value = static_cast<double>(at) - column.range->GetStartDistance();
+        return true;
+    }
+    case CursorValuesRow::kChannel: {
+        IDataArray* array = GetArray(row, column);
+        if (!array) return false;
+        platform::ComPtr<IFloatDataArray> floats;
+        if (SUCCEEDED(array->QueryInterface(__uuidof(IFloatDataArray), reinterpret_cast<void**>(&floats))) && floats) {
+            float sample = 0;
+            if (!floats->GetValueAtTime(time, sample)) return false;
+            value = sample;
+            return true;
+        }
+        platform::ComPtr<IIntDataArray> ints;
+        if (SUCCEEDED(array->QueryInterface(__uuidof(IIntDataArray), reinterpret_cast<void**>(&ints))) && ints) {
+            int32_t sample = 0;
+            if (!ints->GetValueAtTime(time, sample)) return false;
+            value = sample;
+            return true;
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+tstring CCursorValuesControl::FormatNumber(const CursorValuesRow& row, double value, bool withSign) const
+{
+    if (row.kind == CursorValuesRow::kTime) return FormatTimeValue(value, kTimeCode | (withSign ? TF_SIGN : 0));
+    if (row.kind == CursorValuesRow::kDistance) return FormatFloatValue(static_cast<float>(value), row.precision, withSign);
+    tstring text;
+    text.Format(withSign ? L"%+.*f" : L" %.*f ", row.precision, value);
+    return text;
+}
+
+tstring CCursorValuesControl::GetCellText(int rowIndex, int columnIndex)
+{
+    if (rowIndex < 0 || rowIndex >= static_cast<int>(m_rows.size()) || columnIndex < 0 ||
+        columnIndex >= static_cast<int>(m_columns.size()))
+        return tstring();
+    const CursorValuesRow& row = m_rows[static_cast<size_t>(rowIndex)];
+    const CursorValuesColumn& column = m_columns[static_cast<size_t>(columnIndex)];
+    if (column.kind == CursorValuesColumn::kLabel) return row.label;
+    if (!column.IsData() || row.kind == CursorValuesRow::kGroup) return tstring();
+    if (row.kind == CursorValuesRow::kRangeInfo) return column.range ? column.range->GetName() : tstring();
+    double value = 0;
+    if (!GetNumber(rowIndex, column, value)) return NotAvailable();
+    if (m_reference < 0 || m_reference == columnIndex) return FormatNumber(row, value, false);
+    double base = 0;
+    if (!GetNumber(rowIndex, m_columns[static_cast<size_t>(m_reference)], base)) return NotAvailable();
+    return FormatNumber(row, value - base, true);
+}
+
+bool CCursorValuesControl::LoadFrom(IChunkReader* reader)
+{
+    if (!reader) return false;
+    for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
+        if (!child->IsNamed(kChunkName)) continue;
+        std::string text;
+        if (child->ReadString("ColumnWidthsSingle", text)) {
+            m_singleWidths = ParseColumnWidths(text);
+            m_autoFit = false;
+            m_widthsLoaded = true;
+        }
+        if (child->ReadString("ColumnWidthsMulti", text)) {
+            m_multiWidths = ParseColumnWidths(text);
+            m_autoFit = false;
+            m_widthsLoaded = true;
+        }
+        int position = kDefaultSplitterPos;
+        child->ReadInt("SplitterPos", position);
+        m_splitterPos = std::clamp(position, 0, 10000);
+        SetDirty();
+        break;
+    }
+    return true;
+}
+
+void CCursorValuesControl::SaveTo(IChunkWriter* writer)
+{
+    IChunkWriter* chunk = writer ? writer->CreateChild(kChunkName) : nullptr;
+    if (!chunk) return;
+    chunk->WriteInt("SplitterPos", m_splitterPos);
+    // No track pane in this window: the track graph is not shown.
+    chunk->WriteBool("ShowTrack", false);
+    if (m_autoFit) return;
+    if (m_view && m_view->m_hWnd) StoreColumnWidths(m_view->GetColumnWidths());
+    chunk->WriteStringA("ColumnWidthsSingle", JoinWidths(m_singleWidths).c_str());
+    chunk->WriteStringA("ColumnWidthsMulti", JoinWidths(m_multiWidths).c_str());
+}

@@ -1,0 +1,258 @@
+#include "dataselect/values/CursorValuesView.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "core/tstring.h"
+#include "dataselect/values/CursorValuesControl.h"
+#include "interfaces/window/AppMessages.h"
+#include "ui/actions/ActionList.h"
+#include "ui/actions/VxlAction.h"
+#include "ui/controls/VxlToolBar.h"
+#include "ui/controls/VxlToolBarButton.h"
+
+namespace {
+
+constexpr int kListId = 101;
+constexpr int kLabelWidth = 128;
+constexpr int kDataWidth = 46;
+// The delta box: the header item less 8 pixels each side and 2 above and
+// below, its rightmost 16 pixels.
+constexpr int kBoxInsetX = 8;
+constexpr int kBoxInsetY = 2;
+constexpr int kBoxWidth = 16;
+
+tstring DeltaText(bool pressed)
+{
+    const tstring delta = L"\x0394";
+    return pressed ? tstring(L"[" + delta + L"]") : delta;
+}
+
+} // namespace
+
+CCursorValuesView::CCursorValuesView(CCursorValuesControl* owner) : m_owner(owner), m_toolBar(new CVxlToolBar())
+{
+    SetLabel(L"Values");
+    // The datum measure's three choices, kept exclusive by the control.
+    for (int id : {13945, 13946, 13947})
+        if (CVxlAction* action = m_owner->GetActions()->FindAction(id))
+            m_toolBar->AddButton(new CVxlToolBarButton(action, false, false));
+    AddChild(m_toolBar);
+}
+
+CCursorValuesView::~CCursorValuesView()
+{
+    if (m_hWnd) DestroyWindow();
+}
+
+bool CCursorValuesView::CreateIn(HWND parent)
+{
+    SetParentHwnd(parent);
+    return Create() != nullptr;
+}
+
+LRESULT CCursorValuesView::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
+{
+    const LRESULT result = CVxlView::OnCreate(message, wParam, lParam, handled);
+    if (result == -1) return result;
+    HINSTANCE instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(m_hWnd, GWLP_HINSTANCE));
+    m_list = ::CreateWindowExW(0, WC_LISTVIEWW, L"",
+                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL |
+                                   LVS_SHOWSELALWAYS,
+                               0, 0, 10, 10, m_hWnd, reinterpret_cast<HMENU>(kListId), instance, nullptr);
+    ::SendMessageW(m_list, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), 0);
+    ::SendMessageW(m_list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES,
+                   LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    Layout();
+    m_owner->SetDirty();
+    return result;
+}
+
+bool CCursorValuesView::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                                             DWORD mapId)
+{
+    if (mapId == 0) {
+        switch (message) {
+        case kMsgRedrawValues:
+            m_owner->OnRedrawPosted();
+            result = 0;
+            return true;
+        case WM_SIZE:
+            CVxlView::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+            Layout();
+            return true;
+        case WM_COMMAND:
+            // The tool bar's buttons are the control's actions.
+            if (lParam && m_toolBar->m_hWnd && reinterpret_cast<HWND>(lParam) == m_toolBar->m_hWnd &&
+                m_owner->GetActions()->FindAction(LOWORD(wParam))) {
+                m_owner->ExecuteAction(LOWORD(wParam));
+                result = 0;
+                return true;
+            }
+            break;
+        case WM_NOTIFY: {
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            if (header && header->hwndFrom == m_list) {
+                result = OnNotify(header);
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return CVxlView::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+}
+
+void CCursorValuesView::Layout()
+{
+    if (!m_hWnd || !m_list) return;
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    int top = 0;
+    if (m_toolBar->m_hWnd) {
+        ::SendMessageW(m_toolBar->m_hWnd, TB_AUTOSIZE, 0, 0);
+        RECT bar{};
+        ::GetWindowRect(m_toolBar->m_hWnd, &bar);
+        top = bar.bottom - bar.top;
+        ::MoveWindow(m_toolBar->m_hWnd, 0, 0, client.right, top, TRUE);
+    }
+    ::MoveWindow(m_list, 0, top, client.right, std::max<LONG>(0, client.bottom - top), TRUE);
+}
+
+void CCursorValuesView::Rebuild()
+{
+    if (!m_list) return;
+    ::SendMessageW(m_list, WM_SETREDRAW, FALSE, 0);
+    while (::SendMessageW(m_list, LVM_DELETECOLUMN, 0, 0)) {
+    }
+    const auto& columns = m_owner->GetColumns();
+    const std::vector<int>& widths = m_owner->GetWidths(columns.size());
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const CursorValuesColumn& column = columns[i];
+        int width = column.kind == CursorValuesColumn::kLabel ? kLabelWidth : kDataWidth;
+        if (i < widths.size()) width = widths[i];
+        tstring title = column.IsData() ? DeltaText(false) : column.title;
+        LVCOLUMNW item{};
+        item.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+        item.fmt = i == 0 ? LVCFMT_LEFT : LVCFMT_RIGHT;
+        item.cx = width;
+        item.pszText = title.data();
+        ::SendMessageW(m_list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&item));
+    }
+    ::SendMessageW(m_list, LVM_SETITEMCOUNT, m_owner->GetRows().size(), LVSICF_NOSCROLL);
+    UpdateHeaders();
+    ::SendMessageW(m_list, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(m_list, nullptr, TRUE);
+}
+
+void CCursorValuesView::UpdateHeaders()
+{
+    if (!m_list) return;
+    const auto& columns = m_owner->GetColumns();
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (!columns[i].IsData()) continue;
+        tstring title = DeltaText(static_cast<int>(i) == m_owner->GetReferenceColumn());
+        LVCOLUMNW item{};
+        item.mask = LVCF_TEXT;
+        item.pszText = title.data();
+        ::SendMessageW(m_list, LVM_SETCOLUMNW, i, reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+void CCursorValuesView::InvalidateValues()
+{
+    if (m_list) ::InvalidateRect(m_list, nullptr, FALSE);
+}
+
+void CCursorValuesView::PaintNow()
+{
+    if (m_list) ::UpdateWindow(m_list);
+}
+
+std::vector<int> CCursorValuesView::GetColumnWidths() const
+{
+    std::vector<int> widths;
+    if (!m_list) return widths;
+    for (size_t i = 0; i < m_owner->GetColumns().size(); ++i)
+        widths.push_back(static_cast<int>(::SendMessageW(m_list, LVM_GETCOLUMNWIDTH, i, 0)));
+    return widths;
+}
+
+RECT CCursorValuesView::GetDeltaBox(int column) const
+{
+    RECT box{};
+    const auto& columns = m_owner->GetColumns();
+    if (!m_list || column < 0 || column >= static_cast<int>(columns.size()) ||
+        !columns[static_cast<size_t>(column)].IsData())
+        return box;
+    HWND header = reinterpret_cast<HWND>(::SendMessageW(m_list, LVM_GETHEADER, 0, 0));
+    RECT item{};
+    if (!header || !::SendMessageW(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&item))) return box;
+    ::InflateRect(&item, -kBoxInsetX, -kBoxInsetY);
+    box = item;
+    box.left = std::max(item.left, item.right - kBoxWidth);
+    return box;
+}
+
+void CCursorValuesView::OnColumnClick(int column)
+{
+    HWND header = reinterpret_cast<HWND>(::SendMessageW(m_list, LVM_GETHEADER, 0, 0));
+    const RECT box = GetDeltaBox(column);
+    if (!header || ::IsRectEmpty(&box)) return;
+    const DWORD at = ::GetMessagePos();
+    POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+    ::ScreenToClient(header, &point);
+    if (::PtInRect(&box, point)) m_owner->ToggleReferenceColumn(column);
+}
+
+LRESULT CCursorValuesView::OnNotify(NMHDR* header)
+{
+    switch (header->code) {
+    case LVN_GETDISPINFOW: {
+        auto* info = reinterpret_cast<NMLVDISPINFOW*>(header);
+        if ((info->item.mask & LVIF_TEXT) && info->item.pszText && info->item.cchTextMax > 0) {
+            const tstring text = m_owner->GetCellText(info->item.iItem, info->item.iSubItem);
+            lstrcpynW(info->item.pszText, text.c_str(), info->item.cchTextMax);
+        }
+        return 0;
+    }
+    case LVN_ITEMACTIVATE:
+        m_owner->ActivateRow(reinterpret_cast<NMITEMACTIVATE*>(header)->iItem);
+        return 0;
+    case LVN_COLUMNCLICK:
+        OnColumnClick(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
+        return 0;
+    case NM_CUSTOMDRAW:
+        return OnCustomDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(header));
+    default:
+        return 0;
+    }
+}
+
+// Group rows on the heading colour, the reference column on the range
+// colour; everything else as the list draws it.
+LRESULT CCursorValuesView::OnCustomDraw(NMLVCUSTOMDRAW* draw)
+{
+    switch (draw->nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+        ++m_paints;
+        return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT:
+        return CDRF_NOTIFYSUBITEMDRAW;
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
+        const auto& rows = m_owner->GetRows();
+        const auto index = static_cast<size_t>(draw->nmcd.dwItemSpec);
+        const bool group = index < rows.size() && rows[index].kind == CursorValuesRow::kGroup;
+        const bool reference = draw->iSubItem == m_owner->GetReferenceColumn();
+        draw->clrText = ::GetSysColor(group ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+        draw->clrTextBk = ::GetSysColor(group ? COLOR_HIGHLIGHT : reference ? COLOR_INFOBK : COLOR_WINDOW);
+        return CDRF_NEWFONT;
+    }
+    default:
+        return CDRF_DODEFAULT;
+    }
+}
