@@ -498,6 +498,7 @@ TEST(InstalledProgram, HistogramAndFFTFromTheAddMenuDrawAChannel)
         project = MakeProject(program, road);
         ASSERT_FALSE(project.empty());
         ASSERT_TRUE(OpenSampleLog(program, road));
+        program.Command(kValuesWindow);
         HWND histogram = AddComponent(program, kAddHistogram);
         ASSERT_TRUE(histogram) << "no histogram";
         ASSERT_TRUE(AddChannel(program, road.channel));
