@@ -75,6 +75,7 @@ constexpr int kAddBar = 13686;
 constexpr int kAddDial = 13687;
 constexpr int kAddWheel = 13688;
 constexpr int kAddLight = 13689;
+constexpr int kAddTrackPosition = 13675;
 
 // The data-select control's commands the profile's own hand on to.
 constexpr int kDataSelectFastest = 13884;
