@@ -12,16 +12,21 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "ProgramRoad.h"
 #include "RealInput.h"
 #include "analysis/trackdisplays/TrackPosGraph.h"
+#include "core/chunks/MemBlobChunkReader.h"
+#include "core/chunks/MemBlobChunkWriter.h"
+#include "core/chunks/MemBlobStream.h"
 #include "data/markers/Marker.h"
 #include "interfaces/plugin/IProject.h"
 #include "tdgraph/control/XYControl.h"
 #include "tdgraph/control/XYCursor.h"
 #include "tracks/Track.h"
 #include "tracks/map/MapMarkers.h"
+#include "tracks/map/MapNotes.h"
 #include "tracks/map/MapTexts.h"
 #include "tracks/map/TrackMap.h"
 
@@ -111,15 +116,14 @@ protected:
         return dynamic_cast<CTrackPosGraph*>(control);
     }
 
-    // The lap distance of the graph's cursor, from its time within the lap
+    // The lap distance of a marker of the graph's lap, from its time within the lap
     // (in microseconds) at the log's one speed.
-    static bool CursorLapDistance(CDelvarSession* session, CXYControl* graph, double& distance)
+    static bool LapDistance(CDelvarSession* session, CMarker* cursor, double& distance)
     {
-        CMarker* cursor = graph->GetCursor() ? graph->GetCursor()->GetMarker() : nullptr;
         CRange* lap = session->GetProfile()->GetFirstRange();
         double time = 0, start = 0, end = 0;
         if (!cursor || !lap || !cursor->GetAbsoluteTime(time) || !lap->GetStartMarker()->GetAbsoluteTime(start)
-            || !lap->GetEndMarker()->GetAbsoluteTime(end) || !(end > start))
+                || !lap->GetEndMarker()->GetAbsoluteTime(end) || !(end > start))
             return false;
         distance = (time - start) * 1e-6 * kMetresPerSecond;
         return true;
@@ -162,7 +166,7 @@ TEST_F(TrackPosition, CursorKeysInTheGraphMoveTheDiscAlongTheTrack)
         ASSERT_TRUE(PressKey(*frame, window, VK_RIGHT, true));
         Pump(10);
         double lap = 0;
-        ASSERT_TRUE(CursorLapDistance(session, graph, lap));
+        ASSERT_TRUE(LapDistance(session, graph->GetCursor()->GetMarker(), lap));
         UpdateWindow(map->GetHwnd());
         CTMCursor* disc = map->FindCursor("defaultcursor.0");
         ASSERT_NE(disc, nullptr) << press;
@@ -173,10 +177,89 @@ TEST_F(TrackPosition, CursorKeysInTheGraphMoveTheDiscAlongTheTrack)
         EXPECT_NEAR(centre.y, expected.y, 1) << press << " at " << lap << " m";
     }
 
+    // The rim spans the zoom range's lap distances and follows a zoom in.
+    ASSERT_TRUE(PressKey(*frame, window, VK_UP, false));
+    Pump(10);
+    UpdateWindow(map->GetHwnd());
+    double from = 0, to = 0;
+    ASSERT_TRUE(LapDistance(session, graph->GetZoomRange()->GetStartMarker(), from));
+    ASSERT_TRUE(LapDistance(session, graph->GetZoomRange()->GetEndMarker(), to));
+    CTMZoomInd* rim = map->FindZoomIndicator("defaultzoomind.0");
+    ASSERT_NE(rim, nullptr);
+    EXPECT_NEAR(rim->GetFrom(), from, 0.05);
+    EXPECT_NEAR(rim->GetTo(), to, 0.05);
+    EXPECT_LT(to - from, 400.0 - 1) << "zoomed in on the 400 m lap";
+
     // LinkCursor off: the map is rebuilt without the disc.
     position->SetLinkCursor(false);
     Pump(20);
     UpdateWindow(map->GetHwnd());
     EXPECT_EQ(map->FindCursor("defaultcursor.0"), nullptr);
+    position->SetLinkCursor(true);
+
+    // A display mode without track data: the notice names the data source,
+    // and neither disc nor rim is drawn.
+    CMemBlobStream modeStream;
+    auto* modeWriter = new CMemBlobChunkWriter("Mode", modeStream);
+    modeWriter->WriteBool("ModeValid", false);
+    modeWriter->Release();
+    modeStream.Rewind();
+    auto* mode = new CMemBlobChunkReaderRoot(modeStream);
+    position->ApplyModeSettings(mode);
+    mode->Release();
+    Pump(10);
+    UpdateWindow(map->GetHwnd());
+    CTMLabel* notice = map->FindLabel("InvalidMode");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->GetText(), L"Track data is not valid when linked to '" +
+                                     position->GetContainer()->GetDataSourceName() + L"'.");
+    EXPECT_EQ(map->FindCursor("defaultcursor.0"), nullptr);
+    EXPECT_EQ(map->FindZoomIndicator("defaultzoomind.0"), nullptr);
     control->Release();
+}
+
+TEST_F(TrackPosition, NoteStatesAreKeptOnlyWhileTheTrackIsUnchanged)
+{
+    CDelvarSession* session = NewCircuitProject(1200, 900);
+    ASSERT_NE(session, nullptr);
+    auto* track = dynamic_cast<CTrack*>(session->GetProject()->GetTrack(L"Spa"));
+    ASSERT_NE(track, nullptr);
+    track->SetPoints(SquarePoints());
+    track->SetLength(4 * kSide);
+    track->SetChecksum(0x1A2B3C);
+    ASSERT_TRUE(OpenLogThroughDialog());
+    CTrackPosGraph* position = AddTrackPosition(session);
+    ASSERT_NE(position, nullptr);
+    CTMNoteContainer* notes = position->GetTrackMap()->GetNoteContainer();
+    struct Row {
+        const char* checksum;
+        const char* range;
+        bool kept;
+    } rows[] = {{"1A2B3C", "Turn 1", true}, {"999", "Turn 2", false}, {"1a2b3c", "Turn 3", false}};
+    for (const Row& row : rows) {
+        CTMNoteState state;
+        state.tokens.SetTokens("Spa", row.checksum, "__sectname__", row.range);
+        state.distance = 125.0f;
+        state.offset = POINT{7, -3};
+        notes->AddState(state);
+    }
+    CMemBlobStream stream;
+    auto* writer = new CMemBlobChunkWriter("Control", stream);
+    position->Save(writer);
+    writer->Release();
+    stream.Rewind();
+
+    CTrackPosGraph copy;
+    auto* reader = new CMemBlobChunkReaderRoot(stream);
+    EXPECT_TRUE(copy.Load(reader));
+    reader->Release();
+    std::vector<std::string> kept;
+    for (const auto& [id, state] : copy.GetTrackMap()->GetNoteContainer()->GetStates()) {
+        kept.push_back(state.tokens.GetRange());
+        EXPECT_EQ(state.distance, 125.0f);
+        EXPECT_EQ(state.offset.x, 7);
+        EXPECT_EQ(state.offset.y, -3);
+        EXPECT_EQ(state.tokens.GetClass(), "__sectname__");
+    }
+    EXPECT_EQ(kept, std::vector<std::string>{"Turn 1"});
 }

@@ -9,6 +9,7 @@
 #include "core/TextConversion.h"
 #include "data/markers/Marker.h"
 #include "data/markers/Range.h"
+#include "display/colors/ColorScheme.h"
 #include "display/controls/ControlFactory.h"
 #include "display/rangekey/RangeKey.h"
 #include "interfaces/plugin/IProject.h"
@@ -216,6 +217,12 @@ void CTrackPosGraph::OnOverlaysChanged()
     RebuildMap();
 }
 
+void CTrackPosGraph::OnColorSchemesChanged(CComponentColorScheme* scheme)
+{
+    CGraphControl::OnColorSchemesChanged(scheme);
+    if (m_map) m_map->OnColorSchemesChanged(scheme);
+}
+
 HWND CTrackPosGraph::CreateControlWindow(HWND parent)
 {
     HWND window = CGraphControl::CreateControlWindow(parent);
@@ -349,13 +356,8 @@ void CTrackPosGraph::UpdateModeLabel()
     CTMLabel* label = m_map->GetLabel("InvalidMode");
     label->SetCorner(kLabelCornerBottomLeft);
     label->SetOffset(POINT{4, 4});
-    if (IControlContainer* container = GetContainer()) {
-        const tstring format = LoadResourceString(kIdsInvalidMode);
-        const tstring source = container->GetDataSourceName();
-        std::vector<wchar_t> text(format.size() + source.size() + 1);
-        std::swprintf(text.data(), text.size(), format.c_str(), source.c_str());
-        label->SetText(text.data());
-    }
+    if (IControlContainer* container = GetContainer())
+        label->SetText(FormatResourceString(kIdsInvalidMode, container->GetDataSourceName().c_str()));
 }
 
 void CTrackPosGraph::UpdateKeys()

@@ -43,6 +43,7 @@ public:
     int QueryFlagB() override { return 0; }
     void OnTimeDistanceChanged() override;
     void OnOverlaysChanged() override;
+    void OnColorSchemesChanged(CComponentColorScheme* scheme) override;
     HWND CreateControlWindow(HWND parent) override;
     void DestroyControlWindow() override;
     void OnDataPortChanged(void* sender, CDataPort* port, int flags) override;
