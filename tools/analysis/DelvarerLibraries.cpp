@@ -1,5 +1,6 @@
 #include "DelvarerLibraries.h"
 
+#include "analysis/trackdisplays/TrackPosGraph.h"
 #include "analysis/workbooks/DisplayWorksheet.h"
 #include "core/AppContext.h"
 #include "core/prefs/PrefAccess.h"
@@ -37,6 +38,7 @@ CAnalysisServicesScope::CAnalysisServicesScope()
         GetAppContext()->SetRegistryKey(key);
     }
     SetWorksheetFactory(GetDisplayWorksheetFactory());
+    trackdisplays::RegisterTrackDisplays();
     // Each session's profile hosts the data-select control in its "Data"
     // dock window.
     RegisterDataSelectTool();
@@ -52,6 +54,7 @@ CAnalysisServicesScope::~CAnalysisServicesScope()
     SetDataSelectToolFactory(nullptr);
     SetChannelsToolFactory(nullptr);
     SetValuesToolFactory(nullptr);
+    trackdisplays::UnregisterTrackDisplays();
     SetWorksheetFactory(nullptr);
     if (IAppContext* app = GetAppContext()) app->SetRegistryKey(L"");
 }

@@ -77,6 +77,7 @@ constexpr int kAddWheel = 13688;
 constexpr int kAddLight = 13689;
 constexpr int kAddChannelReport = 13691;
 constexpr int kAddTimeReport = 13692;
+constexpr int kAddTrackPosition = 13675;
 
 // The data-select control's commands the profile's own hand on to.
 constexpr int kDataSelectFastest = 13884;

@@ -1,0 +1,115 @@
+#pragma once
+// The track position graph: the session's track for the main lap drawn by a
+// track map, with the cursor's disc at its track distance, the zoom range's
+// rim, the sections of one category and a notice when the display mode
+// allows no track data. It offers the track to the track manager for
+// editing.
+
+#include <map>
+#include <string>
+
+#include "tdgraph/control/GraphControl.h"
+
+class CDataPortRef;
+class CDelvarSession;
+class CDelvarTrackProfile;
+class CMarker;
+class CTrack;
+class CTrackMap;
+class CTrackSectionCat;
+class CEventHandler;
+
+namespace trackdisplays {
+constexpr char kTrackPosTypeName[] = "Vexlo.TrackPos";
+constexpr int kCmdTrackEditor = 6980;
+// Pending updates run at the next layout.
+constexpr DWORD kUpdateCursors = 0x400;
+constexpr DWORD kUpdateZoom = 0x800;
+
+void RegisterTrackDisplays();
+void UnregisterTrackDisplays();
+} // namespace trackdisplays
+
+class CTrackPosGraph : public CGraphControl {
+public:
+    explicit CTrackPosGraph(bool hasColorLegend = false);
+    ~CTrackPosGraph() override;
+
+    // IControl
+    const char* GetTypeName() override { return trackdisplays::kTrackPosTypeName; }
+    tstring GetTypeDisplayName() override;
+    tstring GetDefaultNameFormat() override;
+    int QueryFlagA() override { return 0; }
+    int QueryFlagB() override { return 0; }
+    void OnTimeDistanceChanged() override;
+    void OnOverlaysChanged() override;
+    void OnColorSchemesChanged(CComponentColorScheme* scheme) override;
+    HWND CreateControlWindow(HWND parent) override;
+    void DestroyControlWindow() override;
+    void OnDataPortChanged(void* sender, CDataPort* port, int flags) override;
+    bool Load(IChunkReader* reader) override;
+    void Save(IChunkWriter* writer) override;
+
+    // CCustomControl
+    void UpdateLayout() override;
+    void CalcCaptionLayout() override;
+    void BuildControlMenu(CVxlPopupMenu* menu) override;
+
+    // CGraphControl
+    void SetLinkZoom(bool link) override;
+    bool ApplyModeSettings(IChunkReader* mode) override;
+
+    CTrack* GetTrack() const;
+    CTrackMap* GetTrackMap() const { return m_map; }
+    CTrackSectionCat* GetSectionCategory() const;
+    void SetSectionCategory(CTrackSectionCat* category);
+    const tstring& GetSectionCategoryName() const { return m_sectCatName; }
+    bool GetShowSectionLabels() const { return m_showSectLabels; }
+    void SetShowSectionLabels(bool show);
+    bool GetShowSectionMarkers() const { return m_showSectMarks; }
+    void SetShowSectionMarkers(bool show);
+    bool GetLinkCursor() const { return (GetGraphFlags() & kLinkCursor) != 0; }
+    void SetLinkCursor(bool link);
+    bool IsModeValid() const { return m_modeValid; }
+    CDataPortRef* GetCursorPortRef() const { return m_cursorRef; }
+    CMarker* GetCursorMarker() const;
+    // The analysis profile when it knows tracks; none for drag and engine.
+    CDelvarTrackProfile* GetTrackProfile() const;
+    // The track distance of the marker within the range: from the range's
+    // start on a lapped track, else the marker's own distance.
+    bool GetTrackDistance(CRange* range, CMarker* marker, float& distance) const;
+
+    virtual bool HasDataLegend() const { return false; }
+    virtual void OnMainRangeChanged();
+    virtual void OnReferenceRangeChanged();
+    virtual void UpdateContours();
+    virtual void UpdateSectionMarkers();
+    virtual void UpdateModeLabel();
+    virtual void UpdateSectionLabels();
+    virtual void UpdateCursors();
+    virtual void UpdateZoomIndicators();
+    virtual void UpdateKeys();
+
+protected:
+    static constexpr DWORD kLinkCursor = 0x2;
+    void UpdateZoomIndicator(CRange* zoom, CRange* range, const char* baseName, int index);
+    void RebuildMap();
+    void RepaintMap();
+
+private:
+    int OnTrackMapUpdate(INT_PTR, INT_PTR, INT_PTR);
+    int OnTrackEditor(CVxlAction*);
+    CDelvarSession* GetDelvarSession() const;
+    std::string GetTrackChecksumText(const std::string& trackName);
+    void LoadNoteStates(IChunkReader* reader);
+    void SaveNoteStates(IChunkWriter* writer);
+
+    CTrackMap* m_map = nullptr;                 // owned
+    CEventHandler* m_preRender = nullptr;        // owned by the map's event
+    tstring m_sectCatName;
+    bool m_showSectLabels = false;
+    bool m_showSectMarks = true;
+    bool m_modeValid = true;
+    CDataPortRef* m_cursorRef = nullptr;        // owned by the control's reference list
+    std::map<std::string, std::string> m_checksums;   // during one save
+};

@@ -1,0 +1,265 @@
+// The track position graph in the real program: a Circuit project whose
+// track "Spa" (the log's venue) is made through the track manager's plug-in,
+// the log opened, a time/distance graph and Add > Track Position beside it.
+// The log's distance climbs 100 m a second, so the cursor's lap distance is
+// 100 m for every second past the lap's start.
+// The track is a square of 250 m driven anticlockwise on screen from its
+// bottom-left corner, so a lap of 1000 m goes once round it.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "ProgramRoad.h"
+#include "RealInput.h"
+#include "analysis/trackdisplays/TrackPosGraph.h"
+#include "core/chunks/MemBlobChunkReader.h"
+#include "core/chunks/MemBlobChunkWriter.h"
+#include "core/chunks/MemBlobStream.h"
+#include "data/markers/Marker.h"
+#include "interfaces/plugin/IProject.h"
+#include "tdgraph/control/XYControl.h"
+#include "tdgraph/control/XYCursor.h"
+#include "tracks/Track.h"
+#include "tracks/map/MapMarkers.h"
+#include "tracks/map/MapNotes.h"
+#include "tracks/map/MapTexts.h"
+#include "tracks/map/TrackMap.h"
+
+namespace {
+
+constexpr float kSide = 250.0f;
+constexpr double kUnitsPerMetre = 1e4;
+constexpr double kMetresPerSecond = 100.0;
+
+// Points every 10 m, the last closing the square at 1000 m.
+CTrackPointList SquarePoints()
+{
+    const float pi = std::numbers::pi_v<float>;
+    const float headings[4] = {0.0f, pi / 2, pi, 3 * pi / 2};
+    const int dx[4] = {1, 0, -1, 0};
+    const int dy[4] = {0, -1, 0, 1};
+    CTrackPointList points;
+    LONG x = 0, y = 0;
+    for (int side = 0; side < 4; ++side) {
+        for (int k = 0; k < 25; ++k) {
+            const float heading = k == 0 ? headings[side > 0 ? side - 1 : 0] : headings[side];
+            points.emplace_back(POINT{x, y}, side * kSide + k * 10.0f, heading);
+            x += dx[side] * 100000;
+            y += dy[side] * 100000;
+        }
+    }
+    points.emplace_back(POINT{0, 0}, 4 * kSide, headings[3]);
+    return points;
+}
+
+// Where a lap distance shows in a map of that client size with one contour:
+// the square's extent fits the smaller side less a 20-pixel border, centred.
+POINT ExpectedPixel(double lapDistance, RECT client)
+{
+    const double w = client.right - client.left, h = client.bottom - client.top;
+    const double extent = kSide * kUnitsPerMetre;
+    const double e = std::min(w - 20, h - 20) / extent;
+    const double left = w / 2 - extent / 2 * e, bottom = h / 2 + extent / 2 * e;
+    double x = 0, y = 0;   // metres, y up
+    const double d = std::fmod(lapDistance, 4 * kSide);
+    if (d < kSide) {
+        x = d;
+    } else if (d < 2 * kSide) {
+        x = kSide, y = d - kSide;
+    } else if (d < 3 * kSide) {
+        x = 3 * kSide - d, y = kSide;
+    } else {
+        y = 4 * kSide - d;
+    }
+    return POINT{static_cast<LONG>(std::lround(left + x * kUnitsPerMetre * e)),
+                 static_cast<LONG>(std::lround(bottom - y * kUnitsPerMetre * e))};
+}
+
+bool PressKey(CConsoleMainFrame& frame, HWND focus, UINT key, bool ctrl)
+{
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = ctrl ? 0x80 : 0;
+    SetKeyboardState(keys);
+    MSG message{focus, WM_KEYDOWN, key, 1, 0, {}};
+    const bool taken = frame.PreTranslateMessage(&message);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    Pump(10);
+    return taken;
+}
+
+class TrackPosition : public ProgramRoad {
+protected:
+    std::string Log() const override { return CircuitTestLog(10); }
+
+    // Add > Track Position; the graph or null.
+    CTrackPosGraph* AddTrackPosition(CDelvarSession* session)
+    {
+        PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kAddTrackPosition, 0), 0);
+        auto* sheet = dynamic_cast<IComponentSheet*>(session->GetActiveWorksheet());
+        if (!sheet) return nullptr;
+        CWorksheet* worksheet = sheet->GetComponentWorksheet();
+        IControl* control = nullptr;
+        if (!PumpUntil([&] { return worksheet->FindControl(L"Track Position [1]", &control) && control; }))
+            return nullptr;
+        Pump(20);
+        if (HWND properties = GetLastActivePopup(frame->GetHwnd()); properties && properties != frame->GetHwnd())
+            PostMessageW(properties, WM_COMMAND, IDCANCEL, 0);
+        Pump(20);
+        control->Release();   // the worksheet keeps its own
+        return dynamic_cast<CTrackPosGraph*>(control);
+    }
+
+    // The lap distance of a marker of the graph's lap, from its time within the lap
+    // (in microseconds) at the log's one speed.
+    static bool LapDistance(CDelvarSession* session, CMarker* cursor, double& distance)
+    {
+        CRange* lap = session->GetProfile()->GetFirstRange();
+        double time = 0, start = 0, end = 0;
+        if (!cursor || !lap || !cursor->GetAbsoluteTime(time) || !lap->GetStartMarker()->GetAbsoluteTime(start)
+                || !lap->GetEndMarker()->GetAbsoluteTime(end) || !(end > start))
+            return false;
+        distance = (time - start) * 1e-6 * kMetresPerSecond;
+        return true;
+    }
+};
+
+POINT Centre(const RECT& r)
+{
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+} // namespace
+
+TEST_F(TrackPosition, CursorKeysInTheGraphMoveTheDiscAlongTheTrack)
+{
+    CDelvarSession* session = NewCircuitProject(1200, 900);
+    ASSERT_NE(session, nullptr);
+    auto* track = dynamic_cast<CTrack*>(session->GetProject()->GetTrack(L"Spa"));
+    ASSERT_NE(track, nullptr) << "made by the track manager";
+    track->SetPoints(SquarePoints());
+    track->SetLength(4 * kSide);
+    ASSERT_TRUE(OpenLogThroughDialog());
+    IControl* control = AddGraph(session);
+    ASSERT_NE(control, nullptr);
+    auto* graph = dynamic_cast<CXYControl*>(control);
+    CTrackPosGraph* position = AddTrackPosition(session);
+    ASSERT_NE(position, nullptr);
+    CTrackMap* map = position->GetTrackMap();
+    EXPECT_EQ(map->GetTrack(), track);
+    CVxlAction* editor = position->GetActions()->FindAction(trackdisplays::kCmdTrackEditor);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->IsEnabled()) << "a track is shown";
+
+    HWND window = control->GetWindow();
+    SetFocus(window);
+    Pump(10);
+    RECT client{};
+    GetClientRect(map->GetHwnd(), &client);
+    for (int press = 0; press < 3; ++press) {
+        ASSERT_TRUE(PressKey(*frame, window, VK_RIGHT, true));
+        Pump(10);
+        double lap = 0;
+        ASSERT_TRUE(LapDistance(session, graph->GetCursor()->GetMarker(), lap));
+        UpdateWindow(map->GetHwnd());
+        CTMCursor* disc = map->FindCursor("defaultcursor.0");
+        ASSERT_NE(disc, nullptr) << press;
+        EXPECT_NEAR(disc->GetDistance(), lap, 0.05) << press;
+        const POINT expected = ExpectedPixel(lap, client);
+        const POINT centre = Centre(disc->GetDiscRect());
+        EXPECT_NEAR(centre.x, expected.x, 1) << press << " at " << lap << " m";
+        EXPECT_NEAR(centre.y, expected.y, 1) << press << " at " << lap << " m";
+    }
+
+    // The rim spans the zoom range's lap distances and follows a zoom in.
+    ASSERT_TRUE(PressKey(*frame, window, VK_UP, false));
+    Pump(10);
+    UpdateWindow(map->GetHwnd());
+    double from = 0, to = 0;
+    ASSERT_TRUE(LapDistance(session, graph->GetZoomRange()->GetStartMarker(), from));
+    ASSERT_TRUE(LapDistance(session, graph->GetZoomRange()->GetEndMarker(), to));
+    CTMZoomInd* rim = map->FindZoomIndicator("defaultzoomind.0");
+    ASSERT_NE(rim, nullptr);
+    EXPECT_NEAR(rim->GetFrom(), from, 0.05);
+    EXPECT_NEAR(rim->GetTo(), to, 0.05);
+    EXPECT_LT(to - from, 400.0 - 1) << "zoomed in on the 400 m lap";
+
+    // LinkCursor off: the map is rebuilt without the disc.
+    position->SetLinkCursor(false);
+    Pump(20);
+    UpdateWindow(map->GetHwnd());
+    EXPECT_EQ(map->FindCursor("defaultcursor.0"), nullptr);
+    position->SetLinkCursor(true);
+
+    // A display mode without track data: the notice names the data source,
+    // and neither disc nor rim is drawn.
+    CMemBlobStream modeStream;
+    auto* modeWriter = new CMemBlobChunkWriter("Mode", modeStream);
+    modeWriter->WriteBool("ModeValid", false);
+    modeWriter->Release();
+    modeStream.Rewind();
+    auto* mode = new CMemBlobChunkReaderRoot(modeStream);
+    position->ApplyModeSettings(mode);
+    mode->Release();
+    Pump(10);
+    UpdateWindow(map->GetHwnd());
+    CTMLabel* notice = map->FindLabel("InvalidMode");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->GetText(), L"Track data is not valid when linked to '" +
+                                     position->GetContainer()->GetDataSourceName() + L"'.");
+    EXPECT_EQ(map->FindCursor("defaultcursor.0"), nullptr);
+    EXPECT_EQ(map->FindZoomIndicator("defaultzoomind.0"), nullptr);
+    control->Release();
+}
+
+TEST_F(TrackPosition, NoteStatesAreKeptOnlyWhileTheTrackIsUnchanged)
+{
+    CDelvarSession* session = NewCircuitProject(1200, 900);
+    ASSERT_NE(session, nullptr);
+    auto* track = dynamic_cast<CTrack*>(session->GetProject()->GetTrack(L"Spa"));
+    ASSERT_NE(track, nullptr);
+    track->SetPoints(SquarePoints());
+    track->SetLength(4 * kSide);
+    track->SetChecksum(0x1A2B3C);
+    ASSERT_TRUE(OpenLogThroughDialog());
+    CTrackPosGraph* position = AddTrackPosition(session);
+    ASSERT_NE(position, nullptr);
+    CTMNoteContainer* notes = position->GetTrackMap()->GetNoteContainer();
+    struct Row {
+        const char* checksum;
+        const char* range;
+        bool kept;
+    } rows[] = {{"1A2B3C", "Turn 1", true}, {"999", "Turn 2", false}, {"1a2b3c", "Turn 3", false}};
+    for (const Row& row : rows) {
+        CTMNoteState state;
+        state.tokens.SetTokens("Spa", row.checksum, "__sectname__", row.range);
+        state.distance = 125.0f;
+        state.offset = POINT{7, -3};
+        notes->AddState(state);
+    }
+    CMemBlobStream stream;
+    auto* writer = new CMemBlobChunkWriter("Control", stream);
+    position->Save(writer);
+    writer->Release();
+    stream.Rewind();
+
+    CTrackPosGraph copy;
+    auto* reader = new CMemBlobChunkReaderRoot(stream);
+    EXPECT_TRUE(copy.Load(reader));
+    reader->Release();
+    std::vector<std::string> kept;
+    for (const auto& [id, state] : copy.GetTrackMap()->GetNoteContainer()->GetStates()) {
+        kept.push_back(state.tokens.GetRange());
+        EXPECT_EQ(state.distance, 125.0f);
+        EXPECT_EQ(state.offset.x, 7);
+        EXPECT_EQ(state.offset.y, -3);
+        EXPECT_EQ(state.tokens.GetClass(), "__sectname__");
+    }
+    EXPECT_EQ(kept, std::vector<std::string>{"Turn 1"});
+}
