@@ -307,6 +307,8 @@ TEST_F(HostWithDelvarer, ANewProjectGetsItsSessionAndWorkbookAndAFreshProgramLoa
               "    <Explore HRef=\"\"/>\n"
               "    <DataSources/>\n"
               "  </DataSelect>\n"
+              // The Values window's splitter and track pane.
+              "  <CursorWindow SplitterPos=\"8100\" ShowTrack=\"0\"/>\n"
               // The loaded session's window keeps its dock windows (none show
               // anything without a host frame).
               "  <DockWindows/>\n"

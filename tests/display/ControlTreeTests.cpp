@@ -140,6 +140,9 @@ TEST_F(ControlTree, ContainersNameFindCountAndActivate)
     dial->SetName(L"Dial [2]");
     sheet->MakeUniqueName(name, L"Dial [%d]");
     EXPECT_EQ(L"Dial [1]", name);
+    // A format without a number still ends, with numbers added.
+    sheet->MakeUniqueName(name, L"Dial [2]");
+    EXPECT_EQ(L"Dial [2] (2)", name);
 
     IControl* found = nullptr;
     ASSERT_TRUE(tree.root.FindControl(L"Book:Sheet:Dial [2]", &found));

@@ -58,9 +58,14 @@ void CControlContainer::MakeUniqueName(tstring& name, const wchar_t* format)
 {
     // The names are sorted: a taken candidate is found by lookup rather than
     // by restarting a walk.
+    // A format without a number gives the same text for every n: numbers
+    // are then added to it, so the search always ends.
+    tstring first;
+    first.Format(format, 1);
     for (int n = 1;; ++n) {
         tstring candidate;
         candidate.Format(format, n);
+        if (n > 1 && candidate == first) candidate = first + FormatString(L" (%d)", n);
         if (!m_controls.count(candidate)) {
             name = candidate;
             return;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/AppContext.h"
+#include "core/NamedFontCache.h"
 #include "display/rangekey/RangeKey.h"
 #include "interfaces/host/HostServices.h"
 #include "platform/gdi/ScopedSelectObject.h"
@@ -12,12 +12,6 @@ using namespace reports;
 namespace {
 
 long g_measures = 0;   // UI thread only
-
-IFontMgr* FontManager()
-{
-    IAppContext* context = GetAppContext();
-    return context ? context->GetFontMgr() : nullptr;
-}
 
 LOGFONTW TableFont(int weight)
 {
@@ -50,7 +44,7 @@ void Fill(HDC dc, const RECT& rect, COLORREF color)
 
 void RegisterReportTableFonts()
 {
-    if (IFontMgr* fonts = FontManager()) {
+    if (IFontMgr* fonts = GetHostFontMgr()) {
         const LOGFONTW normal = TableFont(FW_NORMAL);
         const LOGFONTW bold = TableFont(FW_BOLD);
         fonts->CreateFontIndirect(kNormalFontName, &normal);
@@ -60,7 +54,7 @@ void RegisterReportTableFonts()
 
 void UnregisterReportTableFonts()
 {
-    if (IFontMgr* fonts = FontManager()) {
+    if (IFontMgr* fonts = GetHostFontMgr()) {
         fonts->RemoveFont(kNormalFontName);
         fonts->RemoveFont(kBoldFontName);
     }
@@ -68,7 +62,7 @@ void UnregisterReportTableFonts()
 
 HFONT GetReportTableFont(bool bold)
 {
-    IFontMgr* fonts = FontManager();
+    IFontMgr* fonts = GetHostFontMgr();
     return fonts ? fonts->GetFont(bold ? kBoldFontName : kNormalFontName) : nullptr;
 }
 

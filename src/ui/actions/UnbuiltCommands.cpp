@@ -8,7 +8,6 @@ const UnbuiltCommand kUnbuilt[] = {
     {13590, "Get Logged Data... (device programs)"},
     {13574, "Video... (video sources)"},
     {13571, "View Device Config..."},
-    {13564, "Setup Sheets..."},
     {13566, "Units..."},
     // The Add menu's components other than the time/distance graph.
     {13671, "Mixture Map"},
