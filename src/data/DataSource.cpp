@@ -192,18 +192,17 @@ void CDataSource::UpdateLapDetails(const tstring& groupName)
     tstring fastestLap, fastestTime;
     double best = 0.0;
     int count = 0;
-    for (size_t place = 0; place < laps.size(); ++place) {
-        CRange* lap = laps[place];
+    for (CRange* lap : laps) {
         if (!lap->IsEnabled()) continue;
-        ++count;
+        // Laps are numbered from 0 over the enabled ones, as the logger's own
+        // lap summary numbers them (its lap 0 is the out lap).
+        const int number = count++;
         if (anyTrusted && !lap->IsTrusted()) continue;
         const double duration = lap->GetDuration();
         // An equally fast later lap leaves the earlier one the fastest.
         if (best != 0.0 && duration >= best) continue;
         best = duration;
-        // The lap's own number, counted from 1 over all the laps, as the
-        // rules name them ("Lap 3") and as loggers number them.
-        fastestLap = FormatString(L"%d", static_cast<int>(place) + 1);
+        fastestLap = FormatString(L"%d", number);
         fastestTime = FormatTimeValue(best, TF_MMSSHH);
     }
     if (count == 0) return;

@@ -458,9 +458,8 @@ TEST_F(DetailsTest, GeneralPageShowsTheFastestOfTheLogsLaps)
     });
     editor->DoModal();
     user.join();
-    // The log's lap numbers count from 1, as the rules name the laps: the
-    // 92 s lap is "Lap 2".
-    EXPECT_EQ(statistics, (std::vector<std::wstring>{L"Fastest Time :", L"1:32.000", L"Fastest Lap :", L"2",
+    // Laps are numbered from 0 over the enabled ones: the 92 s lap is 1.
+    EXPECT_EQ(statistics, (std::vector<std::wstring>{L"Fastest Time :", L"1:32.000", L"Fastest Lap :", L"1",
                                                       L"Total Laps :", L"4"}));
 }
 

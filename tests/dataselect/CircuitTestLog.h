@@ -35,7 +35,7 @@ inline std::string CircuitTestLog(int metresPerSample = 0, const std::string& dr
     if (lapSummary) {
         log.lapSummaryOffset = 0x4000;
         log.lapCount = 2;   // read as its count plus one
-        log.fastestLap = 2;
+        log.fastestLap = 1;   // numbered from 0
         log.fastestTimeMs = 4000;
     }
     log.venueSection = false;

@@ -216,14 +216,14 @@ TEST_F(RangePanelTest, OpeningALogStoresItsFastestLapItsTimeAndTheLapCount)
     // The profile file names the laps by their rule, nested in "Outings".
     const tstring lapGroup = control->GetSession()->GetProfile()->GetLapGroupName();
     EXPECT_EQ(lapGroup, L"Outings:Laps");
-    // As the log was opened: every lap trusted and enabled. The fastest is
-    // counted from 1, as the laps are named ("Lap 1" is the 3 s lap).
-    EXPECT_EQ(details(source), (Texts{L"1", L"0:03.000", L"4"}));
+    // As the log was opened: every lap trusted and enabled. The fastest, the
+    // 3 s lap, is the first enabled one: number 0.
+    EXPECT_EQ(details(source), (Texts{L"0", L"0:03.000", L"4"}));
     // Kept in the log's side file, where the open dialog reads them.
     ASSERT_TRUE(source->Save());
     CDataSource reread;
     ASSERT_TRUE(reread.Open(source->GetPath(), 0, nullptr, nullptr));
-    EXPECT_EQ(details(&reread), (Texts{L"1", L"0:03.000", L"4"}));
+    EXPECT_EQ(details(&reread), (Texts{L"0", L"0:03.000", L"4"}));
 
     const struct {
         const char* what;
@@ -231,10 +231,10 @@ TEST_F(RangePanelTest, OpeningALogStoresItsFastestLapItsTimeAndTheLapCount)
         std::vector<int> disabled;
         Texts expected;
     } cases[] = {
-        {"the fastest lap untrusted: of two equal the first", {1}, {}, {L"3", L"0:04.900", L"4"}},
-        {"none trusted", {1, 2, 3, 4}, {}, {L"1", L"0:03.000", L"4"}},
-        {"only Lap 2 trusted", {1, 3, 4}, {}, {L"2", L"0:05.100", L"4"}},
-        {"a disabled lap is not counted, nor renumbers the others", {}, {1}, {L"3", L"0:04.900", L"3"}},
+        {"the fastest lap untrusted: of two equal the first", {1}, {}, {L"2", L"0:04.900", L"4"}},
+        {"none trusted", {1, 2, 3, 4}, {}, {L"0", L"0:03.000", L"4"}},
+        {"only Lap 2 trusted", {1, 3, 4}, {}, {L"1", L"0:05.100", L"4"}},
+        {"a disabled lap is not counted: the enabled ones are numbered without it", {}, {1}, {L"1", L"0:04.900", L"3"}},
         {"the only trusted lap disabled", {2, 3, 4}, {1}, {L"", L"", L"3"}},
         // Nothing enabled: the details stay as they were.
         {"no lap enabled", {}, {1, 2, 3, 4}, {L"", L"", L"3"}},
