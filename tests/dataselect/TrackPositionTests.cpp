@@ -263,3 +263,57 @@ TEST_F(TrackPosition, NoteStatesAreKeptOnlyWhileTheTrackIsUnchanged)
     }
     EXPECT_EQ(kept, std::vector<std::string>{"Turn 1"});
 }
+
+// Pressing on the track line takes the cursor there and dragging along it
+// moves the session's cursor, which the graph and the disc then follow.
+TEST_F(TrackPosition, DraggingAlongTheTrackMovesTheSessionsCursor)
+{
+    CDelvarSession* session = NewCircuitProject(1200, 900);
+    ASSERT_NE(session, nullptr);
+    auto* track = dynamic_cast<CTrack*>(session->GetProject()->GetTrack(L"Spa"));
+    ASSERT_NE(track, nullptr);
+    track->SetPoints(SquarePoints());
+    track->SetLength(4 * kSide);
+    ASSERT_TRUE(OpenLogThroughDialog());
+    IControl* control = AddGraph(session);
+    ASSERT_NE(control, nullptr);
+    auto* graph = dynamic_cast<CXYControl*>(control);
+    CTrackPosGraph* position = AddTrackPosition(session);
+    ASSERT_NE(position, nullptr);
+    CTrackMap* map = position->GetTrackMap();
+    HWND window = map->GetHwnd();
+    UpdateWindow(window);
+    RECT client{};
+    GetClientRect(window, &client);
+    auto screen = [&](double lap) {
+        POINT at = ExpectedPixel(lap, client);
+        ClientToScreen(window, &at);
+        return at;
+    };
+    auto cursorAt = [&] {
+        double lap = -1;
+        LapDistance(session, graph->GetCursor()->GetMarker(), lap);
+        return lap;
+    };
+    // Points lie 10 m apart, so the nearest is within 5 m of the pixel's.
+    SendMouse(screen(120));
+    Pump(10);
+    SendMouse(screen(120), MOUSEEVENTF_LEFTDOWN);
+    ASSERT_TRUE(PumpUntil([&] { return std::abs(cursorAt() - 120) < 6; })) << cursorAt();
+    for (double lap : {180.0, 240.0, 310.0}) {
+        SendMouse(screen(lap));
+        ASSERT_TRUE(PumpUntil([&] { return std::abs(cursorAt() - lap) < 6; })) << lap << ": " << cursorAt();
+    }
+    SendMouse(screen(310), MOUSEEVENTF_LEFTUP);
+    Pump(10);
+    UpdateWindow(window);
+    CTMCursor* disc = map->FindCursor("defaultcursor.0");
+    ASSERT_NE(disc, nullptr);
+    EXPECT_NEAR(disc->GetDistance(), cursorAt(), 0.05);
+    // Released: moving the mouse no longer moves the cursor.
+    const double left = cursorAt();
+    SendMouse(screen(60));
+    Pump(20);
+    EXPECT_NEAR(cursorAt(), left, 0.05);
+    control->Release();
+}
