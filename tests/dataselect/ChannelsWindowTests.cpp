@@ -139,15 +139,9 @@ TEST_F(ChannelsDock, ListsTheOpenLogsChannelsFiltersThemAndAddsOneToTheGraph)
     }
 
     // A graph on the active worksheet, then "Speed" double-clicked.
-    PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kAddTimeDistance, 0), 0);
-    auto* sheet = dynamic_cast<IComponentSheet*>(session->GetActiveWorksheet());
-    ASSERT_NE(sheet, nullptr);
-    CWorksheet* worksheet = sheet->GetComponentWorksheet();
-    IControl* graph = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return worksheet->FindControl(L"Time/Distance [1]", &graph) && graph; }));
-    Pump(20);
-    if (HWND properties = GetLastActivePopup(frame->GetHwnd()); properties && properties != frame->GetHwnd())
-        PostMessageW(properties, WM_COMMAND, IDCANCEL, 0);
+    IControl* graph = AddGraph(session);
+    ASSERT_NE(graph, nullptr);
+    CWorksheet* worksheet = dynamic_cast<IComponentSheet*>(session->GetActiveWorksheet())->GetComponentWorksheet();
     Pump(20);
     EXPECT_EQ(worksheet->GetActiveControl(), graph);
     HWND graphWindow = graph->GetWindow();

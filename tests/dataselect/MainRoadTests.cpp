@@ -210,16 +210,16 @@ TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
     bar = frame->GetCommandBar()->GetMenuBar()->GetHandle();
     EntryText(Popup(bar, L"&Add"), profile_cmd::kAddTimeDistance, &grayed);
     EXPECT_FALSE(grayed);
+    modal::CancelWhenShown properties(L"Time/Distance Graph Properties");
     PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kAddTimeDistance, 0), 0);
     auto* sheet = dynamic_cast<IComponentSheet*>(session->GetActiveWorksheet());
     ASSERT_NE(sheet, nullptr);
     CWorksheet* worksheet = sheet->GetComponentWorksheet();
     IControl* graph = nullptr;
     ASSERT_TRUE(PumpUntil([&] { return worksheet->FindControl(L"Time/Distance [1]", &graph) && graph; }));
-    // The component's property sheet opens with the new graph: closed here.
-    Pump(20);
-    if (HWND properties = GetLastActivePopup(frame->GetHwnd()); properties && properties != frame->GetHwnd())
-        PostMessageW(properties, WM_COMMAND, IDCANCEL, 0);
+    // The component's properties open with the new graph.
+    ASSERT_TRUE(PumpUntil([&] { return properties.Done(); }));
+    EXPECT_TRUE(properties.Shown());
     Pump(20);
     auto* custom = dynamic_cast<CCustomControl*>(graph);
     ASSERT_NE(custom, nullptr);

@@ -187,16 +187,15 @@ protected:
     // reference, the caller's) or null.
     IControl* AddGraph(CDelvarSession* session)
     {
+        // The component's properties open with the new graph: cancelled.
+        modal::CancelWhenShown properties(L"Time/Distance Graph Properties");
         PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kAddTimeDistance, 0), 0);
         auto* sheet = dynamic_cast<IComponentSheet*>(session->GetActiveWorksheet());
         if (!sheet) return nullptr;
         CWorksheet* worksheet = sheet->GetComponentWorksheet();
         IControl* graph = nullptr;
         if (!PumpUntil([&] { return worksheet->FindControl(L"Time/Distance [1]", &graph) && graph; })) return nullptr;
-        // The component's property sheet opens with the new graph: closed here.
-        Pump(20);
-        if (HWND properties = GetLastActivePopup(frame->GetHwnd()); properties && properties != frame->GetHwnd())
-            PostMessageW(properties, WM_COMMAND, IDCANCEL, 0);
+        PumpUntil([&] { return properties.Done(); });
         Pump(20);
         return graph;
     }

@@ -304,6 +304,43 @@ private:
     const wchar_t* m_caption;
 };
 
+// Cancels the dialog of the caption once it shows, from a thread of its own:
+// for a command that opens one (a new component's properties, say) the test
+// does not look at. The thread owning the windows pumps until Done() before
+// this goes: the search reads window texts from that thread.
+class CancelWhenShown {
+public:
+    explicit CancelWhenShown(std::wstring caption, int milliseconds = 10000)
+        : m_caption(std::move(caption)), m_thread([this, milliseconds] {
+              HWND found = nullptr;
+              WaitUntil([&] { return (found = FindWindowOf(nullptr, L"#32770", m_caption.c_str())) != nullptr; },
+                        milliseconds);
+              if (found) {
+                  m_shown = true;
+                  ::PostMessageW(found, WM_COMMAND, IDCANCEL, 0);
+              }
+              m_done = true;
+          })
+    {
+    }
+    ~CancelWhenShown()
+    {
+        PumpUntil([this] { return m_done.load(); }, 15000);
+        m_thread.join();
+    }
+    CancelWhenShown(const CancelWhenShown&) = delete;
+    CancelWhenShown& operator=(const CancelWhenShown&) = delete;
+
+    bool Done() const { return m_done; }
+    bool Shown() const { return m_shown; }
+
+private:
+    std::wstring m_caption;
+    std::atomic<bool> m_shown{false};
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
 // A child window (shown or not) of the class whose middle lies on the
 // anchor's row and right of it; the nearest such.
 inline HWND RightOf(HWND dialog, HWND anchor, const wchar_t* className)

@@ -1,6 +1,7 @@
 #include "analysis/AnalysisLibrary.h"
 
 #include "analysis/editors/RangeGroupSelect.h"
+#include "analysis/graphpages/XYDisplayPP.h"
 #include "analysis/maths/MathConstDialog.h"
 #include "analysis/maths/MathExprDialog.h"
 #include "analysis/maths/MathTableDialog.h"
@@ -13,6 +14,7 @@
 #include "analysis/symbols/FormulaSymbols.h"
 #include "mathlang/tables/MathTableEditor.h"
 #include "reports/ReportControl.h"
+#include "tdgraph/control/XYControl.h"
 #include "tracks/map/MapTexts.h"
 
 namespace {
@@ -50,10 +52,12 @@ void AnalysisInitialise()
     RegisterRangeGroupSelectCtrl();
     RegisterReportTableFonts();
     RegisterReportControls(&ProfileOfWorksheet);
+    CXYControl::SetPagesProvider(&AddXYGraphPages);
 }
 
 void AnalysisFinalise()
 {
+    CXYControl::SetPagesProvider(nullptr);
     UnregisterReportControls();
     UnregisterReportTableFonts();
     SetNoteSymbolPainter(nullptr);

@@ -4,6 +4,7 @@
 
 #include "display/editors/EditorAction.h"
 #include "scatter/control/PlotControl.h"
+#include "scatter/pages/PageButtons.h"
 #include "scatter/pages/PlotAxisPP.h"
 #include "ui/controls/VxlCheckBox.h"
 #include "ui/controls/VxlComboBox.h"
@@ -11,6 +12,7 @@
 #include "ui/controls/VxlRadioButton.h"
 #include "ui/controls/VxlStatic.h"
 
+using namespace graphpages;
 using namespace scatter;
 
 namespace {
@@ -20,21 +22,6 @@ constexpr UINT kCursorStyleNames = 12752;   // four in a row
 constexpr int kCursorStyleCount = 4;
 constexpr int kLowestOrder = 2;
 constexpr int kHighestOrder = 6;
-
-bool Checked(CVxlCheckableButton* button)
-{
-    return button && button->GetCheck();
-}
-
-void Check(CVxlCheckableButton* button, bool checked)
-{
-    if (button) button->SetCheck(checked);
-}
-
-void Enable(IVxlWindow* window, bool enabled)
-{
-    if (window) window->SetEnabled(enabled);
-}
 
 } // namespace
 

@@ -176,6 +176,22 @@ CVxlPopupMenu* CXYControl::MakeMenu(int labelId, std::span<const MenuEntry> rows
     return menu;
 }
 
+namespace {
+// A plain function pointer: nothing to destroy when the plug-in unloads.
+CXYControl::PagesProvider g_pagesProvider = nullptr;
+} // namespace
+
+void CXYControl::SetPagesProvider(PagesProvider provider)
+{
+    g_pagesProvider = provider;
+}
+
+void CXYControl::AddPropertyPages(CVxlPagedDialog* dialog)
+{
+    CGraphControl::AddPropertyPages(dialog);
+    if (g_pagesProvider) g_pagesProvider(this, dialog);
+}
+
 CVxlToolBar* CXYControl::GetControlBar()
 {
     const bool made = HasControlBar();

@@ -385,6 +385,13 @@ public:
     // The base's bar with the datum, zoom and offset buttons.
     CVxlToolBar* GetControlBar() override;
 
+    // The properties pages are the analysis plug-in's (they use its range
+    // group chooser and the graphs' shared pages): it names the function
+    // that adds them when it starts.
+    using PagesProvider = void (*)(CXYControl* control, CVxlPagedDialog* dialog);
+    static void SetPagesProvider(PagesProvider provider);
+    void AddPropertyPages(CVxlPagedDialog* dialog) override;
+
     // Command handlers.
     int OnOverlap(CVxlAction*);
     int OnTile(CVxlAction*);
