@@ -39,6 +39,7 @@
 #include "ui/controls/VxlCheckBox.h"
 #include "ui/controls/VxlComboBox.h"
 #include "ui/controls/VxlEdit.h"
+#include "ui/controls/VxlImage.h"
 #include "ui/controls/VxlListView.h"
 #include "ui/controls/VxlListViewColumns.h"
 
@@ -385,6 +386,8 @@ TEST_F(LapEditsTest, LapEditorGreysDisabledLapsAndLoggedBeaconsAndMarksTrustedLa
     Scripted<CLapEditorDialog> dialog(profile.get(), layer);
     std::vector<int> images;
     std::vector<bool> greyLaps, greyBeacons;
+    bool keyShown = false;
+    std::wstring keyText;
     const DWORD grey = [] {
         const COLORREF c = ::GetSysColor(COLOR_GRAYTEXT);
         return static_cast<DWORD>(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c));
@@ -418,6 +421,10 @@ TEST_F(LapEditsTest, LapEditorGreysDisabledLapsAndLoggedBeaconsAndMarksTrustedLa
         }
         ::UpdateWindow(list->GetHwnd());
         greyLaps = rowsGrey(list);
+        // The key below the list: the tick and what it means.
+        auto* key = dynamic_cast<CVxlImage*>(running.GetLapsPage()->FindControl("TrustedImg"));
+        keyShown = key && !key->GetPicture().IsEmpty() && ::IsWindowVisible(key->GetHwnd());
+        if (auto* text = running.GetLapsPage()->FindControl("TrustedText")) keyText = text->GetLabel();
         running.GetBeaconsPage()->Activate();
     });
     dialog.steps.push_back([&](Scripted<CLapEditorDialog>& running) {
@@ -430,6 +437,8 @@ TEST_F(LapEditsTest, LapEditorGreysDisabledLapsAndLoggedBeaconsAndMarksTrustedLa
     EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByOK);
     EXPECT_EQ(images, (std::vector<int>{-1, -1, 0}));
     EXPECT_EQ(greyLaps, (std::vector<bool>{false, true, false}));
+    EXPECT_TRUE(keyShown);
+    EXPECT_EQ(keyText, L"= Trusted Lap");
     // Logged beacons keep their place; the manual one is drawn as usual.
     EXPECT_EQ(greyBeacons, (std::vector<bool>{true, false, true}));
 }

@@ -10,7 +10,9 @@
 #include "data/markers/MarkerGroup.h"
 #include "data/markers/Range.h"
 #include "data/markers/TimeText.h"
+#include "core/ResourceModules.h"
 #include "ui/controls/VxlButton.h"
+#include "ui/controls/VxlImage.h"
 #include "ui/controls/VxlListView.h"
 #include "ui/controls/VxlListViewColumn.h"
 #include "ui/controls/VxlListViewColumns.h"
@@ -73,6 +75,10 @@ CVxlButton* CLapEditorPage::GetButton(const char* name)
 void CLapEditorPage::OnInitPage()
 {
     CVxlPagedDialogLayoutPage::OnInitPage();
+    // The key below the list explains its trusted tick.
+    if (auto* key = dynamic_cast<CVxlImage*>(FindControl("TrustedImg")))
+        key->LoadFromResource(CResourceModules::Instance().FindResourceModule(MAKEINTRESOURCEW(IDB_TRUSTED_KEY), RT_BITMAP),
+                              IDB_TRUSTED_KEY);
     FillList();
     if (m_list && m_list->GetHwnd()) ::SetFocus(m_list->GetHwnd());
 }

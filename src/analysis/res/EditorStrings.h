@@ -45,6 +45,8 @@
 #define IDB_RANGE_GROUP_NODE 6449
 // The mark of a trusted lap or stage in the editors' lists.
 #define IDB_TRUSTED_RANGE 6320
+// The editors' key to the trusted tick: the same picture.
+#define IDB_TRUSTED_KEY 6035
 // "(Unavailable)" of the channels' strings, which every module that links
 // this library carries.
 #define IDS_UNAVAILABLE_GROUP 26
