@@ -174,9 +174,8 @@ int CDataSelectControl::OnDetails(CVxlAction*)
     return 0;
 }
 
-// The device dialogs and the video sources belong to parts of the program
-// that are not here yet; their commands do nothing until those come.
-int CDataSelectControl::OnViewDeviceConfig(CVxlAction*) { return 0; }
+// The video sources belong to a part of the program that is not here yet;
+// its command does nothing until it comes.
 int CDataSelectControl::OnVideo(CVxlAction*) { return 0; }
 
 // The offset dialog for the selected row's range, in the worksheet's

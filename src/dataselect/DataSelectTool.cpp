@@ -4,6 +4,7 @@
 #include "dataselect/DataSelectCommands.h"
 #include "dataselect/DataSelectControl.h"
 #include "dataselect/DSCtrlDataPort.h"
+#include "data/markers/Range.h"
 
 namespace {
 
@@ -100,6 +101,16 @@ void CDataSelectTool::SetRangeKey(CRangeKey* key)
 void CDataSelectTool::SetDataAxis(CDataAxis* axis)
 {
     m_control->SetDataAxis(axis);
+}
+
+void CDataSelectTool::GetLoggedData()
+{
+    m_control->GetLoggedData();
+}
+
+void CDataSelectTool::ViewDeviceConfiguration(CRange* range)
+{
+    m_control->ViewDeviceConfiguration(range ? range->GetDataSource() : nullptr);
 }
 
 bool CDataSelectTool::GetSelectFastestOnLoad()

@@ -38,6 +38,17 @@ bool RegKey::QueryString(const wchar_t* name, std::wstring& value, DWORD capacit
     return true;
 }
 
+bool RegKey::EnumSubKey(DWORD index, std::wstring& name, DWORD capacity) const
+{
+    if (IsNull() || capacity == 0) return false;
+    std::vector<wchar_t> buffer(capacity, L'\0');
+    DWORD length = capacity;
+    if (::RegEnumKeyExW(Handle(), index, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        return false;
+    name.assign(buffer.data(), length);
+    return true;
+}
+
 bool RegKey::QueryDWORD(const wchar_t* name, DWORD& value) const
 {
     if (IsNull()) return false;

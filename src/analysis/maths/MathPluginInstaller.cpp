@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/tpath.h"
-#include "platform/Handles.h"
+#include "platform/Process.h"
 #include "platform/RegKey.h"
 #include "platform/window/WaitPumping.h"
 
@@ -75,16 +75,8 @@ tstring RegAsmCommandLine(const tstring& regAsm, const tstring& dll)
 bool RunAndWait(const tstring& commandLine)
 {
     if (commandLine.empty()) return false;
-    std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
-    line.push_back(L'\0');
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                          &process))
-        return false;
-    const platform::KernelHandle thread(process.hThread);
-    const platform::KernelHandle tool(process.hProcess);
+    const platform::KernelHandle tool = platform::StartProcess(nullptr, commandLine, CREATE_NO_WINDOW);
+    if (tool.IsNull()) return false;
     // The windows keep painting and answering while the tool runs; a quit
     // ends the wait and is left for the main loop.
     if (platform::WaitPumping(tool, INFINITE) != 0) return false;

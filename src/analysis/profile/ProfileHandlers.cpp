@@ -216,7 +216,11 @@ void CDelvarProfile::OnTimeDistanceModeChanged(int mode)
 
 // The command below opens the devices' tools, which are not in this
 // program yet; it does nothing until they come.
-int CDelvarProfile::OnGetLoggedData(CVxlAction*) { return 0; }
+int CDelvarProfile::OnGetLoggedData(CVxlAction*)
+{
+    if (m_dataSelect) m_dataSelect->GetLoggedData();
+    return 0;
+}
 
 // The session window opens the editor once this command has finished.
 int CDelvarProfile::OnLayoutEditor(CVxlAction*)

@@ -32,6 +32,9 @@ int CDelvarProfile::OnToolDialog(CVxlAction* action)
     if (!profile) return 0;
     IVxlWindow* window = m_session->GetWindow();
     switch (action->GetId()) {
+    case kDeviceConfig:
+        if (m_dataSelect) m_dataSelect->ViewDeviceConfiguration(GetFirstRange());
+        break;
     case kChannelEditor: {
         CChannelDialog dialog;
         dialog.SetChannelProfile(profile);

@@ -11,7 +11,7 @@
 #include "host/dialogs/AboutDialog.h"
 #include "host/mail/VxlMAPI.h"
 #include "host/mainframe/MainFrameResources.h"
-#include "platform/Handles.h"
+#include "platform/Process.h"
 #include "platform/window/WaitPumping.h"
 
 namespace {
@@ -83,13 +83,8 @@ bool CConsoleMainFrame::RunDemo(DWORD milliseconds)
 {
     const tstring path = GetDemoPath();
     if (path.empty()) return false;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return false;
-    const platform::KernelHandle thread(process.hThread);
-    const platform::KernelHandle demo(process.hProcess);
+    const platform::KernelHandle demo = platform::StartProcess(path.c_str(), std::wstring());
+    if (demo.IsNull()) return false;
     // Waits at most the time given in all, and keeps the program's windows
     // working meanwhile: every message is dispatched, a quit is put back.
     if (milliseconds) platform::WaitPumping(demo, milliseconds);

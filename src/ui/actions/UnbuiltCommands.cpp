@@ -4,17 +4,14 @@ namespace {
 
 // Command ids are the ids of their label strings, unique in the program.
 const UnbuiltCommand kUnbuilt[] = {
-    // The analysis profile: devices and the tools' dialogs.
-    {13590, "Get Logged Data... (device programs)"},
+    // The analysis profile: the tools' dialogs.
     {13574, "Video... (video sources)"},
-    {13571, "View Device Config..."},
     {13566, "Units..."},
     // The Add menu's components other than the time/distance graph.
     {13671, "Mixture Map"},
     {13684, "Suspension Histogram"},
     {13677, "Video (component)"},
-    // The data-select control: the device dialogs and the video sources.
-    {13903, "View Device Config... (data-select)"},
+    // The data-select control: the video sources.
     {13904, "Video... (data-select)"},
 };
 

@@ -93,6 +93,13 @@ public:
     void CloseDataSource(CDataSource* source);
     void CloseAllDataSources();
 
+    // The user picks a device program, which downloads a log; the log opens
+    // when the session opens downloads.
+    void GetLoggedData();
+    // The device configuration stored in the log, shown in the program of
+    // the log's device type and version; nothing for a type no program has.
+    void ViewDeviceConfiguration(CDataSource* source);
+
     bool GetSelectFastestOnLoad() const { return m_selectFastestOnLoad; }
     void SetSelectFastestOnLoad(bool on) { m_selectFastestOnLoad = on; }
     bool GetDefaultShowDisabled() const { return m_defaultShowDisabled; }

@@ -51,6 +51,8 @@ public:
     void SetCursorMarkers(CMarker* cursor, CMarker* datum) override;
     void StepView(DataViewStep step) override;
     void MoveCursor(int steps) override;
+    void GetLoggedData() override;
+    void ViewDeviceConfiguration(CRange* range) override;
     bool GetSelectFastestOnLoad() override;
     void SetSelectFastestOnLoad(bool on) override;
 

@@ -26,6 +26,9 @@ public:
     // or of another type.
     bool QueryString(const wchar_t* name, std::wstring& value, DWORD capacity = 256) const;
     bool QueryDWORD(const wchar_t* name, DWORD& value) const;
+    // The name of the subkey at that index (at most capacity - 1
+    // characters); false past the last one.
+    bool EnumSubKey(DWORD index, std::wstring& name, DWORD capacity = 256) const;
     bool SetString(const wchar_t* name, const std::wstring& value);
     bool SetDWORD(const wchar_t* name, DWORD value);
     bool DeleteValue(const wchar_t* name);

@@ -62,6 +62,12 @@ public:
     // without a panel or a Main range.
     virtual void StepView(DataViewStep step) = 0;
     virtual void MoveCursor(int steps) = 0;
+    // File > Get Logged Data: the user picks a device program, which
+    // downloads a log; it opens when the session opens downloads.
+    virtual void GetLoggedData() {}
+    // The device configuration stored in the range's log, shown in the
+    // device's program.
+    virtual void ViewDeviceConfiguration(CRange*) {}
     // Whether the fastest lap of a log is selected when it is opened.
     virtual bool GetSelectFastestOnLoad() = 0;
     virtual void SetSelectFastestOnLoad(bool on) = 0;
