@@ -117,7 +117,13 @@ protected:
         if (::SendMessageW(tools.GetHwnd(), TB_COMMANDTOINDEX, command, 0) < 0) return -1;
         return ::SendMessageW(tools.GetHwnd(), TB_ISBUTTONENABLED, command, 0) ? 1 : 0;
     }
-    // Opens the file through "Open Track..." and the open dialog.
+    // A command of the bar's menus, as the frame runs it.
+    bool RunFromMenu(int command)
+    {
+        int result = 0;
+        return bar.ExecuteCommand(command, &result, nullptr);
+    }
+    // Opens the file through File > "Open Track..." and the open dialog.
     void OpenThroughDialog(const std::wstring& path)
     {
         std::wstring answered = L"not answered";
@@ -131,7 +137,7 @@ protected:
             ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
             answered = modal::WaitGone(dialog) ? L"" : L"still open";
         });
-        EXPECT_TRUE(session->ExecuteCommand(kOpen));
+        EXPECT_TRUE(RunFromMenu(kOpen));
         answer.join();
         EXPECT_EQ(L"", answered);
     }
@@ -185,6 +191,7 @@ TEST_F(TrackManagerSession, WhileActiveItLendsTheFileMenuAndTheProjectToolBarIts
     EXPECT_EQ(std::vector<std::wstring>{L"Save &Project"}, FileEntries());
     EXPECT_EQ(-1, ButtonEnabled(kOpen));
     EXPECT_EQ(-1, ButtonEnabled(kSave));
+    EXPECT_FALSE(RunFromMenu(kOpen)) << "the command left with the menu";
 }
 
 // Opening leaves Save disabled (the copy's refill is no edit); an edit of
@@ -205,7 +212,7 @@ TEST_F(TrackManagerSession, ATrackOpenedThroughTheDialogIsSavedBackOnlyAfterAnEd
     EXPECT_EQ(1, ButtonEnabled(kSave));
     {
         MessageBoxAnswers none({});
-        EXPECT_TRUE(session->ExecuteCommand(kSave));
+        EXPECT_TRUE(RunFromMenu(kSave));
         EXPECT_TRUE(none.Shown().empty());
     }
     EXPECT_EQ(1234.0f, session->GetSourceTrack()->GetLength());
