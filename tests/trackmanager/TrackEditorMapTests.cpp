@@ -9,6 +9,7 @@
 #include "ModalDialogs.h"
 #include "TrackBuilders.h"
 #include "TrackPreferences.h"
+#include "core/AppContext.h"
 #include "core/prefs/PrefAccess.h"
 #include "trackmanager/dialogs/TrackEditDialog.h"
 #include "trackmanager/dialogs/TrackSectionControl.h"
@@ -174,11 +175,14 @@ TEST_F(TrackEditorMap, TheSelectedSectionIsMarkedAndAClickOnTheLineSelectsTheSec
 }
 
 // Set from the preference; unchecked, the map loses the labels, and OK keeps
-// the choice. Without section editing there is no such box.
+// the choice (and the editor's placement, under "TrackEditor"). Without
+// section editing there is no such box.
 TEST_F(TrackEditorMap, TheLabelsCheckBoxSwitchesTheSectionLabelsAndOkKeepsItsState)
 {
     CTrack track(L"Ring", nullptr);
     Lap(track);
+    const std::wstring previousKey = GetAppContext()->GetRegistryKey() ? GetAppContext()->GetRegistryKey() : L"";
+    GetAppContext()->SetRegistryKey(L"SOFTWARE\\Vexlo\\EditorTests");
     Editor dialog(&track, true);
     dialog.stepDelay = 200;
     size_t labelsBefore = 0, labelsAfter = 99;
@@ -199,6 +203,10 @@ TEST_F(TrackEditorMap, TheLabelsCheckBoxSwitchesTheSectionLabelsAndOkKeepsItsSta
     EXPECT_EQ(2u, labelsBefore) << "one label per section";
     EXPECT_EQ(0u, labelsAfter);
     EXPECT_EQ(0, ReadPrefInt(L"TrackEditShowNotes"));
+    HKEY placement = nullptr;
+    EXPECT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo\\EditorTests\\TrackEditor", 0, KEY_READ, &placement));
+    if (placement) RegCloseKey(placement);
+    GetAppContext()->SetRegistryKey(previousKey.empty() ? nullptr : previousKey.c_str());
 
     Editor plain(&track, false);
     bool hidden = false;

@@ -35,6 +35,7 @@ CTrackEditDialog::CTrackEditDialog(CTrack* track, bool editSections, IUnit* unit
     : CVxlLayoutDialog(L"trackeditdlg.ui"), m_track(track), m_unit(unit), m_places(decimalPlaces)
 {
     m_allowResize.Assign(true);
+    m_componentName.Assign(std::string("TrackEditor"));
     SetLabel(track ? FormatString(LoadResourceString(IDS_TRACKEDIT_TITLE_OF).c_str(), track->GetName()).c_str()
                    : LoadResourceString(IDS_TRACKEDIT_TITLE).c_str());
     auto find = [this](auto*& member, const char* name) {
