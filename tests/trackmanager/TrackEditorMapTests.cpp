@@ -229,7 +229,8 @@ TEST_F(TrackEditorMap, TheTreeShowsItsImagesAndItsMenusOfferWhatTheItemAllows)
     dialog.stepDelay = 200;
     std::vector<int> images;
     int imageCount = 0;
-    MenuAnswer sectionMenu, rootMenu, emptyMenu;
+    MenuAnswer sectionMenu, rootMenu, emptyMenu, renameMenu;
+    bool editing = false;
     dialog.steps = {
         [&](Editor& running) {
             HWND tree = running.GetSectionControl()->GetTree()->GetHwnd();
@@ -256,9 +257,20 @@ TEST_F(TrackEditorMap, TheTreeShowsItsImagesAndItsMenusOfferWhatTheItemAllows)
             RightClickAt(tree, POINT{client.right / 2, client.bottom - 4});
         },
         [&](Editor& running) {
+            HWND tree = running.GetSectionControl()->GetTree()->GetHwnd();
+            renameMenu.Start('R');
+            RightClickAt(tree, CentreOf(tree, ItemOf(tree, L"Main")));
+        },
+        [&](Editor& running) {
+            HWND tree = running.GetSectionControl()->GetTree()->GetHwnd();
+            editing = TreeView_GetEditControl(tree) != nullptr;
+            modal::PressKey(VK_ESCAPE);
+        },
+        [&](Editor& running) {
             running.PostMessage(WM_COMMAND, IDCANCEL);
         }};
     dialog.DoModal();
+    EXPECT_TRUE(editing) << "Rename starts editing the item's label";
     EXPECT_EQ(2, imageCount);
     EXPECT_EQ((std::vector<int>{0, 0, 0, 0, 1, 1}), images);
     EXPECT_EQ((std::vector<std::wstring>{L"Split &Section", L"-", L"&Rename", L"-", L"&Delete"}), sectionMenu.entries);
