@@ -1,7 +1,5 @@
 #include "host/plugins/PluginMgr.h"
 
-#include <algorithm>
-
 #include <shlwapi.h>
 
 #include "core/AppContext.h"
@@ -118,11 +116,6 @@ void CPluginMgr::Load()
 {
     tpath_list paths;
     tpath(PluginsFolder()).FindFiles(L"Vexlo.*.dll", paths, false);
-    // In name order, as an NTFS folder lists them, whatever the file system:
-    // the first plug-in's session is the one a new project shows.
-    std::sort(paths.begin(), paths.end(), [](const tpath& a, const tpath& b) {
-        return _wcsicmp(a.GetString().c_str(), b.GetString().c_str()) < 0;
-    });
     for (const tpath& path : paths) {
         auto plugin = std::make_unique<CPlugin>(path.GetString());
         if (plugin->GetPlugin()) m_plugins.push_back(std::move(plugin));
