@@ -5,7 +5,6 @@ section editor's command images. Run from this folder; the outputs are
 checked in."""
 import math
 import os
-import struct
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'devtools', 'pictures'))
@@ -96,12 +95,7 @@ def icon(path):
         for dy in range(-2, 2):
             for dx in range(-2, 2):
                 pixels[y + dy][x + dx] = (208, 0, 0, 255)
-    rows = b''.join(bytes((b, g, r, a)) for row in reversed(pixels) for (r, g, b, a) in row)
-    mask = b'\0' * (4 * n)
-    header = struct.pack('<IiiHHIIiiII', 40, n, 2 * n, 1, 32, 0, len(rows) + len(mask), 0, 0, 0, 0)
-    image = header + rows + mask
-    with open(path, 'wb') as out:
-        out.write(struct.pack('<HHH', 0, 1, 1) + struct.pack('<BBBBHHII', n, n, 0, 0, 1, 32, len(image), 22) + image)
+    save_icon(pixels, path)
 
 
 def main():
