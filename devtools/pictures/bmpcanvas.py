@@ -97,3 +97,14 @@ def strip(*images):
         result.paste(image, left, 0)
         left += image.width
     return result
+
+
+def save_icon(pixels, path):
+    """A square 32-bit icon of rows of (r, g, b, a), top row first."""
+    n = len(pixels)
+    rows = b''.join(bytes((b, g, r, a)) for row in reversed(pixels) for (r, g, b, a) in row)
+    mask = b'\0' * (4 * n)
+    header = struct.pack('<IiiHHIIiiII', 40, n, 2 * n, 1, 32, 0, len(rows) + len(mask), 0, 0, 0, 0)
+    image = header + rows + mask
+    with open(path, 'wb') as out:
+        out.write(struct.pack('<HHH', 0, 1, 1) + struct.pack('<BBBBHHII', n, n, 0, 0, 1, 32, len(image), 22) + image)

@@ -23,26 +23,13 @@
 #include "display/ports/DataPort.h"
 #include "interfaces/host/IVxlReBar.h"
 #include "interfaces/host/IAppContext.h"
-#include "ui/controls/IVxlToolBar.h"
-#include "ui/controls/VxlToolBarButton.h"
+#include "ui/controls/ProjectToolBarButtons.h"
 #include "interfaces/host/IVxlCommandBar.h"
 #include "ui/menus/VxlMenuBar.h"
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlPopupMenu.h"
 
 using namespace dataselect_cmd;
-
-namespace {
-
-constexpr const char* kProjectBand = "project";
-
-IVxlToolBar* ProjectToolBar(IVxlReBar* rebar)
-{
-    IVxlReBarBand* band = rebar ? rebar->FindBand(kProjectBand) : nullptr;
-    return band ? dynamic_cast<IVxlToolBar*>(band->GetChild()) : nullptr;
-}
-
-} // namespace
 
 int CDataSelectControl::OnOpenLogFile(CVxlAction*)
 {
@@ -247,16 +234,7 @@ void CDataSelectControl::MergeMenus()
     IAppContext* context = GetAppContext();
     if (!context) return;
     if (IVxlCommandBar* bar = context->GetMenuBar()) bar->MergeMenu(GetMenuBar());
-    IVxlReBar* rebar = context->GetReBar();
-    if (IVxlToolBar* project = ProjectToolBar(rebar)) {
-        for (int id : ProjectButtons())
-            if (CVxlAction* action = GetActions()->FindAction(id)) {
-                auto* button = new CVxlToolBarButton(action, false, false);
-                button->SetPriority(kMergePriority);
-                project->AddButton(button);
-            }
-        rebar->FindBand(kProjectBand)->Update();
-    }
+    LendProjectToolBarButtons(context->GetReBar(), GetActions(), ProjectButtons(), kMergePriority, 0);
 }
 
 void CDataSelectControl::UnmergeMenus()
@@ -265,16 +243,7 @@ void CDataSelectControl::UnmergeMenus()
     m_merged = false;
     IAppContext* context = GetAppContext();
     if (!context) return;
-    IVxlReBar* rebar = context->GetReBar();
-    if (IVxlToolBar* project = ProjectToolBar(rebar)) {
-        // Found by command id, so that they go even from a rebuilt bar.
-        for (int id : ProjectButtons())
-            if (IVxlToolBarButton* found = project->FindButton(id)) {
-                project->RemoveButton(found);
-                found->Delete();
-            }
-        rebar->FindBand(kProjectBand)->Update();
-    }
+    TakeBackProjectToolBarButtons(context->GetReBar(), ProjectButtons());
     if (IVxlCommandBar* bar = context->GetMenuBar()) bar->UnmergeMenu(GetMenuBar());
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Tracks built through the model's own operations, for the file tests.
 
+#include <cmath>
 #include <initializer_list>
+#include <numbers>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +47,20 @@ inline CTrackSectionCat* AddCategory(CTrack& track, const wchar_t* name, std::in
 inline CTrackPointList Points(std::initializer_list<CTrackPoint> points)
 {
     return CTrackPointList(points);
+}
+
+// A round lap of that length counter-clockwise from its rightmost point, in
+// that many equal steps (the last point closes it).
+inline CTrackPointList RoundLapPoints(double length, int steps)
+{
+    CTrackPointList points;
+    const double radius = length / (2.0 * std::numbers::pi);
+    for (int i = 0; i <= steps; ++i) {
+        const double a = 2.0 * std::numbers::pi * i / steps;
+        points.emplace_back(POINT{std::lround(radius * std::cos(a) * 1e4), std::lround(-radius * std::sin(a) * 1e4)},
+                            static_cast<float>(length * i / steps), static_cast<float>(a + std::numbers::pi / 2));
+    }
+    return points;
 }
 
 // Marker positions of a category, in its order.

@@ -4,9 +4,8 @@
 
 #include "ModalDialogs.h"
 #include "TempFolder.h"
-#include "core/AppContext.h"
+#include "TrackPreferences.h"
 #include "core/prefs/PrefAccess.h"
-#include "host/prefs/PrefsMgr.h"
 #include "trackmanager/dialogs/TrackEditOptionsDialog.h"
 #include "ui/DialogTestWindows.h"
 #include "ui/controls/VxlCheckBox.h"
@@ -15,24 +14,15 @@ namespace {
 
 using Options = Scripted<CTrackEditOptionsDialog>;
 
-class TrackEditOptions : public testing::Test {
+class TrackEditOptions : public WithTrackPreferences {
 protected:
     void SetUp() override
     {
-        RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
-        ASSERT_TRUE(CreatePrefsMgr(L"", prefs.ReleaseAndGetAddressOf()));
-        prefs->LoadAll();
-        GetAppContext()->SetPrefsMgr(prefs.Get());
+        WithTrackPreferences::SetUp();
         prefs->SetInt(L"TrackEditExportVP1", 1);
         prefs->SetInt(L"TrackEditShowNotes", 0);
     }
-    void TearDown() override
-    {
-        GetAppContext()->SetPrefsMgr(nullptr);
-        RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
-    }
 
-    platform::ComPtr<IPrefsMgr> prefs;
     TempFolder maps;
 };
 

@@ -192,14 +192,7 @@ TEST(TrackEditor, CapturesTheEditorOnARoundLap)
 {
     CTrack track(L"Round", nullptr);
     track.SetLength(1000.0f);
-    CTrackPointList points;
-    const double radius = 1000.0 / (2.0 * std::numbers::pi);
-    for (int i = 0; i <= 100; ++i) {
-        const double a = 2.0 * std::numbers::pi * i / 100;
-        points.emplace_back(POINT{std::lround(radius * std::cos(a) * 1e4), std::lround(-radius * std::sin(a) * 1e4)},
-                            static_cast<float>(10.0 * i), static_cast<float>(a + std::numbers::pi / 2));
-    }
-    track.SetPoints(points);
+    track.SetPoints(RoundLapPoints(1000.0, 100));
     AddCategory(track, L"Default", {{L"A", 0.0f}, {L"B", 300.0f}, {L"C", 650.0f}}, {L"Corners", L"Straights"},
                 {{L"Turn 1", L"A", L"B", {L"Corners"}}, {L"Back", L"B", L"C", {L"Straights"}}, {L"Home", L"C", L"A", {}}});
     Editor dialog(&track, true);

@@ -157,9 +157,13 @@ TEST_F(HostWithTrackManager, TheHostFindsThePluginByNameAndItNumbersNewTracks)
     EXPECT_FALSE(manager->GetFileChecksum(folder.WriteFile(L"empty.txt", "").c_str(), &checksum));
     EXPECT_FALSE(manager->GetFileChecksum(folder.File(L"missing.txt").c_str(), &checksum));
     EXPECT_EQ(nullptr, manager->OpenTrack(folder.WriteFile(L"Spa", "no extension").c_str()));
-    ISession* session = reinterpret_cast<ISession*>(0x1234);
-    EXPECT_FALSE(manager->CreateSession(nullptr, &session));
-    EXPECT_EQ(nullptr, session);
+    ISession* session = nullptr;
+    ASSERT_TRUE(manager->CreateSession(nullptr, &session));
+    ASSERT_NE(nullptr, session);
+    EXPECT_STREQ(L"Track Manager", session->GetName());
+    EXPECT_EQ(static_cast<IPlugin*>(manager.Get()), session->GetPlugin());
+    session->Release();
+    EXPECT_FALSE(manager->CreateSession(nullptr, nullptr));
 
     // A track the project has no file of: a new track of the plug-in, named
     // and saved into the project's track maps.

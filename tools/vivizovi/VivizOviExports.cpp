@@ -4,7 +4,6 @@
 // COM).
 #include <windows.h>
 
-#include "VivizOviPlugin.h"
 #include "channels/ChannelsLibrary.h"
 #include "core/CoreLibrary.h"
 #include "data/DataLibrary.h"
@@ -12,6 +11,7 @@
 #include "core/PluginEntryPoints.h"
 #include "platform/PlatformLibrary.h"
 #include "trackmanager/TrackManagerLibrary.h"
+#include "trackmanager/plugin/VivizOviPlugin.h"
 #include "tracks/TracksLibrary.h"
 #include "ui/UiLibrary.h"
 

@@ -1,10 +1,12 @@
 #include "trackmanager/dialogs/TrackEditDialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "TrackManagerStrings.h"
 #include "core/notifier/ObserverEvents.h"
+#include "core/prefs/PrefAccess.h"
 #include "trackmanager/dialogs/TrackEditOptionsDialog.h"
 #include "trackmanager/dialogs/TrackSectionControl.h"
 #include "tracks/Track.h"
@@ -13,6 +15,7 @@
 #include "tracks/map/MapMarkers.h"
 #include "tracks/map/TrackMap.h"
 #include "ui/controls/VxlButton.h"
+#include "ui/controls/VxlCheckBox.h"
 #include "ui/controls/VxlStatic.h"
 #include "ui/controls/VxlTrackBar.h"
 #include "ui/controls/VxlTree.h"
@@ -24,6 +27,7 @@ constexpr int kMaxDegrees = 180;
 constexpr double kDegreesPerTurn = 360.0;
 constexpr double kTurn = 2.0 * std::numbers::pi;
 constexpr UINT kOptionsButtonId = 1104;
+constexpr const wchar_t* kShowLabelsPref = L"TrackEditShowNotes";
 
 } // namespace
 
@@ -31,6 +35,7 @@ CTrackEditDialog::CTrackEditDialog(CTrack* track, bool editSections, IUnit* unit
     : CVxlLayoutDialog(L"trackeditdlg.ui"), m_track(track), m_unit(unit), m_places(decimalPlaces)
 {
     m_allowResize.Assign(true);
+    m_componentName.Assign(std::string("TrackEditor"));
     SetLabel(track ? FormatString(LoadResourceString(IDS_TRACKEDIT_TITLE_OF).c_str(), track->GetName()).c_str()
                    : LoadResourceString(IDS_TRACKEDIT_TITLE).c_str());
     auto find = [this](auto*& member, const char* name) {
@@ -42,9 +47,13 @@ CTrackEditDialog::CTrackEditDialog(CTrack* track, bool editSections, IUnit* unit
     find(m_lengthLabel, "TrackLenValueLabel");
     find(m_reset, "RotationResetBut");
     find(m_map, "TrackMap");
+    find(m_labels, "ShowNotesChkBox");
     if (m_rotation) m_rotation->ScrollEvent.AppendHandler(MakeEventHandler(this, &CTrackEditDialog::OnRotationScrolled));
     if (m_reset) m_reset->ClickEvent.AppendHandler(MakeEventHandler(this, &CTrackEditDialog::OnResetClicked));
-    if (m_map) m_map->PreRenderEvent.AppendHandler(MakeEventHandler(this, &CTrackEditDialog::OnMapBuild));
+    if (m_map) {
+        m_map->PreRenderEvent.AppendHandler(MakeEventHandler(this, &CTrackEditDialog::OnMapBuild));
+        m_map->ItemEvent.AppendHandler(MakeEventHandler(this, &CTrackEditDialog::OnMapItem));
+    }
     if (m_sections) {
         if (editSections) {
             m_options = GetButtonPanel().AddButton(kOptionsButtonId, IDS_TRACKEDIT_OPTIONS_BUTTON, 2);
@@ -52,9 +61,18 @@ CTrackEditDialog::CTrackEditDialog(CTrack* track, bool editSections, IUnit* unit
             m_sections->SetDistanceUnit(unit);
             m_sections->SetDecimalPlaces(decimalPlaces);
             m_sections->SetTrack(track);
+            m_sections->SelectionChangedEvent.AppendHandler(MakeEventHandler(this, &CTrackEditDialog::OnSectionSelected));
         } else {
             m_sections->SetVisible(false);
             m_sections = nullptr;
+        }
+    }
+    if (m_labels) {
+        if (m_sections) {
+            m_labels->ClickEvent.AppendHandler(MakeEventHandler(this, &CTrackEditDialog::OnLabelsClicked));
+        } else {
+            m_labels->SetVisible(false);
+            m_labels = nullptr;
         }
     }
     if (m_track) m_track->Subscribe(this, kTrackEvents);
@@ -69,6 +87,7 @@ bool CTrackEditDialog::OnInitDialog()
 {
     CVxlLayoutDialog::OnInitDialog();
     if (m_map) m_map->SetTrack(m_track);
+    if (m_labels) m_labels->SetCheck(ReadPrefInt(kShowLabelsPref, 0) != 0);
     Refresh();
     if (m_sections) {
         m_sections->RefreshTree();
@@ -94,7 +113,7 @@ void CTrackEditDialog::Refresh()
     }
     if (m_lengthLabel)
         m_lengthLabel->SetLabel(m_track ? m_unit.Format(IDS_TRACKEDIT_LENGTH_FORMAT, m_places, m_track->GetLength()).c_str() : L"");
-    for (CVxlWindow* window : std::initializer_list<CVxlWindow*>{m_rotationLabel, m_lengthLabel, m_reset}) {
+    for (CVxlWindow* window : std::initializer_list<CVxlWindow*>{m_rotationLabel, m_lengthLabel, m_reset, m_labels}) {
         if (window) window->SetEnabled(m_track != nullptr);
     }
     m_refreshing = false;
@@ -105,7 +124,23 @@ void CTrackEditDialog::OnNotify(ISubject* subject, DWORD events)
     if (subject != static_cast<ISubject*>(m_track)) return;
     if (events & kNotifyDestroyed) m_track = nullptr;
     Refresh();
+    RebuildMap();
+}
+
+void CTrackEditDialog::RebuildMap()
+{
     if (m_map && m_map->GetHwnd()) m_map->Rebuild();
+}
+
+void CTrackEditDialog::ApplyChanges()
+{
+    CVxlLayoutDialog::ApplyChanges();
+    StoreLabelsChoice();
+}
+
+void CTrackEditDialog::StoreLabelsChoice()
+{
+    if (m_labels) StorePrefInt(kShowLabelsPref, m_labels->GetCheck() ? 1 : 0);
 }
 
 int CTrackEditDialog::OnRotationScrolled(INT_PTR, INT_PTR, INT_PTR)
@@ -123,21 +158,94 @@ int CTrackEditDialog::OnResetClicked(INT_PTR, INT_PTR, INT_PTR)
 
 int CTrackEditDialog::OnMapBuild(INT_PTR, INT_PTR, INT_PTR)
 {
-    // The whole lap as the contour, and the shown category's markers.
-    if (!m_map || !m_track || m_track->HasNoMap() || m_track->GetLength() <= 0.0f) return 0;
+    // The whole lap as the contour, and the shown category's markers (and
+    // its section labels when asked for).
+    if (!m_map || !m_track || m_track->HasNoMap() || m_track->GetLength() <= 0.0f) {
+        m_shown = nullptr;
+        return 0;
+    }
+    m_shown = m_sections ? m_sections->GetSelectedCategory() : nullptr;
     m_map->GetContour("defaultcontour", 0)->AddRange({0.0f, m_track->GetLength()});
-    CTrackSectionCat* category = m_sections ? m_sections->GetSelectedCategory() : nullptr;
-    if (category) {
-        for (CTrackMarker* marker : category->GetMarkers()) {
+    if (m_shown) {
+        for (CTrackMarker* marker : m_shown->GetMarkers()) {
             if (marker->GetPosition() >= 0.0f) m_map->GetEditSectMarker(marker);
+        }
+        if (m_labels && m_labels->GetCheck()) m_map->ShowSectionCategory(m_shown, false, true);
+    }
+    UpdateHighlight(false);
+    return 0;
+}
+
+void CTrackEditDialog::UpdateHighlight(bool repaint)
+{
+    if (!m_map) return;
+    m_map->GetSectMarkersRoot()->ClearHighlights();
+    CTrackSection* section = m_sections ? m_sections->GetSelectedSection() : nullptr;
+    CTrackMarker* start = section ? section->GetStartMarker() : nullptr;
+    CTrackMarker* end = section ? section->GetEndMarker() : nullptr;
+    if (m_track && start && end) {
+        // A section over the start line runs from before 0.
+        float from = start->GetPosition();
+        const float to = end->GetPosition();
+        if (from > to) from -= m_track->GetLength();
+        m_map->GetZoomIndicator(kZoomIndicatorId, 0)->SetRange(from, to);
+        if (CTMEditSectMarker* item = m_map->FindEditSectMarker(start)) item->SetHighlight(true);
+    } else if (CTMZoomInd* zoom = m_map->FindZoomIndicator(kZoomIndicatorId)) {
+        zoom->SetRange(0.0f, 0.0f);
+    }
+    if (repaint && m_map->GetHwnd()) {
+        m_map->SetDirtyFlags(kTMDirtySectMarkers | kTMDirtyRedraw);
+        m_map->InvalidateMap();
+    }
+}
+
+int CTrackEditDialog::OnSectionSelected(INT_PTR, INT_PTR, INT_PTR)
+{
+    // Another category is drawn anew; within the shown one only the
+    // highlight moves.
+    if (m_sections && m_sections->GetSelectedCategory() == m_shown)
+        UpdateHighlight(true);
+    else
+        RebuildMap();
+    return 0;
+}
+
+int CTrackEditDialog::OnMapItem(INT_PTR, INT_PTR code, INT_PTR value)
+{
+    if (!m_map || !m_track || !m_sections || !m_shown) return 0;
+    if (code == kTMItemTrackClick) {
+        if (CTrackSection* section = m_shown->FindSectionAt(static_cast<float>(value))) m_sections->SelectSection(section);
+        return 0;
+    }
+    auto* item = code == kTMItemMarkerDragBegun ? reinterpret_cast<CTMEditSectMarker*>(value) : nullptr;
+    CTrackMarker* marker = item ? item->GetTrackMarker() : nullptr;
+    if (!marker) return 0;
+    CTrackSectionList touching;
+    m_shown->CountSectionsUsingMarker(marker, &touching);
+    CTrackSection* selected = m_sections->GetSelectedSection();
+    if (std::find(touching.begin(), touching.end(), selected) != touching.end()) return 0;
+    for (CTrackSection* section : touching) {
+        if (section->GetStartMarker() == marker) {
+            m_sections->SelectSection(section);
+            break;
         }
     }
     return 0;
 }
 
+int CTrackEditDialog::OnLabelsClicked(INT_PTR, INT_PTR, INT_PTR)
+{
+    RebuildMap();
+    return 0;
+}
+
 int CTrackEditDialog::OnOptionsClicked(INT_PTR, INT_PTR, INT_PTR)
 {
+    // The options dialog shows the box's state and may change it.
+    StoreLabelsChoice();
     CTrackEditOptionsDialog options;
-    if (options.DoModal(m_hWnd) == kEndedByOK && m_map && m_map->GetHwnd()) m_map->Rebuild();
+    options.DoModal(m_hWnd);
+    if (m_labels) m_labels->SetCheck(ReadPrefInt(kShowLabelsPref, 0) != 0);
+    RebuildMap();
     return 0;
 }

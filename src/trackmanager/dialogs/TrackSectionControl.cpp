@@ -17,6 +17,8 @@
 #include "ui/controls/VxlListViewItem.h"
 #include "ui/controls/VxlStatic.h"
 #include "ui/controls/VxlTree.h"
+#include "ui/actions/ActionList.h"
+#include "ui/actions/VxlAction.h"
 #include "ui/window/CtrlFactory.h"
 #include "ui/window/UiFileLoader.h"
 
@@ -40,6 +42,7 @@ CTrackSectionControl::CTrackSectionControl()
 {
     SetLabel(LoadResourceString(IDS_SECTCTRL_LABEL).c_str());
     m_loader = std::make_unique<CUiFileLoader>(L"vivizovictrls_sect.ui", this);
+    CreateActions();
     FindControls();
 }
 
@@ -87,6 +90,7 @@ void CTrackSectionControl::FindControls()
         m_tree->SelChangedEvent.AppendHandler(MakeEventHandler(this, &CTrackSectionControl::OnSelectionChanged));
         m_tree->BeginLabelEditEvent.AppendHandler(MakeEventHandler(this, &CTrackSectionControl::OnBeginLabelEdit));
         m_tree->EndLabelEditEvent.AppendHandler(MakeEventHandler(this, &CTrackSectionControl::OnEndLabelEdit));
+        m_tree->ContextMenuEvent.AppendHandler(MakeEventHandler(this, &CTrackSectionControl::OnTreeContextMenu));
     }
     if (m_nameEdit) {
         m_nameEdit->m_wantReturn.Assign(true);
@@ -114,6 +118,7 @@ void CTrackSectionControl::FindControls()
 HWND CTrackSectionControl::Create()
 {
     CVxlPanel::Create();
+    LoadTreeImages();
     SetDecimalPlaces(m_places);
     SetDistanceUnit(m_unit.Get());
     RefreshTree();
@@ -152,8 +157,9 @@ HTREEITEM CTrackSectionControl::Insert(HTREEITEM parent, const tstring& text, No
     TVINSERTSTRUCTW insert = {};
     insert.hParent = parent;
     insert.hInsertAfter = TVI_LAST;
-    insert.item.mask = TVIF_TEXT | TVIF_PARAM;
+    insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
     insert.item.pszText = const_cast<wchar_t*>(text.c_str());
+    insert.item.iImage = insert.item.iSelectedImage = node.section ? kSectionImage : kCategoryImage;
     insert.item.lParam = reinterpret_cast<LPARAM>(m_nodes.back().get());
     return reinterpret_cast<HTREEITEM>(::SendMessageW(m_tree->GetHwnd(), TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
 }
@@ -292,6 +298,9 @@ void CTrackSectionControl::UpdateActions()
     Enable(m_newCategoryButton, any);
     Enable(m_deleteButton, any && node->category);
     Enable(m_splitButton, any && node->section);
+    m_actions->FindAction(kCmdNewCategory)->SetEnabled(any);
+    m_actions->FindAction(kCmdDelete)->SetEnabled(any && node->category);
+    m_actions->FindAction(kCmdSplit)->SetEnabled(any && node->section);
     const bool section = GetSelectedSection() != nullptr;
     for (CVxlWindow* window :
          std::initializer_list<CVxlWindow*>{m_nameEdit, m_startEdit, m_endEdit, m_lengthLabel, m_typeList, m_addTypeButton})
@@ -445,7 +454,9 @@ void CTrackSectionControl::SplitSelected()
             at = (s + e) / 2.0f;
         else if (m_track->IsClosed()) {
             at = s + (length - s + e) / 2.0f;
-            if (at > length) at -= length;
+            // The lap's end is its start: a section centred on the line is
+            // split there, not refused as containing no such point.
+            if (at >= length) at -= length;
         }
     }
     tstring name;

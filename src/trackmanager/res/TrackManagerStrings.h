@@ -42,3 +42,14 @@ constexpr unsigned int IDS_TRACKEDIT_TITLE = 11150;
 constexpr unsigned int IDS_TRACKEDIT_TITLE_OF = 11151;
 constexpr unsigned int IDS_TRACKEDIT_OPTIONS_TITLE = 11152;
 constexpr unsigned int IDS_TRACKEDIT_OPTIONS_BUTTON = 11153;
+
+// The track manager session.
+constexpr unsigned int IDS_TRACKMGR_FILE_MENU = 60;
+constexpr unsigned int IDS_TRACKMGR_OPEN_TITLE = 11002;
+constexpr unsigned int IDS_TRACKMGR_RELOAD_CAPTION = 11015;
+constexpr unsigned int IDS_TRACKMGR_RELOAD_QUESTION = 11016;
+constexpr unsigned int IDS_TRACKMGR_OVERWRITE_CAPTION = 11017;
+constexpr unsigned int IDS_TRACKMGR_OVERWRITE_QUESTION = 11018;
+constexpr int IDI_TRACKMGR_SESSION = 6012;
+constexpr int IDB_TRACKMGR_OPEN_TRACK = 6341;
+constexpr int IDB_TRACKMGR_SAVE_TRACK = 6402;

@@ -3,7 +3,11 @@
 start line. 32 x 32, 32 bits.
 Run from this folder; the outputs are checked in."""
 import math
-import struct
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'devtools', 'pictures'))
+from bmpcanvas import save_icon  # noqa: E402
 
 N = 32
 
@@ -23,12 +27,4 @@ def outline(start_line):
             pixels[y][30] = (0, 0, 220, 255)
     return pixels
 
-def icon(pixels):
-    rows = b''.join(bytes((b, g, r, a)) for row in reversed(pixels) for (r, g, b, a) in row)
-    mask = b'\0' * (4 * N)
-    header = struct.pack('<IiiHHIIiiII', 40, N, 2 * N, 1, 32, 0, len(rows) + len(mask), 0, 0, 0, 0)
-    image = header + rows + mask
-    return struct.pack('<HHH', 0, 1, 1) + struct.pack('<BBBBHHII', N, N, 0, 0, 1, 32, len(image), 22) + image
-
-with open('vivizovi.ico', 'wb') as out:
-    out.write(icon(outline(True)))
+save_icon(outline(True), 'vivizovi.ico')

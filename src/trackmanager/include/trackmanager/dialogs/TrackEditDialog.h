@@ -13,8 +13,10 @@
 
 class CTrack;
 class CTrackMap;
+class CTrackSectionCat;
 class CTrackSectionControl;
 class CVxlButton;
+class CVxlCheckBox;
 class CVxlStatic;
 class CVxlTrackBar;
 
@@ -26,7 +28,11 @@ public:
     ~CTrackEditDialog() override;
 
     bool OnInitDialog() override;
+    void ApplyChanges() override;
     void OnNotify(ISubject* subject, DWORD events) override;
+
+    // The map's zoom indicator of the selected section.
+    static constexpr const char* kZoomIndicatorId = "CTrackEditDialog.Zoomind";
 
     CTrackSectionControl* GetSectionControl() const { return m_sections; }
     CVxlTrackBar* GetRotationBar() const { return m_rotation; }
@@ -34,6 +40,10 @@ public:
     CVxlStatic* GetLengthLabel() const { return m_lengthLabel; }
     CVxlButton* GetResetButton() const { return m_reset; }
     CTrackMap* GetMap() const { return m_map; }
+    // Section labels on the map; hidden without section editing.
+    CVxlCheckBox* GetLabelsCheckBox() const { return m_labels; }
+    // The category whose markers the map shows; none before it is built.
+    CTrackSectionCat* GetShownCategory() const { return m_shown; }
     // The options button; none without section editing.
     CVxlButton* GetOptionsButton() const { return m_options; }
 
@@ -43,6 +53,14 @@ private:
     int OnResetClicked(INT_PTR, INT_PTR, INT_PTR);
     int OnMapBuild(INT_PTR, INT_PTR, INT_PTR);
     int OnOptionsClicked(INT_PTR, INT_PTR, INT_PTR);
+    int OnLabelsClicked(INT_PTR, INT_PTR, INT_PTR);
+    int OnSectionSelected(INT_PTR, INT_PTR, INT_PTR);
+    int OnMapItem(INT_PTR, INT_PTR code, INT_PTR value);
+    // The selected section's start marker highlighted and its stretch under
+    // the zoom indicator.
+    void UpdateHighlight(bool repaint);
+    void RebuildMap();
+    void StoreLabelsChoice();
 
     CTrack* m_track;   // not owned, observed
     CDistanceUnit m_unit;
@@ -54,7 +72,9 @@ private:
     CVxlStatic* m_lengthLabel = nullptr;
     CVxlButton* m_reset = nullptr;
     CTrackMap* m_map = nullptr;
+    CVxlCheckBox* m_labels = nullptr;
     CVxlButton* m_options = nullptr;   // the button row's
+    CTrackSectionCat* m_shown = nullptr;   // the track's
 };
 
 // Runs the editor on a copy of the track (attributes, map and sections; not

@@ -17,6 +17,7 @@
 #include "ui/window/VxlPanel.h"
 #include "ui/window/Event.h"
 
+class CActionList;
 class CTrack;
 class CTrackSection;
 class CTrackSectionCat;
@@ -34,6 +35,15 @@ inline constexpr const char* kTrackSectionControlClass = "CTrackSectionControl";
 
 class CTrackSectionControl : public CVxlPanel, public IObserver {
 public:
+    // The commands of the buttons and the tree's menus.
+    static constexpr int kCmdNewCategory = 11840;
+    static constexpr int kCmdSplit = 11841;
+    static constexpr int kCmdDelete = 11842;
+    static constexpr int kCmdRename = 11181;
+    // The tree's images.
+    static constexpr int kCategoryImage = 0;
+    static constexpr int kSectionImage = 1;
+
     CTrackSectionControl();
     ~CTrackSectionControl() override;
 
@@ -69,6 +79,8 @@ public:
     CVxlListView* GetTypeList() const { return m_typeList; }
     CVxlButton* GetAddTypeButton() const { return m_addTypeButton; }
     CVxlButton* GetDeleteTypeButton() const { return m_deleteTypeButton; }
+    // New Category, Delete and Split Section, enabled like their buttons.
+    CActionList* GetActions() const { return m_actions.get(); }
 
     // Creates the controls, then fills them.
     HWND Create() override;
@@ -86,6 +98,11 @@ private:
     };
 
     void FindControls();
+    void CreateActions();
+    void LoadTreeImages();
+    // The menu of an item (none: of the empty space) at the screen point.
+    void ShowTreeMenu(HTREEITEM item, POINT screen);
+    int OnTreeContextMenu(INT_PTR, INT_PTR item, INT_PTR position);
     HTREEITEM Insert(HTREEITEM parent, const tstring& text, Node node);
     // The node of the selected item, checked against the track: nodes of
     // categories or sections that are gone count as none.
@@ -144,6 +161,7 @@ private:
     CVxlButton* m_addTypeButton = nullptr;
     CVxlButton* m_deleteTypeButton = nullptr;
     std::vector<CVxlListViewItem*> m_typeRows;   // owned, shown by the list
+    std::unique_ptr<CActionList> m_actions;
 };
 
 // Puts the section editor in the control factory (for layouts).

@@ -7,6 +7,9 @@
 #include "interfaces/plugin/IVivizOviPlugin.h"
 #include "platform/com/ComObject.h"
 
+// The plug-in's icon in the library's resources.
+constexpr int kVivizOviPluginIconId = 6011;
+
 class CVivizOviPlugin : public platform::ComObject<platform::ComAlso<IVivizOviPlugin, IPlugin>> {
 public:
     CVivizOviPlugin();
@@ -16,7 +19,7 @@ public:
     const wchar_t* STDMETHODCALLTYPE GetCompanyName() override { return m_version.GetCompanyName().c_str(); }
     const wchar_t* STDMETHODCALLTYPE GetVersion() override { return m_version.GetFileVersion().c_str(); }
     const wchar_t* STDMETHODCALLTYPE GetModulePath() override { return m_version.GetModulePath().c_str(); }
-    // The track manager has no session of its own yet: projects get none.
+    // A track manager session for the project (a CVivizOviSession).
     bool STDMETHODCALLTYPE CreateSession(IProject* project, ISession** session) override;
 
     ITrack* STDMETHODCALLTYPE NewTrack() override;

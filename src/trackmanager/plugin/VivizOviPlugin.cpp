@@ -1,11 +1,11 @@
-#include "VivizOviPlugin.h"
+#include "trackmanager/plugin/VivizOviPlugin.h"
 
-#include "VivizOviResources.h"
 #include "core/AppContext.h"
 #include "interfaces/host/HostServices.h"
 #include "platform/ModuleInstance.h"
 #include "trackmanager/TrackOperations.h"
 #include "trackmanager/dialogs/TrackEditDialog.h"
+#include "trackmanager/session/VivizOviSession.h"
 #include "tracks/Track.h"
 
 namespace {
@@ -28,7 +28,7 @@ void LogError(const tstring& error)
 
 CVivizOviPlugin::CVivizOviPlugin()
 {
-    m_icon = static_cast<HICON>(LoadImageW(platform::ModuleInstance(), MAKEINTRESOURCEW(IDI_VIVIZOVI_PLUGIN), IMAGE_ICON,
+    m_icon = static_cast<HICON>(LoadImageW(platform::ModuleInstance(), MAKEINTRESOURCEW(kVivizOviPluginIconId), IMAGE_ICON,
                                            GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
 }
 
@@ -37,10 +37,13 @@ CVivizOviPlugin::~CVivizOviPlugin()
     if (m_icon) DestroyIcon(m_icon);
 }
 
-bool CVivizOviPlugin::CreateSession(IProject*, ISession** session)
+bool CVivizOviPlugin::CreateSession(IProject* project, ISession** session)
 {
-    if (session) *session = nullptr;
-    return false;
+    if (!session) return false;
+    *session = nullptr;
+    auto created = platform::MakeComObject<CVivizOviSession>();
+    created->Initialise(project, this);
+    return SUCCEEDED(created->QueryInterface(__uuidof(ISession), reinterpret_cast<void**>(session))) && *session;
 }
 
 ITrack* CVivizOviPlugin::NewTrack()
