@@ -94,6 +94,10 @@ SIZE CRptTblCellKeyItemAtom::Measure(HDC dc)
 {
     SIZE size = CRptTblCellSimpleTextAtom::Measure(dc);
     if (m_item) {
+        // Measured without an ellipsis flag: with one, a calculation over an
+        // empty rectangle can come back as the width of the ellipsis alone.
+        platform::ScopedSelectObject font(dc, m_owner->GetFont());
+        m_textWidth = MeasureText(dc, Text(), DT_SINGLELINE).cx;
         size.cx += kSwatch + kGap;
         size.cy = std::max<LONG>(size.cy, kSwatch);
     }
@@ -108,10 +112,8 @@ void CRptTblCellKeyItemAtom::Draw(HDC dc, int output)
     }
     platform::ScopedSelectObject font(dc, m_owner->GetFont());
     const UINT flags = DT_END_ELLIPSIS | DT_SINGLELINE;
-    ++g_measures;
-    RECT measured{0, 0, 0, 0};
-    ::DrawTextW(dc, Text().c_str(), static_cast<int>(Text().size()), &measured, flags | DT_CALCRECT);
-    const int block = measured.right + kGap + kSwatch;
+    // The text's width comes from the measure, so painting measures nothing.
+    const int block = m_textWidth + kGap + kSwatch;
     int start = m_rect.left;
     if (m_format & DT_CENTER)
         start = (m_rect.left + m_rect.right - block) / 2;
