@@ -42,18 +42,6 @@ HWND VisibleChildOf(HWND dialog, const wchar_t* className)
     return nullptr;
 }
 
-std::wstring TreeItemText(HWND tree, HTREEITEM item)
-{
-    wchar_t text[128] = {};
-    TVITEMW record{};
-    record.mask = TVIF_TEXT;
-    record.hItem = item;
-    record.pszText = text;
-    record.cchTextMax = 128;
-    TreeView_GetItem(tree, &record);
-    return text;
-}
-
 HTREEITEM FindTreeItem(HWND tree, HTREEITEM item, const std::wstring& text)
 {
     for (; item; item = TreeView_GetNextSibling(tree, item)) {

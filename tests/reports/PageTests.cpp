@@ -32,13 +32,6 @@ HWND VisibleChildOf(HWND dialog, const wchar_t* className)
     return nullptr;
 }
 
-std::wstring ItemText(HWND list, int row, int column)
-{
-    wchar_t text[128] = {};
-    ListView_GetItemText(list, row, column, text, 128);
-    return text;
-}
-
 // Clicks the middle of a cell of the list.
 void ClickCell(HWND list, int row, int column)
 {
@@ -114,7 +107,7 @@ TEST_F(ReportSheet, TimeReportPagesSetAllDataUntrustedRangesAndABandTypedAsTwoAn
             WaitGone(band);
         }
         HWND list = VisibleChildOf(dialog, L"VxlListView");
-        if (list && WaitUntil([&] { return ListView_GetItemCount(list) == 3; })) listed = ItemText(list, 2, 0);
+        if (list && WaitUntil([&] { return ListView_GetItemCount(list) == 3; })) listed = ListText(list, 2, 0);
         Click(FindWindowOf(dialog, L"VxlButton", L"&OK"));
         WaitGone(dialog);
     });
@@ -151,7 +144,7 @@ TEST_F(ReportSheet, ChannelReportPagesSwitchFormulaCellsAndResetAColour)
         HWND dialog = WaitForDialog(L"Channel Report Properties");
         HWND list = dialog ? VisibleChildOf(dialog, L"VxlListView") : nullptr;
         if (!list || !WaitUntil([&] { return ListView_GetItemCount(list) == 2; })) return;
-        firstRow = ItemText(list, 0, 0);
+        firstRow = ListText(list, 0, 0);
         // The channel is not in the session: it cannot be edited.
         editOff = !::IsWindowEnabled(ChildOf(dialog, L"VxlButton", L"&Properties..."));
         const UINT pause = ::GetDoubleClickTime() + 100;
