@@ -1,8 +1,8 @@
 // The reports' properties dialogs, driven by real clicks and typing from a
 // second thread: the data extent, untrusted ranges and the deltas option
 // that only selected data offers; a colour band typed as 2.5 %; formula
-// cells switched in the channel grid; a colour reset to its default; Cancel
-// keeping everything.
+// cells switched in the channel grid and its last row removed; a colour
+// reset to its default; Cancel keeping everything.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -138,7 +138,7 @@ TEST_F(ReportSheet, ChannelReportPagesSwitchFormulaCellsAndResetAColour)
     generator->GetMinSummaryGen()->SetColor(RGB(185, 218, 255));
     generator->GetMaxSummaryGen()->SetColor(RGB(1, 2, 3));
     std::wstring firstRow;
-    bool editOff = false, minResetHidden = false, maxResetShown = false, maxResetGone = false;
+    bool editOff = false, lastRemoved = false, minResetHidden = false, maxResetShown = false, maxResetGone = false;
     const int result = RunProperties(channels, [&] {
         CancelLeftOver guard(L"Channel Report Properties");
         HWND dialog = WaitForDialog(L"Channel Report Properties");
@@ -154,6 +154,13 @@ TEST_F(ReportSheet, ChannelReportPagesSwitchFormulaCellsAndResetAColour)
         ::Sleep(pause);
         ClickCell(list, 0, kMaxColumn);   // on again, after Min now
         ::Sleep(pause);
+        // Removing the last row selects the new last row.
+        ClickCell(list, 1, 0);
+        WaitUntil([&] { return ListView_GetNextItem(list, -1, LVNI_SELECTED) == 1; });
+        Click(ChildOf(dialog, L"VxlButton", L"&Remove"));
+        lastRemoved = WaitUntil([&] {
+            return ListView_GetItemCount(list) == 1 && ListView_GetNextItem(list, -1, LVNI_SELECTED) == 0;
+        });
         PressKey(VK_TAB, VK_CONTROL);
         HWND minimums = nullptr;
         WaitUntil([&] {
@@ -173,13 +180,13 @@ TEST_F(ReportSheet, ChannelReportPagesSwitchFormulaCellsAndResetAColour)
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(firstRow, L"Speed (Unavailable)");
     EXPECT_TRUE(editOff);
+    EXPECT_TRUE(lastRemoved);
     EXPECT_TRUE(minResetHidden);
     EXPECT_TRUE(maxResetShown);
     EXPECT_TRUE(maxResetGone);
     const auto& entries = generator->GetChannelEntries();
-    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].keys, (std::vector<std::string>{kMin, kMax}));
-    EXPECT_EQ(entries[1].keys, (std::vector<std::string>{kAvg}));
     EXPECT_FALSE(generator->GetMinSummaryGen()->IsEnabled());
     EXPECT_EQ(generator->GetMaxSummaryGen()->GetColor(), RGB(255, 170, 170));
 }
