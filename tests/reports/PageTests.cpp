@@ -9,8 +9,10 @@
 #include <functional>
 #include <thread>
 
+#include "ChannelTrees.h"
 #include "ModalDialogs.h"
 #include "ReportSheet.h"
+#include "../display/TestProfileHost.h"
 
 using namespace modal;
 
@@ -55,6 +57,21 @@ int RunProperties(CReportControl* report, const std::function<void()>& answer)
     answering.join();
     return result;
 }
+
+// The session's profile over the test's log: its channels found by name in
+// the log's one layer.
+class CReportLogProfile : public CLogProfile {
+public:
+    explicit CReportLogProfile(CReportLog& log) : CLogProfile(&log.GetSource()), m_log(log) {}
+    CChannel* FindChannel(const CQualifiedName& name, CChannelBlock*) override
+    {
+        CChannel* channel = nullptr;
+        return m_log.Layer()->GetLoggedChannelBlock()->FindChannel(name, &channel) ? channel : nullptr;
+    }
+
+private:
+    CReportLog& m_log;
+};
 
 const std::string kAvg = "rngmaths.float.avg";
 const std::string kMin = "rngmaths.float.min";
@@ -211,4 +228,43 @@ TEST_F(ReportSheet, CancelKeepsTheReportAsItWas)
     EXPECT_EQ(times->GetDataExtent(), 0);
     EXPECT_TRUE(sections->GetFilterRanges());
     EXPECT_EQ(sections->GetConsistencyGen()->GetBands().size(), 2u);
+}
+
+TEST_F(ReportSheet, ChannelsChosenInTheSelectDialogAreAddedOnceWhateverTheirCase)
+{
+    std::vector<float> throttle(4000, 50.0f);
+    log.Add("Throttle", 10.0, throttle, 1);
+    CReportLogProfile profile(log);
+    CProfileHost host;
+    host.root = &tree.root;
+    host.profile = &profile;
+    tree.root.SetHost(&host);
+    CReportControl* channels = Add("Vexlo.ChannelReport", L"Channels", RECT{0, 0, 40, 30});
+    ASSERT_NE(channels, nullptr);
+    CChanReportGen* generator = channels->GetGenerator()->AsChannelReportGen();
+    generator->AddChannelEntry(CQualifiedName("SPEED"), kMax);
+    bool sameAdded = false, newAdded = false, editOn = false;
+    const int result = RunProperties(channels, [&] {
+        CancelLeftOver guard(L"Channel Report Properties");
+        HWND dialog = WaitForDialog(L"Channel Report Properties");
+        HWND list = dialog ? VisibleChildOf(dialog, L"VxlListView") : nullptr;
+        if (!list || !WaitUntil([&] { return RowCount(list) == 1; })) return;
+        // The session knows the channel: it can be edited.
+        editOn = ::IsWindowEnabled(ChildOf(dialog, L"VxlButton", L"&Properties..."));
+        sameAdded = AddThroughSelectDialog(dialog, L"Speed") && RowCount(list) != 1;
+        newAdded = AddThroughSelectDialog(dialog, L"Throttle") &&
+                   WaitUntil([&] { return RowCount(list) == 2 && SelectedRow(list) == 1; });
+        Click(FindWindowOf(dialog, L"VxlButton", L"&OK"));
+        WaitGone(dialog);
+    });
+    tree.root.SetHost(nullptr);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(editOn);
+    EXPECT_FALSE(sameAdded);
+    EXPECT_TRUE(newAdded);
+    const auto& entries = generator->GetChannelEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_STREQ(entries[0].channel.GetNameA(), "SPEED");
+    EXPECT_STREQ(entries[1].channel.GetNameA(), "Throttle");
+    EXPECT_TRUE(entries[1].keys.empty());
 }
