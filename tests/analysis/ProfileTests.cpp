@@ -481,7 +481,12 @@ TEST_F(ProfileFrameTest, ReportCommandsAddReportsWithTheProfilesGenerators)
             const wchar_t* captions[2] = {L"Time Report Properties", L"Channel Report Properties"};
             for (int i = 0; i < 2; ++i) {
                 HWND dialog = modal::WaitForDialog(captions[i]);
-                if (!dialog) break;
+                if (!dialog) {
+                    // Another dialog would hold the test up: it is closed.
+                    if (HWND other = modal::FindWindowOf(nullptr, L"#32770"))
+                        ::PostMessageW(other, WM_COMMAND, IDCANCEL, 0);
+                    break;
+                }
                 ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
                 cancelled[i] = modal::WaitGone(dialog);
             }
