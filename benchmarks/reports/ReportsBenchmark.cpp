@@ -132,8 +132,8 @@ int main()
             },
             kRepeats);
         const double timesGenerate = BestMilliseconds([&] { results = timesReport.Generate(laps, nullptr); }, kRepeats);
-        // The same generation without its progress screen, whose thread and
-        // window cost most of the time above.
+        // The same generation without its progress screen (a thread and a
+        // window of its own).
         {
             class CQuiet : public CSectionTimesReportGen {
             public:

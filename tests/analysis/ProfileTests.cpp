@@ -452,10 +452,9 @@ TEST_F(ProfileFrameTest, AddCommandsPlaceComponentsOnTheActiveWorksheet)
 }
 
 // "&Time Report" and "&Channel Report" add report components with the
-// profile's generators, titled by their kind and mode.
-// Set aside: run with the whole program it hangs about one run in three
-// (the main frame left without any dialog showing), not yet explained.
-TEST_F(ProfileFrameTest, DISABLED_ReportCommandsAddReportsWithTheProfilesGenerators)
+// profile's generators, titled by their kind and mode; each opens its
+// properties dialog, which the user cancels.
+TEST_F(ProfileFrameTest, ReportCommandsAddReportsWithTheProfilesGenerators)
 {
     // The test's worksheets answer for a session of their own: the report
     // kinds take the analysis session's profile here.
@@ -472,34 +471,32 @@ TEST_F(ProfileFrameTest, DISABLED_ReportCommandsAddReportsWithTheProfilesGenerat
         session->NewWorkbook();
         auto* sheet = dynamic_cast<ComponentSheet*>(session->GetActiveWorksheet());
         ASSERT_NE(sheet, nullptr);
-        // Each new report opens its properties: the user cancels them.
-        std::atomic<bool> done{false};
-        std::atomic<int> answered{0};
+        // Each new report opens its properties: the user cancels them. The
+        // answering thread reads window texts, which the main thread serves:
+        // it is waited for with the main thread's messages delivered, never
+        // in a bare join.
+        std::atomic<bool> finished{false};
+        bool cancelled[2] = {false, false};
         std::thread user([&] {
-            while (!done) {
-                HWND dialog = nullptr;
-                ::EnumWindows(
-                    [](HWND window, LPARAM found) -> BOOL {
-                        DWORD process = 0;
-                        ::GetWindowThreadProcessId(window, &process);
-                        if (process != ::GetCurrentProcessId() || !::IsWindowVisible(window)) return TRUE;
-                        if (modal::TextOf(window).find(L" Properties") == std::wstring::npos) return TRUE;
-                        *reinterpret_cast<HWND*>(found) = window;
-                        return FALSE;
-                    },
-                    reinterpret_cast<LPARAM>(&dialog));
-                if (dialog) {
-                    ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-                    ++answered;
-                    ::Sleep(200);
+            const wchar_t* captions[2] = {L"Time Report Properties", L"Channel Report Properties"};
+            for (int i = 0; i < 2; ++i) {
+                HWND dialog = modal::WaitForDialog(captions[i]);
+                if (!dialog) {
+                    // Another dialog would hold the test up: it is closed.
+                    if (HWND other = modal::FindWindowOf(nullptr, L"#32770"))
+                        ::PostMessageW(other, WM_COMMAND, IDCANCEL, 0);
+                    break;
                 }
-                ::Sleep(20);
+                ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+                cancelled[i] = modal::WaitGone(dialog);
             }
+            finished = true;
         });
         EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kAddTimeReport));
         EXPECT_TRUE(profile->ExecuteAction(profile_cmd::kAddChannelReport));
-        done = true;
+        EXPECT_TRUE(PumpUntil([&] { return finished.load(); }, 30000));
         user.join();
+        EXPECT_TRUE(cancelled[0] && cancelled[1]);
         std::map<std::wstring, CReportControl*> reports;
         for (const auto& [name, control] : sheet->GetComponentWorksheet()->GetControlMap())
             reports[name] = dynamic_cast<CReportControl*>(control);

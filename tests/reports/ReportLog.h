@@ -20,6 +20,7 @@ public:
     explicit CReportLog(double endSeconds) : m_log(Seconds(endSeconds)) {}
 
     CDataLayer* Layer() { return m_log.All()->GetDataLayer(); }
+    CDataSource& GetSource() { return m_log.GetSource(); }
     // An outing starting at that time (seconds); its laps and sections are
     // placed relative to it.
     CMarker* Outing(double startSeconds)

@@ -23,6 +23,8 @@ CDelvarReportProfile::CDelvarReportProfile(const CDelvarProfile* profile)
 
 bool CDelvarReportProfile::HasFlag(unsigned mask) const { return m_profile->HasFlag(mask); }
 
+CRange* CDelvarReportProfile::GetFirstRange() const { return m_profile->GetFirstRange(); }
+
 const IReportProfile* CDelvarProfile::GetReportProfile()
 {
     if (!m_reportProfile) m_reportProfile = std::make_unique<CDelvarReportProfile>(this);

@@ -46,5 +46,6 @@ def paint(art):
     return [[COLOURS[c] for c in line] for line in art]
 
 
-with open('pictures/6319.bmp', 'wb') as f:
-    f.write(bmp24(paint(PICKER)))
+if __name__ == '__main__':
+    with open('pictures/6319.bmp', 'wb') as f:
+        f.write(bmp24(paint(PICKER)))

@@ -64,6 +64,15 @@ void CReportTableGrid::Clear()
 {
     m_columns.clear();
     m_rows.clear();
+    UpdateStarts();
+}
+
+void CReportTableGrid::UpdateStarts()
+{
+    for (auto [extents, starts] : {std::pair{&m_columns, &m_columnStarts}, std::pair{&m_rows, &m_rowStarts}}) {
+        starts->assign(extents->size() + 1, 0);
+        for (size_t i = 0; i < extents->size(); ++i) (*starts)[i + 1] = (*starts)[i] + (*extents)[i] + kGap;
+    }
 }
 
 void CReportTableGrid::Compute(const std::vector<CRptTblCell*>& cells, HDC dc)
@@ -87,6 +96,8 @@ void CReportTableGrid::Compute(const std::vector<CRptTblCell*>& cells, HDC dc)
         axis[first + span - 1] += extra % span;
     };
     // Single spans first, then the spanning cells widen what they cover.
+    // Each cell then selects only a font that differs (see FontToSelect).
+    platform::ScopedSelectObject normal(dc, GetReportTableFont(false));
     for (int pass = 0; pass < 2; ++pass) {
         for (CRptTblCell* cell : cells) {
             const SIZE size = cell->GetMeasuredSize(dc);
@@ -94,6 +105,7 @@ void CReportTableGrid::Compute(const std::vector<CRptTblCell*>& cells, HDC dc)
             if ((cell->GetSpanY() == 1) == (pass == 0)) fit(m_rows, cell->GetY(), cell->GetSpanY(), size.cy);
         }
     }
+    UpdateStarts();
 }
 
 void CReportTableGrid::Share(std::vector<int>& a, std::vector<int>& b)
@@ -104,28 +116,37 @@ void CReportTableGrid::Share(std::vector<int>& a, std::vector<int>& b)
     for (size_t i = 0; i < n; ++i) a[i] = b[i] = std::max(a[i], b[i]);
 }
 
-void CReportTableGrid::ShareColumns(CReportTableGrid& other) { Share(m_columns, other.m_columns); }
-void CReportTableGrid::ShareRows(CReportTableGrid& other) { Share(m_rows, other.m_rows); }
-
-int CReportTableGrid::Position(const std::vector<int>& extents, int index)
+void CReportTableGrid::ShareColumns(CReportTableGrid& other)
 {
-    int position = 0;
-    for (int i = 0; i < index && i < static_cast<int>(extents.size()); ++i) position += extents[i] + kGap;
-    return position;
+    Share(m_columns, other.m_columns);
+    UpdateStarts();
+    other.UpdateStarts();
+}
+
+void CReportTableGrid::ShareRows(CReportTableGrid& other)
+{
+    Share(m_rows, other.m_rows);
+    UpdateStarts();
+    other.UpdateStarts();
+}
+
+int CReportTableGrid::Position(const std::vector<int>& starts, int index)
+{
+    return starts[std::clamp<int>(index, 0, static_cast<int>(starts.size()) - 1)];
 }
 
 RECT CReportTableGrid::GetCellFrame(int firstColumn, int lastColumn, int firstRow, int lastRow) const
 {
     const int last = std::min<int>(lastColumn, static_cast<int>(m_columns.size()) - 1);
     const int bottom = std::min<int>(lastRow, static_cast<int>(m_rows.size()) - 1);
-    return RECT{Position(m_columns, firstColumn), Position(m_rows, firstRow),
-                Position(m_columns, last) + (last >= 0 ? m_columns[last] : 0),
-                Position(m_rows, bottom) + (bottom >= 0 ? m_rows[bottom] : 0)};
+    return RECT{Position(m_columnStarts, firstColumn), Position(m_rowStarts, firstRow),
+                Position(m_columnStarts, last) + (last >= 0 ? m_columns[last] : 0),
+                Position(m_rowStarts, bottom) + (bottom >= 0 ? m_rows[bottom] : 0)};
 }
 
 SIZE CReportTableGrid::GetNaturalSize() const
 {
-    return SIZE{Position(m_columns, static_cast<int>(m_columns.size())), Position(m_rows, static_cast<int>(m_rows.size()))};
+    return SIZE{m_columnStarts.back(), m_rowStarts.back()};
 }
 
 // Panels.
@@ -247,6 +268,7 @@ void CVxlReportTableHeader::PaintContent(HDC dc, const RECT* clip, int output)
     if (clip) FillOutside(dc, RECT{0, 0, size.cx + 1, size.cy + 1}, *clip, m_table->GetColor(kBackground, output));
     platform::Pen pen = platform::Pen::Make(PS_SOLID, 1, m_table->GetColor(kForeground2, output));
     platform::ScopedSelectObject selected(dc, pen.Handle());
+    platform::ScopedSelectObject normal(dc, GetReportTableFont(false));
     for (const auto& cell : m_cells) cell->Draw(dc, clip, output);
     if (m_orientation == kColumns)
         Line(dc, size.cx, 0, size.cx, size.cy + 1);
@@ -385,6 +407,7 @@ void CVxlReportTableBody::PaintContent(HDC dc, const RECT* clip, int output)
     if (clip) FillOutside(dc, RECT{0, 0, size.cx + 1, size.cy + 1}, *clip, background);
     platform::Pen pen = platform::Pen::Make(PS_SOLID, 1, m_table->GetColor(kDataForeground2, output));
     platform::ScopedSelectObject selected(dc, pen.Handle());
+    platform::ScopedSelectObject normal(dc, GetReportTableFont(false));
     for (const auto& cell : m_cells) cell->Draw(dc, clip, output);
     Line(dc, 0, size.cy, size.cx, size.cy);
     Line(dc, size.cx, 0, size.cx, size.cy + 1);

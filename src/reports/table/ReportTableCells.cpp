@@ -24,6 +24,14 @@ LOGFONTW TableFont(int weight)
     return font;
 }
 
+// Selecting a font costs a great deal on some systems even when it is the
+// font selected already: the table's panels select the normal font once
+// for all their cells, and each cell selects only a font that differs.
+HGDIOBJ FontToSelect(HDC dc, HFONT font)
+{
+    return ::GetCurrentObject(dc, OBJ_FONT) == font ? nullptr : font;
+}
+
 // The text's size in the DC's font; 0 x 0 when it cannot be measured.
 SIZE MeasureText(HDC dc, const tstring& text, UINT format)
 {
@@ -77,13 +85,13 @@ void CRptTblCellAtom::SetRect(const RECT& cell, int top)
 
 SIZE CRptTblCellSimpleTextAtom::Measure(HDC dc)
 {
-    platform::ScopedSelectObject font(dc, m_owner->GetFont());
+    platform::ScopedSelectObject font(dc, FontToSelect(dc, m_owner->GetFont()));
     return m_size = MeasureText(dc, L" " + m_text + L" ", DT_SINGLELINE);
 }
 
 void CRptTblCellSimpleTextAtom::Draw(HDC dc, int output)
 {
-    platform::ScopedSelectObject font(dc, m_owner->GetFont());
+    platform::ScopedSelectObject font(dc, FontToSelect(dc, m_owner->GetFont()));
     ::SetTextColor(dc, m_owner->GetTextColor(output));
     ::SetBkColor(dc, m_owner->GetBackground(output));
     RECT rect = m_rect;
@@ -94,6 +102,10 @@ SIZE CRptTblCellKeyItemAtom::Measure(HDC dc)
 {
     SIZE size = CRptTblCellSimpleTextAtom::Measure(dc);
     if (m_item) {
+        // Measured without an ellipsis flag: with one, a calculation over an
+        // empty rectangle can come back as the width of the ellipsis alone.
+        platform::ScopedSelectObject font(dc, FontToSelect(dc, m_owner->GetFont()));
+        m_textWidth = MeasureText(dc, Text(), DT_SINGLELINE).cx;
         size.cx += kSwatch + kGap;
         size.cy = std::max<LONG>(size.cy, kSwatch);
     }
@@ -106,12 +118,10 @@ void CRptTblCellKeyItemAtom::Draw(HDC dc, int output)
         CRptTblCellSimpleTextAtom::Draw(dc, output);
         return;
     }
-    platform::ScopedSelectObject font(dc, m_owner->GetFont());
+    platform::ScopedSelectObject font(dc, FontToSelect(dc, m_owner->GetFont()));
     const UINT flags = DT_END_ELLIPSIS | DT_SINGLELINE;
-    ++g_measures;
-    RECT measured{0, 0, 0, 0};
-    ::DrawTextW(dc, Text().c_str(), static_cast<int>(Text().size()), &measured, flags | DT_CALCRECT);
-    const int block = measured.right + kGap + kSwatch;
+    // The text's width comes from the measure, so painting measures nothing.
+    const int block = m_textWidth + kGap + kSwatch;
     int start = m_rect.left;
     if (m_format & DT_CENTER)
         start = (m_rect.left + m_rect.right - block) / 2;
@@ -145,11 +155,11 @@ SIZE CRptTblCellNameValAtom::Measure(HDC dc)
     for (Pair& pair : m_pairs) {
         SIZE name, value;
         {
-            platform::ScopedSelectObject font(dc, GetReportTableFont(true));
+            platform::ScopedSelectObject font(dc, FontToSelect(dc, GetReportTableFont(true)));
             name = MeasureText(dc, pair.name, DT_SINGLELINE);
         }
         {
-            platform::ScopedSelectObject font(dc, m_owner->GetFont());
+            platform::ScopedSelectObject font(dc, FontToSelect(dc, m_owner->GetFont()));
             value = MeasureText(dc, pair.value, DT_SINGLELINE);
         }
         pair.height = std::max(name.cy, value.cy);
@@ -172,10 +182,10 @@ void CRptTblCellNameValAtom::Draw(HDC dc, int output)
         RECT name{m_rect.left, top, std::min<int>(m_rect.left + m_nameWidth, m_rect.right), bottom};
         RECT value{std::min<int>(m_rect.left + m_nameWidth + kColumnGap, m_rect.right), top, m_rect.right, bottom};
         {
-            platform::ScopedSelectObject font(dc, GetReportTableFont(true));
+            platform::ScopedSelectObject font(dc, FontToSelect(dc, GetReportTableFont(true)));
             ::DrawTextW(dc, pair.name.c_str(), -1, &name, DT_LEFT | DT_END_ELLIPSIS | DT_SINGLELINE);
         }
-        platform::ScopedSelectObject font(dc, m_owner->GetFont());
+        platform::ScopedSelectObject font(dc, FontToSelect(dc, m_owner->GetFont()));
         ::DrawTextW(dc, pair.value.c_str(), -1, &value, DT_LEFT | DT_END_ELLIPSIS | DT_SINGLELINE);
         top = bottom;
     }

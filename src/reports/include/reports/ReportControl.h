@@ -62,6 +62,9 @@ public:
     void UpdateLayout() override;
     void CalcCaptionLayout() override;
     void BuildControlMenu(CVxlPopupMenu* menu) override;
+    // A time report's data, display and (with a consistency generator)
+    // colour band pages; a channel report's channels and display pages.
+    void AddPropertyPages(CVxlPagedDialog* dialog) override;
 
     // The export commands.
     int OnExportToFile(CVxlAction* = nullptr);

@@ -4,6 +4,7 @@
 // summary generators of a new section-times report.
 #include "core/tstring.h"
 
+class CRange;
 class CSectionTimesReportGen;
 
 namespace reports {
@@ -22,6 +23,9 @@ public:
     virtual tstring UpgradeGroupNameV0(const tstring& name) const = 0;
     virtual tstring UpgradeGroupNameV1(const tstring& name) const = 0;
     virtual void InitSectionTimesReportGen(CSectionTimesReportGen* generator) const = 0;
+    // The main range of the analysis, whose log's range groups the report
+    // pages offer; none without data.
+    virtual CRange* GetFirstRange() const { return nullptr; }
 
 protected:
     ~IReportProfile() = default;

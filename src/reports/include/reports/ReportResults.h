@@ -14,8 +14,11 @@
 #include "reports/ReportResult.h"
 #include "reports/RptHeaderNode.h"
 
+class CRange;
 class CRangeKey;
 class CVxlReportTable;
+class IReportNoteMap;
+class IReportProfile;
 
 using FormulaCache = std::map<std::string, std::unique_ptr<CRangeFormula>>;
 
@@ -24,6 +27,9 @@ public:
     virtual void Release() = 0;
     // True, with the text, when the results hold a message instead of a table.
     virtual bool GetMessage(tstring& text) const = 0;
+    // Places every body cell as a note on the track map, at its distance
+    // in the range (from the range's start when the profile says so).
+    virtual void AddTrackNotes(const IReportProfile* profile, CRange* range, IReportNoteMap& map) = 0;
     // Fills the table with the header trees and the cells.
     virtual void BuildTable(CVxlReportTable& table) = 0;
 
@@ -40,6 +46,7 @@ public:
 
     void Release() override { delete this; }
     bool GetMessage(tstring& text) const override;
+    void AddTrackNotes(const IReportProfile* profile, CRange* range, IReportNoteMap& map) override;
     void BuildTable(CVxlReportTable& table) override;
 
     void SetMessage(const tstring& text);

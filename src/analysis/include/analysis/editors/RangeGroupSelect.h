@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/tstring.h"
+#include "reports/pages/RangeGroupSelector.h"
 #include "ui/controls/VxlView.h"
 #include "ui/dialogs/VxlOkCancelDialog.h"
 #include "ui/window/Event.h"
@@ -18,17 +19,17 @@ class CVxlBitmapButton;
 class CVxlEdit;
 class CVxlTree;
 
-class CRangeGroupSelectCtrl : public CVxlView {
+class CRangeGroupSelectCtrl : public CVxlView, public IRangeGroupSelector {
 public:
     CRangeGroupSelectCtrl();
 
     // Without a source the edit and the button are disabled.
-    void SetSource(CRangeBlock* source);
+    void SetSource(CRangeBlock* source) override;
     CRangeBlock* GetSource() const { return m_source; }
     // Groups are shown relative to the base path.
-    void SetBasePath(const tstring& path);
-    void SetSelection(const tstring& path);
-    const tstring& GetSelection() const { return m_selection; }
+    void SetBasePath(const tstring& path) override;
+    void SetSelection(const tstring& path) override;
+    const tstring& GetSelection() const override { return m_selection; }
     // The dialog, run over the control: a changed choice is stored and
     // SelectionChanged fired.
     void Browse();

@@ -16,6 +16,7 @@ public:
     {
         m_rules.InitSectionTimesReportGen(generator);
     }
+    CRange* GetFirstRange() const override;
 
 private:
     const CDelvarProfile* m_profile;   // not owned: the profile owns this

@@ -38,10 +38,16 @@ public:
 
 private:
     static void Share(std::vector<int>& a, std::vector<int>& b);
-    static int Position(const std::vector<int>& extents, int index);
+    // Where each column (row) starts, and past the last where the grid ends:
+    // placing a cell then costs the same in the thousandth column as in the
+    // first.
+    void UpdateStarts();
+    static int Position(const std::vector<int>& starts, int index);
 
     std::vector<int> m_columns;   // content width + paddings
     std::vector<int> m_rows;
+    std::vector<int> m_columnStarts{0};
+    std::vector<int> m_rowStarts{0};
 };
 
 class CVxlReportTablePanel : public IReportTablePanel {

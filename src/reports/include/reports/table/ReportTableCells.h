@@ -95,6 +95,7 @@ public:
 
 private:
     CRangeKeyItem* m_item;   // not owned; may be null
+    int m_textWidth = 0;     // the text alone, measured with the atom
 };
 
 class CRptTblCellNameValAtom : public CRptTblCellAtom {
