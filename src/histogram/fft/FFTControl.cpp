@@ -14,6 +14,7 @@
 #include "display/ports/DataPort.h"
 #include "histogram/fft/FFTProgressScreen.h"
 #include "histogram/pages/FFTChannelsPP.h"
+#include "histogram/pages/FFTDisplayPP.h"
 #include "ui/dialogs/VxlPagedDialog.h"
 #include "ui/actions/ActionList.h"
 #include "ui/menus/VxlMenuItem.h"
@@ -443,7 +444,11 @@ void CFFTControl::BuildControlMenu(CVxlPopupMenu* menu)
 
 void CFFTControl::AddPropertyPages(CVxlPagedDialog* dialog)
 {
-    dialog->AddPage(new CFFTChannelsPP(this));
+    auto* channels = new CFFTChannelsPP(this);
+    auto* display = new CFFTDisplayPP(this);
+    display->SetChannelsPage(channels);
+    dialog->AddPage(channels);
+    dialog->AddPage(display);
     dialog->SetLabel(FormatResourceString(kIdsPropertiesTitle, GetTypeDisplayName().c_str()).c_str());
     dialog->SetHelpId(kFFTHelpId);
 }

@@ -467,23 +467,28 @@ void CHistoControl::CalcValueTicks()
     m_valueTicks = CalcHistoValueTicks(tile.bottom - tile.top, m_yScale);
 }
 
-HistoBinAxisShape CHistoControl::GetBinAxisShape() const
+HistoBinAxisShape CHistoControl::ShapeOf(const CEvenWidthBandAxis& axis)
 {
     HistoBinAxisShape shape;
-    shape.lowest = m_binAxis.GetBandsMin();
-    shape.highest = m_binAxis.GetBandsMax();
-    shape.regularBands = m_binAxis.GetRegularBandCount();
-    shape.centred = m_binAxis.GetCentredBands();
-    shape.belowBand = m_binAxis.GetLessMinBand();
-    shape.aboveBand = m_binAxis.GetGreaterMaxBand();
+    shape.lowest = axis.GetBandsMin();
+    shape.highest = axis.GetBandsMax();
+    shape.regularBands = axis.GetRegularBandCount();
+    shape.centred = axis.GetCentredBands();
+    shape.belowBand = axis.GetLessMinBand();
+    shape.aboveBand = axis.GetGreaterMaxBand();
     return shape;
 }
 
 int CHistoControl::GetAutoBinLabelStep()
 {
+    return GetAutoBinLabelStep(m_binAxis);
+}
+
+int CHistoControl::GetAutoBinLabelStep(const CEvenWidthBandAxis& axis)
+{
     if (!GetWindow()) return 5;
     const RECT tile = GetTileRect(0);
-    return AutoHistoBinLabelStep(GetBinAxisShape(), tile.right - tile.left);
+    return AutoHistoBinLabelStep(ShapeOf(axis), tile.right - tile.left);
 }
 
 void CHistoControl::LayoutBins()

@@ -57,6 +57,7 @@ public:
     void DrawFrame(HDC dc) override;
     void PrintFrame(HDC dc) override;
     void BuildControlMenu(CVxlPopupMenu* menu) override;
+    void AddPropertyPages(CVxlPagedDialog* dialog) override;
     bool OnLButtonDown(POINT* position, UINT keys) override;
     bool OnSetCursor(POINT* position) override;
     bool OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
@@ -141,7 +142,10 @@ public:
     void CalcValueTicks();
     virtual void LayoutBins();
     int GetAutoBinLabelStep();
-    HistoBinAxisShape GetBinAxisShape() const;
+    // The automatic step for other bins drawn in this component's plot.
+    int GetAutoBinLabelStep(const CEvenWidthBandAxis& axis);
+    HistoBinAxisShape GetBinAxisShape() const { return ShapeOf(m_binAxis); }
+    static HistoBinAxisShape ShapeOf(const CEvenWidthBandAxis& axis);
 
     double ToDisplayValue(double count, int samples, double seconds) const;
     // 0 usable, 1 no colour bands, 2 colour channel not found, 3 no data.
