@@ -14,6 +14,8 @@
 #include "ModalDialogs.h"
 #include "histogram/fft/FFTControl.h"
 #include "histogram/histo/HistoControl.h"
+#include "histogram/histo/HistoTextView.h"
+#include "reports/table/ReportTable.h"
 
 using namespace modal;
 
@@ -99,6 +101,13 @@ protected:
         control->Release();
         return dynamic_cast<T*>(control);
     }
+    // A histogram on the sheet, then the log shown.
+    CHistoControl* AddShownHistogram()
+    {
+        auto* histogram = AddPlot<CHistoControl>(kHistoTypeName);
+        ShowLog();
+        return histogram;
+    }
     int Run(CCustomControl* plot, const std::function<void()>& answer)
     {
         std::thread answering(answer);
@@ -117,9 +126,8 @@ protected:
     void SetUp() override
     {
         PlotPages::SetUp();
-        plot = AddPlot<CHistoControl>(kHistoTypeName);
+        plot = AddShownHistogram();
         ASSERT_NE(nullptr, plot);
-        ShowLog();
         plot->DropChannel(speed);
         plot->UpdateLayout();
     }
@@ -309,4 +317,88 @@ TEST_F(FFTDisplayPage, CountsTwoAutomaticColumnsForThreeChannelsAndAppliesManual
     EXPECT_FALSE(plot->GetAutoColumns());
     EXPECT_EQ(3, plot->GetColumnCount());
     EXPECT_EQ(3, plot->GetTraceCount());
+}
+
+namespace {
+
+// The Text style: Gear (1 .. 10, each a tenth of the samples) and Throttle
+// (0 .. 90 in steps of 10) on ten bins of width 1 over 0 .. 10.
+class HistoText : public PlotPages {
+protected:
+    void SetUp() override
+    {
+        PlotPages::SetUp();
+        plot = AddShownHistogram();
+        ASSERT_NE(nullptr, plot);
+        plot->AddTraceForChannel(L"Throttle");
+        plot->AddTraceForChannel(L"Gear"); // the last added is active
+        plot->SetXScaleMode(1);
+        CEvenWidthBandAxis* axis = plot->GetBinAxis();
+        axis->SetLessMinBand(false);
+        axis->SetGreaterMaxBand(false);
+        axis->SetBandMode(1);
+        axis->SetBandCount(10);
+        axis->SetDataRange(0, 10);
+        plot->OnAxisChanged();
+        plot->SetYUnitMode(1);
+        plot->SetStyle(CHistoControl::kText);
+        plot->UpdateLayout();
+    }
+    // The first row's cells, one per column.
+    std::vector<std::wstring> FirstRow()
+    {
+        CVxlReportTable& table = plot->GetTextView()->GetTable();
+        std::vector<CRptTblHeaderCell*> columns;
+        table.GetColumnLeafCells(columns);
+        std::vector<std::wstring> cells;
+        if (table.GetRowHeaderCells().empty()) return cells;
+        CRptTblHeaderCell* row = table.GetRowHeaderCells().front().get();
+        for (CRptTblHeaderCell* column : columns) {
+            tstring text;
+            if (CRptTblBodyCell* cell = table.FindBodyCell(row, column)) cell->GetText(text);
+            cells.push_back(text);
+        }
+        return cells;
+    }
+    CHistoControl* plot = nullptr;
+};
+
+} // namespace
+
+TEST_F(HistoText, TheTableListsTheActiveChannelsPercentPerBinAndATabSwitchesChannel)
+{
+    ASSERT_NE(nullptr, plot->GetTextView());
+    HWND tabs = plot->GetTextView()->GetTabWindow();
+    ASSERT_TRUE(::IsWindowVisible(tabs));
+    ASSERT_EQ(2, TabCtrl_GetItemCount(tabs));
+    EXPECT_EQ(1, TabCtrl_GetCurSel(tabs));
+    std::vector<CRptTblHeaderCell*> columns;
+    plot->GetTextView()->GetTable().GetColumnLeafCells(columns);
+    ASSERT_EQ(10u, columns.size());
+    tstring first, last;
+    columns.front()->GetText(first);
+    columns.back()->GetText(last);
+    EXPECT_EQ(L"0...<1", first);
+    EXPECT_EQ(L"9...<=10", last);
+    // 1 .. 9 a tenth each; 10 (the top border) joins 9 in the last bin;
+    // nothing below 1 leaves the first cell empty.
+    EXPECT_EQ((std::vector<std::wstring>{L"", L"10.00", L"10.00", L"10.00", L"10.00", L"10.00", L"10.00", L"10.00",
+                                         L"10.00", L"20.00"}),
+              FirstRow());
+
+    // A click on the first tab shows Throttle: only 0 (10 %) falls in 0 .. 10,
+    // the top border 10 (10 %) in the last bin.
+    RECT tab{};
+    TabCtrl_GetItemRect(tabs, 0, &tab);
+    ClickAt(tabs, POINT{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+    ASSERT_TRUE(PumpUntil([&] {
+        plot->UpdateLayout();
+        return plot->GetActiveTrace() == 0;
+    }));
+    EXPECT_EQ((std::vector<std::wstring>{L"10.00", L"", L"", L"", L"", L"", L"", L"", L"", L"10.00"}), FirstRow());
+
+    // The graph styles hide the table.
+    plot->SetStyle(CHistoControl::kBar);
+    plot->UpdateLayout();
+    EXPECT_FALSE(::IsWindowVisible(tabs));
 }

@@ -12,6 +12,7 @@
 #include "data/markers/RangeList.h"
 #include "display/bands/BandAxisLegend.h"
 #include "histogram/PlotTraceHelpers.h"
+#include "histogram/histo/HistoTextView.h"
 #include "display/colors/ColorScheme.h"
 #include "display/controls/ControlFactory.h"
 #include "display/ports/DataPort.h"
@@ -361,6 +362,7 @@ void CHistoControl::BindTraces()
     CRange* main = GetMainRange();
     for (auto& trace : m_traces) trace->SetRange(main, GetLinkZoom());
     for (auto& second : m_seconds) second->SetRange(main, GetLinkZoom());
+    UpdateTabs();
 }
 
 void CHistoControl::RebuildOverlayTraces()
@@ -523,6 +525,7 @@ void CHistoControl::UpdateLayout()
         if (m_binAxis.GetBandCount() != m_countedBands) recount = true;
     }
     if (recount) AccumulateAllBins();
+    ShowTextView(recount || binRange);
     if (m_style == kText) return;
     if (valueScale) UpdateValueScale();
     if (ticks || valueScale) CalcValueTicks();
@@ -584,6 +587,10 @@ std::vector<CHistoTrace*> CHistoControl::SeriesOf(CHistoTrace* main)
 
 bool CHistoControl::OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
+    if (message == WM_NOTIFY && OnTabNotify(reinterpret_cast<const NMHDR*>(lParam))) {
+        result = 0;
+        return true;
+    }
     if (message == WM_SYSKEYDOWN && (lParam & (1 << 29))) {
         const int band = BandIndexFromKey(static_cast<UINT>(wParam));
         if (band >= 0) {

@@ -15,6 +15,9 @@
 
 class CBackBuffer;
 class CBandAxisLegend;
+class CHistoTextView;
+class CRangeKeyItem;
+class CRptTblHeaderCell;
 
 constexpr char kHistoTypeName[] = "Vexlo.Histogram";
 // Pending work of the histogram.
@@ -53,6 +56,9 @@ public:
     void Save(IChunkWriter* writer) override;
 
     // CCustomControl
+    HWND CreateControlWindow(HWND parent) override;
+    void DestroyControlWindow() override;
+    void CalcCaptionLayout() override;
     void UpdateLayout() override;
     void DrawFrame(HDC dc) override;
     void PrintFrame(HDC dc) override;
@@ -158,6 +164,10 @@ public:
     // How many traces were counted since the component was made.
     int GetCountRuns() const { return m_countRuns; }
 
+    // The Text style's table (HistoTable.cpp); null without a window.
+    CHistoTextView* GetTextView() const { return m_textView.get(); }
+    void FillTable();
+
     // The export's file contents (UTF-8 CSV); false when colour bands are
     // asked for and there is nothing to export.
     std::string FormatExport();
@@ -181,6 +191,13 @@ private:
     void AddTrace(const CQualifiedName& name);
     std::vector<CHistoTrace*> SeriesOf(CHistoTrace* main);
     void FormatBinCells(std::vector<std::vector<std::string>>& rows, bool centred, int decimals);
+    void FillTableRows(const std::vector<CRptTblHeaderCell*>& columns);
+    void FillColorTableRows(const std::vector<CRptTblHeaderCell*>& columns);
+    CRangeKeyItem* KeyItemOf(CHistoTrace* trace);
+    void AddSeriesHeading(CRptTblHeaderCell* cell, CHistoTrace* trace);
+    void UpdateTabs();
+    bool OnTabNotify(const NMHDR* header);
+    void ShowTextView(bool tableStale);
 
     // Drawing (HistoControlPaint.cpp).
     // The Text style's area: the table's place under its heading.
@@ -232,6 +249,8 @@ private:
     bool m_terminated = false;
     int m_countRuns = 0;
     int m_countedBands = -1;
+    std::unique_ptr<CHistoTextView> m_textView;
+    int m_tableTrace = -2; // the active trace the table shows
 };
 
 namespace histo {
