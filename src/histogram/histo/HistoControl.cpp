@@ -17,6 +17,7 @@
 #include "display/controls/ControlFactory.h"
 #include "display/ports/DataPort.h"
 #include "platform/com/ComPtr.h"
+#include "platform/window/Reflection.h"
 #include "tdgraph/traces/XYTrace.h"
 #include "ui/actions/ActionList.h"
 #include "ui/actions/VxlAction.h"
@@ -591,6 +592,10 @@ bool CHistoControl::OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam,
         result = 0;
         return true;
     }
+    if (message == WM_CONTEXTMENU && OnLegendContextMenu(lParam)) {
+        result = 0;
+        return true;
+    }
     if (message == WM_SYSKEYDOWN && (lParam & (1 << 29))) {
         const int band = BandIndexFromKey(static_cast<UINT>(wParam));
         if (band >= 0) {
@@ -607,6 +612,25 @@ bool CHistoControl::OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam,
         }
     }
     return CTiledGraphCtrl::OnControlMessage(message, wParam, lParam, result);
+}
+
+RECT CHistoControl::GetColorLegendRect(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_legends.size())) return RECT{0, 0, 0, 0};
+    return m_legends[index]->Rect();
+}
+
+bool CHistoControl::OnLegendContextMenu(LPARAM lParam)
+{
+    if (!GetWindow()) return false;
+    POINT point = platform::PointFromLParam(lParam);
+    if (point.x == -1 && point.y == -1) ::GetCursorPos(&point);
+    ::ScreenToClient(GetWindow(), &point);
+    const int legend = HitTestColorBand(point);
+    if (legend < 0) return false;
+    // Over a colour legend only the legend's own menu shows.
+    if (m_legends[legend]->TrackContextMenu(GetWindow(), point.x, point.y)) Invalidate();
+    return true;
 }
 
 int CHistoControl::HitTestColorBand(POINT point)

@@ -161,6 +161,8 @@ public:
     int GetBinDecimals();
     const HistoValueTicks& GetValueTicks() const { return m_valueTicks; }
     const std::vector<std::pair<double, double>>& GetBinLabels() const { return m_binLabels; }
+    // Where colour legend i is drawn; empty without it.
+    RECT GetColorLegendRect(int index) const;
     // How many traces were counted since the component was made.
     int GetCountRuns() const { return m_countRuns; }
 
@@ -221,6 +223,8 @@ private:
     void BuildColorLegends();
     tstring ColorChannelTitle();
     int HitTestColorBand(POINT point);
+    // True when the menu was a colour legend's.
+    bool OnLegendContextMenu(LPARAM lParam);
 
     TraceList m_traces;
     TraceList m_overlays;
