@@ -402,3 +402,40 @@ TEST_F(HistoText, TheTableListsTheActiveChannelsPercentPerBinAndATabSwitchesChan
     plot->UpdateLayout();
     EXPECT_FALSE(::IsWindowVisible(tabs));
 }
+
+namespace {
+
+// Counts the events a subject told it.
+class CEventCounter : public IObserver {
+public:
+    void OnNotify(ISubject* subject, DWORD events) override
+    {
+        typeId = subject->GetTypeId();
+        if (events & kNotifyDestroyed) ++destroyed;
+    }
+    int typeId = 0;
+    int destroyed = 0;
+};
+
+} // namespace
+
+TEST_F(PlotPages, BothPlotsTellTheirObserversOfTheirEndOnce)
+{
+    const struct {
+        const char* type;
+        int typeId;
+    } cases[] = {{kHistoTypeName, 134}, {kFFTTypeName, 136}};
+    for (const auto& c : cases) {
+        auto* plot = AddPlot<CTiledGraphCtrl>(c.type);
+        ASSERT_NE(nullptr, plot) << c.type;
+        auto* subject = dynamic_cast<ISubject*>(plot);
+        ASSERT_NE(nullptr, subject) << c.type;
+        CEventCounter observer;
+        subject->Subscribe(&observer, kNotifyDestroyed);
+        plot->Terminate();
+        plot->Terminate();
+        EXPECT_EQ(1, observer.destroyed) << c.type;
+        EXPECT_EQ(c.typeId, observer.typeId) << c.type;
+        sheet->RemoveControl(plot);
+    }
+}

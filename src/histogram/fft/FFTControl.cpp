@@ -36,7 +36,8 @@ void CloseProgress(FFTProgressScreen* screen)
 
 } // namespace
 
-CFFTControl::CFFTControl() : CTiledGraphCtrl(false), m_backBuffer(new CBackBuffer())
+CFFTControl::CFFTControl()
+    : CTiledGraphCtrl(false), CPlotSubject(kFFTControlSubjectType), m_backBuffer(new CBackBuffer())
 {
     AddBackBuffer(m_backBuffer);
     SetLinkZoom(true);
@@ -62,6 +63,7 @@ tstring CFFTControl::GetDefaultNameFormat()
 
 void CFFTControl::Terminate()
 {
+    if (!m_terminated) NotifyDestroyed();
     m_terminated = true;
     DisconnectDataPorts();
     m_overlays.clear();

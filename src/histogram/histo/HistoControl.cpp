@@ -54,7 +54,8 @@ void CHistoControl::ResetColorAxis()
     m_colorAxis.SetBandCount(10);
 }
 
-CHistoControl::CHistoControl() : CTiledGraphCtrl(true), m_backBuffer(new CBackBuffer())
+CHistoControl::CHistoControl()
+    : CTiledGraphCtrl(true), CPlotSubject(kHistoControlSubjectType), m_backBuffer(new CBackBuffer())
 {
     AddBackBuffer(m_backBuffer);
     m_binAxis.SetMaxBandCount(kBinMaxBands);
@@ -100,6 +101,7 @@ void CHistoControl::Initialise()
 
 void CHistoControl::Terminate()
 {
+    if (!m_terminated) NotifyDestroyed();
     m_terminated = true;
     DisconnectDataPorts();
     m_legends.clear();

@@ -11,6 +11,7 @@
 #include "display/bands/ManagedBandAxis.h"
 #include "histogram/histo/HistoScales.h"
 #include "histogram/histo/HistoTrace.h"
+#include "histogram/PlotSubject.h"
 #include "tdgraph/control/TiledGraphCtrl.h"
 
 class CBackBuffer;
@@ -28,7 +29,7 @@ constexpr DWORD kHistoSettings = 0x400;
 constexpr int kCmdCycleHistoStyle = 14004;
 constexpr int kCmdExportHistoData = 14002;
 
-class CHistoControl : public CTiledGraphCtrl {
+class CHistoControl : public CTiledGraphCtrl, public CPlotSubject {
 public:
     using TraceList = std::vector<std::unique_ptr<CHistoTrace>>;
     using SecondList = std::vector<std::unique_ptr<CHistoSecondTrace>>;
