@@ -12,6 +12,8 @@
 #include "../tdgraph/GraphFixture.h"
 #include "ChannelTrees.h"
 #include "ModalDialogs.h"
+#include "data/DataLayer.h"
+#include "data/DataSource.h"
 #include "histogram/fft/FFTControl.h"
 #include "histogram/histo/HistoControl.h"
 #include "histogram/histo/HistoTextView.h"
@@ -59,6 +61,18 @@ HWND Shown(HWND dialog, const wchar_t* className, const wchar_t* label)
     return found;
 }
 
+// The log's profile that also finds a channel by name, as the colour
+// channel's edit box asks.
+class CResolvingProfile : public CLogProfile {
+public:
+    using CLogProfile::CLogProfile;
+    CChannel* FindChannel(const CQualifiedName& name, CChannelBlock*) override
+    {
+        CDataLayer* layer = GetActiveDataSource()->GetLayer(tstring());
+        return layer ? layer->FindChannel(name) : nullptr;
+    }
+};
+
 // The channels page's list once it shows that many rows; null without.
 HWND ChannelList(HWND dialog, int rows)
 {
@@ -78,6 +92,7 @@ protected:
         speed = log.Add("Speed", kRate, Spread(), 3, 1);
         log.Add("Gear", kRate, Steps(1, 1), 4, 0);
         log.Add("Throttle", kRate, Steps(0, 10), 5, 0);
+        log.Add("Lateral", kRate, Steps(-1, 0.25f), 6, 2);
     }
     // The plot takes the log once it is on the sheet.
     void ShowLog()
@@ -116,7 +131,7 @@ protected:
         return result;
     }
     CTestLog log{20e6};
-    CLogProfile profile{&log.GetSource()};
+    CResolvingProfile profile{&log.GetSource()};
     CProfileHost host;
     CTestChannel* speed = nullptr;
 };
@@ -227,10 +242,12 @@ TEST_F(HistoPages, ChannelsAddedTwiceAndRemovedReachThePlotOnlyOnOk)
 
 TEST_F(HistoPages, TheColourSwitchIsSharedAndBarsForceStackingWhileTheTableTurnsLayoutOff)
 {
-    log.Add("Lateral", kRate, Steps(-1, 0.25f), 6, 2);
     plot->SetStyle(CHistoControl::kBar);
     plot->SetColorChannelName(CQualifiedName("Lateral"));
+    plot->GetColorAxis()->SetReverseGradient(true);
     std::vector<bool> seen;
+    bool relabelled = false;
+    std::wstring blended;
     const int result = Run(plot, [&] {
         HWND dialog = WaitForDialog(L"Histogram Properties");
         if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
@@ -239,6 +256,14 @@ TEST_F(HistoPages, TheColourSwitchIsSharedAndBarsForceStackingWhileTheTableTurns
         if (!enable) return CloseIfOpen(dialog);
         Click(enable);
         WaitUntil([&] { return Checked(enable); });
+        // A gradient's axis channel is the first listed channel here.
+        for (HWND choice : ChildrenOfClass(dialog, L"VxlCheckableButton"))
+            relabelled = relabelled || TextOf(choice) == L"U&se Trace Channel";
+        // Blend with the reverse flag: red to blue.
+        HWND blend = Shown(dialog, L"VxlCheckableButton", L"&Blend");
+        if (WaitUntil([&] { return blend && ::IsWindowEnabled(blend); })) blended += L"enabled ";
+        Click(blend);
+        if (WaitUntil([&] { return Checked(blend); })) blended += L"checked ";
         PressKey(VK_TAB, VK_CONTROL); // the Display page
         HWND shared = Shown(dialog, L"VxlCheckableButton", L"E&nable Colour Channel");
         HWND stack = FindWindowOf(dialog, L"VxlCheckableButton", L"Stac&k");
@@ -267,6 +292,11 @@ TEST_F(HistoPages, TheColourSwitchIsSharedAndBarsForceStackingWhileTheTableTurns
     EXPECT_EQ(CHistoControl::kText, plot->GetStyle());
     EXPECT_FALSE(plot->GetStackLines());
     EXPECT_EQ(L"Lateral", std::wstring(FromUtf8(plot->GetColorChannelName().GetNameA())));
+    EXPECT_TRUE(relabelled);
+    EXPECT_EQ(L"enabled checked ", blended);
+    EXPECT_EQ(1, plot->GetColorAxis()->GetPaletteMode());
+    EXPECT_EQ(RGB(255, 64, 64), plot->GetColorAxis()->GetColor1());
+    EXPECT_EQ(RGB(64, 64, 255), plot->GetColorAxis()->GetColor2());
 }
 
 namespace {

@@ -3,6 +3,8 @@
 // lap), each cell the count in the current value unit.
 #include "histogram/histo/HistoControl.h"
 
+#include <algorithm>
+
 #include "data/Channel.h"
 #include "data/ChannelDescriptor.h"
 #include "data/markers/Range.h"
@@ -120,7 +122,7 @@ void CHistoControl::FillColorTableRows(const std::vector<CRptTblHeaderCell*>& co
     m_colorAxis.SetAxisChanColor(active->GetColor(0));
     m_colorAxis.SetBandChanColor(companion->GetColor(0));
     CVxlReportTable& table = m_textView->GetTable();
-    const int decimals = color->GetDescriptor()->GetDisplayDPS();
+    const int decimals = std::clamp(color->GetDescriptor()->GetDisplayDPS(), 0, 10);
     for (int j = 0; j < m_colorAxis.GetBandCount(); ++j) {
         const CColorBand* band = m_colorAxis.GetBand(j);
         CRptTblHeaderCell* bandRow = table.AddRowHeaderCell();

@@ -17,6 +17,13 @@ HWND CHistoControl::CreateControlWindow(HWND parent)
     IControlSession* session = GetSession();
     m_textView->Create(window, session ? session->GetComponentColorScheme() : nullptr,
                        tdgraph::GetGraphFont(tdgraph::kGraphKeyFont));
+    // Clicks and moves over the table reach the component as its own.
+    m_textView->GetTable().mouse = [window](UINT message, WPARAM wParam, LPARAM) {
+        POINT point{};
+        ::GetCursorPos(&point);
+        ::ScreenToClient(window, &point);
+        ::SendMessageW(window, message, wParam, MAKELPARAM(point.x, point.y));
+    };
     m_tableTrace = -2;
     UpdateTabs();
     CalcCaptionLayout();

@@ -218,7 +218,8 @@ int CHistoChannelsPP::GetBinDecimals() const
         CChannel* channel = trace->GetChannel();
         if (channel && channel->GetDescriptor()) decimals = std::max(decimals, channel->GetDescriptor()->GetDisplayDPS());
     }
-    return decimals;
+    // As the plot labels its bins: a stored count of decimals may be absurd.
+    return std::clamp(decimals, 0, 10);
 }
 
 std::unique_ptr<CHistoTrace> CHistoChannelsPP::MainTraceFor(CHistoTrace* trace) const

@@ -1,5 +1,6 @@
 #include "histogram/pages/HistoColorPP.h"
 
+#include <algorithm>
 #include <cfloat>
 
 #include "channels/controls/ChannelEditText.h"
@@ -59,7 +60,7 @@ int CHistoColorPP::ChannelDecimals() const
 {
     CChannel* channel = m_channel->GetChannel();
     CChannelDescriptor* descriptor = channel ? channel->GetDescriptor() : nullptr;
-    return descriptor ? descriptor->GetDisplayDPS() : 2;
+    return descriptor ? std::clamp(descriptor->GetDisplayDPS(), 0, 10) : 2;
 }
 
 void CHistoColorPP::OnInitPage()
