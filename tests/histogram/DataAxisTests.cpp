@@ -136,8 +136,13 @@ TEST_F(Strip, ADoubleClickOnALapTheMainPortTakesZoomsToAllOfIt)
 
 TEST_F(Strip, Capture)
 {
+    // The screen is read: nothing another test left may cover the strip.
+    HWND top = ::GetAncestor(strip->GetHwnd(), GA_ROOT);
+    ::SetWindowPos(top, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    ::RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Paint();
     const WindowPicture picture(strip->GetHwnd());
+    ::SetWindowPos(top, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ASSERT_FALSE(picture.pixels.empty());
     POINT origin{0, 0};
     ::ClientToScreen(strip->GetHwnd(), &origin);
