@@ -427,6 +427,12 @@ TEST_F(HistoText, TheTableListsTheActiveChannelsPercentPerBinAndATabSwitchesChan
     }));
     EXPECT_EQ((std::vector<std::wstring>{L"10.00", L"", L"", L"", L"", L"", L"", L"", L"", L"10.00"}), FirstRow());
 
+    // The next trace: Gear again, its tab selected.
+    plot->SelectNextTrace();
+    plot->UpdateLayout();
+    EXPECT_EQ(1, TabCtrl_GetCurSel(tabs));
+    EXPECT_EQ(L"20.00", FirstRow().back());
+
     // The graph styles hide the table.
     plot->SetStyle(CHistoControl::kBar);
     plot->UpdateLayout();

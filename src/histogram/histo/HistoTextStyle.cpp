@@ -77,3 +77,22 @@ bool CHistoControl::OnTabNotify(const NMHDR* header)
     }
     return true;
 }
+
+CVxlPopupMenu* CHistoControl::GetPopupMenu()
+{
+    return m_style == kText ? CGraphControl::GetPopupMenu() : CTiledGraphCtrl::GetPopupMenu();
+}
+
+void CHistoControl::SelectNextTrace()
+{
+    if (GetActiveTrace() >= GetTraceCount() - 1) return;
+    if (m_style == kText) Changed(kHistoRecount);
+    CTiledGraphCtrl::SelectNextTrace();
+}
+
+void CHistoControl::SelectPreviousTrace()
+{
+    if (GetActiveTrace() < 1) return;
+    if (m_style == kText) Changed(kHistoRecount);
+    CTiledGraphCtrl::SelectPreviousTrace();
+}

@@ -64,7 +64,12 @@ public:
     void DrawFrame(HDC dc) override;
     void PrintFrame(HDC dc) override;
     void BuildControlMenu(CVxlPopupMenu* menu) override;
+    // The table shows no keys: the Text style has the component menu.
+    CVxlPopupMenu* GetPopupMenu() override;
     void AddPropertyPages(CVxlPagedDialog* dialog) override;
+    // In the Text style the tabs and the table follow.
+    void SelectNextTrace() override;
+    void SelectPreviousTrace() override;
     bool OnLButtonDown(POINT* position, UINT keys) override;
     bool OnSetCursor(POINT* position) override;
     bool OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
