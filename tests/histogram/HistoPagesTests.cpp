@@ -208,6 +208,24 @@ TEST_F(HistoPages, TheBinAxisRowShowsRangesAndItsDialogRefusesAManualScaleThatIs
     EXPECT_FLOAT_EQ(50.0f, plot->GetBinAxis()->GetDataMax());
 }
 
+TEST_F(HistoPages, ABinCountTypedDigitByDigitIsTakenWhole)
+{
+    plot->GetBinAxis()->SetBandMode(1);
+    std::wstring typed;
+    const int result = Run(plot, [&] {
+        HWND dialog = WaitForDialog(L"Histogram Properties");
+        HWND count = dialog ? RightOf(dialog, Choice(dialog, L"Speci&fy bin count :"), L"VxlEdit") : nullptr;
+        if (!count) return CloseIfOpen(dialog ? dialog : FindWindowOf(nullptr, L"#32770"));
+        ReplaceText(count, L"125");
+        WaitUntil([&] { return TextOf(count) == L"125"; });
+        typed = TextOf(count);
+        Finish(dialog, L"&OK");
+    });
+    EXPECT_EQ(IDOK, result);
+    EXPECT_EQ(L"125", typed);
+    EXPECT_EQ(125, plot->GetBinAxis()->GetRegularBandCount());
+}
+
 TEST_F(HistoPages, ChannelsAddedTwiceAndRemovedReachThePlotOnlyOnOk)
 {
     for (const wchar_t* button : {L"Cancel", L"&OK"}) {

@@ -40,6 +40,13 @@ T EditValue(CVxlEdit* edit, T fallback)
     return fallback;
 }
 
+// The edit the user types in keeps its text: writing it again would move
+// the caret under the fingers.
+bool IsBeingTyped(CVxlEdit* edit)
+{
+    return edit->GetHwnd() && ::GetFocus() == edit->GetHwnd();
+}
+
 } // namespace
 // ---- list ----
 
@@ -101,8 +108,8 @@ void CHistoChannelsPP::ShowBinSettings(int decimals)
     m_binWidth->SetCheck(m_binAxis->GetBandMode() == 0);
     m_binCount->SetCheck(m_binAxis->GetBandMode() == 1);
     m_bandWidthEdit->SetDecimalPlaces(decimals);
-    m_bandWidthEdit->SetValue(m_binAxis->GetBandWidth());
-    m_binCountEdit->SetValue(m_binAxis->GetRegularBandCount());
+    if (!IsBeingTyped(m_bandWidthEdit)) m_bandWidthEdit->SetValue(m_binAxis->GetBandWidth());
+    if (!IsBeingTyped(m_binCountEdit)) m_binCountEdit->SetValue(m_binAxis->GetRegularBandCount());
     m_centerBins->SetCheck(m_binAxis->GetCentredBands());
     m_updating = false;
 }
@@ -113,7 +120,7 @@ void CHistoChannelsPP::ShowLabelStep()
     const bool automatic = m_labelStep < 0;
     m_autoLabel->SetCheck(automatic);
     m_manualLabel->SetCheck(!automatic);
-    m_labelStepEdit->SetValue(automatic ? GetAutoLabelStep() : m_labelStep);
+    if (!IsBeingTyped(m_labelStepEdit)) m_labelStepEdit->SetValue(automatic ? GetAutoLabelStep() : m_labelStep);
     for (IVxlWindow* window : std::initializer_list<IVxlWindow*>{m_labelStepEdit, m_labelStepLabel, m_labelStepUnits})
         if (window) window->SetEnabled(!automatic);
     m_updating = false;
@@ -130,7 +137,7 @@ void CHistoChannelsPP::ShowValueAxis()
     m_excludeUntrustedCheck->SetCheck(m_excludeUntrusted);
     if (m_autoValueScale) CalcAutoValueScale();
     m_scaleEdit->SetDecimalPlaces(0);
-    m_scaleEdit->SetValue(m_scaleValue);
+    if (!IsBeingTyped(m_scaleEdit)) m_scaleEdit->SetValue(m_scaleValue);
     m_scaleUnits->SetLabel(m_unitMode == 1   ? LoadResourceString(kPercentUnits).c_str()
                            : m_unitMode == 2 ? LoadResourceString(kSecondsUnits).c_str()
                                              : L"");
