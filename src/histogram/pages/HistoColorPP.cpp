@@ -211,7 +211,9 @@ void CHistoColorPP::OnPaletteChanged()
 bool CHistoColorPP::ValidateChanges()
 {
     if (!CVxlPagedDialogLayoutPage::ValidateChanges()) return false;
-    if (m_enable->GetCheck() && m_channel->GetChannelName().IsValid()) return m_bands->Validate();
+    // The shared switch: the display page may have changed it since this
+    // page was shown.
+    if (m_display->GetUseColors() && m_channel->GetChannelName().IsValid()) return m_bands->Validate();
     return true;
 }
 
