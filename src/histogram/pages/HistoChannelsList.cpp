@@ -363,6 +363,8 @@ void CHistoChannelsPP::ApplyToControl()
 {
     CVxlPagedDialogLayoutPage::ApplyChanges();
     ReadValueAxisControls();
+    // The traces go to the plot: no row may draw them from here on.
+    if (m_list->m_hWnd) m_list->DeleteAllItems();
     m_rows.clear();
     m_current = nullptr;
     CHistoControl::TraceList traces;
