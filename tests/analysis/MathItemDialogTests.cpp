@@ -313,6 +313,55 @@ TEST_F(MathItemDialogTest, ZeroAtCursorMakesTheLogsOwnScaleOffset)
     EXPECT_FLOAT_EQ(-12.5f, offset);
 }
 
+// A zero at a cursor moves the offset the channel has already by minus the
+// value there, so that the channel reads 0 there; the note says where the
+// item is kept.
+TEST_F(MathItemDialogTest, ZeroAtCursorMovesAnExistingOffset)
+{
+    CChannel* oil = logItem->GetDataSource()->GetLayer(tstring())->FindChannel(CQualifiedName("Oil Temp"));
+    ASSERT_NE(nullptr, oil);
+    auto* item = new CMathScaleOffset;
+    item->SetName(CQualifiedName("Oil Temp"));
+    item->SetScaleOffset(2.0f, 1.0f, "C");
+    item->SetActive(false);
+    block->GetScaleOffsets().AddItem(item);
+    const struct {
+        float extra;
+        float shown;
+    } cases[] = {{2.5f, 3.5f}, {0.0000005f, 3.5f}};
+    for (const auto& c : cases) {
+        std::vector<std::wstring> texts;
+        bool noted = false;
+        modal::Answerer accept([&] {
+            HWND dialog = modal::WaitForDialog(L"Math Scale & Offset Properties");
+            HWND note = dialog ? modal::FindWindowOf(dialog, L"VxlStatic",
+                                                     L"This scale/offset applies to the main logfile and will be saved as local maths")
+                               : nullptr;
+            const std::vector<HWND> edits = dialog ? modal::ChildrenOfClass(dialog, L"VxlEdit") : std::vector<HWND>();
+            RECT noteRect{}, channelRect{};
+            if (note && !edits.empty()) {
+                ::GetWindowRect(note, &noteRect);
+                ::GetWindowRect(edits.front(), &channelRect);
+            }
+            // Above the channel, on its own row.
+            noted = note && !edits.empty() && noteRect.bottom <= channelRect.top;
+            if (dialog) texts = AcceptScaleOffset();
+        });
+        EXPECT_TRUE(fixture.session->EditScaleOffset(oil, &c.extra, nullptr));
+        accept.Finish();
+        EXPECT_TRUE(noted) << c.extra;
+        ASSERT_FALSE(texts.empty());
+        EXPECT_NEAR(c.shown, std::stof(texts.back()), 1e-4f) << c.extra;
+        float scale = 0.0f, offset = 0.0f;
+        std::string unit;
+        item->GetScaleOffset(scale, offset, unit);
+        EXPECT_FLOAT_EQ(2.0f, scale);
+        EXPECT_NEAR(3.5f, offset, 1e-5f);
+        EXPECT_TRUE(item->IsActive());
+    }
+    EXPECT_EQ(item, LocalScaleOffset("Oil Temp"));
+}
+
 // A filter from a graph is the session's: an existing one is edited, and a
 // new one cancelled goes again.
 TEST_F(MathItemDialogTest, AGraphsFilterIsTheSessionsOwn)

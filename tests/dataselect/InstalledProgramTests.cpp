@@ -488,6 +488,7 @@ TEST(InstalledProgram, HistogramAndFFTFromTheAddMenuDrawAChannel)
 {
     constexpr UINT kAddHistogram = 13683;
     constexpr UINT kAddFft = 13685;
+    constexpr UINT kComponentProperties = 6951;
     RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
     PlaceSampleLogs();
     const Road& road = kRoads[0];
@@ -506,6 +507,24 @@ TEST(InstalledProgram, HistogramAndFFTFromTheAddMenuDrawAChannel)
             RedrawWindow(histogram, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             return ColouredColumnShare(Grab(histogram)) > 0.05;
         })) << "the histogram drew no bars";
+        // F5: its properties, the channels page listing the bin axis and the channel.
+        program.Command(kComponentProperties);
+        HWND properties = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            for (HWND window : TopWindows(program.Id()))
+                if (ClassOf(window) == L"#32770" && TextOf(window) == L"Histogram Properties") properties = window;
+            return properties != nullptr;
+        })) << "no histogram properties";
+        HWND list = nullptr;
+        EXPECT_TRUE(WaitFor([&] {
+            for (HWND window : Descendants(properties, L"VxlListView", nullptr))
+                if (IsWindowVisible(window)) list = window;
+            return list && SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 2;
+        })) << "the channels page does not list the bin axis and the channel";
+        RedrawWindow(properties, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(SavePng(properties, InstallationFolder() + L"\\..\\tests\\dataselect\\histogram-properties.png"));
+        PostMessageW(properties, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(WaitFor([&] { return !IsWindow(properties) || !IsWindowVisible(properties); }));
         HWND fft = AddComponent(program, kAddFft, histogram);
         ASSERT_TRUE(fft) << "no FFT";
         ASSERT_TRUE(AddChannel(program, road.channel));

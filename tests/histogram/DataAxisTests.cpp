@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "../tdgraph/GraphFixture.h"
+#include "Installation.h"
+#include "WindowPicture.h"
 #include "histogram/axis/DataAxis.h"
 
 namespace {
@@ -130,4 +132,29 @@ TEST_F(Strip, ADoubleClickOnALapTheMainPortTakesZoomsToAllOfIt)
     // Relative to the zoom markers' parent: 0 to the lap's duration.
     EXPECT_NEAR(10e6, zoom->GetDuration(), 1);
     data->main.m_select = nullptr;
+}
+
+TEST_F(Strip, Capture)
+{
+    // The screen is read: nothing another test left may cover the strip.
+    HWND top = ::GetAncestor(strip->GetHwnd(), GA_ROOT);
+    ::SetWindowPos(top, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    ::RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Paint();
+    const WindowPicture picture(strip->GetHwnd());
+    ::SetWindowPos(top, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ASSERT_FALSE(picture.pixels.empty());
+    POINT origin{0, 0};
+    ::ClientToScreen(strip->GetHwnd(), &origin);
+    RECT window{};
+    ::GetWindowRect(strip->GetHwnd(), &window);
+    auto at = [&](int x, int y) {
+        return picture.pixels[(y + origin.y - window.top) * picture.width + x + origin.x - window.left];
+    };
+    // The zoom box stands out from the laps beside it.
+    const RECT& box = strip->GetZoomBox();
+    const int y = (box.top + box.bottom) / 2;
+    EXPECT_NE(at((box.left + box.right) / 2, y), at(strip->GetDataArea().left + 100, y));
+    EXPECT_GT(picture.CountColours(), 3u);
+    EXPECT_TRUE(picture.Save(TestProgramFolder() + L"\\data-axis-strip.bmp"));
 }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include "../tdgraph/GraphFixture.h"
 #include "Installation.h"
@@ -136,6 +138,54 @@ protected:
 };
 
 } // namespace
+
+// Whether the progress screen showed while the plot computed its spectra,
+// and the furthest its bar got.
+struct ProgressSeen {
+    bool shown = false;
+    int position = 0;
+};
+
+ProgressSeen WatchProgress(const std::function<void()>& compute)
+{
+    ProgressSeen seen;
+    std::atomic<bool> done{false};
+    std::thread watcher([&] {
+        while (!done) {
+            if (HWND screen = modal::FindWindowOf(nullptr, L"VxlProgressScreen")) {
+                seen.shown = true;
+                if (HWND bar = ::FindWindowExW(screen, nullptr, PROGRESS_CLASSW, nullptr))
+                    seen.position = std::max(seen.position, static_cast<int>(::SendMessageW(bar, PBM_GETPOS, 0, 0)));
+            }
+            ::Sleep(1);
+        }
+    });
+    compute();
+    done = true;
+    watcher.join();
+    return seen;
+}
+
+TEST_F(FFTPlot, ALongComputationShowsTheProgressScreenAndAShortOneDoesNot)
+{
+    // 2048 points: 4095 steps, below the 10000 that need a screen.
+    const ProgressSeen quiet = WatchProgress([&] {
+        plot->DropChannel(speed);
+        CGraphPicture picture(plot);
+    });
+    EXPECT_FALSE(quiet.shown);
+    // Two million samples: 2^21 points, millions of steps.
+    std::vector<float> values(2000000);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(std::sin(0.001 * i));
+    CTestChannel* fast = log.Add("Fast", 100000, values);
+    const ProgressSeen busy = WatchProgress([&] {
+        plot->DropChannel(fast);
+        CGraphPicture picture(plot);
+    });
+    EXPECT_TRUE(busy.shown);
+    EXPECT_GT(busy.position, 0);
+    EXPECT_EQ(nullptr, modal::FindWindowOf(nullptr, L"VxlProgressScreen")); // closed after
+}
 
 TEST_F(FFTPlot, IsMadeByTheWorksheetFactoryWithItsNames)
 {

@@ -9,6 +9,7 @@
 #include "../data/DataTestFiles.h"
 #include "../tdgraph/GraphFixture.h"
 #include "Installation.h"
+#include "ModalDialogs.h"
 #include "TempFolder.h"
 #include "core/SafeFile.h"
 #include "histogram/histo/HistoControl.h"
@@ -67,6 +68,25 @@ protected:
         log.Add("Gate", kRate, Gate());
         data->SetMain({log.All()});
         SetSource();
+    }
+    // Speed on five bins, coloured by two bands of a channel that is 1 in
+    // the first half of each second and 0 in the second.
+    void UsePhaseColours()
+    {
+        std::vector<float> phase(1000);
+        for (size_t i = 0; i < phase.size(); ++i) phase[i] = (i / 50) % 2 ? 0.0f : 1.0f;
+        log.Add("Phase", kRate, phase);
+        ManualBins(5, false);
+        plot->DropChannel(speed);
+        plot->SetColorChannelName(CQualifiedName("Phase"));
+        plot->SetUseColors(true);
+        plot->SetXSecondScaleMode(1);
+        plot->GetColorAxis()->SetLessMinBand(false);
+        plot->GetColorAxis()->SetGreaterMaxBand(false);
+        plot->GetColorAxis()->SetBandMode(1);
+        plot->GetColorAxis()->SetBandCount(2);
+        plot->GetColorAxis()->SetDataRange(0, 1);
+        plot->OnAxisChanged();
     }
     // Bins 0 .. 50 set by hand.
     void ManualBins(int count, bool extraBands)
@@ -365,21 +385,7 @@ TEST_F(HistoPlot, F4CyclesTheStyleAndAltDigitsToggleBandsByRealKeys)
 
 TEST_F(HistoPlot, ColourStackedCapture)
 {
-    // The colour channel: 1 in the first half of each second, 0 in the second.
-    std::vector<float> phase(1000);
-    for (size_t i = 0; i < phase.size(); ++i) phase[i] = (i / 50) % 2 ? 0.0f : 1.0f;
-    log.Add("Phase", kRate, phase);
-    ManualBins(5, false);
-    plot->DropChannel(speed);
-    plot->SetColorChannelName(CQualifiedName("Phase"));
-    plot->SetUseColors(true);
-    plot->SetXSecondScaleMode(1);
-    plot->GetColorAxis()->SetLessMinBand(false);
-    plot->GetColorAxis()->SetGreaterMaxBand(false);
-    plot->GetColorAxis()->SetBandMode(1);
-    plot->GetColorAxis()->SetBandCount(2);
-    plot->GetColorAxis()->SetDataRange(0, 1);
-    plot->OnAxisChanged();
+    UsePhaseColours();
     CGraphPicture picture(plot);
     ASSERT_TRUE(plot->CanUseColorBands());
     // Every sample of a bin falls in one of the two colour bands.
@@ -398,6 +404,37 @@ TEST_F(HistoPlot, ColourStackedCapture)
     EXPECT_EQ(plot->GetKindColor(kCptDataForeground, 0), picture.At(x, top));
     EXPECT_EQ(plot->GetKindColor(kCptDataBackground, 0), picture.At(x, top - 1));
     EXPECT_TRUE(picture.Save((TestProgramFolder() + L"\\histogram-colour-stacked.bmp").c_str()));
+}
+
+TEST_F(HistoPlot, TheColourLegendsMenuHidesAllBands)
+{
+    UsePhaseColours();
+    plot->SetShowColorLegend(true);
+    CGraphPicture picture(plot);
+    const RECT legend = plot->GetColorLegendRect(0);
+    ASSERT_LT(legend.left, legend.right);
+    POINT at{(legend.left + legend.right) / 2, (legend.top + legend.bottom) / 2};
+    ::ClientToScreen(plot->GetWindow(), &at);
+    std::wstring menu;
+    modal::Answerer user([&] {
+        HWND popup = nullptr;
+        modal::WaitUntil([&] { return (popup = modal::FindWindowOf(nullptr, L"#32768")) != nullptr; });
+        if (!popup) return;
+        menu = L"shown";
+        // The second item: "Hide All Bands".
+        modal::PressKey(VK_DOWN);
+        modal::PressKey(VK_DOWN);
+        modal::PressKey(VK_RETURN);
+    });
+    INPUT click[3] = {modal::MouseAt(at), modal::MouseAt(at, MOUSEEVENTF_RIGHTDOWN), modal::MouseAt(at, MOUSEEVENTF_RIGHTUP)};
+    ::SendInput(3, click, sizeof(INPUT));
+    ASSERT_TRUE(user.Finish());
+    EXPECT_EQ(L"shown", menu);
+    EXPECT_TRUE(PumpUntil([&] {
+        return !plot->GetColorAxis()->GetBand(0)->GetVisible() && !plot->GetColorAxis()->GetBand(1)->GetVisible();
+    }));
+    // No component menu followed the legend's.
+    EXPECT_EQ(nullptr, modal::FindWindowOf(nullptr, L"#32768"));
 }
 
 TEST_F(HistoPlot, TheValueScaleComesFromTheTrustedLapsOfTheGroup)

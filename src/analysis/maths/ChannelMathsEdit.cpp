@@ -6,8 +6,7 @@
 
 #include <cwctype>
 
-#include "analysis/maths/MathFilterDialog.h"
-#include "analysis/maths/MathScaleOffsetDialog.h"
+#include "analysis/maths/XYMathDialogs.h"
 #include "analysis/symbols/EditMathContext.h"
 #include "analysis/channels/SessionChannelProfile.h"
 #include "data/Channel.h"
@@ -110,15 +109,10 @@ bool CDelvarSession::EditScaleOffset(CChannel* channel, const float* proposedOff
         block->GetScaleOffsets().AddItem(item);
     }
     CGraphMathsContext context(this);
-    CMathScaleOffsetDialog dialog(item, block, &context);
-    float scale = 1.0f, offset = 0.0f;
-    std::string unit;
-    item->GetScaleOffset(scale, offset, unit);
-    dialog.SetChannelName(item->GetName());
-    dialog.SetScale(scale);
-    dialog.SetOffset(proposedOffset ? *proposedOffset : offset);
-    dialog.SetUnit(unit);
-    dialog.SetActive(item->IsActive());
+    CXYMathScaleOffsetDialog dialog(block, item, &context);
+    dialog.SetGlobalNote(block != local);
+    // A zero at a cursor moves the offset the item has by the value there.
+    if (proposedOffset) dialog.SetExtraOffset(*proposedOffset);
     const bool accepted = dialog.DoModal(owner) == CVxlBaseDialog::kEndedByOK;
     if (accepted) dialog.StoreInItem(item);
     Finish(context, item, block, accepted, made, dialog.GetOffset() == 0.0f && dialog.GetScale() == 1.0f);
@@ -141,8 +135,7 @@ bool CDelvarSession::EditFilter(CChannel* channel, HWND owner)
         block->GetFilters().AddItem(item);
     }
     CGraphMathsContext context(this);
-    CMathFilterDialog dialog(item, block, &context);
-    dialog.ShowItem(item);
+    CXYMathFilterDialog dialog(block, item, &context);
     const bool accepted = dialog.DoModal(owner) == CVxlBaseDialog::kEndedByOK;
     if (accepted) dialog.StoreInItem(item);
     const int width = item->GetUseTime() ? item->GetTimeMs() : item->GetSamples();

@@ -128,3 +128,8 @@
 #define IDS_MATHS_TABLE_DELETE_ROW 3549
 #define IDS_MATHS_TABLE_COPY 3550
 #define IDS_MATHS_TABLE_PASTE 3551
+
+// The notes above a graph's filter and scale/offset editors.
+#define IDS_XYMATH_FILTER_NOTE 12802
+#define IDS_XYMATH_SCALE_OFFSET_GLOBAL 12803
+#define IDS_XYMATH_SCALE_OFFSET_LOCAL 12804

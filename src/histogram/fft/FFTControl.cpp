@@ -14,6 +14,7 @@
 #include "display/ports/DataPort.h"
 #include "histogram/fft/FFTProgressScreen.h"
 #include "histogram/pages/FFTChannelsPP.h"
+#include "histogram/pages/FFTDisplayPP.h"
 #include "ui/dialogs/VxlPagedDialog.h"
 #include "ui/actions/ActionList.h"
 #include "ui/menus/VxlMenuItem.h"
@@ -35,7 +36,8 @@ void CloseProgress(FFTProgressScreen* screen)
 
 } // namespace
 
-CFFTControl::CFFTControl() : CTiledGraphCtrl(false), m_backBuffer(new CBackBuffer())
+CFFTControl::CFFTControl()
+    : CTiledGraphCtrl(false), CPlotSubject(kFFTControlSubjectType), m_backBuffer(new CBackBuffer())
 {
     AddBackBuffer(m_backBuffer);
     SetLinkZoom(true);
@@ -61,6 +63,7 @@ tstring CFFTControl::GetDefaultNameFormat()
 
 void CFFTControl::Terminate()
 {
+    if (!m_terminated) NotifyDestroyed();
     m_terminated = true;
     DisconnectDataPorts();
     m_overlays.clear();
@@ -443,7 +446,11 @@ void CFFTControl::BuildControlMenu(CVxlPopupMenu* menu)
 
 void CFFTControl::AddPropertyPages(CVxlPagedDialog* dialog)
 {
-    dialog->AddPage(new CFFTChannelsPP(this));
+    auto* channels = new CFFTChannelsPP(this);
+    auto* display = new CFFTDisplayPP(this);
+    display->SetChannelsPage(channels);
+    dialog->AddPage(channels);
+    dialog->AddPage(display);
     dialog->SetLabel(FormatResourceString(kIdsPropertiesTitle, GetTypeDisplayName().c_str()).c_str());
     dialog->SetHelpId(kFFTHelpId);
 }

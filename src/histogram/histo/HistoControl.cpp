@@ -12,10 +12,12 @@
 #include "data/markers/RangeList.h"
 #include "display/bands/BandAxisLegend.h"
 #include "histogram/PlotTraceHelpers.h"
+#include "histogram/histo/HistoTextView.h"
 #include "display/colors/ColorScheme.h"
 #include "display/controls/ControlFactory.h"
 #include "display/ports/DataPort.h"
 #include "platform/com/ComPtr.h"
+#include "platform/window/Reflection.h"
 #include "tdgraph/traces/XYTrace.h"
 #include "ui/actions/ActionList.h"
 #include "ui/actions/VxlAction.h"
@@ -52,7 +54,8 @@ void CHistoControl::ResetColorAxis()
     m_colorAxis.SetBandCount(10);
 }
 
-CHistoControl::CHistoControl() : CTiledGraphCtrl(true), m_backBuffer(new CBackBuffer())
+CHistoControl::CHistoControl()
+    : CTiledGraphCtrl(true), CPlotSubject(kHistoControlSubjectType), m_backBuffer(new CBackBuffer())
 {
     AddBackBuffer(m_backBuffer);
     m_binAxis.SetMaxBandCount(kBinMaxBands);
@@ -98,6 +101,7 @@ void CHistoControl::Initialise()
 
 void CHistoControl::Terminate()
 {
+    if (!m_terminated) NotifyDestroyed();
     m_terminated = true;
     DisconnectDataPorts();
     m_legends.clear();
@@ -361,6 +365,7 @@ void CHistoControl::BindTraces()
     CRange* main = GetMainRange();
     for (auto& trace : m_traces) trace->SetRange(main, GetLinkZoom());
     for (auto& second : m_seconds) second->SetRange(main, GetLinkZoom());
+    UpdateTabs();
 }
 
 void CHistoControl::RebuildOverlayTraces()
@@ -467,23 +472,28 @@ void CHistoControl::CalcValueTicks()
     m_valueTicks = CalcHistoValueTicks(tile.bottom - tile.top, m_yScale);
 }
 
-HistoBinAxisShape CHistoControl::GetBinAxisShape() const
+HistoBinAxisShape CHistoControl::ShapeOf(const CEvenWidthBandAxis& axis)
 {
     HistoBinAxisShape shape;
-    shape.lowest = m_binAxis.GetBandsMin();
-    shape.highest = m_binAxis.GetBandsMax();
-    shape.regularBands = m_binAxis.GetRegularBandCount();
-    shape.centred = m_binAxis.GetCentredBands();
-    shape.belowBand = m_binAxis.GetLessMinBand();
-    shape.aboveBand = m_binAxis.GetGreaterMaxBand();
+    shape.lowest = axis.GetBandsMin();
+    shape.highest = axis.GetBandsMax();
+    shape.regularBands = axis.GetRegularBandCount();
+    shape.centred = axis.GetCentredBands();
+    shape.belowBand = axis.GetLessMinBand();
+    shape.aboveBand = axis.GetGreaterMaxBand();
     return shape;
 }
 
 int CHistoControl::GetAutoBinLabelStep()
 {
+    return GetAutoBinLabelStep(m_binAxis);
+}
+
+int CHistoControl::GetAutoBinLabelStep(const CEvenWidthBandAxis& axis)
+{
     if (!GetWindow()) return 5;
     const RECT tile = GetTileRect(0);
-    return AutoHistoBinLabelStep(GetBinAxisShape(), tile.right - tile.left);
+    return AutoHistoBinLabelStep(ShapeOf(axis), tile.right - tile.left);
 }
 
 void CHistoControl::LayoutBins()
@@ -518,6 +528,7 @@ void CHistoControl::UpdateLayout()
         if (m_binAxis.GetBandCount() != m_countedBands) recount = true;
     }
     if (recount) AccumulateAllBins();
+    ShowTextView(recount || binRange);
     if (m_style == kText) return;
     if (valueScale) UpdateValueScale();
     if (ticks || valueScale) CalcValueTicks();
@@ -579,6 +590,14 @@ std::vector<CHistoTrace*> CHistoControl::SeriesOf(CHistoTrace* main)
 
 bool CHistoControl::OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
+    if (message == WM_NOTIFY && OnTabNotify(reinterpret_cast<const NMHDR*>(lParam))) {
+        result = 0;
+        return true;
+    }
+    if (message == WM_CONTEXTMENU && OnLegendContextMenu(lParam)) {
+        result = 0;
+        return true;
+    }
     if (message == WM_SYSKEYDOWN && (lParam & (1 << 29))) {
         const int band = BandIndexFromKey(static_cast<UINT>(wParam));
         if (band >= 0) {
@@ -595,6 +614,25 @@ bool CHistoControl::OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam,
         }
     }
     return CTiledGraphCtrl::OnControlMessage(message, wParam, lParam, result);
+}
+
+RECT CHistoControl::GetColorLegendRect(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_legends.size())) return RECT{0, 0, 0, 0};
+    return m_legends[index]->Rect();
+}
+
+bool CHistoControl::OnLegendContextMenu(LPARAM lParam)
+{
+    if (!GetWindow()) return false;
+    POINT point = platform::PointFromLParam(lParam);
+    if (point.x == -1 && point.y == -1) ::GetCursorPos(&point);
+    ::ScreenToClient(GetWindow(), &point);
+    const int legend = HitTestColorBand(point);
+    if (legend < 0) return false;
+    // Over a colour legend only the legend's own menu shows.
+    if (m_legends[legend]->TrackContextMenu(GetWindow(), point.x, point.y)) Invalidate();
+    return true;
 }
 
 int CHistoControl::HitTestColorBand(POINT point)

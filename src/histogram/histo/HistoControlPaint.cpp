@@ -2,6 +2,8 @@
 // (split by colour band when a colour channel is used), both axes, the
 // annotation line, the colour legends and the colour channel's state.
 #include "histogram/histo/HistoControl.h"
+#include "histogram/histo/HistoTextView.h"
+#include "reports/table/ReportTable.h"
 
 #include <cmath>
 
@@ -12,9 +14,11 @@
 #include "display/colors/ColorScheme.h"
 #include "histogram/PlotDrawing.h"
 #include "histogram/PlotFonts.h"
+#include "histogram/histo/HistoTextView.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/ScopedClip.h"
 #include "platform/gdi/WindowDCs.h"
+#include "reports/table/ReportTable.h"
 #include "tdgraph/traces/XYTrace.h"
 #include "ui/window/BackBuffer.h"
 
@@ -77,6 +81,14 @@ void CHistoControl::PrintFrame(HDC dc)
 {
     CCustomControl::PrintFrame(dc);
     DrawPlots(dc, 1);
+    if (m_style != kText || !m_textView || !m_textView->IsShown()) return;
+    // The table prints into the plot area, from its top-left corner.
+    const RECT plot = GetPlotRect();
+    const int saved = ::SaveDC(dc);
+    ::IntersectClipRect(dc, plot.left, plot.top, plot.right, plot.bottom);
+    ::OffsetViewportOrgEx(dc, plot.left, plot.top, nullptr);
+    m_textView->GetTable().Print(dc);
+    ::RestoreDC(dc, saved);
 }
 
 void CHistoControl::DrawPlots(HDC dc, int output)

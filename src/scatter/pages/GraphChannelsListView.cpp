@@ -1,5 +1,7 @@
 #include "scatter/pages/GraphChannelsListView.h"
 
+#include <cmath>
+
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/ScopedSelectObject.h"
 #include "platform/window/Reflection.h"
@@ -206,4 +208,38 @@ bool CGraphChannelsListView::CTraceRow::OnClick(int subItem, POINT point)
     if (subItem != 0 || !::PtInRect(&m_checkRect, point)) return false;
     SetChecked(!IsChecked());
     return true;
+}
+
+CGraphChannelsListView::CRangeCells::CRangeCells(CGraphChannelsListView* list, int decimals, bool overall,
+                                                 float minimum, float maximum)
+    : m_list(list), m_decimals(decimals), m_overall(overall), m_minimum(minimum), m_maximum(maximum)
+{
+}
+
+void CGraphChannelsListView::CRangeCells::Show(int item, float minimum, float maximum, int fromData)
+{
+    tstring text;
+    text.Format((fromData & 1) ? L"(%.*f)" : L"%.*f", m_decimals, static_cast<double>(minimum));
+    m_list->SetItemText(item, 2, text.c_str());
+    text.Format((fromData & 2) ? L"(%.*f)" : L"%.*f", m_decimals, static_cast<double>(maximum));
+    m_list->SetItemText(item, 3, text.c_str());
+}
+
+void CGraphChannelsListView::CRangeCells::ShowOverall(int item)
+{
+    if (m_overall) Show(item, m_minimum, m_maximum, 0);
+}
+
+void CGraphChannelsListView::CRangeCells::ShowChannel(int item, CTraceRow* row, float minimum, float maximum,
+                                                      int fromData)
+{
+    Show(item, minimum, maximum, fromData);
+    if (m_overall && !m_minimumMarked && std::fabs(minimum - m_minimum) < 1e-5f) {
+        row->SetFlags(1);
+        m_minimumMarked = true;
+    }
+    if (m_overall && !m_maximumMarked && std::fabs(maximum - m_maximum) < 1e-5f) {
+        row->SetFlags(2);
+        m_maximumMarked = true;
+    }
 }

@@ -6,35 +6,17 @@
 #include "display/editors/ScaleCtrl.h"
 #include "scatter/data/PlotData.h"
 #include "scatter/pages/PlotAxisPP.h"
-#include "ui/controls/VxlGroupBox.h"
-#include "ui/controls/VxlStatic.h"
+#include "scatter/pages/ScaleGroup.h"
 
 namespace {
 constexpr UINT kCaption = 12882;
-constexpr UINT kScaleGroup = 12850;
-constexpr UINT kModeLabel = 12883;
 } // namespace
 
-CPlotAxisDialog::CPlotAxisDialog(CPlotAxisPP* page) : m_page(page), m_scale(new CScaleCtrl)
+CPlotAxisDialog::CPlotAxisDialog(CPlotAxisPP* page)
+    : m_page(page), m_scale(AddScaleGroup(GetRootPanel(), page->GetDecimals(), 2))
 {
     m_label.Assign(kCaption);
-    auto* group = new CVxlGroupBox;
-    group->SetLabel(LoadResourceString(kScaleGroup).c_str());
-    group->m_alignX.Assign(3);
-    group->m_alignY.Assign(3);
-    group->m_stretchX.Assign(1);
-    group->m_stretchY.Assign(1);
-    auto* mode = new CVxlStatic;
-    mode->SetLabel(LoadResourceString(kModeLabel).c_str());
-    mode->m_alignY.Assign(2);
-    m_scale->m_x.Assign(1);
-    m_scale->m_alignX.Assign(3);
-    m_scale->m_stretchX.Assign(1);
-    m_scale->SetPrecision(page->GetDecimals());
     m_scale->AutoCalcRequested.AppendHandler(MakeAction(this, &CPlotAxisDialog::OnAutoCalc));
-    group->AddChild(mode);
-    group->AddChild(m_scale);
-    GetRootPanel()->AddChild(group);
 }
 
 bool CPlotAxisDialog::OnInitDialog()

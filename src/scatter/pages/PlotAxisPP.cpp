@@ -74,13 +74,6 @@ bool CalcEntryRange(CPlotControl* control, CChannel* channel, const tstring& nam
     return true;
 }
 
-tstring Number(float value, int decimals, bool fromData)
-{
-    tstring text;
-    text.Format(fromData ? L"(%.*f)" : L"%.*f", decimals, static_cast<double>(value));
-    return text;
-}
-
 } // namespace
 
 // ---- list and rows ----
@@ -294,11 +287,8 @@ void CPlotAxisPP::RefillList()
     const tstring heading = LoadResourceString(kDefaultGroup);
     m_list->InsertItem(0, heading.c_str(), reinterpret_cast<LPARAM>(m_rows.back().get()));
     m_list->SetItemText(0, 1, LoadResourceString(kScaleModeNames + std::clamp(m_yScaleMode, 0, 2)).c_str());
-    if (m_yScaleMode == kScaleManual && overall) {
-        m_list->SetItemText(0, 2, Number(overallMin, decimals, false).c_str());
-        m_list->SetItemText(0, 3, Number(overallMax, decimals, false).c_str());
-    }
-    bool minimumMarked = false, maximumMarked = false;
+    CGraphChannelsListView::CRangeCells cells(m_list, decimals, overall, overallMin, overallMax);
+    if (m_yScaleMode == kScaleManual) cells.ShowOverall(0);
     for (size_t i = 0; i < m_entries.size(); ++i) {
         PlotChannelEntry* entry = m_entries[i].get();
         auto row = std::make_unique<CPlotTraceRow>(this, entry);
@@ -309,18 +299,8 @@ void CPlotAxisPP::RefillList()
         float low = 0, high = 0;
         int flags = 0;
         if (m_yScaleMode != kScaleManual &&
-            CalcEntryRange(m_control, channel, entry->channel, m_yScaleMode, m_yScaleMin, m_yScaleMax, low, high, flags)) {
-            m_list->SetItemText(item, 2, Number(low, decimals, (flags & 1) != 0).c_str());
-            m_list->SetItemText(item, 3, Number(high, decimals, (flags & 2) != 0).c_str());
-            if (overall && !minimumMarked && std::fabs(low - overallMin) < 1e-5f) {
-                row->SetFlags(1);
-                minimumMarked = true;
-            }
-            if (overall && !maximumMarked && std::fabs(high - overallMax) < 1e-5f) {
-                row->SetFlags(2);
-                maximumMarked = true;
-            }
-        }
+            CalcEntryRange(m_control, channel, entry->channel, m_yScaleMode, m_yScaleMin, m_yScaleMax, low, high, flags))
+            cells.ShowChannel(item, row.get(), low, high, flags);
         if (entry == m_current) selected = item;
         m_rows.push_back(std::move(row));
     }

@@ -72,7 +72,8 @@ public:
     }
     // Rescales and shifts a channel through a scale/offset maths item of the
     // same name: a log's own (saved with it) for a logged channel, else the
-    // session's; the dialog proposes the offset when one is given. False
+    // session's; the dialog proposes the item's offset moved by the one
+    // given (minus the value at a cursor zeroes the channel there). False
     // when nothing can edit it.
     virtual bool EditScaleOffset(CChannel* channel, const float* proposedOffset, HWND owner)
     {

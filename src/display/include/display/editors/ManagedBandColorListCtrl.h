@@ -30,6 +30,7 @@ public:
     CVxlRadioButton* GetGradientRadio() const { return m_gradient; }
     CVxlRadioButton* GetBlendRadio() const { return m_blend; }
     CVxlRadioButton* GetManualRadio() const { return m_manual; }
+    CVxlRadioButton* GetAxisChannelRadio() const { return m_gradientAxisChannel; }
     CVxlButton* GetReverseButton() const { return m_reverse; }
     CVxlSwitchPanel* GetSwitchPanel() const { return m_switch; }
     CVxlColor* GetBlendColor1() const { return m_blendColor1; }

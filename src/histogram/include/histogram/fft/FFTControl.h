@@ -10,6 +10,7 @@
 
 #include "histogram/fft/FFTAxis.h"
 #include "histogram/fft/FFTTrace.h"
+#include "histogram/PlotSubject.h"
 #include "tdgraph/control/TiledGraphCtrl.h"
 
 class CBackBuffer;
@@ -23,7 +24,7 @@ constexpr DWORD kFFTRescale = 0x400;
 // Above this many FFT steps a computation shows a progress screen.
 constexpr unsigned kFFTQuietSteps = 10000;
 
-class CFFTControl : public CTiledGraphCtrl {
+class CFFTControl : public CTiledGraphCtrl, public CPlotSubject {
 public:
     using TraceList = std::vector<std::unique_ptr<CFFTTrace>>;
 

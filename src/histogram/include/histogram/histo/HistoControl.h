@@ -11,10 +11,14 @@
 #include "display/bands/ManagedBandAxis.h"
 #include "histogram/histo/HistoScales.h"
 #include "histogram/histo/HistoTrace.h"
+#include "histogram/PlotSubject.h"
 #include "tdgraph/control/TiledGraphCtrl.h"
 
 class CBackBuffer;
 class CBandAxisLegend;
+class CHistoTextView;
+class CRangeKeyItem;
+class CRptTblHeaderCell;
 
 constexpr char kHistoTypeName[] = "Vexlo.Histogram";
 // Pending work of the histogram.
@@ -25,7 +29,7 @@ constexpr DWORD kHistoSettings = 0x400;
 constexpr int kCmdCycleHistoStyle = 14004;
 constexpr int kCmdExportHistoData = 14002;
 
-class CHistoControl : public CTiledGraphCtrl {
+class CHistoControl : public CTiledGraphCtrl, public CPlotSubject {
 public:
     using TraceList = std::vector<std::unique_ptr<CHistoTrace>>;
     using SecondList = std::vector<std::unique_ptr<CHistoSecondTrace>>;
@@ -53,10 +57,19 @@ public:
     void Save(IChunkWriter* writer) override;
 
     // CCustomControl
+    HWND CreateControlWindow(HWND parent) override;
+    void DestroyControlWindow() override;
+    void CalcCaptionLayout() override;
     void UpdateLayout() override;
     void DrawFrame(HDC dc) override;
     void PrintFrame(HDC dc) override;
     void BuildControlMenu(CVxlPopupMenu* menu) override;
+    // The table shows no keys: the Text style has the component menu.
+    CVxlPopupMenu* GetPopupMenu() override;
+    void AddPropertyPages(CVxlPagedDialog* dialog) override;
+    // In the Text style the tabs and the table follow.
+    void SelectNextTrace() override;
+    void SelectPreviousTrace() override;
     bool OnLButtonDown(POINT* position, UINT keys) override;
     bool OnSetCursor(POINT* position) override;
     bool OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
@@ -141,7 +154,10 @@ public:
     void CalcValueTicks();
     virtual void LayoutBins();
     int GetAutoBinLabelStep();
-    HistoBinAxisShape GetBinAxisShape() const;
+    // The automatic step for other bins drawn in this component's plot.
+    int GetAutoBinLabelStep(const CEvenWidthBandAxis& axis);
+    HistoBinAxisShape GetBinAxisShape() const { return ShapeOf(m_binAxis); }
+    static HistoBinAxisShape ShapeOf(const CEvenWidthBandAxis& axis);
 
     double ToDisplayValue(double count, int samples, double seconds) const;
     // 0 usable, 1 no colour bands, 2 colour channel not found, 3 no data.
@@ -151,8 +167,14 @@ public:
     int GetBinDecimals();
     const HistoValueTicks& GetValueTicks() const { return m_valueTicks; }
     const std::vector<std::pair<double, double>>& GetBinLabels() const { return m_binLabels; }
+    // Where colour legend i is drawn; empty without it.
+    RECT GetColorLegendRect(int index) const;
     // How many traces were counted since the component was made.
     int GetCountRuns() const { return m_countRuns; }
+
+    // The Text style's table (HistoTable.cpp); null without a window.
+    CHistoTextView* GetTextView() const { return m_textView.get(); }
+    void FillTable();
 
     // The export's file contents (UTF-8 CSV); false when colour bands are
     // asked for and there is nothing to export.
@@ -177,6 +199,13 @@ private:
     void AddTrace(const CQualifiedName& name);
     std::vector<CHistoTrace*> SeriesOf(CHistoTrace* main);
     void FormatBinCells(std::vector<std::vector<std::string>>& rows, bool centred, int decimals);
+    void FillTableRows(const std::vector<CRptTblHeaderCell*>& columns);
+    void FillColorTableRows(const std::vector<CRptTblHeaderCell*>& columns);
+    CRangeKeyItem* KeyItemOf(CHistoTrace* trace);
+    void AddSeriesHeading(CRptTblHeaderCell* cell, CHistoTrace* trace);
+    void UpdateTabs();
+    bool OnTabNotify(const NMHDR* header);
+    void ShowTextView(bool tableStale);
 
     // Drawing (HistoControlPaint.cpp).
     // The Text style's area: the table's place under its heading.
@@ -200,6 +229,8 @@ private:
     void BuildColorLegends();
     tstring ColorChannelTitle();
     int HitTestColorBand(POINT point);
+    // True when the menu was a colour legend's.
+    bool OnLegendContextMenu(LPARAM lParam);
 
     TraceList m_traces;
     TraceList m_overlays;
@@ -228,6 +259,8 @@ private:
     bool m_terminated = false;
     int m_countRuns = 0;
     int m_countedBands = -1;
+    std::unique_ptr<CHistoTextView> m_textView;
+    int m_tableTrace = -2; // the active trace the table shows
 };
 
 namespace histo {

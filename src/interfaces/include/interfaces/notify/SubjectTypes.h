@@ -35,6 +35,8 @@ constexpr int kTraceSubjectType = 113;
 constexpr int kPlotControlSubjectType = 124;
 constexpr int kColorBandGroupTypeId = 126;
 constexpr int kColorSchemeTypeId = 129;
+constexpr int kHistoControlSubjectType = 134;
+constexpr int kFFTControlSubjectType = 136;
 // Tracks.
 constexpr int kTrackTypeId = 117;
 constexpr int kTrackSectionTypeId = 118;
@@ -55,7 +57,7 @@ constexpr int kNamed[] = {kDescriptorSubjectType,  kChannelSubjectType,     kCha
                           kWorkbooksSubjectType,   kWorkbookSubjectType,    kWorksheetsSubjectType,
                           kWorksheetTypeId,        kDockWindowSubjectType,  kFontManagerTypeId,
                           kGraphControlSubjectType, kTraceSubjectType,      kPlotControlSubjectType, kColorBandGroupTypeId,
-                          kColorSchemeTypeId,      kTrackTypeId,            kTrackSectionTypeId,
+                          kColorSchemeTypeId,      kHistoControlSubjectType, kFFTControlSubjectType, kTrackTypeId,            kTrackSectionTypeId,
                           kTrackSectionCatTypeId,  kSizesSchemeTypeId,      kTrackMarkerTypeId,
                           kSummaryGenSubjectType,  kReportGenSubjectType};
 

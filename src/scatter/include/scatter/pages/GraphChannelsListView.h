@@ -67,6 +67,27 @@ public:
         RECT m_checkRect{0, 0, 0, 0};
     };
 
+    // The "Min" and "Max" cells (columns 2 and 3) of the rows of one
+    // rebuild: an axis row's overall range, plain; a channel row's range,
+    // each end from the data in brackets, and the first rows holding the
+    // overall ends flagged 1 and 2 (drawn in the normal text colour).
+    class CRangeCells {
+    public:
+        // Without an overall range, no row is flagged.
+        CRangeCells(CGraphChannelsListView* list, int decimals, bool overall, float minimum, float maximum);
+        void ShowOverall(int item);
+        void ShowChannel(int item, CTraceRow* row, float minimum, float maximum, int fromData);
+
+    private:
+        void Show(int item, float minimum, float maximum, int fromData);
+
+        CGraphChannelsListView* m_list; // not owned
+        int m_decimals;
+        bool m_overall;
+        float m_minimum, m_maximum;
+        bool m_minimumMarked = false, m_maximumMarked = false;
+    };
+
     CGraphChannelsListView();
 
     bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,

@@ -1,0 +1,53 @@
+#include "histogram/pages/HistoPageRanges.h"
+
+#include "display/window/CustomControl.h"
+#include "histogram/histo/HistoControl.h"
+#include "histogram/histo/HistoTrace.h"
+
+namespace histo {
+
+bool TraceDataRange(CHistoTrace* trace, bool trustedOnly, const CQualifiedName& gating, double& minimum,
+                    double& maximum)
+{
+    double low = 0, high = 0;
+    // A channel without valid samples scans to an empty range.
+    if (!trace->CalcDataRange(&low, &high, trustedOnly, gating) || low > high) return false;
+    minimum = low;
+    maximum = high;
+    return true;
+}
+
+bool ChannelScaleRange(CHistoControl* control, const CQualifiedName& channel, int scaleMode, bool trustedOnly,
+                       const CQualifiedName& gating, double& minimum, double& maximum, int& flags)
+{
+    CHistoTrace trace(control, channel);
+    trace.SetRange(control->GetMainRange(), true);
+    int found = 0;
+    float low = 0, high = 0;
+    if (scaleMode == 0 && GetChannelDisplayRange(trace.GetChannel(), &low, &high, &found)) {
+        minimum = low;
+        maximum = high;
+        flags |= 12;
+        return true;
+    }
+    double dataLow = 0, dataHigh = 0;
+    const bool data = TraceDataRange(&trace, trustedOnly, gating, dataLow, dataHigh);
+    if (!data && !(found & 12)) return false;
+    flags |= found;
+    if (found & 4) {
+        minimum = low;
+    } else if (data) {
+        minimum = dataLow;
+        flags |= 1;
+    }
+    if (found & 8) {
+        maximum = high;
+    } else if (data) {
+        maximum = dataHigh;
+        flags |= 2;
+    }
+    // One display end without data gives no range.
+    return data;
+}
+
+} // namespace histo
