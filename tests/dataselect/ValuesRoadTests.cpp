@@ -322,7 +322,9 @@ TEST_F(ValuesRoad, TheDatumMeasureFollowsTheGraphsDatumAndTheToolBar)
     CVxlToolBar* bar = values->GetView()->GetToolBar();
     ASSERT_TRUE(bar && bar->m_hWnd);
     RECT button{};
-    SendMessageW(bar->m_hWnd, TB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&button));
+    const LRESULT datumButton = SendMessageW(bar->m_hWnd, TB_COMMANDTOINDEX, 13946, 0);
+    ASSERT_GE(datumButton, 0);
+    SendMessageW(bar->m_hWnd, TB_GETITEMRECT, datumButton, reinterpret_cast<LPARAM>(&button));
     SetForegroundWindow(frame->GetHwnd());
     ClickAt(bar->m_hWnd, POINT{(button.left + button.right) / 2, (button.top + button.bottom) / 2});
     ASSERT_TRUE(PumpUntil([&] { return values->GetDatumMeasure() == CCursorValuesControl::kDatumCursorValue; }))
