@@ -65,6 +65,7 @@ void CCursorValuesControl::ShowChannelMenu(int rowIndex, POINT screen)
     if (!m_channelMenu) {
         m_channelMenu = std::make_unique<CVxlPopupMenu>();
         auto* title = new CVxlMenuItem();
+        title->SetOrder(1);
         title->SetSeparatorAfter(true);
         m_channelMenu->AddChild(title);
         int order = 1;
