@@ -31,7 +31,7 @@
 #include "tdgraph/traces/XYTrace.h"
 #include "ui/actions/ActionList.h"
 #include "ui/actions/VxlAction.h"
-#include "ui/menus/VxlPopupMenu.h"
+#include "dataselect/ChannelMenu.h"
 
 namespace {
 
@@ -125,7 +125,8 @@ CCursorValuesControl::CCursorValuesControl(CDelvarSession* session)
       m_datum(new CDataPortRef(tstring(), "Datum", kMarkerPort)),
       m_main(new CDataPortRef(tstring(), "Main", kRangeListPort)),
       m_referenceRanges(new CDataPortRef(tstring(), "Reference", kRangeListPort)),
-      m_overlayRanges(new CDataPortRef(tstring(), "Overlay", kRangeListPort))
+      m_overlayRanges(new CDataPortRef(tstring(), "Overlay", kRangeListPort)),
+      m_channelMenu(std::make_unique<CChannelMenu>())
 {
     for (CDataPortRef* reference : {m_cursor, m_datum, m_main, m_referenceRanges, m_overlayRanges})
         AddDataPortRef(reference);

@@ -30,7 +30,7 @@ struct IDataArray;
 class IUnit;
 class CXYTrace;
 class CChannelBlock;
-class CVxlPopupMenu;
+class CChannelMenu;
 
 // One column of the table: the label column, a padding column, or the
 // values of one range.
@@ -256,7 +256,7 @@ private:
     int m_channelSlots = 0;                   // arrays each data column keeps
     tstring m_datumChannelName;               // the datum group's trace channel
     int m_datumChannelIndex = -1;
-    std::unique_ptr<CVxlPopupMenu> m_channelMenu;
+    std::unique_ptr<CChannelMenu> m_channelMenu;
     tstring m_menuChannelName;                // the channel the menu opened on
     int m_reference = -1;
     int m_measure = kMainCursorValue;
