@@ -11,7 +11,6 @@ const UnbuiltCommand kUnbuilt[] = {
     {13566, "Units..."},
     // The Add menu's components other than the time/distance graph.
     {13671, "Mixture Map"},
-    {13684, "Suspension Histogram"},
     {13677, "Video (component)"},
     // The data-select control: the device dialogs and the video sources.
     {13903, "View Device Config... (data-select)"},
