@@ -10,7 +10,6 @@ const UnbuiltCommand kUnbuilt[] = {
     {13571, "View Device Config..."},
     {13566, "Units..."},
     // The Add menu's components other than the time/distance graph.
-    {13671, "Mixture Map"},
     {13677, "Video (component)"},
     // The data-select control: the device dialogs and the video sources.
     {13903, "View Device Config... (data-select)"},
