@@ -102,21 +102,10 @@ CChannelsWindow::CChannelsWindow(CDelvarSession* session)
 
     // The actions are the channel view's, so that its tool bar and keys
     // reach them.
-    const struct {
-        int id;
-        int bitmap;
-        int (CChannelsWindow::*handler)(CVxlAction*);
-    } actions[] = {
-        {kChannelProperties, kPropertiesBitmap, &CChannelsWindow::OnChannelProperties},
-        {kAddRemoveChannel, -1, &CChannelsWindow::OnAddRemoveChannel},
-        {kEditMaths, -1, &CChannelsWindow::OnEditMaths},
-        {kChannelStatus, -1, &CChannelsWindow::OnChannelStatus},
-    };
     CActionList* list = m_channelView->GetActions();
-    for (const auto& [id, bitmap, handler] : actions) {
-        CVxlAction* action = list->AddAction(id, bitmap, 0);
-        action->OnExecute = MakeActionEvent(this, handler);
-    }
+    AddChannelMenuActions<CChannelsWindow>(list, this,
+                                           {&CChannelsWindow::OnChannelProperties, &CChannelsWindow::OnAddRemoveChannel,
+                                            &CChannelsWindow::OnEditMaths, &CChannelsWindow::OnChannelStatus});
     if (CVxlAction* properties = list->FindAction(kChannelProperties))
         m_channelView->GetToolBar()->AddButton(new CVxlToolBarButton(properties, true, false));
     ApplyPreferences();

@@ -8,6 +8,7 @@
 
 #include "../data/DataTestFiles.h"
 #include "../tdgraph/GraphFixture.h"
+#include "Installation.h"
 #include "core/chunks/MemBlobStream.h"
 #include "histogram/suspension/SuspensionHistoControl.h"
 #include "histogram/suspension/SuspensionStats.h"
@@ -137,6 +138,23 @@ TEST_F(SuspensionPlot, ANewOneTakesTheDamperChannelsThatExistAndMeasuresThem)
     EXPECT_FLOAT_EQ(axis->GetDataMin(), -200);
     EXPECT_FLOAT_EQ(axis->GetBandWidth(), 10);
     EXPECT_FLOAT_EQ(plot->GetHiLoSpeed(), 25);
+
+    // On screen: FL's bars at +-30 in its colour lightened, those at +-10 in
+    // its own colour (saved as suspension-histogram.bmp).
+    CHistoTrace* fl = plot->GetTraces()[1].get();
+    const COLORREF own = plot->GetBarColor(fl, 20, 0), light = LightenedBinColour(own);
+    int ownPixels = 0, lightPixels = 0;
+    {
+        CGraphPicture picture(plot);
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                ownPixels += picture.At(x, y) == own;
+                lightPixels += picture.At(x, y) == light;
+            }
+        EXPECT_TRUE(picture.Save((TestProgramFolder() + L"\\suspension-histogram.bmp").c_str()));
+    }
+    EXPECT_GT(ownPixels, 50) << "no low-speed bars";
+    EXPECT_GT(lightPixels, 50) << "no lightened high-speed bars";
 }
 
 TEST_F(SuspensionPlot, VelocitySettingsAreRoundedKeptPositiveAndGuarded)

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#include "Installation.h"
 #include "ScatterFixture.h"
 #include "core/chunks/MemBlobStream.h"
+#include "display/bands/ColorBand.h"
 #include "display/bands/ManagedBandAxis.h"
 #include "scatter/mixture/MixtureBins.h"
 #include "scatter/mixture/MixtureMapCtrl.h"
@@ -164,6 +166,20 @@ TEST_F(MixtureSheet, ANewMapTakesTheLambdaChannelsThatExistAndAveragesThem)
                 EXPECT_NEAR(bin.sum / bin.count, 0.9, 1e-4);
             }
     EXPECT_GT(filled, 3);
+    // Trend lines only: the throttle's band colour on screen (saved as
+    // mixture-map.bmp).
+    map->SetLinePointMode(scatter::kTrendLineOnly);
+    {
+        CGraphPicture drawn(map);
+        CColorBand* band = map->GetBandAxis()->GetBand(map->GetBandAxis()->FindBandIndex(30));
+        ASSERT_NE(band, nullptr);
+        const COLORREF colour = band->GetColor();
+        int onLine = 0;
+        for (int y = 0; y < drawn.height; ++y)
+            for (int x = 0; x < drawn.width; ++x) onLine += drawn.At(x, y) == colour;
+        EXPECT_GT(onLine, 20) << "no trend line";
+        EXPECT_TRUE(drawn.Save((TestProgramFolder() + L"\\mixture-map.bmp").c_str()));
+    }
     // A trend interval of 0 is refused.
     map->SetTrendInterval(0);
     EXPECT_FLOAT_EQ(map->GetTrendInterval(), 100);

@@ -12,21 +12,12 @@ using namespace channel_menu;
 
 void CCursorValuesControl::AddChannelActions()
 {
-    const struct {
-        int id;
-        int bitmap;
-        int (CCursorValuesControl::*handler)(CVxlAction*);
-    } actions[] = {
-        {kChannelProperties, kPropertiesBitmap, &CCursorValuesControl::OnChannelProperties},
-        {kAddRemoveChannel, -1, &CCursorValuesControl::OnAddRemoveChannel},
-        {kEditMaths, -1, &CCursorValuesControl::OnEditMaths},
-        {kChannelStatus, -1, &CCursorValuesControl::OnChannelStatus},
-    };
-    for (const auto& [id, bitmap, handler] : actions) {
-        CVxlAction* action = GetActions()->AddAction(id, bitmap, 0);
-        action->OnExecute = MakeActionEvent(this, handler);
-        action->SetEnabled(false);
-    }
+    AddChannelMenuActions<CCursorValuesControl>(
+        GetActions(), this,
+        {&CCursorValuesControl::OnChannelProperties, &CCursorValuesControl::OnAddRemoveChannel,
+         &CCursorValuesControl::OnEditMaths, &CCursorValuesControl::OnChannelStatus});
+    for (int id : {kChannelProperties, kAddRemoveChannel, kEditMaths, kChannelStatus})
+        GetActions()->FindAction(id)->SetEnabled(false);
 }
 
 // The menu's channel is kept by name, not in the actions' integer values:

@@ -123,22 +123,14 @@ void CSuspensionHistoControl::SetHiLoSpeed(float& setting, float value)
     Invalidate();
 }
 
-// The axis from -M to M, M the largest speed rounded up to whole bins.
 void CSuspensionHistoControl::ApplyVelocityAxis()
 {
-    const bool imperial = IsImperial();
-    const float width = imperial ? m_binWidthIn : m_binWidthMm;
-    const float speed = imperial ? m_maxSpeedIn : m_maxSpeedMm;
-    const float maximum = width * std::ceil(speed / width);
-    CEvenWidthBandAxis* axis = GetBinAxis();
-    if (axis->GetBandWidth() != width || axis->GetDataMax() != maximum || axis->GetDataMin() != -maximum) {
-        axis->SetBandWidth(width);
-        axis->SetDataRange(-maximum, maximum);
-    }
+    UpdateBinRange();
     OnAxisChanged();
     Invalidate();
 }
 
+// The axis from -M to M, M the largest speed rounded up to whole bins.
 void CSuspensionHistoControl::UpdateBinRange()
 {
     const bool imperial = IsImperial();

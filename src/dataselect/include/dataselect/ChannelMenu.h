@@ -9,7 +9,9 @@
 
 #include <memory>
 
-class CActionList;
+#include "ui/actions/ActionList.h"
+#include "ui/actions/VxlAction.h"
+
 class CChannel;
 class CChannelProfile;
 class CDelvarSession;
@@ -30,6 +32,37 @@ constexpr int kCanAdd = 0x2;
 constexpr int kCanRemove = 0x4;
 
 }   // namespace channel_menu
+
+// The owner's handlers of the menu's four commands.
+template <class Owner>
+struct ChannelMenuHandlers {
+    int (Owner::*properties)(CVxlAction*);
+    int (Owner::*addRemove)(CVxlAction*);
+    int (Owner::*maths)(CVxlAction*);
+    int (Owner::*status)(CVxlAction*);
+};
+
+// The four commands added to an action list, each running the owner's
+// handler.
+template <class Owner>
+void AddChannelMenuActions(CActionList* actions, Owner* owner, const ChannelMenuHandlers<Owner>& handlers)
+{
+    using namespace channel_menu;
+    const struct {
+        int id;
+        int bitmap;
+        int (Owner::*handler)(CVxlAction*);
+    } rows[] = {
+        {kChannelProperties, kPropertiesBitmap, handlers.properties},
+        {kAddRemoveChannel, -1, handlers.addRemove},
+        {kEditMaths, -1, handlers.maths},
+        {kChannelStatus, -1, handlers.status},
+    };
+    for (const auto& row : rows) {
+        CVxlAction* action = actions->AddAction(row.id, row.bitmap, 0);
+        action->OnExecute = MakeActionEvent(owner, row.handler);
+    }
+}
 
 class CChannelMenu {
 public:
