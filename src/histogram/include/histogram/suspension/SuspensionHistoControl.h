@@ -36,6 +36,10 @@ public:
     void UpdateBinRange() override;
     // High-speed bins lighter.
     COLORREF GetBarColor(CHistoTrace* trace, int bin, int output) override;
+    // The key table of the statistics, and the value scale kept under it.
+    RECT CalcTileKeyRect(HDC dc, int tile) override;
+    void DrawTileKey(HDC dc, int tile, bool print) override;
+    double CalcNiceScale(int mode, double count, double percent, double time) override;
 
     bool GetBumpPositive() const { return m_bumpPositive; }
     void SetBumpPositive(bool positive);
@@ -64,6 +68,7 @@ public:
     void ComputeStatistics();
 
 private:
+    int KeyRows();
     void SetMaxSpeed(float& setting, float value);
     void SetBinWidth(float& setting, float value);
     void SetHiLoSpeed(float& setting, float value);
