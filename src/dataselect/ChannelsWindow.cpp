@@ -1,210 +1,367 @@
 #include "dataselect/ChannelsWindow.h"
-#include "dataselect/LogChannels.h"
 
 #include <windows.h>
+#include <windowsx.h>
+#include <commctrl.h>
 
 #include <algorithm>
 
-#include "analysis/profile/ComponentSheet.h"
 #include "analysis/profile/DelvarProfile.h"
 #include "analysis/session/DelvarSession.h"
-#include "analysis/workbooks/WorkbookSheet.h"
-#include "core/GlobalNames.h"
+#include "channels/views/ChannelListView.h"
+#include "channels/views/ChannelView.h"
+#include "core/AppContext.h"
 #include "data/Channel.h"
 #include "data/ChannelBlock.h"
 #include "data/DataLayer.h"
-#include "data/DataSource.h"
 #include "data/markers/Range.h"
-#include "display/controls/ControlInterfaces.h"
-#include "display/worksheet/Worksheet.h"
-#include "platform/window/Window.h"
+#include "data/markers/RangeList.h"
+#include "dataselect/ChannelMenu.h"
+#include "dataselect/SessionRoot.h"
+#include "display/ports/DataPort.h"
+#include "interfaces/host/HostServices.h"
+#include "interfaces/host/IAppContext.h"
+#include "ui/actions/ActionList.h"
+#include "ui/actions/VxlAction.h"
+#include "ui/controls/VxlButton.h"
+#include "ui/controls/VxlToolBar.h"
+#include "ui/controls/VxlToolBarButton.h"
+#include "ui/window/Callbacks.h"
+
+using namespace channel_menu;
 
 namespace {
 
-constexpr int kSearchId = 101;
-constexpr int kListId = 102;
-constexpr int kAddId = 103;
+constexpr int kChannelsName = 11131;
+constexpr wchar_t kSortPreference[] = L"ChannelsWindowSort";
+constexpr wchar_t kViewPreference[] = L"ChannelsWindowView";
+// The host's table: the list presentation unless the user chose the tree.
+constexpr int kViewDefault = CChannelView::kListView;
+constexpr int kSortDefault = CChannelView::kAlphabetic;
+// The channel block's notices: a channel added or removed (0x8), the
+// block's content changed (0x100), and its destruction.
+constexpr DWORD kBlockEvents = 0x108;
+constexpr DWORD kDestroyed = 0x4;
 
 std::unique_ptr<IChannelsTool> MakeChannelsTool(CDelvarSession* session)
 {
     return std::make_unique<CChannelsTool>(session);
 }
 
+IPrefsMgr* Preferences()
+{
+    IAppContext* context = GetAppContext();
+    return context ? context->GetPrefsMgr() : nullptr;
+}
+
+template <class T>
+void FillCell(T* window)
+{
+    window->m_alignX.Assign(3);
+    window->m_alignY.Assign(3);
+    window->m_stretchX.Assign(1);
+    window->m_stretchY.Assign(1);
+}
+
 } // namespace
 
-CChannelsView::CChannelsView(CDelvarSession* session) : m_session(session)
+CChannelsWindowView::CChannelsWindowView(CChannelsWindow* owner) : m_owner(owner)
 {
     SetLabel(L"Channels");
 }
 
-CChannelsView::~CChannelsView()
+CChannelsWindowView::~CChannelsWindowView()
 {
     if (m_hWnd) DestroyWindow();
 }
 
-LRESULT CChannelsView::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
+LRESULT CChannelsWindowView::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
 {
     const LRESULT result = CVxlView::OnCreate(message, wParam, lParam, handled);
-    if (result == -1) return result;
-    HINSTANCE instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(m_hWnd, GWLP_HINSTANCE));
-    HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    m_search = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0,
-                               0, 10, 10, m_hWnd, reinterpret_cast<HMENU>(kSearchId), instance, nullptr);
-    m_list = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"",
-                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
-                                 LBS_WANTKEYBOARDINPUT,
-                             0, 0, 10, 10, m_hWnd, reinterpret_cast<HMENU>(kListId), instance, nullptr);
-    m_add = ::CreateWindowExW(0, L"BUTTON", L"&Add", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 10, 10,
-                            m_hWnd, reinterpret_cast<HMENU>(kAddId), instance, nullptr);
-    m_listDrag.Attach(m_list);
-    for (HWND child : {m_search, m_list, m_add}) ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
-    ::SendMessageW(m_search, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(L"Search"));
-    Layout();
-    Refresh(true);
+    if (result != -1) m_owner->OnViewCreated();
     return result;
 }
 
-HWND CChannelsView::SetFocus()
+CChannelsWindow::CChannelsWindow(CDelvarSession* session)
+    : m_session(session), m_main(new CDataPortRef(tstring(), "Main", kRangeListPort)),
+      m_view(std::make_unique<CChannelsWindowView>(this)), m_channelView(new CChannelView()),
+      m_activation(new CVxlButton()), m_channelMenu(std::make_unique<CChannelMenu>())
 {
-    if (m_list) return ::SetFocus(m_list);
-    return CVxlView::SetFocus();
+    AddDataPortRef(m_main);
+    SetName(L"Channels");
+    FillCell(m_channelView);
+    m_view->AddChild(m_channelView);
+    // Enter in the search box presses it; it is never shown.
+    m_activation->SetVisible(false);
+    m_activation->m_y.Assign(1);
+    m_view->AddChild(m_activation);
+    m_channelView->SetDefaultButton(m_activation);
+    m_activation->ClickEvent.AppendHandler(MakeEventHandler(this, &CChannelsWindow::OnActivated));
+    m_channelView->ChannelActivatedEvent.AppendHandler(MakeEventHandler(this, &CChannelsWindow::OnActivated));
+    m_channelView->ChannelContextMenuEvent.AppendHandler(MakeEventHandler(this, &CChannelsWindow::OnContextMenu));
+
+    // The actions are the channel view's, so that its tool bar and keys
+    // reach them.
+    CActionList* list = m_channelView->GetActions();
+    AddChannelMenuActions<CChannelsWindow>(list, this,
+                                           {&CChannelsWindow::OnChannelProperties, &CChannelsWindow::OnAddRemoveChannel,
+                                            &CChannelsWindow::OnEditMaths, &CChannelsWindow::OnChannelStatus});
+    if (CVxlAction* properties = list->FindAction(kChannelProperties))
+        m_channelView->GetToolBar()->AddButton(new CVxlToolBarButton(properties, true, false));
+    ApplyPreferences();
+    UpdateActions();
 }
 
-void CChannelsView::Layout()
+CChannelsWindow::~CChannelsWindow()
 {
-    if (!m_hWnd || !m_list) return;
-    RECT client{};
-    ::GetClientRect(m_hWnd, &client);
-    const int width = client.right, height = client.bottom;
-    constexpr int kRow = 22, kGap = 2, kButton = 64;
-    ::MoveWindow(m_search, 0, 0, width, kRow, TRUE);
-    ::MoveWindow(m_list, 0, kRow + kGap, width, std::max(0, height - 2 * (kRow + kGap)), TRUE);
-    ::MoveWindow(m_add, std::max(0, width - kButton), std::max(0, height - kRow), std::min(width, kButton), kRow,
-                 TRUE);
+    Unsubscribe();
 }
 
-void CChannelsView::Refresh(bool force)
+tstring CChannelsWindow::GetDefaultNameFormat()
 {
-    CDelvarProfile* profile = m_session ? m_session->GetProfile() : nullptr;
-    CRange* main = profile ? profile->GetFirstRange() : nullptr;
-    CDataSource* source = main ? main->GetDataSource() : nullptr;
-    std::vector<CChannel*> channels;
-    if (source)
-        if (CDataLayer* layer = source->GetLayer(tstring())) CollectLogChannels(layer->GetChannelBlock(), channels);
-    SortChannelsByTitle(channels);
-    if (!force && source == m_source && channels == m_channels) return;
-    m_source = source;
-    m_channels = std::move(channels);
-    FillList();
+    return LoadResourceString(kChannelsName);
 }
 
-void CChannelsView::FillList()
+HWND CChannelsWindow::GetWindow()
 {
-    if (!m_list) return;
-    // The chosen channel stays chosen when it is still shown.
-    CChannel* chosen = nullptr;
-    const LRESULT selected = ::SendMessageW(m_list, LB_GETCURSEL, 0, 0);
-    if (selected != LB_ERR) chosen = reinterpret_cast<CChannel*>(::SendMessageW(m_list, LB_GETITEMDATA, selected, 0));
-    m_listDrag.Cancel();
-    ::SendMessageW(m_list, WM_SETREDRAW, FALSE, 0);
-    ::SendMessageW(m_list, LB_RESETCONTENT, 0, 0);
-    const tstring search = tstring(platform::Window(m_search).GetWindowText()).ToLower();
-    for (CChannel* channel : m_channels) {
-        const tstring title = channel->GetTitle(false);
-        if (!search.empty() && title.ToLower().find(search) == tstring::npos) continue;
-        const LRESULT item = ::SendMessageW(m_list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(title.c_str()));
-        if (item < 0) continue;
-        ::SendMessageW(m_list, LB_SETITEMDATA, item, reinterpret_cast<LPARAM>(channel));
-        if (channel == chosen) ::SendMessageW(m_list, LB_SETCURSEL, item, 0);
-    }
-    ::SendMessageW(m_list, WM_SETREDRAW, TRUE, 0);
-    ::InvalidateRect(m_list, nullptr, TRUE);
+    return m_view ? m_view->m_hWnd : nullptr;
 }
 
-std::vector<CChannel*> CChannelsView::GetShownChannels() const
+void CChannelsWindow::Terminate()
 {
-    std::vector<CChannel*> shown;
-    if (!m_list) return shown;
-    const int count = static_cast<int>(::SendMessageW(m_list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i)
-        shown.push_back(reinterpret_cast<CChannel*>(::SendMessageW(m_list, LB_GETITEMDATA, i, 0)));
-    return shown;
+    CControl::Terminate();
+    if (m_view && m_view->m_hWnd) m_view->DestroyWindow();
 }
 
-IControl* CChannelsView::GetTargetControl() const
+bool CChannelsWindow::LoadFrom(IChunkReader*)
 {
-    CWorkbookSheet* sheet = m_session ? m_session->GetActiveWorksheet() : nullptr;
-    auto* components = dynamic_cast<IComponentSheet*>(sheet);
-    CWorksheet* worksheet = components ? components->GetComponentWorksheet() : nullptr;
-    return worksheet ? worksheet->GetActiveControl() : nullptr;
-}
-
-bool CChannelsView::AddSelectedChannel()
-{
-    if (!m_list) return false;
-    const LRESULT selected = ::SendMessageW(m_list, LB_GETCURSEL, 0, 0);
-    if (selected == LB_ERR) return false;
-    auto* channel = reinterpret_cast<CChannel*>(::SendMessageW(m_list, LB_GETITEMDATA, selected, 0));
-    // The list may be older than the data: only a channel still listed goes.
-    if (!channel || std::find(m_channels.begin(), m_channels.end(), channel) == m_channels.end()) return false;
-    IControl* control = GetTargetControl();
-    if (!control || control->CanDropChannel(channel) == 0) {
-        ::MessageBeep(MB_OK);
-        return false;
-    }
-    control->DropChannel(channel);
+    ApplyPreferences();
     return true;
 }
 
-bool CChannelsView::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                                         DWORD mapId)
+void CChannelsWindow::SaveTo(IChunkWriter* writer)
 {
-    if (mapId == 0) {
-        switch (message) {
-        case WM_SIZE:
-            Layout();
-            break;
-        case WM_VKEYTOITEM:
-            if (reinterpret_cast<HWND>(lParam) == m_list && LOWORD(wParam) == VK_RETURN) {
-                AddSelectedChannel();
-                result = -2;
-                return true;
-            }
-            result = -1;
-            return true;
-        case WM_COMMAND: {
-            const int id = LOWORD(wParam), code = HIWORD(wParam);
-            if (id == kSearchId && code == EN_CHANGE) {
-                FillList();
-                result = 0;
-                return true;
-            }
-            if ((id == kListId && code == LBN_DBLCLK) || (id == kAddId && code == BN_CLICKED)) {
-                AddSelectedChannel();
-                result = 0;
-                return true;
-            }
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    return CVxlView::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+    if (writer) writer->CreateChild("ChannelsWindow");
+    StorePreferences();
 }
 
-CChannelsTool::CChannelsTool(CDelvarSession* session) : m_view(std::make_unique<CChannelsView>(session)) {}
+void CChannelsWindow::ApplyPreferences()
+{
+    IPrefsMgr* prefs = Preferences();
+    const int sort = prefs ? prefs->GetIntOr(kSortPreference, kSortDefault) : kSortDefault;
+    const int view = prefs ? prefs->GetIntOr(kViewPreference, kViewDefault) : kViewDefault;
+    m_channelView->SetSortMode(sort == CChannelView::kLoggedOrder ? sort : CChannelView::kAlphabetic);
+    // The list presentation starts alphabetic.
+    m_channelView->SetViewMode(view == CChannelView::kTreeView ? view : CChannelView::kListView);
+}
 
-CChannelsTool::~CChannelsTool() = default;
+void CChannelsWindow::StorePreferences()
+{
+    IPrefsMgr* prefs = Preferences();
+    if (!prefs) return;
+    prefs->SetInt(kSortPreference, m_channelView->GetSortMode());
+    prefs->SetInt(kViewPreference, m_channelView->GetViewMode());
+    prefs->SavePref(kSortPreference, 1);
+    prefs->SavePref(kViewPreference, 1);
+}
+
+void CChannelsWindow::OnDataPortChanged(void* sender, CDataPort* port, int flags)
+{
+    CControl::OnDataPortChanged(sender, port, flags);
+    m_flags |= kLookUp;
+    Update();
+}
+
+void CChannelsWindow::OnNotify(ISubject* subject, DWORD event)
+{
+    if (!subject || subject != static_cast<ISubject*>(m_block)) return;
+    if (event & kDestroyed) {
+        // The block is going: forget it without unsubscribing.
+        m_block = nullptr;
+        m_layer = nullptr;
+        m_flags |= kLookUp;
+    }
+    m_flags |= kRefill;
+    Update();
+}
+
+void CChannelsWindow::LookUpLayer()
+{
+    m_flags |= kLookUp;
+    Update();
+}
+
+void CChannelsWindow::Unsubscribe()
+{
+    if (m_block) m_block->Unsubscribe(this, 0);
+    m_block = nullptr;
+}
+
+void CChannelsWindow::Update()
+{
+    if (m_flags & kFirstUpdate) {
+        m_flags |= kLookUp;
+        m_flags &= ~kFirstUpdate;
+    }
+    if (m_flags & kLookUp) {
+        // The layer of the first range of the "Main" selection; without a
+        // bound port (a window outside a worksheet's root), the profile's.
+        CRange* first = nullptr;
+        auto* port = dynamic_cast<CDataPortT<CRangeList>*>(m_main->GetPort());
+        CRangeList* ranges = nullptr;
+        if (port && port->GetValue(&ranges) && ranges && !ranges->empty()) first = ranges->front();
+        if (!port && m_session && m_session->GetProfile()) first = m_session->GetProfile()->GetFirstRange();
+        CDataLayer* layer = first ? first->GetDataLayer() : nullptr;
+        if (layer != m_layer) {
+            Unsubscribe();
+            m_layer = layer;
+            m_block = layer ? layer->GetChannelBlock() : nullptr;
+            if (m_block) m_block->Subscribe(this, kBlockEvents);
+            m_flags |= kRefill;
+        }
+        m_flags &= ~kLookUp;
+    }
+    if (m_flags & kRefill) {
+        m_channelView->SetDataLayer(m_layer);
+        m_flags &= ~kRefill;
+    }
+}
+
+void CChannelsWindow::OnViewCreated()
+{
+    m_channelView->SetDataLayer(m_layer);
+}
+
+std::vector<CChannel*> CChannelsWindow::GetShownChannels() const
+{
+    std::vector<CChannel*> shown;
+    HWND list = m_channelView->GetListView() ? m_channelView->GetListView()->GetHwnd() : nullptr;
+    if (!list) return shown;
+    const int count = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        LVITEMW item{};
+        item.mask = LVIF_PARAM;
+        item.iItem = i;
+        if (::SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)) && item.lParam)
+            shown.push_back(reinterpret_cast<CChannel*>(item.lParam));
+    }
+    return shown;
+}
+
+CChannel* CChannelsWindow::SelectedChannel() const
+{
+    return m_channelView->GetSelectedChannel();
+}
+
+int CChannelsWindow::QueryChannel(CChannel* channel)
+{
+    if (!channel || !QueryChannelEvent.HasHandlers()) return 0;
+    return QueryChannelEvent.Fire(reinterpret_cast<INT_PTR>(this), reinterpret_cast<INT_PTR>(channel), 0);
+}
+
+void CChannelsWindow::UpdateActions()
+{
+    CChannel* channel = SelectedChannel();
+    UpdateChannelActions(m_channelView->GetActions(), channel, QueryChannel(channel));
+}
+
+int CChannelsWindow::OnActivated(INT_PTR sender, INT_PTR, INT_PTR)
+{
+    // Enter in the search box takes the row named as typed, else the row
+    // chosen, else the first row shown.
+    if (sender == reinterpret_cast<INT_PTR>(m_activation)) {
+        const std::vector<CChannel*> shown = GetShownChannels();
+        const tstring typed = m_channelView->GetSearchText().ToLower();
+        CChannel* chosen = SelectedChannel();
+        if (!chosen && !shown.empty()) chosen = shown.front();
+        for (CChannel* channel : shown) {
+            tstring name;
+            channel->GetId().GetName(name);
+            if (name.ToLower() == typed) chosen = channel;
+        }
+        if (chosen && chosen != SelectedChannel()) m_channelView->SelectChannel(chosen);
+    }
+    OnAddRemoveChannel(nullptr);
+    return 0;
+}
+
+int CChannelsWindow::OnAddRemoveChannel(CVxlAction*)
+{
+    CChannel* channel = SelectedChannel();
+    if (!channel) return 0;
+    const int code = QueryChannel(channel);
+    const auto argument = reinterpret_cast<INT_PTR>(channel);
+    if (code & kShown) {
+        if ((code & kCanRemove) && RemoveChannelEvent.HasHandlers())
+            RemoveChannelEvent.Fire(reinterpret_cast<INT_PTR>(this), argument, 0);
+    } else if ((code & kCanAdd) && AddChannelEvent.HasHandlers()) {
+        AddChannelEvent.Fire(reinterpret_cast<INT_PTR>(this), argument, 0);
+    }
+    UpdateActions();
+    return 0;
+}
+
+int CChannelsWindow::OnContextMenu(INT_PTR, INT_PTR channel, INT_PTR point)
+{
+    const POINT screen{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+    ShowChannelMenu(reinterpret_cast<CChannel*>(channel), screen);
+    return 0;
+}
+
+void CChannelsWindow::ShowChannelMenu(CChannel* channel, POINT screen)
+{
+    if (!channel || !m_view->m_hWnd) return;
+    m_channelMenu->Show(m_channelView->GetActions(), channel, QueryChannel(channel), m_view.get(), screen);
+}
+
+int CChannelsWindow::OnChannelProperties(CVxlAction*)
+{
+    EditChannelProperties(SelectedChannel(), m_view->m_hWnd, m_session);
+    return 0;
+}
+
+int CChannelsWindow::OnEditMaths(CVxlAction*)
+{
+    EditChannelMaths(SelectedChannel(), m_view->m_hWnd);
+    return 0;
+}
+
+int CChannelsWindow::OnChannelStatus(CVxlAction*)
+{
+    ShowChannelStatus(SelectedChannel(), GetChannelProfile(), m_view->m_hWnd);
+    return 0;
+}
+
+CChannelsTool::CChannelsTool(CDelvarSession* session) : m_session(session), m_handOver(session)
+{
+    auto* window = new CChannelsWindow(session);
+    window->AddRef();
+    window->Initialise();
+    // Outside a session root the window still lists the profile's Main.
+    JoinSessionRoot(session, window);
+    m_window = window;
+    m_handOver.Attach(m_window->QueryChannelEvent, m_window->AddChannelEvent, m_window->RemoveChannelEvent);
+    m_window->LookUpLayer();
+}
+
+CChannelsTool::~CChannelsTool()
+{
+    m_window->StorePreferences();
+    LeaveSessionRoot(m_session, m_window);
+    for (CEvent* event : {&m_window->QueryChannelEvent, &m_window->AddChannelEvent, &m_window->RemoveChannelEvent})
+        event->Clear();
+    m_window->Terminate();
+    m_window->Release();
+}
 
 IVxlWindow* CChannelsTool::GetView()
 {
-    return m_view.get();
+    return m_window->GetView();
 }
 
 void CChannelsTool::Refresh()
 {
-    m_view->Refresh(true);
+    m_window->LookUpLayer();
 }
 
 void RegisterChannelsTool()

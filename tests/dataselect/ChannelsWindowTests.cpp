@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,18 +37,6 @@
 
 namespace {
 
-std::vector<std::wstring> ListTexts(HWND list)
-{
-    std::vector<std::wstring> texts;
-    const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        wchar_t text[256] = {};
-        if (SendMessageW(list, LB_GETTEXTLEN, i, 0) < 255) SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
-        texts.emplace_back(text);
-    }
-    return texts;
-}
-
 int IndexOf(const std::vector<std::wstring>& texts, const std::wstring& text)
 {
     for (size_t i = 0; i < texts.size(); ++i)
@@ -60,18 +49,28 @@ void AnswerOpenDialog(std::wstring path)
     open_dialog_answer::AnswerWithLog(path);
 }
 
-// A press at one point of the screen, a move to another in steps and the
-// release there, queued at once: the program's drag detection reads them
-// from its queue while the press is being handled.
+// A press at one point of the screen, a move to another in steps at a
+// person's pace and the release there, by another thread while this one
+// pumps.
 void DragWithMouse(POINT from, POINT to)
 {
-    std::vector<INPUT> inputs{MouseAt(from), MouseAt(from, MOUSEEVENTF_LEFTDOWN)};
-    constexpr int kSteps = 8;
-    for (int step = 1; step <= kSteps; ++step)
-        inputs.push_back(
-            MouseAt(POINT{from.x + (to.x - from.x) * step / kSteps, from.y + (to.y - from.y) * step / kSteps}));
-    inputs.push_back(MouseAt(to, MOUSEEVENTF_LEFTUP));
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    std::atomic<bool> done{false};
+    std::thread hand([from, to, &done] {
+        INPUT press[2] = {MouseAt(from), MouseAt(from, MOUSEEVENTF_LEFTDOWN)};
+        SendInput(2, press, sizeof(INPUT));
+        constexpr int kSteps = 8;
+        for (int step = 1; step <= kSteps; ++step) {
+            Sleep(30);
+            INPUT move = MouseAt(POINT{from.x + (to.x - from.x) * step / kSteps, from.y + (to.y - from.y) * step / kSteps});
+            SendInput(1, &move, sizeof(INPUT));
+        }
+        Sleep(30);
+        INPUT release = MouseAt(to, MOUSEEVENTF_LEFTUP);
+        SendInput(1, &release, sizeof(INPUT));
+        done = true;
+    });
+    PumpUntil([&] { return done.load(); }, 5000);
+    hand.join();
 }
 
 POINT ScreenCentre(HWND window, RECT client)
@@ -93,17 +92,17 @@ TEST_F(ChannelsDock, ListsTheOpenLogsChannelsFiltersThemAndAddsOneToTheGraph)
 
     // The Channels dock holds the window, empty while no log is open. (The
     // dock is a tab on the frame's edge until it is slid out.)
-    const ChannelsParts parts = FindChannelsWindow(frame->GetHwnd());
+    const ChannelsParts parts = ChannelsWindowParts();
     ASSERT_NE(parts.list, nullptr) << "no channels window in the frame";
-    EXPECT_EQ(SendMessageW(parts.list, LB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(parts.list, LVM_GETITEMCOUNT, 0, 0), 0);
 
     std::thread typist(AnswerOpenDialog, logPath);
     PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(dataselect_cmd::kOpenLogFile, 0), 0);
-    const bool listed = PumpUntil([&] { return IndexOf(ListTexts(parts.list), L"Speed") >= 0; });
+    const bool listed = PumpUntil([&] { return IndexOf(ChannelRows(parts.list), L"Speed") >= 0; });
     typist.join();
     ASSERT_TRUE(listed) << "the log's channels did not reach the Channels dock";
     ASSERT_NE(profile->GetFirstRange(), nullptr);
-    const std::vector<std::wstring> all = ListTexts(parts.list);
+    const std::vector<std::wstring> all = ChannelRows(parts.list);
     EXPECT_GE(IndexOf(all, L"Beacon"), 0);
     // By name, ignoring case; the reader's own beacon record is no channel
     // to draw.
@@ -122,14 +121,14 @@ TEST_F(ChannelsDock, ListsTheOpenLogsChannelsFiltersThemAndAddsOneToTheGraph)
     };
     const SearchCase searches[] = {
         {L"spe", {L"Speed"}, {L"Beacon"}},
-        {L"EAC", {L"Beacon"}, {L"Speed"}},
+        {L"BEA", {L"Beacon"}, {L"Speed"}},
         {L"no such channel", {}, {L"Speed", L"Beacon"}},
         {L"", {L"Speed", L"Beacon"}, {}},
     };
     for (const SearchCase& search : searches) {
         SetWindowTextW(parts.search, search.text);
         Pump(5);
-        const std::vector<std::wstring> shown = ListTexts(parts.list);
+        const std::vector<std::wstring> shown = ChannelRows(parts.list);
         for (const auto& name : search.shown) EXPECT_GE(IndexOf(shown, name), 0) << search.text << " " << name;
         for (const auto& name : search.hidden) EXPECT_LT(IndexOf(shown, name), 0) << search.text << " " << name;
         if (search.text[0] == 0) {
@@ -146,13 +145,14 @@ TEST_F(ChannelsDock, ListsTheOpenLogsChannelsFiltersThemAndAddsOneToTheGraph)
     EXPECT_EQ(worksheet->GetActiveControl(), graph);
     HWND graphWindow = graph->GetWindow();
     ASSERT_TRUE(graphWindow && IsWindowVisible(graphWindow));
-    // Nothing chosen: the Add button adds nothing. (The first press takes
-    // the focus from the graph, which the graph shows: the picture to
-    // compare with is the one after it.)
+    // Enter in the search box with no channel of its text adds nothing.
+    // (The first try takes the focus from the graph, which the graph shows:
+    // the picture to compare with is the one after it.)
     auto press = [&] {
-        SendMessageW(parts.list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-        SendMessageW(parts.add, BM_CLICK, 0, 0);
-        SetFocus(parts.list);
+        SetWindowTextW(parts.search, L"no such channel");
+        Pump(5);
+        SetFocus(parts.search);
+        SendMessageW(parts.search, WM_CHAR, VK_RETURN, 1);
         Pump(10);
         RedrawWindow(graphWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         Pump(20);
@@ -160,21 +160,28 @@ TEST_F(ChannelsDock, ListsTheOpenLogsChannelsFiltersThemAndAddsOneToTheGraph)
     };
     const Picture empty = press();
     EXPECT_EQ(ChangedColumnShare(empty, press()), 0.0);
+    SetWindowTextW(parts.search, L"");
+    Pump(5);
 
-    const int speed = IndexOf(ListTexts(parts.list), L"Speed");
+    // Enter on "Speed" adds it to the graph; Enter again takes it off.
+    CChannel* speedChannel = MainChannel("Speed");
+    ASSERT_NE(speedChannel, nullptr);
+    const int speed = IndexOf(ChannelRows(parts.list), L"Speed");
     ASSERT_GE(speed, 0);
-    RECT item{};
-    SendMessageW(parts.list, LB_GETITEMRECT, speed, reinterpret_cast<LPARAM>(&item));
-    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
-    PostMessageW(parts.list, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessageW(parts.list, WM_LBUTTONUP, 0, at);
-    PostMessageW(parts.list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-    PostMessageW(parts.list, WM_LBUTTONUP, 0, at);
-    Pump(20);
-    EXPECT_EQ(SendMessageW(parts.list, LB_GETCURSEL, 0, 0), speed);
+    PressEnterOnChannel(parts.list, speed);
     RedrawWindow(graphWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Pump(20);
-    EXPECT_GT(ChangedColumnShare(empty, Grab(graphWindow)), 0.8) << "no trace drawn after the double click";
+    EXPECT_GT(ChangedColumnShare(empty, Grab(graphWindow)), 0.8) << "no trace drawn after Enter";
+    EXPECT_EQ(graph->CanDropChannel(speedChannel), 5);
+    PressEnterOnChannel(parts.list, IndexOf(ChannelRows(parts.list), L"Speed"));
+    EXPECT_EQ(graph->CanDropChannel(speedChannel), 2) << "Enter again did not take Speed off";
+    // Typed in the search box, Enter adds the channel of that name.
+    SetWindowTextW(parts.search, L"speed");
+    Pump(5);
+    SetFocus(parts.search);
+    SendMessageW(parts.search, WM_CHAR, VK_RETURN, 1);
+    Pump(10);
+    EXPECT_EQ(graph->CanDropChannel(speedChannel), 5) << "Enter in the search box";
     graph->Release();
 }
 
@@ -188,14 +195,13 @@ TEST_F(ChannelsDock, AChannelDraggedOntoTheGraphGoesIntoItAndOneReleasedOverTheL
     ASSERT_FALSE(shown());
 
     // The Channels dock slid out from its tab, as its command shows it.
-    const ChannelsParts parts = FindChannelsWindow(frame->GetHwnd());
+    const ChannelsParts parts = ChannelsWindowParts();
     ASSERT_NE(parts.list, nullptr);
     PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kChannelsWindow, 0), 0);
     ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(parts.list) && !frame->GetDockFrameImpl()->IsSliding(); }));
-    const int row = IndexOf(ListTexts(parts.list), L"Speed");
+    const int row = IndexOf(ChannelRows(parts.list), L"Speed");
     ASSERT_GE(row, 0);
-    RECT item{};
-    SendMessageW(parts.list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&item));
+    RECT item = ChannelRowRect(parts.list, row);
     const POINT from = ScreenCentre(parts.list, item);
     RECT list{};
     GetClientRect(parts.list, &list);
@@ -212,7 +218,7 @@ TEST_F(ChannelsDock, AChannelDraggedOntoTheGraphGoesIntoItAndOneReleasedOverTheL
     EXPECT_NE(GetCapture(), parts.list) << "the list still holds the mouse";
 
     // Released over the graph: the graph shows the channel.
-    SendMessageW(parts.list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&item));
+    item = ChannelRowRect(parts.list, row);
     DragWithMouse(ScreenCentre(parts.list, item), onGraph);
     EXPECT_TRUE(PumpUntil(shown, 5000)) << "the dropped channel is not in the graph";
     EXPECT_NE(GetCapture(), parts.list);

@@ -10,6 +10,7 @@
 // the circuit maths the same distance). The driver is the log's; with
 // lapSummary the log carries the logger's own summary of those laps (3
 // laps, the fastest Lap 2 in 4 s). The speed channel may be named otherwise and have a unit.
+// With pitLimiter a status record "Pit Limiter" (mask 1) is set from 8 s to 9 s.
 
 #include <cmath>
 #include <string>
@@ -18,7 +19,8 @@
 #include "LdTestFile.h"
 
 inline std::string CircuitTestLog(int metresPerSample = 0, const std::string& driver = "", bool lapSummary = false,
-                                  const char* speedName = "Speed", const char* speedUnit = "")
+                                  const char* speedName = "Speed", const char* speedUnit = "",
+                                  bool pitLimiter = false)
 {
     constexpr int kBeaconWords[] = {0, 20, 30, 60};
     std::vector<int16_t> beacons(80, 0);
@@ -68,6 +70,15 @@ inline std::string CircuitTestLog(int metresPerSample = 0, const std::string& dr
         ground.rate = 10;
         ground.samples.assign(200, static_cast<int16_t>(metresPerSample * 10));
         log.channels.push_back(ground);
+    }
+    if (pitLimiter) {
+        LdTestChannel status;
+        status.id = 4;
+        status.kind = 0;
+        status.name = "Pit Limiter";
+        status.rate = 10;
+        for (int i = 0; i < 200; ++i) status.samples.push_back(static_cast<int16_t>(i >= 80 && i < 90 ? 1 : 0));
+        log.channels.push_back(status);
     }
     return LdTestFile(log).Bytes();
 }

@@ -23,28 +23,10 @@
 
 namespace {
 
-int ListIndex(HWND list, const std::wstring& text)
-{
-    return static_cast<int>(SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                         reinterpret_cast<LPARAM>(text.c_str())));
-}
-
 class CorrectedSpeedRoad : public ProgramRoad {
 protected:
     std::string Log() const override { return CircuitTestLog(0, "", false, "Ground Speed", "km/h"); }
 
-    // The channel double-clicked in the Channels dock's list.
-    void DoubleClick(HWND list, int index)
-    {
-        RECT item{};
-        SendMessageW(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item));
-        const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
-        PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        PostMessageW(list, WM_LBUTTONUP, 0, at);
-        PostMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-        PostMessageW(list, WM_LBUTTONUP, 0, at);
-        Pump(20);
-    }
 };
 
 }  // namespace
@@ -53,10 +35,10 @@ TEST_F(CorrectedSpeedRoad, CorrSpeedAndCorrDistAreOfferedAndDrawn)
 {
     CDelvarSession* session = NewCircuitProject(1200, 900);
     ASSERT_NE(session, nullptr);
-    const ChannelsParts parts = FindChannelsWindow(frame->GetHwnd());
+    const ChannelsParts parts = ChannelsWindowParts();
     ASSERT_NE(parts.list, nullptr);
     ASSERT_TRUE(OpenLogThroughDialog());
-    ASSERT_TRUE(PumpUntil([&] { return ListIndex(parts.list, L"Corr Speed") >= 0 && ListIndex(parts.list, L"Corr Dist") >= 0; }))
+    ASSERT_TRUE(PumpUntil([&] { return ChannelRow(parts.list, L"Corr Speed") >= 0 && ChannelRow(parts.list, L"Corr Dist") >= 0; }))
         << "the corrected speed and distance are not in the Channels dock";
 
     CRange* main = session->GetProfile()->GetFirstRange();
@@ -74,13 +56,13 @@ TEST_F(CorrectedSpeedRoad, CorrSpeedAndCorrDistAreOfferedAndDrawn)
     Pump(20);
     const Picture empty = Grab(graphWindow);
 
-    DoubleClick(parts.list, ListIndex(parts.list, L"Corr Speed"));
+    PressEnterOnChannel(parts.list, ChannelRow(parts.list, L"Corr Speed"));
     EXPECT_TRUE(PumpUntil([&] {
         RedrawWindow(graphWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         return ChangedColumnShare(empty, Grab(graphWindow)) > 0.6;
     })) << "no trace of Corr Speed";
     const Picture withSpeed = Grab(graphWindow);
-    DoubleClick(parts.list, ListIndex(parts.list, L"Corr Dist"));
+    PressEnterOnChannel(parts.list, ChannelRow(parts.list, L"Corr Dist"));
     EXPECT_TRUE(PumpUntil([&] {
         RedrawWindow(graphWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         return ChangedColumnShare(withSpeed, Grab(graphWindow)) > 0.3;

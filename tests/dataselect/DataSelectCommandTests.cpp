@@ -28,6 +28,7 @@
 #include "core/chunks/ChunkFile.h"
 #include "core/notifier/Notifier.h"
 #include "data/Channel.h"
+#include "data/DataLayer.h"
 #include "data/DataSource.h"
 #include "data/DataTypeRegistry.h"
 #include "data/markers/Range.h"
@@ -601,16 +602,19 @@ TEST_F(DataSelectToolTest, TheChannelsWindowFollowsTheMainSelectionAtOnce)
     profile->CreateToolWindows();
     auto* tool = dynamic_cast<CChannelsTool*>(profile->GetChannelsWindow());
     ASSERT_NE(tool, nullptr);
-    CChannelsView* view = tool->GetChannelsView();
-    view->SetParentHwnd(control->GetWindow());
-    ASSERT_NE(view->Create(), nullptr);
-    // This log has a logged distance channel the others lack (each has the
-    // circuit maths' own).
+    CChannelsWindow* view = tool->GetWindow();
+    view->GetView()->SetParentHwnd(control->GetWindow());
+    ASSERT_NE(view->GetView()->Create(), nullptr);
+    // The list shows the channels of the Main selection's log.
     const std::wstring zolderPath = logs.WriteFile(L"zolder.ld", dstest::CircuitLogAtTimes({1000, 4000, 9100, 14000, 18900}));
     auto shows = [&](const wchar_t* title) {
         for (CChannel* channel : view->GetShownChannels())
             if (channel->GetTitle(false) == title && !dynamic_cast<CMathChannel*>(channel)) return true;
         return false;
+    };
+    auto showsLog = [&](const std::wstring& path) {
+        CDataLayer* layer = view->GetDataLayer();
+        return layer && layer->GetDataSource() && layer->GetDataSource()->GetPath() == path;
     };
     auto openNow = [&](const std::wstring& path) {
         control->OpenLogFile(tstring(path.c_str()));
@@ -620,17 +624,17 @@ TEST_F(DataSelectToolTest, TheChannelsWindowFollowsTheMainSelectionAtOnce)
     EXPECT_TRUE(view->GetShownChannels().empty());
     openNow(spaPath);
     EXPECT_TRUE(shows(L"Speed"));
-    EXPECT_FALSE(shows(L"Corr Dist"));
+    EXPECT_TRUE(showsLog(spaPath));
     openNow(zolderPath);
     ASSERT_EQ(profile->GetFirstRange()->GetDataSource()->GetPath(), zolderPath);
-    EXPECT_TRUE(shows(L"Corr Dist"));
+    EXPECT_TRUE(showsLog(zolderPath));
 
     // Main back in the first log.
     CDSCtrlRangePanel* laps = control->FindPanel(L"Laps");
     CDSCtrlSelectionRow* spa = laps->FindSelectionRowByPath(tstring(spaPath.c_str()));
     ASSERT_NE(spa, nullptr);
     laps->SelectMainRange(spa->FindRange(kRowRangeEnabled));
-    EXPECT_FALSE(shows(L"Corr Dist"));
+    EXPECT_TRUE(showsLog(spaPath));
     EXPECT_TRUE(shows(L"Speed"));
 
     // The outings tab has its own Main, an outing of one of the logs: the
@@ -648,10 +652,10 @@ TEST_F(DataSelectToolTest, TheChannelsWindowFollowsTheMainSelectionAtOnce)
     ASSERT_NE(outing, nullptr);
     EXPECT_EQ(outing->GetName(), L"Outing 1");
     EXPECT_TRUE(shows(L"Speed"));
-    EXPECT_EQ(shows(L"Corr Dist"), outing->GetDataSource()->GetPath() == zolderPath);
+    EXPECT_TRUE(showsLog(outing->GetDataSource()->GetPath()));
     chooseTab(0);
     EXPECT_TRUE(shows(L"Speed"));
-    EXPECT_FALSE(shows(L"Corr Dist"));
+    EXPECT_TRUE(showsLog(spaPath));
 
     control->CloseAllDataSources();
     EXPECT_TRUE(view->GetShownChannels().empty());

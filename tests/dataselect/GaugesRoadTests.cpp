@@ -82,7 +82,7 @@ TEST_F(GaugesRoad, EachGaugeFromTheAddMenuFollowsTheCursorKeysOfTheGraph)
     graph->DropChannel(speed);
     Pump(20);
 
-    const ChannelsParts parts = FindChannelsWindow(frame->GetHwnd());
+    const ChannelsParts parts = ChannelsWindowParts();
     ASSERT_NE(parts.list, nullptr);
     auto* sheet = dynamic_cast<IComponentSheet*>(session->GetActiveWorksheet());
     ASSERT_NE(sheet, nullptr);
@@ -120,12 +120,9 @@ TEST_F(GaugesRoad, EachGaugeFromTheAddMenuFollowsTheCursorKeysOfTheGraph)
         EXPECT_TRUE(closed) << kind.type;
         Pump(20);
         // "Speed" chosen in the Channels dock and added to the active gauge.
-        const int row = static_cast<int>(SendMessageW(parts.list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                                      reinterpret_cast<LPARAM>(L"Speed")));
+        const int row = ChannelRow(parts.list, L"Speed");
         ASSERT_GE(row, 0);
-        SendMessageW(parts.list, LB_SETCURSEL, row, 0);
-        SendMessageW(parts.add, BM_CLICK, 0, 0);
-        Pump(20);
+        PressEnterOnChannel(parts.list, row);
         gauges.push_back(added);
         if (std::string(kind.type) == "Vexlo.List") list = ChildList(added->GetWindow());
     }

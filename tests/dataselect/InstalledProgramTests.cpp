@@ -338,30 +338,23 @@ HWND AddGraph(const InstalledProgram& program)
     return AddComponent(program, kAddTimeDistanceGraph);
 }
 
-// The channel chosen in the Channels dock and added to the active graph.
+// The channel's name typed in the Channels dock's search box and Enter
+// pressed there: the row of that name goes to the active graph.
 bool AddChannel(const InstalledProgram& program, const wchar_t* channel)
 {
-    HWND add = nullptr, list = nullptr;
-    for (HWND button : Descendants(program.Main(), L"Button", L"&Add")) {
-        if (HWND box = FindWindowExW(GetParent(button), nullptr, L"ListBox", nullptr)) {
-            add = button;
-            list = box;
-        }
-    }
-    if (!list) return false;
-    int found = -1;
-    WaitFor([&] {
-        const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
-        for (int i = 0; i < count && found < 0; ++i) {
-            wchar_t text[256] = {};
-            if (SendMessageW(list, LB_GETTEXTLEN, i, 0) < 255) SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
-            if (std::wstring(text) == channel) found = i;
-        }
-        return found >= 0;
-    });
-    if (found < 0) return false;
-    SendMessageW(list, LB_SETCURSEL, found, 0);
-    SendMessageW(add, BM_CLICK, 0, 0);
+    HWND search = nullptr;
+    for (const wchar_t* kind : {L"VxlButton", L"Button"})
+        for (HWND clear : Descendants(program.Main(), kind, L"Clear"))
+            for (const wchar_t* edit : {L"VxlEdit", L"Edit"})
+                if (HWND box = FindWindowExW(GetParent(clear), nullptr, edit, nullptr)) search = box;
+    if (!search) return false;
+    SendMessageW(search, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(channel));
+    HWND list = nullptr;
+    for (const wchar_t* kind : {L"VxlListView", L"SysListView32"})
+        for (HWND candidate : Descendants(GetParent(search), kind)) list = candidate;
+    // The list narrowed to the name before Enter.
+    if (!list || !WaitFor([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) > 0; })) return false;
+    PostMessageW(search, WM_CHAR, VK_RETURN, 1);
     return true;
 }
 

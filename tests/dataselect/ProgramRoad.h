@@ -9,10 +9,12 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "AnalysisTestSupport.h"
 #include "CircuitTestLog.h"
@@ -30,6 +32,10 @@
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
 #include "data/markers/Range.h"
+#include "channels/views/ChannelListView.h"
+#include "channels/views/ChannelView.h"
+#include "dataselect/ChannelsWindow.h"
+#include "ui/controls/VxlEdit.h"
 #include "dataselect/DataSelectCommands.h"
 #include "dataselect/DSCtrlRangePanel.h"
 #include "dataselect/DataSelectControl.h"
@@ -49,38 +55,51 @@ inline int FindItem(HWND list, const std::wstring& text)
     return -1;
 }
 
-// The Channels dock's parts: the "&Add" button beside a list box and an
-// edit box under one parent.
+// The Channels dock's parts: its channel view's search box and list.
 struct ChannelsParts {
-    HWND search = nullptr, list = nullptr, add = nullptr;
+    HWND search = nullptr, list = nullptr;
+    CChannelsWindow* window = nullptr;
 };
 
-inline ChannelsParts FindChannelsWindow(HWND frame)
+// The rows of the Channels list (channel names), in order.
+inline std::vector<std::wstring> ChannelRows(HWND list)
 {
-    ChannelsParts parts;
-    EnumChildWindows(
-        frame,
-        [](HWND window, LPARAM parameter) -> BOOL {
-            const auto isClass = [](HWND w, const wchar_t* name) {
-                wchar_t className[64] = {};
-                GetClassNameW(w, className, 64);
-                return lstrcmpiW(className, name) == 0;
-            };
-            wchar_t text[32] = {};
-            GetWindowTextW(window, text, 32);
-            if (!isClass(window, L"Button") || std::wstring(text) != L"&Add") return TRUE;
-            ChannelsParts candidate;
-            candidate.add = window;
-            for (HWND child = GetWindow(GetParent(window), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-                if (isClass(child, L"ListBox")) candidate.list = child;
-                if (isClass(child, L"Edit")) candidate.search = child;
-            }
-            if (!candidate.list || !candidate.search) return TRUE;
-            *reinterpret_cast<ChannelsParts*>(parameter) = candidate;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&parts));
-    return parts;
+    std::vector<std::wstring> rows;
+    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) rows.push_back(open_dialog_answer::CellText(list, i, 0));
+    return rows;
+}
+
+inline int ChannelRow(HWND list, const std::wstring& name)
+{
+    const std::vector<std::wstring> rows = ChannelRows(list);
+    const auto found = std::find(rows.begin(), rows.end(), name);
+    return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
+}
+
+inline RECT ChannelRowRect(HWND list, int row)
+{
+    RECT item{};
+    item.left = LVIR_LABEL;
+    SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&item));
+    return item;
+}
+
+// The row chosen and Enter pressed in the list, as a user adds a channel.
+inline void PressEnterOnChannel(HWND list, int row)
+{
+    LVITEMW none{};
+    none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    if (row >= 0) {
+        LVITEMW state{};
+        state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+    }
+    SetFocus(list);
+    SendMessageW(list, WM_KEYDOWN, VK_RETURN, 0);
+    SendMessageW(list, WM_KEYUP, VK_RETURN, 0xC0000000);
+    Pump(20);
 }
 
 class ProgramRoad : public testing::Test {
@@ -206,6 +225,21 @@ protected:
     {
         CDelvarSession* session = NewCircuitProject(1200, 900);
         return session && OpenLogThroughDialog() ? AddGraph(session) : nullptr;
+    }
+
+    // The active session's Channels window.
+    ChannelsParts ChannelsWindowParts() const
+    {
+        ChannelsParts parts;
+        ISession* active = frame && frame->GetProject() ? frame->GetProject()->GetActiveSession() : nullptr;
+        auto* session = dynamic_cast<CDelvarSession*>(active);
+        auto* tool = session ? dynamic_cast<CChannelsTool*>(session->GetProfile()->GetChannelsWindow()) : nullptr;
+        parts.window = tool ? tool->GetWindow() : nullptr;
+        CChannelView* view = parts.window ? parts.window->GetChannelView() : nullptr;
+        if (!view) return parts;
+        parts.search = view->GetSearchBox()->GetHwnd();
+        parts.list = view->GetListView()->GetHwnd();
+        return parts;
     }
 
     // The channel of that name in the log of the Main selection, or null.

@@ -84,10 +84,9 @@ TEST_F(ScatterRoad, AddScatterPlotDropAChannelAndCaptureItsColouredPointsLegendA
     CDelvarSession* session = NewCircuitProject(1200, 900);
     ASSERT_NE(session, nullptr);
     ASSERT_TRUE(OpenLogThroughDialog(L""));
-    const ChannelsParts parts = FindChannelsWindow(frame->GetHwnd());
+    const ChannelsParts parts = ChannelsWindowParts();
     ASSERT_NE(parts.list, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return SendMessageW(parts.list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                                     reinterpret_cast<LPARAM>(L"Lateral")) >= 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return ChannelRow(parts.list, L"Lateral") >= 0; }));
 
     // The new plot's properties dialog opens at once: the user cancels it.
     bool dialogShown = false;
@@ -110,11 +109,7 @@ TEST_F(ScatterRoad, AddScatterPlotDropAChannelAndCaptureItsColouredPointsLegendA
     LoadSettings(plot);
 
     // "Lateral" from the Channels dock onto the active plot.
-    const LRESULT lateral =
-        SendMessageW(parts.list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"Lateral"));
-    SendMessageW(parts.list, LB_SETCURSEL, lateral, 0);
-    SendMessageW(parts.add, BM_CLICK, 0, 0);
-    Pump(20);
+    PressEnterOnChannel(parts.list, ChannelRow(parts.list, L"Lateral"));
     HWND window = plot->GetWindow();
     ASSERT_TRUE(window && IsWindowVisible(window));
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "CircuitTestLog.h"
+#include "ValuesCells.h"
 #include "MessagePump.h"
 #include "ProgramRoad.h"
 #include "RealInput.h"
@@ -47,32 +48,6 @@ namespace {
 double SpeedSample(int i)
 {
     return static_cast<int16_t>(100 + 80 * std::sin(i * 0.1));
-}
-
-std::wstring Cell(HWND list, int row, int column)
-{
-    wchar_t text[128] = {};
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = 128;
-    SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-    return text;
-}
-
-int RowOf(HWND list, const std::wstring& label)
-{
-    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i)
-        if (Cell(list, i, 0) == label) return i;
-    return -1;
-}
-
-std::wstring Fixed(const wchar_t* format, double value)
-{
-    wchar_t text[64] = {};
-    _snwprintf(text, 63, format, value);
-    return text;
 }
 
 class ValuesRoad : public ProgramRoad {
@@ -322,7 +297,9 @@ TEST_F(ValuesRoad, TheDatumMeasureFollowsTheGraphsDatumAndTheToolBar)
     CVxlToolBar* bar = values->GetView()->GetToolBar();
     ASSERT_TRUE(bar && bar->m_hWnd);
     RECT button{};
-    SendMessageW(bar->m_hWnd, TB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&button));
+    const LRESULT datumButton = SendMessageW(bar->m_hWnd, TB_COMMANDTOINDEX, 13946, 0);
+    ASSERT_GE(datumButton, 0);
+    SendMessageW(bar->m_hWnd, TB_GETITEMRECT, datumButton, reinterpret_cast<LPARAM>(&button));
     SetForegroundWindow(frame->GetHwnd());
     ClickAt(bar->m_hWnd, POINT{(button.left + button.right) / 2, (button.top + button.bottom) / 2});
     ASSERT_TRUE(PumpUntil([&] { return values->GetDatumMeasure() == CCursorValuesControl::kDatumCursorValue; }))

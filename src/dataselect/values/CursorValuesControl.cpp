@@ -31,6 +31,7 @@
 #include "tdgraph/traces/XYTrace.h"
 #include "ui/actions/ActionList.h"
 #include "ui/actions/VxlAction.h"
+#include "dataselect/ChannelMenu.h"
 
 namespace {
 
@@ -56,11 +57,22 @@ constexpr MeasureAction kMeasureActions[] = {
     {13946, 6430, CCursorValuesControl::kDatumCursorValue},
     {13947, 6431, CCursorValuesControl::kDeltaValue},
 };
-constexpr int kChannelShown = 0x1;
-constexpr int kChannelAddable = 0x2;
-constexpr int kChannelRemovable = 0x4;
+struct ViewAction {
+    int id;
+    int bitmap;
+    int mode;
+};
+constexpr ViewAction kViewActions[] = {
+    {1815, 6440, CCursorValuesControl::kCategoryAlphabetic},
+    {1816, 6447, CCursorValuesControl::kCategoryLogged},
+    {1817, 6370, CCursorValuesControl::kListAlphabetic},
+};
 constexpr DWORD kSubjectDestroyed = 0x4;
-constexpr DWORD kGraphEvents = kSubjectDestroyed | tdgraph::kEventDatumShown | tdgraph::kEventChannels;
+constexpr DWORD kGraphEvents = kSubjectDestroyed | tdgraph::kEventDatumShown | tdgraph::kEventChannels |
+                               tdgraph::kEventStatusView | tdgraph::kEventActivePane | tdgraph::kEventActiveTrace;
+constexpr wchar_t kViewPreference[] = L"ValuesWindowView";
+// The host's table gives the preference this default.
+constexpr int kViewDefault = CCursorValuesControl::kCategoryLogged;
 constexpr wchar_t kMeasurePreference[] = L"ValuesDatumMeasure";
 // The host's table gives the preference this default.
 constexpr int kMeasureDefault = CCursorValuesControl::kDeltaValue;
@@ -80,11 +92,6 @@ int StoredDatumMeasure()
 void StoreDatumMeasure(int measure)
 {
     if (IPrefsMgr* prefs = Preferences()) prefs->SetInt(kMeasurePreference, measure);
-}
-
-tstring NotAvailable()
-{
-    return L"N/A";
 }
 
 std::string JoinWidths(const std::vector<int>& widths)
@@ -118,7 +125,8 @@ CCursorValuesControl::CCursorValuesControl(CDelvarSession* session)
       m_datum(new CDataPortRef(tstring(), "Datum", kMarkerPort)),
       m_main(new CDataPortRef(tstring(), "Main", kRangeListPort)),
       m_referenceRanges(new CDataPortRef(tstring(), "Reference", kRangeListPort)),
-      m_overlayRanges(new CDataPortRef(tstring(), "Overlay", kRangeListPort))
+      m_overlayRanges(new CDataPortRef(tstring(), "Overlay", kRangeListPort)),
+      m_channelMenu(std::make_unique<CChannelMenu>())
 {
     for (CDataPortRef* reference : {m_cursor, m_datum, m_main, m_referenceRanges, m_overlayRanges})
         AddDataPortRef(reference);
@@ -128,6 +136,12 @@ CCursorValuesControl::CCursorValuesControl(CDelvarSession* session)
         action->SetUserValue(measure);
         action->OnExecute = MakeActionEvent(this, &CCursorValuesControl::OnDatumMeasure);
     }
+    for (const auto& [id, bitmap, mode] : kViewActions) {
+        CVxlAction* action = GetActions()->AddAction(id, bitmap, kCheckStyle);
+        action->SetUserValue(mode);
+        action->OnExecute = MakeActionEvent(this, &CCursorValuesControl::OnViewMode);
+    }
+    AddChannelActions();
     UpdateActions();
 }
 
@@ -151,8 +165,11 @@ void CCursorValuesControl::OnNotify(ISubject* subject, DWORD event)
         return;
     }
     if (event & tdgraph::kEventDatumShown) OnDatumShownChanged();
-    // Its traces changed: the graph's rows again.
-    if (event & tdgraph::kEventChannels) SetDirty();
+    // Its traces, status strip, active pane or trace changed: the graph's,
+    // status and datum rows again.
+    if (event & (tdgraph::kEventChannels | tdgraph::kEventDatumShown | tdgraph::kEventStatusView |
+                 tdgraph::kEventActivePane | tdgraph::kEventActiveTrace))
+        SetDirty();
 }
 
 void CCursorValuesControl::OnDatumShownChanged()
@@ -189,6 +206,23 @@ void CCursorValuesControl::UpdateActions()
         action->SetChecked(measure == m_measure);
         action->SetEnabled(measure == kMainCursorValue || datum);
     }
+    for (const auto& [id, bitmap, mode] : kViewActions)
+        if (CVxlAction* action = GetActions()->FindAction(id)) action->SetChecked(mode == m_viewMode);
+}
+
+void CCursorValuesControl::SetViewMode(int mode)
+{
+    mode = mode == kCategoryLogged || mode == kListAlphabetic ? mode : kCategoryAlphabetic;
+    if (mode == m_viewMode) return;
+    m_viewMode = mode;
+    UpdateActions();
+    SetDirty();
+}
+
+int CCursorValuesControl::OnViewMode(CVxlAction* action)
+{
+    SetViewMode(static_cast<int>(action->GetUserValue()));
+    return 0;
 }
 
 int CCursorValuesControl::OnDatumMeasure(CVxlAction* action)
@@ -350,50 +384,6 @@ void CCursorValuesControl::BuildColumns()
         if (m_columns[i].range == oldReference) m_reference = static_cast<int>(i);
 }
 
-void CCursorValuesControl::BuildRows()
-{
-    m_rows.clear();
-    m_rows.push_back({CursorValuesRow::kRangeInfo, tstring()});
-    m_rows.push_back({CursorValuesRow::kGroup, L"Cursor"});
-    m_rows.push_back({CursorValuesRow::kTime, L"Time"});
-    CRange* main = GetMainRange();
-    CursorValuesRow distance{CursorValuesRow::kDistance, L"Distance"};
-    distance.precision = main ? main->GetDistanceDecimals() : 2;
-    m_rows.push_back(distance);
-    int index = 0;
-    auto addChannel = [&](CChannel* channel, const tstring& name) {
-        CursorValuesRow row{CursorValuesRow::kChannel, channel ? channel->GetTitle(false) : name, name};
-        CChannelDescriptor* descriptor = channel ? channel->GetDescriptor() : nullptr;
-        if (descriptor) row.precision = descriptor->GetDisplayDPS();
-        row.channelIndex = index++;
-        m_rows.push_back(std::move(row));
-    };
-    // The linked graph's traces, pane by pane.
-    if (auto* graph = dynamic_cast<CXYControl*>(m_linked); graph && graph->GetMainContainer()) {
-        m_rows.push_back({CursorValuesRow::kGroup, L"Time/Distance Graph"});
-        for (CXYGraph* pane : graph->GetMainContainer()->GetGraphs())
-            for (CXYTrace* trace : pane->GetTraces()) {
-                tstring name;
-                trace->GetChannelName().GetName(name);
-                addChannel(main ? main->FindChannel(name) : nullptr, name);
-            }
-    }
-    CDataLayer* layer = main ? main->GetDataLayer() : nullptr;
-    std::vector<CChannel*> channels;
-    if (layer) CollectLogChannels(layer->GetChannelBlock(), channels);
-    SortChannelsByTitle(channels);
-    if (!channels.empty()) m_rows.push_back({CursorValuesRow::kGroup, L"Channels"});
-    for (CChannel* channel : channels) {
-        tstring name;
-        channel->GetId().GetName(name);
-        addChannel(channel, name);
-    }
-    for (CursorValuesColumn& column : m_columns) {
-        column.arrays.assign(static_cast<size_t>(index), nullptr);
-        column.fetched.assign(static_cast<size_t>(index), false);
-    }
-}
-
 // A marker at the same offset from this range's start as from its own
 // origin, so that laps are compared at equal offsets.
 bool CCursorValuesControl::MarkerTimeIn(CMarker* marker, const CRange* range, double& time)
@@ -409,34 +399,14 @@ bool CCursorValuesControl::MarkerTimeIn(CMarker* marker, const CRange* range, do
 
 void CCursorValuesControl::UpdateCursor(CursorValuesColumn& column)
 {
+    column.statisticsTried = false;
     column.cursorValid = MarkerTimeIn(GetCursorMarker(), column.range, column.cursorTime);
 }
 
 void CCursorValuesControl::UpdateDatum(CursorValuesColumn& column)
 {
+    column.statisticsTried = false;
     column.datumValid = MarkerTimeIn(GetDatumMarker(), column.range, column.datumTime);
-}
-
-CChannel* CCursorValuesControl::GetRowChannel(int row) const
-{
-    CRange* main = GetMainRange();
-    if (!main || row < 0 || row >= static_cast<int>(m_rows.size())) return nullptr;
-    const CursorValuesRow& values = m_rows[static_cast<size_t>(row)];
-    return values.kind == CursorValuesRow::kChannel ? main->FindChannel(values.channelName) : nullptr;
-}
-
-void CCursorValuesControl::ActivateRow(int row)
-{
-    CChannel* channel = GetRowChannel(row);
-    if (!channel || !QueryChannelEvent.HasHandlers()) return;
-    const auto argument = reinterpret_cast<INT_PTR>(channel);
-    const int code = QueryChannelEvent.Fire(reinterpret_cast<INT_PTR>(this), argument, 0);
-    if (code & kChannelShown) {
-        if ((code & kChannelRemovable) && RemoveChannelEvent.HasHandlers())
-            RemoveChannelEvent.Fire(reinterpret_cast<INT_PTR>(this), argument, 0);
-    } else if ((code & kChannelAddable) && AddChannelEvent.HasHandlers()) {
-        AddChannelEvent.Fire(reinterpret_cast<INT_PTR>(this), argument, 0);
-    }
 }
 
 void CCursorValuesControl::ToggleReferenceColumn(int column)
@@ -446,101 +416,6 @@ void CCursorValuesControl::ToggleReferenceColumn(int column)
     m_reference = m_reference == column ? -1 : column;
     if (m_view) m_view->UpdateHeaders();
     RedrawValues();
-}
-
-IDataArray* CCursorValuesControl::GetArray(const CursorValuesRow& row, CursorValuesColumn& column)
-{
-    const auto slot = static_cast<size_t>(row.channelIndex);
-    if (row.channelIndex < 0 || slot >= column.arrays.size() || !column.range) return nullptr;
-    if (!column.fetched[slot]) {
-        column.fetched[slot] = true;
-        CChannel* channel = column.range->FindChannel(row.channelName);
-        IDataArray* fetched = nullptr;
-        if (channel && channel->GetDataArray(column.range, &fetched) == 0 && fetched) {
-            IDataArray* inner = nullptr;
-            if (fetched->GetDataArray(&inner) && inner) column.arrays[slot].Attach(inner);
-            fetched->Release();
-        }
-    }
-    return column.arrays[slot].Get();
-}
-
-bool CCursorValuesControl::GetNumber(int rowIndex, const CursorValuesColumn& column, double& value)
-{
-    if (m_measure == kDatumCursorValue)
-        return column.datumValid && GetNumberAt(rowIndex, column, column.datumTime, value);
-    if (!column.cursorValid || !GetNumberAt(rowIndex, column, column.cursorTime, value)) return false;
-    if (m_measure != kDeltaValue) return true;
-    double datum = 0;
-    if (!column.datumValid || !GetNumberAt(rowIndex, column, column.datumTime, datum)) return false;
-    value -= datum;
-    return true;
-}
-
-bool CCursorValuesControl::GetNumberAt(int rowIndex, const CursorValuesColumn& constColumn, double time, double& value)
-{
-    auto& column = const_cast<CursorValuesColumn&>(constColumn);
-    const CursorValuesRow& row = m_rows[static_cast<size_t>(rowIndex)];
-    if (!column.IsData() || !column.range) return false;
-    switch (row.kind) {
-    case CursorValuesRow::kTime:
-        value = time - column.range->GetStartTime();
-        return true;
-    case CursorValuesRow::kDistance: {
-        float at = 0;
-        if (!column.range->TimeToDistance(time, at)) return false;
-        value = static_cast<double>(at) - column.range->GetStartDistance();
-        return true;
-    }
-    case CursorValuesRow::kChannel: {
-        IDataArray* array = GetArray(row, column);
-        if (!array) return false;
-        platform::ComPtr<IFloatDataArray> floats;
-        if (SUCCEEDED(array->QueryInterface(__uuidof(IFloatDataArray), reinterpret_cast<void**>(&floats))) && floats) {
-            float sample = 0;
-            if (!floats->GetValueAtTime(time, sample)) return false;
-            value = sample;
-            return true;
-        }
-        platform::ComPtr<IIntDataArray> ints;
-        if (SUCCEEDED(array->QueryInterface(__uuidof(IIntDataArray), reinterpret_cast<void**>(&ints))) && ints) {
-            int32_t sample = 0;
-            if (!ints->GetValueAtTime(time, sample)) return false;
-            value = sample;
-            return true;
-        }
-        return false;
-    }
-    default:
-        return false;
-    }
-}
-
-tstring CCursorValuesControl::FormatNumber(const CursorValuesRow& row, double value, bool withSign) const
-{
-    if (row.kind == CursorValuesRow::kTime) return FormatTimeValue(value, kTimeCode | (withSign ? TF_SIGN : 0));
-    if (row.kind == CursorValuesRow::kDistance) return FormatFloatValue(static_cast<float>(value), row.precision, withSign);
-    tstring text;
-    text.Format(withSign ? L"%+.*f" : L" %.*f ", row.precision, value);
-    return text;
-}
-
-tstring CCursorValuesControl::GetCellText(int rowIndex, int columnIndex)
-{
-    if (rowIndex < 0 || rowIndex >= static_cast<int>(m_rows.size()) || columnIndex < 0 ||
-        columnIndex >= static_cast<int>(m_columns.size()))
-        return tstring();
-    const CursorValuesRow& row = m_rows[static_cast<size_t>(rowIndex)];
-    const CursorValuesColumn& column = m_columns[static_cast<size_t>(columnIndex)];
-    if (column.kind == CursorValuesColumn::kLabel) return row.label;
-    if (!column.IsData() || row.kind == CursorValuesRow::kGroup) return tstring();
-    if (row.kind == CursorValuesRow::kRangeInfo) return column.range ? column.range->GetName() : tstring();
-    double value = 0;
-    if (!GetNumber(rowIndex, column, value)) return NotAvailable();
-    if (m_reference < 0 || m_reference == columnIndex) return FormatNumber(row, value, false);
-    double base = 0;
-    if (!GetNumber(rowIndex, m_columns[static_cast<size_t>(m_reference)], base)) return NotAvailable();
-    return FormatNumber(row, value - base, true);
 }
 
 bool CCursorValuesControl::LoadFrom(IChunkReader* reader)
@@ -562,6 +437,8 @@ bool CCursorValuesControl::LoadFrom(IChunkReader* reader)
         int position = kDefaultSplitterPos;
         child->ReadInt("SplitterPos", position);
         m_splitterPos = std::clamp(position, 0, 10000);
+        IPrefsMgr* prefs = Preferences();
+        SetViewMode(prefs ? prefs->GetIntOr(kViewPreference, kViewDefault) : kViewDefault);
         SetDirty();
         break;
     }
@@ -575,6 +452,10 @@ void CCursorValuesControl::SaveTo(IChunkWriter* writer)
     chunk->WriteInt("SplitterPos", m_splitterPos);
     // No track pane in this window: the track graph is not shown.
     chunk->WriteBool("ShowTrack", false);
+    if (IPrefsMgr* prefs = Preferences()) {
+        prefs->SetInt(kViewPreference, m_viewMode);
+        prefs->SavePref(kViewPreference, 1);
+    }
     if (m_autoFit) return;
     if (m_view && m_view->m_hWnd) StoreColumnWidths(m_view->GetColumnWidths());
     chunk->WriteStringA("ColumnWidthsSingle", JoinWidths(m_singleWidths).c_str());

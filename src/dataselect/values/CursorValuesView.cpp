@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kListId = 101;
+constexpr DWORD kListMap = 1;
 constexpr int kLabelWidth = 128;
 constexpr int kDataWidth = 46;
 // The delta box: the header item less 8 pixels each side and 2 above and
@@ -32,18 +33,22 @@ tstring DeltaText(bool pressed)
 
 } // namespace
 
-CCursorValuesView::CCursorValuesView(CCursorValuesControl* owner) : m_owner(owner), m_toolBar(new CVxlToolBar())
+CCursorValuesView::CCursorValuesView(CCursorValuesControl* owner)
+    : m_owner(owner), m_toolBar(new CVxlToolBar()), m_listHook(this, kListMap)
 {
     SetLabel(L"Values");
-    // The datum measure's three choices, kept exclusive by the control.
-    for (int id : {13945, 13946, 13947})
+    // The view modes' and the datum measure's three choices each, kept
+    // exclusive by the control.
+    for (int id : {1815, 1816, 1817, 13945, 13946, 13947})
         if (CVxlAction* action = m_owner->GetActions()->FindAction(id))
-            m_toolBar->AddButton(new CVxlToolBarButton(action, false, false));
+            m_toolBar->AddButton(new CVxlToolBarButton(action, id == 13945, false));
     AddChild(m_toolBar);
 }
 
 CCursorValuesView::~CCursorValuesView()
 {
+    if (m_drag.IsDragging() && m_list) m_drag.Cancel(m_list);
+    m_listHook.UnsubclassWindow();
     if (m_hWnd) DestroyWindow();
 }
 
@@ -63,8 +68,9 @@ LRESULT CCursorValuesView::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, 
                                    LVS_SHOWSELALWAYS,
                                0, 0, 10, 10, m_hWnd, reinterpret_cast<HMENU>(kListId), instance, nullptr);
     ::SendMessageW(m_list, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), 0);
-    ::SendMessageW(m_list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES,
-                   LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    ::SendMessageW(m_list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP,
+                   LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
+    m_listHook.SubclassWindow(m_list);
     Layout();
     m_owner->SetDirty();
     return result;
@@ -73,6 +79,7 @@ LRESULT CCursorValuesView::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, 
 bool CCursorValuesView::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                                              DWORD mapId)
 {
+    if (mapId == kListMap) return OnListMessage(hwnd, message, wParam, lParam, result);
     if (mapId == 0) {
         switch (message) {
         case kMsgRedrawValues:
@@ -163,6 +170,13 @@ void CCursorValuesView::UpdateHeaders()
     }
 }
 
+void CCursorValuesView::ReloadItems()
+{
+    if (!m_list) return;
+    ::SendMessageW(m_list, LVM_SETITEMCOUNT, m_owner->GetRows().size(), LVSICF_NOSCROLL);
+    ::InvalidateRect(m_list, nullptr, TRUE);
+}
+
 void CCursorValuesView::InvalidateValues()
 {
     if (m_list) ::InvalidateRect(m_list, nullptr, FALSE);
@@ -223,6 +237,26 @@ LRESULT CCursorValuesView::OnNotify(NMHDR* header)
     case LVN_ITEMACTIVATE:
         m_owner->ActivateRow(reinterpret_cast<NMITEMACTIVATE*>(header)->iItem);
         return 0;
+    case NM_CLICK:
+        OnClick(reinterpret_cast<NMITEMACTIVATE*>(header));
+        return 0;
+    case NM_RCLICK: {
+        const auto* click = reinterpret_cast<NMITEMACTIVATE*>(header);
+        POINT screen = click->ptAction;
+        ::ClientToScreen(m_list, &screen);
+        m_owner->ShowChannelMenu(click->iItem, screen);
+        return 1;
+    }
+    case LVN_GETINFOTIPW: {
+        auto* tip = reinterpret_cast<NMLVGETINFOTIPW*>(header);
+        const auto& rows = m_owner->GetRows();
+        if (tip->pszText && tip->cchTextMax > 0 && tip->iItem >= 0 && tip->iItem < static_cast<int>(rows.size()))
+            lstrcpynW(tip->pszText, rows[static_cast<size_t>(tip->iItem)].description.c_str(), tip->cchTextMax);
+        return 0;
+    }
+    case LVN_BEGINDRAG:
+        OnBeginDrag(reinterpret_cast<NMLISTVIEW*>(header)->iItem);
+        return 0;
     case LVN_COLUMNCLICK:
         OnColumnClick(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
         return 0;
@@ -233,26 +267,68 @@ LRESULT CCursorValuesView::OnNotify(NMHDR* header)
     }
 }
 
-// Group rows on the heading colour, the reference column on the range
-// colour; everything else as the list draws it.
+// Every row is drawn here; a stale row (past the rows now known) is left
+// to the list.
 LRESULT CCursorValuesView::OnCustomDraw(NMLVCUSTOMDRAW* draw)
 {
     switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
         ++m_paints;
         return CDRF_NOTIFYITEMDRAW;
-    case CDDS_ITEMPREPAINT:
-        return CDRF_NOTIFYSUBITEMDRAW;
-    case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
-        const auto& rows = m_owner->GetRows();
-        const auto index = static_cast<size_t>(draw->nmcd.dwItemSpec);
-        const bool group = index < rows.size() && rows[index].kind == CursorValuesRow::kGroup;
-        const bool reference = draw->iSubItem == m_owner->GetReferenceColumn();
-        draw->clrText = ::GetSysColor(group ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
-        draw->clrTextBk = ::GetSysColor(group ? COLOR_HIGHLIGHT : reference ? COLOR_INFOBK : COLOR_WINDOW);
-        return CDRF_NEWFONT;
+    case CDDS_ITEMPREPAINT: {
+        const auto item = static_cast<int>(draw->nmcd.dwItemSpec);
+        if (item < 0 || item >= static_cast<int>(m_owner->GetRows().size())) return CDRF_DODEFAULT;
+        const bool focused =
+            ::GetFocus() == m_list && (::SendMessageW(m_list, LVM_GETITEMSTATE, item, LVIS_FOCUSED) & LVIS_FOCUSED);
+        DrawItem(draw->nmcd.hdc, item, focused);
+        return CDRF_SKIPDEFAULT;
     }
     default:
         return CDRF_DODEFAULT;
     }
+}
+
+// A click on a group's expand box opens or closes it; on a trace row it
+// makes the trace its pane's active one.
+void CCursorValuesView::OnClick(const NMITEMACTIVATE* click)
+{
+    const int item = click->iItem;
+    const RECT box = GetExpandBox(item);
+    if (!::IsRectEmpty(&box) && ::PtInRect(&box, click->ptAction)) {
+        m_owner->ToggleCollapsed(item);
+        ::UpdateWindow(m_list);
+        return;
+    }
+    if (m_owner->GetRowTrace(item)) m_owner->ActivateTrace(item);
+}
+
+void CCursorValuesView::OnBeginDrag(int item)
+{
+    if (m_drag.IsDragging()) return;
+    m_dragChannel = m_owner->GetRowChannel(item);
+    if (!m_dragChannel) return;
+    if (!m_drag.Begin(m_list, CDragCursor::kChannels, 1, reinterpret_cast<void* const*>(&m_dragChannel))) {
+        m_dragChannel = nullptr;
+        return;
+    }
+    const DWORD moved = ::GetMessagePos();
+    m_drag.DragTo(m_list, POINT{static_cast<short>(LOWORD(moved)), static_cast<short>(HIWORD(moved))});
+}
+
+// While a channel is dragged the list's mouse messages are the drag's;
+// only windows of this process are asked to take it.
+bool CCursorValuesView::OnListMessage(HWND list, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (m_drag.HandleSourceMessage(list, message, lParam)) {
+        if (!m_drag.IsDragging()) m_dragChannel = nullptr;
+        result = 0;
+        return true;
+    }
+    if (message == WM_ERASEBKGND) {
+        if (PaintListBackground(reinterpret_cast<HDC>(wParam))) {
+            result = 1;
+            return true;
+        }
+    }
+    return false;
 }

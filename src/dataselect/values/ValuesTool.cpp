@@ -1,12 +1,8 @@
 #include "dataselect/values/ValuesTool.h"
 
-#include "analysis/profile/ComponentSheet.h"
 #include "analysis/session/DelvarSession.h"
-#include "analysis/workbooks/WorkbookSheet.h"
-#include "display/worksheet/Worksheet.h"
-#include "ui/window/Callbacks.h"
 #include "dataselect/values/CursorValuesControl.h"
-#include "display/controls/ControlContainer.h"
+#include "dataselect/SessionRoot.h"
 #include "tdgraph/control/XYControl.h"
 
 namespace {
@@ -18,63 +14,23 @@ std::unique_ptr<IValuesTool> MakeValuesTool(CDelvarSession* session)
 
 } // namespace
 
-CValuesTool::CValuesTool(CDelvarSession* session) : m_session(session)
+CValuesTool::CValuesTool(CDelvarSession* session) : m_session(session), m_handOver(session)
 {
     auto* control = new CCursorValuesControl(session);
     control->AddRef();
     control->Initialise();
-    CControlContainer* root = session ? session->GetControlRoot() : nullptr;
-    if (!root) {
-        control->Release();
-        return;
-    }
-    root->DetachDataPorts();
-    const bool added = root->AddControl(control);
-    root->AttachDataPorts();
-    if (!added) {
+    if (!JoinSessionRoot(session, control)) {
         control->Release();
         return;
     }
     m_control = control;
-    m_control->QueryChannelEvent.AppendHandler(new CBasicEventHandler<CValuesTool>(this, &CValuesTool::OnQueryChannel));
-    m_control->AddChannelEvent.AppendHandler(new CBasicEventHandler<CValuesTool>(this, &CValuesTool::OnAddChannel));
-    m_control->RemoveChannelEvent.AppendHandler(new CBasicEventHandler<CValuesTool>(this, &CValuesTool::OnRemoveChannel));
-}
-
-IControl* CValuesTool::ActiveComponent() const
-{
-    CWorkbookSheet* sheet = m_session ? m_session->GetActiveWorksheet() : nullptr;
-    auto* components = dynamic_cast<IComponentSheet*>(sheet);
-    CWorksheet* worksheet = components ? components->GetComponentWorksheet() : nullptr;
-    return worksheet ? worksheet->GetActiveControl() : nullptr;
-}
-
-int CValuesTool::OnQueryChannel(INT_PTR, INT_PTR channel, INT_PTR)
-{
-    IControl* component = ActiveComponent();
-    return component ? component->CanDropChannel(reinterpret_cast<CChannel*>(channel)) : 0;
-}
-
-int CValuesTool::OnAddChannel(INT_PTR, INT_PTR channel, INT_PTR)
-{
-    if (IControl* component = ActiveComponent()) component->DropChannel(reinterpret_cast<CChannel*>(channel));
-    return 0;
-}
-
-int CValuesTool::OnRemoveChannel(INT_PTR, INT_PTR channel, INT_PTR)
-{
-    if (IControl* component = ActiveComponent()) component->SetChannel(reinterpret_cast<CChannel*>(channel));
-    return 0;
+    m_handOver.Attach(m_control->QueryChannelEvent, m_control->AddChannelEvent, m_control->RemoveChannelEvent);
 }
 
 CValuesTool::~CValuesTool()
 {
     if (!m_control) return;
-    if (CControlContainer* root = m_session ? m_session->GetControlRoot() : nullptr) {
-        root->DetachDataPorts();
-        root->RemoveControl(m_control);
-        root->AttachDataPorts();
-    }
+    LeaveSessionRoot(m_session, m_control);
     for (CEvent* event : {&m_control->QueryChannelEvent, &m_control->AddChannelEvent, &m_control->RemoveChannelEvent})
         event->Clear();
     m_control->Terminate();

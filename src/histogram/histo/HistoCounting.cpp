@@ -19,6 +19,16 @@ bool CUnitConversion::IsSameUnit(const IUnitConversion* other) const
     return same && same->m_unit == m_unit;
 }
 
+BufferScope::BufferScope(IFloatDataArray* data) : m_data(data)
+{
+    data->GetBuffer(&values, &valid, &count);
+}
+
+BufferScope::~BufferScope()
+{
+    m_data->SetModified(values, 0);
+}
+
 SampleSpan SpanOfWindow(IFloatDataArray* data, double start, double end)
 {
     SampleSpan span;

@@ -28,21 +28,6 @@ constexpr DWORD kDescriptorChanged = 0x400;
 constexpr DWORD kDataChanged = 0x10000;
 
 // The data array's values, handed back unchanged when the scope ends.
-class BufferScope {
-public:
-    explicit BufferScope(IFloatDataArray* data) : m_data(data) { data->GetBuffer(&values, &valid, &count); }
-    ~BufferScope() { m_data->SetModified(values, 0); }
-    BufferScope(const BufferScope&) = delete;
-    BufferScope& operator=(const BufferScope&) = delete;
-
-    float* values = nullptr;
-    BYTE* valid = nullptr;
-    uint32_t count = 0;
-
-private:
-    IFloatDataArray* m_data;
-};
-
 IUnit* StoredUnit(IFloatDataArray* data)
 {
     return data ? data->GetUnit() : nullptr;

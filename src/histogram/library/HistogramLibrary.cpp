@@ -3,6 +3,7 @@
 #include "histogram/PlotFonts.h"
 #include "histogram/fft/FFTControl.h"
 #include "histogram/histo/HistoControl.h"
+#include "histogram/suspension/SuspensionHistoControl.h"
 
 void HistogramInitialise()
 {
@@ -10,10 +11,12 @@ void HistogramInitialise()
     RegisterHistogramFonts();
     fft::RegisterFFTControl();
     histo::RegisterHistogramControl();
+    histo::RegisterSuspensionHistogram();
 }
 
 void HistogramFinalise()
 {
+    histo::UnregisterSuspensionHistogram();
     histo::UnregisterHistogramControl();
     fft::UnregisterFFTControl();
     UnregisterHistogramFonts();

@@ -8,8 +8,6 @@ const UnbuiltCommand kUnbuilt[] = {
     {13574, "Video... (video sources)"},
     {13566, "Units..."},
     // The Add menu's components other than the time/distance graph.
-    {13671, "Mixture Map"},
-    {13684, "Suspension Histogram"},
     {13677, "Video (component)"},
     // The data-select control: the video sources.
     {13904, "Video... (data-select)"},

@@ -1,60 +1,115 @@
 #pragma once
-// The channels window of the analysis session, shown in the profile's
-// "Channels" dock: the channels of the data in the "Main" selection as a
-// flat list under a search box. Double-click, Enter or the Add button gives
-// the chosen channel to the active worksheet component when it takes it; a
-// channel dragged from the list goes to the component it is dropped on.
+// The session's channel browser ("ChannelsWindow", shown as "Channels"):
+// the channels of the data in the "Main" selection as categories or a list
+// with a search box. Enter or a double click gives the chosen channel to
+// the session's active component, or takes it off when that shows it; the
+// context menu does the same and opens the channel's properties, maths and
+// status. It is a component of the session's root container, so its "Main"
+// reference follows the active worksheet's selection.
 
 #include <memory>
 #include <vector>
 
 #include "analysis/profile/ChannelsTool.h"
+#include "core/notifier/Notifier.h"
 #include "core/tstring.h"
-#include "dataselect/ChannelListDrag.h"
+#include "dataselect/ChannelHandOver.h"
+#include "display/controls/Control.h"
 #include "ui/controls/VxlView.h"
+#include "ui/window/Event.h"
 
 class CChannel;
-class CDataSource;
-class IControl;
+class CChannelBlock;
+class CChannelView;
+class CDataLayer;
+class CDataPortRef;
+class CDelvarSession;
+class CVxlAction;
+class CVxlButton;
+class CChannelMenu;
+class CChannelsWindow;
 
-class CChannelsView final : public CVxlView {
+// The window part: the channel view filling it.
+class CChannelsWindowView final : public CVxlView {
 public:
-    explicit CChannelsView(CDelvarSession* session);
-    ~CChannelsView() override;
-
-    HWND SetFocus() override;
+    explicit CChannelsWindowView(CChannelsWindow* owner);
+    ~CChannelsWindowView() override;
     LRESULT OnCreate(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
-    bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
-                              DWORD mapId) override;
-
-    HWND GetSearchBox() const { return m_search; }
-    HWND GetList() const { return m_list; }
-    HWND GetAddButton() const { return m_add; }
-    // The channels of the Main selection's data, in the data's order.
-    const std::vector<CChannel*>& GetChannels() const { return m_channels; }
-    // The channels the list shows now (those the search text matches).
-    std::vector<CChannel*> GetShownChannels() const;
-    // Reads the Main selection again; the list is built again when its data
-    // changed or when forced. The data-select control calls it (through the
-    // profile) whenever the active panel's Main selection changes.
-    void Refresh(bool force);
-    // The list's chosen channel to the active component; false when nothing
-    // is chosen or the component does not take it.
-    bool AddSelectedChannel();
-    // The component channels go to: the active worksheet's active component.
-    IControl* GetTargetControl() const;
 
 private:
-    void Layout();
-    void FillList();
+    CChannelsWindow* m_owner;   // not owned
+};
 
-    CDelvarSession* m_session;
-    HWND m_search = nullptr;
-    HWND m_list = nullptr;
-    HWND m_add = nullptr;
-    CChannelListDrag m_listDrag;
-    CDataSource* m_source = nullptr;   // whose channels are listed; not held
-    std::vector<CChannel*> m_channels;
+class CChannelsWindow final : public CControl, public IObserver {
+public:
+    // The drop codes the query answers.
+    static constexpr int kShown = 0x1;
+    static constexpr int kCanAdd = 0x2;
+    static constexpr int kCanRemove = 0x4;
+
+    explicit CChannelsWindow(CDelvarSession* session);
+    ~CChannelsWindow() override;
+
+    // IControl
+    const char* GetTypeName() override { return "ChannelsWindow"; }
+    tstring GetTypeDisplayName() override { return tstring(); }
+    tstring GetDefaultNameFormat() override;
+    void OnDataPortChanged(void* sender, CDataPort* port, int flags) override;
+    HWND GetWindow() override;
+    void Terminate() override;
+    // The sort order and presentation are preferences ("ChannelsWindowSort",
+    // "ChannelsWindowView"); the chunk holds nothing.
+    bool LoadFrom(IChunkReader* reader) override;
+    void SaveTo(IChunkWriter* writer) override;
+    // The channel block of the shown layer changed or went.
+    void OnNotify(ISubject* subject, DWORD event) override;
+
+    CChannelsWindowView* GetView() const { return m_view.get(); }
+    CChannelView* GetChannelView() const { return m_channelView; }
+    CDataLayer* GetDataLayer() const { return m_layer; }
+    // The channels the list shows now, in row order (the list presentation).
+    std::vector<CChannel*> GetShownChannels() const;
+    // The "Main" selection is looked at again.
+    void LookUpLayer();
+    // The window was created: the view shows the current layer.
+    void OnViewCreated();
+    // The preferences from and to the view.
+    void ApplyPreferences();
+    void StorePreferences();
+
+    // Fired (window, channel, 0); the query answers the drop code. Not
+    // fired without handlers.
+    CEvent QueryChannelEvent;
+    CEvent AddChannelEvent;
+    CEvent RemoveChannelEvent;
+
+private:
+    static constexpr int kRefill = 0x1;
+    static constexpr int kFirstUpdate = 0x2;
+    static constexpr int kLookUp = 0x4;
+
+    void Update();
+    void UpdateActions();
+    int QueryChannel(CChannel* channel);
+    CChannel* SelectedChannel() const;
+    int OnAddRemoveChannel(CVxlAction*);
+    int OnChannelProperties(CVxlAction*);
+    int OnEditMaths(CVxlAction*);
+    int OnChannelStatus(CVxlAction*);
+    int OnActivated(INT_PTR, INT_PTR, INT_PTR);
+    int OnContextMenu(INT_PTR, INT_PTR channel, INT_PTR point);
+    void ShowChannelMenu(CChannel* channel, POINT screen);
+    void Unsubscribe();
+
+    CDelvarSession* m_session;                     // not owned
+    CDataPortRef* m_main;                          // owned by the base's reference list
+    int m_flags = kFirstUpdate;
+    std::unique_ptr<CChannelsWindowView> m_view;
+    CChannelView* m_channelView;                   // a child of the view
+    CVxlButton* m_activation;                      // the default button, never shown; a child of the view
+    std::unique_ptr<CChannelMenu> m_channelMenu;
+    CDataLayer* m_layer = nullptr;                 // not owned
+    CChannelBlock* m_block = nullptr;              // the layer's block observed
 };
 
 class CChannelsTool final : public IChannelsTool {
@@ -62,12 +117,14 @@ public:
     explicit CChannelsTool(CDelvarSession* session);
     ~CChannelsTool() override;
 
-    CChannelsView* GetChannelsView() const { return m_view.get(); }
+    CChannelsWindow* GetWindow() const { return m_window; }
     IVxlWindow* GetView() override;
     void Refresh() override;
 
 private:
-    std::unique_ptr<CChannelsView> m_view;
+    CDelvarSession* m_session;        // not owned
+    CChannelHandOver m_handOver;
+    CChannelsWindow* m_window = nullptr;   // one reference held
 };
 
 // Installs the factory through which every analysis profile makes its

@@ -7,6 +7,7 @@
 // differences to it. Cursor moves only mark the values stale: they are read
 // at the next paint, and a burst of moves gives one repaint.
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,10 @@ class CRangeKey;
 class CRangeList;
 class CCursorValuesView;
 struct IDataArray;
+class IUnit;
+class CXYTrace;
+class CChannelBlock;
+class CChannelMenu;
 
 // One column of the table: the label column, a padding column, or the
 // values of one range.
@@ -41,16 +46,49 @@ struct CursorValuesColumn {
     // One array per channel row, fetched on first use.
     std::vector<platform::ComPtr<IDataArray>> arrays;
     std::vector<bool> fetched;
+    // The datum channel's minimum, maximum and mean between the two
+    // cursors, worked out once until a cursor moves.
+    bool statisticsTried = false;
+    bool statisticsValid = false;
+    double minimum = 0, maximum = 0, mean = 0;
     bool IsData() const { return kind >= kMain; }
 };
 
+// One row of the table. Groups hold the rows that follow them at a greater
+// depth; a collapsed group hides them.
 struct CursorValuesRow {
-    enum Kind { kRangeInfo, kGroup, kTime, kDistance, kChannel };
+    enum Kind { kRangeInfo, kGroup, kTime, kDistance, kChannel, kAtMarker, kMath, kRangeMath };
+    // Math rows: what they make of the two cursor values.
+    enum Math { kDifference = 0, kAverage = 1, kSlope = 2 };
+    // Range-math rows: what they take of the values between the cursors.
+    enum Interval { kMinimum = 0, kMaximum = 1, kSpread = 2, kMean = 3 };
     Kind kind = kGroup;
     tstring label;
     tstring channelName;   // channel rows
     int channelIndex = -1; // channel rows: index into each column's arrays
     int precision = 2;
+    tstring description;   // the row's tip
+    tstring key;           // its place in the tree: the group's key, ".", label
+    int depth = 0;
+    int parent = -1;           // the holding group's index among all rows
+    bool headerShown = true;   // groups: a hidden header shows its rows one level up
+    bool collapsed = false;    // groups
+    // At-marker rows: 0 the main cursor, 1 the datum; math and range-math
+    // rows: one of the enums above.
+    int variant = 0;
+    // Channel rows: what the main data's channel is, read when the rows are
+    // built so that a paint need not look the channel up.
+    bool shownInGraph = false;
+    bool bitChannel = false;
+    bool mathChannel = false;
+    COLORREF color = 0;
+    IUnit* unit = nullptr;     // the display unit; not owned
+    // Rows of the graph's traces: the pane and trace indexes, the status
+    // strip's panes after the main ones.
+    int pane = -1;
+    int trace = -1;
+    bool statusTrace = false;
+    bool IsChannel() const { return kind == kChannel || kind == kAtMarker; }
 };
 
 class CCursorValuesControl final : public CControl, public IObserver {
@@ -98,7 +136,16 @@ public:
     bool LinkedGraphShowsDatum() const;
     CRange* GetMainRange() const;
 
-    // Rows and columns, rebuilt (when stale) before each paint.
+    // How the Channels group lists the main data's channels: under their
+    // categories by title (0) or in logged order (1), or as one list by
+    // title (2).
+    enum ViewMode { kCategoryAlphabetic = 0, kCategoryLogged = 1, kListAlphabetic = 2 };
+    int GetViewMode() const { return m_viewMode; }
+    void SetViewMode(int mode);
+
+    // Rows and columns, rebuilt (when stale) before each paint. GetRows
+    // gives the rows shown: those of collapsed groups and hidden group
+    // headers are left out.
     void Refresh();
     const std::vector<CursorValuesColumn>& GetColumns() const { return m_columns; }
     const std::vector<CursorValuesRow>& GetRows() const { return m_rows; }
@@ -108,6 +155,21 @@ public:
     void ToggleReferenceColumn(int column);
     // What a cell shows: "N/A" where a value cannot be had.
     tstring GetCellText(int row, int column);
+    // A group row's rows shown or hidden; its state is kept by its key
+    // across rebuilds.
+    void ToggleCollapsed(int row);
+    // A bit channel's cell whose value is set (above 0.5) is shown on the
+    // channel's colour.
+    bool GetBitHighlight(int row, int column, COLORREF& color);
+    // A colour of the session's component scheme (kCptDataBackground...).
+    COLORREF GetSchemeColor(int kind) const;
+    // The linked graph's trace of a trace row, none for other rows.
+    CXYTrace* GetRowTrace(int row) const;
+    // A trace row clicked: its trace becomes its pane's active trace.
+    void ActivateTrace(int row);
+    // The context menu of a channel row at a screen point (returns at once
+    // for other rows); its commands act on that row's channel.
+    void ShowChannelMenu(int row, POINT screen);
 
     // A channel row activated (double click): the channel is taken off the
     // session's active component when that shows it and can remove it,
@@ -142,16 +204,40 @@ public:
 private:
     void BuildColumns();
     void BuildRows();
+    void BuildGraphGroup(const tstring& label, int containerKind);
+    void BuildDatumGroup();
+    void BuildChannelsGroup(CRange* main);
+    void AddChannelRows(CChannelBlock* block, int parent, bool list, std::vector<tstring>& names);
+    void SortChannels(size_t first, size_t end);
+    int AddRow(CursorValuesRow row, int parent);
+    CursorValuesRow MakeChannelRow(CChannel* channel, const tstring& name);
+    void Flatten();
+    CChannel* MainChannel(const CursorValuesRow& row) const;
+    bool GetIntervalStatistics(CursorValuesColumn& column);
+    bool GetRowNumber(const CursorValuesRow& row, CursorValuesColumn& column, double& value);
+    bool GetChannelAt(const CursorValuesRow& row, CursorValuesColumn& column, double time, double& value);
+    bool GetTextAt(const CursorValuesRow& row, CursorValuesColumn& column, double time, tstring& text);
+    int OnViewMode(CVxlAction* action);
+    int OnAddRemoveChannel(CVxlAction* action);
+    int OnChannelProperties(CVxlAction* action);
+    int OnEditMaths(CVxlAction* action);
+    int OnChannelStatus(CVxlAction* action);
+    CChannel* ActionChannel(CVxlAction* action) const;
+    void AddChannelActions();
+    // Off the active component when it shows the channel and can remove
+    // it, otherwise on when it can take it.
+    void AddOrRemoveChannel(CChannel* channel);
+    int QueryChannel(CChannel* channel);
     void UpdateCursor(CursorValuesColumn& column);
     void UpdateDatum(CursorValuesColumn& column);
     static bool MarkerTimeIn(CMarker* marker, const CRange* range, double& time);
-    bool GetNumberAt(int row, const CursorValuesColumn& column, double time, double& value);
     void UpdateActions();
     int OnDatumMeasure(CVxlAction* action);
     CRangeList* GetRangeList(CDataPortRef* reference) const;
-    bool GetNumber(int row, const CursorValuesColumn& column, double& value);
     IDataArray* GetArray(const CursorValuesRow& row, CursorValuesColumn& column);
     tstring FormatNumber(const CursorValuesRow& row, double value, bool withSign) const;
+    bool GetNumber(const CursorValuesRow& row, CursorValuesColumn& column, double& value);
+    bool GetNumberAt(const CursorValuesRow& row, CursorValuesColumn& column, double time, double& value);
 
     CDelvarSession* m_session;          // not owned
     IControl* m_linked = nullptr;       // not owned
@@ -163,7 +249,15 @@ private:
     CDataPortRef* m_overlayRanges;
     std::unique_ptr<CCursorValuesView> m_view;
     std::vector<CursorValuesColumn> m_columns;
-    std::vector<CursorValuesRow> m_rows;
+    std::vector<CursorValuesRow> m_allRows;   // the tree, groups before their rows
+    std::vector<CursorValuesRow> m_rows;      // the rows shown
+    std::map<tstring, bool> m_collapsedByKey;
+    int m_viewMode = kListAlphabetic;
+    int m_channelSlots = 0;                   // arrays each data column keeps
+    tstring m_datumChannelName;               // the datum group's trace channel
+    int m_datumChannelIndex = -1;
+    std::unique_ptr<CChannelMenu> m_channelMenu;
+    tstring m_menuChannelName;                // the channel the menu opened on
     int m_reference = -1;
     int m_measure = kMainCursorValue;
     bool m_dirty = true;

@@ -8,8 +8,11 @@
 
 #include <vector>
 
+#include "display/window/DragCursor.h"
+#include "platform/window/ContainedWindow.h"
 #include "ui/controls/VxlView.h"
 
+class CChannel;
 class CCursorValuesControl;
 class CVxlToolBar;
 
@@ -39,9 +42,23 @@ public:
     // The header's delta box of a data column, client coordinates of the
     // header; empty for other columns.
     RECT GetDeltaBox(int column) const;
+    // A group row's expand box, list client coordinates; empty for others.
+    RECT GetExpandBox(int item) const;
+    // A cell's rectangle in the list's client coordinates.
+    RECT GetCellRect(int item, int column) const;
+    // The rows shown changed (a group collapsed or expanded).
+    void ReloadItems();
+    // The channel drag out of the list while it runs.
+    const CDragCursor& GetDrag() const { return m_drag; }
 
 private:
     LRESULT OnNotify(NMHDR* header);
+    bool OnListMessage(HWND list, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    void OnClick(const NMITEMACTIVATE* click);
+    void OnBeginDrag(int item);
+    void DrawItem(HDC dc, int item, bool focused);
+    void DrawCell(HDC dc, int item, int column, COLORREF back, COLORREF fore);
+    bool PaintListBackground(HDC dc);
     LRESULT OnCustomDraw(NMLVCUSTOMDRAW* draw);
     void OnColumnClick(int column);
     void Layout();
@@ -50,4 +67,7 @@ private:
     CVxlToolBar* m_toolBar;          // a child: the view deletes it
     HWND m_list = nullptr;
     int m_paints = 0;
+    platform::ContainedWindow m_listHook;   // the list's own messages: drags, erasing
+    CDragCursor m_drag;
+    CChannel* m_dragChannel = nullptr;      // the dragged row's; not owned
 };

@@ -3,6 +3,7 @@
 // joins the session's root container while the handle lives.
 
 #include "analysis/profile/ValuesTool.h"
+#include "dataselect/ChannelHandOver.h"
 
 class CCursorValuesControl;
 
@@ -21,14 +22,8 @@ public:
     CCursorValuesControl* GetControl() const { return m_control; }
 
 private:
-    // The channel hand-over of the window, to the active worksheet's active
-    // component.
-    IControl* ActiveComponent() const;
-    int OnQueryChannel(INT_PTR, INT_PTR channel, INT_PTR);
-    int OnAddChannel(INT_PTR, INT_PTR channel, INT_PTR);
-    int OnRemoveChannel(INT_PTR, INT_PTR channel, INT_PTR);
-
     CDelvarSession* m_session;                 // not owned
+    CChannelHandOver m_handOver;               // the window's channels to the active component
     CCursorValuesControl* m_control = nullptr; // one reference held
 };
 

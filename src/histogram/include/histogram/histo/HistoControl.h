@@ -214,8 +214,13 @@ private:
     void DrawPlots(HDC dc, int output);
     void DrawPlot(HDC dc, int tile, CHistoTrace* main, CHistoSecondTrace* second, bool colors, int output);
     void DrawBackground(HDC dc, const RECT& rect, int output);
+
+protected:
+    // Drawn behind the bars of a tile, and after them.
     virtual void DrawGrid(HDC dc, const RECT& rect, int output);
     virtual void DrawPlotExtras(HDC, const RECT&, int) {}
+
+private:
     void DrawBarPlot(HDC dc, const RECT& rect, CHistoTrace* main, int output);
     void DrawLinePlot(HDC dc, const RECT& rect, CHistoTrace* main, bool tiled, int output);
     void DrawColorBarPlot(HDC dc, const RECT& rect, CHistoTrace* main, CHistoSecondTrace* second, int tile, int output);

@@ -4,6 +4,7 @@
 // the samples' unit.
 #include <windows.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "display/bands/ManagedBandAxis.h"
@@ -22,6 +23,22 @@ public:
 
 private:
     IUnit* m_unit; // not owned
+};
+
+// A float array's sample buffer while it is read; handed back on leaving.
+class BufferScope {
+public:
+    explicit BufferScope(IFloatDataArray* data);
+    ~BufferScope();
+    BufferScope(const BufferScope&) = delete;
+    BufferScope& operator=(const BufferScope&) = delete;
+
+    float* values = nullptr;
+    BYTE* valid = nullptr;
+    uint32_t count = 0;
+
+private:
+    IFloatDataArray* m_data;
 };
 
 // The samples' first and last index inside a time window, clamped to the

@@ -77,6 +77,8 @@ public:
 
 protected:
     void SetYData(CPlotAxis* y) { m_y = y; }
+    // For derived traces that clean the points after their collection.
+    PlotPointSet& MutablePoints() { return m_points; }
 
 private:
     CPlotControl* m_control;   // not owned

@@ -1,0 +1,98 @@
+#pragma once
+// The worksheet component "Vexlo.MixtureMap": lambda against engine speed,
+// split by a load channel, with a trend line of lambda averaged in
+// engine-speed bins for each load band. Lean readings below a threshold
+// and the points during and shortly after a gear change (an engine-speed
+// rate beyond its limits) are left out of the averages; lambda is read a
+// sensor delay after engine speed.
+#include <vector>
+
+#include "scatter/control/PlotControl.h"
+#include "scatter/mixture/MixtureBins.h"
+#include "scatter/traces/PlotMainTrace.h"
+
+constexpr char kMixtureMapTypeName[] = "Vexlo.MixtureMap";
+
+class CMixtureMapCtrl;
+
+// A lambda trace with its bins.
+class CMMMainTrace : public CPlotMainTrace {
+public:
+    CMMMainTrace(CMixtureMapCtrl* control, const tstring& channel);
+
+    const MixtureRows& GetBins() const { return m_bins; }
+    void OnPointsCollected() override;
+    void DrawRegression(HDC dc, int boxWidth, int output) override;
+
+private:
+    void FilterPoints();
+    void BuildBins();
+
+    CMixtureMapCtrl* m_map;   // not owned
+    MixtureRows m_bins;
+    float m_binMinimum = 0;   // the X of bin 0's centre
+};
+
+class CMixtureMapCtrl : public CPlotControl {
+public:
+    CMixtureMapCtrl() = default;
+
+    // IControl
+    const char* GetTypeName() override { return kMixtureMapTypeName; }
+    tstring GetTypeDisplayName() override;
+    tstring GetDefaultNameFormat() override;
+    void Initialise() override;
+    bool Load(IChunkReader* reader) override;
+    void Save(IChunkWriter* writer) override;
+    void UpdateLayout() override;
+
+    CPlotMainTrace* CreateMainTrace(const tstring& name) override;
+    // A mixture map has no regression: its trend line takes that place.
+    void SetRegression(int, int) override {}
+
+    float GetTrendInterval() const { return m_trendInterval; }
+    // An interval not above 0 is refused: it would give no bins.
+    void SetTrendInterval(float interval);
+    int GetTrendLineWidth() const { return m_trendLineWidth; }
+    void SetTrendLineWidth(int width);
+    float GetLambdaThreshold() const { return m_lambdaThreshold; }
+    void SetLambdaThreshold(float threshold);
+    bool GetGearChangeFilter() const { return m_gearChangeFilter; }
+    void SetGearChangeFilter(bool on);
+    float GetMinRPMRateThreshold() const { return m_minRpmRate; }
+    void SetMinRPMRateThreshold(float rate);
+    float GetMaxRPMRateThreshold() const { return m_maxRpmRate; }
+    void SetMaxRPMRateThreshold(float rate);
+    double GetGearChangeDelay() const { return m_gearChangeDelay; }
+    void SetGearChangeDelay(double delay);
+    double GetRPMFilterTime() const { return m_rpmFilterTime; }
+    void SetRPMFilterTime(double time);
+    double GetLambdaDelay() const { return m_lambdaDelay; }
+    void SetLambdaDelay(double delay);
+    bool GetDefaultTracesCreated() const { return m_defaultTracesCreated; }
+
+    // Of "Lambda", "Lambda Left", "Lambda Right", "Lambda 1", "Lambda 2",
+    // those the main range has data of, in that order.
+    std::vector<tstring> FindDefaultLambdaChannels();
+    void CreateDefaultTraces();
+
+private:
+    void Recalculate();
+    void ResetLoadSettings();
+
+    bool m_defaultTracesCreated = false;
+    float m_trendInterval = 100;
+    int m_trendLineWidth = 2;
+    float m_lambdaThreshold = 0.5f;
+    bool m_gearChangeFilter = true;
+    float m_minRpmRate = -2500;
+    float m_maxRpmRate = 2500;
+    double m_gearChangeDelay = 500000;
+    double m_rpmFilterTime = 250000;
+    double m_lambdaDelay = 150000;
+};
+
+namespace scatter {
+void RegisterMixtureMap();
+void UnregisterMixtureMap();
+} // namespace scatter
