@@ -6,16 +6,14 @@ namespace {
 const UnbuiltCommand kUnbuilt[] = {
     // The analysis profile: devices and the tools' dialogs.
     {13590, "Get Logged Data... (device programs)"},
-    {13574, "Video... (video sources)"},
     {13571, "View Device Config..."},
     {13566, "Units..."},
     // The Add menu's components other than the time/distance graph.
     {13671, "Mixture Map"},
     {13684, "Suspension Histogram"},
     {13677, "Video (component)"},
-    // The data-select control: the device dialogs and the video sources.
+    // The data-select control: the device dialogs.
     {13903, "View Device Config... (data-select)"},
-    {13904, "Video... (data-select)"},
 };
 
 } // namespace
