@@ -11,7 +11,6 @@ const UnbuiltCommand kUnbuilt[] = {
     // The Add menu's components other than the time/distance graph.
     {13671, "Mixture Map"},
     {13684, "Suspension Histogram"},
-    {13677, "Video (component)"},
     // The data-select control: the device dialogs.
     {13903, "View Device Config... (data-select)"},
 };
