@@ -15,8 +15,10 @@
 #include "data/markers/RangeBlock.h"
 #include "data/markers/RangeGroup.h"
 #include "data/markers/TimeText.h"
+#include "data/video/VideoBlock.h"
 
-CDataSource::CDataSource() : m_origin(std::make_unique<COriginMarker>())
+CDataSource::CDataSource()
+    : m_origin(std::make_unique<COriginMarker>()), m_videos(std::make_unique<CVideoBlock>(this))
 {
     m_origin->SetName(L"Root");
     SetFlags(GetFlags() | kFlagDataSource);
@@ -29,6 +31,7 @@ CDataSource::~CDataSource()
     for (auto& entry : layers) delete entry.second;
     m_setupSheet.reset();
     m_details.reset();
+    m_videos.reset();
     m_origin.reset();
     m_ldx.reset();
     // Closed when the last array reading samples from it goes as well.

@@ -13,6 +13,7 @@
 #include "core/chunks/ChunkWriter.h"
 #include "data/DataSource.h"
 #include "data/markers/Range.h"
+#include "data/video/VideoBlock.h"
 #include "dataselect/DSCtrlDataPort.h"
 #include "dataselect/DSCtrlFilter.h"
 #include "dataselect/DSCtrlRangePanel.h"
@@ -161,9 +162,20 @@ int CDataSelectControl::OnDetails(CVxlAction*)
     return 0;
 }
 
-// The video sources belong to a part of the program that is not here yet;
-// its command does nothing until it comes.
-int CDataSelectControl::OnVideo(CVxlAction*) { return 0; }
+// The video sources of the selected row's log.
+int CDataSelectControl::OnVideo(CVxlAction*)
+{
+    CDSCtrlRow* row = GetSelectedRow();
+    CRange* range = row ? row->GetRowRange() : nullptr;
+    CDataSource* source = range ? range->GetDataSource() : nullptr;
+    if (!source) return 0;
+    IAppContext* context = GetAppContext();
+    const bool closed = ShowVideoDialog(source->GetVideoBlock(), context ? context->GetMainWindow() : nullptr);
+    CSessionChannelProfile* channels = m_session ? m_session->GetChannelProfile(false) : nullptr;
+    if (CSessionChannelProfile::CItem* item = channels ? channels->FindItem(source) : nullptr) item->Save();
+    if (CDSCtrlRangePanel* panel = closed ? GetActivePanel() : nullptr) panel->NotifyAllPorts();
+    return 0;
+}
 
 // The offset dialog for the selected row's range, in the worksheet's
 // quantity; the panel shows the new offset after OK.

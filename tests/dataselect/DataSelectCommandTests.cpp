@@ -724,3 +724,46 @@ TEST_F(DataSelectToolTest, CloseAllRefreshesTheProfilesCommandsOnce)
     EXPECT_GE(one, 1);
     EXPECT_EQ(three, one);
 }
+
+// Tools > "&Video..." and the control's "Vid&eo..." open the video sources
+// of the main range's log (the selected row's); what the dialog adds is in
+// the side file when it closes.
+TEST_F(DataSelectToolTest, BothVideoCommandsEditTheLogsVideosAndTheSideFileKeepsThem)
+{
+    Open(spaPath);
+    CDSCtrlRangePanel* panel = control->GetActivePanel();
+    HWND list = panel->GetListView();
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, 3, reinterpret_cast<LPARAM>(&state));
+    control->BuildContextMenu(true);
+    CDataSource* source = control->GetMainRange()->GetDataSource();
+    EXPECT_TRUE(Enabled(profile, profile_cmd::kVideo));
+    EXPECT_TRUE(Enabled(control, kVideo));
+    std::vector<std::wstring> shownSources;
+    for (CActionHandler* handler : std::initializer_list<CActionHandler*>{profile, control}) {
+        modal::Answerer user([&] {
+            modal::CancelLeftOver guard(L"Video");
+            HWND dialog = modal::WaitForDialog(L"Video");
+            if (!dialog) return;
+            std::vector<HWND> edits = modal::ChildrenOfClass(dialog, L"VxlEdit");
+            shownSources.push_back(edits.empty() ? L"<none>" : modal::TextOf(edits[0]));
+            modal::Click(modal::Button(dialog, L"&Add Camera View"));
+            HWND tree = modal::FindWindowOf(dialog, L"VxlTree");
+            modal::WaitUntil([&] { return TreeView_GetEditControl(tree) != nullptr; }, 3000);
+            modal::PressKey(VK_RETURN);
+            modal::WaitUntil([&] { return TreeView_GetEditControl(tree) == nullptr; }, 3000);
+            modal::Click(modal::Button(dialog, L"Cl&ose"));
+            modal::WaitGone(dialog);
+        });
+        EXPECT_TRUE(handler->ExecuteAction(handler == profile ? profile_cmd::kVideo : kVideo));
+        ASSERT_TRUE(user.Finish());
+    }
+    const std::wstring name(source->GetName().c_str());
+    EXPECT_EQ(shownSources, (std::vector<std::wstring>{name, name}));
+    std::wstring ldx = spaPath.substr(0, spaPath.size() - 3) + L".ldx";
+    const std::string saved = ReadBytes(ldx);
+    EXPECT_NE(saved.find("<View Name=\"Camera View 1\"/>\n    <View Name=\"Camera View 2\"/>"), std::string::npos)
+        << saved;
+}

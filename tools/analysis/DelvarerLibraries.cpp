@@ -1,6 +1,7 @@
 #include "DelvarerLibraries.h"
 
 #include "analysis/trackdisplays/TrackPosGraph.h"
+#include "analysis/video/VideoControl.h"
 #include "analysis/workbooks/DisplayWorksheet.h"
 #include "core/AppContext.h"
 #include "core/prefs/PrefAccess.h"
@@ -39,6 +40,7 @@ CAnalysisServicesScope::CAnalysisServicesScope()
     }
     SetWorksheetFactory(GetDisplayWorksheetFactory());
     trackdisplays::RegisterTrackDisplays();
+    RegisterVideoControl();
     // Each session's profile hosts the data-select control in its "Data"
     // dock window.
     RegisterDataSelectTool();
@@ -54,6 +56,7 @@ CAnalysisServicesScope::~CAnalysisServicesScope()
     SetDataSelectToolFactory(nullptr);
     SetChannelsToolFactory(nullptr);
     SetValuesToolFactory(nullptr);
+    UnregisterVideoControl();
     trackdisplays::UnregisterTrackDisplays();
     SetWorksheetFactory(nullptr);
     if (IAppContext* app = GetAppContext()) app->SetRegistryKey(L"");

@@ -13,6 +13,9 @@
 #include "channels/dialogs/ChannelDialog.h"
 #include "channels/dialogs/ChannelStatusDialog.h"
 #include "channels/dialogs/ImportMapDialog.h"
+#include "data/DataSource.h"
+#include "data/markers/Range.h"
+#include "data/video/VideoBlock.h"
 #include "ui/actions/VxlAction.h"
 
 using namespace profile_cmd;
@@ -24,8 +27,8 @@ constexpr int kNoBrowsingMode = 2;
 
 } // namespace
 
-// The other tools (video, devices, units)
-// belong to dialogs not in this program yet.
+// The other tools (devices, units) belong to dialogs not in this program
+// yet.
 int CDelvarProfile::OnToolDialog(CVxlAction* action)
 {
     CSessionChannelProfile* profile = m_session ? m_session->GetChannelProfile(true) : nullptr;
@@ -77,6 +80,16 @@ int CDelvarProfile::OnToolDialog(CVxlAction* action)
         CDetailsDialog dialog(m_session);
         dialog.SetChannelProfile(profile);
         dialog.DoModalFor(window);
+        break;
+    }
+    case kVideo: {
+        CRange* range = GetFirstRange();
+        CDataSource* source = range ? range->GetDataSource() : nullptr;
+        if (!source) break;
+        const bool closed = ShowVideoDialog(source->GetVideoBlock(), window ? window->GetHwnd() : nullptr);
+        // Written at once, as the other editors of a log's side file do.
+        if (CSessionChannelProfile::CItem* item = profile->FindItem(source)) item->Save();
+        if (closed) RefreshDataSelection();
         break;
     }
     case kChannelMappings: {

@@ -21,6 +21,8 @@
 #include "data/markers/MarkerGroup.h"
 #include "data/markers/RangeBlock.h"
 #include "data/markers/RangeGroup.h"
+#include "data/video/VideoBlock.h"
+#include "data/video/VideoSourceExporter.h"
 
 #include <memory>
 
@@ -96,7 +98,10 @@ bool CLdxFile::ReadDocument(xmlNodePtr root, int sectionMask)
             else
                 Keep(Place::Maths, child);
         } else if (IsElement(child, "Videos")) {
-            Keep(Place::Videos, child);
+            if (sectionMask & kVideos)
+                ReadVideoSources(child, m_source->GetVideoBlock());
+            else
+                Keep(Place::Videos, child);
         } else if (IsElement(child, "Layers")) {
             if (sectionMask & kLayers) ReadLayers(child);
         } else {
@@ -271,7 +276,8 @@ bool CLdxFile::Write()
     SetXmlAttribute(root, "Version", "1.5");
     xmlNodePtr maths = xmlNewNode(nullptr, BAD_CAST "Maths");
     WriteMaths(maths);
-    if (!HasDescriptors() && !modified && m_keptElements.empty() && !maths->children) {
+    CVideoBlock* videos = m_source->GetVideoBlock();
+    if (!HasDescriptors() && !modified && m_keptElements.empty() && !maths->children && videos->IsEmpty()) {
         xmlFreeNode(maths);
         // Closing a log must not destroy a side file written by a newer
         // version (or damaged by hand) just because none of it was read.
@@ -294,7 +300,13 @@ bool CLdxFile::Write()
         child = next;
     }
     xmlFreeNode(maths);
-    WriteKept(Place::Videos, root);
+    // Videos skipped by a layers-only read go back as they were read.
+    if (HasKept(Place::Videos)) {
+        WriteKept(Place::Videos, root);
+    } else if (!videos->IsEmpty()) {
+        CVideoSourceExporter exporter(AddXmlChild(root, "Videos"));
+        videos->Accept(&exporter);
+    }
     if (modified || HasKept(Place::Layer)) {
         xmlNodePtr layers = AddXmlChild(root, "Layers");
         WriteKept(Place::Layer, layers);

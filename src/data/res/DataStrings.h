@@ -20,3 +20,8 @@
 #define IDS_VENUE_OPEN 1282
 #define IDS_COULD_NOT_WRITE_FILE 1310
 #define IDS_EXPORT_ONTO_SOURCE 1311
+#define IDS_VIDEO_DIALOG_CAPTION 1195
+#define IDS_CAMERA_VIEW_FORMAT 1196
+// The video dialog's tree pictures: a camera view and a video file.
+#define IDB_VIDEO_VIEW 6434
+#define IDB_VIDEO_FILE 6435

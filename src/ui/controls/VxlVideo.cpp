@@ -257,6 +257,12 @@ void CVxlVideo::Stop()
 
 void CVxlVideo::ChangeState(OAFilterState wanted)
 {
+    // The windowless renderer draws into this window: without one it is
+    // neither paused nor run, where it would draw a frame.
+    if (!m_hWnd && wanted != State_Stopped) {
+        if (m_controller) m_controller->UpdateState();
+        return;
+    }
     auto control = GraphAs<IMediaControl>(IID_IMediaControl);
     OAFilterState state = State_Stopped;
     if (control && GetState(&state) && state != wanted) {
@@ -493,6 +499,14 @@ bool CVxlVideo::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPA
         case WM_SIZE:
             UpdateVideoPosition();
             return true;
+        case WM_DESTROY:
+            // Also when the parent goes first: the renderer must not draw
+            // into a window that is no more.
+            Stop();
+            if (auto windowless = RendererAs<IVMRWindowlessControl>(IID_IVMRWindowlessControl))
+                windowless->SetVideoClippingWindow(nullptr);
+            if (auto events = GraphAs<IMediaEventEx>(IID_IMediaEventEx)) events->SetNotifyWindow(0, 0, 0);
+            break;
         case WM_DISPLAYCHANGE:
             if (auto windowless = RendererAs<IVMRWindowlessControl>(IID_IVMRWindowlessControl))
                 windowless->DisplayModeChanged();

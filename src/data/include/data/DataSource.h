@@ -13,6 +13,7 @@
 
 class CImportMap;
 class CLdxFile;
+class CVideoBlock;
 class IQuantityMgr;
 
 class CDataSource : public CDataBlock {
@@ -37,6 +38,8 @@ public:
     bool Save() override;
     // The side file beside the log, made on first use.
     CLdxFile* GetLdxFile();
+    // The videos recorded beside the log; made with the source.
+    CVideoBlock* GetVideoBlock() const { return m_videos.get(); }
 
     // False for a layer already bound to a source; the source owns it after.
     bool AddLayer(CDataLayer* layer);
@@ -77,6 +80,9 @@ public:
 private:
     LayerMap m_layers;                        // owned
     std::unique_ptr<COriginMarker> m_origin;
+    // Its time-origin markers hang under m_origin: declared after it, so
+    // destroyed before it.
+    std::unique_ptr<CVideoBlock> m_videos;
     std::unique_ptr<CDetailLayer> m_details;
     std::unique_ptr<CSetupLayer> m_setupSheet;
     IRangeQualifier* m_rangeQualifier = nullptr;   // not owned

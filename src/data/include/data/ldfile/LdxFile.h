@@ -4,9 +4,10 @@
 // videos, the marker groups and range offsets of its layers, and edited
 // details. XML 1.0 in UTF-8, root "LDXFile" of version up to "1.5".
 //
-// Sections this system does not interpret yet (maths, videos, unknown
-// elements) and sections a layers-only read skipped are kept as read and
-// written back unchanged, so a save never loses them. The layers' modified
+// Sections this system does not interpret (maths without the maths library,
+// unknown elements) and sections a layers-only read skipped are kept as read
+// and written back unchanged, so a save never loses them. The videos are
+// read into the source's video block and written from it. The layers' modified
 // marker groups and their range groups' offsets are read into the layers and
 // written from them.
 

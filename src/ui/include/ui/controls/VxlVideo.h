@@ -98,6 +98,9 @@ public:
     void SetController(IVxlVideoControl* controller) { m_controller = controller; }
     bool GetNotifyController() const { return m_notifyController; }
     void SetNotifyController(bool notify);
+    // The attached play control shown (and kept informed) or hidden.
+    void ShowControls(bool show) { SetNotifyController(show); }
+    bool AreControlsVisible() const { return m_notifyController; }
 
     // Mixes the bitmap selected into dc over the video, at the top left in
     // its own size relative to the video's, with the colour key transparent

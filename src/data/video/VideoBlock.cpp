@@ -1,0 +1,153 @@
+#include "data/video/VideoBlock.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+template <class T>
+int IndexIn(const std::vector<T*>& items, const T* item)
+{
+    auto found = std::find(items.begin(), items.end(), item);
+    return found == items.end() ? -1 : static_cast<int>(found - items.begin());
+}
+
+template <class T>
+T* ItemAt(const std::vector<T*>& items, int index)
+{
+    return index < 0 || index >= static_cast<int>(items.size()) ? nullptr : items[index];
+}
+
+// Swaps the item with its neighbour one place before (step -1) or after
+// (step 1); false when it is absent or has no such neighbour.
+template <class T>
+bool MoveItem(std::vector<T*>& items, const T* item, int step)
+{
+    const int position = IndexIn(items, item);
+    const int other = position + step;
+    if (position < 0 || other < 0 || other >= static_cast<int>(items.size())) return false;
+    std::swap(items[position], items[other]);
+    return true;
+}
+
+}  // namespace
+
+CVideoView::CVideoView(const tstring& name, CVideoBlock* block) : m_name(name), m_block(block) {}
+
+CVideoView::~CVideoView()
+{
+    for (CVideoSource* source : m_sources) delete source;
+}
+
+void CVideoView::AddSource(CVideoSource* source)
+{
+    if (!source || source->GetView()) return;
+    m_sources.push_back(source);
+    source->SetView(this);
+}
+
+void CVideoView::RemoveSource(CVideoSource* source)
+{
+    if (!source || source->GetView() != this) return;
+    source->SetView(nullptr);
+    m_sources.erase(std::find(m_sources.begin(), m_sources.end(), source));
+}
+
+CVideoSource* CVideoView::GetSource(int index) const
+{
+    return ItemAt(m_sources, index);
+}
+
+int CVideoView::IndexOfSource(const CVideoSource* source) const
+{
+    return IndexIn(m_sources, source);
+}
+
+bool CVideoView::MoveSourceUp(CVideoSource* source)
+{
+    return MoveItem(m_sources, source, -1);
+}
+
+bool CVideoView::MoveSourceDown(CVideoSource* source)
+{
+    return MoveItem(m_sources, source, 1);
+}
+
+CVideoSource* CVideoView::FindSourceAtTime(double time) const
+{
+    for (CVideoSource* source : m_sources) {
+        double start = 0;
+        double end = 0;
+        if (source->GetTimeRange(start, end) && start <= time && time < end) return source;
+    }
+    return nullptr;
+}
+
+void CVideoView::Accept(IVideoVisitor* visitor)
+{
+    if (!visitor) return;
+    visitor->VisitView(this);
+    for (CVideoSource* source : m_sources) visitor->VisitSource(source);
+    visitor->EndView(this);
+}
+
+CVideoBlock::CVideoBlock(CDataSource* source) : m_source(source) {}
+
+CVideoBlock::~CVideoBlock()
+{
+    for (CVideoView* view : m_views) delete view;
+}
+
+CVideoView* CVideoBlock::AddView(const tstring& name)
+{
+    if (CVideoView* view = FindView(name)) return view;
+    m_views.push_back(new CVideoView(name, this));
+    return m_views.back();
+}
+
+void CVideoBlock::RemoveView(const tstring& name)
+{
+    CVideoView* view = FindView(name);
+    if (!view) return;
+    m_views.erase(std::find(m_views.begin(), m_views.end(), view));
+    delete view;
+}
+
+CVideoView* CVideoBlock::FindView(const tstring& name) const
+{
+    auto found = std::find_if(m_views.begin(), m_views.end(),
+                              [&name](const CVideoView* view) { return view->GetName() == name; });
+    return found == m_views.end() ? nullptr : *found;
+}
+
+CVideoView* CVideoBlock::GetView(int index) const
+{
+    return ItemAt(m_views, index);
+}
+
+int CVideoBlock::IndexOfView(const CVideoView* view) const
+{
+    return IndexIn(m_views, view);
+}
+
+bool CVideoBlock::MoveViewUp(CVideoView* view)
+{
+    return MoveItem(m_views, view, -1);
+}
+
+bool CVideoBlock::MoveViewDown(CVideoView* view)
+{
+    return MoveItem(m_views, view, 1);
+}
+
+CVideoSource* CVideoBlock::FindSourceAtTime(const tstring& viewName, double time) const
+{
+    CVideoView* view = FindView(viewName);
+    return view ? view->FindSourceAtTime(time) : nullptr;
+}
+
+void CVideoBlock::Accept(IVideoVisitor* visitor)
+{
+    if (!visitor) return;
+    for (CVideoView* view : m_views) view->Accept(visitor);
+}
