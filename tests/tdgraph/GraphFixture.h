@@ -105,13 +105,7 @@ protected:
         RECT area{0, 0, 1000, 700};
         canvas = sheet->GetHostWindow()->CreateCanvas(host, &area);
         ASSERT_NE(nullptr, canvas);
-        data = new CTestData();
-        data->AddRef();
-        data->Initialise();
-        data->SetName(L"Data");
-        data->SetGridRect(RECT{0, 0, 1, 1});
-        sheet->AddControl(data);
-        data->Release();
+        data = CTestData::AddTo(sheet);
     }
     void TearDown() override
     {
