@@ -1,10 +1,12 @@
 #include "data/automation/ComDataCollections.h"
-#include "core/units/Units.h"
-#include "data/ChannelProfile.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/TextConversion.h"
+#include "core/notifier/ObserverEvents.h"
+#include "core/units/Units.h"
+#include "data/ChannelProfile.h"
 #include "data/ChannelDescriptor.h"
 #include "data/ChannelDescriptorBlock.h"
 #include "data/DataBlock.h"
@@ -17,8 +19,28 @@ using platform::ComPtr;
 
 void CComDescriptor::Bind(CChannelDescriptor* descriptor, const std::shared_ptr<CDataBlockWatch>& watch)
 {
+    Unbind();
     m_descriptor = descriptor;
     m_watch = watch;
+    // The descriptor tells of its end at once, from its destructor.
+    if (m_descriptor) m_descriptor->Subscribe(this, kNotifyDestroyed);
+}
+
+CComDescriptor::~CComDescriptor()
+{
+    Unbind();
+}
+
+void CComDescriptor::Unbind()
+{
+    // A descriptor of a block that went is gone too and no longer holds us.
+    if (m_descriptor && !(m_watch && m_watch->IsGone())) m_descriptor->Unsubscribe(this, kNotifyDestroyed);
+    m_descriptor = nullptr;
+}
+
+void CComDescriptor::OnNotify(ISubject* subject, DWORD events)
+{
+    if ((events & kNotifyDestroyed) && subject == static_cast<ISubject*>(m_descriptor)) m_descriptor = nullptr;
 }
 
 STDMETHODIMP CComDescriptor::get_Id(BSTR* id)
@@ -143,23 +165,85 @@ void CComDescriptors::SetDataBlock(CDataBlock* block)
     std::sort(listed.begin(), listed.end(), [](CChannelDescriptor* a, CChannelDescriptor* b) {
         return _stricmp(a->GetId().GetNameA(), b->GetId().GetNameA()) < 0;
     });
-    for (CChannelDescriptor* descriptor : listed) {
-        ComPtr<CComDescriptor> item = platform::MakeComObject<CComDescriptor>();
-        if (!item) continue;
-        item->Bind(descriptor, m_watch);
-        m_items.push_back(item);
-    }
+    for (CChannelDescriptor* descriptor : listed) AddItem(descriptor);
 }
+
+CComDescriptor* CComDescriptors::AddItem(CChannelDescriptor* descriptor)
+{
+    ComPtr<CComDescriptor> item = platform::MakeComObject<CComDescriptor>();
+    if (!item) return nullptr;
+    item->Bind(descriptor, m_watch);
+    m_items.push_back(item);
+    return item.Get();
+}
+
+CChannelDescriptorBlock* CComDescriptors::GetDescriptorBlock() const
+{
+    CDataBlock* block = m_watch ? m_watch->GetBlock() : nullptr;
+    return block ? block->GetDescriptorBlock() : nullptr;
+}
+
+namespace {
+
+CQualifiedName QualifiedName(BSTR id)
+{
+    CQualifiedName name;
+    name.SetW(platform::FromBstr(id));
+    return name;
+}
+
+}  // namespace
 
 STDMETHODIMP CComDescriptors::get_Item(BSTR id, IVxlChannelDescriptor** descriptor)
 {
     return platform::Guarded([&] {
-        CQualifiedName name;
-        name.SetW(platform::FromBstr(id));
-        const std::string wanted = name.GetNameA();
+        const std::string wanted = QualifiedName(id).GetNameA();
         return FindItem(
-            [&](CComDescriptor& item) { return _stricmp(item.GetDescriptor()->GetId().GetNameA(), wanted.c_str()) == 0; },
+            [&](CComDescriptor& item) {
+                CChannelDescriptor* held = item.GetDescriptor();
+                return held && _stricmp(held->GetId().GetNameA(), wanted.c_str()) == 0;
+            },
             descriptor);
+    });
+}
+
+STDMETHODIMP CComDescriptors::Add(BSTR id, BSTR type, BSTR unit, IVxlChannelDescriptor** descriptor)
+{
+    if (!descriptor) return E_POINTER;
+    *descriptor = nullptr;
+    if (IsDisconnected()) return RPC_E_DISCONNECTED;
+    CChannelDescriptorBlock* descriptors = GetDescriptorBlock();
+    if (!descriptors) return S_FALSE;
+    return platform::Guarded([&] {
+        const CQualifiedName name = QualifiedName(id);
+        CChannelProfile* profile = m_watch->GetBlock()->GetProfile();
+        IQuantityMgr* quantities = profile ? profile->GetQuantityMgr() : nullptr;
+        IUnit* found = quantities ? quantities->FindUnit(ToUtf8(platform::FromBstr(unit))) : nullptr;
+        if (!found || descriptors->FindDescriptor(name, nullptr)) return S_FALSE;
+        auto made = std::make_unique<CChannelDescriptor>(name);
+        made->InitNumericDefaults();
+        made->SetDataTypeName(ToUtf8(platform::FromBstr(type)));
+        made->SetDisplayUnitName(found->GetSymbol());
+        if (!descriptors->AddDescriptor(made.get())) return S_FALSE;
+        CComDescriptor* item = AddItem(made.release());   // the descriptor is the block's now
+        if (!item) return E_OUTOFMEMORY;
+        return item->QueryInterface(__uuidof(IVxlChannelDescriptor), reinterpret_cast<void**>(descriptor));
+    });
+}
+
+STDMETHODIMP CComDescriptors::Remove(BSTR id)
+{
+    if (IsDisconnected()) return RPC_E_DISCONNECTED;
+    CChannelDescriptorBlock* descriptors = GetDescriptorBlock();
+    if (!descriptors) return S_FALSE;
+    return platform::Guarded([&] {
+        CChannelDescriptor* found = nullptr;
+        if (!descriptors->FindDescriptor(QualifiedName(id), &found) || !found || !descriptors->RemoveDescriptor(found)) return S_FALSE;
+        // The objects of the descriptor leave the list; any a client still
+        // holds detach when it is destroyed.
+        std::erase_if(m_items, [&](const ComPtr<CComDescriptor>& item) { return item->GetDescriptor() == found; });
+        delete found;
+        return S_OK;
     });
 }
 
