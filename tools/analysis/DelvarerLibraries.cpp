@@ -10,6 +10,7 @@
 #include "dataselect/LogFileChooser.h"
 #include "dataselect/openfile/DataFileOpenDialog.h"
 #include "dataselect/values/ValuesTool.h"
+#include "markers/automation/LayerGroupObjects.h"
 
 namespace {
 
@@ -46,10 +47,13 @@ CAnalysisServicesScope::CAnalysisServicesScope()
     SetLogFileChooser(&RunOpenLogFileDialog);
     RegisterChannelsTool();
     RegisterValuesTool();
+    // Scripts reach a layer's marker and range groups.
+    RegisterLayerGroupObjects();
 }
 
 CAnalysisServicesScope::~CAnalysisServicesScope()
 {
+    UnregisterLayerGroupObjects();
     SetLogFileChooser(nullptr);
     SetDataSelectToolFactory(nullptr);
     SetChannelsToolFactory(nullptr);

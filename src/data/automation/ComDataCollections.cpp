@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "core/TextConversion.h"
-#include "core/notifier/ObserverEvents.h"
 #include "core/units/Units.h"
 #include "data/ChannelProfile.h"
 #include "data/ChannelDescriptor.h"
@@ -12,42 +11,24 @@
 #include "data/DataBlock.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
+#include "data/automation/ComChannels.h"
 #include "data/automation/ComDataSource.h"
+#include "data/automation/LayerGroupMakers.h"
 #include "platform/com/Automation.h"
 
 using platform::ComPtr;
 
 void CComDescriptor::Bind(CChannelDescriptor* descriptor, const std::shared_ptr<CDataBlockWatch>& watch)
 {
-    Unbind();
-    m_descriptor = descriptor;
+    m_descriptor.Reset(descriptor);
     m_watch = watch;
-    // The descriptor tells of its end at once, from its destructor.
-    if (m_descriptor) m_descriptor->Subscribe(this, kNotifyDestroyed);
-}
-
-CComDescriptor::~CComDescriptor()
-{
-    Unbind();
-}
-
-void CComDescriptor::Unbind()
-{
-    // A descriptor of a block that went is gone too and no longer holds us.
-    if (m_descriptor && !(m_watch && m_watch->IsGone())) m_descriptor->Unsubscribe(this, kNotifyDestroyed);
-    m_descriptor = nullptr;
-}
-
-void CComDescriptor::OnNotify(ISubject* subject, DWORD events)
-{
-    if ((events & kNotifyDestroyed) && subject == static_cast<ISubject*>(m_descriptor)) m_descriptor = nullptr;
 }
 
 STDMETHODIMP CComDescriptor::get_Id(BSTR* id)
 {
     if (!id) return E_POINTER;
     *id = nullptr;
-    if (!m_descriptor || (m_watch && m_watch->IsGone())) return RPC_E_DISCONNECTED;
+    if (IsGone()) return RPC_E_DISCONNECTED;
     return platform::Guarded([&] { return platform::ToBstr(FromUtf8(m_descriptor->GetId().GetNameA()), id); });
 }
 
@@ -69,7 +50,7 @@ STDMETHODIMP CComDescriptor::get_Color(LONG* color)
     *color = 0;
     if (IsGone()) return RPC_E_DISCONNECTED;
     CChannelProfile* profile = m_descriptor->GetProfile();
-    *color = static_cast<LONG>(profile ? profile->GetDescriptorColor(m_descriptor) : RGB(0, 0, 0));
+    *color = static_cast<LONG>(profile ? profile->GetDescriptorColor(m_descriptor.Get()) : RGB(0, 0, 0));
     return S_OK;
 }
 
@@ -257,8 +238,49 @@ STDMETHODIMP CComDataLayer::get_Name(BSTR* name)
 {
     if (!name) return E_POINTER;
     *name = nullptr;
-    if (!m_layer || (m_watch && m_watch->IsGone())) return RPC_E_DISCONNECTED;
+    if (IsGone()) return RPC_E_DISCONNECTED;
     return platform::Guarded([&] { return platform::ToBstr(m_layer->GetName(), name); });
+}
+
+template <class Face, class Make>
+HRESULT CComDataLayer::HandOut(ComPtr<Face>& kept, Face** out, Make make)
+{
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (IsGone()) return RPC_E_DISCONNECTED;
+    return platform::Guarded([&] {
+        if (!kept) {
+            const HRESULT hr = make(&kept);
+            if (hr != S_OK || !kept) return FAILED(hr) ? hr : S_FALSE;
+        }
+        return kept->QueryInterface(__uuidof(Face), reinterpret_cast<void**>(out));
+    });
+}
+
+STDMETHODIMP CComDataLayer::get_Channels(IVxlChannels** channels)
+{
+    return HandOut(m_channels, channels, [&](IVxlChannels** made) {
+        ComPtr<CComChannels> created = platform::MakeComObject<CComChannels>();
+        if (!created) return E_OUTOFMEMORY;
+        created->Bind(m_layer, m_watch);
+        return created->QueryInterface(__uuidof(IVxlChannels), reinterpret_cast<void**>(made));
+    });
+}
+
+STDMETHODIMP CComDataLayer::get_MarkerGroups(IVxlMarkerGroups** groups)
+{
+    return HandOut(m_markerGroups, groups, [&](IVxlMarkerGroups** made) {
+        const LayerGroupMakers* makers = GetLayerGroupMakers();
+        return makers ? makers->markerGroups(m_layer, made) : S_FALSE;
+    });
+}
+
+STDMETHODIMP CComDataLayer::get_RangeGroups(IVxlRangeGroups** groups)
+{
+    return HandOut(m_rangeGroups, groups, [&](IVxlRangeGroups** made) {
+        const LayerGroupMakers* makers = GetLayerGroupMakers();
+        return makers ? makers->rangeGroups(m_layer, made) : S_FALSE;
+    });
 }
 
 void CComDataLayers::SetDataSource(CComDataSource* source)

@@ -11,7 +11,7 @@
 
 #include "VxlData.h"
 #include "core/ComCollection.h"
-#include "core/notifier/Notifier.h"
+#include "core/notifier/WatchedSubject.h"
 #include "data/automation/DataBlockWatch.h"
 #include "platform/com/ComObject.h"
 
@@ -20,11 +20,11 @@ class CChannelDescriptorBlock;
 class CComDataSource;
 class CDataLayer;
 
-class CComDescriptor : public platform::ComObject<platform::Dual<IVxlChannelDescriptor>>, public IObserver {
+class CComDescriptor : public platform::ComObject<platform::Dual<IVxlChannelDescriptor>> {
 public:
     void Bind(CChannelDescriptor* descriptor, const std::shared_ptr<CDataBlockWatch>& watch);
     // The descriptor while it lives (and the block with it), else null.
-    CChannelDescriptor* GetDescriptor() const { return IsGone() ? nullptr : m_descriptor; }
+    CChannelDescriptor* GetDescriptor() const { return IsGone() ? nullptr : m_descriptor.Get(); }
 
     // The name part of the descriptor's name.
     STDMETHODIMP get_Id(BSTR* id) override;
@@ -45,19 +45,16 @@ public:
     STDMETHODIMP get_Unit(BSTR* unit) override;
     STDMETHODIMP put_Unit(BSTR unit) override;
 
-    void OnNotify(ISubject* subject, DWORD events) override;
-
 private:
-    ~CComDescriptor() override;
-    bool IsGone() const { return !m_descriptor || (m_watch && m_watch->IsGone()); }
-    void Unbind();
+    ~CComDescriptor() override = default;
+    bool IsGone() const { return !m_descriptor.Get() || (m_watch && m_watch->IsGone()); }
     // Runs the write with override redirection off.
     template <class Write>
     HRESULT WriteOwn(Write write);
     HRESULT ReadScale(const char* property, float* value);
     HRESULT WriteScale(const char* property, float value);
 
-    CChannelDescriptor* m_descriptor = nullptr;   // not owned
+    WatchedSubject<CChannelDescriptor> m_descriptor;
     std::shared_ptr<CDataBlockWatch> m_watch;
 };
 
@@ -93,12 +90,25 @@ public:
 
     // The layer's own name.
     STDMETHODIMP get_Name(BSTR* name) override;
+    // Made on first request, then kept.
+    STDMETHODIMP get_Channels(IVxlChannels** channels) override;
+    // The groups of the layer's marker and range blocks, made by the
+    // markers library; S_FALSE and null while it lends no makers.
+    STDMETHODIMP get_MarkerGroups(IVxlMarkerGroups** groups) override;
+    STDMETHODIMP get_RangeGroups(IVxlRangeGroups** groups) override;
 
 private:
     ~CComDataLayer() override = default;
+    bool IsGone() const { return !m_layer || (m_watch && m_watch->IsGone()); }
+    // The kept child, made by make on first request.
+    template <class Face, class Make>
+    HRESULT HandOut(platform::ComPtr<Face>& kept, Face** out, Make make);
 
     CDataLayer* m_layer = nullptr;   // not owned
     std::shared_ptr<CDataBlockWatch> m_watch;
+    platform::ComPtr<IVxlChannels> m_channels;
+    platform::ComPtr<IVxlMarkerGroups> m_markerGroups;
+    platform::ComPtr<IVxlRangeGroups> m_rangeGroups;
 };
 
 class CComDataLayers : public platform::ComObject<CComCollection<CComDataLayer, IVxlDataLayer, IVxlDataLayers>> {
