@@ -1,0 +1,246 @@
+// The installed analysis plug-in's type library: its name, and each of its
+// 29 dual interfaces with its base and its own members in virtual-table
+// order, at the dispatch ids scripts compiled against it use.
+#include <gtest/gtest.h>
+
+#include <oaidl.h>
+
+#include <string>
+#include <vector>
+
+#include "Installation.h"
+#include "core/TextConversion.h"
+#include "platform/com/ComPtr.h"
+
+namespace {
+
+struct Member {
+    std::wstring name;
+    MEMBERID id;
+    INVOKEKIND kind;
+    int parameters;   // the out value of a property get or a method counts
+    bool operator==(const Member&) const = default;
+};
+
+struct Interface {
+    const wchar_t* name;
+    const wchar_t* base;
+    std::vector<Member> members;
+};
+
+constexpr INVOKEKIND get = INVOKE_PROPERTYGET, put = INVOKE_PROPERTYPUT, call = INVOKE_FUNC;
+
+// The members each Part lists, in its order.
+const std::vector<Interface>& Expected()
+{
+    static const std::vector<Interface>* table = new std::vector<Interface>{
+        {L"IVxlCollection", L"IDispatch", {{L"Count", 0x60020000, get, 1}, {L"_NewEnum", -4, call, 1}}},
+        {L"IVxlQtys", L"IVxlCollection", {{L"Item", 0, get, 2}, {L"Index", 0x60030001, get, 2}}},
+        {L"IVxlQty", L"IDispatch",
+         {{L"Symbol", 0x60020000, get, 1}, {L"DisplayName", 0x60020001, get, 1}, {L"Units", 0x60020002, get, 1}}},
+        {L"IVxlUnits", L"IVxlCollection", {{L"Item", 0, get, 2}, {L"Index", 0x60030001, get, 2}}},
+        {L"IVxlUnit", L"IDispatch",
+         {{L"Qty", 0x60020000, get, 1},
+          {L"Symbol", 0x60020001, get, 1},
+          {L"DisplayName", 0x60020002, get, 1},
+          {L"DisplaySymbol", 0x60020003, get, 1},
+          {L"ToSI", 0x60020004, call, 1},
+          {L"FromSI", 0x60020005, call, 1}}},
+        {L"IVxlDataArray", L"IDispatch",
+         {{L"Type", 0x60020000, get, 1},
+          {L"Rate", 0x60020001, get, 1},
+          {L"Count", 0x60020002, get, 1},
+          {L"Unit", 0x60020003, get, 1},
+          {L"Unit", 0x60020003, put, 1},
+          {L"StartTime", 0x60020005, get, 1},
+          {L"EndTime", 0x60020006, get, 1},
+          {L"Samples", 0x60020007, get, 1},
+          {L"Samples", 0x60020007, put, 1},
+          {L"SampleFlags", 0x60020009, get, 1},
+          {L"SampleFlags", 0x60020009, put, 1},
+          {L"SampleTime", 0x6002000b, call, 2},
+          {L"SampleIndex", 0x6002000c, call, 2}}},
+        {L"IVxlChannel", L"IDispatch",
+         {{L"Id", 0x60020000, get, 1},
+          {L"DataArray", 0x60020001, get, 1},
+          {L"DataArray", 0x60020001, put, 1},
+          {L"Status", 0x60020003, get, 1},
+          {L"Status", 0x60020003, put, 1},
+          {L"StatusText", 0x60020005, get, 1},
+          {L"StatusText", 0x60020005, put, 1},
+          {L"SetData", 0x60020007, call, 3}}},
+        {L"IVxlChannels", L"IVxlCollection", {{L"Item", 0, get, 2}, {L"Index", 0x60030001, get, 2}}},
+        {L"IVxlDataLayer", L"IDispatch",
+         {{L"Name", 0x60020000, get, 1},
+          {L"Channels", 0x60020001, get, 1},
+          {L"MarkerGroups", 0x60020002, get, 1},
+          {L"RangeGroups", 0x60020003, get, 1}}},
+        {L"IVxlDataLayers", L"IVxlCollection", {{L"Item", 0, get, 2}, {L"Index", 0x60030001, get, 2}}},
+        {L"IVxlDataSource", L"IDispatch",
+         {{L"Name", 0x60020000, get, 1},
+          {L"Descriptors", 0x60020001, get, 1},
+          {L"Details", 0x60020002, get, 1},
+          {L"SetupSheet", 0x60020003, get, 1},
+          {L"Quantities", 0x60020004, get, 1},
+          {L"Units", 0x60020005, get, 1},
+          {L"Layers", 0x60020006, get, 1},
+          {L"CreateDataArray", 0x60020007, call, 5},
+          {L"Date", 0x60020008, get, 1},
+          {L"Time", 0x60020009, get, 1}}},
+        {L"IVxlMarkerGroups", L"IVxlCollection", {{L"Item", 0, get, 2}, {L"Index", 0x60030001, get, 2}}},
+        {L"IVxlMarkerGroup", L"IVxlCollection",
+         {{L"Name", 0x60030000, get, 1}, {L"Item", 0, get, 2}, {L"Index", 0x60030002, get, 2}}},
+        {L"IVxlMarker", L"IDispatch",
+         {{L"Name", 0x60020000, get, 1},
+          {L"Comment", 0x60020001, get, 1},
+          {L"Time", 0x60020002, get, 1},
+          {L"Parent", 0x60020003, get, 1},
+          {L"MarkerGroup", 0x60020004, get, 1}}},
+        {L"IVxlRangeGroups", L"IVxlCollection", {{L"Item", 0, get, 2}, {L"Index", 0x60030001, get, 2}}},
+        {L"IVxlRangeGroup", L"IVxlCollection",
+         {{L"Name", 0x60030000, get, 1}, {L"Item", 0, get, 2}, {L"Index", 0x60030002, get, 2}}},
+        {L"IVxlRange", L"IDispatch",
+         {{L"Name", 0x60020000, get, 1},
+          {L"Start", 0x60020001, get, 1},
+          {L"End", 0x60020002, get, 1},
+          {L"RangeGroup", 0x60020003, get, 1}}},
+        {L"IVxlChannelDescriptors", L"IVxlCollection",
+         {{L"Item", 0, get, 2}, {L"Index", 0x60030001, get, 2}, {L"Add", 0x60030002, call, 4},
+          {L"Remove", 0x60030003, call, 1}}},
+        {L"IVxlChannelDescriptor", L"IDispatch",
+         {{L"Id", 0x60020000, get, 1},
+          {L"Color", 0x60020001, get, 1},
+          {L"ColorIndex", 0x60020002, get, 1},
+          {L"ColorIndex", 0x60020002, put, 1},
+          {L"DPS", 0x60020004, get, 1},
+          {L"DPS", 0x60020004, put, 1},
+          {L"Interpolate", 0x60020006, get, 1},
+          {L"Interpolate", 0x60020006, put, 1},
+          {L"ScaleMin", 0x60020008, get, 1},
+          {L"ScaleMin", 0x60020008, put, 1},
+          {L"ScaleMax", 0x6002000a, get, 1},
+          {L"ScaleMax", 0x6002000a, put, 1},
+          {L"Unit", 0x6002000c, get, 1},
+          {L"Unit", 0x6002000c, put, 1}}},
+        {L"IVxlDetails", L"IVxlCollection",
+         {{L"Item", 0, get, 2}, {L"Index", 0x60030001, get, 2}, {L"AddNumeric", 0x60030002, call, 4},
+          {L"AddString", 0x60030003, call, 2}}},
+        {L"IVxlDetail", L"IDispatch",
+         {{L"Id", 0x60020000, get, 1},
+          {L"Value", 0x60020001, get, 1},
+          {L"Unit", 0x60020002, get, 1},
+          {L"ToString", 0x60020003, call, 1},
+          {L"IsNumeric", 0x60020004, call, 1}}},
+        {L"IVxlSetupSheet", L"IDispatch", {{L"FileName", 0x60020000, get, 1}, {L"Details", 0x60020001, get, 1}}},
+        {L"IVxlMathPlugin", L"IDispatch",
+         {{L"Register", 0x60020000, call, 1},
+          {L"Unregister", 0x60020001, call, 1},
+          {L"InputChannels", 0x60020002, get, 1},
+          {L"OutputChannels", 0x60020003, get, 1},
+          {L"Summary", 0x60020004, get, 1},
+          {L"Execute", 0x60020005, call, 1},
+          {L"ShowSettings", 0x60020006, call, 0},
+          {L"Settings", 0x60020007, get, 1},
+          {L"Settings", 0x60020007, put, 1}}},
+        {L"IVxlArgs", L"IDispatch",
+         {{L"Count", 0x60020000, get, 1},
+          {L"Index", 0, call, 2},
+          {L"Item", 0x60020002, call, 2},
+          {L"CreateResultArray", 0x60020003, call, 1}}},
+        {L"IVxlMathArray", L"IVxlDataArray",
+         {{L"MathStartTime", 0x60030000, get, 1}, {L"MathEndTime", 0x60030001, get, 1}}},
+        {L"IVxlMathFunction", L"IDispatch", {{L"Evaluate", 0x60020000, call, 2}}},
+        {L"IVxlSetupSheetFileChannel", L"IDispatch",
+         {{L"SetStringValue", 0x60020000, call, 1}, {L"SetNumericValue", 0x60020001, call, 3}}},
+        {L"IVxlSetupSheetFileDateTime", L"IDispatch", {{L"Add", 0x60020000, call, 2}}},
+        {L"IVxlSetupSheetFile", L"IDispatch",
+         {{L"ExcelFileName", 0x60020000, get, 1},
+          {L"ExcelFileMD5", 0x60020001, get, 1},
+          {L"MD5", 0x60020002, get, 1},
+          {L"SendToFront", 0x60020003, call, 1},
+          {L"Add", 0x60020004, call, 2},
+          {L"Write", 0x60020005, call, 0}}},
+    };
+    return *table;
+}
+
+std::wstring NameOf(ITypeInfo* info, MEMBERID id = MEMBERID_NIL)
+{
+    BSTR name = nullptr;
+    if (!info || FAILED(info->GetDocumentation(id, &name, nullptr, nullptr, nullptr))) return L"";
+    std::wstring text = name ? name : L"";
+    SysFreeString(name);
+    return text;
+}
+
+// The interface side of a dual interface: its base's name and its own
+// members in virtual-table order.
+void ReadInterface(ITypeInfo* dispatch, std::wstring& base, std::vector<Member>& members)
+{
+    HREFTYPE reference = 0;
+    platform::ComPtr<ITypeInfo> vtable, baseInfo;
+    ASSERT_EQ(S_OK, dispatch->GetRefTypeOfImplType(-1, &reference));
+    ASSERT_EQ(S_OK, dispatch->GetRefTypeInfo(reference, &vtable));
+    if (SUCCEEDED(vtable->GetRefTypeOfImplType(0, &reference)) && SUCCEEDED(vtable->GetRefTypeInfo(reference, &baseInfo)))
+        base = NameOf(baseInfo.Get());
+    TYPEATTR* type = nullptr;
+    ASSERT_EQ(S_OK, vtable->GetTypeAttr(&type));
+    EXPECT_EQ(TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION, type->wTypeFlags & (TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION));
+    for (UINT f = 0; f < type->cFuncs; ++f) {
+        FUNCDESC* function = nullptr;
+        if (FAILED(vtable->GetFuncDesc(f, &function))) continue;
+        members.push_back({NameOf(vtable.Get(), function->memid), function->memid, function->invkind, function->cParams});
+        vtable->ReleaseFuncDesc(function);
+    }
+    vtable->ReleaseTypeAttr(type);
+}
+
+} // namespace
+
+TEST(DelvarerTypeLibrary, HoldsTheTwentyNineInterfacesAtTheirDispatchIds)
+{
+    platform::ComPtr<ITypeLib> library;
+    ASSERT_EQ(S_OK, LoadTypeLibEx(InstalledFile(L"Plugins\\Vexlo.Delvarer.dll").c_str(), REGKIND_NONE, &library));
+    BSTR name = nullptr, help = nullptr;
+    ASSERT_EQ(S_OK, library->GetDocumentation(-1, &name, &help, nullptr, nullptr));
+    EXPECT_STREQ(L"Delvarer", name);
+    EXPECT_STREQ(L"Vexlo Delvarer Type Library", help);
+    SysFreeString(name);
+    SysFreeString(help);
+
+    size_t dispatchInterfaces = 0;
+    for (UINT i = 0; i < library->GetTypeInfoCount(); ++i) {
+        TYPEKIND kind{};
+        if (SUCCEEDED(library->GetTypeInfoType(i, &kind)) && kind == TKIND_DISPATCH) ++dispatchInterfaces;
+    }
+    EXPECT_EQ(Expected().size(), dispatchInterfaces);
+    EXPECT_EQ(29u, Expected().size());
+
+    for (const Interface& expected : Expected()) {
+        SCOPED_TRACE(ToUtf8(expected.name));
+        platform::ComPtr<ITypeInfo> dispatch;
+        MEMBERID id = 0;
+        USHORT found = 1;
+        LPOLESTR wanted = const_cast<LPOLESTR>(expected.name);
+        ITypeInfo* infos[1] = {};
+        ASSERT_EQ(S_OK, library->FindName(wanted, 0, infos, &id, &found));
+        ASSERT_EQ(1, found);
+        dispatch.Attach(infos[0]);
+        TYPEATTR* type = nullptr;
+        ASSERT_EQ(S_OK, dispatch->GetTypeAttr(&type));
+        const TYPEKIND kind = type->typekind;
+        dispatch->ReleaseTypeAttr(type);
+        ASSERT_EQ(TKIND_DISPATCH, kind);
+        std::wstring base;
+        std::vector<Member> members;
+        ReadInterface(dispatch.Get(), base, members);
+        EXPECT_EQ(expected.base, base);
+        ASSERT_EQ(expected.members.size(), members.size());
+        for (size_t m = 0; m < members.size(); ++m) {
+            EXPECT_EQ(expected.members[m].name, members[m].name) << "member " << m;
+            EXPECT_EQ(expected.members[m].id, members[m].id) << ToUtf8(members[m].name);
+            EXPECT_EQ(expected.members[m].kind, members[m].kind) << ToUtf8(members[m].name);
+            EXPECT_EQ(expected.members[m].parameters, members[m].parameters) << ToUtf8(members[m].name);
+        }
+    }
+}
