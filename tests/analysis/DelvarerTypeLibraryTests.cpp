@@ -9,18 +9,13 @@
 #include <vector>
 
 #include "Installation.h"
+#include "TypeInfoMembers.h"
 #include "core/TextConversion.h"
 #include "platform/com/ComPtr.h"
 
 namespace {
 
-struct Member {
-    std::wstring name;
-    MEMBERID id;
-    INVOKEKIND kind;
-    int parameters;   // the out value of a property get or a method counts
-    bool operator==(const Member&) const = default;
-};
+using Member = TypeInfoMember;
 
 struct Interface {
     const wchar_t* name;
@@ -164,37 +159,6 @@ const std::vector<Interface>& Expected()
     return *table;
 }
 
-std::wstring NameOf(ITypeInfo* info, MEMBERID id = MEMBERID_NIL)
-{
-    BSTR name = nullptr;
-    if (!info || FAILED(info->GetDocumentation(id, &name, nullptr, nullptr, nullptr))) return L"";
-    std::wstring text = name ? name : L"";
-    SysFreeString(name);
-    return text;
-}
-
-// The interface side of a dual interface: its base's name and its own
-// members in virtual-table order.
-void ReadInterface(ITypeInfo* dispatch, std::wstring& base, std::vector<Member>& members)
-{
-    HREFTYPE reference = 0;
-    platform::ComPtr<ITypeInfo> vtable, baseInfo;
-    ASSERT_EQ(S_OK, dispatch->GetRefTypeOfImplType(-1, &reference));
-    ASSERT_EQ(S_OK, dispatch->GetRefTypeInfo(reference, &vtable));
-    if (SUCCEEDED(vtable->GetRefTypeOfImplType(0, &reference)) && SUCCEEDED(vtable->GetRefTypeInfo(reference, &baseInfo)))
-        base = NameOf(baseInfo.Get());
-    TYPEATTR* type = nullptr;
-    ASSERT_EQ(S_OK, vtable->GetTypeAttr(&type));
-    EXPECT_EQ(TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION, type->wTypeFlags & (TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION));
-    for (UINT f = 0; f < type->cFuncs; ++f) {
-        FUNCDESC* function = nullptr;
-        if (FAILED(vtable->GetFuncDesc(f, &function))) continue;
-        members.push_back({NameOf(vtable.Get(), function->memid), function->memid, function->invkind, function->cParams});
-        vtable->ReleaseFuncDesc(function);
-    }
-    vtable->ReleaseTypeAttr(type);
-}
-
 } // namespace
 
 TEST(DelvarerTypeLibrary, HoldsTheTwentyNineInterfacesAtTheirDispatchIds)
@@ -231,10 +195,11 @@ TEST(DelvarerTypeLibrary, HoldsTheTwentyNineInterfacesAtTheirDispatchIds)
         const TYPEKIND kind = type->typekind;
         dispatch->ReleaseTypeAttr(type);
         ASSERT_EQ(TKIND_DISPATCH, kind);
-        std::wstring base;
-        std::vector<Member> members;
-        ReadInterface(dispatch.Get(), base, members);
-        EXPECT_EQ(expected.base, base);
+        DualInterfaceSide side;
+        ASSERT_TRUE(ReadDualInterface(dispatch.Get(), side));
+        EXPECT_EQ(TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION, side.flags & (TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION));
+        EXPECT_EQ(expected.base, side.base);
+        const std::vector<Member>& members = side.members;
         ASSERT_EQ(expected.members.size(), members.size());
         for (size_t m = 0; m < members.size(); ++m) {
             EXPECT_EQ(expected.members[m].name, members[m].name) << "member " << m;
