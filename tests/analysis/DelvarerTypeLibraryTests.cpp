@@ -209,3 +209,68 @@ TEST(DelvarerTypeLibrary, HoldsTheTwentyNineInterfacesAtTheirDispatchIds)
         }
     }
 }
+
+namespace {
+
+struct Value {
+    std::wstring name;
+    VARTYPE type;
+    std::wstring text;   // a text constant
+    LONG number;         // an enumeration's value
+    bool operator==(const Value&) const = default;
+};
+
+// The constants of a module or the values of an enumeration, in order.
+std::vector<Value> ValuesOf(ITypeLib* library, const wchar_t* name, TYPEKIND expectedKind)
+{
+    std::vector<Value> values;
+    MEMBERID id = 0;
+    USHORT found = 1;
+    ITypeInfo* infos[1] = {};
+    if (FAILED(library->FindName(const_cast<LPOLESTR>(name), 0, infos, &id, &found)) || found != 1) return values;
+    platform::ComPtr<ITypeInfo> info;
+    info.Attach(infos[0]);
+    TYPEATTR* type = nullptr;
+    if (FAILED(info->GetTypeAttr(&type))) return values;
+    EXPECT_EQ(expectedKind, type->typekind) << ToUtf8(name);
+    for (UINT v = 0; v < type->cVars; ++v) {
+        VARDESC* var = nullptr;
+        if (FAILED(info->GetVarDesc(v, &var))) continue;
+        EXPECT_EQ(VAR_CONST, var->varkind);
+        const VARIANT& value = *var->lpvarValue;
+        values.push_back({TypeInfoName(info.Get(), var->memid), value.vt,
+                          value.vt == VT_BSTR && value.bstrVal ? value.bstrVal : L"",
+                          value.vt == VT_I4 || value.vt == VT_INT ? value.lVal : 0});
+        info->ReleaseVarDesc(var);
+    }
+    info->ReleaseTypeAttr(type);
+    return values;
+}
+
+} // namespace
+
+TEST(DelvarerTypeLibrary, NamesTheDataTypesLayersStatusesAndDimensions)
+{
+    platform::ComPtr<ITypeLib> library;
+    ASSERT_EQ(S_OK, LoadTypeLibEx(InstalledFile(L"Plugins\\Vexlo.Delvarer.dll").c_str(), REGKIND_NONE, &library));
+    const std::vector<Value> dataTypes = {{L"Integer", VT_BSTR, L"Vexlo.Integer", 0},
+                                          {L"Real", VT_BSTR, L"Vexlo.Float", 0},
+                                          {L"String", VT_BSTR, L"Vexlo.String", 0}};
+    EXPECT_EQ(dataTypes, ValuesOf(library.Get(), L"DataType", TKIND_MODULE));
+    const std::vector<Value> layers = {{L"Normal", VT_BSTR, L"", 0},          {L"Details", VT_BSTR, L"Details", 0},
+                                       {L"SetupSheet", VT_BSTR, L"SetupSheet", 0}, {L"Burst0", VT_BSTR, L"Burst0", 0},
+                                       {L"Burst1", VT_BSTR, L"Burst1", 0},     {L"Fastest", VT_BSTR, L"Fastest", 0}};
+    EXPECT_EQ(layers, ValuesOf(library.Get(), L"Layer", TKIND_MODULE));
+    std::vector<Value> statuses = ValuesOf(library.Get(), L"ChannelStatus", TKIND_ENUM);
+    ASSERT_EQ(2u, statuses.size());
+    EXPECT_EQ(L"Valid", statuses[0].name);
+    EXPECT_EQ(0, statuses[0].number);
+    EXPECT_EQ(L"Invalid", statuses[1].name);
+    EXPECT_EQ(-1, statuses[1].number);
+    std::vector<Value> dimensions = ValuesOf(library.Get(), L"Dimension", TKIND_ENUM);
+    ASSERT_EQ(2u, dimensions.size());
+    EXPECT_EQ(L"Scalar", dimensions[0].name);
+    EXPECT_EQ(0, dimensions[0].number);
+    EXPECT_EQ(L"Array", dimensions[1].name);
+    EXPECT_EQ(1, dimensions[1].number);
+}
