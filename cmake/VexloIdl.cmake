@@ -1,6 +1,6 @@
 # Automation interfaces are written in IDL and compiled with widl.
 #
-#   vexlo_idl(<library> [TYPELIB <name>] FILES <file>...)
+#   vexlo_idl(<library> [TYPELIB <name>] [LIBRARY_PART <file>] FILES <file>...)
 #     The files lie in the library's "idl" folder (src/core/idl/VxlUnits.idl)
 #     and import one another by file name alone (widl searches its include
 #     folders only for plain names), so their names are unique across the
@@ -9,6 +9,10 @@
 #     the files also go into that type library wherever it is embedded in a
 #     module that links the library: the library statement lists every
 #     "interface <Name> : <Base>" that begins a line of the files.
+#     LIBRARY_PART names a file (in the same folder) whose declarations go
+#     into the library statement itself: modules of constants and
+#     enumerations. widl writes modules without their constants; the build's
+#     own step writes the text constants from the same file.
 #
 #   vexlo_typelib(<name> UUID <libid> VERSION <major.minor> HELPSTRING <text>)
 #     Declares a type library of the system.
@@ -69,8 +73,12 @@ function(_vexlo_widl_include_flags out)
 endfunction()
 
 function(vexlo_idl library)
-  cmake_parse_arguments(ARG "" "TYPELIB" "FILES" ${ARGN})
+  cmake_parse_arguments(ARG "" "TYPELIB;LIBRARY_PART" "FILES" ${ARGN})
   set(root "${CMAKE_CURRENT_SOURCE_DIR}/idl")
+  if(ARG_TYPELIB AND ARG_LIBRARY_PART)
+    set_property(TARGET ${library} APPEND PROPERTY VEXLO_TYPELIB_PARTS_${ARG_TYPELIB} "${root}/${ARG_LIBRARY_PART}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${root}/${ARG_LIBRARY_PART}")
+  endif()
   vexlo_idl_import_folder("${root}")
   _vexlo_widl_include_flags(includes)
   get_property(known GLOBAL PROPERTY VEXLO_IDL_FILES)
@@ -151,12 +159,17 @@ function(vexlo_embed_typelib target name)
   _vexlo_linked_libraries(${target} visited libraries)
   set(imports "")
   set(files "")
+  set(parts "")
   foreach(lib ${libraries})
     get_target_property(lib_imports ${lib} VEXLO_TYPELIB_IMPORTS_${name})
     get_target_property(lib_files ${lib} VEXLO_TYPELIB_FILES_${name})
+    get_target_property(lib_parts ${lib} VEXLO_TYPELIB_PARTS_${name})
     if(lib_imports)
       list(APPEND imports ${lib_imports})
       list(APPEND files ${lib_files})
+    endif()
+    if(lib_parts)
+      list(APPEND parts ${lib_parts})
     endif()
   endforeach()
 
@@ -173,6 +186,10 @@ function(vexlo_embed_typelib target name)
       string(APPEND body "    interface ${interface};\n")
     endforeach()
   endforeach()
+  foreach(part ${parts})
+    file(READ "${part}" declarations)
+    string(APPEND body "\n${declarations}")
+  endforeach()
   string(APPEND body "}\n")
 
   set(folder "${CMAKE_CURRENT_BINARY_DIR}/typelib/${target}")
@@ -185,8 +202,8 @@ function(vexlo_embed_typelib target name)
   add_custom_command(
     OUTPUT "${tlb}"
     COMMAND ${VEXLO_WIDL} -m64 ${includes} "-L${VEXLO_STDOLE2_DIR}" -t -T "${tlb}" "${idl}"
-    COMMAND "${VEXLO_TLBFLAGS}" "${tlb}"
-    DEPENDS "${idl}" ${files} "${VEXLO_TLBFLAGS}"
+    COMMAND "${VEXLO_TLBFLAGS}" "${tlb}" ${parts}
+    DEPENDS "${idl}" ${files} ${parts} "${VEXLO_TLBFLAGS}"
     COMMENT "Building type library ${name} for ${target}"
     VERBATIM)
   set_source_files_properties("${rc}" PROPERTIES OBJECT_DEPENDS "${tlb}")

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/BenchmarkDataContext.h"
 #include "BestTime.h"
 #include "LdTestUnits.h"
 #include "analysis/AnalysisLibrary.h"
@@ -185,8 +186,7 @@ int main()
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&controls);
     Libraries libraries;
-    CDataTypeRegistry types;
-    GetAppContext()->SetDataTypeRegistry(&types);
+    BenchmarkTypes types;
     LdTestUnits units;
     {
         BenchmarkProfile profile;
@@ -206,6 +206,5 @@ int main()
         };
         dialog.DoModal();
     }
-    GetAppContext()->SetDataTypeRegistry(nullptr);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/BenchmarkDataContext.h"
 #include "BenchmarkFiles.h"
 #include "BestTime.h"
 #include "LdTestFile.h"
@@ -47,10 +48,7 @@ const char* const kProfile = R"xml(<?xml version="1.0" encoding="UTF-8"?>
 int main()
 {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    CDataTypeRegistry registry;
-    GetAppContext()->SetDataTypeRegistry(&registry);
-    CChannelProfile channels;
-    channels.SetQuantityMgr(LdTestUnits().Release());
+    BenchmarkDataContext context;
 
     const std::wstring folder = BenchmarkFolder(L"vexlo-lapedit-benchmark");
     LdTestLog log;
@@ -72,8 +70,7 @@ int main()
             return 1;
         }
         CDataSource source;
-        source.SetProfile(&channels);
-        if (!source.Open(folder + L"\\laps.ld", 0x0C, channels.GetQuantityMgr(), nullptr)) {
+        if (!OpenBenchmarkLog(source, context.profile, folder + L"\\laps.ld")) {
             std::printf("could not open the log\n");
             return 1;
         }
@@ -102,6 +99,5 @@ int main()
                     editMs / rulesMs);
         if (laps != static_cast<size_t>(kLaps)) result = 1;
     }
-    GetAppContext()->SetDataTypeRegistry(nullptr);
     return result;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/BenchmarkDataContext.h"
 #include "BestTime.h"
 #include "HostWindow.h"
 #include "LdTestUnits.h"
@@ -202,8 +203,7 @@ int main()
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&controls);
     Libraries libraries;
-    CDataTypeRegistry types;
-    GetAppContext()->SetDataTypeRegistry(&types);
+    BenchmarkTypes types;
     LdTestUnits units;
     {
         BenchmarkProfile profile;
@@ -244,6 +244,5 @@ int main()
         editor.DoModal();
         ::DestroyWindow(host);
     }
-    GetAppContext()->SetDataTypeRegistry(nullptr);
     return 0;
 }

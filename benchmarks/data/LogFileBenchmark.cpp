@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/BenchmarkDataContext.h"
 #include "LdTestImage.h"
 #include "LdTestUnits.h"
 #include "core/AppContext.h"
@@ -165,8 +166,7 @@ std::vector<CChannel*> AllChannels(CDataSource& source)
 uint64_t OpenAndRead(const std::wstring& path, CChannelProfile& profile)
 {
     CDataSource source;
-    source.SetProfile(&profile);
-    if (!source.Open(path, 0x0C, profile.GetQuantityMgr(), nullptr)) return 0;
+    if (!OpenBenchmarkLog(source, profile, path)) return 0;
     uint64_t samples = 0;
     for (CChannel* channel : AllChannels(source)) {
         IDataArray* array = nullptr;
@@ -335,17 +335,13 @@ int RunFirstOpenProcess(const std::wstring& path)
 int main()
 {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    CDataTypeRegistry registry;
-    GetAppContext()->SetDataTypeRegistry(&registry);
-    CChannelProfile profile;
-    profile.SetQuantityMgr(LdTestUnits().Release());
+    BenchmarkDataContext context;
+    CChannelProfile& profile = context.profile;
 
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (argc == 3 && std::wstring(argv[1]) == L"first") {
-        const int result = FirstOpen(argv[2], profile);
-        GetAppContext()->SetDataTypeRegistry(nullptr);
-        return result;
+        return FirstOpen(argv[2], profile);
     }
 
     wchar_t temp[MAX_PATH];
@@ -373,14 +369,12 @@ int main()
     uint64_t samples = 0;
     const double openOnly = Milliseconds([&] {
         CDataSource source;
-        source.SetProfile(&profile);
-        source.Open(path, 0x0C, profile.GetQuantityMgr(), nullptr);
+        OpenBenchmarkLog(source, profile, path);
     });
     const double open = Milliseconds([&] { samples = OpenAndRead(path, profile); });
     const double reopen = Milliseconds([&] {
         CDataSource source;
-        source.SetProfile(&profile);
-        if (source.Open(path, 0x0C, profile.GetQuantityMgr(), nullptr)) Summarise(source);
+        if (OpenBenchmarkLog(source, profile, path)) Summarise(source);
     });
     double everyValue = 0;
     double everyValueInBlocks = 0;
@@ -397,8 +391,7 @@ int main()
         everyValue = Milliseconds([&] { SumEveryValue(source); });
     }
     CDataSource exported;
-    exported.SetProfile(&profile);
-    exported.Open(path, 0x0C, profile.GetQuantityMgr(), nullptr);
+    OpenBenchmarkLog(exported, profile, path);
     const double write = Milliseconds(
         [&] {
             CRange* all = exported.GetLayer(tstring())->GetAllRange();
@@ -429,6 +422,5 @@ int main()
     DeleteFileW(copy.c_str());
     DeleteFileW(plain.c_str());
     RemoveDirectoryW(folder.c_str());
-    GetAppContext()->SetDataTypeRegistry(nullptr);
     return rawBytes == size ? 0 : 1;
 }

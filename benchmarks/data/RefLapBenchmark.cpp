@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/BenchmarkDataContext.h"
 #include "BestTime.h"
 #include "LdTestFile.h"
 #include "LdTestUnits.h"
@@ -49,10 +50,7 @@ LdTestChannel HalfMetres(int16_t id, const char* name)
 
 int main()
 {
-    CDataTypeRegistry registry;
-    GetAppContext()->SetDataTypeRegistry(&registry);
-    CChannelProfile profile;
-    profile.SetQuantityMgr(LdTestUnits().Release());
+    BenchmarkDataContext context;
     wchar_t folder[MAX_PATH] = {};
     ::GetTempPathW(MAX_PATH, folder);
     const std::wstring log = std::wstring(folder) + L"reflap_benchmark.ld";
@@ -70,8 +68,7 @@ int main()
     int result = 1;
     {
         CDataSource source;
-        source.SetProfile(&profile);
-        CDataLayer* layer = source.Open(log, 0x0C, profile.GetQuantityMgr(), nullptr) ? source.GetLayer(L"") : nullptr;
+        CDataLayer* layer = OpenBenchmarkLog(source, context.profile, log) ? source.GetLayer(L"") : nullptr;
         CRange* lap = layer ? layer->GetAllRange() : nullptr;
         IFloatDataArray* distances = lap ? lap->GetDistanceArray() : nullptr;
         if (distances) {
@@ -104,6 +101,5 @@ int main()
     }
     ::DeleteFileW(log.c_str());
     ::DeleteFileW(out.c_str());
-    GetAppContext()->SetDataTypeRegistry(nullptr);
     return result;
 }

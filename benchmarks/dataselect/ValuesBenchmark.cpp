@@ -10,34 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "../../tests/display/TestTree.h"
-#include "../../tests/tdgraph/TestLog.h"
 #include "../data/BestTime.h"
 #include "../data/HostWindow.h"
 #include "../data/WaveSamples.h"
-#include "core/CoreLibrary.h"
-#include "data/DataLibrary.h"
+#include "../support/BenchmarkSheet.h"
 #include "dataselect/values/CursorValuesControl.h"
 #include "dataselect/values/CursorValuesView.h"
-#include "display/DisplayLibrary.h"
-#include "platform/PlatformLibrary.h"
-#include "tdgraph/TdGraphLibrary.h"
-#include "ui/UiLibrary.h"
 
 namespace {
 
 constexpr int kChannels = 400;
 constexpr int kRepeats = 30;
 constexpr double kLogEnd = 1000e6;   // 1000 s
-
-void PumpPending()
-{
-    MSG message{};
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-}
 
 struct ValuesSheet {
     CTestData* data = nullptr;
@@ -54,16 +38,10 @@ ValuesSheet MakeSheet(TestTree& tree, HWND host, const wchar_t* name, CTestLog& 
         log.Add(channel.c_str(), samplesPerChannel / (kLogEnd / 1e6), wave);
     }
     CRangeGroup* laps = log.Group({{0, 250e6}, {250e6, 500e6}, {500e6, 750e6}, {750e6, 1000e6}});
+    BenchmarkSheet page(tree, name);
+    CWorksheet* worksheet = page.sheet;
     ValuesSheet sheet;
-    CWorksheet* worksheet = tree.sheets.Add(&tree.book);
-    worksheet->SetName(name);
-    sheet.data = new CTestData();
-    sheet.data->AddRef();
-    sheet.data->Initialise();
-    sheet.data->SetName(L"Data");
-    sheet.data->SetGridRect(RECT{0, 0, 1, 1});
-    worksheet->AddControl(sheet.data);
-    sheet.data->Release();
+    sheet.data = page.data;
     sheet.data->SetMain({laps->GetRanges()[0]});
     sheet.data->SetReference({laps->GetRanges()[1]});
     sheet.data->SetOverlay({laps->GetRanges()[2], laps->GetRanges()[3]});
@@ -102,12 +80,7 @@ double MoveAndPaint(ValuesSheet& sheet)
 
 int main()
 {
-    platform::PlatformInitialise();
-    CoreInitialise();
-    UiInitialise();
-    DataInitialise();
-    DisplayInitialise();
-    TdGraphInitialise();
+    GraphLibraries libraries;
     {
         TestTree tree;
         HWND host = BenchmarkHostWindow(600, 800);

@@ -11,14 +11,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "../../tests/display/TestTree.h"
-#include "../../tests/tdgraph/TestLog.h"
 #include "../data/BestTime.h"
 #include "../data/HostWindow.h"
 #include "../data/WaveSamples.h"
-#include "core/CoreLibrary.h"
-#include "data/DataLibrary.h"
-#include "display/DisplayLibrary.h"
+#include "../support/BenchmarkSheet.h"
 #include "display/worksheet/ControlWindow.h"
 #include "gauges/DialGauge.h"
 #include "gauges/BarGauge.h"
@@ -27,9 +23,6 @@
 #include "gauges/NumericListGauge.h"
 #include "gauges/StatusLightGauge.h"
 #include "gauges/WheelGauge.h"
-#include "platform/PlatformLibrary.h"
-#include "tdgraph/TdGraphLibrary.h"
-#include "ui/UiLibrary.h"
 
 namespace {
 
@@ -66,28 +59,15 @@ double MoveAndPaint(CTestData* data, CGauge* dial, HDC dc, double end)
 
 // The six gauges of one log on a worksheet of their own, the list with 50
 // channels.
-struct SixGauges {
-    CWorksheet* sheet = nullptr;
-    CTestData* data = nullptr;
-    HWND canvas = nullptr;
+struct SixGauges : BenchmarkSheet {
+    using BenchmarkSheet::BenchmarkSheet;
     std::vector<CGauge*> gauges;
 };
 
 SixGauges MakeSixGauges(TestTree& tree, HWND host, const wchar_t* name, CRange* main,
                         const std::vector<CTestChannel*>& channels)
 {
-    SixGauges six;
-    six.sheet = tree.sheets.Add(&tree.book);
-    six.sheet->SetName(name);
-    RECT area{0, 0, 1200, 800};
-    six.canvas = six.sheet->GetHostWindow()->CreateCanvas(host, &area);
-    six.data = new CTestData();
-    six.data->AddRef();
-    six.data->Initialise();
-    six.data->SetName(L"Data");
-    six.data->SetGridRect(RECT{0, 0, 1, 1});
-    six.sheet->AddControl(six.data);
-    six.data->Release();
+    SixGauges six(tree, name, host, RECT{0, 0, 1200, 800});
     six.gauges = {
         AddGauge<CGauge>(six.sheet, "Vexlo.Dial", L"Dial", RECT{0, 0, 30, 30}),
         AddGauge<CGauge>(six.sheet, "Vexlo.Bar", L"Bar", RECT{30, 0, 60, 10}),
@@ -96,21 +76,10 @@ SixGauges MakeSixGauges(TestTree& tree, HWND host, const wchar_t* name, CRange* 
         AddGauge<CGauge>(six.sheet, "Vexlo.Wheel", L"Wheel", RECT{0, 30, 30, 60}),
         AddGauge<CGauge>(six.sheet, "Vexlo.List", L"List", RECT{60, 0, 120, 120}),
     };
-    six.data->SetMain({main});
-    tstring source = FormatString(L"Book:%s:Data", name);
-    six.sheet->SetDataSourceName(source);
+    six.ShowMain({main});
     for (size_t i = 0; i + 1 < six.gauges.size(); ++i) six.gauges[i]->DropChannel(channels.front());
     for (CTestChannel* channel : channels) six.gauges.back()->DropChannel(channel);
     return six;
-}
-
-void PumpPending()
-{
-    MSG message{};
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
 }
 
 // A cursor move through the port (each gauge redraws at once on its
@@ -140,39 +109,25 @@ double MoveSixAndPaint(SixGauges& six, double end)
 
 int main()
 {
-    platform::PlatformInitialise();
-    CoreInitialise();
-    UiInitialise();
-    DataInitialise();
-    DisplayInitialise();
-    TdGraphInitialise();
-    GaugesInitialise();
+    platform::LibraryStack<GraphLibraries, platform::LibraryScope<GaugesInitialise, GaugesFinalise>> libraries;
     {
         TestTree tree;
-        CWorksheet* sheet = tree.sheets.Add(&tree.book);
-        sheet->SetName(L"Sheet");
         HWND host = BenchmarkHostWindow(1200, 800);
-        RECT area{0, 0, 1200, 800};
-        HWND firstCanvas = sheet->GetHostWindow()->CreateCanvas(host, &area);
+        BenchmarkSheet first(tree, L"Sheet", host, RECT{0, 0, 1200, 800});
+        CWorksheet* sheet = first.sheet;
+        HWND firstCanvas = first.canvas;
 
         CTestLog log(kLogEnd);
         const std::vector<float> wave = WaveSamples(10000000);
         CTestChannel* longChannel = log.Add("Long", 10000, wave);   // 10 million samples
         CTestChannel* shortChannel = log.Add("Short", 10, WaveSamples(10000));
         CRangeGroup* laps = log.Group({{0, 250e6}, {250e6, 500e6}, {500e6, 750e6}, {750e6, 1000e6}});
-        auto* data = new CTestData();
-        data->AddRef();
-        data->Initialise();
-        data->SetName(L"Data");
-        data->SetGridRect(RECT{0, 0, 1, 1});
-        sheet->AddControl(data);
-        data->Release();
+        CTestData* data = first.data;
         CDialGauge* longDial = AddGauge<CDialGauge>(sheet, "Vexlo.Dial", L"Long", RECT{0, 0, 40, 40});
         CDialGauge* shortDial = AddGauge<CDialGauge>(sheet, "Vexlo.Dial", L"Short", RECT{40, 0, 80, 40});
         CWheelGauge* longWheel = AddGauge<CWheelGauge>(sheet, "Vexlo.Wheel", L"LongWheel", RECT{0, 40, 40, 80});
         CWheelGauge* shortWheel = AddGauge<CWheelGauge>(sheet, "Vexlo.Wheel", L"ShortWheel", RECT{40, 40, 80, 80});
-        data->SetMain({laps->GetRanges()[1]});
-        sheet->SetDataSourceName(L"Book:Sheet:Data");
+        first.ShowMain({laps->GetRanges()[1]});
         longDial->DropChannel(longChannel);
         shortDial->DropChannel(shortChannel);
         longWheel->DropChannel(longChannel);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/BenchmarkDataContext.h"
 #include "BenchmarkFiles.h"
 #include "BestTime.h"
 #include "LdTestFile.h"
@@ -119,10 +120,7 @@ std::vector<double> BeaconTimes(CDataLayer* layer)
 int main()
 {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    CDataTypeRegistry registry;
-    GetAppContext()->SetDataTypeRegistry(&registry);
-    CChannelProfile profile;
-    profile.SetQuantityMgr(LdTestUnits().Release());
+    BenchmarkDataContext context;
 
     const std::wstring folder = BenchmarkFolder(L"vexlo-markers-benchmark");
     const std::wstring path = folder + L"\\laps.ld";
@@ -133,8 +131,7 @@ int main()
     int result = 0;
     {
         CDataSource source;
-        source.SetProfile(&profile);
-        if (!source.Open(path, 0x0C, profile.GetQuantityMgr(), nullptr)) {
+        if (!OpenBenchmarkLog(source, context.profile, path)) {
             std::printf("could not open %ls\n", path.c_str());
             return 1;
         }
@@ -176,6 +173,5 @@ int main()
         Report("range script over 10,000 markers", scriptMs, pairMs);
         if (made != kMarkers - 1) result = 1;
     }
-    GetAppContext()->SetDataTypeRegistry(nullptr);
     return result;
 }

@@ -11,21 +11,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "../../tests/display/TestTree.h"
-#include "../../tests/tdgraph/TestLog.h"
 #include "../data/BestTime.h"
 #include "../data/HostWindow.h"
 #include "../data/WaveSamples.h"
-#include "core/CoreLibrary.h"
-#include "data/DataLibrary.h"
-#include "display/DisplayLibrary.h"
-#include "display/worksheet/ControlWindow.h"
-#include "platform/PlatformLibrary.h"
+#include "../support/BenchmarkSheet.h"
 #include "scatter/ScatterLibrary.h"
 #include "scatter/control/PlotControl.h"
 #include "scatter/traces/PlotMainTrace.h"
-#include "tdgraph/TdGraphLibrary.h"
-#include "ui/UiLibrary.h"
 
 namespace {
 
@@ -82,20 +74,13 @@ double MoveCursor(CPlotControl* plot, CMarker* cursor)
 
 int main()
 {
-    platform::PlatformInitialise();
-    CoreInitialise();
-    UiInitialise();
-    DataInitialise();
-    DisplayInitialise();
-    TdGraphInitialise();
-    ScatterInitialise();
+    platform::LibraryStack<GraphLibraries, platform::LibraryScope<ScatterInitialise, ScatterFinalise>> libraries;
     {
         TestTree tree;
-        CWorksheet* sheet = tree.sheets.Add(&tree.book);
-        sheet->SetName(L"Sheet");
         HWND host = BenchmarkHostWindow(1000, 700);
-        RECT area{0, 0, 1000, 700};
-        sheet->GetHostWindow()->CreateCanvas(host, &area);
+        BenchmarkSheet page(tree, L"Sheet", host, RECT{0, 0, 1000, 700});
+        CWorksheet* sheet = page.sheet;
+        CTestData* data = page.data;
 
         const std::vector<float> xs = WaveSamples(kLong);
         std::vector<float> ys(kLong);
@@ -105,17 +90,9 @@ int main()
         log.Add("LongY", kLong / 1000.0, ys);
         log.Add("ShortX", kShort / 1000.0, std::vector<float>(xs.begin(), xs.begin() + kShort));
         log.Add("ShortY", kShort / 1000.0, std::vector<float>(ys.begin(), ys.begin() + kShort));
-        auto* data = new CTestData();
-        data->AddRef();
-        data->Initialise();
-        data->SetName(L"Data");
-        data->SetGridRect(RECT{0, 0, 1, 1});
-        sheet->AddControl(data);
-        data->Release();
         CPlotControl* longPlot = AddPlot(sheet, L"Long", L"LongX", L"LongY", scatter::kStylePixel);
         CPlotControl* shortPlot = AddPlot(sheet, L"Short", L"ShortX", L"ShortY", scatter::kStylePixel);
-        data->SetMain({log.All()});
-        sheet->SetDataSourceName(L"Book:Sheet:Data");
+        page.ShowMain({log.All()});
 
         RECT client{};
         ::GetClientRect(longPlot->GetWindow(), &client);

@@ -12,20 +12,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "../../tests/display/TestTree.h"
-#include "../../tests/tdgraph/TestLog.h"
 #include "../data/BestTime.h"
 #include "../data/HostWindow.h"
 #include "../data/WaveSamples.h"
-#include "core/CoreLibrary.h"
-#include "data/DataLibrary.h"
-#include "display/DisplayLibrary.h"
-#include "display/worksheet/ControlWindow.h"
-#include "platform/PlatformLibrary.h"
-#include "tdgraph/TdGraphLibrary.h"
+#include "../support/BenchmarkSheet.h"
 #include "tdgraph/axes/HorizontalAxis.h"
 #include "tdgraph/panes/XYGraph.h"
-#include "ui/UiLibrary.h"
 
 namespace {
 
@@ -85,8 +77,7 @@ StatusTimes MeasureStatusStrips(CXYControl* graph, CTestData* data, HDC dc, CRan
     for (auto [log, ms] : {std::pair{&longLog, &times.longMs}, std::pair{&shortLog, &times.shortMs}}) {
         data->SetMain({log->All()});
         // The port's news comes through the message queue.
-        MSG message{};
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        PumpPending();
         graph->UpdateLayout();
         graph->DrawFrame(dc);   // the first draw sums the blocks up
         *ms = Redraw(graph, dc);
@@ -165,19 +156,13 @@ BandTimes MeasureBandMove(CXYControl* graph, HDC dc)
 
 int main()
 {
-    platform::PlatformInitialise();
-    CoreInitialise();
-    UiInitialise();
-    DataInitialise();
-    DisplayInitialise();
-    TdGraphInitialise();
+    GraphLibraries libraries;
     {
         TestTree tree;
-        CWorksheet* sheet = tree.sheets.Add(&tree.book);
-        sheet->SetName(L"Sheet");
         HWND host = BenchmarkHostWindow(1200, 800);
-        RECT area{0, 0, 1200, 800};
-        sheet->GetHostWindow()->CreateCanvas(host, &area);
+        BenchmarkSheet page(tree, L"Sheet", host, RECT{0, 0, 1200, 800});
+        CWorksheet* sheet = page.sheet;
+        CTestData* data = page.data;
 
         CTestLog log(kLogEnd);
         log.Add("Long", 10000, WaveSamples(10000000));   // 10 million samples
@@ -192,19 +177,11 @@ int main()
             scaling.decimalExponent = 2;
             log.AddLogged("Logged", 10000, std::move(words), scaling, false);
         }
-        auto* data = new CTestData();
-        data->AddRef();
-        data->Initialise();
-        data->SetName(L"Data");
-        data->SetGridRect(RECT{0, 0, 1, 1});
-        sheet->AddControl(data);
-        data->Release();
         CXYControl* longGraph = AddGraph(sheet, "Long", RECT{0, 0, 100, 50}, L"Long");
         CXYControl* shortGraph = AddGraph(sheet, "Short", RECT{0, 50, 100, 100}, L"Short");
         CXYControl* loggedGraph = AddGraph(sheet, "Logged", RECT{0, 0, 100, 50}, L"Logged");
         CXYControl* statusGraph = CreateGraph(sheet, L"Status", RECT{0, 0, 100, 100});
-        data->SetMain({log.All()});
-        sheet->SetDataSourceName(L"Book:Sheet:Data");
+        page.ShowMain({log.All()});
 
         HDC screen = GetDC(nullptr);
         HDC dc = CreateCompatibleDC(screen);

@@ -10,21 +10,13 @@
 #include <cstdio>
 
 #include "../../tests/display/TestPagePrinter.h"
-#include "../../tests/display/TestTree.h"
-#include "../../tests/tdgraph/TestLog.h"
 #include "../data/BestTime.h"
 #include "../data/HostWindow.h"
 #include "../data/WaveSamples.h"
+#include "../support/BenchmarkSheet.h"
 #include "core/AppContext.h"
-#include "core/CoreLibrary.h"
-#include "data/DataLibrary.h"
-#include "display/DisplayLibrary.h"
-#include "display/worksheet/ControlWindow.h"
 #include "interfaces/host/HostServices.h"
-#include "platform/PlatformLibrary.h"
-#include "tdgraph/TdGraphLibrary.h"
 #include "tdgraph/panes/XYGraph.h"
-#include "ui/UiLibrary.h"
 
 namespace {
 
@@ -36,22 +28,12 @@ constexpr RECT kPage{0, 0, 6120, 4620};
 
 CWorksheet* SheetWithGraph(TestTree& tree, HWND host, const wchar_t* name, const char* channel, CTestLog& log)
 {
-    CWorksheet* sheet = tree.sheets.Add(&tree.book);
-    sheet->SetName(name);
-    RECT area{0, 0, 1200, 800};
-    sheet->GetHostWindow()->CreateCanvas(host, &area);
-    auto* data = new CTestData();
-    data->AddRef();
-    data->Initialise();
-    data->SetName(L"Data");
-    data->SetGridRect(RECT{0, 0, 1, 1});
-    sheet->AddControl(data);
-    data->Release();
+    BenchmarkSheet page(tree, name, host, RECT{0, 0, 1200, 800});
+    CWorksheet* sheet = page.sheet;
     CXYControl* graph = CreateGraph(sheet, L"Graph", RECT{0, 0, 100, 100});
     graph->SetShowDataLegend(false);
     graph->AddGraph()->AddChannel(CQualifiedName(channel));
-    data->SetMain({log.All()});
-    sheet->SetDataSourceName(tstring(L"Book:") + name + L":Data");
+    page.ShowMain({log.All()});
     return sheet;
 }
 
@@ -59,12 +41,7 @@ CWorksheet* SheetWithGraph(TestTree& tree, HWND host, const wchar_t* name, const
 
 int main()
 {
-    platform::PlatformInitialise();
-    CoreInitialise();
-    UiInitialise();
-    DataInitialise();
-    DisplayInitialise();
-    TdGraphInitialise();
+    GraphLibraries libraries;
     {
         CTestPagePrinter printer;
         printer.page = kPage;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Installation.h"
+#include "MessagePump.h"
 #include "TempFolder.h"
 #include "analysis/session/DelvarSession.h"
 #include "host/projects/Project.h"
@@ -37,16 +38,6 @@ inline void WriteFileAt(const std::wstring& path, const std::string& bytes)
 inline bool Exists(const std::wstring& path)
 {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// Delivers the notifications that wait for the message loop.
-inline void PumpMessagesForNotifier()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
 }
 
 // A project of the kind in <folder>\<name>\Project.vxlprj (nothing written)

@@ -117,7 +117,7 @@ public:
     ~BuiltinMathsSession()
     {
         session = nullptr;
-        PumpMessagesForNotifier();
+        PumpMessages();
         project = nullptr;
         GetAppContext()->SetDataTypeRegistry(nullptr);
     }

@@ -106,7 +106,7 @@ protected:
     void TearDown() override
     {
         fixture.session = nullptr;
-        PumpMessagesForNotifier();
+        PumpMessages();
         GetAppContext()->SetDataTypeRegistry(nullptr);
     }
     CSessionChannelProfile::CLoggedItem* Attach(const std::wstring& path)
@@ -250,7 +250,7 @@ TEST_F(ChannelProfileTest, ACachedSheetWhoseWorkbookWentIsDroppedAndTheSheetsReM
     // through the message loop.
     for (int wait = 0; wait < 100 && profile->GetMergeCounts().setupSheet == merged; ++wait) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        PumpMessagesForNotifier();
+        PumpMessages();
     }
     EXPECT_FALSE(Exists(sheets + L"\\Cache\\Gone.vss"));
     EXPECT_TRUE(Exists(sheets + L"\\Cache\\Kept.vss"));

@@ -113,7 +113,7 @@ protected:
     void TearDown() override
     {
         fixture.reset();
-        PumpMessagesForNotifier();
+        PumpMessages();
         GetAppContext()->SetPrefsMgr(nullptr);
         GetAppContext()->SetDataTypeRegistry(nullptr);
     }

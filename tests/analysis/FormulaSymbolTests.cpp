@@ -66,7 +66,7 @@ TEST_F(FormulaSymbolTest, PlaceholderDrawsNothingAndChangesRebuildTheImages)
     symbols->Draw(1, surface, 0, 0);
     EXPECT_TRUE(symbols->HasImages());
     channel->SetColor(4, {RGB(10, 20, 30), RGB(40, 50, 60)});
-    PumpMessagesForNotifier();   // colour changes arrive through the message loop
+    PumpMessages();   // colour changes arrive through the message loop
     EXPECT_FALSE(symbols->HasImages());
     symbols->Draw(1, surface, 0, 0);
     EXPECT_EQ(RGB(10, 20, 30), surface.Pixel(0, 0));

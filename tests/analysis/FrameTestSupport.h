@@ -9,16 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "MessagePump.h"
+
+// The host's loop run for rounds of 10 ms.
 inline void Pump(int rounds = 10)
 {
-    MSG message{};
-    for (int round = 0; round < rounds; ++round) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(10);
-    }
+    PumpFor(10 * rounds);
 }
 
 inline HWND FindChildOfClass(HWND parent, const wchar_t* className)

@@ -134,7 +134,7 @@ protected:
         AddBook(books, L"Race", {L"Laps", L"Sectors"});
         AddBook(books, L"Test", {L"Speed"});
         books->SetActive(books->GetAt(0));
-        PumpMessagesForNotifier();
+        PumpMessages();
     }
     static void AddBook(CWorkbooks* list, const wchar_t* name, std::vector<const wchar_t*> sheets)
     {

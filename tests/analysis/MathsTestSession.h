@@ -45,7 +45,7 @@ protected:
     void TearDown() override
     {
         fixture.session = nullptr;
-        PumpMessagesForNotifier();
+        PumpMessages();
         GetAppContext()->SetDataTypeRegistry(nullptr);
     }
     virtual void BeforeProfile() {}

@@ -143,12 +143,12 @@ protected:
         frame = std::make_unique<CConsoleMainFrame>(hooks);
         ASSERT_TRUE(frame->Create());
         ShowWindow(frame->m_hWnd, SW_SHOW);
-        PumpMessagesForNotifier();
+        PumpMessages();
     }
     void TearDown() override
     {
         frame.reset();
-        PumpMessagesForNotifier();
+        PumpMessages();
         CPluginMgr::Destroy();
         ReleaseServices();
         RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
@@ -212,7 +212,7 @@ TEST_F(ProfileFrameTest, ActivationMergesMenusAndBandsAndDeactivationRemovesThem
 
     for (int round = 0; round < 2; ++round) {   // the second activation reuses the bar
         session->Activate();
-        PumpMessagesForNotifier();
+        PumpMessages();
         const std::vector<std::wstring> top = Entries(Bar());
         EXPECT_TRUE(IsSubsequence(top, {L">&File", L">&View", L">&Layout", L">&Add", L">&Data", L">&Tools"}))
             << testing::PrintToString(top);
@@ -285,7 +285,7 @@ TEST_F(ProfileFrameTest, ActivationMergesMenusAndBandsAndDeactivationRemovesThem
         for (int id : {13590, 13696, 13697}) EXPECT_NE(ProjectBar()->FindButton(id), nullptr) << id;
 
         session->Deactivate();
-        PumpMessagesForNotifier();
+        PumpMessages();
         EXPECT_EQ(Entries(Bar()), hostTop);
         EXPECT_EQ(ButtonTexts(frame->GetCommandBar()->GetHwnd()),
                   (std::vector<std::wstring>{L"&File", L"&Tools", L"&Help"}));
@@ -300,7 +300,7 @@ TEST_F(ProfileFrameTest, BareLetterKeysAreLeftToAnEditWithTheFocus)
     SessionFixture fixture(projects, L"Circuit");
     CDelvarSession* session = fixture.session.Get();
     session->Activate();
-    PumpMessagesForNotifier();
+    PumpMessages();
     HWND edit = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE, 0, 0, 80, 20, frame->m_hWnd, nullptr,
                                 nullptr, nullptr);
     ASSERT_NE(edit, nullptr);
@@ -318,7 +318,7 @@ TEST_F(ProfileFrameTest, BareLetterKeysAreLeftToAnEditWithTheFocus)
         const bool translated = session->TranslateAccelerator(&message);
         keys[VK_CONTROL] = 0;
         SetKeyboardState(keys);
-        PumpMessagesForNotifier();
+        PumpMessages();
         return translated;
     };
     const struct {
@@ -360,11 +360,11 @@ TEST_F(ProfileFrameTest, DockWindowsAreMadeOnTheRightSavedAndRestoredById)
     CVxlStatic dataView, channelsView;
     data->SetView(&dataView);
     channels->SetView(&channelsView);
-    PumpMessagesForNotifier();
+    PumpMessages();
     // Activated, the Data dock is open on the frame's edge and the Channels
     // dock a tab pinned there, not slid out over the session's window.
     profile->RestoreDockWindows();
-    PumpMessagesForNotifier();
+    PumpMessages();
     for (IVxlDockWindow* dock : {data, channels}) {
         const bool open = dock == data;
         EXPECT_EQ(!open, dock->IsPinned()) << dock->GetName();

@@ -233,7 +233,7 @@ TEST(Session, SchemeNamesNotifyOnlyWhenTheyChange)
             session->SetUserColorSchemeName(L"Night");
         else
             session->SetColorSchemeName(L"Night");
-        PumpMessagesForNotifier();
+        PumpMessages();
         EXPECT_EQ(step.countAfter, counter.count);
         EXPECT_EQ(step.user, session->IsUserColorScheme());
     }

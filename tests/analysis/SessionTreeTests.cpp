@@ -36,7 +36,7 @@ protected:
         AddBook(L"Race", {L"Laps", L"Sectors"});
         AddBook(L"Test", {L"Speed"});
         books->SetActive(books->GetAt(0));
-        PumpMessagesForNotifier();
+        PumpMessages();
     }
     void AddBook(const wchar_t* name, std::vector<const wchar_t*> sheets)
     {
@@ -146,14 +146,14 @@ TEST_F(SessionTree, MovesAreFollowedAndActivatingASheetActivatesItsWorkbook)
     tree->OnLayoutChanged.AppendHandler(MakeEventHandler(&counter, &Counter::OnChanged));
     tree->GetRootNode()->MoveChildUp(Node(1));
     Node(1)->MoveChildDown(Node(1, 0));   // "Race" is second now: its "Laps" goes down
-    PumpMessagesForNotifier();
+    PumpMessages();
     const std::wstring session = fixture.session->GetName();
     EXPECT_EQ(Items(), (std::vector<std::wstring>{session, L"  Test", L"    Speed", L"  Race", L"    Sectors",
                                                   L"    Laps"}));
     EXPECT_GE(changes, 2);
 
     Node(0, 0)->Activate();
-    PumpMessagesForNotifier();
+    PumpMessages();
     EXPECT_EQ(L"Test", fixture.session->GetActiveWorkbook()->GetName());
     EXPECT_EQ(Node(0, 0), tree->GetSelectedNode());
 }
@@ -178,14 +178,14 @@ TEST_F(SessionTree, ARefusedRenameSaysWhyAndReopensTheEditor)
     EXPECT_EQ(said, L"A Workbook with the name 'race' already exists.\nPlease enter a unique name for the Workbook.");
     EXPECT_TRUE(modal::PumpUntil([&] { return tree->IsEditingLabel(); }, 3000));
     ::SendMessageW(hwnd, TVM_ENDEDITLABELNOW, TRUE, 0);
-    PumpMessagesForNotifier();
+    PumpMessages();
     EXPECT_EQ(L"Test", books->GetAt(1)->GetName());
 
     editor = edit(Node(1, 0));
     ASSERT_NE(nullptr, editor);
     ::SetWindowTextW(editor, L"Top Speed");
     ::SendMessageW(hwnd, TVM_ENDEDITLABELNOW, FALSE, 0);
-    PumpMessagesForNotifier();
+    PumpMessages();
     EXPECT_EQ(L"Top Speed", books->GetAt(1)->GetWorksheets()->GetAt(0)->GetName());
     EXPECT_EQ(L"Top Speed", tree->GetItemText(Node(1, 0)->GetItem()));
 
@@ -193,7 +193,7 @@ TEST_F(SessionTree, ARefusedRenameSaysWhyAndReopensTheEditor)
     // items of this tree.
     tree->GetRootNode()->BeginRename();
     ::PostMessageW(hwnd, kMsgBeginLabelEdit, 12345, 0);
-    PumpMessagesForNotifier();
+    PumpMessages();
     EXPECT_FALSE(tree->IsEditingLabel());
 }
 
@@ -233,7 +233,7 @@ TEST_F(SessionTree, ADeleteAsksOnceAndRemovesTheNodesOwnWorksheetOrWorkbookNotTh
             EXPECT_TRUE(user.Finish());
         }
         EXPECT_EQ(said, std::vector<std::wstring>{step.question});
-        PumpMessagesForNotifier();
+        PumpMessages();
     }
     const std::wstring session = fixture.session->GetName();
     EXPECT_EQ(Items(), (std::vector<std::wstring>{session, L"  Race", L"    Laps"}));

@@ -89,7 +89,7 @@ TEST_F(SetupSheetDialogTest, CreateCopiesTheTemplateDeleteAsksAndTheListFollowsT
         running.OnEditFile();   // "Create...": the profile's template; launching finds no spreadsheet program
         created = state(running);
         AddNumericDetailValue(SheetValues(), "Wing", 4.5, "", 1);   // as the watcher's merge would
-        PumpMessagesForNotifier();
+        PumpMessages();
         merged = state(running);
     };
     // Once the dialog's loop painted it.

@@ -92,7 +92,7 @@ protected:
         SetDataSelectToolFactory(nullptr);
         SetChannelsToolFactory(nullptr);
         fixture.reset();
-        PumpMessagesForNotifier();
+        PumpMessages();
         GetAppContext()->SetDataTypeRegistry(nullptr);
         ReleaseServices();
         RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
@@ -100,7 +100,7 @@ protected:
     void Open(const std::wstring& path)
     {
         control->OpenLogFile(tstring(path.c_str()));
-        PumpMessagesForNotifier();
+        PumpMessages();
     }
     bool Enabled(CActionHandler* handler, int id)
     {
@@ -283,11 +283,11 @@ TEST_F(DataSelectToolTest, TheDataSelectChunkKeepsTheOpenLogsAndTheStartReopensT
     IPrefsMgr* prefs = GetAppContext()->GetPrefsMgr();
     prefs->SetInt(L"LoadPrevData", 0);
     profile->PostFirstActivation();
-    PumpMessagesForNotifier();
+    PumpMessages();
     EXPECT_TRUE(control->GetDataSources().empty());
     prefs->SetInt(L"LoadPrevData", 1);
     profile->PostFirstActivation();
-    PumpMessagesForNotifier();
+    PumpMessages();
     EXPECT_EQ(OpenPaths(), before);
     EXPECT_EQ(prefs->GetIntOr(L"LoadPrevData", 0), 1);
     EXPECT_TRUE(control->GetPreviousFiles().empty());
@@ -496,13 +496,13 @@ TEST_F(DataSelectToolTest, SetOffsetAddsARelativeTimeToTheChosenLap)
 TEST_F(DataSelectToolTest, OpenMessagesOpenOnlyTheListsTheControlQueued)
 {
     PostMessageW(control->GetWindow(), kOpenLogFilesMessage, kOpenListedFiles, 0x1234);
-    PumpMessagesForNotifier();
+    PumpMessages();
     EXPECT_TRUE(control->GetDataSources().empty());
 
     control->OpenLogFile(tstring(spaPath.c_str()));
     control->OpenLogFile(tstring(monzaPath.c_str()));
     PostMessageW(control->GetWindow(), kOpenLogFilesMessage, kOpenListedFiles, 0x1234);
-    PumpMessagesForNotifier();
+    PumpMessages();
     std::vector<std::wstring> opened = OpenPaths();
     std::sort(opened.begin(), opened.end());
     std::vector<std::wstring> expected{monzaPath, spaPath};

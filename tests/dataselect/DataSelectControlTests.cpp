@@ -132,7 +132,7 @@ TEST_F(DataSelectControlTest, RulesThatRebuildTheLapsLeaveNoStaleRangeAndTheSele
     for (CDSCtrlRow* row : laps->GetSelectionRows().front()->GetChildren())
         for (CDSCtrlRow* lap : row->GetChildren()) EXPECT_NE(lap->GetRowRange(), oldMain);
 
-    PumpMessagesForNotifier();
+    PumpMessages();
     EXPECT_EQ(ListColumnTexts(list, kNameColumn), (std::vector<std::wstring>{outing, L"Lap 1", L"Lap 2", L"Lap 3"}));
     EXPECT_EQ(Names(PortList(laps, "Main")), std::vector<std::wstring>{L"Lap 3"});
     EXPECT_EQ(Names(PortList(laps, "Overlay")), std::vector<std::wstring>{L"Lap 1"});

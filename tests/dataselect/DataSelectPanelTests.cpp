@@ -526,7 +526,7 @@ TEST_F(RangePanelTest, TheMainPortZoomsPansAndStepsTheCursorThroughItsPorts)
     fixture.session->GetProfile()->ApplyRangeRules(control->GetDataSources().front()->GetLayer(tstring())->GetRangeBlock());
     for (CMarker* marker : {cursor, laps->GetMainPort()->GetDatumMarker(), zoom->GetStartMarker(), zoom->GetEndMarker()})
         EXPECT_NE(marker->GetParent(), oldStart);
-    PumpMessagesForNotifier();
+    PumpMessages();
     ASSERT_NE(control->GetMainRange(), nullptr);
     EXPECT_EQ(control->GetMainRange()->GetName(), L"Lap 2");
     for (CMarker* marker : {cursor, laps->GetMainPort()->GetDatumMarker(), zoom->GetStartMarker(), zoom->GetEndMarker()})

@@ -180,7 +180,7 @@ protected:
     {
         control.reset();
         fixture.session = nullptr;
-        PumpMessagesForNotifier();
+        PumpMessages();
         GetAppContext()->SetDataTypeRegistry(nullptr);
     }
     void Open(const std::vector<std::wstring>& paths)
@@ -188,7 +188,7 @@ protected:
         std::vector<tstring> files;
         for (const std::wstring& path : paths) files.push_back(tstring(path.c_str()));
         control->OpenLogFiles(files);
-        PumpMessagesForNotifier();
+        PumpMessages();
     }
     // The range list a component bound to the panel's port would read.
     CRangeList* PortList(CDSCtrlRangePanel* panel, const char* name)

@@ -87,13 +87,7 @@ protected:
                          Place<CStatusLightGauge>(RECT{30, 20, 45, 30}, L"Light"),
                          Place<CWheelGauge>(RECT{0, 30, 30, 60}, L"Wheel")};
     }
-    void Settle()
-    {
-        for (int round = 0; round < 10; ++round) {
-            Pump();
-            ::Sleep(10);
-        }
-    }
+    void Settle() { PumpFor(100); }
 
     CTestChannel* wave = nullptr;
     CRangeGroup* laps = nullptr;

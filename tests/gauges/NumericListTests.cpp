@@ -124,10 +124,7 @@ TEST_F(NumericList, AMiddleClickOnARowRemovesItsChannel)
     ::ClientToScreen(view, &below);
     INPUT miss[3] = {MouseAt(below), MouseAt(below, MOUSEEVENTF_MIDDLEDOWN), MouseAt(below, MOUSEEVENTF_MIDDLEUP)};
     ::SendInput(3, miss, sizeof(INPUT));
-    for (int round = 0; round < 30; ++round) {
-        Pump();
-        ::Sleep(10);
-    }
+    PumpFor(300);
     EXPECT_EQ(1u, list->GetGaugeDataList().size());
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FFTReferenceRows.h"
-#include "histogram/fft/FFTSpectrum.h"
+#include "histogram/fft/FftPowerSpectrum.h"
 #include "histogram/fft/aflibFFT.h"
 
 namespace {
@@ -166,7 +166,7 @@ TEST(FFTRoutine, FailedTwiddleTableGivesNoOutputAndIsBuiltAgainNextTime)
     EXPECT_EQ(2, fft.allocations);
 }
 
-TEST(FFTSpectrum, PointCountIsTheSmallestPTimesPowerOfTwo)
+TEST(FftPowerSpectrum, PointCountIsTheSmallestPTimesPowerOfTwo)
 {
     const struct {
         unsigned minPoints;
@@ -177,7 +177,7 @@ TEST(FFTSpectrum, PointCountIsTheSmallestPTimesPowerOfTwo)
         EXPECT_EQ(c.points, FFTPointCount(c.minPoints, c.samples)) << c.minPoints << " " << c.samples;
 }
 
-TEST(FFTSpectrum, WindowsAreSymmetricOverTheSamples)
+TEST(FftPowerSpectrum, WindowsAreSymmetricOverTheSamples)
 {
     std::vector<double> w(9);
     MakeFFTWindow(kFFTHanning, w.data(), w.size());
@@ -203,7 +203,7 @@ std::vector<float> SineOnBin64()
 
 } // namespace
 
-TEST(FFTSpectrum, SineOnABinMatchesNumpyRows)
+TEST(FftPowerSpectrum, SineOnABinMatchesNumpyRows)
 {
     const std::vector<float> sine = SineOnBin64();
     FFTSamples samples;
@@ -229,7 +229,7 @@ TEST(FFTSpectrum, SineOnABinMatchesNumpyRows)
     EXPECT_NEAR(0.4982 * 4, spectra[2][64].power, 0.0002 * 4);
 }
 
-TEST(FFTSpectrum, InvalidSamplesCountAsZeroAndShortSpansGiveNothing)
+TEST(FftPowerSpectrum, InvalidSamplesCountAsZeroAndShortSpansGiveNothing)
 {
     std::vector<float> sine = SineOnBin64();
     std::vector<unsigned char> valid(sine.size(), 1);

@@ -8,6 +8,7 @@
 #include "HostTestSupport.h"
 #include "Installation.h"
 #include "TempFolder.h"
+#include "TypeInfoMembers.h"
 
 namespace {
 
@@ -319,13 +320,7 @@ TEST(HostProgram, RegistersTheApplicationObjectModel)
     SysFreeString(name);
     SysFreeString(help);
 
-    struct Member {
-        std::wstring name;
-        MEMBERID id;
-        INVOKEKIND kind;
-        int parameters;
-        bool operator==(const Member&) const = default;
-    };
+    using Member = TypeInfoMember;
     const auto get = INVOKE_PROPERTYGET, put = INVOKE_PROPERTYPUT, call = INVOKE_FUNC;
     struct Expected {
         const wchar_t* name;
@@ -378,38 +373,15 @@ TEST(HostProgram, RegistersTheApplicationObjectModel)
         dispatch->GetDocumentation(MEMBERID_NIL, &typeName, nullptr, nullptr, nullptr);
         EXPECT_STREQ(iface.name, typeName);
         SysFreeString(typeName);
-        // The iface side of the dual iface: its own members, in
+        // The interface side of the dual interface: its own members, in
         // virtual-table order, after its base's.
-        HREFTYPE reference = 0;
-        ASSERT_EQ(S_OK, dispatch->GetRefTypeOfImplType(-1, &reference));
-        ITypeInfo* vtable = nullptr;
-        ASSERT_EQ(S_OK, dispatch->GetRefTypeInfo(reference, &vtable));
-        HREFTYPE baseReference = 0;
-        ITypeInfo* base = nullptr;
-        vtable->GetRefTypeOfImplType(0, &baseReference);
-        vtable->GetRefTypeInfo(baseReference, &base);
-        BSTR baseName = nullptr;
-        if (base) base->GetDocumentation(MEMBERID_NIL, &baseName, nullptr, nullptr, nullptr);
-        EXPECT_STREQ(iface.base, baseName);
-        SysFreeString(baseName);
-        if (base) base->Release();
-        vtable->GetTypeAttr(&type);
-        // The IDL compiler marks the interface side as OLE automation.
-        EXPECT_EQ(TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION,
-                  type->wTypeFlags & (TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION));
-        std::vector<Member> members;
-        for (UINT f = 0; f < type->cFuncs; ++f) {
-            FUNCDESC* function = nullptr;
-            vtable->GetFuncDesc(f, &function);
-            BSTR memberName = nullptr;
-            vtable->GetDocumentation(function->memid, &memberName, nullptr, nullptr, nullptr);
-            members.push_back({memberName, function->memid, function->invkind, function->cParams});
-            SysFreeString(memberName);
-            vtable->ReleaseFuncDesc(function);
-        }
-        vtable->ReleaseTypeAttr(type);
-        vtable->Release();
+        DualInterfaceSide side;
+        ASSERT_TRUE(ReadDualInterface(dispatch, side));
         dispatch->Release();
+        EXPECT_EQ(iface.base, side.base);
+        // The IDL compiler marks the interface side as OLE automation.
+        EXPECT_EQ(TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION, side.flags & (TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION));
+        const std::vector<Member>& members = side.members;
         ASSERT_EQ(iface.members.size(), members.size());
         for (size_t m = 0; m < members.size(); ++m) {
             EXPECT_EQ(iface.members[m].name, members[m].name);

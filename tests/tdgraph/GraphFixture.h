@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <thread>
 
 #include "../display/TestHost.h"
 #include "../display/TestTree.h"
+#include "MessagePump.h"
 #include "RealInput.h"
 #include "TestLog.h"
 #include "core/chunks/MemBlobChunkReader.h"
@@ -103,13 +105,7 @@ protected:
         RECT area{0, 0, 1000, 700};
         canvas = sheet->GetHostWindow()->CreateCanvas(host, &area);
         ASSERT_NE(nullptr, canvas);
-        data = new CTestData();
-        data->AddRef();
-        data->Initialise();
-        data->SetName(L"Data");
-        data->SetGridRect(RECT{0, 0, 1, 1});
-        sheet->AddControl(data);
-        data->Release();
+        data = CTestData::AddTo(sheet);
     }
     void TearDown() override
     {
@@ -128,38 +124,12 @@ protected:
         Pump();
         CGraphPicture picture(graph);
     }
-    void Pump()
-    {
-        MSG message{};
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-    }
-    template <class Condition>
-    bool PumpUntil(Condition done)
-    {
-        for (int round = 0; round < 200 && !done(); ++round) {
-            Pump();
-            ::Sleep(10);
-        }
-        return done();
-    }
+    void Pump() { PumpMessages(); }
     // Pumps through the session's accelerator step, as the host does, until
     // the condition holds.
-    template <class Condition>
-    bool PumpKeysUntil(Condition done)
+    bool PumpKeysUntil(const std::function<bool()>& done)
     {
-        for (int round = 0; round < 200 && !done(); ++round) {
-            MSG message{};
-            while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                if (TranslateControlAccelerator(&message)) continue;
-                ::TranslateMessage(&message);
-                ::DispatchMessageW(&message);
-            }
-            ::Sleep(10);
-        }
-        return done();
+        return PumpUntil(done, 10000, [](MSG& message) { return TranslateControlAccelerator(&message); });
     }
 
     TestTree tree;

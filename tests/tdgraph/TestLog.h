@@ -318,6 +318,19 @@ public:
         }
         return CCustomControl::QueryInterface(iid, out);
     }
+    // A "Data" component added to the sheet (which owns it).
+    template <class Sheet>
+    static CTestData* AddTo(Sheet* sheet)
+    {
+        auto* data = new CTestData();
+        data->AddRef();
+        data->Initialise();
+        data->SetName(L"Data");
+        data->SetGridRect(RECT{0, 0, 1, 1});
+        sheet->AddControl(data);
+        data->Release();
+        return data;
+    }
     const char* GetTypeName() override { return "Vexlo.TestData"; }
     tstring GetTypeDisplayName() override { return L"Data"; }
     tstring GetDefaultNameFormat() override { return L"Data [%i]"; }

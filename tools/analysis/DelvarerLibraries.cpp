@@ -11,6 +11,7 @@
 #include "dataselect/LogFileChooser.h"
 #include "dataselect/openfile/DataFileOpenDialog.h"
 #include "dataselect/values/ValuesTool.h"
+#include "markers/automation/LayerGroupObjects.h"
 
 namespace {
 
@@ -48,10 +49,13 @@ CAnalysisServicesScope::CAnalysisServicesScope()
     SetLogFileChooser(&RunOpenLogFileDialog);
     RegisterChannelsTool();
     RegisterValuesTool();
+    // Scripts reach a layer's marker and range groups.
+    RegisterLayerGroupObjects();
 }
 
 CAnalysisServicesScope::~CAnalysisServicesScope()
 {
+    UnregisterLayerGroupObjects();
     SetLogFileChooser(nullptr);
     SetDataSelectToolFactory(nullptr);
     SetChannelsToolFactory(nullptr);

@@ -28,28 +28,26 @@ constexpr OutputDescriptor kDescriptors[] = {
     {kCorrDistUnstretched, "m", 0, 0, 0.0f, 0.0f},
 };
 constexpr const char* kOutputs[] = {kCorrDist, kCorrSpeed, kCorrDistUnstretched};
+constexpr CBuiltinMathsPlugin::Traits kTraits{IDS_BUILTIN_CIRCUIT_NAME, IDS_BUILTIN_CIRCUIT_SUMMARY, kDescriptors,
+                                              std::size(kDescriptors), kOutputs, std::size(kOutputs)};
 
 }  // namespace
 
 CCircuitMathsPluginBase::CCircuitMathsPluginBase(const char* progId, CDelvarTrackProfile* profile, bool canStretch,
                                                  int helpId)
-    : CDefaultMathsPlugin(progId), m_profile(profile), m_speedChannelList(DefaultSpeedChannels()),
+    : CBuiltinMathsPlugin(progId, kTraits), m_profile(profile), m_speedChannelList(DefaultSpeedChannels()),
       m_canStretch(canStretch), m_helpId(helpId)
 {
 }
 
-bool CCircuitMathsPluginBase::Edit(HWND parent, IEditMathContext* context)
+bool CCircuitMathsPluginBase::RunSettingsDialog(HWND parent, IEditMathContext* context)
 {
     CCircuitMathDialog dialog(this, context);
     dialog.SetSpeedPage(new CCircuitSpeedPP(this));
     dialog.SetDistancePage(new CCircuitDistPP(this));
     dialog.SetLabel(LoadResourceString(IDS_BUILTIN_CORRECTED_CAPTION).c_str());
     dialog.SetHelpId(m_helpId);
-    if (dialog.DoModal(parent) != IDOK) return false;
-    NotifyChanged();
-    CMathBlock* block = GetBlock();
-    if (context && block) context->OnMathsChanged(block->GetDataBlock());
-    return true;
+    return dialog.DoModal(parent) == IDOK;
 }
 
 CCircuitMathsPluginBase::~CCircuitMathsPluginBase() = default;
@@ -57,21 +55,6 @@ CCircuitMathsPluginBase::~CCircuitMathsPluginBase() = default;
 void CCircuitMathsPluginBase::ResetSpeedChannelList()
 {
     m_speedChannelList = DefaultSpeedChannels();
-}
-
-tstring CCircuitMathsPluginBase::GetDisplayText()
-{
-    return Text(IDS_BUILTIN_CIRCUIT_SUMMARY);
-}
-
-tstring CCircuitMathsPluginBase::GetPluginName()
-{
-    return Text(IDS_BUILTIN_CIRCUIT_NAME);
-}
-
-void CCircuitMathsPluginBase::GetOutputNames(std::vector<CQualifiedName>& names)
-{
-    names.assign(std::begin(kOutputs), std::end(kOutputs));
 }
 
 void CCircuitMathsPluginBase::GetChannelNames(std::vector<CQualifiedName>& names)
@@ -91,16 +74,6 @@ void CCircuitMathsPluginBase::CreateChannels(CChannelDescriptorBlock* descriptor
     CChannel* unstretched = nullptr;
     if (channels && channels->FindChannel(CQualifiedName(kCorrDistUnstretched), &unstretched) && unstretched)
         unstretched->SetEnabled(false);
-}
-
-void CCircuitMathsPluginBase::Register()
-{
-    RegisterDescriptors(this, kDescriptors, std::size(kDescriptors));
-}
-
-void CCircuitMathsPluginBase::Unregister()
-{
-    UnregisterDescriptors(this, kOutputs, std::size(kOutputs));
 }
 
 tstring CCircuitMathsPluginBase::GetParams()

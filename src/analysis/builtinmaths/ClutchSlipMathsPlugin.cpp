@@ -27,6 +27,8 @@ constexpr OutputDescriptor kDescriptors[] = {
     {kInputShaft, "rpm", 0, 0, 0.0f, 0.0f},
 };
 constexpr const char* kOutputs[] = {kClutchSlip, kInputShaft};
+constexpr CBuiltinMathsPlugin::Traits kTraits{IDS_BUILTIN_CLUTCH_NAME, IDS_BUILTIN_CLUTCH_SUMMARY, kDescriptors,
+                                              std::size(kDescriptors), kOutputs, std::size(kOutputs)};
 
 // The ratios of "Gear 1" to "Gear 10" of the log's details; 0 where a gear
 // has none.
@@ -45,34 +47,9 @@ void ReadGearRatios(CChannel* output, float (&ratios)[CClutchSlipMathsPlugin::kG
 
 }  // namespace
 
-CClutchSlipMathsPlugin::CClutchSlipMathsPlugin() : CDefaultMathsPlugin(kProgId) {}
+CClutchSlipMathsPlugin::CClutchSlipMathsPlugin() : CBuiltinMathsPlugin(kProgId, kTraits) {}
 
 CClutchSlipMathsPlugin::~CClutchSlipMathsPlugin() = default;
-
-tstring CClutchSlipMathsPlugin::GetDisplayText()
-{
-    return Text(IDS_BUILTIN_CLUTCH_SUMMARY);
-}
-
-tstring CClutchSlipMathsPlugin::GetPluginName()
-{
-    return Text(IDS_BUILTIN_CLUTCH_NAME);
-}
-
-void CClutchSlipMathsPlugin::GetOutputNames(std::vector<CQualifiedName>& names)
-{
-    names.assign(std::begin(kOutputs), std::end(kOutputs));
-}
-
-void CClutchSlipMathsPlugin::Register()
-{
-    RegisterDescriptors(this, kDescriptors, std::size(kDescriptors));
-}
-
-void CClutchSlipMathsPlugin::Unregister()
-{
-    UnregisterDescriptors(this, kOutputs, std::size(kOutputs));
-}
 
 tstring CClutchSlipMathsPlugin::GetParams()
 {
@@ -88,14 +65,10 @@ void CClutchSlipMathsPlugin::SetParams(const tstring& params)
     m_gear = reader.Name("Gear");
 }
 
-bool CClutchSlipMathsPlugin::Edit(HWND parent, IEditMathContext* context)
+bool CClutchSlipMathsPlugin::RunSettingsDialog(HWND parent, IEditMathContext* context)
 {
     CClutchSlipPropPage page(this, context);
-    if (page.DoModal(parent) != IDOK) return false;
-    NotifyChanged();
-    CMathBlock* block = GetBlock();
-    if (context && block) context->OnMathsChanged(block->GetDataBlock());
-    return true;
+    return page.DoModal(parent) == IDOK;
 }
 
 int CClutchSlipMathsPlugin::GearIndex(float gear)

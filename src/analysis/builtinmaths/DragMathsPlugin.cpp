@@ -34,6 +34,8 @@ constexpr OutputDescriptor kDescriptors[] = {
     {kCorrDist, "m", 3, 0, 0.0f, 0.0f},
 };
 constexpr const char* kOutputs[] = {kCorrDist, kCorrSpeed};
+constexpr CBuiltinMathsPlugin::Traits kTraits{IDS_BUILTIN_DRAG_NAME, IDS_BUILTIN_DRAG_SUMMARY, kDescriptors,
+                                              std::size(kDescriptors), kOutputs, std::size(kOutputs)};
 
 // Sample indexes limited to the array.
 int Nearest(IDataArray* array, double time)
@@ -45,36 +47,11 @@ int Nearest(IDataArray* array, double time)
 }  // namespace
 
 CDragMathsPlugin::CDragMathsPlugin(CDelvarDragProfile* profile)
-    : CDefaultMathsPlugin(kProgId), m_profile(profile), m_speedChannelList(DefaultSpeedChannels())
+    : CBuiltinMathsPlugin(kProgId, kTraits), m_profile(profile), m_speedChannelList(DefaultSpeedChannels())
 {
 }
 
 CDragMathsPlugin::~CDragMathsPlugin() = default;
-
-tstring CDragMathsPlugin::GetDisplayText()
-{
-    return Text(IDS_BUILTIN_DRAG_SUMMARY);
-}
-
-tstring CDragMathsPlugin::GetPluginName()
-{
-    return Text(IDS_BUILTIN_DRAG_NAME);
-}
-
-void CDragMathsPlugin::GetOutputNames(std::vector<CQualifiedName>& names)
-{
-    names.assign(std::begin(kOutputs), std::end(kOutputs));
-}
-
-void CDragMathsPlugin::Register()
-{
-    RegisterDescriptors(this, kDescriptors, std::size(kDescriptors));
-}
-
-void CDragMathsPlugin::Unregister()
-{
-    UnregisterDescriptors(this, kOutputs, std::size(kOutputs));
-}
 
 tstring CDragMathsPlugin::GetParams()
 {
@@ -102,14 +79,10 @@ void CDragMathsPlugin::SetParams(const tstring& params)
     m_straightLineWithoutG = reader.Bool(true);
 }
 
-bool CDragMathsPlugin::Edit(HWND parent, IEditMathContext* context)
+bool CDragMathsPlugin::RunSettingsDialog(HWND parent, IEditMathContext* context)
 {
     CDragPropPage dialog(this, context);
-    if (dialog.DoModal(parent) != IDOK) return false;
-    NotifyChanged();
-    CMathBlock* block = GetBlock();
-    if (context && block) context->OnMathsChanged(block->GetDataBlock());
-    return true;
+    return dialog.DoModal(parent) == IDOK;
 }
 
 bool CDragMathsPlugin::Calculate(const CMathEvalContext& context)

@@ -35,6 +35,8 @@ constexpr OutputDescriptor kDescriptors[] = {
     {kOutputs[2], "mm/s", 1, 4, 0.0f, 0.0f}, {kOutputs[3], "mm/s", 1, 4, 0.0f, 0.0f},
     {kOutputs[4], "mm/s", 1, 4, 0.0f, 0.0f}, {kOutputs[5], "mm/s", 1, 4, 0.0f, 0.0f},
 };
+constexpr CBuiltinMathsPlugin::Traits kTraits{IDS_BUILTIN_SUSPENSION_NAME, IDS_BUILTIN_SUSPENSION_SUMMARY, kDescriptors,
+                                              std::size(kDescriptors), kOutputs, std::size(kOutputs)};
 
 // Two passes over the corners: the damper names, then for the corners still
 // without a channel the suspension names.
@@ -53,22 +55,12 @@ void SelectBy(CSuspensionMathsPlugin::Corners& corners, Finds finds)
 
 }  // namespace
 
-CSuspensionMathsPlugin::CSuspensionMathsPlugin() : CDefaultMathsPlugin(kProgId)
+CSuspensionMathsPlugin::CSuspensionMathsPlugin() : CBuiltinMathsPlugin(kProgId, kTraits)
 {
     for (int i = 0; i < kCornerCount; ++i) m_corners[i].output = CQualifiedName(kOutputs[i]);
 }
 
 CSuspensionMathsPlugin::~CSuspensionMathsPlugin() = default;
-
-tstring CSuspensionMathsPlugin::GetDisplayText()
-{
-    return Text(IDS_BUILTIN_SUSPENSION_SUMMARY);
-}
-
-tstring CSuspensionMathsPlugin::GetPluginName()
-{
-    return Text(IDS_BUILTIN_SUSPENSION_NAME);
-}
 
 void CSuspensionMathsPlugin::GetOutputNames(std::vector<CQualifiedName>& names)
 {
@@ -81,16 +73,6 @@ void CSuspensionMathsPlugin::GetChannelNames(std::vector<CQualifiedName>& names)
     names.clear();
     for (const Corner& corner : m_corners)
         if (corner.enabled) names.push_back(corner.output);
-}
-
-void CSuspensionMathsPlugin::Register()
-{
-    RegisterDescriptors(this, kDescriptors, std::size(kDescriptors));
-}
-
-void CSuspensionMathsPlugin::Unregister()
-{
-    UnregisterDescriptors(this, kOutputs, std::size(kOutputs));
 }
 
 tstring CSuspensionMathsPlugin::GetParams()
@@ -119,16 +101,12 @@ void CSuspensionMathsPlugin::SetParams(const tstring& params)
     m_ratioRear = static_cast<float>(reader.Real(1.0));
 }
 
-bool CSuspensionMathsPlugin::Edit(HWND parent, IEditMathContext* context)
+bool CSuspensionMathsPlugin::RunSettingsDialog(HWND parent, IEditMathContext* context)
 {
     CVxlPagedDialog dialog;
     dialog.AddPage(new CSuspensionPropPage(this));
     dialog.SetLabel(LoadResourceString(IDS_BUILTIN_SUSPENSION_CAPTION).c_str());
-    if (dialog.DoModal(parent) != IDOK) return false;
-    NotifyChanged();
-    CMathBlock* block = GetBlock();
-    if (context && block) context->OnMathsChanged(block->GetDataBlock());
-    return true;
+    return dialog.DoModal(parent) == IDOK;
 }
 
 void CSuspensionMathsPlugin::AutoSelect(Corners& corners, CChannelProfile* profile) const

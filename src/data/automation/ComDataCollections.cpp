@@ -1,23 +1,26 @@
 #include "data/automation/ComDataCollections.h"
-#include "core/units/Units.h"
-#include "data/ChannelProfile.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/TextConversion.h"
+#include "core/units/Units.h"
+#include "data/ChannelProfile.h"
 #include "data/ChannelDescriptor.h"
 #include "data/ChannelDescriptorBlock.h"
 #include "data/DataBlock.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
+#include "data/automation/ComChannels.h"
 #include "data/automation/ComDataSource.h"
+#include "data/automation/LayerGroupMakers.h"
 #include "platform/com/Automation.h"
 
 using platform::ComPtr;
 
 void CComDescriptor::Bind(CChannelDescriptor* descriptor, const std::shared_ptr<CDataBlockWatch>& watch)
 {
-    m_descriptor = descriptor;
+    m_descriptor.Reset(descriptor);
     m_watch = watch;
 }
 
@@ -25,7 +28,7 @@ STDMETHODIMP CComDescriptor::get_Id(BSTR* id)
 {
     if (!id) return E_POINTER;
     *id = nullptr;
-    if (!m_descriptor || (m_watch && m_watch->IsGone())) return RPC_E_DISCONNECTED;
+    if (IsGone()) return RPC_E_DISCONNECTED;
     return platform::Guarded([&] { return platform::ToBstr(FromUtf8(m_descriptor->GetId().GetNameA()), id); });
 }
 
@@ -47,7 +50,7 @@ STDMETHODIMP CComDescriptor::get_Color(LONG* color)
     *color = 0;
     if (IsGone()) return RPC_E_DISCONNECTED;
     CChannelProfile* profile = m_descriptor->GetProfile();
-    *color = static_cast<LONG>(profile ? profile->GetDescriptorColor(m_descriptor) : RGB(0, 0, 0));
+    *color = static_cast<LONG>(profile ? profile->GetDescriptorColor(m_descriptor.Get()) : RGB(0, 0, 0));
     return S_OK;
 }
 
@@ -143,23 +146,85 @@ void CComDescriptors::SetDataBlock(CDataBlock* block)
     std::sort(listed.begin(), listed.end(), [](CChannelDescriptor* a, CChannelDescriptor* b) {
         return _stricmp(a->GetId().GetNameA(), b->GetId().GetNameA()) < 0;
     });
-    for (CChannelDescriptor* descriptor : listed) {
-        ComPtr<CComDescriptor> item = platform::MakeComObject<CComDescriptor>();
-        if (!item) continue;
-        item->Bind(descriptor, m_watch);
-        m_items.push_back(item);
-    }
+    for (CChannelDescriptor* descriptor : listed) AddItem(descriptor);
 }
+
+CComDescriptor* CComDescriptors::AddItem(CChannelDescriptor* descriptor)
+{
+    ComPtr<CComDescriptor> item = platform::MakeComObject<CComDescriptor>();
+    if (!item) return nullptr;
+    item->Bind(descriptor, m_watch);
+    m_items.push_back(item);
+    return item.Get();
+}
+
+CChannelDescriptorBlock* CComDescriptors::GetDescriptorBlock() const
+{
+    CDataBlock* block = m_watch ? m_watch->GetBlock() : nullptr;
+    return block ? block->GetDescriptorBlock() : nullptr;
+}
+
+namespace {
+
+CQualifiedName QualifiedName(BSTR id)
+{
+    CQualifiedName name;
+    name.SetW(platform::FromBstr(id));
+    return name;
+}
+
+}  // namespace
 
 STDMETHODIMP CComDescriptors::get_Item(BSTR id, IVxlChannelDescriptor** descriptor)
 {
     return platform::Guarded([&] {
-        CQualifiedName name;
-        name.SetW(platform::FromBstr(id));
-        const std::string wanted = name.GetNameA();
+        const std::string wanted = QualifiedName(id).GetNameA();
         return FindItem(
-            [&](CComDescriptor& item) { return _stricmp(item.GetDescriptor()->GetId().GetNameA(), wanted.c_str()) == 0; },
+            [&](CComDescriptor& item) {
+                CChannelDescriptor* held = item.GetDescriptor();
+                return held && _stricmp(held->GetId().GetNameA(), wanted.c_str()) == 0;
+            },
             descriptor);
+    });
+}
+
+STDMETHODIMP CComDescriptors::Add(BSTR id, BSTR type, BSTR unit, IVxlChannelDescriptor** descriptor)
+{
+    if (!descriptor) return E_POINTER;
+    *descriptor = nullptr;
+    if (IsDisconnected()) return RPC_E_DISCONNECTED;
+    CChannelDescriptorBlock* descriptors = GetDescriptorBlock();
+    if (!descriptors) return S_FALSE;
+    return platform::Guarded([&] {
+        const CQualifiedName name = QualifiedName(id);
+        CChannelProfile* profile = m_watch->GetBlock()->GetProfile();
+        IQuantityMgr* quantities = profile ? profile->GetQuantityMgr() : nullptr;
+        IUnit* found = quantities ? quantities->FindUnit(ToUtf8(platform::FromBstr(unit))) : nullptr;
+        if (!found || descriptors->FindDescriptor(name, nullptr)) return S_FALSE;
+        auto made = std::make_unique<CChannelDescriptor>(name);
+        made->InitNumericDefaults();
+        made->SetDataTypeName(ToUtf8(platform::FromBstr(type)));
+        made->SetDisplayUnitName(found->GetSymbol());
+        if (!descriptors->AddDescriptor(made.get())) return S_FALSE;
+        CComDescriptor* item = AddItem(made.release());   // the descriptor is the block's now
+        if (!item) return E_OUTOFMEMORY;
+        return item->QueryInterface(__uuidof(IVxlChannelDescriptor), reinterpret_cast<void**>(descriptor));
+    });
+}
+
+STDMETHODIMP CComDescriptors::Remove(BSTR id)
+{
+    if (IsDisconnected()) return RPC_E_DISCONNECTED;
+    CChannelDescriptorBlock* descriptors = GetDescriptorBlock();
+    if (!descriptors) return S_FALSE;
+    return platform::Guarded([&] {
+        CChannelDescriptor* found = nullptr;
+        if (!descriptors->FindDescriptor(QualifiedName(id), &found) || !found || !descriptors->RemoveDescriptor(found)) return S_FALSE;
+        // The objects of the descriptor leave the list; any a client still
+        // holds detach when it is destroyed.
+        std::erase_if(m_items, [&](const ComPtr<CComDescriptor>& item) { return item->GetDescriptor() == found; });
+        delete found;
+        return S_OK;
     });
 }
 
@@ -173,8 +238,49 @@ STDMETHODIMP CComDataLayer::get_Name(BSTR* name)
 {
     if (!name) return E_POINTER;
     *name = nullptr;
-    if (!m_layer || (m_watch && m_watch->IsGone())) return RPC_E_DISCONNECTED;
+    if (IsGone()) return RPC_E_DISCONNECTED;
     return platform::Guarded([&] { return platform::ToBstr(m_layer->GetName(), name); });
+}
+
+template <class Face, class Make>
+HRESULT CComDataLayer::HandOut(ComPtr<Face>& kept, Face** out, Make make)
+{
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (IsGone()) return RPC_E_DISCONNECTED;
+    return platform::Guarded([&] {
+        if (!kept) {
+            const HRESULT hr = make(&kept);
+            if (hr != S_OK || !kept) return FAILED(hr) ? hr : S_FALSE;
+        }
+        return kept->QueryInterface(__uuidof(Face), reinterpret_cast<void**>(out));
+    });
+}
+
+STDMETHODIMP CComDataLayer::get_Channels(IVxlChannels** channels)
+{
+    return HandOut(m_channels, channels, [&](IVxlChannels** made) {
+        ComPtr<CComChannels> created = platform::MakeComObject<CComChannels>();
+        if (!created) return E_OUTOFMEMORY;
+        created->Bind(m_layer, m_watch);
+        return created->QueryInterface(__uuidof(IVxlChannels), reinterpret_cast<void**>(made));
+    });
+}
+
+STDMETHODIMP CComDataLayer::get_MarkerGroups(IVxlMarkerGroups** groups)
+{
+    return HandOut(m_markerGroups, groups, [&](IVxlMarkerGroups** made) {
+        const LayerGroupMakers* makers = GetLayerGroupMakers();
+        return makers ? makers->markerGroups(m_layer, made) : S_FALSE;
+    });
+}
+
+STDMETHODIMP CComDataLayer::get_RangeGroups(IVxlRangeGroups** groups)
+{
+    return HandOut(m_rangeGroups, groups, [&](IVxlRangeGroups** made) {
+        const LayerGroupMakers* makers = GetLayerGroupMakers();
+        return makers ? makers->rangeGroups(m_layer, made) : S_FALSE;
+    });
 }
 
 void CComDataLayers::SetDataSource(CComDataSource* source)

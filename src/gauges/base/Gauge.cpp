@@ -1,3 +1,4 @@
+#include "display/colors/ChannelColor.h"
 #include "gauges/Gauge.h"
 
 #include <algorithm>
@@ -150,10 +151,8 @@ COLORREF CGauge::KindColor(int kind, int output) const
 
 COLORREF CGauge::GetChannelColor(int index, int output)
 {
-    IControlSession* session = GetSession();
-    CColorScheme* channels = session ? session->GetIndexedColorScheme(0) : nullptr;
-    if (CColorSchemeEntry* entry = channels ? channels->GetEntry(index) : nullptr)
-        return output ? entry->GetPrintColor() : entry->GetScreenColor();
+    COLORREF color;
+    if (GetChannelSchemeColor(GetSession(), index, output, &color)) return color;
     return GetForeColor(output);
 }
 

@@ -1,3 +1,4 @@
+#include "display/colors/ChannelColor.h"
 #include "scatter/control/PlotControl.h"
 
 #include <algorithm>
@@ -201,10 +202,8 @@ void CPlotControl::OnDataPortChanged(void* sender, CDataPort* port, int flags)
 
 COLORREF CPlotControl::GetChannelColor(int index, int output)
 {
-    IControlSession* session = GetSession();
-    CColorScheme* channels = session ? session->GetIndexedColorScheme(0) : nullptr;
-    if (CColorSchemeEntry* entry = channels ? channels->GetEntry(index) : nullptr)
-        return output ? entry->GetPrintColor() : entry->GetScreenColor();
+    COLORREF color;
+    if (GetChannelSchemeColor(GetSession(), index, output, &color)) return color;
     return GetKindColor(kCptDataForeground, output);
 }
 

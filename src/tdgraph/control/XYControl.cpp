@@ -1,5 +1,6 @@
 // The time/distance graph as a worksheet component: its registration, the
 // root of its item tree, lifetime, colours and the profile's mode settings.
+#include "display/colors/ChannelColor.h"
 #include "tdgraph/control/XYControl.h"
 
 #include "core/chunks/ChunkReader.h"
@@ -250,10 +251,8 @@ COLORREF CXYControl::GetKindColor(int kind, bool print) const
 
 COLORREF CXYControl::GetChannelColor(int index, bool print) const
 {
-    IControlSession* session = const_cast<CXYControl*>(this)->GetSession();
-    CColorScheme* channels = session ? session->GetIndexedColorScheme(0) : nullptr;
-    if (CColorSchemeEntry* entry = channels ? channels->GetEntry(index) : nullptr)
-        return print ? entry->GetPrintColor() : entry->GetScreenColor();
+    COLORREF color;
+    if (GetChannelSchemeColor(const_cast<CXYControl*>(this)->GetSession(), index, print ? 1 : 0, &color)) return color;
     return GetKindColor(kCptDataForeground, print);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "../MathTestFixture.h"
+#include "LateBound.h"
 #include "core/units/automation/ComQtys.h"
 #include "mathlang/automation/ComMathSource.h"
 
@@ -158,4 +159,112 @@ TEST(MathSourceLifetime, ObjectsOutlivingTheirBlockAnswerDisconnected)
     EXPECT_EQ(descriptor->get_Id(&text), RPC_E_DISCONNECTED);
     ComPtr<IVxlChannelDescriptors> again;
     EXPECT_EQ(source->get_Descriptors(&again), RPC_E_DISCONNECTED);
+}
+
+namespace {
+
+// The text as a BSTR that lives to the end of the statement.
+BSTR Bstr(const Variant& text)
+{
+    return text.Get().bstrVal;
+}
+
+}  // namespace
+
+TEST_F(MathSourceObject, AddsDescriptorsOfKnownUnitsAndNewNamesOnly)
+{
+    ComPtr<IVxlChannelDescriptors> descriptors;
+    ASSERT_EQ(m_source->get_Descriptors(&descriptors), S_OK);
+    struct Case {
+        const wchar_t* id;
+        const wchar_t* unit;
+        HRESULT result;
+    };
+    const Case cases[] = {
+        {L"Ride Height", L"mm", S_OK},
+        {L"Damper", L"furlong", S_FALSE},      // no quantity knows the unit
+        {L"Block:rpm", L"m", S_FALSE},         // the block holds "Rpm" already
+        {L"Ride Height", L"m", S_FALSE},       // just added
+    };
+    long count = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.id << " " << c.unit);
+        ASSERT_EQ(descriptors->get_Count(&count), S_OK);
+        const long before = count;
+        ComPtr<IVxlChannelDescriptor> added;
+        EXPECT_EQ(descriptors->Add(Bstr(c.id), Bstr(L"Vexlo.Float"), Bstr(c.unit), &added), c.result);
+        EXPECT_EQ(added != nullptr, c.result == S_OK);
+        ASSERT_EQ(descriptors->get_Count(&count), S_OK);
+        EXPECT_EQ(count, before + (c.result == S_OK ? 1 : 0));
+    }
+
+    // The new descriptor is the block's, with the numeric defaults, the type
+    // as given and the unit's symbol; the collection finds it.
+    CChannelDescriptor* made = nullptr;
+    ASSERT_TRUE(m_world.Block()->GetDescriptorBlock()->FindDescriptor(CQualifiedName("Ride Height"), &made));
+    EXPECT_EQ(made->GetDisplayDPS(), 2);
+    EXPECT_EQ(made->GetInterpolationMode(), 3);
+    EXPECT_EQ(made->GetDataTypeName(), "Vexlo.Float");
+    EXPECT_EQ(made->GetDisplayUnitName(), "mm");
+    ComPtr<IVxlChannelDescriptor> found;
+    ASSERT_EQ(descriptors->get_Item(Bstr(L"ride height"), &found), S_OK);
+    BSTR id = nullptr;
+    ASSERT_EQ(found->get_Id(&id), S_OK);
+    EXPECT_EQ(Text(id), L"Ride Height");
+}
+
+TEST_F(MathSourceObject, RemovedDescriptorsLeaveTheBlockAndTheirObjectsAnswerDisconnected)
+{
+    ComPtr<IVxlChannelDescriptors> descriptors;
+    ASSERT_EQ(m_source->get_Descriptors(&descriptors), S_OK);
+    ComPtr<IVxlChannelDescriptor> held, byIndex;
+    ASSERT_EQ(descriptors->get_Item(Bstr(L"Speed"), &held), S_OK);
+    long count = 0;
+    ASSERT_EQ(descriptors->get_Count(&count), S_OK);
+
+    EXPECT_EQ(descriptors->Remove(Bstr(L"Nothing")), S_FALSE);
+    EXPECT_EQ(descriptors->Remove(Bstr(L"Other:speed")), S_OK);
+    EXPECT_FALSE(m_world.Block()->GetDescriptorBlock()->FindDescriptor(CQualifiedName("Speed"), nullptr));
+    long after = 0;
+    ASSERT_EQ(descriptors->get_Count(&after), S_OK);
+    EXPECT_EQ(after, count - 1);
+    ComPtr<IVxlChannelDescriptor> again;
+    EXPECT_EQ(descriptors->get_Item(Bstr(L"Speed"), &again), S_FALSE);
+    EXPECT_EQ(descriptors->Remove(Bstr(L"Speed")), S_FALSE);
+    // Every position now holds a live descriptor.
+    for (long i = 0; i < after; ++i) {
+        ASSERT_EQ(descriptors->get_Index(i, &byIndex), S_OK);
+        BSTR id = nullptr;
+        EXPECT_EQ(byIndex->get_Id(&id), S_OK);
+        EXPECT_NE(Text(id), L"Speed");
+    }
+
+    // The object a script kept reads and writes nothing.
+    BSTR id = nullptr;
+    EXPECT_EQ(held->get_Id(&id), RPC_E_DISCONNECTED);
+    EXPECT_EQ(id, nullptr);
+    int places = 7;
+    EXPECT_EQ(held->get_DPS(&places), RPC_E_DISCONNECTED);
+    EXPECT_EQ(held->put_DPS(4), RPC_E_DISCONNECTED);
+    EXPECT_EQ(held->put_ScaleMin(1.0f), RPC_E_DISCONNECTED);
+    LONG color = 0;
+    EXPECT_EQ(held->get_Color(&color), RPC_E_DISCONNECTED);
+}
+
+TEST_F(MathSourceObject, ADescriptorTheModelDestroysDetachesItsObject)
+{
+    ComPtr<IVxlChannelDescriptors> descriptors;
+    ASSERT_EQ(m_source->get_Descriptors(&descriptors), S_OK);
+    ComPtr<IVxlChannelDescriptor> held;
+    ASSERT_EQ(descriptors->get_Item(Bstr(L"Rpm"), &held), S_OK);
+    CChannelDescriptorBlock* block = m_world.Block()->GetDescriptorBlock();
+    CChannelDescriptor* rpm = nullptr;
+    ASSERT_TRUE(block->FindDescriptor(CQualifiedName("Rpm"), &rpm));
+    ASSERT_TRUE(block->RemoveDescriptor(rpm));
+    delete rpm;
+
+    int places = 0;
+    EXPECT_EQ(held->get_DPS(&places), RPC_E_DISCONNECTED);
+    ComPtr<IVxlChannelDescriptor> found;
+    EXPECT_EQ(descriptors->get_Item(Bstr(L"Rpm"), &found), S_FALSE);
 }

@@ -6,8 +6,8 @@
 
 #include <vector>
 
+#include "analysis/builtinmaths/BuiltinMathsPlugin.h"
 #include "data/Channel.h"
-#include "mathlang/items/MathPlugin.h"
 
 class CDelvarTrackProfile;
 class CRange;
@@ -39,23 +39,15 @@ private:
     float m_trackLength;
 };
 
-class CCircuitMathsPluginBase : public CDefaultMathsPlugin {
+class CCircuitMathsPluginBase : public CBuiltinMathsPlugin {
 public:
     ~CCircuitMathsPluginBase() override;
 
-    // The settings dialog (with Apply); true (and the change told) on OK.
-    bool Edit(HWND parent, IEditMathContext* context) override;
     bool Calculate(const CMathEvalContext& context) override;
-    void GetOutputNames(std::vector<CQualifiedName>& names) override;
     void GetChannelNames(std::vector<CQualifiedName>& names) override;
-    tstring GetDisplayText() override;
-    tstring GetPluginName() override;
     void CreateChannels(CChannelDescriptorBlock* descriptors, CChannelBlock* channels) override;
-    bool IsEditable() override { return true; }
     tstring GetParams() override;
     void SetParams(const tstring& params) override;
-    void Register() override;
-    void Unregister() override;
 
     CDelvarTrackProfile* GetProfile() const { return m_profile; }
     bool GetSpeedEnabled() const { return m_speedEnabled; }
@@ -95,6 +87,7 @@ protected:
     CCircuitMathsPluginBase(const char* progId, CDelvarTrackProfile* profile, bool canStretch, int helpId);
 
 private:
+    bool RunSettingsDialog(HWND parent, IEditMathContext* context) override;
     bool ComputeCorrectedSpeed(const CMathEvalContext& context, CQualifiedName& chosen);
     void ApplyLongGCorrection(const CMathEvalContext& context);
     bool ComputeUnstretchedDistance(const CMathEvalContext& context);

@@ -3,11 +3,11 @@
 // times the ratio of the engaged gear, from the log's vehicle details) and
 // how far the engine speed differs from it, as a percentage.
 
-#include "mathlang/items/MathPlugin.h"
+#include "analysis/builtinmaths/BuiltinMathsPlugin.h"
 
 class CMathEvalContext;
 
-class CClutchSlipMathsPlugin : public CDefaultMathsPlugin {
+class CClutchSlipMathsPlugin : public CBuiltinMathsPlugin {
 public:
     static constexpr const char* kProgId = "Vexlo.ClutchSlipMaths.1.0";
     static constexpr int kGearCount = 10;
@@ -15,17 +15,9 @@ public:
     CClutchSlipMathsPlugin();
     ~CClutchSlipMathsPlugin() override;
 
-    // The settings dialog; true (and the change told) on OK.
-    bool Edit(HWND parent, IEditMathContext* context) override;
     bool Calculate(const CMathEvalContext& context) override;
-    void GetOutputNames(std::vector<CQualifiedName>& names) override;
-    tstring GetDisplayText() override;
-    tstring GetPluginName() override;
-    bool IsEditable() override { return true; }
     tstring GetParams() override;
     void SetParams(const tstring& params) override;
-    void Register() override;
-    void Unregister() override;
 
     const CQualifiedName& GetEngineChannel() const { return m_engine; }
     void SetEngineChannel(const CQualifiedName& name) { m_engine = name; }
@@ -38,6 +30,7 @@ public:
     static int GearIndex(float gear);
 
 private:
+    bool RunSettingsDialog(HWND parent, IEditMathContext* context) override;
     void ComputeInputShaftSpeed(const CMathEvalContext& context);
     void ComputeClutchSlip(const CMathEvalContext& context);
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "analysis/builtinmaths/BuiltinMathsPlugin.h"
 #include "data/Channel.h"
-#include "mathlang/items/MathPlugin.h"
 
 class CDelvarDragProfile;
 class CMathEvalContext;
@@ -36,24 +36,16 @@ private:
     bool m_aligned;
 };
 
-class CDragMathsPlugin : public CDefaultMathsPlugin {
+class CDragMathsPlugin : public CBuiltinMathsPlugin {
 public:
     static constexpr const char* kProgId = "Vexlo.DragMaths.1.3";
 
     explicit CDragMathsPlugin(CDelvarDragProfile* profile);
     ~CDragMathsPlugin() override;
 
-    // The settings dialog; true (and the change told) on OK.
-    bool Edit(HWND parent, IEditMathContext* context) override;
     bool Calculate(const CMathEvalContext& context) override;
-    void GetOutputNames(std::vector<CQualifiedName>& names) override;
-    tstring GetDisplayText() override;
-    tstring GetPluginName() override;
-    bool IsEditable() override { return true; }
     tstring GetParams() override;
     void SetParams(const tstring& params) override;
-    void Register() override;
-    void Unregister() override;
 
     CDelvarDragProfile* GetProfile() const { return m_profile; }
     const std::vector<CQualifiedName>& GetSpeedChannelList() const { return m_speedChannelList; }
@@ -76,6 +68,7 @@ public:
     void SetAlignSplits(bool on) { m_alignSplits = on; }
 
 private:
+    bool RunSettingsDialog(HWND parent, IEditMathContext* context) override;
     bool ComputeDragSpeed(const CMathEvalContext& context, CQualifiedName& chosen);
     void ApplyWheelLiftCorrection(const CMathEvalContext& context);
     bool ComputeDragDistance(const CMathEvalContext& context);

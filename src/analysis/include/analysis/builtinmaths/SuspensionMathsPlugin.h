@@ -5,13 +5,13 @@
 
 #include <array>
 
-#include "mathlang/items/MathPlugin.h"
+#include "analysis/builtinmaths/BuiltinMathsPlugin.h"
 
 class CChannelBlock;
 class CChannelProfile;
 class CMathEvalContext;
 
-class CSuspensionMathsPlugin : public CDefaultMathsPlugin {
+class CSuspensionMathsPlugin : public CBuiltinMathsPlugin {
 public:
     static constexpr const char* kProgId = "Vexlo.SuspensionMaths.1.3";
     static constexpr int kCornerCount = 6;   // FL, FR, RL, RR, Front, Rear
@@ -26,20 +26,12 @@ public:
     CSuspensionMathsPlugin();
     ~CSuspensionMathsPlugin() override;
 
-    // The settings page in a dialog of its own; true (and the change told)
-    // on OK.
-    bool Edit(HWND parent, IEditMathContext* context) override;
     bool Calculate(const CMathEvalContext& context) override;
     void GetOutputNames(std::vector<CQualifiedName>& names) override;
     void GetChannelNames(std::vector<CQualifiedName>& names) override;
-    tstring GetDisplayText() override;
-    tstring GetPluginName() override;
     void CreateChannels(CChannelDescriptorBlock* descriptors, CChannelBlock* channels) override;
-    bool IsEditable() override { return true; }
     tstring GetParams() override;
     void SetParams(const tstring& params) override;
-    void Register() override;
-    void Unregister() override;
 
     bool GetAutoSelect() const { return m_autoSelect; }
     void SetAutoSelect(bool on) { m_autoSelect = on; }
@@ -67,6 +59,7 @@ public:
     static void AutoSelect(Corners& corners, CChannelBlock* block);
 
 private:
+    bool RunSettingsDialog(HWND parent, IEditMathContext* context) override;
     float RatioOf(int corner) const { return corner == 0 || corner == 1 || corner == 4 ? m_ratioFront : m_ratioRear; }
     void ComputeVelocity(const CMathEvalContext& context, int corner);
     void ShowInPositionUnit(const CMathEvalContext& context, int corner);

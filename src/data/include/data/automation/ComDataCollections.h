@@ -1,24 +1,30 @@
 #pragma once
 // The collections a data source wrapper hands out: the channel descriptors
 // of a data block and the layers of a logged data source. Their lists are
-// fixed when they are filled; once the block is gone every member fails
-// with RPC_E_DISCONNECTED.
+// fixed when they are filled (the descriptors' changes only by Add and
+// Remove); once the block is gone every member fails with
+// RPC_E_DISCONNECTED. A descriptor object watches its descriptor: once the
+// descriptor is destroyed (by Remove or by the model) the object is detached
+// and its members fail with RPC_E_DISCONNECTED too.
 
 #include <memory>
 
 #include "VxlData.h"
 #include "core/ComCollection.h"
+#include "core/notifier/WatchedSubject.h"
 #include "data/automation/DataBlockWatch.h"
 #include "platform/com/ComObject.h"
 
 class CChannelDescriptor;
+class CChannelDescriptorBlock;
 class CComDataSource;
 class CDataLayer;
 
 class CComDescriptor : public platform::ComObject<platform::Dual<IVxlChannelDescriptor>> {
 public:
     void Bind(CChannelDescriptor* descriptor, const std::shared_ptr<CDataBlockWatch>& watch);
-    CChannelDescriptor* GetDescriptor() const { return m_descriptor; }
+    // The descriptor while it lives (and the block with it), else null.
+    CChannelDescriptor* GetDescriptor() const { return IsGone() ? nullptr : m_descriptor.Get(); }
 
     // The name part of the descriptor's name.
     STDMETHODIMP get_Id(BSTR* id) override;
@@ -41,14 +47,14 @@ public:
 
 private:
     ~CComDescriptor() override = default;
-    bool IsGone() const { return !m_descriptor || (m_watch && m_watch->IsGone()); }
+    bool IsGone() const { return !m_descriptor.Get() || (m_watch && m_watch->IsGone()); }
     // Runs the write with override redirection off.
     template <class Write>
     HRESULT WriteOwn(Write write);
     HRESULT ReadScale(const char* property, float* value);
     HRESULT WriteScale(const char* property, float value);
 
-    CChannelDescriptor* m_descriptor = nullptr;   // not owned
+    WatchedSubject<CChannelDescriptor> m_descriptor;
     std::shared_ptr<CDataBlockWatch> m_watch;
 };
 
@@ -61,10 +67,19 @@ public:
 
     // By name part, letter case ignored.
     STDMETHODIMP get_Item(BSTR id, IVxlChannelDescriptor** descriptor) override;
+    // A new descriptor in the block, of a unit the profile knows and a name
+    // the block does not hold yet; S_FALSE and null otherwise.
+    STDMETHODIMP Add(BSTR id, BSTR type, BSTR unit, IVxlChannelDescriptor** descriptor) override;
+    // Takes the descriptor of that name out of the block and destroys it;
+    // S_FALSE when the block holds none.
+    STDMETHODIMP Remove(BSTR id) override;
 
 private:
     ~CComDescriptors() override = default;
     bool IsDisconnected() const override { return m_watch && m_watch->IsGone(); }
+    CChannelDescriptorBlock* GetDescriptorBlock() const;
+    // A new object of the descriptor at the end of the list.
+    CComDescriptor* AddItem(CChannelDescriptor* descriptor);
 
     std::shared_ptr<CDataBlockWatch> m_watch;
 };
@@ -75,12 +90,25 @@ public:
 
     // The layer's own name.
     STDMETHODIMP get_Name(BSTR* name) override;
+    // Made on first request, then kept.
+    STDMETHODIMP get_Channels(IVxlChannels** channels) override;
+    // The groups of the layer's marker and range blocks, made by the
+    // markers library; S_FALSE and null while it lends no makers.
+    STDMETHODIMP get_MarkerGroups(IVxlMarkerGroups** groups) override;
+    STDMETHODIMP get_RangeGroups(IVxlRangeGroups** groups) override;
 
 private:
     ~CComDataLayer() override = default;
+    bool IsGone() const { return !m_layer || (m_watch && m_watch->IsGone()); }
+    // The kept child, made by make on first request.
+    template <class Face, class Make>
+    HRESULT HandOut(platform::ComPtr<Face>& kept, Face** out, Make make);
 
     CDataLayer* m_layer = nullptr;   // not owned
     std::shared_ptr<CDataBlockWatch> m_watch;
+    platform::ComPtr<IVxlChannels> m_channels;
+    platform::ComPtr<IVxlMarkerGroups> m_markerGroups;
+    platform::ComPtr<IVxlRangeGroups> m_rangeGroups;
 };
 
 class CComDataLayers : public platform::ComObject<CComCollection<CComDataLayer, IVxlDataLayer, IVxlDataLayers>> {

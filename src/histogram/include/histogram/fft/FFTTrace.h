@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/tstring.h"
-#include "histogram/fft/FFTSpectrum.h"
+#include "histogram/fft/FftPowerSpectrum.h"
 #include "interfaces/notify/Subject.h"
 
 class CChannel;

@@ -1,4 +1,4 @@
-#include "histogram/fft/FFTSpectrum.h"
+#include "histogram/fft/FftPowerSpectrum.h"
 
 #include <cmath>
 #include <memory>
