@@ -6,6 +6,7 @@
 
 #include "analysis/profile/DelvarProfile.h"
 #include "analysis/session/DelvarSession.h"
+#include "analysis/trackdisplays/TrackPosDisplayPP.h"
 #include "core/TextConversion.h"
 #include "data/markers/Marker.h"
 #include "data/markers/Range.h"
@@ -24,6 +25,7 @@
 #include "tracks/map/TrackMap.h"
 #include "ui/actions/ActionList.h"
 #include "ui/actions/VxlAction.h"
+#include "ui/dialogs/VxlPagedDialog.h"
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlPopupMenu.h"
 
@@ -34,6 +36,8 @@ namespace {
 constexpr UINT kIdsTypeDisplayName = 11150;
 constexpr UINT kIdsDefaultNameFormat = 11151;
 constexpr UINT kIdsInvalidMode = 12618;
+constexpr UINT kIdsPropertiesTitle = 6190;
+constexpr int kPropertiesHelpId = 40;
 constexpr RECT kNewGraphGrid{0, 0, 30, 30};
 constexpr int kVersion = 2;
 constexpr char kSectNameClass[] = "__sectname__";
@@ -276,6 +280,27 @@ void CTrackPosGraph::BuildControlMenu(CVxlPopupMenu* menu)
     item->SetSeparatorBefore(true);
     item->SetSeparatorAfter(true);
     menu->AddChild(item);
+}
+
+void CTrackPosGraph::AddPropertyPages(CVxlPagedDialog* dialog)
+{
+    dialog->AddPage(new CTrackPosDisplayPP(this, true, true));
+    dialog->SetLabel(FormatResourceString(kIdsPropertiesTitle, GetTypeDisplayName().c_str()).c_str());
+    dialog->SetHelpId(kPropertiesHelpId);
+}
+
+bool CTrackPosGraph::GetManualNotePlacement() const
+{
+    CTMNoteContainer* notes = m_map ? m_map->GetNoteContainer() : nullptr;
+    return notes && notes->IsManualPlacement();
+}
+
+void CTrackPosGraph::SetManualNotePlacement(bool manual)
+{
+    CTMNoteContainer* notes = m_map ? m_map->GetNoteContainer() : nullptr;
+    if (!notes || notes->IsManualPlacement() == manual) return;
+    notes->SetManualPlacement(manual);
+    if (m_map->GetHwnd()) m_map->InvalidateMap();
 }
 
 void CTrackPosGraph::OnDataPortChanged(void* sender, CDataPort* port, int flags)

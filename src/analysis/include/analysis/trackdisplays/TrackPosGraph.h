@@ -54,6 +54,7 @@ public:
     void UpdateLayout() override;
     void CalcCaptionLayout() override;
     void BuildControlMenu(CVxlPopupMenu* menu) override;
+    void AddPropertyPages(CVxlPagedDialog* dialog) override;
 
     // CGraphControl
     void SetLinkZoom(bool link) override;
@@ -71,6 +72,9 @@ public:
     bool GetLinkCursor() const { return (GetGraphFlags() & kLinkCursor) != 0; }
     void SetLinkCursor(bool link);
     bool IsModeValid() const { return m_modeValid; }
+    // Notes stay where the user dragged them instead of being placed anew.
+    bool GetManualNotePlacement() const;
+    void SetManualNotePlacement(bool manual);
     CDataPortRef* GetCursorPortRef() const { return m_cursorRef; }
     CMarker* GetCursorMarker() const;
     // The analysis profile when it knows tracks; none for drag and engine.
