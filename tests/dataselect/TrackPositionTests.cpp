@@ -18,6 +18,7 @@
 #include "ModalDialogs.h"
 #include "ProgramRoad.h"
 #include "RealInput.h"
+#include "SquareTrack.h"
 #include "analysis/trackdisplays/TrackPosGraph.h"
 #include "core/chunks/MemBlobChunkReader.h"
 #include "core/chunks/MemBlobChunkWriter.h"
@@ -35,54 +36,6 @@
 #include "tracks/map/TrackMap.h"
 
 namespace {
-
-constexpr float kSide = 250.0f;
-constexpr double kUnitsPerMetre = 1e4;
-constexpr double kMetresPerSecond = 100.0;
-
-// Points every 10 m, the last closing the square at 1000 m.
-CTrackPointList SquarePoints()
-{
-    const float pi = std::numbers::pi_v<float>;
-    const float headings[4] = {0.0f, pi / 2, pi, 3 * pi / 2};
-    const int dx[4] = {1, 0, -1, 0};
-    const int dy[4] = {0, -1, 0, 1};
-    CTrackPointList points;
-    LONG x = 0, y = 0;
-    for (int side = 0; side < 4; ++side) {
-        for (int k = 0; k < 25; ++k) {
-            const float heading = k == 0 ? headings[side > 0 ? side - 1 : 0] : headings[side];
-            points.emplace_back(POINT{x, y}, side * kSide + k * 10.0f, heading);
-            x += dx[side] * 100000;
-            y += dy[side] * 100000;
-        }
-    }
-    points.emplace_back(POINT{0, 0}, 4 * kSide, headings[3]);
-    return points;
-}
-
-// Where a lap distance shows in a map of that client size with one contour:
-// the square's extent fits the smaller side less a 20-pixel border, centred.
-POINT ExpectedPixel(double lapDistance, RECT client)
-{
-    const double w = client.right - client.left, h = client.bottom - client.top;
-    const double extent = kSide * kUnitsPerMetre;
-    const double e = std::min(w - 20, h - 20) / extent;
-    const double left = w / 2 - extent / 2 * e, bottom = h / 2 + extent / 2 * e;
-    double x = 0, y = 0;   // metres, y up
-    const double d = std::fmod(lapDistance, 4 * kSide);
-    if (d < kSide) {
-        x = d;
-    } else if (d < 2 * kSide) {
-        x = kSide, y = d - kSide;
-    } else if (d < 3 * kSide) {
-        x = 3 * kSide - d, y = kSide;
-    } else {
-        y = 4 * kSide - d;
-    }
-    return POINT{static_cast<LONG>(std::lround(left + x * kUnitsPerMetre * e)),
-                 static_cast<LONG>(std::lround(bottom - y * kUnitsPerMetre * e))};
-}
 
 bool PressKey(CConsoleMainFrame& frame, HWND focus, UINT key, bool ctrl)
 {
@@ -103,27 +56,10 @@ protected:
     std::string Log() const override { return CircuitTestLog(10); }
 
     // Add > Track Position; the graph or null.
-    // The new graph's properties open at once, modally, inside the command:
-    // they are cancelled from a second thread.
     CTrackPosGraph* AddTrackPosition(CDelvarSession* session)
     {
-        auto* sheet = dynamic_cast<IComponentSheet*>(session->GetActiveWorksheet());
-        if (!sheet) return nullptr;
-        CWorksheet* worksheet = sheet->GetComponentWorksheet();
-        bool cancelled = false;
-        std::thread user([&] {
-            HWND properties = modal::WaitForDialog(L"Track Position Properties");
-            if (properties) PostMessageW(properties, WM_COMMAND, IDCANCEL, 0);
-            cancelled = properties && modal::WaitGone(properties);
-        });
-        PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kAddTrackPosition, 0), 0);
-        IControl* control = nullptr;
-        const bool added = PumpUntil([&] { return worksheet->FindControl(L"Track Position [1]", &control) && control; });
-        user.join();
-        if (!added || !cancelled) return nullptr;
-        Pump(20);
-        control->Release();   // the worksheet keeps its own
-        return dynamic_cast<CTrackPosGraph*>(control);
+        return dynamic_cast<CTrackPosGraph*>(AddTrackComponent(frame->GetHwnd(), session, profile_cmd::kAddTrackPosition,
+                                                               L"Track Position [1]", L"Track Position Properties"));
     }
 
     // The lap distance of a marker of the graph's lap, from its time within the lap
@@ -151,10 +87,8 @@ TEST_F(TrackPosition, CursorKeysInTheGraphMoveTheDiscAlongTheTrack)
 {
     CDelvarSession* session = NewCircuitProject(1200, 900);
     ASSERT_NE(session, nullptr);
-    auto* track = dynamic_cast<CTrack*>(session->GetProject()->GetTrack(L"Spa"));
+    CTrack* track = MakeSquareTrack(session);
     ASSERT_NE(track, nullptr) << "made by the track manager";
-    track->SetPoints(SquarePoints());
-    track->SetLength(4 * kSide);
     ASSERT_TRUE(OpenLogThroughDialog());
     IControl* control = AddGraph(session);
     ASSERT_NE(control, nullptr);
@@ -232,10 +166,8 @@ TEST_F(TrackPosition, NoteStatesAreKeptOnlyWhileTheTrackIsUnchanged)
 {
     CDelvarSession* session = NewCircuitProject(1200, 900);
     ASSERT_NE(session, nullptr);
-    auto* track = dynamic_cast<CTrack*>(session->GetProject()->GetTrack(L"Spa"));
+    CTrack* track = MakeSquareTrack(session);
     ASSERT_NE(track, nullptr);
-    track->SetPoints(SquarePoints());
-    track->SetLength(4 * kSide);
     track->SetChecksum(0x1A2B3C);
     ASSERT_TRUE(OpenLogThroughDialog());
     CTrackPosGraph* position = AddTrackPosition(session);
@@ -281,10 +213,8 @@ TEST_F(TrackPosition, DisplayPageEditsTheGraphOnlyWhenConfirmed)
 {
     CDelvarSession* session = NewCircuitProject(1200, 900);
     ASSERT_NE(session, nullptr);
-    auto* track = dynamic_cast<CTrack*>(session->GetProject()->GetTrack(L"Spa"));
+    CTrack* track = MakeSquareTrack(session);
     ASSERT_NE(track, nullptr);
-    track->SetPoints(SquarePoints());
-    track->SetLength(4 * kSide);
     for (const wchar_t* name : {L"Corners", L"Straights"}) ASSERT_TRUE(track->AddSectionCategory(new CTrackSectionCat(name)));
     ASSERT_TRUE(OpenLogThroughDialog());
     CTrackPosGraph* position = AddTrackPosition(session);

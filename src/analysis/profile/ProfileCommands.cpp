@@ -60,6 +60,7 @@ const Command kCommands[] = {
     {kAddNumericGauge, 6525, 0, 0, 0, L, 0, "Vexlo.NumericGauge", 0, &P::OnAddComponent},
     {kAddVideo, 6435, 0, 0, 0, L, 0, "Vexlo.Video", 0, &P::OnAddComponent},
     {kAddTrackPosition, -1, 0, 0, 0, L, 0, "Vexlo.TrackPos", 0, &P::OnAddComponent},
+    {kAddRainbowTrack, -1, 0, 0, 0, L, 0, "Vexlo.RainbowTrack", 0, &P::OnAddComponent},
     {kAddBar, 6520, 0, 0, 0, L, 0, "Vexlo.Bar", 0, &P::OnAddComponent},
     {kAddDial, 6523, 0, 0, 0, L, 0, "Vexlo.Dial", 0, &P::OnAddComponent},
     {kAddWheel, 6522, 0, 0, 0, L, 0, "Vexlo.Wheel", 0, &P::OnAddComponent},
@@ -144,7 +145,8 @@ const MenuEntry kAddGraphEntries[] = {
     {kMenuAdd, kAddMixtureMap, -1, false, false},
     {kMenuAdd, kAddFft, -1, false, false, kCircuit | kRally | kDrag},
     {kMenuAdd, kAddVideo, -1, false, true},
-    {kMenuAdd, kAddTrackPosition, -1, false, true, kCircuit | kRally},
+    {kMenuAdd, kAddTrackPosition, -1, false, false, kCircuit | kRally},
+    {kMenuAdd, kAddRainbowTrack, -1, false, true, kCircuit | kRally},
     {kMenuAdd, kAddTimeReport, -1, false, false, kCircuit | kDrag},
     {kMenuAdd, kAddChannelReport, -1, false, true},
 };

@@ -6,6 +6,7 @@
 
 #include "analysis/profile/DelvarProfile.h"
 #include "analysis/session/DelvarSession.h"
+#include "analysis/trackdisplays/RainbowTrack.h"
 #include "analysis/trackdisplays/TrackPosDisplayPP.h"
 #include "core/TextConversion.h"
 #include "data/markers/Marker.h"
@@ -68,11 +69,13 @@ void RegisterTrackDisplays()
         control->SetWorksheet(container);
         return control;
     });
+    RegisterControlType(ControlFactoryGroup::Worksheet, kRainbowTrackTypeName, CreateRainbowTrack);
 }
 
 void UnregisterTrackDisplays()
 {
     UnregisterControlType(ControlFactoryGroup::Worksheet, kTrackPosTypeName);
+    UnregisterControlType(ControlFactoryGroup::Worksheet, kRainbowTrackTypeName);
 }
 
 } // namespace trackdisplays
@@ -387,8 +390,10 @@ void CTrackPosGraph::UpdateModeLabel()
 
 void CTrackPosGraph::UpdateKeys()
 {
-    // The plain graph shows no keys of its own; the rainbow map's colour
-    // key follows the colour-legend switch.
+    CTMKeysRoot* keys = m_map ? m_map->GetKeys() : nullptr;
+    if (!keys) return;
+    for (CTMRenderTreeNode* key : keys->GetChildren())
+        key->SetVisible(dynamic_cast<CTMColorAxisKey*>(key) ? GetShowColorLegend() : GetShowDataLegend());
 }
 
 void CTrackPosGraph::UpdateCursors()

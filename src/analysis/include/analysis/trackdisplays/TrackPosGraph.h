@@ -26,6 +26,7 @@ constexpr int kCmdTrackEditor = 6980;
 constexpr DWORD kUpdateCursors = 0x400;
 constexpr DWORD kUpdateZoom = 0x800;
 
+IControl* CreateRainbowTrack(IControlContainer* container);
 void RegisterTrackDisplays();
 void UnregisterTrackDisplays();
 } // namespace trackdisplays

@@ -44,6 +44,7 @@ constexpr int kTrackMarkerTypeId = 135;
 // Reports.
 constexpr int kSummaryGenSubjectType = 104;
 constexpr int kReportGenSubjectType = 119;
+constexpr int kContourChannelTypeId = 127;
 
 namespace subjecttypes {
 
@@ -57,7 +58,7 @@ constexpr int kNamed[] = {kDescriptorSubjectType,  kChannelSubjectType,     kCha
                           kGraphControlSubjectType, kTraceSubjectType,      kPlotControlSubjectType, kColorBandGroupTypeId,
                           kColorSchemeTypeId,      kTrackTypeId,            kTrackSectionTypeId,
                           kTrackSectionCatTypeId,  kSizesSchemeTypeId,      kTrackMarkerTypeId,
-                          kSummaryGenSubjectType,  kReportGenSubjectType};
+                          kSummaryGenSubjectType,  kReportGenSubjectType, kContourChannelTypeId};
 
 static_assert(AllDistinct(kNamed), "two kinds of subject share a type number");
 
