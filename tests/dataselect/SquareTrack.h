@@ -16,6 +16,7 @@
 #include "analysis/profile/ComponentSheet.h"
 #include "analysis/session/DelvarSession.h"
 #include "display/worksheet/Worksheet.h"
+#include "host/mainframe/ConsoleMainFrame.h"
 #include "interfaces/plugin/IProject.h"
 #include "tracks/Track.h"
 
@@ -26,7 +27,7 @@ constexpr double kUnitsPerMetre = 1e4;
 constexpr double kMetresPerSecond = 100.0;
 
 // Points every 10 m, the last closing the square at 1000 m.
-CTrackPointList SquarePoints()
+inline CTrackPointList SquarePoints()
 {
     const float pi = std::numbers::pi_v<float>;
     const float headings[4] = {0.0f, pi / 2, pi, 3 * pi / 2};
@@ -48,7 +49,7 @@ CTrackPointList SquarePoints()
 
 // Where a lap distance shows in a map of that client size with one contour:
 // the square's extent fits the smaller side less a 20-pixel border, centred.
-POINT ExpectedPixel(double lapDistance, RECT client)
+inline POINT ExpectedPixel(double lapDistance, RECT client)
 {
     const double w = client.right - client.left, h = client.bottom - client.top;
     const double extent = kSide * kUnitsPerMetre;
@@ -78,6 +79,22 @@ inline CTrack* MakeSquareTrack(CDelvarSession* session)
     track->SetPoints(SquarePoints());
     track->SetLength(4 * kSide);
     return track;
+}
+
+// A key pressed in the focused window through the frame's accelerators,
+// with or without Ctrl; whether the frame took it.
+inline bool PressKey(CConsoleMainFrame& frame, HWND focus, UINT key, bool ctrl)
+{
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = ctrl ? 0x80 : 0;
+    SetKeyboardState(keys);
+    MSG message{focus, WM_KEYDOWN, key, 1, 0, {}};
+    const bool taken = frame.PreTranslateMessage(&message);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    Pump(10);
+    return taken;
 }
 
 // A component from the Add menu: its properties open at once, modally,

@@ -37,20 +37,6 @@
 
 namespace {
 
-bool PressKey(CConsoleMainFrame& frame, HWND focus, UINT key, bool ctrl)
-{
-    BYTE keys[256] = {};
-    GetKeyboardState(keys);
-    keys[VK_CONTROL] = ctrl ? 0x80 : 0;
-    SetKeyboardState(keys);
-    MSG message{focus, WM_KEYDOWN, key, 1, 0, {}};
-    const bool taken = frame.PreTranslateMessage(&message);
-    keys[VK_CONTROL] = 0;
-    SetKeyboardState(keys);
-    Pump(10);
-    return taken;
-}
-
 class TrackPosition : public ProgramRoad {
 protected:
     std::string Log() const override { return CircuitTestLog(10); }

@@ -16,6 +16,7 @@
 #include "display/rangekey/RangeKey.h"
 #include "interfaces/plugin/IProject.h"
 #include "interfaces/plugin/IVivizOviPlugin.h"
+#include "interfaces/window/IVxlDockWindow.h"
 #include "platform/com/ComPtr.h"
 #include "tracks/Track.h"
 #include "tracks/TrackSections.h"
@@ -51,6 +52,8 @@ constexpr DWORD kProfileLapDistances = 128;
 constexpr DWORD kProfileSavesTracks = 64;
 constexpr int kLabelCornerBottomLeft = 3;
 constexpr int kMenuOrder = 900;
+constexpr int kTransparencyNone = 0;
+constexpr int kTransparencyColorKey = 2;
 
 bool Changed(int flags)
 {
@@ -112,7 +115,53 @@ tstring CTrackPosGraph::GetDefaultNameFormat()
 
 CDelvarSession* CTrackPosGraph::GetDelvarSession() const
 {
+    if (m_hostSession) return m_hostSession;
     return dynamic_cast<CDelvarSession*>(const_cast<CTrackPosGraph*>(this)->GetSession());
+}
+
+void CTrackPosGraph::SetHostSession(CDelvarSession* session)
+{
+    m_hostSession = session;
+}
+
+void CTrackPosGraph::SetHostDockWindow(IVxlDockWindow* dock)
+{
+    if (dock == m_hostDock) return;
+    if (m_hostDock) m_hostDock->SetTransparency({kTransparencyNone, 0});
+    m_hostDock = dock;
+    if (m_hostSession) OnColorSchemesChanged(m_hostSession->GetComponentColorScheme());
+    ApplyColorKey();
+    RepaintMap();
+}
+
+void CTrackPosGraph::ApplyColorKey()
+{
+    if (!m_hostDock || !m_map) return;
+    // The first grey that no colour of the map uses shows the frame through.
+    for (int i = 0; i < 256; ++i) {
+        const COLORREF grey = RGB(i, i, i);
+        const auto& refs = m_map->GetColorRefs();
+        const bool used = std::any_of(refs.begin(), refs.end(),
+                                      [&](const CColorSchemeEntryRef* ref) { return ref && ref->GetColor(0) == grey; });
+        if (used) continue;
+        m_map->GetBackgroundColorRef()->SetCachedColor(0, grey);
+        break;
+    }
+    m_hostDock->SetTransparency({kTransparencyColorKey, static_cast<int>(m_map->GetBackgroundColor(0))});
+}
+
+void CTrackPosGraph::SetShowTrackName(bool show)
+{
+    if (show == m_showTrackName) return;
+    m_showTrackName = show;
+    RebuildMap();
+}
+
+void CTrackPosGraph::SetShowStartMarker(bool show)
+{
+    if (show == m_showStartMarker) return;
+    m_showStartMarker = show;
+    RebuildMap();
 }
 
 CDelvarTrackProfile* CTrackPosGraph::GetTrackProfile() const
@@ -228,6 +277,7 @@ void CTrackPosGraph::OnColorSchemesChanged(CComponentColorScheme* scheme)
 {
     CGraphControl::OnColorSchemesChanged(scheme);
     if (m_map) m_map->OnColorSchemesChanged(scheme);
+    ApplyColorKey();
 }
 
 HWND CTrackPosGraph::CreateControlWindow(HWND parent)
@@ -255,8 +305,11 @@ void CTrackPosGraph::CalcCaptionLayout()
     if (!m_map || !m_map->GetHwnd() || !window) return;
     RECT client{};
     ::GetClientRect(window, &client);
-    ::InflateRect(&client, -3, -3);
-    if (GetDisplayTitleBar()) client.top = std::max(client.top, GetCaptionRect().bottom);
+    // A hosted map fills its window; a component keeps its frame and title.
+    if (!IsHosted()) {
+        ::InflateRect(&client, -3, -3);
+        if (GetDisplayTitleBar()) client.top = std::max(client.top, GetCaptionRect().bottom);
+    }
     if (client.bottom < client.top) client.bottom = client.top;
     m_map->SetWindowRect(&client);
 }
@@ -287,7 +340,7 @@ void CTrackPosGraph::BuildControlMenu(CVxlPopupMenu* menu)
 
 void CTrackPosGraph::AddPropertyPages(CVxlPagedDialog* dialog)
 {
-    dialog->AddPage(new CTrackPosDisplayPP(this, true, true));
+    dialog->AddPage(new CTrackPosDisplayPP(this, !IsHosted(), true));
     dialog->SetLabel(FormatResourceString(kIdsPropertiesTitle, GetTypeDisplayName().c_str()).c_str());
     dialog->SetHelpId(kPropertiesHelpId);
 }
@@ -354,7 +407,9 @@ int CTrackPosGraph::OnTrackMapUpdate(INT_PTR, INT_PTR, INT_PTR)
     if (!track || track->HasNoMap() || !(track->GetLength() > 0.0f)) return 0;
     UpdateContours();
     UpdateSectionMarkers();
-    if (CTMStartMarker* start = m_map->GetStartMarker()) start->SetVisible(m_modeValid && track->IsClosed());
+    if (CTMStartMarker* start = m_map->GetStartMarker())
+        start->SetVisible(m_showStartMarker && m_modeValid && track->IsClosed());
+    if (CTMLabel* name = m_map->GetTrackNameLabel()) name->SetVisible(m_showTrackName);
     UpdateCursors();
     UpdateZoomIndicators();
     UpdateModeLabel();

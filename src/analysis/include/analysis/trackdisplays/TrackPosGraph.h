@@ -18,6 +18,7 @@ class CTrack;
 class CTrackMap;
 class CTrackSectionCat;
 class CEventHandler;
+class IVxlDockWindow;
 
 namespace trackdisplays {
 constexpr char kTrackPosTypeName[] = "Vexlo.TrackPos";
@@ -73,6 +74,19 @@ public:
     bool GetLinkCursor() const { return (GetGraphFlags() & kLinkCursor) != 0; }
     void SetLinkCursor(bool link);
     bool IsModeValid() const { return m_modeValid; }
+    // A graph hosted outside a worksheet (the session's track window): its
+    // map fills the window and it knows its session itself.
+    void SetHostSession(CDelvarSession* session);
+    bool IsHosted() const { return m_hostSession != nullptr; }
+    // The dock window that shows the graph see-through around the track:
+    // its colour key is a grey the map does not use, made the map's
+    // background. The previous window becomes opaque again.
+    void SetHostDockWindow(IVxlDockWindow* dock);
+    IVxlDockWindow* GetHostDockWindow() const { return m_hostDock; }
+    bool GetShowTrackName() const { return m_showTrackName; }
+    void SetShowTrackName(bool show);
+    bool GetShowStartMarker() const { return m_showStartMarker; }
+    void SetShowStartMarker(bool show);
     // Notes stay where the user dragged them instead of being placed anew.
     bool GetManualNotePlacement() const;
     void SetManualNotePlacement(bool manual);
@@ -105,6 +119,7 @@ private:
     int OnTrackMapUpdate(INT_PTR, INT_PTR, INT_PTR);
     int OnTrackEditor(CVxlAction*);
     CDelvarSession* GetDelvarSession() const;
+    void ApplyColorKey();
     std::string GetTrackChecksumText(const std::string& trackName);
     void LoadNoteStates(IChunkReader* reader);
     void SaveNoteStates(IChunkWriter* writer);
@@ -115,6 +130,10 @@ private:
     bool m_showSectLabels = false;
     bool m_showSectMarks = true;
     bool m_modeValid = true;
+    bool m_showTrackName = true;
+    bool m_showStartMarker = true;
+    CDelvarSession* m_hostSession = nullptr;   // not owned; only when hosted
+    IVxlDockWindow* m_hostDock = nullptr;      // not owned
     CDataPortRef* m_cursorRef = nullptr;        // owned by the control's reference list
     std::map<std::string, std::string> m_checksums;   // during one save
 };
