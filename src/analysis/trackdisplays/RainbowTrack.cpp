@@ -34,17 +34,6 @@ constexpr int kMenuOrder = 910;
 constexpr int kCanDrop = 2;
 constexpr int kAlreadyShown = 5;
 
-// Runs a change on a contour channel without telling its observers.
-template <class Change>
-void Quietly(CTrackRptContourChanBase* channel, Change change)
-{
-    INotifier* notifier = channel->GetNotifier();
-    const bool enabled = notifier->IsEnabled();
-    notifier->Enable(false);
-    change();
-    notifier->Enable(enabled);
-}
-
 std::string ChannelIdText(CChannel* channel)
 {
     std::string name;
@@ -90,10 +79,7 @@ namespace trackdisplays {
 
 IControl* CreateRainbowTrack(IControlContainer* container)
 {
-    auto* control = new CRainbowTrackPosGauge();
-    control->AddRef();
-    control->SetWorksheet(container);
-    return control;
+    return CreateTrackComponent<CRainbowTrackPosGauge>(container);
 }
 
 } // namespace trackdisplays
@@ -137,7 +123,7 @@ void CRainbowTrackPosGauge::RebindReferenceChannel()
 {
     if (!m_reference) return;
     CRange* range = ShowsOverlays() ? GetReferenceRange() : nullptr;
-    Quietly(m_reference, [&] { m_reference->SetRange(range); });
+    BindQuietly(m_reference, range);
 }
 
 void CRainbowTrackPosGauge::CopyMainContourChannel(CTrackRptMainChan& templateChannel)
@@ -196,7 +182,7 @@ void CRainbowTrackPosGauge::OnMainRangeChanged()
     CTrackPosRefGraph::OnMainRangeChanged();
     if (!m_main) return;
     CRange* range = GetMainRange();
-    Quietly(m_main, [&] { m_main->SetRange(range); });
+    BindQuietly(m_main, range);
     RebuildMap();
 }
 

@@ -8,6 +8,7 @@
 #include "analysis/session/DelvarSession.h"
 #include "analysis/trackdisplays/RainbowTrack.h"
 #include "analysis/trackdisplays/TrackPosDisplayPP.h"
+#include "analysis/trackdisplays/TrackReport.h"
 #include "core/TextConversion.h"
 #include "data/markers/Marker.h"
 #include "data/markers/Range.h"
@@ -66,19 +67,16 @@ namespace trackdisplays {
 
 void RegisterTrackDisplays()
 {
-    RegisterControlType(ControlFactoryGroup::Worksheet, kTrackPosTypeName, [](IControlContainer* container) -> IControl* {
-        auto* control = new CTrackPosGraph();
-        control->AddRef();
-        control->SetWorksheet(container);
-        return control;
-    });
+    RegisterControlType(ControlFactoryGroup::Worksheet, kTrackPosTypeName, CreateTrackComponent<CTrackPosGraph>);
     RegisterControlType(ControlFactoryGroup::Worksheet, kRainbowTrackTypeName, CreateRainbowTrack);
+    RegisterControlType(ControlFactoryGroup::Worksheet, kTrackReportTypeName, CreateTrackReport);
 }
 
 void UnregisterTrackDisplays()
 {
     UnregisterControlType(ControlFactoryGroup::Worksheet, kTrackPosTypeName);
     UnregisterControlType(ControlFactoryGroup::Worksheet, kRainbowTrackTypeName);
+    UnregisterControlType(ControlFactoryGroup::Worksheet, kTrackReportTypeName);
 }
 
 } // namespace trackdisplays

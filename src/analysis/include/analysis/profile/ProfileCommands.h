@@ -81,6 +81,7 @@ constexpr int kAddChannelReport = 13691;
 constexpr int kAddTimeReport = 13692;
 constexpr int kAddTrackPosition = 13675;
 constexpr int kAddRainbowTrack = 13681;
+constexpr int kAddTrackReport = 13682;
 
 // The data-select control's commands the profile's own hand on to.
 constexpr int kDataSelectFastest = 13884;

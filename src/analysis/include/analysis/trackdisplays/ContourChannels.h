@@ -136,6 +136,18 @@ private:
 
 using CContourChanList = std::vector<CTrackRptContourChanBase*>;
 
+// Binds a report channel (contour or note) to a range without telling its
+// observers: its owner rebuilds the map once for all of them.
+template <class Channel>
+void BindQuietly(Channel* channel, CRange* range)
+{
+    INotifier* notifier = channel->GetNotifier();
+    const bool enabled = notifier->IsEnabled();
+    notifier->Enable(false);
+    channel->SetRange(range);
+    notifier->Enable(enabled);
+}
+
 // Draws the channels' colours over the range into the map's contour; at
 // each moment the first channel whose value lies in a visible band decides.
 // False when no channel is active (the caller then draws the track plain).

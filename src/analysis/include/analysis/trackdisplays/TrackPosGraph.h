@@ -27,7 +27,18 @@ constexpr int kCmdTrackEditor = 6980;
 constexpr DWORD kUpdateCursors = 0x400;
 constexpr DWORD kUpdateZoom = 0x800;
 
+// A worksheet component of the factory: one reference, the caller's.
+template <class Component>
+IControl* CreateTrackComponent(IControlContainer* container)
+{
+    auto* control = new Component();
+    control->AddRef();
+    control->SetWorksheet(container);
+    return control;
+}
+
 IControl* CreateRainbowTrack(IControlContainer* container);
+IControl* CreateTrackReport(IControlContainer* container);
 void RegisterTrackDisplays();
 void UnregisterTrackDisplays();
 } // namespace trackdisplays
@@ -64,7 +75,7 @@ public:
 
     CTrack* GetTrack() const;
     CTrackMap* GetTrackMap() const { return m_map; }
-    CTrackSectionCat* GetSectionCategory() const;
+    virtual CTrackSectionCat* GetSectionCategory() const;
     void SetSectionCategory(CTrackSectionCat* category);
     const tstring& GetSectionCategoryName() const { return m_sectCatName; }
     bool GetShowSectionLabels() const { return m_showSectLabels; }

@@ -45,6 +45,7 @@ constexpr int kTrackMarkerTypeId = 135;
 constexpr int kSummaryGenSubjectType = 104;
 constexpr int kReportGenSubjectType = 119;
 constexpr int kContourChannelTypeId = 127;
+constexpr int kNoteChannelTypeId = 128;
 
 namespace subjecttypes {
 
@@ -58,7 +59,7 @@ constexpr int kNamed[] = {kDescriptorSubjectType,  kChannelSubjectType,     kCha
                           kGraphControlSubjectType, kTraceSubjectType,      kPlotControlSubjectType, kColorBandGroupTypeId,
                           kColorSchemeTypeId,      kTrackTypeId,            kTrackSectionTypeId,
                           kTrackSectionCatTypeId,  kSizesSchemeTypeId,      kTrackMarkerTypeId,
-                          kSummaryGenSubjectType,  kReportGenSubjectType, kContourChannelTypeId};
+                          kSummaryGenSubjectType,  kReportGenSubjectType, kContourChannelTypeId, kNoteChannelTypeId};
 
 static_assert(AllDistinct(kNamed), "two kinds of subject share a type number");
 
