@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchmarkFiles.h"
 #include "BestTime.h"
 #include "LdTestFile.h"
 #include "LdTestUnits.h"
@@ -94,18 +95,15 @@ int main()
     GetAppContext()->SetDataTypeRegistry(&registry);
     CChannelProfile profile;
     profile.SetQuantityMgr(LdTestUnits().Release());
-    wchar_t folder[MAX_PATH] = {};
-    ::GetTempPathW(MAX_PATH, folder);
-    const std::wstring log = std::wstring(folder) + L"contour_benchmark.ld";
+    const std::wstring log = BenchmarkFolder(L"vexlo-contour-benchmark") + L"\\contour.ld";
     {
         LdTestLog test;
         test.venue = "Ridge";
         test.channels = {Wave(1, kNames[0], 7000.0), Wave(2, kNames[1], 3100.0), Wave(3, kNames[2], 1900.0), Distance()};
-        const std::string bytes = LdTestFile(test).Bytes();
-        HANDLE file = ::CreateFileW(log.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD written = 0;
-        ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-        ::CloseHandle(file);
+        if (!WriteFileBytes(log, LdTestFile(test).Bytes())) {
+            std::printf("could not write %ls\n", log.c_str());
+            return 1;
+        }
     }
     int result = 1;
     {
