@@ -11,7 +11,10 @@
 #include "ScreenPicture.h"
 #include "SquareTrack.h"
 #include "analysis/trackdisplays/TrackPosCtrl.h"
+#include "analysis/trackdisplays/NoteChannels.h"
+#include "analysis/trackdisplays/RainbowTrack.h"
 #include "analysis/trackdisplays/TrackPosGraph.h"
+#include "analysis/trackdisplays/TrackReport.h"
 #include "data/markers/Marker.h"
 #include "display/colors/ColorScheme.h"
 #include "interfaces/window/IVxlDockWindow.h"
@@ -118,4 +121,60 @@ TEST_F(TrackWindow, TheDockedMapFollowsTheActiveGraphAndTurnsSeeThrough)
     EXPECT_FALSE(shown->IsChecked());
     EXPECT_FALSE(seeThrough->IsEnabled());
     control->Release();
+}
+
+// The three track components beside the graph and the Track window open,
+// saved as a picture of the program: track position, the rainbow map of
+// Speed and the report with Speed's value-change notes.
+TEST_F(TrackWindow, TheThreeTrackComponentsAndTheTrackWindowTogether)
+{
+    CDelvarSession* session = NewCircuitProject(1280, 900);
+    ASSERT_NE(session, nullptr);
+    ASSERT_NE(MakeSquareTrack(session), nullptr);
+    ASSERT_TRUE(OpenLogThroughDialog());
+    IControl* graph = AddGraph(session);
+    ASSERT_NE(graph, nullptr);
+    const HWND frameWindow = frame->GetHwnd();
+    IControl* position = AddTrackComponent(frameWindow, session, profile_cmd::kAddTrackPosition, L"Track Position [1]",
+                                           L"Track Position Properties");
+    auto* rainbow = dynamic_cast<CRainbowTrackPosGauge*>(AddTrackComponent(
+        frameWindow, session, profile_cmd::kAddRainbowTrack, L"Rainbow Track Map [1]", L"Rainbow Track Map Properties"));
+    auto* report = dynamic_cast<CTrackReportCtrl*>(AddTrackComponent(
+        frameWindow, session, profile_cmd::kAddTrackReport, L"Track Report [1]", L"Track Report Properties"));
+    ASSERT_TRUE(position && rainbow && report);
+    CChannel* speed = MainChannel("Speed");
+    ASSERT_NE(speed, nullptr);
+    rainbow->DropChannel(speed);
+    CTrackRptNoteChan notes(report);
+    notes.SetChannelName("Speed");
+    notes.SelectFormula(1, "Delta");
+    report->SetNoteChannels({&notes});
+
+    // The graph along the top, the three maps side by side below it.
+    RECT g{};
+    ASSERT_TRUE(graph->GetGridRect(&g));
+    const int width = g.right - g.left, height = g.bottom - g.top;
+    graph->SetGridRect(RECT{g.left, g.top, g.right, g.top + height / 3});
+    IControl* maps[] = {position, rainbow, report};
+    for (int i = 0; i < 3; ++i)
+        maps[i]->SetGridRect(RECT{g.left + i * width / 3, g.top + height / 3, g.left + (i + 1) * width / 3, g.bottom});
+    Command(profile_cmd::kTrackWindow);
+    IVxlDockWindow* dock = session->GetProfile()->GetTrackWindow()->GetDock();
+    ASSERT_TRUE(dock->IsVisible());
+    // The floating Track window over the graph's right end, in front.
+    RECT frameRect{};
+    GetWindowRect(frameWindow, &frameRect);
+    SetWindowPos(dock->GetHwnd(), HWND_TOP, frameRect.right - 360, frameRect.top + 170, 320, 200, SWP_SHOWWINDOW);
+    Pump(50);
+    for (IControl* map : maps) {
+        ASSERT_TRUE(IsWindowVisible(map->GetWindow())) << map->GetTypeName();
+        RedrawWindow(map->GetWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+    Pump(50);
+    EXPECT_FALSE(report->GetNoteChannels().empty());
+    EXPECT_NE(report->GetTrackMap()->FindKey("CTrackReportCtrl.notekey"), nullptr);
+    RedrawWindow(dock->GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump(20);
+    EXPECT_TRUE(SavePng(frameWindow, TestProgramFolder() + L"\\track-displays.png"));
+    graph->Release();
 }
