@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
+#include "ModalDialogs.h"
 #include "ProgramRoad.h"
 #include "ScreenPicture.h"
 #include "SquareTrack.h"
@@ -153,4 +155,62 @@ TEST_F(RainbowTrack, SpeedFromTheChannelsWindowColoursTheLapByBandAndAltWithADig
     check("band hidden");
     AltKey(digit);
     EXPECT_TRUE(axis->GetBand(toggled)->GetVisible());
+}
+
+// The Channel page by real input: the blend palette chosen and cancelled
+// changes nothing; chosen and confirmed, the bands blend from 64,64,255 to
+// 255,64,64.
+TEST_F(RainbowTrack, TheChannelPageChangesTheBandsOnlyWhenConfirmed)
+{
+    CDelvarSession* session = NewCircuitProject(1200, 900);
+    ASSERT_NE(session, nullptr);
+    ASSERT_NE(MakeSquareTrack(session), nullptr);
+    ASSERT_TRUE(OpenLogThroughDialog());
+    IControl* graph = AddGraph(session);
+    ASSERT_NE(graph, nullptr);
+    rainbow = dynamic_cast<CRainbowTrackPosGauge*>(AddTrackComponent(
+        frame->GetHwnd(), session, profile_cmd::kAddRainbowTrack, L"Rainbow Track Map [1]",
+        L"Rainbow Track Map Properties"));
+    ASSERT_NE(rainbow, nullptr);
+    CChannel* speed = MainChannel("Speed");
+    ASSERT_NE(speed, nullptr);
+    rainbow->DropChannel(speed);
+    CTrackRptMainChan* channel = rainbow->GetMainContourChannel();
+    ASSERT_NE(channel, nullptr);
+    ASSERT_EQ(channel->GetBandAxis()->GetPaletteMode(), CManagedBandAxis::kGradient);
+    const COLORREF before = channel->GetBandAxis()->GetColor1();
+
+    auto answer = [](const wchar_t* finish, bool& blendEnabled) {
+        return [finish, &blendEnabled] {
+            HWND dialog = modal::WaitForDialog(L"Rainbow Track Map Properties");
+            if (!dialog) return;
+            HWND blend = nullptr;
+            modal::WaitUntil([&] { return (blend = modal::Choice(dialog, L"&Blend")) != nullptr; }, 3000);
+            blendEnabled = blend && IsWindowEnabled(blend);
+            if (blend) {
+                modal::Click(blend);
+                modal::WaitUntil([&] { return modal::Checked(blend); }, 3000);
+            }
+            modal::Click(modal::Button(dialog, finish));
+            if (!modal::WaitGone(dialog)) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        };
+    };
+    bool enabled = false;
+    std::thread cancel(answer(L"Cancel", enabled));
+    EXPECT_EQ(rainbow->ShowProperties(rainbow->GetWindow()), IDCANCEL);
+    cancel.join();
+    EXPECT_TRUE(enabled) << "Speed resolves, so the palette can be chosen";
+    EXPECT_EQ(rainbow->GetMainContourChannel(), channel);
+    EXPECT_EQ(channel->GetBandAxis()->GetPaletteMode(), CManagedBandAxis::kGradient);
+    EXPECT_EQ(channel->GetBandAxis()->GetColor1(), before);
+
+    std::thread confirm(answer(L"&OK", enabled));
+    EXPECT_EQ(rainbow->ShowProperties(rainbow->GetWindow()), IDOK);
+    confirm.join();
+    CManagedBandAxis* axis = channel->GetBandAxis();
+    EXPECT_EQ(axis->GetPaletteMode(), CManagedBandAxis::kBlend);
+    EXPECT_EQ(axis->GetColor1(), RGB(64, 64, 255));
+    EXPECT_EQ(axis->GetColor2(), RGB(255, 64, 64));
+    EXPECT_EQ(channel->GetChannelName(), "Speed");
+    graph->Release();
 }

@@ -1,5 +1,6 @@
 #include "analysis/trackdisplays/RainbowTrack.h"
 
+#include "analysis/trackdisplays/ContourChanPage.h"
 #include "analysis/trackdisplays/ContourChannels.h"
 #include "analysis/trackdisplays/TrackPosDisplayPP.h"
 #include "core/TextConversion.h"
@@ -214,7 +215,8 @@ void CRainbowTrackPosGauge::UpdateContours()
 void CRainbowTrackPosGauge::AddPropertyPages(CVxlPagedDialog* dialog)
 {
     EnsureContourChannels();
-    dialog->AddPage(new CTrackPosDisplayPP(this, true, true));
+    dialog->AddPage(new CContourChanPropPage(m_main));
+    dialog->AddPage(new CTrackPosDisplayPP(this, !IsHosted(), true));
     dialog->SetLabel(FormatResourceString(kIdsPropertiesTitle, GetTypeDisplayName().c_str()).c_str());
     dialog->SetHelpId(kPropertiesHelpId);
 }
