@@ -233,7 +233,7 @@ TEST_F(ProfileFrameTest, ActivationMergesMenusAndBandsAndDeactivationRemovesThem
         EXPECT_EQ(Entries(SubMenu(Bar(), L"&Add")),
                   (std::vector<std::wstring>{L"Time/Distance &Graph", L"&Outing Graph", L"&Histogram",
                                              L"S&uspension Histogram", L"&Scatter Plot", L"&Mixture Map", L"&FFT",
-                                             L"&Video", L"-", L"Track &Position", L"-", L"&Time Report",
+                                             L"&Video", L"-", L"Track &Report", L"Track &Position", L"Rain&bow Track Map", L"-", L"&Time Report",
                                              L"&Channel Report", L"-", L">G&auge"}));
         EXPECT_EQ(Entries(SubMenu(SubMenu(Bar(), L"&Add"), L"G&auge")),
                   (std::vector<std::wstring>{L"&Numeric List", L"Numeric &Gauge", L"&Bar", L"&Dial",

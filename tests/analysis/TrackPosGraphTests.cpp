@@ -3,27 +3,8 @@
 // category load as "Default".
 #include <gtest/gtest.h>
 
+#include "ControlStorage.h"
 #include "analysis/trackdisplays/TrackPosGraph.h"
-#include "core/chunks/MemBlobChunkReader.h"
-#include "core/chunks/MemBlobChunkWriter.h"
-#include "core/chunks/MemBlobStream.h"
-
-namespace {
-
-template <class Write>
-void LoadInto(CTrackPosGraph& graph, Write write)
-{
-    CMemBlobStream stream;
-    auto* writer = new CMemBlobChunkWriter("Control", stream);
-    write(writer);
-    writer->Release();
-    stream.Rewind();
-    auto* reader = new CMemBlobChunkReaderRoot(stream);
-    EXPECT_TRUE(graph.Load(reader));
-    reader->Release();
-}
-
-} // namespace
 
 TEST(TrackPosGraphStorage, OlderDefaultCategoryNamesLoadAsDefault)
 {

@@ -12,10 +12,13 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <thread>
 #include <vector>
 
+#include "ModalDialogs.h"
 #include "ProgramRoad.h"
 #include "RealInput.h"
+#include "SquareTrack.h"
 #include "analysis/trackdisplays/TrackPosGraph.h"
 #include "core/chunks/MemBlobChunkReader.h"
 #include "core/chunks/MemBlobChunkWriter.h"
@@ -24,75 +27,15 @@
 #include "interfaces/plugin/IProject.h"
 #include "tdgraph/control/XYControl.h"
 #include "tdgraph/control/XYCursor.h"
+#include "tracks/SizesScheme.h"
 #include "tracks/Track.h"
+#include "tracks/TrackSections.h"
 #include "tracks/map/MapMarkers.h"
 #include "tracks/map/MapNotes.h"
 #include "tracks/map/MapTexts.h"
 #include "tracks/map/TrackMap.h"
 
 namespace {
-
-constexpr float kSide = 250.0f;
-constexpr double kUnitsPerMetre = 1e4;
-constexpr double kMetresPerSecond = 100.0;
-
-// Points every 10 m, the last closing the square at 1000 m.
-CTrackPointList SquarePoints()
-{
-    const float pi = std::numbers::pi_v<float>;
-    const float headings[4] = {0.0f, pi / 2, pi, 3 * pi / 2};
-    const int dx[4] = {1, 0, -1, 0};
-    const int dy[4] = {0, -1, 0, 1};
-    CTrackPointList points;
-    LONG x = 0, y = 0;
-    for (int side = 0; side < 4; ++side) {
-        for (int k = 0; k < 25; ++k) {
-            const float heading = k == 0 ? headings[side > 0 ? side - 1 : 0] : headings[side];
-            points.emplace_back(POINT{x, y}, side * kSide + k * 10.0f, heading);
-            x += dx[side] * 100000;
-            y += dy[side] * 100000;
-        }
-    }
-    points.emplace_back(POINT{0, 0}, 4 * kSide, headings[3]);
-    return points;
-}
-
-// Where a lap distance shows in a map of that client size with one contour:
-// the square's extent fits the smaller side less a 20-pixel border, centred.
-POINT ExpectedPixel(double lapDistance, RECT client)
-{
-    const double w = client.right - client.left, h = client.bottom - client.top;
-    const double extent = kSide * kUnitsPerMetre;
-    const double e = std::min(w - 20, h - 20) / extent;
-    const double left = w / 2 - extent / 2 * e, bottom = h / 2 + extent / 2 * e;
-    double x = 0, y = 0;   // metres, y up
-    const double d = std::fmod(lapDistance, 4 * kSide);
-    if (d < kSide) {
-        x = d;
-    } else if (d < 2 * kSide) {
-        x = kSide, y = d - kSide;
-    } else if (d < 3 * kSide) {
-        x = 3 * kSide - d, y = kSide;
-    } else {
-        y = 4 * kSide - d;
-    }
-    return POINT{static_cast<LONG>(std::lround(left + x * kUnitsPerMetre * e)),
-                 static_cast<LONG>(std::lround(bottom - y * kUnitsPerMetre * e))};
-}
-
-bool PressKey(CConsoleMainFrame& frame, HWND focus, UINT key, bool ctrl)
-{
-    BYTE keys[256] = {};
-    GetKeyboardState(keys);
-    keys[VK_CONTROL] = ctrl ? 0x80 : 0;
-    SetKeyboardState(keys);
-    MSG message{focus, WM_KEYDOWN, key, 1, 0, {}};
-    const bool taken = frame.PreTranslateMessage(&message);
-    keys[VK_CONTROL] = 0;
-    SetKeyboardState(keys);
-    Pump(10);
-    return taken;
-}
 
 class TrackPosition : public ProgramRoad {
 protected:
@@ -101,19 +44,8 @@ protected:
     // Add > Track Position; the graph or null.
     CTrackPosGraph* AddTrackPosition(CDelvarSession* session)
     {
-        PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kAddTrackPosition, 0), 0);
-        auto* sheet = dynamic_cast<IComponentSheet*>(session->GetActiveWorksheet());
-        if (!sheet) return nullptr;
-        CWorksheet* worksheet = sheet->GetComponentWorksheet();
-        IControl* control = nullptr;
-        if (!PumpUntil([&] { return worksheet->FindControl(L"Track Position [1]", &control) && control; }))
-            return nullptr;
-        Pump(20);
-        if (HWND properties = GetLastActivePopup(frame->GetHwnd()); properties && properties != frame->GetHwnd())
-            PostMessageW(properties, WM_COMMAND, IDCANCEL, 0);
-        Pump(20);
-        control->Release();   // the worksheet keeps its own
-        return dynamic_cast<CTrackPosGraph*>(control);
+        return dynamic_cast<CTrackPosGraph*>(AddTrackComponent(frame->GetHwnd(), session, profile_cmd::kAddTrackPosition,
+                                                               L"Track Position [1]", L"Track Position Properties"));
     }
 
     // The lap distance of a marker of the graph's lap, from its time within the lap
@@ -141,10 +73,8 @@ TEST_F(TrackPosition, CursorKeysInTheGraphMoveTheDiscAlongTheTrack)
 {
     CDelvarSession* session = NewCircuitProject(1200, 900);
     ASSERT_NE(session, nullptr);
-    auto* track = dynamic_cast<CTrack*>(session->GetProject()->GetTrack(L"Spa"));
+    CTrack* track = MakeSquareTrack(session);
     ASSERT_NE(track, nullptr) << "made by the track manager";
-    track->SetPoints(SquarePoints());
-    track->SetLength(4 * kSide);
     ASSERT_TRUE(OpenLogThroughDialog());
     IControl* control = AddGraph(session);
     ASSERT_NE(control, nullptr);
@@ -222,10 +152,8 @@ TEST_F(TrackPosition, NoteStatesAreKeptOnlyWhileTheTrackIsUnchanged)
 {
     CDelvarSession* session = NewCircuitProject(1200, 900);
     ASSERT_NE(session, nullptr);
-    auto* track = dynamic_cast<CTrack*>(session->GetProject()->GetTrack(L"Spa"));
+    CTrack* track = MakeSquareTrack(session);
     ASSERT_NE(track, nullptr);
-    track->SetPoints(SquarePoints());
-    track->SetLength(4 * kSide);
     track->SetChecksum(0x1A2B3C);
     ASSERT_TRUE(OpenLogThroughDialog());
     CTrackPosGraph* position = AddTrackPosition(session);
@@ -316,4 +244,104 @@ TEST_F(TrackPosition, DraggingAlongTheTrackMovesTheSessionsCursor)
     Pump(20);
     EXPECT_NEAR(cursorAt(), left, 0.05);
     control->Release();
+}
+
+// The display page by real input: the plain graph's disabled options, the
+// track's categories, the size presets, Cancel that changes nothing and OK
+// that stores.
+TEST_F(TrackPosition, DisplayPageEditsTheGraphOnlyWhenConfirmed)
+{
+    CDelvarSession* session = NewCircuitProject(1200, 900);
+    ASSERT_NE(session, nullptr);
+    CTrack* track = MakeSquareTrack(session);
+    ASSERT_NE(track, nullptr);
+    for (const wchar_t* name : {L"Corners", L"Straights"}) ASSERT_TRUE(track->AddSectionCategory(new CTrackSectionCat(name)));
+    ASSERT_TRUE(OpenLogThroughDialog());
+    CTrackPosGraph* position = AddTrackPosition(session);
+    ASSERT_NE(position, nullptr);
+    CSizesScheme* sizes = position->GetTrackMap()->GetSizesScheme();
+    ASSERT_NE(sizes, nullptr);
+    const CSizesScheme::SizeMap before = sizes->GetSizes();
+    ASSERT_NE(sizes->GetSize("Cursor"), 10) << "the large preset would change nothing";
+    std::vector<std::wstring> names;
+    for (CTrackSectionCat* category : track->GetSectionCategories()) names.push_back(category->GetName());
+    ASSERT_GE(names.size(), 2u);
+
+    // The size boxes, right of their labels.
+    auto sizeTexts = [](HWND dialog) {
+        std::vector<std::wstring> texts;
+        for (const wchar_t* label : {L"Trac&k :", L"Cu&rsor :", L"&Markers :"}) {
+            HWND edit = modal::RightOf(dialog, modal::FindWindowOf(dialog, L"VxlStatic", label), L"VxlEdit");
+            texts.push_back(edit ? modal::TextOf(edit) : L"?");
+        }
+        return texts;
+    };
+    struct Seen {
+        bool overlays = true, dataLegend = true, colorLegend = true, markers = false;
+        std::vector<std::wstring> listed, large;
+    } seen;
+    int result = 0;
+    std::thread user([&] {
+        HWND dialog = modal::WaitForDialog(L"Track Position Properties");
+        if (!dialog) return;
+        seen.overlays = IsWindowEnabled(modal::Choice(dialog, L"Allow O&verlays"));
+        seen.dataLegend = IsWindowEnabled(modal::Choice(dialog, L"Show C&hannel Legend"));
+        seen.colorLegend = IsWindowEnabled(modal::Choice(dialog, L"Show Colo&ur Channel Legend"));
+        seen.markers = modal::Checked(modal::Choice(dialog, L"Show Se&ction &Markers"));
+        HWND combo = modal::FindWindowOf(dialog, L"VxlComboBox");
+        const int count = combo ? static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0)) : 0;
+        for (int i = 0; i < count; ++i) {
+            wchar_t text[128] = {};
+            SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+            seen.listed.push_back(text);
+        }
+        modal::Click(modal::Button(dialog, L"Lar&ge Sizes"));
+        modal::WaitUntil([&] { return sizeTexts(dialog)[1] == L"10"; }, 3000);
+        seen.large = sizeTexts(dialog);
+        modal::Click(modal::Button(dialog, L"Cancel"));
+        if (!modal::WaitGone(dialog)) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    result = position->ShowProperties(position->GetWindow());
+    user.join();
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_FALSE(seen.overlays) << "the plain graph shows no overlays";
+    EXPECT_FALSE(seen.dataLegend);
+    EXPECT_FALSE(seen.colorLegend);
+    EXPECT_TRUE(seen.markers);
+    EXPECT_EQ(seen.listed, names);
+    EXPECT_EQ(seen.large, (std::vector<std::wstring>{L"6", L"10", L"2"}));
+    EXPECT_EQ(sizes->GetSizes(), before) << "Cancel keeps the map's sizes";
+    EXPECT_TRUE(position->GetShowSectionMarkers());
+
+    // Medium sizes, markers off, the second category chosen, then OK.
+    std::wstring steps;
+    std::thread confirm([&] {
+        HWND dialog = modal::WaitForDialog(L"Track Position Properties");
+        if (!dialog) return;
+        modal::Click(modal::Button(dialog, L"Me&dium Sizes"));
+        modal::WaitUntil([&] { return sizeTexts(dialog)[1] == L"8"; }, 3000);
+        HWND markers = modal::Choice(dialog, L"Show Se&ction &Markers");
+        modal::Click(markers);
+        modal::WaitUntil([&] { return !modal::Checked(markers); }, 3000);
+        HWND combo = modal::FindWindowOf(dialog, L"VxlComboBox");
+        const int current = static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0));
+        modal::Click(combo);
+        modal::WaitUntil([&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 3000);
+        modal::PressKey(current == 1 ? VK_UP : VK_DOWN);
+        modal::PressKey(VK_RETURN);
+        modal::WaitUntil([&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) == 0; }, 3000);
+        steps = modal::TextOf(combo) + L" " + std::to_wstring(modal::Checked(markers)) + L" " + sizeTexts(dialog)[0];
+        modal::Click(modal::Button(dialog, L"&OK"));
+        if (!modal::WaitGone(dialog)) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    const CTrackSectionCat* chosenBefore = position->GetSectionCategory();
+    result = position->ShowProperties(position->GetWindow());
+    confirm.join();
+    EXPECT_EQ(result, IDOK) << steps;
+    EXPECT_EQ(sizes->GetSize("Material"), 3);
+    EXPECT_EQ(sizes->GetSize("Cursor"), 8);
+    EXPECT_EQ(sizes->GetSize("Detail"), 2);
+    EXPECT_FALSE(position->GetShowSectionMarkers());
+    ASSERT_NE(position->GetSectionCategory(), nullptr);
+    EXPECT_NE(position->GetSectionCategory(), chosenBefore) << "the other category was chosen";
 }

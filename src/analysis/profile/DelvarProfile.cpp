@@ -1,4 +1,5 @@
 #include "analysis/profile/DelvarProfile.h"
+#include "analysis/trackdisplays/TrackPosCtrl.h"
 
 #include "analysis/details/DetailsEditorDlg.h"
 #include "analysis/playback/PlaybackCtrl.h"

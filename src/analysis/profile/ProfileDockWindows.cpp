@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/session/DelvarSession.h"
+#include "analysis/trackdisplays/TrackPosCtrl.h"
 #include "core/AppContext.h"
 #include "core/chunks/ChunkReader.h"
 #include "core/chunks/ChunkWriter.h"
@@ -45,10 +46,13 @@ void CDelvarProfile::CreateDockWindows()
 {
     MakeDockWindow(L"Data", kDataOffset, false, m_dataDock);
     MakeDockWindow(L"Channels", kChannelsOffset, true, m_channelsDock);
+    if (m_track) m_track->CreateDock();
+    UpdateTrackWindowActions();
 }
 
 void CDelvarProfile::DestroyDockWindows()
 {
+    if (m_track) m_track->DestroyDock();
     DropDockWindow(m_channelsDock);
     DropDockWindow(m_dataDock);
 }

@@ -1,6 +1,7 @@
 // The profile's commands, and the menus and tool bars built from the
 // command table and merged into the host's frame.
 #include "analysis/profile/DelvarProfile.h"
+#include "analysis/trackdisplays/TrackPosCtrl.h"
 
 #include "analysis/profile/DataSelectTool.h"
 #include "analysis/playback/PlaybackCtrl.h"
@@ -361,6 +362,7 @@ void CDelvarProfile::OnActiveControlChanging(CWorksheet*, IControl* control)
 {
     UpdateLayoutActions();
     if (m_values) m_values->SetLinkedControl(control);
+    if (m_track) m_track->FollowControl(control);
 }
 
 void CDelvarProfile::OnShowCursorValuesChanged(CWorksheet*, bool show)

@@ -27,6 +27,7 @@ void CDelvarProfile::CreateToolWindows()
     if (DataSelectToolFactory make = GetDataSelectToolFactory(); make && !m_dataSelect) m_dataSelect = make(m_session);
     if (ValuesToolFactory make = GetValuesToolFactory(); make && !m_values) m_values = make(m_session);
     CreatePlayback();
+    CreateTrackWindow();
 }
 
 HWND CDelvarProfile::CreateValuesWindow(HWND parent)
@@ -36,6 +37,7 @@ HWND CDelvarProfile::CreateValuesWindow(HWND parent)
 
 void CDelvarProfile::DestroyToolWindows()
 {
+    DestroyTrackWindow();
     DestroyPlayback();
     m_values.reset();
     if (m_channels && m_channelsDock && m_channelsDock->GetView() == m_channels->GetView())

@@ -6,6 +6,9 @@
 
 #include "analysis/profile/DelvarProfile.h"
 #include "analysis/session/DelvarSession.h"
+#include "analysis/trackdisplays/RainbowTrack.h"
+#include "analysis/trackdisplays/TrackPosDisplayPP.h"
+#include "analysis/trackdisplays/TrackReport.h"
 #include "core/TextConversion.h"
 #include "data/markers/Marker.h"
 #include "data/markers/Range.h"
@@ -14,6 +17,7 @@
 #include "display/rangekey/RangeKey.h"
 #include "interfaces/plugin/IProject.h"
 #include "interfaces/plugin/IVivizOviPlugin.h"
+#include "interfaces/window/IVxlDockWindow.h"
 #include "platform/com/ComPtr.h"
 #include "tracks/Track.h"
 #include "tracks/TrackSections.h"
@@ -24,6 +28,7 @@
 #include "tracks/map/TrackMap.h"
 #include "ui/actions/ActionList.h"
 #include "ui/actions/VxlAction.h"
+#include "ui/dialogs/VxlPagedDialog.h"
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlPopupMenu.h"
 
@@ -34,6 +39,8 @@ namespace {
 constexpr UINT kIdsTypeDisplayName = 11150;
 constexpr UINT kIdsDefaultNameFormat = 11151;
 constexpr UINT kIdsInvalidMode = 12618;
+constexpr UINT kIdsPropertiesTitle = 6190;
+constexpr int kPropertiesHelpId = 40;
 constexpr RECT kNewGraphGrid{0, 0, 30, 30};
 constexpr int kVersion = 2;
 constexpr char kSectNameClass[] = "__sectname__";
@@ -46,6 +53,8 @@ constexpr DWORD kProfileLapDistances = 128;
 constexpr DWORD kProfileSavesTracks = 64;
 constexpr int kLabelCornerBottomLeft = 3;
 constexpr int kMenuOrder = 900;
+constexpr int kTransparencyNone = 0;
+constexpr int kTransparencyColorKey = 2;
 
 bool Changed(int flags)
 {
@@ -58,17 +67,16 @@ namespace trackdisplays {
 
 void RegisterTrackDisplays()
 {
-    RegisterControlType(ControlFactoryGroup::Worksheet, kTrackPosTypeName, [](IControlContainer* container) -> IControl* {
-        auto* control = new CTrackPosGraph();
-        control->AddRef();
-        control->SetWorksheet(container);
-        return control;
-    });
+    RegisterControlType(ControlFactoryGroup::Worksheet, kTrackPosTypeName, CreateTrackComponent<CTrackPosGraph>);
+    RegisterControlType(ControlFactoryGroup::Worksheet, kRainbowTrackTypeName, CreateRainbowTrack);
+    RegisterControlType(ControlFactoryGroup::Worksheet, kTrackReportTypeName, CreateTrackReport);
 }
 
 void UnregisterTrackDisplays()
 {
     UnregisterControlType(ControlFactoryGroup::Worksheet, kTrackPosTypeName);
+    UnregisterControlType(ControlFactoryGroup::Worksheet, kRainbowTrackTypeName);
+    UnregisterControlType(ControlFactoryGroup::Worksheet, kTrackReportTypeName);
 }
 
 } // namespace trackdisplays
@@ -105,7 +113,53 @@ tstring CTrackPosGraph::GetDefaultNameFormat()
 
 CDelvarSession* CTrackPosGraph::GetDelvarSession() const
 {
+    if (m_hostSession) return m_hostSession;
     return dynamic_cast<CDelvarSession*>(const_cast<CTrackPosGraph*>(this)->GetSession());
+}
+
+void CTrackPosGraph::SetHostSession(CDelvarSession* session)
+{
+    m_hostSession = session;
+}
+
+void CTrackPosGraph::SetHostDockWindow(IVxlDockWindow* dock)
+{
+    if (dock == m_hostDock) return;
+    if (m_hostDock) m_hostDock->SetTransparency({kTransparencyNone, 0});
+    m_hostDock = dock;
+    if (m_hostSession) OnColorSchemesChanged(m_hostSession->GetComponentColorScheme());
+    ApplyColorKey();
+    RepaintMap();
+}
+
+void CTrackPosGraph::ApplyColorKey()
+{
+    if (!m_hostDock || !m_map) return;
+    // The first grey that no colour of the map uses shows the frame through.
+    for (int i = 0; i < 256; ++i) {
+        const COLORREF grey = RGB(i, i, i);
+        const auto& refs = m_map->GetColorRefs();
+        const bool used = std::any_of(refs.begin(), refs.end(),
+                                      [&](const CColorSchemeEntryRef* ref) { return ref && ref->GetColor(0) == grey; });
+        if (used) continue;
+        m_map->GetBackgroundColorRef()->SetCachedColor(0, grey);
+        break;
+    }
+    m_hostDock->SetTransparency({kTransparencyColorKey, static_cast<int>(m_map->GetBackgroundColor(0))});
+}
+
+void CTrackPosGraph::SetShowTrackName(bool show)
+{
+    if (show == m_showTrackName) return;
+    m_showTrackName = show;
+    RebuildMap();
+}
+
+void CTrackPosGraph::SetShowStartMarker(bool show)
+{
+    if (show == m_showStartMarker) return;
+    m_showStartMarker = show;
+    RebuildMap();
 }
 
 CDelvarTrackProfile* CTrackPosGraph::GetTrackProfile() const
@@ -221,6 +275,7 @@ void CTrackPosGraph::OnColorSchemesChanged(CComponentColorScheme* scheme)
 {
     CGraphControl::OnColorSchemesChanged(scheme);
     if (m_map) m_map->OnColorSchemesChanged(scheme);
+    ApplyColorKey();
 }
 
 HWND CTrackPosGraph::CreateControlWindow(HWND parent)
@@ -248,8 +303,11 @@ void CTrackPosGraph::CalcCaptionLayout()
     if (!m_map || !m_map->GetHwnd() || !window) return;
     RECT client{};
     ::GetClientRect(window, &client);
-    ::InflateRect(&client, -3, -3);
-    if (GetDisplayTitleBar()) client.top = std::max(client.top, GetCaptionRect().bottom);
+    // A hosted map fills its window; a component keeps its frame and title.
+    if (!IsHosted()) {
+        ::InflateRect(&client, -3, -3);
+        if (GetDisplayTitleBar()) client.top = std::max(client.top, GetCaptionRect().bottom);
+    }
     if (client.bottom < client.top) client.bottom = client.top;
     m_map->SetWindowRect(&client);
 }
@@ -276,6 +334,27 @@ void CTrackPosGraph::BuildControlMenu(CVxlPopupMenu* menu)
     item->SetSeparatorBefore(true);
     item->SetSeparatorAfter(true);
     menu->AddChild(item);
+}
+
+void CTrackPosGraph::AddPropertyPages(CVxlPagedDialog* dialog)
+{
+    dialog->AddPage(new CTrackPosDisplayPP(this, !IsHosted(), true));
+    dialog->SetLabel(FormatResourceString(kIdsPropertiesTitle, GetTypeDisplayName().c_str()).c_str());
+    dialog->SetHelpId(kPropertiesHelpId);
+}
+
+bool CTrackPosGraph::GetManualNotePlacement() const
+{
+    CTMNoteContainer* notes = m_map ? m_map->GetNoteContainer() : nullptr;
+    return notes && notes->IsManualPlacement();
+}
+
+void CTrackPosGraph::SetManualNotePlacement(bool manual)
+{
+    CTMNoteContainer* notes = m_map ? m_map->GetNoteContainer() : nullptr;
+    if (!notes || notes->IsManualPlacement() == manual) return;
+    notes->SetManualPlacement(manual);
+    if (m_map->GetHwnd()) m_map->InvalidateMap();
 }
 
 void CTrackPosGraph::OnDataPortChanged(void* sender, CDataPort* port, int flags)
@@ -326,7 +405,9 @@ int CTrackPosGraph::OnTrackMapUpdate(INT_PTR, INT_PTR, INT_PTR)
     if (!track || track->HasNoMap() || !(track->GetLength() > 0.0f)) return 0;
     UpdateContours();
     UpdateSectionMarkers();
-    if (CTMStartMarker* start = m_map->GetStartMarker()) start->SetVisible(m_modeValid && track->IsClosed());
+    if (CTMStartMarker* start = m_map->GetStartMarker())
+        start->SetVisible(m_showStartMarker && m_modeValid && track->IsClosed());
+    if (CTMLabel* name = m_map->GetTrackNameLabel()) name->SetVisible(m_showTrackName);
     UpdateCursors();
     UpdateZoomIndicators();
     UpdateModeLabel();
@@ -362,8 +443,10 @@ void CTrackPosGraph::UpdateModeLabel()
 
 void CTrackPosGraph::UpdateKeys()
 {
-    // The plain graph shows no keys of its own; the rainbow map's colour
-    // key follows the colour-legend switch.
+    CTMKeysRoot* keys = m_map ? m_map->GetKeys() : nullptr;
+    if (!keys) return;
+    for (CTMRenderTreeNode* key : keys->GetChildren())
+        key->SetVisible(dynamic_cast<CTMColorAxisKey*>(key) ? GetShowColorLegend() : GetShowDataLegend());
 }
 
 void CTrackPosGraph::UpdateCursors()

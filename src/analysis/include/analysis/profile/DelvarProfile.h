@@ -41,6 +41,7 @@ class CVxlToolBar;
 class IChunkReader;
 class IChunkWriter;
 class IVxlDockWindow;
+class CTrackPosCtrl;
 class IVxlToolBar;
 
 class CDelvarProfile : public CProfile, public CActionHandler, public IWorksheetProfileHooks {
@@ -198,6 +199,8 @@ public:
     // window made under the session window's values pane.
     IValuesTool* GetValuesWindow() const { return m_values.get(); }
     HWND CreateValuesWindow(HWND parent);
+    // Track profiles: the track window in the "Track" dock; none otherwise.
+    CTrackPosCtrl* GetTrackWindow() const { return m_track.get(); }
     // Playback: the session's time animation (a component of the root
     // container) and the bar in the "delvarer.data" band; the active
     // animation controller is the time animation unless a component that
@@ -266,6 +269,8 @@ public:
     int OnGetLoggedData(CVxlAction* action);
     int OnShowDockWindow(CVxlAction* action);
     int OnValuesWindow(CVxlAction* action);
+    int OnTrackWindow(CVxlAction* action);
+    int OnTransparentTrackWindow(CVxlAction* action);
     int OnRangeCommand(CVxlAction* action);
     int OnTimeDistance(CVxlAction* action);
     int OnShowOverlays(CVxlAction* action);
@@ -297,6 +302,9 @@ private:
     bool HasRange() const;
     void CreatePlayback();
     void DestroyPlayback();
+    void CreateTrackWindow();
+    void DestroyTrackWindow();
+    void UpdateTrackWindowActions();
     int OnAnimationStateChanged(INT_PTR, INT_PTR, INT_PTR);
     bool FocusIsTextInput() const;
 
@@ -323,6 +331,7 @@ private:
     CTimeAnimationControl* m_timeAnimation = nullptr;   // one reference held
     std::unique_ptr<CPlaybackCtrl> m_playback;
     std::unique_ptr<IValuesTool> m_values;
+    std::unique_ptr<CTrackPosCtrl> m_track;
     IAnimationController* m_animation = nullptr;        // not owned
 };
 

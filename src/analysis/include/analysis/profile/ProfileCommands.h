@@ -17,6 +17,8 @@ namespace profile_cmd {
 constexpr int kPrint = 13696;
 constexpr int kPrintPreview = 13697;
 constexpr int kGetLoggedData = 13590;
+constexpr int kTrackWindow = 13580;
+constexpr int kTransparentTrackWindow = 13584;
 constexpr int kDataWindow = 13581;
 constexpr int kValuesWindow = 13582;
 constexpr int kChannelsWindow = 13583;
@@ -78,6 +80,8 @@ constexpr int kAddLight = 13689;
 constexpr int kAddChannelReport = 13691;
 constexpr int kAddTimeReport = 13692;
 constexpr int kAddTrackPosition = 13675;
+constexpr int kAddRainbowTrack = 13681;
+constexpr int kAddTrackReport = 13682;
 
 // The data-select control's commands the profile's own hand on to.
 constexpr int kDataSelectFastest = 13884;
@@ -98,6 +102,8 @@ constexpr int kDataName = 11013;
 // Profile flags that decide whether a command exists.
 constexpr DWORD kFlagSelectFastest = 0x4;
 constexpr DWORD kFlagTimeDistance = 0x10;
+// Circuit and rally sessions: a track of their own.
+constexpr DWORD kFlagTrack = 0x20;
 
 enum class Group { File, Window, View, Layout, Tools };
 

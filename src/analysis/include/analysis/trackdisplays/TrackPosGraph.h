@@ -18,6 +18,7 @@ class CTrack;
 class CTrackMap;
 class CTrackSectionCat;
 class CEventHandler;
+class IVxlDockWindow;
 
 namespace trackdisplays {
 constexpr char kTrackPosTypeName[] = "Vexlo.TrackPos";
@@ -26,6 +27,18 @@ constexpr int kCmdTrackEditor = 6980;
 constexpr DWORD kUpdateCursors = 0x400;
 constexpr DWORD kUpdateZoom = 0x800;
 
+// A worksheet component of the factory: one reference, the caller's.
+template <class Component>
+IControl* CreateTrackComponent(IControlContainer* container)
+{
+    auto* control = new Component();
+    control->AddRef();
+    control->SetWorksheet(container);
+    return control;
+}
+
+IControl* CreateRainbowTrack(IControlContainer* container);
+IControl* CreateTrackReport(IControlContainer* container);
 void RegisterTrackDisplays();
 void UnregisterTrackDisplays();
 } // namespace trackdisplays
@@ -54,6 +67,7 @@ public:
     void UpdateLayout() override;
     void CalcCaptionLayout() override;
     void BuildControlMenu(CVxlPopupMenu* menu) override;
+    void AddPropertyPages(CVxlPagedDialog* dialog) override;
 
     // CGraphControl
     void SetLinkZoom(bool link) override;
@@ -61,7 +75,7 @@ public:
 
     CTrack* GetTrack() const;
     CTrackMap* GetTrackMap() const { return m_map; }
-    CTrackSectionCat* GetSectionCategory() const;
+    virtual CTrackSectionCat* GetSectionCategory() const;
     void SetSectionCategory(CTrackSectionCat* category);
     const tstring& GetSectionCategoryName() const { return m_sectCatName; }
     bool GetShowSectionLabels() const { return m_showSectLabels; }
@@ -71,6 +85,22 @@ public:
     bool GetLinkCursor() const { return (GetGraphFlags() & kLinkCursor) != 0; }
     void SetLinkCursor(bool link);
     bool IsModeValid() const { return m_modeValid; }
+    // A graph hosted outside a worksheet (the session's track window): its
+    // map fills the window and it knows its session itself.
+    void SetHostSession(CDelvarSession* session);
+    bool IsHosted() const { return m_hostSession != nullptr; }
+    // The dock window that shows the graph see-through around the track:
+    // its colour key is a grey the map does not use, made the map's
+    // background. The previous window becomes opaque again.
+    void SetHostDockWindow(IVxlDockWindow* dock);
+    IVxlDockWindow* GetHostDockWindow() const { return m_hostDock; }
+    bool GetShowTrackName() const { return m_showTrackName; }
+    void SetShowTrackName(bool show);
+    bool GetShowStartMarker() const { return m_showStartMarker; }
+    void SetShowStartMarker(bool show);
+    // Notes stay where the user dragged them instead of being placed anew.
+    bool GetManualNotePlacement() const;
+    void SetManualNotePlacement(bool manual);
     CDataPortRef* GetCursorPortRef() const { return m_cursorRef; }
     CMarker* GetCursorMarker() const;
     // The analysis profile when it knows tracks; none for drag and engine.
@@ -100,6 +130,7 @@ private:
     int OnTrackMapUpdate(INT_PTR, INT_PTR, INT_PTR);
     int OnTrackEditor(CVxlAction*);
     CDelvarSession* GetDelvarSession() const;
+    void ApplyColorKey();
     std::string GetTrackChecksumText(const std::string& trackName);
     void LoadNoteStates(IChunkReader* reader);
     void SaveNoteStates(IChunkWriter* writer);
@@ -110,6 +141,10 @@ private:
     bool m_showSectLabels = false;
     bool m_showSectMarks = true;
     bool m_modeValid = true;
+    bool m_showTrackName = true;
+    bool m_showStartMarker = true;
+    CDelvarSession* m_hostSession = nullptr;   // not owned; only when hosted
+    IVxlDockWindow* m_hostDock = nullptr;      // not owned
     CDataPortRef* m_cursorRef = nullptr;        // owned by the control's reference list
     std::map<std::string, std::string> m_checksums;   // during one save
 };

@@ -46,6 +46,8 @@ constexpr int kTrackMarkerTypeId = 135;
 // Reports.
 constexpr int kSummaryGenSubjectType = 104;
 constexpr int kReportGenSubjectType = 119;
+constexpr int kContourChannelTypeId = 127;
+constexpr int kNoteChannelTypeId = 128;
 
 namespace subjecttypes {
 
@@ -59,7 +61,7 @@ constexpr int kNamed[] = {kDescriptorSubjectType,  kChannelSubjectType,     kCha
                           kGraphControlSubjectType, kTraceSubjectType,      kPlotControlSubjectType, kColorBandGroupTypeId,
                           kColorSchemeTypeId,      kHistoControlSubjectType, kFFTControlSubjectType, kTrackTypeId,            kTrackSectionTypeId,
                           kTrackSectionCatTypeId,  kSizesSchemeTypeId,      kTrackMarkerTypeId,
-                          kSummaryGenSubjectType,  kReportGenSubjectType};
+                          kSummaryGenSubjectType,  kReportGenSubjectType, kContourChannelTypeId, kNoteChannelTypeId};
 
 static_assert(AllDistinct(kNamed), "two kinds of subject share a type number");
 

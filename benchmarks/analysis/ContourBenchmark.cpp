@@ -1,0 +1,202 @@
+// Times, in one run, the contour channels colouring a 10-million-sample lap
+// by three channels (the first channel's hidden bands let the next decide)
+// beside a plain loop over the same samples: the band of each value by
+// arithmetic, the first visible one chosen, and a stretch recorded wherever
+// it changes, into reused storage. The data and band scales are fetched
+// once before timing, as a map keeps them between renders.
+#include <windows.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "BenchmarkFiles.h"
+#include "BestTime.h"
+#include "LdTestFile.h"
+#include "LdTestUnits.h"
+#include "analysis/trackdisplays/ContourChannels.h"
+#include "analysis/trackdisplays/RainbowTrack.h"
+#include "core/AppContext.h"
+#include "data/Channel.h"
+#include "data/ChannelProfile.h"
+#include "data/DataLayer.h"
+#include "data/DataSource.h"
+#include "data/DataTypeRegistry.h"
+#include "data/IDataArray.h"
+#include "data/markers/Range.h"
+#include "display/bands/ManagedBandAxis.h"
+#include "tracks/Track.h"
+#include "tracks/map/Contours.h"
+#include "tracks/map/TrackMap.h"
+
+namespace {
+
+constexpr int kRate = 1000;
+constexpr int kSamples = 10000000;
+constexpr double kMetres = 12000;
+constexpr int kRepeats = 3;
+constexpr const char* kNames[3] = {"Speed", "Throttle", "Brake"};
+
+volatile double g_sink;
+
+LdTestChannel Wave(int16_t id, const char* name, double period)
+{
+    LdTestChannel channel;
+    channel.id = id;
+    channel.name = name;
+    channel.rate = kRate;
+    channel.samples.resize(kSamples);
+    for (int i = 0; i < kSamples; ++i)
+        channel.samples[static_cast<size_t>(i)] = static_cast<int16_t>(1000 + 900 * std::sin(i / period));
+    return channel;
+}
+
+LdTestChannel Distance()
+{
+    LdTestChannel channel;
+    channel.id = 9;
+    channel.name = "Corr Dist";
+    channel.unit = "m";
+    channel.rate = kRate;
+    channel.divisor = 2;
+    channel.samples.resize(kSamples);
+    for (int i = 0; i < kSamples; ++i)
+        channel.samples[static_cast<size_t>(i)] = static_cast<int16_t>(2.0 * kMetres * i / (kSamples - 1));
+    return channel;
+}
+
+struct Buffer {
+    IFloatDataArray* array = nullptr;
+    float* values = nullptr;
+    uint32_t count = 0;
+};
+
+Buffer Open(CChannel* channel, CRange* range)
+{
+    Buffer buffer;
+    buffer.array = GetFloatDataArray(channel, range);
+    if (buffer.array) buffer.array->GetBuffer(&buffer.values, nullptr, &buffer.count);
+    return buffer;
+}
+
+void Close(Buffer& buffer)
+{
+    if (!buffer.array) return;
+    buffer.array->SetModified(buffer.values, 0);
+    buffer.array->Release();
+}
+
+} // namespace
+
+int main()
+{
+    CDataTypeRegistry registry;
+    GetAppContext()->SetDataTypeRegistry(&registry);
+    CChannelProfile profile;
+    profile.SetQuantityMgr(LdTestUnits().Release());
+    const std::wstring log = BenchmarkFolder(L"vexlo-contour-benchmark") + L"\\contour.ld";
+    {
+        LdTestLog test;
+        test.venue = "Ridge";
+        test.channels = {Wave(1, kNames[0], 7000.0), Wave(2, kNames[1], 3100.0), Wave(3, kNames[2], 1900.0), Distance()};
+        if (!WriteFileBytes(log, LdTestFile(test).Bytes())) {
+            std::printf("could not write %ls\n", log.c_str());
+            return 1;
+        }
+    }
+    int result = 1;
+    {
+        CDataSource source;
+        source.SetProfile(&profile);
+        CDataLayer* layer = source.Open(log, 0x0C, profile.GetQuantityMgr(), nullptr) ? source.GetLayer(L"") : nullptr;
+        CRange* lap = layer ? layer->GetAllRange() : nullptr;
+        CRainbowTrackPosGauge owner;
+        CTrack track(L"Ridge", nullptr);
+        track.SetLength(static_cast<float>(kMetres));
+        CTrackMap map;
+        map.SetTrack(&track);
+        std::vector<CTrackRptMainChan*> channels;
+        CContourChanList list;
+        for (const char* name : kNames) {
+            auto* channel = new CTrackRptMainChan(&owner);
+            channel->SetChannelName(name);
+            channel->SetRange(lap);
+            channels.push_back(channel);
+            list.push_back(channel);
+        }
+        // Half the first channel's bands hidden: the second decides there.
+        for (int band = 0; band < channels[0]->GetBandAxis()->GetBandCount(); band += 2)
+            channels[0]->GetBandAxis()->GetBand(band)->SetVisible(false);
+        IFloatDataArray* distances = lap ? lap->GetDistanceArray() : nullptr;
+        bool built = distances && BuildContours(list, nullptr, lap, &map, "MainContour", 0, false);
+        if (built) {
+            size_t stretches = 0;
+            const double contour = BestMilliseconds(
+                [&] {
+                    map.GetContour("MainContour", 0)->Prune();
+                    built = BuildContours(list, nullptr, lap, &map, "MainContour", 0, false) && built;
+                    stretches = map.GetContour("MainContour", 0)->GetColoredRanges().size();
+                },
+                kRepeats);
+
+            Buffer values[3];
+            for (int c = 0; c < 3; ++c) values[c] = Open(channels[static_cast<size_t>(c)]->GetChannel(), lap);
+            Buffer d = Open(lap->GetDistanceChannel(), lap);
+            std::vector<CBandIndexer> indexers;
+            std::vector<std::vector<bool>> visible(3);
+            for (int c = 0; c < 3; ++c) {
+                auto* axis = dynamic_cast<CEvenWidthBandAxis*>(channels[static_cast<size_t>(c)]->GetBandAxis());
+                indexers.emplace_back(*axis);
+                for (int b = 0; b < axis->GetBandCount(); ++b) visible[static_cast<size_t>(c)].push_back(axis->GetBand(b)->GetVisible());
+            }
+            struct Stretch {
+                float from, to;
+                int channel, band;
+            };
+            std::vector<Stretch> plainStretches;
+            plainStretches.reserve(1 << 20);
+            const double plain = BestMilliseconds(
+                [&] {
+                    plainStretches.clear();
+                    int currentChannel = -1, currentBand = -1;
+                    float current = 0.0f;
+                    const float d0 = d.values[0];
+                    for (uint32_t i = 0; i < d.count; ++i) {
+                        int channel = -1, band = -1;
+                        for (int c = 0; c < 3; ++c) {
+                            const int b = indexers[static_cast<size_t>(c)].GetBandIndex(values[c].values[i]);
+                            if (b >= 0 && visible[static_cast<size_t>(c)][static_cast<size_t>(b)]) {
+                                channel = c;
+                                band = b;
+                                break;
+                            }
+                        }
+                        if (channel == currentChannel && band == currentBand) continue;
+                        const float e = d.values[i] - d0;
+                        if (e > current) plainStretches.push_back({current, e, currentChannel, currentBand});
+                        current = e;
+                        currentChannel = channel;
+                        currentBand = band;
+                    }
+                    g_sink = static_cast<double>(plainStretches.size());
+                },
+                kRepeats);
+            for (Buffer& buffer : values) Close(buffer);
+            Close(d);
+            std::printf("contours of 3 channels over %u samples: %.1f ms (%zu coloured stretches)\n", d.count, contour,
+                        stretches);
+            std::printf("plain loop over the same samples:          %.1f ms (%zu stretches)\n", plain,
+                        plainStretches.size());
+            std::printf("ratio: %.2f (goal 2 or less)\n", plain > 0 ? contour / plain : 0.0);
+            result = built ? 0 : 1;
+        } else {
+            std::printf("the log could not be read or no channel was active\n");
+        }
+        if (distances) distances->Release();
+        for (CTrackRptMainChan* channel : channels) delete channel;
+    }
+    ::DeleteFileW(log.c_str());
+    GetAppContext()->SetDataTypeRegistry(nullptr);
+    return result;
+}
