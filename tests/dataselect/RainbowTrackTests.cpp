@@ -75,13 +75,10 @@ TEST_F(RainbowTrack, SpeedFromTheChannelsWindowColoursTheLapByBandAndAltWithADig
     CTrackMap* map = rainbow->GetTrackMap();
     ASSERT_EQ(map->GetTrack(), track);
 
-    const ChannelsParts parts = FindChannelsWindow(frame->GetHwnd());
+    const ChannelsParts parts = ChannelsWindowParts();
     ASSERT_NE(parts.list, nullptr);
-    const LRESULT row =
-        SendMessageW(parts.list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"Speed"));
-    ASSERT_GE(row, 0);
-    SendMessageW(parts.list, LB_SETCURSEL, row, 0);
-    SendMessageW(parts.add, BM_CLICK, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return ChannelRow(parts.list, L"Speed") >= 0; }));
+    PressEnterOnChannel(parts.list, ChannelRow(parts.list, L"Speed"));
     Pump(20);
     CTrackRptMainChan* speed = rainbow->GetMainContourChannel();
     ASSERT_NE(speed, nullptr);
