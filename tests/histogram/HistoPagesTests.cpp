@@ -11,6 +11,7 @@
 #include "../display/TestProfileHost.h"
 #include "../tdgraph/GraphFixture.h"
 #include "ChannelTrees.h"
+#include "Installation.h"
 #include "ModalDialogs.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
@@ -451,6 +452,23 @@ TEST_F(HistoText, TheTableListsTheActiveChannelsPercentPerBinAndATabSwitchesChan
     plot->UpdateLayout();
     EXPECT_EQ(1, TabCtrl_GetCurSel(tabs));
     EXPECT_EQ(L"20.00", FirstRow().back());
+
+    // Printed, the table is drawn into the plot area: its grid and numbers
+    // darken pixels that the component's own paint leaves alone (on screen
+    // the table is a window of its own).
+    auto darkPixels = [](const CGraphPicture& picture) {
+        int dark = 0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const COLORREF c = picture.At(x, y);
+                if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 200) ++dark;
+            }
+        return dark;
+    };
+    const int screenDark = darkPixels(CGraphPicture(plot));
+    const CGraphPicture printed(plot, true);
+    EXPECT_GT(darkPixels(printed), screenDark + 100);
+    EXPECT_TRUE(printed.Save((TestProgramFolder() + L"\\histogram-text-print.bmp").c_str()));
 
     // The graph styles hide the table.
     plot->SetStyle(CHistoControl::kBar);
