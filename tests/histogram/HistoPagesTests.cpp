@@ -11,12 +11,14 @@
 #include "../display/TestProfileHost.h"
 #include "../tdgraph/GraphFixture.h"
 #include "ChannelTrees.h"
+#include "Installation.h"
 #include "ModalDialogs.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
 #include "histogram/fft/FFTControl.h"
 #include "histogram/histo/HistoControl.h"
 #include "histogram/histo/HistoTextView.h"
+#include "histogram/pages/HistoPageRanges.h"
 #include "reports/table/ReportTable.h"
 
 using namespace modal;
@@ -451,6 +453,23 @@ TEST_F(HistoText, TheTableListsTheActiveChannelsPercentPerBinAndATabSwitchesChan
     EXPECT_EQ(1, TabCtrl_GetCurSel(tabs));
     EXPECT_EQ(L"20.00", FirstRow().back());
 
+    // Printed, the table is drawn into the plot area: its grid and numbers
+    // darken pixels that the component's own paint leaves alone (on screen
+    // the table is a window of its own).
+    auto darkPixels = [](const CGraphPicture& picture) {
+        int dark = 0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const COLORREF c = picture.At(x, y);
+                if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 200) ++dark;
+            }
+        return dark;
+    };
+    const int screenDark = darkPixels(CGraphPicture(plot));
+    const CGraphPicture printed(plot, true);
+    EXPECT_GT(darkPixels(printed), screenDark + 100);
+    EXPECT_TRUE(printed.Save((TestProgramFolder() + L"\\histogram-text-print.bmp").c_str()));
+
     // The graph styles hide the table.
     plot->SetStyle(CHistoControl::kBar);
     plot->UpdateLayout();
@@ -492,4 +511,42 @@ TEST_F(PlotPages, BothPlotsTellTheirObserversOfTheirEndOnce)
         EXPECT_EQ(c.typeId, observer.typeId) << c.type;
         sheet->RemoveControl(plot);
     }
+}
+
+// The ranges the pages show and Calculate fills in: the channel's display
+// limits where it has them (flags 4, 8), the data's for the rest (flags 1, 2);
+// the data alone in the automatic mode.
+TEST_F(HistoPages, ChannelRangesTakeDisplayLimitsWhereThereAreSomeAndTheDataElsewhere)
+{
+    CChannel* throttle = plot->GetTraces()[0]->GetRange()->FindChannel(L"Throttle");
+    CChannel* lateral = plot->GetTraces()[0]->GetRange()->FindChannel(L"Lateral");
+    ASSERT_TRUE(throttle && lateral);
+    throttle->GetDescriptor()->SetDisplayMin(-10);
+    lateral->GetDescriptor()->SetDisplayMin(-5);
+    lateral->GetDescriptor()->SetDisplayMax(200);
+    const struct {
+        const char* channel;
+        int mode;
+        double minimum, maximum;
+        int flags;
+    } cases[] = {
+        {"Gear", 0, 1, 10, 1 | 2},          // no limits: the data's
+        {"Throttle", 0, -10, 90, 4 | 2},    // the display minimum, the data's maximum
+        {"Lateral", 0, -5, 200, 4 | 8},     // both limits
+        {"Lateral", 2, -1, 1.25, 1 | 2},    // automatic: the data only
+    };
+    for (const auto& c : cases) {
+        double minimum = 0, maximum = 0;
+        int flags = 0;
+        ASSERT_TRUE(histo::ChannelScaleRange(plot, CQualifiedName(c.channel), c.mode, false, CQualifiedName(), minimum,
+                                             maximum, flags))
+            << c.channel;
+        EXPECT_DOUBLE_EQ(c.minimum, minimum) << c.channel << c.mode;
+        EXPECT_DOUBLE_EQ(c.maximum, maximum) << c.channel << c.mode;
+        EXPECT_EQ(c.flags, flags) << c.channel << c.mode;
+    }
+    double minimum = 0, maximum = 0;
+    int flags = 0;
+    EXPECT_FALSE(histo::ChannelScaleRange(plot, CQualifiedName("Missing"), 0, false, CQualifiedName(), minimum, maximum,
+                                          flags));
 }

@@ -380,10 +380,11 @@ inline CXYControl* CreateGraph(CWorksheet* sheet, const wchar_t* name, RECT grid
     return graph;
 }
 
-// The picture of a component, drawn through its own paint path into a DIB.
+// The picture of a component, drawn through its own paint path (or, asked
+// for, its print path) into a DIB.
 class CGraphPicture {
 public:
-    explicit CGraphPicture(CCustomControl* graph)
+    explicit CGraphPicture(CCustomControl* graph, bool printed = false)
     {
         RECT client{};
         ::GetClientRect(graph->GetWindow(), &client);
@@ -400,8 +401,14 @@ public:
         ::ReleaseDC(nullptr, screen);
         m_bitmap = ::CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
         m_old = ::SelectObject(m_dc, m_bitmap);
-        graph->UpdateLayout();
-        graph->DrawFrame(m_dc);
+        if (printed) {
+            // Printing leaves the paper white where nothing is drawn.
+            ::PatBlt(m_dc, 0, 0, width, height, WHITENESS);
+            graph->PrintTo(m_dc);
+        } else {
+            graph->UpdateLayout();
+            graph->DrawFrame(m_dc);
+        }
         ::GdiFlush();
     }
     ~CGraphPicture()

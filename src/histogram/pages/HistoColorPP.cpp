@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <utility>
 
 #include "channels/controls/ChannelEditText.h"
 #include "data/Channel.h"
@@ -79,6 +80,7 @@ void CHistoColorPP::OnInitPage()
     m_bands->EndUpdate(false);
     m_options->SetBandAxis(m_axis.get());
     m_colors->SetBandAxis(m_axis.get());
+    m_paletteMode = m_axis->GetPaletteMode();
     Refresh();
     WhenClicked(m_enable, this, &CHistoColorPP::OnEnableClicked);
     m_channel->ChangedEvent.AppendHandler(MakeAction(this, &CHistoColorPP::OnChannelChanged));
@@ -186,6 +188,10 @@ void CHistoColorPP::OnChannelChanged()
 void CHistoColorPP::OnPaletteChanged()
 {
     if (m_updating) return;
+    // The gradient's own choices (band, axis or custom colour) come this way
+    // too: they keep the colour the user chose.
+    const int previous = std::exchange(m_paletteMode, m_axis->GetPaletteMode());
+    if (previous == kGradient && m_paletteMode == kGradient) return;
     switch (m_axis->GetPaletteMode()) {
     case kGradient: {
         CChannel* channel = m_channel->GetChannel();

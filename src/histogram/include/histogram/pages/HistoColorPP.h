@@ -56,6 +56,7 @@ private:
     bool m_updating = false;
     std::unique_ptr<CEvenWidthBandAxis> m_axis;
     BYTE m_trustedOnly = 0;
+    int m_paletteMode = 0; // as last seen
     CVxlCheckBox* m_enable;
     CVxlStatic* m_channelLabel;
     CChannelEditText* m_channel;
