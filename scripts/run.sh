@@ -2,7 +2,8 @@
 # Sets up a fresh machine, builds, and starts the installed program under
 # Wine: build/install/Vexlo.exe with its plug-ins, profiles and units. The
 # sample logs go where the Open Log File dialog looks first, C:\Vexlo\Logged
-# Data of the program's Wine prefix, unless a log of that name is there.
+# Data of the program's Wine prefix, unless a log of that name is there; the
+# installed spreadsheet substitute is registered for the setup sheets.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -13,6 +14,12 @@ wine_start
 logs="$WINEPREFIX/drive_c/Vexlo/Logged Data"
 mkdir -p "$logs"
 cp -n "$install/Sample Logs/"* "$logs/"
+# The setup sheets' Edit opens the spreadsheet program registered as
+# "Excel.Application": our own small one, unless the name belongs to another
+# program (then registering refuses and that program is used).
+if ! wine "$install/Vexlo.Sheet.exe" /RegServer </dev/null >/dev/null 2>&1; then
+  echo "\"Excel.Application\" belongs to another program: the setup sheets open in it."
+fi
 if [ -z "${DISPLAY:-}" ]; then
   echo "No display: starting the program on a virtual display (xvfb-run)."
   exec xvfb-run -a -s "-screen 0 1280x1024x24" wine "$install/Vexlo.exe" "$@"

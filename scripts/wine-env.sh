@@ -14,6 +14,13 @@ wine_start() {
   wineserver -p </dev/null >/dev/null 2>&1 || true   # fails when one already runs
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot -i </dev/null >/dev/null 2>&1 || true
+    # The services the prefix's creation started stay beside those the next
+    # program starts (two service managers), and COM's first start of a
+    # local server then waits minutes for its RPC service. A new server
+    # starts them once.
+    wineserver -k </dev/null >/dev/null 2>&1 || true
+    wineserver -w </dev/null >/dev/null 2>&1 || true
+    wineserver -p </dev/null >/dev/null 2>&1 || true
   fi
 }
 

@@ -188,11 +188,7 @@ HWND WaitForSheetWindow(const wchar_t* title)
 
 }  // namespace
 
-// Passes in a Wine prefix that has started local servers before; in a fresh
-// prefix Wine's first activation of the program's class waits minutes and
-// fails, so the suite does not run it by default
-// (--gtest_also_run_disabled_tests does).
-TEST_F(ExcelScriptTest, DISABLED_LaunchOpensTheSheetInTheRegisteredSpreadsheetProgram)
+TEST_F(ExcelScriptTest, LaunchOpensTheSheetInTheRegisteredSpreadsheetProgram)
 {
     const std::wstring sheetProgram = InstalledFile(L"Vexlo.Sheet.exe");
     ASSERT_EQ(0u, RunProgram(sheetProgram, L"/RegServer"));

@@ -212,12 +212,12 @@ STDMETHODIMP CComChannel::SetData(IVxlDataArray* array, int status, BSTR text)
     if (taken == RPC_E_DISCONNECTED) return taken;
     put_Status(status);
     put_StatusText(text);
-    return S_OK;
+    // Whether the data was taken: a refusal is not a success.
+    return taken;
 }
 
 void CComChannels::Bind(CDataLayer* layer, const std::shared_ptr<CDataBlockWatch>& watch)
 {
-    m_layer = layer;
     m_watch = watch;
     std::vector<CChannel*> channels;
     CollectChannels(layer ? layer->GetChannelBlock() : nullptr, channels);
@@ -227,19 +227,6 @@ void CComChannels::Bind(CDataLayer* layer, const std::shared_ptr<CDataBlockWatch
         item->Bind(channel, watch);
         m_items.push_back(item);
     }
-}
-
-STDMETHODIMP CComChannels::get_Count(LONG* count)
-{
-    if (!count) return E_POINTER;
-    *count = 0;
-    if (IsDisconnected()) return RPC_E_DISCONNECTED;
-    return platform::Guarded([&] {
-        std::vector<CChannel*> channels;
-        CollectChannels(m_layer ? m_layer->GetChannelBlock() : nullptr, channels);
-        *count = static_cast<LONG>(channels.size());
-        return S_OK;
-    });
 }
 
 STDMETHODIMP CComChannels::get_Item(BSTR name, IVxlChannel** channel)

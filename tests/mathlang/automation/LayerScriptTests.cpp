@@ -98,7 +98,7 @@ TEST_F(LayerScript, WalksChannelsByNamePartAndFindsTheGroups)
     EXPECT_EQ(L"3", Text(*host, L"laps"));
 }
 
-TEST_F(LayerScript, ChannelsAddedLaterAreCountedButNotListed)
+TEST_F(LayerScript, CountAgreesWithTheListWhenChannelsAreAddedLater)
 {
     platform::ComPtr<IVxlChannels> channels = Channels();
     ASSERT_TRUE(channels);
@@ -107,10 +107,14 @@ TEST_F(LayerScript, ChannelsAddedLaterAreCountedButNotListed)
     ASSERT_TRUE(m_layer->GetChannelBlock()->AddChannel(new CChannel(nullptr)));
     LONG after = 0;
     ASSERT_EQ(S_OK, channels->get_Count(&after));
-    EXPECT_EQ(before + 1, after);
-    platform::ComPtr<IVxlChannel> channel;
-    EXPECT_EQ(S_FALSE, channels->get_Index(before, &channel));
-    EXPECT_EQ(nullptr, channel);
+    EXPECT_EQ(before, after);
+    for (LONG i = 0; i < after; ++i) {
+        platform::ComPtr<IVxlChannel> channel;
+        EXPECT_EQ(S_OK, channels->get_Index(i, &channel));
+        EXPECT_NE(nullptr, channel);
+    }
+    platform::ComPtr<IVxlChannel> outside;
+    EXPECT_EQ(S_FALSE, channels->get_Index(after, &outside));
 }
 
 TEST_F(LayerScript, DataIsReplacedAndCalledOkOnlyWhenTheChannelTakesIt)
@@ -141,6 +145,7 @@ TEST_F(LayerScript, DataIsReplacedAndCalledOkOnlyWhenTheChannelTakesIt)
     ASSERT_EQ(S_OK, logged->put_StatusText(Bstr(L"before")));
     EXPECT_EQ(E_INVALIDARG, logged->put_DataArray(nullptr));
     EXPECT_EQ(S_FALSE, logged->put_DataArray(made.Get()));
+    EXPECT_EQ(S_FALSE, logged->SetData(made.Get(), 0, Bstr(L"before")));
     BSTR text = nullptr;
     ASSERT_EQ(S_OK, logged->get_StatusText(&text));
     EXPECT_STREQ(L"before", text);
