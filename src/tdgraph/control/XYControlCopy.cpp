@@ -75,8 +75,8 @@ void CXYControl::CopyGraphsFrom(CXYControl* other)
     // Each pane takes the handles of the arrangement this graph shows.
     CXYLayout* layout = m_main->GetLayout();
     for (CXYGraph* pane : m_main->GetGraphs()) pane->SwitchSizer(layout ? layout->GetEdgePair() : 0);
-    m_main->AddGraphFlags(kPaneRectsStale | kPanePositionChanged | kPaneMainDataChanged);
-    AddUpdateFlags(kUpdateSplitters | kUpdatePaneList | kUpdateVariance | kUpdateStatic);
+    m_main->AddGraphFlags(kPaneRectsStale | kPanePositionChanged);
+    AddUpdateFlags(kUpdateSplitters | kUpdatePaneList | kUpdateStatic);
     NotifyObservers(kEventChannels);
     Invalidate();
 }
