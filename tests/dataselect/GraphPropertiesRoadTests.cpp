@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,8 +13,10 @@
 #include "ModalDialogs.h"
 #include "ProgramRoad.h"
 #include "analysis/graphpages/XYChannelsPP.h"
+#include "channels/views/ChannelView.h"
 #include "data/Channel.h"
 #include "data/ChannelDescriptor.h"
+#include "data/ChannelProfile.h"
 #include "tdgraph/control/XYControl.h"
 #include "tdgraph/control/XYCursor.h"
 #include "tdgraph/panes/GraphContainer.h"
@@ -343,5 +346,81 @@ TEST_F(GraphChannelsPage, ANewChannelGoesToAGroupOfItsUnit)
     // The graph itself is untouched by the page's copy.
     EXPECT_EQ(graph->GetMainContainer()->GetGraphCount(), panesBefore);
     page->Delete();
+    control->Release();
+}
+
+// "&Add Channel..." on an empty group: the chosen channels of its unit go
+// there, one of another unit to a new group; OK gives them to the graph.
+TEST_F(GraphChannelsPage, ChannelsChosenInTheSelectDialogGoToGroupsOfTheirUnit)
+{
+    IControl* control = NewProjectWithGraph();
+    ASSERT_NE(control, nullptr);
+    auto* graph = dynamic_cast<CXYControl*>(control);
+    ASSERT_NE(graph, nullptr);
+    while (graph->GetMainContainer()->GetGraphCount() > 0) graph->RemoveGraph(graph->GetMainContainer()->GetFirstGraph());
+    graph->AddGraph()->AddChannel(CQualifiedName("Ground Speed"));
+    graph->AddGraph();
+    CChannelProfile::SetChannelSelectView(CChannelView::kListView);
+
+    struct {
+        bool found = false, chosen = false;
+        int selectedAfter = -1;
+        std::vector<std::wstring> rows;
+    } seen;
+    std::thread user([&] {
+        HWND dialog = modal::WaitForDialog(L"Time/Distance Graph Properties");
+        modal::CancelLeftOver leftOver(L"Time/Distance Graph Properties");
+        HWND list = dialog ? modal::FindWindowOf(dialog, L"VxlListView") : nullptr;
+        if (!list) return;
+        seen.found = true;
+        SelectRow(list, 2);
+        modal::Click(modal::FindWindowOf(dialog, L"VxlButton", L"&Add Channel..."));
+        HWND select = modal::WaitForDialog(L"Select Channel");
+        modal::CancelLeftOver selectLeftOver(L"Select Channel");
+        HWND channels = select ? modal::FindWindowOf(select, L"VxlListView") : nullptr;
+        if (!channels) return;
+        modal::WaitUntil([&] { return SendMessageW(channels, LVM_GETITEMCOUNT, 0, 0) > 0; });
+        int marked = 0;
+        for (const wchar_t* name : {L"Speed", L"Beacon", L"Corr Dist"}) {
+            const int count = static_cast<int>(SendMessageW(channels, LVM_GETITEMCOUNT, 0, 0));
+            for (int row = 0; row < count; ++row) {
+                if (modal::ListText(channels, row, 0).rfind(name, 0) != 0) continue;
+                LVITEMW state{};
+                state.stateMask = LVIS_SELECTED;
+                state.state = LVIS_SELECTED;
+                SendMessageW(channels, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
+                ++marked;
+                break;
+            }
+        }
+        seen.chosen = marked == 3;
+        modal::ClickAndClose(select, IDOK);
+        modal::WaitUntil([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 7; });
+        seen.rows = RowNames(list);
+        seen.selectedAfter = modal::SelectedRow(list);
+        modal::Click(modal::FindWindowOf(dialog, L"VxlButton", L"&OK"));
+        modal::WaitGone(dialog);
+    });
+    graph->ShowProperties(frame->GetHwnd());
+    user.join();
+    ASSERT_TRUE(seen.found);
+    ASSERT_TRUE(seen.chosen);
+    ASSERT_EQ(seen.rows.size(), 7u);
+    EXPECT_EQ(seen.rows[2], L"Group 2");
+    EXPECT_EQ(seen.rows[5], L"Group 3");
+    // The first channel added is selected.
+    EXPECT_TRUE(seen.selectedAfter == 3 || seen.selectedAfter == 6) << seen.selectedAfter;
+
+    const auto& panes = graph->GetMainContainer()->GetGraphs();
+    ASSERT_EQ(panes.size(), 3u);
+    auto names = [](CXYGraph* pane) {
+        std::vector<std::string> channels;
+        for (CXYTrace* trace : pane->GetTraces()) channels.push_back(trace->GetChannelName().GetNameA());
+        std::sort(channels.begin(), channels.end());
+        return channels;
+    };
+    EXPECT_EQ(names(panes[0]), std::vector<std::string>({"Ground Speed"}));
+    EXPECT_EQ(names(panes[1]), std::vector<std::string>({"Beacon", "Speed"}));
+    EXPECT_EQ(names(panes[2]), std::vector<std::string>({"Corr Dist"}));
     control->Release();
 }
