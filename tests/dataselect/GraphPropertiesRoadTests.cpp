@@ -424,3 +424,43 @@ TEST_F(GraphChannelsPage, ChannelsChosenInTheSelectDialogGoToGroupsOfTheirUnit)
     EXPECT_EQ(names(panes[2]), std::vector<std::string>({"Corr Dist"}));
     control->Release();
 }
+
+// A click on a channel's check box hides it once (the page's change of the
+// list's own check state must not undo it); OK hides it in the graph.
+TEST_F(GraphChannelsPage, AChannelsCheckBoxHidesItInTheGraph)
+{
+    IControl* control = NewProjectWithGraph();
+    ASSERT_NE(control, nullptr);
+    auto* graph = dynamic_cast<CXYControl*>(control);
+    ASSERT_NE(graph, nullptr);
+    while (graph->GetMainContainer()->GetGraphCount() > 0) graph->RemoveGraph(graph->GetMainContainer()->GetFirstGraph());
+    CXYGraph* pane = graph->AddGraph();
+    pane->AddChannel(CQualifiedName("Speed"));
+    pane->AddChannel(CQualifiedName("Beacon"));
+
+    bool found = false;
+    std::thread user([&] {
+        HWND dialog = modal::WaitForDialog(L"Time/Distance Graph Properties");
+        modal::CancelLeftOver leftOver(L"Time/Distance Graph Properties");
+        HWND list = dialog ? modal::FindWindowOf(dialog, L"VxlListView") : nullptr;
+        if (!list) return;
+        found = true;
+        RECT row{};
+        row.left = LVIR_BOUNDS;
+        SendMessageW(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+        // The check box lies 16 pixels in, 16 pixels square.
+        modal::ClickAt(list, POINT{row.left + 16 + 8, row.top + 8});
+        Sleep(300);
+        modal::Click(modal::FindWindowOf(dialog, L"VxlButton", L"&OK"));
+        modal::WaitGone(dialog);
+    });
+    graph->ShowProperties(frame->GetHwnd());
+    user.join();
+    ASSERT_TRUE(found);
+    const auto& panes = graph->GetMainContainer()->GetGraphs();
+    ASSERT_EQ(panes.size(), 1u);
+    ASSERT_EQ(panes[0]->GetTraceCount(), 2);
+    EXPECT_FALSE(panes[0]->GetTraces()[0]->IsVisible());
+    EXPECT_TRUE(panes[0]->GetTraces()[1]->IsVisible());
+    control->Release();
+}
