@@ -464,3 +464,62 @@ TEST_F(GraphChannelsPage, AChannelsCheckBoxHidesItInTheGraph)
     EXPECT_TRUE(panes[0]->GetTraces()[1]->IsVisible());
     control->Release();
 }
+
+// A double click on a group opens its properties; a new size shows in the
+// list at once, and OK scales the tiled groups to fill the graph again.
+TEST_F(GraphChannelsPage, AGroupEditedByDoubleClickTakesItsNewSizeScaledToFit)
+{
+    IControl* control = NewProjectWithGraph();
+    ASSERT_NE(control, nullptr);
+    auto* graph = dynamic_cast<CXYControl*>(control);
+    ASSERT_NE(graph, nullptr);
+    while (graph->GetMainContainer()->GetGraphCount() > 0) graph->RemoveGraph(graph->GetMainContainer()->GetFirstGraph());
+    graph->AddGraph()->AddChannel(CQualifiedName("Speed"));
+    graph->AddGraph()->AddChannel(CQualifiedName("Beacon"));
+    graph->SetOverlapMode(false);
+
+    struct {
+        bool found = false;
+        std::wstring shownSize, firstSize, secondSize;
+    } seen;
+    std::thread user([&] {
+        HWND dialog = modal::WaitForDialog(L"Time/Distance Graph Properties");
+        modal::CancelLeftOver leftOver(L"Time/Distance Graph Properties");
+        HWND list = dialog ? modal::FindWindowOf(dialog, L"VxlListView") : nullptr;
+        if (!list) return;
+        RECT cell{};
+        cell.top = 1;
+        cell.left = LVIR_BOUNDS;
+        SendMessageW(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&cell));
+        modal::ClickAt(list, POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}, true);
+        HWND group = modal::WaitForDialog(L"Group Properties");
+        modal::CancelLeftOver groupLeftOver(L"Group Properties");
+        // Tiled, the group's height is its size.
+        HWND size = group ? EditAfter(group, L"&Size :") : nullptr;
+        if (!size) return;
+        seen.found = true;
+        modal::WaitUntil([&] { return !modal::TextOf(size).empty(); });
+        seen.shownSize = modal::TextOf(size);
+        modal::ReplaceText(size, L"30");
+        modal::ClickAndClose(group, IDOK);
+        modal::WaitUntil([&] { return modal::ListText(list, 0, 4) != L"50.0"; });
+        seen.firstSize = modal::ListText(list, 0, 4);
+        seen.secondSize = modal::ListText(list, 2, 4);
+        modal::Click(modal::FindWindowOf(dialog, L"VxlButton", L"&OK"));
+        modal::WaitGone(dialog);
+    });
+    graph->ShowProperties(frame->GetHwnd());
+    user.join();
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.shownSize.substr(0, 2), L"50") << seen.shownSize;
+    EXPECT_EQ(seen.firstSize, L"30.0");
+    EXPECT_EQ(seen.secondSize, L"50.0");
+    // 300 and 500 thousandths scaled to fill 1000: 375 and 625.
+    const auto& panes = graph->GetMainContainer()->GetGraphs();
+    ASSERT_EQ(panes.size(), 2u);
+    EXPECT_EQ(panes[0]->GetBoundStart(0).GetPosition(), 0);
+    EXPECT_EQ(panes[0]->GetBoundEnd(0).GetPosition(), 375);
+    EXPECT_EQ(panes[1]->GetBoundStart(0).GetPosition(), 375);
+    EXPECT_EQ(panes[1]->GetBoundEnd(0).GetPosition(), 1000);
+    control->Release();
+}
