@@ -5,12 +5,24 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "ModalDialogs.h"
 #include "ProgramRoad.h"
+#include "analysis/graphpages/XYChannelsPP.h"
+#include "channels/views/ChannelView.h"
+#include "data/Channel.h"
+#include "data/ChannelDescriptor.h"
+#include "data/ChannelProfile.h"
 #include "tdgraph/control/XYControl.h"
 #include "tdgraph/control/XYCursor.h"
+#include "tdgraph/panes/GraphContainer.h"
+#include "tdgraph/panes/SizerPosition.h"
+#include "tdgraph/panes/XYGraph.h"
+#include "tdgraph/traces/XYTrace.h"
 
 namespace {
 
@@ -26,6 +38,14 @@ HWND Button(HWND dialog, const wchar_t* label)
 HWND EditAfter(HWND dialog, const wchar_t* label)
 {
     return modal::RightOf(dialog, modal::FindWindowOf(dialog, L"VxlStatic", label), L"VxlEdit");
+}
+
+// Brings the Display page (after the Channels page) to the front by the
+// keys that move between the tabs; false when it does not show.
+bool ShowDisplayPage(HWND dialog)
+{
+    modal::PressKey(VK_TAB, VK_CONTROL);
+    return modal::WaitUntil([&] { return Button(dialog, L"Ti&led") != nullptr; });
 }
 
 } // namespace
@@ -52,7 +72,7 @@ TEST_F(GraphProperties, TheDisplayPageShowsTheSettingsFollowsItsRulesAndWritesTh
     std::thread user([&] {
         HWND dialog = modal::WaitForDialog(L"Time/Distance Graph Properties");
         modal::CancelLeftOver leftOver(L"Time/Distance Graph Properties");
-        if (!dialog) return;
+        if (!dialog || !ShowDisplayPage(dialog)) return;
         seen.found = true;
         seen.lines = modal::Checked(Button(dialog, L"Li&nes"));
         seen.points = modal::Checked(Button(dialog, L"&Points"));
@@ -108,5 +128,398 @@ TEST_F(GraphProperties, TheDisplayPageShowsTheSettingsFollowsItsRulesAndWritesTh
     EXPECT_FALSE(graph->GetVarianceAutoScale());
     EXPECT_EQ(graph->GetCursor()->GetStyle(), 3);
     EXPECT_EQ(graph->GetDatum()->GetStyle(), 3);
+    control->Release();
+}
+
+namespace {
+
+// A log that adds "Corr Dist" in m and "Ground Speed" in m/s to "Speed"
+// and "Beacon".
+class GraphChannelsPage : public ProgramRoad {
+protected:
+    std::string Log() const override { return CircuitTestLog(10); }
+};
+
+std::vector<std::wstring> ColumnTitles(HWND list)
+{
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    std::vector<std::wstring> titles;
+    const int count = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[64] = {};
+        HDITEMW item{};
+        item.mask = HDI_TEXT;
+        item.pszText = text;
+        item.cchTextMax = 64;
+        SendMessageW(header, HDM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
+        titles.push_back(text);
+    }
+    return titles;
+}
+
+// Each row's first cell.
+std::vector<std::wstring> RowNames(HWND list)
+{
+    std::vector<std::wstring> names;
+    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) names.push_back(modal::ListText(list, row, 0));
+    return names;
+}
+
+// A real click in a row's "Scale Mode" cell (the first cell holds a trace's
+// check box).
+void SelectRow(HWND list, int row)
+{
+    RECT cell{};
+    cell.top = 1;
+    cell.left = LVIR_BOUNDS;
+    SendMessageW(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell));
+    modal::ClickAt(list, POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+    modal::WaitUntil([&] { return modal::SelectedRow(list) == row; });
+}
+
+std::vector<std::wstring> PaneNames(CXYControl* graph)
+{
+    std::vector<std::wstring> names;
+    for (CXYGraph* pane : graph->GetMainContainer()->GetGraphs()) {
+        std::wstring row = pane->GetName().c_str();
+        row += L":";
+        for (CXYTrace* trace : pane->GetTraces()) {
+            const std::string name = trace->GetChannelName().GetNameA();
+            row += L" " + std::wstring(name.begin(), name.end());
+        }
+        names.push_back(row);
+    }
+    return names;
+}
+
+} // namespace
+
+// Overlapped groups show "Hi"/"Lo" and cannot move; "Ti&led" on the Display
+// page turns the columns into "Size" at once; the last channel of a group
+// moved down becomes the first of the next; the emptied group goes on OK.
+TEST_F(GraphChannelsPage, GroupsAndChannelsAreListedMovedAndAppliedByRealClicks)
+{
+    IControl* control = NewProjectWithGraph();
+    ASSERT_NE(control, nullptr);
+    auto* graph = dynamic_cast<CXYControl*>(control);
+    ASSERT_NE(graph, nullptr);
+    while (graph->GetMainContainer()->GetGraphCount() > 0) graph->RemoveGraph(graph->GetMainContainer()->GetFirstGraph());
+    CXYGraph* first = graph->AddGraph();
+    first->AddChannel(CQualifiedName("Speed"));
+    first->AddChannel(CQualifiedName("Beacon"));
+    graph->AddGraph();
+    graph->AddGraph()->AddChannel(CQualifiedName("Ground Speed"));
+    graph->SetOverlapMode(true);
+    // "Beacon" has its display minimum; its maximum and "Speed"'s bounds
+    // come from the data.
+    CChannel* beacon = MainChannel("Beacon");
+    ASSERT_NE(beacon, nullptr);
+    beacon->GetDescriptor()->SetDisplayMin(-5.0f);
+
+    struct {
+        bool found = false;
+        std::vector<std::wstring> overlappedColumns, tiledColumns, rows, sizes, movedOnce, movedTwice;
+        std::wstring hi, lo, speedMin, speedMax, beaconMin, beaconMax;
+        bool upOverlapped = true, downOverlapped = true, downTiled = false;
+    } seen;
+    std::thread user([&] {
+        HWND dialog = modal::WaitForDialog(L"Time/Distance Graph Properties");
+        modal::CancelLeftOver leftOver(L"Time/Distance Graph Properties");
+        HWND list = dialog ? modal::FindWindowOf(dialog, L"VxlListView") : nullptr;
+        if (!list) return;
+        seen.found = true;
+        HWND up = modal::FindWindowOf(dialog, L"VxlButton", L"Move &Up");
+        HWND down = modal::FindWindowOf(dialog, L"VxlButton", L"Move &Down");
+        seen.overlappedColumns = ColumnTitles(list);
+        seen.rows = RowNames(list);
+        seen.hi = modal::ListText(list, 0, 4);
+        seen.lo = modal::ListText(list, 0, 5);
+        seen.speedMin = modal::ListText(list, 1, 2);
+        seen.speedMax = modal::ListText(list, 1, 3);
+        seen.beaconMin = modal::ListText(list, 2, 2);
+        seen.beaconMax = modal::ListText(list, 2, 3);
+        SelectRow(list, 0);
+        seen.upOverlapped = IsWindowEnabled(up);
+        seen.downOverlapped = IsWindowEnabled(down);
+        if (!ShowDisplayPage(dialog)) return;
+        modal::Click(Button(dialog, L"Ti&led"));
+        modal::WaitUntil([&] { return ColumnTitles(list).size() == 5; });
+        seen.tiledColumns = ColumnTitles(list);
+        for (int row : {0, 3, 4}) seen.sizes.push_back(modal::ListText(list, row, 4));
+        modal::PressKey(VK_TAB, VK_CONTROL);
+        modal::WaitUntil([&] { return IsWindowVisible(list) != FALSE; });
+        SelectRow(list, 0);
+        modal::WaitUntil([&] { return IsWindowEnabled(down) != FALSE; });
+        seen.downTiled = IsWindowEnabled(down);
+        SelectRow(list, 2);
+        modal::Click(down);
+        modal::WaitUntil([&] { return modal::ListText(list, 3, 0) == L"Beacon"; });
+        seen.movedOnce = RowNames(list);
+        modal::Click(down);
+        modal::WaitUntil([&] { return modal::ListText(list, 4, 0) == L"Beacon"; });
+        seen.movedTwice = RowNames(list);
+        modal::Click(modal::FindWindowOf(dialog, L"VxlButton", L"&OK"));
+        modal::WaitGone(dialog);
+    });
+    graph->ShowProperties(frame->GetHwnd());
+    user.join();
+    ASSERT_TRUE(seen.found);
+    const std::vector<std::wstring> overlapped{L"", L"Scale Mode", L"Min", L"Max", L"Hi", L"Lo"};
+    EXPECT_EQ(seen.overlappedColumns, overlapped);
+    const std::vector<std::wstring> rows{L"Group 1", L"Speed", L"Beacon", L"Group 2", L"Group 3", L"Ground Speed [m/s]"};
+    EXPECT_EQ(seen.rows, rows);
+    // A pane over the whole overlapped height: Hi (1000 - 0)/10, Lo (1000 - 1000)/10.
+    EXPECT_EQ(seen.hi, L"100.0%");
+    EXPECT_EQ(seen.lo, L"0.0%");
+    EXPECT_EQ(seen.speedMin.substr(0, 1), L"(");
+    EXPECT_EQ(seen.speedMax.substr(0, 1), L"(");
+    EXPECT_EQ(seen.beaconMin.substr(0, 2), L"-5") << seen.beaconMin;
+    EXPECT_EQ(seen.beaconMax.substr(0, 1), L"(");
+    EXPECT_FALSE(seen.upOverlapped);
+    EXPECT_FALSE(seen.downOverlapped);
+    const std::vector<std::wstring> tiled{L"", L"Scale Mode", L"Min", L"Max", L"Size"};
+    EXPECT_EQ(seen.tiledColumns, tiled);
+    // Three panes added one by one: 0-333, 333-666, 666-1000.
+    const std::vector<std::wstring> sizes{L"33.3", L"33.3", L"33.4"};
+    EXPECT_EQ(seen.sizes, sizes);
+    EXPECT_TRUE(seen.downTiled);
+    const std::vector<std::wstring> once{L"Group 1", L"Speed", L"Group 2", L"Beacon", L"Group 3", L"Ground Speed [m/s]"};
+    EXPECT_EQ(seen.movedOnce, once);
+    const std::vector<std::wstring> twice{L"Group 1", L"Speed", L"Group 2", L"Group 3", L"Beacon", L"Ground Speed [m/s]"};
+    EXPECT_EQ(seen.movedTwice, twice);
+
+    // The emptied group went; the graph is tiled and its panes fill it.
+    const std::vector<std::wstring> panes{L"Group 1: Speed", L"Group 3: Beacon Ground Speed"};
+    EXPECT_EQ(PaneNames(graph), panes);
+    EXPECT_FALSE(graph->GetOverlapMode());
+    const auto& applied = graph->GetMainContainer()->GetGraphs();
+    ASSERT_EQ(applied.size(), 2u);
+    EXPECT_EQ(applied[0]->GetBoundStart(0).GetPosition(), 0);
+    EXPECT_EQ(applied[0]->GetBoundEnd(0).GetPosition(), applied[1]->GetBoundStart(0).GetPosition());
+    EXPECT_EQ(applied[1]->GetBoundEnd(0).GetPosition(), 1000);
+    for (CXYGraph* pane : applied) EXPECT_EQ(pane->GetControl(), graph);
+    control->Release();
+}
+
+// A new channel goes to the group of the row when that group is empty or
+// shows its unit, else to the first group that shows its unit, else to a
+// new group.
+TEST_F(GraphChannelsPage, ANewChannelGoesToAGroupOfItsUnit)
+{
+    IControl* control = NewProjectWithGraph();
+    ASSERT_NE(control, nullptr);
+    auto* graph = dynamic_cast<CXYControl*>(control);
+    ASSERT_NE(graph, nullptr);
+    CChannel* speed = MainChannel("Speed");
+    CChannel* beacon = MainChannel("Beacon");
+    CChannel* distance = MainChannel("Corr Dist");
+    CChannel* ground = MainChannel("Ground Speed");
+    ASSERT_TRUE(speed && beacon && distance && ground);
+    ASSERT_EQ(speed->GetUnitDisplay(), beacon->GetUnitDisplay());
+    ASSERT_NE(speed->GetUnitDisplay(), distance->GetUnitDisplay());
+    ASSERT_NE(ground->GetUnitDisplay(), distance->GetUnitDisplay());
+
+    const int panesBefore = graph->GetMainContainer()->GetGraphCount();
+    auto* page = new CXYChannelsPP(graph);
+    CXYControl* copy = page->GetWorkingCopy();
+    while (copy->GetMainContainer()->GetGraphCount() > 0) copy->RemoveGraph(copy->GetMainContainer()->GetFirstGraph());
+    CXYGraph* empty = copy->AddGraph();
+    auto count = [copy] { return copy->GetMainContainer()->GetGraphCount(); };
+    // Two channels of one unit into an empty group: both there.
+    EXPECT_EQ(page->FindPaneForChannel(empty, speed), empty);
+    empty->AddChannel(speed->GetId());
+    EXPECT_EQ(page->FindPaneForChannel(empty, beacon), empty);
+    empty->AddChannel(beacon->GetId());
+    EXPECT_EQ(count(), 1);
+    // Another unit: a new group, which later channels of that unit find
+    // from any row.
+    CXYGraph* metres = page->FindPaneForChannel(empty, distance);
+    EXPECT_NE(metres, empty);
+    EXPECT_EQ(count(), 2);
+    metres->AddChannel(distance->GetId());
+    CXYGraph* other = copy->AddGraph();
+    other->AddChannel(ground->GetId());
+    EXPECT_EQ(page->FindPaneForChannel(other, distance), metres);
+    EXPECT_EQ(page->FindPaneForChannel(metres, speed), empty);
+    EXPECT_EQ(count(), 3);
+    // The graph itself is untouched by the page's copy.
+    EXPECT_EQ(graph->GetMainContainer()->GetGraphCount(), panesBefore);
+    page->Delete();
+    control->Release();
+}
+
+// "&Add Channel..." on an empty group: the chosen channels of its unit go
+// there, one of another unit to a new group; OK gives them to the graph.
+TEST_F(GraphChannelsPage, ChannelsChosenInTheSelectDialogGoToGroupsOfTheirUnit)
+{
+    IControl* control = NewProjectWithGraph();
+    ASSERT_NE(control, nullptr);
+    auto* graph = dynamic_cast<CXYControl*>(control);
+    ASSERT_NE(graph, nullptr);
+    while (graph->GetMainContainer()->GetGraphCount() > 0) graph->RemoveGraph(graph->GetMainContainer()->GetFirstGraph());
+    graph->AddGraph()->AddChannel(CQualifiedName("Ground Speed"));
+    graph->AddGraph();
+    CChannelProfile::SetChannelSelectView(CChannelView::kListView);
+
+    struct {
+        bool found = false, chosen = false;
+        int selectedAfter = -1;
+        std::vector<std::wstring> rows;
+    } seen;
+    std::thread user([&] {
+        HWND dialog = modal::WaitForDialog(L"Time/Distance Graph Properties");
+        modal::CancelLeftOver leftOver(L"Time/Distance Graph Properties");
+        HWND list = dialog ? modal::FindWindowOf(dialog, L"VxlListView") : nullptr;
+        if (!list) return;
+        seen.found = true;
+        SelectRow(list, 2);
+        modal::Click(modal::FindWindowOf(dialog, L"VxlButton", L"&Add Channel..."));
+        HWND select = modal::WaitForDialog(L"Select Channel");
+        modal::CancelLeftOver selectLeftOver(L"Select Channel");
+        HWND channels = select ? modal::FindWindowOf(select, L"VxlListView") : nullptr;
+        if (!channels) return;
+        modal::WaitUntil([&] { return SendMessageW(channels, LVM_GETITEMCOUNT, 0, 0) > 0; });
+        int marked = 0;
+        for (const wchar_t* name : {L"Speed", L"Beacon", L"Corr Dist"}) {
+            const int count = static_cast<int>(SendMessageW(channels, LVM_GETITEMCOUNT, 0, 0));
+            for (int row = 0; row < count; ++row) {
+                if (modal::ListText(channels, row, 0).rfind(name, 0) != 0) continue;
+                LVITEMW state{};
+                state.stateMask = LVIS_SELECTED;
+                state.state = LVIS_SELECTED;
+                SendMessageW(channels, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
+                ++marked;
+                break;
+            }
+        }
+        seen.chosen = marked == 3;
+        modal::ClickAndClose(select, IDOK);
+        modal::WaitUntil([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 7; });
+        seen.rows = RowNames(list);
+        seen.selectedAfter = modal::SelectedRow(list);
+        modal::Click(modal::FindWindowOf(dialog, L"VxlButton", L"&OK"));
+        modal::WaitGone(dialog);
+    });
+    graph->ShowProperties(frame->GetHwnd());
+    user.join();
+    ASSERT_TRUE(seen.found);
+    ASSERT_TRUE(seen.chosen);
+    ASSERT_EQ(seen.rows.size(), 7u);
+    EXPECT_EQ(seen.rows[2], L"Group 2");
+    EXPECT_EQ(seen.rows[5], L"Group 3");
+    // The first channel added is selected.
+    EXPECT_TRUE(seen.selectedAfter == 3 || seen.selectedAfter == 6) << seen.selectedAfter;
+
+    const auto& panes = graph->GetMainContainer()->GetGraphs();
+    ASSERT_EQ(panes.size(), 3u);
+    auto names = [](CXYGraph* pane) {
+        std::vector<std::string> channels;
+        for (CXYTrace* trace : pane->GetTraces()) channels.push_back(trace->GetChannelName().GetNameA());
+        std::sort(channels.begin(), channels.end());
+        return channels;
+    };
+    EXPECT_EQ(names(panes[0]), std::vector<std::string>({"Ground Speed"}));
+    EXPECT_EQ(names(panes[1]), std::vector<std::string>({"Beacon", "Speed"}));
+    EXPECT_EQ(names(panes[2]), std::vector<std::string>({"Corr Dist"}));
+    control->Release();
+}
+
+// A click on a channel's check box hides it once (the page's change of the
+// list's own check state must not undo it); OK hides it in the graph.
+TEST_F(GraphChannelsPage, AChannelsCheckBoxHidesItInTheGraph)
+{
+    IControl* control = NewProjectWithGraph();
+    ASSERT_NE(control, nullptr);
+    auto* graph = dynamic_cast<CXYControl*>(control);
+    ASSERT_NE(graph, nullptr);
+    while (graph->GetMainContainer()->GetGraphCount() > 0) graph->RemoveGraph(graph->GetMainContainer()->GetFirstGraph());
+    CXYGraph* pane = graph->AddGraph();
+    pane->AddChannel(CQualifiedName("Speed"));
+    pane->AddChannel(CQualifiedName("Beacon"));
+
+    bool found = false;
+    std::thread user([&] {
+        HWND dialog = modal::WaitForDialog(L"Time/Distance Graph Properties");
+        modal::CancelLeftOver leftOver(L"Time/Distance Graph Properties");
+        HWND list = dialog ? modal::FindWindowOf(dialog, L"VxlListView") : nullptr;
+        if (!list) return;
+        found = true;
+        RECT row{};
+        row.left = LVIR_BOUNDS;
+        SendMessageW(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+        // The check box lies 16 pixels in, 16 pixels square.
+        modal::ClickAt(list, POINT{row.left + 16 + 8, row.top + 8});
+        Sleep(300);
+        modal::Click(modal::FindWindowOf(dialog, L"VxlButton", L"&OK"));
+        modal::WaitGone(dialog);
+    });
+    graph->ShowProperties(frame->GetHwnd());
+    user.join();
+    ASSERT_TRUE(found);
+    const auto& panes = graph->GetMainContainer()->GetGraphs();
+    ASSERT_EQ(panes.size(), 1u);
+    ASSERT_EQ(panes[0]->GetTraceCount(), 2);
+    EXPECT_FALSE(panes[0]->GetTraces()[0]->IsVisible());
+    EXPECT_TRUE(panes[0]->GetTraces()[1]->IsVisible());
+    control->Release();
+}
+
+// A double click on a group opens its properties; a new size shows in the
+// list at once, and OK scales the tiled groups to fill the graph again.
+TEST_F(GraphChannelsPage, AGroupEditedByDoubleClickTakesItsNewSizeScaledToFit)
+{
+    IControl* control = NewProjectWithGraph();
+    ASSERT_NE(control, nullptr);
+    auto* graph = dynamic_cast<CXYControl*>(control);
+    ASSERT_NE(graph, nullptr);
+    while (graph->GetMainContainer()->GetGraphCount() > 0) graph->RemoveGraph(graph->GetMainContainer()->GetFirstGraph());
+    graph->AddGraph()->AddChannel(CQualifiedName("Speed"));
+    graph->AddGraph()->AddChannel(CQualifiedName("Beacon"));
+    graph->SetOverlapMode(false);
+
+    struct {
+        bool found = false;
+        std::wstring shownSize, firstSize, secondSize;
+    } seen;
+    std::thread user([&] {
+        HWND dialog = modal::WaitForDialog(L"Time/Distance Graph Properties");
+        modal::CancelLeftOver leftOver(L"Time/Distance Graph Properties");
+        HWND list = dialog ? modal::FindWindowOf(dialog, L"VxlListView") : nullptr;
+        if (!list) return;
+        RECT cell{};
+        cell.top = 1;
+        cell.left = LVIR_BOUNDS;
+        SendMessageW(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&cell));
+        modal::ClickAt(list, POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}, true);
+        HWND group = modal::WaitForDialog(L"Group Properties");
+        modal::CancelLeftOver groupLeftOver(L"Group Properties");
+        // Tiled, the group's height is its size.
+        HWND size = group ? EditAfter(group, L"&Size :") : nullptr;
+        if (!size) return;
+        seen.found = true;
+        modal::WaitUntil([&] { return !modal::TextOf(size).empty(); });
+        seen.shownSize = modal::TextOf(size);
+        modal::ReplaceText(size, L"30");
+        modal::ClickAndClose(group, IDOK);
+        modal::WaitUntil([&] { return modal::ListText(list, 0, 4) != L"50.0"; });
+        seen.firstSize = modal::ListText(list, 0, 4);
+        seen.secondSize = modal::ListText(list, 2, 4);
+        modal::Click(modal::FindWindowOf(dialog, L"VxlButton", L"&OK"));
+        modal::WaitGone(dialog);
+    });
+    graph->ShowProperties(frame->GetHwnd());
+    user.join();
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.shownSize.substr(0, 2), L"50") << seen.shownSize;
+    EXPECT_EQ(seen.firstSize, L"30.0");
+    EXPECT_EQ(seen.secondSize, L"50.0");
+    // 300 and 500 thousandths scaled to fill 1000: 375 and 625.
+    const auto& panes = graph->GetMainContainer()->GetGraphs();
+    ASSERT_EQ(panes.size(), 2u);
+    EXPECT_EQ(panes[0]->GetBoundStart(0).GetPosition(), 0);
+    EXPECT_EQ(panes[0]->GetBoundEnd(0).GetPosition(), 375);
+    EXPECT_EQ(panes[1]->GetBoundStart(0).GetPosition(), 375);
+    EXPECT_EQ(panes[1]->GetBoundEnd(0).GetPosition(), 1000);
     control->Release();
 }

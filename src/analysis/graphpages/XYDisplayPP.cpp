@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "analysis/editors/RangeGroupSelect.h"
+#include "analysis/graphpages/XYChannelsPP.h"
 #include "data/DataLayer.h"
 #include "data/markers/Range.h"
 #include "display/editors/EditorAction.h"
@@ -282,6 +283,7 @@ void CXYDisplayPP::ApplyTrace()
 void AddXYGraphPages(CXYControl* control, CVxlPagedDialog* dialog)
 {
     const bool outing = dynamic_cast<CXYOutingControl*>(control) != nullptr;
+    dialog->AddPage(new CXYChannelsPP(control));
     dialog->AddPage(new CXYDisplayPP(control, outing ? L"xyprops_outing_display.ui" : L"xyprops_display.ui"));
     dialog->SetLabel(FormatResourceString(kPropertiesTitle, control->GetTypeDisplayName().c_str()).c_str());
     dialog->SetHelpId(kGraphHelpId);

@@ -177,6 +177,17 @@ void CGraphControl::OnDataPortChanged(void* sender, CDataPort* port, int flags)
     }
 }
 
+void CGraphControl::CopyDataPortRefs(const CGraphControl& other)
+{
+    const std::pair<CDataPortRef*, CDataPortRef*> pairs[] = {
+        {m_main, other.m_main}, {m_reference, other.m_reference}, {m_overlay, other.m_overlay}, {m_zoom, other.m_zoom}};
+    // A reference already bound keeps its port (and its place among the
+    // port's observers).
+    for (auto [own, theirs] : pairs) {
+        if (own && theirs && !own->GetPort()) own->CopyFrom(*theirs);
+    }
+}
+
 CRangeList* CGraphControl::RangesOf(CDataPortRef* reference)
 {
     CDataPort* port = reference ? reference->GetPort() : nullptr;

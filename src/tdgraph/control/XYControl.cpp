@@ -259,7 +259,7 @@ COLORREF CXYControl::GetChannelColor(int index, bool print) const
 std::pair<BYTE, BYTE> CXYControl::GetAutoScaleOptions()
 {
     IControlSession* session = GetSession();
-    return session ? session->GetAutoScaleFlags() : std::pair<BYTE, BYTE>{0, 0};
+    return session ? session->GetAutoScaleFlags() : m_ownAutoScale;
 }
 
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "data/Channel.h"
 #include "data/ChannelDescriptor.h"
 #include "data/markers/Range.h"
 #include "display/colors/ColorScheme.h"
@@ -95,6 +96,23 @@ void CXYMainTrace::Update()
     }
     RemoveFlags(kTraceChannelChanged | kTraceOverlaysChanged | kTraceDataChanged);
     CXYTrace::Update();
+}
+
+CXYTrace* CXYMainTrace::Clone(CXYGraph* pane)
+{
+    auto* copy = new CXYMainTrace(pane);
+    copy->SetChannelName(GetChannelName());
+    copy->m_visible = IsVisible();
+    copy->m_title = GetTitle();
+    return copy;
+}
+
+bool CXYMainTrace::EditChannel(HWND owner)
+{
+    CChannel* channel = GetChannel();
+    if (!channel || !channel->EditDescriptor(owner)) return false;
+    UpdateTitle();
+    return true;
 }
 
 void CXYMainTrace::Draw(int pass, HDC dc, bool print)

@@ -64,6 +64,8 @@ public:
     virtual void ShowAllColorBands() {}
     virtual void HideAllColorBands() {}
 
+    // The other graph's four references, bound to the same ports.
+    void CopyDataPortRefs(const CGraphControl& other);
     CDataPortRef* GetMainPortRef() const { return m_main; }
     CDataPortRef* GetReferencePortRef() const { return m_reference; }
     CDataPortRef* GetOverlayPortRef() const { return m_overlay; }

@@ -223,6 +223,22 @@ public:
     CXYGraph* AddGraph();
     CXYGraph* RemoveGraph(CXYGraph* pane);
     CXYGraph* FindGraphByUnit(const tstring& unit) const;
+    void MoveGraphUp(CXYGraph* pane);
+    void MoveGraphDown(CXYGraph* pane);
+    // The panes in the order of their edges in the tiled (false) or the
+    // overlapped (true) arrangement; true when the order changed.
+    bool SortGraphs(bool overlapped);
+    // The tiled edges scaled so that the panes fill the height again.
+    void NormaliseGraphSizes();
+    // The copy the properties pages edit: a new graph on the same ports and
+    // container with copies of the panes and this graph's automatic-scale
+    // options, holding one reference for the caller.
+    CXYControl* CreateCopy();
+    // The other graph's ports, then its panes.
+    void CopySettingsFrom(CXYControl* other);
+    // The panes replaced by copies of the other graph's (the status,
+    // variance and band strips are this graph's own, built from its data).
+    void CopyGraphsFrom(CXYControl* other);
     CXYGraph* GraphAt(POINT point) const;
     // The main, variance or status pane under a point.
     CXYGraph* AnyGraphAt(POINT point) const;
@@ -588,4 +604,6 @@ private:
     CXYAnnotation* m_annotationTarget = nullptr;   // not owned; the marker strip's
     CVxlPopupMenu* m_activeChannelMenu = nullptr;   // owned by the component menu
     bool m_zoomDelegated = false;
+    // Taken from the original by a copy; used without a session.
+    std::pair<BYTE, BYTE> m_ownAutoScale{0, 0};
 };

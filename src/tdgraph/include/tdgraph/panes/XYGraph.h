@@ -76,6 +76,19 @@ public:
     // The trace of that qualifier and name, else the first of that name.
     CXYTrace* FindTraceByIdentity(const CQualifiedName& name) const;
     CXYTrace* FindTraceByUnit(const tstring& unit) const;
+    CXYTrace* GetPreviousTrace(const CXYTrace* trace) const;
+    CXYTrace* GetNextTrace(const CXYTrace* trace) const;
+    // Swap with the neighbour; false when there is none or the trace is not here.
+    bool MoveTraceUp(CXYTrace* trace);
+    bool MoveTraceDown(CXYTrace* trace);
+    // The most decimal places any trace's channel shows; 0 without traces.
+    int GetMaxDecimals();
+
+    // A pane of the same settings, edges and traces for another control
+    // (the properties pages edit such copies and copy them back).
+    virtual CXYGraph* Clone(CXYControl* control) const;
+    // This pane's traces replaced by clones of the other pane's.
+    void CopyTracesFrom(const CXYGraph& other);
 
     int GetScaleMode() const { return m_scaleMode; }
     void SetScaleMode(int mode);
@@ -123,11 +136,15 @@ public:
     bool Load(IChunkReader* reader);
     void Save(IChunkWriter* writer);
 
+protected:
+    void CopySettingsFrom(const CXYGraph& other);
+
 private:
     struct Edges {
         std::unique_ptr<CXYSizerPosition> top, bottom;
     };
     void InvalidateControl();
+    bool SwapTraces(size_t first, size_t second);
 
     tstring m_name;
     DWORD m_flags = 0;

@@ -63,6 +63,11 @@ public:
     virtual void Update();
     // Absolute time on the graph's axis of a time of this trace's range.
     virtual double GetTimeShift() { return 0.0; }
+    // A trace of the same channel for another pane; none for a trace that
+    // is not copied on its own.
+    virtual CXYTrace* Clone(CXYGraph*) { return nullptr; }
+    // The bound channel's settings edited by the user; true when changed.
+    virtual bool EditChannel(HWND) { return false; }
 
     CRange* GetRange() { return GetOwnRange(); }
     CXYGraph* GetPane() const { return m_pane; }
@@ -133,6 +138,9 @@ public:
     COLORREF GetColor(bool print) override;
     bool CalcValueRange(double& min, double& max, int& flags) override;
     void Update() override;
+    // Channel name, visibility and title; the copy builds its own overlays.
+    CXYTrace* Clone(CXYGraph* pane) override;
+    bool EditChannel(HWND owner) override;
 
     const std::vector<std::unique_ptr<CXYOverlayTrace>>& GetOverlays() const { return m_overlays; }
     COLORREF GetOverlayColor(CXYOverlayTrace* overlay, bool print);

@@ -1,0 +1,99 @@
+// A pane's copies for another control and the order of its traces.
+#include <algorithm>
+
+#include "tdgraph/axes/VerticalAxis.h"
+#include "tdgraph/control/XYControl.h"
+#include "tdgraph/panes/XYGraph.h"
+#include "tdgraph/traces/XYTrace.h"
+
+using namespace tdgraph;
+
+CXYGraph* CXYGraph::Clone(CXYControl* control) const
+{
+    auto* copy = new CXYGraph(control);
+    copy->CopySettingsFrom(*this);
+    copy->CopyTracesFrom(*this);
+    return copy;
+}
+
+void CXYGraph::CopySettingsFrom(const CXYGraph& other)
+{
+    m_name = other.m_name;
+    m_flags = other.m_flags | kPaneRectsStale | kPaneTracesChanged | kPaneRescale;
+    m_sizerStrip = other.m_sizerStrip;
+    m_plotRect = other.m_plotRect;
+    m_axisRect = other.m_axisRect;
+    m_scaleMode = other.m_scaleMode;
+    m_scaleMin = other.m_scaleMin;
+    m_scaleMax = other.m_scaleMax;
+    m_panStep = other.m_panStep;
+    std::copy(std::begin(other.m_lines), std::end(other.m_lines), std::begin(m_lines));
+    for (int pair = 0; pair < 2; ++pair) {
+        m_edges[pair].top->CopyPosition(*other.m_edges[pair].top);
+        m_edges[pair].bottom->CopyPosition(*other.m_edges[pair].bottom);
+    }
+    m_axis->SetVisible(other.m_axis->GetVisible());
+    m_axis->SetViewRange(other.m_axis->GetViewMin(), other.m_axis->GetViewMax());
+}
+
+void CXYGraph::CopyTracesFrom(const CXYGraph& other)
+{
+    RemoveAllTraces();
+    CXYTrace* active = nullptr;
+    for (CXYTrace* trace : other.m_traces) {
+        CXYTrace* copy = trace->Clone(this);
+        if (!copy) continue;
+        if (!AddTrace(copy)) {
+            delete copy;
+            continue;
+        }
+        if (trace == other.m_activeTrace) active = copy;
+    }
+    SetActiveTrace(active);
+}
+
+CXYTrace* CXYGraph::GetPreviousTrace(const CXYTrace* trace) const
+{
+    auto it = std::find(m_traces.begin(), m_traces.end(), trace);
+    return it == m_traces.end() || it == m_traces.begin() ? nullptr : *(it - 1);
+}
+
+CXYTrace* CXYGraph::GetNextTrace(const CXYTrace* trace) const
+{
+    auto it = std::find(m_traces.begin(), m_traces.end(), trace);
+    return it == m_traces.end() || it + 1 == m_traces.end() ? nullptr : *(it + 1);
+}
+
+bool CXYGraph::MoveTraceUp(CXYTrace* trace)
+{
+    auto it = std::find(m_traces.begin(), m_traces.end(), trace);
+    if (it == m_traces.end() || it == m_traces.begin()) return false;
+    const size_t index = static_cast<size_t>(it - m_traces.begin());
+    return SwapTraces(index - 1, index);
+}
+
+bool CXYGraph::MoveTraceDown(CXYTrace* trace)
+{
+    auto it = std::find(m_traces.begin(), m_traces.end(), trace);
+    if (it == m_traces.end() || it + 1 == m_traces.end()) return false;
+    const size_t index = static_cast<size_t>(it - m_traces.begin());
+    return SwapTraces(index, index + 1);
+}
+
+bool CXYGraph::SwapTraces(size_t first, size_t second)
+{
+    std::swap(m_traces[first], m_traces[second]);
+    // The key lists its rows in the traces' order.
+    m_key.RemoveAllRows();
+    for (CXYTrace* trace : m_traces) trace->SetKeyRow(m_key.AddRow(trace));
+    m_flags |= kPaneTracesChanged;
+    InvalidateControl();
+    return true;
+}
+
+int CXYGraph::GetMaxDecimals()
+{
+    int decimals = 0;
+    for (CXYTrace* trace : m_traces) decimals = std::max(decimals, trace->GetDisplayDPS());
+    return decimals;
+}
