@@ -24,6 +24,7 @@
 #include "tracks/map/TrackMap.h"
 #include "ui/actions/ActionList.h"
 #include "ui/actions/VxlAction.h"
+#include "ui/menus/VxlPopupMenu.h"
 
 namespace {
 
@@ -75,6 +76,12 @@ TEST_F(TrackWindow, TheDockedMapFollowsTheActiveGraphAndTurnsSeeThrough)
     EXPECT_EQ(graph->GetMainPortRef()->GetSourceName(), xy->AsDataPortSource()->GetName()) << "follows the active graph";
     CTrackMap* map = graph->GetTrackMap();
     EXPECT_EQ(map->GetTrack(), track);
+    // Its menu: the properties and the track editor, nothing else.
+    CVxlPopupMenu* menu = graph->GetPopupMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetEntryCount(), 2);
+    EXPECT_EQ(menu->GetEntry(0)->GetEntryAction()->GetId(), kCmdProperties);
+    EXPECT_EQ(menu->GetEntry(1)->GetEntryAction()->GetId(), trackdisplays::kCmdTrackEditor);
 
     // The graph's cursor keys move the dock's disc to the graph's cursor.
     SetFocus(xy->GetWindow());

@@ -336,6 +336,21 @@ void CTrackPosGraph::BuildControlMenu(CVxlPopupMenu* menu)
     menu->AddChild(item);
 }
 
+CVxlPopupMenu* CTrackPosGraph::GetPopupMenu()
+{
+    if (!IsHosted()) return CGraphControl::GetPopupMenu();
+    if (!m_hostedMenu) {
+        m_hostedMenu = std::make_unique<CVxlPopupMenu>();
+        auto* properties = new CVxlMenuItem(GetActions()->FindAction(kCmdProperties));
+        properties->SetSeparatorAfter(true);
+        m_hostedMenu->AddChild(properties);
+        auto* editor = new CVxlMenuItem(GetActions()->FindAction(kCmdTrackEditor));
+        editor->SetSeparatorBefore(true);
+        m_hostedMenu->AddChild(editor);
+    }
+    return m_hostedMenu.get();
+}
+
 void CTrackPosGraph::AddPropertyPages(CVxlPagedDialog* dialog)
 {
     dialog->AddPage(new CTrackPosDisplayPP(this, !IsHosted(), true));
