@@ -291,3 +291,41 @@ TEST_F(TrackPosition, DisplayPageEditsTheGraphOnlyWhenConfirmed)
     ASSERT_NE(position->GetSectionCategory(), nullptr);
     EXPECT_NE(position->GetSectionCategory(), chosenBefore) << "the other category was chosen";
 }
+
+// A click on an empty part of the map selects the component, as a click on
+// its frame does.
+TEST_F(TrackPosition, AClickOnTheMapMakesTheGraphTheActiveComponent)
+{
+    CDelvarSession* session = NewCircuitProject(1200, 900);
+    ASSERT_NE(session, nullptr);
+    ASSERT_NE(MakeSquareTrack(session), nullptr);
+    ASSERT_TRUE(OpenLogThroughDialog());
+    IControl* graph = AddGraph(session);
+    ASSERT_NE(graph, nullptr);
+    CTrackPosGraph* position = AddTrackPosition(session);
+    ASSERT_NE(position, nullptr);
+    auto* sheet = dynamic_cast<IComponentSheet*>(session->GetActiveWorksheet());
+    ASSERT_NE(sheet, nullptr);
+    CWorksheet* worksheet = sheet->GetComponentWorksheet();
+    // Side by side: the graph left, the map right.
+    RECT g{};
+    ASSERT_TRUE(graph->GetGridRect(&g));
+    const int half = (g.right - g.left) / 2;
+    graph->SetGridRect(RECT{g.left, g.top, g.left + half, g.bottom});
+    position->SetGridRect(RECT{g.left + half, g.top, g.right, g.bottom});
+    Pump(20);
+    SetFocus(graph->GetWindow());
+    Pump(20);
+    ASSERT_EQ(worksheet->GetActiveControl(), graph);
+    // The middle of the square: no line, marker or label of the map.
+    HWND map = position->GetTrackMap()->GetHwnd();
+    RECT client{};
+    GetClientRect(map, &client);
+    POINT middle{client.right / 2, client.bottom / 2};
+    POINT screen = middle;
+    ClientToScreen(map, &screen);
+    ASSERT_EQ(WindowFromPoint(screen), map) << "the map is in plain view";
+    modal::ClickAt(map, middle);
+    EXPECT_TRUE(PumpUntil([&] { return worksheet->GetActiveControl() == position; }, 3000));
+    graph->Release();
+}

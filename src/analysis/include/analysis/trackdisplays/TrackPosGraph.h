@@ -131,6 +131,9 @@ protected:
 
 private:
     int OnTrackMapUpdate(INT_PTR, INT_PTR, INT_PTR);
+    int OnMapClick(INT_PTR, INT_PTR, INT_PTR);
+    int OnMapMouseMove(INT_PTR, INT_PTR, INT_PTR);
+    void ForwardMouse(UINT message, WPARAM keys);
     int OnTrackEditor(CVxlAction*);
     CDelvarSession* GetDelvarSession() const;
     void ApplyColorKey();
