@@ -37,10 +37,8 @@
 
 namespace {
 
-class TrackPosition : public ProgramRoad {
+class TrackPosition : public SquareTrackRoad {
 protected:
-    std::string Log() const override { return CircuitTestLog(10); }
-
     // Add > Track Position; the graph or null.
     CTrackPosGraph* AddTrackPosition(CDelvarSession* session)
     {
@@ -71,11 +69,8 @@ POINT Centre(const RECT& r)
 
 TEST_F(TrackPosition, CursorKeysInTheGraphMoveTheDiscAlongTheTrack)
 {
-    CDelvarSession* session = NewCircuitProject(1200, 900);
+    CDelvarSession* session = OpenSquareTrackProject();
     ASSERT_NE(session, nullptr);
-    CTrack* track = MakeSquareTrack(session);
-    ASSERT_NE(track, nullptr) << "made by the track manager";
-    ASSERT_TRUE(OpenLogThroughDialog());
     IControl* control = AddGraph(session);
     ASSERT_NE(control, nullptr);
     auto* graph = dynamic_cast<CXYControl*>(control);
@@ -150,12 +145,9 @@ TEST_F(TrackPosition, CursorKeysInTheGraphMoveTheDiscAlongTheTrack)
 
 TEST_F(TrackPosition, NoteStatesAreKeptOnlyWhileTheTrackIsUnchanged)
 {
-    CDelvarSession* session = NewCircuitProject(1200, 900);
+    CDelvarSession* session = OpenSquareTrackProject();
     ASSERT_NE(session, nullptr);
-    CTrack* track = MakeSquareTrack(session);
-    ASSERT_NE(track, nullptr);
     track->SetChecksum(0x1A2B3C);
-    ASSERT_TRUE(OpenLogThroughDialog());
     CTrackPosGraph* position = AddTrackPosition(session);
     ASSERT_NE(position, nullptr);
     CTMNoteContainer* notes = position->GetTrackMap()->GetNoteContainer();
@@ -197,12 +189,9 @@ TEST_F(TrackPosition, NoteStatesAreKeptOnlyWhileTheTrackIsUnchanged)
 // that stores.
 TEST_F(TrackPosition, DisplayPageEditsTheGraphOnlyWhenConfirmed)
 {
-    CDelvarSession* session = NewCircuitProject(1200, 900);
+    CDelvarSession* session = OpenSquareTrackProject();
     ASSERT_NE(session, nullptr);
-    CTrack* track = MakeSquareTrack(session);
-    ASSERT_NE(track, nullptr);
     for (const wchar_t* name : {L"Corners", L"Straights"}) ASSERT_TRUE(track->AddSectionCategory(new CTrackSectionCat(name)));
-    ASSERT_TRUE(OpenLogThroughDialog());
     CTrackPosGraph* position = AddTrackPosition(session);
     ASSERT_NE(position, nullptr);
     CSizesScheme* sizes = position->GetTrackMap()->GetSizesScheme();
@@ -296,10 +285,8 @@ TEST_F(TrackPosition, DisplayPageEditsTheGraphOnlyWhenConfirmed)
 // its frame does.
 TEST_F(TrackPosition, AClickOnTheMapMakesTheGraphTheActiveComponent)
 {
-    CDelvarSession* session = NewCircuitProject(1200, 900);
+    CDelvarSession* session = OpenSquareTrackProject();
     ASSERT_NE(session, nullptr);
-    ASSERT_NE(MakeSquareTrack(session), nullptr);
-    ASSERT_TRUE(OpenLogThroughDialog());
     IControl* graph = AddGraph(session);
     ASSERT_NE(graph, nullptr);
     CTrackPosGraph* position = AddTrackPosition(session);

@@ -64,20 +64,14 @@ std::vector<CTMNote*> DeltaNotes(CTrackMap* map)
     return notes;
 }
 
-class TrackReport : public ProgramRoad {
-protected:
-    std::string Log() const override { return CircuitTestLog(10); }
-};
+class TrackReport : public SquareTrackRoad {};
 
 } // namespace
 
 TEST_F(TrackReport, ValueChangeNotesStandWhereTheSpeedChangesAndLoadingTwiceKeepsOneSet)
 {
-    CDelvarSession* session = NewCircuitProject(1200, 900);
+    CDelvarSession* session = OpenSquareTrackProject();
     ASSERT_NE(session, nullptr);
-    CTrack* track = MakeSquareTrack(session);
-    ASSERT_NE(track, nullptr);
-    ASSERT_TRUE(OpenLogThroughDialog());
     IControl* graph = AddGraph(session);
     ASSERT_NE(graph, nullptr);
     auto* report = dynamic_cast<CTrackReportCtrl*>(AddTrackComponent(

@@ -28,10 +28,8 @@
 
 namespace {
 
-class TrackWindow : public ProgramRoad {
+class TrackWindow : public SquareTrackRoad {
 protected:
-    std::string Log() const override { return CircuitTestLog(10); }
-
     void Command(int id)
     {
         PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
@@ -43,11 +41,8 @@ protected:
 
 TEST_F(TrackWindow, TheDockedMapFollowsTheActiveGraphAndTurnsSeeThrough)
 {
-    CDelvarSession* session = NewCircuitProject(1200, 900);
+    CDelvarSession* session = OpenSquareTrackProject();
     ASSERT_NE(session, nullptr);
-    CTrack* track = MakeSquareTrack(session);
-    ASSERT_NE(track, nullptr);
-    ASSERT_TRUE(OpenLogThroughDialog());
     IControl* control = AddGraph(session);
     ASSERT_NE(control, nullptr);
     auto* xy = dynamic_cast<CXYControl*>(control);
@@ -135,10 +130,8 @@ TEST_F(TrackWindow, TheDockedMapFollowsTheActiveGraphAndTurnsSeeThrough)
 // Speed and the report with Speed's value-change notes.
 TEST_F(TrackWindow, TheThreeTrackComponentsAndTheTrackWindowTogether)
 {
-    CDelvarSession* session = NewCircuitProject(1280, 900);
+    CDelvarSession* session = OpenSquareTrackProject(1280);
     ASSERT_NE(session, nullptr);
-    ASSERT_NE(MakeSquareTrack(session), nullptr);
-    ASSERT_TRUE(OpenLogThroughDialog());
     IControl* graph = AddGraph(session);
     ASSERT_NE(graph, nullptr);
     const HWND frameWindow = frame->GetHwnd();
