@@ -117,6 +117,13 @@ TEST_F(TrackWindow, TheDockedMapFollowsTheActiveGraphAndTurnsSeeThrough)
     EXPECT_FALSE(seeThrough->IsChecked());
     EXPECT_TRUE(graph->GetShowSectionMarkers());
 
+    // The session's docks hide as it steps back and come back as they were.
+    profile->HideDockWindows();
+    EXPECT_FALSE(dock->IsVisible());
+    profile->RestoreDockWindows();
+    EXPECT_TRUE(dock->IsVisible());
+    EXPECT_TRUE(shown->IsChecked());
+
     // Hidden again: the command is unchecked and see-through unavailable.
     Command(profile_cmd::kTrackWindow);
     EXPECT_FALSE(dock->IsVisible());
