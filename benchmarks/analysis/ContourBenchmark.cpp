@@ -16,7 +16,9 @@
 #include "LdTestFile.h"
 #include "LdTestUnits.h"
 #include "analysis/trackdisplays/ContourChannels.h"
+#include "analysis/trackdisplays/NoteChannels.h"
 #include "analysis/trackdisplays/RainbowTrack.h"
+#include "analysis/trackdisplays/TrackReport.h"
 #include "core/AppContext.h"
 #include "data/Channel.h"
 #include "data/ChannelProfile.h"
@@ -28,6 +30,8 @@
 #include "display/bands/ManagedBandAxis.h"
 #include "tracks/Track.h"
 #include "tracks/map/Contours.h"
+#include "tracks/map/MapNotes.h"
+#include "tracks/map/MapTexts.h"
 #include "tracks/map/TrackMap.h"
 
 namespace {
@@ -36,6 +40,7 @@ constexpr int kRate = 1000;
 constexpr int kSamples = 10000000;
 constexpr double kMetres = 12000;
 constexpr int kRepeats = 3;
+constexpr int kTrackPoints = 50000;
 constexpr const char* kNames[3] = {"Speed", "Throttle", "Brake"};
 
 volatile double g_sink;
@@ -49,6 +54,18 @@ LdTestChannel Wave(int16_t id, const char* name, double period)
     channel.samples.resize(kSamples);
     for (int i = 0; i < kSamples; ++i)
         channel.samples[static_cast<size_t>(i)] = static_cast<int16_t>(1000 + 900 * std::sin(i / period));
+    return channel;
+}
+
+// A value that steps up every 99,000 samples: about a hundred changes.
+LdTestChannel Steps()
+{
+    LdTestChannel channel;
+    channel.id = 4;
+    channel.name = "Gear";
+    channel.rate = kRate;
+    channel.samples.resize(kSamples);
+    for (int i = 0; i < kSamples; ++i) channel.samples[static_cast<size_t>(i)] = static_cast<int16_t>(i / 99000);
     return channel;
 }
 
@@ -99,7 +116,7 @@ int main()
     {
         LdTestLog test;
         test.venue = "Ridge";
-        test.channels = {Wave(1, kNames[0], 7000.0), Wave(2, kNames[1], 3100.0), Wave(3, kNames[2], 1900.0), Distance()};
+        test.channels = {Wave(1, kNames[0], 7000.0), Wave(2, kNames[1], 3100.0), Wave(3, kNames[2], 1900.0), Steps(), Distance()};
         if (!WriteFileBytes(log, LdTestFile(test).Bytes())) {
             std::printf("could not write %ls\n", log.c_str());
             return 1;
@@ -189,6 +206,38 @@ int main()
             std::printf("plain loop over the same samples:          %.1f ms (%zu stretches)\n", plain,
                         plainStretches.size());
             std::printf("ratio: %.2f (goal 2 or less)\n", plain > 0 ? contour / plain : 0.0);
+
+            // Value-change notes of Gear on a report whose track has 50,000
+            // points: the changes found from the lap's start and the notes
+            // made, their key item too.
+            CTrackReportCtrl report;
+            CTrack detailed(L"Ridge", nullptr);
+            CTrackPointList points;
+            for (int i = 0; i < kTrackPoints; ++i) {
+                const double angle = 2 * 3.14159265358979 * i / kTrackPoints;
+                points.emplace_back(POINT{static_cast<LONG>(1e7 * std::cos(angle)), static_cast<LONG>(1e7 * std::sin(angle))},
+                                    static_cast<float>(kMetres * i / kTrackPoints), static_cast<float>(angle));
+            }
+            detailed.SetPoints(points);
+            detailed.SetLength(static_cast<float>(kMetres));
+            report.GetTrackMap()->SetTrack(&detailed);
+            CTrackRptNoteChan brake(&report);
+            brake.SetChannelName("Gear");
+            brake.SelectFormula(1, "Delta");
+            brake.SetRange(lap);
+            CTrackMap* notesMap = report.GetTrackMap();
+            CTMCustomKey* key = notesMap->GetCustomKey("CTrackReportCtrl.notekey");
+            size_t made = 0;
+            const double notes = BestMilliseconds(
+                [&] {
+                    notesMap->GetNoteContainer()->Prune();
+                    key->Prune();
+                    brake.CreateNotes(notesMap, key);
+                    made = notesMap->GetNoteContainer()->GetChildren().size();
+                },
+                kRepeats);
+            std::printf("value-change notes of one channel on a %d-point track: %.2f ms (%zu notes)\n", kTrackPoints,
+                        notes, made);
             result = built ? 0 : 1;
         } else {
             std::printf("the log could not be read or no channel was active\n");

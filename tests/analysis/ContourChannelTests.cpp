@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ControlStorage.h"
+#include "analysis/trackdisplays/ContourChanPage.h"
 #include "analysis/trackdisplays/ContourChannels.h"
 #include "analysis/trackdisplays/RainbowTrack.h"
 #include "core/chunks/ChunkNameTable.h"
@@ -88,5 +89,22 @@ TEST(ContourChannelBands, SpreadingFewerThanTwoBordersOrWithoutDataKeepsThem)
         channel.SetBandAxis(axis);
         channel.ResetBands();
         EXPECT_EQ(axis->GetBorders(), row) << row.size();
+    }
+}
+
+TEST(ContourChannelBands, ManualBordersTakenFromEvenBandsKeepEveryBorder)
+{
+    const struct {
+        bool below, above;
+    } rows[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+    for (const auto& row : rows) {
+        CEvenWidthBandAxis axis;
+        axis.SetBandMode(1);
+        axis.SetDataRange(0.0f, 100.0f);
+        axis.SetBandCount(4);
+        axis.SetLessMinBand(row.below);
+        axis.SetGreaterMaxBand(row.above);
+        EXPECT_EQ(EvenBandBorders(axis), (std::vector<float>{0.0f, 25.0f, 50.0f, 75.0f, 100.0f}))
+            << row.below << row.above;
     }
 }

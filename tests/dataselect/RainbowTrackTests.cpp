@@ -42,10 +42,8 @@ int BandOf(int value)
     return 1 + std::min(kBandCount, static_cast<int>((value - kBandsFrom) / kBandWidth));
 }
 
-class RainbowTrack : public ProgramRoad {
+class RainbowTrack : public SquareTrackRoad {
 protected:
-    std::string Log() const override { return CircuitTestLog(10); }
-
     // Alt with the key, typed into the focused map.
     void AltKey(WORD key)
     {
@@ -62,11 +60,8 @@ protected:
 
 TEST_F(RainbowTrack, SpeedFromTheChannelsWindowColoursTheLapByBandAndAltWithADigitTogglesABand)
 {
-    CDelvarSession* session = NewCircuitProject(1200, 900);
+    CDelvarSession* session = OpenSquareTrackProject();
     ASSERT_NE(session, nullptr);
-    CTrack* track = MakeSquareTrack(session);
-    ASSERT_NE(track, nullptr);
-    ASSERT_TRUE(OpenLogThroughDialog());
     ASSERT_NE(AddGraph(session), nullptr);
     rainbow = dynamic_cast<CRainbowTrackPosGauge*>(AddTrackComponent(
         frame->GetHwnd(), session, profile_cmd::kAddRainbowTrack, L"Rainbow Track Map [1]",
@@ -159,10 +154,8 @@ TEST_F(RainbowTrack, SpeedFromTheChannelsWindowColoursTheLapByBandAndAltWithADig
 // 255,64,64.
 TEST_F(RainbowTrack, TheChannelPageChangesTheBandsOnlyWhenConfirmed)
 {
-    CDelvarSession* session = NewCircuitProject(1200, 900);
+    CDelvarSession* session = OpenSquareTrackProject();
     ASSERT_NE(session, nullptr);
-    ASSERT_NE(MakeSquareTrack(session), nullptr);
-    ASSERT_TRUE(OpenLogThroughDialog());
     IControl* graph = AddGraph(session);
     ASSERT_NE(graph, nullptr);
     rainbow = dynamic_cast<CRainbowTrackPosGauge*>(AddTrackComponent(

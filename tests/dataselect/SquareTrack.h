@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "ModalDialogs.h"
+#include "ProgramRoad.h"
 #include "MessagePump.h"
 #include "analysis/profile/ComponentSheet.h"
 #include "analysis/session/DelvarSession.h"
@@ -121,5 +122,21 @@ inline IControl* AddTrackComponent(HWND frame, CDelvarSession* session, int comm
     control->Release();
     return control;
 }
+
+// The program with a Circuit project whose track "Spa" is the square and
+// the test log, whose distance climbs 100 m a second, open.
+class SquareTrackRoad : public ProgramRoad {
+protected:
+    std::string Log() const override { return CircuitTestLog(10); }
+    // The session, or null when a step fails.
+    CDelvarSession* OpenSquareTrackProject(int width = 1200)
+    {
+        CDelvarSession* session = NewCircuitProject(width, 900);
+        track = MakeSquareTrack(session);
+        return track && OpenLogThroughDialog() ? session : nullptr;
+    }
+
+    CTrack* track = nullptr;
+};
 
 } // namespace

@@ -37,10 +37,8 @@
 
 namespace {
 
-class TrackPosition : public ProgramRoad {
+class TrackPosition : public SquareTrackRoad {
 protected:
-    std::string Log() const override { return CircuitTestLog(10); }
-
     // Add > Track Position; the graph or null.
     CTrackPosGraph* AddTrackPosition(CDelvarSession* session)
     {
@@ -71,11 +69,8 @@ POINT Centre(const RECT& r)
 
 TEST_F(TrackPosition, CursorKeysInTheGraphMoveTheDiscAlongTheTrack)
 {
-    CDelvarSession* session = NewCircuitProject(1200, 900);
+    CDelvarSession* session = OpenSquareTrackProject();
     ASSERT_NE(session, nullptr);
-    CTrack* track = MakeSquareTrack(session);
-    ASSERT_NE(track, nullptr) << "made by the track manager";
-    ASSERT_TRUE(OpenLogThroughDialog());
     IControl* control = AddGraph(session);
     ASSERT_NE(control, nullptr);
     auto* graph = dynamic_cast<CXYControl*>(control);
@@ -150,12 +145,9 @@ TEST_F(TrackPosition, CursorKeysInTheGraphMoveTheDiscAlongTheTrack)
 
 TEST_F(TrackPosition, NoteStatesAreKeptOnlyWhileTheTrackIsUnchanged)
 {
-    CDelvarSession* session = NewCircuitProject(1200, 900);
+    CDelvarSession* session = OpenSquareTrackProject();
     ASSERT_NE(session, nullptr);
-    CTrack* track = MakeSquareTrack(session);
-    ASSERT_NE(track, nullptr);
     track->SetChecksum(0x1A2B3C);
-    ASSERT_TRUE(OpenLogThroughDialog());
     CTrackPosGraph* position = AddTrackPosition(session);
     ASSERT_NE(position, nullptr);
     CTMNoteContainer* notes = position->GetTrackMap()->GetNoteContainer();
@@ -251,12 +243,9 @@ TEST_F(TrackPosition, DraggingAlongTheTrackMovesTheSessionsCursor)
 // that stores.
 TEST_F(TrackPosition, DisplayPageEditsTheGraphOnlyWhenConfirmed)
 {
-    CDelvarSession* session = NewCircuitProject(1200, 900);
+    CDelvarSession* session = OpenSquareTrackProject();
     ASSERT_NE(session, nullptr);
-    CTrack* track = MakeSquareTrack(session);
-    ASSERT_NE(track, nullptr);
     for (const wchar_t* name : {L"Corners", L"Straights"}) ASSERT_TRUE(track->AddSectionCategory(new CTrackSectionCat(name)));
-    ASSERT_TRUE(OpenLogThroughDialog());
     CTrackPosGraph* position = AddTrackPosition(session);
     ASSERT_NE(position, nullptr);
     CSizesScheme* sizes = position->GetTrackMap()->GetSizesScheme();
@@ -344,4 +333,40 @@ TEST_F(TrackPosition, DisplayPageEditsTheGraphOnlyWhenConfirmed)
     EXPECT_FALSE(position->GetShowSectionMarkers());
     ASSERT_NE(position->GetSectionCategory(), nullptr);
     EXPECT_NE(position->GetSectionCategory(), chosenBefore) << "the other category was chosen";
+}
+
+// A click on an empty part of the map selects the component, as a click on
+// its frame does.
+TEST_F(TrackPosition, AClickOnTheMapMakesTheGraphTheActiveComponent)
+{
+    CDelvarSession* session = OpenSquareTrackProject();
+    ASSERT_NE(session, nullptr);
+    IControl* graph = AddGraph(session);
+    ASSERT_NE(graph, nullptr);
+    CTrackPosGraph* position = AddTrackPosition(session);
+    ASSERT_NE(position, nullptr);
+    auto* sheet = dynamic_cast<IComponentSheet*>(session->GetActiveWorksheet());
+    ASSERT_NE(sheet, nullptr);
+    CWorksheet* worksheet = sheet->GetComponentWorksheet();
+    // Side by side: the graph left, the map right.
+    RECT g{};
+    ASSERT_TRUE(graph->GetGridRect(&g));
+    const int half = (g.right - g.left) / 2;
+    graph->SetGridRect(RECT{g.left, g.top, g.left + half, g.bottom});
+    position->SetGridRect(RECT{g.left + half, g.top, g.right, g.bottom});
+    Pump(20);
+    SetFocus(graph->GetWindow());
+    Pump(20);
+    ASSERT_EQ(worksheet->GetActiveControl(), graph);
+    // The middle of the square: no line, marker or label of the map.
+    HWND map = position->GetTrackMap()->GetHwnd();
+    RECT client{};
+    GetClientRect(map, &client);
+    POINT middle{client.right / 2, client.bottom / 2};
+    POINT screen = middle;
+    ClientToScreen(map, &screen);
+    ASSERT_EQ(WindowFromPoint(screen), map) << "the map is in plain view";
+    modal::ClickAt(map, middle);
+    EXPECT_TRUE(PumpUntil([&] { return worksheet->GetActiveControl() == position; }, 3000));
+    graph->Release();
 }

@@ -14,6 +14,7 @@
 
 #include "ProgramRoad.h"
 #include "SquareTrack.h"
+#include "analysis/trackdisplays/ContourChannels.h"
 #include "analysis/trackdisplays/NoteChannels.h"
 #include "analysis/trackdisplays/TrackReport.h"
 #include "core/chunks/MemBlobChunkReader.h"
@@ -64,20 +65,14 @@ std::vector<CTMNote*> DeltaNotes(CTrackMap* map)
     return notes;
 }
 
-class TrackReport : public ProgramRoad {
-protected:
-    std::string Log() const override { return CircuitTestLog(10); }
-};
+class TrackReport : public SquareTrackRoad {};
 
 } // namespace
 
 TEST_F(TrackReport, ValueChangeNotesStandWhereTheSpeedChangesAndLoadingTwiceKeepsOneSet)
 {
-    CDelvarSession* session = NewCircuitProject(1200, 900);
+    CDelvarSession* session = OpenSquareTrackProject();
     ASSERT_NE(session, nullptr);
-    CTrack* track = MakeSquareTrack(session);
-    ASSERT_NE(track, nullptr);
-    ASSERT_TRUE(OpenLogThroughDialog());
     IControl* graph = AddGraph(session);
     ASSERT_NE(graph, nullptr);
     auto* report = dynamic_cast<CTrackReportCtrl*>(AddTrackComponent(
@@ -129,5 +124,18 @@ TEST_F(TrackReport, ValueChangeNotesStandWhereTheSpeedChangesAndLoadingTwiceKeep
     RedrawWindow(map->GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     Pump(20);
     EXPECT_EQ(DeltaNotes(map).size(), expected.size());
+
+    // Data > Next: every channel follows the new lap, with one rebuild of
+    // the map for all of them.
+    CTrackRptMainChan colour(report);
+    colour.SetChannelName("Speed");
+    report->SetContourChannels({&colour, &colour});
+    const int rebuilds = report->GetRebindRebuildCount();
+    PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kNext, 0), 0);
+    ASSERT_TRUE(PumpUntil([&] { return report->GetMainRange() && report->GetMainRange() != lap; }, 3000));
+    Pump(20);
+    EXPECT_EQ(report->GetRebindRebuildCount(), rebuilds + 1);
+    for (CTrackRptMainChan* channel : report->GetContourChannels()) EXPECT_EQ(channel->GetRange(), report->GetMainRange());
+    for (CTrackRptNoteChan* channel : report->GetNoteChannels()) EXPECT_EQ(channel->GetRange(), report->GetMainRange());
     graph->Release();
 }

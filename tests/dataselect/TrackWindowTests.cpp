@@ -24,13 +24,12 @@
 #include "tracks/map/TrackMap.h"
 #include "ui/actions/ActionList.h"
 #include "ui/actions/VxlAction.h"
+#include "ui/menus/VxlPopupMenu.h"
 
 namespace {
 
-class TrackWindow : public ProgramRoad {
+class TrackWindow : public SquareTrackRoad {
 protected:
-    std::string Log() const override { return CircuitTestLog(10); }
-
     void Command(int id)
     {
         PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
@@ -42,11 +41,8 @@ protected:
 
 TEST_F(TrackWindow, TheDockedMapFollowsTheActiveGraphAndTurnsSeeThrough)
 {
-    CDelvarSession* session = NewCircuitProject(1200, 900);
+    CDelvarSession* session = OpenSquareTrackProject();
     ASSERT_NE(session, nullptr);
-    CTrack* track = MakeSquareTrack(session);
-    ASSERT_NE(track, nullptr);
-    ASSERT_TRUE(OpenLogThroughDialog());
     IControl* control = AddGraph(session);
     ASSERT_NE(control, nullptr);
     auto* xy = dynamic_cast<CXYControl*>(control);
@@ -75,6 +71,12 @@ TEST_F(TrackWindow, TheDockedMapFollowsTheActiveGraphAndTurnsSeeThrough)
     EXPECT_EQ(graph->GetMainPortRef()->GetSourceName(), xy->AsDataPortSource()->GetName()) << "follows the active graph";
     CTrackMap* map = graph->GetTrackMap();
     EXPECT_EQ(map->GetTrack(), track);
+    // Its menu: the properties and the track editor, nothing else.
+    CVxlPopupMenu* menu = graph->GetPopupMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetEntryCount(), 2);
+    EXPECT_EQ(menu->GetEntry(0)->GetEntryAction()->GetId(), kCmdProperties);
+    EXPECT_EQ(menu->GetEntry(1)->GetEntryAction()->GetId(), trackdisplays::kCmdTrackEditor);
 
     // The graph's cursor keys move the dock's disc to the graph's cursor.
     SetFocus(xy->GetWindow());
@@ -115,6 +117,13 @@ TEST_F(TrackWindow, TheDockedMapFollowsTheActiveGraphAndTurnsSeeThrough)
     EXPECT_FALSE(seeThrough->IsChecked());
     EXPECT_TRUE(graph->GetShowSectionMarkers());
 
+    // The session's docks hide as it steps back and come back as they were.
+    profile->HideDockWindows();
+    EXPECT_FALSE(dock->IsVisible());
+    profile->RestoreDockWindows();
+    EXPECT_TRUE(dock->IsVisible());
+    EXPECT_TRUE(shown->IsChecked());
+
     // Hidden again: the command is unchecked and see-through unavailable.
     Command(profile_cmd::kTrackWindow);
     EXPECT_FALSE(dock->IsVisible());
@@ -128,10 +137,8 @@ TEST_F(TrackWindow, TheDockedMapFollowsTheActiveGraphAndTurnsSeeThrough)
 // Speed and the report with Speed's value-change notes.
 TEST_F(TrackWindow, TheThreeTrackComponentsAndTheTrackWindowTogether)
 {
-    CDelvarSession* session = NewCircuitProject(1280, 900);
+    CDelvarSession* session = OpenSquareTrackProject(1280);
     ASSERT_NE(session, nullptr);
-    ASSERT_NE(MakeSquareTrack(session), nullptr);
-    ASSERT_TRUE(OpenLogThroughDialog());
     IControl* graph = AddGraph(session);
     ASSERT_NE(graph, nullptr);
     const HWND frameWindow = frame->GetHwnd();

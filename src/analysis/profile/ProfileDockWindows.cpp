@@ -57,17 +57,23 @@ void CDelvarProfile::DestroyDockWindows()
     DropDockWindow(m_dataDock);
 }
 
+IVxlDockWindow* CDelvarProfile::TrackDock() const
+{
+    return m_track ? m_track->GetDock() : nullptr;
+}
+
 IVxlDockWindow* CDelvarProfile::FindDockWindow(const char* name) const
 {
     if (!name) return nullptr;
     if (std::strcmp(name, "Data") == 0) return m_dataDock.Get();
     if (std::strcmp(name, "Channels") == 0) return m_channelsDock.Get();
+    if (std::strcmp(name, "Track") == 0 && m_track) return m_track->GetDock();
     return nullptr;
 }
 
 void CDelvarProfile::CaptureDockWindows()
 {
-    for (IVxlDockWindow* dock : {m_dataDock.Get(), m_channelsDock.Get()})
+    for (IVxlDockWindow* dock : {m_dataDock.Get(), m_channelsDock.Get(), TrackDock()})
         if (dock) dock->UpdateState();
 }
 
@@ -77,13 +83,14 @@ void CDelvarProfile::CaptureDockWindows()
 void CDelvarProfile::RestoreDockWindows()
 {
     // Data last: of two docks open on one edge the last shown is in front.
-    for (IVxlDockWindow* dock : {m_channelsDock.Get(), m_dataDock.Get()})
+    for (IVxlDockWindow* dock : {TrackDock(), m_channelsDock.Get(), m_dataDock.Get()})
         if (dock) dock->Activate();
+    UpdateTrackWindowActions();
 }
 
 void CDelvarProfile::HideDockWindows()
 {
-    for (IVxlDockWindow* dock : {m_dataDock.Get(), m_channelsDock.Get()})
+    for (IVxlDockWindow* dock : {m_dataDock.Get(), m_channelsDock.Get(), TrackDock()})
         if (dock) dock->Deactivate();
 }
 
@@ -92,7 +99,7 @@ void CDelvarProfile::SaveDockWindows(IChunkWriter* writer)
     IChunkWriter* chunk = writer ? writer->CreateChild("DockWindows") : nullptr;
     if (!chunk) return;
     const bool active = m_session && m_session->IsActive();
-    for (IVxlDockWindow* dock : {m_dataDock.Get(), m_channelsDock.Get()}) {
+    for (IVxlDockWindow* dock : {m_dataDock.Get(), m_channelsDock.Get(), TrackDock()}) {
         if (!dock) continue;
         if (active) dock->UpdateState();
         // A dock window that shows nothing has no state worth keeping.

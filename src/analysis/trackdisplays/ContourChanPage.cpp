@@ -25,15 +25,6 @@ constexpr int kMaxBandCount = 50;
 constexpr COLORREF kBlendFrom = RGB(64, 64, 255);
 constexpr COLORREF kBlendTo = RGB(255, 64, 64);
 
-// The upper border of every band but the last.
-std::vector<float> BordersOf(const CManagedBandAxis& axis)
-{
-    std::vector<float> borders;
-    const auto& bands = axis.GetBands();
-    for (size_t i = 0; i + 1 < bands.size(); ++i) borders.push_back(bands[i]->GetMax());
-    return borders;
-}
-
 // The settings both kinds of axis share.
 void CopyShared(const CManagedBandAxis& from, CManagedBandAxis& to)
 {
@@ -54,6 +45,20 @@ COLORREF DisplayColor(CTrackRptMainChan& channel, CChannelDescriptor* descriptor
 }
 
 } // namespace
+
+std::vector<float> EvenBandBorders(const CManagedBandAxis& axis)
+{
+    // The regular bands lie between the optional band below and the one
+    // above; every one of their borders is kept, whether those are on or off.
+    const auto& bands = axis.GetBands();
+    size_t first = 0, end = bands.size();
+    if (axis.GetLessMinBand() && first < end) ++first;
+    if (axis.GetGreaterMaxBand() && end > first) --end;
+    std::vector<float> borders;
+    for (size_t i = first; i < end; ++i) borders.push_back(bands[i]->GetMin());
+    if (end > first) borders.push_back(bands[end - 1]->GetMax());
+    return borders;
+}
 
 CContourChanPropPage::CContourChanPropPage(CTrackRptMainChan* channel)
     : CVxlPagedDialogLayoutPage(L"trackrptprops_ctpg.ui"), m_channel(channel),
@@ -124,7 +129,7 @@ void CContourChanPropPage::SetUpBands()
     m_arbitraryAxis->SetGradientMode(CManagedBandAxis::kBandChanColor);
     if (even) {
         m_evenAxis->CopyFrom(*even);
-        m_arbitraryAxis->SetBorders(BordersOf(*m_evenAxis));
+        m_arbitraryAxis->SetBorders(EvenBandBorders(*m_evenAxis));
         CopyShared(*even, *m_arbitraryAxis);
     } else if (arbitrary) {
         m_arbitraryAxis->CopyFrom(*arbitrary);
@@ -183,7 +188,7 @@ void CContourChanPropPage::Refresh()
 void CContourChanPropPage::ConvertToArbitrary()
 {
     if (m_colors && m_colors->GetBandAxis() == m_arbitraryAxis.get()) return;
-    m_arbitraryAxis->SetBorders(BordersOf(*m_evenAxis));
+    m_arbitraryAxis->SetBorders(EvenBandBorders(*m_evenAxis));
     CopyShared(*m_evenAxis, *m_arbitraryAxis);
 }
 

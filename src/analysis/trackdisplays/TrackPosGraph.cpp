@@ -88,6 +88,8 @@ CTrackPosGraph::CTrackPosGraph(bool hasColorLegend) : CGraphControl(hasColorLege
     m_map = new CTrackMap();
     m_preRender = MakeEventHandler(this, &CTrackPosGraph::OnTrackMapUpdate);
     m_map->PreRenderEvent.AppendHandler(m_preRender);
+    m_map->ClickEvent.AppendHandler(MakeEventHandler(this, &CTrackPosGraph::OnMapClick));
+    m_map->MouseMoveEvent.AppendHandler(MakeEventHandler(this, &CTrackPosGraph::OnMapMouseMove));
     SetGraphFlag(kLinkZoom | kLinkCursor, true);
     SetGridRect(kNewGraphGrid);
     CVxlAction* editor = GetActions()->AddAction(kCmdTrackEditor, -1, 0);
@@ -334,6 +336,46 @@ void CTrackPosGraph::BuildControlMenu(CVxlPopupMenu* menu)
     item->SetSeparatorBefore(true);
     item->SetSeparatorAfter(true);
     menu->AddChild(item);
+}
+
+int CTrackPosGraph::OnMapClick(INT_PTR, INT_PTR keys, INT_PTR)
+{
+    ForwardMouse(WM_LBUTTONDOWN, static_cast<WPARAM>(keys));
+    return 0;
+}
+
+int CTrackPosGraph::OnMapMouseMove(INT_PTR, INT_PTR keys, INT_PTR)
+{
+    ForwardMouse(WM_MOUSEMOVE, static_cast<WPARAM>(keys));
+    return 0;
+}
+
+void CTrackPosGraph::ForwardMouse(UINT message, WPARAM keys)
+{
+    // A click on the map where it has nothing of its own selects and moves
+    // the component as a click on its frame would; a hosted map has no
+    // worksheet to select it in.
+    HWND window = GetWindow();
+    if (IsHosted() || !window) return;
+    POINT at{};
+    ::GetCursorPos(&at);
+    ::ScreenToClient(window, &at);
+    ::SendMessageW(window, message, keys, MAKELPARAM(at.x, at.y));
+}
+
+CVxlPopupMenu* CTrackPosGraph::GetPopupMenu()
+{
+    if (!IsHosted()) return CGraphControl::GetPopupMenu();
+    if (!m_hostedMenu) {
+        m_hostedMenu = std::make_unique<CVxlPopupMenu>();
+        auto* properties = new CVxlMenuItem(GetActions()->FindAction(kCmdProperties));
+        properties->SetSeparatorAfter(true);
+        m_hostedMenu->AddChild(properties);
+        auto* editor = new CVxlMenuItem(GetActions()->FindAction(kCmdTrackEditor));
+        editor->SetSeparatorBefore(true);
+        m_hostedMenu->AddChild(editor);
+    }
+    return m_hostedMenu.get();
 }
 
 void CTrackPosGraph::AddPropertyPages(CVxlPagedDialog* dialog)

@@ -305,6 +305,7 @@ private:
     void CreateTrackWindow();
     void DestroyTrackWindow();
     void UpdateTrackWindowActions();
+    IVxlDockWindow* TrackDock() const;
     int OnAnimationStateChanged(INT_PTR, INT_PTR, INT_PTR);
     bool FocusIsTextInput() const;
 

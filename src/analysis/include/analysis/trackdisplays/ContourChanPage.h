@@ -6,6 +6,7 @@
 // it was.
 
 #include <memory>
+#include <vector>
 
 #include "ui/dialogs/VxlPagedDialogLayoutPage.h"
 
@@ -20,6 +21,10 @@ class CManagedBandColorListCtrl;
 class CTrackRptMainChan;
 class CVxlRadioButton;
 class CVxlSwitchPanel;
+
+// The borders of an axis's regular bands, lowest to highest: what manually
+// spaced bands take over from evenly spaced ones.
+std::vector<float> EvenBandBorders(const CManagedBandAxis& axis);
 
 class CContourChanPropPage : public CVxlPagedDialogLayoutPage {
 public:

@@ -6,6 +6,7 @@
 // editing.
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "tdgraph/control/GraphControl.h"
@@ -67,6 +68,8 @@ public:
     void UpdateLayout() override;
     void CalcCaptionLayout() override;
     void BuildControlMenu(CVxlPopupMenu* menu) override;
+    // A hosted graph's menu: only "&Properties..." and "Trac&k Editor...".
+    CVxlPopupMenu* GetPopupMenu() override;
     void AddPropertyPages(CVxlPagedDialog* dialog) override;
 
     // CGraphControl
@@ -128,6 +131,9 @@ protected:
 
 private:
     int OnTrackMapUpdate(INT_PTR, INT_PTR, INT_PTR);
+    int OnMapClick(INT_PTR, INT_PTR, INT_PTR);
+    int OnMapMouseMove(INT_PTR, INT_PTR, INT_PTR);
+    void ForwardMouse(UINT message, WPARAM keys);
     int OnTrackEditor(CVxlAction*);
     CDelvarSession* GetDelvarSession() const;
     void ApplyColorKey();
@@ -145,6 +151,7 @@ private:
     bool m_showStartMarker = true;
     CDelvarSession* m_hostSession = nullptr;   // not owned; only when hosted
     IVxlDockWindow* m_hostDock = nullptr;      // not owned
+    std::unique_ptr<CVxlPopupMenu> m_hostedMenu;
     CDataPortRef* m_cursorRef = nullptr;        // owned by the control's reference list
     std::map<std::string, std::string> m_checksums;   // during one save
 };
