@@ -19,8 +19,10 @@
 #include "platform/com/ComPtr.h"
 #include "ui/controls/ActionHandler.h"
 
+class CDataLayer;
 class CDataSource;
 class CDelvarSession;
+class CVxlAction;
 class CDetailsEditorDlg;
 class CDelvarReportProfile;
 class IReportProfile;
@@ -281,8 +283,28 @@ public:
     int OnAddComponent(CVxlAction* action);
     int OnToolDialog(CVxlAction* action);
 
+    // The data-select control's cursor; none without the control.
+    CMarker* GetCursorMarker() const;
+
 protected:
     CDelvarProfile(const wchar_t* kindName, DWORD flags);
+    HWND GetSessionWindowHandle() const;
+    void FocusSessionWindow() const;
+    // The cursor, the first Main range's layer and the cursor's absolute
+    // time; false when one of them is missing or unknown.
+    bool CursorPlace(CMarker*& cursor, CDataLayer*& layer, double& time) const;
+    // After markers were added to the layer: the components hear of it and
+    // the ranges are built again (with the log's display name and the data
+    // selection when reprocessing).
+    void OnMarkersInserted(CDataLayer* layer, bool reprocess);
+    // A lap, stage or run editor closed: the data selection follows and the
+    // session window takes the focus.
+    void AfterEditorClosed();
+    template <class Dialog, class Profile>
+    void RunLayerEditor(Profile* profile);
+    // The settings dialog of the internal maths' plug-in of that type, when
+    // the session has one.
+    void EditBuiltinMaths(const char* progId);
     // Adds to the session's internal maths the plug-ins of those type names
     // it lacks, registers them and, when one was added, saves the maths and
     // refreshes.
@@ -345,6 +367,11 @@ public:
     void CreateMaths() override;
     // The log's "Venue".
     bool GetTrackName(CDataSource* source, tstring& name) const override;
+
+    // A manual beacon at the cursor; the laps are built again.
+    int OnInsertBeacon(CVxlAction* action);
+    int OnLapEditor(CVxlAction* action);
+    int OnCircuitMaths(CVxlAction* action);
 };
 
 class CDelvarRallyProfile : public CDelvarTrackProfile {
@@ -355,6 +382,11 @@ public:
     // The log's own name.
     bool GetTrackName(CDataSource* source, tstring& name) const override;
     void AddDetailsPages(CDetailsEditorDlg* editor) override;
+
+    // A stage from the cursor, through the stage insertion dialog.
+    int OnCreateStage(CVxlAction* action);
+    int OnStageEditor(CVxlAction* action);
+    int OnRallyMaths(CVxlAction* action);
 };
 
 class CDelvarDragProfile : public CDelvarProfile {
@@ -374,6 +406,14 @@ public:
     void SaveSettings(IChunkWriter* writer) override;
     // A run with the preference "TimePadding" (milliseconds) on both sides.
     void GetDefaultTimeExtent(double& start, double& end, CRange* range) const override;
+
+    // A run at the cursor (the cursor then at its start), runs found
+    // automatically, the first Main run's start edited.
+    int OnCreateRunAtCursor(CVxlAction* action);
+    int OnCreateRunAuto(CVxlAction* action);
+    int OnRunEditor(CVxlAction* action);
+    int OnDragMaths(CVxlAction* action);
+    int OnClutchSlip(CVxlAction* action);
 
 private:
     RunAutoInsertSettings m_runAutoInsert;
