@@ -273,7 +273,7 @@ TEST_F(ProfileFrameTest, ActivationMergesMenusAndBandsAndDeactivationRemovesThem
         CVxlToolBar* tools = profile->GetToolBar();
         std::vector<int> ids;
         for (int i = 0; i < tools->GetButtonCount(); ++i) ids.push_back(tools->GetButton(i)->GetId());
-        EXPECT_EQ(ids, (std::vector<int>{13570, 13564, 13560, 13562, 13561, 13575}));
+        EXPECT_EQ(ids, (std::vector<int>{13570, 13564, 13560, 13562, 13561, 13567, 13575}));
         EXPECT_NE(tools->m_hWnd, nullptr);
         // The playback bar in the data band: the data buttons, then the rates.
         ASSERT_NE(profile->GetPlaybackCtrl(), nullptr);
@@ -651,13 +651,13 @@ TEST_F(ProfileFrameTest, EachKindsMenusAndToolBarsFollowItsFlags)
     const std::vector<KindCommands> kinds = {
         {L"Circuit",
          {select, L"-", beacon, L"-", td, ov, single, L"-", prev, next, fastest, sw, L"-", full},
-         {L"&Lap Editor...", L"-", details, mappings, L"-", maths},
-         {13570, 13564, 13560, 13562, 13561, 13575},
+         {L"Trac&k Editor...", L"-", L"&Lap Editor...", L"-", details, mappings, L"-", maths},
+         {13570, 13564, 13560, 13562, 13561, 13567, 13575},
          {13647, 13654, 13666, 0, 13643, 13644, 13645, 0, 13650}},
         {L"Rally",
          {select, L"-", stage, L"-", td, ov, single, L"-", prev, next, sw, L"-", full},
-         {L"&Stage Editor...", L"-", details, mappings, L"-", maths},
-         {13570, 13564, 13560, 13562, 13561, 13578},
+         {L"Trac&k Editor...", L"-", L"&Stage Editor...", L"-", details, mappings, L"-", maths},
+         {13570, 13564, 13560, 13562, 13561, 13567, 13578},
          {13652, 13647, 13654, 13666, 0, 13643, 13644, 0, 13650}},
         {L"Drag",
          {select, L"-", run, autoRun, L"-", td, ov, single, L"-", prev, next, sw, L"-", full},
@@ -699,7 +699,7 @@ TEST_F(ProfileFrameTest, EachKindsMenusAndToolBarsFollowItsFlags)
         EXPECT_EQ(toolBar, expected.toolBar);
         EXPECT_EQ(ButtonsWithBreaks(session->GetProfile()->GetPlaybackCtrl()->GetToolBar()), expected.dataToolBar);
         // Without a log the insertion commands and editors are disabled.
-        for (int id : {13640, 13652, 13641, 13642, 13575, 13578, 13576}) {
+        for (int id : {13640, 13652, 13641, 13642, 13575, 13578, 13576, 13567}) {
             if (CVxlAction* action = session->GetProfile()->GetActions()->FindAction(id)) {
                 EXPECT_FALSE(action->IsEnabled()) << id;
             }

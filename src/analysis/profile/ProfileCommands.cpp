@@ -89,6 +89,7 @@ const Command kCommands[] = {
     {kCreateStage, 6367, 0, VK_F7, V | S, Vw, 0, nullptr, 0, Of(&CDelvarRallyProfile::OnCreateStage), kRally},
     {kCreateRunAtCursor, 6367, 0, VK_F7, V | S, Vw, 0, nullptr, 0, Of(&CDelvarDragProfile::OnCreateRunAtCursor), kDrag},
     {kCreateRunAuto, 6428, 0, VK_F7, V | 0x10, Vw, 0, nullptr, 0, Of(&CDelvarDragProfile::OnCreateRunAuto), kDrag},
+    {kTrackEditor, 6417, 0, 0, 0, T, 0, nullptr, 0, Of(&CDelvarTrackProfile::OnTrackEditor), Track},
     {kLapEditor, 6418, 0, 0, 0, T, 0, nullptr, 0, Of(&CDelvarCircuitProfile::OnLapEditor), kCircuit},
     {kStageEditor, 6418, 0, 0, 0, T, 0, nullptr, 0, Of(&CDelvarRallyProfile::OnStageEditor), kRally},
     {kRunEditor, 6418, 0, 0, 0, T, 0, nullptr, 0, Of(&CDelvarDragProfile::OnRunEditor), kDrag},
@@ -146,7 +147,8 @@ const MenuEntry kMenuEntries[] = {
     {kMenuData, kZoomFullOut, -1, false, false},
     {kMenuData, kZoomDefault, -1, false, true},
     {kMenuData, kStartAnimation, -1, false, false},
-    // A kind's editor comes first, its maths last.
+    // A kind's editors come first, its maths last.
+    {kMenuTools, kTrackEditor, 1, false, true, Track},
     {kMenuTools, kLapEditor, 1, false, true, kCircuit},
     {kMenuTools, kStageEditor, 1, false, true, kRally},
     {kMenuTools, kRunEditor, 1, false, true, kDrag},
@@ -185,7 +187,7 @@ const MenuEntry kAddGraphEntries[] = {
 const Button kToolBar[] = {
     {kRunEditor, false, false},     {kDetails, false, false},      {kSetupSheets, false, false},
     {kMaths, false, false},         {kChannelEditor, false, false}, {kChannelStatus, false, false},
-    {kLapEditor, false, false},     {kStageEditor, false, false},
+    {kTrackEditor, false, false},   {kLapEditor, false, false},     {kStageEditor, false, false},
 };
 
 const Button kProjectBand[] = {

@@ -8,6 +8,7 @@
 #include "trackmanager/dialogs/TrackEditOptionsDialog.h"
 #include "trackmanager/dialogs/TrackSectionControl.h"
 #include "tracks/Track.h"
+#include "tracks/TrackGenerate.h"
 #include "tracks/TrackSections.h"
 #include "tracks/map/Contours.h"
 #include "tracks/map/MapMarkers.h"
@@ -24,6 +25,10 @@ constexpr int kMaxDegrees = 180;
 constexpr double kDegreesPerTurn = 360.0;
 constexpr double kTurn = 2.0 * std::numbers::pi;
 constexpr UINT kOptionsButtonId = 1104;
+constexpr UINT kGenerateTrackButtonId = 1102;
+constexpr UINT kGenerateSectionsButtonId = 1103;
+// The generator names the generated section category in this many characters.
+constexpr int kCategoryNameSize = 1024;
 
 } // namespace
 
@@ -139,5 +144,38 @@ int CTrackEditDialog::OnOptionsClicked(INT_PTR, INT_PTR, INT_PTR)
 {
     CTrackEditOptionsDialog options;
     if (options.DoModal(m_hWnd) == kEndedByOK && m_map && m_map->GetHwnd()) m_map->Rebuild();
+    return 0;
+}
+
+void CTrackEditDialog::AttachGenerator(ITrackGenerate* generate)
+{
+    m_generate = generate;
+    if (!generate || m_generateTrack) return;
+    m_generateTrack = GetButtonPanel().AddButton(kGenerateTrackButtonId, IDS_TRACKEDIT_GENERATE_TRACK, 0);
+    m_generateTrack->ClickEvent.AppendHandler(MakeEventHandler(this, &CTrackEditDialog::OnGenerateTrackClicked));
+    if (generate->IsClosedTrack()) {
+        m_generateSections = GetButtonPanel().AddButton(kGenerateSectionsButtonId, IDS_TRACKEDIT_GENERATE_SECTIONS, 1);
+        m_generateSections->ClickEvent.AppendHandler(
+            MakeEventHandler(this, &CTrackEditDialog::OnGenerateSectionsClicked));
+    }
+    generate->SetTrack(m_track);
+    SetHelpId(generate->GetHelpId());
+}
+
+int CTrackEditDialog::OnGenerateTrackClicked(INT_PTR, INT_PTR, INT_PTR)
+{
+    // The track's change reports refresh the editor.
+    if (m_generate) m_generate->GenerateTrack(this);
+    return 0;
+}
+
+int CTrackEditDialog::OnGenerateSectionsClicked(INT_PTR, INT_PTR, INT_PTR)
+{
+    wchar_t name[kCategoryNameSize] = {};
+    if (!m_generate || m_generate->GenerateSections(this, name, kCategoryNameSize) != 1 || !m_track) return 0;
+    CTrackSectionCat* category = m_track->FindSectionCategory(name);
+    if (!category || !m_sections) return 0;
+    m_sections->RefreshTree();
+    m_sections->SelectCategory(category);
     return 0;
 }

@@ -44,6 +44,7 @@ class IChunkReader;
 class IChunkWriter;
 class IVxlDockWindow;
 class IVxlToolBar;
+class ITrackGenerate;
 
 class CDelvarProfile : public CProfile, public CActionHandler, public IWorksheetProfileHooks {
 public:
@@ -356,9 +357,31 @@ public:
     tstring GetLapGroupName() const override { return GetRuleGroupName(GetRangeGroupName()); }
     // The name of the track the source was logged on; false when unknown.
     virtual bool GetTrackName(CDataSource*, tstring&) const { return false; }
+    // The track editor's generator for the log (the caller releases it);
+    // none when the kind cannot generate from it.
+    virtual ITrackGenerate* CreateTrackGenerate(CDataSource*) { return nullptr; }
+
+    // The lateral acceleration track generation reads, kept with the
+    // analysis ("LatGTrackGen").
+    const tstring& GetLateralGChannel() const { return m_lateralGChannel; }
+    void SetLateralGChannel(const tstring& name) { m_lateralGChannel = name; }
+    bool IsLateralGInverted() const { return m_lateralGInverted; }
+    void SetLateralGInverted(bool inverted) { m_lateralGInverted = inverted; }
+    static tstring GetDefaultDistanceChannel() { return L"Corr Dist (Unstretched)"; }
+    static tstring GetDefaultLateralGChannel() { return L"G Force Lat"; }
+    void LoadSettings(IChunkReader* reader) override;
+    void SaveSettings(IChunkWriter* writer) override;
+
+    // Tools > Track Editor: the track of the first Main range's log in the
+    // track manager's editor, with a generator for the log.
+    int OnTrackEditor(CVxlAction* action);
 
 protected:
     using CDelvarProfile::CDelvarProfile;
+
+private:
+    tstring m_lateralGChannel = GetDefaultLateralGChannel();
+    bool m_lateralGInverted = false;
 };
 
 class CDelvarCircuitProfile : public CDelvarTrackProfile {
@@ -367,6 +390,8 @@ public:
     void CreateMaths() override;
     // The log's "Venue".
     bool GetTrackName(CDataSource* source, tstring& name) const override;
+    // From the fastest trusted lap.
+    ITrackGenerate* CreateTrackGenerate(CDataSource* source) override;
 
     // A manual beacon at the cursor; the laps are built again.
     int OnInsertBeacon(CVxlAction* action);
@@ -382,6 +407,8 @@ public:
     // The log's own name.
     bool GetTrackName(CDataSource* source, tstring& name) const override;
     void AddDetailsPages(CDetailsEditorDlg* editor) override;
+    // From the first stage; none without the stage group.
+    ITrackGenerate* CreateTrackGenerate(CDataSource* source) override;
 
     // A stage from the cursor, through the stage insertion dialog.
     int OnCreateStage(CVxlAction* action);

@@ -18,6 +18,8 @@ class CVxlButton;
 class CVxlStatic;
 class CVxlTrackBar;
 
+class ITrackGenerate;
+
 class CTrackEditDialog : public CVxlLayoutDialog<CVxlOkCancelDialog>, public IObserver {
 public:
     // Without section editing the dialog shows the map, rotation and length
@@ -27,6 +29,10 @@ public:
 
     bool OnInitDialog() override;
     void OnNotify(ISubject* subject, DWORD events) override;
+    // Before the dialog runs: "Generate &Track..." (and for a closed track
+    // "Generate S&ections...") through the analysis' generator, which is
+    // told the track edited here and gives the Help button its id.
+    void AttachGenerator(ITrackGenerate* generate);
 
     CTrackSectionControl* GetSectionControl() const { return m_sections; }
     CVxlTrackBar* GetRotationBar() const { return m_rotation; }
@@ -36,6 +42,8 @@ public:
     CTrackMap* GetMap() const { return m_map; }
     // The options button; none without section editing.
     CVxlButton* GetOptionsButton() const { return m_options; }
+    CVxlButton* GetGenerateTrackButton() const { return m_generateTrack; }
+    CVxlButton* GetGenerateSectionsButton() const { return m_generateSections; }
 
 private:
     void Refresh();
@@ -43,6 +51,8 @@ private:
     int OnResetClicked(INT_PTR, INT_PTR, INT_PTR);
     int OnMapBuild(INT_PTR, INT_PTR, INT_PTR);
     int OnOptionsClicked(INT_PTR, INT_PTR, INT_PTR);
+    int OnGenerateTrackClicked(INT_PTR, INT_PTR, INT_PTR);
+    int OnGenerateSectionsClicked(INT_PTR, INT_PTR, INT_PTR);
 
     CTrack* m_track;   // not owned, observed
     CDistanceUnit m_unit;
@@ -55,6 +65,9 @@ private:
     CVxlButton* m_reset = nullptr;
     CTrackMap* m_map = nullptr;
     CVxlButton* m_options = nullptr;   // the button row's
+    CVxlButton* m_generateTrack = nullptr;
+    CVxlButton* m_generateSections = nullptr;
+    ITrackGenerate* m_generate = nullptr;   // the caller's
 };
 
 // Runs the editor on a copy of the track (attributes, map and sections; not
