@@ -10,6 +10,7 @@
 #include "LdTestFile.h"
 #include "AnalysisTestSupport.h"
 #include "FileBytes.h"
+#include "LapLogTest.h"
 #include "LogFileTestSupport.h"
 #include "TempFolder.h"
 #include "analysis/profile/DelvarProfile.h"
@@ -28,80 +29,40 @@
 
 namespace {
 
-const char* const kCircuitProfile = R"xml(<?xml version="1.0" encoding="UTF-8"?>
-<Profile Name="Circuit">
-  <Rules>
-    <Rule Name="Laps">
-      <Data><Markers Group="Beacons"/></Data>
-      <Match Start="SOL" End="BCN">nn = nn + 1; result = CreateOffsetRange("Lap $(nn)", "L$(nn)");</Match>
-      <Match Start="BCN" End="BCN">nn = nn + 1; result = CreateOffsetRange("Lap $(nn)", "L$(nn)");</Match>
-    </Rule>
-  </Rules>
-  <CircuitGroups Markers="Beacons" Ranges="Laps"/>
-</Profile>)xml";
+// Stages between beacons, as laps are.
+std::string RallyProfile(const char* stageGroup)
+{
+    std::string text = kLapProfile;
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\"Circuit\"", "\"Rally\""},
+                                   {"CircuitGroups", "RallyGroups"}, {"Ranges=\"Laps\"", std::string("Ranges=\"") + stageGroup + "\""},
+                                   {"Name=\"Laps\"", "Name=\"Stages\""}})
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    return text;
+}
 
-const char* const kRallyProfile = R"xml(<?xml version="1.0" encoding="UTF-8"?>
-<Profile Name="Rally">
-  <Rules>
-    <Rule Name="Stages">
-      <Data><Markers Group="Beacons"/></Data>
-      <Match Start="SOL" End="BCN">ns = ns + 1; result = CreateOffsetRange("Stage $(ns)", "S$(ns)");</Match>
-      <Match Start="BCN" End="BCN">ns = ns + 1; result = CreateOffsetRange("Stage $(ns)", "S$(ns)");</Match>
-    </Rule>
-  </Rules>
-  <RallyGroups Markers="Beacons" Ranges="Stages"/>
-</Profile>)xml";
-
-// The same rules, but the profile names a stage group no rule makes.
-const char* const kRallyWithoutGroup = R"xml(<?xml version="1.0" encoding="UTF-8"?>
-<Profile Name="Rally">
-  <Rules>
-    <Rule Name="Stages">
-      <Data><Markers Group="Beacons"/></Data>
-      <Match Start="SOL" End="BCN">ns = ns + 1; result = CreateOffsetRange("Stage $(ns)", "S$(ns)");</Match>
-    </Rule>
-  </Rules>
-  <RallyGroups Markers="Beacons" Ranges="Specials"/>
-</Profile>)xml";
-
-class TrackGenerateTest : public LogFileTest {
+class TrackGenerateTest : public LapEditsTest {
 protected:
-    void Load(const wchar_t* kind, const char* text)
-    {
-        std::unique_ptr<CDelvarProfile> made = CDelvarProfile::Create(kind);
-        profile.reset(dynamic_cast<CDelvarTrackProfile*>(made.release()));
-        ASSERT_NE(profile, nullptr);
-        ASSERT_TRUE(profile->Initialise(nullptr, m_folder.WriteFile(L"Profile.xml", text)));
-    }
-
-    // A 400 s log with beacons at the times (s); its laps (or stages) built
-    // and those whose numbers are given (1 first) trusted.
+    // The laps of a log with logged beacons at the times (s), those whose
+    // numbers are given (1 first) trusted.
     CDataSource* OpenLog(const std::vector<double>& beacons, const std::vector<int>& trusted)
     {
-        LdTestLog log;
-        log.channels.resize(1);
-        log.channels[0].name = "Speed";
-        log.channels[0].samples.assign(4000, 50);
-        CDataSource* source = Open(LdTestFile(log).Bytes());
-        CDataLayer* layer = source ? source->GetLayer(tstring()) : nullptr;
-        if (!layer) return nullptr;
-        // Logged beacons: the laps between them are not trusted by themselves.
-        CMarkerGroup* group = layer->GetMarkerBlock()->GetOrCreateGroup(profile->GetMarkerGroupName());
-        for (double seconds : beacons) {
-            CMarker* beacon = layer->GetMarkerBlock()->GetOriginMarker()->CreateChild(seconds * 1e6);
-            beacon->SetClassName(L"BCN");
-            beacon->SetChannelBlock(layer->GetChannelBlock());
-            group->AddMarker(beacon, true);
-        }
-        profile->ApplyRangeRules(layer->GetRangeBlock());
+        CDataLayer* layer = OpenLapLog(beacons);
+        CDataSource* source = layer ? layer->GetDataSource() : nullptr;
         CRangeGroup* laps = FindLapGroup(profile.get(), source);
         for (int number : trusted)
             if (laps && number - 1 < static_cast<int>(laps->GetRanges().size()))
                 laps->GetRanges()[static_cast<size_t>(number - 1)]->SetFlags(CRange::kTrusted);
         return source;
     }
-
-    std::unique_ptr<CDelvarTrackProfile> profile;
+    // The profile read again from the text.
+    void Reload(const wchar_t* kind, const std::string& text)
+    {
+        std::unique_ptr<CDelvarProfile> made = CDelvarProfile::Create(kind);
+        profile.reset(dynamic_cast<CDelvarTrackProfile*>(made.release()));
+        ASSERT_NE(profile, nullptr);
+        ASSERT_TRUE(profile->Initialise(nullptr, m_folder.WriteFile(L"Profile.xml", text)));
+    }
 };
 
 struct GeneratorDeleter {
@@ -114,7 +75,6 @@ using Generator = std::unique_ptr<ITrackGenerate, GeneratorDeleter>;
 // Laps of 10, 30, 30 and 25 s (the first from the log's start).
 TEST_F(TrackGenerateTest, ACircuitGeneratesFromTheFastestTrustedLapTheEarlierOfEqualOnes)
 {
-    Load(L"Circuit", kCircuitProfile);
     const struct Case {
         std::vector<int> trusted;
         const wchar_t* source;   // none: no trusted lap
@@ -151,7 +111,7 @@ TEST_F(TrackGenerateTest, ACircuitGeneratesFromTheFastestTrustedLapTheEarlierOfE
 
 TEST_F(TrackGenerateTest, ARallyGeneratesFromTheFirstStageOfItsStageGroupOnly)
 {
-    Load(L"Rally", kRallyProfile);
+    Reload(L"Rally", RallyProfile("Stages"));
     CDataSource* source = OpenLog({10, 40}, {});
     ASSERT_NE(source, nullptr);
     Generator generate(profile->CreateTrackGenerate(source));
@@ -159,7 +119,7 @@ TEST_F(TrackGenerateTest, ARallyGeneratesFromTheFirstStageOfItsStageGroupOnly)
     auto* rally = dynamic_cast<CRallyTrackGenerate*>(generate.get());
     ASSERT_NE(rally, nullptr);
     ASSERT_NE(rally->GetSourceRange(), nullptr);
-    EXPECT_EQ(rally->GetSourceRange()->GetName(), L"Stage 1");
+    EXPECT_EQ(rally->GetSourceRange()->GetName(), L"Lap 1");   // the first stage keeps the rule's range name
     // Open stages: no sections, so the editor offers neither sections nor
     // their options.
     EXPECT_FALSE(generate->IsClosedTrack());
@@ -169,7 +129,7 @@ TEST_F(TrackGenerateTest, ARallyGeneratesFromTheFirstStageOfItsStageGroupOnly)
     EXPECT_EQ(generate->GetHelpId(), 25);
 
     // A log without a group of the profile's stage group name gives none.
-    Load(L"Rally", kRallyWithoutGroup);
+    Reload(L"Rally", RallyProfile("Specials"));
     CDataSource* other = OpenLog({10}, {});
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(profile->CreateTrackGenerate(other), nullptr);
