@@ -26,6 +26,8 @@ constexpr double kDegreesPerTurn = 360.0;
 constexpr double kTurn = 2.0 * std::numbers::pi;
 constexpr UINT kOptionsButtonId = 1104;
 constexpr UINT kGenerateTrackButtonId = 1102;
+// The button row's first free column (OK, Cancel, Options and Help before).
+constexpr int kGenerateColumn = 4;
 constexpr UINT kGenerateSectionsButtonId = 1103;
 // The generator names the generated section category in this many characters.
 constexpr int kCategoryNameSize = 1024;
@@ -151,10 +153,13 @@ void CTrackEditDialog::AttachGenerator(ITrackGenerate* generate)
 {
     m_generate = generate;
     if (!generate || m_generateTrack) return;
-    m_generateTrack = GetButtonPanel().AddButton(kGenerateTrackButtonId, IDS_TRACKEDIT_GENERATE_TRACK, 0);
+    // After OK, Cancel and Help, in the order track, sections, options.
+    m_generateTrack = GetButtonPanel().AddButton(kGenerateTrackButtonId, IDS_TRACKEDIT_GENERATE_TRACK, kGenerateColumn);
     m_generateTrack->ClickEvent.AppendHandler(MakeEventHandler(this, &CTrackEditDialog::OnGenerateTrackClicked));
+    if (m_options) m_options->m_x.Assign(kGenerateColumn + 2);
     if (generate->IsClosedTrack()) {
-        m_generateSections = GetButtonPanel().AddButton(kGenerateSectionsButtonId, IDS_TRACKEDIT_GENERATE_SECTIONS, 1);
+        m_generateSections =
+            GetButtonPanel().AddButton(kGenerateSectionsButtonId, IDS_TRACKEDIT_GENERATE_SECTIONS, kGenerateColumn + 1);
         m_generateSections->ClickEvent.AppendHandler(
             MakeEventHandler(this, &CTrackEditDialog::OnGenerateSectionsClicked));
     }
