@@ -124,3 +124,37 @@ TEST_F(KindsRoad, EditorsAndMathsDialogsOpenFromTheirMenus)
         EXPECT_TRUE(OpensDialog(c.command, c.caption));
     }
 }
+
+// Tools > Track Editor opens the log's track ("Venue") with the circuit's
+// generation buttons; cancelled, nothing is saved into the project.
+TEST_F(KindsRoad, TrackEditorOffersGenerationAndSavesNothingWhenCancelled)
+{
+    CDelvarSession* session = NewCircuitProject(1200, 900);
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(OpenLogThroughDialog());
+    ASSERT_TRUE(session->GetProfile()->GetActions()->FindAction(profile_cmd::kTrackEditor)->IsEnabled());
+    std::atomic<bool> done = false;
+    bool generateTrack = false, generateSections = false;
+    std::thread user([&] {
+        HWND editor = nullptr;
+        modal::WaitUntil([&] { return (editor = FindWindowW(nullptr, L"Track Editor - Spa")) && IsWindowVisible(editor); });
+        if (editor) {
+            const auto offered = [editor](const wchar_t* label) {
+                return modal::Button(editor, label) || modal::FindWindowOf(editor, L"Button", label);
+            };
+            modal::WaitUntil([&] { return offered(L"Generate &Track..."); }, 3000);
+            generateTrack = offered(L"Generate &Track...");
+            generateSections = offered(L"Generate S&ections...");
+            PostMessageW(editor, WM_COMMAND, IDCANCEL, 0);
+        }
+        done = true;
+    });
+    PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kTrackEditor, 0), 0);
+    PumpUntil([&] { return done.load(); }, 15000);
+    user.join();
+    PumpUntilQuiet(50, 2000);
+    EXPECT_TRUE(generateTrack);
+    EXPECT_TRUE(generateSections);
+    const std::wstring trackMaps = frame->GetProject() ? std::wstring(frame->GetProject()->GetTrackMapsFolder()) : L"";
+    EXPECT_EQ(GetFileAttributesW((trackMaps + L"\\Spa.vt2").c_str()), INVALID_FILE_ATTRIBUTES);
+}
