@@ -269,6 +269,7 @@ TEST_F(HostWithDelvarer, ANewProjectGetsItsSessionAndWorkbookAndAFreshProgramLoa
         << projectFile;
     EXPECT_EQ("<?xml version=\"1.0\"?>\n"
               "<Analysis Version=\"100\" Name=\"Analysis\" ShowOverlays=\"1\" ExcludeUntrusted=\"1\" IncludeOverlays=\"0\">\n"
+              "  <LatGTrackGen/>\n"   // the circuit's lateral-G settings, at their defaults
               "  <DataExport Path=\"\" Selection=\"0\" Rate=\"0\" Flags=\"0\"/>\n"
               "  <Workbooks Active=\"Workbook (1)\">\n"
               "    <Workbook Name=\"Workbook (1)\" XRef=\"Workbooks\\Workbook (1).vxlwkb\"/>\n"
@@ -300,6 +301,7 @@ TEST_F(HostWithDelvarer, ANewProjectGetsItsSessionAndWorkbookAndAFreshProgramLoa
     }
     EXPECT_EQ("<?xml version=\"1.0\"?>\n"
               "<Analysis Version=\"100\" Name=\"Analysis\" ShowOverlays=\"0\" ExcludeUntrusted=\"0\" IncludeOverlays=\"1\">\n"
+              "  <LatGTrackGen/>\n"   // the circuit's lateral-G settings, at their defaults
               "  <DataExport Path=\"\" Selection=\"0\" Rate=\"0\" Flags=\"0\"/>\n"
               // The data-select control's state: its options, the folder of
               // the open command and the open logs (none).

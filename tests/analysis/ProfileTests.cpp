@@ -239,7 +239,8 @@ TEST_F(ProfileFrameTest, ActivationMergesMenusAndBandsAndDeactivationRemovesThem
                   (std::vector<std::wstring>{L"&Numeric List", L"Numeric &Gauge", L"&Bar", L"&Dial",
                                              L"Steering &Wheel", L"Status &Light"}));
         EXPECT_EQ(Entries(SubMenu(Bar(), L"&Data")),
-                  (std::vector<std::wstring>{L"&Select 'Data'\tF8", L"-", L"&Time/Distance\tF9", L"Show &Overlays\tF4",
+                  (std::vector<std::wstring>{L"&Select 'Data'\tF8", L"-", L"Insert &Beacon\tShift+F7", L"-",
+                                             L"&Time/Distance\tF9", L"Show &Overlays\tF4",
                                              L"Single Colo&ur for Main\tJ", L"-", L"&Previous\tP", L"&Next\tN",
                                              L"Select &Fastest\tCtrl+F", L"S&witch Main and Overlay 0\tQ", L"-",
                                              L"Zoom F&ull Out\tF2", L"Zoom &Default\tW", L"-", L"Start &Animation\tA",
@@ -272,7 +273,7 @@ TEST_F(ProfileFrameTest, ActivationMergesMenusAndBandsAndDeactivationRemovesThem
         CVxlToolBar* tools = profile->GetToolBar();
         std::vector<int> ids;
         for (int i = 0; i < tools->GetButtonCount(); ++i) ids.push_back(tools->GetButton(i)->GetId());
-        EXPECT_EQ(ids, (std::vector<int>{13570, 13564, 13560, 13562, 13561}));
+        EXPECT_EQ(ids, (std::vector<int>{13570, 13564, 13560, 13562, 13561, 13567, 13575}));
         EXPECT_NE(tools->m_hWnd, nullptr);
         // The playback bar in the data band: the data buttons, then the rates.
         ASSERT_NE(profile->GetPlaybackCtrl(), nullptr);
@@ -280,7 +281,7 @@ TEST_F(ProfileFrameTest, ActivationMergesMenusAndBandsAndDeactivationRemovesThem
         CVxlToolBar* data = profile->GetPlaybackCtrl()->GetToolBar();
         ids.clear();
         for (int i = 0; i < data->GetButtonCount(); ++i) ids.push_back(data->GetButton(i)->GetId());
-        EXPECT_EQ(ids, (std::vector<int>{13647, 13654, 13666, 13643, 13644, 13650}));
+        EXPECT_EQ(ids, (std::vector<int>{13647, 13654, 13666, 13643, 13644, 13645, 13650}));
         ASSERT_NE(ProjectBar(), nullptr);
         for (int id : {13590, 13696, 13697}) EXPECT_NE(ProjectBar()->FindButton(id), nullptr) << id;
 
@@ -604,4 +605,103 @@ TEST_F(ProfileFrameTest, PrintPreviewWithoutAPrinterSaysOneIsNeeded)
     }
     GetAppContext()->SetPrinter(nullptr);
     ClearControlTypes();
+}
+
+namespace {
+
+// The buttons of a tool bar by command id, 0 standing for a break after
+// the button before it.
+std::vector<int> ButtonsWithBreaks(IVxlToolBar* bar)
+{
+    std::vector<int> ids;
+    for (int i = 0; bar && i < bar->GetButtonCount(); ++i) {
+        ids.push_back(bar->GetButton(i)->GetId());
+        if (bar->GetButton(i)->GetBreakAfter()) ids.push_back(0);
+    }
+    return ids;
+}
+
+struct KindCommands {
+    const wchar_t* kind;
+    std::vector<std::wstring> dataMenu;      // up to "Zoom F&ull Out"
+    std::vector<std::wstring> toolsEnd;      // the Tools menu's first and kind's own entries
+    std::vector<int> toolBar;
+    std::vector<int> dataToolBar;
+};
+
+} // namespace
+
+// Each kind's insertion commands lead its Data menu and data tool bar, its
+// editor leads the Tools menu and ends its tool bar, its maths close the
+// Tools menu; "Select &Fastest" only where the flags say so (circuits) and
+// "&Time/Distance" not for engines.
+TEST_F(ProfileFrameTest, EachKindsMenusAndToolBarsFollowItsFlags)
+{
+    const std::wstring beacon = L"Insert &Beacon\tShift+F7", stage = L"Create Sta&ge at Cursor\tShift+F7",
+                       run = L"Create Run at &Cursor\tShift+F7", autoRun = L"Create Run &Auto\tAlt+F7";
+    const std::wstring select = L"&Select 'Data'\tF8", td = L"&Time/Distance\tF9", ov = L"Show &Overlays\tF4",
+                       single = L"Single Colo&ur for Main\tJ", prev = L"&Previous\tP", next = L"&Next\tN",
+                       fastest = L"Select &Fastest\tCtrl+F", sw = L"S&witch Main and Overlay 0\tQ",
+                       full = L"Zoom F&ull Out\tF2";
+    const std::wstring maths = L"Co&rrected Speed and Distance...", mappings = L"&Channel Mappings...",
+                       details = L"&Details...\tCtrl+D";
+    const std::vector<KindCommands> kinds = {
+        {L"Circuit",
+         {select, L"-", beacon, L"-", td, ov, single, L"-", prev, next, fastest, sw, L"-", full},
+         {L"Trac&k Editor...", L"-", L"&Lap Editor...", L"-", details, mappings, L"-", maths},
+         {13570, 13564, 13560, 13562, 13561, 13567, 13575},
+         {13647, 13654, 13666, 0, 13643, 13644, 13645, 0, 13650}},
+        {L"Rally",
+         {select, L"-", stage, L"-", td, ov, single, L"-", prev, next, sw, L"-", full},
+         {L"Trac&k Editor...", L"-", L"&Stage Editor...", L"-", details, mappings, L"-", maths},
+         {13570, 13564, 13560, 13562, 13561, 13567, 13578},
+         {13652, 13647, 13654, 13666, 0, 13643, 13644, 0, 13650}},
+        {L"Drag",
+         {select, L"-", run, autoRun, L"-", td, ov, single, L"-", prev, next, sw, L"-", full},
+         {L"Run &Editor...", L"-", details, mappings, L"-", maths, L"Clutch Sli&p..."},
+         {13576, 13570, 13564, 13560, 13562, 13561},
+         {13641, 13642, 0, 13647, 13654, 13666, 0, 13643, 13644, 0, 13650}},
+        {L"Engine",
+         {select, L"-", ov, single, L"-", prev, next, sw, L"-", full},
+         {details, mappings},
+         {13570, 13564, 13560, 13562, 13561},
+         {13654, 13666, 0, 13643, 13644, 0, 13650}},
+    };
+    for (const KindCommands& expected : kinds) {
+        SCOPED_TRACE(ToUtf8(expected.kind));
+        SessionFixture fixture(projects, expected.kind, expected.kind);
+        CDelvarSession* session = fixture.session.Get();
+        session->Activate();
+        PumpMessagesForNotifier();
+        std::vector<std::wstring> data = Entries(SubMenu(Bar(), L"&Data"));
+        data.resize(std::min(data.size(), expected.dataMenu.size()));
+        EXPECT_EQ(data, expected.dataMenu);
+        const std::vector<std::wstring> tools = Entries(SubMenu(Bar(), L"&Tools"));
+        EXPECT_EQ(tools.front(), expected.toolsEnd.front());
+        EXPECT_TRUE(IsSubsequence(tools, expected.toolsEnd)) << testing::PrintToString(tools);
+        const auto mappingsAt = std::find(tools.begin(), tools.end(), mappings);
+        ASSERT_NE(mappingsAt, tools.end());
+        // The kind's maths follow the mappings directly; the host's own
+        // entries come after a separator.
+        const std::vector<std::wstring> kindEnd(std::find(expected.toolsEnd.begin(), expected.toolsEnd.end(), mappings),
+                                                expected.toolsEnd.end());
+        std::vector<std::wstring> shown(mappingsAt, tools.end());
+        ASSERT_GT(shown.size(), kindEnd.size());
+        EXPECT_EQ(shown[kindEnd.size()], L"-");
+        shown.resize(kindEnd.size());
+        EXPECT_EQ(shown, kindEnd);
+        std::vector<int> toolBar;
+        for (int i = 0; i < session->GetProfile()->GetToolBar()->GetButtonCount(); ++i)
+            toolBar.push_back(session->GetProfile()->GetToolBar()->GetButton(i)->GetId());
+        EXPECT_EQ(toolBar, expected.toolBar);
+        EXPECT_EQ(ButtonsWithBreaks(session->GetProfile()->GetPlaybackCtrl()->GetToolBar()), expected.dataToolBar);
+        // Without a log the insertion commands and editors are disabled.
+        for (int id : {13640, 13652, 13641, 13642, 13575, 13578, 13576, 13567}) {
+            if (CVxlAction* action = session->GetProfile()->GetActions()->FindAction(id)) {
+                EXPECT_FALSE(action->IsEnabled()) << id;
+            }
+        }
+        session->Deactivate();
+        PumpMessagesForNotifier();
+    }
 }

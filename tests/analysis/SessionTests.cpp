@@ -38,6 +38,7 @@ TEST(Session, NewWorkbookAndSaveWriteTheAnalysisAndWorkbookFiles)
     const std::wstring analysis = fixture.ProjectFolder() + L"\\Analysis";
     EXPECT_EQ("<?xml version=\"1.0\"?>\n"
               "<Analysis Version=\"100\" Name=\"Analysis\" ShowOverlays=\"1\" ExcludeUntrusted=\"1\" IncludeOverlays=\"0\">\n"
+              "  <LatGTrackGen/>\n"   // the circuit's lateral-G settings, at their defaults
               "  <DataExport Path=\"C:\\Exports\" Selection=\"2\" Rate=\"50\" Flags=\"18\"/>\n"
               "  <Workbooks Active=\"Workbook (1)\">\n"
               "    <Workbook Name=\"Workbook (1)\" XRef=\"Workbooks\\Workbook (1).vxlwkb\"/>\n"

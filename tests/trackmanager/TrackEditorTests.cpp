@@ -14,6 +14,8 @@
 #include "WindowPicture.h"
 #include "trackmanager/dialogs/TrackEditDialog.h"
 #include "trackmanager/dialogs/TrackSectionControl.h"
+#include "tracks/TrackGenerate.h"
+#include "tracks/TrackSections.h"
 #include "ui/DialogTestWindows.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlFloatSpinEdit.h"
@@ -338,4 +340,87 @@ TEST(TrackEditor, TheLastTwoSectionsStayAndTheirCategoryIsDeletedAfterAsking)
     EXPECT_EQ(L"Are you sure you want to delete the Section Category Default ?", answers.Shown()[0].text);
     EXPECT_TRUE(track.GetSectionCategories().empty());
     EXPECT_EQ(nullptr, track.GetDefaultSectionCategory());
+}
+
+namespace {
+
+// The analysis' generator as the editor sees it: counts what it is asked
+// and, for sections, adds a "Generated" category and names it.
+class TestGenerate : public ITrackGenerate {
+public:
+    explicit TestGenerate(bool closed) : m_closed(closed) {}
+    void Release() override {}
+    ISession* GetSession() override { return nullptr; }
+    CTrack* GetTrack() override { return track; }
+    void SetTrack(CTrack* given) override { track = given; }
+    IUnit* GetDistanceUnits() override { return nullptr; }
+    int GetDistanceQuantity() override { return 2; }
+    bool IsClosedTrack() override { return m_closed; }
+    int GenerateTrack(IVxlWindow* parent) override
+    {
+        ++tracks;
+        owner = parent;
+        return 1;
+    }
+    int GenerateSections(IVxlWindow*, wchar_t* buffer, int size) override
+    {
+        ++sections;
+        AddCategory(*track, L"Generated", {{L"A", 0.0f}, {L"B", 500.0f}}, {},
+                    {{L"One", L"A", L"B", {}}, {L"Two", L"B", L"A", {}}});
+        wcsncpy(buffer, L"Generated", static_cast<size_t>(size));
+        return 1;
+    }
+    int Generate() override { return 0; }
+    int GetHelpId() override { return 17; }
+
+    CTrack* track = nullptr;
+    IVxlWindow* owner = nullptr;
+    int tracks = 0;
+    int sections = 0;
+
+private:
+    bool m_closed;
+};
+
+} // namespace
+
+// A closed track's editor offers both generate buttons and selects the
+// category the sections were generated into; an open track's offers the
+// track only. The generator works on the editor's copy, never the track.
+TEST(TrackEditor, GenerateButtonsWorkOnTheCopyAndShowTheGeneratedCategory)
+{
+    for (bool closed : {true, false}) {
+        SCOPED_TRACE(closed);
+        CTrack track(L"Ring", nullptr);
+        Lap(track, closed);
+        TestGenerate generate(closed);
+        bool offered[2] = {};
+        std::wstring selected;
+        int helpId = 0;
+        const bool changed = EditWorkingCopy<Editor>(track, closed, nullptr, [&](Editor& dialog) {
+            dialog.AttachGenerator(&generate);
+            dialog.script = [&](Editor& running) {
+                offered[0] = running.GetGenerateTrackButton() && running.GetGenerateTrackButton()->GetHwnd();
+                offered[1] = running.GetGenerateSectionsButton() != nullptr;
+                helpId = running.GetHelpId();
+                Click(running.GetGenerateTrackButton()->GetHwnd());
+                if (offered[1]) Click(running.GetGenerateSectionsButton()->GetHwnd());
+            };
+            dialog.steps = {[&](Editor& running) {
+                CTrackSectionCat* shown = running.GetSectionControl() ? running.GetSectionControl()->GetSelectedCategory() : nullptr;
+                selected = shown ? shown->GetName() : L"";
+                running.PostMessage(WM_COMMAND, IDCANCEL);
+            }};
+        });
+        EXPECT_FALSE(changed);
+        EXPECT_TRUE(offered[0]);
+        EXPECT_EQ(offered[1], closed);
+        EXPECT_EQ(helpId, 17);
+        EXPECT_EQ(generate.tracks, 1);
+        EXPECT_NE(generate.owner, nullptr);   // over the editor
+        EXPECT_EQ(generate.sections, closed ? 1 : 0);
+        EXPECT_NE(generate.track, &track);
+        EXPECT_EQ(selected, closed ? L"Generated" : L"");
+        EXPECT_EQ(track.FindSectionCategory(L"Generated"), nullptr);   // cancelled
+    }
 }

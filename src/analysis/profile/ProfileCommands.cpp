@@ -11,6 +11,14 @@ namespace {
 using P = CDelvarProfile;
 constexpr int V = 1, S = 4, C = 8;
 constexpr Group F = Group::File, W = Group::Window, Vw = Group::View, L = Group::Layout, T = Group::Tools;
+constexpr unsigned Track = kCircuit | kRally;
+
+// A kind's own handler: the table gives it only to profiles of that kind.
+template <class Kind>
+constexpr Handler Of(int (Kind::*handler)(CVxlAction*))
+{
+    return static_cast<Handler>(handler);
+}
 
 const Command kCommands[] = {
     {kPrint, 6507, 0, 'p', C, F, 0, nullptr, 0, &P::OnPrint},
@@ -80,6 +88,19 @@ const Command kCommands[] = {
     {kChannelMappings, -1, 0, 0, 0, T, 0, nullptr, 0, &P::OnToolDialog},
     {kSetupSheets, 6514, 0, 't', C, T, 0, nullptr, 0, &P::OnToolDialog},
     {kUnits, -1, 0, 0, 0, T, 0, nullptr, 0, &P::OnToolDialog},
+    // Each kind's insertion commands, editors and built-in maths.
+    {kInsertBeacon, -1, 0, VK_F7, V | S, Vw, 0, nullptr, 0, Of(&CDelvarCircuitProfile::OnInsertBeacon), kCircuit},
+    {kCreateStage, 6367, 0, VK_F7, V | S, Vw, 0, nullptr, 0, Of(&CDelvarRallyProfile::OnCreateStage), kRally},
+    {kCreateRunAtCursor, 6367, 0, VK_F7, V | S, Vw, 0, nullptr, 0, Of(&CDelvarDragProfile::OnCreateRunAtCursor), kDrag},
+    {kCreateRunAuto, 6428, 0, VK_F7, V | 0x10, Vw, 0, nullptr, 0, Of(&CDelvarDragProfile::OnCreateRunAuto), kDrag},
+    {kTrackEditor, 6417, 0, 0, 0, T, 0, nullptr, 0, Of(&CDelvarTrackProfile::OnTrackEditor), Track},
+    {kLapEditor, 6418, 0, 0, 0, T, 0, nullptr, 0, Of(&CDelvarCircuitProfile::OnLapEditor), kCircuit},
+    {kStageEditor, 6418, 0, 0, 0, T, 0, nullptr, 0, Of(&CDelvarRallyProfile::OnStageEditor), kRally},
+    {kRunEditor, 6418, 0, 0, 0, T, 0, nullptr, 0, Of(&CDelvarDragProfile::OnRunEditor), kDrag},
+    {kKindMaths, -1, 0, 0, 0, T, 0, nullptr, 0, Of(&CDelvarCircuitProfile::OnCircuitMaths), kCircuit},
+    {kKindMaths, -1, 0, 0, 0, T, 0, nullptr, 0, Of(&CDelvarRallyProfile::OnRallyMaths), kRally},
+    {kKindMaths, -1, 0, 0, 0, T, 0, nullptr, 0, Of(&CDelvarDragProfile::OnDragMaths), kDrag},
+    {kClutchSlip, -1, 0, 0, 0, T, 0, nullptr, 0, Of(&CDelvarDragProfile::OnClutchSlip), kDrag},
 };
 
 const Popup kPopups[] = {
@@ -117,6 +138,11 @@ const MenuEntry kMenuEntries[] = {
     // The Data menu: the select entry first, then the selection and zoom
     // commands of the data; a command the profile lacks is left out.
     {kMenuData, kSelectData, 0, false, true},
+    // A kind's insertion commands follow the select entry.
+    {kMenuData, kInsertBeacon, 1, false, true, kCircuit},
+    {kMenuData, kCreateStage, 1, false, true, kRally},
+    {kMenuData, kCreateRunAtCursor, 1, false, false, kDrag},
+    {kMenuData, kCreateRunAuto, 1, false, true, kDrag},
     {kMenuData, kTimeDistance, -1, false, false},
     {kMenuData, kShowOverlays, -1, false, false},
     {kMenuData, kSingleColorForMain, -1, false, true},
@@ -127,6 +153,11 @@ const MenuEntry kMenuEntries[] = {
     {kMenuData, kZoomFullOut, -1, false, false},
     {kMenuData, kZoomDefault, -1, false, true},
     {kMenuData, kStartAnimation, -1, false, false},
+    // A kind's editors come first, its maths last.
+    {kMenuTools, kTrackEditor, 1, false, true, Track},
+    {kMenuTools, kLapEditor, 1, false, true, kCircuit},
+    {kMenuTools, kStageEditor, 1, false, true, kRally},
+    {kMenuTools, kRunEditor, 1, false, true, kDrag},
     {kMenuTools, kDetails, -1, false, false},
     {kMenuTools, kSetupSheets, -1, false, false},
     {kMenuTools, kVideo, -1, false, true},
@@ -137,6 +168,9 @@ const MenuEntry kMenuEntries[] = {
     {kMenuTools, kChannelStatus, -1, false, false},
     {kMenuTools, kAliasEditor, -1, false, false},
     {kMenuTools, kChannelMappings, -1, false, true},
+    {kMenuTools, kKindMaths, -1, false, true, Track},
+    {kMenuTools, kKindMaths, -1, false, false, kDrag},
+    {kMenuTools, kClutchSlip, -1, false, true, kDrag},
 };
 
 // The graph components of each kind; the track and report entries come
@@ -157,9 +191,11 @@ const MenuEntry kAddGraphEntries[] = {
     {kMenuAdd, kAddChannelReport, -1, false, true},
 };
 
+// A button whose command the kind lacks is left out.
 const Button kToolBar[] = {
-    {kDetails, false, false}, {kSetupSheets, false, false}, {kMaths, false, false},
-    {kChannelEditor, false, false}, {kChannelStatus, false, false},
+    {kRunEditor, false, false},     {kDetails, false, false},      {kSetupSheets, false, false},
+    {kMaths, false, false},         {kChannelEditor, false, false}, {kChannelStatus, false, false},
+    {kTrackEditor, false, false},   {kLapEditor, false, false},     {kStageEditor, false, false},
 };
 
 const Button kProjectBand[] = {

@@ -72,10 +72,12 @@ void CDelvarProfile::CreateActions()
 {
     // Groups in order: file, window, view, layout, tools; the table keeps
     // each group's commands in their order.
+    const unsigned kind = KindBit(m_kindName.c_str());
     for (Group group : {Group::File, Group::Window, Group::View, Group::Layout, Group::Tools}) {
         for (const Command& command : Commands()) {
             if (command.group != group) continue;
             if (command.requiredFlag && !HasFlag(command.requiredFlag)) continue;
+            if (!(command.kinds & kind)) continue;
             CVxlAction* action = GetActions()->AddAction(command.id, command.bitmap, command.style);
             if (command.key) {
                 action->SetKey(command.key);
@@ -92,6 +94,10 @@ void CDelvarProfile::CreateActions()
         single->SetChecked(m_session && m_session->GetSingleColorForMain() == 1);
     // No animation controller yet.
     if (CVxlAction* animation = GetActions()->FindAction(kStartAnimation)) animation->SetEnabled(false);
+    // The insertion commands and editors wait for a Main range.
+    for (int id : {kInsertBeacon, kCreateStage, kCreateRunAtCursor, kCreateRunAuto, kLapEditor, kStageEditor, kRunEditor,
+                   kTrackEditor})
+        if (CVxlAction* action = GetActions()->FindAction(id)) action->SetEnabled(false);
 }
 
 void CDelvarProfile::BuildMenuBar()
@@ -231,6 +237,7 @@ void CDelvarProfile::UpdateViewActions()
     // are left to the window with the focus.
     for (int id : {kZoomIn, kZoomOut, kPanLeft, kPanRight, kCursorLeft, kCursorRight, kCursorLeftFast, kCursorRightFast})
         enable(id, e);
+    for (int id : {kInsertBeacon, kCreateStage, kCreateRunAtCursor, kCreateRunAuto}) enable(id, e);
     if (CVxlAction* timeDistance = GetActions()->FindAction(kTimeDistance)) {
         auto* sheet = m_session ? m_session->GetActiveWorksheet() : nullptr;
         CWorksheet* worksheet = sheet ? sheet->GetWorksheet() : nullptr;
@@ -257,7 +264,8 @@ void CDelvarProfile::UpdateLayoutActions()
 void CDelvarProfile::UpdateToolsActions()
 {
     const bool e = HasRange();
-    for (int id : {kDeviceConfig, kDetails, kVideo, kChannelEditor, kChannelStatus, kSetupSheets})
+    for (int id : {kDeviceConfig, kDetails, kVideo, kChannelEditor, kChannelStatus, kSetupSheets, kLapEditor,
+                   kStageEditor, kRunEditor, kTrackEditor})
         if (CVxlAction* action = GetActions()->FindAction(id)) action->SetEnabled(e);
 }
 

@@ -19,10 +19,13 @@ namespace {
 constexpr int kPlayBitmap = 6389;
 constexpr int kStopBitmap = 6388;
 
-// The data buttons on the playback bar, before its rate list.
+// The data buttons on the playback bar, before its rate list. A kind lacks
+// some; the break after a missing button goes to the one before it.
 const Button kDataToolBar[] = {
-    {kTimeDistance, false, false}, {kShowOverlays, false, false}, {kSingleColorForMain, false, true},
-    {kPrevious, false, false},     {kNext, false, true},          {kStartAnimation, false, false},
+    {kCreateStage, false, false},  {kCreateRunAtCursor, false, false}, {kCreateRunAuto, false, true},
+    {kTimeDistance, false, false}, {kShowOverlays, false, false},      {kSingleColorForMain, false, true},
+    {kPrevious, false, false},     {kNext, false, false},              {kSelectFastest, false, true},
+    {kStartAnimation, false, false},
 };
 
 } // namespace
@@ -45,9 +48,17 @@ void CDelvarProfile::CreatePlayback()
     }
     if (!m_playback) {
         m_playback = std::make_unique<CPlaybackCtrl>(m_session);
-        for (const Button& button : kDataToolBar)
-            if (CVxlAction* action = GetActions()->FindAction(button.commandId))
-                m_playback->GetToolBar()->AddButton(new CVxlToolBarButton(action, button.breakBefore, button.breakAfter));
+        CVxlToolBarButton* previous = nullptr;   // of the row before
+        for (const Button& button : kDataToolBar) {
+            CVxlAction* action = GetActions()->FindAction(button.commandId);
+            if (!action) {
+                if (previous && button.breakAfter) previous->SetBreakAfter(true);
+                previous = nullptr;
+                continue;
+            }
+            previous = new CVxlToolBarButton(action, button.breakBefore, button.breakAfter);
+            m_playback->GetToolBar()->AddButton(previous);
+        }
     }
     SetAnimationController(GetPlaybackAnimation());
 }

@@ -1,5 +1,7 @@
 #include "analysis/trackdisplays/TrackPosGraph.h"
 
+#include "tracks/TrackGenerate.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -539,7 +541,11 @@ int CTrackPosGraph::OnTrackEditor(CVxlAction*)
     tstring name;
     if (!profile->GetTrackName(range->GetDataSource(), name)) return 1;
     ITrack* track = project->OpenTrack(name.c_str());
-    if (!track || !manager->EditTrack(track, nullptr)) return 1;
+    // The editor generates through the profile's generator for the log.
+    ITrackGenerate* generate = track ? profile->CreateTrackGenerate(range->GetDataSource()) : nullptr;
+    const bool edited = generate && manager->EditTrack(track, generate);
+    if (generate) generate->Release();
+    if (!edited) return 1;
     if (profile->HasFlag(kProfileSavesTracks)) manager->SaveTrack(track);
     RebuildMap();
     return 1;

@@ -291,6 +291,13 @@ void CCursorValuesControl::OnDataPortChanged(void* sender, CDataPort* port, int 
 {
     CControl::OnDataPortChanged(sender, port, flags);
     if (!port) return;
+    // Columns waiting to be built again may name ranges that are gone: the
+    // rebuild reads the cursor and the datum itself.
+    const bool marker = port == m_cursor->GetPort() || port == m_datum->GetPort();
+    if (marker && m_dirty && (flags & kPortValueChanged) && !(flags & kPortUnbound)) {
+        RedrawValues();
+        return;
+    }
     if (port == m_cursor->GetPort() && (flags & kPortValueChanged) && !(flags & kPortUnbound)) {
         for (CursorValuesColumn& column : m_columns) UpdateCursor(column);
         RedrawValues();

@@ -10,6 +10,7 @@
 #include "trackmanager/dialogs/TrackEditOptionsDialog.h"
 #include "trackmanager/dialogs/TrackSectionControl.h"
 #include "tracks/Track.h"
+#include "tracks/TrackGenerate.h"
 #include "tracks/TrackSections.h"
 #include "tracks/map/Contours.h"
 #include "tracks/map/MapMarkers.h"
@@ -28,6 +29,12 @@ constexpr double kDegreesPerTurn = 360.0;
 constexpr double kTurn = 2.0 * std::numbers::pi;
 constexpr UINT kOptionsButtonId = 1104;
 constexpr const wchar_t* kShowLabelsPref = L"TrackEditShowNotes";
+constexpr UINT kGenerateTrackButtonId = 1102;
+// The button row's first free column (OK, Cancel, Options and Help before).
+constexpr int kGenerateColumn = 4;
+constexpr UINT kGenerateSectionsButtonId = 1103;
+// The generator names the generated section category in this many characters.
+constexpr int kCategoryNameSize = 1024;
 
 } // namespace
 
@@ -247,5 +254,41 @@ int CTrackEditDialog::OnOptionsClicked(INT_PTR, INT_PTR, INT_PTR)
     options.DoModal(m_hWnd);
     if (m_labels) m_labels->SetCheck(ReadPrefInt(kShowLabelsPref, 0) != 0);
     RebuildMap();
+    return 0;
+}
+
+void CTrackEditDialog::AttachGenerator(ITrackGenerate* generate)
+{
+    m_generate = generate;
+    if (!generate || m_generateTrack) return;
+    // After OK, Cancel and Help, in the order track, sections, options.
+    m_generateTrack = GetButtonPanel().AddButton(kGenerateTrackButtonId, IDS_TRACKEDIT_GENERATE_TRACK, kGenerateColumn);
+    m_generateTrack->ClickEvent.AppendHandler(MakeEventHandler(this, &CTrackEditDialog::OnGenerateTrackClicked));
+    if (m_options) m_options->m_x.Assign(kGenerateColumn + 2);
+    if (generate->IsClosedTrack()) {
+        m_generateSections =
+            GetButtonPanel().AddButton(kGenerateSectionsButtonId, IDS_TRACKEDIT_GENERATE_SECTIONS, kGenerateColumn + 1);
+        m_generateSections->ClickEvent.AppendHandler(
+            MakeEventHandler(this, &CTrackEditDialog::OnGenerateSectionsClicked));
+    }
+    generate->SetTrack(m_track);
+    SetHelpId(generate->GetHelpId());
+}
+
+int CTrackEditDialog::OnGenerateTrackClicked(INT_PTR, INT_PTR, INT_PTR)
+{
+    // The track's change reports refresh the editor.
+    if (m_generate) m_generate->GenerateTrack(this);
+    return 0;
+}
+
+int CTrackEditDialog::OnGenerateSectionsClicked(INT_PTR, INT_PTR, INT_PTR)
+{
+    wchar_t name[kCategoryNameSize] = {};
+    if (!m_generate || m_generate->GenerateSections(this, name, kCategoryNameSize) != 1 || !m_track) return 0;
+    CTrackSectionCat* category = m_track->FindSectionCategory(name);
+    if (!category || !m_sections) return 0;
+    m_sections->RefreshTree();
+    m_sections->SelectCategory(category);
     return 0;
 }

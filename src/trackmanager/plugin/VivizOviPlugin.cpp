@@ -7,6 +7,7 @@
 #include "trackmanager/dialogs/TrackEditDialog.h"
 #include "trackmanager/session/VivizOviSession.h"
 #include "tracks/Track.h"
+#include "tracks/TrackGenerate.h"
 
 namespace {
 
@@ -87,9 +88,11 @@ bool CVivizOviPlugin::ExportTrack(ITrack* track, const wchar_t* path)
 bool CVivizOviPlugin::EditTrack(ITrack* track, ITrackGenerateContext* context)
 {
     CTrack* own = TrackOf(track);
-    if (!own || !context) return false;
+    // Every context the analysis hands over is a generator.
+    auto* generate = static_cast<ITrackGenerate*>(context);
+    if (!own || !generate) return false;
     IAppContext* app = GetAppContext();
-    // A caller's generation context is one that can generate sections: they
-    // are edited here too.
-    return EditWorkingCopy(*own, true, app ? app->GetMainWindow() : nullptr);
+    // Sections are edited (and generated) on closed circuits only.
+    return EditWorkingCopy<CTrackEditDialog>(*own, generate->IsClosedTrack(), app ? app->GetMainWindow() : nullptr,
+                                             [generate](CTrackEditDialog& dialog) { dialog.AttachGenerator(generate); });
 }

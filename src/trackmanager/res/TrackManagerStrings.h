@@ -36,6 +36,8 @@ constexpr unsigned int IDS_NEWTYPE_EXISTS = 11324;
 constexpr unsigned int IDS_NEWTYPE_COLON = 11325;
 
 // The track editor.
+constexpr unsigned int IDS_TRACKEDIT_GENERATE_TRACK = 11160;   // 11102 is the tracks library's
+constexpr unsigned int IDS_TRACKEDIT_GENERATE_SECTIONS = 11161;
 constexpr unsigned int IDS_TRACKEDIT_DEGREES = 11143;
 constexpr unsigned int IDS_TRACKEDIT_LENGTH_FORMAT = 11148;
 constexpr unsigned int IDS_TRACKEDIT_TITLE = 11150;

@@ -19,8 +19,10 @@
 #include "platform/com/ComPtr.h"
 #include "ui/controls/ActionHandler.h"
 
+class CDataLayer;
 class CDataSource;
 class CDelvarSession;
+class CVxlAction;
 class CDetailsEditorDlg;
 class CDelvarReportProfile;
 class IReportProfile;
@@ -43,6 +45,7 @@ class IChunkWriter;
 class IVxlDockWindow;
 class CTrackPosCtrl;
 class IVxlToolBar;
+class ITrackGenerate;
 
 class CDelvarProfile : public CProfile, public CActionHandler, public IWorksheetProfileHooks {
 public:
@@ -286,8 +289,28 @@ public:
     int OnAddComponent(CVxlAction* action);
     int OnToolDialog(CVxlAction* action);
 
+    // The data-select control's cursor; none without the control.
+    CMarker* GetCursorMarker() const;
+
 protected:
     CDelvarProfile(const wchar_t* kindName, DWORD flags);
+    HWND GetSessionWindowHandle() const;
+    void FocusSessionWindow() const;
+    // The cursor, the first Main range's layer and the cursor's absolute
+    // time; false when one of them is missing or unknown.
+    bool CursorPlace(CMarker*& cursor, CDataLayer*& layer, double& time) const;
+    // After markers were added to the layer: the components hear of it and
+    // the ranges are built again (with the log's display name and the data
+    // selection when reprocessing).
+    void OnMarkersInserted(CDataLayer* layer, bool reprocess);
+    // A lap, stage or run editor closed: the data selection follows and the
+    // session window takes the focus.
+    void AfterEditorClosed();
+    template <class Dialog, class Profile>
+    void RunLayerEditor(Profile* profile);
+    // The settings dialog of the internal maths' plug-in of that type, when
+    // the session has one.
+    void EditBuiltinMaths(const char* progId);
     // Adds to the session's internal maths the plug-ins of those type names
     // it lacks, registers them and, when one was added, saves the maths and
     // refreshes.
@@ -344,9 +367,31 @@ public:
     tstring GetLapGroupName() const override { return GetRuleGroupName(GetRangeGroupName()); }
     // The name of the track the source was logged on; false when unknown.
     virtual bool GetTrackName(CDataSource*, tstring&) const { return false; }
+    // The track editor's generator for the log (the caller releases it);
+    // none when the kind cannot generate from it.
+    virtual ITrackGenerate* CreateTrackGenerate(CDataSource*) { return nullptr; }
+
+    // The lateral acceleration track generation reads, kept with the
+    // analysis ("LatGTrackGen").
+    const tstring& GetLateralGChannel() const { return m_lateralGChannel; }
+    void SetLateralGChannel(const tstring& name) { m_lateralGChannel = name; }
+    bool IsLateralGInverted() const { return m_lateralGInverted; }
+    void SetLateralGInverted(bool inverted) { m_lateralGInverted = inverted; }
+    static tstring GetDefaultDistanceChannel() { return L"Corr Dist (Unstretched)"; }
+    static tstring GetDefaultLateralGChannel() { return L"G Force Lat"; }
+    void LoadSettings(IChunkReader* reader) override;
+    void SaveSettings(IChunkWriter* writer) override;
+
+    // Tools > Track Editor: the track of the first Main range's log in the
+    // track manager's editor, with a generator for the log.
+    int OnTrackEditor(CVxlAction* action);
 
 protected:
     using CDelvarProfile::CDelvarProfile;
+
+private:
+    tstring m_lateralGChannel = GetDefaultLateralGChannel();
+    bool m_lateralGInverted = false;
 };
 
 class CDelvarCircuitProfile : public CDelvarTrackProfile {
@@ -355,6 +400,13 @@ public:
     void CreateMaths() override;
     // The log's "Venue".
     bool GetTrackName(CDataSource* source, tstring& name) const override;
+    // From the fastest trusted lap.
+    ITrackGenerate* CreateTrackGenerate(CDataSource* source) override;
+
+    // A manual beacon at the cursor; the laps are built again.
+    int OnInsertBeacon(CVxlAction* action);
+    int OnLapEditor(CVxlAction* action);
+    int OnCircuitMaths(CVxlAction* action);
 };
 
 class CDelvarRallyProfile : public CDelvarTrackProfile {
@@ -365,6 +417,13 @@ public:
     // The log's own name.
     bool GetTrackName(CDataSource* source, tstring& name) const override;
     void AddDetailsPages(CDetailsEditorDlg* editor) override;
+    // From the first stage; none without the stage group.
+    ITrackGenerate* CreateTrackGenerate(CDataSource* source) override;
+
+    // A stage from the cursor, through the stage insertion dialog.
+    int OnCreateStage(CVxlAction* action);
+    int OnStageEditor(CVxlAction* action);
+    int OnRallyMaths(CVxlAction* action);
 };
 
 class CDelvarDragProfile : public CDelvarProfile {
@@ -384,6 +443,14 @@ public:
     void SaveSettings(IChunkWriter* writer) override;
     // A run with the preference "TimePadding" (milliseconds) on both sides.
     void GetDefaultTimeExtent(double& start, double& end, CRange* range) const override;
+
+    // A run at the cursor (the cursor then at its start), runs found
+    // automatically, the first Main run's start edited.
+    int OnCreateRunAtCursor(CVxlAction* action);
+    int OnCreateRunAuto(CVxlAction* action);
+    int OnRunEditor(CVxlAction* action);
+    int OnDragMaths(CVxlAction* action);
+    int OnClutchSlip(CVxlAction* action);
 
 private:
     RunAutoInsertSettings m_runAutoInsert;

@@ -82,6 +82,17 @@ constexpr int kAddTimeReport = 13692;
 constexpr int kAddTrackPosition = 13675;
 constexpr int kAddRainbowTrack = 13681;
 constexpr int kAddTrackReport = 13682;
+// The commands of one kind of analysis.
+constexpr int kInsertBeacon = 13640;
+constexpr int kCreateStage = 13652;
+constexpr int kCreateRunAtCursor = 13641;
+constexpr int kCreateRunAuto = 13642;
+constexpr int kLapEditor = 13575;
+constexpr int kStageEditor = 13578;
+constexpr int kRunEditor = 13576;
+constexpr int kKindMaths = 13568;
+constexpr int kClutchSlip = 13577;
+constexpr int kTrackEditor = 13567;
 
 // The data-select control's commands the profile's own hand on to.
 constexpr int kDataSelectFastest = 13884;
@@ -105,6 +116,13 @@ constexpr DWORD kFlagTimeDistance = 0x10;
 // Circuit and rally sessions: a track of their own.
 constexpr DWORD kFlagTrack = 0x20;
 
+// The kinds of analysis, as bits of a menu entry's kinds.
+constexpr unsigned kCircuit = 0x1;
+constexpr unsigned kRally = 0x2;
+constexpr unsigned kDrag = 0x4;
+constexpr unsigned kEngine = 0x8;
+constexpr unsigned kEveryKind = kCircuit | kRally | kDrag | kEngine;
+
 enum class Group { File, Window, View, Layout, Tools };
 
 // What a command does when it runs (its handler in the profile).
@@ -121,6 +139,7 @@ struct Command {
     const char* component;  // the component type an add command makes
     int userValue;
     Handler handler;
+    unsigned kinds = kEveryKind;   // only the profiles of these kinds have it
 };
 
 struct Popup {
@@ -136,12 +155,6 @@ struct SubMenu {
     bool separatorBefore;
 };
 
-// The kinds of analysis, as bits of a menu entry's kinds.
-constexpr unsigned kCircuit = 0x1;
-constexpr unsigned kRally = 0x2;
-constexpr unsigned kDrag = 0x4;
-constexpr unsigned kEngine = 0x8;
-constexpr unsigned kEveryKind = kCircuit | kRally | kDrag | kEngine;
 // The kind bit of a kind's name ("Circuit" ...); an unknown name is the
 // engine's, as its profile is.
 unsigned KindBit(const wchar_t* kindName);

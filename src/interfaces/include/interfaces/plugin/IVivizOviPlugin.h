@@ -11,6 +11,8 @@
 
 // The analysis profile's track generation, handed to the track editor for
 // its "Generate" commands; made and released by the caller around EditTrack.
+// Its operations (ITrackGenerate) name the tracks' own classes and are
+// declared with them.
 class ITrackGenerateContext {
 protected:
     ~ITrackGenerateContext() = default;
@@ -32,9 +34,10 @@ IVivizOviPlugin : public IPlugin {
     virtual bool STDMETHODCALLTYPE SaveTrack(ITrack* track) = 0;
     // Writes the track in the format of the path's extension.
     virtual bool STDMETHODCALLTYPE ExportTrack(ITrack* track, const wchar_t* path) = 0;
-    // Runs the track editor on a copy of the track; true when the user
-    // confirmed it and the track was changed.
-    virtual bool STDMETHODCALLTYPE EditTrack(ITrack* track, ITrackGenerateContext* context) = 0;
+    // Runs the track editor on a copy of the track, offering generation
+    // through the generator; true when the user confirmed it and the track
+    // was changed. False, changing nothing, without either.
+    virtual bool STDMETHODCALLTYPE EditTrack(ITrack* track, ITrackGenerateContext* generate) = 0;
 };
 __CRT_UUID_DECL(IVivizOviPlugin, 0x1ea0064b, 0xeece, 0x416e, 0xa3, 0xea, 0xf4, 0x37, 0x77, 0xee, 0x6f, 0x15)
 

@@ -20,6 +20,8 @@ class CVxlCheckBox;
 class CVxlStatic;
 class CVxlTrackBar;
 
+class ITrackGenerate;
+
 class CTrackEditDialog : public CVxlLayoutDialog<CVxlOkCancelDialog>, public IObserver {
 public:
     // Without section editing the dialog shows the map, rotation and length
@@ -30,6 +32,10 @@ public:
     bool OnInitDialog() override;
     void ApplyChanges() override;
     void OnNotify(ISubject* subject, DWORD events) override;
+    // Before the dialog runs: "Generate &Track..." (and for a closed track
+    // "Generate S&ections...") through the analysis' generator, which is
+    // told the track edited here and gives the Help button its id.
+    void AttachGenerator(ITrackGenerate* generate);
 
     // The map's zoom indicator of the selected section.
     static constexpr const char* kZoomIndicatorId = "CTrackEditDialog.Zoomind";
@@ -46,6 +52,8 @@ public:
     CTrackSectionCat* GetShownCategory() const { return m_shown; }
     // The options button; none without section editing.
     CVxlButton* GetOptionsButton() const { return m_options; }
+    CVxlButton* GetGenerateTrackButton() const { return m_generateTrack; }
+    CVxlButton* GetGenerateSectionsButton() const { return m_generateSections; }
 
 private:
     void Refresh();
@@ -61,6 +69,8 @@ private:
     void UpdateHighlight(bool repaint);
     void RebuildMap();
     void StoreLabelsChoice();
+    int OnGenerateTrackClicked(INT_PTR, INT_PTR, INT_PTR);
+    int OnGenerateSectionsClicked(INT_PTR, INT_PTR, INT_PTR);
 
     CTrack* m_track;   // not owned, observed
     CDistanceUnit m_unit;
@@ -75,6 +85,9 @@ private:
     CVxlCheckBox* m_labels = nullptr;
     CVxlButton* m_options = nullptr;   // the button row's
     CTrackSectionCat* m_shown = nullptr;   // the track's
+    CVxlButton* m_generateTrack = nullptr;
+    CVxlButton* m_generateSections = nullptr;
+    ITrackGenerate* m_generate = nullptr;   // the caller's
 };
 
 // Runs the editor on a copy of the track (attributes, map and sections; not
