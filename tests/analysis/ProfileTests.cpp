@@ -672,7 +672,7 @@ TEST_F(ProfileFrameTest, EachKindsMenusAndToolBarsFollowItsFlags)
         SessionFixture fixture(projects, expected.kind, expected.kind);
         CDelvarSession* session = fixture.session.Get();
         session->Activate();
-        PumpMessagesForNotifier();
+        PumpMessages();
         std::vector<std::wstring> data = Entries(SubMenu(Bar(), L"&Data"));
         data.resize(std::min(data.size(), expected.dataMenu.size()));
         EXPECT_EQ(data, expected.dataMenu);
@@ -702,6 +702,6 @@ TEST_F(ProfileFrameTest, EachKindsMenusAndToolBarsFollowItsFlags)
             }
         }
         session->Deactivate();
-        PumpMessagesForNotifier();
+        PumpMessages();
     }
 }
