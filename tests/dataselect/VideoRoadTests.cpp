@@ -12,6 +12,7 @@
 #include <string>
 
 #include "MessagePump.h"
+#include "ModalDialogs.h"
 #include "ProgramRoad.h"
 #include "RealInput.h"
 #include "VideoClip.h"
@@ -20,7 +21,11 @@
 #include "analysis/profile/ProfileCommands.h"
 #include "analysis/video/VideoControl.h"
 #include "data/markers/Marker.h"
+#include "data/DataSource.h"
 #include "data/markers/Range.h"
+#include "data/video/VideoBlock.h"
+#include "ui/actions/ActionList.h"
+#include "ui/actions/VxlAction.h"
 #include "display/window/CustomControl.h"
 #include "display/worksheet/Worksheet.h"
 #include "tdgraph/control/XYControl.h"
@@ -77,6 +82,23 @@ double CursorTime(CVideoControl* video)
     return cursor && cursor->GetAbsoluteTime(time) ? time : -1;
 }
 
+double OriginOf(CVideoSource* source)
+{
+    double time = 0;
+    return source && source->GetTimeOrigin()->GetAbsoluteTime(time) ? time : -1;
+}
+
+// Presses a check button of the play control's tool bar as the tool bar
+// does on a click: the check toggled, then the command to its parent. (A
+// real click was not delivered there under Wine: the point resolved to the
+// component's own window.)
+void ClickButton(HWND toolbar, int command)
+{
+    const bool checked = SendMessageW(toolbar, TB_ISBUTTONCHECKED, command, 0) != 0;
+    SendMessageW(toolbar, TB_CHECKBUTTON, command, MAKELONG(!checked, 0));
+    SendMessageW(GetParent(toolbar), WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), reinterpret_cast<LPARAM>(toolbar));
+}
+
 // Pumps with the components' keys translated, as the program's loop does.
 bool KeysUntil(const std::function<bool()>& done)
 {
@@ -103,7 +125,7 @@ bool ClickOnPlot(CXYControl* graph)
 
 }  // namespace
 
-TEST_F(VideoRoad, TheVideoFollowsTheCursorMovedByKeys)
+TEST_F(VideoRoad, TheVideoFollowsTheCursorItsSyncPointIsNudgedAndSetAndLeftStepsAFrame)
 {
     CDelvarSession* session = NewCircuitProject(1200, 900);
     ASSERT_NE(session, nullptr);
@@ -134,4 +156,45 @@ TEST_F(VideoRoad, TheVideoFollowsTheCursorMovedByKeys)
         ASSERT_TRUE(PumpUntil([&] { return video->GetMainVideo()->GetPosition() == expected; }))
             << "cursor " << t << " position " << video->GetMainVideo()->GetPosition();
     }
+
+    // Nudging right at 10 frames a second: the origin a frame (100,000 us)
+    // earlier, the picture at the cursor a frame later.
+    CRange* main = session->GetProfile()->GetFirstRange();
+    ASSERT_NE(main, nullptr);
+    CVideoSource* source = main->GetDataSource()->GetVideoBlock()->GetView(0)->GetSource(0);
+    ASSERT_EQ(OriginOf(source), kOrigin);
+    ASSERT_TRUE(video->GetActions()->FindAction(CVideoControl::kCmdNudgeRight)->Execute());
+    EXPECT_EQ(OriginOf(source), kOrigin - 100000.0);
+    const double t = CursorTime(video);
+    EXPECT_EQ(video->GetMainVideo()->GetPosition(), static_cast<LONGLONG>((t - (kOrigin - 100000.0)) * 10));
+
+    // Left with the video focused steps a frame back and puts the cursor on
+    // it: origin + frame / 10 s.
+    const LONGLONG frameBefore = video->GetMainVideo()->GetFrame();
+    ClickAt(window, POINT{20, 20});
+    Pump(10);
+    PressKeys({VK_LEFT});
+    ASSERT_TRUE(KeysUntil([&] { return video->GetMainVideo()->GetFrame() == frameBefore - 1; }))
+        << "frame " << video->GetMainVideo()->GetFrame() << " after " << frameBefore;
+    EXPECT_TRUE(KeysUntil([&] { return CursorTime(video) == OriginOf(source) + (frameBefore - 1) * 100000.0; }))
+        << CursorTime(video) << " origin " << OriginOf(source);
+
+    // Free, the video moved on its own, then synced again with Yes: the
+    // frame showing becomes the frame at the cursor, origin = t - position.
+    ASSERT_TRUE(video->GetActions()->FindAction(CVideoControl::kCmdShowVideoControls)->Execute());
+    HWND toolbar = video->GetPlayControl()->GetPlayControl();
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(toolbar) != FALSE; }));
+    ClickButton(toolbar, CVideoControl::kCmdSync);
+    ASSERT_TRUE(PumpUntil([&] { return !video->IsSynced(); }));
+    video->GetMainVideo()->SetFrame(40);
+    const double cursor = CursorTime(video);
+    std::wstring question;
+    {
+        modal::Answerer user([&] { question = modal::AnswerMessageBox(L"Set Video Sync Point", IDYES); });
+        ClickButton(toolbar, CVideoControl::kCmdSync);
+        EXPECT_TRUE(PumpUntil([&] { return video->IsSynced() && OriginOf(source) == cursor - 4000000.0; }))
+            << OriginOf(source);
+        ASSERT_TRUE(user.Finish());
+    }
+    EXPECT_EQ(question, L"Are you sure you want to update the video sync point ?");
 }
