@@ -86,6 +86,8 @@ int main()
             for (int i = 0; i < kVideos; ++i)
                 source.GetVideoBlock()->FindSourceAtTime(L"View " + std::to_wstring(i), i * 1000000.0 + 1.0);
     };
+    const double one = BestMilliseconds([&] { ReadVideoDuration(clips[0]->Path()); }, 3);
+    std::printf("%-52s %10.3f ms\n", "one duration read", one);
     const double without = BestMilliseconds([&] { open(plain, false); }, kRepeats);
     const double with = BestMilliseconds([&] { open(listed, false); }, kRepeats);
     const double read = BestMilliseconds([&] { open(listed, true); }, 3);
