@@ -19,7 +19,9 @@
 #include "WindowPicture.h"
 #include "analysis/profile/DelvarProfile.h"
 #include "analysis/profile/ProfileCommands.h"
+#include "analysis/profile/DataSelectTool.h"
 #include "analysis/video/VideoControl.h"
+#include "dataselect/DataSelectCommands.h"
 #include "data/markers/Marker.h"
 #include "data/DataSource.h"
 #include "data/markers/Range.h"
@@ -72,6 +74,29 @@ protected:
     }
 
     std::unique_ptr<VideoClip> clip;
+};
+
+// Two files of one camera view with a gap between them: [0.5 s, 5.5 s) and
+// [7 s, 9 s); Lap 2, the Main, runs from 6 s to 10 s.
+class TwoFileRoad : public VideoRoad {
+protected:
+    void SetUp() override
+    {
+        ProgramRoad::SetUp();
+        const std::wstring folder = logPath.substr(0, logPath.find_last_of(L'\\'));
+        clip = std::make_unique<VideoClip>(folder + L"\\Onboard.avi", 64, 48, kFramesPerSecond, 50);
+        second = std::make_unique<VideoClip>(folder + L"\\Second.avi", 64, 48, kFramesPerSecond, 20);
+        ASSERT_TRUE(clip->IsWritten() && second->IsWritten());
+        char side[2048];
+        std::snprintf(side, sizeof side,
+                      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<LDXFile Version=\"1.5\">\n  <Videos>\n"
+                      "    <View Name=\"Onboard\">\n      <Source FileName=\"%ls\" TimeOrigin=\"500000.000000\"/>\n"
+                      "      <Source FileName=\"%ls\" TimeOrigin=\"7000000.000000\"/>\n"
+                      "    </View>\n  </Videos>\n</LDXFile>\n",
+                      clip->Path().c_str(), second->Path().c_str());
+        logs.WriteFile(L"Spa 23-07.ldx", side);
+    }
+    std::unique_ptr<VideoClip> second;
 };
 
 // The log's absolute time of the cursor.
@@ -197,4 +222,99 @@ TEST_F(VideoRoad, TheVideoFollowsTheCursorItsSyncPointIsNudgedAndSetAndLeftSteps
         ASSERT_TRUE(user.Finish());
     }
     EXPECT_EQ(question, L"Are you sure you want to update the video sync point ?");
+}
+
+// The cursor between the two files: no video, and the message lists both
+// with their spans. With Lap 3 as the Reference and overlays on, a data
+// area 301 pixels wide is split 150 and 150 with one pixel between. Data >
+// Start Animation at 1x plays the video and the cursor follows it.
+TEST_F(TwoFileRoad, AGapListsBothFilesAReferenceSplitsTheAreaAndPlayingAt1xMovesTheCursor)
+{
+    CDelvarSession* session = NewCircuitProject(1200, 900);
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(OpenLogThroughDialog());
+    // The graph offers the zoom span that playback runs over.
+    ASSERT_NE(AddGraph(session), nullptr);
+    CVideoControl* video = AddVideo(session);
+    ASSERT_NE(video, nullptr);
+    CRange* main = session->GetProfile()->GetFirstRange();
+    ASSERT_NE(main, nullptr);
+    ASSERT_EQ(main->GetName(), L"Lap 2");
+
+    // The cursor put at 6.2 s, as a graph would, with the port told.
+    CMarker* cursor = video->GetCursorMarker();
+    ASSERT_NE(cursor, nullptr);
+    auto* port = dynamic_cast<CDataPortT<CMarker>*>(video->GetDataPortRefs()[0]->GetPort());
+    ASSERT_NE(port, nullptr);
+    cursor->SetAbsoluteTime(6200000.0);
+    port->SetValue(nullptr, cursor);
+    ASSERT_TRUE(PumpUntil([&] { return !video->GetMainVideo()->HasFile(); }));
+    const std::wstring message = video->GetMainVideo()->GetMessageText();
+    EXPECT_EQ(message.rfind(L"No video at this cursor position\r\n  ", 0), 0u) << message;
+    EXPECT_NE(message.find(L"\r\nVideo is synchronised to the range\r\n  [Onboard.avi] "), std::wstring::npos) << message;
+    EXPECT_NE(message.find(L"\r\n  [Second.avi] "), std::wstring::npos) << message;
+
+    // Into the second file: 7.5 s is 0.5 s into it.
+    cursor->SetAbsoluteTime(7500000.0);
+    port->SetValue(nullptr, cursor);
+    ASSERT_TRUE(PumpUntil([&] { return video->GetMainVideo()->GetFileName() == second->Path(); }));
+    EXPECT_TRUE(PumpUntil([&] { return video->GetMainVideo()->GetPosition() == 5000000; }))
+        << video->GetMainVideo()->GetPosition();
+
+    // Lap 3 as the Reference; overlays are on in a new session.
+    HWND data = DataList();
+    const int lap3 = FindItem(data, L"Lap 3");
+    ASSERT_GE(lap3, 0);
+    LVITEMW none{};
+    none.stateMask = LVIS_SELECTED;
+    SendMessageW(data, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    LVITEMW state{};
+    state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(data, LVM_SETITEMSTATE, lap3, reinterpret_cast<LPARAM>(&state));
+    SetFocus(data);
+    EXPECT_TRUE(session->GetProfile()->GetDataSelectControl()->GetActionHandler()->ExecuteAction(
+        dataselect_cmd::kSelectReference));
+    ASSERT_TRUE(PumpUntil([&] { return video->GetReferenceRange() != nullptr; }));
+    ASSERT_TRUE(video->ShowsReferenceVideo());
+    // Client 307 wide: the data area inside the 3-pixel margins is 301.
+    RECT place{};
+    GetWindowRect(video->GetWindow(), &place);
+    MapWindowPoints(nullptr, GetParent(video->GetWindow()), reinterpret_cast<POINT*>(&place), 2);
+    RECT client{};
+    GetClientRect(video->GetWindow(), &client);
+    const int frameWidth = (place.right - place.left) - client.right;
+    SetWindowPos(video->GetWindow(), nullptr, 0, 0, 307 + frameWidth, place.bottom - place.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    auto childPlace = [&](CVxlVideo* child) {
+        RECT r{};
+        GetWindowRect(child->GetHwnd(), &r);
+        MapWindowPoints(nullptr, video->GetWindow(), reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    EXPECT_TRUE(PumpUntil([&] {
+        const RECT m = childPlace(video->GetMainVideo()), r = childPlace(video->GetReferenceVideo());
+        return m.left == 3 && m.right == 153 && r.left == 154 && r.right == 304 &&
+               IsWindowVisible(video->GetReferenceVideo()->GetHwnd());
+    })) << childPlace(video->GetMainVideo()).right << " " << childPlace(video->GetReferenceVideo()).left;
+
+    // Playing at 1x with the video active: the video runs and the cursor
+    // follows it (the host's idle steps the animation).
+    ClickAt(video->GetMainVideo()->GetHwnd(), POINT{10, 10});
+    Pump(10);
+    CDelvarProfile* profile = session->GetProfile();
+    EXPECT_TRUE(PumpUntil([&] { return video->GetAnimation()->IsActive(); })) << "the video is not active";
+    IAnimationController* active = profile->GetAnimationController();
+    ASSERT_NE(active, nullptr);
+    active->SetRate(kAnimationRealTimeRate);
+    const double before = [&] { double t = 0; cursor->GetAbsoluteTime(t); return t; }();
+    PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kStartAnimation, 0), 0);
+    EXPECT_TRUE(PumpUntil([&] { return video->GetMainVideo()->IsRunning(); }, 5000)) << "the video does not play";
+    EXPECT_TRUE(PumpUntil([&] {
+        session->QueryProfileState(0);
+        double t = 0;
+        cursor->GetAbsoluteTime(t);
+        return t > before + 200000.0;
+    }, 5000)) << "the cursor does not follow";
+    PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kStartAnimation, 0), 0);
+    EXPECT_TRUE(PumpUntil([&] { return !profile->GetAnimationController()->IsPlaying(); }, 5000));
 }
