@@ -4,26 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "analysis/trackdisplays/TrackPosGraph.h"
-#include "core/chunks/MemBlobChunkReader.h"
-#include "core/chunks/MemBlobChunkWriter.h"
-#include "core/chunks/MemBlobStream.h"
+#include "ChunkLoad.h"
 
-namespace {
-
-template <class Write>
-void LoadInto(CTrackPosGraph& graph, Write write)
-{
-    CMemBlobStream stream;
-    auto* writer = new CMemBlobChunkWriter("Control", stream);
-    write(writer);
-    writer->Release();
-    stream.Rewind();
-    auto* reader = new CMemBlobChunkReaderRoot(stream);
-    EXPECT_TRUE(graph.Load(reader));
-    reader->Release();
-}
-
-} // namespace
 
 TEST(TrackPosGraphStorage, OlderDefaultCategoryNamesLoadAsDefault)
 {
@@ -38,10 +20,10 @@ TEST(TrackPosGraphStorage, OlderDefaultCategoryNamesLoadAsDefault)
     };
     for (const Row& row : rows) {
         CTrackPosGraph graph;
-        LoadInto(graph, [&](IChunkWriter* writer) {
+        EXPECT_TRUE(LoadFromChunk(graph, [&](IChunkWriter* writer) {
             if (row.version >= 0) writer->WriteInt("Version", row.version);
             writer->WriteTString("SectCatName", row.saved);
-        });
+        }));
         EXPECT_EQ(graph.GetSectionCategoryName(), row.loaded) << row.version << " " << row.saved;
     }
 }
@@ -52,22 +34,22 @@ TEST(TrackPosGraphStorage, SettingsSurviveSaveAndLoad)
     EXPECT_TRUE(graph.GetLinkCursor());
     EXPECT_TRUE(graph.GetShowSectionMarkers());
     EXPECT_FALSE(graph.GetShowSectionLabels());
-    LoadInto(graph, [](IChunkWriter* writer) {
+    EXPECT_TRUE(LoadFromChunk(graph, [](IChunkWriter* writer) {
         writer->WriteInt("Version", 2);
         writer->WriteTString("SectCatName", L"Corners");
-    });
+    }));
     graph.SetShowSectionLabels(true);
     graph.SetShowSectionMarkers(false);
     graph.SetLinkCursor(false);
 
     CTrackPosGraph copy;
-    LoadInto(copy, [&](IChunkWriter* writer) { graph.Save(writer); });
+    EXPECT_TRUE(LoadFromChunk(copy, [&](IChunkWriter* writer) { graph.Save(writer); }));
     EXPECT_EQ(copy.GetSectionCategoryName(), L"Corners");
     EXPECT_TRUE(copy.GetShowSectionLabels());
     EXPECT_FALSE(copy.GetShowSectionMarkers());
     EXPECT_FALSE(copy.GetLinkCursor());
     // A saved empty name is left out and reads back empty.
     CTrackPosGraph plain, plainCopy;
-    LoadInto(plainCopy, [&](IChunkWriter* writer) { plain.Save(writer); });
+    EXPECT_TRUE(LoadFromChunk(plainCopy, [&](IChunkWriter* writer) { plain.Save(writer); }));
     EXPECT_EQ(plainCopy.GetSectionCategoryName(), L"");
 }

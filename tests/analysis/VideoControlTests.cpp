@@ -5,30 +5,11 @@
 
 // Before the video headers: windowsx.h, which DirectShow brings, has a
 // macro of a name the chunk reader declares.
-#include "core/chunks/MemBlobChunkReader.h"
-#include "core/chunks/MemBlobChunkWriter.h"
-#include "core/chunks/MemBlobStream.h"
+#include "ChunkLoad.h"
 #include "analysis/video/VideoControl.h"
 #include "ui/actions/ActionList.h"
 #include "ui/actions/VxlAction.h"
 
-namespace {
-
-template <class Write>
-bool LoadInto(CVideoControl& control, Write write)
-{
-    CMemBlobStream stream;
-    auto* writer = new CMemBlobChunkWriter("Control", stream);
-    write(writer);
-    writer->Release();
-    stream.Rewind();
-    auto* reader = new CMemBlobChunkReaderRoot(stream);
-    const bool loaded = control.Load(reader);
-    reader->Release();
-    return loaded;
-}
-
-}  // namespace
 
 TEST(VideoControlStorage, SettingsSurviveSaveAndLoadAndAbsentKeysKeepTheirValues)
 {
@@ -42,12 +23,12 @@ TEST(VideoControlStorage, SettingsSurviveSaveAndLoadAndAbsentKeysKeepTheirValues
     edited.SetFixedAspect(false);
     edited.SetMuteSound(true);
     CVideoControl copy;
-    ASSERT_TRUE(LoadInto(copy, [&](IChunkWriter* writer) { edited.Save(writer); }));
+    ASSERT_TRUE(LoadFromChunk(copy, [&](IChunkWriter* writer) { edited.Save(writer); }));
     EXPECT_EQ(copy.GetCameraView(), L"Onboard");
     EXPECT_FALSE(copy.GetFixedAspect());
     EXPECT_TRUE(copy.GetMuteSound());
 
-    ASSERT_TRUE(LoadInto(copy, [](IChunkWriter*) {}));
+    ASSERT_TRUE(LoadFromChunk(copy, [](IChunkWriter*) {}));
     EXPECT_EQ(copy.GetCameraView(), L"Onboard");
     EXPECT_FALSE(copy.GetFixedAspect());
     EXPECT_TRUE(copy.GetMuteSound());
@@ -60,7 +41,7 @@ TEST(VideoControlStorage, ASavedMuteSilencesTheMainVideoAndChecksMuteAudio)
     CVxlAction* mute = control.GetActions()->FindAction(CVideoControl::kCmdMuteAudio);
     ASSERT_NE(mute, nullptr);
     EXPECT_FALSE(mute->IsChecked());
-    ASSERT_TRUE(LoadInto(control, [](IChunkWriter* writer) { writer->WriteBool("MuteSound", true); }));
+    ASSERT_TRUE(LoadFromChunk(control, [](IChunkWriter* writer) { writer->WriteBool("MuteSound", true); }));
     EXPECT_EQ(control.GetMainVideo()->GetVolume(), -100);
     EXPECT_TRUE(mute->IsChecked());
     // The reference video is silent for good; the main one speaks again.

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "MessagePump.h"
 #include "ModalDialogs.h"
@@ -40,20 +41,32 @@ constexpr int kFramesPerSecond = 10;
 // The clip starts 0.5 s after the log's start.
 constexpr double kOrigin = 500000.0;
 
+// Clips of the camera view "Onboard" beside the log, each of the given
+// frames and placed at its origin (microseconds), and the side file that
+// lists them.
 class VideoRoad : public ProgramRoad {
 protected:
-    void SetUp() override
+    struct Placed {
+        const wchar_t* name;
+        int frames;
+        double origin;
+    };
+    void SetUp() override { SetUpWith({{L"Onboard.avi", 100, kOrigin}}); }
+    void SetUpWith(std::initializer_list<Placed> placed)
     {
         ProgramRoad::SetUp();
         const std::wstring folder = logPath.substr(0, logPath.find_last_of(L'\\'));
-        clip = std::make_unique<VideoClip>(folder + L"\\Onboard.avi", 64, 48, kFramesPerSecond, 100);
-        ASSERT_TRUE(clip->IsWritten());
-        char side[1024];
-        std::snprintf(side, sizeof side,
-                      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<LDXFile Version=\"1.5\">\n  <Videos>\n"
-                      "    <View Name=\"Onboard\">\n      <Source FileName=\"%ls\" TimeOrigin=\"%f\"/>\n"
-                      "    </View>\n  </Videos>\n</LDXFile>\n",
-                      clip->Path().c_str(), kOrigin);
+        std::string side = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<LDXFile Version=\"1.5\">\n  <Videos>\n"
+                           "    <View Name=\"Onboard\">\n";
+        for (const Placed& p : placed) {
+            clips.push_back(std::make_unique<VideoClip>(folder + L"\\" + p.name, 64, 48, kFramesPerSecond, p.frames));
+            ASSERT_TRUE(clips.back()->IsWritten());
+            char line[512];
+            std::snprintf(line, sizeof line, "      <Source FileName=\"%ls\" TimeOrigin=\"%f\"/>\n",
+                          clips.back()->Path().c_str(), p.origin);
+            side += line;
+        }
+        side += "    </View>\n  </Videos>\n</LDXFile>\n";
         logs.WriteFile(L"Spa 23-07.ldx", side);
     }
 
@@ -73,30 +86,14 @@ protected:
         return dynamic_cast<CVideoControl*>(control);
     }
 
-    std::unique_ptr<VideoClip> clip;
+    std::vector<std::unique_ptr<VideoClip>> clips;
 };
 
 // Two files of one camera view with a gap between them: [0.5 s, 5.5 s) and
 // [7 s, 9 s); Lap 2, the Main, runs from 6 s to 10 s.
 class TwoFileRoad : public VideoRoad {
 protected:
-    void SetUp() override
-    {
-        ProgramRoad::SetUp();
-        const std::wstring folder = logPath.substr(0, logPath.find_last_of(L'\\'));
-        clip = std::make_unique<VideoClip>(folder + L"\\Onboard.avi", 64, 48, kFramesPerSecond, 50);
-        second = std::make_unique<VideoClip>(folder + L"\\Second.avi", 64, 48, kFramesPerSecond, 20);
-        ASSERT_TRUE(clip->IsWritten() && second->IsWritten());
-        char side[2048];
-        std::snprintf(side, sizeof side,
-                      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<LDXFile Version=\"1.5\">\n  <Videos>\n"
-                      "    <View Name=\"Onboard\">\n      <Source FileName=\"%ls\" TimeOrigin=\"500000.000000\"/>\n"
-                      "      <Source FileName=\"%ls\" TimeOrigin=\"7000000.000000\"/>\n"
-                      "    </View>\n  </Videos>\n</LDXFile>\n",
-                      clip->Path().c_str(), second->Path().c_str());
-        logs.WriteFile(L"Spa 23-07.ldx", side);
-    }
-    std::unique_ptr<VideoClip> second;
+    void SetUp() override { SetUpWith({{L"Onboard.avi", 50, 500000.0}, {L"Second.avi", 20, 7000000.0}}); }
 };
 
 // The log's absolute time of the cursor.
@@ -257,7 +254,7 @@ TEST_F(TwoFileRoad, AGapListsBothFilesAReferenceSplitsTheAreaAndPlayingAt1xMoves
     // Into the second file: 7.5 s is 0.5 s into it.
     cursor->SetAbsoluteTime(7500000.0);
     port->SetValue(nullptr, cursor);
-    ASSERT_TRUE(PumpUntil([&] { return video->GetMainVideo()->GetFileName() == second->Path(); }));
+    ASSERT_TRUE(PumpUntil([&] { return video->GetMainVideo()->GetFileName() == clips[1]->Path(); }));
     EXPECT_TRUE(PumpUntil([&] { return video->GetMainVideo()->GetPosition() == 5000000; }))
         << video->GetMainVideo()->GetPosition();
 
