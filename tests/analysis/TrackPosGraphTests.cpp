@@ -5,6 +5,8 @@
 
 #include "ControlStorage.h"
 #include "analysis/trackdisplays/TrackPosGraph.h"
+#include "ChunkLoad.h"
+
 
 TEST(TrackPosGraphStorage, OlderDefaultCategoryNamesLoadAsDefault)
 {
@@ -19,10 +21,10 @@ TEST(TrackPosGraphStorage, OlderDefaultCategoryNamesLoadAsDefault)
     };
     for (const Row& row : rows) {
         CTrackPosGraph graph;
-        LoadInto(graph, [&](IChunkWriter* writer) {
+        EXPECT_TRUE(LoadFromChunk(graph, [&](IChunkWriter* writer) {
             if (row.version >= 0) writer->WriteInt("Version", row.version);
             writer->WriteTString("SectCatName", row.saved);
-        });
+        }));
         EXPECT_EQ(graph.GetSectionCategoryName(), row.loaded) << row.version << " " << row.saved;
     }
 }
@@ -33,22 +35,22 @@ TEST(TrackPosGraphStorage, SettingsSurviveSaveAndLoad)
     EXPECT_TRUE(graph.GetLinkCursor());
     EXPECT_TRUE(graph.GetShowSectionMarkers());
     EXPECT_FALSE(graph.GetShowSectionLabels());
-    LoadInto(graph, [](IChunkWriter* writer) {
+    EXPECT_TRUE(LoadFromChunk(graph, [](IChunkWriter* writer) {
         writer->WriteInt("Version", 2);
         writer->WriteTString("SectCatName", L"Corners");
-    });
+    }));
     graph.SetShowSectionLabels(true);
     graph.SetShowSectionMarkers(false);
     graph.SetLinkCursor(false);
 
     CTrackPosGraph copy;
-    LoadInto(copy, [&](IChunkWriter* writer) { graph.Save(writer); });
+    EXPECT_TRUE(LoadFromChunk(copy, [&](IChunkWriter* writer) { graph.Save(writer); }));
     EXPECT_EQ(copy.GetSectionCategoryName(), L"Corners");
     EXPECT_TRUE(copy.GetShowSectionLabels());
     EXPECT_FALSE(copy.GetShowSectionMarkers());
     EXPECT_FALSE(copy.GetLinkCursor());
     // A saved empty name is left out and reads back empty.
     CTrackPosGraph plain, plainCopy;
-    LoadInto(plainCopy, [&](IChunkWriter* writer) { plain.Save(writer); });
+    EXPECT_TRUE(LoadFromChunk(plainCopy, [&](IChunkWriter* writer) { plain.Save(writer); }));
     EXPECT_EQ(plainCopy.GetSectionCategoryName(), L"");
 }

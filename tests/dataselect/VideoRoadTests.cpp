@@ -10,17 +10,25 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "MessagePump.h"
+#include "ModalDialogs.h"
 #include "ProgramRoad.h"
 #include "RealInput.h"
 #include "VideoClip.h"
 #include "WindowPicture.h"
 #include "analysis/profile/DelvarProfile.h"
 #include "analysis/profile/ProfileCommands.h"
+#include "analysis/profile/DataSelectTool.h"
 #include "analysis/video/VideoControl.h"
+#include "dataselect/DataSelectCommands.h"
 #include "data/markers/Marker.h"
+#include "data/DataSource.h"
 #include "data/markers/Range.h"
+#include "data/video/VideoBlock.h"
+#include "ui/actions/ActionList.h"
+#include "ui/actions/VxlAction.h"
 #include "display/window/CustomControl.h"
 #include "display/worksheet/Worksheet.h"
 #include "tdgraph/control/XYControl.h"
@@ -33,20 +41,32 @@ constexpr int kFramesPerSecond = 10;
 // The clip starts 0.5 s after the log's start.
 constexpr double kOrigin = 500000.0;
 
+// Clips of the camera view "Onboard" beside the log, each of the given
+// frames and placed at its origin (microseconds), and the side file that
+// lists them.
 class VideoRoad : public ProgramRoad {
 protected:
-    void SetUp() override
+    struct Placed {
+        const wchar_t* name;
+        int frames;
+        double origin;
+    };
+    void SetUp() override { SetUpWith({{L"Onboard.avi", 100, kOrigin}}); }
+    void SetUpWith(std::initializer_list<Placed> placed)
     {
         ProgramRoad::SetUp();
         const std::wstring folder = logPath.substr(0, logPath.find_last_of(L'\\'));
-        clip = std::make_unique<VideoClip>(folder + L"\\Onboard.avi", 64, 48, kFramesPerSecond, 100);
-        ASSERT_TRUE(clip->IsWritten());
-        char side[1024];
-        std::snprintf(side, sizeof side,
-                      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<LDXFile Version=\"1.5\">\n  <Videos>\n"
-                      "    <View Name=\"Onboard\">\n      <Source FileName=\"%ls\" TimeOrigin=\"%f\"/>\n"
-                      "    </View>\n  </Videos>\n</LDXFile>\n",
-                      clip->Path().c_str(), kOrigin);
+        std::string side = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<LDXFile Version=\"1.5\">\n  <Videos>\n"
+                           "    <View Name=\"Onboard\">\n";
+        for (const Placed& p : placed) {
+            clips.push_back(std::make_unique<VideoClip>(folder + L"\\" + p.name, 64, 48, kFramesPerSecond, p.frames));
+            ASSERT_TRUE(clips.back()->IsWritten());
+            char line[512];
+            std::snprintf(line, sizeof line, "      <Source FileName=\"%ls\" TimeOrigin=\"%f\"/>\n",
+                          clips.back()->Path().c_str(), p.origin);
+            side += line;
+        }
+        side += "    </View>\n  </Videos>\n</LDXFile>\n";
         logs.WriteFile(L"Spa 23-07.ldx", side);
     }
 
@@ -66,7 +86,14 @@ protected:
         return dynamic_cast<CVideoControl*>(control);
     }
 
-    std::unique_ptr<VideoClip> clip;
+    std::vector<std::unique_ptr<VideoClip>> clips;
+};
+
+// Two files of one camera view with a gap between them: [0.5 s, 5.5 s) and
+// [7 s, 9 s); Lap 2, the Main, runs from 6 s to 10 s.
+class TwoFileRoad : public VideoRoad {
+protected:
+    void SetUp() override { SetUpWith({{L"Onboard.avi", 50, 500000.0}, {L"Second.avi", 20, 7000000.0}}); }
 };
 
 // The log's absolute time of the cursor.
@@ -75,6 +102,23 @@ double CursorTime(CVideoControl* video)
     double time = 0;
     CMarker* cursor = video->GetCursorMarker();
     return cursor && cursor->GetAbsoluteTime(time) ? time : -1;
+}
+
+double OriginOf(CVideoSource* source)
+{
+    double time = 0;
+    return source && source->GetTimeOrigin()->GetAbsoluteTime(time) ? time : -1;
+}
+
+// Presses a check button of the play control's tool bar as the tool bar
+// does on a click: the check toggled, then the command to its parent. (A
+// real click was not delivered there under Wine: the point resolved to the
+// component's own window.)
+void ClickButton(HWND toolbar, int command)
+{
+    const bool checked = SendMessageW(toolbar, TB_ISBUTTONCHECKED, command, 0) != 0;
+    SendMessageW(toolbar, TB_CHECKBUTTON, command, MAKELONG(!checked, 0));
+    SendMessageW(GetParent(toolbar), WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), reinterpret_cast<LPARAM>(toolbar));
 }
 
 // Pumps with the components' keys translated, as the program's loop does.
@@ -103,7 +147,7 @@ bool ClickOnPlot(CXYControl* graph)
 
 }  // namespace
 
-TEST_F(VideoRoad, TheVideoFollowsTheCursorMovedByKeys)
+TEST_F(VideoRoad, TheVideoFollowsTheCursorItsSyncPointIsNudgedAndSetAndLeftStepsAFrame)
 {
     CDelvarSession* session = NewCircuitProject(1200, 900);
     ASSERT_NE(session, nullptr);
@@ -134,4 +178,140 @@ TEST_F(VideoRoad, TheVideoFollowsTheCursorMovedByKeys)
         ASSERT_TRUE(PumpUntil([&] { return video->GetMainVideo()->GetPosition() == expected; }))
             << "cursor " << t << " position " << video->GetMainVideo()->GetPosition();
     }
+
+    // Nudging right at 10 frames a second: the origin a frame (100,000 us)
+    // earlier, the picture at the cursor a frame later.
+    CRange* main = session->GetProfile()->GetFirstRange();
+    ASSERT_NE(main, nullptr);
+    CVideoSource* source = main->GetDataSource()->GetVideoBlock()->GetView(0)->GetSource(0);
+    ASSERT_EQ(OriginOf(source), kOrigin);
+    ASSERT_TRUE(video->GetActions()->FindAction(CVideoControl::kCmdNudgeRight)->Execute());
+    EXPECT_EQ(OriginOf(source), kOrigin - 100000.0);
+    const double t = CursorTime(video);
+    EXPECT_EQ(video->GetMainVideo()->GetPosition(), static_cast<LONGLONG>((t - (kOrigin - 100000.0)) * 10));
+
+    // Left with the video focused steps a frame back and puts the cursor on
+    // it: origin + frame / 10 s.
+    const LONGLONG frameBefore = video->GetMainVideo()->GetFrame();
+    ClickAt(window, POINT{20, 20});
+    Pump(10);
+    PressKeys({VK_LEFT});
+    ASSERT_TRUE(KeysUntil([&] { return video->GetMainVideo()->GetFrame() == frameBefore - 1; }))
+        << "frame " << video->GetMainVideo()->GetFrame() << " after " << frameBefore;
+    EXPECT_TRUE(KeysUntil([&] { return CursorTime(video) == OriginOf(source) + (frameBefore - 1) * 100000.0; }))
+        << CursorTime(video) << " origin " << OriginOf(source);
+
+    // Free, the video moved on its own, then synced again with Yes: the
+    // frame showing becomes the frame at the cursor, origin = t - position.
+    ASSERT_TRUE(video->GetActions()->FindAction(CVideoControl::kCmdShowVideoControls)->Execute());
+    HWND toolbar = video->GetPlayControl()->GetPlayControl();
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(toolbar) != FALSE; }));
+    ClickButton(toolbar, CVideoControl::kCmdSync);
+    ASSERT_TRUE(PumpUntil([&] { return !video->IsSynced(); }));
+    video->GetMainVideo()->SetFrame(40);
+    const double cursor = CursorTime(video);
+    std::wstring question;
+    {
+        modal::Answerer user([&] { question = modal::AnswerMessageBox(L"Set Video Sync Point", IDYES); });
+        ClickButton(toolbar, CVideoControl::kCmdSync);
+        EXPECT_TRUE(PumpUntil([&] { return video->IsSynced() && OriginOf(source) == cursor - 4000000.0; }))
+            << OriginOf(source);
+        ASSERT_TRUE(user.Finish());
+    }
+    EXPECT_EQ(question, L"Are you sure you want to update the video sync point ?");
+}
+
+// The cursor between the two files: no video, and the message lists both
+// with their spans. With Lap 3 as the Reference and overlays on, a data
+// area 301 pixels wide is split 150 and 150 with one pixel between. Data >
+// Start Animation at 1x plays the video and the cursor follows it.
+TEST_F(TwoFileRoad, AGapListsBothFilesAReferenceSplitsTheAreaAndPlayingAt1xMovesTheCursor)
+{
+    CDelvarSession* session = NewCircuitProject(1200, 900);
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(OpenLogThroughDialog());
+    // The graph offers the zoom span that playback runs over.
+    ASSERT_NE(AddGraph(session), nullptr);
+    CVideoControl* video = AddVideo(session);
+    ASSERT_NE(video, nullptr);
+    CRange* main = session->GetProfile()->GetFirstRange();
+    ASSERT_NE(main, nullptr);
+    ASSERT_EQ(main->GetName(), L"Lap 2");
+
+    // The cursor put at 6.2 s, as a graph would, with the port told.
+    CMarker* cursor = video->GetCursorMarker();
+    ASSERT_NE(cursor, nullptr);
+    auto* port = dynamic_cast<CDataPortT<CMarker>*>(video->GetDataPortRefs()[0]->GetPort());
+    ASSERT_NE(port, nullptr);
+    cursor->SetAbsoluteTime(6200000.0);
+    port->SetValue(nullptr, cursor);
+    ASSERT_TRUE(PumpUntil([&] { return !video->GetMainVideo()->HasFile(); }));
+    const std::wstring message = video->GetMainVideo()->GetMessageText();
+    EXPECT_EQ(message.rfind(L"No video at this cursor position\r\n  ", 0), 0u) << message;
+    EXPECT_NE(message.find(L"\r\nVideo is synchronised to the range\r\n  [Onboard.avi] "), std::wstring::npos) << message;
+    EXPECT_NE(message.find(L"\r\n  [Second.avi] "), std::wstring::npos) << message;
+
+    // Into the second file: 7.5 s is 0.5 s into it.
+    cursor->SetAbsoluteTime(7500000.0);
+    port->SetValue(nullptr, cursor);
+    ASSERT_TRUE(PumpUntil([&] { return video->GetMainVideo()->GetFileName() == clips[1]->Path(); }));
+    EXPECT_TRUE(PumpUntil([&] { return video->GetMainVideo()->GetPosition() == 5000000; }))
+        << video->GetMainVideo()->GetPosition();
+
+    // Lap 3 as the Reference; overlays are on in a new session.
+    HWND data = DataList();
+    const int lap3 = FindItem(data, L"Lap 3");
+    ASSERT_GE(lap3, 0);
+    LVITEMW none{};
+    none.stateMask = LVIS_SELECTED;
+    SendMessageW(data, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    LVITEMW state{};
+    state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(data, LVM_SETITEMSTATE, lap3, reinterpret_cast<LPARAM>(&state));
+    SetFocus(data);
+    EXPECT_TRUE(session->GetProfile()->GetDataSelectControl()->GetActionHandler()->ExecuteAction(
+        dataselect_cmd::kSelectReference));
+    ASSERT_TRUE(PumpUntil([&] { return video->GetReferenceRange() != nullptr; }));
+    ASSERT_TRUE(video->ShowsReferenceVideo());
+    // Client 307 wide: the data area inside the 3-pixel margins is 301.
+    RECT place{};
+    GetWindowRect(video->GetWindow(), &place);
+    MapWindowPoints(nullptr, GetParent(video->GetWindow()), reinterpret_cast<POINT*>(&place), 2);
+    RECT client{};
+    GetClientRect(video->GetWindow(), &client);
+    const int frameWidth = (place.right - place.left) - client.right;
+    SetWindowPos(video->GetWindow(), nullptr, 0, 0, 307 + frameWidth, place.bottom - place.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    auto childPlace = [&](CVxlVideo* child) {
+        RECT r{};
+        GetWindowRect(child->GetHwnd(), &r);
+        MapWindowPoints(nullptr, video->GetWindow(), reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    EXPECT_TRUE(PumpUntil([&] {
+        const RECT m = childPlace(video->GetMainVideo()), r = childPlace(video->GetReferenceVideo());
+        return m.left == 3 && m.right == 153 && r.left == 154 && r.right == 304 &&
+               IsWindowVisible(video->GetReferenceVideo()->GetHwnd());
+    })) << childPlace(video->GetMainVideo()).right << " " << childPlace(video->GetReferenceVideo()).left;
+
+    // Playing at 1x with the video active: the video runs and the cursor
+    // follows it (the host's idle steps the animation).
+    ClickAt(video->GetMainVideo()->GetHwnd(), POINT{10, 10});
+    Pump(10);
+    CDelvarProfile* profile = session->GetProfile();
+    EXPECT_TRUE(PumpUntil([&] { return video->GetAnimation()->IsActive(); })) << "the video is not active";
+    IAnimationController* active = profile->GetAnimationController();
+    ASSERT_NE(active, nullptr);
+    active->SetRate(kAnimationRealTimeRate);
+    const double before = [&] { double t = 0; cursor->GetAbsoluteTime(t); return t; }();
+    PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kStartAnimation, 0), 0);
+    EXPECT_TRUE(PumpUntil([&] { return video->GetMainVideo()->IsRunning(); }, 5000)) << "the video does not play";
+    EXPECT_TRUE(PumpUntil([&] {
+        session->QueryProfileState(0);
+        double t = 0;
+        cursor->GetAbsoluteTime(t);
+        return t > before + 200000.0;
+    }, 5000)) << "the cursor does not follow";
+    PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kStartAnimation, 0), 0);
+    EXPECT_TRUE(PumpUntil([&] { return !profile->GetAnimationController()->IsPlaying(); }, 5000));
 }

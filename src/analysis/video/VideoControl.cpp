@@ -126,6 +126,12 @@ void CVideoControl::Initialise()
     m_mainVideo->ShowControls(false);
 }
 
+void CVideoControl::Terminate()
+{
+    m_animation->Deactivate();
+    CCustomControl::Terminate();
+}
+
 void CVideoControl::CreateActions()
 {
     const CommandRow rows[] = {

@@ -1,8 +1,15 @@
 #include "data/video/VideoBlock.h"
 
+#include <oleauto.h>
+#include <qedit.h>
+
+#include <algorithm>
+#include <cmath>
+
 #include "data/DataSource.h"
 #include "data/markers/Marker.h"
 #include "platform/Handles.h"
+#include "platform/com/ComPtr.h"
 #include "ui/controls/VxlVideo.h"
 
 namespace {
@@ -15,6 +22,31 @@ bool IsDriveLetter(wchar_t c)
 bool IsSeparator(wchar_t c)
 {
     return c == L'\\' || c == L'/';
+}
+
+// The media detector reads a file's streams without building a renderer,
+// which under Wine costs well over a second a file; 0 when it cannot.
+LONGLONG DetectDuration(const tstring& path)
+{
+    static constexpr CLSID kMediaDet = {0x65bd0711, 0x24d2, 0x4ff7, {0x93, 0x24, 0xed, 0x2e, 0x5d, 0x3a, 0xba, 0xfa}};
+    static constexpr IID kIMediaDet = {0x65bd0710, 0x24d2, 0x4ff7, {0x93, 0x24, 0xed, 0x2e, 0x5d, 0x3a, 0xba, 0xfa}};
+    platform::ComPtr<IMediaDet> detector;
+    if (FAILED(::CoCreateInstance(kMediaDet, nullptr, CLSCTX_INPROC_SERVER, kIMediaDet,
+                                  reinterpret_cast<void**>(detector.ReleaseAndGetAddressOf()))))
+        return -1;
+    BSTR name = ::SysAllocString(path.c_str());
+    const HRESULT opened = name ? detector->put_Filename(name) : E_OUTOFMEMORY;
+    ::SysFreeString(name);
+    if (FAILED(opened)) return 0;
+    LONG streams = 0;
+    double longest = 0;
+    if (FAILED(detector->get_OutputStreams(&streams))) return 0;
+    for (LONG i = 0; i < streams; ++i) {
+        double seconds = 0;
+        if (SUCCEEDED(detector->put_CurrentStream(i)) && SUCCEEDED(detector->get_StreamLength(&seconds)))
+            longest = std::max(longest, seconds);
+    }
+    return static_cast<LONGLONG>(std::llround(longest * 1e7));
 }
 
 }  // namespace
@@ -39,6 +71,9 @@ bool IsLocalVideoFile(const tstring& path)
 LONGLONG ReadVideoDuration(const tstring& path)
 {
     if (!IsLocalVideoFile(path)) return 0;
+    const LONGLONG detected = DetectDuration(path);
+    if (detected >= 0) return detected;
+    // Without the detector, the video window's own graph.
     CVxlVideo probe;
     probe.SetFileName(path);
     const LONGLONG duration = probe.GetDuration();

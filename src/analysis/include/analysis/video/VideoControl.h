@@ -95,6 +95,8 @@ public:
     tstring GetTypeDisplayName() override;
     tstring GetDefaultNameFormat() override;
     void Initialise() override;
+    // Hands the time animation back while the session is still there.
+    void Terminate() override;
     HWND CreateControlWindow(HWND parent) override;
     void DestroyControlWindow() override;
     void SetActive(bool active) override;
