@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "SetupSheetCacheTable.h"
+#include "SetupSheetTestSupport.h"
 #include "Installation.h"
 #include "LogFileTestSupport.h"
 #include "core/AppContext.h"
@@ -162,21 +163,6 @@ TEST_F(ExcelScriptTest, TheShippedScriptMergesASheetIntoItsCacheOnceUntilTheShee
 
 namespace {
 
-DWORD RunProgram(const std::wstring& program, const std::wstring& arguments)
-{
-    std::wstring line = L"\"" + program + L"\" " + arguments;
-    STARTUPINFOW startup{sizeof startup};
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return ~0u;
-    WaitForSingleObject(process.hProcess, 30000);
-    DWORD code = ~0u;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return code;
-}
-
 HWND WaitForSheetWindow(const wchar_t* title)
 {
     for (int wait = 0; wait < 200; ++wait) {
@@ -190,12 +176,8 @@ HWND WaitForSheetWindow(const wchar_t* title)
 
 TEST_F(ExcelScriptTest, LaunchOpensTheSheetInTheRegisteredSpreadsheetProgram)
 {
-    const std::wstring sheetProgram = InstalledFile(L"Vexlo.Sheet.exe");
-    ASSERT_EQ(0u, RunProgram(sheetProgram, L"/RegServer"));
-    struct Unregister {
-        std::wstring program;
-        ~Unregister() { RunProgram(program, L"/UnregServer"); }
-    } unregister{sheetProgram};
+    const RegisteredSheetProgram sheetProgram(InstalledFile(L"Vexlo.Sheet.exe"));
+    ASSERT_TRUE(sheetProgram.registered);
     EXPECT_TRUE(CExcelScript::IsExcelInstalled());
     WriteSheet(folder, L"Car1.xls", L"Date\tTime\tWing|deg\r\n2023-03-15\t12:00\t4\r\n");
 
@@ -214,6 +196,6 @@ TEST_F(ExcelScriptTest, LaunchOpensTheSheetInTheRegisteredSpreadsheetProgram)
     PostMessageW(sheet, WM_CLOSE, 0, 0);   // unchanged: closes without asking
     for (int wait = 0; wait < 100 && IsWindow(sheet); ++wait) Sleep(50);
     EXPECT_FALSE(IsWindow(sheet));
-    EXPECT_EQ(0u, RunProgram(sheetProgram, L"/UnregServer"));
+    EXPECT_EQ(0u, RunProgram(sheetProgram.program, L"/UnregServer"));
     EXPECT_FALSE(CExcelScript::IsExcelInstalled());
 }

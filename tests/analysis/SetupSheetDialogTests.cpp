@@ -10,6 +10,7 @@
 #include "LdTestFile.h"
 #include "MathsTestSession.h"
 #include "ModalDialogs.h"
+#include "SetupSheetTestSupport.h"
 #include "WindowPicture.h"
 #include "analysis/setupsheet/SetupSheetDialog.h"
 #include "core/tpath.h"
@@ -29,15 +30,7 @@ protected:
     void SetUp() override
     {
         MathsTestSession::SetUp();
-        LdTestLog log;
-        log.venue = "Spa";
-        log.vehicleId = "Car 7";
-        LdTestChannel rpm;
-        rpm.id = 1;
-        rpm.name = "Engine RPM";
-        rpm.samples = {5000, 5100};
-        log.channels = {rpm};
-        item = AttachLog(logs.WriteFile(L"spa.ld", LdTestFile(log).Bytes()));
+        item = AttachLog(logs.WriteFile(L"spa.ld", LdTestFile(Car7Log()).Bytes()));
         ASSERT_NE(nullptr, item);
         sheet = std::wstring(fixture.project->GetSetupSheetsFolder()) + L"\\Car 7.xls";
     }

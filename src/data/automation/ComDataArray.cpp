@@ -18,13 +18,70 @@ void Drop(SAFEARRAY*& array)
     array = nullptr;
 }
 
+// A script variable arrives as a reference to the VARIANT holding its value.
+const VARIANT& Unwrapped(const VARIANT& value)
+{
+    if (V_VT(&value) == (VT_VARIANT | VT_BYREF) && V_VARIANTREF(&value)) return *V_VARIANTREF(&value);
+    return value;
+}
+
 // The SAFEARRAY a VARIANT carries (by value or by reference); null for
 // anything else.
-SAFEARRAY* ArrayOf(const VARIANT& value)
+SAFEARRAY* ArrayOf(const VARIANT& given)
 {
+    const VARIANT& value = Unwrapped(given);
     if (!(V_VT(&value) & VT_ARRAY)) return nullptr;
     if (V_VT(&value) & VT_BYREF) return V_ARRAYREF(&value) ? *V_ARRAYREF(&value) : nullptr;
     return V_ARRAY(&value);
+}
+
+bool IsNumberType(VARTYPE type)
+{
+    switch (type) {
+        case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4: case VT_UI4: case VT_I8: case VT_UI8:
+        case VT_INT: case VT_UINT: case VT_R4: case VT_R8: case VT_CY: case VT_DECIMAL:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Scripts (VBScript's Array(...)) hand numbers over as an array of VARIANTs:
+// each element becomes the data type's own number type, in a new array with
+// the same bounds. An element that is not a number, or does not fit, refuses
+// the whole array.
+HRESULT ConvertNumberVariants(SAFEARRAY* given, VARTYPE target, SAFEARRAY** converted)
+{
+    *converted = nullptr;
+    LONG lower = 0, upper = -1;
+    if (FAILED(SafeArrayGetLBound(given, 1, &lower)) || FAILED(SafeArrayGetUBound(given, 1, &upper)))
+        return E_INVALIDARG;
+    SAFEARRAY* made = SafeArrayCreateVector(target, lower, static_cast<ULONG>(upper - lower + 1));
+    if (!made) return E_OUTOFMEMORY;
+    for (LONG index = lower; index <= upper; ++index) {
+        VARIANT element, number;
+        VariantInit(&element);
+        VariantInit(&number);
+        HRESULT hr = SafeArrayGetElement(given, &index, &element);
+        if (SUCCEEDED(hr)) {
+            VARIANT plain;
+            VariantInit(&plain);
+            hr = VariantCopyInd(&plain, &element);
+            if (SUCCEEDED(hr)) hr = IsNumberType(V_VT(&plain)) ? VariantChangeType(&number, &plain, 0, target)
+                                                                : DISP_E_TYPEMISMATCH;
+            VariantClear(&plain);
+        }
+        // Every number type but DECIMAL keeps its value at the start of the union.
+        if (SUCCEEDED(hr)) hr = SafeArrayPutElement(made, &index, &V_UI1(&number));
+        VariantClear(&element);
+        VariantClear(&number);
+        if (FAILED(hr)) {
+            SafeArrayDestroy(made);
+            return hr;
+        }
+    }
+    *converted = made;
+    return S_OK;
 }
 
 }  // namespace
@@ -170,13 +227,25 @@ HRESULT CComDataArrayMembers::PutSamples(const VARIANT& samples)
     SAFEARRAY* given = ArrayOf(samples);
     if (!given || SafeArrayGetDim(given) != 1) return E_INVALIDARG;
     if (!m_array) return E_UNEXPECTED;
+    VARTYPE element = VT_EMPTY;
+    IDataType* type = m_array->GetDataType();
+    const VARTYPE target = type ? type->GetVarType() : static_cast<VARTYPE>(VT_EMPTY);
+    if (SUCCEEDED(SafeArrayGetVartype(given, &element)) && element == VT_VARIANT && IsNumberType(target) &&
+        target != VT_DECIMAL) {
+        SAFEARRAY* converted = nullptr;
+        const HRESULT hr = ConvertNumberVariants(given, target, &converted);
+        if (FAILED(hr)) return hr;
+        const HRESULT taken = Take(m_samples, converted, m_array->SetSamples(converted));
+        SafeArrayDestroy(converted);
+        return taken;
+    }
     return Take(m_samples, given, m_array->SetSamples(given));
 }
 
 HRESULT CComDataArrayMembers::PutSampleFlags(const VARIANT& flags)
 {
     SAFEARRAY* given = ArrayOf(flags);
-    if ((V_VT(&flags) & ~VT_BYREF) != (VT_ARRAY | VT_UI1) || !given || SafeArrayGetDim(given) != 1)
+    if ((V_VT(&Unwrapped(flags)) & ~VT_BYREF) != (VT_ARRAY | VT_UI1) || !given || SafeArrayGetDim(given) != 1)
         return E_INVALIDARG;
     if (!m_array) return E_UNEXPECTED;
     return Take(m_flags, given, m_array->SetSampleFlags(given));

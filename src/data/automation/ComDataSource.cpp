@@ -158,6 +158,9 @@ STDMETHODIMP CComDataSource::CreateDataArray(BSTR type, double start, double end
 {
     if (!array) return E_POINTER;
     *array = nullptr;
+    // A span that runs backwards or a rate not above zero describes no array
+    // (NaN fails both tests).
+    if (!(rate > 0.0) || !(end >= start)) return E_INVALIDARG;
     return platform::Guarded([&] {
         IAppContext* app = GetAppContext();
         IDataTypeRegistry* registry = app ? app->GetDataTypeRegistry() : nullptr;
