@@ -309,8 +309,15 @@ TEST_F(HostWithDelvarer, ANewProjectGetsItsSessionAndWorkbookAndAFreshProgramLoa
               "    <Explore HRef=\"\"/>\n"
               "    <DataSources/>\n"
               "  </DataSelect>\n"
-              // The Values window's splitter and track pane.
-              "  <CursorWindow SplitterPos=\"8100\" ShowTrack=\"0\"/>\n"
+              // The Values window's splitter and track pane (shown in a
+              // circuit profile), with the track graph's own settings.
+              "  <CursorWindow SplitterPos=\"8100\" ShowTrack=\"1\">\n"
+              "    <Control Id=\"Vexlo.TrackPos\" Name=\"CursorWindowTrack\" Supports=\"0\" RectGridPts=\"0,0,30,30\" "
+              "DisplayTitleBar=\"0\" LinkTo=\"\" LinkZoom=\"1\" ModeId=\"\" ShowDataLegend=\"1\" DataExtent=\"-1\" "
+              "Version=\"2\" ShowSectLabels=\"0\" ShowSectMarks=\"1\" LinkCursor=\"1\">\n"
+              "      <TrackMapWindow/>\n"
+              "    </Control>\n"
+              "  </CursorWindow>\n"
               // The loaded session's window keeps its dock windows (none show
               // anything without a host frame).
               "  <DockWindows/>\n"

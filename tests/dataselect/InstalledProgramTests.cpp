@@ -301,9 +301,21 @@ bool OpenSampleLog(const InstalledProgram& program, const Road& road)
 }
 
 // The graph of the active worksheet: its component window.
+// Whether the window is part of the Values window (its track pane, in
+// circuit and rally projects, is a component window too).
+bool InValuesWindow(HWND window)
+{
+    for (HWND up = GetParent(window); up; up = GetParent(up))
+        if (ClassOf(up) == L"VxlHSplitterPanel") return true;
+    return false;
+}
+
+// The worksheet's component on screen.
 HWND Graph(const InstalledProgram& program)
 {
-    return VisibleDescendant(program.Main(), L"VxlCustomControl");
+    for (HWND window : Descendants(program.Main(), L"VxlCustomControl"))
+        if (IsWindowVisible(window) && !InValuesWindow(window)) return window;
+    return nullptr;
 }
 
 // A component of the Add menu; the properties that open with it are closed.
@@ -314,7 +326,7 @@ HWND AddComponent(const InstalledProgram& program, UINT command, HWND existing =
     HWND added = nullptr;
     if (!WaitFor([&] {
             for (HWND window : Descendants(program.Main(), L"VxlCustomControl", nullptr))
-                if (window != existing && IsWindowVisible(window)) added = window;
+                if (window != existing && IsWindowVisible(window) && !InValuesWindow(window)) added = window;
             return added != nullptr;
         }))
         return nullptr;

@@ -14,12 +14,15 @@
 #include <vector>
 
 #include "CircuitTestLog.h"
+#include "TempFolder.h"
 #include "MessagePump.h"
 #include "ProgramRoad.h"
 #include "RealInput.h"
 #include "ValuesCells.h"
 #include "analysis/profile/DelvarProfile.h"
 #include "analysis/profile/ProfileCommands.h"
+#include "analysis/trackdisplays/TrackPosGraph.h"
+#include "core/chunks/ChunkFile.h"
 #include "data/Channel.h"
 #include "data/ChannelDescriptor.h"
 #include "data/markers/Marker.h"
@@ -31,6 +34,8 @@
 #include "display/colors/ColorScheme.h"
 #include "display/ports/DataPort.h"
 #include "tdgraph/control/XYControl.h"
+#include "ui/actions/ActionList.h"
+#include "ui/actions/VxlAction.h"
 #include "ui/controls/VxlToolBar.h"
 
 namespace {
@@ -352,4 +357,72 @@ TEST_F(ValuesBitsRoad, ASetBitStandsOnItsChannelsColour)
     };
     EXPECT_GT(colouredPixels(2'500'000.0, padded(1.0)), 20) << "the set bit is not on its colour";
     EXPECT_EQ(colouredPixels(1'000'000.0, padded(0.0)), 0) << "a clear bit on the channel's colour";
+}
+
+TEST_F(ValuesRowsRoad, ATrackPaneUnderTheTableInTrackProfilesShownOrHiddenByShowTrack)
+{
+    ASSERT_TRUE(OpenWithSpeedGraph());
+    ASSERT_NE(values->GetTrackGraph(), nullptr) << "a circuit project has a track pane";
+    HWND track = values->GetTrackGraph()->GetWindow();
+    ASSERT_NE(track, nullptr);
+    PumpUntilQuiet();
+    RECT table{}, map{};
+    GetWindowRect(list, &table);
+    GetWindowRect(track, &map);
+    EXPECT_TRUE(IsWindowVisible(track));
+    EXPECT_LE(table.bottom, map.top) << "the track pane is not under the table";
+    EXPECT_GT(map.bottom - map.top, 20);
+    CVxlAction* show = values->GetActions()->FindAction(13948);
+    ASSERT_NE(show, nullptr);
+    EXPECT_TRUE(show->IsEnabled());
+    EXPECT_TRUE(show->IsChecked());
+
+    // "Show Track" by a real click hides the pane; the table takes the room.
+    ClickButton(13948);
+    EXPECT_FALSE(show->IsChecked());
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(track); })) << "the track pane is still shown";
+    RECT taller{};
+    GetWindowRect(list, &taller);
+    EXPECT_GT(taller.bottom, table.bottom);
+
+    // The chunk keeps the choice and the graph's own settings.
+    TempFolder folder;
+    const tstring path = folder.File(L"Values.xml");
+    {
+        IChunkWriter* root = nullptr;
+        ASSERT_TRUE(CreateChunkFile(path, root));
+        values->SaveTo(root);
+        root->Release();
+    }
+    ClickButton(13948);
+    ASSERT_TRUE(show->IsChecked());
+    IChunkReader* root = nullptr;
+    ASSERT_TRUE(OpenChunkFile(path, root));
+    values->LoadFrom(root);
+    IChunkReader* chunk = root->GetFirstChild();
+    ASSERT_NE(chunk, nullptr);
+    bool saved = true;
+    EXPECT_TRUE(chunk->ReadBool("ShowTrack", saved));
+    EXPECT_FALSE(saved);
+    IChunkReader* control = chunk->GetFirstChild();
+    ASSERT_NE(control, nullptr) << "no track graph chunk";
+    std::string id;
+    EXPECT_TRUE(control->ReadString("Id", id));
+    EXPECT_EQ(id, "Vexlo.TrackPos");
+    root->Release();
+    EXPECT_FALSE(show->IsChecked()) << "the loaded choice";
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(track); }));
+}
+
+TEST_F(ValuesRowsRoad, AProfileWithoutTracksHasNoTrackPane)
+{
+    CDelvarSession* engine = NewProject(L"Engine", 1280, 900);
+    ASSERT_NE(engine, nullptr);
+    CCursorValuesControl* control = dynamic_cast<CValuesTool*>(engine->GetProfile()->GetValuesWindow())->GetControl();
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->GetTrackGraph(), nullptr);
+    EXPECT_FALSE(control->GetActions()->FindAction(13948)->IsEnabled());
+    CVxlToolBar* bar = control->GetView()->GetToolBar();
+    ASSERT_TRUE(bar && bar->m_hWnd);
+    EXPECT_EQ(SendMessageW(bar->m_hWnd, TB_COMMANDTOINDEX, 13948, 0), -1) << "a Show Track button";
 }

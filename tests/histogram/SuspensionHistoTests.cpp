@@ -175,6 +175,11 @@ TEST_F(SuspensionPlot, VelocitySettingsAreRoundedKeptPositiveAndGuarded)
     plot->SetBinWidthMm(20);
     EXPECT_FLOAT_EQ(plot->GetBinAxis()->GetDataMax(), 60) << "50 in bins of 20";
     Paint();
+    // "Cycle Style" goes between bars and lines only.
+    for (int style : {CHistoControl::kLine, CHistoControl::kBar, CHistoControl::kLine}) {
+        plot->OnCycleStyle();
+        EXPECT_EQ(plot->GetStyle(), style);
+    }
 }
 
 TEST_F(SuspensionPlot, StorageKeepsTheSettingsAndOnlyTheSavedTraces)

@@ -225,3 +225,44 @@ TEST_F(MixtureSheet, StorageKeepsTheSettingsAndAnOldFileGetsTheLoadDefaults)
     copy->Terminate();
     copy->Release();
 }
+
+TEST_F(MixtureSheet, AComparedLapGetsItsOwnBinsAndTrendLine)
+{
+    // Lambda 0.8 in the first half, 1.0 in the second; engine speed steady
+    // climbing.
+    std::vector<float> rpm, lambda, throttle;
+    for (int i = 0; i < 1000; ++i) {
+        rpm.push_back(3000.0f + (i % 500) * 2.0f);
+        lambda.push_back(i < 500 ? 0.8f : 1.0f);
+        throttle.push_back(30.0f);
+    }
+    log.Add("Engine RPM", 100, rpm);
+    log.Add("Lambda", 100, lambda);
+    log.Add("Throttle Pos", 100, throttle);
+    CRange* first = log.Lap(0, 4.99e6, L"First");
+    CRange* second = log.Lap(5e6, 9.99e6, L"Second");
+    CMixtureMapCtrl* map = AddMap();
+    ASSERT_NE(map, nullptr);
+    data->SetReference({second});
+    ShowRange(first);
+    CGraphPicture picture(map);
+    ASSERT_EQ(map->GetTraceCount(), 1);
+    auto* trace = dynamic_cast<CMMMainTrace*>(map->GetTraceList()[0].get());
+    ASSERT_NE(trace, nullptr);
+    ASSERT_EQ(trace->GetOverlayCount(), 1);
+    auto* overlay = dynamic_cast<CMMOverlayTrace*>(trace->FindOverlay(second));
+    ASSERT_NE(overlay, nullptr) << "the compared lap is not a mixture trace";
+    // Each lap averages its own lambda.
+    auto average = [](const MixtureRows& bins) {
+        double sum = 0;
+        int count = 0;
+        for (const auto& row : bins)
+            for (const MixtureBin& bin : row) {
+                sum += bin.sum;
+                count += bin.count;
+            }
+        return count ? sum / count : 0.0;
+    };
+    EXPECT_NEAR(average(trace->GetBins()), 0.8, 1e-4);
+    EXPECT_NEAR(average(overlay->GetBins()), 1.0, 1e-4);
+}

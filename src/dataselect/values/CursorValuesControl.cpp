@@ -32,6 +32,7 @@
 #include "ui/actions/ActionList.h"
 #include "ui/actions/VxlAction.h"
 #include "dataselect/ChannelMenu.h"
+#include "ui/splitter/VxlHSplitterPanel.h"
 
 namespace {
 
@@ -142,6 +143,7 @@ CCursorValuesControl::CCursorValuesControl(CDelvarSession* session)
         action->OnExecute = MakeActionEvent(this, &CCursorValuesControl::OnViewMode);
     }
     AddChannelActions();
+    CreateTrackGraph();
     UpdateActions();
 }
 
@@ -235,6 +237,8 @@ int CCursorValuesControl::OnDatumMeasure(CVxlAction* action)
 CCursorValuesControl::~CCursorValuesControl()
 {
     if (auto* linked = dynamic_cast<CXYControl*>(m_linked)) linked->Unsubscribe(this, 0);
+    DestroyPanes();
+    ReleaseTrackGraph();
 }
 
 tstring CCursorValuesControl::GetDefaultNameFormat()
@@ -242,22 +246,12 @@ tstring CCursorValuesControl::GetDefaultNameFormat()
     return ResourceText(kValuesName);
 }
 
-HWND CCursorValuesControl::CreateWindowIn(HWND parent)
-{
-    if (!m_view) m_view = std::make_unique<CCursorValuesView>(this);
-    if (!m_view->m_hWnd) m_view->CreateIn(parent);
-    return m_view->m_hWnd;
-}
-
-HWND CCursorValuesControl::GetWindow()
-{
-    return m_view ? m_view->m_hWnd : nullptr;
-}
-
 void CCursorValuesControl::Terminate()
 {
     CControl::Terminate();
+    DestroyPanes();
     m_view.reset();
+    ReleaseTrackGraph();
 }
 
 CMarker* CCursorValuesControl::GetCursorMarker() const
@@ -444,6 +438,8 @@ bool CCursorValuesControl::LoadFrom(IChunkReader* reader)
         int position = kDefaultSplitterPos;
         child->ReadInt("SplitterPos", position);
         m_splitterPos = std::clamp(position, 0, 10000);
+        if (m_panel) m_panel->SetProportionalPos(m_splitterPos);
+        LoadTrack(child);
         IPrefsMgr* prefs = Preferences();
         SetViewMode(prefs ? prefs->GetIntOr(kViewPreference, kViewDefault) : kViewDefault);
         SetDirty();
@@ -456,9 +452,8 @@ void CCursorValuesControl::SaveTo(IChunkWriter* writer)
 {
     IChunkWriter* chunk = writer ? writer->CreateChild(kChunkName) : nullptr;
     if (!chunk) return;
-    chunk->WriteInt("SplitterPos", m_splitterPos);
-    // No track pane in this window: the track graph is not shown.
-    chunk->WriteBool("ShowTrack", false);
+    chunk->WriteInt("SplitterPos", GetSplitterPos());
+    SaveTrack(chunk);
     if (IPrefsMgr* prefs = Preferences()) {
         prefs->SetInt(kViewPreference, m_viewMode);
         prefs->SavePref(kViewPreference, 1);

@@ -190,6 +190,11 @@ void CSuspensionHistoControl::ComputeStatistics()
     }
 }
 
+void CSuspensionHistoControl::CycleStyle()
+{
+    SetStyle(GetStyle() == kBar ? kLine : kBar);
+}
+
 COLORREF CSuspensionHistoControl::GetBarColor(CHistoTrace* trace, int bin, int output)
 {
     const COLORREF colour = CHistoControl::GetBarColor(trace, bin, output);

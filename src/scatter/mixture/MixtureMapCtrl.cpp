@@ -42,7 +42,7 @@ float RateInUnitOf(float rpmPerSecond, IUnit* unit)
 } // namespace
 
 CMMMainTrace::CMMMainTrace(CMixtureMapCtrl* control, const tstring& channel)
-    : CPlotMainTrace(control, channel), m_map(control)
+    : CPlotMainTrace(control, channel), CMMTraceExtra(control)
 {
     SetYDelay(control->GetLambdaDelay());
 }
@@ -50,16 +50,58 @@ CMMMainTrace::CMMMainTrace(CMixtureMapCtrl* control, const tstring& channel)
 void CMMMainTrace::OnPointsCollected()
 {
     CPlotMainTrace::OnPointsCollected();
-    FilterPoints();
-    BuildBins();
+    Process(this, MutablePoints().points);
 }
 
-void CMMMainTrace::FilterPoints()
+void CMMMainTrace::DrawRegression(HDC dc, int, int output)
 {
-    std::vector<PlotPoint>& points = MutablePoints().points;
+    DrawTrendLine(this, dc, output);
+}
+
+CPlotOverlayTrace* CMMMainTrace::CreateOverlayTrace(CRange* range)
+{
+    return new CMMOverlayTrace(this, static_cast<CMixtureMapCtrl*>(GetControl()), range);
+}
+
+CMMOverlayTrace::CMMOverlayTrace(CMMMainTrace* main, CMixtureMapCtrl* map, CRange* range)
+    : CPlotOverlayTrace(main, range, map->FindXData(range), main->FindRangeYData(range), map->FindZData(range),
+                        map->FindGatingData(range)),
+      CMMTraceExtra(map)
+{
+}
+
+void CMMOverlayTrace::OnPointsCollected()
+{
+    CPlotOverlayTrace::OnPointsCollected();
+    Process(this, MutablePoints().points);
+}
+
+void CMMOverlayTrace::DrawRegression(HDC dc, int, int output)
+{
+    DrawTrendLine(this, dc, output);
+}
+
+void CMMTraceExtra::Process(CPlotTrace* trace, std::vector<PlotPoint>& points)
+{
+    FilterPoints(trace, points);
+    m_bins.clear();
+    float minimum = 0, maximum = 0;
+    m_map->GetHorzTicks()->GetRange(minimum, maximum);
+    m_binMinimum = minimum;
+    CEvenWidthBandAxis* bands = m_map->GetBandAxis();
+    const bool byLoad = m_map->GetShowGradient() && bands && bands->GetBandCount() > 0 && trace->GetZData() &&
+                        trace->GetZData()->GetDataArray();
+    const int rows = byLoad ? bands->GetBandCount() : 1;
+    m_bins = BuildMixtureBins(points, minimum, maximum, m_map->GetTrendInterval(), rows, [&](const PlotPoint& point) {
+        return byLoad ? bands->FindBandIndex(point.z) : 0;
+    });
+}
+
+void CMMTraceExtra::FilterPoints(CPlotTrace* trace, std::vector<PlotPoint>& points)
+{
     DropLeanReadings(points, m_map->GetLambdaThreshold());
     if (!m_map->GetGearChangeFilter() || points.empty()) return;
-    CPlotAxis* x = GetXData();
+    CPlotAxis* x = trace->GetXData();
     IFloatDataArray* speed = x ? x->GetDataArray() : nullptr;
     if (!speed) return;
     platform::ComPtr<IFloatDataArray> rate;
@@ -84,36 +126,21 @@ void CMMMainTrace::FilterPoints()
     });
 }
 
-void CMMMainTrace::BuildBins()
-{
-    m_bins.clear();
-    const std::vector<PlotPoint>& points = GetPoints().points;
-    float minimum = 0, maximum = 0;
-    m_map->GetHorzTicks()->GetRange(minimum, maximum);
-    m_binMinimum = minimum;
-    CEvenWidthBandAxis* bands = m_map->GetBandAxis();
-    const bool byLoad = m_map->GetShowGradient() && bands && bands->GetBandCount() > 0 && GetZData() &&
-                        GetZData()->GetDataArray();
-    const int rows = byLoad ? bands->GetBandCount() : 1;
-    m_bins = BuildMixtureBins(points, minimum, maximum, m_map->GetTrendInterval(), rows, [&](const PlotPoint& point) {
-        return byLoad ? bands->FindBandIndex(point.z) : 0;
-    });
-}
-
-// The trend line: per load band, the bins' averages joined, a bin without
-// points breaking the line.
-void CMMMainTrace::DrawRegression(HDC dc, int, int output)
+// Per load band, the bins' averages joined; a bin without points breaks
+// the line.
+void CMMTraceExtra::DrawTrendLine(CPlotTrace* trace, HDC dc, int output)
 {
     if (m_bins.empty()) return;
     CEvenWidthBandAxis* bands = m_map->GetBandAxis();
     const bool rows = m_bins.size() > 1;
     const float interval = m_map->GetTrendInterval();
     for (size_t row = 0; row < m_bins.size(); ++row) {
-        COLORREF colour = GetColor(output);
+        COLORREF colour = trace->GetColor(output);
         if (rows) {
             CColorBand* band = bands ? bands->GetBand(static_cast<int>(row)) : nullptr;
             if (!band || !band->GetVisible()) continue;
-            colour = band->GetColor();
+            // Overlays keep their trace's colour.
+            if (!trace->IsOverlay()) colour = band->GetColor();
         }
         platform::Pen pen = platform::Pen::Make(PS_SOLID, m_map->GetTrendLineWidth(), colour);
         platform::ScopedSelectObject selected(dc, pen.Handle());
@@ -124,7 +151,8 @@ void CMMMainTrace::DrawRegression(HDC dc, int, int output)
                 drawing = false;
                 continue;
             }
-            const POINT at = PixelOf(m_binMinimum + static_cast<float>(column) * interval, bin.sum / bin.count);
+            const POINT at =
+                trace->PixelOf(m_binMinimum + static_cast<float>(column) * interval, bin.sum / bin.count);
             if (drawing) ::LineTo(dc, at.x, at.y);
             else ::MoveToEx(dc, at.x, at.y, nullptr);
             drawing = true;

@@ -31,6 +31,8 @@ class IUnit;
 class CXYTrace;
 class CChannelBlock;
 class CChannelMenu;
+class CTrackPosGraph;
+class CVxlHSplitterPanel;
 
 // One column of the table: the label column, a padding column, or the
 // values of one range.
@@ -108,6 +110,11 @@ public:
     void OnNotify(ISubject* subject, DWORD event) override;
     HWND GetWindow() override;
     void Terminate() override;
+    // The track graph shares this control's container and data source.
+    void SetContainer(IControlContainer* container) override;
+    bool SetDataSourceName(const tstring& name) override;
+    bool ConnectDataPorts() override;
+    bool DisconnectDataPorts() override;
     bool LoadFrom(IChunkReader* reader) override;
     void SaveTo(IChunkWriter* writer) override;
 
@@ -199,7 +206,13 @@ public:
         return columnCount > 2 ? m_multiWidths : m_singleWidths;
     }
     void StoreColumnWidths(const std::vector<int>& widths);
-    int GetSplitterPos() const { return m_splitterPos; }
+    // The upper pane's share of the height, ten-thousandths.
+    int GetSplitterPos() const;
+    // The lower pane shown (with a track graph) or not.
+    void ShowTrackPane(bool show);
+    bool ShowsTrack() const;
+    CTrackPosGraph* GetTrackGraph() const { return m_trackGraph; }
+    CVxlHSplitterPanel* GetPanel() const { return m_panel; }
 
 private:
     void BuildColumns();
@@ -224,6 +237,12 @@ private:
     int OnChannelStatus(CVxlAction* action);
     CChannel* ActionChannel(CVxlAction* action) const;
     void AddChannelActions();
+    void CreateTrackGraph();
+    void ReleaseTrackGraph();
+    int OnShowTrack(CVxlAction* action);
+    void DestroyPanes();
+    void SaveTrack(IChunkWriter* chunk);
+    void LoadTrack(IChunkReader* chunk);
     // Off the active component when it shows the channel and can remove
     // it, otherwise on when it can take it.
     void AddOrRemoveChannel(CChannel* channel);
@@ -248,6 +267,8 @@ private:
     CDataPortRef* m_referenceRanges;
     CDataPortRef* m_overlayRanges;
     std::unique_ptr<CCursorValuesView> m_view;
+    CVxlHSplitterPanel* m_panel = nullptr;   // owned (Delete); holds the view and the track pane
+    CTrackPosGraph* m_trackGraph = nullptr;  // one reference; track-based profiles only
     std::vector<CursorValuesColumn> m_columns;
     std::vector<CursorValuesRow> m_allRows;   // the tree, groups before their rows
     std::vector<CursorValuesRow> m_rows;      // the rows shown

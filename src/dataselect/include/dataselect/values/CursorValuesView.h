@@ -13,6 +13,7 @@
 #include "ui/controls/VxlView.h"
 
 class CChannel;
+class IControl;
 class CCursorValuesControl;
 class CVxlToolBar;
 
@@ -70,4 +71,18 @@ private:
     platform::ContainedWindow m_listHook;   // the list's own messages: drags, erasing
     CDragCursor m_drag;
     CChannel* m_dragChannel = nullptr;      // the dragged row's; not owned
+};
+
+// The lower pane: a view holding one control's window (the track graph),
+// none giving an empty view.
+class CVxlTrackView final : public CVxlView {
+public:
+    explicit CVxlTrackView(IControl* control);
+    ~CVxlTrackView() override;
+    LRESULT OnCreate(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+    bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                              DWORD mapId) override;
+
+private:
+    IControl* m_control;   // one reference
 };

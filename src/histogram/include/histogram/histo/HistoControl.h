@@ -139,7 +139,7 @@ public:
     // The pages changed an axis: its bins may differ, so counts are redone.
     void OnAxisChanged() { Changed(kHistoRecount); }
 
-    void CycleStyle();
+    virtual void CycleStyle();
     // Bars, lines, then the table, each a step of "Cycle Style".
     int OnCycleStyle(CVxlAction* = nullptr);
     int OnExportData(CVxlAction* = nullptr);

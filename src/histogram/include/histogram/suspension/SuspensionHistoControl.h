@@ -34,6 +34,8 @@ public:
     bool AcceptsChannel(CChannel* channel) override;
     // The velocity axis from the settings, not from the data.
     void UpdateBinRange() override;
+    // Bars and lines only: the table has no room for the key's figures.
+    void CycleStyle() override;
     // High-speed bins lighter.
     COLORREF GetBarColor(CHistoTrace* trace, int bin, int output) override;
     // The key table of the statistics, and the value scale kept under it.

@@ -15,22 +15,44 @@ constexpr char kMixtureMapTypeName[] = "Vexlo.MixtureMap";
 
 class CMixtureMapCtrl;
 
-// A lambda trace with its bins.
-class CMMMainTrace : public CPlotMainTrace {
+// The bins of one mixture trace (a lap's or an overlay's) and the trend
+// line drawn from them.
+class CMMTraceExtra {
 public:
-    CMMMainTrace(CMixtureMapCtrl* control, const tstring& channel);
+    explicit CMMTraceExtra(CMixtureMapCtrl* map) : m_map(map) {}
 
     const MixtureRows& GetBins() const { return m_bins; }
-    void OnPointsCollected() override;
-    void DrawRegression(HDC dc, int boxWidth, int output) override;
+    // After the trace collected its points: lean readings and gear changes
+    // dropped, then the bins filled.
+    void Process(CPlotTrace* trace, std::vector<PlotPoint>& points);
+    // Per load band in the band's colour (an overlay in its trace's).
+    void DrawTrendLine(CPlotTrace* trace, HDC dc, int output);
 
 private:
-    void FilterPoints();
-    void BuildBins();
+    void FilterPoints(CPlotTrace* trace, std::vector<PlotPoint>& points);
 
     CMixtureMapCtrl* m_map;   // not owned
     MixtureRows m_bins;
     float m_binMinimum = 0;   // the X of bin 0's centre
+};
+
+// A lambda trace.
+class CMMMainTrace : public CPlotMainTrace, public CMMTraceExtra {
+public:
+    CMMMainTrace(CMixtureMapCtrl* control, const tstring& channel);
+
+    void OnPointsCollected() override;
+    void DrawRegression(HDC dc, int boxWidth, int output) override;
+    CPlotOverlayTrace* CreateOverlayTrace(CRange* range) override;
+};
+
+// A lambda trace of a compared lap.
+class CMMOverlayTrace : public CPlotOverlayTrace, public CMMTraceExtra {
+public:
+    CMMOverlayTrace(CMMMainTrace* main, CMixtureMapCtrl* map, CRange* range);
+
+    void OnPointsCollected() override;
+    void DrawRegression(HDC dc, int boxWidth, int output) override;
 };
 
 class CMixtureMapCtrl : public CPlotControl {
