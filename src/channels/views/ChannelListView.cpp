@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include "../res/ChannelStrings.h"
+#include "channels/views/RowNotices.h"
 #include "data/Channel.h"
 #include "data/ChannelBlock.h"
 #include "data/ChannelFilter.h"
@@ -119,12 +120,7 @@ bool CChannelListView::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPar
                                             DWORD mapId)
 {
     if (mapId == 0) {
-        // The rows hold nothing to free: emptying the list needs one notice,
-        // not one per row.
-        if (message == OCM_NOTIFY && platform::NotifyHeader(lParam)->code == LVN_DELETEALLITEMS) {
-            result = TRUE;
-            return true;
-        }
+        if (DeclinesPerRowDeleteNotices(message, lParam, result)) return true;
         if (message == OCM_NOTIFY && platform::NotifyHeader(lParam)->code == LVN_BEGINDRAG && !m_drag.IsDragging()) {
             RefreshSelection();
             m_drag.Begin(m_hWnd, CDragCursor::kChannels, static_cast<int>(m_selection.size()),
