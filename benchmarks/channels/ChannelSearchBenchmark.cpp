@@ -152,6 +152,15 @@ HWND PlainList(HWND parent, int columns)
     return list;
 }
 
+void PumpPending()
+{
+    MSG message{};
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+}
+
 void Report(const char* what, const wchar_t* search, size_t rows, double ours, double plain)
 {
     std::printf("%-16s %-10ls %5zu rows  %8.2f ms  plain %8.2f ms  ratio %5.2f\n", what, search, rows, ours, plain, ours / plain);
@@ -221,6 +230,9 @@ int main()
         ::MoveWindow(view->GetHwnd(), 0, 0, 300, 500, TRUE);
         view->SetViewMode(CChannelView::kListView);
         view->SetDataLayer(source.GetLayer(tstring()));
+        // The view lays its children out from posted messages: without them
+        // the list would have no size.
+        PumpPending();
         HWND plain = PlainList(host, 1);
         for (const wchar_t* text : kSearches) {
             const PlainRows rows = RowsFor(source, text, 1);

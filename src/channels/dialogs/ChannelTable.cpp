@@ -8,6 +8,7 @@
 #include "channels/ChannelColors.h"
 #include "channels/dialogs/ChannelColumns.h"
 #include "channels/dialogs/ChannelPage.h"
+#include "channels/views/RowNotices.h"
 #include "data/Channel.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/ScopedSelectObject.h"
@@ -249,6 +250,7 @@ bool CChannelDialog::CListView::ProcessWindowMessage(HWND hwnd, UINT message, WP
                                                      LRESULT& result, DWORD mapId)
 {
     if (mapId != 0) return CVxlListView::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+    if (DeclinesPerRowDeleteNotices(message, lParam, result)) return true;
     if (message == OCM_NOTIFY) {
         auto* header = reinterpret_cast<NMHDR*>(lParam);
         switch (header->code) {

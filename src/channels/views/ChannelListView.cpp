@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include "../res/ChannelStrings.h"
+#include "channels/views/RowNotices.h"
 #include "data/Channel.h"
 #include "data/ChannelBlock.h"
 #include "data/ChannelFilter.h"
@@ -18,7 +19,10 @@ constexpr UINT kRowPictures[] = {IDB_CHANNEL_LIST_CHANNEL, IDB_CHANNEL_LIST_MATH
 
 } // namespace
 
-CChannelListView::CBuilder::CBuilder(CChannelListView* list, CChannelFilter* filter) : m_list(list), m_filter(filter) {}
+CChannelListView::CBuilder::CBuilder(CChannelListView* list, CChannelFilter* filter)
+    : m_list(list), m_filter(filter), m_rows(list->GetItemCount())
+{
+}
 
 int CChannelListView::CBuilder::EnterBlock(CChannelBlock*)
 {
@@ -34,11 +38,11 @@ void CChannelListView::CBuilder::VisitChannel(CChannel* channel)
     if (!m_names.insert(name).second) return;
     LVITEMW item{};
     item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
-    item.iItem = m_list->GetItemCount();
+    item.iItem = m_rows;
     item.pszText = name.data();
     item.iImage = ImageOf(channel);
     item.lParam = reinterpret_cast<LPARAM>(channel);
-    m_list->InsertItem(&item);
+    if (m_list->InsertItem(&item) >= 0) ++m_rows;
 }
 
 void CChannelListView::CBuilder::VisitStringDetail(CChannel* channel)
@@ -116,6 +120,7 @@ bool CChannelListView::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPar
                                             DWORD mapId)
 {
     if (mapId == 0) {
+        if (DeclinesPerRowDeleteNotices(message, lParam, result)) return true;
         if (message == OCM_NOTIFY && platform::NotifyHeader(lParam)->code == LVN_BEGINDRAG && !m_drag.IsDragging()) {
             RefreshSelection();
             m_drag.Begin(m_hWnd, CDragCursor::kChannels, static_cast<int>(m_selection.size()),

@@ -41,6 +41,7 @@ public:
         CChannelListView* m_list;            // not owned
         CChannelFilter* m_filter;            // not owned; may be none
         bool m_includeStringDetails = false;
+        int m_rows;                          // rows in the list so far
         std::set<tstring> m_names;
     };
 
