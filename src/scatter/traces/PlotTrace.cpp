@@ -181,6 +181,7 @@ private:
 void CPlotTrace::CollectPointsFrom(const std::vector<CPlotTrace*>& traces)
 {
     m_points.points.clear();
+    m_validCount = 0;
     IFloatDataArray* xArray = m_x ? m_x->GetDataArray() : nullptr;
     IFloatDataArray* zArray = m_z ? m_z->GetDataArray() : nullptr;
     IFloatDataArray* gateArray = m_gating ? m_gating->GetDataArray() : nullptr;
@@ -250,6 +251,7 @@ void CPlotTrace::CollectPointsFrom(const std::vector<CPlotTrace*>& traces)
         point.yCell = vertical->GetCell(point.y);
         m_points.points.push_back(point);
     }
+    m_validCount = static_cast<int>(m_points.points.size());   // every collected point is valid
 }
 
 // ---- overlay ----
