@@ -1,7 +1,8 @@
 // The scatter plot's channels page in its properties dialog, driven by real
 // clicks from a second thread: a Y channel added through the channel select
 // dialog, moved, hidden and removed, with the buttons each row allows; the
-// plot takes the list only on OK.
+// plot takes the list only on OK. The colour page's gradient follows the
+// page's first Y channel.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,11 +10,34 @@
 
 #include "ChannelTrees.h"
 #include "ScatterFixture.h"
+#include "data/DataLayer.h"
+#include "display/bands/ManagedBandAxis.h"
+#include "display/colors/ColorScheme.h"
 #include "../display/TestProfileHost.h"
 
 using namespace modal;
 
 namespace {
+
+// The log's profile that also finds a channel by name, as the colour
+// channel's edit box asks.
+class CResolvingProfile : public CLogProfile {
+public:
+    using CLogProfile::CLogProfile;
+    CChannel* FindChannel(const CQualifiedName& name, CChannelBlock*) override
+    {
+        CDataLayer* layer = GetActiveDataSource()->GetLayer(tstring());
+        return layer ? layer->FindChannel(name) : nullptr;
+    }
+};
+
+// A visible child of the class and label, once shown.
+HWND Shown(HWND dialog, const wchar_t* className, const wchar_t* label)
+{
+    HWND found = nullptr;
+    WaitUntil([&] { return (found = FindWindowOf(dialog, className, label)) && ::IsWindowVisible(found); });
+    return found;
+}
 
 class AxisPage : public ScatterSheet {
 protected:
@@ -39,7 +63,7 @@ protected:
     }
     int Run(const std::function<void()>& answer) { return RunProperties(plot, answer); }
     CTestLog log{0.8e6};
-    CLogProfile profile{&log.GetSource()};
+    CResolvingProfile profile{&log.GetSource()};
     CProfileHost host;
     CPlotControl* plot = nullptr;
 };
@@ -105,9 +129,12 @@ TEST_F(AxisPage, TheHeadingRowEditsTheCommonYScaleInItsGroupDialog)
             ListText(channels, 1, 2).empty())
             steps += L"manual ";
         if (WaitUntil([&] { return ::IsWindowEnabled(Button(dialog, L"&Edit...")) != FALSE; })) steps += L"editable ";
-        Click(Button(dialog, L"&Edit..."));
-        HWND group = WaitForDialog(L"Group Properties");
-        if (group) {
+        // The Edit button and a double-click on the row open it alike.
+        for (const bool doubleClick : {false, true}) {
+            if (doubleClick) ClickRow(channels, 0, true);
+            else Click(Button(dialog, L"&Edit..."));
+            HWND group = WaitForDialog(L"Group Properties");
+            if (!group) continue;
             steps += L"opened ";
             Click(Button(group, L"&OK"));
             WaitGone(group);
@@ -118,8 +145,50 @@ TEST_F(AxisPage, TheHeadingRowEditsTheCommonYScaleInItsGroupDialog)
         CloseIfOpen(dialog);
     });
     EXPECT_EQ(IDOK, result);
-    EXPECT_EQ(L"manual editable opened ", steps);
+    EXPECT_EQ(L"manual editable opened opened ", steps);
     EXPECT_EQ(scatter::kScaleManual, plot->GetYScaleMode());
     EXPECT_FLOAT_EQ(-3, plot->GetYScaleMin());
     EXPECT_FLOAT_EQ(70, plot->GetYScaleMax());
+}
+
+
+TEST_F(AxisPage, TheColourPageBlendsRedToBlueWithReverseAndItsAxisColourFollowsTheYChannels)
+{
+    plot->SetZChannel(L"Throttle");
+    plot->SetShowGradient(true);
+    CEvenWidthBandAxis* axis = plot->GetBandAxis();
+    axis->SetPaletteMode(0);
+    axis->SetReverseGradient(true);
+    constexpr COLORREF kStale = RGB(1, 2, 3);
+    axis->SetAxisChanColor(kStale);
+    std::wstring steps;
+    const int result = Run([&] {
+        HWND dialog = WaitForDialog(L"Scatter Plot Properties");
+        if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+        HWND channels = nullptr;
+        WaitUntil([&] { return (channels = FindWindowOf(dialog, L"VxlListView")) && RowCount(channels) == 2; });
+        if (!channels) return CloseIfOpen(dialog);
+        // The only Y channel goes: the gradient's axis channel has none left.
+        ClickRow(channels, 1);
+        if (WaitUntil([&] { return ::IsWindowEnabled(Button(dialog, L"&Remove")) != FALSE; })) steps += L"selected ";
+        Click(Button(dialog, L"&Remove"));
+        if (WaitUntil([&] { return RowCount(channels) == 1; })) steps += L"removed ";
+        PressKey(VK_TAB, VK_CONTROL);   // the Colour Channel page
+        if (Shown(dialog, L"VxlCheckableButton", L"Use Y Axis Channel")) steps += L"relabelled ";
+        HWND blend = Shown(dialog, L"VxlCheckableButton", L"&Blend");
+        if (WaitUntil([&] { return blend && ::IsWindowEnabled(blend); })) steps += L"enabled ";
+        Click(blend);
+        if (WaitUntil([&] { return Checked(blend); })) steps += L"blend ";
+        Click(Button(dialog, L"&OK"));
+        WaitGone(dialog);
+        CloseIfOpen(dialog);
+    });
+    EXPECT_EQ(IDOK, result);
+    EXPECT_EQ(L"selected removed relabelled enabled blend ", steps);
+    EXPECT_EQ(0, plot->GetTraceCount());
+    EXPECT_EQ(1, axis->GetPaletteMode());
+    EXPECT_EQ(RGB(255, 64, 64), axis->GetColor1());
+    EXPECT_EQ(RGB(64, 64, 255), axis->GetColor2());
+    // Without a Y channel the axis colour is the plot's data colour.
+    EXPECT_EQ(plot->GetKindColor(kCptDataForeground, 0), axis->GetAxisChanColor());
 }

@@ -3,10 +3,14 @@
 // and their texts, the stored chunk of a new plot, and a version-1 chunk.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "ScatterFixture.h"
 #include "core/chunks/ChunkNameTable.h"
+#include "data/ChannelDescriptor.h"
+#include "display/colors/ColorScheme.h"
+#include "scatter/data/PlotData.h"
 #include "scatter/regression/PlotRegression.h"
 
 namespace {
@@ -354,4 +358,37 @@ TEST_F(ScatterSheet, TheAverageTracePairsXWithTheMeanOfTheYChannelsEachAtItsDela
     auto* line = dynamic_cast<CPlotTrace::CLinearRegression*>(average->GetRegression());
     ASSERT_NE(nullptr, line);
     EXPECT_EQ(0u, line->GetEquationText().find(L"'Average' = "));
+}
+
+TEST_F(ScatterPoints, PrintingDrawsEachPointAtItsPixelInThePrintColour)
+{
+    CPlotControl* plot = PixelPlot();
+    plot->SetGatingChannel(L"Gate");
+    ShowRange(rates.log.All());
+    const CGraphPicture screen(plot);
+    // The Y channel's scheme entry prints in a colour of its own.
+    CChannelDescriptor* descriptor = plot->GetTraceList().front()->GetYData()->GetDescriptor();
+    ASSERT_NE(nullptr, descriptor);
+    CColorScheme* channels = plot->GetSession()->GetIndexedColorScheme(0);
+    ASSERT_NE(nullptr, channels);
+    CColorSchemeEntry* entry = channels->GetEntry(descriptor->GetDisplayColorIndex());
+    ASSERT_NE(nullptr, entry);
+    const std::unique_ptr<CColorSchemeEntry> saved(entry->Clone());
+    constexpr COLORREF kInk = RGB(10, 20, 30);
+    entry->SetPrintRGB(kInk);
+    const CGraphPicture printed(plot, true);
+    entry->CopyPrintColorFrom(*saved);
+    const RECT r = plot->GetTileRect(0);
+    const COLORREF onScreen = plot->GetTraceColor(0, false);
+    ASSERT_NE(kInk, onScreen);
+    for (int j : {0, 1, 42, 99}) {
+        SCOPED_TRACE(j);
+        const POINT at = ExpectedPixel(r, 0, 100, 0, 10, static_cast<float>(j), static_cast<float>(j % 10));
+        EXPECT_EQ(onScreen, screen.At(at.x, at.y));
+        EXPECT_EQ(kInk, printed.At(at.x, at.y));
+    }
+    // Sample 7 is gated out: no ink there.
+    const POINT gated = ExpectedPixel(r, 0, 100, 0, 10, 7, 7);
+    EXPECT_NE(kInk, printed.At(gated.x, gated.y));
+    EXPECT_FALSE(plot->IsPrinting());
 }

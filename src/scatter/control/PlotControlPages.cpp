@@ -15,9 +15,11 @@ void CPlotControl::AddPropertyPages(CVxlPagedDialog* dialog)
     CTiledGraphCtrl::AddPropertyPages(dialog);
     auto* axis = new CPlotAxisPP(this);
     auto* display = new CPlotDisplayPP(this);
+    auto* color = new CPlotColorPP(this);
     display->SetAxisPage(axis);
+    axis->SetColorPage(color);
     dialog->AddPage(axis);
-    dialog->AddPage(new CPlotColorPP(this));
+    dialog->AddPage(color);
     dialog->AddPage(display);
     dialog->SetLabel(FormatResourceString(kPropertiesTitle, GetTypeDisplayName().c_str()).c_str());
     dialog->SetHelpId(kHelpId);

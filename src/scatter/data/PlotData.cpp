@@ -29,9 +29,8 @@ tstring ChannelNamePart(const tstring& name)
     return part;
 }
 
-float ConvertUnit(float value, IUnit* from, IUnit* to)
+float ConvertThroughSI(float value, IUnit* from, IUnit* to)
 {
-    if (!from || !to || from == to) return value;
     return to->FromSI(from->ToSI(value));
 }
 

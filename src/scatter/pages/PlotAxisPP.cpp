@@ -14,6 +14,7 @@
 #include "display/rangekey/RangeKey.h"
 #include "scatter/control/PlotControl.h"
 #include "scatter/pages/PlotAxisDialog.h"
+#include "scatter/pages/PlotColorPP.h"
 #include "scatter/traces/PlotMainTrace.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlCheckBox.h"
@@ -207,6 +208,7 @@ CPlotAxisPP::CPlotAxisPP(CPlotControl* control)
         m_list->m_showSelectionAlways.Assign(true);
         m_list->ItemCheckedEvent.AppendHandler(new CPageHandler(this, &CPlotAxisPP::OnListChecked));
         m_list->ItemChangedEvent.AppendHandler(new CPageHandler(this, &CPlotAxisPP::OnListChanged));
+        m_list->DoubleClickEvent.AppendHandler(new CPageHandler(this, &CPlotAxisPP::OnListDoubleClick));
     }
 }
 
@@ -238,6 +240,18 @@ COLORREF CPlotAxisPP::GetEntryColor(const PlotChannelEntry* entry) const
     return m_control->GetKindColor(kCptDataForeground, 0);
 }
 
+COLORREF CPlotAxisPP::GetEntryColorAt(int index) const
+{
+    // Beyond the end the entry has no channel.
+    const bool inside = index >= 0 && index < GetEntryCount();
+    return GetEntryColor(inside ? m_entries[index].get() : nullptr);
+}
+
+void CPlotAxisPP::NotifyColorPage()
+{
+    if (m_colorPage) m_colorPage->SetAxisChannelColor(this);
+}
+
 void CPlotAxisPP::OnInitPage()
 {
     CVxlPagedDialogLayoutPage::OnInitPage();
@@ -263,6 +277,7 @@ void CPlotAxisPP::OnInitPage()
     }
     RefillList();
     UpdateButtons();
+    NotifyColorPage();
 }
 
 void CPlotAxisPP::RefillList()
@@ -352,11 +367,19 @@ int CPlotAxisPP::OnListChanged(INT_PTR, INT_PTR, INT_PTR)
     return 0;
 }
 
+int CPlotAxisPP::OnListDoubleClick(INT_PTR, INT_PTR, INT_PTR item)
+{
+    if (m_list && item >= 0 && m_list->GetRow(static_cast<int>(item)) == SelectedRow())
+        OnButton(CGraphChannelsListView::kEdit);
+    return 0;
+}
+
 void CPlotAxisPP::OnAdd()
 {
     if (!AddChannels()) return;
     RefillList();
     UpdateButtons();
+    NotifyColorPage();
 }
 
 void CPlotAxisPP::OnButton(int command)
@@ -382,6 +405,7 @@ void CPlotAxisPP::OnButton(int command)
     if (!done) return;
     RefillList();
     UpdateButtons();
+    NotifyColorPage();
 }
 
 int CPlotAxisPP::GetDecimals() const

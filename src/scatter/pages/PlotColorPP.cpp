@@ -1,5 +1,7 @@
 #include "scatter/pages/PlotColorPP.h"
 
+#include <utility>
+
 #include "channels/controls/ChannelEditText.h"
 #include "core/TextConversion.h"
 #include "data/Channel.h"
@@ -12,8 +14,10 @@
 #include "display/editors/ManagedBandColorListCtrl.h"
 #include "display/rangekey/RangeKey.h"
 #include "scatter/control/PlotControl.h"
+#include "scatter/pages/PlotAxisPP.h"
 #include "scatter/pages/PlotDisplayPP.h"
 #include "ui/controls/VxlCheckBox.h"
+#include "ui/controls/VxlRadioButton.h"
 #include "ui/controls/VxlStatic.h"
 #include "ui/dialogs/VxlPagedDialogBase.h"
 
@@ -22,6 +26,9 @@ using namespace scatter;
 namespace {
 constexpr wchar_t kLayout[] = L"plotprops_color.ui";
 constexpr UINT kColourTab = 6168;
+constexpr UINT kUseYAxisChannel = 12751;
+constexpr int kGradient = 0;
+constexpr int kBlend = 1;
 } // namespace
 
 CPlotColorPP::CPlotColorPP(CPlotControl* control)
@@ -35,6 +42,9 @@ CPlotColorPP::CPlotColorPP(CPlotControl* control)
 {
     m_label.Assign(kColourTab);
     m_axis->CopyFrom(*control->GetBandAxis());
+    // A scatter plot's gradient can follow the colour of its Y channel.
+    if (CVxlRadioButton* axisChannel = m_colors ? m_colors->GetAxisChannelRadio() : nullptr)
+        axisChannel->SetLabel(LoadResourceString(kUseYAxisChannel).c_str());
 }
 
 CPlotColorPP::~CPlotColorPP() = default;
@@ -67,11 +77,13 @@ void CPlotColorPP::OnInitPage()
     }
     if (m_options) m_options->SetBandAxis(m_axis.get());
     if (m_colors) m_colors->SetBandAxis(m_axis.get());
+    m_paletteMode = m_axis->GetPaletteMode();
     Refresh();
     WhenClicked(m_enable, this, &CPlotColorPP::OnEnableClicked);
     if (m_channel) m_channel->ChangedEvent.AppendHandler(MakeAction(this, &CPlotColorPP::OnChannelChanged));
     if (m_bands) m_bands->Modified.AppendHandler(MakeAction(this, &CPlotColorPP::OnBandsChanged));
     if (m_options) m_options->Modified.AppendHandler(MakeAction(this, &CPlotColorPP::OnBandsChanged));
+    if (m_colors) m_colors->PaletteModeChanged.AppendHandler(MakeAction(this, &CPlotColorPP::OnPaletteChanged));
 }
 
 void CPlotColorPP::Refresh()
@@ -140,6 +152,36 @@ void CPlotColorPP::OnAutoCalc()
 void CPlotColorPP::OnBandsChanged()
 {
     if (!m_refreshing && m_colors) m_colors->Refresh();
+}
+
+void CPlotColorPP::OnPaletteChanged()
+{
+    if (m_refreshing || !m_colors) return;
+    // Choosing the gradient's band, axis or custom colour comes this way too:
+    // the colour the user chose stays.
+    const int previous = std::exchange(m_paletteMode, m_axis->GetPaletteMode());
+    if (previous == kGradient && m_paletteMode == kGradient) return;
+    if (m_paletteMode == kBlend) {
+        const COLORREF blue = RGB(64, 64, 255), red = RGB(255, 64, 64);
+        const bool reverse = m_axis->GetReverseGradient();
+        m_axis->SetColor1(reverse ? red : blue);
+        m_axis->SetColor2(reverse ? blue : red);
+    } else if (m_paletteMode == kGradient) {
+        CChannel* channel = m_channel ? m_channel->GetChannel() : nullptr;
+        CChannelDescriptor* descriptor = channel ? channel->GetDescriptor() : nullptr;
+        if (!descriptor) return;
+        m_axis->SetColor1(m_control->GetChannelColor(descriptor->GetDisplayColorIndex(), 0));
+    } else {
+        return;
+    }
+    m_colors->Refresh();
+}
+
+void CPlotColorPP::SetAxisChannelColor(const CPlotAxisPP* axisPage)
+{
+    if (!axisPage) return;
+    m_axis->SetAxisChanColor(axisPage->GetEntryColorAt(0));
+    if (m_colors && m_axis->GetPaletteMode() == kGradient) m_colors->Refresh();
 }
 
 bool CPlotColorPP::ValidateChanges()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "data/IDataArray.h"
 #include "data/markers/Range.h"
@@ -106,7 +107,8 @@ namespace {
 // Reads one array at the time base's sample times less the base's delay,
 // plus an offset of its own. An array with the time base's rate whose
 // samples fall on those times is read by index: the same value as by time,
-// without working out the position.
+// without working out the position, and straight from the array's buffer
+// where it lends one.
 class SampleReader {
 public:
     SampleReader() = default;
@@ -122,23 +124,56 @@ public:
         m_shift = static_cast<long long>(whole);
         m_count = array->GetCount();
         m_indexed = true;
+        uint32_t lent = 0;
+        array->GetBuffer(&m_values, &m_flags, &lent);
+        if (lent != m_count || !m_values || !m_flags) Release();
     }
+    ~SampleReader() { Release(); }
+    SampleReader(SampleReader&& other) noexcept { *this = std::move(other); }
+    SampleReader& operator=(SampleReader&& other) noexcept
+    {
+        if (this == &other) return *this;
+        Release();
+        m_array = other.m_array;
+        m_offset = other.m_offset;
+        m_indexed = other.m_indexed;
+        m_shift = other.m_shift;
+        m_count = other.m_count;
+        m_values = std::exchange(other.m_values, nullptr);
+        m_flags = std::exchange(other.m_flags, nullptr);
+        return *this;
+    }
+    SampleReader(const SampleReader&) = delete;
+    SampleReader& operator=(const SampleReader&) = delete;
+
     explicit operator bool() const { return m_array != nullptr; }
     // The value for base sample j, whose time less the base's delay is t.
     bool Read(int j, double t, float& value) const
     {
         if (!m_indexed) return m_array->GetValueAtTime(t + m_offset, value);
         const long long index = j + m_shift;
-        return index >= 0 && index < static_cast<long long>(m_count) &&
-               m_array->GetValue(static_cast<uint32_t>(index), value);
+        if (index < 0 || index >= static_cast<long long>(m_count)) return false;
+        if (!m_values) return m_array->GetValue(static_cast<uint32_t>(index), value);
+        value = m_values[index];
+        return m_flags[index] != 0;
     }
 
 private:
+    // Hands a lent buffer back, unchanged.
+    void Release()
+    {
+        if (m_values) m_array->SetModified(m_values, 0);
+        m_values = nullptr;
+        m_flags = nullptr;
+    }
+
     IFloatDataArray* m_array = nullptr;   // not owned
     double m_offset = 0;
     bool m_indexed = false;
     long long m_shift = 0;
     uint32_t m_count = 0;
+    float* m_values = nullptr;   // lent by the array while the reader lives
+    BYTE* m_flags = nullptr;
 };
 
 } // namespace
@@ -146,6 +181,7 @@ private:
 void CPlotTrace::CollectPointsFrom(const std::vector<CPlotTrace*>& traces)
 {
     m_points.points.clear();
+    m_validCount = 0;
     IFloatDataArray* xArray = m_x ? m_x->GetDataArray() : nullptr;
     IFloatDataArray* zArray = m_z ? m_z->GetDataArray() : nullptr;
     IFloatDataArray* gateArray = m_gating ? m_gating->GetDataArray() : nullptr;
@@ -153,13 +189,14 @@ void CPlotTrace::CollectPointsFrom(const std::vector<CPlotTrace*>& traces)
         CPlotTrace* trace;
         IFloatDataArray* array;
         IUnit* unit;
+        IUnit* arrayUnit;
         SampleReader reader;
     };
     std::vector<Source> sources;
     const Source* base = nullptr;
     for (CPlotTrace* trace : traces) {
         IFloatDataArray* y = trace->GetYData() ? trace->GetYData()->GetDataArray() : nullptr;
-        if (y) sources.push_back({trace, y, trace->GetYData()->GetUnit(), {}});
+        if (y) sources.push_back({trace, y, trace->GetYData()->GetUnit(), y->GetUnit(), {}});
     }
     for (const Source& source : sources) {
         const double rate = source.array->GetRate();
@@ -200,7 +237,7 @@ void CPlotTrace::CollectPointsFrom(const std::vector<CPlotTrace*>& traces)
         for (const Source& source : sources) {
             float y = 0;
             if (!source.reader.Read(j, t, y)) continue;
-            sum += ConvertUnit(y, source.array->GetUnit(), source.unit);
+            sum += ConvertUnit(y, source.arrayUnit, source.unit);
             ++k;
         }
         if (!hasX || k == 0) continue;
@@ -214,6 +251,7 @@ void CPlotTrace::CollectPointsFrom(const std::vector<CPlotTrace*>& traces)
         point.yCell = vertical->GetCell(point.y);
         m_points.points.push_back(point);
     }
+    m_validCount = static_cast<int>(m_points.points.size());   // every collected point is valid
 }
 
 // ---- overlay ----

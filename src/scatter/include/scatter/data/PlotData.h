@@ -33,9 +33,13 @@ constexpr DWORD kRangeChanged = 0x4000;
 bool IsSameChannelName(const tstring& a, const tstring& b);
 // The name without the qualifier before its last ':'.
 tstring ChannelNamePart(const tstring& name);
-// A value carried from one unit to another through SI, when both exist and
-// differ.
-float ConvertUnit(float value, IUnit* from, IUnit* to);
+// A value carried from one unit to another through SI.
+float ConvertThroughSI(float value, IUnit* from, IUnit* to);
+// The same, when both units exist and differ; inline, as it runs per sample.
+inline float ConvertUnit(float value, IUnit* from, IUnit* to)
+{
+    return !from || !to || from == to ? value : ConvertThroughSI(value, from, to);
+}
 } // namespace scatter
 
 class CPlotData : public IObserver {

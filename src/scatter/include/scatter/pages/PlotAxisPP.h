@@ -12,6 +12,7 @@
 
 class CChannel;
 class CChannelEditText;
+class CPlotColorPP;
 class CPlotControl;
 class CScaleCtrl;
 class CVxlButton;
@@ -65,6 +66,9 @@ public:
     int GetDecimals() const;
     // Opens the Y scale's dialog; true on OK.
     bool EditAxis(HWND owner);
+    // The colour page learns the first Y channel's colour from this page.
+    void SetColorPage(CPlotColorPP* page) { m_colorPage = page; }
+    COLORREF GetEntryColorAt(int index) const;
 
 private:
     void OnButton(int commands);
@@ -77,6 +81,8 @@ private:
     void OnXAutoCalc();
     int OnListChecked(INT_PTR, INT_PTR item, INT_PTR);
     int OnListChanged(INT_PTR, INT_PTR, INT_PTR);
+    int OnListDoubleClick(INT_PTR, INT_PTR, INT_PTR item);
+    void NotifyColorPage();
     CGraphChannelsListView::CRow* SelectedRow() const;
     int GetYScaleMode() const { return m_yScaleMode; }
 
@@ -88,6 +94,7 @@ private:
     float m_yScaleMin = -1.0f;
     float m_yScaleMax = 1.0f;
     bool m_refilling = false;
+    CPlotColorPP* m_colorPage = nullptr;   // not owned
     CGraphChannelsListView* m_list;
     CVxlButton *m_add, *m_remove, *m_edit, *m_moveUp, *m_moveDown;
     CChannelEditText* m_xChannel;

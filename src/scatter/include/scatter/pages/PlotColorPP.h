@@ -13,6 +13,7 @@ class CChannelEditText;
 class CEvenWidthBandAxis;
 class CEvenWidthBandsCtrl;
 class CManagedBandColorListCtrl;
+class CPlotAxisPP;
 class CPlotControl;
 class CVxlCheckBox;
 class CVxlStatic;
@@ -27,6 +28,8 @@ public:
     void ApplyChanges() override;
 
     CEvenWidthBandAxis* GetWorkingAxis() const { return m_axis.get(); }
+    // The gradient's "Y axis channel" colour: the axis page's first Y channel's.
+    void SetAxisChannelColor(const CPlotAxisPP* axisPage);
 
 private:
     void Refresh();
@@ -36,10 +39,12 @@ private:
     void OnChannelChanged();
     void OnAutoCalc();
     void OnBandsChanged();
+    void OnPaletteChanged();
 
     CPlotControl* m_control;   // not owned
     std::unique_ptr<CEvenWidthBandAxis> m_axis;
     bool m_refreshing = false;
+    int m_paletteMode = 0;   // the palette mode last seen, to tell a mode change from a gradient source change
     CVxlCheckBox* m_enable;
     CVxlStatic* m_channelLabel;
     CChannelEditText* m_channel;

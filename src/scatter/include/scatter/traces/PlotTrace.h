@@ -70,7 +70,13 @@ public:
     const PlotPointSet& GetPoints() const { return m_points; }
     CRegression* GetRegression() const { return m_regression.get(); }
     const RECT& GetRect() const { return m_rect; }
-    int GetValidPointCount() const { return static_cast<int>(m_points.GetValidCount()); }
+    // Counted when the points are collected; recounted only after a derived
+    // trace cleaned them.
+    int GetValidPointCount() const
+    {
+        if (m_validCount < 0) m_validCount = static_cast<int>(m_points.GetValidCount());
+        return m_validCount;
+    }
     void GetTimeWindow(double& start, double& end);
     // The client pixel of a point, by the plot's axes.
     POINT PixelOf(float x, float y) const;
@@ -78,7 +84,11 @@ public:
 protected:
     void SetYData(CPlotAxis* y) { m_y = y; }
     // For derived traces that clean the points after their collection.
-    PlotPointSet& MutablePoints() { return m_points; }
+    PlotPointSet& MutablePoints()
+    {
+        m_validCount = -1;
+        return m_points;
+    }
 
 private:
     CPlotControl* m_control;   // not owned
@@ -87,6 +97,7 @@ private:
     CPlotAxis* m_z;            // not owned; the control's
     CPlotData* m_gating;       // not owned; the control's
     PlotPointSet m_points;
+    mutable int m_validCount = 0;   // -1: to be counted
     RECT m_rect{0, 0, 0, 0};
     std::unique_ptr<CRegression> m_regression;
 };
