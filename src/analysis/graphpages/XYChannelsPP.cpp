@@ -401,24 +401,7 @@ int CXYChannelsPP::OnListDoubleClick(INT_PTR, INT_PTR, INT_PTR)
 
 void CXYChannelsPP::OnButton(int command)
 {
-    CGraphChannelsListView::CRow* row = SelectedRow();
-    if (!row || !row->CanDo(command)) return;
-    bool done = false;
-    switch (command) {
-    case CGraphChannelsListView::kRemove:
-        done = row->Remove();
-        break;
-    case CGraphChannelsListView::kMoveUp:
-        done = row->MoveUp();
-        break;
-    case CGraphChannelsListView::kMoveDown:
-        done = row->MoveDown();
-        break;
-    default:
-        row->Select();
-        done = row->Edit(m_hWnd);
-        break;
-    }
+    const bool done = CGraphChannelsListView::RunCommand(SelectedRow(), command, m_hWnd);
     if (done) Changed();
 }
 

@@ -243,3 +243,16 @@ void CGraphChannelsListView::CRangeCells::ShowChannel(int item, CTraceRow* row, 
         m_maximumMarked = true;
     }
 }
+
+bool CGraphChannelsListView::RunCommand(CRow* row, int command, HWND owner)
+{
+    if (!row || !row->CanDo(command)) return false;
+    switch (command) {
+    case kRemove: return row->Remove();
+    case kMoveUp: return row->MoveUp();
+    case kMoveDown: return row->MoveDown();
+    default:
+        row->Select();
+        return row->Edit(owner);
+    }
+}

@@ -90,6 +90,10 @@ public:
 
     CGraphChannelsListView();
 
+    // Runs a page button's command (kRemove, kMoveUp, kMoveDown, or Edit for
+    // any other) on the row when it allows it; true when the row changed.
+    static bool RunCommand(CRow* row, int command, HWND owner);
+
     bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                               DWORD mapId) override;
 
