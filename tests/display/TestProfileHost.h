@@ -6,6 +6,7 @@
 
 #include "TestTree.h"
 #include "data/ChannelProfile.h"
+#include "data/DataLayer.h"
 #include "data/DataSource.h"
 
 // The channels of the test's log, as a session's profile offers them.
@@ -17,6 +18,18 @@ public:
 
 private:
     CDataSource* m_source;   // not owned
+};
+
+// The same, finding a channel by name in the log's main layer, as a
+// session's profile does for the pages that look channels up.
+class CResolvingProfile : public CLogProfile {
+public:
+    using CLogProfile::CLogProfile;
+    CChannel* FindChannel(const CQualifiedName& name, CChannelBlock*) override
+    {
+        CDataLayer* layer = GetActiveDataSource()->GetLayer(tstring());
+        return layer ? layer->FindChannel(name) : nullptr;
+    }
 };
 
 // Above the tree's root: hands its containers the profile, and leaves the

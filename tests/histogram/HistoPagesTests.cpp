@@ -63,18 +63,6 @@ HWND Shown(HWND dialog, const wchar_t* className, const wchar_t* label)
     return found;
 }
 
-// The log's profile that also finds a channel by name, as the colour
-// channel's edit box asks.
-class CResolvingProfile : public CLogProfile {
-public:
-    using CLogProfile::CLogProfile;
-    CChannel* FindChannel(const CQualifiedName& name, CChannelBlock*) override
-    {
-        CDataLayer* layer = GetActiveDataSource()->GetLayer(tstring());
-        return layer ? layer->FindChannel(name) : nullptr;
-    }
-};
-
 // The channels page's list once it shows that many rows; null without.
 HWND ChannelList(HWND dialog, int rows)
 {

@@ -19,18 +19,6 @@ using namespace modal;
 
 namespace {
 
-// The log's profile that also finds a channel by name, as the colour
-// channel's edit box asks.
-class CResolvingProfile : public CLogProfile {
-public:
-    using CLogProfile::CLogProfile;
-    CChannel* FindChannel(const CQualifiedName& name, CChannelBlock*) override
-    {
-        CDataLayer* layer = GetActiveDataSource()->GetLayer(tstring());
-        return layer ? layer->FindChannel(name) : nullptr;
-    }
-};
-
 // A visible child of the class and label, once shown.
 HWND Shown(HWND dialog, const wchar_t* className, const wchar_t* label)
 {
@@ -150,7 +138,6 @@ TEST_F(AxisPage, TheHeadingRowEditsTheCommonYScaleInItsGroupDialog)
     EXPECT_FLOAT_EQ(-3, plot->GetYScaleMin());
     EXPECT_FLOAT_EQ(70, plot->GetYScaleMax());
 }
-
 
 TEST_F(AxisPage, TheColourPageBlendsRedToBlueWithReverseAndItsAxisColourFollowsTheYChannels)
 {
