@@ -25,7 +25,7 @@ struct Interface {
 
 constexpr INVOKEKIND get = INVOKE_PROPERTYGET, put = INVOKE_PROPERTYPUT, call = INVOKE_FUNC;
 
-// The members each Part lists, in its order.
+// The members each interface declares, in their order.
 const std::vector<Interface>& Expected()
 {
     static const std::vector<Interface>* table = new std::vector<Interface>{

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FFTReferenceRows.h"
-#include "histogram/fft/FftPowerSpectrum.h"
+#include "histogram/fft/FftPowerBins.h"
 #include "histogram/fft/aflibFFT.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/tstring.h"
-#include "histogram/fft/FftPowerSpectrum.h"
+#include "histogram/fft/FftPowerBins.h"
 #include "interfaces/notify/Subject.h"
 
 class CChannel;

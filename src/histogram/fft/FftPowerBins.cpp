@@ -1,4 +1,4 @@
-#include "histogram/fft/FftPowerSpectrum.h"
+#include "histogram/fft/FftPowerBins.h"
 
 #include <cmath>
 #include <memory>
