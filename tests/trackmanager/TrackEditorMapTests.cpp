@@ -24,17 +24,6 @@ namespace {
 
 using Editor = Scripted<CTrackEditDialog>;
 
-// A closed round lap of 1000 m (a point every 10 m), markers A at 100 m and
-// B at 900 m: "Main" from A to B, "Over" from B across the line to A.
-void Lap(CTrack& track)
-{
-    track.SetLength(1000.0f);
-    track.SetClosed(true);
-    track.SetPoints(RoundLapPoints(1000.0, 100));
-    AddCategory(track, L"Default", {{L"A", 100.0f}, {L"B", 900.0f}}, {},
-                {{L"Main", L"A", L"B", {}}, {L"Over", L"B", L"A", {}}});
-}
-
 CTrackSection* SectionNamed(CTrack& track, const wchar_t* name)
 {
     return track.GetDefaultSectionCategory()->FindSection(name);
@@ -144,7 +133,7 @@ POINT CentreOf(HWND tree, HTREEITEM item)
 TEST_F(TrackEditorMap, TheSelectedSectionIsMarkedAndAClickOnTheLineSelectsTheSectionThere)
 {
     CTrack track(L"Ring", nullptr);
-    Lap(track);
+    RoundLapWithTwoSections(track);
     Editor dialog(&track, true);
     dialog.stepDelay = 200;
     Highlight over, main;
@@ -180,7 +169,7 @@ TEST_F(TrackEditorMap, TheSelectedSectionIsMarkedAndAClickOnTheLineSelectsTheSec
 TEST_F(TrackEditorMap, TheLabelsCheckBoxSwitchesTheSectionLabelsAndOkKeepsItsState)
 {
     CTrack track(L"Ring", nullptr);
-    Lap(track);
+    RoundLapWithTwoSections(track);
     const std::wstring previousKey = GetAppContext()->GetRegistryKey() ? GetAppContext()->GetRegistryKey() : L"";
     GetAppContext()->SetRegistryKey(L"SOFTWARE\\Vexlo\\EditorTests");
     Editor dialog(&track, true);
@@ -224,7 +213,7 @@ TEST_F(TrackEditorMap, TheLabelsCheckBoxSwitchesTheSectionLabelsAndOkKeepsItsSta
 TEST_F(TrackEditorMap, TheTreeShowsItsImagesAndItsMenusOfferWhatTheItemAllows)
 {
     CTrack track(L"Ring", nullptr);
-    Lap(track);
+    RoundLapWithTwoSections(track);
     Editor dialog(&track, true);
     dialog.stepDelay = 200;
     std::vector<int> images;

@@ -20,6 +20,7 @@
 #include "ui/controls/VxlStatic.h"
 #include "ui/controls/VxlTrackBar.h"
 #include "ui/controls/VxlTree.h"
+#include "ui/splitter/VxlVSplitterPanel.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ CTrackEditDialog::CTrackEditDialog(CTrack* track, bool editSections, IUnit* unit
     find(m_reset, "RotationResetBut");
     find(m_map, "TrackMap");
     find(m_labels, "ShowNotesChkBox");
+    find(m_splitter, "EditorSplitter");
     if (m_rotation) m_rotation->ScrollEvent.AppendHandler(MakeEventHandler(this, &CTrackEditDialog::OnRotationScrolled));
     if (m_reset) m_reset->ClickEvent.AppendHandler(MakeEventHandler(this, &CTrackEditDialog::OnResetClicked));
     if (m_map) {
@@ -70,6 +72,8 @@ CTrackEditDialog::CTrackEditDialog(CTrack* track, bool editSections, IUnit* unit
             m_sections->SetTrack(track);
             m_sections->SelectionChangedEvent.AppendHandler(MakeEventHandler(this, &CTrackEditDialog::OnSectionSelected));
         } else {
+            // The map side alone fills the dialog.
+            if (m_splitter) m_splitter->SetSinglePaneMode(1);
             m_sections->SetVisible(false);
             m_sections = nullptr;
         }

@@ -19,6 +19,7 @@ class CVxlButton;
 class CVxlCheckBox;
 class CVxlStatic;
 class CVxlTrackBar;
+class CVxlVSplitterPanel;
 
 class ITrackGenerate;
 
@@ -54,6 +55,8 @@ public:
     CVxlButton* GetOptionsButton() const { return m_options; }
     CVxlButton* GetGenerateTrackButton() const { return m_generateTrack; }
     CVxlButton* GetGenerateSectionsButton() const { return m_generateSections; }
+    // The bar between the section editor and the map side.
+    CVxlVSplitterPanel* GetSplitter() const { return m_splitter; }
 
 private:
     void Refresh();
@@ -83,6 +86,7 @@ private:
     CVxlButton* m_reset = nullptr;
     CTrackMap* m_map = nullptr;
     CVxlCheckBox* m_labels = nullptr;
+    CVxlVSplitterPanel* m_splitter = nullptr;
     CVxlButton* m_options = nullptr;   // the button row's
     CTrackSectionCat* m_shown = nullptr;   // the track's
     CVxlButton* m_generateTrack = nullptr;
