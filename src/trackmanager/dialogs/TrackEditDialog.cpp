@@ -14,6 +14,7 @@
 #include "tracks/TrackSections.h"
 #include "tracks/map/Contours.h"
 #include "tracks/map/MapMarkers.h"
+#include "tracks/map/RenderTree.h"
 #include "tracks/map/TrackMap.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlCheckBox.h"
@@ -60,6 +61,8 @@ CTrackEditDialog::CTrackEditDialog(CTrack* track, bool editSections, IUnit* unit
     if (m_rotation) m_rotation->ScrollEvent.AppendHandler(MakeEventHandler(this, &CTrackEditDialog::OnRotationScrolled));
     if (m_reset) m_reset->ClickEvent.AppendHandler(MakeEventHandler(this, &CTrackEditDialog::OnResetClicked));
     if (m_map) {
+        // The map framed by a sunken edge.
+        m_map->GetBackground()->SetEdge(true);
         m_map->PreRenderEvent.AppendHandler(MakeEventHandler(this, &CTrackEditDialog::OnMapBuild));
         m_map->ItemEvent.AppendHandler(MakeEventHandler(this, &CTrackEditDialog::OnMapItem));
     }
@@ -184,6 +187,8 @@ int CTrackEditDialog::OnMapBuild(INT_PTR, INT_PTR, INT_PTR)
         if (m_labels && m_labels->GetCheck()) m_map->ShowSectionCategory(m_shown, false, true);
     }
     UpdateHighlight(false);
+    // The start/finish line only on a lap that comes back to it.
+    m_map->GetStartMarker()->SetVisible(m_track->IsClosed());
     return 0;
 }
 
