@@ -1,7 +1,8 @@
 // The track editor and its section editor by real input: boundaries kept
 // 25 m from their neighbours (open and closed tracks), a section too short
-// to split, sections deleted down to two, the rotation in whole degrees, and
-// Cancel leaving the real track as it was.
+// to split, sections deleted down to two, the rotation in whole degrees,
+// Cancel leaving the real track as it was, and the map in the colours of the
+// generator's session.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,10 +11,15 @@
 #include "Installation.h"
 #include "MessageBoxAnswer.h"
 #include "ModalDialogs.h"
+#include "RealInput.h"
 #include "TrackBuilders.h"
 #include "WindowPicture.h"
 #include "trackmanager/dialogs/TrackEditDialog.h"
 #include "trackmanager/dialogs/TrackSectionControl.h"
+#include "trackmanager/session/VivizOviSession.h"
+#include "display/colors/ColorScheme.h"
+#include "platform/com/ComPtr.h"
+#include "tracks/map/TrackMap.h"
 #include "tracks/TrackGenerate.h"
 #include "tracks/TrackSections.h"
 #include "ui/DialogTestWindows.h"
@@ -350,7 +356,7 @@ class TestGenerate : public ITrackGenerate {
 public:
     explicit TestGenerate(bool closed) : m_closed(closed) {}
     void Release() override {}
-    ISession* GetSession() override { return nullptr; }
+    ISession* GetSession() override { return session; }
     CTrack* GetTrack() override { return track; }
     void SetTrack(CTrack* given) override { track = given; }
     IUnit* GetDistanceUnits() override { return nullptr; }
@@ -373,6 +379,7 @@ public:
     int Generate() override { return 0; }
     int GetHelpId() override { return 17; }
 
+    ISession* session = nullptr;
     CTrack* track = nullptr;
     IVxlWindow* owner = nullptr;
     int tracks = 0;
@@ -423,4 +430,47 @@ TEST(TrackEditor, GenerateButtonsWorkOnTheCopyAndShowTheGeneratedCategory)
         EXPECT_EQ(selected, closed ? L"Generated" : L"");
         EXPECT_EQ(track.FindSectionCategory(L"Generated"), nullptr);   // cancelled
     }
+}
+
+namespace {
+
+// A session whose component colours give the map a background of its own.
+class ColouredSession : public CVivizOviSession {
+public:
+    static constexpr COLORREF kBackground = RGB(255, 240, 200);
+    ColouredSession()
+    {
+        AddDefaultComponentColors(scheme);
+        scheme.FindEntry("CptDataBackground")->SetScreenRGB(kBackground);
+    }
+    ISubject* STDMETHODCALLTYPE GetComponentColorScheme() override { return &scheme; }
+
+    CComponentColorScheme scheme{nullptr};
+};
+
+} // namespace
+
+// The map takes its colours from the generator's session: its background
+// shows the session's colour.
+TEST(TrackEditor, TheMapShowsTheColoursOfTheGeneratorsSession)
+{
+    CTrack track(L"Ring", nullptr);
+    Lap(track, true);
+    platform::ComPtr<ColouredSession> session = platform::MakeComObject<ColouredSession>();
+    TestGenerate generate(true);
+    generate.session = session.Get();
+    Editor dialog(&track, true);
+    dialog.AttachGenerator(&generate);
+    COLORREF shown = 0;
+    dialog.stepDelay = 200;
+    dialog.steps = {[](Editor& running) {
+                        ::RedrawWindow(running.GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                    },
+                    [&](Editor& running) {
+                        const ScreenPixels pixels(running.GetMap()->GetHwnd());
+                        shown = pixels.At(4, pixels.Height() - 6);
+                        running.PostMessage(WM_COMMAND, IDCANCEL);
+                    }};
+    dialog.DoModal();
+    EXPECT_EQ(ColouredSession::kBackground, shown);
 }

@@ -7,6 +7,8 @@
 #include "TrackManagerStrings.h"
 #include "core/notifier/ObserverEvents.h"
 #include "core/prefs/PrefAccess.h"
+#include "display/colors/ColorScheme.h"
+#include "interfaces/plugin/ISession.h"
 #include "trackmanager/dialogs/TrackEditOptionsDialog.h"
 #include "trackmanager/dialogs/TrackSectionControl.h"
 #include "tracks/Track.h"
@@ -100,7 +102,11 @@ CTrackEditDialog::~CTrackEditDialog()
 bool CTrackEditDialog::OnInitDialog()
 {
     CVxlLayoutDialog::OnInitDialog();
-    if (m_map) m_map->SetTrack(m_track);
+    if (m_map) {
+        // The analysis session's colours; the map's own defaults otherwise.
+        if (m_colors) m_map->OnColorSchemesChanged(m_colors);
+        m_map->SetTrack(m_track);
+    }
     if (m_labels) m_labels->SetCheck(ReadPrefInt(kShowLabelsPref, 0) != 0);
     Refresh();
     if (m_sections) {
@@ -282,6 +288,8 @@ void CTrackEditDialog::AttachGenerator(ITrackGenerate* generate)
     }
     generate->SetTrack(m_track);
     SetHelpId(generate->GetHelpId());
+    ISession* session = generate->GetSession();
+    m_colors = session ? dynamic_cast<CColorScheme*>(session->GetComponentColorScheme()) : nullptr;
 }
 
 int CTrackEditDialog::OnGenerateTrackClicked(INT_PTR, INT_PTR, INT_PTR)

@@ -11,6 +11,7 @@
 #include "ui/dialogs/VxlLayoutDialog.h"
 #include "ui/dialogs/VxlOkCancelDialog.h"
 
+class CColorScheme;
 class CTrack;
 class CTrackMap;
 class CTrackSectionCat;
@@ -35,7 +36,8 @@ public:
     void OnNotify(ISubject* subject, DWORD events) override;
     // Before the dialog runs: "Generate &Track..." (and for a closed track
     // "Generate S&ections...") through the analysis' generator, which is
-    // told the track edited here and gives the Help button its id.
+    // told the track edited here and gives the Help button its id; the map
+    // takes the colours of the generator's session.
     void AttachGenerator(ITrackGenerate* generate);
 
     // The map's zoom indicator of the selected section.
@@ -92,6 +94,7 @@ private:
     CVxlButton* m_generateTrack = nullptr;
     CVxlButton* m_generateSections = nullptr;
     ITrackGenerate* m_generate = nullptr;   // the caller's
+    CColorScheme* m_colors = nullptr;        // the generator's session's
 };
 
 // Runs the editor on a copy of the track (attributes, map and sections; not
