@@ -19,6 +19,7 @@
 #include "trackmanager/session/VivizOviSession.h"
 #include "display/colors/ColorScheme.h"
 #include "platform/com/ComPtr.h"
+#include "core/units/Units.h"
 #include "tracks/map/TrackMap.h"
 #include "tracks/TrackGenerate.h"
 #include "tracks/TrackSections.h"
@@ -359,8 +360,8 @@ public:
     ISession* GetSession() override { return session; }
     CTrack* GetTrack() override { return track; }
     void SetTrack(CTrack* given) override { track = given; }
-    IUnit* GetDistanceUnits() override { return nullptr; }
-    int GetDistanceQuantity() override { return 2; }
+    IUnit* GetDistanceUnits() override { return unit; }
+    int GetDistanceQuantity() override { return places; }
     bool IsClosedTrack() override { return m_closed; }
     int GenerateTrack(IVxlWindow* parent) override
     {
@@ -380,6 +381,8 @@ public:
     int GetHelpId() override { return 17; }
 
     ISession* session = nullptr;
+    IUnit* unit = nullptr;
+    int places = 2;
     CTrack* track = nullptr;
     IVxlWindow* owner = nullptr;
     int tracks = 0;
@@ -473,4 +476,36 @@ TEST(TrackEditor, TheMapShowsTheColoursOfTheGeneratorsSession)
                     }};
     dialog.DoModal();
     EXPECT_EQ(ColouredSession::kBackground, shown);
+}
+
+// Distances in the unit and decimal places of the generator's lap:
+// kilometres with 3 places show the 1000 m lap as "1.000 km" and the section
+// from 500 m as starting at 0.500.
+TEST(TrackEditor, DistancesShowInTheUnitAndPlacesOfTheGeneratorsLap)
+{
+    IQuantityMgr* units = nullptr;
+    ASSERT_TRUE(CreateQuantityMgr(&units));
+    IUnit* kilometre = units->AddQuantity("m", L"Length", "m")->AddUnit(L"Kilometres", "km", L"km");
+    kilometre->SetConversion(0.001f, 0.0f);
+    CTrack track(L"Ring", nullptr);
+    Lap(track, true);
+    AddCategory(track, L"Default", {{L"A", 0.0f}, {L"B", 500.0f}}, {}, {{L"Out", L"A", L"B", {}}, {L"Back", L"B", L"A", {}}});
+    TestGenerate generate(true);
+    generate.unit = kilometre;
+    generate.places = 3;
+    Editor dialog(&track, true);
+    dialog.AttachGenerator(&generate);
+    tstring length, start;
+    dialog.script = [&](Editor& running) {
+        running.GetSectionControl()->SelectSection(SectionNamed(track, L"Back"));
+        length = running.GetLengthLabel()->GetLabel();
+        wchar_t text[32] = {};
+        ::GetWindowTextW(running.GetSectionControl()->GetStartEdit()->GetHwnd(), text, 32);
+        start = text;
+        running.PostMessage(WM_COMMAND, IDCANCEL);
+    };
+    dialog.DoModal();
+    units->Release();
+    EXPECT_EQ(L"1.000 km", length);
+    EXPECT_EQ(L"0.500", start);
 }

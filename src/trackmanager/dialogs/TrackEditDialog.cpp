@@ -288,6 +288,13 @@ void CTrackEditDialog::AttachGenerator(ITrackGenerate* generate)
     }
     generate->SetTrack(m_track);
     SetHelpId(generate->GetHelpId());
+    // Distances as the source lap shows them.
+    m_unit = CDistanceUnit(generate->GetDistanceUnits());
+    m_places = generate->GetDistanceQuantity();
+    if (m_sections) {
+        m_sections->SetDistanceUnit(m_unit.Get());
+        m_sections->SetDecimalPlaces(m_places);
+    }
     ISession* session = generate->GetSession();
     m_colors = session ? dynamic_cast<CColorScheme*>(session->GetComponentColorScheme()) : nullptr;
 }

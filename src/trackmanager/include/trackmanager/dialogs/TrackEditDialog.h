@@ -37,7 +37,8 @@ public:
     // Before the dialog runs: "Generate &Track..." (and for a closed track
     // "Generate S&ections...") through the analysis' generator, which is
     // told the track edited here and gives the Help button its id; the map
-    // takes the colours of the generator's session.
+    // takes the colours of the generator's session, and distances are
+    // shown in the unit and decimal places of its lap.
     void AttachGenerator(ITrackGenerate* generate);
 
     // The map's zoom indicator of the selected section.
