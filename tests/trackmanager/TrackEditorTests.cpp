@@ -509,3 +509,30 @@ TEST(TrackEditor, DistancesShowInTheUnitAndPlacesOfTheGeneratorsLap)
     EXPECT_EQ(L"1.000 km", length);
     EXPECT_EQ(L"0.500", start);
 }
+
+// A track deleted under the running editor leaves the rotation and length
+// empty and disabled, and the generator without it.
+TEST(TrackEditor, ATrackDeletedUnderTheEditorIsForgottenByItAndItsGenerator)
+{
+    auto* track = new CTrack(L"Ring", nullptr);
+    Lap(*track, true);
+    TestGenerate generate(true);
+    Editor dialog(track, true);
+    dialog.AttachGenerator(&generate);
+    bool toldFirst = false, barEnabled = true;
+    tstring length = L"-";
+    dialog.script = [&](Editor&) {
+        toldFirst = generate.track == track;
+        delete track;
+    };
+    dialog.steps = {[&](Editor& running) {
+        barEnabled = ::IsWindowEnabled(running.GetRotationBar()->GetHwnd()) != FALSE;
+        length = running.GetLengthLabel()->GetLabel();
+        running.PostMessage(WM_COMMAND, IDCANCEL);
+    }};
+    dialog.DoModal();
+    EXPECT_TRUE(toldFirst);
+    EXPECT_EQ(nullptr, generate.track);
+    EXPECT_FALSE(barEnabled);
+    EXPECT_EQ(L"", length);
+}

@@ -136,6 +136,8 @@ void CTrackEditDialog::Refresh()
     for (CVxlWindow* window : std::initializer_list<CVxlWindow*>{m_rotationLabel, m_lengthLabel, m_reset, m_labels}) {
         if (window) window->SetEnabled(m_track != nullptr);
     }
+    // The generator never keeps a track that is gone.
+    if (m_generate) m_generate->SetTrack(m_track);
     m_refreshing = false;
 }
 
