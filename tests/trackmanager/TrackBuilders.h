@@ -85,3 +85,14 @@ inline std::vector<std::wstring> Describe(const CTrackSectionCat& category)
     }
     return lines;
 }
+
+// A closed round lap of 1000 m (a point every 10 m), markers A at 100 m and
+// B at 900 m: "Main" from A to B, "Over" from B across the line to A.
+inline void RoundLapWithTwoSections(CTrack& track)
+{
+    track.SetLength(1000.0f);
+    track.SetClosed(true);
+    track.SetPoints(RoundLapPoints(1000.0, 100));
+    AddCategory(track, L"Default", {{L"A", 100.0f}, {L"B", 900.0f}}, {},
+                {{L"Main", L"A", L"B", {}}, {L"Over", L"B", L"A", {}}});
+}

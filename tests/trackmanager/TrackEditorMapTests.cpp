@@ -2,11 +2,13 @@
 // selected section's start marker highlighted and its stretch under the
 // zoom indicator (across the start line too), a click on the track line
 // selecting the section there, the section labels switched by their check
-// box (kept in the preferences); and the section tree's images and menus.
+// box (kept in the preferences), the start/finish arrow on closed laps only
+// and the map's frame; and the section tree's images and menus.
 #include <gtest/gtest.h>
 
 
 #include "ModalDialogs.h"
+#include "RealInput.h"
 #include "TrackBuilders.h"
 #include "TrackPreferences.h"
 #include "core/AppContext.h"
@@ -23,17 +25,6 @@
 namespace {
 
 using Editor = Scripted<CTrackEditDialog>;
-
-// A closed round lap of 1000 m (a point every 10 m), markers A at 100 m and
-// B at 900 m: "Main" from A to B, "Over" from B across the line to A.
-void Lap(CTrack& track)
-{
-    track.SetLength(1000.0f);
-    track.SetClosed(true);
-    track.SetPoints(RoundLapPoints(1000.0, 100));
-    AddCategory(track, L"Default", {{L"A", 100.0f}, {L"B", 900.0f}}, {},
-                {{L"Main", L"A", L"B", {}}, {L"Over", L"B", L"A", {}}});
-}
 
 CTrackSection* SectionNamed(CTrack& track, const wchar_t* name)
 {
@@ -144,7 +135,7 @@ POINT CentreOf(HWND tree, HTREEITEM item)
 TEST_F(TrackEditorMap, TheSelectedSectionIsMarkedAndAClickOnTheLineSelectsTheSectionThere)
 {
     CTrack track(L"Ring", nullptr);
-    Lap(track);
+    RoundLapWithTwoSections(track);
     Editor dialog(&track, true);
     dialog.stepDelay = 200;
     Highlight over, main;
@@ -180,7 +171,7 @@ TEST_F(TrackEditorMap, TheSelectedSectionIsMarkedAndAClickOnTheLineSelectsTheSec
 TEST_F(TrackEditorMap, TheLabelsCheckBoxSwitchesTheSectionLabelsAndOkKeepsItsState)
 {
     CTrack track(L"Ring", nullptr);
-    Lap(track);
+    RoundLapWithTwoSections(track);
     const std::wstring previousKey = GetAppContext()->GetRegistryKey() ? GetAppContext()->GetRegistryKey() : L"";
     GetAppContext()->SetRegistryKey(L"SOFTWARE\\Vexlo\\EditorTests");
     Editor dialog(&track, true);
@@ -224,7 +215,7 @@ TEST_F(TrackEditorMap, TheLabelsCheckBoxSwitchesTheSectionLabelsAndOkKeepsItsSta
 TEST_F(TrackEditorMap, TheTreeShowsItsImagesAndItsMenusOfferWhatTheItemAllows)
 {
     CTrack track(L"Ring", nullptr);
-    Lap(track);
+    RoundLapWithTwoSections(track);
     Editor dialog(&track, true);
     dialog.stepDelay = 200;
     std::vector<int> images;
@@ -277,4 +268,45 @@ TEST_F(TrackEditorMap, TheTreeShowsItsImagesAndItsMenusOfferWhatTheItemAllows)
     EXPECT_EQ(3u, track.GetDefaultSectionCategory()->GetSections().size()) << "the section was split";
     EXPECT_EQ((std::vector<std::wstring>{L"New &Category...", L"-", L"(&Rename)", L"-", L"(&Delete)"}), rootMenu.entries);
     EXPECT_EQ(std::vector<std::wstring>{L"New &Category..."}, emptyMenu.entries);
+}
+
+// The start/finish arrow is drawn on a closed lap only; the map is framed by
+// a sunken edge on either.
+TEST_F(TrackEditorMap, TheStartFinishArrowShowsOnAClosedLapOnlyAndTheMapIsFramed)
+{
+    for (bool closed : {true, false}) {
+        SCOPED_TRACE(closed);
+        CTrack track(L"Ring", nullptr);
+        RoundLapWithTwoSections(track);
+        track.SetClosed(closed);
+        Editor dialog(&track, true);
+        dialog.stepDelay = 200;
+        bool visible = !closed;
+        COLORREF arrow = 0, mark = 1, background = 2, corner = 2, inside = 3;
+        dialog.steps = {Repaint, [&](Editor& running) {
+                            CTrackMap* map = running.GetMap();
+                            visible = map->GetStartMarker()->IsVisible();
+                            mark = map->GetMarkColor(0);
+                            background = map->GetBackgroundColor(0);
+                            // The arrow's corners average to a point inside its shaft.
+                            POINT centre{0, 0};
+                            const POINT* points = map->GetStartMarker()->GetArrow();
+                            for (int i = 0; i < CTMStartMarker::kArrowPoints; ++i) {
+                                centre.x += points[i].x;
+                                centre.y += points[i].y;
+                            }
+                            centre.x /= CTMStartMarker::kArrowPoints;
+                            centre.y /= CTMStartMarker::kArrowPoints;
+                            const ScreenPixels pixels(map->GetHwnd());
+                            arrow = pixels.At(centre.x, centre.y);
+                            corner = pixels.At(0, 0);
+                            inside = pixels.At(4, pixels.Height() - 6);
+                            running.PostMessage(WM_COMMAND, IDCANCEL);
+                        }};
+        dialog.DoModal();
+        EXPECT_EQ(closed, visible);
+        EXPECT_EQ(closed, arrow == mark);
+        EXPECT_NE(background, corner);
+        EXPECT_EQ(background, inside);
+    }
 }

@@ -1,7 +1,8 @@
 // The track editor and its section editor by real input: boundaries kept
 // 25 m from their neighbours (open and closed tracks), a section too short
-// to split, sections deleted down to two, the rotation in whole degrees, and
-// Cancel leaving the real track as it was.
+// to split, sections deleted down to two, the rotation in whole degrees,
+// Cancel leaving the real track as it was, and the map in the colours of the
+// generator's session.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,10 +11,16 @@
 #include "Installation.h"
 #include "MessageBoxAnswer.h"
 #include "ModalDialogs.h"
+#include "RealInput.h"
 #include "TrackBuilders.h"
 #include "WindowPicture.h"
 #include "trackmanager/dialogs/TrackEditDialog.h"
 #include "trackmanager/dialogs/TrackSectionControl.h"
+#include "trackmanager/session/VivizOviSession.h"
+#include "display/colors/ColorScheme.h"
+#include "platform/com/ComPtr.h"
+#include "core/units/Units.h"
+#include "tracks/map/TrackMap.h"
 #include "tracks/TrackGenerate.h"
 #include "tracks/TrackSections.h"
 #include "ui/DialogTestWindows.h"
@@ -350,11 +357,11 @@ class TestGenerate : public ITrackGenerate {
 public:
     explicit TestGenerate(bool closed) : m_closed(closed) {}
     void Release() override {}
-    ISession* GetSession() override { return nullptr; }
+    ISession* GetSession() override { return session; }
     CTrack* GetTrack() override { return track; }
     void SetTrack(CTrack* given) override { track = given; }
-    IUnit* GetDistanceUnits() override { return nullptr; }
-    int GetDistanceQuantity() override { return 2; }
+    IUnit* GetDistanceUnits() override { return unit; }
+    int GetDistanceQuantity() override { return places; }
     bool IsClosedTrack() override { return m_closed; }
     int GenerateTrack(IVxlWindow* parent) override
     {
@@ -373,6 +380,9 @@ public:
     int Generate() override { return 0; }
     int GetHelpId() override { return 17; }
 
+    ISession* session = nullptr;
+    IUnit* unit = nullptr;
+    int places = 2;
     CTrack* track = nullptr;
     IVxlWindow* owner = nullptr;
     int tracks = 0;
@@ -423,4 +433,106 @@ TEST(TrackEditor, GenerateButtonsWorkOnTheCopyAndShowTheGeneratedCategory)
         EXPECT_EQ(selected, closed ? L"Generated" : L"");
         EXPECT_EQ(track.FindSectionCategory(L"Generated"), nullptr);   // cancelled
     }
+}
+
+namespace {
+
+// A session whose component colours give the map a background of its own.
+class ColouredSession : public CVivizOviSession {
+public:
+    static constexpr COLORREF kBackground = RGB(255, 240, 200);
+    ColouredSession()
+    {
+        AddDefaultComponentColors(scheme);
+        scheme.FindEntry("CptDataBackground")->SetScreenRGB(kBackground);
+    }
+    ISubject* STDMETHODCALLTYPE GetComponentColorScheme() override { return &scheme; }
+
+    CComponentColorScheme scheme{nullptr};
+};
+
+} // namespace
+
+// The map takes its colours from the generator's session: its background
+// shows the session's colour.
+TEST(TrackEditor, TheMapShowsTheColoursOfTheGeneratorsSession)
+{
+    CTrack track(L"Ring", nullptr);
+    Lap(track, true);
+    platform::ComPtr<ColouredSession> session = platform::MakeComObject<ColouredSession>();
+    TestGenerate generate(true);
+    generate.session = session.Get();
+    Editor dialog(&track, true);
+    dialog.AttachGenerator(&generate);
+    COLORREF shown = 0;
+    dialog.stepDelay = 200;
+    dialog.steps = {[](Editor& running) {
+                        ::RedrawWindow(running.GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                    },
+                    [&](Editor& running) {
+                        const ScreenPixels pixels(running.GetMap()->GetHwnd());
+                        shown = pixels.At(4, pixels.Height() - 6);
+                        running.PostMessage(WM_COMMAND, IDCANCEL);
+                    }};
+    dialog.DoModal();
+    EXPECT_EQ(ColouredSession::kBackground, shown);
+}
+
+// Distances in the unit and decimal places of the generator's lap:
+// kilometres with 3 places show the 1000 m lap as "1.000 km" and the section
+// from 500 m as starting at 0.500.
+TEST(TrackEditor, DistancesShowInTheUnitAndPlacesOfTheGeneratorsLap)
+{
+    IQuantityMgr* units = nullptr;
+    ASSERT_TRUE(CreateQuantityMgr(&units));
+    IUnit* kilometre = units->AddQuantity("m", L"Length", "m")->AddUnit(L"Kilometres", "km", L"km");
+    kilometre->SetConversion(0.001f, 0.0f);
+    CTrack track(L"Ring", nullptr);
+    Lap(track, true);
+    AddCategory(track, L"Default", {{L"A", 0.0f}, {L"B", 500.0f}}, {}, {{L"Out", L"A", L"B", {}}, {L"Back", L"B", L"A", {}}});
+    TestGenerate generate(true);
+    generate.unit = kilometre;
+    generate.places = 3;
+    Editor dialog(&track, true);
+    dialog.AttachGenerator(&generate);
+    tstring length, start;
+    dialog.script = [&](Editor& running) {
+        running.GetSectionControl()->SelectSection(SectionNamed(track, L"Back"));
+        length = running.GetLengthLabel()->GetLabel();
+        wchar_t text[32] = {};
+        ::GetWindowTextW(running.GetSectionControl()->GetStartEdit()->GetHwnd(), text, 32);
+        start = text;
+        running.PostMessage(WM_COMMAND, IDCANCEL);
+    };
+    dialog.DoModal();
+    units->Release();
+    EXPECT_EQ(L"1.000 km", length);
+    EXPECT_EQ(L"0.500", start);
+}
+
+// A track deleted under the running editor leaves the rotation and length
+// empty and disabled, and the generator without it.
+TEST(TrackEditor, ATrackDeletedUnderTheEditorIsForgottenByItAndItsGenerator)
+{
+    auto* track = new CTrack(L"Ring", nullptr);
+    Lap(*track, true);
+    TestGenerate generate(true);
+    Editor dialog(track, true);
+    dialog.AttachGenerator(&generate);
+    bool toldFirst = false, barEnabled = true;
+    tstring length = L"-";
+    dialog.script = [&](Editor&) {
+        toldFirst = generate.track == track;
+        delete track;
+    };
+    dialog.steps = {[&](Editor& running) {
+        barEnabled = ::IsWindowEnabled(running.GetRotationBar()->GetHwnd()) != FALSE;
+        length = running.GetLengthLabel()->GetLabel();
+        running.PostMessage(WM_COMMAND, IDCANCEL);
+    }};
+    dialog.DoModal();
+    EXPECT_TRUE(toldFirst);
+    EXPECT_EQ(nullptr, generate.track);
+    EXPECT_FALSE(barEnabled);
+    EXPECT_EQ(L"", length);
 }

@@ -7,6 +7,8 @@
 #include "TrackManagerStrings.h"
 #include "core/notifier/ObserverEvents.h"
 #include "core/prefs/PrefAccess.h"
+#include "display/colors/ColorScheme.h"
+#include "interfaces/plugin/ISession.h"
 #include "trackmanager/dialogs/TrackEditOptionsDialog.h"
 #include "trackmanager/dialogs/TrackSectionControl.h"
 #include "tracks/Track.h"
@@ -14,12 +16,14 @@
 #include "tracks/TrackSections.h"
 #include "tracks/map/Contours.h"
 #include "tracks/map/MapMarkers.h"
+#include "tracks/map/RenderTree.h"
 #include "tracks/map/TrackMap.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlCheckBox.h"
 #include "ui/controls/VxlStatic.h"
 #include "ui/controls/VxlTrackBar.h"
 #include "ui/controls/VxlTree.h"
+#include "ui/splitter/VxlVSplitterPanel.h"
 
 namespace {
 
@@ -55,9 +59,12 @@ CTrackEditDialog::CTrackEditDialog(CTrack* track, bool editSections, IUnit* unit
     find(m_reset, "RotationResetBut");
     find(m_map, "TrackMap");
     find(m_labels, "ShowNotesChkBox");
+    find(m_splitter, "EditorSplitter");
     if (m_rotation) m_rotation->ScrollEvent.AppendHandler(MakeEventHandler(this, &CTrackEditDialog::OnRotationScrolled));
     if (m_reset) m_reset->ClickEvent.AppendHandler(MakeEventHandler(this, &CTrackEditDialog::OnResetClicked));
     if (m_map) {
+        // The map framed by a sunken edge.
+        m_map->GetBackground()->SetEdge(true);
         m_map->PreRenderEvent.AppendHandler(MakeEventHandler(this, &CTrackEditDialog::OnMapBuild));
         m_map->ItemEvent.AppendHandler(MakeEventHandler(this, &CTrackEditDialog::OnMapItem));
     }
@@ -70,6 +77,8 @@ CTrackEditDialog::CTrackEditDialog(CTrack* track, bool editSections, IUnit* unit
             m_sections->SetTrack(track);
             m_sections->SelectionChangedEvent.AppendHandler(MakeEventHandler(this, &CTrackEditDialog::OnSectionSelected));
         } else {
+            // The map side alone fills the dialog.
+            if (m_splitter) m_splitter->SetSinglePaneMode(1);
             m_sections->SetVisible(false);
             m_sections = nullptr;
         }
@@ -93,7 +102,11 @@ CTrackEditDialog::~CTrackEditDialog()
 bool CTrackEditDialog::OnInitDialog()
 {
     CVxlLayoutDialog::OnInitDialog();
-    if (m_map) m_map->SetTrack(m_track);
+    if (m_map) {
+        // The analysis session's colours; the map's own defaults otherwise.
+        if (m_colors) m_map->OnColorSchemesChanged(m_colors);
+        m_map->SetTrack(m_track);
+    }
     if (m_labels) m_labels->SetCheck(ReadPrefInt(kShowLabelsPref, 0) != 0);
     Refresh();
     if (m_sections) {
@@ -123,6 +136,8 @@ void CTrackEditDialog::Refresh()
     for (CVxlWindow* window : std::initializer_list<CVxlWindow*>{m_rotationLabel, m_lengthLabel, m_reset, m_labels}) {
         if (window) window->SetEnabled(m_track != nullptr);
     }
+    // The generator never keeps a track that is gone.
+    if (m_generate) m_generate->SetTrack(m_track);
     m_refreshing = false;
 }
 
@@ -180,6 +195,8 @@ int CTrackEditDialog::OnMapBuild(INT_PTR, INT_PTR, INT_PTR)
         if (m_labels && m_labels->GetCheck()) m_map->ShowSectionCategory(m_shown, false, true);
     }
     UpdateHighlight(false);
+    // The start/finish line only on a lap that comes back to it.
+    m_map->GetStartMarker()->SetVisible(m_track->IsClosed());
     return 0;
 }
 
@@ -273,6 +290,15 @@ void CTrackEditDialog::AttachGenerator(ITrackGenerate* generate)
     }
     generate->SetTrack(m_track);
     SetHelpId(generate->GetHelpId());
+    // Distances as the source lap shows them.
+    m_unit = CDistanceUnit(generate->GetDistanceUnits());
+    m_places = generate->GetDistanceQuantity();
+    if (m_sections) {
+        m_sections->SetDistanceUnit(m_unit.Get());
+        m_sections->SetDecimalPlaces(m_places);
+    }
+    ISession* session = generate->GetSession();
+    m_colors = session ? dynamic_cast<CColorScheme*>(session->GetComponentColorScheme()) : nullptr;
 }
 
 int CTrackEditDialog::OnGenerateTrackClicked(INT_PTR, INT_PTR, INT_PTR)

@@ -11,6 +11,7 @@
 #include "ui/dialogs/VxlLayoutDialog.h"
 #include "ui/dialogs/VxlOkCancelDialog.h"
 
+class CColorScheme;
 class CTrack;
 class CTrackMap;
 class CTrackSectionCat;
@@ -19,6 +20,7 @@ class CVxlButton;
 class CVxlCheckBox;
 class CVxlStatic;
 class CVxlTrackBar;
+class CVxlVSplitterPanel;
 
 class ITrackGenerate;
 
@@ -34,7 +36,9 @@ public:
     void OnNotify(ISubject* subject, DWORD events) override;
     // Before the dialog runs: "Generate &Track..." (and for a closed track
     // "Generate S&ections...") through the analysis' generator, which is
-    // told the track edited here and gives the Help button its id.
+    // told the track edited here and gives the Help button its id; the map
+    // takes the colours of the generator's session, and distances are
+    // shown in the unit and decimal places of its lap.
     void AttachGenerator(ITrackGenerate* generate);
 
     // The map's zoom indicator of the selected section.
@@ -54,6 +58,8 @@ public:
     CVxlButton* GetOptionsButton() const { return m_options; }
     CVxlButton* GetGenerateTrackButton() const { return m_generateTrack; }
     CVxlButton* GetGenerateSectionsButton() const { return m_generateSections; }
+    // The bar between the section editor and the map side.
+    CVxlVSplitterPanel* GetSplitter() const { return m_splitter; }
 
 private:
     void Refresh();
@@ -83,11 +89,13 @@ private:
     CVxlButton* m_reset = nullptr;
     CTrackMap* m_map = nullptr;
     CVxlCheckBox* m_labels = nullptr;
+    CVxlVSplitterPanel* m_splitter = nullptr;
     CVxlButton* m_options = nullptr;   // the button row's
     CTrackSectionCat* m_shown = nullptr;   // the track's
     CVxlButton* m_generateTrack = nullptr;
     CVxlButton* m_generateSections = nullptr;
     ITrackGenerate* m_generate = nullptr;   // the caller's
+    CColorScheme* m_colors = nullptr;        // the generator's session's
 };
 
 // Runs the editor on a copy of the track (attributes, map and sections; not

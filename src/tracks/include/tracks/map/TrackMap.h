@@ -111,6 +111,7 @@ public:
     bool Load(IChunkReader* reader);
     void Save(IChunkWriter* writer);
 
+    CTMBackgroundNode* GetBackground() const { return m_background; }
     CTMModelRoot* GetModelRoot() const { return m_modelRoot; }
     CTMMaterialsRoot* GetMaterialsRoot() const { return m_materialsRoot; }
     CTMContourRoot* GetContourRoot() const { return m_contourRoot; }
