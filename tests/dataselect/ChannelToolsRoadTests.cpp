@@ -117,7 +117,7 @@ TEST_F(ChannelToolsRoad, TheToolsMenuOpensTheChannelDialogsOnTheOpenLog)
     ASSERT_NE(session, nullptr);
     ASSERT_TRUE(OpenLogThroughDialog());
 
-    int editorRows = 0, speedRow = -1;
+    int editorRows = 0, speedRow = -1, quantityRows = 0;
     bool statusShown = false, aliasesShown = false, listShown = false, treeShown = true;
     const std::wstring folder = TestProgramFolder();
     HWND main = frame->GetHwnd();
@@ -155,7 +155,17 @@ TEST_F(ChannelToolsRoad, TheToolsMenuOpensTheChannelDialogsOnTheOpenLog)
              Press(select, IDCANCEL);
          }},
         {L"Channel Map Item Properties", [](HWND item) { Press(item, IDCANCEL); }},
-        {L"Channel Mappings", [](HWND mappings) { Press(mappings, IDCANCEL); }},
+        {L"Channel Mappings",
+         [&](HWND mappings) {
+             Press(mappings, IDCANCEL);
+             Open(main, profile_cmd::kUnits);
+         }},
+        {L"Quantities & Units",
+         [&](HWND units) {
+             HWND quantities = ChildOfClass(units, L"VxlListView");
+             quantityRows = quantities ? static_cast<int>(SendMessageW(quantities, LVM_GETITEMCOUNT, 0, 0)) : 0;
+             PostMessageW(units, WM_CLOSE, 0, 0);
+         }},
     });
     Open(main, profile_cmd::kChannelEditor);
     EXPECT_TRUE(PumpUntil([&] { return steps.Done(); }, 20000));
@@ -166,5 +176,7 @@ TEST_F(ChannelToolsRoad, TheToolsMenuOpensTheChannelDialogsOnTheOpenLog)
     EXPECT_TRUE(aliasesShown);
     EXPECT_TRUE(listShown);
     EXPECT_FALSE(treeShown);
+    // The units of the profile's quantities, as installed.
+    EXPECT_GT(quantityRows, 2);
     (void)session;
 }

@@ -17,6 +17,7 @@
 #include "data/markers/Range.h"
 #include "data/video/VideoBlock.h"
 #include "ui/actions/VxlAction.h"
+#include "ui/units/UnitsDialog.h"
 
 using namespace profile_cmd;
 
@@ -27,8 +28,6 @@ constexpr int kNoBrowsingMode = 2;
 
 } // namespace
 
-// The other tools (devices, units) belong to dialogs not in this program
-// yet.
 int CDelvarProfile::OnToolDialog(CVxlAction* action)
 {
     CSessionChannelProfile* profile = m_session ? m_session->GetChannelProfile(true) : nullptr;
@@ -90,6 +89,11 @@ int CDelvarProfile::OnToolDialog(CVxlAction* action)
         // Written at once, as the other editors of a log's side file do.
         if (CSessionChannelProfile::CItem* item = profile->FindItem(source)) item->Save();
         if (closed) RefreshDataSelection();
+        break;
+    }
+    case kUnits: {
+        CUnitsDialog dialog(profile->GetQuantityMgr());
+        dialog.DoModalFor(window);
         break;
     }
     case kChannelMappings: {

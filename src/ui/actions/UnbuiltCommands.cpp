@@ -1,12 +1,12 @@
 #include "ui/actions/UnbuiltCommands.h"
 
+#include <array>
+
 namespace {
 
 // Command ids are the ids of their label strings, unique in the program.
-const UnbuiltCommand kUnbuilt[] = {
-    // The analysis profile: the tools' dialogs.
-    {13566, "Units..."},
-};
+// Every command of the program is built today.
+constexpr std::array<UnbuiltCommand, 0> kUnbuilt{};
 
 } // namespace
 
