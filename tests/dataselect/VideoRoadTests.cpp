@@ -110,15 +110,25 @@ double OriginOf(CVideoSource* source)
     return source && source->GetTimeOrigin()->GetAbsoluteTime(time) ? time : -1;
 }
 
-// Presses a check button of the play control's tool bar as the tool bar
-// does on a click: the check toggled, then the command to its parent. (A
-// real click was not delivered there under Wine: the point resolved to the
-// component's own window.)
+// A real click on a button of the play control's tool bar.
 void ClickButton(HWND toolbar, int command)
 {
-    const bool checked = SendMessageW(toolbar, TB_ISBUTTONCHECKED, command, 0) != 0;
-    SendMessageW(toolbar, TB_CHECKBUTTON, command, MAKELONG(!checked, 0));
-    SendMessageW(GetParent(toolbar), WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), reinterpret_cast<LPARAM>(toolbar));
+    RECT button{};
+    SendMessageW(toolbar, TB_GETRECT, command, reinterpret_cast<LPARAM>(&button));
+    ClickAt(toolbar, POINT{(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+}
+
+// The graph in the left half of the sheet, the video in the right: the
+// worksheet raises a component it focuses over the others, and the graph
+// fills the sheet.
+void PlaceSideBySide(IControl* graph, IControl* video)
+{
+    RECT g{};
+    ASSERT_TRUE(graph->GetGridRect(&g));
+    const int half = (g.right - g.left) / 2;
+    graph->SetGridRect(RECT{g.left, g.top, g.left + half, g.bottom});
+    video->SetGridRect(RECT{g.left + half, g.top, g.right, g.bottom});
+    Pump(20);
 }
 
 // Pumps with the components' keys translated, as the program's loop does.
@@ -162,6 +172,7 @@ TEST_F(VideoRoad, TheVideoFollowsTheCursorItsSyncPointIsNudgedAndSetAndLeftSteps
     ASSERT_NE(video, nullptr);
     HWND window = video->GetMainVideo()->GetHwnd();
     ASSERT_NE(window, nullptr);
+    PlaceSideBySide(graph, video);
 
     // Keys go to the graph: Home to the lap's start, then a sample a step.
     graph->GetCursor()->SetSnapMode(tdgraph::kSnapSample);
@@ -179,42 +190,60 @@ TEST_F(VideoRoad, TheVideoFollowsTheCursorItsSyncPointIsNudgedAndSetAndLeftSteps
             << "cursor " << t << " position " << video->GetMainVideo()->GetPosition();
     }
 
-    // Nudging right at 10 frames a second: the origin a frame (100,000 us)
-    // earlier, the picture at the cursor a frame later.
+    // A click on the video focuses the component. Ctrl+Shift+Right nudges
+    // the sync point right: at 10 frames a second the origin moves a frame
+    // (100,000 us) earlier and the picture at the cursor a frame later.
     CRange* main = session->GetProfile()->GetFirstRange();
     ASSERT_NE(main, nullptr);
     CVideoSource* source = main->GetDataSource()->GetVideoBlock()->GetView(0)->GetSource(0);
     ASSERT_EQ(OriginOf(source), kOrigin);
-    ASSERT_TRUE(video->GetActions()->FindAction(CVideoControl::kCmdNudgeRight)->Execute());
-    EXPECT_EQ(OriginOf(source), kOrigin - 100000.0);
+    POINT inside{20, 20};
+    ClientToScreen(window, &inside);
+    ASSERT_EQ(WindowFromPoint(inside), window) << "something covers the video";
+    ClickAt(window, POINT{20, 20});
+    Pump(10);
+    PressKeys({VK_CONTROL, VK_SHIFT, VK_RIGHT});
+    ASSERT_TRUE(KeysUntil([&] { return OriginOf(source) == kOrigin - 100000.0; })) << OriginOf(source);
     const double t = CursorTime(video);
     EXPECT_EQ(video->GetMainVideo()->GetPosition(), static_cast<LONGLONG>((t - (kOrigin - 100000.0)) * 10));
 
     // Left with the video focused steps a frame back and puts the cursor on
     // it: origin + frame / 10 s.
     const LONGLONG frameBefore = video->GetMainVideo()->GetFrame();
-    ClickAt(window, POINT{20, 20});
-    Pump(10);
     PressKeys({VK_LEFT});
     ASSERT_TRUE(KeysUntil([&] { return video->GetMainVideo()->GetFrame() == frameBefore - 1; }))
         << "frame " << video->GetMainVideo()->GetFrame() << " after " << frameBefore;
     EXPECT_TRUE(KeysUntil([&] { return CursorTime(video) == OriginOf(source) + (frameBefore - 1) * 100000.0; }))
         << CursorTime(video) << " origin " << OriginOf(source);
 
-    // Free, the video moved on its own, then synced again with Yes: the
-    // frame showing becomes the frame at the cursor, origin = t - position.
+    // The play control's buttons by real clicks: "Move Video Sync Point
+    // Forward" nudges again; "Frame Back" steps the video and the cursor.
     ASSERT_TRUE(video->GetActions()->FindAction(CVideoControl::kCmdShowVideoControls)->Execute());
     HWND toolbar = video->GetPlayControl()->GetPlayControl();
     ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(toolbar) != FALSE; }));
+    ClickButton(toolbar, CVideoControl::kCmdSyncForward);
+    ASSERT_TRUE(PumpUntil([&] { return OriginOf(source) == kOrigin - 200000.0; })) << OriginOf(source);
+    const LONGLONG frame = video->GetMainVideo()->GetFrame();
+    ClickButton(toolbar, CVideoControl::kCmdFrameBack);
+    ASSERT_TRUE(PumpUntil([&] { return video->GetMainVideo()->GetFrame() == frame - 1; }));
+    EXPECT_TRUE(PumpUntil([&] { return CursorTime(video) == OriginOf(source) + (frame - 1) * 100000.0; }))
+        << CursorTime(video) << " origin " << OriginOf(source);
+
+    // Free: "Frame Forward" moves the video alone. Synced again with Yes:
+    // the frame showing becomes the frame at the cursor, origin = t - position.
     ClickButton(toolbar, CVideoControl::kCmdSync);
     ASSERT_TRUE(PumpUntil([&] { return !video->IsSynced(); }));
-    video->GetMainVideo()->SetFrame(40);
     const double cursor = CursorTime(video);
+    for (int click = 0; click < 2; ++click) {
+        ClickButton(toolbar, CVideoControl::kCmdFrameForward);
+        ASSERT_TRUE(PumpUntil([&] { return video->GetMainVideo()->GetFrame() == frame + click; })) << click;
+    }
+    EXPECT_EQ(CursorTime(video), cursor);
     std::wstring question;
     {
         modal::Answerer user([&] { question = modal::AnswerMessageBox(L"Set Video Sync Point", IDYES); });
         ClickButton(toolbar, CVideoControl::kCmdSync);
-        EXPECT_TRUE(PumpUntil([&] { return video->IsSynced() && OriginOf(source) == cursor - 4000000.0; }))
+        EXPECT_TRUE(PumpUntil([&] { return video->IsSynced() && OriginOf(source) == cursor - (frame + 1) * 100000.0; }))
             << OriginOf(source);
         ASSERT_TRUE(user.Finish());
     }
