@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -343,4 +344,73 @@ TEST_F(TwoFileRoad, AGapListsBothFilesAReferenceSplitsTheAreaAndPlayingAt1xMoves
     }, 5000)) << "the cursor does not follow";
     PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kStartAnimation, 0), 0);
     EXPECT_TRUE(PumpUntil([&] { return !profile->GetAnimationController()->IsPlaying(); }, 5000));
+}
+
+// Playing with the video active, the file covering the whole of Lap 2 (6 s
+// to 10 s, the span played when nothing is zoomed). At 1x the video runs
+// and the cursor follows it; past the span's end the cursor wraps to its
+// start and the video, seeked there, plays on. At 2x the video pauses, the
+// cursor leads at twice the pace and the video is seeked after it.
+TEST_F(VideoRoad, PlayingPastTheSpansEndWrapsAndAt2xTheCursorLeadsTheSeekedVideo)
+{
+    CDelvarSession* session = NewCircuitProject(1200, 900);
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(OpenLogThroughDialog());
+    IControl* graph = AddGraph(session);
+    ASSERT_NE(graph, nullptr);
+    CVideoControl* video = AddVideo(session);
+    ASSERT_NE(video, nullptr);
+    PlaceSideBySide(graph, video);
+    CVxlVideo* player = video->GetMainVideo();
+    ClickAt(player->GetHwnd(), POINT{10, 10});
+    ASSERT_TRUE(PumpUntil([&] { return video->GetAnimation()->IsActive(); })) << "the video is not active";
+
+    CMarker* cursor = video->GetCursorMarker();
+    ASSERT_NE(cursor, nullptr);
+    auto* port = dynamic_cast<CDataPortT<CMarker>*>(video->GetDataPortRefs()[0]->GetPort());
+    ASSERT_NE(port, nullptr);
+    cursor->SetAbsoluteTime(9500000.0);
+    port->SetValue(nullptr, cursor);
+    ASSERT_TRUE(PumpUntil([&] { return player->GetPosition() == 90000000; })) << player->GetPosition();
+
+    CDelvarProfile* profile = session->GetProfile();
+    IAnimationController* active = profile->GetAnimationController();
+    ASSERT_EQ(active, video->GetAnimation());
+    active->SetRate(kAnimationRealTimeRate);
+    // The latest cursor time seen while playing.
+    double latest = 0;
+    auto idle = [&](const std::function<bool()>& done, DWORD ms = 8000) {
+        return PumpUntil([&] {
+            session->QueryProfileState(0);
+            latest = std::max(latest, CursorTime(video));
+            return done();
+        }, ms);
+    };
+    PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kStartAnimation, 0), 0);
+    ASSERT_TRUE(idle([&] { return player->IsRunning(); })) << "the video does not play";
+    ASSERT_TRUE(idle([&] { return CursorTime(video) < 7000000.0; })) << "no wrap: cursor " << CursorTime(video);
+    // Wrapped: the video plays on from the span's start, the cursor with it.
+    EXPECT_TRUE(idle([&] { return player->IsRunning() && CursorTime(video) > 6100000.0; }))
+        << "running " << player->IsRunning() << " cursor " << CursorTime(video);
+    EXPECT_LT(CursorTime(video), 9000000.0);
+    EXPECT_LT(player->GetPosition(), 85000000);
+    // Never past the span: the video runs on to 10.5 s, the cursor not.
+    EXPECT_LE(latest, 10000000.0);
+
+    // 2x: the video pauses; the cursor covers about twice the time that
+    // passes, and the video shows the cursor's time.
+    active->SetRate(kAnimationRealTimeRate + 1);
+    EXPECT_TRUE(idle([&] { return !player->IsRunning(); })) << "the video still runs on its own";
+    cursor->SetAbsoluteTime(6000000.0);
+    port->SetValue(nullptr, cursor);
+    const DWORD started = GetTickCount();
+    idle([] { return false; }, 1500);
+    const double covered = CursorTime(video) - 6000000.0;
+    const double passed = (GetTickCount() - started) * 1000.0;
+    EXPECT_GT(covered, 1.5 * passed * 0.9) << covered << " us in " << passed << " us";
+    EXPECT_LT(covered, 2.0 * passed * 1.1) << covered << " us in " << passed << " us";
+    PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kStartAnimation, 0), 0);
+    ASSERT_TRUE(PumpUntil([&] { return !active->IsPlaying(); }));
+    EXPECT_FALSE(player->IsRunning());
+    EXPECT_EQ(player->GetPosition(), static_cast<LONGLONG>((CursorTime(video) - kOrigin) * 10));
 }
