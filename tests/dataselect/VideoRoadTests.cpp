@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "MemorySurface.h"
 #include "MessagePump.h"
 #include "ModalDialogs.h"
 #include "ProgramRoad.h"
@@ -30,7 +31,10 @@
 #include "data/video/VideoBlock.h"
 #include "ui/actions/ActionList.h"
 #include "ui/actions/VxlAction.h"
+#include "display/rangekey/RangeKey.h"
 #include "display/window/CustomControl.h"
+#include "ui/controls/VxlImage.h"
+#include "ui/window/BackBuffer.h"
 #include "display/worksheet/Worksheet.h"
 #include "tdgraph/control/XYControl.h"
 #include "tdgraph/control/XYCursor.h"
@@ -323,6 +327,51 @@ TEST_F(TwoFileRoad, AGapListsBothFilesAReferenceSplitsTheAreaAndPlayingAt1xMoves
         return m.left == 3 && m.right == 153 && r.left == 154 && r.right == 304 &&
                IsWindowVisible(video->GetReferenceVideo()->GetHwnd());
     })) << childPlace(video->GetMainVideo()).right << " " << childPlace(video->GetReferenceVideo()).left;
+
+    // Each overlay image: the colour key, and the swatch of its range's key
+    // entry from (4, 4) to (16, 16).
+    auto* mainPort = dynamic_cast<CRLDataPort*>(video->GetDataPortRefs()[2]->GetPort());
+    auto* referencePort = dynamic_cast<CRLDataPort*>(video->GetDataPortRefs()[3]->GetPort());
+    ASSERT_TRUE(mainPort && referencePort);
+    CRangeKeyItem* mainKey = nullptr;
+    CRangeKeyItem* referenceKey = nullptr;
+    mainPort->GetRangeKeyItem(main, &mainKey);
+    referencePort->GetRangeKeyItem(video->GetReferenceRange(), &referenceKey);
+    ASSERT_TRUE(mainKey && referenceKey) << mainKey << " " << referenceKey ;
+    ASSERT_NE(mainKey->GetColor(0), referenceKey->GetColor(0));
+    const COLORREF key = video->GetMainVideo()->GetColorKey();
+    struct Overlay {
+        CBackBuffer* buffer;
+        COLORREF swatch;
+    };
+    for (const Overlay& o : {Overlay{video->GetMainOverlay(), mainKey->GetColor(0)},
+                             Overlay{video->GetReferenceOverlay(), referenceKey->GetColor(0)}}) {
+        int cx = 0, cy = 0;
+        ASSERT_TRUE(o.buffer->GetSize(&cx, &cy));
+        EXPECT_EQ(cx, 150);
+        EXPECT_TRUE(PumpUntil([&] { return GetPixel(o.buffer->GetDC(), 4, 4) == o.swatch; }))
+            << std::hex << GetPixel(o.buffer->GetDC(), 4, 4) << " swatch " << o.swatch;
+        for (POINT p : {POINT{15, 15}, POINT{15, 4}}) EXPECT_EQ(GetPixel(o.buffer->GetDC(), p.x, p.y), o.swatch);
+        for (POINT p : {POINT{3, 3}, POINT{16, 16}, POINT{cx - 1, cy - 1}})
+            EXPECT_EQ(GetPixel(o.buffer->GetDC(), p.x, p.y), key) << p.x << "," << p.y;
+    }
+
+    // Printed: each video in its place. The main one shows a file, so its
+    // frame or, where the renderer gives none, the border colour; the
+    // reference one (11.5 s is in no file) its message over the border.
+    RECT area{};
+    GetClientRect(video->GetWindow(), &area);
+    MemorySurface page(area.right, area.bottom, RGB(1, 2, 3));
+    video->PrintTo(page);
+    const RECT m = childPlace(video->GetMainVideo()), r = childPlace(video->GetReferenceVideo());
+    const COLORREF border = video->GetMainVideo()->GetBorderColor();
+    MemorySurface probe(area.right, area.bottom, RGB(1, 2, 3));
+    if (!video->GetMainVideo()->DrawCurrentImage(probe)) {
+        EXPECT_EQ(page.Pixel(m.left + 2, m.top + 2), border);
+        EXPECT_EQ(page.Pixel(m.right - 2, m.bottom - 2), border);
+    }
+    EXPECT_EQ(page.Pixel(r.right - 10, r.top + 6), GetLightFaceColor()) << "no message in the reference's place";
+    EXPECT_EQ(page.Pixel(r.right - 2, r.bottom - 2), border);
 
     // Playing at 1x with the video active: the video runs and the cursor
     // follows it (the host's idle steps the animation).
