@@ -226,6 +226,10 @@ TEST_F(VideoRoad, TheVideoFollowsTheCursorItsSyncPointIsNudgedAndSetAndLeftSteps
     ASSERT_TRUE(video->GetActions()->FindAction(CVideoControl::kCmdShowVideoControls)->Execute());
     HWND toolbar = video->GetPlayControl()->GetPlayControl();
     ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(toolbar) != FALSE; }));
+    // The play control has the focus; Tab gives it back to the component.
+    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == video->GetPlayControl()->GetSlider(); }));
+    PressKeys({VK_TAB});
+    EXPECT_TRUE(KeysUntil([&] { return GetFocus() == video->GetWindow(); })) << GetFocus();
     ClickButton(toolbar, CVideoControl::kCmdSyncForward);
     ASSERT_TRUE(PumpUntil([&] { return OriginOf(source) == kOrigin - 200000.0; })) << OriginOf(source);
     const LONGLONG frame = video->GetMainVideo()->GetFrame();
