@@ -257,6 +257,21 @@ TEST_F(VideoRoad, TheVideoFollowsTheCursorItsSyncPointIsNudgedAndSetAndLeftSteps
         ASSERT_TRUE(user.Finish());
     }
     EXPECT_EQ(question, L"Are you sure you want to update the video sync point ?");
+
+    // "Play/Pause" synced plays at 1x: the video runs and the cursor
+    // follows; a second click stops both.
+    const double before = CursorTime(video);
+    ClickButton(toolbar, CVideoControl::kCmdPlayPause);
+    auto idle = [&](const std::function<bool()>& done) {
+        return PumpUntil([&] {
+            session->QueryProfileState(0);
+            return done();
+        });
+    };
+    EXPECT_TRUE(idle([&] { return video->GetMainVideo()->IsRunning() && CursorTime(video) > before + 200000.0; }))
+        << "running " << video->GetMainVideo()->IsRunning() << " cursor " << CursorTime(video) << " from " << before;
+    ClickButton(toolbar, CVideoControl::kCmdPlayPause);
+    EXPECT_TRUE(idle([&] { return !video->GetMainVideo()->IsRunning() && !video->IsAnimating(); }));
 }
 
 // The cursor between the two files: no video, and the message lists both
