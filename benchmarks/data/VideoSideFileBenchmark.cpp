@@ -29,7 +29,7 @@
 namespace {
 
 constexpr int kVideos = 50;
-constexpr int kRepeats = 40;
+constexpr int kRepeats = 200;
 
 bool WriteBytes(const std::wstring& path, const std::string& bytes)
 {
