@@ -231,6 +231,7 @@ CDSCtrlRangePanel* CDataSelectControl::AddPanel(const CProfileDataView* view)
 {
     if (!view || FindPanel(view->GetTitle())) return nullptr;
     auto panel = std::make_unique<CDSCtrlRangePanel>(this, view);
+    panel->SetRangeKey(m_rangeKey);
     if (m_window && !panel->Create(m_window)) return nullptr;
     // A panel the container refuses (a control of that name exists) is not
     // added. Components loaded before the panel (a reopened project's
@@ -328,6 +329,8 @@ void CDataSelectControl::SetRangeKey(CRangeKey* key)
         m_rangeKey->SetListener(nullptr);
     }
     m_rangeKey = key;
+    // The panels' ports answer the key entries of their ranges from it.
+    for (auto& panel : m_panels) panel->SetRangeKey(key);
     if (!m_rangeKey) return;
     m_rangeKey->SetListener(this);
     BindRangeKey();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "FileBytes.h"
 #include "LdTestFile.h"
 #include "LogFileTestSupport.h"
@@ -138,6 +140,28 @@ TEST_F(VideoBlockTest, TheLaterOfTwoTouchingFilesCoversTheJointAndAMissingFileNo
         EXPECT_EQ(source.GetVideoBlock()->FindSourceAtTime(L"Onboard", c.time), c.found) << c.time;
     }
     EXPECT_EQ(source.GetVideoBlock()->FindSourceAtTime(L"Other", 101 * kSecond), nullptr);
+}
+
+// Looking up a time opens only the files that start at or before it: a
+// file placed later is read when first needed, so its length is the one it
+// has then.
+TEST_F(VideoBlockTest, ALookupLeavesFilesThatStartLaterUnopened)
+{
+    VideoClip first(m_folder.File(L"first.avi"), 32, 24, 10, 20);
+    auto later = std::make_unique<VideoClip>(m_folder.File(L"later.avi"), 32, 24, 10, 20);
+    CDataSource source;
+    CVideoView* view = source.GetVideoBlock()->AddView(L"Onboard");
+    CVideoSource* early = NewSource(first.Path(), 0);
+    CVideoSource* late = NewSource(later->Path(), 10 * kSecond);
+    view->AddSource(early);
+    view->AddSource(late);
+    EXPECT_EQ(view->FindSourceAtTime(1 * kSecond), early);
+    EXPECT_EQ(view->FindSourceAtTime(5 * kSecond), nullptr);
+    later.reset();
+    later = std::make_unique<VideoClip>(m_folder.File(L"later.avi"), 32, 24, 10, 30);
+    ASSERT_TRUE(later->IsWritten());
+    EXPECT_EQ(view->FindSourceAtTime(12.5 * kSecond), late);
+    EXPECT_EQ(late->GetDuration(), 3 * kSecond);
 }
 
 TEST_F(VideoBlockTest, OnlyExistingFilesOnLocalDrivesAreOpened)

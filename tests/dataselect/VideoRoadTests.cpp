@@ -6,12 +6,14 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "MemorySurface.h"
 #include "MessagePump.h"
 #include "ModalDialogs.h"
 #include "ProgramRoad.h"
@@ -29,7 +31,10 @@
 #include "data/video/VideoBlock.h"
 #include "ui/actions/ActionList.h"
 #include "ui/actions/VxlAction.h"
+#include "display/rangekey/RangeKey.h"
 #include "display/window/CustomControl.h"
+#include "ui/controls/VxlImage.h"
+#include "ui/window/BackBuffer.h"
 #include "display/worksheet/Worksheet.h"
 #include "tdgraph/control/XYControl.h"
 #include "tdgraph/control/XYCursor.h"
@@ -110,15 +115,25 @@ double OriginOf(CVideoSource* source)
     return source && source->GetTimeOrigin()->GetAbsoluteTime(time) ? time : -1;
 }
 
-// Presses a check button of the play control's tool bar as the tool bar
-// does on a click: the check toggled, then the command to its parent. (A
-// real click was not delivered there under Wine: the point resolved to the
-// component's own window.)
+// A real click on a button of the play control's tool bar.
 void ClickButton(HWND toolbar, int command)
 {
-    const bool checked = SendMessageW(toolbar, TB_ISBUTTONCHECKED, command, 0) != 0;
-    SendMessageW(toolbar, TB_CHECKBUTTON, command, MAKELONG(!checked, 0));
-    SendMessageW(GetParent(toolbar), WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), reinterpret_cast<LPARAM>(toolbar));
+    RECT button{};
+    SendMessageW(toolbar, TB_GETRECT, command, reinterpret_cast<LPARAM>(&button));
+    ClickAt(toolbar, POINT{(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+}
+
+// The graph in the left half of the sheet, the video in the right: the
+// worksheet raises a component it focuses over the others, and the graph
+// fills the sheet.
+void PlaceSideBySide(IControl* graph, IControl* video)
+{
+    RECT g{};
+    ASSERT_TRUE(graph->GetGridRect(&g));
+    const int half = (g.right - g.left) / 2;
+    graph->SetGridRect(RECT{g.left, g.top, g.left + half, g.bottom});
+    video->SetGridRect(RECT{g.left + half, g.top, g.right, g.bottom});
+    Pump(20);
 }
 
 // Pumps with the components' keys translated, as the program's loop does.
@@ -162,6 +177,7 @@ TEST_F(VideoRoad, TheVideoFollowsTheCursorItsSyncPointIsNudgedAndSetAndLeftSteps
     ASSERT_NE(video, nullptr);
     HWND window = video->GetMainVideo()->GetHwnd();
     ASSERT_NE(window, nullptr);
+    PlaceSideBySide(graph, video);
 
     // Keys go to the graph: Home to the lap's start, then a sample a step.
     graph->GetCursor()->SetSnapMode(tdgraph::kSnapSample);
@@ -179,46 +195,83 @@ TEST_F(VideoRoad, TheVideoFollowsTheCursorItsSyncPointIsNudgedAndSetAndLeftSteps
             << "cursor " << t << " position " << video->GetMainVideo()->GetPosition();
     }
 
-    // Nudging right at 10 frames a second: the origin a frame (100,000 us)
-    // earlier, the picture at the cursor a frame later.
+    // A click on the video focuses the component. Ctrl+Shift+Right nudges
+    // the sync point right: at 10 frames a second the origin moves a frame
+    // (100,000 us) earlier and the picture at the cursor a frame later.
     CRange* main = session->GetProfile()->GetFirstRange();
     ASSERT_NE(main, nullptr);
     CVideoSource* source = main->GetDataSource()->GetVideoBlock()->GetView(0)->GetSource(0);
     ASSERT_EQ(OriginOf(source), kOrigin);
-    ASSERT_TRUE(video->GetActions()->FindAction(CVideoControl::kCmdNudgeRight)->Execute());
-    EXPECT_EQ(OriginOf(source), kOrigin - 100000.0);
+    POINT inside{20, 20};
+    ClientToScreen(window, &inside);
+    ASSERT_EQ(WindowFromPoint(inside), window) << "something covers the video";
+    ClickAt(window, POINT{20, 20});
+    Pump(10);
+    PressKeys({VK_CONTROL, VK_SHIFT, VK_RIGHT});
+    ASSERT_TRUE(KeysUntil([&] { return OriginOf(source) == kOrigin - 100000.0; })) << OriginOf(source);
     const double t = CursorTime(video);
     EXPECT_EQ(video->GetMainVideo()->GetPosition(), static_cast<LONGLONG>((t - (kOrigin - 100000.0)) * 10));
 
     // Left with the video focused steps a frame back and puts the cursor on
     // it: origin + frame / 10 s.
     const LONGLONG frameBefore = video->GetMainVideo()->GetFrame();
-    ClickAt(window, POINT{20, 20});
-    Pump(10);
     PressKeys({VK_LEFT});
     ASSERT_TRUE(KeysUntil([&] { return video->GetMainVideo()->GetFrame() == frameBefore - 1; }))
         << "frame " << video->GetMainVideo()->GetFrame() << " after " << frameBefore;
     EXPECT_TRUE(KeysUntil([&] { return CursorTime(video) == OriginOf(source) + (frameBefore - 1) * 100000.0; }))
         << CursorTime(video) << " origin " << OriginOf(source);
 
-    // Free, the video moved on its own, then synced again with Yes: the
-    // frame showing becomes the frame at the cursor, origin = t - position.
+    // The play control's buttons by real clicks: "Move Video Sync Point
+    // Forward" nudges again; "Frame Back" steps the video and the cursor.
     ASSERT_TRUE(video->GetActions()->FindAction(CVideoControl::kCmdShowVideoControls)->Execute());
     HWND toolbar = video->GetPlayControl()->GetPlayControl();
     ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(toolbar) != FALSE; }));
+    // The play control has the focus; Tab gives it back to the component.
+    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == video->GetPlayControl()->GetSlider(); }));
+    PressKeys({VK_TAB});
+    EXPECT_TRUE(KeysUntil([&] { return GetFocus() == video->GetWindow(); })) << GetFocus();
+    ClickButton(toolbar, CVideoControl::kCmdSyncForward);
+    ASSERT_TRUE(PumpUntil([&] { return OriginOf(source) == kOrigin - 200000.0; })) << OriginOf(source);
+    const LONGLONG frame = video->GetMainVideo()->GetFrame();
+    ClickButton(toolbar, CVideoControl::kCmdFrameBack);
+    ASSERT_TRUE(PumpUntil([&] { return video->GetMainVideo()->GetFrame() == frame - 1; }));
+    EXPECT_TRUE(PumpUntil([&] { return CursorTime(video) == OriginOf(source) + (frame - 1) * 100000.0; }))
+        << CursorTime(video) << " origin " << OriginOf(source);
+
+    // Free: "Frame Forward" moves the video alone. Synced again with Yes:
+    // the frame showing becomes the frame at the cursor, origin = t - position.
     ClickButton(toolbar, CVideoControl::kCmdSync);
     ASSERT_TRUE(PumpUntil([&] { return !video->IsSynced(); }));
-    video->GetMainVideo()->SetFrame(40);
     const double cursor = CursorTime(video);
+    for (int click = 0; click < 2; ++click) {
+        ClickButton(toolbar, CVideoControl::kCmdFrameForward);
+        ASSERT_TRUE(PumpUntil([&] { return video->GetMainVideo()->GetFrame() == frame + click; })) << click;
+    }
+    EXPECT_EQ(CursorTime(video), cursor);
     std::wstring question;
     {
         modal::Answerer user([&] { question = modal::AnswerMessageBox(L"Set Video Sync Point", IDYES); });
         ClickButton(toolbar, CVideoControl::kCmdSync);
-        EXPECT_TRUE(PumpUntil([&] { return video->IsSynced() && OriginOf(source) == cursor - 4000000.0; }))
+        EXPECT_TRUE(PumpUntil([&] { return video->IsSynced() && OriginOf(source) == cursor - (frame + 1) * 100000.0; }))
             << OriginOf(source);
         ASSERT_TRUE(user.Finish());
     }
     EXPECT_EQ(question, L"Are you sure you want to update the video sync point ?");
+
+    // "Play/Pause" synced plays at 1x: the video runs and the cursor
+    // follows; a second click stops both.
+    const double before = CursorTime(video);
+    ClickButton(toolbar, CVideoControl::kCmdPlayPause);
+    auto idle = [&](const std::function<bool()>& done) {
+        return PumpUntil([&] {
+            session->QueryProfileState(0);
+            return done();
+        });
+    };
+    EXPECT_TRUE(idle([&] { return video->GetMainVideo()->IsRunning() && CursorTime(video) > before + 200000.0; }))
+        << "running " << video->GetMainVideo()->IsRunning() << " cursor " << CursorTime(video) << " from " << before;
+    ClickButton(toolbar, CVideoControl::kCmdPlayPause);
+    EXPECT_TRUE(idle([&] { return !video->GetMainVideo()->IsRunning() && !video->IsAnimating(); }));
 }
 
 // The cursor between the two files: no video, and the message lists both
@@ -294,6 +347,51 @@ TEST_F(TwoFileRoad, AGapListsBothFilesAReferenceSplitsTheAreaAndPlayingAt1xMoves
                IsWindowVisible(video->GetReferenceVideo()->GetHwnd());
     })) << childPlace(video->GetMainVideo()).right << " " << childPlace(video->GetReferenceVideo()).left;
 
+    // Each overlay image: the colour key, and the swatch of its range's key
+    // entry from (4, 4) to (16, 16).
+    auto* mainPort = dynamic_cast<CRLDataPort*>(video->GetDataPortRefs()[2]->GetPort());
+    auto* referencePort = dynamic_cast<CRLDataPort*>(video->GetDataPortRefs()[3]->GetPort());
+    ASSERT_TRUE(mainPort && referencePort);
+    CRangeKeyItem* mainKey = nullptr;
+    CRangeKeyItem* referenceKey = nullptr;
+    mainPort->GetRangeKeyItem(main, &mainKey);
+    referencePort->GetRangeKeyItem(video->GetReferenceRange(), &referenceKey);
+    ASSERT_TRUE(mainKey && referenceKey) << mainKey << " " << referenceKey ;
+    ASSERT_NE(mainKey->GetColor(0), referenceKey->GetColor(0));
+    const COLORREF key = video->GetMainVideo()->GetColorKey();
+    struct Overlay {
+        CBackBuffer* buffer;
+        COLORREF swatch;
+    };
+    for (const Overlay& o : {Overlay{video->GetMainOverlay(), mainKey->GetColor(0)},
+                             Overlay{video->GetReferenceOverlay(), referenceKey->GetColor(0)}}) {
+        int cx = 0, cy = 0;
+        ASSERT_TRUE(o.buffer->GetSize(&cx, &cy));
+        EXPECT_EQ(cx, 150);
+        EXPECT_TRUE(PumpUntil([&] { return GetPixel(o.buffer->GetDC(), 4, 4) == o.swatch; }))
+            << std::hex << GetPixel(o.buffer->GetDC(), 4, 4) << " swatch " << o.swatch;
+        for (POINT p : {POINT{15, 15}, POINT{15, 4}}) EXPECT_EQ(GetPixel(o.buffer->GetDC(), p.x, p.y), o.swatch);
+        for (POINT p : {POINT{3, 3}, POINT{16, 16}, POINT{cx - 1, cy - 1}})
+            EXPECT_EQ(GetPixel(o.buffer->GetDC(), p.x, p.y), key) << p.x << "," << p.y;
+    }
+
+    // Printed: each video in its place. The main one shows a file, so its
+    // frame or, where the renderer gives none, the border colour; the
+    // reference one (11.5 s is in no file) its message over the border.
+    RECT area{};
+    GetClientRect(video->GetWindow(), &area);
+    MemorySurface page(area.right, area.bottom, RGB(1, 2, 3));
+    video->PrintTo(page);
+    const RECT m = childPlace(video->GetMainVideo()), r = childPlace(video->GetReferenceVideo());
+    const COLORREF border = video->GetMainVideo()->GetBorderColor();
+    MemorySurface probe(area.right, area.bottom, RGB(1, 2, 3));
+    if (!video->GetMainVideo()->DrawCurrentImage(probe)) {
+        EXPECT_EQ(page.Pixel(m.left + 2, m.top + 2), border);
+        EXPECT_EQ(page.Pixel(m.right - 2, m.bottom - 2), border);
+    }
+    EXPECT_EQ(page.Pixel(r.right - 10, r.top + 6), GetLightFaceColor()) << "no message in the reference's place";
+    EXPECT_EQ(page.Pixel(r.right - 2, r.bottom - 2), border);
+
     // Playing at 1x with the video active: the video runs and the cursor
     // follows it (the host's idle steps the animation).
     ClickAt(video->GetMainVideo()->GetHwnd(), POINT{10, 10});
@@ -314,4 +412,73 @@ TEST_F(TwoFileRoad, AGapListsBothFilesAReferenceSplitsTheAreaAndPlayingAt1xMoves
     }, 5000)) << "the cursor does not follow";
     PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kStartAnimation, 0), 0);
     EXPECT_TRUE(PumpUntil([&] { return !profile->GetAnimationController()->IsPlaying(); }, 5000));
+}
+
+// Playing with the video active, the file covering the whole of Lap 2 (6 s
+// to 10 s, the span played when nothing is zoomed). At 1x the video runs
+// and the cursor follows it; past the span's end the cursor wraps to its
+// start and the video, seeked there, plays on. At 2x the video pauses, the
+// cursor leads at twice the pace and the video is seeked after it.
+TEST_F(VideoRoad, PlayingPastTheSpansEndWrapsAndAt2xTheCursorLeadsTheSeekedVideo)
+{
+    CDelvarSession* session = NewCircuitProject(1200, 900);
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(OpenLogThroughDialog());
+    IControl* graph = AddGraph(session);
+    ASSERT_NE(graph, nullptr);
+    CVideoControl* video = AddVideo(session);
+    ASSERT_NE(video, nullptr);
+    PlaceSideBySide(graph, video);
+    CVxlVideo* player = video->GetMainVideo();
+    ClickAt(player->GetHwnd(), POINT{10, 10});
+    ASSERT_TRUE(PumpUntil([&] { return video->GetAnimation()->IsActive(); })) << "the video is not active";
+
+    CMarker* cursor = video->GetCursorMarker();
+    ASSERT_NE(cursor, nullptr);
+    auto* port = dynamic_cast<CDataPortT<CMarker>*>(video->GetDataPortRefs()[0]->GetPort());
+    ASSERT_NE(port, nullptr);
+    cursor->SetAbsoluteTime(9500000.0);
+    port->SetValue(nullptr, cursor);
+    ASSERT_TRUE(PumpUntil([&] { return player->GetPosition() == 90000000; })) << player->GetPosition();
+
+    CDelvarProfile* profile = session->GetProfile();
+    IAnimationController* active = profile->GetAnimationController();
+    ASSERT_EQ(active, video->GetAnimation());
+    active->SetRate(kAnimationRealTimeRate);
+    // The latest cursor time seen while playing.
+    double latest = 0;
+    auto idle = [&](const std::function<bool()>& done, DWORD ms = 8000) {
+        return PumpUntil([&] {
+            session->QueryProfileState(0);
+            latest = std::max(latest, CursorTime(video));
+            return done();
+        }, ms);
+    };
+    PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kStartAnimation, 0), 0);
+    ASSERT_TRUE(idle([&] { return player->IsRunning(); })) << "the video does not play";
+    ASSERT_TRUE(idle([&] { return CursorTime(video) < 7000000.0; })) << "no wrap: cursor " << CursorTime(video);
+    // Wrapped: the video plays on from the span's start, the cursor with it.
+    EXPECT_TRUE(idle([&] { return player->IsRunning() && CursorTime(video) > 6100000.0; }))
+        << "running " << player->IsRunning() << " cursor " << CursorTime(video);
+    EXPECT_LT(CursorTime(video), 9000000.0);
+    EXPECT_LT(player->GetPosition(), 85000000);
+    // Never past the span: the video runs on to 10.5 s, the cursor not.
+    EXPECT_LE(latest, 10000000.0);
+
+    // 2x: the video pauses; the cursor covers about twice the time that
+    // passes, and the video shows the cursor's time.
+    active->SetRate(kAnimationRealTimeRate + 1);
+    EXPECT_TRUE(idle([&] { return !player->IsRunning(); })) << "the video still runs on its own";
+    cursor->SetAbsoluteTime(6000000.0);
+    port->SetValue(nullptr, cursor);
+    const DWORD started = GetTickCount();
+    idle([] { return false; }, 1500);
+    const double covered = CursorTime(video) - 6000000.0;
+    const double passed = (GetTickCount() - started) * 1000.0;
+    EXPECT_GT(covered, 1.5 * passed * 0.9) << covered << " us in " << passed << " us";
+    EXPECT_LT(covered, 2.0 * passed * 1.1) << covered << " us in " << passed << " us";
+    PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kStartAnimation, 0), 0);
+    ASSERT_TRUE(PumpUntil([&] { return !active->IsPlaying(); }));
+    EXPECT_FALSE(player->IsRunning());
+    EXPECT_EQ(player->GetPosition(), static_cast<LONGLONG>((CursorTime(video) - kOrigin) * 10));
 }

@@ -401,7 +401,7 @@ void CVideoControl::PrintFrame(HDC dc)
         ::MapWindowPoints(nullptr, GetWindow(), reinterpret_cast<POINT*>(&place), 2);
         POINT origin{};
         ::OffsetWindowOrgEx(dc, -place.left, -place.top, &origin);
-        video->DrawCurrentImage(dc);
+        video->Print(dc);
         ::SetWindowOrgEx(dc, origin.x, origin.y, nullptr);
     }
 }

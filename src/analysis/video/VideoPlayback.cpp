@@ -215,5 +215,12 @@ bool CVideoControl::CSyncVideoControls::ProcessWindowMessage(HWND hwnd, UINT mes
         result = 0;
         return true;
     }
+    // Tab leaves the play control (its slider holds the focus) for the
+    // component, whose keys step the video.
+    if (mapId == 1 && message == WM_KEYDOWN && wParam == VK_TAB && m_owner->GetWindow()) {
+        ::SetFocus(m_owner->GetWindow());
+        result = 0;
+        return true;
+    }
     return CVxlVideoControl::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "data/markers/Marker.h"
+
 namespace {
 
 template <class T>
@@ -76,6 +78,10 @@ bool CVideoView::MoveSourceDown(CVideoSource* source)
 CVideoSource* CVideoView::FindSourceAtTime(double time) const
 {
     for (CVideoSource* source : m_sources) {
+        // A file that starts later cannot cover the time: its duration,
+        // which means opening the file, is not needed.
+        double origin = 0;
+        if (!source->GetTimeOrigin()->GetAbsoluteTime(origin) || time < origin) continue;
         double start = 0;
         double end = 0;
         if (source->GetTimeRange(start, end) && start <= time && time < end) return source;

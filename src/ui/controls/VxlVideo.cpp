@@ -525,11 +525,21 @@ void CVxlVideo::Paint(HDC dc)
         UpdateVideoPosition();
         if (HasFile() && SUCCEEDED(windowless->RepaintVideo(m_hWnd, dc))) return;
     }
+    PaintWithoutFrame(dc);
+}
+
+void CVxlVideo::Print(HDC dc)
+{
+    if (m_hWnd && !DrawCurrentImage(dc)) PaintWithoutFrame(dc);
+}
+
+void CVxlVideo::PaintWithoutFrame(HDC dc)
+{
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
     ::SetBkColor(dc, m_borderColor);
     ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &client, nullptr, 0, nullptr);
-    if (!m_messageText.empty()) PaintMessage(dc);
+    if (!HasFile() && !m_messageText.empty()) PaintMessage(dc);
 }
 
 void CVxlVideo::PaintMessage(HDC dc)

@@ -387,6 +387,42 @@ TEST(VxlVideo, DrawsTheCurrentFrameForPrinting)
     f.video->Stop();
 }
 
+// Printing gives what the window shows: the message box over the border
+// colour without a file; with one, its frame, or (where the renderer gives
+// no current frame) the border colour alone.
+TEST(VxlVideo, PrintsItsFrameOrWhatItShowsWithoutOne)
+{
+    PreviewFixture f;
+    ASSERT_NE(f.preview, nullptr);
+    const COLORREF border = RGB(0, 0, 128);
+    f.video->SetBorderColor(border);
+    f.video->SetMessageText(L"No video at this cursor position");
+    PumpMessages();
+    RECT client{};
+    GetClientRect(f.video->GetHwnd(), &client);
+    const POINT inBox{client.right - 10, 6}, below{client.right - 10, client.bottom - 6};
+    {
+        MemorySurface page(client.right, client.bottom, RGB(1, 2, 3));
+        f.video->Print(page);
+        EXPECT_EQ(page.Pixel(inBox.x, inBox.y), GetLightFaceColor());
+        EXPECT_EQ(page.Pixel(below.x, below.y), border);
+    }
+    f.video->SetFileName(f.clip.Path());
+    f.video->Pause();
+    f.video->SetFrame(5);
+    PumpMessages();
+    MemorySurface probe(client.right, client.bottom, RGB(1, 2, 3));
+    const bool frames = f.video->DrawCurrentImage(probe);
+    MemorySurface page(client.right, client.bottom, RGB(1, 2, 3));
+    f.video->Print(page);
+    const COLORREF middle = page.Pixel(client.right / 2, client.bottom / 2);
+    EXPECT_EQ(middle, frames ? FrameColour(5) : border);
+    if (!frames) {
+        EXPECT_EQ(page.Pixel(inBox.x, inBox.y), border) << "the message shows over a file";
+    }
+    f.video->Stop();
+}
+
 TEST(VxlVideo, AsksRoomForItsPlayControlOnceWhileNotifyingIt)
 {
     PreviewFixture f;

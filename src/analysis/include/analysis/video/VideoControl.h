@@ -147,6 +147,9 @@ public:
     CVxlVideo* GetReferenceVideo() const { return m_referenceVideo.get(); }
     CSyncVideoControls* GetPlayControl() const { return m_playControl.get(); }
     CAnimationController* GetAnimation() const { return m_animation.get(); }
+    // The images laid over the main and the reference video.
+    CBackBuffer* GetMainOverlay() const { return m_mainOverlay.get(); }
+    CBackBuffer* GetReferenceOverlay() const { return m_referenceOverlay.get(); }
     // The cursor's time as an offset into the range, as if held from its
     // start; false without one.
     bool CursorTimeIn(CRange* range, double& time);

@@ -110,6 +110,9 @@ public:
     // Draws the current frame into the video's place in dc (for printing);
     // false when the renderer gave no frame.
     bool DrawCurrentImage(HDC dc);
+    // Prints what the window shows into its place in dc: the current frame,
+    // or, when the renderer gives none, the border colour and the message.
+    void Print(HDC dc);
     // Draws a packed device-independent bitmap (header, masks, colours,
     // pixels) stretched over the target; false when it cannot be made.
     static bool DrawPackedImage(HDC dc, const BYTE* packed, const RECT& target);
@@ -140,6 +143,9 @@ private:
     // Back to time 0 at the end of the stream, still running.
     void Restart();
     void Paint(HDC dc);
+    // The border colour over the client area, and the message box while
+    // there is no file.
+    void PaintWithoutFrame(HDC dc);
     void PaintMessage(HDC dc);
     bool NotifiesController() const { return m_controller && m_notifyController; }
 
