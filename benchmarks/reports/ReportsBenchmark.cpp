@@ -3,8 +3,9 @@
 // - a section-times report of 20 sections per lap, generated and laid out,
 //   against a loop of section durations, row minima and lap sums;
 // - a channel report of 20 channels with all 8 formulas, generated and laid
-//   out, against one pass per channel and lap for the sum, the extremes,
-//   the largest magnitude, the end values and the sum of squares;
+//   out, against one pass per channel and lap for the sum, the extremes
+//   and their times, the largest magnitude and its time, the end values and
+//   the running mean, and a second for the squared deviations from it;
 // - a repaint after scrolling the table, whose text measurements are counted
 //   (there should be none).
 // Goal: each report within three times its plain loop.
@@ -158,32 +159,54 @@ int main()
             },
             kRepeats);
         const size_t perLap = static_cast<size_t>(kLapSeconds * kRate);
+        // The figures the report shows, worked out as its formulas define
+        // them: extremes (first of equals, with their times), sum and mean
+        // over the lap's samples and both ends; the largest magnitude over
+        // the samples before the end one; the standard deviation from a
+        // running float mean and squared deviations summed in double.
         std::vector<float> out(kChannels * kLapCount * 8);
+        std::vector<double> outTimes(kChannels * kLapCount * 3);
+        const double period = 1e6 / kRate;
         const double channelPlain = BestMilliseconds(
             [&] {
                 for (int c = 0; c < kChannels; ++c) {
                     const float* v = channels[c].data();
                     for (int lap = 0; lap < kLapCount; ++lap) {
                         const size_t a = lap * perLap, b = a + perLap;
-                        double sum = 0, squares = 0;
-                        float lo = FLT_MAX, hi = -FLT_MAX, big = 0;
-                        for (size_t i = a; i <= b; ++i) {
-                            sum += v[i];
-                            squares += double(v[i]) * v[i];
-                            lo = std::min(lo, v[i]);
-                            hi = std::max(hi, v[i]);
-                            big = std::max(big, std::fabs(v[i]));
+                        double sum = 0;
+                        float lo = FLT_MAX, hi = -FLT_MAX, big = -FLT_MIN, mean = 0.0f;
+                        size_t loAt = a, hiAt = a, bigAt = a;
+                        for (size_t i = a; i < b; ++i) {
+                            const float x = v[i];
+                            sum += x;
+                            if (x < lo) lo = x, loAt = i;
+                            if (x > hi) hi = x, hiAt = i;
+                            if (std::fabs(x) > big) big = std::fabs(x), bigAt = i;
+                            const float k = float(i - a);
+                            mean = mean * k / (k + 1.0f) + x / (k + 1.0f);
                         }
-                        const double n = double(b - a + 1);
+                        sum += v[b];
+                        if (v[b] < lo) lo = v[b], loAt = b;
+                        if (v[b] > hi) hi = v[b], hiAt = b;
+                        double squares = 0;
+                        for (size_t i = a; i < b; ++i) {
+                            const double d = double(v[i]) - mean;
+                            squares += d * d;
+                        }
+                        const double n = double(b - a);
                         float* o = &out[(c * kLapCount + lap) * 8];
-                        o[0] = float(sum / n);
+                        o[0] = float(sum / (n + 1));
                         o[1] = lo;
                         o[2] = hi;
                         o[3] = big;
                         o[4] = v[a];
                         o[5] = v[b];
                         o[6] = v[b] - v[a];
-                        o[7] = float(std::sqrt(std::max(0.0, (squares - sum * sum / n) / (n - 1))));
+                        o[7] = float(std::sqrt(squares / (n - 1)));
+                        double* t = &outTimes[(c * kLapCount + lap) * 3];
+                        t[0] = loAt * period;
+                        t[1] = hiAt * period;
+                        t[2] = bigAt * period;
                     }
                 }
             },

@@ -8,6 +8,7 @@
 #include "interfaces/chunks/IChunkWriter.h"
 #include "data/IDataArray.h"
 #include "platform/com/ComPtr.h"
+#include "reports/ChannelRangeFigures.h"
 #include "reports/ReportStrings.h"
 
 using namespace reports;
@@ -206,31 +207,53 @@ CChanReportGen::FillResult CChanReportGen::FillRows(ReportRanges& ranges, CChanR
 {
     bool channelFound = false, formulaConfigured = false;
     const std::vector<std::string> standard = GetStandardFormulaKeys();
+    // Each entry's formulas in the standard order, looked up when its
+    // channel is first found; and what their scan of the samples needs.
+    struct EntryFormulas {
+        bool resolved = false;
+        bool configured = false;
+        std::vector<CRangeFloatFormula*> formulas;
+        unsigned scans = 0;
+    };
+    std::vector<EntryFormulas> entryFormulas(m_entries.size());
     for (size_t i = 0; i < ranges.size(); ++i) {
         CReportRange& range = *ranges[i];
         results.SetCurrentColumn(static_cast<int>(i));
-        for (const CChanReportChannelEntry& entry : m_entries) {
+        for (size_t e = 0; e < m_entries.size(); ++e) {
+            const CChanReportChannelEntry& entry = m_entries[e];
             CChannelDescriptor* descriptor = FindChannelDescriptor(range, NameOf(entry), descriptors);
             if (!descriptor) continue;
             channelFound = true;
             results.SelectChannelRow(descriptor);
-            platform::ComPtr<IFloatDataArray> data;   // asked of the range once for all formulas
-            bool asked = false;
-            for (const std::string& key : standard) {
-                if (!ListsKey(entry, key)) continue;
-                formulaConfigured = true;
-                CRangeFloatFormula* formula = GetFloatFormula(key, formulas);
-                if (!formula) continue;
-                if (!asked) {
-                    data.Attach(GetFloatData(range, descriptor));
-                    asked = true;
+            EntryFormulas& chosen = entryFormulas[e];
+            if (!chosen.resolved) {
+                chosen.resolved = true;
+                for (const std::string& key : standard) {
+                    if (!ListsKey(entry, key)) continue;
+                    chosen.configured = true;
+                    if (CRangeFloatFormula* formula = GetFloatFormula(key, formulas)) {
+                        chosen.formulas.push_back(formula);
+                        chosen.scans |= formula->GetScans();
+                    }
                 }
-                std::unique_ptr<CRptResult> cell = ComputeChannelFormula(formula, descriptor, range, data.Get());
-                if (!cell) continue;
-                cell->SetReportRange(&range);
-                results.SelectFormulaRow(formula);
-                results.SetCell(std::move(cell));
-                results.CursorUp();
+            }
+            formulaConfigured = formulaConfigured || chosen.configured;
+            if (!chosen.formulas.empty()) {
+                // The channel's data and figures over the range, shared by
+                // all its formulas.
+                platform::ComPtr<IFloatDataArray> data;
+                data.Attach(GetFloatData(range, descriptor));
+                const double start = std::min(range.GetStartTime(), range.GetEndTime());
+                const double end = std::max(range.GetStartTime(), range.GetEndTime());
+                CChannelRangeFigures figures(data.Get(), start, end, chosen.scans);
+                for (CRangeFloatFormula* formula : chosen.formulas) {
+                    std::unique_ptr<CRptResult> cell = ComputeChannelFormula(formula, descriptor, range, figures);
+                    if (!cell) continue;
+                    cell->SetReportRange(&range);
+                    results.SelectFormulaRow(formula);
+                    results.SetCell(std::move(cell));
+                    results.CursorUp();
+                }
             }
             results.CursorToRoot();
         }

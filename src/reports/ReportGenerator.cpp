@@ -14,6 +14,7 @@
 #include "interfaces/chunks/IChunkReader.h"
 #include "interfaces/chunks/IChunkWriter.h"
 #include "platform/com/ComPtr.h"
+#include "reports/ChannelRangeFigures.h"
 #include "reports/RangeFormula.h"
 #include "reports/ReportProfile.h"
 #include "reports/ReportStrings.h"
@@ -315,12 +316,20 @@ std::unique_ptr<CRptResult> CReportGenerator::ComputeChannelFormula(CRangeFloatF
                                                                     IFloatDataArray* floats) const
 {
     if (!floats) return nullptr;
+    const double start = std::min(range.GetStartTime(), range.GetEndTime());
+    const double end = std::max(range.GetStartTime(), range.GetEndTime());
+    CChannelRangeFigures figures(floats, start, end, formula->GetScans());
+    return ComputeChannelFormula(formula, descriptor, range, figures);
+}
+
+std::unique_ptr<CRptResult> CReportGenerator::ComputeChannelFormula(CRangeFloatFormula* formula,
+                                                                    CChannelDescriptor* descriptor, CReportRange& range,
+                                                                    CChannelRangeFigures& figures) const
+{
     float value = 0.0f;
     double time = 0.0;
     bool hasTime = false;
-    if (!formula->ComputeOrdered(floats, descriptor->GetUnit(), range.GetStartTime(), range.GetEndTime(), value,
-                                 time, hasTime))
-        return nullptr;
+    if (!formula->ComputeFrom(figures, descriptor->GetUnit(), value, time, hasTime)) return nullptr;
     auto cell = std::make_unique<CRptFormulaChannelResult>(formula, descriptor, formula->HasTime(), time);
     cell->SetFloatValue(value, descriptor->GetDisplayDPS());
     if (hasTime) AddExtraChannelValues(range, time, *cell);

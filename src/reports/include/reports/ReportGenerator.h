@@ -17,6 +17,7 @@
 #include "reports/ReportResults.h"
 
 class CChanReportGen;
+class CChannelRangeFigures;
 class CChannelDescriptor;
 class CGraphControl;
 class CRange;
@@ -124,6 +125,10 @@ protected:
     // The same over the channel's data already asked of the range.
     std::unique_ptr<CRptResult> ComputeChannelFormula(CRangeFloatFormula* formula, CChannelDescriptor* descriptor,
                                                       CReportRange& range, IFloatDataArray* data) const;
+    // The same from the channel's figures over the range, which its other
+    // formulas share.
+    std::unique_ptr<CRptResult> ComputeChannelFormula(CRangeFloatFormula* formula, CChannelDescriptor* descriptor,
+                                                      CReportRange& range, CChannelRangeFigures& figures) const;
     // The channel's float data over the range, with a reference; none without.
     static IFloatDataArray* GetFloatData(CReportRange& range, CChannelDescriptor* descriptor);
     std::unique_ptr<CRptResult> ComputeTimeFormula(CRangeTimeFormula* formula, CReportRange& range) const;

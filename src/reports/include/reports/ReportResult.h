@@ -162,4 +162,5 @@ public:
 
 private:
     CRptTable m_rows;   // the cells are owned
+    size_t m_columns = 0;   // the length of every row
 };

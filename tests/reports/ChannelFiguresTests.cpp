@@ -1,0 +1,76 @@
+// The formulas over logged 16-bit words read in place: a run longer than
+// the blocks they are read in, and the words never decoded into a copy.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ReportLog.h"
+#include "reports/RangeFormula.h"
+
+namespace {
+
+// 5,000 words at 100 Hz scaled 1:1: a saw of -100..100 with -300 at sample
+// 3000 and 300 at 4000.
+platform::ComPtr<IFloatDataArray> LoggedWords(CFloatDataArray*& logged)
+{
+    auto words = std::make_shared<std::vector<int16_t>>(5000);
+    for (int i = 0; i < 5000; ++i) (*words)[i] = static_cast<int16_t>((i * 37) % 201 - 100);
+    (*words)[3000] = -300;
+    (*words)[4000] = 300;
+    DataArrayDesc description;
+    description.rate = 100.0;
+    description.endTime = 50e6;
+    IDataArray* raw = nullptr;
+    platform::MakeComObject<CFloatDataType>()->CreateArray(&description, &raw);
+    platform::ComPtr<IDataArray> array;
+    array.Attach(raw);
+    RawSampleBlock block;
+    block.samples = words->data();
+    block.count = static_cast<uint32_t>(words->size());
+    block.minimum = -1000;
+    block.maximum = 1000;
+    logged = dynamic_cast<CFloatDataArray*>(raw);
+    EXPECT_TRUE(logged && logged->ViewRawSamples(block, words));
+    platform::ComPtr<IFloatDataArray> floats;
+    array.As(floats);
+    return floats;
+}
+
+} // namespace
+
+TEST(ChannelFiguresTest, ScansLoggedWordsInPlaceAcrossBlocks)
+{
+    CFloatDataArray* logged = nullptr;
+    platform::ComPtr<IFloatDataArray> floats = LoggedWords(logged);
+    ASSERT_TRUE(floats && logged);
+    // 0 to 49.995 s: samples 0 to 4998 scanned (the end's index excluded).
+    struct Row {
+        const char* key;
+        float value;
+        double time;   // seconds; -1 for none
+    };
+    // The deviation from a float running mean, by a script doing each float
+    // operation in turn: 58.34275817871094.
+    const Row rows[] = {
+        {"rngmaths.float.absmax", 300.0f, 30.0},
+        {"rngmaths.float.stddev", 58.34275817871094f, -1.0},
+        {"rngmaths.float.min", -300.0f, 30.0},
+        {"rngmaths.float.max", 300.0f, 40.0},
+    };
+    for (const Row& row : rows) {
+        auto formula = CreateRangeFormula(row.key);
+        auto* floatFormula = dynamic_cast<CRangeFloatFormula*>(formula.get());
+        ASSERT_TRUE(floatFormula) << row.key;
+        float value = 0.0f;
+        double time = 0.0;
+        bool hasTime = false;
+        ASSERT_TRUE(floatFormula->ComputeOrdered(floats.Get(), nullptr, 0.0, 49.995e6, value, time, hasTime)) << row.key;
+        EXPECT_FLOAT_EQ(value, row.value) << row.key;
+        EXPECT_EQ(hasTime, row.time >= 0) << row.key;
+        if (row.time >= 0) {
+            EXPECT_NEAR(time, row.time * 1e6, 1.0) << row.key;
+        }
+    }
+    // The words were read where they lie.
+    EXPECT_TRUE(logged->GetRawView());
+}
