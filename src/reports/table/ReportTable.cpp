@@ -6,6 +6,7 @@
 #include "platform/gdi/Pen.h"
 #include "platform/gdi/ScopedSelectObject.h"
 #include "platform/gdi/WindowDCs.h"
+#include "reports/table/TextMeasure.h"
 #include "reports/ReportExporters.h"
 #include "reports/RptHeaderNode.h"
 
@@ -98,6 +99,7 @@ void CReportTableGrid::Compute(const std::vector<CRptTblCell*>& cells, HDC dc)
     // Single spans first, then the spanning cells widen what they cover.
     // Each cell then selects only a font that differs (see FontToSelect).
     platform::ScopedSelectObject normal(dc, GetReportTableFont(false));
+    CTextMeasurePass pass(dc);
     for (int pass = 0; pass < 2; ++pass) {
         for (CRptTblCell* cell : cells) {
             const SIZE size = cell->GetMeasuredSize(dc);

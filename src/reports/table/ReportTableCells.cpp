@@ -6,6 +6,7 @@
 #include "display/rangekey/RangeKey.h"
 #include "interfaces/host/HostServices.h"
 #include "platform/gdi/ScopedSelectObject.h"
+#include "reports/table/TextMeasure.h"
 
 using namespace reports;
 
@@ -32,13 +33,17 @@ HGDIOBJ FontToSelect(HDC dc, HFONT font)
     return ::GetCurrentObject(dc, OBJ_FONT) == font ? nullptr : font;
 }
 
-// The text's size in the DC's font; 0 x 0 when it cannot be measured.
-SIZE MeasureText(HDC dc, const tstring& text, UINT format)
+// The text's size in the font selected in the DC; 0 x 0 when it cannot be
+// measured.
+SIZE MeasureText(HDC dc, HFONT font, const wchar_t* text, int length, UINT format)
 {
     ++g_measures;
-    RECT rect{0, 0, 0, 0};
-    if (!::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format | DT_CALCRECT)) return {0, 0};
-    return {rect.right - rect.left, rect.bottom - rect.top};
+    return MeasureLine(dc, font, text, length, format);
+}
+
+SIZE MeasureText(HDC dc, HFONT font, const tstring& text, UINT format)
+{
+    return MeasureText(dc, font, text.c_str(), static_cast<int>(text.size()), format);
 }
 
 void Fill(HDC dc, const RECT& rect, COLORREF color)
@@ -85,8 +90,16 @@ void CRptTblCellAtom::SetRect(const RECT& cell, int top)
 
 SIZE CRptTblCellSimpleTextAtom::Measure(HDC dc)
 {
-    platform::ScopedSelectObject font(dc, FontToSelect(dc, m_owner->GetFont()));
-    return m_size = MeasureText(dc, L" " + m_text + L" ", DT_SINGLELINE);
+    const HFONT font = m_owner->GetFont();
+    platform::ScopedSelectObject selected(dc, FontToSelect(dc, font));
+    // With a space each side, put together without a string on the heap
+    // where it fits.
+    wchar_t line[64];
+    if (m_text.size() + 2 > std::size(line)) return m_size = MeasureText(dc, font, L" " + m_text + L" ", DT_SINGLELINE);
+    line[0] = L' ';
+    std::copy(m_text.begin(), m_text.end(), line + 1);
+    line[m_text.size() + 1] = L' ';
+    return m_size = MeasureText(dc, font, line, static_cast<int>(m_text.size() + 2), DT_SINGLELINE);
 }
 
 void CRptTblCellSimpleTextAtom::Draw(HDC dc, int output)
@@ -104,8 +117,9 @@ SIZE CRptTblCellKeyItemAtom::Measure(HDC dc)
     if (m_item) {
         // Measured without an ellipsis flag: with one, a calculation over an
         // empty rectangle can come back as the width of the ellipsis alone.
-        platform::ScopedSelectObject font(dc, FontToSelect(dc, m_owner->GetFont()));
-        m_textWidth = MeasureText(dc, Text(), DT_SINGLELINE).cx;
+        const HFONT font = m_owner->GetFont();
+        platform::ScopedSelectObject selected(dc, FontToSelect(dc, font));
+        m_textWidth = MeasureText(dc, font, Text(), DT_SINGLELINE).cx;
         size.cx += kSwatch + kGap;
         size.cy = std::max<LONG>(size.cy, kSwatch);
     }
@@ -155,12 +169,14 @@ SIZE CRptTblCellNameValAtom::Measure(HDC dc)
     for (Pair& pair : m_pairs) {
         SIZE name, value;
         {
-            platform::ScopedSelectObject font(dc, FontToSelect(dc, GetReportTableFont(true)));
-            name = MeasureText(dc, pair.name, DT_SINGLELINE);
+            const HFONT font = GetReportTableFont(true);
+            platform::ScopedSelectObject selected(dc, FontToSelect(dc, font));
+            name = MeasureText(dc, font, pair.name, DT_SINGLELINE);
         }
         {
-            platform::ScopedSelectObject font(dc, FontToSelect(dc, m_owner->GetFont()));
-            value = MeasureText(dc, pair.value, DT_SINGLELINE);
+            const HFONT font = m_owner->GetFont();
+            platform::ScopedSelectObject selected(dc, FontToSelect(dc, font));
+            value = MeasureText(dc, font, pair.value, DT_SINGLELINE);
         }
         pair.height = std::max(name.cy, value.cy);
         nameWidth = std::max<int>(nameWidth, name.cx);
