@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "data/markers/TimeText.h"
+#include "reports/FixedText.h"
 #include "reports/RangeFormula.h"
 
 const tstring& CRptExtraValue::GetText()
 {
     if (m_dirty) {
-        m_text.Format(L"%.*f", m_decimals, static_cast<double>(m_value));
+        FormatFixed(m_text, m_value, m_decimals);
         m_dirty = false;
     }
     return m_text;
@@ -23,7 +24,7 @@ const tstring& CRptNumericResult::GetText()
 {
     if (m_dirty) {
         if (m_kind == kFloatValue)
-            m_text.Format(L"%.*f", m_decimals, static_cast<double>(m_float));
+            FormatFixed(m_text, m_float, m_decimals);
         else
             m_text = FormatTimeValue(m_timeValue, TF_MMSSHH);
         m_dirty = false;
