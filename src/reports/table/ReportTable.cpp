@@ -311,22 +311,24 @@ CVxlReportTableBody::CVxlReportTableBody(CVxlReportTable* table)
 
 CRptTblBodyCell* CVxlReportTableBody::AddCell(CRptTblHeaderCell* row, CRptTblHeaderCell* column)
 {
-    m_cells.push_back(std::make_unique<CRptTblBodyCell>(this, row, column));
+    CRptTblBodyCell* cell = m_cells.Make(this, row, column);
     SetDirty();
-    return m_cells.back().get();
+    return cell;
 }
 
 CRptTblBodyCell* CVxlReportTableBody::FindCell(CRptTblHeaderCell* row, CRptTblHeaderCell* column) const
 {
-    for (const auto& cell : m_cells)
-        if (cell->GetRowLeaf() == row && cell->GetColumnLeaf() == column) return cell.get();
+    for (CRptTblCell* cell : m_cells.Objects()) {
+        auto* body = static_cast<CRptTblBodyCell*>(cell);
+        if (body->GetRowLeaf() == row && body->GetColumnLeaf() == column) return body;
+    }
     return nullptr;
 }
 
 void CVxlReportTableBody::DeleteCells()
 {
     m_grid.Clear();
-    m_cells.clear();
+    m_cells.Clear();
     m_messageMode = false;
     m_message.clear();
     SetDirty();
@@ -343,21 +345,23 @@ void CVxlReportTableBody::SetMessage(const tstring& text)
 void CVxlReportTableBody::LayoutCells(HDC dc)
 {
     if (!IsDirty()) return;
-    std::vector<CRptTblCell*> placed;
     if (m_messageMode) {
         platform::ScopedSelectObject font(dc, GetReportTableFont(false));
         RECT rect{0, 0, 300, 0};
         m_messageSize = ::DrawTextW(dc, m_message.c_str(), -1, &rect, DT_CALCRECT) ? SIZE{rect.right, rect.bottom}
                                                                                    : SIZE{0, 0};
     } else {
-        for (const auto& cell : m_cells) {
-            CRptTblHeaderCell* row = cell->GetRowLeaf();
-            CRptTblHeaderCell* column = cell->GetColumnLeaf();
+        for (CRptTblCell* cell : m_cells.Objects()) {
+            const auto* body = static_cast<CRptTblBodyCell*>(cell);
+            CRptTblHeaderCell* row = body->GetRowLeaf();
+            CRptTblHeaderCell* column = body->GetColumnLeaf();
             cell->SetPosition(column->GetX(), row->GetY(), column->GetSpanX(), row->GetSpanY());
-            placed.push_back(cell.get());
         }
     }
-    m_grid.Compute(placed, dc);
+    if (m_messageMode)
+        m_grid.Compute({}, dc);
+    else
+        m_grid.Compute(m_cells.Objects(), dc);
     ClearDirty();
     if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
@@ -410,7 +414,7 @@ void CVxlReportTableBody::PaintContent(HDC dc, const RECT* clip, int output)
     platform::Pen pen = platform::Pen::Make(PS_SOLID, 1, m_table->GetColor(kDataForeground2, output));
     platform::ScopedSelectObject selected(dc, pen.Handle());
     platform::ScopedSelectObject normal(dc, GetReportTableFont(false));
-    for (const auto& cell : m_cells) cell->Draw(dc, clip, output);
+    for (CRptTblCell* cell : m_cells.Objects()) cell->Draw(dc, clip, output);
     Line(dc, 0, size.cy, size.cx, size.cy);
     Line(dc, size.cx, 0, size.cx, size.cy + 1);
 }
@@ -533,9 +537,7 @@ void CVxlReportTable::EndUpdate()
         m_rowHeader.GetGrid().ShareRows(m_body.GetGrid());
         PlaceCells(m_rowHeader.GetPlaced(), m_rowHeader.GetGrid());
         PlaceCells(m_columnHeader.GetPlaced(), m_columnHeader.GetGrid());
-        std::vector<CRptTblCell*> body;
-        for (const auto& cell : m_body.GetCells()) body.push_back(cell.get());
-        if (!m_body.IsMessageMode()) PlaceCells(body, m_body.GetGrid());
+        if (!m_body.IsMessageMode()) PlaceCells(m_body.GetCells(), m_body.GetGrid());
     }
     Relayout();
     m_updating = false;

@@ -75,6 +75,12 @@ void UnregisterReportTableFonts()
 
 HFONT GetReportTableFont(bool bold)
 {
+    if (CTextMeasurePass* pass = CTextMeasurePass::Current()) return pass->GetTableFont(bold);
+    return LookUpReportTableFont(bold);
+}
+
+HFONT LookUpReportTableFont(bool bold)
+{
     IFontMgr* fonts = GetHostFontMgr();
     return fonts ? fonts->GetFont(bold ? kBoldFontName : kNormalFontName) : nullptr;
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "reports/table/ReportTableCells.h"
+
 CTextMeasurePass* CTextMeasurePass::s_current = nullptr;
 
 namespace {
@@ -31,6 +33,15 @@ SIZE DrawTextSize(HDC dc, const wchar_t* text, int length, UINT format)
 CTextMeasurePass::CTextMeasurePass(HDC dc) : m_dc(dc), m_previous(s_current) { s_current = this; }
 
 CTextMeasurePass::~CTextMeasurePass() { s_current = m_previous; }
+
+HFONT CTextMeasurePass::GetTableFont(bool bold)
+{
+    if (!m_tableFontKnown[bold]) {
+        m_tableFonts[bold] = LookUpReportTableFont(bold);
+        m_tableFontKnown[bold] = true;
+    }
+    return m_tableFonts[bold];
+}
 
 const CTextMeasurePass::FontWidths& CTextMeasurePass::WidthsOf(HDC dc, HFONT font)
 {

@@ -14,6 +14,7 @@
 #include "display/colors/ColorScheme.h"
 #include "platform/window/ScrollView.h"
 #include "platform/window/WindowImpl.h"
+#include "reports/table/BlockStore.h"
 #include "reports/table/ReportTableCells.h"
 
 class CVxlReportTable;
@@ -127,7 +128,8 @@ public:
 
     CRptTblBodyCell* AddCell(CRptTblHeaderCell* row, CRptTblHeaderCell* column);
     CRptTblBodyCell* FindCell(CRptTblHeaderCell* row, CRptTblHeaderCell* column) const;
-    const std::vector<std::unique_ptr<CRptTblBodyCell>>& GetCells() const { return m_cells; }
+    // The body cells (CRptTblBodyCell), in the order added.
+    const std::vector<CRptTblCell*>& GetCells() const { return m_cells.Objects(); }
     void DeleteCells();
     void LayoutCells(HDC dc);
     void SetMessage(const tstring& text);
@@ -146,7 +148,7 @@ public:
 private:
     SIZE MessageBoxSize() const;
 
-    std::vector<std::unique_ptr<CRptTblBodyCell>> m_cells;
+    CBlockStore<CRptTblBodyCell, CRptTblCell> m_cells;
     bool m_messageMode = false;
     tstring m_message;
     SIZE m_messageSize{0, 0};

@@ -18,6 +18,9 @@ public:
     CTextMeasurePass& operator=(const CTextMeasurePass&) = delete;
 
     static CTextMeasurePass* Current() { return s_current; }
+    // The report table's normal or bold font, looked up once a pass (a
+    // layout changes no font).
+    HFONT GetTableFont(bool bold);
     // The size of the line in the font selected in the DC; false when it
     // cannot be had from the widths.
     bool Measure(HDC dc, HFONT font, const wchar_t* text, int length, SIZE& size);
@@ -34,6 +37,8 @@ private:
     static CTextMeasurePass* s_current;   // UI thread only
     HDC m_dc;
     CTextMeasurePass* m_previous;
+    HFONT m_tableFonts[2] = {};
+    bool m_tableFontKnown[2] = {};
     std::vector<FontWidths> m_fonts;
 };
 
