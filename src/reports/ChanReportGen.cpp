@@ -41,9 +41,10 @@ CRptHeaderNode* CChanReportResults::FindFormulaChild(CRangeFormula* formula) con
 {
     if (!m_cursor) return nullptr;
     for (const auto& child : m_cursor->GetChildren()) {
-        if (child->GetKind() == CRptHeaderNode::Kind::Formula &&
-            static_cast<CRptFormulaHeaderNode*>(child.get())->GetFormula()->GetName() == formula->GetName())
-            return child.get();
+        if (child->GetKind() != CRptHeaderNode::Kind::Formula) continue;
+        // Formulas of one cache are one object per key; others compare by key.
+        CRangeFormula* own = static_cast<CRptFormulaHeaderNode*>(child.get())->GetFormula();
+        if (own == formula || own->GetName() == formula->GetName()) return child.get();
     }
     return nullptr;
 }
@@ -216,12 +217,14 @@ CChanReportGen::FillResult CChanReportGen::FillRows(ReportRanges& ranges, CChanR
         unsigned scans = 0;
     };
     std::vector<EntryFormulas> entryFormulas(m_entries.size());
+    std::vector<tstring> names;
+    for (const CChanReportChannelEntry& entry : m_entries) names.push_back(NameOf(entry));
     for (size_t i = 0; i < ranges.size(); ++i) {
         CReportRange& range = *ranges[i];
         results.SetCurrentColumn(static_cast<int>(i));
         for (size_t e = 0; e < m_entries.size(); ++e) {
             const CChanReportChannelEntry& entry = m_entries[e];
-            CChannelDescriptor* descriptor = FindChannelDescriptor(range, NameOf(entry), descriptors);
+            CChannelDescriptor* descriptor = FindChannelDescriptor(range, names[e], descriptors);
             if (!descriptor) continue;
             channelFound = true;
             results.SelectChannelRow(descriptor);
@@ -246,8 +249,10 @@ CChanReportGen::FillResult CChanReportGen::FillRows(ReportRanges& ranges, CChanR
                 const double start = std::min(range.GetStartTime(), range.GetEndTime());
                 const double end = std::max(range.GetStartTime(), range.GetEndTime());
                 CChannelRangeFigures figures(data.Get(), start, end, chosen.scans);
+                const ChannelDisplay display = ChannelDisplay::Of(descriptor);
                 for (CRangeFloatFormula* formula : chosen.formulas) {
-                    std::unique_ptr<CRptResult> cell = ComputeChannelFormula(formula, descriptor, range, figures);
+                    std::unique_ptr<CRptResult> cell =
+                        ComputeChannelFormula(formula, descriptor, display, range, figures);
                     if (!cell) continue;
                     cell->SetReportRange(&range);
                     results.SelectFormulaRow(formula);

@@ -319,19 +319,25 @@ std::unique_ptr<CRptResult> CReportGenerator::ComputeChannelFormula(CRangeFloatF
     const double start = std::min(range.GetStartTime(), range.GetEndTime());
     const double end = std::max(range.GetStartTime(), range.GetEndTime());
     CChannelRangeFigures figures(floats, start, end, formula->GetScans());
-    return ComputeChannelFormula(formula, descriptor, range, figures);
+    return ComputeChannelFormula(formula, descriptor, ChannelDisplay::Of(descriptor), range, figures);
+}
+
+CReportGenerator::ChannelDisplay CReportGenerator::ChannelDisplay::Of(CChannelDescriptor* descriptor)
+{
+    return {descriptor->GetUnit(), descriptor->GetDisplayDPS()};
 }
 
 std::unique_ptr<CRptResult> CReportGenerator::ComputeChannelFormula(CRangeFloatFormula* formula,
-                                                                    CChannelDescriptor* descriptor, CReportRange& range,
+                                                                    CChannelDescriptor* descriptor,
+                                                                    const ChannelDisplay& display, CReportRange& range,
                                                                     CChannelRangeFigures& figures) const
 {
     float value = 0.0f;
     double time = 0.0;
     bool hasTime = false;
-    if (!formula->ComputeFrom(figures, descriptor->GetUnit(), value, time, hasTime)) return nullptr;
+    if (!formula->ComputeFrom(figures, display.unit, value, time, hasTime)) return nullptr;
     auto cell = std::make_unique<CRptFormulaChannelResult>(formula, descriptor, formula->HasTime(), time);
-    cell->SetFloatValue(value, descriptor->GetDisplayDPS());
+    cell->SetFloatValue(value, display.decimals);
     if (hasTime) AddExtraChannelValues(range, time, *cell);
     return cell;
 }

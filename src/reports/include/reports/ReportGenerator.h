@@ -18,6 +18,7 @@
 
 class CChanReportGen;
 class CChannelRangeFigures;
+class IUnit;
 class CChannelDescriptor;
 class CGraphControl;
 class CRange;
@@ -125,10 +126,18 @@ protected:
     // The same over the channel's data already asked of the range.
     std::unique_ptr<CRptResult> ComputeChannelFormula(CRangeFloatFormula* formula, CChannelDescriptor* descriptor,
                                                       CReportRange& range, IFloatDataArray* data) const;
+    // How a channel's values are shown: its unit and decimal places, asked
+    // of its descriptor once for all the cells of a range.
+    struct ChannelDisplay {
+        IUnit* unit;
+        int decimals;
+        static ChannelDisplay Of(CChannelDescriptor* descriptor);
+    };
     // The same from the channel's figures over the range, which its other
     // formulas share.
     std::unique_ptr<CRptResult> ComputeChannelFormula(CRangeFloatFormula* formula, CChannelDescriptor* descriptor,
-                                                      CReportRange& range, CChannelRangeFigures& figures) const;
+                                                      const ChannelDisplay& display, CReportRange& range,
+                                                      CChannelRangeFigures& figures) const;
     // The channel's float data over the range, with a reference; none without.
     static IFloatDataArray* GetFloatData(CReportRange& range, CChannelDescriptor* descriptor);
     std::unique_ptr<CRptResult> ComputeTimeFormula(CRangeTimeFormula* formula, CReportRange& range) const;
