@@ -26,10 +26,17 @@ public:
             m_blocks.push_back(std::make_unique<Slot[]>(kBlock));
             m_used = 0;
         }
-        m_objects.reserve(m_objects.size() + 1);
-        T* made = ::new (static_cast<void*>(m_blocks.back()[m_used].bytes)) T(std::forward<Args>(args)...);
+        // Listed first, so that a failure leaves nothing made and unlisted.
+        m_objects.push_back(nullptr);
+        T* made = nullptr;
+        try {
+            made = ::new (static_cast<void*>(m_blocks.back()[m_used].bytes)) T(std::forward<Args>(args)...);
+        } catch (...) {
+            m_objects.pop_back();
+            throw;
+        }
         ++m_used;
-        m_objects.push_back(made);
+        m_objects.back() = made;
         return made;
     }
     // Destroys the objects, last made first.
