@@ -252,7 +252,7 @@ CChanReportGen::FillResult CChanReportGen::FillRows(ReportRanges& ranges, CChanR
                 const ChannelDisplay display = ChannelDisplay::Of(descriptor);
                 for (CRangeFloatFormula* formula : chosen.formulas) {
                     std::unique_ptr<CRptResult> cell =
-                        ComputeChannelFormula(formula, descriptor, display, range, figures);
+                        ComputeChannelFormula(formula, descriptor, display, range, figures, &results.GetCellArena());
                     if (!cell) continue;
                     cell->SetReportRange(&range);
                     results.SelectFormulaRow(formula);

@@ -319,7 +319,7 @@ std::unique_ptr<CRptResult> CReportGenerator::ComputeChannelFormula(CRangeFloatF
     const double start = std::min(range.GetStartTime(), range.GetEndTime());
     const double end = std::max(range.GetStartTime(), range.GetEndTime());
     CChannelRangeFigures figures(floats, start, end, formula->GetScans());
-    return ComputeChannelFormula(formula, descriptor, ChannelDisplay::Of(descriptor), range, figures);
+    return ComputeChannelFormula(formula, descriptor, ChannelDisplay::Of(descriptor), range, figures, nullptr);
 }
 
 CReportGenerator::ChannelDisplay CReportGenerator::ChannelDisplay::Of(CChannelDescriptor* descriptor)
@@ -330,13 +330,14 @@ CReportGenerator::ChannelDisplay CReportGenerator::ChannelDisplay::Of(CChannelDe
 std::unique_ptr<CRptResult> CReportGenerator::ComputeChannelFormula(CRangeFloatFormula* formula,
                                                                     CChannelDescriptor* descriptor,
                                                                     const ChannelDisplay& display, CReportRange& range,
-                                                                    CChannelRangeFigures& figures) const
+                                                                    CChannelRangeFigures& figures, CCellArena* arena) const
 {
     float value = 0.0f;
     double time = 0.0;
     bool hasTime = false;
     if (!formula->ComputeFrom(figures, display.unit, value, time, hasTime)) return nullptr;
-    auto cell = std::make_unique<CRptFormulaChannelResult>(formula, descriptor, formula->HasTime(), time);
+    auto cell = arena ? CRptResult::MakeIn<CRptFormulaChannelResult>(*arena, formula, descriptor, formula->HasTime(), time)
+                      : std::make_unique<CRptFormulaChannelResult>(formula, descriptor, formula->HasTime(), time);
     cell->SetFloatValue(value, display.decimals);
     if (hasTime) AddExtraChannelValues(range, time, *cell);
     return cell;

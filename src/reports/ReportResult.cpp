@@ -15,6 +15,13 @@ const tstring& CRptExtraValue::GetText()
     return m_text;
 }
 
+void CRptResult::operator delete(CRptResult* cell, std::destroying_delete_t)
+{
+    const bool inArena = cell->m_inArena;
+    cell->~CRptResult();
+    if (!inArena) ::operator delete(cell);
+}
+
 CRptNumericResult::CRptNumericResult(const CRptNumericResult& other)
     : CRptResult(other.HasTime(), other.GetTime()), m_kind(other.m_kind), m_float(other.m_float), m_timeValue(other.m_timeValue)
 {

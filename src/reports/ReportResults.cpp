@@ -47,6 +47,7 @@ void CReportResults::ClearCells()
     m_deltas.Clear();
     m_summaries.Clear();
     m_summaryTotals.Clear();
+    m_cellArena.Release();
     m_deltaColumns = 0;
     m_summaryColumns = 0;
 }

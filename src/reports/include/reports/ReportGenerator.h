@@ -17,6 +17,7 @@
 #include "reports/ReportResults.h"
 
 class CChanReportGen;
+class CCellArena;
 class CChannelRangeFigures;
 class IUnit;
 class CChannelDescriptor;
@@ -134,10 +135,10 @@ protected:
         static ChannelDisplay Of(CChannelDescriptor* descriptor);
     };
     // The same from the channel's figures over the range, which its other
-    // formulas share.
+    // formulas share; the cell in the arena when one is given.
     std::unique_ptr<CRptResult> ComputeChannelFormula(CRangeFloatFormula* formula, CChannelDescriptor* descriptor,
                                                       const ChannelDisplay& display, CReportRange& range,
-                                                      CChannelRangeFigures& figures) const;
+                                                      CChannelRangeFigures& figures, CCellArena* arena) const;
     // The channel's float data over the range, with a reference; none without.
     static IFloatDataArray* GetFloatData(CReportRange& range, CChannelDescriptor* descriptor);
     std::unique_ptr<CRptResult> ComputeTimeFormula(CRangeTimeFormula* formula, CReportRange& range) const;

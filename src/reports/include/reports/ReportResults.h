@@ -73,6 +73,8 @@ public:
     const ReportRanges& GetRanges() const { return m_ranges; }
     const tstring& GetReportGroup() const { return m_reportGroup; }
     CRptMatrix& GetBody() { return m_body; }
+    // Storage for the cells of these results (emptied with them).
+    CCellArena& GetCellArena() { return m_cellArena; }
     CRptMatrix& GetTotals() { return m_totals; }
     CRptMatrix& GetDeltas() { return m_deltas; }
     CRptMatrix& GetSummaries() { return m_summaries; }
@@ -103,6 +105,7 @@ private:
     ReportRanges m_ranges;
     tstring m_reportGroup;
     CRangeKey* m_key = nullptr;   // not owned
+    CCellArena m_cellArena;   // before the matrices: it outlives their cells
     CRptMatrix m_body;
     CRptMatrix m_totals;
     CRptMatrix m_deltas;
