@@ -151,7 +151,14 @@ int main()
         printf("section times, %d laps x %d sections: report %.1f ms (generation %.1f ms), plain loop %.3f ms, ratio %.0f\n",
                kLapCount, kSectionCount, times, timesGenerate, timesPlain, times / timesPlain);
 
-        // Channel report.
+        // Channel report: the first time into a table that held a smaller
+        // report (its storage grows), then the best of several.
+        const double channelFirst = BestMilliseconds(
+            [&] {
+                results = channelReport.Generate(laps, nullptr);
+                Show(table, *results);
+            },
+            1);
         const double channelTimes = BestMilliseconds(
             [&] {
                 results = channelReport.Generate(laps, nullptr);
@@ -215,6 +222,7 @@ int main()
         printf("channel report, %d channels x 8 formulas x %d laps: report %.1f ms (generation %.1f ms), plain loop %.3f ms, "
                "ratio %.1f\n",
                kChannels, kLapCount, channelTimes, channelGenerate, channelPlain, channelTimes / channelPlain);
+        printf("channel report shown first: %.1f ms\n", channelFirst);
 
         // A repaint after scrolling measures no text.
         ::UpdateWindow(table.m_hWnd);

@@ -77,9 +77,11 @@ void CReportResults::BuildTable(CVxlReportTable& table)
     table.GetColumnLeafCells(columns);
     // A bold row heading (totals) makes its cells bold as well.
     for (CRptTblHeaderCell* row : rows) {
+        CRptHeaderNode* rowLeaf = row->GetHeaderNode();
+        const size_t rowIndex = RowOf(rowLeaf);
         for (CRptTblHeaderCell* column : columns) {
             CRptTblBodyCell* cell = table.AddBodyCell(row, column);
-            CRptResult* result = CellFor(row->GetHeaderNode(), column->GetHeaderNode());
+            CRptResult* result = CellFor(rowLeaf, rowIndex, column->GetHeaderNode());
             if (result) FillCell(*result, *cell);
         }
     }

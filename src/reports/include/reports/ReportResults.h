@@ -89,6 +89,10 @@ public:
     // columns from the summaries (totals row: the summary totals); null
     // when there is none.
     CRptResult* CellFor(CRptHeaderNode* rowLeaf, CRptHeaderNode* columnLeaf);
+    // The same with the row the row leaf stands for, found once for a row
+    // of cells (RowOf).
+    CRptResult* CellFor(CRptHeaderNode* rowLeaf, size_t row, CRptHeaderNode* columnLeaf);
+    static size_t RowOf(CRptHeaderNode* rowLeaf);
 
 protected:
     CRptHeaderNode* m_cursor;   // a node of one of the trees
