@@ -215,6 +215,9 @@ CChanReportGen::FillResult CChanReportGen::FillRows(ReportRanges& ranges, CChanR
         bool configured = false;
         std::vector<CRangeFloatFormula*> formulas;
         unsigned scans = 0;
+        // The channel as last found, and the data layer it was found in.
+        CDataLayer* layer = nullptr;
+        CChannel* channel = nullptr;
     };
     std::vector<EntryFormulas> entryFormulas(m_entries.size());
     std::vector<tstring> names;
@@ -244,8 +247,12 @@ CChanReportGen::FillResult CChanReportGen::FillRows(ReportRanges& ranges, CChanR
             if (!chosen.formulas.empty()) {
                 // The channel's data and figures over the range, shared by
                 // all its formulas.
+                if (!chosen.layer || chosen.layer != range.GetDataLayer()) {
+                    chosen.layer = range.GetDataLayer();
+                    chosen.channel = range.FindChannel(names[e]);
+                }
                 platform::ComPtr<IFloatDataArray> data;
-                data.Attach(GetFloatData(range, descriptor));
+                data.Attach(GetFloatData(range, chosen.channel));
                 const double start = std::min(range.GetStartTime(), range.GetEndTime());
                 const double end = std::max(range.GetStartTime(), range.GetEndTime());
                 CChannelRangeFigures figures(data.Get(), start, end, chosen.scans);

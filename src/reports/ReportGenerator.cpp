@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/chunks/ChunkNameTable.h"
+#include "data/Channel.h"
 #include "data/ChannelDescriptor.h"
 #include "data/ChannelDescriptorBlock.h"
 #include "data/DataLayer.h"
@@ -308,6 +309,17 @@ IFloatDataArray* CReportGenerator::GetFloatData(CReportRange& range, CChannelDes
     data.Attach(range.GetChannelData(name));
     platform::ComPtr<IFloatDataArray> floats;
     if (!data || FAILED(data.As(floats))) return nullptr;
+    return floats.Detach();
+}
+
+IFloatDataArray* CReportGenerator::GetFloatData(CReportRange& range, CChannel* channel)
+{
+    platform::ComPtr<IDataArray> data;
+    IDataArray* raw = nullptr;
+    const int status = channel ? channel->GetDataArray(range.GetRange(), &raw) : -1;
+    data.Attach(raw);
+    platform::ComPtr<IFloatDataArray> floats;
+    if (status != 0 || !data || FAILED(data.As(floats))) return nullptr;
     return floats.Detach();
 }
 

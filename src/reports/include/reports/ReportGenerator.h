@@ -20,6 +20,7 @@ class CChanReportGen;
 class CCellArena;
 class CChannelRangeFigures;
 class IUnit;
+class CChannel;
 class CChannelDescriptor;
 class CGraphControl;
 class CRange;
@@ -141,6 +142,8 @@ protected:
                                                       CChannelRangeFigures& figures, CCellArena* arena) const;
     // The channel's float data over the range, with a reference; none without.
     static IFloatDataArray* GetFloatData(CReportRange& range, CChannelDescriptor* descriptor);
+    // The same from the channel already found in the range's data layer.
+    static IFloatDataArray* GetFloatData(CReportRange& range, CChannel* channel);
     std::unique_ptr<CRptResult> ComputeTimeFormula(CRangeTimeFormula* formula, CReportRange& range) const;
     void AddExtraChannelValues(CReportRange& range, double time, CRptResult& result) const;
     // Forgets the range indexes that collecting sub-ranges builds; each
