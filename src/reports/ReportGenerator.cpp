@@ -305,11 +305,7 @@ IFloatDataArray* CReportGenerator::GetFloatData(CReportRange& range, CChannelDes
 {
     tstring name;
     descriptor->GetId().GetName(name);
-    platform::ComPtr<IDataArray> data;
-    data.Attach(range.GetChannelData(name));
-    platform::ComPtr<IFloatDataArray> floats;
-    if (!data || FAILED(data.As(floats))) return nullptr;
-    return floats.Detach();
+    return GetFloatData(range, range.FindChannel(name));
 }
 
 IFloatDataArray* CReportGenerator::GetFloatData(CReportRange& range, CChannel* channel)
