@@ -97,11 +97,12 @@ void CReportTableGrid::Compute(const std::vector<CRptTblCell*>& cells, HDC dc)
         axis[first + span - 1] += extra % span;
     };
     // Single spans first, then the spanning cells widen what they cover.
-    // Each cell then selects only a font that differs (see FontToSelect).
+    // Each cell then selects only a font that differs (see CScopedCellFont).
     platform::ScopedSelectObject normal(dc, GetReportTableFont(false));
     CTextMeasurePass pass(dc);
     for (int pass = 0; pass < 2; ++pass) {
         for (CRptTblCell* cell : cells) {
+            if (pass == 1 && cell->GetSpanX() == 1 && cell->GetSpanY() == 1) continue;
             const SIZE size = cell->GetMeasuredSize(dc);
             if ((cell->GetSpanX() == 1) == (pass == 0)) fit(m_columns, cell->GetX(), cell->GetSpanX(), size.cx);
             if ((cell->GetSpanY() == 1) == (pass == 0)) fit(m_rows, cell->GetY(), cell->GetSpanY(), size.cy);

@@ -25,13 +25,6 @@ LOGFONTW TableFont(int weight)
     return font;
 }
 
-// Selecting a font costs a great deal on some systems even when it is the
-// font selected already: the table's panels select the normal font once
-// for all their cells, and each cell selects only a font that differs.
-HGDIOBJ FontToSelect(HDC dc, HFONT font)
-{
-    return ::GetCurrentObject(dc, OBJ_FONT) == font ? nullptr : font;
-}
 
 // The text's size in the font selected in the DC; 0 x 0 when it cannot be
 // measured.
@@ -97,7 +90,7 @@ void CRptTblCellAtom::SetRect(const RECT& cell, int top)
 SIZE CRptTblCellSimpleTextAtom::Measure(HDC dc)
 {
     const HFONT font = m_owner->GetFont();
-    platform::ScopedSelectObject selected(dc, FontToSelect(dc, font));
+    CScopedCellFont selected(dc, font);
     // With a space each side, put together without a string on the heap
     // where it fits.
     wchar_t line[64];
@@ -110,7 +103,7 @@ SIZE CRptTblCellSimpleTextAtom::Measure(HDC dc)
 
 void CRptTblCellSimpleTextAtom::Draw(HDC dc, int output)
 {
-    platform::ScopedSelectObject font(dc, FontToSelect(dc, m_owner->GetFont()));
+    CScopedCellFont font(dc, m_owner->GetFont());
     ::SetTextColor(dc, m_owner->GetTextColor(output));
     ::SetBkColor(dc, m_owner->GetBackground(output));
     RECT rect = m_rect;
@@ -124,7 +117,7 @@ SIZE CRptTblCellKeyItemAtom::Measure(HDC dc)
         // Measured without an ellipsis flag: with one, a calculation over an
         // empty rectangle can come back as the width of the ellipsis alone.
         const HFONT font = m_owner->GetFont();
-        platform::ScopedSelectObject selected(dc, FontToSelect(dc, font));
+        CScopedCellFont selected(dc, font);
         m_textWidth = MeasureText(dc, font, Text(), DT_SINGLELINE).cx;
         size.cx += kSwatch + kGap;
         size.cy = std::max<LONG>(size.cy, kSwatch);
@@ -138,7 +131,7 @@ void CRptTblCellKeyItemAtom::Draw(HDC dc, int output)
         CRptTblCellSimpleTextAtom::Draw(dc, output);
         return;
     }
-    platform::ScopedSelectObject font(dc, FontToSelect(dc, m_owner->GetFont()));
+    CScopedCellFont font(dc, m_owner->GetFont());
     const UINT flags = DT_END_ELLIPSIS | DT_SINGLELINE;
     // The text's width comes from the measure, so painting measures nothing.
     const int block = m_textWidth + kGap + kSwatch;
@@ -176,12 +169,12 @@ SIZE CRptTblCellNameValAtom::Measure(HDC dc)
         SIZE name, value;
         {
             const HFONT font = GetReportTableFont(true);
-            platform::ScopedSelectObject selected(dc, FontToSelect(dc, font));
+            CScopedCellFont selected(dc, font);
             name = MeasureText(dc, font, pair.name, DT_SINGLELINE);
         }
         {
             const HFONT font = m_owner->GetFont();
-            platform::ScopedSelectObject selected(dc, FontToSelect(dc, font));
+            CScopedCellFont selected(dc, font);
             value = MeasureText(dc, font, pair.value, DT_SINGLELINE);
         }
         pair.height = std::max(name.cy, value.cy);
@@ -204,10 +197,10 @@ void CRptTblCellNameValAtom::Draw(HDC dc, int output)
         RECT name{m_rect.left, top, std::min<int>(m_rect.left + m_nameWidth, m_rect.right), bottom};
         RECT value{std::min<int>(m_rect.left + m_nameWidth + kColumnGap, m_rect.right), top, m_rect.right, bottom};
         {
-            platform::ScopedSelectObject font(dc, FontToSelect(dc, GetReportTableFont(true)));
+            CScopedCellFont font(dc, GetReportTableFont(true));
             ::DrawTextW(dc, pair.name.c_str(), -1, &name, DT_LEFT | DT_END_ELLIPSIS | DT_SINGLELINE);
         }
-        platform::ScopedSelectObject font(dc, FontToSelect(dc, m_owner->GetFont()));
+        CScopedCellFont font(dc, m_owner->GetFont());
         ::DrawTextW(dc, pair.value.c_str(), -1, &value, DT_LEFT | DT_END_ELLIPSIS | DT_SINGLELINE);
         top = bottom;
     }

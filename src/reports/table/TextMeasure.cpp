@@ -30,7 +30,11 @@ SIZE DrawTextSize(HDC dc, const wchar_t* text, int length, UINT format)
 
 } // namespace
 
-CTextMeasurePass::CTextMeasurePass(HDC dc) : m_dc(dc), m_previous(s_current) { s_current = this; }
+CTextMeasurePass::CTextMeasurePass(HDC dc)
+    : m_dc(dc), m_previous(s_current), m_selectedFont(::GetCurrentObject(dc, OBJ_FONT))
+{
+    s_current = this;
+}
 
 CTextMeasurePass::~CTextMeasurePass() { s_current = m_previous; }
 
@@ -76,6 +80,25 @@ bool CTextMeasurePass::Measure(HDC dc, HFONT font, const wchar_t* text, int leng
     for (int i = 0; i < length; ++i) width += widths.widths[text[i] - kFirst];
     size = SIZE{width, widths.height};
     return true;
+}
+
+CScopedCellFont::CScopedCellFont(HDC dc, HFONT font)
+    : m_pass(CTextMeasurePass::Current() && CTextMeasurePass::Current()->m_dc == dc ? CTextMeasurePass::Current()
+                                                                                      : nullptr),
+      m_previous(m_pass ? m_pass->m_selectedFont : nullptr), m_selected(dc, ToSelect(dc, font))
+{
+    if (m_pass && m_selected.Previous()) m_pass->m_selectedFont = font;
+}
+
+CScopedCellFont::~CScopedCellFont()
+{
+    if (m_pass) m_pass->m_selectedFont = m_previous;
+}
+
+HGDIOBJ CScopedCellFont::ToSelect(HDC dc, HFONT font) const
+{
+    const HGDIOBJ selected = m_pass ? m_previous : ::GetCurrentObject(dc, OBJ_FONT);
+    return selected == font ? nullptr : font;
 }
 
 SIZE MeasureLine(HDC dc, HFONT font, const wchar_t* text, int length, UINT format)

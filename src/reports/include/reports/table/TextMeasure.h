@@ -9,9 +9,12 @@
 
 #include <vector>
 
+#include "platform/gdi/ScopedSelectObject.h"
+
 class CTextMeasurePass {
 public:
-    // The pass over one DC, current until it ends.
+    // The pass over one DC, current until it ends; the font selected in the
+    // DC then is known from then on through CScopedCellFont.
     explicit CTextMeasurePass(HDC dc);
     ~CTextMeasurePass();
     CTextMeasurePass(const CTextMeasurePass&) = delete;
@@ -26,6 +29,7 @@ public:
     bool Measure(HDC dc, HFONT font, const wchar_t* text, int length, SIZE& size);
 
 private:
+    friend class CScopedCellFont;
     struct FontWidths {
         HFONT font;
         bool usable;
@@ -37,9 +41,29 @@ private:
     static CTextMeasurePass* s_current;   // UI thread only
     HDC m_dc;
     CTextMeasurePass* m_previous;
+    HGDIOBJ m_selectedFont;
     HFONT m_tableFonts[2] = {};
     bool m_tableFontKnown[2] = {};
     std::vector<FontWidths> m_fonts;
+};
+
+// Selects a cell's font into the DC for a while, only when another one is
+// selected there. Selecting a font costs a great deal on some systems even
+// when it is the one selected already, and so does asking the DC which one
+// that is: during a pass over the DC the pass keeps track instead.
+class CScopedCellFont {
+public:
+    CScopedCellFont(HDC dc, HFONT font);
+    ~CScopedCellFont();
+    CScopedCellFont(const CScopedCellFont&) = delete;
+    CScopedCellFont& operator=(const CScopedCellFont&) = delete;
+
+private:
+    HGDIOBJ ToSelect(HDC dc, HFONT font) const;
+
+    CTextMeasurePass* m_pass;   // the pass over the DC, if any
+    HGDIOBJ m_previous;         // the font the pass had as selected
+    platform::ScopedSelectObject m_selected;
 };
 
 // The size of a single line (DrawText's DT_CALCRECT with the format) in the
