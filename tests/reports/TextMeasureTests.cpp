@@ -1,6 +1,7 @@
 // Lines of numbers and times measured from their characters' widths during
 // a layout pass come out as DrawText measures them, in both table fonts;
-// other text, and measuring outside a pass, go through DrawText.
+// other text, and measuring outside a pass, go through DrawText; fonts
+// selected for cells during a pass, nested or not, are the ones asked for.
 #include <gtest/gtest.h>
 
 #include "core/AppContext.h"
@@ -53,6 +54,38 @@ TEST(TextMeasureTest, NumbersFromCharacterWidthsMatchDrawText)
         }
     }
     EXPECT_EQ(CTextMeasurePass::Current(), nullptr);
+    UnregisterReportTableFonts();
+    GetAppContext()->SetFontMgr(nullptr);
+}
+
+TEST(TextMeasureTest, CellFontsSelectedDuringAPassAreTheOnesAsked)
+{
+    auto* fonts = new CVxlFontMgr;
+    GetAppContext()->SetFontMgr(fonts);
+    RegisterReportTableFonts();
+    {
+        const platform::ClientDC dc(nullptr);
+        const HFONT normal = GetReportTableFont(false);
+        const HFONT bold = GetReportTableFont(true);
+        ASSERT_TRUE(normal && bold && normal != bold);
+        platform::ScopedSelectObject selected(dc, normal);
+        CTextMeasurePass pass(dc);
+        const auto current = [&] { return ::GetCurrentObject(dc, OBJ_FONT); };
+        for (int round = 0; round < 2; ++round) {
+            {
+                CScopedCellFont outer(dc, bold);
+                EXPECT_EQ(current(), bold);
+                {
+                    CScopedCellFont inner(dc, normal);
+                    EXPECT_EQ(current(), normal);
+                    CScopedCellFont same(dc, normal);
+                    EXPECT_EQ(current(), normal);
+                }
+                EXPECT_EQ(current(), bold);
+            }
+            EXPECT_EQ(current(), normal) << round;
+        }
+    }
     UnregisterReportTableFonts();
     GetAppContext()->SetFontMgr(nullptr);
 }
