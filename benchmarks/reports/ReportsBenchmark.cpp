@@ -50,6 +50,63 @@ double Show(CVxlReportTable& table, CReportResults& results)
     return 0.0;
 }
 
+// The figures of a channel over lanes laps from the first, at once; each
+// lap's figures as the report's formulas define them: extremes (first of
+// equals, with their times), sum and mean over the lap's samples and both
+// ends; the largest magnitude over the samples before the end one; the
+// standard deviation from a running float mean and squared deviations
+// summed in double. Eight figures and three times per lap.
+template <int kLanes>
+void LapFigures(const float* v, size_t perLap, int firstLap, float* out, double* outTimes, double period)
+{
+    double sum[kLanes], squares[kLanes];
+    float lo[kLanes], hi[kLanes], big[kLanes], mean[kLanes];
+    size_t loAt[kLanes], hiAt[kLanes], bigAt[kLanes], a[kLanes];
+    for (int l = 0; l < kLanes; ++l) {
+        a[l] = (firstLap + l) * perLap;
+        sum[l] = squares[l] = 0;
+        lo[l] = FLT_MAX, hi[l] = -FLT_MAX, big[l] = -FLT_MIN, mean[l] = 0.0f;
+        loAt[l] = hiAt[l] = bigAt[l] = a[l];
+    }
+    for (size_t j = 0; j < perLap; ++j) {
+        const float k = float(j);
+        for (int l = 0; l < kLanes; ++l) {
+            const size_t i = a[l] + j;
+            const float x = v[i];
+            sum[l] += x;
+            if (x < lo[l]) lo[l] = x, loAt[l] = i;
+            if (x > hi[l]) hi[l] = x, hiAt[l] = i;
+            if (std::fabs(x) > big[l]) big[l] = std::fabs(x), bigAt[l] = i;
+            mean[l] = mean[l] * k / (k + 1.0f) + x / (k + 1.0f);
+        }
+    }
+    for (size_t j = 0; j < perLap; ++j)
+        for (int l = 0; l < kLanes; ++l) {
+            const double d = double(v[a[l] + j]) - mean[l];
+            squares[l] += d * d;
+        }
+    for (int l = 0; l < kLanes; ++l) {
+        const size_t b = a[l] + perLap;
+        sum[l] += v[b];
+        if (v[b] < lo[l]) lo[l] = v[b], loAt[l] = b;
+        if (v[b] > hi[l]) hi[l] = v[b], hiAt[l] = b;
+        const double n = double(perLap);
+        float* o = out + l * 8;
+        o[0] = float(sum[l] / (n + 1));
+        o[1] = lo[l];
+        o[2] = hi[l];
+        o[3] = big[l];
+        o[4] = v[a[l]];
+        o[5] = v[b];
+        o[6] = v[b] - v[a[l]];
+        o[7] = float(std::sqrt(squares[l] / (n - 1)));
+        double* t = outTimes + l * 3;
+        t[0] = loAt[l] * period;
+        t[1] = hiAt[l] * period;
+        t[2] = bigAt[l] * period;
+    }
+}
+
 } // namespace
 
 int main()
@@ -166,58 +223,29 @@ int main()
             },
             kRepeats);
         const size_t perLap = static_cast<size_t>(kLapSeconds * kRate);
-        // The figures the report shows, worked out as its formulas define
-        // them: extremes (first of equals, with their times), sum and mean
-        // over the lap's samples and both ends; the largest magnitude over
-        // the samples before the end one; the standard deviation from a
-        // running float mean and squared deviations summed in double.
         std::vector<float> out(kChannels * kLapCount * 8);
         std::vector<double> outTimes(kChannels * kLapCount * 3);
         const double period = 1e6 / kRate;
-        const double channelPlain = BestMilliseconds(
-            [&] {
-                for (int c = 0; c < kChannels; ++c) {
-                    const float* v = channels[c].data();
-                    for (int lap = 0; lap < kLapCount; ++lap) {
-                        const size_t a = lap * perLap, b = a + perLap;
-                        double sum = 0;
-                        float lo = FLT_MAX, hi = -FLT_MAX, big = -FLT_MIN, mean = 0.0f;
-                        size_t loAt = a, hiAt = a, bigAt = a;
-                        for (size_t i = a; i < b; ++i) {
-                            const float x = v[i];
-                            sum += x;
-                            if (x < lo) lo = x, loAt = i;
-                            if (x > hi) hi = x, hiAt = i;
-                            if (std::fabs(x) > big) big = std::fabs(x), bigAt = i;
-                            const float k = float(i - a);
-                            mean = mean * k / (k + 1.0f) + x / (k + 1.0f);
+        // Laps one at a time, then several at once: the running means of
+        // different laps are independent, so their divisions overlap. The
+        // best of these is the plain loop.
+        double channelPlain = 1e300;
+        for (int lanes : {1, 2, 4}) {
+            const double plain = BestMilliseconds(
+                [&] {
+                    for (int c = 0; c < kChannels; ++c)
+                        for (int lap = 0; lap < kLapCount; lap += lanes) {
+                            float* o = &out[(c * kLapCount + lap) * 8];
+                            double* t = &outTimes[(c * kLapCount + lap) * 3];
+                            if (lanes == 1) LapFigures<1>(channels[c].data(), perLap, lap, o, t, period);
+                            if (lanes == 2) LapFigures<2>(channels[c].data(), perLap, lap, o, t, period);
+                            if (lanes == 4) LapFigures<4>(channels[c].data(), perLap, lap, o, t, period);
                         }
-                        sum += v[b];
-                        if (v[b] < lo) lo = v[b], loAt = b;
-                        if (v[b] > hi) hi = v[b], hiAt = b;
-                        double squares = 0;
-                        for (size_t i = a; i < b; ++i) {
-                            const double d = double(v[i]) - mean;
-                            squares += d * d;
-                        }
-                        const double n = double(b - a);
-                        float* o = &out[(c * kLapCount + lap) * 8];
-                        o[0] = float(sum / (n + 1));
-                        o[1] = lo;
-                        o[2] = hi;
-                        o[3] = big;
-                        o[4] = v[a];
-                        o[5] = v[b];
-                        o[6] = v[b] - v[a];
-                        o[7] = float(std::sqrt(squares / (n - 1)));
-                        double* t = &outTimes[(c * kLapCount + lap) * 3];
-                        t[0] = loAt * period;
-                        t[1] = hiAt * period;
-                        t[2] = bigAt * period;
-                    }
-                }
-            },
-            kRepeats);
+                },
+                kRepeats);
+            printf("channel report's plain loop, %d lap%s at a time: %.3f ms\n", lanes, lanes > 1 ? "s" : "", plain);
+            channelPlain = std::min(channelPlain, plain);
+        }
         const double channelGenerate = BestMilliseconds([&] { results = channelReport.Generate(laps, nullptr); }, kRepeats);
         printf("channel report, %d channels x 8 formulas x %d laps: report %.1f ms (generation %.1f ms), plain loop %.3f ms, "
                "ratio %.1f\n",
