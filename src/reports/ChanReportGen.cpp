@@ -1,6 +1,7 @@
 #include "reports/ChanReportGen.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/chunks/ChunkNameTable.h"
 #include "data/ChannelDescriptor.h"
@@ -218,6 +219,14 @@ CChanReportGen::FillResult CChanReportGen::FillRows(ReportRanges& ranges, CChanR
         // The channel as last found, and the data layer it was found in.
         CDataLayer* layer = nullptr;
         CChannel* channel = nullptr;
+        // The next range's data and figures, scanned with this range's.
+        size_t aheadRange = 0;
+        platform::ComPtr<IFloatDataArray> aheadData;
+        std::optional<CChannelRangeFigures> ahead;
+    };
+    const auto makeFigures = [](CReportRange& range, IFloatDataArray* data, unsigned scans) {
+        return CChannelRangeFigures(data, std::min(range.GetStartTime(), range.GetEndTime()),
+                                    std::max(range.GetStartTime(), range.GetEndTime()), scans);
     };
     std::vector<EntryFormulas> entryFormulas(m_entries.size());
     std::vector<tstring> names;
@@ -252,14 +261,33 @@ CChanReportGen::FillResult CChanReportGen::FillRows(ReportRanges& ranges, CChanR
                     chosen.channel = range.FindChannel(names[e]);
                 }
                 platform::ComPtr<IFloatDataArray> data;
-                data.Attach(GetFloatData(range, chosen.channel));
-                const double start = std::min(range.GetStartTime(), range.GetEndTime());
-                const double end = std::max(range.GetStartTime(), range.GetEndTime());
-                CChannelRangeFigures figures(data.Get(), start, end, chosen.scans);
+                std::optional<CChannelRangeFigures> figures;
+                if (chosen.ahead && chosen.aheadRange == i) {
+                    data.Attach(chosen.aheadData.Detach());
+                    figures.swap(chosen.ahead);
+                    chosen.ahead.reset();
+                } else {
+                    data.Attach(GetFloatData(range, chosen.channel));
+                    figures.emplace(makeFigures(range, data.Get(), chosen.scans));
+                    // The same channel over the next range (its descriptor
+                    // is the one found by name already), scanned together
+                    // with this one so that their chains of arithmetic
+                    // overlap.
+                    if (chosen.scans && data && i + 1 < ranges.size() &&
+                        ranges[i + 1]->GetDataLayer() == chosen.layer) {
+                        CReportRange& next = *ranges[i + 1];
+                        chosen.aheadData.Attach(GetFloatData(next, chosen.channel));
+                        if (chosen.aheadData) {
+                            chosen.ahead.emplace(makeFigures(next, chosen.aheadData.Get(), chosen.scans));
+                            chosen.aheadRange = i + 1;
+                            CChannelRangeFigures::ScanTogether(*figures, *chosen.ahead);
+                        }
+                    }
+                }
                 const ChannelDisplay display = ChannelDisplay::Of(descriptor);
                 for (CRangeFloatFormula* formula : chosen.formulas) {
                     std::unique_ptr<CRptResult> cell =
-                        ComputeChannelFormula(formula, descriptor, display, range, figures, &results.GetCellArena());
+                        ComputeChannelFormula(formula, descriptor, display, range, *figures, &results.GetCellArena());
                     if (!cell) continue;
                     cell->SetReportRange(&range);
                     results.SelectFormulaRow(formula);

@@ -18,33 +18,32 @@ struct ScanState {
     int n = 0;
 };
 
+// Takes sample i of a block whose first sample has the index first.
 template <bool kAbsMax, bool kMean, bool kAllValid>
-void ScanBlock(ScanState& state, const Reader::Block& block, int64_t first)
+inline void Take(ScanState& state, const Reader::Block& block, int64_t first, uint32_t i)
 {
-    float largest = state.largest;
-    int64_t chosen = state.chosen;
-    float mean = state.mean;
-    int n = state.n;
-    for (uint32_t i = 0; i < block.count; ++i) {
-        if (!kAllValid && !block.flags[i]) continue;
-        const float v = block.values[i];
-        if constexpr (kAbsMax) {
-            const float magnitude = std::fabs(v);
-            if (magnitude > largest) {
-                largest = magnitude;
-                chosen = first + i;
-            }
-        }
-        if constexpr (kMean) {
-            const float k = static_cast<float>(n);
-            mean = mean * k / (k + 1.0f) + v / (k + 1.0f);
-            ++n;
+    if (!kAllValid && !block.flags[i]) return;
+    const float v = block.values[i];
+    if constexpr (kAbsMax) {
+        const float magnitude = std::fabs(v);
+        if (magnitude > state.largest) {
+            state.largest = magnitude;
+            state.chosen = first + i;
         }
     }
-    state.largest = largest;
-    state.chosen = chosen;
-    state.mean = mean;
-    state.n = n;
+    if constexpr (kMean) {
+        const float k = static_cast<float>(state.n);
+        state.mean = state.mean * k / (k + 1.0f) + v / (k + 1.0f);
+        ++state.n;
+    }
+}
+
+template <bool kAbsMax, bool kMean, bool kAllValid>
+void ScanBlock(ScanState& state, const Reader::Block& block, int64_t first, uint32_t from = 0)
+{
+    ScanState local = state;
+    for (uint32_t i = from; i < block.count; ++i) Take<kAbsMax, kMean, kAllValid>(local, block, first, i);
+    state = local;
 }
 
 template <bool kAbsMax, bool kMean>
@@ -54,15 +53,36 @@ void ScanBlock(ScanState& state, const Reader::Block& block, int64_t first)
     else ScanBlock<kAbsMax, kMean, false>(state, block, first);
 }
 
+// Two runs in one loop, each taken in its own order so that each comes out
+// as it would alone, while their chains of divisions overlap.
+template <bool kAbsMax, bool kMean>
+void ScanPair(ScanState& a, const Reader::Block& blockA, int64_t firstA, ScanState& b, const Reader::Block& blockB,
+              int64_t firstB)
+{
+    const uint32_t common = std::min(blockA.count, blockB.count);
+    ScanState x = a, y = b;
+    for (uint32_t i = 0; i < common; ++i) {
+        Take<kAbsMax, kMean, false>(x, blockA, firstA, i);
+        Take<kAbsMax, kMean, false>(y, blockB, firstB, i);
+    }
+    a = x;
+    b = y;
+    ScanBlock<kAbsMax, kMean, false>(a, blockA, firstA, common);
+    ScanBlock<kAbsMax, kMean, false>(b, blockB, firstB, common);
+}
+
+inline void AddSquaredDeviation(double& sum, const Reader::Block& block, uint32_t i, float mean)
+{
+    if (!block.allValid && !block.flags[i]) return;
+    const double deviation = static_cast<double>(block.values[i]) - mean;
+    sum += deviation * deviation;
+}
+
 // Adds in sample order, so that the sum is the same however the samples
 // come in blocks.
-void AddSquaredDeviations(double& sum, const Reader::Block& block, float mean)
+void AddSquaredDeviations(double& sum, const Reader::Block& block, float mean, uint32_t from = 0)
 {
-    for (uint32_t i = 0; i < block.count; ++i) {
-        if (!block.allValid && !block.flags[i]) continue;
-        const double deviation = static_cast<double>(block.values[i]) - mean;
-        sum += deviation * deviation;
-    }
+    for (uint32_t i = from; i < block.count; ++i) AddSquaredDeviation(sum, block, i, mean);
 }
 
 } // namespace
@@ -127,61 +147,127 @@ bool CChannelRangeFigures::GetStdDev(float& value)
 // including, the end's index, which is pulled back to the last sample only
 // when it lies beyond the sample count. An absolute maximum over a single
 // index takes that sample.
+CChannelRangeFigures::ScanPlan CChannelRangeFigures::PlanScan() const
+{
+    ScanPlan plan;
+    plan.first = std::max(m_data->GetSampleIndex(m_start), 0);
+    plan.last = m_data->GetSampleIndex(m_end);
+    const int64_t arrayCount = m_data->GetCount();
+    if (plan.last > arrayCount) plan.last = arrayCount - 1;
+    plan.absMax = (m_scans & kScanAbsMax) != 0;
+    plan.stdDev = (m_scans & kScanStdDev) != 0 && plan.last - plan.first >= 2;
+    plan.scanAbsMax = plan.absMax && plan.first != plan.last;
+    return plan;
+}
+
+void CChannelRangeFigures::Finish(const ScanPlan& plan, const ScanTotals& totals, double squares)
+{
+    Scan& scan = m_scan.emplace();
+    if (plan.absMax && totals.chosen >= 0) {
+        scan.hasAbsMax = true;
+        scan.absMax = totals.largest;
+        scan.absMaxIndex = static_cast<uint32_t>(totals.chosen);
+    }
+    if (plan.stdDev && totals.n >= 2) {
+        scan.hasStdDev = true;
+        scan.stdDev = static_cast<float>(std::sqrt(squares / (totals.n - 1)));
+    }
+}
+
 const CChannelRangeFigures::Scan& CChannelRangeFigures::GetScan()
 {
     if (m_scan) return *m_scan;
-    m_scan.emplace();
-    Scan& scan = *m_scan;
-    int64_t first = std::max(m_data->GetSampleIndex(m_start), 0);
-    int64_t last = m_data->GetSampleIndex(m_end);
-    const int64_t arrayCount = m_data->GetCount();
-    if (last > arrayCount) last = arrayCount - 1;
-    const bool absMax = (m_scans & kScanAbsMax) != 0;
-    const bool stdDev = (m_scans & kScanStdDev) != 0 && last - first >= 2;
-    if (!absMax && !stdDev) return scan;
+    const ScanPlan plan = PlanScan();
+    if (!plan.absMax && !plan.stdDev) return m_scan.emplace();
 
     Reader reader(m_data);
-    const int64_t stop = std::min<int64_t>(last, reader.GetCount());
+    const int64_t stop = std::min<int64_t>(plan.last, reader.GetCount());
     ScanState state;
-    if (absMax && first == last) {
-        const Reader::Block block = reader.Read(static_cast<uint32_t>(first), 1);
+    if (plan.absMax && plan.first == plan.last) {
+        const Reader::Block block = reader.Read(static_cast<uint32_t>(plan.first), 1);
         if (block.count == 1 && block.flags[0]) {
             state.largest = std::fabs(block.values[0]);
-            state.chosen = first;
+            state.chosen = plan.first;
         }
     }
-    const bool scanAbsMax = absMax && first != last;
     Reader::Block single;   // the whole run when it fits in one block
-    for (int64_t k = first; k < stop && (scanAbsMax || stdDev);) {
+    for (int64_t k = plan.first; k < stop && (plan.scanAbsMax || plan.stdDev);) {
         const Reader::Block block = reader.Read(static_cast<uint32_t>(k), static_cast<uint32_t>(stop - k));
         if (block.count == 0) break;
-        if (k == first && block.count == stop - first) single = block;
-        if (scanAbsMax && stdDev) ScanBlock<true, true>(state, block, k);
-        else if (scanAbsMax) ScanBlock<true, false>(state, block, k);
+        if (k == plan.first && block.count == stop - plan.first) single = block;
+        if (plan.scanAbsMax && plan.stdDev) ScanBlock<true, true>(state, block, k);
+        else if (plan.scanAbsMax) ScanBlock<true, false>(state, block, k);
         else ScanBlock<false, true>(state, block, k);
         k += block.count;
     }
-    if (absMax && state.chosen >= 0) {
-        scan.hasAbsMax = true;
-        scan.absMax = state.largest;
-        scan.absMaxIndex = static_cast<uint32_t>(state.chosen);
-    }
-    if (stdDev && state.n >= 2) {
+    double squares = 0.0;
+    if (plan.stdDev && state.n >= 2) {
         // The deviations from the finished mean: a second look at the same
         // samples, still in hand when they fitted in one block.
-        double sum = 0.0;
         if (single.count > 0) {
-            AddSquaredDeviations(sum, single, state.mean);
+            AddSquaredDeviations(squares, single, state.mean);
         } else {
-            for (int64_t k = first; k < stop;) {
+            for (int64_t k = plan.first; k < stop;) {
                 const Reader::Block block = reader.Read(static_cast<uint32_t>(k), static_cast<uint32_t>(stop - k));
                 if (block.count == 0) break;
-                AddSquaredDeviations(sum, block, state.mean);
+                AddSquaredDeviations(squares, block, state.mean);
                 k += block.count;
             }
         }
-        scan.hasStdDev = true;
-        scan.stdDev = static_cast<float>(std::sqrt(sum / (state.n - 1)));
     }
-    return scan;
+    Finish(plan, {state.largest, state.chosen, state.n}, squares);
+    return *m_scan;
+}
+
+void CChannelRangeFigures::ScanTogether(CChannelRangeFigures& a, CChannelRangeFigures& b)
+{
+    if (a.m_scan || b.m_scan || a.m_scans != b.m_scans || !a.m_data || !b.m_data) {
+        a.GetScan();
+        b.GetScan();
+        return;
+    }
+    const ScanPlan planA = a.PlanScan();
+    const ScanPlan planB = b.PlanScan();
+    Reader readerA(a.m_data);
+    Reader readerB(b.m_data);
+    const int64_t stopA = std::min<int64_t>(planA.last, readerA.GetCount());
+    const int64_t stopB = std::min<int64_t>(planB.last, readerB.GetCount());
+    // Together only when both scan every sample of a run that fits one block.
+    const auto fits = [](const ScanPlan& plan, int64_t stop) {
+        return plan.scanAbsMax == plan.absMax && stop > plan.first && stop - plan.first <= Reader::kBlock;
+    };
+    if (!fits(planA, stopA) || !fits(planB, stopB) || planA.stdDev != planB.stdDev ||
+        planA.scanAbsMax != planB.scanAbsMax || !(planA.stdDev || planA.scanAbsMax)) {
+        a.GetScan();
+        b.GetScan();
+        return;
+    }
+    const Reader::Block blockA = readerA.Read(static_cast<uint32_t>(planA.first), static_cast<uint32_t>(stopA - planA.first));
+    const Reader::Block blockB = readerB.Read(static_cast<uint32_t>(planB.first), static_cast<uint32_t>(stopB - planB.first));
+    if (blockA.count != stopA - planA.first || blockB.count != stopB - planB.first) {
+        a.GetScan();
+        b.GetScan();
+        return;
+    }
+    ScanState stateA, stateB;
+    if (planA.scanAbsMax && planA.stdDev) ScanPair<true, true>(stateA, blockA, planA.first, stateB, blockB, planB.first);
+    else if (planA.scanAbsMax) ScanPair<true, false>(stateA, blockA, planA.first, stateB, blockB, planB.first);
+    else ScanPair<false, true>(stateA, blockA, planA.first, stateB, blockB, planB.first);
+    double squaresA = 0.0, squaresB = 0.0;
+    const bool deviationsA = planA.stdDev && stateA.n >= 2;
+    const bool deviationsB = planB.stdDev && stateB.n >= 2;
+    if (deviationsA && deviationsB) {
+        const uint32_t common = std::min(blockA.count, blockB.count);
+        for (uint32_t i = 0; i < common; ++i) {
+            AddSquaredDeviation(squaresA, blockA, i, stateA.mean);
+            AddSquaredDeviation(squaresB, blockB, i, stateB.mean);
+        }
+        AddSquaredDeviations(squaresA, blockA, stateA.mean, common);
+        AddSquaredDeviations(squaresB, blockB, stateB.mean, common);
+    } else {
+        if (deviationsA) AddSquaredDeviations(squaresA, blockA, stateA.mean);
+        if (deviationsB) AddSquaredDeviations(squaresB, blockB, stateB.mean);
+    }
+    a.Finish(planA, {stateA.largest, stateA.chosen, stateA.n}, squaresA);
+    b.Finish(planB, {stateB.largest, stateB.chosen, stateB.n}, squaresB);
 }

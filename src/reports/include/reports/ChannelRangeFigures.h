@@ -33,6 +33,9 @@ public:
     bool GetAbsMax(float& value, double& time);
     // The sample standard deviation of the valid samples.
     bool GetStdDev(float& value);
+    // Works out the scans of two sets of figures (the same channel over two
+    // ranges, say) in one loop where it can, each as it would alone.
+    static void ScanTogether(CChannelRangeFigures& a, CChannelRangeFigures& b);
 
 private:
     struct Scan {
@@ -42,7 +45,21 @@ private:
         bool hasStdDev = false;
         float stdDev = 0.0f;
     };
+    struct ScanPlan {
+        int64_t first = 0;
+        int64_t last = 0;
+        bool absMax = false;
+        bool stdDev = false;
+        bool scanAbsMax = false;   // over a run rather than the one sample
+    };
+    struct ScanTotals {
+        float largest;
+        int64_t chosen;
+        int n;
+    };
     const Scan& GetScan();
+    ScanPlan PlanScan() const;
+    void Finish(const ScanPlan& plan, const ScanTotals& totals, double squares);
 
     IFloatDataArray* m_data;   // not owned
     double m_start;
