@@ -221,7 +221,10 @@ const CChannelRangeFigures::Scan& CChannelRangeFigures::GetScan()
 
 void CChannelRangeFigures::ScanTogether(CChannelRangeFigures& a, CChannelRangeFigures& b)
 {
-    if (a.m_scan || b.m_scan || a.m_scans != b.m_scans || !a.m_data || !b.m_data) {
+    // Without an array there is nothing to scan (nor is a scan ever asked
+    // for: the formulas fail first).
+    if (!a.m_data || !b.m_data) return;
+    if (a.m_scan || b.m_scan || a.m_scans != b.m_scans) {
         a.GetScan();
         b.GetScan();
         return;
