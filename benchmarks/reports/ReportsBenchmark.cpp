@@ -5,7 +5,9 @@
 // - a channel report of 20 channels with all 8 formulas, generated and laid
 //   out, against one pass per channel and lap for the sum, the extremes
 //   and their times, the largest magnitude and its time, the end values and
-//   the running mean, and a second for the squared deviations from it;
+//   the running mean, and a second for the squared deviations from it, run
+//   over one, two and four laps at a time (the best is the baseline), and
+//   the same report shown first in a table that held a smaller one;
 // - a repaint after scrolling the table, whose text measurements are counted
 //   (there should be none).
 // Goal: each report within three times its plain loop.
