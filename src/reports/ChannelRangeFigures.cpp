@@ -16,10 +16,16 @@ struct ScanState {
     int64_t chosen = -1;
     float mean = 0.0f;          // running mean, in float as the deviations take it
     int n = 0;
+    float k = 0.0f;             // n as a float, counted: exact below 2^24
 };
 
-// Takes sample i of a block whose first sample has the index first.
-template <bool kAbsMax, bool kMean, bool kAllValid>
+// Counts up to here may be kept as floats (each a whole number exactly).
+constexpr int64_t kFloatCountLimit = int64_t(1) << 24;
+
+// Takes sample i of a block whose first sample has the index first. With
+// kFloatCount the mean's count comes from the float counter rather than a
+// conversion of n (the same value while n is below 2^24).
+template <bool kAbsMax, bool kMean, bool kAllValid, bool kFloatCount = false>
 inline void Take(ScanState& state, const Reader::Block& block, int64_t first, uint32_t i)
 {
     if (!kAllValid && !block.flags[i]) return;
@@ -32,43 +38,57 @@ inline void Take(ScanState& state, const Reader::Block& block, int64_t first, ui
         }
     }
     if constexpr (kMean) {
-        const float k = static_cast<float>(state.n);
-        state.mean = state.mean * k / (k + 1.0f) + v / (k + 1.0f);
+        const float k = kFloatCount ? state.k : static_cast<float>(state.n);
+        const float next = k + 1.0f;
+        state.mean = state.mean * k / next + v / next;
+        state.k = next;
         ++state.n;
     }
 }
 
-template <bool kAbsMax, bool kMean, bool kAllValid>
-void ScanBlock(ScanState& state, const Reader::Block& block, int64_t first, uint32_t from = 0)
+template <bool kAbsMax, bool kMean, bool kAllValid, bool kFloatCount>
+void ScanBlockFrom(ScanState& state, const Reader::Block& block, int64_t first, uint32_t from)
 {
     ScanState local = state;
-    for (uint32_t i = from; i < block.count; ++i) Take<kAbsMax, kMean, kAllValid>(local, block, first, i);
+    for (uint32_t i = from; i < block.count; ++i) Take<kAbsMax, kMean, kAllValid, kFloatCount>(local, block, first, i);
     state = local;
 }
 
 template <bool kAbsMax, bool kMean>
-void ScanBlock(ScanState& state, const Reader::Block& block, int64_t first)
+void ScanBlock(ScanState& state, const Reader::Block& block, int64_t first, uint32_t from = 0)
 {
-    if (block.allValid) ScanBlock<kAbsMax, kMean, true>(state, block, first);
-    else ScanBlock<kAbsMax, kMean, false>(state, block, first);
+    const bool floatCount = state.n + static_cast<int64_t>(block.count) < kFloatCountLimit;
+    if (block.allValid && floatCount) ScanBlockFrom<kAbsMax, kMean, true, true>(state, block, first, from);
+    else if (block.allValid) ScanBlockFrom<kAbsMax, kMean, true, false>(state, block, first, from);
+    else if (floatCount) ScanBlockFrom<kAbsMax, kMean, false, true>(state, block, first, from);
+    else ScanBlockFrom<kAbsMax, kMean, false, false>(state, block, first, from);
 }
 
 // Two runs in one loop, each taken in its own order so that each comes out
 // as it would alone, while their chains of divisions overlap.
-template <bool kAbsMax, bool kMean>
-void ScanPair(ScanState& a, const Reader::Block& blockA, int64_t firstA, ScanState& b, const Reader::Block& blockB,
-              int64_t firstB)
+// Both start afresh and fit in one block each, so the counts stay small.
+template <bool kAbsMax, bool kMean, bool kAllValid>
+void ScanPairFrom(ScanState& a, const Reader::Block& blockA, int64_t firstA, ScanState& b, const Reader::Block& blockB,
+                  int64_t firstB)
 {
     const uint32_t common = std::min(blockA.count, blockB.count);
     ScanState x = a, y = b;
     for (uint32_t i = 0; i < common; ++i) {
-        Take<kAbsMax, kMean, false>(x, blockA, firstA, i);
-        Take<kAbsMax, kMean, false>(y, blockB, firstB, i);
+        Take<kAbsMax, kMean, kAllValid, true>(x, blockA, firstA, i);
+        Take<kAbsMax, kMean, kAllValid, true>(y, blockB, firstB, i);
     }
     a = x;
     b = y;
-    ScanBlock<kAbsMax, kMean, false>(a, blockA, firstA, common);
-    ScanBlock<kAbsMax, kMean, false>(b, blockB, firstB, common);
+    ScanBlock<kAbsMax, kMean>(a, blockA, firstA, common);
+    ScanBlock<kAbsMax, kMean>(b, blockB, firstB, common);
+}
+
+template <bool kAbsMax, bool kMean>
+void ScanPair(ScanState& a, const Reader::Block& blockA, int64_t firstA, ScanState& b, const Reader::Block& blockB,
+              int64_t firstB)
+{
+    if (blockA.allValid && blockB.allValid) ScanPairFrom<kAbsMax, kMean, true>(a, blockA, firstA, b, blockB, firstB);
+    else ScanPairFrom<kAbsMax, kMean, false>(a, blockA, firstA, b, blockB, firstB);
 }
 
 inline void AddSquaredDeviation(double& sum, const Reader::Block& block, uint32_t i, float mean)
