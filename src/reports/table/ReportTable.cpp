@@ -76,10 +76,14 @@ void CReportTableGrid::UpdateStarts()
     }
 }
 
-void CReportTableGrid::Compute(const std::vector<CRptTblCell*>& cells, HDC dc)
+void CReportTableGrid::Compute(const std::vector<CRptTblCell*>& cells, HDC dc,
+                               const std::function<void(CRptTblCell*)>& position)
 {
     Clear();
+    bool spans = false;
     for (CRptTblCell* cell : cells) {
+        if (position) position(cell);
+        spans = spans || cell->GetSpanX() != 1 || cell->GetSpanY() != 1;
         if (static_cast<int>(m_columns.size()) < cell->GetX() + cell->GetSpanX()) m_columns.resize(cell->GetX() + cell->GetSpanX(), 0);
         if (static_cast<int>(m_rows.size()) < cell->GetY() + cell->GetSpanY()) m_rows.resize(cell->GetY() + cell->GetSpanY(), 0);
     }
@@ -99,13 +103,13 @@ void CReportTableGrid::Compute(const std::vector<CRptTblCell*>& cells, HDC dc)
     // Single spans first, then the spanning cells widen what they cover.
     // Each cell then selects only a font that differs (see CScopedCellFont).
     platform::ScopedSelectObject normal(dc, GetReportTableFont(false));
-    CTextMeasurePass pass(dc);
-    for (int pass = 0; pass < 2; ++pass) {
+    CTextMeasurePass measuring(dc);
+    for (int round = 0; round < (spans ? 2 : 1); ++round) {
         for (CRptTblCell* cell : cells) {
-            if (pass == 1 && cell->GetSpanX() == 1 && cell->GetSpanY() == 1) continue;
+            if (round == 1 && cell->GetSpanX() == 1 && cell->GetSpanY() == 1) continue;
             const SIZE size = cell->GetMeasuredSize(dc);
-            if ((cell->GetSpanX() == 1) == (pass == 0)) fit(m_columns, cell->GetX(), cell->GetSpanX(), size.cx);
-            if ((cell->GetSpanY() == 1) == (pass == 0)) fit(m_rows, cell->GetY(), cell->GetSpanY(), size.cy);
+            if ((cell->GetSpanX() == 1) == (round == 0)) fit(m_columns, cell->GetX(), cell->GetSpanX(), size.cx);
+            if ((cell->GetSpanY() == 1) == (round == 0)) fit(m_rows, cell->GetY(), cell->GetSpanY(), size.cy);
         }
     }
     UpdateStarts();
@@ -351,18 +355,16 @@ void CVxlReportTableBody::LayoutCells(HDC dc)
         RECT rect{0, 0, 300, 0};
         m_messageSize = ::DrawTextW(dc, m_message.c_str(), -1, &rect, DT_CALCRECT) ? SIZE{rect.right, rect.bottom}
                                                                                    : SIZE{0, 0};
+        m_grid.Compute({}, dc);
     } else {
-        for (CRptTblCell* cell : m_cells.Objects()) {
+        // Each cell takes the place of its row and column leaves.
+        m_grid.Compute(m_cells.Objects(), dc, [](CRptTblCell* cell) {
             const auto* body = static_cast<CRptTblBodyCell*>(cell);
             CRptTblHeaderCell* row = body->GetRowLeaf();
             CRptTblHeaderCell* column = body->GetColumnLeaf();
             cell->SetPosition(column->GetX(), row->GetY(), column->GetSpanX(), row->GetSpanY());
-        }
+        });
     }
-    if (m_messageMode)
-        m_grid.Compute({}, dc);
-    else
-        m_grid.Compute(m_cells.Objects(), dc);
     ClearDirty();
     if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }

@@ -30,7 +30,10 @@ public:
     void Clear();
     // Natural sizes of the cells' columns and rows, spans spread evenly with
     // the remainder to the last.
-    void Compute(const std::vector<CRptTblCell*>& cells, HDC dc);
+    // The cells' sizes fitted into columns and rows; position, when given,
+    // places each cell first (in the same pass over them).
+    void Compute(const std::vector<CRptTblCell*>& cells, HDC dc,
+                 const std::function<void(CRptTblCell*)>& position = nullptr);
     // Each shared column (row) as large as the largest of both grids.
     void ShareColumns(CReportTableGrid& other);
     void ShareRows(CReportTableGrid& other);
