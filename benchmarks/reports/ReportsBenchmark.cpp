@@ -3,8 +3,11 @@
 // - a section-times report of 20 sections per lap, generated and laid out,
 //   against a loop of section durations, row minima and lap sums;
 // - a channel report of 20 channels with all 8 formulas, generated and laid
-//   out, against one pass per channel and lap for the sum, the extremes,
-//   the largest magnitude, the end values and the sum of squares;
+//   out, against one pass per channel and lap for the sum, the extremes
+//   and their times, the largest magnitude and its time, the end values and
+//   the running mean, and a second for the squared deviations from it, run
+//   over one, two and four laps at a time (the best is the baseline), and
+//   the same report shown first in a table that held a smaller one;
 // - a repaint after scrolling the table, whose text measurements are counted
 //   (there should be none).
 // Goal: each report within three times its plain loop.
@@ -47,6 +50,63 @@ double Show(CVxlReportTable& table, CReportResults& results)
     results.BuildTable(table);
     table.EndUpdate();
     return 0.0;
+}
+
+// The figures of a channel over lanes laps from the first, at once; each
+// lap's figures as the report's formulas define them: extremes (first of
+// equals, with their times), sum and mean over the lap's samples and both
+// ends; the largest magnitude over the samples before the end one; the
+// standard deviation from a running float mean and squared deviations
+// summed in double. Eight figures and three times per lap.
+template <int kLanes>
+void LapFigures(const float* v, size_t perLap, int firstLap, float* out, double* outTimes, double period)
+{
+    double sum[kLanes], squares[kLanes];
+    float lo[kLanes], hi[kLanes], big[kLanes], mean[kLanes];
+    size_t loAt[kLanes], hiAt[kLanes], bigAt[kLanes], a[kLanes];
+    for (int l = 0; l < kLanes; ++l) {
+        a[l] = (firstLap + l) * perLap;
+        sum[l] = squares[l] = 0;
+        lo[l] = FLT_MAX, hi[l] = -FLT_MAX, big[l] = -FLT_MIN, mean[l] = 0.0f;
+        loAt[l] = hiAt[l] = bigAt[l] = a[l];
+    }
+    for (size_t j = 0; j < perLap; ++j) {
+        const float k = float(j);
+        for (int l = 0; l < kLanes; ++l) {
+            const size_t i = a[l] + j;
+            const float x = v[i];
+            sum[l] += x;
+            if (x < lo[l]) lo[l] = x, loAt[l] = i;
+            if (x > hi[l]) hi[l] = x, hiAt[l] = i;
+            if (std::fabs(x) > big[l]) big[l] = std::fabs(x), bigAt[l] = i;
+            mean[l] = mean[l] * k / (k + 1.0f) + x / (k + 1.0f);
+        }
+    }
+    for (size_t j = 0; j < perLap; ++j)
+        for (int l = 0; l < kLanes; ++l) {
+            const double d = double(v[a[l] + j]) - mean[l];
+            squares[l] += d * d;
+        }
+    for (int l = 0; l < kLanes; ++l) {
+        const size_t b = a[l] + perLap;
+        sum[l] += v[b];
+        if (v[b] < lo[l]) lo[l] = v[b], loAt[l] = b;
+        if (v[b] > hi[l]) hi[l] = v[b], hiAt[l] = b;
+        const double n = double(perLap);
+        float* o = out + l * 8;
+        o[0] = float(sum[l] / (n + 1));
+        o[1] = lo[l];
+        o[2] = hi[l];
+        o[3] = big[l];
+        o[4] = v[a[l]];
+        o[5] = v[b];
+        o[6] = v[b] - v[a[l]];
+        o[7] = float(std::sqrt(squares[l] / (n - 1)));
+        double* t = outTimes + l * 3;
+        t[0] = loAt[l] * period;
+        t[1] = hiAt[l] * period;
+        t[2] = bigAt[l] * period;
+    }
 }
 
 } // namespace
@@ -150,7 +210,14 @@ int main()
         printf("section times, %d laps x %d sections: report %.1f ms (generation %.1f ms), plain loop %.3f ms, ratio %.0f\n",
                kLapCount, kSectionCount, times, timesGenerate, timesPlain, times / timesPlain);
 
-        // Channel report.
+        // Channel report: the first time into a table that held a smaller
+        // report (its storage grows), then the best of several.
+        const double channelFirst = BestMilliseconds(
+            [&] {
+                results = channelReport.Generate(laps, nullptr);
+                Show(table, *results);
+            },
+            1);
         const double channelTimes = BestMilliseconds(
             [&] {
                 results = channelReport.Generate(laps, nullptr);
@@ -159,39 +226,33 @@ int main()
             kRepeats);
         const size_t perLap = static_cast<size_t>(kLapSeconds * kRate);
         std::vector<float> out(kChannels * kLapCount * 8);
-        const double channelPlain = BestMilliseconds(
-            [&] {
-                for (int c = 0; c < kChannels; ++c) {
-                    const float* v = channels[c].data();
-                    for (int lap = 0; lap < kLapCount; ++lap) {
-                        const size_t a = lap * perLap, b = a + perLap;
-                        double sum = 0, squares = 0;
-                        float lo = FLT_MAX, hi = -FLT_MAX, big = 0;
-                        for (size_t i = a; i <= b; ++i) {
-                            sum += v[i];
-                            squares += double(v[i]) * v[i];
-                            lo = std::min(lo, v[i]);
-                            hi = std::max(hi, v[i]);
-                            big = std::max(big, std::fabs(v[i]));
+        std::vector<double> outTimes(kChannels * kLapCount * 3);
+        const double period = 1e6 / kRate;
+        // Laps one at a time, then several at once: the running means of
+        // different laps are independent, so their divisions overlap. The
+        // best of these is the plain loop.
+        double channelPlain = 1e300;
+        for (int lanes : {1, 2, 4}) {
+            const double plain = BestMilliseconds(
+                [&] {
+                    for (int c = 0; c < kChannels; ++c)
+                        for (int lap = 0; lap < kLapCount; lap += lanes) {
+                            float* o = &out[(c * kLapCount + lap) * 8];
+                            double* t = &outTimes[(c * kLapCount + lap) * 3];
+                            if (lanes == 1) LapFigures<1>(channels[c].data(), perLap, lap, o, t, period);
+                            if (lanes == 2) LapFigures<2>(channels[c].data(), perLap, lap, o, t, period);
+                            if (lanes == 4) LapFigures<4>(channels[c].data(), perLap, lap, o, t, period);
                         }
-                        const double n = double(b - a + 1);
-                        float* o = &out[(c * kLapCount + lap) * 8];
-                        o[0] = float(sum / n);
-                        o[1] = lo;
-                        o[2] = hi;
-                        o[3] = big;
-                        o[4] = v[a];
-                        o[5] = v[b];
-                        o[6] = v[b] - v[a];
-                        o[7] = float(std::sqrt(std::max(0.0, (squares - sum * sum / n) / (n - 1))));
-                    }
-                }
-            },
-            kRepeats);
+                },
+                kRepeats);
+            printf("channel report's plain loop, %d lap%s at a time: %.3f ms\n", lanes, lanes > 1 ? "s" : "", plain);
+            channelPlain = std::min(channelPlain, plain);
+        }
         const double channelGenerate = BestMilliseconds([&] { results = channelReport.Generate(laps, nullptr); }, kRepeats);
         printf("channel report, %d channels x 8 formulas x %d laps: report %.1f ms (generation %.1f ms), plain loop %.3f ms, "
                "ratio %.1f\n",
                kChannels, kLapCount, channelTimes, channelGenerate, channelPlain, channelTimes / channelPlain);
+        printf("channel report shown first: %.1f ms\n", channelFirst);
 
         // A repaint after scrolling measures no text.
         ::UpdateWindow(table.m_hWnd);

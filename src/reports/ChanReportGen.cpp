@@ -1,6 +1,7 @@
 #include "reports/ChanReportGen.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/chunks/ChunkNameTable.h"
 #include "data/ChannelDescriptor.h"
@@ -8,6 +9,7 @@
 #include "interfaces/chunks/IChunkWriter.h"
 #include "data/IDataArray.h"
 #include "platform/com/ComPtr.h"
+#include "reports/ChannelRangeFigures.h"
 #include "reports/ReportStrings.h"
 
 using namespace reports;
@@ -40,9 +42,10 @@ CRptHeaderNode* CChanReportResults::FindFormulaChild(CRangeFormula* formula) con
 {
     if (!m_cursor) return nullptr;
     for (const auto& child : m_cursor->GetChildren()) {
-        if (child->GetKind() == CRptHeaderNode::Kind::Formula &&
-            static_cast<CRptFormulaHeaderNode*>(child.get())->GetFormula()->GetName() == formula->GetName())
-            return child.get();
+        if (child->GetKind() != CRptHeaderNode::Kind::Formula) continue;
+        // Formulas of one cache are one object per key; others compare by key.
+        CRangeFormula* own = static_cast<CRptFormulaHeaderNode*>(child.get())->GetFormula();
+        if (own == formula || own->GetName() == formula->GetName()) return child.get();
     }
     return nullptr;
 }
@@ -206,31 +209,91 @@ CChanReportGen::FillResult CChanReportGen::FillRows(ReportRanges& ranges, CChanR
 {
     bool channelFound = false, formulaConfigured = false;
     const std::vector<std::string> standard = GetStandardFormulaKeys();
+    // Each entry's formulas in the standard order, looked up when its
+    // channel is first found; and what their scan of the samples needs.
+    struct EntryFormulas {
+        bool resolved = false;
+        bool configured = false;
+        std::vector<CRangeFloatFormula*> formulas;
+        unsigned scans = 0;
+        // The channel as last found, and the data layer it was found in.
+        CDataLayer* layer = nullptr;
+        CChannel* channel = nullptr;
+        // The next range's data and figures, scanned with this range's.
+        size_t aheadRange = 0;
+        platform::ComPtr<IFloatDataArray> aheadData;
+        std::optional<CChannelRangeFigures> ahead;
+    };
+    const auto makeFigures = [](CReportRange& range, IFloatDataArray* data, unsigned scans) {
+        return CChannelRangeFigures(data, std::min(range.GetStartTime(), range.GetEndTime()),
+                                    std::max(range.GetStartTime(), range.GetEndTime()), scans);
+    };
+    std::vector<EntryFormulas> entryFormulas(m_entries.size());
+    std::vector<tstring> names;
+    for (const CChanReportChannelEntry& entry : m_entries) names.push_back(NameOf(entry));
     for (size_t i = 0; i < ranges.size(); ++i) {
         CReportRange& range = *ranges[i];
         results.SetCurrentColumn(static_cast<int>(i));
-        for (const CChanReportChannelEntry& entry : m_entries) {
-            CChannelDescriptor* descriptor = FindChannelDescriptor(range, NameOf(entry), descriptors);
+        for (size_t e = 0; e < m_entries.size(); ++e) {
+            const CChanReportChannelEntry& entry = m_entries[e];
+            CChannelDescriptor* descriptor = FindChannelDescriptor(range, names[e], descriptors);
             if (!descriptor) continue;
             channelFound = true;
             results.SelectChannelRow(descriptor);
-            platform::ComPtr<IFloatDataArray> data;   // asked of the range once for all formulas
-            bool asked = false;
-            for (const std::string& key : standard) {
-                if (!ListsKey(entry, key)) continue;
-                formulaConfigured = true;
-                CRangeFloatFormula* formula = GetFloatFormula(key, formulas);
-                if (!formula) continue;
-                if (!asked) {
-                    data.Attach(GetFloatData(range, descriptor));
-                    asked = true;
+            EntryFormulas& chosen = entryFormulas[e];
+            if (!chosen.resolved) {
+                chosen.resolved = true;
+                for (const std::string& key : standard) {
+                    if (!ListsKey(entry, key)) continue;
+                    chosen.configured = true;
+                    if (CRangeFloatFormula* formula = GetFloatFormula(key, formulas)) {
+                        chosen.formulas.push_back(formula);
+                        chosen.scans |= formula->GetScans();
+                    }
                 }
-                std::unique_ptr<CRptResult> cell = ComputeChannelFormula(formula, descriptor, range, data.Get());
-                if (!cell) continue;
-                cell->SetReportRange(&range);
-                results.SelectFormulaRow(formula);
-                results.SetCell(std::move(cell));
-                results.CursorUp();
+            }
+            formulaConfigured = formulaConfigured || chosen.configured;
+            if (!chosen.formulas.empty()) {
+                // The channel's data and figures over the range, shared by
+                // all its formulas.
+                if (!chosen.layer || chosen.layer != range.GetDataLayer()) {
+                    chosen.layer = range.GetDataLayer();
+                    chosen.channel = range.FindChannel(names[e]);
+                }
+                platform::ComPtr<IFloatDataArray> data;
+                std::optional<CChannelRangeFigures> figures;
+                if (chosen.ahead && chosen.aheadRange == i) {
+                    data.Attach(chosen.aheadData.Detach());
+                    figures.swap(chosen.ahead);
+                    chosen.ahead.reset();
+                } else {
+                    data.Attach(GetFloatData(range, chosen.channel));
+                    figures.emplace(makeFigures(range, data.Get(), chosen.scans));
+                    // The same channel over the next range (its descriptor
+                    // is the one found by name already), scanned together
+                    // with this one so that their chains of arithmetic
+                    // overlap.
+                    if (chosen.scans && data && i + 1 < ranges.size() &&
+                        ranges[i + 1]->GetDataLayer() == chosen.layer) {
+                        CReportRange& next = *ranges[i + 1];
+                        chosen.aheadData.Attach(GetFloatData(next, chosen.channel));
+                        if (chosen.aheadData) {
+                            chosen.ahead.emplace(makeFigures(next, chosen.aheadData.Get(), chosen.scans));
+                            chosen.aheadRange = i + 1;
+                            CChannelRangeFigures::ScanTogether(*figures, *chosen.ahead);
+                        }
+                    }
+                }
+                const ChannelDisplay display = ChannelDisplay::Of(descriptor);
+                for (CRangeFloatFormula* formula : chosen.formulas) {
+                    std::unique_ptr<CRptResult> cell =
+                        ComputeChannelFormula(formula, descriptor, display, range, *figures, &results.GetCellArena());
+                    if (!cell) continue;
+                    cell->SetReportRange(&range);
+                    results.SelectFormulaRow(formula);
+                    results.SetCell(std::move(cell));
+                    results.CursorUp();
+                }
             }
             results.CursorToRoot();
         }

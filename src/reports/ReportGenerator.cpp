@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/chunks/ChunkNameTable.h"
+#include "data/Channel.h"
 #include "data/ChannelDescriptor.h"
 #include "data/ChannelDescriptorBlock.h"
 #include "data/DataLayer.h"
@@ -14,6 +15,7 @@
 #include "interfaces/chunks/IChunkReader.h"
 #include "interfaces/chunks/IChunkWriter.h"
 #include "platform/com/ComPtr.h"
+#include "reports/ChannelRangeFigures.h"
 #include "reports/RangeFormula.h"
 #include "reports/ReportProfile.h"
 #include "reports/ReportStrings.h"
@@ -303,10 +305,17 @@ IFloatDataArray* CReportGenerator::GetFloatData(CReportRange& range, CChannelDes
 {
     tstring name;
     descriptor->GetId().GetName(name);
+    return GetFloatData(range, range.FindChannel(name));
+}
+
+IFloatDataArray* CReportGenerator::GetFloatData(CReportRange& range, CChannel* channel)
+{
     platform::ComPtr<IDataArray> data;
-    data.Attach(range.GetChannelData(name));
+    IDataArray* raw = nullptr;
+    const int status = channel ? channel->GetDataArray(range.GetRange(), &raw) : -1;
+    data.Attach(raw);
     platform::ComPtr<IFloatDataArray> floats;
-    if (!data || FAILED(data.As(floats))) return nullptr;
+    if (status != 0 || !data || FAILED(data.As(floats))) return nullptr;
     return floats.Detach();
 }
 
@@ -315,14 +324,29 @@ std::unique_ptr<CRptResult> CReportGenerator::ComputeChannelFormula(CRangeFloatF
                                                                     IFloatDataArray* floats) const
 {
     if (!floats) return nullptr;
+    const double start = std::min(range.GetStartTime(), range.GetEndTime());
+    const double end = std::max(range.GetStartTime(), range.GetEndTime());
+    CChannelRangeFigures figures(floats, start, end, formula->GetScans());
+    return ComputeChannelFormula(formula, descriptor, ChannelDisplay::Of(descriptor), range, figures, nullptr);
+}
+
+CReportGenerator::ChannelDisplay CReportGenerator::ChannelDisplay::Of(CChannelDescriptor* descriptor)
+{
+    return {descriptor->GetUnit(), descriptor->GetDisplayDPS()};
+}
+
+std::unique_ptr<CRptResult> CReportGenerator::ComputeChannelFormula(CRangeFloatFormula* formula,
+                                                                    CChannelDescriptor* descriptor,
+                                                                    const ChannelDisplay& display, CReportRange& range,
+                                                                    CChannelRangeFigures& figures, CCellArena* arena) const
+{
     float value = 0.0f;
     double time = 0.0;
     bool hasTime = false;
-    if (!formula->ComputeOrdered(floats, descriptor->GetUnit(), range.GetStartTime(), range.GetEndTime(), value,
-                                 time, hasTime))
-        return nullptr;
-    auto cell = std::make_unique<CRptFormulaChannelResult>(formula, descriptor, formula->HasTime(), time);
-    cell->SetFloatValue(value, descriptor->GetDisplayDPS());
+    if (!formula->ComputeFrom(figures, display.unit, value, time, hasTime)) return nullptr;
+    auto cell = arena ? CRptResult::MakeIn<CRptFormulaChannelResult>(*arena, formula, descriptor, formula->HasTime(), time)
+                      : std::make_unique<CRptFormulaChannelResult>(formula, descriptor, formula->HasTime(), time);
+    cell->SetFloatValue(value, display.decimals);
     if (hasTime) AddExtraChannelValues(range, time, *cell);
     return cell;
 }

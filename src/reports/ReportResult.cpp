@@ -3,15 +3,23 @@
 #include <algorithm>
 
 #include "data/markers/TimeText.h"
+#include "reports/FixedText.h"
 #include "reports/RangeFormula.h"
 
 const tstring& CRptExtraValue::GetText()
 {
     if (m_dirty) {
-        m_text.Format(L"%.*f", m_decimals, static_cast<double>(m_value));
+        FormatFixed(m_text, m_value, m_decimals);
         m_dirty = false;
     }
     return m_text;
+}
+
+void CRptResult::operator delete(CRptResult* cell, std::destroying_delete_t)
+{
+    const bool inArena = cell->m_inArena;
+    cell->~CRptResult();
+    if (!inArena) ::operator delete(cell);
 }
 
 CRptNumericResult::CRptNumericResult(const CRptNumericResult& other)
@@ -23,7 +31,7 @@ const tstring& CRptNumericResult::GetText()
 {
     if (m_dirty) {
         if (m_kind == kFloatValue)
-            m_text.Format(L"%.*f", m_decimals, static_cast<double>(m_float));
+            FormatFixed(m_text, m_float, m_decimals);
         else
             m_text = FormatTimeValue(m_timeValue, TF_MMSSHH);
         m_dirty = false;
@@ -77,13 +85,18 @@ void CRptMatrix::Clear()
     for (CRptRow& row : m_rows)
         for (CRptResult* cell : row) delete cell;
     m_rows.clear();
+    m_columns = 0;
 }
 
 void CRptMatrix::Grow(size_t rows, size_t columns)
 {
-    if (m_rows.size() < rows) m_rows.resize(rows);
-    for (CRptRow& row : m_rows)
-        if (row.size() < columns) row.resize(columns, nullptr);
+    // Every row is kept m_columns long, so a cell inside the matrix costs
+    // no walk over the rows.
+    if (columns > m_columns) {
+        m_columns = columns;
+        for (CRptRow& row : m_rows) row.resize(columns, nullptr);
+    }
+    if (m_rows.size() < rows) m_rows.resize(rows, CRptRow(m_columns, nullptr));
 }
 
 void CRptMatrix::Set(size_t row, size_t column, std::unique_ptr<CRptResult> cell)
@@ -95,8 +108,7 @@ void CRptMatrix::Set(size_t row, size_t column, std::unique_ptr<CRptResult> cell
 
 void CRptMatrix::InsertRow(size_t row)
 {
-    const size_t columns = m_rows.empty() ? 0 : m_rows.front().size();
-    m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(std::min(row, m_rows.size())), CRptRow(columns, nullptr));
+    m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(std::min(row, m_rows.size())), CRptRow(m_columns, nullptr));
 }
 
 CRptResult* CRptMatrix::At(size_t row, size_t column) const

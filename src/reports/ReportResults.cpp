@@ -47,6 +47,7 @@ void CReportResults::ClearCells()
     m_deltas.Clear();
     m_summaries.Clear();
     m_summaryTotals.Clear();
+    m_cellArena.Release();
     m_deltaColumns = 0;
     m_summaryColumns = 0;
 }
@@ -163,10 +164,19 @@ void CReportResults::AddDeltaColumn(CRptHeaderNode* node)
 
 CRptResult* CReportResults::CellFor(CRptHeaderNode* rowLeaf, CRptHeaderNode* columnLeaf)
 {
+    return CellFor(rowLeaf, RowOf(rowLeaf), columnLeaf);
+}
+
+size_t CReportResults::RowOf(CRptHeaderNode* rowLeaf)
+{
+    return rowLeaf->GetKind() == CRptHeaderNode::Kind::Totals ? 0 : static_cast<size_t>(rowLeaf->GetLeafIndex());
+}
+
+CRptResult* CReportResults::CellFor(CRptHeaderNode* rowLeaf, size_t row, CRptHeaderNode* columnLeaf)
+{
     const int column = columnLeaf->GetIndex();
     if (column < 0) return nullptr;
     const bool totals = rowLeaf->GetKind() == CRptHeaderNode::Kind::Totals;
-    const size_t row = totals ? 0 : static_cast<size_t>(rowLeaf->GetLeafIndex());
     switch (columnLeaf->GetKind()) {
     case CRptHeaderNode::Kind::Range:
         return (totals ? m_totals : m_body).At(row, column);

@@ -6,6 +6,7 @@
 #include "platform/gdi/Pen.h"
 #include "platform/gdi/ScopedSelectObject.h"
 #include "platform/gdi/WindowDCs.h"
+#include "reports/table/TextMeasure.h"
 #include "reports/ReportExporters.h"
 #include "reports/RptHeaderNode.h"
 
@@ -75,10 +76,14 @@ void CReportTableGrid::UpdateStarts()
     }
 }
 
-void CReportTableGrid::Compute(const std::vector<CRptTblCell*>& cells, HDC dc)
+void CReportTableGrid::Compute(const std::vector<CRptTblCell*>& cells, HDC dc,
+                               const std::function<void(CRptTblCell*)>& position)
 {
     Clear();
+    bool spans = false;
     for (CRptTblCell* cell : cells) {
+        if (position) position(cell);
+        spans = spans || cell->GetSpanX() != 1 || cell->GetSpanY() != 1;
         if (static_cast<int>(m_columns.size()) < cell->GetX() + cell->GetSpanX()) m_columns.resize(cell->GetX() + cell->GetSpanX(), 0);
         if (static_cast<int>(m_rows.size()) < cell->GetY() + cell->GetSpanY()) m_rows.resize(cell->GetY() + cell->GetSpanY(), 0);
     }
@@ -96,13 +101,15 @@ void CReportTableGrid::Compute(const std::vector<CRptTblCell*>& cells, HDC dc)
         axis[first + span - 1] += extra % span;
     };
     // Single spans first, then the spanning cells widen what they cover.
-    // Each cell then selects only a font that differs (see FontToSelect).
+    // Each cell then selects only a font that differs (see CScopedCellFont).
     platform::ScopedSelectObject normal(dc, GetReportTableFont(false));
-    for (int pass = 0; pass < 2; ++pass) {
+    CTextMeasurePass measuring(dc);
+    for (int round = 0; round < (spans ? 2 : 1); ++round) {
         for (CRptTblCell* cell : cells) {
+            if (round == 1 && cell->GetSpanX() == 1 && cell->GetSpanY() == 1) continue;
             const SIZE size = cell->GetMeasuredSize(dc);
-            if ((cell->GetSpanX() == 1) == (pass == 0)) fit(m_columns, cell->GetX(), cell->GetSpanX(), size.cx);
-            if ((cell->GetSpanY() == 1) == (pass == 0)) fit(m_rows, cell->GetY(), cell->GetSpanY(), size.cy);
+            if ((cell->GetSpanX() == 1) == (round == 0)) fit(m_columns, cell->GetX(), cell->GetSpanX(), size.cx);
+            if ((cell->GetSpanY() == 1) == (round == 0)) fit(m_rows, cell->GetY(), cell->GetSpanY(), size.cy);
         }
     }
     UpdateStarts();
@@ -309,22 +316,24 @@ CVxlReportTableBody::CVxlReportTableBody(CVxlReportTable* table)
 
 CRptTblBodyCell* CVxlReportTableBody::AddCell(CRptTblHeaderCell* row, CRptTblHeaderCell* column)
 {
-    m_cells.push_back(std::make_unique<CRptTblBodyCell>(this, row, column));
+    CRptTblBodyCell* cell = m_cells.Make(this, row, column);
     SetDirty();
-    return m_cells.back().get();
+    return cell;
 }
 
 CRptTblBodyCell* CVxlReportTableBody::FindCell(CRptTblHeaderCell* row, CRptTblHeaderCell* column) const
 {
-    for (const auto& cell : m_cells)
-        if (cell->GetRowLeaf() == row && cell->GetColumnLeaf() == column) return cell.get();
+    for (CRptTblCell* cell : m_cells.Objects()) {
+        auto* body = static_cast<CRptTblBodyCell*>(cell);
+        if (body->GetRowLeaf() == row && body->GetColumnLeaf() == column) return body;
+    }
     return nullptr;
 }
 
 void CVxlReportTableBody::DeleteCells()
 {
     m_grid.Clear();
-    m_cells.clear();
+    m_cells.Clear();
     m_messageMode = false;
     m_message.clear();
     SetDirty();
@@ -341,21 +350,21 @@ void CVxlReportTableBody::SetMessage(const tstring& text)
 void CVxlReportTableBody::LayoutCells(HDC dc)
 {
     if (!IsDirty()) return;
-    std::vector<CRptTblCell*> placed;
     if (m_messageMode) {
         platform::ScopedSelectObject font(dc, GetReportTableFont(false));
         RECT rect{0, 0, 300, 0};
         m_messageSize = ::DrawTextW(dc, m_message.c_str(), -1, &rect, DT_CALCRECT) ? SIZE{rect.right, rect.bottom}
                                                                                    : SIZE{0, 0};
+        m_grid.Compute({}, dc);
     } else {
-        for (const auto& cell : m_cells) {
-            CRptTblHeaderCell* row = cell->GetRowLeaf();
-            CRptTblHeaderCell* column = cell->GetColumnLeaf();
+        // Each cell takes the place of its row and column leaves.
+        m_grid.Compute(m_cells.Objects(), dc, [](CRptTblCell* cell) {
+            const auto* body = static_cast<CRptTblBodyCell*>(cell);
+            CRptTblHeaderCell* row = body->GetRowLeaf();
+            CRptTblHeaderCell* column = body->GetColumnLeaf();
             cell->SetPosition(column->GetX(), row->GetY(), column->GetSpanX(), row->GetSpanY());
-            placed.push_back(cell.get());
-        }
+        });
     }
-    m_grid.Compute(placed, dc);
     ClearDirty();
     if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
@@ -408,7 +417,7 @@ void CVxlReportTableBody::PaintContent(HDC dc, const RECT* clip, int output)
     platform::Pen pen = platform::Pen::Make(PS_SOLID, 1, m_table->GetColor(kDataForeground2, output));
     platform::ScopedSelectObject selected(dc, pen.Handle());
     platform::ScopedSelectObject normal(dc, GetReportTableFont(false));
-    for (const auto& cell : m_cells) cell->Draw(dc, clip, output);
+    for (CRptTblCell* cell : m_cells.Objects()) cell->Draw(dc, clip, output);
     Line(dc, 0, size.cy, size.cx, size.cy);
     Line(dc, size.cx, 0, size.cx, size.cy + 1);
 }
@@ -531,9 +540,7 @@ void CVxlReportTable::EndUpdate()
         m_rowHeader.GetGrid().ShareRows(m_body.GetGrid());
         PlaceCells(m_rowHeader.GetPlaced(), m_rowHeader.GetGrid());
         PlaceCells(m_columnHeader.GetPlaced(), m_columnHeader.GetGrid());
-        std::vector<CRptTblCell*> body;
-        for (const auto& cell : m_body.GetCells()) body.push_back(cell.get());
-        if (!m_body.IsMessageMode()) PlaceCells(body, m_body.GetGrid());
+        if (!m_body.IsMessageMode()) PlaceCells(m_body.GetCells(), m_body.GetGrid());
     }
     Relayout();
     m_updating = false;

@@ -6,6 +6,7 @@
 #include "display/rangekey/RangeKey.h"
 #include "interfaces/host/HostServices.h"
 #include "platform/gdi/ScopedSelectObject.h"
+#include "reports/table/TextMeasure.h"
 
 using namespace reports;
 
@@ -24,21 +25,18 @@ LOGFONTW TableFont(int weight)
     return font;
 }
 
-// Selecting a font costs a great deal on some systems even when it is the
-// font selected already: the table's panels select the normal font once
-// for all their cells, and each cell selects only a font that differs.
-HGDIOBJ FontToSelect(HDC dc, HFONT font)
-{
-    return ::GetCurrentObject(dc, OBJ_FONT) == font ? nullptr : font;
-}
 
-// The text's size in the DC's font; 0 x 0 when it cannot be measured.
-SIZE MeasureText(HDC dc, const tstring& text, UINT format)
+// The text's size in the font selected in the DC; 0 x 0 when it cannot be
+// measured.
+SIZE MeasureText(HDC dc, HFONT font, const wchar_t* text, int length, UINT format)
 {
     ++g_measures;
-    RECT rect{0, 0, 0, 0};
-    if (!::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format | DT_CALCRECT)) return {0, 0};
-    return {rect.right - rect.left, rect.bottom - rect.top};
+    return MeasureLine(dc, font, text, length, format);
+}
+
+SIZE MeasureText(HDC dc, HFONT font, const tstring& text, UINT format)
+{
+    return MeasureText(dc, font, text.c_str(), static_cast<int>(text.size()), format);
 }
 
 void Fill(HDC dc, const RECT& rect, COLORREF color)
@@ -70,6 +68,12 @@ void UnregisterReportTableFonts()
 
 HFONT GetReportTableFont(bool bold)
 {
+    if (CTextMeasurePass* pass = CTextMeasurePass::Current()) return pass->GetTableFont(bold);
+    return LookUpReportTableFont(bold);
+}
+
+HFONT LookUpReportTableFont(bool bold)
+{
     IFontMgr* fonts = GetHostFontMgr();
     return fonts ? fonts->GetFont(bold ? kBoldFontName : kNormalFontName) : nullptr;
 }
@@ -85,13 +89,21 @@ void CRptTblCellAtom::SetRect(const RECT& cell, int top)
 
 SIZE CRptTblCellSimpleTextAtom::Measure(HDC dc)
 {
-    platform::ScopedSelectObject font(dc, FontToSelect(dc, m_owner->GetFont()));
-    return m_size = MeasureText(dc, L" " + m_text + L" ", DT_SINGLELINE);
+    const HFONT font = m_owner->GetFont();
+    CScopedCellFont selected(dc, font);
+    // With a space each side, put together without a string on the heap
+    // where it fits.
+    wchar_t line[64];
+    if (m_text.size() + 2 > std::size(line)) return m_size = MeasureText(dc, font, L" " + m_text + L" ", DT_SINGLELINE);
+    line[0] = L' ';
+    std::copy(m_text.begin(), m_text.end(), line + 1);
+    line[m_text.size() + 1] = L' ';
+    return m_size = MeasureText(dc, font, line, static_cast<int>(m_text.size() + 2), DT_SINGLELINE);
 }
 
 void CRptTblCellSimpleTextAtom::Draw(HDC dc, int output)
 {
-    platform::ScopedSelectObject font(dc, FontToSelect(dc, m_owner->GetFont()));
+    CScopedCellFont font(dc, m_owner->GetFont());
     ::SetTextColor(dc, m_owner->GetTextColor(output));
     ::SetBkColor(dc, m_owner->GetBackground(output));
     RECT rect = m_rect;
@@ -104,8 +116,9 @@ SIZE CRptTblCellKeyItemAtom::Measure(HDC dc)
     if (m_item) {
         // Measured without an ellipsis flag: with one, a calculation over an
         // empty rectangle can come back as the width of the ellipsis alone.
-        platform::ScopedSelectObject font(dc, FontToSelect(dc, m_owner->GetFont()));
-        m_textWidth = MeasureText(dc, Text(), DT_SINGLELINE).cx;
+        const HFONT font = m_owner->GetFont();
+        CScopedCellFont selected(dc, font);
+        m_textWidth = MeasureText(dc, font, Text(), DT_SINGLELINE).cx;
         size.cx += kSwatch + kGap;
         size.cy = std::max<LONG>(size.cy, kSwatch);
     }
@@ -118,7 +131,7 @@ void CRptTblCellKeyItemAtom::Draw(HDC dc, int output)
         CRptTblCellSimpleTextAtom::Draw(dc, output);
         return;
     }
-    platform::ScopedSelectObject font(dc, FontToSelect(dc, m_owner->GetFont()));
+    CScopedCellFont font(dc, m_owner->GetFont());
     const UINT flags = DT_END_ELLIPSIS | DT_SINGLELINE;
     // The text's width comes from the measure, so painting measures nothing.
     const int block = m_textWidth + kGap + kSwatch;
@@ -155,12 +168,14 @@ SIZE CRptTblCellNameValAtom::Measure(HDC dc)
     for (Pair& pair : m_pairs) {
         SIZE name, value;
         {
-            platform::ScopedSelectObject font(dc, FontToSelect(dc, GetReportTableFont(true)));
-            name = MeasureText(dc, pair.name, DT_SINGLELINE);
+            const HFONT font = GetReportTableFont(true);
+            CScopedCellFont selected(dc, font);
+            name = MeasureText(dc, font, pair.name, DT_SINGLELINE);
         }
         {
-            platform::ScopedSelectObject font(dc, FontToSelect(dc, m_owner->GetFont()));
-            value = MeasureText(dc, pair.value, DT_SINGLELINE);
+            const HFONT font = m_owner->GetFont();
+            CScopedCellFont selected(dc, font);
+            value = MeasureText(dc, font, pair.value, DT_SINGLELINE);
         }
         pair.height = std::max(name.cy, value.cy);
         nameWidth = std::max<int>(nameWidth, name.cx);
@@ -182,10 +197,10 @@ void CRptTblCellNameValAtom::Draw(HDC dc, int output)
         RECT name{m_rect.left, top, std::min<int>(m_rect.left + m_nameWidth, m_rect.right), bottom};
         RECT value{std::min<int>(m_rect.left + m_nameWidth + kColumnGap, m_rect.right), top, m_rect.right, bottom};
         {
-            platform::ScopedSelectObject font(dc, FontToSelect(dc, GetReportTableFont(true)));
+            CScopedCellFont font(dc, GetReportTableFont(true));
             ::DrawTextW(dc, pair.name.c_str(), -1, &name, DT_LEFT | DT_END_ELLIPSIS | DT_SINGLELINE);
         }
-        platform::ScopedSelectObject font(dc, FontToSelect(dc, m_owner->GetFont()));
+        CScopedCellFont font(dc, m_owner->GetFont());
         ::DrawTextW(dc, pair.value.c_str(), -1, &value, DT_LEFT | DT_END_ELLIPSIS | DT_SINGLELINE);
         top = bottom;
     }

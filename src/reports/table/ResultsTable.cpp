@@ -76,10 +76,14 @@ void CReportResults::BuildTable(CVxlReportTable& table)
     table.GetRowLeafCells(rows);
     table.GetColumnLeafCells(columns);
     // A bold row heading (totals) makes its cells bold as well.
-    for (CRptTblHeaderCell* row : rows) {
-        for (CRptTblHeaderCell* column : columns) {
-            CRptTblBodyCell* cell = table.AddBodyCell(row, column);
-            CRptResult* result = CellFor(row->GetHeaderNode(), column->GetHeaderNode());
+    std::vector<size_t> rowIndexes;
+    for (CRptTblHeaderCell* row : rows) rowIndexes.push_back(RowOf(row->GetHeaderNode()));
+    // Column by column: generators make a column's cells one after the
+    // other, so they are read in the order they lie in memory.
+    for (CRptTblHeaderCell* column : columns) {
+        for (size_t r = 0; r < rows.size(); ++r) {
+            CRptTblBodyCell* cell = table.AddBodyCell(rows[r], column);
+            CRptResult* result = CellFor(rows[r]->GetHeaderNode(), rowIndexes[r], column->GetHeaderNode());
             if (result) FillCell(*result, *cell);
         }
     }

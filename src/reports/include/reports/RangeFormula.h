@@ -9,6 +9,7 @@
 
 #include "core/tstring.h"
 
+class CChannelRangeFigures;
 struct IFloatDataArray;
 class IUnit;
 
@@ -50,12 +51,19 @@ public:
     // Clears time and has-time, then computes with the two times ascending.
     bool ComputeOrdered(IFloatDataArray* data, IUnit* target, double start, double end, float& value,
                         double& time, bool& hasTime);
+    // The same as ComputeOrdered from figures worked out over the range
+    // (times ascending), which the other formulas of the channel share.
+    bool ComputeFrom(CChannelRangeFigures& figures, IUnit* target, float& value, double& time, bool& hasTime);
+    // What the formula needs the figures' scan of the samples to work out.
+    virtual unsigned GetScans() const { return 0; }
 
 protected:
     using CRangeFormula::CRangeFormula;
     // The value in the array's own unit.
-    virtual bool Reduce(IFloatDataArray* data, double start, double end, float& value, double& time,
-                        bool& hasTime) = 0;
+    virtual bool Take(CChannelRangeFigures& figures, float& value, double& time, bool& hasTime) = 0;
+
+private:
+    bool TakeInUnit(CChannelRangeFigures& figures, IUnit* target, float& value, double& time, bool& hasTime);
 };
 
 class CRangeTimeFormula : public CRangeFormula {

@@ -17,6 +17,10 @@
 #include "reports/ReportResults.h"
 
 class CChanReportGen;
+class CCellArena;
+class CChannelRangeFigures;
+class IUnit;
+class CChannel;
 class CChannelDescriptor;
 class CGraphControl;
 class CRange;
@@ -124,8 +128,22 @@ protected:
     // The same over the channel's data already asked of the range.
     std::unique_ptr<CRptResult> ComputeChannelFormula(CRangeFloatFormula* formula, CChannelDescriptor* descriptor,
                                                       CReportRange& range, IFloatDataArray* data) const;
+    // How a channel's values are shown: its unit and decimal places, asked
+    // of its descriptor once for all the cells of a range.
+    struct ChannelDisplay {
+        IUnit* unit;
+        int decimals;
+        static ChannelDisplay Of(CChannelDescriptor* descriptor);
+    };
+    // The same from the channel's figures over the range, which its other
+    // formulas share; the cell in the arena when one is given.
+    std::unique_ptr<CRptResult> ComputeChannelFormula(CRangeFloatFormula* formula, CChannelDescriptor* descriptor,
+                                                      const ChannelDisplay& display, CReportRange& range,
+                                                      CChannelRangeFigures& figures, CCellArena* arena) const;
     // The channel's float data over the range, with a reference; none without.
     static IFloatDataArray* GetFloatData(CReportRange& range, CChannelDescriptor* descriptor);
+    // The same from the channel already found in the range's data layer.
+    static IFloatDataArray* GetFloatData(CReportRange& range, CChannel* channel);
     std::unique_ptr<CRptResult> ComputeTimeFormula(CRangeTimeFormula* formula, CReportRange& range) const;
     void AddExtraChannelValues(CReportRange& range, double time, CRptResult& result) const;
     // Forgets the range indexes that collecting sub-ranges builds; each

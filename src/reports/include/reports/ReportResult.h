@@ -5,9 +5,12 @@
 #include <windows.h>
 
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "core/tstring.h"
+#include "reports/CellArena.h"
 
 class CChannelDescriptor;
 class CRangeFormula;
@@ -49,6 +52,19 @@ public:
     virtual ~CRptResult() = default;
     CRptResult(const CRptResult&) = delete;
     CRptResult& operator=(const CRptResult&) = delete;
+    // Deleting a cell runs its destructor and gives its memory back unless
+    // an arena holds it.
+    void operator delete(CRptResult* cell, std::destroying_delete_t);
+
+    // A cell in the arena's storage, owned and deleted like any other; the
+    // arena must outlive it.
+    template <class Cell, class... Args>
+    static std::unique_ptr<Cell> MakeIn(CCellArena& arena, Args&&... args)
+    {
+        Cell* cell = ::new (arena.Allocate(sizeof(Cell), alignof(Cell))) Cell(std::forward<Args>(args)...);
+        static_cast<CRptResult*>(cell)->m_inArena = true;
+        return std::unique_ptr<Cell>(cell);
+    }
 
     virtual const tstring& GetText() = 0;
     virtual double GetTimeValue() const { return 0.0; }
@@ -75,6 +91,7 @@ private:
     double m_time;
     std::vector<std::unique_ptr<CRptExtraValue>> m_extras;
     CReportRange* m_range = nullptr;   // not owned
+    bool m_inArena = false;
 };
 
 class CRptNumericResult : public CRptResult {
@@ -162,4 +179,5 @@ public:
 
 private:
     CRptTable m_rows;   // the cells are owned
+    size_t m_columns = 0;   // the length of every row
 };

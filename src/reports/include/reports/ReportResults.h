@@ -73,6 +73,8 @@ public:
     const ReportRanges& GetRanges() const { return m_ranges; }
     const tstring& GetReportGroup() const { return m_reportGroup; }
     CRptMatrix& GetBody() { return m_body; }
+    // Storage for the cells of these results (emptied with them).
+    CCellArena& GetCellArena() { return m_cellArena; }
     CRptMatrix& GetTotals() { return m_totals; }
     CRptMatrix& GetDeltas() { return m_deltas; }
     CRptMatrix& GetSummaries() { return m_summaries; }
@@ -87,6 +89,10 @@ public:
     // columns from the summaries (totals row: the summary totals); null
     // when there is none.
     CRptResult* CellFor(CRptHeaderNode* rowLeaf, CRptHeaderNode* columnLeaf);
+    // The same with the row the row leaf stands for, found once for a row
+    // of cells (RowOf).
+    CRptResult* CellFor(CRptHeaderNode* rowLeaf, size_t row, CRptHeaderNode* columnLeaf);
+    static size_t RowOf(CRptHeaderNode* rowLeaf);
 
 protected:
     CRptHeaderNode* m_cursor;   // a node of one of the trees
@@ -103,6 +109,7 @@ private:
     ReportRanges m_ranges;
     tstring m_reportGroup;
     CRangeKey* m_key = nullptr;   // not owned
+    CCellArena m_cellArena;   // before the matrices: it outlives their cells
     CRptMatrix m_body;
     CRptMatrix m_totals;
     CRptMatrix m_deltas;

@@ -14,6 +14,7 @@
 #include "display/colors/ColorScheme.h"
 #include "platform/window/ScrollView.h"
 #include "platform/window/WindowImpl.h"
+#include "reports/table/BlockStore.h"
 #include "reports/table/ReportTableCells.h"
 
 class CVxlReportTable;
@@ -29,7 +30,10 @@ public:
     void Clear();
     // Natural sizes of the cells' columns and rows, spans spread evenly with
     // the remainder to the last.
-    void Compute(const std::vector<CRptTblCell*>& cells, HDC dc);
+    // The cells' sizes fitted into columns and rows; position, when given,
+    // places each cell first (in the same pass over them).
+    void Compute(const std::vector<CRptTblCell*>& cells, HDC dc,
+                 const std::function<void(CRptTblCell*)>& position = nullptr);
     // Each shared column (row) as large as the largest of both grids.
     void ShareColumns(CReportTableGrid& other);
     void ShareRows(CReportTableGrid& other);
@@ -127,7 +131,8 @@ public:
 
     CRptTblBodyCell* AddCell(CRptTblHeaderCell* row, CRptTblHeaderCell* column);
     CRptTblBodyCell* FindCell(CRptTblHeaderCell* row, CRptTblHeaderCell* column) const;
-    const std::vector<std::unique_ptr<CRptTblBodyCell>>& GetCells() const { return m_cells; }
+    // The body cells (CRptTblBodyCell), in the order added.
+    const std::vector<CRptTblCell*>& GetCells() const { return m_cells.Objects(); }
     void DeleteCells();
     void LayoutCells(HDC dc);
     void SetMessage(const tstring& text);
@@ -146,7 +151,7 @@ public:
 private:
     SIZE MessageBoxSize() const;
 
-    std::vector<std::unique_ptr<CRptTblBodyCell>> m_cells;
+    CBlockStore<CRptTblBodyCell, CRptTblCell> m_cells;
     bool m_messageMode = false;
     tstring m_message;
     SIZE m_messageSize{0, 0};

@@ -24,8 +24,11 @@ constexpr int kOutputPrint = 1;
 // Creates (removes) the table's two named fonts in the host's font manager.
 void RegisterReportTableFonts();
 void UnregisterReportTableFonts();
-// The named font, none when the font manager has none.
+// The named font, none when the font manager has none; during a layout pass
+// the one the pass looked up.
 HFONT GetReportTableFont(bool bold);
+// The same asked of the font manager.
+HFONT LookUpReportTableFont(bool bold);
 // Text measurements made by atoms since the process started.
 long ReportTableMeasureCount();
 

@@ -1,0 +1,8 @@
+#pragma once
+// "%.*f" of a float, as the runtime's formatter writes it. Report tables
+// write a great many; where the rounding is plain (no tie, not rounding to
+// zero, a sensible size) the digits are worked out here, exactly, and the
+// rest is left to the runtime.
+#include "core/tstring.h"
+
+void FormatFixed(tstring& text, float value, int decimals);

@@ -1,0 +1,110 @@
+#include "reports/table/TextMeasure.h"
+
+#include <array>
+
+#include "reports/table/ReportTableCells.h"
+
+CTextMeasurePass* CTextMeasurePass::s_current = nullptr;
+
+namespace {
+
+// The characters measured from their widths: digits, signs, separators and
+// the space (DrawText gives no other meaning to any of them on one line).
+constexpr wchar_t kMeasured[] = L" +,-.0123456789:";
+constexpr int kProbeLength = static_cast<int>(std::size(kMeasured)) - 1;
+constexpr wchar_t kFirst = L' ';
+constexpr wchar_t kLast = L':';
+
+constexpr std::array<bool, kLast - kFirst + 1> kIsMeasured = [] {
+    std::array<bool, kLast - kFirst + 1> measured{};
+    for (int i = 0; i < kProbeLength; ++i) measured[kMeasured[i] - kFirst] = true;
+    return measured;
+}();
+
+SIZE DrawTextSize(HDC dc, const wchar_t* text, int length, UINT format)
+{
+    RECT rect{0, 0, 0, 0};
+    if (!::DrawTextW(dc, text, length, &rect, format | DT_CALCRECT)) return {0, 0};
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+} // namespace
+
+CTextMeasurePass::CTextMeasurePass(HDC dc)
+    : m_dc(dc), m_previous(s_current), m_selectedFont(::GetCurrentObject(dc, OBJ_FONT))
+{
+    s_current = this;
+}
+
+CTextMeasurePass::~CTextMeasurePass() { s_current = m_previous; }
+
+HFONT CTextMeasurePass::GetTableFont(bool bold)
+{
+    if (!m_tableFontKnown[bold]) {
+        m_tableFonts[bold] = LookUpReportTableFont(bold);
+        m_tableFontKnown[bold] = true;
+    }
+    return m_tableFonts[bold];
+}
+
+const CTextMeasurePass::FontWidths& CTextMeasurePass::WidthsOf(HDC dc, HFONT font)
+{
+    for (const FontWidths& widths : m_fonts)
+        if (widths.font == font) return widths;
+    FontWidths widths{font, false, 0, {}};
+    // The probe line measured whole must come out as the sum of its
+    // characters, or this font is measured line by line.
+    const SIZE probe = DrawTextSize(dc, kMeasured, kProbeLength, DT_SINGLELINE);
+    int sum = 0;
+    bool measured = probe.cy > 0;
+    for (const wchar_t* c = kMeasured; *c && measured; ++c) {
+        SIZE one{};
+        measured = ::GetTextExtentPoint32W(dc, c, 1, &one) != FALSE;
+        widths.widths[*c - kFirst] = one.cx;
+        sum += one.cx;
+    }
+    widths.usable = measured && sum == probe.cx;
+    widths.height = probe.cy;
+    m_fonts.push_back(widths);
+    return m_fonts.back();
+}
+
+bool CTextMeasurePass::Measure(HDC dc, HFONT font, const wchar_t* text, int length, SIZE& size)
+{
+    if (dc != m_dc || !font || length <= 0) return false;
+    for (int i = 0; i < length; ++i)
+        if (text[i] < kFirst || text[i] > kLast || !kIsMeasured[text[i] - kFirst]) return false;
+    const FontWidths& widths = WidthsOf(dc, font);
+    if (!widths.usable) return false;
+    int width = 0;
+    for (int i = 0; i < length; ++i) width += widths.widths[text[i] - kFirst];
+    size = SIZE{width, widths.height};
+    return true;
+}
+
+CScopedCellFont::CScopedCellFont(HDC dc, HFONT font)
+    : m_pass(CTextMeasurePass::Current() && CTextMeasurePass::Current()->m_dc == dc ? CTextMeasurePass::Current()
+                                                                                      : nullptr),
+      m_previous(m_pass ? m_pass->m_selectedFont : nullptr), m_selected(dc, ToSelect(dc, font))
+{
+    if (m_pass && m_selected.Previous()) m_pass->m_selectedFont = font;
+}
+
+CScopedCellFont::~CScopedCellFont()
+{
+    if (m_pass) m_pass->m_selectedFont = m_previous;
+}
+
+HGDIOBJ CScopedCellFont::ToSelect(HDC dc, HFONT font) const
+{
+    const HGDIOBJ selected = m_pass ? m_previous : ::GetCurrentObject(dc, OBJ_FONT);
+    return selected == font ? nullptr : font;
+}
+
+SIZE MeasureLine(HDC dc, HFONT font, const wchar_t* text, int length, UINT format)
+{
+    SIZE size{};
+    CTextMeasurePass* pass = CTextMeasurePass::Current();
+    if (format == DT_SINGLELINE && pass && pass->Measure(dc, font, text, length, size)) return size;
+    return DrawTextSize(dc, text, length, format);
+}
