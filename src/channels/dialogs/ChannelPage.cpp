@@ -129,18 +129,24 @@ void CChannelDialog::CChannelPage::EditChannel(CChannel* channel)
 
 void CChannelDialog::CChannelPage::Refresh(CChannel* select)
 {
+    m_titles.Invalidate();
+    ShowSearch(select);
+}
+
+void CChannelDialog::CChannelPage::ShowSearch(CChannel* select)
+{
     if (!m_table->GetHwnd()) return;
     platform::WaitCursor wait;
     const tstring search = m_search->GetText();
-    CTextFilter filter(search);
+    const CSearchWords words(search);
     m_table->SetRedraw(false);
     m_table->Clear();
     if (CDataSource* source = GetSelectedSource()) {
-        CBuilder builder(&filter);
-        for (const auto& [name, layer] : source->GetLayerMap()) layer->GetChannelBlock()->Accept(&builder);
+        CBuilder builder(nullptr);
+        for (const auto& [name, layer] : source->GetLayerMap()) m_titles.Accept(layer->GetChannelBlock(), words, &builder);
         builder.SetInsertAtFront(false);
-        source->GetDetailsLayer()->GetChannelBlock()->Accept(&builder);
-        source->GetSetupSheetLayer()->GetChannelBlock()->Accept(&builder);
+        m_titles.Accept(source->GetDetailsLayer()->GetChannelBlock(), words, &builder);
+        m_titles.Accept(source->GetSetupSheetLayer()->GetChannelBlock(), words, &builder);
         m_table->ShowRows(builder.GetGroups(), builder.GetRows(), select);
     }
     if (m_table->GetItemCount() > 0) {
@@ -174,7 +180,7 @@ int CChannelDialog::CChannelPage::OnSourceChanged(INT_PTR, INT_PTR, INT_PTR)
 
 int CChannelDialog::CChannelPage::OnSearchChanged(INT_PTR, INT_PTR, INT_PTR)
 {
-    Refresh(nullptr);
+    ShowSearch(nullptr);
     return 0;
 }
 
