@@ -205,3 +205,17 @@ TEST_F(ChannelViewTest, SearchesFollowBlocksAttachedOrRemovedWhileTheViewIsOpen)
     }
     view->SetChannelFilter(nullptr);
 }
+
+// A keystroke that leaves the list's rows leaves the list alone: the row the
+// user selected stays selected.
+TEST_F(ChannelViewTest, AKeystrokeKeepingTheListsRowsKeepsItsSelection)
+{
+    view->SetViewMode(CChannelView::kListView);
+    view->SetSearchText(L"sp");
+    ASSERT_TRUE(view->GetListView()->SelectChannel(Channel("Gear Speed")));
+    view->SetSearchText(L"sp ");
+    EXPECT_EQ(view->GetSelectedChannel(), Channel("Gear Speed"));
+    view->SetSearchText(L"speed");
+    EXPECT_EQ(Shown(), (std::set<std::wstring>{L"Engine Speed", L"Gear Speed", L"Ground Speed", L"Speed", L"Double Speed",
+                                               L"Car Speed"}));
+}

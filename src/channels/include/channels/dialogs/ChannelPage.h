@@ -55,8 +55,9 @@ public:
 
 private:
     void BuildControls();
-    // The table for the search text, from the recorded titles.
-    void ShowSearch(CChannel* select);
+    // The table for the search text, from the recorded titles. A keystroke
+    // that leaves the table as it is (not forced) redraws nothing.
+    void ShowSearch(CChannel* select, bool force);
 
     int OnSourceChanged(INT_PTR, INT_PTR, INT_PTR);
     int OnSearchChanged(INT_PTR, INT_PTR, INT_PTR);
