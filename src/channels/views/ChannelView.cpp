@@ -5,7 +5,6 @@
 #include "../res/ChannelStrings.h"
 #include "channels/WindowLayout.h"
 #include "channels/views/ChannelListView.h"
-#include "channels/views/ChannelOrder.h"
 #include "channels/views/ChannelTreeView.h"
 #include "data/Channel.h"
 #include "data/ChannelBlock.h"
