@@ -1,7 +1,9 @@
 // A search keystroke over 2,000 channels in the channel select dialog's list
 // and in the Channel Editor's table, beside filling plain list views with
 // the rows the same search leaves (already found, sorted and formatted), in
-// the same run. Prints the best times and their ratios for a few searches.
+// the same run. Prints the best times and their ratios for a few searches:
+// keystrokes that keep the rows (a blank added or taken away), and pairs of
+// keystrokes that change them (one search, then another of as many rows).
 #include <windows.h>
 #include <commctrl.h>
 
@@ -44,6 +46,8 @@ constexpr int kBlocks = 10;
 constexpr int kRepeats = 7;
 constexpr int kColumns = 11;
 const wchar_t* const kSearches[] = {L"", L"s", L"eng", L"eng spe"};
+// Searches, and the one the next keystroke turns each into: other rows.
+const wchar_t* const kChanges[][2] = {{L"s", L"w"}, {L"eng", L"oil"}, {L"eng spe", L"oil spe"}};
 
 const wchar_t* const kParts[] = {L"Engine", L"Oil", L"Water", L"Wheel", L"Brake", L"Gear", L"Throttle", L"Damper", L"Ride", L"Fuel"};
 const wchar_t* const kKinds[] = {L"Speed", L"Pressure", L"Temp", L"Position", L"Height", L"Rate", L"Load", L"Angle"};
@@ -137,10 +141,16 @@ void FillPlain(HWND list, const PlainRows& rows)
     ::InvalidateRect(list, nullptr, TRUE);
 }
 
-HWND PlainList(HWND parent, int columns)
+// A list of the measured one's size, with a column header where it shows
+// one: rows that fit without a scroll bar in one fit in the other, and Wine
+// lays out a list without header at more cost.
+HWND PlainList(HWND parent, HWND like, int columns)
 {
-    HWND list = ::CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 800, 500, parent, nullptr,
-                                  nullptr, nullptr);
+    RECT size{};
+    ::GetWindowRect(like, &size);
+    const DWORD header = ::GetWindowLongW(like, GWL_STYLE) & LVS_NOCOLUMNHEADER;
+    HWND list = ::CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | header, 0, 0,
+                                  size.right - size.left, size.bottom - size.top, parent, nullptr, nullptr, nullptr);
     for (int c = 0; c < columns; ++c) {
         LVCOLUMNW column{};
         column.mask = LVCF_WIDTH;
@@ -163,7 +173,44 @@ void PumpPending()
 
 void Report(const char* what, const wchar_t* search, size_t rows, double ours, double plain)
 {
-    std::printf("%-16s %-10ls %5zu rows  %8.2f ms  plain %8.2f ms  ratio %5.2f\n", what, search, rows, ours, plain, ours / plain);
+    std::printf("%-16s %-16ls %5zu rows  %8.2f ms  plain %8.2f ms  ratio %5.2f\n", what, search, rows, ours, plain, ours / plain);
+}
+
+// Keystrokes into the search box against plain fills of the same rows.
+void MeasureSearches(const char* what, CDataSource& source, CVxlEdit* search, HWND plain, int columns)
+{
+    for (const wchar_t* text : kSearches) {
+        const PlainRows rows = RowsFor(source, text, columns);
+        // Each keystroke changes the text: the search toggles with a
+        // trailing blank, which matches the same rows.
+        bool blank = false;
+        const double ours = BestMilliseconds(
+            [&] {
+                search->SetText(blank ? std::wstring(text) + L" " : std::wstring(text));
+                blank = !blank;
+            },
+            kRepeats);
+        const double baseline = BestMilliseconds([&] { FillPlain(plain, rows); }, kRepeats);
+        Report(what, text, rows.texts.size(), ours, baseline);
+    }
+    for (const auto& change : kChanges) {
+        const PlainRows first = RowsFor(source, change[0], columns);
+        const PlainRows second = RowsFor(source, change[1], columns);
+        const double ours = BestMilliseconds(
+            [&] {
+                search->SetText(change[0]);
+                search->SetText(change[1]);
+            },
+            kRepeats);
+        const double baseline = BestMilliseconds(
+            [&] {
+                FillPlain(plain, first);
+                FillPlain(plain, second);
+            },
+            kRepeats);
+        const std::wstring pair = std::wstring(change[0]) + L">" + change[1];
+        Report(what, pair.c_str(), first.texts.size() + second.texts.size(), ours, baseline);
+    }
 }
 
 // The Channel Editor runs its own loop: the measurement runs inside it.
@@ -182,22 +229,8 @@ public:
     bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override
     {
         if (mapId != 0 || message != kMeasure) return CChannelDialog::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
-        CVxlEdit* search = GetPage()->GetSearchEdit();
-        HWND plain = PlainList(plainParent, kColumns);
-        for (const wchar_t* text : kSearches) {
-            const PlainRows rows = RowsFor(*source, text, kColumns);
-            // Each keystroke changes the text: the search toggles with a
-            // trailing blank, which matches the same rows.
-            bool blank = false;
-            const double ours = BestMilliseconds(
-                [&] {
-                    search->SetText(blank ? std::wstring(text) + L" " : std::wstring(text));
-                    blank = !blank;
-                },
-                kRepeats);
-            const double baseline = BestMilliseconds([&] { FillPlain(plain, rows); }, kRepeats);
-            Report("Channel Editor", text, rows.texts.size(), ours, baseline);
-        }
+        HWND plain = PlainList(plainParent, GetPage()->GetTable()->GetHwnd(), kColumns);
+        MeasureSearches("Channel Editor", *source, GetPage()->GetSearchEdit(), plain, kColumns);
         ::DestroyWindow(plain);
         PostMessage(WM_COMMAND, IDOK);
         result = 0;
@@ -233,19 +266,8 @@ int main()
         // The view lays its children out from posted messages: without them
         // the list would have no size.
         PumpPending();
-        HWND plain = PlainList(host, 1);
-        for (const wchar_t* text : kSearches) {
-            const PlainRows rows = RowsFor(source, text, 1);
-            bool blank = false;
-            const double ours = BestMilliseconds(
-                [&] {
-                    view->SetSearchText(blank ? std::wstring(text) + L" " : std::wstring(text));
-                    blank = !blank;
-                },
-                kRepeats);
-            const double baseline = BestMilliseconds([&] { FillPlain(plain, rows); }, kRepeats);
-            Report("Select list", text, rows.texts.size(), ours, baseline);
-        }
+        HWND plain = PlainList(host, view->GetListView()->GetHwnd(), 1);
+        MeasureSearches("Select list", source, view->GetSearchBox(), plain, 1);
         ::DestroyWindow(plain);
         view->Delete();
 

@@ -424,6 +424,40 @@ int main()
                    arrayStats.maximumTime == loopHighIndex * kMicroseconds / kRate);
     }
 
+    // Integer words decoded in runs of 1,000, too short to be worth a table
+    // of the scaling (5/9, used nowhere else here, so none is kept), beside
+    // an SSE2 loop that scales in double and truncates (exact for quotients
+    // of such small whole numbers), into reused storage.
+    {
+        RawSampleBlock shortBlock = block;
+        shortBlock.decimalExponent = 0;
+        shortBlock.multiplier = 5;
+        shortBlock.divisor = 9;
+        const dataarray::CRawIntScaler scaler(shortBlock);
+        constexpr uint32_t kRun = 1000;
+        std::vector<int32_t> arrayValues(kSamples), loopValues(kSamples);
+        const double shortArray = Milliseconds([&] {
+            for (uint32_t first = 0; first < kSamples; first += kRun)
+                scaler.Decode(raw.data() + first, kRun, arrayValues.data() + first, nullptr);
+        });
+        const double shortLoop = Milliseconds([&] {
+            const __m128d multiplier = _mm_set1_pd(shortBlock.multiplier), divisor = _mm_set1_pd(shortBlock.divisor);
+            const __m128i offset = _mm_set1_epi32(shortBlock.offset);
+            for (uint32_t i = 0; i < kSamples; i += 8) {
+                const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw.data() + i));
+                const __m128i halves[2] = {_mm_srai_epi32(_mm_unpacklo_epi16(r, r), 16), _mm_srai_epi32(_mm_unpackhi_epi16(r, r), 16)};
+                for (int h = 0; h < 2; ++h) {
+                    const __m128d low = _mm_div_pd(_mm_mul_pd(_mm_cvtepi32_pd(halves[h]), multiplier), divisor);
+                    const __m128d high = _mm_div_pd(
+                        _mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(halves[h], _MM_SHUFFLE(1, 0, 3, 2))), multiplier), divisor);
+                    const __m128i whole = _mm_unpacklo_epi64(_mm_cvttpd_epi32(low), _mm_cvttpd_epi32(high));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(loopValues.data() + i + 4 * h), _mm_add_epi32(whole, offset));
+                }
+            }
+        });
+        Report("integer words in runs of 1,000, no table", shortArray, shortLoop, arrayValues == loopValues);
+    }
+
     // Minimum and maximum over every valid sample (the cache made stale
     // first), beside an SSE2 loop.
     float arrayLow = 0, arrayHigh = 0;

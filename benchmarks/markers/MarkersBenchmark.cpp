@@ -4,10 +4,16 @@
 //      3-hour log with 201 beacons (200 laps); the baseline reads the beacon
 //      array's sample times and pairs them into laps;
 //  (b) a lap rule over 10,000 beacon markers placed in a log; the baseline
-//      pairs the 10,000 marker times into named laps.
+//      pairs the 10,000 marker times into named laps;
+//  (c) the start-of-run rule over the 3-hour log's speed (a saw-tooth, so
+//      the walk back from the peak reaches the log's start); the baseline
+//      makes three SSE2 passes over the logged words held in memory: their
+//      maximum, the count above a tenth of it, and back to the first zero.
 // Prints the times and the ratios (rule time / loop time).
 #include <windows.h>
+#include <emmintrin.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -35,6 +41,7 @@
 #include "markers/rules/BeaconMarkerRule.h"
 #include "markers/rules/RangeCondition.h"
 #include "markers/rules/RangeRule.h"
+#include "markers/rules/StartOfRun.h"
 
 namespace {
 
@@ -63,6 +70,37 @@ LdTestChannel Channel(int16_t id, const char* name, std::vector<int16_t> samples
     return c;
 }
 
+std::vector<int16_t> SpeedWords()
+{
+    std::vector<int16_t> speed(kSeconds * kRate);
+    for (size_t i = 0; i < speed.size(); ++i) speed[i] = static_cast<int16_t>(i % 2000);
+    return speed;
+}
+
+// The floor of any start-of-run search over the words: three passes.
+size_t ThreePasses(const std::vector<int16_t>& words)
+{
+    const size_t count = words.size() & ~size_t{7};
+    __m128i high = _mm_set1_epi16(INT16_MIN);
+    for (size_t i = 0; i < count; i += 8)
+        high = _mm_max_epi16(high, _mm_loadu_si128(reinterpret_cast<const __m128i*>(words.data() + i)));
+    alignas(16) int16_t highs[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(highs), high);
+    const __m128i threshold = _mm_set1_epi16(static_cast<int16_t>(*std::max_element(highs, highs + 8) / 10));
+    size_t above = 0;
+    for (size_t i = 0; i < count; i += 8) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words.data() + i));
+        above += static_cast<size_t>(__builtin_popcount(_mm_movemask_epi8(_mm_cmpgt_epi16(w, threshold)))) / 2;
+    }
+    size_t zero = count;
+    const __m128i zeros = _mm_setzero_si128();
+    for (size_t i = count; i >= 8; i -= 8) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words.data() + i - 8));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(w, zeros))) zero = i - 8;
+    }
+    return above + zero;
+}
+
 bool WriteLog(const std::wstring& path)
 {
     std::vector<int16_t> beacon(kSeconds * kRate, 0);
@@ -70,10 +108,8 @@ bool WriteLog(const std::wstring& path)
         const std::vector<int16_t> words = BeaconWords(static_cast<uint32_t>(k + 1), 250, 1);
         std::copy(words.begin(), words.end(), beacon.begin() + (k + 1) * kLapSeconds * kRate);
     }
-    std::vector<int16_t> speed(kSeconds * kRate);
-    for (size_t i = 0; i < speed.size(); ++i) speed[i] = static_cast<int16_t>(i % 2000);
     LdTestLog log;
-    log.channels = {Channel(1, "Speed", std::move(speed)), Channel(110, "Beacon", std::move(beacon))};
+    log.channels = {Channel(1, "Speed", SpeedWords()), Channel(110, "Beacon", std::move(beacon))};
     return WriteFileBytes(path, LdTestFile(log).Bytes());
 }
 
@@ -151,6 +187,15 @@ int main()
                     static_cast<int>(markers->FindGroup(L"Beacons")->GetMarkers().size()), made);
         Report("beacon markers and laps, 3-hour log", ruleMs, loopMs);
         if (made != kBeacons - 1) result = 1;
+
+        CAutoDetectSOR start(L"Runs");
+        start.SetChannelName(L"Speed");
+        int found = 0;
+        const double startMs = BestMilliseconds([&] { found = start.Apply(markers); }, kRepeats);
+        const std::vector<int16_t> words = SpeedWords();
+        const double passesMs = BestMilliseconds([&] { g_sink = ThreePasses(words); }, kRepeats);
+        std::printf("start of run found: %d\n", found);
+        Report("start of run over the 3-hour log's speed", startMs, passesMs);
 
         // 10,000 beacon markers placed by hand, one second apart.
         CMarkerGroup* group = markers->GetOrCreateGroup(L"Beacons");

@@ -32,9 +32,13 @@ INotifier* CChannelBlock::GetNotifier()
     return m_notifier;
 }
 
+// A whole block added or removed adds or removes its channels: observers
+// that keep channels hear of it as of channels added or removed.
 bool CChannelBlock::AddBlock(CChannelBlock* block)
 {
-    return AttachChild(block);
+    if (!AttachChild(block)) return false;
+    NotifyChanged(kEventItemAdded, nullptr);
+    return true;
 }
 
 bool CChannelBlock::AddChannel(CChannel* channel)
@@ -53,7 +57,9 @@ bool CChannelBlock::AddChannel(CChannel* channel)
 
 bool CChannelBlock::RemoveBlock(CChannelBlock* block)
 {
-    return DetachChild(block);
+    if (!DetachChild(block)) return false;
+    NotifyChanged(kEventItemRemoved, nullptr);
+    return true;
 }
 
 bool CChannelBlock::RemoveChannel(CChannel* channel)
@@ -110,7 +116,9 @@ void CChannelBlock::RemoveAllChannels()
 
 void CChannelBlock::RemoveAllBlocks()
 {
+    if (m_children.empty()) return;
     DeleteChildren();
+    NotifyChanged(kEventItemRemoved, nullptr);
 }
 
 void CChannelBlock::CollectBlocks(std::vector<CChannelBlock*>& blocks)
@@ -157,6 +165,8 @@ CChannelProfile* CChannelBlock::GetProfile() const
 
 void CChannelBlock::NotifyChanged(DWORD flags, CChannel* channel)
 {
+    constexpr DWORD kListingEvents = kEventItemAdded | kEventItemRemoved | kEventTitleChanged | kEventDisplayChanged;
+    if (flags & kListingEvents) m_revision.fetch_add(1, std::memory_order_relaxed);
     if (m_notifier) m_notifier->Notify(this, flags | kEventContentChanged);
     if (m_parent) m_parent->NotifyChanged(flags, nullptr);
 }

@@ -118,6 +118,66 @@ namespace {
 // enough to be worth it; null otherwise.
 std::shared_ptr<const CIntValueTable> IntValueTableFor(const CRawIntScaler& scaler, size_t length);
 
+// Division truncated towards zero by a divisor fixed beforehand, as a
+// multiplication: for a magnitude x below 2^63 and d with 2^(l-1) < d <= 2^l,
+// floor(x / d) is the high part of x * ceil(2^(63+l) / d) shifted by 63 + l
+// (the multiplier's excess over 2^(63+l)/d is below 1/d per unit of x, too
+// little to reach the next whole quotient).
+class CTruncatingDivision {
+public:
+    explicit CTruncatingDivision(int64_t divisor) : m_negative(divisor < 0)
+    {
+        const uint64_t magnitude = divisor < 0 ? 0 - static_cast<uint64_t>(divisor) : static_cast<uint64_t>(divisor);
+        if (magnitude == 0) return;   // no scaling: every quotient 0
+        int log = 0;
+        while ((uint64_t{1} << log) < magnitude) ++log;
+        m_shift = 63 + log;
+        const unsigned __int128 power = static_cast<unsigned __int128>(1) << m_shift;
+        m_multiplier = static_cast<uint64_t>((power + magnitude - 1) / magnitude);
+    }
+    // For |numerator| < 2^63.
+    int64_t operator()(int64_t numerator) const
+    {
+        const bool negative = numerator < 0;
+        const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(numerator) : static_cast<uint64_t>(numerator);
+        const auto quotient = static_cast<int64_t>((static_cast<unsigned __int128>(magnitude) * m_multiplier) >> m_shift);
+        return negative != m_negative ? -quotient : quotient;
+    }
+
+private:
+    bool m_negative;
+    int m_shift = 0;
+    uint64_t m_multiplier = 0;
+};
+
+// Products below 2^53 in magnitude and a divisor held exactly make the
+// quotient exact in double: its rounding error stays below the 1/divisor
+// that separates a quotient that is not whole from the nearest whole one.
+bool ScalesExactlyInDouble(int64_t multiplier, int64_t divisor)
+{
+    constexpr int64_t kProducts = int64_t{1} << 37;   // times 2^15 at most
+    constexpr int64_t kDivisors = int64_t{1} << 53;
+    return multiplier > -kProducts && multiplier < kProducts && divisor > -kDivisors && divisor < kDivisors;
+}
+
+// Four words at a time: scaled and truncated in double, the offset added and
+// the sum saturated there (all exact), then made whole. The words done.
+__attribute__((target("avx2"))) size_t DecodeInDoubleAvx2(const int16_t* words, size_t count, int32_t* values,
+                                                          double multiplier, double divisor, double offset)
+{
+    const __m256d times = _mm256_set1_pd(multiplier), over = _mm256_set1_pd(divisor), plus = _mm256_set1_pd(offset);
+    const __m256d lowest = _mm256_set1_pd(INT32_MIN), highest = _mm256_set1_pd(INT32_MAX);
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i four = _mm_cvtepi16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(words + i)));
+        __m256d value = _mm256_div_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(four), times), over);
+        value = _mm256_add_pd(_mm256_round_pd(value, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), plus);
+        value = _mm256_min_pd(_mm256_max_pd(value, lowest), highest);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(values + i), _mm256_cvttpd_epi32(value));
+    }
+    return i;
+}
+
 }  // namespace
 
 void CRawIntScaler::Decode(const int16_t* words, size_t count, int32_t* values, BYTE* flags, size_t run) const
@@ -136,6 +196,15 @@ void CRawIntScaler::Decode(const int16_t* words, size_t count, int32_t* values, 
     } else if (const auto kept = IntValueTableFor(scaler, std::max(count, run))) {
         const int32_t* table = kept->Lookup();
         each([&](int raw) { return table[raw]; });
+    } else if (!scaler.m_wide) {
+        // Too short a run for a table: in double where that is exact, the
+        // rest with the division as a multiplication.
+        size_t done = 0;
+        if (ScalesExactlyInDouble(scaler.m_multiplier, scaler.m_divisor) && HasInstructionSet(InstructionSet::Avx2))
+            done = DecodeInDoubleAvx2(words, count, values, static_cast<double>(scaler.m_multiplier),
+                                      static_cast<double>(scaler.m_divisor), static_cast<double>(scaler.m_offset));
+        const CTruncatingDivision divide(scaler.m_divisor);
+        for (size_t i = done; i < count; ++i) values[i] = Saturate(divide(scaler.m_multiplier * words[i]) + scaler.m_offset);
     } else {
         each([&](int raw) { return scaler(raw); });
     }

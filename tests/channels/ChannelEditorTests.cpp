@@ -245,3 +245,34 @@ TEST_F(ChannelEditorTest, AnEditConfirmedRebuildsTheTableWithTheRowSelected)
     EXPECT_EQ(selected, Channel("Wspeed"));
     EXPECT_EQ(unitCell, L"km/h");
 }
+
+// A keystroke that leaves the same rows leaves the table alone (the row the
+// user selected stays selected), but a text that changed meanwhile shows.
+TEST_F(ChannelEditorTest, AKeystrokeKeepingTheRowsKeepsTheSelectionAndShowsNewTexts)
+{
+    Editor editor;
+    editor.SetChannelProfile(profile.get());
+    std::wstring minBefore, minAfter;
+    std::vector<std::wstring> names;
+    CChannel* kept = nullptr;
+    editor.script = [&](Editor& running) {
+        CChannelDialog::CListView* table = running.GetPage()->GetTable();
+        HWND list = table->GetHwnd();
+        CVxlEdit* search = running.GetPage()->GetSearchEdit();
+        search->SetText(L"sp");
+        table->SelectItem(RowOf(list, L"Speed"));
+        search->SetText(L"sp ");
+        kept = running.GetPage()->GetSelectedChannel();
+        names = GroupRows(table, L"Logged");
+        minBefore = GroupRows(table, L"Logged", kMin).at(2);
+        Channel("Ground Speed")->GetDescriptor()->SetDisplayMin(-1.0f / 3.6f);
+        search->SetText(L"sp");
+        minAfter = GroupRows(table, L"Logged", kMin).at(2);
+        running.PostMessage(WM_COMMAND, IDOK);
+    };
+    editor.DoModal();
+    EXPECT_EQ(kept, Channel("Speed"));
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Engine Speed", L"Gear Speed", L"Ground Speed", L"Speed"}));
+    EXPECT_EQ(minBefore, L"");
+    EXPECT_EQ(minAfter, L"-1");
+}

@@ -1,6 +1,7 @@
 // The channel browser over a real log: nested bold folders, the list with
 // its images and one row per name, the searches, the three presentations,
 // and the options that add the details and setup-sheet channels.
+#include <functional>
 #include <set>
 
 #include "ChannelTestLog.h"
@@ -8,6 +9,10 @@
 #include "channels/views/ChannelListView.h"
 #include "channels/views/ChannelTreeView.h"
 #include "channels/views/ChannelView.h"
+#include "data/Channel.h"
+#include "data/ChannelBlock.h"
+#include "data/ChannelDescriptor.h"
+#include "data/DataLayer.h"
 #include "display/TestHost.h"
 #include "ui/actions/VxlAction.h"
 
@@ -147,4 +152,70 @@ TEST_F(ChannelViewTest, TheFocusSelectsTheFirstChannelAndSelectionFollowsTheChan
     EXPECT_FALSE(view->GetListView()->SelectChannel(Channel("Wspeed")));
     view->SetDataLayer(nullptr);
     EXPECT_EQ(RowCount(List()), 0);
+}
+
+// A block attached, emptied of its child block or detached while the view is
+// open: the next keystroke shows what the layer holds then, without waiting
+// for the notices, and never hands the owner's filter a channel that left.
+TEST_F(ChannelViewTest, SearchesFollowBlocksAttachedOrRemovedWhileTheViewIsOpen)
+{
+    struct AskedFilter : CChannelFilter {
+        std::set<CChannel*> asked;
+        bool Accepts(CChannel* channel) override
+        {
+            asked.insert(channel);
+            return true;
+        }
+    } filter;
+    view->SetChannelFilter(&filter);
+    CChannelDescriptor speedDescriptor(CQualifiedName("Pit Speed")), laneDescriptor(CQualifiedName("Pit Lane"));
+    CChannelBlock* logged = MainLayer()->GetLoggedChannelBlock();
+    for (int mode : {CChannelView::kTreeView, CChannelView::kListView}) {
+        view->SetViewMode(mode);
+        auto* pit = new CChannelBlock(MainLayer(), L"Pit");
+        auto* speed = new CChannel(&speedDescriptor);
+        pit->AddChannel(speed);
+        auto* lane = new CChannelBlock(MainLayer(), L"Lane");
+        lane->AddChannel(new CChannel(&laneDescriptor));
+        pit->AddBlock(lane);
+        struct Step {
+            const char* what;
+            std::function<void()> change;
+            std::set<std::wstring> shown;
+        } steps[] = {
+            {"attached", [&] { logged->AddBlock(pit); }, {L"Pit Speed", L"Pit Lane"}},
+            {"child block deleted", [&] { pit->RemoveAllBlocks(); }, {L"Pit Speed"}},
+            {"detached", [&] { logged->RemoveBlock(pit); }, {}},
+            {"attached again", [&] { logged->AddBlock(pit); }, {L"Pit Speed"}},
+            {"detached again", [&] { logged->RemoveBlock(pit); }, {}},
+        };
+        bool blank = false;
+        for (const Step& step : steps) {
+            step.change();
+            filter.asked.clear();
+            // A keystroke: the text changes, the words stay.
+            view->SetSearchText(blank ? L"pit " : L"pit");
+            blank = !blank;
+            EXPECT_EQ(Shown(), step.shown) << step.what << " in mode " << mode;
+            if (step.shown.empty()) {
+                EXPECT_EQ(filter.asked.count(speed), 0u) << step.what << " in mode " << mode;
+            }
+        }
+        delete pit;
+    }
+    view->SetChannelFilter(nullptr);
+}
+
+// A keystroke that leaves the list's rows leaves the list alone: the row the
+// user selected stays selected.
+TEST_F(ChannelViewTest, AKeystrokeKeepingTheListsRowsKeepsItsSelection)
+{
+    view->SetViewMode(CChannelView::kListView);
+    view->SetSearchText(L"sp");
+    ASSERT_TRUE(view->GetListView()->SelectChannel(Channel("Gear Speed")));
+    view->SetSearchText(L"sp ");
+    EXPECT_EQ(view->GetSelectedChannel(), Channel("Gear Speed"));
+    view->SetSearchText(L"speed");
+    EXPECT_EQ(Shown(), (std::set<std::wstring>{L"Engine Speed", L"Gear Speed", L"Ground Speed", L"Speed", L"Double Speed",
+                                               L"Car Speed"}));
 }

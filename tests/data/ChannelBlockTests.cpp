@@ -1,5 +1,6 @@
 #include "ModelTestSupport.h"
 
+#include <functional>
 #include <string>
 
 #include "data/Channel.h"
@@ -183,6 +184,49 @@ TEST_F(ChannelModel, ChannelEventsReachTheirObserversAndTheBlockChain)
     speed->Unsubscribe(&channelObserver, 0);
     delete speed;
     rootBlock->Unsubscribe(&rootObserver, 0);
+}
+
+// A whole block added or removed adds or removes its channels: the chain
+// hears it as it hears channels, and the revision moves at once, before any
+// notice is delivered.
+TEST_F(ChannelModel, WholeBlocksAddedOrRemovedAreHeardAndMoveTheRevision)
+{
+    CChannelBlock root(nullptr, L"");
+    auto* logged = new CChannelBlock(nullptr, L"Logged");
+    ASSERT_TRUE(root.AddBlock(logged));
+    EventRecorder observer;
+    root.Subscribe(&observer, 0xFFFFFFFF);
+
+    auto* group = new CChannelBlock(nullptr, L"Group");
+    group->AddChannel(Channel("Speed"));
+    auto* inner = new CChannelBlock(nullptr, L"Inner");
+    group->AddBlock(inner);
+
+    struct Step {
+        const char* what;
+        std::function<bool()> change;
+        bool changes;
+        DWORD heard;
+    } steps[] = {
+        {"add under a child", [&] { return logged->AddBlock(group); }, true, 0x4100},
+        {"add again", [&] { return logged->AddBlock(group); }, false, 0},
+        {"remove from the wrong parent", [&] { return root.RemoveBlock(group); }, false, 0},
+        {"remove", [&] { return logged->RemoveBlock(group); }, true, 0x8100},
+        {"add back", [&] { return logged->AddBlock(group); }, true, 0x4100},
+        {"a grandchild's channel", [&] { return inner->AddChannel(Channel("Gear")); }, true, 0x4100},
+        {"delete every child", [&] { logged->RemoveAllBlocks(); return true; }, true, 0x8100},
+        {"delete none", [&] { logged->RemoveAllBlocks(); return true; }, false, 0},
+    };
+    for (const Step& step : steps) {
+        observer.Clear();
+        const unsigned rootBefore = root.GetRevision();
+        const unsigned loggedBefore = logged->GetRevision();
+        step.change();
+        EXPECT_EQ(root.GetRevision() != rootBefore, step.changes) << step.what;
+        EXPECT_EQ(logged->GetRevision() != loggedBefore, step.changes) << step.what;
+        EXPECT_EQ(observer.From(&root), step.heard) << step.what;
+    }
+    root.Unsubscribe(&observer, 0);
 }
 
 TEST_F(ChannelModel, NewChannelsAreInvalidEnabledAndReleaseTheirAttachmentOnce)

@@ -425,6 +425,38 @@ TEST_F(NumericArray, FittedDecodeGivesThePlainFormulasFloatsBitForBit)
     }
 }
 
+// Runs too short for a table of the scaling decode every raw value as the
+// scaling's definition does: 128-bit product, truncated quotient, offset,
+// saturated to 32 bits. Scalings from a quotient of 1 to divisors near 2^62.
+TEST_F(NumericArray, ShortRunsOfIntegerWordsDecodeEveryRawValueExactly)
+{
+    struct Case {
+        int16_t exponent, multiplier, divisor, offset;
+    } cases[] = {
+        {0, 7, 3, 0},      {0, -7, 3, 5},          {0, 7, -3, 0},    {0, 32767, -32768, -3}, {3, 1, 7, 0},
+        {14, 3, 7, 0},     {14, 32767, -32768, 100}, {-4, 12345, 9, 0}, {-10, 999, 7, -32768},  {0, 1, 32767, 0},
+        {-9, -32768, 3, 0}, {5, -1, -1, 1},
+    };
+    std::vector<int16_t> raw(65536);
+    for (size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<int16_t>(static_cast<int>(i) + INT16_MIN);
+    constexpr size_t kShortRun = 999;   // leaves tails of fewer than four words
+    for (const Case& c : cases) {
+        __int128 multiplier = c.multiplier, divisor = c.divisor;
+        for (int e = 0; e < std::abs(c.exponent); ++e) (c.exponent < 0 ? multiplier : divisor) *= 10;
+        const dataarray::CRawIntScaler scaler(Block(raw, INT16_MIN, INT16_MAX, c.exponent, c.multiplier, c.divisor, c.offset));
+        std::vector<int32_t> values(kShortRun);
+        for (size_t first = 0; first < raw.size(); first += kShortRun) {
+            const size_t count = std::min(kShortRun, raw.size() - first);
+            scaler.Decode(raw.data() + first, count, values.data(), nullptr);
+            for (size_t i = 0; i < count; ++i) {
+                const __int128 exact = multiplier * raw[first + i] / divisor + c.offset;
+                const int32_t expected = exact < INT32_MIN ? INT32_MIN : exact > INT32_MAX ? INT32_MAX : static_cast<int32_t>(exact);
+                ASSERT_EQ(values[i], expected) << c.multiplier << "/" << c.divisor << " e" << c.exponent << " at " << raw[first + i];
+            }
+        }
+    }
+}
+
 // Logged integer samples read in place: every read answers from the words
 // with validity from each raw word (inside the logged range), and the values
 // decoded into memory later are the same. Values worked out by hand: whole

@@ -64,6 +64,12 @@ TEST_F(StartOfRunTest, TheRunStartsAtTheLastStandstillBeforeItsPeak)
          Trace({{10, 0}, {5, 100}, {10, 0}, {1, 3}, {10, 50}, {20, 0}}), 1, 24},
         {"a spike only", Trace({{10, 0}, {5, 100}, {20, 0}}), 0, 0},
         {"moving from the first sample", Trace({{12, 80}, {20, 0}}), 0, 0},
+        // Long logs are read a block of 2,048 samples at a time: the walk
+        // back from the peak crosses into the block before.
+        {"a standstill opening the third block",
+         Trace({{4097, 0}, {1, 3}, {1, 10}, {1, 30}, {1, 60}, {1, 90}, {10, 100}, {20, 0}}), 1, 4096},
+        {"a standstill closing the second block",
+         Trace({{4096, 0}, {1, 3}, {1, 10}, {1, 30}, {1, 60}, {1, 90}, {10, 100}, {20, 0}}), 1, 4095},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -129,20 +129,29 @@ void CChannelDialog::CChannelPage::EditChannel(CChannel* channel)
 
 void CChannelDialog::CChannelPage::Refresh(CChannel* select)
 {
+    m_titles.Invalidate();
+    ShowSearch(select, true);
+}
+
+void CChannelDialog::CChannelPage::ShowSearch(CChannel* select, bool force)
+{
     if (!m_table->GetHwnd()) return;
     platform::WaitCursor wait;
     const tstring search = m_search->GetText();
-    CTextFilter filter(search);
+    const CSearchWords words(search);
+    CBuilder builder(nullptr);
+    CDataSource* source = GetSelectedSource();
+    if (source) {
+        for (const auto& [name, layer] : source->GetLayerMap()) m_titles.Accept(layer->GetChannelBlock(), words, &builder);
+        builder.SetInsertAtFront(false);
+        m_titles.Accept(source->GetDetailsLayer()->GetChannelBlock(), words, &builder);
+        m_titles.Accept(source->GetSetupSheetLayer()->GetChannelBlock(), words, &builder);
+        m_table->SortRows(builder.GetGroups(), builder.GetRows());
+    }
+    if (!force && m_table->Shows(builder.GetGroups(), builder.GetRows())) return;
     m_table->SetRedraw(false);
     m_table->Clear();
-    if (CDataSource* source = GetSelectedSource()) {
-        CBuilder builder(&filter);
-        for (const auto& [name, layer] : source->GetLayerMap()) layer->GetChannelBlock()->Accept(&builder);
-        builder.SetInsertAtFront(false);
-        source->GetDetailsLayer()->GetChannelBlock()->Accept(&builder);
-        source->GetSetupSheetLayer()->GetChannelBlock()->Accept(&builder);
-        m_table->ShowRows(builder.GetGroups(), builder.GetRows(), select);
-    }
+    if (source) m_table->ShowRows(builder.GetGroups(), builder.GetRows(), select);
     if (m_table->GetItemCount() > 0) {
         if (m_table->GetSelectedCount() == 0) {
             const int first = m_table->FirstChannelRow();
@@ -174,7 +183,7 @@ int CChannelDialog::CChannelPage::OnSourceChanged(INT_PTR, INT_PTR, INT_PTR)
 
 int CChannelDialog::CChannelPage::OnSearchChanged(INT_PTR, INT_PTR, INT_PTR)
 {
-    Refresh(nullptr);
+    ShowSearch(nullptr, false);
     return 0;
 }
 

@@ -81,12 +81,12 @@ void CChannelDialog::CListView::Clear()
     m_dragged.clear();
     m_groups.Clear();
     DeleteAllItems();
+    m_shownGroups.clear();
+    m_shownRows.clear();
 }
 
-void CChannelDialog::CListView::ShowRows(const std::deque<CBuilder::Group>& groups, std::vector<CBuilder::Row>& rows,
-                                         CChannel* select)
+void CChannelDialog::CListView::SortRows(const std::deque<CBuilder::Group>& groups, std::vector<CBuilder::Row>& rows)
 {
-    if (!m_hWnd) return;
     std::map<int, size_t> rank;
     for (const CBuilder::Group& group : groups) rank[group.id] = rank.size();
     const auto& columns = channel_columns::GetColumnTable();
@@ -97,6 +97,21 @@ void CChannelDialog::CListView::ShowRows(const std::deque<CBuilder::Group>& grou
         if (a.group != b.group) return rank[a.group] < rank[b.group];
         return sorter && sorter->Compare(a.texts[sortColumn], b.texts[sortColumn], format) < 0;
     });
+}
+
+bool CChannelDialog::CListView::Shows(const std::deque<CBuilder::Group>& groups, const std::vector<CBuilder::Row>& rows) const
+{
+    return m_hWnd && groups == m_shownGroups && rows == m_shownRows;
+}
+
+void CChannelDialog::CListView::ShowRows(const std::deque<CBuilder::Group>& groups, std::vector<CBuilder::Row>& rows,
+                                         CChannel* select)
+{
+    if (!m_hWnd) return;
+    SortRows(groups, rows);
+    m_shownGroups = groups;
+    m_shownRows.clear();
+    m_shownRows.reserve(rows.size());
     for (const CBuilder::Group& group : groups) m_groups.AddGroup(group.id, group.header);
     int selected = -1;
     for (CBuilder::Row& row : rows) {
@@ -106,6 +121,7 @@ void CChannelDialog::CListView::ShowRows(const std::deque<CBuilder::Group>& grou
         item.lParam = reinterpret_cast<LPARAM>(row.channel);
         const int index = m_groups.AppendItem(item, row.group);
         if (index < 0) continue;
+        m_shownRows.push_back(row);
         for (size_t column = 1; column < row.texts.size(); ++column) {
             if (!row.texts[column].empty()) SetItemText(index, static_cast<int>(column), row.texts[column].c_str());
         }

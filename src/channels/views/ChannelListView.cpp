@@ -3,7 +3,10 @@
 #include <olectl.h>
 #include <windowsx.h>
 
+#include <algorithm>
+
 #include "../res/ChannelStrings.h"
+#include "channels/views/ChannelOrder.h"
 #include "channels/views/RowNotices.h"
 #include "data/Channel.h"
 #include "data/ChannelBlock.h"
@@ -19,10 +22,7 @@ constexpr UINT kRowPictures[] = {IDB_CHANNEL_LIST_CHANNEL, IDB_CHANNEL_LIST_MATH
 
 } // namespace
 
-CChannelListView::CBuilder::CBuilder(CChannelListView* list, CChannelFilter* filter)
-    : m_list(list), m_filter(filter), m_rows(list->GetItemCount())
-{
-}
+CChannelListView::CBuilder::CBuilder(CChannelFilter* filter) : m_filter(filter) {}
 
 int CChannelListView::CBuilder::EnterBlock(CChannelBlock*)
 {
@@ -36,13 +36,7 @@ void CChannelListView::CBuilder::VisitChannel(CChannel* channel)
     tstring name;
     channel->GetId().GetName(name);
     if (!m_names.insert(name).second) return;
-    LVITEMW item{};
-    item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
-    item.iItem = m_rows;
-    item.pszText = name.data();
-    item.iImage = ImageOf(channel);
-    item.lParam = reinterpret_cast<LPARAM>(channel);
-    if (m_list->InsertItem(&item) >= 0) ++m_rows;
+    m_rows.push_back(Row{channel, std::move(name), ImageOf(channel)});
 }
 
 void CChannelListView::CBuilder::VisitStringDetail(CChannel* channel)
@@ -76,6 +70,30 @@ void CChannelListView::PrepareColumns()
     if (GetColumns()->GetCount() != 0) return;
     GetColumns()->AddColumn(new CVxlListViewColumn(LoadResourceString(IDS_CHANNELS), CVxlListViewColumn::kFitHeader, 0));
     for (UINT picture : kRowPictures) AddImage(picture, kSmallImages);
+}
+
+bool CChannelListView::ShowRows(std::vector<Row>& rows, int sortMode)
+{
+    if (!m_hWnd) return false;
+    PrepareColumns();
+    std::stable_sort(rows.begin(), rows.end(),
+                     [sortMode](const Row& a, const Row& b) { return CompareChannels(a.channel, b.channel, sortMode) < 0; });
+    if (rows == m_shown && GetItemCount() == static_cast<int>(rows.size())) return false;
+    SetRedraw(false);
+    DeleteAllItems();
+    m_shown.clear();
+    for (Row& row : rows) {
+        LVITEMW item{};
+        item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+        item.iItem = static_cast<int>(m_shown.size());
+        item.pszText = row.name.data();
+        item.iImage = row.image;
+        item.lParam = reinterpret_cast<LPARAM>(row.channel);
+        if (InsertItem(&item) >= 0) m_shown.push_back(row);
+    }
+    SetRedraw(true);
+    Invalidate();
+    return true;
 }
 
 void CChannelListView::RefreshSelection()

@@ -5,7 +5,6 @@
 #include "../res/ChannelStrings.h"
 #include "channels/WindowLayout.h"
 #include "channels/views/ChannelListView.h"
-#include "channels/views/ChannelOrder.h"
 #include "channels/views/ChannelTreeView.h"
 #include "data/Channel.h"
 #include "data/ChannelBlock.h"
@@ -44,21 +43,6 @@ T* Placed(T* window, int x, int y)
     window->m_x.Assign(x);
     window->m_y.Assign(y);
     return window;
-}
-
-// The layer's channels, then the log's details and setup sheet when the
-// options show them (the setup sheet with its text details).
-template <class Builder>
-void VisitShownBlocks(CDataLayer* layer, int options, Builder& builder)
-{
-    layer->GetChannelBlock()->Accept(&builder);
-    CDataSource* source = layer->GetDataSource();
-    if (!source) return;
-    if (options & CChannelView::kShowDetails) source->GetDetailsChannelBlock()->Accept(&builder);
-    if (options & CChannelView::kShowSetupSheet) {
-        builder.SetIncludeStringDetails(true);
-        source->GetSetupSheetChannelBlock()->Accept(&builder);
-    }
 }
 
 } // namespace
@@ -206,22 +190,38 @@ void CChannelView::SetDataLayer(CDataLayer* layer)
 
 void CChannelView::Rebuild()
 {
-    CTextFilter search(GetSearchText());
-    CLogicalAndChannelFilter both(m_filter, &search);
-    if (m_viewMode == kTreeView) RebuildTree(&both);
-    else if (m_viewMode == kListView) RebuildList(&both);
-    // The compound filter does not own the two it combines.
-    both.ClearFilters();
+    m_titles.Invalidate();
+    ShowSearch();
 }
 
-void CChannelView::RebuildTree(CChannelFilter* filter)
+void CChannelView::ShowSearch()
+{
+    const CSearchWords words(GetSearchText());
+    if (m_viewMode == kTreeView) RebuildTree(words);
+    else if (m_viewMode == kListView) RebuildList(words);
+}
+
+template <class Builder>
+void CChannelView::VisitShownBlocks(const CSearchWords& words, Builder& builder)
+{
+    m_titles.Accept(m_layer->GetChannelBlock(), words, &builder);
+    CDataSource* source = m_layer->GetDataSource();
+    if (!source) return;
+    if (m_options & kShowDetails) m_titles.Accept(source->GetDetailsChannelBlock(), words, &builder);
+    if (m_options & kShowSetupSheet) {
+        builder.SetIncludeStringDetails(true);
+        m_titles.Accept(source->GetSetupSheetChannelBlock(), words, &builder);
+    }
+}
+
+void CChannelView::RebuildTree(const CSearchWords& words)
 {
     if (!m_tree->GetHwnd()) return;
     m_tree->SetRedraw(false);
     m_tree->DeleteAllItems();
     if (m_layer) {
-        CChannelTreeView::CBuilder builder(m_tree, filter);
-        VisitShownBlocks(m_layer, m_options, builder);
+        CChannelTreeView::CBuilder builder(m_tree, m_filter);
+        VisitShownBlocks(words, builder);
         m_tree->SortFolders(m_sortMode);
         if (::GetFocus() == m_tree->GetHwnd()) m_tree->SelectFirstLeafIfNone();
     }
@@ -229,20 +229,13 @@ void CChannelView::RebuildTree(CChannelFilter* filter)
     m_tree->Invalidate();
 }
 
-void CChannelView::RebuildList(CChannelFilter* filter)
+void CChannelView::RebuildList(const CSearchWords& words)
 {
     if (!m_list->GetHwnd()) return;
-    m_list->SetRedraw(false);
-    m_list->DeleteAllItems();
-    m_list->PrepareColumns();
-    if (m_layer) {
-        CChannelListView::CBuilder builder(m_list, filter);
-        VisitShownBlocks(m_layer, m_options, builder);
-        m_list->SortItems(&CompareChannelItems, m_sortMode);
-        if (::GetFocus() == m_list->GetHwnd()) m_list->SelectFirstIfNone();
-    }
-    m_list->SetRedraw(true);
-    m_list->Invalidate();
+    CChannelListView::CBuilder builder(m_filter);
+    if (m_layer) VisitShownBlocks(words, builder);
+    m_list->ShowRows(builder.GetRows(), m_sortMode);
+    if (m_layer && ::GetFocus() == m_list->GetHwnd()) m_list->SelectFirstIfNone();
 }
 
 void CChannelView::ShowPresentation()
@@ -297,7 +290,7 @@ void CChannelView::OfferDefaultButton()
 
 int CChannelView::OnSearchChanged(INT_PTR, INT_PTR, INT_PTR)
 {
-    Rebuild();
+    ShowSearch();
     return 0;
 }
 

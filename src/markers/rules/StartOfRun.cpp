@@ -7,8 +7,10 @@
 #include "data/ChannelBlock.h"
 #include "data/DataLayer.h"
 #include "data/IDataArray.h"
+#include "data/SampleCursor.h"
 #include "data/markers/MarkerBlock.h"
 #include "data/markers/Range.h"
+#include "platform/com/ComPtr.h"
 
 namespace {
 
@@ -16,40 +18,33 @@ constexpr float kNoThreshold = -1.1754944e-38f;
 constexpr float kStandstill = 9.99999997e-07f;
 constexpr double kSustainedSeconds = 0.5;
 
-// The channel's float samples over the layer's range, with direct access;
-// the buffer goes back unmarked.
+// The channel's float samples over the layer's range, read at any index a
+// block at a time.
 class SpeedSamples {
 public:
-    SpeedSamples(CMarkerBlock* block, const tstring& channelName)
+    SpeedSamples(CMarkerBlock* block, const tstring& channelName) : m_array(FindArray(block, channelName)),
+                                                                     m_samples(m_array.Get())
     {
+    }
+
+    IFloatDataArray* Array() const { return m_array.Get(); }
+    bool Valid(uint32_t i) { return m_samples.IsValid(i); }
+    float Value(uint32_t i) { return m_samples.GetValue(i); }
+    uint32_t Count() const { return m_samples.GetCount(); }
+
+private:
+    static platform::ComPtr<IFloatDataArray> FindArray(CMarkerBlock* block, const tstring& channelName)
+    {
+        platform::ComPtr<IFloatDataArray> array;
         CDataLayer* layer = block ? block->GetDataLayer() : nullptr;
         CChannelBlock* channels = layer ? layer->GetChannelBlock() : nullptr;
         CRange* range = channels ? channels->GetLayerRange() : nullptr;
-        if (!range) return;
-        m_array = GetFloatDataArray(range->FindChannel(channelName), range);
-        if (!m_array) return;
-        m_array->GetBuffer(&m_values, &m_flags, &m_count);
-        if (!m_values || !m_flags) m_count = 0;
+        if (range) array.Attach(GetFloatDataArray(range->FindChannel(channelName), range));
+        return array;
     }
-    ~SpeedSamples()
-    {
-        if (!m_array) return;
-        m_array->SetModified(m_values, 0);
-        m_array->Release();
-    }
-    SpeedSamples(const SpeedSamples&) = delete;
-    SpeedSamples& operator=(const SpeedSamples&) = delete;
 
-    IFloatDataArray* Array() const { return m_array; }
-    bool Valid(uint32_t i) const { return m_flags[i] != 0; }
-    float Value(uint32_t i) const { return m_values[i]; }
-    uint32_t Count() const { return m_count; }
-
-private:
-    IFloatDataArray* m_array = nullptr;
-    float* m_values = nullptr;
-    BYTE* m_flags = nullptr;
-    uint32_t m_count = 0;
+    platform::ComPtr<IFloatDataArray> m_array;   // outlives the cursor
+    CSampleCursor<float> m_samples;
 };
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
 #include "data/DetailChannel.h"
+#include "data/SampleBlockReader.h"
+#include "data/SampleCursor.h"
 #include "data/markers/Range.h"
 #include "tracks/Track.h"
 #include "tracks/TrackSections.h"
@@ -115,21 +117,11 @@ float GetPeakLateralG(CChannel* channel, CRange* range)
     array.Attach(raw);
     platform::ComPtr<IFloatDataArray> floats;
     if (FAILED(array.As(floats)) || !floats) return kNoPeak;
-    float* values = nullptr;
-    BYTE* flags = nullptr;
-    uint32_t count = 0;
-    floats->GetBuffer(&values, &flags, &count);
     const int first = std::max(floats->GetSampleIndexAfter(range->GetStartTime()), 0);
-    const int last = std::min(floats->GetSampleIndex(range->GetEndTime()), static_cast<int>(count) - 1);
-    bool found = false;
+    const int last = std::min(floats->GetSampleIndex(range->GetEndTime()), static_cast<int>(floats->GetCount()) - 1);
     float minimum = 0.0f, maximum = 0.0f;
-    for (int i = first; values && i <= last; ++i) {
-        if ((flags && !flags[i]) || !std::isfinite(values[i])) continue;
-        minimum = found ? std::min(minimum, values[i]) : values[i];
-        maximum = found ? std::max(maximum, values[i]) : values[i];
-        found = true;
-    }
-    floats->SetModified(values, 0);
+    const bool found = last >= first && ReadSampleExtremes(floats.Get(), static_cast<uint32_t>(first),
+                                                           static_cast<uint32_t>(last) + 1, minimum, maximum);
     if (!found) return kNoPeak;
     if (IUnit* unit = floats->GetUnit()) {
         minimum = unit->ToSI(minimum);
@@ -216,23 +208,14 @@ bool CLatGTrackGenerator::GenerateSections(CTrackGenParams& params, CRange* rang
 bool CLatGTrackGenerator::GetPeakValue(IFloatDataArray* array, double from, double to, float& peak)
 {
     if (!array || array->GetCount() == 0) return false;
-    float* values = nullptr;
-    BYTE* flags = nullptr;
-    uint32_t count = 0;
-    array->GetBuffer(&values, &flags, &count);
-    if (!values || count == 0) return false;
     const int first = std::max(array->GetSampleIndexAfter(from), 0);
-    const int last = std::min(array->GetSampleIndex(to), static_cast<int>(count) - 1);
-    bool found = false;
-    float largest = 0.0f;
-    for (int i = first; i <= last; ++i) {
-        if ((flags && !flags[i]) || !std::isfinite(values[i])) continue;
-        largest = std::max(largest, std::fabs(values[i]));
-        found = true;
-    }
-    array->SetModified(values, 0);
-    if (found) peak = largest;
-    return found;
+    const int last = std::min(array->GetSampleIndex(to), static_cast<int>(array->GetCount()) - 1);
+    float minimum = 0.0f, maximum = 0.0f;
+    if (last < first ||
+        !ReadSampleExtremes(array, static_cast<uint32_t>(first), static_cast<uint32_t>(last) + 1, minimum, maximum))
+        return false;
+    peak = std::max(std::fabs(minimum), std::fabs(maximum));
+    return true;
 }
 
 bool CLatGTrackGenerator::GetTurnThreshold(const CLatGLapData& lap, float& threshold)
@@ -262,10 +245,7 @@ bool CLatGTrackGenerator::BuildSteps(CTrackGenParams& params, const CLatGLapData
         return false;
     covered = d1 - d0;
 
-    float* values = nullptr;
-    BYTE* flags = nullptr;
-    uint32_t count = 0;
-    lateral->GetBuffer(&values, &flags, &count);
+    CSampleCursor<float> samples(lateral);
     const float sign = params.IsLateralGInverted() ? -1.0f : 1.0f;
     const float curvature = track->GetCurvature();
     double previousTime = lateral->GetSampleTime(static_cast<uint32_t>(i0));
@@ -287,8 +267,8 @@ bool CLatGTrackGenerator::BuildSteps(CTrackGenParams& params, const CLatGLapData
         if (i - 1 == i0) {
             if (!lateral->GetValueAtTime(t0, g)) break;
         } else {
-            if ((flags && !flags[i - 1]) || !values) break;
-            g = values[i - 1];
+            if (!samples.IsValid(static_cast<uint32_t>(i - 1))) break;
+            g = samples.GetValue(static_cast<uint32_t>(i - 1));
         }
         sum += sign * g;
         ++summed;
@@ -307,7 +287,6 @@ bool CLatGTrackGenerator::BuildSteps(CTrackGenParams& params, const CLatGLapData
         previousTime = t;
         previousDistance = s;
     }
-    lateral->SetModified(values, 0);
 
     if (params.GetDetectTrackType() && track->HasNoMap()) DetectTrackType(params, lap, headings);
     if (track->IsClosed()) {

@@ -1,8 +1,10 @@
 #pragma once
 // A node of the tree of channels inside one data layer: channels keyed by id
 // and child blocks in order of addition. Every change of a channel it holds,
-// and every addition or removal, goes to its observers and its ancestors.
+// and every addition or removal (of a channel or of a whole child block),
+// goes to its observers and its ancestors.
 
+#include <atomic>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -58,9 +60,15 @@ public:
     // Tells this block's observers (with 0x100 added) and every ancestor.
     void NotifyChanged(DWORD flags, CChannel* channel);
     const ChannelMap& GetChannelMap() const { return m_channels; }
+    // Moves, at once, whenever a channel or block is added or removed, or
+    // a channel's title or index changes, in this block or below it. The
+    // notices of such changes reach observers later, from the message
+    // loop: what keeps channel pointers between two walks compares this.
+    unsigned GetRevision() const { return m_revision.load(std::memory_order_relaxed); }
 
 private:
     CDataLayer* m_layer;                    // not owned
     ChannelMap m_channels;                  // owned
     INotifier* m_notifier = nullptr;        // owned
+    std::atomic<unsigned> m_revision{0};
 };

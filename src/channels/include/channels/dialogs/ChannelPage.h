@@ -2,11 +2,13 @@
 // The Channel Editor's page: the data source chosen from the attached logs,
 // the search words, and the table of the source's channels. The table is
 // built again, never updated, on every change of source, search text or
-// sort column and after a confirmed edit.
+// sort column and after a confirmed edit. A search keystroke walks the
+// titles recorded at the last walk unless a block changed since.
 
 #include <optional>
 
 #include "channels/dialogs/ChannelDialog.h"
+#include "channels/views/ChannelTitleIndex.h"
 #include "ui/controls/VxlView.h"
 #include "ui/window/Event.h"
 
@@ -38,8 +40,8 @@ public:
     // The descriptor dialog for the channel; after OK the table is built
     // again with its row selected.
     void EditChannel(CChannel* channel);
-    // Builds the table again, selecting the channel's row (or, without it,
-    // the first row).
+    // Builds the table again from the source's blocks, selecting the
+    // channel's row (or, without it, the first row).
     void Refresh(CChannel* select);
     // Enter in the table presses it.
     void SetEditButton(IVxlPushButton* button);
@@ -53,6 +55,9 @@ public:
 
 private:
     void BuildControls();
+    // The table for the search text, from the recorded titles. A keystroke
+    // that leaves the table as it is (not forced) redraws nothing.
+    void ShowSearch(CChannel* select, bool force);
 
     int OnSourceChanged(INT_PTR, INT_PTR, INT_PTR);
     int OnSearchChanged(INT_PTR, INT_PTR, INT_PTR);
@@ -66,4 +71,5 @@ private:
     // The search the columns were last fitted for: a search that only adds
     // to it shows fewer of the same rows, which fit the same widths.
     std::optional<tstring> m_fittedSearch;
+    CChannelTitleIndex m_titles;
 };

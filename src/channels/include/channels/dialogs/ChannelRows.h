@@ -33,11 +33,13 @@ public:
     struct Group {
         int id = 0;
         tstring header;
+        bool operator==(const Group&) const = default;
     };
     struct Row {
         CChannel* channel = nullptr;
         int group = 0;
         std::vector<tstring> texts;   // one per column
+        bool operator==(const Row&) const = default;
     };
 
     explicit CBuilder(CFilter* filter) : m_filter(filter) {}

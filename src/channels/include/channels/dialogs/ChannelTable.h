@@ -26,8 +26,12 @@ public:
     int GetSortFormat();
     HFONT GetBoldFont();
 
-    // Replaces the rows: the groups in order, each group's rows sorted by
-    // the sort column; the channel's row (if any) is selected.
+    // Puts the rows in the order they show: the groups in order, each
+    // group's rows sorted by the sort column.
+    void SortRows(const std::deque<CBuilder::Group>& groups, std::vector<CBuilder::Row>& rows);
+    // Whether the list shows these groups and sorted rows, texts included.
+    bool Shows(const std::deque<CBuilder::Group>& groups, const std::vector<CBuilder::Row>& rows) const;
+    // Replaces the rows, sorted; the channel's row (if any) is selected.
     void ShowRows(const std::deque<CBuilder::Group>& groups, std::vector<CBuilder::Row>& rows, CChannel* select);
     // Removes every row and group.
     void Clear();
@@ -59,4 +63,7 @@ private:
     CDragCursor m_drag;
     std::vector<CChannel*> m_dragged;
     platform::ListViewGroups m_groups;
+    // What ShowRows last put in the list.
+    std::deque<CBuilder::Group> m_shownGroups;
+    std::vector<CBuilder::Row> m_shownRows;
 };

@@ -23,9 +23,17 @@ public:
     static constexpr int kSetupSheetImage = 2;
     static constexpr int kDetailsImage = 3;
 
+    struct Row {
+        CChannel* channel;
+        tstring name;
+        int image;
+        bool operator==(const Row&) const = default;
+    };
+
+    // Collects the rows of the channels visited, the first of each name.
     class CBuilder : public IChannelAction {
     public:
-        CBuilder(CChannelListView* list, CChannelFilter* filter);
+        explicit CBuilder(CChannelFilter* filter);
 
         // String details are listed only with this set (for the setup-sheet
         // block).
@@ -37,11 +45,12 @@ public:
         void VisitNumericDetail(CChannel* channel) override;
         int LeaveBlock(CChannelBlock* block) override { return 0; }
 
+        std::vector<Row>& GetRows() { return m_rows; }
+
     private:
-        CChannelListView* m_list;            // not owned
         CChannelFilter* m_filter;            // not owned; may be none
         bool m_includeStringDetails = false;
-        int m_rows;                          // rows in the list so far
+        std::vector<Row> m_rows;
         std::set<tstring> m_names;
     };
 
@@ -51,6 +60,10 @@ public:
     static int ImageOf(CChannel* channel);
     // The one column and the four images, the first time (no columns yet).
     void PrepareColumns();
+    // Shows the rows in the order of the sort mode. A list that shows those
+    // rows already is left alone, so a keystroke that leaves the same rows
+    // redraws nothing; false then.
+    bool ShowRows(std::vector<Row>& rows, int sortMode);
 
     CChannel* GetSelectedChannel();
     // The selected rows' channels in row order.
@@ -72,4 +85,5 @@ private:
 
     CDragCursor m_drag;
     std::vector<CChannel*> m_selection;
+    std::vector<Row> m_shown;   // what ShowRows last put in the list
 };

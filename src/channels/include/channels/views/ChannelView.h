@@ -7,10 +7,13 @@
 // context menu was asked for. Layouts create it as "CChannelView".
 //
 // Every change of the layer, filter, options, presentation or search text
-// rebuilds the whole presentation; the view does not observe the layer.
+// rebuilds the whole presentation. A search keystroke walks the titles the
+// view recorded at the last walk, unless a block changed since; Rebuild
+// records them again.
 
 #include <vector>
 
+#include "channels/views/ChannelTitleIndex.h"
 #include "channels/views/SearchWords.h"
 #include "data/ChannelFilter.h"
 #include "ui/controls/ActionHandler.h"
@@ -75,6 +78,7 @@ public:
     void SetSearchText(const tstring& text);
     CDataLayer* GetDataLayer() const { return m_layer; }
     void SetDataLayer(CDataLayer* layer);
+    // Walks the layer's blocks again (for owners that changed channels).
     void Rebuild();
 
     CChannel* GetSelectedChannel();
@@ -101,8 +105,14 @@ public:
 private:
     void BuildChildren();
     void CreateActions();
-    void RebuildTree(CChannelFilter* filter);
-    void RebuildList(CChannelFilter* filter);
+    // The presentation for the search text, from the recorded titles.
+    void ShowSearch();
+    void RebuildTree(const CSearchWords& words);
+    void RebuildList(const CSearchWords& words);
+    // The layer's channels, then the log's details and setup sheet when the
+    // options show them (the setup sheet with its text details).
+    template <class Builder>
+    void VisitShownBlocks(const CSearchWords& words, Builder& builder);
     void ShowPresentation();
     void UpdateChecks();
     void Activate();
@@ -131,4 +141,5 @@ private:
     CChannelListView* m_list;
     CVxlSwitchPanel* m_switchPanel;
     CVxlButton* m_defaultButton = nullptr;   // not owned
+    CChannelTitleIndex m_titles;
 };
