@@ -133,9 +133,10 @@ TEST_F(RefLapExportTest, ExtraLoggedChannelsFollowTheTableAndTheNameComesFromThe
     const RefLapFile file(ReadFileBytes(path));
     const uint32_t n = file.Count();
     const uint32_t records = file.At<uint32_t>(34);
-    // A sample for every point but the closing one, whose time lies past
-    // the last logged sample.
-    ASSERT_EQ(records, 2048u + 8 * n + 2 * (n - 1));
+    // A sample for every point: the closing one, whose time lies past the
+    // last logged sample, repeats that sample (4000 m).
+    ASSERT_EQ(records, 2048u + 8 * n + 2 * n);
+    EXPECT_EQ(file.At<int16_t>(2048 + 8 * n + 2 * (n - 1)), 4000);
     EXPECT_EQ(file.At<uint32_t>(records), 0u);
     EXPECT_EQ(file.At<uint32_t>(records + 4), 32u);
     EXPECT_EQ(file.At<uint32_t>(records + 8), 2048u + 8 * n);
@@ -161,4 +162,33 @@ TEST_F(RefLapExportTest, AVenueIsMadeFitForAFileNameAndAFailedWriteIsReported)
     ::CreateDirectoryW(m_folder.File(L"taken.td1").c_str(), nullptr);
     EXPECT_FALSE(exporter.Write(m_folder.File(L"taken.td1")));
     EXPECT_FALSE(exporter.Write(L""));
+}
+
+// What a lap lacks for an export: a logged "Lap Distance" and a distance
+// channel; a log with only one of them says which.
+TEST_F(RefLapExportTest, ALapWithoutItsDistancesSaysWhatItLacks)
+{
+    using Lack = CRefLapExporter::Lack;
+    const struct {
+        std::vector<const char*> channels;
+        Lack lack;
+    } cases[] = {
+        {{"Lap Distance", "Corr Dist"}, Lack::Nothing},
+        {{"Corr Dist"}, Lack::LapDistance},
+        {{"Lap Distance"}, Lack::Distance},
+    };
+    int file = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.channels));
+        LdTestLog log;
+        log.venueSection = false;
+        int16_t id = 1;
+        for (const char* name : c.channels) log.channels.push_back(Metres(id++, name, 101, 4));
+        CDataSource* source = Open(LdTestFile(log).Bytes(), 0x0C, L"lack" + std::to_wstring(++file) + L".ld");
+        ASSERT_NE(source, nullptr);
+        CRange* lap = source->GetLayer(tstring())->GetAllRange();
+        ASSERT_NE(lap, nullptr);
+        EXPECT_EQ(CRefLapExporter(lap).FindLack(), c.lack);
+    }
+    EXPECT_EQ(CRefLapExporter(nullptr).FindLack(), Lack::LapDistance);
 }
