@@ -690,13 +690,18 @@ TEST_F(ProfileFrameTest, EachKindsMenusAndToolBarsFollowItsFlags)
         EXPECT_EQ(shown[kindEnd.size()], L"-");
         shown.resize(kindEnd.size());
         EXPECT_EQ(shown, kindEnd);
+        // Track kinds write a lap as a reference lap, from the File menu.
+        const std::vector<std::wstring> file = Entries(SubMenu(Bar(), L"&File"));
+        const bool track = std::wstring(expected.kind) == L"Circuit" || std::wstring(expected.kind) == L"Rally";
+        EXPECT_EQ(track, IsSubsequence(file, {L"Print Pre&view...", L"Create &Reference Lap..."}))
+            << testing::PrintToString(file);
         std::vector<int> toolBar;
         for (int i = 0; i < session->GetProfile()->GetToolBar()->GetButtonCount(); ++i)
             toolBar.push_back(session->GetProfile()->GetToolBar()->GetButton(i)->GetId());
         EXPECT_EQ(toolBar, expected.toolBar);
         EXPECT_EQ(ButtonsWithBreaks(session->GetProfile()->GetPlaybackCtrl()->GetToolBar()), expected.dataToolBar);
         // Without a log the insertion commands and editors are disabled.
-        for (int id : {13640, 13652, 13641, 13642, 13575, 13578, 13576, 13567}) {
+        for (int id : {13640, 13652, 13641, 13642, 13575, 13578, 13576, 13567, 13850}) {
             if (CVxlAction* action = session->GetProfile()->GetActions()->FindAction(id)) {
                 EXPECT_FALSE(action->IsEnabled()) << id;
             }

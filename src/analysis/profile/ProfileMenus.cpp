@@ -96,7 +96,7 @@ void CDelvarProfile::CreateActions()
     if (CVxlAction* animation = GetActions()->FindAction(kStartAnimation)) animation->SetEnabled(false);
     // The insertion commands and editors wait for a Main range.
     for (int id : {kInsertBeacon, kCreateStage, kCreateRunAtCursor, kCreateRunAuto, kLapEditor, kStageEditor, kRunEditor,
-                   kTrackEditor})
+                   kTrackEditor, kCreateReferenceLap})
         if (CVxlAction* action = GetActions()->FindAction(id)) action->SetEnabled(false);
 }
 
@@ -265,7 +265,7 @@ void CDelvarProfile::UpdateToolsActions()
 {
     const bool e = HasRange();
     for (int id : {kDeviceConfig, kDetails, kVideo, kChannelEditor, kChannelStatus, kSetupSheets, kLapEditor,
-                   kStageEditor, kRunEditor, kTrackEditor})
+                   kStageEditor, kRunEditor, kTrackEditor, kCreateReferenceLap})
         if (CVxlAction* action = GetActions()->FindAction(id)) action->SetEnabled(e);
 }
 

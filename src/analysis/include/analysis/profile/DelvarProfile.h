@@ -385,6 +385,9 @@ public:
     // Tools > Track Editor: the track of the first Main range's log in the
     // track manager's editor, with a generator for the log.
     int OnTrackEditor(CVxlAction* action);
+    // File > Create Reference Lap: the first Main range as a reference lap,
+    // once the lap has what the export needs.
+    int OnCreateReferenceLap(CVxlAction* action);
 
 protected:
     using CDelvarProfile::CDelvarProfile;

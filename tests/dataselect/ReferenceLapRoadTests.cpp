@@ -1,0 +1,207 @@
+// File > Create Reference Lap in the real program: a circuit lap of a log
+// opened with File > Open Log File written as a ".td1" through the export
+// dialog, the project's "RefLap.xml" choice shown and written back; logs
+// that lack what the export needs refused with the reason.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+#include "FileBytes.h"
+#include "ModalDialogs.h"
+#include "ProgramRoad.h"
+#include "core/TextConversion.h"
+#include "ui/actions/VxlAction.h"
+
+namespace {
+
+// 5 m a sample, with the logger's "Lap Distance".
+std::string LapDistanceLog()
+{
+    return CircuitTestLog(5, "Ann Lee", false, "Speed", "", false, true);
+}
+
+template <class T>
+T At(const std::string& bytes, size_t offset)
+{
+    T value{};
+    if (offset + sizeof value <= bytes.size()) std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+class RefLapRoad : public ProgramRoad {
+protected:
+    std::string Log() const override { return LapDistanceLog(); }
+
+    std::wstring ProjectFolder() const
+    {
+        wchar_t path[MAX_PATH] = {};
+        int capacity = MAX_PATH;
+        if (!frame->GetProject() || !frame->GetProject()->GetPath(path, &capacity)) return {};
+        std::wstring file = path;
+        return file.substr(0, file.find_last_of(L'\\'));
+    }
+
+    // The export dialog once it shows (not the message boxes of its caption).
+    static HWND WaitForExportDialog(int milliseconds = 10000)
+    {
+        HWND dialog = nullptr;
+        modal::WaitUntil(
+            [&] {
+            dialog = FindWindowW(nullptr, L"Create Reference Lap");
+                return dialog && IsWindowVisible(dialog) && modal::MessageText(dialog).empty() &&
+                       modal::FindWindowOf(dialog, L"VxlListView");
+            },
+            milliseconds);
+        return dialog;
+    }
+
+    // The command from the File menu's id, with the user's part on another
+    // thread; true once both ended.
+    bool RunCommand(const std::function<void()>& user)
+    {
+        std::atomic<bool> done = false;
+        std::thread answer([&] {
+            user();
+            done = true;
+        });
+        PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kCreateReferenceLap, 0), 0);
+        const bool ended = PumpUntil([&] { return done.load(); }, 20000);
+        answer.join();
+        PumpUntilQuiet(50, 2000);
+        return ended;
+    }
+};
+
+} // namespace
+
+// The list shows the project's kept choice (sorted, the check box as it was
+// left); the check box enables it, a row is removed, Create proposes
+// "<Venue> (<min>-<s>-<ms>).td1" in the reference-lap folder and writes the
+// lap with the chosen logged channel; the choice is kept again.
+TEST_F(RefLapRoad, ALapIsWrittenWithTheChosenChannelAndTheChoiceIsKept)
+{
+    CDelvarSession* session = NewCircuitProject(1200, 900);
+    ASSERT_NE(session, nullptr);
+    CVxlAction* command = session->GetProfile()->GetActions()->FindAction(profile_cmd::kCreateReferenceLap);
+    ASSERT_NE(command, nullptr);
+    EXPECT_FALSE(command->IsEnabled());
+    ASSERT_TRUE(OpenLogThroughDialog());
+    EXPECT_TRUE(command->IsEnabled());
+    CRange* lap = session->GetProfile()->GetFirstRange();
+    ASSERT_NE(lap, nullptr);
+
+    const std::wstring settings = ProjectFolder() + L"\\Analysis\\RefLap.xml";
+    {
+        std::ofstream out(settings.c_str(), std::ios::binary);
+        out << "<?xml version=\"1.0\"?>\n<RefLap Enabled=\"0\"><Channels><Channel Id=\"Speed\"/>"
+               "<Channel Id=\"Absent\"/></Channels></RefLap>\n";
+    }
+    TempFolder laps;
+    GetAppContext()->GetPrefsMgr()->SetString(L"RefLapFolder", laps.File(L"").c_str());
+    const std::wstring target = laps.File(L"chosen\\Lap 3.td1");   // the folder is made
+
+    std::wstring lapName, proposed, written;
+    std::vector<std::wstring> rowsBefore, rowsAfter;
+    bool listEnabledBefore = true, listEnabledAfter = false, checkedBefore = true;
+    ASSERT_TRUE(RunCommand([&] {
+        HWND dialog = WaitForExportDialog();
+        if (!dialog) return;
+        HWND list = modal::FindWindowOf(dialog, L"VxlListView");
+        HWND check = modal::Choice(dialog, L"&Export extra Channels to be used by Telemetry.");
+        lapName = modal::TextOf(modal::FindWindowOf(dialog, L"VxlEdit"));
+        for (int row = 0; row < ListView_GetItemCount(list); ++row) rowsBefore.push_back(modal::ListText(list, row, 0));
+        listEnabledBefore = IsWindowEnabled(list);
+        checkedBefore = modal::Checked(check);
+        modal::Click(check);
+        modal::WaitUntil([&] { return IsWindowEnabled(list) != 0; });
+        listEnabledAfter = IsWindowEnabled(list);
+        // "Absent" is removed.
+        modal::ClickRow(list, 0);
+        modal::WaitUntil([&] { return modal::SelectedRow(list) == 0; });
+        modal::Click(modal::Button(dialog, L"&Remove"));
+        modal::WaitUntil([&] { return ListView_GetItemCount(list) == 1; });
+        for (int row = 0; row < ListView_GetItemCount(list); ++row) rowsAfter.push_back(modal::ListText(list, row, 0));
+        modal::Click(modal::Button(dialog, L"&Create"));
+        HWND save = nullptr;
+        modal::WaitUntil([&] { return (save = modal::FindWindowOf(nullptr, L"#32770", L"Save As")) != nullptr; });
+        if (!save) return;
+        HWND name = GetDlgItem(save, 0x480);
+        if (!name) name = modal::FindWindowOf(save, L"Edit");
+        proposed = modal::TextOf(name);
+        SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
+        modal::Click(GetDlgItem(save, IDOK));
+        written = modal::AnswerMessageBox(L"Create Reference Lap", IDOK);
+        modal::WaitGone(dialog);
+    }));
+
+    EXPECT_EQ(lapName, lap->GetDisplayName());
+    EXPECT_EQ(rowsBefore, (std::vector<std::wstring>{L"Absent", L"Speed"}));
+    EXPECT_FALSE(checkedBefore);
+    EXPECT_FALSE(listEnabledBefore);
+    EXPECT_TRUE(listEnabledAfter);
+    EXPECT_EQ(rowsAfter, (std::vector<std::wstring>{L"Speed"}));
+    const long d = static_cast<long>(lap->GetDuration());
+    EXPECT_EQ(proposed.substr(proposed.find_last_of(L'\\') + 1),
+              L"Spa (" + std::to_wstring(d / 60000000) + L"-" + std::to_wstring(d / 1000000 % 60) + L"-" +
+                  std::to_wstring(d / 1000 % 1000) + L").td1");
+    EXPECT_NE(written.find(L"succesfully written"), std::wstring::npos) << written;
+    EXPECT_NE(written.find(target), std::wstring::npos) << written;
+
+    // The file: the lap's time, its driver, one record for "Speed" (logged
+    // as channel 1) after a block of a sample for each point.
+    const std::string bytes = ReadFileBytes(target);
+    ASSERT_GT(bytes.size(), 2048u);
+    const uint32_t n = At<uint32_t>(bytes, 6);
+    EXPECT_GE(n, 2u);
+    EXPECT_EQ(At<uint16_t>(bytes, 0), 1);
+    EXPECT_EQ(At<int32_t>(bytes, 18), static_cast<int32_t>(lap->GetDuration() * 100 / 1e6));
+    EXPECT_EQ(bytes.substr(104, 7), "Ann Lee");
+    const uint32_t record = At<uint32_t>(bytes, 34);
+    EXPECT_EQ(record, 2048 + 8 * n + 2 * n);
+    EXPECT_EQ(At<uint32_t>(bytes, record), 0u);
+    EXPECT_EQ(At<uint32_t>(bytes, record + 8), 2048 + 8 * n);
+    EXPECT_EQ(At<uint16_t>(bytes, record + 12), 1);
+    EXPECT_EQ(bytes.size(), record + 32);
+
+    // The choice as it was left: on, with "Speed" only.
+    const std::string kept = ReadFileBytes(settings);
+    EXPECT_NE(kept.find("encoding=\"utf-8\""), std::string::npos) << kept;
+    EXPECT_NE(kept.find("<RefLap Enabled=\"1\">"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("<Channel Id=\"Speed\"/>"), std::string::npos) << kept;
+    EXPECT_EQ(kept.find("Absent"), std::string::npos) << kept;
+}
+
+// A log without the logger's "Lap Distance", or without a distance, is
+// refused with the reason and no dialog.
+TEST_F(RefLapRoad, ALogLackingItsDistancesIsRefusedWithTheReason)
+{
+    const struct {
+        std::string log;
+        const wchar_t* reason;
+    } cases[] = {
+        {CircuitTestLog(5), L"The 'Lap Distance' channel does not exist."},
+        {CircuitTestLog(0, "", false, "Speed", "", false, true), L"The 'Corr Dist' channel does not exist."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.reason));
+        if (frame) {
+            frame->CloseCurrentProject(false);
+            frame.reset();
+            Pump();
+        }
+        logPath = logs.WriteFile(L"Spa 23-07.ld", c.log);
+        ASSERT_NE(NewCircuitProject(1200, 900), nullptr);
+        ASSERT_TRUE(OpenLogThroughDialog());
+        std::wstring message;
+        bool dialogShown = false;
+        ASSERT_TRUE(RunCommand([&] {
+            message = modal::AnswerMessageBox(L"Create Reference Lap Failed", IDOK);
+            dialogShown = WaitForExportDialog(1000) != nullptr;
+        }));
+        EXPECT_EQ(message.find(c.reason), 0u) << ToUtf8(message);
+        EXPECT_FALSE(dialogShown);
+    }
+}
