@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "ChannelTrees.h"
 #include "FileBytes.h"
 #include "ModalDialogs.h"
 #include "ProgramRoad.h"
@@ -56,6 +57,33 @@ protected:
             },
             milliseconds);
         return dialog;
+    }
+
+    // Add... clicked and the channel picked in the channel selection, shown
+    // as a tree or a list; whether it was there.
+    static bool AddChannel(HWND dialog, const wchar_t* channel)
+    {
+        modal::Click(modal::Button(dialog, L"&Add..."));
+        HWND select = modal::WaitForDialog(L"Select Channel");
+        modal::CancelLeftOver leftOver(L"Select Channel");
+        HWND tree = nullptr, list = nullptr;
+        const auto filled = [](HWND view, UINT countMessage) {
+            return view && IsWindowVisible(view) && SendMessageW(view, countMessage, 0, 0) > 0;
+        };
+        modal::WaitUntil([&] {
+            tree = select ? modal::FindWindowOf(select, L"VxlTree") : nullptr;
+            list = select ? modal::FindWindowOf(select, L"VxlListView") : nullptr;
+            return filled(tree, TVM_GETCOUNT) || filled(list, LVM_GETITEMCOUNT);
+        });
+        Sleep(100);
+        bool picked = false;
+        if (filled(tree, TVM_GETCOUNT)) {
+            picked = modal::ClickNode(tree, channel);
+        } else if (const int row = modal::RowStartingWith(list, channel); row >= 0) {
+            modal::ClickRow(list, row);
+            picked = modal::WaitUntil([&] { return modal::SelectedRow(list) == row; });
+        }
+        return picked && modal::ClickAndClose(select, IDOK);
     }
 
     // The command from the File menu's id, with the user's part on another
@@ -172,6 +200,90 @@ TEST_F(RefLapRoad, ALapIsWrittenWithTheChosenChannelAndTheChoiceIsKept)
     EXPECT_NE(kept.find("<RefLap Enabled=\"1\">"), std::string::npos) << kept;
     EXPECT_NE(kept.find("<Channel Id=\"Speed\"/>"), std::string::npos) << kept;
     EXPECT_EQ(kept.find("Absent"), std::string::npos) << kept;
+}
+
+// Add... picks logged channels (one already listed is not listed twice),
+// Remove All asks first; a file that cannot be written is said so, and the
+// choice is kept all the same.
+TEST_F(RefLapRoad, ChannelsAreAddedAndAllRemovedAndAFailedWriteIsSaidSo)
+{
+    CDelvarSession* session = NewCircuitProject(1200, 900);
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(OpenLogThroughDialog());
+    TempFolder laps;
+    // A file another program holds open, unshared.
+    const std::wstring target = laps.WriteFile(L"locked.td1", "old");
+    HANDLE held = CreateFileW(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    struct {
+        bool addEnabledBefore = true, picked = false;
+        std::vector<std::wstring> afterAdds, afterNo, afterYes, final;
+        bool removeAllEnabledAfterYes = true;
+        std::wstring notWritten;
+    } seen;
+    ASSERT_TRUE(RunCommand([&] {
+        HWND dialog = WaitForExportDialog();
+        if (!dialog) return;
+        HWND list = modal::FindWindowOf(dialog, L"VxlListView");
+        HWND add = modal::Button(dialog, L"&Add...");
+        HWND removeAll = modal::Button(dialog, L"Remove A&ll...");
+        auto rows = [&] {
+            std::vector<std::wstring> texts;
+            for (int row = 0; row < ListView_GetItemCount(list); ++row) texts.push_back(modal::ListText(list, row, 0));
+            return texts;
+        };
+        seen.addEnabledBefore = IsWindowEnabled(add);
+        modal::Click(modal::Choice(dialog, L"&Export extra Channels to be used by Telemetry."));
+        modal::WaitUntil([&] { return IsWindowEnabled(add) != 0; });
+        seen.picked = AddChannel(dialog, L"Speed") && AddChannel(dialog, L"Speed");
+        modal::WaitUntil([&] { return ListView_GetItemCount(list) > 0; });
+        seen.afterAdds = rows();
+        modal::Click(removeAll);
+        modal::AnswerMessageBox(L"Remove All Channels", IDNO);
+        seen.afterNo = rows();
+        modal::Click(removeAll);
+        modal::AnswerMessageBox(L"Remove All Channels", IDYES);
+        modal::WaitUntil([&] { return ListView_GetItemCount(list) == 0; });
+        seen.afterYes = rows();
+        seen.removeAllEnabledAfterYes = IsWindowEnabled(removeAll);
+        AddChannel(dialog, L"Lap Distance");
+        modal::WaitUntil([&] { return ListView_GetItemCount(list) == 1; });
+        seen.final = rows();
+        modal::Click(modal::Button(dialog, L"&Create"));
+        HWND save = nullptr;
+        modal::WaitUntil([&] { return (save = modal::FindWindowOf(nullptr, L"#32770", L"Save As")) != nullptr; });
+        if (!save) return;
+        HWND name = GetDlgItem(save, 0x480);
+        if (!name) name = modal::FindWindowOf(save, L"Edit");
+        SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
+        modal::Click(GetDlgItem(save, IDOK));
+        // The file is there: replaced, as asked (the question's caption is
+        // the system's own).
+        HWND replace = nullptr;
+        modal::WaitUntil([&] {
+            for (const wchar_t* caption : {L"Confirm Save As", L"Save As", L"Error"})
+                if ((replace = modal::FindMessageBox(caption)) && GetDlgItem(replace, IDYES)) return true;
+            return false;
+        });
+        if (replace) modal::ClickAndClose(replace, IDYES);
+        seen.notWritten = modal::AnswerMessageBox(L"Create Reference Lap", IDOK);
+        modal::WaitGone(dialog);
+    }));
+    CloseHandle(held);
+
+    EXPECT_FALSE(seen.addEnabledBefore);
+    EXPECT_TRUE(seen.picked);
+    EXPECT_EQ(seen.afterAdds, (std::vector<std::wstring>{L"Speed"}));
+    EXPECT_EQ(seen.afterNo, (std::vector<std::wstring>{L"Speed"}));
+    EXPECT_TRUE(seen.afterYes.empty());
+    EXPECT_FALSE(seen.removeAllEnabledAfterYes);
+    EXPECT_EQ(seen.final, (std::vector<std::wstring>{L"Lap Distance"}));
+    EXPECT_EQ(seen.notWritten.find(L"The Reference Lap file could not be written"), 0u) << ToUtf8(seen.notWritten);
+    EXPECT_EQ(ReadFileBytes(target), "old");
+    const std::string kept = ReadFileBytes(ProjectFolder() + L"\\Analysis\\RefLap.xml");
+    EXPECT_NE(kept.find("<RefLap Enabled=\"1\">"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("<Channel Id=\"Lap Distance\"/>"), std::string::npos) << kept;
 }
 
 // A log without the logger's "Lap Distance", or without a distance, is
