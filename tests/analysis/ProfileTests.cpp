@@ -581,6 +581,16 @@ TEST_F(ProfileFrameTest, GraphsFindTheirModesByDataViewAndDragRunsArePadded)
     drag.GetDefaultTimeExtent(from, to, &run);
     EXPECT_DOUBLE_EQ(1.75e6, from);
     EXPECT_DOUBLE_EQ(5.25e6, to);
+    // A zoom over the run, relative to its start: padded for drag runs
+    // only.
+    CMarker zoomStart(nullptr, 0.0, 0.0f), zoomEnd(nullptr, 0.0, 0.0f);
+    CRange zoom(&zoomStart, &zoomEnd, L"Zoom");
+    drag.SetTimeExtent(&zoom, &run);
+    EXPECT_DOUBLE_EQ(-0.25e6, zoomStart.GetStoredPosition());
+    EXPECT_DOUBLE_EQ(3.25e6, zoomEnd.GetStoredPosition());
+    fixture.session->GetProfile()->SetTimeExtent(&zoom, &run);
+    EXPECT_DOUBLE_EQ(0.0, zoomStart.GetStoredPosition());
+    EXPECT_DOUBLE_EQ(3e6, zoomEnd.GetStoredPosition());
 }
 
 TEST_F(ProfileFrameTest, PrintPreviewWithoutAPrinterSaysOneIsNeeded)
