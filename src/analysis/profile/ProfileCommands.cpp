@@ -197,7 +197,7 @@ const MenuEntry kAddGraphEntries[] = {
 const Button kToolBar[] = {
     {kRunEditor, false, false},     {kDetails, false, false},      {kSetupSheets, false, false},
     {kMaths, false, false},         {kChannelEditor, false, false}, {kChannelStatus, false, false},
-    {kTrackEditor, false, false},   {kLapEditor, false, false},     {kStageEditor, false, false},
+    {kTrackEditor, false, false, 0}, {kLapEditor, false, false, 0},   {kStageEditor, false, false, 0},
 };
 
 const Button kProjectBand[] = {

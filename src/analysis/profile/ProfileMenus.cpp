@@ -140,9 +140,13 @@ void CDelvarProfile::BuildMenuBar()
 void CDelvarProfile::BuildToolBar()
 {
     m_toolBar = new CVxlToolBar();
-    for (const Button& button : ProfileToolBar())
-        if (CVxlAction* action = GetActions()->FindAction(button.commandId))
-            m_toolBar->AddButton(new CVxlToolBarButton(action, button.breakBefore, button.breakAfter));
+    for (const Button& button : ProfileToolBar()) {
+        CVxlAction* action = GetActions()->FindAction(button.commandId);
+        if (!action) continue;
+        auto* added = new CVxlToolBarButton(action, button.breakBefore, button.breakAfter);
+        added->SetPriority(button.priority);
+        m_toolBar->AddButton(added);
+    }
 }
 
 IVxlToolBar* CDelvarProfile::ProjectBandToolBar() const

@@ -175,6 +175,9 @@ struct Button {
     int commandId;
     bool breakBefore;
     bool breakAfter;
+    // The bar keeps its buttons in priority order, lowest first (equal ones
+    // as added).
+    int priority = 100;
 };
 
 std::span<const Command> Commands();
