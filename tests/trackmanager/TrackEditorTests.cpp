@@ -11,6 +11,7 @@
 #include "MessageBoxAnswer.h"
 #include "ModalDialogs.h"
 #include "TrackBuilders.h"
+#include "core/units/Unit.h"
 #include "WindowPicture.h"
 #include "trackmanager/dialogs/TrackEditDialog.h"
 #include "trackmanager/dialogs/TrackSectionControl.h"
@@ -353,8 +354,8 @@ public:
     ISession* GetSession() override { return nullptr; }
     CTrack* GetTrack() override { return track; }
     void SetTrack(CTrack* given) override { track = given; }
-    IUnit* GetDistanceUnits() override { return nullptr; }
-    int GetDistanceQuantity() override { return 2; }
+    IUnit* GetDistanceUnits() override { return unit; }
+    int GetDistanceQuantity() override { return places; }
     bool IsClosedTrack() override { return m_closed; }
     int GenerateTrack(IVxlWindow* parent) override
     {
@@ -373,6 +374,8 @@ public:
     int Generate() override { return 0; }
     int GetHelpId() override { return 17; }
 
+    IUnit* unit = nullptr;
+    int places = 2;
     CTrack* track = nullptr;
     IVxlWindow* owner = nullptr;
     int tracks = 0;
@@ -423,4 +426,34 @@ TEST(TrackEditor, GenerateButtonsWorkOnTheCopyAndShowTheGeneratedCategory)
         EXPECT_EQ(selected, closed ? L"Generated" : L"");
         EXPECT_EQ(track.FindSectionCategory(L"Generated"), nullptr);   // cancelled
     }
+}
+
+// The editor shows lengths in the unit and decimals of the log the
+// generator comes from: the 1000 m track and its 500 m section in km with
+// three places.
+TEST(TrackEditor, LengthsFollowTheGeneratorsUnitAndDecimals)
+{
+    CUnit km(L"Kilometres", "km", L"km");
+    km.SetConversion(0.001f, 0.0f);
+    CTrack track(L"Ring", nullptr);
+    Lap(track, true);
+    AddCategory(track, L"Default", {{L"A", 0.0f}, {L"B", 500.0f}}, {},
+                {{L"Out", L"A", L"B", {}}, {L"Back", L"B", L"A", {}}});
+    TestGenerate generate(true);
+    generate.unit = &km;
+    generate.places = 3;
+    std::wstring trackLength, sectionLength, startUnit;
+    EditWorkingCopy<Editor>(track, true, nullptr, [&](Editor& dialog) {
+        dialog.AttachGenerator(&generate);
+        dialog.script = [&](Editor& running) {
+            running.GetSectionControl()->SelectSection(SectionNamed(*generate.track, L"Out"));
+        };
+        dialog.steps = {[&](Editor& running) {
+            trackLength = running.GetLengthLabel()->GetLabel();
+            sectionLength = running.GetSectionControl()->GetLengthLabel()->GetLabel();
+            running.PostMessage(WM_COMMAND, IDCANCEL);
+        }};
+    });
+    EXPECT_EQ(trackLength, L"1.000 km");
+    EXPECT_EQ(sectionLength, L"0.500 km");
 }

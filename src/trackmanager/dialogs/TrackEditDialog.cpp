@@ -260,7 +260,15 @@ int CTrackEditDialog::OnOptionsClicked(INT_PTR, INT_PTR, INT_PTR)
 void CTrackEditDialog::AttachGenerator(ITrackGenerate* generate)
 {
     m_generate = generate;
-    if (!generate || m_generateTrack) return;
+    if (!generate) return;
+    // Lengths in the unit and decimals of the log's distance.
+    m_unit = CDistanceUnit(generate->GetDistanceUnits());
+    m_places = generate->GetDistanceQuantity();
+    if (m_sections) {
+        m_sections->SetDistanceUnit(m_unit.Get());
+        m_sections->SetDecimalPlaces(m_places);
+    }
+    if (m_generateTrack) return;
     // After OK, Cancel and Help, in the order track, sections, options.
     m_generateTrack = GetButtonPanel().AddButton(kGenerateTrackButtonId, IDS_TRACKEDIT_GENERATE_TRACK, kGenerateColumn);
     m_generateTrack->ClickEvent.AppendHandler(MakeEventHandler(this, &CTrackEditDialog::OnGenerateTrackClicked));

@@ -34,7 +34,8 @@ public:
     void OnNotify(ISubject* subject, DWORD events) override;
     // Before the dialog runs: "Generate &Track..." (and for a closed track
     // "Generate S&ections...") through the analysis' generator, which is
-    // told the track edited here and gives the Help button its id.
+    // told the track edited here, gives the Help button its id and the
+    // lengths their unit and decimals.
     void AttachGenerator(ITrackGenerate* generate);
 
     // The map's zoom indicator of the selected section.
