@@ -13,6 +13,7 @@
 #include "FileBytes.h"
 #include "ModalDialogs.h"
 #include "ProgramRoad.h"
+#include "ScreenPicture.h"
 #include "core/TextConversion.h"
 #include "ui/actions/VxlAction.h"
 
@@ -315,5 +316,45 @@ TEST_F(RefLapRoad, ALogLackingItsDistancesIsRefusedWithTheReason)
         }));
         EXPECT_EQ(message.find(c.reason), 0u) << ToUtf8(message);
         EXPECT_FALSE(dialogShown);
+    }
+}
+
+// Pictures of the lap's dialogs as the program shows them: the lap editor,
+// the details dialog and the reference-lap export.
+TEST_F(RefLapRoad, TheLapEditorDetailsAndReferenceLapDialogsArePictured)
+{
+    ASSERT_NE(NewCircuitProject(1200, 900), nullptr);
+    ASSERT_TRUE(OpenLogThroughDialog());
+    const struct {
+        int command;
+        const wchar_t* caption;
+        const wchar_t* file;
+    } dialogs[] = {
+        {profile_cmd::kLapEditor, L"Lap Editor", L"lap-editor.png"},
+        {profile_cmd::kDetails, L"Details", L"details-dialog.png"},
+        {profile_cmd::kCreateReferenceLap, L"Create Reference Lap", L"reference-lap-dialog.png"},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(ToUtf8(d.caption));
+        bool saved = false;
+        std::atomic<bool> done = false;
+        std::thread user([&] {
+            HWND dialog = nullptr;
+            modal::WaitUntil([&] { return (dialog = FindWindowW(nullptr, d.caption)) && IsWindowVisible(dialog); });
+            if (dialog) {
+                Sleep(300);
+                RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                Sleep(200);
+                saved = SavePng(dialog, TestProgramFolder() + L"\\" + d.file);
+                PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            }
+            done = true;
+        });
+        PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(d.command, 0), 0);
+        PumpUntil([&] { return done.load(); }, 15000);
+        user.join();
+        PumpUntilQuiet(50, 2000);
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(FindWindowW(nullptr, d.caption), nullptr);
     }
 }
