@@ -192,3 +192,53 @@ TEST_F(RefLapExportTest, ALapWithoutItsDistancesSaysWhatItLacks)
     }
     EXPECT_EQ(CRefLapExporter(nullptr).FindLack(), Lack::LapDistance);
 }
+
+namespace {
+
+struct RefLapPoint {
+    uint32_t index;
+    int32_t time, distance;
+};
+
+struct RefLapExpected {
+    int metres;
+    uint32_t count;
+    long long timeSum, distanceSum;
+    std::vector<RefLapPoint> points;
+};
+
+// Worked out by reference/reflap_reference.py from the algorithms alone.
+const RefLapExpected kRefLapExpected[] = {
+#include "RefLapReference.inc"
+};
+
+} // namespace
+
+// The 4 km and 12 km laps' tables point for point against the independent
+// reckoning: every point's time and distance through their sums, some
+// points themselves, the count and the closing point in the header.
+TEST_F(RefLapExportTest, TheTablesOfFourAndTwelveKilometreLapsMatchTheReckoning)
+{
+    for (const RefLapExpected& expected : kRefLapExpected) {
+        SCOPED_TRACE(expected.metres);
+        CRange* lap = OpenLap(expected.metres);
+        ASSERT_NE(lap, nullptr);
+        const std::wstring path = m_folder.File(L"reckoned" + std::to_wstring(expected.metres) + L".td1");
+        ASSERT_TRUE(CRefLapExporter(lap).Write(path));
+        const RefLapFile file(ReadFileBytes(path));
+        ASSERT_EQ(file.Count(), expected.count);
+        long long times = 0, distances = 0;
+        for (uint32_t i = 0; i < file.Count(); ++i) {
+            times += file.Time(i);
+            distances += file.Distance(i);
+        }
+        EXPECT_EQ(times, expected.timeSum);
+        EXPECT_EQ(distances, expected.distanceSum);
+        for (const RefLapPoint& point : expected.points) {
+            EXPECT_EQ(file.Time(point.index), point.time) << point.index;
+            EXPECT_EQ(file.Distance(point.index), point.distance) << point.index;
+        }
+        EXPECT_EQ(file.At<int32_t>(18), expected.points.back().time);
+        EXPECT_EQ(file.At<int32_t>(30), expected.points.back().distance);
+    }
+}
