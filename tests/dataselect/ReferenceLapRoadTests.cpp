@@ -4,6 +4,8 @@
 // that lack what the export needs refused with the reason.
 #include <gtest/gtest.h>
 
+#include <commdlg.h>
+
 #include <atomic>
 #include <cstring>
 #include <fstream>
@@ -132,7 +134,7 @@ TEST_F(RefLapRoad, ALapIsWrittenWithTheChosenChannelAndTheChoiceIsKept)
     GetAppContext()->GetPrefsMgr()->SetString(L"RefLapFolder", laps.File(L"").c_str());
     const std::wstring target = laps.File(L"chosen\\Lap 3.td1");   // the folder is made
 
-    std::wstring lapName, proposed, written;
+    std::wstring lapName, proposed, startFolder, written;
     std::vector<std::wstring> rowsBefore, rowsAfter;
     bool listEnabledBefore = true, listEnabledAfter = false, checkedBefore = true;
     ASSERT_TRUE(RunCommand([&] {
@@ -160,6 +162,9 @@ TEST_F(RefLapRoad, ALapIsWrittenWithTheChosenChannelAndTheChoiceIsKept)
         HWND name = GetDlgItem(save, 0x480);
         if (!name) name = modal::FindWindowOf(save, L"Edit");
         proposed = modal::TextOf(name);
+        wchar_t folder[MAX_PATH] = {};
+        SendMessageW(save, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder));
+        startFolder = folder;
         SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
         modal::Click(GetDlgItem(save, IDOK));
         written = modal::AnswerMessageBox(L"Create Reference Lap", IDOK);
@@ -176,6 +181,9 @@ TEST_F(RefLapRoad, ALapIsWrittenWithTheChosenChannelAndTheChoiceIsKept)
     EXPECT_EQ(proposed.substr(proposed.find_last_of(L'\\') + 1),
               L"Spa (" + std::to_wstring(d / 60000000) + L"-" + std::to_wstring(d / 1000000 % 60) + L"-" +
                   std::to_wstring(d / 1000 % 1000) + L").td1");
+    std::wstring lapsFolder = laps.File(L"");
+    if (!lapsFolder.empty() && lapsFolder.back() == L'\\') lapsFolder.pop_back();
+    EXPECT_EQ(_wcsicmp(startFolder.c_str(), lapsFolder.c_str()), 0) << ToUtf8(startFolder);
     EXPECT_NE(written.find(L"succesfully written"), std::wstring::npos) << written;
     EXPECT_NE(written.find(target), std::wstring::npos) << written;
 

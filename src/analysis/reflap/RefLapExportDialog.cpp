@@ -229,19 +229,28 @@ void CRefLapExportDialog::ApplyChanges()
             if (CChannel* channel = FindLoggedChannel(name)) channels.push_back(channel);
     m_exporter.SetChannels(channels);
     const tstring settingsPath = GetSettingsPath();
-    if (!settingsPath.empty()) settings.Save(settingsPath);
+    if (!settingsPath.empty()) {
+        // The choice is kept even when the project's analysis folder went.
+        tpath(settingsPath).CreateParentFolder();
+        settings.Save(settingsPath);
+    }
     WriteFile();
 }
 
 void CRefLapExportDialog::WriteFile()
 {
     const tstring filter = LoadResourceString(IDS_REFLAP_FILTER) + L'\0' + L"*.td1" + L'\0' + L'\0';
+    // The proposed name in the reference-lap folder; a folder not made yet
+    // leaves the dialog where it starts.
+    const tstring folder = ReadPrefText(L"RefLapFolder");
+    const bool folderExists = !folder.empty() && tpath(folder).Exists();
     wchar_t file[MAX_PATH] = {};
-    ::lstrcpynW(file, m_exporter.GetDefaultFileName(ReadPrefText(L"RefLapFolder")).c_str(), MAX_PATH);
+    ::lstrcpynW(file, m_exporter.GetDefaultFileName(tstring()).c_str(), MAX_PATH);
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = GetHwnd();
     dialog.lpstrFilter = filter.c_str();
+    dialog.lpstrInitialDir = folderExists ? folder.c_str() : nullptr;
     dialog.lpstrFile = file;
     dialog.nMaxFile = MAX_PATH;
     dialog.lpstrDefExt = L"td1";
