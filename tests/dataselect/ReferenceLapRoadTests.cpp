@@ -89,6 +89,26 @@ protected:
         return picked && modal::ClickAndClose(select, IDOK);
     }
 
+    // Create clicked and the file dialog answered with the path; the name
+    // it proposed and the folder it started in. False without the dialog.
+    static bool Create(HWND dialog, const std::wstring& path, std::wstring* proposed = nullptr,
+                       std::wstring* startFolder = nullptr)
+    {
+        modal::Click(modal::Button(dialog, L"&Create"));
+        HWND save = nullptr;
+        modal::WaitUntil([&] { return (save = modal::FindWindowOf(nullptr, L"#32770", L"Save As")) != nullptr; });
+        if (!save) return false;
+        HWND name = GetDlgItem(save, 0x480);
+        if (!name) name = modal::FindWindowOf(save, L"Edit");
+        if (proposed) *proposed = modal::TextOf(name);
+        wchar_t folder[MAX_PATH] = {};
+        SendMessageW(save, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder));
+        if (startFolder) *startFolder = folder;
+        SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+        modal::Click(GetDlgItem(save, IDOK));
+        return true;
+    }
+
     // The command from the File menu's id, with the user's part on another
     // thread; true once both ended.
     bool RunCommand(const std::function<void()>& user)
@@ -155,18 +175,7 @@ TEST_F(RefLapRoad, ALapIsWrittenWithTheChosenChannelAndTheChoiceIsKept)
         modal::Click(modal::Button(dialog, L"&Remove"));
         modal::WaitUntil([&] { return ListView_GetItemCount(list) == 1; });
         for (int row = 0; row < ListView_GetItemCount(list); ++row) rowsAfter.push_back(modal::ListText(list, row, 0));
-        modal::Click(modal::Button(dialog, L"&Create"));
-        HWND save = nullptr;
-        modal::WaitUntil([&] { return (save = modal::FindWindowOf(nullptr, L"#32770", L"Save As")) != nullptr; });
-        if (!save) return;
-        HWND name = GetDlgItem(save, 0x480);
-        if (!name) name = modal::FindWindowOf(save, L"Edit");
-        proposed = modal::TextOf(name);
-        wchar_t folder[MAX_PATH] = {};
-        SendMessageW(save, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder));
-        startFolder = folder;
-        SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
-        modal::Click(GetDlgItem(save, IDOK));
+        if (!Create(dialog, target, &proposed, &startFolder)) return;
         written = modal::AnswerMessageBox(L"Create Reference Lap", IDOK);
         modal::WaitGone(dialog);
     }));
@@ -259,14 +268,7 @@ TEST_F(RefLapRoad, ChannelsAreAddedAndAllRemovedAndAFailedWriteIsSaidSo)
         AddChannel(dialog, L"Lap Distance");
         modal::WaitUntil([&] { return ListView_GetItemCount(list) == 1; });
         seen.final = rows();
-        modal::Click(modal::Button(dialog, L"&Create"));
-        HWND save = nullptr;
-        modal::WaitUntil([&] { return (save = modal::FindWindowOf(nullptr, L"#32770", L"Save As")) != nullptr; });
-        if (!save) return;
-        HWND name = GetDlgItem(save, 0x480);
-        if (!name) name = modal::FindWindowOf(save, L"Edit");
-        SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
-        modal::Click(GetDlgItem(save, IDOK));
+        if (!Create(dialog, target)) return;
         // The file is there: replaced, as asked (the question's caption is
         // the system's own).
         HWND replace = nullptr;
