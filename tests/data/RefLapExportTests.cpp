@@ -242,3 +242,21 @@ TEST_F(RefLapExportTest, TheTablesOfFourAndTwelveKilometreLapsMatchTheReckoning)
         EXPECT_EQ(file.At<int32_t>(30), expected.points.back().distance);
     }
 }
+
+// A lap that ends with the log: its last "Lap Distance" sample is the
+// largest and counts, extrapolated to the lap's end a period later:
+// 4100 + (4100 - 3996) = 4204 m.
+TEST_F(RefLapExportTest, TheLastLoggedSampleCountsForTheLapLength)
+{
+    LdTestLog log;
+    log.venueSection = false;
+    LdTestChannel lapDistance = Metres(1, "Lap Distance", 1001, 4);
+    lapDistance.samples.back() = 4100;
+    log.channels = {lapDistance, Metres(2, "Corr Dist", 1001, 4)};
+    CDataSource* source = Open(LdTestFile(log).Bytes(), 0x0C, L"jump.ld");
+    ASSERT_NE(source, nullptr);
+    CRange* lap = source->GetLayer(tstring())->GetAllRange();
+    ASSERT_NE(lap, nullptr);
+    ASSERT_DOUBLE_EQ(lap->GetEndTime(), 100.1e6);
+    EXPECT_FLOAT_EQ(CRefLapExporter(lap).GetLapLength(), 4204.0f);
+}

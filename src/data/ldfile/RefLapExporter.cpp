@@ -64,14 +64,15 @@ Sampling SamplingOf(CMeasuredChannel* channel, CDataSource* source)
     return Sampling{channel->GetLoggedRate() / scale};
 }
 
-// The samples that bracket the span start .. end.
+// The samples that bracket the span start .. end: first a sample of the
+// array, last at most the count (the end of the samples).
 void Bracket(int64_t& first, int64_t& last, double start, double end, int64_t count,
              double (*timeOf)(const void*, int64_t), const void* context)
 {
     if (timeOf(context, first) > start && first > 0) --first;
     if (timeOf(context, last) < end && last < count) ++last;
     first = std::clamp<int64_t>(first, 0, std::max<int64_t>(count - 1, 0));
-    last = std::clamp<int64_t>(last, first, std::max<int64_t>(count - 1, 0));
+    last = std::clamp<int64_t>(last, first, count);
 }
 
 CMeasuredChannel* LapDistanceChannel(CRange* range)
