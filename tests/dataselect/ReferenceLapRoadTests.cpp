@@ -335,6 +335,12 @@ TEST_F(RefLapRoad, TheLapEditorDetailsAndReferenceLapDialogsArePictured)
 {
     ASSERT_NE(NewCircuitProject(1200, 900), nullptr);
     ASSERT_TRUE(OpenLogThroughDialog());
+    {
+        // The export shows a kept choice of two channels.
+        std::ofstream out((ProjectFolder() + L"\\Analysis\\RefLap.xml").c_str(), std::ios::binary);
+        out << "<RefLap Enabled=\"1\"><Channels><Channel Id=\"Speed\"/><Channel Id=\"Lap Distance\"/>"
+               "</Channels></RefLap>";
+    }
     const struct {
         int command;
         const wchar_t* caption;

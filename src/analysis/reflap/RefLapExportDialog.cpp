@@ -102,8 +102,10 @@ bool CRefLapExportDialog::OnInitDialog()
         m_list->ModifyStyle(0, LVS_SORTASCENDING);
         CVxlListViewColumns* columns = m_list->GetColumns();
         columns->BeginUpdate();
+        // The one column fills the list, as a last column sized to its
+        // header does, so that long names show whole.
         auto* column = new CVxlListViewColumn(LoadResourceString(IDS_REFLAP_CHANNEL_COLUMN),
-                                              CVxlListViewColumn::kFitHeader, 0);
+                                              CVxlListViewColumn::kFixed, 64);
         column->SetStretch(1);
         columns->AddColumn(column);
         columns->EndUpdate();
