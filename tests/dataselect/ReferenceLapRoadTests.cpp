@@ -89,12 +89,11 @@ protected:
         return picked && modal::ClickAndClose(select, IDOK);
     }
 
-    // Create clicked and the file dialog answered with the path; the name
-    // it proposed and the folder it started in. False without the dialog.
-    static bool Create(HWND dialog, const std::wstring& path, std::wstring* proposed = nullptr,
-                       std::wstring* startFolder = nullptr)
+    // The file dialog answered with the path; the name it proposed and the
+    // folder it started in. False without the dialog.
+    static bool AnswerSave(const std::wstring& path, std::wstring* proposed = nullptr,
+                           std::wstring* startFolder = nullptr)
     {
-        modal::Click(modal::Button(dialog, L"&Create"));
         HWND save = nullptr;
         modal::WaitUntil([&] { return (save = modal::FindWindowOf(nullptr, L"#32770", L"Save As")) != nullptr; });
         if (!save) return false;
@@ -175,7 +174,8 @@ TEST_F(RefLapRoad, ALapIsWrittenWithTheChosenChannelAndTheChoiceIsKept)
         modal::Click(modal::Button(dialog, L"&Remove"));
         modal::WaitUntil([&] { return ListView_GetItemCount(list) == 1; });
         for (int row = 0; row < ListView_GetItemCount(list); ++row) rowsAfter.push_back(modal::ListText(list, row, 0));
-        if (!Create(dialog, target, &proposed, &startFolder)) return;
+        modal::Click(modal::Button(dialog, L"&Create"));
+        if (!AnswerSave(target, &proposed, &startFolder)) return;
         written = modal::AnswerMessageBox(L"Create Reference Lap", IDOK);
         modal::WaitGone(dialog);
     }));
@@ -222,7 +222,7 @@ TEST_F(RefLapRoad, ALapIsWrittenWithTheChosenChannelAndTheChoiceIsKept)
 
 // Add... picks logged channels (one already listed is not listed twice),
 // Remove All asks first; a file that cannot be written is said so, and the
-// choice is kept all the same.
+// choice is kept, or said not to be.
 TEST_F(RefLapRoad, ChannelsAreAddedAndAllRemovedAndAFailedWriteIsSaidSo)
 {
     CDelvarSession* session = NewCircuitProject(1200, 900);
@@ -233,12 +233,21 @@ TEST_F(RefLapRoad, ChannelsAreAddedAndAllRemovedAndAFailedWriteIsSaidSo)
     const std::wstring target = laps.WriteFile(L"locked.td1", "old");
     HANDLE held = CreateFileW(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    // And the project's kept choice, likewise.
+    const std::wstring settings = ProjectFolder() + L"\\Analysis\\RefLap.xml";
+    {
+        std::ofstream out(settings.c_str(), std::ios::binary);
+        out << "<RefLap Enabled=\"0\"/>";
+    }
+    HANDLE heldSettings =
+        CreateFileW(settings.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(heldSettings, INVALID_HANDLE_VALUE);
 
     struct {
         bool addEnabledBefore = true, picked = false;
         std::vector<std::wstring> afterAdds, afterNo, afterYes, final;
         bool removeAllEnabledAfterYes = true;
-        std::wstring notWritten;
+        std::wstring notKept, notWritten;
     } seen;
     ASSERT_TRUE(RunCommand([&] {
         HWND dialog = WaitForExportDialog();
@@ -268,7 +277,10 @@ TEST_F(RefLapRoad, ChannelsAreAddedAndAllRemovedAndAFailedWriteIsSaidSo)
         AddChannel(dialog, L"Lap Distance");
         modal::WaitUntil([&] { return ListView_GetItemCount(list) == 1; });
         seen.final = rows();
-        if (!Create(dialog, target)) return;
+        modal::Click(modal::Button(dialog, L"&Create"));
+        // The choice is kept before the file is asked for.
+        seen.notKept = modal::AnswerMessageBox(L"Create Reference Lap", IDOK);
+        if (!AnswerSave(target)) return;
         // The file is there: replaced, as asked (the question's caption is
         // the system's own).
         HWND replace = nullptr;
@@ -282,6 +294,7 @@ TEST_F(RefLapRoad, ChannelsAreAddedAndAllRemovedAndAFailedWriteIsSaidSo)
         modal::WaitGone(dialog);
     }));
     CloseHandle(held);
+    CloseHandle(heldSettings);
 
     EXPECT_FALSE(seen.addEnabledBefore);
     EXPECT_TRUE(seen.picked);
@@ -290,11 +303,11 @@ TEST_F(RefLapRoad, ChannelsAreAddedAndAllRemovedAndAFailedWriteIsSaidSo)
     EXPECT_TRUE(seen.afterYes.empty());
     EXPECT_FALSE(seen.removeAllEnabledAfterYes);
     EXPECT_EQ(seen.final, (std::vector<std::wstring>{L"Lap Distance"}));
+    EXPECT_EQ(seen.notKept.find(L"The exported Channels could not be kept in"), 0u) << ToUtf8(seen.notKept);
+    EXPECT_NE(seen.notKept.find(settings), std::wstring::npos) << ToUtf8(seen.notKept);
     EXPECT_EQ(seen.notWritten.find(L"The Reference Lap file could not be written"), 0u) << ToUtf8(seen.notWritten);
     EXPECT_EQ(ReadFileBytes(target), "old");
-    const std::string kept = ReadFileBytes(ProjectFolder() + L"\\Analysis\\RefLap.xml");
-    EXPECT_NE(kept.find("<RefLap Enabled=\"1\">"), std::string::npos) << kept;
-    EXPECT_NE(kept.find("<Channel Id=\"Lap Distance\"/>"), std::string::npos) << kept;
+    EXPECT_EQ(ReadFileBytes(settings), "<RefLap Enabled=\"0\"/>");
 }
 
 // A log without the logger's "Lap Distance", or without a distance, is

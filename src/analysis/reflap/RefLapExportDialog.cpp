@@ -234,7 +234,12 @@ void CRefLapExportDialog::ApplyChanges()
     if (!settingsPath.empty()) {
         // The choice is kept even when the project's analysis folder went.
         tpath(settingsPath).CreateParentFolder();
-        settings.Save(settingsPath);
+        if (!settings.Save(settingsPath)) {
+            tstring text;
+            text.Format(LoadResourceString(IDS_REFLAP_SETTINGS_NOT_SAVED).c_str(), settingsPath.c_str());
+            ::MessageBoxW(GetHwnd(), text.c_str(), LoadResourceString(IDS_REFLAP_CAPTION).c_str(),
+                          MB_OK | MB_ICONWARNING);
+        }
     }
     WriteFile();
 }
