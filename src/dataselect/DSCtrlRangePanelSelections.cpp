@@ -5,6 +5,8 @@
 
 #include <commctrl.h>
 
+#include "analysis/profile/DelvarProfile.h"
+#include "analysis/session/DelvarSession.h"
 #include "core/AppContext.h"
 #include "core/tpath.h"
 #include "data/DataSource.h"
@@ -153,15 +155,19 @@ bool CDSCtrlRangePanel::GetZoomTimes(double& start, double& end) const
 
 namespace {
 
-// The zoom spans the range, its markers hanging off the range's start.
-void ZoomToRange(CRange* zoom, CRange* range, bool inTime)
+// The zoom spans the range, its markers hanging off the range's start; the
+// analysis profile says how far (a drag run is padded).
+void ZoomToRange(CRange* zoom, CRange* range, CDelvarProfile* profile, bool inTime)
 {
     CMarker* start = zoom ? zoom->GetStartMarker() : nullptr;
     CMarker* end = zoom ? zoom->GetEndMarker() : nullptr;
     if (!start || !end || !range) return;
     start->SetParent(range->GetStartMarker());
     end->SetParent(range->GetStartMarker());
-    if (inTime) {
+    if (profile) {
+        if (inTime) profile->SetTimeExtent(zoom, range);
+        else profile->SetDistanceExtent(zoom, range);
+    } else if (inTime) {
         start->SetTime(0.0);
         end->SetTime(range->GetDuration());
     } else {
@@ -174,12 +180,14 @@ void ZoomToRange(CRange* zoom, CRange* range, bool inTime)
 
 void CDSCtrlRangePanel::ZoomToRangeByTime(CRange* zoom, CRange* range)
 {
-    ZoomToRange(zoom, range, true);
+    CDelvarSession* session = Session();
+    ZoomToRange(zoom, range, session ? session->GetProfile() : nullptr, true);
 }
 
 void CDSCtrlRangePanel::ZoomToRangeByDistance(CRange* zoom, CRange* range)
 {
-    ZoomToRange(zoom, range, false);
+    CDelvarSession* session = Session();
+    ZoomToRange(zoom, range, session ? session->GetProfile() : nullptr, false);
 }
 
 void CDSCtrlRangePanel::OnTimeDistanceChanged(int mode)

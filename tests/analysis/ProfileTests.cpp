@@ -273,7 +273,7 @@ TEST_F(ProfileFrameTest, ActivationMergesMenusAndBandsAndDeactivationRemovesThem
         CVxlToolBar* tools = profile->GetToolBar();
         std::vector<int> ids;
         for (int i = 0; i < tools->GetButtonCount(); ++i) ids.push_back(tools->GetButton(i)->GetId());
-        EXPECT_EQ(ids, (std::vector<int>{13570, 13564, 13560, 13562, 13561, 13567, 13575}));
+        EXPECT_EQ(ids, (std::vector<int>{13567, 13575, 13570, 13564, 13560, 13562, 13561}));
         EXPECT_NE(tools->m_hWnd, nullptr);
         // The playback bar in the data band: the data buttons, then the rates.
         ASSERT_NE(profile->GetPlaybackCtrl(), nullptr);
@@ -581,6 +581,16 @@ TEST_F(ProfileFrameTest, GraphsFindTheirModesByDataViewAndDragRunsArePadded)
     drag.GetDefaultTimeExtent(from, to, &run);
     EXPECT_DOUBLE_EQ(1.75e6, from);
     EXPECT_DOUBLE_EQ(5.25e6, to);
+    // A zoom over the run, relative to its start: padded for drag runs
+    // only.
+    CMarker zoomStart(nullptr, 0.0, 0.0f), zoomEnd(nullptr, 0.0, 0.0f);
+    CRange zoom(&zoomStart, &zoomEnd, L"Zoom");
+    drag.SetTimeExtent(&zoom, &run);
+    EXPECT_DOUBLE_EQ(-0.25e6, zoomStart.GetStoredPosition());
+    EXPECT_DOUBLE_EQ(3.25e6, zoomEnd.GetStoredPosition());
+    fixture.session->GetProfile()->SetTimeExtent(&zoom, &run);
+    EXPECT_DOUBLE_EQ(0.0, zoomStart.GetStoredPosition());
+    EXPECT_DOUBLE_EQ(3e6, zoomEnd.GetStoredPosition());
 }
 
 TEST_F(ProfileFrameTest, PrintPreviewWithoutAPrinterSaysOneIsNeeded)
@@ -649,12 +659,12 @@ TEST_F(ProfileFrameTest, EachKindsMenusAndToolBarsFollowItsFlags)
         {L"Circuit",
          {select, L"-", beacon, L"-", td, ov, single, L"-", prev, next, fastest, sw, L"-", full},
          {L"Trac&k Editor...", L"-", L"&Lap Editor...", L"-", details, mappings, L"-", maths},
-         {13570, 13564, 13560, 13562, 13561, 13567, 13575},
+         {13567, 13575, 13570, 13564, 13560, 13562, 13561},
          {13647, 13654, 13666, 0, 13643, 13644, 13645, 0, 13650}},
         {L"Rally",
          {select, L"-", stage, L"-", td, ov, single, L"-", prev, next, sw, L"-", full},
          {L"Trac&k Editor...", L"-", L"&Stage Editor...", L"-", details, mappings, L"-", maths},
-         {13570, 13564, 13560, 13562, 13561, 13567, 13578},
+         {13567, 13578, 13570, 13564, 13560, 13562, 13561},
          {13652, 13647, 13654, 13666, 0, 13643, 13644, 0, 13650}},
         {L"Drag",
          {select, L"-", run, autoRun, L"-", td, ov, single, L"-", prev, next, sw, L"-", full},
@@ -690,13 +700,24 @@ TEST_F(ProfileFrameTest, EachKindsMenusAndToolBarsFollowItsFlags)
         EXPECT_EQ(shown[kindEnd.size()], L"-");
         shown.resize(kindEnd.size());
         EXPECT_EQ(shown, kindEnd);
+        // Track kinds write a lap as a reference lap, from the File menu.
+        const std::vector<std::wstring> file = Entries(SubMenu(Bar(), L"&File"));
+        const bool track = std::wstring(expected.kind) == L"Circuit" || std::wstring(expected.kind) == L"Rally";
+        EXPECT_EQ(track, IsSubsequence(file, {L"Print Pre&view...", L"Create &Reference Lap..."}))
+            << testing::PrintToString(file);
         std::vector<int> toolBar;
         for (int i = 0; i < session->GetProfile()->GetToolBar()->GetButtonCount(); ++i)
             toolBar.push_back(session->GetProfile()->GetToolBar()->GetButton(i)->GetId());
         EXPECT_EQ(toolBar, expected.toolBar);
+        // The track, lap and stage editors' buttons give way first.
+        for (int i = 0; i < session->GetProfile()->GetToolBar()->GetButtonCount(); ++i) {
+            IVxlToolBarButton* button = session->GetProfile()->GetToolBar()->GetButton(i);
+            const int id = button->GetId();
+            EXPECT_EQ(button->GetPriority(), id == 13567 || id == 13575 || id == 13578 ? 0 : 100) << id;
+        }
         EXPECT_EQ(ButtonsWithBreaks(session->GetProfile()->GetPlaybackCtrl()->GetToolBar()), expected.dataToolBar);
         // Without a log the insertion commands and editors are disabled.
-        for (int id : {13640, 13652, 13641, 13642, 13575, 13578, 13576, 13567}) {
+        for (int id : {13640, 13652, 13641, 13642, 13575, 13578, 13576, 13567, 13850}) {
             if (CVxlAction* action = session->GetProfile()->GetActions()->FindAction(id)) {
                 EXPECT_FALSE(action->IsEnabled()) << id;
             }

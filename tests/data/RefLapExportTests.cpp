@@ -133,9 +133,10 @@ TEST_F(RefLapExportTest, ExtraLoggedChannelsFollowTheTableAndTheNameComesFromThe
     const RefLapFile file(ReadFileBytes(path));
     const uint32_t n = file.Count();
     const uint32_t records = file.At<uint32_t>(34);
-    // A sample for every point but the closing one, whose time lies past
-    // the last logged sample.
-    ASSERT_EQ(records, 2048u + 8 * n + 2 * (n - 1));
+    // A sample for every point: the closing one, whose time lies past the
+    // last logged sample, repeats that sample (4000 m).
+    ASSERT_EQ(records, 2048u + 8 * n + 2 * n);
+    EXPECT_EQ(file.At<int16_t>(2048 + 8 * n + 2 * (n - 1)), 4000);
     EXPECT_EQ(file.At<uint32_t>(records), 0u);
     EXPECT_EQ(file.At<uint32_t>(records + 4), 32u);
     EXPECT_EQ(file.At<uint32_t>(records + 8), 2048u + 8 * n);
@@ -161,4 +162,101 @@ TEST_F(RefLapExportTest, AVenueIsMadeFitForAFileNameAndAFailedWriteIsReported)
     ::CreateDirectoryW(m_folder.File(L"taken.td1").c_str(), nullptr);
     EXPECT_FALSE(exporter.Write(m_folder.File(L"taken.td1")));
     EXPECT_FALSE(exporter.Write(L""));
+}
+
+// What a lap lacks for an export: a logged "Lap Distance" and a distance
+// channel; a log with only one of them says which.
+TEST_F(RefLapExportTest, ALapWithoutItsDistancesSaysWhatItLacks)
+{
+    using Lack = CRefLapExporter::Lack;
+    const struct {
+        std::vector<const char*> channels;
+        Lack lack;
+    } cases[] = {
+        {{"Lap Distance", "Corr Dist"}, Lack::Nothing},
+        {{"Corr Dist"}, Lack::LapDistance},
+        {{"Lap Distance"}, Lack::Distance},
+    };
+    int file = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.channels));
+        LdTestLog log;
+        log.venueSection = false;
+        int16_t id = 1;
+        for (const char* name : c.channels) log.channels.push_back(Metres(id++, name, 101, 4));
+        CDataSource* source = Open(LdTestFile(log).Bytes(), 0x0C, L"lack" + std::to_wstring(++file) + L".ld");
+        ASSERT_NE(source, nullptr);
+        CRange* lap = source->GetLayer(tstring())->GetAllRange();
+        ASSERT_NE(lap, nullptr);
+        EXPECT_EQ(CRefLapExporter(lap).FindLack(), c.lack);
+    }
+    EXPECT_EQ(CRefLapExporter(nullptr).FindLack(), Lack::LapDistance);
+}
+
+namespace {
+
+struct RefLapPoint {
+    uint32_t index;
+    int32_t time, distance;
+};
+
+struct RefLapExpected {
+    int metres;
+    uint32_t count;
+    long long timeSum, distanceSum;
+    std::vector<RefLapPoint> points;
+};
+
+// Worked out by reference/reflap_reference.py from the algorithms alone.
+const RefLapExpected kRefLapExpected[] = {
+#include "RefLapReference.inc"
+};
+
+} // namespace
+
+// The 4 km and 12 km laps' tables point for point against the independent
+// reckoning: every point's time and distance through their sums, some
+// points themselves, the count and the closing point in the header.
+TEST_F(RefLapExportTest, TheTablesOfFourAndTwelveKilometreLapsMatchTheReckoning)
+{
+    for (const RefLapExpected& expected : kRefLapExpected) {
+        SCOPED_TRACE(expected.metres);
+        CRange* lap = OpenLap(expected.metres);
+        ASSERT_NE(lap, nullptr);
+        const std::wstring path = m_folder.File(L"reckoned" + std::to_wstring(expected.metres) + L".td1");
+        ASSERT_TRUE(CRefLapExporter(lap).Write(path));
+        const RefLapFile file(ReadFileBytes(path));
+        ASSERT_EQ(file.Count(), expected.count);
+        long long times = 0, distances = 0;
+        for (uint32_t i = 0; i < file.Count(); ++i) {
+            times += file.Time(i);
+            distances += file.Distance(i);
+        }
+        EXPECT_EQ(times, expected.timeSum);
+        EXPECT_EQ(distances, expected.distanceSum);
+        for (const RefLapPoint& point : expected.points) {
+            EXPECT_EQ(file.Time(point.index), point.time) << point.index;
+            EXPECT_EQ(file.Distance(point.index), point.distance) << point.index;
+        }
+        EXPECT_EQ(file.At<int32_t>(18), expected.points.back().time);
+        EXPECT_EQ(file.At<int32_t>(30), expected.points.back().distance);
+    }
+}
+
+// A lap that ends with the log: its last "Lap Distance" sample is the
+// largest and counts, extrapolated to the lap's end a period later:
+// 4100 + (4100 - 3996) = 4204 m.
+TEST_F(RefLapExportTest, TheLastLoggedSampleCountsForTheLapLength)
+{
+    LdTestLog log;
+    log.venueSection = false;
+    LdTestChannel lapDistance = Metres(1, "Lap Distance", 1001, 4);
+    lapDistance.samples.back() = 4100;
+    log.channels = {lapDistance, Metres(2, "Corr Dist", 1001, 4)};
+    CDataSource* source = Open(LdTestFile(log).Bytes(), 0x0C, L"jump.ld");
+    ASSERT_NE(source, nullptr);
+    CRange* lap = source->GetLayer(tstring())->GetAllRange();
+    ASSERT_NE(lap, nullptr);
+    ASSERT_DOUBLE_EQ(lap->GetEndTime(), 100.1e6);
+    EXPECT_FLOAT_EQ(CRefLapExporter(lap).GetLapLength(), 4204.0f);
 }

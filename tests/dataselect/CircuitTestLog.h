@@ -11,6 +11,8 @@
 // lapSummary the log carries the logger's own summary of those laps (3
 // laps, the fastest Lap 2 in 4 s). The speed channel may be named otherwise and have a unit.
 // With pitLimiter a status record "Pit Limiter" (mask 1) is set from 8 s to 9 s.
+// With lapDistance the logger's own "Lap Distance" (m) climbs by
+// metresPerSample a sample from each beacon on.
 
 #include <cmath>
 #include <string>
@@ -20,7 +22,7 @@
 
 inline std::string CircuitTestLog(int metresPerSample = 0, const std::string& driver = "", bool lapSummary = false,
                                   const char* speedName = "Speed", const char* speedUnit = "",
-                                  bool pitLimiter = false)
+                                  bool pitLimiter = false, bool lapDistance = false)
 {
     constexpr int kBeaconWords[] = {0, 20, 30, 60};
     std::vector<int16_t> beacons(80, 0);
@@ -79,6 +81,20 @@ inline std::string CircuitTestLog(int metresPerSample = 0, const std::string& dr
         status.rate = 10;
         for (int i = 0; i < 200; ++i) status.samples.push_back(static_cast<int16_t>(i >= 80 && i < 90 ? 1 : 0));
         log.channels.push_back(status);
+    }
+    if (lapDistance) {
+        LdTestChannel lap;
+        lap.id = 5;
+        lap.name = "Lap Distance";
+        lap.unit = "m";
+        lap.rate = 10;
+        int start = 0;
+        for (int i = 0; i < 200; ++i) {
+            for (int at : {10, 60, 100})
+                if (i == at) start = i;
+            lap.samples.push_back(static_cast<int16_t>(metresPerSample * (i - start)));
+        }
+        log.channels.push_back(lap);
     }
     return LdTestFile(log).Bytes();
 }

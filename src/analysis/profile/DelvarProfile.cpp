@@ -178,12 +178,42 @@ void CDelvarProfile::GetDefaultTimeExtent(double& start, double& end, CRange* ra
     end = range->GetEndTime();
 }
 
+void CDelvarProfile::SetTimeExtent(CRange* target, CRange* range) const
+{
+    if (!target || !range || !target->GetStartMarker() || !target->GetEndMarker()) return;
+    target->GetStartMarker()->SetTime(0.0);
+    target->GetEndMarker()->SetTime(range->GetDuration());
+}
+
+void CDelvarProfile::SetDistanceExtent(CRange* target, CRange* range) const
+{
+    if (!target || !range || !target->GetStartMarker() || !target->GetEndMarker()) return;
+    target->GetStartMarker()->SetDistance(0.0f);
+    target->GetEndMarker()->SetDistance(range->GetLength());
+}
+
+namespace {
+
+// "TimePadding" (milliseconds) in the data model's microseconds.
+double DragPadding()
+{
+    return ReadPrefInt(L"TimePadding") * 1000.0;
+}
+
+} // namespace
+
 void CDelvarDragProfile::GetDefaultTimeExtent(double& start, double& end, CRange* range) const
 {
     CDelvarProfile::GetDefaultTimeExtent(start, end, range);
-    const double padding = ReadPrefInt(L"TimePadding") * 1000.0;
-    start -= padding;
-    end += padding;
+    start -= DragPadding();
+    end += DragPadding();
+}
+
+void CDelvarDragProfile::SetTimeExtent(CRange* target, CRange* range) const
+{
+    if (!target || !range || !target->GetStartMarker() || !target->GetEndMarker()) return;
+    target->GetStartMarker()->SetTime(-DragPadding());
+    target->GetEndMarker()->SetTime(range->GetDuration() + DragPadding());
 }
 
 CProfileDataView* CDelvarProfile::FindDataView(const tstring& title) const

@@ -94,6 +94,7 @@ const Command kCommands[] = {
     {kCreateRunAtCursor, 6367, 0, VK_F7, V | S, Vw, 0, nullptr, 0, Of(&CDelvarDragProfile::OnCreateRunAtCursor), kDrag},
     {kCreateRunAuto, 6428, 0, VK_F7, V | 0x10, Vw, 0, nullptr, 0, Of(&CDelvarDragProfile::OnCreateRunAuto), kDrag},
     {kTrackEditor, 6417, 0, 0, 0, T, 0, nullptr, 0, Of(&CDelvarTrackProfile::OnTrackEditor), Track},
+    {kCreateReferenceLap, -1, 0, 0, 0, F, 0, nullptr, 0, Of(&CDelvarTrackProfile::OnCreateReferenceLap), Track},
     {kLapEditor, 6418, 0, 0, 0, T, 0, nullptr, 0, Of(&CDelvarCircuitProfile::OnLapEditor), kCircuit},
     {kStageEditor, 6418, 0, 0, 0, T, 0, nullptr, 0, Of(&CDelvarRallyProfile::OnStageEditor), kRally},
     {kRunEditor, 6418, 0, 0, 0, T, 0, nullptr, 0, Of(&CDelvarDragProfile::OnRunEditor), kDrag},
@@ -121,6 +122,7 @@ const MenuEntry kMenuEntries[] = {
     {kMenuView, kValuesWindow, -1, false, false},
     {kMenuFile, kPrint, -1, true, false},
     {kMenuFile, kPrintPreview, -1, false, true},
+    {kMenuFile, kCreateReferenceLap, -1, false, true, Track},
     {kMenuLayout, kLayoutEditor, -1, false, true},
     {kMenuLayout, kNewWorkbook, -1, false, false},
     {kMenuLayout, kNewWorksheet, -1, false, true},
@@ -195,7 +197,7 @@ const MenuEntry kAddGraphEntries[] = {
 const Button kToolBar[] = {
     {kRunEditor, false, false},     {kDetails, false, false},      {kSetupSheets, false, false},
     {kMaths, false, false},         {kChannelEditor, false, false}, {kChannelStatus, false, false},
-    {kTrackEditor, false, false},   {kLapEditor, false, false},     {kStageEditor, false, false},
+    {kTrackEditor, false, false, 0}, {kLapEditor, false, false, 0},   {kStageEditor, false, false, 0},
 };
 
 const Button kProjectBand[] = {

@@ -96,7 +96,7 @@ void CDelvarProfile::CreateActions()
     if (CVxlAction* animation = GetActions()->FindAction(kStartAnimation)) animation->SetEnabled(false);
     // The insertion commands and editors wait for a Main range.
     for (int id : {kInsertBeacon, kCreateStage, kCreateRunAtCursor, kCreateRunAuto, kLapEditor, kStageEditor, kRunEditor,
-                   kTrackEditor})
+                   kTrackEditor, kCreateReferenceLap})
         if (CVxlAction* action = GetActions()->FindAction(id)) action->SetEnabled(false);
 }
 
@@ -140,9 +140,13 @@ void CDelvarProfile::BuildMenuBar()
 void CDelvarProfile::BuildToolBar()
 {
     m_toolBar = new CVxlToolBar();
-    for (const Button& button : ProfileToolBar())
-        if (CVxlAction* action = GetActions()->FindAction(button.commandId))
-            m_toolBar->AddButton(new CVxlToolBarButton(action, button.breakBefore, button.breakAfter));
+    for (const Button& button : ProfileToolBar()) {
+        CVxlAction* action = GetActions()->FindAction(button.commandId);
+        if (!action) continue;
+        auto* added = new CVxlToolBarButton(action, button.breakBefore, button.breakAfter);
+        added->SetPriority(button.priority);
+        m_toolBar->AddButton(added);
+    }
 }
 
 IVxlToolBar* CDelvarProfile::ProjectBandToolBar() const
@@ -265,7 +269,7 @@ void CDelvarProfile::UpdateToolsActions()
 {
     const bool e = HasRange();
     for (int id : {kDeviceConfig, kDetails, kVideo, kChannelEditor, kChannelStatus, kSetupSheets, kLapEditor,
-                   kStageEditor, kRunEditor, kTrackEditor})
+                   kStageEditor, kRunEditor, kTrackEditor, kCreateReferenceLap})
         if (CVxlAction* action = GetActions()->FindAction(id)) action->SetEnabled(e);
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "res/DataStrings.h"
 #include "core/TextConversion.h"
 #include "core/tpath.h"
 #include "data/DataLayer.h"
@@ -63,14 +64,15 @@ Sampling SamplingOf(CMeasuredChannel* channel, CDataSource* source)
     return Sampling{channel->GetLoggedRate() / scale};
 }
 
-// The samples that bracket the span start .. end.
+// The samples that bracket the span start .. end: first a sample of the
+// array, last at most the count (the end of the samples).
 void Bracket(int64_t& first, int64_t& last, double start, double end, int64_t count,
              double (*timeOf)(const void*, int64_t), const void* context)
 {
     if (timeOf(context, first) > start && first > 0) --first;
     if (timeOf(context, last) < end && last < count) ++last;
     first = std::clamp<int64_t>(first, 0, std::max<int64_t>(count - 1, 0));
-    last = std::clamp<int64_t>(last, first, std::max<int64_t>(count - 1, 0));
+    last = std::clamp<int64_t>(last, first, count);
 }
 
 CMeasuredChannel* LapDistanceChannel(CRange* range)
@@ -161,6 +163,38 @@ bool CDistanceTimeLookup::FindTime(float distance, uint32_t low, uint32_t high)
 }
 
 // ---------------------------------------------------------------- exporter
+
+CRefLapExporter::Lack CRefLapExporter::FindLack() const
+{
+    CChannel* lapDistance = m_range ? m_range->FindChannel(L"Lap Distance") : nullptr;
+    if (!lapDistance) return Lack::LapDistance;
+    if (!dynamic_cast<CMeasuredChannel*>(lapDistance)) return Lack::LoggedLapDistance;
+    IFloatDataArray* distances = m_range->GetDistanceArray();
+    if (!distances) return Lack::Distance;
+    distances->Release();
+    return Lack::Nothing;
+}
+
+bool CRefLapExporter::CheckLapDistance(HWND owner) const
+{
+    UINT text = 0;
+    switch (FindLack()) {
+    case Lack::Nothing:
+        return true;
+    case Lack::LapDistance:
+        text = IDS_REFLAP_NO_LAP_DISTANCE;
+        break;
+    case Lack::LoggedLapDistance:
+        text = IDS_REFLAP_LAP_DISTANCE_NOT_LOGGED;
+        break;
+    case Lack::Distance:
+        text = IDS_REFLAP_NO_DISTANCE;
+        break;
+    }
+    ::MessageBoxW(owner, LoadResourceString(text).c_str(), LoadResourceString(IDS_REFLAP_FAILED).c_str(),
+                  MB_OK | MB_ICONERROR);
+    return false;
+}
 
 tstring CRefLapExporter::GetDefaultFileName(const tstring& folder) const
 {
@@ -345,11 +379,15 @@ bool CRefLapExporter::Write(const tstring& path) const
         records.push_back(record);
         const Sampling sampling = SamplingOf(channel, channel->GetDataSource() ? channel->GetDataSource() : source);
         const CLdSampleView samples = channel->GetSamples();
+        // Every block holds a value for each point, as readers lay them out
+        // by position: a point past the channel's last sample repeats it.
+        const int64_t sampleCount = samples.GetCount();
         std::vector<int16_t> block;
         block.reserve(n);
         for (int32_t c : times) {
-            const int64_t k = sampling.rate > 0 ? sampling.IndexAt(c * 1e6 / 100 + start) : -1;
-            if (k >= 0 && k < samples.GetCount()) block.push_back(samples[static_cast<uint32_t>(k)]);
+            int64_t k = sampling.rate > 0 ? sampling.IndexAt(c * 1e6 / 100 + start) : 0;
+            k = std::clamp<int64_t>(k, 0, std::max<int64_t>(sampleCount - 1, 0));
+            block.push_back(sampleCount > 0 ? samples[static_cast<uint32_t>(k)] : int16_t{0});
         }
         file->Write(block.data(), block.size() * sizeof(int16_t));
     }

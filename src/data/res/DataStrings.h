@@ -21,6 +21,11 @@
 #define IDS_VENUE_OPEN 1282
 #define IDS_COULD_NOT_WRITE_FILE 1310
 #define IDS_EXPORT_ONTO_SOURCE 1311
+// What a lap lacks for a reference lap.
+#define IDS_REFLAP_FAILED 1235
+#define IDS_REFLAP_LAP_DISTANCE_NOT_LOGGED 1236
+#define IDS_REFLAP_NO_LAP_DISTANCE 1237
+#define IDS_REFLAP_NO_DISTANCE 1238
 #define IDS_VIDEO_DIALOG_CAPTION 1195
 #define IDS_CAMERA_VIEW_FORMAT 1196
 // The video dialog's tree pictures: a camera view and a video file.

@@ -106,6 +106,11 @@ public:
     // The span (absolute microseconds) a graph shows of the range when it
     // shows all of it: the range's start and end.
     virtual void GetDefaultTimeExtent(double& start, double& end, CRange* range) const;
+    // A zoom range (target, its markers relative to the range's start) set
+    // to span the range by time: 0 to its duration; by distance: 0 to its
+    // length.
+    virtual void SetTimeExtent(CRange* target, CRange* range) const;
+    void SetDistanceExtent(CRange* target, CRange* range) const;
     // Shows the cursor's place (and its distance to the datum) in the status
     // bar's "cursor" pane: the data-select control's active panel formats
     // it. Nothing without the control.
@@ -385,6 +390,9 @@ public:
     // Tools > Track Editor: the track of the first Main range's log in the
     // track manager's editor, with a generator for the log.
     int OnTrackEditor(CVxlAction* action);
+    // File > Create Reference Lap: the first Main range as a reference lap,
+    // once the lap has what the export needs.
+    int OnCreateReferenceLap(CVxlAction* action);
 
 protected:
     using CDelvarProfile::CDelvarProfile;
@@ -443,6 +451,8 @@ public:
     void SaveSettings(IChunkWriter* writer) override;
     // A run with the preference "TimePadding" (milliseconds) on both sides.
     void GetDefaultTimeExtent(double& start, double& end, CRange* range) const override;
+    // The zoom over a run: the padding before and after it as well.
+    void SetTimeExtent(CRange* target, CRange* range) const override;
 
     // A run at the cursor (the cursor then at its start), runs found
     // automatically, the first Main run's start edited.

@@ -93,6 +93,7 @@ constexpr int kRunEditor = 13576;
 constexpr int kKindMaths = 13568;
 constexpr int kClutchSlip = 13577;
 constexpr int kTrackEditor = 13567;
+constexpr int kCreateReferenceLap = 13850;
 
 // The data-select control's commands the profile's own hand on to.
 constexpr int kDataSelectFastest = 13884;
@@ -174,6 +175,9 @@ struct Button {
     int commandId;
     bool breakBefore;
     bool breakAfter;
+    // The bar keeps its buttons in priority order, lowest first (equal ones
+    // as added).
+    int priority = 100;
 };
 
 std::span<const Command> Commands();

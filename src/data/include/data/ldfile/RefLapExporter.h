@@ -7,10 +7,13 @@
 // channel stretched to the length the logged "Lap Distance" channel
 // measured.
 
+#include <windows.h>
+
 #include <cstdint>
 #include <vector>
 
 #include "core/tstring.h"
+#include "data/ChannelFilter.h"
 
 class CChannel;
 class CRange;
@@ -21,11 +24,21 @@ public:
     // At most this many points, the closing one included.
     static constexpr uint32_t kMaxPoints = 5000;
 
+    // What the lap lacks for an export.
+    enum class Lack { Nothing, LapDistance, LoggedLapDistance, Distance };
+
     explicit CRefLapExporter(CRange* range) : m_range(range) {}
 
     CRange* GetRange() const { return m_range; }
+    // Offered to the channel selection: only logged channels are written.
+    CChannelFilter* GetChannelFilter() { return &m_filter; }
     // Only logged channels among them are written.
     void SetChannels(const std::vector<CChannel*>& channels) { m_channels = channels; }
+    // A logged "Lap Distance" and a distance channel are needed.
+    Lack FindLack() const;
+    // The same, with a message over the owner for what is missing; true
+    // when the export can go on.
+    bool CheckLapDistance(HWND owner) const;
     // "<Venue> (<min>-<s>-<ms>).td1" in the folder.
     tstring GetDefaultFileName(const tstring& folder) const;
     // The lap's length in metres by the logged "Lap Distance" channel; 0
@@ -41,6 +54,7 @@ public:
 private:
     CRange* m_range;                    // not owned
     std::vector<CChannel*> m_channels;  // not owned
+    CMeasuredChannelFilter m_filter;
 };
 
 // Times at distances of a range's distance channel, whose samples may be
