@@ -19,6 +19,7 @@
 class CChannel;
 class CRange;
 class CTMCustomKey;
+class CTMCustomKeyItem;
 class CTrackMap;
 class CTrackReportCtrl;
 class IChunkReader;
@@ -87,8 +88,14 @@ public:
 private:
     void Changed();
     void DropChannels();
+    // The range group whose sections the notes report on; false for none.
+    bool ChooseSectionGroup(tstring& group) const;
+    void CreateSectionNotes(CTrackMap* map, CTMCustomKey* key);
+    void AddSectionNoteKeyItem(CTMCustomKey* key);
     void PlaceDeltaNotes(CTrackMap* map, const std::vector<CValueChangeNote>& changes);
     void AddDeltaNoteKeyItem(CTMCustomKey* key);
+    // A line per extra channel found in the range, in its colour.
+    void AddExtraKeyLines(CTMCustomKeyItem* item, bool withSymbol);
     COLORREF ChannelColor(CChannel* channel) const;
 
     CTrackReportCtrl* m_owner;   // not owned

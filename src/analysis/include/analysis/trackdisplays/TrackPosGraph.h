@@ -112,6 +112,12 @@ public:
     // start on a lapped track, else the marker's own distance.
     bool GetTrackDistance(CRange* range, CMarker* marker, float& distance) const;
 
+    // The placed notes of one class (the section labels', or a report note
+    // channel's) in a "NoteStates" child, kept only while their track's
+    // checksum is unchanged.
+    void SaveNoteStates(IChunkWriter* writer, const std::string& noteClass);
+    void LoadNoteStates(IChunkReader* reader, const std::string& noteClass);
+
     virtual bool HasDataLegend() const { return false; }
     virtual void OnMainRangeChanged();
     virtual void OnReferenceRangeChanged();
@@ -138,8 +144,6 @@ private:
     CDelvarSession* GetDelvarSession() const;
     void ApplyColorKey();
     std::string GetTrackChecksumText(const std::string& trackName);
-    void LoadNoteStates(IChunkReader* reader);
-    void SaveNoteStates(IChunkWriter* writer);
 
     CTrackMap* m_map = nullptr;                 // owned
     CEventHandler* m_preRender = nullptr;        // owned by the map's event
