@@ -174,6 +174,23 @@ bool CTrackRptNoteChan::AddExtraChannel(const std::string& name)
     return true;
 }
 
+bool CTrackRptNoteChan::RemoveExtraChannel(size_t index)
+{
+    if (index >= m_extraNames.size()) return false;
+    m_extraNames.erase(m_extraNames.begin() + static_cast<std::ptrdiff_t>(index));
+    DropChannels();
+    Changed();
+    return true;
+}
+
+void CTrackRptNoteChan::RemoveAllExtraChannels()
+{
+    if (m_extraNames.empty()) return;
+    m_extraNames.clear();
+    DropChannels();
+    Changed();
+}
+
 CChannel* CTrackRptNoteChan::GetChannel()
 {
     if (!m_channel && m_range && !m_channelName.empty()) {

@@ -72,6 +72,11 @@ public:
     const std::vector<std::string>& GetExtraChannels() const { return m_extraNames; }
     void SetExtraChannels(const std::vector<std::string>& names);
     bool AddExtraChannel(const std::string& name);
+    size_t GetExtraChannelCount() const { return m_extraNames.size(); }
+    // False when the index is not below the count.
+    bool RemoveExtraChannel(size_t index);
+    void RemoveAllExtraChannels();
+    CTrackReportCtrl* GetOwner() const { return m_owner; }
 
     CChannel* GetChannel();
     CChannel* GetExtraChannel(const std::string& name);

@@ -1,0 +1,250 @@
+// The track report's "Report" page and its dialogs by real input in the
+// program: a new report starts with the profile's channels (the track
+// coloured by "Speed", the lowest "Speed" of each corner with the "Gear");
+// the page edits copies, so Cancel changes nothing and OK hands them over;
+// "Defaults" brings the profile's channels back; contour channels are added
+// through "Contour channel properties" and note channels through "Note
+// Channel properties".
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ControlText.h"
+#include "ModalDialogs.h"
+#include "TrackReportRoad.h"
+#include "analysis/trackdisplays/ContourChannels.h"
+#include "analysis/trackdisplays/NoteChannels.h"
+
+namespace {
+
+constexpr wchar_t kProperties[] = L"Track Report Properties";
+
+struct PageLists {
+    HWND notes = nullptr;
+    HWND contours = nullptr;
+};
+
+// The page's two lists: the note list has three columns.
+PageLists ListsOf(HWND dialog)
+{
+    PageLists lists;
+    for (HWND list : modal::ChildrenOfClass(dialog, L"VxlListView")) {
+        const int columns = Header_GetItemCount(ListView_GetHeader(list));
+        (columns == 3 ? lists.notes : lists.contours) = list;
+    }
+    return lists;
+}
+
+int RowCount(HWND list)
+{
+    return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+}
+
+// A real click on a row's check box.
+void ClickCheckBox(HWND list, int row)
+{
+    RECT bounds{};
+    bounds.left = LVIR_BOUNDS;
+    SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&bounds));
+    modal::ClickAt(list, POINT{bounds.left + 8, (bounds.top + bounds.bottom) / 2});
+}
+
+bool RowChecked(HWND list, int row)
+{
+    return ListView_GetCheckState(list, row) != 0;
+}
+
+void ClickButton(HWND dialog, const wchar_t* label)
+{
+    HWND button = nullptr;
+    modal::WaitUntil([&] { return (button = modal::Button(dialog, label)) != nullptr; }, 3000);
+    ASSERT_NE(button, nullptr) << ToUtf8(label);
+    modal::Click(button);
+}
+
+// Closes the dialog by its button, or cancels it when that fails.
+void Finish(HWND dialog, const wchar_t* button)
+{
+    HWND found = modal::Button(dialog, button);
+    if (found) modal::Click(found);
+    if (!modal::WaitGone(dialog)) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    modal::WaitGone(dialog);
+}
+
+// A channel chosen through the browse button of the dialog's channel box
+// and "Select Channel": the first row whose title begins with the text.
+void ChooseChannel(HWND dialog, const wchar_t* title)
+{
+    HWND browse = modal::FindWindowOf(dialog, L"VxlBitmapButton");
+    ASSERT_NE(browse, nullptr);
+    modal::WaitUntil([&] { return IsWindowEnabled(browse) != 0; }, 3000);
+    modal::Click(browse);
+    HWND select = modal::WaitForDialog(L"Select Channel");
+    ASSERT_NE(select, nullptr);
+    HWND list = modal::FindWindowOf(select, L"VxlListView");
+    ASSERT_NE(list, nullptr);
+    const std::vector<std::wstring> rows = ListColumnTexts(list, 0);
+    int row = 0;
+    while (row < static_cast<int>(rows.size()) && rows[static_cast<size_t>(row)].rfind(title, 0) != 0) ++row;
+    ASSERT_LT(row, static_cast<int>(rows.size())) << ToUtf8(title);
+    modal::ClickRow(list, row);
+    modal::WaitUntil([&] { return modal::SelectedRow(list) == row; }, 3000);
+    Finish(select, L"&OK");
+}
+
+class TrackReportPages : public TrackReportRoad {
+protected:
+    // The report's properties, answered on a second thread by the user
+    // function with the dialog; the dialog's result.
+    int RunProperties(CTrackReportCtrl* report, const std::function<void(HWND)>& user)
+    {
+        std::thread answer([&] {
+            HWND dialog = modal::WaitForDialog(kProperties);
+            if (!dialog) return;
+            user(dialog);
+            if (IsWindow(dialog)) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        const int result = report->ShowProperties(report->GetWindow());
+        answer.join();
+        Pump(20);
+        return result;
+    }
+};
+
+void ExpectDefaults(CTrackReportCtrl* report)
+{
+    ASSERT_EQ(report->GetContourChannels().size(), 1u);
+    EXPECT_EQ(report->GetContourChannels()[0]->GetChannelName(), "Speed");
+    ASSERT_EQ(report->GetNoteChannels().size(), 1u);
+    CTrackRptNoteChan* note = report->GetNoteChannels()[0];
+    EXPECT_EQ(note->GetChannelName(), "Speed");
+    ASSERT_NE(note->GetFormula(), nullptr);
+    EXPECT_STREQ(note->GetFormula()->name, "rngmaths.float.min");
+    EXPECT_EQ(note->GetSectionType(), L"Corners");
+    EXPECT_EQ(note->GetExtraChannels(), std::vector<std::string>{"Gear"});
+    EXPECT_TRUE(note->IsEnabled());
+}
+
+} // namespace
+
+TEST_F(TrackReportPages, CancelKeepsTheChannelsOkHandsTheCopiesOverAndDefaultsBringTheProfilesBack)
+{
+    CTrackReportCtrl* report = OpenReport();
+    ASSERT_NE(report, nullptr);
+    ExpectDefaults(report);
+
+    // Removing the contour channel and cancelling changes nothing.
+    std::vector<std::wstring> noteRow;
+    int contoursLeft = -1;
+    EXPECT_EQ(RunProperties(report,
+                            [&](HWND dialog) {
+                                const PageLists lists = ListsOf(dialog);
+                                ASSERT_TRUE(lists.notes && lists.contours);
+                                for (int column = 0; column < 3; ++column)
+                                    noteRow.push_back(modal::ListText(lists.notes, 0, column));
+                                modal::ClickRow(lists.contours, 0);
+                                ClickButton(dialog, L"Re&move");
+                                modal::WaitUntil([&] { return RowCount(lists.contours) == 0; }, 3000);
+                                contoursLeft = RowCount(lists.contours);
+                                Finish(dialog, L"Cancel");
+                            }),
+              IDCANCEL);
+    EXPECT_EQ(noteRow, (std::vector<std::wstring>{L"Speed", L"Section Minimum", L"Corners (NA)"}))
+        << "no report group offers the corners yet";
+    EXPECT_EQ(contoursLeft, 0);
+    ExpectDefaults(report);
+
+    // Removed, the note's check box cleared and confirmed: the report takes
+    // both.
+    bool unchecked = false;
+    EXPECT_EQ(RunProperties(report,
+                            [&](HWND dialog) {
+                                const PageLists lists = ListsOf(dialog);
+                                modal::ClickRow(lists.contours, 0);
+                                ClickButton(dialog, L"Re&move");
+                                modal::WaitUntil([&] { return RowCount(lists.contours) == 0; }, 3000);
+                                ClickCheckBox(lists.notes, 0);
+                                unchecked = modal::WaitUntil([&] { return !RowChecked(lists.notes, 0); }, 3000);
+                                Finish(dialog, L"&OK");
+                            }),
+              IDOK);
+    EXPECT_TRUE(unchecked);
+    EXPECT_TRUE(report->GetContourChannels().empty());
+    ASSERT_EQ(report->GetNoteChannels().size(), 1u);
+    EXPECT_FALSE(report->GetNoteChannels()[0]->IsEnabled());
+
+    // "Defaults" gives the page the profile's channels again.
+    EXPECT_EQ(RunProperties(report,
+                            [&](HWND dialog) {
+                                const PageLists lists = ListsOf(dialog);
+                                ClickButton(dialog, L"Defaults");
+                                modal::WaitUntil([&] { return RowCount(lists.contours) == 1; }, 3000);
+                                Finish(dialog, L"&OK");
+                            }),
+              IDOK);
+    ExpectDefaults(report);
+}
+
+TEST_F(TrackReportPages, ChannelsAddedThroughTheirDialogsAndMovedTakeTheirPlaces)
+{
+    CTrackReportCtrl* report = OpenReport();
+    ASSERT_NE(report, nullptr);
+    std::vector<std::wstring> contourRows;
+    std::vector<std::wstring> addedNote;
+    EXPECT_EQ(RunProperties(report,
+                            [&](HWND dialog) {
+                                const PageLists lists = ListsOf(dialog);
+                                // A contour channel without a name is not kept.
+                                ClickButton(dialog, L"A&dd...");
+                                HWND contour = modal::WaitForDialog(L"Contour channel properties");
+                                ASSERT_NE(contour, nullptr);
+                                Finish(contour, L"&OK");
+                                // One on "Corr Dist", moved above "Speed".
+                                ClickButton(dialog, L"A&dd...");
+                                contour = modal::WaitForDialog(L"Contour channel properties");
+                                ASSERT_NE(contour, nullptr);
+                                ChooseChannel(contour, L"Corr Dist");
+                                Finish(contour, L"&OK");
+                                modal::WaitUntil([&] { return RowCount(lists.contours) == 2; }, 3000);
+                                ClickButton(dialog, L"Move &Up");
+                                modal::WaitUntil([&] { return modal::SelectedRow(lists.contours) == 0; }, 3000);
+                                contourRows = ListColumnTexts(lists.contours, 0);
+
+                                // A value-change note channel on "Speed".
+                                ClickButton(dialog, L"&Add...");
+                                HWND note = modal::WaitForDialog(L"Note Channel properties");
+                                ASSERT_NE(note, nullptr);
+                                ChooseChannel(note, L"Speed");
+                                HWND combo = modal::FindWindowOf(note, L"VxlComboBox");
+                                ASSERT_NE(combo, nullptr);
+                                modal::WaitUntil([&] { return IsWindowEnabled(combo) != 0; }, 3000);
+                                modal::Click(combo);
+                                modal::PressKey('O');
+                                modal::PressKey(VK_RETURN);
+                                Finish(note, L"&OK");
+                                modal::WaitUntil([&] { return RowCount(lists.notes) == 2; }, 3000);
+                                for (int column = 0; column < 3; ++column)
+                                    addedNote.push_back(modal::ListText(lists.notes, 1, column));
+                                Finish(dialog, L"&OK");
+                            }),
+              IDOK);
+    ASSERT_EQ(contourRows.size(), 2u);
+    EXPECT_EQ(contourRows[0].rfind(L"Corr Dist", 0), 0u) << ToUtf8(contourRows[0]);
+    EXPECT_EQ(contourRows[1], L"Speed");
+    EXPECT_EQ(addedNote, (std::vector<std::wstring>{L"Speed", L"On Channel Value Change", L"All"}));
+    ASSERT_EQ(report->GetContourChannels().size(), 2u);
+    EXPECT_EQ(report->GetContourChannels()[0]->GetChannelName(), "Corr Dist");
+    EXPECT_EQ(report->GetContourChannels()[1]->GetChannelName(), "Speed");
+    ASSERT_EQ(report->GetNoteChannels().size(), 2u);
+    CTrackRptNoteChan* added = report->GetNoteChannels()[1];
+    EXPECT_EQ(added->GetChannelName(), "Speed");
+    ASSERT_NE(added->GetFormula(), nullptr);
+    EXPECT_STREQ(added->GetFormula()->name, "Delta");
+    EXPECT_EQ(added->GetRange(), report->GetMainRange());
+}
