@@ -71,8 +71,16 @@ public:
     // A hosted graph's menu: only "&Properties..." and "Trac&k Editor...".
     CVxlPopupMenu* GetPopupMenu() override;
     void AddPropertyPages(CVxlPagedDialog* dialog) override;
+    // A component prints its frame and title with the map in its plot
+    // area; a hosted graph only its map.
+    void PrintTo(HDC dc) override;
+    void PrintFrame(HDC dc) override;
+    // The hand over a colour key, whose bands a click shows or hides.
+    bool OnSetCursor(POINT* point) override;
 
     // CGraphControl
+    void ShowAllColorBands() override;
+    void HideAllColorBands() override;
     void SetLinkZoom(bool link) override;
     bool ApplyModeSettings(IChunkReader* mode) override;
 
