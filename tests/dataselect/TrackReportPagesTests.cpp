@@ -248,3 +248,46 @@ TEST_F(TrackReportPages, ChannelsAddedThroughTheirDialogsAndMovedTakeTheirPlaces
     EXPECT_STREQ(added->GetFormula()->name, "Delta");
     EXPECT_EQ(added->GetRange(), report->GetMainRange());
 }
+
+// The note dialog on the profile's note channel: the corners, which no
+// report group offers yet, are kept marked "(NA)", as is the "Gear" the log
+// lacks; clearing "Fil&ter" reports on every section.
+TEST_F(TrackReportPages, ClearingTheFilterOfANoteChannelReportsOnEverySection)
+{
+    CTrackReportCtrl* report = OpenReport();
+    ASSERT_NE(report, nullptr);
+    std::vector<std::wstring> types, extras;
+    bool filtered = false;
+    std::wstring sections;
+    EXPECT_EQ(RunProperties(report,
+                            [&](HWND dialog) {
+                                const PageLists lists = ListsOf(dialog);
+                                modal::ClickRow(lists.notes, 0);
+                                ClickButton(dialog, L"&Edit...");
+                                HWND note = modal::WaitForDialog(L"Note Channel properties");
+                                ASSERT_NE(note, nullptr);
+                                const std::vector<HWND> combos = modal::ChildrenOfClass(note, L"VxlComboBox");
+                                ASSERT_EQ(combos.size(), 2u);
+                                types = ComboItemTexts(combos[1]);
+                                HWND extraList = modal::FindWindowOf(note, L"VxlListView");
+                                ASSERT_NE(extraList, nullptr);
+                                extras = ListColumnTexts(extraList, 0);
+                                HWND filter = modal::Choice(note, L"Fil&ter");
+                                ASSERT_NE(filter, nullptr);
+                                filtered = modal::Checked(filter);
+                                modal::Click(filter);
+                                modal::WaitUntil([&] { return !modal::Checked(filter); }, 3000);
+                                Finish(note, L"&OK");
+                                modal::WaitUntil([&] { return modal::ListText(lists.notes, 0, 2) == L"All"; }, 3000);
+                                sections = modal::ListText(lists.notes, 0, 2);
+                                Finish(dialog, L"&OK");
+                            }),
+              IDOK);
+    EXPECT_EQ(types, std::vector<std::wstring>{L"Corners (NA)"});
+    EXPECT_EQ(extras, std::vector<std::wstring>{L"Gear (Unavailable)"});
+    EXPECT_TRUE(filtered);
+    EXPECT_EQ(sections, L"All");
+    ASSERT_EQ(report->GetNoteChannels().size(), 1u);
+    EXPECT_TRUE(report->GetNoteChannels()[0]->GetSectionType().empty());
+    EXPECT_EQ(report->GetNoteChannels()[0]->GetExtraChannels(), std::vector<std::string>{"Gear"});
+}
