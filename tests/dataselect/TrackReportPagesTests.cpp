@@ -10,112 +10,17 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "ControlText.h"
-#include "ModalDialogs.h"
+#include "TrackReportPageInput.h"
 #include "TrackReportRoad.h"
 #include "analysis/trackdisplays/ContourChannels.h"
 #include "analysis/trackdisplays/NoteChannels.h"
 
 namespace {
 
-constexpr wchar_t kProperties[] = L"Track Report Properties";
-
-struct PageLists {
-    HWND notes = nullptr;
-    HWND contours = nullptr;
-};
-
-// The page's two lists: the note list has three columns.
-PageLists ListsOf(HWND dialog)
-{
-    PageLists lists;
-    for (HWND list : modal::ChildrenOfClass(dialog, L"VxlListView")) {
-        const int columns = Header_GetItemCount(ListView_GetHeader(list));
-        (columns == 3 ? lists.notes : lists.contours) = list;
-    }
-    return lists;
-}
-
-int RowCount(HWND list)
-{
-    return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-}
-
-// A real click on a row's check box.
-void ClickCheckBox(HWND list, int row)
-{
-    RECT bounds{};
-    bounds.left = LVIR_BOUNDS;
-    SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&bounds));
-    modal::ClickAt(list, POINT{bounds.left + 8, (bounds.top + bounds.bottom) / 2});
-}
-
-bool RowChecked(HWND list, int row)
-{
-    return ListView_GetCheckState(list, row) != 0;
-}
-
-void ClickButton(HWND dialog, const wchar_t* label)
-{
-    HWND button = nullptr;
-    modal::WaitUntil([&] { return (button = modal::Button(dialog, label)) != nullptr; }, 3000);
-    ASSERT_NE(button, nullptr) << ToUtf8(label);
-    modal::Click(button);
-}
-
-// Closes the dialog by its button, or cancels it when that fails.
-void Finish(HWND dialog, const wchar_t* button)
-{
-    HWND found = modal::Button(dialog, button);
-    if (found) modal::Click(found);
-    if (!modal::WaitGone(dialog)) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-    modal::WaitGone(dialog);
-}
-
-// A channel chosen through the browse button of the dialog's channel box
-// and "Select Channel": the first row whose title begins with the text.
-void ChooseChannel(HWND dialog, const wchar_t* title)
-{
-    HWND browse = modal::FindWindowOf(dialog, L"VxlBitmapButton");
-    ASSERT_NE(browse, nullptr);
-    modal::WaitUntil([&] { return IsWindowEnabled(browse) != 0; }, 3000);
-    modal::Click(browse);
-    HWND select = modal::WaitForDialog(L"Select Channel");
-    ASSERT_NE(select, nullptr);
-    HWND list = modal::FindWindowOf(select, L"VxlListView");
-    ASSERT_NE(list, nullptr);
-    const std::vector<std::wstring> rows = ListColumnTexts(list, 0);
-    int row = 0;
-    while (row < static_cast<int>(rows.size()) && rows[static_cast<size_t>(row)].rfind(title, 0) != 0) ++row;
-    ASSERT_LT(row, static_cast<int>(rows.size())) << ToUtf8(title);
-    modal::ClickRow(list, row);
-    modal::WaitUntil([&] { return modal::SelectedRow(list) == row; }, 3000);
-    Finish(select, L"&OK");
-}
-
-class TrackReportPages : public TrackReportRoad {
-protected:
-    // The report's properties, answered on a second thread by the user
-    // function with the dialog; the dialog's result.
-    int RunProperties(CTrackReportCtrl* report, const std::function<void(HWND)>& user)
-    {
-        std::thread answer([&] {
-            HWND dialog = modal::WaitForDialog(kProperties);
-            if (!dialog) return;
-            user(dialog);
-            if (IsWindow(dialog)) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-        });
-        const int result = report->ShowProperties(report->GetWindow());
-        answer.join();
-        Pump(20);
-        return result;
-    }
-};
+class TrackReportPages : public TrackReportRoad {};
 
 void ExpectDefaults(CTrackReportCtrl* report)
 {
@@ -142,7 +47,7 @@ TEST_F(TrackReportPages, CancelKeepsTheChannelsOkHandsTheCopiesOverAndDefaultsBr
     // Removing the contour channel and cancelling changes nothing.
     std::vector<std::wstring> noteRow;
     int contoursLeft = -1;
-    EXPECT_EQ(RunProperties(report,
+    EXPECT_EQ(RunReportProperties(report,
                             [&](HWND dialog) {
                                 const PageLists lists = ListsOf(dialog);
                                 ASSERT_TRUE(lists.notes && lists.contours);
@@ -163,7 +68,7 @@ TEST_F(TrackReportPages, CancelKeepsTheChannelsOkHandsTheCopiesOverAndDefaultsBr
     // Removed, the note's check box cleared and confirmed: the report takes
     // both.
     bool unchecked = false;
-    EXPECT_EQ(RunProperties(report,
+    EXPECT_EQ(RunReportProperties(report,
                             [&](HWND dialog) {
                                 const PageLists lists = ListsOf(dialog);
                                 modal::ClickRow(lists.contours, 0);
@@ -180,7 +85,7 @@ TEST_F(TrackReportPages, CancelKeepsTheChannelsOkHandsTheCopiesOverAndDefaultsBr
     EXPECT_FALSE(report->GetNoteChannels()[0]->IsEnabled());
 
     // "Defaults" gives the page the profile's channels again.
-    EXPECT_EQ(RunProperties(report,
+    EXPECT_EQ(RunReportProperties(report,
                             [&](HWND dialog) {
                                 const PageLists lists = ListsOf(dialog);
                                 ClickButton(dialog, L"Defaults");
@@ -197,7 +102,7 @@ TEST_F(TrackReportPages, ChannelsAddedThroughTheirDialogsAndMovedTakeTheirPlaces
     ASSERT_NE(report, nullptr);
     std::vector<std::wstring> contourRows;
     std::vector<std::wstring> addedNote;
-    EXPECT_EQ(RunProperties(report,
+    EXPECT_EQ(RunReportProperties(report,
                             [&](HWND dialog) {
                                 const PageLists lists = ListsOf(dialog);
                                 // A contour channel without a name is not kept.
@@ -259,7 +164,7 @@ TEST_F(TrackReportPages, ClearingTheFilterOfANoteChannelReportsOnEverySection)
     std::vector<std::wstring> types, extras;
     bool filtered = false;
     std::wstring sections;
-    EXPECT_EQ(RunProperties(report,
+    EXPECT_EQ(RunReportProperties(report,
                             [&](HWND dialog) {
                                 const PageLists lists = ListsOf(dialog);
                                 modal::ClickRow(lists.notes, 0);

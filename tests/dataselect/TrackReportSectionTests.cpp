@@ -17,6 +17,7 @@
 
 #include "ProgramRoad.h"
 #include "RealInput.h"
+#include "TrackReportPageInput.h"
 #include "TrackReportRoad.h"
 #include "analysis/trackdisplays/NoteChannels.h"
 #include "analysis/trackdisplays/TrackReport.h"
@@ -247,4 +248,50 @@ TEST_F(TrackReportSections, CornerMaximaStandAtTheirSamplesAndTheirPlacesSurvive
         placed.push_back(state.tokens.GetRange());
     }
     EXPECT_EQ(placed, (std::vector<std::string>{"Turn 1", "Turn 2"})) << "the dragged note pins the others";
+}
+
+// Choosing the report group on the "Report" page by real input: the
+// category it names offers the corners of the profile's note channel, and
+// OK gives the report the group.
+TEST_F(TrackReportSections, TheReportGroupChosenOnThePageOffersItsCategorysTypes)
+{
+    CTrackReportCtrl* report = OpenReport();
+    ASSERT_NE(report, nullptr);
+    auto* category = new CTrackSectionCat(L"Default");
+    category->AddSectionType(L"Corners");
+    ASSERT_TRUE(track->AddSectionCategory(category));
+    DivideLap(report->GetMainRange());
+    std::wstring before, after;
+    EXPECT_EQ(RunReportProperties(report,
+                                  [&](HWND dialog) {
+                                      const PageLists lists = ListsOf(dialog);
+                                      before = modal::ListText(lists.notes, 0, 2);
+                                      HWND browse = modal::FindWindowOf(dialog, L"VxlBitmapButton");
+                                      ASSERT_NE(browse, nullptr);
+                                      modal::Click(browse);
+                                      HWND groups = modal::WaitForDialog(L"Select a Range Group");
+                                      ASSERT_NE(groups, nullptr);
+                                      HWND tree = modal::FindWindowOf(groups, L"VxlTree");
+                                      ASSERT_NE(tree, nullptr);
+                                      HTREEITEM item = TreeView_GetRoot(tree);
+                                      // Laps > Track Sections > Default.
+                                      for (const wchar_t* name : {L"Laps", L"Track Sections", L"Default"}) {
+                                          while (item && modal::TreeItemText(tree, item) != name)
+                                              item = TreeView_GetNextSibling(tree, item);
+                                          ASSERT_NE(item, nullptr) << ToUtf8(name);
+                                          if (std::wstring(name) != L"Default") {
+                                              TreeView_Expand(tree, item, TVE_EXPAND);
+                                              item = TreeView_GetChild(tree, item);
+                                          }
+                                      }
+                                      TreeView_SelectItem(tree, item);
+                                      Finish(groups, L"&OK");
+                                      modal::WaitUntil([&] { return modal::ListText(lists.notes, 0, 2) != before; }, 3000);
+                                      after = modal::ListText(lists.notes, 0, 2);
+                                      Finish(dialog, L"&OK");
+                                  }),
+              IDOK);
+    EXPECT_EQ(before, L"Corners (NA)");
+    EXPECT_EQ(after, L"Corners");
+    EXPECT_EQ(report->GetReportGroup(), kReportGroup);
 }
