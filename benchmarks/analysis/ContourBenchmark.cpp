@@ -3,7 +3,10 @@
 // beside a plain loop over the same samples: the band of each value by
 // arithmetic, the first visible one chosen, and a stretch recorded wherever
 // it changes, into reused storage. The data and band scales are fetched
-// once before timing, as a map keeps them between renders.
+// once before timing, as a map keeps them between renders. Then the notes
+// of a track report on a 50,000-point track: the value changes of one
+// channel (about a hundred) alone, and with the largest value of another
+// in each of 20 sections, made and placed on the map by a render.
 #include <windows.h>
 
 #include <cmath>
@@ -26,7 +29,12 @@
 #include "data/DataSource.h"
 #include "data/DataTypeRegistry.h"
 #include "data/IDataArray.h"
+#include "data/markers/Marker.h"
+#include "data/markers/MarkerBlock.h"
+#include "data/markers/MarkerGroup.h"
 #include "data/markers/Range.h"
+#include "data/markers/RangeBlock.h"
+#include "data/markers/RangeGroup.h"
 #include "display/bands/ManagedBandAxis.h"
 #include "tracks/Track.h"
 #include "tracks/map/Contours.h"
@@ -42,6 +50,8 @@ constexpr double kMetres = 12000;
 constexpr int kRepeats = 3;
 constexpr int kTrackPoints = 50000;
 constexpr const char* kNames[3] = {"Speed", "Throttle", "Brake"};
+constexpr int kSections = 20;
+constexpr wchar_t kSectionGroup[] = L"Bench Sections";
 
 volatile double g_sink;
 
@@ -81,6 +91,28 @@ LdTestChannel Distance()
     for (int i = 0; i < kSamples; ++i)
         channel.samples[static_cast<size_t>(i)] = static_cast<int16_t>(2.0 * kMetres * i / (kSamples - 1));
     return channel;
+}
+
+// A lap of the log's first track length in a group of laps, divided into
+// equal sections, each a range of one group of its layer; the lap.
+CRange* DivideIntoSections(CDataLayer* layer, CRange* log)
+{
+    CRangeBlock* block = layer->GetRangeBlock();
+    CMarker* base = log->GetStartMarker()->CreateChildAtDistance(0.0f);
+    CMarker* finish = base->CreateChildAtDistance(static_cast<float>(kMetres));
+    std::vector<CMarker*> markers{base, finish};
+    auto* lap = new CRange(base, finish, L"Lap 1");
+    block->GetOrCreateRangeGroup(L"Bench Laps")->AddRange(lap);
+    CRangeGroup* group = block->GetOrCreateRangeGroup(kSectionGroup);
+    const float length = static_cast<float>(kMetres) / kSections;
+    for (int k = 0; k < kSections; ++k) {
+        CMarker* start = base->CreateChildAtDistance(k * length + 1.0f);
+        CMarker* end = base->CreateChildAtDistance((k + 1) * length - 1.0f);
+        markers.insert(markers.end(), {start, end});
+        group->AddRange(new CRange(start, end, L"S" + std::to_wstring(k + 1)));
+    }
+    block->GetMarkerBlock()->GetOrCreateGroup(kSectionGroup)->AddMarkers(markers, false);
+    return lap;
 }
 
 struct Buffer {
@@ -238,6 +270,38 @@ int main()
                 kRepeats);
             std::printf("value-change notes of one channel on a %d-point track: %.2f ms (%zu notes)\n", kTrackPoints,
                         notes, made);
+
+            // The report's own render: value-change notes and section notes
+            // made again and placed among each other and the track.
+            CRange* sectioned = DivideIntoSections(layer, lap);
+            report.SetReportGroup(kSectionGroup);
+            auto* gear = new CTrackRptNoteChan(&report);
+            gear->SetChannelName("Gear");
+            gear->SelectFormula(1, "Delta");
+            gear->SetRange(sectioned);
+            report.AddNoteChannel(gear);
+            auto* fastest = new CTrackRptNoteChan(&report);
+            fastest->SetChannelName(kNames[0]);
+            fastest->SelectFormula(0, "rngmaths.float.max");
+            fastest->SetRange(sectioned);
+            report.AddNoteChannel(fastest);
+            HWND host = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 800, nullptr, nullptr,
+                                          nullptr, nullptr);
+            notesMap->SetParentHwnd(host);
+            notesMap->Create();
+            ::MoveWindow(notesMap->GetHwnd(), 0, 0, 1000, 800, TRUE);
+            size_t placed = 0;
+            const double render = BestMilliseconds(
+                [&] {
+                    notesMap->Rebuild();
+                    ::RedrawWindow(notesMap->GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+                    placed = notesMap->GetNoteContainer()->GetChildren().size();
+                },
+                kRepeats);
+            std::printf("value-change and section notes made and placed on a %d-point track: %.1f ms (%zu notes)\n",
+                        kTrackPoints, render, placed);
+            notesMap->DestroyWindow();
+            ::DestroyWindow(host);
             result = built ? 0 : 1;
         } else {
             std::printf("the log could not be read or no channel was active\n");

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ProgramRoad.h"
-#include "SquareTrack.h"
+#include "TrackReportRoad.h"
 #include "analysis/trackdisplays/ContourChannels.h"
 #include "analysis/trackdisplays/NoteChannels.h"
 #include "analysis/trackdisplays/TrackReport.h"
@@ -65,18 +65,13 @@ std::vector<CTMNote*> DeltaNotes(CTrackMap* map)
     return notes;
 }
 
-class TrackReport : public SquareTrackRoad {};
+class TrackReport : public TrackReportRoad {};
 
 } // namespace
 
 TEST_F(TrackReport, ValueChangeNotesStandWhereTheSpeedChangesAndLoadingTwiceKeepsOneSet)
 {
-    CDelvarSession* session = OpenSquareTrackProject();
-    ASSERT_NE(session, nullptr);
-    IControl* graph = AddGraph(session);
-    ASSERT_NE(graph, nullptr);
-    auto* report = dynamic_cast<CTrackReportCtrl*>(AddTrackComponent(
-        frame->GetHwnd(), session, profile_cmd::kAddTrackReport, L"Track Report [1]", L"Track Report Properties"));
+    CTrackReportCtrl* report = OpenReport();
     ASSERT_NE(report, nullptr);
     CTrackMap* map = report->GetTrackMap();
     ASSERT_EQ(map->GetTrack(), track);
@@ -137,5 +132,4 @@ TEST_F(TrackReport, ValueChangeNotesStandWhereTheSpeedChangesAndLoadingTwiceKeep
     EXPECT_EQ(report->GetRebindRebuildCount(), rebuilds + 1);
     for (CTrackRptMainChan* channel : report->GetContourChannels()) EXPECT_EQ(channel->GetRange(), report->GetMainRange());
     for (CTrackRptNoteChan* channel : report->GetNoteChannels()) EXPECT_EQ(channel->GetRange(), report->GetMainRange());
-    graph->Release();
 }

@@ -7,6 +7,7 @@
 #include "analysis/profile/PrintPreviewDialog.h"
 #include "analysis/profile/ProfileCommands.h"
 #include "analysis/session/DelvarSession.h"
+#include "analysis/trackdisplays/TrackReport.h"
 #include "analysis/session/DelvarSessionView.h"
 #include "analysis/session/LayoutDialogs.h"
 #include "analysis/session/SessionLayoutCommands.h"
@@ -79,6 +80,7 @@ int CDelvarProfile::OnAddComponent(CVxlAction* action)
         if (added) worksheet->ReapplyGridRects();
     }
     if (added) {
+        if (auto* trackReport = dynamic_cast<CTrackReportCtrl*>(control)) trackReport->TakeDefaultChannels();
         control->SetFocus();
         control->ShowPropertiesAtFirstPage(worksheet->GetControlParent());
     }

@@ -330,9 +330,11 @@ void CDelvarSession::Deactivate()
 int CDelvarSession::TranslateAccelerator(MSG* message)
 {
     if (m_profile && m_profile->IsMerged() && m_profile->TranslateAccelerator(message)) return true;
-    if (!message || (message->message != WM_KEYDOWN && message->message != WM_KEYUP)) return false;
+    const UINT kind = message ? message->message : 0;
+    if (kind != WM_KEYDOWN && kind != WM_KEYUP && kind != WM_SYSKEYDOWN && kind != WM_SYSKEYUP) return false;
     UpdateMoveMode();
-    if (message->message != WM_KEYDOWN) return false;
+    // Keys with Alt come as system keys (Alt+Page Up/Down of the colour bands).
+    if (kind != WM_KEYDOWN && kind != WM_SYSKEYDOWN) return false;
     // The focused component's keys first, then its worksheet's, then the
     // session window's (digit shortcuts, workbook and profile commands).
     if (TranslateControlAccelerator(message)) return true;

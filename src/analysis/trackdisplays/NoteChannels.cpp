@@ -174,6 +174,23 @@ bool CTrackRptNoteChan::AddExtraChannel(const std::string& name)
     return true;
 }
 
+bool CTrackRptNoteChan::RemoveExtraChannel(size_t index)
+{
+    if (index >= m_extraNames.size()) return false;
+    m_extraNames.erase(m_extraNames.begin() + static_cast<std::ptrdiff_t>(index));
+    DropChannels();
+    Changed();
+    return true;
+}
+
+void CTrackRptNoteChan::RemoveAllExtraChannels()
+{
+    if (m_extraNames.empty()) return;
+    m_extraNames.clear();
+    DropChannels();
+    Changed();
+}
+
 CChannel* CTrackRptNoteChan::GetChannel()
 {
     if (!m_channel && m_range && !m_channelName.empty()) {
@@ -284,8 +301,10 @@ COLORREF CTrackRptNoteChan::ChannelColor(CChannel* channel) const
 void CTrackRptNoteChan::CreateNotes(CTrackMap* map, CTMCustomKey* key)
 {
     if (!m_enabled || !m_formula || !map) return;
-    // Section notes come from the channel report's results, which place
-    // their own notes; value-change notes are worked out here.
+    if (m_formula->formulaClass == 0) {
+        CreateSectionNotes(map, key);
+        return;
+    }
     if (m_formula->formulaClass != 1 || std::string(m_formula->name) != kDeltaFormula) return;
     const std::vector<CValueChangeNote> changes = CollectValueChanges();
     if (changes.empty()) return;
@@ -334,15 +353,22 @@ void CTrackRptNoteChan::AddDeltaNoteKeyItem(CTMCustomKey* key)
     line->SetText(channel->GetTitle(true));
     line->hasColor = true;
     line->color = ChannelColor(channel);
+    AddExtraKeyLines(item, false);
+    key->AddChild(item);
+}
+
+void CTrackRptNoteChan::AddExtraKeyLines(CTMCustomKeyItem* item, bool withSymbol)
+{
     for (const std::string& name : m_extraNames) {
         CChannel* extra = m_range->FindChannel(FromUtf8(name));
         if (!extra) continue;
-        CTMNoteLine* extraLine = item->AddLine();
-        extraLine->SetText(extra->GetTitle(true));
-        extraLine->hasColor = true;
-        extraLine->color = ChannelColor(extra);
+        CTMNoteLine* line = item->AddLine();
+        line->SetText(extra->GetTitle(true));
+        line->hasColor = true;
+        line->color = ChannelColor(extra);
+        line->hasSymbol = withSymbol;   // the empty symbol beside a formula's line
+        line->symbol = 0;
     }
-    key->AddChild(item);
 }
 
 std::string CTrackRptNoteChan::GetNoteStateGroup() const
@@ -363,6 +389,8 @@ bool CTrackRptNoteChan::Load(IChunkReader* reader)
     tstring type;
     if (reader->ReadTString("SectionType", type)) SetSectionType(type);
     for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
+        // The placed notes' states once the channel and formula are known.
+        if (child->IsNamed("NoteStates") && m_owner) m_owner->LoadNoteStates(child, GetNoteStateGroup());
         if (!child->IsNamed("ExtraChannels")) continue;
         std::vector<std::string> names;
         for (IChunkReader* channel = child->GetFirstChild(); channel; channel = child->GetNextChild()) {
@@ -385,9 +413,9 @@ void CTrackRptNoteChan::Save(IChunkWriter* reportChunk)
         chunk->WriteStringA("FormulaName", m_formula->name);
     }
     chunk->WriteTString("SectionType", m_sectionType);
-    if (m_extraNames.empty()) return;
-    IChunkWriter* extras = chunk->CreateChild("ExtraChannels");
-    if (!extras) return;
+    IChunkWriter* extras = m_extraNames.empty() ? nullptr : chunk->CreateChild("ExtraChannels");
     for (const std::string& name : m_extraNames)
-        if (IChunkWriter* channel = extras->CreateChild("Channel")) channel->WriteTString("ID", FromUtf8(name));
+        if (IChunkWriter* channel = extras ? extras->CreateChild("Channel") : nullptr)
+            channel->WriteTString("ID", FromUtf8(name));
+    if (m_owner) m_owner->SaveNoteStates(chunk, GetNoteStateGroup());
 }

@@ -567,19 +567,19 @@ std::string CTrackPosGraph::GetTrackChecksumText(const std::string& trackName)
     return text;
 }
 
-void CTrackPosGraph::SaveNoteStates(IChunkWriter* writer)
+void CTrackPosGraph::SaveNoteStates(IChunkWriter* writer, const std::string& noteClass)
 {
     m_checksums.clear();
     CTMNoteContainer* notes = m_map->GetNoteContainer();
     if (!notes || notes->GetStates().empty()) return;
-    IChunkWriter* states = writer->CreateChild("NoteStates");
-    if (!states) return;
+    IChunkWriter* states = nullptr;
     for (const auto& [id, state] : notes->GetStates()) {
-        if (state.tokens.GetClass() != kSectNameClass) continue;
+        if (state.tokens.GetClass() != noteClass) continue;
         const std::string checksum = GetTrackChecksumText(state.tokens.GetTrkName());
         // A note placed on a track that was edited since is dropped.
         if (checksum.empty() || checksum != state.tokens.GetTrkChecksum()) continue;
-        IChunkWriter* child = states->CreateChild("NoteState");
+        if (!states) states = writer->CreateChild("NoteStates");
+        IChunkWriter* child = states ? states->CreateChild("NoteState") : nullptr;
         if (!child) continue;
         child->WriteStringA("TrkName", state.tokens.GetTrkName().c_str());
         child->WriteStringA("TrkChecksum", checksum.c_str());
@@ -590,7 +590,7 @@ void CTrackPosGraph::SaveNoteStates(IChunkWriter* writer)
     m_checksums.clear();
 }
 
-void CTrackPosGraph::LoadNoteStates(IChunkReader* reader)
+void CTrackPosGraph::LoadNoteStates(IChunkReader* reader, const std::string& noteClass)
 {
     CTMNoteContainer* notes = m_map->GetNoteContainer();
     if (!notes || !reader->IsNamed("NoteStates")) return;
@@ -602,7 +602,7 @@ void CTrackPosGraph::LoadNoteStates(IChunkReader* reader)
             || !child->ReadString("Range", range) || !child->ReadFloat("AttachDist", state.distance)
             || !child->ReadPoint("NoteOffsetPx", state.offset))
             continue;
-        state.tokens.SetTokens(name, checksum, kSectNameClass, range);
+        state.tokens.SetTokens(name, checksum, noteClass, range);
         notes->AddState(state);
     }
 }
@@ -621,7 +621,7 @@ bool CTrackPosGraph::Load(IChunkReader* reader)
     bool link = true;
     if (reader->ReadBool("LinkCursor", link)) SetLinkCursor(link);
     for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
-        if (child->IsNamed("NoteStates")) LoadNoteStates(child);
+        if (child->IsNamed("NoteStates")) LoadNoteStates(child, kSectNameClass);
     }
     m_map->Load(reader);
     RebuildMap();
@@ -637,5 +637,5 @@ void CTrackPosGraph::Save(IChunkWriter* writer)
     writer->WriteBool("ShowSectMarks", m_showSectMarks);
     writer->WriteBool("LinkCursor", GetLinkCursor());
     m_map->Save(writer);
-    SaveNoteStates(writer);
+    SaveNoteStates(writer, kSectNameClass);
 }

@@ -3,6 +3,7 @@
 #include "analysis/trackdisplays/ContourChannels.h"
 #include "analysis/trackdisplays/NoteChannels.h"
 #include "analysis/trackdisplays/TrackPosDisplayPP.h"
+#include "analysis/trackdisplays/TrackReportPages.h"
 #include "data/markers/Range.h"
 #include "tracks/SizesScheme.h"
 #include "tracks/Track.h"
@@ -14,6 +15,7 @@
 #include "ui/actions/ActionList.h"
 #include "ui/actions/VxlAction.h"
 #include "ui/dialogs/VxlPagedDialog.h"
+#include "ui/dialogs/VxlPagedResetDialog.h"
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlPopupMenu.h"
 
@@ -247,9 +249,17 @@ void CTrackReportCtrl::UpdateSectionLabels()
 
 void CTrackReportCtrl::AddPropertyPages(CVxlPagedDialog* dialog)
 {
+    dialog->AddPage(new CTrackReportChannelsPP(this));
     dialog->AddPage(new CTrackPosDisplayPP(this, !IsHosted(), false));
     dialog->SetLabel(FormatResourceString(kIdsPropertiesTitle, GetTypeDisplayName().c_str()).c_str());
     dialog->SetHelpId(kPropertiesHelpId);
+}
+
+CVxlPagedDialog* CTrackReportCtrl::CreatePropertiesDialog()
+{
+    auto* dialog = new CVxlPagedResetDialog;
+    AddPropertyPages(dialog);
+    return dialog;
 }
 
 void CTrackReportCtrl::BuildControlMenu(CVxlPopupMenu* menu)

@@ -428,8 +428,9 @@ int CConsoleMainFrame::OnExit(CVxlAction*)
 BOOL CConsoleMainFrame::PreTranslateMessage(MSG* message)
 {
     // The active session's keys (its components', worksheets' and window's)
-    // come before the frame's own.
-    if (message && (message->message == WM_KEYDOWN || message->message == WM_KEYUP) && m_project) {
+    // come before the frame's own, with Alt as well (Alt+Page Up/Down).
+    const UINT kind = message ? message->message : 0;
+    if ((kind == WM_KEYDOWN || kind == WM_KEYUP || kind == WM_SYSKEYDOWN || kind == WM_SYSKEYUP) && m_project) {
         if (ISession* session = m_project->GetActiveSession(); session && session->TranslateAccelerator(message))
             return TRUE;
     }

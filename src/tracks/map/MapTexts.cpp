@@ -251,14 +251,14 @@ bool CTMColorAxisKey::OnContextMenu(POINT client, POINT)
 
 void CTMColorAxisKey::ShowAllBands()
 {
-    if (!m_group) return;
-    for (CColorBand* band : m_group->GetBands()) band->SetVisible(true);
+    // All at once: a managed axis makes its bands anew on every change, so
+    // the list must not be walked while it changes.
+    if (m_group) m_group->SetBandVisibilities(std::vector<bool>(m_group->GetBands().size(), true));
 }
 
 void CTMColorAxisKey::HideAllBands()
 {
-    if (!m_group) return;
-    for (CColorBand* band : m_group->GetBands()) band->SetVisible(false);
+    if (m_group) m_group->SetBandVisibilities(std::vector<bool>(m_group->GetBands().size(), false));
 }
 
 bool CTMColorAxisKey::HitTest(POINT client)

@@ -49,6 +49,7 @@ IReportNote* CTrackMapNotes::Wrap(CTMNote* note)
     if (!note) return nullptr;
     for (const auto& known : m_notes)
         if (known->Get() == note) return known.get();
+    if (m_leader > 0) note->SetLeaderLength(m_leader);
     m_notes.push_back(std::make_unique<CNote>(note, m_channelColor));
     return m_notes.back().get();
 }

@@ -7,6 +7,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "analysis/profile/ChannelsTool.h"
 #include "analysis/editors/DragRuns.h"
@@ -46,6 +47,9 @@ class IVxlDockWindow;
 class CTrackPosCtrl;
 class IVxlToolBar;
 class ITrackGenerate;
+class CTrackReportCtrl;
+class CTrackRptMainChan;
+class CTrackRptNoteChan;
 
 class CDelvarProfile : public CProfile, public CActionHandler, public IWorksheetProfileHooks {
 public:
@@ -386,6 +390,11 @@ public:
     static tstring GetDefaultLateralGChannel() { return L"G Force Lat"; }
     void LoadSettings(IChunkReader* reader) override;
     void SaveSettings(IChunkWriter* writer) override;
+
+    // The channels a new track report starts with (owned by the caller,
+    // the report their owner), appended to the lists.
+    void GetDefaultContourChannels(CTrackReportCtrl* report, std::vector<CTrackRptMainChan*>& channels) const;
+    void GetDefaultNoteChannels(CTrackReportCtrl* report, std::vector<CTrackRptNoteChan*>& channels) const;
 
     // Tools > Track Editor: the track of the first Main range's log in the
     // track manager's editor, with a generator for the log.

@@ -19,6 +19,7 @@
 class CChannel;
 class CRange;
 class CTMCustomKey;
+class CTMCustomKeyItem;
 class CTrackMap;
 class CTrackReportCtrl;
 class IChunkReader;
@@ -71,6 +72,11 @@ public:
     const std::vector<std::string>& GetExtraChannels() const { return m_extraNames; }
     void SetExtraChannels(const std::vector<std::string>& names);
     bool AddExtraChannel(const std::string& name);
+    size_t GetExtraChannelCount() const { return m_extraNames.size(); }
+    // False when the index is not below the count.
+    bool RemoveExtraChannel(size_t index);
+    void RemoveAllExtraChannels();
+    CTrackReportCtrl* GetOwner() const { return m_owner; }
 
     CChannel* GetChannel();
     CChannel* GetExtraChannel(const std::string& name);
@@ -87,8 +93,14 @@ public:
 private:
     void Changed();
     void DropChannels();
+    // The range group whose sections the notes report on; false for none.
+    bool ChooseSectionGroup(tstring& group) const;
+    void CreateSectionNotes(CTrackMap* map, CTMCustomKey* key);
+    void AddSectionNoteKeyItem(CTMCustomKey* key);
     void PlaceDeltaNotes(CTrackMap* map, const std::vector<CValueChangeNote>& changes);
     void AddDeltaNoteKeyItem(CTMCustomKey* key);
+    // A line per extra channel found in the range, in its colour.
+    void AddExtraKeyLines(CTMCustomKeyItem* item, bool withSymbol);
     COLORREF ChannelColor(CChannel* channel) const;
 
     CTrackReportCtrl* m_owner;   // not owned

@@ -71,8 +71,16 @@ public:
     // A hosted graph's menu: only "&Properties..." and "Trac&k Editor...".
     CVxlPopupMenu* GetPopupMenu() override;
     void AddPropertyPages(CVxlPagedDialog* dialog) override;
+    // A component prints its frame and title with the map in its plot
+    // area; a hosted graph only its map.
+    void PrintTo(HDC dc) override;
+    void PrintFrame(HDC dc) override;
+    // The hand over a colour key, whose bands a click shows or hides.
+    bool OnSetCursor(POINT* point) override;
 
     // CGraphControl
+    void ShowAllColorBands() override;
+    void HideAllColorBands() override;
     void SetLinkZoom(bool link) override;
     bool ApplyModeSettings(IChunkReader* mode) override;
 
@@ -112,6 +120,12 @@ public:
     // start on a lapped track, else the marker's own distance.
     bool GetTrackDistance(CRange* range, CMarker* marker, float& distance) const;
 
+    // The placed notes of one class (the section labels', or a report note
+    // channel's) in a "NoteStates" child, kept only while their track's
+    // checksum is unchanged.
+    void SaveNoteStates(IChunkWriter* writer, const std::string& noteClass);
+    void LoadNoteStates(IChunkReader* reader, const std::string& noteClass);
+
     virtual bool HasDataLegend() const { return false; }
     virtual void OnMainRangeChanged();
     virtual void OnReferenceRangeChanged();
@@ -138,8 +152,6 @@ private:
     CDelvarSession* GetDelvarSession() const;
     void ApplyColorKey();
     std::string GetTrackChecksumText(const std::string& trackName);
-    void LoadNoteStates(IChunkReader* reader);
-    void SaveNoteStates(IChunkWriter* writer);
 
     CTrackMap* m_map = nullptr;                 // owned
     CEventHandler* m_preRender = nullptr;        // owned by the map's event

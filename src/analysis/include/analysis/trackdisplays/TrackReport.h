@@ -39,6 +39,9 @@ public:
     void UpdateContours() override;
     void UpdateSectionLabels() override;
     void AddPropertyPages(CVxlPagedDialog* dialog) override;
+    // With a "Defaults" button that gives the report page the profile's
+    // channels.
+    CVxlPagedDialog* CreatePropertiesDialog() override;
     void BuildControlMenu(CVxlPopupMenu* menu) override;
     void OnNotify(ISubject* subject, DWORD events) override;
     bool Load(IChunkReader* reader) override;
@@ -55,6 +58,8 @@ public:
     void AddNoteChannel(CTrackRptNoteChan* channel);
     void AddContourChannel(CTrackRptMainChan* channel);
     void CreateReferenceChannels();
+    // A new report's channels: the track profile's defaults.
+    void TakeDefaultChannels();
     // How many times the map was rebuilt because channels followed a new
     // main range (for measurements).
     int GetRebindRebuildCount() const { return m_rebindRebuilds; }

@@ -21,6 +21,9 @@ public:
     CTrackMapNotes(const CTrackMapNotes&) = delete;
     CTrackMapNotes& operator=(const CTrackMapNotes&) = delete;
 
+    // The leader length that notes made from now on get; 0 keeps the map's.
+    void SetLeaderLength(int length) { m_leader = length; }
+
     float GetTrackLength() override;
     IReportNote* AddNote(const std::string& channelFormula, const tstring& rangeName) override;
     IReportNote* AddUniqueNote() override;
@@ -32,4 +35,5 @@ private:
     CTrackMap* m_map;   // not owned
     ChannelColor m_channelColor;
     std::vector<std::unique_ptr<CNote>> m_notes;
+    int m_leader = 0;
 };
