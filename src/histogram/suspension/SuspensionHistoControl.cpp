@@ -14,14 +14,18 @@
 #include "display/colors/ColorScheme.h"
 #include "display/controls/ControlFactory.h"
 #include "histogram/PlotDrawing.h"
+#include "histogram/suspension/SuspensionHistoPages.h"
 #include "platform/com/ComPtr.h"
 #include "platform/gdi/Brush.h"
+#include "ui/dialogs/VxlPagedDialog.h"
 
 namespace {
 
 constexpr int kDisplayName = 11058;
 constexpr int kNameFormat = 12920;
 constexpr int kLabelStep = 5;
+constexpr UINT kPropertiesTitle = 6190;
+constexpr int kHelpId = 34;
 // The suspension maths' damper velocities, in the order a new histogram
 // takes them.
 constexpr const wchar_t* kDefaultChannels[] = {L"Damper Vel Rear", L"Damper Vel Front", L"Damper Vel RR",
@@ -73,16 +77,29 @@ bool CSuspensionHistoControl::AcceptsChannel(CChannel* channel)
     return quantity && quantity->GetSymbol() == "m/s" && CHistoControl::AcceptsChannel(channel);
 }
 
+bool CSuspensionHistoControl::IsImperialChannel(CChannel* channel)
+{
+    CChannelDescriptor* descriptor = channel ? channel->GetDescriptor() : nullptr;
+    IUnit* unit = descriptor ? descriptor->GetUnit() : nullptr;
+    return unit && _stricmp(unit->GetSymbol().c_str(), "in/s") == 0;
+}
+
 bool CSuspensionHistoControl::IsImperial()
 {
     CRange* range = GetWorkingRange();
     if (!range || GetTraces().empty()) return false;
     tstring name;
     GetTraces().front()->GetChannelName().GetName(name);
-    CChannel* channel = range->FindChannel(name);
-    CChannelDescriptor* descriptor = channel ? channel->GetDescriptor() : nullptr;
-    IUnit* unit = descriptor ? descriptor->GetUnit() : nullptr;
-    return unit && _stricmp(unit->GetSymbol().c_str(), "in/s") == 0;
+    return IsImperialChannel(range->FindChannel(name));
+}
+
+void CSuspensionHistoControl::AddPropertyPages(CVxlPagedDialog* dialog)
+{
+    auto* channels = new CSuspensionHistoChannelsPP(this);
+    dialog->AddPage(channels);
+    dialog->AddPage(new CSuspensionHistoDisplayPP(this, channels));
+    dialog->SetLabel(FormatResourceString(kPropertiesTitle, GetTypeDisplayName().c_str()).c_str());
+    dialog->SetHelpId(kHelpId);
 }
 
 float CSuspensionHistoControl::GetHiLoSpeed()

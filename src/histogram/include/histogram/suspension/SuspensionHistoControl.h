@@ -29,6 +29,9 @@ public:
     bool Load(IChunkReader* reader) override;
     void Save(IChunkWriter* writer) override;
     void UpdateLayout() override;
+    // The channels page (velocities, gating, value axis) and the display
+    // page.
+    void AddPropertyPages(CVxlPagedDialog* dialog) override;
 
     // Only velocity channels (quantity "m/s") that the histogram takes.
     bool AcceptsChannel(CChannel* channel) override;
@@ -60,6 +63,8 @@ public:
     void SetHiLoSpeedIn(float value) { SetHiLoSpeed(m_hiLoSpeedIn, value); }
     void SetHiLoSpeedMm(float value) { SetHiLoSpeed(m_hiLoSpeedMm, value); }
     bool IsImperial();
+    // Velocities of a channel shown in "in/s" are set in inches.
+    static bool IsImperialChannel(CChannel* channel);
     // The boundary of the current unit system.
     float GetHiLoSpeed();
     // One record per trace, in trace order, from the last update.
