@@ -20,6 +20,9 @@
 class CBandAxisLegend;
 class CEvenWidthBandAxis;
 class CPlotAvMainTrace;
+class CPlotAxisPP;
+class CPlotColorPP;
+class CPlotDisplayPP;
 class CPlotMainTrace;
 class CPlotTrace;
 
@@ -96,6 +99,10 @@ public:
     bool OnSetCursor(POINT* position) override;
     bool OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     void AddPropertyPages(CVxlPagedDialog* dialog) override;
+    // The axis, colour and display pages, linked to each other, and the
+    // dialog's title and help.
+    void AddPlotPages(CVxlPagedDialog* dialog, CPlotAxisPP* axis, CPlotColorPP* color, CPlotDisplayPP* display,
+                      int helpId);
     void BuildControlMenu(CVxlPopupMenu* menu) override;
     bool TranslateAccelerator(MSG* message) override;
 

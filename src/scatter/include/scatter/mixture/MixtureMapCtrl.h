@@ -68,6 +68,11 @@ public:
     void Save(IChunkWriter* writer) override;
     void UpdateLayout() override;
 
+    // A paged dialog with "Defaults", holding the axis, load channel and
+    // display pages.
+    CVxlPagedDialog* CreatePropertiesDialog() override;
+    void AddPropertyPages(CVxlPagedDialog* dialog) override;
+
     CPlotMainTrace* CreateMainTrace(const tstring& name) override;
     // A mixture map has no regression: its trend line takes that place.
     void SetRegression(int, int) override {}
