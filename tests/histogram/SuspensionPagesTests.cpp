@@ -11,6 +11,7 @@
 #include "../display/TestProfileHost.h"
 #include "../tdgraph/GraphFixture.h"
 #include "ChannelTrees.h"
+#include "AnsweredDialog.h"
 #include "ModalDialogs.h"
 #include "core/units/Units.h"
 #include "histogram/suspension/SuspensionHistoControl.h"
@@ -21,16 +22,11 @@ namespace {
 
 constexpr wchar_t kTitle[] = L"Suspension Histogram Properties";
 
-void CloseIfOpen(HWND dialog)
-{
-    if (dialog && ::IsWindow(dialog) && ::IsWindowVisible(dialog)) ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-}
-
+// Clicks the button; the dialog is gone after, or cancelled by the caller.
 void Finish(HWND dialog, const wchar_t* button)
 {
     Click(Button(dialog, button));
     WaitGone(dialog);
-    CloseIfOpen(dialog);
 }
 
 // The edit right of a label of the dialog.
@@ -100,15 +96,7 @@ protected:
     }
     int Run(const std::function<void(HWND)>& answer)
     {
-        std::thread answering([&] {
-            HWND dialog = WaitForDialog(kTitle);
-            if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
-            answer(dialog);
-            CloseIfOpen(dialog);
-        });
-        const int result = plot->ShowProperties(plot->GetWindow());
-        answering.join();
-        return result;
+        return RunAnswered(kTitle, [this] { return plot->ShowProperties(plot->GetWindow()); }, answer);
     }
 
     CTestLog log{5e6};

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "../display/TestProfileHost.h"
+#include "AnsweredDialog.h"
 #include "ModalDialogs.h"
 #include "ScatterFixture.h"
 #include "display/bands/ManagedBandAxis.h"
@@ -24,11 +25,11 @@ HWND EditRightOf(HWND dialog, const wchar_t* label)
     return anchor ? RightOf(dialog, anchor, L"VxlEdit") : nullptr;
 }
 
+// Clicks the button; the dialog is gone after, or cancelled by the caller.
 void Finish(HWND dialog, const wchar_t* button)
 {
-    Click(FindWindowOf(dialog, L"VxlButton", button));
+    Click(Button(dialog, button));
     WaitGone(dialog);
-    CloseIfOpen(dialog);
 }
 
 class MixturePages : public ScatterSheet {
@@ -68,12 +69,7 @@ protected:
     }
     int Run(const std::function<void(HWND)>& answer)
     {
-        return RunProperties(map, [&] {
-            HWND dialog = WaitForDialog(kTitle);
-            if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
-            answer(dialog);
-            CloseIfOpen(dialog);
-        });
+        return RunAnswered(kTitle, [this] { return map->ShowProperties(map->GetWindow()); }, answer);
     }
     CTestLog log{10e6};
     CResolvingProfile profile{&log.GetSource()};
