@@ -31,6 +31,8 @@ constexpr int kHelpId = 34;
 constexpr const wchar_t* kDefaultChannels[] = {L"Damper Vel Rear", L"Damper Vel Front", L"Damper Vel RR",
                                                L"Damper Vel RL",   L"Damper Vel FR",    L"Damper Vel FL"};
 
+const CSuspensionHistoControl::MathsPages* g_mathsPages = nullptr;
+
 bool IsFinite(float value)
 {
     return std::isfinite(value);
@@ -70,6 +72,23 @@ tstring CSuspensionHistoControl::GetDefaultNameFormat()
     return LoadResourceString(kNameFormat);
 }
 
+int CSuspensionHistoControl::ShowProperties(HWND owner)
+{
+    return AfterProperties(CHistoControl::ShowProperties(owner));
+}
+
+int CSuspensionHistoControl::ShowPropertiesAtFirstPage(HWND owner)
+{
+    return AfterProperties(CHistoControl::ShowPropertiesAtFirstPage(owner));
+}
+
+// The maths settings may have changed: the damper velocities follow them.
+int CSuspensionHistoControl::AfterProperties(int result)
+{
+    if (result == IDOK && g_mathsPages && g_mathsPages->confirmed) g_mathsPages->confirmed(this);
+    return result;
+}
+
 bool CSuspensionHistoControl::AcceptsChannel(CChannel* channel)
 {
     CChannelDescriptor* descriptor = channel ? channel->GetDescriptor() : nullptr;
@@ -93,11 +112,17 @@ bool CSuspensionHistoControl::IsImperial()
     return IsImperialChannel(range->FindChannel(name));
 }
 
+void CSuspensionHistoControl::SetMathsPages(const MathsPages* pages)
+{
+    g_mathsPages = pages;
+}
+
 void CSuspensionHistoControl::AddPropertyPages(CVxlPagedDialog* dialog)
 {
     auto* channels = new CSuspensionHistoChannelsPP(this);
     dialog->AddPage(channels);
     dialog->AddPage(new CSuspensionHistoDisplayPP(this, channels));
+    if (g_mathsPages && g_mathsPages->add) g_mathsPages->add(this, dialog);
     dialog->SetLabel(FormatResourceString(kPropertiesTitle, GetTypeDisplayName().c_str()).c_str());
     dialog->SetHelpId(kHelpId);
 }

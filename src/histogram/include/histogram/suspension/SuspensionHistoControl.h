@@ -15,6 +15,16 @@ constexpr char kSuspensionHistoTypeName[] = "Vexlo.SuspensionHistogram";
 
 class CSuspensionHistoControl : public CHistoControl {
 public:
+    // The session's suspension maths, which make the damper velocities:
+    // its settings page joins the properties dialog, and a confirmed dialog
+    // makes the maths compute again. Installed by the analysis plug-in.
+    struct MathsPages {
+        void (*add)(CSuspensionHistoControl* histogram, CVxlPagedDialog* dialog);
+        void (*confirmed)(CSuspensionHistoControl* histogram);
+    };
+    // None removes them; the caller keeps the table.
+    static void SetMathsPages(const MathsPages* pages);
+
     // The settings' defaults.
     static constexpr float kMaxSpeedIn = 10.0f, kMaxSpeedMm = 200.0f;
     static constexpr float kBinWidthIn = 0.5f, kBinWidthMm = 10.0f;
@@ -32,6 +42,8 @@ public:
     // The channels page (velocities, gating, value axis) and the display
     // page.
     void AddPropertyPages(CVxlPagedDialog* dialog) override;
+    int ShowProperties(HWND owner) override;
+    int ShowPropertiesAtFirstPage(HWND owner) override;
 
     // Only velocity channels (quantity "m/s") that the histogram takes.
     bool AcceptsChannel(CChannel* channel) override;
@@ -76,6 +88,7 @@ public:
 
 private:
     int KeyRows();
+    int AfterProperties(int result);
     void SetMaxSpeed(float& setting, float value);
     void SetBinWidth(float& setting, float value);
     void SetHiLoSpeed(float& setting, float value);
