@@ -3,6 +3,7 @@
 // even), guarded trend intervals, the default lambda traces and storage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "display/bands/ManagedBandAxis.h"
 #include "scatter/mixture/MixtureBins.h"
 #include "scatter/mixture/MixtureMapCtrl.h"
+#include "ui/menus/VxlPopupMenu.h"
 
 namespace {
 
@@ -265,4 +267,24 @@ TEST_F(MixtureSheet, AComparedLapGetsItsOwnBinsAndTrendLine)
     };
     EXPECT_NEAR(average(trace->GetBins()), 0.8, 1e-4);
     EXPECT_NEAR(average(overlay->GetBins()), 1.0, 1e-4);
+}
+
+TEST_F(MixtureSheet, ItsMenuHasLayoutAndStyleThenTheLegendsButNoCursorStyle)
+{
+    CMixtureMapCtrl* map = AddMap();
+    ASSERT_NE(map, nullptr);
+    CVxlPopupMenu menu;
+    map->BuildControlMenu(&menu);
+    // "Cycle Layout", "Cycle Style", "Cycle Cursor Style", "Show Channel
+    // Legend", "Show Colour Channel Legend" in menu order, each with whether
+    // a separator follows it.
+    const std::vector<int> ids{13862, 14011, 14010, 13767, 13768};
+    std::vector<std::pair<int, bool>> items;
+    for (int i = 0; i < menu.GetEntryCount(); ++i) {
+        IVxlMenu* entry = menu.GetEntry(i);
+        IVxlAction* action = entry ? entry->GetEntryAction() : nullptr;
+        if (action && std::find(ids.begin(), ids.end(), action->GetId()) != ids.end())
+            items.emplace_back(action->GetId(), entry->HasSeparatorAfter());
+    }
+    EXPECT_EQ((std::vector<std::pair<int, bool>>{{13862, false}, {14011, true}, {13767, false}, {13768, true}}), items);
 }

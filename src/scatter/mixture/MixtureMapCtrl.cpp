@@ -196,6 +196,15 @@ void CMixtureMapCtrl::ResetLoadSettings()
     }
 }
 
+// Layout and style, then the legends: a mixture map has no cursor style
+// item.
+void CMixtureMapCtrl::BuildControlMenu(CVxlPopupMenu* menu)
+{
+    CTiledGraphCtrl::BuildControlMenu(menu);
+    AddMenuRows(menu, {{scatter::kCmdCycleStyle, true}, {tdgraph::kCmdShowDataLegend, false},
+                       {tdgraph::kCmdShowColorLegend, true}});
+}
+
 CPlotMainTrace* CMixtureMapCtrl::CreateMainTrace(const tstring& name)
 {
     return new CMMMainTrace(this, name);

@@ -7,6 +7,7 @@
 // next update rebuilds once before painting. The plot is drawn into a layer
 // of its own so that the cursor moves over a copy of it without redrawing
 // the points.
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -235,6 +236,14 @@ public:
     // The trace a tile shows: the active one overlapped, the tile's own
     // tiled, the average trace averaged.
     CPlotMainTrace* GetTileTrace(int tile) const;
+
+protected:
+    struct MenuRow {
+        int id;
+        bool separatorAfter;
+    };
+    // The rows' actions that exist, in order, after the tiled graph's items.
+    void AddMenuRows(CVxlPopupMenu* menu, std::initializer_list<MenuRow> rows);
 
 private:
     struct ScaleSetting {

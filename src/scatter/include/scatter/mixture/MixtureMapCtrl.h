@@ -67,6 +67,8 @@ public:
     bool Load(IChunkReader* reader) override;
     void Save(IChunkWriter* writer) override;
     void UpdateLayout() override;
+    // No cursor style item: layout and style, then the legends.
+    void BuildControlMenu(CVxlPopupMenu* menu) override;
 
     // A paged dialog with "Defaults", holding the axis, load channel and
     // display pages.
