@@ -55,6 +55,8 @@ public:
     COLORREF GetBarColor(CHistoTrace* trace, int bin, int output) override;
     // The key table of the statistics, and the value scale kept under it.
     RECT CalcTileKeyRect(HDC dc, int tile) override;
+    // The trace whose key row is at the point: the key has two heading rows.
+    int HitTestKey(int x, int y) override;
     void DrawTileKey(HDC dc, int tile, bool print) override;
     double CalcNiceScale(int mode, double count, double percent, double time) override;
 
