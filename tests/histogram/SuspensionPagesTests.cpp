@@ -248,3 +248,20 @@ TEST_F(SuspensionPages, TheDisplayPageOffersBarsAndLinesOnly)
     EXPECT_EQ(CHistoControl::kLine, plot->GetStyle());
     EXPECT_NE(0u, plot->GetUpdateFlags() & kHistoRecount) << "the statistics are measured again";
 }
+
+TEST_F(SuspensionPages, OnlyVelocityChannelsCanBeAdded)
+{
+    bool gateOffered = true, inchesAdded = false;
+    const int result = Run([&](HWND dialog) {
+        HWND list = FindWindowOf(dialog, L"VxlListView");
+        if (!list) return;
+        gateOffered = AddThroughSelectDialog(dialog, L"Gate");
+        inchesAdded = AddThroughSelectDialog(dialog, L"Shock Inches") && WaitUntil([&] { return RowCount(list) == 3; });
+        Finish(dialog, L"&OK");
+    });
+    EXPECT_EQ(IDOK, result);
+    EXPECT_FALSE(gateOffered) << "a channel that is no velocity was offered";
+    EXPECT_TRUE(inchesAdded);
+    ASSERT_EQ(3, plot->GetTraceCount());
+    EXPECT_EQ(L"Shock Inches", plot->GetTraceName(2));
+}
