@@ -414,6 +414,46 @@ TEST_F(ValuesRowsRoad, ATrackPaneUnderTheTableInTrackProfilesShownOrHiddenByShow
     EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(track); }));
 }
 
+TEST_F(ValuesRowsRoad, TheTrackPaneMenuOffersTheGraphsPropertiesAndTheTrackEditor)
+{
+    ASSERT_TRUE(OpenWithSpeedGraph());
+    ASSERT_NE(values->GetTrackGraph(), nullptr);
+    HWND track = values->GetTrackGraph()->GetWindow();
+    ASSERT_TRUE(track && IsWindowVisible(track));
+    PumpUntilQuiet();
+    // A real right click on the pane; "&Properties..." chosen opens the
+    // graph's own dialog, cancelled.
+    std::vector<std::wstring> items;
+    modal::CancelWhenShown properties(L"Track Position Properties");
+    SetForegroundWindow(frame->GetHwnd());
+    std::thread user([&] {
+        HWND popup = nullptr;
+        if (!modal::WaitUntil([&] { return (popup = FindWindowW(L"#32768", nullptr)) && IsWindowVisible(popup); }))
+            return;
+        HMENU menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+        for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+            if (GetMenuState(menu, i, MF_BYPOSITION) & MF_SEPARATOR) continue;
+            wchar_t text[128]{};
+            GetMenuStringW(menu, i, text, 128, MF_BYPOSITION);
+            // The label, without the accelerator's key after a tab.
+            const std::wstring label = text;
+            items.push_back(label.substr(0, label.find(L'\t')));
+        }
+        PressKeys({VK_DOWN});
+        PressKeys({VK_RETURN});
+    });
+    RECT pane{};
+    GetClientRect(track, &pane);
+    const POINT at = ScreenOf(track, POINT{pane.right / 2, pane.bottom / 2});
+    SendMouse(at);
+    SendMouse(at, MOUSEEVENTF_RIGHTDOWN);
+    SendMouse(at, MOUSEEVENTF_RIGHTUP);
+    PumpUntil([&] { return properties.Done(); }, 10000);
+    user.join();
+    EXPECT_EQ((std::vector<std::wstring>{L"&Properties...", L"Trac&k Editor..."}), items);
+    EXPECT_TRUE(properties.Shown()) << "the graph's properties did not open";
+}
+
 TEST_F(ValuesRowsRoad, AProfileWithoutTracksHasNoTrackPane)
 {
     CDelvarSession* engine = NewProject(L"Engine", 1280, 900);

@@ -75,18 +75,18 @@ protected:
         logs.WriteFile(L"Spa 23-07.ldx", side);
     }
 
-    // Add > Video on the active worksheet; the component or null.
+    // Add > Video on the active worksheet; the component or null. Its
+    // properties open with it: cancelled.
     CVideoControl* AddVideo(CDelvarSession* session)
     {
+        modal::CancelWhenShown properties(L"Video Properties");
         PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kAddVideo, 0), 0);
         auto* sheet = dynamic_cast<IComponentSheet*>(session->GetActiveWorksheet());
         if (!sheet) return nullptr;
         IControl* control = nullptr;
         if (!PumpUntil([&] { return sheet->GetComponentWorksheet()->FindControl(L"Video [1]", &control) && control; }))
             return nullptr;
-        Pump(20);
-        if (HWND properties = GetLastActivePopup(frame->GetHwnd()); properties && properties != frame->GetHwnd())
-            PostMessageW(properties, WM_COMMAND, IDCANCEL, 0);
+        PumpUntil([&] { return properties.Done(); });
         Pump(20);
         return dynamic_cast<CVideoControl*>(control);
     }

@@ -12,6 +12,7 @@
 #include "core/chunks/MemBlobStream.h"
 #include "histogram/suspension/SuspensionHistoControl.h"
 #include "histogram/suspension/SuspensionStats.h"
+#include "platform/gdi/WindowDCs.h"
 
 namespace {
 
@@ -209,4 +210,40 @@ TEST_F(SuspensionPlot, StorageKeepsTheSettingsAndOnlyTheSavedTraces)
     ASSERT_EQ(copy->GetTraceCount(), 1);
     EXPECT_EQ(copy->GetTraceName(0), L"Speed");
     copy->Release();
+}
+
+TEST_F(SuspensionPlot, TheKeysRowsBelowItsTwoHeadingsAreTheTraces)
+{
+    Paint();
+    ASSERT_EQ(plot->GetTraceCount(), 2);
+    // The middle of row r of tile t's key, which has 2 heading rows over a
+    // row per trace overlapped, over the tile's one trace tiled.
+    auto rowMiddle = [&](int tile, int row, int rows) {
+        platform::ClientDC dc(plot->GetWindow());
+        const RECT key = plot->CalcTileKeyRect(dc, tile);
+        const int height = (key.bottom - key.top) / rows;
+        return POINT{(key.left + key.right) / 2, key.top + row * height + height / 2};
+    };
+    struct Case {
+        int mode, tile, row, expected;
+    };
+    const Case cases[] = {{0, 0, 0, -1}, {0, 0, 1, -1}, {0, 0, 2, 0}, {0, 0, 3, 1},
+                          {1, 1, 0, -1}, {1, 1, 1, -1}, {1, 1, 2, 1}, {1, 0, 2, 0}};
+    for (const Case& c : cases) {
+        plot->SetTileMode(c.mode);
+        Paint();
+        const POINT at = rowMiddle(c.tile, c.row, c.mode == 1 ? 3 : 4);
+        EXPECT_EQ(plot->HitTestKey(at.x, at.y), c.expected) << "mode " << c.mode << " tile " << c.tile << " row " << c.row;
+    }
+    // A real click on the other trace's row makes it the active trace.
+    plot->SetTileMode(0);
+    Paint();
+    const int other = 1 - plot->GetActiveTrace();
+    ASSERT_TRUE(other == 0 || other == 1);
+    POINT at = rowMiddle(0, 2 + other, 4);
+    ::ClientToScreen(plot->GetWindow(), &at);
+    SendMouse(at);
+    SendMouse(at, MOUSEEVENTF_LEFTDOWN);
+    SendMouse(at, MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(PumpUntil([&] { return plot->GetActiveTrace() == other; }, 5000)) << plot->GetActiveTrace();
 }

@@ -3,6 +3,7 @@
 // even), guarded trend intervals, the default lambda traces and storage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "display/bands/ManagedBandAxis.h"
 #include "scatter/mixture/MixtureBins.h"
 #include "scatter/mixture/MixtureMapCtrl.h"
+#include "ui/menus/VxlPopupMenu.h"
 
 namespace {
 
@@ -129,6 +131,16 @@ protected:
         control->Release();
         return map;
     }
+    // 10 s of engine speed climbing 100 rpm/s from 3000 at 30 % throttle,
+    // with lambda channels of constant values.
+    void AddClimb(std::initializer_list<std::pair<const char*, float>> lambdas)
+    {
+        std::vector<float> rpm;
+        for (int i = 0; i < 1000; ++i) rpm.push_back(3000.0f + i * 1.0f);
+        log.Add("Engine RPM", 100, rpm);
+        for (const auto& [name, value] : lambdas) log.Add(name, 100, std::vector<float>(1000, value));
+        log.Add("Throttle Pos", 100, std::vector<float>(1000, 30.0f));
+    }
     CTestLog log{10e6};
 };
 
@@ -137,16 +149,7 @@ protected:
 TEST_F(MixtureSheet, ANewMapTakesTheLambdaChannelsThatExistAndAveragesThem)
 {
     // Engine speed climbing 100 rpm/s, lambda 0.9, throttle 30 %.
-    std::vector<float> rpm, lambda, throttle;
-    for (int i = 0; i < 1000; ++i) {
-        rpm.push_back(3000.0f + i * 1.0f);
-        lambda.push_back(0.9f);
-        throttle.push_back(30.0f);
-    }
-    log.Add("Engine RPM", 100, rpm);
-    log.Add("Lambda 2", 100, lambda);
-    log.Add("Lambda Left", 100, lambda);
-    log.Add("Throttle Pos", 100, throttle);
+    AddClimb({{"Lambda 2", 0.9f}, {"Lambda Left", 0.9f}});
     CMixtureMapCtrl* map = AddMap();
     ASSERT_NE(map, nullptr);
     ShowRange(log.All());
@@ -265,4 +268,53 @@ TEST_F(MixtureSheet, AComparedLapGetsItsOwnBinsAndTrendLine)
     };
     EXPECT_NEAR(average(trace->GetBins()), 0.8, 1e-4);
     EXPECT_NEAR(average(overlay->GetBins()), 1.0, 1e-4);
+}
+
+TEST_F(MixtureSheet, ItsMenuHasLayoutAndStyleThenTheLegendsButNoCursorStyle)
+{
+    CMixtureMapCtrl* map = AddMap();
+    ASSERT_NE(map, nullptr);
+    CVxlPopupMenu menu;
+    map->BuildControlMenu(&menu);
+    // "Cycle Layout", "Cycle Style", "Cycle Cursor Style", "Show Channel
+    // Legend", "Show Colour Channel Legend" in menu order, each with whether
+    // a separator follows it.
+    const std::vector<int> ids{13862, 14011, 14010, 13767, 13768};
+    std::vector<std::pair<int, bool>> items;
+    for (int i = 0; i < menu.GetEntryCount(); ++i) {
+        IVxlMenu* entry = menu.GetEntry(i);
+        IVxlAction* action = entry ? entry->GetEntryAction() : nullptr;
+        if (action && std::find(ids.begin(), ids.end(), action->GetId()) != ids.end())
+            items.emplace_back(action->GetId(), entry->HasSeparatorAfter());
+    }
+    EXPECT_EQ((std::vector<std::pair<int, bool>>{{13862, false}, {14011, true}, {13767, false}, {13768, true}}), items);
+}
+
+TEST_F(MixtureSheet, TheAverageOfTheLambdaTracesHasItsOwnBinsAndTrendLine)
+{
+    // Lambda 0.8 and 1.0 over engine speed climbing 100 rpm/s at 30 % load:
+    // the average is 0.9 in every filled bin.
+    AddClimb({{"Lambda 1", 0.8f}, {"Lambda 2", 1.0f}});
+    CMixtureMapCtrl* map = AddMap();
+    ASSERT_NE(map, nullptr);
+    ShowRange(log.All());
+    map->SetPlotTileMode(scatter::kTileAverage);
+    map->SetLinePointMode(scatter::kTrendLineOnly);
+    CGraphPicture drawn(map);
+    auto* average = dynamic_cast<CMMAvMainTrace*>(map->GetAverageTrace());
+    ASSERT_NE(average, nullptr);
+    int filled = 0;
+    for (const auto& row : average->GetBins())
+        for (const MixtureBin& bin : row)
+            if (bin.count) {
+                ++filled;
+                EXPECT_NEAR(bin.sum / bin.count, 0.9, 1e-4);
+            }
+    EXPECT_GT(filled, 3);
+    CColorBand* band = map->GetBandAxis()->GetBand(map->GetBandAxis()->FindBandIndex(30));
+    ASSERT_NE(band, nullptr);
+    int onLine = 0;
+    for (int y = 0; y < drawn.height; ++y)
+        for (int x = 0; x < drawn.width; ++x) onLine += drawn.At(x, y) == band->GetColor();
+    EXPECT_GT(onLine, 20) << "no trend line for the average";
 }

@@ -1,5 +1,6 @@
 #include "DelvarerLibraries.h"
 
+#include "analysis/builtinmaths/SuspensionHistoMaths.h"
 #include "analysis/trackdisplays/TrackPosGraph.h"
 #include "analysis/video/VideoControl.h"
 #include "analysis/workbooks/DisplayWorksheet.h"
@@ -42,6 +43,7 @@ CAnalysisServicesScope::CAnalysisServicesScope()
     SetWorksheetFactory(GetDisplayWorksheetFactory());
     trackdisplays::RegisterTrackDisplays();
     RegisterVideoControl();
+    builtinmaths::RegisterSuspensionHistoMaths();
     // Each session's profile hosts the data-select control in its "Data"
     // dock window.
     RegisterDataSelectTool();
@@ -60,6 +62,7 @@ CAnalysisServicesScope::~CAnalysisServicesScope()
     SetDataSelectToolFactory(nullptr);
     SetChannelsToolFactory(nullptr);
     SetValuesToolFactory(nullptr);
+    builtinmaths::UnregisterSuspensionHistoMaths();
     UnregisterVideoControl();
     trackdisplays::UnregisterTrackDisplays();
     SetWorksheetFactory(nullptr);

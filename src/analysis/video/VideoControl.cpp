@@ -8,6 +8,7 @@
 #include "VideoStrings.h"
 #include "analysis/profile/DelvarProfile.h"
 #include "analysis/session/DelvarSession.h"
+#include "analysis/video/VideoPages.h"
 #include "core/chunks/ChunkReader.h"
 #include "core/chunks/ChunkWriter.h"
 #include "data/markers/RangeList.h"
@@ -18,6 +19,7 @@
 #include "ui/actions/VxlAction.h"
 #include "ui/controls/VxlToolBar.h"
 #include "ui/controls/VxlToolBarButton.h"
+#include "ui/dialogs/VxlPagedDialog.h"
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlPopupMenu.h"
 #include "platform/gdi/WindowDCs.h"
@@ -31,6 +33,8 @@ namespace {
 constexpr int kTypeDisplayName = 11061;
 constexpr int kDefaultNameFormat = 11033;
 constexpr int kToolsBarLabel = 11950;
+constexpr UINT kPropertiesTitle = 6190;
+constexpr int kPropertiesHelpId = 43;
 constexpr int kShowControlsBitmap = 6434;
 constexpr int kCheckStyle = 1;
 constexpr int kMinimumSize = 20;
@@ -101,6 +105,14 @@ CVideoControl::~CVideoControl()
     // The profile's time animation is the active controller again.
     m_animation.reset();
     m_mainVideo->SetController(nullptr);
+}
+
+void CVideoControl::AddPropertyPages(CVxlPagedDialog* dialog)
+{
+    dialog->AddPage(new CVideoPP(this));
+    dialog->AddPage(new CVideoDisplayPP(this));
+    dialog->SetLabel(FormatResourceString(kPropertiesTitle, GetTypeDisplayName().c_str()).c_str());
+    dialog->SetHelpId(kPropertiesHelpId);
 }
 
 tstring CVideoControl::GetTypeDisplayName()

@@ -73,6 +73,9 @@ void CCursorValuesControl::CreateTrackGraph()
     graph->Initialise();
     graph->SetName(L"CursorWindowTrack");
     graph->SetShowSectionLabels(false);
+    // Hosted: its menu is its properties and the track editor, and it
+    // takes the session's colours.
+    graph->SetHostSession(m_session);
     m_trackGraph = graph;
     show->SetEnabled(true);
 }

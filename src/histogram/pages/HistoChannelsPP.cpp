@@ -222,13 +222,6 @@ int CHistoChannelsPP::GetBinDecimals() const
     return std::clamp(decimals, 0, 10);
 }
 
-std::unique_ptr<CHistoTrace> CHistoChannelsPP::MainTraceFor(CHistoTrace* trace) const
-{
-    auto copy = std::make_unique<CHistoTrace>(m_control, trace->GetChannelName());
-    copy->SetRange(m_control->GetMainRange(), true);
-    return copy;
-}
-
 // ---- ranges ----
 
 bool CHistoChannelsPP::CalcChannelScaleRange(CHistoTrace* trace, double& minimum, double& maximum,
@@ -314,31 +307,8 @@ void CHistoChannelsPP::ApplyAxisScale()
 
 void CHistoChannelsPP::CalcAutoValueScale()
 {
-    double scale = 0;
-    const CQualifiedName gating = GatingName();
-    auto consider = [&](CHistoTrace* trace) {
-        double count = 0, percent = 0, time = 0;
-        trace->CalcPeakValues(*m_binAxis, &count, &percent, &time, m_excludeUntrusted, gating);
-        scale = std::max(scale, m_control->CalcNiceScale(m_unitMode, count, percent, time));
-    };
-    for (const auto& trace : m_traces) {
-        std::unique_ptr<CHistoTrace> main = MainTraceFor(trace.get());
-        consider(main.get());
-        if (!m_allowOverlays) continue;
-        if (CRange* reference = m_control->GetReferenceRange()) {
-            CHistoRefTrace other(m_control, trace.get());
-            other.SetRange(reference, true);
-            consider(&other);
-        }
-        if (CRangeList* overlays = m_control->GetOverlayRanges()) {
-            for (CRange* range : *overlays) {
-                CHistoOverlayTrace other(m_control, trace.get());
-                other.SetRange(range, true);
-                consider(&other);
-            }
-        }
-    }
-    m_scaleValue = static_cast<float>(scale);
+    m_scaleValue = static_cast<float>(histo::AutoValueScale(m_control, m_traces, *m_binAxis, m_unitMode,
+                                                            m_allowOverlays, m_excludeUntrusted, GatingName()));
 }
 
 void CHistoChannelsPP::UpdateAutoValueScale()

@@ -97,7 +97,7 @@ void CHistoDisplayPP::SettingsToControls()
 {
     Check(m_tileNone, m_tileMode == 0);
     Check(m_tileChannels, m_tileMode == 1);
-    if (Checked(m_autoCols)) m_numCols->SetValue(m_channelsPage && m_channelsPage->GetTraceCount() > 1 ? 2 : 1);
+    if (Checked(m_autoCols)) m_numCols->SetValue(GetAutoColumnCount());
     Check(m_basicText, m_style == CHistoControl::kText);
     Check(m_basicBar, m_style == CHistoControl::kBar);
     Check(m_basicLine, m_style == CHistoControl::kLine);
@@ -108,6 +108,11 @@ void CHistoDisplayPP::SettingsToControls()
     Check(m_showColorLegendCheck, m_showColorLegend);
     UpdateEnableState();
     UpdateLayout();
+}
+
+int CHistoDisplayPP::GetAutoColumnCount()
+{
+    return m_channelsPage && m_channelsPage->GetTraceCount() > 1 ? 2 : 1;
 }
 
 void CHistoDisplayPP::ControlsToSettings()

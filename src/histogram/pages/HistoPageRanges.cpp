@@ -1,5 +1,8 @@
 #include "histogram/pages/HistoPageRanges.h"
 
+#include <algorithm>
+
+#include "data/markers/Range.h"
 #include "display/window/CustomControl.h"
 #include "histogram/histo/HistoControl.h"
 #include "histogram/histo/HistoTrace.h"
@@ -48,6 +51,37 @@ bool ChannelScaleRange(CHistoControl* control, const CQualifiedName& channel, in
     }
     // One display end without data gives no range.
     return data;
+}
+
+double AutoValueScale(CHistoControl* control, const std::vector<std::unique_ptr<CHistoTrace>>& traces,
+                      const CEvenWidthBandAxis& axis, int unitMode, bool allowOverlays, bool excludeUntrusted,
+                      const CQualifiedName& gating)
+{
+    double scale = 0;
+    auto consider = [&](CHistoTrace* trace) {
+        double count = 0, percent = 0, time = 0;
+        trace->CalcPeakValues(axis, &count, &percent, &time, excludeUntrusted, gating);
+        scale = std::max(scale, control->CalcNiceScale(unitMode, count, percent, time));
+    };
+    for (const auto& trace : traces) {
+        CHistoTrace main(control, trace->GetChannelName());
+        main.SetRange(control->GetMainRange(), true);
+        consider(&main);
+        if (!allowOverlays) continue;
+        if (CRange* reference = control->GetReferenceRange()) {
+            CHistoRefTrace other(control, trace.get());
+            other.SetRange(reference, true);
+            consider(&other);
+        }
+        if (CRangeList* overlays = control->GetOverlayRanges()) {
+            for (CRange* range : *overlays) {
+                CHistoOverlayTrace other(control, trace.get());
+                other.SetRange(range, true);
+                consider(&other);
+            }
+        }
+    }
+    return scale;
 }
 
 } // namespace histo

@@ -14,18 +14,24 @@
 #include "display/colors/ColorScheme.h"
 #include "display/controls/ControlFactory.h"
 #include "histogram/PlotDrawing.h"
+#include "histogram/suspension/SuspensionHistoPages.h"
 #include "platform/com/ComPtr.h"
 #include "platform/gdi/Brush.h"
+#include "ui/dialogs/VxlPagedDialog.h"
 
 namespace {
 
 constexpr int kDisplayName = 11058;
 constexpr int kNameFormat = 12920;
 constexpr int kLabelStep = 5;
+constexpr UINT kPropertiesTitle = 6190;
+constexpr int kHelpId = 34;
 // The suspension maths' damper velocities, in the order a new histogram
 // takes them.
 constexpr const wchar_t* kDefaultChannels[] = {L"Damper Vel Rear", L"Damper Vel Front", L"Damper Vel RR",
                                                L"Damper Vel RL",   L"Damper Vel FR",    L"Damper Vel FL"};
+
+const CSuspensionHistoControl::MathsPages* g_mathsPages = nullptr;
 
 bool IsFinite(float value)
 {
@@ -66,11 +72,35 @@ tstring CSuspensionHistoControl::GetDefaultNameFormat()
     return LoadResourceString(kNameFormat);
 }
 
+int CSuspensionHistoControl::ShowProperties(HWND owner)
+{
+    return AfterProperties(CHistoControl::ShowProperties(owner));
+}
+
+int CSuspensionHistoControl::ShowPropertiesAtFirstPage(HWND owner)
+{
+    return AfterProperties(CHistoControl::ShowPropertiesAtFirstPage(owner));
+}
+
+// The maths settings may have changed: the damper velocities follow them.
+int CSuspensionHistoControl::AfterProperties(int result)
+{
+    if (result == IDOK && g_mathsPages && g_mathsPages->confirmed) g_mathsPages->confirmed(this);
+    return result;
+}
+
 bool CSuspensionHistoControl::AcceptsChannel(CChannel* channel)
 {
     CChannelDescriptor* descriptor = channel ? channel->GetDescriptor() : nullptr;
     IQuantity* quantity = descriptor ? descriptor->GetQuantity() : nullptr;
     return quantity && quantity->GetSymbol() == "m/s" && CHistoControl::AcceptsChannel(channel);
+}
+
+bool CSuspensionHistoControl::IsImperialChannel(CChannel* channel)
+{
+    CChannelDescriptor* descriptor = channel ? channel->GetDescriptor() : nullptr;
+    IUnit* unit = descriptor ? descriptor->GetUnit() : nullptr;
+    return unit && _stricmp(unit->GetSymbol().c_str(), "in/s") == 0;
 }
 
 bool CSuspensionHistoControl::IsImperial()
@@ -79,10 +109,22 @@ bool CSuspensionHistoControl::IsImperial()
     if (!range || GetTraces().empty()) return false;
     tstring name;
     GetTraces().front()->GetChannelName().GetName(name);
-    CChannel* channel = range->FindChannel(name);
-    CChannelDescriptor* descriptor = channel ? channel->GetDescriptor() : nullptr;
-    IUnit* unit = descriptor ? descriptor->GetUnit() : nullptr;
-    return unit && _stricmp(unit->GetSymbol().c_str(), "in/s") == 0;
+    return IsImperialChannel(range->FindChannel(name));
+}
+
+void CSuspensionHistoControl::SetMathsPages(const MathsPages* pages)
+{
+    g_mathsPages = pages;
+}
+
+void CSuspensionHistoControl::AddPropertyPages(CVxlPagedDialog* dialog)
+{
+    auto* channels = new CSuspensionHistoChannelsPP(this);
+    dialog->AddPage(channels);
+    dialog->AddPage(new CSuspensionHistoDisplayPP(this, channels));
+    if (g_mathsPages && g_mathsPages->add) g_mathsPages->add(this, dialog);
+    dialog->SetLabel(FormatResourceString(kPropertiesTitle, GetTypeDisplayName().c_str()).c_str());
+    dialog->SetHelpId(kHelpId);
 }
 
 float CSuspensionHistoControl::GetHiLoSpeed()

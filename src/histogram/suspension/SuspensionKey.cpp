@@ -118,6 +118,25 @@ void CSuspensionHistoControl::DrawTileKey(HDC dc, int tile, bool print)
     ::SetBkMode(dc, oldMode);
 }
 
+// Below the two heading rows, a row per trace (one tile per trace: the
+// tile's trace); -1 for the headings and outside every key.
+int CSuspensionHistoControl::HitTestKey(int x, int y)
+{
+    const int traces = GetTraceCount();
+    if (traces <= 0 || !GetWindow()) return -1;
+    platform::ClientDC dc(GetWindow());
+    for (int tile = 0; tile < GetTileCount(); ++tile) {
+        const RECT key = CalcTileKeyRect(dc, tile);
+        if (!::PtInRect(&key, POINT{x, y})) continue;
+        const int height = (key.bottom - key.top) / KeyRows();
+        const int row = height > 0 ? (y - key.top) / height - 2 : -1;
+        if (row < 0) return -1;
+        if (GetTileMode() == 1) return tile < traces ? tile : -1;
+        return row < traces ? row : -1;
+    }
+    return -1;
+}
+
 // The highest bar ends below the key: the value is scaled by the tile's
 // height over the height left under the key. A key as tall as its tile
 // leaves no room to scale into: the value is kept.

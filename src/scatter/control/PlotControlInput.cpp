@@ -297,14 +297,15 @@ void CPlotControl::HideAllColorBands()
 void CPlotControl::BuildControlMenu(CVxlPopupMenu* menu)
 {
     CTiledGraphCtrl::BuildControlMenu(menu);
+    AddMenuRows(menu, {{kCmdCycleStyle, false}, {kCmdCycleCursorStyle, true}, {kCmdShowDataLegend, false},
+                       {kCmdShowColorLegend, true}});
+}
+
+void CPlotControl::AddMenuRows(CVxlPopupMenu* menu, std::initializer_list<MenuRow> rows)
+{
     CActionList* actions = GetActions();
-    struct Row {
-        int id;
-        bool separatorAfter;
-    };
     int order = kPlotMenuOrder;
-    for (const Row& row : {Row{kCmdCycleStyle, false}, Row{kCmdCycleCursorStyle, true}, Row{kCmdShowDataLegend, false},
-                           Row{kCmdShowColorLegend, true}}) {
+    for (const MenuRow& row : rows) {
         CVxlAction* action = actions->FindAction(row.id);
         if (!action) continue;
         auto* item = new CVxlMenuItem(action);

@@ -13,14 +13,17 @@ constexpr int kHelpId = 35;
 void CPlotControl::AddPropertyPages(CVxlPagedDialog* dialog)
 {
     CTiledGraphCtrl::AddPropertyPages(dialog);
-    auto* axis = new CPlotAxisPP(this);
-    auto* display = new CPlotDisplayPP(this);
-    auto* color = new CPlotColorPP(this);
+    AddPlotPages(dialog, new CPlotAxisPP(this), new CPlotColorPP(this), new CPlotDisplayPP(this), kHelpId);
+}
+
+void CPlotControl::AddPlotPages(CVxlPagedDialog* dialog, CPlotAxisPP* axis, CPlotColorPP* color, CPlotDisplayPP* display,
+                                int helpId)
+{
     display->SetAxisPage(axis);
     axis->SetColorPage(color);
     dialog->AddPage(axis);
     dialog->AddPage(color);
     dialog->AddPage(display);
     dialog->SetLabel(FormatResourceString(kPropertiesTitle, GetTypeDisplayName().c_str()).c_str());
-    dialog->SetHelpId(kHelpId);
+    dialog->SetHelpId(helpId);
 }

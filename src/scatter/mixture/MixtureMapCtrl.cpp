@@ -41,21 +41,9 @@ float RateInUnitOf(float rpmPerSecond, IUnit* unit)
 
 } // namespace
 
-CMMMainTrace::CMMMainTrace(CMixtureMapCtrl* control, const tstring& channel)
-    : CPlotMainTrace(control, channel), CMMTraceExtra(control)
+CMMMainTrace::CMMMainTrace(CMixtureMapCtrl* control, const tstring& channel) : CMMTrace(control, control, channel)
 {
     SetYDelay(control->GetLambdaDelay());
-}
-
-void CMMMainTrace::OnPointsCollected()
-{
-    CPlotMainTrace::OnPointsCollected();
-    Process(this, MutablePoints().points);
-}
-
-void CMMMainTrace::DrawRegression(HDC dc, int, int output)
-{
-    DrawTrendLine(this, dc, output);
 }
 
 CPlotOverlayTrace* CMMMainTrace::CreateOverlayTrace(CRange* range)
@@ -64,21 +52,22 @@ CPlotOverlayTrace* CMMMainTrace::CreateOverlayTrace(CRange* range)
 }
 
 CMMOverlayTrace::CMMOverlayTrace(CMMMainTrace* main, CMixtureMapCtrl* map, CRange* range)
-    : CPlotOverlayTrace(main, range, map->FindXData(range), main->FindRangeYData(range), map->FindZData(range),
-                        map->FindGatingData(range)),
-      CMMTraceExtra(map)
+    : CMMTrace(map, main, range, map->FindXData(range), main->FindRangeYData(range), map->FindZData(range),
+               map->FindGatingData(range))
 {
 }
 
-void CMMOverlayTrace::OnPointsCollected()
+CMMAvMainTrace::CMMAvMainTrace(CMixtureMapCtrl* map) : CMMTrace(map, map) {}
+
+CPlotOverlayTrace* CMMAvMainTrace::CreateOverlayTrace(CRange* range)
 {
-    CPlotOverlayTrace::OnPointsCollected();
-    Process(this, MutablePoints().points);
+    return new CMMAvOverlayTrace(this, static_cast<CMixtureMapCtrl*>(GetControl()), range);
 }
 
-void CMMOverlayTrace::DrawRegression(HDC dc, int, int output)
+CMMAvOverlayTrace::CMMAvOverlayTrace(CMMAvMainTrace* main, CMixtureMapCtrl* map, CRange* range)
+    : CMMTrace(map, main, range, map->FindXData(range), main->FindRangeYData(range), map->FindZData(range),
+               map->FindGatingData(range))
 {
-    DrawTrendLine(this, dc, output);
 }
 
 void CMMTraceExtra::Process(CPlotTrace* trace, std::vector<PlotPoint>& points)
@@ -194,6 +183,20 @@ void CMixtureMapCtrl::ResetLoadSettings()
         bands->SetLessMinBand(false);
         bands->SetGreaterMaxBand(false);
     }
+}
+
+// Layout and style, then the legends: a mixture map has no cursor style
+// item.
+void CMixtureMapCtrl::BuildControlMenu(CVxlPopupMenu* menu)
+{
+    CTiledGraphCtrl::BuildControlMenu(menu);
+    AddMenuRows(menu, {{scatter::kCmdCycleStyle, true}, {tdgraph::kCmdShowDataLegend, false},
+                       {tdgraph::kCmdShowColorLegend, true}});
+}
+
+CPlotAvMainTrace* CMixtureMapCtrl::CreateAverageTrace()
+{
+    return new CMMAvMainTrace(this);
 }
 
 CPlotMainTrace* CMixtureMapCtrl::CreateMainTrace(const tstring& name)

@@ -484,6 +484,33 @@ void CPlotAxisPP::OnXChannelChanged()
     UpdateButtons();
 }
 
+CChannel* CPlotAxisPP::GetXChannelObject() const
+{
+    return m_xChannel ? m_xChannel->GetChannel() : nullptr;
+}
+
+void CPlotAxisPP::SetXChannel(const tstring& name, int scaleMode)
+{
+    if (m_xScale) {
+        m_xScale->BeginUpdate();
+        m_xScale->SetScaleMode(scaleMode);
+        m_xScale->EndUpdate(true);
+    }
+    if (m_xChannel) m_xChannel->SetChannelName(CQualifiedName(name.c_str()));
+    OnXChannelChanged();
+}
+
+void CPlotAxisPP::ReplaceEntries(const std::vector<tstring>& channels)
+{
+    m_entries.clear();
+    m_current = nullptr;
+    for (const tstring& channel : channels) {
+        auto entry = std::make_unique<PlotChannelEntry>();
+        entry->channel = channel;
+        m_entries.push_back(std::move(entry));
+    }
+}
+
 void CPlotAxisPP::OnXAutoCalc()
 {
     CChannel* channel = m_xChannel ? m_xChannel->GetChannel() : nullptr;

@@ -113,6 +113,8 @@ public:
     void PrintFrame(HDC dc) override;
     void BuildControlMenu(CVxlPopupMenu* menu) override;
     CVxlToolBar* GetControlBar() override;
+    // The camera view page and the display page.
+    void AddPropertyPages(CVxlPagedDialog* dialog) override;
 
     void SetSession(CDelvarSession* session) { m_session = session; }
     CDelvarSession* GetDelvarSession();

@@ -81,8 +81,6 @@ private:
     void FindControls();
     bool CalcChannelScaleRange(CHistoTrace* trace, double& minimum, double& maximum, std::pair<BYTE, BYTE> options,
                                int& flags);
-    // A trace on the main range over the same channel, for computing.
-    std::unique_ptr<CHistoTrace> MainTraceFor(CHistoTrace* trace) const;
     CQualifiedName GatingName() const;
     void CalcAutoValueScale();
     void UpdateAutoValueScale();

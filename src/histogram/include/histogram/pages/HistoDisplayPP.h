@@ -28,6 +28,8 @@ public:
 
 protected:
     virtual void UpdateEnableState();
+    // The columns "Auto" gives: 2 for more than one channel, else 1.
+    virtual int GetAutoColumnCount();
 
 private:
     void FindControls();

@@ -1,7 +1,12 @@
 #pragma once
 // The value ranges the histogram's pages show and fill in: a channel's range
 // over the component's main range (and its group), by scale mode.
+#include <memory>
+#include <vector>
+
 #include "core/TextConversion.h"
+
+class CEvenWidthBandAxis;
 
 class CHistoControl;
 class CHistoTrace;
@@ -18,5 +23,12 @@ bool ChannelScaleRange(CHistoControl* control, const CQualifiedName& channel, in
 // The data range of a trace as it stands; false without data.
 bool TraceDataRange(CHistoTrace* trace, bool trustedOnly, const CQualifiedName& gating, double& minimum,
                     double& maximum);
+
+// The value axis's automatic maximum for the traces' channels counted on
+// the main range into the axis's bins, in the unit mode; with overlays
+// allowed to modify it, the reference and overlay laps count too.
+double AutoValueScale(CHistoControl* control, const std::vector<std::unique_ptr<CHistoTrace>>& traces,
+                      const CEvenWidthBandAxis& axis, int unitMode, bool allowOverlays, bool excludeUntrusted,
+                      const CQualifiedName& gating);
 
 } // namespace histo

@@ -15,6 +15,16 @@ constexpr char kSuspensionHistoTypeName[] = "Vexlo.SuspensionHistogram";
 
 class CSuspensionHistoControl : public CHistoControl {
 public:
+    // The session's suspension maths, which make the damper velocities:
+    // its settings page joins the properties dialog, and a confirmed dialog
+    // makes the maths compute again. Installed by the analysis plug-in.
+    struct MathsPages {
+        void (*add)(CSuspensionHistoControl* histogram, CVxlPagedDialog* dialog);
+        void (*confirmed)(CSuspensionHistoControl* histogram);
+    };
+    // None removes them; the caller keeps the table.
+    static void SetMathsPages(const MathsPages* pages);
+
     // The settings' defaults.
     static constexpr float kMaxSpeedIn = 10.0f, kMaxSpeedMm = 200.0f;
     static constexpr float kBinWidthIn = 0.5f, kBinWidthMm = 10.0f;
@@ -29,6 +39,11 @@ public:
     bool Load(IChunkReader* reader) override;
     void Save(IChunkWriter* writer) override;
     void UpdateLayout() override;
+    // The channels page (velocities, gating, value axis) and the display
+    // page.
+    void AddPropertyPages(CVxlPagedDialog* dialog) override;
+    int ShowProperties(HWND owner) override;
+    int ShowPropertiesAtFirstPage(HWND owner) override;
 
     // Only velocity channels (quantity "m/s") that the histogram takes.
     bool AcceptsChannel(CChannel* channel) override;
@@ -40,6 +55,8 @@ public:
     COLORREF GetBarColor(CHistoTrace* trace, int bin, int output) override;
     // The key table of the statistics, and the value scale kept under it.
     RECT CalcTileKeyRect(HDC dc, int tile) override;
+    // The trace whose key row is at the point: the key has two heading rows.
+    int HitTestKey(int x, int y) override;
     void DrawTileKey(HDC dc, int tile, bool print) override;
     double CalcNiceScale(int mode, double count, double percent, double time) override;
 
@@ -60,6 +77,8 @@ public:
     void SetHiLoSpeedIn(float value) { SetHiLoSpeed(m_hiLoSpeedIn, value); }
     void SetHiLoSpeedMm(float value) { SetHiLoSpeed(m_hiLoSpeedMm, value); }
     bool IsImperial();
+    // Velocities of a channel shown in "in/s" are set in inches.
+    static bool IsImperialChannel(CChannel* channel);
     // The boundary of the current unit system.
     float GetHiLoSpeed();
     // One record per trace, in trace order, from the last update.
@@ -71,6 +90,7 @@ public:
 
 private:
     int KeyRows();
+    int AfterProperties(int result);
     void SetMaxSpeed(float& setting, float value);
     void SetBinWidth(float& setting, float value);
     void SetHiLoSpeed(float& setting, float value);

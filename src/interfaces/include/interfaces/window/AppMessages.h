@@ -77,6 +77,8 @@ constexpr UINT kMsgRunAction = WM_APP + 0x41;
 // The details dialog rebuilds its values and rows after an edit, an
 // expansion or a collapse.
 constexpr UINT kMsgRefreshDetails = WM_APP + 0x46;
+// The video page shows the chosen camera view's first file, once shown.
+constexpr UINT kMsgVideoPreviewRefresh = WM_APP + 0x47;
 // The splash screen shows the bitmap in wParam.
 constexpr UINT kMsgSplashBitmap = WM_APP + 0x60;
 // A session tree applies the label typed, after the edit has ended.
@@ -93,7 +95,7 @@ constexpr UINT kAll[] = {kMsgDeliverNotifications, kMsgAcceleratorQuery, kMsgToo
                          WM_DRAG_DROP,             kMsgGraphEvent,       kMsgRunAction,     kMsgSplashBitmap,
                          kMsgApplyRename,          kMsgCompletionAccept, kMsgCompletionFocusBack,
                          kMsgOpenLayoutEditor,
-                         kMsgRefreshDetails,       kMsgRedrawValues};
+                         kMsgRefreshDetails,       kMsgRedrawValues,     kMsgVideoPreviewRefresh};
 
 constexpr bool AllInAppRange()
 {

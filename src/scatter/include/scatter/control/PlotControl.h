@@ -7,6 +7,7 @@
 // next update rebuilds once before painting. The plot is drawn into a layer
 // of its own so that the cursor moves over a copy of it without redrawing
 // the points.
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,9 @@
 class CBandAxisLegend;
 class CEvenWidthBandAxis;
 class CPlotAvMainTrace;
+class CPlotAxisPP;
+class CPlotColorPP;
+class CPlotDisplayPP;
 class CPlotMainTrace;
 class CPlotTrace;
 
@@ -96,6 +100,10 @@ public:
     bool OnSetCursor(POINT* position) override;
     bool OnControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     void AddPropertyPages(CVxlPagedDialog* dialog) override;
+    // The axis, colour and display pages, linked to each other, and the
+    // dialog's title and help.
+    void AddPlotPages(CVxlPagedDialog* dialog, CPlotAxisPP* axis, CPlotColorPP* color, CPlotDisplayPP* display,
+                      int helpId);
     void BuildControlMenu(CVxlPopupMenu* menu) override;
     bool TranslateAccelerator(MSG* message) override;
 
@@ -228,6 +236,14 @@ public:
     // The trace a tile shows: the active one overlapped, the tile's own
     // tiled, the average trace averaged.
     CPlotMainTrace* GetTileTrace(int tile) const;
+
+protected:
+    struct MenuRow {
+        int id;
+        bool separatorAfter;
+    };
+    // The rows' actions that exist, in order, after the tiled graph's items.
+    void AddMenuRows(CVxlPopupMenu* menu, std::initializer_list<MenuRow> rows);
 
 private:
     struct ScaleSetting {

@@ -5,6 +5,7 @@
 // and the points during and shortly after a gear change (an engine-speed
 // rate beyond its limits) are left out of the averages; lambda is read a
 // sensor delay after engine speed.
+#include <utility>
 #include <vector>
 
 #include "scatter/control/PlotControl.h"
@@ -36,23 +37,49 @@ private:
     float m_binMinimum = 0;   // the X of bin 0's centre
 };
 
+// A plot trace of the mixture map: its points filtered and binned once
+// collected, its trend line drawn in place of a regression.
+template <class Trace>
+class CMMTrace : public Trace, public CMMTraceExtra {
+public:
+    template <class... Args>
+    explicit CMMTrace(CMixtureMapCtrl* map, Args&&... args) : Trace(std::forward<Args>(args)...), CMMTraceExtra(map)
+    {}
+
+    void OnPointsCollected() override
+    {
+        Trace::OnPointsCollected();
+        Process(this, this->MutablePoints().points);
+    }
+    void DrawRegression(HDC dc, int, int output) override { DrawTrendLine(this, dc, output); }
+};
+
 // A lambda trace.
-class CMMMainTrace : public CPlotMainTrace, public CMMTraceExtra {
+class CMMMainTrace : public CMMTrace<CPlotMainTrace> {
 public:
     CMMMainTrace(CMixtureMapCtrl* control, const tstring& channel);
 
-    void OnPointsCollected() override;
-    void DrawRegression(HDC dc, int boxWidth, int output) override;
     CPlotOverlayTrace* CreateOverlayTrace(CRange* range) override;
 };
 
 // A lambda trace of a compared lap.
-class CMMOverlayTrace : public CPlotOverlayTrace, public CMMTraceExtra {
+class CMMOverlayTrace : public CMMTrace<CPlotOverlayTrace> {
 public:
     CMMOverlayTrace(CMMMainTrace* main, CMixtureMapCtrl* map, CRange* range);
+};
 
-    void OnPointsCollected() override;
-    void DrawRegression(HDC dc, int boxWidth, int output) override;
+// The average of the lambda traces ("Average" tiling).
+class CMMAvMainTrace : public CMMTrace<CPlotAvMainTrace> {
+public:
+    explicit CMMAvMainTrace(CMixtureMapCtrl* map);
+
+    CPlotOverlayTrace* CreateOverlayTrace(CRange* range) override;
+};
+
+// The average of a compared lap's lambda traces.
+class CMMAvOverlayTrace : public CMMTrace<CPlotAvOverlayTrace> {
+public:
+    CMMAvOverlayTrace(CMMAvMainTrace* main, CMixtureMapCtrl* map, CRange* range);
 };
 
 class CMixtureMapCtrl : public CPlotControl {
@@ -67,8 +94,16 @@ public:
     bool Load(IChunkReader* reader) override;
     void Save(IChunkWriter* writer) override;
     void UpdateLayout() override;
+    // No cursor style item: layout and style, then the legends.
+    void BuildControlMenu(CVxlPopupMenu* menu) override;
+
+    // A paged dialog with "Defaults", holding the axis, load channel and
+    // display pages.
+    CVxlPagedDialog* CreatePropertiesDialog() override;
+    void AddPropertyPages(CVxlPagedDialog* dialog) override;
 
     CPlotMainTrace* CreateMainTrace(const tstring& name) override;
+    CPlotAvMainTrace* CreateAverageTrace() override;
     // A mixture map has no regression: its trend line takes that place.
     void SetRegression(int, int) override {}
 

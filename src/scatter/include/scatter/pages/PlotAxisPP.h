@@ -45,7 +45,7 @@ public:
     bool RemoveEntry(PlotChannelEntry* entry);
     bool MoveEntryUp(PlotChannelEntry* entry);
     bool MoveEntryDown(PlotChannelEntry* entry);
-    void RefillList();
+    virtual void RefillList();
     void UpdateButtons();
     CChannel* FindEntryChannel(const PlotChannelEntry* entry) const;
     COLORREF GetEntryColor(const PlotChannelEntry* entry) const;
@@ -70,6 +70,17 @@ public:
     void SetColorPage(CPlotColorPP* page) { m_colorPage = page; }
     COLORREF GetEntryColorAt(int index) const;
 
+protected:
+    CPlotControl* GetControl() const { return m_control; }
+    // The X channel's edit changed; derived pages follow the new channel.
+    virtual void OnXChannelChanged();
+    CChannel* GetXChannelObject() const;
+    // The X channel and its scale mode, announced as a change of channel.
+    void SetXChannel(const tstring& name, int scaleMode);
+    // The Y channels replaced by these, shown and visible.
+    void ReplaceEntries(const std::vector<tstring>& channels);
+    void NotifyColorPage();
+
 private:
     void OnButton(int commands);
     void OnAdd();
@@ -77,12 +88,10 @@ private:
     void OnEdit() { OnButton(CGraphChannelsListView::kEdit); }
     void OnMoveUp() { OnButton(CGraphChannelsListView::kMoveUp); }
     void OnMoveDown() { OnButton(CGraphChannelsListView::kMoveDown); }
-    void OnXChannelChanged();
     void OnXAutoCalc();
     int OnListChecked(INT_PTR, INT_PTR item, INT_PTR);
     int OnListChanged(INT_PTR, INT_PTR, INT_PTR);
     int OnListDoubleClick(INT_PTR, INT_PTR, INT_PTR item);
-    void NotifyColorPage();
     CGraphChannelsListView::CRow* SelectedRow() const;
     int GetYScaleMode() const { return m_yScaleMode; }
 

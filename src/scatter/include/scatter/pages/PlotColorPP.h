@@ -31,11 +31,15 @@ public:
     // The gradient's "Y axis channel" colour: the axis page's first Y channel's.
     void SetAxisChannelColor(const CPlotAxisPP* axisPage);
 
-private:
+protected:
+    CPlotControl* GetControl() const { return m_control; }
     void Refresh();
+    // Tells the other pages whether the colour channel is on.
+    void OnEnableClicked();
+
+private:
     void UpdateEnabling();
     int ChannelDecimals() const;
-    void OnEnableClicked();
     void OnChannelChanged();
     void OnAutoCalc();
     void OnBandsChanged();
