@@ -78,7 +78,9 @@ TEST_F(ScatterPoints, AYDelayPairsEachYSampleWithAnEarlierX)
     EXPECT_EQ(97, trace->GetValidPointCount());
     const RECT r = plot->GetTileRect(0);
     const COLORREF color = plot->GetTraceColor(0, false);
-    for (const PlotPoint& point : trace->GetPoints().points) {
+    const PlotPointSet& points = trace->GetPoints();
+    for (size_t i = 0; i < points.Size(); ++i) {
+        const PlotPoint point = points.At(i);
         const int j = static_cast<int>(std::lround((point.time + 250000) / 100000));
         ASSERT_FLOAT_EQ(static_cast<float>(j) - 2.5f, point.x);
         ASSERT_FLOAT_EQ(static_cast<float>(j % 10), point.y);
@@ -314,8 +316,8 @@ TEST_F(ScatterSheet, TheReferenceRangeGetsAnOverlayTraceOfItsOwnSamples)
     // Each range's own samples: 50 of the first lap, 50 of the second.
     EXPECT_EQ(50, trace->GetValidPointCount());
     EXPECT_EQ(50, overlay->GetValidPointCount());
-    EXPECT_FLOAT_EQ(50, overlay->GetPoints().points.front().x);
-    EXPECT_FLOAT_EQ(100, overlay->GetPoints().points.front().y);
+    EXPECT_FLOAT_EQ(50, overlay->GetPoints().x.front());
+    EXPECT_FLOAT_EQ(100, overlay->GetPoints().y.front());
     // The Y scale covers the reference's values as well.
     float low = 0, high = 0;
     plot->GetVertTicks()->GetRange(low, high);
@@ -345,12 +347,12 @@ TEST_F(ScatterSheet, TheAverageTracePairsXWithTheMeanOfTheYChannelsEachAtItsDela
     CGraphPicture picture(plot);
     CPlotAvMainTrace* average = plot->GetAverageTrace();
     ASSERT_NE(nullptr, average);
-    const std::vector<PlotPoint>& points = average->GetPoints().points;
-    ASSERT_EQ(20u, points.size());
+    const PlotPointSet& points = average->GetPoints();
+    ASSERT_EQ(20u, points.Size());
     // At sample 3: (Y1(0.3 s) + Y2(0.4 s)) / 2; from 0.9 s Y2 has no value.
-    EXPECT_FLOAT_EQ(3, points[3].x);
-    EXPECT_FLOAT_EQ((30 + 1004) / 2.0f, points[3].y);
-    EXPECT_FLOAT_EQ(120, points[12].y);
+    EXPECT_FLOAT_EQ(3, points.x[3]);
+    EXPECT_FLOAT_EQ((30 + 1004) / 2.0f, points.y[3]);
+    EXPECT_FLOAT_EQ(120, points.y[12]);
     float value = 0;
     ASSERT_TRUE(average->GetYValue(300000, value));
     EXPECT_FLOAT_EQ((30 + 1004) / 2.0f, value);

@@ -50,7 +50,7 @@ CMMMainTrace::CMMMainTrace(CMixtureMapCtrl* control, const tstring& channel)
 void CMMMainTrace::OnPointsCollected()
 {
     CPlotMainTrace::OnPointsCollected();
-    Process(this, MutablePoints().points);
+    Process(this, MutablePoints());
 }
 
 void CMMMainTrace::DrawRegression(HDC dc, int, int output)
@@ -73,7 +73,7 @@ CMMOverlayTrace::CMMOverlayTrace(CMMMainTrace* main, CMixtureMapCtrl* map, CRang
 void CMMOverlayTrace::OnPointsCollected()
 {
     CPlotOverlayTrace::OnPointsCollected();
-    Process(this, MutablePoints().points);
+    Process(this, MutablePoints());
 }
 
 void CMMOverlayTrace::DrawRegression(HDC dc, int, int output)
@@ -81,7 +81,7 @@ void CMMOverlayTrace::DrawRegression(HDC dc, int, int output)
     DrawTrendLine(this, dc, output);
 }
 
-void CMMTraceExtra::Process(CPlotTrace* trace, std::vector<PlotPoint>& points)
+void CMMTraceExtra::Process(CPlotTrace* trace, PlotPointSet& points)
 {
     FilterPoints(trace, points);
     m_bins.clear();
@@ -97,10 +97,10 @@ void CMMTraceExtra::Process(CPlotTrace* trace, std::vector<PlotPoint>& points)
     });
 }
 
-void CMMTraceExtra::FilterPoints(CPlotTrace* trace, std::vector<PlotPoint>& points)
+void CMMTraceExtra::FilterPoints(CPlotTrace* trace, PlotPointSet& points)
 {
     DropLeanReadings(points, m_map->GetLambdaThreshold());
-    if (!m_map->GetGearChangeFilter() || points.empty()) return;
+    if (!m_map->GetGearChangeFilter() || points.Empty()) return;
     CPlotAxis* x = trace->GetXData();
     IFloatDataArray* speed = x ? x->GetDataArray() : nullptr;
     if (!speed) return;

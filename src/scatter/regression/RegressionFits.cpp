@@ -17,19 +17,16 @@ bool AllFinite(const std::vector<double>& values)
 
 } // namespace
 
-LinearFit FitLine(const std::vector<PlotPoint>& points)
+LinearFit FitLine(const PlotPointSet& points)
 {
     double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (const PlotPoint& point : points) {
-        if (!point.valid) continue;
-        const double x = point.x;
-        const double y = point.y;
+    ForEachValidPoint(points, [&](double x, double y) {
         n += 1;
         sx += x;
         sy += y;
         sxx += x * x;
         sxy += x * y;
-    }
+    });
     LinearFit fit;
     if (n < 1) return fit;
     const double spread = n * sxx - sx * sx;
@@ -43,15 +40,16 @@ LinearFit FitLine(const std::vector<PlotPoint>& points)
     return fit;
 }
 
-bool FitPolynomial(const std::vector<PlotPoint>& points, int order, std::vector<double>& coefficients)
+bool FitPolynomial(const PlotPointSet& points, int order, std::vector<double>& coefficients)
 {
     if (order < 0) return false;
     std::vector<double> xs, ys;
-    for (const PlotPoint& point : points) {
-        if (!point.valid) continue;
-        xs.push_back(point.x);
-        ys.push_back(point.y);
-    }
+    xs.reserve(points.Size());
+    ys.reserve(points.Size());
+    ForEachValidPoint(points, [&](double x, double y) {
+        xs.push_back(x);
+        ys.push_back(y);
+    });
     const size_t n = xs.size();
     if (n < static_cast<size_t>(order) + 1) return false;
     const size_t terms = static_cast<size_t>(order) + 1;

@@ -178,9 +178,40 @@ private:
 
 } // namespace
 
+namespace {
+
+// The sample times of the time base, less its delay: worked out here for a
+// regularly sampled array that keeps to start + index x period (the same
+// arithmetic, so the same values), asked of the array otherwise.
+class SampleTimes {
+public:
+    SampleTimes(IFloatDataArray* array, double delay, int first, int last) : m_array(array), m_delay(delay)
+    {
+        m_start = array->GetStartTime();
+        m_rate = array->GetRate();
+        m_regular = m_rate > 0 && Regular(first) == array->GetSampleTime(static_cast<uint32_t>(first)) &&
+                    Regular(last) == array->GetSampleTime(static_cast<uint32_t>(last));
+    }
+    double operator()(int j) const
+    {
+        return (m_regular ? Regular(j) : m_array->GetSampleTime(static_cast<uint32_t>(j))) - m_delay;
+    }
+
+private:
+    double Regular(int j) const { return m_start + static_cast<uint32_t>(j) * 1000000.0 / m_rate; }
+
+    IFloatDataArray* m_array;   // not owned
+    double m_delay;
+    double m_start = 0;
+    double m_rate = 0;
+    bool m_regular = false;
+};
+
+} // namespace
+
 void CPlotTrace::CollectPointsFrom(const std::vector<CPlotTrace*>& traces)
 {
-    m_points.points.clear();
+    m_points.Clear();
     m_validCount = 0;
     IFloatDataArray* xArray = m_x ? m_x->GetDataArray() : nullptr;
     IFloatDataArray* zArray = m_z ? m_z->GetDataArray() : nullptr;
@@ -216,22 +247,19 @@ void CPlotTrace::CollectPointsFrom(const std::vector<CPlotTrace*>& traces)
     m_points.zUnit = m_z ? m_z->GetUnit() : nullptr;
     IUnit* xFrom = xArray->GetUnit();
     IUnit* zFrom = zArray ? zArray->GetUnit() : nullptr;
-    const CPlotTicks* horizontal = m_control->GetHorzTicks();
-    const CPlotTicks* vertical = m_control->GetVertTicks();
     const double baseDelay = base->trace->GetYDelay();
+    const SampleTimes timeOf(timeBase, baseDelay, first, last);
     const SampleReader x(xArray, timeBase, baseDelay, 0);
     const SampleReader z(zArray, timeBase, baseDelay, 0);
     const SampleReader gate(gateArray, timeBase, baseDelay, 0);
     for (Source& source : sources) source.reader = SampleReader(source.array, timeBase, baseDelay, source.trace->GetYDelay());
-    m_points.points.reserve(static_cast<size_t>(last - first) + 1);
+    m_points.Reserve(static_cast<size_t>(last - first) + 1, zArray != nullptr);
     for (int j = first; j <= last; ++j) {
-        const double t = timeBase->GetSampleTime(static_cast<uint32_t>(j)) - baseDelay;
+        const double t = timeOf(j);
         float gateValue = 0;
         if (gate && !(gate.Read(j, t, gateValue) && gateValue > 0)) continue;
-        float zValue = 0;
-        if (z) z.Read(j, t, zValue);
         float xValue = 0;
-        const bool hasX = x.Read(j, t, xValue);
+        if (!x.Read(j, t, xValue)) continue;
         float sum = 0;
         int k = 0;
         for (const Source& source : sources) {
@@ -240,18 +268,18 @@ void CPlotTrace::CollectPointsFrom(const std::vector<CPlotTrace*>& traces)
             sum += ConvertUnit(y, source.arrayUnit, source.unit);
             ++k;
         }
-        if (!hasX || k == 0) continue;
-        PlotPoint point;
-        point.x = ConvertUnit(xValue, xFrom, m_points.xUnit);
-        point.y = sum / k;
-        point.z = zArray ? ConvertUnit(zValue, zFrom, m_points.zUnit) : 0.0f;
-        point.valid = 1;
-        point.time = t;
-        point.xCell = horizontal->GetCell(point.x);
-        point.yCell = vertical->GetCell(point.y);
-        m_points.points.push_back(point);
+        if (k == 0) continue;
+        const float px = ConvertUnit(xValue, xFrom, m_points.xUnit);
+        const float py = k == 1 ? sum : sum / k;
+        if (!zArray) {
+            m_points.AddValid(px, py, t);
+            continue;
+        }
+        float zValue = 0;
+        z.Read(j, t, zValue);
+        m_points.AddValid(px, py, ConvertUnit(zValue, zFrom, m_points.zUnit), t);
     }
-    m_validCount = static_cast<int>(m_points.points.size());   // every collected point is valid
+    m_validCount = static_cast<int>(m_points.Size());   // every collected point is valid
 }
 
 // ---- overlay ----

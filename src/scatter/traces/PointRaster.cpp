@@ -1,8 +1,14 @@
 #include "scatter/traces/PointRaster.h"
 
+#include "scatter/axes/PixelMapper.h"
 #include "scatter/traces/PointPainter.h"
 
 namespace {
+
+DWORD PixelOf(COLORREF color)
+{
+    return (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
+}
 
 // A 32-bit top-down DIB section of a size; its bits through bits.
 void CreateDib(platform::Bitmap& bitmap, HDC reference, int width, int height, DWORD** bits)
@@ -73,13 +79,34 @@ CPointRaster::~CPointRaster()
 
 void CPointRaster::Paint(int x, int y, COLORREF color)
 {
-    const DWORD pixel = (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
-    const int left = x - m_box.left;
-    const int top = y - m_box.top;
+    Stamp(x - m_box.left, y - m_box.top, PixelOf(color));
+}
+
+void CPointRaster::Stamp(int x, int y, DWORD pixel)
+{
     for (const POINT& offset : m_stamp) {
-        const int px = left + offset.x;
-        const int py = top + offset.y;
-        if (static_cast<unsigned>(px) < static_cast<unsigned>(m_width) && static_cast<unsigned>(py) < static_cast<unsigned>(m_height))
-            m_bits[py * m_width + px] = pixel;
+        const unsigned px = static_cast<unsigned>(x + offset.x);
+        const unsigned py = static_cast<unsigned>(y + offset.y);
+        if (px < static_cast<unsigned>(m_width) && py < static_cast<unsigned>(m_height)) m_bits[py * m_width + px] = pixel;
     }
+}
+
+void CPointRaster::PaintAll(const float* xs, const float* ys, size_t count, const AxisPixelMapper& h,
+                            const AxisPixelMapper& v, POINT origin, COLORREF color)
+{
+    const DWORD pixel = PixelOf(color);
+    const int left = origin.x - m_box.left;
+    const int top = origin.y - m_box.top;
+    const unsigned width = static_cast<unsigned>(m_width);
+    const unsigned height = static_cast<unsigned>(m_height);
+    if (m_stamp.size() == 1 && m_stamp.front().x == 0 && m_stamp.front().y == 0) {
+        // One pixel a point: the common case, kept to a store.
+        for (size_t i = 0; i < count; ++i) {
+            const unsigned px = static_cast<unsigned>(left + h(xs[i]));
+            const unsigned py = static_cast<unsigned>(top - v(ys[i]));
+            if (px < width && py < height) m_bits[py * width + px] = pixel;
+        }
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) Stamp(left + h(xs[i]), top - v(ys[i]), pixel);
 }

@@ -1,0 +1,40 @@
+#pragma once
+// An axis's value-to-pixel mapping for loops over millions of points: the
+// same pixels as AxisPixelMap, with a multiplication by the span's
+// reciprocal in place of the division. The product lies within two units
+// in the last place of the quotient, so it rounds to the same pixel unless
+// it falls next to a half; there the division decides.
+#include <emmintrin.h>
+
+#include <cmath>
+
+#include "scatter/axes/PlotTicks.h"
+
+class AxisPixelMapper {
+public:
+    explicit AxisPixelMapper(const AxisPixelMap& map)
+        : m_map(map), m_usable(map.span > 0 && map.span < std::numeric_limits<double>::infinity()),
+          m_reciprocal(m_usable ? 1.0 / map.span : 0.0)
+    {}
+
+    int operator()(double value) const
+    {
+        if (!m_usable) return 0;
+        const double pixel = m_map.length * (value - m_map.minimum) * m_reciprocal;
+        if (!(pixel > -kFar)) return pixel != pixel ? 0 : -static_cast<int>(kFar);
+        if (!(pixel < kFar)) return static_cast<int>(kFar);
+        // Rounds to nearest, halves to even, as rint does in the default mode.
+        const int nearest = _mm_cvtsd_si32(_mm_set_sd(pixel));
+        if (std::fabs(pixel - nearest) > 0.5 - kNearHalf) return m_map(value);
+        return nearest;
+    }
+
+private:
+    static constexpr double kFar = 1 << 28;
+    // Far above the product's error at the largest pixel kept (2^28).
+    static constexpr double kNearHalf = 1e-6;
+
+    AxisPixelMap m_map;
+    bool m_usable;
+    double m_reciprocal;
+};
