@@ -20,7 +20,7 @@ namespace {
 PlotPointSet Timeline()
 {
     PlotPointSet points;
-    for (int i = 0; i <= 20; ++i) points.AddValid(0.0f, 0.9f, i * 100000.0);
+    for (int i = 0; i <= 20; ++i) points.Add(PlotPoint{0.0f, 0.9f, 0.0f, 1, i * 100000.0});
     return points;
 }
 
@@ -28,7 +28,7 @@ std::vector<int> Invalid(const PlotPointSet& points)
 {
     std::vector<int> invalid;
     for (size_t i = 0; i < points.Size(); ++i)
-        if (!points.valid[i]) invalid.push_back(static_cast<int>(i));
+        if (!points.IsValid(i)) invalid.push_back(static_cast<int>(i));
     return invalid;
 }
 

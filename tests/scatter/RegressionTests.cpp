@@ -14,7 +14,7 @@ namespace {
 PlotPointSet PointsOf(const std::vector<float>& x, const std::vector<float>& y)
 {
     PlotPointSet points;
-    for (size_t i = 0; i < x.size(); ++i) points.AddValid(x[i], y[i], 0.0);
+    for (size_t i = 0; i < x.size(); ++i) points.Add(PlotPoint{x[i], y[i], 0, 1, 0});
     return points;
 }
 
@@ -128,7 +128,7 @@ TEST(Regression, PointSetsThatCannotCarryACurveAreNotFitted)
     EXPECT_DOUBLE_EQ(1.0, flat.statistics.determination);
     // Invalid points take no part.
     PlotPointSet points = PointsOf({1, 2, 3, 100}, {3, 5, 7, -50});
-    points.valid[3] = 0;
+    points.Invalidate(3);
     const scatter::LinearFit valid = scatter::FitLine(points);
     EXPECT_NEAR(2.0, valid.slope, 1e-12);
 }

@@ -97,6 +97,11 @@ TEST_F(ScatterPoints, AGateOfZeroDropsThePoint)
     CGraphPicture picture(plot);
     CPlotMainTrace* trace = plot->GetTraceList().front().get();
     EXPECT_EQ(99, trace->GetValidPointCount());
+    // Each point keeps its own sample's time (X is the sample number), on
+    // both sides of the one left out.
+    const PlotPointSet& points = trace->GetPoints();
+    ASSERT_EQ(99u, points.Size());
+    for (size_t i = 0; i < points.Size(); ++i) ASSERT_DOUBLE_EQ(points.x[i] * 100000.0, points.Time(i)) << i;
     const RECT r = plot->GetTileRect(0);
     const COLORREF color = plot->GetTraceColor(0, false);
     const POINT dropped = ExpectedPixel(r, 0, 100, 0, 10, 7, 7);

@@ -5,7 +5,7 @@
 void DropLeanReadings(PlotPointSet& points, float threshold)
 {
     for (size_t i = 0; i < points.Size(); ++i)
-        if (points.y[i] < threshold) points.valid[i] = 0;
+        if (points.y[i] < threshold) points.Invalidate(i);
 }
 
 void DropGearChanges(PlotPointSet& points, const GearChangeFilter& filter,
@@ -13,19 +13,19 @@ void DropGearChanges(PlotPointSet& points, const GearChangeFilter& filter,
 {
     double excludedUntil = 0;
     for (size_t i = 0; i < points.Size(); ++i) {
-        const double time = points.time[i];
+        const double time = points.Time(i);
         if (time < excludedUntil) {
-            points.valid[i] = 0;
+            points.Invalidate(i);
             continue;
         }
         const RateAtTime at = rateAt(time);
         if (at.edge) continue;
         if (!at.rate) {
-            points.valid[i] = 0;
+            points.Invalidate(i);
             continue;
         }
         if (*at.rate < filter.minimumRate || *at.rate > filter.maximumRate) {
-            points.valid[i] = 0;
+            points.Invalidate(i);
             excludedUntil = time + filter.delay;
         }
     }
@@ -41,7 +41,7 @@ MixtureRows BuildMixtureBins(const PlotPointSet& points, float minimum, float ma
     if (!(columns <= kMaxMixtureBins)) return bins;
     bins.assign(static_cast<size_t>(rows), std::vector<MixtureBin>(static_cast<size_t>(columns)));
     for (size_t i = 0; i < points.Size(); ++i) {
-        if (!points.valid[i]) continue;
+        if (!points.IsValid(i)) continue;
         const PlotPoint point = points.At(i);
         const int row = rowOf(point);
         // Halves to even, as the current rounding mode does.

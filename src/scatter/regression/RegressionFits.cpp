@@ -19,12 +19,13 @@ bool AllFinite(const std::vector<double>& values)
 
 LinearFit FitLine(const PlotPointSet& points)
 {
-    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
     ForEachValidPoint(points, [&](double x, double y) {
         n += 1;
         sx += x;
         sy += y;
         sxx += x * x;
+        syy += y * y;
         sxy += x * y;
     });
     LinearFit fit;
@@ -35,7 +36,13 @@ LinearFit FitLine(const PlotPointSet& points)
     fit.slope = (n * sxy - sx * sy) / spread;
     fit.intercept = (sy - sx * fit.slope) / n;
     if (n < 3 || !std::isfinite(fit.slope) || !std::isfinite(fit.intercept)) return fit;
-    fit.statistics = ComputeFitStatistics(points, [&](double x) { return fit.slope * x + fit.intercept; });
+    // The residuals need the line: a second pass.
+    double residual = 0;
+    ForEachValidPoint(points, [&](double x, double y) {
+        const double error = y - (fit.slope * x + fit.intercept);
+        residual += error * error;
+    });
+    fit.statistics = StatisticsOf(residual, n, sy, syy);
     fit.fitted = true;
     return fit;
 }

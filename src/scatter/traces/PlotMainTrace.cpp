@@ -234,7 +234,7 @@ void CPlotMainTrace::OnPointsCollected()
     if (!GetZData() || !GetZData()->GetDataArray()) return;
     const PlotPointSet& points = GetPoints();
     for (size_t i = 0; i < points.Size(); ++i) {
-        if (!points.valid[i]) continue;
+        if (!points.IsValid(i)) continue;
         const int band = bands->FindBandIndex(points.Z(i));
         if (band >= 0 && band < static_cast<int>(m_bandCounts.size())) ++m_bandCounts[band];
     }
@@ -314,7 +314,7 @@ void CPlotMainTrace::MoveCursorToNearestPoint(CPlotCursor* cursor, int x, int y)
     const PlotPointSet& points = GetPoints();
     size_t nearest = points.Size();
     for (size_t i = 0; i < points.Size(); ++i) {
-        if (!points.valid[i]) continue;
+        if (!points.IsValid(i)) continue;
         // Only points in the tenths of the axes near the click count.
         const int xCell = h->GetCell(points.x[i]), yCell = v->GetCell(points.y[i]);
         if (xCell < std::min(x1, x2) || xCell > std::max(x1, x2) || yCell < std::min(y1, y2) || yCell > std::max(y1, y2))
@@ -327,7 +327,7 @@ void CPlotMainTrace::MoveCursorToNearestPoint(CPlotCursor* cursor, int x, int y)
         nearest = i;
         if (d == 0) break;
     }
-    if (nearest < points.Size()) cursor->SetCursorTime(points.time[nearest]);
+    if (nearest < points.Size()) cursor->SetCursorTime(points.Time(nearest));
 }
 
 bool CPlotMainTrace::Load(IChunkReader* reader)

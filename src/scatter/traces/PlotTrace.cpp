@@ -147,6 +147,7 @@ public:
     SampleReader& operator=(const SampleReader&) = delete;
 
     explicit operator bool() const { return m_array != nullptr; }
+    bool ReadsByTime() const { return m_array && !m_indexed; }
     // The value for base sample j, whose time less the base's delay is t.
     bool Read(int j, double t, float& value) const
     {
@@ -174,37 +175,6 @@ private:
     uint32_t m_count = 0;
     float* m_values = nullptr;   // lent by the array while the reader lives
     BYTE* m_flags = nullptr;
-};
-
-} // namespace
-
-namespace {
-
-// The sample times of the time base, less its delay: worked out here for a
-// regularly sampled array that keeps to start + index x period (the same
-// arithmetic, so the same values), asked of the array otherwise.
-class SampleTimes {
-public:
-    SampleTimes(IFloatDataArray* array, double delay, int first, int last) : m_array(array), m_delay(delay)
-    {
-        m_start = array->GetStartTime();
-        m_rate = array->GetRate();
-        m_regular = m_rate > 0 && Regular(first) == array->GetSampleTime(static_cast<uint32_t>(first)) &&
-                    Regular(last) == array->GetSampleTime(static_cast<uint32_t>(last));
-    }
-    double operator()(int j) const
-    {
-        return (m_regular ? Regular(j) : m_array->GetSampleTime(static_cast<uint32_t>(j))) - m_delay;
-    }
-
-private:
-    double Regular(int j) const { return m_start + static_cast<uint32_t>(j) * 1000000.0 / m_rate; }
-
-    IFloatDataArray* m_array;   // not owned
-    double m_delay;
-    double m_start = 0;
-    double m_rate = 0;
-    bool m_regular = false;
 };
 
 } // namespace
@@ -248,14 +218,28 @@ void CPlotTrace::CollectPointsFrom(const std::vector<CPlotTrace*>& traces)
     IUnit* xFrom = xArray->GetUnit();
     IUnit* zFrom = zArray ? zArray->GetUnit() : nullptr;
     const double baseDelay = base->trace->GetYDelay();
-    const SampleTimes timeOf(timeBase, baseDelay, first, last);
+    // Times of a regular time base come from its arithmetic (checked at both
+    // ends of the window), not a call per sample.
+    const SampleClock clock{timeBase->GetStartTime(), timeBase->GetRate(), baseDelay, static_cast<uint32_t>(first)};
+    const bool regular = clock.rate > 0 &&
+                         clock.TimeOf(static_cast<uint32_t>(first)) == timeBase->GetSampleTime(static_cast<uint32_t>(first)) - baseDelay &&
+                         clock.TimeOf(static_cast<uint32_t>(last)) == timeBase->GetSampleTime(static_cast<uint32_t>(last)) - baseDelay;
+    auto timeOf = [&](int j) {
+        return regular ? clock.TimeOf(static_cast<uint32_t>(j)) : timeBase->GetSampleTime(static_cast<uint32_t>(j)) - baseDelay;
+    };
+    if (regular) m_points.StartTimes(clock);
     const SampleReader x(xArray, timeBase, baseDelay, 0);
     const SampleReader z(zArray, timeBase, baseDelay, 0);
     const SampleReader gate(gateArray, timeBase, baseDelay, 0);
-    for (Source& source : sources) source.reader = SampleReader(source.array, timeBase, baseDelay, source.trace->GetYDelay());
+    bool byTime = x.ReadsByTime() || z.ReadsByTime() || gate.ReadsByTime();
+    for (Source& source : sources) {
+        source.reader = SampleReader(source.array, timeBase, baseDelay, source.trace->GetYDelay());
+        byTime = byTime || source.reader.ReadsByTime();
+    }
     m_points.Reserve(static_cast<size_t>(last - first) + 1, zArray != nullptr);
     for (int j = first; j <= last; ++j) {
-        const double t = timeOf(j);
+        // Readers by index need no time.
+        const double t = byTime ? timeOf(j) : 0.0;
         float gateValue = 0;
         if (gate && !(gate.Read(j, t, gateValue) && gateValue > 0)) continue;
         float xValue = 0;
@@ -269,15 +253,12 @@ void CPlotTrace::CollectPointsFrom(const std::vector<CPlotTrace*>& traces)
             ++k;
         }
         if (k == 0) continue;
-        const float px = ConvertUnit(xValue, xFrom, m_points.xUnit);
-        const float py = k == 1 ? sum : sum / k;
-        if (!zArray) {
-            m_points.AddValid(px, py, t);
-            continue;
-        }
+        m_points.AddSample(static_cast<uint32_t>(j), ConvertUnit(xValue, xFrom, m_points.xUnit), k == 1 ? sum : sum / k,
+                           [&] { return byTime ? t : timeOf(j); });
+        if (!zArray) continue;
         float zValue = 0;
         z.Read(j, t, zValue);
-        m_points.AddValid(px, py, ConvertUnit(zValue, zFrom, m_points.zUnit), t);
+        m_points.AddZ(ConvertUnit(zValue, zFrom, m_points.zUnit));
     }
     m_validCount = static_cast<int>(m_points.Size());   // every collected point is valid
 }

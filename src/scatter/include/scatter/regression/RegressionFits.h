@@ -30,9 +30,12 @@ void ForEachValidPoint(const PlotPointSet& points, Visit visit)
     const size_t size = points.Size();
     const float* xs = points.x.data();
     const float* ys = points.y.data();
-    const BYTE* valid = points.valid.data();
+    if (points.AllValid()) {
+        for (size_t i = 0; i < size; ++i) visit(static_cast<double>(xs[i]), static_cast<double>(ys[i]));
+        return;
+    }
     for (size_t i = 0; i < size; ++i) {
-        if (valid[i]) visit(static_cast<double>(xs[i]), static_cast<double>(ys[i]));
+        if (points.IsValid(i)) visit(static_cast<double>(xs[i]), static_cast<double>(ys[i]));
     }
 }
 
@@ -45,7 +48,18 @@ bool FitPolynomial(const PlotPointSet& points, int order, std::vector<double>& c
 
 double EvaluatePolynomial(const std::vector<double>& coefficients, double x);
 
-// Over the valid points; an r^2 without spread in Y (all Y values equal) is 1.
+// From the residual sum of squares and the count, sum and sum of squares of
+// Y; an r^2 without spread in Y (all Y values equal) is 1.
+inline FitStatistics StatisticsOf(double residual, double count, double sy, double syy)
+{
+    FitStatistics statistics;
+    statistics.residualSquares = residual;
+    const double spread = count ? syy - sy * sy / count : 0.0;
+    statistics.determination = spread > 0 ? 1 - residual / spread : 1.0;
+    return statistics;
+}
+
+// Over the valid points.
 template <class Curve>
 FitStatistics ComputeFitStatistics(const PlotPointSet& points, Curve curve)
 {
@@ -58,11 +72,7 @@ FitStatistics ComputeFitStatistics(const PlotPointSet& points, Curve curve)
         syy += y * y;
         ++count;
     });
-    FitStatistics statistics;
-    statistics.residualSquares = residual;
-    const double spread = count ? syy - sy * sy / count : 0.0;
-    statistics.determination = spread > 0 ? 1 - residual / spread : 1.0;
-    return statistics;
+    return StatisticsOf(residual, count, sy, syy);
 }
 
 // "'Y' = 2 'X' +1 [r² = 1.0000]"
