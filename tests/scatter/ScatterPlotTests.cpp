@@ -3,6 +3,7 @@
 // and their texts, the stored chunk of a new plot, and a version-1 chunk.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -17,7 +18,8 @@ namespace {
 
 // Ten seconds: "Speed" at 100 Hz rising by 0.1 a sample (so by 1 every
 // 100 ms), "Lateral" at 10 Hz running 0..9 each second, "Gate" at 10 Hz
-// open but for sample 7.
+// open but for sample 7, "Count" at 10 Hz the sample number but for sample
+// 50, which has no value.
 struct RateLog {
     CTestLog log{10e6};
     RateLog()
@@ -29,6 +31,10 @@ struct RateLog {
         log.Add("Speed", 100, speed, 1);
         log.Add("Lateral", 10, lateral, 2);
         log.Add("Gate", 10, gate, 3);
+        std::vector<float> count(100);
+        for (int j = 0; j < 100; ++j) count[j] = static_cast<float>(j);
+        count[50] = std::numeric_limits<float>::quiet_NaN();
+        log.Add("Count", 10, count, 4);
     }
 };
 
@@ -87,6 +93,25 @@ TEST_F(ScatterPoints, AYDelayPairsEachYSampleWithAnEarlierX)
     }
     const POINT at = ExpectedPixel(r, 0, 100, 0, 10, 40 - 2.5f, 0);
     EXPECT_EQ(color, picture.At(at.x, at.y));
+}
+
+TEST_F(ScatterPoints, XOfTheSameRateIsReadByItsSampleAcrossADelayAndAGap)
+{
+    CPlotControl* plot = PixelPlot();
+    plot->SetXChannel(L"Count");
+    plot->GetTraceList().front()->SetYDelay(200000);   // two samples
+    ShowRange(rates.log.All());
+    CGraphPicture picture(plot);
+    const PlotPointSet& points = plot->GetTraceList().front()->GetPoints();
+    // Y samples 0 and 1 have no X two samples before; Y sample 52 pairs with
+    // the X sample without a value.
+    ASSERT_EQ(97u, points.Size());
+    for (size_t i = 0; i < points.Size(); ++i) {
+        const size_t x = i < 50 ? i : i + 1;
+        ASSERT_EQ(static_cast<float>(x), points.x[i]) << i;
+        ASSERT_EQ(static_cast<float>((x + 2) % 10), points.y[i]) << i;
+        ASSERT_DOUBLE_EQ(x * 100000.0, points.Time(i)) << i;
+    }
 }
 
 TEST_F(ScatterPoints, AGateOfZeroDropsThePoint)
