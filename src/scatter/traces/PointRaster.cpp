@@ -91,9 +91,11 @@ void CPointRaster::Stamp(int x, int y, DWORD pixel)
     }
 }
 
-void CPointRaster::PaintAll(const float* xs, const float* ys, size_t count, const AxisPixelMapper& h,
-                            const AxisPixelMapper& v, POINT origin, COLORREF color)
+void CPointRaster::PaintAll(const float* xs, const float* ys, size_t count, const AxisPixelMapper& horizontal,
+                            const AxisPixelMapper& vertical, POINT origin, COLORREF color)
 {
+    // Copies the loop keeps in registers.
+    const AxisPixelMapper h = horizontal, v = vertical;
     const DWORD pixel = PixelOf(color);
     const int left = origin.x - m_box.left;
     const int top = origin.y - m_box.top;

@@ -1,9 +1,9 @@
 #pragma once
 // An axis's value-to-pixel mapping for loops over millions of points: the
-// same pixels as AxisPixelMap, with a multiplication by the span's
-// reciprocal in place of the division. The product lies within two units
-// in the last place of the quotient, so it rounds to the same pixel unless
-// it falls next to a half; there the division decides.
+// same pixels as AxisPixelMap, with a multiplication by length / span in
+// place of the multiplication and division. The product lies within a few
+// units in the last place of the quotient, so it rounds to the same pixel
+// unless it falls next to a half; there the division decides.
 #include <emmintrin.h>
 
 #include <cmath>
@@ -14,13 +14,13 @@ class AxisPixelMapper {
 public:
     explicit AxisPixelMapper(const AxisPixelMap& map)
         : m_map(map), m_usable(map.span > 0 && map.span < std::numeric_limits<double>::infinity()),
-          m_reciprocal(m_usable ? 1.0 / map.span : 0.0)
+          m_scale(m_usable ? map.length / map.span : 0.0)
     {}
 
     int operator()(double value) const
     {
         if (!m_usable) return 0;
-        const double pixel = m_map.length * (value - m_map.minimum) * m_reciprocal;
+        const double pixel = (value - m_map.minimum) * m_scale;
         if (!(pixel > -kFar)) return pixel != pixel ? 0 : -static_cast<int>(kFar);
         if (!(pixel < kFar)) return static_cast<int>(kFar);
         // Rounds to nearest, halves to even, as rint does in the default mode.
@@ -36,5 +36,5 @@ private:
 
     AxisPixelMap m_map;
     bool m_usable;
-    double m_reciprocal;
+    double m_scale;
 };
