@@ -132,3 +132,25 @@ TEST(Regression, PointSetsThatCannotCarryACurveAreNotFitted)
     const scatter::LinearFit valid = scatter::FitLine(points);
     EXPECT_NEAR(2.0, valid.slope, 1e-12);
 }
+
+TEST(Regression, AnInvalidPointLeavesTheLineExactlyAsWithoutIt)
+{
+    // A set where all points are valid and the same set with a far point
+    // after them marked invalid are summed by different loops: the line and
+    // its r^2 must agree to the last bit, for odd and even counts alike.
+    for (const RegressionSet& set : RegressionSets()) {
+        SCOPED_TRACE(set.name);
+        const PlotPointSet all = PointsOf(set.x, set.y);
+        std::vector<float> x = set.x, y = set.y;
+        x.push_back(1e6f);
+        y.push_back(-1e6f);
+        PlotPointSet marked = PointsOf(x, y);
+        marked.Invalidate(x.size() - 1);
+        const scatter::LinearFit expected = scatter::FitLine(all), actual = scatter::FitLine(marked);
+        EXPECT_EQ(expected.fitted, actual.fitted);
+        EXPECT_EQ(expected.slope, actual.slope);
+        EXPECT_EQ(expected.intercept, actual.intercept);
+        EXPECT_EQ(expected.statistics.determination, actual.statistics.determination);
+        EXPECT_EQ(expected.statistics.residualSquares, actual.statistics.residualSquares);
+    }
+}
