@@ -148,7 +148,14 @@ TEST(PlotTicks, TheFastPixelMappingGivesTheDividedPixels)
                         {{0, 0, 640}, 5, 0},    {{0, inf, 640}, 5, 0}};
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.value << " over " << row.map.minimum << " + " << row.map.span);
-        EXPECT_EQ(row.pixel, AxisPixelMapper(row.map)(row.value));
+        const AxisPixelMapper fast(row.map);
+        EXPECT_EQ(row.pixel, fast(row.value));
+        // In pairs: the same pixels, or none where the single mapping decides.
+        int a = 7, b = 7;
+        if (fast.MapTwo(_mm_set1_pd(row.value), a, b)) {
+            EXPECT_EQ(row.pixel, a);
+            EXPECT_EQ(row.pixel, b);
+        }
     }
     // Values at and next to the half of every pixel of spans whose
     // reciprocal is inexact agree with the division (a product rounded
@@ -158,9 +165,16 @@ TEST(PlotTicks, TheFastPixelMappingGivesTheDividedPixels)
         const AxisPixelMapper fast(map);
         for (int k = -3; k <= map.length + 3; ++k) {
             const double half = map.minimum + (k + 0.5) * map.span / map.length;
-            for (double value : {half, std::nextafter(half, -inf), std::nextafter(half, inf),
-                                 static_cast<double>(static_cast<float>(half))}) {
+            const double values[] = {half, std::nextafter(half, -inf), std::nextafter(half, inf),
+                                     static_cast<double>(static_cast<float>(half))};
+            for (double value : values)
                 ASSERT_EQ(map(value), fast(value)) << value << " over " << map.minimum << " + " << map.span;
+            for (int i = 0; i < 4; ++i) {
+                int a = 0, b = 0;
+                const double first = values[i], second = values[(i + 1) % 4] + map.span / map.length;
+                if (!fast.MapTwo(_mm_set_pd(second, first), a, b)) continue;
+                ASSERT_EQ(map(first), a) << first;
+                ASSERT_EQ(map(second), b) << second;
             }
         }
     }

@@ -150,8 +150,8 @@ TEST(PointPainter, PointsWrittenIntoPixelsMatchTheirGdiShapes)
 TEST(PointPainter, PointsOfOneColourWrittenTogetherMatchTheirGdiShapes)
 {
     // Values mapped one to one onto pixels (halves to even), some off the clip.
-    const std::vector<float> xs = {3, 10, 17.5f, 1, 12, -4, 40, 9.5f};
-    const std::vector<float> ys = {4, 10, 2, 18, 11, 5, 6, -30};
+    const std::vector<float> xs = {3, 10, 17.5f, 1, 12, -4, 40, 9.5f, 6};
+    const std::vector<float> ys = {4, 10, 2, 18, 11, 5, 6, -30, 14.5f};
     const AxisPixelMapper unit(AxisPixelMap{0, 100, 100});
     for (int style = 0; style < 3; ++style) {
         for (int size = 0; size < 3; ++size) {

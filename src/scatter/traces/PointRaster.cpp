@@ -5,6 +5,12 @@
 
 namespace {
 
+// Two floats from p as two doubles.
+__m128d LoadTwo(const float* p)
+{
+    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+}
+
 DWORD PixelOf(COLORREF color)
 {
     return (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
@@ -102,12 +108,28 @@ void CPointRaster::PaintAll(const float* xs, const float* ys, size_t count, cons
     const unsigned width = static_cast<unsigned>(m_width);
     const unsigned height = static_cast<unsigned>(m_height);
     if (m_stamp.size() == 1 && m_stamp.front().x == 0 && m_stamp.front().y == 0) {
-        // One pixel a point: the common case, kept to a store.
-        for (size_t i = 0; i < count; ++i) {
-            const unsigned px = static_cast<unsigned>(left + h(xs[i]));
-            const unsigned py = static_cast<unsigned>(top - v(ys[i]));
+        // One pixel a point: the common case, kept to a store, two points
+        // mapped at once.
+        auto put = [&](int x, int y) {
+            const unsigned px = static_cast<unsigned>(left + x);
+            const unsigned py = static_cast<unsigned>(top - y);
             if (px < width && py < height) m_bits[py * width + px] = pixel;
+        };
+        size_t i = 0;
+        for (; i + 1 < count; i += 2) {
+            int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+            if (!h.MapTwo(LoadTwo(xs + i), x0, x1)) {
+                x0 = h(xs[i]);
+                x1 = h(xs[i + 1]);
+            }
+            if (!v.MapTwo(LoadTwo(ys + i), y0, y1)) {
+                y0 = v(ys[i]);
+                y1 = v(ys[i + 1]);
+            }
+            put(x0, y0);
+            put(x1, y1);
         }
+        if (i < count) put(h(xs[i]), v(ys[i]));
         return;
     }
     for (size_t i = 0; i < count; ++i) Stamp(left + h(xs[i]), top - v(ys[i]), pixel);

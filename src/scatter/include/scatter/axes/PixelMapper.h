@@ -29,6 +29,23 @@ public:
         return nearest;
     }
 
+    // Two values at once, as operator() maps them; false (a and b untouched)
+    // where operator() has more to do: off the far limits, next to a half,
+    // an unusable range.
+    bool MapTwo(__m128d values, int& a, int& b) const
+    {
+        if (!m_usable) return false;
+        const __m128d pixels = _mm_mul_pd(_mm_sub_pd(values, _mm_set1_pd(m_map.minimum)), _mm_set1_pd(m_scale));
+        const __m128d inside = _mm_and_pd(_mm_cmpgt_pd(pixels, _mm_set1_pd(-kFar)), _mm_cmplt_pd(pixels, _mm_set1_pd(kFar)));
+        if (_mm_movemask_pd(inside) != 3) return false;
+        const __m128i nearest = _mm_cvtpd_epi32(pixels);
+        const __m128d off = _mm_andnot_pd(_mm_set1_pd(-0.0), _mm_sub_pd(pixels, _mm_cvtepi32_pd(nearest)));
+        if (_mm_movemask_pd(_mm_cmpgt_pd(off, _mm_set1_pd(0.5 - kNearHalf))) != 0) return false;
+        a = _mm_cvtsi128_si32(nearest);
+        b = _mm_cvtsi128_si32(_mm_srli_si128(nearest, 4));
+        return true;
+    }
+
 private:
     static constexpr double kFar = 1 << 28;
     // Far above the product's error at the largest pixel kept (2^28).
