@@ -42,4 +42,6 @@ private:
     HGDIOBJ m_old = nullptr;
     DWORD* m_bits = nullptr;
     std::vector<POINT> m_stamp;   // pixel offsets from the point
+    RECT m_reach{0, 0, 0, 0};     // the offsets' extremes, inclusive
+    std::vector<ptrdiff_t> m_offsets;   // the offsets within the copy's rows
 };
