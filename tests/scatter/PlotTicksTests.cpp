@@ -127,6 +127,9 @@ TEST(PlotTicks, PixelsRoundHalvesToEvenAndCellsClamp)
     EXPECT_EQ(4, ticks.GetCell(4.5f));
     EXPECT_EQ(0, ticks.GetCell(-3));
     EXPECT_EQ(9, ticks.GetCell(30));
+    EXPECT_EQ(8, ticks.GetCell(8.99f));
+    EXPECT_EQ(9, ticks.GetCell(9.99f));
+    EXPECT_EQ(0, ticks.GetCell(std::numeric_limits<float>::quiet_NaN()));
     ticks.SetRange(3, 3);
     EXPECT_EQ(0, ticks.ValueToPixel(3));
 }
