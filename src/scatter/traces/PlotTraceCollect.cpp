@@ -155,12 +155,10 @@ void CPlotTrace::CollectPointsFrom(const std::vector<CPlotTrace*>& traces)
     // Times of a regular time base come from its arithmetic (checked at both
     // ends of the window), not a call per sample.
     const SampleClock clock{timeBase->GetStartTime(), timeBase->GetRate(), baseDelay, static_cast<uint32_t>(first)};
-    const bool regular = clock.rate > 0 &&
-                         clock.TimeOf(static_cast<uint32_t>(first)) == timeBase->GetSampleTime(static_cast<uint32_t>(first)) - baseDelay &&
-                         clock.TimeOf(static_cast<uint32_t>(last)) == timeBase->GetSampleTime(static_cast<uint32_t>(last)) - baseDelay;
-    auto timeOf = [&](int j) {
-        return regular ? clock.TimeOf(static_cast<uint32_t>(j)) : timeBase->GetSampleTime(static_cast<uint32_t>(j)) - baseDelay;
-    };
+    auto askedTime = [&](int j) { return timeBase->GetSampleTime(static_cast<uint32_t>(j)) - baseDelay; };
+    auto clockTime = [&](int j) { return clock.TimeOf(static_cast<uint32_t>(j)); };
+    const bool regular = clock.rate > 0 && clockTime(first) == askedTime(first) && clockTime(last) == askedTime(last);
+    auto timeOf = [&](int j) { return regular ? clockTime(j) : askedTime(j); };
     if (regular) m_points.StartTimes(clock);
     const SampleReader x(xArray, timeBase, baseDelay, 0);
     const SampleReader z(zArray, timeBase, baseDelay, 0);

@@ -43,7 +43,6 @@ public:
     size_t Size() const { return x.size(); }
     bool Empty() const { return x.empty(); }
     float Z(size_t i) const { return m_z.empty() ? 0.0f : m_z[i]; }
-    bool HasZ() const { return !m_z.empty(); }
     bool IsValid(size_t i) const { return m_valid.empty() || m_valid[i]; }
     bool AllValid() const { return m_valid.empty(); }
     double Time(size_t i) const
@@ -91,15 +90,8 @@ public:
     // For the collection of a trace's points: points whose times the clock
     // gives, until the first one that has a time of its own.
     void StartTimes(const SampleClock& clock) { m_clock = clock; }
-    bool TimesByClock() const { return m_time.empty(); }
-    void AddTime(double time)
-    {
-        if (m_time.empty()) {
-            m_time.reserve(x.capacity());
-            for (size_t i = 0; i < Size(); ++i) m_time.push_back(m_clock.TimeOf(static_cast<uint32_t>(m_clock.first + i)));
-        }
-        m_time.push_back(time);
-    }
+    // The colour value of the point AddSample just added: of every point
+    // or of none.
     void AddZ(float z) { m_z.push_back(z); }
     // A point of a sample of the time base; timeOf() gives its time when
     // the clock cannot (another clock, or samples left out before it).
@@ -112,6 +104,15 @@ public:
     }
 
 private:
+    void AddTime(double time)
+    {
+        if (m_time.empty()) {
+            // The clock's times of the points so far, before the first of its own.
+            m_time.reserve(x.capacity());
+            for (size_t i = 0; i < Size(); ++i) m_time.push_back(m_clock.TimeOf(static_cast<uint32_t>(m_clock.first + i)));
+        }
+        m_time.push_back(time);
+    }
     // Values every point shares are kept as no array at all.
     template <class T>
     void AddShared(std::vector<T>& values, T value, T shared)
