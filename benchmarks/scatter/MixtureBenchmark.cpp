@@ -22,6 +22,8 @@ constexpr float kMinimum = 2000, kMaximum = 12000, kInterval = 100;
 int main()
 {
     std::vector<PlotPoint> points(kPoints);
+    PlotPointSet set;
+    set.Reserve(kPoints, true);
     unsigned seed = 12345;
     for (PlotPoint& point : points) {
         seed = seed * 1664525u + 1013904223u;
@@ -29,11 +31,12 @@ int main()
         point.y = 0.7f + static_cast<float>(seed % 500) / 1000.0f;
         point.z = static_cast<float>((seed >> 4) % 100);
         point.valid = (seed & 31) != 0;
+        set.Add(point);
     }
     auto rowOf = [](const PlotPoint& point) { return static_cast<int>(point.z / (100.0f / kBands)); };
     MixtureRows bins;
     const double binMs = BestMilliseconds(
-        [&] { bins = BuildMixtureBins(points, kMinimum, kMaximum, kInterval, kBands, rowOf); }, kRepeats);
+        [&] { bins = BuildMixtureBins(set, kMinimum, kMaximum, kInterval, kBands, rowOf); }, kRepeats);
 
     const int columns = static_cast<int>(std::nearbyint((kMaximum - kMinimum) / kInterval)) + 1;
     std::vector<float> sums(static_cast<size_t>(kBands * columns));

@@ -4,7 +4,7 @@
 // pixels in a reused 32-bit buffer. The goal is within 3 times the loop.
 // Then a cursor move, which copies the plot layer and draws the cursor over
 // it without touching the points: over 10 million points it should cost the
-// same as over a thousand.
+// same as over a thousand. Last the search for the point nearest a click.
 #include <windows.h>
 
 #include <cmath>
@@ -138,6 +138,11 @@ int main()
         for (CPlotControl* shown : {longPlot, shortPlot}) {
             ::RedrawWindow(shown->GetWindow(), nullptr, nullptr, RDW_UPDATENOW | RDW_INVALIDATE);
         }
+        // A click looking for the nearest point: a scan of every point.
+        CPlotMainTrace* longTrace = longPlot->GetTraceList().front().get();
+        const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        const double nearest = BestMilliseconds(
+            [&] { longTrace->MoveCursorToNearestPoint(longPlot->GetCursor(), middle.x, middle.y); }, kRepeats);
         const double longCursor = MoveCursor(longPlot, cursor);
         const double shortCursor = MoveCursor(shortPlot, cursor);
 
@@ -148,6 +153,7 @@ int main()
                     plain, plot / plain);
         std::printf("cursor move over %zu points: %.2f ms; over %zu points: %.2f ms\n", kLong, longCursor, kShort,
                     shortCursor);
+        std::printf("nearest point to a click among %d points: %.1f ms\n", points, nearest);
         ::SelectObject(dc, old);
         ::DeleteObject(bitmap);
         ::DeleteDC(dc);

@@ -19,24 +19,18 @@
 namespace {
 
 // Points every 0.1 s from 0 to 2 s, all valid, lambda 0.9.
-std::vector<PlotPoint> Timeline()
+PlotPointSet Timeline()
 {
-    std::vector<PlotPoint> points;
-    for (int i = 0; i <= 20; ++i) {
-        PlotPoint point;
-        point.time = i * 100000.0;
-        point.y = 0.9f;
-        point.valid = 1;
-        points.push_back(point);
-    }
+    PlotPointSet points;
+    for (int i = 0; i <= 20; ++i) points.Add(PlotPoint{0.0f, 0.9f, 0.0f, 1, i * 100000.0});
     return points;
 }
 
-std::vector<int> Invalid(const std::vector<PlotPoint>& points)
+std::vector<int> Invalid(const PlotPointSet& points)
 {
     std::vector<int> invalid;
-    for (size_t i = 0; i < points.size(); ++i)
-        if (!points[i].valid) invalid.push_back(static_cast<int>(i));
+    for (size_t i = 0; i < points.Size(); ++i)
+        if (!points.IsValid(i)) invalid.push_back(static_cast<int>(i));
     return invalid;
 }
 
@@ -55,7 +49,7 @@ PlotPoint At(float x, float y, float z = 0)
 TEST(MixtureFilter, AGearChangeExcludesHalfASecondAfterIt)
 {
     // 3000 rpm/s at 0.5 s only: points 0.5 s up to (not including) 1.0 s go.
-    std::vector<PlotPoint> points = Timeline();
+    PlotPointSet points = Timeline();
     DropGearChanges(points, GearChangeFilter{}, [](double time) {
         RateAtTime at;
         at.rate = std::fabs(time - 500000.0) < 1 ? 3000.0f : 0.0f;
@@ -78,8 +72,8 @@ TEST(MixtureFilter, AGearChangeExcludesHalfASecondAfterIt)
 
     // Lean readings go whatever the filter.
     points = Timeline();
-    points[4].y = 0.49f;
-    points[5].y = 0.5f;
+    points.y[4] = 0.49f;
+    points.y[5] = 0.5f;
     DropLeanReadings(points, 0.5f);
     EXPECT_EQ(Invalid(points), (std::vector<int>{4}));
 }
@@ -87,14 +81,16 @@ TEST(MixtureFilter, AGearChangeExcludesHalfASecondAfterIt)
 TEST(MixtureBins, LambdaIsAveragedInBinsCentredOnTheInterval)
 {
     // Axis 0 .. 1000 in steps of 100: bins centred on 0, 100, ... 1000.
-    const std::vector<PlotPoint> points = {
-        At(50, 0.8f),    // 0.5 rounds to even: bin 0
-        At(150, 1.0f),   // 1.5 rounds to even: bin 2
-        At(190, 0.9f),   // bin 2
-        At(980, 1.1f),   // the top half-bin: bin 10
-        At(400, 2.0f, 60),
-        At(-60, 1.0f),   // outside the axis
-    };
+    PlotPointSet points;
+    for (const PlotPoint& point : {
+             At(50, 0.8f),    // 0.5 rounds to even: bin 0
+             At(150, 1.0f),   // 1.5 rounds to even: bin 2
+             At(190, 0.9f),   // bin 2
+             At(980, 1.1f),   // the top half-bin: bin 10
+             At(400, 2.0f, 60),
+             At(-60, 1.0f),   // outside the axis
+         })
+        points.Add(point);
     auto row = [](const PlotPoint& point) { return point.z > 50 ? 1 : 0; };
     const MixtureRows bins = BuildMixtureBins(points, 0, 1000, 100, 2, row);
     ASSERT_EQ(bins.size(), 2u);

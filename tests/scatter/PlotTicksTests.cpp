@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "scatter/axes/PixelMapper.h"
 #include "scatter/axes/PlotTicks.h"
 
 namespace {
@@ -126,6 +127,58 @@ TEST(PlotTicks, PixelsRoundHalvesToEvenAndCellsClamp)
     EXPECT_EQ(4, ticks.GetCell(4.5f));
     EXPECT_EQ(0, ticks.GetCell(-3));
     EXPECT_EQ(9, ticks.GetCell(30));
+    EXPECT_EQ(8, ticks.GetCell(8.99f));
+    EXPECT_EQ(9, ticks.GetCell(9.99f));
+    EXPECT_EQ(0, ticks.GetCell(std::numeric_limits<float>::quiet_NaN()));
     ticks.SetRange(3, 3);
     EXPECT_EQ(0, ticks.ValueToPixel(3));
+}
+
+TEST(PlotTicks, TheFastPixelMappingGivesTheDividedPixels)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // Hand-worked rows: halves go to even, far values stop at 2^28, no
+    // number none.
+    struct Row {
+        AxisPixelMap map;
+        double value;
+        int pixel;
+    };
+    const Row rows[] = {{{0, 10, 5}, 1, 0},     {{0, 10, 5}, 3, 2},          {{0, 10, 5}, 5, 2},
+                        {{0, 10, 5}, -10, -5},  {{0, 3, 600}, 1.2525, 250},  {{0, 3, 600}, 1.2575, 252},
+                        {{0, 1, 640}, 1e300, 1 << 28}, {{0, 1, 640}, -inf, -(1 << 28)}, {{0, 1, 640}, nan, 0},
+                        {{0, 0, 640}, 5, 0},    {{0, inf, 640}, 5, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.value << " over " << row.map.minimum << " + " << row.map.span);
+        const AxisPixelMapper fast(row.map);
+        EXPECT_EQ(row.pixel, fast(row.value));
+        // In pairs: the same pixels, or none where the single mapping decides.
+        int a = 7, b = 7;
+        if (fast.MapTwo(_mm_set1_pd(row.value), a, b)) {
+            EXPECT_EQ(row.pixel, a);
+            EXPECT_EQ(row.pixel, b);
+        }
+    }
+    // Values at and next to the half of every pixel of spans whose
+    // reciprocal is inexact agree with the division (a product rounded
+    // without the check differs at hundreds of them).
+    const AxisPixelMap maps[] = {{-7.3, 19.1, 977}, {0.1, 0.3, 683}, {1000, 3, 1000}, {-1e-3, 7e-3, 511}};
+    for (const AxisPixelMap& map : maps) {
+        const AxisPixelMapper fast(map);
+        for (int k = -3; k <= map.length + 3; ++k) {
+            const double half = map.minimum + (k + 0.5) * map.span / map.length;
+            const double values[] = {half, std::nextafter(half, -inf), std::nextafter(half, inf),
+                                     static_cast<double>(static_cast<float>(half))};
+            for (double value : values)
+                ASSERT_EQ(map(value), fast(value)) << value << " over " << map.minimum << " + " << map.span;
+            for (int i = 0; i < 4; ++i) {
+                int a = 0, b = 0;
+                const double first = values[i], second = values[(i + 1) % 4] + map.span / map.length;
+                if (!fast.MapTwo(_mm_set_pd(second, first), a, b)) continue;
+                ASSERT_EQ(map(first), a) << first;
+                ASSERT_EQ(map(second), b) << second;
+            }
+        }
+    }
 }

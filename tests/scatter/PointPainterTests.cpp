@@ -12,6 +12,7 @@
 #include "MemorySurface.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DC.h"
+#include "scatter/axes/PixelMapper.h"
 #include "scatter/control/PlotControl.h"
 #include "scatter/traces/PointPainter.h"
 #include "scatter/traces/PointRaster.h"
@@ -138,6 +139,35 @@ TEST(PointPainter, PointsWrittenIntoPixelsMatchTheirGdiShapes)
                 ASSERT_TRUE(writer.IsReady());
                 int i = 0;
                 for (const POINT& p : points) writer.Paint(p.x, p.y, i++ % 2 ? kInk : RGB(0, 90, 0));
+            }
+            for (int y = 0; y < 20; ++y) {
+                for (int x = 0; x < 20; ++x) ASSERT_EQ(gdi.Pixel(x, y), raster.Pixel(x, y)) << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST(PointPainter, PointsOfOneColourWrittenTogetherMatchTheirGdiShapes)
+{
+    // Values mapped one to one onto pixels (halves to even), some off the clip.
+    const std::vector<float> xs = {3, 10, 17.5f, 1, 12, -4, 40, 9.5f, 6};
+    const std::vector<float> ys = {4, 10, 2, 18, 11, 5, 6, -30, 14.5f};
+    const AxisPixelMapper unit(AxisPixelMap{0, 100, 100});
+    for (int style = 0; style < 3; ++style) {
+        for (int size = 0; size < 3; ++size) {
+            SCOPED_TRACE(testing::Message() << "style " << style << " size " << size);
+            MemorySurface gdi(20, 20, kPaper), raster(20, 20, kPaper);
+            for (MemorySurface* surface : {&gdi, &raster}) ::IntersectClipRect(*surface, 1, 2, 19, 19);
+            {
+                CPointPainter painter(gdi, style, size);
+                painter.SetColor(kInk);
+                for (size_t i = 0; i < xs.size(); ++i)
+                    painter.Paint(1 + static_cast<int>(std::nearbyint(xs[i])), 19 - static_cast<int>(std::nearbyint(ys[i])));
+            }
+            {
+                CPointRaster writer(raster, style, size);
+                ASSERT_TRUE(writer.IsReady());
+                writer.PaintAll(xs.data(), ys.data(), xs.size(), unit, unit, POINT{1, 19}, kInk);
             }
             for (int y = 0; y < 20; ++y) {
                 for (int x = 0; x < 20; ++x) ASSERT_EQ(gdi.Pixel(x, y), raster.Pixel(x, y)) << x << ", " << y;

@@ -11,14 +11,10 @@
 
 namespace {
 
-std::vector<PlotPoint> PointsOf(const std::vector<float>& x, const std::vector<float>& y)
+PlotPointSet PointsOf(const std::vector<float>& x, const std::vector<float>& y)
 {
-    std::vector<PlotPoint> points(x.size());
-    for (size_t i = 0; i < x.size(); ++i) {
-        points[i].x = x[i];
-        points[i].y = y[i];
-        points[i].valid = 1;
-    }
+    PlotPointSet points;
+    for (size_t i = 0; i < x.size(); ++i) points.Add(PlotPoint{x[i], y[i], 0, 1, 0});
     return points;
 }
 
@@ -58,7 +54,7 @@ TEST(Regression, FitsMatchNumpyRows)
     for (const RegressionRow& row : RegressionRows()) {
         SCOPED_TRACE(testing::Message() << row.set << " order " << row.order);
         const RegressionSet& set = SetNamed(row.set);
-        const std::vector<PlotPoint> points = PointsOf(set.x, set.y);
+        const PlotPointSet points = PointsOf(set.x, set.y);
         std::vector<double> coefficients;
         if (row.order == 1) {
             const scatter::LinearFit line = scatter::FitLine(points);
@@ -80,16 +76,18 @@ TEST(Regression, OrderPlusOnePointsAreInterpolated)
     for (int order = 2; order <= 6; ++order) {
         SCOPED_TRACE(order);
         const RegressionSet& set = SetNamed("exact" + std::to_string(order));
-        const std::vector<PlotPoint> points = PointsOf(set.x, set.y);
+        const PlotPointSet points = PointsOf(set.x, set.y);
         std::vector<double> coefficients;
         ASSERT_TRUE(scatter::FitPolynomial(points, order, coefficients));
-        for (const PlotPoint& point : points) EXPECT_NEAR(point.y, scatter::EvaluatePolynomial(coefficients, point.x), 1e-9);
+        for (size_t i = 0; i < points.Size(); ++i)
+            EXPECT_NEAR(points.y[i], scatter::EvaluatePolynomial(coefficients, points.x[i]), 1e-9);
         const scatter::FitStatistics statistics = scatter::ComputeFitStatistics(
             points, [&](double x) { return scatter::EvaluatePolynomial(coefficients, x); });
         tstring text = scatter::PolynomialEquationText(L"B", coefficients, statistics.determination);
         EXPECT_NE(std::wstring::npos, std::wstring(text.c_str()).find(L"[r\u00B2 = 1.0000]")) << text.c_str();
         // One point fewer is not enough; the coefficients stay.
-        std::vector<PlotPoint> fewer(points.begin(), points.end() - 1);
+        const PlotPointSet fewer = PointsOf(std::vector<float>(set.x.begin(), set.x.end() - 1),
+                                            std::vector<float>(set.y.begin(), set.y.end() - 1));
         std::vector<double> kept = coefficients;
         EXPECT_FALSE(scatter::FitPolynomial(fewer, order, kept));
         EXPECT_EQ(coefficients, kept);
@@ -116,7 +114,7 @@ TEST(Regression, PointSetsThatCannotCarryACurveAreNotFitted)
     // Two points: a line through them exists but is not shown.
     EXPECT_FALSE(scatter::FitLine(PointsOf({1, 2}, {3, 5})).fitted);
     // All X equal: no slope, no polynomial.
-    const std::vector<PlotPoint> upright = PointsOf({4, 4, 4, 4}, {1, 2, 3, 4});
+    const PlotPointSet upright = PointsOf({4, 4, 4, 4}, {1, 2, 3, 4});
     EXPECT_FALSE(scatter::FitLine(upright).fitted);
     std::vector<double> coefficients{7, 7, 7};
     EXPECT_FALSE(scatter::FitPolynomial(upright, 2, coefficients));
@@ -129,8 +127,30 @@ TEST(Regression, PointSetsThatCannotCarryACurveAreNotFitted)
     EXPECT_DOUBLE_EQ(0.0, flat.slope);
     EXPECT_DOUBLE_EQ(1.0, flat.statistics.determination);
     // Invalid points take no part.
-    std::vector<PlotPoint> points = PointsOf({1, 2, 3, 100}, {3, 5, 7, -50});
-    points[3].valid = 0;
+    PlotPointSet points = PointsOf({1, 2, 3, 100}, {3, 5, 7, -50});
+    points.Invalidate(3);
     const scatter::LinearFit valid = scatter::FitLine(points);
     EXPECT_NEAR(2.0, valid.slope, 1e-12);
+}
+
+TEST(Regression, AnInvalidPointLeavesTheLineExactlyAsWithoutIt)
+{
+    // A set where all points are valid and the same set with a far point
+    // after them marked invalid are summed by different loops: the line and
+    // its r^2 must agree to the last bit, for odd and even counts alike.
+    for (const RegressionSet& set : RegressionSets()) {
+        SCOPED_TRACE(set.name);
+        const PlotPointSet all = PointsOf(set.x, set.y);
+        std::vector<float> x = set.x, y = set.y;
+        x.push_back(1e6f);
+        y.push_back(-1e6f);
+        PlotPointSet marked = PointsOf(x, y);
+        marked.Invalidate(x.size() - 1);
+        const scatter::LinearFit expected = scatter::FitLine(all), actual = scatter::FitLine(marked);
+        EXPECT_EQ(expected.fitted, actual.fitted);
+        EXPECT_EQ(expected.slope, actual.slope);
+        EXPECT_EQ(expected.intercept, actual.intercept);
+        EXPECT_EQ(expected.statistics.determination, actual.statistics.determination);
+        EXPECT_EQ(expected.statistics.residualSquares, actual.statistics.residualSquares);
+    }
 }

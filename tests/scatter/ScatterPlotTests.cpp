@@ -3,6 +3,7 @@
 // and their texts, the stored chunk of a new plot, and a version-1 chunk.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -17,7 +18,8 @@ namespace {
 
 // Ten seconds: "Speed" at 100 Hz rising by 0.1 a sample (so by 1 every
 // 100 ms), "Lateral" at 10 Hz running 0..9 each second, "Gate" at 10 Hz
-// open but for sample 7.
+// open but for sample 7, "Count" at 10 Hz the sample number but for sample
+// 50, which has no value.
 struct RateLog {
     CTestLog log{10e6};
     RateLog()
@@ -29,6 +31,10 @@ struct RateLog {
         log.Add("Speed", 100, speed, 1);
         log.Add("Lateral", 10, lateral, 2);
         log.Add("Gate", 10, gate, 3);
+        std::vector<float> count(100);
+        for (int j = 0; j < 100; ++j) count[j] = static_cast<float>(j);
+        count[50] = std::numeric_limits<float>::quiet_NaN();
+        log.Add("Count", 10, count, 4);
     }
 };
 
@@ -78,13 +84,34 @@ TEST_F(ScatterPoints, AYDelayPairsEachYSampleWithAnEarlierX)
     EXPECT_EQ(97, trace->GetValidPointCount());
     const RECT r = plot->GetTileRect(0);
     const COLORREF color = plot->GetTraceColor(0, false);
-    for (const PlotPoint& point : trace->GetPoints().points) {
+    const PlotPointSet& points = trace->GetPoints();
+    for (size_t i = 0; i < points.Size(); ++i) {
+        const PlotPoint point = points.At(i);
         const int j = static_cast<int>(std::lround((point.time + 250000) / 100000));
         ASSERT_FLOAT_EQ(static_cast<float>(j) - 2.5f, point.x);
         ASSERT_FLOAT_EQ(static_cast<float>(j % 10), point.y);
     }
     const POINT at = ExpectedPixel(r, 0, 100, 0, 10, 40 - 2.5f, 0);
     EXPECT_EQ(color, picture.At(at.x, at.y));
+}
+
+TEST_F(ScatterPoints, XOfTheSameRateIsReadByItsSampleAcrossADelayAndAGap)
+{
+    CPlotControl* plot = PixelPlot();
+    plot->SetXChannel(L"Count");
+    plot->GetTraceList().front()->SetYDelay(200000);   // two samples
+    ShowRange(rates.log.All());
+    CGraphPicture picture(plot);
+    const PlotPointSet& points = plot->GetTraceList().front()->GetPoints();
+    // Y samples 0 and 1 have no X two samples before; Y sample 52 pairs with
+    // the X sample without a value.
+    ASSERT_EQ(97u, points.Size());
+    for (size_t i = 0; i < points.Size(); ++i) {
+        const size_t x = i < 50 ? i : i + 1;
+        ASSERT_EQ(static_cast<float>(x), points.x[i]) << i;
+        ASSERT_EQ(static_cast<float>((x + 2) % 10), points.y[i]) << i;
+        ASSERT_DOUBLE_EQ(x * 100000.0, points.Time(i)) << i;
+    }
 }
 
 TEST_F(ScatterPoints, AGateOfZeroDropsThePoint)
@@ -95,6 +122,11 @@ TEST_F(ScatterPoints, AGateOfZeroDropsThePoint)
     CGraphPicture picture(plot);
     CPlotMainTrace* trace = plot->GetTraceList().front().get();
     EXPECT_EQ(99, trace->GetValidPointCount());
+    // Each point keeps its own sample's time (X is the sample number), on
+    // both sides of the one left out.
+    const PlotPointSet& points = trace->GetPoints();
+    ASSERT_EQ(99u, points.Size());
+    for (size_t i = 0; i < points.Size(); ++i) ASSERT_DOUBLE_EQ(points.x[i] * 100000.0, points.Time(i)) << i;
     const RECT r = plot->GetTileRect(0);
     const COLORREF color = plot->GetTraceColor(0, false);
     const POINT dropped = ExpectedPixel(r, 0, 100, 0, 10, 7, 7);
@@ -314,8 +346,8 @@ TEST_F(ScatterSheet, TheReferenceRangeGetsAnOverlayTraceOfItsOwnSamples)
     // Each range's own samples: 50 of the first lap, 50 of the second.
     EXPECT_EQ(50, trace->GetValidPointCount());
     EXPECT_EQ(50, overlay->GetValidPointCount());
-    EXPECT_FLOAT_EQ(50, overlay->GetPoints().points.front().x);
-    EXPECT_FLOAT_EQ(100, overlay->GetPoints().points.front().y);
+    EXPECT_FLOAT_EQ(50, overlay->GetPoints().x.front());
+    EXPECT_FLOAT_EQ(100, overlay->GetPoints().y.front());
     // The Y scale covers the reference's values as well.
     float low = 0, high = 0;
     plot->GetVertTicks()->GetRange(low, high);
@@ -345,12 +377,12 @@ TEST_F(ScatterSheet, TheAverageTracePairsXWithTheMeanOfTheYChannelsEachAtItsDela
     CGraphPicture picture(plot);
     CPlotAvMainTrace* average = plot->GetAverageTrace();
     ASSERT_NE(nullptr, average);
-    const std::vector<PlotPoint>& points = average->GetPoints().points;
-    ASSERT_EQ(20u, points.size());
+    const PlotPointSet& points = average->GetPoints();
+    ASSERT_EQ(20u, points.Size());
     // At sample 3: (Y1(0.3 s) + Y2(0.4 s)) / 2; from 0.9 s Y2 has no value.
-    EXPECT_FLOAT_EQ(3, points[3].x);
-    EXPECT_FLOAT_EQ((30 + 1004) / 2.0f, points[3].y);
-    EXPECT_FLOAT_EQ(120, points[12].y);
+    EXPECT_FLOAT_EQ(3, points.x[3]);
+    EXPECT_FLOAT_EQ((30 + 1004) / 2.0f, points.y[3]);
+    EXPECT_FLOAT_EQ(120, points.y[12]);
     float value = 0;
     ASSERT_TRUE(average->GetYValue(300000, value));
     EXPECT_FLOAT_EQ((30 + 1004) / 2.0f, value);

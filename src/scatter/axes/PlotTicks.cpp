@@ -135,13 +135,6 @@ double CPlotTicks::PixelToValue(double offset) const
     return m_minimum + offset * (static_cast<double>(m_maximum) - m_minimum) / m_length;
 }
 
-int CPlotTicks::GetCell(float value) const
-{
-    const float cell = std::floor((value - m_minimum) * 10.0f / (m_maximum - m_minimum));
-    if (!(cell >= 0.0f)) return 0;
-    return cell > 9.0f ? 9 : static_cast<int>(cell);
-}
-
 HFONT CPlotTicks::GetFont() const
 {
     return tdgraph::GetGraphFont(tdgraph::kAxisFont);

@@ -70,7 +70,7 @@ CMMAvOverlayTrace::CMMAvOverlayTrace(CMMAvMainTrace* main, CMixtureMapCtrl* map,
 {
 }
 
-void CMMTraceExtra::Process(CPlotTrace* trace, std::vector<PlotPoint>& points)
+void CMMTraceExtra::Process(CPlotTrace* trace, PlotPointSet& points)
 {
     FilterPoints(trace, points);
     m_bins.clear();
@@ -86,10 +86,10 @@ void CMMTraceExtra::Process(CPlotTrace* trace, std::vector<PlotPoint>& points)
     });
 }
 
-void CMMTraceExtra::FilterPoints(CPlotTrace* trace, std::vector<PlotPoint>& points)
+void CMMTraceExtra::FilterPoints(CPlotTrace* trace, PlotPointSet& points)
 {
     DropLeanReadings(points, m_map->GetLambdaThreshold());
-    if (!m_map->GetGearChangeFilter() || points.empty()) return;
+    if (!m_map->GetGearChangeFilter() || points.Empty()) return;
     CPlotAxis* x = trace->GetXData();
     IFloatDataArray* speed = x ? x->GetDataArray() : nullptr;
     if (!speed) return;

@@ -66,7 +66,7 @@ POINT CPlotTrace::CRegression::PixelOf(double x, double y) const
 
 void CPlotTrace::CRegression::CalcFitStatistics(const PlotPointSet& points)
 {
-    const FitStatistics statistics = ComputeFitStatistics(points.points, [this](double x) { return Evaluate(x); });
+    const FitStatistics statistics = ComputeFitStatistics(points, [this](double x) { return Evaluate(x); });
     m_residualSquares = statistics.residualSquares;
     m_determination = statistics.determination;
 }
@@ -121,7 +121,7 @@ void CPlotTrace::CRegression::DrawEquation(HDC dc, int boxWidth, int output)
 
 bool CPlotTrace::CLinearRegression::Fit(const PlotPointSet& points)
 {
-    const LinearFit fit = FitLine(points.points);
+    const LinearFit fit = FitLine(points);
     m_fitted = fit.fitted;
     m_slope = fit.slope;
     m_intercept = fit.intercept;
@@ -166,7 +166,7 @@ CPlotTrace::CPolynomialRegression::CPolynomialRegression(CPlotTrace* trace, int 
 
 bool CPlotTrace::CPolynomialRegression::Fit(const PlotPointSet& points)
 {
-    m_fitted = FitPolynomial(points.points, m_order, m_coefficients);
+    m_fitted = FitPolynomial(points, m_order, m_coefficients);
     if (m_fitted) CalcFitStatistics(points);
     UpdateEquationText();
     return m_fitted;

@@ -17,19 +17,17 @@ bool AllFinite(const std::vector<double>& values)
 
 } // namespace
 
-LinearFit FitLine(const std::vector<PlotPoint>& points)
+LinearFit FitLine(const PlotPointSet& points)
 {
-    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (const PlotPoint& point : points) {
-        if (!point.valid) continue;
-        const double x = point.x;
-        const double y = point.y;
+    double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+    ForEachValidPoint(points, [&](double x, double y) {
         n += 1;
         sx += x;
         sy += y;
         sxx += x * x;
+        syy += y * y;
         sxy += x * y;
-    }
+    });
     LinearFit fit;
     if (n < 1) return fit;
     const double spread = n * sxx - sx * sx;
@@ -38,20 +36,27 @@ LinearFit FitLine(const std::vector<PlotPoint>& points)
     fit.slope = (n * sxy - sx * sy) / spread;
     fit.intercept = (sy - sx * fit.slope) / n;
     if (n < 3 || !std::isfinite(fit.slope) || !std::isfinite(fit.intercept)) return fit;
-    fit.statistics = ComputeFitStatistics(points, [&](double x) { return fit.slope * x + fit.intercept; });
+    // The residuals need the line: a second pass.
+    double residual = 0;
+    ForEachValidPoint(points, [&](double x, double y) {
+        const double error = y - (fit.slope * x + fit.intercept);
+        residual += error * error;
+    });
+    fit.statistics = StatisticsOf(residual, n, sy, syy);
     fit.fitted = true;
     return fit;
 }
 
-bool FitPolynomial(const std::vector<PlotPoint>& points, int order, std::vector<double>& coefficients)
+bool FitPolynomial(const PlotPointSet& points, int order, std::vector<double>& coefficients)
 {
     if (order < 0) return false;
     std::vector<double> xs, ys;
-    for (const PlotPoint& point : points) {
-        if (!point.valid) continue;
-        xs.push_back(point.x);
-        ys.push_back(point.y);
-    }
+    xs.reserve(points.Size());
+    ys.reserve(points.Size());
+    ForEachValidPoint(points, [&](double x, double y) {
+        xs.push_back(x);
+        ys.push_back(y);
+    });
     const size_t n = xs.size();
     if (n < static_cast<size_t>(order) + 1) return false;
     const size_t terms = static_cast<size_t>(order) + 1;

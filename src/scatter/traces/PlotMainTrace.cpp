@@ -232,9 +232,10 @@ void CPlotMainTrace::OnPointsCollected()
     m_bandCounts.assign(static_cast<size_t>(std::max(bands->GetBandCount(), 0)), 0);
     // Without colour data every point stands at 0: no band count means anything.
     if (!GetZData() || !GetZData()->GetDataArray()) return;
-    for (const PlotPoint& point : GetPoints().points) {
-        if (!point.valid) continue;
-        const int band = bands->FindBandIndex(point.z);
+    const PlotPointSet& points = GetPoints();
+    for (size_t i = 0; i < points.Size(); ++i) {
+        if (!points.IsValid(i)) continue;
+        const int band = bands->FindBandIndex(points.Z(i));
         if (band >= 0 && band < static_cast<int>(m_bandCounts.size())) ++m_bandCounts[band];
     }
 }
@@ -310,20 +311,23 @@ void CPlotMainTrace::MoveCursorToNearestPoint(CPlotCursor* cursor, int x, int y)
     const int x1 = cellAt(h, x - rect.left - kCellReach), x2 = cellAt(h, x - rect.left + kCellReach);
     const int y1 = cellAt(v, rect.bottom - y - kCellReach), y2 = cellAt(v, rect.bottom - y + kCellReach);
     int best = kNearestLimit;
-    const PlotPoint* nearest = nullptr;
-    for (const PlotPoint& point : GetPoints().points) {
-        if (!point.valid || point.xCell < std::min(x1, x2) || point.xCell > std::max(x1, x2) ||
-            point.yCell < std::min(y1, y2) || point.yCell > std::max(y1, y2))
+    const PlotPointSet& points = GetPoints();
+    size_t nearest = points.Size();
+    for (size_t i = 0; i < points.Size(); ++i) {
+        if (!points.IsValid(i)) continue;
+        // Only points in the tenths of the axes near the click count.
+        const int xCell = h->GetCell(points.x[i]), yCell = v->GetCell(points.y[i]);
+        if (xCell < std::min(x1, x2) || xCell > std::max(x1, x2) || yCell < std::min(y1, y2) || yCell > std::max(y1, y2))
             continue;
-        const POINT at = PixelOf(point.x, point.y);
+        const POINT at = PixelOf(points.x[i], points.y[i]);
         const int dx = x - at.x, dy = y - at.y;
         const int d = dx * dx + dy * dy;
         if (d >= best) continue;
         best = d;
-        nearest = &point;
+        nearest = i;
         if (d == 0) break;
     }
-    if (nearest) cursor->SetCursorTime(nearest->time);
+    if (nearest < points.Size()) cursor->SetCursorTime(points.Time(nearest));
 }
 
 bool CPlotMainTrace::Load(IChunkReader* reader)

@@ -5,6 +5,7 @@
 #include "display/colors/ColorScheme.h"
 #include "platform/gdi/Pen.h"
 #include "platform/gdi/ScopedSelectObject.h"
+#include "scatter/axes/PixelMapper.h"
 #include "scatter/control/PlotControl.h"
 #include "scatter/traces/PlotMainTrace.h"
 #include "scatter/traces/PointPainter.h"
@@ -38,22 +39,28 @@ void CPlotTrace::Draw(HDC dc, int output)
     const bool byBand = control->GetShowGradient() && bands->GetBandCount() > 0 && GetZData() &&
                         GetZData()->GetDataArray();
     // The colour of a point; CLR_INVALID leaves it out.
-    auto colorOf = [&](const PlotPoint& point) {
+    auto colorOf = [&](size_t i) {
         if (!byBand) return traceColor;
-        CColorBand* band = bands->FindBand(point.z);
+        CColorBand* band = bands->FindBand(m_points.Z(i));
         if (!band || !band->GetVisible()) return static_cast<COLORREF>(CLR_INVALID);
         return IsOverlay() ? traceColor : band->GetColor();
     };
-    const AxisPixelMap h = control->GetHorzTicks()->GetPixelMap();
-    const AxisPixelMap v = control->GetVertTicks()->GetPixelMap();
+    const AxisPixelMapper h(control->GetHorzTicks()->GetPixelMap());
+    const AxisPixelMapper v(control->GetVertTicks()->GetPixelMap());
     const RECT& r = GetRect();
+    const POINT origin{r.left + 1, r.bottom - 1};
+    const size_t count = m_points.Size();
     // On the screen, points without joining lines go straight into pixels.
     if (!control->IsPrinting() && !control->GetShowLines()) {
         CPointRaster raster(dc, control->GetStyle(), control->GetSize());
         if (raster.IsReady()) {
-            for (const PlotPoint& point : m_points.points) {
-                const COLORREF color = colorOf(point);
-                if (color != CLR_INVALID) raster.Paint(r.left + h(point.x) + 1, r.bottom - v(point.y) - 1, color);
+            if (!byBand) {
+                raster.PaintAll(m_points.x.data(), m_points.y.data(), count, h, v, origin, traceColor);
+                return;
+            }
+            for (size_t i = 0; i < count; ++i) {
+                const COLORREF color = colorOf(i);
+                if (color != CLR_INVALID) raster.Paint(origin.x + h(m_points.x[i]), origin.y - v(m_points.y[i]), color);
             }
             return;
         }
@@ -61,10 +68,10 @@ void CPlotTrace::Draw(HDC dc, int output)
     const bool join = control->GetShowLines();
     CPointPainter painter(dc, control->GetStyle(), control->GetSize());
     bool first = true;
-    for (const PlotPoint& point : m_points.points) {
-        const COLORREF color = colorOf(point);
+    for (size_t i = 0; i < count; ++i) {
+        const COLORREF color = colorOf(i);
         if (color == CLR_INVALID) continue;
-        const POINT at{r.left + h(point.x) + 1, r.bottom - v(point.y) - 1};
+        const POINT at{origin.x + h(m_points.x[i]), origin.y - v(m_points.y[i])};
         painter.SetColor(color);
         if (join) {
             if (first)

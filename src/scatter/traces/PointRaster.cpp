@@ -1,8 +1,46 @@
 #include "scatter/traces/PointRaster.h"
 
+#include <algorithm>
+
+#include "scatter/axes/PixelMapper.h"
 #include "scatter/traces/PointPainter.h"
 
 namespace {
+
+// Two floats from p as two doubles.
+__m128d LoadTwo(const float* p)
+{
+    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+}
+
+// Calls put(h(x), v(y)) for each point in order, two points mapped at once.
+template <class Put>
+void MapPoints(const float* xs, const float* ys, size_t count, const AxisPixelMapper& horizontal,
+               const AxisPixelMapper& vertical, Put put)
+{
+    // Copies the loop keeps in registers.
+    const AxisPixelMapper h = horizontal, v = vertical;
+    size_t i = 0;
+    for (; i + 1 < count; i += 2) {
+        int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        if (!h.MapTwo(LoadTwo(xs + i), x0, x1)) {
+            x0 = h(xs[i]);
+            x1 = h(xs[i + 1]);
+        }
+        if (!v.MapTwo(LoadTwo(ys + i), y0, y1)) {
+            y0 = v(ys[i]);
+            y1 = v(ys[i + 1]);
+        }
+        put(x0, y0);
+        put(x1, y1);
+    }
+    if (i < count) put(h(xs[i]), v(ys[i]));
+}
+
+DWORD PixelOf(COLORREF color)
+{
+    return (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
+}
 
 // A 32-bit top-down DIB section of a size; its bits through bits.
 void CreateDib(platform::Bitmap& bitmap, HDC reference, int width, int height, DWORD** bits)
@@ -55,6 +93,13 @@ CPointRaster::CPointRaster(HDC dc, int style, int size) : m_dc(dc)
     m_height = m_box.bottom - m_box.top;
     if (m_width <= 0 || m_height <= 0) return;
     m_stamp = StampOf(dc, style, size);
+    for (const POINT& offset : m_stamp) {
+        m_reach.left = std::min<LONG>(m_reach.left, offset.x);
+        m_reach.right = std::max<LONG>(m_reach.right, offset.x);
+        m_reach.top = std::min<LONG>(m_reach.top, offset.y);
+        m_reach.bottom = std::max<LONG>(m_reach.bottom, offset.y);
+        m_offsets.push_back(static_cast<ptrdiff_t>(offset.y) * m_width + offset.x);
+    }
     DWORD* bits = nullptr;
     CreateDib(m_bitmap, dc, m_width, m_height, &bits);
     m_memory.CreateCompatibleDC(dc);
@@ -73,13 +118,40 @@ CPointRaster::~CPointRaster()
 
 void CPointRaster::Paint(int x, int y, COLORREF color)
 {
-    const DWORD pixel = (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
-    const int left = x - m_box.left;
-    const int top = y - m_box.top;
-    for (const POINT& offset : m_stamp) {
-        const int px = left + offset.x;
-        const int py = top + offset.y;
-        if (static_cast<unsigned>(px) < static_cast<unsigned>(m_width) && static_cast<unsigned>(py) < static_cast<unsigned>(m_height))
-            m_bits[py * m_width + px] = pixel;
+    Stamp(x - m_box.left, y - m_box.top, PixelOf(color));
+}
+
+void CPointRaster::Stamp(int x, int y, DWORD pixel)
+{
+    // Wholly inside the copy: no pixel needs its own check.
+    if (x + m_reach.left >= 0 && x + m_reach.right < m_width && y + m_reach.top >= 0 && y + m_reach.bottom < m_height) {
+        DWORD* at = m_bits + static_cast<ptrdiff_t>(y) * m_width + x;
+        for (const ptrdiff_t offset : m_offsets) at[offset] = pixel;
+        return;
     }
+    for (const POINT& offset : m_stamp) {
+        const unsigned px = static_cast<unsigned>(x + offset.x);
+        const unsigned py = static_cast<unsigned>(y + offset.y);
+        if (px < static_cast<unsigned>(m_width) && py < static_cast<unsigned>(m_height)) m_bits[py * m_width + px] = pixel;
+    }
+}
+
+void CPointRaster::PaintAll(const float* xs, const float* ys, size_t count, const AxisPixelMapper& horizontal,
+                            const AxisPixelMapper& vertical, POINT origin, COLORREF color)
+{
+    const DWORD pixel = PixelOf(color);
+    const int left = origin.x - m_box.left;
+    const int top = origin.y - m_box.top;
+    const unsigned width = static_cast<unsigned>(m_width);
+    const unsigned height = static_cast<unsigned>(m_height);
+    if (m_stamp.size() == 1 && m_stamp.front().x == 0 && m_stamp.front().y == 0) {
+        // One pixel a point: the common case, kept to a store.
+        MapPoints(xs, ys, count, horizontal, vertical, [&](int x, int y) {
+            const unsigned px = static_cast<unsigned>(left + x);
+            const unsigned py = static_cast<unsigned>(top - y);
+            if (px < width && py < height) m_bits[py * width + px] = pixel;
+        });
+        return;
+    }
+    MapPoints(xs, ys, count, horizontal, vertical, [&](int x, int y) { Stamp(left + x, top - y, pixel); });
 }

@@ -82,8 +82,15 @@ public:
         return AxisPixelMap{m_minimum, static_cast<double>(m_maximum) - m_minimum, m_length};
     }
     double PixelToValue(double offset) const;
-    // The tenth of the range that holds the value, 0 to 9.
-    int GetCell(float value) const;
+    // The tenth of the range that holds the value, 0 to 9 (the floor of
+    // the tenths, clamped; none a number 0). Inline: the nearest-point
+    // search asks it of every point.
+    int GetCell(float value) const
+    {
+        const float tenths = (value - m_minimum) * 10.0f / (m_maximum - m_minimum);
+        if (!(tenths >= 0.0f)) return 0;
+        return tenths >= 9.0f ? 9 : static_cast<int>(tenths);
+    }
     HFONT GetFont() const;
 
     int GetDecimals() const { return m_decimals; }

@@ -36,9 +36,13 @@ tstring ChannelNamePart(const tstring& name);
 // A value carried from one unit to another through SI.
 float ConvertThroughSI(float value, IUnit* from, IUnit* to);
 // The same, when both units exist and differ; inline, as it runs per sample.
+inline bool ConvertsUnit(IUnit* from, IUnit* to)
+{
+    return from && to && from != to;
+}
 inline float ConvertUnit(float value, IUnit* from, IUnit* to)
 {
-    return !from || !to || from == to ? value : ConvertThroughSI(value, from, to);
+    return ConvertsUnit(from, to) ? ConvertThroughSI(value, from, to) : value;
 }
 } // namespace scatter
 

@@ -30,10 +30,10 @@ struct GearChangeFilter {
 };
 
 // Points whose lambda (y) is below the threshold become invalid.
-void DropLeanReadings(std::vector<PlotPoint>& points, float threshold);
+void DropLeanReadings(PlotPointSet& points, float threshold);
 // Points, in collection order, during a gear change and for the delay after
 // it become invalid.
-void DropGearChanges(std::vector<PlotPoint>& points, const GearChangeFilter& filter,
+void DropGearChanges(PlotPointSet& points, const GearChangeFilter& filter,
                      const std::function<RateAtTime(double time)>& rateAt);
 
 // The most bins a row may have: a trend interval far below the axis range
@@ -43,5 +43,5 @@ constexpr int kMaxMixtureBins = 100000;
 // minimum up to and including the maximum; rowOf answers a point's row or
 // -1. Empty when the interval is not above 0, the range is empty or it
 // would need more than kMaxMixtureBins bins.
-MixtureRows BuildMixtureBins(const std::vector<PlotPoint>& points, float minimum, float maximum, float interval,
+MixtureRows BuildMixtureBins(const PlotPointSet& points, float minimum, float maximum, float interval,
                              int rows, const std::function<int(const PlotPoint&)>& rowOf);

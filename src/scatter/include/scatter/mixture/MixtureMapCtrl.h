@@ -25,12 +25,12 @@ public:
     const MixtureRows& GetBins() const { return m_bins; }
     // After the trace collected its points: lean readings and gear changes
     // dropped, then the bins filled.
-    void Process(CPlotTrace* trace, std::vector<PlotPoint>& points);
+    void Process(CPlotTrace* trace, PlotPointSet& points);
     // Per load band in the band's colour (an overlay in its trace's).
     void DrawTrendLine(CPlotTrace* trace, HDC dc, int output);
 
 private:
-    void FilterPoints(CPlotTrace* trace, std::vector<PlotPoint>& points);
+    void FilterPoints(CPlotTrace* trace, PlotPointSet& points);
 
     CMixtureMapCtrl* m_map;   // not owned
     MixtureRows m_bins;
@@ -49,7 +49,7 @@ public:
     void OnPointsCollected() override
     {
         Trace::OnPointsCollected();
-        Process(this, this->MutablePoints().points);
+        Process(this, this->MutablePoints());
     }
     void DrawRegression(HDC dc, int, int output) override { DrawTrendLine(this, dc, output); }
 };

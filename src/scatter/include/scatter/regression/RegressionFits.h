@@ -23,35 +23,56 @@ struct LinearFit {
     FitStatistics statistics;
 };
 
-LinearFit FitLine(const std::vector<PlotPoint>& points);
+// Calls visit(x, y) for each valid point, in order.
+template <class Visit>
+void ForEachValidPoint(const PlotPointSet& points, Visit visit)
+{
+    const size_t size = points.Size();
+    const float* xs = points.x.data();
+    const float* ys = points.y.data();
+    if (points.AllValid()) {
+        for (size_t i = 0; i < size; ++i) visit(static_cast<double>(xs[i]), static_cast<double>(ys[i]));
+        return;
+    }
+    for (size_t i = 0; i < size; ++i) {
+        if (points.IsValid(i)) visit(static_cast<double>(xs[i]), static_cast<double>(ys[i]));
+    }
+}
+
+LinearFit FitLine(const PlotPointSet& points);
 
 // The coefficients from x^0 up, order + 1 of them; false (the coefficients
 // left as they were) with fewer than order + 1 valid points or when the
 // points cannot carry a curve of that order (too few distinct X values).
-bool FitPolynomial(const std::vector<PlotPoint>& points, int order, std::vector<double>& coefficients);
+bool FitPolynomial(const PlotPointSet& points, int order, std::vector<double>& coefficients);
 
 double EvaluatePolynomial(const std::vector<double>& coefficients, double x);
 
-// Over the valid points; an r^2 without spread in Y (all Y values equal) is 1.
-template <class Curve>
-FitStatistics ComputeFitStatistics(const std::vector<PlotPoint>& points, Curve curve)
+// From the residual sum of squares and the count, sum and sum of squares of
+// Y; an r^2 without spread in Y (all Y values equal) is 1.
+inline FitStatistics StatisticsOf(double residual, double count, double sy, double syy)
 {
-    double residual = 0, sy = 0, syy = 0;
-    int count = 0;
-    for (const PlotPoint& point : points) {
-        if (!point.valid) continue;
-        const double y = point.y;
-        const double error = y - curve(static_cast<double>(point.x));
-        residual += error * error;
-        sy += y;
-        syy += y * y;
-        ++count;
-    }
     FitStatistics statistics;
     statistics.residualSquares = residual;
     const double spread = count ? syy - sy * sy / count : 0.0;
     statistics.determination = spread > 0 ? 1 - residual / spread : 1.0;
     return statistics;
+}
+
+// Over the valid points.
+template <class Curve>
+FitStatistics ComputeFitStatistics(const PlotPointSet& points, Curve curve)
+{
+    double residual = 0, sy = 0, syy = 0;
+    int count = 0;
+    ForEachValidPoint(points, [&](double x, double y) {
+        const double error = y - curve(x);
+        residual += error * error;
+        sy += y;
+        syy += y * y;
+        ++count;
+    });
+    return StatisticsOf(residual, count, sy, syy);
 }
 
 // "'Y' = 2 'X' +1 [r² = 1.0000]"

@@ -11,6 +11,8 @@
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DC.h"
 
+class AxisPixelMapper;
+
 class CPointRaster {
 public:
     CPointRaster(HDC dc, int style, int size);
@@ -22,8 +24,15 @@ public:
     // no memory for the copy): the caller draws with GDI then.
     bool IsReady() const { return m_bits != nullptr; }
     void Paint(int x, int y, COLORREF color);
+    // Points of one colour at the pixels (origin.x + h(x), origin.y - v(y)),
+    // in order.
+    void PaintAll(const float* xs, const float* ys, size_t count, const AxisPixelMapper& h, const AxisPixelMapper& v,
+                  POINT origin, COLORREF color);
 
 private:
+    // The shape at (x, y) of the copy's pixels.
+    void Stamp(int x, int y, DWORD pixel);
+
     HDC m_dc;   // not owned
     RECT m_box{0, 0, 0, 0};
     int m_width = 0;
@@ -33,4 +42,6 @@ private:
     HGDIOBJ m_old = nullptr;
     DWORD* m_bits = nullptr;
     std::vector<POINT> m_stamp;   // pixel offsets from the point
+    RECT m_reach{0, 0, 0, 0};     // the offsets' extremes, inclusive
+    std::vector<ptrdiff_t> m_offsets;   // the offsets within the copy's rows
 };
