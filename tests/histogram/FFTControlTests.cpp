@@ -118,15 +118,8 @@ protected:
     void SetUp() override
     {
         GraphSheet::SetUp();
-        IControl* control = nullptr;
-        ASSERT_TRUE(sheet->CreateControl(kFFTTypeName, &control));
-        plot = dynamic_cast<CFFTControl*>(control);
+        plot = AddPlot<CFFTControl>(kFFTTypeName, L"FFT");
         ASSERT_NE(nullptr, plot);
-        control->Initialise();
-        control->SetName(L"FFT");
-        control->SetGridRect(RECT{0, 0, 60, 50});
-        sheet->AddControl(control);
-        control->Release();
         ASSERT_NE(nullptr, plot->GetWindow());
         speed = log.Add("Speed", kRate, Sine(2000, 2.0), 3);
         data->SetMain({log.All()});

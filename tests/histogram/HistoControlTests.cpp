@@ -54,15 +54,8 @@ protected:
     void SetUp() override
     {
         GraphSheet::SetUp();
-        IControl* control = nullptr;
-        ASSERT_TRUE(sheet->CreateControl(kHistoTypeName, &control));
-        plot = dynamic_cast<CHistoControl*>(control);
+        plot = AddPlot<CHistoControl>(kHistoTypeName, L"Histogram");
         ASSERT_NE(nullptr, plot);
-        control->Initialise();
-        control->SetName(L"Histogram");
-        control->SetGridRect(RECT{0, 0, 60, 50});
-        sheet->AddControl(control);
-        control->Release();
         ASSERT_NE(nullptr, plot->GetWindow());
         speed = log.Add("Speed", kRate, Samples(), 3, 1);
         log.Add("Gate", kRate, Gate());

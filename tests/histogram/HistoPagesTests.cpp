@@ -95,17 +95,6 @@ protected:
         GraphSheet::TearDown();
         tree.root.SetHost(nullptr);
     }
-    template <class T>
-    T* AddPlot(const char* type)
-    {
-        IControl* control = nullptr;
-        if (!sheet->CreateControl(type, &control)) return nullptr;
-        control->Initialise();
-        control->SetGridRect(RECT{0, 0, 60, 50});
-        sheet->AddControl(control);
-        control->Release();
-        return dynamic_cast<T*>(control);
-    }
     // A histogram on the sheet, then the log shown.
     CHistoControl* AddShownHistogram()
     {

@@ -55,7 +55,7 @@ void CHistoControl::ResetColorAxis()
 }
 
 CHistoControl::CHistoControl()
-    : CTiledGraphCtrl(true), CPlotSubject(kHistoControlSubjectType), m_backBuffer(new CBackBuffer())
+    : CChannelPlotCtrl(true, kHistoControlSubjectType), m_backBuffer(new CBackBuffer())
 {
     AddBackBuffer(m_backBuffer);
     m_binAxis.SetMaxBandCount(kBinMaxBands);
@@ -148,29 +148,6 @@ void CHistoControl::OnAutoScaleOptionsChanged()
 
 // ---- channels ----
 
-bool CHistoControl::AcceptsChannel(CChannel* channel)
-{
-    CChannelDescriptor* descriptor = channel ? channel->GetDescriptor() : nullptr;
-    return descriptor && descriptor->GetDataTypeName() == "Vexlo.Float";
-}
-
-int CHistoControl::CanDropChannel(CChannel* channel)
-{
-    if (!channel) return 0;
-    if (HasChannel(tdgraph::StoredChannelName(channel->GetId()))) return 5;
-    return AcceptsChannel(channel) ? 2 : 0;
-}
-
-void CHistoControl::DropChannel(CChannel* channel)
-{
-    if (AcceptsChannel(channel)) AddChannel(tdgraph::StoredChannelName(channel->GetId()));
-}
-
-void CHistoControl::SetChannel(CChannel* channel)
-{
-    if (channel) RemoveChannel(tdgraph::StoredChannelName(channel->GetId()));
-}
-
 int CHistoControl::FindTrace(const tstring& name)
 {
     const CQualifiedName wanted = NameOf(name);
@@ -241,51 +218,15 @@ void CHistoControl::RemoveAllTraces()
     Changed(kHistoRecount);
 }
 
-CHistoTrace* CHistoControl::GetActiveTraceObject()
-{
-    const int index = GetActiveTrace();
-    return index >= 0 && index < GetTraceCount() ? m_traces[index].get() : nullptr;
-}
-
-CChannel* CHistoControl::GetTraceChannel(int index)
-{
-    return index >= 0 && index < GetTraceCount() ? m_traces[index]->GetChannel() : nullptr;
-}
-
 tstring CHistoControl::GetTraceName(int index)
 {
-    if (index < 0 || index >= GetTraceCount()) return tstring();
+    if (!IsTraceIndex(index)) return tstring();
     return tdgraph::StoredChannelName(m_traces[index]->GetChannelName());
 }
 
 tstring CHistoControl::GetTraceKeyText(int index)
 {
-    return index >= 0 && index < GetTraceCount() ? m_traces[index]->GetTitle() : tstring();
-}
-
-tstring CHistoControl::GetTraceMenuTitle(int index)
-{
-    if (index < 0 || index >= GetTraceCount()) return tstring();
-    tstring text;
-    text.Format(L"@%s", GetTraceName(index).c_str());
-    return text;
-}
-
-COLORREF CHistoControl::GetTraceColor(int index, bool print)
-{
-    return index >= 0 && index < GetTraceCount() ? m_traces[index]->GetColor(print ? 1 : 0) : 0;
-}
-
-bool CHistoControl::IsTraceVisible(int index)
-{
-    return index < 0 || index >= GetTraceCount() || m_traces[index]->IsVisible();
-}
-
-void CHistoControl::SetTraceVisible(int index, bool visible)
-{
-    if (index < 0 || index >= GetTraceCount()) return;
-    m_traces[index]->SetVisible(visible);
-    Invalidate();
+    return IsTraceIndex(index) ? m_traces[index]->GetTitle() : tstring();
 }
 
 void CHistoControl::SetColorChannelName(const CQualifiedName& name)

@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "display/bands/ManagedBandAxis.h"
+#include "histogram/ChannelPlotCtrl.h"
 #include "histogram/histo/HistoScales.h"
 #include "histogram/histo/HistoTrace.h"
-#include "histogram/PlotSubject.h"
-#include "tdgraph/control/TiledGraphCtrl.h"
 
 class CBackBuffer;
 class CBandAxisLegend;
@@ -29,9 +28,8 @@ constexpr DWORD kHistoSettings = 0x400;
 constexpr int kCmdCycleHistoStyle = 14004;
 constexpr int kCmdExportHistoData = 14002;
 
-class CHistoControl : public CTiledGraphCtrl, public CPlotSubject {
+class CHistoControl : public CChannelPlotCtrl<CHistoTrace> {
 public:
-    using TraceList = std::vector<std::unique_ptr<CHistoTrace>>;
     using SecondList = std::vector<std::unique_ptr<CHistoSecondTrace>>;
     enum Style { kText = 0, kBar = 1, kLine = 2 };
 
@@ -49,9 +47,6 @@ public:
     // The session's "overlays count" and "trusted only" options move an
     // automatic bin range.
     void OnAutoScaleOptionsChanged() override;
-    int CanDropChannel(CChannel* channel) override;
-    void DropChannel(CChannel* channel) override;
-    void SetChannel(CChannel* channel) override;
     void OnDataPortChanged(void* sender, CDataPort* port, int flags) override;
     bool Load(IChunkReader* reader) override;
     void Save(IChunkWriter* writer) override;
@@ -78,28 +73,14 @@ public:
     void HideAllColorBands() override;
 
     // The trace list of the active-trace graph.
-    int GetTraceCount() override { return static_cast<int>(m_traces.size()); }
-    CChannel* GetTraceChannel(int index) override;
     tstring GetTraceName(int index) override;
     tstring GetTraceKeyText(int index) override;
-    tstring GetTraceMenuTitle(int index) override;
-    COLORREF GetTraceColor(int index, bool print) override;
-    bool IsTraceVisible(int index) override;
-    void SetTraceVisible(int index, bool visible) override;
-    bool HasTraceForChannel(const tstring& name) override { return HasChannel(name); }
-    void AddTraceForChannel(const tstring& name) override { AddChannel(name); }
-    void RemoveTraceForChannel(const tstring& name) override { RemoveChannel(name); }
 
-    virtual bool AcceptsChannel(CChannel* channel);
-    bool HasChannel(const tstring& name) { return FindTrace(name) >= 0; }
-    bool AddChannel(const tstring& name);
-    bool RemoveChannel(const tstring& name);
+    int FindTrace(const tstring& name) override;
+    bool AddChannel(const tstring& name) override;
+    bool RemoveChannel(const tstring& name) override;
     void SetTraces(TraceList traces);
     void RemoveAllTraces();
-    int FindTrace(const tstring& name);
-    CHistoTrace* GetActiveTraceObject();
-    const TraceList& GetTraces() const { return m_traces; }
-    const TraceList& GetOverlayTraces() const { return m_overlays; }
     const SecondList& GetColorTraces() const { return m_seconds; }
 
     const CQualifiedName& GetColorChannelName() const { return m_colorChannel; }
@@ -237,8 +218,6 @@ private:
     // True when the menu was a colour legend's.
     bool OnLegendContextMenu(LPARAM lParam);
 
-    TraceList m_traces;
-    TraceList m_overlays;
     SecondList m_seconds;
     CQualifiedName m_colorChannel;
     CQualifiedName m_gatingChannel;
