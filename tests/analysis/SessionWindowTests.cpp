@@ -725,6 +725,31 @@ protected:
     {
         return projects.File(L"Spa\\Analysis\\Workbooks\\" + name + L".vxlwkb");
     }
+    // A new Circuit project saved with its session, then the plug-in let go
+    // as at the end of a program.
+    void SaveNewProject()
+    {
+        {
+            auto project = platform::MakeComObject<CProject>();
+            project->SetProfileName(L"Circuit");
+            project->SetPath(tpath(ProjectFile()));
+            project->CreateSessions();
+            ASSERT_TRUE(project->Save());
+        }
+        CPluginMgr::Destroy();
+    }
+    // The host's main frame shown, with no wizard at start (the tests open
+    // their project) and no question on closing.
+    void ShowFrame()
+    {
+        CMainFrameHooks hooks;
+        hooks.runNewProjectWizard = [](HWND, CNewProjectChoice&) { return false; };
+        hooks.askSaveOrDiscard = [](HWND, bool) { return kSaveQuestionSave; };
+        frame = std::make_unique<CConsoleMainFrame>(hooks);
+        ASSERT_TRUE(frame->Create());
+        ShowWindow(frame->GetHwnd(), SW_SHOW);
+        Pump();
+    }
 
     TempFolder projects;
     std::unique_ptr<CConsoleMainFrame> frame;
@@ -732,14 +757,7 @@ protected:
 
 TEST_F(MainFrameWithDelvarer, AnOpenedProjectShowsItsSessionWindowInTheFrame)
 {
-    {
-        auto project = platform::MakeComObject<CProject>();
-        project->SetProfileName(L"Circuit");
-        project->SetPath(tpath(ProjectFile()));
-        project->CreateSessions();
-        ASSERT_TRUE(project->Save());
-    }
-    CPluginMgr::Destroy();
+    ASSERT_NO_FATAL_FAILURE(SaveNewProject());
     const std::string worksheetLine = "    <Worksheet Name=\"Worksheet (1)\" LinkTo=\"Laps\" DataMode=\"0\" ShowCursorValues=\"1\" GridSize=\"100,100\"/>\n";
     EXPECT_NE(std::string::npos, ReadBytes(WorkbookFile(L"Workbook (1)")).find(worksheetLine))
         << ReadBytes(WorkbookFile(L"Workbook (1)"));
@@ -752,14 +770,7 @@ TEST_F(MainFrameWithDelvarer, AnOpenedProjectShowsItsSessionWindowInTheFrame)
                 "<Analysis Version=\"100\" Name=\"Analysis\"><Workbooks Active=\"Laps\"><Workbook Name=\"Laps\"/>"
                 "<Workbook Name=\"Workbook (1)\"/></Workbooks></Analysis>");
 
-    // No wizard at start (the project is opened below) and no question.
-    CMainFrameHooks hooks;
-    hooks.runNewProjectWizard = [](HWND, CNewProjectChoice&) { return false; };
-    hooks.askSaveOrDiscard = [](HWND, bool) { return kSaveQuestionSave; };
-    frame = std::make_unique<CConsoleMainFrame>(hooks);
-    ASSERT_TRUE(frame->Create());
-    ShowWindow(frame->GetHwnd(), SW_SHOW);
-    Pump();
+    ASSERT_NO_FATAL_FAILURE(ShowFrame());
     ASSERT_TRUE(frame->OpenProject(ProjectFile()));
     Pump();
     ISession* session = frame->GetProject()->GetActiveSession();
@@ -800,14 +811,7 @@ TEST_F(MainFrameWithDelvarer, AnOpenedProjectShowsItsSessionWindowInTheFrame)
 
 TEST_F(MainFrameWithDelvarer, TheSessionWindowBringsTheShippedProfilesMenusDocksAndGraphs)
 {
-    {
-        auto project = platform::MakeComObject<CProject>();
-        project->SetProfileName(L"Circuit");
-        project->SetPath(tpath(ProjectFile()));
-        project->CreateSessions();
-        ASSERT_TRUE(project->Save());
-    }
-    CPluginMgr::Destroy();
+    ASSERT_NO_FATAL_FAILURE(SaveNewProject());
     // A worksheet with the time/distance graph the plug-in makes.
     WriteFileAt(WorkbookFile(L"Graphs"),
                 "<Workbook Version=\"101\" Profile=\"Circuit\"><Worksheets ActiveChild=\"Speed\">"
@@ -818,13 +822,7 @@ TEST_F(MainFrameWithDelvarer, TheSessionWindowBringsTheShippedProfilesMenusDocks
                 "<Analysis Version=\"100\" Name=\"Analysis\"><Workbooks Active=\"Graphs\"><Workbook Name=\"Graphs\"/>"
                 "<Workbook Name=\"Workbook (1)\"/></Workbooks></Analysis>");
 
-    CMainFrameHooks hooks;
-    hooks.runNewProjectWizard = [](HWND, CNewProjectChoice&) { return false; };
-    hooks.askSaveOrDiscard = [](HWND, bool) { return kSaveQuestionSave; };
-    frame = std::make_unique<CConsoleMainFrame>(hooks);
-    ASSERT_TRUE(frame->Create());
-    ShowWindow(frame->GetHwnd(), SW_SHOW);
-    Pump();
+    ASSERT_NO_FATAL_FAILURE(ShowFrame());
     HMENU bar = frame->GetCommandBar()->GetMenuBar()->GetHandle();
     EXPECT_EQ(nullptr, Popup(bar, L"&Add"));
     ASSERT_TRUE(frame->OpenProject(ProjectFile()));
