@@ -549,6 +549,22 @@ bool AnswerMessageBox(const wchar_t* caption, int button, std::vector<std::wstri
     return true;
 }
 
+// What a session command showed while another thread answered its dialogs.
+struct Answered {
+    bool ran = false;
+    std::vector<std::wstring> seen;   // the dialogs' texts, in order
+};
+
+template <class Answer>
+Answered RunAnswered(CSessionWindow* window, int command, Answer answer)
+{
+    Answered result;
+    std::thread user([&] { answer(result.seen); });
+    result.ran = window->ExecuteAction(command);
+    user.join();
+    return result;
+}
+
 // The session window's workbook and worksheet commands with the real
 // dialogs and message boxes, answered by a second thread as a user would;
 // the cursor-values pane's width kept in the session file.
@@ -574,60 +590,57 @@ TEST_F(DisplaySessionTest, TheSessionWindowsCommandsAskThroughTheirDialogsAndThe
         CSessionWindow* window = session->GetView()->GetSessionWindow();
         ASSERT_NE(nullptr, window);
 
-        std::vector<std::wstring> seen;
         // Rename the active workbook: a taken name is refused and the dialog
         // offers the old name again.
-        std::thread renameBook([&seen] {
+        const Answered book = RunAnswered(window, CSessionWindow::kCmdRenameWorkbook, [](auto& seen) {
             AnswerNameDialog(L"Rename Workbook", L"workbook (1)", seen) &&
                 AnswerMessageBox(L"Rename Workbook", IDOK, seen) &&
                 AnswerNameDialog(L"Rename Workbook", L"Race", seen);
         });
-        EXPECT_TRUE(window->ExecuteAction(CSessionWindow::kCmdRenameWorkbook));
-        renameBook.join();
-        ASSERT_EQ(3u, seen.size());
-        EXPECT_EQ(L"Workbook (2)", seen[0]);
-        EXPECT_NE(std::wstring::npos, seen[1].find(L"A Workbook with the name 'workbook (1)' already exists.")) << seen[1];
-        EXPECT_EQ(L"Workbook (2)", seen[2]) << "the current name back";
+        EXPECT_TRUE(book.ran);
+        ASSERT_EQ(3u, book.seen.size());
+        EXPECT_EQ(L"Workbook (2)", book.seen[0]);
+        EXPECT_NE(std::wstring::npos, book.seen[1].find(L"A Workbook with the name 'workbook (1)' already exists."))
+            << book.seen[1];
+        EXPECT_EQ(L"Workbook (2)", book.seen[2]) << "the current name back";
         EXPECT_EQ(L"Race", session->GetActiveWorkbook()->GetName());
         EXPECT_EQ(L"2: Race", ChooserText(window->GetChooser(), 1));
 
         // A new worksheet, then renamed past a taken name.
-        seen.clear();
-        std::thread addSheet([&seen] { AnswerNameDialog(L"Add New Worksheet", L"Laps", seen); });
-        EXPECT_TRUE(window->ExecuteAction(CSessionWindow::kCmdNewWorksheet));
-        addSheet.join();
-        ASSERT_EQ(1u, seen.size());
-        EXPECT_EQ(L"Worksheet (2)", seen[0]) << "the proposed name";
+        const Answered added = RunAnswered(window, CSessionWindow::kCmdNewWorksheet,
+                                           [](auto& seen) { AnswerNameDialog(L"Add New Worksheet", L"Laps", seen); });
+        EXPECT_TRUE(added.ran);
+        ASSERT_EQ(1u, added.seen.size());
+        EXPECT_EQ(L"Worksheet (2)", added.seen[0]) << "the proposed name";
         ASSERT_EQ(2, TabCtrl_GetItemCount(window->GetTabs()));
         EXPECT_EQ(L"2: Laps", TabText(window->GetTabs(), 1));
         EXPECT_EQ(1, TabCtrl_GetCurSel(window->GetTabs()));
 
-        seen.clear();
-        std::thread renameSheet([&seen] {
+        const Answered sheet = RunAnswered(window, CSessionWindow::kCmdRenameWorksheet, [](auto& seen) {
             AnswerNameDialog(L"Rename Worksheet", L"Worksheet (1)", seen) &&
                 AnswerMessageBox(L"Rename Worksheet", IDOK, seen) &&
                 AnswerNameDialog(L"Rename Worksheet", L"Sectors", seen);
         });
-        EXPECT_TRUE(window->ExecuteAction(CSessionWindow::kCmdRenameWorksheet));
-        renameSheet.join();
-        ASSERT_EQ(3u, seen.size());
+        EXPECT_TRUE(sheet.ran);
+        ASSERT_EQ(3u, sheet.seen.size());
         EXPECT_NE(std::wstring::npos,
-                  seen[1].find(L"A Worksheet with the name 'Worksheet (1)' already exists in this Workbook."))
-            << seen[1];
-        EXPECT_EQ(L"Laps", seen[2]);
+                  sheet.seen[1].find(L"A Worksheet with the name 'Worksheet (1)' already exists in this Workbook."))
+            << sheet.seen[1];
+        EXPECT_EQ(L"Laps", sheet.seen[2]);
         EXPECT_EQ(L"2: Sectors", TabText(window->GetTabs(), 1));
 
         // Delete the worksheet: No keeps it, Yes removes it.
-        seen.clear();
-        std::thread keepSheet([&seen] { AnswerMessageBox(L"Remove Worksheet", IDNO, seen); });
-        window->ExecuteAction(CSessionWindow::kCmdDeleteWorksheet);
-        keepSheet.join();
-        EXPECT_EQ(2, TabCtrl_GetItemCount(window->GetTabs()));
-        std::thread dropSheet([&seen] { AnswerMessageBox(L"Remove Worksheet", IDYES, seen); });
-        window->ExecuteAction(CSessionWindow::kCmdDeleteWorksheet);
-        dropSheet.join();
-        ASSERT_EQ(2u, seen.size());
-        EXPECT_NE(std::wstring::npos, seen[0].find(L"Are you sure you want to remove Worksheet 'Sectors' ?")) << seen[0];
+        for (int button : {IDNO, IDYES}) {
+            const Answered removed = RunAnswered(window, CSessionWindow::kCmdDeleteWorksheet, [button](auto& seen) {
+                AnswerMessageBox(L"Remove Worksheet", button, seen);
+            });
+            ASSERT_EQ(1u, removed.seen.size());
+            EXPECT_NE(std::wstring::npos, removed.seen[0].find(L"Are you sure you want to remove Worksheet 'Sectors' ?"))
+                << removed.seen[0];
+            if (button == IDNO) {
+                EXPECT_EQ(2, TabCtrl_GetItemCount(window->GetTabs()));
+            }
+        }
         ASSERT_EQ(1, TabCtrl_GetItemCount(window->GetTabs()));
         EXPECT_EQ(L"1: Worksheet (1)", TabText(window->GetTabs(), 0));
         EXPECT_EQ(session->GetActiveWorksheet()->GetWorksheet(), window->GetCurrentWorksheet());
@@ -635,12 +648,11 @@ TEST_F(DisplaySessionTest, TheSessionWindowsCommandsAskThroughTheirDialogsAndThe
         // Delete the workbook: its file goes with it.
         const std::wstring race = folder.File(L"Spa\\Analysis\\Workbooks\\Race.vxlwkb");
         ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(race.c_str()));
-        seen.clear();
-        std::thread dropBook([&seen] { AnswerMessageBox(L"Warning", IDYES, seen); });
-        window->ExecuteAction(CSessionWindow::kCmdDeleteWorkbook);
-        dropBook.join();
-        ASSERT_EQ(1u, seen.size());
-        EXPECT_NE(std::wstring::npos, seen[0].find(L"Deleting this Workbook will remove it from the project")) << seen[0];
+        const Answered dropped = RunAnswered(window, CSessionWindow::kCmdDeleteWorkbook,
+                                             [](auto& seen) { AnswerMessageBox(L"Warning", IDYES, seen); });
+        ASSERT_EQ(1u, dropped.seen.size());
+        EXPECT_NE(std::wstring::npos, dropped.seen[0].find(L"Deleting this Workbook will remove it from the project"))
+            << dropped.seen[0];
         EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(race.c_str()));
         ASSERT_EQ(1, session->GetWorkbooks()->GetCount());
         EXPECT_EQ(1, SendMessageW(window->GetChooser(), CB_GETCOUNT, 0, 0));

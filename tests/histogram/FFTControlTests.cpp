@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "../tdgraph/GraphFixture.h"
+#include "ChunkLoad.h"
 #include "Installation.h"
 #include "ModalDialogs.h"
 #include "histogram/fft/FFTControl.h"
@@ -316,16 +317,8 @@ TEST_F(FFTPlot, SettingsComeBackFromStorage)
     EXPECT_FLOAT_EQ(0.02f, plot->GetSmoothFactor());
     plot->SetLinkZoom(false);
 
-    CMemBlobStream stream;
-    auto* writer = new CMemBlobChunkWriter("Control", stream);
-    plot->Save(writer);
-    writer->Release();
-    stream.Rewind();
-
     auto copy = std::make_unique<CFFTControl>();
-    auto* reader = new CMemBlobChunkReaderRoot(stream);
-    EXPECT_TRUE(copy->Load(reader));
-    reader->Release();
+    EXPECT_TRUE(LoadSavedCopy(*copy, *plot));
     EXPECT_FALSE(copy->GetXLogScale());
     EXPECT_FLOAT_EQ(0.0f, copy->GetXScaleMin());
     EXPECT_TRUE(copy->GetYLogScale());
@@ -347,14 +340,7 @@ TEST_F(FFTPlot, MissingPointsAndSmoothingTakeTheirDefaults)
 {
     plot->SetMinSamplePts(4096);
     plot->SetSmoothFactor(0.05f);
-    CMemBlobStream stream;
-    auto* writer = new CMemBlobChunkWriter("Control", stream);
-    writer->WriteBool("XLogScale", true);
-    writer->Release();
-    stream.Rewind();
-    auto* reader = new CMemBlobChunkReaderRoot(stream);
-    EXPECT_TRUE(plot->Load(reader));
-    reader->Release();
+    EXPECT_TRUE(LoadFromChunk(*plot, [](IChunkWriter* writer) { writer->WriteBool("XLogScale", true); }));
     EXPECT_EQ(1024, plot->GetMinSamplePts());
     EXPECT_FLOAT_EQ(0.01f, plot->GetSmoothFactor());
 }
