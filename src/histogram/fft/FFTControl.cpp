@@ -45,10 +45,7 @@ CFFTControl::CFFTControl()
 
 CFFTControl::~CFFTControl()
 {
-    if (!m_terminated) {
-        m_overlays.clear();
-        m_traces.clear();
-    }
+    if (!IsTerminated()) ClearTraces();
 }
 
 tstring CFFTControl::GetTypeDisplayName()
@@ -59,36 +56,6 @@ tstring CFFTControl::GetTypeDisplayName()
 tstring CFFTControl::GetDefaultNameFormat()
 {
     return ComponentNameFormat(ComponentFFT);
-}
-
-void CFFTControl::Terminate()
-{
-    if (!m_terminated) NotifyDestroyed();
-    m_terminated = true;
-    DisconnectDataPorts();
-    m_overlays.clear();
-    m_traces.clear();
-    CTiledGraphCtrl::Terminate();
-}
-
-void CFFTControl::SetContainer(IControlContainer* container)
-{
-    CTiledGraphCtrl::SetContainer(container);
-    if (container && !GetWorksheet()) SetWorksheet(container);
-    IControlSession* session = GetSession();
-    if (CComponentColorScheme* scheme = session ? session->GetComponentColorScheme() : nullptr)
-        CCustomControl::OnColorSchemesChanged(scheme);
-}
-
-COLORREF CFFTControl::GetKindColor(int kind, int output) const
-{
-    return plot::KindColor(this, kind, output);
-}
-
-void CFFTControl::Changed(DWORD bits)
-{
-    AddUpdateFlags(bits);
-    Invalidate();
 }
 
 void CFFTControl::OnOverlaysChanged()
@@ -207,7 +174,7 @@ void CFFTControl::SetSmoothFactor(float factor)
 void CFFTControl::OnDataPortChanged(void* sender, CDataPort* port, int flags)
 {
     CTiledGraphCtrl::OnDataPortChanged(sender, port, flags);
-    if (m_terminated || !port || !(flags & kPortValueChanged)) return;
+    if (IsTerminated() || !port || !(flags & kPortValueChanged)) return;
     DWORD bits = 0;
     auto is = [port](CDataPortRef* reference) { return reference && reference->GetPort() == port; };
     if (is(GetMainPortRef())) bits |= kFFTRecompute;

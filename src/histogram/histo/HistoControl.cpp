@@ -70,6 +70,11 @@ CHistoControl::CHistoControl()
 
 CHistoControl::~CHistoControl()
 {
+    ClearTraces();
+}
+
+void CHistoControl::ClearTraces()
+{
     m_legends.clear();
     m_overlays.clear();
     m_seconds.clear();
@@ -99,41 +104,9 @@ void CHistoControl::Initialise()
     exporter->OnExecute.SetOwned(MakeActionEvent(this, &CHistoControl::OnExportData));
 }
 
-void CHistoControl::Terminate()
-{
-    if (!m_terminated) NotifyDestroyed();
-    m_terminated = true;
-    DisconnectDataPorts();
-    m_legends.clear();
-    m_overlays.clear();
-    m_seconds.clear();
-    m_traces.clear();
-    CTiledGraphCtrl::Terminate();
-}
-
-void CHistoControl::SetContainer(IControlContainer* container)
-{
-    CTiledGraphCtrl::SetContainer(container);
-    if (container && !GetWorksheet()) SetWorksheet(container);
-    IControlSession* session = GetSession();
-    if (CComponentColorScheme* scheme = session ? session->GetComponentColorScheme() : nullptr)
-        CCustomControl::OnColorSchemesChanged(scheme);
-}
-
-COLORREF CHistoControl::GetKindColor(int kind, int output) const
-{
-    return plot::KindColor(this, kind, output);
-}
-
 COLORREF CHistoControl::GetBarColor(CHistoTrace* trace, int, int output)
 {
     return trace->GetColor(output);
-}
-
-void CHistoControl::Changed(DWORD bits)
-{
-    AddUpdateFlags(bits);
-    Invalidate();
 }
 
 void CHistoControl::OnOverlaysChanged()
@@ -282,7 +255,7 @@ void CHistoControl::HideAllColorBands()
 void CHistoControl::OnDataPortChanged(void* sender, CDataPort* port, int flags)
 {
     CTiledGraphCtrl::OnDataPortChanged(sender, port, flags);
-    if (m_terminated || !port || !(flags & kPortValueChanged)) return;
+    if (IsTerminated() || !port || !(flags & kPortValueChanged)) return;
     DWORD bits = 0;
     auto is = [port](CDataPortRef* reference) { return reference && reference->GetPort() == port; };
     if (is(GetMainPortRef())) bits |= kHistoRecount;

@@ -2,9 +2,51 @@
 
 #include "data/Channel.h"
 #include "data/ChannelDescriptor.h"
+#include "display/colors/ColorScheme.h"
+#include "histogram/PlotTraceHelpers.h"
 #include "histogram/fft/FFTTrace.h"
 #include "histogram/histo/HistoTrace.h"
 #include "tdgraph/traces/XYTrace.h"
+
+template <class Trace>
+void CChannelPlotCtrl<Trace>::Terminate()
+{
+    if (!m_terminated) NotifyDestroyed();
+    m_terminated = true;
+    DisconnectDataPorts();
+    ClearTraces();
+    CTiledGraphCtrl::Terminate();
+}
+
+template <class Trace>
+void CChannelPlotCtrl<Trace>::ClearTraces()
+{
+    m_overlays.clear();
+    m_traces.clear();
+}
+
+template <class Trace>
+void CChannelPlotCtrl<Trace>::SetContainer(IControlContainer* container)
+{
+    CTiledGraphCtrl::SetContainer(container);
+    if (container && !GetWorksheet()) SetWorksheet(container);
+    IControlSession* session = GetSession();
+    if (CComponentColorScheme* scheme = session ? session->GetComponentColorScheme() : nullptr)
+        CCustomControl::OnColorSchemesChanged(scheme);
+}
+
+template <class Trace>
+COLORREF CChannelPlotCtrl<Trace>::GetKindColor(int kind, int output) const
+{
+    return plot::KindColor(this, kind, output);
+}
+
+template <class Trace>
+void CChannelPlotCtrl<Trace>::Changed(DWORD bits)
+{
+    AddUpdateFlags(bits);
+    Invalidate();
+}
 
 template <class Trace>
 bool CChannelPlotCtrl<Trace>::AcceptsChannel(CChannel* channel)

@@ -19,8 +19,13 @@ public:
     {
     }
 
-    // IControl: a channel shown already answers 5, one accepted 2; a drop
-    // adds its trace, SetChannel takes it away.
+    // IControl: observers hear of the end once; the traces go with it.
+    void Terminate() override;
+    // The worksheet and the session's component colours come with the
+    // container.
+    void SetContainer(IControlContainer* container) override;
+    // A channel shown already answers 5, one accepted 2; a drop adds its
+    // trace, SetChannel takes it away.
     int CanDropChannel(CChannel* channel) override;
     void DropChannel(CChannel* channel) override;
     void SetChannel(CChannel* channel) override;
@@ -47,10 +52,19 @@ public:
     Trace* GetActiveTraceObject();
     const TraceList& GetTraces() const { return m_traces; }
     const TraceList& GetOverlayTraces() const { return m_overlays; }
+    COLORREF GetKindColor(int kind, int output) const;
 
 protected:
+    // Pending work for the next update, and a repaint.
+    void Changed(DWORD bits);
+    // Lets the traces go, overlays first (they point at their main traces).
+    virtual void ClearTraces();
+    bool IsTerminated() const { return m_terminated; }
     bool IsTraceIndex(int index) { return index >= 0 && index < GetTraceCount(); }
 
     TraceList m_traces;
     TraceList m_overlays;
+
+private:
+    bool m_terminated = false;
 };

@@ -29,8 +29,6 @@ public:
     const char* GetTypeName() override { return kFFTTypeName; }
     tstring GetTypeDisplayName() override;
     tstring GetDefaultNameFormat() override;
-    void Terminate() override;
-    void SetContainer(IControlContainer* container) override;
     void OnOverlaysChanged() override;
     void OnDataPortChanged(void* sender, CDataPort* port, int flags) override;
     bool Load(IChunkReader* reader) override;
@@ -89,7 +87,6 @@ public:
     // The line above a plot: zoom link, window and, with a trace, its point
     // count and resolution.
     tstring FormatInfoLine(CFFTTrace* trace);
-    COLORREF GetKindColor(int kind, int output) const;
     // How many spectra were computed since the control was made.
     int GetComputeCount() const { return m_computeCount; }
 
@@ -98,7 +95,6 @@ private:
     void SetRescaling(bool& flag, bool on);
     void SetLimit(CFFTAxis& axis, bool max, float value);
     void SetSpectrumSetting(int& setting, int value);
-    void Changed(DWORD bits);
     void UpdateTraceRanges();
     void RebuildOverlayTraces();
     void RecalculateTraces();
@@ -126,7 +122,6 @@ private:
     int m_minSamplePts = 1024;
     float m_smoothFactor = 0.01f;
     CBackBuffer* m_backBuffer; // owned by the base's buffer list
-    bool m_terminated = false;
     int m_computeCount = 0;
 };
 

@@ -41,8 +41,6 @@ public:
     tstring GetTypeDisplayName() override;
     tstring GetDefaultNameFormat() override;
     void Initialise() override;
-    void Terminate() override;
-    void SetContainer(IControlContainer* container) override;
     void OnOverlaysChanged() override;
     // The session's "overlays count" and "trusted only" options move an
     // automatic bin range.
@@ -162,7 +160,6 @@ public:
     std::string FormatExport();
     bool ExportTo(const tstring& path);
 
-    COLORREF GetKindColor(int kind, int output) const;
     virtual COLORREF GetBarColor(CHistoTrace* trace, int bin, int output);
 
 private:
@@ -173,7 +170,6 @@ private:
         setting = value;
         Changed(kHistoSettings);
     }
-    void Changed(DWORD bits);
     // The axes as a new component (and an old file) has them.
     void ResetBinAxis();
     void ResetColorAxis();
@@ -197,6 +193,8 @@ private:
     void DrawBackground(HDC dc, const RECT& rect, int output);
 
 protected:
+    // The colour traces and legends go with the traces.
+    void ClearTraces() override;
     // Drawn behind the bars of a tile, and after them.
     virtual void DrawGrid(HDC dc, const RECT& rect, int output);
     virtual void DrawPlotExtras(HDC, const RECT&, int) {}
@@ -240,7 +238,6 @@ private:
     bool m_stackLines = false;
     bool m_showColorBinSamples = true;
     CBackBuffer* m_backBuffer; // owned by the base's buffer list
-    bool m_terminated = false;
     int m_countRuns = 0;
     int m_countedBands = -1;
     std::unique_ptr<CHistoTextView> m_textView;
