@@ -104,9 +104,8 @@ protected:
         speed.samples = {50, 60, 70};
         log.channels = {speed};
         logPath = folder.WriteFile(L"spa.ld", LdTestFile(log).Bytes());
-        auto* item = new CSessionChannelProfile::CLoggedItem(logPath, nullptr);
-        ASSERT_TRUE(item->Open(profile->GetQuantityMgr(), profile->GetImportMap(), 0));
-        profile->AddItem(item);
+        auto* item = OpenLogInto(profile, logPath);
+        ASSERT_NE(item, nullptr);
         source = item->GetDataSource();
         ASSERT_NE(source, nullptr);
     }

@@ -103,6 +103,19 @@ HWND CreateTopLevel(int width, int height)
     return window;
 }
 
+// The session's window made in a new top-level window of the size (in
+// *top) and placed at its top left at the view's size.
+void ShowSession(CDelvarSession* session, SIZE size, SIZE view, HWND& top)
+{
+    top = CreateTopLevel(size.cx, size.cy);
+    session->GetWindow();
+    session->GetView()->SetParentHwnd(top);
+    HWND viewWindow = session->GetWindow()->Create();
+    ASSERT_NE(nullptr, viewWindow);
+    MoveWindow(viewWindow, 0, 0, view.cx, view.cy, TRUE);
+    Pump();
+}
+
 // The component's frame drawn into a memory picture; the colour of a pixel
 // on its left edge.
 COLORREF FrameEdgeColor(CTestGauge* gauge)
@@ -413,13 +426,8 @@ TEST_F(DisplaySessionTest, DigitKeysThroughTheSessionPickWorksheetsAndWorkbooks)
     ASSERT_TRUE(sheets->AddWorksheet(second));
     session->SetActiveWorkbook(first);
 
-    HWND top = CreateTopLevel(600, 400);
-    session->GetWindow();
-    session->GetView()->SetParentHwnd(top);
-    HWND viewWindow = session->GetWindow()->Create();
-    ASSERT_NE(nullptr, viewWindow);
-    MoveWindow(viewWindow, 0, 0, 580, 360, TRUE);
-    Pump();
+    HWND top = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowSession(session, SIZE{600, 400}, SIZE{580, 360}, top));
     SetFocus(session->GetWorkbooks()->GetActiveWorksheet()->FindHostWindow()->m_hWnd);
 
     struct Case {
@@ -580,13 +588,8 @@ TEST_F(DisplaySessionTest, TheSessionWindowsCommandsAskThroughTheirDialogsAndThe
         const std::wstring second = folder.File(L"Spa\\Analysis\\Workbooks\\Workbook (2).vxlwkb");
         ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(second.c_str()));
 
-        HWND top = CreateTopLevel(700, 450);
-        session->GetWindow();
-        session->GetView()->SetParentHwnd(top);
-        HWND viewWindow = session->GetWindow()->Create();
-        ASSERT_NE(nullptr, viewWindow);
-        MoveWindow(viewWindow, 0, 0, 680, 400, TRUE);
-        Pump();
+        HWND top = nullptr;
+        ASSERT_NO_FATAL_FAILURE(ShowSession(session, SIZE{700, 450}, SIZE{680, 400}, top));
         CSessionWindow* window = session->GetView()->GetSessionWindow();
         ASSERT_NE(nullptr, window);
 
@@ -691,12 +694,8 @@ TEST_F(DisplaySessionTest, TheSessionWindowsCommandsAskThroughTheirDialogsAndThe
     SessionFixture fixture(folder, L"Circuit");
     CDelvarSession* session = fixture.session.Get();
     ASSERT_TRUE(session->LoadFile(AnalysisFile().c_str()));
-    HWND top = CreateTopLevel(900, 450);
-    session->GetView()->SetParentHwnd(top);
-    HWND viewWindow = session->GetWindow()->Create();
-    ASSERT_NE(nullptr, viewWindow);
-    MoveWindow(viewWindow, 0, 0, 880, 400, TRUE);
-    Pump();
+    HWND top = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowSession(session, SIZE{900, 450}, SIZE{880, 400}, top));
     CSessionWindow* window = session->GetView()->GetSessionWindow();
     // The pane shows only with a cursor-values window in it.
     HWND values = CreateWindowExW(0, L"STATIC", L"values", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top, nullptr,

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "../tdgraph/PaneNames.h"
 #include "ModalDialogs.h"
 #include "ProgramRoad.h"
 #include "analysis/graphpages/XYChannelsPP.h"
@@ -214,21 +215,6 @@ void SelectRow(HWND list, int row)
     SendMessageW(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell));
     modal::ClickAt(list, POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
     modal::WaitUntil([&] { return modal::SelectedRow(list) == row; });
-}
-
-std::vector<std::wstring> PaneNames(CXYControl* graph)
-{
-    std::vector<std::wstring> names;
-    for (CXYGraph* pane : graph->GetMainContainer()->GetGraphs()) {
-        std::wstring row = pane->GetName().c_str();
-        row += L":";
-        for (CXYTrace* trace : pane->GetTraces()) {
-            const std::string name = trace->GetChannelName().GetNameA();
-            row += L" " + std::wstring(name.begin(), name.end());
-        }
-        names.push_back(row);
-    }
-    return names;
 }
 
 } // namespace

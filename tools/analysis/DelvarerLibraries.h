@@ -51,7 +51,6 @@ public:
 
 using MathsLibraryScope = platform::LibraryScope<InitialiseMaths, FinaliseMaths>;
 using ScatterLibraryScope = platform::LibraryScope<ScatterInitialise, ScatterFinalise>;
-using GaugesLibraryScope = platform::LibraryScope<GaugesInitialise, GaugesFinalise>;
 using AnalysisLibraryScope = platform::LibraryScope<AnalysisInitialise, AnalysisFinalise>;
 
 class CDelvarerLibraries {
