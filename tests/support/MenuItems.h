@@ -1,6 +1,9 @@
 #pragma once
-// What a menu shows, read back item by item as the user would see it.
+// What a menu shows, read back item by item as the user would see it, and
+// what the tests of tracked menus need around them.
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -45,4 +48,20 @@ inline std::vector<std::wstring> MenuEntries(HMENU menu, bool withKeys)
         entries.push_back(item.subMenu ? L">" + label : label);
     }
     return entries;
+}
+
+// A window subclass procedure that records the command ids of WM_COMMAND in
+// the std::vector<int> its reference data points at.
+inline LRESULT CALLBACK RecordCommands(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    if (message == WM_COMMAND) reinterpret_cast<std::vector<int>*>(data)->push_back(LOWORD(wParam));
+    return ::DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+// A timer procedure that closes any menu left open, so that a lost key
+// cannot hang the run.
+inline void CALLBACK EndMenuLate(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(nullptr, id);
+    ::EndMenu();
 }
