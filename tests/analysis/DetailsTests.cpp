@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "DetailText.h"
 #include "AnalysisTestSupport.h"
 #include "LdTestFile.h"
 #include "LdTestUnits.h"
@@ -62,16 +63,6 @@ public:
         return new TextString(std::wstring(id) == L"DirectoriesProfileFolder" ? folder : std::wstring(fallback));
     }
 };
-
-std::wstring DetailText(CDataSource* source, const char* name)
-{
-    CQualifiedName id(name);
-    auto* detail = dynamic_cast<CDetailChannel*>(source->GetDetailsLayer()->FindChannel(id));
-    if (!detail) return L"<none>";
-    tstring text;
-    detail->FormatValue(text);
-    return text;
-}
 
 // The rows of a list view, "name=value" for each, joined by " | ".
 std::wstring Rows(HWND list)
