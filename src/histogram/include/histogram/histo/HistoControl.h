@@ -185,6 +185,8 @@ private:
     void ShowTextView(bool tableStale);
 
     // Drawing (HistoControlPaint.cpp).
+    // A bin's count of the trace in the value unit shown.
+    double BinValue(CHistoTrace* trace, int bin) const;
     // The Text style's area: the table's place under its heading.
     RECT GetPlotRect();
     void DrawTextHeading(HDC dc, int output);
