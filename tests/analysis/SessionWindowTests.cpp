@@ -563,6 +563,16 @@ struct Answered {
     std::vector<std::wstring> seen;   // the dialogs' texts, in order
 };
 
+// The answers to a rename dialog of the caption: a taken name, the box
+// that refuses it, then the name.
+auto RenamePastTakenName(const wchar_t* caption, const wchar_t* taken, const wchar_t* name)
+{
+    return [=](std::vector<std::wstring>& seen) {
+        AnswerNameDialog(caption, taken, seen) && AnswerMessageBox(caption, IDOK, seen) &&
+            AnswerNameDialog(caption, name, seen);
+    };
+}
+
 template <class Answer>
 Answered RunAnswered(CSessionWindow* window, int command, Answer answer)
 {
@@ -595,11 +605,8 @@ TEST_F(DisplaySessionTest, TheSessionWindowsCommandsAskThroughTheirDialogsAndThe
 
         // Rename the active workbook: a taken name is refused and the dialog
         // offers the old name again.
-        const Answered book = RunAnswered(window, CSessionWindow::kCmdRenameWorkbook, [](auto& seen) {
-            AnswerNameDialog(L"Rename Workbook", L"workbook (1)", seen) &&
-                AnswerMessageBox(L"Rename Workbook", IDOK, seen) &&
-                AnswerNameDialog(L"Rename Workbook", L"Race", seen);
-        });
+        const Answered book = RunAnswered(window, CSessionWindow::kCmdRenameWorkbook,
+                                          RenamePastTakenName(L"Rename Workbook", L"workbook (1)", L"Race"));
         EXPECT_TRUE(book.ran);
         ASSERT_EQ(3u, book.seen.size());
         EXPECT_EQ(L"Workbook (2)", book.seen[0]);
@@ -619,11 +626,8 @@ TEST_F(DisplaySessionTest, TheSessionWindowsCommandsAskThroughTheirDialogsAndThe
         EXPECT_EQ(L"2: Laps", TabText(window->GetTabs(), 1));
         EXPECT_EQ(1, TabCtrl_GetCurSel(window->GetTabs()));
 
-        const Answered sheet = RunAnswered(window, CSessionWindow::kCmdRenameWorksheet, [](auto& seen) {
-            AnswerNameDialog(L"Rename Worksheet", L"Worksheet (1)", seen) &&
-                AnswerMessageBox(L"Rename Worksheet", IDOK, seen) &&
-                AnswerNameDialog(L"Rename Worksheet", L"Sectors", seen);
-        });
+        const Answered sheet = RunAnswered(window, CSessionWindow::kCmdRenameWorksheet,
+                                           RenamePastTakenName(L"Rename Worksheet", L"Worksheet (1)", L"Sectors"));
         EXPECT_TRUE(sheet.ran);
         ASSERT_EQ(3u, sheet.seen.size());
         EXPECT_NE(std::wstring::npos,
