@@ -13,20 +13,15 @@
 #include <vector>
 
 #include "../../tests/display/TestTree.h"
+#include "../../tests/tdgraph/GraphTestLibraries.h"
 #include "../../tests/tdgraph/TestLog.h"
 #include "../data/HostWindow.h"
 #include "../data/WaveSamples.h"
 #include "analysis/playback/TimeAnimationControl.h"
-#include "core/CoreLibrary.h"
-#include "data/DataLibrary.h"
 #include "dataselect/values/CursorValuesControl.h"
-#include "display/DisplayLibrary.h"
 #include "display/worksheet/ControlWindow.h"
 #include "gauges/GaugesLibrary.h"
-#include "platform/PlatformLibrary.h"
-#include "tdgraph/TdGraphLibrary.h"
 #include "tdgraph/control/XYControl.h"
-#include "ui/UiLibrary.h"
 
 namespace {
 
@@ -75,13 +70,7 @@ IControl* Add(CWorksheet* sheet, const char* type, const wchar_t* name, RECT gri
 
 int main()
 {
-    platform::PlatformInitialise();
-    CoreInitialise();
-    UiInitialise();
-    DataInitialise();
-    DisplayInitialise();
-    TdGraphInitialise();
-    GaugesInitialise();
+    platform::LibraryStack<GraphTestLibraries, GaugesLibraryScope> libraries;
     int result = 0;
     {
         TestTree tree;
@@ -167,12 +156,5 @@ int main()
         ::DestroyWindow(host);
         result = median <= kFrameMs ? 0 : 1;
     }
-    GaugesFinalise();
-    TdGraphFinalise();
-    DisplayFinalise();
-    DataFinalise();
-    UiFinalise();
-    CoreFinalise();
-    platform::PlatformFinalise();
     return result;
 }

@@ -100,11 +100,5 @@ int main()
         }
         ::DestroyWindow(host);
     }
-    TdGraphFinalise();
-    DisplayFinalise();
-    DataFinalise();
-    UiFinalise();
-    CoreFinalise();
-    platform::PlatformFinalise();
     return 0;
 }

@@ -109,7 +109,7 @@ double MoveSixAndPaint(SixGauges& six, double end)
 
 int main()
 {
-    platform::LibraryStack<GraphLibraries, platform::LibraryScope<GaugesInitialise, GaugesFinalise>> libraries;
+    platform::LibraryStack<GraphLibraries, GaugesLibraryScope> libraries;
     {
         TestTree tree;
         HWND host = BenchmarkHostWindow(1200, 800);
@@ -202,12 +202,5 @@ int main()
         tree.sheets.sheets.clear();
         DestroyWindow(host);
     }
-    GaugesFinalise();
-    TdGraphFinalise();
-    DisplayFinalise();
-    DataFinalise();
-    UiFinalise();
-    CoreFinalise();
-    platform::PlatformFinalise();
     return 0;
 }

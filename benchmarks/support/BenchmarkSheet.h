@@ -10,21 +10,13 @@
 #include <vector>
 
 #include "../../tests/display/TestTree.h"
+#include "../../tests/tdgraph/GraphTestLibraries.h"
 #include "../../tests/tdgraph/TestLog.h"
-#include "core/CoreLibrary.h"
-#include "data/DataLibrary.h"
-#include "display/DisplayLibrary.h"
 #include "display/worksheet/ControlWindow.h"
-#include "platform/PlatformLibrary.h"
-#include "tdgraph/TdGraphLibrary.h"
-#include "ui/UiLibrary.h"
 
 // The libraries up to the time/distance graph, initialised for the object's
-// life, lowest first.
-using GraphLibraries =
-    platform::LibraryStack<platform::PlatformLibraryScope, CoreLibraryScope, UiLibraryScope, DataLibraryScope,
-                           platform::LibraryScope<DisplayInitialise, DisplayFinalise>,
-                           platform::LibraryScope<TdGraphInitialise, TdGraphFinalise>>;
+// life, lowest first, as the graph tests start them.
+using GraphLibraries = GraphTestLibraries;
 
 // Delivers everything queued for this thread.
 inline void PumpPending()

@@ -266,11 +266,5 @@ int main()
         tree.sheets.sheets.clear();
         DestroyWindow(host);
     }
-    TdGraphFinalise();
-    DisplayFinalise();
-    DataFinalise();
-    UiFinalise();
-    CoreFinalise();
-    platform::PlatformFinalise();
     return 0;
 }

@@ -98,11 +98,5 @@ int main()
         DestroyWindow(host);
         GetAppContext()->SetPrinter(nullptr);
     }
-    TdGraphFinalise();
-    DisplayFinalise();
-    DataFinalise();
-    UiFinalise();
-    CoreFinalise();
-    platform::PlatformFinalise();
     return 0;
 }

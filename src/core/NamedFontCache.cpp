@@ -37,3 +37,11 @@ HFONT CNamedFontCache::Get(const char* name)
     if (own.IsNull()) own.CreateFontIndirect(m_describe(name));
     return own;
 }
+
+void CNamedFontCache::Forget(std::span<const char* const> hostFonts)
+{
+    if (IFontMgr* fonts = GetHostFontMgr()) {
+        for (const char* name : hostFonts) fonts->RemoveFont(name);
+    }
+    Forget();
+}

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <cwchar>
 #include <cwctype>
 #include <string_view>
 #include <windows.h>
@@ -287,4 +288,16 @@ int IndexOfStringNoCase(const tstring_list& list, const tstring& text)
     const tstring upper = text.ToUpper();
     const auto it = std::find_if(list.begin(), list.end(), [&](const tstring& item) { return item.ToUpper() == upper; });
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+bool CopyToCallerBuffer(const tstring& text, wchar_t* buffer, int* capacity)
+{
+    if (!capacity) return false;
+    const int needed = static_cast<int>(text.size()) + 1;
+    if (!buffer || needed > *capacity) {
+        *capacity = needed;
+        return false;
+    }
+    wmemcpy(buffer, text.c_str(), needed);
+    return true;
 }

@@ -9,6 +9,7 @@
 #include "Installation.h"
 #include "MessagePump.h"
 #include "TempFolder.h"
+#include "analysis/channels/SessionChannelProfile.h"
 #include "analysis/session/DelvarSession.h"
 #include "host/projects/Project.h"
 #include "platform/com/ComObject.h"
@@ -61,3 +62,16 @@ struct SessionFixture {
     platform::ComPtr<CProject> project;
     platform::ComPtr<CDelvarSession> session;
 };
+
+// The log file opened and attached to the channel profile; null (nothing
+// attached) when it does not open.
+inline CSessionChannelProfile::CLoggedItem* OpenLogInto(CSessionChannelProfile* profile, const std::wstring& path)
+{
+    auto* item = new CSessionChannelProfile::CLoggedItem(path, nullptr);
+    if (!item->Open(profile->GetQuantityMgr(), profile->GetImportMap(), 0)) {
+        delete item;
+        return nullptr;
+    }
+    profile->AddItem(item);
+    return item;
+}

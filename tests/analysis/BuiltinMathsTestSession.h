@@ -132,10 +132,9 @@ public:
     // The log written and attached; its default layer.
     CDataLayer* Attach(const TempFolder& folder, const wchar_t* name, const LdTestLog& log)
     {
-        auto* item = new CSessionChannelProfile::CLoggedItem(folder.WriteFile(name, LdTestFile(log).Bytes()), nullptr);
-        EXPECT_TRUE(item->Open(profile->GetQuantityMgr(), profile->GetImportMap(), 0));
-        profile->AddItem(item);
-        return item->GetDataSource() ? item->GetDataSource()->GetLayer(tstring()) : nullptr;
+        auto* item = OpenLogInto(profile, folder.WriteFile(name, LdTestFile(log).Bytes()));
+        EXPECT_NE(nullptr, item);
+        return item && item->GetDataSource() ? item->GetDataSource()->GetLayer(tstring()) : nullptr;
     }
 
     // A range of the layer between two times (microseconds), listed in the

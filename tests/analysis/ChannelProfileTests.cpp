@@ -109,16 +109,7 @@ protected:
         PumpMessages();
         GetAppContext()->SetDataTypeRegistry(nullptr);
     }
-    CSessionChannelProfile::CLoggedItem* Attach(const std::wstring& path)
-    {
-        auto* item = new CSessionChannelProfile::CLoggedItem(path, nullptr);
-        if (!item->Open(profile->GetQuantityMgr(), profile->GetImportMap(), 0)) {
-            delete item;
-            return nullptr;
-        }
-        profile->AddItem(item);
-        return item;
-    }
+    CSessionChannelProfile::CLoggedItem* Attach(const std::wstring& path) { return OpenLogInto(profile, path); }
     void AddAlias(CChannelDescriptorBlock* block, const char* name, std::vector<const char*> stands)
     {
         auto* alias = new CChannelDescriptorAlias(CQualifiedName(name));

@@ -3,12 +3,13 @@
 // analysis session through it.
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <string>
 #include <vector>
 
 #include "AnalysisTestSupport.h"
 #include "Installation.h"
+#include "HostedPlugins.h"
+#include "ModuleImage.h"
 #include "SessionSlots.h"
 #include "core/AppContext.h"
 #include "frame/fonts/VxlFontMgr.h"
@@ -31,41 +32,6 @@ ULONG RefsOf(IUnknown* object)
 {
     object->AddRef();
     return object->Release();
-}
-
-// A log manager that keeps every message.
-class KeptLog : public platform::ComObject<ILogMgr> {
-public:
-    void STDMETHODCALLTYPE AddLogger(ILogger*) override {}
-    void STDMETHODCALLTYPE RemoveLogger(ILogger*) override {}
-    void Log(int, const wchar_t* format, ...) override
-    {
-        va_list args;
-        va_start(args, format);
-        wchar_t* text = nullptr;
-        FormatMessageW(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ALLOCATE_BUFFER, format, 0, 0,
-                       reinterpret_cast<wchar_t*>(&text), 0, &args);
-        va_end(args);
-        all += text ? text : L"<unformatted>";
-        all += L"\n";
-        if (text) LocalFree(text);
-    }
-    std::wstring all;
-};
-
-// The names a loaded module exports, from its export directory.
-std::vector<std::string> ExportedNames(HMODULE module)
-{
-    const auto* base = reinterpret_cast<const BYTE*>(module);
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& entry = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
-    std::vector<std::string> names;
-    if (!entry.VirtualAddress) return names;
-    const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + entry.VirtualAddress);
-    const auto* nameOffsets = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
-    for (DWORD i = 0; i < exports->NumberOfNames; ++i) names.emplace_back(reinterpret_cast<const char*>(base + nameOffsets[i]));
-    return names;
 }
 
 } // namespace
@@ -208,24 +174,8 @@ TEST(DelvarerLibrary, StartsOnTheHostsFontsAndLoadsAgainAfterUnloading)
     context->SetFontMgr(nullptr);
 }
 
-class HostWithDelvarer : public testing::Test {
+class HostWithDelvarer : public HostedPlugins {
 protected:
-    void SetUp() override
-    {
-        RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
-        ASSERT_TRUE(CreatePrefsMgr(L"", prefs.ReleaseAndGetAddressOf()));
-        prefs->LoadAll();
-        prefs->SetString(L"DirectoriesPluginsFolder", HostedPluginsFolder().c_str());
-        GetAppContext()->SetPrefsMgr(prefs.Get());
-        GetAppContext()->SetLogMgr(log.Get());
-    }
-    void TearDown() override
-    {
-        CPluginMgr::Destroy();
-        GetAppContext()->SetLogMgr(nullptr);
-        GetAppContext()->SetPrefsMgr(nullptr);
-        RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
-    }
     std::wstring ProjectFile() const { return projects.File(L"Spa\\Project.vxlprj"); }
     std::wstring AnalysisFile() const { return projects.File(L"Spa\\Analysis\\Analysis.vxlanl"); }
     std::wstring WorkbookFile(const std::wstring& name) const
@@ -243,8 +193,6 @@ protected:
         return project;
     }
 
-    platform::ComPtr<IPrefsMgr> prefs;
-    platform::ComPtr<KeptLog> log = platform::MakeComObject<KeptLog>();
     TempFolder projects;
 };
 

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "DetailText.h"
 #include "AnalysisTestSupport.h"
 #include "LdTestFile.h"
 #include "LdTestUnits.h"
@@ -63,16 +64,6 @@ public:
     }
 };
 
-std::wstring DetailText(CDataSource* source, const char* name)
-{
-    CQualifiedName id(name);
-    auto* detail = dynamic_cast<CDetailChannel*>(source->GetDetailsLayer()->FindChannel(id));
-    if (!detail) return L"<none>";
-    tstring text;
-    detail->FormatValue(text);
-    return text;
-}
-
 // The rows of a list view, "name=value" for each, joined by " | ".
 std::wstring Rows(HWND list)
 {
@@ -104,9 +95,8 @@ protected:
         speed.samples = {50, 60, 70};
         log.channels = {speed};
         logPath = folder.WriteFile(L"spa.ld", LdTestFile(log).Bytes());
-        auto* item = new CSessionChannelProfile::CLoggedItem(logPath, nullptr);
-        ASSERT_TRUE(item->Open(profile->GetQuantityMgr(), profile->GetImportMap(), 0));
-        profile->AddItem(item);
+        auto* item = OpenLogInto(profile, logPath);
+        ASSERT_NE(item, nullptr);
         source = item->GetDataSource();
         ASSERT_NE(source, nullptr);
     }

@@ -60,16 +60,7 @@ protected:
         return c;
     }
     // The log opened and attached; none when it does not open.
-    CSessionChannelProfile::CLoggedItem* AttachLog(const std::wstring& path)
-    {
-        auto* item = new CSessionChannelProfile::CLoggedItem(path, nullptr);
-        if (!item->Open(profile->GetQuantityMgr(), profile->GetImportMap(), 0)) {
-            delete item;
-            return nullptr;
-        }
-        profile->AddItem(item);
-        return item;
-    }
+    CSessionChannelProfile::CLoggedItem* AttachLog(const std::wstring& path) { return OpenLogInto(profile, path); }
 
     CDataTypeRegistry registry;
     TempFolder folder;

@@ -17,6 +17,7 @@
 
 #include "AnalysisTestSupport.h"
 #include "FrameTestSupport.h"
+#include "MenuItems.h"
 #include "ModalDialogs.h"
 #include "TestComponents.h"
 #include "TestPagePrinter.h"
@@ -66,18 +67,7 @@ const char* const kCircuitProfile = R"xml(<?xml version="1.0" encoding="UTF-8"?>
 // tab, "-" for separators, ">label" for submenus.
 std::vector<std::wstring> Entries(HMENU menu)
 {
-    std::vector<std::wstring> entries;
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        wchar_t text[256] = {};
-        MENUITEMINFOW info{sizeof(info)};
-        info.fMask = MIIM_FTYPE | MIIM_STRING | MIIM_SUBMENU;
-        info.dwTypeData = text;
-        info.cch = 256;
-        GetMenuItemInfoW(menu, i, TRUE, &info);
-        if (info.fType & MFT_SEPARATOR) entries.push_back(L"-");
-        else entries.push_back(info.hSubMenu ? std::wstring(L">") + text : std::wstring(text));
-    }
-    return entries;
+    return MenuEntries(menu, true);
 }
 
 HMENU SubMenu(HMENU menu, const std::wstring& label)

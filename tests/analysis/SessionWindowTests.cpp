@@ -103,6 +103,19 @@ HWND CreateTopLevel(int width, int height)
     return window;
 }
 
+// The session's window made in a new top-level window of the size (in
+// *top) and placed at its top left at the view's size.
+void ShowSession(CDelvarSession* session, SIZE size, SIZE view, HWND& top)
+{
+    top = CreateTopLevel(size.cx, size.cy);
+    session->GetWindow();
+    session->GetView()->SetParentHwnd(top);
+    HWND viewWindow = session->GetWindow()->Create();
+    ASSERT_NE(nullptr, viewWindow);
+    MoveWindow(viewWindow, 0, 0, view.cx, view.cy, TRUE);
+    Pump();
+}
+
 // The component's frame drawn into a memory picture; the colour of a pixel
 // on its left edge.
 COLORREF FrameEdgeColor(CTestGauge* gauge)
@@ -413,13 +426,8 @@ TEST_F(DisplaySessionTest, DigitKeysThroughTheSessionPickWorksheetsAndWorkbooks)
     ASSERT_TRUE(sheets->AddWorksheet(second));
     session->SetActiveWorkbook(first);
 
-    HWND top = CreateTopLevel(600, 400);
-    session->GetWindow();
-    session->GetView()->SetParentHwnd(top);
-    HWND viewWindow = session->GetWindow()->Create();
-    ASSERT_NE(nullptr, viewWindow);
-    MoveWindow(viewWindow, 0, 0, 580, 360, TRUE);
-    Pump();
+    HWND top = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowSession(session, SIZE{600, 400}, SIZE{580, 360}, top));
     SetFocus(session->GetWorkbooks()->GetActiveWorksheet()->FindHostWindow()->m_hWnd);
 
     struct Case {
@@ -549,6 +557,32 @@ bool AnswerMessageBox(const wchar_t* caption, int button, std::vector<std::wstri
     return true;
 }
 
+// What a session command showed while another thread answered its dialogs.
+struct Answered {
+    bool ran = false;
+    std::vector<std::wstring> seen;   // the dialogs' texts, in order
+};
+
+// The answers to a rename dialog of the caption: a taken name, the box
+// that refuses it, then the name.
+auto RenamePastTakenName(const wchar_t* caption, const wchar_t* taken, const wchar_t* name)
+{
+    return [=](std::vector<std::wstring>& seen) {
+        AnswerNameDialog(caption, taken, seen) && AnswerMessageBox(caption, IDOK, seen) &&
+            AnswerNameDialog(caption, name, seen);
+    };
+}
+
+template <class Answer>
+Answered RunAnswered(CSessionWindow* window, int command, Answer answer)
+{
+    Answered result;
+    std::thread user([&] { answer(result.seen); });
+    result.ran = window->ExecuteAction(command);
+    user.join();
+    return result;
+}
+
 // The session window's workbook and worksheet commands with the real
 // dialogs and message boxes, answered by a second thread as a user would;
 // the cursor-values pane's width kept in the session file.
@@ -564,70 +598,56 @@ TEST_F(DisplaySessionTest, TheSessionWindowsCommandsAskThroughTheirDialogsAndThe
         const std::wstring second = folder.File(L"Spa\\Analysis\\Workbooks\\Workbook (2).vxlwkb");
         ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(second.c_str()));
 
-        HWND top = CreateTopLevel(700, 450);
-        session->GetWindow();
-        session->GetView()->SetParentHwnd(top);
-        HWND viewWindow = session->GetWindow()->Create();
-        ASSERT_NE(nullptr, viewWindow);
-        MoveWindow(viewWindow, 0, 0, 680, 400, TRUE);
-        Pump();
+        HWND top = nullptr;
+        ASSERT_NO_FATAL_FAILURE(ShowSession(session, SIZE{700, 450}, SIZE{680, 400}, top));
         CSessionWindow* window = session->GetView()->GetSessionWindow();
         ASSERT_NE(nullptr, window);
 
-        std::vector<std::wstring> seen;
         // Rename the active workbook: a taken name is refused and the dialog
         // offers the old name again.
-        std::thread renameBook([&seen] {
-            AnswerNameDialog(L"Rename Workbook", L"workbook (1)", seen) &&
-                AnswerMessageBox(L"Rename Workbook", IDOK, seen) &&
-                AnswerNameDialog(L"Rename Workbook", L"Race", seen);
-        });
-        EXPECT_TRUE(window->ExecuteAction(CSessionWindow::kCmdRenameWorkbook));
-        renameBook.join();
-        ASSERT_EQ(3u, seen.size());
-        EXPECT_EQ(L"Workbook (2)", seen[0]);
-        EXPECT_NE(std::wstring::npos, seen[1].find(L"A Workbook with the name 'workbook (1)' already exists.")) << seen[1];
-        EXPECT_EQ(L"Workbook (2)", seen[2]) << "the current name back";
+        const Answered book = RunAnswered(window, CSessionWindow::kCmdRenameWorkbook,
+                                          RenamePastTakenName(L"Rename Workbook", L"workbook (1)", L"Race"));
+        EXPECT_TRUE(book.ran);
+        ASSERT_EQ(3u, book.seen.size());
+        EXPECT_EQ(L"Workbook (2)", book.seen[0]);
+        EXPECT_NE(std::wstring::npos, book.seen[1].find(L"A Workbook with the name 'workbook (1)' already exists."))
+            << book.seen[1];
+        EXPECT_EQ(L"Workbook (2)", book.seen[2]) << "the current name back";
         EXPECT_EQ(L"Race", session->GetActiveWorkbook()->GetName());
         EXPECT_EQ(L"2: Race", ChooserText(window->GetChooser(), 1));
 
         // A new worksheet, then renamed past a taken name.
-        seen.clear();
-        std::thread addSheet([&seen] { AnswerNameDialog(L"Add New Worksheet", L"Laps", seen); });
-        EXPECT_TRUE(window->ExecuteAction(CSessionWindow::kCmdNewWorksheet));
-        addSheet.join();
-        ASSERT_EQ(1u, seen.size());
-        EXPECT_EQ(L"Worksheet (2)", seen[0]) << "the proposed name";
+        const Answered added = RunAnswered(window, CSessionWindow::kCmdNewWorksheet,
+                                           [](auto& seen) { AnswerNameDialog(L"Add New Worksheet", L"Laps", seen); });
+        EXPECT_TRUE(added.ran);
+        ASSERT_EQ(1u, added.seen.size());
+        EXPECT_EQ(L"Worksheet (2)", added.seen[0]) << "the proposed name";
         ASSERT_EQ(2, TabCtrl_GetItemCount(window->GetTabs()));
         EXPECT_EQ(L"2: Laps", TabText(window->GetTabs(), 1));
         EXPECT_EQ(1, TabCtrl_GetCurSel(window->GetTabs()));
 
-        seen.clear();
-        std::thread renameSheet([&seen] {
-            AnswerNameDialog(L"Rename Worksheet", L"Worksheet (1)", seen) &&
-                AnswerMessageBox(L"Rename Worksheet", IDOK, seen) &&
-                AnswerNameDialog(L"Rename Worksheet", L"Sectors", seen);
-        });
-        EXPECT_TRUE(window->ExecuteAction(CSessionWindow::kCmdRenameWorksheet));
-        renameSheet.join();
-        ASSERT_EQ(3u, seen.size());
+        const Answered sheet = RunAnswered(window, CSessionWindow::kCmdRenameWorksheet,
+                                           RenamePastTakenName(L"Rename Worksheet", L"Worksheet (1)", L"Sectors"));
+        EXPECT_TRUE(sheet.ran);
+        ASSERT_EQ(3u, sheet.seen.size());
         EXPECT_NE(std::wstring::npos,
-                  seen[1].find(L"A Worksheet with the name 'Worksheet (1)' already exists in this Workbook."))
-            << seen[1];
-        EXPECT_EQ(L"Laps", seen[2]);
+                  sheet.seen[1].find(L"A Worksheet with the name 'Worksheet (1)' already exists in this Workbook."))
+            << sheet.seen[1];
+        EXPECT_EQ(L"Laps", sheet.seen[2]);
         EXPECT_EQ(L"2: Sectors", TabText(window->GetTabs(), 1));
 
         // Delete the worksheet: No keeps it, Yes removes it.
-        seen.clear();
-        std::thread keepSheet([&seen] { AnswerMessageBox(L"Remove Worksheet", IDNO, seen); });
-        window->ExecuteAction(CSessionWindow::kCmdDeleteWorksheet);
-        keepSheet.join();
-        EXPECT_EQ(2, TabCtrl_GetItemCount(window->GetTabs()));
-        std::thread dropSheet([&seen] { AnswerMessageBox(L"Remove Worksheet", IDYES, seen); });
-        window->ExecuteAction(CSessionWindow::kCmdDeleteWorksheet);
-        dropSheet.join();
-        ASSERT_EQ(2u, seen.size());
-        EXPECT_NE(std::wstring::npos, seen[0].find(L"Are you sure you want to remove Worksheet 'Sectors' ?")) << seen[0];
+        for (int button : {IDNO, IDYES}) {
+            const Answered removed = RunAnswered(window, CSessionWindow::kCmdDeleteWorksheet, [button](auto& seen) {
+                AnswerMessageBox(L"Remove Worksheet", button, seen);
+            });
+            ASSERT_EQ(1u, removed.seen.size());
+            EXPECT_NE(std::wstring::npos, removed.seen[0].find(L"Are you sure you want to remove Worksheet 'Sectors' ?"))
+                << removed.seen[0];
+            if (button == IDNO) {
+                EXPECT_EQ(2, TabCtrl_GetItemCount(window->GetTabs()));
+            }
+        }
         ASSERT_EQ(1, TabCtrl_GetItemCount(window->GetTabs()));
         EXPECT_EQ(L"1: Worksheet (1)", TabText(window->GetTabs(), 0));
         EXPECT_EQ(session->GetActiveWorksheet()->GetWorksheet(), window->GetCurrentWorksheet());
@@ -635,12 +655,11 @@ TEST_F(DisplaySessionTest, TheSessionWindowsCommandsAskThroughTheirDialogsAndThe
         // Delete the workbook: its file goes with it.
         const std::wstring race = folder.File(L"Spa\\Analysis\\Workbooks\\Race.vxlwkb");
         ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(race.c_str()));
-        seen.clear();
-        std::thread dropBook([&seen] { AnswerMessageBox(L"Warning", IDYES, seen); });
-        window->ExecuteAction(CSessionWindow::kCmdDeleteWorkbook);
-        dropBook.join();
-        ASSERT_EQ(1u, seen.size());
-        EXPECT_NE(std::wstring::npos, seen[0].find(L"Deleting this Workbook will remove it from the project")) << seen[0];
+        const Answered dropped = RunAnswered(window, CSessionWindow::kCmdDeleteWorkbook,
+                                             [](auto& seen) { AnswerMessageBox(L"Warning", IDYES, seen); });
+        ASSERT_EQ(1u, dropped.seen.size());
+        EXPECT_NE(std::wstring::npos, dropped.seen[0].find(L"Deleting this Workbook will remove it from the project"))
+            << dropped.seen[0];
         EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(race.c_str()));
         ASSERT_EQ(1, session->GetWorkbooks()->GetCount());
         EXPECT_EQ(1, SendMessageW(window->GetChooser(), CB_GETCOUNT, 0, 0));
@@ -679,12 +698,8 @@ TEST_F(DisplaySessionTest, TheSessionWindowsCommandsAskThroughTheirDialogsAndThe
     SessionFixture fixture(folder, L"Circuit");
     CDelvarSession* session = fixture.session.Get();
     ASSERT_TRUE(session->LoadFile(AnalysisFile().c_str()));
-    HWND top = CreateTopLevel(900, 450);
-    session->GetView()->SetParentHwnd(top);
-    HWND viewWindow = session->GetWindow()->Create();
-    ASSERT_NE(nullptr, viewWindow);
-    MoveWindow(viewWindow, 0, 0, 880, 400, TRUE);
-    Pump();
+    HWND top = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowSession(session, SIZE{900, 450}, SIZE{880, 400}, top));
     CSessionWindow* window = session->GetView()->GetSessionWindow();
     // The pane shows only with a cursor-values window in it.
     HWND values = CreateWindowExW(0, L"STATIC", L"values", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top, nullptr,
@@ -725,6 +740,31 @@ protected:
     {
         return projects.File(L"Spa\\Analysis\\Workbooks\\" + name + L".vxlwkb");
     }
+    // A new Circuit project saved with its session, then the plug-in let go
+    // as at the end of a program.
+    void SaveNewProject()
+    {
+        {
+            auto project = platform::MakeComObject<CProject>();
+            project->SetProfileName(L"Circuit");
+            project->SetPath(tpath(ProjectFile()));
+            project->CreateSessions();
+            ASSERT_TRUE(project->Save());
+        }
+        CPluginMgr::Destroy();
+    }
+    // The host's main frame shown, with no wizard at start (the tests open
+    // their project) and no question on closing.
+    void ShowFrame()
+    {
+        CMainFrameHooks hooks;
+        hooks.runNewProjectWizard = [](HWND, CNewProjectChoice&) { return false; };
+        hooks.askSaveOrDiscard = [](HWND, bool) { return kSaveQuestionSave; };
+        frame = std::make_unique<CConsoleMainFrame>(hooks);
+        ASSERT_TRUE(frame->Create());
+        ShowWindow(frame->GetHwnd(), SW_SHOW);
+        Pump();
+    }
 
     TempFolder projects;
     std::unique_ptr<CConsoleMainFrame> frame;
@@ -732,14 +772,7 @@ protected:
 
 TEST_F(MainFrameWithDelvarer, AnOpenedProjectShowsItsSessionWindowInTheFrame)
 {
-    {
-        auto project = platform::MakeComObject<CProject>();
-        project->SetProfileName(L"Circuit");
-        project->SetPath(tpath(ProjectFile()));
-        project->CreateSessions();
-        ASSERT_TRUE(project->Save());
-    }
-    CPluginMgr::Destroy();
+    ASSERT_NO_FATAL_FAILURE(SaveNewProject());
     const std::string worksheetLine = "    <Worksheet Name=\"Worksheet (1)\" LinkTo=\"Laps\" DataMode=\"0\" ShowCursorValues=\"1\" GridSize=\"100,100\"/>\n";
     EXPECT_NE(std::string::npos, ReadBytes(WorkbookFile(L"Workbook (1)")).find(worksheetLine))
         << ReadBytes(WorkbookFile(L"Workbook (1)"));
@@ -752,14 +785,7 @@ TEST_F(MainFrameWithDelvarer, AnOpenedProjectShowsItsSessionWindowInTheFrame)
                 "<Analysis Version=\"100\" Name=\"Analysis\"><Workbooks Active=\"Laps\"><Workbook Name=\"Laps\"/>"
                 "<Workbook Name=\"Workbook (1)\"/></Workbooks></Analysis>");
 
-    // No wizard at start (the project is opened below) and no question.
-    CMainFrameHooks hooks;
-    hooks.runNewProjectWizard = [](HWND, CNewProjectChoice&) { return false; };
-    hooks.askSaveOrDiscard = [](HWND, bool) { return kSaveQuestionSave; };
-    frame = std::make_unique<CConsoleMainFrame>(hooks);
-    ASSERT_TRUE(frame->Create());
-    ShowWindow(frame->GetHwnd(), SW_SHOW);
-    Pump();
+    ASSERT_NO_FATAL_FAILURE(ShowFrame());
     ASSERT_TRUE(frame->OpenProject(ProjectFile()));
     Pump();
     ISession* session = frame->GetProject()->GetActiveSession();
@@ -800,14 +826,7 @@ TEST_F(MainFrameWithDelvarer, AnOpenedProjectShowsItsSessionWindowInTheFrame)
 
 TEST_F(MainFrameWithDelvarer, TheSessionWindowBringsTheShippedProfilesMenusDocksAndGraphs)
 {
-    {
-        auto project = platform::MakeComObject<CProject>();
-        project->SetProfileName(L"Circuit");
-        project->SetPath(tpath(ProjectFile()));
-        project->CreateSessions();
-        ASSERT_TRUE(project->Save());
-    }
-    CPluginMgr::Destroy();
+    ASSERT_NO_FATAL_FAILURE(SaveNewProject());
     // A worksheet with the time/distance graph the plug-in makes.
     WriteFileAt(WorkbookFile(L"Graphs"),
                 "<Workbook Version=\"101\" Profile=\"Circuit\"><Worksheets ActiveChild=\"Speed\">"
@@ -818,13 +837,7 @@ TEST_F(MainFrameWithDelvarer, TheSessionWindowBringsTheShippedProfilesMenusDocks
                 "<Analysis Version=\"100\" Name=\"Analysis\"><Workbooks Active=\"Graphs\"><Workbook Name=\"Graphs\"/>"
                 "<Workbook Name=\"Workbook (1)\"/></Workbooks></Analysis>");
 
-    CMainFrameHooks hooks;
-    hooks.runNewProjectWizard = [](HWND, CNewProjectChoice&) { return false; };
-    hooks.askSaveOrDiscard = [](HWND, bool) { return kSaveQuestionSave; };
-    frame = std::make_unique<CConsoleMainFrame>(hooks);
-    ASSERT_TRUE(frame->Create());
-    ShowWindow(frame->GetHwnd(), SW_SHOW);
-    Pump();
+    ASSERT_NO_FATAL_FAILURE(ShowFrame());
     HMENU bar = frame->GetCommandBar()->GetMenuBar()->GetHandle();
     EXPECT_EQ(nullptr, Popup(bar, L"&Add"));
     ASSERT_TRUE(frame->OpenProject(ProjectFile()));

@@ -8,9 +8,7 @@
 #include "tdgraph/TdGraphLibrary.h"
 #include "ui/UiLibrary.h"
 
-using DisplayLibraryScope = platform::LibraryScope<DisplayInitialise, DisplayFinalise>;
 using MathsLibraryScope = platform::LibraryScope<InitialiseMaths, FinaliseMaths>;
-using TdGraphLibraryScope = platform::LibraryScope<TdGraphInitialise, TdGraphFinalise>;
 
 VEXLO_TESTED_LIBRARIES(platform::PlatformLibraryScope, CoreLibraryScope, UiLibraryScope, DataLibraryScope,
                        MathsLibraryScope, DisplayLibraryScope, ChannelsLibraryScope, TdGraphLibraryScope)

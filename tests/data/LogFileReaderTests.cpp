@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "LdTestFile.h"
+#include "DetailText.h"
 #include "LogFileTestSupport.h"
 #include "core/TextConversion.h"
 #include "data/ChannelBlock.h"
@@ -20,17 +21,6 @@
 namespace {
 
 using vxlver0::CLogFileReader;
-
-tstring Detail(CDataSource* source, const wchar_t* name)
-{
-    CQualifiedName id;
-    id.SetW(name);
-    auto* detail = dynamic_cast<CDetailChannel*>(source->GetDetailsLayer()->FindChannel(id));
-    if (!detail) return L"<none>";
-    tstring text;
-    detail->FormatValue(text);
-    return text;
-}
 
 CChannel* Channel(CDataSource* source, const char* name)
 {
@@ -107,7 +97,7 @@ TEST_F(LogFileTest, FullReadGivesEveryDetail)
         {L"Wind Speed", L"3.0 [m/s]"},
         {L"Run Name", L"<none>"},          // drag runs only on request
     };
-    for (const auto& c : cases) EXPECT_EQ(Detail(source, c.name), c.text) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(DetailText(source, c.name), c.text) << c.name;
     EXPECT_EQ(source->GetTimeScale(), 1.0f);
     EXPECT_EQ(source->GetName(),
               L"Silverstone, A. Driver, " + FormatLogDate("23/07/2006") + L" " + FormatLogTime("14:05:59") + L", Shakedown [test.ld]");
@@ -196,12 +186,12 @@ TEST_F(LogFileTest, LapInformationOnlyReadsTheBeacon)
 {
     CDataSource* source = Open(LdTestFile(FullLog()).Bytes(), 0x10);
     ASSERT_NE(source, nullptr);
-    EXPECT_EQ(Detail(source, L"Driver"), L"A. Driver");
-    EXPECT_EQ(Detail(source, L"Sky"), L"Sunny");
-    EXPECT_EQ(Detail(source, L"Vehicle Id"), L"Car 7b");
-    EXPECT_EQ(Detail(source, L"Venue Comment"), L"<none>");
-    EXPECT_EQ(Detail(source, L"Venue"), L"Header Venue");
-    EXPECT_EQ(Detail(source, L"Vehicle Weight"), L"<none>");
+    EXPECT_EQ(DetailText(source, L"Driver"), L"A. Driver");
+    EXPECT_EQ(DetailText(source, L"Sky"), L"Sunny");
+    EXPECT_EQ(DetailText(source, L"Vehicle Id"), L"Car 7b");
+    EXPECT_EQ(DetailText(source, L"Venue Comment"), L"<none>");
+    EXPECT_EQ(DetailText(source, L"Venue"), L"Header Venue");
+    EXPECT_EQ(DetailText(source, L"Vehicle Weight"), L"<none>");
     EXPECT_EQ(Channel(source, "Oil (Pres)"), nullptr);
     EXPECT_NE(Channel(source, "Beacon (Internal)"), nullptr);
     EXPECT_EQ(Channel(source, "Beacon"), nullptr);
@@ -229,14 +219,14 @@ TEST_F(LogFileTest, LapSummaryAndDragRun)
     LdTestFile file(log);
     CDataSource* source = Open(file.Bytes(), 0x10 | 0x20);
     ASSERT_NE(source, nullptr);
-    EXPECT_EQ(Detail(source, L"Total Laps"), L"5");
-    EXPECT_EQ(Detail(source, L"Fastest Lap"), L"2");
-    EXPECT_EQ(Detail(source, L"Fastest Time"), L"1:23.456");
+    EXPECT_EQ(DetailText(source, L"Total Laps"), L"5");
+    EXPECT_EQ(DetailText(source, L"Fastest Lap"), L"2");
+    EXPECT_EQ(DetailText(source, L"Fastest Time"), L"1:23.456");
     // A summary with a count clears the lap-information request.
     EXPECT_EQ(Channel(source, "Beacon (Internal)"), nullptr);
-    EXPECT_EQ(Detail(source, L"Run Name"), L"Run 1");
-    EXPECT_EQ(Detail(source, L"Time 60 ft"), L"1.234");
-    EXPECT_EQ(Detail(source, L"Speed 1320 ft"), L"201.3 [km/h]");
+    EXPECT_EQ(DetailText(source, L"Run Name"), L"Run 1");
+    EXPECT_EQ(DetailText(source, L"Time 60 ft"), L"1.234");
+    EXPECT_EQ(DetailText(source, L"Speed 1320 ft"), L"201.3 [km/h]");
 }
 
 TEST_F(LogFileTest, DeviceFixUps)
@@ -261,8 +251,8 @@ TEST_F(LogFileTest, DeviceFixUps)
         m_log->messages.clear();
         CDataSource* source = Open(LdTestFile(log).Bytes(), 0x0C, L"device" + std::to_wstring(n++) + L".ld");
         ASSERT_NE(source, nullptr) << c.type;
-        EXPECT_EQ(Detail(source, L"Device Type"), c.shownType) << c.type << c.version;
-        EXPECT_EQ(Detail(source, L"Device Version"), c.shownVersion) << c.type << c.version;
+        EXPECT_EQ(DetailText(source, L"Device Type"), c.shownType) << c.type << c.version;
+        EXPECT_EQ(DetailText(source, L"Device Version"), c.shownVersion) << c.type << c.version;
         EXPECT_EQ(source->GetTimeScale(), c.scale) << c.type << c.version;
         EXPECT_EQ(m_log->Count(L"Rate correction fixup from '1000000' to '1024000'"), c.warnings) << c.type;
         CChannel* speed = Channel(source, "Speed");
@@ -284,7 +274,7 @@ TEST_F(LogFileTest, ZorvLogsFollowAtMostTheRecordCount)
     log.channels = {Numeric(1, "A", "", {1}), Numeric(2, "B", "", {1}), Numeric(3, "C", "", {1})};
     CDataSource* source = Open(LdTestFile(log).Bytes());
     ASSERT_NE(source, nullptr);
-    EXPECT_EQ(Detail(source, L"Device Type"), L"Zorv");
+    EXPECT_EQ(DetailText(source, L"Device Type"), L"Zorv");
     EXPECT_NE(Channel(source, "B"), nullptr);
     EXPECT_EQ(Channel(source, "C"), nullptr);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DataTestFiles.h"
+#include "KeptLog.h"
 #include "LdTestUnits.h"
 #include "ModelTestSupport.h"
 #include "PrefsMgrStub.h"
@@ -39,12 +40,8 @@ public:
     {
         va_list args;
         va_start(args, format);
-        wchar_t* text = nullptr;
-        FormatMessageW(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ALLOCATE_BUFFER, format, 0, 0,
-                       reinterpret_cast<wchar_t*>(&text), 0, &args);
+        messages.push_back({level, FormatLogMessage(format, args)});
         va_end(args);
-        messages.push_back({level, text ? text : L"<unformatted>"});
-        if (text) LocalFree(text);
     }
     // The messages containing the text.
     int Count(const std::wstring& part) const

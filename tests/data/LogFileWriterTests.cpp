@@ -5,6 +5,7 @@
 
 #include "FileBytes.h"
 #include "LdTestFile.h"
+#include "DetailText.h"
 #include "LogFileTestSupport.h"
 #include "core/TextConversion.h"
 #include "core/tpath.h"
@@ -50,15 +51,6 @@ public:
 private:
     IDataArray* m_array;
 };
-
-tstring DetailText(CDataSource* source, const char* name)
-{
-    auto* detail = dynamic_cast<CDetailChannel*>(source->GetDetailsLayer()->FindChannel(CQualifiedName(name)));
-    if (!detail) return L"<none>";
-    tstring text;
-    detail->FormatValue(text);
-    return text;
-}
 
 CChannel* Find(CDataSource* source, const char* name)
 {

@@ -6,10 +6,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "../tdgraph/PaneNames.h"
 #include "ModalDialogs.h"
 #include "ProgramRoad.h"
 #include "analysis/graphpages/XYChannelsPP.h"
@@ -138,6 +140,43 @@ namespace {
 class GraphChannelsPage : public ProgramRoad {
 protected:
     std::string Log() const override { return CircuitTestLog(10); }
+    void TearDown() override
+    {
+        if (control) control->Release();
+        ProgramRoad::TearDown();
+    }
+    // The new project's graph, emptied of its groups when asked.
+    void NewGraph(bool emptied)
+    {
+        control = NewProjectWithGraph();
+        ASSERT_NE(control, nullptr);
+        graph = dynamic_cast<CXYControl*>(control);
+        ASSERT_NE(graph, nullptr);
+        while (emptied && graph->GetMainContainer()->GetGraphCount() > 0)
+            graph->RemoveGraph(graph->GetMainContainer()->GetFirstGraph());
+    }
+    // Shows the graph's properties while another thread runs the user's
+    // steps on the dialog and its channel list, then presses OK; false when
+    // the list never showed or a step gave up (the dialog is cancelled).
+    bool RunProperties(const std::function<bool(HWND dialog, HWND list)>& steps)
+    {
+        bool done = false;
+        std::thread user([&] {
+            HWND dialog = modal::WaitForDialog(L"Time/Distance Graph Properties");
+            modal::CancelLeftOver leftOver(L"Time/Distance Graph Properties");
+            HWND list = dialog ? modal::FindWindowOf(dialog, L"VxlListView") : nullptr;
+            if (!list || !steps(dialog, list)) return;
+            done = true;
+            modal::Click(modal::FindWindowOf(dialog, L"VxlButton", L"&OK"));
+            modal::WaitGone(dialog);
+        });
+        graph->ShowProperties(frame->GetHwnd());
+        user.join();
+        return done;
+    }
+
+    IControl* control = nullptr;
+    CXYControl* graph = nullptr;
 };
 
 std::vector<std::wstring> ColumnTitles(HWND list)
@@ -178,21 +217,6 @@ void SelectRow(HWND list, int row)
     modal::WaitUntil([&] { return modal::SelectedRow(list) == row; });
 }
 
-std::vector<std::wstring> PaneNames(CXYControl* graph)
-{
-    std::vector<std::wstring> names;
-    for (CXYGraph* pane : graph->GetMainContainer()->GetGraphs()) {
-        std::wstring row = pane->GetName().c_str();
-        row += L":";
-        for (CXYTrace* trace : pane->GetTraces()) {
-            const std::string name = trace->GetChannelName().GetNameA();
-            row += L" " + std::wstring(name.begin(), name.end());
-        }
-        names.push_back(row);
-    }
-    return names;
-}
-
 } // namespace
 
 // Overlapped groups show "Hi"/"Lo" and cannot move; "Ti&led" on the Display
@@ -200,11 +224,7 @@ std::vector<std::wstring> PaneNames(CXYControl* graph)
 // moved down becomes the first of the next; the emptied group goes on OK.
 TEST_F(GraphChannelsPage, GroupsAndChannelsAreListedMovedAndAppliedByRealClicks)
 {
-    IControl* control = NewProjectWithGraph();
-    ASSERT_NE(control, nullptr);
-    auto* graph = dynamic_cast<CXYControl*>(control);
-    ASSERT_NE(graph, nullptr);
-    while (graph->GetMainContainer()->GetGraphCount() > 0) graph->RemoveGraph(graph->GetMainContainer()->GetFirstGraph());
+    ASSERT_NO_FATAL_FAILURE(NewGraph(true));
     CXYGraph* first = graph->AddGraph();
     first->AddChannel(CQualifiedName("Speed"));
     first->AddChannel(CQualifiedName("Beacon"));
@@ -218,17 +238,11 @@ TEST_F(GraphChannelsPage, GroupsAndChannelsAreListedMovedAndAppliedByRealClicks)
     beacon->GetDescriptor()->SetDisplayMin(-5.0f);
 
     struct {
-        bool found = false;
         std::vector<std::wstring> overlappedColumns, tiledColumns, rows, sizes, movedOnce, movedTwice;
         std::wstring hi, lo, speedMin, speedMax, beaconMin, beaconMax;
         bool upOverlapped = true, downOverlapped = true, downTiled = false;
     } seen;
-    std::thread user([&] {
-        HWND dialog = modal::WaitForDialog(L"Time/Distance Graph Properties");
-        modal::CancelLeftOver leftOver(L"Time/Distance Graph Properties");
-        HWND list = dialog ? modal::FindWindowOf(dialog, L"VxlListView") : nullptr;
-        if (!list) return;
-        seen.found = true;
+    const bool ran = RunProperties([&](HWND dialog, HWND list) {
         HWND up = modal::FindWindowOf(dialog, L"VxlButton", L"Move &Up");
         HWND down = modal::FindWindowOf(dialog, L"VxlButton", L"Move &Down");
         seen.overlappedColumns = ColumnTitles(list);
@@ -242,7 +256,7 @@ TEST_F(GraphChannelsPage, GroupsAndChannelsAreListedMovedAndAppliedByRealClicks)
         SelectRow(list, 0);
         seen.upOverlapped = IsWindowEnabled(up);
         seen.downOverlapped = IsWindowEnabled(down);
-        if (!ShowDisplayPage(dialog)) return;
+        if (!ShowDisplayPage(dialog)) return false;
         modal::Click(Button(dialog, L"Ti&led"));
         modal::WaitUntil([&] { return ColumnTitles(list).size() == 5; });
         seen.tiledColumns = ColumnTitles(list);
@@ -259,12 +273,9 @@ TEST_F(GraphChannelsPage, GroupsAndChannelsAreListedMovedAndAppliedByRealClicks)
         modal::Click(down);
         modal::WaitUntil([&] { return modal::ListText(list, 4, 0) == L"Beacon"; });
         seen.movedTwice = RowNames(list);
-        modal::Click(modal::FindWindowOf(dialog, L"VxlButton", L"&OK"));
-        modal::WaitGone(dialog);
+        return true;
     });
-    graph->ShowProperties(frame->GetHwnd());
-    user.join();
-    ASSERT_TRUE(seen.found);
+    ASSERT_TRUE(ran);
     const std::vector<std::wstring> overlapped{L"", L"Scale Mode", L"Min", L"Max", L"Hi", L"Lo"};
     EXPECT_EQ(seen.overlappedColumns, overlapped);
     const std::vector<std::wstring> rows{L"Group 1", L"Speed", L"Beacon", L"Group 2", L"Group 3", L"Ground Speed [m/s]"};
@@ -299,7 +310,6 @@ TEST_F(GraphChannelsPage, GroupsAndChannelsAreListedMovedAndAppliedByRealClicks)
     EXPECT_EQ(applied[0]->GetBoundEnd(0).GetPosition(), applied[1]->GetBoundStart(0).GetPosition());
     EXPECT_EQ(applied[1]->GetBoundEnd(0).GetPosition(), 1000);
     for (CXYGraph* pane : applied) EXPECT_EQ(pane->GetControl(), graph);
-    control->Release();
 }
 
 // A new channel goes to the group of the row when that group is empty or
@@ -307,10 +317,7 @@ TEST_F(GraphChannelsPage, GroupsAndChannelsAreListedMovedAndAppliedByRealClicks)
 // new group.
 TEST_F(GraphChannelsPage, ANewChannelGoesToAGroupOfItsUnit)
 {
-    IControl* control = NewProjectWithGraph();
-    ASSERT_NE(control, nullptr);
-    auto* graph = dynamic_cast<CXYControl*>(control);
-    ASSERT_NE(graph, nullptr);
+    ASSERT_NO_FATAL_FAILURE(NewGraph(false));
     CChannel* speed = MainChannel("Speed");
     CChannel* beacon = MainChannel("Beacon");
     CChannel* distance = MainChannel("Corr Dist");
@@ -346,39 +353,29 @@ TEST_F(GraphChannelsPage, ANewChannelGoesToAGroupOfItsUnit)
     // The graph itself is untouched by the page's copy.
     EXPECT_EQ(graph->GetMainContainer()->GetGraphCount(), panesBefore);
     page->Delete();
-    control->Release();
 }
 
 // "&Add Channel..." on an empty group: the chosen channels of its unit go
 // there, one of another unit to a new group; OK gives them to the graph.
 TEST_F(GraphChannelsPage, ChannelsChosenInTheSelectDialogGoToGroupsOfTheirUnit)
 {
-    IControl* control = NewProjectWithGraph();
-    ASSERT_NE(control, nullptr);
-    auto* graph = dynamic_cast<CXYControl*>(control);
-    ASSERT_NE(graph, nullptr);
-    while (graph->GetMainContainer()->GetGraphCount() > 0) graph->RemoveGraph(graph->GetMainContainer()->GetFirstGraph());
+    ASSERT_NO_FATAL_FAILURE(NewGraph(true));
     graph->AddGraph()->AddChannel(CQualifiedName("Ground Speed"));
     graph->AddGraph();
     CChannelProfile::SetChannelSelectView(CChannelView::kListView);
 
     struct {
-        bool found = false, chosen = false;
+        bool chosen = false;
         int selectedAfter = -1;
         std::vector<std::wstring> rows;
     } seen;
-    std::thread user([&] {
-        HWND dialog = modal::WaitForDialog(L"Time/Distance Graph Properties");
-        modal::CancelLeftOver leftOver(L"Time/Distance Graph Properties");
-        HWND list = dialog ? modal::FindWindowOf(dialog, L"VxlListView") : nullptr;
-        if (!list) return;
-        seen.found = true;
+    const bool ran = RunProperties([&](HWND dialog, HWND list) {
         SelectRow(list, 2);
         modal::Click(modal::FindWindowOf(dialog, L"VxlButton", L"&Add Channel..."));
         HWND select = modal::WaitForDialog(L"Select Channel");
         modal::CancelLeftOver selectLeftOver(L"Select Channel");
         HWND channels = select ? modal::FindWindowOf(select, L"VxlListView") : nullptr;
-        if (!channels) return;
+        if (!channels) return false;
         modal::WaitUntil([&] { return SendMessageW(channels, LVM_GETITEMCOUNT, 0, 0) > 0; });
         int marked = 0;
         for (const wchar_t* name : {L"Speed", L"Beacon", L"Corr Dist"}) {
@@ -398,12 +395,9 @@ TEST_F(GraphChannelsPage, ChannelsChosenInTheSelectDialogGoToGroupsOfTheirUnit)
         modal::WaitUntil([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 7; });
         seen.rows = RowNames(list);
         seen.selectedAfter = modal::SelectedRow(list);
-        modal::Click(modal::FindWindowOf(dialog, L"VxlButton", L"&OK"));
-        modal::WaitGone(dialog);
+        return true;
     });
-    graph->ShowProperties(frame->GetHwnd());
-    user.join();
-    ASSERT_TRUE(seen.found);
+    ASSERT_TRUE(ran);
     ASSERT_TRUE(seen.chosen);
     ASSERT_EQ(seen.rows.size(), 7u);
     EXPECT_EQ(seen.rows[2], L"Group 2");
@@ -422,71 +416,47 @@ TEST_F(GraphChannelsPage, ChannelsChosenInTheSelectDialogGoToGroupsOfTheirUnit)
     EXPECT_EQ(names(panes[0]), std::vector<std::string>({"Ground Speed"}));
     EXPECT_EQ(names(panes[1]), std::vector<std::string>({"Beacon", "Speed"}));
     EXPECT_EQ(names(panes[2]), std::vector<std::string>({"Corr Dist"}));
-    control->Release();
 }
 
 // A click on a channel's check box hides it once (the page's change of the
 // list's own check state must not undo it); OK hides it in the graph.
 TEST_F(GraphChannelsPage, AChannelsCheckBoxHidesItInTheGraph)
 {
-    IControl* control = NewProjectWithGraph();
-    ASSERT_NE(control, nullptr);
-    auto* graph = dynamic_cast<CXYControl*>(control);
-    ASSERT_NE(graph, nullptr);
-    while (graph->GetMainContainer()->GetGraphCount() > 0) graph->RemoveGraph(graph->GetMainContainer()->GetFirstGraph());
+    ASSERT_NO_FATAL_FAILURE(NewGraph(true));
     CXYGraph* pane = graph->AddGraph();
     pane->AddChannel(CQualifiedName("Speed"));
     pane->AddChannel(CQualifiedName("Beacon"));
 
-    bool found = false;
-    std::thread user([&] {
-        HWND dialog = modal::WaitForDialog(L"Time/Distance Graph Properties");
-        modal::CancelLeftOver leftOver(L"Time/Distance Graph Properties");
-        HWND list = dialog ? modal::FindWindowOf(dialog, L"VxlListView") : nullptr;
-        if (!list) return;
-        found = true;
+    const bool ran = RunProperties([&](HWND dialog, HWND list) {
         RECT row{};
         row.left = LVIR_BOUNDS;
         SendMessageW(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
         // The check box lies 16 pixels in, 16 pixels square.
         modal::ClickAt(list, POINT{row.left + 16 + 8, row.top + 8});
         Sleep(300);
-        modal::Click(modal::FindWindowOf(dialog, L"VxlButton", L"&OK"));
-        modal::WaitGone(dialog);
+        return true;
     });
-    graph->ShowProperties(frame->GetHwnd());
-    user.join();
-    ASSERT_TRUE(found);
+    ASSERT_TRUE(ran);
     const auto& panes = graph->GetMainContainer()->GetGraphs();
     ASSERT_EQ(panes.size(), 1u);
     ASSERT_EQ(panes[0]->GetTraceCount(), 2);
     EXPECT_FALSE(panes[0]->GetTraces()[0]->IsVisible());
     EXPECT_TRUE(panes[0]->GetTraces()[1]->IsVisible());
-    control->Release();
 }
 
 // A double click on a group opens its properties; a new size shows in the
 // list at once, and OK scales the tiled groups to fill the graph again.
 TEST_F(GraphChannelsPage, AGroupEditedByDoubleClickTakesItsNewSizeScaledToFit)
 {
-    IControl* control = NewProjectWithGraph();
-    ASSERT_NE(control, nullptr);
-    auto* graph = dynamic_cast<CXYControl*>(control);
-    ASSERT_NE(graph, nullptr);
-    while (graph->GetMainContainer()->GetGraphCount() > 0) graph->RemoveGraph(graph->GetMainContainer()->GetFirstGraph());
+    ASSERT_NO_FATAL_FAILURE(NewGraph(true));
     graph->AddGraph()->AddChannel(CQualifiedName("Speed"));
     graph->AddGraph()->AddChannel(CQualifiedName("Beacon"));
     graph->SetOverlapMode(false);
 
     struct {
-        bool found = false;
         std::wstring shownSize, firstSize, secondSize;
     } seen;
-    std::thread user([&] {
-        HWND dialog = modal::WaitForDialog(L"Time/Distance Graph Properties");
-        modal::CancelLeftOver leftOver(L"Time/Distance Graph Properties");
-        HWND list = dialog ? modal::FindWindowOf(dialog, L"VxlListView") : nullptr;
-        if (!list) return;
+    const bool ran = RunProperties([&](HWND dialog, HWND list) {
         RECT cell{};
         cell.top = 1;
         cell.left = LVIR_BOUNDS;
@@ -496,8 +466,7 @@ TEST_F(GraphChannelsPage, AGroupEditedByDoubleClickTakesItsNewSizeScaledToFit)
         modal::CancelLeftOver groupLeftOver(L"Group Properties");
         // Tiled, the group's height is its size.
         HWND size = group ? EditAfter(group, L"&Size :") : nullptr;
-        if (!size) return;
-        seen.found = true;
+        if (!size) return false;
         modal::WaitUntil([&] { return !modal::TextOf(size).empty(); });
         seen.shownSize = modal::TextOf(size);
         modal::ReplaceText(size, L"30");
@@ -505,12 +474,9 @@ TEST_F(GraphChannelsPage, AGroupEditedByDoubleClickTakesItsNewSizeScaledToFit)
         modal::WaitUntil([&] { return modal::ListText(list, 0, 4) != L"50.0"; });
         seen.firstSize = modal::ListText(list, 0, 4);
         seen.secondSize = modal::ListText(list, 2, 4);
-        modal::Click(modal::FindWindowOf(dialog, L"VxlButton", L"&OK"));
-        modal::WaitGone(dialog);
+        return true;
     });
-    graph->ShowProperties(frame->GetHwnd());
-    user.join();
-    ASSERT_TRUE(seen.found);
+    ASSERT_TRUE(ran);
     EXPECT_EQ(seen.shownSize.substr(0, 2), L"50") << seen.shownSize;
     EXPECT_EQ(seen.firstSize, L"30.0");
     EXPECT_EQ(seen.secondSize, L"50.0");
@@ -521,5 +487,4 @@ TEST_F(GraphChannelsPage, AGroupEditedByDoubleClickTakesItsNewSizeScaledToFit)
     EXPECT_EQ(panes[0]->GetBoundEnd(0).GetPosition(), 375);
     EXPECT_EQ(panes[1]->GetBoundStart(0).GetPosition(), 375);
     EXPECT_EQ(panes[1]->GetBoundEnd(0).GetPosition(), 1000);
-    control->Release();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ControlText.h"
+#include "MenuItems.h"
 #include "MessagePump.h"
 #include "RealInput.h"
 #include "TestComponents.h"
@@ -383,13 +384,8 @@ std::vector<MenuEntry> EntriesOf(CVxlPopupMenu* menu)
     std::vector<MenuEntry> entries;
     HMENU handle = menu->GetHandle();
     for (int i = 0; i < ::GetMenuItemCount(handle); ++i) {
-        wchar_t text[64] = {};
-        MENUITEMINFOW info{sizeof(info)};
-        info.fMask = MIIM_STRING | MIIM_STATE | MIIM_FTYPE;
-        info.dwTypeData = text;
-        info.cch = 64;
-        ::GetMenuItemInfoW(handle, i, TRUE, &info);
-        entries.push_back({(info.fType & MFT_SEPARATOR) ? L"" : text, (info.fState & MFS_DISABLED) == 0});
+        const MenuItemShown item = MenuItemAt(handle, i);
+        entries.push_back({item.text, (item.state & MFS_DISABLED) == 0});
     }
     return entries;
 }

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "Installation.h"
+#include "MenuItems.h"
 #include "MessagePump.h"
 #include "RealInput.h"
 #include "TestComponents.h"
@@ -635,18 +636,9 @@ TEST_F(WorksheetWindow, TheContextMenuListsComponentThenEditItems)
     menu->Attach();
     HMENU handle = menu->GetHandle();
     ASSERT_NE(nullptr, handle);
-    std::vector<tstring> entries;
-    for (int i = 0; i < ::GetMenuItemCount(handle); ++i) {
-        wchar_t text[64] = {};
-        MENUITEMINFOW info{sizeof(info), MIIM_FTYPE | MIIM_STRING};
-        info.dwTypeData = text;
-        info.cch = 64;
-        ::GetMenuItemInfoW(handle, i, TRUE, &info);
-        entries.push_back((info.fType & MFT_SEPARATOR) ? tstring(L"-") : tstring(text).substr(0, tstring(text).find(L'\t')));
-    }
-    EXPECT_EQ(std::vector<tstring>({L"&Properties...", L"-", L"P&rint...", L"-", L"C&ut", L"&Copy", L"&Paste",
-                                    L"&Delete"}),
-              entries);
+    EXPECT_EQ(std::vector<std::wstring>({L"&Properties...", L"-", L"P&rint...", L"-", L"C&ut", L"&Copy", L"&Paste",
+                                         L"&Delete"}),
+              MenuEntries(handle, false));
     dial->UpdateActions();
     EXPECT_TRUE(dial->GetActions()->FindAction(kCmdCut)->IsEnabled());
     tree.root.locked = true;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "ChunkLoad.h"
 #include "GraphFixture.h"
 #include "MemorySurface.h"
 #include "core/chunks/MemBlobChunkReader.h"
@@ -54,15 +55,7 @@ private:
 // the load refuses.
 inline bool SaveAndLoad(CGauge* from, CGauge* into)
 {
-    CMemBlobStream stream;
-    auto* writer = new CMemBlobChunkWriter("Control", stream);
-    from->Save(writer);
-    writer->Release();
-    stream.Rewind();
-    auto* reader = new CMemBlobChunkReaderRoot(stream);
-    const bool ok = into->Load(reader);
-    reader->Release();
-    return ok;
+    return LoadSavedCopy(*into, *from);
 }
 
 class GaugeSheet : public GraphSheet {

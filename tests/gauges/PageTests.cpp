@@ -59,22 +59,6 @@ void TypeOver(HWND edit, const std::wstring& text)
     TypeText(text);
 }
 
-// Closes a dialog still open when the answers ran out, so that a failing
-// test ends.
-void CloseIfOpen(HWND dialog)
-{
-    if (dialog && ::IsWindow(dialog) && ::IsWindowVisible(dialog)) ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-}
-
-// Ends a dialog with the button and waits until it is gone (closing it
-// when it stays open).
-void Finish(HWND dialog, const wchar_t* button)
-{
-    Click(Button(dialog, button));
-    WaitGone(dialog);
-    CloseIfOpen(dialog);
-}
-
 class Pages : public GaugeSheet {
 protected:
     void SetUp() override
@@ -130,19 +114,19 @@ TEST_F(Pages, TwentyTwoDivisionsAreRefusedAndCancelKeepsTheDial)
     bool stillOpen = false;
     const int result = Run([&] {
         HWND dialog = WaitForDialog(L"Dial Properties");
-        if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+        if (!dialog) return CancelIfOpen(FindWindowOf(nullptr, L"#32770"));
         PressKey(VK_TAB, VK_CONTROL);   // the Display page
         HWND major = nullptr;
         WaitUntil([&] { return (major = EditShowing(dialog, L"4")) != nullptr; });
         seen = Children(dialog);
-        if (!major) return CloseIfOpen(dialog);
+        if (!major) return CancelIfOpen(dialog);
         TypeOver(major, L"22");
         WaitUntil([&] { return TextOf(major) == L"22"; });
         typed = TextOf(major);
         Click(Button(dialog, L"&OK"));
         message = AnswerMessageBox(L"Data Validation Error", IDOK);
         stillOpen = ::IsWindowVisible(dialog) != 0;
-        Finish(dialog, L"Cancel");
+        ClickAndFinish(dialog, L"Cancel");
     });
     EXPECT_EQ(IDCANCEL, result) << std::string(typed.begin(), typed.end());
     EXPECT_FALSE(message.empty()) << std::string(seen.begin(), seen.end());
@@ -165,12 +149,12 @@ TEST_F(Pages, AManualScaleWithoutALimitOrInTheWrongOrderIsRefused)
     bool stillOpen = true;
     const int result = Run([&] {
         HWND dialog = WaitForDialog(L"Dial Properties");
-        if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+        if (!dialog) return CancelIfOpen(FindWindowOf(nullptr, L"#32770"));
         HWND minimum = nullptr, maximum = nullptr;
         WaitUntil([&] {
             return (minimum = EditShowing(dialog, L"0.00")) != nullptr && (maximum = EditShowing(dialog, L"100.00")) != nullptr;
         });
-        if (!minimum || !maximum) return CloseIfOpen(dialog);
+        if (!minimum || !maximum) return CancelIfOpen(dialog);
         for (const auto& entry : typed) {
             for (auto [edit, text] : {std::pair{minimum, entry.minimum}, std::pair{maximum, entry.maximum}}) {
                 TypeOver(edit, text);
@@ -181,7 +165,7 @@ TEST_F(Pages, AManualScaleWithoutALimitOrInTheWrongOrderIsRefused)
             messages.push_back(AnswerMessageBox(L"Scale Error", IDOK));
             stillOpen = stillOpen && ::IsWindowVisible(dialog);
         }
-        Finish(dialog, L"Cancel");
+        ClickAndFinish(dialog, L"Cancel");
     });
     EXPECT_EQ(IDCANCEL, result);
     EXPECT_EQ((std::vector<std::wstring>{L"You must specify a value for the Scale Minimum.",
@@ -198,14 +182,14 @@ TEST_F(Pages, OkStoresTheDivisionsTypedIn)
 {
     const int result = Run([&] {
         HWND dialog = WaitForDialog(L"Dial Properties");
-        if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+        if (!dialog) return CancelIfOpen(FindWindowOf(nullptr, L"#32770"));
         PressKey(VK_TAB, VK_CONTROL);
         HWND major = nullptr;
         WaitUntil([&] { return (major = EditShowing(dialog, L"4")) != nullptr; });
-        if (!major) return CloseIfOpen(dialog);
+        if (!major) return CancelIfOpen(dialog);
         TypeOver(major, L"10");
         WaitUntil([&] { return TextOf(major) == L"10"; });
-        Finish(dialog, L"&OK");
+        ClickAndFinish(dialog, L"&OK");
     });
     EXPECT_EQ(IDOK, result);
     EXPECT_EQ(10, dial->GetMajorDivisions());
@@ -226,14 +210,14 @@ TEST_F(Pages, TheLightsThresholdIsTypedOnItsChannelPage)
     const int result = Run(
         [&] {
             HWND dialog = WaitForDialog(L"Status Light Properties");
-            if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+            if (!dialog) return CancelIfOpen(FindWindowOf(nullptr, L"#32770"));
             HWND threshold = nullptr;
             WaitUntil([&] { return (threshold = EditShowing(dialog, L"0.00")) != nullptr; });
-            if (!threshold) return CloseIfOpen(dialog);
+            if (!threshold) return CancelIfOpen(dialog);
             TypeOver(threshold, L"100.5");
             WaitUntil([&] { return TextOf(threshold) == L"100.5"; });
             Click(FindWindowOf(dialog, L"VxlCheckableButton", L"On when &less than threshold"));
-            Finish(dialog, L"&OK");
+            ClickAndFinish(dialog, L"&OK");
         },
         light);
     EXPECT_EQ(IDOK, result);
@@ -255,17 +239,17 @@ TEST_F(Pages, TheBarsDirectionAndOriginChangeOnOkOnly)
         const int result = Run(
             [&] {
                 HWND dialog = WaitForDialog(L"Bar Properties");
-                if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+                if (!dialog) return CancelIfOpen(FindWindowOf(nullptr, L"#32770"));
                 PressKey(VK_TAB, VK_CONTROL);
                 HWND vertical = nullptr;
                 WaitUntil([&] { return (vertical = FindWindowOf(dialog, L"VxlCheckableButton", L"&Vertical")) != nullptr; });
-                if (!vertical) return CloseIfOpen(dialog);
+                if (!vertical) return CancelIfOpen(dialog);
                 Click(vertical);
                 Click(FindWindowOf(dialog, L"VxlCheckableButton", L"Me&dian"));
                 WaitUntil([&] { return Checked(vertical); });
                 state = std::wstring(::IsWindowEnabled(vertical) ? L"enabled " : L"disabled ") +
                         (Checked(vertical) ? L"checked" : L"unchecked");
-                Finish(dialog, button);
+                ClickAndFinish(dialog, button);
             },
             bar);
         const bool ok = std::wstring(button) == L"&OK";
@@ -290,10 +274,10 @@ TEST_F(Pages, TheWheelsPolarityColourAndBandingChangeOnOkOnly)
         const int result = Run(
             [&] {
                 HWND dialog = WaitForDialog(L"Wheel Properties");
-                if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+                if (!dialog) return CancelIfOpen(FindWindowOf(nullptr, L"#32770"));
                 HWND clockwise = nullptr;
                 WaitUntil([&] { return (clockwise = FindWindowOf(dialog, L"VxlCheckableButton", L"Clockwise")) != nullptr; });
-                if (!clockwise) return CloseIfOpen(dialog);
+                if (!clockwise) return CancelIfOpen(dialog);
                 HWND anticlockwise = FindWindowOf(dialog, L"VxlCheckableButton", L"Anti-Clockwise");
                 state = Checked(anticlockwise) ? L"anticlockwise " : L"not anticlockwise ";
                 Click(clockwise);
@@ -301,7 +285,7 @@ TEST_F(Pages, TheWheelsPolarityColourAndBandingChangeOnOkOnly)
                 PressKey(VK_TAB, VK_CONTROL);   // the Display page
                 HWND override = nullptr;
                 WaitUntil([&] { return (override = FindWindowOf(dialog, L"VxlCheckableButton", L"O&verride Wheel Colour")) != nullptr; });
-                if (!override) return CloseIfOpen(dialog);
+                if (!override) return CancelIfOpen(dialog);
                 state += ::IsWindowEnabled(override) ? L"enabled" : L"disabled";
                 Click(override);
                 WaitUntil([&] { return Checked(override); });
@@ -310,10 +294,10 @@ TEST_F(Pages, TheWheelsPolarityColourAndBandingChangeOnOkOnly)
                 WaitUntil([&] {
                     return (banding = FindWindowOf(dialog, L"VxlCheckableButton", L"Apply colour banding to &Wheel")) != nullptr;
                 });
-                if (!banding) return CloseIfOpen(dialog);
+                if (!banding) return CancelIfOpen(dialog);
                 Click(banding);
                 WaitUntil([&] { return Checked(banding); });
-                Finish(dialog, button);
+                ClickAndFinish(dialog, button);
             },
             wheel);
         const bool ok = std::wstring(button) == L"&OK";
@@ -338,10 +322,10 @@ TEST_F(Pages, TheListsChannelsAreAddedRemovedAndMovedOnOkOnly)
         const int result = Run(
             [&] {
                 HWND dialog = WaitForDialog(L"Numeric List Properties");
-                if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+                if (!dialog) return CancelIfOpen(FindWindowOf(nullptr, L"#32770"));
                 HWND channels = nullptr;
                 WaitUntil([&] { return (channels = FindWindowOf(dialog, L"VxlListView")) && RowCount(channels) == 2; });
-                if (!channels) return CloseIfOpen(dialog);
+                if (!channels) return CancelIfOpen(dialog);
                 steps += L"shown ";
                 // Rpm moved above Speed, then removed.
                 ClickRow(channels, 1);
@@ -370,7 +354,7 @@ TEST_F(Pages, TheListsChannelsAreAddedRemovedAndMovedOnOkOnly)
                 ClickAt(channels, POINT{row.left + 10, (row.top + row.bottom) / 2});
                 ClickAt(channels, POINT{row.left + 60, (row.top + row.bottom) / 2});
                 if (WaitUntil([&] { return SelectedRow(channels) == 1; })) steps += L"hidden";
-                Finish(dialog, button);
+                ClickAndFinish(dialog, button);
             },
             list);
         const bool ok = std::wstring(button) == L"&OK";
@@ -396,10 +380,10 @@ TEST_F(Pages, EnterOnAListedChannelOpensItsEditorOnce)
     const int result = Run(
         [&] {
             HWND dialog = WaitForDialog(L"Numeric List Properties");
-            if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+            if (!dialog) return CancelIfOpen(FindWindowOf(nullptr, L"#32770"));
             HWND channels = nullptr;
             WaitUntil([&] { return (channels = FindWindowOf(dialog, L"VxlListView")) && RowCount(channels) == 1; });
-            if (!channels) return CloseIfOpen(dialog);
+            if (!channels) return CancelIfOpen(dialog);
             ClickRow(channels, 0);
             WaitUntil([&] { return SelectedRow(channels) == 0; });
             PressKey(VK_RETURN);
@@ -412,7 +396,7 @@ TEST_F(Pages, EnterOnAListedChannelOpensItsEditorOnce)
                 editor = nullptr;
                 WaitUntil([&] { return (editor = FindWindowOf(nullptr, L"#32770", L"Channel Properties")) != nullptr; }, 1000);
             }
-            Finish(dialog, L"Cancel");
+            ClickAndFinish(dialog, L"Cancel");
         },
         list);
     EXPECT_EQ(IDCANCEL, result);
@@ -427,19 +411,19 @@ TEST_F(Pages, TheListsDeltaColumnIsOfferedWithItsDatumColumnOnly)
     const int result = Run(
         [&] {
             HWND dialog = WaitForDialog(L"Numeric List Properties");
-            if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+            if (!dialog) return CancelIfOpen(FindWindowOf(nullptr, L"#32770"));
             PressKey(VK_TAB, VK_CONTROL);   // the Display page
             HWND datum = nullptr;
             WaitUntil([&] { return (datum = FindWindowOf(dialog, L"VxlCheckableButton", L"Show &Datum")) != nullptr; });
             HWND delta = FindWindowOf(dialog, L"VxlCheckableButton", L"Show Datum De&lta");
-            if (!datum || !delta) return CloseIfOpen(dialog);
+            if (!datum || !delta) return CancelIfOpen(dialog);
             state += ::IsWindowEnabled(delta) ? L"delta offered, " : L"delta not offered, ";
             Click(datum);
             WaitUntil([&] { return ::IsWindowEnabled(delta) != 0; });
             state += ::IsWindowEnabled(delta) ? L"then offered" : L"still not offered";
             Click(delta);
             WaitUntil([&] { return Checked(delta); });
-            Finish(dialog, L"&OK");
+            ClickAndFinish(dialog, L"&OK");
         },
         list);
     EXPECT_EQ(IDOK, result);

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "../tdgraph/GraphFixture.h"
+#include "ChunkLoad.h"
 #include "Installation.h"
 #include "ModalDialogs.h"
 #include "histogram/fft/FFTControl.h"
@@ -118,15 +119,8 @@ protected:
     void SetUp() override
     {
         GraphSheet::SetUp();
-        IControl* control = nullptr;
-        ASSERT_TRUE(sheet->CreateControl(kFFTTypeName, &control));
-        plot = dynamic_cast<CFFTControl*>(control);
+        plot = AddPlot<CFFTControl>(kFFTTypeName, L"FFT");
         ASSERT_NE(nullptr, plot);
-        control->Initialise();
-        control->SetName(L"FFT");
-        control->SetGridRect(RECT{0, 0, 60, 50});
-        sheet->AddControl(control);
-        control->Release();
         ASSERT_NE(nullptr, plot->GetWindow());
         speed = log.Add("Speed", kRate, Sine(2000, 2.0), 3);
         data->SetMain({log.All()});
@@ -323,16 +317,8 @@ TEST_F(FFTPlot, SettingsComeBackFromStorage)
     EXPECT_FLOAT_EQ(0.02f, plot->GetSmoothFactor());
     plot->SetLinkZoom(false);
 
-    CMemBlobStream stream;
-    auto* writer = new CMemBlobChunkWriter("Control", stream);
-    plot->Save(writer);
-    writer->Release();
-    stream.Rewind();
-
     auto copy = std::make_unique<CFFTControl>();
-    auto* reader = new CMemBlobChunkReaderRoot(stream);
-    EXPECT_TRUE(copy->Load(reader));
-    reader->Release();
+    EXPECT_TRUE(LoadSavedCopy(*copy, *plot));
     EXPECT_FALSE(copy->GetXLogScale());
     EXPECT_FLOAT_EQ(0.0f, copy->GetXScaleMin());
     EXPECT_TRUE(copy->GetYLogScale());
@@ -354,14 +340,7 @@ TEST_F(FFTPlot, MissingPointsAndSmoothingTakeTheirDefaults)
 {
     plot->SetMinSamplePts(4096);
     plot->SetSmoothFactor(0.05f);
-    CMemBlobStream stream;
-    auto* writer = new CMemBlobChunkWriter("Control", stream);
-    writer->WriteBool("XLogScale", true);
-    writer->Release();
-    stream.Rewind();
-    auto* reader = new CMemBlobChunkReaderRoot(stream);
-    EXPECT_TRUE(plot->Load(reader));
-    reader->Release();
+    EXPECT_TRUE(LoadFromChunk(*plot, [](IChunkWriter* writer) { writer->WriteBool("XLogScale", true); }));
     EXPECT_EQ(1024, plot->GetMinSamplePts());
     EXPECT_FLOAT_EQ(0.01f, plot->GetSmoothFactor());
 }

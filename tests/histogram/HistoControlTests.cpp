@@ -8,6 +8,7 @@
 
 #include "../data/DataTestFiles.h"
 #include "../tdgraph/GraphFixture.h"
+#include "ChunkLoad.h"
 #include "Installation.h"
 #include "ModalDialogs.h"
 #include "TempFolder.h"
@@ -54,15 +55,8 @@ protected:
     void SetUp() override
     {
         GraphSheet::SetUp();
-        IControl* control = nullptr;
-        ASSERT_TRUE(sheet->CreateControl(kHistoTypeName, &control));
-        plot = dynamic_cast<CHistoControl*>(control);
+        plot = AddPlot<CHistoControl>(kHistoTypeName, L"Histogram");
         ASSERT_NE(nullptr, plot);
-        control->Initialise();
-        control->SetName(L"Histogram");
-        control->SetGridRect(RECT{0, 0, 60, 50});
-        sheet->AddControl(control);
-        control->Release();
         ASSERT_NE(nullptr, plot->GetWindow());
         speed = log.Add("Speed", kRate, Samples(), 3, 1);
         log.Add("Gate", kRate, Gate());
@@ -275,15 +269,8 @@ TEST_F(HistoPlot, StorageKeepsSettingsTracesAndAxes)
     plot->GetBinAxis()->SetBandCount(17);
     plot->SetLinkZoom(false);
 
-    CMemBlobStream stream;
-    auto* writer = new CMemBlobChunkWriter("Control", stream);
-    plot->Save(writer);
-    writer->Release();
-    stream.Rewind();
     auto copy = std::make_unique<CHistoControl>();
-    auto* reader = new CMemBlobChunkReaderRoot(stream);
-    EXPECT_TRUE(copy->Load(reader));
-    reader->Release();
+    EXPECT_TRUE(LoadSavedCopy(*copy, *plot));
     ASSERT_EQ(2, copy->GetTraceCount());
     ASSERT_EQ(2u, copy->GetColorTraces().size());
     EXPECT_FALSE(copy->IsTraceVisible(1));
@@ -301,16 +288,11 @@ TEST_F(HistoPlot, StorageKeepsSettingsTracesAndAxes)
 
 TEST_F(HistoPlot, AnOldFileLoadsItsMainChannelInPercent)
 {
-    CMemBlobStream stream;
-    auto* writer = new CMemBlobChunkWriter("Control", stream);
-    writer->WriteTString("MainChannel", L"Speed");
-    writer->WriteInt("YUnitMode", 0);
-    writer->WriteInt("XScaleMode", 1);
-    writer->Release();
-    stream.Rewind();
-    auto* reader = new CMemBlobChunkReaderRoot(stream);
-    EXPECT_TRUE(plot->Load(reader));
-    reader->Release();
+    EXPECT_TRUE(LoadFromChunk(*plot, [](IChunkWriter* writer) {
+        writer->WriteTString("MainChannel", L"Speed");
+        writer->WriteInt("YUnitMode", 0);
+        writer->WriteInt("XScaleMode", 1);
+    }));
     ASSERT_EQ(1, plot->GetTraceCount());
     EXPECT_EQ(L"Speed", plot->GetTraceName(0));
     EXPECT_EQ(1, plot->GetYUnitMode());
@@ -318,15 +300,10 @@ TEST_F(HistoPlot, AnOldFileLoadsItsMainChannelInPercent)
     EXPECT_TRUE(plot->GetYScaleMode());
     EXPECT_EQ(50, plot->GetBinAxis()->GetRegularBandCount());
 
-    CMemBlobStream other;
-    writer = new CMemBlobChunkWriter("Control", other);
-    writer->WriteInt("Version", 1);
-    writer->WriteInt("XScaleMode", 2);
-    writer->Release();
-    other.Rewind();
-    reader = new CMemBlobChunkReaderRoot(other);
-    EXPECT_TRUE(plot->Load(reader));
-    reader->Release();
+    EXPECT_TRUE(LoadFromChunk(*plot, [](IChunkWriter* writer) {
+        writer->WriteInt("Version", 1);
+        writer->WriteInt("XScaleMode", 2);
+    }));
     EXPECT_EQ(0, plot->GetXScaleMode());
 }
 

@@ -42,19 +42,6 @@ std::vector<float> Steps(float low, float step)
     return values;
 }
 
-void CloseIfOpen(HWND dialog)
-{
-    if (dialog && ::IsWindow(dialog) && ::IsWindowVisible(dialog)) ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-}
-
-// Clicks the button of the label and waits for the dialog to go.
-void Finish(HWND dialog, const wchar_t* button)
-{
-    Click(Button(dialog, button));
-    WaitGone(dialog);
-    CloseIfOpen(dialog);
-}
-
 // A visible child of the class and label, once shown.
 HWND Shown(HWND dialog, const wchar_t* className, const wchar_t* label)
 {
@@ -94,17 +81,6 @@ protected:
     {
         GraphSheet::TearDown();
         tree.root.SetHost(nullptr);
-    }
-    template <class T>
-    T* AddPlot(const char* type)
-    {
-        IControl* control = nullptr;
-        if (!sheet->CreateControl(type, &control)) return nullptr;
-        control->Initialise();
-        control->SetGridRect(RECT{0, 0, 60, 50});
-        sheet->AddControl(control);
-        control->Release();
-        return dynamic_cast<T*>(control);
     }
     // A histogram on the sheet, then the log shown.
     CHistoControl* AddShownHistogram()
@@ -149,7 +125,7 @@ TEST_F(HistoPages, TheBinAxisRowShowsRangesAndItsDialogRefusesAManualScaleThatIs
     const int result = Run(plot, [&] {
         HWND dialog = WaitForDialog(L"Histogram Properties");
         HWND list = ChannelList(dialog, 2);
-        if (!list) return CloseIfOpen(dialog ? dialog : FindWindowOf(nullptr, L"#32770"));
+        if (!list) return CancelIfOpen(dialog ? dialog : FindWindowOf(nullptr, L"#32770"));
         before = {ListText(list, 0, 0), ListText(list, 0, 1), ListText(list, 0, 2), ListText(list, 1, 0),
                   ListText(list, 1, 2), ListText(list, 1, 3)};
         headingOnlyEdits = SelectedRow(list) == 0 && !::IsWindowEnabled(Button(dialog, L"&Remove")) &&
@@ -158,7 +134,7 @@ TEST_F(HistoPages, TheBinAxisRowShowsRangesAndItsDialogRefusesAManualScaleThatIs
                            ::IsWindowEnabled(Button(dialog, L"&Edit..."));
         Click(Button(dialog, L"&Edit..."));
         HWND group = WaitForDialog(L"Group Properties");
-        if (!group) return CloseIfOpen(dialog);
+        if (!group) return CancelIfOpen(dialog);
         steps += L"opened ";
         // The mode combo has the focus: Down picks "Manual Scale".
         HWND calculate = FindWindowOf(group, L"VxlButton", L"C&alculate");
@@ -166,7 +142,7 @@ TEST_F(HistoPages, TheBinAxisRowShowsRangesAndItsDialogRefusesAManualScaleThatIs
         PressKey(VK_DOWN);
         if (WaitUntil([&] { return calculate && ::IsWindowEnabled(calculate); })) steps += L"manual ";
         std::vector<HWND> edits = ChildrenOfClass(group, L"VxlEdit");
-        if (edits.size() < 2) return CloseIfOpen(group), CloseIfOpen(dialog);
+        if (edits.size() < 2) return CancelIfOpen(group), CancelIfOpen(dialog);
         Click(calculate);
         WaitUntil([&] { return TextOf(edits[1]) == L"54.9"; });
         calculated = TextOf(edits[0]) + L" " + TextOf(edits[1]);
@@ -178,10 +154,10 @@ TEST_F(HistoPages, TheBinAxisRowShowsRangesAndItsDialogRefusesAManualScaleThatIs
         ReplaceText(edits[0], L"0");
         ReplaceText(edits[1], L"50");
         WaitUntil([&] { return TextOf(edits[1]) == L"50"; });
-        Finish(group, L"&OK");
+        ClickAndFinish(group, L"&OK");
         WaitUntil([&] { return ListText(list, 0, 1) == L"Manual"; });
         after = {ListText(list, 0, 1), ListText(list, 0, 2), ListText(list, 0, 3), ListText(list, 1, 2)};
-        Finish(dialog, L"&OK");
+        ClickAndFinish(dialog, L"&OK");
     });
     EXPECT_EQ(IDOK, result);
     EXPECT_EQ(L"opened manual kept ", steps);
@@ -205,11 +181,11 @@ TEST_F(HistoPages, ABinCountTypedDigitByDigitIsTakenWhole)
     const int result = Run(plot, [&] {
         HWND dialog = WaitForDialog(L"Histogram Properties");
         HWND count = dialog ? RightOf(dialog, Choice(dialog, L"Speci&fy bin count :"), L"VxlEdit") : nullptr;
-        if (!count) return CloseIfOpen(dialog ? dialog : FindWindowOf(nullptr, L"#32770"));
+        if (!count) return CancelIfOpen(dialog ? dialog : FindWindowOf(nullptr, L"#32770"));
         ReplaceText(count, L"125");
         WaitUntil([&] { return TextOf(count) == L"125"; });
         typed = TextOf(count);
-        Finish(dialog, L"&OK");
+        ClickAndFinish(dialog, L"&OK");
     });
     EXPECT_EQ(IDOK, result);
     EXPECT_EQ(L"125", typed);
@@ -223,7 +199,7 @@ TEST_F(HistoPages, ChannelsAddedTwiceAndRemovedReachThePlotOnlyOnOk)
         const int result = Run(plot, [&] {
             HWND dialog = WaitForDialog(L"Histogram Properties");
             HWND list = ChannelList(dialog, 2);
-            if (!list) return CloseIfOpen(dialog ? dialog : FindWindowOf(nullptr, L"#32770"));
+            if (!list) return CancelIfOpen(dialog ? dialog : FindWindowOf(nullptr, L"#32770"));
             AddThroughSelectDialog(dialog, L"Gear");
             AddThroughSelectDialog(dialog, L"Gear");
             // A channel already listed is listed again; the last added is current.
@@ -235,7 +211,7 @@ TEST_F(HistoPages, ChannelsAddedTwiceAndRemovedReachThePlotOnlyOnOk)
             if (WaitUntil([&] { return RowCount(list) == 3 && SelectedRow(list) == 2; })) steps += L"removed ";
             Click(Button(dialog, L"Move &Up"));
             if (WaitUntil([&] { return RowStartingWith(list, L"Gear") == 1; })) steps += L"moved ";
-            Finish(dialog, button);
+            ClickAndFinish(dialog, button);
         });
         const bool ok = std::wstring(button) == L"&OK";
         EXPECT_EQ(ok ? IDOK : IDCANCEL, result);
@@ -258,10 +234,10 @@ TEST_F(HistoPages, TheColourSwitchIsSharedAndBarsForceStackingWhileTheTableTurns
     std::wstring blended;
     const int result = Run(plot, [&] {
         HWND dialog = WaitForDialog(L"Histogram Properties");
-        if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+        if (!dialog) return CancelIfOpen(FindWindowOf(nullptr, L"#32770"));
         PressKey(VK_TAB, VK_CONTROL); // the Colour Channel page
         HWND enable = Shown(dialog, L"VxlCheckableButton", L"&Enable Colour Channel");
-        if (!enable) return CloseIfOpen(dialog);
+        if (!enable) return CancelIfOpen(dialog);
         Click(enable);
         WaitUntil([&] { return Checked(enable); });
         // A gradient's axis channel is the first listed channel here.
@@ -277,7 +253,7 @@ TEST_F(HistoPages, TheColourSwitchIsSharedAndBarsForceStackingWhileTheTableTurns
         HWND stack = FindWindowOf(dialog, L"VxlCheckableButton", L"Stac&k");
         HWND invert = FindWindowOf(dialog, L"VxlCheckableButton", L"&Invert Stacking");
         HWND tiled = FindWindowOf(dialog, L"VxlCheckableButton", L"Tile&d");
-        if (!shared || !stack || !invert || !tiled) return CloseIfOpen(dialog);
+        if (!shared || !stack || !invert || !tiled) return CancelIfOpen(dialog);
         WaitUntil([&] { return Checked(shared); });
         // Bars: stacked, not to be changed; inversion offered.
         seen.push_back(Checked(shared));
@@ -292,7 +268,7 @@ TEST_F(HistoPages, TheColourSwitchIsSharedAndBarsForceStackingWhileTheTableTurns
         WaitUntil([&] { return !::IsWindowEnabled(tiled); });
         // The table: unstacked, and the layout choices off.
         seen.push_back(!Checked(stack) && !::IsWindowEnabled(stack) && !::IsWindowEnabled(tiled));
-        Finish(dialog, L"&OK");
+        ClickAndFinish(dialog, L"&OK");
     });
     EXPECT_EQ(IDOK, result);
     EXPECT_EQ((std::vector<bool>{true, true, true, true}), seen);
@@ -331,15 +307,15 @@ TEST_F(FFTDisplayPage, CountsTwoAutomaticColumnsForThreeChannelsAndAppliesManual
     std::wstring steps;
     const int result = Run(plot, [&] {
         HWND dialog = WaitForDialog(L"FFT Properties");
-        if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+        if (!dialog) return CancelIfOpen(FindWindowOf(nullptr, L"#32770"));
         PressKey(VK_TAB, VK_CONTROL); // the Display page
         HWND tiled = Shown(dialog, L"VxlCheckableButton", L"Tile&d");
         HWND manual = FindWindowOf(dialog, L"VxlCheckableButton", L"&Manual");
         HWND active = FindWindowOf(dialog, L"VxlCheckableButton", L"Sho&w Active Channel Only");
         HWND columnsLabel = FindWindowOf(dialog, L"VxlStatic", L"&Number of Columns :");
-        if (!tiled || !manual || !active || !columnsLabel) return CloseIfOpen(dialog);
+        if (!tiled || !manual || !active || !columnsLabel) return CancelIfOpen(dialog);
         HWND columns = RightOf(dialog, columnsLabel, L"VxlEdit");
-        if (!columns) return CloseIfOpen(dialog);
+        if (!columns) return CancelIfOpen(dialog);
         if (TextOf(columns) == L"2" && !::IsWindowEnabled(manual) && ::IsWindowEnabled(active)) steps += L"overlapped ";
         Click(tiled);
         if (WaitUntil([&] { return ::IsWindowEnabled(manual) && !::IsWindowEnabled(active); })) steps += L"tiled ";
@@ -347,7 +323,7 @@ TEST_F(FFTDisplayPage, CountsTwoAutomaticColumnsForThreeChannelsAndAppliesManual
         WaitUntil([&] { return ::IsWindowEnabled(columns) != FALSE; });
         ReplaceText(columns, L"3");
         if (WaitUntil([&] { return TextOf(columns) == L"3"; })) steps += L"typed ";
-        Finish(dialog, L"&OK");
+        ClickAndFinish(dialog, L"&OK");
     });
     EXPECT_EQ(IDOK, result);
     EXPECT_EQ(L"overlapped tiled typed ", steps);

@@ -14,6 +14,7 @@
 
 #include "DialogScript.h"
 #include "HostTestSupport.h"
+#include "MenuItems.h"
 #include "MessagePump.h"
 #include "TempFolder.h"
 #include "core/AppContext.h"
@@ -176,23 +177,7 @@ protected:
 // and ">label" for sub-menus.
 std::vector<std::wstring> Entries(HMENU menu)
 {
-    std::vector<std::wstring> entries;
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        wchar_t text[256] = {};
-        MENUITEMINFOW info{sizeof(info)};
-        info.fMask = MIIM_FTYPE | MIIM_STRING | MIIM_SUBMENU;
-        info.dwTypeData = text;
-        info.cch = 256;
-        GetMenuItemInfoW(menu, i, TRUE, &info);
-        if (info.fType & MFT_SEPARATOR) {
-            entries.push_back(L"-");
-            continue;
-        }
-        std::wstring label = text;
-        label = label.substr(0, label.find(L'\t'));
-        entries.push_back(info.hSubMenu ? L">" + label : label);
-    }
-    return entries;
+    return MenuEntries(menu, false);
 }
 
 } // namespace

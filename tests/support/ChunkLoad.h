@@ -19,3 +19,10 @@ bool LoadFromChunk(T& object, Write write)
     reader->Release();
     return loaded;
 }
+
+// Loads the object from what another object saves.
+template <class T, class From>
+bool LoadSavedCopy(T& object, From& from)
+{
+    return LoadFromChunk(object, [&](IChunkWriter* writer) { from.Save(writer); });
+}

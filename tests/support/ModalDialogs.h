@@ -404,6 +404,22 @@ inline bool ClickAndClose(HWND dialog, int button)
     return WaitGone(dialog);
 }
 
+// Cancels a dialog still open when the answers ran out, so that a failing
+// test ends.
+inline void CancelIfOpen(HWND dialog)
+{
+    if (dialog && ::IsWindow(dialog) && ::IsWindowVisible(dialog)) ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+// Clicks the push button of the label and waits for the dialog to go;
+// cancels it when it stays.
+inline void ClickAndFinish(HWND dialog, const wchar_t* label)
+{
+    Click(Button(dialog, label));
+    WaitGone(dialog);
+    CancelIfOpen(dialog);
+}
+
 // Answers dialogs on a second thread while this thread runs their modal
 // loops: Finish delivers this thread's messages (the click that opens the
 // dialog, the modal loop itself) until the answering function returned.

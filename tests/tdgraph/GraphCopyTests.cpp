@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "GraphFixture.h"
+#include "PaneNames.h"
 
 namespace {
 
@@ -37,22 +38,6 @@ protected:
         if (copy) copy->Release();
         GraphSheet::TearDown();
     }
-    // Each pane as "name: channel channel".
-    static std::vector<std::wstring> Names(CXYControl* control)
-    {
-        std::vector<std::wstring> names;
-        for (CXYGraph* pane : control->GetMainContainer()->GetGraphs()) {
-            std::wstring row = pane->GetName().c_str();
-            row += L":";
-            for (CXYTrace* trace : pane->GetTraces()) {
-                const std::string name = trace->GetChannelName().GetNameA();
-                row += L" " + std::wstring(name.begin(), name.end());
-            }
-            names.push_back(row);
-        }
-        return names;
-    }
-
     CTestLog log{10e6};
     CRange* lap = log.Lap(2e6, 8e6, L"Lap 1");
     CXYControl* graph = nullptr;
@@ -66,7 +51,7 @@ TEST_F(GraphCopy, TheCopyHasThePanesTracesAndSettingsAndFindsTheChannels)
     copy = graph->CreateCopy();
     ASSERT_NE(nullptr, copy);
     ASSERT_NE(copy, graph);
-    EXPECT_EQ(Names(graph), Names(copy));
+    EXPECT_EQ(PaneNames(graph), PaneNames(copy));
     const auto& original = graph->GetMainContainer()->GetGraphs();
     const auto& copied = copy->GetMainContainer()->GetGraphs();
     ASSERT_EQ(2u, copied.size());
@@ -112,11 +97,11 @@ TEST_F(GraphCopy, EditsOfTheCopyReachTheGraphOnlyWhenCopiedBack)
     second->AddChannel(CQualifiedName("Speed"));
     copy->MoveGraphUp(second);
     const std::vector<std::wstring> before{L"Group 1: Speed Throttle", L"Group 2: Gear"};
-    EXPECT_EQ(before, Names(graph));
+    EXPECT_EQ(before, PaneNames(graph));
 
     graph->CopyGraphsFrom(copy);
     const std::vector<std::wstring> after{L"Group 2: Gear Speed", L"Group 1: Throttle"};
-    EXPECT_EQ(after, Names(graph));
+    EXPECT_EQ(after, PaneNames(graph));
     // The moved pane took the top of the tiled height.
     const auto& panes = graph->GetMainContainer()->GetGraphs();
     EXPECT_EQ(0, panes[0]->GetBoundStart(0).GetPosition());

@@ -114,6 +114,21 @@ protected:
     }
     // A graph made by the worksheet's factory, placed in grid units.
     CXYControl* AddGraph(const wchar_t* name, RECT grid) { return CreateGraph(sheet, name, grid); }
+    // A component of the worksheet factory's type, named when a name is
+    // given and placed over most of the sheet; null when it cannot be made
+    // or is of another class.
+    template <class Control>
+    Control* AddPlot(const char* type, const wchar_t* name = nullptr)
+    {
+        IControl* control = nullptr;
+        if (!sheet->CreateControl(type, &control)) return nullptr;
+        control->Initialise();
+        if (name) control->SetName(name);
+        control->SetGridRect(RECT{0, 0, 60, 50});
+        sheet->AddControl(control);
+        control->Release();
+        return dynamic_cast<Control*>(control);
+    }
     void SetSource() { sheet->SetDataSourceName(L"Book:Sheet:Data"); }
     // The ranges as the worksheet's Main ranges, then the graph laid out and
     // painted once.

@@ -73,6 +73,17 @@ protected:
         Show({log.All()});
         return graph;
     }
+    // A graph of a channel of the values at 100 Hz over the whole log, laid
+    // out and painted.
+    CXYControl* ShowPainted(const char* name, const std::vector<float>& values)
+    {
+        log.Add(name, 100, values);
+        CXYControl* graph = ShowChannels({name});
+        if (!graph) return nullptr;
+        Show({log.All()});
+        Paint(graph);
+        return graph;
+    }
     // A graph of flat channels over the whole log, laid out and painted.
     CXYControl* ShowFlat(std::initializer_list<const char*> names)
     {
@@ -702,11 +713,8 @@ TEST_F(GraphWindow, AReferenceChosenLaterReachesTheTracesOfEveryPane)
 
 TEST_F(GraphWindow, TheWheelZoomsAboutTheCursorAndTheViewIsOfferedAsZoom)
 {
-    log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
-    CXYControl* graph = ShowChannels({"Speed"});
+    CXYControl* graph = ShowPainted("Speed", std::vector<float>(1000, 3.0f));
     ASSERT_NE(nullptr, graph);
-    Show({log.All()});
-    Paint(graph);
     // Another component follows the graph's own "Zoom" port.
     CDataPortRef follower(L"Book:Sheet:Graph", "Zoom", kRangePort);
     ASSERT_TRUE(follower.Connect(&tree.root, nullptr));
@@ -813,11 +821,8 @@ TEST_F(GraphWindow, OverlappedPanesShareTheWholeHeightAndOnlyTheActiveOneHasAnAx
 
 TEST_F(GraphWindow, DraggingTheValueAxisPansTheTracesWithThePointer)
 {
-    log.Add("Speed", 100, Sawtooth());
-    CXYControl* graph = ShowChannels({"Speed"});
+    CXYControl* graph = ShowPainted("Speed", Sawtooth());
     ASSERT_NE(nullptr, graph);
-    Show({log.All()});
-    Paint(graph);
     CXYGraph* pane = graph->GetActiveGraph();
     CXYVerticalAxis* axis = pane->GetVerticalAxis();
     // Zoom in so that there is room to pan.
@@ -990,11 +995,8 @@ TEST_F(GraphWindow, TheScrollStripPagesAndPansTheView)
 
 TEST_F(GraphWindow, TheStripBesideAPanePagesItsValueAxis)
 {
-    log.Add("Speed", 100, Sawtooth());
-    CXYControl* graph = ShowChannels({"Speed"});
+    CXYControl* graph = ShowPainted("Speed", Sawtooth());
     ASSERT_NE(nullptr, graph);
-    Show({log.All()});
-    Paint(graph);
     CXYGraph* pane = graph->GetActiveGraph();
     CXYVerticalAxis* axis = pane->GetVerticalAxis();
     axis->SetViewRange(axis->GetFullMin(), axis->GetFullMin() + 20);
@@ -1011,11 +1013,8 @@ TEST_F(GraphWindow, TheStripBesideAPanePagesItsValueAxis)
 
 TEST_F(GraphWindow, ADragLeavesQuitRequestsAloneAndEndsWithTheGraph)
 {
-    log.Add("Speed", 100, std::vector<float>(1000, 3.0f));
-    CXYControl* graph = ShowChannels({"Speed"});
+    CXYControl* graph = ShowPainted("Speed", std::vector<float>(1000, 3.0f));
     ASSERT_NE(nullptr, graph);
-    Show({log.All()});
-    Paint(graph);
     HWND window = graph->GetWindow();
     const RECT& plot = graph->GetActiveGraph()->GetPlotRect();
     const LPARAM at = MAKELPARAM(plot.left + 100, (plot.top + plot.bottom) / 2);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <regex>
 
+#include "DetailText.h"
 #include "ExpectedSettingsFile.h"
 #include "Installation.h"
 #include "LogFileTestSupport.h"
@@ -208,17 +209,6 @@ telemetry::Record DriveRecord(int i)
         .Float(telemetry::kClutchRpm, 900.0f)
         .Float(0xA4, 4.903325f)
         .Get();
-}
-
-tstring DetailText(CDataSource* source, const wchar_t* name)
-{
-    CQualifiedName id;
-    id.SetW(name);
-    auto* detail = dynamic_cast<CDetailChannel*>(source->GetDetailsLayer()->FindChannel(id));
-    if (!detail) return L"<none>";
-    tstring text;
-    detail->FormatValue(text);
-    return text;
 }
 
 TEST_F(PluginHostTest, DriveWritesLogsThatOurReaderOpens)

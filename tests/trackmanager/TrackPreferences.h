@@ -4,24 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/AppContext.h"
-#include "host/prefs/PrefsMgr.h"
-#include "platform/com/ComPtr.h"
+#include "ScopedPrefs.h"
 
 class WithTrackPreferences : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
-        ASSERT_TRUE(CreatePrefsMgr(L"", prefs.ReleaseAndGetAddressOf()));
-        prefs->LoadAll();
-        GetAppContext()->SetPrefsMgr(prefs.Get());
-    }
-    void TearDown() override
-    {
-        GetAppContext()->SetPrefsMgr(nullptr);
-        RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
-    }
+    void SetUp() override { ASSERT_TRUE(prefs.IsReady()); }
 
-    platform::ComPtr<IPrefsMgr> prefs;
+    ScopedPrefs prefs;
 };

@@ -3,12 +3,13 @@
 // tracks and track files through it.
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <string>
 #include <vector>
 
 #include "FileBytes.h"
 #include "Installation.h"
+#include "HostedPlugins.h"
+#include "ModuleImage.h"
 #include "TempFolder.h"
 #include "TrackBuilders.h"
 #include "core/AppContext.h"
@@ -27,49 +28,6 @@ std::wstring PluginPath()
 {
     return InstalledFile(L"Plugins\\Vexlo.VivizOvi.dll");
 }
-
-// The names a loaded module exports, from its export directory.
-std::vector<std::string> ExportedNames(HMODULE module)
-{
-    const auto* base = reinterpret_cast<const BYTE*>(module);
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& entry = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
-    std::vector<std::string> names;
-    if (!entry.VirtualAddress) return names;
-    const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + entry.VirtualAddress);
-    const auto* nameOffsets = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
-    for (DWORD i = 0; i < exports->NumberOfNames; ++i) names.emplace_back(reinterpret_cast<const char*>(base + nameOffsets[i]));
-    return names;
-}
-
-std::string ResourceText(HMODULE module, int id, LPCWSTR type)
-{
-    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), type);
-    if (!found) return std::string();
-    const char* bytes = static_cast<const char*>(LockResource(LoadResource(module, found)));
-    return std::string(bytes, SizeofResource(module, found));
-}
-
-// A log manager that keeps every message.
-class KeptLog : public platform::ComObject<ILogMgr> {
-public:
-    void STDMETHODCALLTYPE AddLogger(ILogger*) override {}
-    void STDMETHODCALLTYPE RemoveLogger(ILogger*) override {}
-    void Log(int, const wchar_t* format, ...) override
-    {
-        va_list args;
-        va_start(args, format);
-        wchar_t* text = nullptr;
-        FormatMessageW(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ALLOCATE_BUFFER, format, 0, 0,
-                       reinterpret_cast<wchar_t*>(&text), 0, &args);
-        va_end(args);
-        all += text ? text : L"<unformatted>";
-        all += L"\n";
-        if (text) LocalFree(text);
-    }
-    std::wstring all;
-};
 
 } // namespace
 
@@ -102,25 +60,13 @@ TEST(VivizOviLibrary, ExportsThePluginEntryPointsAndTwoOfACOMServer)
     FreeLibrary(module);
 }
 
-class HostWithTrackManager : public testing::Test {
+class HostWithTrackManager : public HostedPlugins {
 protected:
     void SetUp() override
     {
-        RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
-        ASSERT_TRUE(CreatePrefsMgr(L"", prefs.ReleaseAndGetAddressOf()));
-        prefs->LoadAll();
-        prefs->SetString(L"DirectoriesPluginsFolder", HostedPluginsFolder().c_str());
+        ASSERT_NO_FATAL_FAILURE(HostedPlugins::SetUp());
         prefs->SetString(L"TrackMapFolder", L"");
         prefs->SetInt(L"TrackEditExportVP1", 0);
-        GetAppContext()->SetPrefsMgr(prefs.Get());
-        GetAppContext()->SetLogMgr(log.Get());
-    }
-    void TearDown() override
-    {
-        CPluginMgr::Destroy();
-        GetAppContext()->SetLogMgr(nullptr);
-        GetAppContext()->SetPrefsMgr(nullptr);
-        RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
     }
     platform::ComPtr<IVivizOviPlugin> Manager()
     {
@@ -130,8 +76,6 @@ protected:
         return manager;
     }
 
-    platform::ComPtr<IPrefsMgr> prefs;
-    platform::ComPtr<KeptLog> log = platform::MakeComObject<KeptLog>();
     TempFolder folder;
 };
 

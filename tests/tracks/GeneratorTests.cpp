@@ -15,6 +15,27 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 
+// What the generator makes of a lap over an open track of the curvature.
+struct BuiltSteps {
+    bool built = false;
+    std::vector<int> steps;
+    std::vector<float> headings;
+    int dx = 0;
+    int dy = 0;
+    float covered = 0.0f;
+};
+
+BuiltSteps BuildOpenSteps(const CLatGLapData& lap, float curvature = 0.0f)
+{
+    CTrack track(L"Open", nullptr);
+    track.SetClosed(false);
+    track.SetCurvature(curvature);
+    CTrackGenParams params(&track);
+    BuiltSteps built;
+    built.built =
+        CLatGTrackGenerator().BuildSteps(params, lap, built.steps, built.headings, built.dx, built.dy, built.covered);
+    return built;
+}
 
 // A lap driven at a constant speed along a path given by its curvature
 // (1/m, positive turning left on screen) at each distance; lateral
@@ -95,23 +116,16 @@ TEST(GeneratorTest, SteadyTurnTurnsByAccelerationOverSpeed)
         for (int i = 0; i < 12; ++i) d[i] = 2.0f * i;
         auto lateral = MakeFloatArray(10.0, g), distance = MakeFloatArray(10.0, d);
         CLatGLapData lap{lateral.Get(), distance.Get(), 0.0, 1e6, L""};
-        CTrack track(L"Open", nullptr);
-        track.SetClosed(false);
-        track.SetCurvature(curvature);
-        CTrackGenParams params(&track);
-        std::vector<int> steps;
-        std::vector<float> headings;
-        int dx, dy;
-        float covered;
-        ASSERT_TRUE(CLatGTrackGenerator().BuildSteps(params, lap, steps, headings, dx, dy, covered));
-        ASSERT_EQ(steps.size(), 9u);
+        const BuiltSteps built = BuildOpenSteps(lap, curvature);
+        ASSERT_TRUE(built.built);
+        ASSERT_EQ(built.steps.size(), 9u);
         const float perStep = curvature == 0.0f ? 0.05f : 0.06f;
-        for (size_t k = 0; k < headings.size(); ++k) {
-            EXPECT_EQ(steps[k], 20000);
-            EXPECT_NEAR(headings[k], perStep * (k + 1), 1e-4f) << k;
+        for (size_t k = 0; k < built.headings.size(); ++k) {
+            EXPECT_EQ(built.steps[k], 20000);
+            EXPECT_NEAR(built.headings[k], perStep * (k + 1), 1e-4f) << k;
         }
-        EXPECT_FLOAT_EQ(covered, 20.0f);
-        EXPECT_EQ(dx, 0);
+        EXPECT_FLOAT_EQ(built.covered, 20.0f);
+        EXPECT_EQ(built.dx, 0);
     }
 }
 
@@ -124,16 +138,11 @@ TEST(GeneratorTest, ShortMovesAndWeakAccelerationLeaveHeading)
     g[20] = g[21] = 10.0f;
     auto lateral = MakeFloatArray(10.0, g), distance = MakeFloatArray(10.0, d);
     CLatGLapData lap{lateral.Get(), distance.Get(), 0.0, 4e6, L""};
-    CTrack track(L"Open", nullptr);
-    track.SetClosed(false);
-    CTrackGenParams params(&track);
-    std::vector<int> steps;
-    std::vector<float> headings;
-    int dx, dy;
-    float covered;
-    ASSERT_TRUE(CLatGTrackGenerator().BuildSteps(params, lap, steps, headings, dx, dy, covered));
-    ASSERT_EQ(steps.size(), 19u);
-    EXPECT_EQ(steps[0], 10000);
+    const BuiltSteps built = BuildOpenSteps(lap);
+    ASSERT_TRUE(built.built);
+    ASSERT_EQ(built.steps.size(), 19u);
+    EXPECT_EQ(built.steps[0], 10000);
+    const std::vector<float>& headings = built.headings;
     int turning = 0;
     for (size_t k = 0; k < headings.size(); ++k) turning += (k == 0 ? headings[0] : headings[k] - headings[k - 1]) != 0.0f;
     EXPECT_EQ(turning, 1);
@@ -141,8 +150,9 @@ TEST(GeneratorTest, ShortMovesAndWeakAccelerationLeaveHeading)
     // Standing still: no steps at all.
     auto still = MakeFloatArray(10.0, std::vector<float>(41, 0.0f));
     lap.distance = still.Get();
-    ASSERT_TRUE(CLatGTrackGenerator().BuildSteps(params, lap, steps, headings, dx, dy, covered));
-    EXPECT_TRUE(steps.empty());
+    const BuiltSteps standing = BuildOpenSteps(lap);
+    ASSERT_TRUE(standing.built);
+    EXPECT_TRUE(standing.steps.empty());
 }
 
 TEST(GeneratorTest, ClosingSpreadsTheMissOverTheTurns)

@@ -1,19 +1,6 @@
 #include "DelvarPlugin.h"
 
-#include "AnalysisStrings.h"
 #include "analysis/session/DelvarSession.h"
-#include "platform/ModuleInstance.h"
-
-CDelvarPlugin::CDelvarPlugin()
-{
-    m_icon = static_cast<HICON>(LoadImageW(platform::ModuleInstance(), MAKEINTRESOURCEW(IDI_DELVARER_PLUGIN), IMAGE_ICON,
-                                           GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-}
-
-CDelvarPlugin::~CDelvarPlugin()
-{
-    if (m_icon) DestroyIcon(m_icon);
-}
 
 bool CDelvarPlugin::CreateSession(IProject* project, ISession** session)
 {

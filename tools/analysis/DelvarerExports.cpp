@@ -1,6 +1,6 @@
 // The entry points of Vexlo.Delvarer.dll: the three plug-in exports the host
-// calls, and the COM server entry points (the plug-in serves no class; its
-// objects come only from VxlCreatePlugin).
+// calls, and the COM server entry points; the server registers only the
+// plug-in's type library.
 #include <windows.h>
 #include <oleauto.h>
 
@@ -16,36 +16,9 @@ constexpr GUID kTypeLibraryId = {0x9f0ae183, 0x2617, 0x4713, {0x97, 0x8c, 0xdb, 
 constexpr WORD kTypeLibraryMajor = 1;
 constexpr WORD kTypeLibraryMinor = 0;
 
-CDelvarerLibraries* g_libraries = nullptr;
-
 } // namespace
 
-extern "C" int __cdecl VxlInitialisePlugin(IAppContext* context)
-{
-    return InitialisePluginLibraries(g_libraries, context);
-}
-
-extern "C" int __cdecl VxlCreatePlugin(void** out)
-{
-    return HandOutPluginObject<CDelvarPlugin>(out);
-}
-
-extern "C" int __cdecl VxlFinalisePlugin()
-{
-    // Nothing of this library reaches the host's services after this.
-    return FinalisePluginLibraries(g_libraries);
-}
-
-STDAPI DllCanUnloadNow()
-{
-    return S_FALSE;
-}
-
-STDAPI DllGetClassObject(REFCLSID, REFIID, void** out)
-{
-    if (out) *out = nullptr;
-    return CLASS_E_CLASSNOTAVAILABLE;
-}
+VEXLO_PLUGIN_ENTRY_POINTS(CDelvarerLibraries, CDelvarPlugin)
 
 STDAPI DllRegisterServer()
 {
@@ -62,9 +35,4 @@ STDAPI DllRegisterServer()
 STDAPI DllUnregisterServer()
 {
     return UnRegisterTypeLib(kTypeLibraryId, kTypeLibraryMajor, kTypeLibraryMinor, LOCALE_NEUTRAL, SYS_WIN64);
-}
-
-BOOL WINAPI DllMain(HINSTANCE, DWORD, void*)
-{
-    return TRUE;
 }

@@ -50,11 +50,7 @@ public:
 };
 
 using MathsLibraryScope = platform::LibraryScope<InitialiseMaths, FinaliseMaths>;
-using DisplayLibraryScope = platform::LibraryScope<DisplayInitialise, DisplayFinalise>;
-using TdGraphLibraryScope = platform::LibraryScope<TdGraphInitialise, TdGraphFinalise>;
 using ScatterLibraryScope = platform::LibraryScope<ScatterInitialise, ScatterFinalise>;
-using GaugesLibraryScope = platform::LibraryScope<GaugesInitialise, GaugesFinalise>;
-using HistogramLibraryScope = platform::LibraryScope<HistogramInitialise, HistogramFinalise>;
 using AnalysisLibraryScope = platform::LibraryScope<AnalysisInitialise, AnalysisFinalise>;
 
 class CDelvarerLibraries {

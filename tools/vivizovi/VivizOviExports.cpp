@@ -1,7 +1,5 @@
-// The entry points of Vexlo.VivizOvi.dll: the three plug-in exports the host
-// calls, and the two COM server entry points (the plug-in serves no class;
-// its object comes only from VxlCreatePlugin, and it is never unloaded by
-// COM).
+// The entry points of Vexlo.VivizOvi.dll: the plug-in exports and the two
+// COM server entry points of every plug-in library.
 #include <windows.h>
 
 #include "channels/ChannelsLibrary.h"
@@ -16,8 +14,6 @@
 #include "ui/UiLibrary.h"
 
 namespace {
-
-using DisplayLibraryScope = platform::LibraryScope<DisplayInitialise, DisplayFinalise>;
 
 // What the library holds from VxlInitialisePlugin to VxlFinalisePlugin;
 // the members start in declaration order and stop in the reverse one.
@@ -38,37 +34,6 @@ private:
     TrackManagerLibraryScope m_trackManager;
 };
 
-CVivizOviLibraries* g_libraries = nullptr;
-
 } // namespace
 
-extern "C" int __cdecl VxlInitialisePlugin(IAppContext* context)
-{
-    return InitialisePluginLibraries(g_libraries, context);
-}
-
-extern "C" int __cdecl VxlCreatePlugin(void** out)
-{
-    return HandOutPluginObject<CVivizOviPlugin>(out);
-}
-
-extern "C" int __cdecl VxlFinalisePlugin()
-{
-    return FinalisePluginLibraries(g_libraries);
-}
-
-STDAPI DllCanUnloadNow()
-{
-    return S_FALSE;
-}
-
-STDAPI DllGetClassObject(REFCLSID, REFIID, void** out)
-{
-    if (out) *out = nullptr;
-    return CLASS_E_CLASSNOTAVAILABLE;
-}
-
-BOOL WINAPI DllMain(HINSTANCE, DWORD, void*)
-{
-    return TRUE;
-}
+VEXLO_PLUGIN_ENTRY_POINTS(CVivizOviLibraries, CVivizOviPlugin)

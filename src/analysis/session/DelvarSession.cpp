@@ -304,15 +304,7 @@ bool CDelvarSession::Rename(const tstring& name, tstring* error)
 
 int CDelvarSession::GetFolder(wchar_t* buffer, int* capacity)
 {
-    if (!capacity) return false;
-    const tstring ref = GetSessionFileRef();
-    const int needed = static_cast<int>(ref.size()) + 1;
-    if (!buffer || *capacity < needed) {
-        *capacity = needed;
-        return false;
-    }
-    wmemcpy(buffer, ref.c_str(), needed);
-    return true;
+    return CopyToCallerBuffer(GetSessionFileRef(), buffer, capacity);
 }
 
 void CDelvarSession::Activate()

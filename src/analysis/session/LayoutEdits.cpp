@@ -1,7 +1,5 @@
 #include "analysis/session/LayoutEdits.h"
 
-#include <commdlg.h>
-
 #include "LayoutStrings.h"
 #include "analysis/profile/DelvarProfile.h"
 #include "analysis/session/DelvarSession.h"
@@ -11,6 +9,7 @@
 #include "analysis/workbooks/Workbook.h"
 #include "analysis/workbooks/Workbooks.h"
 #include "analysis/workbooks/Worksheets.h"
+#include "core/DocumentFileDialog.h"
 #include "core/DocumentFileTypes.h"
 #include "core/chunks/ChunkFile.h"
 #include "core/chunks/ChunkNameTable.h"
@@ -50,21 +49,7 @@ CWorkbook* ChooseWorkbook(CDelvarSession* session, HWND owner)
 // A workbook file chosen in the common dialog; empty when cancelled.
 tstring ChooseWorkbookFile(HWND owner, int title, const tstring& folder, const tstring& name, bool save)
 {
-    wchar_t path[MAX_PATH] = {};
-    if (name.size() < MAX_PATH) name.copy(path, name.size());
-    const tstring caption = LoadResourceString(title);
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = owner;
-    dialog.lpstrFilter = GetDocumentFileFilter(DocumentFileWorkbook);
-    dialog.lpstrFile = path;
-    dialog.nMaxFile = MAX_PATH;
-    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    dialog.lpstrTitle = caption.c_str();
-    dialog.lpstrDefExt = GetDocumentFileExtension(DocumentFileWorkbook);
-    dialog.Flags = OFN_HIDEREADONLY | (save ? OFN_OVERWRITEPROMPT : 0);
-    const BOOL chosen = save ? ::GetSaveFileNameW(&dialog) : ::GetOpenFileNameW(&dialog);
-    return chosen ? tstring(path) : tstring();
+    return ChooseDocumentFile(owner, DocumentFileWorkbook, LoadResourceString(title), folder, name, save);
 }
 
 // The data ports of the containers are let go for the scope and bound again

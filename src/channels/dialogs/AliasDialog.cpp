@@ -10,13 +10,11 @@
 #include "data/ChannelDescriptor.h"
 #include "data/ChannelDescriptorAlias.h"
 #include "ui/controls/VxlButton.h"
-#include "ui/controls/VxlStatic.h"
 #include "ui/dialogs/VxlQueryDialog.h"
 
 namespace {
 
 constexpr int kHelpId = 13;
-using channels_layout::kFill;
 
 } // namespace
 
@@ -40,43 +38,18 @@ CAliasDialog::~CAliasDialog()
 
 void CAliasDialog::BuildControls()
 {
-    auto* panel = new CVxlPanel;
-    channels_layout::FillCell(panel);
-    auto* label = new CVxlStatic;
-    label->SetLabel(LoadResourceString(IDS_ALIASES_LABEL).c_str());
-    panel->AddChild(label);
-    m_tree->m_y.Assign(1);
-    channels_layout::FillCell(m_tree);
     m_tree->m_trackSelect.Assign(false);
-    panel->AddChild(m_tree);
-    auto* column = new CVxlPanel;
-    column->m_x.Assign(1);
-    column->m_y.Assign(1);
-    column->m_alignX.Assign(kFill);
-    column->m_alignY.Assign(kFill);
-    column->m_stretchY.Assign(1);
-    struct Button {
-        CVxlButton* button;
-        unsigned label;
-        int (CAliasDialog::*handler)(INT_PTR, INT_PTR, INT_PTR);
-    };
-    const Button buttons[] = {
-        {m_addAlias, IDS_ADD_ALIAS_BUTTON, &CAliasDialog::OnAddAlias},
-        {m_addChannel, IDS_ADD_CHANNEL_BUTTON, &CAliasDialog::OnAddChannel},
-        {m_remove, IDS_REMOVE_BUTTON, &CAliasDialog::OnRemove},
-        {m_moveUp, IDS_MOVE_UP_BUTTON, &CAliasDialog::OnMoveUp},
-        {m_moveDown, IDS_MOVE_DOWN_BUTTON, &CAliasDialog::OnMoveDown},
-    };
-    int row = 0;
-    for (const Button& entry : buttons) {
-        entry.button->m_y.Assign(row++);
-        entry.button->m_alignX.Assign(kFill);
-        entry.button->SetLabel(LoadResourceString(entry.label).c_str());
-        entry.button->ClickEvent.AppendHandler(MakeEventHandler(this, entry.handler));
-        column->AddChild(entry.button);
-    }
-    panel->AddChild(column);
-    GetRootPanel()->AddChild(panel);
+    channels_layout::BuildListWithButtons(GetRootPanel(), IDS_ALIASES_LABEL, m_tree,
+                                          {{m_addAlias, IDS_ADD_ALIAS_BUTTON, 0},
+                                           {m_addChannel, IDS_ADD_CHANNEL_BUTTON, 1},
+                                           {m_remove, IDS_REMOVE_BUTTON, 2},
+                                           {m_moveUp, IDS_MOVE_UP_BUTTON, 3},
+                                           {m_moveDown, IDS_MOVE_DOWN_BUTTON, 4}});
+    m_addAlias->ClickEvent.AppendHandler(MakeEventHandler(this, &CAliasDialog::OnAddAlias));
+    m_addChannel->ClickEvent.AppendHandler(MakeEventHandler(this, &CAliasDialog::OnAddChannel));
+    m_remove->ClickEvent.AppendHandler(MakeEventHandler(this, &CAliasDialog::OnRemove));
+    m_moveUp->ClickEvent.AppendHandler(MakeEventHandler(this, &CAliasDialog::OnMoveUp));
+    m_moveDown->ClickEvent.AppendHandler(MakeEventHandler(this, &CAliasDialog::OnMoveDown));
     m_tree->SelChangedEvent.AppendHandler(MakeEventHandler(this, &CAliasDialog::OnTreeSelChanged));
 }
 

@@ -9,12 +9,10 @@
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlListView.h"
 #include "ui/controls/VxlListViewColumn.h"
-#include "ui/controls/VxlStatic.h"
 
 namespace {
 
 constexpr int kHelpId = 14;
-using channels_layout::kFill;
 constexpr UINT kEditButtonId = 15;
 
 tstring UnitText(IQuantityMgr* quantities, const std::string& symbol)
@@ -41,40 +39,14 @@ CImportMapDialog::~CImportMapDialog() = default;
 
 void CImportMapDialog::BuildControls()
 {
-    auto* panel = new CVxlPanel;
-    channels_layout::FillCell(panel);
-    auto* label = new CVxlStatic;
-    label->SetLabel(LoadResourceString(IDS_MAPPED_CHANNELS_LABEL).c_str());
-    panel->AddChild(label);
-    m_list->m_y.Assign(1);
-    channels_layout::FillCell(m_list);
     m_list->m_gridLines.Assign(true);
     m_list->m_ownerData.Assign(false);
     m_list->m_showColumns.Assign(true);
     m_list->m_showSelectionAlways.Assign(true);
-    panel->AddChild(m_list);
-    auto* column = new CVxlPanel;
-    column->m_x.Assign(1);
-    column->m_y.Assign(1);
-    column->m_alignX.Assign(kFill);
-    column->m_alignY.Assign(kFill);
-    column->m_stretchY.Assign(1);
-    struct Button {
-        CVxlButton* button;
-        unsigned label;
-        int row;
-    };
-    for (const Button& entry : {Button{m_add, IDS_MAPPING_ADD, 0}, Button{m_remove, IDS_MAPPING_REMOVE, 1},
-                                Button{m_edit, IDS_MAPPING_EDIT, 3}}) {
-        entry.button->m_y.Assign(entry.row);
-        entry.button->m_alignX.Assign(kFill);
-        entry.button->SetLabel(LoadResourceString(entry.label).c_str());
-        column->AddChild(entry.button);
-    }
     m_edit->m_buttonID.Assign(kEditButtonId);
-    panel->AddChild(column);
-    GetRootPanel()->AddChild(panel);
-
+    channels_layout::BuildListWithButtons(
+        GetRootPanel(), IDS_MAPPED_CHANNELS_LABEL, m_list,
+        {{m_add, IDS_MAPPING_ADD, 0}, {m_remove, IDS_MAPPING_REMOVE, 1}, {m_edit, IDS_MAPPING_EDIT, 3}});
     m_list->SetDefaultButton(m_edit);
     m_list->SetDeleteButton(m_remove);
     m_list->ItemChangedEvent.AppendHandler(MakeEventHandler(this, &CImportMapDialog::OnSelectionChanged));

@@ -70,11 +70,8 @@ void UnregisterGaugeFonts()
 {
     SavePrefToUser(kDefaultFontPref);
     SavePrefToUser(kSmallFontPref);
-    if (IFontMgr* fonts = GetHostFontMgr()) {
-        for (const char* name : {kGaugeDefaultFont, kGaugeSmallFont, kGaugeRotatedFont, kGaugeNumericFont})
-            fonts->RemoveFont(name);
-    }
-    g_fonts.Forget();
+    constexpr const char* kHostFonts[] = {kGaugeDefaultFont, kGaugeSmallFont, kGaugeRotatedFont, kGaugeNumericFont};
+    g_fonts.Forget(kHostFonts);
 }
 
 HFONT GetGaugeNamedFont(const char* name)

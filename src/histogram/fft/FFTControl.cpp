@@ -37,7 +37,7 @@ void CloseProgress(FFTProgressScreen* screen)
 } // namespace
 
 CFFTControl::CFFTControl()
-    : CTiledGraphCtrl(false), CPlotSubject(kFFTControlSubjectType), m_backBuffer(new CBackBuffer())
+    : CChannelPlotCtrl(false, kFFTControlSubjectType), m_backBuffer(new CBackBuffer())
 {
     AddBackBuffer(m_backBuffer);
     SetLinkZoom(true);
@@ -45,10 +45,7 @@ CFFTControl::CFFTControl()
 
 CFFTControl::~CFFTControl()
 {
-    if (!m_terminated) {
-        m_overlays.clear();
-        m_traces.clear();
-    }
+    if (!IsTerminated()) ClearTraces();
 }
 
 tstring CFFTControl::GetTypeDisplayName()
@@ -61,65 +58,12 @@ tstring CFFTControl::GetDefaultNameFormat()
     return ComponentNameFormat(ComponentFFT);
 }
 
-void CFFTControl::Terminate()
-{
-    if (!m_terminated) NotifyDestroyed();
-    m_terminated = true;
-    DisconnectDataPorts();
-    m_overlays.clear();
-    m_traces.clear();
-    CTiledGraphCtrl::Terminate();
-}
-
-void CFFTControl::SetContainer(IControlContainer* container)
-{
-    CTiledGraphCtrl::SetContainer(container);
-    if (container && !GetWorksheet()) SetWorksheet(container);
-    IControlSession* session = GetSession();
-    if (CComponentColorScheme* scheme = session ? session->GetComponentColorScheme() : nullptr)
-        CCustomControl::OnColorSchemesChanged(scheme);
-}
-
-COLORREF CFFTControl::GetKindColor(int kind, int output) const
-{
-    return plot::KindColor(this, kind, output);
-}
-
-void CFFTControl::Changed(DWORD bits)
-{
-    AddUpdateFlags(bits);
-    Invalidate();
-}
-
 void CFFTControl::OnOverlaysChanged()
 {
     Changed(kFFTOverlays | kFFTRescale);
 }
 
 // ---- channels and traces ----
-
-bool CFFTControl::AcceptsChannel(CChannel* channel)
-{
-    CChannelDescriptor* descriptor = channel ? channel->GetDescriptor() : nullptr;
-    return descriptor && descriptor->GetDataTypeName() == "Vexlo.Float";
-}
-
-int CFFTControl::CanDropChannel(CChannel* channel)
-{
-    if (!channel) return 0;
-    if (HasChannel(tdgraph::StoredChannelName(channel->GetId()))) return 5;
-    return AcceptsChannel(channel) ? 2 : 0;
-}
-
-void CFFTControl::DropChannel(CChannel* channel)
-{
-    if (AcceptsChannel(channel)) AddChannel(tdgraph::StoredChannelName(channel->GetId()));
-}
-
-void CFFTControl::SetChannel(CChannel* channel)
-{
-    if (channel) RemoveChannel(tdgraph::StoredChannelName(channel->GetId()));
-}
 
 int CFFTControl::FindTrace(const tstring& name)
 {
@@ -130,11 +74,6 @@ int CFFTControl::FindTrace(const tstring& name)
         if (IsSameName(shown.GetNameA(), wanted.GetNameA())) return static_cast<int>(i);
     }
     return -1;
-}
-
-bool CFFTControl::HasChannel(const tstring& name)
-{
-    return FindTrace(name) >= 0;
 }
 
 bool CFFTControl::AddChannel(const tstring& name)
@@ -162,7 +101,7 @@ bool CFFTControl::RemoveChannel(const tstring& name)
 void CFFTControl::SetTraces(TraceList traces)
 {
     tstring active;
-    const bool remembered = GetActiveTrace() >= 0 && GetActiveTrace() < GetTraceCount();
+    const bool remembered = IsTraceIndex(GetActiveTrace());
     if (remembered) active = m_traces[GetActiveTrace()]->GetChannelName();
     m_overlays.clear();
     m_traces = std::move(traces);
@@ -172,55 +111,19 @@ void CFFTControl::SetTraces(TraceList traces)
     Changed(kFFTRecompute);
 }
 
-CFFTTrace* CFFTControl::GetActiveTraceObject()
-{
-    const int index = GetActiveTrace();
-    return index >= 0 && index < GetTraceCount() ? m_traces[index].get() : nullptr;
-}
-
-CChannel* CFFTControl::GetTraceChannel(int index)
-{
-    return index >= 0 && index < GetTraceCount() ? m_traces[index]->GetChannel() : nullptr;
-}
-
 tstring CFFTControl::GetTraceName(int index)
 {
-    return index >= 0 && index < GetTraceCount() ? m_traces[index]->GetChannelName() : tstring();
+    return IsTraceIndex(index) ? m_traces[index]->GetChannelName() : tstring();
 }
 
 tstring CFFTControl::GetTraceKeyText(int index)
 {
-    if (index < 0 || index >= GetTraceCount()) return tstring();
+    if (!IsTraceIndex(index)) return tstring();
     CChannel* channel = m_traces[index]->GetChannel();
     if (!channel) return m_traces[index]->GetChannelName();
     tstring unit;
     unit.Format(LoadResourceString(kIdsKeyUnit).c_str(), channel->GetUnitDisplay().c_str());
     return channel->GetTitle(false) + L" " + unit;
-}
-
-tstring CFFTControl::GetTraceMenuTitle(int index)
-{
-    if (index < 0 || index >= GetTraceCount()) return tstring();
-    tstring text;
-    text.Format(L"@%s", m_traces[index]->GetChannelName().c_str());
-    return text;
-}
-
-COLORREF CFFTControl::GetTraceColor(int index, bool print)
-{
-    return index >= 0 && index < GetTraceCount() ? m_traces[index]->GetColor(print ? 1 : 0) : 0;
-}
-
-bool CFFTControl::IsTraceVisible(int index)
-{
-    return index < 0 || index >= GetTraceCount() || m_traces[index]->IsVisible();
-}
-
-void CFFTControl::SetTraceVisible(int index, bool visible)
-{
-    if (index < 0 || index >= GetTraceCount()) return;
-    m_traces[index]->SetVisible(visible);
-    Invalidate();
 }
 
 // ---- settings ----
@@ -271,7 +174,7 @@ void CFFTControl::SetSmoothFactor(float factor)
 void CFFTControl::OnDataPortChanged(void* sender, CDataPort* port, int flags)
 {
     CTiledGraphCtrl::OnDataPortChanged(sender, port, flags);
-    if (m_terminated || !port || !(flags & kPortValueChanged)) return;
+    if (IsTerminated() || !port || !(flags & kPortValueChanged)) return;
     DWORD bits = 0;
     auto is = [port](CDataPortRef* reference) { return reference && reference->GetPort() == port; };
     if (is(GetMainPortRef())) bits |= kFFTRecompute;

@@ -55,7 +55,7 @@ void CHistoControl::ResetColorAxis()
 }
 
 CHistoControl::CHistoControl()
-    : CTiledGraphCtrl(true), CPlotSubject(kHistoControlSubjectType), m_backBuffer(new CBackBuffer())
+    : CChannelPlotCtrl(true, kHistoControlSubjectType), m_backBuffer(new CBackBuffer())
 {
     AddBackBuffer(m_backBuffer);
     m_binAxis.SetMaxBandCount(kBinMaxBands);
@@ -69,6 +69,11 @@ CHistoControl::CHistoControl()
 }
 
 CHistoControl::~CHistoControl()
+{
+    ClearTraces();
+}
+
+void CHistoControl::ClearTraces()
 {
     m_legends.clear();
     m_overlays.clear();
@@ -99,41 +104,9 @@ void CHistoControl::Initialise()
     exporter->OnExecute.SetOwned(MakeActionEvent(this, &CHistoControl::OnExportData));
 }
 
-void CHistoControl::Terminate()
-{
-    if (!m_terminated) NotifyDestroyed();
-    m_terminated = true;
-    DisconnectDataPorts();
-    m_legends.clear();
-    m_overlays.clear();
-    m_seconds.clear();
-    m_traces.clear();
-    CTiledGraphCtrl::Terminate();
-}
-
-void CHistoControl::SetContainer(IControlContainer* container)
-{
-    CTiledGraphCtrl::SetContainer(container);
-    if (container && !GetWorksheet()) SetWorksheet(container);
-    IControlSession* session = GetSession();
-    if (CComponentColorScheme* scheme = session ? session->GetComponentColorScheme() : nullptr)
-        CCustomControl::OnColorSchemesChanged(scheme);
-}
-
-COLORREF CHistoControl::GetKindColor(int kind, int output) const
-{
-    return plot::KindColor(this, kind, output);
-}
-
 COLORREF CHistoControl::GetBarColor(CHistoTrace* trace, int, int output)
 {
     return trace->GetColor(output);
-}
-
-void CHistoControl::Changed(DWORD bits)
-{
-    AddUpdateFlags(bits);
-    Invalidate();
 }
 
 void CHistoControl::OnOverlaysChanged()
@@ -147,29 +120,6 @@ void CHistoControl::OnAutoScaleOptionsChanged()
 }
 
 // ---- channels ----
-
-bool CHistoControl::AcceptsChannel(CChannel* channel)
-{
-    CChannelDescriptor* descriptor = channel ? channel->GetDescriptor() : nullptr;
-    return descriptor && descriptor->GetDataTypeName() == "Vexlo.Float";
-}
-
-int CHistoControl::CanDropChannel(CChannel* channel)
-{
-    if (!channel) return 0;
-    if (HasChannel(tdgraph::StoredChannelName(channel->GetId()))) return 5;
-    return AcceptsChannel(channel) ? 2 : 0;
-}
-
-void CHistoControl::DropChannel(CChannel* channel)
-{
-    if (AcceptsChannel(channel)) AddChannel(tdgraph::StoredChannelName(channel->GetId()));
-}
-
-void CHistoControl::SetChannel(CChannel* channel)
-{
-    if (channel) RemoveChannel(tdgraph::StoredChannelName(channel->GetId()));
-}
 
 int CHistoControl::FindTrace(const tstring& name)
 {
@@ -241,51 +191,15 @@ void CHistoControl::RemoveAllTraces()
     Changed(kHistoRecount);
 }
 
-CHistoTrace* CHistoControl::GetActiveTraceObject()
-{
-    const int index = GetActiveTrace();
-    return index >= 0 && index < GetTraceCount() ? m_traces[index].get() : nullptr;
-}
-
-CChannel* CHistoControl::GetTraceChannel(int index)
-{
-    return index >= 0 && index < GetTraceCount() ? m_traces[index]->GetChannel() : nullptr;
-}
-
 tstring CHistoControl::GetTraceName(int index)
 {
-    if (index < 0 || index >= GetTraceCount()) return tstring();
+    if (!IsTraceIndex(index)) return tstring();
     return tdgraph::StoredChannelName(m_traces[index]->GetChannelName());
 }
 
 tstring CHistoControl::GetTraceKeyText(int index)
 {
-    return index >= 0 && index < GetTraceCount() ? m_traces[index]->GetTitle() : tstring();
-}
-
-tstring CHistoControl::GetTraceMenuTitle(int index)
-{
-    if (index < 0 || index >= GetTraceCount()) return tstring();
-    tstring text;
-    text.Format(L"@%s", GetTraceName(index).c_str());
-    return text;
-}
-
-COLORREF CHistoControl::GetTraceColor(int index, bool print)
-{
-    return index >= 0 && index < GetTraceCount() ? m_traces[index]->GetColor(print ? 1 : 0) : 0;
-}
-
-bool CHistoControl::IsTraceVisible(int index)
-{
-    return index < 0 || index >= GetTraceCount() || m_traces[index]->IsVisible();
-}
-
-void CHistoControl::SetTraceVisible(int index, bool visible)
-{
-    if (index < 0 || index >= GetTraceCount()) return;
-    m_traces[index]->SetVisible(visible);
-    Invalidate();
+    return IsTraceIndex(index) ? m_traces[index]->GetTitle() : tstring();
 }
 
 void CHistoControl::SetColorChannelName(const CQualifiedName& name)
@@ -341,7 +255,7 @@ void CHistoControl::HideAllColorBands()
 void CHistoControl::OnDataPortChanged(void* sender, CDataPort* port, int flags)
 {
     CTiledGraphCtrl::OnDataPortChanged(sender, port, flags);
-    if (m_terminated || !port || !(flags & kPortValueChanged)) return;
+    if (IsTerminated() || !port || !(flags & kPortValueChanged)) return;
     DWORD bits = 0;
     auto is = [port](CDataPortRef* reference) { return reference && reference->GetPort() == port; };
     if (is(GetMainPortRef())) bits |= kHistoRecount;

@@ -47,6 +47,9 @@ struct PlotGeometry {
     double scale;
     int X0(int e) const { return r.left + Round(static_cast<double>(e) * w / n); }
     int X1(int e) const { return X0(e + 1); }
+    // The edges of series j of k side by side in bin e.
+    int SlotLeft(int e, int j, int k) const { return X0(e) + Round(static_cast<double>(j) * (X1(e) - X0(e)) / k); }
+    int SlotRight(int e, int j, int k) const { return SlotLeft(e, j + 1, k) + 1; }
     int Height(double value) const { return scale > 0 ? Round(h / scale * value) : 0; }
 };
 
@@ -67,6 +70,11 @@ void Bar(HDC dc, int left, int top, int right, int bottom, const COLORREF* fill,
 }
 
 } // namespace
+
+double CHistoControl::BinValue(CHistoTrace* trace, int bin) const
+{
+    return ToDisplayValue(trace->GetBins()[bin], trace->GetSampleCount(), trace->GetDuration());
+}
 
 void CHistoControl::DrawFrame(HDC dc)
 {
@@ -209,13 +217,10 @@ void CHistoControl::DrawBarPlot(HDC dc, const RECT& rect, CHistoTrace* main, int
         if (trace->GetSampleCount() <= 0) continue;
         // Counts made for other bins than drawn now are not read.
         for (int e = 0; e < n && e < static_cast<int>(bins.size()); ++e) {
-            const int height = std::min(g.h, g.Height(ToDisplayValue(bins[e], trace->GetSampleCount(), trace->GetDuration())));
+            const int height = std::min(g.h, g.Height(BinValue(trace, e)));
             if (height <= 0) continue;
-            const int slot = g.X1(e) - g.X0(e);
-            const int left = g.X0(e) + Round(static_cast<double>(j) * slot / k);
-            const int right = g.X0(e) + Round(static_cast<double>(j + 1) * slot / k) + 1;
             const COLORREF fill = j == 0 && trace == main ? GetBarColor(trace, e, output) : trace->GetColor(output);
-            Bar(dc, left, rect.bottom - height, right, rect.bottom + 1, &fill, frame);
+            Bar(dc, g.SlotLeft(e, j, k), rect.bottom - height, g.SlotRight(e, j, k), rect.bottom + 1, &fill, frame);
         }
     }
 }
@@ -233,7 +238,7 @@ void CHistoControl::DrawLinePlot(HDC dc, const RECT& rect, CHistoTrace* main, bo
         platform::ScopedSelectObject usePen(dc, pen.Handle());
         for (int e = 0; e < n && e < static_cast<int>(bins.size()); ++e) {
             const int x = (g.X0(e) + g.X1(e)) / 2;
-            const int y = rect.bottom - g.Height(ToDisplayValue(bins[e], trace->GetSampleCount(), trace->GetDuration()));
+            const int y = rect.bottom - g.Height(BinValue(trace, e));
             if (e == 0)
                 ::MoveToEx(dc, x, y, nullptr);
             else
@@ -274,12 +279,10 @@ void CHistoControl::DrawColorBarPlot(HDC dc, const RECT& rect, CHistoTrace* main
         const std::vector<int>& bins = trace->GetBins();
         if (trace->GetSampleCount() <= 0) continue;
         for (int e = 0; e < n && e < static_cast<int>(bins.size()); ++e) {
-            const int height = std::min(g.h, g.Height(ToDisplayValue(bins[e], trace->GetSampleCount(), trace->GetDuration())));
+            const int height = std::min(g.h, g.Height(BinValue(trace, e)));
             if (height <= 0) continue;
-            const int slot = g.X1(e) - g.X0(e);
             const COLORREF fill = trace->GetColor(output);
-            Bar(dc, g.X0(e) + Round(static_cast<double>(j) * slot / k), rect.bottom - height,
-                g.X0(e) + Round(static_cast<double>(j + 1) * slot / k) + 1, rect.bottom + 1, &fill, frame);
+            Bar(dc, g.SlotLeft(e, j, k), rect.bottom - height, g.SlotRight(e, j, k), rect.bottom + 1, &fill, frame);
         }
     }
     if (!second->IsVisible() || second->GetSampleCount() <= 0) return;

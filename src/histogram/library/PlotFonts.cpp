@@ -1,5 +1,6 @@
 #include "histogram/PlotFonts.h"
 
+#include <span>
 #include <string>
 
 #include "core/NamedFontCache.h"
@@ -36,7 +37,10 @@ LOGFONTW Spec(const std::string& name)
 
 constinit CNamedFontCache g_fonts{&Spec};
 
-void Register(std::initializer_list<const char*> names)
+constexpr const char* kFFTFonts[] = {kFFTVerticalAxisFont, kFFTAxisFont};
+constexpr const char* kHistogramFonts[] = {kHistoAxisFont, kHistoVerticalAxisFont, kHistoColorBandsFont};
+
+void Register(std::span<const char* const> names)
 {
     IFontMgr* fonts = GetHostFontMgr();
     if (!fonts) return;
@@ -50,34 +54,26 @@ void Register(std::initializer_list<const char*> names)
     }
 }
 
-void Unregister(std::initializer_list<const char*> names)
-{
-    if (IFontMgr* fonts = GetHostFontMgr()) {
-        for (const char* name : names) fonts->RemoveFont(name);
-    }
-    g_fonts.Forget();
-}
-
 } // namespace
 
 void RegisterFFTFonts()
 {
-    Register({kFFTVerticalAxisFont, kFFTAxisFont});
+    Register(kFFTFonts);
 }
 
 void UnregisterFFTFonts()
 {
-    Unregister({kFFTVerticalAxisFont, kFFTAxisFont});
+    g_fonts.Forget(kFFTFonts);
 }
 
 void RegisterHistogramFonts()
 {
-    Register({kHistoAxisFont, kHistoVerticalAxisFont, kHistoColorBandsFont});
+    Register(kHistogramFonts);
 }
 
 void UnregisterHistogramFonts()
 {
-    Unregister({kHistoAxisFont, kHistoVerticalAxisFont, kHistoColorBandsFont});
+    g_fonts.Forget(kHistogramFonts);
 }
 
 HFONT GetPlotFont(const char* name)

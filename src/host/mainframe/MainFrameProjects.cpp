@@ -3,9 +3,8 @@
 // the project actions; the recent projects in the Project menu.
 #include "host/mainframe/ConsoleMainFrame.h"
 
-#include <commdlg.h>
-
 #include "core/AppContext.h"
+#include "core/DocumentFileDialog.h"
 #include "core/DocumentFileTypes.h"
 #include "core/tpath.h"
 #include "host/mainframe/MainFrameResources.h"
@@ -230,22 +229,8 @@ bool CConsoleMainFrame::SaveProjectAs(const tstring& path)
 
 tstring CConsoleMainFrame::BrowseProjectFile(bool save, const tstring& initial)
 {
-    wchar_t file[MAX_PATH] = {};
-    if (initial.size() < MAX_PATH) wcscpy(file, initial.c_str());
     const tstring title = LoadResourceString(save ? IDS_SAVE_PROJECT_AS_TITLE : IDS_OPEN_PROJECT_TITLE);
-    const tstring folder = GetStringPref(L"ProjectFolder");
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = m_hWnd;
-    dialog.lpstrFilter = GetDocumentFileFilter(DocumentFileProject);
-    dialog.lpstrFile = file;
-    dialog.nMaxFile = MAX_PATH;
-    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    dialog.lpstrTitle = title.c_str();
-    dialog.lpstrDefExt = GetDocumentFileExtension(DocumentFileProject);
-    dialog.Flags = OFN_HIDEREADONLY | (save ? OFN_OVERWRITEPROMPT : 0);
-    const BOOL chosen = save ? ::GetSaveFileNameW(&dialog) : ::GetOpenFileNameW(&dialog);
-    return chosen ? tstring(file) : tstring();
+    return ChooseDocumentFile(m_hWnd, DocumentFileProject, title, GetStringPref(L"ProjectFolder"), initial, save);
 }
 
 void CConsoleMainFrame::OpenFromCommandLine(const wchar_t* commandLine)

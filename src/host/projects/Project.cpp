@@ -16,18 +16,6 @@
 
 namespace {
 
-bool CopyText(const tstring& text, wchar_t* buffer, int* capacity)
-{
-    if (!capacity) return false;
-    const int needed = static_cast<int>(text.size()) + 1;
-    if (!buffer || needed > *capacity) {
-        *capacity = needed;
-        return false;
-    }
-    wmemcpy(buffer, text.c_str(), needed);
-    return true;
-}
-
 // The first top-level "Project" chunk; the root reader sees the same top
 // level with or without the storage element around it.
 IChunkReader* FindProjectChunk(IChunkReader* root)
@@ -108,12 +96,12 @@ void CProject::Notify(DWORD events)
 
 bool CProject::GetPath(wchar_t* buffer, int* capacity)
 {
-    return CopyText(m_path.GetString(), buffer, capacity);
+    return CopyToCallerBuffer(m_path.GetString(), buffer, capacity);
 }
 
 bool CProject::GetFolder(wchar_t* buffer, int* capacity)
 {
-    return CopyText(GetTemplateFolder(), buffer, capacity);
+    return CopyToCallerBuffer(GetTemplateFolder(), buffer, capacity);
 }
 
 void CProject::Activate()

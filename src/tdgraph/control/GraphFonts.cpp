@@ -49,10 +49,7 @@ void InitialiseGraphControls()
 
 void FinaliseGraphControls()
 {
-    if (IFontMgr* fonts = GetHostFontMgr()) {
-        for (const char* name : kGraphKeyFonts) fonts->RemoveFont(name);
-    }
-    g_fonts.Forget();
+    g_fonts.Forget(kGraphKeyFonts);
 }
 
 void InitialiseXYGraphs()
@@ -75,10 +72,7 @@ void InitialiseXYGraphs()
 
 void FinaliseXYGraphs()
 {
-    if (IFontMgr* fonts = GetHostFontMgr()) {
-        for (const char* name : kOrder) fonts->RemoveFont(name);
-    }
-    g_fonts.Forget();
+    g_fonts.Forget(kOrder);
 }
 
 HFONT GetGraphFont(const char* name)

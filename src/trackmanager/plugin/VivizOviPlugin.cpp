@@ -2,7 +2,6 @@
 
 #include "core/AppContext.h"
 #include "interfaces/host/HostServices.h"
-#include "platform/ModuleInstance.h"
 #include "trackmanager/TrackOperations.h"
 #include "trackmanager/dialogs/TrackEditDialog.h"
 #include "trackmanager/session/VivizOviSession.h"
@@ -26,17 +25,6 @@ void LogError(const tstring& error)
 }
 
 } // namespace
-
-CVivizOviPlugin::CVivizOviPlugin()
-{
-    m_icon = static_cast<HICON>(LoadImageW(platform::ModuleInstance(), MAKEINTRESOURCEW(kVivizOviPluginIconId), IMAGE_ICON,
-                                           GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-}
-
-CVivizOviPlugin::~CVivizOviPlugin()
-{
-    if (m_icon) DestroyIcon(m_icon);
-}
 
 bool CVivizOviPlugin::CreateSession(IProject* project, ISession** session)
 {

@@ -144,15 +144,7 @@ tstring CVivizOviSession::GetSessionFilePath() const
 
 int CVivizOviSession::GetFolder(wchar_t* buffer, int* capacity)
 {
-    if (!capacity) return false;
-    const tstring ref = SessionFileRef();
-    const int needed = static_cast<int>(ref.size()) + 1;
-    if (!buffer || *capacity < needed) {
-        *capacity = needed;
-        return false;
-    }
-    wmemcpy(buffer, ref.c_str(), needed);
-    return true;
+    return CopyToCallerBuffer(SessionFileRef(), buffer, capacity);
 }
 
 int CVivizOviSession::Load(IChunkReader* reader)

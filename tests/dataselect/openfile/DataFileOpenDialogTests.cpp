@@ -17,6 +17,7 @@
 #include "AnalysisTestSupport.h"
 #include "ControlText.h"
 #include "MessagePump.h"
+#include "MenuItems.h"
 #include "ModalDialogs.h"
 #include "LogFolderBuilder.h"
 #include "TempFolder.h"
@@ -1104,14 +1105,9 @@ std::vector<ShownMenuItem> ShownItems(CVxlPopupMenu* menu)
     std::vector<ShownMenuItem> items;
     HMENU handle = menu->GetHandle();
     for (int i = 0; i < GetMenuItemCount(handle); ++i) {
-        wchar_t text[128] = {};
-        MENUITEMINFOW info{sizeof(info)};
-        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING;
-        info.dwTypeData = text;
-        info.cch = 128;
-        GetMenuItemInfoW(handle, static_cast<UINT>(i), TRUE, &info);
-        if (info.fType & MFT_SEPARATOR) items.push_back({L"", 0, 0});
-        else items.push_back({text, info.wID, info.fState & (MFS_CHECKED | MFS_DISABLED)});
+        const MenuItemShown item = MenuItemAt(handle, i);
+        if (item.separator) items.push_back({L"", 0, 0});
+        else items.push_back({item.text, item.id, item.state & (MFS_CHECKED | MFS_DISABLED)});
     }
     return items;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FrameTestWindows.h"
+#include "MenuItems.h"
 #include "core/chunks/MemBlobChunkReader.h"
 #include "core/chunks/MemBlobChunkWriter.h"
 #include "frame/docking/VxlAppDockFrame.h"
@@ -467,22 +468,6 @@ TEST(DockFrame, WideNamesFromPlugInsAreKeptAsUtf8)
     EXPECT_FALSE(f.frame.CreateDockWindow(static_cast<const wchar_t*>(nullptr), &none));
     EXPECT_EQ(none, nullptr);
 }
-
-namespace {
-
-LRESULT CALLBACK RecordCommands(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
-{
-    if (message == WM_COMMAND) reinterpret_cast<std::vector<int>*>(data)->push_back(LOWORD(wParam));
-    return ::DefSubclassProc(hwnd, message, wParam, lParam);
-}
-
-void CALLBACK EndMenuLate(HWND, UINT, UINT_PTR id, DWORD)
-{
-    ::KillTimer(nullptr, id);
-    ::EndMenu();
-}
-
-} // namespace
 
 TEST(DockFrame, ARebarChevronOffersTheHiddenButtonsAndTheChoiceComesToTheFrame)
 {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "MenuItems.h"
 #include "RealInput.h"
 #include "TestHost.h"
 #include "platform/docking/ChevronMenu.h"
@@ -106,19 +107,6 @@ LRESULT CALLBACK AnswerBarMenu(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 {
     if (message == BarMenuMessage()) return static_cast<LRESULT>(data);
     return ::DefSubclassProc(hwnd, message, wParam, lParam);
-}
-
-LRESULT CALLBACK RecordCommands(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
-{
-    if (message == WM_COMMAND) reinterpret_cast<std::vector<int>*>(data)->push_back(LOWORD(wParam));
-    return ::DefSubclassProc(hwnd, message, wParam, lParam);
-}
-
-// Closes any menu left open, so that a lost key cannot hang the run.
-void CALLBACK EndMenuLate(HWND, UINT, UINT_PTR id, DWORD)
-{
-    ::KillTimer(nullptr, id);
-    ::EndMenu();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <map>
+#include <span>
 #include <string>
 
 #include "platform/LibrarySingleton.h"
@@ -36,6 +37,8 @@ public:
     HFONT Get(const char* name);
     // The library's finalisation: frees the own copies.
     void Forget() noexcept { m_own.Destroy(); }
+    // The same, after the fonts of those names leave the host's font manager.
+    void Forget(std::span<const char* const> hostFonts);
 
 private:
     Describe m_describe;

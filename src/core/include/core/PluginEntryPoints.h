@@ -63,3 +63,27 @@ int HandOutPluginObject(void** out)
     }
     return 1;
 }
+
+// The exports every plug-in library has: the three the host calls, holding
+// the Libraries from VxlInitialisePlugin to VxlFinalisePlugin and handing out
+// a Plugin object, and the COM server's two of a library that serves no
+// class (its objects come only from VxlCreatePlugin) and is never unloaded
+// by COM. The library's .def file lists them.
+#define VEXLO_PLUGIN_ENTRY_POINTS(Libraries, Plugin)                                                            \
+    namespace {                                                                                                 \
+    constinit Libraries* g_pluginLibraries = nullptr;                                                           \
+    }                                                                                                           \
+    extern "C" int __cdecl VxlInitialisePlugin(IAppContext* context)                                            \
+    {                                                                                                           \
+        return InitialisePluginLibraries(g_pluginLibraries, context);                                           \
+    }                                                                                                           \
+    extern "C" int __cdecl VxlCreatePlugin(void** out) { return HandOutPluginObject<Plugin>(out); }             \
+    /* Nothing of the library reaches the host's services after this. */                                       \
+    extern "C" int __cdecl VxlFinalisePlugin() { return FinalisePluginLibraries(g_pluginLibraries); }           \
+    STDAPI DllCanUnloadNow() { return S_FALSE; }                                                                \
+    STDAPI DllGetClassObject(REFCLSID, REFIID, void** out)                                                      \
+    {                                                                                                           \
+        if (out) *out = nullptr;                                                                                \
+        return CLASS_E_CLASSNOTAVAILABLE;                                                                       \
+    }                                                                                                           \
+    BOOL WINAPI DllMain(HINSTANCE, DWORD, void*) { return TRUE; }

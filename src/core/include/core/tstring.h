@@ -70,6 +70,11 @@ tstring_list::iterator FindStringNoCase(tstring_list& list, const tstring& text)
 int IndexOfString(const tstring_list& list, const tstring& text);
 int IndexOfStringNoCase(const tstring_list& list, const tstring& text);
 
+// The text and its terminator copied into a caller's buffer of *capacity
+// characters; without a buffer or with too little room, *capacity becomes
+// the size needed and nothing is copied. False when nothing was copied.
+bool CopyToCallerBuffer(const tstring& text, wchar_t* buffer, int* capacity);
+
 // Formats into a caller's buffer with the Microsoft runtime's rules; the
 // result is always terminated (cut to capacity - 1 characters). Returns the
 // number of characters written.

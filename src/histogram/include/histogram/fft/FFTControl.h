@@ -5,13 +5,9 @@
 // overlapped or one tile per channel. Spectra are computed for all traces
 // at once when the channels, the ranges or the settings change (with a
 // progress screen for long runs) and reused by every repaint and rescale.
-#include <memory>
-#include <vector>
-
+#include "histogram/ChannelPlotCtrl.h"
 #include "histogram/fft/FFTAxis.h"
 #include "histogram/fft/FFTTrace.h"
-#include "histogram/PlotSubject.h"
-#include "tdgraph/control/TiledGraphCtrl.h"
 
 class CBackBuffer;
 class FFTProgressScreen;
@@ -24,10 +20,8 @@ constexpr DWORD kFFTRescale = 0x400;
 // Above this many FFT steps a computation shows a progress screen.
 constexpr unsigned kFFTQuietSteps = 10000;
 
-class CFFTControl : public CTiledGraphCtrl, public CPlotSubject {
+class CFFTControl : public CChannelPlotCtrl<CFFTTrace> {
 public:
-    using TraceList = std::vector<std::unique_ptr<CFFTTrace>>;
-
     CFFTControl();
     ~CFFTControl() override;
 
@@ -35,12 +29,7 @@ public:
     const char* GetTypeName() override { return kFFTTypeName; }
     tstring GetTypeDisplayName() override;
     tstring GetDefaultNameFormat() override;
-    void Terminate() override;
-    void SetContainer(IControlContainer* container) override;
     void OnOverlaysChanged() override;
-    int CanDropChannel(CChannel* channel) override;
-    void DropChannel(CChannel* channel) override;
-    void SetChannel(CChannel* channel) override;
     void OnDataPortChanged(void* sender, CDataPort* port, int flags) override;
     bool Load(IChunkReader* reader) override;
     void Save(IChunkWriter* writer) override;
@@ -53,28 +42,14 @@ public:
     void AddPropertyPages(CVxlPagedDialog* dialog) override;
 
     // The trace list of the active-trace graph.
-    int GetTraceCount() override { return static_cast<int>(m_traces.size()); }
-    CChannel* GetTraceChannel(int index) override;
     tstring GetTraceName(int index) override;
     tstring GetTraceKeyText(int index) override;
-    tstring GetTraceMenuTitle(int index) override;
-    COLORREF GetTraceColor(int index, bool print) override;
-    bool IsTraceVisible(int index) override;
-    void SetTraceVisible(int index, bool visible) override;
-    bool HasTraceForChannel(const tstring& name) override { return HasChannel(name); }
-    void AddTraceForChannel(const tstring& name) override { AddChannel(name); }
-    void RemoveTraceForChannel(const tstring& name) override { RemoveChannel(name); }
 
-    bool AcceptsChannel(CChannel* channel);
-    bool HasChannel(const tstring& name);
-    bool AddChannel(const tstring& name);
-    bool RemoveChannel(const tstring& name);
-    const TraceList& GetTraces() const { return m_traces; }
-    const TraceList& GetOverlayTraces() const { return m_overlays; }
+    int FindTrace(const tstring& name) override;
+    bool AddChannel(const tstring& name) override;
+    bool RemoveChannel(const tstring& name) override;
     // The control takes the traces over.
     void SetTraces(TraceList traces);
-    int FindTrace(const tstring& name);
-    CFFTTrace* GetActiveTraceObject();
 
     CFFTAxis* GetXAxis() { return &m_xAxis; }
     CFFTAxis* GetYAxis() { return &m_yAxis; }
@@ -112,7 +87,6 @@ public:
     // The line above a plot: zoom link, window and, with a trace, its point
     // count and resolution.
     tstring FormatInfoLine(CFFTTrace* trace);
-    COLORREF GetKindColor(int kind, int output) const;
     // How many spectra were computed since the control was made.
     int GetComputeCount() const { return m_computeCount; }
 
@@ -121,7 +95,6 @@ private:
     void SetRescaling(bool& flag, bool on);
     void SetLimit(CFFTAxis& axis, bool max, float value);
     void SetSpectrumSetting(int& setting, int value);
-    void Changed(DWORD bits);
     void UpdateTraceRanges();
     void RebuildOverlayTraces();
     void RecalculateTraces();
@@ -140,8 +113,6 @@ private:
     void DrawXAxis(HDC dc, const RECT& rect, int output);
     void DrawInfoLine(HDC dc, const RECT& rect, CFFTTrace* trace, int output);
 
-    TraceList m_traces;
-    TraceList m_overlays;
     CFFTAxis m_xAxis;
     CFFTAxis m_yAxis;
     bool m_xAutoScale = true;
@@ -151,7 +122,6 @@ private:
     int m_minSamplePts = 1024;
     float m_smoothFactor = 0.01f;
     CBackBuffer* m_backBuffer; // owned by the base's buffer list
-    bool m_terminated = false;
     int m_computeCount = 0;
 };
 

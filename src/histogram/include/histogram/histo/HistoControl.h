@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "display/bands/ManagedBandAxis.h"
+#include "histogram/ChannelPlotCtrl.h"
 #include "histogram/histo/HistoScales.h"
 #include "histogram/histo/HistoTrace.h"
-#include "histogram/PlotSubject.h"
-#include "tdgraph/control/TiledGraphCtrl.h"
 
 class CBackBuffer;
 class CBandAxisLegend;
@@ -29,9 +28,8 @@ constexpr DWORD kHistoSettings = 0x400;
 constexpr int kCmdCycleHistoStyle = 14004;
 constexpr int kCmdExportHistoData = 14002;
 
-class CHistoControl : public CTiledGraphCtrl, public CPlotSubject {
+class CHistoControl : public CChannelPlotCtrl<CHistoTrace> {
 public:
-    using TraceList = std::vector<std::unique_ptr<CHistoTrace>>;
     using SecondList = std::vector<std::unique_ptr<CHistoSecondTrace>>;
     enum Style { kText = 0, kBar = 1, kLine = 2 };
 
@@ -43,15 +41,10 @@ public:
     tstring GetTypeDisplayName() override;
     tstring GetDefaultNameFormat() override;
     void Initialise() override;
-    void Terminate() override;
-    void SetContainer(IControlContainer* container) override;
     void OnOverlaysChanged() override;
     // The session's "overlays count" and "trusted only" options move an
     // automatic bin range.
     void OnAutoScaleOptionsChanged() override;
-    int CanDropChannel(CChannel* channel) override;
-    void DropChannel(CChannel* channel) override;
-    void SetChannel(CChannel* channel) override;
     void OnDataPortChanged(void* sender, CDataPort* port, int flags) override;
     bool Load(IChunkReader* reader) override;
     void Save(IChunkWriter* writer) override;
@@ -78,28 +71,14 @@ public:
     void HideAllColorBands() override;
 
     // The trace list of the active-trace graph.
-    int GetTraceCount() override { return static_cast<int>(m_traces.size()); }
-    CChannel* GetTraceChannel(int index) override;
     tstring GetTraceName(int index) override;
     tstring GetTraceKeyText(int index) override;
-    tstring GetTraceMenuTitle(int index) override;
-    COLORREF GetTraceColor(int index, bool print) override;
-    bool IsTraceVisible(int index) override;
-    void SetTraceVisible(int index, bool visible) override;
-    bool HasTraceForChannel(const tstring& name) override { return HasChannel(name); }
-    void AddTraceForChannel(const tstring& name) override { AddChannel(name); }
-    void RemoveTraceForChannel(const tstring& name) override { RemoveChannel(name); }
 
-    virtual bool AcceptsChannel(CChannel* channel);
-    bool HasChannel(const tstring& name) { return FindTrace(name) >= 0; }
-    bool AddChannel(const tstring& name);
-    bool RemoveChannel(const tstring& name);
+    int FindTrace(const tstring& name) override;
+    bool AddChannel(const tstring& name) override;
+    bool RemoveChannel(const tstring& name) override;
     void SetTraces(TraceList traces);
     void RemoveAllTraces();
-    int FindTrace(const tstring& name);
-    CHistoTrace* GetActiveTraceObject();
-    const TraceList& GetTraces() const { return m_traces; }
-    const TraceList& GetOverlayTraces() const { return m_overlays; }
     const SecondList& GetColorTraces() const { return m_seconds; }
 
     const CQualifiedName& GetColorChannelName() const { return m_colorChannel; }
@@ -181,7 +160,6 @@ public:
     std::string FormatExport();
     bool ExportTo(const tstring& path);
 
-    COLORREF GetKindColor(int kind, int output) const;
     virtual COLORREF GetBarColor(CHistoTrace* trace, int bin, int output);
 
 private:
@@ -192,7 +170,6 @@ private:
         setting = value;
         Changed(kHistoSettings);
     }
-    void Changed(DWORD bits);
     // The axes as a new component (and an old file) has them.
     void ResetBinAxis();
     void ResetColorAxis();
@@ -208,6 +185,8 @@ private:
     void ShowTextView(bool tableStale);
 
     // Drawing (HistoControlPaint.cpp).
+    // A bin's count of the trace in the value unit shown.
+    double BinValue(CHistoTrace* trace, int bin) const;
     // The Text style's area: the table's place under its heading.
     RECT GetPlotRect();
     void DrawTextHeading(HDC dc, int output);
@@ -216,6 +195,8 @@ private:
     void DrawBackground(HDC dc, const RECT& rect, int output);
 
 protected:
+    // The colour traces and legends go with the traces.
+    void ClearTraces() override;
     // Drawn behind the bars of a tile, and after them.
     virtual void DrawGrid(HDC dc, const RECT& rect, int output);
     virtual void DrawPlotExtras(HDC, const RECT&, int) {}
@@ -237,8 +218,6 @@ private:
     // True when the menu was a colour legend's.
     bool OnLegendContextMenu(LPARAM lParam);
 
-    TraceList m_traces;
-    TraceList m_overlays;
     SecondList m_seconds;
     CQualifiedName m_colorChannel;
     CQualifiedName m_gatingChannel;
@@ -261,7 +240,6 @@ private:
     bool m_stackLines = false;
     bool m_showColorBinSamples = true;
     CBackBuffer* m_backBuffer; // owned by the base's buffer list
-    bool m_terminated = false;
     int m_countRuns = 0;
     int m_countedBands = -1;
     std::unique_ptr<CHistoTextView> m_textView;
