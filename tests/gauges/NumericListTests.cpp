@@ -102,6 +102,31 @@ TEST_F(NumericList, EachChannelHasItsRowWithItsOverlayIndentedBelow)
     EXPECT_EQ(L"5000", Cell(1, 1));
 }
 
+// What the screen shows of a value cell follows the cursor: the rows kept
+// through a cursor move are painted with the new values.
+TEST_F(NumericList, TheValuesOnScreenFollowTheCursor)
+{
+    ShowBoth();
+    HWND view = list->GetListWindow();
+    RECT cell{LVIR_BOUNDS, 1, 0, 0};
+    ASSERT_TRUE(::SendMessageW(view, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&cell)));
+    auto shown = [&] {
+        Settle();
+        ::UpdateWindow(view);
+        const ScreenPixels pixels(view, cell);
+        std::vector<COLORREF> colours;
+        for (int y = 0; y < pixels.Height(); ++y)
+            for (int x = 0; x < pixels.Width(); ++x) colours.push_back(pixels.At(x, y));
+        return colours;
+    };
+    const std::vector<COLORREF> first = shown();   // 450.0
+    ASSERT_FALSE(first.empty());
+    MoveCursor(2.0e6);
+    EXPECT_NE(first, shown()) << "500.0 drawn over 450.0";
+    MoveCursor(1.5e6);
+    EXPECT_EQ(first, shown()) << "450.0 again";
+}
+
 TEST_F(NumericList, AMiddleClickOnARowRemovesItsChannel)
 {
     ShowBoth();

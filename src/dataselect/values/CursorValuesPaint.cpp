@@ -73,6 +73,40 @@ RECT CCursorValuesView::GetCellRect(int item, int column) const
     return rect;
 }
 
+void CCursorValuesView::ReadPaintGeometry()
+{
+    m_geometry.firstRow = RECT{};
+    m_geometry.firstRow.left = LVIR_BOUNDS;
+    ::SendMessageW(m_list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&m_geometry.firstRow));
+    m_geometry.rowHeight = m_geometry.firstRow.bottom - m_geometry.firstRow.top;
+    // The columns stand in their own order (the header does not reorder
+    // them), each where the one before it ends.
+    const size_t count = m_owner->GetColumns().size();
+    m_geometry.lefts.assign(count, 0);
+    m_geometry.widths.assign(count, 0);
+    int left = m_geometry.firstRow.left;
+    for (size_t column = 0; column < count; ++column) {
+        m_geometry.lefts[column] = left;
+        m_geometry.widths[column] = static_cast<int>(::SendMessageW(m_list, LVM_GETCOLUMNWIDTH, column, 0));
+        left += m_geometry.widths[column];
+    }
+    m_geometry.listFocused = ::GetFocus() == m_list;
+}
+
+RECT CCursorValuesView::PaintRowRect(int item) const
+{
+    RECT row = m_geometry.firstRow;
+    ::OffsetRect(&row, 0, item * m_geometry.rowHeight);
+    return row;
+}
+
+RECT CCursorValuesView::PaintCellRect(int item, int column) const
+{
+    const RECT row = PaintRowRect(item);
+    const auto index = static_cast<size_t>(column);
+    return RECT{m_geometry.lefts[index], row.top, m_geometry.lefts[index] + m_geometry.widths[index], row.bottom};
+}
+
 RECT CCursorValuesView::GetExpandBox(int item) const
 {
     const auto& rows = m_owner->GetRows();
@@ -91,9 +125,7 @@ void CCursorValuesView::DrawItem(HDC dc, int item, bool focused)
     const COLORREF dataFore = m_owner->GetSchemeColor(kCptDataForeground);
     const COLORREF headBack = m_owner->GetSchemeColor(kCptDataHeadingBackground);
     const COLORREF headFore = m_owner->GetSchemeColor(kCptDataHeadingForeground);
-    RECT whole{};
-    whole.left = LVIR_BOUNDS;
-    ::SendMessageW(m_list, LVM_GETITEMRECT, item, reinterpret_cast<LPARAM>(&whole));
+    const RECT whole = PaintRowRect(item);
     if (row.kind == CursorValuesRow::kGroup) {
         // The header spans every column.
         Fill(dc, whole, headBack);
@@ -111,7 +143,7 @@ void CCursorValuesView::DrawCell(HDC dc, int item, int columnIndex, COLORREF bac
 {
     const CursorValuesRow& row = m_owner->GetRows()[static_cast<size_t>(item)];
     const CursorValuesColumn& column = m_owner->GetColumns()[static_cast<size_t>(columnIndex)];
-    const RECT cell = GetCellRect(item, columnIndex);
+    const RECT cell = PaintCellRect(item, columnIndex);
     if (column.kind == CursorValuesColumn::kLabel) {
         Fill(dc, cell, back);
         const int indent = row.depth * kIndentStep;

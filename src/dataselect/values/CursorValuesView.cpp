@@ -277,12 +277,15 @@ LRESULT CCursorValuesView::OnCustomDraw(NMLVCUSTOMDRAW* draw)
     switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
         ++m_paints;
+        ReadPaintGeometry();
         return CDRF_NOTIFYITEMDRAW;
     case CDDS_ITEMPREPAINT: {
         const auto item = static_cast<int>(draw->nmcd.dwItemSpec);
-        if (item < 0 || item >= static_cast<int>(m_owner->GetRows().size())) return CDRF_DODEFAULT;
-        const bool focused =
-            ::GetFocus() == m_list && (::SendMessageW(m_list, LVM_GETITEMSTATE, item, LVIS_FOCUSED) & LVIS_FOCUSED);
+        if (item < 0 || item >= static_cast<int>(m_owner->GetRows().size()) ||
+            m_geometry.lefts.size() != m_owner->GetColumns().size())
+            return CDRF_DODEFAULT;
+        const bool focused = m_geometry.listFocused &&
+                             (::SendMessageW(m_list, LVM_GETITEMSTATE, item, LVIS_FOCUSED) & LVIS_FOCUSED);
         DrawItem(draw->nmcd.hdc, item, focused);
         return CDRF_SKIPDEFAULT;
     }

@@ -348,16 +348,37 @@ void CNumericListGauge::FillRows()
 {
     if (!m_hook.m_hWnd) return;
     ListView list = List();
-    // Every cursor move fills the rows anew: the selected row and the
-    // scrolled position stay where the user left them.
+    std::vector<ShownRow> rows;
+    for (const auto& data : GetGaugeDataList()) {
+        if (data->IsVisible()) CollectRows(data.get(), false, rows);
+    }
+    const int columns = ShownColumnCount();
+    if (SameRows(rows) && columns == m_shownColumns) {
+        // The same rows as shown: the list asks for the values as it paints
+        // the rows on screen, so the selection and the scrolled position stay
+        // as they are and nothing is set row by row.
+        m_shown = std::move(rows);
+        list.Invalidate();
+        return;
+    }
+    // Rows came, went or moved: the rows are filled anew, the selected row
+    // and the scrolled position stay where the user left them.
     const CGaugeData* selected = RowData(list.GetNextItem(-1, LVNI_SELECTED));
     const int top = list.GetTopIndex();
     list.SetRedraw(false);
     list.DeleteAllItems();
-    for (const auto& data : GetGaugeDataList()) {
-        if (data->IsVisible()) AddRow(data.get(), false);
+    // The values are asked for as the rows are painted.
+    m_shown.clear();
+    for (ShownRow& row : rows) {
+        const int count = static_cast<int>(m_shown.size());
+        if (list.InsertItem(count, row.texts[kNameColumn].c_str(), reinterpret_cast<LPARAM>(row.data)) != count)
+            continue;
+        for (int column = kValueColumn; column < columns; ++column)
+            list.SetItemText(count, column, LPSTR_TEXTCALLBACKW);
+        m_shown.push_back(std::move(row));
     }
-    const int count = list.GetItemCount();
+    m_shownColumns = columns;
+    const int count = static_cast<int>(m_shown.size());
     for (int row = 0; selected && row < count; ++row) {
         if (reinterpret_cast<const CGaugeData*>(list.GetItemData(row)) != selected) continue;
         list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -371,34 +392,46 @@ void CNumericListGauge::FillRows()
     list.Invalidate();
 }
 
-void CNumericListGauge::AddRow(CGaugeData* data, bool overlay)
+bool CNumericListGauge::SameRows(const std::vector<ShownRow>& rows) const
 {
-    ListView list = List();
-    tstring name;
+    if (rows.size() != m_shown.size() || List().GetItemCount() != static_cast<int>(rows.size())) return false;
+    for (size_t row = 0; row < rows.size(); ++row) {
+        if (rows[row].data != m_shown[row].data || rows[row].texts[kNameColumn] != m_shown[row].texts[kNameColumn])
+            return false;
+    }
+    return true;
+}
+
+void CNumericListGauge::ShowRowText(LVITEMW& item) const
+{
+    if (!(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0) return;
+    const bool known = item.iItem >= 0 && item.iItem < static_cast<int>(m_shown.size()) && item.iSubItem >= 0 &&
+                       item.iSubItem < kColumnCount;
+    const tstring* text = known ? &m_shown[static_cast<size_t>(item.iItem)].texts[item.iSubItem] : nullptr;
+    ::lstrcpynW(item.pszText, text ? text->c_str() : L"", item.cchTextMax);
+}
+
+void CNumericListGauge::CollectRows(CGaugeData* data, bool overlay, std::vector<ShownRow>& rows)
+{
+    ShownRow row;
+    row.data = data;
     if (overlay) {
         tstring title, range;
         data->GetChannelTitle(title, false);
         data->GetRangeName(range);
-        name = FormatString(L"   %s [%s]", title.c_str(), range.c_str());
+        row.texts[kNameColumn] = FormatString(L"   %s [%s]", title.c_str(), range.c_str());
     } else {
-        data->GetChannelTitle(name, true);
+        data->GetChannelTitle(row.texts[kNameColumn], true);
     }
-    const int row = list.InsertItem(list.GetItemCount(), name.c_str(), reinterpret_cast<LPARAM>(data));
-    if (row < 0) return;
-    tstring text;
-    data->GetValueText(text);
-    list.SetItemText(row, kValueColumn, text.c_str());
+    data->GetValueText(row.texts[kValueColumn]);
     if (GetShowDatum()) {
-        data->GetDatumText(text);
-        list.SetItemText(row, kDatumColumn, text.c_str());
-        if (GetShowDelta()) {
-            data->GetDeltaText(text);
-            list.SetItemText(row, kDeltaColumn, text.c_str());
-        }
+        data->GetDatumText(row.texts[kDatumColumn]);
+        if (GetShowDelta()) data->GetDeltaText(row.texts[kDeltaColumn]);
     }
+    rows.push_back(std::move(row));
     if (overlay || !ShowsOverlays()) return;
     if (const auto* overlays = data->GetOverlays()) {
-        for (const auto& each : *overlays) AddRow(each.get(), true);
+        for (const auto& each : *overlays) CollectRows(each.get(), true, rows);
     }
 }
 
@@ -472,6 +505,11 @@ bool CNumericListGauge::OnControlMessage(UINT message, WPARAM, LPARAM lParam, LR
     if (header->hwndFrom != m_hook.m_hWnd) return false;
     if (header->code == static_cast<UINT>(LVN_COLUMNCLICK)) {
         SetFocus();
+        result = 0;
+        return true;
+    }
+    if (header->code == static_cast<UINT>(LVN_GETDISPINFOW)) {
+        ShowRowText(reinterpret_cast<NMLVDISPINFOW*>(lParam)->item);
         result = 0;
         return true;
     }

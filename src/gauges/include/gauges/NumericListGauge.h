@@ -4,6 +4,8 @@
 // the difference), each row in its channel's colour, an indented row per
 // overlay under its channel while overlays are shown. The child list view
 // draws the screen; printing draws a copy of the table.
+#include <vector>
+
 #include "gauges/Gauge.h"
 #include "platform/controls/ListViewCtrl.h"
 #include "platform/window/ContainedWindow.h"
@@ -76,8 +78,16 @@ private:
     int ShownColumnCount() const;
     int WantedColumnCount() const;
     void BuildColumns();
+    // One row as the list shows it: its gauge data and the text of each column.
+    struct ShownRow {
+        CGaugeData* data = nullptr;
+        tstring texts[kColumnCount];
+    };
     void FillRows();
-    void AddRow(CGaugeData* data, bool overlay);
+    void CollectRows(CGaugeData* data, bool overlay, std::vector<ShownRow>& rows);
+    bool SameRows(const std::vector<ShownRow>& rows) const;
+    // The text of a value, datum or delta cell the list asks for.
+    void ShowRowText(LVITEMW& item) const;
     bool IsListed(const CGaugeData* data) const;
     CGaugeData* RowData(int row) const;
     void RemoveRowChannel(int row);
@@ -87,4 +97,9 @@ private:
 
     platform::ContainedWindow m_hook;
     int m_widths[kColumnCount] = {180, 50, 50, 50};
+    // What the list shows now: a cursor move that keeps the rows only
+    // repaints them (refilling or setting every row each frame costs more
+    // than the frame has).
+    std::vector<ShownRow> m_shown;
+    int m_shownColumns = 0;
 };

@@ -57,6 +57,18 @@ private:
     bool OnListMessage(HWND list, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     void OnClick(const NMITEMACTIVATE* click);
     void OnBeginDrag(int item);
+    // The list's geometry, read once a paint: each row's place follows from
+    // the first row's and each cell's from the columns' widths, so drawing
+    // a row asks the list nothing.
+    struct PaintGeometry {
+        RECT firstRow{};
+        int rowHeight = 0;
+        std::vector<int> lefts, widths;
+        bool listFocused = false;
+    };
+    void ReadPaintGeometry();
+    RECT PaintRowRect(int item) const;
+    RECT PaintCellRect(int item, int column) const;
     void DrawItem(HDC dc, int item, bool focused);
     void DrawCell(HDC dc, int item, int column, COLORREF back, COLORREF fore);
     bool PaintListBackground(HDC dc);
@@ -68,6 +80,7 @@ private:
     CVxlToolBar* m_toolBar;          // a child: the view deletes it
     HWND m_list = nullptr;
     int m_paints = 0;
+    PaintGeometry m_geometry;
     platform::ContainedWindow m_listHook;   // the list's own messages: drags, erasing
     CDragCursor m_drag;
     CChannel* m_dragChannel = nullptr;      // the dragged row's; not owned
