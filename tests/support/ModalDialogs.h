@@ -95,12 +95,24 @@ inline HWND FindWindowOf(HWND parent, const wchar_t* className, const wchar_t* t
     return search.found;
 }
 
+// True when the window or one it owns has the foreground: keys pressed
+// then reach it.
+inline bool HasForeground(HWND window)
+{
+    for (HWND active = ::GetForegroundWindow(); active; active = ::GetWindow(active, GW_OWNER))
+        if (active == window) return true;
+    return false;
+}
+
 // The dialog (or message box) of the caption once it shows; null after ten
-// seconds.
+// seconds. It is shown before it is activated: on a loaded machine keys
+// pressed in between go to the window behind it, so this waits (a few
+// seconds at most) for the activation too.
 inline HWND WaitForDialog(const wchar_t* caption)
 {
     HWND found = nullptr;
     WaitUntil([&] { return (found = FindWindowOf(nullptr, L"#32770", caption)) != nullptr; });
+    if (found) WaitUntil([&] { return HasForeground(found); }, 3000);
     return found;
 }
 
