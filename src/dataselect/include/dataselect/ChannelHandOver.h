@@ -5,9 +5,25 @@
 
 #include <windows.h>
 
+class CChannel;
 class CDelvarSession;
 class CEvent;
 class IControl;
+
+// A tool window's side: its three events, each fired (window, channel, 0)
+// and only when it has handlers.
+struct ChannelEvents {
+    CEvent& query;
+    CEvent& add;
+    CEvent& remove;
+    const void* window;
+
+    // The channel's drop code; 0 without a channel or a handler.
+    int Query(CChannel* channel) const;
+    // The channel taken off the active component when it shows there and
+    // may go, else added when it may come.
+    void AddOrRemove(CChannel* channel) const;
+};
 
 class CChannelHandOver {
 public:

@@ -90,6 +90,7 @@ private:
 
     void Update();
     void UpdateActions();
+    ChannelEvents Events();
     int QueryChannel(CChannel* channel);
     CChannel* SelectedChannel() const;
     int OnAddRemoveChannel(CVxlAction*);
