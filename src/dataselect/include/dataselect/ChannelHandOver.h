@@ -1,7 +1,8 @@
 #pragma once
 // The session's tool windows hand channels to the active component of the
-// active worksheet: their query, add and remove events answered by that
-// component's channel-drop test, drop and removal.
+// active worksheet: the windows fire their query, add and remove events,
+// and the hand-over answers them with that component's channel-drop test,
+// drop and removal.
 
 #include <windows.h>
 
