@@ -4,21 +4,18 @@
 // list filled; beside parsing the same text alone, in the same run. The goal
 // is a display frame (16.7 ms) per keystroke.
 #include <windows.h>
-#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "../support/BenchmarkDataContext.h"
+#include "../support/ManyChannelsLog.h"
 #include "BestTime.h"
-#include "LdTestUnits.h"
 #include "analysis/AnalysisLibrary.h"
 #include "analysis/maths/ExpressionEdit.h"
 #include "analysis/maths/MathExprDialog.h"
 #include "channels/ChannelsLibrary.h"
-#include "core/AppContext.h"
 #include "core/CoreLibrary.h"
 #include "data/Channel.h"
 #include "data/ChannelBlock.h"
@@ -27,7 +24,6 @@
 #include "data/ChannelProfile.h"
 #include "data/DataLibrary.h"
 #include "data/DataSource.h"
-#include "data/DataTypeRegistry.h"
 #include "display/DisplayLibrary.h"
 #include "mathlang/constants/MathBlock.h"
 #include "mathlang/eval/MathEngine.h"
@@ -41,31 +37,14 @@ constexpr int kChannels = 2000;
 constexpr int kRepeats = 15;
 constexpr size_t kExpressionLength = 1500;
 
-const char* const kParts[] = {"Engine", "Oil", "Water", "Wheel", "Brake", "Gear", "Throttle", "Damper", "Ride", "Fuel"};
-const char* const kKinds[] = {"Speed", "Pressure", "Temp", "Position", "Height", "Rate", "Load", "Angle"};
-
-std::string ChannelName(int i)
-{
-    char name[64];
-    std::snprintf(name, sizeof(name), "%s %s %d", kParts[i % 10], kKinds[(i / 10) % 8], i);
-    return name;
-}
-
-const char* UnitOf(int i)
-{
-    return i % 2 ? "km/h" : "bar";
-}
-
 using Libraries =
     platform::LibraryStack<platform::PlatformLibraryScope, CoreLibraryScope, UiLibraryScope, DataLibraryScope,
                            platform::LibraryScope<InitialiseMaths, FinaliseMaths>,
                            platform::LibraryScope<DisplayInitialise, DisplayFinalise>, ChannelsLibraryScope,
                            platform::LibraryScope<AnalysisInitialise, AnalysisFinalise>>;
 
-class BenchmarkProfile : public CChannelProfile {
+class BenchmarkProfile : public SingleLogProfile {
 public:
-    CDataSource* GetActiveDataSource() const override { return source; }
-    std::vector<CDataSource*> GetAttachedDataSources() const override { return {source}; }
     // As a session's profile: the active log's channels.
     CChannelDescriptor* FindDescriptor(const CQualifiedName& name, CChannelDescriptorBlock* block) override
     {
@@ -73,7 +52,6 @@ public:
         CChannelDescriptor* found = nullptr;
         return searched && searched->FindDescriptor(name, &found) ? found : nullptr;
     }
-    CDataSource* source = nullptr;
 };
 
 void BuildLog(CDataSource& source)
@@ -83,8 +61,8 @@ void BuildLog(CDataSource& source)
     CChannelBlock* channels = layer->GetLoggedChannelBlock();
     CChannelDescriptorBlock* descriptors = layer->GetLoggedDescriptorBlock();
     for (int i = 0; i < kChannels; ++i) {
-        auto* descriptor = new CNumericChannelDescriptor(CQualifiedName(ChannelName(i).c_str()));
-        descriptor->SetDisplayUnitName(UnitOf(i));
+        auto* descriptor = new CNumericChannelDescriptor(CQualifiedName(ManyChannelName(i).c_str()));
+        descriptor->SetDisplayUnitName(ManyChannelUnit(i));
         descriptors->AddDescriptor(descriptor);
         channels->AddChannel(new CChannel(descriptor));
     }
@@ -96,7 +74,8 @@ std::string LongExpression()
     std::string text;
     for (int i = 0; text.size() < kExpressionLength; i += 37) {
         if (!text.empty()) text += " + ";
-        text.append("'").append(ChannelName(i % kChannels)).append("' [").append(UnitOf(i % kChannels)).append("] * 2");
+        text.append("'").append(ManyChannelName(i % kChannels)).append("' [").append(ManyChannelUnit(i % kChannels));
+        text.append("] * 2");
     }
     return text;
 }
@@ -107,29 +86,18 @@ struct Case {
     wchar_t key;
 };
 
-class MeasuredDialog : public CMathExprDialog {
+class MeasuredDialog : public MeasuredInLoop<CMathExprDialog, IDCANCEL> {
 public:
-    static constexpr UINT kMeasure = WM_APP + 1;
-    using CMathExprDialog::CMathExprDialog;
+    using MeasuredInLoop::MeasuredInLoop;
     std::vector<Case> cases;
     CChannelProfile* profile = nullptr;
 
-    bool OnInitDialog() override
+private:
+    void MeasureAll() override
     {
-        const bool result = CMathExprDialog::OnInitDialog();
-        PostMessage(kMeasure);
-        return result;
-    }
-    bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override
-    {
-        if (mapId != 0 || message != kMeasure) return CMathExprDialog::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
         for (const Case& c : cases) Measure(c);
-        PostMessage(WM_COMMAND, IDCANCEL);
-        result = 0;
-        return true;
     }
 
-private:
     // The text typed once and formatted, then the key and Backspace typed
     // in turn: each keystroke as the user makes it, with the repaint.
     double Keystroke(HWND edit, wchar_t key)
@@ -183,22 +151,15 @@ private:
 
 int main()
 {
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
-    ::InitCommonControlsEx(&controls);
+    InitDialogControls();
     Libraries libraries;
-    BenchmarkTypes types;
-    LdTestUnits units;
     {
-        BenchmarkProfile profile;
-        profile.SetQuantityMgr(units.Release());
-        CDataSource source;
-        source.SetProfile(&profile);
-        profile.source = &source;
-        BuildLog(source);
-        CMathBlock block(&profile);
+        InMemoryLog<BenchmarkProfile> log;
+        BuildLog(log.source);
+        CMathBlock block(&log.profile);
         const std::string expression = LongExpression();
         MeasuredDialog dialog(nullptr, &block, nullptr);
-        dialog.profile = &profile;
+        dialog.profile = &log.profile;
         dialog.cases = {
             {"valid text", expression + " + 1", '0'},
             {"completing a name", expression + " + 'eng", 'i'},

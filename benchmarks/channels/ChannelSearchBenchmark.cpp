@@ -13,10 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "../support/BenchmarkDataContext.h"
+#include "../support/ManyChannelsLog.h"
 #include "BestTime.h"
 #include "HostWindow.h"
-#include "LdTestUnits.h"
 #include "channels/ChannelsLibrary.h"
 #include "channels/dialogs/ChannelDialog.h"
 #include "channels/dialogs/ChannelPage.h"
@@ -24,7 +23,6 @@
 #include "channels/views/ChannelListView.h"
 #include "channels/views/ChannelView.h"
 #include "channels/views/SearchWords.h"
-#include "core/AppContext.h"
 #include "core/CoreLibrary.h"
 #include "data/Channel.h"
 #include "data/ChannelBlock.h"
@@ -33,7 +31,6 @@
 #include "data/ChannelProfile.h"
 #include "data/DataLibrary.h"
 #include "data/DataSource.h"
-#include "data/DataTypeRegistry.h"
 #include "display/DisplayLibrary.h"
 #include "platform/PlatformLibrary.h"
 #include "ui/UiLibrary.h"
@@ -49,20 +46,10 @@ const wchar_t* const kSearches[] = {L"", L"s", L"eng", L"eng spe"};
 // Searches, and the one the next keystroke turns each into: other rows.
 const wchar_t* const kChanges[][2] = {{L"s", L"w"}, {L"eng", L"oil"}, {L"eng spe", L"oil spe"}};
 
-const wchar_t* const kParts[] = {L"Engine", L"Oil", L"Water", L"Wheel", L"Brake", L"Gear", L"Throttle", L"Damper", L"Ride", L"Fuel"};
-const wchar_t* const kKinds[] = {L"Speed", L"Pressure", L"Temp", L"Position", L"Height", L"Rate", L"Load", L"Angle"};
-
 using Libraries = platform::LibraryStack<platform::PlatformLibraryScope, CoreLibraryScope, UiLibraryScope, DataLibraryScope,
                                          platform::LibraryScope<DisplayInitialise, DisplayFinalise>, ChannelsLibraryScope>;
 
-// One log in memory: channels in named blocks of the main layer.
-class BenchmarkProfile : public CChannelProfile {
-public:
-    CDataSource* GetActiveDataSource() const override { return source; }
-    std::vector<CDataSource*> GetAttachedDataSources() const override { return {source}; }
-    CDataSource* source = nullptr;
-};
-
+// Channels in named blocks of the main layer.
 void BuildLog(CDataSource& source)
 {
     CDataLayer* layer = source.GetLayer(tstring());
@@ -82,9 +69,8 @@ void BuildLog(CDataSource& source)
         descriptors->AddBlock(descriptorBlocks.back());
     }
     for (int i = 0; i < kChannels; ++i) {
-        const tstring title = FormatString(L"%s %s %d", kParts[i % 10], kKinds[(i / 10) % 8], i);
-        auto* descriptor = new CNumericChannelDescriptor(CQualifiedName(title.c_str()));
-        descriptor->SetDisplayUnitName(i % 2 ? "km/h" : "bar");
+        auto* descriptor = new CNumericChannelDescriptor(CQualifiedName(ManyChannelName(i).c_str()));
+        descriptor->SetDisplayUnitName(ManyChannelUnit(i));
         descriptor->SetDisplayDPS(2);
         descriptor->SetDisplayMin(0.0f);
         descriptor->SetDisplayMax(100.0f);
@@ -214,27 +200,17 @@ void MeasureSearches(const char* what, CDataSource& source, CVxlEdit* search, HW
 }
 
 // The Channel Editor runs its own loop: the measurement runs inside it.
-class MeasuredEditor : public CChannelDialog {
+class MeasuredEditor : public MeasuredInLoop<CChannelDialog, IDOK> {
 public:
-    static constexpr UINT kMeasure = WM_APP + 1;
     CDataSource* source = nullptr;
     HWND plainParent = nullptr;
 
-    bool OnInitDialog() override
+private:
+    void MeasureAll() override
     {
-        const bool result = CChannelDialog::OnInitDialog();
-        PostMessage(kMeasure);
-        return result;
-    }
-    bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD mapId) override
-    {
-        if (mapId != 0 || message != kMeasure) return CChannelDialog::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
         HWND plain = PlainList(plainParent, GetPage()->GetTable()->GetHwnd(), kColumns);
         MeasureSearches("Channel Editor", *source, GetPage()->GetSearchEdit(), plain, kColumns);
         ::DestroyWindow(plain);
-        PostMessage(WM_COMMAND, IDOK);
-        result = 0;
-        return true;
     }
 };
 
@@ -242,17 +218,11 @@ public:
 
 int main()
 {
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
-    ::InitCommonControlsEx(&controls);
+    InitDialogControls();
     Libraries libraries;
-    BenchmarkTypes types;
-    LdTestUnits units;
     {
-        BenchmarkProfile profile;
-        profile.SetQuantityMgr(units.Release());
-        CDataSource source;
-        source.SetProfile(&profile);
-        profile.source = &source;
+        InMemoryLog<SingleLogProfile> log;
+        CDataSource& source = log.source;
         BuildLog(source);
         HWND host = BenchmarkHostWindow(820, 520);
 
@@ -272,7 +242,7 @@ int main()
         view->Delete();
 
         MeasuredEditor editor;
-        editor.SetChannelProfile(&profile);
+        editor.SetChannelProfile(&log.profile);
         editor.source = &source;
         editor.plainParent = host;
         editor.DoModal();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../data/BestTime.h"
+#include "NoisySamples.h"
 #include "histogram/histo/HistoCounting.h"
 
 namespace {
@@ -20,14 +21,9 @@ constexpr int kRepeats = 10;
 
 int main()
 {
-    std::vector<float> values(kSamples);
-    std::vector<BYTE> valid(kSamples, 1);
-    unsigned seed = 12345;
-    for (int i = 0; i < kSamples; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        values[i] = static_cast<float>((seed >> 8) % 1000000) / 10000.0f; // 0 .. 100
-        if (i % 1000 == 0) valid[i] = 0;
-    }
+    const NoisySamples samples(kSamples, 0.0f, 100.0f);
+    const std::vector<float>& values = samples.values;
+    const std::vector<BYTE>& valid = samples.valid;
     CEvenWidthBandAxis axis;
     axis.SetLessMinBand(false);
     axis.SetGreaterMaxBand(false);

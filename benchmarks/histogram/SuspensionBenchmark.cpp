@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../data/BestTime.h"
+#include "NoisySamples.h"
 #include "histogram/suspension/SuspensionStats.h"
 
 namespace {
@@ -20,14 +21,9 @@ constexpr float kBoundary = 25.0f;
 
 int main()
 {
-    std::vector<float> values(kSamples);
-    std::vector<BYTE> valid(kSamples, 1);
-    unsigned seed = 12345;
-    for (int i = 0; i < kSamples; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        values[i] = static_cast<float>((seed >> 8) % 4000000) / 10000.0f - 200.0f; // -200 .. 200
-        if (i % 1000 == 0) valid[i] = 0;
-    }
+    const NoisySamples samples(kSamples, -200.0f, 200.0f);
+    const std::vector<float>& values = samples.values;
+    const std::vector<BYTE>& valid = samples.valid;
     const SampleSpan span{0, kSamples - 1};
     SuspensionStats stats;
     const double statsMs = BestMilliseconds(

@@ -3,6 +3,7 @@
 #include "analysis/profile/ComponentSheet.h"
 #include "analysis/session/DelvarSession.h"
 #include "analysis/workbooks/WorkbookSheet.h"
+#include "dataselect/ChannelMenu.h"
 #include "display/controls/ControlInterfaces.h"
 #include "display/worksheet/Worksheet.h"
 #include "ui/window/Callbacks.h"
@@ -39,4 +40,24 @@ int CChannelHandOver::OnRemove(INT_PTR, INT_PTR channel, INT_PTR)
 {
     if (IControl* component = ActiveComponent()) component->SetChannel(reinterpret_cast<CChannel*>(channel));
     return 0;
+}
+
+int ChannelEvents::Query(CChannel* channel) const
+{
+    if (!channel || !query.HasHandlers()) return 0;
+    return query.Fire(reinterpret_cast<INT_PTR>(window), reinterpret_cast<INT_PTR>(channel), 0);
+}
+
+void ChannelEvents::AddOrRemove(CChannel* channel) const
+{
+    using namespace channel_menu;
+    if (!channel) return;
+    const int code = Query(channel);
+    const auto sender = reinterpret_cast<INT_PTR>(window);
+    const auto argument = reinterpret_cast<INT_PTR>(channel);
+    if (code & kShown) {
+        if ((code & kCanRemove) && remove.HasHandlers()) remove.Fire(sender, argument, 0);
+    } else if ((code & kCanAdd) && add.HasHandlers()) {
+        add.Fire(sender, argument, 0);
+    }
 }

@@ -253,10 +253,14 @@ CChannel* CChannelsWindow::SelectedChannel() const
     return m_channelView->GetSelectedChannel();
 }
 
+ChannelEvents CChannelsWindow::Events()
+{
+    return {QueryChannelEvent, AddChannelEvent, RemoveChannelEvent, this};
+}
+
 int CChannelsWindow::QueryChannel(CChannel* channel)
 {
-    if (!channel || !QueryChannelEvent.HasHandlers()) return 0;
-    return QueryChannelEvent.Fire(reinterpret_cast<INT_PTR>(this), reinterpret_cast<INT_PTR>(channel), 0);
+    return Events().Query(channel);
 }
 
 void CChannelsWindow::UpdateActions()
@@ -289,14 +293,7 @@ int CChannelsWindow::OnAddRemoveChannel(CVxlAction*)
 {
     CChannel* channel = SelectedChannel();
     if (!channel) return 0;
-    const int code = QueryChannel(channel);
-    const auto argument = reinterpret_cast<INT_PTR>(channel);
-    if (code & kShown) {
-        if ((code & kCanRemove) && RemoveChannelEvent.HasHandlers())
-            RemoveChannelEvent.Fire(reinterpret_cast<INT_PTR>(this), argument, 0);
-    } else if ((code & kCanAdd) && AddChannelEvent.HasHandlers()) {
-        AddChannelEvent.Fire(reinterpret_cast<INT_PTR>(this), argument, 0);
-    }
+    Events().AddOrRemove(channel);
     UpdateActions();
     return 0;
 }

@@ -7,13 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-
 #include <thread>
 
 #include "ModalDialogs.h"
 #include "ProgramRoad.h"
 #include "MessagePump.h"
+#include "SquareTrackPoints.h"
 #include "analysis/profile/ComponentSheet.h"
 #include "analysis/session/DelvarSession.h"
 #include "display/worksheet/Worksheet.h"
@@ -26,27 +25,6 @@ namespace {
 constexpr float kSide = 250.0f;
 constexpr double kUnitsPerMetre = 1e4;
 constexpr double kMetresPerSecond = 100.0;
-
-// Points every 10 m, the last closing the square at 1000 m.
-inline CTrackPointList SquarePoints()
-{
-    const float pi = std::numbers::pi_v<float>;
-    const float headings[4] = {0.0f, pi / 2, pi, 3 * pi / 2};
-    const int dx[4] = {1, 0, -1, 0};
-    const int dy[4] = {0, -1, 0, 1};
-    CTrackPointList points;
-    LONG x = 0, y = 0;
-    for (int side = 0; side < 4; ++side) {
-        for (int k = 0; k < 25; ++k) {
-            const float heading = k == 0 ? headings[side > 0 ? side - 1 : 0] : headings[side];
-            points.emplace_back(POINT{x, y}, side * kSide + k * 10.0f, heading);
-            x += dx[side] * 100000;
-            y += dy[side] * 100000;
-        }
-    }
-    points.emplace_back(POINT{0, 0}, 4 * kSide, headings[3]);
-    return points;
-}
 
 // Where a lap distance shows in a map of that client size with one contour:
 // the square's extent fits the smaller side less a 20-pixel border, centred.
@@ -77,7 +55,7 @@ inline CTrack* MakeSquareTrack(CDelvarSession* session)
 {
     auto* track = session ? dynamic_cast<CTrack*>(session->GetProject()->GetTrack(L"Spa")) : nullptr;
     if (!track) return nullptr;
-    track->SetPoints(SquarePoints());
+    track->SetPoints(SquareTrackPoints(kSide));
     track->SetLength(4 * kSide);
     return track;
 }

@@ -190,10 +190,7 @@ TEST_F(TrackPosition, DraggingAlongTheTrackMovesTheSessionsCursor)
 {
     CDelvarSession* session = NewCircuitProject(1200, 900);
     ASSERT_NE(session, nullptr);
-    auto* track = dynamic_cast<CTrack*>(session->GetProject()->GetTrack(L"Spa"));
-    ASSERT_NE(track, nullptr);
-    track->SetPoints(SquarePoints());
-    track->SetLength(4 * kSide);
+    ASSERT_NE(MakeSquareTrack(session), nullptr);
     ASSERT_TRUE(OpenLogThroughDialog());
     IControl* control = AddGraph(session);
     ASSERT_NE(control, nullptr);

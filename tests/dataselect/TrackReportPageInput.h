@@ -65,15 +65,6 @@ inline void ClickButton(HWND dialog, const wchar_t* label)
     modal::Click(button);
 }
 
-// Closes the dialog by its button, or cancels it when that fails.
-inline void Finish(HWND dialog, const wchar_t* button)
-{
-    HWND found = modal::Button(dialog, button);
-    if (found) modal::Click(found);
-    if (!modal::WaitGone(dialog)) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-    modal::WaitGone(dialog);
-}
-
 // A channel chosen through the browse button of the dialog's channel box
 // and "Select Channel": the first row whose title begins with the text.
 inline void ChooseChannel(HWND dialog, const wchar_t* title)
@@ -92,7 +83,7 @@ inline void ChooseChannel(HWND dialog, const wchar_t* title)
     ASSERT_LT(row, static_cast<int>(rows.size())) << ToUtf8(title);
     modal::ClickRow(list, row);
     modal::WaitUntil([&] { return modal::SelectedRow(list) == row; }, 3000);
-    Finish(select, L"&OK");
+    modal::ClickAndFinish(select, L"&OK");
 }
 
 

@@ -57,7 +57,7 @@ TEST_F(TrackReportPages, CancelKeepsTheChannelsOkHandsTheCopiesOverAndDefaultsBr
                                 ClickButton(dialog, L"Re&move");
                                 modal::WaitUntil([&] { return RowCount(lists.contours) == 0; }, 3000);
                                 contoursLeft = RowCount(lists.contours);
-                                Finish(dialog, L"Cancel");
+                                modal::ClickAndFinish(dialog, L"Cancel");
                             }),
               IDCANCEL);
     EXPECT_EQ(noteRow, (std::vector<std::wstring>{L"Speed", L"Section Minimum", L"Corners (NA)"}))
@@ -76,7 +76,7 @@ TEST_F(TrackReportPages, CancelKeepsTheChannelsOkHandsTheCopiesOverAndDefaultsBr
                                 modal::WaitUntil([&] { return RowCount(lists.contours) == 0; }, 3000);
                                 ClickCheckBox(lists.notes, 0);
                                 unchecked = modal::WaitUntil([&] { return !RowChecked(lists.notes, 0); }, 3000);
-                                Finish(dialog, L"&OK");
+                                modal::ClickAndFinish(dialog, L"&OK");
                             }),
               IDOK);
     EXPECT_TRUE(unchecked);
@@ -90,7 +90,7 @@ TEST_F(TrackReportPages, CancelKeepsTheChannelsOkHandsTheCopiesOverAndDefaultsBr
                                 const PageLists lists = ListsOf(dialog);
                                 ClickButton(dialog, L"Defaults");
                                 modal::WaitUntil([&] { return RowCount(lists.contours) == 1; }, 3000);
-                                Finish(dialog, L"&OK");
+                                modal::ClickAndFinish(dialog, L"&OK");
                             }),
               IDOK);
     ExpectDefaults(report);
@@ -109,13 +109,13 @@ TEST_F(TrackReportPages, ChannelsAddedThroughTheirDialogsAndMovedTakeTheirPlaces
                                 ClickButton(dialog, L"A&dd...");
                                 HWND contour = modal::WaitForDialog(L"Contour channel properties");
                                 ASSERT_NE(contour, nullptr);
-                                Finish(contour, L"&OK");
+                                modal::ClickAndFinish(contour, L"&OK");
                                 // One on "Corr Dist", moved above "Speed".
                                 ClickButton(dialog, L"A&dd...");
                                 contour = modal::WaitForDialog(L"Contour channel properties");
                                 ASSERT_NE(contour, nullptr);
                                 ChooseChannel(contour, L"Corr Dist");
-                                Finish(contour, L"&OK");
+                                modal::ClickAndFinish(contour, L"&OK");
                                 modal::WaitUntil([&] { return RowCount(lists.contours) == 2; }, 3000);
                                 ClickButton(dialog, L"Move &Up");
                                 modal::WaitUntil([&] { return modal::SelectedRow(lists.contours) == 0; }, 3000);
@@ -132,11 +132,11 @@ TEST_F(TrackReportPages, ChannelsAddedThroughTheirDialogsAndMovedTakeTheirPlaces
                                 modal::Click(combo);
                                 modal::PressKey('O');
                                 modal::PressKey(VK_RETURN);
-                                Finish(note, L"&OK");
+                                modal::ClickAndFinish(note, L"&OK");
                                 modal::WaitUntil([&] { return RowCount(lists.notes) == 2; }, 3000);
                                 for (int column = 0; column < 3; ++column)
                                     addedNote.push_back(modal::ListText(lists.notes, 1, column));
-                                Finish(dialog, L"&OK");
+                                modal::ClickAndFinish(dialog, L"&OK");
                             }),
               IDOK);
     ASSERT_EQ(contourRows.size(), 2u);
@@ -182,10 +182,10 @@ TEST_F(TrackReportPages, ClearingTheFilterOfANoteChannelReportsOnEverySection)
                                 filtered = modal::Checked(filter);
                                 modal::Click(filter);
                                 modal::WaitUntil([&] { return !modal::Checked(filter); }, 3000);
-                                Finish(note, L"&OK");
+                                modal::ClickAndFinish(note, L"&OK");
                                 modal::WaitUntil([&] { return modal::ListText(lists.notes, 0, 2) == L"All"; }, 3000);
                                 sections = modal::ListText(lists.notes, 0, 2);
-                                Finish(dialog, L"&OK");
+                                modal::ClickAndFinish(dialog, L"&OK");
                             }),
               IDOK);
     EXPECT_EQ(types, std::vector<std::wstring>{L"Corners (NA)"});

@@ -285,10 +285,10 @@ TEST_F(TrackReportSections, TheReportGroupChosenOnThePageOffersItsCategorysTypes
                                           }
                                       }
                                       TreeView_SelectItem(tree, item);
-                                      Finish(groups, L"&OK");
+                                      modal::ClickAndFinish(groups, L"&OK");
                                       modal::WaitUntil([&] { return modal::ListText(lists.notes, 0, 2) != before; }, 3000);
                                       after = modal::ListText(lists.notes, 0, 2);
-                                      Finish(dialog, L"&OK");
+                                      modal::ClickAndFinish(dialog, L"&OK");
                                   }),
               IDOK);
     EXPECT_EQ(before, L"Corners (NA)");

@@ -3,10 +3,9 @@
 // column has, messages and settings.
 #include <gtest/gtest.h>
 
+#include "ChunkLoad.h"
 #include "ReportLog.h"
 #include "ResultsTable.h"
-#include "core/chunks/MemBlobChunkReader.h"
-#include "core/chunks/MemBlobChunkWriter.h"
 #include "reports/ChanReportGen.h"
 #include "reports/ReportProfile.h"
 
@@ -99,15 +98,8 @@ TEST(ChanReportTest, SettingsRoundTrip)
     gen->SetChannelEntries({{CQualifiedName("Speed"), {"rngmaths.float.max", "rngmaths.float.avg"}},
                             {CQualifiedName("Throttle"), {"rngmaths.float.min"}}});
     gen->GetMaxSummaryGen()->SetColor(RGB(7, 8, 9));
-    CMemBlobStream stream;
-    {
-        auto* root = new CMemBlobChunkWriterRoot(stream);
-        gen->SaveTo(root);
-        root->Release();
-        stream.Rewind();
-    }
-    CMemBlobChunkReader reader(stream);
-    IChunkReader* chunk = reader.GetFirstChild();
+    WrittenRootChunk saved([&](IChunkWriter* root) { gen->SaveTo(root); });
+    IChunkReader* chunk = saved.FirstChild();
     ASSERT_TRUE(chunk);
     EXPECT_EQ(chunk->GetId(), gen->GetChunkId());
     CChanReportGen loaded(nullptr, &kCircuit);

@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "../display/TestTree.h"
+#include "ChunkLoad.h"
 #include "MessagePump.h"
 #include "ReportLog.h"
 #include "ResultsTable.h"
-#include "core/chunks/MemBlobChunkReader.h"
-#include "core/chunks/MemBlobChunkWriter.h"
 #include "display/rangekey/RangeKey.h"
 #include "reports/ReportProfile.h"
 #include "reports/SectionTimesReportGen.h"
@@ -234,15 +233,8 @@ TEST(SectionTimesTest, SettingsRoundTripWithUpgradedNames)
     gen->SetFilterRanges(false);
     gen->GetEclecticGen()->SetColor(RGB(1, 2, 3));
     gen->GetConsistencyGen()->SetEnabled(false);
-    CMemBlobStream stream;
-    {
-        auto* root = new CMemBlobChunkWriterRoot(stream);
-        gen->SaveTo(root);
-        root->Release();
-        stream.Rewind();
-    }
-    CMemBlobChunkReader reader(stream);
-    IChunkReader* chunk = reader.GetFirstChild();
+    WrittenRootChunk saved([&](IChunkWriter* root) { gen->SaveTo(root); });
+    IChunkReader* chunk = saved.FirstChild();
     ASSERT_TRUE(chunk);
     EXPECT_EQ(chunk->GetId(), gen->GetChunkId());
     CSectionTimesReportGen loaded(nullptr, &kCircuit);
@@ -259,18 +251,13 @@ TEST(SectionTimesTest, SettingsRoundTripWithUpgradedNames)
     EXPECT_EQ(loaded.GetConsistencyGen()->GetBands().size(), 2u);
 
     // Version 0 names of the circuit profile.
-    CMemBlobStream old;
-    {
-        auto* root = new CMemBlobChunkWriterRoot(old);
+    WrittenRootChunk old([](IChunkWriter* root) {
         root->WriteInt("Version", 0);
         root->WriteTString("ReportGroup", tstring(L"Laps"));
         root->WriteTString("RowGroupName", tstring(L"Default Sections"));
-        root->Release();
-        old.Rewind();
-    }
-    CMemBlobChunkReader oldReader(old);
+    });
     CSectionTimesReportGen upgraded(nullptr, &kCircuit);
-    upgraded.Load(&oldReader);
+    upgraded.Load(&old.Root());
     EXPECT_EQ(upgraded.GetReportGroup(), L"Outings:Laps");
     EXPECT_EQ(upgraded.GetRowGroupName(), L"Outings:Laps:Track Sections:Default");
 }

@@ -5,9 +5,8 @@
 
 #include <memory>
 
+#include "ChunkLoad.h"
 #include "MessagePump.h"
-#include "core/chunks/MemBlobChunkReader.h"
-#include "core/chunks/MemBlobChunkWriter.h"
 #include "reports/SummaryGenerators.h"
 
 namespace {
@@ -127,15 +126,8 @@ TEST(SummaryGenTest, SettingsRoundTripAndNotify)
     CReportSumGenRowNearMin bands;
     bands.AddBand({25, RGB(1, 2, 3)});
     bands.SetEnabled(false);
-    CMemBlobStream stream;
-    {
-        auto* root = new CMemBlobChunkWriterRoot(stream);
-        bands.SaveTo(root);
-        root->Release();
-        stream.Rewind();
-    }
-    CMemBlobChunkReader reader(stream);
-    IChunkReader* child = reader.GetFirstChild();
+    WrittenRootChunk saved([&](IChunkWriter* root) { bands.SaveTo(root); });
+    IChunkReader* child = saved.FirstChild();
     ASSERT_TRUE(child);
     CReportSumGenRowNearMin loaded;
     loaded.AddBand({10, RGB(9, 9, 9)});

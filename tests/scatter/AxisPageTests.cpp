@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ChannelTrees.h"
+#include "ModalDialogs.h"
 #include "ScatterFixture.h"
 #include "data/DataLayer.h"
 #include "display/bands/ManagedBandAxis.h"
@@ -65,10 +66,10 @@ TEST_F(AxisPage, AChannelAddedThroughTheSelectDialogReachesThePlotOnOk)
         bool headingOnlyEdits = false, endsBlockMoves = false;
         const int result = Run([&] {
             HWND dialog = WaitForDialog(L"Scatter Plot Properties");
-            if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+            if (!dialog) return CancelIfOpen(FindWindowOf(nullptr, L"#32770"));
             HWND channels = nullptr;
             WaitUntil([&] { return (channels = FindWindowOf(dialog, L"VxlListView")) && RowCount(channels) == 2; });
-            if (!channels) return CloseIfOpen(dialog);
+            if (!channels) return CancelIfOpen(dialog);
             steps += L"shown ";
             // The heading row "(Default Group)" allows no remove or move.
             headingOnlyEdits = RowStartingWith(channels, L"(Default Group)") == 0 &&
@@ -84,9 +85,7 @@ TEST_F(AxisPage, AChannelAddedThroughTheSelectDialogReachesThePlotOnOk)
             });
             Click(Button(dialog, L"Move &Up"));
             if (WaitUntil([&] { return RowStartingWith(channels, L"Throttle") == 1; })) steps += L"moved ";
-            Click(Button(dialog, button));
-            WaitGone(dialog);
-            CloseIfOpen(dialog);
+            ClickAndFinish(dialog, button);
         });
         SCOPED_TRACE(testing::Message() << std::string(steps.begin(), steps.end()));
         const bool ok = std::wstring(button) == L"&OK";
@@ -109,7 +108,7 @@ TEST_F(AxisPage, TheHeadingRowEditsTheCommonYScaleInItsGroupDialog)
     std::wstring steps;
     const int result = Run([&] {
         HWND dialog = WaitForDialog(L"Scatter Plot Properties");
-        if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+        if (!dialog) return CancelIfOpen(FindWindowOf(nullptr, L"#32770"));
         HWND channels = nullptr;
         WaitUntil([&] { return (channels = FindWindowOf(dialog, L"VxlListView")) && RowCount(channels) == 2; });
         // The heading shows the manual limits; the channel rows show none.
@@ -124,13 +123,9 @@ TEST_F(AxisPage, TheHeadingRowEditsTheCommonYScaleInItsGroupDialog)
             HWND group = WaitForDialog(L"Group Properties");
             if (!group) continue;
             steps += L"opened ";
-            Click(Button(group, L"&OK"));
-            WaitGone(group);
-            CloseIfOpen(group);
+            ClickAndFinish(group, L"&OK");
         }
-        Click(Button(dialog, L"&OK"));
-        WaitGone(dialog);
-        CloseIfOpen(dialog);
+        ClickAndFinish(dialog, L"&OK");
     });
     EXPECT_EQ(IDOK, result);
     EXPECT_EQ(L"manual editable opened opened ", steps);
@@ -151,10 +146,10 @@ TEST_F(AxisPage, TheColourPageBlendsRedToBlueWithReverseAndItsAxisColourFollowsT
     std::wstring steps;
     const int result = Run([&] {
         HWND dialog = WaitForDialog(L"Scatter Plot Properties");
-        if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+        if (!dialog) return CancelIfOpen(FindWindowOf(nullptr, L"#32770"));
         HWND channels = nullptr;
         WaitUntil([&] { return (channels = FindWindowOf(dialog, L"VxlListView")) && RowCount(channels) == 2; });
-        if (!channels) return CloseIfOpen(dialog);
+        if (!channels) return CancelIfOpen(dialog);
         // The only Y channel goes: the gradient's axis channel has none left.
         ClickRow(channels, 1);
         if (WaitUntil([&] { return ::IsWindowEnabled(Button(dialog, L"&Remove")) != FALSE; })) steps += L"selected ";
@@ -166,9 +161,7 @@ TEST_F(AxisPage, TheColourPageBlendsRedToBlueWithReverseAndItsAxisColourFollowsT
         if (WaitUntil([&] { return blend && ::IsWindowEnabled(blend); })) steps += L"enabled ";
         Click(blend);
         if (WaitUntil([&] { return Checked(blend); })) steps += L"blend ";
-        Click(Button(dialog, L"&OK"));
-        WaitGone(dialog);
-        CloseIfOpen(dialog);
+        ClickAndFinish(dialog, L"&OK");
     });
     EXPECT_EQ(IDOK, result);
     EXPECT_EQ(L"selected removed relabelled enabled blend ", steps);

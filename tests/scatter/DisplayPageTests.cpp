@@ -57,7 +57,7 @@ TEST_F(DisplayPage, GroupsEnableEachOtherAndAnOrderOfNineIsDrawnAsSix)
     bool columnsFollowTiling = false, trendGroupOff = false, sizesOff = false;
     const int result = Run([&] {
         HWND dialog = WaitForDialog(L"Scatter Plot Properties");
-        if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+        if (!dialog) return CancelIfOpen(FindWindowOf(nullptr, L"#32770"));
         // From the Channels page past the Colour Channel page to the Display page.
         PressKey(VK_TAB, VK_CONTROL);
         PressKey(VK_TAB, VK_CONTROL);
@@ -79,9 +79,7 @@ TEST_F(DisplayPage, GroupsEnableEachOtherAndAnOrderOfNineIsDrawnAsSix)
             ReplaceText(order, L"9");
             WaitUntil([&] { return TextOf(order) == L"9"; });
         }
-        Click(FindWindowOf(dialog, L"VxlButton", L"&OK"));
-        WaitGone(dialog);
-        CloseIfOpen(dialog);
+        ClickAndFinish(dialog, L"&OK");
     });
     EXPECT_EQ(IDOK, result);
     EXPECT_TRUE(columnsFollowTiling);
@@ -107,7 +105,7 @@ TEST_F(DisplayPage, SwitchingTheColourChannelOffDisablesTheColourLegendAtOnce)
     bool enabledFirst = false, disabledAfter = false;
     const int result = Run([&] {
         HWND dialog = WaitForDialog(L"Scatter Plot Properties");
-        if (!dialog) return CloseIfOpen(FindWindowOf(nullptr, L"#32770"));
+        if (!dialog) return CancelIfOpen(FindWindowOf(nullptr, L"#32770"));
         PressKey(VK_TAB, VK_CONTROL);   // the Colour Channel page
         HWND enable = nullptr;
         WaitUntil([&] { return (enable = Radio(dialog, L"&Enable Colour Channel")) && ::IsWindowVisible(enable); });
@@ -121,9 +119,7 @@ TEST_F(DisplayPage, SwitchingTheColourChannelOffDisablesTheColourLegendAtOnce)
         Click(enable);
         WaitUntil([&] { return !Checked(enable); });
         disabledAfter = WaitUntil([&] { return legend && !::IsWindowEnabled(legend); });
-        Click(FindWindowOf(dialog, L"VxlButton", L"Cancel"));
-        WaitGone(dialog);
-        CloseIfOpen(dialog);
+        ClickAndFinish(dialog, L"Cancel");
     });
     EXPECT_EQ(IDCANCEL, result);
     EXPECT_TRUE(enabledFirst);

@@ -71,13 +71,6 @@ inline int RunProperties(CPlotControl* plot, const std::function<void()>& answer
     return result;
 }
 
-// Closes a dialog still open when the answers ran out, so that a failing
-// test ends.
-inline void CloseIfOpen(HWND dialog)
-{
-    if (dialog && ::IsWindow(dialog) && ::IsWindowVisible(dialog)) ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-}
-
 inline void SavePlot(CPlotControl* plot, CMemBlobStream& stream)
 {
     auto* writer = new CMemBlobChunkWriter("Control", stream);

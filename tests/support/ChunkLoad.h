@@ -26,3 +26,33 @@ bool LoadSavedCopy(T& object, From& from)
 {
     return LoadFromChunk(object, [&](IChunkWriter* writer) { from.Save(writer); });
 }
+
+// A root chunk the caller writes, read back: for settings that save
+// themselves as a child of the writer they are given (SaveTo) and load from
+// that child.
+class WrittenRootChunk {
+public:
+    template <class Write>
+    explicit WrittenRootChunk(Write write) : m_reader(Written(m_stream, write))
+    {
+    }
+    WrittenRootChunk(const WrittenRootChunk&) = delete;
+    WrittenRootChunk& operator=(const WrittenRootChunk&) = delete;
+
+    CMemBlobChunkReader& Root() { return m_reader; }
+    IChunkReader* FirstChild() { return m_reader.GetFirstChild(); }
+
+private:
+    template <class Write>
+    static CMemBlobStream& Written(CMemBlobStream& stream, Write& write)
+    {
+        auto* root = new CMemBlobChunkWriterRoot(stream);
+        write(static_cast<IChunkWriter*>(root));
+        root->Release();
+        stream.Rewind();
+        return stream;
+    }
+
+    CMemBlobStream m_stream;   // before the reader, which reads it
+    CMemBlobChunkReader m_reader;
+};

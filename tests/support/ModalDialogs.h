@@ -424,12 +424,13 @@ inline void CancelIfOpen(HWND dialog)
 }
 
 // Clicks the push button of the label and waits for the dialog to go;
-// cancels it when it stays.
+// cancels it when it stays (or has no such button) and waits again.
 inline void ClickAndFinish(HWND dialog, const wchar_t* label)
 {
-    Click(Button(dialog, label));
-    WaitGone(dialog);
+    if (HWND button = Button(dialog, label)) Click(button);
+    if (WaitGone(dialog)) return;
     CancelIfOpen(dialog);
+    WaitGone(dialog);
 }
 
 // Answers dialogs on a second thread while this thread runs their modal

@@ -10,11 +10,11 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <numbers>
 #include <vector>
 
 #include "MessagePump.h"
 #include "RealInput.h"
+#include "SquareTrackPoints.h"
 #include "display/colors/ColorScheme.h"
 #include "tracks/Track.h"
 #include "tracks/map/TrackMap.h"
@@ -29,27 +29,6 @@ constexpr float kLength = 4 * kSide;
 constexpr COLORREF kBackground = RGB(255, 255, 255);
 constexpr COLORREF kForeground = RGB(0, 0, 128);
 constexpr COLORREF kMark = RGB(200, 0, 0);
-
-// Points every 10 m, the last one closing the square at distance 4000.
-inline CTrackPointList SquarePoints()
-{
-    const float pi = std::numbers::pi_v<float>;
-    const float headings[4] = {0.0f, pi / 2, pi, 3 * pi / 2};
-    const int dx[4] = {1, 0, -1, 0};
-    const int dy[4] = {0, -1, 0, 1};
-    CTrackPointList points;
-    LONG x = 0, y = 0;
-    for (int side = 0; side < 4; ++side) {
-        for (int k = 0; k < 100; ++k) {
-            const float heading = k == 0 ? headings[side > 0 ? side - 1 : 0] : headings[side];
-            points.emplace_back(POINT{x, y}, side * kSide + k * 10.0f, heading);
-            x += dx[side] * 100000;
-            y += dy[side] * 100000;
-        }
-    }
-    points.emplace_back(POINT{0, 0}, kLength, headings[3]);
-    return points;
-}
 
 // Where a point of the square (metres, y up) shows with n contours: the
 // track's 1e7 units fit the 400-pixel height less the border 10 n + 10,
@@ -89,7 +68,7 @@ public:
         host = ::CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 40, 40, kWidth, kHeight, nullptr,
                                  nullptr, nullptr, nullptr);
         track = std::make_unique<CTrack>(L"Square", nullptr);
-        track->SetPoints(SquarePoints());
+        track->SetPoints(SquareTrackPoints(kSide));
         track->SetLength(kLength);
         track->SetClockwise(false);
         map = std::make_unique<CTrackMap>();

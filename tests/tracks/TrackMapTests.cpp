@@ -367,7 +367,7 @@ namespace {
 TEST(TrackMapTrackTest, RectangleSearchFindsPointsInEveryRunOfTheMap)
 {
     CTrack track(L"Square", nullptr);
-    track.SetPoints(trackmap_test::SquarePoints());
+    track.SetPoints(SquareTrackPoints(trackmap_test::kSide));
     const CTrackPointList& points = track.GetRotatedPoints();
     for (size_t k : {1u, 255u, 256u, 257u, 300u, 399u}) {
         const RECT around{points[k].x - 5, points[k].y - 5, points[k].x + 5, points[k].y + 5};

@@ -207,11 +207,7 @@ CXYChannelsPP::CXYChannelsPP(CXYControl* control)
     WhenClicked(m_moveUp, this, &CXYChannelsPP::OnMoveUp);
     WhenClicked(m_moveDown, this, &CXYChannelsPP::OnMoveDown);
     if (!m_list) return;
-    m_list->m_style.Assign(CVxlCustomListView::kReportView);
-    m_list->m_checkBoxes.Assign(true);
-    m_list->m_fullRowSelect.Assign(true);
-    m_list->m_singleSelection.Assign(true);
-    m_list->m_showSelectionAlways.Assign(true);
+    m_list->SetPageStyle();
     m_list->SetDefaultButton(m_edit);
     m_list->SetDeleteButton(m_remove);
     m_list->ItemCheckedEvent.AppendHandler(MakeEventHandler(this, &CXYChannelsPP::OnListChecked));
@@ -349,22 +345,13 @@ void CXYChannelsPP::FillPaneRow(int item, CXYGraph* pane, double& paneMin, doubl
 
 CGraphChannelsListView::CRow* CXYChannelsPP::SelectedRow() const
 {
-    if (!m_list || !m_list->m_hWnd) return nullptr;
-    return m_list->GetRow(m_list->GetNextItem(-1, LVNI_SELECTED));
+    return m_list ? m_list->GetSelectedRow() : nullptr;
 }
 
 void CXYChannelsPP::UpdateButtons()
 {
-    CGraphChannelsListView::CRow* row = SelectedRow();
-    auto enable = [row](CVxlButton* button, int command) {
-        if (button) button->SetEnabled(row && row->CanDo(command));
-    };
-    enable(m_remove, CGraphChannelsListView::kRemove);
-    enable(m_edit, CGraphChannelsListView::kEdit);
-    enable(m_moveUp, CGraphChannelsListView::kMoveUp);
-    enable(m_moveDown, CGraphChannelsListView::kMoveDown);
-    HWND focus = ::GetFocus();
-    if (m_list && m_list->m_hWnd && (!focus || !::IsWindowEnabled(focus))) ::SetFocus(m_list->m_hWnd);
+    CGraphChannelsListView::EnableRowButtons(SelectedRow(), {m_remove, m_edit, m_moveUp, m_moveDown});
+    if (m_list) m_list->TakeFocusFromDisabled();
 }
 
 void CXYChannelsPP::Changed()
@@ -377,11 +364,7 @@ void CXYChannelsPP::Changed()
 int CXYChannelsPP::OnListChecked(INT_PTR, INT_PTR item, INT_PTR)
 {
     if (m_refilling || !m_list) return 0;
-    if (auto* row = dynamic_cast<CGraphChannelsListView::CTraceRow*>(m_list->GetRow(static_cast<int>(item)))) {
-        row->SetChecked(!row->IsChecked());
-        m_list->Invalidate();
-        UpdateButtons();
-    }
+    if (m_list->ToggleChecked(static_cast<int>(item))) UpdateButtons();
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "data/UnitValueConverter.h"
 #include "data/markers/Range.h"
 #include "data/markers/TimeText.h"
+#include "dataselect/ChannelHandOver.h"
 #include "display/colors/ColorScheme.h"
 
 namespace {
@@ -54,10 +55,14 @@ CChannel* CCursorValuesControl::MainChannel(const CursorValuesRow& row) const
     return main && !row.channelName.empty() ? main->FindChannel(row.channelName) : nullptr;
 }
 
+ChannelEvents CCursorValuesControl::Events()
+{
+    return {QueryChannelEvent, AddChannelEvent, RemoveChannelEvent, this};
+}
+
 int CCursorValuesControl::QueryChannel(CChannel* channel)
 {
-    if (!channel || !QueryChannelEvent.HasHandlers()) return 0;
-    return QueryChannelEvent.Fire(reinterpret_cast<INT_PTR>(this), reinterpret_cast<INT_PTR>(channel), 0);
+    return Events().Query(channel);
 }
 
 void CCursorValuesControl::ActivateRow(int row)

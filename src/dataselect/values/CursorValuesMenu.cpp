@@ -3,6 +3,7 @@
 #include "dataselect/values/CursorValuesControl.h"
 
 #include "data/Channel.h"
+#include "dataselect/ChannelHandOver.h"
 #include "dataselect/ChannelMenu.h"
 #include "dataselect/values/CursorValuesView.h"
 #include "ui/actions/ActionList.h"
@@ -45,15 +46,7 @@ int CCursorValuesControl::OnAddRemoveChannel(CVxlAction* action)
 
 void CCursorValuesControl::AddOrRemoveChannel(CChannel* channel)
 {
-    if (!channel) return;
-    const int code = QueryChannel(channel);
-    const auto argument = reinterpret_cast<INT_PTR>(channel);
-    if (code & kShown) {
-        if ((code & kCanRemove) && RemoveChannelEvent.HasHandlers())
-            RemoveChannelEvent.Fire(reinterpret_cast<INT_PTR>(this), argument, 0);
-    } else if ((code & kCanAdd) && AddChannelEvent.HasHandlers()) {
-        AddChannelEvent.Fire(reinterpret_cast<INT_PTR>(this), argument, 0);
-    }
+    Events().AddOrRemove(channel);
 }
 
 int CCursorValuesControl::OnChannelProperties(CVxlAction* action)

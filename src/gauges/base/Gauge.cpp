@@ -505,6 +505,26 @@ void CMinMaxGauge::SetMaximumValue(float value)
     AddUpdateFlags(kGaugeSettings);
 }
 
+void CMinMaxGauge::UpdateFaceLayout(const FaceLayoutFlags& face, const std::function<void()>& dropFace,
+                                    const std::function<void()>& buildFace)
+{
+    const DWORD flags = GetUpdateFlags();
+    if (flags & face.rebuild) {
+        dropFace();
+        if (flags & kGaugeDataList) MarkGaugeDataChanged();
+        CGauge::UpdateLayout();
+        buildFace();
+        CalcCaptionLayout();
+        ClearUpdateFlags(face.rebuild | kGaugeRelayout);
+    } else {
+        const bool relayout = (flags & face.relayout) != 0;
+        CGauge::UpdateLayout();
+        if (relayout) CalcCaptionLayout();
+        ClearUpdateFlags(kGaugeRelayout);
+    }
+    ClearUpdateFlags(face.drawn | kGaugeRangeContents | kGaugeCursor | kGaugeDatum);
+}
+
 bool CMinMaxGauge::GetScaleRange(float& min, float& max)
 {
     int flags = 0;

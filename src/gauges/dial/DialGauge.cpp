@@ -121,21 +121,11 @@ void CDialGauge::Save(IChunkWriter* writer)
 
 void CDialGauge::UpdateLayout()
 {
-    const DWORD flags = GetUpdateFlags();
-    if (flags & kRebuild) {
-        m_geometry.reset();
-        if (flags & kGaugeDataList) MarkGaugeDataChanged();
-        CMinMaxGauge::UpdateLayout();
-        if (GetMainGaugeData()) m_geometry = std::make_unique<CDialGeometry>(this);
-        CalcCaptionLayout();
-        ClearUpdateFlags(kRebuild | kGaugeRelayout);
-    } else {
-        const bool relayout = (flags & (kUpdateWidth | kUpdateHeight | kGaugeRelayout)) != 0;
-        CMinMaxGauge::UpdateLayout();
-        if (relayout) CalcCaptionLayout();
-        ClearUpdateFlags(kGaugeRelayout);
-    }
-    ClearUpdateFlags(kGaugeRangeContents | kGaugeCursor | kGaugeDatum);
+    UpdateFaceLayout(
+        {kRebuild, kUpdateWidth | kUpdateHeight | kGaugeRelayout, 0}, [this] { m_geometry.reset(); },
+        [this] {
+            if (GetMainGaugeData()) m_geometry = std::make_unique<CDialGeometry>(this);
+        });
 }
 
 void CDialGauge::CalcCaptionLayout()

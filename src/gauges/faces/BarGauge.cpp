@@ -244,26 +244,19 @@ std::unique_ptr<CBar> CBarGauge::MakeBar(CGaugeData* data, bool overlay)
 
 void CBarGauge::UpdateLayout()
 {
-    const DWORD flags = GetUpdateFlags();
-    if (flags & kRebuild) {
-        m_mainBar.reset();
-        m_overlayBar.reset();
-        if (flags & kGaugeDataList) MarkGaugeDataChanged();
-        CMinMaxGauge::UpdateLayout();
-        if (CMainGaugeData* main = GetMainData()) {
+    // Colours are read at every draw.
+    UpdateFaceLayout(
+        {kRebuild, kGaugeRelayout, kGaugeColors},
+        [this] {
+            m_mainBar.reset();
+            m_overlayBar.reset();
+        },
+        [this] {
+            CMainGaugeData* main = GetMainData();
+            if (!main) return;
             m_mainBar = MakeBar(main, false);
             if (COverlayGaugeData* overlay = main->GetFirstOverlay()) m_overlayBar = MakeBar(overlay, true);
-        }
-        CalcCaptionLayout();
-        ClearUpdateFlags(kRebuild | kGaugeRelayout);
-    } else {
-        const bool relayout = (flags & kGaugeRelayout) != 0;
-        CMinMaxGauge::UpdateLayout();
-        if (relayout) CalcCaptionLayout();
-        ClearUpdateFlags(kGaugeRelayout);
-    }
-    // Colours are read at every draw.
-    ClearUpdateFlags(kGaugeColors | kGaugeRangeContents | kGaugeCursor | kGaugeDatum);
+        });
 }
 
 RECT CBarGauge::DrawTextBlock(HDC dc, RECT area, bool withOverlay, bool printing)

@@ -158,26 +158,19 @@ void CStatusLightGauge::Save(IChunkWriter* writer)
 
 void CStatusLightGauge::UpdateLayout()
 {
-    const DWORD flags = GetUpdateFlags();
-    if (flags & kRebuild) {
-        m_mainLight.reset();
-        m_overlayLight.reset();
-        if (flags & kGaugeDataList) MarkGaugeDataChanged();
-        CMinMaxGauge::UpdateLayout();
-        if (CMainGaugeData* main = GetMainData()) {
+    UpdateFaceLayout(
+        {kRebuild, kUpdateWidth | kUpdateHeight | kGaugeRelayout, 0},
+        [this] {
+            m_mainLight.reset();
+            m_overlayLight.reset();
+        },
+        [this] {
+            CMainGaugeData* main = GetMainData();
+            if (!main) return;
             m_mainLight = std::make_unique<CStatusLight>(this, main, false);
             if (COverlayGaugeData* overlay = main->GetFirstOverlay())
                 m_overlayLight = std::make_unique<CStatusLight>(this, overlay, true);
-        }
-        CalcCaptionLayout();
-        ClearUpdateFlags(kRebuild | kGaugeRelayout);
-    } else {
-        const bool relayout = (flags & (kUpdateWidth | kUpdateHeight | kGaugeRelayout)) != 0;
-        CMinMaxGauge::UpdateLayout();
-        if (relayout) CalcCaptionLayout();
-        ClearUpdateFlags(kGaugeRelayout);
-    }
-    ClearUpdateFlags(kGaugeRangeContents | kGaugeCursor | kGaugeDatum);
+        });
 }
 
 void CStatusLightGauge::DrawGauge(HDC dc, bool printing)

@@ -149,18 +149,12 @@ void CHistoChannelsPP::ShowValueAxis()
 
 CGraphChannelsListView::CRow* CHistoChannelsPP::SelectedRow() const
 {
-    if (!m_list->m_hWnd) return nullptr;
-    return m_list->GetRow(m_list->GetNextItem(-1, LVNI_SELECTED));
+    return m_list->GetSelectedRow();
 }
 
 void CHistoChannelsPP::UpdateControls()
 {
-    CGraphChannelsListView::CRow* row = SelectedRow();
-    auto enable = [row](CVxlButton* button, int command) { button->SetEnabled(row && row->CanDo(command)); };
-    enable(m_remove, CGraphChannelsListView::kRemove);
-    enable(m_edit, CGraphChannelsListView::kEdit);
-    enable(m_moveUp, CGraphChannelsListView::kMoveUp);
-    enable(m_moveDown, CGraphChannelsListView::kMoveDown);
+    CGraphChannelsListView::EnableRowButtons(SelectedRow(), {m_remove, m_edit, m_moveUp, m_moveDown});
     m_bandWidthEdit->SetEnabled(m_binWidth->GetCheck());
     m_binCountEdit->SetEnabled(m_binCount->GetCheck());
     for (IVxlWindow* window : std::initializer_list<IVxlWindow*>{m_labelStepEdit, m_labelStepLabel, m_labelStepUnits})
@@ -171,8 +165,7 @@ void CHistoChannelsPP::UpdateControls()
     const bool gating = m_gatingCheck->GetCheck();
     m_gatingLabel->SetEnabled(gating);
     m_gatingChannel->SetEnabled(gating);
-    HWND focus = ::GetFocus();
-    if (m_list->m_hWnd && (!focus || !::IsWindowEnabled(focus))) ::SetFocus(m_list->m_hWnd);
+    m_list->TakeFocusFromDisabled();
 }
 
 // ---- handlers ----
@@ -188,10 +181,7 @@ int CHistoChannelsPP::OnListItemChanged(INT_PTR, INT_PTR, INT_PTR)
 int CHistoChannelsPP::OnCheckChanged(INT_PTR, INT_PTR item, INT_PTR)
 {
     if (m_filling) return 0;
-    if (auto* row = dynamic_cast<CGraphChannelsListView::CTraceRow*>(m_list->GetRow(static_cast<int>(item)))) {
-        row->SetChecked(!row->IsChecked());
-        m_list->Invalidate();
-    }
+    m_list->ToggleChecked(static_cast<int>(item));
     UpdateControls();
     return 0;
 }

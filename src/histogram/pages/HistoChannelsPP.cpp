@@ -115,12 +115,8 @@ void CHistoChannelsPP::FindControls()
     m_gatingLabel = LayoutControl<CVxlStatic>(find("GatingChanLabel"), this);
     m_gatingChannel = LayoutControl<CChannelEditText>(find("GatingChannel"), this);
 
-    m_list->m_style.Assign(CVxlCustomListView::kReportView);
+    m_list->SetPageStyle();
     m_list->m_showColumns.Assign(true);
-    m_list->m_checkBoxes.Assign(true);
-    m_list->m_fullRowSelect.Assign(true);
-    m_list->m_singleSelection.Assign(true);
-    m_list->m_showSelectionAlways.Assign(true);
     // Enter edits the selected row, Delete removes it.
     m_list->SetDefaultButton(m_edit);
     m_list->SetDeleteButton(m_remove);

@@ -6,6 +6,7 @@
 #include "platform/gdi/ScopedSelectObject.h"
 #include "platform/window/Reflection.h"
 #include "platform/window/MessageMap.h"
+#include "ui/controls/VxlButton.h"
 
 namespace {
 
@@ -255,4 +256,44 @@ bool CGraphChannelsListView::RunCommand(CRow* row, int command, HWND owner)
         row->Select();
         return row->Edit(owner);
     }
+}
+
+void CGraphChannelsListView::EnableRowButtons(CRow* row, const RowButtons& buttons)
+{
+    const struct {
+        CVxlButton* button;
+        int command;
+    } commands[] = {{buttons.remove, kRemove}, {buttons.edit, kEdit}, {buttons.moveUp, kMoveUp}, {buttons.moveDown, kMoveDown}};
+    for (const auto& [button, command] : commands)
+        if (button) button->SetEnabled(row && row->CanDo(command));
+}
+
+void CGraphChannelsListView::SetPageStyle()
+{
+    m_style.Assign(kReportView);
+    m_checkBoxes.Assign(true);
+    m_fullRowSelect.Assign(true);
+    m_singleSelection.Assign(true);
+    m_showSelectionAlways.Assign(true);
+}
+
+CGraphChannelsListView::CRow* CGraphChannelsListView::GetSelectedRow()
+{
+    if (!m_hWnd) return nullptr;
+    return GetRow(GetNextItem(-1, LVNI_SELECTED));
+}
+
+bool CGraphChannelsListView::ToggleChecked(int item)
+{
+    auto* row = dynamic_cast<CTraceRow*>(GetRow(item));
+    if (!row) return false;
+    row->SetChecked(!row->IsChecked());
+    Invalidate();
+    return true;
+}
+
+void CGraphChannelsListView::TakeFocusFromDisabled()
+{
+    HWND focus = ::GetFocus();
+    if (m_hWnd && (!focus || !::IsWindowEnabled(focus))) ::SetFocus(m_hWnd);
 }

@@ -201,11 +201,7 @@ CPlotAxisPP::CPlotAxisPP(CPlotControl* control)
     if (m_gatingChannel) m_gatingChannel->ChangedEvent.AppendHandler(MakeAction(this, &CPlotAxisPP::UpdateButtons));
     if (m_xScale) m_xScale->AutoCalcRequested.AppendHandler(MakeAction(this, &CPlotAxisPP::OnXAutoCalc));
     if (m_list) {
-        m_list->m_style.Assign(CVxlCustomListView::kReportView);
-        m_list->m_checkBoxes.Assign(true);
-        m_list->m_fullRowSelect.Assign(true);
-        m_list->m_singleSelection.Assign(true);
-        m_list->m_showSelectionAlways.Assign(true);
+        m_list->SetPageStyle();
         m_list->ItemCheckedEvent.AppendHandler(new CPageHandler(this, &CPlotAxisPP::OnListChecked));
         m_list->ItemChangedEvent.AppendHandler(new CPageHandler(this, &CPlotAxisPP::OnListChanged));
         m_list->DoubleClickEvent.AppendHandler(new CPageHandler(this, &CPlotAxisPP::OnListDoubleClick));
@@ -327,22 +323,13 @@ void CPlotAxisPP::RefillList()
 
 CGraphChannelsListView::CRow* CPlotAxisPP::SelectedRow() const
 {
-    if (!m_list || !m_list->m_hWnd) return nullptr;
-    return m_list->GetRow(m_list->GetNextItem(-1, LVNI_SELECTED));
+    return m_list ? m_list->GetSelectedRow() : nullptr;
 }
 
 void CPlotAxisPP::UpdateButtons()
 {
-    CGraphChannelsListView::CRow* row = SelectedRow();
-    auto enable = [row](CVxlButton* button, int command) {
-        if (button) button->SetEnabled(row && row->CanDo(command));
-    };
-    enable(m_remove, CGraphChannelsListView::kRemove);
-    enable(m_edit, CGraphChannelsListView::kEdit);
-    enable(m_moveUp, CGraphChannelsListView::kMoveUp);
-    enable(m_moveDown, CGraphChannelsListView::kMoveDown);
-    HWND focus = ::GetFocus();
-    if (m_list && m_list->m_hWnd && (!focus || !::IsWindowEnabled(focus))) ::SetFocus(m_list->m_hWnd);
+    CGraphChannelsListView::EnableRowButtons(SelectedRow(), {m_remove, m_edit, m_moveUp, m_moveDown});
+    if (m_list) m_list->TakeFocusFromDisabled();
     if (m_xScale) m_xScale->SetEnabled(m_xChannel && m_xChannel->GetChannel());
     const bool gating = m_gating && m_gating->GetCheck();
     if (m_gatingLabel) m_gatingLabel->SetEnabled(gating);
@@ -352,10 +339,7 @@ void CPlotAxisPP::UpdateButtons()
 int CPlotAxisPP::OnListChecked(INT_PTR, INT_PTR item, INT_PTR)
 {
     if (m_refilling || !m_list) return 0;
-    if (auto* row = dynamic_cast<CGraphChannelsListView::CTraceRow*>(m_list->GetRow(static_cast<int>(item)))) {
-        row->SetChecked(!row->IsChecked());
-        m_list->Invalidate();
-    }
+    m_list->ToggleChecked(static_cast<int>(item));
     return 0;
 }
 

@@ -42,11 +42,6 @@ private:
 
 class CChannelsWindow final : public CControl, public IObserver {
 public:
-    // The drop codes the query answers.
-    static constexpr int kShown = 0x1;
-    static constexpr int kCanAdd = 0x2;
-    static constexpr int kCanRemove = 0x4;
-
     explicit CChannelsWindow(CDelvarSession* session);
     ~CChannelsWindow() override;
 
@@ -77,8 +72,9 @@ public:
     void ApplyPreferences();
     void StorePreferences();
 
-    // Fired (window, channel, 0); the query answers the drop code. Not
-    // fired without handlers.
+    // Fired (window, channel, 0); the query answers the drop code
+    // (channel_menu::kShown, kCanAdd, kCanRemove). Not fired without
+    // handlers.
     CEvent QueryChannelEvent;
     CEvent AddChannelEvent;
     CEvent RemoveChannelEvent;
@@ -90,6 +86,7 @@ private:
 
     void Update();
     void UpdateActions();
+    ChannelEvents Events();
     int QueryChannel(CChannel* channel);
     CChannel* SelectedChannel() const;
     int OnAddRemoveChannel(CVxlAction*);

@@ -2,6 +2,7 @@
 // The base of the worksheet gauges: the five data-port references, the list
 // of gauge data, the colour bands, the fonts, the back buffer and the saved
 // form; and the min/max gauge with its value scale.
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -165,6 +166,20 @@ protected:
     // The scale limits from the main gauge data's display range, when there
     // is one.
     void ScaleToDisplayRange();
+    // The update flags that make a gauge's face anew, place it again, or
+    // only draw it again.
+    struct FaceLayoutFlags {
+        DWORD rebuild;
+        DWORD relayout;
+        DWORD drawn;
+    };
+    // The layout pass of a face built from the gauge's data: on a rebuild
+    // the old face goes before the data is laid out, and the new one is
+    // built and placed after; otherwise it is placed again on a relayout.
+    // The cursor, the datum, the range contents and the drawn flags need no
+    // layout: they are only cleared.
+    void UpdateFaceLayout(const FaceLayoutFlags& flags, const std::function<void()>& dropFace,
+                          const std::function<void()>& buildFace);
 
 private:
     int m_scaleMode = 0;

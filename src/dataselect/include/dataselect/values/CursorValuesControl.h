@@ -33,6 +33,7 @@ class CChannelBlock;
 class CChannelMenu;
 class CTrackPosGraph;
 class CVxlHSplitterPanel;
+struct ChannelEvents;
 
 // One column of the table: the label column, a padding column, or the
 // values of one range.
@@ -246,6 +247,7 @@ private:
     // Off the active component when it shows the channel and can remove
     // it, otherwise on when it can take it.
     void AddOrRemoveChannel(CChannel* channel);
+    ChannelEvents Events();
     int QueryChannel(CChannel* channel);
     void UpdateCursor(CursorValuesColumn& column);
     void UpdateDatum(CursorValuesColumn& column);

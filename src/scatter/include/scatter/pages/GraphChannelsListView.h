@@ -11,6 +11,8 @@
 #include "platform/gdi/Font.h"
 #include "ui/controls/VxlListView.h"
 
+class CVxlButton;
+
 class CGraphChannelsListView : public CVxlListView {
 public:
     // Commands a row may allow (CRow::CanDo).
@@ -88,11 +90,35 @@ public:
         bool m_minimumMarked = false, m_maximumMarked = false;
     };
 
+    // The page's row buttons; any may be missing.
+    struct RowButtons {
+        CVxlButton* remove;
+        CVxlButton* edit;
+        CVxlButton* moveUp;
+        CVxlButton* moveDown;
+    };
+
     CGraphChannelsListView();
 
     // Runs a page button's command (kRemove, kMoveUp, kMoveDown, or Edit for
     // any other) on the row when it allows it; true when the row changed.
     static bool RunCommand(CRow* row, int command, HWND owner);
+    // Each button enabled when the row allows its command.
+    static void EnableRowButtons(CRow* row, const RowButtons& buttons);
+
+    // The pages' presentation: a report with check boxes, one whole row
+    // selected at a time, the selection shown without the focus too. Set
+    // before the list is made.
+    void SetPageStyle();
+    // The selected item's row; none before the list is made or without a
+    // selection.
+    CRow* GetSelectedRow();
+    // A click on an item's check box: a channel row shows or hides its
+    // channel and the list repaints; false for any other item.
+    bool ToggleChecked(int item);
+    // The focus comes to the list when the window that had it was disabled
+    // (or none has it), so that the keyboard still reaches the page.
+    void TakeFocusFromDisabled();
 
     bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                               DWORD mapId) override;
