@@ -216,7 +216,10 @@ CChanReportGen::FillResult CChanReportGen::FillRows(ReportRanges& ranges, CChanR
         bool configured = false;
         std::vector<CRangeFloatFormula*> formulas;
         unsigned scans = 0;
-        // The channel as last found, and the data layer it was found in.
+        // The channel's descriptor once found (the same for every range
+        // after), the channel as last found and the data layer it was found
+        // in.
+        CChannelDescriptor* descriptor = nullptr;
         CDataLayer* layer = nullptr;
         CChannel* channel = nullptr;
         // The next range's data and figures, scanned with this range's.
@@ -231,16 +234,19 @@ CChanReportGen::FillResult CChanReportGen::FillRows(ReportRanges& ranges, CChanR
     std::vector<EntryFormulas> entryFormulas(m_entries.size());
     std::vector<tstring> names;
     for (const CChanReportChannelEntry& entry : m_entries) names.push_back(NameOf(entry));
+    // Every range has its column, so that no row grows cell by cell.
+    results.GetBody().Grow(0, ranges.size());
     for (size_t i = 0; i < ranges.size(); ++i) {
         CReportRange& range = *ranges[i];
         results.SetCurrentColumn(static_cast<int>(i));
         for (size_t e = 0; e < m_entries.size(); ++e) {
             const CChanReportChannelEntry& entry = m_entries[e];
-            CChannelDescriptor* descriptor = FindChannelDescriptor(range, names[e], descriptors);
+            EntryFormulas& chosen = entryFormulas[e];
+            if (!chosen.descriptor) chosen.descriptor = FindChannelDescriptor(range, names[e], descriptors);
+            CChannelDescriptor* descriptor = chosen.descriptor;
             if (!descriptor) continue;
             channelFound = true;
             results.SelectChannelRow(descriptor);
-            EntryFormulas& chosen = entryFormulas[e];
             if (!chosen.resolved) {
                 chosen.resolved = true;
                 for (const std::string& key : standard) {
