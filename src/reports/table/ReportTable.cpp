@@ -333,11 +333,9 @@ void CReportBodyIndex::Clear()
     m_shared = false;
 }
 
-bool CReportBodyIndex::Build(const std::vector<CRptTblBodyCell*>& cells, int columns, int rows)
+void CReportBodyIndex::Build(const std::vector<CRptTblBodyCell*>& cells, int columns, int rows)
 {
     Clear();
-    for (const CRptTblBodyCell* cell : cells)
-        if (cell->GetColumnLeaf()->GetSpanX() != 1 || cell->GetRowLeaf()->GetSpanY() != 1) return false;
     m_cells.assign(static_cast<size_t>(columns) * rows, nullptr);
     m_columns = columns;
     m_rows = rows;
@@ -347,7 +345,6 @@ bool CReportBodyIndex::Build(const std::vector<CRptTblBodyCell*>& cells, int col
         m_cells[place] = cell;
     }
     m_built = true;
-    return true;
 }
 
 CRptTblBodyCell* CReportBodyIndex::At(int column, int row) const
@@ -363,7 +360,7 @@ CVxlReportTableBody::CVxlReportTableBody(CVxlReportTable* table)
 
 CRptTblBodyCell* CVxlReportTableBody::AddCell(CRptTblHeaderCell* row, CRptTblHeaderCell* column)
 {
-    CRptTblBodyCell* cell = m_cells.Make(this, row, column);
+    CRptTblBodyCell* cell = m_cells.Make(this, &m_texts, row, column);
     SetDirty();
     return cell;
 }
@@ -385,6 +382,7 @@ void CVxlReportTableBody::DeleteCells()
     m_grid.Clear();
     m_index.Clear();
     m_cells.Clear();
+    m_texts.Clear();
     m_messageMode = false;
     m_message.clear();
     SetDirty();
@@ -401,6 +399,7 @@ void CVxlReportTableBody::SetMessage(const tstring& text)
 void CVxlReportTableBody::LayoutCells(HDC dc)
 {
     if (!IsDirty()) return;
+    m_index.Clear();
     if (m_messageMode) {
         platform::ScopedSelectObject font(dc, GetReportTableFont(false));
         RECT rect{0, 0, 300, 0};
@@ -412,13 +411,17 @@ void CVxlReportTableBody::LayoutCells(HDC dc)
         // selects only a font that differs (see CScopedCellFont).
         platform::ScopedSelectObject normal(dc, GetReportTableFont(false));
         CTextMeasurePass measuring(dc);
-        m_grid.Compute(m_cells.Objects(), [dc](CRptTblBodyCell* cell) {
+        bool singles = true;
+        m_grid.Compute(m_cells.Objects(), [dc, &singles](CRptTblBodyCell* cell) {
             const CRptTblHeaderCell* row = cell->GetRowLeaf();
             const CRptTblHeaderCell* column = cell->GetColumnLeaf();
+            singles = singles && column->GetSpanX() == 1 && row->GetSpanY() == 1;
             return CReportTableGrid::Item{column->GetX(), row->GetY(), column->GetSpanX(), row->GetSpanY(),
                                           cell->GetMeasuredSize(dc)};
         });
-        m_index.Build(m_cells.Objects(), m_grid.GetColumnCount(), m_grid.GetRowCount());
+        // Cells that span more than one column or row are drawn from the
+        // list instead.
+        if (singles) m_index.Build(m_cells.Objects(), m_grid.GetColumnCount(), m_grid.GetRowCount());
     }
     ClearDirty();
     if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);

@@ -89,13 +89,18 @@ void CRptTblCellAtom::SetRect(const RECT& cell, int top)
 
 SIZE CRptTblCellSimpleTextAtom::Measure(HDC dc) { return m_size = MeasureSpaced(dc, m_owner->GetFont(), m_text); }
 
-SIZE CRptTblCellSimpleTextAtom::MeasureSpaced(HDC dc, HFONT font, const tstring& text)
+SIZE CRptTblCellSimpleTextAtom::MeasureSpaced(HDC dc, HFONT font, std::wstring_view text)
 {
     CScopedCellFont selected(dc, font);
     // With a space each side, put together without a string on the heap
     // where it fits.
     wchar_t line[64];
-    if (text.size() + 2 > std::size(line)) return MeasureText(dc, font, L" " + text + L" ", DT_SINGLELINE);
+    if (text.size() + 2 > std::size(line)) {
+        tstring spaced = L" ";
+        spaced.append(text.data(), text.size());
+        spaced += L' ';
+        return MeasureText(dc, font, spaced, DT_SINGLELINE);
+    }
     line[0] = L' ';
     std::copy(text.begin(), text.end(), line + 1);
     line[text.size() + 1] = L' ';
@@ -335,10 +340,18 @@ void CRptTblHeaderCell::Draw(HDC dc, const RECT* clip, int output)
     for (const auto& child : m_children) child->Draw(dc, clip, output);
 }
 
-void CRptTblBodyCell::SetText(const tstring& text)
+uint32_t CRptTblTextPool::Add(std::wstring_view text)
 {
-    if (m_text == text) return;
-    m_text = text;
+    const auto start = static_cast<uint32_t>(m_chars.size());
+    m_chars.insert(m_chars.end(), text.begin(), text.end());
+    return start;
+}
+
+void CRptTblBodyCell::SetText(std::wstring_view text)
+{
+    if (Text() == text) return;
+    m_textStart = text.empty() ? 0 : m_texts->Add(text);
+    m_textLength = static_cast<uint32_t>(text.size());
     m_sizeDirty = true;
 }
 
@@ -366,7 +379,7 @@ SIZE CRptTblBodyCell::CellSize(SIZE text, bool line)
 SIZE CRptTblBodyCell::GetMeasuredSize(HDC dc)
 {
     if (m_sizeDirty) {
-        m_textSize = CRptTblCellSimpleTextAtom::MeasureSpaced(dc, GetReportTableFont(IsBold()), m_text);
+        m_textSize = CRptTblCellSimpleTextAtom::MeasureSpaced(dc, GetReportTableFont(IsBold()), Text());
         m_sizeDirty = false;
     }
     return CellSize(m_textSize, m_hasLine);

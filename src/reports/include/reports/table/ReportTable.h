@@ -157,9 +157,9 @@ private:
 class CReportBodyIndex {
 public:
     void Clear();
-    // Indexes the cells by their leaves' places, each covering one column
-    // and row; false, with nothing indexed, when some cell covers more.
-    bool Build(const std::vector<CRptTblBodyCell*>& cells, int columns, int rows);
+    // Indexes the cells by their leaves' places, each of which must cover
+    // one column and row of the grid.
+    void Build(const std::vector<CRptTblBodyCell*>& cells, int columns, int rows);
     bool IsBuilt() const { return m_built; }
     // The last cell made at the column and row (the one drawn over the
     // others there), or null.
@@ -208,6 +208,7 @@ private:
     void PaintCells(HDC dc, const RECT* clip, int output);
 
     CBlockStore<CRptTblBodyCell> m_cells;
+    CRptTblTextPool m_texts;
     CReportBodyIndex m_index;
     // Draws each cell on screen in turn.
     CRptTblDrawnBodyCell m_drawn{this};

@@ -5,7 +5,9 @@
 // repainting and scrolling measure no text.
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "core/tstring.h"
@@ -82,13 +84,13 @@ public:
     void SetText(const tstring& text) { m_text = text; }
     // The text with the size it measured at before, so that drawing it
     // again measures nothing.
-    void SetMeasuredText(const tstring& text, SIZE size)
+    void SetMeasuredText(std::wstring_view text, SIZE size)
     {
-        m_text = text;
+        m_text.assign(text.data(), text.size());
         m_size = size;
     }
     // The size of the text with a blank each side, in the font.
-    static SIZE MeasureSpaced(HDC dc, HFONT font, const tstring& text);
+    static SIZE MeasureSpaced(HDC dc, HFONT font, std::wstring_view text);
 
 private:
     tstring m_text;
@@ -265,20 +267,35 @@ private:
     std::vector<std::unique_ptr<CRptTblCellAtom>> m_atoms;
 };
 
+// The texts of a body's cells end to end, kept until the cells go, so that
+// a large table holds no string of its own per cell.
+class CRptTblTextPool {
+public:
+    // Where the text now lies.
+    uint32_t Add(std::wstring_view text);
+    std::wstring_view View(uint32_t start, uint32_t length) const { return {m_chars.data() + start, length}; }
+    // Keeps the storage for the next table.
+    void Clear() { m_chars.clear(); }
+
+private:
+    std::vector<wchar_t> m_chars;
+};
+
 // A value of the table's body where a row leaf meets a column leaf: its
 // text, colours, weight and contiguous-run bar, measured once until it
 // changes. The body keeps one for every row and column but draws only
 // those on screen, each through a drawn cell.
 class CRptTblBodyCell : public CRptTblCellLook {
 public:
-    CRptTblBodyCell(IReportTablePanel* panel, CRptTblHeaderCell* row, CRptTblHeaderCell* column)
-        : m_panel(panel), m_row(row), m_column(column)
+    CRptTblBodyCell(IReportTablePanel* panel, CRptTblTextPool* texts, CRptTblHeaderCell* row, CRptTblHeaderCell* column)
+        : m_panel(panel), m_texts(texts), m_row(row), m_column(column)
     {
     }
     // Marks the size dirty only when the text changes.
-    void SetText(const tstring& text);
-    void GetText(tstring& text) const { text = m_text; }
-    const tstring& Text() const { return m_text; }
+    void SetText(std::wstring_view text);
+    void GetText(tstring& text) const { text.assign(Text().data(), Text().size()); }
+    // Valid until another text is set in the body.
+    std::wstring_view Text() const { return m_texts->View(m_textStart, m_textLength); }
     void SetBold(bool bold);
     void SetContigLine(COLORREF color);
     bool HasContigLine() const { return m_hasLine; }
@@ -302,9 +319,11 @@ public:
 
 private:
     IReportTablePanel* m_panel;    // not owned
+    CRptTblTextPool* m_texts;      // not owned
     CRptTblHeaderCell* m_row;      // not owned
     CRptTblHeaderCell* m_column;   // not owned
-    tstring m_text;
+    uint32_t m_textStart = 0;
+    uint32_t m_textLength = 0;
     SIZE m_textSize{0, 0};
     bool m_sizeDirty = true;
     bool m_hasLine = false;
