@@ -215,6 +215,11 @@ CChanReportGen::FillResult CChanReportGen::FillRows(ReportRanges& ranges, CChanR
         bool resolved = false;
         bool configured = false;
         std::vector<CRangeFloatFormula*> formulas;
+        // The channel's row and each formula's row below it once selected:
+        // rows are never taken away while filling, and a row found again
+        // is the one found first.
+        CRptHeaderNode* channelRow = nullptr;
+        std::vector<CRptHeaderNode*> formulaRows;
         unsigned scans = 0;
         // The channel's descriptor once found (the same for every range
         // after), the channel as last found and the data layer it was found
@@ -246,7 +251,12 @@ CChanReportGen::FillResult CChanReportGen::FillRows(ReportRanges& ranges, CChanR
             CChannelDescriptor* descriptor = chosen.descriptor;
             if (!descriptor) continue;
             channelFound = true;
-            results.SelectChannelRow(descriptor);
+            if (chosen.channelRow) {
+                results.SetCursor(chosen.channelRow);
+            } else {
+                results.SelectChannelRow(descriptor);
+                chosen.channelRow = results.GetCursor();
+            }
             if (!chosen.resolved) {
                 chosen.resolved = true;
                 for (const std::string& key : standard) {
@@ -254,6 +264,7 @@ CChanReportGen::FillResult CChanReportGen::FillRows(ReportRanges& ranges, CChanR
                     chosen.configured = true;
                     if (CRangeFloatFormula* formula = GetFloatFormula(key, formulas)) {
                         chosen.formulas.push_back(formula);
+                        chosen.formulaRows.push_back(nullptr);
                         chosen.scans |= formula->GetScans();
                     }
                 }
@@ -291,14 +302,21 @@ CChanReportGen::FillResult CChanReportGen::FillRows(ReportRanges& ranges, CChanR
                     }
                 }
                 const ChannelDisplay display = ChannelDisplay::Of(descriptor);
-                for (CRangeFloatFormula* formula : chosen.formulas) {
+                for (size_t f = 0; f < chosen.formulas.size(); ++f) {
+                    CRangeFloatFormula* formula = chosen.formulas[f];
                     std::unique_ptr<CRptResult> cell =
                         ComputeChannelFormula(formula, descriptor, display, range, *figures, &results.GetCellArena());
                     if (!cell) continue;
                     cell->SetReportRange(&range);
-                    results.SelectFormulaRow(formula);
+                    CRptHeaderNode*& row = chosen.formulaRows[f];
+                    if (row) {
+                        results.SetCursor(row);
+                    } else {
+                        results.SelectFormulaRow(formula);
+                        row = results.GetCursor();
+                    }
                     results.SetCell(std::move(cell));
-                    results.CursorUp();
+                    results.SetCursor(chosen.channelRow);
                 }
             }
             results.CursorToRoot();
