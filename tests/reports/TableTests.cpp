@@ -2,8 +2,8 @@
 // spans, nested headings, the message box, scrolling with the headings
 // following and no text measured again, and the exports (CSV bytes and
 // clipboard text against expected files); a table many times larger than
-// its window shows the right cells wherever it is scrolled to and exports
-// every row.
+// its window shows and prints the right cells wherever it is scrolled to,
+// and exports every row.
 #include <gtest/gtest.h>
 
 #include "FileBytes.h"
@@ -371,4 +371,49 @@ TEST_F(TableTest, ALargeTableExportsEveryRowAndColumn)
         table.Export(text);
         EXPECT_EQ(text.GetText(), expected) << "with a cell of the parent heading: " << parentCell;
     }
+}
+
+TEST_F(TableTest, ALargeTablePrintsTheCellsItShowsWhenScrolled)
+{
+    ShowLargeTable(true);
+    CVxlReportTableBody& body = table.GetBody();
+    body.ScrollTo(POINT{333, 517});
+    PumpUntilQuiet();
+    const POINT offset = body.GetOffset();
+    ASSERT_GT(offset.x, 0);
+    ASSERT_GT(offset.y, 0);
+    RECT client{}, rowHeader{}, columnHeader{}, shown{};
+    ::GetClientRect(table.m_hWnd, &client);
+    ::GetClientRect(table.GetRowHeader().m_hWnd, &rowHeader);
+    ::GetClientRect(table.GetColumnHeader().m_hWnd, &columnHeader);
+    ::GetClientRect(body.m_hWnd, &shown);
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ previous = ::SelectObject(dc, bitmap);
+    RECT all{0, 0, client.right, client.bottom};
+    ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    table.Print(dc);
+    // The parts are centred, the body below the column heading and right
+    // of the row heading, showing what the window shows.
+    const POINT part{(client.right - (rowHeader.right + columnHeader.right)) / 2 + rowHeader.right,
+                     (client.bottom - (columnHeader.bottom + rowHeader.bottom)) / 2 + columnHeader.bottom};
+    std::vector<CRptTblHeaderCell*> rows, columns;
+    table.GetRowLeafCells(rows);
+    table.GetColumnLeafCells(columns);
+    int checked = 0;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            // The first pixel of the cell's fill, where the window shows it.
+            const POINT fill{columns[c]->GetFrame().left + 1 - offset.x, rows[r]->GetFrame().top + 1 - offset.y};
+            if (!HasCell(r, c) || fill.x < 0 || fill.y < 0 || fill.x >= shown.right || fill.y >= shown.bottom) continue;
+            SCOPED_TRACE(testing::Message() << "row " << r << " column " << c);
+            EXPECT_EQ(::GetPixel(dc, part.x + fill.x, part.y + fill.y), ColourOf(r, c));
+            ++checked;
+        }
+    EXPECT_GT(checked, 20);
+    ::SelectObject(dc, previous);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
 }

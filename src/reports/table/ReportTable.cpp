@@ -482,11 +482,6 @@ void CVxlReportTableBody::PaintContent(HDC dc, const RECT* clip, int output)
 
 void CVxlReportTableBody::PaintCells(HDC dc, const RECT* clip, int output)
 {
-    RECT area{};
-    if (clip)
-        area = *clip;
-    else if (::GetClipBox(dc, &area) == ERROR)
-        area = RECT{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
     if (!m_index.IsBuilt()) {
         for (CRptTblBodyCell* cell : m_cells.Objects()) {
             m_drawn.Show(*cell);
@@ -494,7 +489,13 @@ void CVxlReportTableBody::PaintCells(HDC dc, const RECT* clip, int output)
         }
         return;
     }
-    // Only the columns and rows that reach into the area can show.
+    // Only the columns and rows that reach into the area can show; when
+    // printing, the area is what the DC lets through.
+    RECT area{};
+    if (clip)
+        area = *clip;
+    else if (::GetClipBox(dc, &area) == ERROR)
+        area = RECT{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
     const CReportTableGrid::Span columns = m_grid.ColumnsWithin(area.left, area.right);
     const CReportTableGrid::Span rows = m_grid.RowsWithin(area.top, area.bottom);
     for (int row = rows.first; row < rows.end; ++row)
