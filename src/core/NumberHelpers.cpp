@@ -106,10 +106,20 @@ std::string PlainForm(DecimalDigits d, int digits)
 
 double RoundToNearest(double value)
 {
+    // From 2^52 on every double is a whole number (and NaN and infinities
+    // stay as they are).
+    if (!(std::fabs(value) < 0x1p52)) return value;
     // Switching the mode is dear (drawing code rounds per pixel): only when
-    // another mode is in force.
+    // another mode is in force. In this mode, adding 2^52 (with the value's
+    // sign) and taking it away again rounds the value half to even, as
+    // nearbyint does, without the saving and restoring of the floating-point
+    // environment that makes the runtime's nearbyint dear (data arrays round
+    // every time they turn into a sample index).
     const int mode = std::fegetround();
-    if (mode == FE_TONEAREST) return std::nearbyint(value);
+    if (mode == FE_TONEAREST) {
+        const double shift = std::copysign(0x1p52, value);
+        return std::copysign((value + shift) - shift, value);
+    }
     std::fesetround(FE_TONEAREST);
     const double rounded = std::nearbyint(value);
     std::fesetround(mode);

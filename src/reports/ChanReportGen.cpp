@@ -215,8 +215,16 @@ CChanReportGen::FillResult CChanReportGen::FillRows(ReportRanges& ranges, CChanR
         bool resolved = false;
         bool configured = false;
         std::vector<CRangeFloatFormula*> formulas;
+        // The channel's row and each formula's row below it once selected:
+        // rows are never taken away while filling, and a row found again
+        // is the one found first.
+        CRptHeaderNode* channelRow = nullptr;
+        std::vector<CRptHeaderNode*> formulaRows;
         unsigned scans = 0;
-        // The channel as last found, and the data layer it was found in.
+        // The channel's descriptor once found (the same for every range
+        // after), the channel as last found and the data layer it was found
+        // in.
+        CChannelDescriptor* descriptor = nullptr;
         CDataLayer* layer = nullptr;
         CChannel* channel = nullptr;
         // The next range's data and figures, scanned with this range's.
@@ -231,16 +239,24 @@ CChanReportGen::FillResult CChanReportGen::FillRows(ReportRanges& ranges, CChanR
     std::vector<EntryFormulas> entryFormulas(m_entries.size());
     std::vector<tstring> names;
     for (const CChanReportChannelEntry& entry : m_entries) names.push_back(NameOf(entry));
+    // Every range has its column, so that no row grows cell by cell.
+    results.GetBody().Grow(0, ranges.size());
     for (size_t i = 0; i < ranges.size(); ++i) {
         CReportRange& range = *ranges[i];
         results.SetCurrentColumn(static_cast<int>(i));
         for (size_t e = 0; e < m_entries.size(); ++e) {
             const CChanReportChannelEntry& entry = m_entries[e];
-            CChannelDescriptor* descriptor = FindChannelDescriptor(range, names[e], descriptors);
+            EntryFormulas& chosen = entryFormulas[e];
+            if (!chosen.descriptor) chosen.descriptor = FindChannelDescriptor(range, names[e], descriptors);
+            CChannelDescriptor* descriptor = chosen.descriptor;
             if (!descriptor) continue;
             channelFound = true;
-            results.SelectChannelRow(descriptor);
-            EntryFormulas& chosen = entryFormulas[e];
+            if (chosen.channelRow) {
+                results.SetCursor(chosen.channelRow);
+            } else {
+                results.SelectChannelRow(descriptor);
+                chosen.channelRow = results.GetCursor();
+            }
             if (!chosen.resolved) {
                 chosen.resolved = true;
                 for (const std::string& key : standard) {
@@ -248,6 +264,7 @@ CChanReportGen::FillResult CChanReportGen::FillRows(ReportRanges& ranges, CChanR
                     chosen.configured = true;
                     if (CRangeFloatFormula* formula = GetFloatFormula(key, formulas)) {
                         chosen.formulas.push_back(formula);
+                        chosen.formulaRows.push_back(nullptr);
                         chosen.scans |= formula->GetScans();
                     }
                 }
@@ -285,14 +302,21 @@ CChanReportGen::FillResult CChanReportGen::FillRows(ReportRanges& ranges, CChanR
                     }
                 }
                 const ChannelDisplay display = ChannelDisplay::Of(descriptor);
-                for (CRangeFloatFormula* formula : chosen.formulas) {
+                for (size_t f = 0; f < chosen.formulas.size(); ++f) {
+                    CRangeFloatFormula* formula = chosen.formulas[f];
                     std::unique_ptr<CRptResult> cell =
                         ComputeChannelFormula(formula, descriptor, display, range, *figures, &results.GetCellArena());
                     if (!cell) continue;
                     cell->SetReportRange(&range);
-                    results.SelectFormulaRow(formula);
+                    CRptHeaderNode*& row = chosen.formulaRows[f];
+                    if (row) {
+                        results.SetCursor(row);
+                    } else {
+                        results.SelectFormulaRow(formula);
+                        row = results.GetCursor();
+                    }
                     results.SetCell(std::move(cell));
-                    results.CursorUp();
+                    results.SetCursor(chosen.channelRow);
                 }
             }
             results.CursorToRoot();

@@ -1,5 +1,9 @@
 #include "reports/ReportResults.h"
 
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
 #include "data/DataLayer.h"
 #include "data/markers/Range.h"
 #include "data/markers/RangeBlock.h"
@@ -74,18 +78,63 @@ void CReportResults::SetRanges(ReportRanges& ranges, const tstring& reportGroup,
     m_key = key;
 }
 
-CRptHeaderNode* CReportResults::FindMatchingChild(CRptHeaderNode* parent, const CReportRange& range) const
-{
-    for (const auto& child : parent->GetChildren()) {
-        if (range.GetKeyItem() ? child->GetFullLabel() == range.GetFullName() : child->GetLabel() == range.GetName())
-            return child.get();
+namespace {
+
+// The children of column nodes by label and by full label, the first of
+// equals kept as a walk over them would find it, so that each of many
+// ranges finds its column at once rather than after all those made before.
+class CChildrenByLabel {
+public:
+    // The first child matching the range: by full label when it has a key
+    // item, else by label.
+    CRptHeaderNode* Find(CRptHeaderNode* parent, const CReportRange& range)
+    {
+        Index(parent);
+        const bool full = range.GetKeyItem() != nullptr;
+        const auto found = m_children.find(Key{parent, full, full ? range.GetFullName() : range.GetName()});
+        return found == m_children.end() ? nullptr : found->second;
     }
-    return nullptr;
-}
+    // After the child was added to the parent.
+    void Added(CRptHeaderNode* parent, CRptHeaderNode* child)
+    {
+        Index(parent);
+        Insert(parent, child);
+    }
+
+private:
+    struct Key {
+        const CRptHeaderNode* parent;
+        bool full;
+        std::wstring_view label;   // the node's own
+        bool operator==(const Key& other) const = default;
+    };
+    struct Hash {
+        size_t operator()(const Key& key) const
+        {
+            return std::hash<std::wstring_view>()(key.label) ^ (std::hash<const void*>()(key.parent) << 1) ^ key.full;
+        }
+    };
+    void Index(CRptHeaderNode* parent)
+    {
+        if (m_indexed.insert(parent).second)
+            for (const auto& child : parent->GetChildren()) Insert(parent, child.get());
+    }
+    void Insert(CRptHeaderNode* parent, CRptHeaderNode* child)
+    {
+        m_children.emplace(Key{parent, false, child->GetLabel()}, child);
+        m_children.emplace(Key{parent, true, child->GetFullLabel()}, child);
+    }
+
+    std::unordered_map<Key, CRptHeaderNode*, Hash> m_children;
+    std::unordered_set<const CRptHeaderNode*> m_indexed;
+};
+
+} // namespace
 
 bool CReportResults::BuildColumnHeaders(const std::vector<tstring>& headerGroups)
 {
     if (m_ranges.empty() || !m_ranges.front()->GetRangeGroup()) return false;
+    CChildrenByLabel children;
     for (size_t i = 0; i < m_ranges.size(); ++i) {
         CReportRange* range = m_ranges[i].get();
         COffsetsOff off(range->GetRange());
@@ -93,8 +142,11 @@ bool CReportResults::BuildColumnHeaders(const std::vector<tstring>& headerGroups
         for (const tstring& group : headerGroups) {
             CRptHeaderNode* node = nullptr;
             if (group == m_reportGroup) {
-                node = FindMatchingChild(parent, *range);
-                if (!node) node = parent->AddChild(std::make_unique<CRptRangeHeaderNode>(range, static_cast<int>(i)));
+                node = children.Find(parent, *range);
+                if (!node) {
+                    node = parent->AddChild(std::make_unique<CRptRangeHeaderNode>(range, static_cast<int>(i)));
+                    children.Added(parent, node);
+                }
             } else {
                 CDataLayer* layer = range->GetDataLayer();
                 CRangeBlock* block = layer ? layer->GetRangeBlock() : nullptr;
@@ -106,12 +158,13 @@ bool CReportResults::BuildColumnHeaders(const std::vector<tstring>& headerGroups
                 if (!found.empty()) {
                     CRangeKeyItem* item = m_key ? m_key->FindItemForRange(found.front()) : nullptr;
                     CReportRange probe(found.front(), item);
-                    node = FindMatchingChild(parent, probe);
+                    node = children.Find(parent, probe);
                     if (!node) {
                         auto made = std::make_unique<CReportRange>(found.front(), item);
                         CReportRange* kept = made.get();
                         range->AddChild(std::move(made));
                         node = parent->AddChild(std::make_unique<CRptRangeHeaderNode>(kept, static_cast<int>(i)));
+                        children.Added(parent, node);
                     }
                 }
             }

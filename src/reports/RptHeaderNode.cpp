@@ -34,7 +34,10 @@ void CRptHeaderNode::RemoveAllChildren()
 
 void CRptHeaderNode::MarkLeafCountDirty()
 {
-    for (CRptHeaderNode* node = this; node; node = node->m_parent) node->m_leafCountDirty = true;
+    for (CRptHeaderNode* node = this; node; node = node->m_parent) {
+        node->m_leafCountDirty = true;
+        if (!node->m_parent) ++node->m_shapeVersion;
+    }
 }
 
 int CRptHeaderNode::GetIndexInParent() const
@@ -69,6 +72,11 @@ CRptHeaderNode* CRptHeaderNode::GetFirstLeaf()
 
 int CRptHeaderNode::GetLeafIndex() const
 {
+    // Reports ask it for every cell they store: worked out again only when
+    // the tree has changed shape since.
+    const CRptHeaderNode* root = this;
+    while (root->m_parent) root = root->m_parent;
+    if (m_leafIndexRoot == root && m_leafIndexVersion == root->m_shapeVersion) return m_leafIndex;
     int index = 0;
     for (const CRptHeaderNode* node = this; node->m_parent; node = node->m_parent) {
         for (const auto& sibling : node->m_parent->m_children) {
@@ -76,6 +84,9 @@ int CRptHeaderNode::GetLeafIndex() const
             index += sibling->GetLeafCount();
         }
     }
+    m_leafIndex = index;
+    m_leafIndexRoot = root;
+    m_leafIndexVersion = root->m_shapeVersion;
     return index;
 }
 

@@ -1,13 +1,16 @@
 // The report table under Wine: a section-times report's cells, marks and
 // spans, nested headings, the message box, scrolling with the headings
 // following and no text measured again, and the exports (CSV bytes and
-// clipboard text against expected files).
+// clipboard text against expected files); a table many times larger than
+// its window shows and prints the right cells wherever it is scrolled to,
+// and exports every row.
 #include <gtest/gtest.h>
 
 #include "FileBytes.h"
 #include "MessagePump.h"
 #include "ReportLog.h"
 #include "TempFolder.h"
+#include "WindowPicture.h"
 #include "core/AppContext.h"
 #include "frame/fonts/VxlFontMgr.h"
 #include "reports/ChanReportGen.h"
@@ -90,6 +93,55 @@ protected:
         return text;
     }
 
+    // kRows x kColumns cells, each with a colour of its own; every other
+    // row with texts, one pair without a cell, and a last heading whose
+    // only child is the leaf (a cell of the parent, made first when asked
+    // for, lies on the child's row).
+    static constexpr int kRows = 70;
+    static constexpr int kColumns = 40;
+    static COLORREF ColourOf(int row, int column) { return RGB(3 * row, 6 * column, 200); }
+    static tstring TextOf(int row, int column)
+    {
+        tstring text;
+        if (row % 2 == 0) text.Format(L"%d.%d", row, column);
+        return text;
+    }
+    static bool HasCell(int row, int column) { return !(row == 5 && column == 7); }
+    static tstring Numbered(const wchar_t* prefix, int n)
+    {
+        tstring text;
+        text.Format(L"%s%d", prefix, n);
+        return text;
+    }
+    void ShowLargeTable(bool parentCell)
+    {
+        table.BeginUpdate();
+        table.Clear();
+        std::vector<CRptTblHeaderCell*> rows, columns;
+        for (int c = 0; c < kColumns; ++c) {
+            columns.push_back(table.AddColumnHeaderCell());
+            columns.back()->AddAtom(std::make_unique<CRptTblCellSimpleTextAtom>(columns.back(), Numbered(L"C", c)));
+        }
+        for (int r = 0; r < kRows - 1; ++r) {
+            rows.push_back(table.AddRowHeaderCell());
+            rows.back()->AddAtom(std::make_unique<CRptTblCellSimpleTextAtom>(rows.back(), Numbered(L"R", r)));
+        }
+        CRptTblHeaderCell* parentRow = table.AddRowHeaderCell();
+        parentRow->AddAtom(std::make_unique<CRptTblCellSimpleTextAtom>(parentRow, tstring(L"P")));
+        if (parentCell) table.AddBodyCell(parentRow, columns[0])->SetText(L"under");
+        rows.push_back(parentRow->AddChildCell());
+        rows.back()->AddAtom(std::make_unique<CRptTblCellSimpleTextAtom>(rows.back(), Numbered(L"R", kRows - 1)));
+        for (int c = 0; c < kColumns; ++c)
+            for (int r = 0; r < kRows; ++r) {
+                if (!HasCell(r, c)) continue;
+                CRptTblBodyCell* cell = table.AddBodyCell(rows[r], columns[c]);
+                cell->SetText(TextOf(r, c));
+                cell->SetBackgroundColor(ColourOf(r, c));
+            }
+        table.EndUpdate();
+        PumpUntilQuiet();
+    }
+
     CVxlFontMgr* m_fonts = nullptr;   // the context's
     HWND parent = nullptr;
     CVxlReportTable table;
@@ -116,9 +168,9 @@ TEST_F(TableTest, CellsMarksAndSpansOfASectionTimesReport)
     EXPECT_EQ(Cell(0, 1)->GetBackground(0), RGB(185, 220, 255));
     EXPECT_EQ(Cell(0, 1)->GetTextColor(0), RGB(0, 0, 0));
     // The rolling minimum's bar without a background of its own.
-    ASSERT_TRUE(Cell(2, 0)->GetContigLine());
-    EXPECT_EQ(Cell(2, 0)->GetContigLine()->GetColor(), RGB(255, 0, 0));
-    EXPECT_FALSE(Cell(0, 0)->GetContigLine());
+    ASSERT_TRUE(Cell(2, 0)->HasContigLine());
+    EXPECT_EQ(Cell(2, 0)->GetContigLineColor(), RGB(255, 0, 0));
+    EXPECT_FALSE(Cell(0, 0)->HasContigLine());
     // The fastest total (the first of two equal ones) is bold; the totals
     // and summary headings are bold.
     EXPECT_TRUE(Cell(4, 0)->IsBold());
@@ -236,4 +288,132 @@ TEST_F(TableTest, ExportsEqualTheExpectedFiles)
     // Non-ASCII headings survive in UTF-8.
     EXPECT_EQ(CReportCSVExporter::Quote(L"a\"b"), L"\"a\"\"b\"");
     EXPECT_EQ(CReportCSVExporter::Quote(L"100%"), L"100%");
+}
+
+TEST_F(TableTest, ALargeTableShowsTheRightCellsWhereverItIsScrolled)
+{
+    ShowLargeTable(true);
+    CVxlReportTableBody& body = table.GetBody();
+    std::vector<CRptTblHeaderCell*> rows, columns;
+    table.GetRowLeafCells(rows);
+    table.GetColumnLeafCells(columns);
+    ASSERT_EQ(rows.size(), static_cast<size_t>(kRows));
+    ASSERT_EQ(columns.size(), static_cast<size_t>(kColumns));
+    // The end, then a place whose edges cut cells in two.
+    for (POINT target : {POINT{1000000, 1000000}, POINT{333, 517}}) {
+        body.ScrollTo(target);
+        ::RedrawWindow(body.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        PumpUntilQuiet();
+        const POINT offset = body.GetOffset();
+        SCOPED_TRACE(testing::Message() << "offset " << offset.x << "," << offset.y);
+        ASSERT_GT(offset.x, 0);
+        ASSERT_GT(offset.y, 0);
+        RECT client{};
+        ::GetClientRect(body.m_hWnd, &client);
+        const WindowPicture shot(body.m_hWnd);
+        ASSERT_GE(shot.width, client.right);
+        const auto pixel = [&](int x, int y) { return shot.pixels[static_cast<size_t>(y) * shot.width + x]; };
+        int shown = 0;
+        bool lastRowShown = false, lastColumnShown = false;
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kColumns; ++c) {
+                // The cell's frame is its column heading's across and its
+                // row heading's down, in the window.
+                const RECT frame{columns[c]->GetFrame().left - offset.x, rows[r]->GetFrame().top - offset.y,
+                                 columns[c]->GetFrame().right - offset.x, rows[r]->GetFrame().bottom - offset.y};
+                // The fill lies one pixel inside the frame's left and top.
+                const RECT fill{std::max<LONG>(frame.left + 1, 0), std::max<LONG>(frame.top + 1, 0),
+                                std::min<LONG>(frame.right + 1, client.right), std::min<LONG>(frame.bottom + 1, client.bottom)};
+                if (!HasCell(r, c) || fill.left >= fill.right || fill.top >= fill.bottom) continue;
+                ++shown;
+                lastRowShown = lastRowShown || r == kRows - 1;
+                lastColumnShown = lastColumnShown || c == kColumns - 1;
+                SCOPED_TRACE(testing::Message() << "row " << r << " column " << c);
+                // The text lies below the fill's first line and above its last.
+                const int edge = frame.top + 1 >= 0 ? frame.top + 1 : frame.bottom;
+                if (edge < client.bottom) {
+                    const DWORD expected = (GetRValue(ColourOf(r, c)) << 16) | (GetGValue(ColourOf(r, c)) << 8) | 200;
+                    EXPECT_EQ(pixel(fill.left, edge), expected);
+                    EXPECT_EQ(pixel(fill.right - 1, edge), expected);
+                }
+                // Texts in the even rows only: ink over a whole cell's fill.
+                if (fill.left == frame.left + 1 && fill.right == frame.right + 1 && fill.top == frame.top + 1 &&
+                    fill.bottom == frame.bottom + 1) {
+                    const DWORD background = pixel(fill.left, fill.top);
+                    int ink = 0;
+                    for (int y = fill.top; y < fill.bottom; ++y)
+                        for (int x = fill.left; x < fill.right; ++x) ink += pixel(x, y) != background;
+                    EXPECT_EQ(ink > 0, r % 2 == 0);
+                }
+            }
+        EXPECT_GT(shown, 20);
+        if (target.x == 1000000) {
+            EXPECT_TRUE(lastRowShown);
+            EXPECT_TRUE(lastColumnShown);
+        }
+    }
+}
+
+TEST_F(TableTest, ALargeTableExportsEveryRowAndColumn)
+{
+    tstring expected;
+    for (int c = 0; c < kColumns; ++c) expected += L"\t" + Numbered(L"C", c);
+    expected += L"\n";
+    for (int r = 0; r < kRows; ++r) {
+        expected += r == kRows - 1 ? L"P / " + Numbered(L"R", r) : Numbered(L"R", r);
+        for (int c = 0; c < kColumns; ++c) expected += L"\t" + TextOf(r, c);
+        expected += L"\n";
+    }
+    expected += L"\n";
+    for (bool parentCell : {false, true}) {
+        ShowLargeTable(parentCell);
+        CReportExcelExporter text(parent);
+        table.Export(text);
+        EXPECT_EQ(text.GetText(), expected) << "with a cell of the parent heading: " << parentCell;
+    }
+}
+
+TEST_F(TableTest, ALargeTablePrintsTheCellsItShowsWhenScrolled)
+{
+    ShowLargeTable(true);
+    CVxlReportTableBody& body = table.GetBody();
+    body.ScrollTo(POINT{333, 517});
+    PumpUntilQuiet();
+    const POINT offset = body.GetOffset();
+    ASSERT_GT(offset.x, 0);
+    ASSERT_GT(offset.y, 0);
+    RECT client{}, rowHeader{}, columnHeader{}, shown{};
+    ::GetClientRect(table.m_hWnd, &client);
+    ::GetClientRect(table.GetRowHeader().m_hWnd, &rowHeader);
+    ::GetClientRect(table.GetColumnHeader().m_hWnd, &columnHeader);
+    ::GetClientRect(body.m_hWnd, &shown);
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ previous = ::SelectObject(dc, bitmap);
+    RECT all{0, 0, client.right, client.bottom};
+    ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    table.Print(dc);
+    // The parts are centred, the body below the column heading and right
+    // of the row heading, showing what the window shows.
+    const POINT part{(client.right - (rowHeader.right + columnHeader.right)) / 2 + rowHeader.right,
+                     (client.bottom - (columnHeader.bottom + rowHeader.bottom)) / 2 + columnHeader.bottom};
+    std::vector<CRptTblHeaderCell*> rows, columns;
+    table.GetRowLeafCells(rows);
+    table.GetColumnLeafCells(columns);
+    int checked = 0;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            // The first pixel of the cell's fill, where the window shows it.
+            const POINT fill{columns[c]->GetFrame().left + 1 - offset.x, rows[r]->GetFrame().top + 1 - offset.y};
+            if (!HasCell(r, c) || fill.x < 0 || fill.y < 0 || fill.x >= shown.right || fill.y >= shown.bottom) continue;
+            SCOPED_TRACE(testing::Message() << "row " << r << " column " << c);
+            EXPECT_EQ(::GetPixel(dc, part.x + fill.x, part.y + fill.y), ColourOf(r, c));
+            ++checked;
+        }
+    EXPECT_GT(checked, 20);
+    ::SelectObject(dc, previous);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
 }

@@ -46,7 +46,12 @@ void ScrollView::UpdateBars()
         info.nMax = needed[i] ? contents[i] : 0;
         info.nPage = needed[i] ? static_cast<UINT>(std::max(pages[i], 0) + 1) : 0;
         info.nPos = i == 0 ? m_offset.x : m_offset.y;
-        ::SetScrollInfo(window, bars[i], &info, TRUE);
+        // A bar is redrawn whenever it is set, changed or not, and that
+        // costs milliseconds under Wine.
+        SCROLLINFO shown{sizeof(shown), SIF_RANGE | SIF_PAGE | SIF_POS};
+        if (!::GetScrollInfo(window, bars[i], &shown) || shown.nMin != info.nMin || shown.nMax != info.nMax ||
+            shown.nPage != info.nPage || shown.nPos != info.nPos)
+            ::SetScrollInfo(window, bars[i], &info, TRUE);
         ::ShowScrollBar(window, bars[i], needed[i] ? TRUE : FALSE);
     }
     m_updating = false;
@@ -67,8 +72,9 @@ void ScrollView::ScrollTo(POINT offset)
     const POINT before = m_offset;
     m_offset = offset;
     if (window) {
-        ::SetScrollPos(window, SB_HORZ, m_offset.x, TRUE);
-        ::SetScrollPos(window, SB_VERT, m_offset.y, TRUE);
+        // Only a bar that moves is redrawn (see UpdateBars).
+        if (m_offset.x != before.x) ::SetScrollPos(window, SB_HORZ, m_offset.x, TRUE);
+        if (m_offset.y != before.y) ::SetScrollPos(window, SB_VERT, m_offset.y, TRUE);
         ::ScrollWindowEx(window, before.x - m_offset.x, before.y - m_offset.y, nullptr, nullptr, nullptr, nullptr,
                          SW_INVALIDATE | SW_ERASE);
     }

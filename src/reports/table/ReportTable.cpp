@@ -1,6 +1,7 @@
 #include "reports/table/ReportTable.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "interfaces/notify/SubjectTypes.h"
 #include "platform/gdi/Pen.h"
@@ -76,43 +77,48 @@ void CReportTableGrid::UpdateStarts()
     }
 }
 
-void CReportTableGrid::Compute(const std::vector<CRptTblCell*>& cells, HDC dc,
-                               const std::function<void(CRptTblCell*)>& position)
+void CReportTableGrid::Fit(std::vector<int>& axis, int first, int span, int size)
 {
-    Clear();
-    bool spans = false;
-    for (CRptTblCell* cell : cells) {
-        if (position) position(cell);
-        spans = spans || cell->GetSpanX() != 1 || cell->GetSpanY() != 1;
-        if (static_cast<int>(m_columns.size()) < cell->GetX() + cell->GetSpanX()) m_columns.resize(cell->GetX() + cell->GetSpanX(), 0);
-        if (static_cast<int>(m_rows.size()) < cell->GetY() + cell->GetSpanY()) m_rows.resize(cell->GetY() + cell->GetSpanY(), 0);
+    const int end = first + span;
+    if (static_cast<int>(axis.size()) < end) axis.resize(end, 0);
+    const int needed = size + 2 * kPadding;
+    if (span == 1) {
+        axis[first] = std::max(axis[first], needed);
+        return;
     }
-    const auto fit = [](std::vector<int>& axis, int first, int span, int size) {
-        const int needed = size + 2 * kPadding;
-        if (span == 1) {
-            axis[first] = std::max(axis[first], needed);
-            return;
-        }
-        int available = (span - 1) * kGap;
-        for (int i = first; i < first + span; ++i) available += axis[i];
-        if (needed <= available) return;
-        const int extra = needed - available;
-        for (int i = first; i < first + span; ++i) axis[i] += extra / span;
-        axis[first + span - 1] += extra % span;
+    int available = (span - 1) * kGap;
+    for (int i = first; i < end; ++i) available += axis[i];
+    if (needed <= available) return;
+    const int extra = needed - available;
+    for (int i = first; i < end; ++i) axis[i] += extra / span;
+    axis[end - 1] += extra % span;
+}
+
+void CReportTableGrid::FitSingle(const Item& item)
+{
+    // Every cell's columns and rows exist before any spanning cell is fitted.
+    const auto grow = [](std::vector<int>& axis, int end) {
+        if (static_cast<int>(axis.size()) < end) axis.resize(end, 0);
     };
-    // Single spans first, then the spanning cells widen what they cover.
-    // Each cell then selects only a font that differs (see CScopedCellFont).
-    platform::ScopedSelectObject normal(dc, GetReportTableFont(false));
-    CTextMeasurePass measuring(dc);
-    for (int round = 0; round < (spans ? 2 : 1); ++round) {
-        for (CRptTblCell* cell : cells) {
-            if (round == 1 && cell->GetSpanX() == 1 && cell->GetSpanY() == 1) continue;
-            const SIZE size = cell->GetMeasuredSize(dc);
-            if ((cell->GetSpanX() == 1) == (round == 0)) fit(m_columns, cell->GetX(), cell->GetSpanX(), size.cx);
-            if ((cell->GetSpanY() == 1) == (round == 0)) fit(m_rows, cell->GetY(), cell->GetSpanY(), size.cy);
-        }
-    }
-    UpdateStarts();
+    grow(m_columns, item.x + item.spanX);
+    grow(m_rows, item.y + item.spanY);
+    if (item.spanX == 1) Fit(m_columns, item.x, 1, item.size.cx);
+    if (item.spanY == 1) Fit(m_rows, item.y, 1, item.size.cy);
+}
+
+void CReportTableGrid::FitSpanning(const Item& item)
+{
+    if (item.spanX != 1) Fit(m_columns, item.x, item.spanX, item.size.cx);
+    if (item.spanY != 1) Fit(m_rows, item.y, item.spanY, item.size.cy);
+}
+
+CReportTableGrid::Span CReportTableGrid::Within(const std::vector<int>& starts, int from, int to)
+{
+    // Column i with its grid line covers [starts[i], starts[i + 1]).
+    const int count = static_cast<int>(starts.size()) - 1;
+    const int first = static_cast<int>(std::upper_bound(starts.begin() + 1, starts.end(), from) - (starts.begin() + 1));
+    const int end = static_cast<int>(std::lower_bound(starts.begin(), starts.end() - 1, to) - starts.begin());
+    return Span{std::min(first, count), std::max(std::min(end, count), std::min(first, count))};
 }
 
 void CReportTableGrid::Share(std::vector<int>& a, std::vector<int>& b)
@@ -162,6 +168,11 @@ COLORREF CVxlReportTablePanel::GetDefaultBackground(int output) const { return m
 COLORREF CVxlReportTablePanel::GetDefaultTextColor(int output) const { return m_table->GetColor(m_textRef, output); }
 
 namespace {
+
+CReportTableGrid::Item ItemOf(CRptTblCell* cell, HDC dc)
+{
+    return {cell->GetX(), cell->GetY(), cell->GetSpanX(), cell->GetSpanY(), cell->GetMeasuredSize(dc)};
+}
 
 void PlaceCells(const std::vector<CRptTblCell*>& cells, CReportTableGrid& grid)
 {
@@ -236,7 +247,12 @@ void CVxlReportTableHeader::LayoutCells(HDC dc)
         int position = 0;
         for (const auto& cell : m_cells) position += Place(cell.get(), 0, position, depth);
     }
-    m_grid.Compute(m_placed, dc);
+    {
+        // Each cell then selects only a font that differs (see CScopedCellFont).
+        platform::ScopedSelectObject normal(dc, GetReportTableFont(false));
+        CTextMeasurePass measuring(dc);
+        m_grid.Compute(m_placed, [dc](CRptTblCell* cell) { return ItemOf(cell, dc); });
+    }
     ClearDirty();
     m_table->GetBody().SetDirty();
     if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
@@ -309,6 +325,34 @@ bool CVxlReportTableHeader::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM
 
 // Body.
 
+void CReportBodyIndex::Clear()
+{
+    m_cells.clear();
+    m_columns = m_rows = 0;
+    m_built = false;
+    m_shared = false;
+}
+
+void CReportBodyIndex::Build(const std::vector<CRptTblBodyCell*>& cells, int columns, int rows)
+{
+    Clear();
+    m_cells.assign(static_cast<size_t>(columns) * rows, nullptr);
+    m_columns = columns;
+    m_rows = rows;
+    for (CRptTblBodyCell* cell : cells) {
+        const size_t place = static_cast<size_t>(cell->GetRowLeaf()->GetY()) * columns + cell->GetColumnLeaf()->GetX();
+        m_shared = m_shared || m_cells[place];
+        m_cells[place] = cell;
+    }
+    m_built = true;
+}
+
+CRptTblBodyCell* CReportBodyIndex::At(int column, int row) const
+{
+    if (column < 0 || row < 0 || column >= m_columns || row >= m_rows) return nullptr;
+    return m_cells[static_cast<size_t>(row) * m_columns + column];
+}
+
 CVxlReportTableBody::CVxlReportTableBody(CVxlReportTable* table)
     : CVxlReportTablePanel(table, kDataBackground, kDataForeground)
 {
@@ -316,24 +360,29 @@ CVxlReportTableBody::CVxlReportTableBody(CVxlReportTable* table)
 
 CRptTblBodyCell* CVxlReportTableBody::AddCell(CRptTblHeaderCell* row, CRptTblHeaderCell* column)
 {
-    CRptTblBodyCell* cell = m_cells.Make(this, row, column);
+    CRptTblBodyCell* cell = m_cells.Make(this, &m_texts, row, column);
     SetDirty();
     return cell;
 }
 
 CRptTblBodyCell* CVxlReportTableBody::FindCell(CRptTblHeaderCell* row, CRptTblHeaderCell* column) const
 {
-    for (CRptTblCell* cell : m_cells.Objects()) {
-        auto* body = static_cast<CRptTblBodyCell*>(cell);
-        if (body->GetRowLeaf() == row && body->GetColumnLeaf() == column) return body;
+    // A cell of the pair lies where its leaves meet, and there alone.
+    if (m_index.IsBuilt() && !m_index.HasSharedPlaces() && !IsDirty()) {
+        CRptTblBodyCell* cell = m_index.At(column->GetX(), row->GetY());
+        return cell && cell->GetRowLeaf() == row && cell->GetColumnLeaf() == column ? cell : nullptr;
     }
+    for (CRptTblBodyCell* cell : m_cells.Objects())
+        if (cell->GetRowLeaf() == row && cell->GetColumnLeaf() == column) return cell;
     return nullptr;
 }
 
 void CVxlReportTableBody::DeleteCells()
 {
     m_grid.Clear();
+    m_index.Clear();
     m_cells.Clear();
+    m_texts.Clear();
     m_messageMode = false;
     m_message.clear();
     SetDirty();
@@ -350,20 +399,29 @@ void CVxlReportTableBody::SetMessage(const tstring& text)
 void CVxlReportTableBody::LayoutCells(HDC dc)
 {
     if (!IsDirty()) return;
+    m_index.Clear();
     if (m_messageMode) {
         platform::ScopedSelectObject font(dc, GetReportTableFont(false));
         RECT rect{0, 0, 300, 0};
         m_messageSize = ::DrawTextW(dc, m_message.c_str(), -1, &rect, DT_CALCRECT) ? SIZE{rect.right, rect.bottom}
                                                                                    : SIZE{0, 0};
-        m_grid.Compute({}, dc);
+        m_grid.Clear();
     } else {
-        // Each cell takes the place of its row and column leaves.
-        m_grid.Compute(m_cells.Objects(), dc, [](CRptTblCell* cell) {
-            const auto* body = static_cast<CRptTblBodyCell*>(cell);
-            CRptTblHeaderCell* row = body->GetRowLeaf();
-            CRptTblHeaderCell* column = body->GetColumnLeaf();
-            cell->SetPosition(column->GetX(), row->GetY(), column->GetSpanX(), row->GetSpanY());
+        // Each cell takes the place of its row and column leaves, and
+        // selects only a font that differs (see CScopedCellFont).
+        platform::ScopedSelectObject normal(dc, GetReportTableFont(false));
+        CTextMeasurePass measuring(dc);
+        bool singles = true;
+        m_grid.Compute(m_cells.Objects(), [dc, &singles](CRptTblBodyCell* cell) {
+            const CRptTblHeaderCell* row = cell->GetRowLeaf();
+            const CRptTblHeaderCell* column = cell->GetColumnLeaf();
+            singles = singles && column->GetSpanX() == 1 && row->GetSpanY() == 1;
+            return CReportTableGrid::Item{column->GetX(), row->GetY(), column->GetSpanX(), row->GetSpanY(),
+                                          cell->GetMeasuredSize(dc)};
         });
+        // Cells that span more than one column or row are drawn from the
+        // list instead.
+        if (singles) m_index.Build(m_cells.Objects(), m_grid.GetColumnCount(), m_grid.GetRowCount());
     }
     ClearDirty();
     if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
@@ -417,9 +475,35 @@ void CVxlReportTableBody::PaintContent(HDC dc, const RECT* clip, int output)
     platform::Pen pen = platform::Pen::Make(PS_SOLID, 1, m_table->GetColor(kDataForeground2, output));
     platform::ScopedSelectObject selected(dc, pen.Handle());
     platform::ScopedSelectObject normal(dc, GetReportTableFont(false));
-    for (CRptTblCell* cell : m_cells.Objects()) cell->Draw(dc, clip, output);
+    PaintCells(dc, clip, output);
     Line(dc, 0, size.cy, size.cx, size.cy);
     Line(dc, size.cx, 0, size.cx, size.cy + 1);
+}
+
+void CVxlReportTableBody::PaintCells(HDC dc, const RECT* clip, int output)
+{
+    if (!m_index.IsBuilt()) {
+        for (CRptTblBodyCell* cell : m_cells.Objects()) {
+            m_drawn.Show(*cell);
+            m_drawn.Draw(dc, clip, output);
+        }
+        return;
+    }
+    // Only the columns and rows that reach into the area can show; when
+    // printing, the area is what the DC lets through.
+    RECT area{};
+    if (clip)
+        area = *clip;
+    else if (::GetClipBox(dc, &area) == ERROR)
+        area = RECT{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
+    const CReportTableGrid::Span columns = m_grid.ColumnsWithin(area.left, area.right);
+    const CReportTableGrid::Span rows = m_grid.RowsWithin(area.top, area.bottom);
+    for (int row = rows.first; row < rows.end; ++row)
+        for (int column = columns.first; column < columns.end; ++column)
+            if (CRptTblBodyCell* cell = m_index.At(column, row)) {
+                m_drawn.Show(*cell);
+                m_drawn.Draw(dc, clip, output);
+            }
 }
 
 bool CVxlReportTableBody::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
@@ -540,7 +624,6 @@ void CVxlReportTable::EndUpdate()
         m_rowHeader.GetGrid().ShareRows(m_body.GetGrid());
         PlaceCells(m_rowHeader.GetPlaced(), m_rowHeader.GetGrid());
         PlaceCells(m_columnHeader.GetPlaced(), m_columnHeader.GetGrid());
-        if (!m_body.IsMessageMode()) PlaceCells(m_body.GetCells(), m_body.GetGrid());
     }
     Relayout();
     m_updating = false;

@@ -87,18 +87,24 @@ void CRptTblCellAtom::SetRect(const RECT& cell, int top)
     m_rect.bottom = std::min<LONG>(m_rect.top + m_size.cy, cell.bottom);
 }
 
-SIZE CRptTblCellSimpleTextAtom::Measure(HDC dc)
+SIZE CRptTblCellSimpleTextAtom::Measure(HDC dc) { return m_size = MeasureSpaced(dc, m_owner->GetFont(), m_text); }
+
+SIZE CRptTblCellSimpleTextAtom::MeasureSpaced(HDC dc, HFONT font, std::wstring_view text)
 {
-    const HFONT font = m_owner->GetFont();
     CScopedCellFont selected(dc, font);
     // With a space each side, put together without a string on the heap
     // where it fits.
     wchar_t line[64];
-    if (m_text.size() + 2 > std::size(line)) return m_size = MeasureText(dc, font, L" " + m_text + L" ", DT_SINGLELINE);
+    if (text.size() + 2 > std::size(line)) {
+        tstring spaced = L" ";
+        spaced.append(text.data(), text.size());
+        spaced += L' ';
+        return MeasureText(dc, font, spaced, DT_SINGLELINE);
+    }
     line[0] = L' ';
-    std::copy(m_text.begin(), m_text.end(), line + 1);
-    line[m_text.size() + 1] = L' ';
-    return m_size = MeasureText(dc, font, line, static_cast<int>(m_text.size() + 2), DT_SINGLELINE);
+    std::copy(text.begin(), text.end(), line + 1);
+    line[text.size() + 1] = L' ';
+    return MeasureText(dc, font, line, static_cast<int>(text.size() + 2), DT_SINGLELINE);
 }
 
 void CRptTblCellSimpleTextAtom::Draw(HDC dc, int output)
@@ -237,33 +243,15 @@ void CRptTblCell::Draw(HDC dc, const RECT* clip, int output)
     ::Polyline(dc, border, 3);
 }
 
-void CRptTblCell::SetBackgroundColor(COLORREF color)
-{
-    m_ownBackground = true;
-    m_background = color;
-}
-
-void CRptTblCell::SetTextColor(COLORREF color)
-{
-    m_ownText = true;
-    m_text = color;
-}
-
 void CRptTblCell::SetBold(bool bold)
 {
-    if (m_bold == bold) return;
-    m_bold = bold;
-    m_sizeDirty = true;
+    if (ChangeBold(bold)) m_sizeDirty = true;
 }
 
-COLORREF CRptTblCell::GetBackground(int output) const
+void CRptTblCell::SetLook(const CRptTblCellLook& look)
 {
-    return m_ownBackground ? m_background : m_panel->GetDefaultBackground(output);
-}
-
-COLORREF CRptTblCell::GetTextColor(int output) const
-{
-    return m_ownText ? m_text : m_panel->GetDefaultTextColor(output);
+    SetBold(look.IsBold());
+    static_cast<CRptTblCellLook&>(*this) = look;
 }
 
 void CRptTblCell::SetPosition(int x, int y, int spanX, int spanY)
@@ -352,47 +340,95 @@ void CRptTblHeaderCell::Draw(HDC dc, const RECT* clip, int output)
     for (const auto& child : m_children) child->Draw(dc, clip, output);
 }
 
-void CRptTblBodyCell::SetText(const tstring& text)
+uint32_t CRptTblTextPool::Add(std::wstring_view text)
 {
-    if (m_text.Text() == text) return;
-    m_text.SetText(text);
-    MarkSizeDirty();
+    const auto start = static_cast<uint32_t>(m_chars.size());
+    m_chars.insert(m_chars.end(), text.begin(), text.end());
+    return start;
+}
+
+void CRptTblBodyCell::SetText(std::wstring_view text)
+{
+    if (Text() == text) return;
+    m_textStart = text.empty() ? 0 : m_texts->Add(text);
+    m_textLength = static_cast<uint32_t>(text.size());
+    m_sizeDirty = true;
+}
+
+void CRptTblBodyCell::SetBold(bool bold)
+{
+    if (ChangeBold(bold)) m_sizeDirty = true;
 }
 
 void CRptTblBodyCell::SetContigLine(COLORREF color)
 {
-    if (!m_line) {
-        m_line = std::make_unique<CRptTblCellContigLineAtom>(this);
-        MarkSizeDirty();
-    }
-    m_line->SetColor(color);
+    if (!m_hasLine) m_sizeDirty = true;
+    m_hasLine = true;
+    m_lineColor = color;
 }
 
-SIZE CRptTblBodyCell::Measure(HDC dc)
+SIZE CRptTblBodyCell::CellSize(SIZE text, bool line)
 {
-    SIZE size = m_text.Measure(dc);
-    if (m_line) {
-        const SIZE line = m_line->Measure(dc);
-        size.cx += line.cx;
-        size.cy = std::max(size.cy, line.cy);
+    if (line) {
+        text.cx += CRptTblCellContigLineAtom::kBarWidth + 2 * CRptTblCellContigLineAtom::kMargin;
+        text.cy = std::max<LONG>(text.cy, CRptTblCellContigLineAtom::kHeight);
     }
-    return SIZE{size.cx + 1, size.cy + 1};
+    return SIZE{text.cx + 1, text.cy + 1};
 }
 
-void CRptTblBodyCell::SetBounds(const RECT& bounds)
+SIZE CRptTblBodyCell::GetMeasuredSize(HDC dc)
+{
+    if (m_sizeDirty) {
+        m_textSize = CRptTblCellSimpleTextAtom::MeasureSpaced(dc, GetReportTableFont(IsBold()), Text());
+        m_sizeDirty = false;
+    }
+    return CellSize(m_textSize, m_hasLine);
+}
+
+RECT CRptTblBodyCell::GetFrame() const
+{
+    return m_panel->GetCellFrame(m_column->GetX(), m_column->GetX() + m_column->GetSpanX() - 1, m_row->GetY(),
+                                 m_row->GetY() + m_row->GetSpanY() - 1);
+}
+
+RECT CRptTblBodyCell::GetBounds() const
+{
+    RECT bounds = GetFrame();
+    ::InflateRect(&bounds, -kCellPadding, -kCellPadding);
+    return bounds;
+}
+
+void CRptTblDrawnBodyCell::Show(const CRptTblBodyCell& value)
+{
+    const CRptTblHeaderCell* row = value.GetRowLeaf();
+    const CRptTblHeaderCell* column = value.GetColumnLeaf();
+    SetPosition(column->GetX(), row->GetY(), column->GetSpanX(), row->GetSpanY());
+    SetLook(value);
+    m_text.SetMeasuredText(value.Text(), value.GetTextSize());
+    m_hasLine = value.HasContigLine();
+    if (m_hasLine) {
+        m_line.Measure(nullptr);
+        m_line.SetColor(value.GetContigLineColor());
+    }
+    SetBounds(value.GetBounds());
+}
+
+SIZE CRptTblDrawnBodyCell::Measure(HDC) { return CRptTblBodyCell::CellSize(m_text.GetSize(), m_hasLine); }
+
+void CRptTblDrawnBodyCell::SetBounds(const RECT& bounds)
 {
     CRptTblCell::SetBounds(bounds);
     RECT shifted{bounds.left + 1, bounds.top + 1, bounds.right + 1, bounds.bottom + 1};
-    if (m_line) {
+    if (m_hasLine) {
         const RECT& frame = GetFrame();
-        m_line->SetRectDirect(RECT{frame.right - m_line->GetSize().cx, frame.top, frame.right, frame.bottom});
-        shifted.right = std::min(shifted.right, m_line->GetRect().left);
+        m_line.SetRectDirect(RECT{frame.right - m_line.GetSize().cx, frame.top, frame.right, frame.bottom});
+        shifted.right = std::min(shifted.right, m_line.GetRect().left);
     }
     m_text.SetRect(shifted, 0);
 }
 
-void CRptTblBodyCell::DrawAtoms(HDC dc, int output)
+void CRptTblDrawnBodyCell::DrawAtoms(HDC dc, int output)
 {
     m_text.Draw(dc, output);
-    if (m_line) m_line->Draw(dc, output);
+    if (m_hasLine) m_line.Draw(dc, output);
 }

@@ -30,6 +30,8 @@ public:
     bool FindFormulaRow(CRangeFormula* formula);
     void CursorUp();
     void CursorToRoot() { m_cursor = GetRowRoot(); }
+    // Back to a row selected before.
+    void SetCursor(CRptHeaderNode* row) { m_cursor = row; }
     void SetCell(std::unique_ptr<CRptResult> cell);
     void MarkRowWith(CReportSumGen* generator);
     void BuildLayout();

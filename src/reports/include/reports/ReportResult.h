@@ -14,6 +14,7 @@
 
 class CChannelDescriptor;
 class CRangeFormula;
+class CRptNumericResult;
 class CReportRange;
 
 namespace reports {
@@ -69,6 +70,8 @@ public:
     virtual const tstring& GetText() = 0;
     virtual double GetTimeValue() const { return 0.0; }
     virtual float GetFloatValue() const { return 0.0f; }
+    // The cell as a numeric one, or null.
+    virtual CRptNumericResult* AsNumericResult() { return nullptr; }
 
     int GetFlags() const { return m_flags; }
     void AddFlags(int flags) { m_flags |= flags; }
@@ -105,6 +108,7 @@ public:
     explicit CRptNumericResult(const CRptNumericResult& other);
 
     const tstring& GetText() override;
+    CRptNumericResult* AsNumericResult() override { return this; }
     double GetTimeValue() const override { return m_kind == kTimeValue ? m_timeValue : 0.0; }
     float GetFloatValue() const override { return m_kind == kFloatValue ? m_float : 0.0f; }
     virtual int GetKind() const { return m_kind; }
@@ -148,8 +152,9 @@ private:
     CChannelDescriptor* m_descriptor;   // not owned
 };
 
-// The numeric cell behind a result, or null.
-inline CRptNumericResult* AsNumeric(CRptResult* cell) { return dynamic_cast<CRptNumericResult*>(cell); }
+// The numeric cell behind a result, or null. Summary generators ask it of
+// every cell of a row: a virtual call costs far less than a cast.
+inline CRptNumericResult* AsNumeric(CRptResult* cell) { return cell ? cell->AsNumericResult() : nullptr; }
 
 // Rows of cells, as summary generators see them (not owned).
 using CRptRow = std::vector<CRptResult*>;

@@ -98,7 +98,6 @@ protected:
     CRptHeaderNode* m_cursor;   // a node of one of the trees
 
 private:
-    CRptHeaderNode* FindMatchingChild(CRptHeaderNode* parent, const CReportRange& range) const;
     // Main and reference range nodes below the node, each level on its own.
     void FindMainAndReference(CRptHeaderNode* node, CRptRangeHeaderNode*& main, CRptRangeHeaderNode*& reference);
 

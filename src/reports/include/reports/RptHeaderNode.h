@@ -55,6 +55,12 @@ private:
     std::vector<std::unique_ptr<CRptHeaderNode>> m_children;
     mutable int m_leafCount = 1;
     mutable bool m_leafCountDirty = true;
+    // Counts changes of the tree's shape (kept by the root).
+    unsigned m_shapeVersion = 0;
+    // The leaf index as last worked out, with the root and its shape then.
+    mutable int m_leafIndex = 0;
+    mutable const CRptHeaderNode* m_leafIndexRoot = nullptr;
+    mutable unsigned m_leafIndexVersion = 0;
 };
 
 class CRptRootHeaderNode : public CRptHeaderNode {

@@ -2,8 +2,10 @@
 // Objects made many at a time and dropped together, such as a table's
 // cells: kept in blocks (one allocation per block, neighbours close in
 // memory) and listed in the order made, as pointers to a base class with a
-// virtual destructor where that suits the users. The list keeps its storage
-// when cleared, so that the next fill of a large table finds it in place.
+// virtual destructor where that suits the users. The blocks and the list
+// keep their storage when cleared, so that the next fill of a large table
+// finds it in place rather than in fresh pages, each of which faults when
+// first touched.
 #include <algorithm>
 #include <cstddef>
 #include <memory>
@@ -22,15 +24,16 @@ public:
     template <class... Args>
     T* Make(Args&&... args)
     {
-        if (m_blocks.empty() || m_used == kBlock) {
-            m_blocks.push_back(std::make_unique<Slot[]>(kBlock));
+        if (m_inUse == 0 || m_used == kBlock) {
+            if (m_inUse == m_blocks.size()) m_blocks.push_back(std::make_unique<Slot[]>(kBlock));
+            ++m_inUse;
             m_used = 0;
         }
         // Listed first, so that a failure leaves nothing made and unlisted.
         m_objects.push_back(nullptr);
         T* made = nullptr;
         try {
-            made = ::new (static_cast<void*>(m_blocks.back()[m_used].bytes)) T(std::forward<Args>(args)...);
+            made = ::new (static_cast<void*>(m_blocks[m_inUse - 1][m_used].bytes)) T(std::forward<Args>(args)...);
         } catch (...) {
             m_objects.pop_back();
             throw;
@@ -39,12 +42,12 @@ public:
         m_objects.back() = made;
         return made;
     }
-    // Destroys the objects, last made first.
+    // Destroys the objects, last made first; their blocks are kept.
     void Clear()
     {
         for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) (*it)->~Listed();
         m_objects.clear();
-        m_blocks.clear();
+        m_inUse = 0;
         m_used = 0;
     }
     const std::vector<Listed*>& Objects() const { return m_objects; }
@@ -58,6 +61,7 @@ private:
     static constexpr size_t kBlock = std::max<size_t>(1, 65536 / sizeof(Slot));
 
     std::vector<std::unique_ptr<Slot[]>> m_blocks;
-    size_t m_used = 0;
+    size_t m_inUse = 0;   // blocks holding objects, from the first
+    size_t m_used = 0;    // slots taken in the last of them
     std::vector<Listed*> m_objects;
 };

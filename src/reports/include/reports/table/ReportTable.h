@@ -24,23 +24,54 @@ class IReportExporter;
 // around each non-empty column and row, a 1-pixel grid line after each.
 class CReportTableGrid {
 public:
-    static constexpr int kPadding = 2;
+    static constexpr int kPadding = reports::kCellPadding;
     static constexpr int kGap = 1;
 
+    // A cell's place on the grid and its size.
+    struct Item {
+        int x, y, spanX, spanY;
+        SIZE size;
+    };
+    // The first and one past the last column (row) on the grid.
+    struct Span {
+        int first, end;
+    };
+
     void Clear();
-    // Natural sizes of the cells' columns and rows, spans spread evenly with
-    // the remainder to the last.
-    // The cells' sizes fitted into columns and rows; position, when given,
-    // places each cell first (in the same pass over them).
-    void Compute(const std::vector<CRptTblCell*>& cells, HDC dc,
-                 const std::function<void(CRptTblCell*)>& position = nullptr);
+    // Natural sizes of the cells' columns and rows (itemOf gives a cell's
+    // place and size): single spans first, then the spanning cells widen
+    // what they cover, evenly with the remainder to the last.
+    template <class Cell, class ItemOf>
+    void Compute(const std::vector<Cell*>& cells, ItemOf itemOf)
+    {
+        Clear();
+        bool spans = false;
+        for (Cell* cell : cells) {
+            const Item item = itemOf(cell);
+            spans = spans || item.spanX != 1 || item.spanY != 1;
+            FitSingle(item);
+        }
+        if (spans)
+            for (Cell* cell : cells) FitSpanning(itemOf(cell));
+        UpdateStarts();
+    }
     // Each shared column (row) as large as the largest of both grids.
     void ShareColumns(CReportTableGrid& other);
     void ShareRows(CReportTableGrid& other);
     RECT GetCellFrame(int firstColumn, int lastColumn, int firstRow, int lastRow) const;
     SIZE GetNaturalSize() const;
+    int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
+    int GetRowCount() const { return static_cast<int>(m_rows.size()); }
+    // The columns (rows) whose cells, with the grid line after them, reach
+    // into [from, to).
+    Span ColumnsWithin(int from, int to) const { return Within(m_columnStarts, from, to); }
+    Span RowsWithin(int from, int to) const { return Within(m_rowStarts, from, to); }
 
 private:
+    void FitSingle(const Item& item);
+    void FitSpanning(const Item& item);
+    static void Fit(std::vector<int>& axis, int first, int span, int size);
+    static Span Within(const std::vector<int>& starts, int from, int to);
     static void Share(std::vector<int>& a, std::vector<int>& b);
     // Where each column (row) starts, and past the last where the grid ends:
     // placing a cell then costs the same in the thousandth column as in the
@@ -121,6 +152,30 @@ private:
     int m_offset = 0;
 };
 
+// The cells of a table's body by the grid's columns and rows, each found
+// at once by its column and row.
+class CReportBodyIndex {
+public:
+    void Clear();
+    // Indexes the cells by their leaves' places, each of which must cover
+    // one column and row of the grid.
+    void Build(const std::vector<CRptTblBodyCell*>& cells, int columns, int rows);
+    bool IsBuilt() const { return m_built; }
+    // The last cell made at the column and row (the one drawn over the
+    // others there), or null.
+    CRptTblBodyCell* At(int column, int row) const;
+    // Whether some place holds more than one cell (a parent row with one
+    // child lies on its child's row, say).
+    bool HasSharedPlaces() const { return m_shared; }
+
+private:
+    std::vector<CRptTblBodyCell*> m_cells;   // row by row; not owned
+    int m_columns = 0;
+    int m_rows = 0;
+    bool m_built = false;
+    bool m_shared = false;
+};
+
 class CVxlReportTableBody : public platform::WindowImpl<CVxlReportTableBody>, public CVxlReportTablePanel {
 public:
     static constexpr int kMessageMargin = 4;
@@ -131,8 +186,8 @@ public:
 
     CRptTblBodyCell* AddCell(CRptTblHeaderCell* row, CRptTblHeaderCell* column);
     CRptTblBodyCell* FindCell(CRptTblHeaderCell* row, CRptTblHeaderCell* column) const;
-    // The body cells (CRptTblBodyCell), in the order added.
-    const std::vector<CRptTblCell*>& GetCells() const { return m_cells.Objects(); }
+    // The body cells in the order added.
+    const std::vector<CRptTblBodyCell*>& GetCells() const { return m_cells.Objects(); }
     void DeleteCells();
     void LayoutCells(HDC dc);
     void SetMessage(const tstring& text);
@@ -150,8 +205,13 @@ public:
 
 private:
     SIZE MessageBoxSize() const;
+    void PaintCells(HDC dc, const RECT* clip, int output);
 
-    CBlockStore<CRptTblBodyCell, CRptTblCell> m_cells;
+    CBlockStore<CRptTblBodyCell> m_cells;
+    CRptTblTextPool m_texts;
+    CReportBodyIndex m_index;
+    // Draws each cell on screen in turn.
+    CRptTblDrawnBodyCell m_drawn{this};
     bool m_messageMode = false;
     tstring m_message;
     SIZE m_messageSize{0, 0};

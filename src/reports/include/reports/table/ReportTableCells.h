@@ -5,7 +5,9 @@
 // repainting and scrolling measure no text.
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "core/tstring.h"
@@ -19,6 +21,8 @@ constexpr const char* kNormalFontName = "reporttable.normal_font";
 constexpr const char* kBoldFontName = "reporttable.bold_font";
 constexpr int kOutputScreen = 0;
 constexpr int kOutputPrint = 1;
+// Between a cell's frame and its bounds on every side.
+constexpr int kCellPadding = 2;
 } // namespace reports
 
 // Creates (removes) the table's two named fonts in the host's font manager.
@@ -78,6 +82,15 @@ public:
     void GetText(tstring& text) const override { text = m_text; }
     const tstring& Text() const { return m_text; }
     void SetText(const tstring& text) { m_text = text; }
+    // The text with the size it measured at before, so that drawing it
+    // again measures nothing.
+    void SetMeasuredText(std::wstring_view text, SIZE size)
+    {
+        m_text.assign(text.data(), text.size());
+        m_size = size;
+    }
+    // The size of the text with a blank each side, in the font.
+    static SIZE MeasureSpaced(HDC dc, HFONT font, std::wstring_view text);
 
 private:
     tstring m_text;
@@ -122,8 +135,9 @@ class CRptTblCellContigLineAtom : public CRptTblCellAtom {
 public:
     static constexpr int kMargin = 1;
     static constexpr int kBarWidth = 3;
+    static constexpr int kHeight = 10;
     explicit CRptTblCellContigLineAtom(CRptTblCell* owner) : CRptTblCellAtom(owner) {}
-    SIZE Measure(HDC) override { return m_size = SIZE{kBarWidth + 2 * kMargin, 10}; }
+    SIZE Measure(HDC) override { return m_size = SIZE{kBarWidth + 2 * kMargin, kHeight}; }
     void Draw(HDC dc, int output) override;
     void GetText(tstring&) const override {}
     void SetColor(COLORREF color) { m_color = color; }
@@ -134,7 +148,49 @@ private:
     COLORREF m_color = 0;
 };
 
-class CRptTblCell {
+// A cell's own background and text colours, where it has them (else its
+// panel's), and its weight.
+class CRptTblCellLook {
+public:
+    void SetBackgroundColor(COLORREF color)
+    {
+        m_ownBackground = true;
+        m_background = color;
+    }
+    void SetTextColor(COLORREF color)
+    {
+        m_ownText = true;
+        m_text = color;
+    }
+    bool IsBold() const { return m_bold; }
+    bool HasOwnBackground() const { return m_ownBackground; }
+    COLORREF GetBackgroundOn(const IReportTablePanel& panel, int output) const
+    {
+        return m_ownBackground ? m_background : panel.GetDefaultBackground(output);
+    }
+    COLORREF GetTextColorOn(const IReportTablePanel& panel, int output) const
+    {
+        return m_ownText ? m_text : panel.GetDefaultTextColor(output);
+    }
+
+protected:
+    // True when the weight changes.
+    bool ChangeBold(bool bold)
+    {
+        if (m_bold == bold) return false;
+        m_bold = bold;
+        return true;
+    }
+
+private:
+    bool m_ownBackground = false;
+    COLORREF m_background = RGB(255, 255, 255);
+    bool m_ownText = false;
+    COLORREF m_text = 0;
+    bool m_bold = false;
+};
+
+class CRptTblCell : public CRptTblCellLook {
 public:
     static constexpr int kAtomGap = 8;
 
@@ -150,14 +206,12 @@ public:
     virtual void Draw(HDC dc, const RECT* clip, int output);
     virtual void GetText(tstring& text) const = 0;
 
-    void SetBackgroundColor(COLORREF color);
-    void SetTextColor(COLORREF color);
     void SetBold(bool bold);
-    bool IsBold() const { return m_bold; }
-    COLORREF GetBackground(int output) const;
-    COLORREF GetTextColor(int output) const;
-    bool HasOwnBackground() const { return m_ownBackground; }
-    HFONT GetFont() const { return GetReportTableFont(m_bold); }
+    // Another cell's colours and weight.
+    void SetLook(const CRptTblCellLook& look);
+    COLORREF GetBackground(int output) const { return GetBackgroundOn(*m_panel, output); }
+    COLORREF GetTextColor(int output) const { return GetTextColorOn(*m_panel, output); }
+    HFONT GetFont() const { return GetReportTableFont(IsBold()); }
     void SetHeaderNode(CRptHeaderNode* node) { m_node = node; }
     CRptHeaderNode* GetHeaderNode() const { return m_node; }
     void SetPosition(int x, int y, int spanX, int spanY);
@@ -177,11 +231,6 @@ protected:
     IReportTablePanel* m_panel;   // not owned
 
 private:
-    bool m_ownBackground = false;
-    COLORREF m_background = RGB(255, 255, 255);
-    bool m_ownText = false;
-    COLORREF m_text = 0;
-    bool m_bold = false;
     CRptHeaderNode* m_node = nullptr;   // not owned
     bool m_sizeDirty = true;
     SIZE m_size{0, 0};
@@ -218,28 +267,85 @@ private:
     std::vector<std::unique_ptr<CRptTblCellAtom>> m_atoms;
 };
 
-class CRptTblBodyCell : public CRptTblCell {
+// The texts of a body's cells end to end, kept until the cells go, so that
+// a large table holds no string of its own per cell.
+class CRptTblTextPool {
 public:
-    CRptTblBodyCell(IReportTablePanel* panel, CRptTblHeaderCell* row, CRptTblHeaderCell* column)
-        : CRptTblCell(panel), m_row(row), m_column(column), m_text(this, tstring())
+    // Where the text now lies.
+    uint32_t Add(std::wstring_view text);
+    std::wstring_view View(uint32_t start, uint32_t length) const { return {m_chars.data() + start, length}; }
+    // Keeps the storage for the next table.
+    void Clear() { m_chars.clear(); }
+
+private:
+    std::vector<wchar_t> m_chars;
+};
+
+// A value of the table's body where a row leaf meets a column leaf: its
+// text, colours, weight and contiguous-run bar, measured once until it
+// changes. The body keeps one for every row and column but draws only
+// those on screen, each through a drawn cell.
+class CRptTblBodyCell : public CRptTblCellLook {
+public:
+    CRptTblBodyCell(IReportTablePanel* panel, CRptTblTextPool* texts, CRptTblHeaderCell* row, CRptTblHeaderCell* column)
+        : m_panel(panel), m_texts(texts), m_row(row), m_column(column)
     {
     }
     // Marks the size dirty only when the text changes.
-    void SetText(const tstring& text);
+    void SetText(std::wstring_view text);
+    void GetText(tstring& text) const { text.assign(Text().data(), Text().size()); }
+    // Valid until another text is set in the body.
+    std::wstring_view Text() const { return m_texts->View(m_textStart, m_textLength); }
+    void SetBold(bool bold);
     void SetContigLine(COLORREF color);
-    const CRptTblCellContigLineAtom* GetContigLine() const { return m_line.get(); }
-    void GetText(tstring& text) const override { text = m_text.Text(); }
-    void SetBounds(const RECT& bounds) override;
+    bool HasContigLine() const { return m_hasLine; }
+    COLORREF GetContigLineColor() const { return m_lineColor; }
+    COLORREF GetBackground(int output) const { return GetBackgroundOn(*m_panel, output); }
+    COLORREF GetTextColor(int output) const { return GetTextColorOn(*m_panel, output); }
     CRptTblHeaderCell* GetRowLeaf() const { return m_row; }
     CRptTblHeaderCell* GetColumnLeaf() const { return m_column; }
+
+    // The cell's size, cached until it changes.
+    SIZE GetMeasuredSize(HDC dc);
+    // The text's size as last measured (with its blanks).
+    SIZE GetTextSize() const { return m_textSize; }
+    // Where the grid puts it: the frame of its row and column, and that
+    // frame inside the padding.
+    RECT GetFrame() const;
+    RECT GetBounds() const;
+
+    // A cell of a text of that size, with or without a bar.
+    static SIZE CellSize(SIZE text, bool line);
+
+private:
+    IReportTablePanel* m_panel;    // not owned
+    CRptTblTextPool* m_texts;      // not owned
+    CRptTblHeaderCell* m_row;      // not owned
+    CRptTblHeaderCell* m_column;   // not owned
+    uint32_t m_textStart = 0;
+    uint32_t m_textLength = 0;
+    SIZE m_textSize{0, 0};
+    bool m_sizeDirty = true;
+    bool m_hasLine = false;
+    COLORREF m_lineColor = 0;
+};
+
+// A body value as drawn: a cell with the value's text atom and, for a
+// contiguous run, its bar, placed in the value's frame.
+class CRptTblDrawnBodyCell : public CRptTblCell {
+public:
+    explicit CRptTblDrawnBodyCell(IReportTablePanel* panel) : CRptTblCell(panel), m_text(this, tstring()), m_line(this) {}
+    // Takes on the value, already measured, in its place on the grid.
+    void Show(const CRptTblBodyCell& value);
+    void GetText(tstring& text) const override { text = m_text.Text(); }
+    void SetBounds(const RECT& bounds) override;
 
 protected:
     SIZE Measure(HDC dc) override;
     void DrawAtoms(HDC dc, int output) override;
 
 private:
-    CRptTblHeaderCell* m_row;      // not owned
-    CRptTblHeaderCell* m_column;   // not owned
     CRptTblCellSimpleTextAtom m_text;
-    std::unique_ptr<CRptTblCellContigLineAtom> m_line;
+    CRptTblCellContigLineAtom m_line;
+    bool m_hasLine = false;
 };
