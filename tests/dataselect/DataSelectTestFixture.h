@@ -28,6 +28,7 @@
 #include "dataselect/DataSelectControl.h"
 #include "display/controls/ControlContainer.h"
 #include "display/ports/DataPort.h"
+#include "host/plugins/PluginMgr.h"
 #include "markers/profile/ProfileFile.h"
 
 namespace dstest {
@@ -180,7 +181,14 @@ protected:
     {
         control.reset();
         fixture.session = nullptr;
+        fixture.project = nullptr;
         PumpMessages();
+        // The profile's track sections look the log's venue up through the
+        // project, which builds the process's plug-in manager: the plug-ins
+        // beside the test program load into this fixture's context. They go
+        // with it, or the next test to start the program reuses them with
+        // the data-type registry cleared below and its logs get no laps.
+        CPluginMgr::Destroy();
         GetAppContext()->SetDataTypeRegistry(nullptr);
     }
     void Open(const std::vector<std::wstring>& paths)

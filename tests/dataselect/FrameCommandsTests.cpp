@@ -213,6 +213,19 @@ private:
     std::thread m_thread;
 };
 
+// Delivers messages until none has come for the quiet time (or the longest
+// time has passed), not counting the timer by which a slid-out dock pane
+// watches the focus: it fires every 100 ms for as long as the pane is out.
+void PumpUntilSettled(DWORD quietMs, DWORD longestMs)
+{
+    constexpr UINT_PTR kFocusWatchTimer = 0x5D02;
+    ULONGLONG last = GetTickCount64();
+    PumpUntil([&] { return GetTickCount64() - last >= quietMs; }, longestMs, [&](MSG& message) {
+        if (message.message != WM_TIMER || message.wParam != kFocusWatchTimer) last = GetTickCount64();
+        return false;
+    });
+}
+
 // The newest write time of the files below a folder.
 ULONGLONG NewestWrite(const std::wstring& folder)
 {
@@ -251,7 +264,7 @@ class FrameCommands : public ProgramRoad {
 protected:
     FrameState State()
     {
-        PumpUntilQuiet(100, 3000);
+        PumpUntilSettled(100, 3000);
         RedrawWindow(frame->GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
         FrameState state{CommandsOf(*frame), modal::TextOf(frame->GetHwnd()), Grab(frame->GetHwnd())};
         ISession* active = frame->GetProject() ? frame->GetProject()->GetActiveSession() : nullptr;
@@ -356,7 +369,7 @@ TEST_F(FrameCommands, EachEnabledCommandOpensSomethingOrChangesTheFrame)
             SendMessageW(chosen->bar, TB_GETITEMRECT, chosen->index, reinterpret_cast<LPARAM>(&button));
             modal::ClickAt(chosen->bar, POINT{(button.left + button.right) / 2, (button.top + button.bottom) / 2});
         }
-        PumpUntilQuiet(200, 5000);
+        PumpUntilSettled(200, 5000);
         const std::vector<std::wstring>& opened = watcher.Stop();
         const FrameState after = State();
         const bool acts = !opened.empty() || !after.SameAs(before);

@@ -85,7 +85,7 @@ TEST_F(LayoutRoad, CtrlF7OpensTheLayoutEditorAndF7ActivatesTheChosenWorksheet)
             HWND tree = modal::FindWindowOf(editor, L"VxlTree");
             modal::Click(add);
             if (HWND name = modal::WaitForDialog(L"Add New Worksheet")) {
-                modal::Click(modal::Button(name, L"OK"));
+                modal::Click(modal::Button(name, L"&OK"));
                 if (!modal::WaitGone(name)) PostMessageW(name, WM_COMMAND, IDOK, 0);
             }
             modal::WaitUntil([&] { return tree && TreeView_GetCount(tree) >= 4; }, 5000);
@@ -95,7 +95,7 @@ TEST_F(LayoutRoad, CtrlF7OpensTheLayoutEditorAndF7ActivatesTheChosenWorksheet)
             wchar_t temp[MAX_PATH]{};
             GetTempPathW(MAX_PATH, temp);
             saved = picture.Save(std::wstring(temp) + L"vexlo-road-layout-editor.bmp");
-            modal::Click(modal::Button(editor, L"Close"));
+            modal::Click(modal::Button(editor, L"Cl&ose"));
             if (!modal::WaitGone(editor)) PostMessageW(editor, WM_COMMAND, IDCANCEL, 0);
         });
         EXPECT_TRUE(PressFrameKey(*frame, canvas, VK_F7, true));

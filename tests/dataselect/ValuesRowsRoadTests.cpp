@@ -259,11 +259,14 @@ TEST_F(ValuesRowsRoad, DisplayUnitsReferenceColourAndTheChannelMenu)
     const RECT label = values->GetView()->GetCellRect(speed, 0);
     std::vector<std::wstring> items;
     bool chosen = false;
-    SetForegroundWindow(frame->GetHwnd());
+    const HWND frameWindow = frame->GetHwnd();
+    SetForegroundWindow(frameWindow);
     std::thread user([&] {
         HWND popup = nullptr;
         if (!modal::WaitUntil([&] { return (popup = FindWindowW(L"#32768", nullptr)) && IsWindowVisible(popup); }))
             return;
+        // The keys go to the foreground window's menu: the frame's, once active.
+        modal::WaitUntil([&] { return modal::HasForeground(frameWindow); }, 3000);
         HMENU menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
         int steps = 0, target = -1;
         for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
@@ -425,11 +428,14 @@ TEST_F(ValuesRowsRoad, TheTrackPaneMenuOffersTheGraphsPropertiesAndTheTrackEdito
     // graph's own dialog, cancelled.
     std::vector<std::wstring> items;
     modal::CancelWhenShown properties(L"Track Position Properties");
-    SetForegroundWindow(frame->GetHwnd());
+    const HWND frameWindow = frame->GetHwnd();
+    SetForegroundWindow(frameWindow);
     std::thread user([&] {
         HWND popup = nullptr;
         if (!modal::WaitUntil([&] { return (popup = FindWindowW(L"#32768", nullptr)) && IsWindowVisible(popup); }))
             return;
+        // The keys go to the foreground window's menu: the frame's, once active.
+        modal::WaitUntil([&] { return modal::HasForeground(frameWindow); }, 3000);
         HMENU menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
         for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
             if (GetMenuState(menu, i, MF_BYPOSITION) & MF_SEPARATOR) continue;

@@ -40,6 +40,7 @@
 #include "dataselect/DataSelectControl.h"
 #include "dataselect/DataSelectTool.h"
 #include "host/app/Services.h"
+#include "host/plugins/PluginMgr.h"
 #include "interfaces/host/IAppContext.h"
 #include "markers/profile/ProfileFile.h"
 #include "ui/actions/VxlAction.h"
@@ -93,6 +94,8 @@ protected:
         SetChannelsToolFactory(nullptr);
         fixture.reset();
         PumpMessages();
+        // Plug-ins the track sections loaded (see DataSelectControlTest).
+        CPluginMgr::Destroy();
         GetAppContext()->SetDataTypeRegistry(nullptr);
         ReleaseServices();
         RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
