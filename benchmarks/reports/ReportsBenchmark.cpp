@@ -11,6 +11,7 @@
 //   the running mean, and a second for the squared deviations from it, run
 //   over one, two and four laps at a time (the best is the baseline), and
 //   the same report shown first in a table that held a smaller one;
+// - the progress screen's start, updates and close on their own;
 // - a repaint after scrolling the table, whose text measurements are counted
 //   (there should be none).
 // Goal: each report within three times its plain loop.
@@ -40,6 +41,7 @@
 #include "reports/SectionTimesReportGen.h"
 #include "reports/table/ReportTable.h"
 #include "ui/UiLibrary.h"
+#include "ui/screens/VxlProgressScreen.h"
 
 namespace {
 
@@ -341,6 +343,35 @@ int main()
             quiet.SetRowGroupName(::kSections);
             const double q = BestMilliseconds([&] { results = quiet.Generate(laps, nullptr); }, kRepeats);
             printf("section times without the progress screen: generation %.1f ms\n", q);
+        }
+        // The progress screen alone: shown, five of the generator's steps
+        // (a text and a new position) 10 ms apart as work would space them,
+        // closed.
+        {
+            double start = 1e300, steps = 1e300, close = 1e300;
+            for (int i = 0; i < kRepeats; ++i) {
+                CVxlProgressScreen* screen = nullptr;
+                start = std::min(start, BestMilliseconds(
+                                            [&] {
+                                                screen = new CVxlProgressScreen(parent);
+                                                screen->Start();
+                                                screen->SetRange(0, kLapCount);
+                                            },
+                                            1));
+                double spent = 0.0;
+                for (int k = 1; k <= 5; ++k) {
+                    ::Sleep(10);
+                    spent += BestMilliseconds(
+                        [&] {
+                            screen->SetText(k % 2 ? L"Generating Times for 'Lap 1'" : L"Generating Times for 'Lap 2'");
+                            screen->SetPos(k * 100);
+                        },
+                        1);
+                }
+                steps = std::min(steps, spent);
+                close = std::min(close, BestMilliseconds([&] { screen->Close(); }, 1));
+            }
+            printf("progress screen: start %.1f ms, five steps %.2f ms, close %.1f ms\n", start, steps, close);
         }
         printf("section times, %d laps x %d sections: report %.1f ms (generation %.1f ms), plain loop %.3f ms, ratio %.1f\n",
                kLapCount, kSectionCount, times, timesGenerate, timesPlain, times / timesPlain);
