@@ -1,20 +1,26 @@
 // Reports over a log of 1,000 laps, each beside the plainest loop that
 // computes the same numbers from the same data into reused storage:
 // - a section-times report of 20 sections per lap, generated and laid out,
-//   against a loop of section durations, row minima and lap sums;
+//   against a loop that finds each lap's sections from the boundary times
+//   and works out every figure the report shows (section times, row bests,
+//   near-best bands, the rolling best run, lap totals and the fastest lap,
+//   the best and rolling best totals), checked equal to the report's;
 // - a channel report of 20 channels with all 8 formulas, generated and laid
 //   out, against one pass per channel and lap for the sum, the extremes
 //   and their times, the largest magnitude and its time, the end values and
 //   the running mean, and a second for the squared deviations from it, run
 //   over one, two and four laps at a time (the best is the baseline), and
 //   the same report shown first in a table that held a smaller one;
+// - the progress screen's start, updates and close on their own;
 // - a repaint after scrolling the table, whose text measurements are counted
 //   (there should be none).
 // Goal: each report within three times its plain loop.
 #include <windows.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -22,6 +28,10 @@
 #include "../data/BestTime.h"
 #include "core/AppContext.h"
 #include "core/CoreLibrary.h"
+#include "data/markers/Marker.h"
+#include "data/markers/Range.h"
+#include "data/markers/RangeBlock.h"
+#include "data/markers/RangeGroup.h"
 #include "data/DataLibrary.h"
 #include "display/DisplayLibrary.h"
 #include "frame/fonts/VxlFontMgr.h"
@@ -31,6 +41,7 @@
 #include "reports/SectionTimesReportGen.h"
 #include "reports/table/ReportTable.h"
 #include "ui/UiLibrary.h"
+#include "ui/screens/VxlProgressScreen.h"
 
 namespace {
 
@@ -109,6 +120,135 @@ void LapFigures(const float* v, size_t perLap, int firstLap, float* out, double*
     }
 }
 
+// The figures a section-times report shows: section times lap by lap
+// (laps are columns, sections rows), the best of each row, the times of the
+// rolling best run of one lap's worth of sections, the near-best band of
+// each time (-1 for none), the lap totals with the fastest one, and the
+// totals of the best and rolling best columns.
+struct SectionTimesFigures {
+    SectionTimesFigures(int sections, int laps)
+        : sections(sections), times(size_t(sections) * laps), band(times.size()), lapTotal(laps), best(sections),
+          rolling(sections)
+    {
+    }
+    bool operator==(const SectionTimesFigures&) const = default;
+
+    int sections;
+    std::vector<double> times;   // lap by lap, each lap's sections in order
+    std::vector<int> band;
+    std::vector<double> lapTotal;
+    std::vector<double> best;
+    std::vector<double> rolling;
+    size_t rollingStart = 0;     // the run's first time in times
+    int fastestLap = -1;
+    double bestTotal = 0.0;
+    double rollingTotal = 0.0;
+};
+
+double TimeOf(const CRptResult* cell) { return cell ? cell->GetTimeValue() : NAN; }
+
+SectionTimesFigures ReadSectionTimes(CReportResults& results, int sections, int laps)
+{
+    SectionTimesFigures figures(sections, laps);
+    const CRptMatrix& body = results.GetBody();
+    figures.rollingStart = SIZE_MAX;
+    for (int lap = 0; lap < laps; ++lap) {
+        for (int s = 0; s < sections; ++s) {
+            const size_t i = size_t(lap) * sections + s;
+            const CRptResult* cell = body.At(s, lap);
+            figures.times[i] = TimeOf(cell);
+            figures.band[i] = -1;
+            if (cell && (cell->GetFlags() & reports::kMarkNearMinimum)) figures.band[i] = cell->GetColor() == RGB(0, 200, 0) ? 0 : 1;
+            if (cell && (cell->GetFlags() & reports::kMarkRollingMinimum)) figures.rollingStart = std::min(figures.rollingStart, i);
+        }
+        const CRptResult* total = results.GetTotals().At(0, lap);
+        figures.lapTotal[lap] = TimeOf(total);
+        if (total && (total->GetFlags() & reports::kMarkFastestTotal)) figures.fastestLap = lap;
+    }
+    for (int s = 0; s < sections; ++s) {
+        figures.best[s] = TimeOf(results.GetSummaries().At(s, 0));
+        figures.rolling[s] = TimeOf(results.GetSummaries().At(s, 1));
+    }
+    figures.bestTotal = TimeOf(results.GetSummaryTotals().At(0, 0));
+    figures.rollingTotal = TimeOf(results.GetSummaryTotals().At(0, 1));
+    return figures;
+}
+
+double StoredTime(CMarker* marker)
+{
+    double time = 0.0;
+    marker->GetTime(time);
+    return time;
+}
+
+// The section-times figures straight from the boundary times: each lap's
+// sections found by one walk over the sections in time order (cut to the
+// lap where they stick out), into storage reused from run to run. Rows are
+// the sections' places in their lap; the bands are the track profiles'
+// 1 % and 2 %; the rolling best sums every run afresh, first of equals.
+class SectionTimesPlain {
+public:
+    SectionTimesPlain(int sections, int laps) : m_figures(sections, laps) {}
+
+    void Run(double origin, const std::vector<double>& lapStart, const std::vector<double>& lapEnd,
+             const std::vector<double>& sectionStart, const std::vector<double>& sectionEnd)
+    {
+        SectionTimesFigures& f = m_figures;
+        const int rows = f.sections;
+        const size_t laps = lapStart.size();
+        const size_t count = sectionStart.size();
+        size_t next = 0;
+        for (size_t lap = 0; lap < laps; ++lap) {
+            const double a = lapStart[lap] + origin, b = lapEnd[lap] + origin;
+            while (next < count && sectionEnd[next] + origin <= a) ++next;
+            double* times = &f.times[lap * rows];
+            double total = 0.0;
+            int row = 0;
+            size_t k = next;
+            for (; k < count && sectionStart[k] + origin < b && row < rows; ++k, ++row) {
+                const double t = std::min(sectionEnd[k] + origin, b) - std::max(sectionStart[k] + origin, a);
+                times[row] = t;
+                total += t;
+            }
+            // A section running past the lap's end begins the next lap too.
+            next = k > next && sectionEnd[k - 1] + origin > b ? k - 1 : k;
+            f.lapTotal[lap] = total;
+        }
+        f.fastestLap = 0;
+        for (size_t lap = 1; lap < laps; ++lap)
+            if (f.lapTotal[lap] < f.lapTotal[f.fastestLap]) f.fastestLap = int(lap);
+        m_bestLap.assign(rows, 0);
+        for (size_t lap = 1; lap < laps; ++lap)
+            for (int r = 0; r < rows; ++r)
+                if (f.times[lap * rows + r] < f.times[m_bestLap[r] * rows + r]) m_bestLap[r] = lap;
+        f.bestTotal = 0.0;
+        for (int r = 0; r < rows; ++r) {
+            f.best[r] = f.times[m_bestLap[r] * rows + r];
+            f.bestTotal += f.best[r];
+        }
+        for (size_t lap = 0; lap < laps; ++lap)
+            for (int r = 0; r < rows; ++r) {
+                const size_t i = lap * rows + r;
+                const double m = f.best[r], t = f.times[i];
+                f.band[i] = lap == m_bestLap[r] ? -1 : m + m * 10 / 1000.0 >= t ? 0 : m + m * 20 / 1000.0 >= t ? 1 : -1;
+            }
+        double rollingBest = DBL_MAX;
+        for (size_t s = 0; s + rows <= f.times.size(); ++s) {
+            double sum = 0.0;
+            for (int i = 0; i < rows; ++i) sum += f.times[s + i];
+            if (sum < rollingBest) rollingBest = sum, f.rollingStart = s;
+        }
+        f.rollingTotal = 0.0;
+        for (int i = 0; i < rows; ++i) f.rolling[(f.rollingStart + i) % rows] = f.times[f.rollingStart + i];
+        for (int r = 0; r < rows; ++r) f.rollingTotal += f.rolling[r];
+    }
+    const SectionTimesFigures& Figures() const { return m_figures; }
+
+private:
+    SectionTimesFigures m_figures;
+    std::vector<size_t> m_bestLap;
+};
+
 } // namespace
 
 int main()
@@ -165,32 +305,29 @@ int main()
                 Show(table, *results);
             },
             kRepeats);
-        std::vector<double> starts(kLapCount * kSectionCount), ends(kLapCount * kSectionCount);
-        {
-            double t = 0;
-            for (int lap = 0; lap < kLapCount; ++lap)
-                for (int s = 0; s < kSectionCount; ++s) {
-                    starts[lap * kSectionCount + s] = t * 1e6;
-                    t += sections[lap][s];
-                    ends[lap * kSectionCount + s] = t * 1e6;
-                }
+        const SectionTimesFigures reported = ReadSectionTimes(*results, kSectionCount, kLapCount);
+
+        // The plain loop reads what the report reads: the boundary markers'
+        // stored times under their common parent, laps and sections in
+        // their groups' order.
+        double origin = 0.0;
+        laps.front()->GetStartMarker()->GetParent()->GetAbsoluteTime(origin);
+        std::vector<double> lapStart, lapEnd, sectionStart, sectionEnd;
+        for (CRange* lap : laps) {
+            lapStart.push_back(StoredTime(lap->GetStartMarker()));
+            lapEnd.push_back(StoredTime(lap->GetEndMarker()));
         }
-        std::vector<double> durations(kLapCount * kSectionCount), rowMin(kSectionCount), lapSum(kLapCount);
+        for (CRange* section : log.Layer()->GetRangeBlock()->FindRangeGroup(::kSections)->GetRanges()) {
+            sectionStart.push_back(StoredTime(section->GetStartMarker()));
+            sectionEnd.push_back(StoredTime(section->GetEndMarker()));
+        }
+        SectionTimesPlain plain(kSectionCount, kLapCount);
         const double timesPlain = BestMilliseconds(
-            [&] {
-                std::fill(rowMin.begin(), rowMin.end(), DBL_MAX);
-                for (int lap = 0; lap < kLapCount; ++lap) {
-                    double sum = 0;
-                    for (int s = 0; s < kSectionCount; ++s) {
-                        const size_t i = lap * kSectionCount + s;
-                        durations[i] = ends[i] - starts[i];
-                        sum += durations[i];
-                        rowMin[s] = std::min(rowMin[s], durations[i]);
-                    }
-                    lapSum[lap] = sum;
-                }
-            },
-            kRepeats);
+            [&] { plain.Run(origin, lapStart, lapEnd, sectionStart, sectionEnd); }, kRepeats);
+        if (!(plain.Figures() == reported)) {
+            printf("section times: the plain loop's figures differ from the report's\n");
+            return 1;
+        }
         const double timesGenerate = BestMilliseconds([&] { results = timesReport.Generate(laps, nullptr); }, kRepeats);
         // The same generation without its progress screen (a thread and a
         // window of its own).
@@ -207,7 +344,36 @@ int main()
             const double q = BestMilliseconds([&] { results = quiet.Generate(laps, nullptr); }, kRepeats);
             printf("section times without the progress screen: generation %.1f ms\n", q);
         }
-        printf("section times, %d laps x %d sections: report %.1f ms (generation %.1f ms), plain loop %.3f ms, ratio %.0f\n",
+        // The progress screen alone: shown, five of the generator's steps
+        // (a text and a new position) 10 ms apart as work would space them,
+        // closed.
+        {
+            double start = 1e300, steps = 1e300, close = 1e300;
+            for (int i = 0; i < kRepeats; ++i) {
+                CVxlProgressScreen* screen = nullptr;
+                start = std::min(start, BestMilliseconds(
+                                            [&] {
+                                                screen = new CVxlProgressScreen(parent);
+                                                screen->Start();
+                                                screen->SetRange(0, kLapCount);
+                                            },
+                                            1));
+                double spent = 0.0;
+                for (int k = 1; k <= 5; ++k) {
+                    ::Sleep(10);
+                    spent += BestMilliseconds(
+                        [&] {
+                            screen->SetText(k % 2 ? L"Generating Times for 'Lap 1'" : L"Generating Times for 'Lap 2'");
+                            screen->SetPos(k * 100);
+                        },
+                        1);
+                }
+                steps = std::min(steps, spent);
+                close = std::min(close, BestMilliseconds([&] { screen->Close(); }, 1));
+            }
+            printf("progress screen: start %.1f ms, five steps %.2f ms, close %.1f ms\n", start, steps, close);
+        }
+        printf("section times, %d laps x %d sections: report %.1f ms (generation %.1f ms), plain loop %.3f ms, ratio %.1f\n",
                kLapCount, kSectionCount, times, timesGenerate, timesPlain, times / timesPlain);
 
         // Channel report: the first time into a table that held a smaller

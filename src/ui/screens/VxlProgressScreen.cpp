@@ -80,16 +80,19 @@ HWND CVxlProgressScreen::GetProgressHwnd()
     return m_window ? m_window->GetBarHwnd() : nullptr;
 }
 
+// Position and range go without waiting for the bar: it repaints at once on
+// each change, and the busy thread need not wait for that. Messages sent
+// later from this thread (the text, a query) still arrive after them.
 void CVxlProgressScreen::SetPos(int position)
 {
     CScreenLock lock(*this);
-    if (m_window) ::SendMessageW(m_window->GetBarHwnd(), PBM_SETPOS, static_cast<WPARAM>(position), 0);
+    if (m_window) ::SendNotifyMessageW(m_window->GetBarHwnd(), PBM_SETPOS, static_cast<WPARAM>(position), 0);
 }
 
 void CVxlProgressScreen::SetRange(int low, int high)
 {
     CScreenLock lock(*this);
-    if (m_window) ::SendMessageW(m_window->GetBarHwnd(), PBM_SETRANGE, 0, MAKELPARAM(low, high));
+    if (m_window) ::SendNotifyMessageW(m_window->GetBarHwnd(), PBM_SETRANGE, 0, MAKELPARAM(low, high));
 }
 
 void CVxlProgressScreen::SetText(const wchar_t* text)
