@@ -31,6 +31,7 @@
 #include "dataselect/DSCtrlDataPort.h"
 #include "dataselect/DataSelectCommands.h"
 #include "frame/commandbar/VxlCommandBarWindow.h"
+#include "platform/docking/DockingFrame.h"
 #include "ui/actions/UnbuiltCommands.h"
 #include "ui/menus/VxlMenuBar.h"
 
@@ -218,7 +219,7 @@ private:
 // watches the focus: it fires every 100 ms for as long as the pane is out.
 void PumpUntilSettled(DWORD quietMs, DWORD longestMs)
 {
-    constexpr UINT_PTR kFocusWatchTimer = 0x5D02;
+    constexpr UINT_PTR kFocusWatchTimer = platform::docking::DockingFrameCore::kFocusWatchTimer;
     ULONGLONG last = GetTickCount64();
     PumpUntil([&] { return GetTickCount64() - last >= quietMs; }, longestMs, [&](MSG& message) {
         if (message.message != WM_TIMER || message.wParam != kFocusWatchTimer) last = GetTickCount64();

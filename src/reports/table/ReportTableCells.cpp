@@ -370,8 +370,8 @@ void CRptTblBodyCell::SetContigLine(COLORREF color)
 SIZE CRptTblBodyCell::CellSize(SIZE text, bool line)
 {
     if (line) {
-        text.cx += CRptTblCellContigLineAtom::kBarWidth + 2 * CRptTblCellContigLineAtom::kMargin;
-        text.cy = std::max<LONG>(text.cy, CRptTblCellContigLineAtom::kHeight);
+        text.cx += CRptTblCellContigLineAtom::kSize.cx;
+        text.cy = std::max<LONG>(text.cy, CRptTblCellContigLineAtom::kSize.cy);
     }
     return SIZE{text.cx + 1, text.cy + 1};
 }

@@ -122,6 +122,8 @@ public:
     static constexpr int kSlideSteps = 8;
     static constexpr UINT kSlideInterval = 15;   // milliseconds per step
     static constexpr UINT kFocusWatchInterval = 100;   // milliseconds
+    // The timer by which a slid-out pane watches the focus.
+    static constexpr UINT_PTR kFocusWatchTimer = 0x5D02;
 
     // Places every window again (after a bar changed its height, say).
     void UpdateLayout();
@@ -197,7 +199,6 @@ private:
     DWORD m_style = 0;
     Slide m_slide;
     static constexpr UINT_PTR kSlideTimer = 0x5D01;
-    static constexpr UINT_PTR kFocusWatchTimer = 0x5D02;
 };
 
 using DockingFrameTraits = WindowTraits<WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,

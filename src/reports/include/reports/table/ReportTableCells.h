@@ -135,9 +135,9 @@ class CRptTblCellContigLineAtom : public CRptTblCellAtom {
 public:
     static constexpr int kMargin = 1;
     static constexpr int kBarWidth = 3;
-    static constexpr int kHeight = 10;
+    static constexpr SIZE kSize{kBarWidth + 2 * kMargin, 10};
     explicit CRptTblCellContigLineAtom(CRptTblCell* owner) : CRptTblCellAtom(owner) {}
-    SIZE Measure(HDC) override { return m_size = SIZE{kBarWidth + 2 * kMargin, kHeight}; }
+    SIZE Measure(HDC) override { return m_size = kSize; }
     void Draw(HDC dc, int output) override;
     void GetText(tstring&) const override {}
     void SetColor(COLORREF color) { m_color = color; }
