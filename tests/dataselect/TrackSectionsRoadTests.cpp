@@ -33,8 +33,6 @@
 
 namespace {
 
-class TrackSectionsRoad : public SquareTrackRoad {};
-
 // "Default": Turn 1 from 55 to 195 m (a corner), Back to 395 m and Rest
 // round to 55 m again (straights).
 void AddDefaultSections(CTrack& track)
@@ -56,6 +54,20 @@ void AddDefaultSections(CTrack& track)
     back->AddType(L"Straights");
     rest->AddType(L"Straights");
 }
+
+class TrackSectionsRoad : public SquareTrackRoad {
+protected:
+    // The project with the square track divided as above before the log
+    // opens; null when a step fails.
+    CDelvarSession* OpenDividedTrackProject()
+    {
+        CDelvarSession* session = NewCircuitProject(1200, 900);
+        track = MakeSquareTrack(session);
+        if (!track) return nullptr;
+        AddDefaultSections(*track);
+        return !testing::Test::HasFatalFailure() && OpenLogThroughDialog() ? session : nullptr;
+    }
+};
 
 // The row headings a report table exports.
 class RowHeadings : public IReportExporter {
@@ -87,12 +99,8 @@ std::vector<std::wstring> TopLevelItems(HWND tree)
 
 TEST_F(TrackSectionsRoad, EachLapIsDividedIntoItsTracksSections)
 {
-    CDelvarSession* session = NewCircuitProject(1200, 900);
+    CDelvarSession* session = OpenDividedTrackProject();
     ASSERT_NE(session, nullptr);
-    track = MakeSquareTrack(session);
-    ASSERT_NE(track, nullptr);
-    AddDefaultSections(*track);
-    ASSERT_TRUE(OpenLogThroughDialog());
 
     CRange* lap = session->GetProfile()->GetFirstRange();
     ASSERT_NE(lap, nullptr);
@@ -127,12 +135,8 @@ TEST_F(TrackSectionsRoad, EachLapIsDividedIntoItsTracksSections)
 // among the groups of an outing; Escape closes the chooser.
 TEST_F(TrackSectionsRoad, ReportsAddedFromTheMenuCoverTheLapsAndTheirSections)
 {
-    CDelvarSession* session = NewCircuitProject(1200, 900);
+    CDelvarSession* session = OpenDividedTrackProject();
     ASSERT_NE(session, nullptr);
-    track = MakeSquareTrack(session);
-    ASSERT_NE(track, nullptr);
-    AddDefaultSections(*track);
-    ASSERT_TRUE(OpenLogThroughDialog());
 
     auto* times = dynamic_cast<CReportControl*>(AddTrackComponent(frame->GetHwnd(), session, profile_cmd::kAddTimeReport,
                                                                   L"Report [1]", L"Time Report Properties"));
