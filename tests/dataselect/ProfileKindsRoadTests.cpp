@@ -1,6 +1,7 @@
 // Each kind's own commands in the real program: a beacon inserted at the
 // cursor of a circuit log opened with File > Open Log File, and the kinds'
-// editors and maths dialogs opening from their menus.
+// editors and maths dialogs opening from their menus, and each kind's
+// channel report finding the ranges its profile's mode names.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,11 +10,15 @@
 
 #include "ModalDialogs.h"
 #include "ProgramRoad.h"
+#include "SquareTrack.h"
 #include "data/markers/Marker.h"
 #include "data/markers/MarkerBlock.h"
 #include "data/markers/MarkerGroup.h"
 #include "data/markers/RangeBlock.h"
 #include "data/markers/RangeGroup.h"
+#include "reports/ReportControl.h"
+#include "reports/ReportGenerator.h"
+#include "reports/table/ReportTable.h"
 #include "ui/actions/VxlAction.h"
 
 namespace {
@@ -157,4 +162,32 @@ TEST_F(KindsRoad, TrackEditorOffersGenerationAndSavesNothingWhenCancelled)
     EXPECT_TRUE(generateSections);
     const std::wstring trackMaps = frame->GetProject() ? std::wstring(frame->GetProject()->GetTrackMapsFolder()) : L"";
     EXPECT_EQ(GetFileAttributesW((trackMaps + L"\\Spa.vt2").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// Added from the menu, a channel report covers the kind's rows (in an
+// engine analysis the user cannot choose them): with the ranges found, what
+// it still lacks is its channels.
+TEST_F(KindsRoad, EachKindsChannelReportFindsTheRangesOfItsMode)
+{
+    const struct {
+        const wchar_t* kind;
+        const wchar_t* group;
+    } cases[] = {{L"Rally", L"Runs:Stages"}, {L"Drag", L"Runs"}, {L"Engine", L"Tests"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.kind));
+        if (frame) {
+            frame->CloseCurrentProject(false);
+            frame.reset();
+            Pump();
+        }
+        CDelvarSession* session = NewProject(c.kind, 1200, 900);
+        ASSERT_NE(session, nullptr);
+        ASSERT_TRUE(OpenLogThroughDialog(L""));
+        auto* report = dynamic_cast<CReportControl*>(AddTrackComponent(frame->GetHwnd(), session, profile_cmd::kAddChannelReport,
+                                                                       L"Report [1]", L"Channel Report Properties"));
+        ASSERT_NE(report, nullptr);
+        EXPECT_EQ(report->GetGenerator()->AsReportGenerator()->GetReportGroup(), c.group);
+        EXPECT_TRUE(PumpUntil([&] { return report->GetTable().GetBody().IsMessageMode(); }));
+        EXPECT_EQ(report->GetTable().GetBody().GetMessageText(), L"There are no Channels configured.");
+    }
 }

@@ -2,24 +2,36 @@
 // log's track: with the square track "Spa" given a category before the log
 // opens, the laps carry the range groups the section-times and track reports
 // work on, and a section's range lies where its markers are on the lap (the
-// test log's distance climbs 100 m a second).
+// test log's distance climbs 100 m a second). Reports added from the menu
+// take their groups from the profile's modes.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "SquareTrack.h"
 #include "CircuitTestLog.h"
+#include "RealInput.h"
 #include "analysis/profile/DelvarProfile.h"
+#include "analysis/profile/ProfileCommands.h"
 #include "data/DataLayer.h"
 #include "data/markers/Marker.h"
 #include "data/markers/Range.h"
 #include "data/markers/RangeBlock.h"
 #include "data/markers/RangeGroup.h"
+#include "reports/ReportControl.h"
+#include "reports/ReportExporters.h"
+#include "reports/SectionTimesReportGen.h"
+#include "reports/table/ReportTable.h"
 #include "tracks/TrackSections.h"
 
 namespace {
-
-class TrackSectionsRoad : public SquareTrackRoad {};
 
 // "Default": Turn 1 from 55 to 195 m (a corner), Back to 395 m and Rest
 // round to 55 m again (straights).
@@ -43,16 +55,52 @@ void AddDefaultSections(CTrack& track)
     rest->AddType(L"Straights");
 }
 
+class TrackSectionsRoad : public SquareTrackRoad {
+protected:
+    // The project with the square track divided as above before the log
+    // opens; null when a step fails.
+    CDelvarSession* OpenDividedTrackProject()
+    {
+        CDelvarSession* session = NewCircuitProject(1200, 900);
+        track = MakeSquareTrack(session);
+        if (!track) return nullptr;
+        AddDefaultSections(*track);
+        return !testing::Test::HasFatalFailure() && OpenLogThroughDialog() ? session : nullptr;
+    }
+};
+
+// The row headings a report table exports.
+class RowHeadings : public IReportExporter {
+public:
+    void AddHeading(const tstring&) override {}
+    void EndHeadings() override {}
+    void AddRowHeading(const tstring& text) override { rows.push_back(text); }
+    void AddRowValue(const tstring&) override {}
+    void EndRow() override {}
+    void End() override {}
+    std::vector<tstring> rows;
+};
+
+bool HasRow(const RowHeadings& table, const wchar_t* row)
+{
+    return std::find(table.rows.begin(), table.rows.end(), row) != table.rows.end();
+}
+
+// The top-level labels of a tree control.
+std::vector<std::wstring> TopLevelItems(HWND tree)
+{
+    std::vector<std::wstring> items;
+    for (HTREEITEM item = TreeView_GetRoot(tree); item; item = TreeView_GetNextSibling(tree, item))
+        items.push_back(modal::TreeItemText(tree, item));
+    return items;
+}
+
 } // namespace
 
 TEST_F(TrackSectionsRoad, EachLapIsDividedIntoItsTracksSections)
 {
-    CDelvarSession* session = NewCircuitProject(1200, 900);
+    CDelvarSession* session = OpenDividedTrackProject();
     ASSERT_NE(session, nullptr);
-    track = MakeSquareTrack(session);
-    ASSERT_NE(track, nullptr);
-    AddDefaultSections(*track);
-    ASSERT_TRUE(OpenLogThroughDialog());
 
     CRange* lap = session->GetProfile()->GetFirstRange();
     ASSERT_NE(lap, nullptr);
@@ -80,4 +128,79 @@ TEST_F(TrackSectionsRoad, EachLapIsDividedIntoItsTracksSections)
         EXPECT_NEAR((end - lapStart) * 1e-6, 1.95, 0.1);
     }
     EXPECT_EQ(found, 1);
+}
+
+// Added from the menu, the time report's rows are the sections of the laps
+// and the channel report covers the laps, which its group chooser offers
+// among the groups of an outing; Escape closes the chooser.
+TEST_F(TrackSectionsRoad, ReportsAddedFromTheMenuCoverTheLapsAndTheirSections)
+{
+    CDelvarSession* session = OpenDividedTrackProject();
+    ASSERT_NE(session, nullptr);
+
+    auto* times = dynamic_cast<CReportControl*>(AddTrackComponent(frame->GetHwnd(), session, profile_cmd::kAddTimeReport,
+                                                                  L"Report [1]", L"Time Report Properties"));
+    ASSERT_NE(times, nullptr);
+    CSectionTimesReportGen* sections = times->GetGenerator()->AsSectionTimesReportGen();
+    ASSERT_NE(sections, nullptr);
+    EXPECT_EQ(sections->GetReportGroup(), L"Outings:Laps");
+    EXPECT_EQ(sections->GetRowGroupName(), L"Outings:Laps:Track Sections:Default");
+    EXPECT_EQ(times->GetCaption(), L"Time Report - Track Sections");
+    RowHeadings rows;
+    ASSERT_TRUE(PumpUntil([&] {
+        rows.rows.clear();
+        times->GetTable().Export(rows);
+        return !rows.rows.empty();
+    }));
+    std::string all;
+    for (const tstring& row : rows.rows) all += ToUtf8(row) + "|";
+    // Rest runs over the line: its two parts are rows of their own.
+    for (const wchar_t* row : {L"Turn 1", L"Back", L"Rest (Start)", L"Rest (End)", L"Totals"})
+        EXPECT_TRUE(HasRow(rows, row)) << all;
+
+    // The channel report's properties show its group relative to the
+    // outing; the chooser lists the laps at the top.
+    auto* sheet = dynamic_cast<IComponentSheet*>(session->GetActiveWorksheet());
+    ASSERT_NE(sheet, nullptr);
+    std::wstring shown;
+    std::vector<std::wstring> offered;
+    bool escaped = false, cancelled = false;
+    std::atomic<bool> finished{false};
+    std::thread user([&] {
+        HWND dialog = modal::WaitForDialog(L"Channel Report Properties");
+        if (dialog) {
+            HWND edit = modal::FindWindowOf(dialog, L"VxlEdit");
+            HWND browse = modal::FindWindowOf(dialog, L"VxlBitmapButton");
+            if (edit && browse) {
+                shown = modal::TextOf(edit);
+                modal::Click(browse);
+                if (HWND groups = modal::WaitForDialog(L"Select a Range Group")) {
+                    if (HWND tree = modal::FindWindowOf(groups, L"VxlTree")) offered = TopLevelItems(tree);
+                    PressKeys({VK_ESCAPE});
+                    escaped = modal::WaitGone(groups);
+                    modal::CancelIfOpen(groups);
+                }
+            }
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            cancelled = modal::WaitGone(dialog);
+        }
+        finished = true;
+    });
+    PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kAddChannelReport, 0), 0);
+    EXPECT_TRUE(PumpUntil([&] { return finished.load(); }, 60000));
+    user.join();
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(shown, L"Laps");
+    EXPECT_EQ(offered, (std::vector<std::wstring>{L"Laps"}));
+    EXPECT_TRUE(escaped);
+    IControl* control = nullptr;
+    ASSERT_TRUE(sheet->GetComponentWorksheet()->FindControl(L"Report [2]", &control) && control);
+    auto* channels = dynamic_cast<CReportControl*>(control);
+    control->Release();
+    ASSERT_NE(channels, nullptr);
+    EXPECT_EQ(channels->GetGenerator()->AsReportGenerator()->GetReportGroup(), L"Outings:Laps");
+    EXPECT_EQ(channels->GetCaption(), L"Channel Report - Laps");
+    // With the laps found, what is missing is the report's channels.
+    EXPECT_TRUE(PumpUntil([&] { return channels->GetTable().GetBody().IsMessageMode(); }));
+    EXPECT_EQ(channels->GetTable().GetBody().GetMessageText(), L"There are no Channels configured.");
 }
