@@ -355,3 +355,42 @@ TEST(VxlSplitterPanel, RightAlignedPanelKeepsTheSecondPanesWidthAndShowsOnePaneA
     EXPECT_TRUE(shown(right->GetHwnd()));
     ExpectPlacement(right->GetHwnd(), RECT{420 - 150, 0, 420, 200});
 }
+
+// A right-aligned panel whose first pane keeps its preferred width until the
+// bar is placed: laid out first wider than it ends up, the second pane gives
+// way as it shrinks; once placed on purpose, the second pane keeps its width.
+TEST(VxlSplitterPanel, RightAlignedFirstPaneKeepsItsPreferredWidthUntilTheBarIsPlaced)
+{
+    const Metrics metrics;
+    TestRoot root(700, 300);
+    auto* splitter = new CVxlVSplitterPanel;
+    auto* left = new Pane(300, 40, 0, 0);
+    auto* right = new Pane(50, 40, 1, 0);
+    splitter->AddChild(left);
+    splitter->AddChild(right);
+    splitter->SetSplitterExtendedStyle(CVxlVSplitterPanel::kSplitRightAligned);
+    splitter->SetFirstPaneKeepsPreferredUntilPlaced(true);
+    root.AddChild(splitter);
+    ASSERT_NE(root.Create(), nullptr);
+    splitter->CalcDefaultSize();
+    const struct {
+        int width;         // of the panel
+        int anchored;      // SetAnchoredPos first, -1 for none
+        int secondWidth;   // expected
+    } cases[] = {
+        {650, -1, 650 - 300 - metrics.bar},   // the default placement
+        {700, -1, 650 - 300 - metrics.bar},   // grown: the first takes it
+        {500, -1, 500 - 300 - metrics.bar},   // shrunk: the second gives way
+        {600, -1, 500 - 300 - metrics.bar},
+        {600, 250, 250},                      // placed on purpose...
+        {450, -1, 250},                       // ...and kept
+    };
+    for (const auto& c : cases) {
+        if (c.anchored >= 0) splitter->SetAnchoredPos(c.anchored);
+        RECT bounds = Rect(c.width, 200);
+        splitter->SetBounds(&bounds);
+        const int position = c.width - metrics.bar - c.secondWidth;
+        EXPECT_EQ(splitter->GetPosition(), position) << c.width;
+        ExpectPlacement(right->GetHwnd(), RECT{position + metrics.bar, 0, c.width, 200});
+    }
+}
