@@ -288,6 +288,26 @@ TEST(VxlSplitterPanel, VerticalPanelKeepsTheFrameworkBackgroundAndCreatesALonePa
     EXPECT_NE(late->GetHwnd(), nullptr);
 }
 
+// A right-aligned panel in a created root: panes preferring 300 and 50
+// pixels.
+struct RightAlignedPanel {
+    explicit RightAlignedPanel(bool firstKeepsPreferred)
+    {
+        splitter->AddChild(left);
+        splitter->AddChild(right);
+        splitter->SetSplitterExtendedStyle(CVxlVSplitterPanel::kSplitRightAligned);
+        splitter->SetFirstPaneKeepsPreferredUntilPlaced(firstKeepsPreferred);
+        root.AddChild(splitter);
+        created = root.Create() != nullptr;
+        splitter->CalcDefaultSize();
+    }
+    TestRoot root{700, 300};
+    CVxlVSplitterPanel* splitter = new CVxlVSplitterPanel;
+    Pane* left = new Pane(300, 40, 0, 0);
+    Pane* right = new Pane(50, 40, 1, 0);
+    bool created = false;
+};
+
 // Right-aligned: the second pane keeps its width through resizes (the
 // first takes the change), its width is the anchored position, and a
 // restored width waits for the next layout. One pane alone fills the panel
@@ -295,16 +315,11 @@ TEST(VxlSplitterPanel, VerticalPanelKeepsTheFrameworkBackgroundAndCreatesALonePa
 TEST(VxlSplitterPanel, RightAlignedPanelKeepsTheSecondPanesWidthAndShowsOnePaneAlone)
 {
     const Metrics metrics;
-    TestRoot root(700, 300);
-    auto* splitter = new CVxlVSplitterPanel;
-    auto* left = new Pane(300, 40, 0, 0);
-    auto* right = new Pane(50, 40, 1, 0);
-    splitter->AddChild(left);
-    splitter->AddChild(right);
-    splitter->SetSplitterExtendedStyle(CVxlVSplitterPanel::kSplitRightAligned);
-    root.AddChild(splitter);
-    ASSERT_NE(root.Create(), nullptr);
-    splitter->CalcDefaultSize();
+    RightAlignedPanel panel(false);
+    ASSERT_TRUE(panel.created);
+    CVxlVSplitterPanel* splitter = panel.splitter;
+    Pane* left = panel.left;
+    Pane* right = panel.right;
     RECT bounds = Rect(500, 200);
     splitter->SetBounds(&bounds);
     EXPECT_EQ(splitter->GetPosition(), 300);
@@ -362,17 +377,10 @@ TEST(VxlSplitterPanel, RightAlignedPanelKeepsTheSecondPanesWidthAndShowsOnePaneA
 TEST(VxlSplitterPanel, RightAlignedFirstPaneKeepsItsPreferredWidthUntilTheBarIsPlaced)
 {
     const Metrics metrics;
-    TestRoot root(700, 300);
-    auto* splitter = new CVxlVSplitterPanel;
-    auto* left = new Pane(300, 40, 0, 0);
-    auto* right = new Pane(50, 40, 1, 0);
-    splitter->AddChild(left);
-    splitter->AddChild(right);
-    splitter->SetSplitterExtendedStyle(CVxlVSplitterPanel::kSplitRightAligned);
-    splitter->SetFirstPaneKeepsPreferredUntilPlaced(true);
-    root.AddChild(splitter);
-    ASSERT_NE(root.Create(), nullptr);
-    splitter->CalcDefaultSize();
+    RightAlignedPanel panel(true);
+    ASSERT_TRUE(panel.created);
+    CVxlVSplitterPanel* splitter = panel.splitter;
+    Pane* right = panel.right;
     const struct {
         int width;         // of the panel
         int anchored;      // SetAnchoredPos first, -1 for none
