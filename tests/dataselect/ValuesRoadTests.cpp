@@ -76,6 +76,11 @@ TEST_F(ValuesRoad, LapsAtTheCursorDeltasByTheDeltaBoxOneRepaintPerBurstAndTheChu
     EXPECT_FALSE(IsWindowVisible(tool->GetWindow()));
     SendMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kValuesWindow, 0), 0);
     ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(tool->GetWindow()) != FALSE; })) << "View > Values Window";
+    // Beside it the canvas has its default width, though the session window
+    // was first laid out wider, before the Data dock took its side.
+    RECT canvas{};
+    GetClientRect(sessionWindow->GetCanvasPane(), &canvas);
+    EXPECT_EQ(canvas.right, 340);
 
     ASSERT_TRUE(OpenLogThroughDialog());
     IControl* graph = AddGraph(session);

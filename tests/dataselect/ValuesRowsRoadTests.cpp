@@ -21,6 +21,7 @@
 #include "ValuesCells.h"
 #include "analysis/profile/DelvarProfile.h"
 #include "analysis/profile/ProfileCommands.h"
+#include "analysis/session/DelvarSessionView.h"
 #include "analysis/trackdisplays/TrackPosGraph.h"
 #include "core/chunks/ChunkFile.h"
 #include "data/Channel.h"
@@ -33,6 +34,7 @@
 #include "display/colors/ChannelColor.h"
 #include "display/colors/ColorScheme.h"
 #include "display/ports/DataPort.h"
+#include "display/session/SessionWindow.h"
 #include "tdgraph/control/XYControl.h"
 #include "ui/actions/ActionList.h"
 #include "ui/actions/VxlAction.h"
@@ -53,6 +55,9 @@ protected:
         if (!session) return false;
         values = dynamic_cast<CValuesTool*>(session->GetProfile()->GetValuesWindow())->GetControl();
         SendMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kValuesWindow, 0), 0);
+        // The pane wide enough for its whole tool bar, as a user drags the
+        // bar (the canvas beside it starts at its default width).
+        session->GetView()->GetSessionWindow()->SetSplitterPos(900);
         if (!OpenLogThroughDialog()) return false;
         if (beforeGraph) beforeGraph();
         graphControl = AddGraph(session);

@@ -288,6 +288,26 @@ TEST(VxlSplitterPanel, VerticalPanelKeepsTheFrameworkBackgroundAndCreatesALonePa
     EXPECT_NE(late->GetHwnd(), nullptr);
 }
 
+// A right-aligned panel in a created root: panes preferring 300 and 50
+// pixels.
+struct RightAlignedPanel {
+    explicit RightAlignedPanel(bool firstKeepsPreferred)
+    {
+        splitter->AddChild(left);
+        splitter->AddChild(right);
+        splitter->SetSplitterExtendedStyle(CVxlVSplitterPanel::kSplitRightAligned);
+        splitter->SetFirstPaneKeepsPreferredUntilPlaced(firstKeepsPreferred);
+        root.AddChild(splitter);
+        created = root.Create() != nullptr;
+        splitter->CalcDefaultSize();
+    }
+    TestRoot root{700, 300};
+    CVxlVSplitterPanel* splitter = new CVxlVSplitterPanel;
+    Pane* left = new Pane(300, 40, 0, 0);
+    Pane* right = new Pane(50, 40, 1, 0);
+    bool created = false;
+};
+
 // Right-aligned: the second pane keeps its width through resizes (the
 // first takes the change), its width is the anchored position, and a
 // restored width waits for the next layout. One pane alone fills the panel
@@ -295,16 +315,11 @@ TEST(VxlSplitterPanel, VerticalPanelKeepsTheFrameworkBackgroundAndCreatesALonePa
 TEST(VxlSplitterPanel, RightAlignedPanelKeepsTheSecondPanesWidthAndShowsOnePaneAlone)
 {
     const Metrics metrics;
-    TestRoot root(700, 300);
-    auto* splitter = new CVxlVSplitterPanel;
-    auto* left = new Pane(300, 40, 0, 0);
-    auto* right = new Pane(50, 40, 1, 0);
-    splitter->AddChild(left);
-    splitter->AddChild(right);
-    splitter->SetSplitterExtendedStyle(CVxlVSplitterPanel::kSplitRightAligned);
-    root.AddChild(splitter);
-    ASSERT_NE(root.Create(), nullptr);
-    splitter->CalcDefaultSize();
+    RightAlignedPanel panel(false);
+    ASSERT_TRUE(panel.created);
+    CVxlVSplitterPanel* splitter = panel.splitter;
+    Pane* left = panel.left;
+    Pane* right = panel.right;
     RECT bounds = Rect(500, 200);
     splitter->SetBounds(&bounds);
     EXPECT_EQ(splitter->GetPosition(), 300);
@@ -354,4 +369,36 @@ TEST(VxlSplitterPanel, RightAlignedPanelKeepsTheSecondPanesWidthAndShowsOnePaneA
     splitter->SetSinglePaneMode(CVxlVSplitterPanel::kBothPanes);
     EXPECT_TRUE(shown(right->GetHwnd()));
     ExpectPlacement(right->GetHwnd(), RECT{420 - 150, 0, 420, 200});
+}
+
+// A right-aligned panel whose first pane keeps its preferred width until the
+// bar is placed: laid out first wider than it ends up, the second pane gives
+// way as it shrinks; once placed on purpose, the second pane keeps its width.
+TEST(VxlSplitterPanel, RightAlignedFirstPaneKeepsItsPreferredWidthUntilTheBarIsPlaced)
+{
+    const Metrics metrics;
+    RightAlignedPanel panel(true);
+    ASSERT_TRUE(panel.created);
+    CVxlVSplitterPanel* splitter = panel.splitter;
+    Pane* right = panel.right;
+    const struct {
+        int width;         // of the panel
+        int anchored;      // SetAnchoredPos first, -1 for none
+        int secondWidth;   // expected
+    } cases[] = {
+        {650, -1, 650 - 300 - metrics.bar},   // the default placement
+        {700, -1, 650 - 300 - metrics.bar},   // grown: the first takes it
+        {500, -1, 500 - 300 - metrics.bar},   // shrunk: the second gives way
+        {600, -1, 500 - 300 - metrics.bar},
+        {600, 250, 250},                      // placed on purpose...
+        {450, -1, 250},                       // ...and kept
+    };
+    for (const auto& c : cases) {
+        if (c.anchored >= 0) splitter->SetAnchoredPos(c.anchored);
+        RECT bounds = Rect(c.width, 200);
+        splitter->SetBounds(&bounds);
+        const int position = c.width - metrics.bar - c.secondWidth;
+        EXPECT_EQ(splitter->GetPosition(), position) << c.width;
+        ExpectPlacement(right->GetHwnd(), RECT{position + metrics.bar, 0, c.width, 200});
+    }
 }

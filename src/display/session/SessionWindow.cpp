@@ -105,6 +105,9 @@ void CSessionWindow::BuildSplitter()
 {
     m_splitter = new CVxlVSplitterPanel;
     m_splitter->SetSplitterExtendedStyle(CVxlVSplitterPanel::kSplitRightAligned);
+    // Laid out first across the whole frame, before the docked panes take
+    // their sides: the canvas keeps its default width when they do.
+    m_splitter->SetFirstPaneKeepsPreferredUntilPlaced(true);
     m_splitter->SetBarEdgeStyle(BF_LEFT | BF_TOP);
     m_canvasPane = new CPaneHost(0, kCanvasDefaultWidth);
     m_valuesPane = new CPaneHost(1, 0);

@@ -194,6 +194,7 @@ void CVxlSplitterPanelBase::SetPosition(int position)
     m_position = position;
     m_positionPending = true;
     m_placed = true;
+    m_defaultPlaced = false;
 }
 
 void CVxlSplitterPanelBase::SetSplitterExtendedStyle(DWORD style)
@@ -225,6 +226,7 @@ void CVxlSplitterPanelBase::SetAnchoredPos(int position)
     m_secondExtent = position;
     m_positionPending = false;
     m_placed = true;
+    m_defaultPlaced = false;
     Relayout();
 }
 
@@ -233,11 +235,13 @@ void CVxlSplitterPanelBase::SetProportionalPos(int proportional)
     m_proportional = proportional;
     m_positionPending = false;
     m_placed = true;
+    m_defaultPlaced = false;
 }
 
 void CVxlSplitterPanelBase::SetSplitterPos(int position, bool update)
 {
     m_placed = true;
+    m_defaultPlaced = false;
     MoveTo(position, update, true);
 }
 
@@ -280,9 +284,12 @@ void CVxlSplitterPanelBase::Relayout()
         } else if (!m_placed) {
             MoveTo(DefaultPosition(available), false, true);
             // The second pane keeps the width it started with.
-            if (IsRightAligned()) m_placed = true;
+            if (IsRightAligned()) m_placed = m_defaultPlaced = true;
         } else if (IsRightAligned()) {
-            MoveTo(available - m_secondExtent, false, false);
+            if (m_firstKeepsPreferred && m_defaultPlaced && available - m_secondExtent < PreferredExtent(0))
+                MoveTo(DefaultPosition(available), false, true);
+            else
+                MoveTo(available - m_secondExtent, false, false);
         } else {
             MoveTo(::MulDiv(m_proportional, available, kProportionScale), false, false);
         }

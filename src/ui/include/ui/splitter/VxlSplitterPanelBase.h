@@ -41,6 +41,11 @@ public:
     // else in the middle.
     int GetPosition() const { return m_position; }
     void SetPosition(int position);
+    // Right-aligned only: until the bar is placed on purpose, the second pane
+    // gives way rather than squeeze the first below its preferred extent. For
+    // a panel whose first layouts can come before its window has its place
+    // (a frame lays out its docked panes after the view beside them).
+    void SetFirstPaneKeepsPreferredUntilPlaced(bool keeps) { m_firstKeepsPreferred = keeps; }
     int GetProportionalPos() const { return m_proportional; }
     // Takes effect at the next layout.
     void SetProportionalPos(int proportional);
@@ -122,6 +127,8 @@ private:
     int m_proportional = 0;
     bool m_positionPending = false;   // SetPosition waits for the next layout
     bool m_placed = false;            // the bar was put somewhere on purpose
+    bool m_defaultPlaced = false;     // the right-aligned bar stands where the default put it
+    bool m_firstKeepsPreferred = false;
     RECT m_splitter{};
     int m_activePane = -1;
     bool m_dragging = false;
