@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "data/SampleBlockReader.h"
+#include "data/SampleReductions.h"
 
 namespace {
 
@@ -103,14 +104,18 @@ void ScanLanesFrom(ScanState* states, const Reader::Block* blocks, const int64_t
             for (int l = 0; l < kLanes; ++l) mean[l] = mean[l] * count / next + values[l][i] / next;
             count = next;
         }
+        // The largest magnitude is the larger of the extremes' (NaNs left
+        // out, as the comparison leaves them), taken by the first sample
+        // that has it.
         for (int l = 0; l < kLanes && kAbsMax; ++l) {
-            const float* v = values[l];
-            float most = largest[l];
-            uint32_t at = common;
-            for (uint32_t i = 0; i < common; ++i)
-                if (std::fabs(v[i]) > most) most = std::fabs(v[i]), at = i;
+            float low = INFINITY, high = -INFINITY;
+            dataarray::FoldMinMax(low, high, values[l], nullptr, common);
+            const float most = std::max(-low, high);
+            if (!(most > largest[l])) continue;
             largest[l] = most;
-            if (at != common) chosen[l] = firsts[l] + at;
+            const size_t at = std::min(dataarray::FindFirstEqual(values[l], nullptr, common, most),
+                                       dataarray::FindFirstEqual(values[l], nullptr, common, -most));
+            chosen[l] = firsts[l] + static_cast<int64_t>(at);
         }
         for (int l = 0; l < kLanes && kMean; ++l) k[l] = count, n[l] = static_cast<int>(common);
     }

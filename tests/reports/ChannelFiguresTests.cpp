@@ -81,14 +81,17 @@ TEST(ChannelFiguresTest, RangesScannedTogetherComeOutAsAlone)
 {
     // Invalid samples (NaN) here and there, and ranges of different lengths,
     // one of a single index, one too short for a spread, one past the end,
-    // some clear of the invalid samples.
+    // some clear of the invalid samples, with a negative largest magnitude
+    // or one shared by both signs.
     std::vector<float> samples(300);
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<float>(std::sin(0.37 * i) * 50.0 + (i % 7));
     samples[5] = samples[140] = NAN;
     samples[60] = -99.0f;
     samples[61] = 99.0f;
+    samples[230] = -120.0f;
     auto array = SampledFloats(10.0, samples);
-    const double ranges[][2] = {{0.0, 9.95}, {3.0, 17.2}, {6.1, 6.1}, {12.0, 12.1}, {20.0, 35.0}, {0.5, 29.9}, {15.0, 19.9}, {21.3, 27.7}};
+    const double ranges[][2] = {{0.0, 9.95}, {3.0, 17.2},  {6.1, 6.1},   {12.0, 12.1}, {20.0, 35.0},
+                                {0.5, 29.9}, {15.0, 19.9}, {21.3, 27.7}, {5.5, 6.5}};
     constexpr int kRanges = static_cast<int>(std::size(ranges));
     const unsigned both = CChannelRangeFigures::kScanAbsMax | CChannelRangeFigures::kScanStdDev;
     // Two to eight ranges at once, picked by a first range and a step
