@@ -237,9 +237,16 @@ CChanReportGen::FillResult CChanReportGen::FillRows(ReportRanges& ranges, CChanR
         std::vector<Ahead> ahead;
         size_t aheadTaken = 0;
     };
-    const auto makeFigures = [](CReportRange& range, IFloatDataArray* data, unsigned scans) {
-        return CChannelRangeFigures(data, std::min(range.GetStartTime(), range.GetEndTime()),
-                                    std::max(range.GetStartTime(), range.GetEndTime()), scans);
+    // Each range's times in order, worked out once for all its channels
+    // (a marker's time is found through its parents).
+    std::vector<std::pair<double, double>> spans;
+    spans.reserve(ranges.size());
+    for (const auto& range : ranges) {
+        const double start = range->GetStartTime(), end = range->GetEndTime();
+        spans.emplace_back(std::min(start, end), std::max(start, end));
+    }
+    const auto makeFigures = [&spans](size_t range, IFloatDataArray* data, unsigned scans) {
+        return CChannelRangeFigures(data, spans[range].first, spans[range].second, scans);
     };
     std::vector<EntryFormulas> entryFormulas(m_entries.size());
     std::vector<tstring> names;
@@ -290,7 +297,7 @@ CChanReportGen::FillResult CChanReportGen::FillRows(ReportRanges& ranges, CChanR
                     figures.swap(taken.figures);
                 } else {
                     data.Attach(GetFloatData(range, chosen.channel));
-                    figures.emplace(makeFigures(range, data.Get(), chosen.scans));
+                    figures.emplace(makeFigures(i, data.Get(), chosen.scans));
                     // The same channel over the next ranges (its descriptor
                     // is the one found by name already), scanned together
                     // with this one so that their chains of arithmetic
@@ -306,7 +313,7 @@ CChanReportGen::FillResult CChanReportGen::FillRows(ReportRanges& ranges, CChanR
                         nextData.Attach(GetFloatData(*ranges[next], chosen.channel));
                         if (!nextData) break;
                         auto& made = chosen.ahead.emplace_back(EntryFormulas::Ahead{next, std::move(nextData), std::nullopt});
-                        made.figures.emplace(makeFigures(*ranges[next], made.data.Get(), chosen.scans));
+                        made.figures.emplace(makeFigures(next, made.data.Get(), chosen.scans));
                         ++count;
                     }
                     for (size_t k = 1; k < count; ++k) together[k] = &*chosen.ahead[k - 1].figures;
