@@ -34,8 +34,8 @@ public:
     }
 
 private:
-    // Enough for two of the largest reports at a time (one shown, the next
-    // being made); beyond that, blocks go back to the heap.
+    // 64 MB: two reports of a few hundred thousand cells at a time (one
+    // shown, the next being made); beyond that, blocks go back to the heap.
     static constexpr size_t kKept = 1024;
 
     std::mutex m_mutex;
