@@ -9,8 +9,9 @@
 //   out, against one pass per channel and lap for the sum, the extremes
 //   and their times, the largest magnitude and its time, the end values and
 //   the running mean, and a second for the squared deviations from it, run
-//   over one, two and four laps at a time (the best is the baseline), and
-//   the same report shown first in a table that held a smaller one;
+//   over one, two, four and eight laps at a time (the best is the
+//   baseline), and the same report shown first in a table that held a
+//   smaller one;
 // - the progress screen's start, updates and close on their own;
 // - a repaint after scrolling the table, whose text measurements are counted
 //   (there should be none).
@@ -398,7 +399,7 @@ int main()
         // different laps are independent, so their divisions overlap. The
         // best of these is the plain loop.
         double channelPlain = 1e300;
-        for (int lanes : {1, 2, 4}) {
+        for (int lanes : {1, 2, 4, 8}) {
             const double plain = BestMilliseconds(
                 [&] {
                     for (int c = 0; c < kChannels; ++c)
@@ -408,6 +409,7 @@ int main()
                             if (lanes == 1) LapFigures<1>(channels[c].data(), perLap, lap, o, t, period);
                             if (lanes == 2) LapFigures<2>(channels[c].data(), perLap, lap, o, t, period);
                             if (lanes == 4) LapFigures<4>(channels[c].data(), perLap, lap, o, t, period);
+                            if (lanes == 8) LapFigures<8>(channels[c].data(), perLap, lap, o, t, period);
                         }
                 },
                 kRepeats);

@@ -227,14 +227,26 @@ CChanReportGen::FillResult CChanReportGen::FillRows(ReportRanges& ranges, CChanR
         CChannelDescriptor* descriptor = nullptr;
         CDataLayer* layer = nullptr;
         CChannel* channel = nullptr;
-        // The next range's data and figures, scanned with this range's.
-        size_t aheadRange = 0;
-        platform::ComPtr<IFloatDataArray> aheadData;
-        std::optional<CChannelRangeFigures> ahead;
+        // The next ranges' data and figures, scanned with this range's, in
+        // order from the first not yet taken.
+        struct Ahead {
+            size_t range;
+            platform::ComPtr<IFloatDataArray> data;
+            std::optional<CChannelRangeFigures> figures;
+        };
+        std::vector<Ahead> ahead;
+        size_t aheadTaken = 0;
     };
-    const auto makeFigures = [](CReportRange& range, IFloatDataArray* data, unsigned scans) {
-        return CChannelRangeFigures(data, std::min(range.GetStartTime(), range.GetEndTime()),
-                                    std::max(range.GetStartTime(), range.GetEndTime()), scans);
+    // Each range's times in order, worked out once for all its channels
+    // (a marker's time is found through its parents).
+    std::vector<std::pair<double, double>> spans;
+    spans.reserve(ranges.size());
+    for (const auto& range : ranges) {
+        const double start = range->GetStartTime(), end = range->GetEndTime();
+        spans.emplace_back(std::min(start, end), std::max(start, end));
+    }
+    const auto makeFigures = [&spans](size_t range, IFloatDataArray* data, unsigned scans) {
+        return CChannelRangeFigures(data, spans[range].first, spans[range].second, scans);
     };
     std::vector<EntryFormulas> entryFormulas(m_entries.size());
     std::vector<tstring> names;
@@ -279,27 +291,33 @@ CChanReportGen::FillResult CChanReportGen::FillRows(ReportRanges& ranges, CChanR
                 }
                 platform::ComPtr<IFloatDataArray> data;
                 std::optional<CChannelRangeFigures> figures;
-                if (chosen.ahead && chosen.aheadRange == i) {
-                    data.Attach(chosen.aheadData.Detach());
-                    figures.swap(chosen.ahead);
-                    chosen.ahead.reset();
+                if (chosen.aheadTaken < chosen.ahead.size() && chosen.ahead[chosen.aheadTaken].range == i) {
+                    auto& taken = chosen.ahead[chosen.aheadTaken++];
+                    data.Attach(taken.data.Detach());
+                    figures.swap(taken.figures);
                 } else {
                     data.Attach(GetFloatData(range, chosen.channel));
-                    figures.emplace(makeFigures(range, data.Get(), chosen.scans));
-                    // The same channel over the next range (its descriptor
+                    figures.emplace(makeFigures(i, data.Get(), chosen.scans));
+                    // The same channel over the next ranges (its descriptor
                     // is the one found by name already), scanned together
                     // with this one so that their chains of arithmetic
                     // overlap.
-                    if (chosen.scans && data && i + 1 < ranges.size() &&
-                        ranges[i + 1]->GetDataLayer() == chosen.layer) {
-                        CReportRange& next = *ranges[i + 1];
-                        chosen.aheadData.Attach(GetFloatData(next, chosen.channel));
-                        if (chosen.aheadData) {
-                            chosen.ahead.emplace(makeFigures(next, chosen.aheadData.Get(), chosen.scans));
-                            chosen.aheadRange = i + 1;
-                            CChannelRangeFigures::ScanTogether(*figures, *chosen.ahead);
-                        }
+                    chosen.ahead.clear();
+                    chosen.aheadTaken = 0;
+                    CChannelRangeFigures* together[CChannelRangeFigures::kMaxTogether] = {&*figures};
+                    size_t count = 1;
+                    for (size_t next = i + 1; chosen.scans && data && count < std::size(together) && next < ranges.size() &&
+                                              ranges[next]->GetDataLayer() == chosen.layer;
+                         ++next) {
+                        platform::ComPtr<IFloatDataArray> nextData;
+                        nextData.Attach(GetFloatData(*ranges[next], chosen.channel));
+                        if (!nextData) break;
+                        auto& made = chosen.ahead.emplace_back(EntryFormulas::Ahead{next, std::move(nextData), std::nullopt});
+                        made.figures.emplace(makeFigures(next, made.data.Get(), chosen.scans));
+                        ++count;
                     }
+                    for (size_t k = 1; k < count; ++k) together[k] = &*chosen.ahead[k - 1].figures;
+                    if (count > 1) CChannelRangeFigures::ScanTogether(together, count);
                 }
                 const ChannelDisplay display = ChannelDisplay::Of(descriptor);
                 for (size_t f = 0; f < chosen.formulas.size(); ++f) {

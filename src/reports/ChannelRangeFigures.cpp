@@ -3,12 +3,23 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 #include "data/SampleBlockReader.h"
+#include "data/SampleReductions.h"
 
 namespace {
 
 using Reader = CSampleBlockReader<float>;
+
+// The block, known to be all valid when every flag is set: the loops over
+// it then look at no flag.
+Reader::Block Checked(const Reader::Block& block)
+{
+    Reader::Block checked = block;
+    checked.allValid = block.allValid || !std::memchr(block.flags, 0, block.count);
+    return checked;
+}
 
 // The running values of a scan, sample by sample in index order.
 struct ScanState {
@@ -64,31 +75,88 @@ void ScanBlock(ScanState& state, const Reader::Block& block, int64_t first, uint
     else ScanBlockFrom<kAbsMax, kMean, false, false>(state, block, first, from);
 }
 
-// Two runs in one loop, each taken in its own order so that each comes out
-// as it would alone, while their chains of divisions overlap.
-// Both start afresh and fit in one block each, so the counts stay small.
-template <bool kAbsMax, bool kMean, bool kAllValid>
-void ScanPairFrom(ScanState& a, const Reader::Block& blockA, int64_t firstA, ScanState& b, const Reader::Block& blockB,
-                  int64_t firstB)
+// Several runs in one loop, lane by lane, each taken in its own order so
+// that each comes out as it would alone, while their chains of divisions
+// overlap. All start afresh and fit in one block each, so the counts stay
+// small; each lane's samples past the shortest run are taken after.
+template <int kLanes, bool kAbsMax, bool kMean, bool kAllValid>
+void ScanLanesFrom(ScanState* states, const Reader::Block* blocks, const int64_t* firsts)
 {
-    const uint32_t common = std::min(blockA.count, blockB.count);
-    ScanState x = a, y = b;
-    for (uint32_t i = 0; i < common; ++i) {
-        Take<kAbsMax, kMean, kAllValid, true>(x, blockA, firstA, i);
-        Take<kAbsMax, kMean, kAllValid, true>(y, blockB, firstB, i);
+    uint32_t common = blocks[0].count;
+    float largest[kLanes], mean[kLanes], k[kLanes];
+    int64_t chosen[kLanes];
+    int n[kLanes];
+    const float* values[kLanes];
+    const BYTE* flags[kLanes];
+    for (int l = 0; l < kLanes; ++l) {
+        common = std::min(common, blocks[l].count);
+        largest[l] = states[l].largest, chosen[l] = states[l].chosen;
+        mean[l] = states[l].mean, k[l] = states[l].k, n[l] = states[l].n;
+        values[l] = blocks[l].values, flags[l] = blocks[l].flags;
     }
-    a = x;
-    b = y;
-    ScanBlock<kAbsMax, kMean>(a, blockA, firstA, common);
-    ScanBlock<kAbsMax, kMean>(b, blockB, firstB, common);
+    if constexpr (kAllValid) {
+        // Every lane takes every sample from a count of 0, so one count
+        // serves them all and the lanes' divisions line up; the magnitudes
+        // are looked at in a loop of their own, which keeps it so.
+        float count = 0.0f;
+        for (uint32_t i = 0; i < common && kMean; ++i) {
+            const float next = count + 1.0f;
+            for (int l = 0; l < kLanes; ++l) mean[l] = mean[l] * count / next + values[l][i] / next;
+            count = next;
+        }
+        // The largest magnitude is the larger of the extremes' (NaNs left
+        // out, as the comparison leaves them), taken by the first sample
+        // that has it.
+        for (int l = 0; l < kLanes && kAbsMax; ++l) {
+            float low = INFINITY, high = -INFINITY;
+            dataarray::FoldMinMax(low, high, values[l], nullptr, common);
+            const float most = std::max(-low, high);
+            if (!(most > largest[l])) continue;
+            largest[l] = most;
+            const size_t at = std::min(dataarray::FindFirstEqual(values[l], nullptr, common, most),
+                                       dataarray::FindFirstEqual(values[l], nullptr, common, -most));
+            chosen[l] = firsts[l] + static_cast<int64_t>(at);
+        }
+        for (int l = 0; l < kLanes && kMean; ++l) k[l] = count, n[l] = static_cast<int>(common);
+    }
+    for (uint32_t i = 0; i < common && !kAllValid; ++i) {
+        for (int l = 0; l < kLanes; ++l) {
+            if (!flags[l][i]) continue;
+            const float v = values[l][i];
+            if constexpr (kAbsMax) {
+                const float magnitude = std::fabs(v);
+                if (magnitude > largest[l]) largest[l] = magnitude, chosen[l] = firsts[l] + i;
+            }
+            if constexpr (kMean) {
+                const float next = k[l] + 1.0f;
+                mean[l] = mean[l] * k[l] / next + v / next;
+                k[l] = next;
+                ++n[l];
+            }
+        }
+    }
+    for (int l = 0; l < kLanes; ++l) {
+        states[l].largest = largest[l], states[l].chosen = chosen[l];
+        states[l].mean = mean[l], states[l].k = k[l], states[l].n = n[l];
+        ScanBlock<kAbsMax, kMean>(states[l], blocks[l], firsts[l], common);
+    }
 }
 
-template <bool kAbsMax, bool kMean>
-void ScanPair(ScanState& a, const Reader::Block& blockA, int64_t firstA, ScanState& b, const Reader::Block& blockB,
-              int64_t firstB)
+template <int kLanes, bool kAbsMax, bool kMean>
+void ScanLanes(ScanState* states, const Reader::Block* blocks, const int64_t* firsts)
 {
-    if (blockA.allValid && blockB.allValid) ScanPairFrom<kAbsMax, kMean, true>(a, blockA, firstA, b, blockB, firstB);
-    else ScanPairFrom<kAbsMax, kMean, false>(a, blockA, firstA, b, blockB, firstB);
+    bool allValid = true;
+    for (int l = 0; l < kLanes; ++l) allValid = allValid && blocks[l].allValid;
+    if (allValid) ScanLanesFrom<kLanes, kAbsMax, kMean, true>(states, blocks, firsts);
+    else ScanLanesFrom<kLanes, kAbsMax, kMean, false>(states, blocks, firsts);
+}
+
+template <int kLanes>
+void ScanLanes(bool absMax, bool mean, ScanState* states, const Reader::Block* blocks, const int64_t* firsts)
+{
+    if (absMax && mean) ScanLanes<kLanes, true, true>(states, blocks, firsts);
+    else if (absMax) ScanLanes<kLanes, true, false>(states, blocks, firsts);
+    else ScanLanes<kLanes, false, true>(states, blocks, firsts);
 }
 
 inline void AddSquaredDeviation(double& sum, const Reader::Block& block, uint32_t i, float mean)
@@ -103,6 +171,31 @@ inline void AddSquaredDeviation(double& sum, const Reader::Block& block, uint32_
 void AddSquaredDeviations(double& sum, const Reader::Block& block, float mean, uint32_t from = 0)
 {
     for (uint32_t i = from; i < block.count; ++i) AddSquaredDeviation(sum, block, i, mean);
+}
+
+// The squared deviations of several runs, each lane in sample order.
+template <int kLanes>
+void AddSquaredDeviationLanes(double* sums, const Reader::Block* blocks, const float* means)
+{
+    uint32_t common = blocks[0].count;
+    bool allValid = true;
+    for (int l = 0; l < kLanes; ++l) common = std::min(common, blocks[l].count), allValid = allValid && blocks[l].allValid;
+    double local[kLanes];
+    for (int l = 0; l < kLanes; ++l) local[l] = sums[l];
+    if (allValid) {
+        for (uint32_t i = 0; i < common; ++i)
+            for (int l = 0; l < kLanes; ++l) {
+                const double deviation = static_cast<double>(blocks[l].values[i]) - means[l];
+                local[l] += deviation * deviation;
+            }
+    } else {
+        for (uint32_t i = 0; i < common; ++i)
+            for (int l = 0; l < kLanes; ++l) AddSquaredDeviation(local[l], blocks[l], i, means[l]);
+    }
+    for (int l = 0; l < kLanes; ++l) {
+        AddSquaredDeviations(local[l], blocks[l], means[l], common);
+        sums[l] = local[l];
+    }
 }
 
 } // namespace
@@ -212,7 +305,7 @@ const CChannelRangeFigures::Scan& CChannelRangeFigures::GetScan()
     }
     Reader::Block single;   // the whole run when it fits in one block
     for (int64_t k = plan.first; k < stop && (plan.scanAbsMax || plan.stdDev);) {
-        const Reader::Block block = reader.Read(static_cast<uint32_t>(k), static_cast<uint32_t>(stop - k));
+        const Reader::Block block = Checked(reader.Read(static_cast<uint32_t>(k), static_cast<uint32_t>(stop - k)));
         if (block.count == 0) break;
         if (k == plan.first && block.count == stop - plan.first) single = block;
         if (plan.scanAbsMax && plan.stdDev) ScanBlock<true, true>(state, block, k);
@@ -239,58 +332,80 @@ const CChannelRangeFigures::Scan& CChannelRangeFigures::GetScan()
     return *m_scan;
 }
 
-void CChannelRangeFigures::ScanTogether(CChannelRangeFigures& a, CChannelRangeFigures& b)
+void CChannelRangeFigures::ScanTogether(CChannelRangeFigures* const* figures, size_t count)
 {
-    // Without an array there is nothing to scan (nor is a scan ever asked
-    // for: the formulas fail first).
-    if (!a.m_data || !b.m_data) return;
-    if (a.m_scan || b.m_scan || a.m_scans != b.m_scans) {
-        a.GetScan();
-        b.GetScan();
-        return;
-    }
-    const ScanPlan planA = a.PlanScan();
-    const ScanPlan planB = b.PlanScan();
-    Reader readerA(a.m_data);
-    Reader readerB(b.m_data);
-    const int64_t stopA = std::min<int64_t>(planA.last, readerA.GetCount());
-    const int64_t stopB = std::min<int64_t>(planB.last, readerB.GetCount());
-    // Together only when both scan every sample of a run that fits one block.
-    const auto fits = [](const ScanPlan& plan, int64_t stop) {
-        return plan.scanAbsMax == plan.absMax && stop > plan.first && stop - plan.first <= Reader::kBlock;
-    };
-    if (!fits(planA, stopA) || !fits(planB, stopB) || planA.stdDev != planB.stdDev ||
-        planA.scanAbsMax != planB.scanAbsMax || !(planA.stdDev || planA.scanAbsMax)) {
-        a.GetScan();
-        b.GetScan();
-        return;
-    }
-    const Reader::Block blockA = readerA.Read(static_cast<uint32_t>(planA.first), static_cast<uint32_t>(stopA - planA.first));
-    const Reader::Block blockB = readerB.Read(static_cast<uint32_t>(planB.first), static_cast<uint32_t>(stopB - planB.first));
-    if (blockA.count != stopA - planA.first || blockB.count != stopB - planB.first) {
-        a.GetScan();
-        b.GetScan();
-        return;
-    }
-    ScanState stateA, stateB;
-    if (planA.scanAbsMax && planA.stdDev) ScanPair<true, true>(stateA, blockA, planA.first, stateB, blockB, planB.first);
-    else if (planA.scanAbsMax) ScanPair<true, false>(stateA, blockA, planA.first, stateB, blockB, planB.first);
-    else ScanPair<false, true>(stateA, blockA, planA.first, stateB, blockB, planB.first);
-    double squaresA = 0.0, squaresB = 0.0;
-    const bool deviationsA = planA.stdDev && stateA.n >= 2;
-    const bool deviationsB = planB.stdDev && stateB.n >= 2;
-    if (deviationsA && deviationsB) {
-        const uint32_t common = std::min(blockA.count, blockB.count);
-        for (uint32_t i = 0; i < common; ++i) {
-            AddSquaredDeviation(squaresA, blockA, i, stateA.mean);
-            AddSquaredDeviation(squaresB, blockB, i, stateB.mean);
+    // Together only the figures, of one kind of scan, that scan every sample
+    // of a run fitting one block; the others alone. Without an array there
+    // is nothing to scan (nor is a scan ever asked for: the formulas fail
+    // first).
+    CChannelRangeFigures* lanes[kMaxTogether];
+    ScanPlan plans[kMaxTogether];
+    // A reader per array; lanes over one array whose samples are read in
+    // place share it.
+    std::optional<Reader> readers[kMaxTogether];
+    Reader::Block blocks[kMaxTogether];
+    int n = 0;
+    for (size_t f = 0; f < count; ++f) {
+        CChannelRangeFigures& one = *figures[f];
+        if (!one.m_data || one.m_scan) continue;
+        const ScanPlan plan = one.PlanScan();
+        Reader* reader = nullptr;
+        for (int l = 0; l < n && !reader; ++l)
+            if (lanes[l]->m_data == one.m_data && readers[l] && readers[l]->ReadsInPlace()) reader = &*readers[l];
+        if (!reader) reader = &readers[n].emplace(one.m_data);
+        const int64_t stop = std::min<int64_t>(plan.last, reader->GetCount());
+        const bool fits = plan.scanAbsMax == plan.absMax && stop > plan.first && stop - plan.first <= Reader::kBlock &&
+                          (plan.stdDev || plan.scanAbsMax);
+        const bool sameKind = n == 0 || (plan.stdDev == plans[0].stdDev && plan.scanAbsMax == plans[0].scanAbsMax);
+        if (fits && sameKind && n < static_cast<int>(kMaxTogether)) {
+            blocks[n] = Checked(reader->Read(static_cast<uint32_t>(plan.first), static_cast<uint32_t>(stop - plan.first)));
+            if (blocks[n].count == stop - plan.first) {
+                lanes[n] = &one;
+                plans[n] = plan;
+                ++n;
+                continue;
+            }
         }
-        AddSquaredDeviations(squaresA, blockA, stateA.mean, common);
-        AddSquaredDeviations(squaresB, blockB, stateB.mean, common);
-    } else {
-        if (deviationsA) AddSquaredDeviations(squaresA, blockA, stateA.mean);
-        if (deviationsB) AddSquaredDeviations(squaresB, blockB, stateB.mean);
+        readers[n].reset();
+        one.GetScan();
     }
-    a.Finish(planA, {stateA.largest, stateA.chosen, stateA.n}, squaresA);
-    b.Finish(planB, {stateB.largest, stateB.chosen, stateB.n}, squaresB);
+    if (n == 0) return;
+    ScanState states[kMaxTogether];
+    int64_t firsts[kMaxTogether];
+    for (int l = 0; l < n; ++l) firsts[l] = plans[l].first;
+    const bool absMax = plans[0].scanAbsMax, stdDev = plans[0].stdDev;
+    switch (n) {
+    case 1: ScanLanes<1>(absMax, stdDev, states, blocks, firsts); break;
+    case 2: ScanLanes<2>(absMax, stdDev, states, blocks, firsts); break;
+    case 3: ScanLanes<3>(absMax, stdDev, states, blocks, firsts); break;
+    case 4: ScanLanes<4>(absMax, stdDev, states, blocks, firsts); break;
+    case 5: ScanLanes<5>(absMax, stdDev, states, blocks, firsts); break;
+    case 6: ScanLanes<6>(absMax, stdDev, states, blocks, firsts); break;
+    case 7: ScanLanes<7>(absMax, stdDev, states, blocks, firsts); break;
+    default: ScanLanes<8>(absMax, stdDev, states, blocks, firsts); break;
+    }
+    double squares[kMaxTogether] = {};
+    if (stdDev) {
+        // Lanes with fewer than two samples have no deviations to sum.
+        Reader::Block summed[kMaxTogether];
+        float means[kMaxTogether];
+        double sums[kMaxTogether] = {};
+        int index[kMaxTogether];
+        int m = 0;
+        for (int l = 0; l < n; ++l)
+            if (states[l].n >= 2) summed[m] = blocks[l], means[m] = states[l].mean, index[m++] = l;
+        switch (m) {
+        case 0: break;
+        case 1: AddSquaredDeviationLanes<1>(sums, summed, means); break;
+        case 2: AddSquaredDeviationLanes<2>(sums, summed, means); break;
+        case 3: AddSquaredDeviationLanes<3>(sums, summed, means); break;
+        case 4: AddSquaredDeviationLanes<4>(sums, summed, means); break;
+        case 5: AddSquaredDeviationLanes<5>(sums, summed, means); break;
+        case 6: AddSquaredDeviationLanes<6>(sums, summed, means); break;
+        case 7: AddSquaredDeviationLanes<7>(sums, summed, means); break;
+        default: AddSquaredDeviationLanes<8>(sums, summed, means); break;
+        }
+        for (int k = 0; k < m; ++k) squares[index[k]] = sums[k];
+    }
+    for (int l = 0; l < n; ++l) lanes[l]->Finish(plans[l], {states[l].largest, states[l].chosen, states[l].n}, squares[l]);
 }

@@ -82,8 +82,10 @@ CRptFormulaResult::CRptFormulaResult(CRangeFormula* formula, bool hasTime, doubl
 
 void CRptMatrix::Clear()
 {
-    for (CRptRow& row : m_rows)
-        for (CRptResult* cell : row) delete cell;
+    // Column by column: generators make a column's cells one after the
+    // other, so they are visited in the order they lie in memory.
+    for (size_t column = 0; column < m_columns; ++column)
+        for (CRptRow& row : m_rows) delete row[column];
     m_rows.clear();
     m_columns = 0;
 }

@@ -77,34 +77,55 @@ TEST(ChannelFiguresTest, ScansLoggedWordsInPlaceAcrossBlocks)
     EXPECT_TRUE(logged->GetRawView());
 }
 
-TEST(ChannelFiguresTest, TwoRangesScannedTogetherComeOutAsAlone)
+TEST(ChannelFiguresTest, RangesScannedTogetherComeOutAsAlone)
 {
     // Invalid samples (NaN) here and there, and ranges of different lengths,
-    // one of a single index, one too short for a spread, one past the end.
+    // one of a single index, one too short for a spread, one past the end,
+    // some clear of the invalid samples, with a negative largest magnitude
+    // or one shared by both signs.
     std::vector<float> samples(300);
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<float>(std::sin(0.37 * i) * 50.0 + (i % 7));
     samples[5] = samples[140] = NAN;
     samples[60] = -99.0f;
     samples[61] = 99.0f;
+    samples[230] = -120.0f;
     auto array = SampledFloats(10.0, samples);
-    const double ranges[][2] = {{0.0, 9.95}, {3.0, 17.2}, {6.1, 6.1}, {12.0, 12.1}, {20.0, 35.0}, {0.5, 29.9}};
-    const unsigned scans = CChannelRangeFigures::kScanAbsMax | CChannelRangeFigures::kScanStdDev;
-    for (const auto& a : ranges) {
-        for (const auto& b : ranges) {
-            CChannelRangeFigures alone[2] = {{array.Get(), a[0] * 1e6, a[1] * 1e6, scans},
-                                             {array.Get(), b[0] * 1e6, b[1] * 1e6, scans}};
-            CChannelRangeFigures together[2] = {{array.Get(), a[0] * 1e6, a[1] * 1e6, scans},
-                                                {array.Get(), b[0] * 1e6, b[1] * 1e6, scans}};
-            CChannelRangeFigures::ScanTogether(together[0], together[1]);
-            for (int k = 0; k < 2; ++k) {
-                float v1 = -1, v2 = -2;
-                double t1 = -1, t2 = -2;
-                EXPECT_EQ(alone[k].GetAbsMax(v1, t1), together[k].GetAbsMax(v2, t2)) << a[0] << " " << b[0];
-                EXPECT_EQ(v1, v2) << a[0] << " " << b[0] << " " << k;
-                EXPECT_EQ(t1, t2) << a[0] << " " << b[0] << " " << k;
-                EXPECT_EQ(alone[k].GetStdDev(v1), together[k].GetStdDev(v2)) << a[0] << " " << b[0];
-                EXPECT_EQ(v1, v2) << a[0] << " " << b[0] << " " << k;
-            }
-        }
-    }
+    const double ranges[][2] = {{0.0, 9.95}, {3.0, 17.2},  {6.1, 6.1},   {12.0, 12.1}, {20.0, 35.0},
+                                {0.5, 29.9}, {15.0, 19.9}, {21.3, 27.7}, {5.5, 6.5}};
+    constexpr int kRanges = static_cast<int>(std::size(ranges));
+    const unsigned both = CChannelRangeFigures::kScanAbsMax | CChannelRangeFigures::kScanStdDev;
+    // The samples in memory, and logged words that each lane's reader
+    // decodes into storage of its own.
+    CFloatDataArray* logged = nullptr;
+    platform::ComPtr<IFloatDataArray> words = LoggedWords(logged);
+    ASSERT_TRUE(words);
+    // Two to eight ranges at once, picked by a first range and a step
+    // through the list; the scans all alike, or the last lane's different.
+    for (IFloatDataArray* data : {array.Get(), words.Get()})
+        for (unsigned lastScans : {both, unsigned(CChannelRangeFigures::kScanAbsMax)})
+            for (size_t count = 2; count <= CChannelRangeFigures::kMaxTogether; ++count)
+                for (int first = 0; first < kRanges; ++first)
+                    for (int step = 1; step < kRanges; ++step) {
+                        std::vector<CChannelRangeFigures> alone, together;
+                        for (size_t k = 0; k < count; ++k) {
+                            const auto& r = ranges[(first + k * step) % kRanges];
+                            const unsigned scans = k + 1 == count ? lastScans : both;
+                            alone.emplace_back(data, r[0] * 1e6, r[1] * 1e6, scans);
+                            together.emplace_back(data, r[0] * 1e6, r[1] * 1e6, scans);
+                        }
+                        std::vector<CChannelRangeFigures*> lanes;
+                        for (auto& figures : together) lanes.push_back(&figures);
+                        CChannelRangeFigures::ScanTogether(lanes.data(), lanes.size());
+                        for (size_t k = 0; k < count; ++k) {
+                            const auto where = ::testing::Message() << (data == words.Get() ? "words: " : "memory: ") << count
+                                                                    << " from " << first << " by " << step << ", lane " << k;
+                            float v1 = -1, v2 = -2;
+                            double t1 = -1, t2 = -2;
+                            EXPECT_EQ(alone[k].GetAbsMax(v1, t1), together[k].GetAbsMax(v2, t2)) << where;
+                            EXPECT_EQ(v1, v2) << where;
+                            EXPECT_EQ(t1, t2) << where;
+                            EXPECT_EQ(alone[k].GetStdDev(v1), together[k].GetStdDev(v2)) << where;
+                            EXPECT_EQ(v1, v2) << where;
+                        }
+                    }
 }

@@ -91,6 +91,14 @@ SIZE CRptTblCellSimpleTextAtom::Measure(HDC dc) { return m_size = MeasureSpaced(
 
 SIZE CRptTblCellSimpleTextAtom::MeasureSpaced(HDC dc, HFONT font, std::wstring_view text)
 {
+    // Most lines of a layout are numbers in a font whose widths the pass
+    // has already.
+    SIZE known{};
+    CTextMeasurePass* pass = CTextMeasurePass::Current();
+    if (pass && pass->MeasureSpacedKnown(dc, font, text.data(), static_cast<int>(text.size()), known)) {
+        ++g_measures;
+        return known;
+    }
     CScopedCellFont selected(dc, font);
     // With a space each side, put together without a string on the heap
     // where it fits.

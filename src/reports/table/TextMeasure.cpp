@@ -69,17 +69,39 @@ const CTextMeasurePass::FontWidths& CTextMeasurePass::WidthsOf(HDC dc, HFONT fon
     return m_fonts.back();
 }
 
+bool CTextMeasurePass::SumWidths(const FontWidths& widths, const wchar_t* text, int length, int& width)
+{
+    width = 0;
+    for (int i = 0; i < length; ++i) {
+        if (text[i] < kFirst || text[i] > kLast || !kIsMeasured[text[i] - kFirst]) return false;
+        width += widths.widths[text[i] - kFirst];
+    }
+    return true;
+}
+
 bool CTextMeasurePass::Measure(HDC dc, HFONT font, const wchar_t* text, int length, SIZE& size)
 {
     if (dc != m_dc || !font || length <= 0) return false;
     for (int i = 0; i < length; ++i)
         if (text[i] < kFirst || text[i] > kLast || !kIsMeasured[text[i] - kFirst]) return false;
     const FontWidths& widths = WidthsOf(dc, font);
-    if (!widths.usable) return false;
     int width = 0;
-    for (int i = 0; i < length; ++i) width += widths.widths[text[i] - kFirst];
+    if (!widths.usable || !SumWidths(widths, text, length, width)) return false;
     size = SIZE{width, widths.height};
     return true;
+}
+
+bool CTextMeasurePass::MeasureSpacedKnown(HDC dc, HFONT font, const wchar_t* text, int length, SIZE& size) const
+{
+    if (dc != m_dc || !font) return false;
+    for (const FontWidths& widths : m_fonts) {
+        if (widths.font != font) continue;
+        int width = 0;
+        if (!widths.usable || !SumWidths(widths, text, length, width)) return false;
+        size = SIZE{width + 2 * widths.widths[L' ' - kFirst], widths.height};
+        return true;
+    }
+    return false;
 }
 
 CScopedCellFont::CScopedCellFont(HDC dc, HFONT font)

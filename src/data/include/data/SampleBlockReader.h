@@ -33,6 +33,9 @@ public:
     CSampleBlockReader& operator=(const CSampleBlockReader&) = delete;
 
     uint32_t GetCount() const { return m_count; }
+    // Blocks point at the array's own samples and stay valid after later
+    // reads.
+    bool ReadsInPlace() const { return m_source == Source::Memory || m_source == Source::Buffer; }
     // Samples [first, first + count), count at most kBlock; fewer (perhaps
     // none) at the end. Valid until the next read.
     Block Read(uint32_t first, uint32_t count);

@@ -10,11 +10,13 @@
 class CCellArena {
 public:
     CCellArena() = default;
+    ~CCellArena();
     CCellArena(const CCellArena&) = delete;
     CCellArena& operator=(const CCellArena&) = delete;
 
     void* Allocate(size_t size, size_t alignment);
-    // Gives every block back: only once no cell made here remains.
+    // Gives every block back (kept for other arenas): only once no cell made
+    // here remains.
     void Release();
 
 private:

@@ -33,9 +33,11 @@ public:
     bool GetAbsMax(float& value, double& time);
     // The sample standard deviation of the valid samples.
     bool GetStdDev(float& value);
-    // Works out the scans of two sets of figures (the same channel over two
-    // ranges, say) in one loop where it can, each as it would alone.
-    static void ScanTogether(CChannelRangeFigures& a, CChannelRangeFigures& b);
+    // Works out the scans of up to kMaxTogether sets of figures (the same
+    // channel over neighbouring ranges, say) in one loop where it can, each
+    // as it would alone.
+    static constexpr size_t kMaxTogether = 8;
+    static void ScanTogether(CChannelRangeFigures* const* figures, size_t count);
 
 private:
     struct Scan {

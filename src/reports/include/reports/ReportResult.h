@@ -83,18 +83,27 @@ public:
     double GetTime() const { return m_time; }
     CReportRange* GetReportRange() const { return m_range; }
     void SetReportRange(CReportRange* range) { m_range = range; }
-    void AddExtraValue(std::unique_ptr<CRptExtraValue> value) { m_extras.push_back(std::move(value)); }
-    const std::vector<std::unique_ptr<CRptExtraValue>>& GetExtraValues() const { return m_extras; }
+    using ExtraValues = std::vector<std::unique_ptr<CRptExtraValue>>;
+    void AddExtraValue(std::unique_ptr<CRptExtraValue> value)
+    {
+        if (!m_extras) m_extras = std::make_unique<ExtraValues>();
+        m_extras->push_back(std::move(value));
+    }
+    const ExtraValues& GetExtraValues() const
+    {
+        static const ExtraValues none;
+        return m_extras ? *m_extras : none;
+    }
 
 private:
     int m_flags = 0;
     COLORREF m_color = RGB(255, 255, 255);
     COLORREF m_lineColor = 0;
     bool m_hasTime;
+    bool m_inArena = false;   // beside the other flag, for the size of a cell
     double m_time;
-    std::vector<std::unique_ptr<CRptExtraValue>> m_extras;
+    std::unique_ptr<ExtraValues> m_extras;   // most cells have none: a report holds a great many
     CReportRange* m_range = nullptr;   // not owned
-    bool m_inArena = false;
 };
 
 class CRptNumericResult : public CRptResult {
@@ -127,8 +136,8 @@ private:
     float m_float = 0.0f;
     double m_timeValue = 0.0;   // microseconds
     int m_decimals = 0;
-    tstring m_text;
     bool m_dirty = true;
+    tstring m_text;
 };
 
 class CRptFormulaResult : public CRptNumericResult {

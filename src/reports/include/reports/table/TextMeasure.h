@@ -27,6 +27,9 @@ public:
     // The size of the line in the font selected in the DC; false when it
     // cannot be had from the widths.
     bool Measure(HDC dc, HFONT font, const wchar_t* text, int length, SIZE& size);
+    // The same for the text with a blank each side, only when the font's
+    // widths are known already (so the font need not be selected).
+    bool MeasureSpacedKnown(HDC dc, HFONT font, const wchar_t* text, int length, SIZE& size) const;
 
 private:
     friend class CScopedCellFont;
@@ -37,6 +40,9 @@ private:
         int widths[L':' - L' ' + 1];   // from the space on
     };
     const FontWidths& WidthsOf(HDC dc, HFONT font);
+    // The width of the line from the font's widths; false for a character
+    // that is not among them.
+    static bool SumWidths(const FontWidths& widths, const wchar_t* text, int length, int& width);
 
     static CTextMeasurePass* s_current;   // UI thread only
     HDC m_dc;
