@@ -168,6 +168,7 @@ std::unique_ptr<CReportResults> CChanReportGen::Generate(const std::vector<CRang
     if (!PrepareHeaderGroups(ranges)) return nullptr;
     ForgetRangeIndexes();
     auto results = std::make_unique<CChanReportResults>(this);
+    results->GetCellArena().UseSpares(GetSpareCells());
     ReportRanges reportRanges;
     CollectReportRanges(ranges, key, reportRanges);
     FilterTrustedRanges(reportRanges);

@@ -5,7 +5,32 @@
 // arena until Release).
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <vector>
+
+// Blocks given back by the arenas of one generator's results, kept for its
+// next ones: a report made again finds its storage in pages already touched
+// rather than in fresh ones, each of which faults when first written (the
+// heap hands large amounts of freed memory back to the system). Shared by
+// the generator and its results, whichever goes last; reports may be made on
+// more than one thread.
+class CSpareCellBlocks {
+public:
+    using Block = std::unique_ptr<std::byte[]>;
+
+    // A kept block, or a new one of that size.
+    Block Take(size_t size);
+    // Keeps what there is room for; the rest goes back to the heap.
+    void Give(std::vector<Block>& blocks);
+
+private:
+    // 64 MB of 64 KB blocks: two reports of a few hundred thousand cells (one
+    // shown, the next being made).
+    static constexpr size_t kKept = 64 * 1024 * 1024 / (64 * 1024);
+
+    std::mutex m_mutex;
+    std::vector<Block> m_blocks;
+};
 
 class CCellArena {
 public:
@@ -14,16 +39,16 @@ public:
     CCellArena(const CCellArena&) = delete;
     CCellArena& operator=(const CCellArena&) = delete;
 
+    // Blocks taken from and given back to spares (none: the heap's).
+    void UseSpares(std::shared_ptr<CSpareCellBlocks> spares) { m_spares = std::move(spares); }
     void* Allocate(size_t size, size_t alignment);
-    // Gives every block back (kept for other arenas): only once no cell made
-    // here remains.
+    // Gives every block back: only once no cell made here remains.
     void Release();
 
-private:
-    // Small enough for the heap to keep reusing rather than hand back to the
-    // system.
     static constexpr size_t kBlock = 64 * 1024;
 
+private:
     std::vector<std::unique_ptr<std::byte[]>> m_blocks;
     size_t m_used = kBlock;   // in the last block
+    std::shared_ptr<CSpareCellBlocks> m_spares;
 };

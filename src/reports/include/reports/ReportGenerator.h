@@ -18,6 +18,7 @@
 
 class CChanReportGen;
 class CCellArena;
+class CSpareCellBlocks;
 class CChannelRangeFigures;
 class IUnit;
 class CChannel;
@@ -149,6 +150,8 @@ protected:
     // Forgets the range indexes that collecting sub-ranges builds; each
     // generation starts and ends with it, since ranges move in between.
     void ForgetRangeIndexes() const { m_indexes.clear(); }
+    // Where the results' cell storage comes from and goes back to.
+    const std::shared_ptr<CSpareCellBlocks>& GetSpareCells() const { return m_spareCells; }
 
 private:
     INotifier* m_notifier = nullptr;          // owned
@@ -161,4 +164,5 @@ private:
     std::vector<CQualifiedName> m_extraChannels;
     std::vector<CQualifiedName> m_detailChannels;
     mutable std::map<CRangeGroup*, std::unique_ptr<CRangeIntervalIndex>> m_indexes;   // within one generation
+    std::shared_ptr<CSpareCellBlocks> m_spareCells = std::make_shared<CSpareCellBlocks>();
 };

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <new>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -89,10 +90,10 @@ public:
         if (!m_extras) m_extras = std::make_unique<ExtraValues>();
         m_extras->push_back(std::move(value));
     }
-    const ExtraValues& GetExtraValues() const
+    std::span<const std::unique_ptr<CRptExtraValue>> GetExtraValues() const
     {
-        static const ExtraValues none;
-        return m_extras ? *m_extras : none;
+        if (!m_extras) return {};
+        return *m_extras;
     }
 
 private:
