@@ -34,8 +34,13 @@ bool CVxlCustomListView::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wP
         result = OnKeyDown(wParam, lParam);
         return true;
     case WM_WINDOWPOSCHANGED:
-        if (!(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOSIZE)) m_columns->FitColumns();
-        break;
+        if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOSIZE) break;
+        // The control learns its new size from the default handling (its
+        // WM_SIZE): only then does a last column fitted to its title fill
+        // the rest of the new width.
+        result = DefWindowProc(message, wParam, lParam);
+        m_columns->FitColumns();
+        return true;
     case WM_SIZE:
         if (!SizeEvent.HasHandlers()) break;
         result = SizeEvent.Fire(Self(), static_cast<INT_PTR>(wParam), lParam);

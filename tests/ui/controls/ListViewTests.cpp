@@ -287,6 +287,21 @@ TEST_F(ListFixture, ContentColumnsFitTheirWidestCellOrTheirTitle)
     EXPECT_GE(Widths()[0], cellWidth);
 }
 
+// A list's last column fitted to its title fills what is left of the list's
+// width, as the list's own header-fitting does, and follows the list when
+// it is resized (a channel list's one "Channels" column shows whole names).
+TEST_F(ListFixture, ALastColumnFittedToItsTitleFillsTheRestOfTheList)
+{
+    list->GetColumns()->AddColumn(new CVxlListViewColumn(L"Name", CVxlListViewColumn::kFixed, 60));
+    list->GetColumns()->AddColumn(new CVxlListViewColumn(L"Channels", CVxlListViewColumn::kFitHeader, 0));
+    Create();
+    for (int width : {300, 420, 250}) {
+        SetClientWidth(width);
+        PumpMessages();
+        EXPECT_EQ(Widths(), (std::vector<int>{60, width - 60})) << width;
+    }
+}
+
 TEST(ListViewColumns, LookUpsAndOwnership)
 {
     int tag = 0;
