@@ -301,11 +301,7 @@ TEST_F(FrameCommands, EveryMenuCommandAndButtonOfEachProfile)
     std::ofstream table(std::filesystem::path(TestProgramFolder() + L"\\frame-commands.txt"));
     for (const wchar_t* profile : {L"Circuit", L"Drag", L"Engine", L"Rally"}) {
         SCOPED_TRACE(std::string(profile, profile + wcslen(profile)));
-        if (frame) {
-            frame->CloseCurrentProject(false);
-            frame.reset();
-            Pump();
-        }
+        CloseProgram();
         CDelvarSession* session = NewProject(profile, 1200, 900);
         ASSERT_NE(session, nullptr);
         ASSERT_EQ(session->GetProfile()->GetKindName(), profile);

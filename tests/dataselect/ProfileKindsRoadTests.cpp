@@ -117,11 +117,7 @@ TEST_F(KindsRoad, EditorsAndMathsDialogsOpenFromTheirMenus)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.command));
         if (!open || std::wstring(open) != c.kind) {
-            if (frame) {
-                frame->CloseCurrentProject(false);
-                frame.reset();
-                Pump();
-            }
+            CloseProgram();
             ASSERT_NE(NewProject(c.kind, 1200, 900), nullptr);
             ASSERT_TRUE(OpenLogThroughDialog(L""));
             open = c.kind;
@@ -175,11 +171,7 @@ TEST_F(KindsRoad, EachKindsChannelReportFindsTheRangesOfItsMode)
     } cases[] = {{L"Rally", L"Runs:Stages"}, {L"Drag", L"Runs"}, {L"Engine", L"Tests"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(ToUtf8(c.kind));
-        if (frame) {
-            frame->CloseCurrentProject(false);
-            frame.reset();
-            Pump();
-        }
+        CloseProgram();
         CDelvarSession* session = NewProject(c.kind, 1200, 900);
         ASSERT_NE(session, nullptr);
         ASSERT_TRUE(OpenLogThroughDialog(L""));

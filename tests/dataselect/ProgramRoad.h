@@ -122,12 +122,19 @@ protected:
     }
     void TearDown() override
     {
-        if (frame) frame->CloseCurrentProject(false);
-        frame.reset();
-        Pump();
+        CloseProgram();
         CPluginMgr::Destroy();
         ReleaseServices();
         RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+    }
+
+    // The program's project closed without saving and its frame gone, so that
+    // a test can start it again (with a project of another kind, say).
+    void CloseProgram()
+    {
+        if (frame) frame->CloseCurrentProject(false);
+        frame.reset();
+        Pump();
     }
 
     // The frame at the screen's top left, with a new Circuit project; null

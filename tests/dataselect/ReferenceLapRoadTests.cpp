@@ -323,11 +323,7 @@ TEST_F(RefLapRoad, ALogLackingItsDistancesIsRefusedWithTheReason)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(ToUtf8(c.reason));
-        if (frame) {
-            frame->CloseCurrentProject(false);
-            frame.reset();
-            Pump();
-        }
+        CloseProgram();
         logPath = logs.WriteFile(L"Spa 23-07.ld", c.log);
         ASSERT_NE(NewCircuitProject(1200, 900), nullptr);
         ASSERT_TRUE(OpenLogThroughDialog());
