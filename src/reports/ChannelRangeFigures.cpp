@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "data/SampleBlockReader.h"
 #include "data/SampleReductions.h"
@@ -198,6 +199,25 @@ void AddSquaredDeviationLanes(double* sums, const Reader::Block* blocks, const f
     }
 }
 
+static_assert(CChannelRangeFigures::kMaxTogether == 8, "one loop per lane count up to the most scanned together");
+
+// Calls work with a lane count of 1 to 8 (more taken as 8) as a constant, so
+// that each count has a loop of its own.
+template <typename Work>
+void WithLaneCount(int lanes, Work&& work)
+{
+    switch (lanes) {
+    case 1: work(std::integral_constant<int, 1>{}); break;
+    case 2: work(std::integral_constant<int, 2>{}); break;
+    case 3: work(std::integral_constant<int, 3>{}); break;
+    case 4: work(std::integral_constant<int, 4>{}); break;
+    case 5: work(std::integral_constant<int, 5>{}); break;
+    case 6: work(std::integral_constant<int, 6>{}); break;
+    case 7: work(std::integral_constant<int, 7>{}); break;
+    default: work(std::integral_constant<int, 8>{}); break;
+    }
+}
+
 } // namespace
 
 CChannelRangeFigures::CChannelRangeFigures(IFloatDataArray* data, double start, double end, unsigned scans)
@@ -374,16 +394,7 @@ void CChannelRangeFigures::ScanTogether(CChannelRangeFigures* const* figures, si
     int64_t firsts[kMaxTogether];
     for (int l = 0; l < n; ++l) firsts[l] = plans[l].first;
     const bool absMax = plans[0].scanAbsMax, stdDev = plans[0].stdDev;
-    switch (n) {
-    case 1: ScanLanes<1>(absMax, stdDev, states, blocks, firsts); break;
-    case 2: ScanLanes<2>(absMax, stdDev, states, blocks, firsts); break;
-    case 3: ScanLanes<3>(absMax, stdDev, states, blocks, firsts); break;
-    case 4: ScanLanes<4>(absMax, stdDev, states, blocks, firsts); break;
-    case 5: ScanLanes<5>(absMax, stdDev, states, blocks, firsts); break;
-    case 6: ScanLanes<6>(absMax, stdDev, states, blocks, firsts); break;
-    case 7: ScanLanes<7>(absMax, stdDev, states, blocks, firsts); break;
-    default: ScanLanes<8>(absMax, stdDev, states, blocks, firsts); break;
-    }
+    WithLaneCount(n, [&](auto lanes) { ScanLanes<lanes>(absMax, stdDev, states, blocks, firsts); });
     double squares[kMaxTogether] = {};
     if (stdDev) {
         // Lanes with fewer than two samples have no deviations to sum.
@@ -394,17 +405,7 @@ void CChannelRangeFigures::ScanTogether(CChannelRangeFigures* const* figures, si
         int m = 0;
         for (int l = 0; l < n; ++l)
             if (states[l].n >= 2) summed[m] = blocks[l], means[m] = states[l].mean, index[m++] = l;
-        switch (m) {
-        case 0: break;
-        case 1: AddSquaredDeviationLanes<1>(sums, summed, means); break;
-        case 2: AddSquaredDeviationLanes<2>(sums, summed, means); break;
-        case 3: AddSquaredDeviationLanes<3>(sums, summed, means); break;
-        case 4: AddSquaredDeviationLanes<4>(sums, summed, means); break;
-        case 5: AddSquaredDeviationLanes<5>(sums, summed, means); break;
-        case 6: AddSquaredDeviationLanes<6>(sums, summed, means); break;
-        case 7: AddSquaredDeviationLanes<7>(sums, summed, means); break;
-        default: AddSquaredDeviationLanes<8>(sums, summed, means); break;
-        }
+        if (m > 0) WithLaneCount(m, [&](auto lanes) { AddSquaredDeviationLanes<lanes>(sums, summed, means); });
         for (int k = 0; k < m; ++k) squares[index[k]] = sums[k];
     }
     for (int l = 0; l < n; ++l) lanes[l]->Finish(plans[l], {states[l].largest, states[l].chosen, states[l].n}, squares[l]);
