@@ -417,9 +417,16 @@ int main()
             channelPlain = std::min(channelPlain, plain);
         }
         const double channelGenerate = BestMilliseconds([&] { results = channelReport.Generate(laps, nullptr); }, kRepeats);
-        printf("channel report, %d channels x 8 formulas x %d laps: report %.1f ms (generation %.1f ms), plain loop %.3f ms, "
-               "ratio %.1f\n",
-               kChannels, kLapCount, channelTimes, channelGenerate, channelPlain, channelTimes / channelPlain);
+        // The table alone, each time from results just made (whose texts
+        // nothing has asked for yet).
+        double channelTable = 1e300;
+        for (int i = 0; i < kRepeats; ++i) {
+            results = channelReport.Generate(laps, nullptr);
+            channelTable = std::min(channelTable, BestMilliseconds([&] { Show(table, *results); }, 1));
+        }
+        printf("channel report, %d channels x 8 formulas x %d laps: report %.1f ms (generation %.1f ms, table %.1f ms), "
+               "plain loop %.3f ms, ratio %.1f\n",
+               kChannels, kLapCount, channelTimes, channelGenerate, channelTable, channelPlain, channelTimes / channelPlain);
         printf("channel report shown first: %.1f ms\n", channelFirst);
 
         // A repaint after scrolling measures no text.

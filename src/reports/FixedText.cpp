@@ -1,5 +1,7 @@
 #include "reports/FixedText.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -8,43 +10,69 @@ namespace {
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 constexpr int kMostDecimals = 9;
 
-// The text when its rounding is plain; false to leave it to the runtime.
-// A float's 24-bit mantissa times 5^9 fits a double's 53 bits, so the value
-// scaled by up to 10^9 is exact, and so are its whole part and fraction.
-bool FormatPlain(float value, int decimals, wchar_t* out, int& length)
-{
-    if (decimals < 0 || decimals > kMostDecimals || !std::isfinite(value)) return false;
-    const double scaled = std::fabs(static_cast<double>(value)) * kPowersOfTen[decimals];
-    // Zero, and what rounds to it, keep the runtime's sign rules; a tie its
-    // rounding.
-    if (!(scaled >= 0.5) || scaled >= 1e15) return false;
-    const double whole = std::floor(scaled);
-    const double fraction = scaled - whole;
-    if (fraction == 0.5) return false;
-    uint64_t digits = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-    wchar_t reversed[24];
-    int n = 0;
-    do {
-        reversed[n++] = static_cast<wchar_t>(L'0' + digits % 10);
-        digits /= 10;
-    } while (digits);
-    while (n < decimals + 1) reversed[n++] = L'0';
-    length = 0;
-    if (value < 0) out[length++] = L'-';
-    for (int i = n - 1; i >= 0; --i) {
-        out[length++] = reversed[i];
-        if (i == decimals && decimals > 0) out[length++] = L'.';
+// Pairs of digits "00" to "99", to write two at a time.
+constexpr auto kDigitPairs = [] {
+    std::array<wchar_t, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<wchar_t>(L'0' + i / 10);
+        pairs[2 * i + 1] = static_cast<wchar_t>(L'0' + i % 10);
     }
-    return true;
+    return pairs;
+}();
+
+int DigitCount(uint64_t value)
+{
+    int count = 1;
+    for (uint64_t limit = 10; count < 20 && value >= limit; limit *= 10) ++count;
+    return count;
 }
 
 } // namespace
 
+// A float's 24-bit mantissa times 5^9 fits a double's 53 bits, so the value
+// scaled by up to 10^9 is exact, and so are its whole part and fraction.
+int FormatFixedChars(wchar_t* out, float value, int decimals)
+{
+    if (decimals < 0 || decimals > kMostDecimals || !std::isfinite(value)) return -1;
+    const double scaled = std::fabs(static_cast<double>(value)) * kPowersOfTen[decimals];
+    // Zero, and what rounds to it, keep the runtime's sign rules; a tie its
+    // rounding.
+    if (!(scaled >= 0.5) || scaled >= 1e15) return -1;
+    // Below 2^53 the truncation is the whole part, exactly.
+    const uint64_t whole = static_cast<uint64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(whole);
+    if (fraction == 0.5) return -1;
+    uint64_t digits = whole + (fraction > 0.5 ? 1 : 0);
+    // At least one digit before the point: the digits are zero-padded to
+    // decimals + 1, then written from the last, two at a time.
+    const int count = std::max(DigitCount(digits), decimals + 1);
+    const int length = (value < 0 ? 1 : 0) + count + (decimals > 0 ? 1 : 0);
+    wchar_t* at = out + length;
+    const auto putDigits = [&](int n) {
+        for (; n >= 2; n -= 2) {
+            const unsigned pair = static_cast<unsigned>(digits % 100);
+            digits /= 100;
+            at -= 2;
+            at[0] = kDigitPairs[2 * pair];
+            at[1] = kDigitPairs[2 * pair + 1];
+        }
+        if (n == 1) {
+            *--at = static_cast<wchar_t>(L'0' + digits % 10);
+            digits /= 10;
+        }
+    };
+    putDigits(decimals);
+    if (decimals > 0) *--at = L'.';
+    putDigits(count - decimals);
+    if (value < 0) *--at = L'-';
+    return length;
+}
+
 void FormatFixed(tstring& text, float value, int decimals)
 {
-    wchar_t plain[32];
-    int length = 0;
-    if (FormatPlain(value, decimals, plain, length))
+    wchar_t plain[kFixedCharsCapacity];
+    const int length = FormatFixedChars(plain, value, decimals);
+    if (length >= 0)
         text.assign(plain, static_cast<size_t>(length));
     else
         text.Format(L"%.*f", decimals, static_cast<double>(value));

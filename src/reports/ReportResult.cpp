@@ -39,6 +39,15 @@ const tstring& CRptNumericResult::GetText()
     return m_text;
 }
 
+std::wstring_view CRptNumericResult::GetShownText(wchar_t (&scratch)[kFixedCharsCapacity])
+{
+    if (m_dirty && m_kind == kFloatValue) {
+        const int length = FormatFixedChars(scratch, m_float, m_decimals);
+        if (length >= 0) return {scratch, static_cast<size_t>(length)};
+    }
+    return GetText();
+}
+
 void CRptNumericResult::SetFloatValue(float value, int decimals)
 {
     m_float = value;

@@ -57,7 +57,8 @@ void BuildHeader(CRptHeaderNode& root, UINT otherFormat, AddTop addTop)
 // The marks of a result as the table shows them.
 void FillCell(CRptResult& result, CRptTblBodyCell& cell)
 {
-    cell.SetText(result.GetText());
+    wchar_t scratch[kFixedCharsCapacity];
+    cell.SetText(result.GetShownText(scratch));
     if (result.GetFlags() & ~kMarkRollingMinimum) {
         cell.SetBackgroundColor(result.GetColor());
         cell.SetTextColor(GetContrastColor(result.GetColor()));

@@ -6,3 +6,9 @@
 #include "core/tstring.h"
 
 void FormatFixed(tstring& text, float value, int decimals);
+
+// Room for any text FormatFixedChars writes.
+constexpr int kFixedCharsCapacity = 32;
+// The same text into a buffer of kFixedCharsCapacity characters, when its
+// rounding is plain: its length, or -1 where only the runtime can write it.
+int FormatFixedChars(wchar_t* out, float value, int decimals);
