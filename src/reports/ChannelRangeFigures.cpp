@@ -84,27 +84,22 @@ template <int kLanes, bool kAbsMax, bool kMean, bool kAllValid>
 void ScanLanesFrom(ScanState* states, const Reader::Block* blocks, const int64_t* firsts)
 {
     uint32_t common = blocks[0].count;
-    float largest[kLanes], mean[kLanes], k[kLanes];
-    int64_t chosen[kLanes];
-    int n[kLanes];
-    const float* values[kLanes];
-    const BYTE* flags[kLanes];
-    for (int l = 0; l < kLanes; ++l) {
-        common = std::min(common, blocks[l].count);
-        largest[l] = states[l].largest, chosen[l] = states[l].chosen;
-        mean[l] = states[l].mean, k[l] = states[l].k, n[l] = states[l].n;
-        values[l] = blocks[l].values, flags[l] = blocks[l].flags;
-    }
+    for (int l = 0; l < kLanes; ++l) common = std::min(common, blocks[l].count);
     if constexpr (kAllValid) {
         // Every lane takes every sample from a count of 0, so one count
         // serves them all and the lanes' divisions line up; the magnitudes
         // are looked at in a loop of their own, which keeps it so.
+        float mean[kLanes];
+        const float* values[kLanes];
+        for (int l = 0; l < kLanes; ++l) mean[l] = states[l].mean, values[l] = blocks[l].values;
         float count = 0.0f;
         for (uint32_t i = 0; i < common && kMean; ++i) {
             const float next = count + 1.0f;
             for (int l = 0; l < kLanes; ++l) mean[l] = mean[l] * count / next + values[l][i] / next;
             count = next;
         }
+        for (int l = 0; l < kLanes && kMean; ++l)
+            states[l].mean = mean[l], states[l].k = count, states[l].n = static_cast<int>(common);
         // The largest magnitude is the larger of the extremes' (NaNs left
         // out, as the comparison leaves them), taken by the first sample
         // that has it.
@@ -112,35 +107,21 @@ void ScanLanesFrom(ScanState* states, const Reader::Block* blocks, const int64_t
             float low = INFINITY, high = -INFINITY;
             dataarray::FoldMinMax(low, high, values[l], nullptr, common);
             const float most = std::max(-low, high);
-            if (!(most > largest[l])) continue;
-            largest[l] = most;
+            if (!(most > states[l].largest)) continue;
+            states[l].largest = most;
             const size_t at = std::min(dataarray::FindFirstEqual(values[l], nullptr, common, most),
                                        dataarray::FindFirstEqual(values[l], nullptr, common, -most));
-            chosen[l] = firsts[l] + static_cast<int64_t>(at);
+            states[l].chosen = firsts[l] + static_cast<int64_t>(at);
         }
-        for (int l = 0; l < kLanes && kMean; ++l) k[l] = count, n[l] = static_cast<int>(common);
+    } else {
+        // Sample by sample, each lane as a scan alone takes it.
+        ScanState local[kLanes];
+        for (int l = 0; l < kLanes; ++l) local[l] = states[l];
+        for (uint32_t i = 0; i < common; ++i)
+            for (int l = 0; l < kLanes; ++l) Take<kAbsMax, kMean, false, true>(local[l], blocks[l], firsts[l], i);
+        for (int l = 0; l < kLanes; ++l) states[l] = local[l];
     }
-    for (uint32_t i = 0; i < common && !kAllValid; ++i) {
-        for (int l = 0; l < kLanes; ++l) {
-            if (!flags[l][i]) continue;
-            const float v = values[l][i];
-            if constexpr (kAbsMax) {
-                const float magnitude = std::fabs(v);
-                if (magnitude > largest[l]) largest[l] = magnitude, chosen[l] = firsts[l] + i;
-            }
-            if constexpr (kMean) {
-                const float next = k[l] + 1.0f;
-                mean[l] = mean[l] * k[l] / next + v / next;
-                k[l] = next;
-                ++n[l];
-            }
-        }
-    }
-    for (int l = 0; l < kLanes; ++l) {
-        states[l].largest = largest[l], states[l].chosen = chosen[l];
-        states[l].mean = mean[l], states[l].k = k[l], states[l].n = n[l];
-        ScanBlock<kAbsMax, kMean>(states[l], blocks[l], firsts[l], common);
-    }
+    for (int l = 0; l < kLanes; ++l) ScanBlock<kAbsMax, kMean>(states[l], blocks[l], firsts[l], common);
 }
 
 template <int kLanes, bool kAbsMax, bool kMean>

@@ -47,10 +47,16 @@ HFONT CTextMeasurePass::GetTableFont(bool bold)
     return m_tableFonts[bold];
 }
 
-const CTextMeasurePass::FontWidths& CTextMeasurePass::WidthsOf(HDC dc, HFONT font)
+const CTextMeasurePass::FontWidths* CTextMeasurePass::FindWidths(HFONT font) const
 {
     for (const FontWidths& widths : m_fonts)
-        if (widths.font == font) return widths;
+        if (widths.font == font) return &widths;
+    return nullptr;
+}
+
+const CTextMeasurePass::FontWidths& CTextMeasurePass::WidthsOf(HDC dc, HFONT font)
+{
+    if (const FontWidths* known = FindWidths(font)) return *known;
     FontWidths widths{font, false, 0, {}};
     // The probe line measured whole must come out as the sum of its
     // characters, or this font is measured line by line.
@@ -93,15 +99,11 @@ bool CTextMeasurePass::Measure(HDC dc, HFONT font, const wchar_t* text, int leng
 
 bool CTextMeasurePass::MeasureSpacedKnown(HDC dc, HFONT font, const wchar_t* text, int length, SIZE& size) const
 {
-    if (dc != m_dc || !font) return false;
-    for (const FontWidths& widths : m_fonts) {
-        if (widths.font != font) continue;
-        int width = 0;
-        if (!widths.usable || !SumWidths(widths, text, length, width)) return false;
-        size = SIZE{width + 2 * widths.widths[L' ' - kFirst], widths.height};
-        return true;
-    }
-    return false;
+    const FontWidths* widths = dc == m_dc && font ? FindWidths(font) : nullptr;
+    int width = 0;
+    if (!widths || !widths->usable || !SumWidths(*widths, text, length, width)) return false;
+    size = SIZE{width + 2 * widths->widths[L' ' - kFirst], widths->height};
+    return true;
 }
 
 CScopedCellFont::CScopedCellFont(HDC dc, HFONT font)

@@ -193,8 +193,7 @@ void CVxlSplitterPanelBase::SetPosition(int position)
 {
     m_position = position;
     m_positionPending = true;
-    m_placed = true;
-    m_defaultPlaced = false;
+    m_placement = Placement::OnPurpose;
 }
 
 void CVxlSplitterPanelBase::SetSplitterExtendedStyle(DWORD style)
@@ -225,8 +224,7 @@ void CVxlSplitterPanelBase::SetAnchoredPos(int position)
     // the second pane gets its width back when there is room again.
     m_secondExtent = position;
     m_positionPending = false;
-    m_placed = true;
-    m_defaultPlaced = false;
+    m_placement = Placement::OnPurpose;
     Relayout();
 }
 
@@ -234,14 +232,12 @@ void CVxlSplitterPanelBase::SetProportionalPos(int proportional)
 {
     m_proportional = proportional;
     m_positionPending = false;
-    m_placed = true;
-    m_defaultPlaced = false;
+    m_placement = Placement::OnPurpose;
 }
 
 void CVxlSplitterPanelBase::SetSplitterPos(int position, bool update)
 {
-    m_placed = true;
-    m_defaultPlaced = false;
+    m_placement = Placement::OnPurpose;
     MoveTo(position, update, true);
 }
 
@@ -281,12 +277,12 @@ void CVxlSplitterPanelBase::Relayout()
     if (available > 0) {
         if (m_positionPending) {
             MoveTo(m_position, false, true);
-        } else if (!m_placed) {
+        } else if (m_placement == Placement::None) {
             MoveTo(DefaultPosition(available), false, true);
             // The second pane keeps the width it started with.
-            if (IsRightAligned()) m_placed = m_defaultPlaced = true;
+            if (IsRightAligned()) m_placement = Placement::ByDefault;
         } else if (IsRightAligned()) {
-            if (m_firstKeepsPreferred && m_defaultPlaced && available - m_secondExtent < PreferredExtent(0))
+            if (m_firstKeepsPreferred && m_placement == Placement::ByDefault && available - m_secondExtent < PreferredExtent(0))
                 MoveTo(DefaultPosition(available), false, true);
             else
                 MoveTo(available - m_secondExtent, false, false);

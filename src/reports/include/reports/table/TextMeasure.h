@@ -39,6 +39,8 @@ private:
         LONG height;
         int widths[L':' - L' ' + 1];   // from the space on
     };
+    // The font's widths once measured in this pass, or null.
+    const FontWidths* FindWidths(HFONT font) const;
     const FontWidths& WidthsOf(HDC dc, HFONT font);
     // The width of the line from the font's widths; false for a character
     // that is not among them.

@@ -126,8 +126,11 @@ private:
     int m_position = 0;
     int m_proportional = 0;
     bool m_positionPending = false;   // SetPosition waits for the next layout
-    bool m_placed = false;            // the bar was put somewhere on purpose
-    bool m_defaultPlaced = false;     // the right-aligned bar stands where the default put it
+    // Where the bar stands: where no layout has put it yet, where the
+    // default put it (a right-aligned bar, whose second pane then keeps its
+    // extent), or somewhere on purpose.
+    enum class Placement { None, ByDefault, OnPurpose };
+    Placement m_placement = Placement::None;
     bool m_firstKeepsPreferred = false;
     RECT m_splitter{};
     int m_activePane = -1;
