@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <xmmintrin.h>
 
 #include "core/tstring.h"
 
@@ -115,11 +116,14 @@ double RoundToNearest(double value)
     // nearbyint does, without the saving and restoring of the floating-point
     // environment that makes the runtime's nearbyint dear (data arrays round
     // every time they turn into a sample index).
-    const int mode = std::fegetround();
-    if (mode == FE_TONEAREST) {
+    // Doubles are worked out in SSE registers, whose rounding mode is read
+    // from MXCSR alone (the runtime's fegetround reads the x87 control word
+    // as well, at several times the cost).
+    if ((_mm_getcsr() & _MM_ROUND_MASK) == _MM_ROUND_NEAREST) {
         const double shift = std::copysign(0x1p52, value);
         return std::copysign((value + shift) - shift, value);
     }
+    const int mode = std::fegetround();
     std::fesetround(FE_TONEAREST);
     const double rounded = std::nearbyint(value);
     std::fesetround(mode);

@@ -84,7 +84,7 @@ void CChanReportResults::SetCell(std::unique_ptr<CRptResult> cell)
 void CChanReportResults::MarkRowWith(CReportSumGen* generator)
 {
     const size_t row = static_cast<size_t>(m_cursor->GetLeafIndex());
-    if (row < GetBody().GetRowCount()) generator->AddResult(CRptRow(GetBody().Row(row)));
+    if (row < GetBody().GetRowCount()) generator->AddResult(GetBody().Row(row));
 }
 
 void CChanReportResults::BuildLayout()

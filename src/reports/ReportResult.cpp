@@ -91,39 +91,58 @@ CRptFormulaResult::CRptFormulaResult(CRangeFormula* formula, bool hasTime, doubl
 
 void CRptMatrix::Clear()
 {
-    // Column by column: generators make a column's cells one after the
-    // other, so they are visited in the order they lie in memory.
-    for (size_t column = 0; column < m_columns; ++column)
-        for (CRptRow& row : m_rows) delete row[column];
-    m_rows.clear();
-    m_columns = 0;
+    // In the order generators made them, which is the order they lie in an
+    // arena.
+    for (std::vector<CRptResult*>& column : m_columns)
+        for (CRptResult* cell : column) delete cell;
+    m_columns.clear();
+    m_rows = 0;
 }
 
 void CRptMatrix::Grow(size_t rows, size_t columns)
 {
-    // Every row is kept m_columns long, so a cell inside the matrix costs
-    // no walk over the rows.
-    if (columns > m_columns) {
-        m_columns = columns;
-        for (CRptRow& row : m_rows) row.resize(columns, nullptr);
-    }
-    if (m_rows.size() < rows) m_rows.resize(rows, CRptRow(m_columns, nullptr));
+    m_rows = std::max(m_rows, rows);
+    if (columns > m_columns.size()) m_columns.resize(columns);
 }
 
 void CRptMatrix::Set(size_t row, size_t column, std::unique_ptr<CRptResult> cell)
 {
-    Grow(row + 1, column + 1);
-    delete m_rows[row][column];
-    m_rows[row][column] = cell.release();
+    if (row >= m_rows || column >= m_columns.size()) Grow(row + 1, column + 1);
+    std::vector<CRptResult*>& cells = m_columns[column];
+    // A column takes room for every row known so far at once.
+    if (row >= cells.size()) cells.resize(m_rows, nullptr);
+    delete cells[row];
+    cells[row] = cell.release();
 }
 
 void CRptMatrix::InsertRow(size_t row)
 {
-    m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(std::min(row, m_rows.size())), CRptRow(m_columns, nullptr));
+    row = std::min(row, m_rows);
+    ++m_rows;
+    for (std::vector<CRptResult*>& cells : m_columns)
+        if (row < cells.size()) cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(row), nullptr);
 }
 
-CRptResult* CRptMatrix::At(size_t row, size_t column) const
+CRptRow CRptMatrix::Row(size_t row) const
 {
-    if (row >= m_rows.size() || column >= m_rows[row].size()) return nullptr;
-    return m_rows[row][column];
+    CRptRow cells(m_columns.size(), nullptr);
+    for (size_t column = 0; column < m_columns.size(); ++column) cells[column] = At(row, column);
+    return cells;
+}
+
+CRptTable CRptMatrix::Rows() const
+{
+    CRptTable rows(m_rows, CRptRow(m_columns.size(), nullptr));
+    for (size_t column = 0; column < m_columns.size(); ++column) {
+        const std::vector<CRptResult*>& cells = m_columns[column];
+        for (size_t row = 0; row < cells.size(); ++row) rows[row][column] = cells[row];
+    }
+    return rows;
+}
+
+CRptRow CRptMatrix::Column(size_t column) const
+{
+    CRptRow cells(m_rows, nullptr);
+    if (column < m_columns.size()) std::copy(m_columns[column].begin(), m_columns[column].end(), cells.begin());
+    return cells;
 }

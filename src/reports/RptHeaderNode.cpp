@@ -9,6 +9,7 @@
 CRptHeaderNode* CRptHeaderNode::AddChild(std::unique_ptr<CRptHeaderNode> child)
 {
     child->m_parent = this;
+    ++child->m_shapeVersion;
     m_children.push_back(std::move(child));
     MarkLeafCountDirty();
     return m_children.back().get();
@@ -19,6 +20,7 @@ CRptHeaderNode* CRptHeaderNode::InsertBefore(std::unique_ptr<CRptHeaderNode> chi
     for (auto it = m_children.begin(); it != m_children.end(); ++it) {
         if (it->get() != sibling) continue;
         child->m_parent = this;
+        ++child->m_shapeVersion;
         CRptHeaderNode* inserted = m_children.insert(it, std::move(child))->get();
         MarkLeafCountDirty();
         return inserted;
@@ -73,10 +75,12 @@ CRptHeaderNode* CRptHeaderNode::GetFirstLeaf()
 int CRptHeaderNode::GetLeafIndex() const
 {
     // Reports ask it for every cell they store: worked out again only when
-    // the tree has changed shape since.
+    // the tree has changed shape since. A node keeps its root once it has
+    // one (nodes are never taken out of a tree), and a subtree put into a
+    // tree changes shape as it stops being a root of its own.
+    if (m_leafIndexRoot && m_leafIndexVersion == m_leafIndexRoot->m_shapeVersion) return m_leafIndex;
     const CRptHeaderNode* root = this;
     while (root->m_parent) root = root->m_parent;
-    if (m_leafIndexRoot == root && m_leafIndexVersion == root->m_shapeVersion) return m_leafIndex;
     int index = 0;
     for (const CRptHeaderNode* node = this; node->m_parent; node = node->m_parent) {
         for (const auto& sibling : node->m_parent->m_children) {

@@ -76,7 +76,7 @@ void CSectionTimesReportResults::BuildLayout()
 void CSectionTimesReportResults::AddSummaryColumn(CReportSumGen* generator)
 {
     CRptMatrix& body = GetBody();
-    if (!generator || !generator->IsEnabled() || body.IsEmpty() || body.Row(0).size() < 2) return;
+    if (!generator || !generator->IsEnabled() || body.IsEmpty() || body.GetColumnCount() < 2) return;
     generator->AddResults(body.Rows());
     if (!generator->HasSummaryRow()) return;
     const int index = AddSummaryColumnIndex();
@@ -87,19 +87,6 @@ void CSectionTimesReportResults::AddSummaryColumn(CReportSumGen* generator)
         if (auto cell = generator->CreateSummaryRow(body.Row(r))) summaries.Set(r, index, std::move(cell));
 }
 
-namespace {
-
-// The cells of one column, taken row by row while rows are long enough.
-CRptRow ColumnOf(const CRptMatrix& matrix, size_t column)
-{
-    CRptRow cells;
-    for (const CRptRow& row : matrix.Rows())
-        if (column < row.size()) cells.push_back(row[column]);
-    return cells;
-}
-
-} // namespace
-
 void CSectionTimesReportResults::AddTotalsRow(CReportSumGen* generator)
 {
     CRptMatrix& body = GetBody();
@@ -107,19 +94,19 @@ void CSectionTimesReportResults::AddTotalsRow(CReportSumGen* generator)
     if (!generator || !generator->IsEnabled() || (body.IsEmpty() && summaries.IsEmpty())) return;
     GetRowRoot()->AddChild(std::make_unique<CRptTotalsHeaderNode>());
     if (!body.IsEmpty()) {
-        const size_t n = body.Row(0).size();
+        const size_t n = body.GetColumnCount();
         CRptMatrix& totals = GetTotals();
         totals.Grow(1, n);
         for (size_t c = 0; c < n; ++c)
-            if (auto cell = generator->CreateSummaryRow(ColumnOf(body, c))) totals.Set(0, c, std::move(cell));
+            if (auto cell = generator->CreateSummaryRow(body.Column(c))) totals.Set(0, c, std::move(cell));
         if (CRptNumericResult* fastest = FindRowExtreme(totals.Row(0), true)) fastest->AddFlags(kMarkFastestTotal);
     }
     if (!summaries.IsEmpty()) {
-        const size_t n = summaries.Row(0).size();
+        const size_t n = summaries.GetColumnCount();
         CRptMatrix& totals = GetSummaryTotals();
         totals.Grow(1, n);
         for (size_t c = 0; c < n; ++c)
-            if (auto cell = generator->CreateSummaryRow(ColumnOf(summaries, c))) totals.Set(0, c, std::move(cell));
+            if (auto cell = generator->CreateSummaryRow(summaries.Column(c))) totals.Set(0, c, std::move(cell));
     }
 }
 

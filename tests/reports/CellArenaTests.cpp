@@ -1,9 +1,12 @@
 // Result cells made in an arena are deleted like cells on the heap: through
 // a base pointer the most derived destructor runs once, and a matrix that
-// replaces or clears them leaves the arena's storage alone.
+// replaces or clears them leaves the arena's storage alone. The matrix keeps
+// cells in their rows as rows are put in between, and header nodes know
+// their row once their subtree joins a tree.
 #include <gtest/gtest.h>
 
 #include "reports/ReportResult.h"
+#include "reports/RptHeaderNode.h"
 
 namespace {
 
@@ -41,4 +44,67 @@ TEST(CellArenaTest, CellsInAnArenaAreDestroyedOnceWhereverTheyLive)
         EXPECT_EQ(g_destroyed, 3 + 3000);
     }
     arena.Release();
+}
+
+TEST(CellArenaTest, RowsPutInBetweenTakeNoCellsFromTheRowsAround)
+{
+    g_destroyed = 0;
+    CRptMatrix matrix;
+    matrix.Grow(0, 4);
+    CRptResult* cells[3][4] = {};
+    // Column 2 is filled before the middle row exists, column 3 after it,
+    // column 1 is left empty: the row appears wherever a channel first
+    // has the formula.
+    for (size_t row : {0u, 1u}) {
+        auto cell = std::make_unique<CCountedCell>();
+        cells[row == 0 ? 0 : 2][2] = cell.get();
+        matrix.Set(row, 2, std::move(cell));
+    }
+    matrix.InsertRow(1);
+    for (size_t row : {0u, 1u, 2u}) {
+        auto cell = std::make_unique<CCountedCell>();
+        cells[row][3] = cell.get();
+        matrix.Set(row, 3, std::move(cell));
+    }
+    ASSERT_EQ(matrix.GetRowCount(), 3u);
+    ASSERT_EQ(matrix.GetColumnCount(), 4u);
+    for (size_t row = 0; row < 3; ++row)
+        for (size_t column = 0; column < 4; ++column)
+            EXPECT_EQ(matrix.At(row, column), cells[row][column]) << row << ", " << column;
+    EXPECT_EQ(matrix.At(3, 3), nullptr);
+    EXPECT_EQ(matrix.At(0, 4), nullptr);
+    EXPECT_EQ(matrix.Row(2), (CRptRow{nullptr, nullptr, cells[2][2], cells[2][3]}));
+    EXPECT_EQ(matrix.Column(2), (CRptRow{cells[0][2], nullptr, cells[2][2]}));
+    EXPECT_EQ(matrix.Column(1), (CRptRow{nullptr, nullptr, nullptr}));
+    const CRptTable rows = matrix.Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1], (CRptRow{nullptr, nullptr, nullptr, cells[1][3]}));
+    // A row appended past the end and a cell replaced in place.
+    matrix.InsertRow(10);
+    EXPECT_EQ(matrix.GetRowCount(), 4u);
+    matrix.Set(1, 3, std::make_unique<CCountedCell>());
+    EXPECT_EQ(g_destroyed, 1);
+    matrix.Clear();
+    EXPECT_EQ(g_destroyed, 6);
+    EXPECT_TRUE(matrix.IsEmpty());
+}
+
+TEST(CellArenaTest, HeaderNodesFindTheirRowsAfterTheirSubtreeJoinsATree)
+{
+    CRptHeaderNode root(L"root");
+    CRptHeaderNode* first = root.AddChild(std::make_unique<CRptHeaderNode>(L"a"));
+    EXPECT_EQ(first->GetLeafIndex(), 0);
+    // A subtree whose rows were asked for before it joined the tree.
+    auto subtree = std::make_unique<CRptHeaderNode>(L"b");
+    CRptHeaderNode* leaf = subtree->AddChild(std::make_unique<CRptHeaderNode>(L"b1"));
+    CRptHeaderNode* second = subtree->AddChild(std::make_unique<CRptHeaderNode>(L"b2"));
+    EXPECT_EQ(second->GetLeafIndex(), 1);
+    EXPECT_EQ(leaf->GetLeafIndex(), 0);
+    root.AddChild(std::move(subtree));
+    EXPECT_EQ(leaf->GetLeafIndex(), 1);
+    EXPECT_EQ(second->GetLeafIndex(), 2);
+    // Rows put in before them move them down.
+    root.InsertBefore(std::make_unique<CRptHeaderNode>(L"c"), first);
+    EXPECT_EQ(first->GetLeafIndex(), 1);
+    EXPECT_EQ(second->GetLeafIndex(), 3);
 }

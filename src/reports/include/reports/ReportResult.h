@@ -177,7 +177,10 @@ inline CRptNumericResult* AsNumeric(CRptResult* cell) { return cell ? cell->AsNu
 using CRptRow = std::vector<CRptResult*>;
 using CRptTable = std::vector<CRptRow>;
 
-// A matrix of owned cells; rows grow padded with nulls.
+// A matrix of owned cells; rows grow padded with nulls. Kept column by
+// column: reports make, read and delete a column's cells one after the
+// other, and a walk down a column of rows would touch a line of memory per
+// cell.
 class CRptMatrix {
 public:
     CRptMatrix() = default;
@@ -192,14 +195,24 @@ public:
     void Set(size_t row, size_t column, std::unique_ptr<CRptResult> cell);
     // An empty row before the row at the index (appended past the end).
     void InsertRow(size_t row);
-    // Null outside the rows.
-    CRptResult* At(size_t row, size_t column) const;
-    size_t GetRowCount() const { return m_rows.size(); }
-    bool IsEmpty() const { return m_rows.empty(); }
-    const CRptRow& Row(size_t row) const { return m_rows[row]; }
-    const CRptTable& Rows() const { return m_rows; }
+    // Null outside the cells.
+    CRptResult* At(size_t row, size_t column) const
+    {
+        if (column >= m_columns.size()) return nullptr;
+        const std::vector<CRptResult*>& cells = m_columns[column];
+        return row < cells.size() ? cells[row] : nullptr;
+    }
+    size_t GetRowCount() const { return m_rows; }
+    size_t GetColumnCount() const { return m_columns.size(); }
+    bool IsEmpty() const { return m_rows == 0; }
+    // Copies of a row (every row is as long as there are columns), of every
+    // row, and of a column (one cell per row).
+    CRptRow Row(size_t row) const;
+    CRptTable Rows() const;
+    CRptRow Column(size_t column) const;
 
 private:
-    CRptTable m_rows;   // the cells are owned
-    size_t m_columns = 0;   // the length of every row
+    // Each column's cells (owned) as far as its last one.
+    std::vector<std::vector<CRptResult*>> m_columns;
+    size_t m_rows = 0;
 };
