@@ -616,19 +616,30 @@ size_t FindFirstEqual(const float* values, const BYTE* flags, size_t count, floa
                         : FindFirstEqualWith<Sse2>(values, flags, count, value);
 }
 
-size_t FindFirstValid(const BYTE* flags, size_t count)
+namespace {
+
+// The index of the first flag that is set (kSet) or clear, or count.
+template <bool kSet>
+size_t FindFirstFlag(const BYTE* flags, size_t count)
 {
     size_t i = 0;
     for (; i + 16 <= count; i += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + i));
         const unsigned zero = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
-        if (zero != 0xFFFF) return i + static_cast<size_t>(__builtin_ctz(~zero));
+        const unsigned found = kSet ? ~zero & 0xFFFFu : zero;
+        if (found) return i + static_cast<size_t>(__builtin_ctz(found));
     }
     for (; i < count; ++i) {
-        if (flags[i]) return i;
+        if ((flags[i] != 0) == kSet) return i;
     }
     return count;
 }
+
+} // namespace
+
+size_t FindFirstValid(const BYTE* flags, size_t count) { return FindFirstFlag<true>(flags, count); }
+
+size_t FindFirstInvalid(const BYTE* flags, size_t count) { return FindFirstFlag<false>(flags, count); }
 
 void GroupExtremes(const float* values, const BYTE* flags, size_t count, size_t size, float* minima, float* maxima,
                    InstructionSet set)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <type_traits>
 
 #include "data/SampleBlockReader.h"
@@ -18,7 +17,7 @@ using Reader = CSampleBlockReader<float>;
 Reader::Block Checked(const Reader::Block& block)
 {
     Reader::Block checked = block;
-    checked.allValid = block.allValid || !std::memchr(block.flags, 0, block.count);
+    checked.allValid = block.allValid || dataarray::FindFirstInvalid(block.flags, block.count) == block.count;
     return checked;
 }
 

@@ -227,16 +227,20 @@ size_t CReportResults::RowOf(CRptHeaderNode* rowLeaf)
 
 CRptResult* CReportResults::CellFor(CRptHeaderNode* rowLeaf, size_t row, CRptHeaderNode* columnLeaf)
 {
+    const CRptMatrix* matrix = MatrixFor(columnLeaf, rowLeaf->GetKind() == CRptHeaderNode::Kind::Totals);
     const int column = columnLeaf->GetIndex();
-    if (column < 0) return nullptr;
-    const bool totals = rowLeaf->GetKind() == CRptHeaderNode::Kind::Totals;
+    return matrix && column >= 0 ? matrix->At(row, static_cast<size_t>(column)) : nullptr;
+}
+
+const CRptMatrix* CReportResults::MatrixFor(CRptHeaderNode* columnLeaf, bool totals) const
+{
     switch (columnLeaf->GetKind()) {
     case CRptHeaderNode::Kind::Range:
-        return (totals ? m_totals : m_body).At(row, column);
+        return totals ? &m_totals : &m_body;
     case CRptHeaderNode::Kind::Delta:
-        return totals ? nullptr : m_deltas.At(row, column);
+        return totals ? nullptr : &m_deltas;
     case CRptHeaderNode::Kind::Summary:
-        return (totals ? m_summaryTotals : m_summaries).At(row, column);
+        return totals ? &m_summaryTotals : &m_summaries;
     default:
         return nullptr;
     }

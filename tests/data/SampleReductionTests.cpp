@@ -210,13 +210,18 @@ TEST(SampleReductions, SearchesAndGroupExtremesMatchPlainLoops)
             }
         }
     }
-    std::vector<BYTE> flags(100, 0);
-    EXPECT_EQ(dataarray::FindFirstValid(flags.data(), flags.size()), 100u);
-    for (size_t at : {0u, 15u, 16u, 40u, 99u}) {
-        std::fill(flags.begin(), flags.end(), 0);
-        flags[at] = 3;
-        flags[99] = 1;
-        EXPECT_EQ(dataarray::FindFirstValid(flags.data(), flags.size()), at);
+    // The first valid flag among invalid ones, and the first invalid one
+    // among valid flags of any value.
+    for (const bool valid : {true, false}) {
+        const auto find = valid ? dataarray::FindFirstValid : dataarray::FindFirstInvalid;
+        std::vector<BYTE> flags(100, valid ? 0 : 0x80);
+        EXPECT_EQ(find(flags.data(), flags.size()), 100u) << valid;
+        for (size_t at : {0u, 15u, 16u, 40u, 99u}) {
+            std::fill(flags.begin(), flags.end(), valid ? 0 : 1);
+            flags[at] = valid ? 3 : 0;
+            flags[99] = valid ? 1 : 0;
+            EXPECT_EQ(find(flags.data(), flags.size()), at) << valid;
+        }
     }
 }
 

@@ -333,16 +333,17 @@ void CReportBodyIndex::Clear()
     m_shared = false;
 }
 
-void CReportBodyIndex::Build(const std::vector<CRptTblBodyCell*>& cells, int columns, int rows)
+void CReportBodyIndex::Build(const std::vector<CRptTblBodyCell*>& cells, const std::vector<POINT>& places, int columns,
+                             int rows)
 {
     Clear();
     m_cells.assign(static_cast<size_t>(columns) * rows, nullptr);
     m_columns = columns;
     m_rows = rows;
-    for (CRptTblBodyCell* cell : cells) {
-        const size_t place = static_cast<size_t>(cell->GetRowLeaf()->GetY()) * columns + cell->GetColumnLeaf()->GetX();
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const size_t place = static_cast<size_t>(places[i].y) * columns + places[i].x;
         m_shared = m_shared || m_cells[place];
-        m_cells[place] = cell;
+        m_cells[place] = cells[i];
     }
     m_built = true;
 }
@@ -411,17 +412,20 @@ void CVxlReportTableBody::LayoutCells(HDC dc)
         // selects only a font that differs (see CScopedCellFont).
         platform::ScopedSelectObject normal(dc, GetReportTableFont(false));
         CTextMeasurePass measuring(dc);
+        // The places are kept as the cells are fitted, for the index.
         bool singles = true;
-        m_grid.Compute(m_cells.Objects(), [dc, &singles](CRptTblBodyCell* cell) {
+        m_places.clear();
+        m_grid.Compute(m_cells.Objects(), [this, dc, &singles](CRptTblBodyCell* cell) {
             const CRptTblHeaderCell* row = cell->GetRowLeaf();
             const CRptTblHeaderCell* column = cell->GetColumnLeaf();
             singles = singles && column->GetSpanX() == 1 && row->GetSpanY() == 1;
+            if (singles) m_places.push_back(POINT{column->GetX(), row->GetY()});
             return CReportTableGrid::Item{column->GetX(), row->GetY(), column->GetSpanX(), row->GetSpanY(),
                                           cell->GetMeasuredSize(dc)};
         });
         // Cells that span more than one column or row are drawn from the
         // list instead.
-        if (singles) m_index.Build(m_cells.Objects(), m_grid.GetColumnCount(), m_grid.GetRowCount());
+        if (singles) m_index.Build(m_cells.Objects(), m_places, m_grid.GetColumnCount(), m_grid.GetRowCount());
     }
     ClearDirty();
     if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);

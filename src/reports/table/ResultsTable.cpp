@@ -76,15 +76,23 @@ void CReportResults::BuildTable(CVxlReportTable& table)
     std::vector<CRptTblHeaderCell*> rows, columns;
     table.GetRowLeafCells(rows);
     table.GetColumnLeafCells(columns);
-    // A bold row heading (totals) makes its cells bold as well.
+    // Each row's place in its table, and whether it is the totals row.
     std::vector<size_t> rowIndexes;
-    for (CRptTblHeaderCell* row : rows) rowIndexes.push_back(RowOf(row->GetHeaderNode()));
+    std::vector<char> totalsRows;
+    for (CRptTblHeaderCell* row : rows) {
+        rowIndexes.push_back(RowOf(row->GetHeaderNode()));
+        totalsRows.push_back(row->GetHeaderNode()->GetKind() == CRptHeaderNode::Kind::Totals);
+    }
     // Column by column: generators make a column's cells one after the
     // other, so they are read in the order they lie in memory.
     for (CRptTblHeaderCell* column : columns) {
+        CRptHeaderNode* leaf = column->GetHeaderNode();
+        const int index = leaf->GetIndex();
+        const CRptMatrix* tables[2] = {MatrixFor(leaf, false), MatrixFor(leaf, true)};
         for (size_t r = 0; r < rows.size(); ++r) {
             CRptTblBodyCell* cell = table.AddBodyCell(rows[r], column);
-            CRptResult* result = CellFor(rows[r]->GetHeaderNode(), rowIndexes[r], column->GetHeaderNode());
+            const CRptMatrix* from = tables[totalsRows[r] ? 1 : 0];
+            CRptResult* result = from && index >= 0 ? from->At(rowIndexes[r], static_cast<size_t>(index)) : nullptr;
             if (result) FillCell(*result, *cell);
         }
     }

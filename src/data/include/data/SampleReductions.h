@@ -74,6 +74,8 @@ size_t FindFirstEqual(const float* values, const BYTE* flags, size_t count, floa
                       InstructionSet set = BestInstructionSet());
 // The index of the first valid sample, or count when there is none.
 size_t FindFirstValid(const BYTE* flags, size_t count);
+// The index of the first invalid sample, or count when there is none.
+size_t FindFirstInvalid(const BYTE* flags, size_t count);
 
 // The extremes of the valid, finite samples of each group of size samples
 // (a multiple of 16), the last group perhaps shorter: +infinity and

@@ -93,6 +93,9 @@ public:
     // of cells (RowOf).
     CRptResult* CellFor(CRptHeaderNode* rowLeaf, size_t row, CRptHeaderNode* columnLeaf);
     static size_t RowOf(CRptHeaderNode* rowLeaf);
+    // The table a column leaf's cells come from, for the totals row or the
+    // others; null when there is none.
+    const CRptMatrix* MatrixFor(CRptHeaderNode* columnLeaf, bool totals) const;
 
 protected:
     CRptHeaderNode* m_cursor;   // a node of one of the trees

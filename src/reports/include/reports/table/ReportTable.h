@@ -157,9 +157,9 @@ private:
 class CReportBodyIndex {
 public:
     void Clear();
-    // Indexes the cells by their leaves' places, each of which must cover
-    // one column and row of the grid.
-    void Build(const std::vector<CRptTblBodyCell*>& cells, int columns, int rows);
+    // Indexes the cells by their leaves' places (one per cell, in order),
+    // each of which must cover one column and row of the grid.
+    void Build(const std::vector<CRptTblBodyCell*>& cells, const std::vector<POINT>& places, int columns, int rows);
     bool IsBuilt() const { return m_built; }
     // The last cell made at the column and row (the one drawn over the
     // others there), or null.
@@ -210,6 +210,7 @@ private:
     CBlockStore<CRptTblBodyCell> m_cells;
     CRptTblTextPool m_texts;
     CReportBodyIndex m_index;
+    std::vector<POINT> m_places;   // each cell's column and row in the last layout; kept for the next
     // Draws each cell on screen in turn.
     CRptTblDrawnBodyCell m_drawn{this};
     bool m_messageMode = false;
