@@ -27,27 +27,46 @@ int DigitCount(uint64_t value)
     return count;
 }
 
-} // namespace
+// What a plainly rounded text is made of: its digits as a whole number,
+// how many of them are written, its length and sign.
+struct FixedPlan {
+    uint64_t digits;
+    int count;
+    int length;
+    bool negative;
+};
 
 // A float's 24-bit mantissa times 5^9 fits a double's 53 bits, so the value
 // scaled by up to 10^9 is exact, and so are its whole part and fraction.
-int FormatFixedChars(wchar_t* out, float value, int decimals)
+bool PlanFixed(float value, int decimals, FixedPlan& plan)
 {
-    if (decimals < 0 || decimals > kMostDecimals || !std::isfinite(value)) return -1;
+    if (decimals < 0 || decimals > kMostDecimals || !std::isfinite(value)) return false;
     const double scaled = std::fabs(static_cast<double>(value)) * kPowersOfTen[decimals];
     // Zero, and what rounds to it, keep the runtime's sign rules; a tie its
     // rounding.
-    if (!(scaled >= 0.5) || scaled >= 1e15) return -1;
+    if (!(scaled >= 0.5) || scaled >= 1e15) return false;
     // Below 2^53 the truncation is the whole part, exactly.
     const uint64_t whole = static_cast<uint64_t>(scaled);
     const double fraction = scaled - static_cast<double>(whole);
-    if (fraction == 0.5) return -1;
-    uint64_t digits = whole + (fraction > 0.5 ? 1 : 0);
+    if (fraction == 0.5) return false;
+    plan.digits = whole + (fraction > 0.5 ? 1 : 0);
     // At least one digit before the point: the digits are zero-padded to
-    // decimals + 1, then written from the last, two at a time.
-    const int count = std::max(DigitCount(digits), decimals + 1);
-    const int length = (value < 0 ? 1 : 0) + count + (decimals > 0 ? 1 : 0);
-    wchar_t* at = out + length;
+    // decimals + 1.
+    plan.count = std::max(DigitCount(plan.digits), decimals + 1);
+    plan.negative = value < 0;
+    plan.length = (plan.negative ? 1 : 0) + plan.count + (decimals > 0 ? 1 : 0);
+    return true;
+}
+
+} // namespace
+
+int FormatFixedChars(wchar_t* out, float value, int decimals)
+{
+    FixedPlan plan;
+    if (!PlanFixed(value, decimals, plan)) return -1;
+    uint64_t digits = plan.digits;
+    // Written from the last digit, two at a time.
+    wchar_t* at = out + plan.length;
     const auto putDigits = [&](int n) {
         for (; n >= 2; n -= 2) {
             const unsigned pair = static_cast<unsigned>(digits % 100);
@@ -63,9 +82,17 @@ int FormatFixedChars(wchar_t* out, float value, int decimals)
     };
     putDigits(decimals);
     if (decimals > 0) *--at = L'.';
-    putDigits(count - decimals);
-    if (value < 0) *--at = L'-';
-    return length;
+    putDigits(plan.count - decimals);
+    if (plan.negative) *--at = L'-';
+    return plan.length;
+}
+
+bool ShapeFixedChars(float value, int decimals, FixedTextShape& shape)
+{
+    FixedPlan plan;
+    if (!PlanFixed(value, decimals, plan)) return false;
+    shape = FixedTextShape{plan.count, decimals > 0, plan.negative};
+    return true;
 }
 
 void FormatFixed(tstring& text, float value, int decimals)

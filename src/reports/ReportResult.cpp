@@ -39,13 +39,12 @@ const tstring& CRptNumericResult::GetText()
     return m_text;
 }
 
-std::wstring_view CRptNumericResult::GetShownText(wchar_t (&scratch)[kFixedCharsCapacity])
+bool CRptNumericResult::GetShownNumber(float& value, int& decimals) const
 {
-    if (m_dirty && m_kind == kFloatValue) {
-        const int length = FormatFixedChars(scratch, m_float, m_decimals);
-        if (length >= 0) return {scratch, static_cast<size_t>(length)};
-    }
-    return GetText();
+    if (m_kind != kFloatValue) return false;
+    value = m_float;
+    decimals = m_decimals;
+    return true;
 }
 
 void CRptNumericResult::SetFloatValue(float value, int decimals)

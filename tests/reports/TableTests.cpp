@@ -13,7 +13,10 @@
 #include "WindowPicture.h"
 #include "core/AppContext.h"
 #include "frame/fonts/VxlFontMgr.h"
+#include "platform/gdi/ScopedSelectObject.h"
+#include "platform/gdi/WindowDCs.h"
 #include "reports/ChanReportGen.h"
+#include "reports/FixedText.h"
 #include "reports/ReportExporters.h"
 #include "reports/ReportProfile.h"
 #include "reports/SectionTimesReportGen.h"
@@ -185,6 +188,44 @@ TEST_F(TableTest, CellsMarksAndSpansOfASectionTimesReport)
     EXPECT_EQ(columns[2]->GetFrame().left, Cell(1, 2)->GetFrame().left);
     EXPECT_EQ(columns[2]->GetFrame().right, Cell(1, 2)->GetFrame().right);
     EXPECT_EQ(rows[2]->GetFrame().top, Cell(2, 3)->GetFrame().top);
+}
+
+TEST_F(TableTest, NumbersShowAndMeasureAsTheirTexts)
+{
+    // Plain roundings, a carry into a new digit, ties and zeros (the
+    // runtime's), each in a column of its own, one of them bold.
+    const struct {
+        float value;
+        int decimals;
+    } numbers[] = {{-57.23f, 2}, {9.996f, 2}, {7233.4f, 0}, {0.125f, 2}, {2.5f, 0}, {-0.0f, 1}, {-0.001f, 2}, {1e20f, 1}};
+    table.BeginUpdate();
+    table.Clear();
+    CRptTblHeaderCell* row = table.AddRowHeaderCell();
+    row->AddAtom(std::make_unique<CRptTblCellSimpleTextAtom>(row, tstring(L"Row")));
+    std::vector<CRptTblBodyCell*> cells;
+    for (const auto& number : numbers) {
+        CRptTblHeaderCell* column = table.AddColumnHeaderCell();
+        column->AddAtom(std::make_unique<CRptTblCellSimpleTextAtom>(column, tstring(L"C")));
+        cells.push_back(table.AddBodyCell(row, column));
+        cells.back()->SetNumber(number.value, number.decimals);
+    }
+    cells[1]->SetBold(true);
+    table.EndUpdate();
+    PumpUntilQuiet();
+    const platform::ClientDC dc(table.GetBody().m_hWnd);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << numbers[i].value << " in " << numbers[i].decimals);
+        tstring expected, shown;
+        FormatFixed(expected, numbers[i].value, numbers[i].decimals);
+        cells[i]->GetText(shown);
+        EXPECT_EQ(shown, expected);
+        platform::ScopedSelectObject font(dc, GetReportTableFont(i == 1));
+        RECT rect{0, 0, 0, 0};
+        const tstring spaced = L" " + expected + L" ";
+        ::DrawTextW(dc, spaced.c_str(), -1, &rect, DT_SINGLELINE | DT_CALCRECT);
+        EXPECT_EQ(cells[i]->GetTextSize().cx, rect.right);
+        EXPECT_EQ(cells[i]->GetTextSize().cy, rect.bottom);
+    }
 }
 
 TEST_F(TableTest, ParentHeadingsSpanTheirLeavesAndShallowLeavesReachTheInnerLine)

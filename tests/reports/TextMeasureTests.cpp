@@ -1,5 +1,7 @@
 // Lines of numbers and times measured from their characters' widths during
-// a layout pass come out as DrawText measures them, in both table fonts;
+// a layout pass, and numbers measured from their digits, signs and points
+// before they are written, come out as DrawText measures them, in both
+// table fonts;
 // other text, and measuring outside a pass, go through DrawText; fonts
 // selected for cells during a pass, nested or not, are the ones asked for.
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include "frame/fonts/VxlFontMgr.h"
 #include "platform/gdi/ScopedSelectObject.h"
 #include "platform/gdi/WindowDCs.h"
+#include "reports/FixedText.h"
 #include "reports/table/ReportTableCells.h"
 #include "reports/table/TextMeasure.h"
 
@@ -43,6 +46,24 @@ TEST(TextMeasureTest, NumbersFromCharacterWidthsMatchDrawText)
                 EXPECT_EQ(fromWidths.cx, drawn.cx) << bold;
                 EXPECT_EQ(fromWidths.cy, drawn.cy) << bold;
                 EXPECT_GT(drawn.cx, 0);
+            }
+            // Numbers not yet written measure, from what their text is
+            // made of, as their written text with a blank each side.
+            const struct {
+                float value;
+                int decimals;
+            } numbers[] = {{-57.23f, 2}, {9.996f, 2}, {100.0f, 0}, {7233.4f, 0}, {0.06f, 1}, {-1234.5678f, 4}};
+            for (const auto& number : numbers) {
+                FixedTextShape shape{};
+                ASSERT_TRUE(ShapeFixedChars(number.value, number.decimals, shape)) << number.value;
+                SIZE fromShape{};
+                ASSERT_TRUE(pass.MeasureSpacedFixed(dc, font, shape, fromShape)) << number.value;
+                tstring text;
+                FormatFixed(text, number.value, number.decimals);
+                const tstring spaced = L" " + text + L" ";
+                const SIZE drawn = DrawTextSize(dc, spaced.c_str());
+                EXPECT_EQ(fromShape.cx, drawn.cx) << number.value;
+                EXPECT_EQ(fromShape.cy, drawn.cy) << number.value;
             }
             // Letters, and the prefix sign DrawText treats specially, are
             // left to DrawText.

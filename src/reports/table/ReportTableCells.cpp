@@ -1,11 +1,13 @@
 #include "reports/table/ReportTableCells.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "core/NamedFontCache.h"
 #include "display/rangekey/RangeKey.h"
 #include "interfaces/host/HostServices.h"
 #include "platform/gdi/ScopedSelectObject.h"
+#include "reports/FixedText.h"
 #include "reports/table/TextMeasure.h"
 
 using namespace reports;
@@ -363,6 +365,34 @@ void CRptTblBodyCell::SetText(std::wstring_view text)
     m_sizeDirty = true;
 }
 
+void CRptTblBodyCell::SetNumber(float value, int decimals)
+{
+    // The same bits and decimals write the same text (-0 and 0 do not).
+    if (m_numberUnwritten && std::bit_cast<uint32_t>(value) == std::bit_cast<uint32_t>(m_number) &&
+        decimals == m_decimals)
+        return;
+    m_number = value;
+    m_decimals = decimals;
+    m_numberUnwritten = true;
+    m_textStart = m_textLength = 0;
+    m_sizeDirty = true;
+}
+
+void CRptTblBodyCell::WriteNumber() const
+{
+    m_numberUnwritten = false;
+    wchar_t plain[kFixedCharsCapacity];
+    const int length = FormatFixedChars(plain, m_number, m_decimals);
+    tstring written;
+    std::wstring_view text{plain, static_cast<size_t>(std::max(length, 0))};
+    if (length < 0) {
+        FormatFixed(written, m_number, m_decimals);
+        text = {written.c_str(), written.size()};
+    }
+    m_textStart = text.empty() ? 0 : m_texts->Add(text);
+    m_textLength = static_cast<uint32_t>(text.size());
+}
+
 void CRptTblBodyCell::SetBold(bool bold)
 {
     if (ChangeBold(bold)) m_sizeDirty = true;
@@ -387,7 +417,15 @@ SIZE CRptTblBodyCell::CellSize(SIZE text, bool line)
 SIZE CRptTblBodyCell::GetMeasuredSize(HDC dc)
 {
     if (m_sizeDirty) {
-        m_textSize = CRptTblCellSimpleTextAtom::MeasureSpaced(dc, GetReportTableFont(IsBold()), Text());
+        const HFONT font = GetReportTableFont(IsBold());
+        // A number not yet written is measured from what its text is made of.
+        CTextMeasurePass* pass = CTextMeasurePass::Current();
+        FixedTextShape shape{};
+        if (m_numberUnwritten && pass && ShapeFixedChars(m_number, m_decimals, shape) &&
+            pass->MeasureSpacedFixed(dc, font, shape, m_textSize))
+            ++g_measures;
+        else
+            m_textSize = CRptTblCellSimpleTextAtom::MeasureSpaced(dc, font, Text());
         m_sizeDirty = false;
     }
     return CellSize(m_textSize, m_hasLine);

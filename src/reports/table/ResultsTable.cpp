@@ -57,8 +57,12 @@ void BuildHeader(CRptHeaderNode& root, UINT otherFormat, AddTop addTop)
 // The marks of a result as the table shows them.
 void FillCell(CRptResult& result, CRptTblBodyCell& cell)
 {
-    wchar_t scratch[kFixedCharsCapacity];
-    cell.SetText(result.GetShownText(scratch));
+    float number = 0.0f;
+    int decimals = 0;
+    if (result.GetShownNumber(number, decimals))
+        cell.SetNumber(number, decimals);
+    else
+        cell.SetText(result.GetText());
     if (result.GetFlags() & ~kMarkRollingMinimum) {
         cell.SetBackgroundColor(result.GetColor());
         cell.SetTextColor(GetContrastColor(result.GetColor()));

@@ -57,7 +57,7 @@ const CTextMeasurePass::FontWidths* CTextMeasurePass::FindWidths(HFONT font) con
 const CTextMeasurePass::FontWidths& CTextMeasurePass::WidthsOf(HDC dc, HFONT font)
 {
     if (const FontWidths* known = FindWidths(font)) return *known;
-    FontWidths widths{font, false, 0, {}};
+    FontWidths widths{font, false, false, 0, {}};
     // The probe line measured whole must come out as the sum of its
     // characters, or this font is measured line by line.
     const SIZE probe = DrawTextSize(dc, kMeasured, kProbeLength, DT_SINGLELINE);
@@ -70,6 +70,9 @@ const CTextMeasurePass::FontWidths& CTextMeasurePass::WidthsOf(HDC dc, HFONT fon
         sum += one.cx;
     }
     widths.usable = measured && sum == probe.cx;
+    widths.evenDigits = true;
+    for (wchar_t digit = L'1'; digit <= L'9'; ++digit)
+        widths.evenDigits = widths.evenDigits && widths.widths[digit - kFirst] == widths.widths[L'0' - kFirst];
     widths.height = probe.cy;
     m_fonts.push_back(widths);
     return m_fonts.back();
@@ -103,6 +106,17 @@ bool CTextMeasurePass::MeasureSpacedKnown(HDC dc, HFONT font, const wchar_t* tex
     int width = 0;
     if (!widths || !widths->usable || !SumWidths(*widths, text, length, width)) return false;
     size = SIZE{width + 2 * widths->widths[L' ' - kFirst], widths->height};
+    return true;
+}
+
+bool CTextMeasurePass::MeasureSpacedFixed(HDC dc, HFONT font, const FixedTextShape& shape, SIZE& size) const
+{
+    const FontWidths* widths = dc == m_dc && font ? FindWidths(font) : nullptr;
+    if (!widths || !widths->usable || !widths->evenDigits) return false;
+    const auto width = [widths](wchar_t c) { return widths->widths[c - kFirst]; };
+    size = SIZE{shape.digits * width(L'0') + (shape.point ? width(L'.') : 0) + (shape.minus ? width(L'-') : 0) +
+                    2 * width(L' '),
+                widths->height};
     return true;
 }
 

@@ -12,3 +12,12 @@ constexpr int kFixedCharsCapacity = 32;
 // The same text into a buffer of kFixedCharsCapacity characters, when its
 // rounding is plain: its length, or -1 where only the runtime can write it.
 int FormatFixedChars(wchar_t* out, float value, int decimals);
+
+// The characters of that text by kind, for measuring it unwritten.
+struct FixedTextShape {
+    int digits;
+    bool point;
+    bool minus;
+};
+// The shape of the text FormatFixedChars writes; false where it writes none.
+bool ShapeFixedChars(float value, int decimals, FixedTextShape& shape);

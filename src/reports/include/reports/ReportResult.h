@@ -7,13 +7,11 @@
 #include <memory>
 #include <new>
 #include <span>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/tstring.h"
 #include "reports/CellArena.h"
-#include "reports/FixedText.h"
 
 class CChannelDescriptor;
 class CRangeFormula;
@@ -71,10 +69,10 @@ public:
     }
 
     virtual const tstring& GetText() = 0;
-    // The same text, written into scratch where that saves keeping a copy
-    // in the cell (a table of many cells shows each text once); valid while
-    // both last.
-    virtual std::wstring_view GetShownText(wchar_t (&scratch)[kFixedCharsCapacity]) { return GetText(); }
+    // The float a cell's text writes in its decimals (as FormatFixed does),
+    // so that a table of many cells writes and measures a text only when
+    // it needs it; false for a cell whose text is something else.
+    virtual bool GetShownNumber(float& value, int& decimals) const { return false; }
     virtual double GetTimeValue() const { return 0.0; }
     virtual float GetFloatValue() const { return 0.0f; }
     // The cell as a numeric one, or null.
@@ -124,7 +122,7 @@ public:
     explicit CRptNumericResult(const CRptNumericResult& other);
 
     const tstring& GetText() override;
-    std::wstring_view GetShownText(wchar_t (&scratch)[kFixedCharsCapacity]) override;
+    bool GetShownNumber(float& value, int& decimals) const override;
     CRptNumericResult* AsNumericResult() override { return this; }
     double GetTimeValue() const override { return m_kind == kTimeValue ? m_timeValue : 0.0; }
     float GetFloatValue() const override { return m_kind == kFloatValue ? m_float : 0.0f; }

@@ -293,9 +293,20 @@ public:
     }
     // Marks the size dirty only when the text changes.
     void SetText(std::wstring_view text);
-    void GetText(tstring& text) const { text.assign(Text().data(), Text().size()); }
-    // Valid until another text is set in the body.
-    std::wstring_view Text() const { return m_texts->View(m_textStart, m_textLength); }
+    // A float's text in its decimals (as FormatFixed writes it), written
+    // when first asked for: a large table shows and measures few of them.
+    void SetNumber(float value, int decimals);
+    void GetText(tstring& text) const
+    {
+        const std::wstring_view shown = Text();
+        text.assign(shown.data(), shown.size());
+    }
+    // Valid until another text of the body is set or first written.
+    std::wstring_view Text() const
+    {
+        if (m_numberUnwritten) WriteNumber();
+        return m_texts->View(m_textStart, m_textLength);
+    }
     void SetBold(bool bold);
     void SetContigLine(COLORREF color);
     bool HasContigLine() const { return m_hasLine; }
@@ -318,12 +329,17 @@ public:
     static SIZE CellSize(SIZE text, bool line);
 
 private:
+    void WriteNumber() const;
+
     IReportTablePanel* m_panel;    // not owned
     CRptTblTextPool* m_texts;      // not owned
     CRptTblHeaderCell* m_row;      // not owned
     CRptTblHeaderCell* m_column;   // not owned
-    uint32_t m_textStart = 0;
-    uint32_t m_textLength = 0;
+    mutable uint32_t m_textStart = 0;
+    mutable uint32_t m_textLength = 0;
+    float m_number = 0.0f;
+    int m_decimals = 0;
+    mutable bool m_numberUnwritten = false;   // the text is m_number's, not yet in the pool
     SIZE m_textSize{0, 0};
     bool m_sizeDirty = true;
     bool m_hasLine = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gdi/ScopedSelectObject.h"
+#include "reports/FixedText.h"
 
 class CTextMeasurePass {
 public:
@@ -30,12 +31,16 @@ public:
     // The same for the text with a blank each side, only when the font's
     // widths are known already (so the font need not be selected).
     bool MeasureSpacedKnown(HDC dc, HFONT font, const wchar_t* text, int length, SIZE& size) const;
+    // The same for a number's text of that shape, when the font's digits
+    // are all as wide.
+    bool MeasureSpacedFixed(HDC dc, HFONT font, const FixedTextShape& shape, SIZE& size) const;
 
 private:
     friend class CScopedCellFont;
     struct FontWidths {
         HFONT font;
         bool usable;
+        bool evenDigits;   // every digit as wide as the others
         LONG height;
         int widths[L':' - L' ' + 1];   // from the space on
     };
