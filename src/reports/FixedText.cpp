@@ -20,11 +20,25 @@ constexpr auto kDigitPairs = [] {
     return pairs;
 }();
 
+constexpr auto kPowersOfTenWhole = [] {
+    std::array<uint64_t, 20> powers{};
+    uint64_t power = 1;
+    for (uint64_t& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// From the value's bit length: 1233 / 4096 is just above log10(2), so t is
+// the count of digits after the first or one more, which the power of ten
+// settles; no branch per digit. Zero counts as one (the powers above one
+// are even, so value | 1 changes no other count).
 int DigitCount(uint64_t value)
 {
-    int count = 1;
-    for (uint64_t limit = 10; count < 20 && value >= limit; limit *= 10) ++count;
-    return count;
+    const int bits = 64 - __builtin_clzll(value | 1);
+    const int t = (bits * 1233) >> 12;
+    return t + 1 - ((value | 1) < kPowersOfTenWhole[t] ? 1 : 0);
 }
 
 // What a plainly rounded text is made of: its digits as a whole number,

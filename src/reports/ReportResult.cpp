@@ -29,14 +29,15 @@ CRptNumericResult::CRptNumericResult(const CRptNumericResult& other)
 
 const tstring& CRptNumericResult::GetText()
 {
+    if (!m_text) m_text = std::make_unique<tstring>();
     if (m_dirty) {
         if (m_kind == kFloatValue)
-            FormatFixed(m_text, m_float, m_decimals);
+            FormatFixed(*m_text, m_float, m_decimals);
         else
-            m_text = FormatTimeValue(m_timeValue, TF_MMSSHH);
+            *m_text = FormatTimeValue(m_timeValue, TF_MMSSHH);
         m_dirty = false;
     }
-    return m_text;
+    return *m_text;
 }
 
 bool CRptNumericResult::GetShownNumber(float& value, int& decimals) const

@@ -140,10 +140,12 @@ public:
 private:
     int m_kind;
     float m_float = 0.0f;
-    double m_timeValue = 0.0;   // microseconds
     int m_decimals = 0;
     bool m_dirty = true;
-    tstring m_text;
+    double m_timeValue = 0.0;   // microseconds
+    // Made when the text is first asked for: a table writes its own, and a
+    // report holds a great many cells.
+    std::unique_ptr<tstring> m_text;
 };
 
 class CRptFormulaResult : public CRptNumericResult {

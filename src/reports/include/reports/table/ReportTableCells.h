@@ -183,10 +183,10 @@ protected:
     }
 
 private:
-    bool m_ownBackground = false;
     COLORREF m_background = RGB(255, 255, 255);
-    bool m_ownText = false;
     COLORREF m_text = 0;
+    bool m_ownBackground = false;
+    bool m_ownText = false;
     bool m_bold = false;
 };
 
@@ -338,12 +338,12 @@ private:
     mutable uint32_t m_textStart = 0;
     mutable uint32_t m_textLength = 0;
     float m_number = 0.0f;
+    COLORREF m_lineColor = 0;
+    SIZE m_textSize{0, 0};
     int m_decimals = 0;
     mutable bool m_numberUnwritten = false;   // the text is m_number's, not yet in the pool
-    SIZE m_textSize{0, 0};
     bool m_sizeDirty = true;
     bool m_hasLine = false;
-    COLORREF m_lineColor = 0;
 };
 
 // A body value as drawn: a cell with the value's text atom and, for a
