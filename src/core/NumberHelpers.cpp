@@ -1,11 +1,10 @@
 #include "core/NumberHelpers.h"
 
-#include <cfenv>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <xmmintrin.h>
 
 #include "core/tstring.h"
 
@@ -110,24 +109,15 @@ double RoundToNearest(double value)
     // From 2^52 on every double is a whole number (and NaN and infinities
     // stay as they are).
     if (!(std::fabs(value) < 0x1p52)) return value;
-    // Switching the mode is dear (drawing code rounds per pixel): only when
-    // another mode is in force. In this mode, adding 2^52 (with the value's
-    // sign) and taking it away again rounds the value half to even, as
-    // nearbyint does, without the saving and restoring of the floating-point
-    // environment that makes the runtime's nearbyint dear (data arrays round
-    // every time they turn into a sample index).
-    // Doubles are worked out in SSE registers, whose rounding mode is read
-    // from MXCSR alone (the runtime's fegetround reads the x87 control word
-    // as well, at several times the cost).
-    if ((_mm_getcsr() & _MM_ROUND_MASK) == _MM_ROUND_NEAREST) {
-        const double shift = std::copysign(0x1p52, value);
-        return std::copysign((value + shift) - shift, value);
-    }
-    const int mode = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double rounded = std::nearbyint(value);
-    std::fesetround(mode);
-    return rounded;
+    // The truncation and the fraction it leaves are exact in every rounding
+    // mode, so the nearest whole number (a tie going to the even one, as
+    // nearbyint's in the default mode) needs the mode neither read nor
+    // switched: both cost more than the rest, and drawing code and data
+    // arrays round per pixel and per sample index.
+    int64_t whole = static_cast<int64_t>(value);
+    const double fraction = std::fabs(value - static_cast<double>(whole));
+    if (fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0)) whole += value < 0 ? -1 : 1;
+    return std::copysign(static_cast<double>(whole), value);
 }
 
 double AbsValue(double value)

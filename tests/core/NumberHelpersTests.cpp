@@ -12,7 +12,8 @@ TEST(NumberHelpers, RoundToNearestTiesToEvenInAnyRoundingMode)
     struct Case { double value; double rounded; } cases[] = {
         {0.5, 0.0}, {1.5, 2.0}, {2.5, 2.0}, {3.5, 4.0}, {-2.5, -2.0}, {2.4999, 2.0}, {-0.5, -0.0}, {7.51, 8.0},
         {-0.4, -0.0}, {-7.51, -8.0}, {4503599627370495.5, 4503599627370496.0}, {-4503599627370494.5, -4503599627370494.0},
-        {4503599627370497.0, 4503599627370497.0}, {1e300, 1e300}, {-INFINITY, -INFINITY},
+        {4503599627370497.0, 4503599627370497.0}, {1e300, 1e300}, {-INFINITY, -INFINITY}, {-1.5, -2.0}, {-3.5, -4.0},
+        {0.49999999999999994, 0.0}, {2.5000000000000004, 3.0}, {-2.4999999999999996, -2.0},
     };
     for (int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
         std::fesetround(mode);
