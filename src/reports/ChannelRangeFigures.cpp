@@ -1,10 +1,13 @@
 #include "reports/ChannelRangeFigures.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <type_traits>
 
+#include "data/InstructionSet.h"
 #include "data/SampleBlockReader.h"
 #include "data/SampleReductions.h"
 
@@ -75,6 +78,26 @@ void ScanBlock(ScanState& state, const Reader::Block& block, int64_t first, uint
     else ScanBlockFrom<kAbsMax, kMean, false, false>(state, block, first, from);
 }
 
+// The running means of eight runs of count samples each, one lane of a
+// vector per run: each lane's operations are the scalar loop's, in single
+// precision, so each mean comes out as it would alone. Gives the count.
+__attribute__((target("avx2"))) float RunningMeansOfEight(float* means, const float* const* values, uint32_t common)
+{
+    __m256 mean = _mm256_loadu_ps(means);
+    float count = 0.0f;
+    for (uint32_t i = 0; i < common; ++i) {
+        const float next = count + 1.0f;
+        const __m256 v = _mm256_setr_ps(values[0][i], values[1][i], values[2][i], values[3][i], values[4][i],
+                                        values[5][i], values[6][i], values[7][i]);
+        const __m256 k = _mm256_set1_ps(count);
+        const __m256 n = _mm256_set1_ps(next);
+        mean = _mm256_add_ps(_mm256_div_ps(_mm256_mul_ps(mean, k), n), _mm256_div_ps(v, n));
+        count = next;
+    }
+    _mm256_storeu_ps(means, mean);
+    return count;
+}
+
 // Several runs in one loop, lane by lane, each taken in its own order so
 // that each comes out as it would alone, while their chains of divisions
 // overlap. All start afresh and fit in one block each, so the counts stay
@@ -92,7 +115,12 @@ void ScanLanesFrom(ScanState* states, const Reader::Block* blocks, const int64_t
         const float* values[kLanes];
         for (int l = 0; l < kLanes; ++l) mean[l] = states[l].mean, values[l] = blocks[l].values;
         float count = 0.0f;
-        for (uint32_t i = 0; i < common && kMean; ++i) {
+        bool vectored = false;
+        if constexpr (kMean && kLanes == 8) {
+            vectored = dataarray::HasInstructionSet(dataarray::InstructionSet::Avx2);
+            if (vectored) count = RunningMeansOfEight(mean, values, common);
+        }
+        for (uint32_t i = 0; i < common && kMean && !vectored; ++i) {
             const float next = count + 1.0f;
             for (int l = 0; l < kLanes; ++l) mean[l] = mean[l] * count / next + values[l][i] / next;
             count = next;
