@@ -9,20 +9,24 @@
 //   out, against one pass per channel and lap for the sum, the extremes
 //   and their times, the largest magnitude and its time, the end values and
 //   the running mean, and a second for the squared deviations from it, run
-//   over one, two, four and eight laps at a time (the best is the
-//   baseline), and the same report shown first in a table that held a
-//   smaller one;
+//   over one, two, four and eight laps at a time, and with AVX2 over eight
+//   or sixteen laps a vector lane each (checked to give the same bits; the
+//   best of all is the baseline), and the same report shown first in a
+//   table that held a smaller one;
 // - the progress screen's start, updates and close on their own;
 // - a repaint after scrolling the table, whose text measurements are counted
 //   (there should be none).
 // Goal: each report within three times its plain loop.
 #include <windows.h>
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "../../tests/reports/ReportLog.h"
@@ -118,6 +122,103 @@ void LapFigures(const float* v, size_t perLap, int firstLap, float* out, double*
         t[0] = loAt[l] * period;
         t[1] = hiAt[l] * period;
         t[2] = bigAt[l] * period;
+    }
+}
+
+// A sample of each of eight laps, perLap samples apart.
+__attribute__((target("avx2"))) inline __m256 EightLaps(const float* p, size_t perLap)
+{
+    return _mm256_setr_ps(p[0], p[perLap], p[2 * perLap], p[3 * perLap], p[4 * perLap], p[5 * perLap], p[6 * perLap],
+                          p[7 * perLap]);
+}
+
+// The same figures for 8 x kVectors laps at once, one lap per lane of an
+// AVX2 vector (a sample of each lap loaded into the lanes), each lane's
+// arithmetic that of the loop above, in its order: the same bits come out.
+// Vectors of laps side by side overlap their chains of divisions.
+template <int kVectors>
+__attribute__((target("avx2"))) void LapFiguresAvx2(const float* v, size_t perLap, int firstLap, float* out,
+                                                    double* outTimes, double period)
+{
+    constexpr int kLanes = 8 * kVectors;
+    const float* base = v + size_t(firstLap) * perLap;
+    __m256d sum[kVectors][2], squares[kVectors][2];
+    __m256 lo[kVectors], hi[kVectors], big[kVectors], mean[kVectors];
+    __m256i loAt[kVectors], hiAt[kVectors], bigAt[kVectors];
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    for (int g = 0; g < kVectors; ++g) {
+        sum[g][0] = sum[g][1] = squares[g][0] = squares[g][1] = _mm256_setzero_pd();
+        lo[g] = _mm256_set1_ps(FLT_MAX), hi[g] = _mm256_set1_ps(-FLT_MAX), big[g] = _mm256_set1_ps(-FLT_MIN);
+        mean[g] = _mm256_setzero_ps();
+        loAt[g] = hiAt[g] = bigAt[g] = _mm256_setzero_si256();
+    }
+    for (size_t j = 0; j < perLap; ++j) {
+        const float k = float(j);
+        const __m256 kv = _mm256_set1_ps(k), next = _mm256_set1_ps(k + 1.0f);
+        const __m256i at = _mm256_set1_epi32(int(j));
+        for (int g = 0; g < kVectors; ++g) {
+            const __m256 x = EightLaps(base + j + size_t(g) * 8 * perLap, perLap);
+            sum[g][0] = _mm256_add_pd(sum[g][0], _mm256_cvtps_pd(_mm256_castps256_ps128(x)));
+            sum[g][1] = _mm256_add_pd(sum[g][1], _mm256_cvtps_pd(_mm256_extractf128_ps(x, 1)));
+            const __m256 below = _mm256_cmp_ps(x, lo[g], _CMP_LT_OQ);
+            lo[g] = _mm256_blendv_ps(lo[g], x, below);
+            loAt[g] = _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(loAt[g]), _mm256_castsi256_ps(at), below));
+            const __m256 above = _mm256_cmp_ps(x, hi[g], _CMP_GT_OQ);
+            hi[g] = _mm256_blendv_ps(hi[g], x, above);
+            hiAt[g] = _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(hiAt[g]), _mm256_castsi256_ps(at), above));
+            const __m256 size = _mm256_and_ps(x, magnitude);
+            const __m256 larger = _mm256_cmp_ps(size, big[g], _CMP_GT_OQ);
+            big[g] = _mm256_blendv_ps(big[g], size, larger);
+            bigAt[g] = _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(bigAt[g]), _mm256_castsi256_ps(at), larger));
+            mean[g] = _mm256_add_ps(_mm256_div_ps(_mm256_mul_ps(mean[g], kv), next), _mm256_div_ps(x, next));
+        }
+    }
+    __m256d meanWide[kVectors][2];
+    for (int g = 0; g < kVectors; ++g) {
+        meanWide[g][0] = _mm256_cvtps_pd(_mm256_castps256_ps128(mean[g]));
+        meanWide[g][1] = _mm256_cvtps_pd(_mm256_extractf128_ps(mean[g], 1));
+    }
+    for (size_t j = 0; j < perLap; ++j)
+        for (int g = 0; g < kVectors; ++g) {
+            const __m256 x = EightLaps(base + j + size_t(g) * 8 * perLap, perLap);
+            const __m256d d0 = _mm256_sub_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(x)), meanWide[g][0]);
+            const __m256d d1 = _mm256_sub_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(x, 1)), meanWide[g][1]);
+            squares[g][0] = _mm256_add_pd(squares[g][0], _mm256_mul_pd(d0, d0));
+            squares[g][1] = _mm256_add_pd(squares[g][1], _mm256_mul_pd(d1, d1));
+        }
+    double sums[kLanes], squareSums[kLanes];
+    float los[kLanes], his[kLanes], bigs[kLanes], means[kLanes];
+    int loAts[kLanes], hiAts[kLanes], bigAts[kLanes];
+    for (int g = 0; g < kVectors; ++g) {
+        _mm256_storeu_pd(sums + 8 * g, sum[g][0]), _mm256_storeu_pd(sums + 8 * g + 4, sum[g][1]);
+        _mm256_storeu_pd(squareSums + 8 * g, squares[g][0]), _mm256_storeu_pd(squareSums + 8 * g + 4, squares[g][1]);
+        _mm256_storeu_ps(los + 8 * g, lo[g]), _mm256_storeu_ps(his + 8 * g, hi[g]), _mm256_storeu_ps(bigs + 8 * g, big[g]);
+        _mm256_storeu_ps(means + 8 * g, mean[g]);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(loAts + 8 * g), loAt[g]);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(hiAts + 8 * g), hiAt[g]);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(bigAts + 8 * g), bigAt[g]);
+    }
+    for (int l = 0; l < kLanes; ++l) {
+        const size_t a = (firstLap + l) * perLap, b = a + perLap;
+        size_t loIndex = a + loAts[l], hiIndex = a + hiAts[l];
+        double s = sums[l] + v[b];
+        float low = los[l], high = his[l];
+        if (v[b] < low) low = v[b], loIndex = b;
+        if (v[b] > high) high = v[b], hiIndex = b;
+        const double n = double(perLap);
+        float* o = out + l * 8;
+        o[0] = float(s / (n + 1));
+        o[1] = low;
+        o[2] = high;
+        o[3] = bigs[l];
+        o[4] = v[a];
+        o[5] = v[b];
+        o[6] = v[b] - v[a];
+        o[7] = float(std::sqrt(squareSums[l] / (n - 1)));
+        double* t = outTimes + l * 3;
+        t[0] = loIndex * period;
+        t[1] = hiIndex * period;
+        t[2] = (a + bigAts[l]) * period;
     }
 }
 
@@ -396,9 +497,46 @@ int main()
         std::vector<double> outTimes(kChannels * kLapCount * 3);
         const double period = 1e6 / kRate;
         // Laps one at a time, then several at once: the running means of
-        // different laps are independent, so their divisions overlap. The
-        // best of these is the plain loop.
+        // different laps are independent, so their divisions overlap; with
+        // AVX2, 8 or 16 laps a lane each, their figures checked equal to
+        // the one-lap loop's first. The best of these is the plain loop.
         double channelPlain = 1e300;
+        if (__builtin_cpu_supports("avx2")) {
+            std::vector<float> single(out.size()), vectored(out.size());
+            std::vector<double> singleTimes(outTimes.size()), vectoredTimes(outTimes.size());
+            for (int c = 0; c < kChannels; ++c)
+                for (int lap = 0; lap < kLapCount; ++lap) {
+                    LapFigures<1>(channels[c].data(), perLap, lap, &single[(c * kLapCount + lap) * 8],
+                                  &singleTimes[(c * kLapCount + lap) * 3], period);
+                }
+            for (int vectors : {1, 2}) {
+                const int lanes = 8 * vectors;
+                const auto run = [&](float* o, double* t) {
+                    for (int c = 0; c < kChannels; ++c)
+                        for (int lap = 0; lap < kLapCount; lap += lanes) {
+                            const size_t at = size_t(c) * kLapCount + lap;
+                            if (lap + lanes > kLapCount) {
+                                for (int one = lap; one < kLapCount; ++one)
+                                    LapFigures<1>(channels[c].data(), perLap, one, o + (at + one - lap) * 8,
+                                                  t + (at + one - lap) * 3, period);
+                            } else if (vectors == 1) {
+                                LapFiguresAvx2<1>(channels[c].data(), perLap, lap, o + at * 8, t + at * 3, period);
+                            } else {
+                                LapFiguresAvx2<2>(channels[c].data(), perLap, lap, o + at * 8, t + at * 3, period);
+                            }
+                        }
+                };
+                run(vectored.data(), vectoredTimes.data());
+                if (std::memcmp(single.data(), vectored.data(), single.size() * sizeof(float)) != 0 ||
+                    std::memcmp(singleTimes.data(), vectoredTimes.data(), singleTimes.size() * sizeof(double)) != 0) {
+                    printf("channel report: the AVX2 plain loop's figures differ from the one-lap loop's\n");
+                    return 1;
+                }
+                const double plain = BestMilliseconds([&] { run(out.data(), outTimes.data()); }, kRepeats);
+                printf("channel report's plain loop, AVX2, %d laps at a time: %.3f ms\n", lanes, plain);
+                channelPlain = std::min(channelPlain, plain);
+            }
+        }
         for (int lanes : {1, 2, 4, 8}) {
             const double plain = BestMilliseconds(
                 [&] {
