@@ -98,6 +98,25 @@ __attribute__((target("avx2"))) float RunningMeansOfEight(float* means, const fl
     return count;
 }
 
+// The running means of kLanes runs of count samples each, in one loop so
+// that their divisions overlap (eight in the lanes of a vector where the
+// processor has AVX2). Gives the count.
+template <int kLanes>
+float RunningMeans(float* means, const float* const* values, uint32_t common)
+{
+    if constexpr (kLanes == 8) {
+        if (dataarray::HasInstructionSet(dataarray::InstructionSet::Avx2))
+            return RunningMeansOfEight(means, values, common);
+    }
+    float count = 0.0f;
+    for (uint32_t i = 0; i < common; ++i) {
+        const float next = count + 1.0f;
+        for (int l = 0; l < kLanes; ++l) means[l] = means[l] * count / next + values[l][i] / next;
+        count = next;
+    }
+    return count;
+}
+
 // Several runs in one loop, lane by lane, each taken in its own order so
 // that each comes out as it would alone, while their chains of divisions
 // overlap. All start afresh and fit in one block each, so the counts stay
@@ -114,17 +133,7 @@ void ScanLanesFrom(ScanState* states, const Reader::Block* blocks, const int64_t
         float mean[kLanes];
         const float* values[kLanes];
         for (int l = 0; l < kLanes; ++l) mean[l] = states[l].mean, values[l] = blocks[l].values;
-        float count = 0.0f;
-        bool vectored = false;
-        if constexpr (kMean && kLanes == 8) {
-            vectored = dataarray::HasInstructionSet(dataarray::InstructionSet::Avx2);
-            if (vectored) count = RunningMeansOfEight(mean, values, common);
-        }
-        for (uint32_t i = 0; i < common && kMean && !vectored; ++i) {
-            const float next = count + 1.0f;
-            for (int l = 0; l < kLanes; ++l) mean[l] = mean[l] * count / next + values[l][i] / next;
-            count = next;
-        }
+        const float count = kMean ? RunningMeans<kLanes>(mean, values, common) : 0.0f;
         for (int l = 0; l < kLanes && kMean; ++l)
             states[l].mean = mean[l], states[l].k = count, states[l].n = static_cast<int>(common);
         // The largest magnitude is the larger of the extremes' (NaNs left

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 constexpr int kMostDecimals = 9;
 
 // Pairs of digits "00" to "99", to write two at a time.
@@ -20,7 +19,7 @@ constexpr auto kDigitPairs = [] {
     return pairs;
 }();
 
-constexpr auto kPowersOfTenWhole = [] {
+constexpr auto kPowersOfTen = [] {
     std::array<uint64_t, 20> powers{};
     uint64_t power = 1;
     for (uint64_t& p : powers) {
@@ -38,7 +37,7 @@ int DigitCount(uint64_t value)
 {
     const int bits = 64 - __builtin_clzll(value | 1);
     const int t = (bits * 1233) >> 12;
-    return t + 1 - ((value | 1) < kPowersOfTenWhole[t] ? 1 : 0);
+    return t + 1 - ((value | 1) < kPowersOfTen[t] ? 1 : 0);
 }
 
 // What a plainly rounded text is made of: its digits as a whole number,
@@ -55,7 +54,7 @@ struct FixedPlan {
 bool PlanFixed(float value, int decimals, FixedPlan& plan)
 {
     if (decimals < 0 || decimals > kMostDecimals || !std::isfinite(value)) return false;
-    const double scaled = std::fabs(static_cast<double>(value)) * kPowersOfTen[decimals];
+    const double scaled = std::fabs(static_cast<double>(value)) * static_cast<double>(kPowersOfTen[decimals]);
     // Zero, and what rounds to it, keep the runtime's sign rules; a tie its
     // rounding.
     if (!(scaled >= 0.5) || scaled >= 1e15) return false;
@@ -109,12 +108,17 @@ bool ShapeFixedChars(float value, int decimals, FixedTextShape& shape)
     return true;
 }
 
+std::wstring_view WriteFixed(float value, int decimals, wchar_t* plain, tstring& spill)
+{
+    const int length = FormatFixedChars(plain, value, decimals);
+    if (length >= 0) return {plain, static_cast<size_t>(length)};
+    spill.Format(L"%.*f", decimals, static_cast<double>(value));
+    return {spill.c_str(), spill.size()};
+}
+
 void FormatFixed(tstring& text, float value, int decimals)
 {
     wchar_t plain[kFixedCharsCapacity];
-    const int length = FormatFixedChars(plain, value, decimals);
-    if (length >= 0)
-        text.assign(plain, static_cast<size_t>(length));
-    else
-        text.Format(L"%.*f", decimals, static_cast<double>(value));
+    const std::wstring_view written = WriteFixed(value, decimals, plain, text);
+    if (written.data() == plain) text.assign(written.data(), written.size());
 }

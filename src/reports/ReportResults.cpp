@@ -227,8 +227,12 @@ size_t CReportResults::RowOf(CRptHeaderNode* rowLeaf)
 
 CRptResult* CReportResults::CellFor(CRptHeaderNode* rowLeaf, size_t row, CRptHeaderNode* columnLeaf)
 {
-    const CRptMatrix* matrix = MatrixFor(columnLeaf, rowLeaf->GetKind() == CRptHeaderNode::Kind::Totals);
-    const int column = columnLeaf->GetIndex();
+    const bool totals = rowLeaf->GetKind() == CRptHeaderNode::Kind::Totals;
+    return CellIn(MatrixFor(columnLeaf, totals), row, columnLeaf->GetIndex());
+}
+
+CRptResult* CReportResults::CellIn(const CRptMatrix* matrix, size_t row, int column)
+{
     return matrix && column >= 0 ? matrix->At(row, static_cast<size_t>(column)) : nullptr;
 }
 

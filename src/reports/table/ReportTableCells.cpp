@@ -382,13 +382,8 @@ void CRptTblBodyCell::WriteNumber() const
 {
     m_numberUnwritten = false;
     wchar_t plain[kFixedCharsCapacity];
-    const int length = FormatFixedChars(plain, m_number, m_decimals);
-    tstring written;
-    std::wstring_view text{plain, static_cast<size_t>(std::max(length, 0))};
-    if (length < 0) {
-        FormatFixed(written, m_number, m_decimals);
-        text = {written.c_str(), written.size()};
-    }
+    tstring spill;
+    const std::wstring_view text = WriteFixed(m_number, m_decimals, plain, spill);
     m_textStart = text.empty() ? 0 : m_texts->Add(text);
     m_textLength = static_cast<uint32_t>(text.size());
 }

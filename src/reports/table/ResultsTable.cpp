@@ -95,8 +95,7 @@ void CReportResults::BuildTable(CVxlReportTable& table)
         const CRptMatrix* tables[2] = {MatrixFor(leaf, false), MatrixFor(leaf, true)};
         for (size_t r = 0; r < rows.size(); ++r) {
             CRptTblBodyCell* cell = table.AddBodyCell(rows[r], column);
-            const CRptMatrix* from = tables[totalsRows[r] ? 1 : 0];
-            CRptResult* result = from && index >= 0 ? from->At(rowIndexes[r], static_cast<size_t>(index)) : nullptr;
+            CRptResult* result = CellIn(tables[totalsRows[r] ? 1 : 0], rowIndexes[r], index);
             if (result) FillCell(*result, *cell);
         }
     }

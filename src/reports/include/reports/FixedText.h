@@ -3,6 +3,8 @@
 // write a great many; where the rounding is plain (no tie, not rounding to
 // zero, a sensible size) the digits are worked out here, exactly, and the
 // rest is left to the runtime.
+#include <string_view>
+
 #include "core/tstring.h"
 
 void FormatFixed(tstring& text, float value, int decimals);
@@ -12,6 +14,11 @@ constexpr int kFixedCharsCapacity = 32;
 // The same text into a buffer of kFixedCharsCapacity characters, when its
 // rounding is plain: its length, or -1 where only the runtime can write it.
 int FormatFixedChars(wchar_t* out, float value, int decimals);
+
+// The same text written where it fits: into plain (kFixedCharsCapacity
+// characters) when its rounding is plain, else by the runtime into spill; a
+// view of whichever holds it.
+std::wstring_view WriteFixed(float value, int decimals, wchar_t* plain, tstring& spill);
 
 // The characters of that text by kind, for measuring it unwritten.
 struct FixedTextShape {

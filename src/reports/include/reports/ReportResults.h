@@ -96,6 +96,8 @@ public:
     // The table a column leaf's cells come from, for the totals row or the
     // others; null when there is none.
     const CRptMatrix* MatrixFor(CRptHeaderNode* columnLeaf, bool totals) const;
+    // The cell of that table (if any) at the row and a column leaf's index.
+    static CRptResult* CellIn(const CRptMatrix* matrix, size_t row, int column);
 
 protected:
     CRptHeaderNode* m_cursor;   // a node of one of the trees
