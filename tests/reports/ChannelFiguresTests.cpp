@@ -99,33 +99,39 @@ TEST(ChannelFiguresTest, RangesScannedTogetherComeOutAsAlone)
     CFloatDataArray* logged = nullptr;
     platform::ComPtr<IFloatDataArray> words = LoggedWords(logged);
     ASSERT_TRUE(words);
-    // Two to eight ranges at once, picked by a first range and a step
-    // through the list; the scans all alike, or the last lane's different.
-    for (IFloatDataArray* data : {array.Get(), words.Get()})
-        for (unsigned lastScans : {both, unsigned(CChannelRangeFigures::kScanAbsMax)})
-            for (size_t count = 2; count <= CChannelRangeFigures::kMaxTogether; ++count)
-                for (int first = 0; first < kRanges; ++first)
-                    for (int step = 1; step < kRanges; ++step) {
-                        std::vector<CChannelRangeFigures> alone, together;
-                        for (size_t k = 0; k < count; ++k) {
-                            const auto& r = ranges[(first + k * step) % kRanges];
-                            const unsigned scans = k + 1 == count ? lastScans : both;
-                            alone.emplace_back(data, r[0] * 1e6, r[1] * 1e6, scans);
-                            together.emplace_back(data, r[0] * 1e6, r[1] * 1e6, scans);
+    // Two to sixteen ranges at once, picked by a first range and a step
+    // through the list; the scans all alike, or the last lane's different;
+    // in vector lanes and without.
+    for (auto set : {dataarray::InstructionSet::Avx2, dataarray::InstructionSet::Sse2})
+        for (IFloatDataArray* data : {array.Get(), words.Get()})
+            for (unsigned lastScans :
+                 {both, unsigned(CChannelRangeFigures::kScanAbsMax), unsigned(CChannelRangeFigures::kScanStdDev)})
+                for (size_t count = 2; count <= CChannelRangeFigures::kMaxTogether; ++count)
+                    for (int first = 0; first < kRanges; ++first)
+                        for (int step = 1; step < kRanges; ++step) {
+                            std::vector<CChannelRangeFigures> alone, together;
+                            for (size_t k = 0; k < count; ++k) {
+                                const auto& r = ranges[(first + k * step) % kRanges];
+                                const unsigned scans = k + 1 == count ? lastScans : both;
+                                alone.emplace_back(data, r[0] * 1e6, r[1] * 1e6, scans);
+                                together.emplace_back(data, r[0] * 1e6, r[1] * 1e6, scans);
+                            }
+                            std::vector<CChannelRangeFigures*> lanes;
+                            for (auto& figures : together) lanes.push_back(&figures);
+                            CChannelRangeFigures::ScanTogether(lanes.data(), lanes.size(), set);
+                            for (size_t k = 0; k < count; ++k) {
+                                const auto where = ::testing::Message()
+                                                   << (set == dataarray::InstructionSet::Avx2 ? "AVX2, " : "SSE2, ")
+                                                   << (data == words.Get() ? "words: " : "memory: ") << count << " from "
+                                                   << first << " by " << step << ", lane " << k;
+                                // Left alone where there is no figure.
+                                float v1 = -1, v2 = -1;
+                                double t1 = -1, t2 = -1;
+                                EXPECT_EQ(alone[k].GetAbsMax(v1, t1), together[k].GetAbsMax(v2, t2)) << where;
+                                EXPECT_EQ(v1, v2) << where;
+                                EXPECT_EQ(t1, t2) << where;
+                                EXPECT_EQ(alone[k].GetStdDev(v1), together[k].GetStdDev(v2)) << where;
+                                EXPECT_EQ(v1, v2) << where;
+                            }
                         }
-                        std::vector<CChannelRangeFigures*> lanes;
-                        for (auto& figures : together) lanes.push_back(&figures);
-                        CChannelRangeFigures::ScanTogether(lanes.data(), lanes.size());
-                        for (size_t k = 0; k < count; ++k) {
-                            const auto where = ::testing::Message() << (data == words.Get() ? "words: " : "memory: ") << count
-                                                                    << " from " << first << " by " << step << ", lane " << k;
-                            float v1 = -1, v2 = -2;
-                            double t1 = -1, t2 = -2;
-                            EXPECT_EQ(alone[k].GetAbsMax(v1, t1), together[k].GetAbsMax(v2, t2)) << where;
-                            EXPECT_EQ(v1, v2) << where;
-                            EXPECT_EQ(t1, t2) << where;
-                            EXPECT_EQ(alone[k].GetStdDev(v1), together[k].GetStdDev(v2)) << where;
-                            EXPECT_EQ(v1, v2) << where;
-                        }
-                    }
 }

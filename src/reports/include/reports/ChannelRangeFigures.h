@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "data/IDataArray.h"
+#include "data/InstructionSet.h"
 
 class CChannelRangeFigures {
 public:
@@ -35,9 +36,11 @@ public:
     bool GetStdDev(float& value);
     // Works out the scans of up to kMaxTogether sets of figures (the same
     // channel over neighbouring ranges, say) in one loop where it can, each
-    // as it would alone.
-    static constexpr size_t kMaxTogether = 8;
-    static void ScanTogether(CChannelRangeFigures* const* figures, size_t count);
+    // as it would alone; in vector lanes where the set given is AVX2 and the
+    // processor has it.
+    static constexpr size_t kMaxTogether = 16;
+    static void ScanTogether(CChannelRangeFigures* const* figures, size_t count,
+                             dataarray::InstructionSet set = dataarray::BestInstructionSet());
 
 private:
     struct Scan {
