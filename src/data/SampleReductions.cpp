@@ -550,6 +550,9 @@ template <class Value>
 void FoldStatisticsOf(RunStatistics<Value>& s, const Value* values, const BYTE* flags, size_t count, int64_t first,
                       InstructionSet set)
 {
+    // Flags all set change nothing but cost a mask per chunk: a run with no
+    // invalid sample (the common case) is folded as one without flags.
+    if (flags && FindFirstInvalid(flags, count) == count) flags = nullptr;
     if (UseAvx2(set)) {
         if (flags) FoldStatisticsAvx2<Value, true>(s, values, flags, count, first);
         else FoldStatisticsAvx2<Value, false>(s, values, flags, count, first);
