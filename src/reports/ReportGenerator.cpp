@@ -351,11 +351,14 @@ std::unique_ptr<CRptResult> CReportGenerator::ComputeChannelFormula(CRangeFloatF
     return cell;
 }
 
-std::unique_ptr<CRptResult> CReportGenerator::ComputeTimeFormula(CRangeTimeFormula* formula, CReportRange& range) const
+std::unique_ptr<CRptResult> CReportGenerator::ComputeTimeFormula(CRangeTimeFormula* formula, CReportRange& range,
+                                                                 CCellArena* arena) const
 {
     double value = 0.0;
     if (!formula->Compute(range.GetStartTime(), range.GetEndTime(), value)) return nullptr;
-    auto cell = std::make_unique<CRptFormulaResult>(formula, formula->HasTime(), formula->HasTime() ? value : 0.0);
+    const double time = formula->HasTime() ? value : 0.0;
+    auto cell = arena ? CRptResult::MakeIn<CRptFormulaResult>(*arena, formula, formula->HasTime(), time)
+                      : std::make_unique<CRptFormulaResult>(formula, formula->HasTime(), time);
     cell->SetTimeValue(value);
     if (formula->HasTime()) AddExtraChannelValues(range, value, *cell);
     return cell;

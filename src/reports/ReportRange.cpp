@@ -94,6 +94,18 @@ double CReportIntersectRange::GetEndTime() const
 
 void SortByEndTime(ReportRanges& ranges)
 {
-    std::stable_sort(ranges.begin(), ranges.end(),
-                     [](const auto& a, const auto& b) { return a->GetEndTime() < b->GetEndTime(); });
+    // Each end time worked out once (a marker's time is found through its
+    // parents), not once per comparison.
+    struct Keyed {
+        double end;
+        std::unique_ptr<CReportRange> range;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(ranges.size());
+    for (auto& range : ranges) {
+        const double end = range->GetEndTime();
+        keyed.push_back({end, std::move(range)});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.end < b.end; });
+    for (size_t i = 0; i < keyed.size(); ++i) ranges[i] = std::move(keyed[i].range);
 }

@@ -265,6 +265,9 @@ bool CSectionTimesReportGen::FillRows(ReportRanges& ranges, CSectionTimesReportR
 {
     bool anySubRange = false;
     ULONGLONG shown = 0;
+    auto& formula = cache[kFormulaSpan];
+    if (!formula) formula = CreateRangeFormula(kFormulaSpan);
+    auto* span = dynamic_cast<CRangeTimeFormula*>(formula.get());
     for (size_t i = 0; i < ranges.size(); ++i) {
         CReportRange* range = ranges[i].get();
         // Each update is a round trip to the screen's thread: a few per
@@ -288,10 +291,7 @@ bool CSectionTimesReportGen::FillRows(ReportRanges& ranges, CSectionTimesReportR
         results.SetCurrentColumn(range, static_cast<int>(i));
         for (CReportRange* sub : rows) {
             results.SelectSectionRow(sub);
-            auto& formula = cache[kFormulaSpan];
-            if (!formula) formula = CreateRangeFormula(kFormulaSpan);
-            auto* span = dynamic_cast<CRangeTimeFormula*>(formula.get());
-            if (span) results.SetCell(ComputeTimeFormula(span, *sub));
+            if (span) results.SetCell(ComputeTimeFormula(span, *sub, &results.GetCellArena()));
             results.ClearCursor();
         }
         results.ClearCurrentColumn();
