@@ -197,6 +197,39 @@ bool ParseFloatValue(const tstring& text, float& value)
     return true;
 }
 
+namespace {
+
+// A time text written character by character: reports and lists show
+// thousands of times, and the runtime's formatting costs far more.
+class TimeTextWriter {
+public:
+    // The value in decimal, zero-padded to at least width digits, as "%0*llu".
+    TimeTextWriter& Digits(unsigned long long value, int width)
+    {
+        wchar_t reversed[24];
+        int n = 0;
+        do {
+            reversed[n++] = static_cast<wchar_t>(L'0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        while (n < width) reversed[n++] = L'0';
+        while (n > 0) m_text[m_length++] = reversed[--n];
+        return *this;
+    }
+    TimeTextWriter& Char(wchar_t c)
+    {
+        m_text[m_length++] = c;
+        return *this;
+    }
+    tstring Text() const { return tstring(m_text, static_cast<size_t>(m_length)); }
+
+private:
+    wchar_t m_text[80];   // a sign and three fields of at most 20 digits with separators
+    int m_length = 0;
+};
+
+}  // namespace
+
 tstring FormatTimeValue(double microseconds, int code)
 {
     const int form = code & ~TF_SIGN;
@@ -210,28 +243,28 @@ tstring FormatTimeValue(double microseconds, int code)
     const unsigned long long fraction = ms % 1000;
     const unsigned long long s = seconds % 60;
     const unsigned long long minutes = seconds / 60;
-    tstring text;
+    TimeTextWriter text;
+    if (negative) text.Char(L'-');
+    else if (code & TF_SIGN) text.Char(L'+');
     switch (form) {
     case TF_SSHH:
-        text.Format(L"%02llu%c%03llu", seconds, kDecimalSeparator, fraction);
+        text.Digits(seconds, 2).Char(kDecimalSeparator).Digits(fraction, 3);
         break;
     case TF_SS:
-        text.Format(L"%02llu", seconds);
+        text.Digits(seconds, 2);
         break;
     case TF_MMSS:
-        text.Format(L"%llu%c%02llu", minutes, kTimeSeparator, s);
+        text.Digits(minutes, 1).Char(kTimeSeparator).Digits(s, 2);
         break;
     case TF_MMSSHH:
-        text.Format(L"%llu%c%02llu%c%03llu", minutes, kTimeSeparator, s, kDecimalSeparator, fraction);
+        text.Digits(minutes, 1).Char(kTimeSeparator).Digits(s, 2).Char(kDecimalSeparator).Digits(fraction, 3);
         break;
     case TF_HHMM:
-        text.Format(L"%02llu%c%02llu", minutes / 60, kTimeSeparator, minutes % 60);
+        text.Digits(minutes / 60, 2).Char(kTimeSeparator).Digits(minutes % 60, 2);
         break;
     default:
-        text.Format(L"%llu%c%02llu%c%02llu", minutes / 60, kTimeSeparator, minutes % 60, kTimeSeparator, s);
+        text.Digits(minutes / 60, 1).Char(kTimeSeparator).Digits(minutes % 60, 2).Char(kTimeSeparator).Digits(s, 2);
         break;
     }
-    if (negative) return L"-" + text;
-    if (code & TF_SIGN) return L"+" + text;
-    return text;
+    return text.Text();
 }
