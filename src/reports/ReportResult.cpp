@@ -31,13 +31,20 @@ const tstring& CRptNumericResult::GetText()
 {
     if (!m_text) m_text = std::make_unique<tstring>();
     if (m_dirty) {
-        if (m_kind == kFloatValue)
+        if (m_kind == kFloatValue) {
             FormatFixed(*m_text, m_float, m_decimals);
-        else
-            *m_text = FormatTimeValue(m_timeValue, TF_MMSSHH);
+        } else {
+            wchar_t text[kTimeTextCapacity];
+            m_text->assign(text, static_cast<size_t>(WriteShownTime(text)));
+        }
         m_dirty = false;
     }
     return *m_text;
+}
+
+int CRptNumericResult::WriteShownTime(wchar_t* out) const
+{
+    return m_kind == kFloatValue ? -1 : FormatTimeChars(out, m_timeValue, TF_MMSSHH);
 }
 
 bool CRptNumericResult::GetShownNumber(float& value, int& decimals) const

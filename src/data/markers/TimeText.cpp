@@ -199,10 +199,13 @@ bool ParseFloatValue(const tstring& text, float& value)
 
 namespace {
 
-// A time text written character by character: reports and lists show
-// thousands of times, and the runtime's formatting costs far more.
+// A time text written character by character into a buffer: reports and
+// lists show thousands of times, and the runtime's formatting costs far
+// more.
 class TimeTextWriter {
 public:
+    explicit TimeTextWriter(wchar_t* out) : m_out(out) {}
+
     // The value in decimal, zero-padded to at least width digits, as "%0*llu".
     TimeTextWriter& Digits(unsigned long long value, int width)
     {
@@ -213,24 +216,27 @@ public:
             value /= 10;
         } while (value != 0);
         while (n < width) reversed[n++] = L'0';
-        while (n > 0) m_text[m_length++] = reversed[--n];
+        while (n > 0) m_out[m_length++] = reversed[--n];
         return *this;
     }
     TimeTextWriter& Char(wchar_t c)
     {
-        m_text[m_length++] = c;
+        m_out[m_length++] = c;
         return *this;
     }
-    tstring Text() const { return tstring(m_text, static_cast<size_t>(m_length)); }
+    int Length() const { return m_length; }
 
 private:
-    wchar_t m_text[80];   // a sign and three fields of at most 20 digits with separators
+    wchar_t* m_out;
     int m_length = 0;
 };
 
+// A sign and three fields of at most 20 digits with their separators fit.
+static_assert(kTimeTextCapacity >= 1 + 3 * 20 + 2);
+
 }  // namespace
 
-tstring FormatTimeValue(double microseconds, int code)
+int FormatTimeChars(wchar_t* out, double microseconds, int code)
 {
     const int form = code & ~TF_SIGN;
     const bool negative = microseconds < 0;
@@ -243,7 +249,7 @@ tstring FormatTimeValue(double microseconds, int code)
     const unsigned long long fraction = ms % 1000;
     const unsigned long long s = seconds % 60;
     const unsigned long long minutes = seconds / 60;
-    TimeTextWriter text;
+    TimeTextWriter text(out);
     if (negative) text.Char(L'-');
     else if (code & TF_SIGN) text.Char(L'+');
     switch (form) {
@@ -266,5 +272,11 @@ tstring FormatTimeValue(double microseconds, int code)
         text.Digits(minutes / 60, 1).Char(kTimeSeparator).Digits(minutes % 60, 2).Char(kTimeSeparator).Digits(s, 2);
         break;
     }
-    return text.Text();
+    return text.Length();
+}
+
+tstring FormatTimeValue(double microseconds, int code)
+{
+    wchar_t text[kTimeTextCapacity];
+    return tstring(text, static_cast<size_t>(FormatTimeChars(text, microseconds, code)));
 }

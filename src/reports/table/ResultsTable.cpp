@@ -1,4 +1,5 @@
 // Filling the report table from a results object.
+#include "data/markers/TimeText.h"
 #include "display/colors/ColorScheme.h"
 #include "display/rangekey/RangeKey.h"
 #include "reports/ReportResults.h"
@@ -59,10 +60,14 @@ void FillCell(CRptResult& result, CRptTblBodyCell& cell)
 {
     float number = 0.0f;
     int decimals = 0;
-    if (result.GetShownNumber(number, decimals))
+    wchar_t time[kTimeTextCapacity];
+    if (result.GetShownNumber(number, decimals)) {
         cell.SetNumber(number, decimals);
-    else
+    } else if (const int length = result.WriteShownTime(time); length >= 0) {
+        cell.SetText(std::wstring_view(time, static_cast<size_t>(length)));
+    } else {
         cell.SetText(result.GetText());
+    }
     if (result.GetFlags() & ~kMarkRollingMinimum) {
         cell.SetBackgroundColor(result.GetColor());
         cell.SetTextColor(GetContrastColor(result.GetColor()));

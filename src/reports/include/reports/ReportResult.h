@@ -73,6 +73,10 @@ public:
     // so that a table of many cells writes and measures a text only when
     // it needs it; false for a cell whose text is something else.
     virtual bool GetShownNumber(float& value, int& decimals) const { return false; }
+    // A time cell's text as GetText shows it, written into out (which holds
+    // kTimeTextCapacity characters) without being kept; gives its length,
+    // or -1 for a cell whose text is something else.
+    virtual int WriteShownTime(wchar_t* out) const { return -1; }
     virtual double GetTimeValue() const { return 0.0; }
     virtual float GetFloatValue() const { return 0.0f; }
     // The cell as a numeric one, or null.
@@ -123,6 +127,7 @@ public:
 
     const tstring& GetText() override;
     bool GetShownNumber(float& value, int& decimals) const override;
+    int WriteShownTime(wchar_t* out) const override;
     CRptNumericResult* AsNumericResult() override { return this; }
     double GetTimeValue() const override { return m_kind == kTimeValue ? m_timeValue : 0.0; }
     float GetFloatValue() const override { return m_kind == kFloatValue ? m_float : 0.0f; }

@@ -17,6 +17,10 @@ constexpr int TF_SIGN = 0x40;
 
 // The time in microseconds, truncated to whole milliseconds.
 tstring FormatTimeValue(double microseconds, int code);
+// The same text written into out, which holds kTimeTextCapacity characters
+// (no terminator written); gives its length.
+constexpr int kTimeTextCapacity = 64;
+int FormatTimeChars(wchar_t* out, double microseconds, int code);
 // Reads a time text of the code's layout into microseconds; the layouts with
 // a fraction fall back to the shorter ones ("1:23" with code 8 reads as
 // code 4). Only the first three characters of a fraction count, as
