@@ -1,15 +1,8 @@
 #include "reports/RangeIndex.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "data/markers/Range.h"
-
-namespace {
-
-double Milliseconds(double microseconds) { return std::floor(microseconds / 1000.0 + 0.5); }
-
-} // namespace
 
 CRangeIntervalIndex::CRangeIntervalIndex(const std::vector<CRange*>& ranges)
 {
@@ -17,7 +10,7 @@ CRangeIntervalIndex::CRangeIntervalIndex(const std::vector<CRange*>& ranges)
     for (size_t i = 0; i < ranges.size(); ++i) {
         double start = 0.0, end = 0.0;
         if (!ranges[i]->GetStartTimeChecked(start) || !ranges[i]->GetEndTimeChecked(end)) continue;
-        m_entries.push_back(Entry{Milliseconds(start), Milliseconds(end), i, ranges[i]});
+        m_entries.push_back(Entry{OverlapMilliseconds(start), OverlapMilliseconds(end), i, ranges[i]});
     }
     std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) { return a.start < b.start; });
     m_latestEnd.reserve(m_entries.size());
@@ -25,10 +18,12 @@ CRangeIntervalIndex::CRangeIntervalIndex(const std::vector<CRange*>& ranges)
     for (const Entry& entry : m_entries) m_latestEnd.push_back(latest = std::max(latest, entry.end));
 }
 
-void CRangeIntervalIndex::Candidates(double start, double end, std::vector<CRange*>& out) const
+void CRangeIntervalIndex::Classify(double start, double end, int mode, std::vector<CRange*>& all,
+                                   std::vector<CRange*>& partial) const
 {
-    out.clear();
-    const double spanStart = Milliseconds(start), spanEnd = Milliseconds(end);
+    all.clear();
+    partial.clear();
+    const double spanStart = OverlapMilliseconds(start), spanEnd = OverlapMilliseconds(end);
     // Entries before the first whose running latest end reaches the span
     // all end before it; entries from the first that starts after the span
     // all start after it.
@@ -36,10 +31,15 @@ void CRangeIntervalIndex::Candidates(double start, double end, std::vector<CRang
     const size_t last = std::upper_bound(m_entries.begin(), m_entries.end(), spanEnd,
                                          [](double value, const Entry& entry) { return value < entry.start; }) -
                         m_entries.begin();
-    std::vector<const Entry*> found;
-    for (size_t i = first; i < last; ++i)
-        if (m_entries[i].end >= spanStart) found.push_back(&m_entries[i]);
-    std::sort(found.begin(), found.end(), [](const Entry* a, const Entry* b) { return a->order < b->order; });
-    out.reserve(found.size());
-    for (const Entry* entry : found) out.push_back(entry->range);
+    std::vector<std::pair<const Entry*, int>> found;
+    for (size_t i = first; i < last; ++i) {
+        const Entry& entry = m_entries[i];
+        if (const int kind = OverlapKind(spanStart, spanEnd, entry.start, entry.end, mode)) found.emplace_back(&entry, kind);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first->order < b.first->order; });
+    all.reserve(found.size());
+    for (const auto& [entry, kind] : found) {
+        all.push_back(entry->range);
+        if (kind & 2) partial.push_back(entry->range);
+    }
 }

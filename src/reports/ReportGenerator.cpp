@@ -217,9 +217,8 @@ void CReportGenerator::CollectSubRangesOf(CReportRange& outer, CRangeKey* key, c
         if (inner) {
             auto& index = m_indexes[inner];
             if (!index) index = std::make_unique<CRangeIntervalIndex>(inner->GetRanges());
-            std::vector<CRange*> candidates, all, partial;
-            index->Candidates(outer.GetStartTime(), outer.GetEndTime(), candidates);
-            ClassifyOverlaps(outer.GetStartTime(), outer.GetEndTime(), candidates, 1 | 2, &all, &partial, nullptr);
+            std::vector<CRange*> all, partial;
+            index->Classify(outer.GetStartTime(), outer.GetEndTime(), 1 | 2, all, partial);
             for (CRange* range : all) {
                 if (!range->IsEnabled()) continue;
                 if (std::find(partial.begin(), partial.end(), range) != partial.end()) {

@@ -225,31 +225,37 @@ int CRange::FindOverlappingRanges(const std::vector<CRange*>& ranges, int mode, 
     return ClassifyOverlaps(GetStartTime(), GetEndTime(), ranges, mode, all, partial, covering);
 }
 
+double OverlapMilliseconds(double microseconds) { return std::floor(microseconds / 1000.0 + 0.5); }
+
+int OverlapKind(double spanStart, double spanEnd, double s, double e, int mode)
+{
+    if (s > spanEnd || e < spanStart) return 0;
+    const bool startInside = spanStart <= s && s < spanEnd;
+    const bool endInside = spanStart < e && e <= spanEnd;
+    int kind = 0;
+    if (startInside && endInside) {
+        kind = mode & 1;
+    } else if (startInside || endInside) {
+        kind = mode & 2;
+    }
+    if (s <= spanStart && e >= spanEnd) kind |= mode & 4;
+    return kind;
+}
+
 int ClassifyOverlaps(double start, double end, const std::vector<CRange*>& ranges, int mode,
                      std::vector<CRange*>* all, std::vector<CRange*>* partial, std::vector<CRange*>* covering)
 {
     for (std::vector<CRange*>* list : {all, partial, covering}) {
         if (list) list->clear();
     }
-    const double spanStart = std::floor(start / 1000.0 + 0.5);
-    const double spanEnd = std::floor(end / 1000.0 + 0.5);
+    const double spanStart = OverlapMilliseconds(start);
+    const double spanEnd = OverlapMilliseconds(end);
     int count = 0;
     for (CRange* range : ranges) {
         double s = 0;
         double e = 0;
         if (!range->GetStartTimeChecked(s) || !range->GetEndTimeChecked(e)) continue;
-        s = std::floor(s / 1000.0 + 0.5);
-        e = std::floor(e / 1000.0 + 0.5);
-        if (s > spanEnd || e < spanStart) continue;
-        const bool startInside = spanStart <= s && s < spanEnd;
-        const bool endInside = spanStart < e && e <= spanEnd;
-        int kind = 0;
-        if (startInside && endInside) {
-            kind = mode & 1;
-        } else if (startInside || endInside) {
-            kind = mode & 2;
-        }
-        if (s <= spanStart && e >= spanEnd) kind |= mode & 4;
+        const int kind = OverlapKind(spanStart, spanEnd, OverlapMilliseconds(s), OverlapMilliseconds(e), mode);
         if (kind == 0) continue;
         ++count;
         if (all) all->push_back(range);

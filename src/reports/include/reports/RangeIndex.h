@@ -12,9 +12,12 @@ public:
     // overlap classification compares them); ranges without both times are
     // left out.
     explicit CRangeIntervalIndex(const std::vector<CRange*>& ranges);
-    // Every range whose start is not after the interval's end and whose end
-    // is not before its start, in the group's order.
-    void Candidates(double start, double end, std::vector<CRange*>& out) const;
+    // The group's ranges that overlap the span in the ways the mode selects
+    // (all of them, and those partly inside), in the group's order, as
+    // ClassifyOverlaps finds them from the times the index was made with
+    // (each range's time is found through its markers' parents: worked out
+    // once, not once per span).
+    void Classify(double start, double end, int mode, std::vector<CRange*>& all, std::vector<CRange*>& partial) const;
 
 private:
     struct Entry {
@@ -23,6 +26,6 @@ private:
         size_t order;
         CRange* range;
     };
-    std::vector<Entry> m_entries;   // by start
+    std::vector<Entry> m_entries;   // by start, in overlap milliseconds
     std::vector<double> m_latestEnd;   // the latest end of the entries up to each one
 };

@@ -148,6 +148,12 @@ private:
     INotifier* m_notifier = nullptr;  // owned
 };
 
+// A time in microseconds as overlaps compare it: whole milliseconds, rounded.
+double OverlapMilliseconds(double microseconds);
+// How a range from s to e overlaps the span from spanStart to spanEnd (all
+// in overlap milliseconds): the mode's bits that apply (1 inside, 2 partly
+// inside, 4 covering), 0 for none.
+int OverlapKind(double spanStart, double spanEnd, double s, double e, int mode);
 // The ranges of the list that overlap the span from start to end (in
 // microseconds, compared in whole milliseconds) in the ways the mode selects.
 int ClassifyOverlaps(double start, double end, const std::vector<CRange*>& ranges, int mode,
