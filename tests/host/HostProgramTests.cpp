@@ -116,8 +116,11 @@ TEST(HostProgram, LoadsKeepsAndFinalisesPluginsAndExitsWithTheQuitCode)
                         L"Vexlo.StubCreateFails"});
     RunningHost host(install);
     ASSERT_TRUE(host.Window()) << "no window";
+    // The window is found as soon as it exists; its title is set at the end
+    // of its creation.
     wchar_t title[64] = {};
-    GetWindowTextW(host.Window(), title, 64);
+    for (DWORD waited = 0; waited < kStartTimeoutMs && !GetWindowTextW(host.Window(), title, 64); waited += 20)
+        Sleep(20);
     EXPECT_STREQ(L"Vexlo Orrel Qor", title);
     PostMessageW(host.Window(), WM_QUIT, 3, 0);
     EXPECT_EQ(3, host.WaitForExit());
