@@ -226,6 +226,7 @@ CChanReportGen::FillResult CChanReportGen::FillRows(ReportRanges& ranges, CChanR
         // after), the channel as last found and the data layer it was found
         // in.
         CChannelDescriptor* descriptor = nullptr;
+        std::optional<ChannelDisplay> display;   // the descriptor's unit and decimals
         CDataLayer* layer = nullptr;
         CChannel* channel = nullptr;
         // The next ranges' data and figures, scanned with this range's, in
@@ -320,11 +321,11 @@ CChanReportGen::FillResult CChanReportGen::FillRows(ReportRanges& ranges, CChanR
                     for (size_t k = 1; k < count; ++k) together[k] = &*chosen.ahead[k - 1].figures;
                     if (count > 1) CChannelRangeFigures::ScanTogether(together, count);
                 }
-                const ChannelDisplay display = ChannelDisplay::Of(descriptor);
+                if (!chosen.display) chosen.display = ChannelDisplay::Of(descriptor);
                 for (size_t f = 0; f < chosen.formulas.size(); ++f) {
                     CRangeFloatFormula* formula = chosen.formulas[f];
-                    std::unique_ptr<CRptResult> cell =
-                        ComputeChannelFormula(formula, descriptor, display, range, *figures, &results.GetCellArena());
+                    std::unique_ptr<CRptResult> cell = ComputeChannelFormula(formula, descriptor, *chosen.display, range,
+                                                                             *figures, &results.GetCellArena());
                     if (!cell) continue;
                     cell->SetReportRange(&range);
                     CRptHeaderNode*& row = chosen.formulaRows[f];
