@@ -32,6 +32,7 @@ void CRangeIntervalIndex::Classify(double start, double end, int mode, std::vect
                                          [](double value, const Entry& entry) { return value < entry.start; }) -
                         m_entries.begin();
     std::vector<std::pair<const Entry*, int>> found;
+    found.reserve(last > first ? last - first : 0);
     for (size_t i = first; i < last; ++i) {
         const Entry& entry = m_entries[i];
         if (const int kind = OverlapKind(spanStart, spanEnd, entry.start, entry.end, mode)) found.emplace_back(&entry, kind);

@@ -219,6 +219,7 @@ void CReportGenerator::CollectSubRangesOf(CReportRange& outer, CRangeKey* key, c
             if (!index) index = std::make_unique<CRangeIntervalIndex>(inner->GetRanges());
             std::vector<CRange*> all, partial;
             index->Classify(outer.GetStartTime(), outer.GetEndTime(), 1 | 2, all, partial);
+            ReserveMore(out, all.size());
             for (CRange* range : all) {
                 if (!range->IsEnabled()) continue;
                 if (std::find(partial.begin(), partial.end(), range) != partial.end()) {

@@ -42,6 +42,7 @@ CChannel* CReportRange::FindChannel(const tstring& name) const { return m_range-
 
 void CReportRange::AppendChildren(std::vector<std::unique_ptr<CReportRange>>& children)
 {
+    ReserveMore(m_children, children.size());
     for (auto& child : children) m_children.push_back(std::move(child));
     children.clear();
 }

@@ -286,6 +286,7 @@ bool CSectionTimesReportGen::FillRows(ReportRanges& ranges, CSectionTimesReportR
         if (subRanges.empty()) continue;
         anySubRange = true;
         std::vector<CReportRange*> rows;
+        rows.reserve(subRanges.size());
         for (const auto& sub : subRanges) rows.push_back(sub.get());
         range->AppendChildren(subRanges);
         results.SetCurrentColumn(range, static_cast<int>(i));

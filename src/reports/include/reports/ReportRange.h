@@ -3,6 +3,7 @@
 // and the sub-ranges found inside it. An intersect range is the part of a
 // sub-range that lies inside an outer range it only partly overlaps (a
 // section across the end of a lap).
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -64,6 +65,13 @@ private:
 };
 
 using ReportRanges = std::vector<std::unique_ptr<CReportRange>>;
+
+// Room for extra more ranges at once, growing at least twofold so that
+// calls repeated on one list stay linear.
+inline void ReserveMore(ReportRanges& ranges, size_t extra)
+{
+    if (ranges.size() + extra > ranges.capacity()) ranges.reserve(std::max(ranges.size() + extra, 2 * ranges.capacity()));
+}
 
 // Ascending end time.
 void SortByEndTime(ReportRanges& ranges);
