@@ -17,6 +17,7 @@ void CSectionTimesReportResults::ResetCursor()
     CReportResults::ResetCursor();
     m_currentRange = nullptr;
     m_currentColumn = -1;
+    m_nextRow = 0;
 }
 
 void CSectionTimesReportResults::SetCurrentColumn(CReportRange* range, int column)
@@ -45,14 +46,23 @@ bool SameRow(const CReportRange& a, const CReportRange& b)
 
 void CSectionTimesReportResults::SelectSectionRow(CReportRange* subRange)
 {
-    for (const auto& child : GetRowRoot()->GetChildren()) {
+    // No two rows are of the same section, so the search may start anywhere:
+    // after the row found last, since sections come in the same order lap
+    // after lap.
+    const auto& children = GetRowRoot()->GetChildren();
+    const size_t count = children.size();
+    for (size_t k = 0; k < count; ++k) {
+        const size_t i = (m_nextRow + k) % count;
+        CRptHeaderNode* child = children[i].get();
         if (child->GetKind() != CRptHeaderNode::Kind::Range) continue;
-        if (SameRow(*static_cast<CRptRangeHeaderNode*>(child.get())->GetReportRange(), *subRange)) {
-            m_cursor = child.get();
+        if (SameRow(*static_cast<CRptRangeHeaderNode*>(child)->GetReportRange(), *subRange)) {
+            m_cursor = child;
+            m_nextRow = i + 1;
             return;
         }
     }
     m_cursor = GetRowRoot()->AddChild(std::make_unique<CRptRangeHeaderNode>(subRange, -1));
+    m_nextRow = count + 1;
 }
 
 void CSectionTimesReportResults::SetCell(std::unique_ptr<CRptResult> cell)

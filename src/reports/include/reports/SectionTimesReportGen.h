@@ -31,6 +31,7 @@ private:
     CSectionTimesReportGen* m_generator;   // not owned
     CReportRange* m_currentRange = nullptr;
     int m_currentColumn = -1;
+    size_t m_nextRow = 0;   // where the search for a section's row starts
 };
 
 class CSectionTimesReportGen : public CReportGenerator {
