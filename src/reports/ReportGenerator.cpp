@@ -352,13 +352,12 @@ std::unique_ptr<CRptResult> CReportGenerator::ComputeChannelFormula(CRangeFloatF
 }
 
 std::unique_ptr<CRptResult> CReportGenerator::ComputeTimeFormula(CRangeTimeFormula* formula, CReportRange& range,
-                                                                 CCellArena* arena) const
+                                                                 CCellArena& arena) const
 {
     double value = 0.0;
     if (!formula->Compute(range.GetStartTime(), range.GetEndTime(), value)) return nullptr;
     const double time = formula->HasTime() ? value : 0.0;
-    auto cell = arena ? CRptResult::MakeIn<CRptFormulaResult>(*arena, formula, formula->HasTime(), time)
-                      : std::make_unique<CRptFormulaResult>(formula, formula->HasTime(), time);
+    auto cell = CRptResult::MakeIn<CRptFormulaResult>(arena, formula, formula->HasTime(), time);
     cell->SetTimeValue(value);
     if (formula->HasTime()) AddExtraChannelValues(range, value, *cell);
     return cell;

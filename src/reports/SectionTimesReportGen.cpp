@@ -302,7 +302,7 @@ bool CSectionTimesReportGen::FillRows(ReportRanges& ranges, CSectionTimesReportR
         results.SetCurrentColumn(range, static_cast<int>(i));
         for (CReportRange* sub : rows) {
             results.SelectSectionRow(sub);
-            if (span) results.SetCell(ComputeTimeFormula(span, *sub, &results.GetCellArena()));
+            if (span) results.SetCell(ComputeTimeFormula(span, *sub, results.GetCellArena()));
             results.ClearCursor();
         }
         results.ClearCurrentColumn();

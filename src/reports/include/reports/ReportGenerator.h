@@ -145,9 +145,9 @@ protected:
     static IFloatDataArray* GetFloatData(CReportRange& range, CChannelDescriptor* descriptor);
     // The same from the channel already found in the range's data layer.
     static IFloatDataArray* GetFloatData(CReportRange& range, CChannel* channel);
-    // The cell in the arena when one is given.
+    // The cell in the arena.
     std::unique_ptr<CRptResult> ComputeTimeFormula(CRangeTimeFormula* formula, CReportRange& range,
-                                                   CCellArena* arena) const;
+                                                   CCellArena& arena) const;
     void AddExtraChannelValues(CReportRange& range, double time, CRptResult& result) const;
     // Forgets the range indexes that collecting sub-ranges builds; each
     // generation starts and ends with it, since ranges move in between.
