@@ -18,11 +18,9 @@ CRangeIntervalIndex::CRangeIntervalIndex(const std::vector<CRange*>& ranges)
     for (const Entry& entry : m_entries) m_latestEnd.push_back(latest = std::max(latest, entry.end));
 }
 
-void CRangeIntervalIndex::Classify(double start, double end, int mode, std::vector<CRange*>& all,
-                                   std::vector<CRange*>& partial) const
+void CRangeIntervalIndex::Classify(double start, double end, int mode, std::vector<Overlap>& found) const
 {
-    all.clear();
-    partial.clear();
+    found.clear();
     const double spanStart = OverlapMilliseconds(start), spanEnd = OverlapMilliseconds(end);
     // Entries before the first whose running latest end reaches the span
     // all end before it; entries from the first that starts after the span
@@ -31,16 +29,15 @@ void CRangeIntervalIndex::Classify(double start, double end, int mode, std::vect
     const size_t last = std::upper_bound(m_entries.begin(), m_entries.end(), spanEnd,
                                          [](double value, const Entry& entry) { return value < entry.start; }) -
                         m_entries.begin();
-    std::vector<std::pair<const Entry*, int>> found;
-    found.reserve(last > first ? last - first : 0);
+    std::vector<std::pair<const Entry*, int>> overlapping;
+    overlapping.reserve(last > first ? last - first : 0);
     for (size_t i = first; i < last; ++i) {
         const Entry& entry = m_entries[i];
-        if (const int kind = OverlapKind(spanStart, spanEnd, entry.start, entry.end, mode)) found.emplace_back(&entry, kind);
+        if (const int kind = OverlapKind(spanStart, spanEnd, entry.start, entry.end, mode))
+            overlapping.emplace_back(&entry, kind);
     }
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first->order < b.first->order; });
-    all.reserve(found.size());
-    for (const auto& [entry, kind] : found) {
-        all.push_back(entry->range);
-        if (kind & 2) partial.push_back(entry->range);
-    }
+    std::sort(overlapping.begin(), overlapping.end(),
+              [](const auto& a, const auto& b) { return a.first->order < b.first->order; });
+    found.reserve(overlapping.size());
+    for (const auto& [entry, kind] : overlapping) found.push_back(Overlap{entry->range, kind});
 }

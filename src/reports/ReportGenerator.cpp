@@ -217,12 +217,12 @@ void CReportGenerator::CollectSubRangesOf(CReportRange& outer, CRangeKey* key, c
         if (inner) {
             auto& index = m_indexes[inner];
             if (!index) index = std::make_unique<CRangeIntervalIndex>(inner->GetRanges());
-            std::vector<CRange*> all, partial;
-            index->Classify(outer.GetStartTime(), outer.GetEndTime(), 1 | 2, all, partial);
-            ReserveMore(out, all.size());
-            for (CRange* range : all) {
+            std::vector<CRangeIntervalIndex::Overlap> found;
+            index->Classify(outer.GetStartTime(), outer.GetEndTime(), 1 | 2, found);
+            ReserveMore(out, found.size());
+            for (const auto& [range, kind] : found) {
                 if (!range->IsEnabled()) continue;
-                if (std::find(partial.begin(), partial.end(), range) != partial.end()) {
+                if (kind & 2) {
                     out.push_back(std::make_unique<CReportIntersectRange>(range, outer.GetRange()));
                     sort = true;
                 } else {

@@ -12,12 +12,16 @@ public:
     // overlap classification compares them); ranges without both times are
     // left out.
     explicit CRangeIntervalIndex(const std::vector<CRange*>& ranges);
-    // The group's ranges that overlap the span in the ways the mode selects
-    // (all of them, and those partly inside), in the group's order, as
-    // ClassifyOverlaps finds them from the times the index was made with
-    // (each range's time is found through its markers' parents: worked out
-    // once, not once per span).
-    void Classify(double start, double end, int mode, std::vector<CRange*>& all, std::vector<CRange*>& partial) const;
+    // A range that overlaps a span, and how (OverlapKind's bits).
+    struct Overlap {
+        CRange* range;
+        int kind;
+    };
+    // The group's ranges that overlap the span in the ways the mode selects,
+    // in the group's order, as ClassifyOverlaps finds them from the times the
+    // index was made with (each range's time is found through its markers'
+    // parents: worked out once, not once per span).
+    void Classify(double start, double end, int mode, std::vector<Overlap>& found) const;
 
 private:
     struct Entry {
