@@ -17,4 +17,9 @@ InstructionSet BestInstructionSet()
     return HasInstructionSet(InstructionSet::Avx2) ? InstructionSet::Avx2 : InstructionSet::Sse2;
 }
 
+bool UseAvx2(InstructionSet set)
+{
+    return set == InstructionSet::Avx2 && HasInstructionSet(InstructionSet::Avx2);
+}
+
 } // namespace dataarray

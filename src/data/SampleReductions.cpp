@@ -541,11 +541,6 @@ __attribute__((target("avx2"), flatten)) size_t FindFirstEqualAvx2(const float* 
     return FindFirstEqualWith<Avx2>(values, flags, count, value);
 }
 
-bool UseAvx2(InstructionSet set)
-{
-    return set == InstructionSet::Avx2 && HasInstructionSet(InstructionSet::Avx2);
-}
-
 template <class Value>
 void FoldStatisticsOf(RunStatistics<Value>& s, const Value* values, const BYTE* flags, size_t count, int64_t first,
                       InstructionSet set)

@@ -491,7 +491,7 @@ const CChannelRangeFigures::Scan& CChannelRangeFigures::GetScan()
 
 void CChannelRangeFigures::ScanTogether(CChannelRangeFigures* const* figures, size_t count, dataarray::InstructionSet set)
 {
-    const bool avx2 = set == dataarray::InstructionSet::Avx2 && dataarray::HasInstructionSet(set);
+    const bool avx2 = dataarray::UseAvx2(set);
     // Together only the figures, of one kind of scan, that scan every sample
     // of a run fitting one block; the others alone. Without an array there
     // is nothing to scan (nor is a scan ever asked for: the formulas fail

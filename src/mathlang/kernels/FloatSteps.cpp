@@ -196,7 +196,7 @@ template <Shape shape>
 void Dispatch(FloatStep step, const float* a, const BYTE* aFlags, const float* b, const BYTE* bFlags, float scalar,
               float* values, BYTE* flags, size_t count, dataarray::InstructionSet set)
 {
-    const bool avx2 = set == dataarray::InstructionSet::Avx2 && dataarray::HasInstructionSet(set);
+    const bool avx2 = dataarray::UseAvx2(set);
     auto run = [&](auto stepConstant) {
         constexpr FloatStep kStep = decltype(stepConstant)::value;
         if (avx2) RunAvx2<kStep, shape>(a, aFlags, b, bFlags, scalar, values, flags, count);
@@ -209,7 +209,7 @@ template <Shape shape>
 void DispatchValues(FloatStep step, const float* a, const float* b, float scalar, float* values, size_t count,
                     dataarray::InstructionSet set)
 {
-    const bool avx2 = set == dataarray::InstructionSet::Avx2 && dataarray::HasInstructionSet(set);
+    const bool avx2 = dataarray::UseAvx2(set);
     auto run = [&](auto stepConstant) {
         constexpr FloatStep kStep = decltype(stepConstant)::value;
         if (avx2) RunValuesAvx2<kStep, shape>(a, b, scalar, values, count);
