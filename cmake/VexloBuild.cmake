@@ -159,10 +159,12 @@ function(vexlo_manifest target)
 endfunction()
 
 # vexlo_module(<target>)
-# A deliverable (program or DLL): the linker writes its map beside it
-# (<file>.map), from which the checks count what our own objects bring into
-# it (scripts/check-static-destructors.sh).
+# A deliverable (program or DLL): the linker writes its map (<file>.map) into
+# the target's build folder, not beside the module in the installation; the
+# checks count from it what our own objects bring into the module
+# (scripts/check-static-destructors.sh).
 function(vexlo_module target)
-  target_link_options(${target} PRIVATE "-Wl,-Map=$<TARGET_FILE:${target}>.map")
-  set_property(GLOBAL APPEND PROPERTY VEXLO_MODULE_MAPS "$<TARGET_FILE:${target}>.map")
+  set(map "${CMAKE_CURRENT_BINARY_DIR}/$<TARGET_FILE_NAME:${target}>.map")
+  target_link_options(${target} PRIVATE "-Wl,-Map=${map}")
+  set_property(GLOBAL APPEND PROPERTY VEXLO_MODULE_MAPS "${map}")
 endfunction()

@@ -7,7 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" vexlo_installation
 install="${VEXLO_BUILD:-$root/build}/install"
 source "$root/scripts/wine-env.sh"
 wine_start

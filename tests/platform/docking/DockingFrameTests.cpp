@@ -437,16 +437,23 @@ TEST(DockingFrame, AnimatedPanesSlideOnTheFramesTimerWhileOtherMessagesFlow)
     ASSERT_TRUE(::SetWindowSubclass(pane.m_hWnd, RecordWidths, 1, reinterpret_cast<DWORD_PTR>(&widths)));
     ASSERT_TRUE(::SetWindowSubclass(f.client, AnswerProbe, 1, reinterpret_cast<DWORD_PTR>(&probe)));
 
+    // The frame's timer ticks held back while a step is looked at: on a
+    // loaded machine every tick may otherwise be due before the look.
+    const auto isTick = [&](const MSG& message) { return message.message == WM_TIMER && message.hwnd == f.frame.m_hWnd; };
+    bool holding = true;
+    const MessageFilter holdTicks = [&](MSG& message) { return holding && isTick(message); };
+
     // The press on the tab starts the slide and returns: the pane is out
     // one step (200 / 8 = 25 pixels), and a message posted now is answered
     // before it is out all the way.
     SendMouse(tabAt, MOUSEEVENTF_LEFTDOWN);
-    ASSERT_TRUE(PumpUntil([&] { return f.frame.GetSlidOut() == &pane; }));
+    ASSERT_TRUE(PumpUntil([&] { return f.frame.GetSlidOut() == &pane; }, 10000, holdTicks));
     EXPECT_TRUE(f.frame.IsSliding());
     EXPECT_TRUE(::IsWindowVisible(pane.m_hWnd));
     EXPECT_EQ(f.InFrame(pane.m_hWnd).right - f.InFrame(pane.m_hWnd).left, 25);
     ::PostMessageW(f.client, kProbe, 0, 0);
-    ASSERT_TRUE(PumpUntil([&] { return probe.answered == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return probe.answered == 1; }, 10000, holdTicks));
+    holding = false;
     EXPECT_GT(probe.widthSeen, 0);
     EXPECT_LT(probe.widthSeen, 200) << "the slide must not hold up the message loop";
     ASSERT_TRUE(PumpUntil([&] { return !f.frame.IsSliding(); }));
@@ -459,8 +466,10 @@ TEST(DockingFrame, AnimatedPanesSlideOnTheFramesTimerWhileOtherMessagesFlow)
     // A second press slides it back in step by step, and it ends hidden.
     widths.clear();
     SendMouse(tabAt, MOUSEEVENTF_LEFTDOWN);
-    ASSERT_TRUE(PumpUntil([&] { return f.frame.GetSlidOut() == nullptr; }));
+    holding = true;
+    ASSERT_TRUE(PumpUntil([&] { return f.frame.GetSlidOut() == nullptr; }, 10000, holdTicks));
     EXPECT_TRUE(f.frame.IsSliding());
+    holding = false;
     ASSERT_TRUE(PumpUntil([&] { return !f.frame.IsSliding(); }));
     SendMouse(tabAt, MOUSEEVENTF_LEFTUP);
     PumpMessages();
@@ -471,7 +480,8 @@ TEST(DockingFrame, AnimatedPanesSlideOnTheFramesTimerWhileOtherMessagesFlow)
     ASSERT_TRUE(f.frame.SlideOut(pane));
     ASSERT_TRUE(PumpUntil([&] { return !f.frame.IsSliding(); }));
     ASSERT_TRUE(f.frame.SlideIn());
-    ASSERT_TRUE(PumpUntil([&] { return f.InFrame(pane.m_hWnd).right - f.InFrame(pane.m_hWnd).left <= 150; }));
+    const auto partlyIn = [&] { return f.InFrame(pane.m_hWnd).right - f.InFrame(pane.m_hWnd).left <= 150; };
+    ASSERT_TRUE(PumpUntil(partlyIn, 10000, [&](MSG& message) { return partlyIn() && isTick(message); }));
     widths.clear();
     ASSERT_TRUE(f.frame.SlideOut(pane));
     ASSERT_TRUE(PumpUntil([&] { return !f.frame.IsSliding(); }));
