@@ -71,18 +71,35 @@ for header in $headers; do
   done < <(grep -n '' <<<"$code")
 done
 
-# The layer order of the README: a library includes only those before it.
-order=(interfaces platform core ui data frame host mathlang markers display tdgraph reports scatter histogram tracks trackmanager analysis dataselect telvane)
-for ((i = 0; i < ${#order[@]}; ++i)); do
-  library=${order[i]}
-  [ -d "$root/src/$library" ] || continue
-  for ((j = i + 1; j < ${#order[@]}; ++j)); do
-    higher=${order[j]}
-    while IFS= read -r found; do
-      [ -n "$found" ] && breach "${found#"$root"/}: $library includes $higher, a later layer"
-    done < <(grep -rn --include='*.h' --include='*.cpp' "#include \"$higher/" "$root/src/$library" | cut -d: -f1,2)
-  done
+# The layer order: a library includes only those before it.
+# The order is read from the README's layout, the list a reader follows, so
+# that the two cannot part.
+readme=$root/README.md
+mapfile -t order < <(sed -n '/^## Layout/,/^- `tools\//p' "$readme" | grep -oE '`src/[a-z]+`' | tr -d '`' | sed 's:^src/::' | awk '!seen[$0]++')
+[ ${#order[@]} -gt 0 ] || breach "README.md: no layer order under its Layout heading"
+# Every library of src has its place: one left out would go unchecked.
+for folder in "$root"/src/*/; do
+  library=$(basename "$folder")
+  [[ " ${order[*]} " == *" $library "* ]] || breach "src/$library: not in the layer order"
 done
+# One pass over every include of a library's header: the including file's
+# library must come after the included one.
+while IFS= read -r found; do
+  [ -n "$found" ] && breach "$found"
+done < <(grep -rn -E --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z]+/' "$root/src" |
+  awk -v root="$root/src/" -v order="${order[*]}" '
+    BEGIN { n = split(order, list, " "); for (i = 1; i <= n; ++i) rank[list[i]] = i }
+    {
+      split($0, parts, ":")
+      file = substr(parts[1], length(root) + 1)
+      split(file, path, "/")
+      library = path[1]
+      match($0, /#[[:space:]]*include[[:space:]]*"[a-z]+\//)
+      included = substr($0, RSTART, RLENGTH - 1)
+      sub(/.*"/, "", included)
+      if ((library in rank) && (included in rank) && rank[included] > rank[library])
+        print "src/" file ":" parts[2] ": " library " includes " included ", a later layer"
+    }')
 
 # A table of values that each have one meaning: nothing matching the pattern
 # outside the table, and every value the table declares (its lines matching
