@@ -6,9 +6,13 @@
 #include "AnalysisTestSupport.h"
 #include "LdTestFile.h"
 #include "LdTestUnits.h"
+#include "LogFileTestSupport.h"
+#include "MessagePump.h"
 #include "analysis/channels/SessionChannelProfile.h"
 #include "analysis/channels/SetupSheetEvents.h"
 #include "core/AppContext.h"
+#include "core/TextConversion.h"
+#include "core/watcher/VxlFileObserver.h"
 #include "data/AliasChannel.h"
 #include "data/ChannelDescriptor.h"
 #include "data/ChannelDescriptorBlock.h"
@@ -295,6 +299,26 @@ TEST_F(ChannelProfileTest, TheWatcherMergesChangedWorkbooksThroughTheScript)
     profile->ReloadSetupSheets();
     CChannel* channel = nullptr;
     EXPECT_TRUE(spa->GetDataSource()->GetSetupSheetChannelBlock()->FindChannel(CQualifiedName("Wing"), &channel));
+}
+
+TEST_F(ChannelProfileTest, TheWatchersScriptErrorsReachTheLogOnTheUIThread)
+{
+    // The log manager belongs to the UI thread; the merge runs on the watcher's.
+    const std::wstring sheets = fixture.project->GetSetupSheetsFolder();
+    WriteFileAt(sheets + L"\\Car 7.xls", "workbook");
+    const std::wstring script = logs.WriteFile(L"SetupSheet.vbs", "Sub Merge\r\n  Err.Raise 5\r\nEnd Sub\r\n");
+    platform::ComPtr<TestLogMgr> log = platform::MakeComObject<TestLogMgr>();
+    GetAppContext()->SetLogMgr(log.Get());
+    {
+        CVxlFileObserver watcher(new CSetupSheetFileEvents(profile, sheets, script));
+        watcher.SetSettleDelay(100);
+        watcher.AddFolder(sheets, FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE);
+        EXPECT_TRUE(PumpUntil([&] { return !log->messages.empty(); }, 20000));
+    }
+    GetAppContext()->SetLogMgr(nullptr);
+    ASSERT_EQ(1u, log->messages.size());
+    EXPECT_NE(std::wstring::npos, log->messages[0].text.find(L"SetupSheet.vbs(2): ")) << ToUtf8(log->messages[0].text);
+    EXPECT_EQ(GetCurrentThreadId(), log->messages[0].thread);
 }
 
 TEST_F(ChannelProfileTest, TheProfilesRulesRunOnAnAttachedLog)

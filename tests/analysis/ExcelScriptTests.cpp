@@ -24,6 +24,13 @@ std::vector<uint8_t> FileBytes(const std::wstring& path)
     return bytes;
 }
 
+std::vector<std::wstring> Texts(const std::vector<tstring>& lines)
+{
+    std::vector<std::wstring> texts;
+    for (const tstring& line : lines) texts.emplace_back(line.c_str());
+    return texts;
+}
+
 // "Merge" of a script that adds one date with A = 1.5 "mm" (2 places) and
 // B = "soft", then writes as often as asked.
 std::string MergeScript(int writes)
@@ -42,15 +49,18 @@ protected:
     bool Merge(const std::string& script)
     {
         folder.WriteFile(L"SetupSheet.vbs", script);
-        platform::ComPtr<CExcelScript> host = platform::MakeComObject<CExcelScript>();
-        host->SetScriptFile(folder.File(L"SetupSheet.vbs"));
-        return host->RunMerge(Workbook());
+        merger = platform::MakeComObject<CExcelScript>();
+        merger->SetScriptFile(folder.File(L"SetupSheet.vbs"));
+        return merger->RunMerge(Workbook());
     }
+    // What the last merge kept to be logged.
+    std::vector<std::wstring> TakeErrors() { return Texts(merger->TakeErrors()); }
     std::wstring Workbook() const { return folder.File(L"Car1.xls"); }
     std::wstring Cache() const { return folder.File(L"Cache\\Car1.vss"); }
 
     platform::ScopedOleInit ole;
     TempFolder folder;
+    platform::ComPtr<CExcelScript> merger;
 };
 
 }  // namespace
@@ -66,15 +76,22 @@ TEST_F(ExcelScriptTest, MergeIsFalseWhenNothingWasWrittenAndKeepsTheOldCache)
     ASSERT_TRUE(Merge(MergeScript(1)));
     const std::vector<uint8_t> old = FileBytes(Cache());
     EXPECT_FALSE(Merge(MergeScript(0)));
-    EXPECT_FALSE(Merge("Sub Launch\r\nEnd Sub\r\n"));   // no "Merge"
-    EXPECT_FALSE(Merge("Sub Merge(\r\n"));               // does not parse
-    {
-        // A run-time error ends the run and reaches the log with its line.
-        platform::ComPtr<TestLogMgr> log = platform::MakeComObject<TestLogMgr>();
-        GetAppContext()->SetLogMgr(log.Get());
-        EXPECT_FALSE(Merge("Sub Merge\r\n  Err.Raise 5\r\n  SetupSheetFile.Write\r\nEnd Sub\r\n"));
-        GetAppContext()->SetLogMgr(nullptr);
-        EXPECT_EQ(1, log->Count(L"SetupSheet.vbs(2): ")) << (log->messages.empty() ? "" : ToUtf8(log->messages[0].text));
+    EXPECT_TRUE(TakeErrors().empty());
+    // Each failure ends the run and is said once: the engine's own error with
+    // its line, or the step that could not be taken.
+    const struct {
+        const char* script;
+        const wchar_t* error;
+    } failures[] = {
+        {"Sub Launch\r\nEnd Sub\r\n", L"SetupSheet.vbs: finding \"Merge\" failed (0x"},
+        {"Sub Merge(\r\n", L"SetupSheet.vbs(1): "},
+        {"Sub Merge\r\n  Err.Raise 5\r\n  SetupSheetFile.Write\r\nEnd Sub\r\n", L"SetupSheet.vbs(2): "},
+    };
+    for (const auto& failure : failures) {
+        EXPECT_FALSE(Merge(failure.script)) << failure.script;
+        const std::vector<std::wstring> errors = TakeErrors();
+        ASSERT_EQ(1u, errors.size()) << failure.script;
+        EXPECT_NE(std::wstring::npos, errors[0].find(failure.error)) << ToUtf8(errors[0]);
     }
     // The cache file cannot be replaced.
     SetFileAttributesW(Cache().c_str(), FILE_ATTRIBUTE_READONLY);
@@ -85,6 +102,9 @@ TEST_F(ExcelScriptTest, MergeIsFalseWhenNothingWasWrittenAndKeepsTheOldCache)
     platform::ComPtr<CExcelScript> host = platform::MakeComObject<CExcelScript>();
     host->SetScriptFile(folder.File(L"missing.vbs"));
     EXPECT_FALSE(host->RunMerge(Workbook()));
+    const std::vector<std::wstring> errors = Texts(host->TakeErrors());
+    ASSERT_EQ(1u, errors.size());
+    EXPECT_NE(std::wstring::npos, errors[0].find(L"missing.vbs: the script is missing")) << ToUtf8(errors[0]);
 }
 
 TEST_F(ExcelScriptTest, TheScriptSeesTheObjectByAnyCaseAndItsUtf8Text)

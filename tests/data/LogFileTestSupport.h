@@ -30,6 +30,7 @@
 struct LoggedMessage {
     int level;
     std::wstring text;
+    DWORD thread;   // that logged it
 };
 
 class TestLogMgr : public platform::ComObject<ILogMgr> {
@@ -40,7 +41,7 @@ public:
     {
         va_list args;
         va_start(args, format);
-        messages.push_back({level, FormatLogMessage(format, args)});
+        messages.push_back({level, FormatLogMessage(format, args), GetCurrentThreadId()});
         va_end(args);
     }
     // The messages containing the text.

@@ -13,9 +13,9 @@ CSetupSheetFileEvents::CSetupSheetFileEvents(CSessionChannelProfile* profile, ts
     // Without the host's main window the sink still needs a window for its
     // messages: a message-only one.
     m_window.Create(
-        [this](UINT message, WPARAM, LPARAM, LRESULT& result) {
+        [this](UINT message, WPARAM changed, LPARAM, LRESULT& result) {
             if (message != kReloadMessage) return false;
-            m_profile->ReloadSetupSheets();
+            OnReload(changed != 0);
             result = 0;
             return true;
         },
@@ -31,18 +31,35 @@ void CSetupSheetFileEvents::Delete()
 
 void CSetupSheetFileEvents::OnStart()
 {
-    CoInitialize(nullptr);
+    m_com.emplace();
     OnChange();
 }
 
 void CSetupSheetFileEvents::OnStop()
 {
-    CoUninitialize();
+    m_com.reset();
 }
 
 void CSetupSheetFileEvents::OnChange()
 {
-    if (UpdateCache()) m_window.Post(kReloadMessage);
+    const bool changed = UpdateCache();
+    bool failed = false;
+    {
+        platform::LockGuard guard(m_errorsLock);
+        failed = !m_errors.empty();
+    }
+    if (changed || failed) m_window.Post(kReloadMessage, changed ? 1 : 0);
+}
+
+void CSetupSheetFileEvents::OnReload(bool changed)
+{
+    std::vector<tstring> errors;
+    {
+        platform::LockGuard guard(m_errorsLock);
+        errors.swap(m_errors);
+    }
+    CExcelScript::LogErrors(errors);
+    if (changed) m_profile->ReloadSetupSheets();
 }
 
 bool CSetupSheetFileEvents::UpdateCache()
@@ -69,6 +86,11 @@ bool CSetupSheetFileEvents::UpdateCache()
         const tstring name = workbook.GetFileName();
         if (name.size() < 4 || _wcsicmp(name.c_str() + name.size() - 4, L".xls") != 0) continue;
         if (script->RunMerge(workbook.GetString())) changed = true;
+    }
+    std::vector<tstring> errors = script->TakeErrors();
+    if (!errors.empty()) {
+        platform::LockGuard guard(m_errorsLock);
+        m_errors.insert(m_errors.end(), errors.begin(), errors.end());
     }
     return changed;
 }

@@ -1,5 +1,7 @@
 #include "analysis/setupsheet/ExcelScript.h"
 
+#include <cwchar>
+#include <utility>
 #include <vector>
 
 #include "core/AppContext.h"
@@ -87,48 +89,86 @@ void CExcelScript::SignalExcelWindows()
     }
 }
 
-std::wstring CExcelScript::ReadScriptText() const
+bool CExcelScript::ReadScriptText(std::wstring& text) const
 {
     CFileHandle file;
     uint64_t size = 0;
-    if (!file.OpenForReading(m_scriptPath) || !file.GetSize(size) || size > kMaxScriptSize) return {};
+    if (!file.OpenForReading(m_scriptPath) || !file.GetSize(size) || size > kMaxScriptSize) return false;
     std::string bytes(static_cast<size_t>(size), '\0');
-    if (size && !file.ReadAt(0, bytes.data(), static_cast<uint32_t>(size))) return {};
+    if (size && !file.ReadAt(0, bytes.data(), static_cast<uint32_t>(size))) return false;
     if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-    return FromUtf8(bytes);
+    text = FromUtf8(bytes);
+    return true;
 }
 
-void CExcelScript::CallScriptFunction(const wchar_t* name)
+bool CExcelScript::StepFailed(HRESULT result, const tstring& step)
 {
-    platform::ComPtr<IActiveScript> engine;
-    if (FAILED(CoCreateInstance(kVBScriptEngine, nullptr, CLSCTX_ALL, IID_IActiveScript,
-                                reinterpret_cast<void**>(&engine))))
-        return;
-    platform::ComPtr<IActiveScriptParse64> parse;
-    if (FAILED(engine.As(parse))) {
-        engine->Close();
-        return;
+    if (SUCCEEDED(result)) return false;
+    // The engine has already said what went wrong in the script, with its line.
+    if (!m_scriptErrorReported) {
+        wchar_t code[16] = {};
+        swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(result));
+        m_errors.push_back(m_scriptPath + L": " + step + L" failed (" + code + L")");
     }
-    const std::wstring text = ReadScriptText();
-    engine->SetScriptSite(this);
-    parse->InitNew();
-    engine->AddNamedItem(L"SetupSheetFile", SCRIPTITEM_ISVISIBLE | SCRIPTITEM_ISSOURCE);
+    return true;
+}
+
+bool CExcelScript::CallScriptFunction(const wchar_t* name)
+{
+    m_scriptErrorReported = false;
+    std::wstring text;
+    if (!ReadScriptText(text)) {
+        m_errors.push_back(m_scriptPath + L": the script is missing, cannot be read or is larger than 4 MB");
+        return false;
+    }
+    platform::ComPtr<IActiveScript> engine;
+    if (StepFailed(CoCreateInstance(kVBScriptEngine, nullptr, CLSCTX_ALL, IID_IActiveScript,
+                                    reinterpret_cast<void**>(&engine)),
+                   L"starting the VBScript engine"))
+        return false;
+    // Closed on every way out, which also lets go of this site.
+    struct Closer {
+        IActiveScript* engine;
+        ~Closer() { engine->Close(); }
+    } closer{engine.Get()};
+    platform::ComPtr<IActiveScriptParse64> parse;
+    if (StepFailed(engine.As(parse), L"reaching the engine's parser") ||
+        StepFailed(engine->SetScriptSite(this), L"giving the engine its site") ||
+        StepFailed(parse->InitNew(), L"initialising the engine") ||
+        StepFailed(engine->AddNamedItem(L"SetupSheetFile", SCRIPTITEM_ISVISIBLE | SCRIPTITEM_ISSOURCE),
+                   L"adding SetupSheetFile"))
+        return false;
     EXCEPINFO exception{};
-    parse->ParseScriptText(text.c_str(), nullptr, nullptr, nullptr, 0, 0, 0, nullptr, &exception);
+    const HRESULT parsed = parse->ParseScriptText(text.c_str(), nullptr, nullptr, nullptr, 0, 0, 0, nullptr, &exception);
     FreeExceptionTexts(exception);
-    engine->SetScriptState(SCRIPTSTATE_CONNECTED);
+    if (StepFailed(parsed, L"parsing the script") ||
+        StepFailed(engine->SetScriptState(SCRIPTSTATE_CONNECTED), L"starting the script"))
+        return false;
 
     platform::ComPtr<IDispatch> globals;
-    if (SUCCEEDED(engine->GetScriptDispatch(nullptr, &globals)) && globals) {
-        LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
-        DISPID id = DISPID_UNKNOWN;
-        if (SUCCEEDED(globals->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) {
-            DISPPARAMS none{};
-            globals->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
-        }
-    }
-    globals = nullptr;
-    engine->Close();
+    if (StepFailed(engine->GetScriptDispatch(nullptr, &globals), L"reaching the script's functions")) return false;
+    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+    DISPID id = DISPID_UNKNOWN;
+    if (StepFailed(globals->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id),
+                   tstring(L"finding \"") + name + L"\""))
+        return false;
+    DISPPARAMS none{};
+    return !StepFailed(globals->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, nullptr, nullptr,
+                                       nullptr),
+                       tstring(L"running \"") + name + L"\"");
+}
+
+std::vector<tstring> CExcelScript::TakeErrors()
+{
+    return std::exchange(m_errors, {});
+}
+
+void CExcelScript::LogErrors(const std::vector<tstring>& errors)
+{
+    IAppContext* app = GetAppContext();
+    ILogMgr* log = app ? app->GetLogMgr() : nullptr;
+    if (!log) return;
+    for (const tstring& error : errors) log->Log(0, L"%1!s!", error.c_str());
 }
 
 STDMETHODIMP CExcelScript::GetLCID(LCID* lcid)
@@ -166,10 +206,8 @@ STDMETHODIMP CExcelScript::OnScriptError(IActiveScriptError* error)
     error->GetSourcePosition(&context, &line, &column);
     const tstring description = exception.bstrDescription ? exception.bstrDescription : L"";
     FreeExceptionTexts(exception);
-    IAppContext* app = GetAppContext();
-    if (ILogMgr* log = app ? app->GetLogMgr() : nullptr)
-        log->Log(0, L"%1!s!(%2!lu!): %3!s!", m_scriptPath.c_str(), static_cast<unsigned long>(line + 1),
-                 description.c_str());
+    m_errors.push_back(m_scriptPath + L"(" + std::to_wstring(line + 1) + L"): " + description);
+    m_scriptErrorReported = true;
     return S_OK;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/spreadsheet/SpreadsheetWindow.h"
 #include "platform/RegKey.h"
+#include "platform/com/Automation.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ComPtr.h"
 
@@ -64,7 +65,7 @@ public:
     {
         if (result) VariantInit(result);
         DISPPARAMS none{};
-        return Call(id, flags, params ? *params : none, result);
+        return Guarded([&] { return Call(id, flags, params ? *params : none, result); });
     }
 
 protected:

@@ -2,14 +2,20 @@
 // The setup-sheet watcher's sink: on the watcher's thread it brings the
 // setup-sheet cache up to date (a cached sheet whose workbook is gone is
 // deleted, and the setup-sheet script merges every workbook); when anything
-// changed it posts to its hidden window, and the
-// profile re-merges the setup sheets on the UI thread.
+// changed, or the script failed, it posts to its hidden window, and on the UI
+// thread the script's errors reach the log and the profile re-merges the
+// setup sheets.
 
 #include <windows.h>
+
+#include <optional>
+#include <vector>
 
 #include "core/tstring.h"
 #include "core/watcher/VxlFileObserver.h"
 #include "interfaces/window/AppMessages.h"
+#include "platform/Lock.h"
+#include "platform/com/ScopedOle.h"
 #include "platform/window/MessageWindow.h"
 
 class CSessionChannelProfile;
@@ -25,15 +31,20 @@ public:
     void OnChange() override;
     void Delete() override;
 
-    // True when the cache changed. Touches files only.
+    // True when the cache changed. Touches files only; the script's errors
+    // wait in the sink until the UI thread takes them.
     bool UpdateCache();
     HWND GetWindow() const { return m_window.Hwnd(); }
 
 private:
     ~CSetupSheetFileEvents();
+    void OnReload(bool changed);
 
     CSessionChannelProfile* m_profile;   // owner of the watcher that owns this sink
     tstring m_folder;
     tstring m_script;   // the setup-sheet script; none merges nothing
     platform::MessageWindow m_window;   // on the UI thread
+    std::optional<platform::ScopedComInit> m_com;   // the watcher's thread, from start to stop
+    platform::Lock m_errorsLock;
+    std::vector<tstring> m_errors;   // written on the watcher's thread, taken on the UI thread
 };

@@ -3,9 +3,13 @@
 // one object visible to it, "SetupSheetFile", standing for one workbook and
 // its cache. "Merge" brings the cache up to date (on the setup-sheet
 // watcher's thread); "Launch" opens the workbook for editing (on the UI
-// thread). Script errors go to the host's log.
+// thread). A run stops at its first failure; what failed (the engine's own
+// error with its line, or the step that could not be taken) is kept as a
+// line for the host's log, which only the UI thread may write to.
 
 #include <activscp.h>
+
+#include <vector>
 
 #include "core/tstring.h"
 #include "platform/com/ComObject.h"
@@ -21,6 +25,11 @@ public:
     bool RunMerge(const tstring& workbook);
     // Tells every running spreadsheet window first, then runs "Launch".
     void RunLaunch(const tstring& workbook);
+
+    // The lines of what failed since the last call, and the log they belong
+    // in (on the UI thread only).
+    std::vector<tstring> TakeErrors();
+    static void LogErrors(const std::vector<tstring>& errors);
 
     // Whether "Excel.Application" names a registered class; starts nothing.
     static bool IsExcelInstalled();
@@ -42,10 +51,14 @@ private:
     ~CExcelScript() override = default;
 
     bool CreateSetupSheetFile(const tstring& workbook);
-    void CallScriptFunction(const wchar_t* name);
-    std::wstring ReadScriptText() const;
+    bool CallScriptFunction(const wchar_t* name);
+    bool ReadScriptText(std::wstring& text) const;
+    // True (and the step kept as an error) when the result is a failure.
+    bool StepFailed(HRESULT result, const tstring& step);
     static void SignalExcelWindows();
 
     tstring m_scriptPath;
     platform::ComPtr<CComSetupSheetFile> m_file;   // while a function runs
+    std::vector<tstring> m_errors;
+    bool m_scriptErrorReported = false;   // by the engine, during the current run
 };

@@ -1,23 +1,29 @@
 #pragma once
-// OLE (or COM) initialised for the lifetime of the object, on this thread.
+// OLE, or COM alone (apartment-threaded), initialised for the lifetime of the
+// object, on this thread; uninitialised only when the initialisation
+// succeeded.
 
 #include <ole2.h>
 
 namespace platform {
 
-class ScopedOleInit {
+template <HRESULT(WINAPI* Initialise)(LPVOID), void(WINAPI* Uninitialise)()>
+class ScopedInit {
 public:
-    ScopedOleInit() : m_hr(OleInitialize(nullptr)) {}
-    ~ScopedOleInit()
+    ScopedInit() : m_hr(Initialise(nullptr)) {}
+    ~ScopedInit()
     {
-        if (SUCCEEDED(m_hr)) OleUninitialize();
+        if (SUCCEEDED(m_hr)) Uninitialise();
     }
-    ScopedOleInit(const ScopedOleInit&) = delete;
-    ScopedOleInit& operator=(const ScopedOleInit&) = delete;
+    ScopedInit(const ScopedInit&) = delete;
+    ScopedInit& operator=(const ScopedInit&) = delete;
     HRESULT Result() const { return m_hr; }
 
 private:
     HRESULT m_hr;
 };
+
+using ScopedOleInit = ScopedInit<OleInitialize, OleUninitialize>;
+using ScopedComInit = ScopedInit<CoInitialize, CoUninitialize>;
 
 } // namespace platform
