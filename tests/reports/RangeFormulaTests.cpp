@@ -216,7 +216,7 @@ TEST(RangeFormulaTest, KeysNamesAndTheTimeSpan)
     EXPECT_EQ(GetStandardFormulaKeys(), standard);
 }
 
-TEST(RangeFormulaTest, ConvertsAbsolutelyIntoTheTargetUnit)
+TEST(RangeFormulaTest, ValuesConvertAbsolutelyAndDifferencesByTheScaleAlone)
 {
     IQuantityMgr* manager = nullptr;
     ASSERT_TRUE(CreateQuantityMgr(&manager));
@@ -224,16 +224,36 @@ TEST(RangeFormulaTest, ConvertsAbsolutelyIntoTheTargetUnit)
     ASSERT_TRUE(temperature);
     IUnit* kelvin = temperature->AddUnit(L"Kelvin", "K", L"K");
     IUnit* celsius = temperature->AddUnit(L"Celsius", "C", L"C");
-    ASSERT_TRUE(kelvin && celsius);
+    IUnit* fahrenheit = temperature->AddUnit(L"Fahrenheit", "F", L"F");
+    ASSERT_TRUE(kelvin && celsius && fahrenheit);
     celsius->SetConversion(1.0f, -273.15f);
-    auto array = SampledFloats(10.0, {300.0f, 310.0f, 320.0f});
-    array->SetUnit(kelvin);
-    auto diff = CreateRangeFormula("rngmaths.float.diff");
-    float value = 0;
-    double time = 0;
-    bool hasTime = false;
-    ASSERT_TRUE(AsFloat(diff)->ComputeOrdered(array.Get(), celsius, 0.0, 0.2e6, value, time, hasTime));
-    // A change of 20 K converted like a temperature, not like a difference.
-    EXPECT_NEAR(value, 20.0f - 273.15f, 1e-3);
+    fahrenheit->SetConversion(1.8f, -459.67f);
+    // 20, 24, 28 C over 0 to 0.2 s: the values and extremes are temperatures,
+    // the change (8 C) and the spread of 20 and 24 (sqrt(8) C) differences.
+    struct Row {
+        const char* key;
+        IUnit* target;
+        float value;
+    } rows[] = {
+        {"rngmaths.float.avg", kelvin, 24.0f + 273.15f},
+        {"rngmaths.float.max", kelvin, 28.0f + 273.15f},
+        {"rngmaths.float.start", kelvin, 20.0f + 273.15f},
+        {"rngmaths.float.diff", kelvin, 8.0f},
+        {"rngmaths.float.stddev", kelvin, 2.8284271f},
+        {"rngmaths.float.avg", fahrenheit, 75.2f},
+        {"rngmaths.float.diff", fahrenheit, 14.4f},
+        {"rngmaths.float.stddev", fahrenheit, 5.0911688f},
+        {"rngmaths.float.diff", celsius, 8.0f},
+    };
+    auto array = SampledFloats(10.0, {20.0f, 24.0f, 28.0f});
+    array->SetUnit(celsius);
+    for (const Row& row : rows) {
+        auto formula = CreateRangeFormula(row.key);
+        float value = 0;
+        double time = 0;
+        bool hasTime = false;
+        ASSERT_TRUE(AsFloat(formula)->ComputeOrdered(array.Get(), row.target, 0.0, 0.2e6, value, time, hasTime)) << row.key;
+        EXPECT_NEAR(row.value, value, 2e-3) << row.key << " in " << row.target->GetSymbol();
+    }
     manager->Release();
 }
