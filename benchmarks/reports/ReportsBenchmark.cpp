@@ -1,16 +1,19 @@
 // Reports over logs of laps, at two sizes in one run, so that how their time
 // grows shows beside the time itself:
 // - a section-times report of 20 sections per lap, generated and laid out,
-//   over 1,000 and 4,000 laps: the growth from one to the other against the
-//   4 of a time linear in laps x sections, and the 4,000 laps against their
-//   goal of 0.5 s. Its figures are checked equal to those of a plain loop
+//   over 1,000 and 4,000 laps: the growth from one to the other (also of the
+//   generation without its progress screen, the sizes timed in turn)
+//   against the 4 of a time linear in laps x sections, and the 4,000 laps
+//   against their goal of 0.5 s. Its figures are checked equal to those of a plain loop
 //   that finds each lap's sections from the boundary times and works out
 //   every figure the report shows (section times, row bests, near-best
 //   bands, the rolling best run, lap totals and the fastest lap, the best
 //   and rolling best totals), whose time is printed beside;
 // - a channel report of 20 channels with all 8 formulas, generated and laid
-//   out, over 1,000 and 4,000 laps: the growth against the 4 of a time
-//   linear in channels x formulas x laps. Beside it a plain loop: one pass
+//   out, over 1,000 and 4,000 laps: the growth (the sizes timed in turn)
+//   against the 4 of a time linear in channels x formulas x laps and
+//   against the growth of its plain loop on this machine, whose memory
+//   makes even that loop grow faster than the laps. The plain loop: one pass
 //   per channel and lap for the sum, the extremes and their times, the
 //   largest magnitude and its time, the end values and the running mean,
 //   and a second for the squared deviations from it, run over one, two,
@@ -33,6 +36,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "../../tests/reports/ReportLog.h"
@@ -396,6 +400,7 @@ struct Timing {
     double shown;      // generated and laid out in the table
     double generated;  // generated alone
     double plain;      // the plain loop
+    int plainLanes = 1; // the laps at a time of the fastest plain loop (the channel report's)
     double table = 0;  // laid out alone (the channel report's)
     double quiet = 0;  // generated without the progress screen (the section-times report's)
 };
@@ -467,23 +472,35 @@ bool TimeSectionTimes(LapLog& lapLog, CVxlReportTable& table, Timing& timing)
     return true;
 }
 
-// The section-times report of each log generated without its progress
-// screen, the logs taken in turn round after round so that a change in the
-// machine's load falls on both alike; the best of each.
-void TimeQuietSectionTimes(LapLog* const (&logs)[2], Timing (&timings)[2])
+// Work on each of two logs timed with the logs taken in turn round after
+// round, so that a change in the machine's load falls on both alike; the
+// best of each. Before each, untimed, what the last left behind is cleared
+// away (its cost is that of the other log's size).
+void TimeInTurn(const std::function<void(int log)>& work, double (&best)[2],
+                const std::function<void()>& clear = [] {})
 {
     constexpr int kRounds = 8;
-    CQuietSectionTimesReportGen quiet[2] = {{nullptr, &kCircuit}, {nullptr, &kCircuit}};
-    std::unique_ptr<CReportResults> results;
-    for (int k = 0; k < 2; ++k) {
-        quiet[k].SetReportGroup(::kLaps);
-        quiet[k].SetRowGroupName(::kSections);
-        timings[k].quiet = 1e300;
-    }
+    best[0] = best[1] = 1e300;
     for (int round = 0; round < kRounds; ++round)
-        for (int k = 0; k < 2; ++k)
-            timings[k].quiet = std::min(
-                timings[k].quiet, BestMilliseconds([&] { results = quiet[k].Generate(logs[k]->laps, nullptr); }, 1));
+        for (int k = 0; k < 2; ++k) {
+            clear();
+            best[k] = std::min(best[k], BestMilliseconds([&] { work(k); }, 1));
+        }
+}
+
+// The section-times report of each log generated without its progress
+// screen, the logs in turn.
+void TimeQuietSectionTimes(LapLog* const (&logs)[2], Timing (&timings)[2])
+{
+    CQuietSectionTimesReportGen quiet[2] = {{nullptr, &kCircuit}, {nullptr, &kCircuit}};
+    for (CQuietSectionTimesReportGen& generator : quiet) {
+        generator.SetReportGroup(::kLaps);
+        generator.SetRowGroupName(::kSections);
+    }
+    std::unique_ptr<CReportResults> results;
+    double best[2];
+    TimeInTurn([&](int k) { results = quiet[k].Generate(logs[k]->laps, nullptr); }, best, [&] { results.reset(); });
+    timings[0].quiet = best[0], timings[1].quiet = best[1];
 }
 
 // The channel report's plain loop over every channel and lap, lanes laps at
@@ -555,9 +572,36 @@ bool TimeChannelReport(LapLog& lapLog, CVxlReportTable& table, Timing& timing, b
         if (printLoops)
             printf("channel report's plain loop, %s%d lap%s at a time: %.3f ms\n", lanes < 0 ? "AVX2, " : "",
                    lanes < 0 ? -lanes : lanes, lanes == 1 ? "" : "s", plain);
-        timing.plain = std::min(timing.plain, plain);
+        if (plain < timing.plain) timing.plain = plain, timing.plainLanes = lanes;
     }
     return true;
+}
+
+// The channel report of each log generated and shown, and the plain loop
+// that was fastest over the smaller, the logs in turn: how the report grows
+// beside how a loop that only reads the samples grows on this machine. Each
+// log has its report, results and table of its own, as when either is shown
+// again and again alone.
+void TimeChannelGrowth(LapLog* const (&logs)[2], HWND parent, int lanes, double (&shown)[2], double (&plain)[2])
+{
+    CChanReportGen reports[2] = {{nullptr, &kCircuit}, {nullptr, &kCircuit}};
+    CVxlReportTable tables[2];
+    for (int k = 0; k < 2; ++k) {
+        AddChannelEntries(reports[k]);
+        tables[k].CreateTable(parent);
+        ::MoveWindow(tables[k].m_hWnd, 0, 0, 780, 560, TRUE);
+    }
+    std::unique_ptr<CReportResults> results[2];
+    TimeInTurn(
+        [&](int k) {
+            results[k] = reports[k].Generate(logs[k]->laps, nullptr);
+            Show(tables[k], *results[k]);
+        },
+        shown);
+    for (CVxlReportTable& table : tables) table.DestroyWindow();
+    std::vector<float> out(size_t(kChannels) * logs[1]->lapCount * 8);
+    std::vector<double> outTimes(size_t(kChannels) * logs[1]->lapCount * 3);
+    TimeInTurn([&](int k) { ChannelPlainLoop(*logs[k], lanes, out.data(), outTimes.data()); }, plain);
 }
 
 // The progress screen alone: shown, five of the generator's steps (a text
@@ -653,8 +697,12 @@ int main()
                    kChannels, log.lapCount, channels[k].shown, channels[k].generated, channels[k].table,
                    channels[k].plain, channels[k].shown / channels[k].plain);
         }
-        printf("channel report growth, %d to %d laps: %.2f (linear: %d)\n", small.lapCount, large.lapCount,
-               channels[1].shown / channels[0].shown, kGrowth);
+        double shownInTurn[2], plainInTurn[2];
+        TimeChannelGrowth({&small, &large}, parent, channels[0].plainLanes, shownInTurn, plainInTurn);
+        printf("channel report growth, %d to %d laps, the sizes in turn: %.1f to %.1f ms, %.2f; its plain loop's %.3f to "
+               "%.3f ms, %.2f (linear: %d)\n",
+               small.lapCount, large.lapCount, shownInTurn[0], shownInTurn[1], shownInTurn[1] / shownInTurn[0],
+               plainInTurn[0], plainInTurn[1], plainInTurn[1] / plainInTurn[0], kGrowth);
 
         // A repaint after scrolling measures no text.
         ::UpdateWindow(table.m_hWnd);
