@@ -1,22 +1,31 @@
-// Reports over a log of 1,000 laps, each beside the plainest loop that
-// computes the same numbers from the same data into reused storage:
+// Reports over logs of laps, at two sizes in one run, so that how their time
+// grows shows beside the time itself:
 // - a section-times report of 20 sections per lap, generated and laid out,
-//   against a loop that finds each lap's sections from the boundary times
-//   and works out every figure the report shows (section times, row bests,
-//   near-best bands, the rolling best run, lap totals and the fastest lap,
-//   the best and rolling best totals), checked equal to the report's;
+//   over 1,000 and 4,000 laps: the growth from one to the other (also of the
+//   generation without its progress screen, the sizes timed in turn)
+//   against the 4 of a time linear in laps x sections, and the 4,000 laps
+//   against their goal of 0.5 s. Its figures are checked equal to those of a plain loop
+//   that finds each lap's sections from the boundary times and works out
+//   every figure the report shows (section times, row bests, near-best
+//   bands, the rolling best run, lap totals and the fastest lap, the best
+//   and rolling best totals), whose time is printed beside;
 // - a channel report of 20 channels with all 8 formulas, generated and laid
-//   out, against one pass per channel and lap for the sum, the extremes
-//   and their times, the largest magnitude and its time, the end values and
-//   the running mean, and a second for the squared deviations from it, run
-//   over one, two, four and eight laps at a time, and with AVX2 over eight
-//   or sixteen laps a vector lane each (checked to give the same bits; the
-//   best of all is the baseline), and the same report shown first in a
-//   table that held a smaller one;
+//   out, over 1,000 and 4,000 laps: the growth (the sizes timed in turn)
+//   against the 4 of a time linear in channels x formulas x laps and
+//   against the growth of its plain loop on this machine, whose memory
+//   makes even that loop grow faster than the laps. The plain loop: one pass
+//   per channel and lap for the sum, the extremes and their times, the
+//   largest magnitude and its time, the end values and the running mean,
+//   and a second for the squared deviations from it, run over one, two,
+//   four and eight laps at a time, and with AVX2 over eight or sixteen laps
+//   a vector lane each (checked to give the same bits; the best of all is
+//   printed); and the same report shown first in a table that held a
+//   smaller one;
 // - the progress screen's start, updates and close on their own;
 // - a repaint after scrolling the table, whose text measurements are counted
 //   (there should be none).
-// Goal: each report within three times its plain loop.
+// Goals: each report's growth near 4; the 4,000 laps' section times within
+// 500 ms.
 #include <windows.h>
 
 #include <immintrin.h>
@@ -27,6 +36,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "../../tests/reports/ReportLog.h"
@@ -51,11 +61,13 @@
 namespace {
 
 constexpr int kRepeats = 3;
-constexpr int kLapCount = 1000;
+constexpr int kLapCount = 1000;        // the smaller log; the larger has four times as many
+constexpr int kGrowth = 4;
 constexpr int kSectionCount = 20;
 constexpr int kChannels = 20;
 constexpr double kRate = 20.0;         // samples per second
 constexpr double kLapSeconds = 10.0;   // 200 samples a lap
+constexpr double kSectionTimesGoalMs = 500.0;
 
 const CReportProfileRules kCircuit(CReportProfileRules::Kind::Circuit);
 
@@ -351,6 +363,277 @@ private:
     std::vector<size_t> m_bestLap;
 };
 
+// A log of laps of kSectionCount sections of varying length, and kChannels
+// channels sampled over it.
+struct LapLog {
+    explicit LapLog(int lapCount) : lapCount(lapCount), log(lapCount * kLapSeconds + 100.0)
+    {
+        CMarker* outing = log.Outing(0.0);
+        std::vector<std::vector<double>> sections(lapCount, std::vector<double>(kSectionCount));
+        for (int lap = 0; lap < lapCount; ++lap)
+            for (int s = 0; s < kSectionCount; ++s)
+                sections[lap][s] = (kLapSeconds / kSectionCount) * (1.0 + 0.01 * ((lap * 7 + s * 3) % 11 - 5));
+        // Laps of exactly kLapSeconds keep the channel samples aligned.
+        for (auto& lap : sections) {
+            double sum = 0;
+            for (double s : lap) sum += s;
+            lap.back() += kLapSeconds - sum;
+        }
+        laps = log.AddLaps(outing, 0.0, sections, 1);
+        const size_t samples = static_cast<size_t>(lapCount * kLapSeconds * kRate) + 1;
+        channels.assign(kChannels, std::vector<float>(samples));
+        for (int c = 0; c < kChannels; ++c) {
+            for (size_t i = 0; i < samples; ++i)
+                channels[c][i] = static_cast<float>(std::sin(0.01 * i * (c + 1)) * 100.0 + c);
+            log.Add(ChannelName(c).c_str(), kRate, channels[c], 2);
+        }
+    }
+    static std::string ChannelName(int c) { return "Channel " + std::to_string(c + 1); }
+
+    int lapCount;
+    CReportLog log;
+    std::vector<CRange*> laps;
+    std::vector<std::vector<float>> channels;
+};
+
+struct Timing {
+    double shown;      // generated and laid out in the table
+    double generated;  // generated alone
+    double plain;      // the plain loop
+    int plainLanes = 1; // the laps at a time of the fastest plain loop (the channel report's)
+    double table = 0;  // laid out alone (the channel report's)
+    double quiet = 0;  // generated without the progress screen (the section-times report's)
+};
+
+// A report generated and laid out in the table, the best of kRepeats; the
+// results of the last are kept.
+double ShownMilliseconds(CReportGenerator& generator, const std::vector<CRange*>& laps, CVxlReportTable& table,
+                         std::unique_ptr<CReportResults>& results)
+{
+    return BestMilliseconds(
+        [&] {
+            results = generator.Generate(laps, nullptr);
+            Show(table, *results);
+        },
+        kRepeats);
+}
+
+// The channel report of every channel with all formulas.
+void AddChannelEntries(CChanReportGen& generator)
+{
+    generator.SetReportGroup(::kLaps);
+    for (int c = 0; c < kChannels; ++c)
+        for (const std::string& key : GetStandardFormulaKeys())
+            generator.AddChannelEntry(CQualifiedName(LapLog::ChannelName(c).c_str()), key);
+}
+
+// The section-times report without its progress screen (a thread and a
+// window of its own, whose start costs the same for any report).
+class CQuietSectionTimesReportGen : public CSectionTimesReportGen {
+public:
+    using CSectionTimesReportGen::CSectionTimesReportGen;
+
+protected:
+    IVxlProgressScreen* StartProgressScreen() override { return nullptr; }
+};
+
+// The section-times report of a log, generated and shown, beside the plain
+// loop; false when their figures differ.
+bool TimeSectionTimes(LapLog& lapLog, CVxlReportTable& table, Timing& timing)
+{
+    CSectionTimesReportGen timesReport(nullptr, &kCircuit);
+    timesReport.SetReportGroup(::kLaps);
+    timesReport.SetRowGroupName(::kSections);
+    std::unique_ptr<CReportResults> results;
+    timing.shown = ShownMilliseconds(timesReport, lapLog.laps, table, results);
+    const SectionTimesFigures reported = ReadSectionTimes(*results, kSectionCount, lapLog.lapCount);
+
+    // The plain loop reads what the report reads: the boundary markers'
+    // stored times under their common parent, laps and sections in their
+    // groups' order.
+    double origin = 0.0;
+    lapLog.laps.front()->GetStartMarker()->GetParent()->GetAbsoluteTime(origin);
+    std::vector<double> lapStart, lapEnd, sectionStart, sectionEnd;
+    for (CRange* lap : lapLog.laps) {
+        lapStart.push_back(StoredTime(lap->GetStartMarker()));
+        lapEnd.push_back(StoredTime(lap->GetEndMarker()));
+    }
+    for (CRange* section : lapLog.log.Layer()->GetRangeBlock()->FindRangeGroup(::kSections)->GetRanges()) {
+        sectionStart.push_back(StoredTime(section->GetStartMarker()));
+        sectionEnd.push_back(StoredTime(section->GetEndMarker()));
+    }
+    SectionTimesPlain plain(kSectionCount, lapLog.lapCount);
+    timing.plain = BestMilliseconds([&] { plain.Run(origin, lapStart, lapEnd, sectionStart, sectionEnd); }, kRepeats);
+    if (!(plain.Figures() == reported)) {
+        printf("section times, %d laps: the plain loop's figures differ from the report's\n", lapLog.lapCount);
+        return false;
+    }
+    timing.generated = BestMilliseconds([&] { results = timesReport.Generate(lapLog.laps, nullptr); }, kRepeats);
+    return true;
+}
+
+// Work on each of two logs timed with the logs taken in turn round after
+// round, so that a change in the machine's load falls on both alike; the
+// best of each. Before each, untimed, what the last left behind is cleared
+// away (its cost is that of the other log's size).
+void TimeInTurn(const std::function<void(int log)>& work, double (&best)[2],
+                const std::function<void()>& clear = [] {})
+{
+    constexpr int kRounds = 8;
+    best[0] = best[1] = 1e300;
+    for (int round = 0; round < kRounds; ++round)
+        for (int k = 0; k < 2; ++k) {
+            clear();
+            best[k] = std::min(best[k], BestMilliseconds([&] { work(k); }, 1));
+        }
+}
+
+// The section-times report of each log generated without its progress
+// screen, the logs in turn.
+void TimeQuietSectionTimes(LapLog* const (&logs)[2], Timing (&timings)[2])
+{
+    CQuietSectionTimesReportGen quiet[2] = {{nullptr, &kCircuit}, {nullptr, &kCircuit}};
+    for (CQuietSectionTimesReportGen& generator : quiet) {
+        generator.SetReportGroup(::kLaps);
+        generator.SetRowGroupName(::kSections);
+    }
+    std::unique_ptr<CReportResults> results;
+    double best[2];
+    TimeInTurn([&](int k) { results = quiet[k].Generate(logs[k]->laps, nullptr); }, best, [&] { results.reset(); });
+    timings[0].quiet = best[0], timings[1].quiet = best[1];
+}
+
+// The channel report's plain loop over every channel and lap, lanes laps at
+// a time; the laps past the last whole group one at a time.
+void ChannelPlainLoop(const LapLog& lapLog, int lanes, float* out, double* outTimes)
+{
+    const size_t perLap = static_cast<size_t>(kLapSeconds * kRate);
+    const double period = 1e6 / kRate;
+    const int laps = lapLog.lapCount;
+    const int width = lanes < 0 ? -lanes : lanes;
+    for (int c = 0; c < kChannels; ++c) {
+        const float* v = lapLog.channels[c].data();
+        for (int lap = 0; lap < laps;) {
+            const size_t at = size_t(c) * laps + lap;
+            float* o = out + at * 8;
+            double* t = outTimes + at * 3;
+            if (lap + width > laps || width == 1) {
+                LapFigures<1>(v, perLap, lap, o, t, period);
+                ++lap;
+                continue;
+            }
+            switch (lanes) {
+            case 2: LapFigures<2>(v, perLap, lap, o, t, period); break;
+            case 4: LapFigures<4>(v, perLap, lap, o, t, period); break;
+            case 8: LapFigures<8>(v, perLap, lap, o, t, period); break;
+            case -8: LapFiguresAvx2<1>(v, perLap, lap, o, t, period); break;
+            default: LapFiguresAvx2<2>(v, perLap, lap, o, t, period); break;
+            }
+            lap += width;
+        }
+    }
+}
+
+// The channel report of a log, generated and shown, beside the best of its
+// plain loops (each checked to give the one-lap loop's bits); false when
+// they differ.
+bool TimeChannelReport(LapLog& lapLog, CVxlReportTable& table, Timing& timing, bool printLoops)
+{
+    CChanReportGen channelReport(nullptr, &kCircuit);
+    AddChannelEntries(channelReport);
+    std::unique_ptr<CReportResults> results;
+    timing.shown = ShownMilliseconds(channelReport, lapLog.laps, table, results);
+    timing.generated = BestMilliseconds([&] { results = channelReport.Generate(lapLog.laps, nullptr); }, kRepeats);
+    // The table alone, each time from results just made (whose texts
+    // nothing has asked for yet).
+    timing.table = 1e300;
+    for (int i = 0; i < kRepeats; ++i) {
+        results = channelReport.Generate(lapLog.laps, nullptr);
+        timing.table = std::min(timing.table, BestMilliseconds([&] { Show(table, *results); }, 1));
+    }
+
+    const size_t cells = size_t(kChannels) * lapLog.lapCount;
+    std::vector<float> single(cells * 8), out(cells * 8);
+    std::vector<double> singleTimes(cells * 3), outTimes(cells * 3);
+    ChannelPlainLoop(lapLog, 1, single.data(), singleTimes.data());
+    // Negative lane counts: 8 or 16 laps a vector lane each, with AVX2.
+    std::vector<int> laneCounts = {1, 2, 4, 8};
+    if (__builtin_cpu_supports("avx2")) laneCounts.insert(laneCounts.end(), {-8, -16});
+    timing.plain = 1e300;
+    for (int lanes : laneCounts) {
+        ChannelPlainLoop(lapLog, lanes, out.data(), outTimes.data());
+        if (std::memcmp(single.data(), out.data(), out.size() * sizeof(float)) != 0 ||
+            std::memcmp(singleTimes.data(), outTimes.data(), outTimes.size() * sizeof(double)) != 0) {
+            printf("channel report's plain loop, %d laps at a time: its figures differ from the one-lap loop's\n", lanes);
+            return false;
+        }
+        const double plain =
+            BestMilliseconds([&] { ChannelPlainLoop(lapLog, lanes, out.data(), outTimes.data()); }, kRepeats);
+        if (printLoops)
+            printf("channel report's plain loop, %s%d lap%s at a time: %.3f ms\n", lanes < 0 ? "AVX2, " : "",
+                   lanes < 0 ? -lanes : lanes, lanes == 1 ? "" : "s", plain);
+        if (plain < timing.plain) timing.plain = plain, timing.plainLanes = lanes;
+    }
+    return true;
+}
+
+// The channel report of each log generated and shown, and the plain loop
+// that was fastest over the smaller, the logs in turn: how the report grows
+// beside how a loop that only reads the samples grows on this machine. Each
+// log has its report, results and table of its own, as when either is shown
+// again and again alone.
+void TimeChannelGrowth(LapLog* const (&logs)[2], HWND parent, int lanes, double (&shown)[2], double (&plain)[2])
+{
+    CChanReportGen reports[2] = {{nullptr, &kCircuit}, {nullptr, &kCircuit}};
+    CVxlReportTable tables[2];
+    for (int k = 0; k < 2; ++k) {
+        AddChannelEntries(reports[k]);
+        tables[k].CreateTable(parent);
+        ::MoveWindow(tables[k].m_hWnd, 0, 0, 780, 560, TRUE);
+    }
+    std::unique_ptr<CReportResults> results[2];
+    TimeInTurn(
+        [&](int k) {
+            results[k] = reports[k].Generate(logs[k]->laps, nullptr);
+            Show(tables[k], *results[k]);
+        },
+        shown);
+    for (CVxlReportTable& table : tables) table.DestroyWindow();
+    std::vector<float> out(size_t(kChannels) * logs[1]->lapCount * 8);
+    std::vector<double> outTimes(size_t(kChannels) * logs[1]->lapCount * 3);
+    TimeInTurn([&](int k) { ChannelPlainLoop(*logs[k], lanes, out.data(), outTimes.data()); }, plain);
+}
+
+// The progress screen alone: shown, five of the generator's steps (a text
+// and a new position) 10 ms apart as work would space them, closed.
+void TimeProgressScreen(HWND parent)
+{
+    double start = 1e300, steps = 1e300, close = 1e300;
+    for (int i = 0; i < kRepeats; ++i) {
+        CVxlProgressScreen* screen = nullptr;
+        start = std::min(start, BestMilliseconds(
+                                    [&] {
+                                        screen = new CVxlProgressScreen(parent);
+                                        screen->Start();
+                                        screen->SetRange(0, kLapCount);
+                                    },
+                                    1));
+        double spent = 0.0;
+        for (int k = 1; k <= 5; ++k) {
+            ::Sleep(10);
+            spent += BestMilliseconds(
+                [&] {
+                    screen->SetText(k % 2 ? L"Generating Times for 'Lap 1'" : L"Generating Times for 'Lap 2'");
+                    screen->SetPos(k * 100);
+                },
+                1);
+        }
+        steps = std::min(steps, spent);
+        close = std::min(close, BestMilliseconds([&] { screen->Close(); }, 1));
+    }
+    printf("progress screen: start %.1f ms, five steps %.2f ms, close %.1f ms\n", start, steps, close);
+}
+
 } // namespace
 
 int main()
@@ -369,203 +652,57 @@ int main()
         table.CreateTable(parent);
         ::MoveWindow(table.m_hWnd, 0, 0, 780, 560, TRUE);
 
-        // The log: one outing of laps with sections of varying length.
-        CReportLog log(kLapCount * kLapSeconds + 100.0);
-        CMarker* outing = log.Outing(0.0);
-        std::vector<std::vector<double>> sections(kLapCount, std::vector<double>(kSectionCount));
-        for (int lap = 0; lap < kLapCount; ++lap)
-            for (int s = 0; s < kSectionCount; ++s)
-                sections[lap][s] = (kLapSeconds / kSectionCount) * (1.0 + 0.01 * ((lap * 7 + s * 3) % 11 - 5));
-        // Laps of exactly kLapSeconds keep the channel samples aligned.
-        for (auto& lap : sections) {
-            double sum = 0;
-            for (double s : lap) sum += s;
-            lap.back() += kLapSeconds - sum;
+        LapLog small(kLapCount), large(kLapCount * kGrowth);
+        // Section times at both sizes.
+        Timing times[2];
+        if (!TimeSectionTimes(small, table, times[0]) || !TimeSectionTimes(large, table, times[1])) return 1;
+        TimeQuietSectionTimes({&small, &large}, times);
+        TimeProgressScreen(parent);
+        for (int k = 0; k < 2; ++k) {
+            const LapLog& log = k == 0 ? small : large;
+            printf("section times, %d laps x %d sections: report %.1f ms (generation %.1f ms, without the progress "
+                   "screen %.1f ms), plain loop %.3f ms, ratio %.1f\n",
+                   log.lapCount, kSectionCount, times[k].shown, times[k].generated, times[k].quiet, times[k].plain,
+                   times[k].shown / times[k].plain);
         }
-        std::vector<CRange*> laps = log.AddLaps(outing, 0.0, sections, 1);
-        const size_t samples = static_cast<size_t>(kLapCount * kLapSeconds * kRate) + 1;
-        std::vector<std::vector<float>> channels(kChannels, std::vector<float>(samples));
-        CChanReportGen channelReport(nullptr, &kCircuit);
-        channelReport.SetReportGroup(::kLaps);
-        for (int c = 0; c < kChannels; ++c) {
-            for (size_t i = 0; i < samples; ++i)
-                channels[c][i] = static_cast<float>(std::sin(0.01 * i * (c + 1)) * 100.0 + c);
-            char name[16];
-            sprintf(name, "Channel %d", c + 1);
-            log.Add(name, kRate, channels[c], 2);
-            for (const std::string& key : GetStandardFormulaKeys()) channelReport.AddChannelEntry(CQualifiedName(name), key);
-        }
-
-        // Section times.
-        CSectionTimesReportGen timesReport(nullptr, &kCircuit);
-        timesReport.SetReportGroup(::kLaps);
-        timesReport.SetRowGroupName(::kSections);
-        std::unique_ptr<CReportResults> results;
-        const double times = BestMilliseconds(
-            [&] {
-                results = timesReport.Generate(laps, nullptr);
-                Show(table, *results);
-            },
-            kRepeats);
-        const SectionTimesFigures reported = ReadSectionTimes(*results, kSectionCount, kLapCount);
-
-        // The plain loop reads what the report reads: the boundary markers'
-        // stored times under their common parent, laps and sections in
-        // their groups' order.
-        double origin = 0.0;
-        laps.front()->GetStartMarker()->GetParent()->GetAbsoluteTime(origin);
-        std::vector<double> lapStart, lapEnd, sectionStart, sectionEnd;
-        for (CRange* lap : laps) {
-            lapStart.push_back(StoredTime(lap->GetStartMarker()));
-            lapEnd.push_back(StoredTime(lap->GetEndMarker()));
-        }
-        for (CRange* section : log.Layer()->GetRangeBlock()->FindRangeGroup(::kSections)->GetRanges()) {
-            sectionStart.push_back(StoredTime(section->GetStartMarker()));
-            sectionEnd.push_back(StoredTime(section->GetEndMarker()));
-        }
-        SectionTimesPlain plain(kSectionCount, kLapCount);
-        const double timesPlain = BestMilliseconds(
-            [&] { plain.Run(origin, lapStart, lapEnd, sectionStart, sectionEnd); }, kRepeats);
-        if (!(plain.Figures() == reported)) {
-            printf("section times: the plain loop's figures differ from the report's\n");
-            return 1;
-        }
-        const double timesGenerate = BestMilliseconds([&] { results = timesReport.Generate(laps, nullptr); }, kRepeats);
-        // The same generation without its progress screen (a thread and a
-        // window of its own).
-        {
-            class CQuiet : public CSectionTimesReportGen {
-            public:
-                using CSectionTimesReportGen::CSectionTimesReportGen;
-
-            protected:
-                IVxlProgressScreen* StartProgressScreen() override { return nullptr; }
-            } quiet(nullptr, &kCircuit);
-            quiet.SetReportGroup(::kLaps);
-            quiet.SetRowGroupName(::kSections);
-            const double q = BestMilliseconds([&] { results = quiet.Generate(laps, nullptr); }, kRepeats);
-            printf("section times without the progress screen: generation %.1f ms\n", q);
-        }
-        // The progress screen alone: shown, five of the generator's steps
-        // (a text and a new position) 10 ms apart as work would space them,
-        // closed.
-        {
-            double start = 1e300, steps = 1e300, close = 1e300;
-            for (int i = 0; i < kRepeats; ++i) {
-                CVxlProgressScreen* screen = nullptr;
-                start = std::min(start, BestMilliseconds(
-                                            [&] {
-                                                screen = new CVxlProgressScreen(parent);
-                                                screen->Start();
-                                                screen->SetRange(0, kLapCount);
-                                            },
-                                            1));
-                double spent = 0.0;
-                for (int k = 1; k <= 5; ++k) {
-                    ::Sleep(10);
-                    spent += BestMilliseconds(
-                        [&] {
-                            screen->SetText(k % 2 ? L"Generating Times for 'Lap 1'" : L"Generating Times for 'Lap 2'");
-                            screen->SetPos(k * 100);
-                        },
-                        1);
-                }
-                steps = std::min(steps, spent);
-                close = std::min(close, BestMilliseconds([&] { screen->Close(); }, 1));
-            }
-            printf("progress screen: start %.1f ms, five steps %.2f ms, close %.1f ms\n", start, steps, close);
-        }
-        printf("section times, %d laps x %d sections: report %.1f ms (generation %.1f ms), plain loop %.3f ms, ratio %.1f\n",
-               kLapCount, kSectionCount, times, timesGenerate, timesPlain, times / timesPlain);
+        // The progress screen's start is the same at any size: the growth of
+        // the work itself is that of the generation without it.
+        printf("section times growth, %d to %d laps: %.2f shown, %.2f generated without the progress screen "
+               "(linear: %d)\n",
+               small.lapCount, large.lapCount, times[1].shown / times[0].shown, times[1].quiet / times[0].quiet, kGrowth);
+        printf("section times, %d laps x %d sections generated and shown: %.1f ms (goal %.0f ms)%s\n", large.lapCount,
+               kSectionCount, times[1].shown, kSectionTimesGoalMs, times[1].shown <= kSectionTimesGoalMs ? "" : ", MISSED");
 
         // Channel report: the first time into a table that held a smaller
-        // report (its storage grows), then the best of several.
-        const double channelFirst = BestMilliseconds(
-            [&] {
-                results = channelReport.Generate(laps, nullptr);
-                Show(table, *results);
-            },
-            1);
-        const double channelTimes = BestMilliseconds(
-            [&] {
-                results = channelReport.Generate(laps, nullptr);
-                Show(table, *results);
-            },
-            kRepeats);
-        const size_t perLap = static_cast<size_t>(kLapSeconds * kRate);
-        std::vector<float> out(kChannels * kLapCount * 8);
-        std::vector<double> outTimes(kChannels * kLapCount * 3);
-        const double period = 1e6 / kRate;
-        // Laps one at a time, then several at once: the running means of
-        // different laps are independent, so their divisions overlap; with
-        // AVX2, 8 or 16 laps a lane each, their figures checked equal to
-        // the one-lap loop's first. The best of these is the plain loop.
-        double channelPlain = 1e300;
-        if (__builtin_cpu_supports("avx2")) {
-            std::vector<float> single(out.size()), vectored(out.size());
-            std::vector<double> singleTimes(outTimes.size()), vectoredTimes(outTimes.size());
-            for (int c = 0; c < kChannels; ++c)
-                for (int lap = 0; lap < kLapCount; ++lap) {
-                    LapFigures<1>(channels[c].data(), perLap, lap, &single[(c * kLapCount + lap) * 8],
-                                  &singleTimes[(c * kLapCount + lap) * 3], period);
-                }
-            for (int vectors : {1, 2}) {
-                const int lanes = 8 * vectors;
-                const auto run = [&](float* o, double* t) {
-                    for (int c = 0; c < kChannels; ++c)
-                        for (int lap = 0; lap < kLapCount; lap += lanes) {
-                            const size_t at = size_t(c) * kLapCount + lap;
-                            if (lap + lanes > kLapCount) {
-                                for (int one = lap; one < kLapCount; ++one)
-                                    LapFigures<1>(channels[c].data(), perLap, one, o + (at + one - lap) * 8,
-                                                  t + (at + one - lap) * 3, period);
-                            } else if (vectors == 1) {
-                                LapFiguresAvx2<1>(channels[c].data(), perLap, lap, o + at * 8, t + at * 3, period);
-                            } else {
-                                LapFiguresAvx2<2>(channels[c].data(), perLap, lap, o + at * 8, t + at * 3, period);
-                            }
-                        }
-                };
-                run(vectored.data(), vectoredTimes.data());
-                if (std::memcmp(single.data(), vectored.data(), single.size() * sizeof(float)) != 0 ||
-                    std::memcmp(singleTimes.data(), vectoredTimes.data(), singleTimes.size() * sizeof(double)) != 0) {
-                    printf("channel report: the AVX2 plain loop's figures differ from the one-lap loop's\n");
-                    return 1;
-                }
-                const double plain = BestMilliseconds([&] { run(out.data(), outTimes.data()); }, kRepeats);
-                printf("channel report's plain loop, AVX2, %d laps at a time: %.3f ms\n", lanes, plain);
-                channelPlain = std::min(channelPlain, plain);
-            }
-        }
-        for (int lanes : {1, 2, 4, 8}) {
-            const double plain = BestMilliseconds(
+        // report (its storage grows), then at both sizes.
+        {
+            CChanReportGen first(nullptr, &kCircuit);
+            AddChannelEntries(first);
+            std::unique_ptr<CReportResults> results;
+            const double shownFirst = BestMilliseconds(
                 [&] {
-                    for (int c = 0; c < kChannels; ++c)
-                        for (int lap = 0; lap < kLapCount; lap += lanes) {
-                            float* o = &out[(c * kLapCount + lap) * 8];
-                            double* t = &outTimes[(c * kLapCount + lap) * 3];
-                            if (lanes == 1) LapFigures<1>(channels[c].data(), perLap, lap, o, t, period);
-                            if (lanes == 2) LapFigures<2>(channels[c].data(), perLap, lap, o, t, period);
-                            if (lanes == 4) LapFigures<4>(channels[c].data(), perLap, lap, o, t, period);
-                            if (lanes == 8) LapFigures<8>(channels[c].data(), perLap, lap, o, t, period);
-                        }
+                    results = first.Generate(small.laps, nullptr);
+                    Show(table, *results);
                 },
-                kRepeats);
-            printf("channel report's plain loop, %d lap%s at a time: %.3f ms\n", lanes, lanes > 1 ? "s" : "", plain);
-            channelPlain = std::min(channelPlain, plain);
+                1);
+            printf("channel report, %d laps, shown first: %.1f ms\n", small.lapCount, shownFirst);
         }
-        const double channelGenerate = BestMilliseconds([&] { results = channelReport.Generate(laps, nullptr); }, kRepeats);
-        // The table alone, each time from results just made (whose texts
-        // nothing has asked for yet).
-        double channelTable = 1e300;
-        for (int i = 0; i < kRepeats; ++i) {
-            results = channelReport.Generate(laps, nullptr);
-            channelTable = std::min(channelTable, BestMilliseconds([&] { Show(table, *results); }, 1));
+        Timing channels[2];
+        if (!TimeChannelReport(small, table, channels[0], true) || !TimeChannelReport(large, table, channels[1], false))
+            return 1;
+        for (int k = 0; k < 2; ++k) {
+            const LapLog& log = k == 0 ? small : large;
+            printf("channel report, %d channels x 8 formulas x %d laps: report %.1f ms (generation %.1f ms, table "
+                   "%.1f ms), plain loop %.3f ms, ratio %.1f\n",
+                   kChannels, log.lapCount, channels[k].shown, channels[k].generated, channels[k].table,
+                   channels[k].plain, channels[k].shown / channels[k].plain);
         }
-        printf("channel report, %d channels x 8 formulas x %d laps: report %.1f ms (generation %.1f ms, table %.1f ms), "
-               "plain loop %.3f ms, ratio %.1f\n",
-               kChannels, kLapCount, channelTimes, channelGenerate, channelTable, channelPlain, channelTimes / channelPlain);
-        printf("channel report shown first: %.1f ms\n", channelFirst);
+        double shownInTurn[2], plainInTurn[2];
+        TimeChannelGrowth({&small, &large}, parent, channels[0].plainLanes, shownInTurn, plainInTurn);
+        printf("channel report growth, %d to %d laps, the sizes in turn: %.1f to %.1f ms, %.2f; its plain loop's %.3f to "
+               "%.3f ms, %.2f (linear: %d)\n",
+               small.lapCount, large.lapCount, shownInTurn[0], shownInTurn[1], shownInTurn[1] / shownInTurn[0],
+               plainInTurn[0], plainInTurn[1], plainInTurn[1] / plainInTurn[0], kGrowth);
 
         // A repaint after scrolling measures no text.
         ::UpdateWindow(table.m_hWnd);

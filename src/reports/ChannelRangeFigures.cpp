@@ -391,12 +391,20 @@ bool CChannelRangeFigures::GetEndValue(float& value)
     if (!m_endValue) {
         float v = 0.0f;
         m_endValue.emplace();
-        const uint32_t count = m_data->GetCount();
-        if (m_data->GetValueAtTime(m_end, v) || (count > 0 && m_data->GetValue(count - 1, v))) m_endValue->emplace(v);
+        if (m_data->GetValueAtTime(m_end, v) || GetLastSampleBefore(m_end, v)) m_endValue->emplace(v);
     }
     if (!*m_endValue) return false;
     value = **m_endValue;
     return true;
+}
+
+// The last sample when valid and the time lies after it: a range that runs
+// past the log's end ends on it; one ending inside the log on an invalid
+// sample has no value there.
+bool CChannelRangeFigures::GetLastSampleBefore(double time, float& value) const
+{
+    const uint32_t count = m_data->GetCount();
+    return count > 0 && time > m_data->GetSampleTime(count - 1) && m_data->GetValue(count - 1, value);
 }
 
 bool CChannelRangeFigures::GetAbsMax(float& value, double& time)
@@ -416,16 +424,17 @@ bool CChannelRangeFigures::GetStdDev(float& value)
 }
 
 // The samples scanned run from the start's index (at least 0) up to, not
-// including, the end's index, which is pulled back to the last sample only
-// when it lies beyond the sample count. An absolute maximum over a single
-// index takes that sample.
+// including, the end's index. An end past the samples stops the scan after
+// the last one, so that a range running past the log's end counts it as one
+// ending on the sample count would. An absolute maximum over a single index
+// takes that sample.
 CChannelRangeFigures::ScanPlan CChannelRangeFigures::PlanScan() const
 {
     ScanPlan plan;
     plan.first = std::max(m_data->GetSampleIndex(m_start), 0);
     plan.last = m_data->GetSampleIndex(m_end);
     const int64_t arrayCount = m_data->GetCount();
-    if (plan.last > arrayCount) plan.last = arrayCount - 1;
+    if (plan.last > arrayCount) plan.last = arrayCount;
     plan.absMax = (m_scans & kScanAbsMax) != 0;
     plan.stdDev = (m_scans & kScanStdDev) != 0 && plan.last - plan.first >= 2;
     plan.scanAbsMax = plan.absMax && plan.first != plan.last;

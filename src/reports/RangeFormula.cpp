@@ -45,8 +45,10 @@ bool CRangeFloatFormula::TakeInUnit(CChannelRangeFigures& figures, IUnit* target
 {
     if (!Take(figures, value, time, hasTime)) return false;
     IUnit* own = figures.GetData()->GetUnit();
-    // An absolute conversion for every kind, differences and spreads included.
-    if (target && own && own != target) value = target->FromSI(own->ToSI(value));
+    // A change or a spread is a difference: its unit's offset (a temperature's
+    // zero) does not apply to it.
+    if (target && own && own != target)
+        value = IsDifference() ? target->FromSIDelta(own->ToSIDelta(value)) : target->FromSI(own->ToSI(value));
     return true;
 }
 
@@ -142,6 +144,7 @@ protected:
 class CRangeFloatFormulaRngStrtEndDiff : public CRangeFloatFormula {
 public:
     CRangeFloatFormulaRngStrtEndDiff() : CRangeFloatFormula(kFloat, kFormulaDiff, 8618, 8619, false, 8) {}
+    bool IsDifference() const override { return true; }
 
 protected:
     bool Take(CChannelRangeFigures& figures, float& value, double&, bool&) override
@@ -157,6 +160,7 @@ class CRangeFloatFormulaStdDev : public CRangeFloatFormula {
 public:
     CRangeFloatFormulaStdDev() : CRangeFloatFormula(kFloat, kFormulaStdDev, 8620, 8621, false, 9) {}
     unsigned GetScans() const override { return CChannelRangeFigures::kScanStdDev; }
+    bool IsDifference() const override { return true; }
 
 protected:
     bool Take(CChannelRangeFigures& figures, float& value, double&, bool&) override

@@ -1,18 +1,29 @@
 #include "reports/RangeIndex.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "data/markers/Range.h"
 
-CRangeIntervalIndex::CRangeIntervalIndex(const std::vector<CRange*>& ranges)
+void CRangeIntervalIndex::Rebuild(const std::vector<CRange*>& ranges)
 {
+    m_entries.clear();
     m_entries.reserve(ranges.size());
     for (size_t i = 0; i < ranges.size(); ++i) {
         double start = 0.0, end = 0.0;
         if (!ranges[i]->GetStartTimeChecked(start) || !ranges[i]->GetEndTimeChecked(end)) continue;
         m_entries.push_back(Entry{OverlapMilliseconds(start), OverlapMilliseconds(end), i, ranges[i]});
     }
-    std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) { return a.start < b.start; });
+    // By start, equal starts in the group's order: sorted in place, with no
+    // storage of the size of the group taken for it (groups mostly come in
+    // order already). A start that is no number goes first, where the
+    // searches below take it to lie.
+    const auto key = [](const Entry& entry) { return std::isnan(entry.start) ? -HUGE_VAL : entry.start; };
+    const auto earlier = [key](const Entry& a, const Entry& b) {
+        return key(a) < key(b) || (key(a) == key(b) && a.order < b.order);
+    };
+    if (!std::is_sorted(m_entries.begin(), m_entries.end(), earlier)) std::sort(m_entries.begin(), m_entries.end(), earlier);
+    m_latestEnd.clear();
     m_latestEnd.reserve(m_entries.size());
     double latest = -1e300;
     for (const Entry& entry : m_entries) m_latestEnd.push_back(latest = std::max(latest, entry.end));

@@ -215,10 +215,8 @@ void CReportGenerator::CollectSubRangesOf(CReportRange& outer, CRangeKey* key, c
         CRangeBlock* block = layer ? layer->GetRangeBlock() : nullptr;
         CRangeGroup* inner = block ? block->FindRangeGroup(group) : nullptr;
         if (inner) {
-            auto& index = m_indexes[inner];
-            if (!index) index = std::make_unique<CRangeIntervalIndex>(inner->GetRanges());
             std::vector<CRangeIntervalIndex::Overlap> found;
-            index->Classify(outer.GetStartTime(), outer.GetEndTime(), 1 | 2, found);
+            IndexOf(inner).Classify(outer.GetStartTime(), outer.GetEndTime(), 1 | 2, found);
             ReserveMore(out, found.size());
             for (const auto& [range, kind] : found) {
                 if (!range->IsEnabled()) continue;
@@ -237,6 +235,26 @@ void CReportGenerator::CollectSubRangesOf(CReportRange& outer, CRangeKey* key, c
         SortByEndTime(mine);
         for (auto& range : mine) out.push_back(std::move(range));
     }
+}
+
+const CRangeIntervalIndex& CReportGenerator::IndexOf(CRangeGroup* group) const
+{
+    std::unique_ptr<CRangeIntervalIndex>& index = m_indexes[group];
+    if (index) return *index;
+    if (m_spareIndexes.empty()) {
+        index = std::make_unique<CRangeIntervalIndex>(group->GetRanges());
+    } else {
+        index = std::move(m_spareIndexes.back());
+        m_spareIndexes.pop_back();
+        index->Rebuild(group->GetRanges());
+    }
+    return *index;
+}
+
+void CReportGenerator::ForgetRangeIndexes() const
+{
+    for (auto& [group, index] : m_indexes) m_spareIndexes.push_back(std::move(index));
+    m_indexes.clear();
 }
 
 void CReportGenerator::FilterTrustedRanges(ReportRanges& ranges) const

@@ -238,6 +238,7 @@ std::unique_ptr<CReportResults> CSectionTimesReportGen::Generate(const std::vect
     if (!PrepareHeaderGroups(ranges)) return nullptr;
     ForgetRangeIndexes();
     auto results = std::make_unique<CSectionTimesReportResults>(this);
+    results->GetCellArena().UseSpares(GetSpareCells());
     ReportRanges reportRanges;
     CollectReportRanges(ranges, key, reportRanges);
     FilterTrustedRanges(reportRanges);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 #include "core/chunks/ChunkNameTable.h"
 #include "data/markers/Marker.h"
@@ -204,6 +205,45 @@ bool Contiguous(CRange* previous, CRange* next)
 
 } // namespace
 
+namespace {
+
+// The first of the windows of width consecutive times with the smallest sum,
+// each sum added up from the window's first time to its last: its start and
+// that sum (the largest double when there is no window smaller). The sums
+// are followed by adding the time that enters a window and taking off the
+// one that leaves it, worked out afresh every width windows; only a window
+// whose followed sum comes within the rounding it may carry of the best so
+// far is added up in full, so that the choice is the full sums' own.
+double SmallestWindow(const std::vector<double>& times, size_t width, size_t& at)
+{
+    const auto sumFrom = [&](size_t s) {
+        double sum = 0.0;
+        for (size_t i = s; i < s + width; ++i) sum += times[i];
+        return sum;
+    };
+    double largest = 0.0;
+    for (double t : times) largest = std::max(largest, std::fabs(t));
+    // Each of the fewer than width steps since the last fresh sum rounds a
+    // difference and a sum, each within width x largest; so does the full
+    // sum within width additions.
+    const double rounding = 2.0 * width * (width + 2) * DBL_EPSILON * largest;
+    double best = DBL_MAX, followed = 0.0;
+    at = 0;
+    for (size_t s = 0; s + width <= times.size(); ++s) {
+        const bool fresh = s % width == 0;
+        followed = fresh ? sumFrom(s) : followed + (times[s + width - 1] - times[s - 1]);
+        if (followed - rounding >= best) continue;
+        const double sum = fresh ? followed : sumFrom(s);
+        if (sum < best) {
+            best = sum;
+            at = s;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
 void CReportSumGenContigMin::AddResults(const CRptTable& table)
 {
     if (table.empty()) return;
@@ -212,10 +252,12 @@ void CReportSumGenContigMin::AddResults(const CRptTable& table)
     double best = DBL_MAX;
     long long bestRow = -1, bestColumn = -1;
 
+    std::vector<size_t>& members = m_members;
+    std::vector<double>& times = m_times;   // of the chain's cells, an empty one adding nothing
     size_t j = 0;
     while (j < columns) {
         const size_t first = j;
-        std::vector<size_t> members;
+        members.clear();
         CRange* last = nullptr;
         size_t k = j;
         for (; k < columns; ++k) {
@@ -227,23 +269,15 @@ void CReportSumGenContigMin::AddResults(const CRptTable& table)
         }
         j = k > first ? k : first + 1;   // the column that ended the chain begins the next
 
-        std::vector<CRptResult*> sequence;
+        times.clear();
+        times.reserve(members.size() * rows);
         for (size_t column : members)
             for (size_t r = 0; r < rows; ++r)
-                if (column < table[r].size()) sequence.push_back(table[r][column]);
-        if (sequence.size() < rows) continue;
+                if (column < table[r].size()) times.push_back(table[r][column] ? table[r][column]->GetTimeValue() : 0.0);
+        if (times.size() < rows) continue;
 
-        double chainBest = DBL_MAX;
         size_t chainStart = 0;
-        for (size_t s = 0; s + rows <= sequence.size(); ++s) {
-            double sum = 0.0;
-            for (size_t i = s; i < s + rows; ++i)
-                if (sequence[i]) sum += sequence[i]->GetTimeValue();
-            if (sum < chainBest) {
-                chainBest = sum;
-                chainStart = s;
-            }
-        }
+        const double chainBest = SmallestWindow(times, rows, chainStart);
         if (chainBest < best) {
             best = chainBest;
             bestRow = static_cast<long long>(chainStart % rows);

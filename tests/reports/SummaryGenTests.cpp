@@ -7,6 +7,9 @@
 
 #include "ChunkLoad.h"
 #include "MessagePump.h"
+#include "data/markers/Marker.h"
+#include "data/markers/Range.h"
+#include "reports/ReportRange.h"
 #include "reports/SummaryGenerators.h"
 
 namespace {
@@ -119,6 +122,42 @@ TEST(SummaryGenTest, TotalsAddValuesOfTheFirstKind)
     EXPECT_EQ(sum->GetFlags(), 16);
     EXPECT_EQ(sum->GetColor(), RGB(255, 255, 200));
     EXPECT_FALSE(totals.CreateSummaryRow(CRptRow{nullptr, nullptr}));
+}
+
+TEST(SummaryGenTest, TheRollingMinimumIsTheFirstOfTheWindowsSummedInFull)
+{
+    // 40 laps of 3 sections off one outing marker, all contiguous; section
+    // time i of the run is 125 s plus a fraction of a microsecond, as
+    // rolling_window_table.py has them.
+    constexpr int kRows = 3, kLaps = 40;
+    const double fractions[] = {0.1, 0.2, 0.3, 0.7, 0.4};
+    CMarker outing(nullptr, 0.0, 0.0f);
+    std::vector<std::unique_ptr<CMarker>> markers;
+    std::vector<std::unique_ptr<CRange>> laps;
+    std::vector<std::unique_ptr<CReportRange>> columns;
+    Cells cells;
+    CRptTable table(kRows);
+    for (int lap = 0; lap < kLaps; ++lap) {
+        markers.push_back(std::make_unique<CMarker>(&outing, lap * 375e6, 0.0f));
+        markers.push_back(std::make_unique<CMarker>(&outing, (lap + 1) * 375e6, 0.0f));
+        laps.push_back(std::make_unique<CRange>(markers[markers.size() - 2].get(), markers.back().get(), L"Lap"));
+        columns.push_back(std::make_unique<CReportRange>(laps.back().get(), nullptr));
+        for (int row = 0; row < kRows; ++row) {
+            const int i = lap * kRows + row;
+            CRptNumericResult* cell = cells.Time(0.0);
+            cell->SetTimeValue(125e6 + fractions[i * i % 5]);
+            cell->SetReportRange(columns.back().get());
+            table[row].push_back(cell);
+        }
+    }
+    CReportSumGenContigMin rolling;
+    rolling.AddResults(table);
+    // The script's window: row 1 of lap 1 on.
+    std::vector<std::pair<int, int>> marked;
+    for (int lap = 0; lap < kLaps; ++lap)
+        for (int row = 0; row < kRows; ++row)
+            if (table[row][lap]->GetFlags() & reports::kMarkRollingMinimum) marked.emplace_back(row, lap);
+    EXPECT_EQ(marked, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {0, 2}}));
 }
 
 TEST(SummaryGenTest, SettingsRoundTripAndNotify)

@@ -302,6 +302,32 @@ TEST_F(GraphBase, ChannelMenuEntriesShowTheTitleAndTheRate)
     EXPECT_EQ(L"@Driver", FormatChannelMenuText(driver, log.All()));   // no data in the range
 }
 
+TEST_F(GraphBase, ATimeAxisMeasuresRangesAndFindsMarkersInItsExtent)
+{
+    log.Add("Speed", 100, std::vector<float>(1000, 1.0f));
+    graph->AddGraph()->AddChannel(CQualifiedName("Speed"));
+    CRange* lap = log.Lap(3e6, 6.5e6, L"Lap 2");
+    data->SetMain({lap});
+    SetSource();
+    { CGraphPicture picture(graph); }
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    ASSERT_NE(nullptr, dynamic_cast<CXYTimeAxis*>(axis));
+    EXPECT_EQ(3.5e6, axis->GetMainRangeLength());
+    EXPECT_EQ(100e6, axis->GetRangeLength(log.All()));
+    EXPECT_EQ(0.0, axis->GetRangeLength(nullptr));
+    // The extent's start is in it, its end not.
+    const double min = axis->GetDataMin(), max = axis->GetDataMax();
+    ASSERT_LT(min, max);
+    const struct {
+        double time;
+        bool inside;
+    } places[] = {{min, true}, {(min + max) / 2, true}, {max - 1, true}, {max, false}, {min - 1, false}};
+    for (const auto& place : places) {
+        CMarker at(nullptr, place.time, 0.0f);
+        EXPECT_EQ(place.inside, axis->ContainsMarker(&at)) << place.time;
+    }
+}
+
 TEST_F(GraphBase, ADistanceAxisShowsKilometresOfADistanceLoggedInMetres)
 {
     // Length in metres and kilometres, as a channel profile would have it.
@@ -362,6 +388,20 @@ TEST_F(GraphBase, ADistanceAxisShowsKilometresOfADistanceLoggedInMetres)
     ASSERT_TRUE(axis->PixelToTime(axis->ValueToPixel(1.5), time));
     // Within half a pixel: 9.99 km / length / 2, at 1 ms a metre.
     EXPECT_NEAR(1.5e6, time, 9.99e6 / (2.0 * axis->GetPixelLength()));
+    // Lengths of ranges in kilometres; markers found in the extent from
+    // 0 km up to, not including, 9.99 km.
+    CRange* lap = log.Lap(3e6, 6e6, L"Lap 2");
+    EXPECT_NEAR(9.99, axis->GetMainRangeLength(), 1e-4);
+    EXPECT_NEAR(3.0, axis->GetRangeLength(lap), 1e-4);
+    EXPECT_EQ(0.0, axis->GetRangeLength(nullptr));
+    const struct {
+        float metres;
+        bool inside;
+    } places[] = {{0.0f, true}, {1500.0f, true}, {9989.0f, true}, {9990.0f, false}, {-1.0f, false}};
+    for (const auto& place : places) {
+        CMarker at(nullptr, 0.0, place.metres);
+        EXPECT_EQ(place.inside, axis->ContainsMarker(&at)) << place.metres;
+    }
 
     sheet->SetTimeDistanceMode(0);
     { CGraphPicture back(graph); }

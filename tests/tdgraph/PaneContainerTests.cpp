@@ -49,6 +49,8 @@ protected:
     CXYControl* control = nullptr;
 };
 
+std::vector<LONG> Corners(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
 } // namespace
 
 TEST_F(PaneContainer, AddingAPaneMakesRoomAtTheEndOrAtTheFront)
@@ -171,6 +173,36 @@ TEST_F(PaneContainer, SizerPositionsConvertWithTheContainerHeight)
     EXPECT_EQ(0u, pane->GetFlags() & tdgraph::kPanePositionChanged);
     top.SetPosition(260);
     EXPECT_NE(0u, pane->GetFlags() & tdgraph::kPanePositionChanged);
+}
+
+TEST_F(PaneContainer, ThePaneRectanglesFollowItsEdgesAndTheAxisSettings)
+{
+    Panes().AddGraph(NewPane(L"A"), true, false);
+    CXYGraph* pane = Panes().GetFirstGraph();
+    Panes().SetRect(RECT{10, 20, 410, 420});
+    pane->GetBoundStart(0).SetPosition(250);
+    pane->GetBoundEnd(0).SetPosition(750);
+    // The pane runs from 20 + 400 x 250 / 1000 = 120 to 320; the axis takes
+    // 52 pixels on the left, the scroll bar 16 on the right; the strip runs
+    // from the plot's right + 1 to the pane's right, empty without the bar.
+    struct Case {
+        bool axis, scrollBar;
+        RECT plot, strip;
+    } cases[] = {
+        {true, true, {62, 120, 394, 320}, {395, 120, 410, 320}},
+        {true, false, {62, 120, 410, 320}, {411, 120, 410, 320}},
+        {false, true, {10, 120, 394, 320}, {395, 120, 410, 320}},
+        {false, false, {10, 120, 410, 320}, {411, 120, 410, 320}},
+    };
+    for (const Case& c : cases) {
+        control->SetShowYAxis(c.axis);
+        control->SetShowYAxisScrollBar(c.scrollBar);
+        pane->CalcLayout();
+        const RECT plot = pane->GetPlotRect(), strip = pane->GetSizerStripRect();
+        const auto where = ::testing::Message() << "axis " << c.axis << ", scroll bar " << c.scrollBar;
+        EXPECT_EQ(Corners(c.plot), Corners(plot)) << where << ": plot";
+        EXPECT_EQ(Corners(c.strip), Corners(strip)) << where << ": sizer strip";
+    }
 }
 
 TEST_F(PaneContainer, UniqueNamesTakeTheLowestFreeNumber)

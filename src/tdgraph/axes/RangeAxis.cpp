@@ -144,6 +144,12 @@ CRange* CXYRangeAxis::FindRangeAt(double time) const
     return m_range;
 }
 
+bool CXYRangeAxis::ContainsMarker(CMarker* marker) const
+{
+    double value = 0.0;
+    return GetMarkerValue(marker, value) && m_dataMin <= value && value < m_dataMax;
+}
+
 CXYRangeAxis* CXYRangeAxis::FindOffsetAxis(CRange* range) const
 {
     for (const auto& axis : m_offsetAxes) {
@@ -454,6 +460,11 @@ double CXYTimeAxis::GetRangeEnd(CRange* range) const
     return range ? range->GetEndTime() : 0.0;
 }
 
+double CXYTimeAxis::GetRangeLength(CRange* range) const
+{
+    return range ? range->GetDuration() : 0.0;
+}
+
 // ---- distance ----
 
 CXYDistanceAxis::CXYDistanceAxis(CXYControl* control, CRange* range) : CXYRangeAxis(control, range)
@@ -594,6 +605,11 @@ double CXYDistanceAxis::GetRangeStart(CRange* range) const
 double CXYDistanceAxis::GetRangeEnd(CRange* range) const
 {
     return range ? ToDisplay(range->GetEndDistance()) : 0.0;
+}
+
+double CXYDistanceAxis::GetRangeLength(CRange* range) const
+{
+    return range ? ToDisplay(range->GetLength()) : 0.0;
 }
 
 void CXYDistanceAxis::OnNotify(ISubject* subject, DWORD events)

@@ -514,7 +514,7 @@ int CXYControl::OnZoomToCursors(CVxlAction*)
     if (!first->GetAbsoluteTime(a) || !second->GetAbsoluteTime(b)) return 1;
     if (b < a) std::swap(first, second);
     CRange between(first, second, tstring());
-    if (!(between.GetEndTime() > between.GetStartTime())) return 1;
+    if (!(axis->GetRangeLength(&between) > 0)) return 1;
     axis->ShowRange(&between);
     AddUpdateFlags(kUpdateStatic | kUpdateView | kUpdateMarkerPixels);
     Invalidate();

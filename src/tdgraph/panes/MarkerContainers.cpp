@@ -239,7 +239,7 @@ void CXYBandContainer::OnBandDblClk(POINT point)
     if (hit == m_bands.end()) return;
     CRange* range = (*hit)->GetRange();
     CXYRangeAxis* axis = m_control->GetRangeAxis();
-    if (!axis || !range || axis->GetRangeEnd(range) - axis->GetRangeStart(range) <= 0) return;
+    if (!axis || !range || !(axis->GetRangeLength(range) > 0)) return;
     const RECT& r = GetRect();
     m_control->GetCursor()->GetSnapper()->SnapToPixel((r.left + r.right) / 2);
     axis->ShowRange(range);

@@ -270,8 +270,10 @@ void CXYGraph::CalcLayout()
         if (m_edges[0].bottom->GetSplitter()) m_plotRect.bottom -= 1;
     }
     m_axisRect = RECT{pane.left, m_plotRect.top, m_plotRect.left, m_plotRect.bottom};
-    m_sizerStrip = m_control->GetShowYAxisScrollBar() ? RECT{m_plotRect.right + 1, pane.top, pane.right, pane.bottom}
-                                                      : RECT{0, 0, 0, 0};
+    // With the scroll bar hidden the strip is empty (its left past its
+    // right) but keeps the pane's top and bottom, which the edge handles
+    // are placed from.
+    m_sizerStrip = RECT{m_plotRect.right + 1, pane.top, pane.right, pane.bottom};
     for (auto& sizer : m_sizers) sizer->GetAxisSizer()->SetRect(m_sizerStrip);
 }
 

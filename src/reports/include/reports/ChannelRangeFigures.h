@@ -26,8 +26,8 @@ public:
     const FloatArrayStatistics* GetStatistics();
     // The value at the start time; false when there is none.
     bool GetStartValue(float& value);
-    // The value at the end time, else (past the samples) the last sample
-    // when valid.
+    // The value at the end time, else, when the end lies after the last
+    // sample, that sample when valid.
     bool GetEndValue(float& value);
     // The largest magnitude of the valid samples and the time of the first
     // sample that has it.
@@ -62,6 +62,7 @@ private:
         int64_t chosen;
         int n;
     };
+    bool GetLastSampleBefore(double time, float& value) const;
     const Scan& GetScan();
     ScanPlan PlanScan() const;
     void Finish(const ScanPlan& plan, const ScanTotals& totals, double squares);

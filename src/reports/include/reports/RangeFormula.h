@@ -56,6 +56,9 @@ public:
     bool ComputeFrom(CChannelRangeFigures& figures, IUnit* target, float& value, double& time, bool& hasTime);
     // What the formula needs the figures' scan of the samples to work out.
     virtual unsigned GetScans() const { return 0; }
+    // The value is a difference of two values (a change, a spread) rather
+    // than a value of the channel: it converts by the units' scales alone.
+    virtual bool IsDifference() const { return false; }
 
 protected:
     using CRangeFormula::CRangeFormula;

@@ -11,7 +11,10 @@ public:
     // The ranges' times as they are now (rounded to milliseconds, as the
     // overlap classification compares them); ranges without both times are
     // left out.
-    explicit CRangeIntervalIndex(const std::vector<CRange*>& ranges);
+    explicit CRangeIntervalIndex(const std::vector<CRange*>& ranges) { Rebuild(ranges); }
+    // The same over other ranges (or the same ranges moved), in the storage
+    // the index already has.
+    void Rebuild(const std::vector<CRange*>& ranges);
     // A range that overlaps a span, and how (OverlapKind's bits).
     struct Overlap {
         CRange* range;

@@ -151,7 +151,8 @@ protected:
     void AddExtraChannelValues(CReportRange& range, double time, CRptResult& result) const;
     // Forgets the range indexes that collecting sub-ranges builds; each
     // generation starts and ends with it, since ranges move in between.
-    void ForgetRangeIndexes() const { m_indexes.clear(); }
+    // Their storage is kept for the next generation's.
+    void ForgetRangeIndexes() const;
     // Where the results' cell storage comes from and goes back to.
     const std::shared_ptr<CSpareCellBlocks>& GetSpareCells() const { return m_spareCells; }
 
@@ -165,6 +166,13 @@ private:
     bool m_filterRanges = true;
     std::vector<CQualifiedName> m_extraChannels;
     std::vector<CQualifiedName> m_detailChannels;
+    // The index of a group's ranges as they are now.
+    const CRangeIntervalIndex& IndexOf(CRangeGroup* group) const;
+
     mutable std::map<CRangeGroup*, std::unique_ptr<CRangeIntervalIndex>> m_indexes;   // within one generation
+    // Indexes forgotten, rebuilt rather than made anew: a report of
+    // thousands of laps indexes tens of thousands of sections, and fresh
+    // storage of that size faults page by page as it is first written.
+    mutable std::vector<std::unique_ptr<CRangeIntervalIndex>> m_spareIndexes;
     std::shared_ptr<CSpareCellBlocks> m_spareCells = std::make_shared<CSpareCellBlocks>();
 };

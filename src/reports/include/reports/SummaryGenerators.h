@@ -124,6 +124,13 @@ public:
     void AddResults(const CRptTable& table) override;
     bool HasSummaryRow() const override { return true; }
     std::unique_ptr<CRptResult> CreateSummaryRow(const CRptRow& cells) override;
+
+private:
+    // A chain's columns and the times of its cells, kept from report to
+    // report: for thousands of laps they are large enough to come as fresh
+    // pages each time otherwise.
+    std::vector<size_t> m_members;
+    std::vector<double> m_times;
 };
 
 class CReportSumGenTotal : public CReportSumGenSingleColor {

@@ -74,6 +74,12 @@ public:
     virtual void WriteRangeToPort(CRangeDataPort* port, double min, double max) = 0;
     virtual double GetRangeStart(CRange* range) const = 0;
     virtual double GetRangeEnd(CRange* range) const = 0;
+    // A range's length in the axis's quantity (0 without a range).
+    virtual double GetRangeLength(CRange* range) const = 0;
+    virtual double GetMainRangeLength() const { return GetRangeLength(m_range); }
+    // Whether a marker lies in the data extent, its start included and its
+    // end not.
+    virtual bool ContainsMarker(CMarker* marker) const;
     // The range's offset in the axis's quantity: an offset axis's own
     // range's, 0 on any other axis.
     virtual double GetRangeOffset() const = 0;
@@ -149,6 +155,7 @@ public:
     void WriteRangeToPort(CRangeDataPort* port, double min, double max) override;
     double GetRangeStart(CRange* range) const override;
     double GetRangeEnd(CRange* range) const override;
+    double GetRangeLength(CRange* range) const override;
     double GetRangeOffset() const override;
     void SetRangeOffset(double offset) override;
     tstring FormatOffset() const override;
@@ -174,6 +181,7 @@ public:
     void WriteRangeToPort(CRangeDataPort* port, double min, double max) override;
     double GetRangeStart(CRange* range) const override;
     double GetRangeEnd(CRange* range) const override;
+    double GetRangeLength(CRange* range) const override;
     double GetRangeOffset() const override;
     void SetRangeOffset(double offset) override;
     tstring FormatOffset() const override;
