@@ -1,5 +1,7 @@
 #include "dataselect/DataSelectCommands.h"
 
+#include "core/IdTable.h"
+
 #include "dataselect/DSCtrlDataPort.h"
 #include "dataselect/DataSelectControl.h"
 
@@ -71,9 +73,7 @@ std::span<const Command> Commands() { return kCommands; }
 
 const Command* FindCommand(int id)
 {
-    for (const Command& command : kCommands)
-        if (command.id == id) return &command;
-    return nullptr;
+    return FindById(Commands(), id);
 }
 
 std::span<const MenuEntry> ContextMenu() { return kContextMenu; }

@@ -1,5 +1,7 @@
 #include "analysis/profile/ProfileCommands.h"
 
+#include "core/IdTable.h"
+
 #include "analysis/profile/DelvarProfile.h"
 
 #include <string>
@@ -210,9 +212,7 @@ std::span<const Command> Commands() { return kCommands; }
 
 const Command* FindCommand(int id)
 {
-    for (const Command& command : kCommands)
-        if (command.id == id) return &command;
-    return nullptr;
+    return FindById(Commands(), id);
 }
 
 std::span<const Popup> Popups() { return kPopups; }
