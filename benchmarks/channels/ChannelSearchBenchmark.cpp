@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/MessageQueue.h"
 #include "../support/ManyChannelsLog.h"
 #include "BestTime.h"
 #include "HostWindow.h"
@@ -146,15 +147,6 @@ HWND PlainList(HWND parent, HWND like, int columns)
     HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 4, 4);
     ::SendMessageW(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
     return list;
-}
-
-void PumpPending()
-{
-    MSG message{};
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
 }
 
 void Report(const char* what, const wchar_t* search, size_t rows, double ours, double plain)

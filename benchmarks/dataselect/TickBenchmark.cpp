@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/MessageQueue.h"
 #include "../../tests/display/TestTree.h"
 #include "../../tests/tdgraph/GraphTestLibraries.h"
 #include "../../tests/tdgraph/TestLog.h"
@@ -44,15 +45,6 @@ public:
 private:
     std::int64_t m_now = 1000;
 };
-
-void PumpPending()
-{
-    MSG message{};
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-}
 
 IControl* Add(CWorksheet* sheet, const char* type, const wchar_t* name, RECT grid)
 {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "../support/MessageQueue.h"
 #include "../data/BestTime.h"
 #include "core/CoreLibrary.h"
 #include "display/DisplayLibrary.h"
@@ -78,15 +79,6 @@ RECT Cell(int i, int width, int height)
     return RECT{width * column / 10, height * row / 5, width * (column + 1) / 10, height * (row + 1) / 5};
 }
 
-void Drain()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
 } // namespace
 
 int main()
@@ -105,7 +97,7 @@ int main()
         for (int i = 0; i < kComponents; ++i)
             children.push_back(MakeWindow(L"BenchPlainChild", PlainChildProc, plain,
                                           WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, Cell(i, 1000, 600)));
-        Drain();
+        PumpPending();
         bool wide = false;
         const double plainMs = BestMilliseconds(
             [&] {
@@ -118,7 +110,7 @@ int main()
                                  SWP_NOZORDER | SWP_NOACTIVATE);
                 }
                 RedrawWindow(plain, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-                Drain();
+                PumpPending();
             },
             kRepeats);
         ShowWindow(plain, SW_HIDE);
@@ -143,7 +135,7 @@ int main()
         }
         RECT area{0, 0, 1000, 600};
         HWND canvas = sheet.GetHostWindow()->CreateCanvas(host, &area);
-        Drain();
+        PumpPending();
         RedrawWindow(host, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         for (auto* component : components) component->paints = 0;
         wide = false;
@@ -155,7 +147,7 @@ int main()
                 SetWindowPos(canvas, nullptr, 0, 0, wide ? 900 : 1000, wide ? 500 : 600,
                              SWP_NOZORDER | SWP_NOACTIVATE);
                 RedrawWindow(canvas, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-                Drain();
+                PumpPending();
             },
             kRepeats);
         int fewest = 1 << 30, most = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "MessageQueue.h"
 #include "../../tests/display/TestTree.h"
 #include "../../tests/tdgraph/GraphTestLibraries.h"
 #include "../../tests/tdgraph/TestLog.h"
@@ -17,16 +18,6 @@
 // The libraries up to the time/distance graph, initialised for the object's
 // life, lowest first, as the graph tests start them.
 using GraphLibraries = GraphTestLibraries;
-
-// Delivers everything queued for this thread.
-inline void PumpPending()
-{
-    MSG message{};
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-}
 
 // A sheet of that name added to the tree, with its "Data" component; with an
 // area, its canvas is made on the host over that area.
