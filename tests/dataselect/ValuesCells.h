@@ -4,25 +4,22 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
+
+#include "ControlText.h"
 
 inline std::wstring Cell(HWND list, int row, int column)
 {
-    wchar_t text[128] = {};
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = 128;
-    SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-    return text;
+    return ListCellText(list, row, column);
 }
 
 inline int RowOf(HWND list, const std::wstring& label)
 {
-    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i)
-        if (Cell(list, i, 0) == label) return i;
-    return -1;
+    const std::vector<std::wstring> labels = ListColumnTexts(list, 0);
+    const auto found = std::find(labels.begin(), labels.end(), label);
+    return found == labels.end() ? -1 : static_cast<int>(found - labels.begin());
 }
 
 inline std::wstring Fixed(const wchar_t* format, double value)
