@@ -5,6 +5,11 @@
 
 #include <memory>
 
+#include "analysis/video/VideoControl.h"
+// windowsx.h, which DirectShow brings, has a macro of this name, which the
+// chunk reader's walk uses.
+#undef GetFirstChild
+
 #include "AnalysisTestSupport.h"
 #include "LdTestFile.h"
 #include "LogFileTestSupport.h"
@@ -16,7 +21,9 @@
 #include "analysis/workbooks/Workbooks.h"
 #include "core/chunks/ChunkFile.h"
 #include "display/colors/ColorScheme.h"
+#include "display/worksheet/Worksheet.h"
 #include "markers/profile/ProfileFile.h"
+#include "tdgraph/control/XYControl.h"
 
 namespace {
 
@@ -106,25 +113,100 @@ TEST_F(AnalysisReaderMutations, SessionFilesAndTheirWorkbookLists)
     CDelvarSession::SetDataExportFlags(flags);
 }
 
-TEST_F(AnalysisReaderMutations, WorkbookFiles)
+// Workbooks read as a project reads them, with worksheets that make their
+// components: the time/distance graph and the video among them.
+class WorkbookReading : public LogFileTest {
+protected:
+    void SetUp() override
+    {
+        LogFileTest::SetUp();
+        m_session = std::make_unique<SessionFixture>(m_folder, L"Circuit");
+        SetWorksheetFactory(GetDisplayWorksheetFactory());
+        tdgraph::RegisterTimeDistanceGraph();
+        RegisterVideoControl();
+    }
+    void TearDown() override
+    {
+        UnregisterVideoControl();
+        tdgraph::UnregisterTimeDistanceGraph();
+        SetWorksheetFactory(nullptr);
+        m_session.reset();
+        LogFileTest::TearDown();
+    }
+    // The workbook of the file, or null when the file is no chunk document.
+    std::unique_ptr<CWorkbook> Load(const std::string& bytes)
+    {
+        std::unique_ptr<CWorkbook> book;
+        IChunkReader* root = nullptr;
+        if (!OpenChunkFile(m_folder.WriteFile(L"Book.vxlwkb", bytes), root) || !root) return book;
+        if (IChunkReader* chunk = root->GetFirstChild()) {
+            book.reset(m_session->session->GetWorkbooks()->CreateWorkbook());
+            book->Load(chunk);
+        }
+        root->Release();
+        m_log->messages.clear();
+        return book;
+    }
+
+    std::unique_ptr<SessionFixture> m_session;
+};
+
+const char kComponentsWorkbook[] = R"xml(<?xml version="1.0"?>
+<Workbook Version="101" Profile="Circuit">
+  <Worksheets ActiveChild="Graphs">
+    <Worksheet Name="Graphs">
+      <Controls ActiveControl="Time/Distance [1]">
+        <Control Id="Vexlo.TimeDistance" Name="Time/Distance [1]" Version="2" TraceLineWidth="1" ShowKeyValues="1">
+          <Graphs ActivateChild="Speed">
+            <Graph Name="Speed" ScaleMode="1" ScaleMin="0" ScaleMax="300">
+              <Edges Mode="0" TopEdge="0" BottomEdge="500"/>
+              <Traces ActiveTrace="Speed"><Trace Name="Speed"/></Traces>
+            </Graph>
+            <Graph><Edges Mode="0" TopEdge="500" BottomEdge="1000"/></Graph>
+          </Graphs>
+        </Control>
+        <Control Id="Vexlo.Video" Name="Video [1]" CameraView="Onboard" FixedAspect="0" MuteSound="1"/>
+      </Controls>
+    </Worksheet>
+  </Worksheets>
+</Workbook>
+)xml";
+
+class AnalysisWorkbookMutations : public WorkbookReading {};
+
+TEST_F(AnalysisWorkbookMutations, WorkbookFiles)
 {
-    SessionFixture fixture(m_folder, L"Circuit");
-    CWorkbooks* books = fixture.session->GetWorkbooks();
-    struct DisplaySheets {
-        DisplaySheets() { SetWorksheetFactory(GetDisplayWorksheetFactory()); }
-        ~DisplaySheets() { SetWorksheetFactory(nullptr); }
-    } displaySheets;
-    mutation::Run("workbook-files", {kWorkbook}, XmlFormat(), 300, mutation::FixtureFolder(L"workbook-files"),
-                  [&](const std::string& bytes) {
-                      IChunkReader* root = nullptr;
-                      if (!OpenChunkFile(m_folder.WriteFile(L"Book.vxlwkb", bytes), root) || !root) return;
-                      if (IChunkReader* chunk = root->GetFirstChild()) {
-                          std::unique_ptr<CWorkbook> book(books->CreateWorkbook());
-                          book->Load(chunk);
-                      }
-                      root->Release();
-                      m_log->messages.clear();
-                  });
+    mutation::Run("workbook-files", {kWorkbook, kComponentsWorkbook}, XmlFormat(), 300,
+                  mutation::FixtureFolder(L"workbook-files"), [&](const std::string& bytes) { Load(bytes); });
+}
+
+// Workbook files of the shapes whose reading once cost far more than their size.
+class WorkbookCosts : public WorkbookReading {
+protected:
+    static std::string Workbook(const std::string& worksheets)
+    {
+        return "<?xml version=\"1.0\"?>\n<Workbook Version=\"101\" Profile=\"Circuit\"><Worksheets>" + worksheets +
+               "</Worksheets></Workbook>\n";
+    }
+};
+
+// A video component opens no video until it has one to show: a workbook of
+// them opens without building a filter graph for any.
+TEST_F(WorkbookCosts, VideoComponentsBuildNoGraphBeforeAVideoOpens)
+{
+    std::string components;
+    for (int i = 1; i <= 3; ++i) components += "<Control Id=\"Vexlo.Video\" Name=\"Video [" + std::to_string(i) + "]\"/>";
+    std::unique_ptr<CWorkbook> book = Load(Workbook("<Worksheet Name=\"W\"><Controls>" + components + "</Controls></Worksheet>"));
+    ASSERT_TRUE(book);
+    const auto& controls = book->GetWorksheets()->GetAt(0)->GetWorksheet()->GetControlMap();
+    ASSERT_EQ(controls.size(), 3u);
+    for (const auto& entry : controls) {
+        auto* video = dynamic_cast<CVideoControl*>(entry.second);
+        ASSERT_NE(video, nullptr);
+        OAFilterState state = State_Running;
+        EXPECT_FALSE(video->GetMainVideo()->GetState(&state)) << "a graph for the main video";
+        EXPECT_FALSE(video->GetReferenceVideo()->GetState(&state)) << "a graph for the reference video";
+    }
 }
 
 // The profile's rules are applied to a log as well: a rule read from a
