@@ -3,7 +3,9 @@
 // colour-scheme files. None may crash, hang or run away with memory.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "analysis/video/VideoControl.h"
 // windowsx.h, which DirectShow brings, has a macro of this name, which the
@@ -24,6 +26,8 @@
 #include "display/worksheet/Worksheet.h"
 #include "markers/profile/ProfileFile.h"
 #include "tdgraph/control/XYControl.h"
+#include "tdgraph/panes/GraphContainer.h"
+#include "tdgraph/panes/XYGraph.h"
 
 namespace {
 
@@ -188,7 +192,35 @@ protected:
         return "<?xml version=\"1.0\"?>\n<Workbook Version=\"101\" Profile=\"Circuit\"><Worksheets>" + worksheets +
                "</Worksheets></Workbook>\n";
     }
+    void ExpectLinear(const char* shape, const std::function<std::string(size_t)>& make, size_t count, size_t factor)
+    {
+        mutation::ExpectLinearCost(shape, make(count), make(factor * count), static_cast<double>(factor),
+                                   [&](const std::string& bytes) { Load(bytes); });
+    }
 };
+
+TEST_F(WorkbookCosts, GraphPanesWithoutNames)
+{
+    auto graph = [](size_t panes) {
+        std::string graphs;
+        for (size_t i = 0; i < panes; ++i) graphs += "<Graph/>";
+        return Workbook("<Worksheet Name=\"W\"><Controls><Control Id=\"Vexlo.TimeDistance\" Name=\"T\"><Graphs>" +
+                        graphs + "</Graphs></Control></Controls></Worksheet>");
+    };
+    // Each pane is named after the names taken before it.
+    std::unique_ptr<CWorkbook> book = Load(graph(3));
+    ASSERT_TRUE(book);
+    CWorksheet* sheet = book->GetWorksheets()->GetAt(0)->GetWorksheet();
+    ASSERT_NE(sheet, nullptr);
+    auto* control = dynamic_cast<CXYControl*>(sheet->GetControlMap().begin()->second);
+    ASSERT_NE(control, nullptr);
+    std::vector<tstring> names;
+    for (CXYGraph* pane : control->GetMainContainer()->GetGraphs()) names.push_back(pane->GetName());
+    EXPECT_EQ(names, std::vector<tstring>({L"Group 1", L"Group 2", L"Group 3"}));
+    book.reset();
+
+    ExpectLinear("unnamed graph panes", graph, 100, 8);
+}
 
 // A video component opens no video until it has one to show: a workbook of
 // them opens without building a filter graph for any.
