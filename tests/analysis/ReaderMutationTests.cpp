@@ -222,6 +222,17 @@ TEST_F(WorkbookCosts, GraphPanesWithoutNames)
     ExpectLinear("unnamed graph panes", graph, 100, 8);
 }
 
+TEST_F(WorkbookCosts, WorksheetsOfOneName)
+{
+    auto sheets = [](size_t count) {
+        std::string worksheets;
+        for (size_t i = 0; i < count; ++i)
+            worksheets += "<Worksheet Name=\"W\"><Controls><Control Id=\"Vexlo.TimeDistance\" Name=\"T\"/></Controls></Worksheet>";
+        return Workbook(worksheets);
+    };
+    ExpectLinear("worksheets of one name", sheets, 40, 16);
+}
+
 // A video component opens no video until it has one to show: a workbook of
 // them opens without building a filter graph for any.
 TEST_F(WorkbookCosts, VideoComponentsBuildNoGraphBeforeAVideoOpens)
