@@ -3,7 +3,14 @@
 // colour-scheme files. None may crash, hang or run away with memory.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
+
+#include "analysis/video/VideoControl.h"
+// windowsx.h, which DirectShow brings, has a macro of this name, which the
+// chunk reader's walk uses.
+#undef GetFirstChild
 
 #include "AnalysisTestSupport.h"
 #include "LdTestFile.h"
@@ -16,7 +23,11 @@
 #include "analysis/workbooks/Workbooks.h"
 #include "core/chunks/ChunkFile.h"
 #include "display/colors/ColorScheme.h"
+#include "display/worksheet/Worksheet.h"
 #include "markers/profile/ProfileFile.h"
+#include "tdgraph/control/XYControl.h"
+#include "tdgraph/panes/GraphContainer.h"
+#include "tdgraph/panes/XYGraph.h"
 
 namespace {
 
@@ -106,25 +117,139 @@ TEST_F(AnalysisReaderMutations, SessionFilesAndTheirWorkbookLists)
     CDelvarSession::SetDataExportFlags(flags);
 }
 
-TEST_F(AnalysisReaderMutations, WorkbookFiles)
+// Workbooks read as a project reads them, with worksheets that make their
+// components: the time/distance graph and the video among them.
+class WorkbookReading : public LogFileTest {
+protected:
+    void SetUp() override
+    {
+        LogFileTest::SetUp();
+        m_session = std::make_unique<SessionFixture>(m_folder, L"Circuit");
+        SetWorksheetFactory(GetDisplayWorksheetFactory());
+        tdgraph::RegisterTimeDistanceGraph();
+        RegisterVideoControl();
+    }
+    void TearDown() override
+    {
+        UnregisterVideoControl();
+        tdgraph::UnregisterTimeDistanceGraph();
+        SetWorksheetFactory(nullptr);
+        m_session.reset();
+        LogFileTest::TearDown();
+    }
+    // The workbook of the file, or null when the file is no chunk document.
+    std::unique_ptr<CWorkbook> Load(const std::string& bytes)
+    {
+        std::unique_ptr<CWorkbook> book;
+        IChunkReader* root = nullptr;
+        if (!OpenChunkFile(m_folder.WriteFile(L"Book.vxlwkb", bytes), root) || !root) return book;
+        if (IChunkReader* chunk = root->GetFirstChild()) {
+            book.reset(m_session->session->GetWorkbooks()->CreateWorkbook());
+            book->Load(chunk);
+        }
+        root->Release();
+        m_log->messages.clear();
+        return book;
+    }
+
+    std::unique_ptr<SessionFixture> m_session;
+};
+
+const char kComponentsWorkbook[] = R"xml(<?xml version="1.0"?>
+<Workbook Version="101" Profile="Circuit">
+  <Worksheets ActiveChild="Graphs">
+    <Worksheet Name="Graphs">
+      <Controls ActiveControl="Time/Distance [1]">
+        <Control Id="Vexlo.TimeDistance" Name="Time/Distance [1]" Version="2" TraceLineWidth="1" ShowKeyValues="1">
+          <Graphs ActivateChild="Speed">
+            <Graph Name="Speed" ScaleMode="1" ScaleMin="0" ScaleMax="300">
+              <Edges Mode="0" TopEdge="0" BottomEdge="500"/>
+              <Traces ActiveTrace="Speed"><Trace Name="Speed"/></Traces>
+            </Graph>
+            <Graph><Edges Mode="0" TopEdge="500" BottomEdge="1000"/></Graph>
+          </Graphs>
+        </Control>
+        <Control Id="Vexlo.Video" Name="Video [1]" CameraView="Onboard" FixedAspect="0" MuteSound="1"/>
+      </Controls>
+    </Worksheet>
+  </Worksheets>
+</Workbook>
+)xml";
+
+class AnalysisWorkbookMutations : public WorkbookReading {};
+
+TEST_F(AnalysisWorkbookMutations, WorkbookFiles)
 {
-    SessionFixture fixture(m_folder, L"Circuit");
-    CWorkbooks* books = fixture.session->GetWorkbooks();
-    struct DisplaySheets {
-        DisplaySheets() { SetWorksheetFactory(GetDisplayWorksheetFactory()); }
-        ~DisplaySheets() { SetWorksheetFactory(nullptr); }
-    } displaySheets;
-    mutation::Run("workbook-files", {kWorkbook}, XmlFormat(), 300, mutation::FixtureFolder(L"workbook-files"),
-                  [&](const std::string& bytes) {
-                      IChunkReader* root = nullptr;
-                      if (!OpenChunkFile(m_folder.WriteFile(L"Book.vxlwkb", bytes), root) || !root) return;
-                      if (IChunkReader* chunk = root->GetFirstChild()) {
-                          std::unique_ptr<CWorkbook> book(books->CreateWorkbook());
-                          book->Load(chunk);
-                      }
-                      root->Release();
-                      m_log->messages.clear();
-                  });
+    mutation::Run("workbook-files", {kWorkbook, kComponentsWorkbook}, XmlFormat(), 300,
+                  mutation::FixtureFolder(L"workbook-files"), [&](const std::string& bytes) { Load(bytes); });
+}
+
+// Workbook files of the shapes whose reading once cost far more than their size.
+class WorkbookCosts : public WorkbookReading {
+protected:
+    static std::string Workbook(const std::string& worksheets)
+    {
+        return "<?xml version=\"1.0\"?>\n<Workbook Version=\"101\" Profile=\"Circuit\"><Worksheets>" + worksheets +
+               "</Worksheets></Workbook>\n";
+    }
+    void ExpectLinear(const char* shape, const std::function<std::string(size_t)>& make, size_t count, size_t factor)
+    {
+        mutation::ExpectLinearCost(shape, make(count), make(factor * count), static_cast<double>(factor),
+                                   [&](const std::string& bytes) { Load(bytes); });
+    }
+};
+
+TEST_F(WorkbookCosts, GraphPanesWithoutNames)
+{
+    auto graph = [](size_t panes) {
+        std::string graphs;
+        for (size_t i = 0; i < panes; ++i) graphs += "<Graph/>";
+        return Workbook("<Worksheet Name=\"W\"><Controls><Control Id=\"Vexlo.TimeDistance\" Name=\"T\"><Graphs>" +
+                        graphs + "</Graphs></Control></Controls></Worksheet>");
+    };
+    // Each pane is named after the names taken before it.
+    std::unique_ptr<CWorkbook> book = Load(graph(3));
+    ASSERT_TRUE(book);
+    CWorksheet* sheet = book->GetWorksheets()->GetAt(0)->GetWorksheet();
+    ASSERT_NE(sheet, nullptr);
+    auto* control = dynamic_cast<CXYControl*>(sheet->GetControlMap().begin()->second);
+    ASSERT_NE(control, nullptr);
+    std::vector<tstring> names;
+    for (CXYGraph* pane : control->GetMainContainer()->GetGraphs()) names.push_back(pane->GetName());
+    EXPECT_EQ(names, std::vector<tstring>({L"Group 1", L"Group 2", L"Group 3"}));
+    book.reset();
+
+    ExpectLinear("unnamed graph panes", graph, 100, 8);
+}
+
+TEST_F(WorkbookCosts, WorksheetsOfOneName)
+{
+    auto sheets = [](size_t count) {
+        std::string worksheets;
+        for (size_t i = 0; i < count; ++i)
+            worksheets += "<Worksheet Name=\"W\"><Controls><Control Id=\"Vexlo.TimeDistance\" Name=\"T\"/></Controls></Worksheet>";
+        return Workbook(worksheets);
+    };
+    ExpectLinear("worksheets of one name", sheets, 40, 16);
+}
+
+// A video component opens no video until it has one to show: a workbook of
+// them opens without building a filter graph for any.
+TEST_F(WorkbookCosts, VideoComponentsBuildNoGraphBeforeAVideoOpens)
+{
+    std::string components;
+    for (int i = 1; i <= 3; ++i) components += "<Control Id=\"Vexlo.Video\" Name=\"Video [" + std::to_string(i) + "]\"/>";
+    std::unique_ptr<CWorkbook> book = Load(Workbook("<Worksheet Name=\"W\"><Controls>" + components + "</Controls></Worksheet>"));
+    ASSERT_TRUE(book);
+    const auto& controls = book->GetWorksheets()->GetAt(0)->GetWorksheet()->GetControlMap();
+    ASSERT_EQ(controls.size(), 3u);
+    for (const auto& entry : controls) {
+        auto* video = dynamic_cast<CVideoControl*>(entry.second);
+        ASSERT_NE(video, nullptr);
+        OAFilterState state = State_Running;
+        EXPECT_FALSE(video->GetMainVideo()->GetState(&state)) << "a graph for the main video";
+        EXPECT_FALSE(video->GetReferenceVideo()->GetState(&state)) << "a graph for the reference video";
+    }
 }
 
 // The profile's rules are applied to a log as well: a rule read from a

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "FileBytes.h"
@@ -155,6 +156,101 @@ TEST_F(ReaderMutations, SetupSheetCaches)
                       CSetupSheetCacheReader(Write(L"sheet.vss", damaged)).ReadSetupSheetCache(&source);
                       m_log->messages.clear();
                   });
+}
+
+// A cache whose dates all point at one chain of channels: the shape the
+// writer never makes, where a walk per date would decode the chain again
+// for every date. Numeric values in millimetres, all dates at one moment.
+std::string DatesSharingOneChain(size_t dates, size_t channels)
+{
+    std::string bytes(setupsheet::kHeadSize, '\0');
+    auto put = [&bytes](size_t at, const void* data, size_t size) { std::memcpy(&bytes[at], data, size); };
+    const uint32_t magic = setupsheet::kMagic, version = setupsheet::kVersion;
+    put(0, &magic, 4);
+    put(4, &version, 4);
+    std::vector<uint64_t> valueAt(channels);
+    for (size_t i = 0; i < channels; ++i) {
+        valueAt[i] = bytes.size();
+        bytes.resize(bytes.size() + setupsheet::kNumericSize);
+        const double value = static_cast<double>(i);
+        put(valueAt[i] + 4, &value, 8);
+        put(valueAt[i] + 12, "mm", 2);
+    }
+    uint64_t next = 0;
+    for (size_t i = channels; i-- > 0;) {
+        const uint64_t at = bytes.size();
+        bytes.resize(at + setupsheet::kChannelSize);
+        put(at, &next, 8);
+        const std::string name = "Channel " + std::to_string(i);
+        put(at + 8, name.data(), name.size());
+        put(at + 136, &valueAt[i], 8);
+        next = at;
+    }
+    const uint64_t chain = next;
+    next = 0;
+    for (size_t i = 0; i < dates; ++i) {
+        const uint64_t at = bytes.size();
+        bytes.resize(at + setupsheet::kDateSize);
+        const double moment = 1.0;
+        put(at, &next, 8);
+        put(at + 8, &moment, 8);
+        put(at + 16, &chain, 8);
+        next = at;
+    }
+    put(24, &next, 8);
+    return bytes;
+}
+
+class SetupSheetCacheCosts : public LogFileTest {
+protected:
+    // One read into a new log recorded on 15 March 2023, as a log opens.
+    void Read(const std::string& bytes)
+    {
+        CDataSource source;
+        source.SetProfile(&m_profile);
+        source.GetDetailsLayer()->SetStringDetail(L"Log Date", L"2023-03-15", false);
+        CSetupSheetCacheReader(m_folder.WriteFile(L"sheet.vss", bytes)).ReadSetupSheetCache(&source);
+        m_log->messages.clear();
+    }
+};
+
+TEST_F(SetupSheetCacheCosts, DatesSharingOneChainCostWhatTheFileHolds)
+{
+    // Decoding never yields more channel records than the file has room for.
+    const std::string large = DatesSharingOneChain(800, 800);
+    setupsheet::CacheContent content;
+    ASSERT_TRUE(setupsheet::DecodeCache(reinterpret_cast<const uint8_t*>(large.data()), large.size(), content));
+    ASSERT_EQ(800u, content.dates.size());
+    EXPECT_EQ(800u, content.dates.front().channels.size());
+    size_t decoded = 0;
+    for (const setupsheet::CachedDate& date : content.dates) decoded += date.channels.size();
+    EXPECT_LE(decoded, (large.size() - setupsheet::kHeadSize) / setupsheet::kChannelSize);
+
+    mutation::ExpectLinearCost("setup-sheet-caches", DatesSharingOneChain(100, 100), large, 8,
+                               [&](const std::string& bytes) { Read(bytes); });
+}
+
+TEST_F(SetupSheetCacheCosts, OneDateWithManyChannelsCostsWhatItHolds)
+{
+    auto oneDate = [](size_t channels) {
+        setupsheet::CacheContent content;
+        content.dates.push_back({1.0, {}});
+        for (size_t i = 0; i < channels; ++i) {
+            setupsheet::CachedValue value;
+            if (i % 2) {
+                value.kind = setupsheet::CachedValue::Kind::Text;
+                value.text = "soft";
+            } else {
+                value.number = static_cast<double>(i);
+                value.unit = "mm";
+            }
+            content.dates.back().channels.push_back({"Channel " + std::to_string(i), value});
+        }
+        const std::vector<uint8_t> bytes = setupsheet::EncodeCache(content);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    mutation::ExpectLinearCost("setup-sheet-caches", oneDate(1000), oneDate(8000), 8,
+                               [&](const std::string& bytes) { Read(bytes); });
 }
 
 TEST_F(ReaderMutations, UnitsFiles)

@@ -43,6 +43,12 @@ long long g_liveLimit = LLONG_MAX;
 long long g_live = 0;
 char g_allocationFault[160] = {};
 
+// The thread whose allocations Measure counts, and what it counted.
+std::atomic<DWORD> g_countedThread{0};
+size_t g_allocations = 0;
+long long g_countedLive = 0;
+long long g_countedPeak = 0;
+
 void WriteError(const char* text)
 {
     DWORD written = 0;
@@ -293,6 +299,80 @@ Summary Run(const char* reader, const std::vector<std::string>& seeds, const For
     return work.summary;
 }
 
+namespace {
+
+double ThreadProcessorMs()
+{
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return 0;
+    const ULARGE_INTEGER k{{kernel.dwLowDateTime, kernel.dwHighDateTime}};
+    const ULARGE_INTEGER u{{user.dwLowDateTime, user.dwHighDateTime}};
+    return static_cast<double>(k.QuadPart + u.QuadPart) / 10000.0;
+}
+
+Cost MeasureOnce(const std::string& input, const std::function<void(const std::string&)>& read)
+{
+    LARGE_INTEGER frequency{}, start{}, end{};
+    QueryPerformanceFrequency(&frequency);
+    g_allocations = 0;
+    g_countedLive = 0;
+    g_countedPeak = 0;
+    const double cpuStart = ThreadProcessorMs();
+    QueryPerformanceCounter(&start);
+    g_countedThread = GetCurrentThreadId();
+    read(input);
+    g_countedThread = 0;
+    QueryPerformanceCounter(&end);
+    Cost cost;
+    cost.cpuMs = ThreadProcessorMs() - cpuStart;
+    cost.ms = 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+    cost.allocations = g_allocations;
+    cost.peakBytes = static_cast<size_t>(g_countedPeak);
+    return cost;
+}
+
+// The least times of both; the counts of the later run, which has no
+// first-use work in it.
+void KeepLeast(Cost& kept, const Cost& run)
+{
+    kept.ms = std::min(kept.ms, run.ms);
+    kept.cpuMs = std::min(kept.cpuMs, run.cpuMs);
+    kept.allocations = run.allocations;
+    kept.peakBytes = run.peakBytes;
+}
+
+} // namespace
+
+Cost Measure(const std::string& input, const std::function<void(const std::string&)>& read, int runs)
+{
+    Cost cost = MeasureOnce(input, read);
+    for (int run = 1; run < runs; ++run) KeepLeast(cost, MeasureOnce(input, read));
+    return cost;
+}
+
+void ExpectLinearCost(const char* reader, const std::string& small, const std::string& large, double factor,
+                      const std::function<void(const std::string&)>& read)
+{
+    // By turns, so that a busy spell of the machine does not fall on one size.
+    Cost a = MeasureOnce(small, read);
+    Cost b = MeasureOnce(large, read);
+    for (int run = 1; run < 3; ++run) {
+        KeepLeast(a, MeasureOnce(small, read));
+        KeepLeast(b, MeasureOnce(large, read));
+    }
+    printf("[cost] %s: %.1f ms (%.0f ms processor), %zu allocations, %zu bytes; %g times the input: %.1f ms (%.0f ms "
+           "processor), %zu allocations, %zu bytes\n",
+           reader, a.ms, a.cpuMs, a.allocations, a.peakBytes, factor, b.ms, b.cpuMs, b.allocations, b.peakBytes);
+    fflush(stdout);
+    // The processor time is counted in ticks of the system clock (10 to 16
+    // ms): a small read's tick is the clock's, not the reader's.
+    EXPECT_LE(b.cpuMs, 3 * factor * std::max(a.cpuMs, 16.0)) << reader << ": time grows faster than the input";
+    EXPECT_LE(static_cast<double>(b.allocations), 1.5 * factor * std::max<double>(static_cast<double>(a.allocations), 1))
+        << reader << ": allocations grow faster than the input";
+    EXPECT_LE(static_cast<double>(b.peakBytes), 2 * factor * std::max<double>(static_cast<double>(a.peakBytes), 4096))
+        << reader << ": memory grows faster than the input";
+}
+
 std::wstring FixtureFolder(const wchar_t* reader)
 {
     const wchar_t* folder = _wgetenv(L"VEXLO_TEST_DATA");
@@ -316,6 +396,14 @@ void ParseCommandLine(int argc, char** argv)
 void* operator new(size_t size)
 {
     using namespace mutation;
+    if (g_countedThread.load(std::memory_order_relaxed) == GetCurrentThreadId()) {
+        void* block = malloc(size ? size : 1);
+        if (!block) throw std::bad_alloc();
+        ++g_allocations;
+        g_countedLive += static_cast<long long>(_msize(block));
+        g_countedPeak = std::max(g_countedPeak, g_countedLive);
+        return block;
+    }
     if (g_guardedThread.load(std::memory_order_relaxed) == GetCurrentThreadId()) {
         if (size > g_largestAllocation) {
             snprintf(g_allocationFault, sizeof(g_allocationFault), "an allocation of %zu bytes", size);
@@ -337,6 +425,8 @@ void operator delete(void* block) noexcept
 {
     using namespace mutation;
     if (!block) return;
+    if (g_countedThread.load(std::memory_order_relaxed) == GetCurrentThreadId())
+        g_countedLive -= static_cast<long long>(_msize(block));
     if (g_guardedThread.load(std::memory_order_relaxed) == GetCurrentThreadId()) g_live -= static_cast<long long>(_msize(block));
     free(block);
 }

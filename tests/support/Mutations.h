@@ -65,6 +65,25 @@ Summary Run(const char* reader, const std::vector<std::string>& seeds, const For
             const std::wstring& fixtureFolder, const std::function<void(const std::string&)>& read,
             const Limits& limits = Limits());
 
+// What one read of an input costs on the calling thread: the least wall
+// and processor time of a few runs, and from the last run the calls to
+// operator new and the most bytes they held at once.
+struct Cost {
+    double ms = 0;
+    double cpuMs = 0;   // the thread's own: what other programs take is not in it
+    size_t allocations = 0;
+    size_t peakBytes = 0;
+};
+Cost Measure(const std::string& input, const std::function<void(const std::string&)>& read, int runs = 3);
+
+// A reader's cost must grow with its input, not faster: the same read of a
+// small and a large input of one shape (factor times as large), run by turns,
+// may take at most three times factor as much processor time, and make at
+// most 1.5 times factor as many allocations and twice factor as much peak
+// memory. Failures name the reader and the figures.
+void ExpectLinearCost(const char* reader, const std::string& small, const std::string& large, double factor,
+                      const std::function<void(const std::string&)>& read);
+
 // The folder of a reader's kept inputs: data\mutations\<reader> of the
 // test executable's data folder (VEXLO_TEST_DATA when set).
 std::wstring FixtureFolder(const wchar_t* reader);

@@ -15,11 +15,10 @@ IWorksheetProfileHooks* CWorkbookSheetOwner::Hooks() const
 bool CWorkbookSheetOwner::IsWorksheetNameFree(const tstring& name, const CWorksheet* asking)
 {
     if (name.empty() || name.find(L':') != tstring::npos) return false;
-    for (int i = 0; i < m_sheets->GetCount(); ++i) {
-        CWorkbookSheet* sheet = m_sheets->GetAt(i);
-        if (sheet->GetWorksheet() != asking && sheet->GetName() == name) return false;
-    }
-    return true;
+    // Names in the list are unique: the one sheet of the name, if any, is
+    // either the asking one or another.
+    CWorkbookSheet* holder = m_sheets->FindByName(name);
+    return !holder || holder->GetWorksheet() == asking;
 }
 
 tstring CWorkbookSheetOwner::MakeUniqueWorksheetName(const tstring& name)

@@ -70,6 +70,7 @@ bool CWorksheets::Insert(CWorkbookSheet* sheet)
     if (!sheet || IndexOf(sheet) >= 0 || !IsNameUnique(sheet->GetName())) return false;
     sheet->SetOwner(this);
     m_sheets.push_back(sheet);
+    if (m_loadingNames) m_loadingNames->sheets.emplace(sheet->GetName(), sheet);
     sheet->Subscribe(this, kWatchSheet);
     Attach(sheet);
     return true;
@@ -141,6 +142,13 @@ bool CWorksheets::IsNameUnique(const tstring& name) const
 
 tstring CWorksheets::MakeUniqueName(const tstring& base) const
 {
+    if (m_loadingNames) {
+        // Names are only added while loading: the first free number never
+        // falls below the one given last.
+        int& next = m_loadingNames->nextNumber.try_emplace(base, 1).first->second;
+        const auto& sheets = m_loadingNames->sheets;
+        return MakeUniqueListName(base, [&sheets](const tstring& name) { return sheets.count(name) == 0; }, next, &next);
+    }
     // One look-up per candidate, not one walk of the list.
     std::unordered_set<std::wstring> taken;
     for (const CWorkbookSheet* sheet : m_sheets) taken.insert(sheet->GetName());
@@ -149,6 +157,10 @@ tstring CWorksheets::MakeUniqueName(const tstring& base) const
 
 CWorkbookSheet* CWorksheets::FindByName(const tstring& name) const
 {
+    if (m_loadingNames) {
+        auto found = m_loadingNames->sheets.find(name);
+        return found == m_loadingNames->sheets.end() ? nullptr : found->second;
+    }
     for (CWorkbookSheet* sheet : m_sheets) {
         if (sheet->GetName() == name) return sheet;
     }
@@ -254,6 +266,8 @@ bool CWorksheets::Load(IChunkReader* reader)
 {
     if (!reader) return false;
     CSuspendedNotifier suspended(m_notifier);
+    m_loadingNames = std::make_unique<LoadingNames>();
+    for (CWorkbookSheet* sheet : m_sheets) m_loadingNames->sheets.emplace(sheet->GetName(), sheet);
     int skipped = 0;
     for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
         if (child->GetId() != kChunkWorksheet) continue;
@@ -265,6 +279,7 @@ bool CWorksheets::Load(IChunkReader* reader)
         if (!sheet) continue;
         if (!sheet->Load(child) || !Insert(sheet)) delete sheet;
     }
+    m_loadingNames.reset();
     m_active = nullptr;
     tstring active;
     if (reader->ReadTString("ActiveChild", active)) m_active = FindByName(active);

@@ -128,10 +128,14 @@ bool ReadValue(const Input& in, uint64_t position, CachedValue& value)
     return false;
 }
 
-void ReadChannels(const Input& in, uint64_t position, std::vector<CachedChannel>& channels)
+// budget: the channel records the file still has room for. The writer gives
+// every date chain records of its own, so a file whose dates share records
+// runs out of it instead of being decoded again for every date.
+void ReadChannels(const Input& in, uint64_t position, size_t& budget, std::vector<CachedChannel>& channels)
 {
     std::unordered_set<uint64_t> seen;
-    while (position && in.Holds(position, kChannelSize) && seen.insert(position).second) {
+    while (position && budget > 0 && in.Holds(position, kChannelSize) && seen.insert(position).second) {
+        --budget;
         CachedChannel channel;
         channel.name = in.Field(position + 8, kNameWidth);
         CachedValue value;
@@ -185,11 +189,12 @@ bool DecodeCache(const uint8_t* bytes, size_t size, CacheContent& content)
     if (in.At<uint32_t>(0) != kMagic || in.At<uint32_t>(4) != kVersion) return false;
     std::memcpy(content.digest, bytes + 8, kDigestSize);
     std::unordered_set<uint64_t> seen;
+    size_t channelBudget = (size - kHeadSize) / kChannelSize;
     uint64_t position = in.At<uint64_t>(24);
     while (position && in.Holds(position, kDateSize) && seen.insert(position).second) {
         CachedDate date;
         date.moment = in.At<double>(position + 8);
-        ReadChannels(in, in.At<uint64_t>(position + 16), date.channels);
+        ReadChannels(in, in.At<uint64_t>(position + 16), channelBudget, date.channels);
         content.dates.push_back(std::move(date));
         position = in.At<uint64_t>(position);
     }

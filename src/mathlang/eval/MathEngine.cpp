@@ -1,5 +1,7 @@
 #include "mathlang/eval/MathEngine.h"
 
+#include <algorithm>
+
 #include "MathStrings.h"
 #include "core/AppContext.h"
 #include "core/units/Units.h"
@@ -220,6 +222,7 @@ CMathEngine::~CMathEngine()
         WaitForWorker(m_worker, INFINITE);
     }
     m_queue.clear();
+    m_queuedItems.clear();
 }
 
 CMathEngine* GetMathEngine()
@@ -304,7 +307,7 @@ DWORD CMathEngine::WorkerLoop()
             if (outcome == 2) {
                 m_queue.splice(m_queue.end(), m_queue, m_queue.begin());
             } else {
-                m_queue.pop_front();
+                LeaveQueue(m_queue.begin());
                 if (m_queue.empty()) m_workEvent.ResetSignal();
             }
             m_idleEvent.Set();
@@ -358,8 +361,16 @@ CMathJobEntry* CMathEngine::FindJob(const CMathExpression* item, const CMathEval
 
 void CMathEngine::RemoveJob(CMathJobEntry* entry)
 {
-    m_queue.remove_if([entry](const auto& queued) { return queued.get() == entry; });
+    auto found = std::find_if(m_queue.begin(), m_queue.end(), [entry](const auto& queued) { return queued.get() == entry; });
+    if (found != m_queue.end()) LeaveQueue(found);
     if (m_queue.empty()) m_workEvent.ResetSignal();
+}
+
+void CMathEngine::LeaveQueue(std::list<std::unique_ptr<CMathJobEntry>>::iterator entry)
+{
+    auto count = m_queuedItems.find((*entry)->GetItem());
+    if (count != m_queuedItems.end() && --count->second == 0) m_queuedItems.erase(count);
+    m_queue.erase(entry);
 }
 
 void CMathEngine::QueueJob(CMathExpression* item, const CMathEvalContext& context)
@@ -367,6 +378,7 @@ void CMathEngine::QueueJob(CMathExpression* item, const CMathEvalContext& contex
     platform::LockGuard lock(m_queueLock);
     if (FindJob(item, context)) return;
     m_queue.push_back(std::make_unique<CMathJobEntry>(item, context));
+    ++m_queuedItems[item];
     if (!m_paused) m_workEvent.Set();
 }
 
@@ -391,9 +403,15 @@ bool CMathEngine::RequestCalculation(CMathExpression* item, const CMathEvalConte
 
 bool CMathEngine::CancelJobs(CMathExpression* item)
 {
+    {
+        // Most items never had a job: they leave the worker alone.
+        platform::LockGuard lock(m_queueLock);
+        if (!m_queuedItems.count(item)) return true;
+    }
     if (PauseWorker()) {
         platform::LockGuard lock(m_queueLock);
         m_queue.remove_if([item](const auto& queued) { return queued->GetItem() == item; });
+        m_queuedItems.erase(item);
         if (m_queue.empty()) m_workEvent.ResetSignal();
     }
     ResumeWorker();

@@ -1,6 +1,8 @@
 #include "tdgraph/panes/GraphContainer.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 
 #include "core/chunks/ChunkNameTable.h"
 #include "core/chunks/ChunkReader.h"
@@ -18,6 +20,34 @@
 #include "platform/gdi/Brush.h"
 
 using namespace tdgraph;
+
+namespace {
+
+// "Group n" names for panes without one: the smallest n whose name no pane
+// has. While panes are only added that n never falls, so a list read whole
+// is named in one pass instead of a search of every pane for every n.
+class CGroupNames {
+public:
+    explicit CGroupNames(const std::vector<CXYGraph*>& panes)
+    {
+        for (CXYGraph* pane : panes) Take(pane->GetName());
+    }
+    void Take(const tstring& name) { m_taken.insert(name); }
+    tstring Next()
+    {
+        tstring name;
+        for (;; ++m_next) {
+            name.Format(L"Group %i", m_next);
+            if (!m_taken.count(name)) return name;
+        }
+    }
+
+private:
+    std::unordered_set<std::wstring> m_taken;
+    int m_next = 1;
+};
+
+} // namespace
 
 CXYGraphContainer::~CXYGraphContainer()
 {
@@ -110,11 +140,7 @@ CXYGraph* CXYGraphContainer::GraphAt(POINT point) const
 
 tstring CXYGraphContainer::MakeUniqueGraphName() const
 {
-    for (int n = 1;; ++n) {
-        tstring name;
-        name.Format(L"Group %i", n);
-        if (!FindGraphByName(name)) return name;
-    }
+    return CGroupNames(m_panes).Next();
 }
 
 bool CXYGraphContainer::AddGraph(CXYGraph* pane, bool resize, bool atFront)
@@ -385,6 +411,7 @@ void CXYGraphContainer::Save(IChunkWriter* writer)
 
 bool CXYGraphContainer::Load(IChunkReader* reader)
 {
+    CGroupNames names(m_panes);
     for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
         if (child->GetId() != kChunkGraph) continue;
         auto* pane = new CXYGraph(m_control);
@@ -392,11 +419,12 @@ bool CXYGraphContainer::Load(IChunkReader* reader)
             delete pane;
             continue;
         }
-        if (pane->GetName().empty()) pane->SetName(MakeUniqueGraphName());
+        if (pane->GetName().empty()) pane->SetName(names.Next());
         if (!AddGraph(pane, false, false)) {
             delete pane;
             continue;
         }
+        names.Take(pane->GetName());
         if (pane->GetBoundStart(0).GetPosition() == 0 && pane->GetBoundEnd(0).GetPosition() == 0)
             m_control->SetPendingBits(kUpdateResetSpacing);
         m_control->SetPendingBits(kUpdatePaneList);

@@ -67,7 +67,6 @@ CVxlVideo::CVxlVideo()
 {
     WarningIcon();
     GetLightFaceColor();
-    CreateGraph();
 }
 
 CVxlVideo::~CVxlVideo()
@@ -99,6 +98,7 @@ void CVxlVideo::ReleaseGraph()
 
 void CVxlVideo::BindGraphToWindow()
 {
+    if (auto audio = GraphAs<IBasicAudio>(IID_IBasicAudio)) audio->put_Volume(m_volume * 100);
     if (!m_hWnd) return;
     if (auto windowless = RendererAs<IVMRWindowlessControl>(IID_IVMRWindowlessControl)) {
         windowless->SetVideoClippingWindow(m_hWnd);
@@ -107,13 +107,14 @@ void CVxlVideo::BindGraphToWindow()
     }
     if (auto events = GraphAs<IMediaEventEx>(IID_IMediaEventEx))
         events->SetNotifyWindow(reinterpret_cast<OAHWND>(m_hWnd), kMsgGraphEvent, 0);
-    if (auto audio = GraphAs<IBasicAudio>(IID_IBasicAudio)) audio->put_Volume(m_volume * 100);
 }
 
 void CVxlVideo::ResetGraph()
 {
     Stop();
     ReleaseGraph();
+    // Building a graph and its renderer takes long: only for a file to show.
+    if (m_fileName.empty()) return;
     CreateGraph();
     BindGraphToWindow();
 }

@@ -2,6 +2,7 @@
 // executable, registered by ProgId and created by COM.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "Installation.h"
@@ -13,6 +14,7 @@
 #include "data/DataBlock.h"
 #include "data/IDataArray.h"
 #include "mathlang/constants/MathBlock.h"
+#include "mathlang/items/MathExpression.h"
 #include "mathlang/items/MathPlugin.h"
 #include "mathlang/sources/MathSource.h"
 #include "VxlData.h"
@@ -370,6 +372,41 @@ TEST_F(MathPluginTest, DamagedMathsFilesAreReadCleanly)
                       read.SetProfile(m_profile.get());
                       read.Import(m_folder.WriteFile(L"Damaged.xml", bytes));
                   });
+}
+
+// A maths file of expressions saved with their flag set reads as fast as
+// one of the same expressions without: reading sets flags on items that
+// have no calculation to cancel.
+TEST_F(MathPluginTest, FlaggedExpressionsReadAsFastAsOthers)
+{
+    auto file = [this](const wchar_t* name, unsigned char flags) {
+        const tstring path = WriteMathsFile(name, [flags](CMathBlock* maths) {
+            for (int i = 0; i < 3000; ++i) {
+                auto* item = new CMathExpression(CQualifiedName(("E" + std::to_string(i)).c_str()), "'Speed' * 2");
+                item->SetFlags(flags);
+                maths->GetExpressions().AddItem(item);
+            }
+        });
+        return ReadFileBytes(path);
+    };
+    const std::string plain = file(L"Plain.xml", 0);
+    const std::string flagged = file(L"Flagged.xml", 1);
+    ASSERT_EQ(plain.size(), flagged.size());
+    auto read = [&](const std::string& bytes) {
+        CMathSource source;
+        source.SetProfile(m_profile.get());
+        ASSERT_TRUE(source.Import(m_folder.WriteFile(L"Read.xml", bytes)));
+        ASSERT_EQ(source.GetMathBlock()->GetExpressions().GetCount(), 3000);
+    };
+    // By turns, so that a busy spell of the machine does not fall on one file.
+    double without = 0, with = 0;
+    for (int run = 0; run < 3; ++run) {
+        const double a = mutation::Measure(plain, read, 1).ms, b = mutation::Measure(flagged, read, 1).ms;
+        without = run ? std::min(without, a) : a;
+        with = run ? std::min(with, b) : b;
+    }
+    printf("[cost] maths files: 3000 expressions in %.1f ms, flagged in %.1f ms\n", without, with);
+    EXPECT_LE(with, 2 * without + 5);
 }
 
 // A built-in plug-in as the data block's factory makes it.

@@ -34,9 +34,14 @@ TEST(VxlVideo, ProbesAFileWithoutAWindow)
     VideoClip clip(TempPath(L"vexlo-probe.avi"), 64, 48, 10, 20);
     ASSERT_TRUE(clip.IsWritten());
     CVxlVideo video;
+    // The graph comes with the first file, not before.
+    OAFilterState state = State_Running;
+    EXPECT_FALSE(video.GetState(&state));
     EventProbe changes;
     video.FileChangedEvent.SetHandler(MakeEventHandler(&changes, &EventProbe::OnEvent));
     video.SetFileName(clip.Path());
+    EXPECT_TRUE(video.GetState(&state));
+    EXPECT_EQ(state, State_Stopped);
     EXPECT_EQ(changes.calls, 1);
     EXPECT_EQ(video.GetDuration(), 2 * kSecond);
     EXPECT_DOUBLE_EQ(video.GetFrameRate(), 10.0);
@@ -57,6 +62,7 @@ TEST(VxlVideo, ProbesAFileWithoutAWindow)
     }
     EXPECT_EQ(changes.calls, 3);
     EXPECT_FALSE(video.HasFile());
+    EXPECT_FALSE(video.GetState(&state));
 }
 
 TEST(VxlVideo, FindsWherePixelsStartAndWhereAnAspectFits)

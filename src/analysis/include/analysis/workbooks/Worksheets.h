@@ -2,6 +2,9 @@
 // The worksheets of one workbook: an ordered, owned list with one active
 // member and names unique within the workbook.
 
+#include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "analysis/workbooks/WorkbookSheet.h"
@@ -79,11 +82,20 @@ private:
     void Attach(CWorkbookSheet* sheet);
     void Detach(CWorkbookSheet* sheet);
 
+    // While a file is read the list only grows, so its sheets are kept by
+    // name, with the number each base name has reached: finding a sheet and
+    // naming one cost the same however many came before.
+    struct LoadingNames {
+        std::unordered_map<std::wstring, CWorkbookSheet*> sheets;
+        std::unordered_map<std::wstring, int> nextNumber;
+    };
+
     CWorkbook* m_workbook;                   // owner
     CWorkbookSheetOwner m_sheetOwner{this};
     std::vector<CWorkbookSheet*> m_sheets;   // owned
     CWorkbookSheet* m_active = nullptr;
     INotifier* m_notifier = nullptr;         // owned
+    std::unique_ptr<LoadingNames> m_loadingNames;   // during Load only
 };
 
 // Suspends a subject's deliveries for a scope and restores them after.

@@ -68,7 +68,9 @@ std::vector<uint8_t> EncodeCache(const CacheContent& content);
 
 // False when the head is not a cache head. A damaged chain (short record,
 // position outside the file, repeated position) ends its walk; what was read
-// before stays. Value records of an unknown kind are left out.
+// before stays. Value records of an unknown kind are left out. All dates
+// together yield no more channel records than the file has room for: dates
+// that share records (which the writer never makes) get what is left.
 bool DecodeCache(const uint8_t* bytes, size_t size, CacheContent& content);
 
 // Replaces the file only when every byte was written; on failure the old file

@@ -9,6 +9,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/TextConversion.h"
@@ -92,6 +93,9 @@ public:
 
 private:
     void RemoveJob(CMathJobEntry* entry);
+    // Takes the entry out of the queue and out of its item's count; under
+    // the queue lock.
+    void LeaveQueue(std::list<std::unique_ptr<CMathJobEntry>>::iterator entry);
     CMathJobEntry* FindJob(const CMathExpression* item, const CMathEvalContext& context);
 
     platform::KernelHandle m_worker;
@@ -102,6 +106,9 @@ private:
     platform::EventHandle m_idleEvent{true, true};
     platform::Lock m_queueLock;
     std::list<std::unique_ptr<CMathJobEntry>> m_queue;
+    // The jobs queued for each item, so that cancelling the jobs of an item
+    // that has none leaves the worker alone.
+    std::unordered_map<const CMathExpression*, size_t> m_queuedItems;
     // Set while a caller has paused the worker; the worker takes no job.
     volatile LONG m_paused = 0;
 };

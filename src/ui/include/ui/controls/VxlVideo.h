@@ -7,6 +7,8 @@
 // into any device context; and a message box shown while there is nothing
 // to show. An attached play control (IVxlVideoControl) is kept informed.
 // Without a window it still serves as a media probe (duration, frame rate).
+// The graph is built when a file is set, not before: a window without a file
+// has nothing to render.
 // Layouts create it as "CVxlVideo".
 //
 // Events, each with (video, a, b): LButtonDownEvent, LButtonUpEvent and
