@@ -83,7 +83,7 @@ bool ClickItem(HWND tree, const std::wstring& path, bool twice = false)
     *reinterpret_cast<HTREEITEM*>(&rect) = item;
     ::SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect));
     modal::ClickAt(tree, POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}, twice);
-    return twice || modal::WaitUntil([&] { return Next(tree, nullptr, TVGN_CARET) == item; }, 3000);
+    return twice || modal::WaitUntil([&] { return Next(tree, nullptr, TVGN_CARET) == item; });
 }
 
 // The layout once it is the expected one, or as it is after five seconds.
@@ -101,13 +101,13 @@ HWND LabelEditor(HWND tree)
 // Types the label into the tree's open editor and presses Enter.
 bool TypeLabel(HWND tree, const std::wstring& label)
 {
-    if (!modal::WaitUntil([&] { return LabelEditor(tree) != nullptr; }, 3000)) return false;
+    if (!modal::WaitUntil([&] { return LabelEditor(tree) != nullptr; })) return false;
     modal::PressKey(VK_END);
     modal::PressKey(VK_HOME, VK_SHIFT);
     modal::TypeText(label);
-    modal::WaitUntil([&] { return modal::TextOf(LabelEditor(tree)) == label; }, 3000);
+    modal::WaitUntil([&] { return modal::TextOf(LabelEditor(tree)) == label; });
     modal::PressKey(VK_RETURN);
-    return modal::WaitUntil([&] { return LabelEditor(tree) == nullptr; }, 3000);
+    return modal::WaitUntil([&] { return LabelEditor(tree) == nullptr; });
 }
 
 // Answers a common file dialog of the caption with the path typed as its
@@ -117,7 +117,7 @@ std::wstring AnswerFileDialog(const wchar_t* caption, const std::wstring& path)
     HWND dialog = modal::WaitForDialog(caption);
     if (!dialog) return L"no dialog";
     HWND name = nullptr;
-    modal::WaitUntil([&] { return (name = modal::FindWindowOf(dialog, L"Edit")) != nullptr; }, 3000);
+    modal::WaitUntil([&] { return (name = modal::FindWindowOf(dialog, L"Edit")) != nullptr; });
     if (!name) return L"no file name box";
     ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
     HWND ok = ::GetDlgItem(dialog, IDOK);
@@ -166,7 +166,7 @@ protected:
             modal::WaitUntil([&] { return (tree = dialog.GetTree()->GetHwnd()) && ItemAt(tree, L"") != nullptr; });
             user(dialog, window, tree);
             HWND close = dialog.GetCloseButton()->GetHwnd();
-            if (modal::WaitUntil([&] { return ::IsWindowEnabled(close) != FALSE; }, 3000)) modal::Click(close);
+            if (modal::WaitUntil([&] { return ::IsWindowEnabled(close) != FALSE; })) modal::Click(close);
             if (!modal::WaitGone(window)) ::PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
         });
         dialog.DoModal(nullptr);
@@ -224,12 +224,12 @@ TEST_F(LayoutEditor, ButtonsFollowTheSelectedNodeAndTheLayoutLock)
             // While a label is edited nothing but the editor is usable.
             ClickItem(tree, L"Race");
             modal::Click(dialog.GetButton(B::kRename)->GetHwnd());
-            modal::WaitUntil([&] { return LabelEditor(tree) != nullptr; }, 3000);
+            modal::WaitUntil([&] { return LabelEditor(tree) != nullptr; });
             for (int b = 0; b < B::kButtonCount; ++b)
                 editing[b] = ::IsWindowEnabled(dialog.GetButton(static_cast<B>(b))->GetHwnd()) != FALSE;
             editing[B::kButtonCount] = ::IsWindowEnabled(dialog.GetCloseButton()->GetHwnd()) != FALSE;
             modal::PressKey(VK_ESCAPE);
-            modal::WaitUntil([&] { return LabelEditor(tree) == nullptr; }, 3000);
+            modal::WaitUntil([&] { return LabelEditor(tree) == nullptr; });
         });
         EXPECT_TRUE(seen.empty()) << testing::PrintToString(seen);
         for (bool on : editing) EXPECT_FALSE(on);
@@ -245,7 +245,7 @@ TEST_F(LayoutEditor, ARealUserCopiesMovesRenamesReordersAddsAndDeletes)
         auto pick = [&](const wchar_t* book) {
             HWND chooser = modal::WaitForDialog(L"Select Workbook");
             HWND list = chooser ? modal::FindWindowOf(chooser, L"VxlTree") : nullptr;
-            if (!list || !modal::WaitUntil([&] { return ItemAt(list, book) != nullptr; }, 3000)) return false;
+            if (!list || !modal::WaitUntil([&] { return ItemAt(list, book) != nullptr; })) return false;
             ClickItem(list, book);
             ClickItem(list, book, true);
             return modal::WaitGone(chooser);
@@ -323,7 +323,7 @@ TEST_F(LayoutEditor, ExportAndImportGoThroughTheFileDialogs)
         ClickItem(tree, L"Race/Sectors");
         modal::Click(dialog.GetButton(B::kExport)->GetHwnd());
         EXPECT_EQ(L"", AnswerFileDialog(L"Export Workbook", exported));
-        modal::WaitUntil([&] { return Exists(exported); }, 3000);
+        modal::WaitUntil([&] { return Exists(exported); });
         // The same file back beside its workbook: "Race (1)".
         modal::Click(dialog.GetButton(B::kImport)->GetHwnd());
         EXPECT_EQ(L"", AnswerFileDialog(L"Import Workbook", exported));

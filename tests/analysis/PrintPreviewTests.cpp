@@ -79,7 +79,7 @@ TEST_F(PrintPreview, TheDialogPrintsThroughTheHostsPrinterAndCloses)
             printLabel = modal::TextOf(print);
             modal::Click(print);
         }
-        modal::WaitUntil([&] { return printer.dialogs > 0; }, 3000);
+        modal::WaitUntil([&] { return printer.dialogs > 0; });
         ::PostMessageW(window, WM_COMMAND, IDOK, 0);
     });
     dialog.DoModal(host);

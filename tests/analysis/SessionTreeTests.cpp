@@ -164,7 +164,7 @@ TEST_F(SessionTree, ARefusedRenameSaysWhyAndReopensTheEditor)
     HWND hwnd = tree->GetHwnd();
     auto edit = [&](CLayoutTreeNode* node) {
         node->BeginRename();
-        modal::PumpUntil([&] { return tree->IsEditingLabel(); }, 3000);
+        modal::PumpUntil([&] { return tree->IsEditingLabel(); });
         return reinterpret_cast<HWND>(::SendMessageW(hwnd, TVM_GETEDITCONTROL, 0, 0));
     };
     HWND editor = edit(Node(1));
@@ -176,7 +176,7 @@ TEST_F(SessionTree, ARefusedRenameSaysWhyAndReopensTheEditor)
     modal::PumpUntil([&] { return !said.empty(); }, 10000);
     user.join();
     EXPECT_EQ(said, L"A Workbook with the name 'race' already exists.\nPlease enter a unique name for the Workbook.");
-    EXPECT_TRUE(modal::PumpUntil([&] { return tree->IsEditingLabel(); }, 3000));
+    EXPECT_TRUE(modal::PumpUntil([&] { return tree->IsEditingLabel(); }));
     ::SendMessageW(hwnd, TVM_ENDEDITLABELNOW, TRUE, 0);
     PumpMessages();
     EXPECT_EQ(L"Test", books->GetAt(1)->GetName());

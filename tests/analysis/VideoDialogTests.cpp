@@ -46,13 +46,13 @@ HTREEITEM FindItem(HWND tree, const std::wstring& text, HTREEITEM item = nullptr
 bool ClickItem(HWND tree, const std::wstring& text)
 {
     HTREEITEM item = nullptr;
-    modal::WaitUntil([&] { return (item = FindItem(tree, text)) != nullptr; }, 3000);
+    modal::WaitUntil([&] { return (item = FindItem(tree, text)) != nullptr; });
     if (!item) return false;
     RECT rect{};
     *reinterpret_cast<HTREEITEM*>(&rect) = item;
     ::SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect));
     modal::ClickAt(tree, POINT{rect.left + 3, (rect.top + rect.bottom) / 2});
-    return modal::WaitUntil([&] { return TreeView_GetSelection(tree) == FindItem(tree, text); }, 3000);
+    return modal::WaitUntil([&] { return TreeView_GetSelection(tree) == FindItem(tree, text); });
 }
 
 // Types the path into the open-file dialog and confirms it.
@@ -61,7 +61,7 @@ void ChooseFile(HWND dialog, const wchar_t* button, const std::wstring& path)
     modal::Click(modal::Button(dialog, button));
     HWND open = modal::WaitForDialog(L"Open");
     if (!open) return;
-    modal::WaitUntil([&] { return modal::FocusOf(open) != nullptr; }, 3000);
+    modal::WaitUntil([&] { return modal::FocusOf(open) != nullptr; });
     modal::TypeText(path);
     modal::PressKey(VK_RETURN);
     modal::WaitGone(open);
@@ -69,12 +69,12 @@ void ChooseFile(HWND dialog, const wchar_t* button, const std::wstring& path)
 
 bool EditingLabel(HWND tree)
 {
-    return modal::WaitUntil([&] { return TreeView_GetEditControl(tree) != nullptr; }, 3000);
+    return modal::WaitUntil([&] { return TreeView_GetEditControl(tree) != nullptr; });
 }
 
 bool TreeShows(HWND tree, const std::wstring& text)
 {
-    return modal::WaitUntil([&] { return FindItem(tree, text) != nullptr; }, 3000);
+    return modal::WaitUntil([&] { return FindItem(tree, text) != nullptr; });
 }
 
 TEST(VideoDialog, RealInputAddsRenamesMovesAndRemovesAndEscapeKeepsTheEdits)
@@ -120,7 +120,7 @@ TEST(VideoDialog, RealInputAddsRenamesMovesAndRemovesAndEscapeKeepsTheEdits)
                 modal::TypeText(L"Pit");   // taken: refused
                 modal::PressKey(VK_RETURN);
             }
-            modal::WaitUntil([&] { return TreeView_GetEditControl(tree) == nullptr; }, 3000);
+            modal::WaitUntil([&] { return TreeView_GetEditControl(tree) == nullptr; });
             ClickItem(tree, L"Camera View 3");
             modal::Click(modal::Button(dialog, L"&Rename"));
             if (EditingLabel(tree)) {
@@ -137,7 +137,7 @@ TEST(VideoDialog, RealInputAddsRenamesMovesAndRemovesAndEscapeKeepsTheEdits)
             moved = modal::WaitUntil([&] {
                 HTREEITEM item = FindItem(tree, first.Path());
                 return item && TreeView_GetParent(tree, item) == FindItem(tree, L"Pit");
-            }, 3000);
+            });
         }
         // The first view's first place: nothing above it.
         if (ClickItem(tree, L"Camera View 1"))
@@ -146,7 +146,7 @@ TEST(VideoDialog, RealInputAddsRenamesMovesAndRemovesAndEscapeKeepsTheEdits)
         // A view goes with its files.
         if (ClickItem(tree, L"Old")) {
             modal::Click(modal::Button(dialog, L"R&emove"));
-            modal::WaitUntil([&] { return FindItem(tree, L"Old") == nullptr; }, 3000);
+            modal::WaitUntil([&] { return FindItem(tree, L"Old") == nullptr; });
         }
         modal::PressKey(VK_ESCAPE);
         modal::WaitGone(dialog);

@@ -53,7 +53,7 @@ TEST_F(PrintRoad, PrintPreviewNeedsAPrinterAndOpensOverTheWorksheetWithOne)
         modal::Answerer user([&] {
             HWND dialog = modal::WaitForDialog(L"Print Preview");
             if (!dialog) return;
-            modal::WaitUntil([&] { return modal::FindWindowOf(dialog, L"VxlPrintPreview") != nullptr; }, 3000);
+            modal::WaitUntil([&] { return modal::FindWindowOf(dialog, L"VxlPrintPreview") != nullptr; });
             preview = modal::FindWindowOf(dialog, L"VxlPrintPreview") != nullptr;
             print = modal::Button(dialog, L"&Print...") != nullptr;
             RECT rect{};

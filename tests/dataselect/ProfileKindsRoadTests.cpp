@@ -143,7 +143,7 @@ TEST_F(KindsRoad, TrackEditorOffersGenerationAndSavesNothingWhenCancelled)
             const auto offered = [editor](const wchar_t* label) {
                 return modal::Button(editor, label) || modal::FindWindowOf(editor, L"Button", label);
             };
-            modal::WaitUntil([&] { return offered(L"Generate &Track..."); }, 3000);
+            modal::WaitUntil([&] { return offered(L"Generate &Track..."); });
             generateTrack = offered(L"Generate &Track...");
             generateSections = offered(L"Generate S&ections...");
             PostMessageW(editor, WM_COMMAND, IDCANCEL, 0);

@@ -175,11 +175,11 @@ TEST_F(RainbowTrack, TheChannelPageChangesTheBandsOnlyWhenConfirmed)
             HWND dialog = modal::WaitForDialog(L"Rainbow Track Map Properties");
             if (!dialog) return;
             HWND blend = nullptr;
-            modal::WaitUntil([&] { return (blend = modal::Choice(dialog, L"&Blend")) != nullptr; }, 3000);
+            modal::WaitUntil([&] { return (blend = modal::Choice(dialog, L"&Blend")) != nullptr; });
             blendEnabled = blend && IsWindowEnabled(blend);
             if (blend) {
                 modal::Click(blend);
-                modal::WaitUntil([&] { return modal::Checked(blend); }, 3000);
+                modal::WaitUntil([&] { return modal::Checked(blend); });
             }
             modal::Click(modal::Button(dialog, finish));
             if (!modal::WaitGone(dialog)) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);

@@ -60,7 +60,7 @@ inline bool RowChecked(HWND list, int row)
 inline void ClickButton(HWND dialog, const wchar_t* label)
 {
     HWND button = nullptr;
-    modal::WaitUntil([&] { return (button = modal::Button(dialog, label)) != nullptr; }, 3000);
+    modal::WaitUntil([&] { return (button = modal::Button(dialog, label)) != nullptr; });
     ASSERT_NE(button, nullptr) << ToUtf8(label);
     modal::Click(button);
 }
@@ -71,7 +71,7 @@ inline void ChooseChannel(HWND dialog, const wchar_t* title)
 {
     HWND browse = modal::FindWindowOf(dialog, L"VxlBitmapButton");
     ASSERT_NE(browse, nullptr);
-    modal::WaitUntil([&] { return IsWindowEnabled(browse) != 0; }, 3000);
+    modal::WaitUntil([&] { return IsWindowEnabled(browse) != 0; });
     modal::Click(browse);
     HWND select = modal::WaitForDialog(L"Select Channel");
     ASSERT_NE(select, nullptr);
@@ -82,7 +82,7 @@ inline void ChooseChannel(HWND dialog, const wchar_t* title)
     while (row < static_cast<int>(rows.size()) && rows[static_cast<size_t>(row)].rfind(title, 0) != 0) ++row;
     ASSERT_LT(row, static_cast<int>(rows.size())) << ToUtf8(title);
     modal::ClickRow(list, row);
-    modal::WaitUntil([&] { return modal::SelectedRow(list) == row; }, 3000);
+    modal::WaitUntil([&] { return modal::SelectedRow(list) == row; });
     modal::ClickAndFinish(select, L"&OK");
 }
 

@@ -127,7 +127,7 @@ TEST_F(TrackReport, ValueChangeNotesStandWhereTheSpeedChangesAndLoadingTwiceKeep
     report->SetContourChannels({&colour, &colour});
     const int rebuilds = report->GetRebindRebuildCount();
     PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kNext, 0), 0);
-    ASSERT_TRUE(PumpUntil([&] { return report->GetMainRange() && report->GetMainRange() != lap; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return report->GetMainRange() && report->GetMainRange() != lap; }));
     Pump(20);
     EXPECT_EQ(report->GetRebindRebuildCount(), rebuilds + 1);
     for (CTrackRptMainChan* channel : report->GetContourChannels()) EXPECT_EQ(channel->GetRange(), report->GetMainRange());

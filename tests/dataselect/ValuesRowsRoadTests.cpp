@@ -271,7 +271,7 @@ TEST_F(ValuesRowsRoad, DisplayUnitsReferenceColourAndTheChannelMenu)
         if (!modal::WaitUntil([&] { return (popup = FindWindowW(L"#32768", nullptr)) && IsWindowVisible(popup); }))
             return;
         // The keys go to the foreground window's menu: the frame's, once active.
-        modal::WaitUntil([&] { return modal::HasForeground(frameWindow); }, 3000);
+        modal::WaitUntil([&] { return modal::HasForeground(frameWindow); });
         HMENU menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
         int steps = 0, target = -1;
         for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
@@ -440,7 +440,7 @@ TEST_F(ValuesRowsRoad, TheTrackPaneMenuOffersTheGraphsPropertiesAndTheTrackEdito
         if (!modal::WaitUntil([&] { return (popup = FindWindowW(L"#32768", nullptr)) && IsWindowVisible(popup); }))
             return;
         // The keys go to the foreground window's menu: the frame's, once active.
-        modal::WaitUntil([&] { return modal::HasForeground(frameWindow); }, 3000);
+        modal::WaitUntil([&] { return modal::HasForeground(frameWindow); });
         HMENU menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
         for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
             if (GetMenuState(menu, i, MF_BYPOSITION) & MF_SEPARATOR) continue;

@@ -112,7 +112,7 @@ inline HWND WaitForDialog(const wchar_t* caption)
 {
     HWND found = nullptr;
     WaitUntil([&] { return (found = FindWindowOf(nullptr, L"#32770", caption)) != nullptr; });
-    if (found) WaitUntil([&] { return HasForeground(found); }, 3000);
+    if (found) WaitUntil([&] { return HasForeground(found); });
     return found;
 }
 

@@ -131,7 +131,7 @@ protected:
             HWND dialog = modal::WaitForDialog(L"Open Track Map");
             if (!dialog) return;
             HWND name = nullptr;
-            modal::WaitUntil([&] { return (name = modal::FindWindowOf(dialog, L"Edit")) != nullptr; }, 3000);
+            modal::WaitUntil([&] { return (name = modal::FindWindowOf(dialog, L"Edit")) != nullptr; });
             if (!name) return;
             ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
             ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
