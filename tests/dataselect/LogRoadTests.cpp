@@ -1,20 +1,25 @@
 // Logs on the user's road through the real program: two drivers' logs told
 // apart in the Data dock, their outing rows chosen as Main; a log opened and
-// closed without a change leaving no side file; a log cut short refused
-// with what is wrong with it; and the open dialog opening only the file the
-// user chose.
+// closed without a change leaving no side file; logs cut short opened with
+// what they hold or refused, with what is wrong with them; and the open
+// dialog opening only the file the user chose.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "FileBytes.h"
+#include "ModalDialogs.h"
 #include "ProgramRoad.h"
 #include "analysis/channels/SessionChannelProfile.h"
+#include "data/ChannelBlock.h"
+#include "data/DataLayer.h"
 #include "data/DataSource.h"
 #include "data/DetailChannel.h"
 #include "data/markers/Range.h"
@@ -46,6 +51,13 @@ protected:
         auto* session = dynamic_cast<CDelvarSession*>(frame->GetProject()->GetActiveSession());
         auto* tool = session ? dynamic_cast<CDataSelectTool*>(session->GetProfile()->GetDataSelectControl()) : nullptr;
         return tool ? tool->GetControl() : nullptr;
+    }
+    // The shipped log of that name, with its side file, in the logs' folder.
+    std::wstring CopySampleLog(const std::wstring& name)
+    {
+        for (const wchar_t* extension : {L".ld", L".ldx"})
+            CopyFileW((InstalledFile(L"Sample Logs\\") + name + extension).c_str(), logs.File(name + extension).c_str(), FALSE);
+        return logs.File(name + L".ld");
     }
 };
 
@@ -121,6 +133,57 @@ TEST_F(LogRoad, OpeningAndClosingALogWritesNoSideFile)
     ASSERT_TRUE(frame->CloseCurrentProject(false));
     Pump(10);
     EXPECT_FALSE(FileExists(SideFileOf(summarised))) << "opening and closing wrote a side file";
+}
+
+// Logs cut short, as a copy or a download broken off leaves them: one cut
+// inside its channels' samples opens with the channels it holds in full, one
+// cut before any is refused. Each time one short message names the file and
+// says what is wrong, without the reader's line per channel.
+TEST_F(LogRoad, ALogCutShortOpensWithWhatItHoldsOrIsRefusedWithOneMessage)
+{
+    const std::string whole = ReadFileBytes(CopySampleLog(L"Brandmoor Practice 1"));
+    ASSERT_GT(whole.size(), 100000u);
+    CDelvarSession* session = NewCircuitProject(1200, 900);
+    ASSERT_NE(session, nullptr);
+    Control()->OpenLogFiles({logs.File(L"Brandmoor Practice 1.ld")});
+    ASSERT_TRUE(PumpUntil([&] { return Control()->GetDataSources().size() == 1; }));
+    CDataLayer* full = Control()->GetDataSources().front()->GetLayer(tstring());
+    const int channels = full->GetLoggedChannelBlock()->GetChannelCount();
+    Control()->CloseAllDataSources();
+
+    const struct {
+        const wchar_t* name;
+        size_t bytes;
+        bool opens;
+    } cases[] = {
+        {L"Cut.ld", 100000, true},
+        {L"Stub.ld", 3000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name, c.name + wcslen(c.name)));
+        const std::wstring path = logs.WriteFile(c.name, whole.substr(0, c.bytes));
+        std::wstring text;
+        std::thread user([&] { text = modal::AnswerMessageBox(L"Open Log File", IDOK); });
+        Control()->OpenLogFiles({path});
+        PumpUntil([&] { return !text.empty(); });
+        user.join();
+        const std::string shown(text.begin(), text.end());
+        EXPECT_NE(text.find(path), std::wstring::npos) << shown;
+        EXPECT_NE(text.find(L"cut short"), std::wstring::npos) << shown;
+        EXPECT_LE(std::count(text.begin(), text.end(), L'\n'), 2) << shown;
+        EXPECT_EQ(text.find(L"Engine RPM"), std::wstring::npos) << "a line per channel: " << shown;
+        CSessionChannelProfile* profile = session->GetChannelProfile(false);
+        EXPECT_EQ(profile && profile->ContainsFile(path), c.opens);
+        if (!c.opens) continue;
+        // What it holds is listed, and the message counts what is left out.
+        ASSERT_TRUE(PumpUntil([&] { return SendMessageW(DataList(), LVM_GETITEMCOUNT, 0, 0) > 0; }));
+        CDataSource* cut = Control()->GetDataSources().front();
+        const int held = cut->GetLayer(tstring())->GetLoggedChannelBlock()->GetChannelCount();
+        EXPECT_GT(held, 0);
+        EXPECT_LT(held, channels);
+        EXPECT_NE(text.find(L" " + std::to_wstring(channels - held) + L" of its channels"), std::wstring::npos) << shown;
+        Control()->CloseAllDataSources();
+    }
 }
 
 // A log cut short before its channels: the user is told what is wrong, and
