@@ -388,7 +388,7 @@ TEST_F(DataSelectToolTest, AChoiceFromTheContextMenuRunsItsCommandOnce)
     LVITEMW state{};
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(list, LVM_SETITEMSTATE, 3, reinterpret_cast<LPARAM>(&state));
+    SendMessageW(list, LVM_SETITEMSTATE, 4, reinterpret_cast<LPARAM>(&state));   // Lap 3, after the out lap
     ASSERT_TRUE(control->ExecuteAction(kSelectMain));
     CDSCtrlSelectionRow* row = panel->GetSelectionRows().front();
     CRange* lap3 = control->GetMainRange();
@@ -676,16 +676,16 @@ TEST_F(DataSelectToolTest, TheListsSelectCommandsFillTheirOwnPorts)
     ASSERT_EQ(GetFocus(), list);
     using Names = std::vector<std::wstring>;
     const struct {
-        int item;   // 1 to 3: Lap 1 to Lap 3
+        int item;   // 2 to 4: Lap 1 to Lap 3, after the out lap
         int command;
         Names main, reference, overlay;
     } steps[] = {
-        {3, kSelectMain, {L"Lap 3"}, {}, {}},
-        {1, kSelectReference, {L"Lap 3"}, {L"Lap 1"}, {}},
-        {2, kSelectOverlay, {L"Lap 3"}, {L"Lap 1"}, {L"Lap 2"}},
-        {1, kSelectMainEnter, {L"Lap 1"}, {L"Lap 1"}, {L"Lap 2"}},
-        {2, kSelectReferenceEnter, {L"Lap 1"}, {L"Lap 2"}, {L"Lap 2"}},
-        {3, kSelectOverlayEnter, {L"Lap 1"}, {L"Lap 2"}, {L"Lap 2", L"Lap 3"}},
+        {4, kSelectMain, {L"Lap 3"}, {}, {}},
+        {2, kSelectReference, {L"Lap 3"}, {L"Lap 1"}, {}},
+        {3, kSelectOverlay, {L"Lap 3"}, {L"Lap 1"}, {L"Lap 2"}},
+        {2, kSelectMainEnter, {L"Lap 1"}, {L"Lap 1"}, {L"Lap 2"}},
+        {3, kSelectReferenceEnter, {L"Lap 1"}, {L"Lap 2"}, {L"Lap 2"}},
+        {4, kSelectOverlayEnter, {L"Lap 1"}, {L"Lap 2"}, {L"Lap 2", L"Lap 3"}},
     };
     for (const auto& step : steps) {
         LVITEMW state{};

@@ -1,8 +1,10 @@
 // Logs on the user's road through the real program: two drivers' logs told
 // apart in the Data dock, their outing rows chosen as Main; a log opened and
-// closed without a change leaving no side file; logs cut short opened with
-// what they hold or refused, with what is wrong with them; and the open
-// dialog opening only the file the user chose.
+// closed without a change leaving no side file, and the shipped logs' side
+// files left as the logger wrote them, with lap numbers that agree with the
+// Data dock; logs cut short opened with what they hold or refused, with
+// what is wrong with them; and the open dialog opening only the file the
+// user chose.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cwchar>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,6 +45,40 @@ bool FileExists(const std::wstring& path)
 std::wstring SideFileOf(const std::wstring& log)
 {
     return log.substr(0, log.size() - 3) + L".ldx";
+}
+
+std::wstring DetailOf(CDataSource* source, const wchar_t* name)
+{
+    auto* channel = dynamic_cast<CDetailChannel*>(source->GetDetailsLayer()->FindChannel(CQualifiedName(name)));
+    tstring text;
+    if (channel) channel->FormatValue(text);
+    return text.c_str();
+}
+
+// "1:06.900" in milliseconds; -1 for another text.
+int LapMilliseconds(const std::wstring& text)
+{
+    int minutes = 0, seconds = 0, milliseconds = 0;
+    return swscanf(text.c_str(), L"%d:%d.%d", &minutes, &seconds, &milliseconds) == 3
+               ? (minutes * 60 + seconds) * 1000 + milliseconds
+               : -1;
+}
+
+// The list's rows of one log: those below its outing row (named by its
+// driver) up to the next outing row.
+std::vector<int> RowsOfLog(HWND list, const std::wstring& driver)
+{
+    const std::vector<std::wstring> texts = ListTexts(list);
+    std::vector<int> rows;
+    bool inside = false;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i].rfind(L"Outing", 0) == 0) {
+            inside = texts[i].find(driver) != std::wstring::npos;
+            continue;
+        }
+        if (inside) rows.push_back(static_cast<int>(i));
+    }
+    return rows;
 }
 
 class LogRoad : public ProgramRoad {
@@ -93,9 +130,10 @@ TEST_F(LogRoad, TwoDriversLapsAreToldApartAndALapIsChosenFromItsOwnLog)
         const bool isMarsh = texts[row].find(L"Lena Marsh") != std::wstring::npos;
         const bool isReyes = texts[row].find(L"Tomas Reyes") != std::wstring::npos;
         EXPECT_NE(isMarsh, isReyes) << "each outing names its own driver: " << std::string(texts[row].begin(), texts[row].end());
-        // The outing's laps follow it.
+        // The outing's laps follow it, after its out lap.
+        EXPECT_EQ(texts[row + 1], L"Out Lap") << row;
         for (int lap = 1; lap <= 3; ++lap)
-            EXPECT_EQ(texts[row + lap], L"Lap " + std::to_wstring(lap)) << row;
+            EXPECT_EQ(texts[row + 1 + lap], L"Lap " + std::to_wstring(lap)) << row;
     }
 
     // 'M' in the list on Tomas Reyes's outing row, then on its third lap.
@@ -103,7 +141,7 @@ TEST_F(LogRoad, TwoDriversLapsAreToldApartAndALapIsChosenFromItsOwnLog)
     CRange* before = session->GetProfile()->GetFirstRange();
     PressOnRow(list, chosen, 'M');
     EXPECT_EQ(session->GetProfile()->GetFirstRange(), before);
-    PressOnRow(list, chosen + 3, 'M');
+    PressOnRow(list, chosen + 4, 'M');
     CRange* main = session->GetProfile()->GetFirstRange();
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->GetName(), L"Lap 3");
@@ -111,7 +149,8 @@ TEST_F(LogRoad, TwoDriversLapsAreToldApartAndALapIsChosenFromItsOwnLog)
 }
 
 // A log whose lap summary says what the laps say is not changed by being
-// opened: closing it writes no side file. Both number the laps from 0.
+// opened: closing it writes no side file. Both number the laps from the out
+// lap, 0, and count the in lap.
 TEST_F(LogRoad, OpeningAndClosingALogWritesNoSideFile)
 {
     const std::wstring summarised = logs.WriteFile(L"Summarised.ld", CircuitTestLog(0, "Lena Marsh", true));
@@ -126,13 +165,58 @@ TEST_F(LogRoad, OpeningAndClosingALogWritesNoSideFile)
         if (channel) channel->FormatValue(text);
         return std::wstring(text.c_str());
     };
-    EXPECT_EQ(detail(L"Fastest Lap"), L"1");
-    EXPECT_EQ(detail(L"Total Laps"), L"3");
+    EXPECT_EQ(detail(L"Fastest Lap"), L"2");
+    EXPECT_EQ(detail(L"Total Laps"), L"5");
     // Lap 2 is the fastest the Data dock selected.
     EXPECT_EQ(session->GetProfile()->GetFirstRange()->GetName(), L"Lap 2");
     ASSERT_TRUE(frame->CloseCurrentProject(false));
     Pump(10);
     EXPECT_FALSE(FileExists(SideFileOf(summarised))) << "opening and closing wrote a side file";
+}
+
+// The shipped logs as a logger wrote them: the lap summary in their side
+// files numbers the laps from the out lap (lap 0) and counts the in lap.
+// The Data dock lists the same laps, so its fastest "Lap N" is the summary's
+// lap N and its rows are the summary's count; opening them, saving the
+// project and closing it leave both side files as they were.
+TEST_F(LogRoad, TheShippedLogsKeepTheirSideFilesAndTheirLapNumbersAgree)
+{
+    const std::wstring first = CopySampleLog(L"Brandmoor Practice 1");
+    const std::wstring second = CopySampleLog(L"Brandmoor Practice 2");
+    std::vector<std::string> sideFiles;
+    for (const std::wstring& log : {first, second}) {
+        sideFiles.push_back(ReadFileBytes(SideFileOf(log)));
+        ASSERT_FALSE(sideFiles.back().empty());
+    }
+    CDelvarSession* session = NewCircuitProject(1200, 900);
+    ASSERT_NE(session, nullptr);
+    Control()->OpenLogFiles({first, second});
+    ASSERT_TRUE(PumpUntil([&] { return Control()->GetDataSources().size() == 2; }));
+    HWND list = DataList();
+    for (CDataSource* source : Control()->GetDataSources()) {
+        const std::wstring driver = DetailOf(source, L"Driver");
+        SCOPED_TRACE(std::string(driver.begin(), driver.end()));
+        ASSERT_FALSE(driver.empty());
+        const std::vector<int> rows = RowsOfLog(list, driver);
+        EXPECT_EQ(std::to_wstring(rows.size()), DetailOf(source, L"Total Laps"));
+        int fastest = -1, best = 0;
+        for (int row : rows) {
+            int number = 0;
+            const int time = LapMilliseconds(open_dialog_answer::CellText(list, row, 1));
+            if (swscanf(open_dialog_answer::CellText(list, row, 0).c_str(), L"Lap %d", &number) == 1 && time > 0 &&
+                (fastest < 0 || time < best)) {
+                fastest = number;
+                best = time;
+            }
+        }
+        EXPECT_EQ(std::to_wstring(fastest), DetailOf(source, L"Fastest Lap"));
+    }
+
+    ASSERT_TRUE(frame->SaveProject());
+    ASSERT_TRUE(frame->CloseCurrentProject(false));
+    Pump(10);
+    EXPECT_EQ(ReadFileBytes(SideFileOf(first)), sideFiles[0]) << "saving rewrote the first side file";
+    EXPECT_EQ(ReadFileBytes(SideFileOf(second)), sideFiles[1]) << "saving rewrote the second side file";
 }
 
 // Logs cut short, as a copy or a download broken off leaves them: one cut
