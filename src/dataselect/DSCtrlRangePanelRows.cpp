@@ -60,6 +60,7 @@ void CDSCtrlRangePanel::AddLogFiles(const std::vector<CDataSource*>& sources)
         if (!first) first = row;
     }
     RecalcAll();
+    if (RestoreLoadedSelections()) return;
     if (first || selectFastest) AfterAdd(first, selectFastest);
 }
 

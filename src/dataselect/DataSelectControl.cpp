@@ -600,9 +600,12 @@ void CDataSelectControl::ReloadPreviousData()
         if (CDataSource* source = OpenOne(*path)) opened.push_back(source);
     }
     for (CDataSource* source : opened) InsertDataSource(source);
-    // Each panel takes the whole list at once: one rebuild, not one per log.
+    // Each panel takes the whole list at once (one rebuild, not one per
+    // log), most recent first as the control holds it: a batch lists its
+    // last log at the top, so the logs are listed in the order they were
+    // opened, as before the session was saved.
     if (!opened.empty())
-        for (auto& panel : m_panels) panel->AddLogFiles(opened);
+        for (auto& panel : m_panels) panel->AddLogFiles(m_dataSources);
     if (!m_dataSources.empty()) {
         EnableAction(kCloseAllLogFiles, true);
         RefreshProfileActions();

@@ -250,6 +250,11 @@ TEST_F(DataSelectToolTest, TheDataSelectChunkKeepsTheOpenLogsAndTheStartReopensT
     control->SetSelectFastestOnLoad(false);
     const std::vector<std::wstring> before = OpenPaths();
     ASSERT_EQ(before, (std::vector<std::wstring>{monzaPath, spaPath}));
+    // Opened one at a time, the later log's fastest lap is Main.
+    ASSERT_NE(profile->GetFirstRange(), nullptr);
+    ASSERT_EQ(profile->GetFirstRange()->GetDataSource()->GetPath(), monzaPath);
+    const std::wstring main = MainName();
+    const std::vector<std::wstring> rows = ListColumnTexts(control->GetActivePanel()->GetListView(), kNameColumn);
 
     const std::wstring saved = folder.File(L"saved.xml");
     {
@@ -295,12 +300,12 @@ TEST_F(DataSelectToolTest, TheDataSelectChunkKeepsTheOpenLogsAndTheStartReopensT
     EXPECT_EQ(prefs->GetIntOr(L"LoadPrevData", 0), 1);
     EXPECT_TRUE(control->GetPreviousFiles().empty());
     EXPECT_TRUE(Enabled(control, kCloseAllLogFiles));
-    // The panels take the reopened logs as one batch: its first log (the
-    // oldest) gives the fastest lap, although selecting the fastest on load
-    // is off; one log at a time would have left Main in the newer log.
+    // The panels take the reopened logs as one batch: listed as before, with
+    // the Main lap saved with them.
+    EXPECT_EQ(ListColumnTexts(control->GetActivePanel()->GetListView(), kNameColumn), rows);
     ASSERT_NE(profile->GetFirstRange(), nullptr);
-    EXPECT_EQ(profile->GetFirstRange()->GetDataSource()->GetPath(), spaPath);
-    EXPECT_EQ(MainName(), L"Lap 2");
+    EXPECT_EQ(profile->GetFirstRange()->GetDataSource()->GetPath(), monzaPath);
+    EXPECT_EQ(MainName(), main);
     for (CDataSource* source : control->GetDataSources())
         EXPECT_EQ(source->GetRangeQualifier(), static_cast<IRangeQualifier*>(control)) << ToUtf8(source->GetPath());
 }

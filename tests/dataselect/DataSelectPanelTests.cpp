@@ -355,24 +355,29 @@ TEST_F(RangePanelTest, ColumnWidthsAreSavedOnceSizedAndLoadedOnlyWhenTheyFit)
     xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
     xmlNodePtr top = xmlNewDocNode(doc, nullptr, BAD_CAST "DataSelect", nullptr);
     xmlDocSetRootElement(doc, top);
-    IChunkWriter* writer = CreateNodeChunkWriter(top);
-    laps->SaveTo(writer);   // widths never sized: nothing saved
-    EXPECT_EQ(top->children, nullptr);
+    // The widths the panel saves in a chunk of its own under the parent;
+    // empty when it saves none.
+    auto savedWidths = [](CDSCtrlRangePanel* panel, xmlNodePtr parent) {
+        IChunkWriter* writer = CreateNodeChunkWriter(parent);
+        panel->SaveTo(writer);
+        writer->Release();
+        std::string widths;
+        IChunkReader* reader = CreateNodeChunkReader(parent);
+        for (IChunkReader* chunk = reader->GetFirstChild(); chunk; chunk = reader->GetNextChild()) {
+            int version = 0;
+            if (chunk->IsNamed(ToUtf8(panel->GetName()).c_str()) && chunk->ReadInt("ColumnVersion", version) &&
+                version == 1)
+                chunk->ReadString("ColumnWidths", widths);
+        }
+        reader->Release();
+        return widths;
+    };
+    // Widths never sized: none saved.
+    EXPECT_EQ(savedWidths(laps, xmlNewChild(top, nullptr, BAD_CAST "Unsized", nullptr)), "");
 
     // The user sizes the name column.
     SizeColumn(list, 0, 120);
-    laps->SaveTo(writer);
-    writer->Release();
-    IChunkReader* reader = CreateNodeChunkReader(top);
-    IChunkReader* chunk = reader->GetFirstChild();
-    ASSERT_NE(chunk, nullptr);
-    EXPECT_TRUE(chunk->IsNamed("Laps"));
-    int version = 0;
-    std::string widths;
-    EXPECT_TRUE(chunk->ReadInt("ColumnVersion", version));
-    EXPECT_EQ(version, 1);
-    EXPECT_TRUE(chunk->ReadString("ColumnWidths", widths));
-    EXPECT_EQ(widths, "120:53:20:20:20:80:80:80");
+    EXPECT_EQ(savedWidths(laps, xmlNewChild(top, nullptr, BAD_CAST "Sized", nullptr)), "120:53:20:20:20:80:80:80");
 
     // Loaded into the other panel's list after its columns are rebuilt;
     // seven widths for eight columns are ignored, a wrong version too. Only
@@ -401,13 +406,9 @@ TEST_F(RangePanelTest, ColumnWidthsAreSavedOnceSizedAndLoadedOnlyWhenTheyFit)
         load->Release();
         outings->EndLoad();
         EXPECT_EQ(ColumnWidths(outings->GetListView()), c.expected) << c.widths;
-        xmlNodePtr scratch = xmlNewChild(top, nullptr, BAD_CAST "Scratch", nullptr);
-        IChunkWriter* again = CreateNodeChunkWriter(scratch);
-        outings->SaveTo(again);
-        again->Release();
-        EXPECT_EQ(scratch->children != nullptr, c.saves) << c.widths;
+        EXPECT_EQ(!savedWidths(outings, xmlNewChild(top, nullptr, BAD_CAST "Scratch", nullptr)).empty(), c.saves)
+            << c.widths;
     }
-    reader->Release();
     xmlFreeDoc(doc);
 }
 

@@ -2,7 +2,8 @@
 // apart in the Data dock, their outing rows chosen as Main; a log opened and
 // closed without a change leaving no side file, and the shipped logs' side
 // files left as the logger wrote them, with lap numbers that agree with the
-// Data dock; logs cut short opened with what they hold or refused, with
+// Data dock; a project reopening its logs in their order with their
+// selections; logs cut short opened with what they hold or refused, with
 // what is wrong with them; and the open dialog opening only the file the
 // user chose.
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "data/DataSource.h"
 #include "data/DetailChannel.h"
 #include "data/markers/Range.h"
+#include "dataselect/DSCtrlDataPort.h"
 
 namespace {
 
@@ -81,6 +83,13 @@ std::vector<int> RowsOfLog(HWND list, const std::wstring& driver)
     return rows;
 }
 
+int RowOf(HWND list, const std::wstring& driver, const std::wstring& lap)
+{
+    for (int row : RowsOfLog(list, driver))
+        if (open_dialog_answer::CellText(list, row, 0) == lap) return row;
+    return -1;
+}
+
 class LogRoad : public ProgramRoad {
 protected:
     CDataSelectControl* Control() const
@@ -95,6 +104,25 @@ protected:
         for (const wchar_t* extension : {L".ld", L".ldx"})
             CopyFileW((InstalledFile(L"Sample Logs\\") + name + extension).c_str(), logs.File(name + extension).c_str(), FALSE);
         return logs.File(name + L".ld");
+    }
+    // Each port's ranges of the active panel, as "log file|range name".
+    std::vector<std::vector<std::wstring>> Selections() const
+    {
+        std::vector<std::vector<std::wstring>> selections;
+        CDSCtrlRangePanel* panel = Control()->GetActivePanel();
+        for (int kind : {kMainPort, kReferencePort, kOverlayPort}) {
+            std::vector<std::wstring> ranges;
+            for (CRange* range : panel->GetDataPort(kind)->GetSelection())
+                ranges.push_back(std::wstring(range->GetDataSource()->GetPath().c_str()) + L"|" + range->GetName().c_str());
+            selections.push_back(ranges);
+        }
+        return selections;
+    }
+    std::vector<std::wstring> OpenPaths() const
+    {
+        std::vector<std::wstring> paths;
+        for (CDataSource* source : Control()->GetDataSources()) paths.push_back(source->GetPath().c_str());
+        return paths;
     }
 };
 
@@ -217,6 +245,47 @@ TEST_F(LogRoad, TheShippedLogsKeepTheirSideFilesAndTheirLapNumbersAgree)
     Pump(10);
     EXPECT_EQ(ReadFileBytes(SideFileOf(first)), sideFiles[0]) << "saving rewrote the first side file";
     EXPECT_EQ(ReadFileBytes(SideFileOf(second)), sideFiles[1]) << "saving rewrote the second side file";
+}
+
+// With "Load Previous Data with Project" on, a project opens again with its
+// logs listed in the order they were opened, and with the Main lap, the
+// Reference lap and the overlays it was saved with.
+TEST_F(LogRoad, AProjectReopensItsLogsInTheirOrderWithItsSelections)
+{
+    const std::wstring marsh = logs.WriteFile(L"Marsh.ld", CircuitTestLog(0, "Lena Marsh"));
+    const std::wstring reyes = logs.WriteFile(L"Reyes.ld", CircuitTestLog(0, "Tomas Reyes"));
+    ASSERT_NE(NewCircuitProject(1200, 900), nullptr);
+    // One after the other, as a user opens them.
+    Control()->OpenLogFiles({marsh});
+    ASSERT_TRUE(PumpUntil([&] { return Control()->GetDataSources().size() == 1; }));
+    Control()->OpenLogFiles({reyes});
+    ASSERT_TRUE(PumpUntil([&] { return Control()->GetDataSources().size() == 2; }));
+    HWND list = DataList();
+    ASSERT_TRUE(PumpUntil([&] { return RowOf(list, L"Tomas Reyes", L"Lap 3") >= 0; }));
+    // Not what opening chose: Main, Reference and two overlays by hand.
+    PressOnRow(list, RowOf(list, L"Lena Marsh", L"Lap 1"), 'M');
+    PressOnRow(list, RowOf(list, L"Tomas Reyes", L"Lap 3"), 'R');
+    PressOnRow(list, RowOf(list, L"Lena Marsh", L"Lap 2"), 'O');
+    PressOnRow(list, RowOf(list, L"Tomas Reyes", L"Lap 1"), 'O');
+    const std::vector<std::vector<std::wstring>> selections = Selections();
+    ASSERT_EQ(selections, (std::vector<std::vector<std::wstring>>{
+                              {marsh + L"|Lap 1"}, {reyes + L"|Lap 3"}, {marsh + L"|Lap 2", reyes + L"|Lap 1"}}));
+    const std::vector<std::wstring> rows = ListTexts(list);
+    EXPECT_LT(RowOf(list, L"Lena Marsh", L"Lap 1"), RowOf(list, L"Tomas Reyes", L"Lap 1")) << "listed as opened";
+    const std::vector<std::wstring> open = OpenPaths();
+
+    ASSERT_TRUE(frame->SaveProject());
+    const std::wstring projectFile = frame->GetProject()->GetFilePath();
+    ASSERT_TRUE(frame->CloseCurrentProject(false));
+    Pump();
+    GetAppContext()->GetPrefsMgr()->SetInt(L"LoadPrevData", 1);
+    ASSERT_TRUE(frame->OpenProject(projectFile));
+    ASSERT_TRUE(PumpUntil([&] { return Control() && Control()->GetDataSources().size() == 2; }));
+    list = DataList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(ListTexts(list), rows) << "the logs are listed in another order";
+    EXPECT_EQ(OpenPaths(), open);
+    EXPECT_EQ(Selections(), selections);
 }
 
 // Logs cut short, as a copy or a download broken off leaves them: one cut

@@ -312,7 +312,7 @@ TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
     EXPECT_NE(analysis.find("<DockWindow Id=\"Data\" Visible=\"1\" IsDocked=\"1\" IsPinned=\"0\""),
               std::string::npos)
         << analysis;
-    EXPECT_NE(analysis.find("<Laps ColumnVersion=\"1\" ColumnWidths=\"130:53:20:20:20:80:80:80\"/>"), std::string::npos)
+    EXPECT_NE(analysis.find("<Laps ColumnVersion=\"1\" ColumnWidths=\"130:53:20:20:20:80:80:80\">"), std::string::npos)
         << analysis;
     ASSERT_TRUE(frame->CloseCurrentProject(false));
     Pump();
