@@ -577,11 +577,17 @@ void CDataSelectControl::OnOpenLogFiles(WPARAM what)
     m_pendingOpens.pop_front();
     if (m_session) {
         CDelvarProfile* profile = m_session->GetProfile();
+        std::vector<CDataSource*> opened;
         for (const tstring& path : paths)
             if (CDataSource* source = OpenOne(path)) {
                 AddDataSource(source);
                 if (profile) source->UpdateLapDetails(profile->GetLapGroupName());
+                opened.push_back(source);
             }
+        // Each log selected its own fastest lap as it came; of several
+        // opened at once the fastest of them all is Main.
+        if (opened.size() > 1 && m_selectFastestOnLoad)
+            for (auto& panel : m_panels) panel->SelectFastestOf(opened);
         FocusSessionWindow();
     }
     UpdateActions(false);

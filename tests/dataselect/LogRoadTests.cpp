@@ -2,10 +2,10 @@
 // apart in the Data dock, their outing rows chosen as Main; a log opened and
 // closed without a change leaving no side file, and the shipped logs' side
 // files left as the logger wrote them, with lap numbers that agree with the
-// Data dock; a project reopening its logs in their order with their
-// selections; logs cut short opened with what they hold or refused, with
-// what is wrong with them; and the open dialog opening only the file the
-// user chose.
+// Data dock; logs opened together making the fastest lap of them all Main;
+// a project reopening its logs in their order with their selections; logs
+// cut short opened with what they hold or refused, with what is wrong with
+// them; and the open dialog opening only the file the user chose.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -22,6 +22,7 @@
 #include "ModalDialogs.h"
 #include "ProgramRoad.h"
 #include "analysis/channels/SessionChannelProfile.h"
+#include "core/TextConversion.h"
 #include "data/ChannelBlock.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
@@ -245,6 +246,42 @@ TEST_F(LogRoad, TheShippedLogsKeepTheirSideFilesAndTheirLapNumbersAgree)
     Pump(10);
     EXPECT_EQ(ReadFileBytes(SideFileOf(first)), sideFiles[0]) << "saving rewrote the first side file";
     EXPECT_EQ(ReadFileBytes(SideFileOf(second)), sideFiles[1]) << "saving rewrote the second side file";
+}
+
+// Logs opened together with "Select fastest on load" on: Main is the fastest
+// lap of them all, whichever of them is listed first.
+TEST_F(LogRoad, LogsOpenedTogetherMakeTheFastestLapOfAllMain)
+{
+    const std::vector<std::wstring> shipped = {CopySampleLog(L"Brandmoor Practice 1"),
+                                               CopySampleLog(L"Brandmoor Practice 2")};
+    CDelvarSession* session = NewCircuitProject(1200, 900);
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(Control()->GetSelectFastestOnLoad());
+    for (const auto& order : {std::vector<tstring>{shipped[0], shipped[1]}, std::vector<tstring>{shipped[1], shipped[0]}}) {
+        Control()->OpenLogFiles(order);
+        ASSERT_TRUE(PumpUntil([&] { return Control()->GetDataSources().size() == 2; }));
+        // The shortest time of the whole laps ("Lap N") listed.
+        HWND list = DataList();
+        int best = -1;
+        std::wstring log, name;
+        for (CDataSource* source : Control()->GetDataSources())
+            for (int row : RowsOfLog(list, DetailOf(source, L"Driver"))) {
+                const std::wstring lap = open_dialog_answer::CellText(list, row, 0);
+                const int time = LapMilliseconds(open_dialog_answer::CellText(list, row, 1));
+                if (lap.rfind(L"Lap ", 0) == 0 && time > 0 && (best < 0 || time < best)) {
+                    best = time;
+                    log = source->GetPath().c_str();
+                    name = lap;
+                }
+            }
+        ASSERT_GT(best, 0);
+        CRange* main = session->GetProfile()->GetFirstRange();
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(std::wstring(main->GetDataSource()->GetPath().c_str()) + L"|" + main->GetName().c_str(),
+                  log + L"|" + name)
+            << "opened last: " << ToUtf8(std::wstring(order[1].c_str()));
+        Control()->CloseAllDataSources();
+    }
 }
 
 // With "Load Previous Data with Project" on, a project opens again with its

@@ -131,6 +131,8 @@ public:
     // The fastest range of the row, or of the rows under the selected node
     // (all rows without one), becomes Main.
     void SelectFastest(CDSCtrlSelectionRow* row);
+    // The fastest range of those logs' rows becomes Main, and is shown.
+    void SelectFastestOf(const std::vector<CDataSource*>& sources);
     void RecomputeFastest();
     void RecomputeFastest(const std::vector<CDSCtrlSelectionRow*>& rows);
     CDSCtrlSelectionRow* GetFastestRow() const { return m_fastestRow; }
@@ -241,6 +243,7 @@ private:
     void SelectFirstRange(CDSCtrlSelectionRow* row);
     void SelectAdjacentRange(bool backward);
     void AfterAdd(CDSCtrlSelectionRow* first, bool selectFastest);
+    void SelectFastestIn(const std::vector<CDSCtrlSelectionRow*>& rows);
     void SaveColumnWidths(IChunkWriter* chunk);
     void LoadColumnWidths(IChunkReader* reader);
     // The loaded selections in the rows, published; true when a Main range
