@@ -1,6 +1,7 @@
 #include "data/DataSource.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/tpath.h"
 #include "data/ChannelDescriptorBlock.h"
@@ -16,6 +17,13 @@
 #include "data/markers/RangeGroup.h"
 #include "data/markers/TimeText.h"
 #include "data/video/VideoBlock.h"
+
+namespace {
+
+// The last digit of a lap time text: a millisecond.
+constexpr double kMicrosecondsPerDigit = 1000.0;
+
+} // namespace
 
 CDataSource::CDataSource()
     : m_origin(std::make_unique<COriginMarker>()), m_videos(std::make_unique<CVideoBlock>(this))
@@ -64,7 +72,11 @@ bool CDataSource::Open(const tstring& path, unsigned flags, IQuantityMgr* quanti
         vxlver0::CLogFileReader reader(path, flags, quantities, importMap);
         if (!reader.Read(this)) return false;
     }
-    GetLdxFile()->Read(!(flags & vxlver0::CLogFileReader::kFullRead));
+    CLdxFile* ldx = GetLdxFile();
+    ldx->Read(!(flags & vxlver0::CLogFileReader::kFullRead));
+    // A log opened in full may be saved later: only what changes from now on
+    // is written over its side file.
+    if (flags & vxlver0::CLogFileReader::kFullRead) ldx->RememberContent();
     UpdateDisplayName();
     if (flags & vxlver0::CLogFileReader::kFullRead) {
         CDataLayer* main = GetLayer(tstring());
@@ -213,14 +225,24 @@ void CDataSource::UpdateLapDetails(const tstring& groupName)
     // Only a change is kept: a log whose own lap summary already says the
     // same is left unmodified, so that opening and closing it writes no side
     // file over the logger's summary.
-    auto set = [details](const wchar_t* name, const tstring& value) {
+    auto current = [details](const wchar_t* name, tstring& text) {
         auto* detail = dynamic_cast<CDetailChannel*>(details->FindChannel(CQualifiedName(name)));
-        tstring current;
-        if (detail) detail->FormatValue(current);
-        if (detail && current == value) return;
+        if (detail) detail->FormatValue(text);
+        return detail != nullptr;
+    };
+    auto set = [&](const wchar_t* name, const tstring& value) {
+        tstring text;
+        if (current(name, text) && text == value) return;
         details->SetStringDetail(name, value, true);
     };
-    set(L"Fastest Time", fastestTime);
+    // A logger rounds its fastest time to the millisecond where the text
+    // here truncates, and may write "1:6.901" for "1:06.900": a time within
+    // the last digit of the one held is the same time.
+    tstring heldTime;
+    double held = 0.0;
+    const bool sameTime = !fastestTime.empty() && current(L"Fastest Time", heldTime) &&
+                          ParseTimeValue(heldTime, TF_MMSSHH, held) && std::fabs(held - best) < kMicrosecondsPerDigit;
+    if (!sameTime) set(L"Fastest Time", fastestTime);
     set(L"Fastest Lap", fastestLap);
     set(L"Total Laps", FormatString(L"%d", count));
 }

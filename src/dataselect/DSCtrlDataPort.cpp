@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/NumberHelpers.h"
 #include "core/notifier/ObserverEvents.h"
@@ -227,11 +228,23 @@ void CDSCtrlDataPort::Changed()
     RebuildAll();
     AttachZoom();
     AttachMarkers();
+    Publish();
+}
+
+void CDSCtrlDataPort::Publish()
+{
     Notify(false);
     if (m_column)
         m_column->Refresh();
     else if (m_panel)
         m_panel->OnPortRangeChanged(nullptr);
+}
+
+void CDSCtrlDataPort::Restore(SavedNames names)
+{
+    m_saved = std::move(names);
+    Reselect();
+    Publish();
 }
 
 void CDSCtrlDataPort::RebuildAll()
@@ -250,7 +263,7 @@ void CDSCtrlDataPort::Reselect()
     Unsubscribe();
     m_selection.Clear();
     m_allRanges.Clear();
-    std::map<tstring, std::vector<tstring>> saved;
+    SavedNames saved;
     saved.swap(m_saved);
     for (const auto& [key, names] : saved) {
         CDSCtrlSelectionRow* row = m_panel ? m_panel->FindSelectionRowByPath(key) : nullptr;

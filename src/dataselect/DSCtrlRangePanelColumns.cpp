@@ -96,15 +96,36 @@ void CDSCtrlRangePanel::RebuildColumns()
 
 void CDSCtrlRangePanel::SaveTo(IChunkWriter* parent)
 {
-    if (!parent || m_autoFit) return;
+    if (!parent) return;
+    const bool selected = std::any_of(m_ports.begin(), m_ports.end(),
+                                      [](const auto& port) { return !port->GetSavedNames().empty(); });
+    if (m_autoFit && !selected) return;
+    IChunkWriter* chunk = parent->CreateChild(ChunkNameOf(m_name).c_str());
+    if (!chunk) return;
+    if (!m_autoFit) SaveColumnWidths(chunk);
+    // The selections by log path and range name, brought back when the
+    // logs open again with the session.
+    for (const auto& port : m_ports) {
+        if (port->GetSavedNames().empty()) continue;
+        IChunkWriter* selection = chunk->CreateChild(port->GetName().c_str());
+        if (!selection) continue;
+        for (const auto& [path, names] : port->GetSavedNames())
+            for (const tstring& name : names)
+                if (IChunkWriter* range = selection->CreateChild("Range")) {
+                    range->WriteTString("File", path);
+                    range->WriteTString("Name", name);
+                }
+    }
+}
+
+void CDSCtrlRangePanel::SaveColumnWidths(IChunkWriter* chunk)
+{
     if (m_list) {
         HWND header = reinterpret_cast<HWND>(SendMessageW(m_list, LVM_GETHEADER, 0, 0));
         const int count = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
         m_widths.resize(count);
         for (int i = 0; i < count; ++i) m_widths[i] = static_cast<int>(SendMessageW(m_list, LVM_GETCOLUMNWIDTH, i, 0));
     }
-    IChunkWriter* chunk = parent->CreateChild(ChunkNameOf(m_name).c_str());
-    if (!chunk) return;
     chunk->WriteInt("ColumnVersion", kColumnVersion);
     std::string widths;
     for (size_t i = 0; i < m_widths.size(); ++i) {
@@ -116,12 +137,28 @@ void CDSCtrlRangePanel::SaveTo(IChunkWriter* parent)
 
 bool CDSCtrlRangePanel::LoadFrom(IChunkReader* reader)
 {
-    if (!reader) return true;
+    if (!reader || !reader->IsNamed(ChunkNameOf(m_name).c_str())) return true;
+    LoadColumnWidths(reader);
+    m_loadedSelections.clear();
+    for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild())
+        for (const auto& port : m_ports) {
+            if (!child->IsNamed(port->GetName().c_str())) continue;
+            CDSCtrlDataPort::SavedNames& names = m_loadedSelections[port->GetKind()];
+            for (IChunkReader* range = child->GetFirstChild(); range; range = child->GetNextChild()) {
+                tstring path, name;
+                if (range->IsNamed("Range") && range->ReadTString("File", path, true) && range->ReadTString("Name", name, true))
+                    names[path].push_back(name);
+            }
+        }
+    return true;
+}
+
+void CDSCtrlRangePanel::LoadColumnWidths(IChunkReader* reader)
+{
     int version = 0;
     if (!reader->ReadInt("ColumnVersion", version)) version = 0;
     std::string text;
-    if (version != kColumnVersion || !reader->IsNamed(ChunkNameOf(m_name).c_str()) || !reader->ReadString("ColumnWidths", text))
-        return true;
+    if (version != kColumnVersion || !reader->ReadString("ColumnWidths", text)) return;
     std::vector<int> widths;
     size_t start = 0;
     while (start <= text.size()) {
@@ -130,10 +167,19 @@ bool CDSCtrlRangePanel::LoadFrom(IChunkReader* reader)
         start = end + 1;
     }
     // Refused widths leave the columns fitting themselves.
-    if (widths.size() != m_columns.size()) return true;
+    if (widths.size() != m_columns.size()) return;
     m_widths = widths;
     m_autoFit = false;
-    return true;
+}
+
+bool CDSCtrlRangePanel::RestoreLoadedSelections()
+{
+    if (m_loadedSelections.empty()) return false;
+    std::map<int, CDSCtrlDataPort::SavedNames> loaded;
+    loaded.swap(m_loadedSelections);
+    for (auto& [kind, names] : loaded)
+        if (CDSCtrlDataPort* port = GetDataPort(kind)) port->Restore(std::move(names));
+    return GetMainPort()->GetFirstRange() != nullptr;
 }
 
 bool CDSCtrlRangePanel::Qualify(const char* name, CRange** range)

@@ -60,7 +60,12 @@ void CDSCtrlRangePanel::AddLogFiles(const std::vector<CDataSource*>& sources)
         if (!first) first = row;
     }
     RecalcAll();
-    if (first || selectFastest) AfterAdd(first, selectFastest);
+    if (RestoreLoadedSelections()) return;
+    if (selectFastest) {
+        SelectFastestOf(sources);
+        return;
+    }
+    if (first) AfterAdd(first, false);
 }
 
 void CDSCtrlRangePanel::AddOrRemoveLogFile(CDataSource* source, bool add)
@@ -161,9 +166,27 @@ void CDSCtrlRangePanel::SelectFastest(CDSCtrlSelectionRow* only)
         node->CollectSelectionRows(rows);
     }
     if (rows.empty()) rows = m_rows;
+    SelectFastestIn(rows);
+}
+
+void CDSCtrlRangePanel::SelectFastestIn(const std::vector<CDSCtrlSelectionRow*>& rows)
+{
     RecomputeFastest(rows);
     if (m_fastestRow && m_fastestRow->GetFastestRange())
         GetMainPort()->SelectRange(m_fastestRow, m_fastestRow->GetFastestRange(), true);
+}
+
+void CDSCtrlRangePanel::SelectFastestOf(const std::vector<CDataSource*>& sources)
+{
+    // Logs opened together are one load: which of them came last must not
+    // decide which lap is Main.
+    if (!HasProfileFlag(kFastestFlag)) return;
+    std::vector<CDSCtrlSelectionRow*> rows;
+    for (CDataSource* source : sources)
+        if (CDSCtrlSelectionRow* row = source ? FindSelectionRow(source) : nullptr) rows.push_back(row);
+    if (rows.empty()) return;
+    SelectFastestIn(rows);
+    ShowFastest();
 }
 
 void CDSCtrlRangePanel::ShowFastest()

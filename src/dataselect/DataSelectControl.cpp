@@ -3,6 +3,7 @@
 #include "histogram/axis/DataAxis.h"
 
 #include <commctrl.h>
+#include <shlwapi.h>
 
 #include <algorithm>
 #include <utility>
@@ -511,8 +512,9 @@ bool HoldsChannels(CChannelBlock* block)
 CDataSource* CDataSelectControl::OpenOne(const tstring& path)
 {
     // A file already open stays as it is. One of which nothing can be read
-    // (not a log, or cut short before its channels) is not kept: the user is
-    // told what the reader found wrong with it.
+    // (not a log, or cut short before its channels) is not kept; one cut
+    // short after some of its channels is kept with those. Either way the
+    // user is told, in one message, what is wrong with it.
     CSessionChannelProfile* profile = m_session->GetChannelProfile(true);
     if (profile->ContainsFile(path)) return nullptr;
     CDataMessageCapture found;
@@ -520,19 +522,48 @@ CDataSource* CDataSelectControl::OpenOne(const tstring& path)
     const bool read = item->Open(profile->GetQuantityMgr(), profile->GetImportMap(), 0);
     CDataSource* source = read ? item->GetDataSource() : nullptr;
     CDataLayer* main = source ? source->GetLayer(tstring()) : nullptr;
+    const LogCutOff cutOff = source ? source->GetCutOff() : LogCutOff{};
     if (!main || !HoldsChannels(main->GetChannelBlock())) {
-        const tstring reason = found.GetText().empty() ? LoadResourceString(kUnreadableLogReason) : found.GetText();
-        MessageBoxW(MainWindow(), FormatResourceString(kUnreadableLogText, path.c_str(), reason.c_str()).c_str(),
-                    LoadResourceString(kOpenLogCaption).c_str(), MB_OK | MB_ICONWARNING);
+        ShowOpenProblem(FormatResourceString(kUnreadableLogText, path.c_str(), UnreadableReason(cutOff, found.GetText()).c_str()));
         return nullptr;
     }
     profile->AddItem(item.release());
-    if (CDelvarProfile* rules = m_session->GetProfile())
-        if (CDataLayer* layer = source->GetLayer(tstring())) {
-            rules->ApplyMarkerRules(layer->GetMarkerBlock());
-            rules->ApplyRangeRules(layer->GetRangeBlock());
-        }
+    if (CDelvarProfile* rules = m_session->GetProfile()) {
+        rules->ApplyMarkerRules(main->GetMarkerBlock());
+        rules->ApplyRangeRules(main->GetRangeBlock());
+    }
+    if (cutOff.IsCutShort()) {
+        const tstring size = ByteSizeText(cutOff.fileSize);
+        ShowOpenProblem(cutOff.channels > 0
+                            ? FormatResourceString(kCutLogChannelsText, path.c_str(), size.c_str(), cutOff.channels)
+                            : FormatResourceString(kCutLogText, path.c_str(), size.c_str()));
+    }
     return source;
+}
+
+tstring CDataSelectControl::UnreadableReason(const LogCutOff& cutOff, const tstring& messages)
+{
+    const tstring size = ByteSizeText(cutOff.fileSize);
+    if (cutOff.channels > 0) return FormatResourceString(kCutBeforeChannelsReason, size.c_str());
+    if (cutOff.parts) return FormatResourceString(kCutBeforePartsReason, size.c_str());
+    // What the reader found first, on one line: the rest is in the program's
+    // log.
+    tstring reason = LoadResourceString(kUnreadableLogReason);
+    const tstring first = messages.substr(0, messages.find(L'\n'));
+    if (!first.empty()) reason += L"\n\n" + first;
+    return reason;
+}
+
+tstring CDataSelectControl::ByteSizeText(uint64_t bytes)
+{
+    wchar_t text[32] = {};
+    StrFormatByteSizeW(static_cast<LONGLONG>(bytes), text, ARRAYSIZE(text));
+    return text;
+}
+
+void CDataSelectControl::ShowOpenProblem(const tstring& text)
+{
+    MessageBoxW(MainWindow(), text.c_str(), LoadResourceString(kOpenLogCaption).c_str(), MB_OK | MB_ICONWARNING);
 }
 
 void CDataSelectControl::OnOpenLogFiles(WPARAM what)
@@ -546,11 +577,17 @@ void CDataSelectControl::OnOpenLogFiles(WPARAM what)
     m_pendingOpens.pop_front();
     if (m_session) {
         CDelvarProfile* profile = m_session->GetProfile();
+        std::vector<CDataSource*> opened;
         for (const tstring& path : paths)
             if (CDataSource* source = OpenOne(path)) {
                 AddDataSource(source);
                 if (profile) source->UpdateLapDetails(profile->GetLapGroupName());
+                opened.push_back(source);
             }
+        // Each log selected its own fastest lap as it came; of several
+        // opened at once the fastest of them all is Main.
+        if (opened.size() > 1 && m_selectFastestOnLoad)
+            for (auto& panel : m_panels) panel->SelectFastestOf(opened);
         FocusSessionWindow();
     }
     UpdateActions(false);
@@ -569,9 +606,12 @@ void CDataSelectControl::ReloadPreviousData()
         if (CDataSource* source = OpenOne(*path)) opened.push_back(source);
     }
     for (CDataSource* source : opened) InsertDataSource(source);
-    // Each panel takes the whole list at once: one rebuild, not one per log.
+    // Each panel takes the whole list at once (one rebuild, not one per
+    // log), most recent first as the control holds it: a batch lists its
+    // last log at the top, so the logs are listed in the order they were
+    // opened, as before the session was saved.
     if (!opened.empty())
-        for (auto& panel : m_panels) panel->AddLogFiles(opened);
+        for (auto& panel : m_panels) panel->AddLogFiles(m_dataSources);
     if (!m_dataSources.empty()) {
         EnableAction(kCloseAllLogFiles, true);
         RefreshProfileActions();

@@ -149,27 +149,80 @@ const char kEverySection[] = R"(<?xml version="1.0" encoding="utf-8"?>
 
 TEST_F(LdxFileTest, SavingLosesNoSectionWhetherReadOrNot)
 {
-    // A full read and a layers-only read both write back every section.
+    // A full read and a layers-only read both write back every section
+    // with the edited detail.
     for (unsigned flags : {0x0Cu, 0x04u}) {
         const std::wstring name = flags == 0x0C ? L"full" : L"layers";
         CDataSource* source = OpenWithSideFile(kEverySection, flags, name.c_str());
         ASSERT_NE(source, nullptr);
         EXPECT_NE(Detail(source, "Sky"), nullptr);
         EXPECT_EQ(source->GetDescriptorBlock()->IsEmpty(), flags != 0x0C);
+        source->GetDetailsLayer()->SetStringDetail(L"Sky", L"Rain", true);
         ASSERT_TRUE(source->Save());
-        // A full read gives each descriptor its default colour.
         std::string expected = kEverySection;
+        expected.replace(expected.find("Clear"), 5, "Rain");
+        // A full read gives each descriptor its default colour.
         if (flags == 0x0C) expected.replace(expected.find("DisplayDPS=\"1\""), 0, "DisplayColorIndex=\"0\" ");
         EXPECT_EQ(SideFile(name.c_str()), expected) << flags;
     }
 }
 
-TEST_F(LdxFileTest, NothingToKeepDeletesTheSideFile)
+// A side file written by another program (a logger, in its own layout) is
+// saved over only when something in it changed; so is one saved here.
+TEST_F(LdxFileTest, ASideFileIsWrittenOnlyWhenSomethingInItChanged)
 {
-    CDataSource* source = OpenWithSideFile("<LDXFile Version=\"1.5\"/>");
+    const std::string logger = R"(<?xml version="1.0" encoding="utf-8"?>
+<LDXFile Version="1.5">
+  <Layers>
+    <Layer>
+      <MarkerBlock>
+        <MarkerGroup Name="Beacons" Index="3">
+          <Marker Version="100" ClassName="BCN" Name="Manual.2" Flags="77" Time="  52592449.188232"/>
+          <Marker Version="100" ClassName="BCN" Name="Manual.2" Flags="77" Time=" 120345230.102539"/>
+        </MarkerGroup>
+      </MarkerBlock>
+      <RangeBlock/>
+    </Layer>
+    <Details>
+      <String Id="Fastest Time" Value="1:7.753"/>
+      <String Id="Total Laps" Value="3"/>
+      <Numeric Id="Vehicle Track" Value="1.62" Unit="m"/>
+    </Details>
+  </Layers>
+</LDXFile>
+)";
+    CDataSource* source = OpenWithSideFile(logger);
+    ASSERT_NE(source, nullptr);
+    const std::wstring path = m_folder.File(L"run.ldx");
+    // Read only: a save that tried to write would fail.
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(source->Save());
+    EXPECT_EQ(SideFile(), logger);
+    // A detail set to the value it has is no change either.
+    source->GetDetailsLayer()->SetStringDetail(L"Total Laps", L"3", true);
+    EXPECT_TRUE(source->Save());
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    source->GetDetailsLayer()->SetStringDetail(L"Total Laps", L"4", true);
+    ASSERT_TRUE(source->Save());
+    const std::string written = SideFile();
+    EXPECT_NE(written.find("<String Id=\"Total Laps\" Value=\"4\"/>"), std::string::npos) << written;
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(source->Save());
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(SideFile(), written);
+}
+
+// A side file that holds nothing is no change to save: it stays as it is.
+// (One whose last content is removed is deleted: see the videos' tests.)
+TEST_F(LdxFileTest, ASideFileHoldingNothingIsLeftAsItIs)
+{
+    const std::string empty = "<LDXFile Version=\"1.5\"/>";
+    CDataSource* source = OpenWithSideFile(empty);
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(source->Save());
-    EXPECT_FALSE(tpath(m_folder.File(L"run.ldx")).Exists());
+    EXPECT_EQ(SideFile(), empty);
+    DeleteFileW(m_folder.File(L"run.ldx").c_str());
     EXPECT_TRUE(source->Save());   // and none is written
     EXPECT_FALSE(tpath(m_folder.File(L"run.ldx")).Exists());
 }

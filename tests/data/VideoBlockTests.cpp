@@ -226,12 +226,10 @@ TEST_F(VideoSideFileTest, ViewsAndSourcesAreReadIntoTheBlockAndWrittenBackUnchan
     ASSERT_TRUE(block->GetView(1)->GetSource(0)->GetTimeOrigin()->GetTime(origin));
     EXPECT_EQ(origin, 0);
 
-    // Unchanged, the file comes back byte for byte (the absent origin as 0);
-    // an edit is written from the block.
+    // Unchanged, the file is left as it was; an edit is written from the
+    // block.
     ASSERT_TRUE(source->Save());
-    std::string expected = text;
-    expected.replace(expected.find("pit.avi\"/>"), 10, "pit.avi\" TimeOrigin=\"0.000000\"/>");
-    EXPECT_EQ(ReadFileBytes(m_folder.File(L"run.ldx")), expected);
+    EXPECT_EQ(ReadFileBytes(m_folder.File(L"run.ldx")), text);
     onboard->GetSource(1)->GetTimeOrigin()->SetTime(7 * kSecond);
     block->MoveViewUp(block->GetView(1));
     ASSERT_TRUE(source->Save());

@@ -8,8 +8,9 @@
 // is the fastest. With metresPerSample, a "Corr Dist" channel in m at the
 // same rate climbs by that much a sample (and a "Ground Speed" in m/s gives
 // the circuit maths the same distance). The driver is the log's; with
-// lapSummary the log carries the logger's own summary of those laps (3
-// laps, the fastest Lap 2 in 4 s). The speed channel may be named otherwise and have a unit.
+// lapSummary the log carries the logger's own summary of those laps, which
+// counts the out lap (its lap 0) and the in lap: 5 laps, the fastest Lap 2
+// in 4 s. The speed channel may be named otherwise and have a unit.
 // With pitLimiter a status record "Pit Limiter" (mask 1) is set from 8 s to 9 s.
 // With lapDistance the logger's own "Lap Distance" (m) climbs by
 // metresPerSample a sample from each beacon on.
@@ -38,8 +39,8 @@ inline std::string CircuitTestLog(int metresPerSample = 0, const std::string& dr
     log.driver = driver;
     if (lapSummary) {
         log.lapSummaryOffset = 0x4000;
-        log.lapCount = 2;   // read as its count plus one
-        log.fastestLap = 1;   // numbered from 0
+        log.lapCount = 4;   // read as its count plus one
+        log.fastestLap = 2;   // numbered from the out lap, 0
         log.fastestTimeMs = 4000;
     }
     log.venueSection = false;

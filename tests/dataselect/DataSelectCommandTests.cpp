@@ -250,6 +250,11 @@ TEST_F(DataSelectToolTest, TheDataSelectChunkKeepsTheOpenLogsAndTheStartReopensT
     control->SetSelectFastestOnLoad(false);
     const std::vector<std::wstring> before = OpenPaths();
     ASSERT_EQ(before, (std::vector<std::wstring>{monzaPath, spaPath}));
+    // Opened one at a time, the later log's fastest lap is Main.
+    ASSERT_NE(profile->GetFirstRange(), nullptr);
+    ASSERT_EQ(profile->GetFirstRange()->GetDataSource()->GetPath(), monzaPath);
+    const std::wstring main = MainName();
+    const std::vector<std::wstring> rows = ListColumnTexts(control->GetActivePanel()->GetListView(), kNameColumn);
 
     const std::wstring saved = folder.File(L"saved.xml");
     {
@@ -295,12 +300,12 @@ TEST_F(DataSelectToolTest, TheDataSelectChunkKeepsTheOpenLogsAndTheStartReopensT
     EXPECT_EQ(prefs->GetIntOr(L"LoadPrevData", 0), 1);
     EXPECT_TRUE(control->GetPreviousFiles().empty());
     EXPECT_TRUE(Enabled(control, kCloseAllLogFiles));
-    // The panels take the reopened logs as one batch: its first log (the
-    // oldest) gives the fastest lap, although selecting the fastest on load
-    // is off; one log at a time would have left Main in the newer log.
+    // The panels take the reopened logs as one batch: listed as before, with
+    // the Main lap saved with them.
+    EXPECT_EQ(ListColumnTexts(control->GetActivePanel()->GetListView(), kNameColumn), rows);
     ASSERT_NE(profile->GetFirstRange(), nullptr);
-    EXPECT_EQ(profile->GetFirstRange()->GetDataSource()->GetPath(), spaPath);
-    EXPECT_EQ(MainName(), L"Lap 2");
+    EXPECT_EQ(profile->GetFirstRange()->GetDataSource()->GetPath(), monzaPath);
+    EXPECT_EQ(MainName(), main);
     for (CDataSource* source : control->GetDataSources())
         EXPECT_EQ(source->GetRangeQualifier(), static_cast<IRangeQualifier*>(control)) << ToUtf8(source->GetPath());
 }
@@ -388,7 +393,7 @@ TEST_F(DataSelectToolTest, AChoiceFromTheContextMenuRunsItsCommandOnce)
     LVITEMW state{};
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(list, LVM_SETITEMSTATE, 3, reinterpret_cast<LPARAM>(&state));
+    SendMessageW(list, LVM_SETITEMSTATE, 4, reinterpret_cast<LPARAM>(&state));   // Lap 3, after the out lap
     ASSERT_TRUE(control->ExecuteAction(kSelectMain));
     CDSCtrlSelectionRow* row = panel->GetSelectionRows().front();
     CRange* lap3 = control->GetMainRange();
@@ -676,16 +681,16 @@ TEST_F(DataSelectToolTest, TheListsSelectCommandsFillTheirOwnPorts)
     ASSERT_EQ(GetFocus(), list);
     using Names = std::vector<std::wstring>;
     const struct {
-        int item;   // 1 to 3: Lap 1 to Lap 3
+        int item;   // 2 to 4: Lap 1 to Lap 3, after the out lap
         int command;
         Names main, reference, overlay;
     } steps[] = {
-        {3, kSelectMain, {L"Lap 3"}, {}, {}},
-        {1, kSelectReference, {L"Lap 3"}, {L"Lap 1"}, {}},
-        {2, kSelectOverlay, {L"Lap 3"}, {L"Lap 1"}, {L"Lap 2"}},
-        {1, kSelectMainEnter, {L"Lap 1"}, {L"Lap 1"}, {L"Lap 2"}},
-        {2, kSelectReferenceEnter, {L"Lap 1"}, {L"Lap 2"}, {L"Lap 2"}},
-        {3, kSelectOverlayEnter, {L"Lap 1"}, {L"Lap 2"}, {L"Lap 2", L"Lap 3"}},
+        {4, kSelectMain, {L"Lap 3"}, {}, {}},
+        {2, kSelectReference, {L"Lap 3"}, {L"Lap 1"}, {}},
+        {3, kSelectOverlay, {L"Lap 3"}, {L"Lap 1"}, {L"Lap 2"}},
+        {2, kSelectMainEnter, {L"Lap 1"}, {L"Lap 1"}, {L"Lap 2"}},
+        {3, kSelectReferenceEnter, {L"Lap 1"}, {L"Lap 2"}, {L"Lap 2"}},
+        {4, kSelectOverlayEnter, {L"Lap 1"}, {L"Lap 2"}, {L"Lap 2", L"Lap 3"}},
     };
     for (const auto& step : steps) {
         LVITEMW state{};

@@ -44,19 +44,25 @@ TEST_F(DataSelectControlTest, AnOpenedLogShowsItsOutingAndLapsAndTheFastestLapBe
     const std::vector<double> seconds = LapSeconds(source);
     ASSERT_EQ(seconds.size(), 3u);
     HWND list = laps->GetListView();
-    EXPECT_EQ(ListColumnTexts(list, kNameColumn), (std::vector<std::wstring>{outing, L"Lap 1", L"Lap 2", L"Lap 3"}));
+    // The laps between the beacons, after the out lap from the start of the
+    // log and before the in lap to its end (here no longer than the last
+    // beacon).
+    EXPECT_EQ(ListColumnTexts(list, kNameColumn),
+              (std::vector<std::wstring>{outing, L"Out Lap", L"Lap 1", L"Lap 2", L"Lap 3", L"In Lap"}));
     for (int lap = 0; lap < 3; ++lap) {
-        CRange* range = laps->GetListRow(lap + 1)->GetRowRange();
+        CRange* range = laps->GetListRow(lap + 2)->GetRowRange();
         ASSERT_NE(range, nullptr);
         EXPECT_NEAR(range->GetDuration() / 1e6, seconds[lap], 1e-3) << lap;
     }
-    // The shortest lap is main on load; Main.All is every lap of its group.
+    // The shortest lap is main on load (the out and in laps are not whole
+    // laps); Main.All is every lap of its group.
     const size_t fastest = std::min_element(seconds.begin(), seconds.end()) - seconds.begin();
     const std::wstring fastestName = L"Lap " + std::to_wstring(fastest + 1);
     EXPECT_EQ(Names(PortList(laps, "Main")), std::vector<std::wstring>{fastestName});
-    EXPECT_EQ(Names(PortList(laps, "Main.All")), (std::vector<std::wstring>{L"Lap 1", L"Lap 2", L"Lap 3"}));
+    EXPECT_EQ(Names(PortList(laps, "Main.All")),
+              (std::vector<std::wstring>{L"Out Lap", L"Lap 1", L"Lap 2", L"Lap 3", L"In Lap"}));
     EXPECT_TRUE(Names(PortList(laps, "Reference")).empty());
-    EXPECT_EQ(ListCellText(list, static_cast<int>(fastest) + 1, kMainColumn), L"M");
+    EXPECT_EQ(ListCellText(list, static_cast<int>(fastest) + 2, kMainColumn), L"M");
     EXPECT_EQ(control->GetMainRange()->GetName(), fastestName);
 
     // The outings view lists the outing as the heading that names its log
@@ -78,14 +84,14 @@ TEST_F(DataSelectControlTest, KeysInTheListChooseMainReferenceAndOverlays)
         WPARAM key;
         std::vector<std::wstring> main, reference, overlay;
     } steps[] = {
-        {3, 'M', {L"Lap 3"}, {}, {}},
-        {1, 'R', {L"Lap 3"}, {L"Lap 1"}, {}},
-        {1, 'R', {L"Lap 3"}, {}, {}},   // the current reference again clears it
-        {2, 'O', {L"Lap 3"}, {}, {L"Lap 2"}},
-        {1, 'O', {L"Lap 3"}, {}, {L"Lap 2", L"Lap 1"}},
-        {2, 'O', {L"Lap 3"}, {}, {L"Lap 1"}},   // a second time takes it out
+        {4, 'M', {L"Lap 3"}, {}, {}},
+        {2, 'R', {L"Lap 3"}, {L"Lap 1"}, {}},
+        {2, 'R', {L"Lap 3"}, {}, {}},   // the current reference again clears it
+        {3, 'O', {L"Lap 3"}, {}, {L"Lap 2"}},
+        {2, 'O', {L"Lap 3"}, {}, {L"Lap 2", L"Lap 1"}},
+        {3, 'O', {L"Lap 3"}, {}, {L"Lap 1"}},   // a second time takes it out
         {0, 'M', {L"Lap 3"}, {}, {L"Lap 1"}},   // the outing row is no range
-        {1, VK_RETURN, {L"Lap 1"}, {}, {L"Lap 1"}},
+        {2, VK_RETURN, {L"Lap 1"}, {}, {L"Lap 1"}},
     };
     for (const auto& step : steps) {
         SelectItem(list, step.item);
@@ -94,20 +100,21 @@ TEST_F(DataSelectControlTest, KeysInTheListChooseMainReferenceAndOverlays)
         EXPECT_EQ(Names(PortList(laps, "Reference")), step.reference) << step.item << " " << step.key;
         EXPECT_EQ(Names(PortList(laps, "Overlay")), step.overlay) << step.item << " " << step.key;
     }
-    EXPECT_EQ(ListCellText(list, 1, kMainColumn), L"M");
-    EXPECT_EQ(ListCellText(list, 1, kReferenceColumn), L"");
-    EXPECT_EQ(ListCellText(list, 1, kOverlayColumn), L"O");
+    EXPECT_EQ(ListCellText(list, 2, kMainColumn), L"M");
+    EXPECT_EQ(ListCellText(list, 2, kReferenceColumn), L"");
+    EXPECT_EQ(ListCellText(list, 2, kOverlayColumn), L"O");
     // Next and previous walk the laps through the Main range-list port.
     CRLDataPort* main = control->GetRangeListPort(kMainPort);
     ASSERT_NE(main, nullptr);
     main->SelectNextRange();
     EXPECT_EQ(Names(PortList(laps, "Main")), std::vector<std::wstring>{L"Lap 2"});
     main->SelectNextRange();
-    main->SelectNextRange();   // nothing after the last lap of a circuit log
-    EXPECT_EQ(Names(PortList(laps, "Main")), std::vector<std::wstring>{L"Lap 3"});
+    main->SelectNextRange();
+    main->SelectNextRange();   // nothing after the in lap of a circuit log
+    EXPECT_EQ(Names(PortList(laps, "Main")), std::vector<std::wstring>{L"In Lap"});
     main->SelectPreviousRange();
-    EXPECT_EQ(Names(PortList(laps, "Main")), std::vector<std::wstring>{L"Lap 2"});
-    main->SelectRange(laps->GetListRow(1)->GetRowRange());
+    EXPECT_EQ(Names(PortList(laps, "Main")), std::vector<std::wstring>{L"Lap 3"});
+    main->SelectRange(laps->GetListRow(2)->GetRowRange());
     EXPECT_EQ(Names(PortList(laps, "Main")), std::vector<std::wstring>{L"Lap 1"});
 }
 
@@ -116,9 +123,9 @@ TEST_F(DataSelectControlTest, RulesThatRebuildTheLapsLeaveNoStaleRangeAndTheSele
     Open({spaPath});
     HWND list = laps->GetListView();
     SetFocus(list);
-    SelectItem(list, 3);
+    SelectItem(list, 4);
     PressKey(list, 'M');
-    SelectItem(list, 1);
+    SelectItem(list, 2);
     PressKey(list, 'O');
     CRange* oldMain = control->GetMainRange();
     ASSERT_NE(oldMain, nullptr);
@@ -133,14 +140,15 @@ TEST_F(DataSelectControlTest, RulesThatRebuildTheLapsLeaveNoStaleRangeAndTheSele
         for (CDSCtrlRow* lap : row->GetChildren()) EXPECT_NE(lap->GetRowRange(), oldMain);
 
     PumpMessages();
-    EXPECT_EQ(ListColumnTexts(list, kNameColumn), (std::vector<std::wstring>{outing, L"Lap 1", L"Lap 2", L"Lap 3"}));
+    EXPECT_EQ(ListColumnTexts(list, kNameColumn),
+              (std::vector<std::wstring>{outing, L"Out Lap", L"Lap 1", L"Lap 2", L"Lap 3", L"In Lap"}));
     EXPECT_EQ(Names(PortList(laps, "Main")), std::vector<std::wstring>{L"Lap 3"});
     EXPECT_EQ(Names(PortList(laps, "Overlay")), std::vector<std::wstring>{L"Lap 1"});
     CRange* newMain = control->GetMainRange();
     ASSERT_NE(newMain, nullptr);
     const auto& current = newMain->GetRangeGroup()->GetRanges();
     EXPECT_NE(std::find(current.begin(), current.end(), newMain), current.end());
-    EXPECT_EQ(laps->GetListRow(3)->GetRowRange(), newMain);
+    EXPECT_EQ(laps->GetListRow(4)->GetRowRange(), newMain);
 }
 
 TEST_F(DataSelectControlTest, OpeningTwiceOrAMissingFileAndClosing)
@@ -158,7 +166,7 @@ TEST_F(DataSelectControlTest, OpeningTwiceOrAMissingFileAndClosing)
     // The most recent log first; both logs' "Outing 1" share one group row
     // over the laps of both.
     EXPECT_EQ(control->GetDataSources().front()->GetPath(), monzaPath);
-    EXPECT_EQ(SendMessageW(laps->GetListView(), LVM_GETITEMCOUNT, 0, 0), 7);
+    EXPECT_EQ(SendMessageW(laps->GetListView(), LVM_GETITEMCOUNT, 0, 0), 11);
     ASSERT_EQ(laps->GetSelectionRows().size(), 2u);
     EXPECT_EQ(laps->GetSelectionRows().front()->GetPath(), monzaPath);
 
@@ -169,7 +177,7 @@ TEST_F(DataSelectControlTest, OpeningTwiceOrAMissingFileAndClosing)
     EXPECT_FALSE(channels->ContainsFile(monzaPath));
     ASSERT_NE(control->GetMainRange(), nullptr);
     EXPECT_EQ(control->GetMainRange()->GetDataSource()->GetPath(), spaPath);
-    EXPECT_EQ(SendMessageW(laps->GetListView(), LVM_GETITEMCOUNT, 0, 0), 4);
+    EXPECT_EQ(SendMessageW(laps->GetListView(), LVM_GETITEMCOUNT, 0, 0), 6);
 
     control->CloseAllDataSources();
     EXPECT_TRUE(control->GetDataSources().empty());

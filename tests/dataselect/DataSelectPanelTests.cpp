@@ -36,12 +36,13 @@ protected:
         list = laps->GetListView();
         SetFocus(list);
     }
-    CRange* Lap(int number)
+    CRange* Lap(int number) { return Named(L"Lap " + std::to_wstring(number)); }
+    CRange* Named(const std::wstring& name)
     {
         std::vector<CRange*> ranges;
         for (CDSCtrlSelectionRow* row : laps->GetSelectionRows()) row->CollectRanges(ranges);
         for (CRange* range : ranges)
-            if (range->GetName() == L"Lap " + std::to_wstring(number)) return range;
+            if (range->GetName() == name) return range;
         return nullptr;
     }
     std::vector<std::wstring> ListNames() { return ListColumnTexts(list, kNameColumn); }
@@ -79,7 +80,8 @@ TEST_F(RangePanelTest, TheLapsHaveTheDurationsOfTheBeaconGaps)
 }
 
 // Laps by duration: Lap 1 3.0 s, Lap 3 and Lap 4 4.9 s (Lap 3 first), Lap 2
-// 5.1 s. The list shows the enabled laps in start order.
+// 5.1 s; the out and in laps are never trusted. The list shows the enabled
+// laps in start order.
 TEST_F(RangePanelTest, FiltersEnableTheLapsOfTheSelectedOuting)
 {
     CDSCtrlAllFilter all(true), none(false);
@@ -92,7 +94,7 @@ TEST_F(RangePanelTest, FiltersEnableTheLapsOfTheSelectedOuting)
         std::vector<std::wstring> listed;
     } cases[] = {
         {"none", &none, {}, {outing}},
-        {"all", &all, {}, {outing, L"Lap 1", L"Lap 2", L"Lap 3", L"Lap 4"}},
+        {"all", &all, {}, {outing, L"Out Lap", L"Lap 1", L"Lap 2", L"Lap 3", L"Lap 4", L"In Lap"}},
         {"fastest", &fastest, {}, {outing, L"Lap 1"}},
         {"fastest trusted; of two equal the first", &fastest, {1}, {outing, L"Lap 3"}},
         {"fastest 3", &fastest3, {}, {outing, L"Lap 1", L"Lap 3", L"Lap 4"}},
@@ -112,7 +114,8 @@ TEST_F(RangePanelTest, FiltersEnableTheLapsOfTheSelectedOuting)
     SetTrusted({});
     ApplyToOuting(none);
     laps->SetShowDisabled(true);
-    EXPECT_EQ(ListNames(), (std::vector<std::wstring>{outing, L"Lap 1", L"Lap 2", L"Lap 3", L"Lap 4"}));
+    EXPECT_EQ(ListNames(),
+              (std::vector<std::wstring>{outing, L"Out Lap", L"Lap 1", L"Lap 2", L"Lap 3", L"Lap 4", L"In Lap"}));
     const int fastestItem = ItemOf(L"Lap 1");
     EXPECT_EQ(ListCellText(list, fastestItem, kMainColumn), L"");
     EXPECT_EQ(ListCellText(list, fastestItem, kTimeColumn), L"0:03.000");
@@ -134,13 +137,13 @@ TEST_F(RangePanelTest, EnableSelectedKeepsTheLapsOfTheThreePorts)
     laps->GetDataPort(kOverlayPort)->SelectRange(laps->GetSelectionRows().front(), Lap(4), true);
     ApplyToOuting(all);
     Open({monzaPath});   // the rows are rebuilt: each lap takes its range's own state again
-    EXPECT_EQ(ListNames().size(), 1u + 2 * 4);
+    EXPECT_EQ(ListNames().size(), 1u + 2 * 6);
     // A node whose ranges are of two log files takes no filter.
     SelectItem(list, 0);
     EXPECT_FALSE(laps->CanApplyFilter());
     CDSCtrlAllFilter none(false);
     laps->ApplyFilter(&none);
-    EXPECT_EQ(ListNames().size(), 1u + 2 * 4);
+    EXPECT_EQ(ListNames().size(), 1u + 2 * 6);
 }
 
 // The Filters menu of the control: its commands work on the laps of the log
@@ -155,7 +158,7 @@ TEST_F(RangePanelTest, TheFilterCommandsSwitchTheLapsOfTheSelectedLog)
         return action && action->IsEnabled();
     };
     auto choose = [&](int id) { SendMessageW(control->GetWindow(), WM_COMMAND, MAKEWPARAM(id, 0), 0); };
-    const std::vector<std::wstring> everyLap = {outing, L"Lap 1", L"Lap 2", L"Lap 3", L"Lap 4"};
+    const std::vector<std::wstring> everyLap = {outing, L"Out Lap", L"Lap 1", L"Lap 2", L"Lap 3", L"Lap 4", L"In Lap"};
     ASSERT_EQ(control->GetMainRange(), Lap(1));
     // In order, each on what the step before left (Main stays Lap 1).
     const struct {
@@ -197,8 +200,9 @@ TEST_F(RangePanelTest, TheFilterCommandsSwitchTheLapsOfTheSelectedLog)
 }
 
 // Opening a log stores its lap details: "Fastest Lap" counts from 0 over the
-// enabled laps, and once a lap is trusted only trusted laps can be the
-// fastest. Laps of 3.0, 5.1, 4.9 and 4.9 s.
+// enabled laps, the out lap first, and once a lap is trusted only trusted
+// laps can be the fastest. The out lap of 1.0 s, laps of 3.0, 5.1, 4.9 and
+// 4.9 s, the in lap of 1.1 s.
 TEST_F(RangePanelTest, OpeningALogStoresItsFastestLapItsTimeAndTheLapCount)
 {
     CDataSource* source = control->GetDataSources().front();
@@ -216,41 +220,64 @@ TEST_F(RangePanelTest, OpeningALogStoresItsFastestLapItsTimeAndTheLapCount)
     // The profile file names the laps by their rule, nested in "Outings".
     const tstring lapGroup = control->GetSession()->GetProfile()->GetLapGroupName();
     EXPECT_EQ(lapGroup, L"Outings:Laps");
-    // As the log was opened: every lap trusted and enabled. The fastest, the
-    // 3 s lap, is the first enabled one: number 0.
-    EXPECT_EQ(details(source), (Texts{L"0", L"0:03.000", L"4"}));
+    // As the log was opened: every whole lap trusted, and all enabled. The
+    // fastest, the 3 s lap, follows the out lap: number 1.
+    EXPECT_EQ(details(source), (Texts{L"1", L"0:03.000", L"6"}));
     // Kept in the log's side file, where the open dialog reads them.
     ASSERT_TRUE(source->Save());
     CDataSource reread;
     ASSERT_TRUE(reread.Open(source->GetPath(), 0, nullptr, nullptr));
-    EXPECT_EQ(details(&reread), (Texts{L"0", L"0:03.000", L"4"}));
+    EXPECT_EQ(details(&reread), (Texts{L"1", L"0:03.000", L"6"}));
 
+    // Lap 0 is the out lap, 5 the in lap.
+    auto range = [&](int lap) { return lap == 0 ? Named(L"Out Lap") : lap == 5 ? Named(L"In Lap") : Lap(lap); };
+    auto enableAll = [&] {
+        for (int lap = 0; lap <= 5; ++lap) range(lap)->SetFlags(CRange::kEnabled);
+    };
     const struct {
         const char* what;
         std::vector<int> untrusted;
         std::vector<int> disabled;
         Texts expected;
     } cases[] = {
-        {"the fastest lap untrusted: of two equal the first", {1}, {}, {L"2", L"0:04.900", L"4"}},
-        {"none trusted", {1, 2, 3, 4}, {}, {L"0", L"0:03.000", L"4"}},
-        {"only Lap 2 trusted", {1, 3, 4}, {}, {L"1", L"0:05.100", L"4"}},
-        {"a disabled lap is not counted: the enabled ones are numbered without it", {}, {1}, {L"1", L"0:04.900", L"3"}},
-        {"the only trusted lap disabled", {2, 3, 4}, {1}, {L"", L"", L"3"}},
+        {"the fastest lap untrusted: of two equal the first", {1}, {}, {L"3", L"0:04.900", L"6"}},
+        {"none trusted: the out lap is the shortest", {1, 2, 3, 4}, {}, {L"0", L"0:01.000", L"6"}},
+        {"only Lap 2 trusted", {1, 3, 4}, {}, {L"2", L"0:05.100", L"6"}},
+        {"a disabled lap is not counted: the enabled ones are numbered without it", {}, {1}, {L"2", L"0:04.900", L"5"}},
+        {"the only trusted lap disabled", {2, 3, 4}, {1}, {L"", L"", L"5"}},
         // Nothing enabled: the details stay as they were.
-        {"no lap enabled", {}, {1, 2, 3, 4}, {L"", L"", L"3"}},
+        {"no lap enabled", {}, {0, 1, 2, 3, 4, 5}, {L"", L"", L"5"}},
     };
     for (const auto& c : cases) {
         SetTrusted(c.untrusted);
-        for (int lap = 1; lap <= 4; ++lap) Lap(lap)->SetFlags(CRange::kEnabled);
-        for (int lap : c.disabled) Lap(lap)->ClearFlags(CRange::kEnabled);
+        enableAll();
+        for (int lap : c.disabled) range(lap)->ClearFlags(CRange::kEnabled);
         source->UpdateLapDetails(lapGroup);
         EXPECT_EQ(details(source), c.expected) << c.what;
     }
     // A group the log does not have changes nothing.
     SetTrusted({});
-    for (int lap = 1; lap <= 4; ++lap) Lap(lap)->SetFlags(CRange::kEnabled);
+    enableAll();
     source->UpdateLapDetails(L"Stages");
-    EXPECT_EQ(details(source), (Texts{L"", L"", L"3"}));
+    EXPECT_EQ(details(source), (Texts{L"", L"", L"5"}));
+
+    // A fastest time held as a logger writes it ("0:3.000") is the same time:
+    // it stays as written; another time is replaced.
+    const struct {
+        const wchar_t* held;
+        const wchar_t* expected;
+    } times[] = {
+        {L"0:3.000", L"0:3.000"},
+        {L"0:03.000", L"0:03.000"},
+        {L"0:3.001", L"0:03.000"},
+        {L"0:2.999", L"0:03.000"},
+        {L"", L"0:03.000"},
+    };
+    for (const auto& t : times) {
+        source->GetDetailsLayer()->SetStringDetail(L"Fastest Time", t.held, false);
+        source->UpdateLapDetails(lapGroup);
+        EXPECT_EQ(detailOf(source, L"Fastest Time"), t.expected) << std::wstring(t.held).size();
+    }
 }
 
 TEST_F(RangePanelTest, FilterLabels)
@@ -301,12 +328,15 @@ TEST_F(RangePanelTest, ColumnsShowLapTimesDifferencesToTheFastestAndOffsets)
         std::vector<int> untrusted;
         std::vector<std::wstring> times, deltas;
     } cases[] = {
+        // The out lap (1.0 s) and the in lap (1.1 s) are never trusted.
         {{},
-         {L"", L"0:03.000", L"0:05.100", L"0:04.900", L"0:04.900"},
-         {L"", L"     0:00.000", L"     0:02.100", L"     0:01.900", L"     0:01.900"}},
+         {L"", L"0:01.000", L"0:03.000", L"0:05.100", L"0:04.900", L"0:04.900", L"0:01.100"},
+         {L"", L"     -0:02.000", L"     0:00.000", L"     0:02.100", L"     0:01.900", L"     0:01.900",
+          L"     -0:01.900"}},
         {{1},
-         {L"", L"0:03.000", L"0:05.100", L"0:04.900", L"0:04.900"},
-         {L"", L"     -0:01.900", L"     0:00.200", L"     0:00.000", L"     0:00.000"}},
+         {L"", L"0:01.000", L"0:03.000", L"0:05.100", L"0:04.900", L"0:04.900", L"0:01.100"},
+         {L"", L"     -0:03.900", L"     -0:01.900", L"     0:00.200", L"     0:00.000", L"     0:00.000",
+          L"     -0:03.800"}},
     };
     for (const auto& c : cases) {
         SetTrusted(c.untrusted);
@@ -314,8 +344,10 @@ TEST_F(RangePanelTest, ColumnsShowLapTimesDifferencesToTheFastestAndOffsets)
         EXPECT_EQ(ListColumnTexts(list, kTimeColumn), c.times);
         EXPECT_EQ(ListColumnTexts(list, delta), c.deltas);
     }
-    EXPECT_EQ(ListColumnTexts(list, timeOffset), (std::vector<std::wstring>{L"", L"0:00.000", L"0:00.000", L"0:00.000", L"0:00.000"}));
-    EXPECT_EQ(ListColumnTexts(list, distanceOffset), (std::vector<std::wstring>{L"", L"0.00", L"0.00", L"0.00", L"0.00"}));
+    EXPECT_EQ(ListColumnTexts(list, timeOffset), (std::vector<std::wstring>{L"", L"0:00.000", L"0:00.000", L"0:00.000",
+                                                                            L"0:00.000", L"0:00.000", L"0:00.000"}));
+    EXPECT_EQ(ListColumnTexts(list, distanceOffset),
+              (std::vector<std::wstring>{L"", L"0.00", L"0.00", L"0.00", L"0.00", L"0.00", L"0.00"}));
 }
 
 TEST_F(RangePanelTest, ColumnWidthsAreSavedOnceSizedAndLoadedOnlyWhenTheyFit)
@@ -323,24 +355,29 @@ TEST_F(RangePanelTest, ColumnWidthsAreSavedOnceSizedAndLoadedOnlyWhenTheyFit)
     xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
     xmlNodePtr top = xmlNewDocNode(doc, nullptr, BAD_CAST "DataSelect", nullptr);
     xmlDocSetRootElement(doc, top);
-    IChunkWriter* writer = CreateNodeChunkWriter(top);
-    laps->SaveTo(writer);   // widths never sized: nothing saved
-    EXPECT_EQ(top->children, nullptr);
+    // The widths the panel saves in a chunk of its own under the parent;
+    // empty when it saves none.
+    auto savedWidths = [](CDSCtrlRangePanel* panel, xmlNodePtr parent) {
+        IChunkWriter* writer = CreateNodeChunkWriter(parent);
+        panel->SaveTo(writer);
+        writer->Release();
+        std::string widths;
+        IChunkReader* reader = CreateNodeChunkReader(parent);
+        for (IChunkReader* chunk = reader->GetFirstChild(); chunk; chunk = reader->GetNextChild()) {
+            int version = 0;
+            if (chunk->IsNamed(ToUtf8(panel->GetName()).c_str()) && chunk->ReadInt("ColumnVersion", version) &&
+                version == 1)
+                chunk->ReadString("ColumnWidths", widths);
+        }
+        reader->Release();
+        return widths;
+    };
+    // Widths never sized: none saved.
+    EXPECT_EQ(savedWidths(laps, xmlNewChild(top, nullptr, BAD_CAST "Unsized", nullptr)), "");
 
     // The user sizes the name column.
     SizeColumn(list, 0, 120);
-    laps->SaveTo(writer);
-    writer->Release();
-    IChunkReader* reader = CreateNodeChunkReader(top);
-    IChunkReader* chunk = reader->GetFirstChild();
-    ASSERT_NE(chunk, nullptr);
-    EXPECT_TRUE(chunk->IsNamed("Laps"));
-    int version = 0;
-    std::string widths;
-    EXPECT_TRUE(chunk->ReadInt("ColumnVersion", version));
-    EXPECT_EQ(version, 1);
-    EXPECT_TRUE(chunk->ReadString("ColumnWidths", widths));
-    EXPECT_EQ(widths, "120:53:20:20:20:80:80:80");
+    EXPECT_EQ(savedWidths(laps, xmlNewChild(top, nullptr, BAD_CAST "Sized", nullptr)), "120:53:20:20:20:80:80:80");
 
     // Loaded into the other panel's list after its columns are rebuilt;
     // seven widths for eight columns are ignored, a wrong version too. Only
@@ -369,13 +406,9 @@ TEST_F(RangePanelTest, ColumnWidthsAreSavedOnceSizedAndLoadedOnlyWhenTheyFit)
         load->Release();
         outings->EndLoad();
         EXPECT_EQ(ColumnWidths(outings->GetListView()), c.expected) << c.widths;
-        xmlNodePtr scratch = xmlNewChild(top, nullptr, BAD_CAST "Scratch", nullptr);
-        IChunkWriter* again = CreateNodeChunkWriter(scratch);
-        outings->SaveTo(again);
-        again->Release();
-        EXPECT_EQ(scratch->children != nullptr, c.saves) << c.widths;
+        EXPECT_EQ(!savedWidths(outings, xmlNewChild(top, nullptr, BAD_CAST "Scratch", nullptr)).empty(), c.saves)
+            << c.widths;
     }
-    reader->Release();
     xmlFreeDoc(doc);
 }
 
@@ -685,9 +718,10 @@ TEST_F(RangePanelTreeTest, TwoLogsShareTheOutingNodeAndEachKeepsItsLapsInStartOr
     // Nodes that already showed the first log keep their place, the second
     // log's are added after them; equal start times keep that order.
     // Equally named laps of the two logs both stay listed.
-    EXPECT_EQ(ListNames(), (std::vector<std::wstring>{outing, L"Lap 1", L"Lap 1", L"Lap 2", L"Lap 2", L"Lap 3",
-                                                     L"Lap 3", L"Lap 4", L"Lap 4"}));
-    for (int item = 1; item < 9; ++item) EXPECT_EQ(LogOf(item), item % 2 ? spaPath : monzaPath) << item;
+    EXPECT_EQ(ListNames(), (std::vector<std::wstring>{outing, L"Out Lap", L"Out Lap", L"Lap 1", L"Lap 1", L"Lap 2",
+                                                     L"Lap 2", L"Lap 3", L"Lap 3", L"Lap 4", L"Lap 4", L"In Lap",
+                                                     L"In Lap"}));
+    for (int item = 1; item < 13; ++item) EXPECT_EQ(LogOf(item), item % 2 ? spaPath : monzaPath) << item;
     CTreeRowNode* outing = laps->GetListNode(0);
     ASSERT_NE(outing, nullptr);
     EXPECT_TRUE(outing->IsGroup());
@@ -706,16 +740,16 @@ TEST_F(RangePanelTreeTest, ClicksOpenAndCloseGroupsAndChooseRanges)
     Open({monzaPath});
     EXPECT_EQ(ListNames(), std::vector<std::wstring>{outing});
     ClickExpandBox(0);
-    EXPECT_EQ(ListNames().size(), 9u);
+    EXPECT_EQ(ListNames().size(), 13u);
     // A click right of the box does not toggle the group.
     const RECT group = Cell(0, kNameColumn);
     Click({group.left + 40, group.top + 8});
-    EXPECT_EQ(ListNames().size(), 9u);
+    EXPECT_EQ(ListNames().size(), 13u);
 
     // The time of a lap makes it Main; a swatch adds it to its port (the
     // overlays are switched on for it).
     control->GetSession()->SetOverlaysEnabled(0);
-    const int spaLap3 = 5;
+    const int spaLap3 = 7;
     ASSERT_EQ(LogOf(spaLap3), spaPath);
     ClickCentre(spaLap3, kTimeColumn);
     EXPECT_EQ(control->GetMainRange()->GetName(), L"Lap 3");
@@ -726,7 +760,7 @@ TEST_F(RangePanelTreeTest, ClicksOpenAndCloseGroupsAndChooseRanges)
     EXPECT_EQ(ListCellText(list, spaLap3 + 1, kOverlayColumn), L"O");
     ClickCentre(spaLap3 + 1, kOverlayColumn);   // a second click takes it out
     EXPECT_TRUE(Names(PortList(laps, "Overlay")).empty());
-    ClickCentre(1, kReferenceColumn);
+    ClickCentre(3, kReferenceColumn);
     EXPECT_EQ(Names(PortList(laps, "Reference")), std::vector<std::wstring>{L"Lap 1"});
 }
 
@@ -782,7 +816,7 @@ TEST_F(RangePanelTest, SwitchingQualifyingAndTheFastestOfTheSelectedLog)
     laps->ApplyFilter(&none);
     SelectItem(list, 0);
     laps->SelectFastestFromList();
-    EXPECT_EQ(control->GetMainRange(), Lap(1));   // no lap enabled: the shortest of all
+    EXPECT_EQ(control->GetMainRange(), Named(L"Out Lap"));   // no lap enabled: the shortest of all
     CDSCtrlShortestNFilter three(3);
     laps->ApplyFilter(&three);                    // Lap 1, Lap 3 and Lap 4
     SetTrusted({1});
@@ -810,7 +844,8 @@ TEST_F(RangePanelTest, DetailTemplatesExpandIntoTheGroupRowTexts)
         CDSCtrlRangePanel* panel = control->AddPanel(&view);
         ASSERT_NE(panel, nullptr);
         const std::vector<std::wstring> names = ListColumnTexts(panel->GetListView(), kNameColumn);
-        EXPECT_EQ(names, (std::vector<std::wstring>{c.text, L"Lap 1", L"Lap 2", L"Lap 3", L"Lap 4"})) << c.detail;
+        EXPECT_EQ(names, (std::vector<std::wstring>{c.text, L"Out Lap", L"Lap 1", L"Lap 2", L"Lap 3", L"Lap 4", L"In Lap"}))
+            << c.detail;
         control->RemovePanel(view.GetTitle());
     }
 }

@@ -194,10 +194,12 @@ TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
     typist.join();
     EXPECT_TRUE(answered) << "the open dialog did not appear";
     ASSERT_TRUE(opened) << "the log's laps did not reach the Data dock";
-    // The outing row names when its log began (the log has no driver).
-    const int lap1 = FindItem(list, L"Lap 1");
-    ASSERT_GT(lap1, 0);
-    const std::wstring outing = open_dialog_answer::CellText(list, lap1 - 1, 0);
+    // The outing row names when its log began (the log has no driver); its
+    // out lap follows it.
+    const int outLap = FindItem(list, L"Out Lap");
+    ASSERT_GT(outLap, 0);
+    EXPECT_EQ(FindItem(list, L"Lap 1"), outLap + 1);
+    const std::wstring outing = open_dialog_answer::CellText(list, outLap - 1, 0);
     EXPECT_EQ(outing.rfind(L"Outing 1, ", 0), 0u) << outing;
     ASSERT_NE(profile->GetFirstRange(), nullptr);
     EXPECT_EQ(profile->GetFirstRange()->GetName(), L"Lap 2");
@@ -310,7 +312,7 @@ TEST_F(MainRoad, NewCircuitProjectOpenALogAddAGraphAndChooseALap)
     EXPECT_NE(analysis.find("<DockWindow Id=\"Data\" Visible=\"1\" IsDocked=\"1\" IsPinned=\"0\""),
               std::string::npos)
         << analysis;
-    EXPECT_NE(analysis.find("<Laps ColumnVersion=\"1\" ColumnWidths=\"130:53:20:20:20:80:80:80\"/>"), std::string::npos)
+    EXPECT_NE(analysis.find("<Laps ColumnVersion=\"1\" ColumnWidths=\"130:53:20:20:20:80:80:80\">"), std::string::npos)
         << analysis;
     ASSERT_TRUE(frame->CloseCurrentProject(false));
     Pump();

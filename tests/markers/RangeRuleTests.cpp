@@ -99,6 +99,12 @@ TEST_F(RangeRuleTest, ConditionsMakeRangesFromMarkerPairs)
          {{L"AB", 1, 3}, {L"CD", 2, 4}}},
         {"the log's own start and end", {}, {{L"SOL", L"EOL", L"result = CreateRange(\"All of it\", \"\");"}},
          {{L"All of it", 0, -1}}},
+        {"out and in laps around the laps; a beacon on the log's last moment still ends a lap",
+         {{L"BCN", 2}, {L"BCN", 5}, {L"BCN", 20}},
+         {{L"SOL", L"BCN", L"result = TrustRange(CreateOffsetRange(\"Out\", \"\"), 0);"},
+          {L"BCN", L"BCN", offsetLap},
+          {L"BCN", L"EOL", L"result = TrustRange(CreateOffsetRange(\"In\", \"\"), 0);"}},
+         {{L"Out", 0, 2}, {L"Lap 1", 2, 5}, {L"Lap 2", 5, 20}, {L"In", 20, 20}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

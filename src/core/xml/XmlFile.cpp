@@ -144,25 +144,33 @@ xmlDocPtr LoadXmlFile(const tstring& path, tstring* error)
     return doc;
 }
 
+bool XmlDocumentText(xmlDocPtr doc, const char* encoding, std::string& text)
+{
+    xmlChar* dumped = nullptr;
+    int size = 0;
+    {
+        ScopedTreeIndentation indentation;
+        xmlDocDumpFormatMemoryEnc(doc, &dumped, &size, encoding, 1);
+    }
+    std::unique_ptr<xmlChar, XmlBufferDeleter> owned(dumped);
+    if (!dumped || size < 0) return false;
+    text.assign(reinterpret_cast<const char*>(dumped), static_cast<size_t>(size));
+    return true;
+}
+
 bool SaveXmlFile(xmlDocPtr doc, const tstring& path, const char* encoding, tstring* error)
 {
     if (!doc) {
         SetError(error, FormatResourceString(IDS_XML_CANNOT_SAVE, path.c_str(), SystemErrorText(ERROR_INVALID_PARAMETER).c_str()));
         return false;
     }
-    xmlChar* text = nullptr;
-    int size = 0;
-    {
-        ScopedTreeIndentation indentation;
-        xmlDocDumpFormatMemoryEnc(doc, &text, &size, encoding, 1);
-    }
-    std::unique_ptr<xmlChar, XmlBufferDeleter> owned(text);
-    if (!text || size < 0) {
+    std::string text;
+    if (!XmlDocumentText(doc, encoding, text)) {
         SetError(error, FormatResourceString(IDS_XML_CANNOT_SAVE, path.c_str(), SystemErrorText(ERROR_OUTOFMEMORY).c_str()));
         return false;
     }
     unsigned long code = ERROR_SUCCESS;
-    if (!WriteFileSafely(path, text, static_cast<size_t>(size), code)) {
+    if (!WriteFileSafely(path, text.data(), text.size(), code)) {
         SetError(error, FormatResourceString(IDS_XML_CANNOT_SAVE, path.c_str(), SystemErrorText(code).c_str()));
         return false;
     }

@@ -22,6 +22,11 @@ bool CXmlDocument::Save(const std::wstring& path) const
     return SaveXmlFile(m_document, path, "utf-8");
 }
 
+bool CXmlDocument::GetText(std::string& text) const
+{
+    return m_document && XmlDocumentText(m_document, "utf-8", text);
+}
+
 xmlNodePtr CXmlDocument::CreateRoot(const char* name)
 {
     if (!m_document) return nullptr;

@@ -266,12 +266,10 @@ bool CLdxFile::HasDescriptors() const
     return descriptors && !descriptors->IsEmpty();
 }
 
-bool CLdxFile::Write()
+bool CLdxFile::Compose(CXmlDocument& document) const
 {
-    if (!m_source) return false;
-    const bool modified = m_source->IsModified();
-    CXmlDocument document;
     if (!document.CreateNew()) return false;
+    const bool modified = m_source->IsModified();
     xmlNodePtr root = document.CreateRoot("LDXFile");
     SetXmlAttribute(root, "Version", "1.5");
     xmlNodePtr maths = xmlNewNode(nullptr, BAD_CAST "Maths");
@@ -279,10 +277,8 @@ bool CLdxFile::Write()
     CVideoBlock* videos = m_source->GetVideoBlock();
     if (!HasDescriptors() && !modified && m_keptElements.empty() && !maths->children && videos->IsEmpty()) {
         xmlFreeNode(maths);
-        // Closing a log must not destroy a side file written by a newer
-        // version (or damaged by hand) just because none of it was read.
-        if (m_refused || !m_path.Exists()) return true;
-        return m_path.Delete();
+        document.Reset();
+        return false;
     }
     if (HasDescriptors()) {
         auto* exporter = dynamic_cast<CDescriptorXMLExporter*>(GetDescriptorImpExpRegistry().FindExporter(L".xml"));
@@ -317,7 +313,42 @@ bool CLdxFile::Write()
         if (details->IsModified()) WriteDetails(layers);
     }
     WriteKept(Place::Other, root);
-    return document.Save(m_path.GetString());
+    return true;
+}
+
+std::string CLdxFile::ContentText() const
+{
+    CXmlDocument document;
+    std::string text;
+    if (m_source && Compose(document)) document.GetText(text);
+    return text;
+}
+
+void CLdxFile::RememberContent()
+{
+    m_remembered = ContentText();
+    m_hasRemembered = true;
+}
+
+bool CLdxFile::Write()
+{
+    if (!m_source) return false;
+    CXmlDocument document;
+    std::string text;
+    const bool keep = Compose(document) && document.GetText(text);
+    // Saving what was read (or last written) again would only reformat the
+    // file, or write a logger's own side file over with the same values.
+    if (m_hasRemembered && text == m_remembered) return true;
+    if (!keep) {
+        // Closing a log must not destroy a side file written by a newer
+        // version (or damaged by hand) just because none of it was read.
+        if (m_refused || !m_path.Exists()) return true;
+        if (!m_path.Delete()) return false;
+    } else if (!document.Save(m_path.GetString())) {
+        return false;
+    }
+    if (m_hasRemembered) m_remembered = text;
+    return true;
 }
 
 void CLdxFile::WriteDetails(xmlNodePtr layers) const

@@ -105,6 +105,8 @@ bool CLogFileReader::Read(CDataBlock* block)
         if (const uint32_t event = head.GetU32(ldformat::head::kEventOffset)) ReadEvent(event);
     }
     m_file.Close();
+    m_cutOff.fileSize = m_fileSize;
+    m_source->SetCutOff(m_cutOff);
     m_source = nullptr;
     return true;
 }
@@ -113,6 +115,7 @@ bool CLogFileReader::ReadSection(uint64_t offset, CLdSection& section, const wch
 {
     const bool inside = m_haveFileSize && offset <= m_fileSize && section.GetSize() <= m_fileSize - offset;
     if (inside && m_file.ReadAt(offset, section.GetBytes(), section.GetSize())) return true;
+    m_cutOff.parts = true;
     LogDataMessage(kLogWarning, IDS_SECTION_OUTSIDE_FILE, m_path.c_str(), sectionName);
     return false;
 }

@@ -100,6 +100,7 @@ void CLogFileReader::ReadChannels(uint32_t firstOffset, CDataLayer* layer, int v
         const int64_t count = std::max<int64_t>(record.GetSampleCount(), 0);
         const int64_t end = static_cast<int64_t>(record.GetDataOffset()) + std::max<int64_t>(record.GetSampleSize(), 2) * count;
         if (static_cast<uint64_t>(end) > m_fileSize) {
+            ++m_cutOff.channels;
             LogDataMessage(kLogWarning, L"%1!s!: Missing data (truncated file ?) for log entry id=%2!s!.",
                            m_source->GetPath().c_str(), messageName.c_str());
             continue;
@@ -243,6 +244,7 @@ void CLogFileReader::ReadChannels(uint32_t firstOffset, CDataLayer* layer, int v
 
     switch (chain.GetStop()) {
     case CLdRecordChain::Stop::OutsideFile:
+        m_cutOff.parts = true;
         LogDataMessage(kLogWarning, IDS_RECORD_OUTSIDE_FILE, m_path.c_str(), chain.GetStopOffset());
         break;
     case CLdRecordChain::Stop::Loop:

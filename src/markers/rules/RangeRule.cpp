@@ -54,12 +54,18 @@ std::vector<CMarker*> CollectMarkers(CMarkerBlock* block, const std::vector<tstr
 {
     std::vector<CMarker*> markers;
     if (!block) return markers;
+    // The log's start before the markers of the groups, its end after them:
+    // a beacon on the last sample still ends the lap it closes, before the
+    // end of the log ends the in lap.
     const std::vector<CMarker*>& limits = block->GetOrCreateGroup(tstring())->GetMarkers();
-    markers.insert(markers.end(), limits.begin(), limits.end());
+    for (CMarker* limit : limits)
+        if (!limit->IsEndLimit()) markers.push_back(limit);
     for (const tstring& name : groupNames) {
         const std::vector<CMarker*>& group = block->GetOrCreateGroup(name)->GetMarkers();
         markers.insert(markers.end(), group.begin(), group.end());
     }
+    for (CMarker* limit : limits)
+        if (limit->IsEndLimit()) markers.push_back(limit);
     // As a marker group sorts: each time once, stable, unknown times as 0.
     std::vector<std::pair<double, CMarker*>> keyed;
     keyed.reserve(markers.size());

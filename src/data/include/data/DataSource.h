@@ -9,10 +9,12 @@
 #include "data/DataBlock.h"
 #include "data/DataLayer.h"
 #include "data/MappedFile.h"
+#include "data/ldfile/LogCutOff.h"
 #include "data/markers/Marker.h"
 
 class CImportMap;
 class CLdxFile;
+
 class CVideoBlock;
 class IQuantityMgr;
 
@@ -76,6 +78,8 @@ public:
     void UpdateLapDetails(const tstring& groupName);
     float GetTimeScale() const { return m_timeScale; }
     void SetTimeScale(float scale) { m_timeScale = scale; }
+    const LogCutOff& GetCutOff() const { return m_cutOff; }
+    void SetCutOff(const LogCutOff& cutOff) { m_cutOff = cutOff; }
 
 private:
     LayerMap m_layers;                        // owned
@@ -87,6 +91,7 @@ private:
     std::unique_ptr<CSetupLayer> m_setupSheet;
     IRangeQualifier* m_rangeQualifier = nullptr;   // not owned
     float m_timeScale = 1.0f;
+    LogCutOff m_cutOff;
     std::unique_ptr<CLdxFile> m_ldx;
     // Shared with the arrays that read logged samples in place.
     std::shared_ptr<CMappedFile> m_mapping = std::make_shared<CMappedFile>();

@@ -31,6 +31,9 @@ enum DSCtrlPortKind : int { kMainPort = 0, kReferencePort = 1, kOverlayPort = 2 
 
 class CDSCtrlDataPort : public IObserver {
 public:
+    // The selection by log-file path: the display names of its ranges.
+    using SavedNames = std::map<tstring, std::vector<tstring>>;
+
     CDSCtrlDataPort(CDSCtrlRangePanel* panel, CDataPortSource* source, const char* name, int kind);
     ~CDSCtrlDataPort();
     CDSCtrlDataPort(const CDSCtrlDataPort&) = delete;
@@ -54,6 +57,10 @@ public:
     // Rebuilds the selection from the remembered names after the panel
     // rebuilt its rows. The ports are written by the caller.
     void Reselect();
+    // The remembered names, as saved with the session.
+    const SavedNames& GetSavedNames() const { return m_saved; }
+    // The selection of those names in the panel's rows, published.
+    void Restore(SavedNames names);
     // Writes the lists (or, with markersOnly, the cursor and the datum) and
     // the zoom into the ports.
     void Notify(bool markersOnly = false);
@@ -108,6 +115,8 @@ private:
     void Scale(double factor, bool clamp);
     void OnMarkerChanged();
     void Changed();
+    // Writes the ports and refreshes the column (or the panel).
+    void Publish();
     void Forget(const tstring& key, const tstring& name);
     void BindHooks(CRLDataPort* port);
 
@@ -119,7 +128,7 @@ private:
     std::unique_ptr<CRLDataPort> m_selectionPort;
     CRangeList m_allRanges;
     CRangeList m_selection;                                // observed
-    std::map<tstring, std::vector<tstring>> m_saved;       // log path -> display names
+    SavedNames m_saved;                                    // log path -> display names
     CDSCtrlDataPortColumn* m_column = nullptr;             // not owned; the panel's
     std::unique_ptr<CMarker> m_cursor, m_datum;            // Main only
     std::unique_ptr<CMarker> m_zoomStart, m_zoomEnd;

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -88,11 +89,14 @@ public:
     void RebuildColumns();
     void BeginLoad() {}
     void EndLoad() { RebuildColumns(); }
-    // Column widths, in a child chunk named by the panel.
+    // Column widths and the selections, in a child chunk named by the
+    // panel. Loaded selections wait for the logs that open with the session
+    // (AddLogFiles).
     bool LoadFrom(IChunkReader* reader);
     void SaveTo(IChunkWriter* parent);
 
-    // Log files.
+    // Log files. A batch brings back the selections loaded with the
+    // session, or else selects as a single log does.
     void AddLogFiles(const std::vector<CDataSource*>& sources);
     void AddOrRemoveLogFile(CDataSource* source, bool add);
     const std::vector<CDSCtrlSelectionRow*>& GetSelectionRows() const { return m_rows; }
@@ -127,6 +131,8 @@ public:
     // The fastest range of the row, or of the rows under the selected node
     // (all rows without one), becomes Main.
     void SelectFastest(CDSCtrlSelectionRow* row);
+    // The fastest range of those logs' rows becomes Main, and is shown.
+    void SelectFastestOf(const std::vector<CDataSource*>& sources);
     void RecomputeFastest();
     void RecomputeFastest(const std::vector<CDSCtrlSelectionRow*>& rows);
     CDSCtrlSelectionRow* GetFastestRow() const { return m_fastestRow; }
@@ -237,6 +243,12 @@ private:
     void SelectFirstRange(CDSCtrlSelectionRow* row);
     void SelectAdjacentRange(bool backward);
     void AfterAdd(CDSCtrlSelectionRow* first, bool selectFastest);
+    void SelectFastestIn(const std::vector<CDSCtrlSelectionRow*>& rows);
+    void SaveColumnWidths(IChunkWriter* chunk);
+    void LoadColumnWidths(IChunkReader* reader);
+    // The loaded selections in the rows, published; true when a Main range
+    // came back.
+    bool RestoreLoadedSelections();
     bool HasProfileFlag(DWORD flag) const;
     bool ListHasFocus() const;
     CDelvarSession* Session() const;
@@ -255,6 +267,7 @@ private:
     std::vector<std::unique_ptr<CDSCtrlColumn>> m_columns;   // display order
     std::vector<int> m_widths;                               // one per column
     bool m_autoFit = true;                                   // no widths were loaded
+    std::map<int, CDSCtrlDataPort::SavedNames> m_loadedSelections;   // by port kind, until the logs open
     std::vector<CDSCtrlSelectionRow*> m_rows;                // owned; the most recently added first
     std::unique_ptr<CTreeRowNode> m_root;
     std::vector<CTreeRowNode*> m_items;                      // not owned; one per list item

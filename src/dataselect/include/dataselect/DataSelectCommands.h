@@ -51,6 +51,10 @@ constexpr int kCloseAllCaption = 11528;
 constexpr int kUnreadableLogText = 11529;
 constexpr int kUnreadableLogReason = 11530;
 constexpr int kOpenLogCaption = 11531;
+constexpr int kCutBeforeChannelsReason = 11532;
+constexpr int kCutBeforePartsReason = 11533;
+constexpr int kCutLogChannelsText = 11534;
+constexpr int kCutLogText = 11535;
 
 // The profile flags the control reads.
 constexpr DWORD kFlagFastest = 0x4;

@@ -13,6 +13,7 @@
 
 #include "core/tstring.h"
 #include "data/RangeQualifier.h"
+#include "data/ldfile/LogCutOff.h"
 #include "display/rangekey/RangeKey.h"
 #include "interfaces/window/AppMessages.h"
 #include "platform/window/OwnerWindow.h"
@@ -181,6 +182,11 @@ private:
     void CreateFilters();
     void OnOpenLogFiles(WPARAM what);
     CDataSource* OpenOne(const tstring& path);
+    // Why nothing of a log could be read: the cut it was found with, or
+    // the first of the reader's messages.
+    static tstring UnreadableReason(const LogCutOff& cutOff, const tstring& messages);
+    static tstring ByteSizeText(uint64_t bytes);
+    static void ShowOpenProblem(const tstring& text);
     // The list of open logs and the panels' rows without the refreshes that
     // follow; the close-all refreshes once for all.
     void InsertDataSource(CDataSource* source);

@@ -15,6 +15,10 @@
 // error (when given) naming the file and what was wrong.
 xmlDocPtr LoadXmlFile(const tstring& path, tstring* error = nullptr);
 
+// The text SaveXmlFile writes for the document; false when it could not be
+// made.
+bool XmlDocumentText(xmlDocPtr doc, const char* encoding, std::string& text);
+
 // Saves the document formatted, with libxml2's tree indentation switched on
 // for the save. A null encoding writes UTF-8 without an encoding
 // declaration. False with a message when the file could not be written; the

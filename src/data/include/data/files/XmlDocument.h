@@ -23,6 +23,8 @@ public:
     // Formatted and indented, UTF-8 ("utf-8" in the declaration); true only
     // when the whole file was written.
     bool Save(const std::wstring& path) const;
+    // The text Save writes; false without a document.
+    bool GetText(std::string& text) const;
 
     xmlDocPtr Get() const { return m_document; }
     xmlNodePtr GetRoot() const { return m_document ? xmlDocGetRootElement(m_document) : nullptr; }

@@ -13,6 +13,7 @@
 
 #include <libxml/tree.h>
 
+#include <string>
 #include <vector>
 
 #include "core/tpath.h"
@@ -46,6 +47,10 @@ public:
     // none (under Wine each name not found costs a scan of the folder).
     void SetListedAbsent() { m_listedAbsent = true; }
     bool ReadDocument(xmlNodePtr root, int sectionMask);
+    // From here on only a change is saved: Write leaves the file alone while
+    // the source would write what it holds now (or, for a missing file,
+    // while nothing is to be kept).
+    void RememberContent();
     // Writes the file from the source, or deletes it when nothing is left to
     // keep; a file the last read refused (newer or unparsable) is never
     // deleted. False when the file could not be written or deleted.
@@ -75,6 +80,11 @@ private:
     void WriteMaths(xmlNodePtr holder) const;
     void WriteDetails(xmlNodePtr layers) const;
     bool HasDescriptors() const;
+    // The file the source would write, in the document; false (and no
+    // document) when nothing is left to keep.
+    bool Compose(CXmlDocument& document) const;
+    // Compose's text; empty when nothing is left to keep.
+    std::string ContentText() const;
 
     CDataSource* m_source;   // not owned
     tpath m_path;
@@ -83,4 +93,7 @@ private:
     bool m_listedAbsent = false;
     CXmlDocument m_kept;
     std::vector<KeptElement> m_keptElements;
+    // The text last read or written (empty: nothing kept), once remembered.
+    bool m_hasRemembered = false;
+    std::string m_remembered;
 };

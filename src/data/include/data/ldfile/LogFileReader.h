@@ -16,6 +16,7 @@
 #include "core/files/FileHandle.h"
 #include "data/ldfile/LdChannelRecord.h"
 #include "data/ldfile/LdSection.h"
+#include "data/ldfile/LogCutOff.h"
 #include "data/ldfile/LoggedStatistics.h"
 
 namespace dataarray {
@@ -167,6 +168,7 @@ private:
     CFileHandle m_file;
     uint64_t m_fileSize = 0;
     bool m_haveFileSize = false;
+    LogCutOff m_cutOff;                // handed to the source at the end
     unsigned m_flags;
     IQuantityMgr* m_quantities;        // not owned
     CImportMap* m_importMap;           // not owned
