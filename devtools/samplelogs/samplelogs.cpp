@@ -3,7 +3,10 @@
 // driver, and a drag run. The car is driven by a small model over a track
 // of straights and corners; what a logger records of it goes through the
 // simulator plug-in's log writers, which write the .ld file with its lap
-// summary and the .ldx side file with the beacons, as a logger would.
+// summary and the .ldx side file with the beacons, as a logger would. The
+// channels carry the names a logger gives them (and the components' defaults
+// look for): "Throttle Pos", "Susp Pos FL"..., and the logger's own lambda
+// sensor and brake light switch, which the simulator has no field for.
 //
 //     samplelogs <output folder>
 //
@@ -14,7 +17,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@ using namespace telemetry;
 
 constexpr double kGravity = 9.80665;
 constexpr double kPi = 3.14159265358979;
+constexpr double kKelvin = 273.15;
 constexpr float kRawStep = 0.04f;                    // the simulator's updates, s
 constexpr float kOutputInterval = 1.0f / (1.024f * 20);   // 20 samples a second in the file
 constexpr double kTyreRadius = 0.33;                 // m
@@ -38,13 +41,60 @@ constexpr double kBraking = 11.0;                    // m/s²
 constexpr double kGearTopSpeed[] = {22, 32, 42, 52, 62, 74};   // m/s at the rev limit
 constexpr double kRevLimit = 8500;
 constexpr double kIdle = 1600;
+constexpr double kPitLimit = 16.7;                   // m/s
+constexpr double kPitLane = 300;                     // m driven under the limiter leaving and entering
+constexpr double kAirTemperature = 22;               // °C
 
-// A logger's usual channels, out of the writer's vocabulary.
-const std::set<std::string> kLoggedChannels = {
-    "Gear", "Engine RPM", "Eng Oil Temp", "Engine Temp", "Fuel Level", "G Force Lat", "G Force Long",
-    "Throttle Position", "Brake Pedal Position", "Steered Angle", "Wheel Rot Speed FL", "Wheel Rot Speed FR",
-    "Wheel Rot Speed RL", "Wheel Rot Speed RR", "Ground Speed", "Lap Distance", "Brake Temp FL", "Brake Temp FR",
-    "Suspension Pos FL", "Suspension Pos FR", "Suspension Pos RL", "Suspension Pos RR",
+// The lambda sensor's reading, in a field of the vehicle part of the record
+// that the simulator's channel table reads nothing from.
+constexpr size_t kLambdaField = 0x120;
+constexpr size_t kThrottleField = 0x100;
+constexpr size_t kBrakeField = 0x104;
+
+// The logger's channels, out of the writer's vocabulary, with the names the
+// logger gives them (the plug-in's aliases) where they differ.
+struct LoggedChannel {
+    const char* name;
+    const char* alias;
+};
+constexpr LoggedChannel kLoggedChannels[] = {
+    {"Gear", nullptr},
+    {"Engine RPM", nullptr},
+    {"Eng Oil Temp", nullptr},
+    {"Engine Temp", nullptr},
+    {"Fuel Level", nullptr},
+    {"G Force Lat", nullptr},
+    {"G Force Long", nullptr},
+    {"Throttle Position", "Throttle Pos"},
+    {"Brake Pedal Position", nullptr},
+    {"Steered Angle", nullptr},
+    {"Wheel Rot Speed FL", nullptr},
+    {"Wheel Rot Speed FR", nullptr},
+    {"Wheel Rot Speed RL", nullptr},
+    {"Wheel Rot Speed RR", nullptr},
+    {"Ground Speed", nullptr},
+    {"Lap Distance", nullptr},
+    {"Brake Temp FL", nullptr},
+    {"Brake Temp FR", nullptr},
+    {"Suspension Pos FL", "Susp Pos FL"},
+    {"Suspension Pos FR", "Susp Pos FR"},
+    {"Suspension Pos RL", "Susp Pos RL"},
+    {"Suspension Pos RR", "Susp Pos RR"},
+};
+
+// The logger's sensors the simulator has no field for, each written in the
+// place of a row of the vocabulary that no log here records.
+struct OwnSensor {
+    const char* unusedRow;
+    const char* name;
+    const char* unit;
+    bool autoScale;
+    SampleGetter getter;
+};
+const OwnSensor kOwnSensors[] = {
+    {"Engine Overheating", "Brake Status", "", false,
+     [](const uint8_t* r) { return GetFloat(r, kBrakeField) > 0.02f ? 1.0f : 0.0f; }},
+    {"Steering Arm Force", "Lambda", "LA", true, [](const uint8_t* r) { return GetFloat(r, kLambdaField); }},
 };
 
 // A fixed pseudo-random sequence in [0, 1).
@@ -67,13 +117,23 @@ struct Segment {
     int direction;     // 1 right, -1 left
 };
 
-// The signed curvature (1/m) of every metre of a lap.
+// The signed curvature (1/m) of every metre of a lap, eased in and out of
+// each corner over some metres as a driver turns in, so that the lateral
+// acceleration builds up instead of jumping.
 std::vector<double> Curvature(const std::vector<Segment>& segments)
 {
     std::vector<double> k;
     for (const Segment& s : segments)
         for (int m = 0; m < static_cast<int>(s.length); ++m) k.push_back(s.radius > 0 ? s.direction / s.radius : 0.0);
-    return k;
+    constexpr int kEase = 12;   // m either side
+    const int n = static_cast<int>(k.size());
+    std::vector<double> eased(k.size());
+    for (int i = 0; i < n; ++i) {
+        double sum = 0;
+        for (int j = -kEase; j <= kEase; ++j) sum += k[static_cast<size_t>((i + j + n) % n)];
+        eased[static_cast<size_t>(i)] = sum / (2 * kEase + 1);
+    }
+    return eased;
 }
 
 double DriveForce(double v)
@@ -81,30 +141,23 @@ double DriveForce(double v)
     return 6.5 * (1.0 - (v / kTopSpeed) * (v / kTopSpeed));
 }
 
-// The speed at every metre of a flying lap for a driver who takes the
-// corners at `grip` g: each corner's limit, reached by accelerating out of
-// the one before and braking into it.
-std::vector<double> SpeedProfile(const std::vector<double>& k, double grip, double pitLimit = 0, double pitLength = 0)
+// The height of the road under a wheel (m) a distance along: a few swells
+// of differing lengths, so the dampers move at every speed.
+double Road(double x, int wheel)
 {
-    const size_t n = k.size();
-    std::vector<double> limit(2 * n);
-    for (size_t i = 0; i < 2 * n; ++i) {
-        const double c = std::fabs(k[i % n]);
-        limit[i] = c > 0 ? std::min(kTopSpeed, std::sqrt(grip * kGravity / c)) : kTopSpeed;
-    }
-    std::vector<double> v(limit);
-    for (size_t i = 1; i < v.size(); ++i) v[i] = std::min(v[i], std::sqrt(v[i - 1] * v[i - 1] + 2 * DriveForce(v[i - 1])));
-    for (size_t i = v.size() - 1; i-- > 0;) v[i] = std::min(v[i], std::sqrt(v[i + 1] * v[i + 1] + 2 * kBraking));
-    std::vector<double> lap(v.begin() + static_cast<long>(n), v.end());
-    for (size_t i = 0; i < n && i < static_cast<size_t>(pitLength); ++i) lap[i] = std::min(lap[i], pitLimit);
-    return lap;
+    const double side = wheel % 2 == 0 ? 0.0 : 1.7;
+    return 0.0005 * std::sin(x * 2 * kPi / 1.3 + side) + 0.0006 * std::sin(x * 2 * kPi / 2.3 + 0.4 + side) +
+           0.0008 * std::sin(x * 2 * kPi / 5.1 + 1.1 + side) + 0.0010 * std::sin(x * 2 * kPi / 11.7 + 2.0 + side);
 }
 
 // One car on track: its state after each raw step, as the simulator's
 // telemetry record.
 class Car {
 public:
-    Car(const std::string& track, const std::string& vehicle) : m_track(track), m_vehicle(vehicle) {}
+    Car(const std::string& track, const std::string& vehicle, uint32_t seed)
+        : m_track(track), m_vehicle(vehicle), m_noise(seed)
+    {
+    }
 
     void Step(double v, double previousV, double k, double dt, int lap, float lapStart)
     {
@@ -126,14 +179,16 @@ public:
         while (gear < 6 && v > 0.96 * kGearTopSpeed[gear - 1]) ++gear;
         const double rpm = std::max(kIdle, kRevLimit * v / kGearTopSpeed[gear - 1]);
         const double drive = DriveForce(v);
-        const double throttle = along > 0.2 ? std::min(1.0, 0.35 + 0.65 * along / std::max(drive, 0.5))
-                                            : (along < -1.0 ? 0.0 : 0.22);
+        const bool still = v < 0.2 && along <= 0;
+        const double throttle = along > 0.2    ? std::min(1.0, 0.35 + 0.65 * along / std::max(drive, 0.5))
+                                : along < -1.0 || still ? 0.0
+                                                        : 0.22;
         const double brake = along < -1.0 ? std::min(1.0, -along / kBraking) : 0.0;
-        SetInt(r.data(), kGear, v < 0.2 && along <= 0 ? 0 : gear);
+        SetInt(r.data(), kGear, still ? 0 : gear);
         SetFloat(r.data(), kEngineRpm, static_cast<float>(rpm));
         SetFloat(r.data(), kClutchRpm, static_cast<float>(rpm));
-        SetFloat(r.data(), 0x100, static_cast<float>(throttle));
-        SetFloat(r.data(), 0x104, static_cast<float>(brake));
+        SetFloat(r.data(), kThrottleField, static_cast<float>(throttle));
+        SetFloat(r.data(), kBrakeField, static_cast<float>(brake));
         SetFloat(r.data(), 0x108, static_cast<float>(std::clamp(std::atan(kWheelbase * k) / kSteeringLock, -1.0, 1.0)));
 
         m_water += dt * (0.02 * (throttle * 14 - (m_water - 84)) - 0.002 * v * 0.1);
@@ -142,20 +197,26 @@ public:
         SetFloat(r.data(), 0xF4, static_cast<float>(m_water));
         SetFloat(r.data(), 0xF8, static_cast<float>(m_oil));
         SetFloat(r.data(), 0x114, static_cast<float>(m_fuel));
+        SetFloat(r.data(), kLambdaField, static_cast<float>(Lambda(throttle, rpm, dt)));
 
-        m_bump += dt * v;
+        m_travelled += dt * v;
         for (int wheel = 0; wheel < 4; ++wheel) {
             const size_t base = kWheels + kWheelSize * wheel;
             const bool front = wheel < 2, left = wheel % 2 == 0;
             SetFloat(r.data(), base, static_cast<float>(-v / kTyreRadius));
+            // Static sag, pitch under braking and acceleration, roll in the
+            // corners, and the road; the rear wheels meet the road a
+            // wheelbase later.
             const double deflection = 0.024 + (front ? 0.004 : -0.004) * (-along / kGravity) +
                                       (left ? 0.005 : -0.005) * (across / kGravity) +
-                                      0.0012 * std::sin(m_bump * (0.9 + 0.2 * wheel));
+                                      Road(m_travelled - (front ? 0.0 : kWheelbase), wheel);
             SetFloat(r.data(), base + kWheelDeflection, static_cast<float>(deflection));
             SetFloat(r.data(), base + 8, static_cast<float>(0.075 - deflection));
+            // The disc takes the braking power and gives heat to the air
+            // that flows past it, the faster the more.
             double& t = m_brakeTemp[wheel];
-            t += dt * (brake * (front ? 520 : 330) - (t - 330) * (0.012 + 0.0006 * v));
-            SetFloat(r.data(), base + 24, static_cast<float>(t));
+            t += dt * (brake * v * (front ? 1.6 : 1.0) - (t - kAirTemperature) * (0.006 + 0.0008 * v));
+            SetFloat(r.data(), base + 24, static_cast<float>(t + kKelvin));
         }
         m_records.push_back(r);
     }
@@ -163,10 +224,22 @@ public:
     const std::vector<Record>& Records() const { return m_records; }
 
 private:
+    // The exhaust's lambda as its sensor reads it: rich at full throttle and
+    // high revs, near stoichiometric when cruising, lean on the overrun when
+    // the fuel is cut; the sensor follows with a lag and a little ripple.
+    double Lambda(double throttle, double rpm, double dt)
+    {
+        double mixture = 1.0 - 0.13 * std::pow(throttle, 1.5) - 0.025 * std::max(0.0, (rpm - 6000) / 2500);
+        if (throttle < 0.05 && rpm > 2500) mixture = 1.32;
+        m_lambda += (mixture - m_lambda) * std::min(1.0, dt / 0.08);
+        return m_lambda + 0.012 * (m_noise.Next() - 0.5);
+    }
+
     std::string m_track, m_vehicle;
+    Noise m_noise;
     std::vector<Record> m_records;
-    double m_water = 80, m_oil = 85, m_fuel = 62, m_bump = 0;
-    double m_brakeTemp[4] = {360, 360, 340, 340};
+    double m_water = 80, m_oil = 85, m_fuel = 62, m_travelled = 0, m_lambda = 1.0;
+    double m_brakeTemp[4] = {45, 45, 40, 40};   // °C, warmed in the pits
 };
 
 struct Session {
@@ -196,6 +269,29 @@ Stint NewStint(const char* track, const char* driver, const char* date, const ch
     return stint;
 }
 
+// The speed at every metre of a session from rest to rest: each metre's
+// limit (the corner it lies in, taken at the grip of its lap, and the pit
+// lane's limiter at either end), reached by accelerating out of the limit
+// before it and braking into the one after it. So the car never changes
+// speed harder than it can, not even where one lap's pace meets the next.
+std::vector<double> SessionSpeeds(const std::vector<double>& k, double start, const std::vector<double>& lapGrip)
+{
+    const double length = static_cast<double>(k.size());
+    const size_t metres = static_cast<size_t>(length * static_cast<double>(lapGrip.size() - 1) + 0.45 * length - start);
+    std::vector<double> v(metres + 1);
+    for (size_t m = 0; m <= metres; ++m) {
+        const double s = start + static_cast<double>(m);
+        const double c = std::fabs(k[static_cast<size_t>(std::fmod(s, length))]);
+        const double grip = lapGrip[std::min(lapGrip.size() - 1, static_cast<size_t>(s / length))];
+        v[m] = c > 0 ? std::min(kTopSpeed, std::sqrt(grip * kGravity / c)) : kTopSpeed;
+        if (static_cast<double>(m) < kPitLane || static_cast<double>(metres - m) < kPitLane) v[m] = std::min(v[m], kPitLimit);
+    }
+    v.front() = v.back() = 0;
+    for (size_t m = 1; m <= metres; ++m) v[m] = std::min(v[m], std::sqrt(v[m - 1] * v[m - 1] + 2 * DriveForce(v[m - 1])));
+    for (size_t m = metres; m-- > 0;) v[m] = std::min(v[m], std::sqrt(v[m + 1] * v[m + 1] + 2 * kBraking));
+    return v;
+}
+
 // A session on the circuit: out of the pits two thirds round the lap,
 // the timed laps, and an in lap that ends in the pits.
 Stint DriveSession(const Session& session, const std::vector<Segment>& circuit)
@@ -203,47 +299,45 @@ Stint DriveSession(const Session& session, const std::vector<Segment>& circuit)
     const std::vector<double> k = Curvature(circuit);
     const double length = static_cast<double>(k.size());
     Noise noise(session.seed);
-    Car car("Brandmoor Park", "Vexlo GT4");
+    Car car("Brandmoor Park", "Vexlo GT4", session.seed);
     Stint stint = NewStint("Brandmoor Park", session.driver, session.date, session.clock);
 
+    // Each lap a little apart; cold tyres on the first timed lap; the out
+    // and in laps gently.
+    std::vector<double> lapGrip;
+    for (int lap = 0; lap <= session.laps + 1; ++lap) {
+        double grip = session.grip * (1.0 - 0.012 * noise.Next());
+        if (lap == 1) grip *= 0.97;
+        if (lap == 0 || lap > session.laps) grip *= 0.75;
+        lapGrip.push_back(grip);
+    }
     const double start = 0.68 * length;
-    const double end = (session.laps + 1) * length + 0.45 * length;
-    double s = start, v = 0, previousV = 0;
-    float elapsed = 0, lapStart = 0;
-    int lap = 0;
-    std::vector<double> profile;
-    int profileLap = -1;
-    while (s < end) {
-        const int lapIndex = static_cast<int>(s / length);
-        if (lapIndex != profileLap) {
-            profileLap = lapIndex;
-            const bool outLap = lapIndex == 0, inLap = lapIndex > session.laps;
-            // Cold tyres on the first timed lap; each lap a little apart.
-            double grip = session.grip * (1.0 - 0.012 * noise.Next());
-            if (lapIndex == 1) grip *= 0.97;
-            if (outLap || inLap) grip *= 0.75;
-            profile = SpeedProfile(k, grip, outLap ? 16.7 : 0, outLap ? length : 0);
-        }
-        const double position = s - lapIndex * length;
-        double target = profile[static_cast<size_t>(position) % profile.size()];
-        // Away from rest, and to rest at the end of the in lap.
-        target = std::min(target, std::sqrt(2 * 4.0 * (s - start) + 4.0));
-        target = std::min(target, std::sqrt(2 * 5.0 * std::max(0.0, end - s)));
-        previousV = v;
-        v = target;
-        car.Step(v, previousV, k[static_cast<size_t>(position) % k.size()], kRawStep, lap, lapStart);
-        stint.rawSamples.push_back(car.Records().back());
-        const double next = s + v * kRawStep;
-        if (static_cast<int>(next / length) > lapIndex && lapIndex <= session.laps) {
-            // The beacon: the moment the car crossed the line.
-            const float crossing = elapsed + static_cast<float>((length * (lapIndex + 1) - s) / std::max(v, 0.1));
-            stint.beaconTimes.push_back(crossing);
-            lapStart = crossing;
+    const std::vector<double> speed = SessionSpeeds(k, start, lapGrip);
+    // The time at which the car passes each metre.
+    std::vector<double> at(speed.size(), 0.0);
+    for (size_t m = 1; m < speed.size(); ++m) at[m] = at[m - 1] + 2.0 / (speed[m - 1] + speed[m]);
+
+    // The beacons: the moments the car crossed the line.
+    for (int lap = 1; lap <= session.laps + 1; ++lap) {
+        const double metre = lap * length - start;
+        const size_t m = static_cast<size_t>(metre);
+        stint.beaconTimes.push_back(static_cast<float>(at[m] + (at[m + 1] - at[m]) * (metre - static_cast<double>(m))));
+    }
+
+    double previousV = 0;
+    size_t m = 0;
+    for (double elapsed = 0; elapsed <= at.back(); elapsed += kRawStep) {
+        while (m + 2 < at.size() && at[m + 1] <= elapsed) ++m;
+        const double f = std::clamp((elapsed - at[m]) / (at[m + 1] - at[m]), 0.0, 1.0);
+        const double v = speed[m] + (speed[m + 1] - speed[m]) * f;
+        const double s = start + static_cast<double>(m) + f;
+        int lap = 0;
+        while (lap < static_cast<int>(stint.beaconTimes.size()) && stint.beaconTimes[static_cast<size_t>(lap)] <= elapsed)
             ++lap;
-        }
-        s = next;
-        elapsed += kRawStep;
-        if (v < 0.05 && s > start + 10) break;
+        const float lapStart = lap > 0 ? stint.beaconTimes[static_cast<size_t>(lap - 1)] : 0.0f;
+        car.Step(v, previousV, k[static_cast<size_t>(std::fmod(s, length))], kRawStep, lap, lapStart);
+        stint.rawSamples.push_back(car.Records().back());
+        previousV = v;
     }
     ResampleStint(stint);
     return stint;
@@ -252,7 +346,7 @@ Stint DriveSession(const Session& session, const std::vector<Segment>& circuit)
 // A quarter-mile run from rest, then the shut-down.
 Stint DriveDragRun()
 {
-    Car car("Vexlo Dragway", "Vexlo GT4");
+    Car car("Vexlo Dragway", "Vexlo GT4", 5);
     Stint stint = NewStint("Vexlo Dragway", "Lena Marsh", "21/05/2023", "16:20:05");
     double s = 0, v = 0;
     // Staged for a second, the run, the shut-down to rest.
@@ -284,6 +378,37 @@ bool Write(const std::string& folder, const std::string& name, const Stint& stin
     return true;
 }
 
+// The writer's vocabulary set up as the logger's: its channels on, under
+// its names, and its own sensors in rows no log records.
+bool SetUpLoggerChannels()
+{
+    ChannelInfo* table = ChannelTable();
+    for (size_t c = 0; c < kChannelCount; ++c) table[c].enabled = false;
+    auto row = [table](const char* name) -> ChannelInfo* {
+        for (size_t c = 0; c < kChannelCount; ++c)
+            if (table[c].name == name) return &table[c];
+        std::fprintf(stderr, "samplelogs: the writer has no channel \"%s\"\n", name);
+        return nullptr;
+    };
+    for (const LoggedChannel& logged : kLoggedChannels) {
+        ChannelInfo* channel = row(logged.name);
+        if (!channel) return false;
+        channel->enabled = true;
+        if (logged.alias) channel->alias = logged.alias;
+    }
+    for (const OwnSensor& sensor : kOwnSensors) {
+        ChannelInfo* channel = row(sensor.unusedRow);
+        if (!channel) return false;
+        channel->enabled = true;
+        channel->name = channel->longName = sensor.name;
+        channel->unit = sensor.unit;
+        channel->autoScale = sensor.autoScale;
+        channel->sampleGetter = sensor.getter;
+        channel->derivedGetter = nullptr;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -294,10 +419,7 @@ int main(int argc, char** argv)
     }
     const std::string folder = argv[1];
     SetPluginProductVersion("1.0");
-    for (size_t c = 0; c < kChannelCount; ++c) {
-        ChannelInfo& row = ChannelTable()[c];
-        row.enabled = kLoggedChannels.count(row.name) != 0;
-    }
+    if (!SetUpLoggerChannels()) return 1;
     // About 2.6 km: the main straight, a fast right, the hairpin, the back
     // straight and the esses back onto the main straight.
     const std::vector<Segment> circuit = {

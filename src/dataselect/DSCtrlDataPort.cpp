@@ -15,6 +15,7 @@
 #include "dataselect/DSCtrlRangePanel.h"
 #include "dataselect/DSCtrlRow.h"
 #include "display/ports/DataPort.h"
+#include "display/rangekey/RangeKey.h"
 #include "markers/rules/RangeRule.h"
 
 namespace {
@@ -143,9 +144,12 @@ void CDSCtrlDataPort::BindHooks(CRLDataPort* port)
         if (out) *static_cast<CRange**>(out) = m_selection.GetFirst();
     };
     port->m_select = [panel](int, void* range) { panel->SelectMainRange(static_cast<CRange*>(range)); };
+    // The item that shows the range as this port's kind, and no other: a
+    // component asks each of its ports in turn for a compared range.
     port->m_getRangeKeyItem = [this, panel](int, void* argument) {
         auto* query = static_cast<CRLDataPort::RangeKeyQuery*>(argument);
-        if (query) query->result = panel->FindRangeKeyItem(m_kind, query->range);
+        CRangeKey* key = panel->GetRangeKey();
+        if (query && key) query->result = key->FindRangeKeyItem(m_kind, query->range);
     };
 }
 

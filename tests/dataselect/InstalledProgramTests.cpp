@@ -13,6 +13,7 @@
 #include <prsht.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -182,7 +183,7 @@ const Road kRoads[] = {
     {L"Circuit", L"Brandmoor Practice 1.ld", L"Engine RPM"},
     {L"Drag", L"Dragway Run 1.ld", L"Ground Speed"},
     {L"Engine", L"Brandmoor Practice 1.ld", L"Engine Temp"},
-    {L"Rally", L"Brandmoor Practice 1.ld", L"Throttle Position"},
+    {L"Rally", L"Brandmoor Practice 1.ld", L"Throttle Pos"},
 };
 
 // A cell of the program's list view. The list answers into memory lent in
@@ -319,14 +320,16 @@ HWND Graph(const InstalledProgram& program)
 }
 
 // A component of the Add menu; the properties that open with it are closed.
-// The new component's window: a visible one that is not the one given.
-HWND AddComponent(const InstalledProgram& program, UINT command, HWND existing = nullptr)
+// The new component's window: a visible one that is none of those given.
+HWND AddComponent(const InstalledProgram& program, UINT command, const std::vector<HWND>& existing = {})
 {
     program.Command(command);
     HWND added = nullptr;
     if (!WaitFor([&] {
             for (HWND window : Descendants(program.Main(), L"VxlCustomControl", nullptr))
-                if (window != existing && IsWindowVisible(window) && !InValuesWindow(window)) added = window;
+                if (std::find(existing.begin(), existing.end(), window) == existing.end() && IsWindowVisible(window) &&
+                    !InValuesWindow(window))
+                    added = window;
             return added != nullptr;
         }))
         return nullptr;
@@ -384,16 +387,27 @@ bool DrawsTrace(const InstalledProgram& program)
         20000);
 }
 
+// The file's last write, or 0 when there is none.
+ULONGLONG WrittenAt(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    return (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
 // Puts the sample logs where the Open Log File dialog looks first, as
-// scripts/run.sh does (a log already there stays).
+// scripts/run.sh does (a log already there stays, unless the build wrote
+// the installation's anew since).
 void PlaceSampleLogs()
 {
     const std::wstring folder = L"C:\\Vexlo\\Logged Data";
     SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
     for (const wchar_t* name : {L"Brandmoor Practice 1", L"Brandmoor Practice 2", L"Dragway Run 1"})
-        for (const wchar_t* extension : {L".ld", L".ldx"})
-            CopyFileW((InstalledFile(L"Sample Logs\\") + name + extension).c_str(),
-                      (folder + L"\\" + name + extension).c_str(), TRUE);
+        for (const wchar_t* extension : {L".ld", L".ldx"}) {
+            const std::wstring from = InstalledFile(L"Sample Logs\\") + name + extension;
+            const std::wstring to = folder + L"\\" + name + extension;
+            if (WrittenAt(from) > WrittenAt(to)) CopyFileW(from.c_str(), to.c_str(), FALSE);
+        }
 }
 
 // The projects folder the wizard proposes, emptied of this test's projects.
@@ -413,6 +427,29 @@ void DeleteProject(const std::wstring& project)
     remove.pFrom = from.c_str();
     remove.fFlags = FOF_NO_UI;
     SHFileOperationW(&remove);
+}
+
+// The installed program with a new Circuit project, its sample log open and
+// the Values window shown, for the steps; then closed, and the project and
+// the settings gone.
+void InCircuitProjectWithASampleLog(const std::function<void(const InstalledProgram&)>& steps)
+{
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+    PlaceSampleLogs();
+    const Road& road = kRoads[0];
+    std::wstring project;
+    {
+        InstalledProgram program;
+        ASSERT_TRUE(program.Main());
+        project = MakeProject(program, road);
+        ASSERT_FALSE(project.empty());
+        ASSERT_TRUE(OpenSampleLog(program, road));
+        program.Command(kValuesWindow);
+        steps(program);
+        EXPECT_TRUE(program.Close());
+    }
+    DeleteProject(project);
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
 }
 
 } // namespace
@@ -494,17 +531,8 @@ TEST(InstalledProgram, HistogramAndFFTFromTheAddMenuDrawAChannel)
     constexpr UINT kAddHistogram = 13683;
     constexpr UINT kAddFft = 13685;
     constexpr UINT kComponentProperties = 6951;
-    RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
-    PlaceSampleLogs();
     const Road& road = kRoads[0];
-    std::wstring project;
-    {
-        InstalledProgram program;
-        ASSERT_TRUE(program.Main());
-        project = MakeProject(program, road);
-        ASSERT_FALSE(project.empty());
-        ASSERT_TRUE(OpenSampleLog(program, road));
-        program.Command(kValuesWindow);
+    InCircuitProjectWithASampleLog([&](const InstalledProgram& program) {
         HWND histogram = AddComponent(program, kAddHistogram);
         ASSERT_TRUE(histogram) << "no histogram";
         ASSERT_TRUE(AddChannel(program, road.channel));
@@ -530,7 +558,7 @@ TEST(InstalledProgram, HistogramAndFFTFromTheAddMenuDrawAChannel)
         EXPECT_TRUE(SavePng(properties, InstallationFolder() + L"\\..\\tests\\dataselect\\histogram-properties.png"));
         PostMessageW(properties, WM_COMMAND, IDOK, 0);
         EXPECT_TRUE(WaitFor([&] { return !IsWindow(properties) || !IsWindowVisible(properties); }));
-        HWND fft = AddComponent(program, kAddFft, histogram);
+        HWND fft = AddComponent(program, kAddFft, {histogram});
         ASSERT_TRUE(fft) << "no FFT";
         ASSERT_TRUE(AddChannel(program, road.channel));
         EXPECT_TRUE(WaitFor([&] {
@@ -540,8 +568,41 @@ TEST(InstalledProgram, HistogramAndFFTFromTheAddMenuDrawAChannel)
         RedrawWindow(program.Main(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         EXPECT_TRUE(SavePng(program.Main(), InstallationFolder() + L"\\..\\tests\\dataselect\\installed-plots.png"));
         program.Command(kSaveProject);
-        ASSERT_TRUE(program.Close());
-    }
-    DeleteProject(project);
-    RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+    });
+}
+
+// Add > Mixture Map and Add > Suspension Histogram in a new Circuit project
+// over a sample log: each finds the channels its defaults name in the log
+// (and in the maths made from it) and draws the log's values: lambda over
+// engine speed; the damper velocities' bars. Each is kept as a picture
+// beside the test program.
+TEST(InstalledProgram, MixtureMapAndSuspensionHistogramDrawTheSampleLogsValues)
+{
+    struct Component {
+        const wchar_t* name;
+        UINT command;
+    };
+    const Component kComponents[] = {
+        {L"mixture-map", 13671},
+        {L"suspension-histogram", 13684},
+    };
+    InCircuitProjectWithASampleLog([&](const InstalledProgram& program) {
+        std::vector<HWND> added;
+        for (const Component& component : kComponents) {
+            SCOPED_TRACE(component.name);
+            HWND window = AddComponent(program, component.command, added);
+            ASSERT_TRUE(window) << "not added";
+            added.push_back(window);
+            // A new component lies over the others: the screen shows it.
+            EXPECT_TRUE(WaitFor(
+                [&] {
+                    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                    return ColouredColumnShare(Grab(window)) > 0.2;
+                },
+                30000))
+                << "draws none of the log's values";
+            EXPECT_TRUE(SavePng(window, InstallationFolder() + L"\\..\\tests\\dataselect\\installed-" + component.name +
+                                            L".png"));
+        }
+    });
 }

@@ -251,7 +251,7 @@ TEST_F(TrackReportSections, CornerMaximaStandAtTheirSamplesAndTheirPlacesSurvive
 }
 
 // Choosing the report group on the "Report" page by real input: the
-// category it names offers the corners of the profile's note channel, and
+// category it names offers the corners of the profile's corner note, and
 // OK gives the report the group.
 TEST_F(TrackReportSections, TheReportGroupChosenOnThePageOffersItsCategorysTypes)
 {
@@ -265,7 +265,7 @@ TEST_F(TrackReportSections, TheReportGroupChosenOnThePageOffersItsCategorysTypes
     EXPECT_EQ(RunReportProperties(report,
                                   [&](HWND dialog) {
                                       const PageLists lists = ListsOf(dialog);
-                                      before = modal::ListText(lists.notes, 0, 2);
+                                      before = modal::ListText(lists.notes, 1, 2);
                                       HWND browse = modal::FindWindowOf(dialog, L"VxlBitmapButton");
                                       ASSERT_NE(browse, nullptr);
                                       modal::Click(browse);
@@ -286,8 +286,8 @@ TEST_F(TrackReportSections, TheReportGroupChosenOnThePageOffersItsCategorysTypes
                                       }
                                       TreeView_SelectItem(tree, item);
                                       modal::ClickAndFinish(groups, L"&OK");
-                                      modal::WaitUntil([&] { return modal::ListText(lists.notes, 0, 2) != before; }, 3000);
-                                      after = modal::ListText(lists.notes, 0, 2);
+                                      modal::WaitUntil([&] { return modal::ListText(lists.notes, 1, 2) != before; }, 3000);
+                                      after = modal::ListText(lists.notes, 1, 2);
                                       modal::ClickAndFinish(dialog, L"&OK");
                                   }),
               IDOK);

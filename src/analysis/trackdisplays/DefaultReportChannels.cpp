@@ -1,38 +1,102 @@
 // The channels a new track report of a circuit or a rally stage starts
-// with: the track coloured by the speed, and the lowest speed of each
-// corner with the gear it was taken in.
+// with: the track coloured where the brakes are on, where the car slows
+// and by how far the throttle is open; and, as notes, the top speed of each
+// straight and the lowest of each corner with the engine speed there, and
+// every gear change.
+#include <vector>
+
 #include "analysis/profile/DelvarProfile.h"
 #include "analysis/trackdisplays/ContourChannels.h"
 #include "analysis/trackdisplays/NoteChannels.h"
 #include "analysis/trackdisplays/TrackReport.h"
+#include "display/bands/ColorBand.h"
+#include "display/bands/ManagedBandAxis.h"
 
 namespace {
 
-constexpr char kSpeed[] = "Speed";
+struct ContourDefault {
+    const char* channel;
+    bool lessMinBand;
+    bool greaterMaxBand;
+    std::vector<float> borders;
+    std::vector<COLORREF> colours;   // band 0, 1, ...
+};
+
+const ContourDefault kContours[] = {
+    {"Brake Status", false, true, {0.0f}, {0x0000FF}},
+    {"G Force Long", true, false, {-0.2f}, {0x0080FF}},
+    {"Throttle Pos", true, true, {15.0f, 85.0f}, {0x646464, 0xFF0000, 0x00C800}},
+};
+
+constexpr char kSpeed[] = "Corr Speed";
+constexpr char kEngineSpeed[] = "Engine RPM";
 constexpr char kGear[] = "Gear";
+constexpr char kMaximum[] = "rngmaths.float.max";
 constexpr char kMinimum[] = "rngmaths.float.min";
-// The type the track generator gives corners.
+constexpr char kValueChange[] = "Delta";
+// The section types the track generator gives straights and corners.
+constexpr wchar_t kStraights[] = L"Straights";
 constexpr wchar_t kCorners[] = L"Corners";
+
+// The top speed of each straight and the lowest of each corner with the engine
+// speed there, then every gear change; the speed notes on the sections of
+// those types when given.
+void AppendSpeedAndGearNotes(CTrackReportCtrl* report, std::vector<CTrackRptNoteChan*>& channels,
+                             const tstring& straights, const tstring& corners)
+{
+    const struct {
+        const char* formula;
+        const tstring& sectionType;
+    } speeds[] = {{kMaximum, straights}, {kMinimum, corners}};
+    for (const auto& speed : speeds) {
+        auto* note = new CTrackRptNoteChan(report);
+        note->SetChannelName(kSpeed);
+        note->SelectFormula(0, speed.formula);
+        if (!speed.sectionType.empty()) note->SetSectionType(speed.sectionType);
+        note->AddExtraChannel(kEngineSpeed);
+        channels.push_back(note);
+    }
+
+    auto* gear = new CTrackRptNoteChan(report);
+    gear->SetChannelName(kGear);
+    gear->SelectFormula(1, kValueChange);
+    channels.push_back(gear);
+}
 
 } // namespace
 
 void CDelvarTrackProfile::GetDefaultContourChannels(CTrackReportCtrl* report,
                                                     std::vector<CTrackRptMainChan*>& channels) const
 {
-    auto* speed = new CTrackRptMainChan(report);
-    speed->SetChannelName(kSpeed);
-    channels.push_back(speed);
+    for (const ContourDefault& contour : kContours) {
+        auto* axis = new CArbitraryWidthBandAxis;
+        axis->SetPaletteMode(CManagedBandAxis::kManual);
+        axis->SetLessMinBand(contour.lessMinBand);
+        axis->SetGreaterMaxBand(contour.greaterMaxBand);
+        axis->SetBorders(contour.borders);
+        for (size_t i = 0; i < contour.colours.size(); ++i)
+            if (CColorBand* band = axis->GetBand(static_cast<int>(i))) band->SetColor(contour.colours[i]);
+        auto* channel = new CTrackRptMainChan(report);
+        channel->SetChannelName(contour.channel);
+        channel->SetBandAxis(axis);
+        channels.push_back(channel);
+    }
 }
 
-void CDelvarTrackProfile::GetDefaultNoteChannels(CTrackReportCtrl* report,
+void CDelvarTrackProfile::GetDefaultNoteChannels(CTrackReportCtrl*, std::vector<CTrackRptNoteChan*>&) const {}
+
+void CDelvarCircuitProfile::GetDefaultNoteChannels(CTrackReportCtrl* report,
+                                                   std::vector<CTrackRptNoteChan*>& channels) const
+{
+    AppendSpeedAndGearNotes(report, channels, kStraights, kCorners);
+}
+
+// On a stage the speed notes stand on every section the report covers,
+// whatever its type.
+void CDelvarRallyProfile::GetDefaultNoteChannels(CTrackReportCtrl* report,
                                                  std::vector<CTrackRptNoteChan*>& channels) const
 {
-    auto* speed = new CTrackRptNoteChan(report);
-    speed->SetChannelName(kSpeed);
-    speed->SelectFormula(0, kMinimum);
-    speed->SetSectionType(kCorners);
-    speed->AddExtraChannel(kGear);
-    channels.push_back(speed);
+    AppendSpeedAndGearNotes(report, channels, {}, {});
 }
 
 void CTrackReportCtrl::TakeDefaultChannels()

@@ -314,6 +314,12 @@ CRangeKeyItem* CGraphControl::GetRangeKeyItem(CDataPortRef* reference, CRange* r
     return item;
 }
 
+CRangeKeyItem* CGraphControl::GetComparedRangeKeyItem(CRange* range) const
+{
+    if (CRangeKeyItem* item = GetRangeKeyItem(m_reference, range)) return item;
+    return GetRangeKeyItem(m_overlay, range);
+}
+
 bool CGraphControl::ApplyModeSettings(IChunkReader* mode)
 {
     int extent = -1;

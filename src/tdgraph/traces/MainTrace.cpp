@@ -4,6 +4,7 @@
 #include "data/ChannelDescriptor.h"
 #include "data/markers/Range.h"
 #include "display/colors/ColorScheme.h"
+#include "display/rangekey/RangeKey.h"
 #include "tdgraph/axes/RangeAxis.h"
 #include "tdgraph/control/XYControl.h"
 #include "tdgraph/control/XYCursor.h"
@@ -29,21 +30,13 @@ COLORREF CXYMainTrace::GetColor(bool print)
     return control->GetKindColor(kCptDataForeground, print);
 }
 
+// A compared range is drawn in its own range-key entry's colour, the one
+// its badge in the key and its values elsewhere show.
 COLORREF CXYMainTrace::GetOverlayColor(CXYOverlayTrace* overlay, bool print)
 {
-    // The compared ranges take the range-key colours in their list order.
-    for (size_t i = 0; i < m_overlays.size(); ++i) {
-        if (m_overlays[i].get() != overlay) continue;
-        CXYControl* control = m_pane->GetControl();
-        if (IControlSession* session = control->GetSession()) {
-            if (CColorScheme* keys = session->GetIndexedColorScheme(1)) {
-                if (CColorSchemeEntry* entry = keys->GetEntry(static_cast<int>(i) + 1))
-                    return print ? entry->GetPrintColor() : entry->GetScreenColor();
-            }
-        }
-        return control->GetKindColor(kCptDataForeground, print);
-    }
-    return m_pane->GetControl()->GetKindColor(kCptDataForeground, print);
+    CXYControl* control = m_pane->GetControl();
+    CRangeKeyItem* item = overlay ? control->GetComparedRangeKeyItem(overlay->GetComparedRange()) : nullptr;
+    return item ? item->GetColor(print ? 1 : 0) : control->GetKindColor(kCptDataForeground, print);
 }
 
 void CXYMainTrace::RebuildOverlays()
@@ -151,8 +144,7 @@ void CXYMainTrace::UpdateKeyValues()
     if (!control->ShowsOverlays() || m_overlays.empty()) return;
     row->hasCompared = true;
     CRange* compared = m_overlays.front()->GetOwnRange();
-    row->b.swatch = control->GetRangeKeyItem(
-        compared == control->GetReferenceRange() ? control->GetReferencePortRef() : control->GetOverlayPortRef(), compared);
+    row->b.swatch = control->GetComparedRangeKeyItem(compared);
     if (m_overlays.front()->GetValueAtMarker(control->GetCursor()->GetMarker(), value)) row->b.SetValue(decimals, value);
 }
 

@@ -104,8 +104,7 @@ void CXYOverlayVarianceTrace::UpdateKeyValues()
     CXYControl* control = m_pane->GetControl();
     if (!row) return;
     CRange* compared = GetComparedRange();
-    CRangeKeyItem* swatch = control->GetRangeKeyItem(control->GetReferencePortRef(), compared);
-    row->a.swatch = swatch ? swatch : control->GetRangeKeyItem(control->GetOverlayPortRef(), compared);
+    row->a.swatch = control->GetComparedRangeKeyItem(compared);
     double value = 0.0;
     if (GetValueAtMarker(control->GetCursor()->GetMarker(), value)) {
         row->a.SetValue(kVarianceDecimals, value);

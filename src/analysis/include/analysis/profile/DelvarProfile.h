@@ -392,9 +392,10 @@ public:
     void SaveSettings(IChunkWriter* writer) override;
 
     // The channels a new track report starts with (owned by the caller,
-    // the report their owner), appended to the lists.
+    // the report their owner), appended to the lists; the notes are each
+    // kind's own.
     void GetDefaultContourChannels(CTrackReportCtrl* report, std::vector<CTrackRptMainChan*>& channels) const;
-    void GetDefaultNoteChannels(CTrackReportCtrl* report, std::vector<CTrackRptNoteChan*>& channels) const;
+    virtual void GetDefaultNoteChannels(CTrackReportCtrl* report, std::vector<CTrackRptNoteChan*>& channels) const;
 
     // Tools > Track Editor: the track of the first Main range's log in the
     // track manager's editor, with a generator for the log.
@@ -419,6 +420,7 @@ public:
     bool GetTrackName(CDataSource* source, tstring& name) const override;
     // From the fastest trusted lap.
     ITrackGenerate* CreateTrackGenerate(CDataSource* source) override;
+    void GetDefaultNoteChannels(CTrackReportCtrl* report, std::vector<CTrackRptNoteChan*>& channels) const override;
 
     // A manual beacon at the cursor; the laps are built again.
     int OnInsertBeacon(CVxlAction* action);
@@ -436,6 +438,7 @@ public:
     void AddDetailsPages(CDetailsEditorDlg* editor) override;
     // From the first stage; none without the stage group.
     ITrackGenerate* CreateTrackGenerate(CDataSource* source) override;
+    void GetDefaultNoteChannels(CTrackReportCtrl* report, std::vector<CTrackRptNoteChan*>& channels) const override;
 
     // A stage from the cursor, through the stage insertion dialog.
     int OnCreateStage(CVxlAction* action);

@@ -79,6 +79,9 @@ public:
     // The range-key entry that the referenced range-list port shows for the
     // range; none when the reference is not bound to a range list.
     CRangeKeyItem* GetRangeKeyItem(CDataPortRef* reference, CRange* range) const;
+    // The entry of a range compared with the main one: as the Reference
+    // port shows it, else as the Overlay port does.
+    CRangeKeyItem* GetComparedRangeKeyItem(CRange* range) const;
     bool GetOverlayAndReferenceRanges(CRangeList& list);
     bool GetExtentRanges(CRangeList& list) const;
 

@@ -1,0 +1,136 @@
+// The sample logs the installation ships, opened in the program as a user
+// opens them: each carries the channels the components' defaults look for
+// (the track report's "Brake Status", "G Force Long" and "Throttle Pos", the
+// mixture map's "Lambda", the suspension maths' "Susp Pos" corners, whose
+// damper velocities the suspension histogram shows), and every sample of
+// them is one a car could log: within the range a GT car reaches and
+// changing no faster than a car can.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "FileBytes.h"
+#include "Installation.h"
+#include "MessagePump.h"
+#include "ProgramRoad.h"
+#include "core/TextConversion.h"
+#include "data/IDataArray.h"
+#include "platform/com/ComPtr.h"
+
+namespace {
+
+// Bounds a GT car on a circuit or a drag strip stays within, and the
+// fastest each value can change (per second): braking and turning in take
+// a tenth of a second at the least, a brake disc heats by a few hundred
+// degrees in a stop, a damper moves at a metre a second at the most.
+struct Plausible {
+    const char* channel;
+    float low, high;
+    float fastestChange;
+};
+
+const Plausible kPlausible[] = {
+    {"G Force Long", -2.0f, 1.5f, 40.0f},
+    {"G Force Lat", -2.0f, 2.0f, 20.0f},
+    {"Ground Speed", 0.0f, 300.0f, 70.0f},          // km/h
+    {"Engine RPM", 500.0f, 9000.0f, 100000.0f},     // shifts drop it at once
+    {"Throttle Pos", 0.0f, 100.0f, 1e6f},           // %
+    {"Brake Status", 0.0f, 1.0f, 1e6f},
+    {"Lambda", 0.6f, 1.6f, 1e6f},
+    {"Brake Temp FL", 0.0f, 1000.0f, 300.0f},       // °C
+    {"Brake Temp FR", 0.0f, 1000.0f, 300.0f},
+    {"Susp Pos FL", 0.0f, 75.0f, 1000.0f},          // mm
+    {"Susp Pos FR", 0.0f, 75.0f, 1000.0f},
+    {"Susp Pos RL", 0.0f, 75.0f, 1000.0f},
+    {"Susp Pos RR", 0.0f, 75.0f, 1000.0f},
+};
+
+// Each log in a project of the kind it is for; the circuit and rally
+// sessions' suspension maths make damper velocities of the corners.
+struct SampleLog {
+    const wchar_t* name;
+    const wchar_t* profile;
+    bool dampers;
+};
+const SampleLog kSampleLogs[] = {
+    {L"Brandmoor Practice 1", L"Circuit", true},
+    {L"Brandmoor Practice 2", L"Rally", true},
+    {L"Dragway Run 1", L"Drag", false},
+};
+
+class SampleLogs : public ProgramRoad {
+protected:
+    // The log of the round, with its side file, where the open dialog
+    // looks.
+    bool PlaceLog(const std::wstring& name)
+    {
+        const std::wstring installed = InstalledFile(L"Sample Logs\\" + name);
+        const std::string log = ReadFileBytes(installed + L".ld"), side = ReadFileBytes(installed + L".ldx");
+        if (log.empty() || side.empty()) return false;
+        logPath = logs.WriteFile(L"Spa 23-07.ld", log);
+        logs.WriteFile(L"Spa 23-07.ldx", side);
+        return true;
+    }
+};
+
+// The whole log of the channel, sample by sample, as the program reads it.
+std::vector<float> Samples(CChannel* channel, double& rate)
+{
+    std::vector<float> values;
+    platform::ComPtr<IDataArray> array;
+    if (channel->GetDataArray(nullptr, &array) != 0 || !array) return values;
+    platform::ComPtr<IFloatDataArray> floats;
+    platform::ComPtr<IIntDataArray> ints;
+    rate = array->GetRate();
+    const bool isFloat = SUCCEEDED(array->QueryInterface(__uuidof(IFloatDataArray), reinterpret_cast<void**>(&floats)));
+    if (!isFloat && FAILED(array->QueryInterface(__uuidof(IIntDataArray), reinterpret_cast<void**>(&ints)))) return values;
+    for (uint32_t i = 0; i < array->GetCount(); ++i) {
+        float value = 0;
+        int32_t whole = 0;
+        if (isFloat ? floats->GetValue(i, value) : ints->GetValue(i, whole))
+            values.push_back(isFloat ? value : static_cast<float>(whole));
+    }
+    return values;
+}
+
+} // namespace
+
+TEST_F(SampleLogs, CarryTheChannelsTheDefaultsNameWithValuesACarCouldLog)
+{
+    for (const SampleLog& log : kSampleLogs) {
+        SCOPED_TRACE(ToUtf8(log.name));
+        CloseProgram();
+        ASSERT_TRUE(PlaceLog(log.name)) << "the installation has no such sample log";
+        ASSERT_NE(NewProject(log.profile, 1200, 900), nullptr);
+        ASSERT_TRUE(OpenLogThroughDialog(L""));
+        for (const Plausible& expected : kPlausible) {
+            SCOPED_TRACE(expected.channel);
+            CChannel* channel = MainChannel(expected.channel);
+            ASSERT_NE(channel, nullptr) << "the log lacks the channel";
+            double rate = 0;
+            const std::vector<float> values = Samples(channel, rate);
+            ASSERT_GT(values.size(), 100u);
+            ASSERT_GT(rate, 0.0);
+            const auto [low, high] = std::minmax_element(values.begin(), values.end());
+            EXPECT_GE(*low, expected.low);
+            EXPECT_LE(*high, expected.high);
+            float fastest = 0;
+            size_t at = 0;
+            for (size_t i = 1; i < values.size(); ++i) {
+                const float change = std::fabs(values[i] - values[i - 1]) * static_cast<float>(rate);
+                if (change > fastest) fastest = change, at = i;
+            }
+            EXPECT_LE(fastest, expected.fastestChange) << "at sample " << at << ": " << values[at - 1] << " to " << values[at];
+        }
+        // The suspension maths turn the corners' positions into the damper
+        // velocities the suspension histogram shows.
+        if (!log.dampers) continue;
+        for (const char* velocity : {"Damper Vel FL", "Damper Vel FR", "Damper Vel RL", "Damper Vel RR"})
+            EXPECT_TRUE(PumpUntil([&] { return MainChannel(velocity) != nullptr; })) << "no " << velocity;
+    }
+}
