@@ -20,6 +20,7 @@ void CBackBuffer::Resize(HDC reference, int cx, int cy)
     int height = 0;
     if (GetSize(&width, &height) && width == cx && height == cy) return;
     Free();
+    m_dirty = true;
     m_bitmap.CreateCompatibleBitmap(reference, cx, cy);
     m_dc.CreateCompatibleDC(reference);
     if (!m_dc.IsNull() && !m_bitmap.IsNull()) m_previous = m_dc.SelectObject(m_bitmap);
