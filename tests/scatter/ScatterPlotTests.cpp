@@ -210,6 +210,31 @@ TEST_F(ScatterSheet, TrendLineTextsFollowTheFit)
     EXPECT_EQ(nullptr, plot->GetTraceList().front()->GetRegression());
 }
 
+TEST_F(ScatterSheet, TrendLineFollowsThePointsOfANewRange)
+{
+    // B is 2A + 1 over the first three seconds and 2A + 4 over the last three.
+    CTestLog log(6e6);
+    log.Add("A", 1, {1, 2, 3, 4, 5, 6});
+    log.Add("B", 1, {3, 5, 7, 12, 14, 16});
+    CRangeGroup* halves = log.Group({{0, 2.5e6}, {3e6, 5.5e6}});
+    CPlotControl* plot = AddPlot();
+    plot->SetXChannel(L"A");
+    plot->AddTraceForChannel(L"B");
+    plot->SetShowRegEquation(true);
+    const struct {
+        int half;
+        const wchar_t* equation;
+    } cases[] = {{0, L"'B' = 2 'A' +1 [r\u00B2 = 1.0000]"}, {1, L"'B' = 2 'A' +4 [r\u00B2 = 1.0000]"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.half);
+        ShowRange(halves->GetRanges()[static_cast<size_t>(c.half)]);
+        CGraphPicture picture(plot);
+        CPlotMainTrace* trace = plot->GetTraceList().front().get();
+        ASSERT_NE(nullptr, trace->GetRegression());
+        EXPECT_STREQ(c.equation, trace->GetRegression()->GetEquationText().c_str());
+    }
+}
+
 TEST_F(ScatterSheet, ARegressionChangeReachesTracesDespiteAPendingRebuild)
 {
     CTestLog log(5e6);

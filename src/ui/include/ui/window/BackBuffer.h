@@ -14,7 +14,11 @@
 
 class CBackBuffer {
 public:
-    CBackBuffer() = default;
+    // The bitmap: compatible with the reference context, or a 32-bit
+    // top-down DIB section whose pixels code may write itself.
+    enum class Kind { Compatible, Pixels32 };
+
+    explicit CBackBuffer(Kind kind = Kind::Compatible) : m_kind(kind) {}
     virtual ~CBackBuffer();
     CBackBuffer(const CBackBuffer&) = delete;
     CBackBuffer& operator=(const CBackBuffer&) = delete;
@@ -40,6 +44,7 @@ public:
 private:
     void Free();
 
+    Kind m_kind;
     platform::DC m_dc;
     platform::Bitmap m_bitmap;
     HGDIOBJ m_previous = nullptr;   // selected into m_dc before our bitmap
