@@ -1,11 +1,14 @@
 // A scatter plot of 10 million points (X and Y at 10 kHz over 1000 s),
-// collected and drawn into its plot layer, beside the plainest loop over the
-// same samples: read X and Y, map them to the plot's pixels and set those
-// pixels in a reused 32-bit buffer. The goal is within 3 times the loop.
-// Then a cursor move, which copies the plot layer and draws the cursor over
-// it without touching the points: over 10 million points it should cost the
+// collected and drawn into its bitmap, beside the best plain loop over the
+// same samples: read X and Y, map them to the plot's pixels two at a time
+// (SSE2, halves to even) and set those pixels in a reused 32-bit buffer. The
+// pixels the loop sets are checked to be the ones the plot drew. The goal is
+// the plot within 2 times the loop.
+// Then the paints that follow a cursor move, which draw the cursor layer
+// over the plot layer as it is: over 10 million points they should cost the
 // same as over a thousand. Last the search for the point nearest a click.
 #include <windows.h>
+#include <emmintrin.h>
 
 #include <cmath>
 #include <cstdio>
@@ -25,6 +28,7 @@ constexpr int kRepeats = 5;
 constexpr size_t kLong = 10000000;
 constexpr size_t kShort = 1000;
 constexpr double kLogEnd = 1000e6;
+constexpr double kGoal = 2.0;
 
 CPlotControl* AddPlot(CWorksheet* sheet, const wchar_t* name, const wchar_t* x, const wchar_t* y, int style)
 {
@@ -44,27 +48,76 @@ CPlotControl* AddPlot(CWorksheet* sheet, const wchar_t* name, const wchar_t* x, 
     return plot;
 }
 
-double Rebuild(CPlotControl* plot, HDC dc)
+// A 32-bit top-down DIB section the size of a window's client area, selected
+// into a memory context.
+class Picture {
+public:
+    Picture(int width, int height) : m_width(width)
+    {
+        BITMAPINFO info{};
+        info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+        HDC screen = ::GetDC(nullptr);
+        m_dc = ::CreateCompatibleDC(screen);
+        ::ReleaseDC(nullptr, screen);
+        m_bitmap = ::CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
+        m_old = ::SelectObject(m_dc, m_bitmap);
+    }
+    ~Picture()
+    {
+        ::SelectObject(m_dc, m_old);
+        ::DeleteObject(m_bitmap);
+        ::DeleteDC(m_dc);
+    }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    HDC Dc() const { return m_dc; }
+    DWORD At(int x, int y) const { return m_bits[static_cast<size_t>(y) * m_width + x] & 0xFFFFFF; }
+
+private:
+    int m_width;
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_old = nullptr;
+    DWORD* m_bits = nullptr;
+};
+
+// The plain loop: the samples' pixels by the axes' mapping (the value's
+// offset from the axis minimum times length / span, rounded halves to even),
+// set to a colour within the clip rectangle of a width-wide buffer.
+void PlainLoop(const float* xs, const float* ys, size_t count, const AxisPixelMap& h, const AxisPixelMap& v,
+               POINT origin, const RECT& clip, int width, DWORD* pixels, DWORD pixel)
 {
-    return BestMilliseconds(
-        [&] {
-            plot->AddUpdateFlags(tdgraph::kUpdateMainData);
-            plot->UpdateLayout();
-            plot->DrawFrame(dc);
-            ::GdiFlush();
-        },
-        kRepeats);
+    const __m128d x0 = _mm_set1_pd(h.minimum), y0 = _mm_set1_pd(v.minimum);
+    const __m128d sx = _mm_set1_pd(h.length / h.span), sy = _mm_set1_pd(v.length / v.span);
+    auto put = [&](int x, int y) {
+        const int px = origin.x + x, py = origin.y - y;
+        if (px >= clip.left && px < clip.right && py >= clip.top && py < clip.bottom)
+            pixels[static_cast<size_t>(py) * width + px] = pixel;
+    };
+    size_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const __m128d x = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(xs + i))));
+        const __m128d y = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(ys + i))));
+        const __m128i px = _mm_cvtpd_epi32(_mm_mul_pd(_mm_sub_pd(x, x0), sx));
+        const __m128i py = _mm_cvtpd_epi32(_mm_mul_pd(_mm_sub_pd(y, y0), sy));
+        put(_mm_cvtsi128_si32(px), _mm_cvtsi128_si32(py));
+        put(_mm_cvtsi128_si32(_mm_srli_si128(px, 4)), _mm_cvtsi128_si32(_mm_srli_si128(py, 4)));
+    }
+    for (; i < count; ++i)
+        put(static_cast<int>(std::nearbyint((xs[i] - h.minimum) * (h.length / h.span))),
+            static_cast<int>(std::nearbyint((ys[i] - v.minimum) * (v.length / v.span))));
 }
 
-// The cursor moved (quietly) and the plot's cursor layer redrawn, as a
-// change of the Cursor port does.
-double MoveCursor(CPlotControl* plot, CMarker* cursor)
+// A change of the Cursor port and the paint that shows it.
+double MoveCursor(CPlotControl* plot, CMarker* cursor, CMarkerDataPort& port)
 {
     int step = 0;
     return BestMilliseconds(
         [&] {
             cursor->SetTime(1e6 * (1 + (++step % 5)));
-            plot->RedrawCursor(false);
+            port.SetValue(nullptr, cursor);
+            ::UpdateWindow(plot->GetWindow());
             ::GdiFlush();
         },
         kRepeats * 4);
@@ -75,6 +128,7 @@ double MoveCursor(CPlotControl* plot, CMarker* cursor)
 int main()
 {
     platform::LibraryStack<GraphLibraries, platform::LibraryScope<ScatterInitialise, ScatterFinalise>> libraries;
+    int result = 0;
     {
         TestTree tree;
         HWND host = BenchmarkHostWindow(1000, 700);
@@ -93,70 +147,103 @@ int main()
         CPlotControl* longPlot = AddPlot(sheet, L"Long", L"LongX", L"LongY", scatter::kStylePixel);
         CPlotControl* shortPlot = AddPlot(sheet, L"Short", L"ShortX", L"ShortY", scatter::kStylePixel);
         page.ShowMain({log.All()});
+        PumpPending();
 
         RECT client{};
         ::GetClientRect(longPlot->GetWindow(), &client);
-        HDC screen = ::GetDC(nullptr);
-        HDC dc = ::CreateCompatibleDC(screen);
-        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
-        ::ReleaseDC(nullptr, screen);
-        HGDIOBJ old = ::SelectObject(dc, bitmap);
+        const int width = client.right, height = client.bottom;
+        Picture picture(width, height);
+        HDC dc = picture.Dc();
 
-        const double plot = Rebuild(longPlot, dc);
+        // The points alone: no cursor over them.
+        longPlot->SetCursorStyle(scatter::kCursorNone);
+        const double plot = BestMilliseconds(
+            [&] {
+                longPlot->AddUpdateFlags(tdgraph::kUpdateMainData);
+                longPlot->UpdateLayout();
+                longPlot->DrawFrame(dc);
+                ::GdiFlush();
+            },
+            kRepeats);
         const double collect = BestMilliseconds(
             [&] {
                 longPlot->AddUpdateFlags(tdgraph::kUpdateMainData);
                 longPlot->UpdateLayout();
             },
             kRepeats);
-        longPlot->SetStyle(scatter::kStyleCircle);
-        const double circles = Rebuild(longPlot, dc);
-        longPlot->SetStyle(scatter::kStylePixel);
-        const int points = longPlot->GetTraceList().front()->GetValidPointCount();
-
-        // The plain loop: the same samples to the same pixels.
-        const RECT r = longPlot->GetTileRect(0);
-        float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-        longPlot->GetHorzTicks()->GetRange(x0, x1);
-        longPlot->GetVertTicks()->GetRange(y0, y1);
-        const int width = client.right, height = client.bottom;
-        std::vector<DWORD> pixels(static_cast<size_t>(width) * height);
-        const double plain = BestMilliseconds(
+        const double draw = BestMilliseconds(
             [&] {
-                const double sx = (r.right - r.left - 2) / (static_cast<double>(x1) - x0);
-                const double sy = (r.bottom - r.top - 2) / (static_cast<double>(y1) - y0);
-                for (size_t i = 0; i < kLong; ++i) {
-                    const int px = r.left + 1 + static_cast<int>(std::lrint((xs[i] - x0) * sx));
-                    const int py = r.bottom - 1 - static_cast<int>(std::lrint((ys[i] - y0) * sy));
-                    if (px >= 0 && px < width && py >= 0 && py < height) pixels[static_cast<size_t>(py) * width + px] = 0xFF0000;
-                }
+                longPlot->Invalidate();
+                longPlot->DrawFrame(dc);
+                ::GdiFlush();
             },
             kRepeats);
+        const int points = longPlot->GetTraceList().front()->GetValidPointCount();
 
-        // Cursor moves over the window: the plot layer copied, the cursor drawn.
-        CMarker* cursor = data->SharedCursor();
-        for (CPlotControl* shown : {longPlot, shortPlot}) {
-            ::RedrawWindow(shown->GetWindow(), nullptr, nullptr, RDW_UPDATENOW | RDW_INVALIDATE);
+        const RECT r = longPlot->GetTileRect(0);
+        const AxisPixelMap h = longPlot->GetHorzTicks()->GetPixelMap();
+        const AxisPixelMap v = longPlot->GetVertTicks()->GetPixelMap();
+        const POINT origin{r.left + 1, r.bottom - 1};
+        // The plot clips its points to the inside of its frame.
+        const RECT clip{r.left + 1, r.top + 1, r.right, r.bottom};
+        std::vector<DWORD> pixels(static_cast<size_t>(width) * height);
+        constexpr DWORD kSet = 1;
+        const double plain = BestMilliseconds(
+            [&] { PlainLoop(xs.data(), ys.data(), kLong, h, v, origin, clip, width, pixels.data(), kSet); }, kRepeats);
+
+        // The same pixels: those of the trace's colour inside the frame.
+        const COLORREF color = longPlot->GetTraceColor(0, false);
+        const DWORD traceColor = (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
+        long long differ = 0, set = 0;
+        for (int y = clip.top; y < clip.bottom; ++y) {
+            for (int x = clip.left; x < clip.right; ++x) {
+                const bool loop = pixels[static_cast<size_t>(y) * width + x] == kSet;
+                set += loop ? 1 : 0;
+                differ += loop != (picture.At(x, y) == traceColor) ? 1 : 0;
+            }
         }
+
+        longPlot->SetStyle(scatter::kStyleCircle);
+        const double circles = BestMilliseconds(
+            [&] {
+                longPlot->Invalidate();
+                longPlot->DrawFrame(dc);
+                ::GdiFlush();
+            },
+            kRepeats);
+        longPlot->SetStyle(scatter::kStylePixel);
+        longPlot->SetCursorStyle(scatter::kCursorCross);
+
+        // Cursor moves over the window, painted through WM_PAINT.
+        CMarker* cursor = data->SharedCursor();
+        for (CPlotControl* shown : {longPlot, shortPlot}) ::UpdateWindow(shown->GetWindow());
         // A click looking for the nearest point: a scan of every point.
         CPlotMainTrace* longTrace = longPlot->GetTraceList().front().get();
         const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
         const double nearest = BestMilliseconds(
             [&] { longTrace->MoveCursorToNearestPoint(longPlot->GetCursor(), middle.x, middle.y); }, kRepeats);
-        const double longCursor = MoveCursor(longPlot, cursor);
-        const double shortCursor = MoveCursor(shortPlot, cursor);
+        // One plot shown at a time, so that each paint is its own.
+        ::ShowWindow(shortPlot->GetWindow(), SW_HIDE);
+        const double longCursor = MoveCursor(longPlot, cursor, data->cursor);
+        ::ShowWindow(shortPlot->GetWindow(), SW_SHOW);
+        ::ShowWindow(longPlot->GetWindow(), SW_HIDE);
+        const double shortCursor = MoveCursor(shortPlot, cursor, data->cursor);
 
-        std::printf("scatter plot of %d points, rebuilt and drawn as pixels: %.1f ms, as rings: %.1f ms\n", points, plot,
-                    circles);
-        std::printf("of which collecting the points, scales and trend line: %.1f ms\n", collect);
-        std::printf("plain loop mapping the same %zu samples to pixels: %.1f ms (plot %.1fx the loop; goal 3x)\n", kLong,
-                    plain, plot / plain);
-        std::printf("cursor move over %zu points: %.2f ms; over %zu points: %.2f ms\n", kLong, longCursor, kShort,
-                    shortCursor);
+        std::printf("scatter plot of %d points, collected and drawn as pixels: %.1f ms; collected: %.1f ms; "
+                    "drawn: %.1f ms; drawn as rings: %.1f ms\n",
+                    points, plot, collect, draw, circles);
+        std::printf("plain loop mapping the same %zu samples to pixels: %.1f ms (%lld pixels set, %lld differ from the "
+                    "plot's)\n",
+                    kLong, plain, set, differ);
+        std::printf("plot %.2fx the loop (goal %.0fx); collecting %.2fx, drawing %.2fx\n", plot / plain, kGoal,
+                    collect / plain, draw / plain);
+        std::printf("cursor move painted over %zu points: %.2f ms; over %zu points: %.2f ms\n", kLong, longCursor,
+                    kShort, shortCursor);
         std::printf("nearest point to a click among %d points: %.1f ms\n", points, nearest);
-        ::SelectObject(dc, old);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(dc);
+        if (differ != 0 || set == 0) {
+            std::printf("the plain loop's pixels are not the plot's\n");
+            result = 1;
+        }
         tree.sheets.sheets.clear();
         ::DestroyWindow(host);
     }
@@ -167,5 +254,5 @@ int main()
     UiFinalise();
     CoreFinalise();
     platform::PlatformFinalise();
-    return 0;
+    return result;
 }

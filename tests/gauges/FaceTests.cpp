@@ -1,9 +1,10 @@
 // The bar, numeric and status-light faces on a real canvas: where the bar's
-// fill ends, the numeric box's band colour with its contrasting text, and
-// when the light is on.
+// fill ends, the numeric box's band colour with its contrasting text, when
+// the light is on, and a cursor move shown by the paint that follows it.
 #include <gtest/gtest.h>
 
 #include "GaugeFixture.h"
+#include "WindowPicture.h"
 #include "display/bands/ColorBand.h"
 #include "gauges/BarGauge.h"
 #include "gauges/NumericGauge.h"
@@ -86,6 +87,35 @@ TEST_F(Faces, TheBarFillEndsAtTheTruncatedShareOfItsWidth)
         }
         EXPECT_NE(kMarked, picture.At(r.left, y)) << "the frame stays";
     }
+}
+
+// A cursor move only marks the gauge for painting; the screen shows the new
+// fill once WM_PAINT has drawn it.
+TEST_F(Faces, ACursorMoveShowsAtThePaint)
+{
+    CBarGauge* bar = ShowGauge<CBarGauge>("Vexlo.Bar", Steps({20.0f, 80.0f}));
+    ASSERT_NE(nullptr, bar);
+    bar->SetOverrideColor(true);
+    bar->SetBarColor(kMarked);
+    bar->SetScaleMode(1);
+    bar->SetMinimumValue(0);
+    bar->SetMaximumValue(100);
+    bar->SetOriginStyle(CBarGauge::kOriginMin);
+    HWND window = bar->GetWindow();
+    At(0);
+    ::UpdateWindow(window);
+    At(1);
+    EXPECT_TRUE(::GetUpdateRect(window, nullptr, FALSE));
+    ::UpdateWindow(window);
+    EXPECT_FALSE(::GetUpdateRect(window, nullptr, FALSE));
+    const WindowPicture picture = WindowPicture::OfClient(window);
+    ASSERT_FALSE(picture.pixels.empty());
+    const RECT r = *bar->GetMainBar();
+    const int y = (r.top + r.bottom) / 2;
+    // 80 % of the width filled, 20 % not.
+    const int end = r.left + (r.right - r.left) * 80 / 100;
+    EXPECT_EQ(kMarked, picture.At(end - 1, y));
+    EXPECT_NE(kMarked, picture.At(end + 1, y));
 }
 
 TEST_F(Faces, TheNumericBoxTakesTheBandColourWithContrastingText)

@@ -84,6 +84,7 @@ TEST_F(GaugeData, DatumAndDeltaReadNotAvailableWhileTheDatumIsDisabled)
     EXPECT_EQ(L"N/A", text);
     data->datum.SetEnabled(true);
     data->datum.SetValue(nullptr, data->SharedCursor());   // datum at the cursor's 2 s
+    dial->UpdateLayout();                                   // read by the paint that follows
     // A cursor move refetches the cursor value only: the datum keeps the
     // value it read at 2 s.
     MoveCursor(2.5e6);

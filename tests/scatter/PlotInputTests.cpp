@@ -1,13 +1,15 @@
 // The scatter plot under real input: a click closeBy a point moves the
 // worksheet's cursor to that point's time, farther away nothing moves;
 // colour-band legend clicks and Alt+digit toggle bands; S and Y cycle the
-// point/line mode and the cursor style.
+// point/line mode and the cursor style; a cursor moved by another display
+// shows at the next paint.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <vector>
 
 #include "ScatterFixture.h"
+#include "WindowPicture.h"
 #include "display/bands/BandAxisLegend.h"
 #include "display/bands/ManagedBandAxis.h"
 #include "display/bands/ColorBand.h"
@@ -132,4 +134,33 @@ TEST_F(PlotInput, AltDigitsAndLegendClicksToggleBands)
     ClickAt(plot->GetWindow(), check);
     EXPECT_TRUE(::PumpUntil([&] { return !bands->GetBand(2)->GetVisible(); }));
     EXPECT_DOUBLE_EQ(cursor, CursorTime());
+}
+
+// A move of the shared cursor only marks the plot for painting: nothing is
+// drawn or rebuilt until WM_PAINT, which rebuilds what is pending and shows
+// the cross at the point of the cursor's time.
+TEST_F(PlotInput, ACursorMoveShowsAtThePaint)
+{
+    CPlotControl* plot = ShownPlot();
+    HWND window = plot->GetWindow();
+    ::UpdateWindow(window);
+    // Pending: Y one sample later, so each point pairs Y sample j with X
+    // sample j - 1.
+    plot->GetTraceList().front()->SetYDelay(100000);
+    ::ValidateRect(window, nullptr);
+    data->SharedCursor()->SetTime(4.2e6);
+    data->cursor.SetValue(nullptr, data->SharedCursor());
+    EXPECT_TRUE(::GetUpdateRect(window, nullptr, FALSE));
+    EXPECT_EQ(100, plot->GetTraceList().front()->GetValidPointCount());
+    ::UpdateWindow(window);
+    EXPECT_FALSE(::GetUpdateRect(window, nullptr, FALSE));
+    EXPECT_EQ(99, plot->GetTraceList().front()->GetValidPointCount());
+    // The cross (arms 6 pixels long, 3 wide, in the trace's colour) at X
+    // sample 42 and Y sample 43, clear of every other point.
+    const WindowPicture picture = WindowPicture::OfClient(window);
+    ASSERT_FALSE(picture.pixels.empty());
+    const POINT at = ExpectedPixel(plot->GetTileRect(0), 0, 100, 0, 10, 42, 3);
+    const COLORREF color = plot->GetTraceColor(0, false);
+    for (POINT arm : {POINT{at.x + 4, at.y}, POINT{at.x - 4, at.y}, POINT{at.x, at.y + 4}, POINT{at.x, at.y - 4}})
+        EXPECT_EQ(color, picture.At(arm.x, arm.y)) << arm.x << "," << arm.y;
 }

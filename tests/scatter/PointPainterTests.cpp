@@ -117,34 +117,60 @@ TEST(PointPainter, RingsAreEllipseOutlinesWhereTheMaskStampPaintsNothing)
     }
 }
 
-TEST(PointPainter, PointsWrittenIntoPixelsMatchTheirGdiShapes)
+// The raster's surfaces: a compatible bitmap, written through a copy; a
+// 32-bit DIB section whose rows run down, written in place; one whose rows
+// run up, written through a copy.
+constexpr MemorySurface::Pixels kRasterSurfaces[] = {MemorySurface::Pixels::Compatible,
+                                                     MemorySurface::Pixels::TopDown32,
+                                                     MemorySurface::Pixels::BottomUp32};
+
+// For each raster surface, style and size: the points painted by GDI on one
+// surface and written by the raster on the other, both clipped narrower
+// than the surface, give the same pixels.
+template <class PaintGdi, class WriteRaster>
+void ExpectRasterAsGdi(PaintGdi paintGdi, WriteRaster writeRaster)
 {
-    // Points near each edge of a clip narrower than the surface, in two colours.
-    const POINT points[] = {{3, 4}, {10, 10}, {17, 2}, {1, 18}, {12, 11}};
-    for (int style = 0; style < 3; ++style) {
-        for (int size = 0; size < 3; ++size) {
-            SCOPED_TRACE(testing::Message() << "style " << style << " size " << size);
-            MemorySurface gdi(20, 20, kPaper), raster(20, 20, kPaper);
-            for (MemorySurface* surface : {&gdi, &raster}) ::IntersectClipRect(*surface, 1, 2, 19, 19);
-            {
-                CPointPainter painter(gdi, style, size);
-                int i = 0;
-                for (const POINT& p : points) {
-                    painter.SetColor(i++ % 2 ? kInk : RGB(0, 90, 0));
-                    painter.Paint(p.x, p.y);
+    for (const MemorySurface::Pixels pixels : kRasterSurfaces) {
+        for (int style = 0; style < 3; ++style) {
+            for (int size = 0; size < 3; ++size) {
+                SCOPED_TRACE(testing::Message() << "surface " << static_cast<int>(pixels) << " style " << style
+                                                << " size " << size);
+                MemorySurface gdi(20, 20, kPaper), raster(20, 20, kPaper, pixels);
+                for (MemorySurface* surface : {&gdi, &raster}) ::IntersectClipRect(*surface, 1, 2, 19, 19);
+                {
+                    CPointPainter painter(gdi, style, size);
+                    paintGdi(painter);
                 }
-            }
-            {
-                CPointRaster writer(raster, style, size);
-                ASSERT_TRUE(writer.IsReady());
-                int i = 0;
-                for (const POINT& p : points) writer.Paint(p.x, p.y, i++ % 2 ? kInk : RGB(0, 90, 0));
-            }
-            for (int y = 0; y < 20; ++y) {
-                for (int x = 0; x < 20; ++x) ASSERT_EQ(gdi.Pixel(x, y), raster.Pixel(x, y)) << x << ", " << y;
+                {
+                    CPointRaster writer(raster, style, size);
+                    ASSERT_TRUE(writer.IsReady());
+                    writeRaster(writer);
+                }
+                for (int y = 0; y < 20; ++y) {
+                    for (int x = 0; x < 20; ++x) ASSERT_EQ(gdi.Pixel(x, y), raster.Pixel(x, y)) << x << ", " << y;
+                }
             }
         }
     }
+}
+
+TEST(PointPainter, PointsWrittenIntoPixelsMatchTheirGdiShapes)
+{
+    // Points near each edge of the clip, in two colours.
+    const POINT points[] = {{3, 4}, {10, 10}, {17, 2}, {1, 18}, {12, 11}};
+    auto colorOf = [](int i) { return i % 2 ? kInk : RGB(0, 90, 0); };
+    ExpectRasterAsGdi(
+        [&](CPointPainter& painter) {
+            int i = 0;
+            for (const POINT& p : points) {
+                painter.SetColor(colorOf(i++));
+                painter.Paint(p.x, p.y);
+            }
+        },
+        [&](CPointRaster& writer) {
+            int i = 0;
+            for (const POINT& p : points) writer.Paint(p.x, p.y, colorOf(i++));
+        });
 }
 
 TEST(PointPainter, PointsOfOneColourWrittenTogetherMatchTheirGdiShapes)
@@ -153,25 +179,11 @@ TEST(PointPainter, PointsOfOneColourWrittenTogetherMatchTheirGdiShapes)
     const std::vector<float> xs = {3, 10, 17.5f, 1, 12, -4, 40, 9.5f, 6};
     const std::vector<float> ys = {4, 10, 2, 18, 11, 5, 6, -30, 14.5f};
     const AxisPixelMapper unit(AxisPixelMap{0, 100, 100});
-    for (int style = 0; style < 3; ++style) {
-        for (int size = 0; size < 3; ++size) {
-            SCOPED_TRACE(testing::Message() << "style " << style << " size " << size);
-            MemorySurface gdi(20, 20, kPaper), raster(20, 20, kPaper);
-            for (MemorySurface* surface : {&gdi, &raster}) ::IntersectClipRect(*surface, 1, 2, 19, 19);
-            {
-                CPointPainter painter(gdi, style, size);
-                painter.SetColor(kInk);
-                for (size_t i = 0; i < xs.size(); ++i)
-                    painter.Paint(1 + static_cast<int>(std::nearbyint(xs[i])), 19 - static_cast<int>(std::nearbyint(ys[i])));
-            }
-            {
-                CPointRaster writer(raster, style, size);
-                ASSERT_TRUE(writer.IsReady());
-                writer.PaintAll(xs.data(), ys.data(), xs.size(), unit, unit, POINT{1, 19}, kInk);
-            }
-            for (int y = 0; y < 20; ++y) {
-                for (int x = 0; x < 20; ++x) ASSERT_EQ(gdi.Pixel(x, y), raster.Pixel(x, y)) << x << ", " << y;
-            }
-        }
-    }
+    ExpectRasterAsGdi(
+        [&](CPointPainter& painter) {
+            painter.SetColor(kInk);
+            for (size_t i = 0; i < xs.size(); ++i)
+                painter.Paint(1 + static_cast<int>(std::nearbyint(xs[i])), 19 - static_cast<int>(std::nearbyint(ys[i])));
+        },
+        [&](CPointRaster& writer) { writer.PaintAll(xs.data(), ys.data(), xs.size(), unit, unit, POINT{1, 19}, kInk); });
 }

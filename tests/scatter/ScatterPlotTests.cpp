@@ -135,6 +135,47 @@ TEST_F(ScatterPoints, AGateOfZeroDropsThePoint)
     EXPECT_EQ(color, picture.At(kept.x, kept.y));
 }
 
+// Logged words read in place are collected from the words themselves, a
+// block at a time: each point pairs the words of its sample (X two samples
+// earlier, across the ends of the blocks), and afterwards both arrays still
+// read their words where they lie, nothing decoded into them.
+TEST_F(ScatterSheet, LoggedWordsAreCollectedWhereTheyLie)
+{
+    // Five seconds at 1 kHz, each word its value: X the sample number, Y
+    // its remainder by 100.
+    CTestLog log(5e6);
+    std::vector<int16_t> distance(5000), step(5000);
+    for (int i = 0; i < 5000; ++i) {
+        distance[i] = static_cast<int16_t>(i);
+        step[i] = static_cast<int16_t>(i % 100);
+    }
+    RawSampleBlock scaling;
+    scaling.minimum = -30000;
+    scaling.maximum = 30000;
+    CTestChannel* x = log.AddLogged("Distance", 1000, distance, scaling, false);
+    CTestChannel* y = log.AddLogged("Step", 1000, step, scaling, false);
+    CPlotControl* plot = AddPlot();
+    plot->SetXChannel(L"Distance");
+    plot->AddTraceForChannel(L"Step");
+    plot->GetTraceList().front()->SetYDelay(2000);
+    ShowRange(log.All());
+    CGraphPicture picture(plot);
+    const PlotPointSet& points = plot->GetTraceList().front()->GetPoints();
+    ASSERT_EQ(4998u, points.Size());
+    for (size_t i = 0; i < points.Size(); ++i) {
+        ASSERT_EQ(static_cast<float>(i), points.x[i]) << i;
+        ASSERT_EQ(static_cast<float>((i + 2) % 100), points.y[i]) << i;
+        ASSERT_DOUBLE_EQ(i * 1000.0, points.Time(i)) << i;
+    }
+    for (CTestChannel* channel : {x, y}) {
+        platform::ComPtr<IDataArray> array;
+        ASSERT_EQ(0, channel->GetDataArray(nullptr, &array));
+        auto* logged = dynamic_cast<CFloatDataArray*>(array.Get());
+        ASSERT_NE(nullptr, logged);
+        EXPECT_NE(nullptr, logged->GetRawView());
+    }
+}
+
 TEST_F(ScatterSheet, TrendLineTextsFollowTheFit)
 {
     CTestLog log(3e6);
@@ -167,6 +208,31 @@ TEST_F(ScatterSheet, TrendLineTextsFollowTheFit)
     EXPECT_EQ(7, type);
     EXPECT_EQ(3, order);
     EXPECT_EQ(nullptr, plot->GetTraceList().front()->GetRegression());
+}
+
+TEST_F(ScatterSheet, TrendLineFollowsThePointsOfANewRange)
+{
+    // B is 2A + 1 over the first three seconds and 2A + 4 over the last three.
+    CTestLog log(6e6);
+    log.Add("A", 1, {1, 2, 3, 4, 5, 6});
+    log.Add("B", 1, {3, 5, 7, 12, 14, 16});
+    CRangeGroup* halves = log.Group({{0, 2.5e6}, {3e6, 5.5e6}});
+    CPlotControl* plot = AddPlot();
+    plot->SetXChannel(L"A");
+    plot->AddTraceForChannel(L"B");
+    plot->SetShowRegEquation(true);
+    const struct {
+        int half;
+        const wchar_t* equation;
+    } cases[] = {{0, L"'B' = 2 'A' +1 [r\u00B2 = 1.0000]"}, {1, L"'B' = 2 'A' +4 [r\u00B2 = 1.0000]"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.half);
+        ShowRange(halves->GetRanges()[static_cast<size_t>(c.half)]);
+        CGraphPicture picture(plot);
+        CPlotMainTrace* trace = plot->GetTraceList().front().get();
+        ASSERT_NE(nullptr, trace->GetRegression());
+        EXPECT_STREQ(c.equation, trace->GetRegression()->GetEquationText().c_str());
+    }
 }
 
 TEST_F(ScatterSheet, ARegressionChangeReachesTracesDespiteAPendingRebuild)

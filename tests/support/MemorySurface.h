@@ -9,7 +9,11 @@
 
 class MemorySurface {
 public:
-    MemorySurface(int cx, int cy, COLORREF fill);
+    // How the pixels are held: a bitmap compatible with the screen, or a
+    // 32-bit DIB section whose rows run down or up.
+    enum class Pixels { Compatible, TopDown32, BottomUp32 };
+
+    MemorySurface(int cx, int cy, COLORREF fill, Pixels pixels = Pixels::Compatible);
     ~MemorySurface();
     MemorySurface(const MemorySurface&) = delete;
     MemorySurface& operator=(const MemorySurface&) = delete;

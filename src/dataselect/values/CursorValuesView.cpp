@@ -8,6 +8,7 @@
 #include "core/tstring.h"
 #include "dataselect/values/CursorValuesControl.h"
 #include "interfaces/window/AppMessages.h"
+#include "platform/controls/ListViewCtrl.h"
 #include "ui/actions/ActionList.h"
 #include "ui/actions/VxlAction.h"
 #include "ui/controls/VxlToolBar.h"
@@ -182,7 +183,15 @@ void CCursorValuesView::ReloadItems()
 
 void CCursorValuesView::InvalidateValues()
 {
-    if (m_list) ::InvalidateRect(m_list, nullptr, FALSE);
+    if (!m_list) return;
+    // The values change with the cursor, the column headers do not: during
+    // playback only the rows below them are painted again each tick.
+    RECT below{};
+    ::GetClientRect(m_list, &below);
+    HWND header = platform::ListViewCtrl(m_list).GetHeader();
+    RECT headerRect{};
+    if (header && ::GetWindowRect(header, &headerRect)) below.top = headerRect.bottom - headerRect.top;
+    ::InvalidateRect(m_list, &below, FALSE);
 }
 
 void CCursorValuesView::PaintNow()

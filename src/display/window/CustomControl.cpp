@@ -185,6 +185,13 @@ void CCustomControl::SetName(const tstring& name)
     Invalidate();
 }
 
+void CCustomControl::SetCaption(const tstring& caption)
+{
+    if (caption == GetCaption()) return;
+    CControl::SetCaption(caption);
+    Invalidate();
+}
+
 void CCustomControl::OnColorSchemesChanged(CComponentColorScheme* scheme)
 {
     for (const auto& ref : m_colorRefs) ref->Bind(scheme);
@@ -412,6 +419,7 @@ void CCustomControl::AddUpdateFlags(DWORD bits, DWORD bits2)
 {
     m_updateFlags |= bits;
     m_updateFlags2 |= bits2;
+    MarkLayersDirty();
 }
 
 void CCustomControl::ClearUpdateFlags(DWORD bits, DWORD bits2)
@@ -443,6 +451,11 @@ void CCustomControl::ResizeBackBuffers()
 void CCustomControl::ReleaseBackBuffers()
 {
     for (auto& buffer : m_backBuffers) buffer->Release();
+}
+
+void CCustomControl::MarkLayersDirty()
+{
+    for (auto& buffer : m_backBuffers) buffer->MarkDirty();
 }
 
 // ---- tooltips ----
@@ -594,14 +607,19 @@ void CCustomControl::PrintFrame(HDC dc)
 
 void CCustomControl::RedrawFrame()
 {
-    if (!IsWindowVisible()) return;
-    platform::ClientDC dc(m_window.m_hWnd);
-    UpdateLayout();
-    DrawFrame(dc);
+    Invalidate();
+    if (IsWindowVisible()) ::RedrawWindow(m_window.m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void CCustomControl::Invalidate()
 {
+    MarkLayersDirty();
+    if (m_window.m_hWnd) ::InvalidateRect(m_window.m_hWnd, nullptr, TRUE);
+}
+
+void CCustomControl::InvalidateLayer(CBackBuffer* layer)
+{
+    if (layer) layer->MarkDirty();
     if (m_window.m_hWnd) ::InvalidateRect(m_window.m_hWnd, nullptr, TRUE);
 }
 

@@ -147,6 +147,8 @@ int RunProperties(CCustomControl& control, HWND owner, int startPage, int& lastP
     if (result == IDOK) {
         const int active = dialog->GetPageIndex(dialog->GetActivePage());
         if (active >= 0) lastPage = active;
+        // The pages' settings show in every layer.
+        control.Invalidate();
     }
     control.SetFocus();
     return result;

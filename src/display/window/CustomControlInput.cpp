@@ -321,7 +321,7 @@ struct CCustomControlMessages {
             container->SetActiveControl(&control);
         }
         control.AddUpdateFlags(kUpdateFocus);
-        ::InvalidateRect(hwnd, nullptr, TRUE);
+        control.Invalidate();
         result = 0;
         return true;
     }
@@ -330,7 +330,7 @@ struct CCustomControlMessages {
     {
         if (IControlContainer* container = control.GetContainer()) container->CheckFocus();
         control.AddUpdateFlags(kUpdateFocus);
-        if (HWND hwnd = control.m_window.m_hWnd) ::InvalidateRect(hwnd, nullptr, TRUE);
+        control.Invalidate();
         result = 0;
         return true;
     }
@@ -344,7 +344,7 @@ struct CCustomControlMessages {
     static bool Size(CCustomControl& control, WPARAM, LPARAM, LRESULT& result)
     {
         control.RecordWindowRect();
-        ::InvalidateRect(control.m_window.m_hWnd, nullptr, TRUE);
+        control.Invalidate();
         result = 0;
         return true;
     }

@@ -354,7 +354,7 @@ void CGauge::OnDataPortChanged(void* sender, CDataPort* port, int flags)
     }
     if (dataBits) AddFlagsToData(dataBits);
     if (updateBits) AddUpdateFlags(updateBits);
-    if (flags & (kPortValueChanged | kPortRangesEdited)) RedrawFrame();
+    if (flags & (kPortValueChanged | kPortRangesEdited)) Invalidate();
 }
 
 void CGauge::OnOverlaysChanged()
@@ -407,8 +407,10 @@ void CGauge::DrawFrame(HDC dc)
         DrawGauge(dc, false);
         return;
     }
-    CCustomControl::DrawFrame(memory);
-    DrawGauge(memory, false);
+    if (m_backBuffer->TakeDirty()) {
+        CCustomControl::DrawFrame(memory);
+        DrawGauge(memory, false);
+    }
     m_backBuffer->Blit(dc, 0, 0);
 }
 

@@ -128,12 +128,6 @@ void CNumericListGauge::Invalidate()
     if (m_hook.m_hWnd) List().Invalidate();
 }
 
-void CNumericListGauge::RedrawFrame()
-{
-    CGauge::RedrawFrame();
-    if (m_hook.m_hWnd && IsWindowVisible()) List().RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-}
-
 void CNumericListGauge::CalcCaptionLayout()
 {
     CGauge::CalcCaptionLayout();

@@ -64,7 +64,8 @@ CPlotControl::CPlotControl() : CTiledGraphCtrl(true)
 {
     m_cursorPort = new CDataPortRef(tstring(), "Cursor", kMarkerPort);
     AddDataPortRef(m_cursorPort);
-    m_plotLayer = new CBackBuffer();
+    // Points are written straight into the plot layer's pixels.
+    m_plotLayer = new CBackBuffer(CBackBuffer::Kind::Pixels32);
     AddBackBuffer(m_plotLayer);
     m_cursorLayer = new CBackBuffer();
     AddBackBuffer(m_cursorLayer);

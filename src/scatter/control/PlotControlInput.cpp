@@ -10,7 +10,6 @@
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/ScopedClip.h"
 #include "platform/gdi/ScopedSelectObject.h"
-#include "platform/gdi/WindowDCs.h"
 #include "platform/window/MessageMap.h"
 #include "scatter/control/PlotControl.h"
 #include "scatter/traces/PlotMainTrace.h"
@@ -63,16 +62,9 @@ tstring ValueText(CPlotTrace* trace, int decimals, double time)
 
 void CPlotControl::RedrawCursor(bool force)
 {
-    HWND window = GetWindow();
-    if (!window || !::IsWindowVisible(window) || !m_cursor) return;
+    if (!m_cursor) return;
     if (!force && m_cursor->GetStyle() == kCursorNone) return;
-    UpdateLayout();
-    HDC layer = m_cursorLayer->GetDC();
-    if (!layer || !m_plotLayer->GetDC()) return;
-    platform::ClientDC dc(window);
-    m_plotLayer->Blit(layer, 0, 0);
-    DrawCursors(layer, 0);
-    m_cursorLayer->Blit(dc, 0, 0);
+    InvalidateLayer(m_cursorLayer);
 }
 
 void CPlotControl::DrawCursors(HDC dc, int output)

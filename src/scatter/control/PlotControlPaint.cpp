@@ -47,16 +47,24 @@ private:
 void CPlotControl::DrawFrame(HDC dc)
 {
     HDC plot = m_plotLayer->GetDC();
-    if (!plot) {
+    HDC cursor = m_cursorLayer->GetDC();
+    if (!plot || !cursor) {
         CTiledGraphCtrl::DrawFrame(dc);
         DrawPlot(dc, 0);
         DrawCursors(dc, 0);
         return;
     }
-    CTiledGraphCtrl::DrawFrame(plot);
-    DrawPlot(plot, 0);
-    m_plotLayer->Blit(dc, 0, 0);
-    DrawCursors(dc, 0);
+    if (m_plotLayer->TakeDirty()) {
+        CTiledGraphCtrl::DrawFrame(plot);
+        DrawPlot(plot, 0);
+        m_cursorLayer->MarkDirty();
+    }
+    // The cursor layer is the plot layer with the cursors over it.
+    if (m_cursorLayer->TakeDirty()) {
+        m_plotLayer->Blit(cursor, 0, 0);
+        DrawCursors(cursor, 0);
+    }
+    m_cursorLayer->Blit(dc, 0, 0);
 }
 
 void CPlotControl::PrintFrame(HDC dc)

@@ -22,30 +22,41 @@ void CPlotTrace::CreateRegression(int type, int order)
         m_regression = std::make_unique<CPolynomialRegression>(this, order);
 }
 
+// The trend line is fitted when it is first shown or asked for: a plot of
+// points alone never pays for it.
 void CPlotTrace::Recalculate()
 {
     CollectPoints();
     OnPointsCollected();
-    if (m_regression) m_regression->Fit(m_points);
+    m_fitStale = true;
 }
 
 void CPlotTrace::SetRegression(int type, int order)
 {
     m_regression.reset();
     CreateRegression(type, order);
-    if (m_regression) m_regression->Fit(m_points);
+    m_fitStale = true;
+}
+
+CPlotTrace::CRegression* CPlotTrace::GetRegression()
+{
+    if (m_regression && m_fitStale) m_regression->Fit(m_points);
+    m_fitStale = false;
+    return m_regression.get();
 }
 
 int CPlotTrace::GetEquationWidth(HDC dc)
 {
-    return m_regression ? m_regression->GetEquationWidth(dc) : 0;
+    CRegression* regression = GetRegression();
+    return regression ? regression->GetEquationWidth(dc) : 0;
 }
 
 void CPlotTrace::DrawRegression(HDC dc, int boxWidth, int output)
 {
-    if (!m_regression) return;
-    m_regression->DrawCurve(dc, output);
-    m_regression->DrawEquation(dc, boxWidth, output);
+    CRegression* regression = GetRegression();
+    if (!regression) return;
+    regression->DrawCurve(dc, output);
+    regression->DrawEquation(dc, boxWidth, output);
 }
 
 bool CPlotTrace::GetXValue(double time, float& value)

@@ -1,11 +1,15 @@
 // The collection of a trace's points: for each sample of the time base (the
 // fastest Y channel) in the trace's time window, X, the Y channels' average,
 // the colour value and the gate read at its time.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
-#include <utility>
+#include <memory>
+#include <vector>
 
 #include "data/IDataArray.h"
+#include "data/SampleBlockReader.h"
 #include "scatter/control/PlotControl.h"
 #include "scatter/traces/PlotTrace.h"
 
@@ -13,15 +17,19 @@ using namespace scatter;
 
 namespace {
 
+using BlockReader = CSampleBlockReader<float>;
+constexpr uint32_t kBlock = BlockReader::kBlock;
+
 // Reads one array at the time base's sample times less the base's delay,
 // plus an offset of its own. An array with the time base's rate whose
-// samples fall on those times is read by index: the same value as by time,
-// without working out the position, and straight from the array's buffer
-// where it lends one.
-class SampleReader {
+// samples fall on those times is read by index, a block of base samples at
+// a time, where its samples lie or decoded block by block (the same value
+// as by time, without working out the position, and no whole decoded copy
+// of a logged channel); any other array by time.
+class SampleSource {
 public:
-    SampleReader() = default;
-    SampleReader(IFloatDataArray* array, IFloatDataArray* base, double baseDelay, double offset)
+    SampleSource() = default;
+    SampleSource(IFloatDataArray* array, IFloatDataArray* base, double baseDelay, double offset)
         : m_array(array), m_offset(offset)
     {
         if (!array) return;
@@ -31,84 +39,96 @@ public:
         const double whole = std::nearbyint(shift);
         if (std::fabs(shift - whole) > 1e-6 || std::fabs(whole) > 1e12) return;
         m_shift = static_cast<long long>(whole);
-        m_count = array->GetCount();
-        m_indexed = true;
-        uint32_t lent = 0;
-        array->GetBuffer(&m_values, &m_flags, &lent);
-        if (lent != m_count || !m_values || !m_flags) Release();
+        m_reader = std::make_unique<BlockReader>(array);
+        m_count = m_reader->GetCount();
     }
-    ~SampleReader() { Release(); }
-    SampleReader(SampleReader&& other) noexcept { *this = std::move(other); }
-    SampleReader& operator=(SampleReader&& other) noexcept
-    {
-        if (this == &other) return *this;
-        Release();
-        m_array = other.m_array;
-        m_offset = other.m_offset;
-        m_indexed = other.m_indexed;
-        m_shift = other.m_shift;
-        m_count = other.m_count;
-        m_values = std::exchange(other.m_values, nullptr);
-        m_flags = std::exchange(other.m_flags, nullptr);
-        return *this;
-    }
-    SampleReader(const SampleReader&) = delete;
-    SampleReader& operator=(const SampleReader&) = delete;
 
     explicit operator bool() const { return m_array != nullptr; }
-    bool ReadsByTime() const { return m_array && !m_indexed; }
-    // Reading from a lent buffer: base sample j at j + Shift(), below Count().
-    bool IsLent() const { return m_values != nullptr; }
-    const float* Values() const { return m_values; }
-    const BYTE* Flags() const { return m_flags; }
-    long long Shift() const { return m_shift; }
-    long long Count() const { return m_count; }
-    // The value for base sample j, whose time less the base's delay is t.
-    bool Read(int j, double t, float& value) const
+    bool ReadsByTime() const { return m_array && !m_reader; }
+    bool ReadsByIndex() const { return m_reader != nullptr; }
+
+    // The values of base samples [j, j + count), count at most kBlock, read
+    // by index: flags 0 where the array has no sample. Valid until the next
+    // call.
+    BlockReader::Block Window(long long j, uint32_t count)
     {
-        if (!m_indexed) return m_array->GetValueAtTime(t + m_offset, value);
-        const long long index = j + m_shift;
-        if (index < 0 || index >= static_cast<long long>(m_count)) return false;
-        if (!m_values) return m_array->GetValue(static_cast<uint32_t>(index), value);
-        value = m_values[index];
-        return m_flags[index] != 0;
+        const long long from = j + m_shift;
+        const long long to = from + count;
+        if (from >= 0 && to <= static_cast<long long>(m_count)) {
+            const BlockReader::Block block = m_reader->Read(static_cast<uint32_t>(from), count);
+            if (block.count == count) return block;
+        }
+        // Runs over an end of the array: the part inside copied, the rest
+        // without a value.
+        if (m_edgeValues.empty()) {
+            m_edgeValues.resize(kBlock);
+            m_edgeFlags.resize(kBlock);
+        }
+        std::fill_n(m_edgeFlags.begin(), count, BYTE(0));
+        const long long low = std::max(from, 0LL);
+        const long long high = std::min(to, static_cast<long long>(m_count));
+        for (long long k = low; k < high;) {
+            const BlockReader::Block part = m_reader->Read(static_cast<uint32_t>(k), static_cast<uint32_t>(high - k));
+            if (part.count == 0) break;
+            std::copy_n(part.values, part.count, m_edgeValues.begin() + (k - from));
+            std::copy_n(part.flags, part.count, m_edgeFlags.begin() + (k - from));
+            k += part.count;
+        }
+        BlockReader::Block block;
+        block.values = m_edgeValues.data();
+        block.flags = m_edgeFlags.data();
+        block.count = count;
+        return block;
+    }
+
+    // The value at a time less the base's delay, for a source read by time.
+    bool ReadAt(double t, float& value) const { return m_array->GetValueAtTime(t + m_offset, value); }
+
+private:
+    IFloatDataArray* m_array = nullptr;   // not owned
+    double m_offset = 0;
+    long long m_shift = 0;
+    uint32_t m_count = 0;
+    std::unique_ptr<BlockReader> m_reader;
+    std::vector<float> m_edgeValues;
+    std::vector<BYTE> m_edgeFlags;
+};
+
+// One source's values over a block of base samples: by index from its
+// window, else by time.
+class BlockValues {
+public:
+    BlockValues(SampleSource& source, long long first, uint32_t count) : m_source(source)
+    {
+        if (source.ReadsByIndex()) m_block = source.Window(first, count);
+    }
+    // Sample i of the block, whose time less the base's delay is t.
+    bool Read(uint32_t i, double t, float& value) const
+    {
+        if (!m_block.values) return m_source.ReadAt(t, value);
+        value = m_block.values[i];
+        return m_block.flags[i] != 0;
     }
 
 private:
-    // Hands a lent buffer back, unchanged.
-    void Release()
-    {
-        if (m_values) m_array->SetModified(m_values, 0);
-        m_values = nullptr;
-        m_flags = nullptr;
-    }
-
-    IFloatDataArray* m_array = nullptr;   // not owned
-    double m_offset = 0;
-    bool m_indexed = false;
-    long long m_shift = 0;
-    uint32_t m_count = 0;
-    float* m_values = nullptr;   // lent by the array while the reader lives
-    BYTE* m_flags = nullptr;
+    SampleSource& m_source;
+    BlockReader::Block m_block;
 };
 
-// Every sample of the window that has both values, X and Y read straight
-// from lent buffers and already in display units: a plain copy.
-void CollectLent(PlotPointSet& points, const SampleReader& x, const SampleReader& y, int first, int last,
-                 const SampleClock& clock)
+// Whether every sample of the block has a value: sixteen flags at a time.
+bool EveryFlagSet(const BlockReader::Block& block)
 {
-    const long long low = std::max({static_cast<long long>(first), -x.Shift(), -y.Shift()});
-    const long long high = std::min({static_cast<long long>(last), x.Count() - 1 - x.Shift(), y.Count() - 1 - y.Shift()});
-    const float* xValues = x.Values();
-    const BYTE* xFlags = x.Flags();
-    const float* yValues = y.Values();
-    const BYTE* yFlags = y.Flags();
-    for (long long j = low; j <= high; ++j) {
-        const long long a = j + x.Shift(), b = j + y.Shift();
-        if (!xFlags[a] || !yFlags[b]) continue;
-        const uint32_t sample = static_cast<uint32_t>(j);
-        points.AddSample(sample, xValues[a], yValues[b], [&] { return clock.TimeOf(sample); });
+    if (block.allValid) return true;
+    const __m128i zero = _mm_setzero_si128();
+    uint32_t i = 0;
+    for (; i + 16 <= block.count; i += 16) {
+        const __m128i flags = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block.flags + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(flags, zero)) != 0) return false;
     }
+    for (; i < block.count; ++i) {
+        if (!block.flags[i]) return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -125,7 +145,7 @@ void CPlotTrace::CollectPointsFrom(const std::vector<CPlotTrace*>& traces)
         IFloatDataArray* array;
         IUnit* unit;
         IUnit* arrayUnit;
-        SampleReader reader;
+        SampleSource reader;
     };
     std::vector<Source> sources;
     const Source* base = nullptr;
@@ -160,44 +180,68 @@ void CPlotTrace::CollectPointsFrom(const std::vector<CPlotTrace*>& traces)
     const bool regular = clock.rate > 0 && clockTime(first) == askedTime(first) && clockTime(last) == askedTime(last);
     auto timeOf = [&](int j) { return regular ? clockTime(j) : askedTime(j); };
     if (regular) m_points.StartTimes(clock);
-    const SampleReader x(xArray, timeBase, baseDelay, 0);
-    const SampleReader z(zArray, timeBase, baseDelay, 0);
-    const SampleReader gate(gateArray, timeBase, baseDelay, 0);
+    SampleSource x(xArray, timeBase, baseDelay, 0);
+    SampleSource z(zArray, timeBase, baseDelay, 0);
+    SampleSource gate(gateArray, timeBase, baseDelay, 0);
     bool byTime = x.ReadsByTime() || z.ReadsByTime() || gate.ReadsByTime();
     for (Source& source : sources) {
-        source.reader = SampleReader(source.array, timeBase, baseDelay, source.trace->GetYDelay());
+        source.reader = SampleSource(source.array, timeBase, baseDelay, source.trace->GetYDelay());
         byTime = byTime || source.reader.ReadsByTime();
     }
     m_points.Reserve(static_cast<size_t>(last - first) + 1, zArray != nullptr);
-    const Source& only = sources.front();
-    if (regular && sources.size() == 1 && !gate && !zArray && x.IsLent() && only.reader.IsLent() &&
-        !ConvertsUnit(xFrom, m_points.xUnit) && !ConvertsUnit(only.arrayUnit, only.unit)) {
-        CollectLent(m_points, x, only.reader, first, last, clock);
-        m_validCount = static_cast<int>(m_points.Size());
-        return;
-    }
-    for (int j = first; j <= last; ++j) {
-        // Readers by index need no time.
-        const double t = byTime ? timeOf(j) : 0.0;
-        float gateValue = 0;
-        if (gate && !(gate.Read(j, t, gateValue) && gateValue > 0)) continue;
-        float xValue = 0;
-        if (!x.Read(j, t, xValue)) continue;
-        float sum = 0;
-        int k = 0;
-        for (const Source& source : sources) {
-            float y = 0;
-            if (!source.reader.Read(j, t, y)) continue;
-            sum += ConvertUnit(y, source.arrayUnit, source.unit);
-            ++k;
+    Source& only = sources.front();
+    // X and one Y read by index, in display units already, and nothing else:
+    // blocks whose samples all have values are copied whole.
+    const bool plain = regular && sources.size() == 1 && !gate && !zArray && x.ReadsByIndex() &&
+                       only.reader.ReadsByIndex() && !ConvertsUnit(xFrom, m_points.xUnit) &&
+                       !ConvertsUnit(only.arrayUnit, only.unit);
+    std::vector<BlockValues> yBlocks;
+    yBlocks.reserve(sources.size());
+    for (int j0 = first; j0 <= last; j0 += static_cast<int>(kBlock)) {
+        const uint32_t n = static_cast<uint32_t>(std::min(last - j0 + 1, static_cast<int>(kBlock)));
+        if (plain) {
+            const BlockReader::Block xs = x.Window(j0, n);
+            const BlockReader::Block ys = only.reader.Window(j0, n);
+            if (EveryFlagSet(xs) && EveryFlagSet(ys)) {
+                m_points.AddRun(static_cast<uint32_t>(j0), xs.values, ys.values, n);
+                continue;
+            }
+            for (uint32_t i = 0; i < n; ++i) {
+                if (!xs.flags[i] || !ys.flags[i]) continue;
+                const uint32_t sample = static_cast<uint32_t>(j0) + i;
+                m_points.AddSample(sample, xs.values[i], ys.values[i], [&] { return clock.TimeOf(sample); });
+            }
+            continue;
         }
-        if (k == 0) continue;
-        m_points.AddSample(static_cast<uint32_t>(j), ConvertUnit(xValue, xFrom, m_points.xUnit), k == 1 ? sum : sum / k,
-                           [&] { return byTime ? t : timeOf(j); });
-        if (!zArray) continue;
-        float zValue = 0;
-        z.Read(j, t, zValue);
-        m_points.AddZ(ConvertUnit(zValue, zFrom, m_points.zUnit));
+        const BlockValues xBlock(x, j0, n);
+        const BlockValues zBlock(z, j0, n);
+        const BlockValues gateBlock(gate, j0, n);
+        yBlocks.clear();
+        for (Source& source : sources) yBlocks.emplace_back(source.reader, j0, n);
+        for (uint32_t i = 0; i < n; ++i) {
+            const int j = j0 + static_cast<int>(i);
+            // Sources by index need no time.
+            const double t = byTime ? timeOf(j) : 0.0;
+            float gateValue = 0;
+            if (gate && !(gateBlock.Read(i, t, gateValue) && gateValue > 0)) continue;
+            float xValue = 0;
+            if (!xBlock.Read(i, t, xValue)) continue;
+            float sum = 0;
+            int k = 0;
+            for (size_t s = 0; s < sources.size(); ++s) {
+                float y = 0;
+                if (!yBlocks[s].Read(i, t, y)) continue;
+                sum += ConvertUnit(y, sources[s].arrayUnit, sources[s].unit);
+                ++k;
+            }
+            if (k == 0) continue;
+            m_points.AddSample(static_cast<uint32_t>(j), ConvertUnit(xValue, xFrom, m_points.xUnit),
+                               k == 1 ? sum : sum / k, [&] { return byTime ? t : timeOf(j); });
+            if (!zArray) continue;
+            float zValue = 0;
+            zBlock.Read(i, t, zValue);
+            m_points.AddZ(ConvertUnit(zValue, zFrom, m_points.zUnit));
+        }
     }
     m_validCount = static_cast<int>(m_points.Size());   // every collected point is valid
 }

@@ -103,13 +103,11 @@ void CXYControl::OnDataPortChanged(void* sender, CDataPort* port, int flags)
         if (GetLinkCursor() && m_cursorRef && port == m_cursorRef->GetPort() &&
             static_cast<CMarkerDataPort*>(port)->GetValue(&marker) && marker) {
             m_cursor->GetSnapper()->SetFromMarker(marker);
-            RedrawFrame();
         }
         marker = nullptr;
         if (GetLinkDatum() && m_datumRef && port == m_datumRef->GetPort() &&
             static_cast<CMarkerDataPort*>(port)->GetValue(&marker) && marker) {
             m_datum->GetSnapper()->SetFromMarker(marker);
-            if (m_showDatum) RedrawFrame();
         }
         CDataPortRef* zoom = GetZoomPortRef();
         if (zoom && port == zoom->GetPort() && (GetLinkZoom() || IsZoomDelegated())) {
@@ -120,7 +118,6 @@ void CXYControl::OnDataPortChanged(void* sender, CDataPort* port, int flags)
                     axis->ShowRange(range);
                     axis->ApplyPendingZoom();
                     AddUpdateFlags(kUpdateStatic | kUpdateView | kUpdateMarkerPixels);
-                    if (IsZoomDelegated()) RedrawFrame();
                 }
             }
         }

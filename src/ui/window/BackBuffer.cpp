@@ -20,7 +20,15 @@ void CBackBuffer::Resize(HDC reference, int cx, int cy)
     int height = 0;
     if (GetSize(&width, &height) && width == cx && height == cy) return;
     Free();
-    m_bitmap.CreateCompatibleBitmap(reference, cx, cy);
+    m_dirty = true;
+    if (m_kind == Kind::Pixels32) {
+        BITMAPINFO info{};
+        info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), cx, -cy, 1, 32, BI_RGB};
+        void* bits = nullptr;
+        m_bitmap.CreateDIBSection(reference, &info, &bits);
+    } else {
+        m_bitmap.CreateCompatibleBitmap(reference, cx, cy);
+    }
     m_dc.CreateCompatibleDC(reference);
     if (!m_dc.IsNull() && !m_bitmap.IsNull()) m_previous = m_dc.SelectObject(m_bitmap);
 }

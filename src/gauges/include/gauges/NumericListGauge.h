@@ -39,7 +39,6 @@ public:
     void DestroyControlWindow() override;
     void OnColorSchemesChanged(CComponentColorScheme* scheme) override;
     void Invalidate() override;
-    void RedrawFrame() override;
     void CalcCaptionLayout() override;
     HFONT GetGaugeFont(bool useDefault) override;
     void SetGaugeData(const GaugeDataList& list) override;

@@ -66,6 +66,7 @@ public:
     void Terminate() override;
     void SetContainer(IControlContainer* container) override;
     void SetName(const tstring& name) override;
+    void SetCaption(const tstring& caption) override;
     void OnColorSchemesChanged(CComponentColorScheme* scheme) override;
     void OnVisibilityChanged(bool shown) override;
     void OnLockChanged() override {}
@@ -102,10 +103,19 @@ public:
     // Lays out, then prints the frame clipped to the client rectangle (and
     // to the clip already selected) in the context's current mapping.
     void PrintClipped(HDC dc);
+    // Draws the layers that are out of date and copies them to the context:
+    // WM_PAINT's drawing, and a picture of the window on demand.
     virtual void DrawFrame(HDC dc);
     virtual void DrawCaption(HDC dc, int output);
-    virtual void RedrawFrame();
+    // Marks every layer dirty and has the window painted when the queue is
+    // empty; changes made meanwhile share the paint.
     virtual void Invalidate();
+    // Marks every layer dirty and paints the window (and its children) now,
+    // through WM_PAINT: for the user's own gestures, seen as they happen.
+    void RedrawFrame();
+    // Marks one layer dirty and has the window painted; the others are
+    // copied as they are.
+    void InvalidateLayer(CBackBuffer* layer);
     virtual void UpdateLayout();
     virtual bool OnLButtonDown(POINT* position, UINT keys);
     virtual bool OnLButtonUp(POINT*, UINT) { return false; }
@@ -132,6 +142,7 @@ public:
     virtual CRange* GetMainRange() = 0;
     virtual CRange* GetReferenceRange() = 0;
 
+    // Pending layout and data changes: they mark every layer dirty.
     void AddUpdateFlags(DWORD bits, DWORD bits2 = 0);
     void ClearUpdateFlags(DWORD bits, DWORD bits2 = 0);
     DWORD GetUpdateFlags() const { return m_updateFlags; }
@@ -189,6 +200,7 @@ private:
     POINT ScrollOffset();
     RECT GridRectToLayoutPixels(const RECT& grid);
     void DrawRaisedOutline(HDC dc, const RECT& r, COLORREF color);
+    void MarkLayersDirty();
     void RegisterActions();
     void PostToParent(UINT message);
     int OnControlMenuOpening(INT_PTR, INT_PTR, INT_PTR);

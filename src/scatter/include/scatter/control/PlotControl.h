@@ -5,8 +5,8 @@
 // overlay traces for the Reference and Overlay ranges and a trend line per
 // trace; overlapped, tiled or averaged. Changes record pending bits; the
 // next update rebuilds once before painting. The plot is drawn into a layer
-// of its own so that the cursor moves over a copy of it without redrawing
-// the points.
+// of its own, and the cursors over a copy of it in a second layer: a cursor
+// move draws the second layer again, not the points.
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -143,6 +143,9 @@ public:
         parameter = m_regressionParam;
     }
     virtual void DrawCursorValues(HDC dc, int tile, int output);
+    // The cursor moved or changed style: its layer is drawn again at the
+    // next paint, over the plot layer as it is. Without a cursor style only
+    // a forced redraw does so.
     virtual void RedrawCursor(bool force);
     virtual bool IsPrinting() const { return m_printing; }
     virtual CBandAxisLegend* HitTestBandLegend(int x, int y);

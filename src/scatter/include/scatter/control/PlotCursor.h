@@ -21,7 +21,7 @@ public:
     explicit CPlotCursor(CPlotControl* control) : m_control(control) {}
 
     int GetStyle() const { return m_style; }
-    // Redraws the cursor layer.
+    // Has the cursor layer drawn again.
     void SetStyle(int style);
     void CycleStyle();
     CMarker* GetCursorMarker();

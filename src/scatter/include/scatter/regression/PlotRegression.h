@@ -1,7 +1,8 @@
 #pragma once
-// A trace's trend line: fitted to the trace's points after every collection,
-// drawn as a curve across the plot, and its equation shown in a box of its
-// own row at the bottom of the plot, blended over the points.
+// A trace's trend line: fitted to the trace's points when first shown or
+// asked for after a collection, drawn as a curve across the plot, and its
+// equation shown in a box of its own row at the bottom of the plot, blended
+// over the points.
 #include <windows.h>
 
 #include <vector>

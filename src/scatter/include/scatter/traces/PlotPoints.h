@@ -103,6 +103,23 @@ public:
         y.push_back(py);
     }
 
+    // Points of consecutive samples of the time base from sample on, their
+    // times the clock's: appended whole while the clock gives the times of
+    // all points so far.
+    void AddRun(uint32_t sample, const float* px, const float* py, size_t count)
+    {
+        if (m_time.empty() && m_clock.rate > 0 && sample == m_clock.first + Size()) {
+            x.insert(x.end(), px, px + count);
+            y.insert(y.end(), py, py + count);
+            return;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            AddTime(m_clock.TimeOf(static_cast<uint32_t>(sample + i)));
+            x.push_back(px[i]);
+            y.push_back(py[i]);
+        }
+    }
+
 private:
     void AddTime(double time)
     {

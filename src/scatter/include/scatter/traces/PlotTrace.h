@@ -68,7 +68,9 @@ public:
     CPlotAxis* GetZData() const { return m_z; }
     CPlotData* GetGatingData() const { return m_gating; }
     const PlotPointSet& GetPoints() const { return m_points; }
-    CRegression* GetRegression() const { return m_regression.get(); }
+    // The trend line, fitted to the points when first asked for after they
+    // were collected.
+    CRegression* GetRegression();
     const RECT& GetRect() const { return m_rect; }
     // Counted when the points are collected; recounted only after a derived
     // trace cleaned them.
@@ -87,6 +89,7 @@ protected:
     PlotPointSet& MutablePoints()
     {
         m_validCount = -1;
+        m_fitStale = true;
         return m_points;
     }
 
@@ -100,6 +103,7 @@ private:
     mutable int m_validCount = 0;   // -1: to be counted
     RECT m_rect{0, 0, 0, 0};
     std::unique_ptr<CRegression> m_regression;
+    bool m_fitStale = false;   // the points changed since the fit
 };
 
 class CPlotOverlayTrace : public CPlotTrace {

@@ -1,9 +1,11 @@
 #pragma once
-// Points of one style and size written straight into the pixels of a 32-bit
-// copy of the device context's clip box, which goes back to the context
-// when the raster does: millions of points cost memory writes rather than
-// a GDI call each. Each shape is the set of pixels GDI draws for it (found
-// once by drawing it), so the result is the one the GDI calls give.
+// Points of one style and size written straight into 32-bit pixels:
+// millions of points cost memory writes rather than a GDI call each. A
+// context that draws into a 32-bit top-down DIB section, clipped to a
+// rectangle, is written in place; any other gets a copy of its clip box,
+// which goes back to the context when the raster does. Each shape is the
+// set of pixels GDI draws for it (found once by drawing it), so the result
+// is the one the GDI calls give.
 #include <windows.h>
 
 #include <vector>
@@ -30,7 +32,11 @@ public:
                   POINT origin, COLORREF color);
 
 private:
-    // The shape at (x, y) of the copy's pixels.
+    // The context's own pixels at the clip box, when it has them.
+    bool UsePixelsInPlace();
+    // A copy of the clip box's pixels.
+    bool UseCopy();
+    // The shape at (x, y) of the clip box's pixels.
     void Stamp(int x, int y, DWORD pixel);
 
     HDC m_dc;   // not owned
@@ -40,8 +46,10 @@ private:
     platform::DC m_memory;
     platform::Bitmap m_bitmap;
     HGDIOBJ m_old = nullptr;
-    DWORD* m_bits = nullptr;
+    DWORD* m_bits = nullptr;      // the clip box's top left pixel
+    ptrdiff_t m_stride = 0;       // pixels from one row to the next
+    bool m_inPlace = false;       // m_bits are the context's own
     std::vector<POINT> m_stamp;   // pixel offsets from the point
     RECT m_reach{0, 0, 0, 0};     // the offsets' extremes, inclusive
-    std::vector<ptrdiff_t> m_offsets;   // the offsets within the copy's rows
+    std::vector<ptrdiff_t> m_offsets;   // the offsets within the rows
 };

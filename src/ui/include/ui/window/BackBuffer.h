@@ -1,16 +1,24 @@
 #pragma once
 // An off-screen bitmap with its memory device context: self-painting
 // windows draw into it and copy it to the screen in one step. It lives on
-// between paints and is made again only when its size changes.
+// between paints and is made again only when its size changes. As a layer
+// of a window it knows whether what it holds is out of date: changes mark
+// it dirty, the paint that draws it again takes the mark.
 
 #include <windows.h>
+
+#include <utility>
 
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DC.h"
 
 class CBackBuffer {
 public:
-    CBackBuffer() = default;
+    // The bitmap: compatible with the reference context, or a 32-bit
+    // top-down DIB section whose pixels code may write itself.
+    enum class Kind { Compatible, Pixels32 };
+
+    explicit CBackBuffer(Kind kind = Kind::Compatible) : m_kind(kind) {}
     virtual ~CBackBuffer();
     CBackBuffer(const CBackBuffer&) = delete;
     CBackBuffer& operator=(const CBackBuffer&) = delete;
@@ -28,12 +36,19 @@ public:
     // Frees the bitmap and its context; the next Resize makes them again.
     void Release() { Free(); }
 
+    void MarkDirty() { m_dirty = true; }
+    // Whether the layer is to be drawn again, clearing the mark: changes
+    // made while it is drawn mark it again.
+    bool TakeDirty() { return std::exchange(m_dirty, false); }
+
 private:
     void Free();
 
+    Kind m_kind;
     platform::DC m_dc;
     platform::Bitmap m_bitmap;
     HGDIOBJ m_previous = nullptr;   // selected into m_dc before our bitmap
+    bool m_dirty = true;            // a new bitmap holds nothing yet
 };
 
 // Copies the buffer with a constant transparency.
