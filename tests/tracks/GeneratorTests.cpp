@@ -5,6 +5,7 @@
 
 #include "FloatArrays.h"
 #include "LapLog.h"
+#include "core/TextConversion.h"
 #include "data/DataTypes.h"
 #include "platform/com/ComPtr.h"
 #include "tracks/LatGTrackGenerator.h"
@@ -303,6 +304,32 @@ TEST_F(RangeGeneratorTest, LapChannelsInSIMakeTheMap)
     EXPECT_TRUE(error.empty());
     EXPECT_FLOAT_EQ(track.GetLength(), 625.0f);
     EXPECT_EQ(track.GetPoints().size(), 500u);
+}
+
+// Only a lap of a group the range rules fill is a lap: the same span as a
+// range of no group or of the user's own group makes neither a map nor
+// sections, says nothing and leaves the track as it was.
+TEST_F(RangeGeneratorTest, RangesOtherThanLapsGenerateNothing)
+{
+    log.Add("G Force Lat", 20.0, lateral, log.PerSecondSquared());
+    log.Add("Corr Dist (Unstretched)", 20.0, distance, log.Metres());
+    track.SetLength(700.0f);
+    const size_t settings = track.GetGenerateParams().GetAttributes().size();
+    for (CRange* range : {log.FreeRange(), log.UserRange(), static_cast<CRange*>(nullptr)}) {
+        SCOPED_TRACE(range ? ToUtf8(range->GetName()) : "none");
+        tstring error = L"old";
+        EXPECT_FALSE(CLatGTrackGenerator().GenerateTrack(params, range, &error));
+        EXPECT_TRUE(error.empty());
+        error = L"old";
+        EXPECT_FALSE(CLatGTrackGenerator().GenerateSections(params, range, &error));
+        EXPECT_TRUE(error.empty());
+        EXPECT_TRUE(track.HasNoMap());
+        EXPECT_TRUE(track.GetSectionCategories().empty());
+        EXPECT_FLOAT_EQ(track.GetLength(), 700.0f);
+        EXPECT_EQ(track.GetGenerateParams().GetAttributes().size(), settings);
+    }
+    EXPECT_TRUE(CLatGTrackGenerator().GenerateTrack(params, log.Lap(), nullptr));
+    EXPECT_TRUE(CLatGTrackGenerator().GenerateSections(params, log.Lap(), nullptr));
 }
 
 TEST_F(RangeGeneratorTest, MissingAndUnconvertibleChannelsAreReported)

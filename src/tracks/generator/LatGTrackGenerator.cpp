@@ -15,6 +15,7 @@
 #include "data/SampleBlockReader.h"
 #include "data/SampleCursor.h"
 #include "data/markers/Range.h"
+#include "data/markers/RangeGroup.h"
 #include "tracks/Track.h"
 #include "tracks/TrackSections.h"
 #include "tracks/TrackStrings.h"
@@ -63,9 +64,13 @@ tstring NamePart(const tstring& channel)
     return part;
 }
 
-bool IsLap(CRange* range) { return range && range->GetRangeGroup(); }
-
 }  // namespace
+
+bool IsLap(CRange* range)
+{
+    CRangeGroup* group = range ? range->GetRangeGroup() : nullptr;
+    return group && group->IsTrackLength();
+}
 
 // ---- parameters
 
