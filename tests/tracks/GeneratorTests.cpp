@@ -243,6 +243,27 @@ TEST(GeneratorTest, StadiumTrackAndSections)
     EXPECT_TRUE(sections[0]->Contains(0.0f));
 }
 
+// A closed lap of one kind all round (here no bend reaches the threshold)
+// is one section: the whole lap, not one that starts where it ends.
+TEST(GeneratorTest, OneKindAllRoundIsOneSectionOfTheWholeLap)
+{
+    SyntheticLap lap(kStadiumLength, 25.0, StadiumCurvature);
+    CircuitTrack circuit;
+    CLatGTrackGenerator generator;
+    ASSERT_TRUE(generator.GenerateTrack(circuit.params, lap.data));
+    ASSERT_TRUE(circuit.track.IsClosed());
+    circuit.params.SetCornerThreshold(100.0f);
+    ASSERT_TRUE(generator.GenerateSections(circuit.params, lap.data));
+    CTrackSectionCat* category = circuit.track.GetDefaultSectionCategory();
+    ASSERT_NE(category, nullptr);
+    ASSERT_EQ(category->GetSections().size(), 1u);
+    CTrackSection* only = category->GetSections()[0];
+    EXPECT_EQ(only->GetName(), L"Str 0-1");
+    EXPECT_NEAR(only->GetLength(), circuit.track.GetLength(), 5 * kSample);
+    for (double at : {1.0, kStadiumLength / 2, kStadiumLength - 10})
+        EXPECT_TRUE(only->Contains(static_cast<float>(at))) << at;
+}
+
 TEST(GeneratorTest, FigureOfEightIsACrossover)
 {
     const double circle = kSample * 400, radius = circle / (2 * kPi);
