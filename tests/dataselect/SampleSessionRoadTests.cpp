@@ -1,14 +1,17 @@
-// The sample session a new user opens, through the real program: on
+// The sample logs a new user opens, through the real program: on
 // "Brandmoor Practice 1", Tools > Track Editor generates the track and its
 // sections from the lap the analysis offers, through the generation dialogs
-// (their texts in place); the sections lie where the circuit's corners are;
-// and a Time Report added afterwards times every section of every lap.
+// (their texts in place); the sections lie where the circuit's corners are,
+// the corrected distance stretches the laps to the track and a Time Report
+// added afterwards times every section of every lap. On "Dragway Run 1" the
+// drag maths measure the run's splits and a Time Report times them.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cwchar>
 #include <regex>
 #include <set>
 #include <string>
@@ -21,7 +24,10 @@
 #include "ReportGroupChooser.h"
 #include "SquareTrack.h"
 #include "analysis/builtinmaths/CircuitMathsPlugin.h"
+#include "analysis/builtinmaths/DragMathsPlugin.h"
 #include "core/TextConversion.h"
+#include "data/DataSource.h"
+#include "data/DetailChannel.h"
 #include "data/markers/RangeBlock.h"
 #include "data/markers/RangeGroup.h"
 #include "reports/ReportControl.h"
@@ -144,6 +150,23 @@ protected:
     std::wstring editorCaption;
     std::set<std::wstring> trackTexts, sectionTexts;
 };
+
+// A report cell's time ("m:ss.sss") in seconds.
+double MinutesAndSeconds(const std::wstring& text)
+{
+    const size_t colon = text.find(L':');
+    if (colon == std::wstring::npos) return std::wcstod(text.c_str(), nullptr);
+    return 60.0 * std::wcstod(text.substr(0, colon).c_str(), nullptr) + std::wcstod(text.c_str() + colon + 1, nullptr);
+}
+
+// A text detail of the log, as the run details page shows it.
+std::wstring SlipTime(CDataSource* source, const wchar_t* name)
+{
+    CQualifiedName id;
+    id.SetW(name);
+    auto* detail = source ? dynamic_cast<CStringDetailChannel*>(source->GetDetailsLayer()->FindChannel(id)) : nullptr;
+    return detail ? std::wstring(detail->GetValue()) : std::wstring();
+}
 
 bool Shows(const std::set<std::wstring>& texts, const wchar_t* text)
 {
@@ -294,5 +317,83 @@ TEST_F(SampleSessionRoad, ATimeReportTimesEverySectionOfEveryLap)
         int timed = 0;
         for (const tstring& cell : row->second) timed += cell.empty() ? 0 : 1;
         EXPECT_GE(timed, 8) << ToUtf8(name) << " in " << columns;
+    }
+}
+
+// The sample drag run in a Drag project: the run and its splits come from
+// the run kept with the log (its start and timing slip), the drag maths
+// measure each split of it, and a Time Report added from the menu times
+// the splits as the slip does.
+TEST_F(SampleSessionRoad, TheDragRunsSplitsAreMeasuredAndTimed)
+{
+    UseSampleLog(L"Dragway Run 1");
+    CDelvarSession* session = NewProject(L"Drag", 1200, 900);
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(OpenLogThroughDialog(L""));
+    CRange* run = session->GetProfile()->GetFirstRange();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->GetName(), L"Run 1");
+    CRangeGroup* splits = run->GetDataLayer()->GetRangeBlock()->FindRangeGroup(L"Splits");
+    ASSERT_NE(splits, nullptr);
+    std::vector<std::wstring> names;
+    for (CRange* split : splits->GetRanges()) names.push_back(split->GetName());
+    const std::vector<std::wstring> expected = {L"60ft", L"330ft", L"660ft", L"1000ft", L"1320ft"};
+    ASSERT_EQ(names, expected);
+
+    // Each split's measured length is its nominal length (60, 270, 330, 340
+    // and 320 ft) within 2 %.
+    const float nominalEnds[] = {18.288f, 100.584f, 201.168f, 304.804f, 402.341f};
+    CChannel* distance = MainChannel("Corr Dist");
+    ASSERT_NE(distance, nullptr);
+    CDragStretchInfo* record = nullptr;
+    EXPECT_TRUE(PumpUntil([&] {
+        IDataArray* data = nullptr;
+        if (distance->GetDataArray(run, &data) >= 0 && data) data->Release();
+        record = dynamic_cast<CDragStretchInfo*>(distance->GetAttachment());
+        return record != nullptr;
+    })) << "the drag maths found no splits: " << ToUtf8(distance->GetStatusText());
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->GetSplits().size(), std::size(nominalEnds));
+    float start = 0.0f;
+    for (size_t i = 0; i < std::size(nominalEnds); ++i) {
+        const CDragStretchInfo::Split& split = record->GetSplits()[i];
+        EXPECT_FLOAT_EQ(split.startDistance, start) << i;
+        EXPECT_FLOAT_EQ(split.endDistance, nominalEnds[i]) << i;
+        EXPECT_NEAR(split.measuredLength, nominalEnds[i] - start, 0.02 * (nominalEnds[i] - start)) << i;
+        start = nominalEnds[i];
+    }
+
+    auto* report = dynamic_cast<CReportControl*>(AddTrackComponent(frame->GetHwnd(), session, profile_cmd::kAddTimeReport,
+                                                                   L"Report [1]", L"Time Report Properties"));
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->GetCaption(), L"Time Report - Splits");
+    Table table;
+    ASSERT_TRUE(PumpUntil([&] {
+        table = Table();
+        report->GetTable().Export(table);
+        return !table.rows.empty() || report->GetTable().GetBody().IsMessageMode();
+    }));
+    ASSERT_FALSE(report->GetTable().GetBody().IsMessageMode()) << ToUtf8(report->GetTable().GetBody().GetMessageText());
+    std::vector<std::wstring> rows;
+    for (const auto& [heading, cells] : table.rows) rows.push_back(heading);
+    std::vector<std::wstring> withTotals = expected;
+    withTotals.push_back(L"Totals");
+    ASSERT_EQ(rows, withTotals);
+    // Each split takes the time between its distance and the one before on
+    // the run's slip (the log's run details), the totals the whole run.
+    const wchar_t* details[] = {L"Time 60 ft", L"Time 330 ft", L"Time 660 ft", L"Time 1000 ft", L"Time 1320 ft"};
+    double previous = 0.0;
+    for (size_t i = 0; i <= std::size(details); ++i) {
+        const auto& cells = table.rows[i].second;
+        ASSERT_EQ(cells.size(), 1u) << i;
+        const double shown = MinutesAndSeconds(cells[0]);
+        if (i == std::size(details)) {
+            EXPECT_NEAR(shown, previous, 0.001) << "totals";
+            break;
+        }
+        const double slip = std::wcstod(SlipTime(run->GetDataSource(), details[i]).c_str(), nullptr);
+        ASSERT_GT(slip, previous) << ToUtf8(details[i]);
+        EXPECT_NEAR(shown, slip - previous, 0.001) << ToUtf8(details[i]);
+        previous = slip;
     }
 }
