@@ -64,13 +64,15 @@ endfunction()
 set(VEXLO_SAMPLELOGS "${CMAKE_BINARY_DIR}/host/samplelogs")
 set(VEXLO_SAMPLELOGS_SOURCES
   "${CMAKE_SOURCE_DIR}/devtools/samplelogs/samplelogs.cpp"
+  "${CMAKE_SOURCE_DIR}/devtools/samplelogs/RunSlip.cpp"
   "${CMAKE_SOURCE_DIR}/src/telvane/channels/ChannelTable.cpp"
   "${CMAKE_SOURCE_DIR}/src/telvane/log/DebugLogger.cpp"
   "${CMAKE_SOURCE_DIR}/src/telvane/output/LdWriter.cpp"
   "${CMAKE_SOURCE_DIR}/src/telvane/output/LdxWriter.cpp"
   "${CMAKE_SOURCE_DIR}/src/telvane/sampling/StintResampler.cpp"
   "${CMAKE_SOURCE_DIR}/src/telvane/sampling/TelemetryRecord.cpp")
-file(GLOB VEXLO_SAMPLELOGS_HEADERS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/telvane/include/telvane/*/*.h")
+file(GLOB VEXLO_SAMPLELOGS_HEADERS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/telvane/include/telvane/*/*.h"
+     "${CMAKE_SOURCE_DIR}/devtools/samplelogs/*.h")
 add_custom_command(
   OUTPUT "${VEXLO_SAMPLELOGS}"
   COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/host"

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "RunSlip.h"
 #include "telvane/channels/ChannelTable.h"
 #include "telvane/output/LogWriters.h"
 #include "telvane/sampling/StintResampler.h"
@@ -432,6 +433,10 @@ int main(int argc, char** argv)
     };
     bool ok = true;
     for (const Session& session : sessions) ok = Write(folder, session.file, DriveSession(session, circuit)) && ok;
-    ok = Write(folder, "Dragway Run 1", DriveDragRun()) && ok;
+    const Stint drag = DriveDragRun();
+    ok = Write(folder, "Dragway Run 1", drag) && ok;
+    // The run as its driver keeps it: where it starts, and the strip's slip.
+    const RunSlip slip = TimeRun(drag, 0.412);
+    ok = slip.complete && AddRunToSideFile(folder + "/Dragway Run 1.ldx", slip) && ok;
     return ok ? 0 : 1;
 }

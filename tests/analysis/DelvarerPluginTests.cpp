@@ -3,6 +3,9 @@
 // analysis session through it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "host/prefs/PrefsMgr.h"
 #include "host/projects/PrjSessionProxy.h"
 #include "interfaces/plugin/PluginExports.h"
+#include "tracks/TrackStrings.h"
 
 namespace {
 
@@ -85,6 +89,102 @@ TEST(DelvarerLibrary, CarriesTheResourcesOfTheLibrariesItLinks)
     for (const auto& entry : resources)
         EXPECT_NE(nullptr, FindResourceW(module, MAKEINTRESOURCEW(entry.id), entry.type))
             << entry.library << " resource " << entry.id;
+    FreeLibrary(module);
+}
+
+// A string id a layout gives a window's "Label", with where it stands.
+struct LayoutLabel {
+    std::string layout, window;
+    int id;
+};
+
+// The "Label" ids of a compiled layout: a window opens with '[' and its
+// name and class, then 'i' (key, 32-bit value) and 's' (key, text)
+// records; ']', 'p', 'o' and 'q' carry nothing.
+std::vector<LayoutLabel> LabelIdsOf(const std::string& layout, const char* bytes, size_t size)
+{
+    std::vector<LayoutLabel> labels;
+    size_t at = 0;
+    auto text = [&](std::string& out) {
+        const size_t length = strnlen(bytes + at, size - at);
+        out.assign(bytes + at, length);
+        at += length + 1;
+        return at <= size;
+    };
+    std::string window, key, value;
+    while (at < size) {
+        const char tag = bytes[at++];
+        if (tag == '[') {
+            if (!text(window) || !text(value)) break;
+        } else if (tag == 'i') {
+            if (!text(key) || size - at < 4) break;
+            int32_t number = 0;
+            memcpy(&number, bytes + at, 4);
+            at += 4;
+            if (key == "Label") labels.push_back({layout, window, number});
+        } else if (tag == 's') {
+            if (!text(key) || !text(value)) break;
+        }
+    }
+    return labels;
+}
+
+BOOL CALLBACK CollectLayoutLabels(HMODULE module, LPCWSTR, LPWSTR name, LONG_PTR context)
+{
+    auto* labels = reinterpret_cast<std::vector<LayoutLabel>*>(context);
+    HRSRC found = FindResourceW(module, name, L"UIFILE");
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const auto* bytes = loaded ? static_cast<const char*>(LockResource(loaded)) : nullptr;
+    if (!bytes || IS_INTRESOURCE(name)) return TRUE;
+    const std::wstring layout = name;
+    for (const LayoutLabel& label : LabelIdsOf(std::string(layout.begin(), layout.end()), bytes, SizeofResource(module, found)))
+        labels->push_back(label);
+    return TRUE;
+}
+
+// The plug-in runs its dialogs with its own string table: every string id a
+// layout of the plug-in labels a window with is there, and so is every text
+// the track and section generation dialogs and their generator load in
+// code (a missing one shows as an empty caption, label or section name).
+TEST(DelvarerLibrary, CarriesEveryTextItsLayoutsAndTheTrackGenerationLoad)
+{
+    HMODULE module = LoadLibraryW(PluginPath().c_str());
+    ASSERT_NE(nullptr, module);
+    std::vector<LayoutLabel> labels;
+    EnumResourceNamesW(module, L"UIFILE", CollectLayoutLabels, reinterpret_cast<LONG_PTR>(&labels));
+    for (const char* layout : {"TRACKGEN_TRACK_DLG.UI", "TRACKGEN_SECTION_DLG.UI", "TRACKGEN_LOOPED_SETTINGS.UI"})
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const LayoutLabel& l) { return l.layout == layout; }))
+            << layout << " is not in the plug-in";
+    for (const LayoutLabel& label : labels) {
+        wchar_t text[512] = {};
+        EXPECT_GT(LoadStringW(module, static_cast<UINT>(label.id), text, 512), 0)
+            << label.layout << " labels " << label.window << " with string " << label.id << ", which the plug-in lacks";
+    }
+    const struct {
+        unsigned id;
+        const wchar_t* text;
+    } generation[] = {
+        {IDS_TRACKGEN_TRACK_TITLE, L"Generate Track"},
+        {IDS_TRACKGEN_SECTIONS_TITLE, L"Generate Sections"},
+        {IDS_TRACKGEN_NO_LAP, L"No trusted data is available."},
+        {IDS_TRACKGEN_NO_LAP_SECTIONS, L"No trusted data is available."},
+        {IDS_TRACKGEN_ERROR_CAPTION, L"Generate Error"},
+        {IDS_TRACKGEN_NO_DATA, L"%s generation failed. Could not get data for the '%s' channel."},
+        {IDS_TRACKGEN_NOT_SI, L"Could not convert channel data for the '%s' channel to SI"},
+        {IDS_TRACKGEN_TRACK, L"Track"},
+        {IDS_TRACKGEN_SECTIONS, L"Sections"},
+        {IDS_TRACKGEN_STRAIGHT_NAME, L"Str %i-%i"},
+        {IDS_TRACKGEN_TURN_NAME, L"Turn %i"},
+        {IDS_TRACK_MARKER_NAME, L"Marker (%i)"},
+        {IDS_TRACK_DEFAULT_CATEGORY, L"Default"},
+        {IDS_TRACK_CORNERS, L"Corners"},
+        {IDS_TRACK_STRAIGHTS, L"Straights"},
+    };
+    for (const auto& entry : generation) {
+        wchar_t text[256] = {};
+        LoadStringW(module, entry.id, text, 256);
+        EXPECT_STREQ(entry.text, text) << "string " << entry.id;
+    }
     FreeLibrary(module);
 }
 

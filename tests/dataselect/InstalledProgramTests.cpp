@@ -606,3 +606,113 @@ TEST(InstalledProgram, MixtureMapAndSuspensionHistogramDrawTheSampleLogsValues)
         }
     });
 }
+
+// Add > Time Report beside the Values window: its properties open on the
+// group it reports on ("Report on"), which must be the one expected; Cancel
+// keeps the report, whose capture is written beside the main road's.
+void AddTimeReportOn(InstalledProgram& program, const std::wstring& group, const wchar_t* capture)
+{
+    constexpr UINT kAddTimeReport = 13692;
+    program.Command(kValuesWindow);
+    program.Command(kAddTimeReport);
+    HWND properties = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (properties = TopWindow(program.Id(), L"Time Report Properties")) != nullptr; }));
+    HWND reportOn = nullptr;
+    EXPECT_TRUE(WaitFor([&] {
+        reportOn = VisibleDescendant(properties, L"VxlEdit");
+        return reportOn && !TextOf(reportOn).empty();
+    }));
+    EXPECT_EQ(reportOn ? TextOf(reportOn) : L"", group);
+    PostMessageW(properties, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(properties) || !IsWindowVisible(properties); }));
+    RedrawWindow(program.Main(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_TRUE(SavePng(program.Main(), InstallationFolder() + L"\\..\\tests\\dataselect\\" + capture));
+}
+
+// Tools > Track Editor on the sample session in a new Circuit project:
+// Generate Track... and Generate Sections... open with their captions and
+// labels and, accepted, divide the circuit; Add > Time Report then reports
+// on the track sections of the laps, which the session now holds.
+TEST(InstalledProgram, TheTrackEditorDividesTheSampleCircuitForTheTimeReport)
+{
+    constexpr UINT kTrackEditor = 13567;
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+    PlaceSampleLogs();
+    const Road& road = kRoads[0];
+    std::wstring project;
+    {
+        InstalledProgram program;
+        ASSERT_TRUE(program.Main());
+        project = MakeProject(program, road);
+        ASSERT_FALSE(project.empty());
+        ASSERT_TRUE(OpenSampleLog(program, road));
+        program.Command(kTrackEditor);
+        HWND editor = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (editor = TopWindow(program.Id(), L"Track Editor")) != nullptr; }))
+            << "no track editor";
+        const struct {
+            const wchar_t* button;
+            const wchar_t* caption;
+            std::vector<std::wstring> texts;
+        } steps[] = {
+            {L"Generate &Track...", L"Generate Track",
+             {L"Source Channels", L"&Distance Channel :", L"&Lateral G Channel :", L"&Inverse Lateral G Channel",
+              L"Track Generation Settings", L"Clo&sed circuit", L"C&rossover circuit", L"O&pen circuit"}},
+            {L"Generate S&ections...", L"Generate Sections",
+             {L"Source Channels", L"Section Category", L"Default", L"Section Generation Settings", L"% of &Peak",
+              L"&Absolute value"}},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(std::string(step.caption, step.caption + wcslen(step.caption)));
+            HWND button = VisibleDescendant(editor, L"VxlButton", step.button);
+            ASSERT_TRUE(button) << "no button";
+            PostMessageW(button, BM_CLICK, 0, 0);
+            HWND dialog = nullptr;
+            ASSERT_TRUE(WaitFor([&] { return (dialog = TopWindow(program.Id(), step.caption)) != nullptr; }))
+                << "no dialog of that caption";
+            std::vector<std::wstring> shown;
+            EnumChildWindows(
+                dialog,
+                [](HWND window, LPARAM context) -> BOOL {
+                    reinterpret_cast<std::vector<std::wstring>*>(context)->push_back(TextOf(window));
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&shown));
+            for (const std::wstring& text : step.texts)
+                EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end())
+                    << std::string(text.begin(), text.end());
+            PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+            ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); })) << "not generated";
+        }
+        PostMessageW(editor, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(WaitFor([&] { return !IsWindow(editor) || !IsWindowVisible(editor); }));
+
+        AddTimeReportOn(program, L"Outings:Laps:Track Sections:Default", L"installed-time-report.png");
+        program.Command(kSaveProject);
+        ASSERT_TRUE(program.Close());
+    }
+    DeleteProject(project);
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+}
+
+// The sample drag run in a new Drag project: its run and splits come from
+// the run kept with the log, so Add > Time Report reports on the splits.
+TEST(InstalledProgram, TheTimeReportTimesTheSampleDragRunsSplits)
+{
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+    PlaceSampleLogs();
+    const Road& road = kRoads[1];
+    std::wstring project;
+    {
+        InstalledProgram program;
+        ASSERT_TRUE(program.Main());
+        project = MakeProject(program, road);
+        ASSERT_FALSE(project.empty());
+        ASSERT_TRUE(OpenSampleLog(program, road));
+        AddTimeReportOn(program, L"Splits", L"installed-drag-time-report.png");
+        program.Command(kSaveProject);
+        ASSERT_TRUE(program.Close());
+    }
+    DeleteProject(project);
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+}

@@ -10,14 +10,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "SquareTrack.h"
 #include "CircuitTestLog.h"
-#include "RealInput.h"
+#include "ReportGroupChooser.h"
 #include "analysis/profile/DelvarProfile.h"
 #include "analysis/profile/ProfileCommands.h"
 #include "data/DataLayer.h"
@@ -84,15 +82,6 @@ public:
 bool HasRow(const RowHeadings& table, const wchar_t* row)
 {
     return std::find(table.rows.begin(), table.rows.end(), row) != table.rows.end();
-}
-
-// The top-level labels of a tree control.
-std::vector<std::wstring> TopLevelItems(HWND tree)
-{
-    std::vector<std::wstring> items;
-    for (HTREEITEM item = TreeView_GetRoot(tree); item; item = TreeView_GetNextSibling(tree, item))
-        items.push_back(modal::TreeItemText(tree, item));
-    return items;
 }
 
 } // namespace
@@ -162,37 +151,12 @@ TEST_F(TrackSectionsRoad, ReportsAddedFromTheMenuCoverTheLapsAndTheirSections)
     // outing; the chooser lists the laps at the top.
     auto* sheet = dynamic_cast<IComponentSheet*>(session->GetActiveWorksheet());
     ASSERT_NE(sheet, nullptr);
-    std::wstring shown;
-    std::vector<std::wstring> offered;
-    bool escaped = false, cancelled = false;
-    std::atomic<bool> finished{false};
-    std::thread user([&] {
-        HWND dialog = modal::WaitForDialog(L"Channel Report Properties");
-        if (dialog) {
-            HWND edit = modal::FindWindowOf(dialog, L"VxlEdit");
-            HWND browse = modal::FindWindowOf(dialog, L"VxlBitmapButton");
-            if (edit && browse) {
-                shown = modal::TextOf(edit);
-                modal::Click(browse);
-                if (HWND groups = modal::WaitForDialog(L"Select a Range Group")) {
-                    if (HWND tree = modal::FindWindowOf(groups, L"VxlTree")) offered = TopLevelItems(tree);
-                    PressKeys({VK_ESCAPE});
-                    escaped = modal::WaitGone(groups);
-                    modal::CancelIfOpen(groups);
-                }
-            }
-            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-            cancelled = modal::WaitGone(dialog);
-        }
-        finished = true;
-    });
-    PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kAddChannelReport, 0), 0);
-    EXPECT_TRUE(PumpUntil([&] { return finished.load(); }, 60000));
-    user.join();
-    EXPECT_TRUE(cancelled);
-    EXPECT_EQ(shown, L"Laps");
-    EXPECT_EQ(offered, (std::vector<std::wstring>{L"Laps"}));
-    EXPECT_TRUE(escaped);
+    const ReportGroupChoice choice =
+        AddReportAndBrowseItsGroup(frame->GetHwnd(), profile_cmd::kAddChannelReport, L"Channel Report Properties");
+    EXPECT_TRUE(choice.cancelled);
+    EXPECT_EQ(choice.shown, L"Laps");
+    EXPECT_EQ(TopLevel(choice), (std::vector<std::wstring>{L"Laps"}));
+    EXPECT_TRUE(choice.escaped);
     IControl* control = nullptr;
     ASSERT_TRUE(sheet->GetComponentWorksheet()->FindControl(L"Report [2]", &control) && control);
     auto* channels = dynamic_cast<CReportControl*>(control);

@@ -184,9 +184,10 @@ TEST_F(RunRuleTest, OneStartWithFiveSplitsGivesTheRunItsNeighboursAndFiveJoinedS
         for (size_t i = 0; i < 5; ++i) {
             EXPECT_EQ(splits[i]->GetClassName(), classes[i]);
             EXPECT_TRUE(splits[i]->GetFlags() & CMarker::kTrusted);
-            auto* row = static_cast<const RunSplit*>(splits[i]->GetUserData());
-            ASSERT_NE(row, nullptr);
-            EXPECT_EQ(row->distance, distances[i]);
+            // The nominal distance in metres, as the drag maths read it.
+            auto* nominal = static_cast<const float*>(splits[i]->GetUserData());
+            ASSERT_NE(nominal, nullptr);
+            EXPECT_EQ(*nominal, distances[i]);
         }
     }
     CRange* run = block->FindRangeGroup(L"Runs")->GetRanges()[1];

@@ -5,6 +5,7 @@
 
 #include "FloatArrays.h"
 #include "LapLog.h"
+#include "core/TextConversion.h"
 #include "data/DataTypes.h"
 #include "platform/com/ComPtr.h"
 #include "tracks/LatGTrackGenerator.h"
@@ -242,6 +243,27 @@ TEST(GeneratorTest, StadiumTrackAndSections)
     EXPECT_TRUE(sections[0]->Contains(0.0f));
 }
 
+// A closed lap of one kind all round (here no bend reaches the threshold)
+// is one section: the whole lap, not one that starts where it ends.
+TEST(GeneratorTest, OneKindAllRoundIsOneSectionOfTheWholeLap)
+{
+    SyntheticLap lap(kStadiumLength, 25.0, StadiumCurvature);
+    CircuitTrack circuit;
+    CLatGTrackGenerator generator;
+    ASSERT_TRUE(generator.GenerateTrack(circuit.params, lap.data));
+    ASSERT_TRUE(circuit.track.IsClosed());
+    circuit.params.SetCornerThreshold(100.0f);
+    ASSERT_TRUE(generator.GenerateSections(circuit.params, lap.data));
+    CTrackSectionCat* category = circuit.track.GetDefaultSectionCategory();
+    ASSERT_NE(category, nullptr);
+    ASSERT_EQ(category->GetSections().size(), 1u);
+    CTrackSection* only = category->GetSections()[0];
+    EXPECT_EQ(only->GetName(), L"Str 0-1");
+    EXPECT_NEAR(only->GetLength(), circuit.track.GetLength(), 5 * kSample);
+    for (double at : {1.0, kStadiumLength / 2, kStadiumLength - 10})
+        EXPECT_TRUE(only->Contains(static_cast<float>(at))) << at;
+}
+
 TEST(GeneratorTest, FigureOfEightIsACrossover)
 {
     const double circle = kSample * 400, radius = circle / (2 * kPi);
@@ -303,6 +325,32 @@ TEST_F(RangeGeneratorTest, LapChannelsInSIMakeTheMap)
     EXPECT_TRUE(error.empty());
     EXPECT_FLOAT_EQ(track.GetLength(), 625.0f);
     EXPECT_EQ(track.GetPoints().size(), 500u);
+}
+
+// Only a lap of a group the range rules fill is a lap: the same span as a
+// range of no group or of the user's own group makes neither a map nor
+// sections, says nothing and leaves the track as it was.
+TEST_F(RangeGeneratorTest, RangesOtherThanLapsGenerateNothing)
+{
+    log.Add("G Force Lat", 20.0, lateral, log.PerSecondSquared());
+    log.Add("Corr Dist (Unstretched)", 20.0, distance, log.Metres());
+    track.SetLength(700.0f);
+    const size_t settings = track.GetGenerateParams().GetAttributes().size();
+    for (CRange* range : {log.FreeRange(), log.UserRange(), static_cast<CRange*>(nullptr)}) {
+        SCOPED_TRACE(range ? ToUtf8(range->GetName()) : "none");
+        tstring error = L"old";
+        EXPECT_FALSE(CLatGTrackGenerator().GenerateTrack(params, range, &error));
+        EXPECT_TRUE(error.empty());
+        error = L"old";
+        EXPECT_FALSE(CLatGTrackGenerator().GenerateSections(params, range, &error));
+        EXPECT_TRUE(error.empty());
+        EXPECT_TRUE(track.HasNoMap());
+        EXPECT_TRUE(track.GetSectionCategories().empty());
+        EXPECT_FLOAT_EQ(track.GetLength(), 700.0f);
+        EXPECT_EQ(track.GetGenerateParams().GetAttributes().size(), settings);
+    }
+    EXPECT_TRUE(CLatGTrackGenerator().GenerateTrack(params, log.Lap(), nullptr));
+    EXPECT_TRUE(CLatGTrackGenerator().GenerateSections(params, log.Lap(), nullptr));
 }
 
 TEST_F(RangeGeneratorTest, MissingAndUnconvertibleChannelsAreReported)

@@ -1,7 +1,8 @@
 #pragma once
 // A one-layer log with logged float channels at a fixed rate from time 0
-// and one lap (a range of a range group), with a channel profile that knows
-// metres and metres per second squared.
+// and one lap (a range of a group that the range rules fill with whole
+// lengths of the track), with a channel profile that knows metres and
+// metres per second squared.
 
 #include <windows.h>
 
@@ -61,9 +62,14 @@ public:
         m_start->SetTime(lapStart);
         m_end->SetTime(lapEnd);
         m_group = std::make_unique<CRangeGroup>(L"Laps");
+        // As a range rule with "TrackLength" leaves its group.
+        m_group->SetTrackLength(true);
         m_lap = new CRange(m_start.get(), m_end.get(), L"Lap 1");
         m_group->AddRange(m_lap);
         m_free = std::make_unique<CRange>(m_start.get(), m_end.get(), L"Free");
+        m_userGroup = std::make_unique<CRangeGroup>(L"User Ranges");
+        m_user = new CRange(m_start.get(), m_end.get(), L"Mine");
+        m_userGroup->AddRange(m_user);
     }
     CRange* Lap() const { return m_lap; }
     // Another lap of the same group.
@@ -81,6 +87,8 @@ public:
     }
     // The same span outside any range group.
     CRange* FreeRange() const { return m_free.get(); }
+    // The same span in a group of the user's own ranges, not a lap group.
+    CRange* UserRange() const { return m_user; }
     IUnit* Metres() const { return m_metres; }
     IUnit* PerSecondSquared() const { return m_perSecondSquared; }
 
@@ -109,4 +117,6 @@ private:
     std::unique_ptr<CRangeGroup> m_group;
     CRange* m_lap = nullptr;   // owned by the group
     std::unique_ptr<CRange> m_free;
+    std::unique_ptr<CRangeGroup> m_userGroup;
+    CRange* m_user = nullptr;   // owned by the user's group
 };

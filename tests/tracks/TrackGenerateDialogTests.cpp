@@ -10,6 +10,7 @@
 #include "MessageBoxAnswer.h"
 #include "ModalDialogs.h"
 #include "channels/controls/ChannelEditText.h"
+#include "core/TextConversion.h"
 #include "tracks/LatGTrackGenerator.h"
 #include "tracks/Track.h"
 #include "tracks/dialogs/TrackGenerateDialogs.h"
@@ -57,21 +58,26 @@ float Value(CVxlFloatEdit* edit)
     return edit->GetValue();
 }
 
+// A range of no group, or of the user's own ranges, is no lap.
 TEST_F(DialogLap, WithoutALapTheDialogSaysSoAndRefusesOk)
 {
-    TrackDialog dialog(&params, &track, log.FreeRange(), nullptr);
-    tstring shown;
-    bool comboEnabled = true, okEnabled = true;
-    dialog.script = [&](TrackDialog& running) {
-        running.GetRangeCombo()->GetSelectedText(shown);
-        comboEnabled = running.GetRangeCombo()->IsEnabled();
-        okEnabled = running.GetOkButton()->IsEnabled();
-        running.PostMessage(WM_COMMAND, IDCANCEL);
-    };
-    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
-    EXPECT_STREQ(shown.c_str(), L"No trusted data is available.");
-    EXPECT_FALSE(comboEnabled);
-    EXPECT_FALSE(okEnabled);
+    log.UserRange()->SetFlags(CRange::kTrusted);
+    for (CRange* initial : {log.FreeRange(), log.UserRange()}) {
+        SCOPED_TRACE(ToUtf8(initial->GetName()));
+        TrackDialog dialog(&params, &track, initial, nullptr);
+        tstring shown;
+        bool comboEnabled = true, okEnabled = true;
+        dialog.script = [&](TrackDialog& running) {
+            running.GetRangeCombo()->GetSelectedText(shown);
+            comboEnabled = running.GetRangeCombo()->IsEnabled();
+            okEnabled = running.GetOkButton()->IsEnabled();
+            running.PostMessage(WM_COMMAND, IDCANCEL);
+        };
+        EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByCancel);
+        EXPECT_STREQ(shown.c_str(), L"No trusted data is available.");
+        EXPECT_FALSE(comboEnabled);
+        EXPECT_FALSE(okEnabled);
+    }
 }
 
 TEST_F(DialogLap, AnotherLapShowsItsLengthAndTheResetButtonsFollowTheNames)

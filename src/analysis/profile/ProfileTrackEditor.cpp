@@ -2,7 +2,9 @@
 // lateral-G settings its generators use.
 #include "analysis/profile/DelvarProfile.h"
 
+#include "analysis/channels/SessionChannelProfile.h"
 #include "analysis/session/DelvarSession.h"
+#include "data/DataSource.h"
 #include "data/markers/Range.h"
 #include "interfaces/chunks/IChunkReader.h"
 #include "interfaces/chunks/IChunkWriter.h"
@@ -33,13 +35,23 @@ int CDelvarTrackProfile::OnTrackEditor(CVxlAction*)
     // The project reads a track only by a plain file name.
     if (generate && GetTrackName(source, name)) {
         ITrack* track = OpenTrack(name);
-        if (track && manager->EditTrack(track, generate)) {
-            if (HasFlag(kFlagSavesTracks)) manager->SaveTrack(track);
-            RefreshChannelProfile();
-        }
+        if (track && manager->EditTrack(track, generate)) TrackEdited(manager.Get(), track, name);
     }
     if (generate) generate->Release();
     return 0;
+}
+
+void CDelvarTrackProfile::TrackEdited(IVivizOviPlugin* manager, ITrack* track, const tstring& name)
+{
+    if (HasFlag(kFlagSavesTracks) && manager) manager->SaveTrack(track);
+    CDelvarSession* session = GetSession();
+    CSessionChannelProfile* channels = session ? session->GetChannelProfile(false) : nullptr;
+    for (CDataSource* source : channels ? channels->GetAttachedDataSources() : std::vector<CDataSource*>()) {
+        tstring logged;
+        if (GetTrackName(source, logged) && _wcsicmp(logged.c_str(), name.c_str()) == 0)
+            OnMarkersInserted(source->GetLayer(tstring()), false);
+    }
+    RefreshChannelProfile();
 }
 
 void CDelvarTrackProfile::LoadSettings(IChunkReader* reader)

@@ -50,9 +50,6 @@ constexpr char kMainCursor[] = "defaultcursor.0";
 constexpr char kZoomBase[] = "defaultzoomind";
 // A lapped track's profile: distances count from the lap's start.
 constexpr DWORD kProfileLapDistances = 128;
-// The track manager writes the edited track back itself when the profile
-// asks it to.
-constexpr DWORD kProfileSavesTracks = 64;
 constexpr int kLabelCornerBottomLeft = 3;
 constexpr int kMenuOrder = 900;
 constexpr int kTransparencyNone = 0;
@@ -546,7 +543,7 @@ int CTrackPosGraph::OnTrackEditor(CVxlAction*)
     const bool edited = generate && manager->EditTrack(track, generate);
     if (generate) generate->Release();
     if (!edited) return 1;
-    if (profile->HasFlag(kProfileSavesTracks)) manager->SaveTrack(track);
+    profile->TrackEdited(manager.Get(), track, name);
     RebuildMap();
     return 1;
 }

@@ -161,7 +161,9 @@ bool CRunRangeRule::BuildRun(CMarker* startOfRun, CRange*, const tstring& ownerN
         const double time = GetTimeDetail(source, split.detail);
         if (time <= 0) continue;
         CMarker* marker = startOfRun->CreateChild(time);
-        marker->SetUserData(&split);
+        // The split's nominal distance (m) goes with its marker: the drag
+        // maths align the distance with it.
+        marker->SetUserData(&split.distance);
         marker->SetClassName(split.markerClass);
         marker->SetTrusted();
         splitGroup->AddMarker(marker, false);

@@ -100,7 +100,7 @@ bool CLatGGenerateDlgBase::IsRangeSelectable(CRange* range)
 
 bool CLatGGenerateDlgBase::IsLapOfGroup() const
 {
-    return m_initial && m_initial->GetRangeGroup();
+    return IsLap(m_initial);
 }
 
 void CLatGGenerateDlgBase::InitialiseSource(unsigned int noData)

@@ -15,6 +15,7 @@
 #include "data/SampleBlockReader.h"
 #include "data/SampleCursor.h"
 #include "data/markers/Range.h"
+#include "data/markers/RangeGroup.h"
 #include "tracks/Track.h"
 #include "tracks/TrackSections.h"
 #include "tracks/TrackStrings.h"
@@ -63,9 +64,13 @@ tstring NamePart(const tstring& channel)
     return part;
 }
 
-bool IsLap(CRange* range) { return range && range->GetRangeGroup(); }
-
 }  // namespace
+
+bool IsLap(CRange* range)
+{
+    CRangeGroup* group = range ? range->GetRangeGroup() : nullptr;
+    return group && group->IsTrackLength();
+}
 
 // ---- parameters
 
@@ -455,7 +460,10 @@ bool CLatGTrackGenerator::BuildSections(CTrackGenParams& params, const CLatGLapD
     if (category.GetSections().empty()) return false;
 
     CTrackMarker* start;
-    if (track->IsClosed()) {
+    // On a closed track the first section starts where the last one ends;
+    // a lap of one kind all round is one section, which would then start
+    // where it ends and cover nothing: it starts at the line instead.
+    if (track->IsClosed() && category.GetSections().size() > 1) {
         start = category.GetSections().back()->GetEndMarker();
     } else {
         start = new CTrackMarker(FormatResourceString(IDS_TRACK_MARKER_NAME, 0), 0.0f);
@@ -463,9 +471,11 @@ bool CLatGTrackGenerator::BuildSections(CTrackGenParams& params, const CLatGLapD
             delete start;
             start = category.FindMarker(FormatResourceString(IDS_TRACK_MARKER_NAME, 0));
         }
-        const bool turn = lastScannedKind != 0;
-        if (turn) ++turns;
-        AddGeneratedSection(track->GetLength(), turn ? corners : straights, turn, turns, category);
+        if (!track->IsClosed()) {
+            const bool turn = lastScannedKind != 0;
+            if (turn) ++turns;
+            AddGeneratedSection(track->GetLength(), turn ? corners : straights, turn, turns, category);
+        }
     }
     const CTrackSectionList& sections = category.GetSections();
     for (size_t k = 0; k < sections.size(); ++k) sections[k]->SetStartMarker(k == 0 ? start : sections[k - 1]->GetEndMarker());

@@ -56,6 +56,11 @@ private:
     bool m_detectType = false;
 };
 
+// Whether the range is a lap: a range of a group that range rules fill with
+// whole lengths of the track. Ranges of any other group (the user's own, an
+// outing, a section) are not.
+bool IsLap(CRange* range);
+
 // The largest lateral acceleration either way over the range, in m/s/s
 // (through the channel's unit when it has one); 19.6 without a channel or
 // data.

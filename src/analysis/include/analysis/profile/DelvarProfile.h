@@ -46,7 +46,9 @@ class IChunkWriter;
 class IVxlDockWindow;
 class CTrackPosCtrl;
 class IVxlToolBar;
+class ITrack;
 class ITrackGenerate;
+class IVivizOviPlugin;
 class CTrackReportCtrl;
 class CTrackRptMainChan;
 class CTrackRptNoteChan;
@@ -400,6 +402,11 @@ public:
     // Tools > Track Editor: the track of the first Main range's log in the
     // track manager's editor, with a generator for the log.
     int OnTrackEditor(CVxlAction* action);
+    // After the user accepted the track editor on the track of that name:
+    // the track saved when the kind keeps its tracks, and the open logs
+    // recorded on it calculated again (the corrected distance takes its
+    // length) and divided by the rules again (their laps take its sections).
+    void TrackEdited(IVivizOviPlugin* manager, ITrack* track, const tstring& name);
     // File > Create Reference Lap: the first Main range as a reference lap,
     // once the lap has what the export needs.
     int OnCreateReferenceLap(CVxlAction* action);
