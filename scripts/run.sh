@@ -22,6 +22,9 @@ if ! wine "$install/Vexlo.Sheet.exe" /RegServer </dev/null >/dev/null 2>&1; then
 fi
 if [ -z "${DISPLAY:-}" ]; then
   echo "No display: starting the program on a virtual display (xvfb-run)."
+  # No window manager runs there.
+  wine_unmanaged_windows
   exec xvfb-run -a -s "-screen 0 1280x1024x24" wine "$install/Vexlo.exe" "$@"
 fi
+wine_windows_for_display
 exec wine "$install/Vexlo.exe" "$@"

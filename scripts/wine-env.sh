@@ -34,6 +34,17 @@ wine_unmanaged_windows() {
 wine_managed_windows() {
   wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f </dev/null >/dev/null 2>&1 || true
 }
+# The one that suits $DISPLAY: windows go to the window manager only when one
+# runs there (it names its check window on the root window), so that closing
+# a dialog on a bare X server does not freeze the program for two seconds.
+# Without xprop to ask, Wine's default stays.
+wine_windows_for_display() {
+  if ! command -v xprop >/dev/null 2>&1 || xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    wine_managed_windows
+  else
+    wine_unmanaged_windows
+  fi
+}
 
 # A program that crashes would otherwise wait on Wine's crash dialog, which
 # nobody answers on a virtual display: the debugger prints its backtrace and

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -482,4 +484,67 @@ TEST_F(DetailsTest, ToolsDetailsShowsEveryAttachedLog)
     user.join();
     EXPECT_EQ(header, source->GetName());
     EXPECT_EQ(rows, L"Misc= | Driver=Ann Lee |");
+}
+
+namespace {
+
+// The details each editing page has a field for, as its page lays them out.
+const std::map<std::string, std::set<std::string>>& PageFields()
+{
+    static const std::map<std::string, std::set<std::string>> fields = {
+        {"SummaryDetailEditor",
+         {"Event", "Venue", "Driver", "Vehicle Id", "Vehicle Desc", "Engine Id", "Session", "Short Comment",
+          "Long Comment", "Log Date", "Log Time"}},
+        {"WeatherDetailEditor",
+         {"Sky", "Track Temp", "Air Temp", "Baro Pressure", "Rel Humidity", "Wind Direction", "Wind Speed",
+          "Weather Comment"}},
+        {"EngineWeatherDetailEditor", {"Air Temp", "Baro Pressure", "Rel Humidity", "Weather Comment"}},
+        {"VehicleDetailEditor",
+         {"Vehicle Type", "Vehicle Drive Type", "Vehicle Weight", "Fuel Tank Capacity", "Vehicle Track",
+          "Vehicle Wheelbase", "Diff Ratio", "Gear 1", "Gear 2", "Gear 3", "Gear 4", "Gear 5", "Gear 6", "Gear 7",
+          "Gear 8", "Gear 9", "Gear 10", "Vehicle Comment"}},
+        {"RunDetailEditor",
+         {"Run Name", "Lane", "Dial in Time", "Reaction Time", "Time 60 ft", "Time 330 ft", "Time 660 ft",
+          "Time 1000 ft", "Time 1320 ft", "Speed 660 ft", "Speed 1320 ft"}},
+    };
+    return fields;
+}
+
+void CollectEditable(const CDetailsDialog::CDetail* node, std::vector<std::pair<std::string, std::string>>& rows)
+{
+    for (const CDetailsDialog::CDetail* child : node->GetChildren()) {
+        if (!child->HasChildren() && !child->GetEditor().empty()) rows.emplace_back(child->GetEditor(), child->GetKey());
+        CollectEditable(child, rows);
+    }
+}
+
+} // namespace
+
+// Each profile's installed "Details.xml" reads whole, and every row it
+// makes editable names a page of that profile's editor that has a field for
+// the row's detail; every editing page of the profile is reached by a row.
+TEST_F(DetailsTest, EachProfilesInstalledDetailsFileEditsItsRowsOnPagesOfThatProfile)
+{
+    for (const wchar_t* kind : {L"Circuit", L"Rally", L"Drag", L"Engine"}) {
+        SCOPED_TRACE(ToUtf8(kind));
+        SessionFixture project(folder, kind, std::wstring(L"Details ") + kind);
+        CDetailsEditorDlg* editor = project.session->GetProfile()->GetDetailsEditor();
+        ASSERT_NE(editor, nullptr);
+        std::set<std::string> editingPages;
+        for (int i = 0; i < editor->GetDetailsPageCount(); ++i)
+            if (PageFields().count(editor->GetDetailsPage(i)->GetName())) editingPages.insert(editor->GetDetailsPage(i)->GetName());
+
+        CDetailsDialog::CRootDetail root(nullptr);
+        const std::wstring path = InstalledFile(std::wstring(L"Profiles\\") + kind + L"\\en\\Details.xml");
+        ASSERT_TRUE(CDetailsDialog::LoadDetailsFile(path, &root)) << ToUtf8(path);
+        std::vector<std::pair<std::string, std::string>> rows;
+        CollectEditable(&root, rows);
+        std::set<std::string> reached;
+        for (const auto& [page, key] : rows) {
+            ASSERT_TRUE(editingPages.count(page)) << page << " edits " << key;
+            EXPECT_TRUE(PageFields().at(page).count(key)) << page << " has no field for " << key;
+            reached.insert(page);
+        }
+        EXPECT_EQ(reached, editingPages);
+    }
 }

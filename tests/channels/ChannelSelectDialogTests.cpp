@@ -1,6 +1,10 @@
 // The channel select dialog: the remembered presentation and search, the
 // filter line, the single and multiple selections, activation as OK.
+#include <atomic>
+#include <thread>
+
 #include "ChannelTestLog.h"
+#include "ModalDialogs.h"
 #include "ViewTestSupport.h"
 #include "channels/dialogs/ChannelSelectDialog.h"
 #include "channels/views/ChannelListView.h"
@@ -80,9 +84,10 @@ TEST_F(ChannelSelectTest, ThePresentationAndTheSearchAreRememberedAfterCancelToo
     };
     EXPECT_EQ(second.DoModal(), CVxlBaseDialog::kEndedByOK);
     EXPECT_EQ(rows, std::vector<std::wstring>{L"Engine Speed"});
-    // The search hides the channel to preselect: nothing is selected.
+    // The search hides the channel to preselect: nothing is selected. OK
+    // then takes the one channel the search leaves.
     EXPECT_EQ(preselected, nullptr);
-    EXPECT_EQ(second.GetSelectedChannel(), nullptr);
+    EXPECT_EQ(second.GetSelectedChannel(), Channel("Engine Speed"));
     EXPECT_EQ(CChannelSelectDialog::GetLastSearchText(), L"eng spe");
 }
 
@@ -135,4 +140,71 @@ TEST_F(ChannelSelectTest, SeveralChannelsComeBackInRowOrderAndADoubleClickIsOK)
     EXPECT_EQ(filterLine, L"Logged Channels");
     EXPECT_FALSE(listedMaths);
     EXPECT_EQ(single.GetSelectedChannel(), Channel("Gear Speed"));
+}
+
+namespace {
+
+// What the dialog's search box shows when it opens.
+struct ShownSearch {
+    std::wstring text;
+    int firstVisible = -1;
+};
+
+// Runs the dialog while a user types the search and presses Enter; what the
+// search box showed before the typing.
+ShownSearch TypeSearchAndEnter(CChannelSelectDialog& dialog, const std::wstring& search, int& result)
+{
+    ShownSearch shown;
+    std::thread user([&] {
+        modal::CancelLeftOver leftOver(L"Select Channel");
+        HWND window = modal::WaitForDialog(L"Select Channel");
+        HWND box = window ? modal::FindWindowOf(window, L"VxlEdit") : nullptr;
+        if (!box || !modal::WaitUntil([&] { return modal::FocusOf(window) == box; }, 3000)) return;
+        shown.text = modal::TextOf(box);
+        // For a one-line edit: the index of the first character in view.
+        shown.firstVisible = static_cast<int>(::SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0));
+        // The box's text is selected: typing replaces it.
+        modal::TypeText(search);
+        modal::WaitUntil([&] { return modal::TextOf(box) == search; }, 3000);
+        modal::PressKey(VK_RETURN);
+        modal::WaitGone(window);
+    });
+    result = dialog.DoModal();
+    user.join();
+    return shown;
+}
+
+} // namespace
+
+// A search that leaves one channel, confirmed with Enter in the search box,
+// chooses that channel, in the list and in the tree, in the single and the
+// multiple form; the next dialog shows the search it filters by from its
+// first character. A search that leaves several chooses none.
+TEST_F(ChannelSelectTest, EnterAfterASearchLeavingOneChannelChoosesIt)
+{
+    for (int view : {CChannelView::kListView, CChannelView::kTreeView}) {
+        SCOPED_TRACE(view);
+        prefs->values[L"ChannelSelectView"] = view;
+        CChannelSelectDialog single(false);
+        single.SetChannelProfile(profile.get());
+        int result = 0;
+        TypeSearchAndEnter(single, L"gear", result);
+        EXPECT_EQ(result, CVxlBaseDialog::kEndedByOK);
+        EXPECT_EQ(single.GetSelectedChannel(), Channel("Gear Speed"));
+
+        CChannelSelectDialog several(true);
+        several.SetChannelProfile(profile.get());
+        const ShownSearch reopened = TypeSearchAndEnter(several, L"gear", result);
+        EXPECT_EQ(reopened.text, L"gear");
+        EXPECT_EQ(reopened.firstVisible, 0);
+        std::vector<CChannel*> chosen;
+        EXPECT_EQ(several.GetSelectedChannels(chosen), 1);
+        EXPECT_EQ(chosen, std::vector<CChannel*>{Channel("Gear Speed")});
+
+        CChannelSelectDialog none(false);
+        none.SetChannelProfile(profile.get());
+        TypeSearchAndEnter(none, L"speed", result);
+        EXPECT_EQ(result, CVxlBaseDialog::kEndedByOK);
+        EXPECT_EQ(none.GetSelectedChannel(), nullptr);
+    }
 }

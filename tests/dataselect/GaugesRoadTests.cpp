@@ -7,9 +7,11 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ControlText.h"
@@ -23,6 +25,7 @@
 #include "data/DataSource.h"
 #include "data/markers/Range.h"
 #include "display/window/CustomControl.h"
+#include "gauges/Gauge.h"
 #include "tdgraph/control/XYControl.h"
 #include "tdgraph/control/XYCursor.h"
 #include "tdgraph/panes/XYGraph.h"
@@ -187,4 +190,57 @@ TEST_F(GaugesRoad, EachGaugeFromTheAddMenuFollowsTheCursorKeysOfTheGraph)
     GetTempPathW(MAX_PATH, folder);
     SavePng(frame->GetHwnd(), std::wstring(folder) + L"vexlo-gauges-road.png");
     graphControl->Release();
+}
+
+// A new dial's Channel page: its select button opens Select Channel, where a
+// search leaving one channel and Enter choose that channel and close the
+// dialog; the page shows it and OK gives it to the dial.
+TEST_F(GaugesRoad, TheChannelPagesSelectDialogClosesOnEnterWithTheOneChannelASearchLeft)
+{
+    CDelvarSession* session = NewCircuitProject(1280, 900);
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(OpenLogThroughDialog());
+    auto* sheet = dynamic_cast<IComponentSheet*>(session->GetActiveWorksheet());
+    ASSERT_NE(sheet, nullptr);
+
+    struct {
+        bool selectShown = false, selectGone = false;
+        std::wstring pageShows;
+    } seen;
+    std::atomic<bool> done{false};
+    std::thread user([&] {
+        HWND properties = modal::WaitForDialog(L"Dial Properties");
+        modal::CancelLeftOver leftOver(L"Dial Properties");
+        HWND label = properties ? modal::FindWindowOf(properties, L"VxlStatic", L"&Channel :") : nullptr;
+        HWND browse = label ? modal::RightOf(properties, label, L"VxlBitmapButton") : nullptr;
+        HWND box = label ? modal::RightOf(properties, label, L"VxlEdit") : nullptr;
+        if (browse && box && modal::WaitUntil([&] { return IsWindowEnabled(browse) != FALSE; }, 3000)) {
+            modal::Click(browse);
+            if (HWND select = modal::WaitForDialog(L"Select Channel")) {
+                modal::CancelLeftOver selectLeftOver(L"Select Channel");
+                seen.selectShown = true;
+                HWND search = modal::FindWindowOf(select, L"VxlEdit");
+                modal::WaitUntil([&] { return modal::FocusOf(select) == search; }, 3000);
+                modal::TypeText(L"bea");
+                modal::WaitUntil([&] { return modal::TextOf(search) == L"bea"; }, 3000);
+                modal::PressKey(VK_RETURN);
+                seen.selectGone = modal::WaitGone(select);
+                modal::WaitUntil([&] { return modal::TextOf(box).rfind(L"Beacon", 0) == 0; }, 3000);
+                seen.pageShows = modal::TextOf(box);
+            }
+            modal::ClickAndClose(properties, IDOK);
+        }
+        done = true;
+    });
+    PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kAddDial, 0), 0);
+    PumpUntil([&] { return done.load(); }, 60000);
+    user.join();
+    EXPECT_TRUE(seen.selectShown);
+    EXPECT_TRUE(seen.selectGone);
+    EXPECT_EQ(seen.pageShows.substr(0, 6), L"Beacon");
+    auto* dial = dynamic_cast<CGauge*>(sheet->GetComponentWorksheet()->GetActiveControl());
+    ASSERT_NE(dial, nullptr);
+    tstring channel;
+    EXPECT_TRUE(dial->GetChannelName(channel));
+    EXPECT_EQ(channel, tstring(L"Beacon"));
 }

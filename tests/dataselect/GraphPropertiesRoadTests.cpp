@@ -488,3 +488,52 @@ TEST_F(GraphChannelsPage, AGroupEditedByDoubleClickTakesItsNewSizeScaledToFit)
     EXPECT_EQ(panes[1]->GetBoundStart(0).GetPosition(), 375);
     EXPECT_EQ(panes[1]->GetBoundEnd(0).GetPosition(), 1000);
 }
+
+// "&Add Channel..." with no row chosen: a search leaving several channels
+// and Enter choose none and add no group; the dialog opened again shows that
+// search from its start, and a search leaving one channel and Enter add that
+// channel in a new group.
+TEST_F(GraphChannelsPage, EnterInTheSelectDialogAddsTheOneChannelASearchLeftAndNoEmptyGroup)
+{
+    ASSERT_NO_FATAL_FAILURE(NewGraph(true));
+    CChannelProfile::SetChannelSelectView(CChannelView::kListView);
+
+    struct {
+        std::vector<std::wstring> afterSeveral, afterOne;
+        std::wstring reopenedSearch;
+        int reopenedFirstVisible = -1;
+    } seen;
+    // Types the search into the select dialog opened by the page's button and
+    // presses Enter; false when the dialog did not come and go. Once the
+    // dialog shows, the page has handled everything before the click: its
+    // rows are read then.
+    auto addBySearch = [&](HWND dialog, HWND list, const std::wstring& search, std::vector<std::wstring>* rowsBefore,
+                           std::wstring* shown, int* firstVisible) {
+        modal::Click(modal::FindWindowOf(dialog, L"VxlButton", L"&Add Channel..."));
+        HWND select = modal::WaitForDialog(L"Select Channel");
+        modal::CancelLeftOver selectLeftOver(L"Select Channel");
+        HWND box = select ? modal::FindWindowOf(select, L"VxlEdit") : nullptr;
+        if (!box || !modal::WaitUntil([&] { return modal::FocusOf(select) == box; }, 3000)) return false;
+        if (rowsBefore) *rowsBefore = RowNames(list);
+        if (shown) *shown = modal::TextOf(box);
+        if (firstVisible) *firstVisible = static_cast<int>(SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0));
+        modal::TypeText(search);
+        modal::WaitUntil([&] { return modal::TextOf(box) == search; }, 3000);
+        modal::PressKey(VK_RETURN);
+        return modal::WaitGone(select);
+    };
+    const bool ran = RunProperties([&](HWND dialog, HWND list) {
+        if (!addBySearch(dialog, list, L"speed", nullptr, nullptr, nullptr)) return false;
+        if (!addBySearch(dialog, list, L"bea", &seen.afterSeveral, &seen.reopenedSearch, &seen.reopenedFirstVisible))
+            return false;
+        modal::WaitUntil([&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) >= 2; }, 3000);
+        seen.afterOne = RowNames(list);
+        return true;
+    });
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(seen.afterSeveral, std::vector<std::wstring>{});
+    EXPECT_EQ(seen.reopenedSearch, L"speed");
+    EXPECT_EQ(seen.reopenedFirstVisible, 0);
+    EXPECT_EQ(seen.afterOne, (std::vector<std::wstring>{L"Group 1", L"Beacon"}));
+    EXPECT_EQ(PaneNames(graph), std::vector<std::wstring>{L"Group 1: Beacon"});
+}

@@ -281,7 +281,12 @@ bool OpenSampleLog(const InstalledProgram& program, const Road& road)
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         return false;
     }
-    // Every log starts selected: a move of the focus selects one alone.
+    // The newest log alone starts selected: the drag run of 21/05/2023 (the
+    // practice sessions are of 14/05/2023, as devtools/samplelogs writes them).
+    EXPECT_EQ(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED),
+              RowOfFile(program.Id(), list, L"Dragway Run 1.ld"));
+    // A move of the focus selects the road's log alone.
     PostKey(list, VK_END);
     PostKey(list, VK_HOME);
     for (int i = 0; i < row; ++i) PostKey(list, VK_DOWN);

@@ -402,10 +402,7 @@ void CXYChannelsPP::OnAddTrace()
         return;
     }
     // Without a selected row the channels go to a new group.
-    CXYGraph* pane = m_copy->AddGraph();
-    SelectPane(pane);
-    AddChannels(pane);
-    Changed();
+    if (AddChannels(nullptr)) Changed();
 }
 
 bool CXYChannelsPP::AddChannels(CXYGraph* pane)
@@ -415,6 +412,14 @@ bool CXYChannelsPP::AddChannels(CXYGraph* pane)
     if (dialog.DoModal(m_hWnd) != IDOK) return false;
     std::vector<CChannel*> channels;
     dialog.GetSelectedChannels(channels);
+    std::erase(channels, nullptr);
+    if (channels.empty()) return false;
+    // The new group is made only for channels chosen: an empty one would
+    // show on the page and vanish when the graph is saved.
+    if (!pane) {
+        pane = m_copy->AddGraph();
+        SelectPane(pane);
+    }
     CXYTrace* first = nullptr;
     for (CChannel* channel : channels) {
         CXYGraph* target = channel ? FindPaneForChannel(pane, channel) : nullptr;

@@ -112,6 +112,10 @@ bool CChannelSelectDialog::OnInitDialog()
 void CChannelSelectDialog::ApplyChanges()
 {
     m_view->GetSelectedChannels(m_selection);
+    // A search that left one channel chose it: Enter in the search box takes
+    // it as a double click on it would.
+    if (m_selection.empty())
+        if (CChannel* only = m_view->GetOnlyChannel()) m_selection.push_back(only);
     CVxlOkCancelDialog::ApplyChanges();
 }
 

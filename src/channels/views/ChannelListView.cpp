@@ -134,6 +134,11 @@ void CChannelListView::SelectFirstIfNone()
     if (m_hWnd && GetSelectedCount() == 0 && GetItemCount() > 0) SelectItem(0);
 }
 
+CChannel* CChannelListView::GetOnlyChannel() const
+{
+    return m_shown.size() == 1 ? m_shown.front().channel : nullptr;
+}
+
 bool CChannelListView::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                                             DWORD mapId)
 {

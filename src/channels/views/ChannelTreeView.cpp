@@ -112,6 +112,27 @@ void CChannelTreeView::SelectFirstLeafIfNone()
     EnsureVisible(item);
 }
 
+CChannel* CChannelTreeView::GetOnlyChannel()
+{
+    if (!m_hWnd) return nullptr;
+    CChannel* only = nullptr;
+    // Depth first; folders only hold channels, so a second item that is not
+    // a folder is a second channel.
+    std::vector<HTREEITEM> pending;
+    for (HTREEITEM item = GetRootItem(); item; item = GetNextSiblingItem(item)) pending.push_back(item);
+    while (!pending.empty()) {
+        HTREEITEM item = pending.back();
+        pending.pop_back();
+        if (IsFolder(item)) {
+            for (HTREEITEM child = GetChildItem(item); child; child = GetNextSiblingItem(child)) pending.push_back(child);
+            continue;
+        }
+        if (only) return nullptr;
+        only = reinterpret_cast<CChannel*>(GetItemData(item));
+    }
+    return only;
+}
+
 bool CChannelTreeView::IsFolder(HTREEITEM item)
 {
     return (GetItemState(item, TVIS_BOLD) & TVIS_BOLD) != 0;

@@ -274,6 +274,13 @@ void CChannelView::GetSelectedChannels(std::vector<CChannel*>& channels)
     }
 }
 
+CChannel* CChannelView::GetOnlyChannel()
+{
+    if (m_viewMode == kTreeView) return m_tree->GetOnlyChannel();
+    if (m_viewMode == kListView) return m_list->GetOnlyChannel();
+    return nullptr;
+}
+
 void CChannelView::Activate()
 {
     if (CChannel* channel = GetSelectedChannel())

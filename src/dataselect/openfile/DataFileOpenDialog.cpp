@@ -250,18 +250,14 @@ void CDataFileOpenDialog::OnFirstShow()
     PostMessage(kShowMessage, kFirstRefresh, 0);
 }
 
-// The list takes the focus once it is filled, so that the selection shows
-// as the user's (not greyed) and the keys move in the files, whatever the
-// folder tree and the panes did with the focus meanwhile.
+// The list takes the focus once it is filled (with the newest log
+// selected), so that the selection shows as the user's (not greyed) and the
+// keys move in the files, whatever the folder tree and the panes did with
+// the focus meanwhile.
 void CDataFileOpenDialog::OnFirstRefresh()
 {
     Refresh();
-    if (!m_logFiles || !m_logFiles->GetHwnd()) return;
-    if (m_logFiles->GetItemCount() > 0) {
-        m_logFiles->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        m_logFiles->EnsureVisible(0, FALSE);
-    }
-    ::SetFocus(m_logFiles->GetHwnd());
+    if (m_logFiles && m_logFiles->GetHwnd()) ::SetFocus(m_logFiles->GetHwnd());
 }
 
 void CDataFileOpenDialog::UpdateCaption()
@@ -309,7 +305,7 @@ void CDataFileOpenDialog::Refresh()
     ApplyFilters();
     if (!selected.empty() && m_logFiles->GetItemCount() > 0) {
         m_logFiles->SelectPaths(selected);
-        if (m_logFiles->GetSelectedCount() == 0) m_logFiles->SelectAll();
+        if (m_logFiles->GetSelectedCount() == 0) m_logFiles->SelectNewest();
     }
     RefillSelection();
     UpdateDetails();

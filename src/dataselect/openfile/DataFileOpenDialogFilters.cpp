@@ -160,7 +160,8 @@ void CDataFileOpenDialog::ApplyFilters()
     m_switch->SetActivePanel(kSwitchList);
     m_logFiles->Sort(m_columns);
     if (!selected.empty()) m_logFiles->SelectPaths(selected);
-    if (m_logFiles->GetSelectedCount() == 0) m_logFiles->SelectAll();
+    // Open takes what is selected: never every file of the folder unasked.
+    if (m_logFiles->GetSelectedCount() == 0) m_logFiles->SelectNewest();
     UpdateDetails();
 }
 

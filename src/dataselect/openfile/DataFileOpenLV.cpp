@@ -212,15 +212,29 @@ void CDataFileOpenLV::ClearSelection()
     m_updatingSelection = false;
 }
 
-void CDataFileOpenLV::SelectAll()
+void CDataFileOpenLV::SelectNewest()
 {
     if (!m_hWnd) return;
+    int newest = -1;
+    double newestTime = 0;
+    const int count = GetItemCount();
+    for (int item = 0; item < count; ++item) {
+        CLogFileEntry* entry = GetEntry(item);
+        const double time = entry ? entry->GetDateTime() : 0;
+        if (time > newestTime) {
+            newest = item;
+            newestTime = time;
+        }
+    }
     m_updatingSelection = true;
-    SetSelected(-1, true);
-    LVITEMW focus{};
-    focus.stateMask = LVIS_FOCUSED;
-    focus.state = LVIS_FOCUSED;
-    if (GetItemCount() > 0) SendMessage(LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&focus));
+    SetSelected(-1, false);
+    if (newest >= 0) {
+        LVITEMW state{};
+        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessage(LVM_SETITEMSTATE, static_cast<WPARAM>(newest), reinterpret_cast<LPARAM>(&state));
+        SendMessage(LVM_ENSUREVISIBLE, static_cast<WPARAM>(newest), FALSE);
+    }
     m_updatingSelection = false;
 }
 

@@ -5,6 +5,7 @@
 #include "ControlColors.h"
 #include "../res/ControlStrings.h"
 #include "SharedTextBuffer.h"
+#include "TextMeasureDC.h"
 
 namespace {
 
@@ -189,9 +190,39 @@ bool CVxlEdit::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPAR
         case WM_ENABLE:
             FireEnabledEvent(wParam != FALSE, wParam, lParam);
             break;
+        case WM_SIZE:
+            result = DefWindowProc(message, wParam, lParam);
+            ShowWholeTextFromItsStart();
+            return true;
         }
     }
     return CVxlWindowImpl::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+}
+
+// An edit keeps the caret in view: a text selected before the layout gave
+// the edit its width (a dialog's OnInitDialog) is scrolled so that the caret
+// at its end showed in no width at all, and stays scrolled once the edit is
+// wide enough for all of it, showing only its end. A text that fits now is
+// shown from its first character, with the same selection.
+void CVxlEdit::ShowWholeTextFromItsStart()
+{
+    if (m_multiLine.GetValue()) return;
+    const tstring text = GetText();
+    if (text.empty()) return;
+    RECT box{};
+    SendMessage(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&box));
+    const LRESULT first = SendMessage(EM_POSFROMCHAR, 0, 0);
+    if (first == -1 || static_cast<short>(LOWORD(first)) >= box.left) return;
+    SIZE extent{};
+    const CTextMeasureDC measure(m_hWnd, reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
+    if (!measure.GetExtent(text.c_str(), static_cast<int>(text.size()), &extent) || extent.cx > box.right - box.left)
+        return;
+    DWORD start = 0, stop = 0;
+    SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&stop));
+    // The caret at the first character scrolls the text back to it; the
+    // selection given back puts the caret where it was, now in view.
+    SendMessage(EM_SETSEL, 0, 0);
+    SendMessage(EM_SETSEL, start, stop);
 }
 
 bool CVxlEdit::OnChar(WPARAM wParam, LPARAM lParam, LRESULT& result)

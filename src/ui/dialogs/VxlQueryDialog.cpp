@@ -24,10 +24,8 @@ bool CVxlQueryDialog::OnInitDialog()
 {
     CVxlOkCancelDialog::OnInitDialog();
     m_edit->SetText(m_value);
-    // Selected whole, so that typing replaces it, with the caret at the
-    // start: the edit has no width yet, and a caret at the end would keep
-    // the text scrolled out of view once it has.
-    m_edit->SendMessage(EM_SETSEL, static_cast<WPARAM>(m_edit->GetText().size()), 0);
+    // Selected whole, so that typing replaces it.
+    m_edit->SendMessage(EM_SETSEL, 0, -1);
     m_edit->SetFocus();
     return false;
 }

@@ -233,11 +233,12 @@ TEST_F(DataFileOpenDialogTest, AFolderOfLogsIsListedWithItsDetailColumnsFiltered
             L"File Name",   L"File Size",      L"Device",     L"Serial No",  L"Version",      L"Logging"};
         EXPECT_EQ(Headers(list), expectedHeaders);
         EXPECT_EQ(ArrowOf(list, HeaderIndex(list, L"Date and Time")), HDF_SORTUP);
-        // Sorted by date and time; after the first scan every file is selected.
+        // Sorted by date and time; after the first scan the newest file alone
+        // is selected.
         EXPECT_EQ(ColumnTexts(list, L"File Name"), (std::vector<std::wstring>{L"b.ld", L"c.ld", L"a.ld", L"d.ld"}));
         EXPECT_EQ(ColumnTexts(list, L"Venue"), (std::vector<std::wstring>{L"Monza", L"Spa", L"Spa", L"Brno"}));
         EXPECT_EQ(ColumnTexts(list, L"Total Laps"), (std::vector<std::wstring>{L"", L"3", L"12", L""}));
-        EXPECT_EQ(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0), 4);
+        EXPECT_EQ(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0), 1);
         CVxlComboBox* venues = running.GetFilterCombo(CLogFileColumn::kVenue);
         CVxlComboBox* drivers = running.GetFilterCombo(CLogFileColumn::kDriver);
         EXPECT_EQ(ComboItems(venues), (std::vector<std::wstring>{L"(All Venues)", L"Brno", L"Monza", L"Spa"}));
@@ -299,6 +300,55 @@ TEST_F(DataFileOpenDialogTest, AFolderOfLogsIsListedWithItsDetailColumnsFiltered
     EXPECT_TRUE(dialog.GetSelectedFiles().empty());
     // The venue filter is kept for the next opening in this run.
     EXPECT_EQ(CDataFileOpenDialog::FilterText(CLogFileColumn::kVenue), tstring(L"Spa"));
+}
+
+// The newest log by its date and time is the one selected (and focused)
+// whenever nothing else is: at the first showing, after a rescan and after a
+// filter that leaves the selection out; Open then takes that log alone.
+// Logs that do not tell when they were made leave nothing selected.
+TEST_F(DataFileOpenDialogTest, TheNewestLogAloneIsSelectedWhenNothingElseIsAndOpenTakesIt)
+{
+    ScriptedOpenDialog dialog(nullptr, Folder());
+    struct {
+        std::vector<std::wstring> first, rescanned, filtered;
+        int focused = -1;
+        bool openWithNone = true;
+    } seen;
+    dialog.script = [&](ScriptedOpenDialog& running) {
+        CDataFileOpenLogFilesLV* files = running.GetLogFilesList();
+        HWND list = files->GetHwnd();
+        auto selectedNames = [&] {
+            std::vector<tstring> paths;
+            files->GetSelectedPaths(paths);
+            return Names(paths);
+        };
+        seen.first = selectedNames();
+        seen.focused = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+        // Nothing selected, then a rescan: the newest again.
+        SelectItems(list, {});
+        running.Refresh();
+        seen.rescanned = selectedNames();
+        // Spa leaves d.ld (Brno) out: the newest of Spa's.
+        ChooseInCombo(running.GetFilterCombo(CLogFileColumn::kVenue), 3);
+        seen.filtered = selectedNames();
+        // A folder of logs without dates: none selected, Open not offered.
+        TempFolder undated;
+        WriteTestLog(undated.Path(), {L"x.ld", "Test", "Spa", "Ann", "V1", "", ""});
+        WriteTestLog(undated.Path(), {L"y.ld", "Test", "Spa", "Ben", "V1", "", ""});
+        running.ChangeFolder(tstring(undated.Path().c_str()));
+        seen.openWithNone = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) != 2 || running.GetOkButton()->IsEnabled() ||
+                            !selectedNames().empty();
+        running.ChangeFolder(Folder());
+        Click(running.GetOkButton());
+    };
+    EXPECT_EQ(dialog.DoModal(), CVxlBaseDialog::kEndedByOK);
+    // d.ld of 24/07/2006 is the newest; of the Spa logs, a.ld of 23/07/2006.
+    EXPECT_EQ(seen.first, std::vector<std::wstring>{L"d.ld"});
+    EXPECT_EQ(seen.focused, 3);   // the last row: the list is sorted by date
+    EXPECT_EQ(seen.rescanned, std::vector<std::wstring>{L"d.ld"});
+    EXPECT_EQ(seen.filtered, std::vector<std::wstring>{L"a.ld"});
+    EXPECT_FALSE(seen.openWithNone);
+    EXPECT_EQ(Names(dialog.GetSelectedFiles()), std::vector<std::wstring>{L"a.ld"});
 }
 
 TEST_F(DataFileOpenDialogTest, GatheredFilesAreReturnedInTheirOrderAndADoubleClickConfirmsWithoutThem)

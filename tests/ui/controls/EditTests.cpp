@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cwchar>
 #include <string>
 
 #include "ControlHost.h"
@@ -382,6 +383,49 @@ TEST(VxlEdits, TextAndPropertiesBeforeAndAfterTheWindow)
     EXPECT_EQ(edit->GetText(), L"typed");
     edit->Create();
     EXPECT_EQ(TextOf(edit->GetHwnd()), L"typed");
+}
+
+// A text selected whole before the layout gave the edit its width (as a
+// dialog's OnInitDialog does) was scrolled to keep the caret at its end in
+// view; once the edit is wide enough for all of it, it shows from its first
+// character, still selected whole. A text too long for the edit keeps its
+// end, where the caret is, in view.
+TEST(VxlEdits, ATextSelectedBeforeTheLayoutShowsFromItsStartOnceItFits)
+{
+    const struct Case {
+        const wchar_t* text;
+        bool fits;
+    } cases[] = {
+        {L"Worksheet (2)", true},
+        {L"A name far too long to be shown whole in an edit two hundred pixels wide", false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(test.text)));
+        ControlHost host(400, 100);
+        auto* edit = host.Add(new CVxlEdit);
+        host.Show();
+        HWND hwnd = edit->GetHwnd();
+        MoveWindow(hwnd, 0, 0, 0, 20, FALSE);
+        edit->SetText(test.text);
+        SendMessageW(hwnd, EM_SETSEL, 0, -1);
+        MoveWindow(hwnd, 0, 0, 200, 20, TRUE);
+        // For a one-line edit: the index of the first character in view.
+        const LRESULT first = SendMessageW(hwnd, EM_GETFIRSTVISIBLELINE, 0, 0);
+        const int length = static_cast<int>(wcslen(test.text));
+        DWORD start = 1, end = 0;
+        SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, 0u);
+        EXPECT_EQ(end, static_cast<DWORD>(length));
+        if (test.fits) {
+            EXPECT_EQ(first, 0);
+        } else {
+            EXPECT_GT(first, 0);
+            RECT box{};
+            SendMessageW(hwnd, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&box));
+            const LRESULT last = SendMessageW(hwnd, EM_POSFROMCHAR, static_cast<WPARAM>(length - 1), 0);
+            EXPECT_LT(static_cast<short>(LOWORD(last)), box.right);
+        }
+    }
 }
 
 TEST(VxlFloatSpinEdit, StepsWithinTheRange)

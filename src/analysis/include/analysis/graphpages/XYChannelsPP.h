@@ -34,7 +34,8 @@ public:
     void SelectPane(CXYGraph* pane);
     void SelectTrace(CXYTrace* trace);
     // The channel select dialog over the page; the chosen channels go to
-    // the panes that suit their units, starting from this one.
+    // the panes that suit their units, starting from this one (a new group,
+    // made once channels were chosen, for none).
     bool AddChannels(CXYGraph* pane);
     // The pane for a new channel: this one when it takes channels and is
     // empty or shows the channel's unit, else the first that shows the

@@ -4,7 +4,8 @@
 // line naming the filter in force. The presentation (tree or list, and its
 // order) is remembered in the preferences "ChannelSelectView" and
 // "ChannelSelectSort", the search text for the process; a double click or
-// Enter on a channel is OK.
+// Enter on a channel is OK, and OK with nothing selected takes the one
+// channel a search left.
 //
 // Callers make it on the stack, set the profile (and a filter and a channel
 // to preselect), run it and, after OK (1), read the selection.

@@ -72,6 +72,8 @@ public:
     // before it fully into view; false when no row shows it.
     bool SelectChannel(CChannel* channel);
     void SelectFirstIfNone();
+    // The channel of the only row; null for none or several.
+    CChannel* GetOnlyChannel() const;
 
     CDragCursor& GetDragCursor() { return m_drag; }
 

@@ -53,6 +53,8 @@ public:
     // With no channel selected, selects the deepest first descendant of the
     // root (always a channel: folders exist only with channels inside).
     void SelectFirstLeafIfNone();
+    // The channel of the only channel item shown; null for none or several.
+    CChannel* GetOnlyChannel();
     // Sorts each folder's children with the view's comparison (top-level
     // items keep their order).
     void SortFolders(int sortMode);

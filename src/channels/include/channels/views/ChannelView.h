@@ -85,6 +85,9 @@ public:
     void SelectChannel(CChannel* channel);
     // The tree's channel, or the list's selected rows in row order.
     void GetSelectedChannels(std::vector<CChannel*>& channels);
+    // The channel when the presentation shows exactly one (a search that
+    // left one match); null otherwise.
+    CChannel* GetOnlyChannel();
 
     CVxlToolBar* GetToolBar() const { return m_toolBar; }
     CVxlEdit* GetSearchBox() const { return m_searchBox; }

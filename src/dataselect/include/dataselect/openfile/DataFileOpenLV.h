@@ -32,7 +32,9 @@ public:
     // Exactly the items with those paths become selected.
     void SelectPaths(const std::vector<tstring>& paths);
     void ClearSelection();
-    void SelectAll();
+    // Only the item of the newest log (by its log date and time) becomes
+    // selected and focused; none when no log tells when it was made.
+    void SelectNewest();
     // The items again from the entries, in entry order.
     void Fill();
     void RefreshIcons();

@@ -85,6 +85,7 @@ protected:
     bool m_checkingChange = false;
 
 private:
+    void ShowWholeTextFromItsStart();
     bool OnChar(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnGetDlgCode(const MSG* asked, LRESULT& result);
     LRESULT OnCtlColorStatic(WPARAM wParam, LPARAM lParam);
