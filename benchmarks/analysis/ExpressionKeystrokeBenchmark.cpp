@@ -36,6 +36,7 @@ namespace {
 constexpr int kChannels = 2000;
 constexpr int kRepeats = 15;
 constexpr size_t kExpressionLength = 1500;
+constexpr double kFrameMs = 1000.0 / 60;
 
 using Libraries =
     platform::LibraryStack<platform::PlatformLibraryScope, CoreLibraryScope, UiLibraryScope, DataLibraryScope,
@@ -99,9 +100,11 @@ private:
     }
 
     // The text typed once and formatted, then the key and Backspace typed
-    // in turn: each keystroke as the user makes it, with the repaint.
+    // in turn: each keystroke as the user makes it, with the repaint of the
+    // edit and of the completion list.
     double Keystroke(HWND edit, wchar_t key)
     {
+        HWND list = GetScriptEdit()->GetCompletionList().m_hWnd;
         LARGE_INTEGER start, stop, frequency;
         QueryPerformanceFrequency(&frequency);
         QueryPerformanceCounter(&start);
@@ -112,6 +115,7 @@ private:
             ::SendMessageW(edit, WM_CHAR, key, 0);
         }
         ::UpdateWindow(edit);
+        ::UpdateWindow(list);
         QueryPerformanceCounter(&stop);
         return (stop.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart;
     }
@@ -141,9 +145,9 @@ private:
         text.push_back(static_cast<char>(c.key));
         const double parse = BestMilliseconds([&] { ParseMathScript(text.c_str(), profile, nullptr); }, kRepeats);
         std::printf("%-18s %5zu chars  key %6.2f ms  Backspace %6.2f ms  (list %6.2f ms, highlight %6.2f ms)  parse alone "
-                    "%6.3f ms  ratio %6.1f  list rows %d\n",
+                    "%6.3f ms  ratio %6.1f  of a frame %4.2f  list rows %d\n",
                     c.what, text.size(), typed, erased, list, highlight, parse, std::max(typed, erased) / parse,
-                    edit->GetCompletionList().GetCount());
+                    std::max(typed, erased) / kFrameMs, edit->GetCompletionList().GetCount());
     }
 };
 
@@ -163,7 +167,8 @@ int main()
         dialog.cases = {
             {"valid text", expression + " + 1", '0'},
             {"completing a name", expression + " + 'eng", 'i'},
-            {"completing (all)", expression + " + '", 'e'},
+            // The first letter after the quote: the list appears.
+            {"list appearing", expression + " + '", 'e'},
         };
         dialog.DoModal();
     }

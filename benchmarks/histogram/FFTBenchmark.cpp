@@ -1,7 +1,9 @@
-// A forward transform of 10 million samples, zero-padded to 2^24 points as
-// the FFT trace pads a span, beside the plainest fast transform of the same
-// size: an in-place iterative radix-2 loop over reused storage with its
-// twiddles computed once. Also the transform's peak memory.
+// Forward transforms of 2^20 points and of 10 million samples zero-padded
+// to 2^24 points (as the FFT trace pads a span), each beside the plainest
+// fast transform of the same size: an in-place iterative radix-2 loop over
+// reused storage with its twiddles computed once, whose answers must be the
+// same to the bit. Also the steps the progress hook heard and the
+// transform's peak memory.
 #include <windows.h>
 
 #include <psapi.h>
@@ -17,9 +19,9 @@
 
 namespace {
 
-constexpr unsigned kPoints = 1u << 24;
 constexpr unsigned kSamples = 10'000'000;
 constexpr int kRepeats = 3;
+constexpr double kGoal = 2.0;
 
 size_t CommittedBytes(bool peak)
 {
@@ -79,53 +81,69 @@ private:
     std::vector<Point> m_twiddles;
 };
 
-// Samples the committed memory while the transform runs.
+// Counts the steps and samples the committed memory while the transform
+// runs.
 class MemoryWatch : public aflibFFT::IProgress {
 public:
     void Step() override
     {
-        if ((++m_steps & 0xFFFF) == 0)
+        if ((++steps & 0xFFFF) == 0)
             peak = std::max(peak, CommittedBytes(false));
     }
     size_t peak = 0;
-
-private:
-    unsigned m_steps = 0;
+    unsigned steps = 0;
 };
 
-} // namespace
-
-int main()
+// One size: the transform with its twiddles and storage kept beside the
+// plain loop. False when the answers differ or the hook missed a step.
+bool Measure(unsigned points, double goal, double& ratio)
 {
-    std::vector<double> samples(kPoints, 0.0), re(kPoints), im(kPoints);
-    for (unsigned j = 0; j < kSamples; ++j)
+    std::vector<double> samples(points, 0.0), re(points), im(points);
+    for (unsigned j = 0; j < std::min(points, kSamples); ++j)
         samples[j] = std::sin(0.37 * j) + 0.5 * std::cos(1.91 * j);
     const size_t before = CommittedBytes(false);
 
     MemoryWatch watch;
     aflibFFT fft(&watch);
-    const double firstMs = BestMilliseconds([&] { fft.Transform(kPoints, 0, samples.data(), nullptr, re.data(), im.data()); }, 1);
+    const double firstMs = BestMilliseconds([&] { fft.Transform(points, 0, samples.data(), nullptr, re.data(), im.data()); }, 1);
     const size_t peak = std::max(watch.peak, CommittedBytes(true));
-    const double fftMs = BestMilliseconds([&] { fft.Transform(kPoints, 0, samples.data(), nullptr, re.data(), im.data()); }, kRepeats);
+    const unsigned steps = watch.steps;
+    const double fftMs = BestMilliseconds([&] { fft.Transform(points, 0, samples.data(), nullptr, re.data(), im.data()); }, kRepeats);
 
-    PlainRadix2 plain(kPoints);
+    PlainRadix2 plain(points);
     const double plainMs = BestMilliseconds([&] { plain.Forward(samples.data()); }, kRepeats);
 
     // Both scaled by 1/N: the sine's bins stand out at about 0.3 and 0.15.
     double difference = 0, largest = 0;
-    for (unsigned k = 0; k < kPoints; ++k) {
+    for (unsigned k = 0; k < points; ++k) {
         const std::complex<double> ours(re[k], im[k]);
         difference = std::max(difference, std::abs(plain[k] - ours));
         largest = std::max(largest, std::abs(ours));
     }
-
-    std::printf("%u samples padded to %u points\n", kSamples, kPoints);
-    std::printf("aflibFFT::Transform, first (builds its twiddles): %9.1f ms\n", firstMs);
-    std::printf("aflibFFT::Transform, twiddles kept:               %9.1f ms\n", fftMs);
-    std::printf("plain iterative radix-2, reused storage:          %9.1f ms\n", plainMs);
-    std::printf("ratio: %.2f (goal within 3)\n", fftMs / plainMs);
-    std::printf("peak memory of the transform: %.0f MB above the %.0f MB of its inputs and outputs\n",
+    ratio = fftMs / plainMs;
+    std::printf("%u points (%u samples, the rest zeros)\n", points, std::min(points, kSamples));
+    std::printf("  aflibFFT::Transform, first (builds its twiddles): %9.1f ms\n", firstMs);
+    std::printf("  aflibFFT::Transform, twiddles kept:               %9.1f ms\n", fftMs);
+    std::printf("  plain iterative radix-2, reused storage:          %9.1f ms\n", plainMs);
+    std::printf("  ratio: %.2f (goal within %.0f)\n", ratio, goal);
+    std::printf("  progress steps heard: %u of %u\n", steps, aflibFFT::CountSteps(points));
+    std::printf("  peak memory of the first transform: %.0f MB above the %.0f MB of its inputs and outputs\n",
                 (peak - before) / 1048576.0, before / 1048576.0);
-    std::printf("largest bin %.3g, largest difference between the two: %.3g\n", largest, difference);
-    return fftMs / plainMs <= 3.0 ? 0 : 1;
+    std::printf("  largest bin %.3g, largest difference between the two: %.3g%s\n", largest, difference,
+                difference == 0 ? " (the same to the bit)" : "  (answers differ)");
+    return difference == 0 && steps == aflibFFT::CountSteps(points);
+}
+
+} // namespace
+
+int main()
+{
+    bool same = true, met = true;
+    for (unsigned points : {1u << 20, 1u << 24}) {
+        double ratio = 0;
+        same = Measure(points, kGoal, ratio) && same;
+        met = met && ratio <= kGoal;
+    }
+    if (!same) std::printf("the transform's answers or its steps are not the plain loop's\n");
+    return same && met ? 0 : 1;
 }

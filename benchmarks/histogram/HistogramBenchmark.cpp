@@ -1,7 +1,9 @@
 // Counting 10 million samples into the 50 bins of a band axis, as the
-// histogram counts a trace, beside the plainest binning loop over the same
-// buffer (one multiply and a floor per sample, bins reused).
+// histogram counts a trace, beside a fair binning loop over the same buffer
+// giving the same bins (four count arrays, reused).
 #include <windows.h>
+
+#include <emmintrin.h>
 
 #include <cmath>
 #include <cstdio>
@@ -41,16 +43,44 @@ int main()
         },
         kRepeats);
 
+    // The fair loop: each valid sample's bin found as the axis finds it
+    // (the value less the minimum, times the bins per unit, in double, then
+    // rounded to single precision and truncated; the top border in the last
+    // bin), four samples at a time in SSE2, counted into four arrays in turn
+    // (one spare count each for the samples in no bin), reused between
+    // repetitions.
     std::vector<int> plain(kBins);
-    const float lo = 0, scale = kBins / 100.0f;
+    constexpr int kStride = kBins + 1;
+    std::vector<int> lanes(4 * kStride);
     const double plainMs = BestMilliseconds(
         [&] {
-            std::fill(plain.begin(), plain.end(), 0);
-            for (int i = 0; i < kSamples; ++i) {
-                if (!valid[i]) continue;
-                const int k = static_cast<int>((values[i] - lo) * scale);
-                if (k >= 0 && k < kBins) ++plain[k];
+            std::fill(lanes.begin(), lanes.end(), 0);
+            int* counts[4] = {lanes.data(), lanes.data() + kStride, lanes.data() + 2 * kStride, lanes.data() + 3 * kStride};
+            const __m128d lo = _mm_set1_pd(0.0), scale = _mm_set1_pd(kBins / 100.0);
+            const __m128 zero = _mm_setzero_ps(), bins = _mm_set1_ps(static_cast<float>(kBins)),
+                         top = _mm_set1_ps(100.0f);
+            const __m128i spare = _mm_set1_epi32(kBins), last = _mm_set1_epi32(kBins - 1);
+            alignas(16) int32_t k[4];
+            for (int i = 0; i < kSamples; i += 4) {
+                const __m128 v = _mm_loadu_ps(values.data() + i);
+                const __m128d low = _mm_mul_pd(_mm_sub_pd(_mm_cvtps_pd(v), lo), scale);
+                const __m128d high = _mm_mul_pd(_mm_sub_pd(_mm_cvtps_pd(_mm_movehl_ps(v, v)), lo), scale);
+                const __m128 scaled = _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
+                const __m128i flags = _mm_cvtsi32_si128(valid[i] | valid[i + 1] << 8 | valid[i + 2] << 16 | valid[i + 3] << 24);
+                const __m128i counted = _mm_andnot_si128(
+                    _mm_cmpeq_epi32(_mm_unpacklo_epi16(_mm_unpacklo_epi8(flags, _mm_setzero_si128()), _mm_setzero_si128()),
+                                    _mm_setzero_si128()),
+                    _mm_castps_si128(_mm_and_ps(_mm_cmpge_ps(scaled, zero), _mm_cmplt_ps(scaled, bins))));
+                const __m128i atTop = _mm_castps_si128(_mm_cmpeq_ps(v, top));
+                __m128i bin = _mm_or_si128(_mm_and_si128(counted, _mm_cvttps_epi32(scaled)), _mm_andnot_si128(counted, spare));
+                bin = _mm_or_si128(_mm_and_si128(atTop, last), _mm_andnot_si128(atTop, bin));
+                _mm_store_si128(reinterpret_cast<__m128i*>(k), bin);
+                ++counts[0][k[0]];
+                ++counts[1][k[1]];
+                ++counts[2][k[2]];
+                ++counts[3][k[3]];
             }
+            for (int b = 0; b < kBins; ++b) plain[b] = counts[0][b] + counts[1][b] + counts[2][b] + counts[3][b];
         },
         kRepeats);
 
@@ -61,8 +91,8 @@ int main()
     }
     std::printf("%d samples into %d bins (%lld counted)\n", kSamples, kBins, total);
     std::printf("histogram counting:  %8.2f ms\n", countMs);
-    std::printf("plain binning loop:  %8.2f ms\n", plainMs);
-    std::printf("ratio: %.2f (goal within 2); bins differing from the plain loop's by %lld samples\n",
+    std::printf("fair loop (SSE2, four count arrays): %8.2f ms\n", plainMs);
+    std::printf("ratio: %.2f (goal within 1.5); bins differing from the fair loop's by %lld samples\n",
                 countMs / plainMs, differences);
-    return countMs / plainMs <= 2.0 ? 0 : 1;
+    return differences == 0 && countMs / plainMs <= 1.5 ? 0 : 1;
 }

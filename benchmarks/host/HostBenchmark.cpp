@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "../data/BestTime.h"
@@ -23,6 +24,20 @@
 #include "ui/UiLibrary.h"
 
 namespace {
+
+// A figure the benchmark could not measure is not printed as one: it says
+// what stopped it and ends with a failure.
+[[noreturn]] void Fail(const std::wstring& why)
+{
+    std::fwprintf(stderr, L"host_benchmark cannot run: %ls\n", why.c_str());
+    std::fflush(stderr);
+    std::exit(1);
+}
+
+std::wstring LastError()
+{
+    return L" (error " + std::to_wstring(GetLastError()) + L")";
+}
 
 std::wstring ProgramFolder()
 {
@@ -43,9 +58,11 @@ std::wstring BuildFolder()
 void WriteBytes(const std::wstring& path, const std::string& bytes)
 {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) Fail(L"cannot write " + path + LastError());
     DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    const BOOL wrote = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(file);
+    if (!wrote || written != bytes.size()) Fail(L"cannot write " + path + LastError());
 }
 
 struct FindFrame {
@@ -67,56 +84,89 @@ BOOL CALLBACK MatchFrame(HWND hwnd, LPARAM data)
     return TRUE;
 }
 
-// Starts the command and waits until it ended (frame false) or showed its
-// main frame, which is then closed.
-void RunProcess(std::wstring commandLine, bool frame)
-{
-    STARTUPINFOW startup{sizeof(startup)};
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return;
-    if (frame) {
-        FindFrame search{process.dwProcessId, nullptr};
-        while (!search.found && WaitForSingleObject(process.hProcess, 2) == WAIT_TIMEOUT)
-            EnumWindows(MatchFrame, reinterpret_cast<LPARAM>(&search));
-        if (search.found) PostMessageW(search.found, WM_CLOSE, 0, 0);
+constexpr DWORD kPatienceMs = 60000;
+
+// A started process, waited for and closed when it goes out of scope.
+class StartedProcess {
+public:
+    explicit StartedProcess(std::wstring commandLine)
+    {
+        STARTUPINFOW startup{sizeof(startup)};
+        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &m_process))
+            Fail(L"cannot start " + commandLine + LastError());
     }
-    WaitForSingleObject(process.hProcess, 60000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    ~StartedProcess()
+    {
+        WaitForSingleObject(m_process.hProcess, kPatienceMs);
+        CloseHandle(m_process.hThread);
+        CloseHandle(m_process.hProcess);
+    }
+    StartedProcess(const StartedProcess&) = delete;
+    StartedProcess& operator=(const StartedProcess&) = delete;
+
+    // Waits for the process's visible main frame and asks it to close; a
+    // process that ends or takes too long without one stops the benchmark.
+    void CloseMainFrame(const std::wstring& program)
+    {
+        const ULONGLONG deadline = GetTickCount64() + kPatienceMs;
+        FindFrame search{m_process.dwProcessId, nullptr};
+        while (!search.found) {
+            if (WaitForSingleObject(m_process.hProcess, 1) != WAIT_TIMEOUT)
+                Fail(program + L" ended without showing its main frame");
+            if (GetTickCount64() > deadline) Fail(program + L" showed no main frame within a minute");
+            EnumWindows(MatchFrame, reinterpret_cast<LPARAM>(&search));
+        }
+        PostMessageW(search.found, WM_CLOSE, 0, 0);
+    }
+
+    void WaitForEnd(const std::wstring& program)
+    {
+        if (WaitForSingleObject(m_process.hProcess, kPatienceMs) != WAIT_OBJECT_0)
+            Fail(program + L" did not end within a minute");
+    }
+
+private:
+    PROCESS_INFORMATION m_process{};
+};
+
+double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
+{
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return (to.QuadPart - from.QuadPart) * 1000.0 / frequency.QuadPart;
+}
+
+// Time from the start of the program to its shown main frame; closing is
+// not start-up.
+double TimeToMainFrame(const std::wstring& program)
+{
+    LARGE_INTEGER start, shown;
+    QueryPerformanceCounter(&start);
+    StartedProcess process(L"\"" + program + L"\"");
+    process.CloseMainFrame(program);
+    QueryPerformanceCounter(&shown);
+    process.WaitForEnd(program);
+    return Milliseconds(start, shown);
 }
 
 void StartUp()
 {
     wchar_t self[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, self, MAX_PATH);
-    const std::wstring program = BuildFolder() + L"\\tools\\host\\Vexlo.exe";
+    // The program as a user runs it: the installed layout of the build.
+    const std::wstring program = BuildFolder() + L"\\install\\Vexlo.exe";
+    if (GetFileAttributesW(program.c_str()) == INVALID_FILE_ATTRIBUTES) Fail(program + L" does not exist");
+    auto bareStart = [&] {
+        StartedProcess bare(L"\"" + std::wstring(self) + L"\" --exit");
+        bare.WaitForEnd(self);
+    };
     // The first start of each warms the file cache and the server.
-    RunProcess(L"\"" + std::wstring(self) + L"\" --exit", false);
-    RunProcess(L"\"" + program + L"\"", true);
-    const double bare = BestMilliseconds([&] { RunProcess(L"\"" + std::wstring(self) + L"\" --exit", false); }, 5);
-    // Measured up to the shown frame only: closing is not start-up.
-    LARGE_INTEGER frequency, start, shown;
-    QueryPerformanceFrequency(&frequency);
-    double best = 1e300;
-    for (int i = 0; i < 5; ++i) {
-        std::wstring commandLine = L"\"" + program + L"\"";
-        STARTUPINFOW startup{sizeof(startup)};
-        PROCESS_INFORMATION process{};
-        QueryPerformanceCounter(&start);
-        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                            &process))
-            break;
-        FindFrame search{process.dwProcessId, nullptr};
-        while (!search.found && WaitForSingleObject(process.hProcess, 1) == WAIT_TIMEOUT)
-            EnumWindows(MatchFrame, reinterpret_cast<LPARAM>(&search));
-        QueryPerformanceCounter(&shown);
-        if (search.found) PostMessageW(search.found, WM_CLOSE, 0, 0);
-        WaitForSingleObject(process.hProcess, 60000);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-        best = std::min(best, (shown.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart);
-    }
+    bareStart();
+    TimeToMainFrame(program);
+    const double bare = BestMilliseconds(bareStart, 5);
+    double best = TimeToMainFrame(program);
+    for (int i = 1; i < 5; ++i) best = std::min(best, TimeToMainFrame(program));
     std::printf("start-up to a shown main frame: %.1f ms; a bare process start: %.1f ms; "
                 "the program's own work: %.1f ms (ratio %.1f)\n",
                 best, bare, best - bare, best / bare);
@@ -127,8 +177,8 @@ void OpenProject()
     // The stub plug-ins of the host's tests, in a Plugins folder of our own.
     const std::wstring plugins = ProgramFolder() + L"\\Plugins";
     CreateDirectoryW(plugins.c_str(), nullptr);
-    CopyFileW((BuildFolder() + L"\\tests\\host\\stubs\\Vexlo.StubA.dll").c_str(),
-              (plugins + L"\\Vexlo.StubA.dll").c_str(), FALSE);
+    const std::wstring stub = BuildFolder() + L"\\tests\\host\\stubs\\Vexlo.StubA.dll";
+    if (!CopyFileW(stub.c_str(), (plugins + L"\\Vexlo.StubA.dll").c_str(), FALSE)) Fail(L"cannot copy " + stub + LastError());
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
     const std::wstring folder = std::wstring(temp) + L"VexloBench20";
@@ -146,7 +196,7 @@ void OpenProject()
     WriteBytes(file, xml);
     WriteBytes(folder + L"\\Vexlo.StubA.session", "stub-session Vexlo.StubA");
 
-    if (!CreateServices(L"")) return;
+    if (!CreateServices(L"")) Fail(L"the host's services could not be made");
     GetAppContext()->GetPrefsMgr()->SetString(L"DirectoriesPluginsFolder", plugins.c_str());
     GetAppContext()->GetPrefsMgr()->SetInt(L"SaveOnExit", 0);
     {
@@ -157,13 +207,14 @@ void OpenProject()
         frame.LoadSettings();
         const double open = BestMilliseconds(
             [&] {
-                frame.OpenProject(file);
-                frame.CloseProject(true);
+                if (!frame.OpenProject(file)) Fail(L"the main frame could not open " + file);
+                if (!frame.CloseProject(true)) Fail(L"the main frame could not close " + file);
             },
             20);
         const double plain = BestMilliseconds(
             [&] {
                 HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+                if (handle == INVALID_HANDLE_VALUE) Fail(L"cannot read " + file + LastError());
                 char buffer[8192];
                 DWORD read = 0;
                 ReadFile(handle, buffer, sizeof buffer, &read, nullptr);

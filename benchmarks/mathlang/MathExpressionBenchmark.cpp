@@ -68,16 +68,19 @@ platform::ComPtr<IFloatDataArray> Logged(CDataLayer* layer, const char* name)
     return floats;
 }
 
-// Drops the channel's result and calculates it again.
-double Calculate(CMathChannel* channel, CRange* range)
+// Drops the channel's result and calculates it again; false when a
+// calculation failed.
+bool Calculate(CMathChannel* channel, CRange* range, double& best)
 {
-    return BestMilliseconds(
+    bool calculated = true;
+    best = BestMilliseconds(
         [&] {
             channel->Refresh(false);
             platform::ComPtr<IDataArray> result;
-            if (channel->GetDataArray(range, &result) != 0) std::printf("calculation failed\n");
+            calculated = channel->GetDataArray(range, &result) == 0 && result && calculated;
         },
         kRepeats);
+    return calculated;
 }
 
 }  // namespace
@@ -88,6 +91,7 @@ int main()
     CDataTypeRegistry types;
     GetAppContext()->SetDataTypeRegistry(&types);
     const std::wstring path = WriteLog();
+    bool met = false;
     {
         CMathsChannelProfile profile;
         IQuantityMgr* units = nullptr;
@@ -151,7 +155,15 @@ int main()
             return equal;
         };
 
-        const double evaluated = Calculate(expression, all);
+        if (!expression || !mean) {
+            std::printf("the maths channels were not made\n");
+            return 1;
+        }
+        double evaluated = 0;
+        if (!Calculate(expression, all, evaluated)) {
+            std::printf("the expression could not be calculated\n");
+            return 1;
+        }
         const double loop = BestMilliseconds(
             [&] {
                 const __m128 two = _mm_set1_ps(2.0f), three = _mm_set1_ps(3.0f);
@@ -165,10 +177,15 @@ int main()
                 std::memset(flags.data(), 1, n);   // logged float samples are all valid
             },
             kRepeats);
-        std::printf("expression over %u samples: calculation %.1f ms, one SSE2 pass %.1f ms, ratio %.2f%s\n", n, evaluated,
-                    loop, evaluated / loop, same(expression, true) ? "" : " (answers differ)");
+        const bool expressionSame = same(expression, true);
+        std::printf("expression over %u samples: calculation %.1f ms, one SSE2 pass %.1f ms, ratio %.2f (goal within 2)%s\n",
+                    n, evaluated, loop, evaluated / loop, expressionSame ? "" : " (answers differ)");
 
-        const double statistic = Calculate(mean, all);
+        double statistic = 0;
+        if (!Calculate(mean, all, statistic)) {
+            std::printf("the range mean could not be calculated\n");
+            return 1;
+        }
         const double meanLoop = BestMilliseconds(
             [&] {
                 __m128d sums[4] = {_mm_setzero_pd(), _mm_setzero_pd(), _mm_setzero_pd(), _mm_setzero_pd()};
@@ -189,11 +206,13 @@ int main()
                 std::memset(flags.data(), 1, n);
             },
             kRepeats);
+        const bool meanSame = same(mean, true);
         std::printf("range mean over %u samples: calculation %.1f ms, one SSE2 pass %.1f ms, ratio %.2f%s\n", n,
-                    statistic, meanLoop, statistic / meanLoop, same(mean, true) ? "" : " (answers differ)");
+                    statistic, meanLoop, statistic / meanLoop, meanSame ? "" : " (answers differ)");
+        met = expressionSame && meanSame && evaluated / loop <= 2.0;
     }
     DeleteFileW(path.c_str());
     GetAppContext()->SetDataTypeRegistry(nullptr);
     CoUninitialize();
-    return 0;
+    return met ? 0 : 1;
 }

@@ -16,6 +16,7 @@
 #include "BestTime.h"
 #include "core/AppContext.h"
 #include "data/DataTypeRegistry.h"
+#include "mathlang/eval/FusedArithmetic.h"
 #include "mathlang/kernels/ElementRules.h"
 #include "mathlang/kernels/KernelShapes.h"
 #include "mathlang/kernels/RangeKernels.h"
@@ -106,6 +107,7 @@ void Report(const char* name, double kernel, double loop, bool same)
 int main()
 {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    bool met = true;
     CDataTypeRegistry types;
     GetAppContext()->SetDataTypeRegistry(&types);
     {
@@ -166,6 +168,35 @@ int main()
             kRepeats);
         Report("(a * 2 + b) / 3: three kernels / one pass", chain, chainLoop, SameAs(chained.get(), plain));
 
+        // The same expression as a calculation evaluates it: its steps held
+        // back and computed together in one pass over blocks.
+        auto shared = [&](const std::unique_ptr<COperand>& channel) -> std::unique_ptr<COperand> {
+            return std::make_unique<CArrayOperand>(channel->GetArray(), 0.0, kSamples * 1000000.0 / kRate);
+        };
+        auto combine = [&](std::unique_ptr<COperand> left, std::unique_ptr<COperand> right, CFusedArithmetic::Step step) {
+            std::unique_ptr<COperand> combined = CFusedArithmetic::Combine(left, right, step, evaluation);
+            return combined;
+        };
+        std::unique_ptr<COperand> expression = combine(
+            combine(combine(shared(speed), Scalar(2.0f), CFusedArithmetic::Step::kMultiply), shared(throttle),
+                    CFusedArithmetic::Step::kAdd),
+            Scalar(3.0f), CFusedArithmetic::Step::kDivide);
+        auto* fused = dynamic_cast<CFusedArithmetic*>(expression.get());
+        if (!fused) {
+            std::printf("the expression's steps were not held back\n");
+            return 1;
+        }
+        std::unique_ptr<CArrayOperand> computed;
+        const double fusedMs = BestMilliseconds(
+            [&] {
+                computed.reset();
+                computed = fused->Compute(context, false);
+            },
+            kRepeats);
+        const bool fusedSame = computed && SameAs(computed.get(), plain);
+        Report("(a * 2 + b) / 3: one fused pass / one pass", fusedMs, chainLoop, fusedSame);
+        met = met && fusedSame && fusedMs / chainLoop <= 1.5;
+
         // The range mean beside one SSE2 pass summing in double.
         float mean = 0, loopMean = 0;
         const double statistic = BestMilliseconds(
@@ -202,5 +233,5 @@ int main()
     }
     GetAppContext()->SetDataTypeRegistry(nullptr);
     CoUninitialize();
-    return 0;
+    return met ? 0 : 1;
 }

@@ -4,13 +4,18 @@
 // more than twice the short one. The first draw of a long channel, which
 // builds the summary (in memory, and from 10 million logged words read in
 // place), and zoom and pan of the long view should each repaint within a
-// display frame (16.7 ms). A plain polyline of one point per column into the
-// same bitmap is the baseline. Then the same for a status strip of 16 bit
-// channels.
+// display frame (16.7 ms), measured as a channel added to a graph already
+// shown (the graph's own first draw makes its drawing surfaces, and the
+// process's first one its fonts). A plain polyline of one point per column
+// into the same bitmap is the baseline of a redraw; one pass over the
+// samples for each column's extremes, then their polyline, that of a first
+// draw. Then the same for a status strip of 16 bit channels.
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "../data/BestTime.h"
 #include "../data/HostWindow.h"
@@ -24,14 +29,45 @@ namespace {
 constexpr int kRepeats = 15;
 constexpr double kLogEnd = 1000e6;   // a log of 1000 s
 constexpr int kBitChannels = 16;
+constexpr double kFrameMs = 1000.0 / 60;
 
-// One graph over the whole canvas showing one channel.
+// One graph over the whole canvas showing one channel (none yet: null).
 CXYControl* AddGraph(CWorksheet* sheet, const char* channel, RECT grid, const wchar_t* name)
 {
     CXYControl* graph = CreateGraph(sheet, name, grid);
     graph->SetShowDataLegend(false);
-    graph->AddGraph()->AddChannel(CQualifiedName(channel));
+    CXYGraph* pane = graph->AddGraph();
+    if (channel) pane->AddChannel(CQualifiedName(channel));
     return graph;
+}
+
+double Milliseconds(const std::function<void()>& work)
+{
+    return BestMilliseconds(work, 1);
+}
+
+struct FirstDraw {
+    double graph;     // the graph's own first draw, without a channel
+    double channel;   // then the first with the channel
+};
+
+// A channel's first draw into a graph already shown: the graph's own first
+// draw (its drawing surfaces made) comes before, without the channel.
+FirstDraw DrawFirst(CXYControl* graph, const char* channel, HDC dc)
+{
+    FirstDraw times{};
+    times.graph = Milliseconds([&] {
+        graph->UpdateLayout();
+        graph->DrawFrame(dc);
+        ::GdiFlush();
+    });
+    graph->GetActiveGraph()->AddChannel(CQualifiedName(channel));
+    times.channel = Milliseconds([&] {
+        graph->UpdateLayout();
+        graph->DrawFrame(dc);
+        ::GdiFlush();
+    });
+    return times;
 }
 
 double Redraw(CXYControl* graph, HDC dc)
@@ -177,9 +213,9 @@ int main()
             scaling.decimalExponent = 2;
             log.AddLogged("Logged", 10000, std::move(words), scaling, false);
         }
-        CXYControl* longGraph = AddGraph(sheet, "Long", RECT{0, 0, 100, 50}, L"Long");
+        CXYControl* longGraph = AddGraph(sheet, nullptr, RECT{0, 0, 100, 50}, L"Long");
         CXYControl* shortGraph = AddGraph(sheet, "Short", RECT{0, 50, 100, 100}, L"Short");
-        CXYControl* loggedGraph = AddGraph(sheet, "Logged", RECT{0, 0, 100, 50}, L"Logged");
+        CXYControl* loggedGraph = AddGraph(sheet, nullptr, RECT{0, 0, 100, 50}, L"Logged");
         CXYControl* statusGraph = CreateGraph(sheet, L"Status", RECT{0, 0, 100, 100});
         page.ShowMain({log.All()});
 
@@ -189,20 +225,15 @@ int main()
         ReleaseDC(nullptr, screen);
         HGDIOBJ old = SelectObject(dc, bitmap);
 
-        LARGE_INTEGER frequency, start, stop;
-        QueryPerformanceFrequency(&frequency);
-        QueryPerformanceCounter(&start);
-        longGraph->UpdateLayout();
-        longGraph->DrawFrame(dc);
-        QueryPerformanceCounter(&stop);
-        const double firstLong = (stop.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart;
-        shortGraph->UpdateLayout();
-        shortGraph->DrawFrame(dc);
-        QueryPerformanceCounter(&start);
-        loggedGraph->UpdateLayout();
-        loggedGraph->DrawFrame(dc);
-        QueryPerformanceCounter(&stop);
-        const double firstLogged = (stop.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart;
+        // The process's first draw of any graph makes its fonts once: the
+        // short graph goes first.
+        const double firstShort = Milliseconds([&] {
+            shortGraph->UpdateLayout();
+            shortGraph->DrawFrame(dc);
+            ::GdiFlush();
+        });
+        const FirstDraw firstLong = DrawFirst(longGraph, "Long", dc);
+        const FirstDraw firstLogged = DrawFirst(loggedGraph, "Logged", dc);
 
         // The baseline: one polyline point per column.
         std::vector<POINT> points(1100);
@@ -210,6 +241,28 @@ int main()
         const double plain = BestMilliseconds(
             [&] {
                 Polyline(dc, points.data(), static_cast<int>(points.size()));
+                GdiFlush();
+            },
+            kRepeats);
+        // The least a first draw of the long channel does: each column's
+        // extremes from one pass over its valid samples, then their line.
+        const std::vector<float> longValues = WaveSamples(10000000);
+        const std::vector<BYTE> longFlags(longValues.size(), 1);
+        std::vector<POINT> extremes(2 * 1100);
+        const double plainFirst = BestMilliseconds(
+            [&] {
+                const size_t perColumn = longValues.size() / 1100;
+                for (size_t column = 0; column < 1100; ++column) {
+                    float low = longValues[column * perColumn], high = low;
+                    for (size_t i = column * perColumn; i < (column + 1) * perColumn; ++i) {
+                        const float v = longFlags[i] ? longValues[i] : low;
+                        low = std::min(low, v);
+                        high = std::max(high, v);
+                    }
+                    extremes[2 * column] = POINT{static_cast<LONG>(column), static_cast<LONG>(200 - 100 * low)};
+                    extremes[2 * column + 1] = POINT{static_cast<LONG>(column), static_cast<LONG>(200 - 100 * high)};
+                }
+                Polyline(dc, extremes.data(), static_cast<int>(extremes.size()));
                 GdiFlush();
             },
             kRepeats);
@@ -244,9 +297,15 @@ int main()
         const BandTimes band = MeasureBandMove(longGraph, dc);
 
         std::printf("plain polyline of 1100 points: %.3f ms\n", plain);
-        std::printf("first draw of 10M samples (summary built): %.3f ms (frame: 16.7 ms)\n", firstLong);
-        std::printf("first draw of 10M logged words read in place (summary built): %.3f ms (frame: 16.7 ms)\n",
-                    firstLogged);
+        std::printf("first draw of the process (10k samples, fonts and surfaces made): %.3f ms\n", firstShort);
+        std::printf("first draw of a graph without channels (its surfaces made): %.3f ms and %.3f ms\n", firstLong.graph,
+                    firstLogged.graph);
+        std::printf("first draw of 10M samples held in memory (summary built): %.3f ms, %.2f frames (goal: within one)\n",
+                    firstLong.channel, firstLong.channel / kFrameMs);
+        std::printf("plain first draw (one pass for the columns' extremes, their polyline): %.3f ms; ratio %.2f\n",
+                    plainFirst, firstLong.channel / plainFirst);
+        std::printf("first draw of 10M logged words read in place (summary built): %.3f ms, %.2f frames\n",
+                    firstLogged.channel, firstLogged.channel / kFrameMs);
         std::printf("redraw, 10M samples: %.3f ms\n", longMs);
         std::printf("redraw, 10k samples: %.3f ms\n", shortMs);
         std::printf("ratio 10M / 10k: %.2f (goal: at most 2)\n", longMs / shortMs);

@@ -614,6 +614,56 @@ TEST_F(MathExprDialogTest, CompletionWorksOnLaterLinesAndAfterAQualifier)
     EXPECT_EQ(afterQualifier, L"'Car:Wheel Speed FL' [km/h]");
 }
 
+// While names are completed the list stays shown directly below the edit,
+// as wide as it, through further keys and after the dialog has moved.
+TEST_F(MathExprDialogTest, TheCompletionListStaysBelowTheEditAsTheDialogMoves)
+{
+    struct Seen {
+        bool shown = false;
+        RECT list{}, edit{};
+        std::vector<std::wstring> items;
+    };
+    ExprDialog dialog(nullptr, block, nullptr);
+    Seen before, moved;
+    auto look = [](ExprDialog& running, Seen& seen) {
+        CExpressionEdit* edit = running.GetScriptEdit();
+        seen.shown = edit->IsCompletionShown();
+        ::GetWindowRect(edit->GetCompletionList().m_hWnd, &seen.list);
+        ::GetWindowRect(edit->GetHwnd(), &seen.edit);
+        seen.items = ListItems(edit->GetCompletionList());
+    };
+    dialog.stepDelay = 250;
+    dialog.script = [&](ExprDialog& running) {
+        ::SetFocus(running.GetScriptEdit()->GetHwnd());
+        modal::TypeText(L"'w");
+    };
+    dialog.steps = {
+        [&](ExprDialog& running) {
+            look(running, before);
+            RECT frame{};
+            ::GetWindowRect(running.GetHwnd(), &frame);
+            ::SetWindowPos(running.GetHwnd(), nullptr, frame.left + 40, frame.top + 30, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            modal::TypeText(L"he");
+        },
+        [&](ExprDialog& running) {
+            look(running, moved);
+            running.PostMessage(WM_COMMAND, IDCANCEL);
+        },
+    };
+    dialog.DoModal();
+    EXPECT_EQ(before.items, (std::vector<std::wstring>{L"Front Wheelspeed", L"Wheel Speed FL"}));
+    EXPECT_EQ(moved.items, before.items);
+    EXPECT_EQ(moved.edit.left, before.edit.left + 40);
+    EXPECT_EQ(moved.edit.top, before.edit.top + 30);
+    for (const Seen* seen : {&before, &moved}) {
+        EXPECT_TRUE(seen->shown);
+        EXPECT_EQ(seen->list.left, seen->edit.left);
+        EXPECT_EQ(seen->list.top, seen->edit.bottom);
+        EXPECT_EQ(seen->list.right, seen->edit.right);
+    }
+}
+
 // The context menu offers what the selection and the clipboard allow.
 TEST_F(MathExprDialogTest, TheContextMenuFollowsTheSelectionAndTheClipboard)
 {

@@ -3,7 +3,9 @@
 #include <shlwapi.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 #include "core/chunks/MemBlobChunkReader.h"
 #include "core/chunks/MemBlobChunkWriter.h"
@@ -322,6 +324,37 @@ TEST(BandAxisTest, IndexerFindsBandsByArithmetic)
     CBandIndexer fromAxis(axis);
     for (float value : {-5.0f, 0.0f, 35.0f, 99.9f, 100.0f, 150.0f})
         EXPECT_EQ(axis.FindBandIndex(value), fromAxis.GetBandIndex(value)) << value;
+}
+
+// Bands of 2 from 0 to 10 with both open ends: the lanes of four values at
+// once, the ones outside the plain case and the last two alone.
+TEST(BandAxisTest, IndexerFindsTheBandsOfASampleBlock)
+{
+    const struct {
+        float value;
+        BYTE valid;
+        int index;         // with the flags
+        int unflagged;     // without
+    } cases[] = {{10, 1, 5, 5},    {9.99f, 1, 5, 5}, {-1, 1, 0, 0},  {11, 1, 6, 6},  {0, 1, 1, 1},
+                 {2, 1, 2, 2},     {NAN, 1, -1, -1}, {5.5f, 1, 3, 3}, {4, 0, -1, 3}, {4, 1, 3, 3}};
+    const size_t count = std::size(cases);
+    std::vector<float> values;
+    std::vector<BYTE> valid;
+    for (const auto& c : cases) {
+        values.push_back(c.value);
+        valid.push_back(c.valid);
+    }
+    const CBandIndexer indexer(0, 10, 5, true, true);
+    std::vector<int32_t> flagged(count), unflagged(count);
+    indexer.GetBandIndices(values.data(), valid.data(), static_cast<uint32_t>(count), flagged.data());
+    indexer.GetBandIndices(values.data(), nullptr, static_cast<uint32_t>(count), unflagged.data());
+    for (size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(cases[i].index, flagged[i]) << i;
+        EXPECT_EQ(cases[i].unflagged, unflagged[i]) << i;
+    }
+    std::vector<int32_t> none(count, 7);
+    CBandIndexer(0, 10, 0, true, true).GetBandIndices(values.data(), nullptr, static_cast<uint32_t>(count), none.data());
+    EXPECT_EQ(std::vector<int32_t>(count, -1), none);
 }
 
 #include "display/bands/BandAxisLegend.h"

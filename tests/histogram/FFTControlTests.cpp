@@ -12,7 +12,9 @@
 #include "../tdgraph/GraphFixture.h"
 #include "ChunkLoad.h"
 #include "Installation.h"
+#include "KeptLog.h"
 #include "ModalDialogs.h"
+#include "core/AppContext.h"
 #include "histogram/fft/FFTControl.h"
 
 namespace {
@@ -343,6 +345,39 @@ TEST_F(FFTPlot, MissingPointsAndSmoothingTakeTheirDefaults)
     EXPECT_TRUE(LoadFromChunk(*plot, [](IChunkWriter* writer) { writer->WriteBool("XLogScale", true); }));
     EXPECT_EQ(1024, plot->GetMinSamplePts());
     EXPECT_FLOAT_EQ(0.01f, plot->GetSmoothFactor());
+}
+
+// A point count from an edited file is held to the sizes the page offers,
+// and the log says so: any other size may be prime, and a transform of a
+// prime length N takes N² steps (7919 points over the 2000 samples would
+// give 3960 spectrum points instead of 2048 points' 1025).
+TEST_F(FFTPlot, AStoredPointCountIsHeldToTheOfferedSizes)
+{
+    const platform::ComPtr<KeptLog> kept = platform::MakeComObject<KeptLog>();
+    GetAppContext()->SetLogMgr(kept.Get());
+    const struct {
+        int stored;
+        int used;
+    } cases[] = {{7919, 2048}, {1000003, 2048}, {4096, 2048}, {1000, 512}, {3, 64},
+                 {0, 1024},    {-2048, 1024},   {64, 64},     {1024, 1024}, {2048, 2048}};
+    plot->DropChannel(speed);
+    for (const auto& c : cases) {
+        kept->all.clear();
+        EXPECT_TRUE(LoadFromChunk(*plot, [&](IChunkWriter* writer) { writer->WriteInt("MinSamplePts", c.stored); }));
+        EXPECT_EQ(c.used, plot->GetMinSamplePts()) << c.stored;
+        { CGraphPicture picture(plot); }
+        ASSERT_NE(nullptr, plot->GetActiveTraceObject());
+        // Every offered size pads the 2000 samples to 2048 points.
+        ASSERT_EQ(1025u, plot->GetActiveTraceObject()->GetSpectrum().size()) << c.stored;
+        if (c.used == c.stored) {
+            EXPECT_EQ(L"", kept->all) << c.stored;
+        } else {
+            EXPECT_EQ(L"FFT: the FFT point count " + std::to_wstring(c.stored) + L" read from the file is not one offered; " +
+                          std::to_wstring(c.used) + L" is used instead.\n",
+                      kept->all);
+        }
+    }
+    GetAppContext()->SetLogMgr(nullptr);
 }
 
 TEST_F(FFTPlot, LogScaleSwitchesMoveAZeroMinimum)

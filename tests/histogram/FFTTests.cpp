@@ -136,7 +136,7 @@ TEST(FFTRoutine, HookIsCalledOncePerStep)
 {
     const struct {
         unsigned n, steps;
-    } cases[] = {{1, 1}, {7, 1}, {12, 7}, {1024, 1023}, {2048, 2047}, {30, 1 + 2 * (1 + 3)}};
+    } cases[] = {{1, 1}, {7, 1}, {12, 7}, {1024, 1023}, {2048, 2047}, {65536, 65535}, {30, 1 + 2 * (1 + 3)}};
     for (const auto& c : cases) {
         EXPECT_EQ(c.steps, aflibFFT::CountSteps(c.n)) << c.n;
         CountingProgress progress;
@@ -145,6 +145,54 @@ TEST(FFTRoutine, HookIsCalledOncePerStep)
         Signal out{std::vector<double>(c.n), std::vector<double>(c.n)};
         ASSERT_EQ(0, fft.Transform(c.n, 0, s.re.data(), s.im.data(), out.re.data(), out.im.data()));
         EXPECT_EQ(c.steps, progress.steps) << c.n;
+    }
+}
+
+namespace {
+
+// The forward transform as a recursion over halves: conjugated input, the
+// even and odd points transformed apart and combined with the twiddles
+// cos(2πk/N) + i·sin(2πk/N), conjugated and scaled output.
+void RecursiveHalves(std::vector<aflibFFT::Complex>& x, const std::vector<aflibFFT::Complex>& table)
+{
+    const size_t n = x.size();
+    if (n < 2) return;
+    std::vector<aflibFFT::Complex> even(n / 2), odd(n / 2);
+    for (size_t j = 0; j < n / 2; ++j) {
+        even[j] = x[2 * j];
+        odd[j] = x[2 * j + 1];
+    }
+    RecursiveHalves(even, table);
+    RecursiveHalves(odd, table);
+    const size_t stride = table.size() / n;
+    for (size_t k = 0; k < n / 2; ++k) {
+        const aflibFFT::Complex& w = table[k * stride];
+        const double tr = odd[k].re * w.re - odd[k].im * w.im;
+        const double ti = odd[k].re * w.im + odd[k].im * w.re;
+        x[k] = {even[k].re + tr, even[k].im + ti};
+        x[k + n / 2] = {even[k].re - tr, even[k].im - ti};
+    }
+}
+
+} // namespace
+
+// Powers of two give the same bits as the recursion over halves, at sizes
+// below and above the ones combined a block at a time.
+TEST(FFTRoutine, PowersOfTwoMatchTheRecursionBitForBit)
+{
+    for (unsigned n : {2u, 8u, 1024u, 4096u, 65536u}) {
+        std::vector<aflibFFT::Complex> table(n);
+        for (unsigned k = 0; k < n; ++k)
+            table[k] = {std::cos(6.283185307179586 * k / n), std::sin(6.283185307179586 * k / n)};
+        const Signal in = TestSignal(n);
+        std::vector<aflibFFT::Complex> x(n);
+        for (unsigned j = 0; j < n; ++j) x[j] = {in.re[j], -in.im[j]};
+        RecursiveHalves(x, table);
+        const Signal out = Forward(in);
+        for (unsigned k = 0; k < n; ++k) {
+            ASSERT_EQ(x[k].re / n, out.re[k]) << "N " << n << " bin " << k;
+            ASSERT_EQ(-x[k].im / n, out.im[k]) << "N " << n << " bin " << k;
+        }
     }
 }
 

@@ -61,46 +61,86 @@ bool SameBits(float a, float b)
     return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
 }
 
+// Calls check with each instruction set the processor has, lengths that
+// leave every kind of tail, each step and two operands of the length.
+template <class Check>
+void ForEachCase(unsigned seed, Check check)
+{
+    std::vector<InstructionSet> sets = {InstructionSet::Sse2};
+    if (dataarray::HasInstructionSet(InstructionSet::Avx2)) sets.push_back(InstructionSet::Avx2);
+    for (InstructionSet set : sets) {
+        for (size_t count : {0u, 1u, 15u, 16u, 17u, 35u, 1000u}) {
+            const Samples a = MakeSamples(count, static_cast<unsigned>(count) + seed);
+            const Samples b = MakeSamples(count, static_cast<unsigned>(count) + seed + 7);
+            for (FloatStep step : {FloatStep::kAdd, FloatStep::kSubtract, FloatStep::kMultiply, FloatStep::kDivide})
+                check(set, count, step, a, b);
+        }
+    }
+}
+
 }  // namespace
 
 TEST(FloatSteps, EverySampleIsTheRulesValueBitForBit)
 {
-    std::vector<InstructionSet> sets = {InstructionSet::Sse2};
-    if (dataarray::HasInstructionSet(InstructionSet::Avx2)) sets.push_back(InstructionSet::Avx2);
-    const FloatStep steps[] = {FloatStep::kAdd, FloatStep::kSubtract, FloatStep::kMultiply, FloatStep::kDivide};
-    for (InstructionSet set : sets) {
-        for (size_t count : {0u, 1u, 15u, 16u, 17u, 35u, 1000u}) {
-            const Samples a = MakeSamples(count, static_cast<unsigned>(count));
-            const Samples b = MakeSamples(count, static_cast<unsigned>(count) + 7);
-            for (FloatStep step : steps) {
-                // Two arrays, then a scalar on either side (zero among them).
-                for (int shape = 0; shape < 5; ++shape) {
-                    const float scalar = shape <= 2 ? 2.5f : 0.0f;
-                    const bool scalarFirst = shape == 1 || shape == 3;
-                    std::vector<float> values(count, 7.0f);
-                    std::vector<BYTE> flags(count, 7);
-                    if (shape == 0)
-                        ApplyFloatStep(step, a.values.data(), a.flags.data(), b.values.data(), b.flags.data(),
-                                       values.data(), flags.data(), count, set);
-                    else
-                        ApplyFloatStep(step, a.values.data(), a.flags.data(), scalar, scalarFirst, values.data(),
-                                       flags.data(), count, set);
-                    const std::string label = std::string(set == InstructionSet::Avx2 ? "AVX2" : "SSE2") + ", " +
-                                              std::to_string(count) + " samples, step " +
-                                              std::to_string(static_cast<int>(step)) + ", shape " + std::to_string(shape);
-                    for (size_t i = 0; i < count; ++i) {
-                        const float x = scalarFirst ? scalar : a.values[i];
-                        const float y = shape == 0 ? b.values[i] : (scalarFirst ? a.values[i] : scalar);
-                        bool ok = a.flags[i] != 0 && (shape != 0 || b.flags[i] != 0);
-                        const float expected = RuleValue(step, x, y, ok);
-                        ASSERT_EQ(flags[i], ok ? 1 : 0) << label << " at " << i;
-                        ASSERT_TRUE(SameBits(values[i], ok ? expected : 0.0f))
-                            << label << " at " << i << ": " << values[i] << " for " << expected;
-                    }
+    ForEachCase(0, [](InstructionSet set, size_t count, FloatStep step, const Samples& a, const Samples& b) {
+        // Two arrays, then a scalar on either side (zero among them); with
+        // the scrub, a result that is not a number is invalid.
+        for (int shape = 0; shape < 5; ++shape) {
+            for (bool scrub : {false, true}) {
+                const float scalar = shape <= 2 ? 2.5f : 0.0f;
+                const bool scalarFirst = shape == 1 || shape == 3;
+                std::vector<float> values(count, 7.0f);
+                std::vector<BYTE> flags(count, 7);
+                if (shape == 0)
+                    ApplyFloatStep(step, a.values.data(), a.flags.data(), b.values.data(), b.flags.data(), values.data(),
+                                   flags.data(), count, set, scrub);
+                else
+                    ApplyFloatStep(step, a.values.data(), a.flags.data(), scalar, scalarFirst, values.data(),
+                                   flags.data(), count, set, scrub);
+                const std::string label = std::string(set == InstructionSet::Avx2 ? "AVX2" : "SSE2") + ", " +
+                                          std::to_string(count) + " samples, step " +
+                                          std::to_string(static_cast<int>(step)) + ", shape " + std::to_string(shape) +
+                                          (scrub ? ", scrubbed" : "");
+                for (size_t i = 0; i < count; ++i) {
+                    const float x = scalarFirst ? scalar : a.values[i];
+                    const float y = shape == 0 ? b.values[i] : (scalarFirst ? a.values[i] : scalar);
+                    bool ok = a.flags[i] != 0 && (shape != 0 || b.flags[i] != 0);
+                    const float expected = RuleValue(step, x, y, ok);
+                    if (scrub && std::isnan(expected)) ok = false;
+                    ASSERT_EQ(flags[i], ok ? 1 : 0) << label << " at " << i;
+                    ASSERT_TRUE(SameBits(values[i], ok ? expected : 0.0f))
+                        << label << " at " << i << ": " << values[i] << " for " << expected;
                 }
             }
         }
-    }
+    });
+}
+
+// A step over valid operands with the result's last pass is the two passes
+// one after the other, bit for bit.
+TEST(FloatSteps, AFinishedStepIsTheStepThenTheLastPass)
+{
+    ForEachCase(3, [](InstructionSet set, size_t count, FloatStep step, const Samples& a, const Samples& b) {
+        // Two arrays, then a scalar first and second.
+        for (int shape = 0; shape < 3; ++shape) {
+            for (bool scrub : {false, true}) {
+                const float* second = shape == 0 ? b.values.data() : nullptr;
+                const bool scalarFirst = shape == 1;
+                std::vector<float> expected(count), values(count, 7.0f);
+                std::vector<BYTE> expectedFlags(count, 7), flags(count, 7);
+                ApplyFloatValues(step, a.values.data(), second, -1.5f, scalarFirst, expected.data(), count, set);
+                FinishFloatValues(expected.data(), nullptr, scrub, expectedFlags.data(), count);
+                ApplyFinishedFloatValues(step, a.values.data(), second, -1.5f, scalarFirst, scrub, values.data(),
+                                         flags.data(), count, set);
+                for (size_t i = 0; i < count; ++i) {
+                    ASSERT_EQ(expectedFlags[i], flags[i])
+                        << count << " samples, step " << static_cast<int>(step) << ", shape " << shape << " at " << i;
+                    ASSERT_EQ(0, std::memcmp(&expected[i], &values[i], sizeof(float)))
+                        << count << " samples, step " << static_cast<int>(step) << ", shape " << shape << " at " << i;
+                }
+            }
+        }
+    });
 }
 
 // Through the kernels: arrays longer than the blocks they are read in, each

@@ -37,8 +37,9 @@ TEST(ColumnSummary, ExtremesOfAnySpanAreThoseOfItsValidFiniteSamples)
     summary.Build(array.Get());
 
     std::vector<std::pair<uint32_t, uint32_t>> spans = {
-        {0, kCount}, {0, 1}, {5000, 9000}, {5001, 8999}, {63, 65}, {64, 1024}, {1023, 16385},
-        {199999, 200001}, {1000, 300000}, {kCount - 5, kCount + 10}};
+        {0, kCount},         {0, 1},          {5000, 9000},     {5001, 8999},  {63, 65},
+        {64, 1024},          {1023, 16385},   {255, 257},       {256, 4096},   {4095, 65537},
+        {199999, 200001},    {1000, 300000},  {kCount - 5, kCount + 10}, {kCount, kCount + 1}};
     std::uniform_int_distribution<uint32_t> position(0, kCount);
     for (int i = 0; i < 300; ++i) {
         const uint32_t a = position(random), b = position(random);

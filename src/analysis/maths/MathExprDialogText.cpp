@@ -200,7 +200,6 @@ int CMathExprDialog::OnTextChanged(INT_PTR, INT_PTR, INT_PTR)
 {
     if (m_updating) return 0;
     ReadText();
-    if (m_scriptEdit) m_scriptEdit->HideCompletion();
     ParseAndCheck();
     Highlight();
     UpdateUnitsAction();
@@ -249,7 +248,9 @@ void CMathExprDialog::Highlight()
         m_tree->Accept(bold);
     }
     m_scriptEdit->ApplyFormats(text, formats);
-    if (completionStart < completionEnd) m_scriptEdit->ShowCompletion(completionStart, completionEnd);
+    // A list that stays is filled again in place: hiding and showing a
+    // popup costs more than a frame.
+    m_scriptEdit->ShowCompletion(completionStart, completionEnd);
     m_scriptEdit->SetSel(selection);
     m_scriptEdit->SetEventMask(events);
     m_scriptEdit->SetRedraw(true);

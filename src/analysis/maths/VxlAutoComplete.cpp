@@ -42,18 +42,18 @@ void CVxlAutoComplete::ShowBelow(HWND edit, int height)
     if (!m_hWnd) return;
     RECT bounds{};
     ::GetWindowRect(edit, &bounds);
-    RECT shown{};
-    ::GetWindowRect(m_hWnd, &shown);
-    if (IsShown() && shown.left == bounds.left && shown.top == bounds.bottom &&
-        shown.right - shown.left == bounds.right - bounds.left && shown.bottom - shown.top == height)
-        return;
-    ::SetWindowPos(m_hWnd, HWND_TOP, bounds.left, bounds.bottom, bounds.right - bounds.left, height,
+    // The place asked for, not the window's own rectangle: a list box
+    // rounds its height to whole items, so the two need not agree.
+    const RECT place{bounds.left, bounds.bottom, bounds.right, bounds.bottom + height};
+    if (IsShown() && ::EqualRect(&place, &m_place)) return;
+    m_place = place;
+    ::SetWindowPos(m_hWnd, HWND_TOP, place.left, place.top, place.right - place.left, height,
                    SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 void CVxlAutoComplete::Hide()
 {
-    if (m_hWnd) ::ShowWindow(m_hWnd, SW_HIDE);
+    if (IsShown()) ::ShowWindow(m_hWnd, SW_HIDE);
 }
 
 bool CVxlAutoComplete::ProcessWindowMessage(HWND, UINT message, WPARAM, LPARAM, LRESULT& result, DWORD mapId)

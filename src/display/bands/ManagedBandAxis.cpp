@@ -1,8 +1,10 @@
 #include "display/bands/ManagedBandAxis.h"
 
+#include <emmintrin.h>
 #include <shlwapi.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "core/chunks/ChunkNameTable.h"
 
@@ -509,5 +511,47 @@ CBandIndexer::CBandIndexer(const CEvenWidthBandAxis& axis, const IUnitConversion
     }
     if (axis.GetBandWidth() == 0) m_count = 0;
     SetScale();
+}
+
+void CBandIndexer::GetBandIndices(const float* values, const BYTE* valid, uint32_t count, int32_t* bands) const
+{
+    uint32_t i = 0;
+    if (m_count > 0) {
+        // The common case of GetBandIndex in the same arithmetic: the value
+        // widened to double, less L, times the scale, rounded to single
+        // precision and truncated. Lanes outside it are asked one by one.
+        const __m128d lo = _mm_set1_pd(m_lo), scale = _mm_set1_pd(m_scale);
+        const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(static_cast<float>(m_count)), hi = _mm_set1_ps(m_hi);
+        const __m128i first = _mm_set1_epi32(m_hasLess ? 1 : 0), none = _mm_set1_epi32(-1);
+        for (; i + 4 <= count; i += 4) {
+            const __m128 v = _mm_loadu_ps(values + i);
+            const __m128d low = _mm_mul_pd(_mm_sub_pd(_mm_cvtps_pd(v), lo), scale);
+            const __m128d high = _mm_mul_pd(_mm_sub_pd(_mm_cvtps_pd(_mm_movehl_ps(v, v)), lo), scale);
+            const __m128 scaled = _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
+            const __m128 inside =
+                _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(scaled, zero), _mm_cmplt_ps(scaled, top)), _mm_cmpneq_ps(v, hi));
+            __m128i counted = _mm_castps_si128(inside);
+            __m128i skipped = _mm_setzero_si128();
+            if (valid) {
+                uint32_t four = 0;
+                std::memcpy(&four, valid + i, 4);
+                const __m128i bytes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)),
+                                                                           _mm_setzero_si128()),
+                                                         _mm_setzero_si128());
+                skipped = _mm_cmpeq_epi32(bytes, _mm_setzero_si128());
+                counted = _mm_andnot_si128(skipped, counted);
+            }
+            const __m128i index = _mm_add_epi32(_mm_cvttps_epi32(scaled), first);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(bands + i),
+                             _mm_or_si128(_mm_and_si128(counted, index), _mm_andnot_si128(counted, none)));
+            const int unsure = ~_mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(counted, skipped))) & 0xF;
+            if (unsure) {
+                for (int lane = 0; lane < 4; ++lane) {
+                    if (unsure & (1 << lane)) bands[i + lane] = GetBandIndex(values[i + lane]);
+                }
+            }
+        }
+    }
+    for (; i < count; ++i) bands[i] = !valid || valid[i] ? GetBandIndex(values[i]) : -1;
 }
 

@@ -1,6 +1,8 @@
 #include "histogram/fft/FFTControl.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "core/AppContext.h"
 #include "core/CachedTexts.h"
@@ -25,6 +27,8 @@
 namespace {
 
 constexpr int kIdsKeyUnit = 12952;
+constexpr int kIdsPointCountReplaced = 12958;
+constexpr int kDefaultPointCount = 1024;
 constexpr int kIdsPropertiesTitle = 6190;
 constexpr int kFFTHelpId = 37;
 
@@ -401,7 +405,7 @@ bool CFFTControl::Load(IChunkReader* reader)
     if (reader->ReadFloat("YScaleMax", value)) SetYScaleMax(value);
     if (reader->ReadInt("WindowMode", number)) SetWindowMode(number);
     if (reader->ReadInt("WindowType", number)) SetWindowType(number);
-    SetMinSamplePts(reader->ReadInt("MinSamplePts", number) ? number : 1024);
+    SetMinSamplePts(LoadPointCount(reader));
     SetSmoothFactor(reader->ReadFloat("SmoothFactor", value) ? value : 0.01f);
     for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
         if (child->GetId() != kChunkFFTTrace) continue;
@@ -413,6 +417,29 @@ bool CFFTControl::Load(IChunkReader* reader)
     }
     LoadActiveTrace(reader);
     return true;
+}
+
+int CFFTControl::PointCountIndex(int points)
+{
+    const int index = points > 0 ? static_cast<int>(std::rint(std::logb(static_cast<double>(points)))) - 6 : 0;
+    return std::clamp(index, 0, static_cast<int>(std::size(kFFTPointCounts)) - 1);
+}
+
+// A size from an edited file is held to the sizes the page offers: any other
+// may make transforms of a prime length, whose direct sums cost N² (hours
+// for a million points). Said in the log, as the file does not change.
+int CFFTControl::LoadPointCount(IChunkReader* reader)
+{
+    int stored = 0;
+    if (!reader->ReadInt("MinSamplePts", stored)) return kDefaultPointCount;
+    const int points = stored > 0 ? kFFTPointCounts[PointCountIndex(stored)] : kDefaultPointCount;
+    if (points != stored) {
+        tstring text;
+        text.FormatResource(kIdsPointCountReplaced, GetName().c_str(), stored, points);
+        IAppContext* context = GetAppContext();
+        if (ILogMgr* log = context ? context->GetLogMgr() : nullptr) log->Log(1, L"%1!s!", text.c_str());
+    }
+    return points;
 }
 
 namespace fft {

@@ -1,5 +1,6 @@
 #include "histogram/fft/aflibFFT.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -8,6 +9,9 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 // Up to this many points the work arrays live on the stack.
 constexpr unsigned kStackPoints = 1024;
+// Sub-transforms up to this many points are combined through all their
+// levels while they stay in the cache (64 KiB).
+constexpr unsigned kCachedPoints = 4096;
 
 void Conjugate(aflibFFT::Complex* points, unsigned n)
 {
@@ -41,16 +45,26 @@ int aflibFFT::Transform(unsigned n, int inverse, const double* realIn, const dou
     if (n == 0)
         return PrepareTwiddles(0);
     Complex stackA[kStackPoints], stackB[kStackPoints];
-    std::unique_ptr<Complex[]> heapA, heapB;
     Complex* a = stackA;
     Complex* b = stackB;
     if (n > kStackPoints) {
-        heapA.reset(new (std::nothrow) Complex[n]);
-        heapB.reset(new (std::nothrow) Complex[n]);
-        if (!heapA || !heapB)
-            return -1;
-        a = heapA.get();
-        b = heapB.get();
+        // Kept for the next transform: fresh pages cost more than the
+        // transform's own passes over them.
+        if (n > m_workSize) {
+            m_workA.reset();
+            m_workB.reset();
+            m_workSize = 0;
+            m_workA.reset(new (std::nothrow) Complex[n]);
+            m_workB.reset(new (std::nothrow) Complex[n]);
+            if (!m_workA || !m_workB) {
+                m_workA.reset();
+                m_workB.reset();
+                return -1;
+            }
+            m_workSize = n;
+        }
+        a = m_workA.get();
+        b = m_workB.get();
     }
     for (unsigned i = 0; i < n; ++i)
         a[i] = {realIn[i], imagIn ? imagIn[i] : 0.0};
@@ -98,12 +112,65 @@ unsigned aflibFFT::CountSteps(unsigned n)
 
 void aflibFFT::TransformStep(Complex* in, unsigned n, Complex* out)
 {
+    if (n >= 2 && (n & (n - 1)) == 0) {
+        TransformPowerOfTwo(in, n, out);
+        return;
+    }
     if (m_progress)
         m_progress->Step();
     const unsigned r = SmallestFactor(n);
     if (r < n)
         Decimate(in, r, n / r, out);
     Combine(in, n / r, n, out);
+}
+
+// The same butterflies as the recursion makes for a power of two, in the
+// same arithmetic, so the results are the same to the bit; only their order
+// differs. The points go into bit-reversed order once; then each
+// sub-transform is combined in place, those that fit in the cache a block
+// at a time through all their levels, the larger ones a level at a time.
+// The hook hears one step per sub-transform of two points or more, as the
+// recursion counts them.
+void aflibFFT::TransformPowerOfTwo(const Complex* in, unsigned n, Complex* out)
+{
+    for (unsigned i = 0, reversed = 0; i < n; ++i) {
+        out[reversed] = in[i];
+        // The reversed index counted alongside: add one from the top bit down.
+        unsigned bit = n >> 1;
+        while (reversed & bit) {
+            reversed ^= bit;
+            bit >>= 1;
+        }
+        reversed |= bit;
+    }
+    const unsigned block = std::min(n, kCachedPoints);
+    for (unsigned first = 0; first < n; first += block) {
+        for (unsigned length = 2; length <= block; length <<= 1)
+            CombineLevel(out + first, block, length, n);
+    }
+    for (unsigned length = block << 1; length <= n; length <<= 1)
+        CombineLevel(out, n, length, n);
+}
+
+// Every sub-transform of the given length in points [0, count): its two
+// halves are the transforms of its even and odd points.
+void aflibFFT::CombineLevel(Complex* points, unsigned count, unsigned length, unsigned n)
+{
+    const unsigned half = length / 2;
+    const size_t stride = m_tableSize / n * (n / length);
+    for (unsigned start = 0; start < count; start += length) {
+        if (m_progress)
+            m_progress->Step();
+        Complex* a = points + start;
+        Complex* b = a + half;
+        for (unsigned j = 0; j < half; ++j) {
+            const Complex& w = m_table[j * stride];
+            const double tr = b[j].re * w.re - b[j].im * w.im;
+            const double ti = b[j].re * w.im + b[j].im * w.re;
+            b[j] = {a[j].re - tr, a[j].im - ti};
+            a[j] = {a[j].re + tr, a[j].im + ti};
+        }
+    }
 }
 
 unsigned aflibFFT::SmallestFactor(unsigned n)

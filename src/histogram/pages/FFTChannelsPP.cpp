@@ -15,15 +15,6 @@
 namespace {
 
 constexpr int kIdsLogXMinimum = 12967;
-constexpr const int kPointCounts[] = {64, 128, 256, 512, 1024, 2048};
-
-// The combo entry of a point count: rint(log2) - 6, clamped to the list.
-int PointIndex(int points)
-{
-    const int index = points > 0 ? static_cast<int>(std::rint(std::logb(static_cast<double>(points)))) - 6 : 0;
-    return std::clamp(index, 0, 5);
-}
-
 float ValueOf(CVxlFloatEdit* edit)
 {
     try {
@@ -93,8 +84,8 @@ void CFFTChannelsPP::OnInitPage()
     m_windowType->AddItem(L"Hamming", reinterpret_cast<void*>(kFFTHamming));
     m_windowType->SetCurSel(m_fft->GetWindowType() == kFFTHamming ? 1 : 0);
     m_points->ResetContent();
-    for (int points : kPointCounts) m_points->AddItem(std::to_wstring(points), reinterpret_cast<void*>(static_cast<INT_PTR>(points)));
-    m_points->SetCurSel(PointIndex(m_fft->GetMinSamplePts()));
+    for (int points : kFFTPointCounts) m_points->AddItem(std::to_wstring(points), reinterpret_cast<void*>(static_cast<INT_PTR>(points)));
+    m_points->SetCurSel(CFFTControl::PointCountIndex(m_fft->GetMinSamplePts()));
     m_smoothing->SetDecimalPlaces(1);
     m_smoothing->SetValue(m_fft->GetSmoothFactor() * 100);
     UpdateEnables();

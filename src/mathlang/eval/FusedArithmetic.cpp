@@ -21,6 +21,61 @@ IDataArray* FloatArrayOf(const COperand* operand)
     return array && array->GetTypeName() == kFloatTypeName ? array->GetArray() : nullptr;
 }
 
+// Samples per part of a computation.
+constexpr uint32_t kPart = 1024;
+
+// An operand of one part of the samples. Flags are worked on only where
+// some sample may be invalid: logged floats are valid throughout.
+struct PartOperand {
+    const float* values = nullptr;
+    const BYTE* flags = nullptr;   // null: every sample valid
+    bool scalar = false;
+    float constant = 0.0f;
+    bool EveryValid() const { return scalar || !flags; }
+};
+
+mathkernels::FloatStep FloatStepOf(CFusedArithmetic::Step step)
+{
+    switch (step) {
+    case CFusedArithmetic::Step::kAdd: return mathkernels::FloatStep::kAdd;
+    case CFusedArithmetic::Step::kSubtract: return mathkernels::FloatStep::kSubtract;
+    case CFusedArithmetic::Step::kMultiply: return mathkernels::FloatStep::kMultiply;
+    default: return mathkernels::FloatStep::kDivide;
+    }
+}
+
+// x op y over a part into out (and outFlags where some sample may be
+// invalid), the result's operand in result. With finish (the last step),
+// the result's last pass is made too: its flags, the scrub when asked, 0 for
+// every invalid sample; true when it was.
+bool ApplyPartStep(mathkernels::FloatStep op, const PartOperand& x, const PartOperand& y, bool scrub, bool finish,
+                   const BYTE* ones, uint32_t n, float* out, BYTE* outFlags, PartOperand& result)
+{
+    using mathkernels::FloatStep;
+    // A divisor that is a scalar other than 0 makes no sample invalid.
+    const bool safe = op != FloatStep::kDivide || (y.scalar && y.constant != 0.0f);
+    const float* first = x.scalar ? y.values : x.values;
+    const float* second = x.scalar || y.scalar ? nullptr : y.values;
+    const float constant = x.scalar ? x.constant : y.constant;
+    if (x.EveryValid() && y.EveryValid() && safe) {
+        if (finish) {
+            mathkernels::ApplyFinishedFloatValues(op, first, second, constant, x.scalar, scrub, out, outFlags, n);
+            return true;
+        }
+        mathkernels::ApplyFloatValues(op, first, second, constant, x.scalar, out, n);
+        result = {out, nullptr};
+        return false;
+    }
+    const auto set = dataarray::BestInstructionSet();
+    const BYTE* xFlags = x.flags ? x.flags : ones;
+    const BYTE* yFlags = y.flags ? y.flags : ones;
+    if (x.scalar) mathkernels::ApplyFloatStep(op, y.values, yFlags, x.constant, true, out, outFlags, n, set, scrub);
+    else if (y.scalar) mathkernels::ApplyFloatStep(op, x.values, xFlags, y.constant, false, out, outFlags, n, set, scrub);
+    else mathkernels::ApplyFloatStep(op, x.values, xFlags, y.values, yFlags, out, outFlags, n, set, scrub);
+    result = {out, outFlags};
+    return finish;
+}
+
 }  // namespace
 
 bool CFusedArithmetic::StepOf(const std::string& operatorName, Step& step)
@@ -157,8 +212,8 @@ std::unique_ptr<CArrayOperand> CFusedArithmetic::Compute(CMathCallContext& conte
                   : mathkernels::CreateResultLike(kFloatTypeName, base->operand.get(), true));
     if (!result || !result->GetArray()) return nullptr;
 
-    // Array leaves are read a block at a time where their samples lie (logged
-    // words decoded block by block); scalars stay single values.
+    // Array leaves are read through block readers; scalars stay single
+    // values.
     struct Source {
         std::unique_ptr<CSampleBlockReader<float>> reader;
         float scalar = 0.0f;
@@ -177,33 +232,27 @@ std::unique_ptr<CArrayOperand> CFusedArithmetic::Compute(CMathCallContext& conte
         }
     }
 
-    // The program runs over blocks of samples small enough to stay in the
-    // cache, so each sample is read and written once: operands are used
-    // where they lie, each step writes into storage kept for its depth, and
-    // the last one straight into the result. Flags are worked on only where
-    // some sample may be invalid: logged floats are valid throughout.
-    struct Operand {
-        const float* values = nullptr;
-        const BYTE* flags = nullptr;   // null: every sample valid
-        bool scalar = false;
-        float constant = 0.0f;
-        bool EveryValid() const { return scalar || !flags; }
-    };
-    constexpr uint32_t kBlock = CSampleBlockReader<float>::kBlock;
+    // The program runs over parts of the samples small enough that every
+    // operand, step and result of a part stays in the first-level cache, so
+    // each sample is read and written once: operands are read where they lie
+    // (logged words decoded a part at a time), each step writes into storage
+    // kept for its depth and the last one straight into the result, with the
+    // result's last pass.
     const size_t depth = static_cast<size_t>(Depth());
-    std::vector<float> values(depth * kBlock);
-    std::vector<BYTE> valid(depth * kBlock);
-    std::vector<BYTE> ones(kBlock, 1);
-    Operand stack[kMaxDepth];
-    for (uint32_t start = 0; start < count; start += kBlock) {
-        const uint32_t n = std::min(kBlock, count - start);
+    std::vector<float> values(depth * kPart);
+    std::vector<BYTE> valid(depth * kPart);
+    std::vector<BYTE> ones(kPart, 1);
+    PartOperand stack[kMaxDepth];
+    for (uint32_t at = 0; at < count; at += kPart) {
+        const uint32_t n = std::min(kPart, count - at);
         int top = 0;
+        bool finished = false;
         for (size_t step = 0; step < m_program.size(); ++step) {
             const Instruction& instruction = m_program[step];
             if (instruction.step == Step::kLoad) {
                 const Source& source = sources[instruction.leaf];
                 if (source.reader) {
-                    const auto block = source.reader->Read(start, n);
+                    const auto block = source.reader->Read(at, n);
                     stack[top++] = {block.values, block.allValid ? nullptr : block.flags};
                 } else {
                     stack[top++] = {nullptr, nullptr, true, source.scalar};
@@ -212,36 +261,23 @@ std::unique_ptr<CArrayOperand> CFusedArithmetic::Compute(CMathCallContext& conte
             }
             const bool last = step + 1 == m_program.size();
             const int target = instruction.step == Step::kNegate ? top - 1 : top - 2;
-            float* out = last ? output.Values() + start : values.data() + target * kBlock;
-            BYTE* outFlags = last ? output.Flags() + start : valid.data() + target * kBlock;
-            const Operand y = stack[top - 1];
+            float* out = last ? output.Values() + at : values.data() + target * kPart;
+            BYTE* outFlags = last ? output.Flags() + at : valid.data() + target * kPart;
             if (instruction.step == Step::kNegate) {
+                const PartOperand y = stack[top - 1];
                 for (uint32_t i = 0; i < n; ++i) out[i] = -y.values[i];
                 stack[top - 1] = {out, y.flags};
                 continue;
             }
-            const Operand x = stack[top - 2];
+            const PartOperand x = stack[top - 2];
+            const PartOperand y = stack[top - 1];
             --top;
-            const auto op = instruction.step == Step::kAdd        ? mathkernels::FloatStep::kAdd
-                            : instruction.step == Step::kSubtract ? mathkernels::FloatStep::kSubtract
-                            : instruction.step == Step::kMultiply ? mathkernels::FloatStep::kMultiply
-                                                                  : mathkernels::FloatStep::kDivide;
-            if (x.EveryValid() && y.EveryValid() && op != mathkernels::FloatStep::kDivide) {
-                if (x.scalar) mathkernels::ApplyFloatValues(op, y.values, nullptr, x.constant, true, out, n);
-                else mathkernels::ApplyFloatValues(op, x.values, y.scalar ? nullptr : y.values, y.constant, false, out, n);
-                stack[top - 1] = {out, nullptr};
-                continue;
-            }
-            const BYTE* xFlags = x.flags ? x.flags : ones.data();
-            const BYTE* yFlags = y.flags ? y.flags : ones.data();
-            if (x.scalar) mathkernels::ApplyFloatStep(op, y.values, yFlags, x.constant, true, out, outFlags, n);
-            else if (y.scalar) mathkernels::ApplyFloatStep(op, x.values, xFlags, y.constant, false, out, outFlags, n);
-            else mathkernels::ApplyFloatStep(op, x.values, xFlags, y.values, yFlags, out, outFlags, n);
-            stack[top - 1] = {out, outFlags};
+            finished = ApplyPartStep(FloatStepOf(instruction.step), x, y, last && scrub, last, ones.data(), n, out,
+                                     outFlags, stack[top - 1]);
         }
-        // The result's flags (where no step wrote them), the scrub, and 0 for
-        // every invalid sample.
-        mathkernels::FinishFloatValues(output.Values() + start, stack[0].flags, scrub, output.Flags() + start, n);
+        // The result's flags (where no step wrote them), the scrub, and 0
+        // for every invalid sample.
+        if (!finished) mathkernels::FinishFloatValues(output.Values() + at, stack[0].flags, scrub, output.Flags() + at, n);
     }
     output.Written(count);
     return result;

@@ -40,14 +40,22 @@ struct Sse2 {
     static F Subtract(F x, F y) { return _mm_sub_ps(x, y); }
     static F Multiply(F x, F y) { return _mm_mul_ps(x, y); }
     static F Divide(F x, F y) { return _mm_div_ps(x, y); }
+    // Bytes set where the lanes of 16 masks are.
+    static __m128i Bytes(const F (&m)[kVectors])
+    {
+        const __m128i a = _mm_packs_epi32(_mm_castps_si128(m[0]), _mm_castps_si128(m[1]));
+        const __m128i b = _mm_packs_epi32(_mm_castps_si128(m[2]), _mm_castps_si128(m[3]));
+        return _mm_packs_epi16(a, b);
+    }
     // Bytes set where the lanes of the 16 values are zero.
     static __m128i ZeroBytes(const F (&v)[kVectors])
     {
         const __m128 zero = _mm_setzero_ps();
-        const __m128i a = _mm_packs_epi32(_mm_castps_si128(_mm_cmpeq_ps(v[0], zero)), _mm_castps_si128(_mm_cmpeq_ps(v[1], zero)));
-        const __m128i b = _mm_packs_epi32(_mm_castps_si128(_mm_cmpeq_ps(v[2], zero)), _mm_castps_si128(_mm_cmpeq_ps(v[3], zero)));
-        return _mm_packs_epi16(a, b);
+        const F m[kVectors] = {_mm_cmpeq_ps(v[0], zero), _mm_cmpeq_ps(v[1], zero), _mm_cmpeq_ps(v[2], zero),
+                               _mm_cmpeq_ps(v[3], zero)};
+        return Bytes(m);
     }
+    static F NotANumber(F v) { return _mm_cmpunord_ps(v, v); }
     // The lanes of 16 byte masks.
     static void Expand(__m128i bytes, F (&masks)[kVectors])
     {
@@ -75,15 +83,21 @@ struct Avx2 {
     VEXLO_AVX2 static F Subtract(F x, F y) { return _mm256_sub_ps(x, y); }
     VEXLO_AVX2 static F Multiply(F x, F y) { return _mm256_mul_ps(x, y); }
     VEXLO_AVX2 static F Divide(F x, F y) { return _mm256_div_ps(x, y); }
-    VEXLO_AVX2 static __m128i ZeroBytes(const F (&v)[kVectors])
+    VEXLO_AVX2 static __m128i Bytes(const F (&m)[kVectors])
     {
-        const __m256 zero = _mm256_setzero_ps();
-        const __m256i first = _mm256_castps_si256(_mm256_cmp_ps(v[0], zero, _CMP_EQ_OQ));
-        const __m256i second = _mm256_castps_si256(_mm256_cmp_ps(v[1], zero, _CMP_EQ_OQ));
+        const __m256i first = _mm256_castps_si256(m[0]);
+        const __m256i second = _mm256_castps_si256(m[1]);
         const __m128i a = _mm_packs_epi32(_mm256_castsi256_si128(first), _mm256_extracti128_si256(first, 1));
         const __m128i b = _mm_packs_epi32(_mm256_castsi256_si128(second), _mm256_extracti128_si256(second, 1));
         return _mm_packs_epi16(a, b);
     }
+    VEXLO_AVX2 static __m128i ZeroBytes(const F (&v)[kVectors])
+    {
+        const __m256 zero = _mm256_setzero_ps();
+        const F m[kVectors] = {_mm256_cmp_ps(v[0], zero, _CMP_EQ_OQ), _mm256_cmp_ps(v[1], zero, _CMP_EQ_OQ)};
+        return Bytes(m);
+    }
+    VEXLO_AVX2 static F NotANumber(F v) { return _mm256_cmp_ps(v, v, _CMP_UNORD_Q); }
     VEXLO_AVX2 static void Expand(__m128i bytes, F (&masks)[kVectors])
     {
         masks[0] = _mm256_castsi256_ps(_mm256_cvtepi8_epi32(bytes));
@@ -93,7 +107,9 @@ struct Avx2 {
     VEXLO_AVX2 static void Store(float* p, F v) { _mm256_storeu_ps(p, v); }
 };
 
-template <class Isa, FloatStep step, Shape shape>
+// With scrub, a value that is not a number is made invalid too, as the
+// last pass of a result does.
+template <class Isa, FloatStep step, Shape shape, bool scrub = false>
 void Run(const float* a, const BYTE* aFlags, const float* b, const BYTE* bFlags, float scalar, float* values,
          BYTE* flags, size_t count)
 {
@@ -115,11 +131,17 @@ void Run(const float* a, const BYTE* aFlags, const float* b, const BYTE* bFlags,
             y[k] = shape == Shape::kArrays ? Isa::Load(b + i + k * kLanes) : (shape == Shape::kScalarFirst ? array : constant);
         }
         if constexpr (step == FloatStep::kDivide) invalid = _mm_or_si128(invalid, Isa::ZeroBytes(y));
+        F v[kVectors];
+        for (size_t k = 0; k < kVectors; ++k) v[k] = Combine<step, F, Isa>(x[k], y[k]);
+        if constexpr (scrub) {
+            F bad[kVectors];
+            for (size_t k = 0; k < kVectors; ++k) bad[k] = Isa::NotANumber(v[k]);
+            invalid = _mm_or_si128(invalid, Isa::Bytes(bad));
+        }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(flags + i), _mm_andnot_si128(invalid, one));
         F masks[kVectors];
         Isa::Expand(invalid, masks);
-        for (size_t k = 0; k < kVectors; ++k)
-            Isa::StoreUnless(values + i + k * kLanes, masks[k], Combine<step, F, Isa>(x[k], y[k]));
+        for (size_t k = 0; k < kVectors; ++k) Isa::StoreUnless(values + i + k * kLanes, masks[k], v[k]);
     }
     for (; i < count; ++i) {
         const float x = shape == Shape::kScalarFirst ? scalar : a[i];
@@ -130,6 +152,7 @@ void Run(const float* a, const BYTE* aFlags, const float* b, const BYTE* bFlags,
         else if constexpr (step == FloatStep::kSubtract) value = rules::FloatSubtract::Apply(x, y, ok);
         else if constexpr (step == FloatStep::kMultiply) value = rules::FloatMultiply::Apply(x, y, ok);
         else value = rules::FloatDivide::Apply(x, y, ok);
+        if (scrub && value != value) ok = false;
         values[i] = ok ? value : 0.0f;
         flags[i] = ok ? 1 : 0;
     }
@@ -159,6 +182,53 @@ void RunValues(const float* a, const float* b, float scalar, float* values, size
     }
 }
 
+// A step over valid operands and the last pass of a result at once: each
+// value stored with the flag 1, or, when scrubbing, 0 with the flag 0 where
+// it is not a number.
+template <class Isa, FloatStep step, Shape shape, bool scrub>
+void RunFinished(const float* a, const float* b, float scalar, float* values, BYTE* flags, size_t count)
+{
+    using F = typename Isa::F;
+    constexpr size_t kVectors = Isa::kVectors;
+    constexpr size_t kLanes = Isa::kLanes;
+    const F constant = Isa::Splat(scalar);
+    const __m128i one = _mm_set1_epi8(1);
+    size_t i = 0;
+    for (; i + kChunk <= count; i += kChunk) {
+        F v[kVectors];
+        for (size_t k = 0; k < kVectors; ++k) {
+            const F array = Isa::Load(a + i + k * kLanes);
+            const F x = shape == Shape::kScalarFirst ? constant : array;
+            const F y = shape == Shape::kArrays ? Isa::Load(b + i + k * kLanes) : (shape == Shape::kScalarFirst ? array : constant);
+            v[k] = Combine<step, F, Isa>(x, y);
+        }
+        if constexpr (scrub) {
+            F bad[kVectors];
+            for (size_t k = 0; k < kVectors; ++k) bad[k] = Isa::NotANumber(v[k]);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(flags + i), _mm_andnot_si128(Isa::Bytes(bad), one));
+            for (size_t k = 0; k < kVectors; ++k) Isa::StoreUnless(values + i + k * kLanes, bad[k], v[k]);
+        } else {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(flags + i), one);
+            for (size_t k = 0; k < kVectors; ++k) Isa::Store(values + i + k * kLanes, v[k]);
+        }
+    }
+    if (i < count) {
+        RunValues<Isa, step, shape>(a + i, shape == Shape::kArrays ? b + i : nullptr, scalar, values + i, count - i);
+        for (; i < count; ++i) {
+            const bool ok = !scrub || values[i] == values[i];
+            values[i] = ok ? values[i] : 0.0f;
+            flags[i] = ok ? 1 : 0;
+        }
+    }
+}
+
+template <FloatStep step, Shape shape, bool scrub>
+__attribute__((target("avx2"), flatten)) void RunFinishedAvx2(const float* a, const float* b, float scalar,
+                                                                 float* values, BYTE* flags, size_t count)
+{
+    RunFinished<Avx2, step, shape, scrub>(a, b, scalar, values, flags, count);
+}
+
 template <FloatStep step, Shape shape>
 __attribute__((target("avx2"), flatten)) void RunValuesAvx2(const float* a, const float* b, float scalar,
                                                                float* values, size_t count)
@@ -168,12 +238,12 @@ __attribute__((target("avx2"), flatten)) void RunValuesAvx2(const float* a, cons
 
 // The AVX2 instance is compiled for AVX2 as a whole (flatten inlines every
 // step into it); it runs only where the processor has it.
-template <FloatStep step, Shape shape>
+template <FloatStep step, Shape shape, bool scrub>
 __attribute__((target("avx2"), flatten)) void RunAvx2(const float* a, const BYTE* aFlags, const float* b,
                                                          const BYTE* bFlags, float scalar, float* values, BYTE* flags,
                                                          size_t count)
 {
-    Run<Avx2, step, shape>(a, aFlags, b, bFlags, scalar, values, flags, count);
+    Run<Avx2, step, shape, scrub>(a, aFlags, b, bFlags, scalar, values, flags, count);
 }
 
 // Calls run with the step as a compile-time constant.
@@ -194,13 +264,19 @@ void WithStep(FloatStep step, Run run)
 
 template <Shape shape>
 void Dispatch(FloatStep step, const float* a, const BYTE* aFlags, const float* b, const BYTE* bFlags, float scalar,
-              float* values, BYTE* flags, size_t count, dataarray::InstructionSet set)
+              bool scrub, float* values, BYTE* flags, size_t count, dataarray::InstructionSet set)
 {
     const bool avx2 = dataarray::UseAvx2(set);
     auto run = [&](auto stepConstant) {
         constexpr FloatStep kStep = decltype(stepConstant)::value;
-        if (avx2) RunAvx2<kStep, shape>(a, aFlags, b, bFlags, scalar, values, flags, count);
-        else Run<Sse2, kStep, shape>(a, aFlags, b, bFlags, scalar, values, flags, count);
+        if (avx2) {
+            if (scrub) RunAvx2<kStep, shape, true>(a, aFlags, b, bFlags, scalar, values, flags, count);
+            else RunAvx2<kStep, shape, false>(a, aFlags, b, bFlags, scalar, values, flags, count);
+        } else if (scrub) {
+            Run<Sse2, kStep, shape, true>(a, aFlags, b, bFlags, scalar, values, flags, count);
+        } else {
+            Run<Sse2, kStep, shape, false>(a, aFlags, b, bFlags, scalar, values, flags, count);
+        }
     };
     WithStep(step, run);
 }
@@ -218,7 +294,34 @@ void DispatchValues(FloatStep step, const float* a, const float* b, float scalar
     WithStep(step, run);
 }
 
+template <Shape shape>
+void DispatchFinished(FloatStep step, const float* a, const float* b, float scalar, bool scrub, float* values,
+                      BYTE* flags, size_t count, dataarray::InstructionSet set)
+{
+    const bool avx2 = dataarray::UseAvx2(set);
+    auto run = [&](auto stepConstant) {
+        constexpr FloatStep kStep = decltype(stepConstant)::value;
+        if (avx2) {
+            if (scrub) RunFinishedAvx2<kStep, shape, true>(a, b, scalar, values, flags, count);
+            else RunFinishedAvx2<kStep, shape, false>(a, b, scalar, values, flags, count);
+        } else if (scrub) {
+            RunFinished<Sse2, kStep, shape, true>(a, b, scalar, values, flags, count);
+        } else {
+            RunFinished<Sse2, kStep, shape, false>(a, b, scalar, values, flags, count);
+        }
+    };
+    WithStep(step, run);
+}
+
 }  // namespace
+
+void ApplyFinishedFloatValues(FloatStep step, const float* a, const float* b, float scalar, bool scalarFirst,
+                              bool scrub, float* values, BYTE* flags, size_t count, dataarray::InstructionSet set)
+{
+    if (b) DispatchFinished<Shape::kArrays>(step, a, b, scalar, scrub, values, flags, count, set);
+    else if (scalarFirst) DispatchFinished<Shape::kScalarFirst>(step, a, nullptr, scalar, scrub, values, flags, count, set);
+    else DispatchFinished<Shape::kScalarSecond>(step, a, nullptr, scalar, scrub, values, flags, count, set);
+}
 
 void ApplyFloatValues(FloatStep step, const float* a, const float* b, float scalar, bool scalarFirst, float* values,
                       size_t count, dataarray::InstructionSet set)
@@ -229,18 +332,18 @@ void ApplyFloatValues(FloatStep step, const float* a, const float* b, float scal
 }
 
 void ApplyFloatStep(FloatStep step, const float* a, const BYTE* aFlags, const float* b, const BYTE* bFlags,
-                    float* values, BYTE* flags, size_t count, dataarray::InstructionSet set)
+                    float* values, BYTE* flags, size_t count, dataarray::InstructionSet set, bool scrub)
 {
-    Dispatch<Shape::kArrays>(step, a, aFlags, b, bFlags, 0.0f, values, flags, count, set);
+    Dispatch<Shape::kArrays>(step, a, aFlags, b, bFlags, 0.0f, scrub, values, flags, count, set);
 }
 
 void ApplyFloatStep(FloatStep step, const float* a, const BYTE* aFlags, float scalar, bool scalarFirst, float* values,
-                    BYTE* flags, size_t count, dataarray::InstructionSet set)
+                    BYTE* flags, size_t count, dataarray::InstructionSet set, bool scrub)
 {
     if (scalarFirst)
-        Dispatch<Shape::kScalarFirst>(step, a, aFlags, nullptr, nullptr, scalar, values, flags, count, set);
+        Dispatch<Shape::kScalarFirst>(step, a, aFlags, nullptr, nullptr, scalar, scrub, values, flags, count, set);
     else
-        Dispatch<Shape::kScalarSecond>(step, a, aFlags, nullptr, nullptr, scalar, values, flags, count, set);
+        Dispatch<Shape::kScalarSecond>(step, a, aFlags, nullptr, nullptr, scalar, scrub, values, flags, count, set);
 }
 
 void FinishFloatValues(float* values, const BYTE* valid, bool scrub, BYTE* flags, size_t count)

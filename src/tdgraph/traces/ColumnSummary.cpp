@@ -18,11 +18,13 @@ void CColumnSummary::Build(IFloatDataArray* data)
 {
     m_data = data;
     m_levels.clear();
+    m_reader.reset();
     if (!data) {
         m_count = 0;
         return;
     }
-    CSampleBlockReader<float> reader(data);
+    m_reader = std::make_unique<CSampleBlockReader<float>>(data);
+    CSampleBlockReader<float>& reader = *m_reader;
     m_count = reader.GetCount();
     if (m_count <= kGroup) return;
     // Level 0 from the samples, each next level from the one below.
@@ -53,41 +55,55 @@ void CColumnSummary::Build(IFloatDataArray* data)
     }
 }
 
+void CColumnSummary::FoldSamples(uint32_t from, uint32_t to, float& minimum, float& maximum) const
+{
+    for (uint32_t first = from; first < to;) {
+        const auto block = m_reader->Read(first, to - first);
+        if (block.count == 0) return;
+        // One group of the whole block (its size rounded up to whole chunks).
+        const size_t size = (block.count + dataarray::kExtremesChunk - 1) / dataarray::kExtremesChunk *
+                            dataarray::kExtremesChunk;
+        float low = kNone, high = -kNone;
+        dataarray::GroupExtremes(block.values, block.allValid ? nullptr : block.flags, block.count, size, &low, &high);
+        minimum = std::min(minimum, low);
+        maximum = std::max(maximum, high);
+        first += block.count;
+    }
+}
+
 bool CColumnSummary::Extremes(uint32_t from, uint32_t to, float& minimum, float& maximum) const
 {
     minimum = kNone;
     maximum = -kNone;
     if (!m_data) return false;
     to = std::min(to, m_count);
-    auto foldSample = [&](uint32_t i) {
-        float v = 0.0f;
-        if (!m_data->GetValue(i, v) || !std::isfinite(v)) return;
-        minimum = std::min(minimum, v);
-        maximum = std::max(maximum, v);
+    if (from >= to) return false;
+    if (m_levels.empty()) {
+        FoldSamples(from, to, minimum, maximum);
+        return minimum <= maximum;
+    }
+    // The samples up to the first whole unit and after the last one, then
+    // each level's units up to those that the next level covers.
+    uint32_t lo = (from + kGroup - 1) / kGroup, hi = to / kGroup;
+    if (lo >= hi) {
+        FoldSamples(from, to, minimum, maximum);
+        return minimum <= maximum;
+    }
+    FoldSamples(from, lo * kGroup, minimum, maximum);
+    FoldSamples(hi * kGroup, to, minimum, maximum);
+    auto fold = [&](size_t level, uint32_t i) {
+        minimum = std::min(minimum, m_levels[level].minimum[i]);
+        maximum = std::max(maximum, m_levels[level].maximum[i]);
     };
-    uint32_t lo = from, hi = to;
-    int level = -1;   // -1: samples
-    auto fold = [&](uint32_t i) {
-        if (level < 0) {
-            foldSample(i);
-        } else {
-            minimum = std::min(minimum, m_levels[level].minimum[i]);
-            maximum = std::max(maximum, m_levels[level].maximum[i]);
-        }
-    };
-    while (lo < hi) {
-        if (level + 1 >= static_cast<int>(m_levels.size())) {
-            for (uint32_t i = lo; i < hi; ++i) fold(i);
+    for (size_t level = 0; lo < hi; ++level) {
+        if (level + 1 >= m_levels.size()) {
+            for (uint32_t i = lo; i < hi; ++i) fold(level, i);
             break;
         }
-        // Each level's unit spans kGroup of the samples or kFanOut of the
-        // level below.
-        const uint32_t span = level < 0 ? kGroup : kFanOut;
-        while (lo < hi && lo % span) fold(lo++);
-        while (hi > lo && hi % span) fold(--hi);
-        lo /= span;
-        hi /= span;
-        ++level;
+        while (lo < hi && lo % kFanOut) fold(level, lo++);
+        while (hi > lo && hi % kFanOut) fold(level, --hi);
+        lo /= kFanOut;
+        hi /= kFanOut;
     }
     return minimum <= maximum;
 }

@@ -33,8 +33,12 @@ TEST_F(ExpressionLogTest, ChannelsHoldTheReferenceValues)
         int lap;   // 0: the whole log
         const std::vector<float>& expected;
     };
+    // A divisor of zero, of either sign, leaves no sample valid.
+    const std::vector<float> noneValid(kExpected_half.size(), kInvalid);
     const Case cases[] = {
         {"Half", "'Engine Speed'[rpm] / 2", 0, kExpected_half},
+        {"ByZero", "'Engine Speed' * 2 / 0", 0, noneValid},
+        {"ByMinusZero", "('Engine Speed' + 'Throttle Pos') / -0.0", 0, noneValid},
         {"Mix", "('Engine Speed' * 2 + 'Throttle Pos') / 3", 0, kExpected_mix},
         {"Rates", "'Engine Speed' / 60 + 'Wheel Speed'[m/s]", 0, kExpected_rates},
         {"IntReal", "'Flags' * 2.5 + 1", 0, kExpected_intreal},

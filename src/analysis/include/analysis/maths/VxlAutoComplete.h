@@ -3,7 +3,9 @@
 // the edit that never keeps the keyboard focus. Getting the focus hands it
 // back to the edit; a click asks the edit to accept the clicked name
 // (kMsgCompletionAccept, posted before the click selects the item, so the
-// edit reads the new selection).
+// edit reads the new selection). It has no scroll bar: the keys move the
+// selection, which the list keeps in view, and a scroll bar's drawing made
+// each keystroke that shows or fills the list cost several frames.
 
 #include <vector>
 
@@ -16,7 +18,7 @@ class IUnit;
 class CVxlAutoComplete
     : public platform::WindowImpl<CVxlAutoComplete, platform::ListBoxT<platform::Window>,
                                   platform::WindowTraits<WS_POPUP | WS_CLIPSIBLINGS | WS_BORDER | LBS_SORT |
-                                                         LBS_NOTIFY | WS_VSCROLL>> {
+                                                         LBS_NOTIFY>> {
 public:
     static platform::WindowClassInfo GetWndClassInfo();
 
@@ -51,4 +53,5 @@ private:
     HWND m_edit = nullptr;       // not owned
     std::vector<Item> m_items;   // as the list shows them
     bool m_giveFocusBack = true;
+    RECT m_place{};              // where it was last shown, in screen coordinates
 };

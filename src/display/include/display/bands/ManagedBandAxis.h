@@ -175,6 +175,9 @@ public:
         if (m_hasLess && m_hasGreater) return m_count + 1;
         return m_hasGreater ? m_count : -1;
     }
+    // GetBandIndex of each of count values, -1 for those whose flag is 0 (a
+    // null valid: all valid), four at a time.
+    void GetBandIndices(const float* values, const BYTE* valid, uint32_t count, int32_t* bands) const;
 
 private:
     void SetScale() { m_scale = m_count / (static_cast<double>(m_hi) - m_lo); }

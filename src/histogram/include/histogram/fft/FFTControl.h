@@ -19,6 +19,8 @@ constexpr DWORD kFFTOverlays = 0x200;
 constexpr DWORD kFFTRescale = 0x400;
 // Above this many FFT steps a computation shows a progress screen.
 constexpr unsigned kFFTQuietSteps = 10000;
+// The smallest transform sizes the properties page offers.
+constexpr int kFFTPointCounts[] = {64, 128, 256, 512, 1024, 2048};
 
 class CFFTControl : public CChannelPlotCtrl<CFFTTrace> {
 public:
@@ -75,6 +77,9 @@ public:
     void SetWindowType(int type) { SetSpectrumSetting(m_windowType, type); }
     int GetMinSamplePts() const { return m_minSamplePts; }
     void SetMinSamplePts(int points) { SetSpectrumSetting(m_minSamplePts, points); }
+    // The offered size a point count stands for: the index of its binary
+    // exponent in kFFTPointCounts, clamped to the list.
+    static int PointCountIndex(int points);
     float GetSmoothFactor() const { return m_smoothFactor; }
     void SetSmoothFactor(float factor);
 
@@ -91,6 +96,7 @@ public:
     int GetComputeCount() const { return m_computeCount; }
 
 private:
+    int LoadPointCount(IChunkReader* reader);
     void SetLogScale(CFFTAxis& axis, bool log);
     void SetRescaling(bool& flag, bool on);
     void SetLimit(CFFTAxis& axis, bool max, float value);

@@ -1,7 +1,8 @@
 #pragma once
 // Discrete Fourier transform of any number of complex points: recursive
 // mixed-radix decimation in time, each level split by the smallest prime
-// factor of its length, prime lengths evaluated directly. Forward transforms
+// factor of its length, prime lengths evaluated directly; powers of two (the
+// sizes the FFT plot uses) take the same butterflies in an iterative order. Forward transforms
 // are scaled by 1/N, so a forward then an inverse transform gives back the
 // input.
 
@@ -51,6 +52,8 @@ protected:
 
 private:
     void TransformStep(Complex* in, unsigned n, Complex* out);
+    void TransformPowerOfTwo(const Complex* in, unsigned n, Complex* out);
+    void CombineLevel(Complex* points, unsigned count, unsigned length, unsigned n);
     static unsigned SmallestFactor(unsigned n);
     void Decimate(Complex* in, unsigned r, unsigned m, Complex* out);
     void Combine(const Complex* in, unsigned m, unsigned n, Complex* out) const;
@@ -59,4 +62,8 @@ private:
     IProgress* m_progress; // not owned
     unsigned m_tableSize = 0;
     Complex* m_table = nullptr;
+    // The work arrays of transforms above the stack's size, kept for the
+    // next one.
+    unsigned m_workSize = 0;
+    std::unique_ptr<Complex[]> m_workA, m_workB;
 };

@@ -16,18 +16,25 @@ namespace mathkernels {
 
 enum class FloatStep { kAdd, kSubtract, kMultiply, kDivide };
 
-// Both operands arrays of count samples.
+// Both operands arrays of count samples. With scrub, a value that is not a
+// number is made invalid as well (the last pass of a result).
 void ApplyFloatStep(FloatStep step, const float* a, const BYTE* aFlags, const float* b, const BYTE* bFlags,
                     float* values, BYTE* flags, size_t count,
-                    dataarray::InstructionSet set = dataarray::BestInstructionSet());
+                    dataarray::InstructionSet set = dataarray::BestInstructionSet(), bool scrub = false);
 // One operand a valid scalar, first or second.
 void ApplyFloatStep(FloatStep step, const float* a, const BYTE* aFlags, float scalar, bool scalarFirst, float* values,
-                    BYTE* flags, size_t count, dataarray::InstructionSet set = dataarray::BestInstructionSet());
+                    BYTE* flags, size_t count, dataarray::InstructionSet set = dataarray::BestInstructionSet(),
+                    bool scrub = false);
 
 // The values alone, where every operand sample is valid and no divisor can
 // be zero: b null for a scalar, first or second.
 void ApplyFloatValues(FloatStep step, const float* a, const float* b, float scalar, bool scalarFirst, float* values,
                       size_t count, dataarray::InstructionSet set = dataarray::BestInstructionSet());
+
+// ApplyFloatValues and FinishFloatValues (without valid flags) at once.
+void ApplyFinishedFloatValues(FloatStep step, const float* a, const float* b, float scalar, bool scalarFirst,
+                              bool scrub, float* values, BYTE* flags, size_t count,
+                              dataarray::InstructionSet set = dataarray::BestInstructionSet());
 
 // The last pass of a result: a sample whose valid flag is 0 (valid null:
 // none) and, when scrubbing, one that is not a number gets the value 0 and
