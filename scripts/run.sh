@@ -2,7 +2,8 @@
 # Sets up a fresh machine, builds, and starts the installed program under
 # Wine: build/install/Vexlo.exe with its plug-ins, profiles and units. The
 # sample logs go where the Open Log File dialog looks first, C:\Vexlo\Logged
-# Data of the program's Wine prefix, unless a log of that name is there; the
+# Data of the program's Wine prefix, unless a log of that name is there that
+# is newer than the build's (a rebuilt sample replaces an older copy); the
 # installed spreadsheet substitute is registered for the setup sheets.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,7 +14,7 @@ source "$root/scripts/wine-env.sh"
 wine_start
 logs="$WINEPREFIX/drive_c/Vexlo/Logged Data"
 mkdir -p "$logs"
-cp -n "$install/Sample Logs/"* "$logs/"
+cp -u "$install/Sample Logs/"* "$logs/"
 # The setup sheets' Edit opens the spreadsheet program registered as
 # "Excel.Application": our own small one, unless the name belongs to another
 # program (then registering refuses and that program is used).
