@@ -66,7 +66,13 @@ CDataSelectControl::CDataSelectControl(CDelvarSession* session) : m_session(sess
 
 CDataSelectControl::~CDataSelectControl()
 {
-    if (IVxlStatusBarPane* cursor = StatusPane("cursor")) cursor->SetDrawData(nullptr);
+    // The panes speak of this control's logs: they go with it.
+    if (IVxlStatusBarPane* cursor = StatusPane("cursor")) {
+        cursor->SetDrawData(nullptr);
+        cursor->Refresh();
+    }
+    for (const char* name : {"file", "data"})
+        if (IVxlStatusBarPane* pane = StatusPane(name)) pane->SetText(L"");
     UnmergeMenus();
     SetRangeKey(nullptr);
     RemoveAllPanels();

@@ -291,3 +291,31 @@ TEST_F(CursorStatus, TheGraphsCursorAndDatumShowInTheStatusBarsCursorPane)
     ASSERT_TRUE(frame->CloseCurrentProject(false));
     EXPECT_EQ(cursorPane->GetDrawData(), nullptr);
 }
+
+// The status bar's "file" and "data" panes name the Main lap's log and the
+// Data dock's panel while a project has them, and nothing once it is closed,
+// nor in the next new project before a log is opened.
+TEST_F(CursorStatus, TheLogsNameLeavesTheStatusBarWithItsProject)
+{
+    auto paneText = [](const char* name) {
+        IVxlStatusBar* bar = GetAppContext() ? GetAppContext()->GetStatusBar() : nullptr;
+        IVxlStatusBarPane* pane = bar ? bar->FindPane(name) : nullptr;
+        if (!pane || pane->GetIndex() < 0) return std::wstring(L"<no pane>");
+        wchar_t text[256] = {};
+        SendMessageW(bar->GetHwnd(), SB_GETTEXTW, pane->GetIndex(), reinterpret_cast<LPARAM>(text));
+        return std::wstring(text);
+    };
+    ASSERT_NE(NewCircuitProject(1280, 900), nullptr);
+    ASSERT_TRUE(OpenLogThroughDialog());
+    EXPECT_EQ(paneText("file"), L"Spa 23-07.ld");
+    EXPECT_NE(paneText("data"), L"");
+
+    ASSERT_TRUE(frame->CloseCurrentProject(false));
+    Pump(5);
+    EXPECT_EQ(paneText("file"), L"") << "after closing the project";
+    EXPECT_EQ(paneText("data"), L"") << "after closing the project";
+
+    ASSERT_TRUE(frame->CreateNewProject());
+    Pump(30);
+    EXPECT_EQ(paneText("file"), L"") << "in a new project";
+}

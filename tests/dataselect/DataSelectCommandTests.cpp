@@ -242,6 +242,32 @@ TEST_F(DataSelectToolTest, CloseAllAsksOnlyWithMoreThanOneLogAndNoKeepsThem)
     }
 }
 
+// The test log comes from a dash logger whose program is not installed: the
+// message says so, and the window behind it takes no input meanwhile.
+TEST_F(DataSelectToolTest, ViewDeviceConfigTellsOfAMissingProgramOverADisabledWindow)
+{
+    Open(spaPath);
+    ASSERT_TRUE(Enabled(control, kViewDeviceConfig));
+    HWND window = ::GetAncestor(control->GetWindow(), GA_ROOT);
+    ASSERT_NE(window, nullptr);
+    std::atomic<bool> shown{false}, windowEnabled{true};
+    std::atomic<HWND> owner{nullptr};
+    std::thread answer([&] {
+        HWND box = FindMessageBox(L"View Device Config Failed");
+        if (!box) return;
+        shown = true;
+        owner = ::GetWindow(box, GW_OWNER);
+        windowEnabled = ::IsWindowEnabled(window) != FALSE;
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_TRUE(profile->ExecuteAction(kViewDeviceConfig));
+    answer.join();
+    ASSERT_TRUE(shown.load());
+    EXPECT_EQ(owner.load(), window);
+    EXPECT_FALSE(windowEnabled.load()) << "the window behind the message took input";
+    EXPECT_TRUE(::IsWindowEnabled(window)) << "the window stays disabled after the message";
+}
+
 TEST_F(DataSelectToolTest, TheDataSelectChunkKeepsTheOpenLogsAndTheStartReopensThemInTheirOrder)
 {
     Open(spaPath);

@@ -264,7 +264,7 @@ TEST_F(TrackPosition, DisplayPageEditsTheGraphOnlyWhenConfirmed)
     };
     struct Seen {
         bool overlays = true, dataLegend = true, colorLegend = true, markers = false;
-        std::vector<std::wstring> listed, large;
+        std::vector<std::wstring> listed, large, doubleMnemonics;
     } seen;
     int result = 0;
     std::thread user([&] {
@@ -273,7 +273,22 @@ TEST_F(TrackPosition, DisplayPageEditsTheGraphOnlyWhenConfirmed)
         seen.overlays = IsWindowEnabled(modal::Choice(dialog, L"Allow O&verlays"));
         seen.dataLegend = IsWindowEnabled(modal::Choice(dialog, L"Show C&hannel Legend"));
         seen.colorLegend = IsWindowEnabled(modal::Choice(dialog, L"Show Colo&ur Channel Legend"));
-        seen.markers = modal::Checked(modal::Choice(dialog, L"Show Se&ction &Markers"));
+        seen.markers = modal::Checked(modal::Choice(dialog, L"Show &Section Markers"));
+        ::EnumChildWindows(
+            dialog,
+            [](HWND child, LPARAM texts) -> BOOL {
+                const std::wstring text = modal::TextOf(child);
+                int mnemonics = 0;
+                // "&&" is a plain ampersand.
+                for (size_t i = 0; i + 1 < text.size(); ++i) {
+                    if (text[i] != L'&') continue;
+                    if (text[i + 1] != L'&') ++mnemonics;
+                    ++i;
+                }
+                if (mnemonics > 1) reinterpret_cast<std::vector<std::wstring>*>(texts)->push_back(text);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&seen.doubleMnemonics));
         HWND combo = modal::FindWindowOf(dialog, L"VxlComboBox");
         const int count = combo ? static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0)) : 0;
         for (int i = 0; i < count; ++i) {
@@ -294,6 +309,7 @@ TEST_F(TrackPosition, DisplayPageEditsTheGraphOnlyWhenConfirmed)
     EXPECT_FALSE(seen.dataLegend);
     EXPECT_FALSE(seen.colorLegend);
     EXPECT_TRUE(seen.markers);
+    EXPECT_EQ(seen.doubleMnemonics, std::vector<std::wstring>{}) << "one underlined key a label";
     EXPECT_EQ(seen.listed, names);
     EXPECT_EQ(seen.large, (std::vector<std::wstring>{L"6", L"10", L"2"}));
     EXPECT_EQ(sizes->GetSizes(), before) << "Cancel keeps the map's sizes";
@@ -306,7 +322,7 @@ TEST_F(TrackPosition, DisplayPageEditsTheGraphOnlyWhenConfirmed)
         if (!dialog) return;
         modal::Click(modal::Button(dialog, L"Me&dium Sizes"));
         modal::WaitUntil([&] { return sizeTexts(dialog)[1] == L"8"; }, 3000);
-        HWND markers = modal::Choice(dialog, L"Show Se&ction &Markers");
+        HWND markers = modal::Choice(dialog, L"Show &Section Markers");
         modal::Click(markers);
         modal::WaitUntil([&] { return !modal::Checked(markers); }, 3000);
         HWND combo = modal::FindWindowOf(dialog, L"VxlComboBox");

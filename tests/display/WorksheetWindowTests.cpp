@@ -282,6 +282,58 @@ TEST_F(WorksheetWindow, CopyAndPasteTwiceByKeyboard)
     EXPECT_EQ(30, grid.right - grid.left);
 }
 
+// The names of the canvas's component windows, top of the stack first.
+std::vector<std::wstring> StackedNames(HWND canvas, CWorksheet* sheet)
+{
+    std::vector<std::wstring> names;
+    for (HWND window = ::GetWindow(canvas, GW_CHILD); window; window = ::GetWindow(window, GW_HWNDNEXT)) {
+        for (const auto& [name, control] : sheet->GetControlMap())
+            if (control->GetWindow() == window) names.push_back(name);
+    }
+    return names;
+}
+
+// Overlapping components come back stacked as they were, whichever of them
+// the user brought to the top, not in the order of their names.
+TEST_F(WorksheetWindow, OverlappingComponentsComeBackInTheirStackingOrder)
+{
+    const struct {
+        const wchar_t* raised;
+        std::vector<std::wstring> stacked;   // top first
+    } cases[] = {
+        {L"Alpha", {L"Alpha", L"Beta", L"Gamma"}},
+        {L"Beta", {L"Beta", L"Alpha", L"Gamma"}},
+        {L"Gamma", {L"Gamma", L"Beta", L"Alpha"}},
+    };
+    for (const auto& c : cases) {
+        // A sheet of its own on a canvas of its own.
+        sheet = tree.sheets.Add(&tree.book);
+        sheet->SetName(std::wstring(L"Stacked ") + c.raised);
+        RECT area{0, 0, 1000, 500};
+        canvas = sheet->GetHostWindow()->CreateCanvas(host, &area);
+        ASSERT_NE(nullptr, canvas);
+        // Added in another order than their names'.
+        Make<CTestDial>(L"Gamma", RECT{0, 0, 40, 40});
+        Make<CTestDial>(L"Alpha", RECT{20, 20, 60, 60});
+        Make<CTestDial>(L"Beta", RECT{10, 10, 50, 50});
+        sheet->GetControlMap().at(c.raised)->SetFocus();
+        Pump();
+        ASSERT_EQ(StackedNames(canvas, sheet), c.stacked) << c.raised;
+
+        CWorksheet* copy = nullptr;
+        ASSERT_TRUE(sheet->Clone(&copy));
+        std::unique_ptr<CWorksheet> reopened(copy);
+        HWND secondHost = CreateHost(1000, 500);
+        HWND secondCanvas = reopened->GetHostWindow()->CreateCanvas(secondHost, &area);
+        ASSERT_NE(nullptr, secondCanvas);
+        Pump();
+        EXPECT_EQ(StackedNames(secondCanvas, reopened.get()), c.stacked) << c.raised;
+        ::DestroyWindow(secondHost);
+        reopened.reset();
+        Pump();
+    }
+}
+
 TEST_F(WorksheetWindow, EveryComponentPaintsOnceAfterAResize)
 {
     std::vector<CTestDial*> dials;

@@ -6,6 +6,7 @@
 
 #include "GaugeFixture.h"
 #include "ChannelTrees.h"
+#include "LabelFit.h"
 #include "../display/TestProfileHost.h"
 #include "ModalDialogs.h"
 #include "data/ChannelProfile.h"
@@ -207,6 +208,7 @@ TEST_F(Pages, TheLightsThresholdIsTypedOnItsChannelPage)
     light->ConnectDataPorts();
     light->SetMainChannel(L"Speed");
     light->UpdateLayout();
+    std::vector<std::wstring> cut;
     const int result = Run(
         [&] {
             HWND dialog = WaitForDialog(L"Status Light Properties");
@@ -214,6 +216,7 @@ TEST_F(Pages, TheLightsThresholdIsTypedOnItsChannelPage)
             HWND threshold = nullptr;
             WaitUntil([&] { return (threshold = EditShowing(dialog, L"0.00")) != nullptr; });
             if (!threshold) return CancelIfOpen(dialog);
+            cut = label_fit::CutLabels(dialog);
             TypeOver(threshold, L"100.5");
             WaitUntil([&] { return TextOf(threshold) == L"100.5"; });
             Click(FindWindowOf(dialog, L"VxlCheckableButton", L"On when &less than threshold"));
@@ -223,6 +226,7 @@ TEST_F(Pages, TheLightsThresholdIsTypedOnItsChannelPage)
     EXPECT_EQ(IDOK, result);
     EXPECT_FLOAT_EQ(100.5f, light->GetThreshold());
     EXPECT_TRUE(light->GetActiveLow());
+    EXPECT_EQ(cut, std::vector<std::wstring>{}) << "labels of the channel page cut short";
 }
 
 TEST_F(Pages, TheBarsDirectionAndOriginChangeOnOkOnly)

@@ -12,6 +12,7 @@
 #include "../tdgraph/GraphFixture.h"
 #include "ChannelTrees.h"
 #include "Installation.h"
+#include "LabelFit.h"
 #include "ModalDialogs.h"
 #include "data/DataLayer.h"
 #include "data/DataSource.h"
@@ -232,6 +233,7 @@ TEST_F(HistoPages, TheColourSwitchIsSharedAndBarsForceStackingWhileTheTableTurns
     std::vector<bool> seen;
     bool relabelled = false;
     std::wstring blended;
+    std::vector<std::wstring> cut;
     const int result = Run(plot, [&] {
         HWND dialog = WaitForDialog(L"Histogram Properties");
         if (!dialog) return CancelIfOpen(FindWindowOf(nullptr, L"#32770"));
@@ -248,6 +250,7 @@ TEST_F(HistoPages, TheColourSwitchIsSharedAndBarsForceStackingWhileTheTableTurns
         if (WaitUntil([&] { return blend && ::IsWindowEnabled(blend); })) blended += L"enabled ";
         Click(blend);
         if (WaitUntil([&] { return Checked(blend); })) blended += L"checked ";
+        cut = label_fit::CutLabels(dialog);
         PressKey(VK_TAB, VK_CONTROL); // the Display page
         HWND shared = Shown(dialog, L"VxlCheckableButton", L"E&nable Colour Channel");
         HWND stack = FindWindowOf(dialog, L"VxlCheckableButton", L"Stac&k");
@@ -278,6 +281,7 @@ TEST_F(HistoPages, TheColourSwitchIsSharedAndBarsForceStackingWhileTheTableTurns
     EXPECT_EQ(L"Lateral", std::wstring(FromUtf8(plot->GetColorChannelName().GetNameA())));
     EXPECT_TRUE(relabelled);
     EXPECT_EQ(L"enabled checked ", blended);
+    EXPECT_EQ(cut, std::vector<std::wstring>{}) << "labels of the colour channel page cut short";
     EXPECT_EQ(1, plot->GetColorAxis()->GetPaletteMode());
     EXPECT_EQ(RGB(255, 64, 64), plot->GetColorAxis()->GetColor1());
     EXPECT_EQ(RGB(64, 64, 255), plot->GetColorAxis()->GetColor2());

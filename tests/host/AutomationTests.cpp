@@ -548,6 +548,7 @@ TEST_F(AutomationTest, TheAboutBoxListsTheHostAndEveryPlugin)
     GetAppContext()->GetPrefsMgr()->SetString(L"PkgVersion", L"2.5 Beta");
     std::wstring caption, version, products, focused;
     std::vector<bool> bold;
+    std::vector<LONG> productEnds, nameStarts;
     DialogScript script({[&] {
         HWND box = FindOwnedDialog(f.GetHwnd());
         if (!box) return false;
@@ -577,6 +578,19 @@ TEST_F(AutomationTest, TheAboutBoxListsTheHostAndEveryPlugin)
             SendMessageW(edit, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
             bold.push_back((format.dwEffects & CFE_BOLD) != 0);
         }
+        // Each line's name starts in one column, right of its product.
+        long offset = 0;
+        for (size_t line = 0; line < text.size();) {
+            const size_t tab = text.find(L'\t', line), end = text.find(L'\n', line);
+            if (tab == std::wstring::npos || end == std::wstring::npos || tab > end) break;
+            POINTL product{}, name{};
+            SendMessageW(edit, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&product), offset + static_cast<long>(tab - line));
+            SendMessageW(edit, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&name), offset + static_cast<long>(tab - line) + 1);
+            productEnds.push_back(product.x);
+            nameStarts.push_back(name.x);
+            offset += static_cast<long>(end - line);   // the line break is one character in the edit
+            line = end + 1;
+        }
         PostMessageW(box, WM_CLOSE, 0, 0);
         return true;
     }});
@@ -597,6 +611,11 @@ TEST_F(AutomationTest, TheAboutBoxListsTheHostAndEveryPlugin)
     EXPECT_GE(plugins->GetCount(), 2);
     EXPECT_EQ(expected, products);
     EXPECT_EQ((std::vector<bool>{true, false}), bold);
+    ASSERT_EQ(nameStarts.size(), static_cast<size_t>(plugins->GetCount() + 1));
+    for (size_t i = 0; i < nameStarts.size(); ++i) {
+        EXPECT_EQ(nameStarts[i], nameStarts[0]) << "line " << i << ": the names start in one column";
+        EXPECT_GT(nameStarts[i], productEnds[i]) << "line " << i << ": the product runs into the name";
+    }
 
     // Without a package version the program's own version shows.
     GetAppContext()->GetPrefsMgr()->SetString(L"PkgVersion", L"");

@@ -41,6 +41,7 @@ void CDataSelectControl::ViewDeviceConfiguration(CDataSource* source)
     std::unique_ptr<CDeviceManager> manager =
         CreateDeviceManager(DetailText(source, L"Device Type"), DetailText(source, L"Device Version"));
     if (!manager) return;
+    manager->SetOwnerWindow(m_window ? ::GetAncestor(m_window, GA_ROOT) : ::GetActiveWindow());
     // The size the header gives, never beyond the end of the file.
     uint64_t available = 0;
     const BYTE* block = source->GetMappedDeviceBlock(&available);

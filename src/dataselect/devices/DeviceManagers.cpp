@@ -98,11 +98,6 @@ bool ReadStatusFile(std::string& bytes)
     return ReadFileWhole(StatusFilePath(), bytes, error, kLargestStatusFile) && !bytes.empty();
 }
 
-void ShowError(UINT caption, const tstring& text)
-{
-    ::MessageBoxW(nullptr, text.c_str(), LoadResourceString(caption).c_str(), MB_OK | MB_ICONERROR);
-}
-
 // Writes (over) the file; false when it cannot be written.
 bool WriteConfiguration(const tstring& path, const void* data, size_t size)
 {
@@ -130,6 +125,11 @@ std::vector<DeviceProgramEntry> FamilyEntries(const wchar_t* product, const wcha
 }
 
 } // namespace
+
+void CDeviceManager::ShowError(UINT caption, const tstring& text) const
+{
+    ::MessageBoxW(m_owner, text.c_str(), LoadResourceString(caption).c_str(), MB_OK | MB_ICONERROR);
+}
 
 void EnumerateDevicePrograms(const wchar_t* product, const wchar_t* deviceType, const wchar_t* folderValue,
                              DeviceProgramKind kind, std::vector<DeviceProgramEntry>& entries)

@@ -41,6 +41,7 @@ CControlContainer::~CControlContainer()
         entry.second->Release();
     }
     m_controls.clear();
+    m_stacking.clear();
 }
 
 tstring CControlContainer::GetFullName()
@@ -145,7 +146,9 @@ bool CControlContainer::AddControl(IControl* control)
     control->SetContainer(this);
     control->SetDataSourceName(m_dataSourceName);
     m_controls[control->GetName()] = control;
-    if (parent) control->CreateControlWindow(parent);
+    m_stacking.push_back(control);
+    if (parent && control->CreateControlWindow(parent))
+        ::SetWindowPos(control->GetWindow(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return true;
 }
 
@@ -155,6 +158,7 @@ bool CControlContainer::RemoveControl(IControl* control)
     auto found = m_controls.find(control->GetName());
     if (found == m_controls.end() || found->second != control) return false;
     m_controls.erase(found);
+    std::erase(m_stacking, control);
     if (HWND parent = GetControlParent()) ::SetFocus(parent);
     SetActiveControl(nullptr);
     control->DisconnectDataPorts();
@@ -426,12 +430,42 @@ void CControlContainer::CreateControlWindows()
 {
     HWND parent = GetControlParent();
     if (!parent) return;
-    for (IControl* control : Snapshot(m_controls)) control->CreateControlWindow(parent);
+    // Where a new child window lands in its siblings' order is the system's
+    // choice: each is put on top in turn.
+    for (IControl* control : std::vector<IControl*>(m_stacking)) {
+        if (HWND window = control->CreateControlWindow(parent))
+            ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
 }
 
 void CControlContainer::DestroyControlWindows()
 {
+    ReadStackingFromWindows();
     for (IControl* control : Snapshot(m_controls)) control->DestroyControlWindow();
+}
+
+std::vector<IControl*> CControlContainer::GetControlsInStackingOrder()
+{
+    ReadStackingFromWindows();
+    return m_stacking;
+}
+
+void CControlContainer::ReadStackingFromWindows()
+{
+    std::map<HWND, IControl*> byWindow;
+    for (IControl* control : m_stacking) {
+        HWND window = control->GetWindow();
+        if (!window) return;
+        byWindow[window] = control;
+    }
+    if (byWindow.empty()) return;
+    std::vector<IControl*> stacked;
+    for (HWND window = ::GetWindow(m_stacking.front()->GetWindow(), GW_HWNDLAST); window;
+         window = ::GetWindow(window, GW_HWNDPREV)) {
+        auto found = byWindow.find(window);
+        if (found != byWindow.end()) stacked.push_back(found->second);
+    }
+    if (stacked.size() == m_stacking.size()) m_stacking = std::move(stacked);
 }
 
 bool CControlContainer::OwnsControl(const IControl* control) const

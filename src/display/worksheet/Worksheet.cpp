@@ -194,7 +194,8 @@ void CWorksheet::Save(IChunkWriter* writer)
     IChunkWriter* list = writer->CreateChildById(kChunkControls);
     if (!list) return;
     if (IControl* active = GetActiveControl()) list->WriteTString("ActiveControl", active->GetName());
-    for (auto& entry : controls) entry.second->SaveTo(list);
+    // Bottom first: reopened, they stack as they were.
+    for (IControl* control : GetControlsInStackingOrder()) control->SaveTo(list);
     for (const auto& kept : m_keptControls) kept->WriteInto(list->CreateChildById(kChunkControl));
 }
 

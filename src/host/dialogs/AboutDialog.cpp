@@ -26,6 +26,33 @@ void AppendText(CVxlRichEdit& list, const tstring& text, bool bold)
     list.ReplaceSel(text, false);
 }
 
+// A rich edit may leave EM_SETTABSTOPS to the plain edit and keep its own
+// default stops: the stop, in dialog units of the edit's font, is given to
+// every paragraph as well, so the names form one column.
+void SetTabStopEverywhere(CVxlRichEdit& list, int dialogUnits)
+{
+    HWND edit = list.GetHwnd();
+    int averageWidth = 0, pixelsPerInch = 96;
+    if (HDC dc = ::GetDC(edit)) {
+        const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(edit, WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics{};
+        if (::GetTextMetricsW(dc, &metrics)) averageWidth = metrics.tmAveCharWidth;
+        pixelsPerInch = ::GetDeviceCaps(dc, LOGPIXELSX);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(edit, dc);
+    }
+    if (averageWidth <= 0 || pixelsPerInch <= 0) return;
+    PARAFORMAT format{};
+    format.cbSize = sizeof(format);
+    format.dwMask = PFM_TABSTOPS;
+    format.cTabCount = 1;
+    format.rgxTabs[0] = ::MulDiv(::MulDiv(dialogUnits, averageWidth, 4), 1440, pixelsPerInch);
+    CHARRANGE all{0, -1}, start{0, 0};
+    ::SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&all));
+    ::SendMessageW(edit, EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
+    ::SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&start));
+}
+
 } // namespace
 
 CAboutDialog::CAboutDialog(CConsoleMainFrame* frame) : CVxlLayoutDialog(L"aboutdlg.ui"), m_frame(frame)
@@ -68,6 +95,7 @@ bool CAboutDialog::OnInitDialog()
             if (!plugin) continue;
             AppendProduct(*list, plugin->GetProductName(), plugin->GetName(), plugin->GetVersion());
         }
+        SetTabStopEverywhere(*list, kProductTabStop);
     }
     // True: the dialog leaves the focus where it was put.
     if (CVxlButton* close = GetCloseButton()) close->SetFocus();

@@ -5,6 +5,8 @@
 // log (the system waits, then reads "LASTLOG.TMP") or to show a log's stored
 // configuration (written where the program reads it first).
 
+#include <windows.h>
+
 #include <memory>
 #include <vector>
 
@@ -38,6 +40,15 @@ public:
     // path, or empty.
     virtual tstring GetLoggedData() = 0;
     virtual const tstring& GetProgramPath() const = 0;
+    // The window the messages belong to: it stays disabled while one
+    // shows. None leaves them ownerless.
+    void SetOwnerWindow(HWND owner) { m_owner = owner; }
+
+protected:
+    void ShowError(UINT caption, const tstring& text) const;
+
+private:
+    HWND m_owner = nullptr;   // not owned
 };
 
 class CDashManager : public CDeviceManager {

@@ -4,6 +4,7 @@
 // the data-source name, the time/distance mode, the grid size and the
 // broadcasts that carry session-wide changes down to every component.
 #include <map>
+#include <vector>
 #include "display/controls/ControlInterfaces.h"
 
 class CControlContainer : public IControlContainer {
@@ -81,8 +82,14 @@ public:
 
     IControl* GetPreviousControl();
     IControl* GetNextControl();
+    // Creates the windows stacked as the controls were, the first at the
+    // bottom.
     void CreateControlWindows();
     void DestroyControlWindows();
+    // The controls from the bottom of the stack to the top: their windows'
+    // order while they have windows, else the order they were added or
+    // last stacked in.
+    std::vector<IControl*> GetControlsInStackingOrder();
     const std::map<tstring, IControl*>& GetControlMap() const { return m_controls; }
     // The control is one of this container's, by identity.
     bool OwnsControl(const IControl* control) const;
@@ -95,10 +102,14 @@ protected:
     void Broadcast(Fn fn, ChildFn childFn);
 
 private:
+    // Takes the stacking order from the windows when every control has one.
+    void ReadStackingFromWindows();
+
     tstring m_name;
     tstring m_fullName;
     IControlContainer* m_host = nullptr;                    // not owned
     std::map<tstring, IControl*> m_controls;                // one reference each
+    std::vector<IControl*> m_stacking;                      // the same controls, bottom first
     std::map<tstring, IControlContainer*> m_children;       // not owned
     int m_timeDistanceMode = 0;
     IControl* m_active = nullptr;
