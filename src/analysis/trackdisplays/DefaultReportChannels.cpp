@@ -3,6 +3,7 @@
 // and by how far the throttle is open; and, as notes, the top speed of each
 // straight and the lowest of each corner with the engine speed there, and
 // every gear change.
+#include <span>
 #include <vector>
 
 #include "analysis/profile/DelvarProfile.h"
@@ -14,18 +15,27 @@
 
 namespace {
 
+// Constant data only: a table of the library has no destructor to run when
+// the plug-in unloads.
 struct ContourDefault {
     const char* channel;
     bool lessMinBand;
     bool greaterMaxBand;
-    std::vector<float> borders;
-    std::vector<COLORREF> colours;   // band 0, 1, ...
+    std::span<const float> borders;
+    std::span<const COLORREF> colours;   // band 0, 1, ...
 };
 
+constexpr float kBrakeBorders[] = {0.0f};
+constexpr COLORREF kBrakeColours[] = {0x0000FF};
+constexpr float kLongBorders[] = {-0.2f};
+constexpr COLORREF kLongColours[] = {0x0080FF};
+constexpr float kThrottleBorders[] = {15.0f, 85.0f};
+constexpr COLORREF kThrottleColours[] = {0x646464, 0xFF0000, 0x00C800};
+
 const ContourDefault kContours[] = {
-    {"Brake Status", false, true, {0.0f}, {0x0000FF}},
-    {"G Force Long", true, false, {-0.2f}, {0x0080FF}},
-    {"Throttle Pos", true, true, {15.0f, 85.0f}, {0x646464, 0xFF0000, 0x00C800}},
+    {"Brake Status", false, true, kBrakeBorders, kBrakeColours},
+    {"G Force Long", true, false, kLongBorders, kLongColours},
+    {"Throttle Pos", true, true, kThrottleBorders, kThrottleColours},
 };
 
 constexpr char kSpeed[] = "Corr Speed";
@@ -73,7 +83,7 @@ void CDelvarTrackProfile::GetDefaultContourChannels(CTrackReportCtrl* report,
         axis->SetPaletteMode(CManagedBandAxis::kManual);
         axis->SetLessMinBand(contour.lessMinBand);
         axis->SetGreaterMaxBand(contour.greaterMaxBand);
-        axis->SetBorders(contour.borders);
+        axis->SetBorders(std::vector<float>(contour.borders.begin(), contour.borders.end()));
         for (size_t i = 0; i < contour.colours.size(); ++i)
             if (CColorBand* band = axis->GetBand(static_cast<int>(i))) band->SetColor(contour.colours[i]);
         auto* channel = new CTrackRptMainChan(report);

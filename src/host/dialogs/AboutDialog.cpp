@@ -5,6 +5,8 @@
 #include "host/mainframe/ConsoleMainFrame.h"
 #include "host/plugins/PluginMgr.h"
 #include "core/PluginVersionInfo.h"
+#include "platform/gdi/ScopedSelectObject.h"
+#include "platform/gdi/WindowDCs.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlRichEdit.h"
 #include "ui/controls/VxlStatic.h"
@@ -33,13 +35,12 @@ void SetTabStopEverywhere(CVxlRichEdit& list, int dialogUnits)
 {
     HWND edit = list.GetHwnd();
     int averageWidth = 0, pixelsPerInch = 96;
-    if (HDC dc = ::GetDC(edit)) {
-        const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(edit, WM_GETFONT, 0, 0)));
+    const platform::ClientDC dc(edit);
+    if (!dc.IsNull()) {
+        const platform::ScopedSelectObject font(dc, reinterpret_cast<HFONT>(::SendMessageW(edit, WM_GETFONT, 0, 0)));
         TEXTMETRICW metrics{};
         if (::GetTextMetricsW(dc, &metrics)) averageWidth = metrics.tmAveCharWidth;
         pixelsPerInch = ::GetDeviceCaps(dc, LOGPIXELSX);
-        ::SelectObject(dc, old);
-        ::ReleaseDC(edit, dc);
     }
     if (averageWidth <= 0 || pixelsPerInch <= 0) return;
     PARAFORMAT format{};

@@ -206,10 +206,14 @@ int CMathJobEntry::Run()
 
 // ---- engine
 
-CMathEngine::CMathEngine()
+CMathEngine::CMathEngine() = default;
+
+void CMathEngine::StartWorker()
 {
     // Without the events, no worker: calculations still run on their callers.
-    if (m_workEvent.IsNull() || m_quitEvent.IsNull() || m_idleEvent.IsNull()) return;
+    // Nor once the engine has been stopped.
+    if (m_worker || m_workEvent.IsNull() || m_quitEvent.IsNull() || m_idleEvent.IsNull()) return;
+    if (WaitForSingleObject(m_quitEvent, 0) == WAIT_OBJECT_0) return;
     m_worker.Attach(CreateThread(nullptr, 0, &MathEngineThreadMain, this, 0, &m_workerId));
     if (m_worker) SetThreadPriority(m_worker, THREAD_PRIORITY_IDLE);
 }
@@ -377,6 +381,8 @@ void CMathEngine::QueueJob(CMathExpression* item, const CMathEvalContext& contex
 {
     platform::LockGuard lock(m_queueLock);
     if (FindJob(item, context)) return;
+    // The worker exists only once there is work for it.
+    StartWorker();
     m_queue.push_back(std::make_unique<CMathJobEntry>(item, context));
     ++m_queuedItems[item];
     if (!m_paused) m_workEvent.Set();

@@ -41,7 +41,11 @@ TEST_F(ExpressionLogTest, TheWorkerCalculatesWhatIsQueued)
     m_source->MergeMaths();
     auto item = dynamic_cast<CMathExpression*>(m_source->GetMathBlock()->GetExpressions().GetItem(0));
     CMathEngine engine;
+    // Its thread is started by the first job, not with the engine.
+    EXPECT_TRUE(engine.RequestCalculation(item, CMathEvalContext(Output("Background"), All())));
+    EXPECT_FALSE(engine.HasWorker());
     engine.QueueJob(item, CMathEvalContext(Output("Background"), All()));
+    EXPECT_TRUE(engine.HasWorker());
     for (int waited = 0; waited < 10000 && engine.GetQueueLength() != 0; waited += 10) Sleep(10);
     EXPECT_EQ(engine.GetQueueLength(), 0u);
     EXPECT_EQ(Output("Background")->GetStatus(), 0);

@@ -1,8 +1,9 @@
 #pragma once
-// The calculation engine: one per process, with a worker thread at idle
-// priority and a queue of calculation requests. Maths items calculate
-// through RequestCalculation, which pauses the worker and runs the job at
-// once on the calling thread; the worker only runs what QueueJob queues.
+// The calculation engine: one per process, with a queue of calculation
+// requests and a worker thread at idle priority, started by the first
+// request queued. Maths items calculate through RequestCalculation, which
+// pauses the worker (if there is one) and runs the job at once on the calling
+// thread; the worker only runs what QueueJob queues.
 
 #include <windows.h>
 
@@ -86,12 +87,14 @@ public:
     bool CancelJobs(CMathExpression* item);
     void Stop();
     size_t GetQueueLength();
+    bool HasWorker() const { return static_cast<bool>(m_worker); }
 
     bool PauseWorker();
     void ResumeWorker();
     DWORD WorkerLoop();
 
 private:
+    void StartWorker();   // under the queue lock
     void RemoveJob(CMathJobEntry* entry);
     // Takes the entry out of the queue and out of its item's count; under
     // the queue lock.
