@@ -8,6 +8,7 @@ export VEXLO_WINEPREFIX=${VEXLO_WINEPREFIX:-$build/wineprefix}
 source "$root/scripts/wine-env.sh"
 rm -rf "$WINEPREFIX"
 wine_start
+wine_own_user_folders
 wine_unmanaged_windows
 wine_crashes_end_quietly
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
