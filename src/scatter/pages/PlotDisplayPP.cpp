@@ -4,7 +4,7 @@
 
 #include "display/editors/EditorAction.h"
 #include "scatter/control/PlotControl.h"
-#include "scatter/pages/PageButtons.h"
+#include "display/pages/PageButtons.h"
 #include "scatter/pages/PlotAxisPP.h"
 #include "ui/controls/VxlCheckBox.h"
 #include "ui/controls/VxlComboBox.h"
