@@ -135,6 +135,54 @@ TEST_F(ScatterPoints, AGateOfZeroDropsThePoint)
     EXPECT_EQ(color, picture.At(kept.x, kept.y));
 }
 
+// After a rebuild the points are drawn as their samples are read, a block
+// at a time, and none is kept; kept when asked for, they draw the same
+// pixels. Ten thousand samples span several blocks; Y has gaps, so that
+// whole runs and single points both occur.
+TEST_F(ScatterPoints, PointsDrawnAsReadAreThePointsKept)
+{
+    constexpr int kCount = 10000;
+    std::vector<float> xs(kCount), ys(kCount);
+    int valid = 0;
+    for (int i = 0; i < kCount; ++i) {
+        xs[i] = static_cast<float>(i * 37 % 1000) / 10;
+        const bool gap = i % 3001 == 5 || (i > 4000 && i < 4100) || i % 777 == 0;
+        ys[i] = gap ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(i * 13 % 100) / 10;
+        valid += gap ? 0 : 1;
+    }
+    rates.log.Add("WideX", 1000, xs, 5);
+    rates.log.Add("WideY", 1000, ys, 6);
+    CPlotControl* plot = PixelPlot();
+    plot->SetXChannel(L"WideX");
+    plot->RemoveTraceForChannel(L"Lateral");
+    plot->AddTraceForChannel(L"WideY");
+    ShowRange(rates.log.All());
+    const COLORREF color = plot->GetTraceColor(0, false);
+    for (int style : {scatter::kStylePixel, scatter::kStyleCircle}) {
+        SCOPED_TRACE(style);
+        plot->SetStyle(style);
+        plot->AddUpdateFlags(tdgraph::kUpdateMainData);
+        CPlotMainTrace* trace = plot->GetTraceList().front().get();
+        CGraphPicture drawn(plot);
+        EXPECT_FALSE(trace->KeepsPoints());
+        EXPECT_EQ(valid, trace->GetValidPointCount());
+        EXPECT_FALSE(trace->KeepsPoints()) << "counted as they were drawn";
+        ASSERT_EQ(static_cast<size_t>(valid), trace->GetPoints().Size());
+        EXPECT_TRUE(trace->KeepsPoints());
+        plot->Invalidate();
+        CGraphPicture kept(plot);
+        int differ = 0, inked = 0;
+        for (int y = 0; y < drawn.height; ++y) {
+            for (int x = 0; x < drawn.width; ++x) {
+                differ += drawn.At(x, y) != kept.At(x, y) ? 1 : 0;
+                inked += drawn.At(x, y) == color ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(0, differ);
+        EXPECT_GT(inked, 100);
+    }
+}
+
 // Logged words read in place are collected from the words themselves, a
 // block at a time: each point pairs the words of its sample (X two samples
 // earlier, across the ends of the blocks), and afterwards both arrays still

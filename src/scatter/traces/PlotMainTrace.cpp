@@ -240,6 +240,11 @@ void CPlotMainTrace::OnPointsCollected()
     }
 }
 
+bool CPlotMainTrace::CollectsWhileDrawing()
+{
+    return !GetZData() || !GetZData()->GetDataArray();
+}
+
 void CPlotMainTrace::DrawAll(HDC dc, int output)
 {
     if (!m_visible) return;

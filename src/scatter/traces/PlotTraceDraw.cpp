@@ -49,11 +49,20 @@ void CPlotTrace::Draw(HDC dc, int output)
     const AxisPixelMapper v(control->GetVertTicks()->GetPixelMap());
     const RECT& r = GetRect();
     const POINT origin{r.left + 1, r.bottom - 1};
-    const size_t count = m_points.Size();
     // On the screen, points without joining lines go straight into pixels.
     if (!control->IsPrinting() && !control->GetShowLines()) {
         CPointRaster raster(dc, control->GetStyle(), control->GetSize());
         if (raster.IsReady()) {
+            if (!byBand && !m_pointsHeld) {
+                // In one colour, each block of samples is drawn while it is
+                // at hand, and no point is kept.
+                m_validCount = static_cast<int>(CollectPainting([&](const float* xs, const float* ys, size_t count) {
+                    raster.PaintAll(xs, ys, count, h, v, origin, traceColor);
+                }));
+                return;
+            }
+            HoldPoints();
+            const size_t count = m_points.Size();
             if (!byBand) {
                 raster.PaintAll(m_points.x.data(), m_points.y.data(), count, h, v, origin, traceColor);
                 return;
@@ -65,6 +74,8 @@ void CPlotTrace::Draw(HDC dc, int output)
             return;
         }
     }
+    HoldPoints();
+    const size_t count = m_points.Size();
     const bool join = control->GetShowLines();
     CPointPainter painter(dc, control->GetStyle(), control->GetSize());
     bool first = true;
