@@ -43,8 +43,8 @@ CPlotControl* AddPlot(CWorksheet* sheet, const wchar_t* name, const wchar_t* x, 
     control->Release();
     plot->SetXChannel(x);
     plot->AddTraceForChannel(y);
-    plot->SetStyle(style);
-    plot->SetLinePointMode(scatter::kPointsOnly);
+    plot->GetSettings().SetStyle(style);
+    plot->GetSettings().SetLinePointMode(scatter::kPointsOnly);
     plot->SetShowDataLegend(false);
     return plot;
 }
@@ -175,7 +175,7 @@ int main()
             }
         }
 
-        longPlot->SetStyle(scatter::kStyleCircle);
+        longPlot->GetSettings().SetStyle(scatter::kStyleCircle);
         const double circles = BestMilliseconds(
             [&] {
                 longPlot->Invalidate();
@@ -183,7 +183,7 @@ int main()
                 ::GdiFlush();
             },
             kRepeats);
-        longPlot->SetStyle(scatter::kStylePixel);
+        longPlot->GetSettings().SetStyle(scatter::kStylePixel);
         longPlot->SetCursorStyle(scatter::kCursorCross);
 
         // Cursor moves over the window, painted through WM_PAINT.

@@ -45,10 +45,10 @@ protected:
         CPlotControl* plot = AddPlot();
         plot->SetXChannel(L"Speed");
         plot->AddTraceForChannel(L"Lateral");
-        plot->SetStyle(scatter::kStylePixel);
-        plot->SetShowGridLines(false);
+        plot->GetSettings().SetStyle(scatter::kStylePixel);
+        plot->GetSettings().SetShowGridLines(false);
         plot->SetShowDataLegend(false);
-        plot->SetLinePointMode(scatter::kPointsOnly);
+        plot->GetSettings().SetLinePointMode(scatter::kPointsOnly);
         SetManualScales(plot, 0, 100, 0, 10);
         return plot;
     }
@@ -160,7 +160,7 @@ TEST_F(ScatterPoints, PointsDrawnAsReadAreThePointsKept)
     const COLORREF color = plot->GetTraceColor(0, false);
     for (int style : {scatter::kStylePixel, scatter::kStyleCircle}) {
         SCOPED_TRACE(style);
-        plot->SetStyle(style);
+        plot->GetSettings().SetStyle(style);
         plot->AddUpdateFlags(tdgraph::kUpdateMainData);
         CPlotMainTrace* trace = plot->GetTraceList().front().get();
         CGraphPicture drawn(plot);
@@ -232,7 +232,7 @@ TEST_F(ScatterSheet, TrendLineTextsFollowTheFit)
     CPlotControl* plot = AddPlot();
     plot->SetXChannel(L"A");
     plot->AddTraceForChannel(L"B");
-    plot->SetShowRegEquation(true);
+    plot->GetSettings().SetShowRegEquation(true);
     ShowRange(log.All());
     CGraphPicture picture(plot);
     CPlotMainTrace* trace = plot->GetTraceList().front().get();
@@ -268,7 +268,7 @@ TEST_F(ScatterSheet, TrendLineFollowsThePointsOfANewRange)
     CPlotControl* plot = AddPlot();
     plot->SetXChannel(L"A");
     plot->AddTraceForChannel(L"B");
-    plot->SetShowRegEquation(true);
+    plot->GetSettings().SetShowRegEquation(true);
     const struct {
         int half;
         const wchar_t* equation;
@@ -360,8 +360,8 @@ TEST_F(ScatterSheet, SettingsAndTracesSurviveSavingAndLoading)
     plot->AddTraceForChannel(L"Brake");
     plot->GetTraceList()[1]->SetYDelay(-20000);
     plot->GetTraceList()[1]->SetVisible(false);
-    plot->SetXScaleMode(scatter::kScaleManual);
-    plot->SetXScaleMin(-5);
+    plot->GetSettings().SetScaleMode(CPlotSettings::Axis::X, scatter::kScaleManual);
+    plot->GetSettings().SetScaleMin(CPlotSettings::Axis::X, -5);
     plot->SetRegression(scatter::kRegressionPolynomial, 4);
     plot->SetLinkZoom(false);
     CMemBlobStream stream;
@@ -375,8 +375,8 @@ TEST_F(ScatterSheet, SettingsAndTracesSurviveSavingAndLoading)
     EXPECT_EQ(L"Brake", copy->GetTraceName(1));
     EXPECT_DOUBLE_EQ(-20000, copy->GetTraceList()[1]->GetYDelay());
     EXPECT_FALSE(copy->IsTraceVisible(1));
-    EXPECT_EQ(scatter::kScaleManual, copy->GetXScaleMode());
-    EXPECT_FLOAT_EQ(-5, copy->GetXScaleMin());
+    EXPECT_EQ(scatter::kScaleManual, copy->GetSettings().GetScaleMode(CPlotSettings::Axis::X));
+    EXPECT_FLOAT_EQ(-5, copy->GetSettings().GetScaleMin(CPlotSettings::Axis::X));
     int type = 0, order = 0;
     copy->GetRegression(type, order);
     EXPECT_EQ(1, type);
@@ -415,20 +415,20 @@ TEST_F(ScatterSheet, AVersionOneChunkLoads)
     }
     CPlotControl* plot = AddPlot();
     ASSERT_TRUE(LoadPlot(plot, stream));
-    EXPECT_EQ(1, plot->GetStyle());
-    EXPECT_EQ(2, plot->GetSize());
-    EXPECT_TRUE(plot->GetShowLines());
-    EXPECT_TRUE(plot->GetShowRegEquation());
+    EXPECT_EQ(1, plot->GetSettings().GetStyle());
+    EXPECT_EQ(2, plot->GetSettings().GetSize());
+    EXPECT_TRUE(plot->GetSettings().GetShowLines());
+    EXPECT_TRUE(plot->GetSettings().GetShowRegEquation());
     EXPECT_EQ(L"Gate", plot->GetGatingChannel());
     EXPECT_EQ(L"Speed", plot->GetXChannel());
-    EXPECT_EQ(scatter::kScaleChannel, plot->GetXScaleMode());
+    EXPECT_EQ(scatter::kScaleChannel, plot->GetSettings().GetScaleMode(CPlotSettings::Axis::X));
     EXPECT_EQ(L"Throttle", plot->GetZChannel());
     ASSERT_EQ(1, plot->GetTraceCount());
     EXPECT_EQ(L"Lateral", plot->GetTraceName(0));
     EXPECT_DOUBLE_EQ(5000, plot->GetTraceList()[0]->GetYDelay());
-    EXPECT_EQ(scatter::kScaleManual, plot->GetYScaleMode());
-    EXPECT_FLOAT_EQ(-2, plot->GetYScaleMin());
-    EXPECT_FLOAT_EQ(2, plot->GetYScaleMax());
+    EXPECT_EQ(scatter::kScaleManual, plot->GetSettings().GetScaleMode(CPlotSettings::Axis::Y));
+    EXPECT_FLOAT_EQ(-2, plot->GetSettings().GetScaleMin(CPlotSettings::Axis::Y));
+    EXPECT_FLOAT_EQ(2, plot->GetSettings().GetScaleMax(CPlotSettings::Axis::Y));
     EXPECT_TRUE(plot->GetLinkZoom());
 }
 
@@ -447,7 +447,7 @@ TEST_F(ScatterSheet, TheReferenceRangeGetsAnOverlayTraceOfItsOwnSamples)
     CPlotControl* plot = AddPlot();
     plot->SetXChannel(L"X");
     plot->AddTraceForChannel(L"Y");
-    plot->SetYScaleMode(scatter::kScaleData);
+    plot->GetSettings().SetScaleMode(CPlotSettings::Axis::Y, scatter::kScaleData);
     data->SetReference({second});
     ShowRange(first);
     CGraphPicture picture(plot);

@@ -36,7 +36,7 @@ void CPlotTrace::Draw(HDC dc, int output)
     CEvenWidthBandAxis* bands = control->GetBandAxis();
     bands->SetBandChanColor(MainOf(this)->GetColorChannelColor(output));
     bands->SetAxisChanColor(traceColor);
-    const bool byBand = control->GetShowGradient() && bands->GetBandCount() > 0 && GetZData() &&
+    const bool byBand = control->GetSettings().GetShowGradient() && bands->GetBandCount() > 0 && GetZData() &&
                         GetZData()->GetDataArray();
     // The colour of a point; CLR_INVALID leaves it out.
     auto colorOf = [&](size_t i) {
@@ -50,8 +50,8 @@ void CPlotTrace::Draw(HDC dc, int output)
     const RECT& r = GetRect();
     const POINT origin{r.left + 1, r.bottom - 1};
     // On the screen, points without joining lines go straight into pixels.
-    if (!control->IsPrinting() && !control->GetShowLines()) {
-        CPointRaster raster(dc, control->GetStyle(), control->GetSize());
+    if (!control->IsPrinting() && !control->GetSettings().GetShowLines()) {
+        CPointRaster raster(dc, control->GetSettings().GetStyle(), control->GetSettings().GetSize());
         if (raster.IsReady()) {
             if (!byBand && !m_pointsHeld) {
                 // In one colour, each block of samples is drawn while it is
@@ -76,8 +76,8 @@ void CPlotTrace::Draw(HDC dc, int output)
     }
     HoldPoints();
     const size_t count = m_points.Size();
-    const bool join = control->GetShowLines();
-    CPointPainter painter(dc, control->GetStyle(), control->GetSize());
+    const bool join = control->GetSettings().GetShowLines();
+    CPointPainter painter(dc, control->GetSettings().GetStyle(), control->GetSettings().GetSize());
     bool first = true;
     for (size_t i = 0; i < count; ++i) {
         const COLORREF color = colorOf(i);
