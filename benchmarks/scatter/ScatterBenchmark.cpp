@@ -1,9 +1,11 @@
 // A scatter plot of 10 million points (X and Y at 10 kHz over 1000 s),
-// collected and drawn into its bitmap, beside the best plain loop over the
+// rebuilt and drawn into its bitmap, beside the best plain loop over the
 // same samples: read X and Y, map them to the plot's pixels two at a time
 // (SSE2, halves to even) and set those pixels in a reused 32-bit buffer. The
 // pixels the loop sets are checked to be the ones the plot drew. The goal is
-// the plot within 2 times the loop.
+// the plot within 2 times the loop. Beside it: the plot drawn again (its
+// points read and drawn again), and the points collected and kept, as a
+// click or a trend line asks for them.
 // Then the paints that follow a cursor move, which draw the cursor layer
 // over the plot layer as it is: over 10 million points they should cost the
 // same as over a thousand. Last the search for the point nearest a click.
