@@ -53,7 +53,10 @@ void CPlotTrace::Draw(HDC dc, int output)
     if (!control->IsPrinting() && !control->GetSettings().GetShowLines()) {
         CPointRaster raster(dc, control->GetSettings().GetStyle(), control->GetSettings().GetSize());
         if (raster.IsReady()) {
-            if (!byBand && !m_pointsHeld) {
+            // A trend line drawn after the points is fitted to them: they are
+            // kept then, rather than read twice.
+            const bool fitted = m_regression && control->GetSettings().GetLinePointMode() != kPointsOnly;
+            if (!byBand && !fitted && !m_pointsHeld) {
                 // In one colour, each block of samples is drawn while it is
                 // at hand, and no point is kept.
                 m_validCount = static_cast<int>(CollectPainting([&](const float* xs, const float* ys, size_t count) {
