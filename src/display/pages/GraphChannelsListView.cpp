@@ -1,4 +1,4 @@
-#include "scatter/pages/GraphChannelsListView.h"
+#include "display/pages/GraphChannelsListView.h"
 
 #include <cmath>
 
