@@ -431,10 +431,21 @@ TEST_F(GraphChannelsPage, AChannelsCheckBoxHidesItInTheGraph)
         RECT row{};
         row.left = LVIR_BOUNDS;
         SendMessageW(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
-        // The check box lies 16 pixels in, 16 pixels square.
+        // The check box lies 16 pixels in, 16 pixels square: the click is
+        // handled once its picture changes.
+        const RECT box{row.left + 16, row.top, row.left + 32, row.top + 16};
+        auto picture = [&] {
+            std::vector<COLORREF> pixels;
+            HDC dc = ::GetDC(list);
+            for (int y = box.top; y < box.bottom; ++y)
+                for (int x = box.left; x < box.right; ++x) pixels.push_back(::GetPixel(dc, x, y));
+            ::ReleaseDC(list, dc);
+            return pixels;
+        };
+        ::UpdateWindow(list);
+        const std::vector<COLORREF> before = picture();
         modal::ClickAt(list, POINT{row.left + 16 + 8, row.top + 8});
-        Sleep(300);
-        return true;
+        return modal::WaitUntil([&] { return picture() != before; });
     });
     ASSERT_TRUE(ran);
     const auto& panes = graph->GetMainContainer()->GetGraphs();
