@@ -145,6 +145,10 @@ bool CConsoleMainFrame::ActivateProject(platform::ComPtr<CProject> project, std:
 
 bool CConsoleMainFrame::CloseProject(bool noCancel)
 {
+    // No auto-save while the project closes: a tick inside a question or
+    // the save would save, or report failing to save, a project the user
+    // is closing, perhaps without its changes.
+    m_autoSave.SetProjectOpen(false);
     bool save = true;
     if (m_project && !m_autoSave.SavesOnExit()) {
         const int answer = m_hooks.askSaveOrDiscard(m_hWnd, !noCancel);
@@ -157,6 +161,7 @@ bool CConsoleMainFrame::CloseProject(bool noCancel)
         } else if (answer == kSaveQuestionDiscard) {
             save = false;
         } else {
+            m_autoSave.SetProjectOpen(true);
             return false;
         }
     }
@@ -166,7 +171,11 @@ bool CConsoleMainFrame::CloseProject(bool noCancel)
 bool CConsoleMainFrame::CloseCurrentProject(bool save)
 {
     if (m_project) {
-        if (save && !SaveBeforeClosing()) return false;
+        m_autoSave.SetProjectOpen(false);
+        if (save && !SaveBeforeClosing()) {
+            m_autoSave.SetProjectOpen(true);
+            return false;
+        }
         platform::ComPtr<CProject> closing = std::move(m_project);
         SetView(m_startPage.get());
         closing->Close();
