@@ -104,6 +104,9 @@ bool CConsoleMainFrame::CreateNewProject()
 
 bool CConsoleMainFrame::ReplaceProject(platform::ComPtr<CProject> project, std::unique_ptr<CInUseMarker> marker)
 {
+    // One step on the screen: the painting stopped while the old project's
+    // windows go stays stopped until the new project's are in place.
+    PaintingHold hold(*this);
     if (!CloseProject(true)) return false;
     if (ActivateProject(std::move(project), std::move(marker))) return true;
     CloseCurrentProject(false);
@@ -176,6 +179,10 @@ bool CConsoleMainFrame::CloseCurrentProject(bool save)
             m_autoSave.SetProjectOpen(true);
             return false;
         }
+        // The windows go one by one, and the start page comes between: none
+        // of that is shown, only the state at the end, in one repaint.
+        PaintingHold hold(*this);
+        hold.StopPainting();
         platform::ComPtr<CProject> closing = std::move(m_project);
         SetView(m_startPage.get());
         closing->Close();
@@ -186,6 +193,35 @@ bool CConsoleMainFrame::CloseCurrentProject(bool save)
     UpdateTitle();
     UpdateProjectActions();
     return true;
+}
+
+CConsoleMainFrame::PaintingHold::PaintingHold(CConsoleMainFrame& frame) : m_frame(frame)
+{
+    ++m_frame.m_paintingHolds;
+}
+
+CConsoleMainFrame::PaintingHold::~PaintingHold()
+{
+    if (--m_frame.m_paintingHolds > 0 || !m_frame.m_paintingStopped) return;
+    m_frame.m_paintingStopped = false;
+    if (!m_frame.m_hWnd) return;
+    ::SendMessageW(m_frame.m_hWnd, WM_SETREDRAW, TRUE, 0);
+    // The layout made meanwhile saw a frame without painting as a hidden
+    // one (bars of no height): it is made again for the frame as shown.
+    RECT client{};
+    ::GetClientRect(m_frame.m_hWnd, &client);
+    ::SendMessageW(m_frame.m_hWnd, WM_SIZE, ::IsZoomed(m_frame.m_hWnd) ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                   MAKELPARAM(client.right, client.bottom));
+    ::RedrawWindow(m_frame.m_hWnd, nullptr, nullptr,
+                   RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+void CConsoleMainFrame::PaintingHold::StopPainting()
+{
+    // A hidden frame stays so: turning its painting back on would show it.
+    if (m_frame.m_paintingStopped || !m_frame.m_hWnd || !::IsWindowVisible(m_frame.m_hWnd)) return;
+    ::SendMessageW(m_frame.m_hWnd, WM_SETREDRAW, FALSE, 0);
+    m_frame.m_paintingStopped = true;
 }
 
 // A project that cannot be saved must not trap the user: he may try again,
