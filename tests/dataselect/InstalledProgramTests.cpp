@@ -836,6 +836,7 @@ TEST(InstalledProgram, SwitchingProjectsShowsNoHalfClosedFrameNorTheOldLogsName)
                     "mostly black for %llu ms\n",
                     switchMs, watch.Worst() * 100, watch.BlackMs());
         EXPECT_LT(watch.Worst(), 0.3) << "the frame showed black where the old project's windows had gone";
+        EXPECT_TRUE(IsWindowVisible(program.Main()) && IsWindowVisible(bar)) << "the frame was left without painting";
         const std::vector<std::wstring> texts = StatusTexts(program.Id(), bar);
         for (const std::wstring& text : texts)
             EXPECT_EQ(text.find(log), std::wstring::npos) << "the status bar still names the old log";

@@ -135,6 +135,9 @@ bool CConsoleMainFrame::ActivateProject(platform::ComPtr<CProject> project, std:
             activated = true;
         }
         if (!activated) {
+            // The message stands over the frame as it is now, not over the
+            // last picture of the project before.
+            ResumePainting();
             ::MessageBoxW(m_hWnd, FormatResourceString(IDS_NO_SESSION_TEXT, LoadResourceString(IDS_MAINFRAME_TITLE).c_str()).c_str(),
                           LoadResourceString(IDS_NO_SESSION_CAPTION).c_str(), MB_ICONWARNING);
         }
@@ -202,18 +205,7 @@ CConsoleMainFrame::PaintingHold::PaintingHold(CConsoleMainFrame& frame) : m_fram
 
 CConsoleMainFrame::PaintingHold::~PaintingHold()
 {
-    if (--m_frame.m_paintingHolds > 0 || !m_frame.m_paintingStopped) return;
-    m_frame.m_paintingStopped = false;
-    if (!m_frame.m_hWnd) return;
-    ::SendMessageW(m_frame.m_hWnd, WM_SETREDRAW, TRUE, 0);
-    // The layout made meanwhile saw a frame without painting as a hidden
-    // one (bars of no height): it is made again for the frame as shown.
-    RECT client{};
-    ::GetClientRect(m_frame.m_hWnd, &client);
-    ::SendMessageW(m_frame.m_hWnd, WM_SIZE, ::IsZoomed(m_frame.m_hWnd) ? SIZE_MAXIMIZED : SIZE_RESTORED,
-                   MAKELPARAM(client.right, client.bottom));
-    ::RedrawWindow(m_frame.m_hWnd, nullptr, nullptr,
-                   RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    if (--m_frame.m_paintingHolds == 0) m_frame.ResumePainting();
 }
 
 void CConsoleMainFrame::PaintingHold::StopPainting()
@@ -222,6 +214,21 @@ void CConsoleMainFrame::PaintingHold::StopPainting()
     if (m_frame.m_paintingStopped || !m_frame.m_hWnd || !::IsWindowVisible(m_frame.m_hWnd)) return;
     ::SendMessageW(m_frame.m_hWnd, WM_SETREDRAW, FALSE, 0);
     m_frame.m_paintingStopped = true;
+}
+
+void CConsoleMainFrame::ResumePainting()
+{
+    if (!m_paintingStopped) return;
+    m_paintingStopped = false;
+    if (!m_hWnd) return;
+    ::SendMessageW(m_hWnd, WM_SETREDRAW, TRUE, 0);
+    // The layout made meanwhile saw a frame without painting as a hidden
+    // one (bars of no height): it is made again for the frame as shown.
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    ::SendMessageW(m_hWnd, WM_SIZE, ::IsZoomed(m_hWnd) ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                   MAKELPARAM(client.right, client.bottom));
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 // A project that cannot be saved must not trap the user: he may try again,

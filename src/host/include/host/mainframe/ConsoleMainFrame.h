@@ -203,6 +203,9 @@ private:
         CConsoleMainFrame& m_frame;
     };
 
+    // Painting back on after a PaintingHold stopped it, the layout made
+    // again and the whole frame repainted at once.
+    void ResumePainting();
     // Saves the project that is closing, asking again after a failure;
     // true once saved or when the user discards its changes.
     bool SaveBeforeClosing();
