@@ -188,6 +188,24 @@ public:
     void UpdateMessagesCheck();
 
 private:
+    // Holds the frame's painting while projects change: once stopped, the
+    // painting comes back, with one repaint of the whole frame, when the
+    // last hold ends.
+    class PaintingHold {
+    public:
+        explicit PaintingHold(CConsoleMainFrame& frame);
+        ~PaintingHold();
+        PaintingHold(const PaintingHold&) = delete;
+        PaintingHold& operator=(const PaintingHold&) = delete;
+        void StopPainting();
+
+    private:
+        CConsoleMainFrame& m_frame;
+    };
+
+    // Painting back on after a PaintingHold stopped it, the layout made
+    // again and the whole frame repainted at once.
+    void ResumePainting();
     // Saves the project that is closing, asking again after a failure;
     // true once saved or when the user discards its changes.
     bool SaveBeforeClosing();
@@ -237,4 +255,6 @@ private:
     CVxlPopupMenu* m_projectMenu = nullptr;        // not owned: the menu bar's
     std::unique_ptr<CVxlToolBar> m_projectToolBar;
     bool m_recentMenuDirty = true;
+    int m_paintingHolds = 0;         // PaintingHold objects alive
+    bool m_paintingStopped = false;  // WM_SETREDRAW off until the last hold ends
 };
