@@ -5,6 +5,10 @@
 // - opening a project with 20 session entries through the main frame (its
 //   open guard, the project file, the first session loaded, the recent list
 //   written), beside reading the project file plainly.
+// Every step is watched: one that does not end in time (a message box
+// nobody answers, a program that never shows its frame) or that crashes
+// stops the benchmark with a message naming it and a failure code, the
+// program it started ended too.
 #include <windows.h>
 
 #include <ole2.h>
@@ -12,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "../data/BestTime.h"
@@ -25,13 +30,119 @@
 
 namespace {
 
+// The step under way, its deadline and the program it started, shared with
+// the watchdog thread.
+struct Watch {
+    CRITICAL_SECTION lock;
+    wchar_t step[512];
+    ULONGLONG deadline;   // 0: no step
+    HANDLE child;         // not owned
+};
+Watch g_watch;
+
 // A figure the benchmark could not measure is not printed as one: it says
-// what stopped it and ends with a failure.
+// what stopped it and ends with a failure code, and the program it started
+// with it. No destructor runs (another thread may be stuck in one).
 [[noreturn]] void Fail(const std::wstring& why)
 {
+    std::fflush(stdout);
     std::fwprintf(stderr, L"host_benchmark cannot run: %ls\n", why.c_str());
     std::fflush(stderr);
-    std::exit(1);
+    EnterCriticalSection(&g_watch.lock);
+    if (g_watch.child) TerminateProcess(g_watch.child, 1);
+    TerminateProcess(GetCurrentProcess(), 1);
+    ExitProcess(1);
+}
+
+// Names the step now under way, which has the given time to end.
+void BeginStep(const std::wstring& step, DWORD patienceMs)
+{
+    EnterCriticalSection(&g_watch.lock);
+    lstrcpynW(g_watch.step, step.c_str(), static_cast<int>(std::size(g_watch.step)));
+    g_watch.deadline = GetTickCount64() + patienceMs;
+    LeaveCriticalSection(&g_watch.lock);
+}
+
+void WatchChild(HANDLE child)
+{
+    EnterCriticalSection(&g_watch.lock);
+    g_watch.child = child;
+    LeaveCriticalSection(&g_watch.lock);
+}
+
+// The caption and texts of a visible dialog box of the benchmark or of the
+// program it started, read without sending it messages (its thread may not
+// answer); empty when none shows.
+struct ShownBox {
+    DWORD processes[2];
+    std::wstring text;
+};
+
+BOOL CALLBACK AddChildText(HWND hwnd, LPARAM data)
+{
+    wchar_t text[256] = {};
+    if (IsWindowVisible(hwnd) && InternalGetWindowText(hwnd, text, 256) > 0)
+        *reinterpret_cast<std::wstring*>(data) += std::wstring(L" \"") + text + L"\"";
+    return TRUE;
+}
+
+BOOL CALLBACK FindShownBox(HWND hwnd, LPARAM data)
+{
+    auto* box = reinterpret_cast<ShownBox*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    wchar_t className[32] = {};
+    GetClassNameW(hwnd, className, 32);
+    if ((process != box->processes[0] && process != box->processes[1]) || wcscmp(className, L"#32770") != 0 ||
+        !IsWindowVisible(hwnd))
+        return TRUE;
+    wchar_t caption[256] = {};
+    InternalGetWindowText(hwnd, caption, 256);
+    box->text = std::wstring(L"\"") + caption + L"\":";
+    EnumChildWindows(hwnd, AddChildText, reinterpret_cast<LPARAM>(&box->text));
+    return FALSE;
+}
+
+// "; a box shows ..." when one does.
+std::wstring DescribeShownBox()
+{
+    EnterCriticalSection(&g_watch.lock);
+    ShownBox box{{GetCurrentProcessId(), g_watch.child ? GetProcessId(g_watch.child) : 0}, {}};
+    LeaveCriticalSection(&g_watch.lock);
+    EnumWindows(FindShownBox, reinterpret_cast<LPARAM>(&box));
+    return box.text.empty() ? std::wstring() : L"; a box shows " + box.text;
+}
+
+DWORD WINAPI WatchSteps(void*)
+{
+    for (;;) {
+        Sleep(250);
+        EnterCriticalSection(&g_watch.lock);
+        const bool late = g_watch.deadline && GetTickCount64() > g_watch.deadline;
+        const std::wstring step = g_watch.step;
+        LeaveCriticalSection(&g_watch.lock);
+        if (late) Fail(step + L" did not end in time" + DescribeShownBox());
+    }
+}
+
+LONG WINAPI ReportCrash(EXCEPTION_POINTERS* exception)
+{
+    wchar_t code[16];
+    wsprintfW(code, L"0x%08lx", exception->ExceptionRecord->ExceptionCode);
+    EnterCriticalSection(&g_watch.lock);
+    const std::wstring step = g_watch.step;
+    LeaveCriticalSection(&g_watch.lock);
+    Fail(step + L" crashed (exception " + code + L")");
+}
+
+void StartWatching()
+{
+    InitializeCriticalSection(&g_watch.lock);
+    lstrcpyW(g_watch.step, L"starting");
+    SetUnhandledExceptionFilter(ReportCrash);
+    HANDLE thread = CreateThread(nullptr, 0, WatchSteps, nullptr, 0, nullptr);
+    if (!thread) Fail(L"its watchdog thread could not start (error " + std::to_wstring(GetLastError()) + L")");
+    CloseHandle(thread);
 }
 
 std::wstring LastError()
@@ -85,6 +196,8 @@ BOOL CALLBACK MatchFrame(HWND hwnd, LPARAM data)
 }
 
 constexpr DWORD kPatienceMs = 60000;
+// A step's own waits give up first, with their own message.
+constexpr DWORD kStepPatienceMs = 2 * kPatienceMs + 30000;
 
 // A started process, waited for and closed when it goes out of scope.
 class StartedProcess {
@@ -95,10 +208,12 @@ public:
         if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                             &m_process))
             Fail(L"cannot start " + commandLine + LastError());
+        WatchChild(m_process.hProcess);
     }
     ~StartedProcess()
     {
-        WaitForSingleObject(m_process.hProcess, kPatienceMs);
+        if (WaitForSingleObject(m_process.hProcess, kPatienceMs) != WAIT_OBJECT_0) TerminateProcess(m_process.hProcess, 1);
+        WatchChild(nullptr);
         CloseHandle(m_process.hThread);
         CloseHandle(m_process.hProcess);
     }
@@ -112,9 +227,13 @@ public:
         const ULONGLONG deadline = GetTickCount64() + kPatienceMs;
         FindFrame search{m_process.dwProcessId, nullptr};
         while (!search.found) {
-            if (WaitForSingleObject(m_process.hProcess, 1) != WAIT_TIMEOUT)
-                Fail(program + L" ended without showing its main frame");
-            if (GetTickCount64() > deadline) Fail(program + L" showed no main frame within a minute");
+            if (WaitForSingleObject(m_process.hProcess, 1) != WAIT_TIMEOUT) {
+                DWORD code = 0;
+                GetExitCodeProcess(m_process.hProcess, &code);
+                Fail(program + L" ended with code " + std::to_wstring(code) + L" without showing its main frame");
+            }
+            if (GetTickCount64() > deadline)
+                Fail(program + L" showed no main frame within a minute" + DescribeShownBox());
             EnumWindows(MatchFrame, reinterpret_cast<LPARAM>(&search));
         }
         PostMessageW(search.found, WM_CLOSE, 0, 0);
@@ -123,7 +242,7 @@ public:
     void WaitForEnd(const std::wstring& program)
     {
         if (WaitForSingleObject(m_process.hProcess, kPatienceMs) != WAIT_OBJECT_0)
-            Fail(program + L" did not end within a minute");
+            Fail(program + L" did not end within a minute" + DescribeShownBox());
     }
 
 private:
@@ -142,10 +261,12 @@ double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
 double TimeToMainFrame(const std::wstring& program)
 {
     LARGE_INTEGER start, shown;
+    BeginStep(L"starting " + program + L" until its main frame shows", kStepPatienceMs);
     QueryPerformanceCounter(&start);
     StartedProcess process(L"\"" + program + L"\"");
     process.CloseMainFrame(program);
     QueryPerformanceCounter(&shown);
+    BeginStep(L"closing the main frame of " + program, kStepPatienceMs);
     process.WaitForEnd(program);
     return Milliseconds(start, shown);
 }
@@ -158,6 +279,7 @@ void StartUp()
     const std::wstring program = BuildFolder() + L"\\install\\Vexlo.exe";
     if (GetFileAttributesW(program.c_str()) == INVALID_FILE_ATTRIBUTES) Fail(program + L" does not exist");
     auto bareStart = [&] {
+        BeginStep(L"starting and ending " + std::wstring(self) + L" --exit", kStepPatienceMs);
         StartedProcess bare(L"\"" + std::wstring(self) + L"\" --exit");
         bare.WaitForEnd(self);
     };
@@ -174,6 +296,7 @@ void StartUp()
 
 void OpenProject()
 {
+    BeginStep(L"preparing a project of 20 sessions", kStepPatienceMs);
     // The stub plug-ins of the host's tests, in a Plugins folder of our own.
     const std::wstring plugins = ProgramFolder() + L"\\Plugins";
     CreateDirectoryW(plugins.c_str(), nullptr);
@@ -196,21 +319,25 @@ void OpenProject()
     WriteBytes(file, xml);
     WriteBytes(folder + L"\\Vexlo.StubA.session", "stub-session Vexlo.StubA");
 
+    BeginStep(L"making the host's services", kStepPatienceMs);
     if (!CreateServices(L"")) Fail(L"the host's services could not be made");
     GetAppContext()->GetPrefsMgr()->SetString(L"DirectoriesPluginsFolder", plugins.c_str());
     GetAppContext()->GetPrefsMgr()->SetInt(L"SaveOnExit", 0);
     {
         CMainFrameHooks hooks;
         hooks.askSaveOrDiscard = [](HWND, bool) { return kSaveQuestionDiscard; };
+        BeginStep(L"making the main frame", kStepPatienceMs);
         CConsoleMainFrame frame(hooks);
         frame.Create();
         frame.LoadSettings();
+        BeginStep(L"opening and closing " + file + L" through the main frame", kStepPatienceMs);
         const double open = BestMilliseconds(
             [&] {
                 if (!frame.OpenProject(file)) Fail(L"the main frame could not open " + file);
                 if (!frame.CloseProject(true)) Fail(L"the main frame could not close " + file);
             },
             20);
+        BeginStep(L"reading " + file, kStepPatienceMs);
         const double plain = BestMilliseconds(
             [&] {
                 HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -224,7 +351,9 @@ void OpenProject()
         std::printf("opening and closing a project of 20 sessions: %.2f ms; reading its file plainly: %.3f ms "
                     "(ratio %.0f)\n",
                     open, plain, open / plain);
+        BeginStep(L"closing the main frame", kStepPatienceMs);
     }
+    BeginStep(L"releasing the host's services", kStepPatienceMs);
     CPluginMgr::Destroy();
     ReleaseServices();
 }
@@ -234,15 +363,18 @@ void OpenProject()
 int wmain(int argc, wchar_t** argv)
 {
     if (argc > 1 && std::wstring(argv[1]) == L"--exit") return 0;
+    StartWatching();
     StartUp();
     OleInitialize(nullptr);
     platform::PlatformInitialise();
     CoreInitialise();
     UiInitialise();
     OpenProject();
+    BeginStep(L"ending", kStepPatienceMs);
     UiFinalise();
     CoreFinalise();
     platform::PlatformFinalise();
     OleUninitialize();
+    std::fflush(stdout);
     return 0;
 }
