@@ -70,13 +70,34 @@ void WatchChild(HANDLE child)
     LeaveCriticalSection(&g_watch.lock);
 }
 
-// The caption and texts of a visible dialog box of the benchmark or of the
-// program it started, read without sending it messages (its thread may not
-// answer); empty when none shows.
-struct ShownBox {
+// A visible top-level window of the class belonging to either process, or
+// null.
+struct ShownWindowSearch {
     DWORD processes[2];
-    std::wstring text;
+    const wchar_t* className;
+    HWND found;
 };
+
+BOOL CALLBACK MatchShownWindow(HWND hwnd, LPARAM data)
+{
+    auto* search = reinterpret_cast<ShownWindowSearch*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    wchar_t className[32] = {};
+    GetClassNameW(hwnd, className, 32);
+    if ((process != search->processes[0] && process != search->processes[1]) ||
+        wcscmp(className, search->className) != 0 || !IsWindowVisible(hwnd))
+        return TRUE;
+    search->found = hwnd;
+    return FALSE;
+}
+
+HWND FindShownWindow(DWORD process, DWORD otherProcess, const wchar_t* className)
+{
+    ShownWindowSearch search{{process, otherProcess}, className, nullptr};
+    EnumWindows(MatchShownWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
 
 BOOL CALLBACK AddChildText(HWND hwnd, LPARAM data)
 {
@@ -86,31 +107,21 @@ BOOL CALLBACK AddChildText(HWND hwnd, LPARAM data)
     return TRUE;
 }
 
-BOOL CALLBACK FindShownBox(HWND hwnd, LPARAM data)
-{
-    auto* box = reinterpret_cast<ShownBox*>(data);
-    DWORD process = 0;
-    GetWindowThreadProcessId(hwnd, &process);
-    wchar_t className[32] = {};
-    GetClassNameW(hwnd, className, 32);
-    if ((process != box->processes[0] && process != box->processes[1]) || wcscmp(className, L"#32770") != 0 ||
-        !IsWindowVisible(hwnd))
-        return TRUE;
-    wchar_t caption[256] = {};
-    InternalGetWindowText(hwnd, caption, 256);
-    box->text = std::wstring(L"\"") + caption + L"\":";
-    EnumChildWindows(hwnd, AddChildText, reinterpret_cast<LPARAM>(&box->text));
-    return FALSE;
-}
-
-// "; a box shows ..." when one does.
+// "; a box shows ..." with the caption and texts of a visible dialog box of
+// the benchmark or of the program it started, read without sending it
+// messages (its thread may not answer); empty when none shows.
 std::wstring DescribeShownBox()
 {
     EnterCriticalSection(&g_watch.lock);
-    ShownBox box{{GetCurrentProcessId(), g_watch.child ? GetProcessId(g_watch.child) : 0}, {}};
+    const DWORD child = g_watch.child ? GetProcessId(g_watch.child) : 0;
     LeaveCriticalSection(&g_watch.lock);
-    EnumWindows(FindShownBox, reinterpret_cast<LPARAM>(&box));
-    return box.text.empty() ? std::wstring() : L"; a box shows " + box.text;
+    HWND box = FindShownWindow(GetCurrentProcessId(), child, L"#32770");
+    if (!box) return {};
+    wchar_t caption[256] = {};
+    InternalGetWindowText(box, caption, 256);
+    std::wstring text = std::wstring(L"; a box shows \"") + caption + L"\":";
+    EnumChildWindows(box, AddChildText, reinterpret_cast<LPARAM>(&text));
+    return text;
 }
 
 DWORD WINAPI WatchSteps(void*)
@@ -176,25 +187,6 @@ void WriteBytes(const std::wstring& path, const std::string& bytes)
     if (!wrote || written != bytes.size()) Fail(L"cannot write " + path + LastError());
 }
 
-struct FindFrame {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK MatchFrame(HWND hwnd, LPARAM data)
-{
-    auto* search = reinterpret_cast<FindFrame*>(data);
-    DWORD process = 0;
-    GetWindowThreadProcessId(hwnd, &process);
-    wchar_t className[32] = {};
-    GetClassNameW(hwnd, className, 32);
-    if (process == search->processId && wcscmp(className, L"VxlDockFrame") == 0 && IsWindowVisible(hwnd)) {
-        search->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 constexpr DWORD kPatienceMs = 60000;
 // A step's own waits give up first, with their own message.
 constexpr DWORD kStepPatienceMs = 2 * kPatienceMs + 30000;
@@ -225,8 +217,8 @@ public:
     void CloseMainFrame(const std::wstring& program)
     {
         const ULONGLONG deadline = GetTickCount64() + kPatienceMs;
-        FindFrame search{m_process.dwProcessId, nullptr};
-        while (!search.found) {
+        HWND frame = nullptr;
+        while (!frame) {
             if (WaitForSingleObject(m_process.hProcess, 1) != WAIT_TIMEOUT) {
                 DWORD code = 0;
                 GetExitCodeProcess(m_process.hProcess, &code);
@@ -234,9 +226,9 @@ public:
             }
             if (GetTickCount64() > deadline)
                 Fail(program + L" showed no main frame within a minute" + DescribeShownBox());
-            EnumWindows(MatchFrame, reinterpret_cast<LPARAM>(&search));
+            frame = FindShownWindow(m_process.dwProcessId, m_process.dwProcessId, L"VxlDockFrame");
         }
-        PostMessageW(search.found, WM_CLOSE, 0, 0);
+        PostMessageW(frame, WM_CLOSE, 0, 0);
     }
 
     void WaitForEnd(const std::wstring& program)
