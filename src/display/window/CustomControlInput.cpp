@@ -411,8 +411,28 @@ struct CCustomControlMessages {
     }
 };
 
+void CCustomControl::RelayToToolTip(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    if (!m_tooltip) return;
+    switch (message) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: {
+        MSG relayed{m_window.m_hWnd, message, wParam, lParam};
+        ::SendMessageW(m_tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+        break;
+    }
+    default: break;
+    }
+}
+
 bool CCustomControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
+    RelayToToolTip(message, wParam, lParam);
     if (OnControlMessage(message, wParam, lParam, result)) return true;
     const CCustomControlMessages::Handler handler = CCustomControlMessages::Find(message);
     return handler && handler(*this, wParam, lParam, result);
