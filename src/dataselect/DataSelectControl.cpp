@@ -31,6 +31,7 @@
 #include "dataselect/DSCtrlTreeRowNode.h"
 #include "dataselect/DataSelectCommands.h"
 #include "dataselect/LogFileChooser.h"
+#include "dataselect/TrackWatcher.h"
 #include "display/controls/ControlContainer.h"
 #include "display/ports/DataPort.h"
 #include "interfaces/host/IVxlStatusBar.h"
@@ -58,7 +59,8 @@ IVxlStatusBarPane* StatusPane(const char* name)
 
 } // namespace
 
-CDataSelectControl::CDataSelectControl(CDelvarSession* session) : m_session(session)
+CDataSelectControl::CDataSelectControl(CDelvarSession* session)
+    : m_session(session), m_trackWatcher(std::make_unique<CTrackWatcher>(session, m_dataSources))
 {
     CreateActions();
     CreateFilters();
@@ -632,6 +634,7 @@ void CDataSelectControl::ReloadPreviousData()
 void CDataSelectControl::InsertDataSource(CDataSource* source)
 {
     m_dataSources.insert(m_dataSources.begin(), source);
+    m_trackWatcher->AddDataSource(source);
 }
 
 void CDataSelectControl::AddDataSource(CDataSource* source)
@@ -645,6 +648,7 @@ void CDataSelectControl::AddDataSource(CDataSource* source)
 
 void CDataSelectControl::DropDataSource(CDataSource* source)
 {
+    m_trackWatcher->RemoveDataSource(source);
     m_dataSources.erase(std::remove(m_dataSources.begin(), m_dataSources.end(), source), m_dataSources.end());
     for (auto& panel : m_panels) panel->AddOrRemoveLogFile(source, false);
 }

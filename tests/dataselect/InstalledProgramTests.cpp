@@ -619,6 +619,33 @@ TEST(InstalledProgram, MixtureMapAndSuspensionHistogramDrawTheSampleLogsValues)
     });
 }
 
+// Add > Track Report in a new Circuit project over a sample log whose track
+// the project has never seen: the track is made from the log's laps as the
+// log opens, so the report draws its contour in the colours of its channel
+// across the map. The capture is written beside the main road's.
+TEST(InstalledProgram, TheTrackReportDrawsTheTrackMadeForAFreshSampleLog)
+{
+    constexpr UINT kAddTrackReport = 13682;
+    InCircuitProjectWithASampleLog([&](const InstalledProgram& program) {
+        HWND report = AddComponent(program, kAddTrackReport);
+        ASSERT_TRUE(report) << "no track report";
+        // Its properties, cancelled as they opened, are gone from the screen.
+        EXPECT_TRUE(WaitFor([&] {
+            for (HWND window : TopWindows(program.Id()))
+                if (ClassOf(window) == L"#32770") return false;
+            return true;
+        }));
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                RedrawWindow(report, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                return ColouredColumnShare(Grab(report)) > 0.3;
+            },
+            30000))
+            << "no track drawn";
+        EXPECT_TRUE(SavePng(report, InstallationFolder() + L"\\..\\tests\\dataselect\\installed-track-report.png"));
+    });
+}
+
 // Add > Time Report beside the Values window: its properties open on the
 // group it reports on ("Report on"), which must be the one expected; Cancel
 // keeps the report, whose capture is written beside the main road's.

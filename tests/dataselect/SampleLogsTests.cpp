@@ -21,6 +21,11 @@
 #include "core/TextConversion.h"
 #include "data/IDataArray.h"
 #include "platform/com/ComPtr.h"
+#include "ValuesCells.h"
+#include "data/markers/Marker.h"
+#include "dataselect/values/CursorValuesControl.h"
+#include "dataselect/values/CursorValuesView.h"
+#include "dataselect/values/ValuesTool.h"
 
 namespace {
 
@@ -132,5 +137,53 @@ TEST_F(SampleLogs, CarryTheChannelsTheDefaultsNameWithValuesACarCouldLog)
         if (!log.dampers) continue;
         for (const char* velocity : {"Damper Vel FL", "Damper Vel FR", "Damper Vel RL", "Damper Vel RR"})
             EXPECT_TRUE(PumpUntil([&] { return MainChannel(velocity) != nullptr; })) << "no " << velocity;
+    }
+}
+
+// The Values window at the first cursor of a rally stage (its start) shows
+// what the log holds there: a value a car could log, of the samples around
+// the cursor, not one read from beyond the range's edge.
+TEST_F(SampleLogs, TheRallyStagesFirstCursorShowsTheLogsSamplesThere)
+{
+    ASSERT_TRUE(PlaceLog(L"Brandmoor Practice 1"));
+    CDelvarSession* session = NewProject(L"Rally", 1280, 900);
+    ASSERT_NE(session, nullptr);
+    auto* tool = dynamic_cast<CValuesTool*>(session->GetProfile()->GetValuesWindow());
+    ASSERT_NE(tool, nullptr);
+    CCursorValuesControl* values = tool->GetControl();
+    SendMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kValuesWindow, 0), 0);
+    ASSERT_TRUE(OpenLogThroughDialog(L""));
+    HWND list = values->GetView()->GetList();
+    ASSERT_TRUE(PumpUntil([&] { return values->GetColumns().size() == 2 && RowOf(list, L"Susp Pos FL [mm]") >= 0; }));
+    PumpUntilQuiet();
+    CRange* stage = values->GetColumns()[1].range;
+    ASSERT_NE(stage, nullptr);
+    double cursor = 0;
+    ASSERT_TRUE(values->GetCursorMarker()->GetAbsoluteTime(cursor));
+    EXPECT_EQ(cursor, stage->GetStartTime());
+    const struct {
+        const char* channel;
+        const wchar_t* row;
+        float low, high;
+    } cases[] = {
+        {"G Force Long", L"G Force Long [G]", -2.0f, 1.5f},
+        {"Susp Pos FL", L"Susp Pos FL [mm]", 0.0f, 75.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.channel);
+        CChannel* channel = MainChannel(c.channel);
+        ASSERT_NE(channel, nullptr);
+        double rate = 0;
+        const std::vector<float> samples = Samples(channel, rate);
+        const size_t before = static_cast<size_t>(std::floor(cursor * 1e-6 * rate));
+        ASSERT_LT(before + 1, samples.size());
+        const std::wstring shown = Cell(list, RowOf(list, c.row), 1);
+        const double value = std::wcstod(shown.c_str(), nullptr);
+        EXPECT_GE(value, c.low) << ToUtf8(shown);
+        EXPECT_LE(value, c.high) << ToUtf8(shown);
+        // The sample before the cursor, the one after or a value between.
+        const auto [low, high] = std::minmax(samples[before], samples[before + 1]);
+        EXPECT_GE(value, low - 0.01) << ToUtf8(shown) << " after sample " << before;
+        EXPECT_LE(value, high + 0.01) << ToUtf8(shown) << " after sample " << before;
     }
 }

@@ -111,8 +111,13 @@ protected:
     {
         CDelvarSession* session = NewCircuitProject(width, 900);
         track = MakeSquareTrack(session);
-        return track && OpenLogThroughDialog() ? session : nullptr;
+        if (!track) return nullptr;
+        PrepareTrack(*track);
+        return !testing::Test::HasFatalFailure() && OpenLogThroughDialog() ? session : nullptr;
     }
+    // What a fixture gives the track before the log opens (as a track read
+    // from its file has it).
+    virtual void PrepareTrack(CTrack&) {}
 
     CTrack* track = nullptr;
 };

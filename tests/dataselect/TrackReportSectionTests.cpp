@@ -1,6 +1,6 @@
 // Section notes of the track report in the real program: the square track
-// "Spa" has a category "Default" with corners and straights, the main lap
-// is divided into its sections as the track sections rule divides it, and
+// "Spa" has a category "Default" with corners and straights before the log
+// opens, the track sections rule divides the laps into its sections, and
 // a note channel "Maximum" of "Speed" on the corners labels each corner
 // with the largest speed sample inside it, where that sample lies. The
 // speed's sample k reads trunc(100 + 80 sin(0.1 k)) at 10 samples a second
@@ -11,7 +11,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -26,8 +25,6 @@
 #include "core/chunks/MemBlobStream.h"
 #include "data/DataLayer.h"
 #include "data/markers/Marker.h"
-#include "data/markers/MarkerBlock.h"
-#include "data/markers/MarkerGroup.h"
 #include "data/markers/Range.h"
 #include "data/markers/RangeBlock.h"
 #include "data/markers/RangeGroup.h"
@@ -38,7 +35,7 @@
 
 namespace {
 
-constexpr wchar_t kReportGroup[] = L"Laps:Track Sections:Default";
+constexpr wchar_t kReportGroup[] = L"Outings:Laps:Track Sections:Default";
 
 struct Section {
     const wchar_t* name;
@@ -50,6 +47,8 @@ constexpr Section kSections[] = {
     {L"Back", 195.0f, 255.0f, L"Straight"},
     {L"Turn 2", 255.0f, 395.0f, L"Corner"},
 };
+// Besides the sections' types, the type the profile's corner note asks for.
+constexpr const wchar_t* kSectionTypes[] = {L"Corner", L"Straight", L"Corners"};
 
 int SpeedSample(int k)
 {
@@ -73,47 +72,51 @@ Largest LargestBetween(double lapStart, double from, double to)
     return largest;
 }
 
-// The lap's sections in the groups the track sections rule makes: one per
-// section holding its range, and composites of them per type and for the
-// whole category.
-void DivideLap(CRange* lap)
+// The category "Default": a marker at each end of the sections, the
+// sections one after another between them. The sections leave the line
+// uncovered, so the track is open: no lap's last section reaches on to the
+// next lap's first.
+void DivideTrack(CTrack& track)
 {
-    CRangeBlock* block = lap->GetDataLayer()->GetRangeBlock();
-    CMarkerGroup* markers = block->GetMarkerBlock()->GetOrCreateGroup(kReportGroup);
-    auto composite = [&](const tstring& name) {
-        auto* group = new CRangeGroupComposite(name);
-        block->AddRangeGroup(group);
-        return group;
-    };
-    CRangeGroupComposite* all = composite(kReportGroup);
-    std::map<tstring, CRangeGroupComposite*> types;
-    CMarker* base = lap->GetStartMarker()->CreateChildAtDistance(0.0f);
-    std::vector<CMarker*> made{base};
+    track.SetClosed(false);
+    auto* category = new CTrackSectionCat(L"Default");
+    ASSERT_TRUE(track.AddSectionCategory(category));
+    for (const wchar_t* type : kSectionTypes) category->AddSectionType(type);
+    CTrackMarker* from = nullptr;
+    int marker = 0;
     for (const Section& section : kSections) {
-        CMarker* start = base->CreateChildAtDistance(section.start);
-        CMarker* end = base->CreateChildAtDistance(section.end);
-        made.insert(made.end(), {start, end});
-        CRangeGroup* own = block->GetOrCreateRangeGroup(tstring(kReportGroup) + L":" + section.name);
-        own->AddRange(new CRange(start, end, section.name));
-        all->AddGroup(own);
-        CRangeGroupComposite*& type = types[section.type];
-        if (!type) type = composite(tstring(kReportGroup) + L":" + section.type);
-        type->AddGroup(own);
+        if (!from) {
+            from = new CTrackMarker(L"M" + std::to_wstring(marker++), section.start);
+            ASSERT_TRUE(category->AddMarker(from));
+        }
+        auto* to = new CTrackMarker(L"M" + std::to_wstring(marker++), section.end);
+        ASSERT_TRUE(category->AddMarker(to));
+        auto* made = new CTrackSection(section.name, from, to);
+        ASSERT_TRUE(category->AddSection(made));
+        made->AddType(section.type);
+        from = to;
     }
-    markers->AddMarkers(made, false);
 }
 
-// The times (s) of a section of the lap, from its markers.
+// The times (s) of the lap's section of that name, from its markers.
 void SectionTimes(CRange* lap, const wchar_t* name, double& start, double& end)
 {
     CRangeGroup* group = lap->GetDataLayer()->GetRangeBlock()->FindRangeGroup(tstring(kReportGroup) + L":" + name);
     ASSERT_NE(group, nullptr);
-    ASSERT_EQ(group->GetRanges().size(), 1u);
-    CRange* range = group->GetRanges()[0];
-    ASSERT_TRUE(range->GetStartMarker()->GetAbsoluteTime(start));
-    ASSERT_TRUE(range->GetEndMarker()->GetAbsoluteTime(end));
-    start *= 1e-6;
-    end *= 1e-6;
+    double lapStart = 0, lapEnd = 0;
+    ASSERT_TRUE(lap->GetStartMarker()->GetAbsoluteTime(lapStart));
+    ASSERT_TRUE(lap->GetEndMarker()->GetAbsoluteTime(lapEnd));
+    int found = 0;
+    for (CRange* range : group->GetRanges()) {
+        double from = 0, to = 0;
+        ASSERT_TRUE(range->GetStartMarker()->GetAbsoluteTime(from));
+        ASSERT_TRUE(range->GetEndMarker()->GetAbsoluteTime(to));
+        if (from < lapStart || to > lapEnd) continue;
+        start = from * 1e-6;
+        end = to * 1e-6;
+        ++found;
+    }
+    ASSERT_EQ(found, 1) << "the lap's " << ToUtf8(name);
 }
 
 std::vector<CTMNote*> SectionNotes(CTrackMap* map)
@@ -131,7 +134,10 @@ void Redraw(CTrackMap* map)
     Pump(20);
 }
 
-class TrackReportSections : public TrackReportRoad {};
+class TrackReportSections : public TrackReportRoad {
+protected:
+    void PrepareTrack(CTrack& square) override { DivideTrack(square); }
+};
 
 } // namespace
 
@@ -140,13 +146,9 @@ TEST_F(TrackReportSections, CornerMaximaStandAtTheirSamplesAndTheirPlacesSurvive
     CTrackReportCtrl* report = OpenReport();
     ASSERT_NE(report, nullptr);
     track->SetChecksum(0x1A2B3C);
-    auto* category = new CTrackSectionCat(L"Default");
-    for (const wchar_t* type : {L"Corner", L"Straight"}) category->AddSectionType(type);
-    ASSERT_TRUE(track->AddSectionCategory(category));
     CTrackMap* map = report->GetTrackMap();
     CRange* lap = report->GetMainRange();
     ASSERT_NE(lap, nullptr);
-    DivideLap(lap);
     double lapStart = 0;
     ASSERT_TRUE(lap->GetStartMarker()->GetAbsoluteTime(lapStart));
     lapStart *= 1e-6;
@@ -161,7 +163,7 @@ TEST_F(TrackReportSections, CornerMaximaStandAtTheirSamplesAndTheirPlacesSurvive
         {kReportGroup, L"", {L"Turn 1", L"Back", L"Turn 2"}, 1},   // every section of the group
         {kReportGroup, L"Hairpin", {}, 1},                        // a type of no section
         // The group names no category and is not of the type: nothing.
-        {L"Laps:Track Sections:Default:Turn 1", L"Corner", {}, 0},
+        {L"Outings:Laps:Track Sections:Default:Turn 1", L"Corner", {}, 0},
     };
     for (const auto& c : cases) {
         CTrackRptNoteChan speed(report);
@@ -257,10 +259,6 @@ TEST_F(TrackReportSections, TheReportGroupChosenOnThePageOffersItsCategorysTypes
 {
     CTrackReportCtrl* report = OpenReport();
     ASSERT_NE(report, nullptr);
-    auto* category = new CTrackSectionCat(L"Default");
-    category->AddSectionType(L"Corners");
-    ASSERT_TRUE(track->AddSectionCategory(category));
-    DivideLap(report->GetMainRange());
     std::wstring before, after;
     EXPECT_EQ(RunReportProperties(report,
                                   [&](HWND dialog) {
@@ -274,8 +272,9 @@ TEST_F(TrackReportSections, TheReportGroupChosenOnThePageOffersItsCategorysTypes
                                       HWND tree = modal::FindWindowOf(groups, L"VxlTree");
                                       ASSERT_NE(tree, nullptr);
                                       HTREEITEM item = TreeView_GetRoot(tree);
-                                      // Laps > Track Sections > Default.
-                                      for (const wchar_t* name : {L"Laps", L"Track Sections", L"Default"}) {
+                                      // Outings > Laps > Track Sections > Default.
+                                      for (const wchar_t* name :
+                                           {L"Outings", L"Laps", L"Track Sections", L"Default"}) {
                                           while (item && modal::TreeItemText(tree, item) != name)
                                               item = TreeView_GetNextSibling(tree, item);
                                           ASSERT_NE(item, nullptr) << ToUtf8(name);

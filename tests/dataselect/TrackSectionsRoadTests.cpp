@@ -119,6 +119,24 @@ TEST_F(TrackSectionsRoad, EachLapIsDividedIntoItsTracksSections)
     EXPECT_EQ(found, 1);
 }
 
+// Sections given to the track after its log opened (as the track editor
+// or the generation on opening gives them) divide the log's laps too.
+TEST_F(TrackSectionsRoad, SectionsAddedToTheOpenLogsTrackDivideItsLaps)
+{
+    CDelvarSession* session = OpenSquareTrackProject();
+    ASSERT_NE(session, nullptr);
+    CRange* lap = session->GetProfile()->GetFirstRange();
+    ASSERT_NE(lap, nullptr);
+    CRangeBlock* block = lap->GetDataLayer()->GetRangeBlock();
+    auto turns = [&] {
+        CRangeGroup* group = block->FindRangeGroup(L"Outings:Laps:Track Sections:Default:Turn 1");
+        return group ? group->GetRanges().size() : 0u;
+    };
+    ASSERT_EQ(turns(), 0u);
+    AddDefaultSections(*track);
+    EXPECT_TRUE(PumpUntil([&] { return turns() > 0; })) << "the laps were not divided";
+}
+
 // Added from the menu, the time report's rows are the sections of the laps
 // and the channel report covers the laps, which its group chooser offers
 // among the groups of an outing; Escape closes the chooser.

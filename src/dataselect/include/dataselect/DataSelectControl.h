@@ -169,6 +169,8 @@ public:
     int OnSelectFromList(CVxlAction* action);
 
 private:
+    // Keeps the tracks of the open logs in step with them.
+    class CTrackWatcher;
     // The host's main window: the owner of the control's questions.
     static HWND MainWindow();
     // The control's window.
@@ -187,8 +189,9 @@ private:
     static tstring UnreadableReason(const LogCutOff& cutOff, const tstring& messages);
     static tstring ByteSizeText(uint64_t bytes);
     static void ShowOpenProblem(const tstring& text);
-    // The list of open logs and the panels' rows without the refreshes that
-    // follow; the close-all refreshes once for all.
+    // The list of open logs (their tracks watched) and the panels' rows
+    // without the refreshes that follow; the close-all refreshes once for
+    // all.
     void InsertDataSource(CDataSource* source);
     void DropDataSource(CDataSource* source);
     void DeleteItemOf(CDataSource* source);
@@ -219,6 +222,7 @@ private:
     HWND m_tabs = nullptr;       // child of m_window
     std::vector<std::unique_ptr<CDSCtrlRangePanel>> m_panels;   // tab order
     std::vector<CDataSource*> m_dataSources;   // not owned; the channel profile's; most recent first
+    std::unique_ptr<CTrackWatcher> m_trackWatcher;   // watches the tracks of m_dataSources
     std::deque<std::vector<tstring>> m_pendingOpens;   // lists posted to open, oldest first
     tstring m_logFolder;
     std::vector<tstring> m_previousFiles;

@@ -1,0 +1,100 @@
+#include "dataselect/TrackWatcher.h"
+
+#include <algorithm>
+#include <cwctype>
+
+#include "analysis/profile/DelvarProfile.h"
+#include "analysis/session/DelvarSession.h"
+#include "core/notifier/ObserverEvents.h"
+#include "data/DataLayer.h"
+#include "data/DataSource.h"
+#include "interfaces/plugin/IProject.h"
+#include "tracks/Track.h"
+#include "tracks/TrackGenerate.h"
+
+namespace {
+
+// Track names are told apart ignoring case.
+tstring Upper(tstring text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return std::towupper(c); });
+    return text;
+}
+
+} // namespace
+
+CDataSelectControl::CTrackWatcher::~CTrackWatcher()
+{
+    for (const auto& [track, uses] : m_uses) track->Unsubscribe(this, kNotifyDestroyed | kTrackChanged);
+}
+
+CDelvarTrackProfile* CDataSelectControl::CTrackWatcher::TrackProfile() const
+{
+    return m_session ? dynamic_cast<CDelvarTrackProfile*>(m_session->GetProfile()) : nullptr;
+}
+
+ITrack* CDataSelectControl::CTrackWatcher::FindTrack(CDataSource* source, bool create) const
+{
+    CDelvarTrackProfile* profile = TrackProfile();
+    IProject* project = profile ? m_session->GetProject() : nullptr;
+    tstring name;
+    if (!project || !source || !profile->GetTrackName(source, name) || name.empty()) return nullptr;
+    ITrack* track = project->OpenTrack(name.c_str());
+    return track || !create ? track : project->GetTrack(name.c_str());
+}
+
+void CDataSelectControl::CTrackWatcher::AddDataSource(CDataSource* source)
+{
+    ITrack* track = FindTrack(source, true);
+    if (!track) return;
+    // A map made here is made before the watcher listens to a track new to
+    // it: the log has not reached the panels yet, so its laps take the new
+    // sections at once, not later under the selection the user works with.
+    auto* model = dynamic_cast<CTrack*>(track);
+    if (model && model->HasNoMap() && Generate(model, source)) DivideLogsOn(track);
+    if (m_uses[track]++ == 0) track->Subscribe(this, kNotifyDestroyed | kTrackChanged);
+}
+
+bool CDataSelectControl::CTrackWatcher::Generate(CTrack* track, CDataSource* source)
+{
+    ITrackGenerate* generate = TrackProfile()->CreateTrackGenerate(source);
+    if (!generate) return false;
+    generate->SetTrack(track);
+    const bool made = generate->Generate() == 1;
+    generate->Release();
+    return made;
+}
+
+void CDataSelectControl::CTrackWatcher::RemoveDataSource(CDataSource* source)
+{
+    auto counted = m_uses.find(FindTrack(source, false));
+    if (counted == m_uses.end()) return;
+    if (--counted->second > 0) return;
+    counted->first->Unsubscribe(this, kNotifyDestroyed | kTrackChanged);
+    m_uses.erase(counted);
+}
+
+void CDataSelectControl::CTrackWatcher::OnNotify(ISubject* subject, DWORD events)
+{
+    if (!subject || subject->GetTypeId() != kTrackTypeId) return;
+    auto* track = static_cast<ITrack*>(subject);
+    if (events & kNotifyDestroyed) {
+        m_uses.erase(track);
+        return;
+    }
+    if (events & kTrackChanged) DivideLogsOn(track);
+}
+
+void CDataSelectControl::CTrackWatcher::DivideLogsOn(ITrack* track)
+{
+    CDelvarTrackProfile* profile = TrackProfile();
+    if (!profile) return;
+    const tstring changed = Upper(track->GetName() ? track->GetName() : L"");
+    const std::vector<CDataSource*> sources = m_sources;
+    for (CDataSource* source : sources) {
+        CDataLayer* main = source->GetLayer(tstring());
+        tstring name;
+        if (main && profile->GetTrackName(source, name) && Upper(name) == changed)
+            profile->ApplyRangeRules(main->GetRangeBlock());
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Keeps the tracks of the open logs in step with them, in sessions whose
+// profile works on tracks: a log whose track has no map yet gets one
+// generated from its own laps as it opens, and when a track changes (edited
+// or generated) the logs recorded on it are divided by the rules again, so
+// that their laps take its new sections.
+#include <map>
+#include <vector>
+
+#include "dataselect/DataSelectControl.h"
+#include "interfaces/notify/Subject.h"
+
+class CDelvarTrackProfile;
+class CTrack;
+class ITrack;
+
+class CDataSelectControl::CTrackWatcher : public IObserver {
+public:
+    // The open logs are the data-select control's list.
+    CTrackWatcher(CDelvarSession* session, const std::vector<CDataSource*>& sources)
+        : m_session(session), m_sources(sources)
+    {
+    }
+    ~CTrackWatcher();
+    CTrackWatcher(const CTrackWatcher&) = delete;
+    CTrackWatcher& operator=(const CTrackWatcher&) = delete;
+
+    // A log opened: its track is watched, and made from the log when it has
+    // no map.
+    void AddDataSource(CDataSource* source);
+    // A log closes: its track is let go with the last of its logs.
+    void RemoveDataSource(CDataSource* source);
+
+    // IObserver
+    void OnNotify(ISubject* subject, DWORD events) override;
+
+private:
+    // Null unless the session's profile works on tracks.
+    CDelvarTrackProfile* TrackProfile() const;
+    // The log's track in the session's project; with create, an empty one
+    // is made when the project has none of that name.
+    ITrack* FindTrack(CDataSource* source, bool create) const;
+    // The track's map (and sections) from the log; true when made.
+    bool Generate(CTrack* track, CDataSource* source);
+    void DivideLogsOn(ITrack* track);
+
+    CDelvarSession* m_session;   // not owned
+    const std::vector<CDataSource*>& m_sources;
+    std::map<ITrack*, int> m_uses;   // the tracks subscribed to
+};
