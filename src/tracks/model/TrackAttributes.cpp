@@ -50,36 +50,24 @@ void CTrackAttributeMap::Set(const char* name, const T& value)
     if (auto* attribute = dynamic_cast<Attribute*>(slot.get())) attribute->SetValue(value);
 }
 
-bool CTrackAttributeMap::GetBool(const char* name, bool& value) const
+template <class Attribute, class T>
+bool CTrackAttributeMap::Get(const char* name, T& value) const
 {
-    const auto* attribute = FindKind<CTrackBoolAttribute>(name);
+    const auto* attribute = FindKind<Attribute>(name);
     if (!attribute) return false;
-    value = attribute->GetValue();
+    if constexpr (std::is_same_v<T, const wchar_t*>)
+        value = attribute->GetValue().c_str();
+    else
+        value = attribute->GetValue();
     return true;
 }
 
-bool CTrackAttributeMap::GetInt(const char* name, int& value) const
-{
-    const auto* attribute = FindKind<CTrackIntAttribute>(name);
-    if (!attribute) return false;
-    value = attribute->GetValue();
-    return true;
-}
-
-bool CTrackAttributeMap::GetFloat(const char* name, float& value) const
-{
-    const auto* attribute = FindKind<CTrackFloatAttribute>(name);
-    if (!attribute) return false;
-    value = attribute->GetValue();
-    return true;
-}
-
+bool CTrackAttributeMap::GetBool(const char* name, bool& value) const { return Get<CTrackBoolAttribute>(name, value); }
+bool CTrackAttributeMap::GetInt(const char* name, int& value) const { return Get<CTrackIntAttribute>(name, value); }
+bool CTrackAttributeMap::GetFloat(const char* name, float& value) const { return Get<CTrackFloatAttribute>(name, value); }
 bool CTrackAttributeMap::GetString(const char* name, const wchar_t*& value) const
 {
-    const auto* attribute = FindKind<CTrackStringAttribute>(name);
-    if (!attribute) return false;
-    value = attribute->GetValue().c_str();
-    return true;
+    return Get<CTrackStringAttribute>(name, value);
 }
 
 void CTrackAttributeMap::SetBool(const char* name, bool value) { Set<CTrackBoolAttribute>(name, value); }
