@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <type_traits>
 
 #include "core/tstring.h"
 #include "interfaces/chunks/IChunkReader.h"
@@ -129,31 +128,9 @@ public:
     virtual void SetString(const char* name, const wchar_t* value);
 
     template <class T>
-    T Read(const CTrackAttributeKey<T>& key) const
-    {
-        T value = key.initial;
-        if constexpr (std::is_same_v<T, bool>)
-            GetBool(key.name, value);
-        else if constexpr (std::is_same_v<T, int>)
-            GetInt(key.name, value);
-        else if constexpr (std::is_same_v<T, float>)
-            GetFloat(key.name, value);
-        else
-            GetString(key.name, value);
-        return value;
-    }
+    T Read(const CTrackAttributeKey<T>& key) const;
     template <class T>
-    void Write(const CTrackAttributeKey<T>& key, T value)
-    {
-        if constexpr (std::is_same_v<T, bool>)
-            SetBool(key.name, value);
-        else if constexpr (std::is_same_v<T, int>)
-            SetInt(key.name, value);
-        else if constexpr (std::is_same_v<T, float>)
-            SetFloat(key.name, value);
-        else
-            SetString(key.name, value);
-    }
+    void Write(const CTrackAttributeKey<T>& key, T value);
     // Gives the attribute its initial value.
     template <class T>
     void Seed(const CTrackAttributeKey<T>& key)
