@@ -12,17 +12,18 @@ add_compile_options(
   $<$<COMPILE_LANGUAGE:CXX>:-Wextra>
   $<$<COMPILE_LANGUAGE:CXX>:-Wno-unused-parameter>
   $<$<COMPILE_LANGUAGE:CXX>:-Wno-missing-field-initializers>
-  $<$<COMPILE_LANGUAGE:CXX>:-Wno-cast-function-type>
-  # GCC 12 reports false out-of-bounds copies inside std::string at -O2.
-  $<$<COMPILE_LANGUAGE:CXX>:-Wno-array-bounds>
-  $<$<COMPILE_LANGUAGE:CXX>:-Wno-stringop-overflow>
-  $<$<COMPILE_LANGUAGE:CXX>:-Wno-stringop-overread>)
+  $<$<COMPILE_LANGUAGE:CXX>:-Wno-cast-function-type>)
 
 # The product (libraries, deliverables, benchmarks) is built optimised by
 # the build type (Release unless configured otherwise). Test code is built
 # for speed of building: most of its compile time would go to optimising
 # code that runs once.
-set(VEXLO_TEST_COMPILE_OPTIONS -O1)
+# GCC 12 falsely reports copies of a constant empty wide string as reads
+# past it (-Warray-bounds, "forming offset [2, 3] is out of the bounds
+# [0, 2]") once the copy is inlined; tstring copies no empty text, so the
+# product builds without the suppressions. The test code has not been checked
+# without them yet and keeps them.
+set(VEXLO_TEST_COMPILE_OPTIONS -O1 -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
 
 # Every executable and DLL carries its own C and C++ runtime: Wine does not
 # find the mingw runtime DLLs otherwise.

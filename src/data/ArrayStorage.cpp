@@ -3,7 +3,8 @@
 #include <windows.h>
 
 #include <map>
-#include <mutex>
+
+#include "platform/Lock.h"
 
 namespace dataarray {
 
@@ -15,8 +16,9 @@ constexpr size_t kGranule = 64 * 1024;
 // The most the pool keeps unused; beyond it blocks go back to the system.
 constexpr size_t kKeptLimit = size_t{256} << 20;
 
+// Arrays are made and freed on the UI thread and on the maths worker.
 struct Pool {
-    std::mutex lock;
+    platform::Lock lock;
     std::multimap<size_t, void*> blocks;   // unused blocks by size
     size_t kept = 0;
 };
@@ -43,7 +45,7 @@ void* TakeStorage(size_t bytes)
     {
         // Only a block of the same rounded size: its size is known again
         // from the count alone when it comes back.
-        std::lock_guard<std::mutex> guard(pool.lock);
+        platform::LockGuard guard(pool.lock);
         const auto found = pool.blocks.find(size);
         if (found != pool.blocks.end()) {
             void* block = found->second;
@@ -67,7 +69,7 @@ void GiveBackStorage(void* block, size_t bytes) noexcept
     const size_t size = Rounded(bytes);
     Pool& pool = ThePool();
     try {
-        std::lock_guard<std::mutex> guard(pool.lock);
+        platform::LockGuard guard(pool.lock);
         if (pool.kept + size <= kKeptLimit) {
             pool.blocks.emplace(size, block);
             pool.kept += size;
@@ -82,7 +84,7 @@ void GiveBackStorage(void* block, size_t bytes) noexcept
 size_t GetKeptStorage()
 {
     Pool& pool = ThePool();
-    std::lock_guard<std::mutex> guard(pool.lock);
+    platform::LockGuard guard(pool.lock);
     return pool.kept;
 }
 

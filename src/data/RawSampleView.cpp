@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "data/InstructionSet.h"
 #include "platform/LibrarySingleton.h"
+#include "platform/Lock.h"
 
 // The AVX2 steps pass 256-bit values between functions that are all inlined
 // into one AVX2 function, so no call crosses the two calling conventions.
@@ -532,7 +532,7 @@ private:
 namespace {
 
 // What was made for the scalings used last, most recent first, shared by
-// every thread: a decoder in use stays alive while another thread replaces
+// the UI thread and the maths worker: a decoder in use stays alive while another thread replaces
 // it. Made outside the lock (making one takes a while); two threads that make
 // the same one keep the first.
 template <class Made, class Scaler>
@@ -542,7 +542,7 @@ public:
 
     std::shared_ptr<const Made> Find(const Scaler& scaler)
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        platform::LockGuard guard(m_lock);
         const auto found = std::find_if(m_kept.begin(), m_kept.end(), [&](const auto& made) { return made->Fits(scaler); });
         if (found == m_kept.end()) return nullptr;
         std::rotate(m_kept.begin(), found, found + 1);
@@ -550,7 +550,7 @@ public:
     }
     std::shared_ptr<const Made> Keep(std::shared_ptr<const Made> made, const Scaler& scaler)
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        platform::LockGuard guard(m_lock);
         const auto found = std::find_if(m_kept.begin(), m_kept.end(), [&](const auto& kept) { return kept->Fits(scaler); });
         if (found != m_kept.end()) return *found;
         try {
@@ -563,7 +563,7 @@ public:
     }
 
 private:
-    std::mutex m_lock;
+    platform::Lock m_lock;
     const size_t m_most;
     std::vector<std::shared_ptr<const Made>> m_kept;
 };

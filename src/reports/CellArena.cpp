@@ -4,20 +4,16 @@
 
 CSpareCellBlocks::Block CSpareCellBlocks::Take(size_t size)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_blocks.empty()) {
-            Block block = std::move(m_blocks.back());
-            m_blocks.pop_back();
-            return block;
-        }
+    if (!m_blocks.empty()) {
+        Block block = std::move(m_blocks.back());
+        m_blocks.pop_back();
+        return block;
     }
     return std::make_unique<std::byte[]>(size);
 }
 
 void CSpareCellBlocks::Give(std::vector<Block>& blocks)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
     for (Block& block : blocks)
         if (m_blocks.size() < kKept) m_blocks.push_back(std::move(block));
     blocks.clear();

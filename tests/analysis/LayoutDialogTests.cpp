@@ -138,9 +138,10 @@ protected:
     }
     static void AddBook(CWorkbooks* list, const wchar_t* name, std::vector<const wchar_t*> sheets)
     {
-        CWorkbook* book = list->CreateWorkbook();
-        book->SetName(name);
-        ASSERT_TRUE(list->AddWorkbook(book));
+        std::unique_ptr<CWorkbook> made = list->CreateWorkbook();
+        made->SetName(name);
+        CWorkbook* book = list->AddWorkbook(std::move(made));
+        ASSERT_TRUE(book);
         for (const wchar_t* sheetName : sheets) {
             CWorkbookSheet* sheet = book->GetWorksheets()->CreateWorksheet();
             sheet->SetName(sheetName);
@@ -398,9 +399,7 @@ TEST_F(LayoutEditor, ImportedNamesAreMadeUniqueAndForeignOrUnreadableFilesAreRef
             EXPECT_EQ(c.added, books->GetActive()->GetName());
             EXPECT_EQ(Names(books->GetAt(0)), Names(books->GetActive()));
             // Each case beside Race and Test alone.
-            CWorkbook* added = books->GetActive();
-            books->RemoveWorkbook(added);
-            delete added;
+            EXPECT_TRUE(books->RemoveWorkbook(books->GetActive()));
         } else {
             EXPECT_EQ(before, books->GetCount()) << c.file;
             EXPECT_FALSE(said.empty() || said == L"<no message box>") << c.file;

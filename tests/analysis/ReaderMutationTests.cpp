@@ -144,7 +144,7 @@ protected:
         IChunkReader* root = nullptr;
         if (!OpenChunkFile(m_folder.WriteFile(L"Book.vxlwkb", bytes), root) || !root) return book;
         if (IChunkReader* chunk = root->GetFirstChild()) {
-            book.reset(m_session->session->GetWorkbooks()->CreateWorkbook());
+            book = m_session->session->GetWorkbooks()->CreateWorkbook();
             book->Load(chunk);
         }
         root->Release();

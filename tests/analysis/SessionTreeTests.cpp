@@ -40,9 +40,10 @@ protected:
     }
     void AddBook(const wchar_t* name, std::vector<const wchar_t*> sheets)
     {
-        CWorkbook* book = books->CreateWorkbook();
-        book->SetName(name);
-        ASSERT_TRUE(books->AddWorkbook(book));
+        std::unique_ptr<CWorkbook> made = books->CreateWorkbook();
+        made->SetName(name);
+        CWorkbook* book = books->AddWorkbook(std::move(made));
+        ASSERT_TRUE(book);
         for (const wchar_t* sheetName : sheets) {
             CWorkbookSheet* sheet = book->GetWorksheets()->CreateWorksheet();
             sheet->SetName(sheetName);

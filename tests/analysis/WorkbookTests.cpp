@@ -25,13 +25,9 @@ public:
 
 CWorkbook* AddBook(CWorkbooks* books, const wchar_t* name)
 {
-    CWorkbook* book = books->CreateWorkbook();
+    std::unique_ptr<CWorkbook> book = books->CreateWorkbook();
     book->SetName(name);
-    if (!books->AddWorkbook(book)) {
-        delete book;
-        return nullptr;
-    }
-    return book;
+    return books->AddWorkbook(std::move(book));
 }
 
 std::wstring Names(CWorkbooks* books)
@@ -105,9 +101,7 @@ TEST_F(WorkbookTest, RemovingTheActiveMemberActivatesItsNeighbour)
         books->RemoveAll();
         for (int i = 0; i < c.count; ++i) AddBook(books, names[i]);
         books->SetActive(books->GetAt(c.active));
-        CWorkbook* removed = books->GetAt(c.removed);
-        books->RemoveWorkbook(removed);
-        delete removed;
+        EXPECT_TRUE(books->RemoveWorkbook(books->GetAt(c.removed)));
         CWorkbook* active = books->GetActive();
         EXPECT_EQ(std::wstring(c.activeAfter), active ? std::wstring(active->GetName()) : std::wstring())
             << c.count << " " << c.active << " " << c.removed;
@@ -211,11 +205,12 @@ TEST_F(WorkbookTest, ManyWorksheetsOfOneNameAreNumberedUpToTheBound)
     xml += "</Worksheets></Workbook>";
     IChunkReader* root = nullptr;
     ASSERT_TRUE(OpenChunkFile(folder.WriteFile(L"many.vxlwkb", xml), root));
-    CWorkbook* book = books->CreateWorkbook();
-    book->SetName(L"Many");
-    EXPECT_TRUE(book->Load(root->GetFirstChild()));
+    std::unique_ptr<CWorkbook> made = books->CreateWorkbook();
+    made->SetName(L"Many");
+    EXPECT_TRUE(made->Load(root->GetFirstChild()));
     root->Release();
-    ASSERT_TRUE(books->AddWorkbook(book));
+    CWorkbook* book = books->AddWorkbook(std::move(made));
+    ASSERT_TRUE(book);
     CWorksheets* sheets = book->GetWorksheets();
     ASSERT_EQ(CWorksheets::kMaxWorksheets, sheets->GetCount());
     EXPECT_EQ(L"W", sheets->GetAt(0)->GetName());
@@ -238,11 +233,12 @@ TEST_F(WorkbookTest, StoredWorksheetsAreWrittenBackUnchangedUnderTheirName)
                       "</Controls></Worksheet></Worksheets></Workbook>");
     IChunkReader* root = nullptr;
     ASSERT_TRUE(OpenChunkFile(file, root));
-    CWorkbook* book = books->CreateWorkbook();
-    book->SetName(L"Stage");
-    ASSERT_TRUE(book->Load(root->GetFirstChild()));
+    std::unique_ptr<CWorkbook> made = books->CreateWorkbook();
+    made->SetName(L"Stage");
+    ASSERT_TRUE(made->Load(root->GetFirstChild()));
     root->Release();
-    ASSERT_TRUE(books->AddWorkbook(book));
+    CWorkbook* book = books->AddWorkbook(std::move(made));
+    ASSERT_TRUE(book);
     book->GetActiveWorksheet()->SetName(L"Stage map");
     ASSERT_TRUE(book->SaveToFile(folder.File(L"out.vxlwkb")));
     EXPECT_EQ("<?xml version=\"1.0\"?>\n"

@@ -7,6 +7,7 @@
 #include "TrackTestSupport.h"
 #include "core/notifier/ObserverEvents.h"
 #include "core/tpath.h"
+#include "tracks/LatGTrackGenerator.h"
 #include "tracks/Track.h"
 #include "tracks/TrackSections.h"
 
@@ -214,6 +215,56 @@ TEST(TrackModelTest, AttributeTexts)
     EXPECT_EQ(track.GetDetails().Find("XOver")->GetValueText(), L"False");
     track.GetGenerateParams().SetInt("Count", 42);
     EXPECT_EQ(track.GetGenerateParams().Find("Count")->GetValueText(), L"42");
+}
+
+// Every track starts with these attributes, each in its map and of its kind;
+// the generator's own parameters stay absent until set, and read as their
+// defaults meanwhile.
+TEST(TrackModelTest, StartsWithItsAttributesAndReadsAbsentParametersAsDefaults)
+{
+    CTrack track(L"Silverstone", nullptr);
+    struct Row {
+        CTrackAttributeMap& map;
+        const char* name;
+        const wchar_t* text;
+    };
+    const Row rows[] = {{track.GetDetails(), "TrackName", L"Silverstone"},
+                        {track.GetDetails(), "TrackLength", L"0.00"},
+                        {track.GetDetails(), "Closed", L"True"},
+                        {track.GetDetails(), "XOver", L"False"},
+                        {track.GetDetails(), "Clockwise", L"True"},
+                        {track.GetModelAttrs(), "ZAxisRotation", L"0.00"},
+                        {track.GetGenerateParams(), "Curvature", L"0.00"}};
+    for (const Row& row : rows) {
+        const CTrackAttribute* attribute = row.map.Find(row.name);
+        ASSERT_NE(attribute, nullptr) << row.name;
+        EXPECT_EQ(attribute->GetValueText(), row.text) << row.name;
+    }
+    EXPECT_EQ(track.GetDetails().GetAttributes().size(), 5u);
+    EXPECT_EQ(track.GetModelAttrs().GetAttributes().size(), 1u);
+    EXPECT_EQ(track.GetGenerateParams().GetAttributes().size(), 1u);
+    bool flag = false;
+    EXPECT_TRUE(track.GetDetails().GetBool("Clockwise", flag));
+    float number = -1.0f;
+    EXPECT_TRUE(track.GetModelAttrs().GetFloat("ZAxisRotation", number));
+
+    CTrackGenParams params(&track);
+    EXPECT_FALSE(params.GetCalculateLength());
+    EXPECT_TRUE(params.GetUsePercentThreshold());
+    EXPECT_FLOAT_EQ(params.GetCornerThreshold(), 7.84f);
+    EXPECT_FLOAT_EQ(params.GetCornerPCThreshold(), 0.4f);
+    EXPECT_EQ(track.GetGenerateParams().GetAttributes().size(), 1u);
+
+    // Set once, a parameter is kept in the generation map under its name.
+    params.SetCornerPCThreshold(0.7f);
+    params.SetUsePercentThreshold(false);
+    EXPECT_FLOAT_EQ(params.GetCornerPCThreshold(), 0.7f);
+    EXPECT_FALSE(params.GetUsePercentThreshold());
+    EXPECT_TRUE(track.GetGenerateParams().GetFloat("CornerPCThreshold", number));
+    EXPECT_FLOAT_EQ(number, 0.7f);
+    // A name keeps its first kind: another kind under it reads as the default.
+    track.GetGenerateParams().SetFloat("CalculateLength", 1.0f);
+    EXPECT_FALSE(params.GetCalculateLength());
 }
 
 TEST(TrackModelTest, CategoriesByNameWithDefault)

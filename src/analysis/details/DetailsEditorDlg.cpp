@@ -27,44 +27,44 @@ CDetailsEditorDlg::CDetailsEditorDlg()
 CDetailsEditorDlg::~CDetailsEditorDlg()
 {
     for (auto it = m_pages.rbegin(); it != m_pages.rend(); ++it) {
-        RemovePage(*it);
-        delete *it;
+        RemovePage(it->get());
+        it->reset();
     }
 }
 
-void CDetailsEditorDlg::AddDetailsPage(CDetailsPage* page)
+void CDetailsEditorDlg::AddDetailsPage(std::unique_ptr<CDetailsPage> page)
 {
     if (!page) return;
-    m_pages.push_back(page);
-    page->SetDataSource(m_source);
-    AddPage(page);
+    m_pages.push_back(std::move(page));
+    m_pages.back()->SetDataSource(m_source);
+    AddPage(m_pages.back().get());
 }
 
 CDetailsPage* CDetailsEditorDlg::GetDetailsPage(int index) const
 {
-    return index >= 0 && index < GetDetailsPageCount() ? m_pages[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < GetDetailsPageCount() ? m_pages[static_cast<size_t>(index)].get() : nullptr;
 }
 
 void CDetailsEditorDlg::SetDataSource(CDataSource* source)
 {
     m_source = source;
-    for (CDetailsPage* page : m_pages) page->SetDataSource(source);
+    for (const auto& page : m_pages) page->SetDataSource(source);
 }
 
 void CDetailsEditorDlg::SelectEditor(const char* key, const char* editorName)
 {
     if (!editorName) return;
-    for (CDetailsPage* page : m_pages) {
+    for (const auto& page : m_pages) {
         if (_stricmp(page->GetName(), editorName) != 0) continue;
-        SetActivePage(page);
+        SetActivePage(page.get());
         page->SetFocusDetail(key);
     }
 }
 
 void CDetailsEditorDlg::Reset()
 {
-    if (!m_pages.empty()) SetActivePage(m_pages.front());
-    for (CDetailsPage* page : m_pages) page->SetFocusDetail(nullptr);
+    if (!m_pages.empty()) SetActivePage(m_pages.front().get());
+    for (const auto& page : m_pages) page->SetFocusDetail(nullptr);
 }
 
 bool CDetailsEditorDlg::OnInitDialog()
@@ -74,9 +74,9 @@ bool CDetailsEditorDlg::OnInitDialog()
     // takes the focus from them.
     IVxlPage* active = GetActivePage();
     bool focused = false;
-    for (CDetailsPage* page : m_pages) {
+    for (const auto& page : m_pages) {
         HWND field = page->TakeFocusField();
-        if (field && page == active) {
+        if (field && page.get() == active) {
             FocusControl(field);
             focused = true;
         }

@@ -116,12 +116,11 @@ CDetail::~CDetail()
 void CDetail::AddChild(CDetail* child)
 {
     child->m_parent = this;
-    m_children.push_back(child);
+    m_children.emplace_back(child);
 }
 
 void CDetail::Clear()
 {
-    for (CDetail* child : m_children) delete child;
     m_children.clear();
 }
 
@@ -140,7 +139,7 @@ void CDetail::SetValue(size_t index, const tstring& text)
 void CDetail::FillValues(size_t index, CDataSource* source)
 {
     if (HasChildren()) {
-        for (CDetail* child : m_children) child->FillValues(index, source);
+        for (const auto& child : m_children) child->FillValues(index, source);
         return;
     }
     tstring text;
@@ -161,7 +160,7 @@ void CDetail::InsertRows(CVxlCustomListView* list)
             list->SetItemText(row, static_cast<int>(i) + 1, m_values[i].c_str());
     }
     if (!m_expanded) return;
-    for (CDetail* child : m_children) child->InsertRows(list);
+    for (const auto& child : m_children) child->InsertRows(list);
 }
 
 bool CDetail::Edit(CDataSource* source)

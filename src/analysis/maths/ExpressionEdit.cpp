@@ -358,6 +358,22 @@ void CExpressionEdit::OnDrop(CDragCursor* drag)
     ReplaceSel(ChannelReferenceText(channel), false);
 }
 
+bool CExpressionEdit::OnChar(WPARAM character)
+{
+    // The keys the list took make no characters.
+    if (m_swallowChar && (character == L'\t' || character == L'\r' || character == 0x1B)) {
+        m_swallowChar = false;
+        return true;
+    }
+    return character == 0x16;   // Ctrl+V was pasted as plain text on key down
+}
+
+void CExpressionEdit::ShowContextMenu(POINT client)
+{
+    ClientToScreen(&client);
+    RunCommand(TrackContextMenu(client));
+}
+
 bool CExpressionEdit::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                                            DWORD mapId)
 {
@@ -384,13 +400,7 @@ bool CExpressionEdit::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPara
             }
             break;
         case WM_CHAR:
-            // The keys the list took make no characters.
-            if (m_swallowChar && (wParam == L'\t' || wParam == L'\r' || wParam == 0x1B)) {
-                m_swallowChar = false;
-                result = 0;
-                return true;
-            }
-            if (wParam == 0x16) {   // Ctrl+V was pasted as plain text on key down
+            if (OnChar(wParam)) {
                 result = 0;
                 return true;
             }
@@ -399,20 +409,15 @@ bool CExpressionEdit::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPara
             if (wParam == VK_APPS) {
                 RECT client{};
                 ::GetClientRect(m_hWnd, &client);
-                POINT centre{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
-                ClientToScreen(&centre);
-                RunCommand(TrackContextMenu(centre));
+                ShowContextMenu(POINT{(client.left + client.right) / 2, (client.top + client.bottom) / 2});
                 result = 0;
                 return true;
             }
             break;
-        case WM_RBUTTONDOWN: {
-            POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            ClientToScreen(&screen);
-            RunCommand(TrackContextMenu(screen));
+        case WM_RBUTTONDOWN:
+            ShowContextMenu(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             result = 0;
             return true;
-        }
         case WM_SETCURSOR:
             if (m_trackingMenu) {
                 ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));

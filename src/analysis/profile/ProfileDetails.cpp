@@ -22,35 +22,35 @@ CDetailsEditorDlg* CDelvarProfile::GetDetailsEditor()
 
 void CDelvarProfile::AddDetailsPages(CDetailsEditorDlg* editor)
 {
-    editor->AddDetailsPage(new CSummaryDetailsEditor);
-    editor->AddDetailsPage(new CWeatherDetailsEditor);
-    editor->AddDetailsPage(new CVehicleDetailsEditor);
-    editor->AddDetailsPage(new CGeneralDetailsPage);
+    editor->AddDetailsPage(std::make_unique<CSummaryDetailsEditor>());
+    editor->AddDetailsPage(std::make_unique<CWeatherDetailsEditor>());
+    editor->AddDetailsPage(std::make_unique<CVehicleDetailsEditor>());
+    editor->AddDetailsPage(std::make_unique<CGeneralDetailsPage>());
 }
 
 void CDelvarRallyProfile::AddDetailsPages(CDetailsEditorDlg* editor)
 {
-    editor->AddDetailsPage(new CSummaryDetailsEditor);
-    editor->AddDetailsPage(new CWeatherDetailsEditor);
-    editor->AddDetailsPage(new CVehicleDetailsEditor);
-    editor->AddDetailsPage(new CNoStatsGeneralDetailsPage);
+    editor->AddDetailsPage(std::make_unique<CSummaryDetailsEditor>());
+    editor->AddDetailsPage(std::make_unique<CWeatherDetailsEditor>());
+    editor->AddDetailsPage(std::make_unique<CVehicleDetailsEditor>());
+    editor->AddDetailsPage(std::make_unique<CNoStatsGeneralDetailsPage>());
 }
 
 void CDelvarDragProfile::AddDetailsPages(CDetailsEditorDlg* editor)
 {
-    editor->AddDetailsPage(new CRunDetailsEditor(this));
-    editor->AddDetailsPage(new CSummaryDetailsEditor);
-    editor->AddDetailsPage(new CWeatherDetailsEditor);
-    editor->AddDetailsPage(new CVehicleDetailsEditor);
-    editor->AddDetailsPage(new CNoStatsGeneralDetailsPage);
+    editor->AddDetailsPage(std::make_unique<CRunDetailsEditor>(this));
+    editor->AddDetailsPage(std::make_unique<CSummaryDetailsEditor>());
+    editor->AddDetailsPage(std::make_unique<CWeatherDetailsEditor>());
+    editor->AddDetailsPage(std::make_unique<CVehicleDetailsEditor>());
+    editor->AddDetailsPage(std::make_unique<CNoStatsGeneralDetailsPage>());
 }
 
 void CDelvarEngineProfile::AddDetailsPages(CDetailsEditorDlg* editor)
 {
-    editor->AddDetailsPage(new CSummaryDetailsEditor);
-    editor->AddDetailsPage(new CEngineWeatherDetailsEditor);
-    editor->AddDetailsPage(new CVehicleDetailsEditor);
-    editor->AddDetailsPage(new CNoStatsGeneralDetailsPage);
+    editor->AddDetailsPage(std::make_unique<CSummaryDetailsEditor>());
+    editor->AddDetailsPage(std::make_unique<CEngineWeatherDetailsEditor>());
+    editor->AddDetailsPage(std::make_unique<CVehicleDetailsEditor>());
+    editor->AddDetailsPage(std::make_unique<CNoStatsGeneralDetailsPage>());
 }
 
 void CDelvarProfile::RefreshDataSource(CDataSource* source)

@@ -372,12 +372,10 @@ CWorkbookSheet* CDelvarSession::GetActiveWorksheet() const
 
 void CDelvarSession::NewWorkbook()
 {
-    CWorkbook* workbook = m_workbooks->CreateWorkbook();
-    workbook->SetName(m_workbooks->MakeUniqueName(LoadResourceString(IDS_WORKBOOK)));
-    if (!m_workbooks->AddWorkbook(workbook)) {
-        delete workbook;
-        return;
-    }
+    std::unique_ptr<CWorkbook> made = m_workbooks->CreateWorkbook();
+    made->SetName(m_workbooks->MakeUniqueName(LoadResourceString(IDS_WORKBOOK)));
+    CWorkbook* workbook = m_workbooks->AddWorkbook(std::move(made));
+    if (!workbook) return;
     AddDefaultWorksheet(workbook);
     m_workbooks->SetActive(workbook);
 }
@@ -399,12 +397,10 @@ bool CDelvarSession::AddWorkbookWithDialog()
     const bool added = AskForName(
         m_view ? m_view->GetHwnd() : nullptr, {IDS_ADD_WORKBOOK_CAPTION, IDS_ADD_WORKBOOK_PROMPT, IDS_WORKBOOK_NAME_TAKEN},
         m_workbooks->MakeUniqueName(LoadResourceString(IDS_WORKBOOK)), [this](const tstring& name, tstring&) {
-            CWorkbook* workbook = m_workbooks->CreateWorkbook();
-            workbook->SetName(name);
-            if (!m_workbooks->AddWorkbook(workbook)) {
-                delete workbook;
-                return false;
-            }
+            std::unique_ptr<CWorkbook> made = m_workbooks->CreateWorkbook();
+            made->SetName(name);
+            CWorkbook* workbook = m_workbooks->AddWorkbook(std::move(made));
+            if (!workbook) return false;
             AddDefaultWorksheet(workbook);
             m_workbooks->SetActive(workbook);
             return true;

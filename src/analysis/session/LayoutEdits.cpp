@@ -83,9 +83,8 @@ void RemoveWorkbookFromSession(CDelvarSession* session, CWorkbook* workbook)
     if (!workbooks || !workbook || workbooks->IndexOf(workbook) < 0) return;
     ReleaseSessionWindow(session);
     const tstring path = workbooks->ResolveSessionPath(workbook->GetFileRef());
-    workbooks->RemoveWorkbook(workbook);
+    const std::unique_ptr<CWorkbook> removed = workbooks->RemoveWorkbook(workbook);
     if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) ::DeleteFileW(path.c_str());
-    delete workbook;
 }
 
 void RemoveWorksheetFromSession(CDelvarSession* session, CWorkbookSheet* sheet)
@@ -168,15 +167,12 @@ bool ImportWorkbookFile(CDelvarSession* session, const tstring& path, HWND owner
     CWorkbooks* workbooks = session ? session->GetWorkbooks() : nullptr;
     if (!workbooks) return false;
     IChunkReader* root = nullptr;
-    CWorkbook* workbook = nullptr;
+    std::unique_ptr<CWorkbook> workbook;
     if (OpenChunkFile(path, root) && root) {
         for (IChunkReader* child = root->GetFirstChild(); child; child = root->GetNextChild()) {
             if (child->GetId() != kChunkWorkbook) continue;
             workbook = workbooks->CreateWorkbook();
-            if (!workbook->Load(child)) {
-                delete workbook;
-                workbook = nullptr;
-            }
+            if (!workbook->Load(child)) workbook.reset();
             break;
         }
         root->Release();
@@ -190,17 +186,14 @@ bool ImportWorkbookFile(CDelvarSession* session, const tstring& path, HWND owner
     if (!workbooks->IsNameUnique(name)) name = workbooks->MakeUniqueName(name);
     workbook->SetName(name);
     CDelvarProfile* profile = session->GetProfile();
-    bool added = false;
+    CWorkbook* added = nullptr;
     if (profile && workbook->GetProfileName() == profile->GetDisplayName()) {
         CDetachedPorts detached(workbooks->GetControlRoot());
-        added = workbooks->AddWorkbook(workbook);
+        added = workbooks->AddWorkbook(std::move(workbook));
     } else {
         Report(owner, LoadResourceString(IDS_IMPORT_OTHER_PROFILE), IDS_IMPORT_FAILED, MB_ICONWARNING);
     }
-    if (!added) {
-        delete workbook;
-        return false;
-    }
-    workbooks->SetActive(workbook);
+    if (!added) return false;
+    workbooks->SetActive(added);
     return true;
 }

@@ -115,7 +115,7 @@ bool CWorkbooks::IsNameUnique(const tstring& name) const
 {
     if (!IsSafeFileName(name)) return false;
     return std::none_of(m_workbooks.begin(), m_workbooks.end(),
-                        [&name](const CWorkbook* workbook) { return IsSameFileName(workbook->GetName(), name); });
+                        [&name](const auto& workbook) { return IsSameFileName(workbook->GetName(), name); });
 }
 
 tstring CWorkbooks::MakeUniqueName(const tstring& base) const
@@ -123,7 +123,7 @@ tstring CWorkbooks::MakeUniqueName(const tstring& base) const
     // The names taken, in capitals, rule out the candidates at a look-up
     // each; the one left is checked as the file system compares.
     std::unordered_set<std::wstring> taken;
-    for (const CWorkbook* workbook : m_workbooks) taken.insert(Capitals(workbook->GetName()));
+    for (const auto& workbook : m_workbooks) taken.insert(Capitals(workbook->GetName()));
     return MakeUniqueListName(
         base, [&](const tstring& name) { return taken.count(Capitals(name)) == 0 && IsNameUnique(name); });
 }
@@ -131,60 +131,64 @@ tstring CWorkbooks::MakeUniqueName(const tstring& base) const
 int CWorkbooks::IndexOf(const CWorkbook* workbook) const
 {
     if (!workbook) return -1;
-    auto it = std::find(m_workbooks.begin(), m_workbooks.end(), workbook);
+    auto it = std::find_if(m_workbooks.begin(), m_workbooks.end(),
+                           [workbook](const auto& listed) { return listed.get() == workbook; });
     return it == m_workbooks.end() ? -1 : static_cast<int>(it - m_workbooks.begin());
 }
 
 CWorkbook* CWorkbooks::FindByName(const tstring& name) const
 {
-    for (CWorkbook* workbook : m_workbooks) {
-        if (workbook->GetName() == name) return workbook;
+    for (const auto& workbook : m_workbooks) {
+        if (workbook->GetName() == name) return workbook.get();
     }
-    for (CWorkbook* workbook : m_workbooks) {
-        if (IsSameFileName(workbook->GetName(), name)) return workbook;
+    for (const auto& workbook : m_workbooks) {
+        if (IsSameFileName(workbook->GetName(), name)) return workbook.get();
     }
     return nullptr;
 }
 
 CWorkbook* CWorkbooks::GetAt(int index) const
 {
-    return index >= 0 && index < GetCount() ? m_workbooks[index] : nullptr;
+    return index >= 0 && index < GetCount() ? m_workbooks[index].get() : nullptr;
 }
 
-CWorkbook* CWorkbooks::CreateWorkbook()
+std::unique_ptr<CWorkbook> CWorkbooks::CreateWorkbook()
 {
-    return new CWorkbook(this);
+    return std::make_unique<CWorkbook>(this);
 }
 
-bool CWorkbooks::Insert(CWorkbook* workbook)
+CWorkbook* CWorkbooks::Insert(std::unique_ptr<CWorkbook> added)
 {
-    if (!workbook || IndexOf(workbook) >= 0 || !IsNameUnique(workbook->GetName())) return false;
-    m_workbooks.push_back(workbook);
+    if (!added || IndexOf(added.get()) >= 0 || !IsNameUnique(added->GetName())) return nullptr;
+    m_workbooks.push_back(std::move(added));
+    CWorkbook* workbook = m_workbooks.back().get();
     workbook->Subscribe(this, kWatchWorkbook);
     m_root->AddChildContainer(workbook->GetControlContainer());
-    return true;
+    return workbook;
 }
 
-bool CWorkbooks::AddWorkbook(CWorkbook* workbook)
+CWorkbook* CWorkbooks::AddWorkbook(std::unique_ptr<CWorkbook> added)
 {
-    if (!Insert(workbook)) return false;
+    CWorkbook* workbook = Insert(std::move(added));
+    if (!workbook) return nullptr;
     DWORD events = kEventListChanged;
     if (!m_active) {
         m_active = workbook;
         events |= kEventActiveChanged;
     }
     Notify(events);
-    return true;
+    return workbook;
 }
 
-void CWorkbooks::RemoveWorkbook(CWorkbook* workbook)
+std::unique_ptr<CWorkbook> CWorkbooks::RemoveWorkbook(CWorkbook* workbook)
 {
     const int index = IndexOf(workbook);
-    if (index < 0) return;
+    if (index < 0) return nullptr;
     if (workbook == m_active) {
         m_active = nullptr;
         Notify(kEventActiveChanged);
     }
+    std::unique_ptr<CWorkbook> removed = std::move(m_workbooks[index]);
     m_workbooks.erase(m_workbooks.begin() + index);
     workbook->Unsubscribe(this, 0);
     m_root->RemoveChildContainer(workbook->GetControlContainer());
@@ -192,20 +196,18 @@ void CWorkbooks::RemoveWorkbook(CWorkbook* workbook)
     if (!m_active) {
         const int next = IndexActiveAfterRemoval(index, GetCount());
         if (next >= 0) {
-            m_active = m_workbooks[next];
+            m_active = m_workbooks[next].get();
             events |= 0x10000;
         }
     }
     Notify(events | 0x1);
+    return removed;
 }
 
 void CWorkbooks::RemoveAll()
 {
     m_active = nullptr;
-    for (CWorkbook* workbook : m_workbooks) {
-        workbook->Unsubscribe(this, 0);
-        delete workbook;
-    }
+    for (const auto& workbook : m_workbooks) workbook->Unsubscribe(this, 0);
     m_workbooks.clear();
 }
 
@@ -292,9 +294,9 @@ bool CWorkbooks::Load(IChunkReader* reader, bool notify)
             if (!OpenChunkFile(file.GetString(), root) || !root) continue;
             for (IChunkReader* child = root->GetFirstChild(); child; child = root->GetNextChild()) {
                 if (child->GetId() != kChunkWorkbook) continue;
-                CWorkbook* workbook = CreateWorkbook();
+                std::unique_ptr<CWorkbook> workbook = CreateWorkbook();
                 workbook->SetName(NameOfFile(file.GetString()));
-                if (!workbook->Load(child) || !Insert(workbook)) delete workbook;
+                if (workbook->Load(child)) Insert(std::move(workbook));
                 break;
             }
             root->Release();
@@ -302,7 +304,7 @@ bool CWorkbooks::Load(IChunkReader* reader, bool notify)
 
         m_active = nullptr;
         if (!active.empty()) m_active = FindByName(active);
-        if (!m_active && !m_workbooks.empty()) m_active = m_workbooks.front();
+        if (!m_active && !m_workbooks.empty()) m_active = m_workbooks.front().get();
     }
     m_root->AttachDataPorts();
     if (notify) Notify(kEventLoaded);
@@ -318,7 +320,7 @@ bool CWorkbooks::Save(IChunkWriter* writer, tstring* error)
     }
     if (m_active) chunk->WriteTString("Active", m_active->GetName());
     bool saved = true;
-    for (CWorkbook* workbook : m_workbooks) {
+    for (const auto& workbook : m_workbooks) {
         if (IChunkWriter* entry = chunk->CreateChildById(kChunkWorkbook)) {
             entry->WriteTString("Name", workbook->GetName());
             entry->WriteTString("XRef", workbook->GetFileRef());

@@ -3,10 +3,10 @@
 #include <process.h>
 
 #include <deque>
-#include <mutex>
 #include <vector>
 
 #include "core/watcher/EventHandle.h"
+#include "platform/Lock.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ struct CVxlFileObserver::Shared {
     CEventHandle acknowledge;
     CEventHandle command;
     // Guards the members below; the UI thread writes them, the worker reads.
-    std::mutex lock;
+    platform::Lock lock;
     // Commands are queued, never overwritten, and taken in the order sent.
     std::deque<int> commands;
     std::vector<Folder> folders;
@@ -80,7 +80,7 @@ CVxlFileObserver::~CVxlFileObserver()
 
 void CVxlFileObserver::Send(int command)
 {
-    std::lock_guard guard(m_shared->lock);
+    platform::LockGuard guard(m_shared->lock);
     m_shared->commands.push_back(command);
     m_shared->command.Set();
 }
@@ -92,7 +92,7 @@ void CVxlFileObserver::AddFolder(const tstring& folder, DWORD notifyFilter)
     const HANDLE handle = FindFirstChangeNotificationW(folder.c_str(), FALSE, notifyFilter);
     if (handle == INVALID_HANDLE_VALUE || !handle) return;
     {
-        std::lock_guard guard(m_shared->lock);
+        platform::LockGuard guard(m_shared->lock);
         m_shared->folders.push_back({folder, handle});
     }
     Send(kRebuild);
@@ -107,7 +107,7 @@ void CVxlFileObserver::RemoveAll()
         const HANDLE waits[] = {m_shared->acknowledge.Get(), m_thread};
         if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_FAILED) return;
     }
-    std::lock_guard guard(m_shared->lock);
+    platform::LockGuard guard(m_shared->lock);
     for (const Shared::Folder& folder : m_shared->folders) FindCloseChangeNotification(folder.handle);
     m_shared->folders.clear();
 }
@@ -124,7 +124,7 @@ int CVxlFileObserver::FindFolder(const tstring& folder) const
 void CVxlFileObserver::SetSettleDelay(int milliseconds)
 {
     {
-        std::lock_guard guard(m_shared->lock);
+        platform::LockGuard guard(m_shared->lock);
         m_shared->settleDelay = milliseconds;
     }
     Send(kTakeDelay);
@@ -159,7 +159,7 @@ unsigned __stdcall CVxlFileObserver::ThreadMain(void* shared)
 std::vector<HANDLE> CVxlFileObserver::Shared::WaitList()
 {
     std::vector<HANDLE> waits{command.Get()};
-    std::lock_guard guard(lock);
+    platform::LockGuard guard(lock);
     for (const Folder& folder : folders) waits.push_back(folder.handle);
     return waits;
 }
@@ -177,7 +177,7 @@ void CVxlFileObserver::Shared::Run()
 {
     int delay;
     {
-        std::lock_guard guard(lock);
+        platform::LockGuard guard(lock);
         delay = settleDelay;
     }
     DWORD timeout = INFINITE;
@@ -189,7 +189,7 @@ void CVxlFileObserver::Shared::Run()
         if (woken == WAIT_OBJECT_0) {
             std::deque<int> taken;
             {
-                std::lock_guard guard(lock);
+                platform::LockGuard guard(lock);
                 taken.swap(commands);
                 command.Reset();
             }
@@ -206,7 +206,7 @@ void CVxlFileObserver::Shared::Run()
                     acknowledge.Set();
                     break;
                 case kTakeDelay: {
-                    std::lock_guard guard(lock);
+                    platform::LockGuard guard(lock);
                     delay = settleDelay;
                     break;
                 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <list>
-#include <mutex>
 
 #include "core/files/FileHandle.h"
 #include "data/ArrayStorage.h"
@@ -30,8 +29,8 @@ struct KeptFile {
     std::vector<std::pair<ChannelSamples, Statistics>> channels;
 };
 
+// Logs are opened on the UI thread, which owns what is kept.
 struct KeptStatistics {
-    std::mutex lock;
     std::list<KeptFile> files;   // the most recently used first
 
     // The file's entry, made the most recent; null when none is kept.
@@ -88,7 +87,6 @@ bool FindKept(const FileIdentity& file, const ChannelSamples& samples, Statistic
 {
     if (!file.keepable) return false;
     KeptStatistics& kept = g_kept.Get();
-    std::lock_guard<std::mutex> guard(kept.lock);
     const KeptFile* entry = kept.Find(file);
     if (!entry) return false;
     for (const auto& [channel, found] : entry->channels) {
@@ -105,7 +103,6 @@ void Keep(const FileIdentity& file, const ChannelSamples& samples, const Statist
     if (!file.keepable) return;
     KeptStatistics& kept = g_kept.Get();
     try {
-        std::lock_guard<std::mutex> guard(kept.lock);
         KeptFile* entry = kept.Find(file);
         if (!entry) {
             kept.files.push_front(KeptFile{file, {}});

@@ -69,10 +69,7 @@ CMarkersRangeCondition::~CMarkersRangeCondition()
 
 void CMarkersRangeCondition::FreeUntaken()
 {
-    for (const Untaken& untaken : m_untaken) {
-        m_handles.Remove(untaken.handle);
-        delete untaken.range;
-    }
+    for (const Untaken& untaken : m_untaken) m_handles.Remove(untaken.handle);
     m_untaken.clear();
 }
 
@@ -135,10 +132,10 @@ void CMarkersRangeCondition::OnRangeCreated(CRangeCondition* producer, CRange* r
 int32_t CMarkersRangeCondition::MakeRange(const tstring& name, const tstring& label, bool offset)
 {
     if (!m_start || !m_end) return 0;
-    CRange* range = offset ? new COffsetRange(m_start, m_end, name) : new CRange(m_start, m_end, name);
+    std::unique_ptr<CRange> range(offset ? new COffsetRange(m_start, m_end, name) : new CRange(m_start, m_end, name));
     range->SetLabel(label);
-    const int32_t handle = m_handles.Add(range);
-    m_untaken.push_back({handle, range});
+    const int32_t handle = m_handles.Add(range.get());
+    m_untaken.push_back({handle, std::move(range)});
     return handle;
 }
 
@@ -151,7 +148,7 @@ CRange* CMarkersRangeCondition::Evaluate(CChannelBlock* channels)
     auto taken = std::find_if(m_untaken.begin(), m_untaken.end(),
                               [handle](const Untaken& untaken) { return handle != 0 && untaken.handle == handle; });
     if (taken != m_untaken.end()) {
-        range = taken->range;
+        range = taken->range.release();
         m_untaken.erase(taken);
     }
     FreeUntaken();

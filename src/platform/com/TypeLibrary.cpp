@@ -3,9 +3,9 @@
 #include "platform/LibrarySingleton.h"
 
 #include <map>
-#include <mutex>
 #include <string>
 
+#include "platform/Lock.h"
 #include "platform/ModuleInstance.h"
 #include "platform/com/ComPtr.h"
 
@@ -18,12 +18,13 @@ struct GuidLess {
 };
 
 // Never released: the process may be shutting OLE down or unloading
-// oleaut32 by the time static objects are destroyed.
+// oleaut32 by the time static objects are destroyed. Objects are called on
+// any thread that runs a script (the folder watcher's does), so look-ups lock.
 class ModuleTypeLibrary {
 public:
     HRESULT GetTypeInfo(REFGUID iid, ITypeInfo** out)
     {
-        std::lock_guard<std::mutex> lock(m_lock);
+        LockGuard lock(m_lock);
         auto found = m_infos.find(iid);
         if (found != m_infos.end()) return found->second.CopyTo(out);
         HRESULT hr = Load();
@@ -74,7 +75,7 @@ private:
         return S_OK;
     }
 
-    std::mutex m_lock;
+    Lock m_lock;
     ComPtr<ITypeLib> m_library;
     std::map<GUID, ComPtr<ITypeInfo>, GuidLess> m_infos;
 };

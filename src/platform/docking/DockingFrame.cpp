@@ -212,6 +212,26 @@ bool DockingFrameCore::OnSetCursor()
     return true;
 }
 
+bool DockingFrameCore::OnLButtonDown(POINT point)
+{
+    if (const int tab = HitTab(point); tab >= 0) {
+        DockingWindowCore* window = m_pinned[tab].window;
+        if (window == m_slidOut) {
+            SlideIn();
+        } else {
+            SlideOut(*window);
+            ::SetFocus(window->m_hWnd);
+            m_slidOutHadFocus = window->ContainsFocus();
+        }
+        return true;
+    }
+    if (m_slidOut) SlideIn();
+    const int hit = HitSplitter(point);
+    if (hit < 0) return false;
+    BeginDrag(hit, point);
+    return true;
+}
+
 void DockingFrameCore::BeginDrag(int index, POINT point)
 {
     m_drag = Drag{};
@@ -294,27 +314,10 @@ bool DockingFrameCore::HandleFrameMessage(HWND, UINT message, WPARAM wParam, LPA
         return true;
     // A quick second click on a tab arrives as a double-click.
     case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONDOWN: {
-        const POINT point = PointFromLParam(lParam);
-        if (const int tab = HitTab(point); tab >= 0) {
-            DockingWindowCore* window = m_pinned[tab].window;
-            if (window == m_slidOut) {
-                SlideIn();
-            } else {
-                SlideOut(*window);
-                ::SetFocus(window->m_hWnd);
-                m_slidOutHadFocus = window->ContainsFocus();
-            }
-            result = 0;
-            return true;
-        }
-        if (m_slidOut) SlideIn();
-        const int hit = HitSplitter(point);
-        if (hit < 0) return false;
-        BeginDrag(hit, point);
+    case WM_LBUTTONDOWN:
+        if (!OnLButtonDown(PointFromLParam(lParam))) return false;
         result = 0;
         return true;
-    }
     case WM_MOUSEMOVE:
         if (m_drag.splitter < 0) return false;
         TrackDrag(PointFromLParam(lParam));

@@ -112,6 +112,31 @@ void ScrollView::OnScrollBar(int bar, int code)
         ScrollBy(0, delta);
 }
 
+void ScrollView::OnWheel(int bar, int delta)
+{
+    const int notches = delta / WHEEL_DELTA;
+    if (bar == SB_VERT)
+        ScrollBy(0, -notches * 3 * Step(m_content.cy, 100));
+    else
+        ScrollBy(notches * 3 * Step(m_content.cx, 100), 0);
+}
+
+bool ScrollView::OnKeyDown(WPARAM key)
+{
+    const bool control = ::GetKeyState(VK_CONTROL) < 0;
+    switch (key) {
+    case VK_UP: OnScrollBar(SB_VERT, SB_LINEUP); return true;
+    case VK_DOWN: OnScrollBar(SB_VERT, SB_LINEDOWN); return true;
+    case VK_LEFT: OnScrollBar(SB_HORZ, SB_LINEUP); return true;
+    case VK_RIGHT: OnScrollBar(SB_HORZ, SB_LINEDOWN); return true;
+    case VK_PRIOR: OnScrollBar(control ? SB_HORZ : SB_VERT, SB_PAGEUP); return true;
+    case VK_NEXT: OnScrollBar(control ? SB_HORZ : SB_VERT, SB_PAGEDOWN); return true;
+    case VK_HOME: OnScrollBar(control ? SB_VERT : SB_HORZ, SB_TOP); return true;
+    case VK_END: OnScrollBar(control ? SB_VERT : SB_HORZ, SB_BOTTOM); return true;
+    default: return false;
+    }
+}
+
 bool ScrollView::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     result = 0;
@@ -122,30 +147,14 @@ bool ScrollView::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
     case WM_VSCROLL:
         OnScrollBar(SB_VERT, LOWORD(wParam));
         return true;
-    case WM_MOUSEWHEEL: {
-        const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
-        ScrollBy(0, -notches * 3 * Step(m_content.cy, 100));
+    case WM_MOUSEWHEEL:
+        OnWheel(SB_VERT, GET_WHEEL_DELTA_WPARAM(wParam));
         return true;
-    }
-    case WM_MOUSEHWHEEL: {
-        const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
-        ScrollBy(notches * 3 * Step(m_content.cx, 100), 0);
+    case WM_MOUSEHWHEEL:
+        OnWheel(SB_HORZ, GET_WHEEL_DELTA_WPARAM(wParam));
         return true;
-    }
-    case WM_KEYDOWN: {
-        const bool control = ::GetKeyState(VK_CONTROL) < 0;
-        switch (wParam) {
-        case VK_UP: OnScrollBar(SB_VERT, SB_LINEUP); return true;
-        case VK_DOWN: OnScrollBar(SB_VERT, SB_LINEDOWN); return true;
-        case VK_LEFT: OnScrollBar(SB_HORZ, SB_LINEUP); return true;
-        case VK_RIGHT: OnScrollBar(SB_HORZ, SB_LINEDOWN); return true;
-        case VK_PRIOR: OnScrollBar(control ? SB_HORZ : SB_VERT, SB_PAGEUP); return true;
-        case VK_NEXT: OnScrollBar(control ? SB_HORZ : SB_VERT, SB_PAGEDOWN); return true;
-        case VK_HOME: OnScrollBar(control ? SB_VERT : SB_HORZ, SB_TOP); return true;
-        case VK_END: OnScrollBar(control ? SB_VERT : SB_HORZ, SB_BOTTOM); return true;
-        default: return false;
-        }
-    }
+    case WM_KEYDOWN:
+        return OnKeyDown(wParam);
     case WM_SIZE:
         UpdateBars();
         return false;   // the owner may want it too

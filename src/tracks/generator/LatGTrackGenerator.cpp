@@ -32,10 +32,10 @@ constexpr double kMinStepTime = 1.0;
 constexpr float kTurnShareOfPeak = 0.02f;
 constexpr int kSectionWindow = 5;
 
-constexpr const char* kCalculateLength = "CalculateLength";
-constexpr const char* kUsePercentThreshold = "UsePercentThreshold";
-constexpr const char* kCornerThreshold = "CornerThreshold";
-constexpr const char* kCornerPCThreshold = "CornerPCThreshold";
+constexpr CTrackAttributeKey<bool> kCalculateLength{"CalculateLength", false};
+constexpr CTrackAttributeKey<bool> kUsePercentThreshold{"UsePercentThreshold", true};
+constexpr CTrackAttributeKey<float> kCornerThreshold{"CornerThreshold", 7.84f};
+constexpr CTrackAttributeKey<float> kCornerPCThreshold{"CornerPCThreshold", 0.4f};
 
 int RoundToInt(double value) { return static_cast<int>(RoundToNearest(value)); }
 
@@ -74,37 +74,17 @@ bool IsLap(CRange* range)
 
 // ---- parameters
 
-bool CTrackGenParams::GetCalculateLength() const
+bool CTrackGenParams::GetCalculateLength() const { return m_track->GetGenerateParams().Read(kCalculateLength); }
+void CTrackGenParams::SetCalculateLength(bool calculate) { m_track->GetGenerateParams().Write(kCalculateLength, calculate); }
+bool CTrackGenParams::GetUsePercentThreshold() const { return m_track->GetGenerateParams().Read(kUsePercentThreshold); }
+void CTrackGenParams::SetUsePercentThreshold(bool usePercent)
 {
-    bool value = false;
-    m_track->GetGenerateParams().GetBool(kCalculateLength, value);
-    return value;
+    m_track->GetGenerateParams().Write(kUsePercentThreshold, usePercent);
 }
-void CTrackGenParams::SetCalculateLength(bool calculate) { m_track->GetGenerateParams().SetBool(kCalculateLength, calculate); }
-
-bool CTrackGenParams::GetUsePercentThreshold() const
-{
-    bool value = true;
-    m_track->GetGenerateParams().GetBool(kUsePercentThreshold, value);
-    return value;
-}
-void CTrackGenParams::SetUsePercentThreshold(bool usePercent) { m_track->GetGenerateParams().SetBool(kUsePercentThreshold, usePercent); }
-
-float CTrackGenParams::GetCornerThreshold() const
-{
-    float value = 7.84f;
-    m_track->GetGenerateParams().GetFloat(kCornerThreshold, value);
-    return value;
-}
-void CTrackGenParams::SetCornerThreshold(float threshold) { m_track->GetGenerateParams().SetFloat(kCornerThreshold, threshold); }
-
-float CTrackGenParams::GetCornerPCThreshold() const
-{
-    float value = 0.4f;
-    m_track->GetGenerateParams().GetFloat(kCornerPCThreshold, value);
-    return value;
-}
-void CTrackGenParams::SetCornerPCThreshold(float share) { m_track->GetGenerateParams().SetFloat(kCornerPCThreshold, share); }
+float CTrackGenParams::GetCornerThreshold() const { return m_track->GetGenerateParams().Read(kCornerThreshold); }
+void CTrackGenParams::SetCornerThreshold(float threshold) { m_track->GetGenerateParams().Write(kCornerThreshold, threshold); }
+float CTrackGenParams::GetCornerPCThreshold() const { return m_track->GetGenerateParams().Read(kCornerPCThreshold); }
+void CTrackGenParams::SetCornerPCThreshold(float share) { m_track->GetGenerateParams().Write(kCornerPCThreshold, share); }
 
 void CTrackGenParams::SetThresholdFromPeak(CRange* range)
 {

@@ -156,7 +156,7 @@ void CTMContourRoot::OffsetPoint(POINT& out, CTrackPoint& point, float contourIn
 
 void CTMContourRoot::RebuildMaterials()
 {
-    for (CTMRenderTreeNode* child : m_children) {
+    for (CTMRenderTreeNode* child : GetChildren()) {
         if (auto* contour = dynamic_cast<CTMContour*>(child)) contour->AddBandsToMaterials();
     }
 }
@@ -206,7 +206,7 @@ void CTMMaterialsRoot::Prune()
     m_colors.clear();
     m_default = nullptr;
     // Materials that survive (they never should) are registered again.
-    for (CTMRenderTreeNode* child : m_children) Register(child);
+    for (CTMRenderTreeNode* child : GetChildren()) Register(child);
 }
 
 void CTMMaterialsRoot::Register(CTMRenderTreeNode* child)

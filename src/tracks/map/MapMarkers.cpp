@@ -218,7 +218,7 @@ bool CTMSectMarkersRoot::OnLButtonDown(POINT client, POINT, CTMRenderTreeNode** 
 {
     CTMEditSectMarker* best = nullptr;
     int bestDistance = std::numeric_limits<int>::max();
-    for (CTMRenderTreeNode* child : m_children) {
+    for (CTMRenderTreeNode* child : GetChildren()) {
         auto* marker = dynamic_cast<CTMEditSectMarker*>(child);
         int distance = 0;
         if (marker && marker->HitTest(client, &distance) && distance < bestDistance) {
@@ -233,7 +233,7 @@ bool CTMSectMarkersRoot::OnLButtonDown(POINT client, POINT, CTMRenderTreeNode** 
 
 CTMSectMarkerBase* CTMSectMarkersRoot::FindByDistance(float distance) const
 {
-    for (CTMRenderTreeNode* child : m_children) {
+    for (CTMRenderTreeNode* child : GetChildren()) {
         auto* marker = dynamic_cast<CTMSectMarkerBase*>(child);
         if (marker && marker->GetDistance() == distance) return marker;
     }
@@ -242,7 +242,7 @@ CTMSectMarkerBase* CTMSectMarkersRoot::FindByDistance(float distance) const
 
 CTMEditSectMarker* CTMSectMarkersRoot::FindEditMarker(CTrackMarker* marker) const
 {
-    for (CTMRenderTreeNode* child : m_children) {
+    for (CTMRenderTreeNode* child : GetChildren()) {
         auto* edit = dynamic_cast<CTMEditSectMarker*>(child);
         if (edit && edit->GetTrackMarker() == marker) return edit;
     }
@@ -251,14 +251,14 @@ CTMEditSectMarker* CTMSectMarkersRoot::FindEditMarker(CTrackMarker* marker) cons
 
 void CTMSectMarkersRoot::ClearHighlights()
 {
-    for (CTMRenderTreeNode* child : m_children) {
+    for (CTMRenderTreeNode* child : GetChildren()) {
         if (auto* edit = dynamic_cast<CTMEditSectMarker*>(child)) edit->SetHighlight(false);
     }
 }
 
 void CTMSectMarkersRoot::LayoutAll(const RECT& rect, HDC dc)
 {
-    for (CTMRenderTreeNode* child : m_children) {
+    for (CTMRenderTreeNode* child : GetChildren()) {
         if (auto* marker = dynamic_cast<CTMSectMarkerBase*>(child)) marker->Layout(rect, dc);
     }
 }
@@ -413,7 +413,7 @@ void CTMDataPortCursor::MoveTo(float distance)
 
 void CTMCursorContainer::LayoutCursors(const RECT& rect, HDC dc)
 {
-    for (CTMRenderTreeNode* child : m_children) {
+    for (CTMRenderTreeNode* child : GetChildren()) {
         if (auto* cursor = dynamic_cast<CTMCursor*>(child)) cursor->Layout(rect, dc);
     }
 }
@@ -421,7 +421,7 @@ void CTMCursorContainer::LayoutCursors(const RECT& rect, HDC dc)
 void CTMCursorContainer::DrawCursors(const RECT& rect, HDC dc, int printing)
 {
     CTMOverlaysRoot::ResetTransform(dc);
-    for (CTMRenderTreeNode* child : m_children) {
+    for (CTMRenderTreeNode* child : GetChildren()) {
         if (child->IsVisible()) child->Draw(rect, dc, printing);
     }
 }

@@ -238,7 +238,7 @@ void CTMNote::DrawLeader(HDC dc)
 std::vector<CTMNote*> CTMNoteContainer::Notes() const
 {
     std::vector<CTMNote*> notes;
-    for (CTMRenderTreeNode* child : m_children) {
+    for (CTMRenderTreeNode* child : GetChildren()) {
         if (auto* note = dynamic_cast<CTMNote*>(child)) notes.push_back(note);
     }
     return notes;

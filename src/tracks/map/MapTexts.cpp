@@ -67,7 +67,7 @@ void CTMKeysRoot::Update(DWORD flags, const RECT& rect, HDC dc)
     int left = m_gap, right = m_gap, top = m_gap, bottom = m_gap;
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
-    for (CTMRenderTreeNode* child : m_children) {
+    for (CTMRenderTreeNode* child : GetChildren()) {
         auto* key = dynamic_cast<CTMKey*>(child);
         if (!key || !key->IsVisible()) continue;
         const RECT& r = key->GetRect();
@@ -281,37 +281,32 @@ void CTMNoteLine::SetText(const tstring& value)
     owner->OnTextChanged();
 }
 
-CTMNoteRender::~CTMNoteRender()
-{
-    for (CTMNoteLine* line : m_lines) delete line;
-}
-
 void CTMNoteRender::Update(DWORD flags, const RECT& rect, HDC dc)
 {
     CTMIDNode::Update(flags, rect, dc);
     if (flags & kTMDirtyMeasure) {
-        for (CTMNoteLine* line : m_lines) line->needsMeasure = true;
+        for (const auto& line : m_lines) line->needsMeasure = true;
     }
 }
 
 void CTMNoteRender::SetText(const tstring& text)
 {
-    if (m_lines.empty()) m_lines.push_back(new CTMNoteLine(this));
+    if (m_lines.empty()) m_lines.push_back(std::make_unique<CTMNoteLine>(this));
     m_lines.front()->SetText(text);
 }
 
 CTMNoteLine* CTMNoteRender::AddLine()
 {
-    m_lines.push_back(new CTMNoteLine(this));
+    m_lines.push_back(std::make_unique<CTMNoteLine>(this));
     OnTextChanged();
-    return m_lines.back();
+    return m_lines.back().get();
 }
 
 void CTMNoteRender::Measure(SIZE& size, HDC dc)
 {
     size = SIZE{};
     HFONT font = LabelFont(*this);
-    for (CTMNoteLine* line : m_lines) {
+    for (const auto& line : m_lines) {
         if (line->text.empty()) continue;
         if (line->needsMeasure) {
             line->size = MeasureText(dc, font, line->text);
@@ -337,7 +332,7 @@ bool CTMNoteRender::DrawBox(HDC dc, const RECT& rect, int printing)
     ::FillRect(dc, &rect, fill.Handle());
     HFONT font = LabelFont(*this);
     int y = rect.top;
-    for (CTMNoteLine* line : m_lines) {
+    for (const auto& line : m_lines) {
         if (line->text.empty()) continue;
         int x = rect.left;
         if (line->hasSymbol) {
@@ -384,7 +379,7 @@ void CTMCustomKey::LayoutItems(SIZE& size, const RECT& rect, bool apply)
 {
     size = m_titleSize;
     std::vector<CTMCustomKeyItem*> items;
-    for (CTMRenderTreeNode* child : m_children) {
+    for (CTMRenderTreeNode* child : GetChildren()) {
         if (auto* item = dynamic_cast<CTMCustomKeyItem*>(child)) items.push_back(item);
     }
     if (items.empty()) return;

@@ -18,21 +18,16 @@ constexpr int kContourBorder = 10;
 
 } // namespace
 
-CTMRenderTreeNode::~CTMRenderTreeNode()
-{
-    if (m_ownsChildren) {
-        for (CTMRenderTreeNode* child : m_children) delete child;
-    }
-}
+CTMRenderTreeNode::~CTMRenderTreeNode() = default;
 
 void CTMRenderTreeNode::Update(DWORD flags, const RECT& rect, HDC dc)
 {
-    for (CTMRenderTreeNode* child : m_children) child->Update(flags, rect, dc);
+    for (const auto& child : m_children) child->Update(flags, rect, dc);
 }
 
 void CTMRenderTreeNode::Draw(const RECT& rect, HDC dc, int printing)
 {
-    for (CTMRenderTreeNode* child : m_children) {
+    for (const auto& child : m_children) {
         if (child->IsVisible()) child->Draw(rect, dc, printing);
     }
 }
@@ -40,17 +35,8 @@ void CTMRenderTreeNode::Draw(const RECT& rect, HDC dc, int printing)
 void CTMRenderTreeNode::Prune()
 {
     const size_t before = m_children.size();
-    std::vector<CTMRenderTreeNode*> kept;
-    kept.reserve(before);
-    for (CTMRenderTreeNode* child : m_children) {
-        child->Prune();
-        if (child->IsKept() || child->GetChildCount() > 0) {
-            kept.push_back(child);
-        } else if (m_ownsChildren) {
-            delete child;
-        }
-    }
-    m_children.swap(kept);
+    for (const auto& child : m_children) child->Prune();
+    std::erase_if(m_children, [](const auto& child) { return !child->IsKept() && child->GetChildCount() == 0; });
     if (m_children.size() != before) OnChildrenChanged();
 }
 
@@ -68,7 +54,7 @@ CTrackMap* CTMRenderTreeNode::GetMap()
 bool CTMRenderTreeNode::OnLButtonDown(POINT client, POINT model, CTMRenderTreeNode** captured, int* code,
                                       INT_PTR* value)
 {
-    for (CTMRenderTreeNode* child : m_children) {
+    for (const auto& child : m_children) {
         if (child->OnLButtonDown(client, model, captured, code, value)) return true;
     }
     return false;
@@ -76,7 +62,7 @@ bool CTMRenderTreeNode::OnLButtonDown(POINT client, POINT model, CTMRenderTreeNo
 
 bool CTMRenderTreeNode::OnContextMenu(POINT client, POINT model)
 {
-    for (CTMRenderTreeNode* child : m_children) {
+    for (const auto& child : m_children) {
         if (child->OnContextMenu(client, model)) return true;
     }
     return false;
@@ -84,7 +70,6 @@ bool CTMRenderTreeNode::OnContextMenu(POINT client, POINT model)
 
 void CTMRenderTreeNode::Adopt(CTMRenderTreeNode* child)
 {
-    if (!m_ownsChildren) return;
     child->m_parent = this;
     child->m_map = GetMap();
 }
@@ -92,21 +77,21 @@ void CTMRenderTreeNode::Adopt(CTMRenderTreeNode* child)
 void CTMRenderTreeNode::AddChild(CTMRenderTreeNode* child)
 {
     Adopt(child);
-    m_children.push_back(child);
+    m_children.emplace_back(child);
     OnChildrenChanged();
 }
 
 void CTMRenderTreeNode::InsertChildFirst(CTMRenderTreeNode* child)
 {
     Adopt(child);
-    m_children.insert(m_children.begin(), child);
+    m_children.emplace(m_children.begin(), child);
     OnChildrenChanged();
 }
 
 CTMRenderTreeNode* CTMRenderTreeNode::GetChild(int index) const
 {
     if (index < 0 || index >= GetChildCount()) return nullptr;
-    return m_children[static_cast<size_t>(index)];
+    return m_children[static_cast<size_t>(index)].get();
 }
 
 void CTMRenderTreeNode::MarkDirty(DWORD bits)
@@ -240,8 +225,8 @@ POINT CTMModelRoot::ClientToModel(POINT client)
 
 CTMIDNode* CTMIDNodeContainer::FindById(const std::string& id) const
 {
-    for (CTMRenderTreeNode* child : m_children) {
-        auto* node = dynamic_cast<CTMIDNode*>(child);
+    for (const auto& child : m_children) {
+        auto* node = dynamic_cast<CTMIDNode*>(child.get());
         if (node && node->GetId() == id) return node;
     }
     return nullptr;

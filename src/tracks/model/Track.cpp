@@ -14,13 +14,15 @@
 
 namespace {
 
-constexpr const char* kTrackName = "TrackName";
-constexpr const char* kTrackLength = "TrackLength";
-constexpr const char* kClosed = "Closed";
-constexpr const char* kXOver = "XOver";
-constexpr const char* kClockwise = "Clockwise";
-constexpr const char* kZAxisRotation = "ZAxisRotation";
-constexpr const char* kCurvature = "Curvature";
+// The attributes every track has. The name starts as the one the track is
+// made with.
+constexpr CTrackAttributeKey<const wchar_t*> kTrackName{"TrackName", L""};
+constexpr CTrackAttributeKey<float> kTrackLength{"TrackLength", 0.0f};
+constexpr CTrackAttributeKey<bool> kClosed{"Closed", true};
+constexpr CTrackAttributeKey<bool> kXOver{"XOver", false};
+constexpr CTrackAttributeKey<bool> kClockwise{"Clockwise", true};
+constexpr CTrackAttributeKey<float> kZAxisRotation{"ZAxisRotation", 0.0f};
+constexpr CTrackAttributeKey<float> kCurvature{"Curvature", 0.0f};
 
 LONG Round(double value) { return static_cast<LONG>(RoundToNearest(value)); }
 
@@ -36,13 +38,13 @@ RECT Normalized(const RECT& rect)
 
 CTrack::CTrack(const wchar_t* name, IVivizOviPlugin* trackManager) : m_trackManager(trackManager)
 {
-    m_details.SetString(kTrackName, name);
-    m_details.SetFloat(kTrackLength, 0.0f);
-    m_details.SetBool(kClosed, true);
-    m_details.SetBool(kXOver, false);
-    m_details.SetBool(kClockwise, true);
-    m_modelAttrs.SetFloat(kZAxisRotation, 0.0f);
-    m_generateParams.SetFloat(kCurvature, 0.0f);
+    m_details.Write(kTrackName, name);
+    m_details.Seed(kTrackLength);
+    m_details.Seed(kClosed);
+    m_details.Seed(kXOver);
+    m_details.Seed(kClockwise);
+    m_modelAttrs.Seed(kZAxisRotation);
+    m_generateParams.Seed(kCurvature);
 }
 
 CTrack::CTrack(const CTrack& other) : CTrack(const_cast<CTrack&>(other).GetName(), other.m_trackManager)
@@ -110,66 +112,24 @@ void CTrack::SetChecksum(int checksum)
     m_checksumText = FormatNarrow("%lX", static_cast<unsigned long>(checksum));
 }
 
-void CTrack::SetName(const wchar_t* name) { m_details.SetString(kTrackName, name); }
-
-const wchar_t* CTrack::GetName()
-{
-    const wchar_t* name = L"";
-    m_details.GetString(kTrackName, name);
-    return name;
-}
-
-void CTrack::SetLength(float length) { m_details.SetFloat(kTrackLength, length); }
-float CTrack::GetLength() const
-{
-    float value = 0.0f;
-    m_details.GetFloat(kTrackLength, value);
-    return value;
-}
-
-void CTrack::SetClosed(bool closed) { m_details.SetBool(kClosed, closed); }
-bool CTrack::IsClosed() const
-{
-    bool value = true;
-    m_details.GetBool(kClosed, value);
-    return value;
-}
-
-void CTrack::SetXOver(bool crossover) { m_details.SetBool(kXOver, crossover); }
-bool CTrack::IsXOver() const
-{
-    bool value = false;
-    m_details.GetBool(kXOver, value);
-    return value;
-}
-
-void CTrack::SetClockwise(bool clockwise) { m_details.SetBool(kClockwise, clockwise); }
-bool CTrack::IsClockwise() const
-{
-    bool value = true;
-    m_details.GetBool(kClockwise, value);
-    return value;
-}
-
-void CTrack::SetCurvature(float curvature) { m_generateParams.SetFloat(kCurvature, curvature); }
-float CTrack::GetCurvature() const
-{
-    float value = 0.0f;
-    m_generateParams.GetFloat(kCurvature, value);
-    return value;
-}
-
-void CTrack::SetZAxisRotation(float rotation) { m_modelAttrs.SetFloat(kZAxisRotation, rotation); }
-float CTrack::GetZAxisRotation() const
-{
-    float value = 0.0f;
-    m_modelAttrs.GetFloat(kZAxisRotation, value);
-    return value;
-}
+void CTrack::SetName(const wchar_t* name) { m_details.Write(kTrackName, name); }
+const wchar_t* CTrack::GetName() { return m_details.Read(kTrackName); }
+void CTrack::SetLength(float length) { m_details.Write(kTrackLength, length); }
+float CTrack::GetLength() const { return m_details.Read(kTrackLength); }
+void CTrack::SetClosed(bool closed) { m_details.Write(kClosed, closed); }
+bool CTrack::IsClosed() const { return m_details.Read(kClosed); }
+void CTrack::SetXOver(bool crossover) { m_details.Write(kXOver, crossover); }
+bool CTrack::IsXOver() const { return m_details.Read(kXOver); }
+void CTrack::SetClockwise(bool clockwise) { m_details.Write(kClockwise, clockwise); }
+bool CTrack::IsClockwise() const { return m_details.Read(kClockwise); }
+void CTrack::SetCurvature(float curvature) { m_generateParams.Write(kCurvature, curvature); }
+float CTrack::GetCurvature() const { return m_generateParams.Read(kCurvature); }
+void CTrack::SetZAxisRotation(float rotation) { m_modelAttrs.Write(kZAxisRotation, rotation); }
+float CTrack::GetZAxisRotation() const { return m_modelAttrs.Read(kZAxisRotation); }
 
 void CTrack::OnAttributeChanged(const char* name)
 {
-    if (strcmp(name, kZAxisRotation) == 0) m_rotatedStale = true;
+    if (strcmp(name, kZAxisRotation.name) == 0) m_rotatedStale = true;
     Notify(kTrackChanged);
 }
 

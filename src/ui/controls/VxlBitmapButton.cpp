@@ -76,12 +76,7 @@ private:
             return true;
         case WM_KEYUP:
             if (!IsClickKey(wParam)) return false;
-            if (m_pushed) {
-                m_pushed = false;
-                ::SendMessageW(::GetParent(m_hWnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), BN_CLICKED),
-                               reinterpret_cast<LPARAM>(m_hWnd));
-                Repaint();
-            }
+            OnClickKeyUp();
             result = 0;
             return true;
         case WM_THEMECHANGED:
@@ -93,6 +88,16 @@ private:
     }
 
     static bool IsClickKey(WPARAM key) { return key == VK_SPACE || key == VK_RETURN; }
+
+    // Letting go of the key that pressed the button clicks it.
+    void OnClickKeyUp()
+    {
+        if (!m_pushed) return;
+        m_pushed = false;
+        ::SendMessageW(::GetParent(m_hWnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), BN_CLICKED),
+                       reinterpret_cast<LPARAM>(m_hWnd));
+        Repaint();
+    }
 
     void OnMouseMove()
     {

@@ -96,6 +96,60 @@ void CVxlColor::OnClick()
     if (ChooseColorFor(m_hWnd ? m_hWnd : ::GetActiveWindow(), color)) m_color = color;
 }
 
+void CVxlColor::OnKillFocus()
+{
+    m_armed = false;
+    m_tracking = false;
+    SetStateBit(kPushed | kHot, false);
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CVxlColor::OnClickKeyDown()
+{
+    m_armed = true;
+    SetStateBit(kPushed, true);
+}
+
+void CVxlColor::OnClickKeyUp()
+{
+    const bool click = m_armed && m_enabled.GetValue();
+    m_armed = false;
+    SetStateBit(kPushed, false);
+    if (click) OnClick();
+}
+
+void CVxlColor::OnMouseMove(WPARAM buttons, LPARAM lParam)
+{
+    if (buttons & MK_LBUTTON) {
+        const bool inside = m_armed && ClientContains(lParam);
+        SetStateBit(kPushed, inside);
+        if (!inside) SetStateBit(kHot, false);
+        return;
+    }
+    if (!m_tracking) {
+        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, m_hWnd, 0};
+        m_tracking = ::TrackMouseEvent(&track) != FALSE;
+    }
+    SetStateBit(kHot, true);
+}
+
+void CVxlColor::OnLButtonDown()
+{
+    ::SetCapture(m_hWnd);
+    ::SetFocus(m_hWnd);
+    m_armed = true;
+    SetStateBit(kPushed, true);
+}
+
+void CVxlColor::OnLButtonUp(LPARAM lParam)
+{
+    if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+    const bool click = m_armed && m_enabled.GetValue() && ClientContains(lParam);
+    m_armed = false;
+    SetStateBit(kPushed, false);
+    if (click) OnClick();
+}
+
 bool CVxlColor::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                                      DWORD mapId)
 {
@@ -117,10 +171,7 @@ bool CVxlColor::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPA
             ::InvalidateRect(hwnd, nullptr, FALSE);   // swatch and text turn grey or back
             return true;
         case WM_KILLFOCUS:
-            m_armed = false;
-            m_tracking = false;
-            SetStateBit(kPushed | kHot, false);
-            ::InvalidateRect(hwnd, nullptr, FALSE);
+            OnKillFocus();
             return true;
         case WM_GETDLGCODE: {
             const MSG* pending = reinterpret_cast<const MSG*>(lParam);
@@ -132,51 +183,25 @@ bool CVxlColor::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPA
         }
         case WM_KEYDOWN:
             if (!IsClickKey(wParam)) break;
-            m_armed = true;
-            SetStateBit(kPushed, true);
+            OnClickKeyDown();
             return true;
         case WM_KEYUP:
             if (!IsClickKey(wParam)) break;
-            if (m_armed && m_enabled.GetValue()) {
-                m_armed = false;
-                SetStateBit(kPushed, false);
-                OnClick();
-                return true;
-            }
-            m_armed = false;
-            SetStateBit(kPushed, false);
+            OnClickKeyUp();
             return true;
         case WM_MOUSEMOVE:
-            if (wParam & MK_LBUTTON) {
-                const bool inside = m_armed && ClientContains(lParam);
-                SetStateBit(kPushed, inside);
-                if (!inside) SetStateBit(kHot, false);
-            } else {
-                if (!m_tracking) {
-                    TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd, 0};
-                    m_tracking = ::TrackMouseEvent(&track) != FALSE;
-                }
-                SetStateBit(kHot, true);
-            }
+            OnMouseMove(wParam, lParam);
             return true;
         case WM_MOUSELEAVE:
             m_tracking = false;
             SetStateBit(kHot | kPushed, false);
             return true;
         case WM_LBUTTONDOWN:
-            ::SetCapture(hwnd);
-            ::SetFocus(hwnd);
-            m_armed = true;
-            SetStateBit(kPushed, true);
+            OnLButtonDown();
             return true;
-        case WM_LBUTTONUP: {
-            if (::GetCapture() == hwnd) ::ReleaseCapture();
-            const bool click = m_armed && m_enabled.GetValue() && ClientContains(lParam);
-            m_armed = false;
-            SetStateBit(kPushed, false);
-            if (click) OnClick();
+        case WM_LBUTTONUP:
+            OnLButtonUp(lParam);
             return true;
-        }
         case WM_THEMECHANGED:
             CloseTheme();
             return false;

@@ -4,7 +4,6 @@
 
 int CMenuCommandIds::Take()
 {
-    std::lock_guard<std::mutex> lock(m_lock);
     if (m_returned.empty()) return m_next++;
     const int id = m_returned.back();
     m_returned.pop_back();
@@ -13,7 +12,6 @@ int CMenuCommandIds::Take()
 
 void CMenuCommandIds::Return(int id)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
     if (id == m_next - 1)
         --m_next;
     else

@@ -344,6 +344,16 @@ bool CVxlSplitterPanelBase::IsOnBar(POINT client) const
     return ::PtInRect(&bar, client) != FALSE;
 }
 
+bool CVxlSplitterPanelBase::OnSetCursor()
+{
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    ScreenToClient(&cursor);
+    if (!IsOnBar(cursor)) return false;
+    ::SetCursor(::LoadCursorW(nullptr, IsVertical() ? IDC_SIZEWE : IDC_SIZENS));
+    return true;
+}
+
 void CVxlSplitterPanelBase::BeginDrag(POINT client)
 {
     BOOL fullDrag = TRUE;
@@ -422,16 +432,10 @@ bool CVxlSplitterPanelBase::ProcessSplitterMessage(HWND hwnd, UINT message, WPAR
         Paint();
         result = 0;
         return true;
-    case WM_SETCURSOR: {
-        if (reinterpret_cast<HWND>(wParam) != hwnd || LOWORD(lParam) != HTCLIENT) return false;
-        POINT cursor{};
-        ::GetCursorPos(&cursor);
-        ScreenToClient(&cursor);
-        if (!IsOnBar(cursor)) return false;
-        ::SetCursor(::LoadCursorW(nullptr, IsVertical() ? IDC_SIZEWE : IDC_SIZENS));
+    case WM_SETCURSOR:
+        if (reinterpret_cast<HWND>(wParam) != hwnd || LOWORD(lParam) != HTCLIENT || !OnSetCursor()) return false;
         result = TRUE;
         return true;
-    }
     case WM_LBUTTONDOWN: {
         const POINT point = platform::PointFromLParam(lParam);
         if (!IsOnBar(point)) return false;

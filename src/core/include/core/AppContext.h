@@ -37,7 +37,14 @@ public:
     IVxlPrinter* STDMETHODCALLTYPE GetPrinter() override { return m_printer; }
     void STDMETHODCALLTYPE SetPrinter(IVxlPrinter* printer) override;
     const wchar_t* STDMETHODCALLTYPE GetRegistryKey() override { return m_registryKey.c_str(); }
-    void STDMETHODCALLTYPE SetRegistryKey(const wchar_t* key) override { m_registryKey = key ? key : L""; }
+    // An empty key copies nothing (see tstring).
+    void STDMETHODCALLTYPE SetRegistryKey(const wchar_t* key) override
+    {
+        if (key && *key)
+            m_registryKey = key;
+        else
+            m_registryKey.clear();
+    }
 
 private:
     ~CAppContext() override;

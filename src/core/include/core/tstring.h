@@ -19,7 +19,10 @@ public:
     static constexpr int kResourceCapacity = 2048;
 
     tstring() = default;
-    tstring(const wchar_t* text) : std::wstring(text ? text : L"") {}
+    // An empty text copies nothing: GCC 12 falsely warns that copying a
+    // constant empty wide string reads past it (-Warray-bounds, "forming
+    // offset [2, 3] is out of the bounds [0, 2]") once the copy is inlined.
+    tstring(const wchar_t* text) : std::wstring(text && *text ? std::wstring(text) : std::wstring()) {}
     tstring(const wchar_t* text, size_type count) : std::wstring(text, count) {}
     tstring(const std::wstring& text) : std::wstring(text) {}
     tstring(std::wstring&& text) noexcept : std::wstring(std::move(text)) {}
@@ -29,7 +32,14 @@ public:
     tstring(tstring&&) noexcept = default;
     tstring& operator=(const tstring&) = default;
     tstring& operator=(tstring&&) noexcept = default;
-    tstring& operator=(const wchar_t* text) { assign(text ? text : L""); return *this; }
+    tstring& operator=(const wchar_t* text)
+    {
+        if (text && *text)
+            assign(text);
+        else
+            clear();
+        return *this;
+    }
     tstring& operator=(const std::wstring& text) { assign(text); return *this; }
 
     tstring& LoadFromResource(unsigned int id);

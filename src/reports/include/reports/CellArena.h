@@ -5,15 +5,14 @@
 // arena until Release).
 #include <cstddef>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 // Blocks given back by the arenas of one generator's results, kept for its
 // next ones: a report made again finds its storage in pages already touched
 // rather than in fresh ones, each of which faults when first written (the
 // heap hands large amounts of freed memory back to the system). Shared by
-// the generator and its results, whichever goes last; reports may be made on
-// more than one thread.
+// the generator and its results, whichever goes last. Reports are made and
+// freed on the UI thread, which owns the blocks.
 class CSpareCellBlocks {
 public:
     using Block = std::unique_ptr<std::byte[]>;
@@ -28,7 +27,6 @@ private:
     // shown, the next being made).
     static constexpr size_t kKept = 64 * 1024 * 1024 / (64 * 1024);
 
-    std::mutex m_mutex;
     std::vector<Block> m_blocks;
 };
 

@@ -96,6 +96,15 @@ public:
     tstring GetValueText() const override;
 };
 
+// An attribute of a known kind (bool, int, float or const wchar_t*): its name
+// and its initial value, which it reads as while the map has none of that
+// kind under the name (Seed gives it that value).
+template <class T>
+struct CTrackAttributeKey {
+    const char* name;
+    T initial;
+};
+
 // Attributes by name (case-sensitive). A name keeps the kind of its first
 // attribute: setting another kind under it changes nothing.
 class CTrackAttributeMap {
@@ -118,12 +127,25 @@ public:
     virtual void SetFloat(const char* name, float value);
     virtual void SetString(const char* name, const wchar_t* value);
 
+    template <class T>
+    T Read(const CTrackAttributeKey<T>& key) const;
+    template <class T>
+    void Write(const CTrackAttributeKey<T>& key, T value);
+    // Gives the attribute its initial value.
+    template <class T>
+    void Seed(const CTrackAttributeKey<T>& key)
+    {
+        Write(key, key.initial);
+    }
+
     const Map& GetAttributes() const { return m_attributes; }
     CTrackAttribute* Find(const char* name) const;
 
 private:
     template <class Attribute>
     Attribute* FindKind(const char* name) const;
+    template <class Attribute, class T>
+    bool Get(const char* name, T& value) const;
     template <class Attribute, class T>
     void Set(const char* name, const T& value);
 

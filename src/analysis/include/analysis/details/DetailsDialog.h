@@ -10,6 +10,7 @@
 #include <uxtheme.h>
 
 #include <memory>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,10 @@ public:
         void AddChild(CDetail* child);
         void Clear();
         bool HasChildren() const { return !m_children.empty(); }
-        const std::vector<CDetail*>& GetChildren() const { return m_children; }
+        auto GetChildren() const
+        {
+            return m_children | std::views::transform([](const std::unique_ptr<CDetail>& child) { return child.get(); });
+        }
         bool IsExpanded() const { return m_expanded; }
         void SetExpanded(bool expanded) { m_expanded = expanded; }
         // -1 for the root; top-level groups are at 0.
@@ -69,7 +73,7 @@ public:
         std::string m_key;
         std::string m_editor;
         CDetail* m_parent = nullptr;      // not owned
-        std::vector<CDetail*> m_children; // owned
+        std::vector<std::unique_ptr<CDetail>> m_children;
         bool m_expanded;
         std::vector<tstring> m_values;
     };

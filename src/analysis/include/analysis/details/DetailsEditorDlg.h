@@ -6,6 +6,7 @@
 // its pages; every run makes the windows anew and loads the pages from the
 // log given.
 
+#include <memory>
 #include <vector>
 
 #include "ui/dialogs/VxlPagedDialog.h"
@@ -20,8 +21,8 @@ public:
     CDetailsEditorDlg();
     ~CDetailsEditorDlg() override;
 
-    // Takes the page over; its tab follows the others.
-    void AddDetailsPage(CDetailsPage* page);
+    // Its tab follows the others.
+    void AddDetailsPage(std::unique_ptr<CDetailsPage> page);
     int GetDetailsPageCount() const { return static_cast<int>(m_pages.size()); }
     CDetailsPage* GetDetailsPage(int index) const;
 
@@ -41,7 +42,7 @@ public:
     bool OnOK() override;
 
 private:
-    std::vector<CDetailsPage*> m_pages;   // owned
+    std::vector<std::unique_ptr<CDetailsPage>> m_pages;
     CDataSource* m_source = nullptr;      // not owned
     CDelvarProfile* m_profile = nullptr;  // not owned
     CDelvarSession* m_session = nullptr;  // not owned

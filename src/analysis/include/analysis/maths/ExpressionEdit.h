@@ -76,6 +76,10 @@ public:
 
 private:
     bool OnKeyDown(WPARAM key);
+    // True for a character that must not reach the edit.
+    bool OnChar(WPARAM character);
+    // The context menu at a client point, its choice run.
+    void ShowContextMenu(POINT client);
     bool OnCompletionKey(WPARAM key);
     void MoveCompletionSelection(int step);
     void AcceptCompletion();

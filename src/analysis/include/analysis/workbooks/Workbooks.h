@@ -61,11 +61,14 @@ public:
     int GetCount() const { return static_cast<int>(m_workbooks.size()); }
     CWorkbook* GetAt(int index) const;
 
-    CWorkbook* CreateWorkbook();
-    bool AddWorkbook(CWorkbook* workbook);
-    bool Insert(CWorkbook* workbook);
-    // Takes the workbook out; the caller owns it afterwards.
-    void RemoveWorkbook(CWorkbook* workbook);
+    std::unique_ptr<CWorkbook> CreateWorkbook();
+    // Both take the workbook and answer it, or null when it was refused (a
+    // name another workbook has): the workbook is gone then. Adding tells
+    // the observers and makes a first workbook active.
+    CWorkbook* AddWorkbook(std::unique_ptr<CWorkbook> workbook);
+    CWorkbook* Insert(std::unique_ptr<CWorkbook> workbook);
+    // Takes the workbook out and hands it over; null when it is not listed.
+    std::unique_ptr<CWorkbook> RemoveWorkbook(CWorkbook* workbook);
     void RemoveAll();
 
     CWorkbook* GetActive() const { return m_active; }
@@ -89,7 +92,7 @@ private:
 
     CDelvarSession* m_session;              // owner
     std::unique_ptr<CSessionControlRoot> m_root;
-    std::vector<CWorkbook*> m_workbooks;    // owned
+    std::vector<std::unique_ptr<CWorkbook>> m_workbooks;
     CWorkbook* m_active = nullptr;
     INotifier* m_notifier = nullptr;        // owned
 };

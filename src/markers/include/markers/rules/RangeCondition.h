@@ -8,6 +8,7 @@
 #include "markers/ranges/ObjectHandles.h"
 #include "markers/ranges/RangeFunction.h"
 
+#include <memory>
 #include <vector>
 
 class CChannelBlock;
@@ -81,7 +82,7 @@ private:
     CObjectHandles m_handles;     // the ranges this condition made in the current run
     struct Untaken {
         int32_t handle;
-        CRange* range;   // owned
+        std::unique_ptr<CRange> range;
     };
     std::vector<Untaken> m_untaken;   // made by a script, not yet handed out
 };

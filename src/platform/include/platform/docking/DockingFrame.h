@@ -181,6 +181,9 @@ private:
     int HitSplitter(POINT point) const;
     void OnPaint();
     bool OnSetCursor();
+    // A click on a pinned tab slides its window out or back; one on a
+    // splitter starts dragging it. False when the click hit neither.
+    bool OnLButtonDown(POINT point);
     void BeginDrag(int splitter, POINT point);
     void TrackDrag(POINT point);
     void EndDrag();

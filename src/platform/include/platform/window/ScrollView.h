@@ -38,6 +38,9 @@ private:
     int Step(int content, int divisor) const;
     void ScrollBy(int dx, int dy);
     void OnScrollBar(int bar, int code);
+    void OnWheel(int bar, int delta);
+    // False for keys that do not scroll.
+    bool OnKeyDown(WPARAM key);
 
     HWND* m_window;   // not owned
     SIZE m_content{0, 0};

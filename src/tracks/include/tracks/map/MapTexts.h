@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <map>
+#include <memory>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -106,20 +108,22 @@ public:
     static constexpr int kSymbolSize = 11;
 
     using CTMIDNode::CTMIDNode;
-    ~CTMNoteRender() override;
     void Update(DWORD flags, const RECT& rect, HDC dc) override;
     virtual void OnTextChanged() {}
 
     void SetText(const tstring& text);
     CTMNoteLine* AddLine();
-    const std::vector<CTMNoteLine*>& GetLines() const { return m_lines; }
+    auto GetLines() const
+    {
+        return m_lines | std::views::transform([](const std::unique_ptr<CTMNoteLine>& line) { return line.get(); });
+    }
     bool HasLines() const { return !m_lines.empty(); }
     void Measure(SIZE& size, HDC dc);
     bool DrawBox(HDC dc, const RECT& rect, int printing);
 
 protected:
     int m_innerMargin = 1;
-    std::vector<CTMNoteLine*> m_lines;   // owned
+    std::vector<std::unique_ptr<CTMNoteLine>> m_lines;
 };
 
 class CTMCustomKeyItem : public CTMNoteRender {

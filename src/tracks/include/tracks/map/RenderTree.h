@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <memory>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -29,20 +31,23 @@ public:
     virtual void OnDrag(POINT, POINT, UINT) {}
     virtual void OnEndDrag(int*, INT_PTR*) {}
     virtual bool OnContextMenu(POINT client, POINT model);
+    // Both take ownership of the child.
     virtual void AddChild(CTMRenderTreeNode* child);
     virtual void InsertChildFirst(CTMRenderTreeNode* child);
     virtual void OnChildrenChanged() {}
 
     CTMRenderTreeNode* GetFirstChild() const { return GetChild(0); }
     CTMRenderTreeNode* GetChild(int index) const;
-    const std::vector<CTMRenderTreeNode*>& GetChildren() const { return m_children; }
+    // The children in drawing order, as plain pointers.
+    auto GetChildren() const
+    {
+        return m_children | std::views::transform([](const std::unique_ptr<CTMRenderTreeNode>& child) { return child.get(); });
+    }
     int GetChildCount() const { return static_cast<int>(m_children.size()); }
     CTMRenderTreeNode* GetParent() const { return m_parent; }
     void SetParent(CTMRenderTreeNode* parent) { m_parent = parent; }
     bool IsKept() const { return m_kept; }
     void SetKept(bool kept) { m_kept = kept; }
-    bool OwnsChildren() const { return m_ownsChildren; }
-    void SetOwnsChildren(bool owns) { m_ownsChildren = owns; }
     bool IsVisible() const { return m_visible; }
     void SetVisible(bool visible) { m_visible = visible; }
 
@@ -53,13 +58,12 @@ protected:
 
     CTMRenderTreeNode* m_parent = nullptr;
     CTrackMap* m_map = nullptr;
-    std::vector<CTMRenderTreeNode*> m_children;
+    std::vector<std::unique_ptr<CTMRenderTreeNode>> m_children;
 
 private:
     void Adopt(CTMRenderTreeNode* child);
 
     bool m_kept = false;
-    bool m_ownsChildren = true;
     bool m_visible = true;
 };
 

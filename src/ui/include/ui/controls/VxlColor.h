@@ -49,6 +49,13 @@ private:
     void PaintSwatch(HDC dc, const RECT& swatch);
     void CloseTheme();
     bool ClientContains(LPARAM lParam);
+    void OnKillFocus();
+    // Enter and Space press the button like the mouse.
+    void OnClickKeyDown();
+    void OnClickKeyUp();
+    void OnMouseMove(WPARAM buttons, LPARAM lParam);
+    void OnLButtonDown();
+    void OnLButtonUp(LPARAM lParam);
 
     UINT m_drawState = DFCS_BUTTONPUSH;
     bool m_armed = false;

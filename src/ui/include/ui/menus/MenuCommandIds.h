@@ -1,8 +1,8 @@
 #pragma once
 // Command ids for menu items made without an action: counted up from 15000,
-// and ids given back are handed out again, the most recent first.
+// and ids given back are handed out again, the most recent first. Menus are
+// made and destroyed on the UI thread only, which owns the ids.
 
-#include <mutex>
 #include <vector>
 
 class CMenuCommandIds {
@@ -17,7 +17,6 @@ public:
     void Return(int id);
 
 private:
-    std::mutex m_lock;
     int m_next = kFirstId;
     std::vector<int> m_returned;
 };

@@ -108,6 +108,8 @@ private:
     RECT PaneRect(int side) const;
     int PreferredExtent(int side);
     bool IsOnBar(POINT client) const;
+    // The sizing cursor while the mouse is over the bar; false elsewhere.
+    bool OnSetCursor();
     void BeginDrag(POINT client);
     void DragTo(POINT client);
     void EndDrag();
