@@ -209,21 +209,30 @@ protected:
         return answered && opened;
     }
 
+    // A component added through its Add menu command on the active
+    // worksheet; the component once the worksheet holds it under that name
+    // (one reference, the caller's) or null.
+    IControl* AddComponent(CDelvarSession* session, int command, const wchar_t* propertiesCaption, const wchar_t* name)
+    {
+        // The component's properties open with it: cancelled.
+        modal::CancelWhenShown properties(propertiesCaption);
+        PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(command, 0), 0);
+        auto* sheet = dynamic_cast<IComponentSheet*>(session->GetActiveWorksheet());
+        if (!sheet) return nullptr;
+        CWorksheet* worksheet = sheet->GetComponentWorksheet();
+        IControl* control = nullptr;
+        if (!PumpUntil([&] { return worksheet->FindControl(name, &control) && control; })) return nullptr;
+        PumpUntil([&] { return properties.Done(); });
+        Pump(20);
+        return control;
+    }
+
     // Add > Time/Distance Graph on the active worksheet; the graph (one
     // reference, the caller's) or null.
     IControl* AddGraph(CDelvarSession* session)
     {
-        // The component's properties open with the new graph: cancelled.
-        modal::CancelWhenShown properties(L"Time/Distance Graph Properties");
-        PostMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kAddTimeDistance, 0), 0);
-        auto* sheet = dynamic_cast<IComponentSheet*>(session->GetActiveWorksheet());
-        if (!sheet) return nullptr;
-        CWorksheet* worksheet = sheet->GetComponentWorksheet();
-        IControl* graph = nullptr;
-        if (!PumpUntil([&] { return worksheet->FindControl(L"Time/Distance [1]", &graph) && graph; })) return nullptr;
-        PumpUntil([&] { return properties.Done(); });
-        Pump(20);
-        return graph;
+        return AddComponent(session, profile_cmd::kAddTimeDistance, L"Time/Distance Graph Properties",
+                            L"Time/Distance [1]");
     }
 
     // A new Circuit project with the log open and an empty graph added (one

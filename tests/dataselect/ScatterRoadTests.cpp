@@ -54,6 +54,28 @@ std::string ScatterLog()
 class ScatterRoad : public ProgramRoad {
 protected:
     std::string Log() const override { return ScatterLog(); }
+    // A new Circuit project with the log open and its channels listed; null
+    // when a step fails.
+    CDelvarSession* NewProjectWithLog()
+    {
+        CDelvarSession* session = NewCircuitProject(1200, 900);
+        if (!session || !OpenLogThroughDialog(L"")) return nullptr;
+        const ChannelsParts parts = ChannelsWindowParts();
+        return parts.list && PumpUntil([&] { return ChannelRow(parts.list, L"Lateral") >= 0; }) ? session : nullptr;
+    }
+    // "Lateral" from the Channels dock onto the active plot, then the plot
+    // drawn; the colours it shows (none when its window is not shown).
+    std::set<COLORREF> DropLateralAndDraw(IControl* plot)
+    {
+        const ChannelsParts parts = ChannelsWindowParts();
+        PressEnterOnChannel(parts.list, ChannelRow(parts.list, L"Lateral"));
+        HWND window = plot->GetWindow();
+        if (!window || !IsWindowVisible(window)) return {};
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Pump(20);
+        const Picture picture = Grab(window);
+        return {picture.pixels.begin(), picture.pixels.end()};
+    }
 };
 
 // The plot's settings as its stored chunk gives them.
@@ -81,12 +103,8 @@ void LoadSettings(IControl* plot)
 
 TEST_F(ScatterRoad, AddScatterPlotDropAChannelAndCaptureItsColouredPointsLegendAndTrendLine)
 {
-    CDelvarSession* session = NewCircuitProject(1200, 900);
+    CDelvarSession* session = NewProjectWithLog();
     ASSERT_NE(session, nullptr);
-    ASSERT_TRUE(OpenLogThroughDialog(L""));
-    const ChannelsParts parts = ChannelsWindowParts();
-    ASSERT_NE(parts.list, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return ChannelRow(parts.list, L"Lateral") >= 0; }));
 
     // The new plot's properties dialog opens at once: the user cancels it.
     bool dialogShown = false;
@@ -108,17 +126,57 @@ TEST_F(ScatterRoad, AddScatterPlotDropAChannelAndCaptureItsColouredPointsLegendA
     EXPECT_STREQ("Vexlo.Scatter", plot->GetTypeName());
     LoadSettings(plot);
 
-    // "Lateral" from the Channels dock onto the active plot.
-    PressEnterOnChannel(parts.list, ChannelRow(parts.list, L"Lateral"));
-    HWND window = plot->GetWindow();
-    ASSERT_TRUE(window && IsWindowVisible(window));
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Pump(20);
-    const Picture picture = Grab(window);
-    EXPECT_TRUE(SavePng(window, TestProgramFolder() + L"\\scatter-plugin.png"));
-    // Points in the colours of several bands, beside the frame, grid, text
-    // and the trend line's colour.
-    std::set<COLORREF> colours(picture.pixels.begin(), picture.pixels.end());
-    EXPECT_GE(colours.size(), 12u);
+    // "Lateral" from the Channels dock onto the active plot: points in the
+    // colours of several bands, beside the frame, grid, text and the trend
+    // line's colour.
+    EXPECT_GE(DropLateralAndDraw(plot).size(), 12u);
+    EXPECT_TRUE(SavePng(plot->GetWindow(), TestProgramFolder() + L"\\scatter-plugin.png"));
     plot->Release();
+}
+
+// Each graph kind added twice through the Add menu while a log is shown: the
+// second takes the next number beside the first, and the second scatter
+// plot takes its own X channel and draws its points.
+TEST_F(ScatterRoad, EachGraphKindAddedTwiceTakesTheNextNumber)
+{
+    CDelvarSession* session = NewProjectWithLog();
+    ASSERT_NE(session, nullptr);
+    // The worksheet keeps each component added.
+    auto AddOne = [&](int command, const wchar_t* caption, const wchar_t* name) {
+        IControl* control = AddComponent(session, command, caption, name);
+        if (control) control->Release();
+        return control;
+    };
+
+    IControl* first = AddOne(kAddScatter, L"Scatter Plot Properties", L"Scatter Plot [1]");
+    ASSERT_NE(first, nullptr);
+    LoadSettings(first);
+    IControl* second = AddOne(kAddScatter, L"Scatter Plot Properties", L"Scatter Plot [2]");
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    LoadSettings(second);
+    // "Lateral" from the Channels dock onto the new plot, which has the focus.
+    EXPECT_GE(DropLateralAndDraw(second).size(), 12u);
+
+    struct Case {
+        int command;
+        const wchar_t* caption;
+        const wchar_t* first;
+        const wchar_t* second;
+    };
+    const Case cases[] = {
+        {profile_cmd::kAddHistogram, L"Histogram Properties", L"Histogram [1]", L"Histogram [2]"},
+        {profile_cmd::kAddFft, L"FFT Properties", L"FFT [1]", L"FFT [2]"},
+        {profile_cmd::kAddTimeDistance, L"Time/Distance Graph Properties", L"Time/Distance [1]", L"Time/Distance [2]"},
+        {profile_cmd::kAddTimeReport, L"Time Report Properties", L"Report [1]", L"Report [2]"},
+        {profile_cmd::kAddChannelReport, L"Channel Report Properties", L"Report [3]", L"Report [4]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        IControl* one = AddOne(c.command, c.caption, c.first);
+        IControl* two = AddOne(c.command, c.caption, c.second);
+        ASSERT_TRUE(one && two);
+        EXPECT_NE(one, two);
+        EXPECT_TRUE(IsWindowVisible(two->GetWindow()));
+    }
 }

@@ -60,17 +60,14 @@ inline bool SaveAndLoad(CGauge* from, CGauge* into)
 
 class GaugeSheet : public GraphSheet {
 protected:
-    // A gauge of that kind made by the worksheet and placed in grid units.
+    // A gauge of that kind made by the worksheet and placed in grid units;
+    // null when the worksheet refuses it.
     template <class T>
     T* AddGauge(const char* typeName, RECT grid, const wchar_t* name = L"Gauge")
     {
         IControl* control = nullptr;
         if (!sheet->CreateControl(typeName, &control) || !control) return nullptr;
-        control->SetName(name);
-        control->SetGridRect(grid);
-        sheet->AddControl(control);
-        control->Release();
-        return dynamic_cast<T*>(control);
+        return dynamic_cast<T*>(PlaceControl(sheet, control, name, grid));
     }
     void Show(std::vector<CRange*> main)
     {

@@ -50,11 +50,7 @@ protected:
         IControl* control = nullptr;
         if (!sheet->CreateControl(type, &control) || !control) return nullptr;
         control->Initialise();
-        control->SetName(name);
-        control->SetGridRect(grid);
-        sheet->AddControl(control);
-        control->Release();
-        return dynamic_cast<CReportControl*>(control);
+        return dynamic_cast<CReportControl*>(PlaceControl(sheet, control, name, grid));
     }
     void Paint(CReportControl* report)
     {

@@ -10,21 +10,19 @@
 #include <thread>
 
 #include "GraphFixture.h"
+#include "PlacedControl.h"
 #include "scatter/control/PlotControl.h"
 #include "scatter/traces/PlotMainTrace.h"
 
-// A plot made by the worksheet's factory and placed in grid units.
+// A plot made by the worksheet's factory and placed in grid units (named as
+// the Add command names it when no name is given); null when the worksheet
+// refuses it.
 inline CPlotControl* CreatePlot(CWorksheet* sheet, const wchar_t* name, RECT grid)
 {
     IControl* control = nullptr;
     if (!sheet->CreateControl(scatter::kScatterTypeName, &control) || !control) return nullptr;
-    auto* plot = dynamic_cast<CPlotControl*>(control);
     control->Initialise();
-    control->SetName(name);
-    control->SetGridRect(grid);
-    sheet->AddControl(control);
-    control->Release();
-    return plot;
+    return dynamic_cast<CPlotControl*>(PlaceControl(sheet, control, name, grid));
 }
 
 // The client pixel of a value pair in a plot rectangle whose axes run over

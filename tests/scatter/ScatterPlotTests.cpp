@@ -114,6 +114,34 @@ TEST_F(ScatterPoints, XOfTheSameRateIsReadByItsSampleAcrossADelayAndAGap)
     }
 }
 
+// A second plot added while the data is shown: named as the Add command
+// names a new component it takes the next free number and its own X
+// channel; given the name of a plot already there, the worksheet refuses it
+// and keeps the first, and no plot is handed back.
+TEST_F(ScatterPoints, ASecondPlotOnShownDataTakesTheNextNameAndATakenNameIsRefused)
+{
+    ShowRange(rates.log.All());
+    CPlotControl* first = PixelPlot();
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(nullptr, CreatePlot(sheet, L"Scatter", RECT{60, 0, 100, 50}));
+    IControl* found = nullptr;
+    ASSERT_TRUE(sheet->FindControl(L"Scatter", &found));
+    EXPECT_EQ(static_cast<IControl*>(first), found);
+    found->Release();
+    CPlotControl* second = CreatePlot(sheet, nullptr, RECT{60, 0, 100, 50});
+    CPlotControl* third = CreatePlot(sheet, nullptr, RECT{60, 50, 100, 100});
+    ASSERT_TRUE(second && third);
+    EXPECT_EQ(L"Scatter Plot [1]", second->GetName());
+    EXPECT_EQ(L"Scatter Plot [2]", third->GetName());
+    second->SetXChannel(L"Count");
+    second->AddTraceForChannel(L"Lateral");
+    Pump();
+    EXPECT_EQ(L"Speed", first->GetXChannel());
+    EXPECT_EQ(L"Count", second->GetXChannel());
+    CGraphPicture picture(first);
+    EXPECT_EQ(100, first->GetTraceList().front()->GetValidPointCount());
+}
+
 TEST_F(ScatterPoints, AGateOfZeroDropsThePoint)
 {
     CPlotControl* plot = PixelPlot();

@@ -10,6 +10,7 @@
 #include "../display/TestHost.h"
 #include "../display/TestTree.h"
 #include "MessagePump.h"
+#include "PlacedControl.h"
 #include "RealInput.h"
 #include "TestLog.h"
 #include "core/chunks/MemBlobChunkReader.h"
@@ -114,20 +115,17 @@ protected:
     }
     // A graph made by the worksheet's factory, placed in grid units.
     CXYControl* AddGraph(const wchar_t* name, RECT grid) { return CreateGraph(sheet, name, grid); }
-    // A component of the worksheet factory's type, named when a name is
-    // given and placed over most of the sheet; null when it cannot be made
-    // or is of another class.
+    // A component of the worksheet factory's type placed over most of the
+    // sheet (named as the Add command names it when no name is given); null
+    // when it cannot be made, the worksheet refuses it or it is of another
+    // class.
     template <class Control>
     Control* AddPlot(const char* type, const wchar_t* name = nullptr)
     {
         IControl* control = nullptr;
         if (!sheet->CreateControl(type, &control)) return nullptr;
         control->Initialise();
-        if (name) control->SetName(name);
-        control->SetGridRect(RECT{0, 0, 60, 50});
-        sheet->AddControl(control);
-        control->Release();
-        return dynamic_cast<Control*>(control);
+        return dynamic_cast<Control*>(PlaceControl(sheet, control, name, RECT{0, 0, 60, 50}));
     }
     void SetSource() { sheet->SetDataSourceName(L"Book:Sheet:Data"); }
     // The ranges as the worksheet's Main ranges, then the graph laid out and

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../data/ArrayChannel.h"
+#include "PlacedControl.h"
 #include "data/Channel.h"
 #include "data/ChannelBlock.h"
 #include "data/ChannelDescriptor.h"
@@ -365,19 +366,15 @@ private:
     CMarker m_datumMarker{nullptr, 0.0, 0.0f};
 };
 
-// A graph made by the worksheet's factory and placed in grid units; null
-// when the factory does not know the kind.
+// A graph made by the worksheet's factory and placed in grid units (named
+// as the Add command names it when no name is given); null when the factory
+// does not know the kind or the worksheet refuses it.
 inline CXYControl* CreateGraph(CWorksheet* sheet, const wchar_t* name, RECT grid)
 {
     IControl* control = nullptr;
     if (!sheet->CreateControl(tdgraph::kTimeDistanceTypeName, &control) || !control) return nullptr;
-    auto* graph = dynamic_cast<CXYControl*>(control);
     control->Initialise();
-    control->SetName(name);
-    control->SetGridRect(grid);
-    sheet->AddControl(control);
-    control->Release();
-    return graph;
+    return dynamic_cast<CXYControl*>(PlaceControl(sheet, control, name, grid));
 }
 
 // The picture of a component, drawn through its own paint path (or, asked
