@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "GraphFixture.h"
-#include "PlacedControl.h"
+#include "../support/PlacedControl.h"
 #include "scatter/control/PlotControl.h"
 #include "scatter/traces/PlotMainTrace.h"
 

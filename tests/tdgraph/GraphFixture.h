@@ -10,7 +10,7 @@
 #include "../display/TestHost.h"
 #include "../display/TestTree.h"
 #include "MessagePump.h"
-#include "PlacedControl.h"
+#include "../support/PlacedControl.h"
 #include "RealInput.h"
 #include "TestLog.h"
 #include "core/chunks/MemBlobChunkReader.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../data/ArrayChannel.h"
-#include "PlacedControl.h"
+#include "../support/PlacedControl.h"
 #include "data/Channel.h"
 #include "data/ChannelBlock.h"
 #include "data/ChannelDescriptor.h"
