@@ -329,7 +329,8 @@ HWND Graph(const InstalledProgram& program)
 
 // A component of the Add menu; the properties that open with it are closed.
 // The new component's window: a visible one that is none of those given.
-HWND AddComponent(const InstalledProgram& program, UINT command, const std::vector<HWND>& existing = {})
+HWND AddComponent(const InstalledProgram& program, UINT command, const std::vector<HWND>& existing = {},
+                  const std::wstring& capture = L"")
 {
     program.Command(command);
     HWND added = nullptr;
@@ -346,6 +347,10 @@ HWND AddComponent(const InstalledProgram& program, UINT command, const std::vect
         [&] {
             for (HWND window : TopWindows(program.Id()))
                 if (window != program.Main() && ClassOf(window) == L"#32770") {
+                    if (!capture.empty()) {
+                        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                        SavePng(window, capture);
+                    }
                     PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
                     return true;
                 }
@@ -878,7 +883,8 @@ TEST(InstalledProgram, EveryComponentOfTheAddMenuComesBackInItsStackingOrder)
             for (const AddEntry& entry : kAddMenu) {
                 if (!(entry.kinds & (1u << kind))) continue;
                 SCOPED_TRACE(entry.name);
-                HWND window = AddComponent(program, entry.command, added);
+                HWND window = AddComponent(program, entry.command, added,
+                                           captures + road.profile + L"-" + entry.name + L"-properties.png");
                 EXPECT_TRUE(window) << "not added";
                 if (!window) continue;
                 added.push_back(window);
