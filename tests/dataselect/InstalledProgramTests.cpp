@@ -15,8 +15,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <thread>
@@ -333,7 +335,8 @@ HWND Graph(const InstalledProgram& program)
 
 // A component of the Add menu; the properties that open with it are closed.
 // The new component's window: a visible one that is none of those given.
-HWND AddComponent(const InstalledProgram& program, UINT command, const std::vector<HWND>& existing = {})
+HWND AddComponent(const InstalledProgram& program, UINT command, const std::vector<HWND>& existing = {},
+                  const std::wstring& capture = L"")
 {
     program.Command(command);
     HWND added = nullptr;
@@ -350,6 +353,10 @@ HWND AddComponent(const InstalledProgram& program, UINT command, const std::vect
         [&] {
             for (HWND window : TopWindows(program.Id()))
                 if (window != program.Main() && ClassOf(window) == L"#32770") {
+                    if (!capture.empty()) {
+                        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                        SavePng(window, capture);
+                    }
                     PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
                     return true;
                 }
@@ -441,14 +448,14 @@ void DeleteProject(const std::wstring& project)
     SHFileOperationW(&remove);
 }
 
-// The installed program with a new Circuit project, its sample log open and
-// the Values window shown, for the steps; then closed, and the project and
-// the settings gone.
-void InCircuitProjectWithASampleLog(const std::function<void(const InstalledProgram&)>& steps)
+// The installed program with a new project of the road's profile, its
+// sample log open and View > Values Window given, for the steps; then
+// closed, and the project and the settings gone.
+void InProjectWithASampleLog(const Road& road,
+                             const std::function<void(InstalledProgram&, const std::wstring& project)>& steps)
 {
     RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
     PlaceSampleLogs();
-    const Road& road = kRoads[0];
     std::wstring project;
     {
         InstalledProgram program;
@@ -457,11 +464,16 @@ void InCircuitProjectWithASampleLog(const std::function<void(const InstalledProg
         ASSERT_FALSE(project.empty());
         ASSERT_TRUE(OpenSampleLog(program, road));
         program.Command(kValuesWindow);
-        steps(program);
+        steps(program, project);
         EXPECT_TRUE(program.Close());
     }
     DeleteProject(project);
     RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+}
+
+void InCircuitProjectWithASampleLog(const std::function<void(InstalledProgram&)>& steps)
+{
+    InProjectWithASampleLog(kRoads[0], [&](InstalledProgram& program, const std::wstring&) { steps(program); });
 }
 
 } // namespace
@@ -646,13 +658,12 @@ TEST(InstalledProgram, TheTrackReportDrawsTheTrackMadeForAFreshSampleLog)
     });
 }
 
-// Add > Time Report beside the Values window: its properties open on the
+// Add > Time Report: its properties open on the
 // group it reports on ("Report on"), which must be the one expected; Cancel
 // keeps the report, whose capture is written beside the main road's.
 void AddTimeReportOn(InstalledProgram& program, const std::wstring& group, const wchar_t* capture)
 {
     constexpr UINT kAddTimeReport = 13692;
-    program.Command(kValuesWindow);
     program.Command(kAddTimeReport);
     HWND properties = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (properties = TopWindow(program.Id(), L"Time Report Properties")) != nullptr; }));
@@ -675,16 +686,7 @@ void AddTimeReportOn(InstalledProgram& program, const std::wstring& group, const
 TEST(InstalledProgram, TheTrackEditorDividesTheSampleCircuitForTheTimeReport)
 {
     constexpr UINT kTrackEditor = 13567;
-    RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
-    PlaceSampleLogs();
-    const Road& road = kRoads[0];
-    std::wstring project;
-    {
-        InstalledProgram program;
-        ASSERT_TRUE(program.Main());
-        project = MakeProject(program, road);
-        ASSERT_FALSE(project.empty());
-        ASSERT_TRUE(OpenSampleLog(program, road));
+    InCircuitProjectWithASampleLog([&](InstalledProgram& program) {
         program.Command(kTrackEditor);
         HWND editor = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (editor = TopWindow(program.Id(), L"Track Editor")) != nullptr; }))
@@ -728,32 +730,220 @@ TEST(InstalledProgram, TheTrackEditorDividesTheSampleCircuitForTheTimeReport)
 
         AddTimeReportOn(program, L"Outings:Laps:Track Sections:Default", L"installed-time-report.png");
         program.Command(kSaveProject);
-        ASSERT_TRUE(program.Close());
-    }
-    DeleteProject(project);
-    RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+    });
 }
 
 // The sample drag run in a new Drag project: its run and splits come from
 // the run kept with the log, so Add > Time Report reports on the splits.
 TEST(InstalledProgram, TheTimeReportTimesTheSampleDragRunsSplits)
 {
-    RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
-    PlaceSampleLogs();
-    const Road& road = kRoads[1];
-    std::wstring project;
-    {
-        InstalledProgram program;
-        ASSERT_TRUE(program.Main());
-        project = MakeProject(program, road);
-        ASSERT_FALSE(project.empty());
-        ASSERT_TRUE(OpenSampleLog(program, road));
+    InProjectWithASampleLog(kRoads[1], [&](InstalledProgram& program, const std::wstring&) {
         AddTimeReportOn(program, L"Splits", L"installed-drag-time-report.png");
         program.Command(kSaveProject);
-        ASSERT_TRUE(program.Close());
+    });
+}
+
+namespace {
+
+// The entries of the Add menu (its Gauge submenu among them) and the project
+// kinds that offer each, in the order of kRoads: Circuit, Drag, Engine, Rally.
+enum : unsigned { kCircuit = 1, kDrag = 2, kEngine = 4, kRally = 8, kEveryKind = 15 };
+const struct AddEntry {
+    const wchar_t* name;
+    UINT command;
+    unsigned kinds;
+    bool takesChannel;   // shows the channel the Channels dock hands it
+} kAddMenu[] = {
+    {L"time-distance", 13672, kEveryKind, true},
+    {L"outing", 13678, kEveryKind, false},
+    {L"histogram", 13683, kEveryKind, true},
+    {L"suspension-histogram", 13684, kCircuit | kRally, false},
+    {L"scatter", 13670, kEveryKind, true},
+    {L"mixture-map", 13671, kEveryKind, false},
+    {L"fft", 13685, kCircuit | kRally | kDrag, true},
+    {L"video", 13677, kEveryKind, false},
+    {L"track-report", 13682, kCircuit | kRally, false},
+    {L"track-position", 13675, kCircuit | kRally, false},
+    {L"rainbow-track", 13681, kCircuit | kRally, false},
+    {L"time-report", 13692, kCircuit | kDrag, false},
+    {L"channel-report", 13691, kEveryKind, false},
+    {L"list", 13673, kEveryKind, true},
+    {L"numeric-gauge", 13676, kEveryKind, true},
+    {L"bar", 13686, kEveryKind, true},
+    {L"dial", 13687, kEveryKind, true},
+    {L"wheel", 13688, kEveryKind, true},
+    {L"light", 13689, kEveryKind, true},
+};
+
+// Where a component lies on its worksheet, as shares of the worksheet's
+// width and height: the same after reopening whatever the frame's size.
+struct Placed {
+    double left, top, right, bottom;
+};
+
+std::string Listed(const std::vector<Placed>& placed)
+{
+    std::string text;
+    char one[80];
+    for (const Placed& p : placed) {
+        snprintf(one, sizeof(one), "(%.2f %.2f %.2f %.2f) ", p.left, p.top, p.right, p.bottom);
+        text += one;
     }
-    DeleteProject(project);
-    RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+    return text;
+}
+
+// The worksheet's components from the top of the stack down.
+std::vector<Placed> Stacking(const InstalledProgram& program)
+{
+    std::vector<Placed> placed;
+    HWND any = Graph(program);
+    HWND sheet = any ? GetParent(any) : nullptr;
+    if (!sheet) return placed;
+    RECT area{};
+    GetClientRect(sheet, &area);
+    if (area.right <= 0 || area.bottom <= 0) return placed;
+    for (HWND child = GetWindow(any, GW_HWNDFIRST); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (ClassOf(child) != L"VxlCustomControl" || !IsWindowVisible(child)) continue;
+        RECT r{};
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, sheet, reinterpret_cast<POINT*>(&r), 2);
+        placed.push_back({static_cast<double>(r.left) / area.right, static_cast<double>(r.top) / area.bottom,
+                          static_cast<double>(r.right) / area.right, static_cast<double>(r.bottom) / area.bottom});
+    }
+    return placed;
+}
+
+bool SameStacking(const std::vector<Placed>& a, const std::vector<Placed>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::abs(a[i].left - b[i].left) > 0.02 || std::abs(a[i].top - b[i].top) > 0.02 ||
+            std::abs(a[i].right - b[i].right) > 0.02 || std::abs(a[i].bottom - b[i].bottom) > 0.02)
+            return false;
+    return true;
+}
+
+// The share of the picture, less a frame of 4 pixels round it (where the
+// focus is drawn), that differs from its commonest colour: 0 for a window
+// that drew one flat colour, or nothing.
+double DrawnShare(const Picture& picture)
+{
+    constexpr int kFrame = 4;
+    std::vector<COLORREF> inside;
+    for (int y = kFrame; y < picture.height - kFrame; ++y)
+        for (int x = kFrame; x < picture.width - kFrame; ++x) inside.push_back(picture.At(x, y));
+    if (inside.empty()) return 0;
+    std::sort(inside.begin(), inside.end());
+    size_t commonest = 0;
+    for (size_t i = 0, run = 0; i < inside.size(); ++i) {
+        run = i > 0 && inside[i] == inside[i - 1] ? run + 1 : 1;
+        commonest = std::max(commonest, run);
+    }
+    return 1.0 - static_cast<double>(commonest) / inside.size();
+}
+
+// No dialog of the program's is shown.
+bool NoDialogShown(const InstalledProgram& program)
+{
+    for (HWND window : TopWindows(program.Id()))
+        if (ClassOf(window) == L"#32770") return false;
+    return true;
+}
+
+// The Values window opens as wide as its columns and its scroll bar, no
+// wider, and its tool bar shows picture buttons, each row of them whole
+// above the list.
+void ExpectValuesWindowFitsItsColumns(const InstalledProgram& program)
+{
+    // The panel of the values' list and tool bar (a track pane is another).
+    HWND list = nullptr, bar = nullptr;
+    WaitFor([&] {
+        for (HWND values : Descendants(program.Main(), L"VxlHSplitterPanel")) {
+            list = IsWindowVisible(values) ? VisibleDescendant(values, WC_LISTVIEWW) : nullptr;
+            bar = list ? VisibleDescendant(values, L"VxlToolBar") : nullptr;
+            if (bar) return true;
+        }
+        return false;
+    });
+    ASSERT_TRUE(list && bar) << "no Values window";
+    // The columns are made at the first paint after the log opened.
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    EXPECT_TRUE(WaitFor([&] { return header && SendMessageW(header, HDM_GETITEMCOUNT, 0, 0) >= 2; }));
+    const int columns = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+    int needs = GetSystemMetrics(SM_CXVSCROLL);
+    for (int i = 0; i < columns; ++i) needs += static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, i, 0));
+    RECT shown{};
+    GetWindowRect(list, &shown);
+    const int has = shown.right - shown.left;
+    EXPECT_GE(has, needs) << "the Values window cuts its columns";
+    EXPECT_LE(has, needs + 8) << "the Values window is wider than its columns";
+    const LRESULT size = SendMessageW(bar, TB_GETBUTTONSIZE, 0, 0);
+    EXPECT_LE(LOWORD(size), 32) << "a tool bar button shows a label instead of its picture";
+    RECT barRect{}, listRect{};
+    GetWindowRect(bar, &barRect);
+    GetWindowRect(list, &listRect);
+    const int rows = static_cast<int>(SendMessageW(bar, TB_GETROWS, 0, 0));
+    EXPECT_GE(std::min(barRect.bottom, listRect.top) - barRect.top, rows * HIWORD(size))
+        << "the list covers the tool bar";
+}
+
+} // namespace
+
+// In a new project of each kind over its sample log, every entry of the Add
+// menu adds a component that draws; saved and opened again, the project
+// shows every component where it was, in the order they were stacked (the
+// last added on top). A capture of each component as it was added, and of
+// each kind's reopened project, is written beside the main road's.
+TEST(InstalledProgram, EveryComponentOfTheAddMenuComesBackInItsStackingOrder)
+{
+    const std::wstring captures = InstallationFolder() + L"\\..\\tests\\dataselect\\add-menu\\";
+    SHCreateDirectoryExW(nullptr, captures.c_str(), nullptr);
+    for (size_t kind = 0; kind < std::size(kRoads); ++kind) {
+        const Road& road = kRoads[kind];
+        SCOPED_TRACE(road.profile);
+        InProjectWithASampleLog(road, [&](InstalledProgram& program, const std::wstring& project) {
+            // Shown again: the captures show the Values window beside the sheet.
+            program.Command(kValuesWindow);
+            EXPECT_TRUE(WaitFor([&] { return VisibleDescendant(program.Main(), L"VxlHSplitterPanel") != nullptr; }));
+            ExpectValuesWindowFitsItsColumns(program);
+            RedrawWindow(program.Main(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            SavePng(program.Main(), captures + road.profile + L"-opened.png");
+            std::vector<HWND> added;
+            for (const AddEntry& entry : kAddMenu) {
+                if (!(entry.kinds & (1u << kind))) continue;
+                SCOPED_TRACE(entry.name);
+                HWND window = AddComponent(program, entry.command, added,
+                                           captures + road.profile + L"-" + entry.name + L"-properties.png");
+                EXPECT_TRUE(window) << "not added";
+                if (!window) continue;
+                added.push_back(window);
+                EXPECT_TRUE(WaitFor([&] { return NoDialogShown(program); })) << "its properties stayed open";
+                if (entry.takesChannel) {
+                    EXPECT_TRUE(AddChannel(program, road.channel));
+                }
+                // The new component lies over the others: the screen shows it.
+                const auto draws = [&] {
+                    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                    return DrawnShare(Grab(window)) > 0.01;
+                };
+                EXPECT_TRUE(WaitFor(draws, 10000)) << "draws nothing";
+                SavePng(window, captures + road.profile + L"-" + entry.name + L".png");
+            }
+            const std::vector<Placed> stacked = Stacking(program);
+            EXPECT_EQ(stacked.size(), added.size()) << Listed(stacked);
+            program.Command(kSaveProject);
+            ASSERT_TRUE(program.Close());
+
+            InstalledProgram reopened(ProjectsFolder() + L"\\" + project + L"\\Project.vxlprj");
+            ASSERT_TRUE(reopened.Main());
+            std::vector<Placed> back;
+            EXPECT_TRUE(WaitFor([&] { return SameStacking(back = Stacking(reopened), stacked); }, 20000))
+                << "saved " << Listed(stacked) << "\nback " << Listed(back);
+            RedrawWindow(reopened.Main(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            SavePng(reopened.Main(), captures + road.profile + L"-reopened.png");
+            EXPECT_TRUE(reopened.Close());
+        });
+    }
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "LabelFit.h"
 #include "ModalDialogs.h"
 #include "ProgramRoad.h"
 #include "ScreenPicture.h"
@@ -162,6 +163,18 @@ TEST_F(RainbowTrack, TheChannelPageChangesTheBandsOnlyWhenConfirmed)
         frame->GetHwnd(), session, profile_cmd::kAddRainbowTrack, L"Rainbow Track Map [1]",
         L"Rainbow Track Map Properties"));
     ASSERT_NE(rainbow, nullptr);
+    // Without a channel the page's band settings are disabled, and shown whole.
+    std::vector<std::wstring> cut;
+    std::thread look([&] {
+        HWND dialog = modal::WaitForDialog(L"Rainbow Track Map Properties");
+        if (!dialog) return;
+        modal::WaitUntil([&] { return modal::Choice(dialog, L"&Blend") != nullptr; });
+        cut = label_fit::CutLabels(dialog);
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(rainbow->ShowProperties(rainbow->GetWindow()), IDCANCEL);
+    look.join();
+    EXPECT_EQ(cut, std::vector<std::wstring>{}) << "labels of the channel page cut short";
     CChannel* speed = MainChannel("Speed");
     ASSERT_NE(speed, nullptr);
     rainbow->DropChannel(speed);

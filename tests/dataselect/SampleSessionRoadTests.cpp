@@ -79,6 +79,19 @@ public:
     std::vector<std::pair<tstring, std::vector<tstring>>> rows;
 };
 
+// The report's table as it exports it, once it holds rows or shows a
+// message instead (empty when it did neither in time).
+Table ExportedTable(CReportControl* report)
+{
+    Table table;
+    PumpUntil([&] {
+        table = Table();
+        report->GetTable().Export(table);
+        return !table.rows.empty() || report->GetTable().GetBody().IsMessageMode();
+    });
+    return table;
+}
+
 class SampleSessionRoad : public ProgramRoad {
 protected:
     void SetUp() override
@@ -296,12 +309,7 @@ TEST_F(SampleSessionRoad, ATimeReportTimesEverySectionOfEveryLap)
     control->Release();
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->GetCaption(), L"Time Report - Track Sections");
-    Table table;
-    ASSERT_TRUE(PumpUntil([&] {
-        table = Table();
-        report->GetTable().Export(table);
-        return !table.rows.empty() || report->GetTable().GetBody().IsMessageMode();
-    }));
+    const Table table = ExportedTable(report);
     ASSERT_FALSE(report->GetTable().GetBody().IsMessageMode()) << ToUtf8(report->GetTable().GetBody().GetMessageText());
     std::string all;
     for (const auto& [heading, cells] : table.rows) all += ToUtf8(heading) + "|";
@@ -367,12 +375,7 @@ TEST_F(SampleSessionRoad, TheDragRunsSplitsAreMeasuredAndTimed)
                                                                    L"Report [1]", L"Time Report Properties"));
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->GetCaption(), L"Time Report - Splits");
-    Table table;
-    ASSERT_TRUE(PumpUntil([&] {
-        table = Table();
-        report->GetTable().Export(table);
-        return !table.rows.empty() || report->GetTable().GetBody().IsMessageMode();
-    }));
+    const Table table = ExportedTable(report);
     ASSERT_FALSE(report->GetTable().GetBody().IsMessageMode()) << ToUtf8(report->GetTable().GetBody().GetMessageText());
     std::vector<std::wstring> rows;
     for (const auto& [heading, cells] : table.rows) rows.push_back(heading);

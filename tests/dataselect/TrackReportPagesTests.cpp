@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "LabelFit.h"
 #include "TrackReportPageInput.h"
 #include "TrackReportRoad.h"
 #include "analysis/trackdisplays/ContourChannels.h"
@@ -125,6 +126,7 @@ TEST_F(TrackReportPages, ChannelsAddedThroughTheirDialogsAndMovedTakeTheirPlaces
     ASSERT_NE(report, nullptr);
     std::vector<std::wstring> contourRows;
     std::vector<std::wstring> addedNote;
+    std::vector<std::wstring> cut;
     EXPECT_EQ(RunReportProperties(report,
                             [&](HWND dialog) {
                                 const PageLists lists = ListsOf(dialog);
@@ -138,6 +140,7 @@ TEST_F(TrackReportPages, ChannelsAddedThroughTheirDialogsAndMovedTakeTheirPlaces
                                 contour = modal::WaitForDialog(L"Contour channel properties");
                                 ASSERT_NE(contour, nullptr);
                                 ChooseChannel(contour, L"Corr Dist");
+                                cut = label_fit::CutLabels(contour);
                                 modal::ClickAndFinish(contour, L"&OK");
                                 modal::WaitUntil([&] { return RowCount(lists.contours) == 4; }, 3000);
                                 ClickButton(dialog, L"Move &Up");
@@ -162,6 +165,7 @@ TEST_F(TrackReportPages, ChannelsAddedThroughTheirDialogsAndMovedTakeTheirPlaces
                                 modal::ClickAndFinish(dialog, L"&OK");
                             }),
               IDOK);
+    EXPECT_EQ(cut, std::vector<std::wstring>{}) << "labels of the contour channel dialog cut short";
     ASSERT_EQ(contourRows.size(), 4u);
     EXPECT_EQ(contourRows[2].rfind(L"Corr Dist", 0), 0u) << ToUtf8(contourRows[2]);
     EXPECT_EQ(contourRows[3].rfind(L"Throttle Pos", 0), 0u) << ToUtf8(contourRows[3]);

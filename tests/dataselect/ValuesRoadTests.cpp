@@ -76,11 +76,15 @@ TEST_F(ValuesRoad, LapsAtTheCursorDeltasByTheDeltaBoxOneRepaintPerBurstAndTheChu
     EXPECT_FALSE(IsWindowVisible(tool->GetWindow()));
     SendMessageW(frame->GetHwnd(), WM_COMMAND, MAKEWPARAM(profile_cmd::kValuesWindow, 0), 0);
     ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(tool->GetWindow()) != FALSE; })) << "View > Values Window";
-    // Beside it the canvas has its default width, though the session window
-    // was first laid out wider, before the Data dock took its side.
+    // It is as wide as its two columns of one range (156 and 46 pixels) and
+    // their scroll bar, though the session window was first laid out wider,
+    // before the Data dock took its side; the canvas takes the rest.
+    RECT pane{};
+    GetClientRect(sessionWindow->GetCursorValuesPane(), &pane);
+    EXPECT_EQ(pane.right, 156 + 46 + GetSystemMetrics(SM_CXVSCROLL));
     RECT canvas{};
     GetClientRect(sessionWindow->GetCanvasPane(), &canvas);
-    EXPECT_EQ(canvas.right, 340);
+    EXPECT_GT(canvas.right, 340);
 
     ASSERT_TRUE(OpenLogThroughDialog());
     IControl* graph = AddGraph(session);

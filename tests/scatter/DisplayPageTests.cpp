@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 
+#include "LabelFit.h"
 #include "ModalDialogs.h"
 #include "ScatterFixture.h"
 #include "scatter/regression/PlotRegression.h"
@@ -103,12 +104,14 @@ TEST_F(DisplayPage, SwitchingTheColourChannelOffDisablesTheColourLegendAtOnce)
     plot->SetZChannel(L"C");
     plot->GetSettings().SetShowGradient(true);
     bool enabledFirst = false, disabledAfter = false;
+    std::vector<std::wstring> cut;
     const int result = Run([&] {
         HWND dialog = WaitForDialog(L"Scatter Plot Properties");
         if (!dialog) return CancelIfOpen(FindWindowOf(nullptr, L"#32770"));
         PressKey(VK_TAB, VK_CONTROL);   // the Colour Channel page
         HWND enable = nullptr;
         WaitUntil([&] { return (enable = Radio(dialog, L"&Enable Colour Channel")) && ::IsWindowVisible(enable); });
+        cut = label_fit::CutLabels(dialog);
         PressKey(VK_TAB, VK_CONTROL);   // the Display page
         HWND legend = nullptr;
         WaitUntil([&] { return (legend = Radio(dialog, L"Show Colo&ur Channel Legend")) && ::IsWindowVisible(legend); });
@@ -124,5 +127,6 @@ TEST_F(DisplayPage, SwitchingTheColourChannelOffDisablesTheColourLegendAtOnce)
     EXPECT_EQ(IDCANCEL, result);
     EXPECT_TRUE(enabledFirst);
     EXPECT_TRUE(disabledAfter);
+    EXPECT_EQ(cut, std::vector<std::wstring>{}) << "labels of the colour channel page cut short";
     EXPECT_TRUE(plot->GetSettings().GetShowGradient());
 }

@@ -8,6 +8,7 @@
 
 #include "../display/TestProfileHost.h"
 #include "AnsweredDialog.h"
+#include "LabelFit.h"
 #include "ModalDialogs.h"
 #include "ScatterFixture.h"
 #include "display/bands/ManagedBandAxis.h"
@@ -130,16 +131,24 @@ TEST_F(MixturePages, DefaultsResetAllThreePagesAndWithoutALambdaChannelTakePlain
     map->GetSettings().SetShowGradient(false);
     map->SetZChannel(L"Speed");
     map->GetSettings().SetLinePointMode(scatter::kPointsOnly);
+    std::vector<std::wstring> cut;
     const int result = Run([&](HWND dialog) {
         Click(Button(dialog, L"Defaults"));
         // The axis page announces the engine speed to the display page.
         PressKey(VK_TAB, VK_CONTROL);
+        HWND enable = nullptr;
+        WaitUntil([&] {
+            return (enable = FindWindowOf(dialog, L"VxlCheckableButton", L"&Enable Colour Channel")) &&
+                   ::IsWindowVisible(enable);
+        });
+        cut = label_fit::CutLabels(dialog);
         PressKey(VK_TAB, VK_CONTROL);
         HWND width = nullptr;
         WaitUntil([&] { return (width = EditRightOf(dialog, L"Trend Line &Bin Width :")) && ::IsWindowVisible(width); });
         Finish(dialog, L"&OK");
     });
     ASSERT_EQ(IDOK, result);
+    EXPECT_EQ(cut, std::vector<std::wstring>{}) << "labels of the colour channel page cut short";
     EXPECT_EQ(L"Engine RPM", map->GetXChannel());
     ASSERT_EQ(1, map->GetTraceCount());
     EXPECT_EQ(L"Lambda", map->GetTraceName(0));

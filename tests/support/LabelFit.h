@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,25 @@ inline int TextWidth(HWND window, const std::wstring& text)
     return box.right - box.left;
 }
 
+// How much of the window's width its ancestors, up to the root, leave in
+// sight: a child reaching past its parent's edge is cut there.
+inline int VisibleWidth(HWND window, HWND root)
+{
+    RECT shown{};
+    ::GetWindowRect(window, &shown);
+    for (HWND up = ::GetParent(window); up; up = ::GetParent(up)) {
+        RECT area{};
+        ::GetClientRect(up, &area);
+        ::MapWindowPoints(up, nullptr, reinterpret_cast<POINT*>(&area), 2);
+        if (!::IntersectRect(&shown, &shown, &area)) return 0;
+        if (up == root) break;
+    }
+    return shown.right - shown.left;
+}
+
 // The labels of the window's children that do not show whole: "text (needs
-// n, has m)".
+// n, has m)", m being the width the label has or, when less, what its
+// parents leave in sight.
 inline std::vector<std::wstring> CutLabels(HWND root)
 {
     std::vector<std::wstring> cut;
@@ -69,11 +87,12 @@ inline std::vector<std::wstring> CutLabels(HWND root)
             // The drop button and the edges round the text.
             frame = ::GetSystemMetrics(SM_CXVSCROLL) + 6;
         }
+        const int has = std::min<int>(client.right, VisibleWidth(child, root));
         for (const std::wstring& text : texts) {
             if (text.empty() || text.find(L'\n') != std::wstring::npos) continue;
             const int needs = TextWidth(child, text) + frame;
-            if (needs > client.right)
-                cut.push_back(text + L" (needs " + std::to_wstring(needs) + L", has " + std::to_wstring(client.right) + L")");
+            if (needs > has)
+                cut.push_back(text + L" (needs " + std::to_wstring(needs) + L", has " + std::to_wstring(has) + L")");
         }
     }
     return cut;

@@ -98,7 +98,11 @@ LRESULT CDelvarSessionView::OnCreate(UINT message, WPARAM wParam, LPARAM lParam,
     ::GetClientRect(m_hWnd, &client);
     m_window = std::make_unique<CSessionWindow>(m_workbooks);
     m_window->SetLayoutCommands(m_commands.get());
+    // Unless the session keeps the cursor-values pane's width, it opens as
+    // wide as the values' columns.
+    const int valuesWidth = m_profile ? m_profile->GetValuesWindowWidth() : 0;
     if (m_splitterPos >= 0) m_window->SetSplitterPos(m_splitterPos);
+    else if (valuesWidth > 0) m_window->SetSplitterPos(valuesWidth);
     if (!m_window->CreateView(m_hWnd, client)) m_window.reset();
     if (m_profile && m_window) m_profile->AttachRangeKey(m_window->GetRangeKey());
     if (m_window) {

@@ -342,6 +342,13 @@ void CCursorValuesControl::Refresh()
     m_view->Rebuild();
 }
 
+int CCursorValuesControl::GetPreferredWidth() const
+{
+    int width = ::GetSystemMetrics(SM_CXVSCROLL);
+    for (int column : m_singleWidths) width += column;
+    return width;
+}
+
 void CCursorValuesControl::StoreColumnWidths(const std::vector<int>& widths)
 {
     if (widths.empty() || widths.size() != m_columns.size()) return;

@@ -125,12 +125,19 @@ void CCursorValuesView::Layout()
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
     int top = 0;
-    if (m_toolBar->m_hWnd) {
-        ::SendMessageW(m_toolBar->m_hWnd, TB_AUTOSIZE, 0, 0);
-        RECT bar{};
-        ::GetWindowRect(m_toolBar->m_hWnd, &bar);
-        top = bar.bottom - bar.top;
-        ::MoveWindow(m_toolBar->m_hWnd, 0, 0, client.right, top, TRUE);
+    if (HWND bar = m_toolBar->m_hWnd) {
+        // The bar does not size itself: it is made as high as its rows of
+        // buttons reach at the view's width.
+        RECT shown{};
+        ::GetWindowRect(bar, &shown);
+        ::MoveWindow(bar, 0, 0, client.right, shown.bottom - shown.top, FALSE);
+        const int buttons = static_cast<int>(::SendMessageW(bar, TB_BUTTONCOUNT, 0, 0));
+        for (int i = 0; i < buttons; ++i) {
+            RECT button{};
+            if (::SendMessageW(bar, TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&button)))
+                top = std::max<int>(top, button.bottom);
+        }
+        ::MoveWindow(bar, 0, 0, client.right, top, TRUE);
     }
     ::MoveWindow(m_list, 0, top, client.right, std::max<LONG>(0, client.bottom - top), TRUE);
 }

@@ -47,6 +47,11 @@ HWND CValuesTool::GetWindow()
     return m_control ? m_control->GetWindow() : nullptr;
 }
 
+int CValuesTool::GetPreferredWidth()
+{
+    return m_control ? m_control->GetPreferredWidth() : 0;
+}
+
 void CValuesTool::SetLinkedControl(IControl* control)
 {
     if (m_control) m_control->SetLinkedGraph(dynamic_cast<CXYControl*>(control) ? control : nullptr);

@@ -213,6 +213,8 @@ public:
     // window made under the session window's values pane.
     IValuesTool* GetValuesWindow() const { return m_values.get(); }
     HWND CreateValuesWindow(HWND parent);
+    // The width the cursor-values window opens with (0 without one).
+    int GetValuesWindowWidth() const { return m_values ? m_values->GetPreferredWidth() : 0; }
     // Track profiles: the track window in the "Track" dock; none otherwise.
     CTrackPosCtrl* GetTrackWindow() const { return m_track.get(); }
     // Playback: the session's time animation (a component of the root

@@ -22,6 +22,8 @@ public:
     // Makes the window under the parent once; its handle.
     virtual HWND CreateWindowIn(HWND parent) = 0;
     virtual HWND GetWindow() = 0;
+    // The width its columns and their scroll bar take: the window opens so.
+    virtual int GetPreferredWidth() = 0;
     // The worksheet's active component: a time/distance graph is followed,
     // anything else (or none) unlinks.
     virtual void SetLinkedControl(IControl* control) = 0;

@@ -207,6 +207,8 @@ public:
         return columnCount > 2 ? m_multiWidths : m_singleWidths;
     }
     void StoreColumnWidths(const std::vector<int>& widths);
+    // The width the columns of one range take, with the list's scroll bar.
+    int GetPreferredWidth() const;
     // The upper pane's share of the height, ten-thousandths.
     int GetSplitterPos() const;
     // The lower pane shown (with a track graph) or not.

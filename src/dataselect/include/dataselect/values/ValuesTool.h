@@ -14,6 +14,7 @@ public:
 
     HWND CreateWindowIn(HWND parent) override;
     HWND GetWindow() override;
+    int GetPreferredWidth() override;
     void SetLinkedControl(IControl* control) override;
     void SetRangeKey(CRangeKey* key) override;
     void Load(IChunkReader* reader) override;
