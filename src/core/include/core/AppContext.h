@@ -38,6 +38,8 @@ public:
     void STDMETHODCALLTYPE SetPrinter(IVxlPrinter* printer) override;
     const wchar_t* STDMETHODCALLTYPE GetRegistryKey() override { return m_registryKey.c_str(); }
     void STDMETHODCALLTYPE SetRegistryKey(const wchar_t* key) override { m_registryKey = key ? key : L""; }
+    IVxlButtonBar* STDMETHODCALLTYPE GetProjectBar() override { return m_projectBar; }
+    void STDMETHODCALLTYPE SetProjectBar(IVxlButtonBar* bar) override { m_projectBar = bar; }
 
 private:
     ~CAppContext() override;
@@ -54,6 +56,7 @@ private:
     IVxlStatusBar* m_statusBar = nullptr;      // not owned
     IDataTypeRegistry* m_dataTypeRegistry = nullptr; // not owned
     IVxlPrinter* m_printer = nullptr;          // owned
+    IVxlButtonBar* m_projectBar = nullptr;     // not owned
     std::wstring m_registryKey;
 };
 

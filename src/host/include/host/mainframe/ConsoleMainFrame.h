@@ -28,6 +28,7 @@
 #include "ui/controls/ActionHandler.h"
 
 class CPluginVersionInfo;
+class CProjectButtonBar;
 class CUILogger;
 class CVxlCommandBarWindow;
 class CVxlImage;
@@ -236,5 +237,6 @@ private:
     std::unique_ptr<CPrjView> m_startPage;
     CVxlPopupMenu* m_projectMenu = nullptr;        // not owned: the menu bar's
     std::unique_ptr<CVxlToolBar> m_projectToolBar;
+    std::unique_ptr<CProjectButtonBar> m_projectBar;   // what sessions lend their buttons to
     bool m_recentMenuDirty = true;
 };
