@@ -91,7 +91,7 @@ endfunction()
 # TYPELIB embeds that automation type library, built from the interfaces of
 # the libraries tested.
 function(vexlo_test name)
-  cmake_parse_arguments(ARG "GUI" "TYPELIB" "LIBRARIES;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "TYPELIB;SHARDS" "LIBRARIES;SOURCES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.rc)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
@@ -109,10 +109,25 @@ function(vexlo_test name)
   if(ARG_TYPELIB)
     vexlo_embed_typelib(${name} ${ARG_TYPELIB})
   endif()
-  add_test(NAME ${name} COMMAND ${name} --gtest_color=no
-           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 900
-    ENVIRONMENT "WINEDEBUG=-all;VEXLO_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
+  # SHARDS n: the suites are dealt round into n CTest tests, which a
+  # side-by-side run (VEXLO_TEST_JOBS) runs at once.
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    set(test_name ${name})
+    set(shard_env "")
+    if(ARG_SHARDS GREATER 1)
+      set(test_name ${name}_${shard})
+      set(shard_env ";VEXLO_TEST_SHARD=${shard}/${ARG_SHARDS}")
+    endif()
+    add_test(NAME ${test_name} COMMAND ${name} --gtest_color=no
+             WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    # Long programs (the sharded ones) start first in a side-by-side run.
+    set_tests_properties(${test_name} PROPERTIES TIMEOUT 900 COST ${ARG_SHARDS}
+      ENVIRONMENT "WINEDEBUG=-all;VEXLO_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data${shard_env}")
+  endforeach()
 endfunction()
 
 # vexlo_copy_runtime_dlls(<target>)

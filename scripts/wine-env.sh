@@ -24,6 +24,21 @@ wine_start() {
   fi
 }
 
+# A new prefix links the user's Desktop, Documents and the other shell
+# folders to the Unix home, so every prefix of the machine, and the user's
+# own home, would share the projects a run makes there. Test runs give their
+# prefix folders of its own instead.
+wine_own_user_folders() {
+  local user_dir
+  for user_dir in "$WINEPREFIX/drive_c/users/"*; do
+    [ "$(basename "$user_dir")" = Public ] && continue
+    local link
+    for link in "$user_dir"/*; do
+      if [ -L "$link" ]; then rm -f "$link" && mkdir -p "$link"; fi
+    done
+  done
+}
+
 # On a display without a window manager (the tests' virtual display), Wine
 # waits up to two seconds for one each time a top-level window is hidden or
 # destroyed. Windows that Wine does not hand to a window manager skip the

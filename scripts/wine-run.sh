@@ -14,6 +14,7 @@ build=${VEXLO_BUILD:-$root/build}
 export VEXLO_WINEPREFIX=${VEXLO_WINEPREFIX:-$build/wineprefix}
 source "$root/scripts/wine-env.sh"
 wine_start
+wine_own_user_folders
 wine_crashes_end_quietly
 if [ -n "${VEXLO_WINE_RUN_OWNS_SERVER:-}" ]; then wine_unmanaged_windows; else wine_managed_windows; fi
 # Wine's helper processes (services, explorer) outlive the program and would

@@ -15,6 +15,7 @@
 #include "../data/HostWindow.h"
 #include "../data/WaveSamples.h"
 #include "../support/BenchmarkSheet.h"
+#include "data/RangeExtent.h"
 #include "display/worksheet/ControlWindow.h"
 #include "gauges/DialGauge.h"
 #include "gauges/BarGauge.h"

@@ -5,6 +5,10 @@
 // - opening a project with 20 session entries through the main frame (its
 //   open guard, the project file, the first session loaded, the recent list
 //   written), beside reading the project file plainly.
+// Every step is watched: one that does not end in time (a message box
+// nobody answers, a program that never shows its frame) or that crashes
+// stops the benchmark with a message naming it and a failure code, the
+// program it started ended too.
 #include <windows.h>
 
 #include <ole2.h>
@@ -12,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "../data/BestTime.h"
@@ -25,13 +30,130 @@
 
 namespace {
 
+// The step under way, its deadline and the program it started, shared with
+// the watchdog thread.
+struct Watch {
+    CRITICAL_SECTION lock;
+    wchar_t step[512];
+    ULONGLONG deadline;   // 0: no step
+    HANDLE child;         // not owned
+};
+Watch g_watch;
+
 // A figure the benchmark could not measure is not printed as one: it says
-// what stopped it and ends with a failure.
+// what stopped it and ends with a failure code, and the program it started
+// with it. No destructor runs (another thread may be stuck in one).
 [[noreturn]] void Fail(const std::wstring& why)
 {
+    std::fflush(stdout);
     std::fwprintf(stderr, L"host_benchmark cannot run: %ls\n", why.c_str());
     std::fflush(stderr);
-    std::exit(1);
+    EnterCriticalSection(&g_watch.lock);
+    if (g_watch.child) TerminateProcess(g_watch.child, 1);
+    TerminateProcess(GetCurrentProcess(), 1);
+    ExitProcess(1);
+}
+
+// Names the step now under way, which has the given time to end.
+void BeginStep(const std::wstring& step, DWORD patienceMs)
+{
+    EnterCriticalSection(&g_watch.lock);
+    lstrcpynW(g_watch.step, step.c_str(), static_cast<int>(std::size(g_watch.step)));
+    g_watch.deadline = GetTickCount64() + patienceMs;
+    LeaveCriticalSection(&g_watch.lock);
+}
+
+void WatchChild(HANDLE child)
+{
+    EnterCriticalSection(&g_watch.lock);
+    g_watch.child = child;
+    LeaveCriticalSection(&g_watch.lock);
+}
+
+// A visible top-level window of the class belonging to either process, or
+// null.
+struct ShownWindowSearch {
+    DWORD processes[2];
+    const wchar_t* className;
+    HWND found;
+};
+
+BOOL CALLBACK MatchShownWindow(HWND hwnd, LPARAM data)
+{
+    auto* search = reinterpret_cast<ShownWindowSearch*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    wchar_t className[32] = {};
+    GetClassNameW(hwnd, className, 32);
+    if ((process != search->processes[0] && process != search->processes[1]) ||
+        wcscmp(className, search->className) != 0 || !IsWindowVisible(hwnd))
+        return TRUE;
+    search->found = hwnd;
+    return FALSE;
+}
+
+HWND FindShownWindow(DWORD process, DWORD otherProcess, const wchar_t* className)
+{
+    ShownWindowSearch search{{process, otherProcess}, className, nullptr};
+    EnumWindows(MatchShownWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+BOOL CALLBACK AddChildText(HWND hwnd, LPARAM data)
+{
+    wchar_t text[256] = {};
+    if (IsWindowVisible(hwnd) && InternalGetWindowText(hwnd, text, 256) > 0)
+        *reinterpret_cast<std::wstring*>(data) += std::wstring(L" \"") + text + L"\"";
+    return TRUE;
+}
+
+// "; a box shows ..." with the caption and texts of a visible dialog box of
+// the benchmark or of the program it started, read without sending it
+// messages (its thread may not answer); empty when none shows.
+std::wstring DescribeShownBox()
+{
+    EnterCriticalSection(&g_watch.lock);
+    const DWORD child = g_watch.child ? GetProcessId(g_watch.child) : 0;
+    LeaveCriticalSection(&g_watch.lock);
+    HWND box = FindShownWindow(GetCurrentProcessId(), child, L"#32770");
+    if (!box) return {};
+    wchar_t caption[256] = {};
+    InternalGetWindowText(box, caption, 256);
+    std::wstring text = std::wstring(L"; a box shows \"") + caption + L"\":";
+    EnumChildWindows(box, AddChildText, reinterpret_cast<LPARAM>(&text));
+    return text;
+}
+
+DWORD WINAPI WatchSteps(void*)
+{
+    for (;;) {
+        Sleep(250);
+        EnterCriticalSection(&g_watch.lock);
+        const bool late = g_watch.deadline && GetTickCount64() > g_watch.deadline;
+        const std::wstring step = g_watch.step;
+        LeaveCriticalSection(&g_watch.lock);
+        if (late) Fail(step + L" did not end in time" + DescribeShownBox());
+    }
+}
+
+LONG WINAPI ReportCrash(EXCEPTION_POINTERS* exception)
+{
+    wchar_t code[16];
+    wsprintfW(code, L"0x%08lx", exception->ExceptionRecord->ExceptionCode);
+    EnterCriticalSection(&g_watch.lock);
+    const std::wstring step = g_watch.step;
+    LeaveCriticalSection(&g_watch.lock);
+    Fail(step + L" crashed (exception " + code + L")");
+}
+
+void StartWatching()
+{
+    InitializeCriticalSection(&g_watch.lock);
+    lstrcpyW(g_watch.step, L"starting");
+    SetUnhandledExceptionFilter(ReportCrash);
+    HANDLE thread = CreateThread(nullptr, 0, WatchSteps, nullptr, 0, nullptr);
+    if (!thread) Fail(L"its watchdog thread could not start (error " + std::to_wstring(GetLastError()) + L")");
+    CloseHandle(thread);
 }
 
 std::wstring LastError()
@@ -65,26 +187,9 @@ void WriteBytes(const std::wstring& path, const std::string& bytes)
     if (!wrote || written != bytes.size()) Fail(L"cannot write " + path + LastError());
 }
 
-struct FindFrame {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK MatchFrame(HWND hwnd, LPARAM data)
-{
-    auto* search = reinterpret_cast<FindFrame*>(data);
-    DWORD process = 0;
-    GetWindowThreadProcessId(hwnd, &process);
-    wchar_t className[32] = {};
-    GetClassNameW(hwnd, className, 32);
-    if (process == search->processId && wcscmp(className, L"VxlDockFrame") == 0 && IsWindowVisible(hwnd)) {
-        search->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 constexpr DWORD kPatienceMs = 60000;
+// A step's own waits give up first, with their own message.
+constexpr DWORD kStepPatienceMs = 2 * kPatienceMs + 30000;
 
 // A started process, waited for and closed when it goes out of scope.
 class StartedProcess {
@@ -95,10 +200,12 @@ public:
         if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                             &m_process))
             Fail(L"cannot start " + commandLine + LastError());
+        WatchChild(m_process.hProcess);
     }
     ~StartedProcess()
     {
-        WaitForSingleObject(m_process.hProcess, kPatienceMs);
+        if (WaitForSingleObject(m_process.hProcess, kPatienceMs) != WAIT_OBJECT_0) TerminateProcess(m_process.hProcess, 1);
+        WatchChild(nullptr);
         CloseHandle(m_process.hThread);
         CloseHandle(m_process.hProcess);
     }
@@ -110,20 +217,24 @@ public:
     void CloseMainFrame(const std::wstring& program)
     {
         const ULONGLONG deadline = GetTickCount64() + kPatienceMs;
-        FindFrame search{m_process.dwProcessId, nullptr};
-        while (!search.found) {
-            if (WaitForSingleObject(m_process.hProcess, 1) != WAIT_TIMEOUT)
-                Fail(program + L" ended without showing its main frame");
-            if (GetTickCount64() > deadline) Fail(program + L" showed no main frame within a minute");
-            EnumWindows(MatchFrame, reinterpret_cast<LPARAM>(&search));
+        HWND frame = nullptr;
+        while (!frame) {
+            if (WaitForSingleObject(m_process.hProcess, 1) != WAIT_TIMEOUT) {
+                DWORD code = 0;
+                GetExitCodeProcess(m_process.hProcess, &code);
+                Fail(program + L" ended with code " + std::to_wstring(code) + L" without showing its main frame");
+            }
+            if (GetTickCount64() > deadline)
+                Fail(program + L" showed no main frame within a minute" + DescribeShownBox());
+            frame = FindShownWindow(m_process.dwProcessId, m_process.dwProcessId, L"VxlDockFrame");
         }
-        PostMessageW(search.found, WM_CLOSE, 0, 0);
+        PostMessageW(frame, WM_CLOSE, 0, 0);
     }
 
     void WaitForEnd(const std::wstring& program)
     {
         if (WaitForSingleObject(m_process.hProcess, kPatienceMs) != WAIT_OBJECT_0)
-            Fail(program + L" did not end within a minute");
+            Fail(program + L" did not end within a minute" + DescribeShownBox());
     }
 
 private:
@@ -142,10 +253,12 @@ double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
 double TimeToMainFrame(const std::wstring& program)
 {
     LARGE_INTEGER start, shown;
+    BeginStep(L"starting " + program + L" until its main frame shows", kStepPatienceMs);
     QueryPerformanceCounter(&start);
     StartedProcess process(L"\"" + program + L"\"");
     process.CloseMainFrame(program);
     QueryPerformanceCounter(&shown);
+    BeginStep(L"closing the main frame of " + program, kStepPatienceMs);
     process.WaitForEnd(program);
     return Milliseconds(start, shown);
 }
@@ -158,6 +271,7 @@ void StartUp()
     const std::wstring program = BuildFolder() + L"\\install\\Vexlo.exe";
     if (GetFileAttributesW(program.c_str()) == INVALID_FILE_ATTRIBUTES) Fail(program + L" does not exist");
     auto bareStart = [&] {
+        BeginStep(L"starting and ending " + std::wstring(self) + L" --exit", kStepPatienceMs);
         StartedProcess bare(L"\"" + std::wstring(self) + L"\" --exit");
         bare.WaitForEnd(self);
     };
@@ -174,6 +288,7 @@ void StartUp()
 
 void OpenProject()
 {
+    BeginStep(L"preparing a project of 20 sessions", kStepPatienceMs);
     // The stub plug-ins of the host's tests, in a Plugins folder of our own.
     const std::wstring plugins = ProgramFolder() + L"\\Plugins";
     CreateDirectoryW(plugins.c_str(), nullptr);
@@ -196,21 +311,25 @@ void OpenProject()
     WriteBytes(file, xml);
     WriteBytes(folder + L"\\Vexlo.StubA.session", "stub-session Vexlo.StubA");
 
+    BeginStep(L"making the host's services", kStepPatienceMs);
     if (!CreateServices(L"")) Fail(L"the host's services could not be made");
     GetAppContext()->GetPrefsMgr()->SetString(L"DirectoriesPluginsFolder", plugins.c_str());
     GetAppContext()->GetPrefsMgr()->SetInt(L"SaveOnExit", 0);
     {
         CMainFrameHooks hooks;
         hooks.askSaveOrDiscard = [](HWND, bool) { return kSaveQuestionDiscard; };
+        BeginStep(L"making the main frame", kStepPatienceMs);
         CConsoleMainFrame frame(hooks);
         frame.Create();
         frame.LoadSettings();
+        BeginStep(L"opening and closing " + file + L" through the main frame", kStepPatienceMs);
         const double open = BestMilliseconds(
             [&] {
                 if (!frame.OpenProject(file)) Fail(L"the main frame could not open " + file);
                 if (!frame.CloseProject(true)) Fail(L"the main frame could not close " + file);
             },
             20);
+        BeginStep(L"reading " + file, kStepPatienceMs);
         const double plain = BestMilliseconds(
             [&] {
                 HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -224,7 +343,9 @@ void OpenProject()
         std::printf("opening and closing a project of 20 sessions: %.2f ms; reading its file plainly: %.3f ms "
                     "(ratio %.0f)\n",
                     open, plain, open / plain);
+        BeginStep(L"closing the main frame", kStepPatienceMs);
     }
+    BeginStep(L"releasing the host's services", kStepPatienceMs);
     CPluginMgr::Destroy();
     ReleaseServices();
 }
@@ -234,15 +355,18 @@ void OpenProject()
 int wmain(int argc, wchar_t** argv)
 {
     if (argc > 1 && std::wstring(argv[1]) == L"--exit") return 0;
+    StartWatching();
     StartUp();
     OleInitialize(nullptr);
     platform::PlatformInitialise();
     CoreInitialise();
     UiInitialise();
     OpenProject();
+    BeginStep(L"ending", kStepPatienceMs);
     UiFinalise();
     CoreFinalise();
     platform::PlatformFinalise();
     OleUninitialize();
+    std::fflush(stdout);
     return 0;
 }

@@ -1,9 +1,9 @@
 // Reports over logs of laps, at two sizes in one run, so that how their time
 // grows shows beside the time itself:
 // - a section-times report of 20 sections per lap, generated and laid out,
-//   over 1,000 and 4,000 laps: the growth from one to the other (also of the
-//   generation without its progress screen, the sizes timed in turn)
-//   against the 4 of a time linear in laps x sections, and the 4,000 laps
+//   over 1,000, 4,000 and 16,000 laps: the growth from each to the next
+//   (also of the generation without its progress screen, the sizes timed in
+//   turn) against the 4 of a time linear in laps x sections, and the 4,000 laps
 //   against their goal of 0.5 s. Its figures are checked equal to those of a plain loop
 //   that finds each lap's sections from the boundary times and works out
 //   every figure the report shows (section times, row bests, near-best
@@ -364,9 +364,9 @@ private:
 };
 
 // A log of laps of kSectionCount sections of varying length, and kChannels
-// channels sampled over it.
+// channels sampled over it unless only its sections are wanted.
 struct LapLog {
-    explicit LapLog(int lapCount) : lapCount(lapCount), log(lapCount * kLapSeconds + 100.0)
+    explicit LapLog(int lapCount, bool withChannels = true) : lapCount(lapCount), log(lapCount * kLapSeconds + 100.0)
     {
         CMarker* outing = log.Outing(0.0);
         std::vector<std::vector<double>> sections(lapCount, std::vector<double>(kSectionCount));
@@ -380,6 +380,7 @@ struct LapLog {
             lap.back() += kLapSeconds - sum;
         }
         laps = log.AddLaps(outing, 0.0, sections, 1);
+        if (!withChannels) return;
         const size_t samples = static_cast<size_t>(lapCount * kLapSeconds * kRate) + 1;
         channels.assign(kChannels, std::vector<float>(samples));
         for (int c = 0; c < kChannels; ++c) {
@@ -472,17 +473,18 @@ bool TimeSectionTimes(LapLog& lapLog, CVxlReportTable& table, Timing& timing)
     return true;
 }
 
-// Work on each of two logs timed with the logs taken in turn round after
-// round, so that a change in the machine's load falls on both alike; the
-// best of each. Before each, untimed, what the last left behind is cleared
-// away (its cost is that of the other log's size).
-void TimeInTurn(const std::function<void(int log)>& work, double (&best)[2],
+// Work on each of several logs timed with the logs taken in turn round
+// after round, so that a change in the machine's load falls on all alike;
+// the best of each. Before each, untimed, what the last left behind is
+// cleared away (its cost is that of another log's size).
+template <size_t kLogs>
+void TimeInTurn(const std::function<void(int log)>& work, double (&best)[kLogs],
                 const std::function<void()>& clear = [] {})
 {
     constexpr int kRounds = 8;
-    best[0] = best[1] = 1e300;
+    std::fill(std::begin(best), std::end(best), 1e300);
     for (int round = 0; round < kRounds; ++round)
-        for (int k = 0; k < 2; ++k) {
+        for (int k = 0; k < int(kLogs); ++k) {
             clear();
             best[k] = std::min(best[k], BestMilliseconds([&] { work(k); }, 1));
         }
@@ -490,17 +492,17 @@ void TimeInTurn(const std::function<void(int log)>& work, double (&best)[2],
 
 // The section-times report of each log generated without its progress
 // screen, the logs in turn.
-void TimeQuietSectionTimes(LapLog* const (&logs)[2], Timing (&timings)[2])
+void TimeQuietSectionTimes(LapLog* const (&logs)[3], Timing (&timings)[3])
 {
-    CQuietSectionTimesReportGen quiet[2] = {{nullptr, &kCircuit}, {nullptr, &kCircuit}};
+    CQuietSectionTimesReportGen quiet[3] = {{nullptr, &kCircuit}, {nullptr, &kCircuit}, {nullptr, &kCircuit}};
     for (CQuietSectionTimesReportGen& generator : quiet) {
         generator.SetReportGroup(::kLaps);
         generator.SetRowGroupName(::kSections);
     }
     std::unique_ptr<CReportResults> results;
-    double best[2];
+    double best[3];
     TimeInTurn([&](int k) { results = quiet[k].Generate(logs[k]->laps, nullptr); }, best, [&] { results.reset(); });
-    timings[0].quiet = best[0], timings[1].quiet = best[1];
+    for (int k = 0; k < 3; ++k) timings[k].quiet = best[k];
 }
 
 // The channel report's plain loop over every channel and lap, lanes laps at
@@ -653,25 +655,33 @@ int main()
         ::MoveWindow(table.m_hWnd, 0, 0, 780, 560, TRUE);
 
         LapLog small(kLapCount), large(kLapCount * kGrowth);
-        // Section times at both sizes.
-        Timing times[2];
-        if (!TimeSectionTimes(small, table, times[0]) || !TimeSectionTimes(large, table, times[1])) return 1;
-        TimeQuietSectionTimes({&small, &large}, times);
-        TimeProgressScreen(parent);
-        for (int k = 0; k < 2; ++k) {
-            const LapLog& log = k == 0 ? small : large;
-            printf("section times, %d laps x %d sections: report %.1f ms (generation %.1f ms, without the progress "
+        // Section times at three sizes, the largest with no channels.
+        {
+            LapLog largest(kLapCount * kGrowth * kGrowth, false);
+            LapLog* const logs[3] = {&small, &large, &largest};
+            Timing times[3];
+            for (int k = 0; k < 3; ++k)
+                if (!TimeSectionTimes(*logs[k], table, times[k])) return 1;
+            TimeQuietSectionTimes(logs, times);
+            for (int k = 0; k < 3; ++k) {
+                const LapLog& log = *logs[k];
+                printf("section times, %d laps x %d sections: report %.1f ms (generation %.1f ms, without the progress "
                    "screen %.1f ms), plain loop %.3f ms, ratio %.1f\n",
-                   log.lapCount, kSectionCount, times[k].shown, times[k].generated, times[k].quiet, times[k].plain,
-                   times[k].shown / times[k].plain);
+                       log.lapCount, kSectionCount, times[k].shown, times[k].generated, times[k].quiet,
+                       times[k].plain, times[k].shown / times[k].plain);
+            }
+            // The progress screen's start is the same at any size: the growth
+            // of the work itself is that of the generation without it.
+            for (int k = 1; k < 3; ++k)
+                printf("section times growth, %d to %d laps: %.2f shown, %.2f generated without the progress screen "
+                       "(linear: %d)\n",
+                       logs[k - 1]->lapCount, logs[k]->lapCount, times[k].shown / times[k - 1].shown,
+                       times[k].quiet / times[k - 1].quiet, kGrowth);
+            printf("section times, %d laps x %d sections generated and shown: %.1f ms (goal %.0f ms)%s\n",
+                   large.lapCount, kSectionCount, times[1].shown, kSectionTimesGoalMs,
+                   times[1].shown <= kSectionTimesGoalMs ? "" : ", MISSED");
         }
-        // The progress screen's start is the same at any size: the growth of
-        // the work itself is that of the generation without it.
-        printf("section times growth, %d to %d laps: %.2f shown, %.2f generated without the progress screen "
-               "(linear: %d)\n",
-               small.lapCount, large.lapCount, times[1].shown / times[0].shown, times[1].quiet / times[0].quiet, kGrowth);
-        printf("section times, %d laps x %d sections generated and shown: %.1f ms (goal %.0f ms)%s\n", large.lapCount,
-               kSectionCount, times[1].shown, kSectionTimesGoalMs, times[1].shown <= kSectionTimesGoalMs ? "" : ", MISSED");
+        TimeProgressScreen(parent);
 
         // Channel report: the first time into a table that held a smaller
         // report (its storage grows), then at both sizes.

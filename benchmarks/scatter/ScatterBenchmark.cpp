@@ -1,9 +1,11 @@
 // A scatter plot of 10 million points (X and Y at 10 kHz over 1000 s),
-// collected and drawn into its bitmap, beside the best plain loop over the
+// rebuilt and drawn into its bitmap, beside the best plain loop over the
 // same samples: read X and Y, map them to the plot's pixels two at a time
 // (SSE2, halves to even) and set those pixels in a reused 32-bit buffer. The
 // pixels the loop sets are checked to be the ones the plot drew. The goal is
-// the plot within 2 times the loop.
+// the plot within 2 times the loop. Beside it: the plot drawn again (its
+// points read and drawn again), and the points collected and kept, as a
+// click or a trend line asks for them.
 // Then the paints that follow a cursor move, which draw the cursor layer
 // over the plot layer as it is: over 10 million points they should cost the
 // same as over a thousand. Last the search for the point nearest a click.
@@ -18,6 +20,7 @@
 #include "../data/HostWindow.h"
 #include "../data/WaveSamples.h"
 #include "../support/BenchmarkSheet.h"
+#include "MemorySurface.h"
 #include "scatter/ScatterLibrary.h"
 #include "scatter/control/PlotControl.h"
 #include "scatter/traces/PlotMainTrace.h"
@@ -42,45 +45,11 @@ CPlotControl* AddPlot(CWorksheet* sheet, const wchar_t* name, const wchar_t* x, 
     control->Release();
     plot->SetXChannel(x);
     plot->AddTraceForChannel(y);
-    plot->SetStyle(style);
-    plot->SetLinePointMode(scatter::kPointsOnly);
+    plot->GetSettings().SetStyle(style);
+    plot->GetSettings().SetLinePointMode(scatter::kPointsOnly);
     plot->SetShowDataLegend(false);
     return plot;
 }
-
-// A 32-bit top-down DIB section the size of a window's client area, selected
-// into a memory context.
-class Picture {
-public:
-    Picture(int width, int height) : m_width(width)
-    {
-        BITMAPINFO info{};
-        info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
-        HDC screen = ::GetDC(nullptr);
-        m_dc = ::CreateCompatibleDC(screen);
-        ::ReleaseDC(nullptr, screen);
-        m_bitmap = ::CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
-        m_old = ::SelectObject(m_dc, m_bitmap);
-    }
-    ~Picture()
-    {
-        ::SelectObject(m_dc, m_old);
-        ::DeleteObject(m_bitmap);
-        ::DeleteDC(m_dc);
-    }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-
-    HDC Dc() const { return m_dc; }
-    DWORD At(int x, int y) const { return m_bits[static_cast<size_t>(y) * m_width + x] & 0xFFFFFF; }
-
-private:
-    int m_width;
-    HDC m_dc = nullptr;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_old = nullptr;
-    DWORD* m_bits = nullptr;
-};
 
 // The plain loop: the samples' pixels by the axes' mapping (the value's
 // offset from the axis minimum times length / span, rounded halves to even),
@@ -152,8 +121,9 @@ int main()
         RECT client{};
         ::GetClientRect(longPlot->GetWindow(), &client);
         const int width = client.right, height = client.bottom;
-        Picture picture(width, height);
-        HDC dc = picture.Dc();
+        MemorySurface picture(width, height, RGB(0, 0, 0), MemorySurface::Pixels::TopDown32);
+        HDC dc = picture;
+        auto pictureAt = [&](int x, int y) { return picture.Bits()[static_cast<size_t>(y) * width + x] & 0xFFFFFF; };
 
         // The points alone: no cursor over them.
         longPlot->SetCursorStyle(scatter::kCursorNone);
@@ -165,12 +135,6 @@ int main()
                 ::GdiFlush();
             },
             kRepeats);
-        const double collect = BestMilliseconds(
-            [&] {
-                longPlot->AddUpdateFlags(tdgraph::kUpdateMainData);
-                longPlot->UpdateLayout();
-            },
-            kRepeats);
         const double draw = BestMilliseconds(
             [&] {
                 longPlot->Invalidate();
@@ -178,7 +142,17 @@ int main()
                 ::GdiFlush();
             },
             kRepeats);
-        const int points = longPlot->GetTraceList().front()->GetValidPointCount();
+        CPlotMainTrace* longTrace = longPlot->GetTraceList().front().get();
+        const int points = longTrace->GetValidPointCount();
+        // The points kept, as a click looking for the nearest one or a
+        // trend line asks for them.
+        const double keep = BestMilliseconds(
+            [&] {
+                longPlot->AddUpdateFlags(tdgraph::kUpdateMainData);
+                longPlot->UpdateLayout();
+                longTrace->GetPoints();
+            },
+            kRepeats);
 
         const RECT r = longPlot->GetTileRect(0);
         const AxisPixelMap h = longPlot->GetHorzTicks()->GetPixelMap();
@@ -199,11 +173,11 @@ int main()
             for (int x = clip.left; x < clip.right; ++x) {
                 const bool loop = pixels[static_cast<size_t>(y) * width + x] == kSet;
                 set += loop ? 1 : 0;
-                differ += loop != (picture.At(x, y) == traceColor) ? 1 : 0;
+                differ += loop != (pictureAt(x, y) == traceColor) ? 1 : 0;
             }
         }
 
-        longPlot->SetStyle(scatter::kStyleCircle);
+        longPlot->GetSettings().SetStyle(scatter::kStyleCircle);
         const double circles = BestMilliseconds(
             [&] {
                 longPlot->Invalidate();
@@ -211,14 +185,13 @@ int main()
                 ::GdiFlush();
             },
             kRepeats);
-        longPlot->SetStyle(scatter::kStylePixel);
+        longPlot->GetSettings().SetStyle(scatter::kStylePixel);
         longPlot->SetCursorStyle(scatter::kCursorCross);
 
         // Cursor moves over the window, painted through WM_PAINT.
         CMarker* cursor = data->SharedCursor();
         for (CPlotControl* shown : {longPlot, shortPlot}) ::UpdateWindow(shown->GetWindow());
         // A click looking for the nearest point: a scan of every point.
-        CPlotMainTrace* longTrace = longPlot->GetTraceList().front().get();
         const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
         const double nearest = BestMilliseconds(
             [&] { longTrace->MoveCursorToNearestPoint(longPlot->GetCursor(), middle.x, middle.y); }, kRepeats);
@@ -229,14 +202,14 @@ int main()
         ::ShowWindow(longPlot->GetWindow(), SW_HIDE);
         const double shortCursor = MoveCursor(shortPlot, cursor, data->cursor);
 
-        std::printf("scatter plot of %d points, collected and drawn as pixels: %.1f ms; collected: %.1f ms; "
-                    "drawn: %.1f ms; drawn as rings: %.1f ms\n",
-                    points, plot, collect, draw, circles);
+        std::printf("scatter plot of %d points, rebuilt and drawn as pixels: %.1f ms; drawn again: %.1f ms; "
+                    "drawn as rings: %.1f ms; collected and kept: %.1f ms\n",
+                    points, plot, draw, circles, keep);
         std::printf("plain loop mapping the same %zu samples to pixels: %.1f ms (%lld pixels set, %lld differ from the "
                     "plot's)\n",
                     kLong, plain, set, differ);
-        std::printf("plot %.2fx the loop (goal %.0fx); collecting %.2fx, drawing %.2fx\n", plot / plain, kGoal,
-                    collect / plain, draw / plain);
+        std::printf("plot %.2fx the loop (goal %.0fx); drawn again %.2fx; collected and kept %.2fx\n", plot / plain,
+                    kGoal, draw / plain, keep / plain);
         std::printf("cursor move painted over %zu points: %.2f ms; over %zu points: %.2f ms\n", kLong, longCursor,
                     kShort, shortCursor);
         std::printf("nearest point to a click among %d points: %.1f ms\n", points, nearest);

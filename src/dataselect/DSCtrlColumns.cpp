@@ -268,8 +268,12 @@ void CDSCtrlTimeSummaryColumn::DrawRangeCell(CTreeRowNode* node, DSCtrlDrawConte
     if (!range || !range->IsTrusted()) text = kDSCtrlMarkColor;
     COLORREF textBackground = background;
     if (range && range == GroupFastest(node)) {
+        // Background-coloured text on the orange field; on a selected row
+        // the selection's own text colour, since its background colour
+        // does not stand out against orange.
+        const bool selected = (context.state & LVIS_SELECTED) && context.hasFocus;
         textBackground = kDSCtrlMarkColor;
-        text = background;
+        text = selected ? m_panel->GetColor(kSelectionForeground) : background;
     }
     DrawCellText(context, text, textBackground, background, context.cell, 0, GetCellText(node));
 }

@@ -354,7 +354,7 @@ void CReportControl::BuildControlMenu(CVxlPopupMenu* menu)
 
 bool CReportControl::ExportToFile(const tstring& path)
 {
-    CReportCSVExporter exporter;
+    CReportCSVExporter exporter(GetWindow());
     if (!exporter.OpenFile(path)) return false;
     m_table->Export(exporter);
     return true;

@@ -15,7 +15,8 @@ bool CReportCSVExporter::OpenFile(const tstring& path)
     if (!m_file) {
         tstring message;
         message.Format(L"Could not open file '%s' for writing.", path.c_str());
-        ::MessageBoxW(nullptr, message.c_str(), L"Data Export Failed", MB_OK | MB_ICONERROR);
+        HWND owner = m_owner ? ::GetAncestor(m_owner, GA_ROOT) : nullptr;
+        ::MessageBoxW(owner, message.c_str(), L"Data Export Failed", MB_OK | MB_ICONERROR);
         return false;
     }
     static const unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};

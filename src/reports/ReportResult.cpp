@@ -129,27 +129,3 @@ void CRptMatrix::InsertRow(size_t row)
     for (std::vector<CRptResult*>& cells : m_columns)
         if (row < cells.size()) cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(row), nullptr);
 }
-
-CRptRow CRptMatrix::Row(size_t row) const
-{
-    CRptRow cells(m_columns.size(), nullptr);
-    for (size_t column = 0; column < m_columns.size(); ++column) cells[column] = At(row, column);
-    return cells;
-}
-
-CRptTable CRptMatrix::Rows() const
-{
-    CRptTable rows(m_rows, CRptRow(m_columns.size(), nullptr));
-    for (size_t column = 0; column < m_columns.size(); ++column) {
-        const std::vector<CRptResult*>& cells = m_columns[column];
-        for (size_t row = 0; row < cells.size(); ++row) rows[row][column] = cells[row];
-    }
-    return rows;
-}
-
-CRptRow CRptMatrix::Column(size_t column) const
-{
-    CRptRow cells(m_rows, nullptr);
-    if (column < m_columns.size()) std::copy(m_columns[column].begin(), m_columns[column].end(), cells.begin());
-    return cells;
-}

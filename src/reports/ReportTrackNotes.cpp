@@ -57,8 +57,8 @@ void CReportResults::AddTrackNotes(const IReportProfile* profile, CRange* range,
         !range->TimeToDistance(range->GetStartTime(), reference))
         return;
     const float length = map.GetTrackLength();
-    for (const CRptRow& row : m_body.Rows()) {
-        for (CRptResult* cell : row) {
+    for (size_t row = 0; row < m_body.GetRowCount(); ++row) {
+        for (CRptResult* cell : m_body.Row(row)) {
             float distance = 0.0f;
             if (!cell || !CellDistance(*cell, *range, distance)) continue;
             const float offset = distance - reference;

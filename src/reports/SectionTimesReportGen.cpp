@@ -87,7 +87,7 @@ void CSectionTimesReportResults::AddSummaryColumn(CReportSumGen* generator)
 {
     CRptMatrix& body = GetBody();
     if (!generator || !generator->IsEnabled() || body.IsEmpty() || body.GetColumnCount() < 2) return;
-    generator->AddResults(body.Rows());
+    generator->AddResults(body);
     if (!generator->HasSummaryRow()) return;
     const int index = AddSummaryColumnIndex();
     GetColumnRoot()->AddChild(std::make_unique<CRptSummaryHeaderNode>(generator, index));

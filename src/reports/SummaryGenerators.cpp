@@ -90,17 +90,37 @@ void CReportSumGenSingleColor::Mark(CRptResult* cell, int flag) const
     cell->AddFlags(flag);
 }
 
-CRptNumericResult* FindRowExtreme(const CRptRow& row, bool minimum)
+namespace {
+
+// The next cell of a row offered to the choice of its extreme.
+void Compete(CRptNumericResult*& chosen, CRptResult* cell, bool minimum)
+{
+    CRptNumericResult* numeric = AsNumeric(cell);
+    if (!numeric) return;
+    if (!chosen)
+        chosen = numeric;
+    else if (minimum ? numeric->IsLessThan(*chosen) : numeric->IsGreaterThan(*chosen))
+        chosen = numeric;
+}
+
+// The extreme of every row of the body, into chosen. The body is walked
+// column by column, the way its cells lie: each row's cells still compete
+// in their order.
+void FindRowExtremes(const CRptMatrix& body, bool minimum, std::vector<CRptNumericResult*>& chosen)
+{
+    chosen.assign(body.GetRowCount(), nullptr);
+    for (size_t column = 0; column < body.GetColumnCount(); ++column) {
+        size_t row = 0;
+        for (CRptResult* cell : body.Column(column)) Compete(chosen[row++], cell, minimum);
+    }
+}
+
+} // namespace
+
+CRptNumericResult* FindRowExtreme(const CRptCells& row, bool minimum)
 {
     CRptNumericResult* chosen = nullptr;
-    for (CRptResult* cell : row) {
-        CRptNumericResult* numeric = AsNumeric(cell);
-        if (!numeric) continue;
-        if (!chosen)
-            chosen = numeric;
-        else if (minimum ? numeric->IsLessThan(*chosen) : numeric->IsGreaterThan(*chosen))
-            chosen = numeric;
-    }
+    for (CRptResult* cell : row) Compete(chosen, cell, minimum);
     return chosen;
 }
 
@@ -116,7 +136,7 @@ std::unique_ptr<CReportSumGen> CloneOf(const Generator& generator)
 }
 
 // The first cell carrying the flag, copied as a new numeric cell.
-std::unique_ptr<CRptNumericResult> CopyFirstFlagged(const CRptRow& cells, int flag)
+std::unique_ptr<CRptNumericResult> CopyFirstFlagged(const CRptCells& cells, int flag)
 {
     for (CRptResult* cell : cells) {
         CRptNumericResult* numeric = AsNumeric(cell);
@@ -134,17 +154,19 @@ CReportSumGenRowMin::CReportSumGenRowMin()
 
 std::unique_ptr<CReportSumGen> CReportSumGenRowMin::Clone() const { return CloneOf(*this); }
 
-void CReportSumGenRowMin::AddResult(const CRptRow& row)
+void CReportSumGenRowMin::AddResult(const CRptCells& row)
 {
     if (CRptNumericResult* extreme = FindRowExtreme(row, m_minimum)) Mark(extreme, m_flag);
 }
 
-void CReportSumGenRowMin::AddResults(const CRptTable& table)
+void CReportSumGenRowMin::AddResults(const CRptMatrix& body)
 {
-    for (const CRptRow& row : table) AddResult(row);
+    FindRowExtremes(body, m_minimum, m_extremes);
+    for (CRptNumericResult* extreme : m_extremes)
+        if (extreme) Mark(extreme, m_flag);
 }
 
-std::unique_ptr<CRptResult> CReportSumGenRowMin::CreateSummaryRow(const CRptRow& cells)
+std::unique_ptr<CRptResult> CReportSumGenRowMin::CreateSummaryRow(const CRptCells& cells)
 {
     auto copy = CopyFirstFlagged(cells, m_flag);
     if (!copy) return nullptr;
@@ -164,7 +186,7 @@ CReportSumGenTotal::CReportSumGenTotal() : CReportSumGenSingleColor(11376, 11377
 
 std::unique_ptr<CReportSumGen> CReportSumGenTotal::Clone() const { return CloneOf(*this); }
 
-std::unique_ptr<CRptResult> CReportSumGenTotal::CreateSummaryRow(const CRptRow& cells)
+std::unique_ptr<CRptResult> CReportSumGenTotal::CreateSummaryRow(const CRptCells& cells)
 {
     std::unique_ptr<CRptNumericResult> sum;
     for (CRptResult* cell : cells) {
@@ -187,9 +209,9 @@ std::unique_ptr<CReportSumGen> CReportSumGenContigMin::Clone() const { return Cl
 
 namespace {
 
-CRange* ColumnRange(const CRptTable& table, size_t column)
+CRange* ColumnRange(const CRptMatrix& body, size_t column)
 {
-    CRptResult* cell = table.empty() || column >= table[0].size() ? nullptr : table[0][column];
+    CRptResult* cell = body.At(0, column);
     CReportRange* range = cell ? cell->GetReportRange() : nullptr;
     return range ? range->GetRange() : nullptr;
 }
@@ -244,11 +266,11 @@ double SmallestWindow(const std::vector<double>& times, size_t width, size_t& at
 
 } // namespace
 
-void CReportSumGenContigMin::AddResults(const CRptTable& table)
+void CReportSumGenContigMin::AddResults(const CRptMatrix& body)
 {
-    if (table.empty()) return;
-    const size_t rows = table.size();
-    const size_t columns = table[0].size();
+    if (body.IsEmpty()) return;
+    const size_t rows = body.GetRowCount();
+    const size_t columns = body.GetColumnCount();
     double best = DBL_MAX;
     long long bestRow = -1, bestColumn = -1;
 
@@ -261,7 +283,7 @@ void CReportSumGenContigMin::AddResults(const CRptTable& table)
         CRange* last = nullptr;
         size_t k = j;
         for (; k < columns; ++k) {
-            CRange* range = ColumnRange(table, k);
+            CRange* range = ColumnRange(body, k);
             if (!range) continue;   // passed over: neither joins nor ends the chain
             if (last && !Contiguous(last, range)) break;
             members.push_back(k);
@@ -272,8 +294,7 @@ void CReportSumGenContigMin::AddResults(const CRptTable& table)
         times.clear();
         times.reserve(members.size() * rows);
         for (size_t column : members)
-            for (size_t r = 0; r < rows; ++r)
-                if (column < table[r].size()) times.push_back(table[r][column] ? table[r][column]->GetTimeValue() : 0.0);
+            for (CRptResult* cell : body.Column(column)) times.push_back(cell ? cell->GetTimeValue() : 0.0);
         if (times.size() < rows) continue;
 
         size_t chainStart = 0;
@@ -288,8 +309,7 @@ void CReportSumGenContigMin::AddResults(const CRptTable& table)
 
     size_t row = static_cast<size_t>(bestRow), column = static_cast<size_t>(bestColumn);
     for (size_t n = 0; n < rows; ++n) {
-        CRptResult* cell = column < table[row].size() ? table[row][column] : nullptr;
-        if (cell) {
+        if (CRptResult* cell = body.At(row, column)) {
             cell->SetLineColor(GetColor());
             cell->AddFlags(kMarkRollingMinimum);
         }
@@ -300,7 +320,7 @@ void CReportSumGenContigMin::AddResults(const CRptTable& table)
     }
 }
 
-std::unique_ptr<CRptResult> CReportSumGenContigMin::CreateSummaryRow(const CRptRow& cells)
+std::unique_ptr<CRptResult> CReportSumGenContigMin::CreateSummaryRow(const CRptCells& cells)
 {
     auto copy = CopyFirstFlagged(cells, kMarkRollingMinimum);
     if (!copy) return nullptr;
@@ -349,29 +369,37 @@ const std::vector<CReportSumGenRowNearMin::Band>& CReportSumGenRowNearMin::GetBa
     return m_bands;
 }
 
-void CReportSumGenRowNearMin::AddResult(const CRptRow& row)
+void CReportSumGenRowNearMin::MarkNear(const CRptNumericResult* best, CRptResult* cell) const
 {
-    SortBands();
-    CRptNumericResult* best = FindRowExtreme(row, true);
     if (!best || best->GetKind() != CRptNumericResult::kTimeValue) return;
+    CRptNumericResult* numeric = AsNumeric(cell);
+    if (!numeric || numeric == best || numeric->GetKind() != CRptNumericResult::kTimeValue) return;
     const double m = best->GetTimeValue();
-    for (CRptResult* cell : row) {
-        CRptNumericResult* numeric = AsNumeric(cell);
-        if (!numeric || numeric == best || numeric->GetKind() != CRptNumericResult::kTimeValue) continue;
-        const double c = numeric->GetTimeValue();
-        for (const Band& band : m_bands) {
-            if (m + m * band.margin / 1000.0 >= c) {
-                if (numeric->GetFlags() == 0) numeric->SetColor(band.color);
-                numeric->AddFlags(kMarkNearMinimum);
-                break;
-            }
+    const double c = numeric->GetTimeValue();
+    for (const Band& band : m_bands) {
+        if (m + m * band.margin / 1000.0 >= c) {
+            if (numeric->GetFlags() == 0) numeric->SetColor(band.color);
+            numeric->AddFlags(kMarkNearMinimum);
+            return;
         }
     }
 }
 
-void CReportSumGenRowNearMin::AddResults(const CRptTable& table)
+void CReportSumGenRowNearMin::AddResult(const CRptCells& row)
 {
-    for (const CRptRow& row : table) AddResult(row);
+    SortBands();
+    const CRptNumericResult* best = FindRowExtreme(row, true);
+    for (CRptResult* cell : row) MarkNear(best, cell);
+}
+
+void CReportSumGenRowNearMin::AddResults(const CRptMatrix& body)
+{
+    SortBands();
+    FindRowExtremes(body, true, m_best);
+    for (size_t column = 0; column < body.GetColumnCount(); ++column) {
+        size_t row = 0;
+        for (CRptResult* cell : body.Column(column)) MarkNear(m_best[row++], cell);
+    }
 }
 
 void CReportSumGenRowNearMin::Load(IChunkReader* reader)

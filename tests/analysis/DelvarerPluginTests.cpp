@@ -21,6 +21,7 @@
 #include "host/projects/PrjSessionProxy.h"
 #include "interfaces/plugin/PluginExports.h"
 #include "tracks/TrackStrings.h"
+#include "ui/screens/VxlSplashScreen.h"
 
 namespace {
 
@@ -89,6 +90,41 @@ TEST(DelvarerLibrary, CarriesTheResourcesOfTheLibrariesItLinks)
     for (const auto& entry : resources)
         EXPECT_NE(nullptr, FindResourceW(module, MAKEINTRESOURCEW(entry.id), entry.type))
             << entry.library << " resource " << entry.id;
+    FreeLibrary(module);
+}
+
+// The "Loading ..." window shows the plug-in's splash picture: 62 x 77
+// pixels, its cyan showing the window's face colour, drawn beside the text.
+TEST(DelvarerLibrary, TheLoadingWindowShowsTheSplashPictureOnItsFaceColour)
+{
+    HMODULE module = LoadLibraryW(PluginPath().c_str());
+    ASSERT_NE(nullptr, module);
+    auto* picture = static_cast<HBITMAP>(LoadImageW(module, MAKEINTRESOURCEW(6504), IMAGE_BITMAP, 0, 0, 0));
+    ASSERT_NE(nullptr, picture);
+    BITMAP size{};
+    GetObjectW(picture, sizeof size, &size);
+    EXPECT_EQ(62, size.bmWidth);
+    EXPECT_EQ(77, size.bmHeight);
+
+    auto* screen = new CVxlSplashScreen;
+    ASSERT_TRUE(screen->Start());
+    screen->SetBitmap(picture);
+    HWND window = screen->GetScreenHwnd();
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);   // painted by the screen's thread before this returns
+    RECT client{};
+    GetClientRect(window, &client);
+    const int top = (client.bottom - size.bmHeight) / 2;
+    HDC dc = GetDC(window);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(face, GetPixel(dc, 0, top)) << "the picture's cyan corner shows the face colour";
+    int drawn = 0;
+    for (int y = top; y < top + size.bmHeight; ++y)
+        for (int x = 0; x < size.bmWidth; ++x)
+            if (GetPixel(dc, x, y) != face) ++drawn;
+    ReleaseDC(window, dc);
+    EXPECT_GT(drawn, size.bmWidth * size.bmHeight / 2) << "the picture itself";
+    screen->Close();
     FreeLibrary(module);
 }
 

@@ -240,7 +240,12 @@ TEST_F(LayoutEditor, ARealUserCopiesMovesRenamesReordersAddsAndDeletes)
 {
     std::vector<std::wstring> said;
     RunEditor([&](CLayoutManagerDialog& dialog, HWND, HWND tree) {
-        auto press = [&](B button) { modal::Click(dialog.GetButton(button)->GetHwnd()); };
+        // A button is pressed once the selection has enabled it.
+        auto press = [&](B button) {
+            HWND hwnd = dialog.GetButton(button)->GetHwnd();
+            modal::WaitUntil([&] { return ::IsWindowEnabled(hwnd) != FALSE; });
+            modal::Click(hwnd);
+        };
         // Copy To and Move To ask for a workbook: a double click picks it.
         auto pick = [&](const wchar_t* book) {
             HWND chooser = modal::WaitForDialog(L"Select Workbook");

@@ -778,6 +778,24 @@ TEST_F(RangePanelTreeTest, TheFastestLapOfEachGroupIsMarkedAndUntrustedTimesAreO
     EXPECT_EQ(PixelsOf(ItemOf(L"Lap 3"), kTimeColumn, kDSCtrlMarkColor), 0);
 }
 
+// Selected in the focused list, the fastest lap keeps its orange field and
+// its time is written in the selection's text colour, which stands out on
+// orange (the selection's background colour would not).
+TEST_F(RangePanelTreeTest, TheSelectedFastestLapsTimeIsWrittenInTheSelectionTextColour)
+{
+    const int fastest = ItemOf(L"Lap 1");
+    SetFocus(list);
+    ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
+    ListView_SetItemState(list, fastest, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ASSERT_EQ(GetFocus(), list);
+    Paint();
+    const COLORREF text = laps->GetColor(kSelectionForeground);
+    ASSERT_NE(text, kDSCtrlMarkColor);
+    ASSERT_NE(text, laps->GetColor(kSelectionBackground));
+    EXPECT_GT(PixelsOf(fastest, kTimeColumn, kDSCtrlMarkColor), 50) << "the orange field";
+    EXPECT_GT(PixelsOf(fastest, kTimeColumn, text), 10) << "the time in the selection's text colour";
+}
+
 TEST_F(RangePanelTest, SwitchingQualifyingAndTheFastestOfTheSelectedLog)
 {
     // Loading selected the fastest lap and showed it in the list.

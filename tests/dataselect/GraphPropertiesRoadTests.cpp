@@ -19,6 +19,7 @@
 #include "data/Channel.h"
 #include "data/ChannelDescriptor.h"
 #include "data/ChannelProfile.h"
+#include "tdgraph/axes/RangeAxis.h"
 #include "tdgraph/control/XYControl.h"
 #include "tdgraph/control/XYCursor.h"
 #include "tdgraph/panes/GraphContainer.h"
@@ -431,10 +432,21 @@ TEST_F(GraphChannelsPage, AChannelsCheckBoxHidesItInTheGraph)
         RECT row{};
         row.left = LVIR_BOUNDS;
         SendMessageW(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
-        // The check box lies 16 pixels in, 16 pixels square.
+        // The check box lies 16 pixels in, 16 pixels square: the click is
+        // handled once its picture changes.
+        const RECT box{row.left + 16, row.top, row.left + 32, row.top + 16};
+        auto picture = [&] {
+            std::vector<COLORREF> pixels;
+            HDC dc = ::GetDC(list);
+            for (int y = box.top; y < box.bottom; ++y)
+                for (int x = box.left; x < box.right; ++x) pixels.push_back(::GetPixel(dc, x, y));
+            ::ReleaseDC(list, dc);
+            return pixels;
+        };
+        ::UpdateWindow(list);
+        const std::vector<COLORREF> before = picture();
         modal::ClickAt(list, POINT{row.left + 16 + 8, row.top + 8});
-        Sleep(300);
-        return true;
+        return modal::WaitUntil([&] { return picture() != before; });
     });
     ASSERT_TRUE(ran);
     const auto& panes = graph->GetMainContainer()->GetGraphs();
@@ -536,4 +548,36 @@ TEST_F(GraphChannelsPage, EnterInTheSelectDialogAddsTheOneChannelASearchLeftAndN
     EXPECT_EQ(seen.reopenedFirstVisible, 0);
     EXPECT_EQ(seen.afterOne, (std::vector<std::wstring>{L"Group 1", L"Beacon"}));
     EXPECT_EQ(PaneNames(graph), std::vector<std::wstring>{L"Group 1: Beacon"});
+}
+
+// The time axis along the graph's bottom is titled with the name of its
+// unit, the profile's "s", left of its labels.
+TEST_F(GraphChannelsPage, TheTimeAxisIsTitledWithItsUnitsName)
+{
+    NewGraph(false);   // in time, as a new worksheet starts
+    RECT client{};
+    GetClientRect(graph->GetWindow(), &client);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP picture = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, picture);
+    graph->UpdateLayout();
+    graph->DrawFrame(memory);
+    GdiFlush();
+    CXYRangeAxis* axis = graph->GetRangeAxis();
+    ASSERT_NE(axis, nullptr);
+    const RECT band = axis->GetRect();
+    ASSERT_GT(band.left, 20);
+    const auto* pixels = static_cast<const DWORD*>(bits);
+    const DWORD background = pixels[band.top * client.right + 4];
+    int written = 0;
+    for (int y = band.top; y < band.bottom; ++y)
+        for (int x = 4; x < band.left - 4; ++x)
+            if (pixels[y * client.right + x] != background) ++written;
+    SelectObject(memory, old);
+    DeleteObject(picture);
+    DeleteDC(memory);
+    EXPECT_GT(written, 20) << "the unit's name left of the time axis";
 }

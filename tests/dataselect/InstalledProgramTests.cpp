@@ -14,9 +14,12 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FileBytes.h"
@@ -230,8 +233,10 @@ int RowOfFile(DWORD process, HWND list, const std::wstring& fileName)
 
 // The wizard, answered as a user answers it: Next to the profiles, the
 // profile typed, Next to the name (the proposal kept), Next, Finish. The
-// project's name, or empty.
-std::wstring MakeProject(const InstalledProgram& program, const Road& road)
+// project's name, or empty. With a time given, it receives how long the
+// program took from Finish to the new project's title (the old project, if
+// any, closed on the way).
+std::wstring MakeProject(const InstalledProgram& program, const Road& road, ULONGLONG* finishToTitleMs = nullptr)
 {
     HWND wizard = nullptr;
     if (!WaitFor([&] { return (wizard = TopWindow(program.Id(), L"New Project")) != nullptr; })) return {};
@@ -257,9 +262,11 @@ std::wstring MakeProject(const InstalledProgram& program, const Road& road)
         }))
         return {};
     if (!next([](HWND) { return true; })) return {};
+    const ULONGLONG finished = GetTickCount64();
     PostMessageW(wizard, PSM_PRESSBUTTON, PSBTN_FINISH, 0);
     if (!WaitFor([&] { return !IsWindow(wizard) || !IsWindowVisible(wizard); })) return {};
     if (!WaitFor([&] { return TextOf(program.Main()).find(proposed) != std::wstring::npos; })) return {};
+    if (finishToTitleMs) *finishToTitleMs = GetTickCount64() - finished;
     return proposed;
 }
 
@@ -720,4 +727,119 @@ TEST(InstalledProgram, TheTimeReportTimesTheSampleDragRunsSplits)
     }
     DeleteProject(project);
     RegDeleteTreeW(HKEY_CURRENT_USER, L"SOFTWARE\\Vexlo");
+}
+
+namespace {
+
+// The texts of the program's status bar, part by part. The bar answers into
+// memory lent in the program's own process.
+std::vector<std::wstring> StatusTexts(DWORD process, HWND bar)
+{
+    std::vector<std::wstring> texts;
+    HANDLE target = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
+    if (!target) return texts;
+    constexpr size_t kChars = 512;
+    if (void* lent = VirtualAllocEx(target, nullptr, kChars * sizeof(wchar_t), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)) {
+        const int parts = static_cast<int>(SendMessageW(bar, SB_GETPARTS, 0, 0));
+        for (int part = 0; part < parts; ++part) {
+            wchar_t text[kChars] = {};
+            DWORD_PTR length = 0;
+            if (SendMessageTimeoutW(bar, SB_GETTEXTLENGTHW, part, 0, SMTO_ABORTIFHUNG, 5000, &length) &&
+                LOWORD(length) < kChars &&
+                SendMessageTimeoutW(bar, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(lent), SMTO_ABORTIFHUNG, 5000,
+                                    nullptr) &&
+                ReadProcessMemory(target, lent, text, sizeof(text), nullptr)) {
+                text[kChars - 1] = 0;
+            }
+            texts.push_back(text);
+        }
+        VirtualFreeEx(target, lent, 0, MEM_RELEASE);
+    }
+    CloseHandle(target);
+    return texts;
+}
+
+bool StatusNames(DWORD process, HWND bar, const std::wstring& text)
+{
+    for (const std::wstring& part : StatusTexts(process, bar))
+        if (part.find(text) != std::wstring::npos) return true;
+    return false;
+}
+
+// The share of the picture's pixels that are black: a frame whose windows
+// are gone before anything was painted in their place.
+double BlackShare(const Picture& picture)
+{
+    if (picture.pixels.empty()) return 0;
+    const auto black = std::count_if(picture.pixels.begin(), picture.pixels.end(), [](COLORREF c) {
+        return GetRValue(c) < 16 && GetGValue(c) < 16 && GetBValue(c) < 16;
+    });
+    return static_cast<double>(black) / picture.pixels.size();
+}
+
+// Looks at the window as the screen shows it, picture after picture, while
+// it lives; keeps the share of black in the blackest picture and how long pictures were
+// mostly black.
+class BlackWatch {
+public:
+    explicit BlackWatch(HWND window)
+        : m_thread([this, window] {
+              ULONGLONG last = GetTickCount64();
+              while (!m_stop) {
+                  const double share = BlackShare(Grab(window));
+                  const ULONGLONG now = GetTickCount64();
+                  if (share > 0.3) m_blackMs += now - last;
+                  m_worst = std::max(m_worst, share);
+                  last = now;
+                  Sleep(20);
+              }
+          })
+    {
+    }
+    ~BlackWatch() { Stop(); }
+    void Stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+    }
+    double Worst() const { return m_worst; }
+    ULONGLONG BlackMs() const { return m_blackMs; }
+
+private:
+    std::atomic<bool> m_stop{false};
+    double m_worst = 0;
+    ULONGLONG m_blackMs = 0;
+    std::thread m_thread;
+};
+
+} // namespace
+
+// File > Project > New Project while a project shows a sample log: the old
+// project goes and the new one comes in one step, the screen never showing
+// a frame blacked out where the old windows were (the time from Finish to
+// the new title is logged), and the status bar no longer names the old log.
+TEST(InstalledProgram, SwitchingProjectsShowsNoHalfClosedFrameNorTheOldLogsName)
+{
+    std::wstring next;
+    InCircuitProjectWithASampleLog([&](const InstalledProgram& program) {
+        HWND bar = VisibleDescendant(program.Main(), L"VxlStatusBar");
+        ASSERT_TRUE(bar) << "no status bar";
+        const std::wstring log = kRoads[0].log;
+        ASSERT_TRUE(WaitFor([&] { return StatusNames(program.Id(), bar, log); })) << "the log is not named at all";
+        program.Command(kNewProject);
+        ULONGLONG switchMs = 0;
+        BlackWatch watch(program.Main());
+        next = MakeProject(program, kRoads[1], &switchMs);
+        watch.Stop();
+        ASSERT_FALSE(next.empty()) << "no second project";
+        std::printf("[ switch   ] Finish to the new project's title: %llu ms; blackest picture %.0f %% black, "
+                    "mostly black for %llu ms\n",
+                    switchMs, watch.Worst() * 100, watch.BlackMs());
+        EXPECT_LT(watch.Worst(), 0.3) << "the frame showed black where the old project's windows had gone";
+        EXPECT_TRUE(IsWindowVisible(program.Main()) && IsWindowVisible(bar)) << "the frame was left without painting";
+        const std::vector<std::wstring> texts = StatusTexts(program.Id(), bar);
+        for (const std::wstring& text : texts)
+            EXPECT_EQ(text.find(log), std::wstring::npos) << "the status bar still names the old log";
+    });
+    if (!next.empty()) DeleteProject(next);
 }

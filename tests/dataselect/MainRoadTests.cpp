@@ -38,6 +38,7 @@
 #include "display/window/ControlClipboard.h"
 #include "display/window/CustomControl.h"
 #include "display/worksheet/Worksheet.h"
+#include "host/startpage/PrjView.h"
 #include "frame/commandbar/VxlCommandBarWindow.h"
 #include "interfaces/window/IVxlDockWindow.h"
 #include "frame/docking/VxlDockFrame.h"
@@ -400,4 +401,33 @@ TEST_F(MainRoad, ASavedGraphDrawsItsChannelWhenItsLogIsOpenedAgain)
     ASSERT_TRUE(OpenLogThroughDialog());
     EXPECT_TRUE(DrawsTrace(back)) << "the graph came back without its trace";
     back->Release();
+}
+
+// Closing the project brings the start page back over the place the
+// project's windows took: below its rows the recent projects' table shows
+// the page's black, nothing those windows left on the screen.
+TEST_F(MainRoad, TheStartPageAfterTheProjectClosedShowsNothingOfItsWindows)
+{
+    ASSERT_NE(NewCircuitProject(1200, 900), nullptr);
+    ASSERT_TRUE(OpenLogThroughDialog());
+    frame->CloseCurrentProject(false);
+    Pump(30);
+    CPrjView* page = frame->GetStartPage();
+    ASSERT_TRUE(page && page->GetHwnd());
+    HWND table = page->GetControl(CPrjView::kRecentTable);
+    // Below the column titles and the rows.
+    RECT titles{};
+    GetClientRect(ListView_GetHeader(table), &titles);
+    int top = titles.bottom;
+    if (const int rows = ListView_GetItemCount(table)) {
+        RECT last{};
+        ListView_GetItemRect(table, rows - 1, &last, LVIR_BOUNDS);
+        top = last.bottom;
+    }
+    const Picture shot = Grab(table);
+    int other = 0;
+    for (int y = top + 8; y < shot.height - 4; y += 2)
+        for (int x = 4; x < shot.width - 4; x += 2)
+            if (shot.At(x, y) != RGB(0, 0, 0)) ++other;
+    EXPECT_EQ(0, other) << "pixels below the recent projects that are not the page's black";
 }

@@ -655,6 +655,23 @@ TEST_F(WorksheetWindow, ComponentsKeepTheirToolsInTheirTooltip)
     EXPECT_EQ(1, ::SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0));
 }
 
+TEST_F(WorksheetWindow, AToolsTipShowsWhileThePointerRestsOverIt)
+{
+    // The component relays its pointer messages to its tooltip.
+    auto* dial = Make<CTestDial>(L"Dial [1]", RECT{0, 0, 30, 30});
+    HWND tooltip = dial->GetToolTipWindow();
+    ASSERT_NE(nullptr, tooltip);
+    RECT client{};
+    ::GetClientRect(dial->GetWindow(), &client);
+    dial->AddToolTip(7);
+    dial->SetToolRect(7, client);
+    dial->UpdateToolText(7, L"Needle");
+    POINT centre{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+    ::ClientToScreen(dial->GetWindow(), &centre);
+    SendMouse(centre);
+    EXPECT_TRUE(PumpUntil([&] { return ::IsWindowVisible(tooltip) != FALSE; }));
+}
+
 #include "display/window/DragCursor.h"
 
 TEST_F(WorksheetWindow, ChannelDropsAreTakenOnlyFromLiveRecordsOfChannelLists)

@@ -9,6 +9,7 @@
 #include "GaugeFixture.h"
 #include "core/chunks/MemBlobChunkReader.h"
 #include "core/chunks/MemBlobChunkWriter.h"
+#include "data/RangeExtent.h"
 #include "gauges/DialGauge.h"
 
 namespace {

@@ -292,10 +292,10 @@ TEST_F(AutomationTest, TheStartPageListsRecentProjectsAndItsLinksRunTheCommands)
     const std::wstring marked = MakeProject(L"R&amp;D & Co");
     const std::wstring plain = MakeProject(L"Plain");
     ASSERT_TRUE(f.ExecuteAction(4505));   // Close Project: the start page again
-    PumpUntilQuiet();
     CPrjView* page = f.GetStartPage();
     ASSERT_EQ(page, f.GetView());
     ASSERT_TRUE(page->GetHwnd());
+    PumpUntilQuiet();
 
     HWND table = page->GetControl(CPrjView::kRecentTable);
     ASSERT_EQ(2, ListView_GetItemCount(table));
@@ -321,6 +321,12 @@ TEST_F(AutomationTest, TheStartPageListsRecentProjectsAndItsLinksRunTheCommands)
     ListView_GetItemRect(table, 0, &rows, LVIR_BOUNDS);
     MapWindowPoints(table, page->GetHwnd(), reinterpret_cast<POINT*>(&rows), 2);
     EXPECT_GE(shot.RowsWithEdges(rows.top, rows.bottom, 4), 4) << "the first recent project is drawn";
+    // Names and dates show whole: each column is wider than its widest text.
+    for (int column = 0; column < 2; ++column)
+        for (int row = 0; row < 2; ++row) {
+            const std::wstring text = cell(row, column);
+            EXPECT_GT(ListView_GetColumnWidth(table, column), ListView_GetStringWidth(table, text.c_str())) << text;
+        }
 
     // The check box stores the setting at once, both ways.
     SendMessageW(check, BM_CLICK, 0, 0);

@@ -70,6 +70,8 @@ private:
             return TRUE;
         wchar_t text[1024] = {};
         GetDlgItemTextW(hwnd, 0xFFFF, text, 1024);
+        // Another dialog (a question of the program's own) is no message box.
+        if (!text[0]) return TRUE;
         s_current->shown.emplace_back(WindowText(hwnd), text);
         PostMessageW(hwnd, WM_COMMAND, s_current->m_button, 0);
         return TRUE;
@@ -572,6 +574,35 @@ TEST_F(MainFrameTest, AProjectThatCannotBeSavedIsSavedAgainKeptOrDiscardedOnClos
         EXPECT_TRUE(unlocking.Finished());
         EXPECT_FALSE(f.GetProject());
     }
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// An auto-save tick that comes while a read-only project is closing (here
+// while the question after the failed save is up) neither saves nor reports
+// a failed save: once the user chose Discard, the project simply closes.
+TEST_F(MainFrameTest, AnAutoSaveTickDuringClosingNeitherSavesNorReports)
+{
+    CConsoleMainFrame& f = Start();
+    f.SetSaveOnExit(true);
+    f.SetAutosave(true);
+    f.SetAutosavePeriod(120);
+    ChooseNewProject(L"Locked");
+    ASSERT_TRUE(Run(4501));
+    const std::wstring file = ProjectFile(L"Locked");
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    MessageBoxes boxes;
+    DialogScript script({[&] {
+        HWND question = FindThreadWindow(L"Save Project");
+        if (!question) return false;
+        // The timer's message, as the question's own loop would dispatch it.
+        SendMessageW(f.GetHwnd(), WM_TIMER, CAutoSave::kTimerId, 0);
+        ClickButton(FindChildByText(question, L"&Discard"));
+        return true;
+    }});
+    Run(4505);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_FALSE(f.GetProject());
+    for (const auto& [caption, text] : boxes.shown) ADD_FAILURE() << "a box while closing: " << caption << ": " << text;
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 

@@ -118,6 +118,8 @@ protected:
 
 TEST_F(WizardTest, PagesValidateProposeNamesAndSummariseTheChoice)
 {
+    // Long enough that the summary's location runs past the list's width.
+    const std::wstring kTyped = L"My Project at the Spa Six Hours with the long wheelbase car";
     CNewPrjDialog wizard;
     CNewPrjType& type = wizard.GetTypePage();
     CNewPrjLocation& place = wizard.GetLocationPage();
@@ -127,6 +129,7 @@ TEST_F(WizardTest, PagesValidateProposeNamesAndSummariseTheChoice)
     bool welcomeButtons = false, typeButtons = false, summaryButtons = false;
     int profileCount = -1;
     std::vector<std::wstring> summary;
+    std::vector<std::wstring> cutValues;
     DialogScript script({
         [&] {
             sheet = wizard.m_hWnd;
@@ -179,7 +182,7 @@ TEST_F(WizardTest, PagesValidateProposeNamesAndSummariseTheChoice)
         AnswerWarning(L"Project Folder Exists.", warnings),
         [&] {
             stayed.push_back(CurrentPage(sheet) == place.m_hWnd);
-            Type(place.GetNameEdit(), L"My Project");
+            Type(place.GetNameEdit(), kTyped);
             return true;
         },
         [&] {
@@ -195,7 +198,7 @@ TEST_F(WizardTest, PagesValidateProposeNamesAndSummariseTheChoice)
         },
         [&] {
             if (CurrentPage(sheet) != place.m_hWnd) return false;
-            names.push_back(place.GetNameEdit()->GetText());   // still "My Project"
+            names.push_back(place.GetNameEdit()->GetText());   // still the typed name
             ClickButton(place.GetCopyTemplates()->GetHwnd());   // unticked
             Press(sheet, PSBTN_NEXT);
             return true;
@@ -205,8 +208,15 @@ TEST_F(WizardTest, PagesValidateProposeNamesAndSummariseTheChoice)
             if (CurrentPage(sheet) != last.m_hWnd) return false;
             summaryButtons = ButtonEnabled(sheet, kFinishButton) && ButtonEnabled(sheet, kBackButton);
             HWND list = last.GetList()->GetHwnd();
-            for (int i = 0; i < ListView_GetItemCount(list); ++i)
-                summary.push_back(ListCellText(list, i, 0) + L" = " + ListCellText(list, i, 1));
+            // A group's header shows as a row of its own where the list
+            // view draws no groups: "[header]".
+            for (int i = 0; i < ListView_GetItemCount(list); ++i) {
+                const std::wstring property = ListCellText(list, i, 0), value = ListCellText(list, i, 1);
+                summary.push_back(value.empty() ? L"[" + property + L"]" : property + L" = " + value);
+                const int needs = static_cast<int>(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0,
+                                                                reinterpret_cast<LPARAM>(value.c_str())));
+                if (ListView_GetColumnWidth(list, 1) < needs + 12) cutValues.push_back(value);
+            }
             Press(sheet, PSBTN_FINISH);
             return true;
         },
@@ -218,18 +228,19 @@ TEST_F(WizardTest, PagesValidateProposeNamesAndSummariseTheChoice)
     EXPECT_TRUE(typeButtons);
     EXPECT_TRUE(summaryButtons);
     EXPECT_EQ(2, profileCount);
-    const std::vector<std::wstring> expectedNames = {L"Circuit 3", location.Path(), L"Drag 01", L"My Project"};
+    const std::vector<std::wstring> expectedNames = {L"Circuit 3", location.Path(), L"Drag 01", kTyped};
     EXPECT_EQ(expectedNames, names);
     const std::vector<std::wstring> expectedWarnings = {L"Project Name Required", L"Project Folder Exists."};
     EXPECT_EQ(expectedWarnings, warnings);
     EXPECT_EQ(std::vector<bool>({true, true}), stayed);
     EXPECT_EQ(std::vector<std::wstring>{L"name"}, focusNames);
     const std::vector<std::wstring> expectedSummary = {
-        L"Profile Type = Circuit", L"Name = My Project", L"Location = " + location.File(L"My Project"),
-        L"Use Profile Worksheets and Maths = No"};
+        L"[Project Type]", L"Profile Type = Circuit", L"[Project Location]", L"Name = " + kTyped,
+        L"Location = " + location.File(kTyped), L"Use Profile Worksheets and Maths = No"};
     EXPECT_EQ(expectedSummary, summary);
+    EXPECT_EQ(std::vector<std::wstring>{}, cutValues) << "values the summary shows cut";
     EXPECT_EQ(L"Circuit", type.GetProfileFolder());
-    EXPECT_EQ(L"My Project", place.GetName());
+    EXPECT_EQ(kTyped, place.GetName());
     EXPECT_EQ(location.Path(), place.GetLocation());
     EXPECT_FALSE(place.GetUseTemplate());
 }

@@ -76,9 +76,8 @@ TEST(CellArenaTest, RowsPutInBetweenTakeNoCellsFromTheRowsAround)
     EXPECT_EQ(matrix.Row(2), (CRptRow{nullptr, nullptr, cells[2][2], cells[2][3]}));
     EXPECT_EQ(matrix.Column(2), (CRptRow{cells[0][2], nullptr, cells[2][2]}));
     EXPECT_EQ(matrix.Column(1), (CRptRow{nullptr, nullptr, nullptr}));
-    const CRptTable rows = matrix.Rows();
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[1], (CRptRow{nullptr, nullptr, nullptr, cells[1][3]}));
+    EXPECT_EQ(matrix.Row(1), (CRptRow{nullptr, nullptr, nullptr, cells[1][3]}));
+    EXPECT_EQ(matrix.Column(7), (CRptRow{nullptr, nullptr, nullptr}));
     // A row appended past the end and a cell replaced in place.
     matrix.InsertRow(10);
     EXPECT_EQ(matrix.GetRowCount(), 4u);

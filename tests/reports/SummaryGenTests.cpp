@@ -109,6 +109,51 @@ TEST(SummaryGenTest, RowExtremesMarkTheFirstOfEqualValues)
     EXPECT_EQ(small->GetFlags(), 0);
 }
 
+TEST(SummaryGenTest, EachRowOfABodyIsMarkedOnItsOwn)
+{
+    // Rows of a body with gaps: each row's first numeric kind competes, the
+    // first of equals wins, and the bands follow each row's own best.
+    CRptMatrix body;
+    auto put = [&](size_t row, size_t column, int kind, double value) {
+        auto cell = std::make_unique<CRptNumericResult>(kind, false, 0.0);
+        if (kind == CRptNumericResult::kTimeValue)
+            cell->SetTimeValue(value * 1e6);
+        else
+            cell->SetFloatValue(static_cast<float>(value), 1);
+        CRptNumericResult* kept = cell.get();
+        body.Set(row, column, std::move(cell));
+        return kept;
+    };
+    constexpr int kTime = CRptNumericResult::kTimeValue, kFloat = CRptNumericResult::kFloatValue;
+    put(0, 1, kTime, 60.0);
+    CRptNumericResult* firstBest = put(0, 2, kTime, 59.0);
+    CRptNumericResult* tie = put(0, 3, kTime, 59.0);
+    CRptNumericResult* floatFirst = put(1, 0, kFloat, 5.0);
+    CRptNumericResult* lowTime = put(1, 1, kTime, 1.0);
+    CRptNumericResult* smallFloat = put(1, 2, kFloat, 3.0);
+    CRptNumericResult* nearBest = put(2, 0, kTime, 100.5);
+    CRptNumericResult* rowBest = put(2, 3, kTime, 100.0);
+    body.Grow(4, 4);   // an empty last row
+
+    CReportSumGenRowMin eclectic;
+    eclectic.AddResults(body);
+    EXPECT_EQ(firstBest->GetFlags(), reports::kMarkRowMinimum);
+    EXPECT_EQ(tie->GetFlags(), 0);
+    EXPECT_EQ(floatFirst->GetFlags(), 0);
+    EXPECT_EQ(lowTime->GetFlags(), 0);
+    EXPECT_EQ(smallFloat->GetFlags(), reports::kMarkRowMinimum);
+    EXPECT_EQ(rowBest->GetFlags(), reports::kMarkRowMinimum);
+
+    CReportSumGenRowNearMin consistency;
+    consistency.SetBands({{10, RGB(0, 200, 0)}});
+    consistency.AddResults(body);
+    EXPECT_EQ(tie->GetFlags(), reports::kMarkNearMinimum);
+    EXPECT_EQ(body.At(0, 1)->GetFlags(), 0);   // 60 s is past 59 s and 1 %
+    EXPECT_EQ(nearBest->GetFlags(), reports::kMarkNearMinimum);
+    EXPECT_EQ(nearBest->GetColor(), RGB(0, 200, 0));
+    EXPECT_EQ(lowTime->GetFlags(), 0);   // its row's best is a float
+}
+
 TEST(SummaryGenTest, TotalsAddValuesOfTheFirstKind)
 {
     Cells cells;
@@ -135,8 +180,7 @@ TEST(SummaryGenTest, TheRollingMinimumIsTheFirstOfTheWindowsSummedInFull)
     std::vector<std::unique_ptr<CMarker>> markers;
     std::vector<std::unique_ptr<CRange>> laps;
     std::vector<std::unique_ptr<CReportRange>> columns;
-    Cells cells;
-    CRptTable table(kRows);
+    CRptMatrix body;
     for (int lap = 0; lap < kLaps; ++lap) {
         markers.push_back(std::make_unique<CMarker>(&outing, lap * 375e6, 0.0f));
         markers.push_back(std::make_unique<CMarker>(&outing, (lap + 1) * 375e6, 0.0f));
@@ -144,19 +188,19 @@ TEST(SummaryGenTest, TheRollingMinimumIsTheFirstOfTheWindowsSummedInFull)
         columns.push_back(std::make_unique<CReportRange>(laps.back().get(), nullptr));
         for (int row = 0; row < kRows; ++row) {
             const int i = lap * kRows + row;
-            CRptNumericResult* cell = cells.Time(0.0);
+            auto cell = std::make_unique<CRptNumericResult>(CRptNumericResult::kTimeValue, false, 0.0);
             cell->SetTimeValue(125e6 + fractions[i * i % 5]);
             cell->SetReportRange(columns.back().get());
-            table[row].push_back(cell);
+            body.Set(row, lap, std::move(cell));
         }
     }
     CReportSumGenContigMin rolling;
-    rolling.AddResults(table);
+    rolling.AddResults(body);
     // The script's window: row 1 of lap 1 on.
     std::vector<std::pair<int, int>> marked;
     for (int lap = 0; lap < kLaps; ++lap)
         for (int row = 0; row < kRows; ++row)
-            if (table[row][lap]->GetFlags() & reports::kMarkRollingMinimum) marked.emplace_back(row, lap);
+            if (body.At(row, lap)->GetFlags() & reports::kMarkRollingMinimum) marked.emplace_back(row, lap);
     EXPECT_EQ(marked, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {0, 2}}));
 }
 

@@ -6,6 +6,7 @@
 // and exports every row.
 #include <gtest/gtest.h>
 
+#include "AnsweredDialog.h"
 #include "FileBytes.h"
 #include "MessagePump.h"
 #include "ReportLog.h"
@@ -289,6 +290,34 @@ TEST_F(TableTest, ScrollingMovesTheHeadingsAndMeasuresNoText)
     ::SendMessageW(table.GetBody().m_hWnd, WM_KEYDOWN, VK_HOME, 0);
     EXPECT_EQ(table.GetBody().GetOffset().x, 0);
     EXPECT_EQ(table.GetColumnHeader().GetOffset(), 0);
+}
+
+// A file that cannot be made is said in a box that the report's window owns,
+// so the window takes no input until the box is answered.
+TEST_F(TableTest, AnExportThatCannotWriteSaysSoInABoxOwnedByTheReportsWindow)
+{
+    TempFolder folder;
+    HWND owner = nullptr;
+    bool ownerDisabled = false;
+    std::wstring text;
+    bool opened = true;
+    modal::RunAnswered(
+        L"Data Export Failed",
+        [&] {
+            CReportCSVExporter csv(table.m_hWnd);
+            opened = csv.OpenFile(folder.File(L"no such folder\\sections.csv"));
+            return 0;
+        },
+        [&](HWND box) {
+            owner = ::GetWindow(box, GW_OWNER);
+            ownerDisabled = !::IsWindowEnabled(parent);
+            text = modal::TextOf(modal::FindWindowOf(box, L"Static", L"Could not", true));
+        });
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(owner, parent);
+    EXPECT_TRUE(ownerDisabled);
+    EXPECT_NE(text.find(L"sections.csv' for writing."), std::wstring::npos);
+    EXPECT_TRUE(::IsWindowEnabled(parent));
 }
 
 TEST_F(TableTest, ExportsEqualTheExpectedFiles)

@@ -102,9 +102,9 @@ TEST_F(AxisPage, AChannelAddedThroughTheSelectDialogReachesThePlotOnOk)
 
 TEST_F(AxisPage, TheHeadingRowEditsTheCommonYScaleInItsGroupDialog)
 {
-    plot->SetYScaleMode(scatter::kScaleManual);
-    plot->SetYScaleMin(-3);
-    plot->SetYScaleMax(70);
+    plot->GetSettings().SetScaleMode(CPlotSettings::Axis::Y, scatter::kScaleManual);
+    plot->GetSettings().SetScaleMin(CPlotSettings::Axis::Y, -3);
+    plot->GetSettings().SetScaleMax(CPlotSettings::Axis::Y, 70);
     std::wstring steps;
     const int result = Run([&] {
         HWND dialog = WaitForDialog(L"Scatter Plot Properties");
@@ -129,15 +129,15 @@ TEST_F(AxisPage, TheHeadingRowEditsTheCommonYScaleInItsGroupDialog)
     });
     EXPECT_EQ(IDOK, result);
     EXPECT_EQ(L"manual editable opened opened ", steps);
-    EXPECT_EQ(scatter::kScaleManual, plot->GetYScaleMode());
-    EXPECT_FLOAT_EQ(-3, plot->GetYScaleMin());
-    EXPECT_FLOAT_EQ(70, plot->GetYScaleMax());
+    EXPECT_EQ(scatter::kScaleManual, plot->GetSettings().GetScaleMode(CPlotSettings::Axis::Y));
+    EXPECT_FLOAT_EQ(-3, plot->GetSettings().GetScaleMin(CPlotSettings::Axis::Y));
+    EXPECT_FLOAT_EQ(70, plot->GetSettings().GetScaleMax(CPlotSettings::Axis::Y));
 }
 
 TEST_F(AxisPage, TheColourPageBlendsRedToBlueWithReverseAndItsAxisColourFollowsTheYChannels)
 {
     plot->SetZChannel(L"Throttle");
-    plot->SetShowGradient(true);
+    plot->GetSettings().SetShowGradient(true);
     CEvenWidthBandAxis* axis = plot->GetBandAxis();
     axis->SetPaletteMode(0);
     axis->SetReverseGradient(true);

@@ -86,7 +86,7 @@ TEST_F(DisplayPage, GroupsEnableEachOtherAndAnOrderOfNineIsDrawnAsSix)
     EXPECT_TRUE(trendGroupOff);
     EXPECT_TRUE(sizesOff);
     EXPECT_EQ(scatter::kTileTiled, plot->GetTileMode());
-    EXPECT_EQ(scatter::kPointsAndTrendLine, plot->GetLinePointMode());
+    EXPECT_EQ(scatter::kPointsAndTrendLine, plot->GetSettings().GetLinePointMode());
     int type = -1, order = -1;
     plot->GetRegression(type, order);
     EXPECT_EQ(scatter::kRegressionPolynomial, type);
@@ -101,7 +101,7 @@ TEST_F(DisplayPage, GroupsEnableEachOtherAndAnOrderOfNineIsDrawnAsSix)
 TEST_F(DisplayPage, SwitchingTheColourChannelOffDisablesTheColourLegendAtOnce)
 {
     plot->SetZChannel(L"C");
-    plot->SetShowGradient(true);
+    plot->GetSettings().SetShowGradient(true);
     bool enabledFirst = false, disabledAfter = false;
     const int result = Run([&] {
         HWND dialog = WaitForDialog(L"Scatter Plot Properties");
@@ -124,5 +124,5 @@ TEST_F(DisplayPage, SwitchingTheColourChannelOffDisablesTheColourLegendAtOnce)
     EXPECT_EQ(IDCANCEL, result);
     EXPECT_TRUE(enabledFirst);
     EXPECT_TRUE(disabledAfter);
-    EXPECT_TRUE(plot->GetShowGradient());
+    EXPECT_TRUE(plot->GetSettings().GetShowGradient());
 }

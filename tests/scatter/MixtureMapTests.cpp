@@ -167,7 +167,7 @@ TEST_F(MixtureSheet, ANewMapTakesTheLambdaChannelsThatExistAndAveragesThem)
     EXPECT_GT(filled, 3);
     // Trend lines only: the throttle's band colour on screen (saved as
     // mixture-map.bmp).
-    map->SetLinePointMode(scatter::kTrendLineOnly);
+    map->GetSettings().SetLinePointMode(scatter::kTrendLineOnly);
     {
         CGraphPicture drawn(map);
         CColorBand* band = map->GetBandAxis()->GetBand(map->GetBandAxis()->FindBandIndex(30));
@@ -295,7 +295,7 @@ TEST_F(MixtureSheet, TheAverageOfTheLambdaTracesHasItsOwnBinsAndTrendLine)
     ASSERT_NE(map, nullptr);
     ShowRange(log.All());
     map->SetPlotTileMode(scatter::kTileAverage);
-    map->SetLinePointMode(scatter::kTrendLineOnly);
+    map->GetSettings().SetLinePointMode(scatter::kTrendLineOnly);
     CGraphPicture drawn(map);
     auto* average = dynamic_cast<CMMAvMainTrace*>(map->GetAverageTrace());
     ASSERT_NE(average, nullptr);

@@ -127,9 +127,9 @@ TEST_F(MixturePages, DefaultsResetAllThreePagesAndWithoutALambdaChannelTakePlain
     map->SetTrendLineWidth(5);
     map->SetLambdaDelay(300000);
     map->SetMinRPMRateThreshold(-1000);
-    map->SetShowGradient(false);
+    map->GetSettings().SetShowGradient(false);
     map->SetZChannel(L"Speed");
-    map->SetLinePointMode(scatter::kPointsOnly);
+    map->GetSettings().SetLinePointMode(scatter::kPointsOnly);
     const int result = Run([&](HWND dialog) {
         Click(Button(dialog, L"Defaults"));
         // The axis page announces the engine speed to the display page.
@@ -143,19 +143,19 @@ TEST_F(MixturePages, DefaultsResetAllThreePagesAndWithoutALambdaChannelTakePlain
     EXPECT_EQ(L"Engine RPM", map->GetXChannel());
     ASSERT_EQ(1, map->GetTraceCount());
     EXPECT_EQ(L"Lambda", map->GetTraceName(0));
-    EXPECT_EQ(scatter::kScaleManual, map->GetYScaleMode());
-    EXPECT_FLOAT_EQ(0.7f, map->GetYScaleMin());
-    EXPECT_FLOAT_EQ(1.2f, map->GetYScaleMax());
+    EXPECT_EQ(scatter::kScaleManual, map->GetSettings().GetScaleMode(CPlotSettings::Axis::Y));
+    EXPECT_FLOAT_EQ(0.7f, map->GetSettings().GetScaleMin(CPlotSettings::Axis::Y));
+    EXPECT_FLOAT_EQ(1.2f, map->GetSettings().GetScaleMax(CPlotSettings::Axis::Y));
     EXPECT_DOUBLE_EQ(150000, map->GetLambdaDelay());
     EXPECT_FLOAT_EQ(-2500, map->GetMinRPMRateThreshold());
     EXPECT_FLOAT_EQ(100, map->GetTrendInterval());
     EXPECT_EQ(2, map->GetTrendLineWidth());
-    EXPECT_EQ(scatter::kPointsAndTrendLine, map->GetLinePointMode());
-    EXPECT_TRUE(map->GetShowGradient());
+    EXPECT_EQ(scatter::kPointsAndTrendLine, map->GetSettings().GetLinePointMode());
+    EXPECT_TRUE(map->GetSettings().GetShowGradient());
     EXPECT_EQ(L"Throttle Pos", map->GetZChannel());
-    EXPECT_EQ(scatter::kScaleManual, map->GetZScaleMode());
-    EXPECT_FLOAT_EQ(0, map->GetZScaleMin());
-    EXPECT_FLOAT_EQ(100, map->GetZScaleMax());
+    EXPECT_EQ(scatter::kScaleManual, map->GetSettings().GetScaleMode(CPlotSettings::Axis::Z));
+    EXPECT_FLOAT_EQ(0, map->GetSettings().GetScaleMin(CPlotSettings::Axis::Z));
+    EXPECT_FLOAT_EQ(100, map->GetSettings().GetScaleMax(CPlotSettings::Axis::Z));
     EXPECT_EQ(11, map->GetBandAxis()->GetRegularBandCount());
 }
 
@@ -188,5 +188,5 @@ TEST_F(MixturePages, TheTrendBinWidthIsInEngineSpeedUnitsAndZeroIsRefused)
     EXPECT_TRUE(trendOffForPoints);
     EXPECT_EQ(L"The trend line bin width must be greater than zero.", refusal);
     EXPECT_FLOAT_EQ(50, map->GetTrendInterval());
-    EXPECT_EQ(scatter::kTrendLineOnly, map->GetLinePointMode());
+    EXPECT_EQ(scatter::kTrendLineOnly, map->GetSettings().GetLinePointMode());
 }

@@ -99,9 +99,9 @@ TEST_F(PlotInput, KeysCycleTheModes)
     CPlotControl* plot = ShownPlot();
     plot->SetFocus();
     PressKeys({'S'});
-    EXPECT_TRUE(PumpKeysUntil([&] { return plot->GetLinePointMode() == scatter::kTrendLineOnly; }));
+    EXPECT_TRUE(PumpKeysUntil([&] { return plot->GetSettings().GetLinePointMode() == scatter::kTrendLineOnly; }));
     PressKeys({'S'});
-    EXPECT_TRUE(PumpKeysUntil([&] { return plot->GetLinePointMode() == scatter::kPointsOnly; }));
+    EXPECT_TRUE(PumpKeysUntil([&] { return plot->GetSettings().GetLinePointMode() == scatter::kPointsOnly; }));
     PressKeys({'Y'});
     EXPECT_TRUE(PumpKeysUntil([&] { return plot->GetCursorStyle() == scatter::kCursorNone; }));
     PressKeys({'Y'});
@@ -114,7 +114,7 @@ TEST_F(PlotInput, AltDigitsAndLegendClicksToggleBands)
     plot->SetXChannel(L"Speed");
     plot->AddTraceForChannel(L"Lateral");
     plot->SetZChannel(L"Throttle");
-    plot->SetShowGradient(true);
+    plot->GetSettings().SetShowGradient(true);
     ShowRange(input.log.All());
     CGraphPicture picture(plot);
     CEvenWidthBandAxis* bands = plot->GetBandAxis();

@@ -52,12 +52,12 @@ protected:
     // Manual scales on both axes, so that the pixels follow from the values.
     static void SetManualScales(CPlotControl* plot, float x0, float x1, float y0, float y1)
     {
-        plot->SetXScaleMode(scatter::kScaleManual);
-        plot->SetXScaleMin(x0);
-        plot->SetXScaleMax(x1);
-        plot->SetYScaleMode(scatter::kScaleManual);
-        plot->SetYScaleMin(y0);
-        plot->SetYScaleMax(y1);
+        plot->GetSettings().SetScaleMode(CPlotSettings::Axis::X, scatter::kScaleManual);
+        plot->GetSettings().SetScaleMin(CPlotSettings::Axis::X, x0);
+        plot->GetSettings().SetScaleMax(CPlotSettings::Axis::X, x1);
+        plot->GetSettings().SetScaleMode(CPlotSettings::Axis::Y, scatter::kScaleManual);
+        plot->GetSettings().SetScaleMin(CPlotSettings::Axis::Y, y0);
+        plot->GetSettings().SetScaleMax(CPlotSettings::Axis::Y, y1);
     }
 };
 

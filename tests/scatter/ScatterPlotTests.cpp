@@ -45,10 +45,10 @@ protected:
         CPlotControl* plot = AddPlot();
         plot->SetXChannel(L"Speed");
         plot->AddTraceForChannel(L"Lateral");
-        plot->SetStyle(scatter::kStylePixel);
-        plot->SetShowGridLines(false);
+        plot->GetSettings().SetStyle(scatter::kStylePixel);
+        plot->GetSettings().SetShowGridLines(false);
         plot->SetShowDataLegend(false);
-        plot->SetLinePointMode(scatter::kPointsOnly);
+        plot->GetSettings().SetLinePointMode(scatter::kPointsOnly);
         SetManualScales(plot, 0, 100, 0, 10);
         return plot;
     }
@@ -135,6 +135,54 @@ TEST_F(ScatterPoints, AGateOfZeroDropsThePoint)
     EXPECT_EQ(color, picture.At(kept.x, kept.y));
 }
 
+// After a rebuild the points are drawn as their samples are read, a block
+// at a time, and none is kept; kept when asked for, they draw the same
+// pixels. Ten thousand samples span several blocks; Y has gaps, so that
+// whole runs and single points both occur.
+TEST_F(ScatterPoints, PointsDrawnAsReadAreThePointsKept)
+{
+    constexpr int kCount = 10000;
+    std::vector<float> xs(kCount), ys(kCount);
+    int valid = 0;
+    for (int i = 0; i < kCount; ++i) {
+        xs[i] = static_cast<float>(i * 37 % 1000) / 10;
+        const bool gap = i % 3001 == 5 || (i > 4000 && i < 4100) || i % 777 == 0;
+        ys[i] = gap ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(i * 13 % 100) / 10;
+        valid += gap ? 0 : 1;
+    }
+    rates.log.Add("WideX", 1000, xs, 5);
+    rates.log.Add("WideY", 1000, ys, 6);
+    CPlotControl* plot = PixelPlot();
+    plot->SetXChannel(L"WideX");
+    plot->RemoveTraceForChannel(L"Lateral");
+    plot->AddTraceForChannel(L"WideY");
+    ShowRange(rates.log.All());
+    const COLORREF color = plot->GetTraceColor(0, false);
+    for (int style : {scatter::kStylePixel, scatter::kStyleCircle}) {
+        SCOPED_TRACE(style);
+        plot->GetSettings().SetStyle(style);
+        plot->AddUpdateFlags(tdgraph::kUpdateMainData);
+        CPlotMainTrace* trace = plot->GetTraceList().front().get();
+        CGraphPicture drawn(plot);
+        EXPECT_FALSE(trace->KeepsPoints());
+        EXPECT_EQ(valid, trace->GetValidPointCount());
+        EXPECT_FALSE(trace->KeepsPoints()) << "counted as they were drawn";
+        ASSERT_EQ(static_cast<size_t>(valid), trace->GetPoints().Size());
+        EXPECT_TRUE(trace->KeepsPoints());
+        plot->Invalidate();
+        CGraphPicture kept(plot);
+        int differ = 0, inked = 0;
+        for (int y = 0; y < drawn.height; ++y) {
+            for (int x = 0; x < drawn.width; ++x) {
+                differ += drawn.At(x, y) != kept.At(x, y) ? 1 : 0;
+                inked += drawn.At(x, y) == color ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(0, differ);
+        EXPECT_GT(inked, 100);
+    }
+}
+
 // Logged words read in place are collected from the words themselves, a
 // block at a time: each point pairs the words of its sample (X two samples
 // earlier, across the ends of the blocks), and afterwards both arrays still
@@ -184,7 +232,7 @@ TEST_F(ScatterSheet, TrendLineTextsFollowTheFit)
     CPlotControl* plot = AddPlot();
     plot->SetXChannel(L"A");
     plot->AddTraceForChannel(L"B");
-    plot->SetShowRegEquation(true);
+    plot->GetSettings().SetShowRegEquation(true);
     ShowRange(log.All());
     CGraphPicture picture(plot);
     CPlotMainTrace* trace = plot->GetTraceList().front().get();
@@ -220,7 +268,7 @@ TEST_F(ScatterSheet, TrendLineFollowsThePointsOfANewRange)
     CPlotControl* plot = AddPlot();
     plot->SetXChannel(L"A");
     plot->AddTraceForChannel(L"B");
-    plot->SetShowRegEquation(true);
+    plot->GetSettings().SetShowRegEquation(true);
     const struct {
         int half;
         const wchar_t* equation;
@@ -312,8 +360,8 @@ TEST_F(ScatterSheet, SettingsAndTracesSurviveSavingAndLoading)
     plot->AddTraceForChannel(L"Brake");
     plot->GetTraceList()[1]->SetYDelay(-20000);
     plot->GetTraceList()[1]->SetVisible(false);
-    plot->SetXScaleMode(scatter::kScaleManual);
-    plot->SetXScaleMin(-5);
+    plot->GetSettings().SetScaleMode(CPlotSettings::Axis::X, scatter::kScaleManual);
+    plot->GetSettings().SetScaleMin(CPlotSettings::Axis::X, -5);
     plot->SetRegression(scatter::kRegressionPolynomial, 4);
     plot->SetLinkZoom(false);
     CMemBlobStream stream;
@@ -327,8 +375,8 @@ TEST_F(ScatterSheet, SettingsAndTracesSurviveSavingAndLoading)
     EXPECT_EQ(L"Brake", copy->GetTraceName(1));
     EXPECT_DOUBLE_EQ(-20000, copy->GetTraceList()[1]->GetYDelay());
     EXPECT_FALSE(copy->IsTraceVisible(1));
-    EXPECT_EQ(scatter::kScaleManual, copy->GetXScaleMode());
-    EXPECT_FLOAT_EQ(-5, copy->GetXScaleMin());
+    EXPECT_EQ(scatter::kScaleManual, copy->GetSettings().GetScaleMode(CPlotSettings::Axis::X));
+    EXPECT_FLOAT_EQ(-5, copy->GetSettings().GetScaleMin(CPlotSettings::Axis::X));
     int type = 0, order = 0;
     copy->GetRegression(type, order);
     EXPECT_EQ(1, type);
@@ -367,20 +415,20 @@ TEST_F(ScatterSheet, AVersionOneChunkLoads)
     }
     CPlotControl* plot = AddPlot();
     ASSERT_TRUE(LoadPlot(plot, stream));
-    EXPECT_EQ(1, plot->GetStyle());
-    EXPECT_EQ(2, plot->GetSize());
-    EXPECT_TRUE(plot->GetShowLines());
-    EXPECT_TRUE(plot->GetShowRegEquation());
+    EXPECT_EQ(1, plot->GetSettings().GetStyle());
+    EXPECT_EQ(2, plot->GetSettings().GetSize());
+    EXPECT_TRUE(plot->GetSettings().GetShowLines());
+    EXPECT_TRUE(plot->GetSettings().GetShowRegEquation());
     EXPECT_EQ(L"Gate", plot->GetGatingChannel());
     EXPECT_EQ(L"Speed", plot->GetXChannel());
-    EXPECT_EQ(scatter::kScaleChannel, plot->GetXScaleMode());
+    EXPECT_EQ(scatter::kScaleChannel, plot->GetSettings().GetScaleMode(CPlotSettings::Axis::X));
     EXPECT_EQ(L"Throttle", plot->GetZChannel());
     ASSERT_EQ(1, plot->GetTraceCount());
     EXPECT_EQ(L"Lateral", plot->GetTraceName(0));
     EXPECT_DOUBLE_EQ(5000, plot->GetTraceList()[0]->GetYDelay());
-    EXPECT_EQ(scatter::kScaleManual, plot->GetYScaleMode());
-    EXPECT_FLOAT_EQ(-2, plot->GetYScaleMin());
-    EXPECT_FLOAT_EQ(2, plot->GetYScaleMax());
+    EXPECT_EQ(scatter::kScaleManual, plot->GetSettings().GetScaleMode(CPlotSettings::Axis::Y));
+    EXPECT_FLOAT_EQ(-2, plot->GetSettings().GetScaleMin(CPlotSettings::Axis::Y));
+    EXPECT_FLOAT_EQ(2, plot->GetSettings().GetScaleMax(CPlotSettings::Axis::Y));
     EXPECT_TRUE(plot->GetLinkZoom());
 }
 
@@ -399,7 +447,7 @@ TEST_F(ScatterSheet, TheReferenceRangeGetsAnOverlayTraceOfItsOwnSamples)
     CPlotControl* plot = AddPlot();
     plot->SetXChannel(L"X");
     plot->AddTraceForChannel(L"Y");
-    plot->SetYScaleMode(scatter::kScaleData);
+    plot->GetSettings().SetScaleMode(CPlotSettings::Axis::Y, scatter::kScaleData);
     data->SetReference({second});
     ShowRange(first);
     CGraphPicture picture(plot);

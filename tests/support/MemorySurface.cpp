@@ -13,6 +13,7 @@ MemorySurface::MemorySurface(int cx, int cy, COLORREF fill, Pixels pixels)
         info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), cx, pixels == Pixels::TopDown32 ? -cy : cy, 1, 32, BI_RGB};
         void* bits = nullptr;
         m_bitmap.CreateDIBSection(screen, &info, &bits);
+        m_bits = static_cast<DWORD*>(bits);
     }
     m_previous = m_dc.SelectObject(m_bitmap);
     m_dc.FillSolidRect(RECT{0, 0, cx, cy}, fill);
@@ -27,5 +28,6 @@ HBITMAP MemorySurface::ReleaseBitmap()
 {
     if (m_previous) m_dc.SelectObject(m_previous);
     m_previous = nullptr;
+    m_bits = nullptr;
     return m_bitmap.Detach();
 }

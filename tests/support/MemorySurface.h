@@ -21,6 +21,9 @@ public:
     platform::DC& Dc() { return m_dc; }
     operator HDC() const { return m_dc; }
     COLORREF Pixel(int x, int y) const { return m_dc.GetPixel(x, y); }
+    // The pixels of a DIB section (0x00RRGGBB, rows of cx pixels in the
+    // section's order); none for a compatible bitmap.
+    const DWORD* Bits() const { return m_bits; }
     // The bitmap alone, taken out of the surface (to add it to an image
     // list); the surface draws nothing afterwards.
     HBITMAP ReleaseBitmap();
@@ -29,4 +32,5 @@ private:
     platform::DC m_dc;
     platform::Bitmap m_bitmap;
     HGDIOBJ m_previous = nullptr;
+    DWORD* m_bits = nullptr;   // the section's, not owned
 };

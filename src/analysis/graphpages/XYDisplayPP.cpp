@@ -11,7 +11,7 @@
 #include "tdgraph/control/XYControl.h"
 #include "tdgraph/control/XYCursor.h"
 #include "tdgraph/control/XYOutingControl.h"
-#include "scatter/pages/PageButtons.h"
+#include "display/pages/PageButtons.h"
 #include "ui/controls/VxlCheckBox.h"
 #include "ui/controls/VxlComboBox.h"
 #include "ui/controls/VxlFloatEdit.h"

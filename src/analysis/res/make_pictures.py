@@ -3,7 +3,13 @@
 white on black, 8-bit with a two-colour palette so that mapped-bitmap
 creation can recolour them), the splash picture and three icons.
 Run from this folder; the outputs are checked in."""
+import math
+import os
 import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'devtools', 'pictures'))
+from bmpcanvas import BLUE, DARK_BLUE, GREY, LIGHT, PAPER, RED, WHITE, Canvas  # noqa: E402
 
 N = 11
 
@@ -71,9 +77,32 @@ for number, rows in SHAPES.items():
     with open(f'symbols/{number}.bmp', 'wb') as f:
         f.write(bmp8(grid(rows), BW))
 
-splash = [[1 if (x // 8 + y // 8) % 2 else 2 for x in range(160)] for y in range(80)]
-with open('pictures/splash.bmp', 'wb') as f:
-    f.write(bmp8(splash, [(0, 0, 0), (32, 64, 128), (224, 232, 240)]))
+def splash():
+    """The picture the "Loading ..." window shows beside its text (62 x 77,
+    24-bit): a logged trace on a sheet of graph paper with a cursor line,
+    drawn on cyan, which the window shows as its face colour."""
+    c = Canvas(62, 77)
+    c.fill(6, 6, 58, 73, GREY)            # the sheet's shadow
+    c.fill(3, 3, 55, 70, PAPER)
+    c.frame(3, 3, 55, 70, DARK_BLUE)
+    for y in range(12, 70, 10):
+        c.line(4, y, 53, y, LIGHT)
+    for x in range(12, 55, 10):
+        c.line(x, 4, x, 68, LIGHT)
+    points = []
+    for x in range(5, 53):
+        t = (x - 5) / 47.0
+        points.append((x, int(round(40 - 22 * math.sin(t * 3 * math.pi) * (0.6 + 0.4 * t)))))
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        c.line(x0, y0, x1, y1, BLUE, 2)
+    c.line(36, 5, 36, 68, RED)
+    c.fill(4, 60, 54, 69, DARK_BLUE)      # the time axis band
+    for x in range(8, 54, 8):
+        c.line(x, 61, x, 63, WHITE)
+    return c
+
+
+splash().save('pictures/splash.bmp')
 
 def icon_pixels(colour_index):
     return [[colour_index if 4 <= x < 28 and 4 <= y < 28 else 1 for x in range(32)] for y in range(32)]

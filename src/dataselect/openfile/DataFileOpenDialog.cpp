@@ -197,11 +197,11 @@ bool CDataFileOpenDialog::OnInitDialog()
     if (m_details && m_details->GetColumns()->GetCount() == 0) {
         const tstring property = OpenFileText(IDS_OPENFILE_PROPERTY, L"Property");
         const tstring value = OpenFileText(IDS_OPENFILE_VALUE, L"Value");
-        auto* name = new CVxlListViewColumn(property, 0, m_details->HeaderTextWidth(0) + 60);
+        // Fitted to their texts whenever the list changes or is resized.
+        auto* name = new CVxlListViewColumn(property, CVxlListViewColumn::kFitHeader, 0);
         name->SetOrder(0);
-        auto* text = new CVxlListViewColumn(value, 0, 80);
+        auto* text = new CVxlListViewColumn(value, CVxlListViewColumn::kFitHeader, 0);
         text->SetOrder(1);
-        text->SetStretch(1);
         m_details->GetColumns()->AddColumn(name);
         m_details->GetColumns()->AddColumn(text);
     }

@@ -80,14 +80,18 @@ void CCursorValuesView::ReadPaintGeometry()
     ::SendMessageW(m_list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&m_geometry.firstRow));
     m_geometry.rowHeight = m_geometry.firstRow.bottom - m_geometry.firstRow.top;
     // The columns stand in their own order (the header does not reorder
-    // them), each where the one before it ends.
+    // them), each where the one before it ends, as wide as its header item:
+    // the header answers without the round trip a message through the
+    // list's hook costs.
     const size_t count = m_owner->GetColumns().size();
     m_geometry.lefts.assign(count, 0);
     m_geometry.widths.assign(count, 0);
     int left = m_geometry.firstRow.left;
     for (size_t column = 0; column < count; ++column) {
         m_geometry.lefts[column] = left;
-        m_geometry.widths[column] = static_cast<int>(::SendMessageW(m_list, LVM_GETCOLUMNWIDTH, column, 0));
+        RECT item{};
+        if (m_header && ::SendMessageW(m_header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&item)))
+            m_geometry.widths[column] = item.right - item.left;
         left += m_geometry.widths[column];
     }
     m_geometry.listFocused = ::GetFocus() == m_list;

@@ -74,6 +74,7 @@ LRESULT CCursorValuesView::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, 
     ::SendMessageW(m_list, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), 0);
     ::SendMessageW(m_list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP,
                    LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
+    m_header = platform::ListViewCtrl(m_list).GetHeader();
     m_listHook.SubclassWindow(m_list);
     Layout();
     m_owner->SetDirty();
@@ -188,9 +189,8 @@ void CCursorValuesView::InvalidateValues()
     // playback only the rows below them are painted again each tick.
     RECT below{};
     ::GetClientRect(m_list, &below);
-    HWND header = platform::ListViewCtrl(m_list).GetHeader();
     RECT headerRect{};
-    if (header && ::GetWindowRect(header, &headerRect)) below.top = headerRect.bottom - headerRect.top;
+    if (m_header && ::GetWindowRect(m_header, &headerRect)) below.top = headerRect.bottom - headerRect.top;
     ::InvalidateRect(m_list, &below, FALSE);
 }
 
@@ -215,9 +215,8 @@ RECT CCursorValuesView::GetDeltaBox(int column) const
     if (!m_list || column < 0 || column >= static_cast<int>(columns.size()) ||
         !columns[static_cast<size_t>(column)].IsData())
         return box;
-    HWND header = reinterpret_cast<HWND>(::SendMessageW(m_list, LVM_GETHEADER, 0, 0));
     RECT item{};
-    if (!header || !::SendMessageW(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&item))) return box;
+    if (!m_header || !::SendMessageW(m_header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&item))) return box;
     ::InflateRect(&item, -kBoxInsetX, -kBoxInsetY);
     box = item;
     box.left = std::max(item.left, item.right - kBoxWidth);
@@ -226,12 +225,11 @@ RECT CCursorValuesView::GetDeltaBox(int column) const
 
 void CCursorValuesView::OnColumnClick(int column)
 {
-    HWND header = reinterpret_cast<HWND>(::SendMessageW(m_list, LVM_GETHEADER, 0, 0));
     const RECT box = GetDeltaBox(column);
-    if (!header || ::IsRectEmpty(&box)) return;
+    if (!m_header || ::IsRectEmpty(&box)) return;
     const DWORD at = ::GetMessagePos();
     POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
-    ::ScreenToClient(header, &point);
+    ::ScreenToClient(m_header, &point);
     if (::PtInRect(&box, point)) m_owner->ToggleReferenceColumn(column);
 }
 

@@ -460,7 +460,7 @@ void CCustomControl::MarkLayersDirty()
 void CCustomControl::AddToolTip(UINT id)
 {
     if (!m_tooltip) return;
-    TTTOOLINFOW tool{sizeof(tool), TTF_SUBCLASS, m_window.m_hWnd, id};
+    TTTOOLINFOW tool{sizeof(tool), 0, m_window.m_hWnd, id};
     tool.lpszText = LPSTR_TEXTCALLBACKW;
     platform::ToolTipCtrl(m_tooltip).AddTool(&tool);
 }

@@ -8,6 +8,7 @@
 #include "display/window/ControlMessages.h"
 #include "display/window/CustomControl.h"
 #include "display/window/DragCursor.h"
+#include "platform/controls/ToolTipCtrl.h"
 #include "platform/gdi/WindowDCs.h"
 #include "platform/window/MessageMap.h"
 #include "ui/menus/VxlPopupMenu.h"
@@ -420,8 +421,28 @@ constexpr LPARAM kComponentKeys = 0x4343;   // "CC"
 
 } // namespace
 
+void CCustomControl::RelayToToolTip(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    if (!m_tooltip) return;
+    switch (message) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: {
+        const MSG relayed{m_window.m_hWnd, message, wParam, lParam};
+        platform::ToolTipCtrl(m_tooltip).RelayEvent(&relayed);
+        break;
+    }
+    default: break;
+    }
+}
+
 bool CCustomControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
+    RelayToToolTip(message, wParam, lParam);
     if (message == kMsgAcceleratorQuery && lParam == kComponentKeys) {
         result = TranslateAccelerator(reinterpret_cast<MSG*>(wParam)) ? kAcceleratorTranslated : kAcceleratorNotTranslated;
         return true;

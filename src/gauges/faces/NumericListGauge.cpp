@@ -95,6 +95,9 @@ HWND CNumericListGauge::CreateControlWindow(HWND parent)
                      WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS))
         return window;
     ListView(list).SetExtendedListViewStyle(LVS_EX_ONECLICKACTIVATE | LVS_EX_FULLROWSELECT);
+    m_header = ListView(list).GetHeader();
+    m_shown.clear();
+    m_shownColumns = 0;
     m_hook.SubclassWindow(list);
     AddUpdateFlags(kListColumns | kUpdateWidth | kUpdateHeight | kGaugeFonts);
     IControlSession* session = GetSession();
@@ -108,6 +111,8 @@ void CNumericListGauge::DestroyControlWindow()
         for (int column = 0; column < ShownColumnCount(); ++column) m_widths[column] = List().GetColumnWidth(column);
         m_hook.UnsubclassWindow();
         platform::Window(list).DestroyWindow();
+        m_header = nullptr;
+        m_shown.clear();
     }
     CGauge::DestroyControlWindow();
 }
@@ -309,8 +314,8 @@ void CNumericListGauge::SetColumnWidth(int column, int width)
 
 int CNumericListGauge::ShownColumnCount() const
 {
-    if (!m_hook.m_hWnd) return 0;
-    return platform::HeaderCtrl(List().GetHeader()).GetItemCount();
+    if (!m_hook.m_hWnd || !m_header) return 0;
+    return platform::HeaderCtrl(m_header).GetItemCount();
 }
 
 int CNumericListGauge::WantedColumnCount() const
@@ -389,7 +394,7 @@ void CNumericListGauge::FillRows()
 
 bool CNumericListGauge::SameRows(const std::vector<ShownRow>& rows) const
 {
-    if (rows.size() != m_shown.size() || List().GetItemCount() != static_cast<int>(rows.size())) return false;
+    if (rows.size() != m_shown.size()) return false;
     for (size_t row = 0; row < rows.size(); ++row) {
         if (rows[row].data != m_shown[row].data || rows[row].texts[kNameColumn] != m_shown[row].texts[kNameColumn])
             return false;
@@ -478,7 +483,7 @@ void CNumericListGauge::UpdateLayout()
     const DWORD flags = GetUpdateFlags();
     if (flags & kGaugeFonts) {
         List().SetFont(GetGaugeFont(false));
-        platform::Window header(List().GetHeader());
+        platform::Window header(m_header);
         header.SetFont(GetGaugeNamedFont(kGaugeNumericFont));
         header.Invalidate();
         List().Invalidate();

@@ -3,6 +3,7 @@
 #include "channels/controls/ChannelEditText.h"
 #include "data/Channel.h"
 #include "data/ChannelDescriptor.h"
+#include "data/RangeExtent.h"
 #include "data/markers/Range.h"
 #include "display/bands/ColorBand.h"
 #include "display/editors/ColorBandGroupCtrl.h"

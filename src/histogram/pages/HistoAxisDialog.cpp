@@ -5,7 +5,7 @@
 #include "display/editors/EditorAction.h"
 #include "display/editors/ScaleCtrl.h"
 #include "histogram/pages/HistoChannelsPP.h"
-#include "scatter/pages/ScaleGroup.h"
+#include "display/pages/ScaleGroup.h"
 #include "ui/controls/VxlComboBox.h"
 
 namespace {

@@ -104,6 +104,9 @@ bool CConsoleMainFrame::CreateNewProject()
 
 bool CConsoleMainFrame::ReplaceProject(platform::ComPtr<CProject> project, std::unique_ptr<CInUseMarker> marker)
 {
+    // One step on the screen: the painting stopped while the old project's
+    // windows go stays stopped until the new project's are in place.
+    PaintingHold hold(*this);
     if (!CloseProject(true)) return false;
     if (ActivateProject(std::move(project), std::move(marker))) return true;
     CloseCurrentProject(false);
@@ -132,6 +135,9 @@ bool CConsoleMainFrame::ActivateProject(platform::ComPtr<CProject> project, std:
             activated = true;
         }
         if (!activated) {
+            // The message stands over the frame as it is now, not over the
+            // last picture of the project before.
+            ResumePainting();
             ::MessageBoxW(m_hWnd, FormatResourceString(IDS_NO_SESSION_TEXT, LoadResourceString(IDS_MAINFRAME_TITLE).c_str()).c_str(),
                           LoadResourceString(IDS_NO_SESSION_CAPTION).c_str(), MB_ICONWARNING);
         }
@@ -145,6 +151,10 @@ bool CConsoleMainFrame::ActivateProject(platform::ComPtr<CProject> project, std:
 
 bool CConsoleMainFrame::CloseProject(bool noCancel)
 {
+    // No auto-save while the project closes: a tick inside a question or
+    // the save would save, or report failing to save, a project the user
+    // is closing, perhaps without its changes.
+    m_autoSave.SetProjectOpen(false);
     bool save = true;
     if (m_project && !m_autoSave.SavesOnExit()) {
         const int answer = m_hooks.askSaveOrDiscard(m_hWnd, !noCancel);
@@ -157,6 +167,7 @@ bool CConsoleMainFrame::CloseProject(bool noCancel)
         } else if (answer == kSaveQuestionDiscard) {
             save = false;
         } else {
+            m_autoSave.SetProjectOpen(true);
             return false;
         }
     }
@@ -166,7 +177,15 @@ bool CConsoleMainFrame::CloseProject(bool noCancel)
 bool CConsoleMainFrame::CloseCurrentProject(bool save)
 {
     if (m_project) {
-        if (save && !SaveBeforeClosing()) return false;
+        m_autoSave.SetProjectOpen(false);
+        if (save && !SaveBeforeClosing()) {
+            m_autoSave.SetProjectOpen(true);
+            return false;
+        }
+        // The windows go one by one, and the start page comes between: none
+        // of that is shown, only the state at the end, in one repaint.
+        PaintingHold hold(*this);
+        hold.StopPainting();
         platform::ComPtr<CProject> closing = std::move(m_project);
         SetView(m_startPage.get());
         closing->Close();
@@ -177,6 +196,39 @@ bool CConsoleMainFrame::CloseCurrentProject(bool save)
     UpdateTitle();
     UpdateProjectActions();
     return true;
+}
+
+CConsoleMainFrame::PaintingHold::PaintingHold(CConsoleMainFrame& frame) : m_frame(frame)
+{
+    ++m_frame.m_paintingHolds;
+}
+
+CConsoleMainFrame::PaintingHold::~PaintingHold()
+{
+    if (--m_frame.m_paintingHolds == 0) m_frame.ResumePainting();
+}
+
+void CConsoleMainFrame::PaintingHold::StopPainting()
+{
+    // A hidden frame stays so: turning its painting back on would show it.
+    if (m_frame.m_paintingStopped || !m_frame.m_hWnd || !::IsWindowVisible(m_frame.m_hWnd)) return;
+    ::SendMessageW(m_frame.m_hWnd, WM_SETREDRAW, FALSE, 0);
+    m_frame.m_paintingStopped = true;
+}
+
+void CConsoleMainFrame::ResumePainting()
+{
+    if (!m_paintingStopped) return;
+    m_paintingStopped = false;
+    if (!m_hWnd) return;
+    ::SendMessageW(m_hWnd, WM_SETREDRAW, TRUE, 0);
+    // The layout made meanwhile saw a frame without painting as a hidden
+    // one (bars of no height): it is made again for the frame as shown.
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    ::SendMessageW(m_hWnd, WM_SIZE, ::IsZoomed(m_hWnd) ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                   MAKELPARAM(client.right, client.bottom));
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 // A project that cannot be saved must not trap the user: he may try again,

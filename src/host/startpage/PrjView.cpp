@@ -3,6 +3,9 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/tstring.h"
 #include "host/automation/ComApplication.h"
 #include "host/automation/DispatchByName.h"
@@ -26,6 +29,8 @@ constexpr const wchar_t* kMakerSite = L"https://www.vexlo.com/";
 constexpr int kMargin = 16;
 constexpr int kRowHeight = 28;
 constexpr int kHeaderHeight = 70;
+// A list cell's text is drawn this far in from its two sides together.
+constexpr int kCellMargins = 16;
 
 struct ControlRow {
     int id;
@@ -223,6 +228,30 @@ void CPrjView::FillRecentTable()
         m_recentPaths.push_back(path.Text());
         m_recentFolders.push_back(folder.Text());
     }
+    FitRecentColumns(table);
+}
+
+// Each column as wide as its widest text, its title included, as the page's
+// table lays itself out: names and dates show whole.
+void CPrjView::FitRecentColumns(HWND table)
+{
+    HWND header = ListView_GetHeader(table);
+    const int rows = ListView_GetItemCount(table);
+    for (int column = 0; column < Header_GetItemCount(header); ++column) {
+        wchar_t title[64] = {};
+        HDITEMW item{};
+        item.mask = HDI_TEXT;
+        item.pszText = title;
+        item.cchTextMax = static_cast<int>(std::size(title));
+        Header_GetItem(header, column, &item);
+        int width = ListView_GetStringWidth(table, title);
+        for (int row = 0; row < rows; ++row) {
+            wchar_t text[MAX_PATH] = {};
+            ListView_GetItemText(table, row, column, text, MAX_PATH);
+            width = std::max(width, ListView_GetStringWidth(table, text));
+        }
+        ListView_SetColumnWidth(table, column, width + kCellMargins);
+    }
 }
 
 void CPrjView::LoadRecent(int row)
@@ -296,6 +325,10 @@ bool CPrjView::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPAR
         switch (message) {
         case WM_SIZE:
             LayOut();
+            // The frame moves the page when the closed project's windows
+            // leave it, perhaps before the page painted: the screen there
+            // still holds the project's windows and must not be copied.
+            ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
             break;
         case WM_COMMAND:
             if (lParam && ::GetParent(reinterpret_cast<HWND>(lParam)) == m_hWnd) {

@@ -360,6 +360,7 @@ CNewPrjSummary::CNewPrjSummary(CNewPrjDialog& dialog) : m_dialog(dialog), m_list
     m_list->m_style = CVxlCustomListView::kReportView;
     m_list->GetColumns()->AddColumn(new CVxlListViewColumn(Text(IDS_SUMMARY_PROPERTY), CVxlListViewColumn::kFitHeader, 0));
     m_list->GetColumns()->AddColumn(new CVxlListViewColumn(Text(IDS_SUMMARY_VALUE), CVxlListViewColumn::kFitHeader, 0));
+    m_list->ItemPrePaintEvent.AppendHandler(MakeEventHandler(this, &CNewPrjSummary::OnItemPrePaint));
     GetPanel()->AddChild(m_list);
 }
 
@@ -376,6 +377,33 @@ void CNewPrjSummary::AddRow(int group, int propertyId, const tstring& value)
     if (row >= 0) ListView_SetItemText(list, row, 1, const_cast<wchar_t*>(value.c_str()));
 }
 
+// A list view without group support shows a group's header as a row of
+// its own, in bold, before the group's rows.
+void CNewPrjSummary::AddHeadingRow(const tstring& header)
+{
+    HWND list = m_list->GetHwnd();
+    LVITEMW item{};
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.iItem = ListView_GetItemCount(list);
+    item.pszText = const_cast<wchar_t*>(header.c_str());
+    item.lParam = kHeadingRow;
+    ListView_InsertItem(list, &item);
+}
+
+int CNewPrjSummary::OnItemPrePaint(INT_PTR, INT_PTR, INT_PTR record)
+{
+    const auto* draw = reinterpret_cast<const NMLVCUSTOMDRAW*>(record);
+    if (draw->nmcd.lItemlParam != kHeadingRow) return CDRF_DODEFAULT;
+    if (!m_headingFont) {
+        LOGFONTW bold{};
+        ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(m_list->GetHwnd(), WM_GETFONT, 0, 0)), sizeof bold, &bold);
+        bold.lfWeight = FW_BOLD;
+        m_headingFont.CreateFontIndirect(bold);
+    }
+    ::SelectObject(draw->nmcd.hdc, m_headingFont.Handle());
+    return CDRF_NEWFONT;
+}
+
 int CNewPrjSummary::OnSetActive()
 {
     HWND list = m_list->GetHwnd();
@@ -388,26 +416,58 @@ int CNewPrjSummary::OnSetActive()
             int id;
             CVxlPropertyPage* page;
         } groups[] = {{0, &m_dialog.GetTypePage()}, {1, &m_dialog.GetLocationPage()}};
+        tstring headers[2];
         for (const auto& g : groups) {
-            const tstring header = g.page->m_headerTitle.GetText();
+            headers[g.id] = g.page->m_headerTitle.GetText();
             LVGROUP group{};
             group.cbSize = sizeof group;
             group.mask = LVGF_HEADER | LVGF_GROUPID;
-            group.pszHeader = const_cast<wchar_t*>(header.c_str());
+            group.pszHeader = const_cast<wchar_t*>(headers[g.id].c_str());
             group.iGroupId = g.id;
             ListView_InsertGroup(list, -1, &group);
         }
-        const CNewPrjLocation& location = m_dialog.GetLocationPage();
-        AddRow(0, IDS_SUMMARY_PROFILE, m_dialog.GetTypePage().GetProfileFolder());
-        AddRow(1, IDS_SUMMARY_NAME, location.GetName());
-        AddRow(1, IDS_SUMMARY_LOCATION, location.GetProjectFolder());
-        AddRow(1, IDS_SUMMARY_USE_TEMPLATE, Text(location.GetUseTemplate() ? IDS_YES : IDS_NO));
+        AddRows(nullptr);
+        if (!GroupHeadersShown()) {
+            ListView_DeleteAllItems(list);
+            ListView_RemoveAllGroups(list);
+            ListView_EnableGroupView(list, FALSE);
+            AddRows(headers);
+        }
         m_list->SizeColumns(false);
         ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
         ::InvalidateRect(list, nullptr, TRUE);
     }
     SetWizardButtons(m_hWnd, PSWIZB_BACK | PSWIZB_FINISH);
     return 0;
+}
+
+// The rows of the two groups; with headers, each group's header as a row
+// before its rows.
+void CNewPrjSummary::AddRows(const tstring* headers)
+{
+    const CNewPrjLocation& location = m_dialog.GetLocationPage();
+    if (headers) AddHeadingRow(headers[0]);
+    AddRow(0, IDS_SUMMARY_PROFILE, m_dialog.GetTypePage().GetProfileFolder());
+    if (headers) AddHeadingRow(headers[1]);
+    AddRow(1, IDS_SUMMARY_NAME, location.GetName());
+    AddRow(1, IDS_SUMMARY_LOCATION, location.GetProjectFolder());
+    AddRow(1, IDS_SUMMARY_USE_TEMPLATE, Text(location.GetUseTemplate() ? IDS_YES : IDS_NO));
+}
+
+// Whether the list view draws the group headers: the first row then starts
+// a header's height below the column titles.
+bool CNewPrjSummary::GroupHeadersShown() const
+{
+    HWND list = m_list->GetHwnd();
+    RECT row{};
+    RECT titles{};
+    if (!ListView_GetItemRect(list, 0, &row, LVIR_BOUNDS)) return false;
+    HWND header = ListView_GetHeader(list);
+    if (header && !(::GetWindowLongW(list, GWL_STYLE) & LVS_NOCOLUMNHEADER)) {
+        ::GetWindowRect(header, &titles);
+        ::MapWindowPoints(nullptr, list, reinterpret_cast<POINT*>(&titles), 2);
+    }
+    return row.top >= titles.bottom + (row.bottom - row.top) / 2;
 }
 
 // --- The wizard -----------------------------------------------------------

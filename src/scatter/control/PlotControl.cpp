@@ -246,56 +246,21 @@ void CPlotControl::SetZChannel(const tstring& name)
     SetChannelOf(m_z.get(), name);
 }
 
-void CPlotControl::SetScaleMode(ScaleSetting& setting, int mode)
+void CPlotControl::OnSettingChanged(CPlotSettings::Effect effect)
 {
-    if (mode == setting.mode) return;
-    setting.mode = mode;
-    Rebuild();
-    Invalidate();
-}
-
-void CPlotControl::SetScaleEnd(float& end, float value)
-{
-    if (value == end) return;
-    end = value;
-    // A changed manual limit takes effect at once, not at the next rebuild.
-    AddUpdateFlags(kUpdateScales | kUpdateMainData);
-    Invalidate();
-}
-
-void CPlotControl::SetDisplayFlag(bool& flag, bool value)
-{
-    if (value == flag) return;
-    flag = value;
-    Invalidate();
-}
-
-void CPlotControl::SetDisplayValue(int& setting, int value)
-{
-    if (value == setting) return;
-    setting = value;
-    Invalidate();
-}
-
-void CPlotControl::SetShowGradient(bool show)
-{
-    if (show == m_showGradient) return;
-    m_showGradient = show;
-    AddUpdateFlags(kUpdateWidth);
-    Invalidate();
-}
-
-void CPlotControl::SetShowColorBinSamples(bool show)
-{
-    if (show == m_showColorBinSamples) return;
-    m_showColorBinSamples = show;
-    Rebuild();
-    Invalidate();
-}
-
-void CPlotControl::SetLinePointMode(int mode)
-{
-    m_linePointMode = mode;
+    switch (effect) {
+    case CPlotSettings::Effect::Rebuild:
+        Rebuild();
+        break;
+    case CPlotSettings::Effect::Rescale:
+        AddUpdateFlags(kUpdateScales | kUpdateMainData);
+        break;
+    case CPlotSettings::Effect::Relayout:
+        AddUpdateFlags(kUpdateWidth);
+        break;
+    case CPlotSettings::Effect::Redraw:
+        break;
+    }
     Invalidate();
 }
 
@@ -306,17 +271,12 @@ void CPlotControl::SetCursorStyle(int style)
 
 void CPlotControl::SetRegression(int type, int parameter)
 {
-    if (type == m_regressionType && parameter == m_regressionParam) return;
-    m_regressionType = type;
-    if (type == kRegressionLinear)
-        parameter = 0;
-    else if (type == kRegressionPolynomial)
-        parameter = std::clamp(parameter, 2, 6);
-    m_regressionParam = parameter;
+    if (!m_settings.SetRegression(type, parameter)) return;
+    m_settings.GetRegression(type, parameter);
     // Traces made by a pending rebuild take the stored regression; the
     // others are told now. The average trace is remade with it.
-    for (const auto& trace : m_traces) trace->SetRegression(m_regressionType, m_regressionParam);
-    if (m_average) m_average->SetRegression(m_regressionType, m_regressionParam);
+    for (const auto& trace : m_traces) trace->SetRegression(type, parameter);
+    if (m_average) m_average->SetRegression(type, parameter);
     Invalidate();
 }
 
@@ -338,9 +298,7 @@ void CPlotControl::CycleLayout()
 
 int CPlotControl::OnCycleStyle(CVxlAction*)
 {
-    SetLinePointMode(m_linePointMode == kTrendLineOnly ? kPointsOnly
-                     : m_linePointMode == kPointsOnly  ? kPointsAndTrendLine
-                                                       : kTrendLineOnly);
+    m_settings.CycleLinePointMode();
     return 1;
 }
 
@@ -364,14 +322,18 @@ int CPlotControl::FindTrace(const tstring& name) const
 CPlotMainTrace* CPlotControl::CreateMainTrace(const tstring& name)
 {
     auto* trace = new CPlotMainTrace(this, name);
-    trace->CreateRegression(m_regressionType, m_regressionParam);
+    int type = 0, parameter = 0;
+    m_settings.GetRegression(type, parameter);
+    trace->CreateRegression(type, parameter);
     return trace;
 }
 
 CPlotAvMainTrace* CPlotControl::CreateAverageTrace()
 {
     auto* trace = new CPlotAvMainTrace(this);
-    trace->CreateRegression(m_regressionType, m_regressionParam);
+    int type = 0, parameter = 0;
+    m_settings.GetRegression(type, parameter);
+    trace->CreateRegression(type, parameter);
     return trace;
 }
 
@@ -551,11 +513,13 @@ void CPlotControl::BindGatingData()
     }
 }
 
-bool CPlotControl::BindAxis(CPlotAxis* axis, std::vector<Compared<CPlotAxis>>& compared, const ScaleSetting& scale,
+bool CPlotControl::BindAxis(CPlotAxis* axis, std::vector<Compared<CPlotAxis>>& compared, CPlotSettings::Axis scale,
                             bool scaleWithoutData, float& minimum, float& maximum)
 {
+    const int mode = m_settings.GetScaleMode(scale);
+    const float low = m_settings.GetScaleMin(scale), high = m_settings.GetScaleMax(scale);
     axis->SetRange(GetMainRange());
-    axis->UpdateScale(scale.mode, scale.minimum, scale.maximum);
+    axis->UpdateScale(mode, low, high);
     bool hasData = axis->GetDataArray() != nullptr;
     if (hasData || scaleWithoutData) axis->GetScale(minimum, maximum);
     compared.clear();
@@ -563,15 +527,15 @@ bool CPlotControl::BindAxis(CPlotAxis* axis, std::vector<Compared<CPlotAxis>>& c
         auto data = std::make_unique<CPlotAxis>(this, axis->GetChannelName());
         data->SetRange(range);
         if (data->GetDataArray() || scaleWithoutData) {
-            data->UpdateScale(scale.mode, scale.minimum, scale.maximum);
-            float low = 0, high = 0;
-            data->GetScale(low, high);
+            data->UpdateScale(mode, low, high);
+            float from = 0, to = 0;
+            data->GetScale(from, to);
             if (!hasData && !scaleWithoutData) {
-                minimum = low;
-                maximum = high;
+                minimum = from;
+                maximum = to;
             } else {
-                minimum = std::min(minimum, low);
-                maximum = std::max(maximum, high);
+                minimum = std::min(minimum, from);
+                maximum = std::max(maximum, to);
             }
             hasData = true;
         }
@@ -583,7 +547,7 @@ bool CPlotControl::BindAxis(CPlotAxis* axis, std::vector<Compared<CPlotAxis>>& c
 void CPlotControl::BindXData()
 {
     float minimum = 0, maximum = 0;
-    const bool hasData = BindAxis(m_x.get(), m_comparedX, m_xScale, false, minimum, maximum);
+    const bool hasData = BindAxis(m_x.get(), m_comparedX, CPlotSettings::Axis::X, false, minimum, maximum);
     m_horzTicks->SetVisible(hasData);
     if (hasData) m_horzTicks->SetRange(minimum, maximum);
 }
@@ -591,7 +555,7 @@ void CPlotControl::BindXData()
 void CPlotControl::BindZData()
 {
     float minimum = 0, maximum = 0;
-    BindAxis(m_z.get(), m_comparedZ, m_zScale, true, minimum, maximum);
+    BindAxis(m_z.get(), m_comparedZ, CPlotSettings::Axis::Z, true, minimum, maximum);
     m_bandAxis->SetDataRange(minimum, maximum);
 }
 

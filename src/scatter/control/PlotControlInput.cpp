@@ -173,7 +173,7 @@ int CPlotControl::HitTestTile(int x, int y)
 
 CBandAxisLegend* CPlotControl::HitTestBandLegend(int x, int y)
 {
-    if (!m_showGradient || !GetShowColorLegend()) return nullptr;
+    if (!m_settings.GetShowGradient() || !GetShowColorLegend()) return nullptr;
     std::vector<CPlotMainTrace*> candidates;
     switch (GetTileMode()) {
     case kTileTiled:

@@ -97,7 +97,7 @@ void CPlotControl::DrawTileFrame(HDC dc, const RECT& plot, int output)
     const RECT outline{plot.left, plot.top, plot.right + 1, plot.bottom + 1};
     platform::Brush fill = platform::Brush::Solid(GetKindColor(kCptDataBackground, output));
     ::FillRect(dc, &outline, fill);
-    if (m_showGridLines) {
+    if (m_settings.GetShowGridLines()) {
         m_horzTicks->DrawGrid(dc, plot, output);
         m_vertTicks->DrawGrid(dc, plot, output);
     }
@@ -109,9 +109,9 @@ void CPlotControl::DrawTileFrame(HDC dc, const RECT& plot, int output)
 
 void CPlotControl::DrawTrace(HDC dc, CPlotMainTrace* trace, int boxWidth, int output)
 {
-    if (m_showGradient && GetShowColorLegend()) trace->DrawColorLegend(dc, output);
-    if (m_linePointMode != kTrendLineOnly) trace->DrawAll(dc, output);
-    if (m_linePointMode != kPointsOnly) trace->DrawAllRegressions(dc, boxWidth < 0 ? trace->GetEquationWidth(dc) : boxWidth, output);
+    if (m_settings.GetShowGradient() && GetShowColorLegend()) trace->DrawColorLegend(dc, output);
+    if (m_settings.GetLinePointMode() != kTrendLineOnly) trace->DrawAll(dc, output);
+    if (m_settings.GetLinePointMode() != kPointsOnly) trace->DrawAllRegressions(dc, boxWidth < 0 ? trace->GetEquationWidth(dc) : boxWidth, output);
 }
 
 void CPlotControl::DrawOverlapped(HDC dc, bool activeOnly, int output)
@@ -121,8 +121,8 @@ void CPlotControl::DrawOverlapped(HDC dc, bool activeOnly, int output)
     DrawTileFrame(dc, r, output);
     {
         platform::ScopedRectClip clip(dc, RECT{r.left + 1, r.top + 1, r.right, r.bottom});
-        if (m_showGradient && GetShowColorLegend() && active) active->DrawColorLegend(dc, output);
-        if (m_linePointMode != kTrendLineOnly) {
+        if (m_settings.GetShowGradient() && GetShowColorLegend() && active) active->DrawColorLegend(dc, output);
+        if (m_settings.GetLinePointMode() != kTrendLineOnly) {
             if (!activeOnly) {
                 for (auto it = m_traces.rbegin(); it != m_traces.rend(); ++it) {
                     if (it->get() != active) (*it)->DrawAll(dc, output);
@@ -130,7 +130,7 @@ void CPlotControl::DrawOverlapped(HDC dc, bool activeOnly, int output)
             }
             if (active) active->DrawAll(dc, output);
         }
-        if (m_linePointMode != kPointsOnly) {
+        if (m_settings.GetLinePointMode() != kPointsOnly) {
             int width = active ? active->GetEquationWidth(dc) : kDefaultEquationWidth;
             if (!activeOnly) {
                 for (auto it = m_traces.rbegin(); it != m_traces.rend(); ++it) {

@@ -26,26 +26,6 @@ bool ReadChannelName(IChunkReader* reader, const char* key, tstring& name)
 
 } // namespace
 
-void CPlotControl::LoadScale(IChunkReader* reader, const char* modeKey, const char* minKey, const char* maxKey,
-                             ScaleSetting& setting)
-{
-    int mode = 0;
-    reader->ReadInt(modeKey, mode);
-    SetScaleMode(setting, mode == kScaleManual ? kScaleManual : kScaleChannel);
-    float value = 0;
-    if (reader->ReadFloat(minKey, value)) SetScaleEnd(setting.minimum, value);
-    if (reader->ReadFloat(maxKey, value)) SetScaleEnd(setting.maximum, value);
-}
-
-void CPlotControl::SaveScale(IChunkWriter* writer, const char* modeKey, const char* minKey, const char* maxKey,
-                             const ScaleSetting& setting)
-{
-    writer->WriteInt(modeKey, setting.mode);
-    if (setting.mode != kScaleManual) return;
-    writer->WriteFloat(minKey, setting.minimum);
-    writer->WriteFloat(maxKey, setting.maximum);
-}
-
 bool CPlotControl::Load(IChunkReader* reader)
 {
     if (!CTiledGraphCtrl::Load(reader)) return false;
@@ -60,19 +40,8 @@ bool CPlotControl::Load(IChunkReader* reader)
     if (ReadChannelName(reader, "GatingChannel", name)) SetGatingChannel(name);
     if (ReadChannelName(reader, "XChannel", name)) SetXChannel(name);
     if (ReadChannelName(reader, "ZChannel", name)) SetZChannel(name);
-    LoadScale(reader, "XScaleMode", "XScaleMin", "XScaleMax", m_xScale);
-    LoadScale(reader, "YScaleMode", "YScaleMin", "YScaleMax", m_yScale);
-    LoadScale(reader, "ZScaleMode", "ZScaleMin", "ZScaleMax", m_zScale);
-    bool flag = false;
+    m_settings.Load(reader);
     int value = 0;
-    if (reader->ReadBool("ShowGridLines", flag)) SetShowGridLines(flag);
-    if (reader->ReadBool("ShowGradient", flag)) SetShowGradient(flag);
-    if (reader->ReadBool("ShowColorBinSamples", flag)) SetShowColorBinSamples(flag);
-    if (reader->ReadInt("Style", value)) SetStyle(value);
-    if (reader->ReadInt("Size", value)) SetSize(value);
-    if (reader->ReadBool("ShowLines", flag)) SetShowLines(flag);
-    if (reader->ReadBool("ShowRegEquation", flag)) SetShowRegEquation(flag);
-    if (reader->ReadInt("LinePointMode", value)) SetLinePointMode(value);
     if (reader->ReadInt("CursorStyle", value)) SetCursorStyle(value);
     int type = 0, parameter = 0;
     if (reader->ReadInt("RegressionType", type) && reader->ReadInt("RegressionParam", parameter))
@@ -104,31 +73,25 @@ bool CPlotControl::LoadTraceChunk(IChunkReader* reader)
 
 bool CPlotControl::LoadOldTraceChunk(IChunkReader* reader)
 {
-    bool flag = false;
-    int value = 0;
-    if (reader->ReadInt("Style", value)) SetStyle(value);
-    if (reader->ReadInt("Size", value)) SetSize(value);
-    if (reader->ReadBool("ShowLines", flag)) SetShowLines(flag);
-    if (reader->ReadBool("ShowGradient", flag)) SetShowGradient(flag);
-    if (reader->ReadBool("ShowRegEquation", flag)) SetShowRegEquation(flag);
+    m_settings.LoadOldTrace(reader);
     tstring name;
     if (ReadChannelName(reader, "GatingChannel", name)) SetGatingChannel(name);
     for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
         const int id = child->GetId();
         if (id == kChunkXAxis) {
             if (ReadChannelName(child, "Channel", name)) SetXChannel(name);
-            LoadScale(child, "ScaleMode", "ScaleMin", "ScaleMax", m_xScale);
+            m_settings.LoadOldScale(child, CPlotSettings::Axis::X);
         } else if (id == kChunkYAxis) {
             if (!ReadChannelName(child, "Channel", name)) continue;
             CPlotMainTrace* trace = CreateMainTrace(name);
-            LoadScale(child, "ScaleMode", "ScaleMin", "ScaleMax", m_yScale);
+            m_settings.LoadOldScale(child, CPlotSettings::Axis::Y);
             double delay = 0;
             if (child->ReadDouble("Delay", delay)) trace->SetYDelay(delay);
             m_traces.emplace_back(trace);
             Rebuild();
         } else if (id == kChunkZAxis) {
             if (ReadChannelName(child, "Channel", name)) SetZChannel(name);
-            LoadScale(child, "ScaleMode", "ScaleMin", "ScaleMax", m_zScale);
+            m_settings.LoadOldScale(child, CPlotSettings::Axis::Z);
             for (IChunkReader* band = child->GetFirstChild(); band; band = child->GetNextChild()) {
                 if (band->GetId() == m_bandAxis->GetChunkType()) m_bandAxis->LoadChunk(band);
             }
@@ -144,20 +107,12 @@ void CPlotControl::Save(IChunkWriter* writer)
     if (!GetGatingChannel().empty()) writer->WriteTString("GatingChannel", ChannelNamePart(GetGatingChannel()));
     writer->WriteStringW("XChannel", ChannelNamePart(GetXChannel()).c_str());
     writer->WriteStringW("ZChannel", ChannelNamePart(GetZChannel()).c_str());
-    SaveScale(writer, "XScaleMode", "XScaleMin", "XScaleMax", m_xScale);
-    SaveScale(writer, "YScaleMode", "YScaleMin", "YScaleMax", m_yScale);
-    SaveScale(writer, "ZScaleMode", "ZScaleMin", "ZScaleMax", m_zScale);
-    writer->WriteBool("ShowGridLines", m_showGridLines);
-    writer->WriteBool("ShowGradient", m_showGradient);
-    writer->WriteBool("ShowColorBinSamples", m_showColorBinSamples);
-    writer->WriteInt("Style", m_style);
-    writer->WriteInt("Size", m_size);
-    writer->WriteBool("ShowLines", m_showLines);
-    writer->WriteBool("ShowRegEquation", m_showRegEquation);
-    writer->WriteInt("LinePointMode", m_linePointMode);
+    m_settings.Save(writer);
     writer->WriteInt("CursorStyle", GetCursorStyle());
-    writer->WriteInt("RegressionType", m_regressionType);
-    writer->WriteInt("RegressionParam", m_regressionParam);
+    int type = 0, parameter = 0;
+    m_settings.GetRegression(type, parameter);
+    writer->WriteInt("RegressionType", type);
+    writer->WriteInt("RegressionParam", parameter);
     for (const auto& trace : m_traces) {
         if (IChunkWriter* chunk = writer->CreateChildById(kChunkTrace)) trace->Save(chunk);
     }

@@ -78,8 +78,8 @@ void CMMTraceExtra::Process(CPlotTrace* trace, PlotPointSet& points)
     m_map->GetHorzTicks()->GetRange(minimum, maximum);
     m_binMinimum = minimum;
     CEvenWidthBandAxis* bands = m_map->GetBandAxis();
-    const bool byLoad = m_map->GetShowGradient() && bands && bands->GetBandCount() > 0 && trace->GetZData() &&
-                        trace->GetZData()->GetDataArray();
+    const bool byLoad = m_map->GetSettings().GetShowGradient() && bands && bands->GetBandCount() > 0 &&
+                        trace->GetZData() && trace->GetZData()->GetDataArray();
     const int rows = byLoad ? bands->GetBandCount() : 1;
     m_bins = BuildMixtureBins(points, minimum, maximum, m_map->GetTrendInterval(), rows, [&](const PlotPoint& point) {
         return byLoad ? bands->FindBandIndex(point.z) : 0;
@@ -163,19 +163,21 @@ void CMixtureMapCtrl::Initialise()
 {
     CPlotControl::Initialise();
     SetXChannel(kEngineSpeed);
-    SetYScaleMode(scatter::kScaleManual);
-    SetYScaleMin(0.7f);
-    SetYScaleMax(1.2f);
-    SetShowGradient(true);
+    CPlotSettings& settings = GetSettings();
+    settings.SetScaleMode(CPlotSettings::Axis::Y, scatter::kScaleManual);
+    settings.SetScaleMin(CPlotSettings::Axis::Y, 0.7f);
+    settings.SetScaleMax(CPlotSettings::Axis::Y, 1.2f);
+    settings.SetShowGradient(true);
     ResetLoadSettings();
 }
 
 void CMixtureMapCtrl::ResetLoadSettings()
 {
     SetZChannel(kLoad);
-    SetZScaleMode(scatter::kScaleManual);
-    SetZScaleMin(0);
-    SetZScaleMax(100);
+    CPlotSettings& settings = GetSettings();
+    settings.SetScaleMode(CPlotSettings::Axis::Z, scatter::kScaleManual);
+    settings.SetScaleMin(CPlotSettings::Axis::Z, 0);
+    settings.SetScaleMax(CPlotSettings::Axis::Z, 100);
     if (CEvenWidthBandAxis* bands = GetBandAxis()) {
         bands->SetBandMode(1);
         bands->SetBandCount(kLoadBands);

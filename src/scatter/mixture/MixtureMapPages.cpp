@@ -13,7 +13,7 @@
 #include "display/editors/EvenWidthBandsCtrl.h"
 #include "display/editors/ManagedBandColorListCtrl.h"
 #include "scatter/data/PlotData.h"
-#include "scatter/pages/PageButtons.h"
+#include "display/pages/PageButtons.h"
 #include "ui/controls/VxlCheckBox.h"
 #include "ui/controls/VxlEdit.h"
 #include "ui/controls/VxlFloatEdit.h"

@@ -6,7 +6,7 @@
 #include "display/editors/ScaleCtrl.h"
 #include "scatter/data/PlotData.h"
 #include "scatter/pages/PlotAxisPP.h"
-#include "scatter/pages/ScaleGroup.h"
+#include "display/pages/ScaleGroup.h"
 
 namespace {
 constexpr UINT kCaption = 12882;

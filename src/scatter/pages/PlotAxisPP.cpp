@@ -188,9 +188,9 @@ CPlotAxisPP::CPlotAxisPP(CPlotControl* control)
         entry->delay = trace->GetYDelay();
         m_entries.push_back(std::move(entry));
     }
-    m_yScaleMode = control->GetYScaleMode();
-    m_yScaleMin = control->GetYScaleMin();
-    m_yScaleMax = control->GetYScaleMax();
+    m_yScaleMode = control->GetSettings().GetScaleMode(CPlotSettings::Axis::Y);
+    m_yScaleMin = control->GetSettings().GetScaleMin(CPlotSettings::Axis::Y);
+    m_yScaleMax = control->GetSettings().GetScaleMax(CPlotSettings::Axis::Y);
     WhenClicked(m_add, this, &CPlotAxisPP::OnAdd);
     WhenClicked(m_remove, this, &CPlotAxisPP::OnRemove);
     WhenClicked(m_edit, this, &CPlotAxisPP::OnEdit);
@@ -259,10 +259,10 @@ void CPlotAxisPP::OnInitPage()
         m_xScale->BeginUpdate();
         CChannelDescriptor* descriptor = m_xChannel && m_xChannel->GetChannel() ? m_xChannel->GetChannel()->GetDescriptor() : nullptr;
         m_xScale->SetPrecision(descriptor ? descriptor->GetDisplayDPS() : 2);
-        m_xScale->SetScaleMode(m_control->GetXScaleMode());
-        if (m_control->GetXScaleMode() == kScaleManual) {
-            m_xScale->SetMinimum(m_control->GetXScaleMin(), false);
-            m_xScale->SetMaximum(m_control->GetXScaleMax(), false);
+        m_xScale->SetScaleMode(m_control->GetSettings().GetScaleMode(CPlotSettings::Axis::X));
+        if (m_control->GetSettings().GetScaleMode(CPlotSettings::Axis::X) == kScaleManual) {
+            m_xScale->SetMinimum(m_control->GetSettings().GetScaleMin(CPlotSettings::Axis::X), false);
+            m_xScale->SetMaximum(m_control->GetSettings().GetScaleMax(CPlotSettings::Axis::X), false);
         }
         m_xScale->EndUpdate(true);
     }
@@ -526,16 +526,16 @@ void CPlotAxisPP::ApplyChanges()
         m_xChannel->GetChannelName().GetName(name);
         m_control->SetXChannel(name);
     }
-    m_control->SetYScaleMode(m_yScaleMode);
+    m_control->GetSettings().SetScaleMode(CPlotSettings::Axis::Y, m_yScaleMode);
     if (m_yScaleMode == kScaleManual) {
-        m_control->SetYScaleMin(m_yScaleMin);
-        m_control->SetYScaleMax(m_yScaleMax);
+        m_control->GetSettings().SetScaleMin(CPlotSettings::Axis::Y, m_yScaleMin);
+        m_control->GetSettings().SetScaleMax(CPlotSettings::Axis::Y, m_yScaleMax);
     }
     if (m_xScale) {
-        m_control->SetXScaleMode(m_xScale->GetScaleMode());
+        m_control->GetSettings().SetScaleMode(CPlotSettings::Axis::X, m_xScale->GetScaleMode());
         if (m_xScale->GetScaleMode() == kScaleManual) {
-            m_control->SetXScaleMin(m_xScale->GetMinimum());
-            m_control->SetXScaleMax(m_xScale->GetMaximum());
+            m_control->GetSettings().SetScaleMin(CPlotSettings::Axis::X, m_xScale->GetMinimum());
+            m_control->GetSettings().SetScaleMax(CPlotSettings::Axis::X, m_xScale->GetMaximum());
         }
     }
     m_control->ClearGatingChannel();

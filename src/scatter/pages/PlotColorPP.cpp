@@ -59,7 +59,7 @@ int CPlotColorPP::ChannelDecimals() const
 void CPlotColorPP::OnInitPage()
 {
     CVxlPagedDialogLayoutPage::OnInitPage();
-    if (m_enable) m_enable->SetCheck(m_control->GetShowGradient());
+    if (m_enable) m_enable->SetCheck(m_control->GetSettings().GetShowGradient());
     if (m_channel) {
         m_channel->SetChannelProfile(m_control->GetChannelProfile());
         m_channel->SetChannelName(CQualifiedName(ToUtf8(m_control->GetZChannel()).c_str()));
@@ -69,10 +69,12 @@ void CPlotColorPP::OnInitPage()
         m_bands->BeginUpdate();
         m_bands->SetBandAxis(m_axis.get());
         m_bands->SetPrecision(ChannelDecimals());
-        m_bands->SetScaleMode(m_control->GetZScaleMode());
-        const bool manual = m_control->GetZScaleMode() == kScaleManual;
-        m_bands->SetMinimum(manual ? m_control->GetZScaleMin() : m_axis->GetDataMin(), false);
-        m_bands->SetMaximum(manual ? m_control->GetZScaleMax() : m_axis->GetDataMax(), false);
+        const CPlotSettings& settings = m_control->GetSettings();
+        const int mode = settings.GetScaleMode(CPlotSettings::Axis::Z);
+        m_bands->SetScaleMode(mode);
+        const bool manual = mode == kScaleManual;
+        m_bands->SetMinimum(manual ? settings.GetScaleMin(CPlotSettings::Axis::Z) : m_axis->GetDataMin(), false);
+        m_bands->SetMaximum(manual ? settings.GetScaleMax(CPlotSettings::Axis::Z) : m_axis->GetDataMax(), false);
         m_bands->EndUpdate(false);
     }
     if (m_options) m_options->SetBandAxis(m_axis.get());
@@ -195,17 +197,17 @@ bool CPlotColorPP::ValidateChanges()
 void CPlotColorPP::ApplyChanges()
 {
     CVxlPagedDialogLayoutPage::ApplyChanges();
-    m_control->SetShowGradient(m_enable && m_enable->GetCheck());
-    if (m_bands) m_control->SetZScaleMode(m_bands->GetScaleMode());
+    m_control->GetSettings().SetShowGradient(m_enable && m_enable->GetCheck());
+    if (m_bands) m_control->GetSettings().SetScaleMode(CPlotSettings::Axis::Z, m_bands->GetScaleMode());
     if (m_channel) {
         tstring name;
         m_channel->GetChannelName().GetName(name);
         m_control->SetZChannel(name);
     }
     m_control->GetBandAxis()->CopyFrom(*m_axis);
-    if (m_bands && m_control->GetZScaleMode() == kScaleManual) {
-        m_control->SetZScaleMin(m_bands->GetMinimum());
-        m_control->SetZScaleMax(m_bands->GetMaximum());
+    if (m_bands && m_control->GetSettings().GetScaleMode(CPlotSettings::Axis::Z) == kScaleManual) {
+        m_control->GetSettings().SetScaleMin(CPlotSettings::Axis::Z, m_bands->GetMinimum());
+        m_control->GetSettings().SetScaleMax(CPlotSettings::Axis::Z, m_bands->GetMaximum());
     }
     m_control->AddUpdateFlags(tdgraph::kUpdateMainData);
 }

@@ -4,7 +4,7 @@
 
 #include "display/editors/EditorAction.h"
 #include "scatter/control/PlotControl.h"
-#include "scatter/pages/PageButtons.h"
+#include "display/pages/PageButtons.h"
 #include "scatter/pages/PlotAxisPP.h"
 #include "ui/controls/VxlCheckBox.h"
 #include "ui/controls/VxlComboBox.h"
@@ -60,6 +60,7 @@ int CPlotDisplayPP::GetAutoColumnCount()
 
 void CPlotDisplayPP::OnInitPage()
 {
+    const CPlotSettings& settings = m_plot->GetSettings();
     CGraphDisplayPP::OnInitPage();
     const int mode = m_plot->GetTileMode();
     Check(m_tileAll, mode == kTileOverlapped);
@@ -69,11 +70,11 @@ void CPlotDisplayPP::OnInitPage()
     Check(m_autoColumns, m_plot->GetAutoColumns());
     Check(m_manualColumns, !m_plot->GetAutoColumns());
     if (m_numColumns) m_numColumns->SetValue(m_plot->GetAutoColumns() ? GetAutoColumnCount() : m_plot->GetColumnCount());
-    m_colorChannel = m_plot->GetShowGradient();
-    Check(m_gridLines, m_plot->GetShowGridLines());
+    m_colorChannel = settings.GetShowGradient();
+    Check(m_gridLines, settings.GetShowGridLines());
     Check(m_colorLegend, m_plot->GetShowColorLegend());
-    Check(m_binSamples, m_plot->GetShowColorBinSamples());
-    const int lines = m_plot->GetLinePointMode();
+    Check(m_binSamples, settings.GetShowColorBinSamples());
+    const int lines = settings.GetLinePointMode();
     Check(m_lineOnly, lines == kTrendLineOnly);
     Check(m_pointsOnly, lines == kPointsOnly);
     Check(m_lineAndPoints, lines == kPointsAndTrendLine);
@@ -85,15 +86,15 @@ void CPlotDisplayPP::OnInitPage()
         m_order->SetRange(kLowestOrder, kHighestOrder);
         m_order->SetValue(type == kRegressionPolynomial ? order : kLowestOrder);
     }
-    Check(m_showEquation, m_plot->GetShowRegEquation());
-    const int style = m_plot->GetStyle(), size = m_plot->GetSize();
+    Check(m_showEquation, settings.GetShowRegEquation());
+    const int style = settings.GetStyle(), size = settings.GetSize();
     Check(m_point, style == kStylePixel);
     Check(m_square, style == kStyleSquare);
     Check(m_circle, style == kStyleCircle);
     Check(m_small, size == 0);
     Check(m_medium, size == 1);
     Check(m_large, size == 2);
-    Check(m_drawLines, m_plot->GetShowLines());
+    Check(m_drawLines, settings.GetShowLines());
     if (m_cursorStyle) {
         m_cursorStyle->ResetContent();
         for (INT_PTR i = 0; i < kCursorStyleCount; ++i)
@@ -144,19 +145,20 @@ void CPlotDisplayPP::UpdateEnableState()
 void CPlotDisplayPP::ApplyToControl()
 {
     CGraphDisplayPP::ApplyToControl();
+    CPlotSettings& settings = m_plot->GetSettings();
     m_plot->SetPlotTileMode(Checked(m_tileChannels) ? kTileTiled : Checked(m_tileAverage) ? kTileAverage : kTileOverlapped);
     m_plot->SetTileActiveChannel(Checked(m_tileAllActive));
     m_plot->SetAutoColumns(Checked(m_autoColumns));
     if (m_numColumns) m_plot->SetColumnCount(m_numColumns->GetValue());
-    m_plot->SetShowGridLines(Checked(m_gridLines));
+    settings.SetShowGridLines(Checked(m_gridLines));
     m_plot->SetShowColorLegend(Checked(m_colorLegend));
-    m_plot->SetShowColorBinSamples(Checked(m_binSamples));
+    settings.SetShowColorBinSamples(Checked(m_binSamples));
     if (Checked(m_lineOnly))
-        m_plot->SetLinePointMode(kTrendLineOnly);
+        settings.SetLinePointMode(kTrendLineOnly);
     else if (Checked(m_pointsOnly))
-        m_plot->SetLinePointMode(kPointsOnly);
+        settings.SetLinePointMode(kPointsOnly);
     else if (Checked(m_lineAndPoints))
-        m_plot->SetLinePointMode(kPointsAndTrendLine);
+        settings.SetLinePointMode(kPointsAndTrendLine);
     tstring cursorStyle;
     if (m_cursorStyle && m_cursorStyle->GetSelectedText(cursorStyle))
         m_plot->SetCursorStyle(static_cast<int>(reinterpret_cast<INT_PTR>(m_cursorStyle->GetSelectedData())));
@@ -165,10 +167,10 @@ void CPlotDisplayPP::ApplyToControl()
     else if (Checked(m_polynomial))
         m_plot->SetRegression(kRegressionPolynomial,
                               std::clamp(m_order ? m_order->GetValue() : kLowestOrder, kLowestOrder, kHighestOrder));
-    if (m_showEquation) m_plot->SetShowRegEquation(m_showEquation->GetCheck());
+    if (m_showEquation) settings.SetShowRegEquation(m_showEquation->GetCheck());
     if (Checked(m_point) || Checked(m_square) || Checked(m_circle))
-        m_plot->SetStyle(Checked(m_point) ? kStylePixel : Checked(m_square) ? kStyleSquare : kStyleCircle);
+        settings.SetStyle(Checked(m_point) ? kStylePixel : Checked(m_square) ? kStyleSquare : kStyleCircle);
     if (Checked(m_small) || Checked(m_medium) || Checked(m_large))
-        m_plot->SetSize(Checked(m_small) ? 0 : Checked(m_medium) ? 1 : 2);
-    if (m_drawLines) m_plot->SetShowLines(m_drawLines->GetCheck());
+        settings.SetSize(Checked(m_small) ? 0 : Checked(m_medium) ? 1 : 2);
+    if (m_drawLines) settings.SetShowLines(m_drawLines->GetCheck());
 }

@@ -86,7 +86,7 @@ void CPlotTrace::CRegression::DrawEquationText(HDC dc, RECT* box)
 void CPlotTrace::CRegression::DrawEquation(HDC dc, int boxWidth, int output)
 {
     CPlotControl* control = m_trace->GetControl();
-    if (!control->GetShowRegEquation()) return;
+    if (!control->GetSettings().GetShowRegEquation()) return;
     EquationPaint paint(dc, m_trace->GetColor(output));
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc, &metrics);

@@ -72,8 +72,12 @@ int CPlotMainTrace::GetDecimalPlaces()
 void CPlotMainTrace::UpdateYRange()
 {
     CPlotControl* control = GetControl();
+    const CPlotSettings& settings = control->GetSettings();
+    const int mode = settings.GetScaleMode(CPlotSettings::Axis::Y);
+    const float minimum = settings.GetScaleMin(CPlotSettings::Axis::Y);
+    const float maximum = settings.GetScaleMax(CPlotSettings::Axis::Y);
     m_ownY->SetRange(control->GetMainRange());
-    m_ownY->UpdateScale(control->GetYScaleMode(), control->GetYScaleMin(), control->GetYScaleMax());
+    m_ownY->UpdateScale(mode, minimum, maximum);
     m_ownY->GetScale(m_yMinimum, m_yMaximum);
     m_rangeY.clear();
     if (!control->ShowsOverlays()) return;
@@ -84,7 +88,7 @@ void CPlotMainTrace::UpdateYRange()
         if (!range) continue;
         auto data = std::make_unique<CPlotAxis>(control, GetYChannelName());
         data->SetRange(range);
-        data->UpdateScale(control->GetYScaleMode(), control->GetYScaleMin(), control->GetYScaleMax());
+        data->UpdateScale(mode, minimum, maximum);
         float low = 0, high = 0;
         data->GetScale(low, high);
         m_yMinimum = std::min(m_yMinimum, low);
@@ -152,7 +156,7 @@ void CPlotMainTrace::SetRect(const RECT& rect)
     ::GetTextMetricsW(dc, &metrics);
     CChannelDescriptor* colour = GetZData() ? GetZData()->GetDescriptor() : nullptr;
     m_legend->SetPrecision(colour ? colour->GetDisplayDPS() : 2);
-    m_legend->SetSampleCounts(control->GetShowColorBinSamples() ? m_bandCounts : std::vector<int>());
+    m_legend->SetSampleCounts(control->GetSettings().GetShowColorBinSamples() ? m_bandCounts : std::vector<int>());
     RECT& area = m_legend->Rect();
     const int width = area.right - area.left;
     area.top = rect.top + metrics.tmHeight + 7;
@@ -238,6 +242,11 @@ void CPlotMainTrace::OnPointsCollected()
         const int band = bands->FindBandIndex(points.Z(i));
         if (band >= 0 && band < static_cast<int>(m_bandCounts.size())) ++m_bandCounts[band];
     }
+}
+
+bool CPlotMainTrace::CollectsWhileDrawing()
+{
+    return !GetZData() || !GetZData()->GetDataArray();
 }
 
 void CPlotMainTrace::DrawAll(HDC dc, int output)

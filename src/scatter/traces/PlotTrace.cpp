@@ -23,9 +23,28 @@ void CPlotTrace::CreateRegression(int type, int order)
 }
 
 // The trend line is fitted when it is first shown or asked for: a plot of
-// points alone never pays for it.
+// points alone never pays for it. Points that may be drawn as they are read
+// are collected only when something asks for them kept (the trend line, a
+// click looking for the nearest point, the count before a draw).
 void CPlotTrace::Recalculate()
 {
+    m_fitStale = true;
+    if (CollectsWhileDrawing()) {
+        m_points.Clear();
+        m_pointsHeld = false;
+        m_validCount = -1;
+        OnPointsCollected();
+        return;
+    }
+    CollectPoints();
+    m_pointsHeld = true;
+    OnPointsCollected();
+}
+
+void CPlotTrace::HoldPoints()
+{
+    if (m_pointsHeld) return;
+    m_pointsHeld = true;
     CollectPoints();
     OnPointsCollected();
     m_fitStale = true;
@@ -40,7 +59,7 @@ void CPlotTrace::SetRegression(int type, int order)
 
 CPlotTrace::CRegression* CPlotTrace::GetRegression()
 {
-    if (m_regression && m_fitStale) m_regression->Fit(m_points);
+    if (m_regression && m_fitStale) m_regression->Fit(GetPoints());
     m_fitStale = false;
     return m_regression.get();
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -131,12 +132,98 @@ bool EveryFlagSet(const BlockReader::Block& block)
     return true;
 }
 
+// The collected points kept in a trace's point set.
+class KeptPoints {
+public:
+    explicit KeptPoints(PlotPointSet& set) : m_set(set) {}
+
+    void SetUnits(IUnit* x, IUnit* y, IUnit* z)
+    {
+        m_set.xUnit = x;
+        m_set.yUnit = y;
+        m_set.zUnit = z;
+    }
+    void StartTimes(const SampleClock& clock) { m_set.StartTimes(clock); }
+    void Reserve(size_t count, bool withZ) { m_set.Reserve(count, withZ); }
+    void AddRun(uint32_t sample, const float* xs, const float* ys, size_t count) { m_set.AddRun(sample, xs, ys, count); }
+    template <class TimeOf>
+    void AddSample(uint32_t sample, float x, float y, TimeOf timeOf)
+    {
+        m_set.AddSample(sample, x, y, timeOf);
+    }
+    void AddZ(float z) { m_set.AddZ(z); }
+    void EndBlock() {}
+
+private:
+    PlotPointSet& m_set;
+};
+
+// The collected points handed to a painter as they come, a run at a time,
+// in order: runs of samples where they lie, single points gathered over a
+// block first. Nothing else of a point (time, colour value) is needed to
+// draw it in one colour.
+class PaintedPoints {
+public:
+    using Paint = std::function<void(const float* xs, const float* ys, size_t count)>;
+    explicit PaintedPoints(const Paint& paint) : m_paint(paint)
+    {
+        m_xs.reserve(kBlock);
+        m_ys.reserve(kBlock);
+    }
+
+    void SetUnits(IUnit*, IUnit*, IUnit*) {}
+    void StartTimes(const SampleClock&) {}
+    void Reserve(size_t, bool) {}
+    void AddRun(uint32_t, const float* xs, const float* ys, size_t count)
+    {
+        EndBlock();
+        m_paint(xs, ys, count);
+        m_count += count;
+    }
+    template <class TimeOf>
+    void AddSample(uint32_t, float x, float y, TimeOf)
+    {
+        m_xs.push_back(x);
+        m_ys.push_back(y);
+        ++m_count;
+    }
+    void AddZ(float) {}
+    void EndBlock()
+    {
+        if (m_xs.empty()) return;
+        m_paint(m_xs.data(), m_ys.data(), m_xs.size());
+        m_xs.clear();
+        m_ys.clear();
+    }
+    size_t Size() const { return m_count; }
+
+private:
+    const Paint& m_paint;
+    std::vector<float> m_xs, m_ys;   // the block's single points
+    size_t m_count = 0;
+};
+
 } // namespace
 
 void CPlotTrace::CollectPointsFrom(const std::vector<CPlotTrace*>& traces)
 {
     m_points.Clear();
-    m_validCount = 0;
+    KeptPoints kept(m_points);
+    CollectInto(traces, kept);
+    m_validCount = static_cast<int>(m_points.Size());   // every collected point is valid
+}
+
+size_t CPlotTrace::CollectPainting(const std::function<void(const float*, const float*, size_t)>& paint)
+{
+    PaintedPoints painted(paint);
+    CollectInto({this}, painted);
+    painted.EndBlock();
+    return painted.Size();
+}
+
+template <class Out>
+void CPlotTrace::CollectInto(const std::vector<CPlotTrace*>& traces, Out& out)
+{
     IFloatDataArray* xArray = m_x ? m_x->GetDataArray() : nullptr;
     IFloatDataArray* zArray = m_z ? m_z->GetDataArray() : nullptr;
     IFloatDataArray* gateArray = m_gating ? m_gating->GetDataArray() : nullptr;
@@ -166,9 +253,9 @@ void CPlotTrace::CollectPointsFrom(const std::vector<CPlotTrace*>& traces)
     const int first = std::clamp(timeBase->GetSampleIndexAfter(start), 0, count - 1);
     const int last = std::clamp(timeBase->GetSampleIndex(end), 0, count - 1);
     if (last < first) return;
-    m_points.xUnit = m_x->GetUnit();
-    m_points.yUnit = sources.front().unit;
-    m_points.zUnit = m_z ? m_z->GetUnit() : nullptr;
+    IUnit* const xUnit = m_x->GetUnit();
+    IUnit* const zUnit = m_z ? m_z->GetUnit() : nullptr;
+    out.SetUnits(xUnit, sources.front().unit, zUnit);
     IUnit* xFrom = xArray->GetUnit();
     IUnit* zFrom = zArray ? zArray->GetUnit() : nullptr;
     const double baseDelay = base->trace->GetYDelay();
@@ -179,7 +266,7 @@ void CPlotTrace::CollectPointsFrom(const std::vector<CPlotTrace*>& traces)
     auto clockTime = [&](int j) { return clock.TimeOf(static_cast<uint32_t>(j)); };
     const bool regular = clock.rate > 0 && clockTime(first) == askedTime(first) && clockTime(last) == askedTime(last);
     auto timeOf = [&](int j) { return regular ? clockTime(j) : askedTime(j); };
-    if (regular) m_points.StartTimes(clock);
+    if (regular) out.StartTimes(clock);
     SampleSource x(xArray, timeBase, baseDelay, 0);
     SampleSource z(zArray, timeBase, baseDelay, 0);
     SampleSource gate(gateArray, timeBase, baseDelay, 0);
@@ -188,12 +275,12 @@ void CPlotTrace::CollectPointsFrom(const std::vector<CPlotTrace*>& traces)
         source.reader = SampleSource(source.array, timeBase, baseDelay, source.trace->GetYDelay());
         byTime = byTime || source.reader.ReadsByTime();
     }
-    m_points.Reserve(static_cast<size_t>(last - first) + 1, zArray != nullptr);
+    out.Reserve(static_cast<size_t>(last - first) + 1, zArray != nullptr);
     Source& only = sources.front();
     // X and one Y read by index, in display units already, and nothing else:
     // blocks whose samples all have values are copied whole.
     const bool plain = regular && sources.size() == 1 && !gate && !zArray && x.ReadsByIndex() &&
-                       only.reader.ReadsByIndex() && !ConvertsUnit(xFrom, m_points.xUnit) &&
+                       only.reader.ReadsByIndex() && !ConvertsUnit(xFrom, xUnit) &&
                        !ConvertsUnit(only.arrayUnit, only.unit);
     std::vector<BlockValues> yBlocks;
     yBlocks.reserve(sources.size());
@@ -203,14 +290,15 @@ void CPlotTrace::CollectPointsFrom(const std::vector<CPlotTrace*>& traces)
             const BlockReader::Block xs = x.Window(j0, n);
             const BlockReader::Block ys = only.reader.Window(j0, n);
             if (EveryFlagSet(xs) && EveryFlagSet(ys)) {
-                m_points.AddRun(static_cast<uint32_t>(j0), xs.values, ys.values, n);
+                out.AddRun(static_cast<uint32_t>(j0), xs.values, ys.values, n);
                 continue;
             }
             for (uint32_t i = 0; i < n; ++i) {
                 if (!xs.flags[i] || !ys.flags[i]) continue;
                 const uint32_t sample = static_cast<uint32_t>(j0) + i;
-                m_points.AddSample(sample, xs.values[i], ys.values[i], [&] { return clock.TimeOf(sample); });
+                out.AddSample(sample, xs.values[i], ys.values[i], [&] { return clock.TimeOf(sample); });
             }
+            out.EndBlock();
             continue;
         }
         const BlockValues xBlock(x, j0, n);
@@ -235,13 +323,13 @@ void CPlotTrace::CollectPointsFrom(const std::vector<CPlotTrace*>& traces)
                 ++k;
             }
             if (k == 0) continue;
-            m_points.AddSample(static_cast<uint32_t>(j), ConvertUnit(xValue, xFrom, m_points.xUnit),
-                               k == 1 ? sum : sum / k, [&] { return byTime ? t : timeOf(j); });
+            out.AddSample(static_cast<uint32_t>(j), ConvertUnit(xValue, xFrom, xUnit), k == 1 ? sum : sum / k,
+                          [&] { return byTime ? t : timeOf(j); });
             if (!zArray) continue;
             float zValue = 0;
             zBlock.Read(i, t, zValue);
-            m_points.AddZ(ConvertUnit(zValue, zFrom, m_points.zUnit));
+            out.AddZ(ConvertUnit(zValue, zFrom, zUnit));
         }
+        out.EndBlock();
     }
-    m_validCount = static_cast<int>(m_points.Size());   // every collected point is valid
 }

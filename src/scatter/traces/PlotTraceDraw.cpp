@@ -36,7 +36,7 @@ void CPlotTrace::Draw(HDC dc, int output)
     CEvenWidthBandAxis* bands = control->GetBandAxis();
     bands->SetBandChanColor(MainOf(this)->GetColorChannelColor(output));
     bands->SetAxisChanColor(traceColor);
-    const bool byBand = control->GetShowGradient() && bands->GetBandCount() > 0 && GetZData() &&
+    const bool byBand = control->GetSettings().GetShowGradient() && bands->GetBandCount() > 0 && GetZData() &&
                         GetZData()->GetDataArray();
     // The colour of a point; CLR_INVALID leaves it out.
     auto colorOf = [&](size_t i) {
@@ -49,11 +49,23 @@ void CPlotTrace::Draw(HDC dc, int output)
     const AxisPixelMapper v(control->GetVertTicks()->GetPixelMap());
     const RECT& r = GetRect();
     const POINT origin{r.left + 1, r.bottom - 1};
-    const size_t count = m_points.Size();
     // On the screen, points without joining lines go straight into pixels.
-    if (!control->IsPrinting() && !control->GetShowLines()) {
-        CPointRaster raster(dc, control->GetStyle(), control->GetSize());
+    if (!control->IsPrinting() && !control->GetSettings().GetShowLines()) {
+        CPointRaster raster(dc, control->GetSettings().GetStyle(), control->GetSettings().GetSize());
         if (raster.IsReady()) {
+            // A trend line drawn after the points is fitted to them: they are
+            // kept then, rather than read twice.
+            const bool fitted = m_regression && control->GetSettings().GetLinePointMode() != kPointsOnly;
+            if (!byBand && !fitted && !m_pointsHeld) {
+                // In one colour, each block of samples is drawn while it is
+                // at hand, and no point is kept.
+                m_validCount = static_cast<int>(CollectPainting([&](const float* xs, const float* ys, size_t count) {
+                    raster.PaintAll(xs, ys, count, h, v, origin, traceColor);
+                }));
+                return;
+            }
+            HoldPoints();
+            const size_t count = m_points.Size();
             if (!byBand) {
                 raster.PaintAll(m_points.x.data(), m_points.y.data(), count, h, v, origin, traceColor);
                 return;
@@ -65,8 +77,10 @@ void CPlotTrace::Draw(HDC dc, int output)
             return;
         }
     }
-    const bool join = control->GetShowLines();
-    CPointPainter painter(dc, control->GetStyle(), control->GetSize());
+    HoldPoints();
+    const size_t count = m_points.Size();
+    const bool join = control->GetSettings().GetShowLines();
+    CPointPainter painter(dc, control->GetSettings().GetStyle(), control->GetSettings().GetSize());
     bool first = true;
     for (size_t i = 0; i < count; ++i) {
         const COLORREF color = colorOf(i);

@@ -6,6 +6,7 @@
 #include "core/units/Units.h"
 #include "data/Channel.h"
 #include "data/ChannelDescriptor.h"
+#include "data/ChannelProfile.h"
 #include "data/IDataArray.h"
 #include "data/markers/Marker.h"
 #include "data/markers/Range.h"
@@ -386,6 +387,12 @@ tstring CXYTimeAxis::FormatOffset() const
     tstring text;
     text.Format(L"%+.*f", 2, GetOriginOffset() / 1e6);
     return text;
+}
+
+CXYTimeAxis::CXYTimeAxis(CXYControl* control, CRange* range) : CXYRangeAxis(control, range)
+{
+    CChannelProfile* profile = control ? control->GetChannelProfile() : nullptr;
+    if (IQuantityMgr* quantities = profile ? profile->GetQuantityMgr() : nullptr) m_unit = quantities->FindUnit("s");
 }
 
 std::unique_ptr<CXYRangeAxis> CXYTimeAxis::MakeAxis(CRange* range) const

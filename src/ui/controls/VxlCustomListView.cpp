@@ -1,5 +1,6 @@
 #include "ui/controls/VxlCustomListView.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <iterator>
 #include <vector>
@@ -214,13 +215,21 @@ void CVxlCustomListView::SizeColumns(bool fill)
             used += column->GetWidth();
             totalStretch += column->GetStretch();
             continue;
-        case CVxlListViewColumn::kFitHeader:
+        case CVxlListViewColumn::kFitHeader: {
             SetColumnWidth(shown, LVSCW_AUTOSIZE_USEHEADER);
             // The list's own measure can leave the header a pixel short of
-            // its text and margins, which cuts the title.
-            if (const int header = HeaderTextWidth(shown); GetColumnWidth(shown) < header)
-                SetColumnWidth(shown, header);
+            // its text and margins, which cuts the title; and it may size
+            // the last column to the space left, or by the header alone,
+            // which cuts longer cells.
+            int width = std::max(GetColumnWidth(shown), HeaderTextWidth(shown));
+            if (rows > 0 && !IsVirtual()) {
+                const int fitted = width;
+                SetColumnWidth(shown, LVSCW_AUTOSIZE);
+                width = std::max(fitted, GetColumnWidth(shown));
+            }
+            if (GetColumnWidth(shown) != width) SetColumnWidth(shown, width);
             break;
+        }
         case CVxlListViewColumn::kFitContents:
             SetColumnWidth(shown, rows > 0 ? LVSCW_AUTOSIZE : LVSCW_AUTOSIZE_USEHEADER);
             break;

@@ -270,6 +270,15 @@ TEST_F(DataFileOpenDialogTest, AFolderOfLogsIsListedWithItsDetailColumnsFiltered
         EXPECT_EQ(ListCellText(details, 6, 0), L"Date");
         EXPECT_EQ(ListCellText(details, 9, 0), L"Fastest Lap No");
         EXPECT_EQ(ListCellText(details, 9, 1), L"7");
+        // Every property name shows whole: its column is as wide as the
+        // longest name with the list's margins.
+        const int nameColumn = static_cast<int>(SendMessageW(details, LVM_GETCOLUMNWIDTH, 0, 0));
+        for (int row = 0; row < 19; ++row) {
+            const std::wstring name = ListCellText(details, row, 0);
+            const int needs = static_cast<int>(SendMessageW(details, LVM_GETSTRINGWIDTHW, 0,
+                                                            reinterpret_cast<LPARAM>(name.c_str()))) + 12;
+            EXPECT_GE(nameColumn, needs) << name;
+        }
 
         // Venue "Spa" and driver "Ben": nothing left, the message instead.
         ChooseInCombo(drivers, 2);

@@ -186,10 +186,3 @@ private:
     float m_maximum = 1.0f;
     float m_minimum = 0.0f;
 };
-
-// The extent of a channel's valid, finite samples over a range, in the
-// descriptor's unit; over every range of the range's group (trusted ones
-// only when asked, unless the group holds one range). False, with the
-// limits untouched, when no sample contributes.
-bool GetRangeExtent(CRange* range, CChannel* channel, float& min, float& max);
-bool GetRangeGroupExtent(CRange* range, CChannel* channel, float& min, float& max, bool trustedOnly);

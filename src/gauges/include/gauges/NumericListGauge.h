@@ -96,9 +96,12 @@ private:
 
     platform::ContainedWindow m_hook;
     int m_widths[kColumnCount] = {180, 50, 50, 50};
-    // What the list shows now: a cursor move that keeps the rows only
-    // repaints them (refilling or setting every row each frame costs more
-    // than the frame has).
+    // What the list shows now (it holds as many items): a cursor move that
+    // keeps the rows only repaints them (refilling or setting every row each
+    // frame costs more than the frame has). The rows and the header (while
+    // the list lives) are known here rather than asked of the list: every
+    // message to it passes its hook, a round trip to the Wine server each.
     std::vector<ShownRow> m_shown;
     int m_shownColumns = 0;
+    HWND m_header = nullptr;
 };

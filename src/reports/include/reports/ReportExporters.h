@@ -23,7 +23,9 @@ public:
 
 class CReportCSVExporter : public IReportExporter {
 public:
-    CReportCSVExporter() = default;
+    // The failure box is owned by the owner's top-level window, which stays
+    // disabled while it shows.
+    explicit CReportCSVExporter(HWND owner = nullptr) : m_owner(owner) {}
     ~CReportCSVExporter() override;
     CReportCSVExporter(const CReportCSVExporter&) = delete;
     CReportCSVExporter& operator=(const CReportCSVExporter&) = delete;
@@ -49,6 +51,7 @@ public:
 private:
     void Write(const tstring& text);
 
+    HWND m_owner;             // not owned
     FILE* m_file = nullptr;   // owned
     int m_headings = 0;
 };

@@ -4,6 +4,8 @@
 // of extra channels at that time.
 #include <windows.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <new>
 #include <span>
@@ -178,9 +180,10 @@ private:
 // every cell of a row: a virtual call costs far less than a cast.
 inline CRptNumericResult* AsNumeric(CRptResult* cell) { return cell ? cell->AsNumericResult() : nullptr; }
 
-// Rows of cells, as summary generators see them (not owned).
+// Cells held in a row of their own (not owned).
 using CRptRow = std::vector<CRptResult*>;
-using CRptTable = std::vector<CRptRow>;
+
+class CRptCells;
 
 // A matrix of owned cells; rows grow padded with nulls. Kept column by
 // column: reports make, read and delete a column's cells one after the
@@ -210,14 +213,90 @@ public:
     size_t GetRowCount() const { return m_rows; }
     size_t GetColumnCount() const { return m_columns.size(); }
     bool IsEmpty() const { return m_rows == 0; }
-    // Copies of a row (every row is as long as there are columns), of every
-    // row, and of a column (one cell per row).
-    CRptRow Row(size_t row) const;
-    CRptTable Rows() const;
-    CRptRow Column(size_t column) const;
+    // A row (as long as there are columns) and a column (one cell per row),
+    // read in place: valid until the matrix changes.
+    CRptCells Row(size_t row) const;
+    CRptCells Column(size_t column) const;
 
 private:
     // Each column's cells (owned) as far as its last one.
     std::vector<std::vector<CRptResult*>> m_columns;
     size_t m_rows = 0;
 };
+
+// A line of cells, as summary generators see it: a row or a column of a
+// matrix or a row of cells of its own, read in place (not owned). A report
+// of thousands of laps holds large rows: copying one for every pass over it
+// costs more than the pass.
+class CRptCells {
+public:
+    // The row must outlive the view.
+    CRptCells(const CRptRow& cells) : m_cells(cells.data()), m_stored(cells.size()), m_size(cells.size()) {}
+
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    CRptResult* operator[](size_t i) const
+    {
+        if (m_matrix) return m_matrix->At(m_row, i);
+        return i < m_stored ? m_cells[i] : nullptr;
+    }
+
+    class const_iterator {
+    public:
+        using value_type = CRptResult*;
+        using difference_type = std::ptrdiff_t;
+        const_iterator() = default;
+        const_iterator(const CRptCells* line, size_t i) : m_line(line), m_i(i) {}
+        CRptResult* operator*() const { return (*m_line)[m_i]; }
+        const_iterator& operator++()
+        {
+            ++m_i;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++m_i;
+            return before;
+        }
+        bool operator==(const const_iterator& other) const { return m_i == other.m_i; }
+
+    private:
+        const CRptCells* m_line = nullptr;
+        size_t m_i = 0;
+    };
+    using iterator = const_iterator;
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, m_size}; }
+
+    friend bool operator==(const CRptCells& a, const CRptCells& b)
+    {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+
+private:
+    friend class CRptMatrix;
+    CRptCells(const CRptMatrix& matrix, size_t row) : m_matrix(&matrix), m_row(row), m_size(matrix.GetColumnCount()) {}
+    // The stored cells padded with nulls to size.
+    CRptCells(CRptResult* const* cells, size_t stored, size_t size)
+        : m_cells(cells), m_stored(std::min(stored, size)), m_size(size)
+    {
+    }
+
+    const CRptMatrix* m_matrix = nullptr;   // a row of it, else the cells
+    size_t m_row = 0;
+    CRptResult* const* m_cells = nullptr;
+    size_t m_stored = 0;
+    size_t m_size = 0;
+};
+
+inline CRptCells CRptMatrix::Row(size_t row) const { return CRptCells(*this, row); }
+
+inline CRptCells CRptMatrix::Column(size_t column) const
+{
+    if (column >= m_columns.size()) return CRptCells(nullptr, 0, m_rows);
+    return CRptCells(m_columns[column].data(), m_columns[column].size(), m_rows);
+}

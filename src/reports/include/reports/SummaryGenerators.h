@@ -39,11 +39,12 @@ public:
     virtual void CopySettings(const CReportSumGen& other);
     virtual std::unique_ptr<CReportSumGen> Clone() const = 0;
     virtual const char* GetName() const = 0;
-    virtual void AddResult(const CRptRow& row) {}
-    virtual void AddResults(const CRptTable& table) {}
+    virtual void AddResult(const CRptCells& row) {}
+    // Every row of the report's body.
+    virtual void AddResults(const CRptMatrix& body) {}
     virtual bool HasSummaryRow() const { return false; }
     // One summary cell from a row or a column of cells.
-    virtual std::unique_ptr<CRptResult> CreateSummaryRow(const CRptRow& cells) { return nullptr; }
+    virtual std::unique_ptr<CRptResult> CreateSummaryRow(const CRptCells& cells) { return nullptr; }
     virtual void Load(IChunkReader* reader);
     virtual void Save(IChunkWriter* writer);
 
@@ -91,10 +92,10 @@ public:
     CReportSumGenRowMin();
     std::unique_ptr<CReportSumGen> Clone() const override;
     const char* GetName() const override { return reports::kSumGenRowMin; }
-    void AddResult(const CRptRow& row) override;
-    void AddResults(const CRptTable& table) override;
+    void AddResult(const CRptCells& row) override;
+    void AddResults(const CRptMatrix& body) override;
     bool HasSummaryRow() const override { return true; }
-    std::unique_ptr<CRptResult> CreateSummaryRow(const CRptRow& cells) override;
+    std::unique_ptr<CRptResult> CreateSummaryRow(const CRptCells& cells) override;
 
 protected:
     CReportSumGenRowMin(unsigned displayNameId, unsigned shortNameId, COLORREF color, int flag, bool minimum)
@@ -105,6 +106,7 @@ protected:
 private:
     int m_flag;
     bool m_minimum;
+    std::vector<CRptNumericResult*> m_extremes;   // of each row, kept from report to report
 };
 
 class CReportSumGenRowMax : public CReportSumGenRowMin {
@@ -121,9 +123,9 @@ public:
     CReportSumGenContigMin();
     std::unique_ptr<CReportSumGen> Clone() const override;
     const char* GetName() const override { return reports::kSumGenContigMin; }
-    void AddResults(const CRptTable& table) override;
+    void AddResults(const CRptMatrix& body) override;
     bool HasSummaryRow() const override { return true; }
-    std::unique_ptr<CRptResult> CreateSummaryRow(const CRptRow& cells) override;
+    std::unique_ptr<CRptResult> CreateSummaryRow(const CRptCells& cells) override;
 
 private:
     // A chain's columns and the times of its cells, kept from report to
@@ -139,7 +141,7 @@ public:
     std::unique_ptr<CReportSumGen> Clone() const override;
     const char* GetName() const override { return reports::kSumGenTotal; }
     bool HasSummaryRow() const override { return true; }
-    std::unique_ptr<CRptResult> CreateSummaryRow(const CRptRow& cells) override;
+    std::unique_ptr<CRptResult> CreateSummaryRow(const CRptCells& cells) override;
 };
 
 // Consistency: times within a margin (per mille) of the row's best get the
@@ -155,8 +157,8 @@ public:
     std::unique_ptr<CReportSumGen> Clone() const override;
     const char* GetName() const override { return reports::kSumGenNearMin; }
     void CopySettings(const CReportSumGen& other) override;
-    void AddResult(const CRptRow& row) override;
-    void AddResults(const CRptTable& table) override;
+    void AddResult(const CRptCells& row) override;
+    void AddResults(const CRptMatrix& body) override;
     void Load(IChunkReader* reader) override;
     void Save(IChunkWriter* writer) override;
 
@@ -167,11 +169,15 @@ public:
 
 private:
     void SortBands();
+    // Colours and flags the cell by the first band holding it, unless it is
+    // the row's best itself or either is no time.
+    void MarkNear(const CRptNumericResult* best, CRptResult* cell) const;
 
     std::vector<Band> m_bands;
+    std::vector<CRptNumericResult*> m_best;   // of each row, kept from report to report
     bool m_sorted = true;
 };
 
 // The extreme numeric cell of a row: only cells of the first numeric cell's
 // kind compete, and only a strictly smaller (larger) one replaces the choice.
-CRptNumericResult* FindRowExtreme(const CRptRow& row, bool minimum);
+CRptNumericResult* FindRowExtreme(const CRptCells& row, bool minimum);

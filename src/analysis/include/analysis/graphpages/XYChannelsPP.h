@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "scatter/pages/GraphChannelsListView.h"
+#include "display/pages/GraphChannelsListView.h"
 #include "ui/dialogs/VxlPagedDialogLayoutPage.h"
 
 class CChannel;

@@ -4,7 +4,7 @@
 // linking, key, variance, axes, bands, cursor and trace settings. The
 // outing graph's layout lacks the linking, statistics, status, variance,
 // scroll bar and band controls; whatever a layout lacks is left alone.
-#include "scatter/pages/GraphDisplayPP.h"
+#include "display/pages/GraphDisplayPP.h"
 
 class CRangeGroupSelectCtrl;
 class CVxlPagedDialog;

@@ -4,7 +4,7 @@
 // placed, and the pixel sizes the track map draws with. Nothing reaches
 // the graph before the dialog is confirmed.
 
-#include "scatter/pages/GraphDisplayPP.h"
+#include "display/pages/GraphDisplayPP.h"
 
 class CTrackPosGraph;
 class CVxlButton;

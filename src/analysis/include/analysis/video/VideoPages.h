@@ -3,7 +3,7 @@
 // dialog of the data behind "Edit..."), the fixed aspect and mute options
 // with a live preview; and the title and overlays.
 #include "data/video/VideoBlock.h"
-#include "scatter/pages/GraphDisplayPP.h"
+#include "display/pages/GraphDisplayPP.h"
 #include "ui/dialogs/VxlPagedDialogLayoutPage.h"
 
 class CVideoControl;

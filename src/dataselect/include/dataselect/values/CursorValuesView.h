@@ -79,6 +79,10 @@ private:
     CCursorValuesControl* m_owner;   // not owned
     CVxlToolBar* m_toolBar;          // a child: the view deletes it
     HWND m_list = nullptr;
+    // The list's header, which the list keeps for its life: asked for once,
+    // as every message to the list passes its hook (a round trip to the
+    // Wine server each) and playback paints the list every frame.
+    HWND m_header = nullptr;
     int m_paints = 0;
     PaintGeometry m_geometry;
     platform::ContainedWindow m_listHook;   // the list's own messages: drags, erasing

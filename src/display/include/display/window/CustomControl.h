@@ -163,7 +163,10 @@ public:
     void SetPrintScaledToFit(bool fit) { m_printScaledToFit = fit; }
 
     // Tools of the component's tooltip, with their text asked for when shown
-    // (TTN_GETDISPINFO reaches the component window).
+    // (TTN_GETDISPINFO reaches the component window). The window relays its
+    // pointer messages to the tooltip itself: a window the tooltip
+    // subclassed would pay a round trip to the Wine server for each of its
+    // messages, every repaint during playback among them.
     void AddToolTip(UINT id);
     void RemoveToolTip(UINT id);
     void SetToolRect(UINT id, const RECT& rect);
@@ -194,6 +197,7 @@ private:
     friend class CComponentWindow;
     friend struct CCustomControlMessages;
     bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    void RelayToToolTip(UINT message, WPARAM wParam, LPARAM lParam) const;
     LRESULT HitTest(POINT screen);
     void OnEnterSizeMove();
     void OnMovingOrSizing(RECT* proposed, bool moving);

@@ -2,7 +2,7 @@
 // The FFT plot's "Display" page: title and overlays (the graph display
 // page), overlapped or tiled channels and their columns, and the channel
 // legend.
-#include "scatter/pages/GraphDisplayPP.h"
+#include "display/pages/GraphDisplayPP.h"
 
 class CFFTChannelsPP;
 class CFFTControl;

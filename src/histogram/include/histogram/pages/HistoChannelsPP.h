@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "histogram/histo/HistoControl.h"
-#include "scatter/pages/GraphChannelsListView.h"
+#include "display/pages/GraphChannelsListView.h"
 #include "ui/dialogs/VxlPagedDialogLayoutPage.h"
 
 class CBandOptionsCtrl;

@@ -4,7 +4,7 @@
 // bands and the legends. The colour-channel switch is shared with the
 // colour page, which reads and writes it here. Derived pages may give a
 // layout without the table style and the colour controls.
-#include "scatter/pages/GraphDisplayPP.h"
+#include "display/pages/GraphDisplayPP.h"
 
 class CHistoChannelsPP;
 class CHistoControl;

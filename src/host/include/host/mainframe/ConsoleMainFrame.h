@@ -189,6 +189,24 @@ public:
     void UpdateMessagesCheck();
 
 private:
+    // Holds the frame's painting while projects change: once stopped, the
+    // painting comes back, with one repaint of the whole frame, when the
+    // last hold ends.
+    class PaintingHold {
+    public:
+        explicit PaintingHold(CConsoleMainFrame& frame);
+        ~PaintingHold();
+        PaintingHold(const PaintingHold&) = delete;
+        PaintingHold& operator=(const PaintingHold&) = delete;
+        void StopPainting();
+
+    private:
+        CConsoleMainFrame& m_frame;
+    };
+
+    // Painting back on after a PaintingHold stopped it, the layout made
+    // again and the whole frame repainted at once.
+    void ResumePainting();
     // Saves the project that is closing, asking again after a failure;
     // true once saved or when the user discards its changes.
     bool SaveBeforeClosing();
@@ -239,4 +257,6 @@ private:
     std::unique_ptr<CVxlToolBar> m_projectToolBar;
     std::unique_ptr<CProjectButtonBar> m_projectBar;   // what sessions lend their buttons to
     bool m_recentMenuDirty = true;
+    int m_paintingHolds = 0;         // PaintingHold objects alive
+    bool m_paintingStopped = false;  // WM_SETREDRAW off until the last hold ends
 };

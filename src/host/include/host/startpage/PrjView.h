@@ -61,6 +61,7 @@ private:
     void OnCommand(int id, int code);
     void RunAction(int id, int row);
     bool OnNotify(const NMHDR* header, LRESULT& result);
+    static void FitRecentColumns(HWND table);
     void LoadRecent(int row);
     // Calls an application member by name; its result when asked.
     HRESULT Call(const wchar_t* member, WORD flags = DISPATCH_METHOD, VARIANT* argument = nullptr,

@@ -10,6 +10,7 @@
 #include "frame/propsheet/VxlPropertySheet.h"
 #include "host/projects/Profiles.h"
 #include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Font.h"
 
 class CVxlButton;
 class CVxlCheckBox;
@@ -98,9 +99,17 @@ public:
 
 private:
     void AddRow(int group, int propertyId, const tstring& value);
+    void AddRows(const tstring* headers);
+    void AddHeadingRow(const tstring& header);
+    bool GroupHeadersShown() const;
+    int OnItemPrePaint(INT_PTR, INT_PTR, INT_PTR record);
+
+    // The item data of a group's heading row.
+    static constexpr LPARAM kHeadingRow = 1;
 
     CNewPrjDialog& m_dialog;   // not owned
     CVxlListView* m_list;      // owned by the page's panel
+    platform::Font m_headingFont;
 };
 
 class CNewPrjDialog : public CVxlPropertySheet {

@@ -14,6 +14,7 @@
 #include "core/notifier/Notifier.h"
 #include "scatter/axes/PlotTicks.h"
 #include "scatter/control/PlotCursor.h"
+#include "scatter/control/PlotSettings.h"
 #include "scatter/data/PlotData.h"
 #include "scatter/traces/PlotTrace.h"
 #include "tdgraph/control/TiledGraphCtrl.h"
@@ -37,14 +38,6 @@ constexpr DWORD kUpdateScales = 0x400;
 constexpr int kTileOverlapped = 0;
 constexpr int kTileTiled = 1;
 constexpr int kTileAverage = 2;
-// Line and point modes.
-constexpr int kTrendLineOnly = 0;
-constexpr int kPointsOnly = 1;
-constexpr int kPointsAndTrendLine = 2;
-// Point styles.
-constexpr int kStylePixel = 0;
-constexpr int kStyleSquare = 1;
-constexpr int kStyleCircle = 2;
 
 void RegisterScatterPlot();
 void UnregisterScatterPlot();
@@ -137,11 +130,7 @@ public:
     virtual CPlotAvMainTrace* CreateAverageTrace();
     virtual void SetPlotTileMode(int mode);
     virtual void SetRegression(int type, int parameter);
-    virtual void GetRegression(int& type, int& parameter) const
-    {
-        type = m_regressionType;
-        parameter = m_regressionParam;
-    }
+    virtual void GetRegression(int& type, int& parameter) const { m_settings.GetRegression(type, parameter); }
     virtual void DrawCursorValues(HDC dc, int tile, int output);
     // The cursor moved or changed style: its layer is drawn again at the
     // next paint, over the plot layer as it is. Without a cursor style only
@@ -169,7 +158,7 @@ public:
     virtual void DrawInfoLine(HDC dc, const RECT& plot, CPlotTrace* trace, int output);
     virtual tstring GetAverageKeyText();
 
-    // Settings.
+    // The channels.
     const tstring& GetGatingChannel() const { return m_gating->GetChannelName(); }
     void SetGatingChannel(const tstring& name);
     void ClearGatingChannel();
@@ -177,40 +166,9 @@ public:
     void SetXChannel(const tstring& name);
     const tstring& GetZChannel() const { return m_z->GetChannelName(); }
     void SetZChannel(const tstring& name);
-    int GetXScaleMode() const { return m_xScale.mode; }
-    void SetXScaleMode(int mode) { SetScaleMode(m_xScale, mode); }
-    float GetXScaleMin() const { return m_xScale.minimum; }
-    void SetXScaleMin(float value) { SetScaleEnd(m_xScale.minimum, value); }
-    float GetXScaleMax() const { return m_xScale.maximum; }
-    void SetXScaleMax(float value) { SetScaleEnd(m_xScale.maximum, value); }
-    int GetYScaleMode() const { return m_yScale.mode; }
-    void SetYScaleMode(int mode) { SetScaleMode(m_yScale, mode); }
-    float GetYScaleMin() const { return m_yScale.minimum; }
-    void SetYScaleMin(float value) { SetScaleEnd(m_yScale.minimum, value); }
-    float GetYScaleMax() const { return m_yScale.maximum; }
-    void SetYScaleMax(float value) { SetScaleEnd(m_yScale.maximum, value); }
-    int GetZScaleMode() const { return m_zScale.mode; }
-    void SetZScaleMode(int mode) { SetScaleMode(m_zScale, mode); }
-    float GetZScaleMin() const { return m_zScale.minimum; }
-    void SetZScaleMin(float value) { SetScaleEnd(m_zScale.minimum, value); }
-    float GetZScaleMax() const { return m_zScale.maximum; }
-    void SetZScaleMax(float value) { SetScaleEnd(m_zScale.maximum, value); }
-    bool GetShowGridLines() const { return m_showGridLines; }
-    void SetShowGridLines(bool show) { SetDisplayFlag(m_showGridLines, show); }
-    bool GetShowGradient() const { return m_showGradient; }
-    void SetShowGradient(bool show);
-    bool GetShowColorBinSamples() const { return m_showColorBinSamples; }
-    void SetShowColorBinSamples(bool show);
-    int GetStyle() const { return m_style; }
-    void SetStyle(int style) { SetDisplayValue(m_style, style); }
-    int GetSize() const { return m_size; }
-    void SetSize(int size) { SetDisplayValue(m_size, size); }
-    bool GetShowLines() const { return m_showLines; }
-    void SetShowLines(bool show) { SetDisplayFlag(m_showLines, show); }
-    bool GetShowRegEquation() const { return m_showRegEquation; }
-    void SetShowRegEquation(bool show) { SetDisplayFlag(m_showRegEquation, show); }
-    int GetLinePointMode() const { return m_linePointMode; }
-    void SetLinePointMode(int mode);
+    // The scales and the drawing; a change is shown as it needs.
+    CPlotSettings& GetSettings() { return m_settings; }
+    const CPlotSettings& GetSettings() const { return m_settings; }
     int GetCursorStyle() const { return m_cursor ? m_cursor->GetStyle() : scatter::kCursorCross; }
     void SetCursorStyle(int style);
 
@@ -249,11 +207,6 @@ protected:
     void AddMenuRows(CVxlPopupMenu* menu, std::initializer_list<MenuRow> rows);
 
 private:
-    struct ScaleSetting {
-        int mode = 0;
-        float minimum = -1.0f;
-        float maximum = 1.0f;
-    };
     // A comparison range's objects.
     template <class Data>
     struct Compared {
@@ -263,25 +216,18 @@ private:
 
     template <class Data>
     static Data* FindCompared(const std::vector<Compared<Data>>& list, CRange* range);
-    void SetScaleMode(ScaleSetting& setting, int mode);
-    void SetScaleEnd(float& end, float value);
-    void SetDisplayFlag(bool& flag, bool value);
-    void SetDisplayValue(int& setting, int value);
+    void OnSettingChanged(CPlotSettings::Effect effect);
     void SetChannelOf(CPlotData* data, const tstring& name);
     void Rebuild() { AddUpdateFlags(tdgraph::kUpdateMainData); }
     std::vector<CRange*> ComparisonRanges();
     // Binds an axis and its comparison copies; false when none has data.
-    bool BindAxis(CPlotAxis* axis, std::vector<Compared<CPlotAxis>>& compared, const ScaleSetting& scale,
+    bool BindAxis(CPlotAxis* axis, std::vector<Compared<CPlotAxis>>& compared, CPlotSettings::Axis scale,
                   bool scaleWithoutData, float& minimum, float& maximum);
     void UpdateTraceActions();
     void DrawTileFrame(HDC dc, const RECT& plot, int output);
     void DrawTrace(HDC dc, CPlotMainTrace* trace, int boxWidth, int output);
     bool LoadOldTraceChunk(IChunkReader* reader);
     bool LoadTraceChunk(IChunkReader* reader);
-    void LoadScale(IChunkReader* reader, const char* modeKey, const char* minKey, const char* maxKey,
-                   ScaleSetting& setting);
-    void SaveScale(IChunkWriter* writer, const char* modeKey, const char* minKey, const char* maxKey,
-                   const ScaleSetting& setting);
     int OnCycleStyle(CVxlAction*);
     int OnCycleCursorStyle(CVxlAction*);
     int OnContextMenuEvent(INT_PTR, INT_PTR, INT_PTR);
@@ -306,15 +252,5 @@ private:
     bool m_printing = false;
     bool m_terminated = false;
 
-    ScaleSetting m_xScale, m_yScale, m_zScale;
-    bool m_showGridLines = true;
-    bool m_showGradient = false;
-    bool m_showColorBinSamples = true;
-    int m_style = scatter::kStyleCircle;
-    int m_size = 1;
-    bool m_showLines = false;
-    bool m_showRegEquation = false;
-    int m_linePointMode = scatter::kPointsAndTrendLine;
-    int m_regressionType = scatter::kRegressionLinear;
-    int m_regressionParam = 0;
+    CPlotSettings m_settings{[this](CPlotSettings::Effect effect) { OnSettingChanged(effect); }};
 };

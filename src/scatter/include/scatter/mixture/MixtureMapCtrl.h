@@ -51,6 +51,8 @@ public:
         Trace::OnPointsCollected();
         Process(this, this->MutablePoints());
     }
+    // The points are cleaned before they are drawn.
+    bool CollectsWhileDrawing() override { return false; }
     void DrawRegression(HDC dc, int, int output) override { DrawTrendLine(this, dc, output); }
 };
 

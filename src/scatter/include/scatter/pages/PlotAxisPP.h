@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/tstring.h"
-#include "scatter/pages/GraphChannelsListView.h"
+#include "display/pages/GraphChannelsListView.h"
 #include "ui/dialogs/VxlPagedDialogLayoutPage.h"
 
 class CChannel;

@@ -3,7 +3,7 @@
 // page), tiling and columns, grid lines and the colour legend, the trend
 // line, the point style and size, and the cursor style. Derived plots give
 // their own layout, which may leave out the trend-line and join controls.
-#include "scatter/pages/GraphDisplayPP.h"
+#include "display/pages/GraphDisplayPP.h"
 
 class CPlotAxisPP;
 class CPlotControl;

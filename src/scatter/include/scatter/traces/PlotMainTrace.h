@@ -40,6 +40,8 @@ public:
     bool IsOverlay() override { return false; }
     double GetYDelay() override { return m_delay; }
     void OnPointsCollected() override;
+    // The colour bands' point counts need the points of a colour channel.
+    bool CollectsWhileDrawing() override;
 
     bool IsVisible() const { return m_visible; }
     void SetVisible(bool visible) { m_visible = visible; }
@@ -87,6 +89,7 @@ public:
     COLORREF GetColor(int output) override;
     bool GetYValue(double time, float& value) override;
     void CollectPoints() override;
+    bool CollectsWhileDrawing() override { return false; }
     int GetDecimalPlaces() override;
     CPlotOverlayTrace* CreateOverlayTrace(CRange* range) override;
 };
@@ -97,6 +100,7 @@ public:
 
     bool GetYValue(double time, float& value) override;
     void CollectPoints() override;
+    bool CollectsWhileDrawing() override { return false; }
 
 private:
     std::vector<CPlotTrace*> MainOverlays();

@@ -9,6 +9,7 @@
 // wingdi's CMYK macro would take the traces' Y value reader.
 #undef GetYValue
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,21 +62,35 @@ public:
     virtual void CollectPointsFrom(const std::vector<CPlotTrace*>& traces);
     virtual void CollectPoints();
     virtual void OnPointsCollected() {}
+    // Whether the points may wait to be collected until they are drawn, and
+    // be drawn as they are read without being kept: true where collecting
+    // them is all there is to do (no cleaning or counting afterwards that
+    // drawing would have to wait for).
+    virtual bool CollectsWhileDrawing() { return true; }
 
     CPlotControl* GetControl() const { return m_control; }
     CPlotAxis* GetXData() const { return m_x; }
     CPlotAxis* GetYData() const { return m_y; }
     CPlotAxis* GetZData() const { return m_z; }
     CPlotData* GetGatingData() const { return m_gating; }
-    const PlotPointSet& GetPoints() const { return m_points; }
+    // The points, collected now if they were only drawn so far.
+    const PlotPointSet& GetPoints()
+    {
+        HoldPoints();
+        return m_points;
+    }
+    // Whether the points are kept; after a rebuild they are read and drawn
+    // without being kept until something asks for them.
+    bool KeepsPoints() const { return m_pointsHeld; }
     // The trend line, fitted to the points when first asked for after they
     // were collected.
     CRegression* GetRegression();
     const RECT& GetRect() const { return m_rect; }
-    // Counted when the points are collected; recounted only after a derived
-    // trace cleaned them.
-    int GetValidPointCount() const
+    // Counted when the points are collected or drawn; recounted only after a
+    // derived trace cleaned them.
+    int GetValidPointCount()
     {
+        if (m_validCount < 0) HoldPoints();
         if (m_validCount < 0) m_validCount = static_cast<int>(m_points.GetValidCount());
         return m_validCount;
     }
@@ -88,19 +103,32 @@ protected:
     // For derived traces that clean the points after their collection.
     PlotPointSet& MutablePoints()
     {
+        HoldPoints();
         m_validCount = -1;
         m_fitStale = true;
         return m_points;
     }
 
 private:
+    // Collects the points into the set, where a rebuild left them to be
+    // drawn as they are read.
+    void HoldPoints();
+    // The collection of the points from the traces' samples into out, which
+    // keeps or draws them.
+    template <class Out>
+    void CollectInto(const std::vector<CPlotTrace*>& traces, Out& out);
+    // This trace's points handed to paint a run at a time, in order, none
+    // kept; the number of points.
+    size_t CollectPainting(const std::function<void(const float* xs, const float* ys, size_t count)>& paint);
+
     CPlotControl* m_control;   // not owned
     CPlotAxis* m_x;            // not owned; the control's
     CPlotAxis* m_y;            // not owned by the base
     CPlotAxis* m_z;            // not owned; the control's
     CPlotData* m_gating;       // not owned; the control's
     PlotPointSet m_points;
-    mutable int m_validCount = 0;   // -1: to be counted
+    bool m_pointsHeld = true;   // false: the set is empty, the points are read as they are drawn
+    int m_validCount = 0;       // -1: to be counted
     RECT m_rect{0, 0, 0, 0};
     std::unique_ptr<CRegression> m_regression;
     bool m_fitStale = false;   // the points changed since the fit

@@ -138,7 +138,9 @@ private:
 
 class CXYTimeAxis : public CXYRangeAxis {
 public:
-    using CXYRangeAxis::CXYRangeAxis;
+    // Takes the unit "s" of the control's channel profile, whose name titles
+    // the axis.
+    CXYTimeAxis(CXYControl* control, CRange* range);
     tstring FormatLabel(double value) const override { return tdgraph::FormatTimeLabel(value); }
     void UpdateOrigin() override;
     bool PixelToTime(int pixel, double& time) const override;
@@ -162,6 +164,10 @@ public:
 
 protected:
     std::unique_ptr<CXYRangeAxis> MakeAxis(CRange* range) const override;
+    IUnit* GetTitleUnit() const override { return m_unit; }
+
+private:
+    IUnit* m_unit = nullptr;   // not owned: the profile's
 };
 
 class CXYDistanceAxis : public CXYRangeAxis {

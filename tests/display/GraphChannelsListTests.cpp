@@ -9,7 +9,7 @@
 
 #include "../ui/controls/ControlTestWindows.h"
 #include "MessagePump.h"
-#include "scatter/pages/GraphChannelsListView.h"
+#include "display/pages/GraphChannelsListView.h"
 #include "ui/controls/VxlListViewColumn.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "scatter/pages/GraphDisplayPP.h"
+#include "display/pages/GraphDisplayPP.h"
 
 #include "display/editors/EditorAction.h"
 #include "display/window/CustomControl.h"

@@ -1,4 +1,4 @@
-#include "scatter/pages/ScaleGroup.h"
+#include "display/pages/ScaleGroup.h"
 
 #include "display/editors/ScaleCtrl.h"
 #include "ui/controls/VxlGroupBox.h"

@@ -1,4 +1,4 @@
-#include "scatter/pages/GraphChannelsListView.h"
+#include "display/pages/GraphChannelsListView.h"
 
 #include <cmath>
 
@@ -124,6 +124,9 @@ LRESULT CGraphChannelsListView::OnCustomDraw(NMLVCUSTOMDRAW* record)
 
 bool CGraphChannelsListView::OnLButtonDown(POINT point)
 {
+    // A row's check box is placed as the row is drawn: a click that comes
+    // before a pending paint would miss it.
+    ::UpdateWindow(m_hWnd);
     int item = -1;
     int subItem = 0;
     HitTest(point, &item, &subItem);
