@@ -12,8 +12,11 @@
 #   values that must each be used once; subject type numbers likewise in
 #   interfaces/notify/SubjectTypes.h;
 # - window longs, window classes, kernel and registry handles, critical
-#   sections and the freeing of GDI objects and device contexts are touched
-#   only through src/platform;
+#   sections, the freeing of GDI objects and device contexts, and the binding
+#   of objects to windows (subclasses, window properties) are touched only
+#   through src/platform;
+# - controls are spoken to through the typed control wrappers, not with raw
+#   control messages (but in the libraries listed as not mended yet);
 # - chunk ids are the names of the chunk table, never bare numbers.
 #
 #   check-boundaries.sh [<source folder>]
@@ -135,12 +138,33 @@ done < <(grep -rn -E --include='*.h' --include='*.cpp' \
   "$root/src" "$root/tools")
 
 # Raw kernel, registry and window-class work belongs to the platform layer,
-# whose owners free each handle once and bind each window once.
+# whose owners free each handle once and bind each window once: an object is
+# bound to a window only by the window router (no subclass of one's own, no
+# window property, no user data).
 while IFS= read -r found; do
   [ -n "$found" ] && breach "${found#"$root"/}: a raw Win32 call outside src/platform"
 done < <(grep -rn -E --include='*.h' --include='*.cpp' \
-  '(^|[^A-Za-z0-9_.>])(::)?(SetWindowLongPtr[AW]?|RegisterClass(Ex)?[AW]|RegCloseKey|CloseHandle|EnterCriticalSection|DeleteObject|DeleteDC|ReleaseDC)[[:space:]]*\(|(^|[^A-Za-z0-9_.>])(::)?GetDC[[:space:]]*\([^)]' \
+  '(^|[^A-Za-z0-9_.>])(::)?(SetWindowLongPtr[AW]?|SetClassLongPtr[AW]?|RegisterClass(Ex)?[AW]|RegCloseKey|CloseHandle|EnterCriticalSection|DeleteObject|DeleteDC|ReleaseDC|(Set|Get|Remove)WindowSubclass|DefSubclassProc|(Set|Get|Remove)Prop[AW]?|CallWindowProc[AW]?)[[:space:]]*\(|(^|[^A-Za-z0-9_.>])(::)?GetDC[[:space:]]*\([^)]|(^|[^A-Za-z0-9_])(GWLP_USERDATA|DWLP_USER)([^A-Za-z0-9_]|$)' \
   "$root/src" "$root/tools" | grep -v "^$root/src/platform/" | grep -v -E '^[^:]+:[0-9]+:[[:space:]]*//')
 
-[ $status -eq 0 ] && echo "module boundaries, layer order, private messages, subject types, chunk ids and raw Win32 calls: no breach"
+# Controls are spoken to through the typed wrappers of src/platform (and the
+# framework's own controls in src/ui/controls), not with raw control
+# messages: a member SendMessage whose first argument, or a SendMessageW or
+# SendDlgItemMessage whose message argument, is a control's message. The
+# libraries listed here still hold some and are left out until they are
+# mended; every other one is checked.
+control_messages_left="dataselect"
+control_messages='(LVM|TVM|HDM|TCM|TB|TBM|TTM|SB|RB|PBM|UDM|DTM|MCM|CBEM|ACM|IPM|STM|EM|BM|CB|LB)_[A-Z]'
+exempt="^$root/src/platform/|^$root/src/ui/controls/"
+for library in $control_messages_left; do
+  [ -d "$root/src/$library" ] || breach "scripts/check-boundaries.sh: src/$library, left out of the control-message check, does not exist"
+  exempt="$exempt|^$root/src/$library/"
+done
+while IFS= read -r found; do
+  [ -n "$found" ] && breach "${found#"$root"/}: a raw control message outside the typed wrappers"
+done < <(grep -rn -E --include='*.h' --include='*.cpp' \
+  "(^|[^A-Za-z0-9_:])SendMessage[[:space:]]*\\([[:space:]]*$control_messages|(::SendMessage|SendMessage[AW])[[:space:]]*\\([^;]*,[[:space:]]*$control_messages|SendDlgItemMessage[AW]?[[:space:]]*\\([^,]*,[^,]*,[[:space:]]*$control_messages" \
+  "$root/src" "$root/tools" | grep -v -E "$exempt" | grep -v -E '^[^:]+:[0-9]+:[[:space:]]*//')
+
+[ $status -eq 0 ] && echo "module boundaries, layer order, private messages, subject types, chunk ids, raw Win32 calls and raw control messages: no breach"
 exit $status

@@ -27,6 +27,7 @@
 #include "ui/controls/VxlToolBar.h"
 #include "ui/controls/VxlToolBarButton.h"
 #include "ui/window/Callbacks.h"
+#include "platform/controls/ListViewCtrl.h"
 
 using namespace channel_menu;
 
@@ -237,14 +238,10 @@ std::vector<CChannel*> CChannelsWindow::GetShownChannels() const
     std::vector<CChannel*> shown;
     HWND list = m_channelView->GetListView() ? m_channelView->GetListView()->GetHwnd() : nullptr;
     if (!list) return shown;
-    const int count = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        LVITEMW item{};
-        item.mask = LVIF_PARAM;
-        item.iItem = i;
-        if (::SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)) && item.lParam)
-            shown.push_back(reinterpret_cast<CChannel*>(item.lParam));
-    }
+    const platform::ListViewCtrl view(list);
+    const int count = view.GetItemCount();
+    for (int i = 0; i < count; ++i)
+        if (auto* channel = reinterpret_cast<CChannel*>(view.GetItemData(i))) shown.push_back(channel);
     return shown;
 }
 

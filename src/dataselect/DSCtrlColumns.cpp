@@ -13,6 +13,7 @@
 #include "platform/gdi/ScopedSelectObject.h"
 #include "ui/gdi/BrushSelector.h"
 #include "ui/gdi/PenSelector.h"
+#include "platform/controls/ListViewCtrl.h"
 
 namespace {
 
@@ -111,8 +112,7 @@ tstring CDSCtrlLabelColumn::GetCellText(CTreeRowNode* node)
 void CDSCtrlLabelColumn::DrawGroupCell(CTreeRowNode* node, DSCtrlDrawContext& context)
 {
     RECT cell = {};
-    cell.left = LVIR_BOUNDS;
-    SendMessageW(context.list, LVM_GETITEMRECT, context.item, reinterpret_cast<LPARAM>(&cell));
+    platform::ListViewCtrl(context.list).GetItemRect(context.item, &cell, LVIR_BOUNDS);
     const int indent = node->GetDepth() * kDSCtrlLevelIndent;
     COLORREF text = 0, background = 0;
     GetCellColors(node, context, true, text, background);

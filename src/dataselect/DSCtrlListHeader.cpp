@@ -5,11 +5,12 @@
 
 #include "dataselect/DSCtrlRangePanel.h"
 #include "display/rangekey/RangeKey.h"
+#include "platform/controls/HeaderCtrl.h"
+#include "platform/controls/ListViewCtrl.h"
 #include "ui/theme/VxlTheme.h"
 
 namespace {
 
-constexpr UINT_PTR kSubclassId = 0x4453;   // "DS"
 constexpr int kHeaderItemPart = 1;         // HP_HEADERITEM
 constexpr int kHeaderItemNormal = 1;       // HIS_NORMAL
 
@@ -18,12 +19,12 @@ constexpr int kHeaderItemNormal = 1;       // HIS_NORMAL
 CDSCtrlListHeader::CDSCtrlListHeader(CDSCtrlRangePanel* panel, HWND list)
     : m_panel(panel), m_list(list), m_theme(std::make_unique<CVxlTheme>())
 {
-    if (m_list) SetWindowSubclass(m_list, &CDSCtrlListHeader::ListProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    if (m_list) m_listHook.SubclassWindow(m_list);
 }
 
 CDSCtrlListHeader::~CDSCtrlListHeader()
 {
-    if (m_list && IsWindow(m_list)) RemoveWindowSubclass(m_list, &CDSCtrlListHeader::ListProc, kSubclassId);
+    m_listHook.UnsubclassWindow();
     CloseTheme();
 }
 
@@ -33,38 +34,41 @@ void CDSCtrlListHeader::CloseTheme()
     m_headerTheme = nullptr;
 }
 
+HWND CDSCtrlListHeader::Header() const
+{
+    return m_list ? platform::ListViewCtrl(m_list).GetHeader() : nullptr;
+}
+
 void CDSCtrlListHeader::SetOwnerDrawn(int first, int count)
 {
     m_first = first;
     m_count = count;
-    HWND header = reinterpret_cast<HWND>(SendMessageW(m_list, LVM_GETHEADER, 0, 0));
-    for (int i = first; header && i < first + count; ++i) {
+    platform::HeaderCtrl header(Header());
+    for (int i = first; header.m_hWnd && i < first + count; ++i) {
         HDITEMW item = {};
         item.mask = HDI_FORMAT;
-        SendMessageW(header, HDM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
+        header.GetItem(i, &item);
         item.fmt |= HDF_OWNERDRAW;
-        SendMessageW(header, HDM_SETITEMW, i, reinterpret_cast<LPARAM>(&item));
+        header.SetItem(i, &item);
     }
 }
 
-LRESULT CALLBACK CDSCtrlListHeader::ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+bool CDSCtrlListHeader::ProcessWindowMessage(HWND, UINT message, WPARAM, LPARAM lParam, LRESULT& result, DWORD)
 {
-    auto* self = reinterpret_cast<CDSCtrlListHeader*>(data);
     switch (message) {
     case WM_DRAWITEM: {
         auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
-        if (item && item->hwndItem == header && self->DrawItem(item)) return TRUE;
-        break;
+        if (!item || item->hwndItem != Header() || !DrawItem(item)) return false;
+        result = TRUE;
+        return true;
     }
     case WM_THEMECHANGED:
-        // Reopened at the next header drawing.
-        self->CloseTheme();
-        break;
+        // Reopened at the next header drawing; the list handles it too.
+        CloseTheme();
+        return false;
     default:
-        break;
+        return false;
     }
-    return DefSubclassProc(list, message, wParam, lParam);
 }
 
 // The port columns' items show the swatch of their kind; without a range key

@@ -19,6 +19,7 @@
 #include "display/controls/ControlInterfaces.h"
 #include "display/rangekey/RangeKey.h"
 #include "markers/profile/ProfileDataView.h"
+#include "platform/controls/ListViewCtrl.h"
 
 namespace {
 
@@ -105,12 +106,12 @@ bool CDSCtrlRangePanel::Create(HWND parent)
                              0, 0, 100, 100, m_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)),
                              GetModuleHandleW(nullptr), nullptr);
     if (!m_list) return false;
-    SendMessageW(m_list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    platform::ListViewCtrl(m_list).SetExtendedListViewStyle(LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     // A small image list makes the rows at least as high as the 16-pixel
     // expand boxes and swatches; no item shows an image. Without
     // LVS_SHAREIMAGELISTS the list destroys it with itself.
     HIMAGELIST images = ImageList_Create(kDSCtrlImageSize, kDSCtrlImageSize, ILC_COLOR32 | ILC_MASK, 1, 1);
-    SendMessageW(m_list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
+    platform::ListViewCtrl(m_list).SetImageList(images, LVSIL_SMALL);
     m_header = std::make_unique<CDSCtrlListHeader>(this, m_list);
     OnColorSchemesChanged(nullptr);
     RebuildColumns();
@@ -149,7 +150,7 @@ bool CDSCtrlRangePanel::HandleMessage(UINT message, WPARAM, LPARAM lParam, LRESU
 LRESULT CDSCtrlRangePanel::OnNotify(NMHDR* header)
 {
     if (!header) return 0;
-    HWND listHeader = m_list ? reinterpret_cast<HWND>(SendMessageW(m_list, LVM_GETHEADER, 0, 0)) : nullptr;
+    HWND listHeader = m_list ? platform::ListViewCtrl(m_list).GetHeader() : nullptr;
     if (header->hwndFrom == listHeader || (header->hwndFrom == m_list && header->code >= HDN_LAST && header->code <= HDN_FIRST)) {
         // A column the user sized keeps its width from now on.
         if (header->code == HDN_ENDTRACKW || header->code == HDN_ENDTRACKA) m_autoFit = false;
@@ -260,9 +261,10 @@ void CDSCtrlRangePanel::OnColorSchemesChanged(const CColorScheme* scheme)
         BindColors();
     }
     if (!m_list) return;
-    SendMessageW(m_list, LVM_SETTEXTCOLOR, 0, GetColor(kDataForeground));
-    SendMessageW(m_list, LVM_SETBKCOLOR, 0, GetColor(kDataBackground));
-    SendMessageW(m_list, LVM_SETTEXTBKCOLOR, 0, GetColor(kDataBackground));
+    platform::ListViewCtrl list(m_list);
+    list.SetTextColor(GetColor(kDataForeground));
+    list.SetBkColor(GetColor(kDataBackground));
+    list.SetTextBkColor(GetColor(kDataBackground));
     RepaintList();
 }
 

@@ -14,6 +14,8 @@
 #include "core/chunks/ChunkWriter.h"
 #include "dataselect/DSCtrlListHeader.h"
 #include "dataselect/DSCtrlStrings.h"
+#include "platform/controls/HeaderCtrl.h"
+#include "platform/controls/ListViewCtrl.h"
 
 namespace {
 
@@ -75,8 +77,9 @@ int CDSCtrlRangePanel::FindColumn(const tstring& title) const
 void CDSCtrlRangePanel::RebuildColumns()
 {
     if (!m_list) return;
+    platform::ListViewCtrl list(m_list);
     SendMessageW(m_list, WM_SETREDRAW, FALSE, 0);
-    while (SendMessageW(m_list, LVM_DELETECOLUMN, 0, 0)) {
+    while (list.DeleteColumn(0)) {
     }
     for (size_t i = 0; i < m_columns.size(); ++i) {
         CDSCtrlColumn* column = m_columns[i].get();
@@ -87,7 +90,7 @@ void CDSCtrlRangePanel::RebuildColumns()
         entry.pszText = const_cast<wchar_t*>(column->GetTitle().c_str());
         entry.cx = width;
         entry.iSubItem = static_cast<int>(i);
-        SendMessageW(m_list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&entry));
+        list.InsertColumn(static_cast<int>(i), &entry);
     }
     if (m_header) m_header->SetOwnerDrawn(kMainColumn, static_cast<int>(m_ports.size()));
     SendMessageW(m_list, WM_SETREDRAW, TRUE, 0);
@@ -121,10 +124,11 @@ void CDSCtrlRangePanel::SaveTo(IChunkWriter* parent)
 void CDSCtrlRangePanel::SaveColumnWidths(IChunkWriter* chunk)
 {
     if (m_list) {
-        HWND header = reinterpret_cast<HWND>(SendMessageW(m_list, LVM_GETHEADER, 0, 0));
-        const int count = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+        const platform::ListViewCtrl list(m_list);
+        const platform::HeaderCtrl header(list.GetHeader());
+        const int count = header.m_hWnd ? header.GetItemCount() : 0;
         m_widths.resize(count);
-        for (int i = 0; i < count; ++i) m_widths[i] = static_cast<int>(SendMessageW(m_list, LVM_GETCOLUMNWIDTH, i, 0));
+        for (int i = 0; i < count; ++i) m_widths[i] = list.GetColumnWidth(i);
     }
     chunk->WriteInt("ColumnVersion", kColumnVersion);
     std::string widths;

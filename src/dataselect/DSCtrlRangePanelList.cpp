@@ -8,15 +8,13 @@
 #include "dataselect/DSCtrlRow.h"
 #include "dataselect/DSCtrlTreeRowNode.h"
 #include "dataselect/DataSelectControl.h"
+#include "platform/controls/ListViewCtrl.h"
 
 namespace {
 
 void SetSubItem(HWND list, int item, int subItem, const tstring& text)
 {
-    LVITEMW entry = {};
-    entry.iSubItem = subItem;
-    entry.pszText = const_cast<wchar_t*>(text.c_str());
-    SendMessageW(list, LVM_SETITEMTEXTW, item, reinterpret_cast<LPARAM>(&entry));
+    platform::ListViewCtrl(list).SetItemText(item, subItem, text.c_str());
 }
 
 } // namespace
@@ -39,8 +37,9 @@ void CDSCtrlRangePanel::RefreshList()
     if (m_root) m_root->CollectVisible(m_items, m_showDisabled);
     if (!m_list) return;
     m_refreshing = true;
+    platform::ListViewCtrl list(m_list);
     SendMessageW(m_list, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(m_list, LVM_DELETEALLITEMS, 0, 0);
+    list.DeleteAllItems();
     for (size_t i = 0; i < m_items.size(); ++i) {
         LVITEMW item = {};
         item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE;
@@ -48,10 +47,10 @@ void CDSCtrlRangePanel::RefreshList()
         item.iImage = -1;
         item.lParam = reinterpret_cast<LPARAM>(m_items[i]);
         item.pszText = const_cast<wchar_t*>(m_items[i]->GetName().c_str());
-        SendMessageW(m_list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        list.InsertItem(&item);
     }
     // The cells' texts are set once, by the repaint below.
-    SendMessageW(m_list, LVM_ENSUREVISIBLE, 0, FALSE);
+    list.EnsureVisible(0, false);
     auto remembered = std::find(m_items.begin(), m_items.end(), m_remembered);
     if (m_remembered && remembered != m_items.end()) SelectListItem(static_cast<int>(remembered - m_items.begin()));
     SendMessageW(m_list, WM_SETREDRAW, TRUE, 0);
@@ -72,18 +71,16 @@ void CDSCtrlRangePanel::RepaintList()
     if (!m_list) return;
     UpdateItemTexts();
     InvalidateRect(m_list, nullptr, FALSE);
-    if (HWND header = reinterpret_cast<HWND>(SendMessageW(m_list, LVM_GETHEADER, 0, 0)))
+    if (HWND header = platform::ListViewCtrl(m_list).GetHeader())
         InvalidateRect(header, nullptr, FALSE);
 }
 
 void CDSCtrlRangePanel::SelectListItem(int item)
 {
     if (!m_list || item < 0) return;
-    LVITEMW state = {};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(m_list, LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&state));
-    SendMessageW(m_list, LVM_ENSUREVISIBLE, item, FALSE);
+    platform::ListViewCtrl list(m_list);
+    list.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    list.EnsureVisible(item, false);
 }
 
 CTreeRowNode* CDSCtrlRangePanel::GetListNode(int item) const
@@ -100,7 +97,7 @@ CDSCtrlRow* CDSCtrlRangePanel::GetListRow(int item) const
 CTreeRowNode* CDSCtrlRangePanel::GetSelectedNode() const
 {
     if (!m_list) return nullptr;
-    return GetListNode(static_cast<int>(SendMessageW(m_list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)));
+    return GetListNode(platform::ListViewCtrl(m_list).GetNextItem(-1, LVNI_SELECTED));
 }
 
 void CDSCtrlRangePanel::SetShowDisabled(bool show)
@@ -155,19 +152,17 @@ LRESULT CDSCtrlRangePanel::OnCustomDraw(NMLVCUSTOMDRAW* draw)
     context.dc = draw->nmcd.hdc;
     context.item = item;
     context.list = m_list;
-    context.state = static_cast<UINT>(SendMessageW(m_list, LVM_GETITEMSTATE, item, LVIS_SELECTED | LVIS_FOCUSED));
+    const platform::ListViewCtrl list(m_list);
+    context.state = list.GetItemState(item, LVIS_SELECTED | LVIS_FOCUSED);
     context.hasFocus = ListHasFocus();
     RECT bounds = {};
-    bounds.left = LVIR_BOUNDS;
-    SendMessageW(m_list, LVM_GETITEMRECT, item, reinterpret_cast<LPARAM>(&bounds));
+    list.GetItemRect(item, &bounds, LVIR_BOUNDS);
     for (size_t c = 0; c < m_columns.size(); ++c) {
         RECT cell = {};
-        cell.top = static_cast<LONG>(c);
-        cell.left = LVIR_BOUNDS;
-        SendMessageW(m_list, LVM_GETSUBITEMRECT, item, reinterpret_cast<LPARAM>(&cell));
+        list.GetSubItemRect(item, static_cast<int>(c), LVIR_BOUNDS, &cell);
         if (c == 0) {
             // The first subitem's bounds are the whole row's.
-            cell.right = cell.left + static_cast<int>(SendMessageW(m_list, LVM_GETCOLUMNWIDTH, 0, 0));
+            cell.right = cell.left + list.GetColumnWidth(0);
         }
         context.cell = cell;
         node->DrawCell(context, m_columns[c].get());
@@ -180,7 +175,7 @@ void CDSCtrlRangePanel::OnClick(POINT point)
 {
     LVHITTESTINFO hit = {};
     hit.pt = point;
-    SendMessageW(m_list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    platform::ListViewCtrl(m_list).SubItemHitTest(&hit);
     CTreeRowNode* node = GetListNode(hit.iItem);
     if (!node || hit.iSubItem < 0 || hit.iSubItem >= static_cast<int>(m_columns.size())) return;
     if (node->ClickCell(point, m_columns[hit.iSubItem].get())) {

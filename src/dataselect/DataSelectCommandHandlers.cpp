@@ -24,11 +24,12 @@
 #include "display/ports/DataPort.h"
 #include "interfaces/host/IVxlReBar.h"
 #include "interfaces/host/IAppContext.h"
-#include "ui/controls/ProjectToolBarButtons.h"
+#include "ui/controls/ProjectButtonBar.h"
 #include "interfaces/host/IVxlCommandBar.h"
 #include "ui/menus/VxlMenuBar.h"
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlPopupMenu.h"
+#include "platform/controls/ListViewCtrl.h"
 
 using namespace dataselect_cmd;
 
@@ -58,7 +59,7 @@ CDSCtrlRow* CDataSelectControl::GetSelectedRow() const
     CDSCtrlRangePanel* panel = GetActivePanel();
     HWND list = panel ? panel->GetListView() : nullptr;
     if (!list) return nullptr;
-    return panel->GetListRow(static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, -1, LVNI_SELECTED)));
+    return panel->GetListRow(platform::ListViewCtrl(list).GetNextItem(-1, LVNI_SELECTED));
 }
 
 int CDataSelectControl::OnCloseLogFiles(CVxlAction*)
@@ -246,7 +247,7 @@ void CDataSelectControl::MergeMenus()
     IAppContext* context = GetAppContext();
     if (!context) return;
     if (IVxlCommandBar* bar = context->GetMenuBar()) bar->MergeMenu(GetMenuBar());
-    LendProjectToolBarButtons(context->GetReBar(), GetActions(), ProjectButtons(), kMergePriority, 0);
+    LendProjectToolBarButtons(context->GetProjectBar(), GetActions(), ProjectButtons(), kMergePriority, 0);
 }
 
 void CDataSelectControl::UnmergeMenus()
@@ -255,7 +256,7 @@ void CDataSelectControl::UnmergeMenus()
     m_merged = false;
     IAppContext* context = GetAppContext();
     if (!context) return;
-    TakeBackProjectToolBarButtons(context->GetReBar(), ProjectButtons());
+    TakeBackProjectToolBarButtons(context->GetProjectBar(), ProjectButtons());
     if (IVxlCommandBar* bar = context->GetMenuBar()) bar->UnmergeMenu(GetMenuBar());
 }
 

@@ -43,6 +43,8 @@
 #include "ui/menus/VxlMenuBar.h"
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlPopupMenu.h"
+#include "platform/controls/ListViewCtrl.h"
+#include "platform/controls/TabCtrl.h"
 
 using namespace dataselect_cmd;
 
@@ -131,7 +133,7 @@ bool CDataSelectControl::Create(HWND parent, const RECT& bounds)
         TCITEMW item = {};
         item.mask = TCIF_TEXT;
         item.pszText = const_cast<wchar_t*>(panel->GetName().c_str());
-        SendMessageW(m_tabs, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+        platform::TabCtrl(m_tabs).InsertItem(i, &item);
     }
     RECT client = {};
     GetClientRect(m_window, &client);
@@ -172,7 +174,7 @@ bool CDataSelectControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         CDSCtrlRangePanel* panel = GetActivePanel();
         const int item = panel && panel->GetListView()
-                             ? static_cast<int>(SendMessageW(panel->GetListView(), LVM_GETNEXTITEM, -1, LVNI_SELECTED))
+                             ? platform::ListViewCtrl(panel->GetListView()).GetNextItem(-1, LVNI_SELECTED)
                              : -1;
         const bool hasRow = panel && panel->GetListRow(item) != nullptr;
         if (CVxlPopupMenu* menu = BuildContextMenu(hasRow)) {
@@ -222,7 +224,7 @@ void CDataSelectControl::OnSize(int width, int height)
     if (top) MoveWindow(m_toolBar->m_hWnd, 0, 0, width, top, TRUE);
     MoveWindow(m_tabs, 0, top, width, height - top, TRUE);
     RECT page = {0, top, width, height};
-    SendMessageW(m_tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
+    platform::TabCtrl(m_tabs).AdjustRect(false, &page);
     for (auto& panel : m_panels)
         if (HWND window = panel->GetWindow())
             SetWindowPos(window, HWND_TOP, page.left, page.top, page.right - page.left, page.bottom - page.top, 0);
@@ -255,7 +257,7 @@ CDSCtrlRangePanel* CDataSelectControl::AddPanel(const CProfileDataView* view)
         TCITEMW item = {};
         item.mask = TCIF_TEXT;
         item.pszText = const_cast<wchar_t*>(panel->GetName().c_str());
-        SendMessageW(m_tabs, TCM_INSERTITEMW, m_panels.size(), reinterpret_cast<LPARAM>(&item));
+        platform::TabCtrl(m_tabs).InsertItem(static_cast<int>(m_panels.size()), &item);
     }
     m_panels.push_back(std::move(panel));
     if (m_window) {
@@ -271,7 +273,7 @@ void CDataSelectControl::RemovePanel(const tstring& name)
 {
     auto found = std::find_if(m_panels.begin(), m_panels.end(), [&](const auto& p) { return p->GetName() == name; });
     if (found == m_panels.end()) return;
-    if (m_tabs) SendMessageW(m_tabs, TCM_DELETEITEM, found - m_panels.begin(), 0);
+    if (m_tabs) platform::TabCtrl(m_tabs).DeleteItem(static_cast<int>(found - m_panels.begin()));
     if (IControlContainer* root = Root()) root->RemoveControl((*found)->GetControl());
     ReleaseCursorPane(found->get());
     m_panels.erase(found);
@@ -282,7 +284,7 @@ void CDataSelectControl::RemovePanel(const tstring& name)
 
 void CDataSelectControl::RemoveAllPanels()
 {
-    if (m_tabs) SendMessageW(m_tabs, TCM_DELETEALLITEMS, 0, 0);
+    if (m_tabs) platform::TabCtrl(m_tabs).DeleteAllItems();
     IControlContainer* root = Root();
     if (root) root->DetachDataPorts();
     if (root)
@@ -313,14 +315,14 @@ CDSCtrlRangePanel* CDataSelectControl::GetPanel(int index) const
 CDSCtrlRangePanel* CDataSelectControl::GetActivePanel() const
 {
     if (!m_tabs) return m_panels.empty() ? nullptr : m_panels.front().get();
-    return GetPanel(static_cast<int>(SendMessageW(m_tabs, TCM_GETCURSEL, 0, 0)));
+    return GetPanel(platform::TabCtrl(m_tabs).GetCurSel());
 }
 
 void CDataSelectControl::ActivatePanel(CDSCtrlRangePanel* panel)
 {
     for (int i = 0; i < GetPanelCount(); ++i)
         if (m_panels[i].get() == panel && m_tabs) {
-            SendMessageW(m_tabs, TCM_SETCURSEL, i, 0);
+            platform::TabCtrl(m_tabs).SetCurSel(i);
             m_shownTab = i;
         }
     ShowActivePanel();
@@ -415,10 +417,10 @@ void CDataSelectControl::OnTabChanged()
     // selection sends no notification).
     CDSCtrlRangePanel* panel = GetActivePanel();
     if (!ConfirmLinkChange(panel)) {
-        SendMessageW(m_tabs, TCM_SETCURSEL, m_shownTab, 0);
+        platform::TabCtrl(m_tabs).SetCurSel(m_shownTab);
         return;
     }
-    m_shownTab = static_cast<int>(SendMessageW(m_tabs, TCM_GETCURSEL, 0, 0));
+    m_shownTab = platform::TabCtrl(m_tabs).GetCurSel();
     ShowActivePanel();
     CWorkbookSheet* worksheet = m_session ? m_session->GetActiveWorksheet() : nullptr;
     if (panel && worksheet) {

@@ -145,7 +145,8 @@ protected:
     }
     HMENU Bar() { return frame->GetCommandBar()->GetMenuBar()->GetHandle(); }
     IVxlReBar* ReBar() { return GetAppContext()->GetReBar(); }
-    IVxlToolBar* ProjectBar() { return dynamic_cast<IVxlToolBar*>(ReBar()->FindBand("project")->GetChild()); }
+    // The host's own: the session lends it records and the host makes the buttons.
+    CVxlToolBar* ProjectBar() { return frame->GetProjectToolBar(); }
 
     TempFolder scratch;
     TempFolder profiles;

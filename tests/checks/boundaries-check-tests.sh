@@ -55,4 +55,31 @@ fresh_copy
 printf 'void Free(HGDIOBJ o) { ::DeleteObject(o); }\n' >>"$work/tree/src/ui/planted.cpp"
 expect "a raw Win32 call outside the platform" 'src/ui/planted.cpp:1:.*a raw Win32 call outside src/platform'
 
+fresh_copy
+printf 'void Hook(HWND list) { SetWindowSubclass(list, &Proc, 1, 0); }\n' >>"$work/tree/src/dataselect/planted.cpp"
+expect "a subclass of one's own" 'src/dataselect/planted.cpp:1:.*a raw Win32 call outside src/platform'
+
+fresh_copy
+printf 'CThing* Find(HWND w) { return static_cast<CThing*>(::GetPropW(w, L"Thing")); }\n' >>"$work/tree/src/display/planted.cpp"
+expect "an object found through a window property" 'src/display/planted.cpp:1:.*a raw Win32 call outside src/platform'
+
+fresh_copy
+printf 'void Pick(HWND combo) { ::SendMessageW(combo, CB_SETCURSEL, 0, 0); }\n' >>"$work/tree/src/ui/dialogs/planted.cpp"
+expect "a raw control message" 'src/ui/dialogs/planted.cpp:1:.*a raw control message outside the typed wrappers'
+
+fresh_copy
+printf 'void Pick(CVxlEdit* edit) { edit->SendMessage(EM_SETSEL, 0, -1); }\n' >>"$work/tree/src/host/planted.cpp"
+expect "a raw control message through a member" 'src/host/planted.cpp:1:.*a raw control message outside the typed wrappers'
+
+# A scroll code as an argument is no control message; the framework's own
+# controls are wrappers themselves.
+fresh_copy
+printf 'void Left(CVxlTree* tree) { tree->SendMessage(WM_HSCROLL, SB_LEFT, 0); }\n' >>"$work/tree/src/display/planted.cpp"
+printf 'void Sel(HWND edit) { ::SendMessageW(edit, EM_SETSEL, 0, -1); }\n' >>"$work/tree/src/ui/controls/planted.cpp"
+if output=$(bash "$check" "$work/tree" 2>&1); then echo "ok   a scroll code and the framework's controls pass"; else
+  echo "FAIL a scroll code or the framework's controls: the check failed:"
+  sed 's/^/  /' <<<"$output"
+  failures=$((failures + 1))
+fi
+
 [ $failures -eq 0 ]

@@ -116,6 +116,36 @@ private:
 
 } // namespace
 
+// The window router binds each component to its window: its window finds
+// it, no other window does (not even one of the same class name made by
+// another party), and once the window is gone neither does its handle.
+TEST_F(WorksheetWindow, AComponentIsFoundFromItsOwnWindowOnly)
+{
+    auto* graph = Make<CTestGraph>(L"Graph", CCustomControl::kDefaultGridRect);
+    auto* dial = Make<CTestDial>(L"Dial [1]", RECT{50, 50, 75, 100});
+    ASSERT_NE(nullptr, graph->GetWindow());
+    EXPECT_EQ(CCustomControl::FromWindow(graph->GetWindow()), graph);
+    EXPECT_EQ(CCustomControl::FromWindow(dial->GetWindow()), dial);
+    EXPECT_EQ(CCustomControl::FromWindow(canvas), nullptr);
+    EXPECT_EQ(CCustomControl::FromWindow(nullptr), nullptr);
+
+    WNDCLASSW foreign{};
+    foreign.lpfnWndProc = ::DefWindowProcW;
+    foreign.hInstance = ::GetModuleHandleW(L"kernel32.dll");   // another module's class of the same name
+    foreign.lpszClassName = L"VxlCustomControl";
+    ASSERT_NE(0, ::RegisterClassW(&foreign));
+    HWND lookalike = ::CreateWindowExW(0, L"VxlCustomControl", L"", WS_CHILD, 0, 0, 10, 10, canvas, nullptr,
+                                       foreign.hInstance, nullptr);
+    ASSERT_NE(nullptr, lookalike);
+    EXPECT_EQ(CCustomControl::FromWindow(lookalike), nullptr);
+    ::DestroyWindow(lookalike);
+    ::UnregisterClassW(L"VxlCustomControl", foreign.hInstance);
+
+    HWND gone = graph->GetWindow();
+    graph->DestroyControlWindow();
+    EXPECT_EQ(CCustomControl::FromWindow(gone), nullptr);
+}
+
 TEST_F(WorksheetWindow, ComponentWindowsFollowTheGridOnResize)
 {
     auto* graph = Make<CTestGraph>(L"Graph", CCustomControl::kDefaultGridRect);

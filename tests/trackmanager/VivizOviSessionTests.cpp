@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 
+#include <memory>
 #include <thread>
 
 #include "FileBytes.h"
@@ -25,6 +26,7 @@
 #include "trackmanager/session/VivizOviSession.h"
 #include "tracks/Track.h"
 #include "ui/actions/VxlAction.h"
+#include "ui/controls/ProjectButtonBar.h"
 #include "ui/controls/VxlToolBar.h"
 #include "ui/menus/VxlMenuBar.h"
 #include "ui/menus/VxlMenuItem.h"
@@ -44,8 +46,8 @@ const wchar_t* const kOverwrite =
 
 // A frame's menu bar (with a "&File" menu of its own) and rebar with the
 // "project" tool bar, registered in the application context as the host
-// registers its own; a project in a fresh folder, and the track manager's
-// session of it.
+// registers its own (the tool bar also as the bar sessions lend buttons);
+// a project in a fresh folder, and the track manager's session of it.
 class TrackManagerSession : public testing::Test {
 protected:
     void SetUp() override
@@ -64,10 +66,13 @@ protected:
         rebar.SetParentHwnd(host);
         rebar.Create();
         rebar.FindBand("project")->SetChild(&tools);
+        projectBar = std::make_unique<CProjectButtonBar>(&tools, rebar.FindBand("project"));
         previousBar = GetAppContext()->GetMenuBar();
         previousReBar = GetAppContext()->GetReBar();
+        previousProjectBar = GetAppContext()->GetProjectBar();
         GetAppContext()->SetMenuBar(&bar);
         GetAppContext()->SetReBar(&rebar);
+        GetAppContext()->SetProjectBar(projectBar.get());
 
         project->SetPath(tpath(folder.File(L"Race\\Project.vxlprj")));
         ISession* made = nullptr;
@@ -92,6 +97,7 @@ protected:
         PumpUntilQuiet();
         GetAppContext()->SetMenuBar(previousBar);
         GetAppContext()->SetReBar(previousReBar);
+        GetAppContext()->SetProjectBar(previousProjectBar);
         rebar.FindBand("project")->SetChild(nullptr);
         tools.DestroyWindow();
         rebar.DestroyWindow();
@@ -164,6 +170,8 @@ protected:
     CVxlToolBar tools;
     IVxlCommandBar* previousBar = nullptr;
     IVxlReBar* previousReBar = nullptr;
+    std::unique_ptr<CProjectButtonBar> projectBar;
+    IVxlButtonBar* previousProjectBar = nullptr;
     platform::ComPtr<CVivizOviPlugin> plugin = platform::MakeComObject<CVivizOviPlugin>();
     platform::ComPtr<CProject> project = platform::MakeComObject<CProject>();
     platform::ComPtr<CVivizOviSession> session;

@@ -62,7 +62,7 @@ void CSpeedChannelList::Fill(int selection)
         }
         m_list->AddString(text);
     }
-    if (m_list->GetHwnd() && selection >= 0) ::SendMessageW(m_list->GetHwnd(), LB_SETCURSEL, selection, 0);
+    if (m_list->GetHwnd() && selection >= 0) m_list->SetCurSel(selection);
 }
 
 void CSpeedChannelList::UpdateEnables(bool on)

@@ -21,6 +21,7 @@
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlListViewColumns.h"
 #include "ui/theme/VxlTheme.h"
+#include "platform/controls/HeaderCtrl.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ void CDetailsDialog::CListView::DrawHeaderItem(const DRAWITEMSTRUCT* item)
     header.mask = HDI_TEXT;
     header.pszText = title;
     header.cchTextMax = 256;
-    ::SendMessageW(item->hwndItem, HDM_GETITEMW, item->itemID, reinterpret_cast<LPARAM>(&header));
+    platform::HeaderCtrl(item->hwndItem).GetItem(static_cast<int>(item->itemID), &header);
     const int mode = ::SetBkMode(dc, TRANSPARENT);
     ::DrawTextW(dc, title, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     ::SetBkMode(dc, mode);

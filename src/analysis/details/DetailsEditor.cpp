@@ -84,7 +84,7 @@ void CDetailsEditor::LoadText(const tstring& name, CVxlEdit* edit)
     if (CDetailChannel* detail = FindDetail(name)) detail->FormatValue(text);
     edit->SetText(text);
     OfferFocus(name, edit->GetHwnd());
-    if (m_focusField && m_focusField == edit->GetHwnd()) edit->SendMessage(EM_SETSEL, 0, -1);
+    if (m_focusField && m_focusField == edit->GetHwnd()) edit->SetSel(0, -1, true);
 }
 
 void CDetailsEditor::SaveText(const tstring& name, CVxlEdit* edit)
@@ -106,7 +106,7 @@ void CDetailsEditor::LoadComboText(const tstring& name, CVxlComboBox* combo)
         ::SetWindowTextW(combo->GetHwnd(), L"");
     }
     OfferFocus(name, combo->GetHwnd());
-    if (m_focusField && m_focusField == combo->GetHwnd()) combo->SendMessage(CB_SETEDITSEL, 0, MAKELPARAM(-1, -1));
+    if (m_focusField && m_focusField == combo->GetHwnd()) combo->SetEditSel(-1, -1);
 }
 
 void CDetailsEditor::SaveComboText(const tstring& name, CVxlComboBox* combo)
@@ -133,7 +133,7 @@ void CDetailsEditor::LoadNumber(const tstring& name, CVxlEdit* edit, CUnitCombo*
     }
     if (edit) {
         OfferFocus(name, edit->GetHwnd());
-        if (m_focusField && m_focusField == edit->GetHwnd()) edit->SendMessage(EM_SETSEL, 0, -1);
+        if (m_focusField && m_focusField == edit->GetHwnd()) edit->SetSel(0, -1, true);
     }
 }
 
@@ -173,11 +173,11 @@ void CDetailsEditor::LoadDateTime(const tstring& name, CVxlDateTime* control, bo
                 time.wDay = today.wDay;
                 time.wDayOfWeek = today.wDayOfWeek;
             }
-            control->SendMessage(DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
+            control->SetSystemTime(GDT_VALID, &time);
             loaded.existed = true;
         }
     }
-    control->SendMessage(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&loaded.time));
+    control->GetSystemTime(&loaded.time);
     OfferFocus(name, control->GetHwnd());
 }
 
@@ -185,7 +185,7 @@ void CDetailsEditor::SaveDateTime(const tstring& name, CVxlDateTime* control, bo
 {
     if (!control || !control->GetHwnd()) return;
     SYSTEMTIME time{};
-    if (control->SendMessage(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time)) != GDT_VALID) return;
+    if (control->GetSystemTime(&time) != GDT_VALID) return;
     const auto found = m_loadedTimes.find(control);
     if (found != m_loadedTimes.end() && !found->second.existed && SameTime(found->second.time, time)) return;
     wchar_t text[32] = {};

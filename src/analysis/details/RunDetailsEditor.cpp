@@ -86,7 +86,7 @@ void CRunDetailsEditor::AfterSave()
 void CRunDetailsEditor::Refuse(CVxlEdit* field, const tstring& message, const wchar_t* caption)
 {
     ::MessageBoxW(m_hWnd, message.c_str(), caption, MB_OK | MB_ICONERROR);
-    field->SendMessage(EM_SETSEL, 0, -1);
+    field->SetSel(0, -1, true);
     ::SetFocus(field->GetHwnd());
 }
 

@@ -179,7 +179,7 @@ bool CRunCursorInsertDialog::ValidateChanges()
     const tstring message =
         FormatString(L"The time '%s' is not formatted correctly.\nPlease enter the time in 'sec.ms' format.", text.c_str());
     ::MessageBoxW(m_hWnd, message.c_str(), L"Time Validation Error", MB_OK | MB_ICONERROR);
-    m_timeEdit->SendMessage(EM_SETSEL, 0, -1);
+    m_timeEdit->SetSel(0, -1, true);
     FocusControl(m_timeEdit->GetHwnd());
     return false;
 }

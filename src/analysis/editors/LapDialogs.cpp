@@ -162,7 +162,7 @@ bool CLapOffsetDialog::OnInitDialog()
         m_edit->SetDecimalPlaces(m_edits->GetDistancePrecision());
         m_edit->SetValue(m_offset);
         FocusControl(m_edit->GetHwnd());
-        m_edit->SendMessage(EM_SETSEL, 0, -1);
+        m_edit->SetSel(0, -1, true);
     }
     return false;
 }

@@ -18,7 +18,7 @@ T* Find(CVxlLayoutDialog<CVxlOkCancelDialog>& dialog, const char* name)
 
 void SelectAll(CVxlEdit* edit)
 {
-    if (edit && edit->GetHwnd()) edit->SendMessage(EM_SETSEL, 0, -1);
+    if (edit && edit->GetHwnd()) edit->SetSel(0, -1, true);
 }
 
 bool IsOn(CVxlWindow* window)

@@ -13,6 +13,7 @@
 #include "data/Channel.h"
 #include "display/window/DragCursor.h"
 #include "interfaces/window/AppMessages.h"
+#include "platform/controls/Button.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ void CExpressionEdit::ShowCompletion(int start, int end)
     // one), whatever the window text makes of line breaks.
     std::vector<wchar_t> partial(static_cast<size_t>(m_range.end - m_range.start) + 1, L'\0');
     TEXTRANGEW asked{{m_range.start, m_range.end}, partial.data()};
-    ::SendMessageW(m_hWnd, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&asked));
+    GetTextRange(&asked);
     CompletionRange local{0, static_cast<int>(wcslen(partial.data()))};
     const tstring filter = MakeCompletionFilter(partial.data(), local);
     m_range.start += local.start;
@@ -181,7 +182,7 @@ void CExpressionEdit::PastePlain()
 {
     CHARFORMAT2W format{};
     format.cbSize = sizeof(format);
-    ::SendMessageW(m_hWnd, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+    GetCharFormat(format, SCF_DEFAULT);
     SetRedraw(false);
     ::SendMessageW(m_hWnd, WM_PASTE, 0, 0);
     SetCharFormat(format, SCF_ALL);
@@ -203,16 +204,14 @@ void CExpressionEdit::ShowTip(const tstring& title, const tstring& text)
     tool.hwnd = m_hWnd;
     tool.lpszText = m_tipText.data();
     m_tip.UpdateTipText(&tool);
-    ::SendMessageW(m_tip, TTM_SETTITLEW, title.empty() ? TTI_NONE : TTI_INFO,
-                   reinterpret_cast<LPARAM>(m_tipTitle.c_str()));
+    m_tip.SetTitle(title.empty() ? TTI_NONE : TTI_INFO, m_tipTitle.c_str());
     CHARRANGE selection{};
     GetSel(selection);
-    POINTL at{};
-    ::SendMessageW(m_hWnd, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), selection.cpMax);
+    const POINTL at = PosFromChar(selection.cpMax);
     POINT screen{at.x, at.y + kTipOffsetY};
     ClientToScreen(&screen);
-    ::SendMessageW(m_tip, TTM_TRACKPOSITION, 0, MAKELPARAM(screen.x, screen.y));
-    ::SendMessageW(m_tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+    m_tip.TrackPosition(screen);
+    m_tip.TrackActivate(true, &tool);
     m_tipShown = true;
 }
 
@@ -222,7 +221,7 @@ void CExpressionEdit::HideTip()
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
     tool.hwnd = m_hWnd;
-    ::SendMessageW(m_tip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+    m_tip.TrackActivate(false, &tool);
     m_tipShown = false;
 }
 
@@ -289,8 +288,7 @@ void CExpressionEdit::UpdateMenu()
     GetSel(selection);
     const bool selected = selection.cpMax > selection.cpMin;
     const int length = GetWindowTextLength();
-    const bool canPaste = ::SendMessageW(m_hWnd, EM_CANPASTE, CF_UNICODETEXT, 0) != 0 ||
-                          ::SendMessageW(m_hWnd, EM_CANPASTE, CF_TEXT, 0) != 0;
+    const bool canPaste = CanPaste(CF_UNICODETEXT) || CanPaste(CF_TEXT);
     auto enable = [this](int command, bool on) { ::EnableMenuItem(m_menu, command, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); };
     enable(kPaste, canPaste);
     enable(kCut, selected);
@@ -329,7 +327,7 @@ void CExpressionEdit::RunCommand(int command)
 void CExpressionEdit::OfferOkAsPlainButton()
 {
     HWND ok = ::GetDlgItem(::GetAncestor(m_hWnd, GA_ROOT), IDOK);
-    if (ok) ::SendMessageW(ok, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    if (ok) platform::Button(ok).SetButtonStyle(BS_PUSHBUTTON);
 }
 
 // Channel drops
@@ -351,8 +349,7 @@ void CExpressionEdit::OnDrop(CDragCursor* drag)
     if (!channel) return;
     POINT client = drag->position;
     ::ScreenToClient(m_hWnd, &client);
-    POINTL at{client.x, client.y};
-    const int position = static_cast<int>(::SendMessageW(m_hWnd, EM_CHARFROMPOS, 0, reinterpret_cast<LPARAM>(&at)));
+    const int position = CharFromPos(POINTL{client.x, client.y});
     const CHARRANGE range{position, position};
     SetSel(range);
     ReplaceSel(ChannelReferenceText(channel), false);

@@ -11,6 +11,7 @@
 #include "mathlang/items/MathExpression.h"
 #include "ui/controls/VxlButton.h"
 #include "ui/controls/VxlEdit.h"
+#include "platform/controls/Edit.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ bool CMathChannelItemDialog::OnInitDialog()
     HWND focus = named ? GetValueFocus() : (m_channel && m_channel->GetBox() ? m_channel->GetBox()->GetHwnd() : nullptr);
     if (!focus) return false;
     FocusControl(focus);
-    ::SendMessageW(focus, EM_SETSEL, 0, -1);
+    platform::Edit(focus).SetSel(0, -1, true);
     return true;
 }
 

@@ -292,18 +292,17 @@ int CMathExprDialog::OnNameChar(INT_PTR, INT_PTR character, INT_PTR)
     constexpr wchar_t kPaste = 0x16;   // Ctrl+V
     if (character == L'\'') return 1;
     if (character != kPaste || !m_nameEdit || !m_nameEdit->GetHwnd()) return 0;
-    HWND edit = m_nameEdit->GetHwnd();
-    ::SendMessageW(edit, WM_PASTE, 0, 0);
-    DWORD caret = 0;
-    ::SendMessageW(edit, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+    m_nameEdit->Paste();
+    int start = 0, caret = 0;
+    m_nameEdit->GetSel(start, caret);
     tstring text = m_nameEdit->GetText();
     const size_t before = text.size();
     std::erase(text, L'\'');
     const int removed = static_cast<int>(before - text.size());
     if (removed > 0) {
         m_nameEdit->SetText(text);
-        const int at = std::max(0, static_cast<int>(caret) - removed);
-        ::SendMessageW(edit, EM_SETSEL, at, at);
+        const int at = std::max(0, caret - removed);
+        m_nameEdit->SetSel(at, at, true);
     }
     return 1;
 }

@@ -15,6 +15,7 @@
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlPopupMenu.h"
 #include "ui/window/Callbacks.h"
+#include "platform/controls/ToolTipCtrl.h"
 
 namespace {
 
@@ -85,11 +86,11 @@ void CPlaybackCtrl::RegisterToolTip()
     tool.cbSize = sizeof(tool);
     tool.hwnd = m_hWnd;
     tool.uId = reinterpret_cast<UINT_PTR>(list);
-    ::SendMessageW(m_toolTip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    platform::ToolTipCtrl(m_toolTip).DelTool(&tool);
     const tstring text = ResourceText(kRateToolTip);
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.lpszText = const_cast<wchar_t*>(text.c_str());
-    ::SendMessageW(m_toolTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    platform::ToolTipCtrl(m_toolTip).AddTool(&tool);
 }
 
 CVxlPopupMenu* CPlaybackCtrl::GetRateMenu()
@@ -137,7 +138,7 @@ int CPlaybackCtrl::OnRateSelected(INT_PTR, INT_PTR, INT_PTR)
 // Esc in the closed list hands the keys back to the session's worksheets.
 int CPlaybackCtrl::OnRateKey(INT_PTR, INT_PTR key, INT_PTR)
 {
-    if (key != VK_ESCAPE || !m_rates->m_hWnd || ::SendMessageW(m_rates->m_hWnd, CB_GETDROPPEDSTATE, 0, 0)) return 0;
+    if (key != VK_ESCAPE || !m_rates->m_hWnd || m_rates->GetDroppedState()) return 0;
     CDelvarSessionView* view = m_session ? m_session->GetView() : nullptr;
     CSessionWindow* window = view ? view->GetSessionWindow() : nullptr;
     if (window && window->m_hWnd) ::SetFocus(window->m_hWnd);

@@ -29,7 +29,6 @@ namespace {
 
 constexpr const char* kDataBand = "delvarer.data";
 constexpr const char* kToolsBand = "delvarer.tools";
-constexpr const char* kProjectBand = "project";
 
 IVxlCommandBar* HostMenuBar()
 {
@@ -41,6 +40,13 @@ IVxlReBar* HostReBar()
 {
     IAppContext* context = GetAppContext();
     return context ? context->GetReBar() : nullptr;
+}
+
+// The host's bar that sessions lend their buttons, by command id.
+IVxlButtonBar* HostProjectBar()
+{
+    IAppContext* context = GetAppContext();
+    return context ? context->GetProjectBar() : nullptr;
 }
 
 tstring ResourceText(int id)
@@ -149,12 +155,6 @@ void CDelvarProfile::BuildToolBar()
     }
 }
 
-IVxlToolBar* CDelvarProfile::ProjectBandToolBar() const
-{
-    IVxlReBar* rebar = HostReBar();
-    return rebar ? dynamic_cast<IVxlToolBar*>(rebar->FindBand(kProjectBand)->GetChild()) : nullptr;
-}
-
 void CDelvarProfile::MergeMenus()
 {
     if (m_merged) return;
@@ -168,12 +168,13 @@ void CDelvarProfile::MergeMenus()
             rebar->FindBand(kDataBand)->SetChild(m_playback.get());
             rebar->FindBand(kDataBand)->Update();
         }
-        if (IVxlToolBar* project = ProjectBandToolBar()) {
-            for (const Button& button : ProjectBandButtons())
-                if (CVxlAction* action = GetActions()->FindAction(button.commandId))
-                    project->AddButton(new CVxlToolBarButton(action, button.breakBefore, button.breakAfter));
-            rebar->FindBand(kProjectBand)->Update();
-        }
+    }
+    if (IVxlButtonBar* project = HostProjectBar()) {
+        std::vector<VxlLentButton> lent;
+        for (const Button& button : ProjectBandButtons())
+            if (CVxlAction* action = GetActions()->FindAction(button.commandId))
+                lent.push_back({action, button.priority, button.breakBefore, button.breakAfter});
+        project->LendButtons(lent.data(), static_cast<int>(lent.size()));
     }
     if (m_dataSelect) m_dataSelect->MergeMenus();
     m_merged = true;
@@ -186,17 +187,12 @@ void CDelvarProfile::UnmergeMenus()
     if (!m_merged) return;
     m_merged = false;
     if (m_dataSelect) m_dataSelect->UnmergeMenus();
+    if (IVxlButtonBar* project = HostProjectBar()) {
+        std::vector<int> ids;
+        for (const Button& button : ProjectBandButtons()) ids.push_back(button.commandId);
+        project->TakeBackButtons(ids.data(), static_cast<int>(ids.size()));
+    }
     if (IVxlReBar* rebar = HostReBar()) {
-        // Found by command id, so that they go even from a rebuilt bar.
-        if (IVxlToolBar* project = ProjectBandToolBar()) {
-            for (const Button& button : ProjectBandButtons()) {
-                if (IVxlToolBarButton* found = project->FindButton(button.commandId)) {
-                    project->RemoveButton(found);
-                    found->Delete();
-                }
-            }
-            rebar->FindBand(kProjectBand)->Update();
-        }
         rebar->FindBand(kToolsBand)->SetChild(nullptr);
         rebar->FindBand(kDataBand)->SetChild(nullptr);
     }

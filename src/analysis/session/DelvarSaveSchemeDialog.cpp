@@ -72,8 +72,7 @@ bool CDelvarSaveSchemeDialog::OnInitDialog()
     CSchemeComboBuilder builder(m_records, m_existing, false, true);
     CUserPrefsManager::EnumerateSchemes(builder);
     const int preset = m_name.empty() ? CB_ERR
-                                      : static_cast<int>(m_existing->SendMessage(CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                                                                 reinterpret_cast<LPARAM>(m_name.c_str())));
+                                      : m_existing->FindStringExact(-1, m_name.c_str());
     const bool existing = preset != CB_ERR;
     m_newFile->SetCheck(!existing);
     m_existingFile->SetCheck(existing);
@@ -102,9 +101,9 @@ void CDelvarSaveSchemeDialog::UpdateControls()
 
 const CDelvarSaveSchemeDialog::SchemeRecord* CDelvarSaveSchemeDialog::SelectedRecord() const
 {
-    const auto selected = static_cast<int>(m_existing->SendMessage(CB_GETCURSEL, 0, 0));
+    const auto selected = m_existing->GetCurSel();
     if (selected == CB_ERR) return nullptr;
-    const auto index = static_cast<size_t>(m_existing->SendMessage(CB_GETITEMDATA, selected, 0));
+    const auto index = static_cast<size_t>(m_existing->GetItemData(selected));
     return index < m_records.size() ? &m_records[index] : nullptr;
 }
 

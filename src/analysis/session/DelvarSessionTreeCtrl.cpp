@@ -352,7 +352,7 @@ void CLayoutTreeNode::Insert()
     for (auto& child : m_children) child->Insert();
     if (m_item) {
         TVSORTCB sort{m_item, &CompareIndex, 0};
-        ::SendMessageW(tree->GetHwnd(), TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(&sort));
+        tree->SortChildrenCB(&sort);
         tree->Expand(m_item);
     }
 }
@@ -529,7 +529,7 @@ bool CDelvarSessionTreeCtrl::ProcessWindowMessage(HWND hwnd, UINT message, WPARA
         // tree: the value is looked up, never taken as a handle on trust.
         const DWORD sent = ::InSendMessageEx(nullptr);
         if (!(sent & (ISMEX_SEND | ISMEX_NOTIFY | ISMEX_CALLBACK)) && NodeOfItem(reinterpret_cast<HTREEITEM>(wParam)))
-            ::SendMessageW(hwnd, TVM_EDITLABELW, 0, static_cast<LPARAM>(wParam));
+            EditLabel(reinterpret_cast<HTREEITEM>(wParam));
         result = 0;
         return true;
     }

@@ -46,7 +46,7 @@ bool CRenameDialog::OnInitDialog()
 {
     CVxlOkCancelDialog::OnInitDialog();
     m_edit->SetText(m_name);
-    m_edit->SendMessage(EM_SETSEL, 0, -1);
+    m_edit->SetSel(0, -1, true);
     m_edit->SetFocus();
     return false;
 }

@@ -21,8 +21,7 @@ constexpr UINT kVideoTab = 11480;
 int FindExact(CVxlComboBox* list, const tstring& text)
 {
     if (!list->GetHwnd()) return CB_ERR;
-    return static_cast<int>(
-        ::SendMessageW(list->GetHwnd(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str())));
+    return list->FindStringExact(-1, text.c_str());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "analysis/profile/DelvarProfile.h"
 #include "analysis/session/DelvarSession.h"
 #include "platform/ModuleInstance.h"
+#include "platform/controls/ToolBarCtrl.h"
 
 namespace {
 
@@ -143,9 +144,10 @@ void CVideoControl::CSyncVideoControls::CreatePlayControl()
                                           CCS_NODIVIDER | CCS_NOPARENTALIGN | CCS_NORESIZE,
                                       0, 0, 0, 0, m_hWnd, nullptr, platform::ModuleInstance(), nullptr);
     if (!m_playControl) return;
-    ::SendMessageW(m_playControl, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-    ::SendMessageW(m_playControl, TB_SETBITMAPSIZE, 0, MAKELONG(16, 16));
-    ::SendMessageW(m_playControl, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_images.GetHandle()));
+    platform::ToolBarCtrl bar(m_playControl);
+    bar.SetButtonStructSize();
+    bar.SetBitmapSize(16, 16);
+    bar.SetImageList(m_images.GetHandle());
     for (const auto& entry : kButtons) {
         TBBUTTON button{};
         button.iBitmap = entry.image;
@@ -153,7 +155,7 @@ void CVideoControl::CSyncVideoControls::CreatePlayControl()
         button.fsState = TBSTATE_ENABLED | (entry.command == kCmdSync && m_synced ? TBSTATE_CHECKED : 0);
         button.fsStyle = entry.style;
         button.iString = -1;
-        ::SendMessageW(m_playControl, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
+        bar.AddButtons(1, &button);
     }
 }
 
@@ -162,15 +164,14 @@ void CVideoControl::CSyncVideoControls::UpdateState()
     CVxlVideoControl::UpdateState();
     if (!m_playControl || !m_video) return;
     const bool hasFile = m_video->HasFile();
-    auto enable = [this](int command, bool on) {
-        ::SendMessageW(m_playControl, TB_ENABLEBUTTON, command, MAKELONG(on, 0));
-    };
+    platform::ToolBarCtrl bar(m_playControl);
+    auto enable = [&bar](int command, bool on) { bar.EnableButton(static_cast<UINT>(command), on); };
     enable(kCmdSync, hasFile);
     enable(kCmdSyncBack, hasFile && m_synced);
     enable(kCmdSyncForward, hasFile && m_synced);
     for (int command : {kCmdPlayPause, kCmdFrameBack, kCmdFrameForward}) enable(command, hasFile);
     const bool playing = m_synced ? m_owner->IsAnimating() : m_video->IsRunning();
-    ::SendMessageW(m_playControl, TB_CHANGEBITMAP, kCmdPlayPause, playing ? kRunningImage : kPlayImage);
+    bar.ChangeBitmap(kCmdPlayPause, playing ? kRunningImage : kPlayImage);
     if (m_slider) ::EnableWindow(m_slider, hasFile);
 }
 
@@ -178,7 +179,7 @@ void CVideoControl::CSyncVideoControls::OnCommand(int id)
 {
     switch (id) {
     case kCmdSync: {
-        m_synced = ::SendMessageW(m_playControl, TB_ISBUTTONCHECKED, kCmdSync, 0) != 0;
+        m_synced = platform::ToolBarCtrl(m_playControl).IsButtonChecked(kCmdSync);
         m_owner->PauseVideo();
         if (CDelvarProfile* profile = ProfileOf(m_owner))
             if (IAnimationController* active = profile->GetAnimationController()) active->SetPlaying(false);
@@ -192,7 +193,7 @@ void CVideoControl::CSyncVideoControls::OnCommand(int id)
         TBBUTTONINFOW info{};
         info.cbSize = sizeof(info);
         info.dwMask = TBIF_IMAGE;
-        ::SendMessageW(m_playControl, TB_GETBUTTONINFOW, kCmdPlayPause, reinterpret_cast<LPARAM>(&info));
+        platform::ToolBarCtrl(m_playControl).GetButtonInfo(kCmdPlayPause, &info);
         if (m_synced)
             m_owner->SetSyncedPlaying(info.iImage == kPlayImage);
         else if (info.iImage == kRunningImage)

@@ -14,6 +14,7 @@
 #include "platform/gdi/ScopedSelectObject.h"
 #include "platform/gdi/WindowDCs.h"
 #include "ui/controls/VxlListViewColumn.h"
+#include "platform/controls/HeaderCtrl.h"
 
 namespace {
 
@@ -231,7 +232,7 @@ void CChannelDialog::CListView::PaintReadOnlyArea(HDC dc, bool outsideRows)
     GetClientRect(&client);
     HWND header = GetHeader();
     RECT column{};
-    if (!header || !::SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(first), reinterpret_cast<LPARAM>(&column)))
+    if (!header || !platform::HeaderCtrl(header).GetItemRect(first, &column))
         return;
     const int scroll = ::GetScrollPos(m_hWnd, SB_HORZ);
     RECT area{column.left - scroll, client.top, client.right, client.bottom};

@@ -79,7 +79,7 @@ bool CImportMapItemDialog::OnInitDialog()
     }
     UpdateEnables();
     if (m_loggedName && m_loggedName->GetHwnd()) {
-        ::SendMessageW(m_loggedName->GetHwnd(), EM_SETSEL, 0, -1);
+        m_loggedName->SetSel(0, -1, true);
         FocusControl(m_loggedName->GetHwnd());
     }
     return true;

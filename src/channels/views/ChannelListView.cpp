@@ -176,7 +176,7 @@ void CChannelListView::FollowPressForDrag(LPARAM point)
     if (!m_hWnd || m_drag.IsDragging() || ::GetKeyState(VK_LBUTTON) >= 0) return;
     LVHITTESTINFO hit{};
     hit.pt = POINT{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
-    if (::SendMessageW(m_hWnd, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)) < 0 || !(hit.flags & LVHT_ONITEM)) return;
+    if (HitTest(&hit) < 0 || !(hit.flags & LVHT_ONITEM)) return;
     POINT screen = hit.pt;
     ::ClientToScreen(m_hWnd, &screen);
     if (!::DragDetect(m_hWnd, screen)) {

@@ -132,7 +132,7 @@ HWND CChannelView::SetFocus()
 {
     HWND focused = CVxlView::SetFocus();
     if (GetFocusChild() == m_searchBox && m_searchBox->GetHwnd())
-        ::SendMessageW(m_searchBox->GetHwnd(), EM_SETSEL, 0, -1);
+        m_searchBox->SetSel(0, -1, true);
     return focused;
 }
 

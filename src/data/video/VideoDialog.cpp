@@ -221,7 +221,7 @@ void CVideoDialog::EditSelectedLabel()
     HTREEITEM item = m_tree ? m_tree->GetSelectedItem() : nullptr;
     if (!item) return;
     FocusControl(m_tree->GetHwnd());
-    ::SendMessageW(m_tree->GetHwnd(), TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(item));
+    m_tree->EditLabel(item);
 }
 
 int CVideoDialog::OnTreeSelChanged(INT_PTR, INT_PTR, INT_PTR)

@@ -24,7 +24,7 @@ bool CBandBorderDialog::OnInitDialog()
     CVxlLayoutDialog::OnInitDialog();
     m_edit->SetDecimalPlaces(m_precision);
     m_edit->SetValue(m_value);
-    m_edit->SendMessage(EM_SETSEL, 0, -1);
+    m_edit->SetSel(0, -1, true);
     return false;
 }
 
@@ -35,7 +35,7 @@ bool CBandBorderDialog::ValidateChanges()
     if (ReadFiniteValue(m_edit, value)) return true;
     ::MessageBoxW(m_hWnd, LoadResourceString(IDS_BAND_VALUE_INVALID).c_str(), GetLabel(), MB_OK | MB_ICONWARNING);
     m_edit->SetFocus();
-    m_edit->SendMessage(EM_SETSEL, 0, -1);
+    m_edit->SetSel(0, -1, true);
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "display/controls/ControlInterfaces.h"
 #include "display/editors/EditorAction.h"
 #include "platform/gdi/Brush.h"
+#include "platform/controls/ComboBox.h"
 
 namespace {
 
@@ -118,12 +119,12 @@ void CChannelColorSelectCtrl::MeasureItem(MEASUREITEMSTRUCT& item)
 
 void CChannelColorSelectCtrl::DrawItem(const DRAWITEMSTRUCT& item)
 {
-    HWND combo = item.hwndItem;
+    const platform::ComboBox combo(item.hwndItem);
     // The selection field has no item number of its own: it shows the
     // selected item.
-    const int shown = item.itemID == static_cast<UINT>(-1) ? static_cast<int>(::SendMessageW(combo, CB_GETCURSEL, 0, 0))
+    const int shown = item.itemID == static_cast<UINT>(-1) ? combo.GetCurSel()
                                                            : static_cast<int>(item.itemID);
-    const LRESULT data = shown >= 0 ? ::SendMessageW(combo, CB_GETITEMDATA, shown, 0) : 0;
+    const LRESULT data = shown >= 0 ? static_cast<LRESULT>(combo.GetItemData(shown)) : 0;
     const auto position = static_cast<size_t>(data == CB_ERR ? 0 : data);
     ::FillRect(item.hDC, &item.rcItem,
                ::GetSysColorBrush((item.itemState & ODS_SELECTED) ? COLOR_HIGHLIGHT : COLOR_WINDOW));

@@ -117,7 +117,7 @@ void CScaleCtrl::UpdateEnabledStates()
 
 void CScaleCtrl::ControlsToValues()
 {
-    const int picked = static_cast<int>(m_modeCombo->SendMessage(CB_GETCURSEL, 0, 0));
+    const int picked = static_cast<int>(m_modeCombo->GetCurSel());
     if (picked >= 0) m_mode = picked == 1 ? kManual : kChannelOrAuto;
     ReadFiniteValue(m_minEdit, m_minimum);
     ReadFiniteValue(m_maxEdit, m_maximum);
@@ -150,7 +150,7 @@ void CScaleCtrl::Warn(unsigned textId, CVxlFloatEdit* focus, bool focusOnError)
 
 bool CScaleCtrl::Validate(bool force, bool focusOnError)
 {
-    const bool manualShown = m_modeCombo->GetHwnd() && m_modeCombo->SendMessage(CB_GETCURSEL, 0, 0) == 1;
+    const bool manualShown = m_modeCombo->GetHwnd() && m_modeCombo->GetCurSel() == 1;
     if (!force && !manualShown) return true;
     float minimum = 0, maximum = 0;
     if (!ReadFiniteValue(m_minEdit, minimum)) {

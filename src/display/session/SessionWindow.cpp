@@ -16,6 +16,8 @@
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlPopupMenu.h"
 #include "ui/splitter/VxlVSplitterPanel.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/ToolTipCtrl.h"
 
 namespace {
 
@@ -296,10 +298,10 @@ void CSessionWindow::Update()
     if (!m_session || !m_hWnd || m_updating) return;
     m_updating = true;
     if (m_updateFlags & kUpdateWorkbooks) {
-        ::SendMessageW(m_chooser, CB_RESETCONTENT, 0, 0);
+        platform::ComboBox(m_chooser).ResetContent();
         for (int i = 0; i < m_session->GetWorkbookCount(); ++i) {
             const tstring text = NumberedText(i + 1, m_session->GetWorkbookName(i));
-            ::SendMessageW(m_chooser, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+            platform::ComboBox(m_chooser).AddString(text.c_str());
         }
         m_updateFlags = (m_updateFlags & ~kUpdateWorkbooks) | kUpdateWorksheets;
     }
@@ -307,7 +309,7 @@ void CSessionWindow::Update()
         ClearPanels();
         const int book = m_session->GetActiveWorkbook();
         if (book >= 0) {
-            ::SendMessageW(m_chooser, CB_SETCURSEL, book, 0);
+            platform::ComboBox(m_chooser).SetCurSel(book);
             HWND pane = GetCanvasPane();
             RECT area{};
             ::GetClientRect(pane, &area);
@@ -382,7 +384,7 @@ void CSessionWindow::AddChooserToolTip()
     tstring text = LoadResourceString(kIdsWorkbook);
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.lpszText = text.data();
-    ::SendMessageW(m_toolTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    platform::ToolTipCtrl(m_toolTip).AddTool(&tool);
 }
 
 void CSessionWindow::SetFocus()
@@ -397,7 +399,7 @@ void CSessionWindow::SetFocus()
 void CSessionWindow::OnChooserChanged()
 {
     if (m_updating || !m_session) return;
-    const int index = static_cast<int>(::SendMessageW(m_chooser, CB_GETCURSEL, 0, 0));
+    const int index = platform::ComboBox(m_chooser).GetCurSel();
     if (index >= 0) m_session->SetActiveWorkbook(index);
 }
 

@@ -25,6 +25,7 @@
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/Pen.h"
+#include "platform/controls/ToolTipCtrl.h"
 
 namespace {
 
@@ -91,9 +92,8 @@ bool CComponentWindow::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, L
 
 CCustomControl* CCustomControl::FromWindow(HWND hwnd)
 {
-    wchar_t name[32] = {};
-    if (!hwnd || !::GetClassNameW(hwnd, name, 32) || ::lstrcmpW(name, L"VxlCustomControl") != 0) return nullptr;
-    return reinterpret_cast<CCustomControl*>(::GetPropW(hwnd, L"VxlCustomControl"));
+    CComponentWindow* window = CComponentWindow::FromHandle(hwnd);
+    return window ? window->Owner() : nullptr;
 }
 
 CCustomControl::CCustomControl() : m_window(this)
@@ -351,7 +351,6 @@ HWND CCustomControl::CreateControlWindow(HWND parent)
     }
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP;
     if (!m_window.Create(parent, &rect, L"", style, 0)) return nullptr;
-    ::SetPropW(m_window.m_hWnd, L"VxlCustomControl", this);
     const POINT scroll = ScrollOffset();
     RECT placed = rect;
     ::OffsetRect(&placed, -scroll.x, -scroll.y);
@@ -363,9 +362,10 @@ HWND CCustomControl::CreateControlWindow(HWND parent)
                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_window.m_hWnd, nullptr,
                                       ::GetModuleHandleW(nullptr), nullptr);
         if (m_tooltip) {
-            ::SendMessageW(m_tooltip, TTM_SETDELAYTIME, TTDT_INITIAL, 0);
-            ::SendMessageW(m_tooltip, TTM_SETDELAYTIME, TTDT_RESHOW, 0);
-            ::SendMessageW(m_tooltip, TTM_SETMAXTIPWIDTH, 0, 220);
+            platform::ToolTipCtrl tip(m_tooltip);
+            tip.SetDelayTime(TTDT_INITIAL, 0);
+            tip.SetDelayTime(TTDT_RESHOW, 0);
+            tip.SetMaxTipWidth(220);
         }
     }
     IControlSession* session = GetSession();
@@ -378,10 +378,7 @@ void CCustomControl::DestroyControlWindow()
     HideControlBar();
     if (m_tooltip) ::DestroyWindow(m_tooltip);
     m_tooltip = nullptr;
-    if (m_window.m_hWnd) {
-        ::RemovePropW(m_window.m_hWnd, L"VxlCustomControl");
-        m_window.DestroyWindow();
-    }
+    if (m_window.m_hWnd) m_window.DestroyWindow();
 }
 
 void CCustomControl::SetFocus()
@@ -465,14 +462,14 @@ void CCustomControl::AddToolTip(UINT id)
     if (!m_tooltip) return;
     TTTOOLINFOW tool{sizeof(tool), 0, m_window.m_hWnd, id};
     tool.lpszText = LPSTR_TEXTCALLBACKW;
-    ::SendMessageW(m_tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    platform::ToolTipCtrl(m_tooltip).AddTool(&tool);
 }
 
 void CCustomControl::RemoveToolTip(UINT id)
 {
     if (!m_tooltip) return;
     TTTOOLINFOW tool{sizeof(tool), 0, m_window.m_hWnd, id};
-    ::SendMessageW(m_tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    platform::ToolTipCtrl(m_tooltip).DelTool(&tool);
 }
 
 void CCustomControl::SetToolRect(UINT id, const RECT& rect)
@@ -480,7 +477,7 @@ void CCustomControl::SetToolRect(UINT id, const RECT& rect)
     if (!m_tooltip) return;
     TTTOOLINFOW tool{sizeof(tool), 0, m_window.m_hWnd, id};
     tool.rect = rect;
-    ::SendMessageW(m_tooltip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+    platform::ToolTipCtrl(m_tooltip).NewToolRect(&tool);
 }
 
 void CCustomControl::UpdateToolText(UINT id, const wchar_t* text)
@@ -488,7 +485,7 @@ void CCustomControl::UpdateToolText(UINT id, const wchar_t* text)
     if (!m_tooltip) return;
     TTTOOLINFOW tool{sizeof(tool), 0, m_window.m_hWnd, id};
     tool.lpszText = const_cast<wchar_t*>(text);
-    ::SendMessageW(m_tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    platform::ToolTipCtrl(m_tooltip).UpdateTipText(&tool);
 }
 
 // ---- layout and painting ----

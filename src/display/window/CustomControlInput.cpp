@@ -8,9 +8,11 @@
 #include "display/window/ControlMessages.h"
 #include "display/window/CustomControl.h"
 #include "display/window/DragCursor.h"
+#include "platform/controls/ToolTipCtrl.h"
 #include "platform/gdi/WindowDCs.h"
 #include "platform/window/MessageMap.h"
 #include "ui/menus/VxlPopupMenu.h"
+#include "ui/window/PrivateMessages.h"
 
 namespace {
 
@@ -411,6 +413,14 @@ struct CCustomControlMessages {
     }
 };
 
+namespace {
+
+// The accelerator query as TranslateControlAccelerator sends it: only a
+// component window answers this form (the frames' walk sends 0).
+constexpr LPARAM kComponentKeys = 0x4343;   // "CC"
+
+} // namespace
+
 void CCustomControl::RelayToToolTip(UINT message, WPARAM wParam, LPARAM lParam) const
 {
     if (!m_tooltip) return;
@@ -422,8 +432,8 @@ void CCustomControl::RelayToToolTip(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_MBUTTONUP:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP: {
-        MSG relayed{m_window.m_hWnd, message, wParam, lParam};
-        ::SendMessageW(m_tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+        const MSG relayed{m_window.m_hWnd, message, wParam, lParam};
+        platform::ToolTipCtrl(m_tooltip).RelayEvent(&relayed);
         break;
     }
     default: break;
@@ -433,6 +443,10 @@ void CCustomControl::RelayToToolTip(UINT message, WPARAM wParam, LPARAM lParam) 
 bool CCustomControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     RelayToToolTip(message, wParam, lParam);
+    if (message == kMsgAcceleratorQuery && lParam == kComponentKeys) {
+        result = TranslateAccelerator(reinterpret_cast<MSG*>(wParam)) ? kAcceleratorTranslated : kAcceleratorNotTranslated;
+        return true;
+    }
     if (OnControlMessage(message, wParam, lParam, result)) return true;
     const CCustomControlMessages::Handler handler = CCustomControlMessages::Find(message);
     return handler && handler(*this, wParam, lParam, result);
@@ -458,8 +472,15 @@ bool TranslateControlAccelerator(MSG* message)
         if (plain && !modified) return false;
         if (modified && (key == 'C' || key == 'V' || key == 'X' || key == 'Z')) return false;
     }
+    // The first component window up from the focus decides. It is asked
+    // through its window, so that a component of another module (a plug-in's,
+    // under a host's or a test's loop) answers for itself.
     for (HWND window = focus; window; window = ::GetParent(window)) {
-        if (CCustomControl* control = CCustomControl::FromWindow(window)) return control->TranslateAccelerator(message);
+        wchar_t name[32] = {};
+        if (!::GetClassNameW(window, name, 32) || ::lstrcmpW(name, L"VxlCustomControl") != 0) continue;
+        const LRESULT answer =
+            ::SendMessageW(window, kMsgAcceleratorQuery, reinterpret_cast<WPARAM>(message), kComponentKeys);
+        if (answer != 0) return answer == kAcceleratorTranslated;
     }
     return false;
 }

@@ -13,6 +13,7 @@
 #include "ui/dialogs/VxlPagedDialog.h"
 #include "ui/menus/VxlMenuItem.h"
 #include "ui/menus/VxlPopupMenu.h"
+#include "platform/controls/HeaderCtrl.h"
 
 namespace {
 
@@ -314,7 +315,7 @@ void CNumericListGauge::SetColumnWidth(int column, int width)
 int CNumericListGauge::ShownColumnCount() const
 {
     if (!m_hook.m_hWnd || !m_header) return 0;
-    return static_cast<int>(::SendMessageW(m_header, HDM_GETITEMCOUNT, 0, 0));
+    return platform::HeaderCtrl(m_header).GetItemCount();
 }
 
 int CNumericListGauge::WantedColumnCount() const
@@ -386,7 +387,7 @@ void CNumericListGauge::FillRows()
     RECT first{};
     const int shift = top - list.GetTopIndex();
     if (shift != 0 && count > 0 && list.GetItemRect(0, &first, LVIR_BOUNDS))
-        list.SendMessage(LVM_SCROLL, 0, static_cast<LPARAM>(shift) * (first.bottom - first.top));
+        list.Scroll(0, shift * (first.bottom - first.top));
     list.SetRedraw(true);
     list.Invalidate();
 }

@@ -5,6 +5,7 @@
 #include "../res/ProjectStrings.h"
 #include "core/tstring.h"
 #include "core/prefs/PrefAccess.h"
+#include "platform/controls/StatusBarCtrl.h"
 
 namespace {
 
@@ -104,5 +105,5 @@ bool CAutoSave::OnTimer(UINT_PTR id)
 
 void CAutoSave::SetStatusText(const wchar_t* text)
 {
-    if (m_statusBar) ::SendMessageW(m_statusBar, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+    if (m_statusBar) platform::StatusBarCtrl(m_statusBar).SetText(0, text);
 }

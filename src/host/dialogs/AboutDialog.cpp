@@ -23,8 +23,8 @@ void AppendText(CVxlRichEdit& list, const tstring& text, bool bold)
     format.dwEffects = bold ? CFE_BOLD : 0;
     const int end = ::GetWindowTextLengthW(edit);
     CHARRANGE at{end, end};
-    ::SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&at));
-    ::SendMessageW(edit, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    list.SetSel(at);
+    list.SetCharFormat(format, SCF_SELECTION);
     list.ReplaceSel(text, false);
 }
 
@@ -49,9 +49,9 @@ void SetTabStopEverywhere(CVxlRichEdit& list, int dialogUnits)
     format.cTabCount = 1;
     format.rgxTabs[0] = ::MulDiv(::MulDiv(dialogUnits, averageWidth, 4), 1440, pixelsPerInch);
     CHARRANGE all{0, -1}, start{0, 0};
-    ::SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&all));
-    ::SendMessageW(edit, EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
-    ::SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&start));
+    list.SetSel(all);
+    list.SetParaFormat(format);
+    list.SetSel(start);
 }
 
 } // namespace
@@ -84,8 +84,8 @@ bool CAboutDialog::OnInitDialog()
         if (copyright) copyright->SetLabel(m_frame->GetVersionInfo().GetLegalCopyright().c_str());
     }
     if (list && list->GetHwnd()) {
-        int tabStop = kProductTabStop;
-        ::SendMessageW(list->GetHwnd(), EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tabStop));
+        const int tabStop = kProductTabStop;
+        list->SetTabStops(1, &tabStop);
         if (m_frame) {
             const CPluginVersionInfo& own = m_frame->GetVersionInfo();
             AppendProduct(*list, own.GetProductName(), own.GetInternalName(), own.GetFileVersion());

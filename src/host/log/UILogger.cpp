@@ -1,6 +1,7 @@
 #include "host/log/UILogger.h"
 
 #include "platform/window/Window.h"
+#include "platform/controls/Edit.h"
 
 namespace {
 
@@ -25,13 +26,13 @@ void CUILogger::Write(int level, const wchar_t* text)
     const HWND edit = m_edit->GetHwnd();
     if (!edit || !text) return;
     platform::Window(edit).ModifyStyle(0, WS_VSCROLL);
-    int tabStop = kTabStopDialogUnits;
-    ::SendMessageW(edit, EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tabStop));
+    platform::Edit box(edit);
+    const int tabStop = kTabStopDialogUnits;
+    box.SetTabStops(1, &tabStop);
     const tstring line = tstring(LevelPrefix(level)) + text + L"\r\n";
-    const LRESULT end = ::GetWindowTextLengthW(edit);
-    ::SendMessageW(edit, EM_SETSEL, end, end);
-    ::SendMessageW(edit, EM_SCROLLCARET, 0, 0);
-    ::SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(line.c_str()));
+    const int end = ::GetWindowTextLengthW(edit);
+    box.SetSel(end, end);   // and scrolled to the caret
+    box.ReplaceSel(line.c_str(), false);
 }
 
 bool CreateUILogger(CUILogger** out)

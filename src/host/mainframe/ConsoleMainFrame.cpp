@@ -16,6 +16,7 @@
 #include "host/print/VxlString.h"
 #include "ui/controls/VxlImage.h"
 #include "ui/controls/VxlToolBar.h"
+#include "ui/controls/ProjectButtonBar.h"
 #include "ui/controls/VxlToolBarButton.h"
 #include "ui/controls/VxlView.h"
 #include "ui/dialogs/VxlPagedDialog.h"
@@ -110,6 +111,8 @@ CConsoleMainFrame::~CConsoleMainFrame()
         m_messagesSink->CLogger::Release();
         m_messagesSink = nullptr;
     }
+    if (GetAppContext()->GetProjectBar() == m_projectBar.get()) GetAppContext()->SetProjectBar(nullptr);
+    m_projectBar.reset();
     m_projectToolBar.reset();
     if (GetAppContext()->GetMenuBar() == m_commandBar) GetAppContext()->SetMenuBar(nullptr);
     delete m_commandBar;
@@ -201,6 +204,8 @@ LRESULT CConsoleMainFrame::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, 
 
 LRESULT CConsoleMainFrame::OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
 {
+    // The bands go with the rebar: nothing is lent to the project bar from now on.
+    if (GetAppContext()->GetProjectBar() == m_projectBar.get()) GetAppContext()->SetProjectBar(nullptr);
     if (CVxlReBar* rebar = GetReBar()) {
         for (const char* name : {"menu", "clogo", "logo", "project"}) {
             IVxlReBarBand* band = rebar->FindBand(name);
@@ -285,6 +290,8 @@ void CConsoleMainFrame::BuildProjectToolBar()
     IVxlReBarBand* band = GetReBar()->FindBand("project");
     band->SetBreak(true);
     band->SetChild(m_projectToolBar.get());
+    m_projectBar = std::make_unique<CProjectButtonBar>(m_projectToolBar.get(), band);
+    GetAppContext()->SetProjectBar(m_projectBar.get());
 }
 
 void CConsoleMainFrame::LayOutStatusPanes()

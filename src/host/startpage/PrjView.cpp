@@ -12,6 +12,7 @@
 #include "interfaces/window/AppMessages.h"
 #include "platform/ModuleInstance.h"
 #include "platform/gdi/WindowDCs.h"
+#include "platform/controls/Button.h"
 
 namespace {
 
@@ -191,7 +192,7 @@ void CPrjView::Refresh()
     Call(L"DemoFile", DISPATCH_PROPERTYGET, nullptr, demo.Receive());
     ::ShowWindow(Child(m_hWnd, kDemoLink), demo.Text().empty() ? SW_HIDE : SW_SHOW);
     Call(L"PrjOpenLast", DISPATCH_PROPERTYGET, nullptr, openLast.Receive());
-    ::SendMessageW(Child(m_hWnd, kLoadPreviousCheck), BM_SETCHECK, openLast.Number() ? BST_CHECKED : BST_UNCHECKED, 0);
+    platform::Button(Child(m_hWnd, kLoadPreviousCheck)).SetCheck(openLast.Number() ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void CPrjView::FillRecentTable()
@@ -285,7 +286,7 @@ void CPrjView::RunAction(int id, int row)
         VARIANT state;
         VariantInit(&state);
         state.vt = VT_BOOL;
-        const bool checked = ::SendMessageW(Child(m_hWnd, kLoadPreviousCheck), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        const bool checked = platform::Button(Child(m_hWnd, kLoadPreviousCheck)).GetCheck() == BST_CHECKED;
         state.boolVal = checked ? VARIANT_TRUE : VARIANT_FALSE;
         Call(L"PrjOpenLast", DISPATCH_PROPERTYPUT, &state);
         break;

@@ -56,7 +56,7 @@ bool CXYAnnotationDialog::OnInitDialog()
     CVxlOkCancelDialog::OnInitDialog();
     m_edit->SetText(m_text);
     // All of it selected for retyping, without scrolling to its end.
-    m_edit->SendMessage(EM_SETSEL, 0, -1);
+    m_edit->SetSel(0, -1, true);
     FocusControl(m_edit->GetHwnd());
     return false;
 }

@@ -64,8 +64,7 @@ bool COffsetDialog::OnInitDialog()
     m_distanceEdit->ChangeEvent.AppendHandler(MakeEventHandler(this, &COffsetDialog::OnDistanceTextChanged));
     m_zero->ClickEvent.AppendHandler(MakeEventHandler(this, &COffsetDialog::OnZeroOffset));
     CVxlEdit* chosen = m_distanceMode ? m_distanceEdit : m_timeEdit;
-    chosen->SendMessage(EM_SETSEL, 0, -1);
-    chosen->SendMessage(EM_SCROLLCARET, 0, 0);
+    chosen->SetSel(0, -1);   // and scrolled to the caret
     FocusControl(chosen->GetHwnd());
     return false;
 }
@@ -161,7 +160,7 @@ bool COffsetDialog::ValidateChanges()
     if (!edit) return true;
     ::MessageBoxW(m_hWnd, LoadResourceString(tdgraph::kIdsOffsetInvalid).c_str(), GetLabel(), MB_OK | MB_ICONWARNING);
     FocusControl(edit->GetHwnd());
-    edit->SendMessage(EM_SETSEL, 0, -1);
+    edit->SetSel(0, -1, true);
     return false;
 }
 

@@ -8,11 +8,12 @@
 #include "ui/controls/VxlEdit.h"
 #include "ui/controls/VxlFloatSpinEdit.h"
 #include "ui/controls/VxlStatic.h"
+#include "platform/controls/Edit.h"
 
 void RefuseInBox(HWND owner, const tstring& caption, const tstring& message, HWND box)
 {
     ::MessageBoxW(owner, message.c_str(), caption.c_str(), MB_ICONEXCLAMATION | MB_OK);
-    if (box) ::SendMessageW(box, EM_SETSEL, 0, -1);
+    if (box) platform::Edit(box).SetSel(0, -1, true);
 }
 
 CNewSectionCatDlg::CNewSectionCatDlg(CTrack* track, IUnit* unit, int decimalPlaces)
@@ -64,7 +65,7 @@ bool CNewSectionCatDlg::OnInitDialog()
         distances[i]->SetValue(m_unit.ToDisplay(m_starts[i]));
     }
     if (m_catName && m_catName->GetHwnd()) {
-        ::SendMessageW(m_catName->GetHwnd(), EM_SETSEL, 0, -1);
+        m_catName->SetSel(0, -1, true);
         FocusControl(m_catName->GetHwnd());
     }
     return false;
@@ -150,7 +151,7 @@ bool CNewSectionTypeDlg::OnInitDialog()
     CVxlLayoutDialog::OnInitDialog();
     if (m_edit && m_edit->GetHwnd()) {
         m_edit->SetText(m_name);
-        ::SendMessageW(m_edit->GetHwnd(), EM_SETSEL, 0, -1);
+        m_edit->SetSel(0, -1, true);
         FocusControl(m_edit->GetHwnd());
     }
     return false;

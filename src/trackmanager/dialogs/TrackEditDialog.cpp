@@ -124,7 +124,7 @@ void CTrackEditDialog::Refresh()
         m_rotation->SetRange(-kMaxDegrees, kMaxDegrees);
         m_rotation->SetPageSize(5);
         m_rotation->SetLineSize(1);
-        ::SendMessageW(m_rotation->GetHwnd(), TBM_SETTICFREQ, 45, 0);
+        m_rotation->SetTicFreq(45);
         // Whole degrees, halves to even.
         const int degrees = m_track ? static_cast<int>(std::nearbyint(m_track->GetZAxisRotation() * kDegreesPerTurn / kTurn)) : 0;
         m_rotation->SetPos(degrees);

@@ -161,7 +161,7 @@ HTREEITEM CTrackSectionControl::Insert(HTREEITEM parent, const tstring& text, No
     insert.item.pszText = const_cast<wchar_t*>(text.c_str());
     insert.item.iImage = insert.item.iSelectedImage = node.section ? kSectionImage : kCategoryImage;
     insert.item.lParam = reinterpret_cast<LPARAM>(m_nodes.back().get());
-    return reinterpret_cast<HTREEITEM>(::SendMessageW(m_tree->GetHwnd(), TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+    return m_tree->InsertItem(&insert);
 }
 
 void CTrackSectionControl::RefreshTree()
@@ -173,16 +173,16 @@ void CTrackSectionControl::RefreshTree()
     HWND tree = m_tree->GetHwnd();
     m_updating = true;
     ::SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
-    ::SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+    m_tree->DeleteAllItems();
     m_nodes.clear();
     if (m_track) {
         HTREEITEM root = Insert(TVI_ROOT, LoadResourceString(IDS_SECTCTRL_ROOT), Node{});
         for (CTrackSectionCat* category : m_track->GetSectionCategories()) {
             HTREEITEM item = Insert(root, category->GetName(), Node{category, nullptr});
             for (CTrackSection* section : category->GetSections()) Insert(item, section->GetName(), Node{category, section});
-            ::SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+            m_tree->Expand(item);
         }
-        ::SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(root));
+        m_tree->Expand(root);
     }
     HTREEITEM select = hadSelection ? FindItem(keep.category, keep.section) : nullptr;
     if (!select && hadSelection && keep.category) select = FindItem(keep.category, nullptr);
@@ -190,7 +190,7 @@ void CTrackSectionControl::RefreshTree()
         // The first category, else the root.
         CTrackSectionCat* first = m_track->GetSectionCategories().empty() ? nullptr : m_track->GetSectionCategories().front();
         select = first ? FindItem(first, nullptr)
-                       : reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+                       : m_tree->GetRootItem();
     }
     SelectItem(select);
     ::SendMessageW(tree, WM_SETREDRAW, TRUE, 0);
@@ -203,14 +203,10 @@ void CTrackSectionControl::RefreshTree()
 HTREEITEM CTrackSectionControl::FindItem(CTrackSectionCat* category, CTrackSection* section) const
 {
     if (!m_tree || !m_tree->GetHwnd()) return nullptr;
-    HWND tree = m_tree->GetHwnd();
-    auto child = [tree](HTREEITEM item) {
-        return reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
-    };
-    auto next = [tree](HTREEITEM item) {
-        return reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)));
-    };
-    HTREEITEM root = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    const CVxlTree* tree = m_tree;
+    auto child = [tree](HTREEITEM item) { return tree->GetChildItem(item); };
+    auto next = [tree](HTREEITEM item) { return tree->GetNextSiblingItem(item); };
+    HTREEITEM root = tree->GetRootItem();
     for (HTREEITEM item = root ? child(root) : nullptr; item; item = next(item)) {
         const Node* node = NodeOf(item);
         if (!node || node->category != category) continue;
@@ -226,8 +222,8 @@ HTREEITEM CTrackSectionControl::FindItem(CTrackSectionCat* category, CTrackSecti
 void CTrackSectionControl::SelectItem(HTREEITEM item)
 {
     if (!m_tree || !m_tree->GetHwnd() || !item) return;
-    ::SendMessageW(m_tree->GetHwnd(), TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
-    ::SendMessageW(m_tree->GetHwnd(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+    m_tree->EnsureVisible(item);
+    m_tree->SelectItem(item);
 }
 
 bool CTrackSectionControl::IsLive(const Node& node) const
@@ -241,7 +237,7 @@ bool CTrackSectionControl::IsLive(const Node& node) const
 const CTrackSectionControl::Node* CTrackSectionControl::SelectedNode() const
 {
     if (!m_tree || !m_tree->GetHwnd()) return nullptr;
-    return NodeOf(reinterpret_cast<HTREEITEM>(::SendMessageW(m_tree->GetHwnd(), TVM_GETNEXTITEM, TVGN_CARET, 0)));
+    return NodeOf(m_tree->GetSelectedItem());
 }
 
 CTrackSectionCat* CTrackSectionControl::GetSelectedCategory() const
@@ -512,7 +508,7 @@ const CTrackSectionControl::Node* CTrackSectionControl::NodeOf(HTREEITEM item) c
     TVITEMW data = {};
     data.mask = TVIF_PARAM;
     data.hItem = item;
-    if (!m_tree || !item || !::SendMessageW(m_tree->GetHwnd(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data)))
+    if (!m_tree || !item || !m_tree->GetItem(&data))
         return nullptr;
     const auto* node = reinterpret_cast<const Node*>(data.lParam);
     return node && IsLive(*node) ? node : nullptr;
@@ -544,7 +540,7 @@ int CTrackSectionControl::OnNameReturn(INT_PTR, INT_PTR, INT_PTR)
     if (m_updating || m_refusing) return 0;
     Rename();
     if (m_nameEdit && m_nameEdit->GetHwnd()) {
-        ::SendMessageW(m_nameEdit->GetHwnd(), EM_SETSEL, 0, -1);
+        m_nameEdit->SetSel(0, -1, true);
         ::SetFocus(m_nameEdit->GetHwnd());
     }
     return 0;
@@ -561,7 +557,7 @@ int CTrackSectionControl::OnBoundaryEntered(bool start, bool returned)
     if (m_updating) return 0;
     MoveBoundary(start);
     CVxlFloatSpinEdit* edit = start ? m_startEdit : m_endEdit;
-    if (returned && edit && edit->GetHwnd()) ::SendMessageW(edit->GetHwnd(), EM_SETSEL, 0, -1);
+    if (returned && edit && edit->GetHwnd()) edit->SetSel(0, -1, true);
     return 0;
 }
 

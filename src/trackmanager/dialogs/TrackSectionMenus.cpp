@@ -93,7 +93,7 @@ void CTrackSectionControl::ShowTreeMenu(HTREEITEM item, POINT screen)
         break;
     case kCmdRename:
         m_tree->SetFocus();
-        ::SendMessageW(m_tree->GetHwnd(), TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(item));
+        m_tree->EditLabel(item);
         break;
     default:
         break;

@@ -16,7 +16,7 @@
 #include "trackmanager/session/VivizOviSessionWindow.h"
 #include "tracks/Track.h"
 #include "ui/actions/VxlAction.h"
-#include "ui/controls/ProjectToolBarButtons.h"
+#include "ui/controls/ProjectButtonBar.h"
 #include "ui/menus/VxlMenuBar.h"
 #include "ui/menus/VxlMenuItem.h"
 
@@ -252,7 +252,7 @@ void CVivizOviSession::MergeBars()
     IAppContext* context = GetAppContext();
     if (!context) return;
     if (IVxlCommandBar* bar = context->GetMenuBar()) bar->MergeMenu(m_menuBar.get());
-    LendProjectToolBarButtons(context->GetReBar(), m_commands.GetActions(), kCommands, kFirstButtonPriority, 1);
+    LendProjectToolBarButtons(context->GetProjectBar(), m_commands.GetActions(), kCommands, kFirstButtonPriority, 1);
 }
 
 void CVivizOviSession::UnmergeBars()
@@ -261,7 +261,7 @@ void CVivizOviSession::UnmergeBars()
     m_merged = false;
     IAppContext* context = GetAppContext();
     if (!context) return;
-    TakeBackProjectToolBarButtons(context->GetReBar(), kCommands);
+    TakeBackProjectToolBarButtons(context->GetProjectBar(), kCommands);
     if (IVxlCommandBar* bar = context->GetMenuBar()) bar->UnmergeMenu(m_menuBar.get());
 }
 

@@ -12,6 +12,8 @@
 #include "interfaces/window/IVxlPushButton.h"
 #include "ui/theme/VxlTheme.h"
 #include "ui/controls/VxlView.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/Edit.h"
 
 namespace {
 
@@ -58,7 +60,7 @@ void UndefaultPushButtons(HWND dialog, HWND keep)
         {
             const auto* walk = reinterpret_cast<const Walk*>(param);
             if (window != walk->keep && (::SendMessageW(window, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON))
-                ::SendMessageW(window, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+                platform::Button(window).SetButtonStyle(BS_PUSHBUTTON);
             return TRUE;
         }
     } walk{keep};
@@ -75,7 +77,7 @@ void CollectTabStops(HWND parent, std::vector<HWND>& stops)
         if (group.empty()) return;
         HWND chosen = group.front();
         for (HWND radio : group) {
-            if (::SendMessageW(radio, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+            if (platform::Button(radio).GetCheck() == BST_CHECKED) {
                 chosen = radio;
                 break;
             }
@@ -189,7 +191,7 @@ void CVxlBaseDialog::FollowFocus()
     HWND target = IsPushButton(focus) ? focus : GetDefaultButtonWindow();
     UndefaultPushButtons(m_hWnd, target);
     if (target && (::SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON))
-        ::SendMessageW(target, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+        platform::Button(target).SetButtonStyle(BS_DEFPUSHBUTTON);
 }
 
 // The dialog manager's own handling keeps a focused button's default look
@@ -200,7 +202,7 @@ void CVxlBaseDialog::OnNextDialogControl(WPARAM target, bool isHandle)
     HWND next = isHandle ? reinterpret_cast<HWND>(target) : NextTabStop(m_hWnd, ::GetFocus(), target != 0);
     if (next) {
         // An edit reached this way is selected whole, as the dialog manager does.
-        if (::SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) ::SendMessageW(next, EM_SETSEL, 0, -1);
+        if (::SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) platform::Edit(next).SetSel(0, -1, true);
         ::SetFocus(next);
     }
     FollowFocus();

@@ -25,7 +25,7 @@ bool CVxlQueryDialog::OnInitDialog()
     CVxlOkCancelDialog::OnInitDialog();
     m_edit->SetText(m_value);
     // Selected whole, so that typing replaces it.
-    m_edit->SendMessage(EM_SETSEL, 0, -1);
+    m_edit->SetSel(0, -1, true);
     m_edit->SetFocus();
     return false;
 }

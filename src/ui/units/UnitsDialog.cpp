@@ -61,7 +61,7 @@ void Refill(CVxlListView* list, Fill fill, PFNLVCOMPARE compare)
     // Turning drawing back on repaints nothing by itself.
     ::RedrawWindow(list->GetHwnd(), nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
     if (list->GetItemCount() == 0) return;
-    list->SendMessage(LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(compare));
+    list->SortItems(compare, 0);
     list->SelectItem(0);
 }
 

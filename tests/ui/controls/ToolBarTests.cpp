@@ -13,6 +13,7 @@
 #include "../TestResources.h"
 #include "../TestSurface.h"
 #include "ControlTestWindows.h"
+#include "ui/controls/ProjectButtonBar.h"
 #include "ui/controls/VxlToolBar.h"
 #include "ui/controls/VxlToolBarButton.h"
 
@@ -246,6 +247,30 @@ TEST_F(ToolBarFixture, PrefersTheSizeOfItsItems)
     bar->GetDefaultSize(&size);
     EXPECT_EQ(size.cx, width);
     EXPECT_EQ(size.cy, height + 2);
+}
+
+// Another module lends the bar plain records; the bar makes the buttons
+// itself, places them among its own and takes them back by command id.
+TEST_F(ToolBarFixture, LentRecordsBecomeButtonsOfTheBarUntilTakenBack)
+{
+    Button(Action(1, L"Save"));
+    Create();
+    CProjectButtonBar project(bar, nullptr);
+    const VxlLentButton lent[] = {
+        {Action(3, L"Print"), 100, true, false},
+        {Action(2, L"Get"), 50, true, true},
+        {nullptr, 10, false, false},   // an action the lender lacks: no button
+    };
+    project.LendButtons(lent, 3);
+    EXPECT_EQ(Items(), (std::vector<int>{2, kSeparator, 1, kSeparator, 3}));
+    EXPECT_EQ(bar->GetButtonText(3), L"Print");
+    ClickButton(2);
+    EXPECT_EQ(runs.lastId, 2);
+
+    const int back[] = {2, 3, 9};
+    project.TakeBackButtons(back, 3);
+    EXPECT_EQ(Items(), (std::vector<int>{1}));
+    EXPECT_EQ(bar->FindButton(2), nullptr);
 }
 
 TEST_F(ToolBarFixture, AButtonOutlivesItsAction)

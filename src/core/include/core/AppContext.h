@@ -45,6 +45,8 @@ public:
         else
             m_registryKey.clear();
     }
+    IVxlButtonBar* STDMETHODCALLTYPE GetProjectBar() override { return m_projectBar; }
+    void STDMETHODCALLTYPE SetProjectBar(IVxlButtonBar* bar) override { m_projectBar = bar; }
 
 private:
     ~CAppContext() override;
@@ -61,6 +63,7 @@ private:
     IVxlStatusBar* m_statusBar = nullptr;      // not owned
     IDataTypeRegistry* m_dataTypeRegistry = nullptr; // not owned
     IVxlPrinter* m_printer = nullptr;          // owned
+    IVxlButtonBar* m_projectBar = nullptr;     // not owned
     std::wstring m_registryKey;
 };
 

@@ -45,7 +45,6 @@ class IChunkReader;
 class IChunkWriter;
 class IVxlDockWindow;
 class CTrackPosCtrl;
-class IVxlToolBar;
 class ITrack;
 class ITrackGenerate;
 class IVivizOviPlugin;
@@ -334,7 +333,6 @@ private:
     void StepDataView(DataViewStep step);
     void BuildMenuBar();
     void BuildToolBar();
-    IVxlToolBar* ProjectBandToolBar() const;
     bool HasRange() const;
     void CreatePlayback();
     void DestroyPlayback();

@@ -48,6 +48,7 @@ public:
     }
     bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                               DWORD mapId) override;
+    CCustomControl* Owner() const { return m_owner; }
 
 private:
     CCustomControl* m_owner;   // not owned: the owner holds this window
@@ -188,7 +189,8 @@ public:
     // device pixels and the device's resolution.
     void PrintPage(HDC dc, RECT printArea, SIZE dpi);
 
-    // The component whose window the handle is, or null.
+    // The component whose window the handle is, as the window router binds
+    // them, or null (also for a component window of another module).
     static CCustomControl* FromWindow(HWND hwnd);
 
 private:

@@ -28,6 +28,7 @@
 #include "ui/controls/ActionHandler.h"
 
 class CPluginVersionInfo;
+class CProjectButtonBar;
 class CUILogger;
 class CVxlCommandBarWindow;
 class CVxlImage;
@@ -254,6 +255,7 @@ private:
     std::unique_ptr<CPrjView> m_startPage;
     CVxlPopupMenu* m_projectMenu = nullptr;        // not owned: the menu bar's
     std::unique_ptr<CVxlToolBar> m_projectToolBar;
+    std::unique_ptr<CProjectButtonBar> m_projectBar;   // what sessions lend their buttons to
     bool m_recentMenuDirty = true;
     int m_paintingHolds = 0;         // PaintingHold objects alive
     bool m_paintingStopped = false;  // WM_SETREDRAW off until the last hold ends

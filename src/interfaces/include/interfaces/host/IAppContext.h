@@ -6,6 +6,7 @@
 
 #include "interfaces/data/IDataTypeRegistry.h"
 #include "interfaces/host/HostServices.h"
+#include "interfaces/host/IVxlButtonBar.h"
 #include "interfaces/host/IVxlCommandBar.h"
 #include "interfaces/host/IVxlReBar.h"
 #include "interfaces/host/IVxlStatusBar.h"
@@ -37,5 +38,8 @@ IAppContext : public IUnknown {
     virtual void STDMETHODCALLTYPE SetPrinter(IVxlPrinter* printer) = 0;
     virtual const wchar_t* STDMETHODCALLTYPE GetRegistryKey() = 0;
     virtual void STDMETHODCALLTYPE SetRegistryKey(const wchar_t* key) = 0;
+    // The "project" bar, which sessions lend their buttons while active.
+    virtual IVxlButtonBar* STDMETHODCALLTYPE GetProjectBar() = 0;
+    virtual void STDMETHODCALLTYPE SetProjectBar(IVxlButtonBar* bar) = 0;
 };
 __CRT_UUID_DECL(IAppContext, 0x36987eb4, 0x2069, 0x43c3, 0xbe, 0x3c, 0x81, 0xf0, 0xce, 0xe0, 0x86, 0x45)

@@ -17,6 +17,7 @@ public:
     int GetItemCount() const { return SendAs<int>(this->m_hWnd, HDM_GETITEMCOUNT); }
     bool GetItem(int index, HDITEMW* item) const { return SendAs<bool>(this->m_hWnd, HDM_GETITEMW, index, item); }
     bool SetItem(int index, const HDITEMW* item) { return SendAs<bool>(this->m_hWnd, HDM_SETITEMW, index, item); }
+    bool GetItemRect(int index, RECT* rect) const { return SendAs<bool>(this->m_hWnd, HDM_GETITEMRECT, index, rect); }
     bool Layout(HDLAYOUT* layout) { return SendAs<bool>(this->m_hWnd, HDM_LAYOUT, 0, layout); }
 };
 

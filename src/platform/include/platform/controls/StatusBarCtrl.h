@@ -26,4 +26,6 @@ public:
     void SetSimple(bool simple) { SendAs<void>(this->m_hWnd, SB_SIMPLE, simple); }
 };
 
+using StatusBarCtrl = StatusBarCtrlT<Window>;
+
 } // namespace platform

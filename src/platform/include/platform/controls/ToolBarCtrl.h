@@ -37,6 +37,7 @@ public:
     {
         return SendAs<bool>(this->m_hWnd, TB_CHECKBUTTON, id, MAKELPARAM(check, 0));
     }
+    bool IsButtonChecked(UINT id) const { return SendAs<bool>(this->m_hWnd, TB_ISBUTTONCHECKED, id); }
     bool ChangeBitmap(UINT id, int image) { return SendAs<bool>(this->m_hWnd, TB_CHANGEBITMAP, id, image); }
     int GetButtonInfo(UINT id, TBBUTTONINFOW* info) const
     {

@@ -19,6 +19,19 @@ public:
     void DelTool(const TTTOOLINFOW* tool) { SendAs<void>(this->m_hWnd, TTM_DELTOOLW, 0, tool); }
     int GetToolCount() const { return SendAs<int>(this->m_hWnd, TTM_GETTOOLCOUNT); }
     void UpdateTipText(const TTTOOLINFOW* tool) { SendAs<void>(this->m_hWnd, TTM_UPDATETIPTEXTW, 0, tool); }
+    void NewToolRect(const TTTOOLINFOW* tool) { SendAs<void>(this->m_hWnd, TTM_NEWTOOLRECTW, 0, tool); }
+    // icon: TTI_NONE, TTI_INFO, TTI_WARNING or TTI_ERROR.
+    bool SetTitle(UINT_PTR icon, const wchar_t* title) { return SendAs<bool>(this->m_hWnd, TTM_SETTITLEW, icon, title); }
+    // For a tracking tool tip: where it shows (in screen coordinates), and
+    // whether it does.
+    void TrackPosition(POINT screen)
+    {
+        SendAs<void>(this->m_hWnd, TTM_TRACKPOSITION, 0, MAKELPARAM(screen.x, screen.y));
+    }
+    void TrackActivate(bool active, const TTTOOLINFOW* tool)
+    {
+        SendAs<void>(this->m_hWnd, TTM_TRACKACTIVATE, active, tool);
+    }
     void RelayEvent(const MSG* message) { SendAs<void>(this->m_hWnd, TTM_RELAYEVENT, 0, message); }
     void SetDelayTime(DWORD which, int milliseconds)
     {
@@ -29,5 +42,12 @@ public:
 };
 
 using ToolTipCtrl = ToolTipCtrlT<Window>;
+
+// A tool tip names the framework window that answers its text requests in a
+// window property of ours, never in its user data, which belongs to whoever
+// made the tool tip and may hold anything.
+constexpr const wchar_t* kToolTipOwnerProperty = L"Vexlo.ToolTipOwner";
+inline void SetToolTipOwner(HWND tip, HWND owner) { ::SetPropW(tip, kToolTipOwnerProperty, owner); }
+inline HWND GetToolTipOwner(HWND tip) { return static_cast<HWND>(::GetPropW(tip, kToolTipOwnerProperty)); }
 
 } // namespace platform

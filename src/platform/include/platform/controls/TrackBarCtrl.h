@@ -26,6 +26,8 @@ public:
     int SetPageSize(int size) { return SendAs<int>(this->m_hWnd, TBM_SETPAGESIZE, 0, size); }
     int SetLineSize(int size) { return SendAs<int>(this->m_hWnd, TBM_SETLINESIZE, 0, size); }
     void SetThumbLength(int length) { SendAs<void>(this->m_hWnd, TBM_SETTHUMBLENGTH, length); }
+    // A tick every frequency positions (with TBS_AUTOTICKS).
+    void SetTicFreq(int frequency) { SendAs<void>(this->m_hWnd, TBM_SETTICFREQ, frequency); }
 };
 
 using TrackBarCtrl = TrackBarCtrlT<Window>;

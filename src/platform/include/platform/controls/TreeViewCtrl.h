@@ -125,6 +125,8 @@ public:
         return SendAs<HIMAGELIST>(this->m_hWnd, TVM_SETIMAGELIST, type, list);
     }
     HWND GetEditControl() const { return SendAs<HWND>(this->m_hWnd, TVM_GETEDITCONTROL); }
+    // The label's edit box, or none when the edit was refused.
+    HWND EditLabel(HTREEITEM item) { return SendAs<HWND>(this->m_hWnd, TVM_EDITLABELW, 0, item); }
     bool EndEditLabelNow(bool cancel) { return SendAs<bool>(this->m_hWnd, TVM_ENDEDITLABELNOW, cancel); }
     bool SortChildrenCB(const TVSORTCB* sort, bool recurse = false)
     {

@@ -5,15 +5,12 @@
 #include <windows.h>
 
 #include "interfaces/window/AppMessages.h"
+#include "platform/controls/ToolTipCtrl.h"
 
 // kMsgAcceleratorQuery's answers.
 constexpr LRESULT kAcceleratorTranslated = 2;
 constexpr LRESULT kAcceleratorNotTranslated = 1;
 
-// A tool tip names the framework window that answers its text requests in a
-// window property of ours, never in its user data, which belongs to whoever
-// made the tool tip and may hold anything.
-constexpr const wchar_t* kToolTipOwnerProperty = L"Vexlo.ToolTipOwner";
-inline void SetToolTipOwner(HWND tip, HWND owner) { ::SetPropW(tip, kToolTipOwnerProperty, owner); }
-inline HWND GetToolTipOwner(HWND tip) { return static_cast<HWND>(::GetPropW(tip, kToolTipOwnerProperty)); }
-
+// The tool tip's owner, kept by the platform layer.
+using platform::GetToolTipOwner;
+using platform::SetToolTipOwner;
