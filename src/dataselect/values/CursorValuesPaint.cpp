@@ -65,19 +65,16 @@ void DrawExpandBox(HDC dc, POINT at, bool collapsed, COLORREF color)
 RECT CCursorValuesView::GetCellRect(int item, int column) const
 {
     RECT rect{};
-    rect.top = column;
-    rect.left = LVIR_BOUNDS;
-    ::SendMessageW(m_list, LVM_GETSUBITEMRECT, item, reinterpret_cast<LPARAM>(&rect));
+    m_list.GetSubItemRect(item, column, LVIR_BOUNDS, &rect);
     // The first column's bounds are the whole row's.
-    if (column == 0) rect.right = rect.left + static_cast<int>(::SendMessageW(m_list, LVM_GETCOLUMNWIDTH, 0, 0));
+    if (column == 0) rect.right = rect.left + m_list.GetColumnWidth(0);
     return rect;
 }
 
 void CCursorValuesView::ReadPaintGeometry()
 {
     m_geometry.firstRow = RECT{};
-    m_geometry.firstRow.left = LVIR_BOUNDS;
-    ::SendMessageW(m_list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&m_geometry.firstRow));
+    m_list.GetItemRect(0, &m_geometry.firstRow, LVIR_BOUNDS);
     m_geometry.rowHeight = m_geometry.firstRow.bottom - m_geometry.firstRow.top;
     // The columns stand in their own order (the header does not reorder
     // them), each where the one before it ends, as wide as its header item:
@@ -90,7 +87,7 @@ void CCursorValuesView::ReadPaintGeometry()
     for (size_t column = 0; column < count; ++column) {
         m_geometry.lefts[column] = left;
         RECT item{};
-        if (m_header && ::SendMessageW(m_header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&item)))
+        if (m_header && m_header.GetItemRect(static_cast<int>(column), &item))
             m_geometry.widths[column] = item.right - item.left;
         left += m_geometry.widths[column];
     }
@@ -205,12 +202,10 @@ bool CCursorValuesView::PaintListBackground(HDC dc)
     if (count == 0) return false;
     RECT client{};
     ::GetClientRect(m_list, &client);
+    const int top = std::clamp(m_list.GetTopIndex(), 0, count - 1);
+    const int bottom = std::clamp(top + m_list.GetCountPerPage(), 0, count - 1);
     RECT last{};
-    last.left = LVIR_BOUNDS;
-    const int top = std::clamp(static_cast<int>(::SendMessageW(m_list, LVM_GETTOPINDEX, 0, 0)), 0, count - 1);
-    const int bottom = std::clamp(top + static_cast<int>(::SendMessageW(m_list, LVM_GETCOUNTPERPAGE, 0, 0)), 0,
-                                  count - 1);
-    ::SendMessageW(m_list, LVM_GETITEMRECT, bottom, reinterpret_cast<LPARAM>(&last));
+    m_list.GetItemRect(bottom, &last, LVIR_BOUNDS);
     const COLORREF back = m_owner->GetSchemeColor(kCptDataBackground);
     if (last.bottom < client.bottom) Fill(dc, RECT{client.left, last.bottom, client.right, client.bottom}, back);
     if (last.right < client.right) Fill(dc, RECT{last.right, client.top, client.right, last.bottom}, back);

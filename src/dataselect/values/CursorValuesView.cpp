@@ -8,7 +8,7 @@
 #include "core/tstring.h"
 #include "dataselect/values/CursorValuesControl.h"
 #include "interfaces/window/AppMessages.h"
-#include "platform/controls/ListViewCtrl.h"
+#include "platform/controls/ToolBarCtrl.h"
 #include "ui/actions/ActionList.h"
 #include "ui/actions/VxlAction.h"
 #include "ui/controls/VxlToolBar.h"
@@ -72,9 +72,8 @@ LRESULT CCursorValuesView::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, 
                                    LVS_SHOWSELALWAYS,
                                0, 0, 10, 10, m_hWnd, reinterpret_cast<HMENU>(kListId), instance, nullptr);
     ::SendMessageW(m_list, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), 0);
-    ::SendMessageW(m_list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP,
-                   LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
-    m_header = platform::ListViewCtrl(m_list).GetHeader();
+    m_list.SetExtendedListViewStyle(LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
+    m_header = m_list.GetHeader();
     m_listHook.SubclassWindow(m_list);
     Layout();
     m_owner->SetDirty();
@@ -125,16 +124,16 @@ void CCursorValuesView::Layout()
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
     int top = 0;
-    if (HWND bar = m_toolBar->m_hWnd) {
+    if (platform::ToolBarCtrl bar = m_toolBar->m_hWnd) {
         // The bar does not size itself: it is made as high as its rows of
         // buttons reach at the view's width.
         RECT shown{};
         ::GetWindowRect(bar, &shown);
         ::MoveWindow(bar, 0, 0, client.right, shown.bottom - shown.top, FALSE);
-        const int buttons = static_cast<int>(::SendMessageW(bar, TB_BUTTONCOUNT, 0, 0));
+        const int buttons = bar.GetButtonCount();
         for (int i = 0; i < buttons; ++i) {
             RECT button{};
-            if (::SendMessageW(bar, TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&button)))
+            if (bar.GetItemRect(i, &button))
                 top = std::max<int>(top, button.bottom);
         }
         ::MoveWindow(bar, 0, 0, client.right, top, TRUE);
@@ -146,7 +145,7 @@ void CCursorValuesView::Rebuild()
 {
     if (!m_list) return;
     ::SendMessageW(m_list, WM_SETREDRAW, FALSE, 0);
-    while (::SendMessageW(m_list, LVM_DELETECOLUMN, 0, 0)) {
+    while (m_list.DeleteColumn(0)) {
     }
     const auto& columns = m_owner->GetColumns();
     const std::vector<int>& widths = m_owner->GetWidths(columns.size());
@@ -160,9 +159,9 @@ void CCursorValuesView::Rebuild()
         item.fmt = i == 0 ? LVCFMT_LEFT : LVCFMT_RIGHT;
         item.cx = width;
         item.pszText = title.data();
-        ::SendMessageW(m_list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&item));
+        m_list.InsertColumn(static_cast<int>(i), &item);
     }
-    ::SendMessageW(m_list, LVM_SETITEMCOUNT, m_owner->GetRows().size(), LVSICF_NOSCROLL);
+    m_list.SetItemCount(static_cast<int>(m_owner->GetRows().size()), LVSICF_NOSCROLL);
     UpdateHeaders();
     ::SendMessageW(m_list, WM_SETREDRAW, TRUE, 0);
     ::InvalidateRect(m_list, nullptr, TRUE);
@@ -178,14 +177,14 @@ void CCursorValuesView::UpdateHeaders()
         LVCOLUMNW item{};
         item.mask = LVCF_TEXT;
         item.pszText = title.data();
-        ::SendMessageW(m_list, LVM_SETCOLUMNW, i, reinterpret_cast<LPARAM>(&item));
+        m_list.SetColumn(static_cast<int>(i), &item);
     }
 }
 
 void CCursorValuesView::ReloadItems()
 {
     if (!m_list) return;
-    ::SendMessageW(m_list, LVM_SETITEMCOUNT, m_owner->GetRows().size(), LVSICF_NOSCROLL);
+    m_list.SetItemCount(static_cast<int>(m_owner->GetRows().size()), LVSICF_NOSCROLL);
     ::InvalidateRect(m_list, nullptr, TRUE);
 }
 
@@ -211,7 +210,7 @@ std::vector<int> CCursorValuesView::GetColumnWidths() const
     std::vector<int> widths;
     if (!m_list) return widths;
     for (size_t i = 0; i < m_owner->GetColumns().size(); ++i)
-        widths.push_back(static_cast<int>(::SendMessageW(m_list, LVM_GETCOLUMNWIDTH, i, 0)));
+        widths.push_back(m_list.GetColumnWidth(static_cast<int>(i)));
     return widths;
 }
 
@@ -223,7 +222,7 @@ RECT CCursorValuesView::GetDeltaBox(int column) const
         !columns[static_cast<size_t>(column)].IsData())
         return box;
     RECT item{};
-    if (!m_header || !::SendMessageW(m_header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&item))) return box;
+    if (!m_header || !m_header.GetItemRect(column, &item)) return box;
     ::InflateRect(&item, -kBoxInsetX, -kBoxInsetY);
     box = item;
     box.left = std::max(item.left, item.right - kBoxWidth);
@@ -299,7 +298,7 @@ LRESULT CCursorValuesView::OnCustomDraw(NMLVCUSTOMDRAW* draw)
             m_geometry.lefts.size() != m_owner->GetColumns().size())
             return CDRF_DODEFAULT;
         const bool focused = m_geometry.listFocused &&
-                             (::SendMessageW(m_list, LVM_GETITEMSTATE, item, LVIS_FOCUSED) & LVIS_FOCUSED);
+                             (m_list.GetItemState(item, LVIS_FOCUSED) & LVIS_FOCUSED);
         DrawItem(draw->nmcd.hdc, item, focused);
         return CDRF_SKIPDEFAULT;
     }

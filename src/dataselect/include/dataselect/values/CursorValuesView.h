@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "display/window/DragCursor.h"
+#include "platform/controls/HeaderCtrl.h"
+#include "platform/controls/ListViewCtrl.h"
 #include "platform/window/ContainedWindow.h"
 #include "ui/controls/VxlView.h"
 
@@ -78,11 +80,11 @@ private:
 
     CCursorValuesControl* m_owner;   // not owned
     CVxlToolBar* m_toolBar;          // a child: the view deletes it
-    HWND m_list = nullptr;
+    platform::ListViewCtrl m_list;
     // The list's header, which the list keeps for its life: asked for once,
     // as every message to the list passes its hook (a round trip to the
     // Wine server each) and playback paints the list every frame.
-    HWND m_header = nullptr;
+    platform::HeaderCtrl m_header;
     int m_paints = 0;
     PaintGeometry m_geometry;
     platform::ContainedWindow m_listHook;   // the list's own messages: drags, erasing
