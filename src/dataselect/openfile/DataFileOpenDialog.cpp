@@ -352,10 +352,8 @@ void CDataFileOpenDialog::UpdateDetails()
             item.mask = LVIF_TEXT;
             item.iItem = row;
             item.pszText = name.data();
-            m_details->SendMessage(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-            item.iSubItem = 1;
-            item.pszText = value.data();
-            m_details->SendMessage(LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+            m_details->InsertItem(&item);
+            m_details->SetItemText(row, 1, value.c_str());
             ++row;
         }
         m_columns.SortByOrder();

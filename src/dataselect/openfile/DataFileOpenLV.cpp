@@ -145,7 +145,7 @@ CLogFileEntry* CDataFileOpenLV::GetEntry(int item)
     LVITEMW record{};
     record.mask = LVIF_PARAM;
     record.iItem = item;
-    if (!SendMessage(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&record))) return nullptr;
+    if (!GetItem(&record)) return nullptr;
     return reinterpret_cast<CLogFileEntry*>(record.lParam);
 }
 
@@ -180,15 +180,12 @@ void CDataFileOpenLV::GetSelectedEntries(std::vector<CLogFileEntry*>& entries)
 
 int CDataFileOpenLV::GetSelectedCount()
 {
-    return m_hWnd ? static_cast<int>(SendMessage(LVM_GETSELECTEDCOUNT)) : 0;
+    return m_hWnd ? static_cast<int>(CVxlListView::GetSelectedCount()) : 0;
 }
 
 void CDataFileOpenLV::SetSelected(int item, bool selected)
 {
-    LVITEMW state{};
-    state.stateMask = LVIS_SELECTED;
-    state.state = selected ? LVIS_SELECTED : 0;
-    SendMessage(LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&state));
+    SetItemState(item, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
 }
 
 void CDataFileOpenLV::SelectPaths(const std::vector<tstring>& paths)
@@ -229,11 +226,8 @@ void CDataFileOpenLV::SelectNewest()
     m_updatingSelection = true;
     SetSelected(-1, false);
     if (newest >= 0) {
-        LVITEMW state{};
-        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-        state.state = LVIS_SELECTED | LVIS_FOCUSED;
-        SendMessage(LVM_SETITEMSTATE, static_cast<WPARAM>(newest), reinterpret_cast<LPARAM>(&state));
-        SendMessage(LVM_ENSUREVISIBLE, static_cast<WPARAM>(newest), FALSE);
+        SetItemState(newest, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        EnsureVisible(newest, false);
     }
     m_updatingSelection = false;
 }
@@ -263,12 +257,9 @@ void CDataFileOpenLV::FillInOrder(const std::vector<CLogFileEntry*>& order)
                 record.pszText = text.data();
                 record.iImage = m_owner ? m_owner->GetEntryState(entry) : kCanBeAdded;
                 record.lParam = reinterpret_cast<LPARAM>(entry);
-                SendMessage(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&record));
+                InsertItem(&record);
             } else {
-                LVITEMW record{};
-                record.iSubItem = header;
-                record.pszText = text.data();
-                SendMessage(LVM_SETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&record));
+                SetItemText(item, header, text.c_str());
             }
         }
         ++item;
@@ -289,7 +280,7 @@ void CDataFileOpenLV::RefreshIcons()
         record.mask = LVIF_IMAGE;
         record.iItem = item;
         record.iImage = GetItemState(item);
-        SendMessage(LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&record));
+        SetItem(&record);
     }
     SetRedraw(true);
     Invalidate();

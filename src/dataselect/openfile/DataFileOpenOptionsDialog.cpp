@@ -96,7 +96,7 @@ CLogFileColumn* CDataFileOpenOptionsDialog::SelectedColumn(CVxlListView* list)
     LVITEMW item{};
     item.mask = LVIF_PARAM;
     item.iItem = index;
-    list->SendMessage(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    list->GetItem(&item);
     return reinterpret_cast<CLogFileColumn*>(item.lParam);
 }
 
@@ -110,10 +110,7 @@ void CDataFileOpenOptionsDialog::Select(CVxlListView* list, int index)
     const int count = list->GetItemCount();
     if (count == 0) return;
     index = std::clamp(index, 0, count - 1);
-    LVITEMW state{};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    list->SendMessage(LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&state));
+    list->SetItemState(index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
 void CDataFileOpenOptionsDialog::FillAvailable()
@@ -134,7 +131,7 @@ void CDataFileOpenOptionsDialog::FillAvailable()
         item.iItem = row++;
         item.pszText = name.data();
         item.lParam = reinterpret_cast<LPARAM>(column);
-        m_available->SendMessage(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        m_available->InsertItem(&item);
     }
     if (previous >= 0) Select(m_available, previous);
 }
@@ -154,7 +151,7 @@ void CDataFileOpenOptionsDialog::FillVisible()
         item.pszText = name.data();
         item.lParam = reinterpret_cast<LPARAM>(column.get());
         item.iImage = column->IsFixed() ? kFixedImage : I_IMAGENONE;
-        m_visible->SendMessage(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        m_visible->InsertItem(&item);
     }
     if (previous >= 0) Select(m_visible, previous);
 }
