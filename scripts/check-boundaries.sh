@@ -150,16 +150,9 @@ done < <(grep -rn -E --include='*.h' --include='*.cpp' \
 # Controls are spoken to through the typed wrappers of src/platform (and the
 # framework's own controls in src/ui/controls), not with raw control
 # messages: a member SendMessage whose first argument, or a SendMessageW or
-# SendDlgItemMessage whose message argument, is a control's message. The
-# libraries listed here still hold some and are left out until they are
-# mended; every other one is checked.
-control_messages_left="dataselect"
+# SendDlgItemMessage whose message argument, is a control's message.
 control_messages='(LVM|TVM|HDM|TCM|TB|TBM|TTM|SB|RB|PBM|UDM|DTM|MCM|CBEM|ACM|IPM|STM|EM|BM|CB|LB)_[A-Z]'
 exempt="^$root/src/platform/|^$root/src/ui/controls/"
-for library in $control_messages_left; do
-  [ -d "$root/src/$library" ] || breach "scripts/check-boundaries.sh: src/$library, left out of the control-message check, does not exist"
-  exempt="$exempt|^$root/src/$library/"
-done
 while IFS= read -r found; do
   [ -n "$found" ] && breach "${found#"$root"/}: a raw control message outside the typed wrappers"
 done < <(grep -rn -E --include='*.h' --include='*.cpp' \

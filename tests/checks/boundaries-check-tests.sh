@@ -71,6 +71,10 @@ fresh_copy
 printf 'void Pick(CVxlEdit* edit) { edit->SendMessage(EM_SETSEL, 0, -1); }\n' >>"$work/tree/src/host/planted.cpp"
 expect "a raw control message through a member" 'src/host/planted.cpp:1:.*a raw control message outside the typed wrappers'
 
+fresh_copy
+printf 'void Pick(HWND list) { ::SendMessageW(list, LVM_DELETECOLUMN, 0, 0); }\n' >>"$work/tree/src/dataselect/values/planted.cpp"
+expect "a raw control message in the data selection" 'src/dataselect/values/planted.cpp:1:.*a raw control message outside the typed wrappers'
+
 # A scroll code as an argument is no control message; the framework's own
 # controls are wrappers themselves.
 fresh_copy
