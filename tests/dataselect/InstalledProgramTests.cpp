@@ -22,6 +22,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "FileBytes.h"
@@ -944,6 +945,89 @@ TEST(InstalledProgram, EveryComponentOfTheAddMenuComesBackInItsStackingOrder)
             EXPECT_TRUE(reopened.Close());
         });
     }
+}
+
+namespace {
+
+// The first and last columns of the picture, from the given column on,
+// holding a pixel clearly darker than the picture's last column (the
+// background beside the label); -1 when none.
+std::pair<int, int> InkColumns(const Picture& picture, int from)
+{
+    const auto level = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); };
+    int first = -1, last = -1;
+    for (int x = std::max(0, from); x < picture.width; ++x)
+        for (int y = 0; y < picture.height; ++y)
+            if (level(picture.At(x, y)) + 90 < level(picture.At(picture.width - 1, y))) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+// How many columns the text inks, drawn whole in black on white in the
+// font the program's dialog controls are given (the default GUI font), in
+// one colour as the system draws a disabled label.
+int InkWidth(const wchar_t* text)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateBitmap(400, 40, 1, 1, nullptr);
+    const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    const HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    PatBlt(dc, 0, 0, 400, 40, WHITENESS);
+    RECT area{10, 10, 400, 40};
+    DrawTextW(dc, text, -1, &area, DT_SINGLELINE | DT_NOCLIP);
+    int first = -1, last = -1;
+    for (int x = 0; x < 400; ++x)
+        for (int y = 0; y < 40; ++y)
+            if (GetPixel(dc, x, y) == RGB(0, 0, 0)) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return first < 0 ? 0 : last - first + 1;
+}
+
+} // namespace
+
+// Add > Rainbow Track Map in a Circuit project: its properties open on the
+// Channel page with no channel chosen yet and the band settings disabled;
+// each disabled check box shows its label whole, as many columns inked as
+// the label takes drawn alone in the same font.
+TEST(InstalledProgram, TheRainbowTrackMapsChannelPageShowsItsDisabledLabelsWhole)
+{
+    constexpr UINT kAddRainbowTrack = 13681;
+    InCircuitProjectWithASampleLog([&](const InstalledProgram& program) {
+        program.Command(kAddRainbowTrack);
+        HWND properties = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            return (properties = TopWindow(program.Id(), L"Rainbow Track Map Properties")) != nullptr;
+        }));
+        // The page is laid out when its last control is there.
+        EXPECT_TRUE(WaitFor([&] { return VisibleDescendant(properties, L"VxlCheckableButton", L"&Blend") != nullptr; }));
+        const struct {
+            const wchar_t* label;
+            const wchar_t* shown;
+        } kLabels[] = {{L"Less t&han min", L"Less than min"}, {L"&Greater than max", L"Greater than max"}};
+        for (const auto& label : kLabels) {
+            SCOPED_TRACE(label.shown);
+            HWND box = VisibleDescendant(properties, L"VxlCheckableButton", label.label);
+            ASSERT_TRUE(box) << "no such check box";
+            EXPECT_FALSE(IsWindowEnabled(box));
+            RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            // The text begins past the box (13 pixels) and its gap.
+            const auto [first, last] = InkColumns(Grab(box), 15);
+            ASSERT_GE(first, 0) << "no label drawn";
+            EXPECT_GE(last - first + 1, InkWidth(label.shown)) << "the label is cut short";
+        }
+        PostMessageW(properties, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(WaitFor([&] { return NoDialogShown(program); }));
+    });
 }
 
 namespace {

@@ -1,14 +1,47 @@
 #include "ui/controls/VxlCheckableButton.h"
 
 #include <algorithm>
+#include <string>
 
 #include "ButtonMessages.h"
+#include "platform/gdi/ScopedSelectObject.h"
+#include "platform/gdi/WindowDCs.h"
 #include "TextMeasureDC.h"
 
 namespace {
 
 // Room for the check mark or radio circle beside the label.
 constexpr int kMarkWidth = 22;
+
+// The system draws a disabled label embossed through a bitmap exactly as
+// wide as the text's advance, so a last glyph that inks past its advance
+// (the "n" of "min" in the dialog font) loses its last column. The label is
+// drawn over once more the same way, in a bitmap with room to its right.
+void RedrawDisabledLabel(HWND hwnd)
+{
+    const int length = ::GetWindowTextLengthW(hwnd);
+    if (length <= 0) return;
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(::GetWindowTextW(hwnd, text.data(), length + 1)));
+    const platform::ClientDC dc(hwnd);
+    if (dc.IsNull()) return;
+    const platform::ScopedSelectObject font(dc, reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+    RECT client{};
+    ::GetClientRect(hwnd, &client);
+    // Where the system puts the label: past the box and half a digit's
+    // width, one pixel in for the focus frame, centred upright.
+    INT digit = 0;
+    ::GetCharWidth32W(dc, L'0', L'0', &digit);
+    const int box = ::MulDiv(12, ::GetDeviceCaps(dc, LOGPIXELSX), 96) + 1;
+    RECT label{0, 0, 0, 0};
+    ::DrawTextW(dc, text.c_str(), -1, &label, DT_CALCRECT | DT_SINGLELINE);
+    const int left = client.left + box + digit / 2 + 1;
+    const int top = client.top + (client.bottom - client.top - (label.bottom - label.top)) / 2;
+    // Two pixels more than the advance: the ink of a last glyph fits.
+    const int width = std::min<int>(label.right - label.left + 2, client.right - left);
+    ::DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(text.c_str()), static_cast<WPARAM>(text.size()), left,
+                 top, width, label.bottom - label.top, DST_PREFIXTEXT | DSS_DISABLED);
+}
 
 } // namespace
 
@@ -66,5 +99,13 @@ bool CVxlCheckableButton::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM w
     if (mapId == 0 && HandleButtonReflections(GetParentHwnd(), reinterpret_cast<INT_PTR>(this), ClickEvent, message,
                                               wParam, lParam, result))
         return true;
+    // Only the plain label, left of nothing, on one line, centred upright.
+    constexpr DWORD kOtherLabels = BS_LEFTTEXT | BS_MULTILINE | BS_PUSHLIKE | BS_CENTER | BS_VCENTER | BS_ICON | BS_BITMAP;
+    if (mapId == 0 && message == WM_PAINT && !::IsWindowEnabled(hwnd) && !(GetStyle() & kOtherLabels) &&
+        !(GetExStyle() & WS_EX_RIGHT)) {
+        result = DefWindowProc(message, wParam, lParam);
+        RedrawDisabledLabel(hwnd);
+        return true;
+    }
     return CVxlWindowImpl::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
