@@ -125,8 +125,7 @@ function(vexlo_test name)
     endif()
     add_test(NAME ${test_name} COMMAND ${name} --gtest_color=no
              WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-    # Long programs (the sharded ones) start first in a side-by-side run.
-    set_tests_properties(${test_name} PROPERTIES TIMEOUT 900 COST ${ARG_SHARDS}
+    set_tests_properties(${test_name} PROPERTIES TIMEOUT 900
       ENVIRONMENT "WINEDEBUG=-all;VEXLO_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data${shard_env}")
   endforeach()
 endfunction()
