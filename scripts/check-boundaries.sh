@@ -16,7 +16,7 @@
 #   of objects to windows (subclasses, window properties) are touched only
 #   through src/platform;
 # - controls are spoken to through the typed control wrappers, not with raw
-#   control messages (but in the libraries listed as not mended yet);
+#   control messages (src/platform and src/ui/controls are the wrappers);
 # - chunk ids are the names of the chunk table, never bare numbers.
 #
 #   check-boundaries.sh [<source folder>]
