@@ -73,8 +73,8 @@ protected:
         ManualBins(5, false);
         plot->DropChannel(speed);
         plot->SetColorChannelName(CQualifiedName("Phase"));
-        plot->SetUseColors(true);
-        plot->SetXSecondScaleMode(1);
+        plot->GetSettings().SetUseColors(true);
+        plot->GetSettings().SetXSecondScaleMode(1);
         plot->GetColorAxis()->SetLessMinBand(false);
         plot->GetColorAxis()->SetGreaterMaxBand(false);
         plot->GetColorAxis()->SetBandMode(1);
@@ -85,7 +85,7 @@ protected:
     // Bins 0 .. 50 set by hand.
     void ManualBins(int count, bool extraBands)
     {
-        plot->SetXScaleMode(1);
+        plot->GetSettings().SetXScaleMode(1);
         CEvenWidthBandAxis* axis = plot->GetBinAxis();
         axis->SetLessMinBand(extraBands);
         axis->SetGreaterMaxBand(extraBands);
@@ -170,15 +170,15 @@ TEST_F(HistoPlot, SettingsRescaleWithoutRecountingUnlessTheBinsChange)
     // Percent: the largest bin over the 1000 samples, rounded up.
     const std::vector<int> bins = Expected(false, false);
     const double peak = *std::max_element(bins.begin(), bins.end()) * 100.0 / 1000;
-    EXPECT_DOUBLE_EQ(HistoNiceScale(1, 0, peak, 0), plot->GetYScale());
-    plot->SetYUnitMode(0);
+    EXPECT_DOUBLE_EQ(HistoNiceScale(1, 0, peak, 0), plot->GetSettings().GetYScale());
+    plot->GetSettings().SetYUnitMode(0);
     Paint();
     Paint();
     EXPECT_EQ(runs, plot->GetCountRuns());
-    EXPECT_DOUBLE_EQ(HistoNiceScale(0, *std::max_element(bins.begin(), bins.end()), 0, 0), plot->GetYScale());
+    EXPECT_DOUBLE_EQ(HistoNiceScale(0, *std::max_element(bins.begin(), bins.end()), 0, 0), plot->GetSettings().GetYScale());
     // Another number of bins through a setting: the counts are redone.
     plot->GetBinAxis()->SetBandCount(10);
-    plot->SetBinLabelStep(2);
+    plot->GetSettings().SetBinLabelStep(2);
     Paint();
     EXPECT_GT(plot->GetCountRuns(), runs);
     EXPECT_EQ(10u, plot->GetActiveTraceObject()->GetBins().size());
@@ -197,8 +197,8 @@ TEST_F(HistoPlot, ThreeSeriesShareABinInSubSlots)
     const RECT r = plot->GetTileRect(0);
     const int w = r.right - r.left;
     ManualBins(w / 30, false);
-    plot->SetYScaleMode(false);
-    plot->SetYScale(25); // every bar below the top
+    plot->GetSettings().SetYScaleMode(false);
+    plot->GetSettings().SetYScale(25); // every bar below the top
     ASSERT_EQ(2u, plot->GetOverlayTraces().size());
     CGraphPicture picture(plot);
     const int n = w / 30;
@@ -250,7 +250,7 @@ TEST_F(HistoPlot, ExportIsTheHandWrittenFile)
     EXPECT_EQ(expected, written);
 
     // Time mode: seconds without a percent sign.
-    plot->SetYUnitMode(2);
+    plot->GetSettings().SetYUnitMode(2);
     const std::string text = plot->FormatExport();
     EXPECT_NE(std::string::npos, text.find("\"0.0\",\"10.0\",\"0.20\"\r\n")) << text;
 }
@@ -262,10 +262,10 @@ TEST_F(HistoPlot, StorageKeepsSettingsTracesAndAxes)
     plot->SetTraceVisible(1, false);
     plot->SetColorChannelName(CQualifiedName("Gate"));
     plot->SetGatingChannelName(CQualifiedName("Gate"));
-    plot->SetYUnitMode(2);
-    plot->SetStyle(CHistoControl::kLine);
-    plot->SetUseColors(true);
-    plot->SetXScaleMode(1);
+    plot->GetSettings().SetYUnitMode(2);
+    plot->GetSettings().SetStyle(CHistoControl::kLine);
+    plot->GetSettings().SetUseColors(true);
+    plot->GetSettings().SetXScaleMode(1);
     plot->GetBinAxis()->SetBandCount(17);
     plot->SetLinkZoom(false);
 
@@ -276,10 +276,10 @@ TEST_F(HistoPlot, StorageKeepsSettingsTracesAndAxes)
     EXPECT_FALSE(copy->IsTraceVisible(1));
     EXPECT_STREQ("Gate", copy->GetColorChannelName().GetNameA());
     EXPECT_STREQ("Gate", copy->GetGatingChannelName().GetNameA());
-    EXPECT_EQ(2, copy->GetYUnitMode());
-    EXPECT_EQ(CHistoControl::kLine, copy->GetStyle());
-    EXPECT_TRUE(copy->GetUseColors());
-    EXPECT_EQ(1, copy->GetXScaleMode());
+    EXPECT_EQ(2, copy->GetSettings().GetYUnitMode());
+    EXPECT_EQ(CHistoControl::kLine, copy->GetSettings().GetStyle());
+    EXPECT_TRUE(copy->GetSettings().GetUseColors());
+    EXPECT_EQ(1, copy->GetSettings().GetXScaleMode());
     EXPECT_EQ(17, copy->GetBinAxis()->GetRegularBandCount());
     EXPECT_FALSE(copy->GetLinkZoom()); // a saved "off" stays off
     EXPECT_EQ(1, copy->GetActiveTrace());
@@ -295,16 +295,16 @@ TEST_F(HistoPlot, AnOldFileLoadsItsMainChannelInPercent)
     }));
     ASSERT_EQ(1, plot->GetTraceCount());
     EXPECT_EQ(L"Speed", plot->GetTraceName(0));
-    EXPECT_EQ(1, plot->GetYUnitMode());
-    EXPECT_EQ(0, plot->GetXScaleMode());
-    EXPECT_TRUE(plot->GetYScaleMode());
+    EXPECT_EQ(1, plot->GetSettings().GetYUnitMode());
+    EXPECT_EQ(0, plot->GetSettings().GetXScaleMode());
+    EXPECT_TRUE(plot->GetSettings().GetYScaleMode());
     EXPECT_EQ(50, plot->GetBinAxis()->GetRegularBandCount());
 
     EXPECT_TRUE(LoadFromChunk(*plot, [](IChunkWriter* writer) {
         writer->WriteInt("Version", 1);
         writer->WriteInt("XScaleMode", 2);
     }));
-    EXPECT_EQ(0, plot->GetXScaleMode());
+    EXPECT_EQ(0, plot->GetSettings().GetXScaleMode());
 }
 
 TEST_F(HistoPlot, ChannelsAndStyles)
@@ -320,13 +320,13 @@ TEST_F(HistoPlot, ChannelsAndStyles)
     EXPECT_EQ(0, plot->GetActiveTrace());
     plot->RemoveChannel(L"Speed");
     EXPECT_EQ(-1, plot->GetActiveTrace());
-    EXPECT_EQ(CHistoControl::kBar, plot->GetStyle());
+    EXPECT_EQ(CHistoControl::kBar, plot->GetSettings().GetStyle());
     plot->CycleStyle();
-    EXPECT_EQ(CHistoControl::kLine, plot->GetStyle());
+    EXPECT_EQ(CHistoControl::kLine, plot->GetSettings().GetStyle());
     plot->CycleStyle();
-    EXPECT_EQ(CHistoControl::kText, plot->GetStyle());
+    EXPECT_EQ(CHistoControl::kText, plot->GetSettings().GetStyle());
     plot->CycleStyle();
-    EXPECT_EQ(CHistoControl::kBar, plot->GetStyle());
+    EXPECT_EQ(CHistoControl::kBar, plot->GetSettings().GetStyle());
 }
 
 TEST_F(HistoPlot, AltDigitTogglesAColourBand)
@@ -353,7 +353,7 @@ TEST_F(HistoPlot, F4CyclesTheStyleAndAltDigitsToggleBandsByRealKeys)
     plot->SetFocus();
     Pump();
     PressKeys({VK_F4});
-    EXPECT_TRUE(PumpKeysUntil([&] { return plot->GetStyle() == CHistoControl::kLine; }));
+    EXPECT_TRUE(PumpKeysUntil([&] { return plot->GetSettings().GetStyle() == CHistoControl::kLine; }));
     plot->GetColorAxis()->SetDataRange(0, 10);
     ASSERT_GE(plot->GetColorAxis()->GetBandCount(), 4);
     PressKeys({VK_MENU, '3'});
@@ -376,7 +376,7 @@ TEST_F(HistoPlot, ColourStackedCapture)
     const RECT r = plot->GetTileRect(0);
     const int h = r.bottom - r.top;
     const double percent = bins[0] * 100.0 / 1000;
-    const int top = r.bottom - static_cast<int>(std::nearbyint(h / plot->GetYScale() * percent));
+    const int top = r.bottom - static_cast<int>(std::nearbyint(h / plot->GetSettings().GetYScale() * percent));
     const int x = r.left + (r.right - r.left) / 10;
     EXPECT_EQ(plot->GetKindColor(kCptDataForeground, 0), picture.At(x, top));
     EXPECT_EQ(plot->GetKindColor(kCptDataBackground, 0), picture.At(x, top - 1));
@@ -428,7 +428,7 @@ TEST_F(HistoPlot, TheValueScaleComesFromTheTrustedLapsOfTheGroup)
         data->SetMain({group->GetRanges()[lap]});
         SetSource();
         Paint();
-        return plot->GetYScale();
+        return plot->GetSettings().GetYScale();
     };
     // Lap 1: all of its valid samples in one bin, 100 %.
     EXPECT_DOUBLE_EQ(100.0, scaleWithMain(1));
@@ -437,7 +437,7 @@ TEST_F(HistoPlot, TheValueScaleComesFromTheTrustedLapsOfTheGroup)
     group->GetRanges()[1]->SetFlags(CRange::kTrusted);
     const double second = scaleWithMain(0);
     EXPECT_LT(second, 100.0);
-    plot->SetYExcludeUntrusted(false);
+    plot->GetSettings().SetYExcludeUntrusted(false);
     Paint();
-    EXPECT_DOUBLE_EQ(100.0, plot->GetYScale());
+    EXPECT_DOUBLE_EQ(100.0, plot->GetSettings().GetYScale());
 }
