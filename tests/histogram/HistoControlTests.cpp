@@ -4,7 +4,11 @@
 // cycling and the colour-band keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "../data/DataTestFiles.h"
 #include "../tdgraph/GraphFixture.h"
@@ -13,6 +17,8 @@
 #include "ModalDialogs.h"
 #include "TempFolder.h"
 #include "core/SafeFile.h"
+#include "core/TextConversion.h"
+#include "core/chunks/ChunkWriter.h"
 #include "histogram/histo/HistoControl.h"
 
 namespace {
@@ -49,6 +55,34 @@ std::vector<float> Gate()
     values[60] = -1; // below 0 closes it too
     return values;
 }
+
+// The values a chunk is given, one line each in the order written: key,
+// type and value.
+class WrittenValues : public CChunkWriter {
+public:
+    void WriteInt(const char* key, int value) override { Add(key, "int", value); }
+    void WriteBool(const char* key, bool value) override { Add(key, "bool", value); }
+    void WriteFloat(const char* key, float value) override { Add(key, "float", value); }
+    void WriteWideText(const char* key, const tstring& value) override { Add(key, "text", ToUtf8(value)); }
+    // The lines from the first with the key on.
+    std::vector<std::string> From(const std::string& key) const
+    {
+        auto first = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.compare(0, key.size() + 1, key + " ") == 0;
+        });
+        return {first, lines.end()};
+    }
+
+private:
+    template <class T>
+    void Add(const char* key, const char* type, const T& value)
+    {
+        std::ostringstream line;
+        line << key << ' ' << type << ' ' << value;
+        lines.push_back(line.str());
+    }
+    std::vector<std::string> lines;
+};
 
 class HistoPlot : public GraphSheet {
 protected:
@@ -284,6 +318,34 @@ TEST_F(HistoPlot, StorageKeepsSettingsTracesAndAxes)
     EXPECT_FALSE(copy->GetLinkZoom()); // a saved "off" stays off
     EXPECT_EQ(1, copy->GetActiveTrace());
     copy->Terminate();
+}
+
+// Stored files rely on the keys, their types and order; an automatic value
+// scale is kept as the "YScale" last shown, not the one set by hand before.
+TEST_F(HistoPlot, SavedSettingsKeepTheirKeysAndTheScaleShown)
+{
+    ManualBins(5, false);
+    plot->DropChannel(speed);
+    plot->SetColorChannelName(CQualifiedName("Gate"));
+    CHistoSettings& settings = plot->GetSettings();
+    settings.SetYScaleMode(false);
+    settings.SetYScale(3);
+    settings.SetYScaleMode(true);
+    settings.SetXSecondScaleMode(1);
+    settings.SetBinLabelStep(2);
+    settings.SetInvertColors(true);
+    Paint();
+    WrittenValues written;
+    plot->Save(&written);
+    // Bins of 160, 159, 158, 152 and 147 of 1000 samples: a 16 % peak,
+    // rounded up in steps of 5 to 20.
+    const std::vector<std::string> expected{
+        "Version int 1",          "SecondChannel text Gate", "XScaleMode int 1",
+        "XSecondScaleMode int 1", "YUnitMode int 1",         "YScaleMode bool 1",
+        "YScale float 20",        "YAllowOverrides bool 0",  "YExcludeUntrusted bool 1",
+        "Style int 1",            "BinLabelStep int 2",      "UseColors bool 0",
+        "InvertColors bool 1",    "StackLines bool 0",       "ShowColorBinSamples bool 1"};
+    EXPECT_EQ(expected, written.From("Version"));
 }
 
 TEST_F(HistoPlot, AnOldFileLoadsItsMainChannelInPercent)
