@@ -892,3 +892,39 @@ TEST_F(NumericArray, WholeArrayStatisticsFollowEveryWrite)
         EXPECT_EQ(high, c.maximum) << c.name;
     }
 }
+
+// A long span asked for again is answered from what the array kept, for as
+// long as its values and the value the span starts with are the same: the
+// span from a quarter past sample 1000 to sample 8000 of i % 100 starts with
+// sample 1000's 0 when closest, with 0.25 when linear. Expected values by a
+// plain loop over the samples in order.
+TEST_F(NumericArray, StatisticsOfALongSpanAskedForAgainFollowChanges)
+{
+    constexpr uint32_t kCount = 10000;
+    std::vector<float> values(kCount);
+    for (uint32_t i = 0; i < kCount; ++i) values[i] = static_cast<float>(i % 100);
+    auto array = Floats(values);
+    auto expect = [&](float start, const char* label) {
+        double sum = start;
+        float low = start, high = start;
+        int64_t count = 1;
+        for (uint32_t i = 1001; i <= 8000; ++i) {
+            sum += values[i];
+            low = std::min(low, values[i]);
+            high = std::max(high, values[i]);
+            ++count;
+        }
+        FloatArrayStatistics statistics;
+        ASSERT_TRUE(array->GetStatistics(1000.25 * 100000.0, 8000 * 100000.0, &statistics)) << label;
+        EXPECT_EQ(statistics.minimum, low) << label;
+        EXPECT_EQ(statistics.maximum, high) << label;
+        EXPECT_EQ(statistics.mean, static_cast<float>(sum / count)) << label;
+    };
+    expect(0.0f, "closest");
+    expect(0.0f, "closest, asked again");
+    array->SetInterpolation(kInterpolateLinear);
+    expect(0.25f, "linear");
+    values[5000] = 1000.0f;
+    array->SetValue(5000, 1000.0f);
+    expect(0.25f, "a sample of the span changed");
+}

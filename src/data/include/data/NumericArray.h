@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "data/DataArray.h"
+#include "data/KeptFolds.h"
 #include "data/RawSampleView.h"
 #include "data/SampleReductions.h"
 
@@ -214,14 +215,24 @@ protected:
             statistics = WholeStatistics();
             return;
         }
+        // Short spans are read again rather than take the place of long ones.
+        const bool keep = end - begin >= kKeptSpan;
+        const uint64_t version = this->ValuesVersion();
+        const dataarray::RunStatistics<Value>* kept = keep ? m_keptFolds.Find(begin, end, statistics, version) : nullptr;
+        if (kept) {
+            statistics = *kept;
+            return;
+        }
+        const dataarray::RunStatistics<Value> start = statistics;
         if (!m_raw) {
             dataarray::FoldStatistics(statistics, this->m_values.data() + begin, this->m_flags.data() + begin,
                                       static_cast<size_t>(end - begin), begin);
-            return;
+        } else {
+            ForEachViewBlock(begin, end, [&](const Value* values, const BYTE* flags, size_t count, int64_t first) {
+                dataarray::FoldStatistics(statistics, values, flags, count, first);
+            });
         }
-        ForEachViewBlock(begin, end, [&](const Value* values, const BYTE* flags, size_t count, int64_t first) {
-            dataarray::FoldStatistics(statistics, values, flags, count, first);
-        });
+        if (keep) m_keptFolds.Keep(begin, end, start, statistics, version);
     }
 
     // The statistics of every sample, worked out once for the values as
@@ -260,6 +271,9 @@ protected:
     // the values as they were at m_wholeVersion.
     std::optional<dataarray::RunStatistics<Value>> m_whole;
     uint64_t m_wholeVersion = 0;
+    // Of long spans asked for lately.
+    static constexpr int64_t kKeptSpan = 4096;
+    dataarray::KeptFolds<Value> m_keptFolds;
 
     Value m_minimum{};
     Value m_maximum{};
