@@ -106,14 +106,6 @@ CXYControl::CXYControl() : CGraphControl(false)
     m_datum = std::make_unique<CXYCursor>(this, kCursorDatum, "Datum", kLinkDatum);
     m_datum->SetLayer(kLayerDatum);
     m_datum->GetPort()->SetEnabled(false);
-    m_viewStart = std::make_unique<CMarker>(nullptr, 0.0, 0.0f);
-    m_viewEnd = std::make_unique<CMarker>(nullptr, 0.0, 0.0f);
-    m_viewStart->SetTime(0.0);
-    m_viewEnd->SetTime(0.0);
-    m_viewRange = std::make_unique<CRange>(m_viewStart.get(), m_viewEnd.get(), tstring());
-    m_zoomPort = std::make_unique<CRangeDataPort>("Zoom");
-    AsDataPortSource()->AddPort(m_zoomPort.get());
-    m_zoomPort->SetValue(nullptr, m_viewRange.get());
     m_mainChain = std::make_unique<CRLDataPortChain>("Main", GetMainPortRef());
     m_referenceChain = std::make_unique<CRLDataPortChain>("Reference", GetReferencePortRef());
     m_overlayChain = std::make_unique<CRLDataPortChain>("Overlay", GetOverlayPortRef());
@@ -132,7 +124,6 @@ CXYControl::CXYControl() : CGraphControl(false)
 CXYControl::~CXYControl()
 {
     if (!m_terminated) Terminate();
-    AsDataPortSource()->RemovePort(m_zoomPort.get());
     AsDataPortSource()->RemovePort(m_mainChain.get());
     AsDataPortSource()->RemovePort(m_referenceChain.get());
     AsDataPortSource()->RemovePort(m_overlayChain.get());
@@ -203,7 +194,7 @@ void CXYControl::Terminate()
     m_bands->Clear();
     RemoveAllMarkers();
     RemoveAllSplitters();
-    DropOffsetAxes();
+    m_navigator.DropOffsetAxes();
     m_cursor->SetLinkedPort(nullptr);
     m_datum->SetLinkedPort(nullptr);
     // The chained ports follow references that the base is about to delete.

@@ -113,9 +113,9 @@ bool CXYControl::OnMouseWheel(WPARAM wParam, LPARAM)
 {
     // A notch is one zoom step whatever its size.
     if (GET_WHEEL_DELTA_WPARAM(wParam) > 0)
-        OnZoomIn(nullptr);
+        m_navigator.OnZoomIn(nullptr);
     else
-        OnZoomOut(nullptr);
+        m_navigator.OnZoomOut(nullptr);
     return true;
 }
 

@@ -43,7 +43,7 @@ void CXYControl::CalcCaptionLayout()
     if (!GetWindow()) return;
     const RECT plot = GetDataRect();
     const int axisHeight = m_axis->GetLabelHeight();
-    const int axisCount = 1 + (m_showOffsetAxis ? 1 : 0) + (m_showOffsetAxis && GetComparedRange() ? 1 : 0);
+    const int axisCount = 1 + m_navigator.GetOffsetBandCount();
     const int paneBottom = std::max(plot.top, static_cast<LONG>(plot.bottom - axisCount * axisHeight));
     const int left = plot.left + (m_showYAxis ? kPlotLeftMargin : 0);
     const int right = plot.right - (m_showYAxisScrollBar ? kPlotRightMargin : 0);
@@ -68,7 +68,7 @@ void CXYControl::CalcCaptionLayout()
     m_variance->AddGraphFlags(kPaneRectsStale);
     m_main->SetRect(RECT{plot.left, y, plot.right, std::max(y, paneBottom)});
     m_axis->SetRect(RECT{left, paneBottom, right, paneBottom + axisHeight});
-    LayOutOffsetBands(paneBottom + axisHeight, left, right, axisHeight);
+    m_navigator.LayOutOffsetBands(paneBottom + axisHeight, left, right, axisHeight);
     m_main->AddGraphFlags(kPaneRectsStale);
     AddUpdateFlags(kUpdateStatic | kUpdateSplitters | kUpdateMarkerPixels);
 }
@@ -97,7 +97,7 @@ void CXYControl::UpdateLayout()
     // The base clears the active bit: the graph became or stopped being the
     // worksheet's active component.
     if (GetUpdateFlags() & kUpdateActive) {
-        ReDecideOffsetAxis();
+        m_navigator.ReDecideOffsetAxis();
         AddUpdateFlags(kUpdateStatic);
     }
     // The base sets the focus bit on focus changes and clears it.
@@ -186,7 +186,7 @@ void CXYControl::DrawStaticLayer(HDC dc, bool print)
     CGraphControl::DrawFrame(dc);
     DrawBackgrounds(dc, print);
     m_axis->Draw(0, dc, print);
-    for (CXYRangeAxis* offset : {m_mainOffsetAxis, m_overlayOffsetAxis}) {
+    for (CXYRangeAxis* offset : {m_navigator.GetMainOffsetAxis(), m_navigator.GetOverlayOffsetAxis()}) {
         if (offset) offset->Draw(0, dc, print);
     }
     m_axisSizer->Draw(0, dc, print);

@@ -112,7 +112,7 @@ void CXYMarkerContainer::DrawBackground(HDC dc, bool print)
 {
     CXYGraphContainer::DrawBackground(dc, print);
     const int oldMode = ::SetBkMode(dc, TRANSPARENT);
-    const bool largeOffset = m_control->HasLargeOffset();
+    const bool largeOffset = m_control->GetNavigator().HasLargeOffset();
     CRange* main = m_control->GetCurrentMainRange();
     for (auto& item : m_markers) {
         // With a large offset the other markers would stand in the wrong place.

@@ -17,6 +17,7 @@
 #include "interfaces/window/AppMessages.h"
 #include "tdgraph/axes/ZoomSizer.h"
 #include "tdgraph/control/GraphControl.h"
+#include "tdgraph/control/XYNavigator.h"
 #include "tdgraph/control/XYTools.h"
 #include "tdgraph/items/XYItem.h"
 
@@ -305,36 +306,12 @@ public:
     const std::vector<std::unique_ptr<CXYRange>>& GetRangeItems() const { return m_rangeItems; }
     void RemoveAllMarkers();
 
-    // Offset axes below the horizontal axis: one for the main range and one
-    // for a compared reference range, shown while a range has a large
-    // offset and the graph is its worksheet's active component.
-    bool GetShowOffsetAxis() const { return m_showOffsetAxis; }
-    void SetShowOffsetAxis(bool show);
-    bool HasLargeOffset();
-    // Shows the offset axes when an offset became large; never hides them.
-    void DecideOffsetAxis();
-    // The reference range when overlays are shown and it is not the main range.
-    CRange* GetComparedRange();
-    const RECT& GetMainOffsetBand() const { return m_mainOffsetBand; }
-    const RECT& GetOverlayOffsetBand() const { return m_overlayOffsetBand; }
-    CXYRangeAxis* GetMainOffsetAxis() const { return m_mainOffsetAxis; }
-    CXYRangeAxis* GetOverlayOffsetAxis() const { return m_overlayOffsetAxis; }
-    void SetMainOffsetAxis(CXYRangeAxis* axis);
-    void SetOverlayOffsetAxis(CXYRangeAxis* axis);
-    // Takes both offset axes out of the item tree and forgets them.
-    void DropOffsetAxes();
-    // The zoom frame over the data area (the outing graph has one).
-    CXYHorizontalZoomSizer* GetZoomSizer() const { return m_zoomSizer.get(); }
-    CXYHorizontalZoomSizer* AddZoomSizer();
+    // Zoom, pan, the view range and the offsets.
+    CXYNavigator& GetNavigator() { return m_navigator; }
+    const CXYNavigator& GetNavigator() const { return m_navigator; }
 
-    // Views.
-    CRange* GetViewRange();
-    void WriteViewRange(double min, double max);
     void SetShowDatum(bool show);
     bool GetShowDatum() const { return m_showDatum; }
-    // A graph whose zoom belongs to someone else (the outing graph) always
-    // shows its whole data extent and only writes the views asked of it.
-    bool IsZoomDelegated() const { return m_zoomDelegated; }
 
     // Settings.
     int GetTraceStyle() const { return m_traceStyle; }
@@ -426,17 +403,6 @@ public:
     int OnZeroAtCursor(CVxlAction*);
     int OnToggleVariance(CVxlAction*);
     int OnToggleMeasurements(CVxlAction*);
-    int OnZoomIn(CVxlAction*);
-    int OnZoomOut(CVxlAction*);
-    int OnZoomFullOut(CVxlAction*);
-    int OnPanLeft(CVxlAction*);
-    int OnPanRight(CVxlAction*);
-    int OnCentreOnCursor(CVxlAction*);
-    int OnVerticalZoomIn(CVxlAction*);
-    int OnVerticalZoomOut(CVxlAction*);
-    int OnVerticalZoomFullOut(CVxlAction*);
-    int OnPanUp(CVxlAction*);
-    int OnPanDown(CVxlAction*);
     int OnCursorLeft(CVxlAction*);
     int OnCursorRight(CVxlAction*);
     int OnFastCursorLeft(CVxlAction*);
@@ -447,22 +413,10 @@ public:
     int OnResetGroupSpacing(CVxlAction*);
     int OnPlaceDatum(CVxlAction*);
     int OnSwapCursors(CVxlAction*);
-    int OnZoomToCursors(CVxlAction*);
     int OnTraceProperties(CVxlAction*);
     int OnEditTraceMaths(CVxlAction*);
     int OnTraceStatus(CVxlAction*);
     int OnEscape(CVxlAction*);
-    int OnShowOffsetAxis(CVxlAction*);
-    int OnMainOffsetLeft(CVxlAction*);
-    int OnMainOffsetRight(CVxlAction*);
-    int OnOverlayOffsetLeft(CVxlAction*);
-    int OnOverlayOffsetRight(CVxlAction*);
-    int OnSetMainOffset(CVxlAction*);
-    int OnSetOverlayOffset(CVxlAction*);
-    int OnZeroMainOffset(CVxlAction*);
-    int OnZeroOverlayOffset(CVxlAction*);
-    int OnZeroAllOffsets(CVxlAction*);
-    int OnZoomDefault(CVxlAction*);
     int OnExportData(CVxlAction*);
     int OnAddAnnotation(CVxlAction*);
     int OnEditAnnotation(CVxlAction*);
@@ -483,11 +437,8 @@ public:
     bool ExportData(const tstring& path, int extent, int format, int rate, int flags);
 
 protected:
-    void SetZoomDelegated(bool delegated) { m_zoomDelegated = delegated; }
     // The menus and tool bar the graph offers.
     virtual const tdgraph::MenuLayout& GetMenuLayout() const;
-    // A delegated zoom or pan goes to the profile; false when not delegated.
-    bool DelegateView(OutingStep step);
 
 private:
     class CRootGroup : public CXYItemGroup {
@@ -508,10 +459,6 @@ private:
     // The active pane's next or previous trace, else the neighbouring
     // pane's active one.
     void StepTrace(bool forward);
-    // The cursor's pixel along the range axis.
-    int CursorAxisPixel();
-    // A pan step: a twentieth of the axis.
-    int PanStep();
     int MoveCursor(void (ISnapper::*move)(int), int steps);
     void SetInt(int& field, int value);
     void SetBool(bool& field, bool value);
@@ -520,16 +467,10 @@ private:
     void DrawBackgrounds(HDC dc, bool print);
     void DrawStripGraphs(HDC dc, bool print);
     void RebuildVariancePane();
-    void ReparentViewRange();
     void TellDatumPorts();
     void OnMainChanged();
     void BindColorRefs();
     bool RemoveEmptyPane(CXYGraph* pane);
-    void ReDecideOffsetAxis();
-    void RenewOffsetAxes();
-    void LayOutOffsetBands(int top, int left, int right, int axisHeight);
-    void AdoptOffsetAxis(CXYRangeAxis*& slot, CXYRangeAxis* axis);
-    void PlaceOffsetAxes();
 
     // Band keys: Esc or any key ends it; the others are swallowed meanwhile.
     bool OnBandKey(UINT message, WPARAM key);
@@ -540,11 +481,6 @@ private:
     std::vector<CChannel*> GetExportChannels() const;
     CRange* GetExportRange(int extent, tstring& description);
     void ReportExportFailure(unsigned int textId);
-    // The offset dialog for a range; its offset set to 0.
-    void EditOffset(CRange* range);
-    void ZeroOffsetOf(CRange* range);
-    // The range under the cursor made the main range, when it is another.
-    void SelectRangeAtCursor();
     // The session's scale/offset dialog for the active trace's channel.
     bool EditScaleOffset(const float* proposedOffset);
 
@@ -573,9 +509,7 @@ private:
     std::unique_ptr<CBackBuffer> m_paintBuffer;
     std::vector<std::unique_ptr<CColorSchemeEntryRef>> m_colorRefs;
     std::unique_ptr<CXYCursor> m_cursor, m_datum;
-    std::unique_ptr<CRangeDataPort> m_zoomPort;
-    std::unique_ptr<CMarker> m_viewStart, m_viewEnd;
-    std::unique_ptr<CRange> m_viewRange;
+    CXYNavigator m_navigator{this};
     std::unique_ptr<CRLDataPortChain> m_mainChain, m_referenceChain, m_overlayChain;
     std::unique_ptr<CXYHorizontalAxis> m_axis;
     std::unique_ptr<CXYHorizontalAxisSizer> m_axisSizer;
@@ -593,17 +527,10 @@ private:
     bool m_terminated = false;
     int m_staticRedraws = 0;
     RECT m_plotArea{0, 0, 0, 0};
-    bool m_showOffsetAxis = false;
-    CXYRangeAxis* m_mainOffsetAxis = nullptr;      // not owned: the range axis's
-    CXYRangeAxis* m_overlayOffsetAxis = nullptr;   // not owned: the range axis's
-    RECT m_mainOffsetBand{0, 0, 0, 0};
-    RECT m_overlayOffsetBand{0, 0, 0, 0};
-    std::unique_ptr<CXYHorizontalZoomSizer> m_zoomSizer;
     std::unique_ptr<CVxlPopupMenu> m_traceMenu;
     std::unique_ptr<CVxlPopupMenu> m_annotationMenu;
     CXYAnnotation* m_annotationTarget = nullptr;   // not owned; the marker strip's
     CVxlPopupMenu* m_activeChannelMenu = nullptr;   // owned by the component menu
-    bool m_zoomDelegated = false;
     // Taken from the original by a copy; used without a session.
     std::pair<BYTE, BYTE> m_ownAutoScale{0, 0};
 };
