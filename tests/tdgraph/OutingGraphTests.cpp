@@ -105,8 +105,8 @@ TEST_F(OutingGraph, OFThreeEMAndHDoNothingAndItsMenuAndBarAreShorter)
     PressKeys({'D'});
     ASSERT_TRUE(PumpKeysUntil([&] { return graph->GetShowDatum(); }));
     EXPECT_FALSE(graph->GetNavigator().GetShowOffsetAxis());
-    EXPECT_EQ(0, graph->GetVarianceMode());
-    EXPECT_FALSE(graph->GetShowBitChannels());
+    EXPECT_EQ(0, graph->GetStrips().GetVarianceMode());
+    EXPECT_FALSE(graph->GetStrips().GetShowBitChannels());
     EXPECT_FALSE(graph->GetShowKeyStats());
     EXPECT_TRUE(session.steps.empty());
     EXPECT_DOUBLE_EQ(0, axis->GetViewMin());

@@ -75,7 +75,7 @@ void CXYHorizontalAxis::Update()
     if (m_flags & kAxisRebuild) {
         Rebuild();
         // The strip's markers stand on the new axis's range.
-        m_control->ReloadMarkers();
+        m_control->GetStrips().ReloadMarkers();
         m_control->SetPendingBits(kUpdateAttachCursors | kUpdateMarkerPixels | kUpdateStatic);
     }
     if (m_flags & kAxisOffsetAxes) {

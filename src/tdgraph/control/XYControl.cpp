@@ -84,14 +84,10 @@ CXYControl::CXYControl() : CGraphControl(false)
     m_cursorTool = std::make_unique<CXYCursorTool>(this);
     m_zoomTool = std::make_unique<CXYZoomTool>(this);
     m_currentTool = m_cursorTool.get();
-    m_markers = std::make_unique<CXYMarkerContainer>(this, kFirstMarkerTipId);
-    m_bands = std::make_unique<CXYBandContainer>(this);
     m_tiled = std::make_unique<CXYTiledLayout>(this);
     m_overlapped = std::make_unique<CXYOverlappedLayout>(this);
-    m_status = std::make_unique<CXYBitChannelGraphContainer>(this, kFirstBitChannelTipId);
-    m_status->SetLayout(m_overlapped.get());
-    m_variance = std::make_unique<CXYGraphContainer>(this, -1);
-    m_variance->SetLayout(m_overlapped.get());
+    m_strips.GetStatusContainer()->SetLayout(m_overlapped.get());
+    m_strips.GetVarianceContainer()->SetLayout(m_overlapped.get());
     m_cursorRef = new CDataPortRef(tstring(), "Cursor", kMarkerPort);
     m_datumRef = new CDataPortRef(tstring(), "Datum", kMarkerPort);
     m_staticBuffer = new CBackBuffer();
@@ -117,8 +113,7 @@ CXYControl::CXYControl() : CGraphControl(false)
     m_axisSizer = std::make_unique<CXYHorizontalAxisSizer>(this);
     m_axisSizer->SetVisible(false);
     m_root.AddChild(m_axisSizer.get());
-    m_varianceSplitter = std::make_unique<CXYVarianceSplitter>(this);
-    m_root.AddChild(m_varianceSplitter.get());
+    m_root.AddChild(m_strips.GetVarianceSplitter());
 }
 
 CXYControl::~CXYControl()
@@ -165,11 +160,11 @@ bool CXYControl::ApplyModeSettings(IChunkReader* mode)
     mode->ReadBool("ShowXAxisScrollBar", xScrollBar);
     mode->ReadBool("ShowYAxisScrollBar", yScrollBar);
     mode->ReadBool("ShowKeyStats", keyStats);
-    SetShowBands(bands);
-    SetBandGroup(bandGroup);
-    SetBandMode(bandMode);
-    SetShowMarkers(markers);
-    SetMarkerGroup(markerGroup);
+    m_strips.SetShowBands(bands);
+    m_strips.SetBandGroup(bandGroup);
+    m_strips.SetBandMode(bandMode);
+    m_strips.SetShowMarkers(markers);
+    m_strips.SetMarkerGroup(markerGroup);
     SetShowXAxis(xAxis);
     SetShowYAxis(yAxis);
     SetShowXAxisScrollBar(xScrollBar);
@@ -186,13 +181,8 @@ void CXYControl::Terminate()
     NotifyObservers(4);
     m_traceMenu.reset();
     m_annotationMenu.reset();
-    m_annotationTarget = nullptr;
     m_main->Clear();
-    m_status->Clear();
-    m_variance->Clear();
-    m_markers->Clear();
-    m_bands->Clear();
-    RemoveAllMarkers();
+    m_strips.Clear();
     RemoveAllSplitters();
     m_navigator.DropOffsetAxes();
     m_cursor->SetLinkedPort(nullptr);

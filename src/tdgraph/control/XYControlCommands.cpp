@@ -150,7 +150,7 @@ void CXYControl::CreateActions()
     for (const CommandRow& row : kCommands) {
         if (actions->FindAction(row.id)) continue;
         // Only a profile that offers the variance has its command.
-        if (row.id == kCmdShowVariance && !HasVarianceCapability()) continue;
+        if (row.id == kCmdShowVariance && !m_strips.HasVarianceCapability()) continue;
         CVxlAction* action = actions->AddAction(row.id, row.bitmap, row.style);
         action->SetKey(row.key);
         action->SetModifiers(row.modifiers);
@@ -361,9 +361,9 @@ void CXYControl::UpdateActionStates()
     check(kCmdShowDatum, m_showDatum);
     check(kCmdShowGridLines, m_showGridLines);
     check(kCmdShowMeasurements, m_showKeyStats);
-    check(kCmdShowStatus, m_showBitChannels);
+    check(kCmdShowStatus, m_strips.GetShowBitChannels());
     check(kCmdZoomWindow, m_currentTool == m_zoomTool.get());
-    check(kCmdShowVariance, m_varianceMode == kVarianceOn);
+    check(kCmdShowVariance, m_strips.GetVarianceMode() == kVarianceOn);
     check(kCmdShowOffsetAxis, m_navigator.GetShowOffsetAxis());
     if (CVxlAction* offsetAxis = actions->FindAction(kCmdShowOffsetAxis)) offsetAxis->SetEnabled(GetRangeAxis() != nullptr);
     for (int id : {kCmdSwapCursors, kCmdZoomToCursors}) {
@@ -465,6 +465,18 @@ int CXYControl::OnToggleGridLines(CVxlAction*)
 {
     SetShowGridLines(!m_showGridLines);
     UpdateActionStates();
+    return 1;
+}
+
+int CXYControl::OnToggleStatus(CVxlAction*)
+{
+    m_strips.SetShowBitChannels(!m_strips.GetShowBitChannels());
+    return 1;
+}
+
+int CXYControl::OnToggleVariance(CVxlAction*)
+{
+    m_strips.SetVarianceMode(m_strips.GetVarianceMode() == 0 ? kVarianceOn : 0);
     return 1;
 }
 

@@ -47,7 +47,7 @@ void CXYControl::TellDatumPorts()
 
 void CXYControl::OnMainRangeDestroyed()
 {
-    ClearMarkerContainer();
+    m_strips.ClearMarkerContainer();
     // Their parent may have gone with the range: they keep their own times
     // until the next Main range takes them.
     m_navigator.DetachViewRange();

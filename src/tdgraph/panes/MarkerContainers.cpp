@@ -105,7 +105,7 @@ void CXYMarkerContainer::DrawRangeBands(HDC dc, const RECT& rect, bool print)
         CXYRange item(m_control, kCptDataForeground, kCptDataBackground, main, false);
         item.DrawRange(dc, rect, kRangeFill | kRangeLabel, print);
     }
-    for (auto& range : m_control->GetRangeItems()) range->DrawRange(dc, rect, kRangeLabel, print);
+    for (auto& range : m_control->GetStrips().GetRangeItems()) range->DrawRange(dc, rect, kRangeLabel, print);
 }
 
 void CXYMarkerContainer::DrawBackground(HDC dc, bool print)
@@ -120,7 +120,7 @@ void CXYMarkerContainer::DrawBackground(HDC dc, bool print)
                                       item->GetMarker() == main->GetEndMarker())))
             continue;
         if (IsShown()) item->DrawMarker(dc, GetPlotRect(), kMarkerLabel | kMarkerLine, print, nullptr);
-        for (CXYGraphContainer* other : m_control->GetMarkedContainers()) other->DrawMarker(dc, item.get(), print);
+        for (CXYGraphContainer* other : m_control->GetStrips().GetMarkedContainers()) other->DrawMarker(dc, item.get(), print);
     }
     ::SetBkMode(dc, oldMode);
 }

@@ -15,9 +15,9 @@
 #include "data/markers/Range.h"
 #include "interfaces/notify/SubjectTypes.h"
 #include "interfaces/window/AppMessages.h"
-#include "tdgraph/axes/ZoomSizer.h"
 #include "tdgraph/control/GraphControl.h"
 #include "tdgraph/control/XYNavigator.h"
+#include "tdgraph/control/XYStrips.h"
 #include "tdgraph/control/XYTools.h"
 #include "tdgraph/items/XYItem.h"
 
@@ -28,16 +28,10 @@ class CXYGraph;
 class CXYGraphContainer;
 class CXYHorizontalAxis;
 class CXYHorizontalAxisSizer;
-class CXYBandContainer;
-class CXYBitChannelGraphContainer;
 class CXYLayout;
 class CXYAnnotation;
-class CXYMarker;
-class CXYMarkerContainer;
-class CXYRange;
 class CXYRangeAxis;
 class CXYSplitter;
-class CXYVarianceSplitter;
 class CXYTrace;
 class CVxlPopupMenu;
 class ISnapper;
@@ -251,7 +245,6 @@ public:
     CXYHorizontalAxis* GetHorizontalAxis() const { return m_axis.get(); }
     CXYHorizontalAxisSizer* GetHorizontalAxisSizer() const { return m_axisSizer.get(); }
     CXYRangeAxis* GetRangeAxis() const;
-    CXYVarianceSplitter* GetVarianceSplitter() const { return m_varianceSplitter.get(); }
     CXYSplitter* AddSplitter();
     void RemoveAllSplitters();
     const std::vector<std::unique_ptr<CXYSplitter>>& GetSplitters() const { return m_splitters; }
@@ -262,49 +255,12 @@ public:
     void SetCurrentTool(int index);
     CXYZoomBand& GetZoomBand() { return m_band; }
 
-    // The marker strip (markers and annotations with their tool tips) and
-    // the band strip (the ranges of a named group as coloured stripes).
-    CXYMarkerContainer* GetMarkerContainer() const { return m_markers.get(); }
-    CXYBandContainer* GetBandContainer() const { return m_bands.get(); }
-    // The status strip: one row of bars per bit channel that is ever set.
-    CXYBitChannelGraphContainer* GetStatusContainer() const { return m_status.get(); }
-    bool GetShowBitChannels() const { return m_showBitChannels; }
-    void SetShowBitChannels(bool show);
-    // The variance strip above the panes: mode 0 off, 2 on (only with a
-    // profile that offers it); its scale automatic or a fixed range; its
-    // share of the panes' height.
-    CXYGraphContainer* GetVarianceContainer() const { return m_variance.get(); }
-    bool HasVarianceCapability();
-    int GetVarianceMode() const { return m_varianceMode; }
-    void SetVarianceMode(int mode);
-    bool GetVarianceAutoScale() const { return m_varianceAutoScale; }
-    void SetVarianceAutoScale(bool automatic);
-    void GetVarianceRange(float& min, float& max) const
-    {
-        min = m_varianceMin;
-        max = m_varianceMax;
-    }
-    void SetVarianceRange(float min, float max);
-    float GetVariancePos() const;
-    void SetVariancePos(float share);
-    // The containers a marker draws its line over, beside its own strip.
-    std::vector<CXYGraphContainer*> GetMarkedContainers() const;
-    // A marker item for a marker, into the marker strip.
-    CXYMarker* AddMarkerItem(CMarker* marker);
-    // The markers of the marker group, then the log's annotations.
-    void LoadGroupMarkers();
-    void LoadAnnotations();
-    void ClearMarkerContainer();
-    // The strip's markers again for the current Main range: its ends, the
-    // marker group's markers and the annotations.
-    void ReloadMarkers();
+    // The marker, band, status and variance strips.
+    CXYStrips& GetStrips() { return m_strips; }
+    const CXYStrips& GetStrips() const { return m_strips; }
     // The range the axis shows went before the Main port changed: nothing
     // may stand on its markers any more.
     void OnMainRangeDestroyed();
-    // Ranges marked in the marker strip by their names.
-    CXYRange* AddRangeItem(CRange* range);
-    const std::vector<std::unique_ptr<CXYRange>>& GetRangeItems() const { return m_rangeItems; }
-    void RemoveAllMarkers();
 
     // Zoom, pan, the view range and the offsets.
     CXYNavigator& GetNavigator() { return m_navigator; }
@@ -340,16 +296,6 @@ public:
     void SetShowGridLines(bool show) { SetBool(m_showGridLines, show); }
     bool GetShowXAxis() const;
     void SetShowXAxis(bool show);
-    bool GetShowMarkers() const;
-    void SetShowMarkers(bool show);
-    bool GetShowBands() const;
-    void SetShowBands(bool show);
-    tstring GetBandGroup() const;
-    void SetBandGroup(const tstring& name);
-    int GetBandMode() const;
-    void SetBandMode(int mode);
-    const tstring& GetMarkerGroup() const { return m_markerGroup; }
-    void SetMarkerGroup(const tstring& name);
     bool GetShowYAxis() const { return m_showYAxis; }
     void SetShowYAxis(bool show);
     bool GetShowYAxisScrollBar() const { return m_showYAxisScrollBar; }
@@ -397,11 +343,11 @@ public:
     int OnToggleDatum(CVxlAction*);
     int OnToggleGridLines(CVxlAction*);
     int OnToggleStatus(CVxlAction*);
+    int OnToggleVariance(CVxlAction*);
     int OnZoomWindow(CVxlAction*);
     int OnScaleOffset(CVxlAction*);
     int OnFilter(CVxlAction*);
     int OnZeroAtCursor(CVxlAction*);
-    int OnToggleVariance(CVxlAction*);
     int OnToggleMeasurements(CVxlAction*);
     int OnCursorLeft(CVxlAction*);
     int OnCursorRight(CVxlAction*);
@@ -466,7 +412,6 @@ private:
     void DrawDynamicLayer(HDC dc, bool print);
     void DrawBackgrounds(HDC dc, bool print);
     void DrawStripGraphs(HDC dc, bool print);
-    void RebuildVariancePane();
     void TellDatumPorts();
     void OnMainChanged();
     void BindColorRefs();
@@ -475,8 +420,6 @@ private:
     // Band keys: Esc or any key ends it; the others are swallowed meanwhile.
     bool OnBandKey(UINT message, WPARAM key);
     bool InPanePlot(POINT point) const;
-    // The annotation the menu was shown for, forgotten as it is handed out.
-    CXYAnnotation* TakeAnnotationTarget();
     void TellMarkersChanged();
     std::vector<CChannel*> GetExportChannels() const;
     CRange* GetExportRange(int extent, tstring& description);
@@ -490,16 +433,7 @@ private:
     CXYTool* m_currentTool = nullptr;   // one of the two
     CXYZoomBand m_band{this};
     std::unique_ptr<CXYGraphContainer> m_main;
-    std::unique_ptr<CXYMarkerContainer> m_markers;
-    std::unique_ptr<CXYBandContainer> m_bands;
-    std::unique_ptr<CXYBitChannelGraphContainer> m_status;
-    bool m_showBitChannels = false;
-    std::unique_ptr<CXYGraphContainer> m_variance;
-    int m_varianceMode = 0;
-    bool m_varianceAutoScale = true;
-    float m_varianceMin = -1.0f, m_varianceMax = 1.0f;
-    std::vector<std::unique_ptr<CXYRange>> m_rangeItems;
-    tstring m_markerGroup;
+    CXYStrips m_strips{this};
     std::unique_ptr<CXYLayout> m_tiled, m_overlapped;
     CDataPortRef* m_cursorRef;   // owned by the base's reference list
     CDataPortRef* m_datumRef;
@@ -513,7 +447,6 @@ private:
     std::unique_ptr<CRLDataPortChain> m_mainChain, m_referenceChain, m_overlayChain;
     std::unique_ptr<CXYHorizontalAxis> m_axis;
     std::unique_ptr<CXYHorizontalAxisSizer> m_axisSizer;
-    std::unique_ptr<CXYVarianceSplitter> m_varianceSplitter;
     std::vector<std::unique_ptr<CXYSplitter>> m_splitters;
     CXYItem* m_captured = nullptr;   // not owned
     CXYItem* m_hover = nullptr;      // not owned
@@ -529,7 +462,6 @@ private:
     RECT m_plotArea{0, 0, 0, 0};
     std::unique_ptr<CVxlPopupMenu> m_traceMenu;
     std::unique_ptr<CVxlPopupMenu> m_annotationMenu;
-    CXYAnnotation* m_annotationTarget = nullptr;   // not owned; the marker strip's
     CVxlPopupMenu* m_activeChannelMenu = nullptr;   // owned by the component menu
     // Taken from the original by a copy; used without a session.
     std::pair<BYTE, BYTE> m_ownAutoScale{0, 0};

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include "tdgraph/axes/ZoomSizer.h"
+
 class CDataPort;
 class CMarker;
 class CRange;
@@ -16,7 +18,6 @@ class CRangeDataPort;
 class CVxlAction;
 class CXYControl;
 class CXYGraph;
-class CXYHorizontalZoomSizer;
 class CXYRangeAxis;
 enum class OutingStep;
 
