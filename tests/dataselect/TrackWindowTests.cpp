@@ -37,6 +37,14 @@ protected:
     }
 };
 
+// Whether a top-level window lies in front of another one, by the z-order.
+bool InFrontOf(HWND window, HWND other)
+{
+    for (HWND before = GetWindow(other, GW_HWNDPREV); before; before = GetWindow(before, GW_HWNDPREV))
+        if (before == window) return true;
+    return false;
+}
+
 } // namespace
 
 TEST_F(TrackWindow, TheDockedMapFollowsTheActiveGraphAndTurnsSeeThrough)
@@ -184,4 +192,21 @@ TEST_F(TrackWindow, TheThreeTrackComponentsAndTheTrackWindowTogether)
     Pump(20);
     EXPECT_TRUE(SavePng(frameWindow, TestProgramFolder() + L"\\track-displays.png"));
     graph->Release();
+}
+
+// The floating Track window belongs to the frame and stands in front of it,
+// maximised as the frame may be, when shown from the View menu.
+TEST_F(TrackWindow, StandsInFrontOfTheMaximisedFrame)
+{
+    CDelvarSession* session = NewCircuitProject(1200, 900);
+    ASSERT_NE(session, nullptr);
+    const HWND frameWindow = frame->GetHwnd();
+    ShowWindow(frameWindow, SW_MAXIMIZE);
+    Pump(20);
+    ASSERT_TRUE(IsZoomed(frameWindow));
+    Command(profile_cmd::kTrackWindow);
+    IVxlDockWindow* dock = session->GetProfile()->GetTrackWindow()->GetDock();
+    ASSERT_TRUE(dock->IsVisible());
+    EXPECT_EQ(GetWindow(dock->GetHwnd(), GW_OWNER), frameWindow);
+    EXPECT_TRUE(InFrontOf(dock->GetHwnd(), frameWindow)) << "from the View menu";
 }
