@@ -1,5 +1,7 @@
 #include "reports/ReportResults.h"
 
+#include <algorithm>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -143,9 +145,15 @@ bool CReportResults::BuildColumnHeaders(const std::vector<tstring>& headerGroups
 {
     if (m_ranges.empty() || !m_ranges.front()->GetRangeGroup()) return false;
     CChildrenByLabel children(m_ranges.size());
+    // Only the groups around the ranges are found by time: a report of
+    // thousands of ranges grouped by their own group reads their names
+    // alone, without reaching for the markers of each.
+    const bool byTime = std::any_of(headerGroups.begin(), headerGroups.end(),
+                                    [&](const tstring& group) { return group != m_reportGroup; });
     for (size_t i = 0; i < m_ranges.size(); ++i) {
         CReportRange* range = m_ranges[i].get();
-        COffsetsOff off(range->GetRange());
+        std::optional<COffsetsOff> off;
+        if (byTime) off.emplace(range->GetRange());
         CRptHeaderNode* parent = &m_columnRoot;
         for (const tstring& group : headerGroups) {
             CRptHeaderNode* node = nullptr;

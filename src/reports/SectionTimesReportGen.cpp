@@ -77,24 +77,25 @@ void CSectionTimesReportResults::BuildLayout()
     CReportResults::ResetCursor();
     if (!BuildColumnHeaders(m_generator->GetHeaderGroups())) return;
     if (m_generator->GetGenerateDeltas()) AddDeltaColumn(GetColumnRoot());
-    AddSummaryColumn(m_generator->GetEclecticGen());
-    AddSummaryColumn(m_generator->GetConsistencyGen());
-    AddSummaryColumn(m_generator->GetRollingMinGen());
+    CRowMinima minima(GetBody());   // the eclectic's and the consistency's
+    AddSummaryColumn(m_generator->GetEclecticGen(), minima);
+    AddSummaryColumn(m_generator->GetConsistencyGen(), minima);
+    AddSummaryColumn(m_generator->GetRollingMinGen(), minima);
     AddTotalsRow(m_generator->GetTotalsGen());
 }
 
-void CSectionTimesReportResults::AddSummaryColumn(CReportSumGen* generator)
+void CSectionTimesReportResults::AddSummaryColumn(CReportSumGen* generator, CRowMinima& minima)
 {
     CRptMatrix& body = GetBody();
     if (!generator || !generator->IsEnabled() || body.IsEmpty() || body.GetColumnCount() < 2) return;
-    generator->AddResults(body);
+    generator->AddResults(body, minima);
     if (!generator->HasSummaryRow()) return;
     const int index = AddSummaryColumnIndex();
     GetColumnRoot()->AddChild(std::make_unique<CRptSummaryHeaderNode>(generator, index));
     CRptMatrix& summaries = GetSummaries();
     summaries.Grow(body.GetRowCount(), static_cast<size_t>(index) + 1);
     for (size_t r = 0; r < body.GetRowCount(); ++r)
-        if (auto cell = generator->CreateSummaryRow(body.Row(r))) summaries.Set(r, index, std::move(cell));
+        if (auto cell = generator->CreateSummaryRow(body.Row(r), GetCellArena())) summaries.Set(r, index, std::move(cell));
 }
 
 void CSectionTimesReportResults::AddTotalsRow(CReportSumGen* generator)
@@ -108,7 +109,7 @@ void CSectionTimesReportResults::AddTotalsRow(CReportSumGen* generator)
         CRptMatrix& totals = GetTotals();
         totals.Grow(1, n);
         for (size_t c = 0; c < n; ++c)
-            if (auto cell = generator->CreateSummaryRow(body.Column(c))) totals.Set(0, c, std::move(cell));
+            if (auto cell = generator->CreateSummaryRow(body.Column(c), GetCellArena())) totals.Set(0, c, std::move(cell));
         if (CRptNumericResult* fastest = FindRowExtreme(totals.Row(0), true)) fastest->AddFlags(kMarkFastestTotal);
     }
     if (!summaries.IsEmpty()) {
@@ -116,7 +117,7 @@ void CSectionTimesReportResults::AddTotalsRow(CReportSumGen* generator)
         CRptMatrix& totals = GetSummaryTotals();
         totals.Grow(1, n);
         for (size_t c = 0; c < n; ++c)
-            if (auto cell = generator->CreateSummaryRow(summaries.Column(c))) totals.Set(0, c, std::move(cell));
+            if (auto cell = generator->CreateSummaryRow(summaries.Column(c), GetCellArena())) totals.Set(0, c, std::move(cell));
     }
 }
 

@@ -117,6 +117,13 @@ void FindRowExtremes(const CRptMatrix& body, bool minimum, std::vector<CRptNumer
 
 } // namespace
 
+const std::vector<CRptNumericResult*>& CRowMinima::Get()
+{
+    if (!m_found) FindRowExtremes(m_body, true, m_minima);
+    m_found = true;
+    return m_minima;
+}
+
 CRptNumericResult* FindRowExtreme(const CRptCells& row, bool minimum)
 {
     CRptNumericResult* chosen = nullptr;
@@ -135,12 +142,13 @@ std::unique_ptr<CReportSumGen> CloneOf(const Generator& generator)
     return copy;
 }
 
-// The first cell carrying the flag, copied as a new numeric cell.
-std::unique_ptr<CRptNumericResult> CopyFirstFlagged(const CRptCells& cells, int flag)
+// The first cell carrying the flag, copied as a new numeric cell in the
+// arena.
+std::unique_ptr<CRptNumericResult> CopyFirstFlagged(const CRptCells& cells, int flag, CCellArena& arena)
 {
     for (CRptResult* cell : cells) {
         CRptNumericResult* numeric = AsNumeric(cell);
-        if (numeric && (numeric->GetFlags() & flag)) return std::make_unique<CRptNumericResult>(*numeric);
+        if (numeric && (numeric->GetFlags() & flag)) return CRptResult::MakeIn<CRptNumericResult>(arena, *numeric);
     }
     return nullptr;
 }
@@ -159,16 +167,16 @@ void CReportSumGenRowMin::AddResult(const CRptCells& row)
     if (CRptNumericResult* extreme = FindRowExtreme(row, m_minimum)) Mark(extreme, m_flag);
 }
 
-void CReportSumGenRowMin::AddResults(const CRptMatrix& body)
+void CReportSumGenRowMin::AddResults(const CRptMatrix& body, CRowMinima& minima)
 {
-    FindRowExtremes(body, m_minimum, m_extremes);
-    for (CRptNumericResult* extreme : m_extremes)
+    if (!m_minimum) FindRowExtremes(body, false, m_largest);
+    for (CRptNumericResult* extreme : m_minimum ? minima.Get() : m_largest)
         if (extreme) Mark(extreme, m_flag);
 }
 
-std::unique_ptr<CRptResult> CReportSumGenRowMin::CreateSummaryRow(const CRptCells& cells)
+std::unique_ptr<CRptResult> CReportSumGenRowMin::CreateSummaryRow(const CRptCells& cells, CCellArena& arena)
 {
-    auto copy = CopyFirstFlagged(cells, m_flag);
+    auto copy = CopyFirstFlagged(cells, m_flag, arena);
     if (!copy) return nullptr;
     copy->SetColor(GetColor());
     copy->AddFlags(m_flag);
@@ -186,14 +194,14 @@ CReportSumGenTotal::CReportSumGenTotal() : CReportSumGenSingleColor(11376, 11377
 
 std::unique_ptr<CReportSumGen> CReportSumGenTotal::Clone() const { return CloneOf(*this); }
 
-std::unique_ptr<CRptResult> CReportSumGenTotal::CreateSummaryRow(const CRptCells& cells)
+std::unique_ptr<CRptResult> CReportSumGenTotal::CreateSummaryRow(const CRptCells& cells, CCellArena& arena)
 {
     std::unique_ptr<CRptNumericResult> sum;
     for (CRptResult* cell : cells) {
         CRptNumericResult* numeric = AsNumeric(cell);
         if (!numeric) continue;
         if (!sum)
-            sum = std::make_unique<CRptNumericResult>(*numeric);
+            sum = CRptResult::MakeIn<CRptNumericResult>(arena, *numeric);
         else
             sum->AddValue(*numeric);
     }
@@ -266,7 +274,7 @@ double SmallestWindow(const std::vector<double>& times, size_t width, size_t& at
 
 } // namespace
 
-void CReportSumGenContigMin::AddResults(const CRptMatrix& body)
+void CReportSumGenContigMin::AddResults(const CRptMatrix& body, CRowMinima&)
 {
     if (body.IsEmpty()) return;
     const size_t rows = body.GetRowCount();
@@ -320,9 +328,9 @@ void CReportSumGenContigMin::AddResults(const CRptMatrix& body)
     }
 }
 
-std::unique_ptr<CRptResult> CReportSumGenContigMin::CreateSummaryRow(const CRptCells& cells)
+std::unique_ptr<CRptResult> CReportSumGenContigMin::CreateSummaryRow(const CRptCells& cells, CCellArena& arena)
 {
-    auto copy = CopyFirstFlagged(cells, kMarkRollingMinimum);
+    auto copy = CopyFirstFlagged(cells, kMarkRollingMinimum, arena);
     if (!copy) return nullptr;
     copy->SetLineColor(GetColor());
     copy->AddFlags(kMarkRollingMinimum);
@@ -392,13 +400,13 @@ void CReportSumGenRowNearMin::AddResult(const CRptCells& row)
     for (CRptResult* cell : row) MarkNear(best, cell);
 }
 
-void CReportSumGenRowNearMin::AddResults(const CRptMatrix& body)
+void CReportSumGenRowNearMin::AddResults(const CRptMatrix& body, CRowMinima& minima)
 {
     SortBands();
-    FindRowExtremes(body, true, m_best);
+    const std::vector<CRptNumericResult*>& best = minima.Get();
     for (size_t column = 0; column < body.GetColumnCount(); ++column) {
         size_t row = 0;
-        for (CRptResult* cell : body.Column(column)) MarkNear(m_best[row++], cell);
+        for (CRptResult* cell : body.Column(column)) MarkNear(best[row++], cell);
     }
 }
 

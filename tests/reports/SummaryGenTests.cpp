@@ -81,12 +81,13 @@ TEST(SummaryGenTest, RowExtremesMarkTheFirstOfEqualValues)
     CRptNumericResult* first = cells.Time(61.0);
     CRptNumericResult* tie = cells.Time(61.0);
     CRptNumericResult* slow = cells.Time(63.0);
+    CCellArena arena;   // the summaries'
     CReportSumGenRowMin eclectic;
     eclectic.AddResult(cells.Row());
     EXPECT_EQ(first->GetFlags(), 1);
     EXPECT_EQ(first->GetColor(), RGB(185, 220, 255));
     EXPECT_EQ(tie->GetFlags(), 0);
-    auto summary = eclectic.CreateSummaryRow(cells.Row());
+    auto summary = eclectic.CreateSummaryRow(cells.Row(), arena);
     ASSERT_TRUE(summary);
     EXPECT_EQ(summary->GetText(), L"1:01.000");
 
@@ -95,7 +96,7 @@ TEST(SummaryGenTest, RowExtremesMarkTheFirstOfEqualValues)
     EXPECT_EQ(slow->GetFlags(), 4);
     // The first generator that marks a cell decides its background.
     EXPECT_EQ(first->GetColor(), RGB(185, 220, 255));
-    auto largest = maximum.CreateSummaryRow(cells.Row());
+    auto largest = maximum.CreateSummaryRow(cells.Row(), arena);
     ASSERT_TRUE(largest);
     EXPECT_EQ(largest->GetText(), L"1:03.000");
 
@@ -135,8 +136,9 @@ TEST(SummaryGenTest, EachRowOfABodyIsMarkedOnItsOwn)
     CRptNumericResult* rowBest = put(2, 3, kTime, 100.0);
     body.Grow(4, 4);   // an empty last row
 
+    CRowMinima minima(body);   // found once for both
     CReportSumGenRowMin eclectic;
-    eclectic.AddResults(body);
+    eclectic.AddResults(body, minima);
     EXPECT_EQ(firstBest->GetFlags(), reports::kMarkRowMinimum);
     EXPECT_EQ(tie->GetFlags(), 0);
     EXPECT_EQ(floatFirst->GetFlags(), 0);
@@ -146,7 +148,7 @@ TEST(SummaryGenTest, EachRowOfABodyIsMarkedOnItsOwn)
 
     CReportSumGenRowNearMin consistency;
     consistency.SetBands({{10, RGB(0, 200, 0)}});
-    consistency.AddResults(body);
+    consistency.AddResults(body, minima);
     EXPECT_EQ(tie->GetFlags(), reports::kMarkNearMinimum);
     EXPECT_EQ(body.At(0, 1)->GetFlags(), 0);   // 60 s is past 59 s and 1 %
     EXPECT_EQ(nearBest->GetFlags(), reports::kMarkNearMinimum);
@@ -160,13 +162,14 @@ TEST(SummaryGenTest, TotalsAddValuesOfTheFirstKind)
     cells.Time(60.0);
     cells.Float(5.0f);
     cells.Time(1.5);
+    CCellArena arena;
     CReportSumGenTotal totals;
-    auto sum = totals.CreateSummaryRow(cells.Row());
+    auto sum = totals.CreateSummaryRow(cells.Row(), arena);
     ASSERT_TRUE(sum);
     EXPECT_EQ(sum->GetText(), L"1:01.500");
     EXPECT_EQ(sum->GetFlags(), 16);
     EXPECT_EQ(sum->GetColor(), RGB(255, 255, 200));
-    EXPECT_FALSE(totals.CreateSummaryRow(CRptRow{nullptr, nullptr}));
+    EXPECT_FALSE(totals.CreateSummaryRow(CRptRow{nullptr, nullptr}, arena));
 }
 
 TEST(SummaryGenTest, TheRollingMinimumIsTheFirstOfTheWindowsSummedInFull)
@@ -195,7 +198,8 @@ TEST(SummaryGenTest, TheRollingMinimumIsTheFirstOfTheWindowsSummedInFull)
         }
     }
     CReportSumGenContigMin rolling;
-    rolling.AddResults(body);
+    CRowMinima minima(body);
+    rolling.AddResults(body, minima);
     // The script's window: row 1 of lap 1 on.
     std::vector<std::pair<int, int>> marked;
     for (int lap = 0; lap < kLaps; ++lap)

@@ -24,7 +24,9 @@ public:
     void SetCell(std::unique_ptr<CRptResult> cell);
     void ClearCursor() { m_cursor = nullptr; }
     void BuildLayout();
-    void AddSummaryColumn(CReportSumGen* generator);
+    // A summary column of the generator (when it has one) after it marked
+    // the body, whose row minima the generators share.
+    void AddSummaryColumn(CReportSumGen* generator, CRowMinima& minima);
     void AddTotalsRow(CReportSumGen* generator);
 
 private:

@@ -15,6 +15,7 @@
 #include "core/tstring.h"
 #include "reports/ReportResult.h"
 
+class CCellArena;
 class IChunkReader;
 class IChunkWriter;
 
@@ -26,6 +27,24 @@ constexpr const char* kSumGenContigMin = "rptsummary.contiguous.min";
 constexpr const char* kSumGenTotal = "rptsummary.total";
 constexpr const char* kSumGenNearMin = "rptsummary.near.min";
 } // namespace reports
+
+// The smallest numeric cell of each row of a report's body, found on the
+// first request and shared by the summary generators that ask: each search
+// is a walk over every cell of the body.
+class CRowMinima {
+public:
+    explicit CRowMinima(const CRptMatrix& body) : m_body(body) {}
+    CRowMinima(const CRowMinima&) = delete;
+    CRowMinima& operator=(const CRowMinima&) = delete;
+    // One per row of the body (null for a row without numeric cells); the
+    // body's cells must not change in between.
+    const std::vector<CRptNumericResult*>& Get();
+
+private:
+    const CRptMatrix& m_body;
+    std::vector<CRptNumericResult*> m_minima;
+    bool m_found = false;
+};
 
 class CReportSumGen : public CSubject {
 public:
@@ -40,11 +59,12 @@ public:
     virtual std::unique_ptr<CReportSumGen> Clone() const = 0;
     virtual const char* GetName() const = 0;
     virtual void AddResult(const CRptCells& row) {}
-    // Every row of the report's body.
-    virtual void AddResults(const CRptMatrix& body) {}
+    // Every row of the report's body, whose row minima are those given.
+    virtual void AddResults(const CRptMatrix& body, CRowMinima& minima) {}
     virtual bool HasSummaryRow() const { return false; }
-    // One summary cell from a row or a column of cells.
-    virtual std::unique_ptr<CRptResult> CreateSummaryRow(const CRptCells& cells) { return nullptr; }
+    // One summary cell from a row or a column of cells, made in the arena
+    // (which must outlive it).
+    virtual std::unique_ptr<CRptResult> CreateSummaryRow(const CRptCells& cells, CCellArena& arena) { return nullptr; }
     virtual void Load(IChunkReader* reader);
     virtual void Save(IChunkWriter* writer);
 
@@ -93,9 +113,9 @@ public:
     std::unique_ptr<CReportSumGen> Clone() const override;
     const char* GetName() const override { return reports::kSumGenRowMin; }
     void AddResult(const CRptCells& row) override;
-    void AddResults(const CRptMatrix& body) override;
+    void AddResults(const CRptMatrix& body, CRowMinima& minima) override;
     bool HasSummaryRow() const override { return true; }
-    std::unique_ptr<CRptResult> CreateSummaryRow(const CRptCells& cells) override;
+    std::unique_ptr<CRptResult> CreateSummaryRow(const CRptCells& cells, CCellArena& arena) override;
 
 protected:
     CReportSumGenRowMin(unsigned displayNameId, unsigned shortNameId, COLORREF color, int flag, bool minimum)
@@ -106,7 +126,7 @@ protected:
 private:
     int m_flag;
     bool m_minimum;
-    std::vector<CRptNumericResult*> m_extremes;   // of each row, kept from report to report
+    std::vector<CRptNumericResult*> m_largest;   // of each row, for a maximum: kept from report to report
 };
 
 class CReportSumGenRowMax : public CReportSumGenRowMin {
@@ -123,9 +143,9 @@ public:
     CReportSumGenContigMin();
     std::unique_ptr<CReportSumGen> Clone() const override;
     const char* GetName() const override { return reports::kSumGenContigMin; }
-    void AddResults(const CRptMatrix& body) override;
+    void AddResults(const CRptMatrix& body, CRowMinima& minima) override;
     bool HasSummaryRow() const override { return true; }
-    std::unique_ptr<CRptResult> CreateSummaryRow(const CRptCells& cells) override;
+    std::unique_ptr<CRptResult> CreateSummaryRow(const CRptCells& cells, CCellArena& arena) override;
 
 private:
     // A chain's columns and the times of its cells, kept from report to
@@ -141,7 +161,7 @@ public:
     std::unique_ptr<CReportSumGen> Clone() const override;
     const char* GetName() const override { return reports::kSumGenTotal; }
     bool HasSummaryRow() const override { return true; }
-    std::unique_ptr<CRptResult> CreateSummaryRow(const CRptCells& cells) override;
+    std::unique_ptr<CRptResult> CreateSummaryRow(const CRptCells& cells, CCellArena& arena) override;
 };
 
 // Consistency: times within a margin (per mille) of the row's best get the
@@ -158,7 +178,7 @@ public:
     const char* GetName() const override { return reports::kSumGenNearMin; }
     void CopySettings(const CReportSumGen& other) override;
     void AddResult(const CRptCells& row) override;
-    void AddResults(const CRptMatrix& body) override;
+    void AddResults(const CRptMatrix& body, CRowMinima& minima) override;
     void Load(IChunkReader* reader) override;
     void Save(IChunkWriter* writer) override;
 
@@ -174,7 +194,6 @@ private:
     void MarkNear(const CRptNumericResult* best, CRptResult* cell) const;
 
     std::vector<Band> m_bands;
-    std::vector<CRptNumericResult*> m_best;   // of each row, kept from report to report
     bool m_sorted = true;
 };
 
