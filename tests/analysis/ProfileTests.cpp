@@ -111,7 +111,10 @@ class ComponentSheetFactory : public IWorksheetFactory {
 public:
     ComponentSheetFactory() { SetWorksheetFactory(this); }
     ~ComponentSheetFactory() { SetWorksheetFactory(nullptr); }
-    CWorkbookSheet* CreateWorksheet(CWorksheets*) override { return new ComponentSheet(tree.sheets.Add(&tree.book)); }
+    std::unique_ptr<CWorkbookSheet> CreateWorksheet(CWorksheets*) override
+    {
+        return std::make_unique<ComponentSheet>(tree.sheets.Add(&tree.book));
+    }
     TestTree tree;
 };
 

@@ -383,13 +383,10 @@ void CDelvarSession::NewWorkbook()
 void CDelvarSession::AddDefaultWorksheet(CWorkbook* workbook)
 {
     CWorksheets* sheets = workbook->GetWorksheets();
-    CWorkbookSheet* sheet = sheets->CreateWorksheet();
-    if (!sheet) return;
-    sheet->SetName(sheets->MakeUniqueName(LoadResourceString(IDS_WORKSHEET)));
-    if (sheets->AddWorksheet(sheet))
-        sheets->SetActive(sheet);
-    else
-        delete sheet;
+    std::unique_ptr<CWorkbookSheet> made = sheets->CreateWorksheet();
+    if (!made) return;
+    made->SetName(sheets->MakeUniqueName(LoadResourceString(IDS_WORKSHEET)));
+    if (CWorkbookSheet* sheet = sheets->AddWorksheet(std::move(made))) sheets->SetActive(sheet);
 }
 
 bool CDelvarSession::AddWorkbookWithDialog()
