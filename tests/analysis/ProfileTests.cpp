@@ -541,10 +541,9 @@ TEST(ShippedProfiles, EveryKindReadsCleanlyAndTheWizardListsIt)
     }
     CProfileList listed = ScanProfiles(folder, L"en");
     std::vector<std::wstring> names;
-    for (CProfileInfo* info : listed) {
+    for (const auto& info : listed) {
         names.push_back(info->folder + L"=" + info->name);
         EXPECT_TRUE(IsSingleIntegerFormat(info->defaultName)) << ToUtf8(info->defaultName);
-        delete info;
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::wstring>{L"Circuit=Circuit", L"Drag=Drag", L"Engine=Engine", L"Rally=Rally"}));
