@@ -370,13 +370,11 @@ struct BenchSession {
 
 CDataLayer* Attach(CSessionChannelProfile* profile, const std::wstring& path)
 {
-    auto* item = new CSessionChannelProfile::CLoggedItem(path, nullptr);
-    if (!item->Open(profile->GetQuantityMgr(), profile->GetImportMap(), 0)) {
-        delete item;
-        return nullptr;
-    }
-    profile->AddItem(item);
-    return item->GetDataSource()->GetLayer(tstring());
+    auto item = std::make_unique<CSessionChannelProfile::CLoggedItem>(path, nullptr);
+    if (!item->Open(profile->GetQuantityMgr(), profile->GetImportMap(), 0)) return nullptr;
+    CDataLayer* layer = item->GetDataSource()->GetLayer(tstring());
+    profile->AddItem(std::move(item));
+    return layer;
 }
 
 void AddLaps(CDelvarSession* session, CDataLayer* layer)

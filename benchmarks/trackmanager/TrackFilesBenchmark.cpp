@@ -38,24 +38,23 @@ void BuildTrack(CTrack& track)
     }
     track.SetLength(static_cast<float>(distance));
     track.SetPoints(points);
-    auto* category = new CTrackSectionCat(L"Default");
+    auto category = std::make_unique<CTrackSectionCat>(L"Default");
     category->BeginUpdate();
     category->AddSectionType(L"Corners");
     category->AddSectionType(L"Straights");
     std::vector<CTrackMarker*> markers;
     for (int k = 0; k < kSections; ++k) {
-        markers.push_back(new CTrackMarker(L"Marker (" + std::to_wstring(k + 1) + L")",
-                                           static_cast<float>(distance * k / kSections)));
-        category->AddMarker(markers.back());
+        markers.push_back(category->AddMarker(std::make_unique<CTrackMarker>(
+            L"Marker (" + std::to_wstring(k + 1) + L")", static_cast<float>(distance * k / kSections))));
     }
     for (int k = 0; k < kSections; ++k) {
-        auto* section = new CTrackSection(L"Section (" + std::to_wstring(k + 1) + L")", markers[k],
-                                          markers[(k + 1) % kSections]);
+        auto section = std::make_unique<CTrackSection>(L"Section (" + std::to_wstring(k + 1) + L")", markers[k],
+                                                       markers[(k + 1) % kSections]);
         section->AddType(k % 2 ? L"Corners" : L"Straights");
-        category->AddSection(section);
+        category->AddSection(std::move(section));
     }
     category->EndUpdate();
-    track.AddSectionCategory(category);
+    track.AddSectionCategory(std::move(category));
 }
 
 std::wstring TempFolder()

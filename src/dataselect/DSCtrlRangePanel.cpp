@@ -93,7 +93,7 @@ CDSCtrlRangePanel::~CDSCtrlRangePanel()
     m_source.m_owner = nullptr;
     m_component->m_panel = nullptr;
     m_component->Release();
-    for (CDSCtrlSelectionRow* row : m_rows) delete row;
+    m_rows.clear();
 }
 
 bool CDSCtrlRangePanel::Create(HWND parent)

@@ -25,7 +25,7 @@ void CDSCtrlRangePanel::RebuildTree()
 {
     if (!m_root) m_root = std::make_unique<CTreeRowNode>(L"root", nullptr, nullptr);
     m_root->SetFlags(CTreeRowNode::kStale, true);
-    for (CDSCtrlSelectionRow* row : m_rows) row->Populate(m_root.get());
+    for (const auto& row : m_rows) row->Populate(m_root.get());
     m_root->Prune();
     m_root->SetFlags(0, false);
     if (m_remembered && !m_root->Contains(m_remembered)) m_remembered = nullptr;

@@ -36,15 +36,15 @@ CDSCtrlSelectionRow* ShortestRow(const Rows& rows, unsigned flags)
 
 CDSCtrlSelectionRow* CDSCtrlRangePanel::FindSelectionRowByPath(const tstring& path) const
 {
-    for (CDSCtrlSelectionRow* row : m_rows)
-        if (row->GetPath() == path) return row;
+    for (const auto& row : m_rows)
+        if (row->GetPath() == path) return row.get();
     return nullptr;
 }
 
 CDSCtrlSelectionRow* CDSCtrlRangePanel::FindSelectionRow(CDataSource* source) const
 {
-    for (CDSCtrlSelectionRow* row : m_rows)
-        if (row->GetDataSource() == source) return row;
+    for (const auto& row : m_rows)
+        if (row->GetDataSource() == source) return row.get();
     return nullptr;
 }
 
@@ -55,9 +55,9 @@ void CDSCtrlRangePanel::AddLogFiles(const std::vector<CDataSource*>& sources)
     CDSCtrlSelectionRow* first = nullptr;
     for (CDataSource* source : sources) {
         if (!source || FindSelectionRow(source)) continue;
-        auto* row = new CDSCtrlSelectionRow(this, source, m_view ? m_view->GetRootGroup() : nullptr);
-        m_rows.insert(m_rows.begin(), row);
-        if (!first) first = row;
+        m_rows.insert(m_rows.begin(),
+                      std::make_unique<CDSCtrlSelectionRow>(this, source, m_view ? m_view->GetRootGroup() : nullptr));
+        if (!first) first = m_rows.front().get();
     }
     RecalcAll();
     if (RestoreLoadedSelections()) return;
@@ -75,8 +75,9 @@ void CDSCtrlRangePanel::AddOrRemoveLogFile(CDataSource* source, bool add)
     if (add) {
         if (FindSelectionRow(source)) return;
         const bool selectFastest = fastest && ((m_control && m_control->GetSelectFastestOnLoad()) || m_rows.empty());
-        auto* row = new CDSCtrlSelectionRow(this, source, m_view ? m_view->GetRootGroup() : nullptr);
-        m_rows.insert(m_rows.begin(), row);
+        m_rows.insert(m_rows.begin(),
+                      std::make_unique<CDSCtrlSelectionRow>(this, source, m_view ? m_view->GetRootGroup() : nullptr));
+        CDSCtrlSelectionRow* row = m_rows.front().get();
         RecalcAll();
         AfterAdd(row, selectFastest);
         return;
@@ -89,9 +90,10 @@ void CDSCtrlRangePanel::AddOrRemoveLogFile(CDataSource* source, bool add)
         CRange* main = GetMainPort()->GetFirstRange();
         selectFastest = fastest && (!main || std::find(ranges.begin(), ranges.end(), main) != ranges.end());
         for (auto& port : m_ports) port->RemoveRanges(row, ranges, true);
-        m_rows.erase(std::remove(m_rows.begin(), m_rows.end(), row), m_rows.end());
+        const auto listed = std::find_if(m_rows.begin(), m_rows.end(), [row](const auto& each) { return each.get() == row; });
+        const std::unique_ptr<CDSCtrlSelectionRow> removed = std::move(*listed);
+        m_rows.erase(listed);
         if (m_fastestRow == row) m_fastestRow = nullptr;
-        delete row;
     }
     RecalcAll();
     AfterAdd(nullptr, selectFastest);
@@ -104,7 +106,7 @@ void CDSCtrlRangePanel::AfterAdd(CDSCtrlSelectionRow* row, bool selectFastest)
         ShowFastest();
         return;
     }
-    SelectFirstRange(row ? row : (m_rows.empty() ? nullptr : m_rows.front()));
+    SelectFirstRange(row ? row : (m_rows.empty() ? nullptr : m_rows.front().get()));
 }
 
 void CDSCtrlRangePanel::SelectFirstRange(CDSCtrlSelectionRow* row)
@@ -117,7 +119,7 @@ void CDSCtrlRangePanel::SelectFirstRange(CDSCtrlSelectionRow* row)
 
 void CDSCtrlRangePanel::RecalcAll()
 {
-    for (CDSCtrlSelectionRow* row : m_rows) row->BuildChildren();
+    for (const auto& row : m_rows) row->BuildChildren();
     RecomputeFastest();
     RebuildTree();
     RefreshList();
@@ -141,7 +143,8 @@ void CDSCtrlRangePanel::OnRangeGroupChanged(CDSCtrlSelectionRow* row)
 
 void CDSCtrlRangePanel::RecomputeFastest()
 {
-    RecomputeFastest(m_rows);
+    const auto rows = GetSelectionRows();
+    RecomputeFastest(std::vector<CDSCtrlSelectionRow*>(rows.begin(), rows.end()));
 }
 
 // Enabled and trusted first, then enabled, then any range; each pass also
@@ -165,7 +168,10 @@ void CDSCtrlRangePanel::SelectFastest(CDSCtrlSelectionRow* only)
     } else if (CTreeRowNode* node = GetSelectedNode()) {
         node->CollectSelectionRows(rows);
     }
-    if (rows.empty()) rows = m_rows;
+    if (rows.empty()) {
+        const auto all = GetSelectionRows();
+        rows.assign(all.begin(), all.end());
+    }
     SelectFastestIn(rows);
 }
 

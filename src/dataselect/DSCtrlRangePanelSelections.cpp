@@ -39,9 +39,9 @@ void CDSCtrlRangePanel::SelectFromList(int kind)
 void CDSCtrlRangePanel::SelectMainRange(CRange* range)
 {
     if (!range) return;
-    for (CDSCtrlSelectionRow* row : m_rows)
+    for (const auto& row : m_rows)
         if (row->GetDataSource() == range->GetDataSource()) {
-            GetMainPort()->SelectRange(row, range, true);
+            GetMainPort()->SelectRange(row.get(), range, true);
             return;
         }
 }
@@ -79,9 +79,9 @@ void CDSCtrlRangePanel::SelectAdjacentRange(bool backward)
         if (wasFound && !across) found = true;
     };
     if (backward)
-        for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) tryRow(*it);
+        for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) tryRow(it->get());
     else
-        for (CDSCtrlSelectionRow* row : m_rows) tryRow(row);
+        for (const auto& row : m_rows) tryRow(row.get());
     if (next && owner) GetMainPort()->SelectRange(owner, next, true);
 }
 

@@ -40,14 +40,14 @@ CRangeGroup* FindGroup(CRangeBlock* block, const tstring& rule, const tstring& p
 }
 
 template <class Visit>
-CRange* Walk(const std::vector<CDSCtrlRow*>& rows, bool backward, Visit visit)
+CRange* Walk(const std::vector<std::unique_ptr<CDSCtrlRow>>& rows, bool backward, Visit visit)
 {
     if (backward) {
         for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-            if (CRange* range = visit(*it)) return range;
+            if (CRange* range = visit(it->get())) return range;
     } else {
-        for (CDSCtrlRow* row : rows)
-            if (CRange* range = visit(row)) return range;
+        for (const auto& row : rows)
+            if (CRange* range = visit(row.get())) return range;
     }
     return nullptr;
 }
@@ -62,7 +62,7 @@ CDSCtrlRow::CDSCtrlRow(CDSCtrlSelectionRow* fileRow, CRange* range) : m_fileRow(
 CDSCtrlRow::~CDSCtrlRow()
 {
     if (m_range) m_range->Unsubscribe(this, kRangeEvents);
-    for (CDSCtrlRow* child : m_children) delete child;
+    m_children.clear();
 }
 
 void CDSCtrlRow::DropRange()
@@ -84,7 +84,7 @@ void CDSCtrlRow::OnNotify(ISubject* subject, DWORD events)
 CRange* CDSCtrlRow::GetRange(unsigned flags)
 {
     CRange* best = nullptr;
-    for (CDSCtrlRow* child : m_children) {
+    for (const auto& child : m_children) {
         CRange* range = child->GetRange(flags);
         if (range && (!best || range->GetDuration() < best->GetDuration())) best = range;
     }
@@ -93,7 +93,7 @@ CRange* CDSCtrlRow::GetRange(unsigned flags)
 
 CRange* CDSCtrlRow::FindRange(unsigned flags)
 {
-    for (CDSCtrlRow* child : m_children)
+    for (const auto& child : m_children)
         if (CRange* range = child->FindRange(flags)) return range;
     return nullptr;
 }
@@ -113,13 +113,13 @@ CRange* CDSCtrlRow::FindNextRange(CRange* current, bool backward, bool& found)
 int CDSCtrlRow::CollectRanges(std::vector<CRange*>& ranges)
 {
     int count = 0;
-    for (CDSCtrlRow* child : m_children) count += child->CollectRanges(ranges);
+    for (const auto& child : m_children) count += child->CollectRanges(ranges);
     return count;
 }
 
 bool CDSCtrlRow::IsEnabled()
 {
-    return std::any_of(m_children.begin(), m_children.end(), [](CDSCtrlRow* child) { return child->IsEnabled(); });
+    return std::any_of(m_children.begin(), m_children.end(), [](const auto& child) { return child->IsEnabled(); });
 }
 
 tstring CDSCtrlRow::GetText()
@@ -134,7 +134,7 @@ void CDSCtrlRow::GetGroupTexts(std::vector<tstring>& texts)
 
 void CDSCtrlRow::ApplyFilter(CDSCtrlFilter* filter)
 {
-    for (CDSCtrlRow* child : m_children) child->ApplyFilter(filter);
+    for (const auto& child : m_children) child->ApplyFilter(filter);
 }
 
 CDSCtrlPrimaryRow::CDSCtrlPrimaryRow(CDSCtrlSelectionRow* fileRow, CRange* range, const CProfileDataGroup* definition)
@@ -185,7 +185,9 @@ void CDSCtrlPrimaryRow::GetGroupTexts(std::vector<tstring>& texts)
 
 std::vector<CDSCtrlRow*> CDSCtrlPrimaryRow::ChildrenByDuration() const
 {
-    std::vector<CDSCtrlRow*> rows = m_children;
+    std::vector<CDSCtrlRow*> rows;
+    rows.reserve(m_children.size());
+    for (const auto& child : m_children) rows.push_back(child.get());
     auto ranged = std::stable_partition(rows.begin(), rows.end(), [](CDSCtrlRow* row) {
         return row->AsSecondaryRow() && row->GetRowRange();
     });
@@ -212,25 +214,24 @@ void CDSCtrlPrimaryRow::Populate(CTreeRowNode* node)
             under->SetFlags(under->GetFlags() & ~CTreeRowNode::kStale, false);
         } else {
             CDSCtrlRangePanel* panel = m_fileRow ? m_fileRow->GetPanel() : nullptr;
-            under = new CTreeRowNode(text, panel ? panel->GetColorRef(kHeadingsBackground) : nullptr,
-                                     panel ? panel->GetColorRef(kHeadingsForeground) : nullptr);
-            node->AddChild(under);
+            under = node->AddChild(std::make_unique<CTreeRowNode>(text, panel ? panel->GetColorRef(kHeadingsBackground) : nullptr,
+                                                                  panel ? panel->GetColorRef(kHeadingsForeground) : nullptr));
         }
     }
-    for (CDSCtrlRow* child : m_children) child->Populate(under);
+    for (const auto& child : m_children) child->Populate(under);
 }
 
-void CDSCtrlPrimaryRow::AddChild(CDSCtrlRow* row)
+void CDSCtrlPrimaryRow::AddChild(std::unique_ptr<CDSCtrlRow> row)
 {
     row->SetParentRow(this);
-    m_children.push_back(row);
+    m_children.push_back(std::move(row));
 }
 
 void CDSCtrlPrimaryRow::DeleteChildren()
 {
-    std::vector<CDSCtrlRow*> children;
+    std::vector<std::unique_ptr<CDSCtrlRow>> children;
     children.swap(m_children);
-    for (CDSCtrlRow* child : children) delete child;
+    children.clear();
     m_fastest = nullptr;
 }
 
@@ -278,11 +279,11 @@ void CDSCtrlPrimaryRow::BuildChildren()
     for (CRange* range : m_group->GetRanges()) {
         if (range->GetStartTime() < start || range->GetEndTime() > end) continue;
         if (nested)
-            AddChild(new CDSCtrlPrimaryRow(m_fileRow, range, nested));
+            AddChild(std::make_unique<CDSCtrlPrimaryRow>(m_fileRow, range, nested));
         else
-            AddChild(new CDSCtrlSecondaryRow(m_fileRow, range));
+            AddChild(std::make_unique<CDSCtrlSecondaryRow>(m_fileRow, range));
     }
-    for (CDSCtrlRow* child : m_children) child->BuildChildren();
+    for (const auto& child : m_children) child->BuildChildren();
 }
 
 CDSCtrlSelectionRow::CDSCtrlSelectionRow(CDSCtrlRangePanel* panel, CDataSource* source, const CProfileDataGroup* root)
@@ -346,8 +347,8 @@ void CDSCtrlSelectionRow::BuildChildren()
     DeleteChildren();
     if (!m_group) return;
     const CProfileDataGroup* nested = FirstNested(m_definition);
-    for (CRange* range : m_group->GetRanges()) AddChild(new CDSCtrlPrimaryRow(this, range, nested));
-    for (CDSCtrlRow* child : m_children) child->BuildChildren();
+    for (CRange* range : m_group->GetRanges()) AddChild(std::make_unique<CDSCtrlPrimaryRow>(this, range, nested));
+    for (const auto& child : m_children) child->BuildChildren();
 }
 
 CDSCtrlSecondaryRow::CDSCtrlSecondaryRow(CDSCtrlSelectionRow* fileRow, CRange* range)
@@ -379,8 +380,8 @@ void CDSCtrlSecondaryRow::Populate(CTreeRowNode* node)
         return;
     }
     CDSCtrlRangePanel* panel = m_fileRow ? m_fileRow->GetPanel() : nullptr;
-    node->AddChild(new CTreeRowNode(name, this, path, panel ? panel->GetColorRef(kDataBackground) : nullptr,
-                                    panel ? panel->GetColorRef(kDataForeground) : nullptr));
+    node->AddChild(std::make_unique<CTreeRowNode>(name, this, path, panel ? panel->GetColorRef(kDataBackground) : nullptr,
+                                                  panel ? panel->GetColorRef(kDataForeground) : nullptr));
     node->SetFlags(node->GetFlags() | CTreeRowNode::kSortChildren, false);
 }
 

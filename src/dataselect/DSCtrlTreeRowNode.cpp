@@ -18,10 +18,7 @@ CTreeRowNode::CTreeRowNode(const tstring& name, CDSCtrlSecondaryRow* row, const 
 {
 }
 
-CTreeRowNode::~CTreeRowNode()
-{
-    for (CTreeRowNode* child : m_children) delete child;
-}
+CTreeRowNode::~CTreeRowNode() = default;
 
 CTreeRowNode* CTreeRowNode::GetRoot()
 {
@@ -37,30 +34,31 @@ int CTreeRowNode::GetDepth() const
     return depth;
 }
 
-void CTreeRowNode::AddChild(CTreeRowNode* child)
+CTreeRowNode* CTreeRowNode::AddChild(std::unique_ptr<CTreeRowNode> child)
 {
     child->SetParent(this);
-    m_children.push_back(child);
+    m_children.push_back(std::move(child));
+    return m_children.back().get();
 }
 
 CTreeRowNode* CTreeRowNode::FindChild(const tstring& name) const
 {
-    for (CTreeRowNode* child : m_children)
-        if (child->m_group && child->m_name == name) return child;
+    for (const auto& child : m_children)
+        if (child->m_group && child->m_name == name) return child.get();
     return nullptr;
 }
 
 CTreeRowNode* CTreeRowNode::FindRangeChild(const tstring& name, const tstring& logPath) const
 {
-    for (CTreeRowNode* child : m_children)
-        if (!child->m_group && child->m_name == name && child->m_logPath == logPath) return child;
+    for (const auto& child : m_children)
+        if (!child->m_group && child->m_name == name && child->m_logPath == logPath) return child.get();
     return nullptr;
 }
 
 bool CTreeRowNode::Contains(const CTreeRowNode* node) const
 {
     if (node == this) return true;
-    return std::any_of(m_children.begin(), m_children.end(), [node](CTreeRowNode* child) { return child->Contains(node); });
+    return std::any_of(m_children.begin(), m_children.end(), [node](const auto& child) { return child->Contains(node); });
 }
 
 void CTreeRowNode::SetFlags(unsigned char flags, bool recursive)
@@ -68,20 +66,20 @@ void CTreeRowNode::SetFlags(unsigned char flags, bool recursive)
     m_flags = flags;
     if (!recursive) return;
     if (flags & kStale) m_row = nullptr;
-    for (CTreeRowNode* child : m_children) child->SetFlags(flags, true);
+    for (const auto& child : m_children) child->SetFlags(flags, true);
 }
 
 void CTreeRowNode::Prune()
 {
-    std::vector<CTreeRowNode*> kept;
-    for (CTreeRowNode* child : m_children) {
+    std::vector<std::unique_ptr<CTreeRowNode>> kept;
+    for (auto& child : m_children) {
         if (child->m_flags & kStale) {
-            delete child;
+            child.reset();
             continue;
         }
         child->Prune();
         if (child->m_flags & kSortChildren) child->SortChildren();
-        kept.push_back(child);
+        kept.push_back(std::move(child));
     }
     m_children.swap(kept);
 }
@@ -99,11 +97,12 @@ bool CTreeRowNode::CompareStartTimes(const CTreeRowNode* a, const CTreeRowNode* 
 // kept apart from the ranges: they go last.
 void CTreeRowNode::SortChildren()
 {
-    auto ranged = std::stable_partition(m_children.begin(), m_children.end(), [](CTreeRowNode* node) {
+    auto ranged = std::stable_partition(m_children.begin(), m_children.end(), [](const auto& node) {
         double start = 0;
         return node->m_row && node->m_row->GetRowRange() && node->m_row->GetRowRange()->GetStartTimeChecked(start);
     });
-    std::stable_sort(m_children.begin(), ranged, &CTreeRowNode::CompareStartTimes);
+    std::stable_sort(m_children.begin(), ranged,
+                     [](const auto& a, const auto& b) { return CompareStartTimes(a.get(), b.get()); });
 }
 
 bool CTreeRowNode::IsRowEnabled() const
@@ -140,7 +139,7 @@ void CTreeRowNode::CollectVisible(std::vector<CTreeRowNode*>& items, bool showDi
         if (IsCollapsed()) return;
     }
     int index = 0;
-    for (CTreeRowNode* child : m_children) {
+    for (const auto& child : m_children) {
         child->SetIndex(index++);
         child->CollectVisible(items, showDisabled);
     }
@@ -153,7 +152,7 @@ void CTreeRowNode::CollectSelectionRows(std::vector<CDSCtrlSelectionRow*>& rows)
         if (fileRow && std::find(rows.begin(), rows.end(), fileRow) == rows.end()) rows.push_back(fileRow);
         return;
     }
-    for (const CTreeRowNode* child : m_children) child->CollectSelectionRows(rows);
+    for (const auto& child : m_children) child->CollectSelectionRows(rows);
 }
 
 void CTreeRowNode::DrawCell(DSCtrlDrawContext& context, CDSCtrlColumn* column)

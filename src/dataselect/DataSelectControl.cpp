@@ -537,7 +537,7 @@ CDataSource* CDataSelectControl::OpenOne(const tstring& path)
         ShowOpenProblem(FormatResourceString(kUnreadableLogText, path.c_str(), UnreadableReason(cutOff, found.GetText()).c_str()));
         return nullptr;
     }
-    profile->AddItem(item.release());
+    profile->AddItem(std::move(item));
     if (CDelvarProfile* rules = m_session->GetProfile()) {
         rules->ApplyMarkerRules(main->GetMarkerBlock());
         rules->ApplyRangeRules(main->GetRangeBlock());
@@ -668,7 +668,6 @@ void CDataSelectControl::DeleteItemOf(CDataSource* source)
     CSessionChannelProfile::CItem* item = profile ? profile->FindItem(source) : nullptr;
     if (!item) return;
     profile->RemoveItem(item);
-    delete item;
 }
 
 void CDataSelectControl::CloseDataSource(CDataSource* source)

@@ -67,11 +67,9 @@ struct SessionFixture {
 // attached) when it does not open.
 inline CSessionChannelProfile::CLoggedItem* OpenLogInto(CSessionChannelProfile* profile, const std::wstring& path)
 {
-    auto* item = new CSessionChannelProfile::CLoggedItem(path, nullptr);
-    if (!item->Open(profile->GetQuantityMgr(), profile->GetImportMap(), 0)) {
-        delete item;
-        return nullptr;
-    }
-    profile->AddItem(item);
-    return item;
+    auto item = std::make_unique<CSessionChannelProfile::CLoggedItem>(path, nullptr);
+    if (!item->Open(profile->GetQuantityMgr(), profile->GetImportMap(), 0)) return nullptr;
+    CSessionChannelProfile::CLoggedItem* opened = item.get();
+    profile->AddItem(std::move(item));
+    return opened;
 }

@@ -174,15 +174,16 @@ TEST_F(ChannelProfileTest, LookupsGoThroughTheMainLayerTheDetailsAndTheSetupShee
     EXPECT_EQ(nullptr, profile->FindDescriptorByTitle(L"Spring Rate", otherMain->GetDescriptorBlock()));
 
     // Removing the active log makes the next one active.
-    profile->RemoveItem(spa);
+    std::unique_ptr<CSessionChannelProfile::CItem> removed = profile->RemoveItem(spa);
+    ASSERT_EQ(spa, removed.get());
     EXPECT_EQ(monza, profile->GetActiveItem());
     EXPECT_EQ(L"Monza", TextOf(profile->FindChannel(CQualifiedName("Venue"))));
     EXPECT_NE(nullptr, profile->FindChannel(CQualifiedName("RPM")));
-    delete spa;
-    profile->RemoveItem(monza);
+    removed.reset();
+    removed = profile->RemoveItem(monza);
+    ASSERT_EQ(monza, removed.get());
     EXPECT_EQ(nullptr, profile->GetActiveItem());
     EXPECT_EQ(nullptr, profile->FindChannel(CQualifiedName("Venue")));
-    delete monza;
 }
 
 TEST_F(ChannelProfileTest, EditingTheProfilesAliasesReMergesEveryLogButACloneDoesNot)
@@ -214,9 +215,6 @@ TEST_F(ChannelProfileTest, ItemsJoinOneProfileAndSetupSheetsAreKeyedByVehicle)
 {
     auto* spa = Attach(spaPath);
     ASSERT_NE(nullptr, spa);
-    const size_t count = profile->GetItems().size();
-    profile->AddItem(spa);   // already in a profile
-    EXPECT_EQ(count, profile->GetItems().size());
     EXPECT_TRUE(profile->ContainsFile(tstring(spaPath).ToUpper()));
     EXPECT_EQ(spa, profile->FindItem(spa->GetDataBlock()));
 
@@ -383,8 +381,9 @@ TEST_F(ChannelProfileTest, GlobalMathsReachEveryLogAndLocalMathsStayWithTheirOwn
         AddMathsChannel(doubles, "Double RPM", "'RPM' * 2");
         ASSERT_TRUE(doubles.Export(doublesPath));
     }
-    auto* doubles = new CSessionChannelProfile::CMathItem(doublesPath);
-    profile->AddItem(doubles);
+    auto made = std::make_unique<CSessionChannelProfile::CMathItem>(doublesPath);
+    CSessionChannelProfile::CMathItem* doubles = made.get();
+    profile->AddItem(std::move(made));
     ASSERT_EQ(doubles->GetMathBlock()->GetParent(), profile->GetMaths());
     EXPECT_EQ(L"Doubles", doubles->GetMathBlock()->GetName());
 
@@ -429,10 +428,10 @@ TEST_F(ChannelProfileTest, GlobalMathsReachEveryLogAndLocalMathsStayWithTheirOwn
     EXPECT_NE(nullptr, profile->FindChannel(CQualifiedName("Double Throttle")));
     EXPECT_NE(nullptr, profile->FindChannel(CQualifiedName("Revs Plus")));
 
-    profile->RemoveItem(doubles);
+    std::unique_ptr<CSessionChannelProfile::CItem> removed = profile->RemoveItem(doubles);
     EXPECT_EQ(2u, profile->GetMaths()->GetChildren().size());   // the session's temporary and internal maths
     profile->MergeAll();
-    delete doubles;
+    removed.reset();
     EXPECT_EQ(nullptr, profile->FindChannel(CQualifiedName("Double Throttle")));
     CChannelBlock* gone = nullptr;
     EXPECT_FALSE(monzaLayer->GetMathsChannelBlock()->FindBlock(L"Doubles", &gone));

@@ -143,9 +143,9 @@ protected:
         CWorkbook* book = list->AddWorkbook(std::move(made));
         ASSERT_TRUE(book);
         for (const wchar_t* sheetName : sheets) {
-            CWorkbookSheet* sheet = book->GetWorksheets()->CreateWorksheet();
+            std::unique_ptr<CWorkbookSheet> sheet = book->GetWorksheets()->CreateWorksheet();
             sheet->SetName(sheetName);
-            ASSERT_TRUE(book->GetWorksheets()->AddWorksheet(sheet));
+            ASSERT_TRUE(book->GetWorksheets()->AddWorksheet(std::move(sheet)));
         }
     }
     std::vector<std::wstring> Names(CWorkbook* book) const

@@ -138,11 +138,11 @@ TEST_F(MathConstDialogTest, TheBoxesTakeOnlyTheirCharactersTypedOrPasted)
 // use.
 TEST_F(MathConstDialogTest, TheMathsDialogAddsAndRenamesConstantsThroughTheEditor)
 {
-    auto* item = new CSessionChannelProfile::CMathItem(fixture.session->GetMathsFolder() + L"\\K.xml");
+    auto item = std::make_unique<CSessionChannelProfile::CMathItem>(fixture.session->GetMathsFolder() + L"\\K.xml");
     CMathBlock* block = item->GetMathBlock();
     block->GetConstants().AddConstant(new CMathConstant("PI", "3.14159265", "Vexlo.Float", ""));
     ASSERT_TRUE(item->Save());
-    profile->AddItem(item);
+    profile->AddItem(std::move(item));
 
     Scripted<CMathsDialog> dialog;
     dialog.SetChannelProfile(profile);

@@ -111,7 +111,10 @@ class ComponentSheetFactory : public IWorksheetFactory {
 public:
     ComponentSheetFactory() { SetWorksheetFactory(this); }
     ~ComponentSheetFactory() { SetWorksheetFactory(nullptr); }
-    CWorkbookSheet* CreateWorksheet(CWorksheets*) override { return new ComponentSheet(tree.sheets.Add(&tree.book)); }
+    std::unique_ptr<CWorkbookSheet> CreateWorksheet(CWorksheets*) override
+    {
+        return std::make_unique<ComponentSheet>(tree.sheets.Add(&tree.book));
+    }
     TestTree tree;
 };
 
@@ -538,10 +541,9 @@ TEST(ShippedProfiles, EveryKindReadsCleanlyAndTheWizardListsIt)
     }
     CProfileList listed = ScanProfiles(folder, L"en");
     std::vector<std::wstring> names;
-    for (CProfileInfo* info : listed) {
+    for (const auto& info : listed) {
         names.push_back(info->folder + L"=" + info->name);
         EXPECT_TRUE(IsSingleIntegerFormat(info->defaultName)) << ToUtf8(info->defaultName);
-        delete info;
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::wstring>{L"Circuit=Circuit", L"Drag=Drag", L"Engine=Engine", L"Rally=Rally"}));

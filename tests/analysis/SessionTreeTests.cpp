@@ -45,9 +45,9 @@ protected:
         CWorkbook* book = books->AddWorkbook(std::move(made));
         ASSERT_TRUE(book);
         for (const wchar_t* sheetName : sheets) {
-            CWorkbookSheet* sheet = book->GetWorksheets()->CreateWorksheet();
+            std::unique_ptr<CWorkbookSheet> sheet = book->GetWorksheets()->CreateWorksheet();
             sheet->SetName(sheetName);
-            ASSERT_TRUE(book->GetWorksheets()->AddWorksheet(sheet));
+            ASSERT_TRUE(book->GetWorksheets()->AddWorksheet(std::move(sheet)));
         }
     }
     CDelvarSessionTreeCtrl* MakeTree(bool workbooks = true, bool worksheets = true)

@@ -252,9 +252,10 @@ TEST_F(DisplaySessionTest, WorkbooksAndWorksheetsFormTheSessionsContainerTree)
     session->NewWorkbook();
     CWorkbook* book = session->GetActiveWorkbook();
     CWorksheets* sheets = book->GetWorksheets();
-    CWorkbookSheet* second = sheets->CreateWorksheet();
-    second->SetName(L"Laps");
-    ASSERT_TRUE(sheets->AddWorksheet(second));
+    std::unique_ptr<CWorkbookSheet> made = sheets->CreateWorksheet();
+    made->SetName(L"Laps");
+    CWorkbookSheet* second = sheets->AddWorksheet(std::move(made));
+    ASSERT_TRUE(second);
 
     CControlContainer* root = session->GetControlRoot();
     CWorksheet* sheet = second->GetWorksheet();
@@ -287,10 +288,9 @@ TEST_F(DisplaySessionTest, WorkbooksAndWorksheetsFormTheSessionsContainerTree)
     session->SetLocked(1);
     EXPECT_TRUE(gauge->IsLocked());
     session->SetLocked(0);
-    sheets->RemoveWorksheet(second);
+    const std::unique_ptr<CWorkbookSheet> removed = sheets->RemoveWorksheet(second);
     EXPECT_EQ(nullptr, sheet->GetHost());
     EXPECT_FALSE(root->FindControl(L"Race:Sectors:Gauge [1]", nullptr));
-    delete second;
     EXPECT_EQ(std::make_pair(BYTE{0}, BYTE{1}), session->GetAutoScaleFlags());
 }
 
@@ -399,8 +399,8 @@ TEST_F(DisplaySessionTest, TheProfilesAddCommandsFillTheActiveDisplayWorksheetAn
         EXPECT_NE(nullptr, add.FindById(profile_cmd::kAddDial));   // in the Gauge submenu
 
         CWorksheets* sheets = session->GetActiveWorkbook()->GetWorksheets();
-        CWorkbookSheet* second = sheets->CreateWorksheet();
-        ASSERT_TRUE(sheets->AddWorksheet(second));
+        CWorkbookSheet* second = sheets->AddWorksheet(sheets->CreateWorksheet());
+        ASSERT_TRUE(second);
         second->SetDataSourceName(L"Outings");
         // What the session window does when its tab changes.
         sheets->SetActive(second);
@@ -421,9 +421,10 @@ TEST_F(DisplaySessionTest, DigitKeysThroughTheSessionPickWorksheetsAndWorkbooks)
     session->NewWorkbook();
     CWorkbook* first = session->GetWorkbooks()->GetAt(0);
     CWorksheets* sheets = first->GetWorksheets();
-    CWorkbookSheet* second = sheets->CreateWorksheet();
-    second->SetName(L"Laps");
-    ASSERT_TRUE(sheets->AddWorksheet(second));
+    std::unique_ptr<CWorkbookSheet> made = sheets->CreateWorksheet();
+    made->SetName(L"Laps");
+    CWorkbookSheet* second = sheets->AddWorksheet(std::move(made));
+    ASSERT_TRUE(second);
     session->SetActiveWorkbook(first);
 
     HWND top = nullptr;

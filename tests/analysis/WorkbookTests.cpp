@@ -110,14 +110,13 @@ TEST_F(WorkbookTest, RemovingTheActiveMemberActivatesItsNeighbour)
     // The worksheets of a workbook follow the same rule.
     CWorksheets* sheets = books->GetActive()->GetWorksheets();
     for (const wchar_t* name : names) {
-        CWorkbookSheet* sheet = sheets->CreateWorksheet();
+        std::unique_ptr<CWorkbookSheet> sheet = sheets->CreateWorksheet();
         sheet->SetName(name);
-        ASSERT_TRUE(sheets->AddWorksheet(sheet));
+        ASSERT_TRUE(sheets->AddWorksheet(std::move(sheet)));
     }
     sheets->SetActiveIndex(1);
     CWorkbookSheet* middle = sheets->GetActive();
-    sheets->RemoveWorksheet(middle);
-    delete middle;
+    ASSERT_EQ(middle, sheets->RemoveWorksheet(middle).get());
     EXPECT_EQ(L"C", sheets->GetActive()->GetName());
 }
 
@@ -148,10 +147,9 @@ TEST_F(WorkbookTest, WorksheetNamesMayNotBreakComponentPaths)
         bool accepted;
     } cases[] = {{L"Laps", true}, {L"Laps", false}, {L"laps", true}, {L"a:b", false}, {L"", false}};
     for (const auto& c : cases) {
-        CWorkbookSheet* sheet = sheets->CreateWorksheet();
+        std::unique_ptr<CWorkbookSheet> sheet = sheets->CreateWorksheet();
         sheet->SetName(c.name);
-        const bool added = sheets->AddWorksheet(sheet);
-        if (!added) delete sheet;
+        const bool added = sheets->AddWorksheet(std::move(sheet)) != nullptr;
         EXPECT_EQ(c.accepted, added) << c.name;
     }
 }

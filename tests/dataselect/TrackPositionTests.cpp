@@ -242,7 +242,7 @@ TEST_F(TrackPosition, DisplayPageEditsTheGraphOnlyWhenConfirmed)
 {
     CDelvarSession* session = OpenSquareTrackProject();
     ASSERT_NE(session, nullptr);
-    for (const wchar_t* name : {L"Corners", L"Straights"}) ASSERT_TRUE(track->AddSectionCategory(new CTrackSectionCat(name)));
+    for (const wchar_t* name : {L"Corners", L"Straights"}) ASSERT_TRUE(track->AddSectionCategory(std::make_unique<CTrackSectionCat>(name)));
     CTrackPosGraph* position = AddTrackPosition(session);
     ASSERT_NE(position, nullptr);
     CSizesScheme* sizes = position->GetTrackMap()->GetSizesScheme();

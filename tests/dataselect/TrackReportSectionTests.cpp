@@ -79,20 +79,20 @@ Largest LargestBetween(double lapStart, double from, double to)
 void DivideTrack(CTrack& track)
 {
     track.SetClosed(false);
-    auto* category = new CTrackSectionCat(L"Default");
-    ASSERT_TRUE(track.AddSectionCategory(category));
+    CTrackSectionCat* category = track.AddSectionCategory(std::make_unique<CTrackSectionCat>(L"Default"));
+    ASSERT_TRUE(category);
     for (const wchar_t* type : kSectionTypes) category->AddSectionType(type);
     CTrackMarker* from = nullptr;
     int marker = 0;
     for (const Section& section : kSections) {
         if (!from) {
-            from = new CTrackMarker(L"M" + std::to_wstring(marker++), section.start);
-            ASSERT_TRUE(category->AddMarker(from));
+            from = category->AddMarker(std::make_unique<CTrackMarker>(L"M" + std::to_wstring(marker++), section.start));
+            ASSERT_TRUE(from);
         }
-        auto* to = new CTrackMarker(L"M" + std::to_wstring(marker++), section.end);
-        ASSERT_TRUE(category->AddMarker(to));
-        auto* made = new CTrackSection(section.name, from, to);
-        ASSERT_TRUE(category->AddSection(made));
+        CTrackMarker* to = category->AddMarker(std::make_unique<CTrackMarker>(L"M" + std::to_wstring(marker++), section.end));
+        ASSERT_TRUE(to);
+        CTrackSection* made = category->AddSection(std::make_unique<CTrackSection>(section.name, from, to));
+        ASSERT_TRUE(made);
         made->AddType(section.type);
         from = to;
     }

@@ -36,18 +36,18 @@ namespace {
 void AddDefaultSections(CTrack& track)
 {
     track.SetClosed(true);
-    auto* category = new CTrackSectionCat(L"Default");
-    ASSERT_TRUE(track.AddSectionCategory(category));
-    auto* a = new CTrackMarker(L"A", 55.0f);
-    auto* b = new CTrackMarker(L"B", 195.0f);
-    auto* c = new CTrackMarker(L"C", 395.0f);
-    for (CTrackMarker* marker : {a, b, c}) ASSERT_TRUE(category->AddMarker(marker));
+    CTrackSectionCat* category = track.AddSectionCategory(std::make_unique<CTrackSectionCat>(L"Default"));
+    ASSERT_TRUE(category);
+    CTrackMarker* a = category->AddMarker(std::make_unique<CTrackMarker>(L"A", 55.0f));
+    CTrackMarker* b = category->AddMarker(std::make_unique<CTrackMarker>(L"B", 195.0f));
+    CTrackMarker* c = category->AddMarker(std::make_unique<CTrackMarker>(L"C", 395.0f));
+    for (CTrackMarker* marker : {a, b, c}) ASSERT_TRUE(marker);
     category->AddSectionType(L"Corners");
     category->AddSectionType(L"Straights");
-    auto* turn = new CTrackSection(L"Turn 1", a, b);
-    auto* back = new CTrackSection(L"Back", b, c);
-    auto* rest = new CTrackSection(L"Rest", c, a);
-    for (CTrackSection* section : {turn, back, rest}) ASSERT_TRUE(category->AddSection(section));
+    CTrackSection* turn = category->AddSection(std::make_unique<CTrackSection>(L"Turn 1", a, b));
+    CTrackSection* back = category->AddSection(std::make_unique<CTrackSection>(L"Back", b, c));
+    CTrackSection* rest = category->AddSection(std::make_unique<CTrackSection>(L"Rest", c, a));
+    for (CTrackSection* section : {turn, back, rest}) ASSERT_TRUE(section);
     turn->AddType(L"Corners");
     back->AddType(L"Straights");
     rest->AddType(L"Straights");

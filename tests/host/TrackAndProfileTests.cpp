@@ -184,7 +184,6 @@ TEST_F(ProfileTest, ListsFoldersWithAReadableNamedProfile)
     CProfileList plain = ScanProfiles(profiles.Path(), L"");
     ASSERT_EQ(1u, plain.size());
     EXPECT_EQ(L"NoLocale", plain[0]->folder);
-    for (CProfileInfo* info : plain) delete info;
 }
 
 TEST_F(ProfileTest, AMissingProfilesFolderGivesAnEmptyList)

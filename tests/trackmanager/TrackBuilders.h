@@ -27,21 +27,17 @@ struct SectionSpec {
 inline CTrackSectionCat* AddCategory(CTrack& track, const wchar_t* name, std::initializer_list<MarkerSpec> markers,
                                      std::initializer_list<const wchar_t*> types, std::initializer_list<SectionSpec> sections)
 {
-    auto* category = new CTrackSectionCat(name);
+    auto category = std::make_unique<CTrackSectionCat>(name);
     category->BeginUpdate();
-    for (const MarkerSpec& marker : markers) category->AddMarker(new CTrackMarker(marker.name, marker.position));
+    for (const MarkerSpec& marker : markers) category->AddMarker(std::make_unique<CTrackMarker>(marker.name, marker.position));
     for (const wchar_t* type : types) category->AddSectionType(type);
     for (const SectionSpec& spec : sections) {
-        auto* section = new CTrackSection(spec.name, category->FindMarker(spec.start), category->FindMarker(spec.end));
+        auto section = std::make_unique<CTrackSection>(spec.name, category->FindMarker(spec.start), category->FindMarker(spec.end));
         for (const std::wstring& type : spec.types) section->AddType(type.c_str());
-        category->AddSection(section);
+        category->AddSection(std::move(section));
     }
     category->EndUpdate();
-    if (!track.AddSectionCategory(category)) {
-        delete category;
-        return nullptr;
-    }
-    return category;
+    return track.AddSectionCategory(std::move(category));
 }
 
 inline CTrackPointList Points(std::initializer_list<CTrackPoint> points)

@@ -230,7 +230,7 @@ TEST(GeneratorTest, StadiumTrackAndSections)
                                  {L"Turn 1", L"Corners", 100.0 + bend},
                                  {L"Str 1-2", L"Straights", 300.0 + bend},
                                  {L"Turn 2", L"Corners", 300.0 + 2 * bend}};
-    const CTrackSectionList& sections = category->GetSections();
+    const auto sections = category->GetSections();
     ASSERT_EQ(sections.size(), std::size(expected));
     for (size_t k = 0; k < sections.size(); ++k) {
         EXPECT_EQ(sections[k]->GetName(), expected[k].name);

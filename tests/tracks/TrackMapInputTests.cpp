@@ -47,11 +47,10 @@ protected:
 
 TEST_F(TrackMapInputTest, DraggedMarkerStopsTwentyFiveMetresFromItsNeighbour)
 {
-    auto* category = new CTrackSectionCat(L"Sections");
-    window.track->AddSectionCategory(category);
-    CTrackMarker* markers[3] = {new CTrackMarker(L"A", 100.0f), new CTrackMarker(L"B", 300.0f),
-                                new CTrackMarker(L"C", 500.0f)};
-    for (CTrackMarker* marker : markers) category->AddMarker(marker);
+    CTrackSectionCat* category = window.track->AddSectionCategory(std::make_unique<CTrackSectionCat>(L"Sections"));
+    CTrackMarker* markers[3] = {category->AddMarker(std::make_unique<CTrackMarker>(L"A", 100.0f)),
+                                category->AddMarker(std::make_unique<CTrackMarker>(L"B", 300.0f)),
+                                category->AddMarker(std::make_unique<CTrackMarker>(L"C", 500.0f))};
     window.Show([&](CTrackMap& map) {
         map.GetContour("contour", 0)->AddRange({0.0f, kLength});
         for (CTrackMarker* marker : markers) map.GetEditSectMarker(marker);

@@ -295,16 +295,13 @@ TEST_F(TrackMapTest, ZoomAndCursorDistancesThatAreNotFiniteDoNotHang)
 // look by people.
 TEST_F(TrackMapTest, CaptureShowsEveryKindOfItem)
 {
-    CTrackSectionCat* category = new CTrackSectionCat(L"Sections");
-    window.track->AddSectionCategory(category);
+    CTrackSectionCat* category = window.track->AddSectionCategory(std::make_unique<CTrackSectionCat>(L"Sections"));
     std::vector<CTrackMarker*> markers;
-    for (float at : {200.0f, 1300.0f, 2600.0f, 3500.0f}) {
-        auto* marker = new CTrackMarker(L"M" + std::to_wstring(static_cast<int>(at)), at);
-        category->AddMarker(marker);
-        markers.push_back(marker);
-    }
+    for (float at : {200.0f, 1300.0f, 2600.0f, 3500.0f})
+        markers.push_back(category->AddMarker(std::make_unique<CTrackMarker>(L"M" + std::to_wstring(static_cast<int>(at)), at)));
     for (int k = 0; k < 4; ++k) {
-        category->AddSection(new CTrackSection(L"Section " + std::to_wstring(k + 1), markers[k], markers[(k + 1) % 4]));
+        category->AddSection(
+            std::make_unique<CTrackSection>(L"Section " + std::to_wstring(k + 1), markers[k], markers[(k + 1) % 4]));
     }
     CArbitraryWidthBandAxis speeds;
     speeds.SetBorders({100.0f, 150.0f, 200.0f, 250.0f});

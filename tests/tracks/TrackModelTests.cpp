@@ -270,18 +270,18 @@ TEST(TrackModelTest, StartsWithItsAttributesAndReadsAbsentParametersAsDefaults)
 TEST(TrackModelTest, CategoriesByNameWithDefault)
 {
     CTrack track(L"Cats", nullptr);
-    auto* first = new CTrackSectionCat(L"A");
-    auto* second = new CTrackSectionCat(L"B");
-    CTrackSectionCat clash(L"A");
-    EXPECT_TRUE(track.AddSectionCategory(first));
-    EXPECT_TRUE(track.AddSectionCategory(second));
-    EXPECT_FALSE(track.AddSectionCategory(&clash));
+    CTrackSectionCat* first = track.AddSectionCategory(std::make_unique<CTrackSectionCat>(L"A"));
+    CTrackSectionCat* second = track.AddSectionCategory(std::make_unique<CTrackSectionCat>(L"B"));
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(track.AddSectionCategory(std::make_unique<CTrackSectionCat>(L"A")));
     EXPECT_EQ(track.GetDefaultSectionCategory(), first);
     tstring name;
     ASSERT_TRUE(track.MakeUniqueCategoryName(name));
     EXPECT_EQ(name, L"Section Category (1)");
 
-    ASSERT_TRUE(track.RemoveSectionCategory(first));
+    const std::unique_ptr<CTrackSectionCat> removed = track.RemoveSectionCategory(first);
+    ASSERT_EQ(removed.get(), first);
     EXPECT_EQ(track.GetDefaultSectionCategory(), second);
     EXPECT_EQ(first->GetTrack(), nullptr);
     // A category that left the track no longer reaches its observers.
@@ -294,20 +294,17 @@ TEST(TrackModelTest, CategoriesByNameWithDefault)
     PumpUntilQuiet();
     EXPECT_EQ(log.Count(kTrackPartChangedReceived), 1);
     track.Unsubscribe(&log, 0);
-    delete first;
 }
 
 TEST(TrackModelTest, CopyKeepsCategoriesAndDefault)
 {
     CTrack source(L"Source", nullptr);
     source.SetLength(1234.0f);
-    auto* a = new CTrackSectionCat(L"A");
-    auto* b = new CTrackSectionCat(L"B");
-    source.AddSectionCategory(a);
-    source.AddSectionCategory(b);
+    source.AddSectionCategory(std::make_unique<CTrackSectionCat>(L"A"));
+    CTrackSectionCat* b = source.AddSectionCategory(std::make_unique<CTrackSectionCat>(L"B"));
     source.SetDefaultSectionCategory(b);
     // Close to 0, where a move by the editing tolerance would be refused.
-    b->AddMarker(new CTrackMarker(L"M1", 0.03f));
+    b->AddMarker(std::make_unique<CTrackMarker>(L"M1", 0.03f));
     CTrack copy(source);
     EXPECT_STREQ(copy.GetName(), L"Source");
     EXPECT_EQ(copy.GetLength(), 1234.0f);

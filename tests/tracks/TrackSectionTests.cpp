@@ -15,19 +15,19 @@ protected:
     void SetUp() override
     {
         track.SetLength(5000.0f);
-        category = new CTrackSectionCat(L"Default");
-        ASSERT_TRUE(track.AddSectionCategory(category));
+        category = track.AddSectionCategory(std::make_unique<CTrackSectionCat>(L"Default"));
+        ASSERT_TRUE(category);
     }
     CTrackMarker* Marker(const wchar_t* name, float position)
     {
-        auto* marker = new CTrackMarker(name, position);
-        EXPECT_TRUE(category->AddMarker(marker));
+        CTrackMarker* marker = category->AddMarker(std::make_unique<CTrackMarker>(name, position));
+        EXPECT_TRUE(marker);
         return marker;
     }
     CTrackSection* Section(const wchar_t* name, CTrackMarker* start, CTrackMarker* end)
     {
-        auto* section = new CTrackSection(name, start, end);
-        EXPECT_TRUE(category->AddSection(section));
+        CTrackSection* section = category->AddSection(std::make_unique<CTrackSection>(name, start, end));
+        EXPECT_TRUE(section);
         return section;
     }
 
@@ -53,8 +53,7 @@ TEST_F(SectionTest, DeletedMarkerLeavesSectionEmpty)
 {
     CTrackMarker* start = Marker(L"M1", 100.0f);
     CTrackSection* section = Section(L"S", start, Marker(L"M2", 300.0f));
-    category->RemoveMarker(start);
-    delete start;
+    category->RemoveMarker(start).reset();
     EXPECT_EQ(section->GetStartMarker(), nullptr);
     EXPECT_EQ(section->GetLength(), 0.0f);
     EXPECT_FALSE(section->Contains(150.0f));
@@ -144,12 +143,8 @@ TEST_F(SectionTest, MergesAndNeighboursFollowTheTrackType)
 TEST_F(SectionTest, NamesStayUniqueAndRenamedTypesMoveToTheEnd)
 {
     Marker(L"M1", 10.0f);
-    auto* taken = new CTrackMarker(L"M1", 20.0f);
-    EXPECT_FALSE(category->AddMarker(taken));
-    EXPECT_EQ(taken->GetSectionCategory(), nullptr);
-    CTrackSectionCat other(L"Other");
-    EXPECT_FALSE(other.AddMarker(category->GetMarkers()[0]));
-    delete taken;
+    EXPECT_FALSE(category->AddMarker(std::make_unique<CTrackMarker>(L"M1", 20.0f)));
+    EXPECT_EQ(category->GetMarkers().size(), 1u);
 
     CTrackSection* s = Section(L"S", Marker(L"M2", 30.0f), Marker(L"M3", 90.0f));
     category->AddSectionType(L"Corner");

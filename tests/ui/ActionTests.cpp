@@ -162,12 +162,13 @@ TEST(ActionList, AcceleratorTableFollowsTheKeys)
     EXPECT_EQ(list.FindAction(40), copy);
     EXPECT_EQ(list.FindAction(41), nullptr);
 
-    list.Remove(twin);
+    std::unique_ptr<CVxlAction> removed = list.Remove(twin);   // the caller's now
+    EXPECT_EQ(removed.get(), twin);
     EXPECT_EQ(twin->GetOwner(), nullptr);
     EXPECT_EQ(list.GetActions().size(), 1u);
     EXPECT_EQ(Entries(list.GetAcceleratorTable()).size(), 1u);
-    list.Remove(nullptr);
-    twin->Delete();                                 // the caller's now
+    EXPECT_EQ(list.Remove(nullptr), nullptr);
+    removed.reset();
 
     // An action deleted directly leaves its list.
     CVxlAction* doomed = list.AddAction(42, -1, 0);

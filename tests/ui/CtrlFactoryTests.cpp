@@ -29,7 +29,7 @@ TEST(CtrlFactory, OneRegistryPerModuleUntilFreed)
     registry->GetClassNames(framework);
 
     int deletions = 0;
-    registry->RegisterClass("CTestCtrl", new CountingFactory(&deletions));
+    registry->RegisterClass("CTestCtrl", std::make_unique<CountingFactory>(&deletions));
     FreeCtrlFactory();
     EXPECT_EQ(deletions, 1);
     std::vector<std::string> names{"stale"};
@@ -43,18 +43,19 @@ TEST(CtrlFactory, NamesAreExactAndReplacingFreesTheOldFactory)
 {
     CVxlCtrlFactoryImpl registry;
     int deletions = 0;
-    auto* first = new CountingFactory(&deletions);
-    auto* second = new CountingFactory(&deletions);
-    registry.RegisterClass("CTestCtrl", first);
+    auto made = std::make_unique<CountingFactory>(&deletions);
+    CountingFactory* first = made.get();
+    registry.RegisterClass("CTestCtrl", std::move(made));
     EXPECT_EQ(registry.FindFactory("CTestCtrl"), first);
     EXPECT_EQ(registry.FindFactory("ctestctrl"), nullptr);
     EXPECT_EQ(registry.FindFactory(""), nullptr);
     EXPECT_EQ(registry.CreateWindow("CVxlCheckableButton"), nullptr);
     EXPECT_EQ(registry.CreateWindow(""), nullptr);
 
-    registry.RegisterClass("CTestCtrl", first);   // the same factory again: kept
     EXPECT_EQ(deletions, 0);
-    registry.RegisterClass("CTestCtrl", second);
+    made = std::make_unique<CountingFactory>(&deletions);
+    CountingFactory* second = made.get();
+    registry.RegisterClass("CTestCtrl", std::move(made));
     EXPECT_EQ(deletions, 1);
     registry.CreateWindow("CTestCtrl");
     EXPECT_EQ(second->creations, 1);

@@ -206,12 +206,12 @@ CSessionChannelProfile::CSessionChannelProfile(CDelvarSession* session, CDelvarP
 CSessionChannelProfile::~CSessionChannelProfile()
 {
     // Logs and maths detach in order before any item goes.
-    for (CItem* item : m_items) item->SetProfile(nullptr);
+    for (const auto& item : m_items) item->SetProfile(nullptr);
     // Logs go before the maths files: their maths channels refer to the
     // files' maths items.
     std::stable_partition(m_items.begin(), m_items.end(),
-                          [](const CItem* item) { return dynamic_cast<const CLoggedItem*>(item) != nullptr; });
-    for (CItem* item : m_items) delete item;
+                          [](const auto& item) { return dynamic_cast<const CLoggedItem*>(item.get()) != nullptr; });
+    for (auto& item : m_items) item.reset();
     m_items.clear();
     m_setupSheetObserver.reset();   // stops its thread and deletes the sink
     m_globalMaths.reset();
@@ -228,29 +228,33 @@ void CSessionChannelProfile::NotifyChanged()
     if (INotifier* notifier = PeekNotifier()) notifier->Notify(this, kNotifyItemsChanged);
 }
 
-void CSessionChannelProfile::AddItem(CItem* item)
+CSessionChannelProfile::CItem* CSessionChannelProfile::AddItem(std::unique_ptr<CItem> added)
 {
-    if (!item || item->GetProfile()) return;
+    if (!added) return nullptr;
+    CItem* item = added.get();
     item->SetProfile(this);
-    m_items.push_back(item);
+    m_items.push_back(std::move(added));
     NotifyChanged();
+    return item;
 }
 
-void CSessionChannelProfile::RemoveItem(CItem* item)
+std::unique_ptr<CSessionChannelProfile::CItem> CSessionChannelProfile::RemoveItem(CItem* item)
 {
-    auto it = std::find(m_items.begin(), m_items.end(), item);
-    if (!item || it == m_items.end()) return;
+    auto it = std::find_if(m_items.begin(), m_items.end(), [item](const auto& listed) { return listed.get() == item; });
+    if (!item || it == m_items.end()) return nullptr;
     item->Save();
     item->SetProfile(nullptr);
-    m_items.erase(std::find(m_items.begin(), m_items.end(), item));
+    std::unique_ptr<CItem> removed = std::move(*it);
+    m_items.erase(it);
     NotifyChanged();
+    return removed;
 }
 
 CSessionChannelProfile::CItem* CSessionChannelProfile::FindItem(CDataBlock* block) const
 {
     if (!block) return nullptr;
-    for (CItem* item : m_items) {
-        if (item->GetDataBlock() == block) return item;
+    for (const auto& item : m_items) {
+        if (item->GetDataBlock() == block) return item.get();
     }
     return nullptr;
 }
@@ -258,7 +262,7 @@ CSessionChannelProfile::CItem* CSessionChannelProfile::FindItem(CDataBlock* bloc
 bool CSessionChannelProfile::ContainsFile(const tstring& path) const
 {
     return std::any_of(m_items.begin(), m_items.end(),
-                       [&path](const CItem* item) { return SamePathIgnoringCase(item->GetPath(), path); });
+                       [&path](const auto& item) { return SamePathIgnoringCase(item->GetPath(), path); });
 }
 
 void CSessionChannelProfile::AttachLog(CLoggedItem* item)
@@ -441,7 +445,7 @@ void CSessionChannelProfile::ReloadSetupSheets()
 
 void CSessionChannelProfile::RefreshAll(bool recompute)
 {
-    for (CItem* item : m_items) {
+    for (const auto& item : m_items) {
         if (auto* source = dynamic_cast<CDataSource*>(item->GetDataBlock())) source->Refresh(recompute);
     }
 }

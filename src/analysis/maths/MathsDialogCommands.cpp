@@ -110,7 +110,7 @@ void CMathsDialog::CreateMathsFile()
         ::MessageBoxW(m_hWnd, text.c_str(), LoadResourceString(IDS_MATHS_CREATE_CAPTION).c_str(), MB_ICONERROR | MB_OK);
         return;
     }
-    m_profile->AddItem(item.release());
+    m_profile->AddItem(std::move(item));
     SetModified(false);
     RefreshTree(block->GetName());
     RefreshList(nullptr);
@@ -127,9 +127,7 @@ void CMathsDialog::DeleteMathsFile()
     CSessionChannelProfile::CItem* item = m_profile->FindItem(block->GetDataBlock());
     if (!item) return;
     m_unsaved.erase(block);
-    m_profile->RemoveItem(item);
-    item->DeleteFile();
-    delete item;
+    if (const std::unique_ptr<CSessionChannelProfile::CItem> removed = m_profile->RemoveItem(item)) removed->DeleteFile();
     RefreshTree(tstring());
     RefreshList(nullptr);
     UpdateControls();
@@ -170,8 +168,9 @@ void CMathsDialog::ImportMathsFile(const tstring& chosen)
         Ask(m_hWnd, IDS_MATHS_IMPORT_FAILED, IDS_MATHS_IMPORT_FAILED_CAPTION, MB_ICONERROR | MB_OK);
         return;
     }
-    auto* item = new CSessionChannelProfile::CMathItem(target.GetString());
-    m_profile->AddItem(item);
+    auto made = std::make_unique<CSessionChannelProfile::CMathItem>(target.GetString());
+    CSessionChannelProfile::CMathItem* item = made.get();
+    m_profile->AddItem(std::move(made));
     RefreshTree(item->GetMathBlock()->GetName());
     RefreshList(nullptr);
     UpdateControls();

@@ -383,13 +383,10 @@ void CDelvarSession::NewWorkbook()
 void CDelvarSession::AddDefaultWorksheet(CWorkbook* workbook)
 {
     CWorksheets* sheets = workbook->GetWorksheets();
-    CWorkbookSheet* sheet = sheets->CreateWorksheet();
-    if (!sheet) return;
-    sheet->SetName(sheets->MakeUniqueName(LoadResourceString(IDS_WORKSHEET)));
-    if (sheets->AddWorksheet(sheet))
-        sheets->SetActive(sheet);
-    else
-        delete sheet;
+    std::unique_ptr<CWorkbookSheet> made = sheets->CreateWorksheet();
+    if (!made) return;
+    made->SetName(sheets->MakeUniqueName(LoadResourceString(IDS_WORKSHEET)));
+    if (CWorkbookSheet* sheet = sheets->AddWorksheet(std::move(made))) sheets->SetActive(sheet);
 }
 
 bool CDelvarSession::AddWorkbookWithDialog()
@@ -445,21 +442,19 @@ CSessionChannelProfile* CDelvarSession::GetChannelProfile(bool create)
     if (tpath(GetAliasesFile()).Exists()) profile->LoadAliases(GetAliasesFile());
     if (tpath(GetMappingsFile()).Exists()) profile->LoadImportMap(GetMappingsFile());
 
-    auto* temporary = new CSessionChannelProfile::CMathItem(L"");
-    NameMaths(temporary, L"Temporary", kTemporaryMathsFlags);
-    profile->AddItem(temporary);
-    m_temporaryMaths = temporary->GetDataBlock();
+    auto temporary = std::make_unique<CSessionChannelProfile::CMathItem>(L"");
+    NameMaths(temporary.get(), L"Temporary", kTemporaryMathsFlags);
+    m_temporaryMaths = profile->AddItem(std::move(temporary))->GetDataBlock();
 
     tpath_list files;
     tpath(GetMathsFolder()).FindFiles(L"*.xml", files, false);
-    for (const tpath& file : files) profile->AddItem(new CSessionChannelProfile::CMathItem(file.GetString()));
+    for (const tpath& file : files) profile->AddItem(std::make_unique<CSessionChannelProfile::CMathItem>(file.GetString()));
 
     if (!m_mathsFactory) m_mathsFactory = std::make_unique<CBuiltinMathsFactory>(GetProfile());
-    auto* internal = new CSessionChannelProfile::CMathItem(tpath(GetSessionFolder(), L"Internal Maths.xml").GetString(),
-                                                           m_mathsFactory.get());
-    NameMaths(internal, L"Internal", kInternalMathsFlags);
-    profile->AddItem(internal);
-    m_internalMaths = internal->GetDataBlock();
+    auto internal = std::make_unique<CSessionChannelProfile::CMathItem>(
+        tpath(GetSessionFolder(), L"Internal Maths.xml").GetString(), m_mathsFactory.get());
+    NameMaths(internal.get(), L"Internal", kInternalMathsFlags);
+    m_internalMaths = profile->AddItem(std::move(internal))->GetDataBlock();
     GetProfile()->CreateMaths();
     return profile;
 }

@@ -93,7 +93,6 @@ void RemoveWorksheetFromSession(CDelvarSession* session, CWorkbookSheet* sheet)
     if (!sheets || sheets->IndexOf(sheet) < 0) return;
     ReleaseSessionWindow(session);
     sheets->RemoveWorksheet(sheet);
-    delete sheet;
 }
 
 bool DeleteWorkbookAsked(CDelvarSession* session, CWorkbook* workbook, HWND owner)
@@ -131,12 +130,11 @@ void CopyWorksheetToChosenWorkbook(CDelvarSession* session, CWorkbookSheet* shee
     if (!target || target == from->GetWorkbook()) return;
     CWorksheets* to = target->GetWorksheets();
     CDetachedPorts detached(target->GetControlContainer());
-    CWorkbookSheet* copy = to->CreateCopyOf(sheet);
+    std::unique_ptr<CWorkbookSheet> copy = to->CreateCopyOf(sheet);
     if (!copy) return;
     const tstring& name = sheet->GetName();
     copy->SetName(to->FindByName(name) ? to->MakeUniqueName(name) : name);
-    if (to->AddWorksheet(copy)) to->SetActive(copy);
-    else delete copy;
+    if (CWorkbookSheet* added = to->AddWorksheet(std::move(copy))) to->SetActive(added);
 }
 
 void ExportWorkbookAsked(CWorkbook* workbook, HWND owner)

@@ -46,21 +46,23 @@ bool AddWorksheetWithDialog(CWorkbook* workbook, HWND owner)
 {
     if (!workbook) return false;
     CWorksheets* sheets = workbook->GetWorksheets();
-    // Made once and offered again after a refused name.
+    // Made once and offered again after a refused name, which the list is
+    // asked about first: it would not give a refused sheet back.
+    std::unique_ptr<CWorkbookSheet> made;
     CWorkbookSheet* sheet = nullptr;
     const bool added = AskForName(
         owner, {IDS_ADD_WORKSHEET_CAPTION, IDS_ADD_WORKSHEET_PROMPT, IDS_WORKSHEET_NAME_TAKEN},
         sheets->MakeUniqueName(LoadResourceString(IDS_WORKSHEET)), [&](const tstring& name, tstring&) {
-            if (!sheet) sheet = sheets->CreateWorksheet();
-            if (!sheet) return true;
-            sheet->SetName(name);
-            if (!sheets->AddWorksheet(sheet)) return false;
+            if (!made) made = sheets->CreateWorksheet();
+            if (!made) return true;
+            if (!sheets->IsNameUnique(name)) return false;
+            made->SetName(name);
+            sheet = sheets->AddWorksheet(std::move(made));
+            if (!sheet) return false;
             sheets->SetActive(sheet);
             return true;
         });
-    if (added && sheet && sheets->IndexOf(sheet) >= 0) return true;
-    delete sheet;
-    return false;
+    return added && sheet;
 }
 
 void CSessionLayoutCommands::RenameWorkbook(HWND owner)

@@ -150,9 +150,10 @@ void CDisplayWorksheet::SetDataSourceName(const tstring& name)
     m_sheet->SetDataSourceName(name);
 }
 
-CWorkbookSheet* CDisplayWorksheetFactory::CreateWorksheet(CWorksheets* owner)
+std::unique_ptr<CWorkbookSheet> CDisplayWorksheetFactory::CreateWorksheet(CWorksheets* owner)
 {
-    return owner ? new CDisplayWorksheet(owner->GetSheetOwner()) : nullptr;
+    if (!owner) return nullptr;
+    return std::make_unique<CDisplayWorksheet>(owner->GetSheetOwner());
 }
 
 IWorksheetFactory* GetDisplayWorksheetFactory()

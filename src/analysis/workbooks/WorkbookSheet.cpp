@@ -24,7 +24,7 @@ namespace {
 
 class CStoredWorksheetFactory final : public IWorksheetFactory {
 public:
-    CWorkbookSheet* CreateWorksheet(CWorksheets*) override { return new CStoredWorksheet; }
+    std::unique_ptr<CWorkbookSheet> CreateWorksheet(CWorksheets*) override { return std::make_unique<CStoredWorksheet>(); }
 };
 
 CStoredWorksheetFactory g_storedFactory;

@@ -56,24 +56,25 @@ CDelvarProfile* CWorksheets::GetProfile() const
     return session ? session->GetProfile() : nullptr;
 }
 
-CWorkbookSheet* CWorksheets::CreateWorksheet()
+std::unique_ptr<CWorkbookSheet> CWorksheets::CreateWorksheet()
 {
-    CWorkbookSheet* sheet = GetWorksheetFactory()->CreateWorksheet(this);
+    std::unique_ptr<CWorkbookSheet> sheet = GetWorksheetFactory()->CreateWorksheet(this);
     if (!sheet) return nullptr;
     if (CDelvarProfile* profile = GetProfile(); profile && !profile->GetDefaultDataSourceName().empty())
         sheet->SetDataSourceName(profile->GetDefaultDataSourceName());
     return sheet;
 }
 
-bool CWorksheets::Insert(CWorkbookSheet* sheet)
+CWorkbookSheet* CWorksheets::Insert(std::unique_ptr<CWorkbookSheet> added)
 {
-    if (!sheet || IndexOf(sheet) >= 0 || !IsNameUnique(sheet->GetName())) return false;
-    sheet->SetOwner(this);
-    m_sheets.push_back(sheet);
+    if (!added || IndexOf(added.get()) >= 0 || !IsNameUnique(added->GetName())) return nullptr;
+    added->SetOwner(this);
+    m_sheets.push_back(std::move(added));
+    CWorkbookSheet* sheet = m_sheets.back().get();
     if (m_loadingNames) m_loadingNames->sheets.emplace(sheet->GetName(), sheet);
     sheet->Subscribe(this, kWatchSheet);
     Attach(sheet);
-    return true;
+    return sheet;
 }
 
 void CWorksheets::Attach(CWorkbookSheet* sheet)
@@ -88,26 +89,28 @@ void CWorksheets::Detach(CWorkbookSheet* sheet)
     if (display && display->GetHost()) display->GetHost()->RemoveChildContainer(display);
 }
 
-bool CWorksheets::AddWorksheet(CWorkbookSheet* sheet)
+CWorkbookSheet* CWorksheets::AddWorksheet(std::unique_ptr<CWorkbookSheet> added)
 {
-    if (!Insert(sheet)) return false;
+    CWorkbookSheet* sheet = Insert(std::move(added));
+    if (!sheet) return nullptr;
     DWORD events = kEventListChanged;
     if (!m_active) {
         m_active = sheet;
         events |= kEventActiveChanged;
     }
     Notify(events);
-    return true;
+    return sheet;
 }
 
-void CWorksheets::RemoveWorksheet(CWorkbookSheet* sheet)
+std::unique_ptr<CWorkbookSheet> CWorksheets::RemoveWorksheet(CWorkbookSheet* sheet)
 {
     const int index = IndexOf(sheet);
-    if (index < 0) return;
+    if (index < 0) return nullptr;
     if (sheet == m_active) {
         m_active = nullptr;
         Notify(kEventActiveChanged);
     }
+    std::unique_ptr<CWorkbookSheet> removed = std::move(m_sheets[index]);
     m_sheets.erase(m_sheets.begin() + index);
     sheet->Unsubscribe(this, 0);
     sheet->SetOwner(nullptr);
@@ -116,20 +119,21 @@ void CWorksheets::RemoveWorksheet(CWorkbookSheet* sheet)
     if (!m_active) {
         const int next = IndexActiveAfterRemoval(index, GetCount());
         if (next >= 0) {
-            m_active = m_sheets[next];
+            m_active = m_sheets[next].get();
             events |= 0x80000;
         }
     }
     Notify(events | 0x1);
+    return removed;
 }
 
 void CWorksheets::RemoveAll()
 {
     m_active = nullptr;
-    for (CWorkbookSheet* sheet : m_sheets) {
+    for (auto& sheet : m_sheets) {
         sheet->Unsubscribe(this, 0);
-        Detach(sheet);
-        delete sheet;
+        Detach(sheet.get());
+        sheet.reset();
     }
     m_sheets.clear();
 }
@@ -151,7 +155,7 @@ tstring CWorksheets::MakeUniqueName(const tstring& base) const
     }
     // One look-up per candidate, not one walk of the list.
     std::unordered_set<std::wstring> taken;
-    for (const CWorkbookSheet* sheet : m_sheets) taken.insert(sheet->GetName());
+    for (const auto& sheet : m_sheets) taken.insert(sheet->GetName());
     return MakeUniqueListName(base, [&taken](const tstring& name) { return taken.count(name) == 0; });
 }
 
@@ -161,21 +165,21 @@ CWorkbookSheet* CWorksheets::FindByName(const tstring& name) const
         auto found = m_loadingNames->sheets.find(name);
         return found == m_loadingNames->sheets.end() ? nullptr : found->second;
     }
-    for (CWorkbookSheet* sheet : m_sheets) {
-        if (sheet->GetName() == name) return sheet;
+    for (const auto& sheet : m_sheets) {
+        if (sheet->GetName() == name) return sheet.get();
     }
     return nullptr;
 }
 
 CWorkbookSheet* CWorksheets::GetAt(int index) const
 {
-    return index >= 0 && index < GetCount() ? m_sheets[index] : nullptr;
+    return index >= 0 && index < GetCount() ? m_sheets[index].get() : nullptr;
 }
 
 int CWorksheets::IndexOf(const CWorkbookSheet* sheet) const
 {
     if (!sheet) return -1;
-    auto it = std::find(m_sheets.begin(), m_sheets.end(), sheet);
+    auto it = std::find_if(m_sheets.begin(), m_sheets.end(), [sheet](const auto& listed) { return listed.get() == sheet; });
     return it == m_sheets.end() ? -1 : static_cast<int>(it - m_sheets.begin());
 }
 
@@ -222,17 +226,15 @@ void CWorksheets::Swap(int first, int second)
 
 bool CWorksheets::MoveTo(CWorkbookSheet* sheet, CWorksheets* other)
 {
-    if (!other || other == this || IndexOf(sheet) < 0 || other->FindByName(sheet->GetName())) return false;
-    RemoveWorksheet(sheet);
-    if (other->AddWorksheet(sheet)) {
-        other->SetActive(sheet);
-        return true;
-    }
-    Insert(sheet);
-    return false;
+    // The other list would refuse a name it cannot take, and the sheet would
+    // be gone: it stays here instead.
+    if (!other || other == this || IndexOf(sheet) < 0 || !other->IsNameUnique(sheet->GetName())) return false;
+    CWorkbookSheet* moved = other->AddWorksheet(RemoveWorksheet(sheet));
+    if (moved) other->SetActive(moved);
+    return moved != nullptr;
 }
 
-CWorkbookSheet* CWorksheets::CreateCopyOf(CWorkbookSheet* sheet)
+std::unique_ptr<CWorkbookSheet> CWorksheets::CreateCopyOf(CWorkbookSheet* sheet)
 {
     if (!sheet) return nullptr;
     // Through a document as in a workbook file, so that components of kinds
@@ -248,14 +250,11 @@ CWorkbookSheet* CWorksheets::CreateCopyOf(CWorkbookSheet* sheet)
     sheet->SaveTo(writer);
     writer->Release();
     IChunkReader* reader = CreateNodeChunkReader(root);
-    CWorkbookSheet* copy = nullptr;
+    std::unique_ptr<CWorkbookSheet> copy;
     IChunkReader* chunk = reader->GetFirstChild();
     if (chunk && chunk->GetId() == kChunkWorksheet) {
         copy = CreateWorksheet();
-        if (copy && !copy->Load(chunk)) {
-            delete copy;
-            copy = nullptr;
-        }
+        if (copy && !copy->Load(chunk)) copy.reset();
     }
     reader->Release();
     xmlFreeDoc(doc);
@@ -267,7 +266,7 @@ bool CWorksheets::Load(IChunkReader* reader)
     if (!reader) return false;
     CSuspendedNotifier suspended(m_notifier);
     m_loadingNames = std::make_unique<LoadingNames>();
-    for (CWorkbookSheet* sheet : m_sheets) m_loadingNames->sheets.emplace(sheet->GetName(), sheet);
+    for (const auto& sheet : m_sheets) m_loadingNames->sheets.emplace(sheet->GetName(), sheet.get());
     int skipped = 0;
     for (IChunkReader* child = reader->GetFirstChild(); child; child = reader->GetNextChild()) {
         if (child->GetId() != kChunkWorksheet) continue;
@@ -275,15 +274,14 @@ bool CWorksheets::Load(IChunkReader* reader)
             ++skipped;
             continue;
         }
-        CWorkbookSheet* sheet = CreateWorksheet();
-        if (!sheet) continue;
-        if (!sheet->Load(child) || !Insert(sheet)) delete sheet;
+        std::unique_ptr<CWorkbookSheet> sheet = CreateWorksheet();
+        if (sheet && sheet->Load(child)) Insert(std::move(sheet));
     }
     m_loadingNames.reset();
     m_active = nullptr;
     tstring active;
     if (reader->ReadTString("ActiveChild", active)) m_active = FindByName(active);
-    if (!m_active && !m_sheets.empty()) m_active = m_sheets.front();
+    if (!m_active && !m_sheets.empty()) m_active = m_sheets.front().get();
     if (skipped > 0) {
         if (CDelvarSession* session = GetSession()) {
             session->LogError(FormatString(L"The workbook '%s' holds more than %d worksheets; the last %d were not read.",
@@ -298,5 +296,5 @@ void CWorksheets::Save(IChunkWriter* writer)
     IChunkWriter* chunk = writer ? writer->CreateChildById(kChunkWorksheets) : nullptr;
     if (!chunk) return;
     if (m_active) chunk->WriteTString("ActiveChild", m_active->GetName());
-    for (CWorkbookSheet* sheet : m_sheets) sheet->SaveTo(chunk);
+    for (const auto& sheet : m_sheets) sheet->SaveTo(chunk);
 }

@@ -25,20 +25,18 @@ platform::WindowClassInfo CVxlReBar::GetWndClassInfo()
     return info;
 }
 
-CVxlReBar::~CVxlReBar()
-{
-    for (CVxlReBarBand* band : m_bands) delete band;
-}
+CVxlReBar::CVxlReBar() = default;
+CVxlReBar::~CVxlReBar() = default;
 
 IVxlReBarBand* CVxlReBar::FindBand(const char* text)
 {
     const std::string name = text ? text : "";
-    for (CVxlReBarBand* band : m_bands) {
-        if (SameNameIgnoringCase(band->Name(), name)) return band;
+    for (const auto& band : m_bands) {
+        if (SameNameIgnoringCase(band->Name(), name)) return band.get();
     }
-    m_bands.push_back(new CVxlReBarBand(this, name, static_cast<int>(m_bands.size())));
+    m_bands.push_back(std::make_unique<CVxlReBarBand>(this, name, static_cast<int>(m_bands.size())));
     if (m_hWnd) InsertEmptyBand();
-    return m_bands.back();
+    return m_bands.back().get();
 }
 
 void CVxlReBar::InsertEmptyBand()
@@ -59,7 +57,7 @@ void CVxlReBar::CreateHwnd()
     SetBarInfo(&info);
     // Bands asked for before the window existed get their control bands now,
     // in the same order, so their indices hold.
-    for (CVxlReBarBand* band : m_bands) {
+    for (const auto& band : m_bands) {
         InsertEmptyBand();
         band->Update();
     }

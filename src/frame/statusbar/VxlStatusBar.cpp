@@ -19,20 +19,17 @@ platform::WindowClassInfo CVxlStatusBar::GetWndClassInfo()
 
 CVxlStatusBar::CVxlStatusBar() : m_sizeGrip("SizeGrip", true, &m_properties) {}
 
-CVxlStatusBar::~CVxlStatusBar()
-{
-    for (CVxlStatusBarPane* pane : m_panes) delete pane;
-}
+CVxlStatusBar::~CVxlStatusBar() = default;
 
 IVxlStatusBarPane* CVxlStatusBar::FindPane(const char* text)
 {
     if (!m_hWnd) return nullptr;
     const std::string name = text ? text : "";
-    for (CVxlStatusBarPane* pane : m_panes) {
-        if (pane->Name() == name) return pane;
+    for (const auto& pane : m_panes) {
+        if (pane->Name() == name) return pane.get();
     }
-    m_panes.push_back(new CVxlStatusBarPane(this, name));
-    return m_panes.back();
+    m_panes.push_back(std::make_unique<CVxlStatusBarPane>(this, name));
+    return m_panes.back().get();
 }
 
 void CVxlStatusBar::CreateHwnd()
@@ -65,7 +62,7 @@ void CVxlStatusBar::Layout()
     int edges[kMaxParts];
     int x = 0;
     for (int i = 0; i < count; ++i) {
-        CVxlStatusBarPane* pane = m_panes[i];
+        CVxlStatusBarPane* pane = m_panes[i].get();
         int width = pane->GetWidth();
         // Truncated towards zero, so a bar narrower than the fixed widths
         // shrinks every stretching pane.
@@ -81,7 +78,7 @@ void CVxlStatusBar::Layout()
 CVxlStatusBarPane* CVxlStatusBar::PaneAtPart(int part) const
 {
     if (part < 0 || part >= static_cast<int>(m_panes.size())) return nullptr;
-    CVxlStatusBarPane* pane = m_panes[static_cast<size_t>(part)];
+    CVxlStatusBarPane* pane = m_panes[static_cast<size_t>(part)].get();
     return pane->GetIndex() == part ? pane : nullptr;
 }
 

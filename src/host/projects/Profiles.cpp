@@ -16,7 +16,7 @@ CProfileList* g_profiles = nullptr;
 
 // The record of one profile folder, or none when its profile file is
 // missing, unreadable, of another kind or has no "Name".
-CProfileInfo* ReadProfile(const tstring& folder, const tstring& entry, const tstring& locale)
+std::unique_ptr<CProfileInfo> ReadProfile(const tstring& folder, const tstring& entry, const tstring& locale)
 {
     tpath file(folder);
     file.Append(entry);
@@ -25,12 +25,12 @@ CProfileInfo* ReadProfile(const tstring& folder, const tstring& entry, const tst
     file.Append(L"Profile.xml");
     xmlDocPtr doc = LoadXmlFile(file.GetString());
     if (!doc) return nullptr;
-    CProfileInfo* info = nullptr;
+    std::unique_ptr<CProfileInfo> info;
     xmlNodePtr root = xmlDocGetRootElement(doc);
     if (root && xmlStrcmp(root->name, reinterpret_cast<const xmlChar*>("Profile")) == 0) {
         CXmlAttribute name(root, "Name");
         if (name.IsPresent()) {
-            info = new CProfileInfo;
+            info = std::make_unique<CProfileInfo>();
             info->folder = entry;
             info->name = name.GetText();
             CXmlAttribute defaultName(root, "PrjDefName");
@@ -53,7 +53,7 @@ CProfileList ScanProfiles(const tstring& folder, const tstring& locale)
         const tstring name = entry.GetString();
         if (name == L"." || name == L"..") continue;
         if (!tpath(folder, name).IsFolder()) continue;
-        if (CProfileInfo* info = ReadProfile(folder, name, locale)) list.push_back(info);
+        if (std::unique_ptr<CProfileInfo> info = ReadProfile(folder, name, locale)) list.push_back(std::move(info));
     }
     return list;
 }
@@ -68,7 +68,6 @@ const CProfileList& GetProfileList()
 void ForgetProfileList()
 {
     if (!g_profiles) return;
-    for (CProfileInfo* info : *g_profiles) delete info;
     delete g_profiles;
     g_profiles = nullptr;
 }

@@ -150,12 +150,12 @@ void CNewPrjType::CreateControls()
     HWND list = m_list->GetHwnd();
     if (!list) return;
     int index = 0;
-    for (CProfileInfo* profile : GetProfileList()) {
+    for (const auto& profile : GetProfileList()) {
         LVITEMW item{};
         item.mask = LVIF_TEXT | LVIF_PARAM;
         item.iItem = index++;
         item.pszText = const_cast<wchar_t*>(profile->name.c_str());
-        item.lParam = reinterpret_cast<LPARAM>(profile);
+        item.lParam = reinterpret_cast<LPARAM>(profile.get());
         ListView_InsertItem(list, &item);
     }
     ListView_Arrange(list, LVA_ALIGNLEFT);

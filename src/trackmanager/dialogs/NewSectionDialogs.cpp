@@ -119,24 +119,19 @@ void CNewSectionCatDlg::ApplyChanges()
 {
     CVxlLayoutDialog::ApplyChanges();
     if (!m_track) return;
-    auto* category = new CTrackSectionCat(m_catName->GetText());
+    auto category = std::make_unique<CTrackSectionCat>(m_catName->GetText());
     CTrackMarker* markers[2] = {};
     const float starts[2] = {MetresOf(m_sect1Dist), MetresOf(m_sect2Dist)};
     category->BeginUpdate();
     for (int i = 0; i < 2; ++i) {
         tstring name;
         category->MakeUniqueMarkerName(name);
-        markers[i] = new CTrackMarker(name, starts[i]);
-        category->AddMarker(markers[i]);
+        markers[i] = category->AddMarker(std::make_unique<CTrackMarker>(name, starts[i]));
     }
-    category->AddSection(new CTrackSection(m_sect1Name->GetText(), markers[0], markers[1]));
-    category->AddSection(new CTrackSection(m_sect2Name->GetText(), markers[1], markers[0]));
+    category->AddSection(std::make_unique<CTrackSection>(m_sect1Name->GetText(), markers[0], markers[1]));
+    category->AddSection(std::make_unique<CTrackSection>(m_sect2Name->GetText(), markers[1], markers[0]));
     category->EndUpdate();
-    if (!m_track->AddSectionCategory(category)) {
-        delete category;
-        return;
-    }
-    m_category = category;
+    if (CTrackSectionCat* added = m_track->AddSectionCategory(std::move(category))) m_category = added;
 }
 
 CNewSectionTypeDlg::CNewSectionTypeDlg(CTrackSectionCat* category)

@@ -229,8 +229,8 @@ void CTrackSectionControl::SelectItem(HTREEITEM item)
 bool CTrackSectionControl::IsLive(const Node& node) const
 {
     if (!m_track || !node.category) return m_track != nullptr;
-    const CTrackSectionCatList& categories = m_track->GetSectionCategories();
-    if (std::find(categories.begin(), categories.end(), node.category) == categories.end()) return false;
+    const auto categories = m_track->GetSectionCategories();
+    if (std::ranges::find(categories, node.category) == categories.end()) return false;
     return !node.section || node.category->IndexOfSection(node.section) >= 0;
 }
 
@@ -479,7 +479,6 @@ void CTrackSectionControl::DeleteSelected()
     }
     if (!Ask(IDS_SECTCTRL_DELETE_CAT_CAPTION, IDS_SECTCTRL_DELETE_CAT_TEXT, category->GetName())) return;
     m_track->RemoveSectionCategory(category);
-    delete category;
     RefreshTree();
 }
 

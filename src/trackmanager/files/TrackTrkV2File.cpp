@@ -114,29 +114,29 @@ tstring RenamedForVersion(const tstring& name, int version)
     return name;
 }
 
-CTrackMarkerList ReadMarkers(IChunkReader* list)
+CTrackMarkerOwners ReadMarkers(IChunkReader* list)
 {
-    CTrackMarkerList markers;
+    CTrackMarkerOwners markers;
     for (IChunkReader* child = list->GetFirstChild(); child; child = list->GetNextChild()) {
         tstring name;
         float position = 0.0f;
         if (child->IsNamed("Marker") && child->ReadTString("Name", name, true) && child->ReadFloat("AbsDist", position))
-            markers.push_back(new CTrackMarker(name, position));
+            markers.push_back(std::make_unique<CTrackMarker>(name, position));
     }
     return markers;
 }
 
-CTrackMarker* FindIn(const CTrackMarkerList& markers, const tstring& name)
+CTrackMarker* FindIn(const CTrackMarkerOwners& markers, const tstring& name)
 {
-    for (CTrackMarker* marker : markers) {
-        if (marker->GetName() == name) return marker;
+    for (const auto& marker : markers) {
+        if (marker->GetName() == name) return marker.get();
     }
     return nullptr;
 }
 
-CTrackSectionList ReadSections(IChunkReader* list, const CTrackMarkerList& markers)
+CTrackSectionOwners ReadSections(IChunkReader* list, const CTrackMarkerOwners& markers)
 {
-    CTrackSectionList sections;
+    CTrackSectionOwners sections;
     for (IChunkReader* child = list->GetFirstChild(); child; child = list->GetNextChild()) {
         if (!child->IsNamed("Section")) continue;
         IChunkReader* types = FirstChildNamed(child, "SectionTypes");
@@ -147,23 +147,23 @@ CTrackSectionList ReadSections(IChunkReader* list, const CTrackMarkerList& marke
         CTrackMarker* start = FindIn(markers, first);
         CTrackMarker* end = FindIn(markers, second);
         if (!start || !end) continue;
-        auto* section = new CTrackSection(name, start, end);
+        auto section = std::make_unique<CTrackSection>(name, start, end);
         if (types) section->SetTypes(ReadNames(types, "SectionType"));
-        sections.push_back(section);
+        sections.push_back(std::move(section));
     }
     return sections;
 }
 
 // The category of one "SectionCategory" chunk, or none when it lacks a name
 // or one of its three lists.
-CTrackSectionCat* ReadCategory(IChunkReader* chunk, int version)
+std::unique_ptr<CTrackSectionCat> ReadCategory(IChunkReader* chunk, int version)
 {
     tstring name;
     if (!chunk->ReadTString("Name", name, true)) return nullptr;
     bool markersSeen = false, typesSeen = false, sectionsSeen = false;
-    CTrackMarkerList markers;
+    CTrackMarkerOwners markers;
     tstring_list types;
-    CTrackSectionList sections;
+    CTrackSectionOwners sections;
     for (IChunkReader* child = chunk->GetFirstChild(); child && !(markersSeen && typesSeen && sectionsSeen);
          child = chunk->GetNextChild()) {
         if (!markersSeen && child->IsNamed("Markers")) {
@@ -177,15 +177,12 @@ CTrackSectionCat* ReadCategory(IChunkReader* chunk, int version)
             sectionsSeen = true;
         }
     }
-    auto* category = new CTrackSectionCat(RenamedForVersion(name, version));
+    auto category = std::make_unique<CTrackSectionCat>(RenamedForVersion(name, version));
     category->BeginUpdate();
-    category->SetMarkers(markers);
+    category->SetMarkers(std::move(markers));
     category->SetSectionTypes(types);
-    category->SetSections(sections);
-    if (!(markersSeen && typesSeen && sectionsSeen)) {
-        delete category;
-        return nullptr;
-    }
+    category->SetSections(std::move(sections));
+    if (!(markersSeen && typesSeen && sectionsSeen)) return nullptr;
     category->EndUpdate();
     category->MergeCloseMarkers();
     return category;
@@ -197,8 +194,8 @@ void ReadCategories(CTrack& track, IChunkReader* root, int version)
     if (!cats) return;
     for (IChunkReader* child = cats->GetFirstChild(); child; child = cats->GetNextChild()) {
         if (!child->IsNamed("SectionCategory")) continue;
-        CTrackSectionCat* category = ReadCategory(child, version);
-        if (category && !track.AddSectionCategory(category)) delete category;
+        if (std::unique_ptr<CTrackSectionCat> category = ReadCategory(child, version))
+            track.AddSectionCategory(std::move(category));
     }
     tstring defaultName;
     if (cats->ReadTString("DefaultSectCat", defaultName, true)) {

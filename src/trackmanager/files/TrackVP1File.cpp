@@ -82,7 +82,7 @@ struct SectionTable {
 void FillTable(SectionTable& table, CTrack& track, const CTrackSectionCat& category, int32_t steps)
 {
     const int capacity = static_cast<int>(table.distances.size());
-    const CTrackSectionList& sections = category.GetSections();
+    const auto sections = category.GetSections();
     const tstring corners = GetCornersTypeName();
     for (size_t e = 0; e < sections.size() && e < table.distances.size(); ++e) {
         const CTrackSection* section = sections[e];
@@ -266,17 +266,16 @@ bool Parse(const std::string& bytes, VP1Content& content)
 
 CTrackMarker* AddNumberedMarker(CTrackSectionCat& category, int number, float position)
 {
-    auto* marker = new CTrackMarker(FormatString(LoadResourceString(IDS_TRACKMGR_VP1_MARKER).c_str(), number), position);
-    if (category.AddMarker(marker)) return marker;
-    delete marker;
+    const tstring name = FormatString(LoadResourceString(IDS_TRACKMGR_VP1_MARKER).c_str(), number);
+    if (CTrackMarker* marker = category.AddMarker(std::make_unique<CTrackMarker>(name, position))) return marker;
     return category.FindMarkerAt(position);
 }
 
 void AddTypedSection(CTrackSectionCat& category, const tstring& name, CTrackMarker* start, CTrackMarker* end, bool corner)
 {
-    auto* section = new CTrackSection(name, start, end);
+    auto section = std::make_unique<CTrackSection>(name, start, end);
     section->AddType(corner ? GetCornersTypeName() : GetStraightsTypeName());
-    if (!category.AddSection(section)) delete section;
+    category.AddSection(std::move(section));
 }
 
 void FillCategory(CTrackSectionCat& category, const VP1Content& content)
@@ -293,7 +292,7 @@ void FillCategory(CTrackSectionCat& category, const VP1Content& content)
         if (previous && marker) AddTypedSection(category, content.names[i], previous, marker, distance < 0);
         previous = marker;
     }
-    const CTrackSectionList& sections = category.GetSections();
+    const auto sections = category.GetSections();
     if (content.closed && sections.size() > 1)
         AddTypedSection(category, content.names[0], sections.back()->GetEndMarker(), sections.front()->GetStartMarker(),
                         content.distances[0] < 0);
@@ -320,18 +319,16 @@ bool CTrackVP1Importer::ImportBytes(const std::string& bytes)
     track.SetLength(content.length);
     track.BuildPoints(content.correctionX, content.correctionY, content.steps, content.headings);
 
-    auto* category = new CTrackSectionCat(GetDefaultSectionCategoryName());
+    auto category = std::make_unique<CTrackSectionCat>(GetDefaultSectionCategoryName());
     // Sorted as a category of this track (closed or open) before it joins it.
     category->SetTrack(&track);
     category->BeginUpdate();
     FillCategory(*category, content);
     category->EndUpdate();
     category->SetTrack(nullptr);
-    if (CTrackSectionCat* existing = track.FindSectionCategory(category->GetName())) {
+    if (CTrackSectionCat* existing = track.FindSectionCategory(category->GetName()))
         existing->CopyFrom(*category);
-        delete category;
-    } else if (!track.AddSectionCategory(category)) {
-        delete category;
-    }
+    else
+        track.AddSectionCategory(std::move(category));
     return true;
 }

@@ -366,13 +366,12 @@ void CLatGTrackGenerator::AddGeneratedSection(float position, const tstring& typ
 {
     const tstring name = turn ? FormatResourceString(IDS_TRACKGEN_TURN_NAME, turnCount)
                               : FormatResourceString(IDS_TRACKGEN_STRAIGHT_NAME, turnCount, turnCount + 1);
-    auto* marker = new CTrackMarker(
-        FormatResourceString(IDS_TRACK_MARKER_NAME, static_cast<int>(category.GetMarkers().size()) + 1), position);
-    if (!category.AddMarker(marker)) delete marker;
+    CTrackMarker* marker = category.AddMarker(std::make_unique<CTrackMarker>(
+        FormatResourceString(IDS_TRACK_MARKER_NAME, static_cast<int>(category.GetMarkers().size()) + 1), position));
     if (category.FindSection(name)) return;
-    auto* section = new CTrackSection(name, nullptr, marker);
+    auto section = std::make_unique<CTrackSection>(name, nullptr, marker);
     section->AddType(type);
-    if (!category.AddSection(section)) delete section;
+    category.AddSection(std::move(section));
 }
 
 bool CLatGTrackGenerator::BuildSections(CTrackGenParams& params, const CLatGLapData& lap, CTrackSectionCat& category)
@@ -446,18 +445,16 @@ bool CLatGTrackGenerator::BuildSections(CTrackGenParams& params, const CLatGLapD
     if (track->IsClosed() && category.GetSections().size() > 1) {
         start = category.GetSections().back()->GetEndMarker();
     } else {
-        start = new CTrackMarker(FormatResourceString(IDS_TRACK_MARKER_NAME, 0), 0.0f);
-        if (!category.AddMarker(start)) {
-            delete start;
-            start = category.FindMarker(FormatResourceString(IDS_TRACK_MARKER_NAME, 0));
-        }
+        const tstring name = FormatResourceString(IDS_TRACK_MARKER_NAME, 0);
+        start = category.AddMarker(std::make_unique<CTrackMarker>(name, 0.0f));
+        if (!start) start = category.FindMarker(name);
         if (!track->IsClosed()) {
             const bool turn = lastScannedKind != 0;
             if (turn) ++turns;
             AddGeneratedSection(track->GetLength(), turn ? corners : straights, turn, turns, category);
         }
     }
-    const CTrackSectionList& sections = category.GetSections();
+    const auto sections = category.GetSections();
     for (size_t k = 0; k < sections.size(); ++k) sections[k]->SetStartMarker(k == 0 ? start : sections[k - 1]->GetEndMarker());
     category.ScaleMarkers(d1 - d0, track->GetLength());
     return true;
@@ -475,12 +472,10 @@ bool CLatGTrackGenerator::GenerateSections(CTrackGenParams& params, const CLatGL
         existing->CopyFrom(generated);
         return true;
     }
-    auto* copy = new CTrackSectionCat();
-    copy->CopyFrom(generated);
-    if (!track->AddSectionCategory(copy)) {
-        delete copy;
-        return false;
-    }
+    auto made = std::make_unique<CTrackSectionCat>();
+    made->CopyFrom(generated);
+    CTrackSectionCat* copy = track->AddSectionCategory(std::move(made));
+    if (!copy) return false;
     track->SetDefaultSectionCategory(copy);
     return true;
 }

@@ -85,14 +85,11 @@ void CTrack::CopyFrom(const CTrack& other)
     SetPoints(other.m_points);
     RemoveAllSectionCategories();
     CTrackSectionCat* newDefault = nullptr;
-    for (CTrackSectionCat* source : other.m_categories) {
-        auto* copy = new CTrackSectionCat();
-        copy->CopyFrom(*source);
-        if (!AddSectionCategory(copy)) {
-            delete copy;
-            continue;
-        }
-        if (source == other.m_defaultCategory) newDefault = copy;
+    for (const auto& source : other.m_categories) {
+        auto made = std::make_unique<CTrackSectionCat>();
+        made->CopyFrom(*source);
+        CTrackSectionCat* copy = AddSectionCategory(std::move(made));
+        if (copy && source.get() == other.m_defaultCategory) newDefault = copy;
     }
     SetDefaultSectionCategory(newDefault);
 }
@@ -378,38 +375,39 @@ bool CTrack::FindNearestPoint(POINT point, CTrackPoint& nearest)
     return true;
 }
 
-bool CTrack::AddSectionCategory(CTrackSectionCat* category)
+CTrackSectionCat* CTrack::AddSectionCategory(std::unique_ptr<CTrackSectionCat> added)
 {
-    if (!category || FindSectionCategory(category->GetName())) return false;
-    m_categories.push_back(category);
+    if (!added || FindSectionCategory(added->GetName())) return nullptr;
+    m_categories.push_back(std::move(added));
+    CTrackSectionCat* category = m_categories.back().get();
     category->SetTrack(this);
     category->Subscribe(this, kTrackChanged);
     if (!m_defaultCategory) SetDefaultSectionCategory(category);
     Notify(kTrackChanged);
-    return true;
+    return category;
 }
 
-bool CTrack::RemoveSectionCategory(CTrackSectionCat* category)
+std::unique_ptr<CTrackSectionCat> CTrack::RemoveSectionCategory(CTrackSectionCat* category)
 {
-    if (!category) return false;
+    if (!category) return nullptr;
     const auto it = std::find_if(m_categories.begin(), m_categories.end(),
-                                 [&](CTrackSectionCat* member) { return member->GetName() == category->GetName(); });
-    if (it == m_categories.end()) return false;
-    CTrackSectionCat* member = *it;
+                                 [&](const auto& member) { return member->GetName() == category->GetName(); });
+    if (it == m_categories.end()) return nullptr;
+    std::unique_ptr<CTrackSectionCat> member = std::move(*it);
     m_categories.erase(it);
     member->SetTrack(nullptr);
     // A category that left the track no longer speaks for it.
     member->Unsubscribe(this, 0);
-    if (m_defaultCategory == member || m_defaultCategory == category)
-        m_defaultCategory = m_categories.empty() ? nullptr : m_categories.front();
+    if (m_defaultCategory == member.get() || m_defaultCategory == category)
+        m_defaultCategory = m_categories.empty() ? nullptr : m_categories.front().get();
     Notify(kTrackChanged);
-    return true;
+    return member;
 }
 
 CTrackSectionCat* CTrack::FindSectionCategory(const tstring& name) const
 {
-    for (CTrackSectionCat* category : m_categories) {
-        if (category->GetName() == name) return category;
+    for (const auto& category : m_categories) {
+        if (category->GetName() == name) return category.get();
     }
     return nullptr;
 }
@@ -435,10 +433,7 @@ bool CTrack::MakeUniqueCategoryName(tstring& name) const
 
 void CTrack::RemoveAllSectionCategories()
 {
-    for (CTrackSectionCat* category : m_categories) {
-        category->Unsubscribe(this, 0);
-        delete category;
-    }
+    for (const auto& category : m_categories) category->Unsubscribe(this, 0);
     m_categories.clear();
     m_defaultCategory = nullptr;
 }

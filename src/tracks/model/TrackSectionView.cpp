@@ -15,7 +15,7 @@ bool IsIndexOf(const List& list, int index)
 
 CTrackSectionCat* CTrack::SectionCategoryAt(int category) const
 {
-    return IsIndexOf(m_categories, category) ? m_categories[static_cast<size_t>(category)] : nullptr;
+    return IsIndexOf(m_categories, category) ? m_categories[static_cast<size_t>(category)].get() : nullptr;
 }
 
 CTrackSection* CTrack::SectionAt(int category, int section) const

@@ -225,49 +225,51 @@ void CTrackSectionCat::CopyFrom(const CTrackSectionCat& other)
     BeginUpdate();
     Rename(other.m_name);
     RemoveAllMarkers();
-    for (const CTrackMarker* source : other.m_markers) {
-        auto* marker = new CTrackMarker();
+    for (const auto& source : other.m_markers) {
+        auto marker = std::make_unique<CTrackMarker>();
         marker->CopyFrom(*source);
-        if (!AddMarker(marker)) delete marker;
+        AddMarker(std::move(marker));
     }
     SetSectionTypes(other.m_types);
     RemoveAllSections();
-    for (const CTrackSection* source : other.m_sections) {
+    for (const auto& source : other.m_sections) {
         CTrackMarker* start = source->GetStartMarker() ? FindMarker(source->GetStartMarker()->GetName()) : nullptr;
         CTrackMarker* end = source->GetEndMarker() ? FindMarker(source->GetEndMarker()->GetName()) : nullptr;
         if (!start || !end) continue;
-        auto* section = new CTrackSection();
+        auto section = std::make_unique<CTrackSection>();
         section->CopyFrom(*source);
         section->SetStartMarker(start);
         section->SetEndMarker(end);
-        if (!AddSection(section)) delete section;
+        AddSection(std::move(section));
     }
     EndUpdate();
 }
 
-void CTrackSectionCat::SetMarkers(const CTrackMarkerList& markers)
+void CTrackSectionCat::SetMarkers(CTrackMarkerOwners markers)
 {
     RemoveAllMarkers();
-    m_markers = markers;
-    for (CTrackMarker* marker : m_markers) marker->SetSectionCategory(this);
+    m_markers = std::move(markers);
+    for (const auto& marker : m_markers) marker->SetSectionCategory(this);
     SortAndNotifyUnlessUpdating();
 }
 
-void CTrackSectionCat::SetSections(const CTrackSectionList& sections)
+void CTrackSectionCat::SetSections(CTrackSectionOwners sections)
 {
     RemoveAllSections();
-    m_sections = sections;
-    for (CTrackSection* section : m_sections) {
+    m_sections = std::move(sections);
+    for (const auto& section : m_sections) {
         section->SetSectionCategory(this);
         section->Subscribe(this, kTrackChanged);
     }
     SortAndNotifyUnlessUpdating();
 }
 
-bool CTrackSectionCat::RemoveSection(CTrackSection* section, bool deleteOrphanedMarkers)
+std::unique_ptr<CTrackSection> CTrackSectionCat::RemoveSection(CTrackSection* section, bool deleteOrphanedMarkers)
 {
-    const auto it = std::find(m_sections.begin(), m_sections.end(), section);
-    if (it == m_sections.end()) return false;
+    const auto it = std::find_if(m_sections.begin(), m_sections.end(),
+                                 [section](const auto& listed) { return listed.get() == section; });
+    if (it == m_sections.end()) return nullptr;
+    std::unique_ptr<CTrackSection> removed = std::move(*it);
     m_sections.erase(it);
     section->Unsubscribe(this, 0);
     CTrackMarker* start = section->GetStartMarker();
@@ -279,11 +281,10 @@ bool CTrackSectionCat::RemoveSection(CTrackSection* section, bool deleteOrphaned
         for (CTrackMarker* marker : {start, end == start ? nullptr : end}) {
             if (!marker || CountSectionsUsingMarker(marker) > 0) continue;
             RemoveMarker(marker);
-            delete marker;
         }
     }
     Changed();
-    return true;
+    return removed;
 }
 
 CTrackSection* CTrackSectionCat::SplitSection(float position, const tstring& newName)
@@ -295,13 +296,11 @@ CTrackSection* CTrackSectionCat::SplitSection(float position, const tstring& new
     tstring markerName;
     if (!start || !end || !MakeUniqueMarkerName(markerName)) return nullptr;
     const float at = ClampPositionBetweenMarkers(position, start->GetPosition(), end->GetPosition());
-    auto* marker = new CTrackMarker(markerName, at);
-    AddMarker(marker);
+    CTrackMarker* marker = AddMarker(std::make_unique<CTrackMarker>(markerName, at));
     section->SetEndMarker(marker);
-    auto* added = new CTrackSection(newName, marker, end);
-    added->SetTypes(section->GetTypes());
-    AddSection(added);
-    return added;
+    auto made = std::make_unique<CTrackSection>(newName, marker, end);
+    made->SetTypes(section->GetTypes());
+    return AddSection(std::move(made));
 }
 
 CTrackSection* CTrackSectionCat::MergeWithPrevious(CTrackSection* section)
@@ -311,7 +310,6 @@ CTrackSection* CTrackSectionCat::MergeWithPrevious(CTrackSection* section)
     if (!before) return nullptr;
     before->SetEndMarker(section->GetEndMarker());
     RemoveSection(section, true);
-    delete section;
     return before;
 }
 
@@ -322,7 +320,6 @@ CTrackSection* CTrackSectionCat::MergeWithNext(CTrackSection* section)
     if (!after) return nullptr;
     after->SetStartMarker(section->GetStartMarker());
     RemoveSection(section, true);
-    delete section;
     return after;
 }
 
@@ -345,8 +342,8 @@ void CTrackSectionCat::EndUpdate()
 void CTrackSectionCat::Sort()
 {
     std::sort(m_markers.begin(), m_markers.end(),
-              [](const CTrackMarker* a, const CTrackMarker* b) { return a->GetPosition() < b->GetPosition(); });
-    std::sort(m_sections.begin(), m_sections.end(), [](const CTrackSection* a, const CTrackSection* b) {
+              [](const auto& a, const auto& b) { return a->GetPosition() < b->GetPosition(); });
+    std::sort(m_sections.begin(), m_sections.end(), [](const auto& a, const auto& b) {
         const CTrackMarker* ea = a->GetEndMarker();
         const CTrackMarker* eb = b->GetEndMarker();
         if (!ea || !eb) return !ea && eb;
@@ -354,35 +351,39 @@ void CTrackSectionCat::Sort()
     });
 }
 
-bool CTrackSectionCat::AddMarker(CTrackMarker* marker)
+CTrackMarker* CTrackSectionCat::AddMarker(std::unique_ptr<CTrackMarker> added)
 {
-    if (!marker || marker->GetSectionCategory() || FindMarker(marker->GetName())) return false;
-    m_markers.push_back(marker);
+    if (!added || added->GetSectionCategory() || FindMarker(added->GetName())) return nullptr;
+    m_markers.push_back(std::move(added));
+    CTrackMarker* marker = m_markers.back().get();
     marker->SetSectionCategory(this);
     SortAndNotifyUnlessUpdating();
-    return true;
+    return marker;
 }
 
-void CTrackSectionCat::RemoveMarker(CTrackMarker* marker)
+std::unique_ptr<CTrackMarker> CTrackSectionCat::RemoveMarker(CTrackMarker* marker)
 {
-    const auto it = std::find(m_markers.begin(), m_markers.end(), marker);
-    if (it == m_markers.end()) return;
+    const auto it = std::find_if(m_markers.begin(), m_markers.end(),
+                                 [marker](const auto& listed) { return listed.get() == marker; });
+    if (it == m_markers.end()) return nullptr;
+    std::unique_ptr<CTrackMarker> removed = std::move(*it);
     m_markers.erase(it);
-    marker->SetSectionCategory(nullptr);
+    removed->SetSectionCategory(nullptr);
+    return removed;
 }
 
 CTrackMarker* CTrackSectionCat::FindMarker(const tstring& name) const
 {
-    for (CTrackMarker* marker : m_markers) {
-        if (marker->GetName() == name) return marker;
+    for (const auto& marker : m_markers) {
+        if (marker->GetName() == name) return marker.get();
     }
     return nullptr;
 }
 
 CTrackMarker* CTrackSectionCat::FindMarkerAt(float position) const
 {
-    for (CTrackMarker* marker : m_markers) {
-        if (marker->GetPosition() == position) return marker;
+    for (const auto& marker : m_markers) {
+        if (marker->GetPosition() == position) return marker.get();
     }
     return nullptr;
 }
@@ -390,17 +391,18 @@ CTrackMarker* CTrackSectionCat::FindMarkerAt(float position) const
 void CTrackSectionCat::GetNeighbourMarkers(CTrackMarker* marker, CTrackMarker*& previous, CTrackMarker*& next) const
 {
     previous = next = nullptr;
-    const auto it = std::find(m_markers.begin(), m_markers.end(), marker);
+    const auto it = std::find_if(m_markers.begin(), m_markers.end(),
+                                 [marker](const auto& listed) { return listed.get() == marker; });
     if (m_markers.size() < 2 || it == m_markers.end()) return;
     const bool closed = IsClosedTrack();
     if (it != m_markers.begin())
-        previous = *(it - 1);
+        previous = (it - 1)->get();
     else if (closed)
-        previous = m_markers.back();
+        previous = m_markers.back().get();
     if (it + 1 != m_markers.end())
-        next = *(it + 1);
+        next = (it + 1)->get();
     else if (closed)
-        next = m_markers.front();
+        next = m_markers.front().get();
 }
 
 bool CTrackSectionCat::AddSectionType(const tstring& name)
@@ -415,7 +417,7 @@ bool CTrackSectionCat::RemoveSectionType(const tstring& name)
 {
     const auto it = std::find(m_types.begin(), m_types.end(), name);
     if (it == m_types.end()) return false;
-    for (CTrackSection* section : m_sections) section->RemoveType(name);
+    for (const auto& section : m_sections) section->RemoveType(name);
     m_types.erase(std::find(m_types.begin(), m_types.end(), name));
     Changed();
     return true;
@@ -427,7 +429,7 @@ bool CTrackSectionCat::RenameSectionType(const tstring& oldName, const tstring& 
     const auto it = std::find(m_types.begin(), m_types.end(), oldName);
     if (it == m_types.end()) return false;
     *it = newName;
-    for (CTrackSection* section : m_sections) {
+    for (const auto& section : m_sections) {
         if (!section->HasType(oldName)) continue;
         section->RemoveType(oldName);
         section->AddType(newName);
@@ -443,35 +445,37 @@ void CTrackSectionCat::SetSectionTypes(const tstring_list& types)
     Changed();
 }
 
-bool CTrackSectionCat::AddSection(CTrackSection* section)
+CTrackSection* CTrackSectionCat::AddSection(std::unique_ptr<CTrackSection> added)
 {
-    if (!section || FindSection(section->GetName())) return false;
-    m_sections.push_back(section);
+    if (!added || FindSection(added->GetName())) return nullptr;
+    m_sections.push_back(std::move(added));
+    CTrackSection* section = m_sections.back().get();
     section->SetSectionCategory(this);
     section->Subscribe(this, kTrackChanged);
     SortAndNotifyUnlessUpdating();
-    return true;
+    return section;
 }
 
 CTrackSection* CTrackSectionCat::FindSection(const tstring& name) const
 {
-    for (CTrackSection* section : m_sections) {
-        if (section->GetName() == name) return section;
+    for (const auto& section : m_sections) {
+        if (section->GetName() == name) return section.get();
     }
     return nullptr;
 }
 
 CTrackSection* CTrackSectionCat::FindSectionAt(float position) const
 {
-    for (CTrackSection* section : m_sections) {
-        if (section->Contains(position)) return section;
+    for (const auto& section : m_sections) {
+        if (section->Contains(position)) return section.get();
     }
     return nullptr;
 }
 
 int CTrackSectionCat::IndexOfSection(const CTrackSection* section) const
 {
-    const auto it = std::find(m_sections.begin(), m_sections.end(), section);
+    const auto it = std::find_if(m_sections.begin(), m_sections.end(),
+                                 [section](const auto& listed) { return listed.get() == section; });
     return it == m_sections.end() ? -1 : static_cast<int>(it - m_sections.begin());
 }
 
@@ -493,10 +497,10 @@ int CTrackSectionCat::CountSectionsUsingMarker(const CTrackMarker* marker, CTrac
 {
     if (sections) sections->clear();
     int count = 0;
-    for (CTrackSection* section : m_sections) {
+    for (const auto& section : m_sections) {
         if (section->GetStartMarker() != marker && section->GetEndMarker() != marker) continue;
         ++count;
-        if (sections) sections->push_back(section);
+        if (sections) sections->push_back(section.get());
     }
     return count;
 }
@@ -506,7 +510,7 @@ void CTrackSectionCat::ScaleMarkers(float fromLength, float toLength)
     // A lap without distance has nothing to scale from.
     if (fromLength == toLength || fromLength == 0.0f || !std::isfinite(toLength / fromLength)) return;
     BeginUpdate();
-    for (CTrackMarker* marker : m_markers) marker->SetPosition(toLength * (marker->GetPosition() / fromLength));
+    for (const auto& marker : m_markers) marker->SetPosition(toLength * (marker->GetPosition() / fromLength));
     EndUpdate();
 }
 
@@ -517,19 +521,18 @@ void CTrackSectionCat::MergeCloseMarkers()
     size_t k = 0;
     // A merge keeps k, so a run of several close markers all join the first.
     while (k + 1 < m_markers.size()) {
-        CTrackMarker* first = m_markers[k];
-        CTrackMarker* second = m_markers[k + 1];
+        CTrackMarker* first = m_markers[k].get();
+        CTrackMarker* second = m_markers[k + 1].get();
         if (std::fabs(second->GetPosition() - first->GetPosition()) < kSamePositionTolerance) {
             if (!opened) {
                 BeginUpdate();
                 opened = true;
             }
-            for (CTrackSection* section : m_sections) {
+            for (const auto& section : m_sections) {
                 if (section->GetStartMarker() == second) section->SetStartMarker(first);
                 if (section->GetEndMarker() == second) section->SetEndMarker(first);
             }
             RemoveMarker(second);
-            delete second;
         } else {
             ++k;
         }
@@ -554,19 +557,15 @@ bool CTrackSectionCat::MakeUniqueTypeName(tstring& name) const
 
 void CTrackSectionCat::RemoveAllMarkers()
 {
-    CTrackMarkerList markers;
+    CTrackMarkerOwners markers;
     markers.swap(m_markers);
-    for (CTrackMarker* marker : markers) delete marker;
 }
 
 void CTrackSectionCat::RemoveAllSections()
 {
-    CTrackSectionList sections;
+    CTrackSectionOwners sections;
     sections.swap(m_sections);
-    for (CTrackSection* section : sections) {
-        section->Unsubscribe(this, 0);
-        delete section;
-    }
+    for (const auto& section : sections) section->Unsubscribe(this, 0);
 }
 
 void CTrackSectionCat::OnNotify(ISubject* subject, DWORD events)

@@ -1,45 +1,57 @@
 #include "ui/actions/ActionList.h"
 
+#include <algorithm>
 #include <vector>
 
 CActionList::~CActionList()
 {
-    std::list<CVxlAction*> actions;
+    std::list<std::unique_ptr<CVxlAction>> actions;
     actions.swap(m_actions);
-    for (CVxlAction* action : actions) {
+    for (auto& action : actions) {
         action->SetOwner(nullptr);
-        delete action;
+        action.reset();
     }
     DestroyAcceleratorTable();
 }
 
 CVxlAction* CActionList::AddAction(int commandId, int bitmapId, BYTE style)
 {
-    auto* action = new CVxlAction(commandId, commandId, bitmapId, style);
-    Add(action);
+    return Add(std::make_unique<CVxlAction>(commandId, commandId, bitmapId, style));
+}
+
+CVxlAction* CActionList::Add(std::unique_ptr<CVxlAction> added)
+{
+    if (!added) return nullptr;
+    m_actions.push_back(std::move(added));
+    CVxlAction* action = m_actions.back().get();
+    action->SetOwner(this);
+    DestroyAcceleratorTable();
     return action;
 }
 
-void CActionList::Add(CVxlAction* action)
+std::unique_ptr<CVxlAction> CActionList::Remove(CVxlAction* action)
 {
-    if (!action) return;
-    m_actions.push_back(action);
-    action->SetOwner(this);
+    if (!action) return nullptr;
+    if (action->GetOwner() == this) action->SetOwner(nullptr);
+    const auto it = std::ranges::find_if(m_actions, [action](const auto& listed) { return listed.get() == action; });
+    std::unique_ptr<CVxlAction> removed;
+    if (it != m_actions.end()) {
+        removed = std::move(*it);
+        m_actions.erase(it);
+    }
     DestroyAcceleratorTable();
+    return removed;
 }
 
-void CActionList::Remove(CVxlAction* action)
+void CActionList::Forget(CVxlAction* action)
 {
-    if (!action) return;
-    if (action->GetOwner() == this) action->SetOwner(nullptr);
-    m_actions.remove(action);
-    DestroyAcceleratorTable();
+    if (std::unique_ptr<CVxlAction> removed = Remove(action)) (void)removed.release();
 }
 
 CVxlAction* CActionList::FindAction(int commandId)
 {
-    for (CVxlAction* action : m_actions) {
-        if (action->GetId() == commandId) return action;
+    for (const auto& action : m_actions) {
+        if (action->GetId() == commandId) return action.get();
     }
     return nullptr;
 }
@@ -51,13 +63,13 @@ CVxlAction* CActionList::FindKeyAction(const MSG& message) const
     if (::GetKeyState(VK_CONTROL) < 0) pressed |= FCONTROL;
     if (::GetKeyState(VK_SHIFT) < 0) pressed |= FSHIFT;
     if (::GetKeyState(VK_MENU) < 0) pressed |= FALT;
-    for (CVxlAction* action : m_actions) {
+    for (const auto& action : m_actions) {
         int key = action->GetKey();
         if (key < 1) continue;
         int modifiers = action->GetModifiers();
         CVxlAction::ToVirtualKey(key, modifiers);
         if (static_cast<WPARAM>(key) == message.wParam && (modifiers & (FCONTROL | FSHIFT | FALT)) == pressed)
-            return action;
+            return action.get();
     }
     return nullptr;
 }
@@ -66,7 +78,7 @@ HACCEL CActionList::GetAcceleratorTable()
 {
     if (m_table) return m_table;
     std::vector<ACCEL> entries;
-    for (CVxlAction* action : m_actions) {
+    for (const auto& action : m_actions) {
         int key = action->GetKey();
         if (key < 1) continue;
         int modifiers = action->GetModifiers();

@@ -37,7 +37,7 @@ CVxlAction::CVxlAction(int id, int labelId, int bitmapId, BYTE style)
 CVxlAction::~CVxlAction()
 {
     // An action deleted directly must not stay in its list.
-    if (m_owner) m_owner->Remove(this);
+    if (m_owner) m_owner->Forget(this);
     if (m_notifier) {
         m_notifier->Notify(this, kNotifyDestroyed);
         ReleaseNotifier(m_notifier);

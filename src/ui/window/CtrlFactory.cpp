@@ -11,22 +11,17 @@ CVxlCtrlFactoryImpl::CVxlCtrlFactoryImpl()
     RegisterFrameworkWindowClasses(*this);
 }
 
-CVxlCtrlFactoryImpl::~CVxlCtrlFactoryImpl()
-{
-    for (auto& entry : m_factories) delete entry.second;
-}
+CVxlCtrlFactoryImpl::~CVxlCtrlFactoryImpl() = default;
 
-void CVxlCtrlFactoryImpl::RegisterClass(const std::string& name, IVxlWindowFactory* factory)
+void CVxlCtrlFactoryImpl::RegisterClass(const std::string& name, std::unique_ptr<IVxlWindowFactory> factory)
 {
-    IVxlWindowFactory*& entry = m_factories[name];
-    if (entry != factory) delete entry;
-    entry = factory;
+    m_factories[name] = std::move(factory);
 }
 
 IVxlWindowFactory* CVxlCtrlFactoryImpl::FindFactory(const std::string& name)
 {
     auto it = m_factories.find(name);
-    return it == m_factories.end() ? nullptr : it->second;
+    return it == m_factories.end() ? nullptr : it->second.get();
 }
 
 IVxlWindow* CVxlCtrlFactoryImpl::CreateWindow(const std::string& name)

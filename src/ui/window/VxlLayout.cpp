@@ -50,8 +50,6 @@ CVxlLayout::~CVxlLayout()
     for (CVxlLayout* slave : m_rowSlaves) {
         if (slave->m_rowMaster == this) slave->m_rowMaster = nullptr;
     }
-    DeleteAxes(m_rows);
-    DeleteAxes(m_columns);
 }
 
 void CVxlLayout::ResetAxes()
@@ -60,21 +58,15 @@ void CVxlLayout::ResetAxes()
     EnsureAxes(m_columns, 1, 1);
 }
 
-void CVxlLayout::DeleteAxes(Axes& axes)
-{
-    for (CLayoutAxis* axis : axes) delete axis;
-    axes.clear();
-}
-
 void CVxlLayout::EnsureAxes(Axes& axes, size_t count, size_t cells)
 {
-    for (CLayoutAxis* axis : axes) {
+    for (const auto& axis : axes) {
         if (axis->cells.size() < cells) axis->cells.resize(cells, nullptr);
     }
     while (axes.size() < count) {
-        auto* axis = new CLayoutAxis;
+        auto axis = std::make_unique<CLayoutAxis>();
         axis->cells.resize(cells, nullptr);
-        axes.push_back(axis);
+        axes.push_back(std::move(axis));
     }
 }
 
@@ -101,7 +93,6 @@ void CVxlLayout::TrimAxes(Axes& axes)
     const auto first = axes.begin() + (lastUsed + 1);
     const auto last = axes.end() - 1;
     if (first >= last) return;
-    for (auto it = first; it != last; ++it) delete *it;
     axes.erase(first, last);
 }
 
@@ -140,7 +131,7 @@ void CVxlLayout::RemoveItem(IVxlLayoutableItem* item)
     // now: its position may have changed since it was added.
     if (std::find(m_items.begin(), m_items.end(), item) == m_items.end()) {
         for (Axes* axes : {&m_rows, &m_columns}) {
-            for (CLayoutAxis* axis : *axes) std::replace(axis->cells.begin(), axis->cells.end(), item, static_cast<IVxlLayoutableItem*>(nullptr));
+            for (const auto& axis : *axes) std::replace(axis->cells.begin(), axis->cells.end(), item, static_cast<IVxlLayoutableItem*>(nullptr));
         }
     }
     TrimAxes(m_rows);
@@ -150,8 +141,8 @@ void CVxlLayout::RemoveItem(IVxlLayoutableItem* item)
 
 void CVxlLayout::Clear()
 {
-    DeleteAxes(m_rows);
-    DeleteAxes(m_columns);
+    m_rows.clear();
+    m_columns.clear();
     m_items.clear();
     ResetAxes();
     SetDirty(true);
@@ -249,7 +240,7 @@ void CVxlLayout::DistributeSpan(Axes& axes, int start, int span, int size)
     if (stretchTotal > 0.0f) {
         CLayoutAxis* lastStretching = nullptr;
         for (int i = start; i <= end; ++i) {
-            CLayoutAxis* axis = axes[static_cast<size_t>(i)];
+            CLayoutAxis* axis = axes[static_cast<size_t>(i)].get();
             if (axis->stretch <= 0.0f) continue;
             if (lastStretching) {
                 const float ratio = lastStretching->stretch / stretchTotal;
@@ -357,7 +348,7 @@ int CVxlLayout::PlaceAxes(Axes& axes, int first, int last, int between) const
     int position = m_border;
     int gap = first;
     bool any = false;
-    for (CLayoutAxis* axis : axes) {
+    for (const auto& axis : axes) {
         if (axis->content > 0) {
             position += gap;
             gap = between;
@@ -387,21 +378,21 @@ bool CVxlLayout::StretchAxes(int minimum, int available, Axes& axes)
 {
     if (minimum <= 0 || !ShouldStretch(minimum, available)) return false;
     float total = 0.0f;
-    for (CLayoutAxis* axis : axes) {
+    for (const auto& axis : axes) {
         if (axis->stretch > 0.0f) total += axis->stretch;
     }
     if (total > 0.0f) {
         const int extra = available - minimum;
         int remainder = extra;
         CLayoutAxis* lastStretching = nullptr;
-        for (CLayoutAxis* axis : axes) {
+        for (const auto& axis : axes) {
             if (axis->stretch <= 0.0f) continue;
             const float ratio = axis->stretch / total;
             // Halves go to the even neighbour (the default rounding mode).
             const int share = static_cast<int>(std::nearbyint(static_cast<float>(extra) * ratio));
             axis->extent = std::max(0, axis->extent + share);
             remainder -= share;
-            lastStretching = axis;
+            lastStretching = axis.get();
         }
         if (remainder != 0) lastStretching->extent = std::max(0, lastStretching->extent + remainder);
     } else if (minimum < available && !axes.empty()) {
@@ -490,7 +481,7 @@ void CVxlLayout::GetSpanRect(int firstColumn, int lastColumn, int firstRow, int 
 
 HWND CVxlLayout::FocusFirst()
 {
-    for (CLayoutAxis* row : m_rows) {
+    for (const auto& row : m_rows) {
         for (IVxlLayoutableItem* item : row->cells) {
             if (!item) continue;
             IVxlWindow* window = item->GetWindow();
@@ -522,7 +513,7 @@ void CVxlLayout::AddRowSlave(CVxlLayout* slave)
 void CVxlLayout::CopyMetrics(const Axes& axes, std::vector<CLayoutAxisMetrics>& metrics)
 {
     metrics.clear();
-    for (const CLayoutAxis* axis : axes) metrics.push_back(*axis);
+    for (const auto& axis : axes) metrics.push_back(*axis);
 }
 
 void CVxlLayout::PasteMetrics(Axes& axes, const std::vector<CLayoutAxisMetrics>& metrics)

@@ -896,7 +896,7 @@ struct MessageBoxAnswer {
 struct SessionWithOpenLog {
     explicit SessionWithOpenLog(const std::wstring& path) : open(path.c_str())
     {
-        channels->AddItem(new CSessionChannelProfile::CLoggedItem(open, nullptr));
+        channels->AddItem(std::make_unique<CSessionChannelProfile::CLoggedItem>(open, nullptr));
     }
     TempFolder projects;
     SessionFixture fixture{projects, L"Circuit"};

@@ -278,8 +278,7 @@ TEST_F(ToolBarFixture, AButtonOutlivesItsAction)
     CVxlAction* gone = Action(1, L"Gone");
     Button(gone);
     Create();
-    handler.GetActions()->Remove(gone);
-    delete gone;
+    handler.GetActions()->Remove(gone).reset();
     CVxlToolBarButton* button = static_cast<CVxlToolBarButton*>(bar->FindButton(1));
     EXPECT_EQ(button->GetAction(), nullptr);
     EXPECT_EQ(std::wstring(button->GetToolTip()), L"");

@@ -8,6 +8,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <ranges>
 #include <vector>
 
 #include "core/tstring.h"
@@ -99,7 +100,11 @@ public:
     // session, or else selects as a single log does.
     void AddLogFiles(const std::vector<CDataSource*>& sources);
     void AddOrRemoveLogFile(CDataSource* source, bool add);
-    const std::vector<CDSCtrlSelectionRow*>& GetSelectionRows() const { return m_rows; }
+    // The logs' rows, the most recently added first, as plain pointers.
+    auto GetSelectionRows() const
+    {
+        return m_rows | std::views::transform([](const std::unique_ptr<CDSCtrlSelectionRow>& row) { return row.get(); });
+    }
     CDSCtrlSelectionRow* FindSelectionRowByPath(const tstring& path) const;
     CDSCtrlSelectionRow* FindSelectionRow(CDataSource* source) const;
     void RecalcAll();
@@ -268,7 +273,7 @@ private:
     std::vector<int> m_widths;                               // one per column
     bool m_autoFit = true;                                   // no widths were loaded
     std::map<int, CDSCtrlDataPort::SavedNames> m_loadedSelections;   // by port kind, until the logs open
-    std::vector<CDSCtrlSelectionRow*> m_rows;                // owned; the most recently added first
+    std::vector<std::unique_ptr<CDSCtrlSelectionRow>> m_rows;   // the most recently added first
     std::unique_ptr<CTreeRowNode> m_root;
     std::vector<CTreeRowNode*> m_items;                      // not owned; one per list item
     CTreeRowNode* m_remembered = nullptr;                    // not owned; cleared when pruned

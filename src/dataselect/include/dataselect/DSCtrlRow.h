@@ -3,6 +3,8 @@
 // data view (a log file, then for example its outings, then their laps). A
 // row observes its range and drops it when the range is destroyed, so rows
 // outlive the ranges the profile's rules delete and recreate.
+#include <memory>
+#include <ranges>
 #include <vector>
 
 #include "core/notifier/Notifier.h"
@@ -59,7 +61,11 @@ public:
     CRange* GetRowRange() const { return m_range; }
     CDSCtrlPrimaryRow* GetParentRow() const { return m_parent; }
     void SetParentRow(CDSCtrlPrimaryRow* parent) { m_parent = parent; }
-    const std::vector<CDSCtrlRow*>& GetChildren() const { return m_children; }
+    // The children in the order added, as plain pointers.
+    auto GetChildren() const
+    {
+        return m_children | std::views::transform([](const std::unique_ptr<CDSCtrlRow>& child) { return child.get(); });
+    }
 
 protected:
     void DropRange();
@@ -67,7 +73,7 @@ protected:
     CDSCtrlSelectionRow* m_fileRow;          // not owned
     CRange* m_range;                         // not owned; observed
     CDSCtrlPrimaryRow* m_parent = nullptr;   // not owned
-    std::vector<CDSCtrlRow*> m_children;     // owned
+    std::vector<std::unique_ptr<CDSCtrlRow>> m_children;
 };
 
 // A row that groups further ranges, for example an outing over its laps.
@@ -85,7 +91,7 @@ public:
     void ApplyFilter(CDSCtrlFilter* filter) override;
     void Populate(CTreeRowNode* node) override;
 
-    void AddChild(CDSCtrlRow* row);
+    void AddChild(std::unique_ptr<CDSCtrlRow> row);
     void DeleteChildren();
     bool HasOwnNode() const { return m_ownNode; }
     const CProfileDataGroup* GetDefinition() const { return m_definition; }

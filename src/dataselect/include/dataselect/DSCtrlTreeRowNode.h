@@ -10,6 +10,8 @@
 
 #include <array>
 #include <map>
+#include <memory>
+#include <ranges>
 #include <vector>
 
 #include "core/tstring.h"
@@ -46,8 +48,13 @@ public:
     CTreeRowNode* GetRoot();
     // -1 for the root, 0 for its children, and so on.
     int GetDepth() const;
-    void AddChild(CTreeRowNode* child);
-    const std::vector<CTreeRowNode*>& GetChildren() const { return m_children; }
+    // Takes the child and answers it.
+    CTreeRowNode* AddChild(std::unique_ptr<CTreeRowNode> child);
+    // The children in display order, as plain pointers.
+    auto GetChildren() const
+    {
+        return m_children | std::views::transform([](const std::unique_ptr<CTreeRowNode>& child) { return child.get(); });
+    }
     // The first group child of that name.
     CTreeRowNode* FindChild(const tstring& name) const;
     // The first range child of that name and log file.
@@ -89,7 +96,7 @@ private:
     tstring m_logPath;                      // range nodes: the log file shown
     CDSCtrlSecondaryRow* m_row = nullptr;   // not owned
     CTreeRowNode* m_parent = nullptr;       // not owned
-    std::vector<CTreeRowNode*> m_children;  // owned; display order
+    std::vector<std::unique_ptr<CTreeRowNode>> m_children;  // display order
     int m_index = 0;
     bool m_group;
     bool m_collapsed = false;

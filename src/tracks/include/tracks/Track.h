@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <memory>
+#include <ranges>
 #include <vector>
 
 #include "core/tstring.h"
@@ -28,7 +30,7 @@ constexpr DWORD kTrackPartChanged = 0x121;
 constexpr DWORD kTrackPartChangedReceived = 0x120;
 
 using CTrackPointList = std::vector<CTrackPoint>;
-using CTrackSectionCatList = std::vector<CTrackSectionCat*>;
+using CTrackSectionCatOwners = std::vector<std::unique_ptr<CTrackSectionCat>>;
 
 class CTrack : public ITrack, public IObserver {
 public:
@@ -76,8 +78,12 @@ public:
     // closed track.
     virtual bool GetSteps(int& dx, int& dy, std::vector<int>& steps, std::vector<float>& headings) const;
     virtual const CTrackPointList& GetRotatedPoints();
-    virtual bool AddSectionCategory(CTrackSectionCat* category);
-    virtual bool RemoveSectionCategory(CTrackSectionCat* category);
+    // Takes the category and answers it, or null when its name is taken:
+    // the category is gone then.
+    virtual CTrackSectionCat* AddSectionCategory(std::unique_ptr<CTrackSectionCat> category);
+    // Takes out the category of the same name and hands it over; null when
+    // the track has none.
+    virtual std::unique_ptr<CTrackSectionCat> RemoveSectionCategory(CTrackSectionCat* category);
     virtual CTrackSectionCat* FindSectionCategory(const tstring& name) const;
     virtual void SetDefaultSectionCategory(CTrackSectionCat* category);
     virtual CTrackSectionCat* GetDefaultSectionCategory() const { return m_defaultCategory; }
@@ -99,7 +105,12 @@ public:
     CTrackAttributeMap& GetDetails() { return m_details; }
     CTrackAttributeMap& GetModelAttrs() { return m_modelAttrs; }
     CTrackAttributeMap& GetGenerateParams() { return m_generateParams; }
-    const CTrackSectionCatList& GetSectionCategories() const { return m_categories; }
+    // The categories in the order added, as plain pointers.
+    auto GetSectionCategories() const
+    {
+        return m_categories |
+               std::views::transform([](const std::unique_ptr<CTrackSectionCat>& category) { return category.get(); });
+    }
     void RemoveAllSectionCategories();
     void SetZAxisRotation(float rotation);
     float GetZAxisRotation() const;
@@ -136,7 +147,7 @@ private:
     // over rectangles skip the runs far from them.
     static constexpr size_t kChunkPoints = 256;
     std::vector<RECT> m_chunkBounds;
-    CTrackSectionCatList m_categories;   // owned
+    CTrackSectionCatOwners m_categories;
     CTrackSectionCat* m_defaultCategory = nullptr;
     tstring m_folder;
     int m_checksum = 0;

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <memory>
+#include <ranges>
 #include <vector>
 
 #include "core/tstring.h"
@@ -103,8 +105,12 @@ private:
     tstring_list m_types;
 };
 
+// Lists of markers and sections others own.
 using CTrackMarkerList = std::vector<CTrackMarker*>;
 using CTrackSectionList = std::vector<CTrackSection*>;
+// What a category owns.
+using CTrackMarkerOwners = std::vector<std::unique_ptr<CTrackMarker>>;
+using CTrackSectionOwners = std::vector<std::unique_ptr<CTrackSection>>;
 
 class CTrackSectionCat : public CTrackSubject, public IObserver {
 public:
@@ -114,9 +120,12 @@ public:
 
     int GetTypeId() override;
     virtual void CopyFrom(const CTrackSectionCat& other);
-    virtual void SetMarkers(const CTrackMarkerList& markers);
-    virtual void SetSections(const CTrackSectionList& sections);
-    virtual bool RemoveSection(CTrackSection* section, bool deleteOrphanedMarkers);
+    // Both replace (and delete) what the category had.
+    virtual void SetMarkers(CTrackMarkerOwners markers);
+    virtual void SetSections(CTrackSectionOwners sections);
+    // Takes the section out and hands it over (its markers unset); null when
+    // it is not in the category.
+    virtual std::unique_ptr<CTrackSection> RemoveSection(CTrackSection* section, bool deleteOrphanedMarkers);
     virtual CTrackSection* SplitSection(float position, const tstring& newName);
     virtual CTrackSection* MergeWithPrevious(CTrackSection* section);
     virtual CTrackSection* MergeWithNext(CTrackSection* section);
@@ -128,11 +137,18 @@ public:
     void BeginUpdate() { m_updating = true; }
     void EndUpdate();
     void Sort();
-    bool AddMarker(CTrackMarker* marker);
-    void RemoveMarker(CTrackMarker* marker);
+    // Takes the marker and answers it, or null when refused (a name taken,
+    // or a marker of a category): the marker is gone then.
+    CTrackMarker* AddMarker(std::unique_ptr<CTrackMarker> marker);
+    // Takes the marker out and hands it over; null when it is not listed.
+    std::unique_ptr<CTrackMarker> RemoveMarker(CTrackMarker* marker);
     CTrackMarker* FindMarker(const tstring& name) const;
     CTrackMarker* FindMarkerAt(float position) const;
-    const CTrackMarkerList& GetMarkers() const { return m_markers; }
+    // The markers in track order, as plain pointers.
+    auto GetMarkers() const
+    {
+        return m_markers | std::views::transform([](const std::unique_ptr<CTrackMarker>& marker) { return marker.get(); });
+    }
     void GetNeighbourMarkers(CTrackMarker* marker, CTrackMarker*& previous, CTrackMarker*& next) const;
     bool AddSectionType(const tstring& name);
     bool RemoveSectionType(const tstring& name);
@@ -140,10 +156,16 @@ public:
     bool HasSectionType(const tstring& name) const;
     const tstring_list& GetSectionTypes() const { return m_types; }
     void SetSectionTypes(const tstring_list& types);
-    bool AddSection(CTrackSection* section);
+    // Takes the section and answers it, or null when its name is taken: the
+    // section is gone then.
+    CTrackSection* AddSection(std::unique_ptr<CTrackSection> section);
     CTrackSection* FindSection(const tstring& name) const;
     CTrackSection* FindSectionAt(float position) const;
-    const CTrackSectionList& GetSections() const { return m_sections; }
+    // The sections by their end markers' positions, as plain pointers.
+    auto GetSections() const
+    {
+        return m_sections | std::views::transform([](const std::unique_ptr<CTrackSection>& section) { return section.get(); });
+    }
     int IndexOfSection(const CTrackSection* section) const;
     void GetAdjacentSections(CTrackSection* section, CTrackSection*& before, CTrackSection*& after) const;
     int CountSectionsUsingMarker(const CTrackMarker* marker, CTrackSectionList* sections = nullptr) const;
@@ -166,9 +188,9 @@ private:
 
     CTrack* m_track = nullptr;   // not owned
     tstring m_name;
-    CTrackMarkerList m_markers;     // owned
+    CTrackMarkerOwners m_markers;
     tstring_list m_types;
-    CTrackSectionList m_sections;   // owned
+    CTrackSectionOwners m_sections;
     bool m_updating = false;
 };
 

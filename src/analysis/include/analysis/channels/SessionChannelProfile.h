@@ -9,6 +9,7 @@
 // (local) maths.
 
 #include <memory>
+#include <ranges>
 #include <vector>
 
 #include "channels/ChannelColors.h"
@@ -108,13 +109,17 @@ public:
     CColorScheme* GetChannelColorScheme() override;
     CDelvarProfile* GetAnalysisProfile() const { return m_analysisProfile; }
 
-    // Takes the item (not already in a profile) and attaches it.
-    void AddItem(CItem* item);
-    // Saves the item and hands it back to the caller.
-    void RemoveItem(CItem* item);
+    // Takes the item, attaches it and answers it; null for none.
+    CItem* AddItem(std::unique_ptr<CItem> item);
+    // Saves the item and hands it back; null when it is not listed.
+    std::unique_ptr<CItem> RemoveItem(CItem* item);
     CItem* FindItem(CDataBlock* block) const;
     bool ContainsFile(const tstring& path) const;
-    const std::vector<CItem*>& GetItems() const { return m_items; }
+    // The items in the order added, as plain pointers.
+    auto GetItems() const
+    {
+        return m_items | std::views::transform([](const std::unique_ptr<CItem>& item) { return item.get(); });
+    }
     const std::vector<CLoggedItem*>& GetAttachedLogs() const { return m_logs; }
     const std::vector<CMathItem*>& GetAttachedMaths() const { return m_maths; }
     void AttachLog(CLoggedItem* item);
@@ -176,7 +181,7 @@ private:
 
     CDelvarSession* m_session;                 // owner
     CDelvarProfile* m_analysisProfile;         // not owned
-    std::vector<CItem*> m_items;               // owned
+    std::vector<std::unique_ptr<CItem>> m_items;
     std::vector<CLoggedItem*> m_logs;          // not owned
     std::vector<CMathItem*> m_maths;           // not owned
     CItem* m_active = nullptr;                 // not owned

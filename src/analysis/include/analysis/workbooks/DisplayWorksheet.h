@@ -53,7 +53,7 @@ private:
 // Makes display worksheets; install it with SetWorksheetFactory.
 class CDisplayWorksheetFactory final : public IWorksheetFactory {
 public:
-    CWorkbookSheet* CreateWorksheet(CWorksheets* owner) override;
+    std::unique_ptr<CWorkbookSheet> CreateWorksheet(CWorksheets* owner) override;
 };
 
 // The process's display worksheet factory.

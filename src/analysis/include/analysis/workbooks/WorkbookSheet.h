@@ -4,6 +4,8 @@
 // made through the worksheet factory; until one is installed, worksheets are
 // kept as stored chunks (CStoredWorksheet) and written back unchanged.
 
+#include <memory>
+
 #include "core/notifier/Notifier.h"
 #include "core/tstring.h"
 #include "interfaces/notify/SubjectTypes.h"
@@ -57,7 +59,7 @@ private:
 // Makes the worksheets of every workbook.
 class IWorksheetFactory {
 public:
-    virtual CWorkbookSheet* CreateWorksheet(CWorksheets* owner) = 0;
+    virtual std::unique_ptr<CWorkbookSheet> CreateWorksheet(CWorksheets* owner) = 0;
 
 protected:
     ~IWorksheetFactory() = default;

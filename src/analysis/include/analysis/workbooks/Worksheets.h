@@ -41,13 +41,15 @@ public:
     // The list as the display worksheets' owner.
     IWorksheetOwner* GetSheetOwner() { return &m_sheetOwner; }
 
-    // A new sheet owned by this list but not in it.
-    CWorkbookSheet* CreateWorksheet();
-    bool AddWorksheet(CWorkbookSheet* sheet);
-    // False for a taken or unusable name; no event.
-    bool Insert(CWorkbookSheet* sheet);
-    // Takes the sheet out; the caller owns it afterwards.
-    void RemoveWorksheet(CWorkbookSheet* sheet);
+    // A new sheet of this list, not in it yet.
+    std::unique_ptr<CWorkbookSheet> CreateWorksheet();
+    // Both take the sheet and answer it, or null for a taken or unusable
+    // name: the sheet is gone then. Adding tells the observers and makes a
+    // first sheet active; inserting tells nobody.
+    CWorkbookSheet* AddWorksheet(std::unique_ptr<CWorkbookSheet> sheet);
+    CWorkbookSheet* Insert(std::unique_ptr<CWorkbookSheet> sheet);
+    // Takes the sheet out and hands it over; null when it is not listed.
+    std::unique_ptr<CWorkbookSheet> RemoveWorksheet(CWorkbookSheet* sheet);
     void RemoveAll();
 
     // Names are compared exactly; a name with ":" (it would break component
@@ -70,7 +72,7 @@ public:
     bool MoveTo(CWorkbookSheet* sheet, CWorksheets* other);
     // A new sheet of this list (not in it yet) made from what the sheet of
     // any list writes; null when it cannot be read back.
-    CWorkbookSheet* CreateCopyOf(CWorkbookSheet* sheet);
+    std::unique_ptr<CWorkbookSheet> CreateCopyOf(CWorkbookSheet* sheet);
 
     bool Load(IChunkReader* reader);
     void Save(IChunkWriter* writer);
@@ -92,7 +94,7 @@ private:
 
     CWorkbook* m_workbook;                   // owner
     CWorkbookSheetOwner m_sheetOwner{this};
-    std::vector<CWorkbookSheet*> m_sheets;   // owned
+    std::vector<std::unique_ptr<CWorkbookSheet>> m_sheets;
     CWorkbookSheet* m_active = nullptr;
     INotifier* m_notifier = nullptr;         // owned
     std::unique_ptr<LoadingNames> m_loadingNames;   // during Load only

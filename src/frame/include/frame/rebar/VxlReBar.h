@@ -3,6 +3,7 @@
 // bands in the order they were first asked for. It passes tool-tip text
 // requests of its bands' tool bars to the window the tool tip names.
 
+#include <memory>
 #include <vector>
 
 #include "interfaces/host/IVxlReBar.h"
@@ -19,7 +20,7 @@ public:
 
     static platform::WindowClassInfo GetWndClassInfo();
 
-    CVxlReBar() = default;
+    CVxlReBar();
     ~CVxlReBar() override;
 
     // IVxlReBar
@@ -39,5 +40,5 @@ private:
     void InsertEmptyBand();
     LRESULT ForwardToolTipRequest(WPARAM wParam, LPARAM lParam);
 
-    std::vector<CVxlReBarBand*> m_bands;   // owned
+    std::vector<std::unique_ptr<CVxlReBarBand>> m_bands;
 };

@@ -3,6 +3,7 @@
 // named panes. Each pane gets its fixed width plus a share of what is left
 // of the bar's width, in proportion to its stretch weight.
 
+#include <memory>
 #include <vector>
 
 #include "interfaces/host/IVxlStatusBar.h"
@@ -44,5 +45,5 @@ public:
 private:
     bool OnOwnerDraw(const DRAWITEMSTRUCT* item);
 
-    std::vector<CVxlStatusBarPane*> m_panes;   // owned
+    std::vector<std::unique_ptr<CVxlStatusBarPane>> m_panes;
 };

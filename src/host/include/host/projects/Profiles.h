@@ -3,6 +3,7 @@
 // project and may carry a template for new projects. The list is read once
 // per process and offered to the new-project wizard.
 
+#include <memory>
 #include <vector>
 
 #include "core/tstring.h"
@@ -14,11 +15,11 @@ public:
     tstring defaultName;       // a format with one integer field; may be empty
 };
 
-using CProfileList = std::vector<CProfileInfo*>;
+using CProfileList = std::vector<std::unique_ptr<CProfileInfo>>;
 
 // Reads every "<folder>\<entry>\<locale>\Analysis\Profile.xml" whose
 // document element is "Profile" with a "Name", in the order the folder
-// lists its entries. The caller owns the records.
+// lists its entries.
 CProfileList ScanProfiles(const tstring& folder, const tstring& locale);
 
 // The process's list, scanned on the first call from the profiles folder

@@ -3,7 +3,10 @@
 // accelerator table built from their keys.
 
 #include <windows.h>
+
 #include <list>
+#include <memory>
+#include <ranges>
 
 #include "interfaces/window/WindowInterfaces.h"
 #include "ui/actions/VxlAction.h"
@@ -18,12 +21,17 @@ public:
 
     // A new action whose label is the string of the command id.
     CVxlAction* AddAction(int commandId, int bitmapId, BYTE style);
-    void Add(CVxlAction* action);
-    // The action is not deleted and no longer belongs to the list.
-    void Remove(CVxlAction* action);
+    // Takes the action and answers it; null for none.
+    CVxlAction* Add(std::unique_ptr<CVxlAction> action);
+    // Takes the action out and hands it over; null when it is not listed.
+    std::unique_ptr<CVxlAction> Remove(CVxlAction* action);
     // The first action with the id.
     CVxlAction* FindAction(int commandId) override;
-    const std::list<CVxlAction*>& GetActions() const { return m_actions; }
+    // The actions in the order added, as plain pointers.
+    auto GetActions() const
+    {
+        return m_actions | std::views::transform([](const std::unique_ptr<CVxlAction>& action) { return action.get(); });
+    }
 
     // The first action whose key and modifiers the key-down message and the
     // keyboard's Ctrl, Shift and Alt state match, as the accelerator table
@@ -36,6 +44,11 @@ public:
     void DestroyAcceleratorTable();
 
 private:
-    std::list<CVxlAction*> m_actions;   // owned
+    friend class CVxlAction;
+    // An action deleted directly leaves the list, which must not delete it
+    // again.
+    void Forget(CVxlAction* action);
+
+    std::list<std::unique_ptr<CVxlAction>> m_actions;
     HACCEL m_table = nullptr;           // owned
 };

@@ -2,6 +2,7 @@
 // The module's registry of window classes that layouts can name: a class
 // name gives a new framework window, not yet created.
 
+#include <memory>
 #include <new>
 #include <string>
 #include <unordered_map>
@@ -28,9 +29,9 @@ public:
 
 class IVxlCtrlFactory {
 public:
-    // The registry owns the factory; a factory registered under the same name
-    // before is replaced and deleted.
-    virtual void RegisterClass(const std::string& name, IVxlWindowFactory* factory) = 0;
+    // The registry takes the factory; a factory registered under the same
+    // name before is replaced and deleted.
+    virtual void RegisterClass(const std::string& name, std::unique_ptr<IVxlWindowFactory> factory) = 0;
     virtual IVxlWindowFactory* FindFactory(const std::string& name) = 0;
     virtual IVxlWindow* CreateWindow(const std::string& name) = 0;
     // In no particular order.
@@ -48,7 +49,7 @@ public:
     CVxlCtrlFactoryImpl(const CVxlCtrlFactoryImpl&) = delete;
     CVxlCtrlFactoryImpl& operator=(const CVxlCtrlFactoryImpl&) = delete;
 
-    void RegisterClass(const std::string& name, IVxlWindowFactory* factory) override;
+    void RegisterClass(const std::string& name, std::unique_ptr<IVxlWindowFactory> factory) override;
     IVxlWindowFactory* FindFactory(const std::string& name) override;
     IVxlWindow* CreateWindow(const std::string& name) override;
     void GetClassNames(std::vector<std::string>& names) override;
@@ -56,11 +57,11 @@ public:
     template <class T>
     void Register(const std::string& name)
     {
-        RegisterClass(name, new CVxlWindowFactoryImpl<T>);
+        RegisterClass(name, std::make_unique<CVxlWindowFactoryImpl<T>>());
     }
 
 private:
-    std::unordered_map<std::string, IVxlWindowFactory*> m_factories;   // owned
+    std::unordered_map<std::string, std::unique_ptr<IVxlWindowFactory>> m_factories;
 };
 
 // The module's registry, created on first use.

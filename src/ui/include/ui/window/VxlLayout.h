@@ -5,6 +5,8 @@
 // with other layouts (master and slaves).
 
 #include <windows.h>
+
+#include <memory>
 #include <vector>
 
 #include "interfaces/window/WindowInterfaces.h"
@@ -83,12 +85,11 @@ public:
     const std::vector<IVxlLayoutableItem*>& GetItems() const { return m_items; }
 
 protected:
-    using Axes = std::vector<CLayoutAxis*>;
+    using Axes = std::vector<std::unique_ptr<CLayoutAxis>>;
 
     static SIZE GetItemSize(IVxlLayoutableItem* item);
     static void EnsureAxes(Axes& axes, size_t count, size_t cells);
     static void TrimAxes(Axes& axes);
-    static void DeleteAxes(Axes& axes);
     void ComputeAxes(bool horizontal, Axes& axes, int first, int last, int between,
                      std::vector<IVxlLayoutableItem*>& multiCell);
     static void DistributeSpan(Axes& axes, int start, int span, int size);
