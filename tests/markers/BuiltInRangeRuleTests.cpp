@@ -169,7 +169,7 @@ TEST_F(RunRuleTest, OneStartWithFiveSplitsGivesTheRunItsNeighboursAndFiveJoinedS
                   "1320ft 11.600-12.900")
             << pass;
 
-        const std::vector<CMarker*>& runMarkers = layer->GetMarkerBlock()->FindGroup(L"Runs")->GetMarkers();
+        const auto runMarkers = layer->GetMarkerBlock()->FindGroup(L"Runs")->GetMarkers();
         ASSERT_EQ(runMarkers.size(), 2u) << pass;
         EXPECT_EQ(runMarkers[1]->GetClassName(), L"SOC");
         EXPECT_TRUE(runMarkers[1]->GetFlags() & CMarker::kTrusted);
@@ -177,7 +177,7 @@ TEST_F(RunRuleTest, OneStartWithFiveSplitsGivesTheRunItsNeighboursAndFiveJoinedS
         ASSERT_TRUE(runMarkers[1]->GetAbsoluteTime(reaction));
         EXPECT_DOUBLE_EQ(Seconds(reaction), 4.55);
 
-        const std::vector<CMarker*>& splits = layer->GetMarkerBlock()->FindGroup(L"Splits")->GetMarkers();
+        const auto splits = layer->GetMarkerBlock()->FindGroup(L"Splits")->GetMarkers();
         ASSERT_EQ(splits.size(), 5u) << pass;
         const float distances[] = {18.288f, 100.584f, 201.168f, 304.804f, 402.341f};
         const wchar_t* classes[] = {L"60FT", L"330FT", L"660FT", L"1000FT", L"1320FT"};

@@ -49,14 +49,15 @@ public:
         m_source.AddLayer(m_layer);
         m_profile.layer = m_layer;
         COriginMarker* origin = m_source.GetOriginMarker();
-        m_sol = origin->CreateChild(0.0);
+        std::unique_ptr<CMarker> sol = origin->CreateChild(0.0);
+        m_sol = sol.get();
         m_sol->SetClassName(L"SOL");
         m_sol->SetChannelBlock(m_layer->GetLoggedChannelBlock());
-        CMarker* eol = origin->CreateChild(lapEnd * 2);
+        std::unique_ptr<CMarker> eol = origin->CreateChild(lapEnd * 2);
         eol->SetClassName(L"EOL");
         eol->SetEndLimit();
         eol->SetChannelBlock(m_layer->GetLoggedChannelBlock());
-        m_layer->PeekMarkerBlock()->SetLimits(m_sol, eol);
+        m_layer->PeekMarkerBlock()->SetLimits(std::move(sol), std::move(eol));
         m_start = std::make_unique<CMarker>(m_sol, lapStart, 0.0f);
         m_end = std::make_unique<CMarker>(m_sol, lapEnd, 0.0f);
         m_start->SetTime(lapStart);

@@ -101,13 +101,13 @@ int CMathMarkerCondition::PlaceMarkers(CMarkerBlock* block, const std::vector<do
     for (size_t i = 0; i < values.size(); ++i) {
         if (values[i] != previous && values[i] != 0) {
             ++count;
-            CMarker* marker = origin->CreateChild(times[i]);
+            std::unique_ptr<CMarker> marker = origin->CreateChild(times[i]);
             marker->SetClassName(className);
             tstring name;
             name.Format(L"%d", count);
             marker->SetName(name);
             marker->SetChannelBlock(layer ? layer->GetChannelBlock() : nullptr);
-            block->AddMarker(GetRule() ? GetRule()->GetName() : tstring(), marker);
+            block->AddMarker(GetRule() ? GetRule()->GetName() : tstring(), std::move(marker));
         }
         previous = values[i];
     }

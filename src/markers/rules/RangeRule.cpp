@@ -57,12 +57,11 @@ std::vector<CMarker*> CollectMarkers(CMarkerBlock* block, const std::vector<tstr
     // The log's start before the markers of the groups, its end after them:
     // a beacon on the last sample still ends the lap it closes, before the
     // end of the log ends the in lap.
-    const std::vector<CMarker*>& limits = block->GetOrCreateGroup(tstring())->GetMarkers();
+    const auto limits = block->GetOrCreateGroup(tstring())->GetMarkers();
     for (CMarker* limit : limits)
         if (!limit->IsEndLimit()) markers.push_back(limit);
     for (const tstring& name : groupNames) {
-        const std::vector<CMarker*>& group = block->GetOrCreateGroup(name)->GetMarkers();
-        markers.insert(markers.end(), group.begin(), group.end());
+        for (CMarker* marker : block->GetOrCreateGroup(name)->GetMarkers()) markers.push_back(marker);
     }
     for (CMarker* limit : limits)
         if (limit->IsEndLimit()) markers.push_back(limit);

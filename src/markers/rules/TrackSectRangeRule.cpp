@@ -157,23 +157,23 @@ int CTrackSectRangeRule::Execute(CRangeBlock* block, CRange* parent, const tstri
     int count = 0;
     for (int category = 0; category < m_track->GetSectionCategoryCount(); ++category) {
         CMarkerGroup* markerGroup = block->GetMarkerBlock()->GetOrCreateGroup(CategoryName(category));
-        std::vector<CMarker*> markers;
+        std::vector<std::unique_ptr<CMarker>> markers;
         RangesByGroup ranges;
         count += MakeSections(category, parent, ownerName, ownerLabel, markerGroup, markers, ranges);
-        if (!markers.empty()) markerGroup->AddMarkers(markers, false);
+        if (!markers.empty()) markerGroup->AddMarkers(std::move(markers), false);
         for (auto& [name, list] : ranges) block->GetOrCreateRangeGroup(name)->AddRanges(list);
     }
     return count;
 }
 
 int CTrackSectRangeRule::MakeSections(int category, CRange* lap, const tstring& ownerName, const tstring& ownerLabel,
-                                      CMarkerGroup* markerGroup, std::vector<CMarker*>& markers, RangesByGroup& ranges)
+                                      CMarkerGroup* markerGroup, std::vector<std::unique_ptr<CMarker>>& markers,
+                                      RangesByGroup& ranges)
 {
     const tstring categoryName = Text(m_track->GetSectionCategoryName(category));
-    CMarker* base = lap->GetStartMarker()->CreateChildAtDistance(0.0f);
+    CMarker* base = markers.emplace_back(lap->GetStartMarker()->CreateChildAtDistance(0.0f)).get();
     base->SetClassName(L"SECT");
     base->SetName(lap->GetName());
-    markers.push_back(base);
 
     const float trackLength = m_track->GetTrackLength();
     const float lapLength = lap->GetLength();
@@ -196,15 +196,13 @@ int CTrackSectRangeRule::MakeSections(int category, CRange* lap, const tstring& 
         const tstring endName = DottedName(lap->GetName(), categoryName, section.endMarker, last ? L"e" : L"");
         CMarker* startMarker = previousEnd && previousEnd->GetName() == startName ? previousEnd : nullptr;
         if (!startMarker) {
-            startMarker = base->CreateChildAtDistance(start);
+            startMarker = markers.emplace_back(base->CreateChildAtDistance(start)).get();
             startMarker->SetClassName(section.startMarker);
             startMarker->SetName(startName);
-            markers.push_back(startMarker);
         }
-        CMarker* endMarker = base->CreateChildAtDistance(end);
+        CMarker* endMarker = markers.emplace_back(base->CreateChildAtDistance(end)).get();
         endMarker->SetClassName(section.endMarker);
         endMarker->SetName(endName);
-        markers.push_back(endMarker);
 
         auto* range = new CRange(startMarker, endMarker, Text(section.name));
         range->SetOwnerName(ownerName);

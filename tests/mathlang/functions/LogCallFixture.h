@@ -35,14 +35,14 @@ inline CDataLayer* AddLogLayer(CDataSource& source, double end)
     auto* layer = new CDataLayer(tstring());
     source.AddLayer(layer);
     COriginMarker* origin = source.GetOriginMarker();
-    CMarker* sol = origin->CreateChild(0.0);
+    std::unique_ptr<CMarker> sol = origin->CreateChild(0.0);
     sol->SetClassName(L"SOL");
     sol->SetChannelBlock(layer->GetLoggedChannelBlock());
-    CMarker* eol = origin->CreateChild(end);
+    std::unique_ptr<CMarker> eol = origin->CreateChild(end);
     eol->SetClassName(L"EOL");
     eol->SetEndLimit();
     eol->SetChannelBlock(layer->GetLoggedChannelBlock());
-    layer->PeekMarkerBlock()->SetLimits(sol, eol);
+    layer->PeekMarkerBlock()->SetLimits(std::move(sol), std::move(eol));
     return layer;
 }
 
