@@ -117,7 +117,7 @@ std::unique_ptr<CRangeRule> LapRule()
 {
     auto rule = std::make_unique<CRangeRule>(L"Laps");
     rule->AddMarkerGroup(L"Beacons");
-    rule->AddCondition(new CMarkersRangeCondition(L"BCN", L"BCN", kLapScript));
+    rule->AddCondition(std::make_unique<CMarkersRangeCondition>(L"BCN", L"BCN", kLapScript));
     return rule;
 }
 

@@ -338,7 +338,7 @@ protected:
         for (const auto& [name, group] : block->GetRangeGroups()) {
             if (name.compare(0, 19, L"Laps:Track Sections") != 0) continue;
             text += ToUtf8(name) + ":";
-            if (auto* composite = dynamic_cast<CRangeGroupComposite*>(group)) {
+            if (auto* composite = dynamic_cast<CRangeGroupComposite*>(group.get())) {
                 text += " [";
                 for (CRangeGroup* member : composite->GetMemberGroups())
                     text += ToUtf8(member->GetName().substr(20)) + ",";
@@ -458,8 +458,8 @@ TEST(BuiltInRangeRules, EachKindOnlyInItsOwnProfileAndAtItsPlaceInTheTree)
         tstring warnings;
         profile.ReadRulesText(rules, &warnings);
         EXPECT_EQ(warnings, c.warnings) << ToUtf8(c.kind);
-        CRangeRule* runs = profile.rangeRules.GetRules().count(L"Runs") ? profile.rangeRules.GetRules().at(L"Runs")
-                                                                         : nullptr;
+        CRangeRule* runs =
+            profile.rangeRules.GetRules().count(L"Runs") ? profile.rangeRules.GetRules().at(L"Runs").get() : nullptr;
         EXPECT_EQ(dynamic_cast<CRunRangeRule*>(runs) != nullptr, c.runs) << ToUtf8(c.kind);
         CRangeRule* sections = profile.rangeRules.FindRule(L"Track Sections");
         EXPECT_EQ(dynamic_cast<CTrackSectRangeRule*>(sections) != nullptr, c.sections) << ToUtf8(c.kind);

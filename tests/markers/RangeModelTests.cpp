@@ -195,11 +195,10 @@ TEST(RangeGroups, OwnershipListsAndComposites)
     EXPECT_EQ(block.FindRangeGroup(L"Stages"), nullptr);
 
     // A second group of a taken name is refused and the first stays listed,
-    // also after the refused one is "removed".
-    auto duplicate = std::make_unique<CRangeGroup>(L"Laps");
-    EXPECT_FALSE(block.AddRangeGroup(duplicate.get()));
-    EXPECT_EQ(duplicate->GetOwner(), nullptr);
-    block.RemoveRangeGroup(duplicate.get());
+    // also after a group of that name it does not list is "removed".
+    EXPECT_EQ(block.AddRangeGroup(std::make_unique<CRangeGroup>(L"Laps")), nullptr);
+    CRangeGroup stranger(L"Laps");
+    EXPECT_EQ(block.RemoveRangeGroup(&stranger), nullptr);
     EXPECT_EQ(block.FindRangeGroup(L"Laps"), laps);
 
     CRange* a = block.CreateRange(L"A", nullptr, nullptr);

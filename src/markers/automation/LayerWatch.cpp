@@ -42,7 +42,7 @@ bool CLayerWatch::HasRangeGroup(CRangeGroup* group) const
 {
     if (!m_ranges || !group) return false;
     for (const auto& [name, listed] : m_ranges->GetRangeGroups()) {
-        if (listed == group) return true;
+        if (listed.get() == group) return true;
     }
     return false;
 }

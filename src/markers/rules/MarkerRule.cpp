@@ -141,16 +141,17 @@ bool CMarkerRule::Load(xmlNodePtr element)
         if (!pattern.IsPresent()) continue;
         auto condition = std::make_unique<CMathMarkerCondition>(this, TrimmedText(FirstChildText(child)),
                                                                 TrimmedText(pattern.GetText()));
-        if (AddCondition(condition.get())) condition.release();
+        AddCondition(std::move(condition));
     }
     return true;
 }
 
-bool CMarkerRule::AddCondition(CMarkerCondition* condition)
+CMarkerCondition* CMarkerRule::AddCondition(std::unique_ptr<CMarkerCondition> added)
 {
-    if (!condition || m_conditions.count(condition->GetName())) return false;
-    m_conditions[condition->GetName()].reset(condition);
-    return true;
+    if (!added || m_conditions.count(added->GetName())) return nullptr;
+    CMarkerCondition* condition = added.get();
+    m_conditions[condition->GetName()] = std::move(added);
+    return condition;
 }
 
 bool CMarkerRule::HasCondition(const CMarkerCondition* condition) const

@@ -28,15 +28,14 @@ tstring DottedName(const tstring& lap, const tstring& category, const tstring& m
     return lap + L"." + category + L"." + marker + suffix;
 }
 
-// Deletes the groups, each once, after unlisting them from the block.
+// Unlists the groups from the block and deletes them, each once.
 void DeleteGroups(std::vector<CRangeGroup*> groups, CRangeBlock* block)
 {
     std::sort(groups.begin(), groups.end());
     groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
     for (CRangeGroup* group : groups) {
         if (group->GetOwner() != block) continue;   // not the block's to delete
-        block->RemoveRangeGroup(group);
-        delete group;
+        block->RemoveRangeGroup(group);   // handed back, and gone at once
     }
 }
 
@@ -64,8 +63,7 @@ CRangeGroupComposite* CTrackSectRangeRule::GetOrCreateComposite(const tstring& n
     if (found && !composite) {
         // Some lookup made a plain group of the name: it cannot gather
         // members, so a composite takes its place.
-        block->RemoveRangeGroup(found);
-        delete found;
+        block->RemoveRangeGroup(found);   // handed back, and gone at once
     }
     if (composite) {
         if (clear) {
@@ -74,8 +72,9 @@ CRangeGroupComposite* CTrackSectRangeRule::GetOrCreateComposite(const tstring& n
         }
         return composite;
     }
-    composite = new CRangeGroupComposite(name);
-    block->AddRangeGroup(composite);
+    auto made = std::make_unique<CRangeGroupComposite>(name);
+    composite = made.get();
+    block->AddRangeGroup(std::move(made));
     return composite;
 }
 
