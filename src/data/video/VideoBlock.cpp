@@ -1,29 +1,32 @@
 #include "data/video/VideoBlock.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "data/markers/Marker.h"
 
 namespace {
 
-template <class T>
-int IndexIn(const std::vector<T*>& items, const T* item)
+// The lists hold plain or owning pointers.
+template <class P, class T>
+int IndexIn(const std::vector<P>& items, const T* item)
 {
-    auto found = std::find(items.begin(), items.end(), item);
+    auto found =
+        std::find_if(items.begin(), items.end(), [item](const P& listed) { return std::to_address(listed) == item; });
     return found == items.end() ? -1 : static_cast<int>(found - items.begin());
 }
 
-template <class T>
-T* ItemAt(const std::vector<T*>& items, int index)
+template <class P>
+auto ItemAt(const std::vector<P>& items, int index) -> decltype(std::to_address(items[0]))
 {
-    return index < 0 || index >= static_cast<int>(items.size()) ? nullptr : items[index];
+    return index < 0 || index >= static_cast<int>(items.size()) ? nullptr : std::to_address(items[index]);
 }
 
 // Swaps the item with its neighbour one place before (step -1) or after
 // (step 1); false when it is absent or has no such neighbour.
-template <class T>
-bool MoveItem(std::vector<T*>& items, const T* item, int step)
+template <class P, class T>
+bool MoveItem(std::vector<P>& items, const T* item, int step)
 {
     const int position = IndexIn(items, item);
     const int other = position + step;
@@ -99,31 +102,25 @@ void CVideoView::Accept(IVideoVisitor* visitor)
 
 CVideoBlock::CVideoBlock(CDataSource* source) : m_source(source) {}
 
-CVideoBlock::~CVideoBlock()
-{
-    for (CVideoView* view : m_views) delete view;
-}
+CVideoBlock::~CVideoBlock() = default;
 
 CVideoView* CVideoBlock::AddView(const tstring& name)
 {
     if (CVideoView* view = FindView(name)) return view;
-    m_views.push_back(new CVideoView(name, this));
-    return m_views.back();
+    return m_views.emplace_back(std::make_unique<CVideoView>(name, this)).get();
 }
 
 void CVideoBlock::RemoveView(const tstring& name)
 {
-    CVideoView* view = FindView(name);
-    if (!view) return;
-    m_views.erase(std::find(m_views.begin(), m_views.end(), view));
-    delete view;
+    const int index = IndexIn(m_views, FindView(name));
+    if (index >= 0) m_views.erase(m_views.begin() + index);
 }
 
 CVideoView* CVideoBlock::FindView(const tstring& name) const
 {
     auto found = std::find_if(m_views.begin(), m_views.end(),
-                              [&name](const CVideoView* view) { return view->GetName() == name; });
-    return found == m_views.end() ? nullptr : *found;
+                              [&name](const std::unique_ptr<CVideoView>& view) { return view->GetName() == name; });
+    return found == m_views.end() ? nullptr : found->get();
 }
 
 CVideoView* CVideoBlock::GetView(int index) const
@@ -155,5 +152,5 @@ CVideoSource* CVideoBlock::FindSourceAtTime(const tstring& viewName, double time
 void CVideoBlock::Accept(IVideoVisitor* visitor)
 {
     if (!visitor) return;
-    for (CVideoView* view : m_views) view->Accept(visitor);
+    for (const std::unique_ptr<CVideoView>& view : m_views) view->Accept(visitor);
 }

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <vector>
 
 #include "core/tstring.h"
@@ -109,7 +110,7 @@ public:
 
 private:
     CDataSource* m_source;              // not owned
-    std::vector<CVideoView*> m_views;   // owned
+    std::vector<std::unique_ptr<CVideoView>> m_views;
 };
 
 // Runs the video dialog on the block, owned by the window; true when it
