@@ -44,8 +44,8 @@ TEST(Markers, PositionsFollowTheParentChain)
 TEST(Markers, TheLogLimitsGiveTheLayersTimeRange)
 {
     CDataSource source;
-    auto* layer = new CDataLayer(tstring());
-    ASSERT_TRUE(source.AddLayer(layer));
+    CDataLayer* layer = source.AddLayer(std::make_unique<CDataLayer>(tstring()));
+    ASSERT_NE(layer, nullptr);
     ASSERT_NE(layer->PeekMarkerBlock(), nullptr);
     EXPECT_EQ(layer->GetAllRange(), nullptr);
     double start = -1, end = -1;

@@ -114,8 +114,7 @@ class CTestLog {
 public:
     explicit CTestLog(double end)
     {
-        m_layer = new CDataLayer(tstring());
-        m_source.AddLayer(m_layer);
+        m_layer = m_source.AddLayer(std::make_unique<CDataLayer>(tstring()));
         COriginMarker* origin = m_source.GetOriginMarker();
         std::unique_ptr<CMarker> sol = origin->CreateChild(0.0);
         m_sol = sol.get();

@@ -45,8 +45,7 @@ public:
         m_perSecondSquared = m_units->AddQuantity("acceleration", L"Acceleration", "m.s-2")->AddUnit(L"metre/s/s", "m/s/s", L"m/s/s");
         m_profile.SetQuantityMgr(m_units);
         m_source.SetProfile(&m_profile);
-        m_layer = new CDataLayer(tstring());
-        m_source.AddLayer(m_layer);
+        m_layer = m_source.AddLayer(std::make_unique<CDataLayer>(tstring()));
         m_profile.layer = m_layer;
         COriginMarker* origin = m_source.GetOriginMarker();
         std::unique_ptr<CMarker> sol = origin->CreateChild(0.0);

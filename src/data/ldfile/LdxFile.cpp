@@ -305,7 +305,7 @@ bool CLdxFile::Compose(CXmlDocument& document) const
         xmlNodePtr layers = AddXmlChild(root, "Layers");
         WriteKept(Place::Layer, layers);
         for (const auto& [name, layer] : m_source->GetLayerMap()) {
-            if (layer->IsModified()) WriteLayer(layers, layer);
+            if (layer->IsModified()) WriteLayer(layers, layer.get());
         }
         CDataLayer* details = m_source->GetDetailsLayer();
         if (details->IsModified()) WriteDetails(layers);

@@ -32,8 +32,7 @@ inline const Sample X{};
 // A layer of the source whose log runs from 0 to end (microseconds).
 inline CDataLayer* AddLogLayer(CDataSource& source, double end)
 {
-    auto* layer = new CDataLayer(tstring());
-    source.AddLayer(layer);
+    CDataLayer* layer = source.AddLayer(std::make_unique<CDataLayer>(tstring()));
     COriginMarker* origin = source.GetOriginMarker();
     std::unique_ptr<CMarker> sol = origin->CreateChild(0.0);
     sol->SetClassName(L"SOL");
