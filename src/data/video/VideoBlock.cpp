@@ -39,23 +39,24 @@ bool MoveItem(std::vector<P>& items, const T* item, int step)
 
 CVideoView::CVideoView(const tstring& name, CVideoBlock* block) : m_name(name), m_block(block) {}
 
-CVideoView::~CVideoView()
-{
-    for (CVideoSource* source : m_sources) delete source;
-}
+CVideoView::~CVideoView() = default;
 
-void CVideoView::AddSource(CVideoSource* source)
+CVideoSource* CVideoView::AddSource(std::unique_ptr<CVideoSource> added)
 {
-    if (!source || source->GetView()) return;
-    m_sources.push_back(source);
+    if (!added) return nullptr;
+    CVideoSource* source = m_sources.emplace_back(std::move(added)).get();
     source->SetView(this);
+    return source;
 }
 
-void CVideoView::RemoveSource(CVideoSource* source)
+std::unique_ptr<CVideoSource> CVideoView::RemoveSource(CVideoSource* source)
 {
-    if (!source || source->GetView() != this) return;
-    source->SetView(nullptr);
-    m_sources.erase(std::find(m_sources.begin(), m_sources.end(), source));
+    const int index = IndexIn(m_sources, source);
+    if (index < 0) return nullptr;
+    std::unique_ptr<CVideoSource> removed = std::move(m_sources[index]);
+    m_sources.erase(m_sources.begin() + index);
+    removed->SetView(nullptr);
+    return removed;
 }
 
 CVideoSource* CVideoView::GetSource(int index) const
@@ -80,14 +81,14 @@ bool CVideoView::MoveSourceDown(CVideoSource* source)
 
 CVideoSource* CVideoView::FindSourceAtTime(double time) const
 {
-    for (CVideoSource* source : m_sources) {
+    for (const std::unique_ptr<CVideoSource>& source : m_sources) {
         // A file that starts later cannot cover the time: its duration,
         // which means opening the file, is not needed.
         double origin = 0;
         if (!source->GetTimeOrigin()->GetAbsoluteTime(origin) || time < origin) continue;
         double start = 0;
         double end = 0;
-        if (source->GetTimeRange(start, end) && start <= time && time < end) return source;
+        if (source->GetTimeRange(start, end) && start <= time && time < end) return source.get();
     }
     return nullptr;
 }
@@ -96,7 +97,7 @@ void CVideoView::Accept(IVideoVisitor* visitor)
 {
     if (!visitor) return;
     visitor->VisitView(this);
-    for (CVideoSource* source : m_sources) visitor->VisitSource(source);
+    for (const std::unique_ptr<CVideoSource>& source : m_sources) visitor->VisitSource(source.get());
     visitor->EndView(this);
 }
 

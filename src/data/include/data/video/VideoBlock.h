@@ -68,10 +68,10 @@ public:
     void SetName(const tstring& name) { m_name = name; }
     CVideoBlock* GetBlock() const { return m_block; }
 
-    // Nothing for null or a source that is in a view already.
-    void AddSource(CVideoSource* source);
-    // Only a source of this view; it is not deleted.
-    void RemoveSource(CVideoSource* source);
+    // Takes the source over and answers it.
+    CVideoSource* AddSource(std::unique_ptr<CVideoSource> source);
+    // Takes a source of this view out and hands it back; null for any other.
+    std::unique_ptr<CVideoSource> RemoveSource(CVideoSource* source);
     int GetSourceCount() const { return static_cast<int>(m_sources.size()); }
     CVideoSource* GetSource(int index) const;
     int IndexOfSource(const CVideoSource* source) const;
@@ -83,8 +83,8 @@ public:
 
 private:
     tstring m_name;
-    std::vector<CVideoSource*> m_sources;   // owned
-    CVideoBlock* m_block;                   // not owned
+    std::vector<std::unique_ptr<CVideoSource>> m_sources;
+    CVideoBlock* m_block;   // not owned
 };
 
 class CVideoBlock {
